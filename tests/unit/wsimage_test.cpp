@@ -21,6 +21,7 @@
 #include "classes/oo_ctors.h"
 #include "classes/oo_fix.h"
 #include "classes/oo_packsrc.h"
+#include "exec/aplio.h"
 #include "exec/bcformat.h"
 #include "exec/ctrl.h"
 #include "exec/defn.h"
@@ -38,6 +39,8 @@
 #include "state/thread.h"
 #include "state/weak_references.h"
 #include "sysfns/quadavu.h"
+#include "format/display.h"
+#include "sysfns/host.h"
 #include "sysfns/qmarks.h"
 #include "sysfns/qsave.h"
 #include "sysfns/qsym.h"
@@ -46,6 +49,7 @@
 #include "memory/memory.h"
 #include "memory/pockutil.h"
 #include "memory/pool.h"
+#include "memory/squeeze.h"
 #include "memory/valframe.h"
 #include "numeric/bid.h"
 #include "platform/pfile.h"
@@ -53,6 +57,7 @@
 #include "runline.h"
 #include "session/scriptfile.h"
 #include "operators/op.h"
+#include "scalar/dispatch.h"
 #include "search/hashedarray.h"
 #include "search/same.h"
 #include "serecord.h"
@@ -235,6 +240,53 @@ protected:
             ASSERT_FALSE(defined(U"mark")) << at;
         }
         ASSERT_EQ(runquiet(U"w←+/⍳100"), 0u) << at;
+        if (!code) ASSERT_NO_FATAL_FAILURE(useloaded(d, at));
+    }
+    static void dropchar(char32_t) {}
+    // What a user does with a workspace just loaded, each line under its own
+    // catcher: an APL error is an answer, a crash, a fatal error or a loop is
+    // not.  Every namespace down to three levels (through references too, so
+    // classes, instances and the root again) has its names listed, its
+    // variables shown, its functions' texts read and each function called
+    // without, with one and with two arguments; each space's script is read
+    // and an instance of each class made.  The suspensions are listed and
+    // resumed, the state indicator cleared, and the workspace must pass its
+    // check.
+    static void usenames(size_t at) {
+        static void (*const lists[])(char32_t*) = {cmd_si, cmd_sinl, cmd_fns, cmd_vars, cmd_ops, cmd_obs, cmd_classes};
+        static const char32_t* const uses[] = {
+            U"→⎕LC",
+            U"⍙u←{⍺←2 ⋄ 0::0 ⋄ s←⍵ ⋄ z←s.⎕NL⍳10 ⋄ z←s.⎕NL-⍳10 ⋄ v←↓s.⎕NL 2 ⋄ f←↓s.⎕NL 3 4 ⋄ "
+            U"z←{0::0 ⋄ ⎕←s⍎⍵}¨v ⋄ z←{0::0 ⋄ (s.⎕NR ⍵)(s.⎕CR ⍵)(s.⎕VR ⍵)(s.⎕AT ⍵)}¨f ⋄ "
+            U"z←{0::0 ⋄ s⍎⍵}¨f ⋄ z←{0::0 ⋄ s⍎⍵,' 3'}¨f ⋄ z←{0::0 ⋄ s⍎'2 ',⍵,' 3'}¨f ⋄ "
+            U"c←{0::⍬ ⋄ s⍎⍵}¨↓s.⎕NL 9 ⋄ z←{0::0 ⋄ ⎕SRC ⍵}¨c ⋄ z←{0::0 ⋄ ⎕NEW ⍵}¨c ⋄ ⍺=0:0 ⋄ (⍺-1)∇¨c}",
+            U"z←⍙u #",
+        };
+        if (!scaltables.b.records) scalar_tablesinit();
+        CharOutputFn was = charoutput;
+        charoutput = dropchar;
+        qioinit();
+        for (auto list : lists) {
+            char32_t none[] = U"";
+            caughtrun([&] { list(none); });
+        }
+        uint32_t e = 0;
+        for (const char32_t* u : uses) e = runquiet(u);
+        // a stop (1001) in a function it called suspends the walk: go on past it
+        for (int k = 0; k < 20 && e == 1001; k++) e = runquiet(U"→⎕LC");
+        char32_t none[] = U"";
+        caughtrun([&] { cmd_reset(none); });
+        disphooks = DispHooks{};
+        charoutput = was;
+        ASSERT_EQ(wscheckguarded(), 0) << at;
+    }
+    // Image d, just loaded, used so and its names erased: the workspace must
+    // pass its check again.  Loaded again, it is left for the caller.
+    static void useloaded(const Bytes& d, size_t at) {
+        ASSERT_NO_FATAL_FAILURE(usenames(at));
+        ASSERT_EQ(runquiet(U"⎕EX ⎕NL⍳10"), 0u) << at;
+        ASSERT_EQ(wscheckguarded(), 0) << at;
+        ASSERT_EQ(loadbytes(d), 0) << at;
     }
     // Every length of image b through its header, root area (rootbytes) and
     // first records (up to dense bytes), then lengths spread over the heap,
@@ -2372,6 +2424,8 @@ TEST_F(WsImage, FlippedBitsNeverCrashACopyAndItsSpaceGoes) {
         ASSERT_TRUE(defined(U"mark")) << at;
         ASSERT_EQ(runquiet(U"w←+/⍳100"), 0u) << at;
         copied += defined(U"sq");
+        // what was copied runs, its names and values shown
+        ASSERT_NO_FATAL_FAILURE(usenames(at));
     }
     // both ways were taken: copies refused and copies made
     EXPECT_GT(copied, 0);
@@ -4254,6 +4308,19 @@ Bytes as0x0B(const Bytes& b) {
     c[3] = minor;
     return minor <= 0x0C ? oldsymbolbits(c) : c;
 }
+// The forms of an image that its tests load: the current revision, and the
+// older ones whose functions the load fixes afresh.
+struct OldForm {
+    const char* what;
+    Bytes (*convert)(const Bytes&);
+};
+const OldForm oldforms[] = {
+    {"current", [](const Bytes& b) { return b; }},
+    {"0x0C00", as0x0C00},
+    {"0x0B10", as0x0B<0x10>},
+    {"0x0B0D", as0x0B<0x0D>},
+};
+
 TEST_F(WsOldTokens, FlippedBitsNeverCrashTheLoaderOrTheFix) {
     flipgoverned(revised(0x0C01), as0x0C00, 0xC2B2AE3D27D4EB4Fu);
     flipgoverned(revised(0x0C01), as0x0B<0x10>, 0x9E3779B97F4A7C15u);
@@ -4298,16 +4365,6 @@ TEST_F(WsOldTokens, SymbolNodesOfRevisionsUpTo0x0B0CGetBit30TurnedBack) {
 // ended the process while the fix showed its function, and a later one
 // loaded and ended the session when the function ran.
 TEST_F(WsOldTokens, AConstantThatHoldsNoArrayIsRefusedByEveryRevision) {
-    struct Case {
-        const char* what;
-        Bytes (*convert)(const Bytes&);
-    };
-    const Case cases[] = {
-        {"current", [](const Bytes& b) { return b; }},
-        {"0x0C00", as0x0C00},
-        {"0x0B10", as0x0B<0x10>},
-        {"0x0B0D", as0x0B<0x0D>},
-    };
     // the kind words of the constants' values, found in the loaded image
     ASSERT_EQ(loadbytes(image), 0);
     std::vector<size_t> values;
@@ -4316,7 +4373,7 @@ TEST_F(WsOldTokens, AConstantThatHoldsNoArrayIsRefusedByEveryRevision) {
             isarray(P(p[5])))
             values.push_back(WSHEADERBYTES + SIDEBLOCKBYTES + size_t(P(p[5]) - heapstart) * 8 + 16);
     ASSERT_FALSE(values.empty());
-    for (const Case& c : cases) {
+    for (const OldForm& c : oldforms) {
         for (size_t at : values) {
             Bytes d = c.convert(image);
             d[at] = uint8_t((d[at] & 0xF0) | PK_DATA);
@@ -4948,6 +5005,7 @@ protected:
                 ASSERT_FALSE(defined(U"mark")) << at;
             } else {
                 ASSERT_EQ(wscheckguarded(), 0) << at;
+                ASSERT_NO_FATAL_FAILURE(usenames(at));
             }
             ASSERT_EQ(runquiet(U"w←+/⍳100 ⋄ ⎕EX 'x1' 'x2' 'x3'"), 0u) << at;
         }
@@ -5417,7 +5475,26 @@ TEST_F(WsOldSpacesDamaged, FlippedKindWordBitsNeverCrashTheLoader) {
     flipgoverned(old, [](const Bytes& b) { return b; }, 0x3D1F6B2E8C4A9071u, true);
 }
 
-}  // namespace
+// The g, n and cl of the image d (written as file name), asked for by )COPY
+// and by ⎕CY, are refused: neither brings anything in, and the workspace
+// goes on as it was.
+void copiesrefused(const std::string& path, const Bytes& d, const std::string& what) {
+    qsave_init();
+    wsfromcode_init();
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(d.data(), 1, d.size(), f);
+    std::fclose(f);
+    std::u32string name(path.begin(), path.end()), arg = name + U" g n cl";
+    std::u32string cy = U"(↑'g' 'n' 'cl') ⎕CY '" + name + U"'";
+    ASSERT_EQ(runquiet(U"⎕EX 'g' 'n' 'cl' ⋄ mark←1"), 0u);
+    caughtrun([&] { cmd_copy(arg.data()); });
+    EXPECT_NE(runquiet(cy.c_str()), 0u) << what;
+    loadfromcode = LoadFromCode{};
+    EXPECT_EQ(runquiet(U"z←÷(0=⎕NC 'g')∧(0=⎕NC 'n')∧(0=⎕NC 'cl')∧mark=1"), 0u) << what;
+    EXPECT_EQ(memspace[COPYSPACE].start, nullptr) << what;
+    EXPECT_EQ(wscheckguarded(), 0) << what;
+}
 
 
 // ---- fields and name owners that revisions 0x0B09 to 0x0B0B kept otherwise ------------------------
@@ -5749,3 +5826,97 @@ TEST_F(WsOldMembers, AClassOfRevisionsUpTo0x0F00KeepsItsSourceAndIsCopied) {
         EXPECT_EQ(wscheckguarded(), 0) << rev;
     }
 }
+TEST_F(WsOldTokens, AConstantThatHoldsNoArrayIsRefusedByEveryCopy) {
+    ASSERT_EQ(loadbytes(image), 0);
+    W* fn = fnin(rootns(), u"g");
+    ASSERT_NE(fn, nullptr);
+    // the constant 2 of g's r←y×2, through the shared constants' tree
+    W* two = nullptr;
+    for (W* p = heapstart; p < heapend; p += pwords(p))
+        if (*p < 0 && pwords(p) == POOLNODEWORDS && (kindword(p) & ~(3u << 25)) == POOLNODEKIND && isref(p[5]) &&
+            isarray(P(p[5])) && ptype(P(p[5])) == ET_INT8 && prank(P(p[5])) == 0 && *static_cast<int8_t*>(pdata(P(p[5]))) == 2)
+            two = P(p[5]);
+    ASSERT_NE(two, nullptr);
+    size_t at = WSHEADERBYTES + SIDEBLOCKBYTES + size_t(two - heapstart) * 8 + 16;
+    for (const OldForm& c : oldforms) {
+        Bytes d = c.convert(image);
+        d[at] = uint8_t((d[at] & 0xF0) | PK_DATA);
+        ASSERT_NO_FATAL_FAILURE(copiesrefused(file("noarray.vws"), d, c.what));
+    }
+}
+
+// Damage found by running what images with one bit flipped held: each load
+// passed the checks on its records, then the workspace check failed, a
+// release ended in a fatal error, or a call read what was not there.  The
+// damage is done to one record's kind word, found in the loaded image.
+struct KindDamage {
+    const char* what;
+    W* (*record)();                  // the record damaged
+    uint32_t (*kind)(uint32_t kw);   // its kind word made this
+    bool refused;                    // else it loads, and the workspace is sound
+};
+class WsKindDamage : public WsOldTokens {
+public:
+    // The value of z, a vector of 16 int8 numbers: 6 words.
+    static W* zvalue() {
+        W* n = nodein(rootns(), u"z");
+        return n && isref(symget(n)) ? P(symget(n)) : nullptr;
+    }
+    static W* nspace() { return spacenamed(u"n"); }
+};
+const KindDamage kinddamages[] = {
+    {"a namespace made another frame", WsKindDamage::nspace,
+     [](uint32_t kw) { return kw ^ 0x10u; }, true},
+    {"a six-word array made a symbol node, which a release takes for a shared constant's", WsKindDamage::zvalue,
+     [](uint32_t) { return uint32_t(PK_SYMBOL); }, true},
+    {"an item of the small-integer cache made another type",
+     [] { return P(static_cast<W*>(pdata(P(rootarea[RW_INTCACHE])))[10]); }, [](uint32_t kw) { return kw ^ 0x200u; },
+     true},
+    {"the value of the trap list made no array", [] { return P(*quadvarslot_try(SV_QTRAP)); },
+     [](uint32_t kw) { return kw ^ 1u; }, true},
+    {"an array flagged as held by a register", WsKindDamage::zvalue, [](uint32_t kw) { return kw | KW_REGHELD; }, false},
+    {"an array flagged narrowest that a narrower type holds",
+     [] {
+         for (W* p = heapstart; p < heapend; p += pwords(p))
+             if (*p < 0 && pkind(p) == PK_SIMPLE && !(kindword(p) & KW_NARROWEST) && pocketcount(p) > 1 &&
+                 narrowest(ptype(p), pdata(p), pocketcount(p)) != ptype(p))
+                 return p;
+         return static_cast<W*>(nullptr);
+     },
+     [](uint32_t kw) { return kw | KW_NARROWEST; }, false},
+};
+
+// Each, at every revision: refused with a clear workspace and by a copy, or
+// loaded sound, its functions run and its names shown.
+TEST_F(WsKindDamage, ThatOnlyRunningFindsIsRefusedOrMadeSound) {
+    ASSERT_EQ(runquiet(U"z←16↑2"), 0u);
+    std::string path = file("kinds.vws");
+    ASSERT_EQ(wssave(path.c_str(), IK_WS), 0);
+    Bytes b = slurp(path);
+    for (const KindDamage& k : kinddamages) {
+        ASSERT_EQ(loadbytes(b), 0);
+        W* r = k.record();
+        ASSERT_TRUE(r && r >= heapstart && r < heapend) << k.what;
+        size_t at = WSHEADERBYTES + SIDEBLOCKBYTES + size_t(r - heapstart) * 8 + 16;
+        uint32_t kw = k.kind(kindword(r));
+        for (const OldForm& c : oldforms) {
+            Bytes d = c.convert(b);
+            for (int i = 0; i < 4; i++) d[at + size_t(i)] = uint8_t(kw >> (8 * i));
+            ASSERT_EQ(runquiet(U"mark←1"), 0u);
+            int code = loadbytes(d);
+            if (k.refused) {
+                EXPECT_EQ(code, LC_NOTWS) << k.what << " " << c.what;
+                EXPECT_FALSE(defined(U"mark")) << k.what << " " << c.what;
+                EXPECT_EQ(runquiet(U"w←+/⍳100"), 0u) << k.what << " " << c.what;
+                ASSERT_NO_FATAL_FAILURE(copiesrefused(file("damaged.vws"), d, std::string(k.what) + " " + c.what));
+            } else {
+                ASSERT_EQ(code, 0) << k.what << " " << c.what;
+                EXPECT_EQ(wscheckguarded(), 0) << k.what << " " << c.what;
+                EXPECT_EQ(runquiet(U"⍬ ⎕STOP 'g' ⋄ z←÷(4=g 2)∧('inner'≡n.h)∧('class'≡cl.m)∧z≡16↑2"), 0u) << k.what << " " << c.what;
+                ASSERT_NO_FATAL_FAILURE(useloaded(d, at)) << k.what << " " << c.what;
+            }
+        }
+    }
+}
+
+}  // namespace

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "memory/collect.h"
+#include "memory/eltype.h"
 #include "memory/fatal.h"
 #include "memory/memory.h"
 #include "memory/pool.h"
@@ -160,6 +161,20 @@ static int64_t intitem(W v) {
     case ET_INT64: return *static_cast<int64_t*>(d);
     default: return 1;
     }
+}
+
+bool intcache_sound() {
+    W v = rootarea[RW_INTCACHE];
+    if (!isref(v) || pkind(P(v)) != PK_NESTED || prank(P(v)) != 1) return true;
+    W* c = P(v);
+    UW n = pocketcount(c);
+    int64_t lo = n ? intitem(c[4]) : 0;
+    for (UW k = 0; k < n; k++) {
+        W* p = isref(c[4 + k]) ? P(c[4 + k]) : nullptr;
+        if (!p || pkind(p) != PK_SIMPLE || prank(p) || !wholetype(ptype(p)) || intitem(c[4 + k]) != lo + int64_t(k))
+            return false;
+    }
+    return lo >= INT32_MIN && lo + int64_t(n) - 1 <= INT32_MAX;
 }
 
 void smallintreload(int flag) {

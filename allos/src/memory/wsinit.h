@@ -47,6 +47,10 @@ void wsfresh();
 // items, or rebuild it for -128 to 127 when it is missing or empty (or, with
 // flag, when both bounds read as 1).
 void smallintreload(int flag);
+// Whether an image's small-integer cache (when it is a vector, else it is
+// rebuilt) holds integer scalars counting up by one from its first item, the
+// values that the cache gives for its bounds and everything between.
+bool intcache_sound();
 
 // After a load: complete a constant pool that stops after entry 4, 9, 11, 12
 // or 13; any other short length is fatal error 251.

@@ -397,6 +397,23 @@ void localiseone(int sv, W* saved, W* value) {
 
 }  // namespace
 
+bool trap_loadsound() {
+    auto sound = [](W v) {
+        if (ispair(v)) v = static_cast<W*>(pdata(P(v)))[0];
+        return !isref(v) || (isarray(P(v)) && prank(P(v)) == 1);
+    };
+    if (!sound(current())) return false;
+    W* node = trapnode();
+    for (W* p = heapstart; *p; p += pwords(p)) {
+        if (*p > 0 || pkind(p) != PK_FRAME || pclass(p) != FC_LOCALS) continue;
+        for (W i = 0; i < p[LF_COUNT]; i++) {
+            W* e = lentry(p, i);
+            if (isref(e[LE_NODE]) && P(e[LE_NODE]) == node && !sound(e[LE_SAVED])) return false;
+        }
+    }
+    return true;
+}
+
 W* trap_set() {
     W v = reg(REG_RIGHT).pocket;
     int d = depthof(v, 3);

@@ -37,6 +37,9 @@ W trapview();
 // The pair {current ⎕TRAP, the thread's diagnostic record}; packing stores it
 // in the ⎕TRAP slot.  The record gains a reference and a sharer.
 W* trap_makepair();
+// Whether the ⎕TRAP values a loaded workspace holds, set or kept by a
+// localisation (packed or not), are vectors or nothing, as the search takes them.
+bool trap_loadsound();
 void trap_pack();
 // saved holds a value that a localisation or a switch set aside (a packed
 // pair, or a plain value): it becomes ⎕TRAP again, a pair's diagnostic record

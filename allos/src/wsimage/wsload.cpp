@@ -40,6 +40,7 @@
 #include "state/stack.h"
 #include "state/symtab.h"
 #include "state/thread.h"
+#include "state/trap.h"
 #include "state/weak_references.h"
 #include "session/quadfx.h"
 #include "session/scriptfile.h"
@@ -1716,11 +1717,66 @@ bool packedsources_sound() {
     return true;
 }
 
+// Marks the walk over the shared constants' tree leaves on its nodes for the
+// span of the walk.
+constexpr uint32_t POOLSEEN = 1u << 31;
+
+// The nodes of the tree under link, each marked once: false when one is
+// met again, is in list form or lies deeper than any balanced tree.
+bool pooltreemark(W link, int depth) {
+    if (!isref(link)) return true;
+    W* n = P(link);
+    if (depth > POOLDEPTH || (kindword(n) & POOLSEEN) || poolstate(n) == POOL_LISTED) return false;
+    kindword(n) |= POOLSEEN;
+    return pooltreemark(n[3], depth + 1) && pooltreemark(n[4], depth + 1);
+}
+
+// A release takes every six-word symbol pocket for the anchor or a node of
+// the shared constants, and a node out of list form for one in their tree:
+// each must be so.  (A node in the tree was checked when the tree was read.)
+bool poolmembers() {
+    W anchor = rootarea[RW_POOLANCHOR];
+    bool ok = !isref(anchor) || pooltreemark(P(anchor)[3], 1);
+    for (W* p = heapstart; *p; p += pwords(p)) {
+        if (*p > 0 || pkind(p) != PK_SYMBOL || pwords(p) != POOLNODEWORDS || A(p) == anchor) continue;
+        bool seen = kindword(p) & POOLSEEN;
+        kindword(p) &= ~POOLSEEN;
+        if (!poolnode(A(p)) || (poolstate(p) != POOL_LISTED && !seen)) ok = false;
+    }
+    return ok;
+}
+
+// Flags of an array that only keep what the collector or the narrowing
+// found: a held flag (the collector sets and clears it within one pass), and
+// a narrowest flag that a narrower type for its values belies, are dropped.
+void arrayflags() {
+    for (W* p = heapstart; *p; p += pwords(p))
+        if (*p < 0 && pkind(p) == PK_SIMPLE) {
+            kindword(p) &= ~KW_REGHELD;
+            if (squeezable(p)) kindword(p) &= ~KW_NARROWEST;
+        }
+}
+
+// What the record checks let through but the running code cannot take: a
+// namespace reference to what is no namespace, stray nodes of the shared
+// constants, and a small-integer cache whose items are not the integers it
+// gives out, or a ⎕TRAP value that is no vector.
+bool heapsound() {
+    if (!intcache_sound() || !trap_loadsound()) return false;
+    for (W* p = heapstart; *p; p += pwords(p))
+        if (*p < 0 && pkind(p) == PK_FRAME && ptag(p) == TAG_NSREF && isref(p[3]) &&
+            (pkind(P(p[3])) != PK_FRAME || ptag(P(p[3])) != TAG_NAMESPACE))
+            return false;
+    return poolmembers();
+}
+
 // The records brought up to date, the system variables' nodes and the ⎕AVU
 // of each system-variable vector checked, and the packed script sources:
 // 0 or the code.
 int upgraded(const uint8_t* h, bool copy) {
     if (int c = wsupgrade(revisionof(h), copy)) return c;
+    if (!heapsound()) return LC_NOTWS;
+    arrayflags();
     return sysvars_sound(!copy) && packedsources_sound() ? 0 : LC_NOTWS;
 }
 
