@@ -4474,6 +4474,155 @@ TEST_F(WsUpgrade, ASystemVariableVectorThatNoRevisionKeptIsRefused) {
     EXPECT_EQ(runquiet(U"z←÷6=+/⍳3"), 0u);
 }
 
+// Class cl and its instance i, whose instance parts (the class's own and
+// the instance's) keep system-variable vectors of their own: ⎕IO 0 and ⎕CT
+// 1E¯12 of cl's vector, ⎕AVU rotated, the workspace's ⎕FR 1287 and ⎕DCT
+// 1E¯20.
+class WsPartSysvars : public WsClasses {
+protected:
+    static void makeclass() {
+        ASSERT_EQ(runquiet(U"⎕EX 'cl' 'i' ⋄ d←⎕AVU ⋄ ⎕FR←1287 ⋄ ⎕DCT←1E¯20 ⋄ ⎕FIX ':Class cl' '∇r←io' ':Access Public' "
+                           U"'r←⎕IO ⎕CT ⎕FR ⎕DCT' '∇' '∇r←av' ':Access Public' 'r←⎕AVU' '∇' "
+                           U"'∇r←sio' ':Access Public Shared' 'r←⎕IO ⎕CT ⎕FR ⎕DCT' '∇' ':EndClass' ⋄ "
+                           U"cl.⎕IO←0 ⋄ cl.⎕CT←1E¯12 ⋄ cl.⎕FR←1287 ⋄ cl.⎕AVU←1⌽d ⋄ i←⎕NEW cl"),
+                  0u);
+        ASSERT_GE(parts(heapstart).first, 2);
+    }
+    // The instance parts from start: how many, and how many of them hold a
+    // vector of 12 items.
+    static std::pair<int, int> parts(W* start) {
+        std::pair<int, int> n{0, 0};
+        for (W* p = start; *p; p += pwords(p))
+            if (*p < 0 && ptag(p) == TAG_INSTPART) {
+                n.first++;
+                W v = p[IP_SYSVARS];
+                n.second += isref(v) && pkind(P(v)) == PK_NESTED && pocketcount(P(v)) == 12;
+            }
+        return n;
+    }
+    static W* part(int k) {
+        for (W* p = heapstart; *p; p += pwords(p))
+            if (*p < 0 && ptag(p) == TAG_INSTPART && !k--) return p;
+        return nullptr;
+    }
+    enum Kind { ITEMS, INTEGERS, BADAVU };
+    // Every part's vector made anew of the first n items of cl's (items past
+    // its 12 empty), wrapped in a one-item vector as older revisions kept it;
+    // or an integer vector of n items; or cl's with a float for its ⎕AVU.
+    static void partvectors(UW n, bool wrapped, Kind kind = ITEMS) {
+        for (int k = 0, count = parts(heapstart).first; k < count; k++) {
+            ProtectedLocal keep;
+            W* v = kind == INTEGERS ? getarray(ET_INT32, 1, n) : getarray(ET_NESTED, 1, n);
+            std::memset(pdata(v), 0, n * (kind == INTEGERS ? 4 : sizeof(W)));
+            protpush(&keep, A(v));
+            W* outer = wrapped ? getarray(ET_NESTED, 1, 1) : nullptr;   // before any address is taken
+            v = P(keep.pocket);
+            const W* own = static_cast<W*>(pdata(P(nsderef(P(symget(nodein(rootns(), u"cl"))))[NS_SYSVARS])));
+            W* d = static_cast<W*>(pdata(v));
+            for (UW j = 0; kind != INTEGERS && j < n && j < 12; j++) d[j] = isref(own[j]) ? si_ref(own[j]) : own[j];
+            if (kind == BADAVU) {
+                _relpref(&d[9]);
+                d[9] = si_ref(own[0]);
+            }
+            if (outer) {
+                static_cast<W*>(pdata(outer))[0] = keep.pocket;
+                keep.pocket = A(outer);
+            }
+            W* p = part(k);
+            _relpref(&p[IP_SYSVARS]);
+            p[IP_SYSVARS] = keep.pocket;   // the reference moves
+            keep.pocket = 0;
+            protdrop(&keep);
+        }
+    }
+};
+
+// An image of any revision that kept them so loads with a vector of 12 items
+// in every part, the missing ones the workspace's ⎕DCT and ⎕FR, and the
+// methods run under the part's own ⎕IO and ⎕CT (its ⎕AVU the default from
+// the revisions that kept none); a copy space holds them so too.
+TEST_F(WsPartSysvars, OfRevisionsUpTo0x1000AreBroughtToTwelveItems) {
+    struct Form {
+        UW n;
+        bool wrapped;
+    };
+    for (uint16_t rev : {0x0B0D, 0x0C02, 0x0E00, 0x1000})
+        for (Form f : {Form{10, false}, Form{11, false}, Form{12, true}, Form{10, true}}) {
+            std::string what = std::to_string(rev) + " " + std::to_string(f.n) + (f.wrapped ? " wrapped" : "");
+            ASSERT_NO_FATAL_FAILURE(makeclass());
+            partvectors(f.n, f.wrapped);
+            Bytes b = saved(U"", rev);
+            ASSERT_EQ(loadbytes(b), 0) << what;
+            auto [all, twelve] = parts(heapstart);
+            EXPECT_GE(all, 2) << what;
+            EXPECT_EQ(twelve, all) << what;
+            EXPECT_EQ(runquiet(U"r←i.io ⋄ s←cl.sio ⋄ z←÷(r≡s)∧(0=r[1])∧(1E¯12=r[2])∧(1287=r[3])∧1E¯20=r[4]"), 0u) << what;
+            EXPECT_EQ(runquiet(rev <= 0x0B0D ? U"z←÷(d≡i.av)" : U"z←÷((1⌽d)≡i.av)"), 0u) << what;
+            EXPECT_EQ(wscheckguarded(), 0) << what;
+            ImageSource src{-1, b.data(), b.size(), false};
+            ASSERT_EQ(wsloadcopy(&src, b.size()), 0) << what;
+            auto [copied, copiedtwelve] = parts(memspace[COPYSPACE].start);
+            copyspace_free();
+            EXPECT_EQ(copied, all) << what;
+            EXPECT_EQ(copiedtwelve, all) << what;
+        }
+}
+
+// A part's vector that no revision kept, or one of an older layout in an
+// image of a later revision, is refused as a namespace's is, by a load and
+// a copy, which leave nothing behind; so is a part of another count of
+// slots, whose words are read by position.
+TEST_F(WsPartSysvars, OfAnotherLayoutOrRevisionAreRefused) {
+    struct Case {
+        const char* what;
+        uint16_t rev;
+        UW n;
+        bool wrapped;
+        Kind kind;
+        int code;
+    };
+    const Case cases[] = {
+        {"13 items", 0x0C02, 13, false, ITEMS, LC_CANNOTLOAD},
+        {"13 items", 0x1000, 13, false, ITEMS, LC_CANNOTLOAD},
+        {"13 items wrapped", 0x1000, 13, true, ITEMS, LC_CANNOTLOAD},
+        {"13 items", 0x1001, 13, false, ITEMS, LC_NOTWS},
+        {"13 items", WSREVISION, 13, false, ITEMS, LC_NOTWS},
+        {"9 items", 0x1000, 9, false, ITEMS, LC_CANNOTLOAD},
+        {"integers", 0x0B0D, 12, false, INTEGERS, LC_CANNOTLOAD},
+        {"integers", 0x1000, 12, false, INTEGERS, LC_CANNOTLOAD},
+        {"integers", WSREVISION, 12, false, INTEGERS, LC_NOTWS},
+        {"wrapped integers", 0x1000, 12, true, INTEGERS, LC_CANNOTLOAD},
+        {"10 items", 0x1001, 10, false, ITEMS, LC_NOTWS},
+        {"11 items", WSREVISION, 11, false, ITEMS, LC_NOTWS},
+        {"12 items wrapped", 0x1001, 12, true, ITEMS, LC_NOTWS},
+        {"a float for its ⎕AVU", 0x1000, 12, false, BADAVU, LC_NOTWS},
+        {"a float for its ⎕AVU", WSREVISION, 12, false, BADAVU, LC_NOTWS},
+        {"three slots", 0x1000, 0, false, ITEMS, LC_NOTWS},
+        {"three slots", WSREVISION, 0, false, ITEMS, LC_NOTWS},
+    };
+    for (const Case& c : cases) {
+        std::string what = std::string(c.what) + " " + std::to_string(c.rev);
+        ASSERT_NO_FATAL_FAILURE(makeclass());
+        if (c.n) {
+            partvectors(c.n, c.wrapped, c.kind);
+        } else {
+            // (its fourth slot, a class's list of included spaces, is empty)
+            W* p = part(0);
+            ASSERT_EQ(p[IP_EXTRA], 0);
+            p[4] = 3;
+        }
+        Bytes b = saved(U"", c.rev);
+        ASSERT_EQ(runquiet(U"mark←1"), 0u);
+        ImageSource src{-1, b.data(), b.size(), false};
+        EXPECT_EQ(wsloadcopy(&src, b.size()), c.code) << what;
+        EXPECT_EQ(memspace[COPYSPACE].start, nullptr) << what;
+        EXPECT_TRUE(defined(U"mark")) << what;
+        EXPECT_EQ(loadbytes(b), c.code) << what;
+        EXPECT_FALSE(defined(U"mark")) << what;
+        EXPECT_EQ(runquiet(U"z←÷6=+/⍳3"), 0u) << what;
+    }
+}
+
 TEST_F(WsUpgrade, ALinkedVectorHeldBareBy0x0F00IsLinkedAndLosesItsCachedItem) {
     for (auto [rev, linked] : {std::pair<uint16_t, bool>{0x0F00, true}, {0x0F01, false}}) {
         ASSERT_EQ(runquiet(U"w←0 ⋄ m←⎕NS '' ⋄ y←'cached'"), 0u);

@@ -53,7 +53,16 @@ enum : int {
 // (the include list of a class's own part: 2-item nodes {next, namespace},
 // newest first).
 constexpr uint32_t MK_INSTPART = 165;
-enum : int { IP_NEXT = 3, IP_CLASS = 5, IP_TREE = 6, IP_SYSVARS = 7, IP_EXTRA = 8 };
+enum : int { IP_NEXT = 3, IP_CLASS = 5, IP_TREE = 6, IP_SYSVARS = 7, IP_EXTRA = 8, IP_SLOTS = 4 };
+constexpr uint32_t TAG_INSTPART = 0x5A55;   // its kind word's low half
+static_assert(TAG_INSTPART == (PK_FRAME | 5u << 12 | MK_INSTPART << 4));
+
+// The word of a namespace or an instance part (a record in use) that holds
+// its system-variable vector; null for any other record.
+inline W* sysvarword(W* p) {
+    if (*p > 0) return nullptr;
+    return ptag(p) == TAG_NAMESPACE ? p + NS_SYSVARS : ptag(p) == TAG_INSTPART ? p + IP_SYSVARS : nullptr;
+}
 
 // ---- member values: kind-10 records by subtype (kind-word bits 4-15) ----------------------------
 constexpr uint32_t SUB_PROPTYPE = 12, SUB_EVENT = 13, SUB_PROPELEM = 14, SUB_FIELD = 17, SUB_WRAPPER = 26;

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "classes/oo_core.h"
 #include "memory/acc.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
@@ -244,8 +245,8 @@ void avu_setall() {
     value = form.pocket;
     heapwalkdata(
         [](W* p, void*) {
-            if (pkind(p) == PK_FRAME && ptag(p) == TAG_NAMESPACE) {
-                W sv = p[NS_SYSVARS];
+            if (W* w = sysvarword(p)) {
+                W sv = *w;
                 if (isref(sv) && pkind(P(sv)) == PK_NESTED && pocketcount(P(sv)) > AVUITEM)
                     setform(static_cast<W*>(pdata(P(sv))) + AVUITEM, value);
             }

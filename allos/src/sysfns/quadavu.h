@@ -60,7 +60,8 @@ int avu_translate(const AvuSnapshot* s, uint32_t cp);
 uint32_t avu_code(int pos);
 
 // Upgrade of older images: the ⎕AVU built from the right-argument register
-// (or the default) goes to every namespace of the current space.
+// (or the default) goes to every namespace and instance part of the current
+// space.
 void avu_setall();
 // The setting FORCE_AVU3 names a code point that every namespace's ⎕AVU must
 // hold: where it is missing it replaces position 3.

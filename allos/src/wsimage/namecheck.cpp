@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <initializer_list>
 
+#include "classes/oo_core.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
 #include "memory/pool.h"
@@ -175,6 +176,6 @@ bool sysvars_sound(bool current) {
         if (!isnode(sys[i]) || symclass(P(sys[i])) != NC_SYS || symsysnum(P(sys[i])) != i) return false;
     if (!avu_soundin(stateentry(SE_SYSVARS), current)) return false;
     for (W* p = heapstart; *p; p += pwords(p))
-        if (*p < 0 && hastag(p, TAG_NAMESPACE) && !avu_soundin(p[NS_SYSVARS], false)) return false;
+        if (W* sv = sysvarword(p); sv && !avu_soundin(*sv, false)) return false;
     return true;
 }

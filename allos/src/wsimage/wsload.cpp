@@ -750,6 +750,17 @@ bool nslayouts(unsigned rev, UW words) {
     return true;
 }
 
+// An instance part's words are read by position (its system-variable
+// vector is checked and brought up to date as a namespace's is): each part
+// has its four slots.
+bool partlayouts(UW words) {
+    for (UW i = 0; i < words; i += pwords(heapstart + i)) {
+        W* p = heapstart + i;
+        if (p[0] < 0 && hastag(p, TAG_INSTPART) && p[4] != IP_SLOTS) return false;
+    }
+    return true;
+}
+
 // Revisions before 0x1102 numbered GUI events otherwise: a GUI object's
 // event list (word 10) from them cannot be renumbered in this build, so an
 // image that holds one is refused rather than loaded with wrong events.
@@ -841,6 +852,7 @@ int readheap(ImageSource* src, const uint8_t* h, W* side, UW* basep, UW* wordsp,
     if (!wsvalidate_areas(heapstart, words, base, loaded.checks, loaded.n, nullptr, nullptr, false)) return LC_NOTWS;
     if (strayolddfn(revisionof(h), words)) return LC_NOTWS;
     if (!nslayouts(revisionof(h), words)) return LC_NOTWS;
+    if (!partlayouts(words)) return LC_NOTWS;
     if (oldgui(revisionof(h), words)) return LC_CANNOTLOAD;
     poolstale = swap && decimaldpd(words);
     return 0;
@@ -1116,7 +1128,8 @@ W* svold(W v) {
 }
 
 // Whether what those revisions kept can be brought up to date: the nodes of
-// the system variables, the workspace's vectors and each namespace's.
+// the system variables, the workspace's vectors and each namespace's and
+// instance part's.
 bool svsound() {
     W nodes = rootarea[RW_SYSVARS];
     if (!isref(nodes) || pkind(P(nodes)) != PK_REFVEC || ((kindword(P(nodes)) >> 4) & 0xFFF) > UW(NSYSVARS)) return false;
@@ -1124,7 +1137,7 @@ bool svsound() {
     if (!nestedvector(ws) || pocketcount(P(ws)) > UW(WSVARS)) return false;
     if (!svold(stateentry(SE_SYSVARS))) return false;
     for (W* p = heapstart; *p; p += pwords(p))
-        if (*p < 0 && hastag(p, TAG_NAMESPACE) && p[NS_SYSVARS] && !svold(p[NS_SYSVARS])) return false;
+        if (W* sv = sysvarword(p); sv && *sv && !svold(*sv)) return false;
     return true;
 }
 
@@ -1132,12 +1145,12 @@ bool svsound() {
 bool svlayout(W v) { return !v || (nestedvector(v) && pocketcount(P(v)) == UW(NSVARS)); }
 
 // Whether the workspace's current system-variable vector and every
-// namespace's have that layout: ⎕IO, ⎕DCT and ⎕FR are read from them by
-// position, unchecked.
+// namespace's and instance part's have that layout: ⎕IO, ⎕DCT and ⎕FR are
+// read from them by position, unchecked.
 bool svcurrent() {
     if (!svlayout(stateentry(SE_SYSVARS))) return false;
     for (W* p = heapstart; *p; p += pwords(p))
-        if (*p < 0 && hastag(p, TAG_NAMESPACE) && !svlayout(p[NS_SYSVARS])) return false;
+        if (W* sv = sysvarword(p); sv && !svlayout(*sv)) return false;
     return true;
 }
 
@@ -1171,7 +1184,8 @@ void svvector(W* slot, const W* from) {
 
 // The system variables brought to the current layout (svsound holds): the
 // missing nodes, the workspace's vector of 9 items, and every namespace's
-// vector of 12, whose new items take the workspace's ⎕DCT and ⎕FR.
+// and instance part's vector of 12, whose new items take the workspace's
+// ⎕DCT and ⎕FR.
 void sv_upgrade() {
     sysvars_complete();
     if (pocketcount(P(stateentry(SE_GLOBALVARS))) < UW(WSVARS)) svgrow(&stateentry(SE_GLOBALVARS), WSVARS, nullptr);
@@ -1182,7 +1196,7 @@ void sv_upgrade() {
     W* cur = svold(stateentry(SE_SYSVARS));
     W grow = 1 + (pocketcount(cur) < UW(NSVARS));
     for (W* p = heapstart; *p; p += pwords(p))
-        if (*p < 0 && hastag(p, TAG_NAMESPACE) && p[NS_SYSVARS]) grow += pocketcount(svold(p[NS_SYSVARS])) < UW(NSVARS);
+        if (W* sv = sysvarword(p); sv && *sv) grow += pocketcount(svold(*sv)) < UW(NSVARS);
     wsreserve(grow * arraywords(ET_NESTED, 1, UW(NSVARS)));
     // the items the namespaces lack: the current vector's own when it has
     // them, else the workspace's values
@@ -1198,7 +1212,7 @@ void sv_upgrade() {
     f[SV_FR] = isref(fr) ? si_ref(fr) : 0;
     svvector(&stateentry(SE_SYSVARS), f);
     for (W* p = heapstart; *p; p += pwords(p))
-        if (*p < 0 && hastag(p, TAG_NAMESPACE) && p[NS_SYSVARS]) svvector(&p[NS_SYSVARS], f);
+        if (W* sv = sysvarword(p); sv && *sv) svvector(sv, f);
     wsreserveend();
     W held = A(lack);
     _relpref(&held);
