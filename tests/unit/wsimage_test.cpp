@@ -4481,12 +4481,14 @@ TEST_F(WsUpgrade, ASystemVariableVectorThatNoRevisionKeptIsRefused) {
 class WsPartSysvars : public WsClasses {
 protected:
     static void makeclass() {
-        ASSERT_EQ(runquiet(U"⎕EX 'cl' 'i' ⋄ d←⎕AVU ⋄ ⎕FR←1287 ⋄ ⎕DCT←1E¯20 ⋄ ⎕FIX ':Class cl' '∇r←io' ':Access Public' "
+        std::u32string none;
+        cmd_clear(none.data());
+        ASSERT_EQ(runquiet(U"d←⎕AVU ⋄ ⎕FR←1287 ⋄ ⎕DCT←1E¯20 ⋄ ⎕FIX ':Class cl' '∇r←io' ':Access Public' "
                            U"'r←⎕IO ⎕CT ⎕FR ⎕DCT' '∇' '∇r←av' ':Access Public' 'r←⎕AVU' '∇' "
                            U"'∇r←sio' ':Access Public Shared' 'r←⎕IO ⎕CT ⎕FR ⎕DCT' '∇' ':EndClass' ⋄ "
                            U"cl.⎕IO←0 ⋄ cl.⎕CT←1E¯12 ⋄ cl.⎕FR←1287 ⋄ cl.⎕AVU←1⌽d ⋄ i←⎕NEW cl"),
                   0u);
-        ASSERT_GE(parts(heapstart).first, 2);
+        ASSERT_EQ(parts(heapstart).first, 2);
     }
     // The instance parts from start: how many, and how many of them hold a
     // vector of 12 items.
@@ -4554,7 +4556,7 @@ TEST_F(WsPartSysvars, OfRevisionsUpTo0x1000AreBroughtToTwelveItems) {
             Bytes b = saved(U"", rev);
             ASSERT_EQ(loadbytes(b), 0) << what;
             auto [all, twelve] = parts(heapstart);
-            EXPECT_GE(all, 2) << what;
+            EXPECT_EQ(all, 2) << what;
             EXPECT_EQ(twelve, all) << what;
             EXPECT_EQ(runquiet(U"r←i.io ⋄ s←cl.sio ⋄ z←÷(r≡s)∧(0=r[1])∧(1E¯12=r[2])∧(1287=r[3])∧1E¯20=r[4]"), 0u) << what;
             EXPECT_EQ(runquiet(rev <= 0x0B0D ? U"z←÷(d≡i.av)" : U"z←÷((1⌽d)≡i.av)"), 0u) << what;
@@ -4606,10 +4608,12 @@ TEST_F(WsPartSysvars, OfAnotherLayoutOrRevisionAreRefused) {
         if (c.n) {
             partvectors(c.n, c.wrapped, c.kind);
         } else {
-            // (its fourth slot, a class's list of included spaces, is empty)
-            W* p = part(0);
-            ASSERT_EQ(p[IP_EXTRA], 0);
-            p[4] = 3;
+            // (their fourth slot, a class's list of included spaces, is empty)
+            for (W* p = heapstart; *p; p += pwords(p))
+                if (*p < 0 && ptag(p) == TAG_INSTPART) {
+                    ASSERT_EQ(p[IP_EXTRA], 0) << what;
+                    p[4] = 3;
+                }
         }
         Bytes b = saved(U"", c.rev);
         ASSERT_EQ(runquiet(U"mark←1"), 0u);
