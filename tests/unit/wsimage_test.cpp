@@ -2235,7 +2235,7 @@ const HeaderCase headercases[] = {
     {"a session file", 1, IK_SESSION, LC_NOTWS},
     {"a crash file", 1, IK_CORE, LC_NOTWS},
     {"no image mark", 0, 0xAB, LC_NOTWS},
-    {"an older revision not converted", 2, 0x0B, LC_CANNOTLOAD, 0x03},
+    {"an older revision not converted", 2, 0x0B, LC_CANNOTLOAD, 0x02},
     {"the revision before those upgraded", 2, 0x0B, LC_CANNOTLOAD, 0x0C},
     {"a revision of the 11 series that no writer used", 2, 0x0B, LC_CANNOTLOAD, 0x0F},
     {"the revision after 0x0B0D, which no writer used", 2, 0x0B, LC_CANNOTLOAD, 0x0E},
@@ -3725,7 +3725,7 @@ TEST_P(WsUpgrade, AnImageOfAnUpgradedRevisionLoadsAsTheCurrentOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Revisions, WsUpgrade,
-                         testing::Values(0x0B0D, 0x0B10, 0x0C00, 0x0C01, 0x0C02, 0x0C03, 0x0C04, 0x0C05, 0x0D00, 0x0D01, 0x0D02, 0x0D03, 0x0D04, 0x0D05, 0x0D06, 0x0D07, 0x0D08, 0x0D09, 0x0D0A, 0x0E00, 0x0E01, 0x0E02, 0x0E03, 0x0E04, 0x0F00, 0x0F01, 0x0F02, 0x1000, 0x1001, 0x1002, 0x1003, 0x1100, 0x1101, 0x1102, 0x1103, 0x1104, 0x1105, 0x1106,
+                         testing::Values(0x0B03, 0x0B04, 0x0B0D, 0x0B10, 0x0C00, 0x0C01, 0x0C02, 0x0C03, 0x0C04, 0x0C05, 0x0D00, 0x0D01, 0x0D02, 0x0D03, 0x0D04, 0x0D05, 0x0D06, 0x0D07, 0x0D08, 0x0D09, 0x0D0A, 0x0E00, 0x0E01, 0x0E02, 0x0E03, 0x0E04, 0x0F00, 0x0F01, 0x0F02, 0x1000, 0x1001, 0x1002, 0x1003, 0x1100, 0x1101, 0x1102, 0x1103, 0x1104, 0x1105, 0x1106,
                                          0x1107, 0x1108, WSREVISION),
                          [](const testing::TestParamInfo<uint16_t>& i) {
                              char name[8];
@@ -5073,3 +5073,159 @@ TEST_F(WsAreas, AnImageReadForACopyHoldsItsBlocksUntilTheCopySpaceGoes) {
 
 }  // namespace
 
+
+// ---- revisions up to 0x0B04 ----------------------------------------------------------------------
+
+// A workspace of what revisions up to 0x0B04 kept otherwise, made old on
+// demand: class cl's property types (p, shared, and q of instance i), the
+// information vectors of cl and i, sq's declared names, the current
+// instance, and calls suspended in g at its division (frames of both).
+class WsUpTo0x0B04 : public WsUpgrade {
+protected:
+    void SetUp() override {
+        WsUpgrade::SetUp();
+        nostress();
+        oo_init();
+        ooctors_init();
+        oocast_init();
+        oofix_init();
+        scriptfile_init();
+        qmarks_init();
+        sample();
+        ASSERT_EQ(runquiet(U"⎕FIX ':Class cl' ':Field Public Shared store←5' ':Property p' ':Access Public Shared' "
+                           U"'∇r←Get' 'r←store×2' '∇' '∇Set a' 'store←a.NewValue' '∇' ':EndProperty' ':Property q' "
+                           U"':Access Public' '∇r←Get' 'r←store+1' '∇' ':EndProperty' ':EndClass'"),
+                  0u);
+        ASSERT_EQ(runquiet(U"cl.p←7 ⋄ i←⎕NEW cl ⋄ ⎕FX 'r←g y;a' 'a←y' 'r←a÷d' ⋄ ⎕FX 'calls x' 'b←10+g x' ⋄ d←0 ⋄ b←0"),
+                  0u);
+        ASSERT_EQ(runquiet(U"calls 4"), uint32_t(ERR_DOMAIN));
+    }
+    std::vector<std::u16string> currentprops;   // as the current image has them
+    enum : unsigned { FRAMES = 1, PROPERTIES = 2, INFO = 4, DECLS = 8, INSTANCE = 16 };
+    static bool callframe(W* p) { return *p < 0 && pkind(p) == PK_FRAME && pclass(p) == FC_FUNCTION; }
+    static W* spacenamed(const char16_t* name) {
+        W* node = nodein(rootns(), name);
+        return node && isref(symget(node)) ? nsderef(P(symget(node))) : nullptr;
+    }
+    static W* sqrecord() { return P(symget(nodein(rootns(), u"sq"))); }
+    // The namespaces whose information vector has n items.
+    static std::vector<W*> infoof(UW n) {
+        std::vector<W*> r;
+        for (W* p = heapstart; *p; p += pwords(p))
+            if (*p < 0 && hastag(p, TAG_NAMESPACE) && ooinfo(p) && pocketcount(ooinfo(p)) == n) r.push_back(p);
+        return r;
+    }
+    // The property types that names hold: each name, and whether it and the
+    // name its property type keeps (if any) belong to an instance.
+    static std::vector<std::u16string> properties() {
+        std::vector<std::u16string> r;
+        auto where = [](W* node) { return std::u16string(isref(node[SYM_OWNER]) && (nsderef(P(node[SYM_OWNER]))[NS_FLAGS] & OOF_INSTANCE) ? u" instance" : u" class"); };
+        for (W* p = heapstart; *p; p += pwords(p)) {
+            if (*p > 0 || pkind(p) != PK_SYMBOL || pwords(p) <= POOLNODEWORDS || !isresource(p[SYM_VALUE], SUB_PROPTYPE)) continue;
+            W kept = P(p[SYM_VALUE])[PT_SYMBOL];
+            r.push_back(symname(p) + where(p) + (isref(kept) ? std::u16string(symname(P(kept))) + where(P(kept)) : u"none"));
+        }
+        std::sort(r.begin(), r.end());
+        return r;
+    }
+    // Every call frame cut to 24 words: the caller's token offset, a number,
+    // goes.
+    static void oldframes() {
+        for (W* p = heapstart; *p; p += pwords(p))
+            if (callframe(p) && pwords(p) == FNFRAMEWORDS) splitoff(p, FNFRAMEWORDS - 1);
+    }
+    // Every property type a name holds without its name (a shared one's is
+    // held by the instance's name too).
+    static void oldproperties() {
+        for (W* p = heapstart; *p; p += pwords(p))
+            if (*p < 0 && pkind(p) == PK_SYMBOL && pwords(p) > POOLNODEWORDS && isresource(p[SYM_VALUE], SUB_PROPTYPE))
+                si_drop(&P(p[SYM_VALUE])[PT_SYMBOL]);
+    }
+    // Every information vector cut to its first n items (the last, the
+    // source file, is empty in these).
+    static void shortinfo(UW n) {
+        for (std::vector<W*> all = infoof(CI_ITEMS); !all.empty(); all = infoof(CI_ITEMS)) {
+            ASSERT_EQ(ooinfoitem(all[0], CI_FILE), 0);
+            W* v = getarray(ET_NESTED, 1, n);
+            W* ns = infoof(CI_ITEMS)[0];   // after the allocation
+            for (UW k = 0; k < n; k++) static_cast<W*>(pdata(v))[k] = si_ref(static_cast<W*>(pdata(ooinfo(ns)))[k]);
+            W old = ns[NS_CLASS];
+            ns[NS_CLASS] = A(v);
+            _relpref(&old);
+        }
+    }
+    // The workspace with the records olds names in their old forms (sq's
+    // declared names held by a vector, the value of decls), saved as rev.
+    Bytes oldimage(unsigned olds, uint16_t rev, UW info = CI_ITEMS - 1, const char16_t* decls = u"t") {
+        if (olds & FRAMES) oldframes();
+        if (olds & PROPERTIES) oldproperties();
+        if (olds & INFO) shortinfo(info);
+        if (olds & DECLS) sqrecord()[FP_DECLS] = si_ref(symget(nodein(rootns(), decls)));
+        if (olds & INSTANCE) stateentry(SE_CURINST) = si_ref(A(spacenamed(u"cl")));
+        std::string path = file("upto0b04.vws");
+        EXPECT_EQ(wssave(path.c_str(), IK_WS), 0);
+        Bytes b = slurp(path);
+        b[2] = uint8_t(rev >> 8);
+        b[3] = uint8_t(rev);
+        return b;
+    }
+    // What the loaded workspace holds is current, and the suspended calls,
+    // the class, its instance and sq work as before.
+    void loadedcurrent(const char* what) const {
+        for (W* p = heapstart; *p; p += pwords(p))
+            if (callframe(p)) EXPECT_EQ(pwords(p), FNFRAMEWORDS) << what;
+        EXPECT_EQ(properties(), currentprops) << what;
+        EXPECT_EQ(infoof(CI_ITEMS).size(), 2u) << what;
+        EXPECT_EQ(sqrecord()[FP_DECLS], 0) << what;
+        EXPECT_EQ(wscheckguarded(), 0) << what;
+        EXPECT_EQ(runquiet(U"z←(⍳(⎕LC≡2 1)∧(14=cl.p)∧(8=i.q)∧(9=sq 3)∧(⎕NR 'sq')≡'r←sq y' 'r←y×y')[1]"), 0u) << what;
+        EXPECT_EQ(runquiet(U"cl.p←3 ⋄ z←(⍳(6=cl.p)∧4=i.q)[1]"), 0u) << what;
+        ASSERT_EQ(runquiet(U"d←2"), 0u);
+        ASSERT_EQ(runquiet(U"→⎕LC"), 0u) << what;
+        EXPECT_EQ(runquiet(U"z←(⍳(0=≢⎕LC)∧b=12)[1]"), 0u) << what;
+        EXPECT_EQ(wscheckguarded(), 0) << what;
+    }
+};
+
+// An image of 0x0B03 with every old record, and one of 0x0B04 with those it
+// may hold, load as the current workspace: each suspended call resumes in a
+// frame of the current size, each property type knows its name again, the
+// information vectors have their 11 items and the declared names are let go;
+// 0x0B03 lets go of the current instance.  A )COPY from them works too.
+TEST_F(WsUpTo0x0B04, AnImageWithTheOldRecordsLoadsAndCopiesAsTheCurrentOne) {
+    struct Case {
+        uint16_t rev;
+        unsigned olds;
+    };
+    const Case cases[] = {
+        {0x0B03, FRAMES | PROPERTIES | INFO | DECLS | INSTANCE},
+        {0x0B04, INFO | DECLS | INSTANCE},
+        {0x0B03, FRAMES},
+        {0x0B04, 0},
+    };
+    Bytes current = oldimage(0, WSREVISION);
+    currentprops = properties();
+    // p and q of the class, p and q of the instance, each keeping its name
+    ASSERT_EQ(currentprops, (std::vector<std::u16string>{u"p classp class", u"p instancep class", u"q classq class",
+                                                         u"q instanceq instance"}));
+    W tcount = pcount(P(symget(nodein(rootns(), u"t"))));
+    for (const Case& c : cases) {
+        std::string what = std::to_string(c.rev) + "/" + std::to_string(c.olds);
+        ASSERT_EQ(loadbytes(current), 0);
+        Bytes b = oldimage(c.olds, c.rev);
+        ASSERT_EQ(runquiet(U"mark←1"), 0u);
+        ASSERT_EQ(loadbytes(b), 0) << what;
+        EXPECT_FALSE(defined(U"mark")) << what;
+        // the instance is let go by 0x0B03 only
+        W* cl = spacenamed(u"cl");
+        EXPECT_EQ(stateentry(SE_CURINST), c.rev > 0x0B03 && (c.olds & INSTANCE) ? A(cl) : 0) << what;
+        si_drop(&stateentry(SE_CURINST));
+        EXPECT_EQ(pcount(P(symget(nodein(rootns(), u"t")))), tcount) << what;
+        loadedcurrent(what.c_str());
+        // a copy of the functions
+        ASSERT_EQ(runquiet(U"⎕EX 'g' 'sq' ⋄ mine←42 ⋄ d←4"), 0u);
+        ASSERT_EQ(copycmd(b, "copied.vws", U"sq g"), 0u) << what;
+        EXPECT_EQ(runquiet(U"z←(⍳(mine=42)∧(9=sq 3)∧(2=g 8)∧(⎕NR 'sq')≡'r←sq y' 'r←y×y')[1]"), 0u) << what;
+        EXPECT_EQ(wscheckguarded(), 0) << what;
+    }
+}
