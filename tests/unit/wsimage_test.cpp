@@ -5229,3 +5229,57 @@ TEST_F(WsUpTo0x0B04, AnImageWithTheOldRecordsLoadsAndCopiesAsTheCurrentOne) {
         EXPECT_EQ(wscheckguarded(), 0) << what;
     }
 }
+
+// Each old record in an image of a revision that cannot hold it, and one
+// outside its old form, is refused by a load (a clear workspace) and by a
+// copy (the workspace as it was).
+TEST_F(WsUpTo0x0B04, AnOldRecordOfALaterRevisionOrOfAnotherFormIsRefused) {
+    struct Case {
+        const char* what;
+        unsigned olds;
+        uint16_t rev;
+        UW info = CI_ITEMS - 1;
+        const char16_t* decls = u"t";
+    };
+    const Case cases[] = {
+        {"a call frame of 24 words", FRAMES, 0x0B04},
+        {"a call frame of 24 words", FRAMES, WSREVISION},
+        {"a property type without its name", PROPERTIES, 0x0B04},
+        {"a property type without its name", PROPERTIES, 0x0B0D},
+        {"an information vector without its last item", INFO, 0x0B0D},
+        {"an information vector without its last item", INFO, WSREVISION},
+        {"an information vector of nine items", INFO, 0x0B04, CI_ITEMS - 2},
+        {"an information vector of nine items", INFO, 0x0B03, CI_ITEMS - 2},
+        {"declared names", DECLS, 0x0B10},
+        {"declared names", DECLS, WSREVISION},
+        {"declared names in a simple vector", DECLS, 0x0B04, CI_ITEMS - 1, u"v"},
+    };
+    Bytes current = oldimage(0, WSREVISION);
+    for (const Case& c : cases) {
+        std::string what = std::string(c.what) + " of " + std::to_string(c.rev);
+        ASSERT_EQ(loadbytes(current), 0);
+        Bytes b = oldimage(c.olds, c.rev, c.info, c.decls);
+        ASSERT_EQ(runquiet(U"mark←1"), 0u);
+        ImageSource src{-1, b.data(), b.size(), false};
+        EXPECT_EQ(wsloadcopy(&src, b.size()), LC_NOTWS) << what;
+        EXPECT_EQ(memspace[COPYSPACE].start, nullptr) << what;
+        EXPECT_TRUE(defined(U"mark")) << what;
+        EXPECT_EQ(loadbytes(b), LC_NOTWS) << what;
+        EXPECT_FALSE(defined(U"mark") || defined(U"v")) << what;
+        EXPECT_EQ(runquiet(U"w←+/⍳100"), 0u) << what;
+    }
+}
+
+// Damaged images of 0x0B03 holding every old record give a code and a clear
+// workspace, and what a load of one lets through never crashes.
+TEST_F(WsUpTo0x0B04, EveryTruncationGivesACodeAndAClearWorkspace) {
+    eachtruncation(oldimage(FRAMES | PROPERTIES | INFO | DECLS | INSTANCE, 0x0B03), SIDEBLOCKBYTES, 1600, true);
+}
+TEST_F(WsUpTo0x0B04, FlippedBitsNeverCrashTheLoader) {
+    Bytes b = oldimage(FRAMES | PROPERTIES | INFO | DECLS | INSTANCE, 0x0B03);
+    flipgoverned(b, [](const Bytes& i) { return i; }, 0x3C6EF372FE94F82Bu);
+}
+TEST_F(WsUpTo0x0B04, FlippedKindWordBitsNeverCrashTheLoader) {
+    Bytes b = oldimage(FRAMES | PROPERTIES | INFO | DECLS | INSTANCE, 0x0B03);
+    flipgoverned(b, [](const Bytes& i) { return i; }, 0xA54FF53A5F1D36F1u, true);
+}
