@@ -1363,8 +1363,10 @@ void upg_symref() {
 // function record kept its declared names in a nested vector in word 8,
 // which the localisation template made from its code holds now.
 constexpr unsigned OLDINFOREV = 0x0B04;
+// (a namespace of an older layout, a slot count other than 8 in word 4, is
+// made current by its own step before this one)
 bool shortinfo(W* p) {
-    W* info = hastag(p, TAG_NAMESPACE) ? ooinfo(p) : nullptr;
+    W* info = hastag(p, TAG_NAMESPACE) && p[4] == 8 ? ooinfo(p) : nullptr;
     return info && pocketcount(info) < UW(CI_ITEMS);
 }
 
