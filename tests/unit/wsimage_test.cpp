@@ -5143,7 +5143,7 @@ protected:
                            U"'∇r←Get' 'r←store×2' '∇' '∇Set a' 'store←a.NewValue' '∇' ':EndProperty' ':Property q' "
                            U"':Access Public' '∇r←Get' 'r←store+1' '∇' ':EndProperty' ':EndClass'"),
                   0u);
-        ASSERT_EQ(runquiet(U"cl.p←7 ⋄ i←⎕NEW cl ⋄ ⎕FX 'r←g y;a' 'a←y' 'r←a÷d' ⋄ ⎕FX 'calls x' 'b←10+g x' ⋄ d←0 ⋄ b←0"),
+        ASSERT_EQ(runquiet(U"src←⎕SRC cl ⋄ cl.p←7 ⋄ i←⎕NEW cl ⋄ ⎕FX 'r←g y;a' 'a←y' 'r←a÷d' ⋄ ⎕FX 'calls x' 'b←10+g x' ⋄ d←0 ⋄ b←0"),
                   0u);
         ASSERT_EQ(runquiet(U"calls 4"), uint32_t(ERR_DOMAIN));
     }
@@ -5226,7 +5226,7 @@ protected:
         EXPECT_EQ(infoof(CI_ITEMS).size(), 2u) << what;
         EXPECT_EQ(sqrecord()[FP_DECLS], 0) << what;
         EXPECT_EQ(wscheckguarded(), 0) << what;
-        EXPECT_EQ(runquiet(U"z←(⍳(⎕LC≡2 1)∧(14=cl.p)∧(8=i.q)∧(9=sq 3)∧(⎕NR 'sq')≡'r←sq y' 'r←y×y')[1]"), 0u) << what;
+        EXPECT_EQ(runquiet(U"z←(⍳(⎕LC≡2 1)∧(src≡⎕SRC cl)∧(14=cl.p)∧(8=i.q)∧(9=sq 3)∧(⎕NR 'sq')≡'r←sq y' 'r←y×y')[1]"), 0u) << what;
         EXPECT_EQ(runquiet(U"cl.p←3 ⋄ z←(⍳(6=cl.p)∧4=i.q)[1]"), 0u) << what;
         ASSERT_EQ(runquiet(U"d←2"), 0u);
         ASSERT_EQ(runquiet(U"→⎕LC"), 0u) << what;
@@ -5239,7 +5239,8 @@ protected:
 // may hold, load as the current workspace: each suspended call resumes in a
 // frame of the current size, each property type knows its name again, the
 // information vectors have their 11 items and the declared names are let go;
-// 0x0B03 lets go of the current instance.  A )COPY from them works too.
+// 0x0B03 lets go of the current instance; the class keeps its source.  A
+// )COPY from them works too.
 TEST_F(WsUpTo0x0B04, AnImageWithTheOldRecordsLoadsAndCopiesAsTheCurrentOne) {
     struct Case {
         uint16_t rev;
@@ -5271,9 +5272,9 @@ TEST_F(WsUpTo0x0B04, AnImageWithTheOldRecordsLoadsAndCopiesAsTheCurrentOne) {
         EXPECT_EQ(pcount(P(symget(nodein(rootns(), u"t")))), tcount) << what;
         loadedcurrent(what.c_str());
         // a copy of the functions
-        ASSERT_EQ(runquiet(U"⎕EX 'g' 'sq' ⋄ mine←42 ⋄ d←4"), 0u);
-        ASSERT_EQ(copycmd(b, "copied.vws", U"sq g"), 0u) << what;
-        EXPECT_EQ(runquiet(U"z←(⍳(mine=42)∧(9=sq 3)∧(2=g 8)∧(⎕NR 'sq')≡'r←sq y' 'r←y×y')[1]"), 0u) << what;
+        ASSERT_EQ(runquiet(U"⎕EX 'g' 'sq' 'cl' ⋄ mine←42 ⋄ d←4"), 0u);
+        ASSERT_EQ(copycmd(b, "copied.vws", U"sq g cl"), 0u) << what;
+        EXPECT_EQ(runquiet(U"z←(⍳(mine=42)∧(9=sq 3)∧(2=g 8)∧(14=cl.p)∧(src≡⎕SRC cl)∧(⎕NR 'sq')≡'r←sq y' 'r←y×y')[1]"), 0u) << what;
         EXPECT_EQ(wscheckguarded(), 0) << what;
     }
 }
