@@ -2254,8 +2254,6 @@ const HeaderCase headercases[] = {
     {"a session file", 1, IK_SESSION, LC_NOTWS},
     {"a crash file", 1, IK_CORE, LC_NOTWS},
     {"no image mark", 0, 0xAB, LC_NOTWS},
-    {"an older revision not converted", 2, 0x0B, LC_CANNOTLOAD, 0x09},
-    {"the revision before those upgraded", 2, 0x0B, LC_CANNOTLOAD, 0x0B},
     {"a revision of the 11 series that no writer used", 2, 0x0B, LC_CANNOTLOAD, 0x0F},
     {"the revision after 0x0B0D, which no writer used", 2, 0x0B, LC_CANNOTLOAD, 0x0E},
     {"a revision after the last of the 11 series, which no writer used", 2, 0x0B, LC_CANNOTLOAD, 0x11},
@@ -3751,7 +3749,7 @@ TEST_P(WsUpgrade, AnImageOfAnUpgradedRevisionLoadsAsTheCurrentOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Revisions, WsUpgrade,
-                         testing::Values(0x0B00, 0x0B01, 0x0B02, 0x0B03, 0x0B04, 0x0B05, 0x0B06, 0x0B07, 0x0B08, 0x0B0C, 0x0B0D, 0x0B10, 0x0C00, 0x0C01, 0x0C02, 0x0C03, 0x0C04, 0x0C05, 0x0D00, 0x0D01, 0x0D02, 0x0D03, 0x0D04, 0x0D05, 0x0D06, 0x0D07, 0x0D08, 0x0D09, 0x0D0A, 0x0E00, 0x0E01, 0x0E02, 0x0E03, 0x0E04, 0x0F00, 0x0F01, 0x0F02, 0x1000, 0x1001, 0x1002, 0x1003, 0x1100, 0x1101, 0x1102, 0x1103, 0x1104, 0x1105, 0x1106,
+                         testing::Values(0x0B00, 0x0B01, 0x0B02, 0x0B03, 0x0B04, 0x0B05, 0x0B06, 0x0B07, 0x0B08, 0x0B09, 0x0B0A, 0x0B0B, 0x0B0C, 0x0B0D, 0x0B10, 0x0C00, 0x0C01, 0x0C02, 0x0C03, 0x0C04, 0x0C05, 0x0D00, 0x0D01, 0x0D02, 0x0D03, 0x0D04, 0x0D05, 0x0D06, 0x0D07, 0x0D08, 0x0D09, 0x0D0A, 0x0E00, 0x0E01, 0x0E02, 0x0E03, 0x0E04, 0x0F00, 0x0F01, 0x0F02, 0x1000, 0x1001, 0x1002, 0x1003, 0x1100, 0x1101, 0x1102, 0x1103, 0x1104, 0x1105, 0x1106,
                                          0x1107, 0x1108, WSREVISION),
                          [](const testing::TestParamInfo<uint16_t>& i) {
                              char name[8];
@@ -4077,11 +4075,8 @@ TEST_F(WsUpgrade, SymbolNodesInLargerPocketsAreCutToTheirNamesBeforeRevision0x0C
     }
 }
 
-// Functions whose code is of the older token format, and whose entry for x
-// names the root's x, which only a fix in the function's own namespace
-// binds to that namespace's x: g of the root (a stop on its line 1), h of
-// namespace n and m of class cl.
-class WsOldTokens : public WsUpgrade {
+// With the class system, for the classes of a workspace.
+class WsClasses : public WsUpgrade {
 protected:
     void TearDown() override {
         oothischeck_hook = nullptr;
@@ -4093,6 +4088,17 @@ protected:
         classsystem();   // for cl
         scriptfile_init();
         qmarks_init();
+    }
+};
+
+// Functions whose code is of the older token format, and whose entry for x
+// names the root's x, which only a fix in the function's own namespace
+// binds to that namespace's x: g of the root (a stop on its line 1), h of
+// namespace n and m of class cl.
+class WsOldTokens : public WsClasses {
+protected:
+    void SetUp() override {
+        WsClasses::SetUp();
         ASSERT_EQ(runquiet(U"x←'outer' ⋄ y←'rooty' ⋄ ⎕FX 'r←g y' 'r←y×2' ⋄ n←⎕NS '' ⋄ n.x←'inner' ⋄ n.⎕FX 'r←h;y' 'y←x' 'r←y'"), 0u);
         ASSERT_EQ(runquiet(U"⎕FIX ':Class cl' ':Field Public Shared x←''class''' '∇r←m' ':Access Public Shared' 'r←x' '∇' ':EndClass'"), 0u);
         ASSERT_EQ(runquiet(U"1 ⎕STOP 'g'"), 0u);
@@ -5624,4 +5630,334 @@ TEST_F(WsUpTo0x0B04, FlippedBitsNeverCrashTheLoader) {
 TEST_F(WsUpTo0x0B04, FlippedKindWordBitsNeverCrashTheLoader) {
     Bytes b = oldimage(FRAMES | PROPERTIES | INFO | DECLS | INSTANCE, 0x0B03);
     flipgoverned(b, [](const Bytes& i) { return i; }, 0xA54FF53A5F1D36F1u, true);
+}
+
+// ---- fields and name owners that revisions 0x0B09 to 0x0B0B kept otherwise ------------------------
+
+class WsOldMembers : public WsClasses {
+protected:
+    void SetUp() override {
+        WsClasses::SetUp();
+        sample();
+        ASSERT_EQ(runquiet(U"⎕FIX ':Class cl' ':Field Public f←5' ':Field Public Shared s←''sh''' '∇r←get' ':Access Public' 'r←f' '∇' ':EndClass'"), 0u);
+        ASSERT_EQ(runquiet(U"i←⎕NEW cl ⋄ i.f←7 ⋄ m←⎕NS '' ⋄ m.y←'why' ⋄ m.⎕FX 'r←k' 'r←y' ⋄ n.s←⎕NS '' ⋄ n.s.z←3 ⋄ w←0"), 0u);
+    }
+    static W* spacenamed(const char16_t* name) {
+        W* node = nodein(rootns(), name);
+        return node && isref(symget(node)) ? nsderef(P(symget(node))) : nullptr;
+    }
+    // The record that name's node in namespace ns holds.
+    static W* valuein(W* ns, const char16_t* name) {
+        W* node = nodein(ns, name);
+        return node && isref(node[SYM_VALUE]) ? P(node[SYM_VALUE]) : nullptr;
+    }
+    // The node of name in instance i's part of class cl.
+    static W* instnode(const char16_t* name) {
+        W* inst = spacenamed(u"i");
+        for (W p = ooinfoitem(inst, CI_PARTS); isref(p); p = P(p)[IP_NEXT])
+            if (isref(P(p)[IP_TREE]))
+                if (W* n = find_symbol_in(P(P(p)[IP_TREE]), name, std::char_traits<char16_t>::length(name), ET_WCHAR16, 1))
+                    return n;
+        return nullptr;
+    }
+    // w: cl's shared field record s (its second holder) and a field record
+    // that no name holds, of value 'lone'.
+    static void fieldsinw() {
+        ASSERT_EQ(runquiet(U"w←'lone'"), 0u);
+        W* r = getspace(FIELDWORDS);
+        pcount(r) = 1;
+        kindword(r) = PK_RESOURCE | SUB_FIELD << 4;
+        std::memset(r + 3, 0, (FIELDWORDS - 3) * sizeof(W));
+        r[FLD_VALUE] = si_ref(symget(nodein(rootns(), u"w")));
+        r[FLD_ATTR] = FA_PUBLIC;
+        ProtectedLocal keep;
+        protpush(&keep, A(r));
+        W* v = getarray(ET_NESTED, 1, 2);
+        W* d = static_cast<W*>(pdata(v));
+        d[0] = si_ref(A(valuein(spacenamed(u"cl"), u"s")));
+        d[1] = keep.pocket;
+        keep.pocket = 0;
+        protdrop(&keep);
+        setw(v);
+    }
+    // Every field record of the workspace in the older layout: sub-kind 11
+    // in eight words, its words 3-6 and attributes, no symbol of its own;
+    // every slot that held the record holds the old one.
+    static void oldfields(W words = 8) {
+        std::vector<W*> fields;
+        for (W* p = heapstart; p < heapend; p += pwords(p))
+            if (*p < 0 && pkind(p) == PK_RESOURCE && vrefkind(p) == SUB_FIELD) fields.push_back(p);
+        wsreserve(W(fields.size()) * 9);
+        for (W* f : fields) {
+            W* o = getspace(words);
+            pcount(o) = 0;
+            kindword(o) = PK_RESOURCE | 11u << 4;
+            for (int i = 3; i <= 6; i++) o[i] = f[i], f[i] = 0;
+            if (words > 7) o[7] = f[FLD_ATTR];
+            W move[2] = {A(f), A(o)};
+            walkall([](W* slot, void* d) {
+                W* m = static_cast<W*>(d);
+                if (*slot != m[0]) return;
+                *slot = m[1];
+                pcount(P(m[1]))++;
+                pcount(P(m[0]))--;
+            }, move);
+            EXPECT_EQ(pcount(f), 0u);
+            if (isref(f[FLD_SYMBOL])) _relpref(&f[FLD_SYMBOL]);
+            freespace(f);
+        }
+        wsreserveend();
+    }
+    // The owner word of every name made where member was made, wrapped in
+    // one 6-word node of no class holding that namespace reference.
+    static void wrapowners(W* (*member)()) {
+        W* w = getspace(POOLNODEWORDS);   // before any address is taken
+        W owner = member()[SYM_OWNER];
+        ASSERT_TRUE(isref(owner) && hastag(P(owner), TAG_NSREF));
+        pcount(w) = 0;
+        kindword(w) = PK_SYMBOL;
+        w[3] = w[4] = 0;
+        w[5] = si_ref(owner);
+        for (W* p = heapstart; p < heapend; p += pwords(p)) {
+            if (*p > 0 || pkind(p) != PK_SYMBOL || !(kindword(p) & SYMK_OWNED) || p[SYM_OWNER] != owner) continue;
+            p[SYM_OWNER] = A(w);
+            pcount(w)++;
+            pcount(P(owner))--;
+        }
+        EXPECT_GE(pcount(w), 1u);
+    }
+    // Those of n, n.s, m and cl.
+    static void wrapall() {
+        wrapowners([] { return nodein(spacenamed(u"n"), u"x"); });
+        wrapowners([] { return nodein(nsderef(P(symget(nodein(spacenamed(u"n"), u"s")))), u"z"); });
+        wrapowners([] { return nodein(spacenamed(u"m"), u"y"); });
+        wrapowners([] { return nodein(spacenamed(u"cl"), u"s"); });
+    }
+    // The workspace saved.
+    Bytes native() {
+        std::string path = file("members.vws");
+        EXPECT_EQ(wssave(path.c_str(), IK_WS), 0);
+        return slurp(path);
+    }
+    // Native image b as revision rev wrote it.
+    static Bytes as(const Bytes& b, uint16_t rev) {
+        Bytes c = b;
+        c[2] = uint8_t(rev >> 8);
+        c[3] = uint8_t(rev);
+        return rev <= 0x0B0C ? oldsymbolbits(c) : c;
+    }
+    Bytes savedas(uint16_t rev) { return as(native(), rev); }
+    // Whether a heap record of kind-10 sub-kind sub is left.
+    static bool anyofsub(uint32_t sub) {
+        for (W* p = heapstart; p < heapend; p += pwords(p))
+            if (*p < 0 && pkind(p) == PK_RESOURCE && vrefkind(p) == sub) return true;
+        return false;
+    }
+    // Whether every owner word is a namespace reference, no wrapper left.
+    static bool ownerscurrent() {
+        for (W* p = heapstart; p < heapend; p += pwords(p)) {
+            if (*p > 0 || pkind(p) != PK_SYMBOL) continue;
+            if (pwords(p) == POOLNODEWORDS && kindword(p) == PK_SYMBOL) return false;
+            if (kindword(p) & SYMK_OWNED && isref(p[SYM_OWNER]) && !hastag(P(p[SYM_OWNER]), TAG_NSREF)) return false;
+        }
+        return true;
+    }
+};
+
+// Revisions 0x0B09 and 0x0B0A kept fields in the older layout: each slot
+// that holds one gets a field record of its own naming the symbol whose
+// value the old one was, or none when no name holds it; a later revision's
+// image of current fields loads them as they are.  The fields read and
+// assign as before, the workspace is sound, and a )COPY brings them too.
+TEST_F(WsOldMembers, FieldsOfTheOlderLayoutBecomeFieldRecordsNamingTheirSymbol) {
+    struct Case {
+        uint16_t rev;
+        bool old;
+    };
+    fieldsinw();
+    W* cl = spacenamed(u"cl");
+    const W attrf = valuein(cl, u"f")[FLD_ATTR], attrs = valuein(cl, u"s")[FLD_ATTR];
+    ASSERT_NE(instnode(u"f"), nullptr);
+    const W attri = P(instnode(u"f")[SYM_VALUE])[FLD_ATTR];
+    Bytes current = native();
+    oldfields();
+    ASSERT_FALSE(anyofsub(SUB_FIELD));
+    Bytes old = native();
+    for (Case c : {Case{0x0B09, true}, Case{0x0B0A, true}, Case{0x0B09, false}, Case{0x0B0B, false}}) {
+        Bytes b = as(c.old ? old : current, c.rev);
+        ASSERT_EQ(loadbytes(b), 0) << c.rev << c.old;
+        EXPECT_FALSE(anyofsub(11)) << c.rev << c.old;
+        cl = spacenamed(u"cl");
+        struct Held {
+            W* rec;
+            W* symbol;
+            W attr;
+        };
+        W* w = static_cast<W*>(pdata(P(symget(nodein(rootns(), u"w")))));
+        for (Held h : {Held{valuein(cl, u"f"), nodein(cl, u"f"), attrf}, Held{valuein(cl, u"s"), nodein(cl, u"s"), attrs},
+                       Held{P(instnode(u"f")[SYM_VALUE]), instnode(u"f"), attri}, Held{P(w[0]), nodein(cl, u"s"), attrs},
+                       Held{P(w[1]), nullptr, FA_PUBLIC}}) {
+            ASSERT_TRUE(h.rec && pkind(h.rec) == PK_RESOURCE && vrefkind(h.rec) == SUB_FIELD) << c.rev << c.old;
+            EXPECT_EQ(pwords(h.rec), FIELDWORDS) << c.rev << c.old;
+            EXPECT_EQ(kindword(h.rec), PK_RESOURCE | SUB_FIELD << 4) << c.rev << c.old;
+            EXPECT_EQ(h.rec[FLD_ATTR], h.attr) << c.rev << c.old;
+            EXPECT_EQ(h.rec[FLD_SYMBOL], h.symbol ? A(h.symbol) : 0) << c.rev << c.old;
+        }
+        // the two holders of s have a record each, of the one value
+        EXPECT_EQ(P(w[0]) != valuein(cl, u"s"), c.old) << c.rev;
+        EXPECT_EQ(P(w[0])[FLD_VALUE], valuein(cl, u"s")[FLD_VALUE]) << c.rev;
+        W* lone = P(P(w[1])[FLD_VALUE]);
+        EXPECT_TRUE(pkind(lone) == PK_SIMPLE && pocketcount(lone) == 4) << c.rev;
+        EXPECT_EQ(runquiet(U"z←(⍳(i.f≡7)∧(i.get≡7)∧(cl.s≡'sh')∧((,2)≡⍴w)∧5≡(⎕NEW cl).f)[1]"), 0u) << c.rev << c.old;
+        EXPECT_EQ(runquiet(U"i.f←8 ⋄ cl.s←'new' ⋄ z←(⍳(i.get≡8)∧(cl.s≡'new')∧7≡(⎕NEW cl).f←7)[1]"), 0u) << c.rev << c.old;
+        EXPECT_EQ(wscheckguarded(), 0) << c.rev << c.old;
+        ASSERT_EQ(runquiet(U"⎕EX 'w' 'cl' 'i' ⋄ mine←42"), 0u);
+        ASSERT_EQ(copycmd(b, "fields.vws", U"w cl"), 0u) << c.rev << c.old;
+        EXPECT_EQ(runquiet(U"i←⎕NEW cl ⋄ i.f←7 ⋄ z←(⍳(mine=42)∧((,2)≡⍴w)∧('sh'≡cl.s)∧(7≡i.get)∧5≡(⎕NEW cl).f)[1] ⋄ z←⊃w"), 0u) << c.rev << c.old;
+        EXPECT_EQ(wscheckguarded(), 0) << c.rev << c.old;
+    }
+}
+
+// An old field of seven words, which has no attribute word, gets none: the
+// word after it is another record's.
+TEST_F(WsOldMembers, AnOldFieldWithoutItsAttributeWordGetsNone) {
+    oldfields(7);
+    ASSERT_EQ(loadbytes(savedas(0x0B09)), 0);
+    for (const char16_t* name : {u"f", u"s"}) {
+        W* r = valuein(spacenamed(u"cl"), name);
+        ASSERT_TRUE(r && pkind(r) == PK_RESOURCE && vrefkind(r) == SUB_FIELD);
+        EXPECT_EQ(r[FLD_ATTR], 0);
+        EXPECT_EQ(r[FLD_SYMBOL], A(nodein(spacenamed(u"cl"), name)));
+    }
+    EXPECT_EQ(wscheckguarded(), 0);
+}
+
+// An old field whose value or trigger list is an old field (itself or
+// another) is refused, for a load and a copy, the workspace left clear.
+TEST_F(WsOldMembers, AnOldFieldHoldingAnOldFieldIsRefused) {
+    for (int word : {FLD_VALUE, FLD_TRIGGERS}) {
+        for (bool itself : {false, true}) {
+            ASSERT_EQ(runquiet(U"⎕EX 'cl' 'i' 'w' ⋄ ⎕FIX ':Class cl' ':Field Public a←1' ':Field Public b←2' ':EndClass'"), 0u);
+            oldfields();
+            W* cl = spacenamed(u"cl");
+            W* a = valuein(cl, u"a");
+            W* into = itself ? a : valuein(cl, u"b");
+            W held = into[word];
+            into[word] = si_ref(A(a));
+            if (isref(held)) _relpref(&held);
+            Bytes b = savedas(0x0B09);
+            ASSERT_EQ(runquiet(U"mark←1"), 0u);
+            EXPECT_EQ(loadbytes(b), LC_NOTWS) << word << itself;
+            EXPECT_FALSE(defined(U"mark")) << word << itself;
+            ImageSource src{-1, b.data(), b.size(), false};
+            EXPECT_EQ(wsloadcopy(&src, b.size()), LC_NOTWS) << word << itself;
+            EXPECT_EQ(memspace[COPYSPACE].start, nullptr) << word << itself;
+            EXPECT_EQ(runquiet(U"w←+/⍳100"), 0u) << word << itself;
+        }
+    }
+}
+
+// Revisions 0x0B09 to 0x0B0B could keep the owner of a name wrapped in a
+// node of its own: each owner is the namespace reference again, for a load
+// and a copy alike, the wrappers go, and the names run where they belong.
+// Any other revision's image that holds one is refused, nothing loaded.
+TEST_F(WsOldMembers, WrappedOwnersAreUnwrappedOnlyByTheRevisionsThatKeptThem) {
+    struct Case {
+        uint16_t rev;
+        int code;
+    };
+    wrapall();
+    Bytes wrapped = native();
+    for (Case c : {Case{0x0B09, 0}, Case{0x0B0A, 0}, Case{0x0B0B, 0}, Case{0x0B0C, LC_NOTWS}, Case{0x0B10, LC_NOTWS},
+                   Case{0x0C00, LC_NOTWS}, Case{WSREVISION, LC_NOTWS}}) {
+        Bytes b = as(wrapped, c.rev);
+        ASSERT_EQ(runquiet(U"mark←1"), 0u);
+        ASSERT_EQ(loadbytes(b), c.code) << c.rev;
+        EXPECT_EQ(defined(U"mark"), false) << c.rev;
+        if (c.code) {
+            EXPECT_FALSE(defined(U"n")) << c.rev;
+            ImageSource src{-1, b.data(), b.size(), false};
+            EXPECT_EQ(wsloadcopy(&src, b.size()), c.code) << c.rev;
+            EXPECT_EQ(memspace[COPYSPACE].start, nullptr) << c.rev;
+            continue;
+        }
+        EXPECT_TRUE(ownerscurrent()) << c.rev;
+        EXPECT_EQ(runquiet(U"z←(⍳(n.x≡⊂'inner')∧(3≡n.s.z)∧('why'≡m.k)∧('sh'≡cl.s)∧(7≡i.get)∧(1 1⍴'x')≡n.⎕NL 2)[1]"), 0u) << c.rev;
+        EXPECT_EQ(runquiet(U"m.⎕FX 'r←j' 'r←y,''!''' ⋄ n.s.z←4 ⋄ z←(⍳('why!'≡m.j)∧4≡n.s.z)[1]"), 0u) << c.rev;
+        EXPECT_EQ(wscheckguarded(), 0) << c.rev;
+        ASSERT_EQ(runquiet(U"⎕EX 'n' 'm' ⋄ mine←42"), 0u);
+        ASSERT_EQ(copycmd(b, "owners.vws", U"n m"), 0u) << c.rev;
+        EXPECT_EQ(runquiet(U"z←(⍳(mine=42)∧(n.x≡⊂'inner')∧(3≡n.s.z)∧'why'≡m.k)[1]"), 0u) << c.rev;
+        EXPECT_TRUE(ownerscurrent()) << c.rev;
+        EXPECT_EQ(wscheckguarded(), 0) << c.rev;
+    }
+}
+
+// A wrapper that is not one (its value no namespace reference, or a node of
+// a name) leaves an owner that is none: the image is refused and the
+// workspace left clear.
+TEST_F(WsOldMembers, AnOwnerWrappingSomethingElseIsRefused) {
+    struct Case {
+        const char* what;
+        void (*damage)(W* wrapper);
+    };
+    const Case cases[] = {
+        {"an array", [](W* w) { std::swap(w[SYM_VALUE], *symvalslot(nodein(spacenamed(u"n"), u"x"))); }},
+        {"nothing", [](W* w) {
+             W ref = w[SYM_VALUE];
+             w[SYM_VALUE] = 0;
+             _relpref(&ref);
+         }},
+        {"a class", [](W* w) { kindword(w) |= NC_VAR << 12; }},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(runquiet(U"⎕EX 'n' ⋄ n←⎕NS '' ⋄ n.x←1 2"), 0u);
+        wrapowners([] { return nodein(spacenamed(u"n"), u"x"); });
+        W* w = P(nodein(spacenamed(u"n"), u"x")[SYM_OWNER]);
+        c.damage(w);
+        Bytes b = savedas(0x0B09);
+        ASSERT_EQ(runquiet(U"mark←1"), 0u);
+        EXPECT_EQ(loadbytes(b), LC_NOTWS) << c.what;
+        EXPECT_FALSE(defined(U"mark")) << c.what;
+        ImageSource src{-1, b.data(), b.size(), false};
+        EXPECT_EQ(wsloadcopy(&src, b.size()), LC_NOTWS) << c.what;
+        EXPECT_EQ(memspace[COPYSPACE].start, nullptr) << c.what;
+        EXPECT_EQ(runquiet(U"w←+/⍳100"), 0u) << c.what;
+    }
+}
+
+// Damaged images of the oldest of these revisions, holding old fields and
+// wrapped owners, are refused like any other and never crash the loader.
+TEST_F(WsOldMembers, EveryTruncationGivesACodeAndAClearWorkspace) {
+    fieldsinw();
+    oldfields();
+    wrapall();
+    Bytes b = savedas(0x0B09);
+    eachtruncation(b, SIDEBLOCKBYTES, 1600, true);
+    ASSERT_EQ(loadbytes(b), 0);
+    EXPECT_TRUE(ownerscurrent());
+    EXPECT_FALSE(anyofsub(11));
+}
+TEST_F(WsOldMembers, FlippedBitsNeverCrashTheLoader) {
+    fieldsinw();
+    oldfields();
+    wrapall();
+    Bytes b = savedas(0x0B09);
+    flipgoverned(b, [](const Bytes& d) { return d; }, 0x8CB92BA72F3D8DD7u);
+    flipgoverned(b, [](const Bytes& d) { return d; }, 0x5851F42D4C957F2Du, true);
+}
+// A class of an image up to 0x0F00 keeps its script's source, which the
+// step that links the vectors held bare by class records took for one: it
+// shows its source and )COPY brings it.
+TEST_F(WsOldMembers, AClassOfRevisionsUpTo0x0F00KeepsItsSourceAndIsCopied) {
+    Bytes b = native();
+    for (uint16_t rev : {0x0B09, 0x0B0B, 0x0F00, 0x0F01}) {
+        ASSERT_EQ(loadbytes(as(b, rev)), 0) << rev;
+        EXPECT_EQ(runquiet(U"z←(⍳(':Class cl'≡⊃⎕SRC cl)∧7≡i.get)[1]"), 0u) << rev;
+        EXPECT_EQ(wscheckguarded(), 0) << rev;
+        ASSERT_EQ(runquiet(U"⎕EX 'cl' 'i'"), 0u);
+        ASSERT_EQ(copycmd(as(b, rev), "class.vws", U"cl"), 0u) << rev;
+        EXPECT_EQ(runquiet(U"z←(⍳(':Class cl'≡⊃⎕SRC cl)∧5≡(⎕NEW cl).get)[1]"), 0u) << rev;
+        EXPECT_EQ(wscheckguarded(), 0) << rev;
+    }
 }

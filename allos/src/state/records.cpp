@@ -111,8 +111,7 @@ void convwrap(W* r) {
 void convnslink(W* ns) {
     if (ptag(ns) != TAG_NAMESPACE || !isref(ns[NS_CLASS])) return;
     W* c = P(ns[NS_CLASS]);
-    // (a class's information vector, a nested array, keeps its script's
-    // source in that word)
+    // (a class's information vector is no class record: its item there is the script's source)
     if (pkind(c) != PK_FRAME || pwords(c) <= CR_LINK || !isref(c[CR_LINK]) || pkind(P(c[CR_LINK])) != PK_NESTED) return;
     ProtectedLocal keep, arr;
     protpush(&keep, si_ref(A(ns)));

@@ -540,7 +540,7 @@ UW wordbytes(const uint8_t* h) { return archdiff(h[7]) & AD_WIDEN ? 4 : 8; }
 constexpr unsigned LASTCLASSREV = 0x0B08, OLDBIT30REV = 0x0B0C, NOAVUREV = 0x0B0D, LASTOF0B = 0x0B10, OLDESTUPGRADED = 0x0C00, LASTOF0C = 0x0C05, FIRSTOF0D = 0x0D00, LASTOF0D = 0x0D0A, LASTOF0E = 0x0E04, LASTOF10 = 0x1003, FIRSTOF11 = 0x1100,
                    LASTBEFORE = 0x1108;
 bool upgradable(unsigned rev) {
-    return rev == WSREVISION || (rev >= 0x0B00 && rev <= LASTCLASSREV) || rev == OLDBIT30REV || rev == NOAVUREV || rev == LASTOF0B || (rev >= OLDESTUPGRADED && rev <= LASTOF0C) || (rev >= FIRSTOF0D && rev <= LASTOF0D) || (rev >= 0x0E00 && rev <= LASTOF0E) ||
+    return rev == WSREVISION || (rev >= 0x0B00 && rev <= OLDBIT30REV) || rev == NOAVUREV || rev == LASTOF0B || (rev >= OLDESTUPGRADED && rev <= LASTOF0C) || (rev >= FIRSTOF0D && rev <= LASTOF0D) || (rev >= 0x0E00 && rev <= LASTOF0E) ||
            (rev >= 0x0F00 && rev <= 0x0F02) || (rev >= 0x1000 && rev <= LASTOF10) || (rev >= FIRSTOF11 && rev <= LASTBEFORE);
 }
 
@@ -1548,6 +1548,94 @@ W* wsup_classes(W* ns) {
     return ns;
 }
 
+
+// Revisions up to 0x0B0A kept a class's field in a value reference of
+// sub-kind 11 of eight words: words 3-6 those of this build's field record
+// (the value, the builder's two words, the trigger list), word 7 its
+// attributes, and no word naming its own symbol.  Each slot that holds one
+// gets a field record of its own that names the symbol whose value the old
+// one is (0 when no symbol holds it: such a field is reached by no name, and
+// nothing reads its symbol), and the old one goes with its last reference.
+constexpr unsigned OLDFIELDREV = 0x0B0A;
+constexpr int OLDFIELD_ATTR = 7;
+
+bool oldfield(W v) { return isref(v) && pkind(P(v)) == PK_RESOURCE && vrefkind(P(v)) == VR_OLDMEMBER; }
+
+// The named symbol nodes whose value is an old field, by the field's address;
+// found before any slot changes, so that each new record can name its symbol.
+struct FieldHolder {
+    W old;
+    W* node;
+};
+struct FieldHolders {
+    FieldHolder* at;
+    size_t n;
+};
+
+bool fieldholder(W* p) { return pkind(p) == PK_SYMBOL && pwords(p) > POOLNODEWORDS && oldfield(p[SYM_VALUE]); }
+
+// The node for the slot: the slot's own node when it is one's value, else
+// the first that holds the same field.
+W* holderfor(const FieldHolders* h, W* slot) {
+    const FieldHolder* from = std::lower_bound(h->at, h->at + h->n, *slot,
+                                               [](const FieldHolder& e, W v) { return e.old < v; });
+    W* node = nullptr;
+    for (const FieldHolder* e = from; e < h->at + h->n && e->old == *slot; e++) {
+        if (&e->node[SYM_VALUE] == slot) return e->node;
+        if (!node) node = e->node;
+    }
+    return node;
+}
+
+void wsup_vrefslot(W* slot, void* data) {
+    W v = *slot;
+    if (!oldfield(v)) return;
+    W* r = getspace(FIELDWORDS);   // within the reserve: nothing moves
+    pcount(r) = 1;
+    kindword(r) = PK_RESOURCE | SUB_FIELD << 4;
+    W* old = P(v);
+    for (int i = FLD_VALUE; i <= FLD_TRIGGERS; i++) r[i] = si_ref(old[i]);
+    r[FLD_ATTR] = pwords(old) > OLDFIELD_ATTR ? old[OLDFIELD_ATTR] : 0;
+    W* node = holderfor(static_cast<const FieldHolders*>(data), slot);
+    r[FLD_SYMBOL] = node ? si_ref(A(node)) : 0;
+    *slot = A(r);
+    _relpref(&v);
+}
+
+// false when an old field holds another (or itself) in words 3-6: each of
+// its copies would hold one more old field to replace than the room made.
+bool wsup_vrefslots() {
+    for (W* p = heapstart; *p; p += pwords(p))
+        if (*p < 0 && oldfield(A(p)))
+            for (int i = FLD_VALUE; i <= FLD_TRIGGERS; i++)
+                if (oldfield(p[i])) return false;
+    W slots = 0;
+    walkall([](W* slot, void* d) { *static_cast<W*>(d) += oldfield(*slot); }, &slots);
+    if (!slots) return true;
+    wsreserve(slots * (FIELDWORDS + 1));
+    FieldHolders h{nullptr, 0};
+    heapwalkdata([](W* p, void* d) {
+        static_cast<FieldHolders*>(d)->n += fieldholder(p);
+        return p;
+    }, &h);
+    h.at = static_cast<FieldHolder*>(std::malloc((h.n + 1) * sizeof(FieldHolder)));
+    if (!h.at) {
+        wsreserveend();
+        aplerror(ERR_WSFULL, 0, 0, "load", __LINE__);
+    }
+    h.n = 0;
+    heapwalkdata([](W* p, void* d) {
+        auto* h = static_cast<FieldHolders*>(d);
+        if (fieldholder(p)) h->at[h->n++] = FieldHolder{p[SYM_VALUE], p};
+        return p;
+    }, &h);
+    std::stable_sort(h.at, h.at + h.n, [](const FieldHolder& a, const FieldHolder& b) { return a.old < b.old; });
+    walkall(wsup_vrefslot, &h);
+    std::free(h.at);
+    wsreserveend();
+    return true;
+}
+
 // The records of an image of revision rev (relocated into the current
 // space) brought up to date, step by step in the order the revisions changed
 // them: an image enters at its own revision's step and runs every later one.
@@ -1561,6 +1649,7 @@ int wsupgrade(unsigned rev, bool copy) {
     if (rev <= OLDTRAPREV && oldtrapsorflags()) return LC_CANNOTLOAD;
     if (!oldrecords_sound(rev)) return LC_NOTWS;
     if (rev <= OLDINFOREV) upg_b03b04(rev);
+    if (rev <= OLDFIELDREV && !wsup_vrefslots()) return LC_NOTWS;
     if (rev <= 0x0C01) upg_symtrim();
     // (0x0C02 to 0x0D00 changed the system variables: their upgrade below)
     if (rev <= 0x0D01) upg_valref();
@@ -1680,6 +1769,33 @@ void fn_refixall(int flag) {
 
 namespace {
 
+// Revisions 0x0B09 to 0x0B0B could keep a name's owner (word 6) wrapped in
+// a 6-word symbol node of no class whose value (word 5) is the namespace
+// reference this build keeps there: each such owner is the reference
+// itself again, before the names are checked (which take no other owner),
+// and a wrapper goes with its last reference.  A later revision's wrapped
+// owner stays and is refused there.
+constexpr unsigned FIRSTWRAPREV = 0x0B09, LASTWRAPREV = 0x0B0B;
+
+bool nsrefwrapper(W v) {
+    if (!isref(v)) return false;
+    W* w = P(v);
+    return kindword(w) == PK_SYMBOL && pwords(w) == POOLNODEWORDS && isref(w[SYM_VALUE]) &&
+           hastag(P(w[SYM_VALUE]), TAG_NSREF);
+}
+
+void upg_nsrefunwrap() {
+    for (W* p = heapstart; *p; p += pwords(p)) {
+        if (*p > 0 || pkind(p) != PK_SYMBOL || !(kindword(p) & SYMK_OWNED) || !nsrefwrapper(p[SYM_OWNER])) continue;
+        W* w = P(p[SYM_OWNER]);
+        p[SYM_OWNER] = si_ref(w[SYM_VALUE]);
+        // (a symbol node's release would take it for a node of a tree)
+        if (--pcount(w)) continue;
+        _relpref(&w[SYM_VALUE]);
+        freespace(w);
+    }
+}
+
 // The heap read (and checked) relocated, its names checked: 0 or the code.
 // Names in the order of the searches come with this system's names, from
 // a revision whose trees the load does not sort anew.
@@ -1688,6 +1804,7 @@ int placed(const uint8_t* h, UW base, UW words) {
     // the root and the current namespace, which the names are found through
     for (W* ns : {rootns(), curns()})
         if (!ns || !isnamespace(ns)) return LC_NOTWS;
+    if (revisionof(h) >= FIRSTWRAPREV && revisionof(h) <= LASTWRAPREV) upg_nsrefunwrap();
     bool wide = !(archdiff(h[7]) & AD_RECODE);
     return names_sound(wide, wide && revisionof(h) > UNSORTEDREV) ? 0 : LC_NOTWS;
 }
