@@ -21,6 +21,7 @@
 #include "classes/oo_ctors.h"
 #include "classes/oo_fix.h"
 #include "classes/oo_packsrc.h"
+#include "exec/aplio.h"
 #include "exec/bcformat.h"
 #include "exec/ctrl.h"
 #include "exec/defn.h"
@@ -4484,6 +4485,151 @@ TEST_F(WsUpgrade, ADfnRecordOfTheOlderLayoutWithMoreLocalsOrFewerWordsThanItsLay
         EXPECT_FALSE(defined(U"mark"));
         EXPECT_EQ(runquiet(U"z←÷6=(⍳3)+.×1 1 1"), 0u);
     }
+}
+
+// ---- space contexts of the older layout ------------------------------------------------------------
+
+// The space contexts on the state indicator, newest first.
+std::vector<W*> spacecontexts() {
+    std::vector<W*> c;
+    for (W f = rootarea[RW_SIHEAD]; isref(f); f = P(f)[F_LINK])
+        if (hastag(P(f), TAG_SPACECTX)) c.push_back(P(f));
+    return c;
+}
+
+// Each current space context on the state indicator given an older layout
+// in its place: with slots 1 the six words whose one slot (word 4 = 1) holds
+// the saved namespace alone, with slots 0 five words that save nothing.  How
+// many there were.
+int oldspacecontexts(W slots) {
+    for (int n = 0;; n++) {
+        W* o = getspace(5 + slots);   // before any address is taken
+        W* at = &rootarea[RW_SIHEAD];
+        while (isref(*at) && !(hastag(P(*at), TAG_SPACECTX) && P(*at)[4] == 2)) at = &P(*at)[F_LINK];
+        if (!isref(*at)) {
+            freespace(o);
+            return n;
+        }
+        W* f = P(*at);
+        EXPECT_EQ(f[CTX_INST], 0);   // (no class view: the older layout keeps none)
+        pcount(o) = pcount(f);
+        kindword(o) = TAG_SPACECTX;
+        std::memset(o + 3, 0, size_t(2 + slots) * sizeof(W));
+        o[F_LINK] = f[F_LINK];   // the references move
+        o[4] = slots;
+        if (slots) o[5] = f[CTX_NS];
+        else _relpref(&f[CTX_NS]);
+        f[F_LINK] = f[CTX_NS] = 0;
+        freespace(f);
+        *at = A(o);
+    }
+}
+
+// A function of namespace n suspended, called from the session as n.stops:
+// a space context lies under its frame.  The image with that context in an
+// older layout (slots as oldspacecontexts takes it, 2 the current one),
+// written as revision rev.
+class WsOldSpaceContext : public WsUpgrade {
+protected:
+    Bytes suspended(uint16_t rev, W slots) {
+        nostress();
+        reset();
+        sample();
+        EXPECT_EQ(runquiet(U"n.⎕FX 'r←stops x' 'here←1' 'r←x÷d' ⋄ n.d←0"), 0u);
+        EXPECT_EQ(runquiet(U"res←n.stops 3"), uint32_t(ERR_DOMAIN));
+        EXPECT_FALSE(spacecontexts().empty());
+        if (slots < 2) {
+            EXPECT_EQ(oldspacecontexts(slots), int(spacecontexts().size()));
+        }
+        std::string path = file("ctx.vws");
+        EXPECT_EQ(wssave(path.c_str(), IK_WS), 0);
+        Bytes b = slurp(path);
+        if (b.size() > 3) {
+            b[2] = uint8_t(rev >> 8);
+            b[3] = uint8_t(rev);
+        }
+        return b;
+    }
+    static void reset() {
+        char32_t none[] = U"";
+        EXPECT_EQ(caughtrun([&] { cmd_reset(none); }), 0u);
+    }
+    // What )SI shows.
+    static std::u32string silines() {
+        static std::u32string shown;
+        shown.clear();
+        charoutput = [](char32_t c) { shown += c; };
+        char32_t none[] = U"";
+        EXPECT_EQ(caughtrun([&] { cmd_si(none); }), 0u);
+        charoutput = nullptr;
+        // (from the start of a line, wherever the session stood)
+        return shown.substr(shown.find_first_not_of(U'\r'));
+    }
+};
+
+// The contexts of an 0x0B0D image become current ones where they stood: the
+// state indicator shows the same, the call resumes in its namespace and
+// returns to the session's, and )RESET clears it.
+TEST_F(WsOldSpaceContext, OnTheStateIndicatorOf0x0B0DBecomeCurrentWhereTheyStood) {
+    ASSERT_EQ(loadbytes(suspended(0x0B0D, 2)), 0);
+    std::u32string si = silines();
+    ASSERT_NE(si.find(U"stops[2]*"), std::u32string::npos);
+    Bytes b = suspended(0x0B0D, 1);
+    ASSERT_EQ(loadbytes(b), 0);
+    std::vector<W*> c = spacecontexts();
+    ASSERT_EQ(c.size(), 1u);
+    EXPECT_EQ(pwords(c[0]), CTXWORDS);
+    EXPECT_EQ(c[0][4], 2);
+    EXPECT_EQ(c[0][CTX_NS], A(rootns()));
+    EXPECT_EQ(c[0][CTX_INST], 0);
+    EXPECT_EQ(silines(), si);
+    EXPECT_EQ(wscheckguarded(), 0);
+    EXPECT_EQ(runquiet(U"z←÷(⎕LC≡,2)∧(d=0)∧0=⎕NC'#.d'"), 0u);
+    // the call goes on in n and returns to the session's namespace
+    EXPECT_EQ(runquiet(U"d←2 ⋄ →⎕LC"), 0u);
+    EXPECT_EQ(runquiet(U"z←÷(0=≢⎕LC)∧(res=1.5)∧(n.here=1)∧(0=⎕NC'here')∧#≡⎕THIS"), 0u);
+    EXPECT_TRUE(spacecontexts().empty());
+    EXPECT_EQ(wscheckguarded(), 0);
+    // )RESET
+    ASSERT_EQ(loadbytes(b), 0);
+    reset();
+    EXPECT_TRUE(spacecontexts().empty());
+    EXPECT_EQ(runquiet(U"z←÷(0=≢⎕LC)∧(v≡⍳10)∧#≡⎕THIS"), 0u);
+    EXPECT_EQ(wscheckguarded(), 0);
+    // and a copy from it
+    ASSERT_EQ(runquiet(U"⎕EX 'v' 'n'"), 0u);
+    EXPECT_EQ(copycmd(b, "ctxcopy.vws", U"v n"), 0u);
+    EXPECT_EQ(runquiet(U"n.d←2 ⋄ z←÷(v≡⍳10)∧(1=n.here)∧1.5=n.stops 3"), 0u);
+    EXPECT_EQ(wscheckguarded(), 0);
+}
+
+// Only revisions up to 0x0B0D kept the older layout, and none a context
+// that saves nothing: each is refused and leaves a clear workspace.
+TEST_F(WsOldSpaceContext, OfALaterRevisionOrSavingNothingAreRefused) {
+    struct Case { uint16_t rev; W slots; };
+    for (Case k : {Case{0x0B10, 1}, Case{0x0C00, 1}, Case{WSREVISION, 1}, Case{0x0B0D, 0}, Case{WSREVISION, 0}}) {
+        Bytes b = suspended(k.rev, k.slots);
+        ASSERT_EQ(runquiet(U"mark←1"), 0u);
+        EXPECT_EQ(loadbytes(b), LC_NOTWS) << k.rev << " " << k.slots;
+        EXPECT_FALSE(defined(U"mark"));
+        EXPECT_TRUE(spacecontexts().empty());
+        ImageSource src{-1, b.data(), b.size(), false};
+        EXPECT_EQ(wsloadcopy(&src, b.size()), LC_NOTWS) << k.rev << " " << k.slots;
+        EXPECT_EQ(memspace[COPYSPACE].start, nullptr);
+        EXPECT_EQ(runquiet(U"z←÷6=(⍳3)+.×1 1 1"), 0u);
+    }
+}
+
+TEST_F(WsOldSpaceContext, EveryTruncationGivesACodeAndAClearWorkspace) {
+    Bytes b = suspended(0x0B0D, 1);
+    ASSERT_EQ(loadbytes(b), 0);
+    eachtruncation(b, SIDEBLOCKBYTES, 1600, true);
+}
+
+TEST_F(WsOldSpaceContext, FlippedBitsNeverCrashTheLoader) {
+    Bytes b = suspended(0x0B0D, 1);
+    flipgoverned(b, [](const Bytes& x) { return x; }, 0x4CF5AD432745937Fu);
+    flipgoverned(b, [](const Bytes& x) { return x; }, 0xA0761D6478BD642Fu, true);
 }
 
 // ---- what the names and localised names of an image say ----------------------------------------

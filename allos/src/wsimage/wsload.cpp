@@ -22,6 +22,7 @@
 #include "memory/objsize.h"
 #include "memory/pool.h"
 #include "memory/squeeze.h"
+#include "memory/valframe.h"
 #include "memory/wsinit.h"
 #include "platform/pfile.h"
 #include "platform/pmem.h"
@@ -722,6 +723,23 @@ bool strayolddfn(unsigned rev, UW words) {
     return false;
 }
 
+// Space contexts: the current layout saves the namespace and the class view
+// in its two slots (word 4 = 2); revisions up to OLDCTXREV saved the
+// namespace alone in the one slot of the older layout (word 4 = 1), which
+// their upgrade rebuilds.  Any other count leaves a context that restoring
+// it would read past.
+constexpr unsigned OLDCTXREV = 0x0B0D;
+bool oldctx(W* p) { return pkind(p) == PK_FRAME && hastag(p, TAG_SPACECTX) && p[4] < 2; }
+
+bool ctxunsound(unsigned rev, UW words) {
+    for (UW i = 0; i < words; i += pwords(heapstart + i)) {
+        W* p = heapstart + i;
+        if (*p < 0 && pkind(p) == PK_FRAME && hastag(p, TAG_SPACECTX) && p[4] != 2 && (p[4] != 1 || rev > OLDCTXREV))
+            return true;
+    }
+    return false;
+}
+
 // Revisions before 0x1102 numbered GUI events otherwise: a GUI object's
 // event list (word 10) from them cannot be renumbered in this build, so an
 // image that holds one is refused rather than loaded with wrong events.
@@ -801,6 +819,7 @@ int readheap(ImageSource* src, const uint8_t* h, W* side, UW* basep, UW* wordsp,
         if (!swap_heap(loaded.checks[k].heap, loaded.checks[k].words, true)) return LC_NOTWS;
     if (!wsvalidate_areas(heapstart, words, base, loaded.checks, loaded.n, nullptr, nullptr, false)) return LC_NOTWS;
     if (strayolddfn(revisionof(h), words)) return LC_NOTWS;
+    if (ctxunsound(revisionof(h), words)) return LC_NOTWS;
     if (oldgui(revisionof(h), words)) return LC_CANNOTLOAD;
     poolstale = swap && decimaldpd(words);
     return 0;
@@ -987,6 +1006,22 @@ W* remakedfn(W* p) {
 }
 
 void upg_dfnrecs() { replaceold(Remake{olddfn, DFNWORDS, remakedfn}); }
+
+// A space context of the older layout becomes a current one in its place on
+// the state indicator (or wherever it is held): the link and the saved
+// namespace move, the class view is none, as for a context saved outside any
+// class.  (The state-indicator link stays in word 3: the namespace goes to
+// the current layout's word 5.)  Every new context is made before anything
+// changes, so that running out of room leaves the image as it was.
+W* remakectx(W* p) {
+    W* q = si_newframe(MK_SPACECTX, CTXWORDS - 5, 2);
+    q[F_LINK] = p[F_LINK];   // the references move
+    q[CTX_NS] = p[5];
+    p[F_LINK] = 0;
+    return q;
+}
+
+void upg_spacectx() { replaceold(Remake{oldctx, CTXWORDS, remakectx}); }
 
 // Function records of the older layouts (versions 1 to 3): the current one
 // takes the words the old one has and gets the fix time and user, and the
@@ -1321,6 +1356,7 @@ int wsupgrade(unsigned rev, bool copy) {
     if (rev <= 0x1000 && !svsound()) return LC_CANNOTLOAD;
     if (rev > 0x1000 && !svcurrent()) return LC_NOTWS;
     if (rev <= OLDTRAPREV && oldtrapsorflags()) return LC_CANNOTLOAD;
+    if (rev <= OLDCTXREV) upg_spacectx();
     if (rev <= 0x0C01) upg_symtrim();
     // (0x0C02 to 0x0D00 changed the system variables: their upgrade below)
     if (rev <= 0x0D01) upg_valref();
