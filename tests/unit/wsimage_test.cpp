@@ -81,6 +81,25 @@ uint64_t le(const Bytes& b, size_t at, int n) {
     return v;
 }
 
+// A native image with bit 30 of its symbol nodes' kind words the other way
+// round, as revisions up to 0x0B0C kept it: every node but a tree's header
+// (no right link, name U+FFFF) and the shared constants' 6-word nodes.
+Bytes oldsymbolbits(const Bytes& image) {
+    Bytes b = image;
+    for (size_t at = WSHEADERBYTES + SIDEBLOCKBYTES; at + 24 <= b.size();) {
+        W s = W(le(b, at, 8));
+        size_t n = size_t(s < 0 ? -s : s);
+        if (!n) break;
+        uint32_t kw = uint32_t(le(b, at + 16, 4));
+        if (s < 0 && (kw & KW_KIND) == PK_SYMBOL && n != size_t(POOLNODEWORDS)) {
+            size_t name = at + 8 * size_t(kw & SYMK_OWNED ? SYM_NAME : SYM_NAME - 1);
+            if (le(b, at + 8 * SYM_RIGHT, 8) || le(b, name, 2) != 0xFFFF) b[at + 19] ^= 0x40;
+        }
+        at += n * 8;
+    }
+    return b;
+}
+
 // The references an image's root area and records hold, tallied per heap
 // word offset of the record they name.
 struct Tally {
@@ -2237,7 +2256,7 @@ const HeaderCase headercases[] = {
     {"a crash file", 1, IK_CORE, LC_NOTWS},
     {"no image mark", 0, 0xAB, LC_NOTWS},
     {"an older revision not converted", 2, 0x0B, LC_CANNOTLOAD, 0x03},
-    {"the revision before those upgraded", 2, 0x0B, LC_CANNOTLOAD, 0x0C},
+    {"the revision before those upgraded", 2, 0x0B, LC_CANNOTLOAD, 0x0B},
     {"a revision of the 11 series that no writer used", 2, 0x0B, LC_CANNOTLOAD, 0x0F},
     {"the revision after 0x0B0D, which no writer used", 2, 0x0B, LC_CANNOTLOAD, 0x0E},
     {"a revision after the last of the 11 series, which no writer used", 2, 0x0B, LC_CANNOTLOAD, 0x11},
@@ -3633,7 +3652,7 @@ protected:
             b[2] = uint8_t(rev >> 8);
             b[3] = uint8_t(rev);
         }
-        return b;
+        return rev <= 0x0B0C ? oldsymbolbits(b) : b;
     }
     // Name w (defined already: nothing allocates here) given value p, its
     // one reference.
@@ -3726,7 +3745,7 @@ TEST_P(WsUpgrade, AnImageOfAnUpgradedRevisionLoadsAsTheCurrentOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Revisions, WsUpgrade,
-                         testing::Values(0x0B0D, 0x0B10, 0x0C00, 0x0C01, 0x0C02, 0x0C03, 0x0C04, 0x0C05, 0x0D00, 0x0D01, 0x0D02, 0x0D03, 0x0D04, 0x0D05, 0x0D06, 0x0D07, 0x0D08, 0x0D09, 0x0D0A, 0x0E00, 0x0E01, 0x0E02, 0x0E03, 0x0E04, 0x0F00, 0x0F01, 0x0F02, 0x1000, 0x1001, 0x1002, 0x1003, 0x1100, 0x1101, 0x1102, 0x1103, 0x1104, 0x1105, 0x1106,
+                         testing::Values(0x0B0C, 0x0B0D, 0x0B10, 0x0C00, 0x0C01, 0x0C02, 0x0C03, 0x0C04, 0x0C05, 0x0D00, 0x0D01, 0x0D02, 0x0D03, 0x0D04, 0x0D05, 0x0D06, 0x0D07, 0x0D08, 0x0D09, 0x0D0A, 0x0E00, 0x0E01, 0x0E02, 0x0E03, 0x0E04, 0x0F00, 0x0F01, 0x0F02, 0x1000, 0x1001, 0x1002, 0x1003, 0x1100, 0x1101, 0x1102, 0x1103, 0x1104, 0x1105, 0x1106,
                                          0x1107, 0x1108, WSREVISION),
                          [](const testing::TestParamInfo<uint16_t>& i) {
                              char name[8];
@@ -4092,7 +4111,7 @@ protected:
         Bytes b = image;
         b[2] = uint8_t(rev >> 8);
         b[3] = uint8_t(rev);
-        return b;
+        return rev <= 0x0B0C ? oldsymbolbits(b) : b;
     }
     // A slot holding the node of x or y made to hold the root's node of
     // that name.
@@ -4225,7 +4244,7 @@ Bytes as0x0B(const Bytes& b) {
     Bytes c = b;
     c[2] = 0x0B;
     c[3] = minor;
-    return c;
+    return minor <= 0x0C ? oldsymbolbits(c) : c;
 }
 TEST_F(WsOldTokens, FlippedBitsNeverCrashTheLoaderOrTheFix) {
     flipgoverned(revised(0x0C01), as0x0C00, 0xC2B2AE3D27D4EB4Fu);
@@ -4236,6 +4255,34 @@ TEST_F(WsOldTokens, FlippedKindWordBitsNeverCrashTheLoaderOrTheFix) {
     flipgoverned(revised(0x0C01), as0x0C00, 0x165667B19E3779F9u, true);
     flipgoverned(revised(0x0C01), as0x0B<0x10>, 0x27D4EB2F165667C5u, true);
     flipgoverned(revised(0x0C01), as0x0B<0x0D>, 0xD6E8FEB86659FD93u, true);
+    flipgoverned(revised(0x0C01), as0x0B<0x0C>, 0x94D049BB133111EBu, true);
+}
+
+// Revisions up to 0x0B0C kept bit 30 of a symbol node's kind word the other
+// way round: their load gives every node (named ones, the trees' headers,
+// the shared constants' nodes) the kind word of the next revision's load of
+// the same workspace; bytes of the current form said to be of 0x0B0C do not.
+TEST_F(WsOldTokens, SymbolNodesOfRevisionsUpTo0x0B0CGetBit30TurnedBack) {
+    auto nodekinds = [] {
+        std::vector<uint32_t> k;
+        for (W* p = heapstart; p < heapend; p += pwords(p))
+            if (*p < 0 && pkind(p) == PK_SYMBOL) k.push_back(kindword(p));
+        return k;
+    };
+    ASSERT_EQ(loadbytes(revised(0x0B0D)), 0);
+    std::vector<uint32_t> next = nodekinds();
+    ASSERT_EQ(loadbytes(revised(0x0B0C)), 0);
+    EXPECT_EQ(nodekinds(), next);
+    EXPECT_EQ(runquiet(U"⍬ ⎕STOP 'g' ⋄ z←(⍳(4=g 2)∧('inner'≡n.h)∧('class'≡cl.m)∧9=⎕NC 'n')[1]"), 0u);
+    EXPECT_EQ(wscheckguarded(), 0);
+    Bytes unturned = revised(0x0B0D);
+    unturned[3] = 0x0C;
+    ASSERT_EQ(loadbytes(unturned), 0);
+    std::vector<uint32_t> kept = nodekinds();
+    ASSERT_EQ(kept.size(), next.size());
+    size_t differ = 0;
+    for (size_t i = 0; i < kept.size(); i++) differ += kept[i] != next[i];
+    EXPECT_GT(differ, 10u);
 }
 
 // A constant whose value is made plain data (kind 14) is refused, for the

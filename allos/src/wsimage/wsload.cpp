@@ -537,10 +537,10 @@ UW wordbytes(const uint8_t* h) { return archdiff(h[7]) & AD_WIDEN ? 4 : 8; }
 // on, each changed only what its step converts.  No writer used 0x0B0E,
 // 0x0B0F, 0x0B11 to 0x0BFF, 0x0C06 to 0x0CFF, 0x0D0B to 0x0DFF, 0x0E05 to
 // 0x0EFF, 0x0F03 to 0x0FFF or 0x1004 to 0x10FF.
-constexpr unsigned NOAVUREV = 0x0B0D, LASTOF0B = 0x0B10, OLDESTUPGRADED = 0x0C00, LASTOF0C = 0x0C05, FIRSTOF0D = 0x0D00, LASTOF0D = 0x0D0A, LASTOF0E = 0x0E04, LASTOF10 = 0x1003, FIRSTOF11 = 0x1100,
+constexpr unsigned OLDBIT30REV = 0x0B0C, NOAVUREV = 0x0B0D, LASTOF0B = 0x0B10, OLDESTUPGRADED = 0x0C00, LASTOF0C = 0x0C05, FIRSTOF0D = 0x0D00, LASTOF0D = 0x0D0A, LASTOF0E = 0x0E04, LASTOF10 = 0x1003, FIRSTOF11 = 0x1100,
                    LASTBEFORE = 0x1108;
 bool upgradable(unsigned rev) {
-    return rev == WSREVISION || rev == NOAVUREV || rev == LASTOF0B || (rev >= OLDESTUPGRADED && rev <= LASTOF0C) || (rev >= FIRSTOF0D && rev <= LASTOF0D) || (rev >= 0x0E00 && rev <= LASTOF0E) ||
+    return rev == WSREVISION || rev == OLDBIT30REV || rev == NOAVUREV || rev == LASTOF0B || (rev >= OLDESTUPGRADED && rev <= LASTOF0C) || (rev >= FIRSTOF0D && rev <= LASTOF0D) || (rev >= 0x0E00 && rev <= LASTOF0E) ||
            (rev >= 0x0F00 && rev <= 0x0F02) || (rev >= 0x1000 && rev <= LASTOF10) || (rev >= FIRSTOF11 && rev <= LASTBEFORE);
 }
 
@@ -763,11 +763,21 @@ bool oldgui(unsigned rev, UW words) {
 // without their template, which its upgrade makes current.
 bool oldfns;
 
-// The kind words of function records and subtyped records in the layout
-// their words have, before anything reads the records through them; the
-// walk stops where a block does not fit the heap, which the checking pass
-// refuses.
-void fnlayouts(UW words) {
+// Revisions up to 0x0B0C kept bit 30 of a symbol node's kind word the other
+// way round: every node but a tree's header (no right link, name U+FFFF) and
+// the 6-word nodes of the shared constants has it toggled.
+void symbit30(W* p, UW n) {
+    if (n == POOLNODEWORDS) return;
+    W at = kindword(p) & SYMK_OWNED ? SYM_NAME : SYM_NAME - 1;
+    if (UW(at) >= n) return;   // the checking pass refuses it
+    if (p[SYM_RIGHT] || (p[at] & 0xFFFF) != 0xFFFF) p[2] ^= W(SYMK_NET);
+}
+
+// The kind words of function records, subtyped records and symbol nodes in
+// the layout their words have, before anything reads the records through
+// them; the walk stops where a block does not fit the heap, which the
+// checking pass refuses.
+void kindlayouts(UW words, unsigned rev) {
     oldfns = false;
     for (UW i = 0, n; i < words; i += n) {
         W* p = heapstart + i;
@@ -776,6 +786,7 @@ void fnlayouts(UW words) {
         if (!*p || n > words - i || (*p < 0 && n < 3)) return;
         if (*p > 0) continue;
         if (pkind(p) == PK_SUBTYPED && !(kindword(p) >> 28)) p[2] = W(kindlayout(kindword(p), n));
+        if (pkind(p) == PK_SYMBOL && rev <= OLDBIT30REV) symbit30(p, n);
         if (pkind(p) != PK_FUNCTION) continue;
         p[2] = W(kindlayout(uint32_t(p[2]), n));
         // no fix time without its flag (of the other byte order it is not
@@ -807,7 +818,7 @@ int readheap(ImageSource* src, const uint8_t* h, W* side, UW* basep, UW* wordsp,
     // An image of the other byte order is converted record by record
     // before it is checked (a widened one before its references turn).
     if (swap && (!swap_root(rootarea, true) || !swap_heap(heapstart, words, true))) return LC_NOTWS;
-    fnlayouts(words);
+    kindlayouts(words, revisionof(h));
     if (widen) {
         if (!widen_reloc(base, words)) return LC_NOTWS;
         base = WIDEBASE;
