@@ -4595,7 +4595,7 @@ protected:
             b[2] = uint8_t(rev >> 8);
             b[3] = uint8_t(rev);
         }
-        return b;
+        return rev <= 0x0B0C ? oldsymbolbits(b) : b;
     }
     static void reset() {
         char32_t none[] = U"";
@@ -4614,40 +4614,42 @@ protected:
     }
 };
 
-// The contexts of an 0x0B0D image become current ones where they stood: the
-// state indicator shows the same, the call resumes in its namespace and
-// returns to the session's, and )RESET clears it.
-TEST_F(WsOldSpaceContext, OnTheStateIndicatorOf0x0B0DBecomeCurrentWhereTheyStood) {
-    ASSERT_EQ(loadbytes(suspended(0x0B0D, 2)), 0);
-    std::u32string si = silines();
-    ASSERT_NE(si.find(U"stops[2]*"), std::u32string::npos);
-    Bytes b = suspended(0x0B0D, 1);
-    ASSERT_EQ(loadbytes(b), 0);
-    std::vector<W*> c = spacecontexts();
-    ASSERT_EQ(c.size(), 1u);
-    EXPECT_EQ(pwords(c[0]), CTXWORDS);
-    EXPECT_EQ(c[0][4], 2);
-    EXPECT_EQ(c[0][CTX_NS], A(rootns()));
-    EXPECT_EQ(c[0][CTX_INST], 0);
-    EXPECT_EQ(silines(), si);
-    EXPECT_EQ(wscheckguarded(), 0);
-    EXPECT_EQ(runquiet(U"z←÷(⎕LC≡,2)∧(d=0)∧0=⎕NC'#.d'"), 0u);
-    // the call goes on in n and returns to the session's namespace
-    EXPECT_EQ(runquiet(U"d←2 ⋄ →⎕LC"), 0u);
-    EXPECT_EQ(runquiet(U"z←÷(0=≢⎕LC)∧(res=1.5)∧(n.here=1)∧(0=⎕NC'here')∧#≡⎕THIS"), 0u);
-    EXPECT_TRUE(spacecontexts().empty());
-    EXPECT_EQ(wscheckguarded(), 0);
-    // )RESET
-    ASSERT_EQ(loadbytes(b), 0);
-    reset();
-    EXPECT_TRUE(spacecontexts().empty());
-    EXPECT_EQ(runquiet(U"z←÷(0=≢⎕LC)∧(v≡⍳10)∧#≡⎕THIS"), 0u);
-    EXPECT_EQ(wscheckguarded(), 0);
-    // and a copy from it
-    ASSERT_EQ(runquiet(U"⎕EX 'v' 'n'"), 0u);
-    EXPECT_EQ(copycmd(b, "ctxcopy.vws", U"v n"), 0u);
-    EXPECT_EQ(runquiet(U"n.d←2 ⋄ z←÷(v≡⍳10)∧(1=n.here)∧1.5=n.stops 3"), 0u);
-    EXPECT_EQ(wscheckguarded(), 0);
+// The contexts of an image up to 0x0B0D become current ones where they
+// stood: the state indicator shows the same, the call resumes in its
+// namespace and returns to the session's, and )RESET clears it.
+TEST_F(WsOldSpaceContext, OfRevisionsUpTo0x0B0DBecomeCurrentWhereTheyStood) {
+    for (uint16_t rev : {0x0B0C, 0x0B0D}) {
+        ASSERT_EQ(loadbytes(suspended(rev, 2)), 0) << rev;
+        std::u32string si = silines();
+        ASSERT_NE(si.find(U"stops[2]*"), std::u32string::npos) << rev;
+        Bytes b = suspended(rev, 1);
+        ASSERT_EQ(loadbytes(b), 0) << rev;
+        std::vector<W*> c = spacecontexts();
+        ASSERT_EQ(c.size(), 1u) << rev;
+        EXPECT_EQ(pwords(c[0]), CTXWORDS) << rev;
+        EXPECT_EQ(c[0][4], 2) << rev;
+        EXPECT_EQ(c[0][CTX_NS], A(rootns())) << rev;
+        EXPECT_EQ(c[0][CTX_INST], 0) << rev;
+        EXPECT_EQ(silines(), si) << rev;
+        EXPECT_EQ(wscheckguarded(), 0) << rev;
+        EXPECT_EQ(runquiet(U"z←÷(⎕LC≡,2)∧(d=0)∧0=⎕NC'#.d'"), 0u) << rev;
+        // the call goes on in n and returns to the session's namespace
+        EXPECT_EQ(runquiet(U"d←2 ⋄ →⎕LC"), 0u) << rev;
+        EXPECT_EQ(runquiet(U"z←÷(0=≢⎕LC)∧(res=1.5)∧(n.here=1)∧(0=⎕NC'here')∧#≡⎕THIS"), 0u) << rev;
+        EXPECT_TRUE(spacecontexts().empty()) << rev;
+        EXPECT_EQ(wscheckguarded(), 0) << rev;
+        // )RESET
+        ASSERT_EQ(loadbytes(b), 0) << rev;
+        reset();
+        EXPECT_TRUE(spacecontexts().empty()) << rev;
+        EXPECT_EQ(runquiet(U"z←÷(0=≢⎕LC)∧(v≡⍳10)∧#≡⎕THIS"), 0u) << rev;
+        EXPECT_EQ(wscheckguarded(), 0) << rev;
+        // and a copy from it
+        ASSERT_EQ(runquiet(U"⎕EX 'v' 'n'"), 0u);
+        EXPECT_EQ(copycmd(b, "ctxcopy.vws", U"v n"), 0u) << rev;
+        EXPECT_EQ(runquiet(U"n.d←2 ⋄ z←÷(v≡⍳10)∧(1=n.here)∧1.5=n.stops 3"), 0u) << rev;
+        EXPECT_EQ(wscheckguarded(), 0) << rev;
+    }
 }
 
 // Only revisions up to 0x0B0D kept the older layout, and none a context
