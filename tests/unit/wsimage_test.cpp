@@ -226,13 +226,17 @@ protected:
         return code;
     }
     // Image d, a bit flipped at byte at, loads or is refused with -698 and
-    // a clear workspace; either way the interpreter goes on working.
+    // a clear workspace (or, up to 0x1000, with -716 by the upgrade when
+    // its system variables have no layout a writer used); either way the
+    // interpreter goes on working.
     static void flipload(const Bytes& d, size_t at, int* refused) {
         ASSERT_EQ(runquiet(U"mark←1"), 0u);
         int code = loadbytes(d);
         if (code) {
             ++*refused;
-            ASSERT_EQ(code, LC_NOTWS) << at;
+            if (code != LC_CANNOTLOAD || (d[2] << 8 | d[3]) > 0x1000) {
+                ASSERT_EQ(code, LC_NOTWS) << at;
+            }
             ASSERT_FALSE(defined(U"mark")) << at;
         }
         ASSERT_EQ(runquiet(U"w←+/⍳100"), 0u) << at;
@@ -4572,18 +4576,19 @@ int oldspacecontexts(W slots) {
     }
 }
 
-// A function of namespace n suspended, called from the session as n.stops:
-// a space context lies under its frame.  The image with that context in an
-// older layout (slots as oldspacecontexts takes it, 2 the current one),
-// written as revision rev.
-class WsOldSpaceContext : public WsUpgrade {
+// A function of namespace n suspended, called from the session through
+// call (n.stops by default): a space context lies under its frame.  The
+// image with the contexts in an older layout (slots as oldspacecontexts
+// takes it, 2 the current one), written as revision rev.
+class WsOldSpaceContext : public WsImage {
 protected:
-    Bytes suspended(uint16_t rev, W slots) {
+    Bytes suspended(uint16_t rev, W slots, const char32_t* call = U"res←n.stops 3") {
         nostress();
         reset();
         sample();
-        EXPECT_EQ(runquiet(U"n.⎕FX 'r←stops x' 'here←1' 'r←x÷d' ⋄ n.d←0"), 0u);
-        EXPECT_EQ(runquiet(U"res←n.stops 3"), uint32_t(ERR_DOMAIN));
+        EXPECT_EQ(runquiet(U"n.⎕FX 'r←stops x' 'here←1' 'r←x÷d' ⋄ n.d←0 ⋄ k←⎕NS '' ⋄ k.⎕FX 'r←deep x' 'r←#.n.stops x'"),
+                  0u);
+        EXPECT_EQ(runquiet(call), uint32_t(ERR_DOMAIN));
         EXPECT_FALSE(spacecontexts().empty());
         if (slots < 2) {
             EXPECT_EQ(oldspacecontexts(slots), int(spacecontexts().size()));
@@ -4610,29 +4615,66 @@ protected:
         EXPECT_EQ(caughtrun([&] { cmd_si(none); }), 0u);
         charoutput = nullptr;
         // (from the start of a line, wherever the session stood)
-        return shown.substr(shown.find_first_not_of(U'\r'));
+        size_t at = shown.find_first_not_of(U'\r');
+        return at == std::u32string::npos ? U"" : shown.substr(at);
+    }
+    // Which of # and the namespaces that n and k hold v is ("?" none of them,
+    // empty for none at all).
+    static std::u16string spacename(W v) {
+        W* ns = isref(v) ? nsderef(P(v)) : nullptr;
+        if (!ns) return u"";
+        if (ns == rootns()) return u"#";
+        for (const char16_t* name : {u"n", u"k"}) {
+            W* node = nodein(rootns(), name);
+            if (node && isref(symget(node)) && nsderef(P(symget(node))) == ns) return name;
+        }
+        return u"?";
+    }
+    // The names of the namespace and class view that each space context on the
+    // state indicator saves, newest first.
+    static std::vector<std::pair<std::u16string, std::u16string>> savedspaces() {
+        std::vector<std::pair<std::u16string, std::u16string>> s;
+        for (W* c : spacecontexts()) s.emplace_back(spacename(c[CTX_NS]), spacename(c[CTX_INST]));
+        return s;
     }
 };
 
+struct CtxCase {
+    const char* what;
+    const char32_t* call;
+    size_t contexts;
+};
+const CtxCase ctxcases[] = {
+    {"a member called from the session", U"res←n.stops 3", 1},
+    {"a member calling a member of another namespace", U"res←k.deep 3", 2},
+    {"an execute in a namespace", U"res←n⍎'stops 3'", 1},
+};
+
 // The contexts of an image up to 0x0B0D become current ones where they
-// stood: the state indicator shows the same, the call resumes in its
-// namespace and returns to the session's, and )RESET clears it.
-TEST_F(WsOldSpaceContext, OfRevisionsUpTo0x0B0DBecomeCurrentWhereTheyStood) {
+// stood, saving what the current ones of the same image save: the state
+// indicator shows the same, the call resumes in its namespace and returns
+// to the session's, and )RESET clears it.
+class WsOldSpaceContextCall : public WsOldSpaceContext, public testing::WithParamInterface<CtxCase> {};
+
+TEST_P(WsOldSpaceContextCall, OfRevisionsUpTo0x0B0DBecomeCurrentWhereTheyStood) {
+    const CtxCase& k = GetParam();
     for (uint16_t rev : {0x0B0C, 0x0B0D}) {
-        ASSERT_EQ(loadbytes(suspended(rev, 2)), 0) << rev;
+        ASSERT_EQ(loadbytes(suspended(rev, 2, k.call)), 0) << rev;
         std::u32string si = silines();
         ASSERT_NE(si.find(U"stops[2]*"), std::u32string::npos) << rev;
-        Bytes b = suspended(rev, 1);
+        auto saved = savedspaces();
+        ASSERT_EQ(saved.size(), k.contexts) << rev;
+        for (const auto& [ns, view] : saved) EXPECT_TRUE((ns == u"#" || ns == u"k") && view.empty()) << rev;
+        Bytes b = suspended(rev, 1, k.call);
         ASSERT_EQ(loadbytes(b), 0) << rev;
-        std::vector<W*> c = spacecontexts();
-        ASSERT_EQ(c.size(), 1u) << rev;
-        EXPECT_EQ(pwords(c[0]), CTXWORDS) << rev;
-        EXPECT_EQ(c[0][4], 2) << rev;
-        EXPECT_EQ(c[0][CTX_NS], A(rootns())) << rev;
-        EXPECT_EQ(c[0][CTX_INST], 0) << rev;
+        for (W* c : spacecontexts()) {
+            EXPECT_EQ(pwords(c), CTXWORDS) << rev;
+            EXPECT_EQ(c[4], 2) << rev;
+        }
+        EXPECT_EQ(savedspaces(), saved) << rev;
         EXPECT_EQ(silines(), si) << rev;
         EXPECT_EQ(wscheckguarded(), 0) << rev;
-        EXPECT_EQ(runquiet(U"z←÷(⎕LC≡,2)∧(d=0)∧0=⎕NC'#.d'"), 0u) << rev;
+        EXPECT_EQ(runquiet(U"z←÷(d=0)∧0=⎕NC'#.d'"), 0u) << rev;
         // the call goes on in n and returns to the session's namespace
         EXPECT_EQ(runquiet(U"d←2 ⋄ →⎕LC"), 0u) << rev;
         EXPECT_EQ(runquiet(U"z←÷(0=≢⎕LC)∧(res=1.5)∧(n.here=1)∧(0=⎕NC'here')∧#≡⎕THIS"), 0u) << rev;
@@ -4651,6 +4693,9 @@ TEST_F(WsOldSpaceContext, OfRevisionsUpTo0x0B0DBecomeCurrentWhereTheyStood) {
         EXPECT_EQ(wscheckguarded(), 0) << rev;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, WsOldSpaceContextCall, testing::ValuesIn(ctxcases),
+                         [](const testing::TestParamInfo<CtxCase>& i) { return casename(i.param.what, i.index); });
 
 // Only revisions up to 0x0B0D kept the older layout, and none a context
 // that saves nothing: each is refused and leaves a clear workspace.
