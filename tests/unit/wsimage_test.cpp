@@ -4579,10 +4579,11 @@ int oldspacecontexts(W slots) {
 // A function of namespace n suspended, called from the session through
 // call (n.stops by default): a space context lies under its frame.  The
 // image with the contexts in an older layout (slots as oldspacecontexts
-// takes it, 2 the current one), written as revision rev.
+// takes it, 2 the current one), then changed by damage when given, written
+// as revision rev.
 class WsOldSpaceContext : public WsImage {
 protected:
-    Bytes suspended(uint16_t rev, W slots, const char32_t* call = U"res←n.stops 3") {
+    Bytes suspended(uint16_t rev, W slots, const char32_t* call = U"res←n.stops 3", void (*damage)() = nullptr) {
         nostress();
         reset();
         sample();
@@ -4593,6 +4594,7 @@ protected:
         if (slots < 2) {
             EXPECT_EQ(oldspacecontexts(slots), int(spacecontexts().size()));
         }
+        if (damage) damage();
         std::string path = file("ctx.vws");
         EXPECT_EQ(wssave(path.c_str(), IK_WS), 0);
         Bytes b = slurp(path);
@@ -4697,22 +4699,55 @@ TEST_P(WsOldSpaceContextCall, OfRevisionsUpTo0x0B0DBecomeCurrentWhereTheyStood) 
 INSTANTIATE_TEST_SUITE_P(Cases, WsOldSpaceContextCall, testing::ValuesIn(ctxcases),
                          [](const testing::TestParamInfo<CtxCase>& i) { return casename(i.param.what, i.index); });
 
-// Only revisions up to 0x0B0D kept the older layout, and none a context
-// that saves nothing: each is refused and leaves a clear workspace.
-TEST_F(WsOldSpaceContext, OfALaterRevisionOrSavingNothingAreRefused) {
-    struct Case { uint16_t rev; W slots; };
-    for (Case k : {Case{0x0B10, 1}, Case{0x0C00, 1}, Case{WSREVISION, 1}, Case{0x0B0D, 0}, Case{WSREVISION, 0}}) {
-        Bytes b = suspended(k.rev, k.slots);
-        ASSERT_EQ(runquiet(U"mark←1"), 0u);
-        EXPECT_EQ(loadbytes(b), LC_NOTWS) << k.rev << " " << k.slots;
-        EXPECT_FALSE(defined(U"mark"));
-        EXPECT_TRUE(spacecontexts().empty());
-        ImageSource src{-1, b.data(), b.size(), false};
-        EXPECT_EQ(wsloadcopy(&src, b.size()), LC_NOTWS) << k.rev << " " << k.slots;
-        EXPECT_EQ(memspace[COPYSPACE].start, nullptr);
-        EXPECT_EQ(runquiet(U"z←÷6=(⍳3)+.×1 1 1"), 0u);
+// Each context's slot w made to save v's array.
+template <int w>
+void savesarray() {
+    W v = symget(find_symbol_in(P(rootns()[NS_TREE]), u"v", 1, ET_WCHAR16, 1));
+    for (W* c : spacecontexts()) {
+        if (isref(c[w])) _relpref(&c[w]);
+        pcount(P(v))++;
+        c[w] = v;
     }
 }
+
+struct CtxDamage {
+    const char* what;
+    uint16_t rev;
+    W slots;
+    void (*damage)();
+};
+const CtxDamage ctxdamages[] = {
+    {"the older layout from 0x0B10", 0x0B10, 1, nullptr},
+    {"the older layout from 0x0C00", 0x0C00, 1, nullptr},
+    {"the older layout from the current revision", WSREVISION, 1, nullptr},
+    {"a context that saves nothing from 0x0B0D", 0x0B0D, 0, nullptr},
+    {"a context that saves nothing from the current revision", WSREVISION, 0, nullptr},
+    {"the older layout saving an array", 0x0B0D, 1, savesarray<5>},
+    {"a current context saving an array", WSREVISION, 2, savesarray<CTX_NS>},
+    {"a current context saving an array as its class view", WSREVISION, 2, savesarray<CTX_INST>},
+};
+
+// Only revisions up to 0x0B0D kept the older layout, none a context that
+// saves nothing, and none one that saves anything but a namespace (whose
+// restoring would fail, and so the cut-back of that failure, without end):
+// each is refused by a load and a copy, and a load leaves a clear workspace.
+class WsOldSpaceContextDamaged : public WsOldSpaceContext, public testing::WithParamInterface<CtxDamage> {};
+
+TEST_P(WsOldSpaceContextDamaged, IsRefused) {
+    const CtxDamage& k = GetParam();
+    Bytes b = suspended(k.rev, k.slots, U"res←n.stops 3", k.damage);
+    ASSERT_EQ(runquiet(U"mark←1"), 0u);
+    EXPECT_EQ(loadbytes(b), LC_NOTWS);
+    EXPECT_FALSE(defined(U"mark"));
+    EXPECT_TRUE(spacecontexts().empty());
+    ImageSource src{-1, b.data(), b.size(), false};
+    EXPECT_EQ(wsloadcopy(&src, b.size()), LC_NOTWS);
+    EXPECT_EQ(memspace[COPYSPACE].start, nullptr);
+    EXPECT_EQ(runquiet(U"z←÷6=(⍳3)+.×1 1 1"), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WsOldSpaceContextDamaged, testing::ValuesIn(ctxdamages),
+                         [](const testing::TestParamInfo<CtxDamage>& i) { return casename(i.param.what, i.index); });
 
 TEST_F(WsOldSpaceContext, EveryTruncationGivesACodeAndAClearWorkspace) {
     Bytes b = suspended(0x0B0D, 1);

@@ -726,19 +726,9 @@ bool strayolddfn(unsigned rev, UW words) {
 // Space contexts: the current layout saves the namespace and the class view
 // in its two slots (word 4 = 2); revisions up to OLDCTXREV saved the
 // namespace alone in the one slot of the older layout (word 4 = 1), which
-// their upgrade rebuilds.  Any other count leaves a context that restoring
-// it would read past.
+// their upgrade rebuilds.
 constexpr unsigned OLDCTXREV = 0x0B0D;
 bool oldctx(W* p) { return pkind(p) == PK_FRAME && hastag(p, TAG_SPACECTX) && p[4] < 2; }
-
-bool ctxunsound(unsigned rev, UW words) {
-    for (UW i = 0; i < words; i += pwords(heapstart + i)) {
-        W* p = heapstart + i;
-        if (*p < 0 && pkind(p) == PK_FRAME && hastag(p, TAG_SPACECTX) && p[4] != 2 && (p[4] != 1 || rev > OLDCTXREV))
-            return true;
-    }
-    return false;
-}
 
 // Revisions before 0x1102 numbered GUI events otherwise: a GUI object's
 // event list (word 10) from them cannot be renumbered in this build, so an
@@ -830,7 +820,6 @@ int readheap(ImageSource* src, const uint8_t* h, W* side, UW* basep, UW* wordsp,
         if (!swap_heap(loaded.checks[k].heap, loaded.checks[k].words, true)) return LC_NOTWS;
     if (!wsvalidate_areas(heapstart, words, base, loaded.checks, loaded.n, nullptr, nullptr, false)) return LC_NOTWS;
     if (strayolddfn(revisionof(h), words)) return LC_NOTWS;
-    if (ctxunsound(revisionof(h), words)) return LC_NOTWS;
     if (oldgui(revisionof(h), words)) return LC_CANNOTLOAD;
     poolstale = swap && decimaldpd(words);
     return 0;
@@ -1484,6 +1473,20 @@ void fn_refixall(int flag) {
 
 namespace {
 
+// Every space context (relocated) in a layout its revision wrote, each slot
+// a namespace or none: another count leaves a context that restoring reads
+// past, and restoring one that saves anything else fails, as does the
+// cut-back of that failure, without end.
+bool ctxsound(unsigned rev) {
+    for (W* p = heapstart; *p; p += pwords(p)) {
+        if (*p > 0 || pkind(p) != PK_FRAME || !hastag(p, TAG_SPACECTX)) continue;
+        if (p[4] != 2 && (p[4] != 1 || rev > OLDCTXREV)) return false;
+        for (W i = 5; i < 5 + p[4]; i++)
+            if (p[i] && !(isref(p[i]) && isnamespace(P(p[i])))) return false;
+    }
+    return true;
+}
+
 // The heap read (and checked) relocated, its names checked: 0 or the code.
 // Names in the order of the searches come with this system's names, from
 // a revision whose trees the load does not sort anew.
@@ -1492,6 +1495,7 @@ int placed(const uint8_t* h, UW base, UW words) {
     // the root and the current namespace, which the names are found through
     for (W* ns : {rootns(), curns()})
         if (!ns || !isnamespace(ns)) return LC_NOTWS;
+    if (!ctxsound(revisionof(h))) return LC_NOTWS;
     bool wide = !(archdiff(h[7]) & AD_RECODE);
     return names_sound(wide, wide && revisionof(h) > UNSORTEDREV) ? 0 : LC_NOTWS;
 }
