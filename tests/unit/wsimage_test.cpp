@@ -2259,7 +2259,7 @@ const HeaderCase headercases[] = {
     {"a session file", 1, IK_SESSION, LC_NOTWS},
     {"a crash file", 1, IK_CORE, LC_NOTWS},
     {"no image mark", 0, 0xAB, LC_NOTWS},
-    {"an older revision not converted", 2, 0x0B, LC_CANNOTLOAD, 0x03},
+    {"an older revision not converted", 2, 0x0B, LC_CANNOTLOAD, 0x09},
     {"the revision before those upgraded", 2, 0x0B, LC_CANNOTLOAD, 0x0B},
     {"a revision of the 11 series that no writer used", 2, 0x0B, LC_CANNOTLOAD, 0x0F},
     {"the revision after 0x0B0D, which no writer used", 2, 0x0B, LC_CANNOTLOAD, 0x0E},
@@ -3700,6 +3700,13 @@ protected:
         }
         ns[NS_SYSVARS] = A(v);
     }
+    // The class system, for the classes of a sample.
+    static void classsystem() {
+        oo_init();
+        ooctors_init();
+        oocast_init();
+        oofix_init();
+    }
     // Item 0 of w, a nested vector.
     static W* witem() {
         W* n = nodein(rootns(), u"w");
@@ -3749,7 +3756,7 @@ TEST_P(WsUpgrade, AnImageOfAnUpgradedRevisionLoadsAsTheCurrentOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Revisions, WsUpgrade,
-                         testing::Values(0x0B0C, 0x0B0D, 0x0B10, 0x0C00, 0x0C01, 0x0C02, 0x0C03, 0x0C04, 0x0C05, 0x0D00, 0x0D01, 0x0D02, 0x0D03, 0x0D04, 0x0D05, 0x0D06, 0x0D07, 0x0D08, 0x0D09, 0x0D0A, 0x0E00, 0x0E01, 0x0E02, 0x0E03, 0x0E04, 0x0F00, 0x0F01, 0x0F02, 0x1000, 0x1001, 0x1002, 0x1003, 0x1100, 0x1101, 0x1102, 0x1103, 0x1104, 0x1105, 0x1106,
+                         testing::Values(0x0B00, 0x0B01, 0x0B02, 0x0B03, 0x0B04, 0x0B05, 0x0B06, 0x0B07, 0x0B08, 0x0B0C, 0x0B0D, 0x0B10, 0x0C00, 0x0C01, 0x0C02, 0x0C03, 0x0C04, 0x0C05, 0x0D00, 0x0D01, 0x0D02, 0x0D03, 0x0D04, 0x0D05, 0x0D06, 0x0D07, 0x0D08, 0x0D09, 0x0D0A, 0x0E00, 0x0E01, 0x0E02, 0x0E03, 0x0E04, 0x0F00, 0x0F01, 0x0F02, 0x1000, 0x1001, 0x1002, 0x1003, 0x1100, 0x1101, 0x1102, 0x1103, 0x1104, 0x1105, 0x1106,
                                          0x1107, 0x1108, WSREVISION),
                          [](const testing::TestParamInfo<uint16_t>& i) {
                              char name[8];
@@ -4088,11 +4095,7 @@ protected:
     void SetUp() override {
         WsUpgrade::SetUp();
         nostress();
-        // the class system, for cl
-        oo_init();
-        ooctors_init();
-        oocast_init();
-        oofix_init();
+        classsystem();   // for cl
         scriptfile_init();
         qmarks_init();
         ASSERT_EQ(runquiet(U"x←'outer' ⋄ y←'rooty' ⋄ ⎕FX 'r←g y' 'r←y×2' ⋄ n←⎕NS '' ⋄ n.x←'inner' ⋄ n.⎕FX 'r←h;y' 'y←x' 'r←y'"), 0u);
@@ -5344,6 +5347,296 @@ TEST_F(WsAreas, AnImageReadForACopyHoldsItsBlocksUntilTheCopySpaceGoes) {
     copyspace_free();
     EXPECT_EQ(extvalue_blocks(), 0);
     EXPECT_TRUE(defined(U"mark"));
+}
+
+// ---- namespaces and classes of the oldest revisions -----------------------------------------------
+
+class WsOldSpaces : public WsUpgrade {
+protected:
+    void TearDown() override {
+        oothischeck_hook = nullptr;
+        nsweakdrop_hook = nullptr;
+        WsUpgrade::TearDown();
+    }
+    void SetUp() override {
+        WsUpgrade::SetUp();
+        nostress();
+        classsystem();
+        ASSERT_EQ(runquiet(U"'n' ⎕NS '' ⋄ n.x←'inner' ⋄ n.⎕FX 'r←h' 'r←x' ⋄ 'n.c' ⎕NS '' ⋄ n.c.y←5 ⋄ a←n ⋄ t←n n 7 ⋄ 'k' ⎕NS ''"), 0u);
+        ASSERT_EQ(runquiet(U"⎕FIX ':Class cl' ':Field Public Shared sx←''class''' ':Field Public f←3' '∇r←m' ':Access Public Shared' 'r←sx' '∇' '∇r←im' ':Access Public' 'r←f+sx≡''class''' '∇' ':EndClass'"), 0u);
+    }
+    // What the sample shows when its namespaces and class work: 1.
+    static constexpr const char32_t* SOUND =
+        U"z←(⍳(n.x≡'inner')∧('inner'≡n.h)∧(5=n.c.y)∧(a≡n)∧(n≡⊃t)∧(t[1]≡t[2])∧(n.c.##≡n)∧(#≡n.##)∧(0=k.⎕NC 'x')∧('class'≡cl.m)∧('class'≡cl.sx)∧4=(⎕NEW cl).im)[1]";
+    static W* space(const char16_t* name) {
+        W* node = nodein(rootns(), name);
+        return node && isref(symget(node)) ? nsderef(P(symget(node))) : nullptr;
+    }
+    // The namespace records of the heap with slots slots.
+    static int records(W slots) {
+        int k = 0;
+        for (W* p = heapstart; *p; p += pwords(p)) k += *p < 0 && ptag(p) == TAG_NAMESPACE && p[4] == slots;
+        return k;
+    }
+    // The records that stood for a moved one (none once a load is complete).
+    static int strays() {
+        int k = 0;
+        for (W* p = heapstart; *p; p += pwords(p)) k += *p < 0 && ptag(p) == 0x5D45;
+        return k;
+    }
+    // Slots that hold target.
+    static int holders(W* target) {
+        struct Count {
+            W target;
+            int n;
+        } c{A(target), 0};
+        walkall([](W* slot, void* d) { static_cast<Count*>(d)->n += *slot == static_cast<Count*>(d)->target; }, &c);
+        return c.n;
+    }
+    // Namespace name given the older layout of seven slots (its flags in
+    // word 12, no release chain's link), every slot that held it holding it.
+    static void sevenslots(const char16_t* name) {
+        W* o = getspace(NSWORDS - 1);   // before any address is taken
+        W* ns = space(name);
+        ASSERT_NE(ns, nullptr);
+        ASSERT_EQ(ns[NS_CHAIN], 0);
+        std::memcpy(o + 1, ns + 1, 4 * sizeof(W));
+        o[4] = 7;
+        std::memcpy(o + 5, ns + 5, 7 * sizeof(W));
+        o[12] = ns[NS_FLAGS];
+        struct Move {
+            W from, to;
+        } m{A(ns), A(o)};
+        walkall([](W* slot, void* d) {
+            auto* m = static_cast<Move*>(d);
+            if (*slot == m->from) *slot = m->to;
+        }, &m);
+        std::memset(ns + 3, 0, (NSWORDS - 3) * sizeof(W));
+        pcount(ns) = 0;
+        freespace(ns);
+    }
+    // Class name's parts chain emptied, as the revisions before its own
+    // part kept it.
+    static void noownpart(const char16_t* name) {
+        W* info = ooinfo(space(name));
+        ASSERT_NE(info, nullptr);
+        W* parts = static_cast<W*>(pdata(info)) + CI_PARTS;
+        ASSERT_TRUE(isref(*parts));
+        ASSERT_EQ(P(*parts)[IP_NEXT], 0);
+        _relpref(parts);
+        *parts = 0;
+    }
+    // The workspace saved: its image as this build writes it.
+    Bytes image() {
+        std::string path = file("spaces.vws");
+        EXPECT_EQ(wssave(path.c_str(), IK_WS), 0);
+        return slurp(path);
+    }
+    // Image b given revision rev, with the symbol nodes' bit 30 that rev kept.
+    static Bytes asrev(const Bytes& b, uint16_t rev) {
+        Bytes r = rev <= 0x0B0C ? oldsymbolbits(b) : b;
+        r[2] = uint8_t(rev >> 8);
+        r[3] = uint8_t(rev);
+        return r;
+    }
+    static void expectrefused(const Bytes& b, const char* what) {
+        ASSERT_EQ(runquiet(U"mark←1"), 0u);
+        EXPECT_EQ(loadbytes(b), LC_NOTWS) << what;
+        EXPECT_FALSE(defined(U"mark")) << what;
+        ImageSource src{-1, b.data(), b.size(), false};
+        EXPECT_EQ(wsloadcopy(&src, b.size()), LC_NOTWS) << what;
+        EXPECT_EQ(memspace[COPYSPACE].start, nullptr) << what;
+        EXPECT_EQ(runquiet(U"w←+/⍳100"), 0u) << what;
+    }
+};
+
+// A namespace of seven slots held from several places becomes one current
+// record that every one of them holds, its flags kept; so do its child and
+// a namespace held once.  A copy takes them so too.
+TEST_F(WsOldSpaces, NamespacesOfSevenSlotsBecomeCurrentWithEveryReferenceMoved) {
+    W flags = space(u"n")[NS_FLAGS];
+    int spaces = records(8);
+    ASSERT_EQ(runquiet(U"c←n.c"), 0u);
+    int held = holders(space(u"n"));
+    ASSERT_GE(held, 4);
+    for (const char16_t* name : {u"n", u"k", u"c"}) ASSERT_NO_FATAL_FAILURE(sevenslots(name));
+    ASSERT_EQ(records(7), 3);
+    ASSERT_EQ(wscheckguarded(), 0);
+    Bytes b0 = image();
+    for (uint16_t rev : {0x0B00, 0x0B01, 0x0B02, 0x0B05, 0x0B06}) {
+        Bytes b = asrev(b0, rev);
+        ASSERT_EQ(runquiet(U"⎕EX 'n' 'a' 't' 'k' 'c' 'cl'"), 0u);
+        ASSERT_EQ(loadbytes(b), 0) << rev;
+        EXPECT_EQ(records(7), 0) << rev;
+        EXPECT_EQ(strays(), 0) << rev;
+        EXPECT_EQ(records(8), spaces) << rev;
+        EXPECT_EQ(holders(space(u"n")), held) << rev;
+        EXPECT_EQ(space(u"n")[NS_FLAGS], flags) << rev;
+        EXPECT_EQ(runquiet(SOUND), 0u) << rev;
+        EXPECT_EQ(runquiet(U"z←(⍳c≡n.c)[1]"), 0u) << rev;
+        EXPECT_EQ(wscheckguarded(), 0) << rev;
+        ASSERT_EQ(runquiet(U"⎕EX 'n' 'a' 't' ⋄ mine←42"), 0u);
+        ASSERT_EQ(copycmd(b, "spacesold.vws", U"n a t"), 0u) << rev;
+        EXPECT_EQ(runquiet(U"z←(⍳(mine=42)∧(n.x≡'inner')∧('inner'≡n.h)∧(5=n.c.y)∧(a≡n)∧n≡⊃t)[1]"), 0u) << rev;
+        EXPECT_EQ(records(7), 0) << rev;
+        EXPECT_EQ(wscheckguarded(), 0) << rev;
+    }
+}
+
+// A class of the revisions before its own part gets it: the part holds the
+// class, its members' tree and its system-variable vector, and the class a
+// new empty tree of its own.  Its shared members and an instance work,
+// loaded or copied.  A class that has its part is left alone.
+TEST_F(WsOldSpaces, AClassWithoutItsOwnPartGetsItAndItsInstancesWork) {
+    struct Case {
+        uint16_t rev;
+        bool old;
+    };
+    for (Case c : {Case{0x0B07, true}, Case{0x0B08, true}, Case{0x0B00, true}, Case{0x0B07, false}, Case{0x0B08, false}}) {
+        ASSERT_EQ(runquiet(U"⎕EX 'cl' ⋄ ⎕FIX ':Class cl' ':Field Public Shared sx←''class''' ':Field Public f←3' '∇r←m' ':Access Public Shared' 'r←sx' '∇' '∇r←im' ':Access Public' 'r←f+sx≡''class''' '∇' ':EndClass'"), 0u);
+        if (c.old) {
+            ASSERT_NO_FATAL_FAILURE(noownpart(u"cl"));
+        }
+        Bytes b = asrev(image(), c.rev);
+        ASSERT_EQ(runquiet(U"⎕EX 'cl'"), 0u);
+        ASSERT_EQ(loadbytes(b), 0) << c.rev;
+        W* cl = space(u"cl");
+        W part = ooinfoitem(cl, CI_PARTS);
+        ASSERT_TRUE(isref(part)) << c.rev;
+        W* p = P(part);
+        EXPECT_EQ(ptag(p), 0x5A55u) << c.rev;
+        EXPECT_EQ(pwords(p), 9) << c.rev;
+        EXPECT_EQ(p[IP_NEXT], 0) << c.rev;
+        EXPECT_EQ(P(p[IP_CLASS]), cl) << c.rev;
+        EXPECT_EQ(p[IP_SYSVARS], cl[NS_SYSVARS]) << c.rev;
+        ASSERT_TRUE(isref(p[IP_TREE])) << c.rev;
+        EXPECT_NE(find_symbol_in(P(p[IP_TREE]), u"sx", 2, ET_WCHAR16, 1), nullptr) << c.rev;
+        W* tree = P(cl[NS_TREE]);
+        EXPECT_EQ(tree == P(p[IP_TREE]), !c.old) << c.rev;
+        if (c.old) {
+            EXPECT_EQ(pwords(tree), SYMHEADERWORDS) << c.rev;
+            EXPECT_EQ(tree[SYM_LEFT], 0) << c.rev;
+            EXPECT_EQ(tree[SYM_OWNER], cl[NS_SELF]) << c.rev;
+        }
+        EXPECT_EQ(runquiet(SOUND), 0u) << c.rev;
+        EXPECT_EQ(runquiet(U"i←⎕NEW cl ⋄ i.f←5 ⋄ z←(⍳(6=i.im)∧'class'≡i.sx)[1] ⋄ ⎕EX 'i'"), 0u) << c.rev;
+        EXPECT_EQ(wscheckguarded(), 0) << c.rev;
+        // (a copy space holds it so too)
+        ImageSource src{-1, b.data(), b.size(), false};
+        ASSERT_EQ(wsloadcopy(&src, b.size()), 0) << c.rev;
+        setspace(COPYSPACE);
+        W* copied = space(u"cl");
+        W own = copied ? ooinfoitem(copied, CI_PARTS) : 0;
+        bool sound = isref(own) && P(P(own)[IP_CLASS]) == copied && (P(own)[IP_TREE] == copied[NS_TREE]) == !c.old;
+        setspace(MAINSPACE);
+        copyspace_free();
+        EXPECT_TRUE(sound) << c.rev;
+    }
+}
+
+// A namespace record of seven slots only in the revisions that kept them,
+// any other count never, nor the record that stands for a moved one, nor a
+// weak reference to an old record (it holds no count to move): each is
+// refused by a load and a copy, which leave nothing behind.
+TEST_F(WsOldSpaces, NamespaceRecordsOfAnotherLayoutOrRevisionAreRefused) {
+    struct Case {
+        const char* what;
+        uint16_t rev;
+        size_t word;   // of n's record, 0 for none
+        uint64_t value;
+    };
+    const Case cases[] = {
+        {"seven slots at 0x0B07", 0x0B07, 0, 0},
+        {"seven slots at 0x0B0D", 0x0B0D, 0, 0},
+        {"seven slots at 0x0C00", 0x0C00, 0, 0},
+        {"seven slots now", WSREVISION, 0, 0},
+        {"six slots", 0x0B00, 4, 6},
+        {"no slots", 0x0B00, 4, 0},
+        {"nine slots", 0x0B00, 4, 9},
+        {"2^40 slots", 0x0B00, 4, uint64_t(1) << 40},
+        {"the tag of a moved record", 0x0B00, 2, 0x5D45},
+    };
+    ASSERT_NO_FATAL_FAILURE(sevenslots(u"n"));
+    Bytes b0 = image();
+    std::vector<size_t> sevens =
+        recordsin(b0, [&](size_t i) { return le(b0, i + 16, 4) == TAG_NAMESPACE && le(b0, i + 32, 8) == 7; });
+    ASSERT_EQ(sevens.size(), 1u);
+    size_t n = sevens[0];
+    for (const Case& c : cases) {
+        Bytes b = asrev(b0, c.rev);
+        if (c.word) putle(b, n + 8 * c.word, c.value);
+        ASSERT_NO_FATAL_FAILURE(expectrefused(b, c.what));
+    }
+    // the image itself is sound
+    ASSERT_EQ(loadbytes(asrev(b0, 0x0B00)), 0);
+    EXPECT_EQ(runquiet(SOUND), 0u);
+}
+
+TEST_F(WsOldSpaces, AWeakReferenceToANamespaceOfSevenSlotsIsRefused) {
+    weakref_init();
+    ProtectedLocal keep;
+    protpush(&keep, nodein(rootns(), u"k")[SYM_VALUE]);
+    pcount(P(keep.pocket))++;
+    weakref_new(&keep.pocket);
+    protdrop(&keep);
+    ASSERT_NO_FATAL_FAILURE(sevenslots(u"k"));
+    ASSERT_NO_FATAL_FAILURE(expectrefused(asrev(image(), 0x0B00), "a weak reference"));
+}
+
+// Revisions up to 0x0B01 kept in state entry 38 what the release chain's
+// head replaced: it is released, the entries beside it left alone.  (A
+// writer keeps no chain: the image is given one by hand, the array that
+// entry 39 holds, counted.)
+TEST_F(WsOldSpaces, StateEntry38IsReleasedByRevisionsUpTo0x0B01) {
+    ASSERT_EQ(runquiet(U"e39←⍳3"), 0u);
+    stateentry(SE_NSCHAIN + 1) = si_ref(symget(nodein(rootns(), u"e39")));
+    ASSERT_EQ(runquiet(U"⎕EX 'e39'"), 0u);
+    W inst = stateentry(SE_CURINST);
+    Bytes b0 = image();
+    size_t e38 = WSHEADERBYTES + 8 * size_t(56 + SE_NSCHAIN), e39 = e38 + 8;
+    putle(b0, e38, le(b0, e39, 8));
+    size_t array = WSHEADERBYTES + SIDEBLOCKBYTES + size_t(le(b0, e39, 8) - le(b0, 8, 8));
+    ASSERT_EQ(le(b0, array + 8, 8), 1u);
+    putle(b0, array + 8, 2);
+    for (uint16_t rev : {0x0B00, 0x0B01}) {
+        Bytes b = asrev(b0, rev);
+        ASSERT_EQ(loadbytes(b), 0) << rev;
+        EXPECT_EQ(stateentry(SE_NSCHAIN), 0) << rev;
+        W kept = stateentry(SE_NSCHAIN + 1);
+        ASSERT_TRUE(isref(kept)) << rev;
+        EXPECT_EQ(pocketcount(P(kept)), 3u) << rev;
+        EXPECT_EQ(pcount(P(kept)), 1u) << rev;
+        EXPECT_EQ(stateentry(SE_CURINST), inst) << rev;
+        EXPECT_EQ(wscheckguarded(), 0) << rev;
+        EXPECT_EQ(runquiet(SOUND), 0u) << rev;
+    }
+    _relpref(&stateentry(SE_NSCHAIN + 1));
+}
+
+// Damaged images of the oldest revision holding those records are refused
+// like any other, and what a load lets through is converted without a crash.
+class WsOldSpacesDamaged : public WsOldSpaces {
+protected:
+    void SetUp() override {
+        WsOldSpaces::SetUp();
+        ASSERT_EQ(runquiet(U"c←n.c"), 0u);
+        for (const char16_t* name : {u"n", u"k", u"c"}) ASSERT_NO_FATAL_FAILURE(sevenslots(name));
+        ASSERT_NO_FATAL_FAILURE(noownpart(u"cl"));
+        old = asrev(image(), 0x0B00);
+    }
+    Bytes old;
+};
+
+TEST_F(WsOldSpacesDamaged, EveryTruncationGivesACodeAndAClearWorkspace) {
+    eachtruncation(old, SIDEBLOCKBYTES, 1600, true);
+    ASSERT_EQ(loadbytes(old), 0);
+    EXPECT_EQ(runquiet(SOUND), 0u);
+}
+TEST_F(WsOldSpacesDamaged, FlippedBitsNeverCrashTheLoader) {
+    flipgoverned(old, [](const Bytes& b) { return b; }, 0x7A3C1E5F90B2D468u);
+}
+TEST_F(WsOldSpacesDamaged, FlippedKindWordBitsNeverCrashTheLoader) {
+    flipgoverned(old, [](const Bytes& b) { return b; }, 0x3D1F6B2E8C4A9071u, true);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "classes/oo_core.h"
 #include "classes/oo_ctors.h"
 #include "classes/oo_packsrc.h"
 #include "exec/bcformat.h"
@@ -537,10 +538,10 @@ UW wordbytes(const uint8_t* h) { return archdiff(h[7]) & AD_WIDEN ? 4 : 8; }
 // on, each changed only what its step converts.  No writer used 0x0B0E,
 // 0x0B0F, 0x0B11 to 0x0BFF, 0x0C06 to 0x0CFF, 0x0D0B to 0x0DFF, 0x0E05 to
 // 0x0EFF, 0x0F03 to 0x0FFF or 0x1004 to 0x10FF.
-constexpr unsigned OLDBIT30REV = 0x0B0C, NOAVUREV = 0x0B0D, LASTOF0B = 0x0B10, OLDESTUPGRADED = 0x0C00, LASTOF0C = 0x0C05, FIRSTOF0D = 0x0D00, LASTOF0D = 0x0D0A, LASTOF0E = 0x0E04, LASTOF10 = 0x1003, FIRSTOF11 = 0x1100,
+constexpr unsigned LASTCLASSREV = 0x0B08, OLDBIT30REV = 0x0B0C, NOAVUREV = 0x0B0D, LASTOF0B = 0x0B10, OLDESTUPGRADED = 0x0C00, LASTOF0C = 0x0C05, FIRSTOF0D = 0x0D00, LASTOF0D = 0x0D0A, LASTOF0E = 0x0E04, LASTOF10 = 0x1003, FIRSTOF11 = 0x1100,
                    LASTBEFORE = 0x1108;
 bool upgradable(unsigned rev) {
-    return rev == WSREVISION || rev == OLDBIT30REV || rev == NOAVUREV || rev == LASTOF0B || (rev >= OLDESTUPGRADED && rev <= LASTOF0C) || (rev >= FIRSTOF0D && rev <= LASTOF0D) || (rev >= 0x0E00 && rev <= LASTOF0E) ||
+    return rev == WSREVISION || (rev >= 0x0B00 && rev <= LASTCLASSREV) || rev == OLDBIT30REV || rev == NOAVUREV || rev == LASTOF0B || (rev >= OLDESTUPGRADED && rev <= LASTOF0C) || (rev >= FIRSTOF0D && rev <= LASTOF0D) || (rev >= 0x0E00 && rev <= LASTOF0E) ||
            (rev >= 0x0F00 && rev <= 0x0F02) || (rev >= 0x1000 && rev <= LASTOF10) || (rev >= FIRSTOF11 && rev <= LASTBEFORE);
 }
 
@@ -730,6 +731,32 @@ bool strayolddfn(unsigned rev, UW words) {
 constexpr unsigned OLDCTXREV = 0x0B0D;
 bool oldctx(W* p) { return pkind(p) == PK_FRAME && hastag(p, TAG_SPACECTX) && p[4] < 2; }
 
+// Revisions up to 0x0B06 kept namespace records of seven slots: words 5-11
+// as now, without the release chain's link (word 12), the flags in word 12.
+// The record made of one takes its parent, slots and flags; not being on a
+// chain it had no link for, it is queued nowhere.  Once its references
+// moved, the old one keeps the new one in word 5 alone under a tag of its
+// own, so that nothing reads it as a namespace until it goes.
+constexpr unsigned NS7REV = 0x0B06;
+constexpr W NSSLOTS = 8, OLDNSSLOTS = 7;
+constexpr uint32_t TAG_NSMOVED = PK_FRAME | 5u << 12 | 0xD4u << 4;
+
+bool oldns(W* p) { return (hastag(p, TAG_NAMESPACE) && p[4] != NSSLOTS) || hastag(p, TAG_NSMOVED); }
+
+// Whether the namespace records are of a layout revision rev may hold, each
+// with its flags word inside it (what the checking pass left to this).
+bool nslayouts(unsigned rev, UW words) {
+    for (UW i = 0; i < words; i += pwords(heapstart + i)) {
+        W* p = heapstart + i;
+        if (p[0] > 0) continue;
+        if (hastag(p, TAG_NSMOVED)) return false;
+        if (!hastag(p, TAG_NAMESPACE)) continue;
+        if (p[4] != NSSLOTS && !(p[4] == OLDNSSLOTS && rev <= NS7REV)) return false;
+        if (pwords(p) < 6 + p[4]) return false;
+    }
+    return true;
+}
+
 // Revisions before 0x1102 numbered GUI events otherwise: a GUI object's
 // event list (word 10) from them cannot be renumbered in this build, so an
 // image that holds one is refused rather than loaded with wrong events.
@@ -820,6 +847,7 @@ int readheap(ImageSource* src, const uint8_t* h, W* side, UW* basep, UW* wordsp,
         if (!swap_heap(loaded.checks[k].heap, loaded.checks[k].words, true)) return LC_NOTWS;
     if (!wsvalidate_areas(heapstart, words, base, loaded.checks, loaded.n, nullptr, nullptr, false)) return LC_NOTWS;
     if (strayolddfn(revisionof(h), words)) return LC_NOTWS;
+    if (!nslayouts(revisionof(h), words)) return LC_NOTWS;
     if (oldgui(revisionof(h), words)) return LC_CANNOTLOAD;
     poolstale = swap && decimaldpd(words);
     return 0;
@@ -1265,14 +1293,17 @@ void upg_avu(bool copy) {
     slotrelease(&reg(REG_RIGHT).pocket);
 }
 
-// The class records of namespaces held their linked vector bare.
-void upg_nsnested() {
+// fn run on every namespace of the heap (it may allocate).
+void eachns(void (*fn)(W* ns)) {
     ProtectedLocal spaces;
     protpush(&spaces, nsall());
     for (UW i = 0, n = isref(spaces.pocket) ? pocketcount(P(spaces.pocket)) : 0; i < n; i++)
-        convnslink(P(static_cast<W*>(pdata(P(spaces.pocket)))[i]));
+        fn(P(static_cast<W*>(pdata(P(spaces.pocket)))[i]));
     protdrop(&spaces);
 }
+
+// The class records of namespaces held their linked vector bare.
+void upg_nsnested() { eachns(convnslink); }
 
 // Revisions up to 0x0D07 kept a saved ⎕TRAP and the namespaces of flag
 // 0x800 (here the diagnostic ones) in layouts of their own, which this build
@@ -1347,12 +1378,109 @@ void upg_valref() {
     }
 }
 
+// ---- namespaces of the oldest revisions --------------------------------------------------------
+
+W* remakens(W* p) {
+    W n = p[4];
+    W* q = getspace(NSWORDS);
+    pcount(q) = 1;
+    kindword(q) = kindword(p);
+    std::memset(q + 3, 0, (NSWORDS - 3) * sizeof(W));
+    q[NS_PARENT] = p[NS_PARENT];   // the references move
+    q[4] = NSSLOTS;
+    std::memcpy(q + 5, p + 5, size_t(n) * sizeof(W));
+    q[NS_FLAGS] = p[5 + n] & ~NSF_QUEUED;
+    p[NS_PARENT] = 0;
+    std::memset(p + 5, 0, size_t(n) * sizeof(W));
+    kindword(p) = TAG_NSMOVED;
+    p[4] = 1;   // word 5 alone is visited
+    return q;
+}
+
+// Every namespace record of the older layout replaced by a current one,
+// every reference to it moved.  (The shared constants, which may hold
+// namespaces, are put in order afterwards, by 0x0D02's step.)
+void wsup_namespaces() { replaceold(Remake{oldns, NSWORDS, remakens}); }
+
+// A weak reference holds no count: moved like a counted one it would free
+// the old record while others still hold it.  Those revisions kept none to
+// an old record.
+bool weaktoold() {
+    W list = stateentry(SE_WEAKREFS);
+    if (!isref(list)) return false;
+    W* l = P(list);
+    for (W i = 0; i < l[4]; i++)
+        if (isref(l[5 + i]) && oldns(P(l[5 + i]))) return true;
+    return false;
+}
+
+// Revisions up to 0x0B02 kept a cached item in word 13 of each namespace's
+// system-variable vector, where ⎕AVU is kept now (a vector of ten items or
+// more; 0x0B0D's step gives each namespace its ⎕AVU).
+constexpr unsigned NSCACHEREV = 0x0B02;
+constexpr W NSCACHEWORD = 13;
+void nscacherelease() {
+    for (W* p = heapstart; *p; p += pwords(p)) {
+        if (*p > 0 || !hastag(p, TAG_NAMESPACE) || !isref(p[NS_SYSVARS])) continue;
+        W* v = P(p[NS_SYSVARS]);
+        if (pwords(v) > NSCACHEWORD && pkind(v) == PK_NESTED && isref(v[NSCACHEWORD])) _relpref(&v[NSCACHEWORD]);
+    }
+}
+
+// The steps of revisions 0x0B00 to 0x0B06 that come before every later one
+// (those of 0x0B05 and 0x0B06 convert the namespace records that 0x0B00's
+// already converted: done once, first, as no later step reads a slot that
+// moved).  Revisions up to 0x0B01 kept in state entry 38 what the release
+// chain's head replaced; their GUI objects of storage kind T and the tree
+// of GUI records are refused with every GUI object of those revisions.
+// 0 or the load code.
+constexpr unsigned NOCHAINREV = 0x0B01;
+int upg_0b(unsigned rev) {
+    if (rev > NS7REV) return 0;
+    if (weaktoold()) return LC_NOTWS;
+    if (rev <= NOCHAINREV && isref(stateentry(SE_NSCHAIN))) _relpref(&stateentry(SE_NSCHAIN));
+    wsup_namespaces();
+    if (rev <= NSCACHEREV) nscacherelease();
+    return 0;
+}
+
+// Revisions up to 0x0B08 kept a class (namespace flag 8) without its own
+// part: its class information's parts chain was empty.  The part is made
+// of the namespace, its tree and its system-variable vector, as a class's
+// own part is made now, and the namespace gets a new empty tree (the
+// members are found through the part).  A class with parts is left alone.
+W* ownparts(W* ns) {
+    if (!(ns[NS_FLAGS] & NSF_CLASS)) return nullptr;
+    W* info = ooinfo(ns);
+    return info && pocketcount(info) > UW(CI_PARTS) ? static_cast<W*>(pdata(info)) + CI_PARTS : nullptr;
+}
+
+W* wsup_classes(W* ns) {
+    if (W* parts = ownparts(ns); !parts || *parts) return ns;
+    ProtectedLocal keep[2];   // the namespace, its part
+    protpushn(keep, 2);
+    keep[0].pocket = si_ref(A(ns));
+    keep[1].pocket = A(ooownpartnew(ns));
+    W* tree = symtab_new();
+    ns = P(keep[0].pocket);
+    *ownparts(ns) = keep[1].pocket;   // the reference moves
+    keep[1].pocket = 0;
+    tree[SYM_OWNER] = si_ref(ns[NS_SELF]);
+    pcount(tree) = 1;
+    if (isref(ns[NS_TREE])) _relpref(&ns[NS_TREE]);
+    ns[NS_TREE] = A(tree);
+    prot_cutback(&keep[1]);
+    return ns;
+}
+
 // The records of an image of revision rev (relocated into the current
 // space) brought up to date, step by step in the order the revisions changed
 // them: an image enters at its own revision's step and runs every later one.
 // A copy leaves what only the loaded workspace itself uses.  0, or the code
 // of an image whose records cannot be brought up to date (nothing changed).
 int wsupgrade(unsigned rev, bool copy) {
+    // before anything reads a namespace's flags
+    if (int c = upg_0b(rev)) return c;
     if (rev <= 0x1000 && !svsound()) return LC_CANNOTLOAD;
     if (rev > 0x1000 && !svcurrent()) return LC_NOTWS;
     if (rev <= OLDTRAPREV && oldtrapsorflags()) return LC_CANNOTLOAD;
@@ -1383,6 +1511,9 @@ int wsupgrade(unsigned rev, bool copy) {
         if (rev <= NOAVUREV) upg_avu(copy);
         if (!copy) sortalltrees();
     }
+    // (a class's part takes the namespace's system-variable vector as its
+    // upgrade left it)
+    if (rev <= LASTCLASSREV) eachns([](W* ns) { wsup_classes(ns); });
     // namespace flags 0x200 and 0x400 meant something before
     if (rev <= 0x1001 && !copy)
         for (W* p = heapstart; *p; p += pwords(p))
