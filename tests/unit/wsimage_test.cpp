@@ -4663,7 +4663,7 @@ class WsOldSpaceContextCall : public WsOldSpaceContext, public testing::WithPara
 
 TEST_P(WsOldSpaceContextCall, OfRevisionsUpTo0x0B0DBecomeCurrentWhereTheyStood) {
     const CtxCase& k = GetParam();
-    for (uint16_t rev : {0x0B0C, 0x0B0D}) {
+    for (uint16_t rev : {0x0B00, 0x0B08, 0x0B0C, 0x0B0D}) {
         ASSERT_EQ(loadbytes(suspended(rev, 2, k.call)), 0) << rev;
         std::u32string si = silines();
         ASSERT_NE(si.find(U"stops[2]*"), std::u32string::npos) << rev;
@@ -4753,15 +4753,19 @@ INSTANTIATE_TEST_SUITE_P(Cases, WsOldSpaceContextDamaged, testing::ValuesIn(ctxd
                          [](const testing::TestParamInfo<CtxDamage>& i) { return casename(i.param.what, i.index); });
 
 TEST_F(WsOldSpaceContext, EveryTruncationGivesACodeAndAClearWorkspace) {
-    Bytes b = suspended(0x0B0D, 1);
-    ASSERT_EQ(loadbytes(b), 0);
-    eachtruncation(b, SIDEBLOCKBYTES, 1600, true);
+    for (uint16_t rev : {0x0B00, 0x0B0D}) {
+        Bytes b = suspended(rev, 1);
+        ASSERT_EQ(loadbytes(b), 0) << rev;
+        eachtruncation(b, SIDEBLOCKBYTES, 1600, true);
+    }
 }
 
 TEST_F(WsOldSpaceContext, FlippedBitsNeverCrashTheLoader) {
     Bytes b = suspended(0x0B0D, 1);
     flipgoverned(b, [](const Bytes& x) { return x; }, 0x4CF5AD432745937Fu);
     flipgoverned(b, [](const Bytes& x) { return x; }, 0xA0761D6478BD642Fu, true);
+    b = suspended(0x0B00, 1);
+    flipgoverned(b, [](const Bytes& x) { return x; }, 0xE7037ED1A0B428DBu);
 }
 
 // ---- what the names and localised names of an image say ----------------------------------------
