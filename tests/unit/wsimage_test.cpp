@@ -5497,6 +5497,218 @@ void copiesrefused(const std::string& path, const Bytes& d, const std::string& w
 }
 
 
+// ---- revisions up to 0x0B04 ----------------------------------------------------------------------
+
+// A workspace of what revisions up to 0x0B04 kept otherwise, made old on
+// demand: class cl's property types (p, shared, and q of instance i), the
+// information vectors of cl and i, sq's declared names, the current
+// instance, and calls suspended in g at its division (frames of both).
+class WsUpTo0x0B04 : public WsUpgrade {
+protected:
+    void TearDown() override {
+        oothischeck_hook = nullptr;
+        nsweakdrop_hook = nullptr;
+        WsUpgrade::TearDown();
+    }
+    void SetUp() override {
+        WsUpgrade::SetUp();
+        nostress();
+        classsystem();
+        sample();
+        ASSERT_EQ(runquiet(U"⎕FIX ':Class cl' ':Field Public Shared store←5' ':Property p' ':Access Public Shared' "
+                           U"'∇r←Get' 'r←store×2' '∇' '∇Set a' 'store←a.NewValue' '∇' ':EndProperty' ':Property q' "
+                           U"':Access Public' '∇r←Get' 'r←store+1' '∇' ':EndProperty' ':EndClass'"),
+                  0u);
+        ASSERT_EQ(runquiet(U"src←⎕SRC cl ⋄ cl.p←7 ⋄ i←⎕NEW cl ⋄ ⎕FX 'r←g y;a' 'a←y' 'r←a÷d' ⋄ ⎕FX 'calls x' 'b←10+g x' ⋄ d←0 ⋄ b←0"),
+                  0u);
+        ASSERT_EQ(runquiet(U"calls 4"), uint32_t(ERR_DOMAIN));
+    }
+    std::vector<std::u16string> currentprops;   // as the current image has them
+    enum : unsigned { FRAMES = 1, PROPERTIES = 2, INFO = 4, DECLS = 8, INSTANCE = 16 };
+    static bool callframe(W* p) { return *p < 0 && pkind(p) == PK_FRAME && pclass(p) == FC_FUNCTION; }
+    static W* spacenamed(const char16_t* name) {
+        W* node = nodein(rootns(), name);
+        return node && isref(symget(node)) ? nsderef(P(symget(node))) : nullptr;
+    }
+    static W* sqrecord() { return P(symget(nodein(rootns(), u"sq"))); }
+    // The namespaces whose information vector has n items.
+    static std::vector<W*> infoof(UW n) {
+        std::vector<W*> r;
+        for (W* p = heapstart; *p; p += pwords(p))
+            if (*p < 0 && hastag(p, TAG_NAMESPACE) && ooinfo(p) && pocketcount(ooinfo(p)) == n) r.push_back(p);
+        return r;
+    }
+    // The property types that names hold: each name, and whether it and the
+    // name its property type keeps (if any) belong to an instance.
+    static std::vector<std::u16string> properties() {
+        std::vector<std::u16string> r;
+        auto where = [](W* node) { return std::u16string(isref(node[SYM_OWNER]) && (nsderef(P(node[SYM_OWNER]))[NS_FLAGS] & OOF_INSTANCE) ? u" instance" : u" class"); };
+        for (W* p = heapstart; *p; p += pwords(p)) {
+            if (*p > 0 || pkind(p) != PK_SYMBOL || pwords(p) <= POOLNODEWORDS || !isresource(p[SYM_VALUE], SUB_PROPTYPE)) continue;
+            W kept = P(p[SYM_VALUE])[PT_SYMBOL];
+            r.push_back(symname(p) + where(p) + (isref(kept) ? std::u16string(symname(P(kept))) + where(P(kept)) : u"none"));
+        }
+        std::sort(r.begin(), r.end());
+        return r;
+    }
+    // Every call frame cut to 24 words: the caller's token offset, a number,
+    // goes.
+    static void oldframes() {
+        for (W* p = heapstart; *p; p += pwords(p))
+            if (callframe(p) && pwords(p) == FNFRAMEWORDS) splitoff(p, FNFRAMEWORDS - 1);
+    }
+    // Every property type a name holds without its name (a shared one's is
+    // held by the instance's name too).
+    static void oldproperties() {
+        for (W* p = heapstart; *p; p += pwords(p))
+            if (*p < 0 && pkind(p) == PK_SYMBOL && pwords(p) > POOLNODEWORDS && isresource(p[SYM_VALUE], SUB_PROPTYPE))
+                si_drop(&P(p[SYM_VALUE])[PT_SYMBOL]);
+    }
+    // Every information vector cut to its first n items (the last, the
+    // source file, is empty in these).
+    static void shortinfo(UW n) {
+        for (std::vector<W*> all = infoof(CI_ITEMS); !all.empty(); all = infoof(CI_ITEMS)) {
+            ASSERT_EQ(ooinfoitem(all[0], CI_FILE), 0);
+            W* v = getarray(ET_NESTED, 1, n);
+            W* ns = infoof(CI_ITEMS)[0];   // after the allocation
+            for (UW k = 0; k < n; k++) static_cast<W*>(pdata(v))[k] = si_ref(static_cast<W*>(pdata(ooinfo(ns)))[k]);
+            W old = ns[NS_CLASS];
+            ns[NS_CLASS] = A(v);
+            _relpref(&old);
+        }
+    }
+    // The workspace with the records olds names in their old forms (sq's
+    // declared names held by a vector, the value of decls), saved as rev
+    // (with the symbol bits of that revision).
+    Bytes oldimage(unsigned olds, uint16_t rev, UW info = CI_ITEMS - 1, const char16_t* decls = u"t") {
+        if (olds & FRAMES) oldframes();
+        if (olds & PROPERTIES) oldproperties();
+        if (olds & INFO) shortinfo(info);
+        if (olds & DECLS) sqrecord()[FP_DECLS] = si_ref(symget(nodein(rootns(), decls)));
+        if (olds & INSTANCE) stateentry(SE_CURINST) = si_ref(A(spacenamed(u"cl")));
+        std::string path = file("upto0b04.vws");
+        EXPECT_EQ(wssave(path.c_str(), IK_WS), 0);
+        Bytes b = slurp(path);
+        b[2] = uint8_t(rev >> 8);
+        b[3] = uint8_t(rev);
+        return rev <= 0x0B0C ? oldsymbolbits(b) : b;
+    }
+    // What the loaded workspace holds is current, and the suspended calls,
+    // the class, its instance and sq work as before.
+    void loadedcurrent(const char* what) const {
+        for (W* p = heapstart; *p; p += pwords(p))
+            if (callframe(p)) EXPECT_EQ(pwords(p), FNFRAMEWORDS) << what;
+        EXPECT_EQ(properties(), currentprops) << what;
+        EXPECT_EQ(infoof(CI_ITEMS).size(), 2u) << what;
+        EXPECT_EQ(sqrecord()[FP_DECLS], 0) << what;
+        EXPECT_EQ(wscheckguarded(), 0) << what;
+        EXPECT_EQ(runquiet(U"z←(⍳(⎕LC≡2 1)∧(src≡⎕SRC cl)∧(14=cl.p)∧(8=i.q)∧(9=sq 3)∧(⎕NR 'sq')≡'r←sq y' 'r←y×y')[1]"), 0u) << what;
+        EXPECT_EQ(runquiet(U"cl.p←3 ⋄ z←(⍳(6=cl.p)∧4=i.q)[1]"), 0u) << what;
+        ASSERT_EQ(runquiet(U"d←2"), 0u);
+        ASSERT_EQ(runquiet(U"→⎕LC"), 0u) << what;
+        EXPECT_EQ(runquiet(U"z←(⍳(0=≢⎕LC)∧b=12)[1]"), 0u) << what;
+        EXPECT_EQ(wscheckguarded(), 0) << what;
+    }
+};
+
+// An image of 0x0B03 with every old record, and one of 0x0B04 with those it
+// may hold, load as the current workspace: each suspended call resumes in a
+// frame of the current size, each property type knows its name again, the
+// information vectors have their 11 items and the declared names are let go;
+// 0x0B03 lets go of the current instance; the class keeps its source.  A
+// )COPY from them works too.
+TEST_F(WsUpTo0x0B04, AnImageWithTheOldRecordsLoadsAndCopiesAsTheCurrentOne) {
+    struct Case {
+        uint16_t rev;
+        unsigned olds;
+    };
+    const Case cases[] = {
+        {0x0B03, FRAMES | PROPERTIES | INFO | DECLS | INSTANCE},
+        {0x0B04, INFO | DECLS | INSTANCE},
+        {0x0B03, FRAMES},
+        {0x0B04, 0},
+    };
+    Bytes current = oldimage(0, WSREVISION);
+    currentprops = properties();
+    // p and q of the class, p and q of the instance, each keeping its name
+    ASSERT_EQ(currentprops, (std::vector<std::u16string>{u"p classp class", u"p instancep class", u"q classq class",
+                                                         u"q instanceq instance"}));
+    W tcount = pcount(P(symget(nodein(rootns(), u"t"))));
+    for (const Case& c : cases) {
+        std::string what = std::to_string(c.rev) + "/" + std::to_string(c.olds);
+        ASSERT_EQ(loadbytes(current), 0);
+        Bytes b = oldimage(c.olds, c.rev);
+        ASSERT_EQ(runquiet(U"mark←1"), 0u);
+        ASSERT_EQ(loadbytes(b), 0) << what;
+        EXPECT_FALSE(defined(U"mark")) << what;
+        // the instance is let go by 0x0B03 only
+        W* cl = spacenamed(u"cl");
+        EXPECT_EQ(stateentry(SE_CURINST), c.rev > 0x0B03 && (c.olds & INSTANCE) ? A(cl) : 0) << what;
+        si_drop(&stateentry(SE_CURINST));
+        EXPECT_EQ(pcount(P(symget(nodein(rootns(), u"t")))), tcount) << what;
+        loadedcurrent(what.c_str());
+        // a copy of the functions
+        ASSERT_EQ(runquiet(U"⎕EX 'g' 'sq' 'cl' ⋄ mine←42 ⋄ d←4"), 0u);
+        ASSERT_EQ(copycmd(b, "copied.vws", U"sq g cl"), 0u) << what;
+        EXPECT_EQ(runquiet(U"z←(⍳(mine=42)∧(9=sq 3)∧(2=g 8)∧(14=cl.p)∧(src≡⎕SRC cl)∧(⎕NR 'sq')≡'r←sq y' 'r←y×y')[1]"), 0u) << what;
+        EXPECT_EQ(wscheckguarded(), 0) << what;
+    }
+}
+
+// Each old record in an image of a revision that cannot hold it, and one
+// outside its old form, is refused by a load (a clear workspace) and by a
+// copy (the workspace as it was).
+TEST_F(WsUpTo0x0B04, AnOldRecordOfALaterRevisionOrOfAnotherFormIsRefused) {
+    struct Case {
+        const char* what;
+        unsigned olds;
+        uint16_t rev;
+        UW info = CI_ITEMS - 1;
+        const char16_t* decls = u"t";
+    };
+    const Case cases[] = {
+        {"a call frame of 24 words", FRAMES, 0x0B04},
+        {"a call frame of 24 words", FRAMES, WSREVISION},
+        {"a property type without its name", PROPERTIES, 0x0B04},
+        {"a property type without its name", PROPERTIES, 0x0B0D},
+        {"an information vector without its last item", INFO, 0x0B0D},
+        {"an information vector without its last item", INFO, WSREVISION},
+        {"an information vector of nine items", INFO, 0x0B04, CI_ITEMS - 2},
+        {"an information vector of nine items", INFO, 0x0B03, CI_ITEMS - 2},
+        {"declared names", DECLS, 0x0B10},
+        {"declared names", DECLS, WSREVISION},
+        {"declared names in a simple vector", DECLS, 0x0B04, CI_ITEMS - 1, u"v"},
+    };
+    Bytes current = oldimage(0, WSREVISION);
+    for (const Case& c : cases) {
+        std::string what = std::string(c.what) + " of " + std::to_string(c.rev);
+        ASSERT_EQ(loadbytes(current), 0);
+        Bytes b = oldimage(c.olds, c.rev, c.info, c.decls);
+        ASSERT_EQ(runquiet(U"mark←1"), 0u);
+        ImageSource src{-1, b.data(), b.size(), false};
+        EXPECT_EQ(wsloadcopy(&src, b.size()), LC_NOTWS) << what;
+        EXPECT_EQ(memspace[COPYSPACE].start, nullptr) << what;
+        EXPECT_TRUE(defined(U"mark")) << what;
+        EXPECT_EQ(loadbytes(b), LC_NOTWS) << what;
+        EXPECT_FALSE(defined(U"mark") || defined(U"v")) << what;
+        EXPECT_EQ(runquiet(U"w←+/⍳100"), 0u) << what;
+    }
+}
+
+// Damaged images of 0x0B03 holding every old record give a code and a clear
+// workspace, and what a load of one lets through never crashes.
+TEST_F(WsUpTo0x0B04, EveryTruncationGivesACodeAndAClearWorkspace) {
+    eachtruncation(oldimage(FRAMES | PROPERTIES | INFO | DECLS | INSTANCE, 0x0B03), SIDEBLOCKBYTES, 1600, true);
+}
+TEST_F(WsUpTo0x0B04, FlippedBitsNeverCrashTheLoader) {
+    Bytes b = oldimage(FRAMES | PROPERTIES | INFO | DECLS | INSTANCE, 0x0B03);
+    flipgoverned(b, [](const Bytes& i) { return i; }, 0x3C6EF372FE94F82Bu);
+}
+TEST_F(WsUpTo0x0B04, FlippedKindWordBitsNeverCrashTheLoader) {
+    Bytes b = oldimage(FRAMES | PROPERTIES | INFO | DECLS | INSTANCE, 0x0B03);
+    flipgoverned(b, [](const Bytes& i) { return i; }, 0xA54FF53A5F1D36F1u, true);
+}
+
 // ---- fields and name owners that revisions 0x0B09 to 0x0B0B kept otherwise ------------------------
 
 class WsOldMembers : public WsClasses {

@@ -978,13 +978,14 @@ int relocate(UW base, UW words) {
 
 // Records of an older layout replaced by current ones: remake makes the
 // current record of an old one (of words words at most), taking its
-// references, and leaves the old one holding it in word 5 alone, where old
+// references, and leaves the old one holding it in word at alone, where old
 // still takes it; every slot that holds an old record then takes the
 // current one instead, and the old one goes with its last reference.
 struct Remake {
     bool (*old)(W* p);
     W words;
     W* (*remake)(W* p);
+    int at = 5;
 };
 
 void replaceold(const Remake& r) {
@@ -1001,14 +1002,15 @@ void replaceold(const Remake& r) {
     wsreserve(c.words);
     heapwalkdata([](W* p, void* d) {
         auto* r = static_cast<const Remake*>(d);
-        if (r->old(p)) p[5] = A(r->remake(p));
+        if (r->old(p)) p[r->at] = A(r->remake(p));
         return p;
     }, const_cast<Remake*>(&r));
     wsreserveend();
     walkall([](W* slot, void* d) {
+        auto* r = static_cast<const Remake*>(d);
         W v = *slot;
-        if (!isref(v) || !static_cast<const Remake*>(d)->old(P(v))) return;
-        *slot = si_ref(P(v)[5]);
+        if (!isref(v) || !r->old(P(v))) return;
+        *slot = si_ref(P(v)[r->at]);
         _relpref(&v);
     }, const_cast<Remake*>(&r));
 }
@@ -1355,6 +1357,103 @@ void upg_valref() {
     }
 }
 
+// ---- what revisions up to 0x0B04 kept otherwise ----------------------------------------------
+
+// Revisions up to this one made function-call frames without the caller's
+// token offset, this build's last word: the old frame is the current one's
+// first words (at most 24).
+constexpr unsigned OLDFRAMEREV = 0x0B03;
+bool oldcallframe(W* p) { return pkind(p) == PK_FRAME && pclass(p) == FC_FUNCTION && pwords(p) < FNFRAMEWORDS; }
+
+// The current frame takes the old one's words, its references with them,
+// and the words it lacked empty; the old one keeps only its link word,
+// which holds the new frame.
+W* remakeframe(W* p) {
+    W n = pwords(p);
+    W* q = getspace(FNFRAMEWORDS);
+    pcount(q) = 1;
+    std::memcpy(q + 2, p + 2, size_t(n - 2) * sizeof(W));
+    std::memset(q + n, 0, size_t(FNFRAMEWORDS - n) * sizeof(W));
+    std::memset(p + 3, 0, size_t(n - 3) * sizeof(W));
+    return q;
+}
+
+void upg_frame25() { replaceold(Remake{oldcallframe, FNFRAMEWORDS, remakeframe, F_LINK}); }
+
+// A name's property type (value reference of sub-kind 12) did not keep the
+// name's node up to this revision: its word for it is empty.
+bool oldproperty(W* p) {
+    if (pkind(p) != PK_SYMBOL || pwords(p) <= POOLNODEWORDS || !isresource(p[SYM_VALUE], SUB_PROPTYPE)) return false;
+    return !P(p[SYM_VALUE])[PT_SYMBOL];
+}
+
+// Each such property type takes its name's node, as a fix gives it: the
+// class's, which a shared one's names in instances hold too, so those are
+// seen after every other.
+bool ininstance(W* node) {
+    W* ns = kindword(node) & SYMK_OWNED && isref(node[SYM_OWNER]) ? nsderef(P(node[SYM_OWNER])) : nullptr;
+    return ns && isnamespace(ns) && (ns[NS_FLAGS] & OOF_INSTANCE);
+}
+void upg_symref() {
+    for (bool instances : {false, true})
+        for (W* p = heapstart; *p; p += pwords(p))
+            if (*p < 0 && oldproperty(p) && ininstance(p) == instances) P(p[SYM_VALUE])[PT_SYMBOL] = si_ref(A(p));
+}
+
+// Up to this revision a class's information vector (a namespace's word 10)
+// had no item for the source file a line pragma names, its last, and a
+// function record kept its declared names in a nested vector in word 8,
+// which the localisation template made from its code holds now.
+constexpr unsigned OLDINFOREV = 0x0B04;
+// (a namespace of an older layout, a slot count other than 8 in word 4, is
+// made current by its own step before this one)
+bool shortinfo(W* p) {
+    W* info = hastag(p, TAG_NAMESPACE) && p[4] == 8 ? ooinfo(p) : nullptr;
+    return info && pocketcount(info) < UW(CI_ITEMS);
+}
+
+// A function record's word 8, where its layout has one.
+W* declslot(W* p) {
+    if (pkind(p) != PK_FUNCTION || (kindword(p) >> 28 < 4 && !(kindword(p) & FPK_HASDECLS))) return nullptr;
+    return p + FP_DECLS;
+}
+
+void upg_ns11() {
+    eachns([](W* ns) {
+        if (shortinfo(ns)) ooinfoupgrade(ns);
+    });
+}
+
+void upg_fnrec() {
+    for (W* p = heapstart; *p; p += pwords(p))
+        if (W* d = *p < 0 ? declslot(p) : nullptr; d && *d) si_drop(d);
+}
+
+// Those old records only in an image of a revision that may hold them, each
+// in its old form: a frame, a property type's empty word and a vector short
+// of its last item alone, and declared names in a nested vector.
+bool oldrecords_sound(unsigned rev) {
+    for (W* p = heapstart; *p; p += pwords(p)) {
+        if (*p > 0) continue;
+        if ((oldcallframe(p) || oldproperty(p)) && rev > OLDFRAMEREV) return false;
+        if (shortinfo(p) && (rev > OLDINFOREV || pocketcount(ooinfo(p)) != UW(CI_ITEMS - 1))) return false;
+        if (W* d = declslot(p); d && *d && (rev > OLDINFOREV || !nestedvector(*d))) return false;
+    }
+    return true;
+}
+
+// The steps of revisions up to 0x0B04, in the order they came; the current
+// instance was kept otherwise up to 0x0B03, and is set again when used.
+void upg_b03b04(unsigned rev) {
+    if (rev <= OLDFRAMEREV) {
+        upg_symref();
+        upg_frame25();
+        si_drop(&stateentry(SE_CURINST));
+    }
+    upg_ns11();
+    upg_fnrec();
+}
+
 // ---- namespaces of the oldest revisions --------------------------------------------------------
 
 W* remakens(W* p) {
@@ -1549,6 +1648,8 @@ int wsupgrade(unsigned rev, bool copy) {
     if (rev <= 0x1000 && !svsound()) return LC_CANNOTLOAD;
     if (rev > 0x1000 && !svcurrent()) return LC_NOTWS;
     if (rev <= OLDTRAPREV && oldtrapsorflags()) return LC_CANNOTLOAD;
+    if (!oldrecords_sound(rev)) return LC_NOTWS;
+    if (rev <= OLDINFOREV) upg_b03b04(rev);
     if (rev <= OLDFIELDREV && !wsup_vrefslots()) return LC_NOTWS;
     if (rev <= 0x0C01) upg_symtrim();
     // (0x0C02 to 0x0D00 changed the system variables: their upgrade below)
