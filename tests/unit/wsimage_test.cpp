@@ -230,13 +230,17 @@ protected:
         return code;
     }
     // Image d, a bit flipped at byte at, loads or is refused with -698 and
-    // a clear workspace; either way the interpreter goes on working.
+    // a clear workspace (or, up to 0x1000, with -716 by the upgrade when
+    // its system variables have no layout a writer used); either way the
+    // interpreter goes on working.
     static void flipload(const Bytes& d, size_t at, int* refused) {
         ASSERT_EQ(runquiet(U"mark←1"), 0u);
         int code = loadbytes(d);
         if (code) {
             ++*refused;
-            ASSERT_EQ(code, LC_NOTWS) << at;
+            if (code != LC_CANNOTLOAD || (d[2] << 8 | d[3]) > 0x1000) {
+                ASSERT_EQ(code, LC_NOTWS) << at;
+            }
             ASSERT_FALSE(defined(U"mark")) << at;
         }
         ASSERT_EQ(runquiet(U"w←+/⍳100"), 0u) << at;
@@ -4597,6 +4601,233 @@ TEST_F(WsUpgrade, ADfnRecordOfTheOlderLayoutWithMoreLocalsOrFewerWordsThanItsLay
         EXPECT_FALSE(defined(U"mark"));
         EXPECT_EQ(runquiet(U"z←÷6=(⍳3)+.×1 1 1"), 0u);
     }
+}
+
+// ---- space contexts of the older layout ------------------------------------------------------------
+
+// The space contexts on the state indicator, newest first.
+std::vector<W*> spacecontexts() {
+    std::vector<W*> c;
+    for (W f = rootarea[RW_SIHEAD]; isref(f); f = P(f)[F_LINK])
+        if (hastag(P(f), TAG_SPACECTX)) c.push_back(P(f));
+    return c;
+}
+
+// Each current space context on the state indicator given an older layout
+// in its place: with slots 1 the six words whose one slot (word 4 = 1) holds
+// the saved namespace alone, with slots 0 five words that save nothing.  How
+// many there were.
+int oldspacecontexts(W slots) {
+    for (int n = 0;; n++) {
+        W* o = getspace(5 + slots);   // before any address is taken
+        W* at = &rootarea[RW_SIHEAD];
+        while (isref(*at) && !(hastag(P(*at), TAG_SPACECTX) && P(*at)[4] == 2)) at = &P(*at)[F_LINK];
+        if (!isref(*at)) {
+            freespace(o);
+            return n;
+        }
+        W* f = P(*at);
+        EXPECT_EQ(f[CTX_INST], 0);   // (no class view: the older layout keeps none)
+        pcount(o) = pcount(f);
+        kindword(o) = TAG_SPACECTX;
+        std::memset(o + 3, 0, size_t(2 + slots) * sizeof(W));
+        o[F_LINK] = f[F_LINK];   // the references move
+        o[4] = slots;
+        if (slots) o[5] = f[CTX_NS];
+        else _relpref(&f[CTX_NS]);
+        f[F_LINK] = f[CTX_NS] = 0;
+        freespace(f);
+        *at = A(o);
+    }
+}
+
+// A function of namespace n suspended, called from the session through
+// call (n.stops by default): a space context lies under its frame.  The
+// image with the contexts in an older layout (slots as oldspacecontexts
+// takes it, 2 the current one), then changed by damage when given, written
+// as revision rev.
+class WsOldSpaceContext : public WsImage {
+protected:
+    Bytes suspended(uint16_t rev, W slots, const char32_t* call = U"res←n.stops 3", void (*damage)() = nullptr) {
+        nostress();
+        reset();
+        sample();
+        EXPECT_EQ(runquiet(U"n.⎕FX 'r←stops x' 'here←1' 'r←x÷d' ⋄ n.d←0 ⋄ k←⎕NS '' ⋄ k.⎕FX 'r←deep x' 'r←#.n.stops x'"),
+                  0u);
+        EXPECT_EQ(runquiet(call), uint32_t(ERR_DOMAIN));
+        EXPECT_FALSE(spacecontexts().empty());
+        if (slots < 2) {
+            EXPECT_EQ(oldspacecontexts(slots), int(spacecontexts().size()));
+        }
+        if (damage) damage();
+        std::string path = file("ctx.vws");
+        EXPECT_EQ(wssave(path.c_str(), IK_WS), 0);
+        Bytes b = slurp(path);
+        if (b.size() > 3) {
+            b[2] = uint8_t(rev >> 8);
+            b[3] = uint8_t(rev);
+        }
+        return rev <= 0x0B0C ? oldsymbolbits(b) : b;
+    }
+    static void reset() {
+        char32_t none[] = U"";
+        EXPECT_EQ(caughtrun([&] { cmd_reset(none); }), 0u);
+    }
+    // What )SI shows.
+    static std::u32string silines() {
+        static std::u32string shown;
+        shown.clear();
+        charoutput = [](char32_t c) { shown += c; };
+        char32_t none[] = U"";
+        EXPECT_EQ(caughtrun([&] { cmd_si(none); }), 0u);
+        charoutput = nullptr;
+        // (from the start of a line, wherever the session stood)
+        size_t at = shown.find_first_not_of(U'\r');
+        return at == std::u32string::npos ? U"" : shown.substr(at);
+    }
+    // Which of # and the namespaces that n and k hold v is ("?" none of them,
+    // empty for none at all).
+    static std::u16string spacename(W v) {
+        W* ns = isref(v) ? nsderef(P(v)) : nullptr;
+        if (!ns) return u"";
+        if (ns == rootns()) return u"#";
+        for (const char16_t* name : {u"n", u"k"}) {
+            W* node = nodein(rootns(), name);
+            if (node && isref(symget(node)) && nsderef(P(symget(node))) == ns) return name;
+        }
+        return u"?";
+    }
+    // The names of the namespace and class view that each space context on the
+    // state indicator saves, newest first.
+    static std::vector<std::pair<std::u16string, std::u16string>> savedspaces() {
+        std::vector<std::pair<std::u16string, std::u16string>> s;
+        for (W* c : spacecontexts()) s.emplace_back(spacename(c[CTX_NS]), spacename(c[CTX_INST]));
+        return s;
+    }
+};
+
+struct CtxCase {
+    const char* what;
+    const char32_t* call;
+    size_t contexts;
+};
+const CtxCase ctxcases[] = {
+    {"a member called from the session", U"res←n.stops 3", 1},
+    {"a member calling a member of another namespace", U"res←k.deep 3", 2},
+    {"an execute in a namespace", U"res←n⍎'stops 3'", 1},
+};
+
+// The contexts of an image up to 0x0B0D become current ones where they
+// stood, saving what the current ones of the same image save: the state
+// indicator shows the same, the call resumes in its namespace and returns
+// to the session's, and )RESET clears it.
+class WsOldSpaceContextCall : public WsOldSpaceContext, public testing::WithParamInterface<CtxCase> {};
+
+TEST_P(WsOldSpaceContextCall, OfRevisionsUpTo0x0B0DBecomeCurrentWhereTheyStood) {
+    const CtxCase& k = GetParam();
+    for (uint16_t rev : {0x0B00, 0x0B08, 0x0B0C, 0x0B0D}) {
+        ASSERT_EQ(loadbytes(suspended(rev, 2, k.call)), 0) << rev;
+        std::u32string si = silines();
+        ASSERT_NE(si.find(U"stops[2]*"), std::u32string::npos) << rev;
+        auto saved = savedspaces();
+        ASSERT_EQ(saved.size(), k.contexts) << rev;
+        for (const auto& [ns, view] : saved) EXPECT_TRUE((ns == u"#" || ns == u"k") && view.empty()) << rev;
+        Bytes b = suspended(rev, 1, k.call);
+        ASSERT_EQ(loadbytes(b), 0) << rev;
+        for (W* c : spacecontexts()) {
+            EXPECT_EQ(pwords(c), CTXWORDS) << rev;
+            EXPECT_EQ(c[4], 2) << rev;
+        }
+        EXPECT_EQ(savedspaces(), saved) << rev;
+        EXPECT_EQ(silines(), si) << rev;
+        EXPECT_EQ(wscheckguarded(), 0) << rev;
+        EXPECT_EQ(runquiet(U"z←÷(d=0)∧0=⎕NC'#.d'"), 0u) << rev;
+        // the call goes on in n and returns to the session's namespace
+        EXPECT_EQ(runquiet(U"d←2 ⋄ →⎕LC"), 0u) << rev;
+        EXPECT_EQ(runquiet(U"z←÷(0=≢⎕LC)∧(res=1.5)∧(n.here=1)∧(0=⎕NC'here')∧#≡⎕THIS"), 0u) << rev;
+        EXPECT_TRUE(spacecontexts().empty()) << rev;
+        EXPECT_EQ(wscheckguarded(), 0) << rev;
+        // )RESET
+        ASSERT_EQ(loadbytes(b), 0) << rev;
+        reset();
+        EXPECT_TRUE(spacecontexts().empty()) << rev;
+        EXPECT_EQ(runquiet(U"z←÷(0=≢⎕LC)∧(v≡⍳10)∧#≡⎕THIS"), 0u) << rev;
+        EXPECT_EQ(wscheckguarded(), 0) << rev;
+        // and a copy from it
+        ASSERT_EQ(runquiet(U"⎕EX 'v' 'n'"), 0u);
+        EXPECT_EQ(copycmd(b, "ctxcopy.vws", U"v n"), 0u) << rev;
+        EXPECT_EQ(runquiet(U"n.d←2 ⋄ z←÷(v≡⍳10)∧(1=n.here)∧1.5=n.stops 3"), 0u) << rev;
+        EXPECT_EQ(wscheckguarded(), 0) << rev;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WsOldSpaceContextCall, testing::ValuesIn(ctxcases),
+                         [](const testing::TestParamInfo<CtxCase>& i) { return casename(i.param.what, i.index); });
+
+// Each context's slot w made to save v's array.
+template <int w>
+void savesarray() {
+    W v = symget(find_symbol_in(P(rootns()[NS_TREE]), u"v", 1, ET_WCHAR16, 1));
+    for (W* c : spacecontexts()) {
+        if (isref(c[w])) _relpref(&c[w]);
+        pcount(P(v))++;
+        c[w] = v;
+    }
+}
+
+struct CtxDamage {
+    const char* what;
+    uint16_t rev;
+    W slots;
+    void (*damage)();
+};
+const CtxDamage ctxdamages[] = {
+    {"the older layout from 0x0B10", 0x0B10, 1, nullptr},
+    {"the older layout from 0x0C00", 0x0C00, 1, nullptr},
+    {"the older layout from the current revision", WSREVISION, 1, nullptr},
+    {"a context that saves nothing from 0x0B0D", 0x0B0D, 0, nullptr},
+    {"a context that saves nothing from the current revision", WSREVISION, 0, nullptr},
+    {"the older layout saving an array", 0x0B0D, 1, savesarray<5>},
+    {"a current context saving an array", WSREVISION, 2, savesarray<CTX_NS>},
+    {"a current context saving an array as its class view", WSREVISION, 2, savesarray<CTX_INST>},
+};
+
+// Only revisions up to 0x0B0D kept the older layout, none a context that
+// saves nothing, and none one that saves anything but a namespace (whose
+// restoring would fail, and so the cut-back of that failure, without end):
+// each is refused by a load and a copy, and a load leaves a clear workspace.
+class WsOldSpaceContextDamaged : public WsOldSpaceContext, public testing::WithParamInterface<CtxDamage> {};
+
+TEST_P(WsOldSpaceContextDamaged, IsRefused) {
+    const CtxDamage& k = GetParam();
+    Bytes b = suspended(k.rev, k.slots, U"res←n.stops 3", k.damage);
+    ASSERT_EQ(runquiet(U"mark←1"), 0u);
+    EXPECT_EQ(loadbytes(b), LC_NOTWS);
+    EXPECT_FALSE(defined(U"mark"));
+    EXPECT_TRUE(spacecontexts().empty());
+    ImageSource src{-1, b.data(), b.size(), false};
+    EXPECT_EQ(wsloadcopy(&src, b.size()), LC_NOTWS);
+    EXPECT_EQ(memspace[COPYSPACE].start, nullptr);
+    EXPECT_EQ(runquiet(U"z←÷6=(⍳3)+.×1 1 1"), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WsOldSpaceContextDamaged, testing::ValuesIn(ctxdamages),
+                         [](const testing::TestParamInfo<CtxDamage>& i) { return casename(i.param.what, i.index); });
+
+TEST_F(WsOldSpaceContext, EveryTruncationGivesACodeAndAClearWorkspace) {
+    for (uint16_t rev : {0x0B00, 0x0B0D}) {
+        Bytes b = suspended(rev, 1);
+        ASSERT_EQ(loadbytes(b), 0) << rev;
+        eachtruncation(b, SIDEBLOCKBYTES, 1600, true);
+    }
+}
+
+TEST_F(WsOldSpaceContext, FlippedBitsNeverCrashTheLoader) {
+    Bytes b = suspended(0x0B0D, 1);
+    flipgoverned(b, [](const Bytes& x) { return x; }, 0x4CF5AD432745937Fu);
+    flipgoverned(b, [](const Bytes& x) { return x; }, 0xA0761D6478BD642Fu, true);
+    b = suspended(0x0B00, 1);
+    flipgoverned(b, [](const Bytes& x) { return x; }, 0xE7037ED1A0B428DBu);
 }
 
 // ---- what the names and localised names of an image say ----------------------------------------

@@ -23,6 +23,7 @@
 #include "memory/objsize.h"
 #include "memory/pool.h"
 #include "memory/squeeze.h"
+#include "memory/valframe.h"
 #include "memory/wsinit.h"
 #include "platform/pfile.h"
 #include "platform/pmem.h"
@@ -724,6 +725,13 @@ bool strayolddfn(unsigned rev, UW words) {
     return false;
 }
 
+// Space contexts: the current layout saves the namespace and the class view
+// in its two slots (word 4 = 2); revisions up to OLDCTXREV saved the
+// namespace alone in the one slot of the older layout (word 4 = 1), which
+// their upgrade rebuilds.
+constexpr unsigned OLDCTXREV = 0x0B0D;
+bool oldctx(W* p) { return pkind(p) == PK_FRAME && hastag(p, TAG_SPACECTX) && p[4] < 2; }
+
 // Revisions up to 0x0B06 kept namespace records of seven slots: words 5-11
 // as now, without the release chain's link (word 12), the flags in word 12.
 // The record made of one takes its parent, slots and flags; not being on a
@@ -1029,6 +1037,22 @@ W* remakedfn(W* p) {
 }
 
 void upg_dfnrecs() { replaceold(Remake{olddfn, DFNWORDS, remakedfn}); }
+
+// A space context of the older layout becomes a current one in its place on
+// the state indicator (or wherever it is held): the link and the saved
+// namespace move, the class view is none, as for a context saved outside any
+// class.  (The state-indicator link stays in word 3: the namespace goes to
+// the current layout's word 5.)  Every new context is made before anything
+// changes, so that running out of room leaves the image as it was.
+W* remakectx(W* p) {
+    W* q = si_newframe(MK_SPACECTX, CTXWORDS - 5, 2);
+    q[F_LINK] = p[F_LINK];   // the references move
+    q[CTX_NS] = p[5];
+    p[F_LINK] = 0;
+    return q;
+}
+
+void upg_spacectx() { replaceold(Remake{oldctx, CTXWORDS, remakectx}); }
 
 // Function records of the older layouts (versions 1 to 3): the current one
 // takes the words the old one has and gets the fix time and user, and the
@@ -1651,6 +1675,7 @@ int wsupgrade(unsigned rev, bool copy) {
     if (!oldrecords_sound(rev)) return LC_NOTWS;
     if (rev <= OLDINFOREV) upg_b03b04(rev);
     if (rev <= OLDFIELDREV && !wsup_vrefslots()) return LC_NOTWS;
+    if (rev <= OLDCTXREV) upg_spacectx();
     if (rev <= 0x0C01) upg_symtrim();
     // (0x0C02 to 0x0D00 changed the system variables: their upgrade below)
     if (rev <= 0x0D01) upg_valref();
@@ -1797,6 +1822,20 @@ void upg_nsrefunwrap() {
     }
 }
 
+// Every space context (relocated) in a layout its revision wrote, each slot
+// a namespace or none: another count leaves a context that restoring reads
+// past, and restoring one that saves anything else fails, as does the
+// cut-back of that failure, without end.
+bool ctxsound(unsigned rev) {
+    for (W* p = heapstart; *p; p += pwords(p)) {
+        if (*p > 0 || pkind(p) != PK_FRAME || !hastag(p, TAG_SPACECTX)) continue;
+        if (p[4] != 2 && (p[4] != 1 || rev > OLDCTXREV)) return false;
+        for (W i = 5; i < 5 + p[4]; i++)
+            if (p[i] && !(isref(p[i]) && isnamespace(P(p[i])))) return false;
+    }
+    return true;
+}
+
 // The heap read (and checked) relocated, its names checked: 0 or the code.
 // Names in the order of the searches come with this system's names, from
 // a revision whose trees the load does not sort anew.
@@ -1806,6 +1845,7 @@ int placed(const uint8_t* h, UW base, UW words) {
     for (W* ns : {rootns(), curns()})
         if (!ns || !isnamespace(ns)) return LC_NOTWS;
     if (revisionof(h) >= FIRSTWRAPREV && revisionof(h) <= LASTWRAPREV) upg_nsrefunwrap();
+    if (!ctxsound(revisionof(h))) return LC_NOTWS;
     bool wide = !(archdiff(h[7]) & AD_RECODE);
     return names_sound(wide, wide && revisionof(h) > UNSORTEDREV) ? 0 : LC_NOTWS;
 }
