@@ -5,8 +5,11 @@
 #include "classes/oo_links.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "classes/oo_core.h"
+#include "classes/oo_fix.h"
+#include "classes/oo_memberpos.h"
 #include "exec/apply.h"
 #include "files/pff.h"
 #include "files/qnfiles.h"
@@ -276,6 +279,31 @@ W linkedarg(bool local) {
     return obj && linked(obj, &l) ? obj : 0;
 }
 
+// The source of space ns when its file link goes: nothing for a plain
+// namespace, but a class keeps the lines its file now holds, as a source
+// record of its own, for its source and the copies made from it.
+void droplink(W* ns) {
+    if (!ooisclass(ns)) return ooinfoset(ns, CI_SOURCE, 0);
+    ProtectedLocal k[3];   // the class, its file's lines, the new source record
+    protpushn(k, 3);
+    k[0].pocket = si_ref(A(ns));
+    k[1].pocket = scriptsrc(ns, false);
+    W* rec = getarray(ET_NESTED, 1, SR_ITEMS);
+    W* was = P(items(P(ooinfoitem(P(k[0].pocket), CI_SOURCE)))[0]);
+    for (int i = 0; i < SR_ITEMS; i++) items(rec)[i] = i == SR_LINES ? 0 : si_ref(items(was)[i]);
+    items(rec)[SR_LINES] = std::exchange(k[1].pocket, 0);
+    k[2].pocket = A(rec);
+    // the same first line and count, now of the lines kept
+    W* ref = getarray(ET_NESTED, 1, 3);
+    W* old = P(ooinfoitem(P(k[0].pocket), CI_SOURCE));
+    items(ref)[0] = std::exchange(k[2].pocket, 0);
+    items(ref)[1] = si_ref(items(old)[1]);
+    items(ref)[2] = si_ref(items(old)[2]);
+    k[2].pocket = A(ref);
+    ooinfoset(P(k[0].pocket), CI_SOURCE, k[2].pocket);
+    prot_cutback(&k[2]);
+}
+
 }  // namespace
 
 void ibeam5174(int32_t) {
@@ -317,7 +345,7 @@ void ibeam5177(int32_t) {
 
 void ibeam5178(int32_t) {
     W obj = linkedarg(false);
-    if (isnsvalue(obj)) ooinfoset(oons(obj), CI_SOURCE, 0);
+    if (isnsvalue(obj)) droplink(oons(obj));
     else if (obj) linkclear(P(symget(P(obj))));
     slotrelease(&reg(REG_RESULT).pocket);
     reg(REG_RESULT).pocket = sharedconst(obj ? PC_ONE : PC_ZERO);

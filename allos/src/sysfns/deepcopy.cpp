@@ -271,9 +271,12 @@ bool toreport(W* src) {
 // CE_IFACES, before the class's; the namespaces it includes that the copy
 // brings along have entries (their names, their copies in CE_CLASS, not on
 // the list) in CE_INCLUDES.
+// A class nested in a class is made by its outer class's fix: its entry,
+// after the outer class's, holds that entry in CE_IN and is found by name in
+// the outer class's copy.
 enum : int {
     CE_NAME, CE_LINES, CE_PARENT, CE_CLASS, CE_FIELDS, CE_REPORT, CE_OF, CE_BASE, CE_VIEW, CE_IFACES, CE_INCLUDES,
-    CE_ITEMS
+    CE_IN, CE_ITEMS
 };
 
 // The source lines in slot, copied into the current space (the list that
@@ -456,7 +459,10 @@ W classincludes(W* cls) {
 // an instance of the class is copied, is made first and becomes the copy's
 // base (its name may be bound only later, or never); otherwise the copy
 // keeps its base by name, found at its first use.
+void nestedstandin(W* slot);
+W* outerclass(W* cls);
 void standin(W* slot) {
+    if (outerclass(P(*slot))) return nestedstandin(slot);
     ProtectedLocal k[5];   // the entry, the lines, the base's entry, the interfaces', the includes'
     protpushn(k, 5);
     W* base = oons(ooinfoitem(P(*slot), CI_BASE));
@@ -494,6 +500,25 @@ void reportline(ProtectedLocal* ns, ProtectedLocal* e) {
     items(P(e->pocket))[CE_REPORT] = A(text);
 }
 
+// The classes nested in the class held in cls take stand-ins after its
+// own, so that their fields keep their values.
+void nestedstandins(ProtectedLocal* cls) {
+    ProtectedLocal node;
+    protpush(&node);
+    auto tree = [&]() -> W* {
+        W* t = P(cls->pocket);
+        return isref(t[NS_TREE]) ? P(t[NS_TREE]) : nullptr;
+    };
+    for (W* t = symnext_in(tree(), nullptr); t; t = symnext_in(tree(), t)) {
+        W* c = symclass(t) == NC_NS ? oons(symget(t)) : nullptr;
+        if (!ooisclass(c) || outerclass(c) != P(cls->pocket)) continue;
+        take(&node.pocket, A(t));
+        classstandin(c);
+        t = P(node.pocket);
+    }
+    protdrop(&node);
+}
+
 // The stand-in of class ns, made when the memo has none.
 W classstandin(W* ns) {
     if (W* e = memofindorig(A(ns))) return e[ME_CONVERTED];
@@ -501,23 +526,35 @@ W classstandin(W* ns) {
     ProtectedLocal held[2];   // the stand-in, the class
     protpushn(held, 2);
     held[1].pocket = si_ref(A(ns));
-    held[0].pocket = si_ref(A(ns));
+    // a nested class comes after its outer class, whose fields may hold it
+    if (W* outer = outerclass(ns)) {
+        classstandin(outer);
+        if (W* e = memofindorig(held[1].pocket)) {
+            W r = e[ME_CONVERTED];
+            prot_cutback(&held[1]);
+            return r;
+        }
+    }
+    held[0].pocket = si_ref(held[1].pocket);
     memoconvert(standin, &held[0].pocket);
     // with the stand-in known, a field may hold its own class
     W fields = fieldvalues(&held[1], true);
     items(P(held[0].pocket))[CE_FIELDS] = fields;
     reportline(&held[1], &held[0]);
+    nestedstandins(&held[1]);
     W r = held[0].pocket;
     prot_cutback(&held[1]);   // the memo holds it
     return r;
 }
 
 // The object in slot becomes its stand-in: an entry after the entry of what
-// of gives for it (CE_OF) and, when view is given, of what view gives (CE_VIEW).
-void entryafter(W* slot, W* (*of)(W*), W* (*view)(W*)) {
+// of gives for it (in item at) and, when view is given, of what view gives
+// (CE_VIEW).  A named entry takes the object's name.
+void entryafter(W* slot, W* (*of)(W*), W* (*view)(W*), int at = CE_OF, bool named = false) {
+    W name = named ? P(*slot)[NS_NAME] : 0;
     ProtectedLocal e;
-    protpush(&e, A(newentry(nullptr)));
-    items(P(e.pocket))[CE_OF] = si_ref(memofindorig(A(of(P(*slot))))[ME_CONVERTED]);
+    protpush(&e, A(newentry(isref(name) ? P(name) : nullptr)));
+    items(P(e.pocket))[at] = si_ref(memofindorig(A(of(P(*slot))))[ME_CONVERTED]);
     if (view) items(P(e.pocket))[CE_VIEW] = si_ref(memofindorig(A(view(P(*slot))))[ME_CONVERTED]);
     listadd(&e.pocket);
     take(slot, e.pocket);
@@ -526,6 +563,16 @@ void entryafter(W* slot, W* (*of)(W*), W* (*view)(W*)) {
 
 // The instance in slot becomes its stand-in: an entry after its class's.
 void inststandinof(W* slot) { entryafter(slot, ooinstclass, nullptr); }
+
+// The class that holds class cls, or null.
+W* outerclass(W* cls) {
+    W* up = nsparent(cls);
+    return up && ooisclass(up) ? up : nullptr;
+}
+
+// The nested class in slot becomes its stand-in: a named entry after its
+// outer class's.
+void nestedstandin(W* slot) { entryafter(slot, outerclass, nullptr, CE_IN, true); }
 
 // The stand-in of instance ns, made when the memo has none: the instance is
 // made again from the copy of its class, without a constructor, and its
@@ -925,6 +972,18 @@ void makeentry(ProtectedLocal* e) {
         protdrop(&left);
         items(P(e->pocket))[CE_CLASS] = reg(REG_RESULT).pocket;
         reg(REG_RESULT) = RegisterSlot{0, 0, 0};
+        return;
+    }
+    if (W in = items(P(e->pocket))[CE_IN]; isref(in)) {
+        W* outer = oons(items(P(in))[CE_CLASS]);
+        W* name = P(items(P(e->pocket))[CE_NAME]);
+        W* t = outer && isref(outer[NS_TREE])
+                   ? find_symbol_in(P(outer[NS_TREE]), pdata(name), pocketcount(name), ET_WCHAR16, 1)
+                   : nullptr;
+        W* c = t && isref(t[SYM_VALUE]) ? oons(t[SYM_VALUE]) : nullptr;
+        if (!ooisclass(c)) fail(ERR_NONCE, 0, __LINE__);
+        items(P(e->pocket))[CE_PARENT] = si_ref(outer[NS_SELF]);
+        items(P(e->pocket))[CE_CLASS] = si_ref(c[NS_SELF]);
         return;
     }
     if (W of = items(P(e->pocket))[CE_OF]; isref(of)) {
