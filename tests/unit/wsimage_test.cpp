@@ -6508,14 +6508,25 @@ protected:
 // An image of revision 0x0B00 holding every older form at once loads, and
 // is copied from, exactly as the current image of the same workspace: the
 // steps of each revision after it run in their order over what the earlier
-// ones made.  So do those of 0x0B01 to 0x0B03, which could hold them all.
+// ones made.  So do those of 0x0B01 to 0x0B03, which could hold them all,
+// and those of 0x0B09 to 0x0B0B with the forms they kept (wrapped owners
+// among them).
 TEST_F(WsOldest, AnImageOf0x0B00WithEveryOlderFormLoadsAndCopiesAsTheCurrentOne) {
     std::u32string want = outcome(current);
     // (the current image itself shows its workspace working)
     for (const char32_t* part : {U"stops[2]*", U"sound\n", U"1.5 1 0 1  0"}) EXPECT_NE(want.find(part), std::u32string::npos);
     EXPECT_EQ(want.find(U"UNSOUND"), std::u32string::npos);
     EXPECT_EQ(want.find(U"failed"), std::u32string::npos);
-    for (uint16_t rev : {0x0B00, 0x0B01, 0x0B02, 0x0B03}) EXPECT_EQ(outcome(oldest(rev)), want) << rev;
+    struct Case {
+        uint16_t rev;
+        unsigned olds;
+    };
+    for (Case c : {Case{0x0B00, OLDEST}, Case{0x0B01, OLDEST}, Case{0x0B02, OLDEST}, Case{0x0B03, OLDEST},
+                   Case{0x0B09, FIELDS | WRAPPED | CONTEXTS}, Case{0x0B0A, FIELDS | WRAPPED | CONTEXTS},
+                   Case{0x0B0B, WRAPPED | CONTEXTS}}) {
+        ASSERT_EQ(loadbytes(current), 0);
+        EXPECT_EQ(outcome(saved(c.olds, c.rev)), want) << c.rev;
+    }
 }
 
 // The same image said to be of a later revision, which cannot hold some of
