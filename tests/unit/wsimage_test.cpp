@@ -6362,6 +6362,7 @@ TEST_F(WsKindDamage, ThatOnlyRunningFindsIsRefusedOrMadeSound) {
 
 // The older forms as each step's fixture makes them, reached from here.
 struct SpaceForms : WsOldSpaces {
+    using WsOldSpaces::asrev;
     using WsOldSpaces::noownpart;
     using WsOldSpaces::sevenslots;
 };
@@ -6442,10 +6443,7 @@ protected:
             for (const char16_t* name : {u"n", u"c", u"k"}) SpaceForms::sevenslots(name);
         std::string path = file("oldest.vws");
         EXPECT_EQ(wssave(path.c_str(), IK_WS), 0);
-        Bytes b = slurp(path);
-        b[2] = uint8_t(rev >> 8);
-        b[3] = uint8_t(rev);
-        return rev <= 0x0B0C ? oldsymbolbits(b) : b;
+        return SpaceForms::asrev(slurp(path), rev);
     }
     // The image of the workspace with every form an image of 0x0B00 holds.
     Bytes oldest(uint16_t rev = 0x0B00) {
