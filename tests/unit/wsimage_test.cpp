@@ -6571,4 +6571,21 @@ TEST_F(WsOldest, AnImageOf0x0B00OfTheOtherByteOrderOrOf4ByteWordsLoadsAsTheCurre
     for (bool other : {false, true}) EXPECT_EQ(outcome(Narrow(b, other).image()), want) << other;
 }
 
+
+// A shared field of the older layout, held by its class's node and its
+// instance's, stays one record for both: an assignment through either is
+// seen through the other and through a new instance.
+TEST_F(WsOldMembers, ASharedFieldOfTheOlderLayoutStaysOneRecordForItsClassAndInstances) {
+    ASSERT_NO_FATAL_FAILURE(oldfields());
+    ASSERT_EQ(loadbytes(savedas(0x0B09)), 0);
+    W* inst = instnode(u"s");
+    W* cls = nodein(spacenamed(u"cl"), u"s");
+    ASSERT_TRUE(inst && cls);
+    EXPECT_EQ(inst[SYM_VALUE], cls[SYM_VALUE]);
+    EXPECT_EQ(P(P(cls[SYM_VALUE])[FLD_SYMBOL]), cls);
+    EXPECT_EQ(runquiet(U"cl.s←'new' ⋄ z←÷(i.s≡'new')∧'new'≡(⎕NEW cl).s"), 0u);
+    EXPECT_EQ(runquiet(U"i.s←'two' ⋄ z←÷'two'≡cl.s"), 0u);
+    EXPECT_EQ(wscheckguarded(), 0);
+}
+
 }  // namespace
