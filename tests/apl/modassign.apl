@@ -393,3 +393,26 @@ LENGTH ERROR
       (v w){⍺-⍵}←1
       v w
 ¯1 1
+      ⍝ a namespace is a value too: only a function cannot be the value
+      nn←⎕NS '' ⋄ nn.v←5
+      nx←⍬
+      nx,←nn
+      ⍴nx
+1
+      nx[1].v
+5
+      nx,←nn nn
+      (⍴nx),nx[3].v
+3 5
+      ny←1 2
+      ny+←nn
+DOMAIN ERROR
+|      ny+←nn
+|        ∧
+      nf←+
+      ny,←nf
+SYNTAX ERROR: Can't change nameclass on assignment
+|      ny,←nf
+|        ∧
+      ny
+1 2

@@ -28,6 +28,7 @@
 #include "operators/op.h"
 #include "search/hashedarray.h"
 #include "state/aplerror.h"
+#include "state/space.h"
 #include "state/symtab.h"
 #include "structural/iass.h"
 #include "structural/index.h"
@@ -768,7 +769,9 @@ void modassignop() {
     W rec = fnreg();
     W f = operandof(rec);
     if (!left()) maerr(ERR_SYNTAX, MSG_MODASSIGN, __LINE__);
-    if (!isref(right()) || !isarray(P(right()))) maerr(ERR_SYNTAX, MSG_NAMECLASS, __LINE__);
+    // the value is an array or a namespace: a function's class cannot go to a name
+    if (!isref(right()) || !(isarray(P(right())) || isnamespace(nsderef(P(right())))))
+        maerr(ERR_SYNTAX, MSG_NAMECLASS, __LINE__);
     // a property's accessors run through the executor
     if (isnode(left()) && isresource(symget(P(left())), SUB_PROPTYPE)) oopropmodify();
     bool wanted = !stmtstart(readpos());
