@@ -5704,8 +5704,8 @@ TEST_F(WsOldSpaces, NamespacesOfSevenSlotsBecomeCurrentWithEveryReferenceMoved) 
 }
 
 // A class of the revisions before its own part gets it: the part holds the
-// class, its members' tree and its system-variable vector, and the class a
-// new empty tree of its own.  Its shared members and an instance work,
+// class, its members' tree (the class's own, shared as a fix shares it)
+// and its system-variable vector.  Its shared members and an instance work,
 // loaded or copied.  A class that has its part is left alone.
 TEST_F(WsOldSpaces, AClassWithoutItsOwnPartGetsItAndItsInstancesWork) {
     struct Case {
@@ -5731,13 +5731,8 @@ TEST_F(WsOldSpaces, AClassWithoutItsOwnPartGetsItAndItsInstancesWork) {
         EXPECT_EQ(p[IP_SYSVARS], cl[NS_SYSVARS]) << c.rev;
         ASSERT_TRUE(isref(p[IP_TREE])) << c.rev;
         EXPECT_NE(find_symbol_in(P(p[IP_TREE]), u"sx", 2, ET_WCHAR16, 1), nullptr) << c.rev;
-        W* tree = P(cl[NS_TREE]);
-        EXPECT_EQ(tree == P(p[IP_TREE]), !c.old) << c.rev;
-        if (c.old) {
-            EXPECT_EQ(pwords(tree), SYMHEADERWORDS) << c.rev;
-            EXPECT_EQ(tree[SYM_LEFT], 0) << c.rev;
-            EXPECT_EQ(tree[SYM_OWNER], cl[NS_SELF]) << c.rev;
-        }
+        // the namespace's tree shared, as a fix leaves it
+        EXPECT_EQ(cl[NS_TREE], p[IP_TREE]) << c.rev;
         EXPECT_EQ(runquiet(SOUND), 0u) << c.rev;
         EXPECT_EQ(runquiet(U"i←⎕NEW cl ⋄ i.f←5 ⋄ z←(⍳(6=i.im)∧'class'≡i.sx)[1] ⋄ ⎕EX 'i'"), 0u) << c.rev;
         EXPECT_EQ(wscheckguarded(), 0) << c.rev;
@@ -5747,7 +5742,7 @@ TEST_F(WsOldSpaces, AClassWithoutItsOwnPartGetsItAndItsInstancesWork) {
         setspace(COPYSPACE);
         W* copied = space(u"cl");
         W own = copied ? ooinfoitem(copied, CI_PARTS) : 0;
-        bool sound = isref(own) && P(P(own)[IP_CLASS]) == copied && (P(own)[IP_TREE] == copied[NS_TREE]) == !c.old;
+        bool sound = isref(own) && P(P(own)[IP_CLASS]) == copied && P(own)[IP_TREE] == copied[NS_TREE];
         setspace(MAINSPACE);
         copyspace_free();
         EXPECT_TRUE(sound) << c.rev;
@@ -6513,6 +6508,237 @@ TEST_F(WsKindDamage, ThatOnlyRunningFindsIsRefusedOrMadeSound) {
             }
         }
     }
+}
+
+
+// ---- one image of the oldest revision holding every older form at once -------------------------
+
+// The older forms as each step's fixture makes them, reached from here.
+struct SpaceForms : WsOldSpaces {
+    using WsOldSpaces::asrev;
+    using WsOldSpaces::noownpart;
+    using WsOldSpaces::sevenslots;
+};
+struct RecordForms : WsUpTo0x0B04 {
+    using WsUpTo0x0B04::oldframes;
+    using WsUpTo0x0B04::oldproperties;
+    using WsUpTo0x0B04::shortinfo;
+    using WsUpTo0x0B04::sqrecord;
+};
+struct MemberForms : WsOldMembers {
+    using WsOldMembers::fieldsinw;
+    using WsOldMembers::oldfields;
+    using WsOldMembers::wrapowners;
+};
+struct ContextForms : WsOldSpaceContext {
+    using WsOldSpaceContext::silines;
+};
+
+// A workspace of what the revisions from 0x0B00 on kept otherwise: namespace
+// n held from several places (its child c and k too), class cl with fields,
+// a shared property p, an instance property q and an instance i, sq, the
+// call n.stops suspended (its frames and the space context under them) and
+// w holding cl's shared field s and a field no name holds.  Saved as this
+// build writes it, and with the older forms olds takes, as revision rev.
+class WsOldest : public WsClasses {
+protected:
+    void TearDown() override {
+        nsweakdrop_hook = nullptr;
+        disphooks = DispHooks{};
+        WsClasses::TearDown();
+    }
+    void SetUp() override {
+        WsClasses::SetUp();
+        qioinit();   // for ⍕
+        sample();
+        ASSERT_EQ(runquiet(U"'n.c' ⎕NS '' ⋄ n.c.y←5 ⋄ n.⎕FX 'r←h' 'r←x' ⋄ a←n ⋄ u←n n 7 ⋄ 'k' ⎕NS '' ⋄ k.z←'kay'"), 0u);
+        ASSERT_EQ(runquiet(U"⎕FIX ':Class cl' ':Field Public Shared s←''sh''' ':Field Public f←5' ':Field Public Shared store←5' "
+                           U"':Property p' ':Access Public Shared' '∇r←Get' 'r←store×2' '∇' '∇Set a' 'store←a.NewValue' '∇' "
+                           U"':EndProperty' ':Property q' ':Access Public' '∇r←Get' 'r←store+1' '∇' ':EndProperty' "
+                           U"'∇r←get' ':Access Public' 'r←f' '∇' ':EndClass'"),
+                  0u);
+        ASSERT_EQ(runquiet(U"src←⎕SRC cl ⋄ cl.p←7 ⋄ i←⎕NEW cl ⋄ i.f←9 ⋄ c←n.c"), 0u);
+        ASSERT_NO_FATAL_FAILURE(MemberForms::fieldsinw());
+        ASSERT_EQ(runquiet(U"n.⎕FX 'r←stops x' 'here←1' 'r←x÷d' ⋄ n.d←0"), 0u);
+        ASSERT_EQ(runquiet(U"res←n.stops 3"), uint32_t(ERR_DOMAIN));
+        current = saved(0, WSREVISION);
+    }
+    enum : unsigned {
+        SPACES = 1,      // n, c and k of seven slots
+        OWNPART = 2,     // cl without its own part
+        INFO = 4,        // information vectors of 10 items
+        DECLS = 8,       // sq's declared names in its word 8 (t)
+        PROPS = 16,      // property types without their name
+        FRAMES = 32,     // call frames of 24 words
+        CONTEXTS = 64,   // space contexts of one slot
+        FIELDS = 128,    // fields of the older layout
+        INSTANCE = 256,  // a current instance on the state indicator
+        WRAPPED = 512,   // name owners of n and cl wrapped
+        OLDEST = 511,    // what an image of 0x0B00 holds
+    };
+    Bytes current;
+    // The workspace as it stands with the older forms olds, saved as
+    // revision rev.
+    Bytes saved(unsigned olds, uint16_t rev) {
+        if (olds & OWNPART) SpaceForms::noownpart(u"cl");
+        if (olds & INFO) RecordForms::shortinfo(CI_ITEMS - 1);
+        if (olds & DECLS) RecordForms::sqrecord()[FP_DECLS] = si_ref(symget(nodein(rootns(), u"t")));
+        if (olds & PROPS) RecordForms::oldproperties();
+        if (olds & FRAMES) RecordForms::oldframes();
+        if (olds & CONTEXTS) EXPECT_EQ(oldspacecontexts(1), 1);
+        if (olds & INSTANCE) stateentry(SE_CURINST) = si_ref(symget(nodein(rootns(), u"cl")));
+        if (olds & WRAPPED) {
+            MemberForms::wrapowners([] { return nodein(nsderef(P(symget(nodein(rootns(), u"n")))), u"x"); });
+            MemberForms::wrapowners([] { return nodein(nsderef(P(symget(nodein(rootns(), u"cl")))), u"s"); });
+        }
+        if (olds & FIELDS) MemberForms::oldfields();
+        if (olds & SPACES)
+            for (const char16_t* name : {u"n", u"c", u"k"}) SpaceForms::sevenslots(name);
+        std::string path = file("oldest.vws");
+        EXPECT_EQ(wssave(path.c_str(), IK_WS), 0);
+        return SpaceForms::asrev(slurp(path), rev);
+    }
+    // The image of the workspace with every form an image of 0x0B00 holds.
+    Bytes oldest(uint16_t rev = 0x0B00) {
+        EXPECT_EQ(loadbytes(current), 0);
+        return saved(OLDEST, rev);
+    }
+    // What expr gives, formatted, and the error it gives (0 none).
+    static std::u32string shown(const char32_t* expr) {
+        std::u32string line = std::u32string(U"probe←⍕") + expr, r;
+        uint32_t e = runquiet(line.c_str());
+        W* node = nodein(curns(), u"probe");
+        if (!e && node && isref(symget(node))) {
+            W* v = P(symget(node));
+            for (UW k = 0; k < pocketcount(v); k++) switch (ptype(v)) {
+                case ET_WCHAR8: r += static_cast<uint8_t*>(pdata(v))[k]; break;
+                case ET_WCHAR16: r += static_cast<char16_t*>(pdata(v))[k]; break;
+                case ET_WCHAR32: r += static_cast<char32_t*>(pdata(v))[k]; break;
+                default: r += U'?';
+            }
+            runquiet(U"⎕EX 'probe'");
+        }
+        std::string code = std::to_string(e);
+        return r + U" ⍝ " + std::u32string(code.begin(), code.end()) + U"\n";
+    }
+    // What the workspace of image b shows loaded: its values, functions,
+    // class, instances and state indicator; the suspended call resumed; and
+    // what a )COPY of it brings into another workspace.  Each part with the
+    // workspace's soundness.
+    std::u32string outcome(const Bytes& b) {
+        std::u32string r;
+        auto sound = [&] { r += wscheckguarded() == 0 ? U"sound\n" : U"UNSOUND\n"; };
+        if (loadbytes(b) != 0) return U"not loaded";
+        sound();
+        r += ContextForms::silines();
+        r += shown(U"⎕LC,(⎕NC¨'x' 'd' 'stops'),⎕THIS≡#.n");
+        for (const char32_t* e : {U"#⍎'v t f n.x n.h n.c.y (a≡n) (u[1]≡u[2]) (n≡⊃u) (c≡n.c) (n.c.##≡n) (#≡n.##) k.z'",
+                                  U"#⍎'cl.p i.q i.f i.get cl.s'", U"#⍎'⍴w'", U"#⍎'⊃w'", U"#⍎'2⊃w'", U"#⍎'src≡⎕SRC cl'",
+                                  U"#⍎'⎕NR ''sq'''", U"#⍎'sq 3'",
+                                  U"#⍎'j←⎕NEW cl ⋄ j.f←2 ⋄ cl.p←4 ⋄ j.get j.q i.q cl.p cl.store i.s'"})
+            r += shown(e);
+        sound();
+        r += runquiet(U"d←2 ⋄ →⎕LC") ? U"not resumed\n" : U"";
+        r += shown(U"res n.here (≢⎕LC) (#≡⎕THIS) (⎕NC 'here')");
+        r += ContextForms::silines();
+        sound();
+        // a )COPY into the workspace as it was, its copied names gone
+        EXPECT_EQ(loadbytes(current), 0);
+        char32_t none[] = U"";
+        r += caughtrun([&] { cmd_reset(none); }) ? U"reset failed\n" : U"";
+        r += runquiet(U"⎕EX 'n' 'a' 'sq' 'cl' 'w' 'i' ⋄ mine←42") ? U"not erased\n" : U"";
+        r += copycmd(b, "oldestcopy.vws", U"n a sq cl w") ? U"copy failed\n" : U"";
+        for (const char32_t* e : {U"mine n.x n.h n.c.y (a≡n) (sq 3) cl.p", U"src≡⎕SRC cl", U"⍴w", U"⊃w", U"(⎕NEW cl).get",
+                                  U"n.d←2 ⋄ n.stops 4"})
+            r += shown(e);
+        sound();
+        return r;
+    }
+};
+
+// An image of revision 0x0B00 holding every older form at once loads, and
+// is copied from, exactly as the current image of the same workspace: the
+// steps of each revision after it run in their order over what the earlier
+// ones made.  So do those of 0x0B01 to 0x0B03, which could hold them all,
+// and those of 0x0B09 to 0x0B0B with the forms they kept (wrapped owners
+// among them).
+TEST_F(WsOldest, AnImageOf0x0B00WithEveryOlderFormLoadsAndCopiesAsTheCurrentOne) {
+    std::u32string want = outcome(current);
+    // (the current image itself shows its workspace working)
+    for (const char32_t* part : {U"stops[2]*", U"sound\n", U"1.5 1 0 1  0"}) EXPECT_NE(want.find(part), std::u32string::npos);
+    EXPECT_EQ(want.find(U"UNSOUND"), std::u32string::npos);
+    EXPECT_EQ(want.find(U"failed"), std::u32string::npos);
+    struct Case {
+        uint16_t rev;
+        unsigned olds;
+    };
+    for (Case c : {Case{0x0B00, OLDEST}, Case{0x0B01, OLDEST}, Case{0x0B02, OLDEST}, Case{0x0B03, OLDEST},
+                   Case{0x0B09, FIELDS | WRAPPED | CONTEXTS}, Case{0x0B0A, FIELDS | WRAPPED | CONTEXTS},
+                   Case{0x0B0B, WRAPPED | CONTEXTS}}) {
+        ASSERT_EQ(loadbytes(current), 0);
+        EXPECT_EQ(outcome(saved(c.olds, c.rev)), want) << c.rev;
+    }
+}
+
+// The same image said to be of a later revision, which cannot hold some of
+// those forms, is refused by a load (a clear workspace) and a copy; so is
+// one of 0x0B00 whose name owners are wrapped, which only 0x0B09 to 0x0B0B
+// wrote.
+TEST_F(WsOldest, TheSameImageOfALaterRevisionIsRefused) {
+    struct Case {
+        uint16_t rev;
+        unsigned olds;
+    };
+    const Case cases[] = {{0x0B04, OLDEST}, {0x0B05, OLDEST}, {0x0B06, OLDEST}, {0x0B07, OLDEST}, {0x0B08, OLDEST},
+                          {0x0B09, OLDEST}, {0x0B0A, OLDEST}, {0x0B0B, OLDEST}, {0x0B0C, OLDEST}, {0x0B0D, OLDEST},
+                          {0x0B10, OLDEST}, {0x0C00, OLDEST}, {WSREVISION, OLDEST}, {0x0B00, OLDEST | WRAPPED}};
+    for (const Case& c : cases) {
+        ASSERT_EQ(loadbytes(current), 0);
+        Bytes b = saved(c.olds, c.rev);
+        ASSERT_EQ(runquiet(U"mark←1"), 0u);
+        ImageSource src{-1, b.data(), b.size(), false};
+        EXPECT_EQ(wsloadcopy(&src, b.size()), LC_NOTWS) << c.rev;
+        EXPECT_EQ(memspace[COPYSPACE].start, nullptr) << c.rev;
+        EXPECT_TRUE(defined(U"mark")) << c.rev;
+        EXPECT_EQ(loadbytes(b), LC_NOTWS) << c.rev;
+        EXPECT_FALSE(defined(U"mark")) << c.rev;
+        EXPECT_EQ(runquiet(U"z←÷6=(⍳3)+.×1 1 1"), 0u) << c.rev;
+        EXPECT_EQ(wscheckguarded(), 0) << c.rev;
+    }
+}
+
+TEST_F(WsOldest, EveryTruncationGivesACodeAndAClearWorkspace) { eachtruncation(oldest(), SIDEBLOCKBYTES, 1600, true); }
+TEST_F(WsOldest, FlippedBitsNeverCrashTheLoader) {
+    flipgoverned(oldest(), [](const Bytes& x) { return x; }, 0x6A09E667F3BCC909u);
+}
+TEST_F(WsOldest, FlippedKindWordBitsNeverCrashTheLoader) {
+    flipgoverned(oldest(), [](const Bytes& x) { return x; }, 0xBB67AE8584CAA73Bu, true);
+}
+
+// Written by an interpreter of the other byte order, or of 4-byte words of
+// either order, it loads and copies as the current image too.
+TEST_F(WsOldest, AnImageOf0x0B00OfTheOtherByteOrderOrOf4ByteWordsLoadsAsTheCurrentOne) {
+    std::u32string want = outcome(current);
+    Bytes b = oldest();
+    EXPECT_EQ(outcome(foreign(b)), want);
+    for (bool other : {false, true}) EXPECT_EQ(outcome(Narrow(b, other).image()), want) << other;
+}
+
+
+// A shared field of the older layout, held by its class's node and its
+// instance's, stays one record for both: an assignment through either is
+// seen through the other and through a new instance.
+TEST_F(WsOldMembers, ASharedFieldOfTheOlderLayoutStaysOneRecordForItsClassAndInstances) {
+    ASSERT_NO_FATAL_FAILURE(oldfields());
+    ASSERT_EQ(loadbytes(savedas(0x0B09)), 0);
+    W* inst = instnode(u"s");
+    W* cls = nodein(spacenamed(u"cl"), u"s");
+    ASSERT_TRUE(inst && cls);
+    EXPECT_EQ(inst[SYM_VALUE], cls[SYM_VALUE]);
+    EXPECT_EQ(P(P(cls[SYM_VALUE])[FLD_SYMBOL]), cls);
+    EXPECT_EQ(runquiet(U"cl.s←'new' ⋄ z←÷(i.s≡'new')∧'new'≡(⎕NEW cl).s"), 0u);
+    EXPECT_EQ(runquiet(U"i.s←'two' ⋄ z←÷'two'≡cl.s"), 0u);
+    EXPECT_EQ(wscheckguarded(), 0);
 }
 
 }  // namespace

@@ -1561,8 +1561,9 @@ int upg_0b(unsigned rev) {
 // Revisions up to 0x0B08 kept a class (namespace flag 8) without its own
 // part: its class information's parts chain was empty.  The part is made
 // of the namespace, its tree and its system-variable vector, as a class's
-// own part is made now, and the namespace gets a new empty tree (the
-// members are found through the part).  A class with parts is left alone.
+// own part is made now: the namespace keeps its tree, which the part shares
+// (a copy takes the class's members from it).  A class with parts is left
+// alone.
 W* ownparts(W* ns) {
     if (!(ns[NS_FLAGS] & NSF_CLASS)) return nullptr;
     W* info = ooinfo(ns);
@@ -1571,19 +1572,9 @@ W* ownparts(W* ns) {
 
 W* wsup_classes(W* ns) {
     if (W* parts = ownparts(ns); !parts || *parts) return ns;
-    ProtectedLocal keep[2];   // the namespace, its part
-    protpushn(keep, 2);
-    keep[0].pocket = si_ref(A(ns));
-    keep[1].pocket = A(ooownpartnew(ns));
-    W* tree = symtab_new();
-    ns = P(keep[0].pocket);
-    *ownparts(ns) = keep[1].pocket;   // the reference moves
-    keep[1].pocket = 0;
-    tree[SYM_OWNER] = si_ref(ns[NS_SELF]);
-    pcount(tree) = 1;
-    if (isref(ns[NS_TREE])) _relpref(&ns[NS_TREE]);
-    ns[NS_TREE] = A(tree);
-    prot_cutback(&keep[1]);
+    W* part = ooownpartnew(ns);
+    ns = P(part[IP_CLASS]);
+    *ownparts(ns) = A(part);   // its one reference
     return ns;
 }
 
@@ -1641,6 +1632,30 @@ void wsup_vrefslot(W* slot, void* data) {
     _relpref(&v);
 }
 
+// A shared field was one old record held by its class's node and by each
+// instance's: given a record each, an assignment through one would not be
+// seen through the others.  Each instance's node takes the class node's new
+// record in place of its own (which goes; nothing is allocated).
+bool instancenode(W* node) {
+    W* ns = isref(node[SYM_OWNER]) ? nsderef(P(node[SYM_OWNER])) : nullptr;
+    return ns && hastag(ns, TAG_NAMESPACE) && (ns[NS_FLAGS] & OOF_INSTANCE);
+}
+
+void sharedfields(const FieldHolders* h) {
+    for (size_t at = 0, end; at < h->n; at = end) {
+        W* shared = nullptr;
+        for (end = at; end < h->n && h->at[end].old == h->at[at].old; end++)
+            if (!shared && !instancenode(h->at[end].node)) shared = h->at[end].node;
+        if (!shared) continue;
+        for (size_t k = at; k < end; k++) {
+            W* slot = &h->at[k].node[SYM_VALUE];
+            if (!instancenode(h->at[k].node) || *slot == shared[SYM_VALUE]) continue;
+            _relpref(slot);
+            *slot = si_ref(shared[SYM_VALUE]);
+        }
+    }
+}
+
 // false when an old field holds another (or itself) in words 3-6: each of
 // its copies would hold one more old field to replace than the room made.
 bool wsup_vrefslots() {
@@ -1670,6 +1685,7 @@ bool wsup_vrefslots() {
     }, &h);
     std::stable_sort(h.at, h.at + h.n, [](const FieldHolder& a, const FieldHolder& b) { return a.old < b.old; });
     walkall(wsup_vrefslot, &h);
+    sharedfields(&h);
     std::free(h.at);
     wsreserveend();
     return true;
