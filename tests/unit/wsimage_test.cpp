@@ -4511,10 +4511,11 @@ protected:
             if (*p < 0 && ptag(p) == TAG_INSTPART && !k--) return p;
         return nullptr;
     }
-    enum Kind { ITEMS, INTEGERS, BADAVU };
+    enum Kind { ITEMS, INTEGERS, BADAVU, BADFR };
     // Every part's vector made anew of the first n items of cl's (items past
     // its 12 empty), wrapped in a one-item vector as older revisions kept it;
-    // or an integer vector of n items; or cl's with a float for its ⎕AVU.
+    // or an integer vector of n items; or cl's with a float for its ⎕AVU, or
+    // its ⎕IO of 0 for its ⎕FR.
     static void partvectors(UW n, bool wrapped, Kind kind = ITEMS) {
         for (int k = 0, count = parts(heapstart).first; k < count; k++) {
             ProtectedLocal keep;
@@ -4529,6 +4530,10 @@ protected:
             if (kind == BADAVU) {
                 _relpref(&d[9]);
                 d[9] = si_ref(own[0]);
+            }
+            if (kind == BADFR) {
+                _relpref(&d[SV_FR]);
+                d[SV_FR] = si_ref(own[SV_IO]);
             }
             if (outer) {
                 static_cast<W*>(pdata(outer))[0] = keep.pocket;
@@ -4603,6 +4608,8 @@ TEST_F(WsPartSysvars, OfAnotherLayoutOrRevisionAreRefused) {
         {"12 items wrapped", 0x1001, 12, true, ITEMS, LC_NOTWS},
         {"a float for its ⎕AVU", 0x1000, 12, false, BADAVU, LC_NOTWS},
         {"a float for its ⎕AVU", WSREVISION, 12, false, BADAVU, LC_NOTWS},
+        {"a ⎕FR of 0", 0x1000, 12, false, BADFR, LC_NOTWS},
+        {"a ⎕FR of 0", WSREVISION, 12, false, BADFR, LC_NOTWS},
         {"three slots", 0x1000, 0, false, ITEMS, LC_NOTWS},
         {"three slots", WSREVISION, 0, false, ITEMS, LC_NOTWS},
     };
@@ -4981,6 +4988,7 @@ TEST_F(WsOldSpaceContext, FlippedBitsNeverCrashTheLoader) {
     flipgoverned(b, [](const Bytes& x) { return x; }, 0xA0761D6478BD642Fu, true);
     b = suspended(0x0B00, 1);
     flipgoverned(b, [](const Bytes& x) { return x; }, 0xE7037ED1A0B428DBu);
+    flipgoverned(b, [](const Bytes& x) { return x; }, 0x8EBC6AF09C88C6E3u, true);
 }
 
 // ---- what the names and localised names of an image say ----------------------------------------
@@ -6739,6 +6747,125 @@ TEST_F(WsOldMembers, ASharedFieldOfTheOlderLayoutStaysOneRecordForItsClassAndIns
     EXPECT_EQ(runquiet(U"cl.s←'new' ⋄ z←÷(i.s≡'new')∧'new'≡(⎕NEW cl).s"), 0u);
     EXPECT_EQ(runquiet(U"i.s←'two' ⋄ z←÷'two'≡cl.s"), 0u);
     EXPECT_EQ(wscheckguarded(), 0);
+}
+
+// ---- the values of the system variables in an image ---------------------------------------------
+
+// A fresh scalar (or, with rank 1, one-item vector) of type t whose element
+// is the n bytes at data.
+W madeitem(uint32_t t, const void* data, size_t n, uint32_t rank = 0) {
+    W* p = getarray(t, rank, 1);
+    std::memcpy(pdata(p), data, n);
+    return A(p);
+}
+template <uint32_t t, auto v, uint32_t rank = 0>
+W itemof() {
+    auto x = v;
+    return madeitem(t, &x, sizeof x, rank);
+}
+W boolone() { return madeitem(ET_BOOL, "\x80", 1); }
+W decimalone() {
+    BID_UINT128 d = bid128_from_int32(1);
+    return madeitem(ET_DECF_BID, &d, sizeof d);
+}
+
+// Where a damaged value goes: the workspace's record (state entry 5), the
+// system-variable vector of # or that of namespace n.
+enum SvRecord { SV_WSRECORD, SV_ROOT, SV_INN };
+
+struct SvDamage {
+    const char* what;
+    SvRecord record;
+    int item;
+    W (*value)();
+};
+const SvDamage svdamages[] = {
+    {"a boolean FR", SV_ROOT, SV_FR, boolone},
+    {"an FR out of range in a namespace", SV_INN, SV_FR, itemof<ET_INT32, int32_t(999)>},
+    {"a float FR", SV_ROOT, SV_FR, itemof<ET_FLOAT, 645.5>},
+    {"an IO of 2", SV_ROOT, SV_IO, itemof<ET_INT32, int32_t(2)>},
+    {"a character IO in a namespace", SV_INN, SV_IO, itemof<ET_WCHAR8, uint8_t('1')>},
+    {"a CT out of range in a namespace", SV_INN, SV_CT, itemof<ET_FLOAT, 0.5>},
+    {"a character CT", SV_ROOT, SV_CT, itemof<ET_WCHAR8, uint8_t('0')>},
+    {"a float DCT", SV_ROOT, SV_DCT, itemof<ET_FLOAT, 1e-30>},
+    {"a DCT out of range in a namespace", SV_INN, SV_DCT, decimalone},
+    {"a PP of 0", SV_ROOT, 4, itemof<ET_INT32, int32_t(0)>},
+    {"a PP of 35 in a namespace", SV_INN, 4, itemof<ET_INT32, int32_t(35)>},
+    {"a PP with a fraction", SV_ROOT, 4, itemof<ET_FLOAT, 10.5>},
+    {"an ML of 4", SV_ROOT, 3, itemof<ET_INT32, int32_t(4)>},
+    {"an ML vector in a namespace", SV_INN, 3, itemof<ET_INT32, int32_t(1), 1>},
+    {"the workspace's FR out of range", SV_WSRECORD, 5, itemof<ET_INT32, int32_t(999)>},
+    {"the workspace's float DCT", SV_WSRECORD, 6, itemof<ET_FLOAT, 1e-30>},
+};
+
+// A workspace whose namespace n has a system-variable vector of its own
+// (set by line), changed by damage when given, written as revision rev.
+class WsSysVarValues : public WsImage {
+protected:
+    Bytes image(uint16_t rev, const SvDamage* damage, const char32_t* line = U"n.⎕PP←12") {
+        nostress();
+        sample();
+        EXPECT_EQ(runquiet(line), 0u);
+        W* root = rootns();
+        W* node = nodein(root, u"n");
+        W nvec = node ? nsderef(P(symget(node)))[NS_SYSVARS] : 0;
+        EXPECT_TRUE(isref(nvec) && nvec != root[NS_SYSVARS] && root[NS_SYSVARS] == stateentry(SE_SYSVARS));
+        if (damage && isref(nvec)) {
+            W vec = damage->record == SV_WSRECORD ? stateentry(SE_GLOBALVARS)
+                    : damage->record == SV_ROOT   ? stateentry(SE_SYSVARS)
+                                                  : nvec;
+            W* slot = &static_cast<W*>(pdata(P(vec)))[damage->item];
+            if (isref(*slot)) _relpref(slot);
+            *slot = damage->value();
+        }
+        std::string path = file("sv.vws");
+        EXPECT_EQ(wssave(path.c_str(), IK_WS), 0);
+        Bytes b = slurp(path);
+        if (b.size() > 3) {
+            b[2] = uint8_t(rev >> 8);
+            b[3] = uint8_t(rev);
+        }
+        return rev <= 0x0B0C ? oldsymbolbits(b) : b;
+    }
+};
+
+const uint16_t svrevisions[] = {0x0B00, 0x0B0D, 0x0B10, 0x0C00, 0x1000, WSREVISION};
+
+// The running code reads these values unchecked (a boolean ⎕FR made every
+// sum a DOMAIN ERROR): a value that no assignment could have left is
+// refused, by a load and a copy, from every revision.
+class WsSysVarValuesDamaged : public WsSysVarValues, public testing::WithParamInterface<SvDamage> {};
+
+TEST_P(WsSysVarValuesDamaged, IsRefusedFromEveryRevision) {
+    const SvDamage& k = GetParam();
+    for (uint16_t rev : svrevisions) {
+        Bytes b = image(rev, &k);
+        ASSERT_EQ(runquiet(U"mark←1"), 0u);
+        EXPECT_EQ(loadbytes(b), LC_NOTWS) << rev;
+        EXPECT_FALSE(defined(U"mark")) << rev;
+        EXPECT_EQ(runquiet(U"z←÷(5050=+/⍳100)∧(1=⎕IO)∧645=⎕FR"), 0u) << rev;
+        ImageSource src{-1, b.data(), b.size(), false};
+        EXPECT_EQ(wsloadcopy(&src, b.size()), LC_NOTWS) << rev;
+        EXPECT_EQ(memspace[COPYSPACE].start, nullptr) << rev;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WsSysVarValuesDamaged, testing::ValuesIn(svdamages),
+                         [](const testing::TestParamInfo<SvDamage>& i) { return casename(i.param.what, i.index); });
+
+// The values at the ends of each range load from every revision, and the
+// session runs under them.
+TEST_F(WsSysVarValues, TheEndsOfEachRangeLoadFromEveryRevision) {
+    for (uint16_t rev : svrevisions) {
+        ASSERT_EQ(runquiet(U"⎕IO←0 ⋄ ⎕PP←34 ⋄ ⎕ML←0 ⋄ ⎕CT←0 ⋄ ⎕DCT←0"), 0u);
+        Bytes b = image(rev, nullptr,
+                        U"n.⎕FR←1287 ⋄ n.⎕PP←1 ⋄ n.⎕ML←3 ⋄ n.⎕CT←2.3283064365386963E¯10 ⋄ "
+                        U"n⍎'⎕DCT←÷4294967296'");
+        ASSERT_EQ(runquiet(U"⎕IO←1 ⋄ ⎕PP←10 ⋄ ⎕ML←1 ⋄ ⎕CT←1E¯14 ⋄ ⎕DCT←1E¯28"), 0u);
+        ASSERT_EQ(loadbytes(b), 0) << rev;
+        EXPECT_EQ(runquiet(U"z←÷(0 34 0 0 0 645≡⎕IO ⎕PP ⎕ML ⎕CT ⎕DCT ⎕FR)∧4950=+/⍳100"), 0u) << rev;
+        EXPECT_EQ(wscheckguarded(), 0) << rev;
+    }
 }
 
 }  // namespace

@@ -192,6 +192,19 @@ int64_t extpos(const char32_t* s, UW n) {
     return -1;
 }
 
+// The values that an assignment of these variables takes.
+bool ctallowed(double x) { return x >= 0 && x <= 2.3283064365386963e-10; }
+bool intallowed(int i, int32_t v) {
+    const VarDefault* d = defaultrow(i);
+    return i == SV_QWX ? v == 0 || v == 1 || v == 3 : d->index == SV_QFR ? v == 645 || v == 1287 : v >= d->lo && v <= d->hi;
+}
+bool dctallowed(Decimal128 v) {
+    _IDEC_flags f = 0;
+    Decimal128 limit = decfromtext("2.3283064365386962890625E-10");
+    Decimal128 zero = bid128_from_int32(0);
+    return !bid128_quiet_less(v, zero, &f) && !bid128_quiet_greater(v, limit, &f) && !bid128_isNaN(v);
+}
+
 // The value for variable i built from the right argument, or its default when
 // the register is empty.  The result carries one reference.
 W* buildvalue(int i) {
@@ -202,7 +215,7 @@ W* buildvalue(int i) {
         if (reset) return floatscalar(1e-14);
         oneelement(ET_FLOAT);
         double x = acc_right.value.d;
-        if (!(x >= 0 && x <= 2.3283064365386963e-10)) APLERR(ERR_DOMAIN);
+        if (!ctallowed(x)) APLERR(ERR_DOMAIN);
         return floatscalar(x);
     }
     case SV_QDIV:
@@ -227,10 +240,7 @@ W* buildvalue(int i) {
         oneelement(ET_FLOAT);
         int32_t v;
         if (!dblint32(acc_right.value.d, &v)) APLERR(ERR_DOMAIN);
-        bool ok = i == SV_QWX    ? v == 0 || v == 1 || v == 3
-                  : d->index == SV_QFR ? v == 645 || v == 1287
-                                       : v >= d->lo && v <= d->hi;
-        if (!ok) APLERR(ERR_DOMAIN);
+        if (!intallowed(i, v)) APLERR(ERR_DOMAIN);
         return int32scalar(v);
     }
     case SV_QLX: {
@@ -285,11 +295,7 @@ W* buildvalue(int i) {
         oneelement(ET_DECF_BID);
         Decimal128 v;
         std::memcpy(&v, acc_right.value.dec, sizeof v);
-        _IDEC_flags f = 0;
-        Decimal128 limit = decfromtext("2.3283064365386962890625E-10");
-        Decimal128 zero = bid128_from_int32(0);
-        bool neg = bid128_quiet_less(v, zero, &f);
-        if (neg || bid128_quiet_greater(v, limit, &f) || bid128_isNaN(v)) APLERR(ERR_DOMAIN);
+        if (!dctallowed(v)) APLERR(ERR_DOMAIN);
         return decscalar(v);
     }
     case SV_QRL:
@@ -448,18 +454,57 @@ W quadvarget(int i) {
     }
 }
 
+namespace {
+
+// The first element of array p of an integer type in *v; false for another type.
+bool intelement(W* p, int32_t* v) {
+    switch (ptype(p)) {
+    case ET_BOOL: *v = (*static_cast<uint8_t*>(pdata(p)) & 0x80) ? 1 : 0; return true;
+    case ET_INT8: *v = *static_cast<int8_t*>(pdata(p)); return true;
+    case ET_INT16: *v = *static_cast<int16_t*>(pdata(p)); return true;
+    case ET_INT32: *v = *static_cast<int32_t*>(pdata(p)); return true;
+    default: return false;
+    }
+}
+
+// Whether v, loaded as the value of variable i, is one that its assignment
+// could have left: for a variable whose values it checks, a simple scalar
+// of a number type (held whole in its pocket) with an allowed value.
+// Nothing is a value too: the load or the readers give the default.
+bool loadedvalue_sound(int i, W v) {
+    bool ct = i == SV_QCT, dct = i == SV_QDCT || i == SV_WSDCT;
+    if (!isref(v) || !(ct || dct || defaultrow(i))) return true;
+    W* p = P(v);
+    if (pkind(p) != PK_SIMPLE || prank(p) != 0 || pwords(p) < arraywords(ptype(p), 0, 1)) return false;
+    int32_t n;
+    bool isint = intelement(p, &n);
+    if (ct) return isint ? ctallowed(n) : ptype(p) == ET_FLOAT && ctallowed(*static_cast<double*>(pdata(p)));
+    if (!dct) return isint && intallowed(i, n);
+    if (isint) return dctallowed(bid128_from_int32(n));
+    Decimal128 d;
+    if (ptype(p) != ET_DECF_BID) return false;
+    std::memcpy(&d, pdata(p), sizeof d);
+    return dctallowed(d);
+}
+
+}  // namespace
+
+bool sysvarrecord_sound(int entry, W record) {
+    if (!isref(record) || pkind(P(record)) != PK_NESTED) return true;
+    W* items = static_cast<W*>(pdata(P(record)));
+    for (int i = 0; i < NSYSVARINDEX; i++)
+        if (places[i].entry == entry && UW(places[i].item) < pocketcount(P(record)) &&
+            !loadedvalue_sound(i, items[places[i].item]))
+            return false;
+    return true;
+}
+
 int32_t sysvarint(int i, int32_t def) {
     W* slot = quadvarslot_try(i);
     if (!slot || !isref(*slot)) return def;
     W* p = P(*slot);
-    if (!isarray(p) || pocketcount(p) != 1) return def;
-    switch (ptype(p)) {
-    case ET_BOOL: return (*static_cast<uint8_t*>(pdata(p)) & 0x80) ? 1 : 0;
-    case ET_INT8: return *static_cast<int8_t*>(pdata(p));
-    case ET_INT16: return *static_cast<int16_t*>(pdata(p));
-    case ET_INT32: return *static_cast<int32_t*>(pdata(p));
-    default: return def;
-    }
+    int32_t v;
+    return isarray(p) && pocketcount(p) == 1 && intelement(p, &v) ? v : def;
 }
 
 W quadwsidget() {

@@ -42,6 +42,12 @@ void sysvarloadreset();
 // system variables use, and the steps of ⎕TRAP and ⎕AVU.
 void sysvarinit();
 
+// Whether a loaded system-variable record of state entry `entry` (5 the
+// workspace's, 6 a space's; anything but a nested array is for other checks)
+// holds, for every variable kept there whose assignment checks its values,
+// nothing or a value such an assignment could have left: the running code
+// reads them unchecked.
+bool sysvarrecord_sound(int entry, W record);
 // The current value of an integer variable (⎕IO, ⎕PP, ⎕PW ...), or def.
 int32_t sysvarint(int i, int32_t def);
 // The screen manager's check of a value for ⎕SM (in the right register): the

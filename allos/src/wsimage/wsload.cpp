@@ -1941,12 +1941,25 @@ bool heapsound() {
     return poolmembers();
 }
 
-// The records brought up to date, the system variables' nodes and the ⎕AVU
+// Whether the values in the workspace's system-variable vectors and in every
+// namespace's and class part's (as the upgrade left them) are ones their
+// assignments could have left: a boolean ⎕FR, say, made every sum a DOMAIN ERROR.
+bool svvalues_sound() {
+    if (!sysvarrecord_sound(SE_GLOBALVARS, stateentry(SE_GLOBALVARS)) ||
+        !sysvarrecord_sound(SE_SYSVARS, stateentry(SE_SYSVARS)))
+        return false;
+    for (W* p = heapstart; *p; p += pwords(p))
+        if (W* sv = sysvarword(p); sv && !sysvarrecord_sound(SE_SYSVARS, *sv)) return false;
+    return true;
+}
+
+// The records brought up to date, the system variables' nodes, values and the ⎕AVU
 // of each system-variable vector checked, and the packed script sources:
 // 0 or the code.
 int upgraded(const uint8_t* h, bool copy) {
     if (int c = wsupgrade(revisionof(h), copy)) return c;
     if (!heapsound()) return LC_NOTWS;
+    if (!svvalues_sound()) return LC_NOTWS;
     arrayflags();
     return sysvars_sound(!copy) && packedsources_sound() ? 0 : LC_NOTWS;
 }
