@@ -21,8 +21,8 @@ DIR/forced.vws saved TIME
 133
       a.⎕AVU[4 11]
 13 133
-      ⍝ an instance whose method set its own ⎕AVU gets the code point as well
-      ⎕FIX ':Class ac' '∇set' ':Access Public' '⎕AVU←⌽⎕AVU' '∇' '∇r←get' ':Access Public' 'r←⎕AVU[4 253 254]' '∇' ':EndClass'
+      ⍝ an instance whose method set its own ⎕AVU without the code point gets it as well
+      ⎕FIX ':Class ac' '∇set;c' ':Access Public' 'c←⎕AVU ⋄ c[4]←13 ⋄ ⎕AVU←⌽c' '∇' '∇r←get' ':Access Public' 'r←⎕AVU[4 253 254]' '∇' ':EndClass'
       i←⎕NEW ac
       i.set
       i.get
