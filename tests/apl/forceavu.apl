@@ -21,3 +21,17 @@ DIR/forced.vws saved TIME
 133
       a.⎕AVU[4 11]
 13 133
+      ⍝ an instance whose method set its own ⎕AVU without the code point gets it as well
+      ⎕FIX ':Class ac' '∇set;c' ':Access Public' 'c←⎕AVU ⋄ c[4]←13 ⋄ ⎕AVU←⌽c' '∇' '∇r←get' ':Access Public' 'r←⎕AVU[4 253 254]' '∇' ':EndClass'
+      i←⎕NEW ac
+      i.set
+      i.get
+167 13 10
+      )SAVE forcedc
+forcedc.vws saved TIME
+      )LOAD forcedc
+DIR/forcedc.vws saved TIME
+      i.get
+133 13 10
+      ac.⎕AVU[4]
+133

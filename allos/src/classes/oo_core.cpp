@@ -260,16 +260,28 @@ W* ooownsymtab(W* space) {
     return nullptr;
 }
 
-void nssysslotset(W value) {
+W* sysvarhome() {
     W* ns = curns();
     if (W* view = viewspace()) {
         W self = view[NS_SELF];
         for (W p = ooinfoitem(ns, CI_PARTS); isref(p); p = P(p)[IP_NEXT]) {
             W c = P(p)[IP_CLASS];
-            if (c == A(view) || (isref(self) && c == self)) return oostore(&P(p)[IP_SYSVARS], value);
+            if (c == A(view) || (isref(self) && c == self)) return &P(p)[IP_SYSVARS];
         }
     }
-    oostore(&ns[NS_SYSVARS], value);
+    return &ns[NS_SYSVARS];
+}
+
+void nssysslotset(W value) {
+    W* ns = curns();
+    W* home = sysvarhome();
+    oostore(home, value);
+    // A class's namespace and its own part keep one vector: shared methods
+    // read the first, instances made later take theirs from the second.
+    W* own = ns[NS_FLAGS] & (OOF_CLASS | OOF_INTERFACE) ? ooinstpart(ns) : nullptr;
+    if (!own) return;
+    if (home == &own[IP_SYSVARS]) oostore(&ns[NS_SYSVARS], value);
+    else if (home == &ns[NS_SYSVARS]) oostore(&own[IP_SYSVARS], value);
 }
 
 // ---- base classes --------------------------------------------------------------------------------
@@ -403,5 +415,7 @@ void ooctorlistcur() {
 
 void oo_init() {
     oothischeck_hook = thischeckhook;
+    sysvarhome_hook = sysvarhome;
+    sysvarstore_hook = nssysslotset;
     oolookup_init();
 }

@@ -166,6 +166,9 @@ W* oofirstpart(W* part);
 // The symbol table of space's own part, or null.
 W* ooownsymtab(W* space);
 // Store a new system-variable vector for the current space (the view's part, or the space).
+// The word that holds the current space's system-variable vector: the part
+// of the class view when the space has one, else the namespace's own word.
+W* sysvarhome();
 void nssysslotset(W value);
 
 // ---- base classes --------------------------------------------------------------------------

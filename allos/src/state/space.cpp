@@ -18,6 +18,8 @@
 #include "state/util.h"
 
 void (*oothischeck_hook)(W* instslot);
+W* (*sysvarhome_hook)();
+void (*sysvarstore_hook)(W vector);
 void (*nsobjdestroy_hook)(W* ns);
 void (*nsweakdrop_hook)(W* ns);
 void (*setfr_hook)(int fr);
@@ -210,16 +212,18 @@ static int svitem(int i) {
     }
 }
 
+static W* homeword() { return sysvarhome_hook ? sysvarhome_hook() : &curns()[NS_SYSVARS]; }
+
 W* nssysvarslot(int i, int forwrite) {
     int k = svitem(i);
     W v = stateentry(SE_SYSVARS);
     if (k < 0 || !isref(v) || pkind(P(v)) != PK_NESTED || pocketcount(P(v)) != NSVITEMS) return nullptr;
-    W* ns = curns();
-    // held by the current-vector entry and the current namespace alone: its own
-    if (forwrite && ns && (pcount(P(v)) > 2 || ns[NS_SYSVARS] != v)) {
+    // held by the current-vector entry and its home word alone: its own
+    if (forwrite && curns() && (pcount(P(v)) > 2 || *homeword() != v)) {
         pocketunshare(&stateentry(SE_SYSVARS));
-        ns = curns();
-        setword(&ns[NS_SYSVARS], stateentry(SE_SYSVARS));
+        // the home is looked up again: the heap may have moved
+        if (sysvarstore_hook) sysvarstore_hook(stateentry(SE_SYSVARS));
+        else setword(homeword(), stateentry(SE_SYSVARS));
         v = stateentry(SE_SYSVARS);
     }
     return static_cast<W*>(pdata(P(v))) + k;

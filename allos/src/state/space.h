@@ -129,6 +129,10 @@ void nscallinst(W* slot);
 extern void (*oothischeck_hook)(W* instslot);
 extern void (*nsobjdestroy_hook)(W* ns);
 extern void (*nsweakdrop_hook)(W* ns);
+// The word holding the current space's system-variable vector and the
+// store into it (a class view's part keeps its own).  Null: the namespace's word.
+extern W* (*sysvarhome_hook)();
+extern void (*sysvarstore_hook)(W vector);
 // Re-apply ⎕FR after a change of system-variable vector.
 extern void (*setfr_hook)(int fr);
 

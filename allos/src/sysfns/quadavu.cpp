@@ -80,9 +80,11 @@ void setform(W* slot, W form) {
     if (isref(old)) _relpref(&old);
 }
 
-// The ⎕AVU (the two-item form or the bare vector) of namespace ns, or 0.
+// The ⎕AVU (the two-item form or the bare vector) of a namespace or an
+// instance part, or 0.
 W nsavu(W* ns) {
-    W sv = ns[NS_SYSVARS];
+    W* home = sysvarword(ns);
+    W sv = home ? *home : 0;
     if (!isref(sv) || pkind(P(sv)) != PK_NESTED || pocketcount(P(sv)) <= AVUITEM) return 0;
     W v = static_cast<W*>(pdata(P(sv)))[AVUITEM];
     if (avuform(v)) return static_cast<W*>(pdata(P(v)))[0];
@@ -265,13 +267,13 @@ void avu_forceall() {
     if (*s || v > 65535) return;   // negative or not a code point
     static uint32_t cp;
     cp = uint32_t(v);
-    // One namespace at a time: the walk must not allocate.
+    // One namespace or instance part at a time: the walk must not allocate.
     for (;;) {
         static W* found;
         found = nullptr;
         heapwalkdata(
             [](W* p, void*) -> W* {
-                if (pkind(p) != PK_FRAME || ptag(p) != TAG_NAMESPACE) return p;
+                if (pkind(p) != PK_FRAME || !sysvarword(p)) return p;
                 W codes = nsavu(p);
                 if (!codes || holds(codes, cp)) return p;
                 found = p;
@@ -288,7 +290,7 @@ void avu_forceall() {
         static_cast<int32_t*>(pdata(P(codes.pocket)))[3] = int32_t(cp);
         ProtectedLocal form;
         protpush(&form, A(avu_buildindex(&codes.pocket)));
-        W sv = P(ns.pocket)[NS_SYSVARS];
+        W sv = *sysvarword(P(ns.pocket));
         setform(static_cast<W*>(pdata(P(sv))) + AVUITEM, form.pocket);
         protdrop(&form);
         protdrop(&codes);
