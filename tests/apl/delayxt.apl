@@ -11,6 +11,10 @@
       t←⎕DL ,0.05
       (t≥0.05)∧t<5
 1
+      ⍝ short waits add up to at least their sum on the session's own clock
+      ⍝ (⎕AI rounds to whole milliseconds, hence 99)
+      t←⎕AI[3] ⋄ z←⎕DL¨20⍴0.005 ⋄ 99≤⎕AI[3]-t
+1
       ⍝ the result is shy
       ⎕DL 0.01
       ⍝ errors: one element, numeric, not negative, not beyond 2147483 seconds

@@ -15,7 +15,6 @@
 #include "memory/pockutil.h"
 #include "platform/pfile.h"
 #include "platform/pnfs.h"
-#include "platform/pwake.h"
 #include "state/aplerror.h"
 #include "state/event.h"
 #include "state/guard.h"
@@ -208,7 +207,7 @@ void unlockupdate(TieRecord* t) {
 // Take the update lock, waiting for other processes as long as it takes.
 void waitlock(TieRecord* t, int mode) {
     while (lockbyte(t, LK_UPDATE, mode)) {
-        waitms(pwake_tickms(), 1);
+        waitms(1);
     }
     t->lock = uint8_t(mode);
 }

@@ -19,7 +19,6 @@
 #include "operators/variant.h"
 #include "platform/pintr.h"
 #include "platform/pnfs.h"
-#include "platform/pwake.h"
 #include "state/aplerror.h"
 #include "state/event.h"
 #include "state/stack.h"
@@ -689,7 +688,7 @@ bool retried(F attempt) {
     for (int k = 0; k < 25; k++) {
         if (attempt()) return true;
         if (errno == ENOENT) return false;
-        if (k < 24) waitms(pwake_tickms(), 100);
+        if (k < 24) waitms(100);
     }
     return false;
 }
@@ -859,7 +858,7 @@ void quadfhold() {
     }
     cfhold_release();
     // all or none, retried until another process lets go
-    while (cols && !cfhold_try(list, pass, cols)) waitms(pwake_tickms(), 1);
+    while (cols && !cfhold_try(list, pass, cols)) waitms(1);
     if (!resultwanted()) return;
     // reading an access matrix may have moved the argument
     if (prank(P(right())) < 2) {

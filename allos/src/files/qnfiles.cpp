@@ -18,7 +18,6 @@
 #include "operators/variant.h"
 #include "platform/pfile.h"
 #include "platform/pnfs.h"
-#include "platform/pwake.h"
 #include "scalar/arith.h"
 #include "session/trans.h"
 #include "state/aplerror.h"
@@ -682,7 +681,7 @@ void quadnlock() {
         if (r == 0) break;
         if (r != 33) nfail(ERR_DOMAIN, NM_NOLOCK, __LINE__);
         if (waits == 0) nfail(ERR_TIMEOUT, NM_NOLOCK, __LINE__);
-        waitms(pwake_tickms(), 1000);
+        waitms(1000);
         waits--;
     }
     slotrelease(&reg(REG_LEFT).pocket);

@@ -40,3 +40,6 @@ WakeHandle pwake_interrupts();
 bool pwake_inputisterminal();
 // Milliseconds of a monotonic clock, cheap enough for every safe point.
 uint64_t pwake_tickms();
+// Microseconds of a precise monotonic clock, for waits that must last at
+// least as long as asked (the cheap clock above may run a tick behind).
+uint64_t pwake_tickus();

@@ -99,3 +99,9 @@ uint64_t pwake_tickms() {
     clock_gettime(CLOCK_MONOTONIC_COARSE, &t);
     return uint64_t(t.tv_sec) * 1000 + uint64_t(t.tv_nsec) / 1000000;
 }
+
+uint64_t pwake_tickus() {
+    timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return uint64_t(t.tv_sec) * 1000000 + uint64_t(t.tv_nsec) / 1000;
+}

@@ -133,3 +133,11 @@ bool pwake_inputisterminal() {
 }
 
 uint64_t pwake_tickms() { return GetTickCount64(); }
+
+uint64_t pwake_tickus() {
+    LARGE_INTEGER f, c;
+    QueryPerformanceFrequency(&f);
+    QueryPerformanceCounter(&c);
+    uint64_t n = uint64_t(c.QuadPart), hz = uint64_t(f.QuadPart);
+    return n / hz * 1000000 + n % hz * 1000000 / hz;
+}

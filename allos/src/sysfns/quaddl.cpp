@@ -15,25 +15,30 @@ constexpr int CODE_DL = 117;
 constexpr double MAXSECONDS = 2147483;
 constexpr uint64_t POLLMS = 200;   // how often a wait looks for an interrupt
 
-}  // namespace
-
-void waitms(uint64_t start, uint64_t ms) {
+// The wait measures on the precise clock: the cheap one may start a tick
+// late, and a delay must never be shorter than asked.
+void waitus(uint64_t start, uint64_t us) {
     WakeHandle timer = pwake_newtimer();
     for (;;) {
-        uint64_t now = pwake_tickms(), spent = now - start;
+        uint64_t spent = pwake_tickus() - start;
         if (strongintr_pending && strongintr_enabled) {
             if (timer != WAKE_NONE) pwake_close(timer);
             safepoint_interrupt();
         }
-        if (spent >= ms) break;
-        uint64_t step = ms - spent < POLLMS ? ms - spent : POLLMS;
-        if (timer == WAKE_NONE || !pwake_arm(timer, step) || pwake_wait(&timer, 1, false) < 0) {
+        if (spent >= us) break;
+        uint64_t stepms = (us - spent + 999) / 1000;
+        if (stepms > POLLMS) stepms = POLLMS;
+        if (timer == WAKE_NONE || !pwake_arm(timer, stepms) || pwake_wait(&timer, 1, false) < 0) {
             if (timer != WAKE_NONE) pwake_close(timer);
             APLERR(ERR_LIMIT);
         }
     }
     pwake_close(timer);
 }
+
+}  // namespace
+
+void waitms(uint64_t ms) { waitus(pwake_tickus(), ms * 1000); }
 
 namespace {
 
@@ -48,9 +53,9 @@ void quaddl() {
         reg(REG_RESULT).pocket = reg(REG_RIGHT).pocket;
         reg(REG_RIGHT).pocket = 0;
     } else {
-        uint64_t start = pwake_tickms();
-        waitms(start, uint64_t(s * 1000 + 0.5));
-        reg(REG_RESULT).pocket = A(mkfloat(double(pwake_tickms() - start) / 1000));
+        uint64_t start = pwake_tickus();
+        waitus(start, uint64_t(s * 1e6 + 0.5));
+        reg(REG_RESULT).pocket = A(mkfloat(double(pwake_tickus() - start) / 1e6));
     }
     if (!resultwanted()) slotrelease(&reg(REG_RESULT).pocket);
 }

@@ -3,8 +3,7 @@
 
 #include <cstdint>
 
-// Wait until ms milliseconds from start (on the wake-up clock) have passed,
-// looking for a strong interrupt between polls.
-void waitms(uint64_t start, uint64_t ms);
+// Wait at least ms milliseconds, looking for a strong interrupt between polls.
+void waitms(uint64_t ms);
 
 void quaddl_init();
