@@ -14,6 +14,7 @@
 #include "memory/memory.h"
 #include "memory/pockutil.h"
 #include "memory/wsinit.h"
+#include "scalar/dispatch.h"
 #include "state/aplerror.h"
 #include "state/guard.h"
 #include "state/stack.h"
@@ -38,6 +39,7 @@ inline void runline_init() {
     apply_init();
     si_init();
     dfn_init();
+    if (!scaltables.b.records) scalar_tablesinit();   // the kernels of the dispatch blocks
 }
 
 inline std::jmp_buf runback;
