@@ -33,6 +33,8 @@
 #include "state/records.h"
 #include "state/space.h"
 #include "state/spacefns.h"
+#include "state/callfn.h"
+#include "state/dmx.h"
 #include "state/dmxrestore.h"
 #include "state/stack.h"
 #include "state/symtab.h"
@@ -6518,6 +6520,212 @@ TEST_F(WsKindDamage, ThatOnlyRunningFindsIsRefusedOrMadeSound) {
     }
 }
 
+
+// ---- ⎕TRAP values and diagnostic records that running code takes as it finds them ---------------
+
+// A workspace where each place that keeps a ⎕TRAP value or a diagnostic
+// record holds one: the global trap list (an E and an N item) kept, packed
+// with the record of an earlier error, by the header of h, which localises
+// ⎕TRAP; h's own list and that record kept by the :Trap of g, called from h;
+// that :Trap's entry current, g suspended inside it at x[5] for want of x.
+// The record of g's VALUE ERROR is the thread's.
+class WsKept : public WsImage {
+protected:
+    Bytes image;
+    void SetUp() override {
+        WsImage::SetUp();
+        nostress();
+        // dfns and the :Trap continuation
+        dfn_init();
+        callfn_init();
+        ASSERT_EQ(runquiet(U"⎕TRAP←(11 'E' 'hit←⎕EN')(2 'N') ⋄ hit←0"), 0u);
+        ASSERT_EQ(runquiet(U"1 2+1 2 3"), uint32_t(ERR_LENGTH));
+        ASSERT_EQ(holds(U"(,'h')≡⎕FX 'h;⎕TRAP' '⎕TRAP←⊂5 ''S''' 'g'"), 0u);
+        ASSERT_EQ(holds(U"(,'g')≡⎕FX 'g' ':Trap 3' 'z←x[5]' ':Else' 'caught←⎕DMX.EN' ':EndTrap'"), 0u);
+        ASSERT_EQ(runquiet(U"h"), uint32_t(ERR_VALUE));
+        std::string path = file("kept.vws");
+        ASSERT_EQ(wssave(path.c_str(), IK_WS), 0);
+        image = slurp(path);
+    }
+
+public:
+    using WsImage::putle;
+    // 0 when condition cond holds, else INDEX ERROR, which no trap here takes.
+    static uint32_t holds(const char32_t* cond) {
+        std::u32string line = std::u32string(U"z←(,1)[2-") + cond + U"]";
+        return runquiet(line.c_str());
+    }
+    // The words that the localisations of system variable sv keep its values
+    // in, newest first.
+    static std::vector<W*> keptin(int sv) {
+        W node = P(rootarea[RW_SYSVARS])[3 + sv];
+        std::vector<W*> v;
+        for (W* f = sitop(); f; f = isref(f[F_LINK]) ? P(f[F_LINK]) : nullptr)
+            if (pclass(f) == FC_LOCALS)
+                for (W i = 0; i < f[LF_COUNT]; i++)
+                    if (lentry(f, i)[LE_NODE] == node) v.push_back(&lentry(f, i)[LE_SAVED]);
+        EXPECT_FALSE(v.empty());
+        return v;
+    }
+    static W part(W v, UW i) { return static_cast<W*>(pdata(P(v)))[i]; }
+    // The pair that h's header keeps for ⎕TRAP, and the global list in it.
+    static W* globalpair() { return P(*keptin(QV_TRAP).back()); }
+    static W globalitem(UW i) { return part(part(A(globalpair()), 0), i); }
+    static W* codes() { return P(part(globalitem(0), 0)); }
+    static W* eaction() { return P(part(globalitem(0), 1)); }
+    static W* naction() { return P(part(globalitem(1), 1)); }
+    static W* expression() { return P(part(globalitem(0), 2)); }
+    static W* place() { return P(part(part(*quadvarslot_try(SV_QTRAP), 0), 2)); }
+    static W* threadrecord() { return P(runningthread()[TR_DMX]); }
+    static W* keptrecord() { return P(*keptin(QV_DMX).back()); }
+    static W* threadbuffer() { return P(threadrecord()[DX_MSG]); }
+    static W* keptbuffer() { return P(keptrecord()[DX_MSG]); }
+
+    // Where pocket p lies in the image, and how the image refers to it.
+    static size_t at(W* p) { return WSHEADERBYTES + SIDEBLOCKBYTES + size_t(p - heapstart) * 8; }
+    static uint64_t ref(W* p) { return 0x200 + uint64_t(p - heapstart) * 8; }
+    static void setkind(Bytes& d, W* p, uint32_t kw) {
+        for (int i = 0; i < 4; i++) d[at(p) + 16 + size_t(i)] = uint8_t(kw >> (8 * i));
+    }
+    static void settype(Bytes& d, W* p, uint32_t t) { setkind(d, p, (kindword(p) & ~0xF00u) | t << 8); }
+    // The number type of the same width as the characters of p.
+    static void asnumbers(Bytes& d, W* p) {
+        uint32_t t = ptype(p);
+        settype(d, p, t == ET_WCHAR8 ? ET_INT8 : t == ET_WCHAR16 ? ET_INT16 : ET_INT32);
+    }
+    static void setshape(Bytes& d, W* p, uint64_t n) { putle(d, at(p) + 24, n); }
+    static void setfirstchar(Bytes& d, W* p, char c) {
+        ASSERT_EQ(ptype(p), uint32_t(ET_WCHAR8));
+        d[at(p) + 8 * (3 + prank(p))] = uint8_t(c);
+    }
+    // Heap word w refers to pocket to instead, the counts following.
+    static void referat(Bytes& d, W* w, W* to) {
+        if (isref(*w)) putle(d, at(P(*w)) + 8, pcount(P(*w)) - 1);
+        putle(d, WSHEADERBYTES + SIDEBLOCKBYTES + size_t(w - heapstart) * 8, ref(to));
+        putle(d, at(to) + 8, pcount(to) + 1);
+    }
+    static void refer(Bytes& d, W* holder, int k, W* to) { referat(d, holder + k, to); }
+};
+
+// What reaches each place after a load: the suspension cleared, so that h's
+// header gives the global list and the earlier record back, and errors that
+// its items take; g resumed, so that its :Trap takes the error; the
+// thread's record read and filled again.
+const std::vector<const char32_t*> useglobal = {U"→", U"1÷0", U"z←0", U"⍎')'", U"z←⎕TRAP", U"z←⎕DMX.Message"};
+const std::vector<const char32_t*> usecolon = {U"x←1 2", U"→⎕LC", U"z←caught"};
+const std::vector<const char32_t*> usethread = {U"z←⎕DMX.Message", U"z←⎕DMX.DM", U"z←⎕DMX.EM", U"1÷0",
+                                                U"z←⎕DMX.Message"};
+
+struct KeptDamage {
+    const char* what;
+    void (*damage)(Bytes& d);   // found in the image loaded as it was saved
+    const std::vector<const char32_t*>* use;
+};
+const KeptDamage keptdamages[] = {
+    {"trap error numbers held as characters", [](Bytes& d) { WsKept::settype(d, WsKept::codes(), ET_WCHAR16); },
+     &useglobal},
+    {"a trap error number below 0",
+     [](Bytes& d) { WsKept::putle(d, WsKept::at(WsKept::codes()) + 32, uint64_t(0xFFFF)); }, &useglobal},
+    {"a trap action that is a number", [](Bytes& d) { WsKept::asnumbers(d, WsKept::eaction()); }, &useglobal},
+    {"a trap action that is an empty vector",
+     [](Bytes& d) {
+         W* a = WsKept::eaction();
+         WsKept::setkind(d, a, (kindword(a) & ~0xF0u) | 1u << 4);
+         WsKept::setshape(d, a, 0);
+     },
+     &useglobal},
+    {"a trap action that is none", [](Bytes& d) { WsKept::setfirstchar(d, WsKept::eaction(), 'X'); }, &useglobal},
+    {"an N item made an E item, its expression read past it",
+     [](Bytes& d) { WsKept::setfirstchar(d, WsKept::naction(), 'E'); }, &useglobal},
+    {"an E item made an N item of three parts", [](Bytes& d) { WsKept::setfirstchar(d, WsKept::eaction(), 'N'); },
+     &useglobal},
+    {"a trap expression of numbers", [](Bytes& d) { WsKept::asnumbers(d, WsKept::expression()); }, &useglobal},
+    {"a trap expression that is a scalar",
+     [](Bytes& d) { WsKept::setkind(d, WsKept::expression(), kindword(WsKept::expression()) & ~0xF0u); },
+     &useglobal},
+    {"a :Trap place below 0", [](Bytes& d) { WsKept::putle(d, WsKept::at(WsKept::place()) + 32, 0xFFFFFFF0u); },
+     &usecolon},
+    {"a :Trap place of one number", [](Bytes& d) { WsKept::setshape(d, WsKept::place(), 1); }, &usecolon},
+    {"a packed trap value whose record is an array",
+     [](Bytes& d) { WsKept::refer(d, WsKept::globalpair(), 6, WsKept::codes()); }, &useglobal},
+    {"a kept diagnostic record that is an array",
+     [](Bytes& d) { WsKept::referat(d, WsKept::keptin(QV_DMX).back(), WsKept::codes()); },
+     &useglobal},
+    {"a kept record with more sharers than references",
+     [](Bytes& d) { WsKept::putle(d, WsKept::at(WsKept::keptrecord()) + 8 * DMX_SHARECOUNT, pcount(WsKept::keptrecord()) + 1); },
+     &useglobal},
+    {"a kept record with fewer sharers than none",
+     [](Bytes& d) { WsKept::putle(d, WsKept::at(WsKept::keptrecord()) + 8 * DMX_SHARECOUNT, uint64_t(-1)); },
+     &useglobal},
+    {"a kept record whose message buffer is empty", [](Bytes& d) { WsKept::setshape(d, WsKept::keptbuffer(), 0); },
+     &useglobal},
+    {"a thread's record that is an array",
+     [](Bytes& d) { WsKept::refer(d, runningthread(), TR_DMX, WsKept::codes()); }, &usethread},
+    {"a thread's record whose message buffer holds 1-byte characters",
+     [](Bytes& d) { WsKept::settype(d, WsKept::threadbuffer(), ET_WCHAR8); }, &usethread},
+    {"a thread's record whose message buffer is empty",
+     [](Bytes& d) { WsKept::setshape(d, WsKept::threadbuffer(), 0); }, &usethread},
+    {"a thread's record whose message has no end",
+     [](Bytes& d) {
+         W* b = WsKept::threadbuffer();
+         for (size_t i = 0; i < 2 * pocketcount(b); i += 2) d[WsKept::at(b) + 32 + i] = 'A', d[WsKept::at(b) + 33 + i] = 0;
+     },
+     &usethread},
+    {"a thread's record whose source buffer is short",
+     [](Bytes& d) { WsKept::setshape(d, P(WsKept::threadrecord()[DX_SRC]), 8); }, &usethread},
+    {"a thread's record whose message text is a number",
+     [](Bytes& d) { WsKept::refer(d, WsKept::threadrecord(), DX_EM, WsKept::codes()); }, &usethread},
+    {"a thread's record whose error location is an array",
+     [](Bytes& d) { WsKept::refer(d, WsKept::threadrecord(), DX_LOC, WsKept::codes()); }, &usethread},
+    {"a thread's record whose namespace is an array",
+     [](Bytes& d) { WsKept::refer(d, WsKept::threadrecord(), DX_NS, WsKept::codes()); }, &usethread},
+};
+
+class WsKeptDamage : public WsKept, public testing::WithParamInterface<KeptDamage> {};
+
+// Each damage passes the checks of the records themselves: before the load
+// looked at what they hold, errors and ⎕DMX then read past pockets, wrote
+// into arrays and ran numbers as lines.  Now the load refuses the image and
+// leaves a clear workspace.
+TEST_P(WsKeptDamage, IsRefusedBeforeRunningCodeTakesIt) {
+    const KeptDamage& c = GetParam();
+    ASSERT_EQ(loadbytes(image), 0);
+    Bytes d = image;
+    ASSERT_NO_FATAL_FAILURE(c.damage(d));
+    ASSERT_EQ(runquiet(U"mark←1"), 0u);
+    int code = loadbytes(d);
+    if (code == 0) {
+        for (const char32_t* u : *c.use) runquiet(u);
+        EXPECT_EQ(wscheckguarded(), 0);
+    }
+    EXPECT_EQ(code, LC_NOTWS);
+    EXPECT_FALSE(defined(U"mark"));
+    EXPECT_EQ(runquiet(U"w←+/⍳100"), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WsKeptDamage, testing::ValuesIn(keptdamages),
+                         [](const testing::TestParamInfo<KeptDamage>& i) { return casename(i.param.what, i.index); });
+
+// The undamaged image loads, saves again byte for byte, and each place
+// gives what it kept: g's :Trap takes the error once g goes on, h's header
+// gives the global list and the earlier record back, and that list's items
+// take their errors.
+TEST_F(WsKept, LoadsAndEachKeptValueIsTakenAsItWasLeft) {
+    ASSERT_EQ(loadbytes(image), 0);
+    std::string path = file("again.vws");
+    ASSERT_EQ(wssave(path.c_str(), IK_WS), 0);
+    EXPECT_EQ(slurp(path), image);
+    EXPECT_EQ(prank(globalpair()), 2u);
+    EXPECT_EQ(holds(U"(0=hit)∧(2 2≡⎕LC)∧6=⎕DMX.EN"), 0u);
+    ASSERT_EQ(runquiet(U"x←1 2"), 0u);
+    ASSERT_EQ(runquiet(U"→⎕LC"), 0u);
+    EXPECT_EQ(holds(U"(caught=3)∧(0=≢⎕LC)∧((,11)≡⊃⊃⎕TRAP)∧5=⎕DMX.EN"), 0u);
+    runquiet(U"1÷0");
+    runquiet(U"z←0");
+    EXPECT_EQ(holds(U"(hit=11)∧11=⎕DMX.EN"), 0u);
+    EXPECT_EQ(runquiet(U"⍎')'"), uint32_t(ERR_SYNTAX));
+    EXPECT_EQ(wscheckguarded(), 0);
+}
 
 // ---- one image of the oldest revision holding every older form at once -------------------------
 

@@ -841,6 +841,55 @@ void dmx_upgrade(W* thread) {
 }
 
 namespace {
+
+// A buffer that errors write in place: its record's own, of the type and at
+// least the length they write.
+bool buffer_sound(W b, uint32_t type, UW least) {
+    if (!isref(b)) return false;
+    W* p = P(b);
+    return pkind(p) == PK_SIMPLE && ptype(p) == type && prank(p) == 1 && pocketcount(p) >= least && pcount(p) == 1;
+}
+
+bool textorempty(W v) { return !isref(v) || issimplechar(v); }
+
+}  // namespace
+
+bool dmx_recordsound(W v) {
+    if (!isref(v)) return true;
+    W* r = P(v);
+    if (pkind(r) != PK_FRAME || ptag(r) != TAG_DMXREC || pwords(r) != DMXWORDS || r[4] != DMXREFS) return false;
+    // The message is read up to its 0 unit, and kept 2-byte wide however it
+    // could be narrowed.
+    if (!buffer_sound(r[DX_MSG], ET_WCHAR16, 1) || !(kindword(P(r[DX_MSG])) & KW_KEEPTYPE) ||
+        !buffer_sound(r[DX_SRC], ET_WCHAR8, DMXSRCCHARS))
+        return false;
+    const char16_t* m = msgtext(r);
+    if (std::find(m, m + msgcap(r), u'\0') == m + msgcap(r)) return false;
+    // EM and the vendor text are given out as they stand; ⎕DMX is the namespace.
+    if (!textorempty(r[DX_EM]) || !textorempty(r[DX_VENDOR])) return false;
+    if (isref(r[DX_NS])) {
+        W* ns = nsderef(P(r[DX_NS]));
+        if (!ns || !isnamespace(ns)) return false;
+    }
+    // The error location record has a call frame's layout, naming its function.
+    if (W loc = r[DX_LOC]; isref(loc)) {
+        W* f = P(loc);
+        if (pkind(f) != PK_FRAME || pclass(f) != FC_FUNCTION || pwords(f) <= FF_NAMES ||
+            (isref(f[FF_FN]) && pkind(P(f[FF_FN])) != PK_SYMBOL))
+            return false;
+    }
+    // Each localisation sharing the record holds a reference to it.
+    return r[DMX_SHARECOUNT] >= 0 && UW(r[DMX_SHARECOUNT]) <= pcount(r);
+}
+
+bool dmx_loadsound() {
+    if (W* l = threadlist())
+        for (W i = 0; i < l[4]; i++)
+            if (!dmx_recordsound(P(l[5 + i])[TR_DMX])) return false;
+    return si_savedsound(QV_DMX, dmx_recordsound);
+}
+
+namespace {
 int fillhook(uint32_t) {
     dmx_fillerror();
     return 0;

@@ -137,6 +137,13 @@ W* dmx_catalogue();
 // After a load: a slot that holds no record gets a fresh one; a message
 // buffer of another character type is converted.
 void dmx_upgrade(W* slot);
+// Whether v, loaded where a diagnostic record is kept, is nothing or a record
+// that the error handler and ⎕DMX may take as they find it: its words, its
+// buffers, the kinds of its items and its count of sharers.
+bool dmx_recordsound(W v);
+// Whether every thread's record and every record a localisation of ⎕DMX
+// keeps is sound so.
+bool dmx_loadsound();
 
 // The property getters: a new value from a record.
 W dmxget_message(W* r);

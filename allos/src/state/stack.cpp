@@ -448,6 +448,18 @@ void si_popctx() {
 
 // ---- localisation ------------------------------------------------------------------------------
 
+bool si_savedsound(int sv, bool (*sound)(W saved)) {
+    W* node = sysnode(sv);
+    for (W* p = heapstart; *p; p += pwords(p)) {
+        if (*p > 0 || pkind(p) != PK_FRAME || pclass(p) != FC_LOCALS) continue;
+        for (W i = 0; i < p[LF_COUNT]; i++) {
+            W* e = lentry(p, i);
+            if (isref(e[LE_NODE]) && P(e[LE_NODE]) == node && !sound(e[LE_SAVED])) return false;
+        }
+    }
+    return true;
+}
+
 void si_localise(int token, W value, uint32_t cls, W* symvec) {
     ProtectedLocal keep[2];   // the value and the node
     protpushn(keep, 2);

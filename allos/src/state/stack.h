@@ -381,6 +381,10 @@ void si_swaplocals(int flag);
 void si_exchangelocals(W* f, W* under);
 // Exchange one entry of localisation frame f with its name (as above).
 void si_swapentry(W* f, W* e);
+// Whether sound holds for what every localisation frame in the heap (of any
+// thread, set aside or not) keeps for system variable sv: a loaded image's
+// saved values are taken back unchecked when their frames end.
+bool si_savedsound(int sv, bool (*sound)(W saved));
 // ⎕SM packed with its companion value for a switch, and unpacked.
 void si_smpack();
 void si_smunpack();

@@ -2,6 +2,7 @@
 // diagnostic record, and the search that runs when an error is signalled.
 #include "state/trap.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "memory/acc.h"
@@ -89,19 +90,30 @@ void checkcodes(ProtectedLocal* rec) {
     protdrop(&to);
 }
 
-// The action character of an item; DOMAIN ERROR for anything but one of the
-// four actions.  ':' items are made by :Trap itself, never by assignment.
-char32_t checkaction(ProtectedLocal* rec) {
-    W a = field(rec, 1);
-    if (!isref(a) || !isarray(P(a)) || prank(P(a)) != 0) APLERR(ERR_RANK);
-    if (!issimple(a, TF_CHAR)) APLERR(ERR_DOMAIN);
+// The first character of simple character array a, which has one.
+char32_t firstchar(W a) {
     ProtectedLocal held;
     protpush(&held, si_ref(a));
     AccCursor cur;
     acc_openas(&cur, &held.pocket, ET_WCHAR32);
     char32_t c = cur.value.u32;
     protdrop(&held);
-    if (c != U'C' && c != U'E' && c != U'N' && c != U'S') APLERR(ERR_DOMAIN);
+    return c;
+}
+
+// The actions that assigning ⎕TRAP accepts.
+bool assignable(char32_t action) { return action == U'C' || action == U'E' || action == U'N' || action == U'S'; }
+// The actions whose item has a third part: the expression, or the :Trap's place.
+bool hasthird(char32_t action) { return action == U'C' || action == U'E' || action == U':'; }
+
+// The action character of an item; DOMAIN ERROR for anything but one of the
+// four actions.  ':' items are made by :Trap itself, never by assignment.
+char32_t checkaction(ProtectedLocal* rec) {
+    W a = field(rec, 1);
+    if (!isref(a) || !isarray(P(a)) || prank(P(a)) != 0) APLERR(ERR_RANK);
+    if (!issimple(a, TF_CHAR)) APLERR(ERR_DOMAIN);
+    char32_t c = firstchar(a);
+    if (!assignable(c)) APLERR(ERR_DOMAIN);
     return c;
 }
 
@@ -140,7 +152,7 @@ W* checkitem(ProtectedLocal* item) {
     protdrop(&elem);
     checkcodes(&rec);
     char32_t action = checkaction(&rec);
-    UW want = action == U'C' || action == U'E' ? 3 : 2;
+    UW want = hasthird(action) ? 3 : 2;
     if (n != want) APLERR(ERR_LENGTH);
     if (n == 3) checkexpr(&rec);
     W* r = P(rec.pocket);
@@ -299,13 +311,7 @@ bool onchain(W* frame) {
 // goes on outward.
 void act(ProtectedLocal* held, W* from) {
     if ((trapflags & TRF_SUSPENDED) && refused(from)) decline();
-    ProtectedLocal a;
-    protpush(&a, si_ref(static_cast<W*>(pdata(P(held->pocket)))[1]));
-    AccCursor cur;
-    acc_openas(&cur, &a.pocket, ET_WCHAR32);
-    char32_t action = cur.value.u32;
-    protdrop(&a);
-    switch (action) {
+    switch (firstchar(static_cast<W*>(pdata(P(held->pocket)))[1])) {
     case U'N':
         return;
     case U':':
@@ -397,22 +403,60 @@ void localiseone(int sv, W* saved, W* value) {
 
 }  // namespace
 
-bool trap_loadsound() {
-    auto sound = [](W v) {
-        if (ispair(v)) v = static_cast<W*>(pdata(P(v)))[0];
-        return !isref(v) || (isarray(P(v)) && prank(P(v)) == 1);
-    };
-    if (!sound(current())) return false;
-    W* node = trapnode();
-    for (W* p = heapstart; *p; p += pwords(p)) {
-        if (*p > 0 || pkind(p) != PK_FRAME || pclass(p) != FC_LOCALS) continue;
-        for (W i = 0; i < p[LF_COUNT]; i++) {
-            W* e = lentry(p, i);
-            if (isref(e[LE_NODE]) && P(e[LE_NODE]) == node && !sound(e[LE_SAVED])) return false;
-        }
+namespace {
+
+// The error numbers of an item as checkcodes leaves them: the search reads
+// them as 16-bit integers.
+bool codes_sound(W c) {
+    if (!issimple(c, TF_NUMERIC) || ptype(P(c)) != ET_INT16 || prank(P(c)) != 1) return false;
+    const int16_t* k = static_cast<const int16_t*>(pdata(P(c)));
+    return std::all_of(k, k + pocketcount(P(c)), [](int16_t x) { return x >= 0; });
+}
+
+// An item as checkitem or trap_arm makes it: the search and the :Trap
+// continuation read its action, expression and place unchecked.
+bool item_sound(W it) {
+    if (!isref(it) || pkind(P(it)) != PK_NESTED || prank(P(it)) != 1) return false;
+    UW n = pocketcount(P(it));
+    if (n != 2 && n != 3) return false;
+    const W* part = static_cast<W*>(pdata(P(it)));
+    if (!codes_sound(part[0]) || !issimple(part[1], TF_CHAR) || prank(P(part[1])) != 0) return false;
+    char32_t action = firstchar(part[1]);
+    if (!assignable(action) && action != U':') return false;
+    if (n != (hasthird(action) ? 3u : 2u)) return false;
+    if (n == 2) return true;
+    W third = part[2];
+    if (action != U':') return issimple(third, TF_CHAR) && prank(P(third)) == 1;
+    // {link, depth}: positions in the code of the :Trap's function
+    if (!issimple(third, TF_NUMERIC) || ptype(P(third)) != ET_INT32 || prank(P(third)) != 1 ||
+        pocketcount(P(third)) != 2)
+        return false;
+    const int32_t* place = static_cast<const int32_t*>(pdata(P(third)));
+    return place[0] >= 0 && place[1] >= 0;
+}
+
+// A ⎕TRAP value as it is kept: nothing, an empty vector or a list of sound
+// items, or such a value packed with a diagnostic record.
+bool value_sound(W v) {
+    if (ispair(v)) {
+        const W* part = static_cast<W*>(pdata(P(v)));
+        if (ispair(part[0]) || !dmx_recordsound(part[1])) return false;
+        v = part[0];
     }
+    if (!isref(v)) return true;
+    W* p = P(v);
+    if (!isarray(p) || prank(p) != 1) return false;
+    UW n = pocketcount(p);
+    if (n == 0) return true;
+    if (pkind(p) != PK_NESTED) return false;
+    for (UW i = 0; i < n; i++)
+        if (!item_sound(static_cast<W*>(pdata(P(v)))[i])) return false;
     return true;
 }
+
+}  // namespace
+
+bool trap_loadsound() { return value_sound(current()) && si_savedsound(QV_TRAP, value_sound); }
 
 W* trap_set() {
     W v = reg(REG_RIGHT).pocket;
@@ -456,14 +500,7 @@ W trapview() {
     W it = static_cast<W*>(pdata(P(v)))[0];
     if (!isref(it) || pkind(P(it)) != PK_NESTED || pocketcount(P(it)) < 2) return si_ref(v);
     W a = static_cast<W*>(pdata(P(it)))[1];
-    if (!issimple(a, TF_CHAR) || pocketcount(P(a)) != 1) return si_ref(v);
-    ProtectedLocal held;
-    protpush(&held, si_ref(a));
-    AccCursor cur;
-    acc_openas(&cur, &held.pocket, ET_WCHAR32);
-    bool colon = cur.value.u32 == U':';
-    protdrop(&held);
-    if (!colon) return si_ref(v);
+    if (!issimple(a, TF_CHAR) || pocketcount(P(a)) != 1 || firstchar(a) != U':') return si_ref(v);
     ProtectedLocal pair;
     protpush(&pair, A(getarray(ET_NESTED, 1, 2)));
     W* list = getarray(ET_NESTED, 1, 1);

@@ -38,7 +38,9 @@ W trapview();
 // in the ⎕TRAP slot.  The record gains a reference and a sharer.
 W* trap_makepair();
 // Whether the ⎕TRAP values a loaded workspace holds, set or kept by a
-// localisation (packed or not), are vectors or nothing, as the search takes them.
+// localisation (packed or not), are what assigning ⎕TRAP or arming a :Trap
+// leaves: the search, the :Trap continuation and the restore of a packed
+// pair's diagnostic record take them unchecked.
 bool trap_loadsound();
 void trap_pack();
 // saved holds a value that a localisation or a switch set aside (a packed

@@ -31,6 +31,7 @@
 #include "platform/pposix.h"
 #include "search/same.h"
 #include "state/aplerror.h"
+#include "state/dmx.h"
 #include "state/dmxrestore.h"
 #include "state/event.h"
 #include "state/guard.h"
@@ -1930,10 +1931,11 @@ void arrayflags() {
 
 // What the record checks let through but the running code cannot take: a
 // namespace reference to what is no namespace, stray nodes of the shared
-// constants, and a small-integer cache whose items are not the integers it
-// gives out, or a ⎕TRAP value that is no vector.
+// constants, a small-integer cache whose items are not the integers it gives
+// out, ⎕TRAP values that assigning ⎕TRAP or a :Trap could not have left, and
+// diagnostic records that the error handler could not have filled.
 bool heapsound() {
-    if (!intcache_sound() || !trap_loadsound()) return false;
+    if (!intcache_sound() || !trap_loadsound() || !dmx_loadsound()) return false;
     for (W* p = heapstart; *p; p += pwords(p))
         if (*p < 0 && pkind(p) == PK_FRAME && ptag(p) == TAG_NSREF && isref(p[3]) &&
             (pkind(P(p[3])) != PK_FRAME || ptag(P(p[3])) != TAG_NAMESPACE))
