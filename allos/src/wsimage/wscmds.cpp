@@ -563,10 +563,11 @@ void cmd_save(char32_t* arg) {
             return;
         }
     }
-    // the session alone is saved whatever the threads do; a compiled call
-    // stops every save
-    int32_t why = mode != SM_ONLYSE && thr_count() > 1 ? -LC_THREADS : loadsave_refused(~(1u << LSR_COMPILEDROW), nullptr);
-    if (why) {
+    // the session alone is saved whatever the threads do; an external
+    // workspace mapped or a compiled call stops every save
+    uint32_t rows = 1u << LSR_EXTWSROW | 1u << LSR_COMPILEDROW;
+    if (mode != SM_ONLYSE) rows |= 1u << LSR_THREADSROW;
+    if (int32_t why = loadsave_refused(~rows, nullptr)) {
         ws_say16(loadmsg(-why));
         ws_say("\n");
         return;
