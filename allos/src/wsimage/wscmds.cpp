@@ -473,18 +473,19 @@ void cmd_load(char32_t* arg) { loadcmd(arg, true); }
 void cmd_xload(char32_t* arg) { loadcmd(arg, false); }
 
 void wsload_named(const char16_t* name) {
+    // as )LOAD: the instances alive say goodbye through the executor first;
+    // its messages, and every message of the load, go where the session's
+    // lines go, which is not yet bound
+    transopen(outstream, nullptr);
     char32_t n32[NAMEMAX + 1];
     UW k = 0;
     for (; name[k] && k < NAMEMAX; k++) n32[k] = name[k];
     if (name[k]) {
         ws_say("name too long\n");
-        return;
+    } else {
+        keeprequest(n32, k, 1);
+        loadrequest();
     }
-    // as )LOAD: the instances alive say goodbye through the executor first;
-    // its messages go where the session's lines go, which is not yet bound
-    transopen(outstream, nullptr);
-    keeprequest(n32, k, 1);
-    loadrequest();
     cmdout_close();
 }
 
