@@ -270,12 +270,14 @@ void putrecent() {
 
 // ---- searching ------------------------------------------------------------------------------------
 
-// Try one path: a readable file that is not a folder.
+// Try one path: a readable file that is not a folder.  A pipe without a
+// writer is opened without waiting for one, and reads as empty.
 bool tryopen(WsSearch* s, const char* path) {
     struct stat st;
     if (stat(path, &st) != 0 || S_ISDIR(st.st_mode)) return false;
-    int fd = open(path, O_RDONLY | O_CLOEXEC);
+    int fd = open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return false;
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     std::snprintf(s->path, sizeof s->path, "%s", path);
     s->fd = fd;
     return true;
