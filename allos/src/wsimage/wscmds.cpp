@@ -275,9 +275,8 @@ void putrecent() {
 bool tryopen(WsSearch* s, const char* path) {
     struct stat st;
     if (stat(path, &st) != 0 || S_ISDIR(st.st_mode)) return false;
-    int fd = open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    int fd = pposix_openread(path);
     if (fd < 0) return false;
-    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     std::snprintf(s->path, sizeof s->path, "%s", path);
     s->fd = fd;
     return true;
