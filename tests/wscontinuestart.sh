@@ -30,4 +30,18 @@ if [ "$got" != "$want" ]; then
   echo "$second"
   fail=1
 fi
+
+# A name the start-up load refuses is reported there too, and the session
+# starts clear.
+long=$(printf 'z%.0s' $(seq 300))
+for row in "nosuch|ws not found" "$long|name too long"; do
+  name=${row%%|*} msg=${row#*|}
+  third=$(printf '%s\n' '⎕WSID' | timeout -k 10 60 "${bin[@]}" "${D[@]}" -q "$name" 2>/dev/null)
+  got=$(echo "$third" | grep -v '^ *$')
+  if [ "$got" != "$msg"$'\n'"CLEAR WS" ]; then
+    echo "== the session started on ${name:0:20}:"
+    echo "$third"
+    fail=1
+  fi
+done
 exit $fail

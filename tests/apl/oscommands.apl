@@ -22,6 +22,19 @@ w2.
       ⍝ )DROP takes only a file whose whole header reads as a workspace's.
       )DROP short
 ws not found
+      ⍝ a pipe that nothing writes to is no workspace: the load, the copy and the listing do not wait for a writer
+      )SH mkfifo pipe.vws
+      )LOAD pipe
+ is not a ws.
+      )COPY pipe
+ is not a ws.
+      ⎕CY 'pipe'
+DOMAIN ERROR: Not a workspace
+|      ⎕CY'pipe'
+|      ∧
+      )LIB .
+long.   ws1.vws 
+      )SH rm pipe.vws
       ⍝ )SH and )CMD run a command with its output on the session.
       )SH echo one; echo two
 one

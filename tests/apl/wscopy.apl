@@ -189,3 +189,31 @@ is src.vws
       ('⎕WSID' '⎕AVU' '⎕USING' '⎕IO') ⎕CY 'src'
       ⎕WSID ⎕IO (⍴⎕AVU) (⍴⎕USING)
  src  1  256  0 
+      ⍝ a name asked for within a namespace of the image arrives under its own name; a name the target keeps is not replaced that way either
+      )CLEAR
+clear ws
+      )COPY src n.x n.nope
+DIR/src.vws saved TIME
+not found n.nope
+      x (⎕NL 2 9)
+ 1 2  x 
+ 3 4    
+      'n.up' ⎕CY 'src'
+      (up≡#) (⎕NL 2 9)
+1  up 
+   x  
+      ⎕FX 'L' 'x:÷0'
+L
+      L
+DOMAIN ERROR: Divide by zero
+L[1] x:÷0
+|       ∧
+      )COPY src n.x
+DIR/src.vws saved TIME
+not copied n.x
+      x
+1
+      'n.x' ⎕CY 'src'
+DOMAIN ERROR: Name not copied
+|      'n.x'⎕CY'src'
+|           ∧

@@ -157,3 +157,16 @@ cannot load palvo edition workspaces.
 Cannot load workspaces that are earlier than version 11.0
       v
 kept
+      ⍝ a damaged image whose load fails half way leaves a clear workspace, whatever its memo word held
+      v←⍳5
+      )SAVE -force memo
+memo.vws saved TIME
+      t←'memo.vws'⎕NTIE 0 ⋄ 0 ¯1 ⎕NREPLACE t 632 83 ⋄ ⎕NUNTIE t
+      )LOAD memo
+ is not a ws.
+      ⎕WSID
+CLEAR WS
+      v
+VALUE ERROR: Undefined name: v
+|      v
+|      ∧

@@ -270,7 +270,7 @@ RANK ERROR: Filename should be a vector
   1 2 3 4 5  text     1 2 3  ab   1 2     2 3 4 5 6 
       8666⌶⎕NULL
       )ERASE d q try
-      ⍝ a workspace that refers into one cannot be saved; a load or ⎕CLEAR unmaps it
+      ⍝ nothing is saved while one is mapped, whether or not a name refers into it; a load or ⎕CLEAR unmaps it
       )CLEAR
 clear ws
       z←'saved'
@@ -278,7 +278,29 @@ clear ws
 plain.vws saved TIME
       8666⌶'one'
       )SAVE plain
-Cannot perform operation with mapped files present.
+Cannot perform operation with external workspace.
+      ⍬(8666⌶)'one' ⋄ ⎕EX 2 1⍴'hn'
+      ⎕NL 2 3 9
+z
+      )SAVE plain
+Cannot perform operation with external workspace.
+      )SAVE -onlyse plainse
+Cannot perform operation with external workspace.
+      )SAVE -andse plain
+Cannot perform operation with external workspace.
+      )CONTINUE
+Cannot perform operation with external workspace.
+ From
+      ⎕SAVE 'plain'
+DOMAIN ERROR: An external workspace is present
+|      ⎕SAVE'plain'
+|      ∧
+      0 ⎕SAVE 'plain'
+DOMAIN ERROR: An external workspace is present
+|      0 ⎕SAVE'plain'
+|        ∧
+      ⎕NEXISTS 'plainse.vws' 'CONTINUE.vws'
+0 0
       )LOAD plain
 DIR/plain.vws saved TIME
       ⍴8659⌶⍬

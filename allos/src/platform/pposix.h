@@ -36,6 +36,13 @@ inline bool pposix_winsize(int fd, int* rows, int* cols) {
     *cols = w.ws_col;
     return true;
 }
+// Open a file to read without waiting for a writer when it is a pipe: an
+// empty pipe then reads as empty instead of blocking the open.
+inline int pposix_openread(const char* path) {
+    int fd = open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd >= 0) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
 #else
 #include <cstddef>
 #include <cstdio>
@@ -79,6 +86,8 @@ int pposix_rmdir(const char* path);
 // A console is a terminal; the null device is not.
 int pposix_isatty(int fd);
 #define isatty pposix_isatty
+// No named pipe lives among the files here: a plain open.
+inline int pposix_openread(const char* path) { return open(path, O_RDONLY | O_CLOEXEC); }
 
 // The console's input modes in the shape of a terminal's.
 typedef unsigned tcflag_t;

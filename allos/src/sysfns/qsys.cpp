@@ -14,6 +14,7 @@
 #include "state/symtab.h"
 #include "state/thread.h"
 #include "sysfns/quadmap.h"
+#include "wsimage/extws.h"
 
 namespace {
 
@@ -134,14 +135,16 @@ bool compiledpendent(char*) {
     return false;
 }
 
+bool extwsmapped(char*) { return extws_mapped(); }
+
 }  // namespace
 
 // Rows whose conditions belong to subsystems that are not built (development
-// windows, external workspaces, shared variables, OLE, external calls) stay
-// empty.  Externalised values (-720) are refused where
-// an image is written or read, as the workspace image holds them.
+// windows, shared variables, OLE, external calls) stay empty.  Externalised
+// values (-720) are refused where an image is written or read, as the
+// workspace image holds them.
 RefusalRow refusals[LSR_ROWS] = {
-    {nullptr, 679}, {nullptr, 691},         {nullptr, 680},        {nullptr, 681},     {fromsession, 682},
+    {nullptr, 679}, {extwsmapped, 691},     {nullptr, 680},        {nullptr, 681},     {fromsession, 682},
     {sessionframes, 683}, {nullptr, 684},   {threadsrunning, 685}, {mappedfiles, 686}, {rootfromsession, 687},
     {sessionfromroot, 688}, {dmfromsession, 708}, {callbackswaiting, 689}, {compiledpendent, 690},
 };

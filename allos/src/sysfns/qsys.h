@@ -17,6 +17,10 @@ struct RefusalRow {
 constexpr int LSR_ROWS = 32;
 extern RefusalRow refusals[LSR_ROWS];
 
+// The rows that refuse while an external workspace is mapped and while other
+// threads run.
+constexpr int LSR_EXTWSROW = 1;
+constexpr int LSR_THREADSROW = 7;
 // The row that refuses while native code waits on a function it called.
 constexpr int LSR_CALLBACKROW = 12;
 // The row that refuses while a compiled call is on a state indicator.

@@ -322,7 +322,6 @@ char32_t mapnames[SLOTS][EXTNAMEMAX + 5];
 
 bool isext(int s) { return s >= EXTSPACE && s < EXTSPACE + SLOTS; }
 bool inext(W v) { return isref(v) && isext(spaceof(P(v))); }
-bool anymapped() { return memspace[EXTSPACE].limit != nullptr; }
 
 // An allocation in a mapped space: it never grows.
 [[noreturn]] void extfull(W) { fail(ERR_LIMIT, 0, 231); }
@@ -936,8 +935,10 @@ void ibeam8666() {
     if (resultwanted()) listing();
 }
 
+bool extws_mapped() { return memspace[EXTSPACE].limit != nullptr; }
+
 void extws_unmapall() {
-    if (!anymapped()) return;
+    if (!extws_mapped()) return;
     ProtectedLocal drops;
     protpush(&drops);
     dependents(&drops);
@@ -946,7 +947,7 @@ void extws_unmapall() {
 }
 
 void extws_release() {
-    if (anymapped()) unmapviews(nullptr);
+    if (extws_mapped()) unmapviews(nullptr);
 }
 
 void extws_forget() {

@@ -16,6 +16,8 @@ void ibeam8659();
 // argument gives into the root namespace; on ⎕NULL, unmap all, keeping every
 // value the workspace uses.  The listing as result when one is wanted.
 void ibeam8666();
+// Whether an external workspace is mapped (the spaces fill from the first).
+bool extws_mapped();
 // Unmap every external workspace: names whose values depend on one are
 // dropped, every other reference into one becomes the workspace's own.
 void extws_unmapall();

@@ -270,11 +270,12 @@ void putrecent() {
 
 // ---- searching ------------------------------------------------------------------------------------
 
-// Try one path: a readable file that is not a folder.
+// Try one path: a readable file that is not a folder.  A pipe without a
+// writer is opened without waiting for one, and reads as empty.
 bool tryopen(WsSearch* s, const char* path) {
     struct stat st;
     if (stat(path, &st) != 0 || S_ISDIR(st.st_mode)) return false;
-    int fd = open(path, O_RDONLY | O_CLOEXEC);
+    int fd = pposix_openread(path);
     if (fd < 0) return false;
     std::snprintf(s->path, sizeof s->path, "%s", path);
     s->fd = fd;
@@ -473,18 +474,19 @@ void cmd_load(char32_t* arg) { loadcmd(arg, true); }
 void cmd_xload(char32_t* arg) { loadcmd(arg, false); }
 
 void wsload_named(const char16_t* name) {
+    // as )LOAD: the instances alive say goodbye through the executor first;
+    // its messages, and every message of the load, go where the session's
+    // lines go, which is not yet bound
+    transopen(outstream, nullptr);
     char32_t n32[NAMEMAX + 1];
     UW k = 0;
     for (; name[k] && k < NAMEMAX; k++) n32[k] = name[k];
     if (name[k]) {
         ws_say("name too long\n");
-        return;
+    } else {
+        keeprequest(n32, k, 1);
+        loadrequest();
     }
-    // as )LOAD: the instances alive say goodbye through the executor first;
-    // its messages go where the session's lines go, which is not yet bound
-    transopen(outstream, nullptr);
-    keeprequest(n32, k, 1);
-    loadrequest();
     cmdout_close();
 }
 
@@ -563,10 +565,11 @@ void cmd_save(char32_t* arg) {
             return;
         }
     }
-    // the session alone is saved whatever the threads do; a compiled call
-    // stops every save
-    int32_t why = mode != SM_ONLYSE && thr_count() > 1 ? -LC_THREADS : loadsave_refused(~(1u << LSR_COMPILEDROW), nullptr);
-    if (why) {
+    // the session alone is saved whatever the threads do; an external
+    // workspace mapped or a compiled call stops every save
+    uint32_t rows = 1u << LSR_EXTWSROW | 1u << LSR_COMPILEDROW;
+    if (mode != SM_ONLYSE) rows |= 1u << LSR_THREADSROW;
+    if (int32_t why = loadsave_refused(~rows, nullptr)) {
         ws_say16(loadmsg(-why));
         ws_say("\n");
         return;

@@ -190,17 +190,31 @@ void copyname(CopyRun* c, W* node, const char32_t* name, UW n) {
     symset(t, v, cls == NC_LABEL ? NC_VAR : cls);
 }
 
-// Copy one name found in the image (s), unless the target keeps it.
+// The name of an entry of the image into out: false when it does not fit.
+bool nodename(W* node, char32_t* out, UW* n) {
+    UW k = symnamelen(node);
+    if (k >= NAMEROOM) return false;
+    for (UW i = 0; i < k; i++) out[i] = symname(node)[i];
+    *n = k;
+    return true;
+}
+
+// Copy one name found in the image (s), asked for as name, unless the target
+// keeps it.  An entry asked for within a namespace of the image (ns.a)
+// arrives under its own name (a).
 void copyone(CopyRun* c, const Source* s, const char32_t* name, UW n, bool report) {
     if (s->sysvar >= 0) {
         copysysvar(c, s);
         return;
     }
-    if (kept(c, name, n)) {
+    char32_t own[NAMEROOM];
+    UW k;
+    if (!nodename(s->node, own, &k)) return;
+    if (kept(c, own, k)) {
         if (report) namereport(c, MSG_NOTCOPIED, name, n);
         return;
     }
-    copyname(c, s->node, name, n);
+    copyname(c, s->node, own, k);
 }
 
 // Every name of the image's root namespace, in the order of its tree.
@@ -217,9 +231,8 @@ void copyall(CopyRun* c) {
         uint32_t cls = symclass(node);
         if (cls != NC_LABEL && cls != NC_VAR && cls != NC_FN && cls != NC_OP && cls != NC_NS) continue;
         if (cls == NC_NS && !isref(symget(node))) continue;
-        UW n = symnamelen(node);
-        if (n >= NAMEROOM) continue;
-        for (UW i = 0; i < n; i++) name[i] = symname(node)[i];
+        UW n;
+        if (!nodename(node, name, &n)) continue;
         Source s{node, -1, nullptr};
         copyone(c, &s, name, n, false);
     }

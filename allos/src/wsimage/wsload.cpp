@@ -19,6 +19,7 @@
 #include "exec/token.h"
 #include "numeric/bid.h"
 #include "memory/collect.h"
+#include "memory/memo.h"
 #include "memory/memory.h"
 #include "memory/objsize.h"
 #include "memory/pool.h"
@@ -642,6 +643,9 @@ void areasfree();
 void failreset(void*) {
     widen_free();
     areasfree();
+    // The memo slot may hold what the image brought, at the writer's
+    // addresses or damaged: it goes with the heap, unwalked.
+    stateentry(SE_MEMO) = 0;
     forgetnative();
     std::memset(rootarea, 0, sizeof rootarea);
     wsfresh();
