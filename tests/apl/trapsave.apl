@@ -57,3 +57,23 @@ SYNTAX ERROR
       hit←0 ⋄ 1÷0
       hit
 11
+      ⍝ saved from a thread whose function localised ⎕TRAP, the workspace keeps thread 0's value and diagnostic record
+      )CLEAR
+clear ws
+      ⎕TRAP←⊂11 'N'
+      ⎕SIGNAL 5
+LENGTH ERROR
+|      ⎕SIGNAL 5
+|      ∧
+      ⎕FX 'z←t x;⎕TRAP' '⎕TRAP←⊂4 ''N''' 'z←0 ⎕SAVE x'
+t
+      ⎕TSYNC t&'inthread'
+1
+      )LOAD inthread
+DIR/inthread.vws saved TIME
+      ⍴⎕TRAP
+1
+      ⎕TRAP
+  11 N 
+      ⎕DMX.EN
+5

@@ -1115,14 +1115,17 @@ void si_swaplocals(int flag) {
     protdrop(&held[2]);
 
     if (!smpacked) si_smunpack();
-    trap = qvslot(QV_TRAP);
-    if (!trappacked && trap && istrappair(*trap) && sihooks.traprestore) {
-        ProtectedLocal pair;
-        protpush(&pair, *trap);
-        *trap = 0;
-        sihooks.traprestore(&pair.pocket);
-        protdrop(&pair);
-    }
+    if (!trappacked) si_trapunpack();
+}
+
+void si_trapunpack() {
+    W* trap = qvslot(QV_TRAP);
+    if (!trap || !istrappair(*trap) || !sihooks.traprestore) return;
+    ProtectedLocal pair;
+    protpush(&pair, *trap);
+    *trap = 0;
+    sihooks.traprestore(&pair.pocket);
+    protdrop(&pair);
 }
 
 void si_pushnative(JmpBuf* buf) { si_pushframe(MK_NATIVE, 1, 0)[5] = reinterpret_cast<W>(buf); }

@@ -373,6 +373,10 @@ int si_isbase(W* frame);
 // Exchange the values of all localised names with those in the symbol tables:
 // flag 0 newest frame first, 1 oldest first (which undoes a 0).
 void si_swaplocals(int flag);
+// A ⎕TRAP value that a switch away from another thread left packed with that
+// thread's diagnostic record: the value back in place, the record the running
+// thread's.
+void si_trapunpack();
 // Exchange the saved values of the localisation frame f with its names'
 // values (system variables through their slots); the current namespace stays.
 // f is taken as standing right below the frame `under` of the running chain:

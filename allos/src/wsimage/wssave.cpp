@@ -327,6 +327,9 @@ void dropsi() {
     // The copied records' semaphore handles are the running process's:
     // the fresh thread system forgets them without closing them.
     thr_reinit();
+    // A save from another thread than 0 found thread 0's ⎕TRAP packed as it
+    // left it: it is the fresh thread 0's again.
+    si_trapunpack();
     if (W* root = rootns()) nssetcur(root);
 }
 
