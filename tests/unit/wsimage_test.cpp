@@ -5364,12 +5364,14 @@ TEST_F(WsUpgrade, AFunctionRecordShorterThanItsLayoutOrOfALaterOneIsRefused) {
 class WsAreas : public WsImage {
 protected:
     Bytes image;
+    Bytes sound;        // the image as saved, whatever a test does to image
     size_t areas = 0;   // byte offset of the first area record
     void SetUp() override {
         WsImage::SetUp();
         extvalue_init();
         savedsample(image, U"x1←8674⌶⍳100 ⋄ x2←8674⌶(⍳3)'ab'(2 2⍴1.5 2.5) ⋄ x3←8674⌶0J1 1J2", "a.vws");
         if (HasFatalFailure()) return;
+        sound = image;
         areas = WSHEADERBYTES + SIDEBLOCKBYTES + size_t(le(image, 16, 8));
         ASSERT_LT(areas, image.size());
     }
@@ -5378,6 +5380,17 @@ protected:
         EXPECT_EQ(loadbytes(b), LC_NOTWS);
         EXPECT_FALSE(defined(U"mark"));
         EXPECT_EQ(stateentry(XV_LIST), 0);
+        EXPECT_EQ(runquiet(U"w←+/⍳100"), 0u);
+        // A copy refuses it too and lets go of the areas it read: a load
+        // after it neither finds them in the way of its own (at the same
+        // addresses) nor frees them again.
+        Bytes copy = b;
+        ImageSource src{-1, copy.data(), copy.size(), false};
+        EXPECT_EQ(wsloadcopy(&src, copy.size()), LC_NOTWS);
+        EXPECT_EQ(loadbytes(sound), 0);
+        EXPECT_EQ(runquiet(U"z←1÷x3≡0J1 1J2"), 0u);
+        EXPECT_EQ(wsloadcopy(&src, copy.size()), LC_NOTWS);
+        EXPECT_EQ(loadbytes(b), LC_NOTWS);
         EXPECT_EQ(runquiet(U"w←+/⍳100"), 0u);
     }
     // Single bits flipped in the areas of img (and their record headers):
