@@ -3441,6 +3441,27 @@ TEST_F(WsHostileSysvars, TheWorkspaceSystemVariableVectorOfTooFewItems) {
     expectcopyrefused();
 }
 
+// Code finds a system variable's node by its number, which the checks hold
+// to the node; the node's name is text alone.  A copied function that
+// localises ⎕TRAP, whose node's name the image makes longer, binds the
+// target's own ⎕TRAP and runs.
+TEST_F(WsHostileSysvars, ACopiedLocalSystemVariableWhoseNodeHasAnotherName) {
+    savedsample(image, U"⎕FX 'r←tl x;⎕TRAP' '⎕TRAP←11 ''E'' ''r←⎕EN''' 'r←÷x'", "tl.vws");
+    if (HasFatalFailure()) return;
+    Found trap = find(PK_SYMBOL, [](const W* p) { return std::memcmp(p + SYM_NAME, u"⎕TRAP", 12) == 0; });
+    // the name's end unit made a letter
+    size_t end = trap.at + 8 * SYM_NAME + 10;
+    ASSERT_EQ(le(image, end, 2), 0u);
+    image[end + 1] = 0x40;
+    ASSERT_EQ(runquiet(U"⎕EX 'tl'"), 0u);
+    for (const char32_t* names : {U"tl", U""}) {
+        ASSERT_EQ(copycmd(image, "tl2.vws", names), 0u);
+        EXPECT_EQ(runquiet(U"z←÷(11≡tl 0)∧(0.5≡tl 2)∧0=≢⎕TRAP"), 0u);
+        ASSERT_EQ(runquiet(U"⎕EX 'tl'"), 0u);
+    }
+    EXPECT_EQ(wscheckguarded(), 0);
+}
+
 TEST_F(WsHostile, ARootReferenceOutsideTheHeap) {
     putle(image, 40 + 8 * RW_ZILDE, base + image.size() * 2);
     expectrefused();
