@@ -191,7 +191,8 @@ TEST_F(DeepCopy, SharedConstantsAndSystemNamesBindToTheTargetSpacesOwn) {
     setspace(COPYSPACE);
     ProtectedLocal src;
     protpush(&src, A(getarray(ET_NESTED, 1, 2)));
-    static_cast<W*>(pdata(P(src.pocket)))[0] = A(sym_newnode(u"⎕IO", 3, PK_SYMBOL | NC_SYS << 12));
+    // a system variable's node carries its number (⎕IO's is 2), by which it is found
+    static_cast<W*>(pdata(P(src.pocket)))[0] = A(sym_newnode(u"⎕IO", 3, PK_SYMBOL | NC_SYS << 12 | 2 << 4));
     W* node = poolintern(POOL_INSERT, intvec({1, 2, 3}));
     pcount(node)++;
     W made = node[5];

@@ -3443,6 +3443,27 @@ TEST_F(WsHostileSysvars, TheWorkspaceSystemVariableVectorOfTooFewItems) {
     expectcopyrefused();
 }
 
+// Code finds a system variable's node by its number, which the checks hold
+// to the node; the node's name is text alone.  A copied function that
+// localises ⎕TRAP, whose node's name the image makes longer, binds the
+// target's own ⎕TRAP and runs.
+TEST_F(WsHostileSysvars, ACopiedLocalSystemVariableWhoseNodeHasAnotherName) {
+    savedsample(image, U"⎕FX 'r←tl x;⎕TRAP' '⎕TRAP←11 ''E'' ''r←⎕EN''' 'r←÷x'", "tl.vws");
+    if (HasFatalFailure()) return;
+    Found trap = find(PK_SYMBOL, [](const W* p) { return std::memcmp(p + SYM_NAME, u"⎕TRAP", 12) == 0; });
+    // the name's end unit made a letter
+    size_t end = trap.at + 8 * SYM_NAME + 10;
+    ASSERT_EQ(le(image, end, 2), 0u);
+    image[end + 1] = 0x40;
+    ASSERT_EQ(runquiet(U"⎕EX 'tl'"), 0u);
+    for (const char32_t* names : {U"tl", U""}) {
+        ASSERT_EQ(copycmd(image, "tl2.vws", names), 0u);
+        EXPECT_EQ(runquiet(U"z←÷(11≡tl 0)∧(0.5≡tl 2)∧0=≢⎕TRAP"), 0u);
+        ASSERT_EQ(runquiet(U"⎕EX 'tl'"), 0u);
+    }
+    EXPECT_EQ(wscheckguarded(), 0);
+}
+
 TEST_F(WsHostile, ARootReferenceOutsideTheHeap) {
     putle(image, 40 + 8 * RW_ZILDE, base + image.size() * 2);
     expectrefused();
@@ -5366,12 +5387,14 @@ TEST_F(WsUpgrade, AFunctionRecordShorterThanItsLayoutOrOfALaterOneIsRefused) {
 class WsAreas : public WsImage {
 protected:
     Bytes image;
+    Bytes sound;        // the image as saved, whatever a test does to image
     size_t areas = 0;   // byte offset of the first area record
     void SetUp() override {
         WsImage::SetUp();
         extvalue_init();
         savedsample(image, U"x1←8674⌶⍳100 ⋄ x2←8674⌶(⍳3)'ab'(2 2⍴1.5 2.5) ⋄ x3←8674⌶0J1 1J2", "a.vws");
         if (HasFatalFailure()) return;
+        sound = image;
         areas = WSHEADERBYTES + SIDEBLOCKBYTES + size_t(le(image, 16, 8));
         ASSERT_LT(areas, image.size());
     }
@@ -5380,6 +5403,17 @@ protected:
         EXPECT_EQ(loadbytes(b), LC_NOTWS);
         EXPECT_FALSE(defined(U"mark"));
         EXPECT_EQ(stateentry(XV_LIST), 0);
+        EXPECT_EQ(runquiet(U"w←+/⍳100"), 0u);
+        // A copy refuses it too and lets go of the areas it read: a load
+        // after it neither finds them in the way of its own (at the same
+        // addresses) nor frees them again.
+        Bytes copy = b;
+        ImageSource src{-1, copy.data(), copy.size(), false};
+        EXPECT_EQ(wsloadcopy(&src, copy.size()), LC_NOTWS);
+        EXPECT_EQ(loadbytes(sound), 0);
+        EXPECT_EQ(runquiet(U"z←1÷x3≡0J1 1J2"), 0u);
+        EXPECT_EQ(wsloadcopy(&src, copy.size()), LC_NOTWS);
+        EXPECT_EQ(loadbytes(b), LC_NOTWS);
         EXPECT_EQ(runquiet(U"w←+/⍳100"), 0u);
     }
     // Single bits flipped in the areas of img (and their record headers):

@@ -168,10 +168,11 @@ void poolentry(W* slot) {
     protdrop(&keep);
 }
 
-// A system name from another space: this space's entry for it, when it has one.
+// A system name from another space: this space's node of the same number.
+// Code finds a system variable's node by its number, which a loaded image's
+// checks hold to the node; its name there is text that nothing checks.
 W copysysname(W* slot) {
-    W* n = P(*slot);
-    if (W* t = sym_findtext(symname(n), symnamelen(n))) take(slot, A(t));
+    take(slot, P(rootarea[RW_SYSVARS])[3 + symsysnum(P(*slot))]);
     return 0;
 }
 

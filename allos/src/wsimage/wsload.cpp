@@ -2111,8 +2111,12 @@ bool copyspace_new(UW size, UW heapbytes) {
     return false;
 }
 
+// A copy that fails lets go of what it read: the old layout, the pocket
+// areas (their blocks forgotten here, so that no later load frees them
+// again) and the copy space.
 void copyfail(void* prev) {
     widen_free();
+    areasfree();
     setspace(*static_cast<int*>(prev));
     copyspace_free();
 }
@@ -2168,7 +2172,9 @@ int wsloadcopy(ImageSource* src, UW size, uint8_t kind) {
     if (!code) code = upgraded(h, true);
     if (!code) droptransient();
     errclean_pop(&guard);
-    setspace(prev);
-    if (code) copyspace_free();
+    if (code)
+        copyfail(&prev);
+    else
+        setspace(prev);
     return code;
 }
