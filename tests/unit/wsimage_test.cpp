@@ -877,8 +877,10 @@ public:
         push(out, root);
         for (UW i = 0; i < words; i += pwords(&heap[i])) {
             if (heap[i] > 0) {
-                push(out, std::vector<uint32_t>(size_t(heap[i]), 0));
-                out[out.size() - 4 * size_t(heap[i])] = uint8_t(heap[i]);   // a free block of as many words
+                // a free block of as many words, its size word in the image's order
+                std::vector<uint32_t> gap(size_t(heap[i]), 0);
+                gap[0] = other ? __builtin_bswap32(uint32_t(heap[i])) : uint32_t(heap[i]);
+                push(out, gap);
                 continue;
             }
             push(out, other ? otherorder(&heap[i], record(&heap[i])) : record(&heap[i]));
@@ -2123,7 +2125,8 @@ TEST_F(WsScript, CompressedBytesThatDoNotExpandFailOnlyTheirReading) {
 // names) as positions in the atomic vector under the ⎕AVU in force, each in
 // the pocket it had; the byte arrays that frames run as tokens as they are,
 // marked as 8-bit characters; the head of each symbol tree named 0xFF.  Text
-// that ⎕AVU lacks stays as it is.
+// that ⎕AVU lacks stays as it is, and so do buffers of a type kept for good
+// (a diagnostic record's message).
 Bytes eightbit(const Bytes& b) {
     Bytes e = b;
     e[7] = ARCHBYTE & ~0x04;
@@ -2150,7 +2153,8 @@ Bytes eightbit(const Bytes& b) {
         uint32_t t = ptype(p);
         if (pkind(p) == PK_SIMPLE && t == ET_WCHAR8 && code.count(i)) {
             kindword(p) &= ~0xF00u;
-        } else if (pkind(p) == PK_SIMPLE && (t == ET_WCHAR8 || t == ET_WCHAR16 || t == ET_WCHAR32)) {
+        } else if (pkind(p) == PK_SIMPLE && (t == ET_WCHAR8 || t == ET_WCHAR16 || t == ET_WCHAR32) &&
+                   !(kindword(p) & KW_KEEPTYPE)) {
             UW n = pocketcount(p);
             std::vector<uint8_t> pos;
             for (UW k = 0; k < n; k++) {
@@ -3070,13 +3074,18 @@ TEST_F(SessionKept, SavingKeepsTheSessionNamespaceItselfAndTheCurrentNamespace) 
     sessionasmade();
 }
 
+// A session record without its namespace, as a session file may bring one
+// (a clear makes a new one, taken out again).
 TEST_F(WsImage, WithoutASessionNamespaceNothingIsSetAsideOrSavedAlone) {
     sample();
+    se_release();
     ASSERT_EQ(sessionns(), nullptr);
     std::u32string none;
     cmd_clear(none.data());
     EXPECT_FALSE(defined(U"v"));
     EXPECT_EQ(memspace[SAVESPACE].start, nullptr);
+    EXPECT_NE(sessionns(), nullptr);
+    se_release();
     // the session record's other variables stay in a saved workspace
     ASSERT_EQ(runquiet(U"⎕PW←100"), 0u);
     std::string ws = file("pw.vws");

@@ -1013,7 +1013,7 @@ W* nslookup16(const char16_t* text, UW length) {
         if (len == 1 && s[0] == u'#') {
             nssetcur(rootns());
         } else if (len == 2 && s[0] == u'#' && s[1] == u'#') {
-            if (cur != rootns() && !nscurisclass()) nssetcur(nsparent(cur));
+            if (W* up = cur != rootns() && !nscurisclass() ? nsparent(cur) : nullptr) nssetcur(up);
         } else if (len == 3 && s[0] == u'⎕' && (s[1] | 0x20) == u's' && (s[2] | 0x20) == u'e') {
             W* se = sessionns();
             if (!se) break;

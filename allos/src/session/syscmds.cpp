@@ -374,7 +374,7 @@ bool nswalk(bool create) {
         if (kind == PART_ROOT) {
             nssetcur(rootns());
         } else if (kind == PART_PARENT) {
-            if (cur != rootns() && !nscurisclass()) nssetcur(nsparent(cur));
+            if (W* up = cur != rootns() && !nscurisclass() ? nsparent(cur) : nullptr) nssetcur(up);
         } else if (kind == PART_SE) {
             // No namespace is made for a session this process does not have.
             if (!(se = sessionns())) {

@@ -89,6 +89,13 @@ void listinsert(W* r) {
 // A thread number as a value: an integer scalar of the narrowest type.
 W tidvalue(W tid) { return A(mkuint(uint64_t(uint32_t(tid)))); }
 
+// The thread at list index k gets a diagnostic record of its own, so that
+// ⎕DMX reads as no error (EN 0) until one is recorded.
+void givedmx(W k) {
+    W* r = dmx_new();
+    thr_at(k)[THR_DMX] = A(r);
+}
+
 // ---- making a thread ------------------------------------------------------------------------
 
 void thr_new() {
@@ -136,6 +143,7 @@ void thr_new() {
     }
     if (run[THR_FLAGS] & THF_CHILDNOINTR) t[THR_FLAGS] |= THF_NOINTR;
     wsreserveend();
+    givedmx(1);   // the new thread stands at list index 1
     reg(REG_RESULT).pocket = tidvalue(tid);
 }
 
@@ -183,6 +191,7 @@ void thr_init() {
     t0[THR_GUI] = 1;
     stateentry(SE_THREADSYS) = A(sys);
     wsreserveend();
+    givedmx(0);
     thr_slice();   // the setting is read once per process
 }
 
@@ -200,8 +209,10 @@ void thr_reinit() {
     thr_init();
     if (keep.pocket) {
         W* t0 = runningthread();
+        W fresh = t0[THR_DMX];
         t0[THR_DMX] = keep.pocket;
         keep.pocket = 0;
+        if (isref(fresh)) _relpref(&fresh);
     }
     protdrop(&keep);
 }

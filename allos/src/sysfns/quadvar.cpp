@@ -321,7 +321,7 @@ W* buildvalue(int i) {
         if (reset) return emptynested(1, RW_EMPTYSTR);
         APLERR(ERR_NONCE);
     case SV_QSE:
-        if (reset) return nullptr;
+        if (reset) return nsnewsession();
         APLERR(ERR_SYNTAX);
     case SV_QDMX:
         if (reset) return nullptr;

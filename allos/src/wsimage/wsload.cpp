@@ -2065,8 +2065,10 @@ int wsload(ImageSource* src) {
     avu_forceall();
     // An image saved with its session brings that session.  A session that
     // finds no room beside the image goes back on a clear workspace, from
-    // the save space that the failed copy left.
-    if (!sessionns() && !guarded([] { se_restore(SAVESPACE, true); })) {
+    // the save space that the failed copy left.  The image's current
+    // namespace stays current (a suspended function's, say) unless it was
+    // one of the session the image was saved without.
+    if (!sessionns() && !guarded([] { se_restore(SAVESPACE, !nswithin(curns(), rootns())); })) {
         errclean_pop(&guard);
         failreset(nullptr);
         return LC_TOOLARGE;
