@@ -259,6 +259,27 @@ FILE NAME ERROR: . and .. cannot be copied into an existing directory
 FILE NAME ERROR: t/a/f: Already exists
 |      't'⎕NCOPY'a'
 |         ∧
+      ⍝ A folder met again inside itself, through a link to it or to a folder
+      ⍝ around it, stops the copy with its name before anything is made for it;
+      ⍝ a link to a folder beside it is copied as a folder.
+      3 ⎕MKDIR 'lp' 'lq/in' 'lr/a'
+      'lp/self' (3701⌶) '.'
+      'lq/in/up' (3701⌶) '..'
+      'lr/b' (3701⌶) 'a' ⋄ 'lr/a/f' ⎕NCREATE ¯1 ⋄ ⎕NUNTIE ¯1
+      'lp2' ⎕NCOPY 'lp'
+FILE ACCESS ERROR: lp/self: Cannot copy a directory into itself
+|      'lp2'⎕NCOPY'lp'
+|           ∧
+      'lq2' ⎕NCOPY 'lq'
+FILE ACCESS ERROR: lq/in/up: Cannot copy a directory into itself
+|      'lq2'⎕NCOPY'lq'
+|           ∧
+      ⎕NEXISTS 'lp2/self' 'lq2/in' 'lq2/in/up'
+0 1 0
+      ⊢'lr2' ⎕NCOPY 'lr'
+1
+      1 ⎕NINFO⍠'Follow' 0⊢'lr2/b' 'lr2/b/f'
+1 2
       'x' ⎕NCOPY⍠'IfExists' 'Sometimes'⊢'f'
 DOMAIN ERROR: Invalid use of variant: 'Sometimes': invalid value
 |      'x'⎕NCOPY⍠'IfExists' 'Sometimes'⊢'f'

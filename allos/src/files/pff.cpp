@@ -623,6 +623,12 @@ struct CopyJob {
     bool preserve, renameonly, remote, wild;
     char dest[WALKCAP];
     UW count;
+    // The identities of the directories being copied, outermost first: each
+    // step of a path takes two bytes at least.
+    struct {
+        uint64_t device, inode;
+    } open[WALKCAP / 2];
+    int depth;
 };
 
 void copyopt(int32_t id, W* value, void* data) {
@@ -724,6 +730,18 @@ __attribute__((noinline)) void intoitself(const char* src, const char* dest) {
     if (std::strncmp(fd, fs, n) == 0 && (fd[n] == '/' || fd[n] == 0)) failname(ERR_FILENAME, NM_INTOITSELF, src, __LINE__);
 }
 
+// Note the directory src as one being copied.  A directory met again
+// inside itself (a link to itself or to a folder around it) would be copied
+// without end: FILE ACCESS ERROR names it before anything is made for it.
+void enterdir(const char* src, CopyJob* j) {
+    PnfsStat st;
+    if (pnfs_stat(src, true, &st) != 0) failerrno(false, NM_INVALID, src, __LINE__);
+    for (int i = 0; i < j->depth; i++)
+        if (j->open[i].device == st.device && j->open[i].inode == st.inode)
+            failname(ERR_FILEACCESS, NM_INTOITSELF, src, __LINE__);
+    j->open[j->depth++] = {st.device, st.inode};
+}
+
 // Delete a moved source, from a copy of its name.
 __attribute__((noinline)) void dropsource(const char* src) {
     char tmp[WALKCAP];
@@ -772,6 +790,7 @@ int ncopy_one(char* src, CopyJob* j) {
         bool complete = true;
         if (type < 0) failerrno(false, NM_INVALID, src, __LINE__);
         if (type == PNK_DIR) {
+            enterdir(src, j);
             bool made = dtype < 0;
             if (made && pnfs_mkdir(j->dest) != 0) failerrno(true, NM_NOMKDIR, j->dest, __LINE__);
             TreeCopy t = {j, src, 0};
@@ -779,6 +798,7 @@ int ncopy_one(char* src, CopyJob* j) {
             j->destdir = true;
             dirwalk(src, sl, copyentry, &t, true, false);
             j->destdir = wasdir;
+            j->depth--;
             result = made || t.copied != 0;
         } else if (type == PNK_FILE) {
             // A copy onto the source itself would empty it before reading.
