@@ -54,7 +54,8 @@ void ws_saybcdropped();
 int64_t ws_takename(const char32_t* first, const char32_t* end, char32_t* out, UW most = WSNAMEMAX);
 // The workspace file a name stands for: tried as given when it holds a folder
 // separator, else in each element of WSPATH, with each workspace extension
-// when it has none of its own.
+// when it has none of its own.  The temporary files that stopped saves of
+// the file found left beside it are removed.
 struct WsSearch {
     char path[8192];   // the file found
     int fd;            // open for reading, or -1

@@ -340,7 +340,10 @@ bool ws_search(const char32_t* name, UW n, WsSearch* s) {
     w[k] = 0;
     s->fd = -1;
     pathsearch(wsext_list, wsext_primary, searchext, w, s);
-    return s->fd >= 0;
+    if (s->fd < 0) return false;
+    // what saves of it that were stopped left beside it goes
+    pfile_sweep(s->path);
+    return true;
 }
 
 namespace {
