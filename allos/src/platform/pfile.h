@@ -66,11 +66,12 @@ bool fdflushall(int fd);
 int fdlock(int fd, uint64_t off, uint64_t len, int mode);
 // ---- files written whole before they are named ----------------------------------------------
 // A new file that path will name once it is written: no process finds it
-// part-written under that name, and a crash leaves nothing of it behind.
-// Where the file system allows, it has no name at all until then; elsewhere
-// (and for a moment while it replaces another file) it has a temporary one
-// beside path, which it keeps locked while its writer lives: the next
-// pfile_sweep for path removes what a writer that died left.
+// part-written under that name, and a crash leaves nothing of it behind but
+// at most a temporary file beside path, which the next pfile_sweep for path
+// removes.  Until it is installed the file has no name where the file
+// system allows (POSIX systems), or a temporary one that goes with its last
+// handle (Windows); else, and between the two steps that replace a file, a
+// temporary one that sweeps leave alone while its writer lives.
 struct PfileNew {
     int fd;          // open to read and write
     bool named;      // tmp is the file's name

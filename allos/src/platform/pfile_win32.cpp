@@ -261,7 +261,8 @@ void pfile_sweep(const char* path) {
         if (len != PFILE_TEMPLEN || (e.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || wl + len >= 32768) continue;
         std::memcpy(widepath + wl, e.cFileName, (len + 1) * sizeof(wchar_t));
         // A file whose writer lives goes when it is closed already, and is
-        // not deleted again.
+        // not deleted again (one caught between the two steps of its install
+        // goes, and that install fails).
         DeleteFileW(reinterpret_cast<const wchar_t*>(widepath));
     } while (FindNextFileW(find, &e));
     FindClose(find);
