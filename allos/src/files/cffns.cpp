@@ -984,11 +984,11 @@ void quadfcopy() {
         if (p.z) tgt->h.propbits |= 1;
         if (!p.u) tgt->h.arch &= uint8_t(~4);   // characters as ⎕AV positions
         tgt->dirty = 1;
+        // a copy that fails goes (it never has its name); a resumed one
+        // keeps the components its earlier calls wrote (the file may be one
+        // the user tied and shares)
         cfbegin(2, AC_NONE);
         cfend(false);
-        // a copy that fails goes; a resumed one keeps the components its earlier
-        // calls wrote (the file may be one the user tied and shares)
-        cfopen_undo(tgt);
     }
     ProtectedLocal buf;
     protpush(&buf);

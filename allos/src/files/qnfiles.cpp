@@ -815,7 +815,7 @@ const char16_t* nname16(const char32_t* name) {
 bool nutf8(const char32_t* name, char* out) {
     UW n = 0;
     while (name[n]) n++;
-    W k = toutf8(name, 4, n, reinterpret_cast<uint8_t*>(out), NAMEUTF8 - 1, 0);
+    W k = toutf8(name, 4, n, reinterpret_cast<uint8_t*>(out), NAMEUTF8 - 1, UTF8_RAW);
     if (k < 0) {
         errno = EILSEQ;
         return false;

@@ -278,7 +278,7 @@ void releasehold(void* d) {
 
 // The name as UTF-8 for the system, and as UTF-16 for messages.
 void utf8path(const char32_t* name, char* out, UW cap) {
-    W n = toutf8(name, 4, std::char_traits<char32_t>::length(name), reinterpret_cast<uint8_t*>(out), cap - 1, 0);
+    W n = toutf8(name, 4, std::char_traits<char32_t>::length(name), reinterpret_cast<uint8_t*>(out), cap - 1, UTF8_RAW);
     if (n < 0) fail(ERR_DOMAIN, MSG_FILENAME, __LINE__);
     out[n] = 0;
 }

@@ -160,7 +160,7 @@ void readfile(const char* utf, W* value, ReadInfo* info) {
 
 // The record's name (a 4-byte character vector) as UTF-8 in out.
 bool utfname(const char32_t* s, UW n, char* out, UW cap) {
-    W k = toutf8(s, 4, n, reinterpret_cast<uint8_t*>(out), cap - 1, 0);
+    W k = toutf8(s, 4, n, reinterpret_cast<uint8_t*>(out), cap - 1, UTF8_RAW);
     if (k < 0) return false;
     out[k] = 0;
     return true;

@@ -14,6 +14,7 @@
 #include "exec/saveplace.h"
 #include "exec/startup.h"
 #include "format/utf.h"
+#include "memory/collect.h"
 #include "memory/memory.h"
 #include "memory/pockutil.h"
 #include "memory/wsinit.h"
@@ -88,7 +89,7 @@ void trimarg(const char32_t* arg, const char32_t** first, const char32_t** end) 
 
 }  // namespace
 
-int64_t ws_takename(const char32_t* first, const char32_t* end, char32_t* out) {
+int64_t ws_takename(const char32_t* first, const char32_t* end, char32_t* out, UW most) {
     UW n = UW(end - first), k = 0;
     bool bad = false;
     for (UW i = 0; i < n; i++) bad = bad || first[i] == ENDMARK;
@@ -99,12 +100,12 @@ int64_t ws_takename(const char32_t* first, const char32_t* end, char32_t* out) {
                 if (i + 2 >= n || first[i + 1] != U'"') bad = true;
                 i++;
             }
-            if (!bad && k < NAMEMAX) out[k++] = first[i];
+            if (!bad && k < most) out[k++] = first[i];
         }
     } else {
         for (UW i = 0; !bad && i < n; i++) {
             bad = first[i] == U' ';
-            if (k < NAMEMAX) out[k++] = first[i];
+            if (k < most) out[k++] = first[i];
         }
     }
     if (bad) {
@@ -118,12 +119,13 @@ int64_t ws_takename(const char32_t* first, const char32_t* end, char32_t* out) {
 namespace {
 
 // Append the primary workspace extension when the name has none: false after
-// printing "name too long" when the whole would not fit ⎕WSID, which holds
-// fewer than NAMEMAX characters (a longer name given is cut to NAMEMAX).
-bool withext(char32_t* name, UW* n) {
+// printing "name too long" when the whole would be longer than most
+// characters (a file to save must have fewer than NAMEMAX, a name for )WSID
+// may have NAMEMAX).
+bool withext(char32_t* name, UW* n, UW most = NAMEMAX - 1) {
     const char16_t* ext = extat(name, *n) >= 0 ? nullptr : wsext_primary(0);
     UW e = ext ? std::char_traits<char16_t>::length(ext) : 0;
-    if (*n + e >= NAMEMAX) {
+    if (*n + e > most) {
         ws_say("name too long\n");
         return false;
     }
@@ -187,14 +189,16 @@ void wsidprint() {
     if (!same(id, n, "CLEAR WS") && !same(id, n, "CONTINUE") && extat(id, n) < 0) ws_say(".");
 }
 
-// ⎕WSID becomes the name (which has its extension).
+// ⎕WSID becomes the name (which has its extension) as the commands set it:
+// a 4-byte character vector kept at that type, whose length the command
+// checked (it may be one longer than an assignment to ⎕WSID allows).
 void wsidset(const char32_t* name, UW n) {
-    slotrelease(&reg(REG_RIGHT).pocket);
     W* v = getarray(ET_WCHAR32, 1, n);
+    kindword(v) |= KW_KEEPTYPE;
     std::memcpy(pdata(v), name, n * sizeof(char32_t));
-    reg(REG_RIGHT) = RegisterSlot{A(v), 0, 0};
-    quadvarassign(SV_QWSID);
-    slotrelease(&reg(REG_RIGHT).pocket);
+    W held = A(v);
+    if (W* slot = quadvarslot_write(SV_QWSID)) std::swap(*slot, held);
+    _relpref(&held);
 }
 
 // ⎕WSID's value as it is stored, held in keep (the newest protected local)
@@ -336,7 +340,10 @@ bool ws_search(const char32_t* name, UW n, WsSearch* s) {
     w[k] = 0;
     s->fd = -1;
     pathsearch(wsext_list, wsext_primary, searchext, w, s);
-    return s->fd >= 0;
+    if (s->fd < 0) return false;
+    // what saves of it that were stopped left beside it goes
+    pfile_sweep(s->path);
+    return true;
 }
 
 namespace {
@@ -499,11 +506,16 @@ void cmd_wsid(char32_t* arg) {
         ws_say("\n");
         return;
     }
+    // a name that would be cut short is too long
     char32_t name[NAMEMAX + 8];
-    int64_t n = ws_takename(first, end, name);
+    int64_t n = ws_takename(first, end, name, NAMEMAX + 1);
     if (n < 0) return;
     UW len = UW(n);
-    if (!withext(name, &len)) return;
+    if (len > NAMEMAX) {
+        ws_say("name too long\n");
+        return;
+    }
+    if (!withext(name, &len, NAMEMAX)) return;
     ws_say("was ");
     wsidprint();
     ws_say("\n");
