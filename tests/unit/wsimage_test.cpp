@@ -2843,17 +2843,20 @@ TEST_F(SessionKept, ClearKeepsTheSessionNamespaceAndEverythingInIt) {
     sessionasmade();
 }
 
-// Read back apart, the image at path has a session record without its namespace.
-void nosessionin(const std::vector<uint8_t>& b) {
+// Read back apart, the image at path has a session record without its
+// namespace; its current namespace is its root when rootcur.
+void nosessionin(const std::vector<uint8_t>& b, bool rootcur = false) {
     ImageSource src{-1, b.data(), b.size(), false};
     ASSERT_EQ(wsloadcopy(&src, b.size()), 0);
     setspace(COPYSPACE);
     W* imagese = sessionns();
     W record = stateentry(SE_SESSION);
+    bool atroot = curns() == rootns();
     setspace(MAINSPACE);
     copyspace_free();
     EXPECT_EQ(imagese, nullptr);
     EXPECT_TRUE(isref(record));
+    if (rootcur) EXPECT_TRUE(atroot);
 }
 
 TEST_F(SessionKept, ASavedWorkspaceHoldsNoSessionAndALoadKeepsTheCurrentOne) {
@@ -3061,12 +3064,17 @@ TEST_F(SessionKept, SavingKeepsTheSessionNamespaceItselfAndTheCurrentNamespace) 
     ASSERT_EQ(runquiet(U"⎕SE.later←5"), 0u);
     EXPECT_TRUE(holds(U"5≡#.keep.later"));
     nosessionin(slurp(path));
-    // and with a namespace of the session current
+    // and with a namespace of the session current; the session's own child
+    // is left out of the image, where the root is current
     ASSERT_EQ(runquiet(U"⎕CS ⎕SE.sub"), 0u);
     ASSERT_EQ(wssave_ws(path.c_str(), SM_WSONLY), 0);
     EXPECT_TRUE(holds(U"⎕THIS≡⎕SE.sub"));
     EXPECT_TRUE(holds(U"⎕SE.sub≡#.keep.sub"));
-    ASSERT_EQ(runquiet(U"⎕CS '#' ⋄ ⎕EX 'keep' ⋄ ⎕SE.⎕EX 'later'"), 0u);
+    ASSERT_EQ(runquiet(U"'⎕SE.kid' ⎕NS '' ⋄ ⎕CS ⎕SE.kid"), 0u);
+    ASSERT_EQ(wssave_ws(path.c_str(), SM_WSONLY), 0);
+    EXPECT_TRUE(holds(U"⎕THIS≡⎕SE.kid"));
+    nosessionin(slurp(path), true);
+    ASSERT_EQ(runquiet(U"⎕CS '#' ⋄ ⎕EX 'keep' ⋄ ⎕SE.⎕EX 'later' 'kid'"), 0u);
     sessionasmade();
 }
 

@@ -251,6 +251,12 @@ struct SiHooks {
     void (*profenter)(W* frame);
     void (*profleave)(W* frame);
     void (*profline)(W* frame, W line);
+    // The profiler's position of each APL thread: kept under the number of
+    // the thread that gives way, taken up (or built) for the one that runs,
+    // ended with a thread destroyed.
+    void (*profaway)(W tid);
+    void (*profto)(W tid);
+    void (*profgone)(W tid);
     // Monitor: thread CPU and elapsed times in milliseconds, and the 4-integer
     // counter record of a line of the function (null when not monitored).
     uint64_t (*cputime)();

@@ -303,6 +303,7 @@ void thr_destroy(W index) {
     // Its frames go, giving their names back, down to its base frame.
     thr_onframes(index, popthread, nullptr);
     W* t = P(keep.pocket);
+    if (sihooks.profgone) sihooks.profgone(t[THR_TID]);
     future_abandon(t);
     if (t[THR_SEM]) pwake_close(t[THR_SEM] - 1);
     t[THR_SEM] = 0;

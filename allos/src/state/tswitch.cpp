@@ -267,6 +267,7 @@ void thr_switch(W s) {
 W thr_rotate(bool startpending) {
     W n = thr_count();
     if (n < 2) return 0;
+    if (sihooks.profaway) sihooks.profaway(thr_curtid());
     si_swaplocals(0);
     thr_unsplice();
     exchange(thr_at(0), thr_at(1));
@@ -276,6 +277,7 @@ W thr_rotate(bool startpending) {
     if (thr_at(n - 1)[THR_STATE] == THS_EXITING) thr_destroy(n - 1);
     thr_splice();
     si_swaplocals(1);
+    if (sihooks.profto) sihooks.profto(thr_curtid());
     W* b = runningthread();
     if (startpending && b[THR_STATE] == THS_PENDING && !(b[THR_FLAGS] & THF_PAUSED)) thr_start();
     return W(++switches);

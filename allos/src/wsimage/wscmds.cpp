@@ -406,6 +406,16 @@ bool loadfound(WsSearch* s) {
     return true;
 }
 
+// A workspace just loaded that )CONTINUE saved was running then: it starts
+// afresh, its state indicator cut back, and its ⎕LX is not run.  true then.
+bool continued() {
+    W& flags = stateentry(SE_STATEFLAGS);
+    if (!(flags & SF_CONTINUED)) return false;
+    flags &= ~SF_CONTINUED;
+    si_cutback(1);
+    return true;
+}
+
 // )LOAD or )XLOAD of the kept request: the search, the load.
 void loadrequest() {
     // kept while searches waiting on their functions let go first
@@ -415,7 +425,7 @@ void loadrequest() {
         return;
     }
     auto load = [] {
-        if (loadfound(&s)) lxpending = loadreq.kind;
+        if (loadfound(&s)) lxpending = continued() ? 0 : loadreq.kind;
     };
     if (runnow_waiting()) runnow_leave(load);
     load();
@@ -451,7 +461,7 @@ int32_t loadfromcode() {
     // interpreter goes on at the top level, running the new ⎕LX.
     if (code) aplerror(ERR_DOMAIN, -code, 0, "qsys", __LINE__);
     wsidfromfile(&codeload);
-    lxpending = 1;
+    lxpending = !continued();
     // the state indicator it brought stays when the top level resumes it
     if (saveplace_waiting()) abort_toplevel(-1);
     aplerror(ERR_QUIET, 0, 0, "qsys", __LINE__);
@@ -620,7 +630,10 @@ void cmd_continue(char32_t* arg) {
     ProtectedLocal old;
     wsidhold(&old);
     wsidset(name, n);
-    if (!savereport(path)) {
+    stateentry(SE_STATEFLAGS) |= SF_CONTINUED;
+    bool saved = savereport(path);
+    stateentry(SE_STATEFLAGS) &= ~SF_CONTINUED;
+    if (!saved) {
         wsidback(&old);
         return;
     }

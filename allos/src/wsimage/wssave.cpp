@@ -369,7 +369,9 @@ int wssave_copy(const char* path, uint8_t kind, UW base, bool withsi, int (*prep
     errclean_push(&copyguard, dropcopy, nullptr);
     setspace(COPYSPACE);
     if (!withsi) dropsi();
-    // the session namespace is the session's, never the image's
+    // the session namespace is the session's, never the image's: with one
+    // of its spaces current the image has its root current
+    if (W* root = rootns(); root && nswithin(curns(), sessionns())) nssetcur(root);
     se_release();
     code = prepare ? prepare(data) : 0;
     // values of blocks whose last holders were cut back come into the copy
