@@ -142,21 +142,27 @@ bool nestedactivation(W* f) {
     return false;
 }
 
+// Names are compared as 0-ended strings, so that neither is read past its end.
+bool samename(const char16_t* a, const char16_t* b) {
+    while (*a && *a == *b) a++, b++;
+    return *a == *b;
+}
+
 // Find or make the record of the function of frame f under the current one
 // and make it current.
 void findrec(W* f) {
     char16_t name[512];
     UW n = fullname(f, name, 512);
+    name[n] = 0;
     Rec** list = prof.cur ? &prof.cur->child : &prof.top;
     int32_t caller = prof.cur ? prof.line : -1;
     Rec* r = *list;
     for (; r; r = r->next)
-        if (r->callerline == caller && !std::memcmp(r->name, name, n * 2) && !r->name[n]) break;
+        if (r->callerline == caller && samename(r->name, name)) break;
     if (!r) {
         r = static_cast<Rec*>(heapalloc(nullptr, sizeof(Rec) + n * 2));
         std::memset(r, 0, sizeof(Rec));
-        std::memcpy(r->name, name, n * 2);
-        r->name[n] = 0;
+        std::memcpy(r->name, name, (n + 1) * 2);
         r->parent = prof.cur;
         r->callerline = caller;
         r->next = *list;
@@ -595,11 +601,6 @@ void treerows(Snap* list, int32_t callerline, int32_t depth) {
             treerows(s->child, i, depth + 2);
         }
     }
-}
-
-bool samename(const char16_t* a, const char16_t* b) {
-    while (*a && *a == *b) a++, b++;
-    return *a == *b;
 }
 
 // Whether s or an ancestor was called from line i of a record of s's name.
