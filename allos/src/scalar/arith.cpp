@@ -38,6 +38,11 @@ int scald_declineall;
 // Declined by the vector driver when nonzero (scald.cpp).
 bool scaldyadic(int code);
 
+W* runresult(uint32_t t, uint32_t rank, UW count) {
+    UW spare = t == ET_BOOL ? 64 : 8 / typeinfo[t].bytes + 1;
+    return getarray(t, rank, count + spare);
+}
+
 void tolload(bool needed) {
     if (!needed) return;
     tolinuse = curct();

@@ -420,6 +420,7 @@ void si_branch() {
             si_pop();
             continue;
         case FC_MARKER:
+            if (sessionbase(f)) return;
             if (hastag(f, TAG_DFN)) {
                 if (!(f[DF_FLAGS] & DFF_SUSPENDED)) fail(ERR_SYNTAX, 0, 1075);
                 dfnresume(target);

@@ -81,6 +81,11 @@ enum : uint32_t {
 constexpr uint32_t TAG_DFN = frametag(FC_MARKER, MK_DFN);            // 0x5145
 constexpr uint32_t TAG_BYTECODE = frametag(FC_MARKER, MK_BYTECODE);  // 0x5CB5
 constexpr uint32_t TAG_THREADREC = frametag(FC_MARKER, MK_THREAD);   // 0x5495
+// A thread's base frame at which the thread stopped at the session, its
+// function gone with an error: the chain ends there, and the session's lines
+// run on it as on thread 0's base frame.
+constexpr uint32_t KW_SESSIONBASE = 1u << 16;
+inline bool sessionbase(W* f) { return hastag(f, TAG_THREADREC) && (kindword(f) & KW_SESSIONBASE); }
 
 // Function-call frame words.
 enum : int {

@@ -318,6 +318,13 @@ void thr_destroy(W index) {
     protdrop(&keep);
 }
 
+void thr_keepbase() {
+    W* base = record(6, 1);
+    kindword(base) |= KW_SESSIONBASE;
+    rootarea[RW_SIHEAD] = A(base);
+    runningthread()[THR_STATE] = THS_SUSPENDED;
+}
+
 // ---- joining state indicators ---------------------------------------------------------------
 
 W si_fndepth(W* f) {
@@ -338,7 +345,7 @@ void thr_splice() {
     W* end = sitop();
     if (!r || !end) return;
     end = chainend(end);
-    while (isthreadbase(end) && isref(r[THR_PARENT])) {
+    while (isthreadbase(end) && !sessionbase(end) && isref(r[THR_PARENT])) {
         W* p = P(r[THR_PARENT]);
         if (!isref(p[THR_SIHEAD])) break;
         // The join point: below the function frames the parent made after

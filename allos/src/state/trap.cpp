@@ -587,7 +587,7 @@ int trap_cutback(int mode) {
     for (W v = rootarea[RW_SIHEAD]; isref(v); v = P(v)[F_LINK]) {
         W* f = P(v);
         uint32_t c = pclass(f), sub = fsubkind(f);
-        if (c == FC_BASE) {
+        if (c == FC_BASE || sessionbase(f)) {
             si_cutback(v);   // the value was global
             return 1;
         }
