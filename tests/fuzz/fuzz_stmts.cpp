@@ -1,6 +1,8 @@
-// libFuzzer target: the input's bytes choose generated statements (a
-// variable of every element type, then statements while the bytes last),
-// which run at the session, then )CLEAR.
+// libFuzzer target: the input's bytes choose generated statements, which
+// run at the session after the lines that set up their variables, then
+// )CLEAR.  The set-up and the choices after the last byte come from a
+// pseudo-random sequence seeded by the bytes, so that a short input still
+// makes a few statements.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -10,9 +12,11 @@
 #include "vocab.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    constexpr int FEWEST = 8;
     Chooser c = chooser_bytes(data, size);
-    std::u32string lines = stmt_prelude(c);
-    while (c.left) lines += stmt_line(c) + U"\n";
+    Chooser setup = chooser_seeded(c.state);
+    std::u32string lines = stmt_prelude(setup);
+    for (int n = 0; c.left || n < FEWEST; n++) lines += stmt_line(c) + U"\n";
     std::string text = utf8(lines);
     fuzz_session(reinterpret_cast<const uint8_t*>(text.data()), text.size());
     return 0;

@@ -224,6 +224,8 @@ void start() {
 // leak checks would report; libFuzzer's own check would also run every input
 // that allocates a second time.
 extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
+// An undefined-behaviour report says where it came from.
+extern "C" const char* __ubsan_default_options() { return "print_stacktrace=1"; }
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     static std::vector<char*> args;
     args.assign(*argv, *argv + *argc);

@@ -13,8 +13,7 @@ using Text = std::u32string;
 
 uint32_t below(Chooser& c, uint32_t n) {
     if (n <= 1) return 0;
-    if (c.bytes) {
-        if (!c.left) return 0;
+    if (c.left) {
         uint32_t v = *c.bytes++;
         c.left--;
         if (n > 256 && c.left) {
@@ -409,7 +408,12 @@ Text statement(Chooser& c) {
 
 }  // namespace
 
-Chooser chooser_bytes(const uint8_t* data, size_t size) { return Chooser{data, size, 0}; }
+Chooser chooser_bytes(const uint8_t* data, size_t size) {
+    // FNV-1a of the bytes seeds what comes after them
+    uint64_t h = 14695981039346656037ull;
+    for (size_t i = 0; i < size; i++) h = (h ^ data[i]) * 1099511628211ull;
+    return Chooser{data, size, h};
+}
 Chooser chooser_seeded(uint64_t seed) { return Chooser{nullptr, 0, seed}; }
 
 std::u32string stmt_prelude(Chooser& c) {

@@ -16,11 +16,11 @@
 #include <string>
 
 // Where the choices come from: the bytes of a fuzzer's input while they
-// last (then always the first choice), or without bytes a pseudo-random
-// sequence from a seed.
+// last, then a pseudo-random sequence seeded by those bytes; or a
+// pseudo-random sequence from a seed alone.
 struct Chooser {
     const uint8_t* bytes;
-    size_t left;
+    size_t left;      // bytes not yet used
     uint64_t state;
 };
 Chooser chooser_bytes(const uint8_t* data, size_t size);
