@@ -34,6 +34,11 @@ namespace {
 const uint8_t* at;
 const uint8_t* end;
 bool cleared;   // )CLEAR has been handed over for this input
+// The session's own prompt is told from the other readers (the ∇ editor,
+// ⍞) by how far below fuzz_session's frame the callback runs: each input's
+// first read is at that prompt.
+const char* base;
+intptr_t promptdepth;
 char32_t line[LINEIMAGE];
 LineRecord rec;
 // Back in fuzz_session once the input and its )CLEAR have run.
@@ -105,11 +110,15 @@ void fillkeys() {
     if (ioctl(0, FIONREAD, &n) == 0 && n == 0 && write(keyfill, "\n", 1) != 1) std::perror("quorel fuzz: input");
 }
 
-// The line-input callback.  The stack it leaves for the jump back holds
-// only the interpreter's frames, which an APL error leaves the same way.
+// The line-input callback.  Once the lines have run out, a reader other
+// than the session's prompt finds the input ended (the ∇ editor fixes its
+// function, ⍞ fails); the prompt gets )CLEAR, then the jump back, which
+// leaves only the frames of the top level.
 LineRecord* feed() {
     linestart = nowms();
     fillkeys();
+    intptr_t depth = base - static_cast<const char*>(__builtin_frame_address(0));
+    if (promptdepth < 0) promptdepth = depth;
     if (at < end) {
         LineRecord* r = nextline();
         if (echo) {
@@ -118,8 +127,7 @@ LineRecord* feed() {
         }
         return r;
     }
-    // running code that asks for more: the input has ended
-    if (inexec) return nullptr;
+    if (depth != promptdepth || inexec) return nullptr;
     if (!cleared) {
         cleared = true;
         return settext(U")CLEAR", 6);
@@ -247,6 +255,8 @@ void fuzz_session(const uint8_t* data, size_t size) {
     at = data;
     end = data + size;
     cleared = false;
+    base = static_cast<const char*>(__builtin_frame_address(0));
+    promptdepth = -1;
     // what the session does before its first read counts as that line's
     linestart = nowms();
     if (!setjmp(finished)) enter_parseloop();
