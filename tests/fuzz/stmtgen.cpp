@@ -45,29 +45,14 @@ bool leftout(const Text& name) {
     return false;
 }
 
-struct Words {
-    std::vector<Text> functions, monadicops, dyadicops, sysfns, sysvars, niladics, sysops;
-    std::vector<int32_t> ibeams;
-};
-
-const Words& words() {
-    static Words w;
+// The vocabulary less the system names left out.
+const Vocab& words() {
+    static Vocab w;
     static bool made = false;
     if (made) return w;
     made = true;
-    const Vocab& v = vocab();
-    w.functions = v.functions;
-    w.monadicops = v.monadicops;
-    w.dyadicops = v.dyadicops;
-    w.ibeams = v.ibeams;
-    auto keep = [](const std::vector<Text>& from, std::vector<Text>& to) {
-        for (const Text& s : from)
-            if (!leftout(s)) to.push_back(s);
-    };
-    keep(v.sysfns, w.sysfns);
-    keep(v.sysvars, w.sysvars);
-    keep(v.niladics, w.niladics);
-    keep(v.sysops, w.sysops);
+    w = vocab();
+    for (std::vector<Text>* list : {&w.sysfns, &w.sysvars, &w.niladics, &w.sysops}) std::erase_if(*list, leftout);
     return w;
 }
 
@@ -210,7 +195,7 @@ Text operand(Chooser& c, int depth) {
 Text dfnbody(Chooser& c, int depth, bool op);
 
 Text function(Chooser& c, int depth) {
-    const Words& w = words();
+    const Vocab& w = words();
     if (depth <= 0) return pick(c, w.functions);
     switch (below(c, 12)) {
     case 0:
@@ -252,7 +237,7 @@ Text variable(Chooser& c) {
 // A value: leaves of every kind under functions, indexing, member access
 // and execute.
 Text array(Chooser& c, int depth) {
-    const Words& w = words();
+    const Vocab& w = words();
     if (depth <= 0) {
         switch (below(c, 6)) {
         case 0: return variable(c);
@@ -382,7 +367,7 @@ Text definedfn(Chooser& c) {
 Text target(Chooser& c) { return U"v" + integer(between(c, 0, 3)); }
 
 Text statement(Chooser& c) {
-    const Words& w = words();
+    const Vocab& w = words();
     switch (below(c, 16)) {
     case 0: return target(c) + U"←" + array(c, 3);
     case 1: return target(c) + U"[" + array(c, 1) + U"]←" + array(c, 2);
