@@ -75,13 +75,14 @@ LineRecord* settext(const char32_t* s, int64_t n) {
     return &rec;
 }
 
-// A system command that starts a shell: the fuzzer must not run what it makes up.
+// A system command that starts a shell: the fuzzer must not run what it
+// makes up.  The command's name is the run of letters after the ")".
 bool shellcommand(const char32_t* s, int64_t n) {
     int64_t i = 0;
     while (i < n && s[i] == U' ') i++;
     if (i == n || s[i] != U')') return false;
     std::u32string word;
-    for (i++; i < n && s[i] != U' '; i++) word += char32_t(s[i] | 0x20);
+    for (i++; i < n && (s[i] | 0x20) >= U'a' && (s[i] | 0x20) <= U'z'; i++) word += char32_t(s[i] | 0x20);
     return word == U"sh" || word == U"cmd";
 }
 
