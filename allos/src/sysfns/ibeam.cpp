@@ -516,6 +516,8 @@ int ibeamrule(int32_t number) {
     return e ? e->rule : -1;
 }
 
+bool ibeamexists(int32_t number) { return findbeam(mainbeams, number) || findbeam(xbeams, number); }
+
 void ibeamvalence(int flags) {
     if ((flags & IBV_MONADIC) && left()) ibeamerr(ERR_SYNTAX, MSG_NOLEFT, 10);
     if ((flags & IBV_DYADIC) && !left()) ibeamerr(ERR_SYNTAX, MSG_NEEDLEFT, 11);
