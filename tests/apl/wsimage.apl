@@ -100,6 +100,15 @@ alpha.vws saved TIME
 DIR/alpha.vws saved TIME
       )LOAD ./alpha.vws
 DIR/alpha.vws saved TIME
+      ⍝ a name with a character beyond U+10FFFF names no file: not the one of U+10000 either
+      v←1 ⋄ ⎕SAVE ⎕UCS 65536
+1
+      v←2 ⋄ ⎕WSID←320⎕DR 1114112
+      )SAVE
+unacceptable char
+      ⎕LOAD ⎕UCS 65536
+      v
+1
       ⍝ an image of an older revision: brought up to date when its step is
       ⍝ known, else refused with nothing changed
       v←⍳5 ⋄ ⎕FX 'r←sq y' 'r←y×y'

@@ -1225,6 +1225,23 @@ void cftrans(int32_t n) {
     result() = A(mkint(was));
 }
 
+void cfbeamties(int32_t) {
+    W w = right();
+    if (isref(w) && isarray(P(w)) && pocketcount(P(w)) != 1) fail(ERR_LENGTH, CM_BADRIGHT, __LINE__);
+    int64_t v;
+    if (!isref(w) || !isarray(P(w)) || !cfint(P(w), 0, &v)) fail(ERR_DOMAIN, CM_BADRIGHT, __LINE__);
+    if (v < 0 || (v && !cftie_find(v))) fail(ERR_CFTIE, CM_NOTIE, __LINE__);
+    int32_t lost = 0;
+    for (TieRecord& t : cftable) {
+        if (t.tie <= 0 || (v && t.tie != v)) continue;
+        PnfsStat held, named;
+        char u[NAMEUTF8];
+        lost += pnfs_fstat(t.fd, &held) != 0 || !nutf8(cf_name(&t), u) || pnfs_stat(u, true, &named) != 0 ||
+                held.device != named.device || held.inode != named.inode;
+    }
+    if (resultwanted()) result() = A(mkint(lost));
+}
+
 W* quadfnums() {
     UW n = 0;
     for (const TieRecord& t : cftable) n += t.tie > 0;

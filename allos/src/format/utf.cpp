@@ -226,6 +226,33 @@ UW widecount(W* array) {
     }
 }
 
+int utf16_put(uint32_t c, char16_t* d) {
+    if (c < 0x10000) return d[0] = char16_t(c), 1;
+    if (c > 0x10FFFF) return 0;
+    d[0] = char16_t(0xD800 | (c - 0x10000) >> 10);
+    d[1] = char16_t(0xDC00 | (c & 0x3FF));
+    return 2;
+}
+
+int utf16_show(uint32_t c, char16_t* d) {
+    int n = utf16_put(c, d);
+    if (!n) d[0] = u'\uFFFD', n = 1;
+    return n;
+}
+
+size_t utf16_text(char16_t* dst, size_t cap, const char32_t* s, size_t n) {
+    size_t w = 0;
+    for (size_t i = 0; i < n; i++) {
+        char16_t u[2];
+        int k = utf16_put(s[i], u);
+        if (!k || w + size_t(k) >= cap) return SIZE_MAX;
+        for (int j = 0; j < k; j++) dst[w++] = u[j];
+    }
+    if (w >= cap) return SIZE_MAX;
+    dst[w] = 0;
+    return w;
+}
+
 UW towide(char16_t* dst, UW cap, const void* src, UW count, uint32_t type, int pairs) {
     switch (type) {
     case ET_CHAR8:
@@ -244,17 +271,11 @@ UW towide(char16_t* dst, UW cap, const void* src, UW count, uint32_t type, int p
         const uint32_t* s = static_cast<const uint32_t*>(src);
         UW w = 0;
         for (UW i = 0; i < count; i++) {
-            uint32_t c = s[i];
-            if (c < 0x10000) {
-                if (w + 1 > cap) break;
-                dst[w++] = char16_t(c);
-                continue;
-            }
-            // beyond U+10FFFF no pair can stand for it
-            if (!pairs || c > 0x10FFFF) aplerror(ERR_DOMAIN, 0, 0, "utf", __LINE__);
-            if (w + 2 > cap) break;
-            dst[w++] = char16_t(0xD800 | (((c - 0x10000) >> 10) & 0x3FF));
-            dst[w++] = char16_t(0xDC00 | (c & 0x3FF));
+            char16_t u[2];
+            int n = utf16_put(s[i], u);
+            if (!n || (n == 2 && !pairs)) aplerror(ERR_DOMAIN, 0, 0, "utf", __LINE__);
+            if (w + UW(n) > cap) break;
+            for (int k = 0; k < n; k++) dst[w++] = u[k];
         }
         return w;
     }

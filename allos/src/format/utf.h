@@ -8,6 +8,7 @@
 // compaction relocates: a register slot, a protected local or a root word.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "memory/pocket.h"
@@ -71,6 +72,17 @@ W* utf8_namevector(const uint8_t* text, UW len);
 W fromutf8name(const uint8_t* bytes, UW len, void* dst, int width, UW cap);
 
 // ---- UTF-16 -----------------------------------------------------------------------
+// Code point c as UTF-16 into d (room for two units): the units written, a
+// surrogate pair above U+FFFF; 0, nothing written, above U+10FFFF, where no
+// pair can stand for it.  Every writer of UTF-16 goes through it.
+int utf16_put(uint32_t c, char16_t* d);
+// The same for text that is only shown: a code point with no UTF-16 form
+// shows as U+FFFD.
+int utf16_show(uint32_t c, char16_t* d);
+// The n code points at s as 0-ended UTF-16 in dst (cap units, the 0
+// among them): the units before the 0; SIZE_MAX when one of them has no
+// UTF-16 form or they do not fit.
+size_t utf16_text(char16_t* dst, size_t cap, const char32_t* s, size_t n);
 // UTF-16 units a character array may need: the count for types 0, 7 and 8,
 // twice the count for type 9, 0 for any other type.
 UW widecount(W* array);

@@ -215,9 +215,10 @@ long encodelines(W* value, W enc, W lineend) {
         if (enc == ENC_UTF16 || be) {
             if (j == 0) unit(0xFEFF);
             for (UW i = 0; i < len; i++) {
-                uint32_t c = charbuf[i];
-                if (c >= 0x10000) unit(0xD800 + ((c - 0x10000) >> 10)), c = 0xDC00 + (c & 0x3FF);
-                unit(c);
+                char16_t units[2];
+                int k = utf16_put(charbuf[i], units);
+                if (!k) return -1;
+                for (int m = 0; m < k; m++) unit(units[m]);
             }
             if (lineend == LE_CRLF) unit('\r');
             unit('\n');

@@ -113,6 +113,9 @@ enum : int {
 constexpr uint32_t FFK_STOPPED = 1u << 17;   // stopped at by the last cut to the suspension
 constexpr uint32_t FFK_PUSHED = 1u << 29;
 constexpr uint32_t FFK_RESUMED = 1u << 18;   // resumed at its line: that line's stop does not fire again
+// The traditional function was called without a left argument (900⌶); a
+// compiled call's frame carries it too.
+constexpr uint32_t FFK_MONADIC = 1u << 19;
 
 // Context frame words.
 enum : int { CF_LEFT = 4, CF_RIGHT = 5, CF_FNREG = 6, CF_TOKEN = 8, CF_FLAGS = 9, CTXFRAMEWORDS = 12 };

@@ -134,20 +134,13 @@ bool withext(char32_t* name, UW* n, UW most = NAMEMAX - 1) {
     return true;
 }
 
-// UTF-8 form of a name for the system; false when it does not fit.
-bool native(const char32_t* s, UW n, char* out, size_t cap) {
+// UTF-8 form of a name for the system: 1; 0 when it does not fit, -1 when
+// a character of it has no UTF-16 form, so that no file has that name
+// (there is room for the units of any name).
+int native(const char32_t* s, UW n, char* out, size_t cap) {
     char16_t w[2 * NAMEMAX + 600];
-    UW k = 0;
-    for (UW i = 0; i < n; i++) {
-        char32_t c = s[i];
-        if (k + 2 >= sizeof w / 2) return false;
-        if (c > 0xFFFF) {
-            w[k++] = char16_t(0xD800 + ((c - 0x10000) >> 10));
-            w[k++] = char16_t(0xDC00 + ((c - 0x10000) & 0x3FF));
-        } else {
-            w[k++] = char16_t(c);
-        }
-    }
+    size_t k = utf16_text(w, sizeof w / 2, s, n);
+    if (k == SIZE_MAX) return -1;
     return native_from16(w, k, out, cap) != SIZE_MAX;
 }
 
@@ -327,18 +320,9 @@ int searchext(const char16_t* name, const char16_t* ext, void* data) {
 
 bool ws_search(const char32_t* name, UW n, WsSearch* s) {
     char16_t w[2 * NAMEMAX + 4];
-    UW k = 0;
-    for (UW i = 0; i < n; i++) {
-        char32_t c = name[i];
-        if (c > 0xFFFF) {
-            w[k++] = char16_t(0xD800 + ((c - 0x10000) >> 10));
-            w[k++] = char16_t(0xDC00 + ((c - 0x10000) & 0x3FF));
-        } else {
-            w[k++] = char16_t(c);
-        }
-    }
-    w[k] = 0;
     s->fd = -1;
+    // a name that has no UTF-16 form names no file
+    if (utf16_text(w, sizeof w / 2, name, n) == SIZE_MAX) return false;
     pathsearch(wsext_list, wsext_primary, searchext, w, s);
     if (s->fd < 0) return false;
     // what saves of it that were stopped left beside it goes
@@ -570,8 +554,8 @@ void cmd_save(char32_t* arg) {
     }
     int mode = onlyse.value ? SM_ONLYSE : andse.value ? SM_ANDSE : SM_WSONLY;
     char path[4 * NAMEMAX + 8];
-    if (!native(target, n, path, sizeof path)) {
-        ws_say("name too long\n");
+    if (int r = native(target, n, path, sizeof path); r <= 0) {
+        ws_say(r < 0 ? "unacceptable char\n" : "name too long\n");
         return;
     }
     if (!force.value) {
@@ -580,7 +564,7 @@ void cmd_save(char32_t* arg) {
         UW k = wsidtext(id, NAMEMAX);
         char idpath[4 * NAMEMAX + 8];
         if (pfile_mtime(path, &theirs) &&
-            (!native(id, k, idpath, sizeof idpath) || !pfile_mtime(idpath, &mine) || mine != theirs)) {
+            (native(id, k, idpath, sizeof idpath) <= 0 || !pfile_mtime(idpath, &mine) || mine != theirs)) {
             ws_say("Not saved, this ws is ");
             wsidprint();
             ws_say(". Use -force to overwrite");
@@ -626,7 +610,7 @@ void cmd_continue(char32_t* arg) {
     char32_t name[NAMEMAX + 8] = U"CONTINUE";
     UW n = 8;
     char path[4 * NAMEMAX + 8];
-    if (!withext(name, &n) || !native(name, n, path, sizeof path)) return;
+    if (!withext(name, &n) || native(name, n, path, sizeof path) <= 0) return;
     ProtectedLocal old;
     wsidhold(&old);
     wsidset(name, n);
