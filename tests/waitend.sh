@@ -84,11 +84,13 @@ check "a wait on input that ends later" 2 ""
 fifo=$dir/in
 mkfifo "$fifo"
 # term NAME EXPECTED LINES...: '1+2' and the lines through an open pipe,
-# then SIGTERM once the 3 has come out (timeout hands it on).
+# then SIGTERM once the 3 has come out.  timeout hands it on to the
+# interpreter alone (--foreground): else it sends it to its process group as
+# well, and a second request ends the interpreter at once, as it should.
 term() {
   local name=$1 expected=$2
   shift 2
-  timeout -s KILL 20 "${bin[@]}" "${D[@]}" -q < "$fifo" > "$dir/out" 2>&1 &
+  timeout --foreground -s KILL 20 "${bin[@]}" "${D[@]}" -q < "$fifo" > "$dir/out" 2>&1 &
   local pid=$!
   exec 7> "$fifo"
   printf '%s\n' '1+2' "$@" >&7
