@@ -611,11 +611,21 @@ void structure(uint8_t* p, W at) {
     }
 }
 
+// A token that may stand in a list of targets left of the arrow: a name,
+// a blank run, the arrow itself.
+bool targettoken(const uint8_t* p) {
+    uint8_t c = *p;
+    return c >= TK_NAME || (c == TK_LONG && p[-3] == TK_NAME) || c == TK_BLANKS || c == TK_ASSIGN;
+}
+
 // One token at the read position.
 void action() {
     uint8_t* p = readpos();   // valid until the first call that may allocate
     W at = W(p - linebase());
     uint8_t c = *p;
+    // Any token but a name ends the targets that an assignment's arrow has
+    // read so far (2 a←x); in parentheses ((a ns.b)←x) they end there.
+    if (execflags[XF_TARGET] && reg(REG_LEFT).pocket && !targettoken(p) && !intargetlist()) execflags[XF_TARGET] = 0;
     itemreg() = c;
     readpos() = p - 1;
     switch (c) {
