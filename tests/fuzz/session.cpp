@@ -33,7 +33,8 @@ namespace {
 // The input being run and where the next line starts.
 const uint8_t* at;
 const uint8_t* end;
-bool cleared;   // )CLEAR has been handed over for this input
+bool cleared;   // )CLEAR has been handed over at the session's prompt
+bool told;      // the input's end has been told to a reader away from that prompt
 // The session's own prompt is told from the other readers (the ∇ editor,
 // ⍞) by how far below fuzz_session's frame the callback runs: each input's
 // first read is at that prompt.
@@ -111,16 +112,19 @@ void fillkeys() {
     if (ioctl(0, FIONREAD, &n) == 0 && n == 0 && write(keyfill, "\n", 1) != 1) std::perror("quorel fuzz: input");
 }
 
-// The line-input callback.  Once the lines have run out, a reader other
-// than the session's prompt finds the input ended (the ∇ editor fixes its
-// function, ⍞ fails); the prompt gets )CLEAR, then the jump back, which
-// leaves only the frames of the top level.
+// The line-input callback.  Once the lines have run out, the session's
+// prompt gets )CLEAR, then the jump back, which leaves only the frames of
+// the top level.  Running code (⍞) finds the input ended; so does a reader
+// away from that prompt (the ∇ editor fixes its function), and one that
+// asks again (the prompt of a nested run, whose session would ask for ever)
+// gets )CLEAR, which leaves that run.  Such answers leave the line's clock
+// running, so that readers that go on asking are interrupted.
 LineRecord* feed() {
-    linestart = nowms();
     fillkeys();
     intptr_t depth = base - static_cast<const char*>(__builtin_frame_address(0));
     if (promptdepth < 0) promptdepth = depth;
     if (at < end) {
+        linestart = nowms();
         LineRecord* r = nextline();
         if (echo) {
             for (int64_t i = 0; i < r->count; i++) charoutput(r->text[i]);
@@ -128,13 +132,18 @@ LineRecord* feed() {
         }
         return r;
     }
-    if (depth != promptdepth || inexec) return nullptr;
-    if (!cleared) {
-        cleared = true;
-        return settext(U")CLEAR", 6);
+    if (inexec) return nullptr;
+    if (depth == promptdepth) {
+        if (!cleared) {
+            cleared = true;
+            linestart = nowms();
+            return settext(U")CLEAR", 6);
+        }
+        linestart = 0;
+        std::longjmp(finished, 1);
     }
-    linestart = 0;
-    std::longjmp(finished, 1);
+    told = !told;
+    return told ? nullptr : settext(U")CLEAR", 6);
 }
 
 void dropchar(char32_t) {}
@@ -255,7 +264,7 @@ void fuzz_session(const uint8_t* data, size_t size) {
     }
     at = data;
     end = data + size;
-    cleared = false;
+    cleared = told = false;
     base = static_cast<const char*>(__builtin_frame_address(0));
     promptdepth = -1;
     // what the session does before its first read counts as that line's

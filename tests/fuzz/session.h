@@ -4,8 +4,9 @@
 // The lines reach the top level through the line-input callback, decoded as
 // the key reader decodes piped input (UTF-8; a line ends at LF or CR;
 // control characters other than NUL and tab dropped; a line cut at the line
-// image's length).  Input that running code asks for (⍞, ⎕) once the lines
-// have run out finds none; ⎕SH ⎕CMD )SH and )CMD are refused.  The
+// image's length).  Once the lines have run out, ⍞ and the ∇ editor find
+// the input ended and the session's prompt gets )CLEAR (see feed in
+// session.cpp); ⎕SH ⎕CMD )SH and )CMD are refused.  The
 // session's output is dropped unless QUOREL_FUZZ_ECHO is set, which also
 // shows each line after its prompt.  QUOREL_DFLAGS=S runs under the
 // relocation stress mode, as the test suites take it.
