@@ -161,6 +161,25 @@ bool deleteonclose(HANDLE h, bool yes) {
     return SetFileInformationByHandle(h, FileDispositionInfo, &d, sizeof d);
 }
 
+// A file kept open after it takes its name (a component file stays tied)
+// goes on under a handle without delete access: one that has it keeps
+// every later open of the file that does not share deletion (a native tie of
+// it, say) out.  The descriptor's number stays; its offset is not used, as
+// every read and write names its own.
+void reopenplain(int fd, const char16_t* path) {
+    HANDLE h = CreateFileW(reinterpret_cast<const wchar_t*>(path), GENERIC_READ | GENERIC_WRITE,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return;
+    int nfd = _open_osfhandle(reinterpret_cast<intptr_t>(h), 0);
+    if (nfd < 0) {
+        CloseHandle(h);
+        return;
+    }
+    _dup2(nfd, fd);
+    _close(nfd);
+}
+
 // The errno value callers tell a failure by, as on POSIX.
 int errnofor(DWORD e) {
     return e == ERROR_ALREADY_EXISTS || e == ERROR_FILE_EXISTS           ? EEXIST
@@ -226,6 +245,7 @@ bool pfile_install(PfileNew* f, const char* path, bool keep) {
         if (MoveFileExW(reinterpret_cast<const wchar_t*>(wide), reinterpret_cast<const wchar_t*>(widepath),
                         (keep ? 0 : MOVEFILE_REPLACE_EXISTING) | MOVEFILE_WRITE_THROUGH)) {
             f->named = false;
+            reopenplain(f->fd, widepath);
             return true;
         }
         errno = errnofor(GetLastError());
