@@ -352,9 +352,9 @@ stop[1] r←a÷b
       km.Item[2 2]+←1 ⋄ km.Store
 24 22 60 140
       ⍝ an error in f sets nothing; suspended in f, it resumes to the set function
-      km.Log←'' ⋄ km.Item[2]+←1 2
-LENGTH ERROR
-|      km.Log←'' ⋄ km.Item[2]+←1 2
+      km.Log←'' ⋄ km.Item[2]+←'a'
+DOMAIN ERROR
+|      km.Log←'' ⋄ km.Item[2]+←'a'
 |                            ∧
       km.Item[1 2],←7
 LENGTH ERROR
@@ -431,7 +431,7 @@ VALUE ERROR
       1+(ia ib).M
 11 21
       ⍝ properties assigned through an array of instances or among other names: each set function in turn
-      ⎕FIX ':Class SS' ':Field Public Store←0' ':Field Public F←0' ':Property V' ':Access Public' '∇r←Get' 'r←Store' '∇' '∇Set a' 'Store←a.NewValue' '∇' ':EndProperty' ':Property RO' ':Access Public' '∇r←Get' 'r←1' '∇' ':EndProperty' ':Property Numbered N' ':Access Public' '∇r←Shape' 'r←2' '∇' '∇r←Get a' 'r←1' '∇' '∇Set a' '∇' ':EndProperty' '∇Both' ':Access Public' '(V F)←7 8' '∇' ':EndClass'
+      ⎕FIX ':Class SS' ':Field Public Store←0' ':Field Public F←0' ':Property V' ':Access Public' '∇r←Get' 'r←Store' '∇' '∇Set a' 'Store←a.NewValue' '∇' ':EndProperty' ':Property RO' ':Access Public' '∇r←Get' 'r←1' '∇' ':EndProperty' ':Property Numbered N' ':Access Public' '∇r←Shape' 'r←2' '∇' '∇r←Get a' 'r←1' '∇' '∇Set a' '∇' ':EndProperty' ':Property Keyed K' ':Access Public' '∇r←Get a' 'r←1' '∇' '∇Set a' 'Store←a.NewValue' '∇' ':EndProperty' '∇Both' ':Access Public' '(V F)←7 8' '∇' ':EndClass'
       sa←⎕NEW SS ⋄ sb←⎕NEW SS
       (sa sb).V←1 2 ⋄ (sa sb).Store
 1 2
@@ -447,7 +447,7 @@ VALUE ERROR
 1 2
       (sa sb).V←⊂'ab' ⋄ (sa sb).V
  ab  ab 
-      ⍝ a value that does not fit, a property without a set function or set an element at a time: none is set
+      ⍝ a value that does not fit, a property without a set function or set an index at a time: none is set
       (sa sb).V←1 2 3
 LENGTH ERROR
 |      (sa sb).V←1 2 3
@@ -456,12 +456,34 @@ LENGTH ERROR
 SYNTAX ERROR
 |      (sa sb).RO←1
 |                ∧
-      (sa sb).N←1
+      (sa sb).K←1
 NONCE ERROR
-|      (sa sb).N←1
+|      (sa sb).K←1
 |               ∧
+      (sa.V sb.K)←1 2
+NONCE ERROR
+|      (sa.V sb.K)←1 2
+|                 ∧
       (sa sb).Store
  ab  ab 
+      ⍝ a NUMBERED property among the names: its shape function, then its set function for every element, with its item of the value
+      ⎕FIX ':Class SN' ':Field Public Log←⍬' ':Field Public F←0' ':Property Numbered N' ':Access Public' '∇r←Shape' 'r←2' '∇' '∇r←Get a' 'r←10×⊃a.Indexers' '∇' '∇Set a' 'Log,←⊂a.(NewValue Indexers)' '∇' ':EndProperty' ':EndClass'
+      na←⎕NEW SN ⋄ nb←⎕NEW SN
+      (na nb).N←1 2 ⋄ na.Log nb.Log
+  1  1   1  2     2  1   2  2   
+      na.Log←nb.Log←⍬ ⋄ (na nb).N←⊂5 6 ⋄ na.Log nb.Log
+  5  1   6  2     5  1   6  2   
+      na.Log←⍬ ⋄ z←0 ⋄ (z na.N na.F)←7 (8 9) 10 ⋄ z na.F na.Log
+7 10   8  1   9  2   
+      x←(na nb).N←3 ⋄ x
+3
+      ⍝ an item that does not fit the property's shape: its elements are not set
+      na.Log←⍬ ⋄ (na nb).N←⊂1 2 3
+LENGTH ERROR
+|      na.Log←⍬ ⋄ (na nb).N←⊂1 2 3
+|                          ∧
+      na.Log
+
       ⍝ an accessor fixed again by ⎕FX without :Access stays the property's accessor
       ⎕FIX ':Class Acc' ':Property Count' ':Access Public' '∇r←get' 'r←1' '∇' '∇set a' '⎕←''set '',⍕a.NewValue' '∇' ':EndProperty' ':EndClass'
       acc←⎕NEW Acc

@@ -129,14 +129,12 @@ DOMAIN ERROR: Divide by zero
 VALUE ERROR: Undefined name: v
 |      v
 |      ∧
-      (0⍴c).(v)
-NONCE ERROR
-|      (0⍴c).(v)
-|          ∧
-      (da db).(v)←3
-NONCE ERROR
-|      (da db).(v)←3
-|                ∧
+      ⊃(0⍴c).(v)
+0
+      (da db).(v)←3 ⋄ da.v db.v
+3 3
+      (da db).(v)←1 2 ⋄ da.v db.v
+1 2
       (da db).(v f)
 SYNTAX ERROR: Missing right argument
 |      (da db).(v f)
@@ -179,18 +177,14 @@ SYNTAX ERROR
 ¯3 4
       {⍵=0:0 ⋄ ∇⍵-1}(oa ob).op 3
 0 0
-      (0⍴c).v
-NONCE ERROR
-|      (0⍴c).v
-|          ∧
+      ⍴(0⍴c).v
+0
       1↑(0⍴c).v
-NONCE ERROR
-|      1↑(0⍴c).v
-|            ∧
-      (0⍴c).f 3
-NONCE ERROR
-|      (0⍴c).f 3
-|          ∧
+0
+      ⍴(0⍴c).f 3
+0
+      ⊃(0⍴c).f 3
+0
       (0⍴⊂1 2).v
 SYNTAX ERROR
 |      (0⍴⊂1 2).v
@@ -210,10 +204,9 @@ SYNTAX ERROR
 1 2
       (pa pb).(n).k←5 6 ⋄ pa.k pb.k
 6 5
-      (pa pb).n.(k)←7
-NONCE ERROR
-|      (pa pb).n.(k)←7
-|                  ∧
+      (pa pb).n.(k)←7 8 ⋄ pa.k pb.k
+8 7
+      (pa pb).(n).k←5 6
       (pa pb).(n n).k
 SYNTAX ERROR
 |      (pa pb).(n n).k

@@ -419,12 +419,32 @@ LENGTH ERROR
 RANK ERROR
 |      (2 1⍴iso iso2).y+←2 1⍴5 6
 |                      ∧
+      ⍝ a function value modifies too: each isolate's member is asked for once
+      ⍝ and assigned once, in the order of the array
       (ns iso).y{⍺+⍵}←1
-NONCE ERROR
-|      (ns iso).y{⍺+⍵}←1
-|                ∧
+ y  2 0 
+ y  2 0 43 
       ns.y
-16
+17
+      (iso ns iso2).y{⍺×⍵}←2 3 4
+ y  2 0 
+ y  2 0 84 
+ y  2 0 
+ y  2 0 168 
+      ns.y
+51
+      ⍝ its error stops the assignment: the namespaces are left unassigned
+      (iso ns).y{÷0}←1
+ y  2 0 
+DOMAIN ERROR: Divide by zero
+|      (iso ns).y{÷0}←1
+|                 ∧
+      ns.y
+51
+      (ns iso).y{⍺+⍵}←1 2 3
+LENGTH ERROR
+|      (ns iso).y{⍺+⍵}←1 2 3
+|                ∧
       ns.x
 cd
       ⍝ an error in iEvaluate leaves the other namespaces unassigned

@@ -112,9 +112,23 @@ TEST_F(Nesting, NamespacesInAFillBecomePlaceholders) {
     EXPECT_EQ(made, 1);
     EXPECT_TRUE(isplaceholder(item(result(), 0)) || isplaceholder(reg(REG_RESULT).pocket));
     EXPECT_EQ(apl_catch([] { firstfill(1, 0); }), ERR_NONCE);
-    EXPECT_EQ(apl_catch([] { firstfill(1, 2); }), ERR_NONCE);   // an instance: not yet
+    // made real, a plain namespace's placeholder is a namespace (a copy of it)
+    ASSERT_EQ(apl_catch([] { firstfill(1, 2); }), 0u);
+    W fill = pkind(result()) == PK_NESTED ? item(result(), 0) : reg(REG_RESULT).pocket;
+    EXPECT_TRUE(isnsref(fill));
+    EXPECT_FALSE(isplaceholder(fill));
     dropresult();
     EXPECT_EQ(apl_catch([] { firstfill(0, 0); }), 0u);
+
+    // a class's placeholder names no class of an instance: it cannot be made
+    clearregs();
+    nestedright(1);
+    W* cls = nsnew();
+    cls[NS_FLAGS] |= NSF_CLASS;
+    putitem(0, cls);
+    ASSERT_EQ(apl_catch([] { protofill(); }), 0u);
+    EXPECT_EQ(apl_catch([] { firstfill(1, 2); }), ERR_NONCE);
+    dropresult();
 
     clearregs();
     nestedright(1);

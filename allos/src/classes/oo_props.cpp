@@ -148,7 +148,7 @@ W* pushmarker(ProtectedLocal* k, int set, W* items) {
     callfn();
 }
 
-[[noreturn]] void numberedcall(ProtectedLocal* k, W* sym, ProtectedLocal* ix, int n, W* value);
+[[noreturn]] void numberedcall(ProtectedLocal* k, W* sym, ProtectedLocal* ix, int n, W* value, int ending = AC_SET);
 
 // Accessor fn of the property whose symbol is node, with where it runs, in
 // k as for accessorcall: a shared accessor runs in the class, any other in
@@ -182,7 +182,7 @@ void accessorhome(W* node, W fn, ProtectedLocal* k) {
     bool numbered = type[PT_ATTR] & PA_NUMBERED;
     accessorhome(node, fn, k);
     // a NUMBERED property is set element by element, after its shape function
-    if (numbered) numberedcall(k, &reg(REG_LEFT).pocket, ix, n, nv);
+    if (numbered) numberedcall(k, &reg(REG_LEFT).pocket, ix, n, nv, ending);
     propargs(&reg(REG_LEFT).pocket, nv, &k[1].pocket, ix, n);
     accessorcall(k, n ? AC_INDEXSET : ending);
 }
@@ -482,6 +482,13 @@ void strandnext() {
     }
 }
 
+// A property among the names of the strand frame has been set: the names,
+// V and the arrow are back, and the next name takes its item.
+void strandresume() {
+    si_popctx();
+    strandnext();
+}
+
 W* instanceof(W v) {
     W* ns = isref(v) && isnsvalue(v) ? oons(v) : nullptr;
     return ns && (ns[NS_FLAGS] & OOF_INSTANCE) ? ns : nullptr;
@@ -494,8 +501,9 @@ W* instanceof(W v) {
 // values read so far, the bracket's items (0 for none; an item 0 for an
 // elided axis), the new value of a set (0 for a read); the element reached,
 // the stage (0 the shape function runs, 1 the accessor), the caller's index
-// origin and the element count.
-enum : int { NF_GET = 5, NF_SYM, NF_POS, NF_RESULT, NF_ITEMS, NF_VALUE, NF_K, NF_STAGE, NF_IO, NF_COUNT, NF_END };
+// origin, the element count, and how a set ends (AC_STRANDITEM for a name of
+// a strand assignment).
+enum : int { NF_GET = 5, NF_SYM, NF_POS, NF_RESULT, NF_ITEMS, NF_VALUE, NF_K, NF_STAGE, NF_IO, NF_COUNT, NF_ENDING, NF_END };
 
 // The shape function has given S (result register): the elements it makes,
 // selected by the bracket's items, become the rows of NF_POS, and the
@@ -603,9 +611,10 @@ void numelements() {
 // A NUMBERED property read (the n items in ix from its bracket, none for the
 // whole property), or set to the value in *value: its shape function runs
 // first, under a frame that then calls the get or set function once for each
-// element.  k holds the accessor, (an empty slot), the namespace and the
-// class, as for accessorcall; *sym the property's symbol.
-[[noreturn]] void numberedcall(ProtectedLocal* k, W* sym, ProtectedLocal* ix, int n, W* value) {
+// element; a set ends as setcall's ending says.  k holds the accessor, (an
+// empty slot), the namespace and the class, as for accessorcall; *sym the
+// property's symbol.
+[[noreturn]] void numberedcall(ProtectedLocal* k, W* sym, ProtectedLocal* ix, int n, W* value, int ending) {
     if (!isref(P(symget(P(*sym)))[PT_SHAPE])) APLERR(ERR_SYNTAX);
     ProtectedLocal held[2];   // the symbol and the value, out of the registers the context takes
     protpushn(held, 2);
@@ -628,6 +637,7 @@ void numelements() {
     held[1].pocket = 0;
     k[0].pocket = k[1].pocket = 0;
     f[NF_IO] = io;
+    f[NF_ENDING] = ending;
     k[0].pocket = si_ref(P(symget(P(f[NF_SYM])))[PT_SHAPE]);
     if (fnhdrflags(P(k[0].pocket)) & HF_RIGHT) {
         propargs(&held[0].pocket, nullptr, &k[1].pocket);
@@ -664,10 +674,12 @@ void oopropnumresume(int resume, W) {
     if (UW(f[NF_K]) < UW(f[NF_COUNT])) numcall();
     if (set) {
         bool whole = !isref(f[NF_ITEMS]);
+        bool strand = f[NF_ENDING] == AC_STRANDITEM;
         si_pop();
         nspop();
         si_popctx();
         if (!whole) indexsetdone();
+        if (strand) return strandresume();
         setdone();
         return;
     }
@@ -737,7 +749,7 @@ void oopropassign() {
 bool oopropstrandable(W* node) {
     W v = symget(node);
     if (!isresource(v, SUB_PROPTYPE)) return false;
-    if (P(v)[PT_ATTR] & INDEXED) APLERR(ERR_NONCE);   // set an index or element at a time
+    if (P(v)[PT_ATTR] & PA_KEYED) APLERR(ERR_NONCE);   // set an index at a time
     return true;
 }
 
@@ -813,9 +825,6 @@ void oopropresume(int resume, W) {
     si_popctx();
     if (set == AC_GET) oomembervalue(syntax);
     if (set == AC_INDEXSET) indexsetdone();
-    if (set == AC_STRANDITEM) {
-        si_popctx();   // the names, V and the arrow
-        return strandnext();
-    }
+    if (set == AC_STRANDITEM) return strandresume();
     setdone();
 }

@@ -17,6 +17,18 @@
 #include "state/stack.h"
 #include "memory/traverse.h"
 #include "structural/dfs.h"
+#include "sysfns/deepcopy.h"
+
+namespace {
+
+// A namespace of no class (neither a class, an interface nor an instance):
+// what stands for one of its kind is a copy of it.
+bool classless(W v) {
+    W* ns = isref(v) ? nsderef(P(v)) : nullptr;
+    return ns && isnamespace(ns) && !(ns[NS_FLAGS] & (OOF_CLASS | OOF_EXTCLASS | OOF_INTERFACE | OOF_INSTANCE));
+}
+
+}  // namespace
 
 void classplaceholder(W* slot) {
     W* ph = getspace(6);
@@ -25,7 +37,7 @@ void classplaceholder(W* slot) {
     ph[4] = ph[5] = 0;
     W v = *slot;
     W* cls = nsflag100(v) ? nullptr : ooinstclass(nsderef(P(v)));
-    W held = nsflag100(v) ? v : cls ? A(cls) : 0;
+    W held = nsflag100(v) || classless(v) ? v : cls ? A(cls) : 0;
     ph[3] = isref(held) ? (pcount(P(held))++, held) : 0;
     _relpref(slot);
     *slot = A(ph);
@@ -58,6 +70,9 @@ W fillitem(W* slot, W depth, W flags, W) {
         W held = P(*slot)[3];
         if (isref(held) && nsflag100(held)) {
             k[0].pocket = sharedconst(PC_EMPTYNS);
+        } else if (classless(held)) {
+            k[0].pocket = si_ref(held);
+            detach_ns(&k[0].pocket);
         } else {
             W* cls = isref(held) ? oons(held) : nullptr;
             if (!cls || !ooisclass(cls)) aplerror(ERR_NONCE, 0, 0, "placeholder", __LINE__);

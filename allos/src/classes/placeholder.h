@@ -4,8 +4,9 @@
 // A placeholder is a deferred value (pocket kind 10, sub-kind 16) of 6 words,
 // the size a saved workspace gives it (one may wait on the state indicator
 // for its constructor): word 3 holds the namespace itself when it is
-// classified as a variable (flag bit 8), otherwise the instance's class (0
-// when it has none); words 4 and 5 are 0.
+// classified as a variable (flag bit 8) or has no class (a plain namespace),
+// otherwise the instance's class (0 for a class or an interface); words 4
+// and 5 are 0.
 #pragma once
 
 #include <cstdint>
@@ -23,8 +24,9 @@ inline bool isplaceholder(W v) { return isref(v) && (kindword(P(v)) & 0xFFFF) ==
 void classplaceholder(W* slot);
 // Replace every placeholder in the value in slot, the value itself included,
 // by a real value: the shared empty namespace for a namespace classified as a
-// variable, a new instance of the class for an instance; NONCE ERROR for an
-// instance without a class, or whose class has a constructor to run.
+// variable, a copy of a plain namespace (as ⎕NS makes one, with its errors),
+// a new instance of the class for an instance; NONCE ERROR for a placeholder
+// without a class, or whose class has a constructor to run.
 void protomaterialise(W* slot, int code, int flag);
 // The marker under which the fills of a primitive's result wait for their
 // constructors, run through the executor; its row of the operator table

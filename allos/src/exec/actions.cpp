@@ -467,9 +467,10 @@ bool storeshortcut() {
     if (!iassposition(P(a), index, n, &k)) {
         if (modify ? !modifyarray(index, n) : !iassarray(P(node), index, n, &f[CF_RIGHT])) return false;
     } else {
-        // A modified store in place takes a simple target and a one-element simple V.
+        // A modified store in place takes a simple target and a simple scalar V
+        // (f takes the one item and V whole: A[i]+←,5 makes the item ,6).
         W v = f[CF_RIGHT];
-        if (modify && (pkind(P(a)) != PK_SIMPLE || !isref(v) || pkind(P(v)) != PK_SIMPLE || pocketcount(P(v)) != 1))
+        if (modify && (pkind(P(a)) != PK_SIMPLE || !isref(v) || pkind(P(v)) != PK_SIMPLE || prank(P(v)) != 0))
             return false;
         if (modify ? !modifyat(k) : !iasswrite(P(node), k, &f[CF_RIGHT])) return false;
     }

@@ -95,11 +95,12 @@ void dfnstop(W* d) {
     aplerror(EV_STOP, 0, 0, "dfns", int(line));
 }
 
-// The safe point between statements.
+// The safe point between statements.  The profiler hears of the line
+// first: a thread switched away there resumes at the statement itself.
 void lineservices(W* d) {
     if (d[DF_FLAGS] & DFF_STOPS) dfnstop(d);
-    if (!(d[DF_FLAGS] & DFF_NOSERVICES)) safepoint(SAFE_DFN);
     if (sihooks.profline) sihooks.profline(sitop(), -1);
+    if (!(d[DF_FLAGS] & DFF_NOSERVICES)) safepoint(SAFE_DFN);
 }
 
 int dfnreturn();

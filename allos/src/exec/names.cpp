@@ -352,7 +352,9 @@ void startsegment(const Chain* ch, int i, uint8_t target) {
     f[MS_END] = at;
     f[MS_SEG] = i;
     f[MS_STOP] = stop;
-    f[MS_TARGET] = target;
+    // the segment is read as an expression: a function being assigned
+    // ((ns).f←{⍵}) is one again once it is read
+    f[MS_TARGET] = target | W(assignmode) << 8;
     std::memset(execflags, 0, EXECFLAGBYTES);
     segmentreset();
     execflags[XF_TARGET] = names;
@@ -499,6 +501,13 @@ enum : int {
     DS_TARGET = 14, DS_WORDS = 15                 // the last segment names the targets of an assignment
 };
 
+// The chain's last segment, the target in each namespace of an array of
+// them, is one that cannot be assigned through the array.
+[[noreturn]] void distunassignable(const Chain* ch) {
+    errpos() = ch->ends[0];
+    aplerror(ERR_NONCE, 0, 0, "parse", 3502);
+}
+
 // Make the namespace of the item the frame at the head has reached current.
 void distspace() {
     W* f = sitop();
@@ -527,6 +536,14 @@ bool distgot(ProtectedLocal* got, int cls) {
         errpos() = chaincall(&ch);
         aplerror(ERR_VALUE, 0, 0, "parse", 3503);
     }
+    // A target in each namespace is one name, (v) as v, or an isolate's
+    // member already assigned: a system variable would be assigned in one
+    // namespace only, and a list of names or a selection has no strand of
+    // names to go in.
+    W t = got->pocket;
+    if (f[DS_TARGET] && !isolate_assigned(t) &&
+        (!isref(t) || pkind(P(t)) != PK_SYMBOL || symclass(P(t)) == NC_SYS))
+        distunassignable(&ch);
     // a niladic function or method (or a property read) runs in the item's
     // namespace; its value comes back here through the frame's row
     if (cls == 2 && !f[DS_TARGET] && (isniladicfn(got->pocket) || oonilmethod(got->pocket))) {
@@ -611,14 +628,10 @@ void distwalk() {
 
 // The array of namespaces in got gave segment i of the chain: read the rest
 // of it in each of them.  As an assignment's target the names found in each
-// namespace are assigned as (A B)←V assigns them; a system variable there
-// would be assigned in one namespace only, and a segment in parentheses names
-// no variable.
+// namespace are assigned as (A B)←V assigns them (distgot); a bracket right
+// of the chain would index that list of names, not each name.
 void distribute(const Chain* ch, int i, ProtectedLocal* got, uint8_t target) {
-    if (target && (readsegment(ch, 0) || linebase()[ch->ends[0]] == TK_SYSVAR)) {
-        errpos() = ch->ends[0];
-        aplerror(ERR_NONCE, 0, 0, "parse", 3502);
-    }
+    if (target && (linebase()[ch->ends[0]] == TK_SYSVAR || fnreg() == CODE_BRACKETFN)) distunassignable(ch);
     if (target && !pocketcount(P(got->pocket))) {
         // No namespace, no variable: the assignment assigns none.
         W* none = getarray(ET_NESTED, 1, 0);
@@ -645,8 +658,8 @@ void distribute(const Chain* ch, int i, ProtectedLocal* got, uint8_t target) {
     sitop()[DS_RESULT] = A(r);
     if (!count) {
         // The prototype of an array of namespaces stands for one of their
-        // kind; making it real is NONCE ERROR where that needs a class, and
-        // its constructor runs through the executor.
+        // kind: made real, a copy of a plain namespace or a new instance,
+        // whose constructor runs through the executor.
         ProtectedLocal proto;
         protpush(&proto);
         acc_item(&proto.pocket, P(sitop()[DS_SPACES]), 0);
@@ -958,6 +971,7 @@ void memberresume() {
     W at = f[MS_END];
     int i = int(f[MS_SEG]);
     uint8_t target = uint8_t(f[MS_TARGET]);
+    assignmode = int32_t(f[MS_TARGET] >> 8);
     si_pop();
     si_popctx();
     // Over an array of namespaces the distributed dot's frame goes on.

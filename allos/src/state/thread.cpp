@@ -314,6 +314,7 @@ void thr_destroy(W index) {
     // Its frames go, giving their names back, down to its base frame.
     thr_onframes(index, popthread, nullptr);
     W* t = P(keep.pocket);
+    if (sihooks.profgone) sihooks.profgone(t[THR_TID]);
     future_abandon(t);
     if (t[THR_SEM]) pwake_close(t[THR_SEM] - 1);
     t[THR_SEM] = 0;
@@ -326,6 +327,13 @@ void thr_destroy(W index) {
     l[4] = n - 1;
     _relpref(&entry);
     protdrop(&keep);
+}
+
+void thr_keepbase() {
+    W* base = record(6, 1);
+    kindword(base) |= KW_SESSIONBASE;
+    rootarea[RW_SIHEAD] = A(base);
+    runningthread()[THR_STATE] = THS_SUSPENDED;
 }
 
 // ---- joining state indicators ---------------------------------------------------------------
@@ -348,7 +356,7 @@ void thr_splice() {
     W* end = sitop();
     if (!r || !end) return;
     end = chainend(end);
-    while (isthreadbase(end) && isref(r[THR_PARENT])) {
+    while (isthreadbase(end) && !sessionbase(end) && isref(r[THR_PARENT])) {
         W* p = P(r[THR_PARENT]);
         if (!isref(p[THR_SIHEAD])) break;
         // The join point: below the function frames the parent made after

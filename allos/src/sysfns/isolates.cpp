@@ -325,22 +325,22 @@ W assigned() { return P(sitop()[F_LINK])[CF_RIGHT]; }
 // array of namespaces, this isolate's item of it, kept in the frame), and
 // the member is assigned the result.
 [[noreturn]] void modifyanswer(bool dist) {
+    W y = dist ? sitop()[IR_ITEMS] : assigned();
     if (W f = sitop()[IR_MODIFY]; isref(f)) {
-        // a function value runs as a call of its own (never through an
-        // array of namespaces)
+        // a function value runs as a call of its own
         ProtectedLocal k[3];   // y, x, f
         protpushn(k, 3);
         k[2].pocket = si_ref(f);
         k[1].pocket = reg(REG_RESULT).pocket;
         reg(REG_RESULT) = RegisterSlot{};
-        k[0].pocket = si_ref(assigned());
+        k[0].pocket = si_ref(y);
         requestapply(k, PH_MODIFIED);
     }
     ProtectedLocal x;
     protpush(&x, reg(REG_RESULT).pocket);
     reg(REG_RESULT) = RegisterSlot{};
     bool fills;
-    W z = applyprim(sitop()[IR_MODIFY], x.pocket, dist ? sitop()[IR_ITEMS] : assigned(), &fills);
+    W z = applyprim(sitop()[IR_MODIFY], x.pocket, y, &fills);
     protdrop(&x);
     if (fills) fillsrequest(z, PH_MODIFIED);
     ProtectedLocal keep;
@@ -1310,9 +1310,7 @@ void isolate_distset(ProtectedLocal* got, ProtectedLocal* name, W spaces, UW ind
     // assignment asks each isolate for the member's value first.
     W fn = fnreg(), v = reg(REG_RIGHT).pocket;
     W f = modifierof(fn);
-    // as for names in the namespaces, a function value does not modify
-    // through the array, and the value is of rank 1 at most
-    if ((fn != CODE_ASSIGN && !f) || isref(f) || !v) fail(ERR_NONCE, 0, 15);
+    if ((fn != CODE_ASSIGN && !f) || !v) fail(ERR_NONCE, 0, 15);
     if (rightproxy()) {
         // the members take values, not proxies
         ProtectedLocal keep;

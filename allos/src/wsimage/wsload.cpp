@@ -1721,7 +1721,7 @@ int wsupgrade(unsigned rev, bool copy) {
     // Revisions up to 0x0E00 kept numbers in state entries 26 and 27 that
     // mean nothing here.  (Their system tables are this build's fixed root
     // words, which the checking pass found sound.)
-    if (rev <= 0x0E00) stateentry(26) = stateentry(27) = 0;
+    if (rev <= 0x0E00) stateentry(26) = stateentry(SE_STATEFLAGS) = 0;
     // 0x0E01's and 0x0E04's steps are every load's: compiled code of another version is
     // dropped (droptransient), function records (here) and dfn records (at
     // 0x1103) of the older layouts are rebuilt.

@@ -1,0 +1,43 @@
+#! -q
+#in a fresh directory
+      ⍝ 3321: the ties whose descriptor no longer reaches the file their name names
+      ⎕←3321⌶0
+0
+      'a'⎕FCREATE 1 ⋄ 'b'⎕FCREATE 2 ⋄ 'c'⎕FCREATE 3
+      ⎕←3321⌶0
+0
+      ⍝ deleted, moved away and replaced by a copy: each counts as lost, for all ties (0) or for its own
+      ⎕SH'rm a.vcf'
+      (3321⌶0) (3321⌶1) (3321⌶2)
+1 1 0
+      ⎕SH'mv b.vcf d.vcf'
+      (3321⌶0) (3321⌶2)
+2 1
+      ⎕SH'cp c.vcf e.vcf && mv e.vcf c.vcf'
+      (3321⌶0) (3321⌶3)
+3 1
+      ⍝ a file renamed through its tie is not lost
+      'f'⎕FCREATE 4 ⋄ 'g'⎕FRENAME 4 ⋄ ⎕←3321⌶4
+0
+      ⎕FUNTIE ⎕FNUMS ⋄ ⎕←3321⌶0
+0
+      3321⌶5
+FILE TIE ERROR: Tie number not in use
+|      3321⌶5
+|          ∧
+      3321⌶¯1
+FILE TIE ERROR: Tie number not in use
+|      3321⌶¯1
+|          ∧
+      3321⌶1 2
+LENGTH ERROR: Invalid right argument
+|      3321⌶1 2
+|          ∧
+      3321⌶0.5
+DOMAIN ERROR: Invalid right argument
+|      3321⌶0.5
+|          ∧
+      1(3321⌶)0
+SYNTAX ERROR: The function does not take a left argument
+|      1(3321⌶)0
+|       ∧
