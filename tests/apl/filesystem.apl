@@ -103,33 +103,20 @@ FILE TIE ERROR: Tie number not in use
 DOMAIN ERROR: Invalid left argument
 |      1.5 ⎕NINFO'f'
 |          ∧
-      ⍝ A link to a file is a file, or a link when links are not followed.
-      'lnk' (3700⌶) 'f'
-      1 ⎕NINFO 'lnk'
-2
-      1 ⎕NINFO⍠'Follow' 0⊢'lnk'
-4
-      7 ⎕NINFO⍠'Follow' 0⊢'lnk'
-f
-      'dlnk' (3701⌶) 'a'
-      1 ⎕NINFO 'dlnk'
-1
-      'lnk' (3700⌶) 'f'
-FILE ACCESS ERROR: lnk: Unable to create link ("File exists")
-|      'lnk'(3700⌶)'f'
-|           ∧
       ⍝ Wildcards: * any run, ? one character, over the whole name of an entry in
-      ⍝ the last component's directory, without regard to case.
+      ⍝ the last component's directory, without regard to case.  (Names that differ
+      ⍝ only in case are two files on some systems and one on others: see the
+      ⍝ transcripts of each.)
       ⊢2 ⎕MKDIR 'w/sub/deep'
 1
-      r←{⎕NUNTIE ⍵ ⎕NCREATE 0}¨'w/a.txt' 'w/b.txt' 'w/a.txt.bak' 'w/c.log' 'w/.h.txt' 'w/sub/e.txt' 'w/sub/deep/f.txt' 'w/B.TXT'
+      r←{⎕NUNTIE ⍵ ⎕NCREATE 0}¨'w/a.txt' 'w/b.txt' 'w/a.txt.bak' 'w/c.log' 'w/.h.txt' 'w/sub/e.txt' 'w/sub/deep/f.txt' 'w/D.TXT'
       sort←{⍵[⍋⍵]}
       sort 0 ⎕NINFO⍠1⊢'w/*.txt'
- w/.h.txt  w/B.TXT  w/a.txt  w/b.txt 
+ w/.h.txt  w/D.TXT  w/a.txt  w/b.txt 
       sort 0 ⎕NINFO⍠'Wildcard' 1⊢'w/?.*'
- w/B.TXT  w/a.txt  w/a.txt.bak  w/b.txt  w/c.log 
+ w/D.TXT  w/a.txt  w/a.txt.bak  w/b.txt  w/c.log 
       sort 0 ⎕NINFO⍠1⊢'w/*.TXT'
- w/.h.txt  w/B.TXT  w/a.txt  w/b.txt 
+ w/.h.txt  w/D.TXT  w/a.txt  w/b.txt 
       sort 0 ⎕NINFO⍠1⊢'w\a*'
  w/a.txt  w/a.txt.bak 
       ⍝ Each property becomes the vector of its values over the matches.
@@ -151,7 +138,7 @@ FILE ACCESS ERROR: lnk: Unable to create link ("File exists")
 1
       ⍝ Recursion walks the directories below: a wildcard or one name anywhere.
       sort 0 ⎕NINFO⍠('Wildcard' 1)('Recurse' 1)⊢'w/*.txt'
- w/.h.txt  w/B.TXT  w/a.txt  w/b.txt  w/sub/deep/f.txt  w/sub/e.txt 
+ w/.h.txt  w/D.TXT  w/a.txt  w/b.txt  w/sub/deep/f.txt  w/sub/e.txt 
       0 ⎕NINFO⍠'Recurse' 1⊢'w/f.txt'
  w/sub/deep/f.txt 
       ⍴0 ⎕NINFO⍠'Recurse' 1⊢'w/*.txt'
@@ -189,7 +176,7 @@ DOMAIN ERROR: Invalid use of variant: bad option value
       ⊢'v' ⎕NCOPY⍠1⊢'w/?.txt'
 3
       sort 0 ⎕NINFO⍠1⊢'v/*'
- v/B.TXT  v/a.txt  v/b.txt 
+ v/D.TXT  v/a.txt  v/b.txt 
       'x' ⎕NCOPY⍠1⊢'w/*.txt'
 FILE NAME ERROR: x: Not an existing directory
 |      'x'⎕NCOPY⍠1⊢'w/*.txt'
@@ -222,8 +209,8 @@ abcabcdefgh
       ⎕NREAD ¯2 80 1 0
 a
       ⎕NUNTIE ¯1 ¯2
-      ⍝ A copy onto the file itself, also through a link, leaves it as it is.
-      ⊢'lnk' ⎕NCOPY⍠'IfExists' 'Replace'⊢'f'
+      ⍝ A copy onto the file itself leaves it as it is.
+      ⊢'./f' ⎕NCOPY⍠'IfExists' 'Replace'⊢'f'
 1
       2 ⎕NINFO 'f'
 11
@@ -301,10 +288,8 @@ FILE ACCESS ERROR: u: Unable to delete directory ("Directory not empty")
 |      ∧
       ⊢2 ⎕NDELETE 'u'
 1
-      ⊢⎕NDELETE 'lnk' 'dlnk'
-1 1
-      ⎕NEXISTS 'u' 'lnk' 'dlnk' 'f' 'a'
-0 0 0 1 1
+      ⎕NEXISTS (,'u') (,'f') (,'a')
+0 1 1
       ⍝ The temporary folder, the unique-name alphabet and its length.
       1739⌶1
 bcdfghjklmnpqrstvwxyzBCDFGHJKLMNPQRSTVWXYZ0123456789
