@@ -46,6 +46,34 @@ after" '⎕TSYNC {⎕DL 0.2 ⋄ 42}&0' "'after'"
 piped "a token wait with a time limit" 0 "0
 after" '⍴0.2 ⎕TGET 7' "'after'"
 
+# A thread that fails while the session's thread waits for it stops at the
+# session, frames of its own or not: the next lines run there, and the threads
+# that wait go on waiting.
+piped "a failing dfn thread that thread 0 waits for beside a token wait" 0 "h
+SYNTAX ERROR
+{t←h 99 ⋄ ⊃⎕TSYNC t,{⎕TPUT:⍵}&99}0
+                     ∧
+after
+2 1 0" \
+  "⎕FX 'z←h x' 'z←{⎕TGET ⍵}&x'" '{t←h 99 ⋄ ⊃⎕TSYNC t,{⎕TPUT:⍵}&99}0' "'after'" '⎕TNUMS'
+piped "the same in the other order" 0 "SYNTAX ERROR
+{⊃⎕TSYNC({⎕TGET ⍵}&99),{⎕TPUT:⍵}&99}0
+                        ∧
+after
+4" \
+  '{⊃⎕TSYNC({⎕TGET ⍵}&99),{⎕TPUT:⍵}&99}0' "'after'" '2+2'
+# Clearing the stopped thread leaves thread 0 waiting, as does the thread
+# that waited from the session meanwhile: nothing can go on any more.
+piped "the stopped thread cleared while the others wait" 2 "getter
+SYNTAX ERROR
+{t←getter 99 ⋄ ⊃⎕TSYNC t,{⎕TPUT:⍵}&99}0
+                          ∧
+SYNTAX ERROR
+{t←getter 99 ⋄ ⊃⎕TSYNC t,{⎕TPUT:⍵}&99}0
+                          ∧
+4" \
+  "⎕FX 'z←getter x' 'z←{⎕TGET ⍵}&x'" '{t←getter 99 ⋄ ⊃⎕TSYNC t,{⎕TPUT:⍵}&99}0' \
+  '{t←getter 99 ⋄ ⊃⎕TSYNC t,{⎕TPUT:⍵}&99}0' '⎕TID' '→' "'not read'"
 # Input that stays open keeps the wait until it ends.
 out=$({ printf '%s\n' '⎕TGET 7'; sleep 1; } | timeout -s KILL 20 "${bin[@]}" "${D[@]}" -q 2>&1)
 code=$?
@@ -56,11 +84,13 @@ check "a wait on input that ends later" 2 ""
 fifo=$dir/in
 mkfifo "$fifo"
 # term NAME EXPECTED LINES...: '1+2' and the lines through an open pipe,
-# then SIGTERM once the 3 has come out (timeout hands it on).
+# then SIGTERM once the 3 has come out.  timeout hands it on to the
+# interpreter alone (--foreground): else it sends it to its process group as
+# well, and a second request ends the interpreter at once, as it should.
 term() {
   local name=$1 expected=$2
   shift 2
-  timeout -s KILL 20 "${bin[@]}" "${D[@]}" -q < "$fifo" > "$dir/out" 2>&1 &
+  timeout --foreground -s KILL 20 "${bin[@]}" "${D[@]}" -q < "$fifo" > "$dir/out" 2>&1 &
   local pid=$!
   exec 7> "$fifo"
   printf '%s\n' '1+2' "$@" >&7
@@ -80,4 +110,25 @@ term "SIGTERM ends a token wait" "3
 INTERRUPT
 ⎕TGET 7
 ∧" '⎕TGET 7'
+
+# Lines read ahead with the failing one run while the pipe stays open: the
+# descriptor shows nothing more to read, the buffer holds them.  The input
+# ends once their output has come (or after 15 s).
+timeout -s KILL 20 "${bin[@]}" "${D[@]}" -q < "$fifo" > "$dir/out" 2>&1 &
+pid=$!
+exec 7> "$fifo"
+printf '%s\n' '{⊃⎕TSYNC({⎕TGET ⍵}&99),{⎕TPUT:⍵}&99}0' "'after'" '⎕TID' >&7
+for ((i = 0; i < 150; i++)); do
+  grep -q '^1$' "$dir/out" && break
+  sleep 0.1
+done
+exec 7>&-
+wait $pid
+code=$?
+out=$(cat "$dir/out")
+check "lines read ahead run before the input ends" 0 "SYNTAX ERROR
+{⊃⎕TSYNC({⎕TGET ⍵}&99),{⎕TPUT:⍵}&99}0
+                        ∧
+after
+1"
 exit $fail

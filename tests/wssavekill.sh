@@ -3,7 +3,8 @@
 # workspace over and over, each time with another generation of its data,
 # and is killed part way.  The target is then always a whole image, the old
 # one or a new one: it loads, its data is of one generation throughout, and
-# it is never refused as " is not a ws.".  Bounded: a fixed number of rounds,
+# it is never refused as " is not a ws.".  Nothing of the new image stays
+# beside it once it is loaded again.  Bounded: a fixed number of rounds,
 # each under a time-out.  QUOREL_DFLAGS=<letters> passes -D<letters>.
 set -uo pipefail
 . "$(dirname "$0")/pipedsession.sh"
@@ -37,6 +38,11 @@ for round in $(seq 1 25); do
      grep -q 'is not a ws' <<< "$out"; then
     echo "== round $round: the target after the kill:"
     echo "$out"
+    fail=1
+  fi
+  left=$(ls -A | grep -v -x -e w.vws -e first.out -e in.txt -e run.out)
+  if [ -n "$left" ]; then
+    echo "== round $round: left beside the workspace: $left"
     fail=1
   fi
 done

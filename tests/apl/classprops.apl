@@ -352,9 +352,9 @@ stop[1] r←a÷b
       km.Item[2 2]+←1 ⋄ km.Store
 24 22 60 140
       ⍝ an error in f sets nothing; suspended in f, it resumes to the set function
-      km.Log←'' ⋄ km.Item[2]+←1 2
-LENGTH ERROR
-|      km.Log←'' ⋄ km.Item[2]+←1 2
+      km.Log←'' ⋄ km.Item[2]+←'a'
+DOMAIN ERROR
+|      km.Log←'' ⋄ km.Item[2]+←'a'
 |                            ∧
       km.Item[1 2],←7
 LENGTH ERROR

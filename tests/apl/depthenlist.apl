@@ -69,9 +69,14 @@ abcde
 0
       1 2≡∊⊂⊂⊂1 2
 1
+      ⍝ under ⎕ML 0 monadic ∊ is type: every simple element a zero or a blank, at every depth
       ⎕ML←0
       ∊1 2
-NONCE ERROR
-|      ∊1 2
-|      ∧
+0 0
+      (∊1 'a')≡0 ' '
+1
+      (∊(1 'ab')(2.5(3 'c')))≡(0 '  ')(0(0 ' '))
+1
+      (∊2 3⍴⍳6)(∊'abc')(∊5 1J2 1.5)(∊0⍴⊂1 'a')≡(2 3⍴0)'   '(0 0 0)(0⍴⊂0 ' ')
+1
       ⎕ML←1

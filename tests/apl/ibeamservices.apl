@@ -284,3 +284,61 @@ RANK ERROR
  a(b    0
       ⍴¨4454⌶0
  3  0   
+      ⍝ 2704: the switch an abnormal end consults before it saves CONTINUE, kept as 1-⍵; the previous setting
+      ⎕←2704⌶0
+0
+      ⎕←2704⌶1
+0
+      ⎕←2704⌶0
+1
+      2704⌶1 ⋄ 2704⌶1
+      x←2704⌶0 ⋄ x
+1
+      2704⌶1 1
+RANK ERROR: Invalid right argument
+|      2704⌶1 1
+|          ∧
+      2704⌶,1
+RANK ERROR: Invalid right argument
+|      2704⌶,1
+|          ∧
+      2704⌶2
+DOMAIN ERROR: Invalid right argument
+|      2704⌶2
+|          ∧
+      2704⌶'a'
+DOMAIN ERROR: Invalid right argument
+|      2704⌶'a'
+|          ∧
+      ⎕←2704⌶0
+0
+      ⍝ 49374: the offsets at which the lines of a traditional function start in its code, header first
+      ⎕FX 'r←g w' 'r←w' 'r←r+1'
+g
+      o←49374⌶⎕OR'g' ⋄ (≢o) (∧/2</o) (181⌶o)
+3 1 163
+      ⍝ a longer line moves the lines after it, and every line has its offset
+      ⎕FX 'r←g3 w' 'r←w+w+w' 'r←r+1'
+g3
+      0<(49374⌶⎕OR'g3')-o
+0 0 1
+      ⎕FX 'r←g2 w' 'r←w' 'r←r+1' '⍝ a comment' ''
+g2
+      ≢49374⌶⎕OR'g2'
+5
+      49374⌶1 2 3
+DOMAIN ERROR
+|      49374⌶1 2 3
+|           ∧
+      49374⌶'g'
+DOMAIN ERROR
+|      49374⌶'g'
+|           ∧
+      49374⌶⎕OR'+'
+DOMAIN ERROR
+|      49374⌶⎕OR'+'
+|            ∧
+      1(49374⌶)⎕OR'g'
+SYNTAX ERROR: The function does not take a left argument
+|      1(49374⌶)⎕OR'g'
+|       ∧

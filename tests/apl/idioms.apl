@@ -349,9 +349,7 @@ DOMAIN ERROR
 1 1
 3 3
       a←1 2 ⋄ a[1],←5 ⋄ a
-LENGTH ERROR
-|      a←1 2 ⋄ a[1],←5 ⋄ a
-|                  ∧
+ 1 5  2
       a←'ab' ⋄ a,←1 ⋄ a
 ab 1
       m←2 2⍴1 ⋄ m⍪←1 2 3

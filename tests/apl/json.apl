@@ -1,4 +1,15 @@
 #! -q
+      ⍝ empty strings as the first strings the session reads: nothing to copy
+      ⍴⎕JSON '""'
+0
+      (⍴x)(⍴⊃x←0 ⎕JSON '[""]')
+ 1  0 
+      (⎕JSON⍠'Format' 'M')'["",[]]'
+0      2
+1      4
+1      2
+      x←⎕JSON '{"":""}' ⋄ (x.⎕NL 2)(⍴x.⍙)
+ ⍙  0 
       ⍝ JSON import
       ⎕JSON '[1,2,3]'
 1 2 3

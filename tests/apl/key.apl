@@ -100,6 +100,31 @@ SYNTAX ERROR: The function requires a left argument
  3 15
  7 19
 11  0
+      ⍝ Keys whose cells hold no elements all match: one group on every path
+      k←4 0⍴0
+      ({⍺ ⍵}⌸k)≡1 2⍴(0⍴0)(1 2 3 4)
+1
+      ({⊂⍵}⌸k)≡,⊂1 2 3 4
+1
+      (k{⊂⍵}⌸10 20 30 40)≡,⊂10 20 30 40
+1
+      ({≢⍵}⌸k),({≢∪⍵}⌸k),(k{+⌿⍵}⌸⍳4),k{≢∪⍵}⌸1 2 1 3
+4 4 10 3
+      k{⍺(+⌿⍵)}⌸4 2⍴⍳8
+   16 20 
+      ⍴¨(⊣⌸k)({⍺ ⍵}⌸3 0⍴'')({⍺ ⍵}⌸4 0 2⍴'a')({⍺ ⍵}⌸4 0⍴⊂1 2)
+ 1 0  1 2  1 2  1 2 
+      ⍝ an error in the operand ends key and the session goes on
+      {÷0}⌸k
+DOMAIN ERROR: Divide by zero
+|      {÷0}⌸k
+|       ∧
+      k{÷0}⌸⍳4
+DOMAIN ERROR: Divide by zero
+|      k{÷0}⌸⍳4
+|        ∧
+      +/⍳4
+10
       ⍝ Errors
       {≢⍵}⌸5
 RANK ERROR

@@ -58,3 +58,16 @@
 1
       3≡4
 0
+      ⍝ float64 against decimal arrays under ⎕FR 1287, either side left, compared
+      ⍝ as decimals (the float64 vectors made under ⎕FR 645 or by ∧ past int32)
+      f←0.5 1.5 2.25
+      ⎕FR←1287
+      d←0.5 1.5 2.25
+      (⎕DR f)(⎕DR d)
+645 1287
+      (f≡d)(d≡f)(f≡d+1)(d≡f+1)(f≢d)((1 2⍴f)≡1 2⍴d)
+1 1 0 0 0 1
+      x←(2⍴2147483647)∧2⍴2147483646
+      (⎕DR x)(x≡2⍴4611686011984936962)(x≡2⍴4611686011984937000)
+645 0 1
+      ⎕FR←645

@@ -80,11 +80,11 @@ DOMAIN ERROR
 DOMAIN ERROR
 |      x←⍳3 ⋄ inst[2]
 |                 ∧
-      ⍝ ⎕SE is no namespace here: its VALUE ERROR points at it
+      ⍝ a name the session namespace lacks: its VALUE ERROR points at it
       x←⍳3 ⋄ ⎕SE.sig
-VALUE ERROR
+VALUE ERROR: Undefined name: sig
 |      x←⍳3 ⋄ ⎕SE.sig
-|             ∧
+|                 ∧
       ⍝ errors of the call itself: no result where one is wanted, a keyed property read without an index
       x←⍳3 ⋄ 1+ns.noval
 VALUE ERROR: No result was provided when the context expected one

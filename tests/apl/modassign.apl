@@ -167,17 +167,45 @@ INDEX ERROR
       B←M ⋄ M[1;2]-←10 ⋄ M[1;] ⋄ B[1;]
 1 ¯8 3 4
 1 2 3 4
-      A←1 2 3
-      A[1]+←1 2
+      ⍝ one item selected: f takes that item and B whole, and its result is the new item
+      A←1 2 3 ⋄ A[1]+←1 2 ⋄ A
+ 2 3  2 3
+      A←1 2 3 ⋄ A[1],←9 ⋄ A
+ 1 9  2 3
+      A←1 2 3 ⋄ A[1]+←,5 ⋄ ≡A ⋄ ⍴⊃A
+¯2
+1
+      vv←(1 2)(3 4)(5 6) ⋄ vv[2],←5 ⋄ vv
+ 1 2  3 4 5  5 6 
+      vv←(1 2)(3 4)(5 6) ⋄ vv[2],←5 6 ⋄ vv
+ 1 2  3 4 5 6  5 6 
+      vv←(1 2)(3 4)(5 6) ⋄ vv[2]+←10 20 ⋄ vv
+ 1 2  13 24  5 6 
+      vv←(1 2)(3 4)(5 6) ⋄ vv[2]{⍺,⊂⍵}←'ab' ⋄ vv
+ 1 2  3 4  ab   5 6 
+      MM←2 2⍴(1 2)(3 4)(5 6)(7 8) ⋄ MM[2;1]⍪←0 ⋄ MM
+ 1 2    3 4 
+ 5 6 0  7 8 
+      ⍝ the value is B, and a copy that shares the array keeps the old item
+      vv←(1 2)(3 4) ⋄ ww←vv ⋄ zz←vv[1],←7 8 ⋄ zz ⋄ vv ⋄ ww
+7 8
+ 1 2 7 8  3 4 
+ 1 2  3 4 
+      ⍝ a position beyond the array, an error in f, and one position that is not a scalar
+      vv←(1 2)(3 4) ⋄ vv[3],←5
+INDEX ERROR
+|      vv←(1 2)(3 4) ⋄ vv[3],←5
+|                        ∧
+      vv[1]+←1 2 3
+LENGTH ERROR: Mismatched left and right argument shapes
+|      vv[1]+←1 2 3
+|           ∧
+      vv
+ 1 2  3 4 
+      vv[,1],←5
 LENGTH ERROR
-|      A[1]+←1 2
-|          ∧
-      A[1],←9
-LENGTH ERROR
-|      A[1],←9
-|          ∧
-      A[1]+←,5 ⋄ A
-6 2 3
+|      vv[,1],←5
+|            ∧
       N←(1 2)(3 4) ⋄ N[1]+←10 ⋄ N
  11 12  3 4 
       C←'abc'

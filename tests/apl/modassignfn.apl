@@ -119,7 +119,7 @@ Make[4] V←N÷D
 1 5 6
       ⍝ selections: a gather, the same position twice (each time on the value
       ⍝ stored before), and a pick
-      y←e e ⋄ y[2]\⍨←0 ⋄ ⎕←'after'
+      y←e e ⋄ y[,2]\⍨←0 ⋄ ⎕←'after'
 DOMAIN ERROR: Divide by zero
 Make[4] V←N÷D
 |           ∧

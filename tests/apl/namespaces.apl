@@ -44,8 +44,10 @@ Namespace does not exist
       )ns  q . r
 #.a.q.r
       )ns ⎕SE.x
-Namespace does not exist
+⎕SE.x
       )cs ⎕se
-Namespace does not exist
+⎕SE
+      )cs #.a
+#.a
       )ns
 #.a

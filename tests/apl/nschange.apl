@@ -54,9 +54,9 @@ DOMAIN ERROR
       )ns
 #
       ⎕CS '⎕SE'
-VALUE ERROR
-|      ⎕CS'⎕SE'
-|      ∧
+      ⎕THIS
+⎕SE
+      ⎕CS '#'
       ⍝ An unnamed namespace shows in its full name as [Namespace]
       ⎕CS ⎕NS ''
       )ns

@@ -1,3 +1,4 @@
+#! -q
       'c.d' ⎕NS ''
       a←⎕NS''
       b←⎕NS''
@@ -17,3 +18,24 @@
 1 0
       (c a)∊c.d.## b
 1 0
+      ⍝ A scalar function of an empty array of namespaces ends at once: an empty
+      ⍝ result whose prototype holds zeros where the arguments' prototypes hold
+      ⍝ namespaces, numbers or characters
+      (⍴3÷0⍴⊂a)(⍴3+0⍴a)(⍴a=0⍴a)(⍴3÷2 0⍴a)(⍴(2 0⍴a)≠2 0⍴a)
+ 0  0  0  2 0  2 0 
+      (⊃3÷0⍴a)≡0
+1
+      (⊃(0⍴a)+0⍴⊂1 2)≡0 0
+1
+      (⊃(0⍴⊂'ab' 1)=0⍴a)≡(0 0)0
+1
+      (⊃(0⍴⊂⊂a)×0⍴⊂⊂a 2)≡⊂0 0
+1
+      1 2+0⍴a
+LENGTH ERROR
+|      1 2+0⍴a
+|         ∧
+      -0⍴a
+DOMAIN ERROR
+|      -0⍴a
+|      ∧

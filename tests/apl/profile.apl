@@ -315,6 +315,21 @@ outer
       (p[5;5]≥p[1;5])∧p[3;5]≥p[5;5]
 1
       ⎕PROFILE 'clear'
+      ⍝ names of different lengths entered from the same place: each its own record,
+      ⍝ the short name's found again after the long one's
+      ⎕FX 'r←a x' 'r←x'
+a
+      ⎕FX 'r←abcdefghijklmnopqrst x' 'r←x'
+abcdefghijklmnopqrst
+      ⎕PROFILE 'start' 'none'
+      z←a abcdefghijklmnopqrst a 1
+      ⎕PROFILE 'stop'
+      (⎕PROFILE 'data')[;1 2 3]
+ #.a                        2
+ #.a                     1  2
+ #.abcdefghijklmnopqrst     1
+ #.abcdefghijklmnopqrst  1  1
+      ⎕PROFILE 'clear'
       ⍝ a function entered between lines of its caller (here from the session, the
       ⍝ caller stopped before its first line) reopens nothing at its exit: the
       ⍝ caller's own interval stays open, and its time is the caller's, counted once

@@ -117,3 +117,21 @@ DOMAIN ERROR
       ⎕FR←1287 ⋄ ⎕PP←34 ⋄ ×\3486784401 3486784401 3
 3486784401 12157665459056928801 36472996377170786403
       ⎕FR←645 ⋄ ⎕PP←10
+      ⍝ under decimal floats integer products scan row by row through the kernel, which writes whole
+      ⍝ words from each row's start: a row that ends inside a word leaves the pocket after the result alone
+      ⎕FR←1287
+      x←×\1 2 3 4
+      y←×\1 2 3 4 5
+      z←×\2 3⍴1 2 3 4 5 6
+      w←×⍀3 3⍴1 2 3 4 5 6 7 8 9
+      v←+\2147483647 1 1
+      x ⋄ y ⋄ z ⋄ w ⋄ v
+1 2 6 24
+1 2 6 24 120
+1  2   6
+4 20 120
+ 1  2   3
+ 4 10  18
+28 80 162
+2147483647 2147483648 2147483649
+      ⎕FR←645

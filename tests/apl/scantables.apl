@@ -82,6 +82,8 @@ DOMAIN ERROR: Divide by zero
 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1
       ⎕FR←1287 ⋄ A←2147483000+⍳6 ⋄ S¨'∨-+×'
 1 1 1 1
-      A←2147483000+⍳3 ⋄ S'∧'
-1
+      ⍝ the running least common multiple keeps its overflow in decimal, as the
+      ⍝ reductions of the prefixes do; one ∧ of two numbers leaves int32 as float64
+      A←2147483000+⍳3 ⋄ ((∧\A)≡∧/¨,\A),⎕DR A[1]∧A[2]
+1 645
       ⎕FR←645

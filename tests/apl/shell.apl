@@ -51,3 +51,20 @@ RANK ERROR
 FILE ERROR 2 No such file or directory
 |      'no such processor'⎕SH'x'
 |                         ∧
+      ⍝ A command or processor name holding a NUL is refused, never cut short at the NUL.
+      ⎕SH 'echo a',(⎕UCS 0),'b'
+DOMAIN ERROR
+|      ⎕SH'echo a',(⎕UCS 0),'b'
+|      ∧
+      x←⎕CMD 'echo a',(⎕UCS 0),'b'
+DOMAIN ERROR
+|      x←⎕CMD'echo a',(⎕UCS 0),'b'
+|        ∧
+      ⎕SH 'HIDDEN' ('true',(⎕UCS 0),'x')
+DOMAIN ERROR
+|      ⎕SH'HIDDEN'('true',(⎕UCS 0),'x')
+|      ∧
+      ('true',(⎕UCS 0),'x') ⎕SH 'a'
+DOMAIN ERROR
+|      ('true',(⎕UCS 0),'x')⎕SH'a'
+|                           ∧

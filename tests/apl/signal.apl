@@ -98,6 +98,19 @@ x
 DOMAIN ERROR: Bad
 |      ⎕SIGNAL⊂('EN' 11)('Message' 'Bad')
 |      ∧
+      ⍝ the message is kept in UTF-16: a character beyond U+10FFFF has no form there and is refused
+      ⎕SIGNAL ⊂('EN' 500)('Message' ('ab',320⎕DR 1114112))
+DOMAIN ERROR: Unexpected value in signalled ⎕DMX specification
+|      ⎕SIGNAL⊂('EN' 500)('Message'('ab',320 ⎕DR 1114112))
+|      ∧
+      ⎕SIGNAL ⊂('EN' 500)('Message' ('ab',⎕UCS 1114111 128512))
+ERROR 500: ab􏿿😀
+|      ⎕SIGNAL⊂('EN' 500)('Message'('ab',⎕UCS 1114111 128512))
+|      ∧
+      ⎕UCS ⎕DMX.Message
+97 98 1114111 128512
+      'UTF-16'⎕UCS ⎕DMX.Message
+97 98 56319 57343 55357 56832
       ⎕SIGNAL ⊂⊂('EN' 12)
 HOLD ERROR
 |      ⎕SIGNAL⊂⊂('EN' 12)

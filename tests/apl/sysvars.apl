@@ -81,6 +81,19 @@ abc
       ⎕WSID←'abc.txt'
       ⎕WSID
 abc.txt
+      ⍝ a name of more than 259 characters, its extension added, is no file name
+      ⎕WSID←256⍴'a'
+LENGTH ERROR: File name is too long
+|      ⎕WSID←256⍴'a'
+|           ∧
+      ⎕WSID←(256⍴'a'),'.txt'
+LENGTH ERROR: File name is too long
+|      ⎕WSID←(256⍴'a'),'.txt'
+|           ∧
+      ⎕WSID
+abc.txt
+      ⎕WSID←255⍴'a' ⋄ ⍴⎕WSID
+255
       ⎕SE←1
 SYNTAX ERROR
 |      ⎕SE←1

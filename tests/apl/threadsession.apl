@@ -152,3 +152,69 @@ bad[1] r←÷x
 
       'the session reads on'
 the session reads on
+      ⍝ a thread with no frames of its own left after its error ends, unless the session's thread waits
+      ⍝ for it: then it stops at the session as one with frames does, and the threads that wait go on waiting
+      {÷0}&1
+11
+DOMAIN ERROR: Divide by zero
+|      {÷0}&1
+|       ∧
+      ⎕TNUMS
+0
+      ⎕FX 'z←getter x' 'z←{⎕TGET ⍵}&x'
+getter
+      {t←getter 99 ⋄ ⊃⎕TSYNC t,{⎕TPUT:⍵}&99}0
+SYNTAX ERROR
+|      {t←getter 99 ⋄ ⊃⎕TSYNC t,{⎕TPUT:⍵}&99}0
+|                                ∧
+      'the session reads on'
+the session reads on
+      ⎕TID
+13
+      ⎕TNUMS
+13 12 0
+      2500⌶0
+13 17 16
+12 29  0
+ 0 19  0
+      )SI
+&13
+·   {}[1]
+&12
+{}[0]
+      ⍝ lines run in the stopped thread: an error there leaves it stopped, →5 does nothing, a call comes back to the line
+      ÷0
+DOMAIN ERROR: Divide by zero
+|      ÷0
+|      ∧
+      →5
+      ⎕FX 'r←twice x' 'r←2×x'
+twice
+      1+twice 3
+7
+      ⎕TID
+13
+      ⍝ the token lets the waiting thread end; clearing the stopped thread ends it, and thread 0's ⎕TSYNC, which
+      ⍝ has no result from it
+      ⎕TPUT 99
+      2500⌶0
+13 17 16
+ 0 19  0
+      →
+VALUE ERROR: No result was provided when the context expected one
+|      {t←getter 99 ⋄ ⊃⎕TSYNC t,{⎕TPUT:⍵}&99}0
+|                      ∧
+      ⎕TID
+0
+      ⎕TNUMS
+0
+      ⍝ a thread that thread 0 alone waits for stops there too
+      ⎕TSYNC {÷⍵}&0
+DOMAIN ERROR: Divide by zero
+|      ⎕TSYNC{÷⍵}&0
+|             ∧
+      ⎕TID
+14
+      →
+      ⎕TID
+0

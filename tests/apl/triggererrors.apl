@@ -102,3 +102,28 @@ t[3]*
 0  0 0 
       c.set 4
 0 0 4
+      ⍝ an "E" trap of the code that assigned runs with the trigger's call on
+      ⍝ the stack, as it does when that code calls the function itself
+      ⎕FIX ':Namespace T' 'a←0' '∇t args' ':Implements Trigger a' '÷0' '∇' ':EndNamespace'
+      ⎕FX 'r←viatrigger;⎕TRAP' '⎕TRAP←11 ''E'' ''#.log,←⊂⎕SI ⋄ →0''' 'T.a←1' 'r←''after'''
+viatrigger
+      ⎕FX 'r←viacall;⎕TRAP' '⎕TRAP←11 ''E'' ''#.log,←⊂⎕SI ⋄ →0''' 'T.t 0' 'r←''after'''
+viacall
+      log←⍬
+      viatrigger ⋄ viacall
+after
+after
+      ↑log
+ t  viatrigger 
+ t  viacall    
+      ⍝ an expression that does not go on leaves the trigger suspended
+      ⎕FX 'r←stays;⎕TRAP' '⎕TRAP←11 ''E'' ''#.log←⎕SI''' 'T.a←2' 'r←''after'''
+stays
+      stays
+      )SI
+t[2]*
+stays[2]
+      #.log
+ t  stays 
+      →⎕LC+1
+after

@@ -140,6 +140,13 @@ DOMAIN ERROR
 |              ∧
       ⎕UCS 'UTF-16' ⎕UCS 56832
 56832
+      ⍝ the last code point takes a pair; beyond it there is none
+      'UTF-16' ⎕UCS ⎕UCS 1114111 65
+56319 57343 65
+      'UTF-16' ⎕UCS 'a',320⎕DR 1114112
+DOMAIN ERROR
+|      'UTF-16'⎕UCS'a',320 ⎕DR 1114112
+|              ∧
       'UTF-16' ⎕UCS 'ab'
 97 98
       ⍝ UTF-32 is the monadic form on vectors

@@ -127,13 +127,15 @@ TEST_P(CfWriteFails, ReportsTheFailureAndTheJournalKeepsTheFileWhole) {
     }
 }
 
-// Appends small and large (the direct write), a replacement, drops from
-// either end, an access matrix, a compaction; a full device and an I/O
-// error; flushes that fail; the direct write under relocation stress.
+// Appends small and large (the direct write; without a journal only giving
+// its new block back leaves ⎕FCHK no gap), a replacement, drops from either
+// end, an access matrix, a compaction; a full device and an I/O error;
+// flushes that fail; the direct write under relocation stress.
 INSTANTIATE_TEST_SUITE_P(
     Updates, CfWriteFails,
     ::testing::Values(FailCase{"AppendLevel1", 1, U"{}(⍳500)⎕FAPPEND 1", PIO_WRITE, ENOSPC, false},
                       FailCase{"AppendLevel3", 3, U"{}(⍳500)⎕FAPPEND 1", PIO_WRITE, EIO, false},
+                      FailCase{"DirectAppendLevel0", 0, U"{}V ⎕FAPPEND 1", PIO_WRITE, ENOSPC, false},
                       FailCase{"DirectAppendLevel1", 1, U"{}V ⎕FAPPEND 1", PIO_WRITE, ENOSPC, false},
                       FailCase{"DirectAppendLevel3", 3, U"{}V ⎕FAPPEND 1", PIO_WRITE, EIO, false},
                       FailCase{"DirectAppendStressed", 1, U"{}V ⎕FAPPEND 1", PIO_WRITE, ENOSPC, true},

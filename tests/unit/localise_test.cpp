@@ -73,6 +73,13 @@ protected:
         return r;
     }
     static W* threaddmx() { W v = runningthread()[TR_DMX]; return isref(v) ? P(v) : nullptr; }
+    // The running thread's record becomes r (null: none, as after 511⌶¯1);
+    // the one it had goes.
+    static void setdmx(W* r) {
+        W old = runningthread()[TR_DMX];
+        runningthread()[TR_DMX] = r ? A(r) : 0;
+        if (isref(old)) _relpref(&old);
+    }
     // ⎕DMX is read through the running thread's record.
     static W* dmxslot(int i, int) {
         if (i == QV_DMX) return &runningthread()[TR_DMX];
@@ -259,7 +266,7 @@ TEST_F(Localise, DmxDefaultsAreTheSharedConstants) {
 
 TEST_F(Localise, DmxLocalisedWithoutAnErrorKeepsTheRecord) {
     sysvarslot_hook = dmxslot;
-    runningthread()[TR_DMX] = A(dmxrecord(1));
+    setdmx(dmxrecord(1));
     sysvec(QV_DMX);
     si_pushlocals(1);
     si_localise(112, si_ref(runningthread()[TR_DMX]), NC_SYS, vec());
@@ -275,6 +282,7 @@ TEST_F(Localise, DmxLocalisedWithoutAnErrorKeepsTheRecord) {
 
 TEST_F(Localise, DmxLocalisedWithoutARecordKeepsTheOneAnErrorMade) {
     sysvarslot_hook = dmxslot;
+    setdmx(nullptr);
     sysvec(QV_DMX);
     si_pushlocals(1);
     si_localise(112, 0, NC_SYS, vec());
@@ -288,7 +296,7 @@ TEST_F(Localise, DmxLocalisedWithoutARecordKeepsTheOneAnErrorMade) {
 
 TEST_F(Localise, DmxLocalisedAcrossAnErrorGetsTheOldRecordBack) {
     sysvarslot_hook = dmxslot;
-    runningthread()[TR_DMX] = A(dmxrecord(1));
+    setdmx(dmxrecord(1));
     sysvec(QV_DMX);
     si_pushlocals(1);
     si_localise(112, si_ref(runningthread()[TR_DMX]), NC_SYS, vec());

@@ -217,6 +217,20 @@ TEST_F(ScriptFile, Utf16FilesKeepTheirByteOrderAndLineEnd) {
     }
 }
 
+// U+10FFFF is the last character a pair stands for; one beyond it has no
+// UTF-16 form, and the file is left alone as for any text it cannot hold.
+TEST_F(ScriptFile, Utf16FilesRefuseCharactersBeyondTheLastPair) {
+    std::string f = name("utf16last.txt");
+    put(f, std::string("\xFF\xFEx\0\n\0", 6));
+    ASSERT_EQ(read(f, false), 0u);
+    ASSERT_EQ(write(nv({cv(U"\U0010FFFF")}), false), 0u);
+    const std::string last("\xFF\xFE\xFF\xDB\xFF\xDF\n\0", 8);
+    EXPECT_EQ(get(f), last);
+    ASSERT_EQ(read("ignored", false), 0u);
+    EXPECT_EQ(write(nv({cv(std::u32string{U'a', char32_t(0x110000)})}), false), ERR_TRANSLATION);
+    EXPECT_EQ(get(f), last);
+}
+
 // A linked file's reference gives the file's text when its value is used;
 // a file that has gone leaves it without a value.
 TEST_F(ScriptFile, ALinkedFileIsReadWhenUsed) {

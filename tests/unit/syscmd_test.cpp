@@ -33,6 +33,7 @@
 #include "sessionfixture.h"
 #include "wsfixture.h"
 #include "wsimage/syscmd.h"
+#include "wsimage/sespace.h"
 #include "wsimage/wsfile.h"
 
 namespace {
@@ -347,7 +348,10 @@ TEST_F(Syscmd, NamespaceNamePartsMayHaveBlanksAround) {
     EXPECT_NE(nsin(nsin(rootns(), u"a"), u"b"), nullptr);
 }
 
+// Without a session namespace (as a session file may leave the session)
+// none is made.
 TEST_F(Syscmd, NoSessionNamespaceIsMade) {
+    se_release();
     UW names = sym_count(nullptr);
     EXPECT_EQ(route(U")NS ⎕SE.x"), ABORTED);
     EXPECT_EQ(written, U"Namespace does not exist");

@@ -25,7 +25,8 @@ namespace {
 using Threads = FreshWs;
 
 // A load keeps thread 0's diagnostic record when it has the present 19-word
-// form; a record of another size or tag is not kept.
+// form; a record of another size or tag is not kept, and thread 0 starts
+// with a fresh one.
 struct KeptRecord {
     const char* name;
     W words;
@@ -44,29 +45,29 @@ TEST_P(Reinit, KeepsThreadZerosRecordOfThePresentForm) {
     const KeptRecord& c = GetParam();
     W* d = si_newframe(c.subkind, c.words - 5, DMXREFS);
     d[DX_EN] = 4242;   // tells the record apart after the rebuild
+    W fresh = runningthread()[THR_DMX];
     runningthread()[THR_DMX] = A(d);
-    W oldsys = stateentry(SE_THREADSYS);
+    if (isref(fresh)) _relpref(&fresh);
+    P(stateentry(SE_THREADSYS))[7] = 5;   // the next thread number, 1 in a new thread system
     thr_reinit();
-    EXPECT_NE(stateentry(SE_THREADSYS), oldsys);
+    EXPECT_EQ(P(stateentry(SE_THREADSYS))[7], 1);
     W* t0 = runningthread();
     ASSERT_EQ(thr_count(), 1);
     EXPECT_EQ(t0[THR_TID], 0);
     EXPECT_EQ(t0[THR_STATE], THS_SUSPENDED);
-    if (c.kept) {
-        ASSERT_TRUE(isref(t0[THR_DMX]));
-        EXPECT_EQ(P(t0[THR_DMX])[DX_EN], 4242);
-        EXPECT_EQ(pcount(P(t0[THR_DMX])), 1);
-    } else {
-        EXPECT_EQ(t0[THR_DMX], 0);
-    }
+    ASSERT_TRUE(isref(t0[THR_DMX]));
+    EXPECT_EQ(P(t0[THR_DMX])[DX_EN], c.kept ? 4242 : 0);
+    EXPECT_EQ(pcount(P(t0[THR_DMX])), 1);
 }
 INSTANTIATE_TEST_SUITE_P(Threads, Reinit, testing::ValuesIn(keptrecords),
                          [](const testing::TestParamInfo<KeptRecord>& i) { return std::string(i.param.name); });
 
 TEST_F(Threads, ReinitWithoutARecordMakesThreadZeroAlone) {
+    si_drop(&runningthread()[THR_DMX]);   // an image's thread 0 that has none
     thr_reinit();
     EXPECT_EQ(thr_count(), 1);
-    EXPECT_EQ(runningthread()[THR_DMX], 0);
+    ASSERT_TRUE(isref(runningthread()[THR_DMX]));
+    EXPECT_EQ(P(runningthread()[THR_DMX])[DX_EN], 0);
     EXPECT_EQ(P(stateentry(SE_THREADSYS))[7], 1);   // the next thread made is 1
 }
 

@@ -143,6 +143,36 @@ TEST(Utf8, FromUtf8MakesProgressOverMalformedBytesWithinTheLeadCount) {
     EXPECT_EQ(fromutf8(t, sizeof t, out, 4, 3), -1);   // the destination filled up
 }
 
+// A name's bytes that begin no character in its shortest form stand as
+// U+DC00 + byte, and encode back to the bytes they came from.
+TEST(Utf8, NamesKeepTheirBytesThatAreNoUtf8) {
+    struct Case {
+        std::vector<uint8_t> bytes;
+        std::vector<uint32_t> chars;
+    };
+    const Case cases[] = {
+        {{'a', 0xE2, 0x8D, 0xB3}, {'a', 0x2373}},                     // text
+        {{0xF0, 0x9F, 0x98, 0x80}, {0x1F600}},                        // beyond the 16-bit plane
+        {{'b', 0xFF, 'c'}, {'b', 0xDCFF, 'c'}},                       // no lead byte
+        {{0x80, 'x'}, {0xDC80, 'x'}},                                 // a stray continuation byte
+        {{0xE2, 0x8D}, {0xDCE2, 0xDC8D}},                             // cut short
+        {{0xC0, 0x80}, {0xDCC0, 0xDC80}},                             // NUL in two bytes
+        {{0xC1, 0x81}, {0xDCC1, 0xDC81}},                             // overlong
+        {{0xED, 0xB2, 0x80}, {0xDCED, 0xDCB2, 0xDC80}},               // a surrogate
+        {{0xF4, 0x90, 0x80, 0x80}, {0xDCF4, 0xDC90, 0xDC80, 0xDC80}}, // beyond U+10FFFF
+    };
+    for (const Case& c : cases) {
+        uint32_t out[8];
+        W n = fromutf8name(c.bytes.data(), c.bytes.size(), out, 4, 8);
+        ASSERT_GE(n, 0);
+        EXPECT_EQ(std::vector<uint32_t>(out, out + n), c.chars);
+        uint8_t back[32];
+        W k = toutf8(c.chars.data(), 4, c.chars.size(), back, sizeof back, UTF8_RAW);
+        ASSERT_GE(k, 0);
+        EXPECT_EQ(std::vector<uint8_t>(back, back + k), c.bytes);
+    }
+}
+
 TEST(Utf8, LeadCount) {
     const uint8_t* t = reinterpret_cast<const uint8_t*>("a⍴b");
     EXPECT_EQ(utf8_leadcount(t, t + 5), 3u);

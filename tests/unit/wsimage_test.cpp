@@ -877,8 +877,10 @@ public:
         push(out, root);
         for (UW i = 0; i < words; i += pwords(&heap[i])) {
             if (heap[i] > 0) {
-                push(out, std::vector<uint32_t>(size_t(heap[i]), 0));
-                out[out.size() - 4 * size_t(heap[i])] = uint8_t(heap[i]);   // a free block of as many words
+                // a free block of as many words, its size word in the image's order
+                std::vector<uint32_t> gap(size_t(heap[i]), 0);
+                gap[0] = other ? __builtin_bswap32(uint32_t(heap[i])) : uint32_t(heap[i]);
+                push(out, gap);
                 continue;
             }
             push(out, other ? otherorder(&heap[i], record(&heap[i])) : record(&heap[i]));
@@ -2123,7 +2125,8 @@ TEST_F(WsScript, CompressedBytesThatDoNotExpandFailOnlyTheirReading) {
 // names) as positions in the atomic vector under the ⎕AVU in force, each in
 // the pocket it had; the byte arrays that frames run as tokens as they are,
 // marked as 8-bit characters; the head of each symbol tree named 0xFF.  Text
-// that ⎕AVU lacks stays as it is.
+// that ⎕AVU lacks stays as it is, and so do buffers of a type kept for good
+// (a diagnostic record's message).
 Bytes eightbit(const Bytes& b) {
     Bytes e = b;
     e[7] = ARCHBYTE & ~0x04;
@@ -2150,7 +2153,8 @@ Bytes eightbit(const Bytes& b) {
         uint32_t t = ptype(p);
         if (pkind(p) == PK_SIMPLE && t == ET_WCHAR8 && code.count(i)) {
             kindword(p) &= ~0xF00u;
-        } else if (pkind(p) == PK_SIMPLE && (t == ET_WCHAR8 || t == ET_WCHAR16 || t == ET_WCHAR32)) {
+        } else if (pkind(p) == PK_SIMPLE && (t == ET_WCHAR8 || t == ET_WCHAR16 || t == ET_WCHAR32) &&
+                   !(kindword(p) & KW_KEEPTYPE)) {
             UW n = pocketcount(p);
             std::vector<uint8_t> pos;
             for (UW k = 0; k < n; k++) {
@@ -2843,17 +2847,20 @@ TEST_F(SessionKept, ClearKeepsTheSessionNamespaceAndEverythingInIt) {
     sessionasmade();
 }
 
-// Read back apart, the image at path has a session record without its namespace.
-void nosessionin(const std::vector<uint8_t>& b) {
+// Read back apart, the image at path has a session record without its
+// namespace; its current namespace is its root when rootcur.
+void nosessionin(const std::vector<uint8_t>& b, bool rootcur = false) {
     ImageSource src{-1, b.data(), b.size(), false};
     ASSERT_EQ(wsloadcopy(&src, b.size()), 0);
     setspace(COPYSPACE);
     W* imagese = sessionns();
     W record = stateentry(SE_SESSION);
+    bool atroot = curns() == rootns();
     setspace(MAINSPACE);
     copyspace_free();
     EXPECT_EQ(imagese, nullptr);
     EXPECT_TRUE(isref(record));
+    if (rootcur) EXPECT_TRUE(atroot);
 }
 
 TEST_F(SessionKept, ASavedWorkspaceHoldsNoSessionAndALoadKeepsTheCurrentOne) {
@@ -3061,22 +3068,32 @@ TEST_F(SessionKept, SavingKeepsTheSessionNamespaceItselfAndTheCurrentNamespace) 
     ASSERT_EQ(runquiet(U"⎕SE.later←5"), 0u);
     EXPECT_TRUE(holds(U"5≡#.keep.later"));
     nosessionin(slurp(path));
-    // and with a namespace of the session current
+    // and with a namespace of the session current; the session's own child
+    // is left out of the image, where the root is current
     ASSERT_EQ(runquiet(U"⎕CS ⎕SE.sub"), 0u);
     ASSERT_EQ(wssave_ws(path.c_str(), SM_WSONLY), 0);
     EXPECT_TRUE(holds(U"⎕THIS≡⎕SE.sub"));
     EXPECT_TRUE(holds(U"⎕SE.sub≡#.keep.sub"));
-    ASSERT_EQ(runquiet(U"⎕CS '#' ⋄ ⎕EX 'keep' ⋄ ⎕SE.⎕EX 'later'"), 0u);
+    ASSERT_EQ(runquiet(U"'⎕SE.kid' ⎕NS '' ⋄ ⎕CS ⎕SE.kid"), 0u);
+    ASSERT_EQ(wssave_ws(path.c_str(), SM_WSONLY), 0);
+    EXPECT_TRUE(holds(U"⎕THIS≡⎕SE.kid"));
+    nosessionin(slurp(path), true);
+    ASSERT_EQ(runquiet(U"⎕CS '#' ⋄ ⎕EX 'keep' ⋄ ⎕SE.⎕EX 'later' 'kid'"), 0u);
     sessionasmade();
 }
 
+// A session record without its namespace, as a session file may bring one
+// (a clear makes a new one, taken out again).
 TEST_F(WsImage, WithoutASessionNamespaceNothingIsSetAsideOrSavedAlone) {
     sample();
+    se_release();
     ASSERT_EQ(sessionns(), nullptr);
     std::u32string none;
     cmd_clear(none.data());
     EXPECT_FALSE(defined(U"v"));
     EXPECT_EQ(memspace[SAVESPACE].start, nullptr);
+    EXPECT_NE(sessionns(), nullptr);
+    se_release();
     // the session record's other variables stay in a saved workspace
     ASSERT_EQ(runquiet(U"⎕PW←100"), 0u);
     std::string ws = file("pw.vws");
@@ -3576,13 +3593,37 @@ TEST_F(WsHostilePool, ConstantsOutOfOrderAreSortedAnew) {
 
 #ifndef _WIN32
 int killat, steps;
-int killhook(int) {
-    if (++steps == killat) raise(SIGKILL);
+bool named;      // the new file has a temporary name from the start
+int killedpipe;  // where the step killed at is written, before the kill
+int killhook(int step) {
+    if (step == PIO_TMPFILE && named) return EOPNOTSUPP;
+    if (++steps == killat) {
+        uint8_t b = uint8_t(step);
+        if (write(killedpipe, &b, 1) != 1) _exit(2);
+        raise(SIGKILL);
+    }
     return 0;
 }
 
-TEST_F(WsImage, KilledAtAnyWriteFlushOrRenameTheTargetIsTheOldImageOrTheNewPosix) {
+// The files of a folder other than those named.
+std::vector<std::string> others(const std::string& dir, std::initializer_list<const char*> known) {
+    std::vector<std::string> r;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) {
+        std::string n = e.path().filename().string();
+        if (std::find_if(known.begin(), known.end(), [&](const char* k) { return n == k; }) == known.end()) r.push_back(n);
+    }
+    return r;
+}
+
+// Made with no name or with a temporary one, a new image killed anywhere
+// leaves its target whole; a temporary file can be left only once the new
+// file has a name of its own, or always when it had one from the start, and
+// the next save removes it.
+class WsSaveKilled : public WsImage, public testing::WithParamInterface<bool> {};
+
+TEST_P(WsSaveKilled, AtAnyWriteFlushOrRenameTheTargetIsTheOldImageOrTheNewPosix) {
     nostress();
+    named = GetParam();
     std::string path = file("k.vws");
     ASSERT_EQ(wssave(path.c_str(), IK_WS), 0);
     Bytes old = slurp(path);
@@ -3598,6 +3639,9 @@ TEST_F(WsImage, KilledAtAnyWriteFlushOrRenameTheTargetIsTheOldImageOrTheNewPosix
     int total = steps;
     Bytes fresh = slurp(ref);
     ASSERT_GT(total, 3);
+    bool left = false;
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
     for (int k = 1; k <= total; k++) {
         spill(path, old);
         pid_t child = fork();
@@ -3605,6 +3649,7 @@ TEST_F(WsImage, KilledAtAnyWriteFlushOrRenameTheTargetIsTheOldImageOrTheNewPosix
         if (child == 0) {
             killat = k;
             steps = 0;
+            killedpipe = fds[1];
             pfile_iohook = killhook;
             _exit(wssave(path.c_str(), IK_WS) == 0 ? 0 : 1);
         }
@@ -3612,12 +3657,26 @@ TEST_F(WsImage, KilledAtAnyWriteFlushOrRenameTheTargetIsTheOldImageOrTheNewPosix
         ASSERT_EQ(waitpid(child, &status, 0), child);
         // Killed, or (when this save took fewer steps) finished.
         ASSERT_TRUE(WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) == 0)) << k;
+        uint8_t killed = 0;
+        if (WIFSIGNALED(status)) ASSERT_EQ(read(fds[0], &killed, 1), 1);
         Bytes now = slurp(path);
         ASSERT_TRUE(now == old || now == fresh) << "killed at step " << k << " of " << total;
         ImageSource src{-1, now.data(), now.size(), false};
         ASSERT_EQ(wsload(&src), 0) << k;
+        std::vector<std::string> temps = others(dir, {"k.vws", "ref.vws"});
+        ASSERT_TRUE(temps.empty() || named || killed == PIO_LINKED) << k << ": " << temps[0];
+        for (const std::string& t : temps) ASSERT_EQ(t.substr(0, 3), "QUO") << k;
+        left = left || !temps.empty();
     }
+    close(fds[0]);
+    close(fds[1]);
+    EXPECT_TRUE(left);
+    ASSERT_EQ(wssave(path.c_str(), IK_WS), 0);
+    EXPECT_TRUE(others(dir, {"k.vws", "ref.vws"}).empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Made, WsSaveKilled, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& i) { return i.param ? "Named" : "Unnamed"; });
 #endif
 
 // What a save finds at its target: nothing, or an image it may replace (a

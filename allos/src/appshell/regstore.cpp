@@ -55,6 +55,14 @@ const char* regbase() {
 
 void regbasereset() { basepath[0] = 0; }
 
+const char* settingsname() {
+    static char name[PATHCAP + 32];
+    const char* base = regbase();
+    if (!penv_hasregistry()) return base;
+    std::snprintf(name, sizeof name, "HKEY_CURRENT_USER\\%s", base);
+    return name;
+}
+
 // ---- the file format ---------------------------------------------------------
 
 static bool ascii_ieq(const char* a, size_t n, const char* b) {

@@ -76,6 +76,10 @@ extern const char* machinesettingsfile;
 const char* regbase();
 // Forget the computed path (after INIFILE changed).
 void regbasereset();
+// The full name of the per-user settings store: where the system has a
+// registry, its root key's name, "\" and the key path; elsewhere the
+// settings file's path.
+const char* settingsname();
 
 // Read value path from the per-user file into buf (cap units); the value's
 // length, or -1 when the value is absent or does not fit.

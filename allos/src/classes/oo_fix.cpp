@@ -203,8 +203,7 @@ void fixmsg(bool error, int32_t msg, va_list args) {
         for (UW i = 0; i < len && k < LIMIT; i++) {
             char32_t c = s[i];
             c = c == U'\t' ? U' ' : c == U'\n' || c == U'\r' ? U'?' : c;
-            if (c > 0xFFFF) line[k++] = char16_t(0xD800 + ((c - 0x10000) >> 10)), c = 0xDC00 + (c & 0x3FF);
-            line[k++] = char16_t(c);
+            k += UW(utf16_show(c, line + k));
         }
         line[k++] = u'"', line[k++] = u' ';
     }

@@ -47,7 +47,7 @@ bool linkpath(W* a, char* out) {
     for (UW i = 0; i < n; i++)
         if (in[i] == 0) return false;
     if (!absolutename(in, n, full, &k)) return false;
-    W m = toutf8(full, 4, k, reinterpret_cast<uint8_t*>(out), PATHCAP - 1, 0);
+    W m = toutf8(full, 4, k, reinterpret_cast<uint8_t*>(out), PATHCAP - 1, UTF8_RAW);
     if (m < 0) return false;
     out[m] = 0;
     return true;

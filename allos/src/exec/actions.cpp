@@ -467,9 +467,10 @@ bool storeshortcut() {
     if (!iassposition(P(a), index, n, &k)) {
         if (modify ? !modifyarray(index, n) : !iassarray(P(node), index, n, &f[CF_RIGHT])) return false;
     } else {
-        // A modified store in place takes a simple target and a one-element simple V.
+        // A modified store in place takes a simple target and a simple scalar V
+        // (f takes the one item and V whole: A[i]+←,5 makes the item ,6).
         W v = f[CF_RIGHT];
-        if (modify && (pkind(P(a)) != PK_SIMPLE || !isref(v) || pkind(P(v)) != PK_SIMPLE || pocketcount(P(v)) != 1))
+        if (modify && (pkind(P(a)) != PK_SIMPLE || !isref(v) || pkind(P(v)) != PK_SIMPLE || prank(P(v)) != 0))
             return false;
         if (modify ? !modifyat(k) : !iasswrite(P(node), k, &f[CF_RIGHT])) return false;
     }
@@ -610,11 +611,21 @@ void structure(uint8_t* p, W at) {
     }
 }
 
+// A token that may stand in a list of targets left of the arrow: a name,
+// a blank run, the arrow itself.
+bool targettoken(const uint8_t* p) {
+    uint8_t c = *p;
+    return c >= TK_NAME || (c == TK_LONG && p[-3] == TK_NAME) || c == TK_BLANKS || c == TK_ASSIGN;
+}
+
 // One token at the read position.
 void action() {
     uint8_t* p = readpos();   // valid until the first call that may allocate
     W at = W(p - linebase());
     uint8_t c = *p;
+    // Any token but a name ends the targets that an assignment's arrow has
+    // read so far (2 a←x); in parentheses ((a ns.b)←x) they end there.
+    if (execflags[XF_TARGET] && reg(REG_LEFT).pocket && !targettoken(p) && !intargetlist()) execflags[XF_TARGET] = 0;
     itemreg() = c;
     readpos() = p - 1;
     switch (c) {

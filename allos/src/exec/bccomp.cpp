@@ -46,7 +46,7 @@ constexpr int32_t CODE_MATCH = 30, CODE_MEMBER = 44, CODE_ENCLOSE = 50;
 constexpr int32_t CODE_AXIS = 98;
 
 // Name classes as the compiler freezes them (bits 0-3), and what it knows.
-enum : uint8_t { CL_NONE = 0, CL_VALUE = 1, CL_FN = 2, CL_NILADIC = 3, CL_OP1 = 4, CL_OP2 = 5 };
+enum : uint8_t { CL_NONE = 0, CL_VALUE = 1, CL_FN = 2, CL_NILADIC = 3, CL_OP1 = 4, CL_OP2 = 5, CL_UNKNOWN = 15 };
 constexpr uint8_t CL_CAPTURED = 0x20, CL_NONLOCAL = 0x40, CL_LOCAL = 0x80;
 // In a nested dfn: a local of a dfn or function around it.
 constexpr uint8_t CL_ENCLOSING = 0x10;
@@ -756,6 +756,18 @@ uint8_t classified(Comp& c, uint32_t k, int helper) {
     c.cls[k] = cl | CL_NONLOCAL;
     return c.cls[k];
 }
+// The class of a dfn's name outside the dfn, as a compile with a class
+// service finds it; CL_UNKNOWN without a service, and in a nested dfn,
+// whose outside is the dfn around it.
+uint8_t outsideclass(Comp& c, uint32_t k, int helper) {
+    if (!helper || c.curunit >= 0) return CL_UNKNOWN;
+    uint8_t own = c.cls[k];
+    c.cls[k] = 0;
+    uint8_t cl = classified(c, k, helper) & 15;
+    c.cls[k] = own;
+    return cl;
+}
+
 // Classified anew in each unit that names it: a function or operator may
 // read names (a traditional operator's operands and the locals of the
 // units around are no such names).
@@ -1239,13 +1251,43 @@ struct Parse {
         return c.slotof[k];
     }
 
-    // The targets of an assignment of value: a name or (a b c); one
+    // What the name at token n is where a list of targets reaches it when
+    // the code runs (the executor decides by the name's class then): 1 a
+    // value or no value, a target; 0 a function or operator, which ends the
+    // list; -1, after recording why, when the compile cannot tell.
+    int targetrole(const Token& n) {
+        uint32_t k = n.a;
+        if (namedkind(c, k) || c.fnslot[k]) return 0;
+        uint8_t cl;
+        if (!(c.cls[k] & CL_LOCAL)) {
+            cl = classify(c, k, helper) & 15;
+            if (cl == CL_NONE && !helper) return undefined(k, n.start);
+            return cl == CL_VALUE || cl == CL_NONE;
+        }
+        // A dfn's local that may have no value yet is the name outside the dfn.
+        if (!c.dfn || (c.cls[k] & CL_CAPTURED) || sure(c, c.slotof[k])) return 1;
+        cl = outsideclass(c, k, helper);
+        if (cl == CL_VALUE || cl == CL_NONE) return 1;
+        reason(c, ERR_NONCE, n.start, false, u"Name used both locally and non-locally");
+        return -1;
+    }
+
+    // The targets of an assignment of value: a name or (a b c), or names
+    // without parentheses, up to one that is a function (f a b←x); one
     // assignment node.
     int assignment(int value, W pos) {
         int32_t slots[64];
         int n = 0;
         bool paren = tok().code == TK_RPAR;
         if (paren) i++;
+        // A name left of the first one: that one is a modifier (v f←x) when
+        // it is a function, and else a target among them.
+        bool list = !paren && i + 1 < c.ntoks && tok().code >= TK_NAME && c.toks[i + 1].t.code >= TK_NAME;
+        if (list) {
+            int r = targetrole(tok());
+            if (r == 0) nonce(u"Unsupported modified assignment", true);
+            if (r <= 0) return -1;
+        }
         do {
             if (paren && i < c.ntoks && tok().code == TK_LPAR) break;
             if (i >= c.ntoks) {
@@ -1260,7 +1302,12 @@ struct Parse {
             if (s < 0) return -1;
             slots[n++] = s;
             i++;
-        } while (paren);
+            if (!list) continue;
+            if (i >= c.ntoks || tok().code < TK_NAME) break;
+            int r = targetrole(tok());
+            if (r < 0) return -1;
+            if (r == 0) break;
+        } while (paren || list);
         if (paren) i++;
         if (n == 0) {
             invalid(u"Empty parentheses");
@@ -2859,7 +2906,7 @@ W lastbefore(Comp& c, W p) { return p - (idat(c, p) == SID_DFNLINEEND ? 6 : 4); 
 
 // In a dfn every name assigned is local: a first pass over its statements
 // marks them (their slots are given when the assignment is met).
-void dfnlocals(Comp& c, W open, W close) {
+void dfnlocals(Comp& c, int helper, W open, W close) {
     // The token before byte p (blanks skipped): its start, or -1.
     auto before = [&](W p, Token* t) {
         W s = p;
@@ -2888,6 +2935,15 @@ void dfnlocals(Comp& c, W open, W close) {
         W q = before(s - 1, &n);
         if (q < 0) continue;
         mark(n);
+        // a b c←: the names left of a name are targets too, up to one that
+        // is a function when the code runs; the compile refuses what it
+        // cannot tell.
+        if (n.code >= TK_NAME)
+            while ((q = before(q - 1, &n)) >= 0 && n.code >= TK_NAME && n.a < MAXSYMS) {
+                uint8_t cl = outsideclass(c, n.a, helper);
+                if (cl != CL_UNKNOWN && cl >= CL_FN) break;
+                mark(n);
+            }
         // (a b c)←: every name of the list; a selection such as (2↑a)← is
         // none, its name not made local.
         if (n.code == TK_RPAR) {
@@ -2928,7 +2984,7 @@ void compiledfn(Comp& c, int helper, W entry, W unit) {
         close = linkat(c, close);
     }
     if (idat(c, close) != SID_DFNEND && !c.op) return reason(c, ERR_NONCE, close, true, u"Unknown operands to defined operator");
-    dfnlocals(c, open, close);
+    dfnlocals(c, helper, open, close);
     c.alphaslot = newslot(c);
     c.omegaslot = newslot(c);
     c.sure.reset();

@@ -192,9 +192,9 @@ void framedies(W* f) {
 }
 
 // Push the frame for the function in the function register (its bytecode
-// checked) and start at its entry; inl: the caller is compiled code; bound:
-// its header is bound already.
-void pushframe(bool inl, bool bound = false) {
+// checked) and start at its entry; inl: the caller is compiled code;
+// monadic: the call has no left argument; bound: its header is bound already.
+void pushframe(bool inl, bool monadic, bool bound = false) {
     W* fn = P(fnreg());
     bool dfn = isdfnrec(fn);
     W entry = dfn ? fn[DF_BCENTRY] : 1;
@@ -206,6 +206,7 @@ void pushframe(bool inl, bool bound = false) {
     bool byname = bc_reg(c[entry + 1]) & BC_BYNAME;
     if (byname && !dfn && !bound) si_bindheader();
     W* f = newframe(s, u);   // may move pockets: everything is read afresh below
+    kindword(f) = (kindword(f) & ~FFK_MONADIC) | (monadic ? FFK_MONADIC : 0);
     W* x = f + BW_SLOTS + s;
     RegisterSlot& line = reg(REG_LINE);
     f[BC_LINE] = line.pocket;
@@ -911,7 +912,7 @@ W eval(W ip, uint32_t w) {
         return to;
     } else if (!niladic && (selfcall(f) || ((isdfnrec(P(f)) || pkind(P(f)) == PK_FUNCTION) && bc_usable(P(f))))) {
         if (!isdfnrec(P(f))) si_valence(fnhdrflags(P(f)));
-        pushframe(true);
+        pushframe(true, !isref(reg(REG_LEFT).pocket));
         return posword();
     }
     if (niladic && isref(f)) {
@@ -1170,15 +1171,16 @@ void proxycheck(W ip);
         aplerror(ERR_INTERNAL, MSG_STALE, 0, "bcexec", __LINE__);
     if (!isdfnrec(fn)) si_valence(fnhdrflags(fn));
     // An operator binding its header by name binds its operands' names
-    // too, from its derived function.
+    // too, from its derived function (and takes the arguments).
     bool bound = ops[2].pocket && pocketcount(P(code)) > 2 &&
                  (bc_reg(uint32_t(static_cast<const int32_t*>(pdata(P(code)))[2])) & BC_BYNAME);
+    bool monadic = !isref(reg(REG_LEFT).pocket);
     if (bound) {
         std::swap(fnreg(), ops[2].pocket);
         si_bindheader();
         std::swap(fnreg(), ops[2].pocket);
     }
-    pushframe(false, bound);
+    pushframe(false, monadic, bound);
     if (!isdfnrec(P(sitop()[BC_FN])))
         for (int k = 0; k < 2; k++) std::swap(sitop()[BW_LOP + k], ops[k].pocket);
     for (ProtectedLocal& p : ops) protdrop(&p);
@@ -1462,6 +1464,7 @@ bool convertframe(bool rerun) {
     if (n < 1 || UW(n) >= codelines(code)) return false;
     uint32_t mask = uint32_t(extra(f)[BX_MASK]);
     bool byname = extra(f)[BX_MARKER] & BM_BYNAME;
+    bool monadic = kindword(f) & FFK_MONADIC;
     W nslots = f[4] - 9;
     W words = 0;
     if (isref(fn[FP_TEMPLATE]))
@@ -1500,7 +1503,7 @@ bool convertframe(bool rerun) {
         fnreg() = A(r);
     }
     // Bound by name, the names hold their values already.
-    W* run = si_entercall(byname);
+    W* run = si_entercall(byname, monadic);
     run[FF_LINE] = n;
     bindslots(&keep[1], mask, !byname);
     errpos() = tok;

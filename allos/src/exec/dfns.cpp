@@ -95,11 +95,12 @@ void dfnstop(W* d) {
     aplerror(EV_STOP, 0, 0, "dfns", int(line));
 }
 
-// The safe point between statements.
+// The safe point between statements.  The profiler hears of the line
+// first: a thread switched away there resumes at the statement itself.
 void lineservices(W* d) {
     if (d[DF_FLAGS] & DFF_STOPS) dfnstop(d);
-    if (!(d[DF_FLAGS] & DFF_NOSERVICES)) safepoint(SAFE_DFN);
     if (sihooks.profline) sihooks.profline(sitop(), -1);
+    if (!(d[DF_FLAGS] & DFF_NOSERVICES)) safepoint(SAFE_DFN);
 }
 
 int dfnreturn();
@@ -895,18 +896,14 @@ W nameat(W at, int* len) {
     return *len ? P(symvecreg())[3 + (W(p[-2]) << 8 | p[-1])] : 0;
 }
 
-// The node that the name before the arrow at offset at names (read afresh),
-// 0 when the target is not a plain name or system variable; sys tells which.
-W arrowtarget(W at, bool* sys) {
+// The node of the name or system variable whose token ends just before
+// offset at (read afresh), 0 for any other token; sys tells which.
+W strandtarget(W at, bool* sys) {
     const uint8_t* p = linebase() + at - 1;
     *sys = *p == TK_SYSVAR;
     int len;
-    W node = nameat(at, &len);
-    // v f←x: the function named is the modifier, v the target.
-    if (node && symclass(P(node)) == NC_FN && targetat(p - len)) return 0;
-    if (node) return node;
-    if (*sys) return P(rootarea[RW_SYSVARS])[3 + p[-1]];
-    return 0;   // indexed, selective or modified assignment
+    if (W node = nameat(at, &len)) return node;
+    return *sys ? P(rootarea[RW_SYSVARS])[3 + p[-1]] : 0;
 }
 
 // The name or system variable node becomes a local of the call whose frame
@@ -933,15 +930,9 @@ void localisebelow(W node, bool sys, W* (*frame)()) {
 
 // The name or system variable whose token ends at offset at becomes the
 // local of the dfn at the head, unless it is one already.
-void localiseat(W at, W (*target)(W at, bool* sys)) {
+void localiseat(W at) {
     bool sys;
-    if (W node = target(at, &sys)) localisebelow(node, sys, dfnframe);
-}
-
-W strandname(W at, bool* sys) {
-    int len;
-    *sys = false;
-    return nameat(at, &len);
+    if (W node = strandtarget(at, &sys)) localisebelow(node, sys, dfnframe);
 }
 
 }  // namespace
@@ -949,7 +940,24 @@ W strandname(W at, bool* sys) {
 void dfnlocalise(W at) {
     W* d = dfnframe();
     if (!d || (d[DF_FLAGS] & DFF_SUSPENDED)) return;
-    if (linebase()[at - 1] != TK_RPAR) return localiseat(at, arrowtarget);
+    if (linebase()[at - 1] != TK_RPAR) {
+        // v f←x: the function named is the modifier, v the target, which
+        // stays the name it is.
+        int len;
+        W node = nameat(at, &len);
+        if (node && symclass(P(node)) == NC_FN && targetat(linebase() + at - 1 - len)) return;
+        // a b c←x: the names left of a first target that is a name are
+        // targets too, up to a name that reads as a function, as the
+        // executor reads them.
+        localiseat(at);
+        if (!node) return;
+        for (W e = at - len; (node = nameat(e, &len)); e -= len) {
+            W* n = P(node);
+            if (endstargets(&n)) return;
+            localiseat(e);
+        }
+        return;
+    }
     // (a b c)←: every name of the strand, when it holds names (and members
     // of namespaces, which stay theirs) alone; after a target (v(f)←x) the
     // parentheses hold the modifier
@@ -961,8 +969,7 @@ void dfnlocalise(W at) {
     W e = at - 1;
     for (W b; (b = before(e)) >= 0; e = b) {}
     if (e == at - 1 || linebase()[e - 1] != TK_LPAR || targetat(linebase() + e - 2)) return;
-    for (W p = at - 1; p != e; p = before(p))
-        if (int len; nameat(p, &len)) localiseat(p, strandname);
+    for (W p = at - 1; p != e; p = before(p)) localiseat(p);
 }
 
 void dfn_bindlocal(W node) { localisebelow(node, false, sitop); }

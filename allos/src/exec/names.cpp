@@ -148,16 +148,6 @@ bool pathsearch(W* node, W* out) {
     return found;
 }
 
-// Resolve a node by its name class: 1 with a value (or, as an assignment
-// target, the node itself) in *out, 2 with a function.  path is set for a
-// name no period precedes: the path is searched for it when undefined; a
-// name after a period is read from outside the space the period entered.
-// Inside the parentheses of (A B)←, where every name is a target.
-bool intargetlist() {
-    W* f = sitop();
-    return f && ptag(f) == frametag(FC_CONTEXT, 1) && reinterpret_cast<uint8_t*>(f + CF_FLAGS)[XF_TARGET];
-}
-
 // f's value, with any error it raises placed at the name's position at.
 template <class F>
 W atname(W at, F f) {
@@ -194,6 +184,10 @@ W* membertarget(W** node, bool dotted) {
     return t;
 }
 
+// Resolve a node by its name class: 1 with a value (or, as an assignment
+// target, the node itself) in *out, 2 with a function.  path is set for a
+// name no period precedes: the path is searched for it when undefined; a
+// name after a period is read from outside the space the period entered.
 int namevalue(W* node, W at, bool path, W* out) {
     if (execflags[XF_TARGET]) {
         if (!intargetlist()) execflags[XF_TARGET] = 0;
@@ -789,11 +783,37 @@ W* symslot(W k) {
     return P(vec[3 + k]);
 }
 
+// Inside the parentheses of (A B)←, where every name is a target.
+bool intargetlist() {
+    W* f = sitop();
+    return f && ptag(f) == frametag(FC_CONTEXT, 1) && reinterpret_cast<uint8_t*>(f + CF_FLAGS)[XF_TARGET];
+}
+
 // Whether the token ending at p can be the target of a modified assignment:
 // a name, an indexed name, a list in parentheses, a member or a system variable.
 bool targetat(const uint8_t* p) {
     uint8_t c = *p;
     return c >= 112 || (c == 95 && p[-3] == 112) || c == 99 || c == 97 || c == 29 || c == 62;
+}
+
+bool endstargets(W** node) {
+    switch (symclass(*node)) {
+    case NC_FN: case NC_OP: case NC_METHOD: return true;
+    case NC_UNDEF: break;
+    default: return false;
+    }
+    if (isref(symget(*node)) || ownlocal(*node)) return false;
+    // A member of the current object, or a function a ⎕PATH space holds.
+    ProtectedLocal keep, got;
+    protpush(&keep, si_ref(A(*node)));
+    protpush(&got);
+    W* n = *node;
+    int r = memberlookup(&n, 1, &got.pocket, false);
+    bool fn = r == 2 || (r <= 0 && pathsearch(n, &got.pocket));
+    *node = P(keep.pocket);
+    protdrop(&got);
+    protdrop(&keep);
+    return fn;
 }
 
 // v f←x: a function named between the arrow and a target is the modifier,
@@ -808,10 +828,15 @@ int modifiername(W* node, W at, W* out) {
 void nameref(W k, W at) {
     W* node = symslot(k);
     W v;
+    // Left of the targets read so far (a b←x), a name that reads as a
+    // function ends them: f a←x applies f to what a is given.
+    bool more = execflags[XF_TARGET] && reg(REG_LEFT).pocket && !intargetlist();
+    if (more && endstargets(&node)) execflags[XF_TARGET] = 0;
+    bool target = execflags[XF_TARGET];
     // A variable's value, the usual case, takes none of namevalue's turns.
-    if (!execflags[XF_TARGET] && !oobaseflag && symclass(node) == NC_VAR && isref(v = symget(node))) {
+    if (!target && !oobaseflag && symclass(node) == NC_VAR && isref(v = symget(node))) {
         v = si_ref(v);
-    } else if ((execflags[XF_TARGET] && !intargetlist() && symclass(node) == NC_FN && !isniladicfn(symget(node)) &&
+    } else if ((target && !more && !intargetlist() && symclass(node) == NC_FN && !isniladicfn(symget(node)) &&
                 targetat(readpos()) ? modifiername(node, at, &v) : namevalue(node, at, true, &v)) == 2) {
         itemreg() = v;
         if (isdfnop(v)) return operatoritem();
@@ -824,6 +849,8 @@ void nameref(W k, W at) {
     } else if (isolate_proxies) {
         isolate_nametarget(v);   // p[i]←x, p f←x through a proxy that p holds
     }
+    // Every name the arrow's target mode reads is a target (a b c←x).
+    if (target) execflags[XF_TARGET] = 1;
     reg(REG_RESULT).pocket = v;
     execflags[XF_RESITEM] = 1;
     valueclass();
@@ -1000,7 +1027,7 @@ W* nslookup16(const char16_t* text, UW length) {
         if (len == 1 && s[0] == u'#') {
             nssetcur(rootns());
         } else if (len == 2 && s[0] == u'#' && s[1] == u'#') {
-            if (cur != rootns() && !nscurisclass()) nssetcur(nsparent(cur));
+            if (W* up = cur != rootns() && !nscurisclass() ? nsparent(cur) : nullptr) nssetcur(up);
         } else if (len == 3 && s[0] == u'⎕' && (s[1] | 0x20) == u's' && (s[2] | 0x20) == u'e') {
             W* se = sessionns();
             if (!se) break;

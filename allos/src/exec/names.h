@@ -17,6 +17,13 @@ W* symslot(W k);
 // arrives in the result register, a function becomes the item.
 // Whether the token ending at p can be the target of a modified assignment.
 bool targetat(const uint8_t* p);
+// Inside the parentheses of (A B)←, where every name is a target.
+bool intargetlist();
+// Whether the name of *node, read left of a target of an assignment, reads
+// as a function or operator (a method of the current object and a function
+// on ⎕PATH among them), which ends the list of targets.  *node is kept up
+// to date: the lookups allocate.
+bool endstargets(W** node);
 void nameref(W k, W at);
 
 // The member access whose end marker (29) is at p.  A segment in parentheses

@@ -37,7 +37,7 @@ constexpr uint32_t TAG_OPERATORDFN = 0x5895;   // a dfn operator's frame
 // Frames whose value is never asked for.
 bool novalueframe(W* f) {
     uint32_t t = ptag(f);
-    return t == 0x5065 || t == 0x5095 || t == 0x5495;
+    return t == 0x5065 || t == 0x5095 || (t == 0x5495 && !sessionbase(f));
 }
 
 // The byte offset of the line's last token byte from the start of its pocket.
@@ -272,7 +272,8 @@ bool resultwanted() { return !stmtstart(readpos()) || execflags[XF_NEEDRESULT] =
 
 bool operatorwaiting() {
     W* head = sitop();
-    return head && pclass(head) == FC_MARKER && ptag(head) != TAG_DFN && ptag(head) != TAG_OPERATORDFN;
+    return head && pclass(head) == FC_MARKER && ptag(head) != TAG_DFN && ptag(head) != TAG_OPERATORDFN &&
+           !sessionbase(head);
 }
 
 void needresult() {
@@ -357,9 +358,11 @@ void stmtfinish() {
         head = sitop();
     }
     uint32_t cls = head ? pclass(head) : FC_BASE;
-    // A session line run in a suspended function's or dfn's context has ended.
+    // A session line run in a suspended function's or dfn's context, or in a
+    // thread stopped at the session on its base frame, has ended.
     bool suspended = cls == FC_FUNCTION ? fsubkind(head) == FN_SUSPENDED
-                                        : head && ptag(head) == TAG_DFN && (head[DF_FLAGS] & DFF_SUSPENDED);
+                                        : head && ((ptag(head) == TAG_DFN && (head[DF_FLAGS] & DFF_SUSPENDED)) ||
+                                                   sessionbase(head));
     if (cls == FC_BASE || suspended) {
         assignmode = 0;
         if (futures_live) future_awaitshown();

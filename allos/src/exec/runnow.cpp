@@ -39,6 +39,7 @@ struct RunNow {
     W depth;
     bool suspends;    // an error that suspends a function of the call stops there
     bool notraps;     // the caller's traps do not take the call's errors
+    bool direct = false;   // the caller's traps act on them as for a plain call
     bool leaves;      // the caller lets go of its work when a cut-back takes the call's frame
     bool insession;   // it did: the session runs above the call
     bool reported;    // an error of the call has been reported as one that stops
@@ -128,7 +129,7 @@ uint32_t runnow_protect(RunNow* me, const char16_t* label, W* left, W* right, W*
     fnreg() = si_ref(*fn);
     // The frame first: a WS FULL in making it leaves no call named newest.
     W* f = si_pushframe(MK_REENTRY, 2, 1);
-    f[RE_CALLER] = me->notraps ? RE_NOTRAPS : 0;
+    f[RE_CALLER] = (me->notraps ? RE_NOTRAPS : 0) | (me->direct ? RE_DIRECT : 0);
     W text = A(mkwstr(label));
     sitop()[5] = text;
     me->depth = runnow_sidepth();
@@ -322,14 +323,28 @@ uint32_t runnow_quiet(const char16_t* label, W* left, W* right, W* fn, W* result
     return code;
 }
 
-uint32_t runnow_fn(const char16_t* label, W* left, W* right, W* fn, W* result, RunNowPark park, void* data) {
+namespace {
+
+uint32_t suspending(bool direct, const char16_t* label, W* left, W* right, W* fn, W* result, RunNowPark park,
+                    void* data) {
     RunNow me;
     me.suspends = me.leaves = true;
     me.notraps = false;
+    me.direct = direct;
     me.park = park;
     me.parkdata = data;
     quiet_overruled = reportshere;
     return runnow_protect(&me, label, left, right, fn, result);
+}
+
+}  // namespace
+
+uint32_t runnow_fn(const char16_t* label, W* left, W* right, W* fn, W* result, RunNowPark park, void* data) {
+    return suspending(false, label, left, right, fn, result, park, data);
+}
+
+uint32_t runnow_direct(const char16_t* label, W* left, W* right, W* fn, W* result) {
+    return suspending(true, label, left, right, fn, result, nullptr, nullptr);
 }
 
 W runnow_execute(const char* text, uint32_t* err) {

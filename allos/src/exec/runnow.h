@@ -45,6 +45,11 @@ constexpr int RUNNOW_STATEWORDS = 5;
 using RunNowPark = void (*)(void* data, W item, const W* words);
 uint32_t runnow_fn(const char16_t* label, W* left, W* right, W* fn, W* result, RunNowPark park = nullptr,
                    void* data = nullptr);
+// As runnow_fn for a call that stands for a plain call of the function from
+// the code that caused it (a trigger's): a trap of that code whose
+// expression cuts nothing runs with the call's frames in place, as for a
+// plain call, and the function stays suspended when it does not resume it.
+uint32_t runnow_direct(const char16_t* label, W* left, W* right, W* fn, W* result);
 // Before a save: when every waiting call can park, each does, and true; else
 // nothing is written and false.
 bool runnow_park();

@@ -58,11 +58,13 @@ void name_drop(TieRecord* t) {
 
 // ---- the operation in progress ----------------------------------------------------------------
 // The tie whose operation has begun and not ended (null when none), and a
-// tie being opened, freed again when its open fails (its file deleted when
-// the open made it).
+// tie being opened, freed again when its open fails.  A file the open
+// makes is written whole before it takes its name (made): one that fails
+// goes without ever having had it.
 TieRecord* inop;
 TieRecord* opening;
 bool made;
+PfileNew fresh;
 // Inside checked: an error does not end the operation.
 int checking;
 
@@ -2081,17 +2083,15 @@ void closefd(TieRecord* t) {
     t->fd = -1;
 }
 
-// Free a record whose open failed, removing a file being made.
+// Free a record whose open failed, and the file being made.
 void discard(TieRecord* t) {
     if (!t->tie) return;
-    char u[NAMEUTF8];
-    bool named = made && nutf8(cf_name(t), u);
+    if (made) pfile_dropnew(&fresh);
     made = false;
     closefd(t);
     name_drop(t);
     std::memset(t, 0, sizeof *t);
     t->fd = -1;
-    if (named) pnfs_remove(u);
 }
 
 TieRecord* freerecord() {
@@ -2140,8 +2140,8 @@ TieRecord* cfopen(const CfOpen* o) {
     } else if (o->kind) {
         PnfsStat st;
         if (pnfs_stat(u, false, &st) == 0) cferror(ERR_CFNAME, CM_EXISTS, 0, __LINE__);
-        // renamable: ⎕FRENAME renames the file while it stays open
-        t->fd = pnfs_open(u, PNO_RDWR | PNO_CREATE | PNO_EXCL | PNO_RENAMABLE, 64);
+        pfile_sweep(u);
+        t->fd = pfile_newbeside(u, &fresh);
         if (t->fd < 0) cferrno(CM_NOCREATE, __LINE__);
         t->remote = onnetwork(u, t->fd);
         made = true;
@@ -2205,13 +2205,14 @@ TieRecord* cfopen(const CfOpen* o) {
 }
 
 void cfopen_done() {
+    // the new file takes its name, unless a file has it by now
+    char u[NAMEUTF8];
+    if (made && (!nutf8(cf_name(opening), u) || !pfile_install(&fresh, u, true))) {
+        if (errno == EEXIST) cferror(ERR_CFNAME, CM_EXISTS, 0, __LINE__);
+        cferrno(CM_NOCREATE, __LINE__);
+    }
     opening = nullptr;
     made = false;
-}
-
-void cfopen_undo(TieRecord* t) {
-    opening = t;
-    made = true;
 }
 
 void cfrename(TieRecord* t, const char32_t* name, uint32_t given) {

@@ -133,11 +133,10 @@ struct CfOpen {
 };
 // Open (create or tie) for the tie number in cfwords; the record, current.
 TieRecord* cfopen(const CfOpen* o);
-// The open has succeeded: a later error no longer undoes it.
+// The open has succeeded: a file it made takes its name (FILE NAME ERROR
+// when a file has it by now), and a later error no longer undoes it.  Until
+// then an error unties the file, and one being made goes.
 void cfopen_done();
-// Until cfopen_done, an error unties t and deletes its file, as when its
-// open fails (a copy being made into it).
-void cfopen_undo(TieRecord* t);
 // The file of a tie has been renamed to name (as given: given characters).
 void cfrename(TieRecord* t, const char32_t* name, uint32_t given);
 // ⎕FHOLD's locks: release every hold; try to take holds on the n ties of

@@ -984,11 +984,11 @@ void quadfcopy() {
         if (p.z) tgt->h.propbits |= 1;
         if (!p.u) tgt->h.arch &= uint8_t(~4);   // characters as ⎕AV positions
         tgt->dirty = 1;
+        // a copy that fails goes (it never has its name); a resumed one
+        // keeps the components its earlier calls wrote (the file may be one
+        // the user tied and shares)
         cfbegin(2, AC_NONE);
         cfend(false);
-        // a copy that fails goes; a resumed one keeps the components its earlier
-        // calls wrote (the file may be one the user tied and shares)
-        cfopen_undo(tgt);
     }
     ProtectedLocal buf;
     protpush(&buf);
@@ -1223,6 +1223,23 @@ void cftrans(int32_t n) {
     int32_t was = t->exempt;
     t->exempt = uint8_t(b);
     result() = A(mkint(was));
+}
+
+void cfbeamties(int32_t) {
+    W w = right();
+    if (isref(w) && isarray(P(w)) && pocketcount(P(w)) != 1) fail(ERR_LENGTH, CM_BADRIGHT, __LINE__);
+    int64_t v;
+    if (!isref(w) || !isarray(P(w)) || !cfint(P(w), 0, &v)) fail(ERR_DOMAIN, CM_BADRIGHT, __LINE__);
+    if (v < 0 || (v && !cftie_find(v))) fail(ERR_CFTIE, CM_NOTIE, __LINE__);
+    int32_t lost = 0;
+    for (TieRecord& t : cftable) {
+        if (t.tie <= 0 || (v && t.tie != v)) continue;
+        PnfsStat held, named;
+        char u[NAMEUTF8];
+        lost += pnfs_fstat(t.fd, &held) != 0 || !nutf8(cf_name(&t), u) || pnfs_stat(u, true, &named) != 0 ||
+                held.device != named.device || held.inode != named.inode;
+    }
+    if (resultwanted()) result() = A(mkint(lost));
 }
 
 W* quadfnums() {

@@ -15,6 +15,10 @@ W* quadfnames();
 void cfbeam(int32_t n);
 // I-beams 3320 and 3323: transactions.
 void cftrans(int32_t n);
+// I-beam 3321: the ties (⍵ 0 every one, else tie ⍵) whose descriptor no
+// longer reaches the file their name names (deleted, renamed or replaced
+// since it was tied); their number when a result is wanted.
+void cfbeamties(int32_t n);
 
 // A file name argument (characters, at most a vector, trailing blanks
 // dropped, 1 to 260 of them; FILE NAME ERROR otherwise) with ext added when

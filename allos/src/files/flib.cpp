@@ -62,14 +62,14 @@ W* flib_result() {
     UW width = 0;
     const char* p = names;
     for (UW i = 0; i < namecount; i++, p += std::strlen(p) + 1) {
-        W k = fromutf8(reinterpret_cast<const uint8_t*>(p), std::strlen(p), row, 4, WALKCAP);
+        W k = fromutf8name(reinterpret_cast<const uint8_t*>(p), std::strlen(p), row, 4, WALKCAP);
         if (k > W(width)) width = UW(k);
     }
     W* r = getmatrix(ET_WCHAR32, namecount, namecount ? width : 0);
     char32_t* d = static_cast<char32_t*>(pdata(r));
     p = names;
     for (UW i = 0; i < namecount; i++, p += std::strlen(p) + 1) {
-        W k = fromutf8(reinterpret_cast<const uint8_t*>(p), std::strlen(p), d, 4, width);
+        W k = fromutf8name(reinterpret_cast<const uint8_t*>(p), std::strlen(p), d, 4, width);
         for (UW j = k < 0 ? 0 : UW(k); j < width; j++) d[j] = U' ';
         d += width;
     }
@@ -90,7 +90,7 @@ void quadflib() {
     UW k = 0;
     while (k < n && s[k]) k++;
     char dir[WALKCAP];
-    W m = toutf8(s, 4, k, reinterpret_cast<uint8_t*>(dir), WALKCAP - 1, 0);
+    W m = toutf8(s, 4, k, reinterpret_cast<uint8_t*>(dir), WALKCAP - 1, UTF8_RAW);
     if (m < 0) aplerror(ERR_DOMAIN, MSG_BADNAME, 0, "flib", __LINE__);
     dir[m] = 0;
     slotrelease(&reg(REG_RIGHT).pocket);

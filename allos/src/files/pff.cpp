@@ -52,9 +52,10 @@ const char16_t* msg16(const char* name) {
     nerrno(full, msg, n, line);
 }
 
-// A character vector of a UTF-8 text.
+// A character vector of a name or text from the system, its bytes that are
+// no UTF-8 as their stand-ins.
 W* mkutf8(const char* s) {
-    W* v = utf8_vector(reinterpret_cast<const uint8_t*>(s), std::strlen(s));
+    W* v = utf8_namevector(reinterpret_cast<const uint8_t*>(s), std::strlen(s));
     squeeze_array(v);
     return v;
 }
@@ -127,11 +128,11 @@ bool wildmatch(const char* e) {
     const uint8_t* b = reinterpret_cast<const uint8_t*>(e);
     for (size_t i = 0; i < n;) {
         int32_t cp;
-        int k = utf8_getn(&cp, b + i, UW(n - i));
-        if (k <= 0 || (cp >= 0xD800 && cp < 0xE000)) {
+        int k = utf8_namegetn(&cp, b + i, UW(n - i));
+        if (cp >= int32_t(UTF8_RAWBASE) && cp <= int32_t(UTF8_RAWBASE + 0xFF)) {
             // Bytes that are no UTF-8 reach the matcher as their stand-ins.
             ProtectedLocal v;
-            protpush(&v, A(utf8_vector(b, n)));
+            protpush(&v, A(utf8_namevector(b, n)));
             char u[GLOBBYTES];
             bool ok = globutf8(&v.pocket, u) && globmatch(u, std::strlen(u));
             protdrop(&v);
@@ -623,6 +624,12 @@ struct CopyJob {
     bool preserve, renameonly, remote, wild;
     char dest[WALKCAP];
     UW count;
+    // The identities of the directories being copied, outermost first: each
+    // step of a path takes two bytes at least.
+    struct {
+        uint64_t device, inode;
+    } open[WALKCAP / 2];
+    int depth;
 };
 
 void copyopt(int32_t id, W* value, void* data) {
@@ -731,6 +738,18 @@ __attribute__((noinline)) void intoitself(const char* src, const char* dest) {
     }
 }
 
+// Note the directory src as one being copied.  A directory met again
+// inside itself (a link to itself or to a folder around it) would be copied
+// without end: FILE ACCESS ERROR names it before anything is made for it.
+void enterdir(const char* src, CopyJob* j) {
+    PnfsStat st;
+    if (pnfs_stat(src, true, &st) != 0) failerrno(false, NM_INVALID, src, __LINE__);
+    for (int i = 0; i < j->depth; i++)
+        if (j->open[i].device == st.device && j->open[i].inode == st.inode)
+            failname(ERR_FILEACCESS, NM_INTOITSELF, src, __LINE__);
+    j->open[j->depth++] = {st.device, st.inode};
+}
+
 // Delete a moved source, from a copy of its name.
 __attribute__((noinline)) void dropsource(const char* src) {
     char tmp[WALKCAP];
@@ -779,6 +798,7 @@ int ncopy_one(char* src, CopyJob* j) {
         bool complete = true;
         if (type < 0) failerrno(false, NM_INVALID, src, __LINE__);
         if (type == PNK_DIR) {
+            enterdir(src, j);
             bool made = dtype < 0;
             if (made && pnfs_mkdir(j->dest) != 0) failerrno(true, NM_NOMKDIR, j->dest, __LINE__);
             TreeCopy t = {j, src, 0};
@@ -786,6 +806,7 @@ int ncopy_one(char* src, CopyJob* j) {
             j->destdir = true;
             dirwalk(src, sl, copyentry, &t, true, false);
             j->destdir = wasdir;
+            j->depth--;
             result = made || t.copied != 0;
         } else if (type == PNK_FILE) {
             // A copy onto the source itself would empty it before reading.
@@ -851,7 +872,7 @@ bool absolutename(const char32_t* name, UW n, char32_t* out, UW* len) {
     bool drive = n >= 2 && name[1] == U':';
     if (!absolute && !drive) {
         if (!pfile_fullpath(".", cwd, sizeof cwd)) return false;
-        W m = fromutf8(reinterpret_cast<const uint8_t*>(cwd), std::strlen(cwd), out, 4, NAMEMAX * 2);
+        W m = fromutf8name(reinterpret_cast<const uint8_t*>(cwd), std::strlen(cwd), out, 4, NAMEMAX * 2);
         if (m < 0) return false;
         k = UW(m);
         for (UW i = 0; i < k; i++)
@@ -927,7 +948,7 @@ void quadnparts() {
     while (namecursor_next(&c)) {
         char u[NAMEUTF8];
         pff_argname(&reg(REG_RIGHT).pocket, NAME_EMPTYOK, NM_BADNAME, u);
-        W m = fromutf8(reinterpret_cast<const uint8_t*>(u), std::strlen(u), name, 4, NAMEMAX * 2);
+        W m = fromutf8name(reinterpret_cast<const uint8_t*>(u), std::strlen(u), name, 4, NAMEMAX * 2);
         UW n = m < 0 ? 0 : UW(m);
         if (normal) {
             char32_t full[NAMEMAX * 2 + 2];

@@ -799,15 +799,7 @@ void nerrno(bool full, int32_t msg, const char32_t* name, int line) {
 const char16_t* nname16(const char32_t* name) {
     if (!name) return u"<undef>";
     UW k = 0;
-    for (UW i = 0; name[i] && k < 517; i++) {
-        char32_t c = name[i];
-        if (c > 0xFFFF) {
-            name16[k++] = char16_t(0xD800 + ((c - 0x10000) >> 10));
-            name16[k++] = char16_t(0xDC00 + ((c - 0x10000) & 0x3FF));
-        } else {
-            name16[k++] = char16_t(c);
-        }
-    }
+    for (UW i = 0; name[i] && k < 517; i++) k += UW(utf16_show(name[i], name16 + k));
     name16[k] = 0;
     return name16;
 }
@@ -815,7 +807,7 @@ const char16_t* nname16(const char32_t* name) {
 bool nutf8(const char32_t* name, char* out) {
     UW n = 0;
     while (name[n]) n++;
-    W k = toutf8(name, 4, n, reinterpret_cast<uint8_t*>(out), NAMEUTF8 - 1, 0);
+    W k = toutf8(name, 4, n, reinterpret_cast<uint8_t*>(out), NAMEUTF8 - 1, UTF8_RAW);
     if (k < 0) {
         errno = EILSEQ;
         return false;

@@ -35,6 +35,7 @@
 #include "state/stack.h"
 #include "state/symtab.h"
 #include "format/utf.h"
+#include "sysfns/feature.h"
 #include "sysfns/quadavu.h"
 #include "wsimage/wsfile.h"
 
@@ -287,7 +288,8 @@ void writearray4(Writer* w, W* p, W* inside, int depth) {
 void writenames(Writer* w, W* ns, int depth);
 
 // A namespace: a back-reference when it was written before; in full when it
-// stands outside every namespace written or is a child of the one around it;
+// stands outside every namespace written or is a child of the one around it,
+// and ⎕NULL (the one namespace that is a variable value) wherever it stands;
 // anywhere else a reference to it, which must find it in the value by the end.
 void writens(Writer* w, W* ns, W* inside, int depth) {
     if (ns == rootns() || ns == sessionns() || (ns[NS_FLAGS] & (NSF_ROOT | NSF_OBJREP)))
@@ -300,6 +302,7 @@ void writens(Writer* w, W* ns, W* inside, int depth) {
     }
     units(w, {BACKREFWORDS, TAG_BACKREF, 0});
     W own = w->objects++;
+    if (ns[NS_FLAGS] & NSF_VARIABLE) inside = nullptr;
     if (inside && nsparent(ns) != inside) {
         // its ordinal is written once known: a real write needs an output that can go back
         W pos = position(w);
@@ -1366,6 +1369,13 @@ void readobject(Reader* rd, W* slot, int depth, W* forward) {
     rec[1] = kindunit(rd);
     readunits(rd, rec + 2, 2);
     if (rec[0] != NSWORDS || (rec[1] & 0xFFFF) != TAG_NAMESPACE || rec[2] != 8) invalid(__LINE__);
+    if (rec[3] & NSF_VARIABLE) {
+        // ⎕NULL, which has no names: the one the workspace holds
+        if (unit(rd) != 0) invalid(__LINE__);
+        *slot = nullvalue();
+        append(&rd->objs->pocket, slot);
+        return;
+    }
     *slot = A(nsnew());   // with the caller's count
     append(&rd->objs->pocket, slot);
     nspush();

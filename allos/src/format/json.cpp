@@ -61,6 +61,15 @@ void makeliterals(JsonLiterals* l, W null) {
     l->lit[1].pocket = enclosedtext(U"false");
 }
 
+// A vector of the n elements of type t in a native buffer, which is null
+// while nothing has been put in it.
+W* vectorof(uint32_t t, const void* buf, UW n) {
+    W* v = getarray(t, 1, n);
+    pshape(v)[0] = n;
+    if (n) std::memcpy(pdata(v), buf, n * typeinfo[t].bytes);
+    return v;
+}
+
 // ---- import ------------------------------------------------------------------------------------
 
 struct JsonReader {
@@ -153,9 +162,7 @@ void jsonstring(W* slot, int wide) {
         growbuffer(strbuf, strcap, n + 1, n + 32);
         strbuf[n++] = c;
     }
-    W* v = getarray(ET_WCHAR32, 1, n);
-    pshape(v)[0] = n;
-    std::memcpy(pdata(v), strbuf, n * sizeof(char32_t));
+    W* v = vectorof(ET_WCHAR32, strbuf, n);
     if (!wide) squeeze_array(v);
     slotrelease(slot);
     *slot = A(v);
@@ -467,9 +474,7 @@ void jsontext(W* result, W null, int wide, bool matrix) {
                     if (matrix) continue;
                     if (!counts[t]) {
                         // numbers only: one simple vector
-                        W* v = getarray(ET_FLOAT, 1, numtop);
-                        pshape(v)[0] = numtop;
-                        std::memcpy(pdata(v), nums, numtop * sizeof(double));
+                        W* v = vectorof(ET_FLOAT, nums, numtop);
                         numtop = 0;
                         squeeze_array(v);
                         val.pocket = A(v);
@@ -1064,9 +1069,7 @@ void quadjson() {
         if (o.format) jsonexportmatrix(&v.pocket, o.null.pocket);
         else jsonwrite(&v.pocket, o.null.pocket);
         protdrop(&v);
-        W* z = getarray(ET_WCHAR32, 1, outlen);
-        pshape(z)[0] = outlen;
-        std::memcpy(pdata(z), out, outlen * sizeof(char32_t));
+        W* z = vectorof(ET_WCHAR32, out, outlen);
         squeeze_array(z);
         slotrelease(&reg(REG_RESULT).pocket);
         reg(REG_RESULT).pocket = A(z);

@@ -132,10 +132,10 @@ void encodeunits(uint32_t t, int (*put)(uint32_t, T*)) {
 }
 
 int put16(uint32_t c, int32_t* d) {
-    if (c < 0x10000) return d[0] = int32_t(c), 1;
-    d[0] = int32_t(0xD800 | (((c - 0x10000) >> 10) & 0x3FF));
-    d[1] = int32_t(0xDC00 | (c & 0x3FF));
-    return 2;
+    char16_t u[2];
+    int n = utf16_put(c, u);
+    for (int k = 0; k < n; k++) d[k] = u[k];
+    return n ? n : -1;
 }
 int put8(uint32_t c, int16_t* d) {
     uint8_t b[8];

@@ -104,11 +104,10 @@ void put16(uint32_t u, uint8_t* b) {
 }
 template <bool big>
 int enc_utf16(uint32_t cp, uint8_t* b) {
-    if (cp < 0x10000) return put16<big>(cp, b), 2;
-    if (cp > 0x10FFFF) return -1;
-    put16<big>(0xD800 + ((cp - 0x10000) >> 10), b);
-    put16<big>(0xDC00 + ((cp - 0x10000) & 0x3FF), b + 2);
-    return 4;
+    char16_t u[2];
+    int n = utf16_put(cp, u);
+    for (int k = 0; k < n; k++) put16<big>(u[k], b + 2 * k);
+    return n ? 2 * n : -1;
 }
 template <uint32_t (*rd)(const uint8_t*)>
 int dec_utf32(const uint8_t* p, uint32_t* cp) {
@@ -278,7 +277,7 @@ void releasehold(void* d) {
 
 // The name as UTF-8 for the system, and as UTF-16 for messages.
 void utf8path(const char32_t* name, char* out, UW cap) {
-    W n = toutf8(name, 4, std::char_traits<char32_t>::length(name), reinterpret_cast<uint8_t*>(out), cap - 1, 0);
+    W n = toutf8(name, 4, std::char_traits<char32_t>::length(name), reinterpret_cast<uint8_t*>(out), cap - 1, UTF8_RAW);
     if (n < 0) fail(ERR_DOMAIN, MSG_FILENAME, __LINE__);
     out[n] = 0;
 }

@@ -64,13 +64,15 @@ int utf8_put0(uint32_t cp, uint8_t* buf) {
 }
 
 template <class U>
-static W toutf8_units(const U* src, UW count, uint8_t* dst, UW cap, int nul) {
+static W toutf8_units(const U* src, UW count, uint8_t* dst, UW cap, int flags) {
     if (!dst) cap = UTF8COUNTCAP;
     UW total = 0;
     uint8_t buf[6];
     for (UW i = 0; i < count; i++) {
         uint32_t c = src[i];
-        int n = nul ? utf8_put0(c, buf) : utf8_put(c, buf);
+        int n;
+        if ((flags & UTF8_RAW) && c >= UTF8_RAWBASE + 0x80 && c <= UTF8_RAWBASE + 0xFF) buf[0] = uint8_t(c), n = 1;
+        else n = flags & UTF8_NUL ? utf8_put0(c, buf) : utf8_put(c, buf);
         if (n < 0 || total + UW(n) > cap) return -1;
         if (dst) std::memcpy(dst + total, buf, UW(n));
         total += UW(n);
@@ -78,11 +80,11 @@ static W toutf8_units(const U* src, UW count, uint8_t* dst, UW cap, int nul) {
     return W(total);
 }
 
-W toutf8(const void* src, int width, UW count, uint8_t* dst, UW cap, int nul) {
+W toutf8(const void* src, int width, UW count, uint8_t* dst, UW cap, int flags) {
     switch (width) {
-    case 1: return toutf8_units(static_cast<const uint8_t*>(src), count, dst, cap, nul);
-    case 2: return toutf8_units(static_cast<const uint16_t*>(src), count, dst, cap, nul);
-    case 4: return toutf8_units(static_cast<const uint32_t*>(src), count, dst, cap, nul);
+    case 1: return toutf8_units(static_cast<const uint8_t*>(src), count, dst, cap, flags);
+    case 2: return toutf8_units(static_cast<const uint16_t*>(src), count, dst, cap, flags);
+    case 4: return toutf8_units(static_cast<const uint32_t*>(src), count, dst, cap, flags);
     default: return -1;
     }
 }
@@ -104,18 +106,20 @@ W arraytoutf8(W* array, uint8_t* dst, UW cap) {
 // Decode the sequence at p (avail bytes): its code point in *cp and the bytes
 // it takes, always at least one.  Malformed: U+FFFD for a lead byte, nothing
 // (*cp = -1) for a stray continuation byte.
-static UW decodeone(int32_t* cp, const uint8_t* p, UW avail) {
+static int decodeone(int32_t* cp, const uint8_t* p, UW avail) {
     int n = utf8_getn(cp, p, avail);
-    if (n > 0) return UW(n);
+    if (n > 0) return n;
     *cp = iscont(p[0]) ? -1 : int32_t(REPLACEMENT);
     return 1;
 }
 
-W fromutf8(const uint8_t* bytes, UW len, void* dst, int width, UW cap) {
+// Decode len bytes with decode, which takes at least one byte a step.
+template <int (*decode)(int32_t*, const uint8_t*, UW)>
+static W decodeall(const uint8_t* bytes, UW len, void* dst, int width, UW cap) {
     UW made = 0;
     for (UW i = 0; i < len;) {
         int32_t c;
-        i += decodeone(&c, bytes + i, len - i);
+        i += UW(decode(&c, bytes + i, len - i));
         if (c < 0) continue;
         if (dst) {
             if (made >= cap) return -1;
@@ -128,6 +132,10 @@ W fromutf8(const uint8_t* bytes, UW len, void* dst, int width, UW cap) {
         made++;
     }
     return W(made);
+}
+
+W fromutf8(const uint8_t* bytes, UW len, void* dst, int width, UW cap) {
+    return decodeall<decodeone>(bytes, len, dst, width, cap);
 }
 
 UW utf8_count(const uint8_t* text) {
@@ -169,12 +177,14 @@ UW utf8_leadcount(const uint8_t* start, const uint8_t* end) {
     return n;
 }
 
-W* utf8_vector(const uint8_t* text, UW len) {
+// The vector of a 0-ended text decoded by decode; DOMAIN ERROR where it fails.
+template <int (*decode)(int32_t*, const uint8_t*, UW)>
+static W* vectorof(const uint8_t* text, UW len) {
     // validate and count first, so that a malformed text allocates nothing
     UW n = 0, i = 0;
     for (; i < len && text[i]; n++) {
         int32_t c;
-        int k = utf8_getn(&c, text + i, len - i);
+        int k = decode(&c, text + i, len - i);
         if (k < 0) aplerror(ERR_DOMAIN, 0, 0, "utf", __LINE__);
         i += UW(k);
     }
@@ -182,10 +192,28 @@ W* utf8_vector(const uint8_t* text, UW len) {
     uint32_t* d = static_cast<uint32_t*>(pdata(v));
     for (UW j = 0, at = 0; j < n; j++) {
         int32_t c = 0;
-        at += UW(utf8_getn(&c, text + at, len - at));
+        at += UW(decode(&c, text + at, len - at));
         d[j] = uint32_t(c);
     }
     return v;
+}
+
+W* utf8_vector(const uint8_t* text, UW len) { return vectorof<utf8_getn>(text, len); }
+
+// ---- file names ---------------------------------------------------------------------
+
+int utf8_namegetn(int32_t* cp, const uint8_t* p, UW avail) {
+    int n = utf8_getn(cp, p, avail);
+    // 0xC0 0x80, surrogates and the longer forms beyond U+10FFFF are no text
+    if (n > 0 && *cp <= 0x10FFFF && (*cp < 0xD800 || *cp > 0xDFFF) && (*cp != 0 || n == 1)) return n;
+    *cp = int32_t(UTF8_RAWBASE + p[0]);
+    return 1;
+}
+
+W* utf8_namevector(const uint8_t* text, UW len) { return vectorof<utf8_namegetn>(text, len); }
+
+W fromutf8name(const uint8_t* bytes, UW len, void* dst, int width, UW cap) {
+    return decodeall<utf8_namegetn>(bytes, len, dst, width, cap);
 }
 
 // ---- UTF-16 -----------------------------------------------------------------------
@@ -196,6 +224,33 @@ UW widecount(W* array) {
     case ET_WCHAR32: return 2 * pocketcount(array);
     default: return 0;
     }
+}
+
+int utf16_put(uint32_t c, char16_t* d) {
+    if (c < 0x10000) return d[0] = char16_t(c), 1;
+    if (c > 0x10FFFF) return 0;
+    d[0] = char16_t(0xD800 | (c - 0x10000) >> 10);
+    d[1] = char16_t(0xDC00 | (c & 0x3FF));
+    return 2;
+}
+
+int utf16_show(uint32_t c, char16_t* d) {
+    int n = utf16_put(c, d);
+    if (!n) d[0] = u'\uFFFD', n = 1;
+    return n;
+}
+
+size_t utf16_text(char16_t* dst, size_t cap, const char32_t* s, size_t n) {
+    size_t w = 0;
+    for (size_t i = 0; i < n; i++) {
+        char16_t u[2];
+        int k = utf16_put(s[i], u);
+        if (!k || w + size_t(k) >= cap) return SIZE_MAX;
+        for (int j = 0; j < k; j++) dst[w++] = u[j];
+    }
+    if (w >= cap) return SIZE_MAX;
+    dst[w] = 0;
+    return w;
 }
 
 UW towide(char16_t* dst, UW cap, const void* src, UW count, uint32_t type, int pairs) {
@@ -216,17 +271,11 @@ UW towide(char16_t* dst, UW cap, const void* src, UW count, uint32_t type, int p
         const uint32_t* s = static_cast<const uint32_t*>(src);
         UW w = 0;
         for (UW i = 0; i < count; i++) {
-            uint32_t c = s[i];
-            if (c < 0x10000) {
-                if (w + 1 > cap) break;
-                dst[w++] = char16_t(c);
-                continue;
-            }
-            // beyond U+10FFFF no pair can stand for it
-            if (!pairs || c > 0x10FFFF) aplerror(ERR_DOMAIN, 0, 0, "utf", __LINE__);
-            if (w + 2 > cap) break;
-            dst[w++] = char16_t(0xD800 | (((c - 0x10000) >> 10) & 0x3FF));
-            dst[w++] = char16_t(0xDC00 | (c & 0x3FF));
+            char16_t u[2];
+            int n = utf16_put(s[i], u);
+            if (!n || (n == 2 && !pairs)) aplerror(ERR_DOMAIN, 0, 0, "utf", __LINE__);
+            if (w + UW(n) > cap) break;
+            for (int k = 0; k < n; k++) dst[w++] = u[k];
         }
         return w;
     }

@@ -8,6 +8,7 @@
 // compaction relocates: a register slot, a protected local or a root word.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "memory/pocket.h"
@@ -28,11 +29,16 @@ int utf8_getn(int32_t* cp, const uint8_t* p, UW avail);
 int utf8_put(uint32_t cp, uint8_t* buf);
 // As utf8_put, but U+0000 becomes the two bytes 0xC0 0x80.
 int utf8_put0(uint32_t cp, uint8_t* buf);
+// Flags of toutf8.
+enum : int {
+    UTF8_NUL = 1,   // U+0000 as 0xC0 0x80
+    UTF8_RAW = 2,   // a file name's stand-in for a raw byte (below) as that byte
+};
 // Encode count units of width 1, 2 or 4 bytes (zero-extended); with dst the
 // bytes go there, within cap; without, only the total is counted (against a
-// cap of 0x10000000).  nul: encode U+0000 as 0xC0 0x80.  Bytes, or -1 for a
-// unit that cannot be encoded, a total beyond the capacity or a bad width.
-W toutf8(const void* src, int width, UW count, uint8_t* dst, UW cap, int nul);
+// cap of 0x10000000).  Bytes, or -1 for a unit that cannot be encoded, a
+// total beyond the capacity or a bad width.
+W toutf8(const void* src, int width, UW count, uint8_t* dst, UW cap, int flags);
 // toutf8 over the elements of a character array (nul clear).
 W arraytoutf8(W* array, uint8_t* dst, UW cap);
 // Decode len bytes into elements of width 1, 2 or 4 bytes (truncated to the
@@ -50,7 +56,33 @@ UW utf8_leadcount(const uint8_t* start, const uint8_t* end);
 // bytes; DOMAIN ERROR at a malformed sequence.
 W* utf8_vector(const uint8_t* text, UW len);
 
+// ---- file names ---------------------------------------------------------------------
+// A file name is bytes, which need not be UTF-8.  Each byte that begins no
+// sequence of a Unicode scalar value in its shortest form stands as the
+// character U+DC00 + byte (U+DC80 to U+DCFF, which no text holds), and
+// toutf8 with UTF8_RAW gives such a character back as its byte: every name a
+// directory lists can be named again.
+constexpr uint32_t UTF8_RAWBASE = 0xDC00;
+// Decode one character of a name at p (avail bytes, at least 1): the bytes
+// it takes.
+int utf8_namegetn(int32_t* cp, const uint8_t* p, UW avail);
+// A new wchar32 vector of the characters of a 0-ended name of at most len bytes.
+W* utf8_namevector(const uint8_t* text, UW len);
+// As fromutf8, for a name.
+W fromutf8name(const uint8_t* bytes, UW len, void* dst, int width, UW cap);
+
 // ---- UTF-16 -----------------------------------------------------------------------
+// Code point c as UTF-16 into d (room for two units): the units written, a
+// surrogate pair above U+FFFF; 0, nothing written, above U+10FFFF, where no
+// pair can stand for it.  Every writer of UTF-16 goes through it.
+int utf16_put(uint32_t c, char16_t* d);
+// The same for text that is only shown: a code point with no UTF-16 form
+// shows as U+FFFD.
+int utf16_show(uint32_t c, char16_t* d);
+// The n code points at s as 0-ended UTF-16 in dst (cap units, the 0
+// among them): the units before the 0; SIZE_MAX when one of them has no
+// UTF-16 form or they do not fit.
+size_t utf16_text(char16_t* dst, size_t cap, const char32_t* s, size_t n);
 // UTF-16 units a character array may need: the count for types 0, 7 and 8,
 // twice the count for type 9, 0 for any other type.
 UW widecount(W* array);

@@ -273,6 +273,14 @@ W keygroups() {
         result() = si_ref(rootarea[RW_ZILDE]);
         return 0;
     }
+    // Major cells of no elements all match: one group.  Index-of would hand
+    // them to a model that does not come back here.
+    if (shapecount(prank(keys) - 1, pshape(keys) + 1) == 0) {
+        W* g = getarray(ET_INT32, 1, n);
+        std::memset(pdata(g), 0, n * sizeof(int32_t));
+        result() = A(g);
+        return 1;
+    }
     if (pkind(keys) == PK_SIMPLE && ptype(keys) == ET_FLOAT && curct() != 0.0 &&
         shapecount(prank(keys) - 1, pshape(keys) + 1) == 1)
         return keygroups_tol(ET_INT64);

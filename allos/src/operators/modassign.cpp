@@ -488,17 +488,19 @@ W elementat(W* node, ProtectedLocal* pos, bool path) {
 
 // One position (an int64 scalar) or one path (an int64 vector) of the
 // target: as the plain store of it, A[p]←A[p] f y (the selection of one
-// position is its item enclosed), or (p⊃A)←(p⊃A) f y.
-void modone(W f, ProtectedLocal* node, ProtectedLocal* pos, bool path, ProtectedLocal* y) {
+// position is its item enclosed), or with item as the store of the item
+// itself, A[p]←⊂(⊃A[p]) f y, which a path always is: (p⊃A)←(p⊃A) f y.
+void modone(W f, ProtectedLocal* node, ProtectedLocal* pos, bool path, bool item, ProtectedLocal* y) {
     if (passed()) return;
     ProtectedLocal x, target, value;
     protpush(&x, elementat(P(node->pocket), pos, path));
-    if (!path) encloseslot(&x.pocket);
+    if (!item) encloseslot(&x.pocket);
     W z = applyf(f, &x, y);
     protdrop(&x);
     if (!path) {
         // An element of a simple array that nothing else holds is written where it is.
         protpush(&x, z);
+        if (item) encloseslot(&x.pocket);
         UW k = UW(static_cast<const int64_t*>(pdata(P(pos->pocket)))[0] - 1);
         bool done = iasswrite(P(node->pocket), k, &x.pocket);
         z = x.pocket;
@@ -621,7 +623,7 @@ void modpaths(W f, ProtectedLocal* node, ProtectedLocal* pos, ProtectedLocal* b,
             // a path through a fill (an overtake's) names nothing
             const int64_t* p = static_cast<const int64_t*>(pdata(P(at.pocket)));
             UW m = pocketcount(P(at.pocket));
-            if (std::find(p, p + m, 0) == p + m) modone(f, node, &at, true, &y);
+            if (std::find(p, p + m, 0) == p + m) modone(f, node, &at, true, true, &y);
         }
         protdrop(&y);
         protdrop(&at);
@@ -636,7 +638,9 @@ void modpositions(W f, ProtectedLocal* node, ProtectedLocal* pos, ProtectedLocal
     current->path = path;
     W* q = P(pos->pocket);
     UW n = pocketcount(q), nb = pocketcount(P(b->pocket));
-    if (nb != 1 && !path) iassconform(q, P(b->pocket));
+    // A selection of one item (a scalar) takes f between that item and B whole.
+    bool item = !path && pkind(q) == PK_SIMPLE && prank(q) == 0;
+    if (nb != 1 && !path && !item) iassconform(q, P(b->pocket));
     if (pkind(q) == PK_SIMPLE) {
         retype(&pos->pocket, ET_INT64);
         W cur = fetchshape(P(node->pocket));
@@ -648,8 +652,11 @@ void modpositions(W f, ProtectedLocal* node, ProtectedLocal* pos, ProtectedLocal
         const int64_t* p = static_cast<const int64_t*>(pdata(P(pos->pocket)));
         for (UW i = 0; i < n; i++)
             if (p[i] < 0 || UW(p[i]) > count) maerr(ERR_INDEX, 0, __LINE__);
-        if (single && p[0]) {
-            modone(f, node, pos, false, b);
+        if (item) {
+            if (p[0]) modone(f, node, pos, false, true, b);
+            n = 0;
+        } else if (single && p[0]) {
+            modone(f, node, pos, false, false, b);
             n = 0;
         } else if (n && distinct(&pos->pocket, count)) {
             modvector(f, node, pos, b);
@@ -667,7 +674,7 @@ void modpositions(W f, ProtectedLocal* node, ProtectedLocal* pos, ProtectedLocal
             // B's element at i as its one-position selection, as the item of the target is
             acc_item(&y.pocket, P(b->pocket), nb == 1 ? 0 : i);
             encloseslot(&y.pocket);
-            modone(f, node, &at, false, &y);
+            modone(f, node, &at, false, false, &y);
             protdrop(&y);
             protdrop(&at);
         }

@@ -160,7 +160,11 @@ void kernelrun(const FunctionDescriptor* d, void* z, const void* l, const void* 
 // The running accumulation of an associative function: the first row of every
 // leading block is ⍵'s, every later row the row before it f ⍵'s row.
 void scanassoc(const FunctionDescriptor* d, UW N, UW g, UW fg) {
-    W* z = resultlike(REG_RIGHT, d->restype);
+    // Each row is a run of its own, which may start inside a word.
+    uint32_t rank = prank(rightarray());
+    W* z = runresult(d->restype, rank, N);
+    std::memcpy(pshape(z), pshape(rightarray()), rank * sizeof(W));
+    reg(REG_RESULT).pocket = A(z);
     UW b = typeinfo[d->restype].bytes;
     const uint8_t* x = static_cast<const uint8_t*>(pdata(rightarray()));
     uint8_t* zd = static_cast<uint8_t*>(pdata(z));
@@ -168,6 +172,7 @@ void scanassoc(const FunctionDescriptor* d, UW N, UW g, UW fg) {
         std::memcpy(zd + base * b, x + base * b, g * b);
         for (UW p = base + g; p < base + fg; p += g) kernelrun(d, zd + p * b, zd + (p - g) * b, x + p * b, g);
     }
+    trimarray(z);
 }
 
 // The definition through the kernel: element p is ⍵[q] f (… f ⍵[p]) for q =

@@ -3,6 +3,7 @@
 
 #include "exec/apply.h"
 #include "exec/parse.h"
+#include "format/utf.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
 #include "memory/valframe.h"
@@ -64,16 +65,6 @@ bool isvariantframe(W* f) {
     return t == (0x5005u | uint32_t(251) << 4) || t == (0x5005u | uint32_t(CODE_VARIANT) << 4);
 }
 
-// Character i of a character array, as a code point.
-char32_t charat(W* p, UW i) {
-    const void* d = pdata(p);
-    switch (typeinfo[ptype(p)].bytes) {
-    case 1: return static_cast<const uint8_t*>(d)[i];
-    case 2: return static_cast<const char16_t*>(d)[i];
-    default: return static_cast<const char32_t*>(d)[i];
-    }
-}
-
 // The options B of one frame.
 void frameoptions(W* b, const OptionRow* table, int principal, OptionHandler handler, void* userdata) {
     if (isnsvalue(*b) || (isref(*b) && isarray(P(*b)) && prank(P(*b)) == 0)) {
@@ -120,15 +111,7 @@ int32_t variantfind(const OptionRow* table, W* name, int isvalue) {
     UW k = 0;
     for (char16_t c : u": '") ins[k++] = c;
     k--;
-    for (UW i = 0; i < n && k < CAP; i++) {
-        char32_t c = charat(p, i);
-        if (c > 0xFFFF) {
-            ins[k++] = char16_t(0xD800 + ((c - 0x10000) >> 10));
-            ins[k++] = char16_t(0xDC00 + ((c - 0x10000) & 0x3FF));
-        } else {
-            ins[k++] = char16_t(c);
-        }
-    }
+    for (UW i = 0; i < n && k < CAP; i++) k += UW(utf16_show(charat(p, i), ins + k));
     const char16_t* tail = isvalue ? u"': invalid value" : u"': invalid option";
     while (*tail) ins[k++] = *tail++;
     ins[k] = 0;

@@ -34,8 +34,11 @@ std::FILE* pfile_fopen(const char* path, const char* mode);
 bool pfile_mtime(const char* path, int64_t* ms);
 
 // ---- whole reads and writes, flushes, locks, temporary files ---------------------------------
-// Steps that the writers below announce to the test hook before they act.
-enum PfileStep : int { PIO_WRITE = 1, PIO_FLUSH = 2, PIO_RENAME = 3 };
+// Steps that the writers below announce to the test hook before they act:
+// PIO_TMPFILE before a file of no name is made (its failure makes the file
+// one of a temporary name), PIO_LINKED once a new file has its temporary name
+// and before it takes its own.
+enum PfileStep : int { PIO_WRITE = 1, PIO_FLUSH = 2, PIO_RENAME = 3, PIO_TMPFILE = 4, PIO_LINKED = 5 };
 // Null except in tests, which may end the process at a chosen step to show
 // what a crash there leaves on disk, or make the step fail as the system
 // would: a result other than 0 is the error number it fails with (a write
@@ -61,20 +64,45 @@ bool fdflushall(int fd);
 // done, 33 when another holder has the range, another errno value on any
 // other failure; an unlock must name a range locked through fd exactly.
 int fdlock(int fd, uint64_t off, uint64_t len, int mode);
-// Create a new file in the directory of path, under a name made exclusively
-// and not guessable, open for writing and readable by its owner only; its
-// name (UTF-8) into tmp of cap bytes.  -1 with errno set on failure.
-int pfile_tempbeside(const char* path, char* tmp, size_t cap);
+// ---- files written whole before they are named ----------------------------------------------
+// A new file that path will name once it is written: no process finds it
+// part-written under that name, and a crash leaves nothing of it behind but
+// at most a temporary file beside path, which the next pfile_sweep for path
+// removes.  Until it is installed the file has no name where the file
+// system allows (POSIX systems), or a temporary one that goes with its last
+// handle (Windows); else, and between the two steps that replace a file, a
+// temporary one that sweeps leave alone while its writer lives.
+struct PfileNew {
+    int fd;          // open to read and write
+    bool named;      // tmp is the file's name
+    char tmp[4096];
+};
+// Begin the file; its descriptor, or -1 with errno set.
+int pfile_newbeside(const char* path, PfileNew* f);
+// Give the file path as its name, replacing what path names (or, with keep,
+// failing with EEXIST when path exists, whenever it was made), with the
+// permissions of the file replaced or those any new file gets (read and
+// write for all, less the file-creation mask), and flush the directory so
+// that the name survives a crash.  The descriptor stays open; true on
+// success.
+bool pfile_install(PfileNew* f, const char* path, bool keep);
+// Remove the temporary name of a file that is not to be installed; the
+// caller closes the descriptor.
+void pfile_dropnew(PfileNew* f);
+// Remove the temporary files that writers of files for path left when they
+// died; those whose writers live are left alone.
+void pfile_sweep(const char* path);
+// For the two halves: the temporary name of a file for path, whose folder
+// part is its first dirlen bytes: the folder, "QUO", eight hexadecimal
+// digits of the rest of path (ASCII letters read as small ones, as a folder
+// may not tell them apart) and, with random, eight random ones, into tmp of
+// cap bytes.  Its length, or 0 (errno set) when it does not fit or no random
+// digits can be had.  Without random, the start that a sweep looks for.
+size_t pfile_tempname(const char* path, size_t dirlen, char* tmp, size_t cap, bool random);
+constexpr size_t PFILE_TEMPSTART = 11, PFILE_TEMPLEN = 19;
 // An anonymous temporary file in the system's temporary folder, removed when
 // closed (never reachable by a name another process could guess); -1 on failure.
 int tmpfileopen();
-// Give tmp the permissions of path when path exists, else those of a new file
-// (read and write for all, less the file-creation mask), rename tmp over path and
-// flush the directory so that the rename itself survives a crash; true on
-// success (tmp is left in place on failure).  With keep, an existing path is
-// never replaced, even one made after any earlier check: the call fails
-// (errno EEXIST) instead.
-bool pfile_replace(const char* tmp, const char* path, bool keep = false);
 // The absolute form of path (UTF-8) into out of cap bytes; false when it
 // cannot be had or does not fit.
 bool pfile_fullpath(const char* path, char* out, size_t cap);

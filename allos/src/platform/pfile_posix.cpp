@@ -1,6 +1,8 @@
-// File identities, the system time, flushes, locks and temporary files on POSIX systems.
+// File identities, the system time, flushes, locks, temporary files and files
+// written whole before they are named, on POSIX systems.
 #include "platform/pfile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <time.h>
@@ -114,19 +116,6 @@ int fdlock(int fd, uint64_t off, uint64_t len, int mode) {
     return 0;
 }
 
-int pfile_tempbeside(const char* path, char* tmp, size_t cap) {
-    const char* slash = std::strrchr(path, '/');
-    size_t dir = slash ? size_t(slash - path) + 1 : 0;
-    static const char tail[] = "QUOXXXXXX";
-    if (dir + sizeof tail > cap) {
-        errno = ENAMETOOLONG;
-        return -1;
-    }
-    std::memcpy(tmp, path, dir);
-    std::memcpy(tmp + dir, tail, sizeof tail);
-    return mkostemp(tmp, O_CLOEXEC);
-}
-
 int tmpfileopen() {
     const char* dir = std::getenv("TMPDIR");
     if (!dir || !*dir) dir = "/tmp";
@@ -142,9 +131,62 @@ int tmpfileopen() {
     return fd;
 }
 
+// ---- files written whole before they are named ------------------------------------------------
+
+namespace {
+
+// The bytes of path before its last part.
+size_t dirlength(const char* path) {
+    const char* slash = std::strrchr(path, '/');
+    return slash ? size_t(slash - path) + 1 : 0;
+}
+
+// The folder of path ("." for none) into dir.
+bool folderof(const char* path, char* dir, size_t cap) {
+    size_t n = dirlength(path);
+    if (n == 0) n = 1, path = ".";
+    else if (n > 1) n--;   // the slash goes, unless it is the root
+    if (n >= cap) return false;
+    std::memcpy(dir, path, n);
+    dir[n] = 0;
+    return true;
+}
+
+// A writer holds this byte of its file locked (a lock of the open file, gone
+// with its last descriptor): far past any byte a file's own locks use.
+constexpr off_t LIVEBYTE = off_t(1) << 62;
+
+bool livelock(int fd, short type) {
+    struct flock fl{};
+    fl.l_type = type;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = LIVEBYTE;
+    fl.l_len = 1;
+    return fcntl(fd, F_OFD_SETLK, &fl) == 0;
+}
+
+// make(name) under fresh temporary names for path until one is not taken
+// already: its result, or -1 with errno set.
+template <class Make>
+int underfreshname(const char* path, char* tmp, size_t cap, Make make) {
+    for (int tries = 0; tries < 100; tries++) {
+        if (!pfile_tempname(path, dirlength(path), tmp, cap, true)) return -1;
+        int r = make(tmp);
+        if (r >= 0 || errno != EEXIST) return r;
+    }
+    return -1;
+}
+
+// Name the file of no name open on fd.
+int linkfd(int fd, const char* name) {
+    char self[64];
+    std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
+    return linkat(AT_FDCWD, self, AT_FDCWD, name, AT_SYMLINK_FOLLOW);
+}
+
 // tmp given the name path only when no file has it: one step, so that a file
 // made by anyone at any moment before is never replaced.
-static bool installnew(const char* tmp, const char* path) {
+bool installnew(const char* tmp, const char* path) {
 #ifdef RENAME_NOREPLACE
     if (renameat2(AT_FDCWD, tmp, AT_FDCWD, path, RENAME_NOREPLACE) == 0) return true;
     if (errno != EINVAL && errno != ENOSYS) return false;
@@ -157,7 +199,7 @@ static bool installnew(const char* tmp, const char* path) {
 
 // The process's file-creation mask, read without setting it: umask() alone
 // would change it for a moment under any other thread making a file.
-static mode_t creationmask() {
+mode_t creationmask() {
     if (FILE* f = std::fopen("/proc/self/status", "re")) {
         char line[256];
         unsigned m;
@@ -171,30 +213,100 @@ static mode_t creationmask() {
     return m;
 }
 
-bool pfile_replace(const char* tmp, const char* path, bool keep) {
-    // The temporary file was made for its owner alone: it takes the
-    // permissions of the file it replaces, or those any new file gets.
+}  // namespace
+
+int pfile_newbeside(const char* path, PfileNew* f) {
+    f->fd = -1;
+    f->named = false;
+    f->tmp[0] = 0;
+    char dir[4096];
+    if (!folderof(path, dir, sizeof dir)) {
+        errno = ENAMETOOLONG;
+        return -1;
+    }
+    // Unnamed, where the file system can make such a file and the system
+    // can name it later.
+    bool unnamed = !pfile_hookfails(PIO_TMPFILE) && access("/proc/self/fd", X_OK) == 0;
+    int fd = unnamed ? open(dir, O_TMPFILE | O_RDWR | O_CLOEXEC, 0600) : -1;
+    if (fd >= 0) {
+        livelock(fd, F_WRLCK);
+        return f->fd = fd;
+    }
+    if (unnamed && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return -1;
+    for (int tries = 0; tries < 100; tries++) {
+        fd = underfreshname(path, f->tmp, sizeof f->tmp,
+                            [](const char* name) { return open(name, O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC, 0600); });
+        if (fd < 0) return -1;
+        // A sweep that took the name before the lock leaves it without a
+        // link: another name then.  Where nothing can be locked, the file
+        // is simply left unlocked.
+        bool locked = livelock(fd, F_WRLCK);
+        struct stat st;
+        if ((locked || (errno != EAGAIN && errno != EACCES)) && fstat(fd, &st) == 0 && st.st_nlink > 0) {
+            f->named = true;
+            return f->fd = fd;
+        }
+        close(fd);
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+bool pfile_install(PfileNew* f, const char* path, bool keep) {
+    // The new file was made for its owner alone: it takes the permissions
+    // of the file it replaces, or those any new file gets.
     struct stat st;
     mode_t mode = !keep && stat(path, &st) == 0 ? st.st_mode & 07777 : 0666 & ~creationmask();
-    if (chmod(tmp, mode) != 0) return false;
+    if (fchmod(f->fd, mode) != 0) return false;
     if (pfile_hookfails(PIO_RENAME)) return false;
-    if (keep ? !installnew(tmp, path) : rename(tmp, path) != 0) return false;
-    // The directory entry itself must reach the device.
-    const char* slash = std::strrchr(path, '/');
-    char dir[4096];
-    if (!slash) {
-        dir[0] = '.', dir[1] = 0;
+    if (!f->named && keep) {
+        if (linkfd(f->fd, path) != 0) return false;
     } else {
-        size_t n = slash == path ? 1 : size_t(slash - path);
-        if (n >= sizeof dir) return false;
-        std::memcpy(dir, path, n);
-        dir[n] = 0;
+        // a file replaced is replaced by a rename, which takes a name
+        if (!f->named) {
+            if (underfreshname(path, f->tmp, sizeof f->tmp, [f](const char* name) { return linkfd(f->fd, name); }) < 0)
+                return false;
+            f->named = true;
+        }
+        if (pfile_hookfails(PIO_LINKED)) return false;
+        if (keep ? !installnew(f->tmp, path) : rename(f->tmp, path) != 0) return false;
     }
+    f->named = false;
+    livelock(f->fd, F_UNLCK);
+    // The directory entry itself must reach the device.
+    char dir[4096];
+    if (!folderof(path, dir, sizeof dir)) return false;
     int dfd = open(dir, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd < 0) return false;
     bool ok = fdflushall(dfd);
     close(dfd);
     return ok;
+}
+
+void pfile_dropnew(PfileNew* f) {
+    if (f->named) unlink(f->tmp);
+    f->named = false;
+}
+
+void pfile_sweep(const char* path) {
+    char start[4096], dir[4096], name[8192];
+    size_t dl = dirlength(path);
+    if (!pfile_tempname(path, dl, start, sizeof start, false) || !folderof(path, dir, sizeof dir)) return;
+    DIR* d = opendir(dir);
+    if (!d) return;
+    while (dirent* e = readdir(d)) {
+        if (std::strlen(e->d_name) != PFILE_TEMPLEN || std::memcmp(e->d_name, start + dl, PFILE_TEMPSTART) != 0) continue;
+        std::snprintf(name, sizeof name, "%.*s%s", int(dl), path, e->d_name);
+        int fd = open(name, O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+        if (fd < 0) continue;
+        // a writer that lives holds its lock; the name must still be the file locked
+        struct stat a, b;
+        if (livelock(fd, F_WRLCK) && fstat(fd, &a) == 0 && S_ISREG(a.st_mode) && lstat(name, &b) == 0 &&
+            a.st_dev == b.st_dev && a.st_ino == b.st_ino)
+            unlink(name);
+        close(fd);
+    }
+    closedir(d);
 }
 
 bool pfile_fullpath(const char* path, char* out, size_t cap) {

@@ -1,4 +1,5 @@
-// File identities, the system time, flushes, locks and temporary files on Windows.
+// File identities, the system time, flushes, locks, temporary files and files
+// written whole before they are named, on Windows.
 #include "platform/pfile.h"
 
 #include <windows.h>
@@ -6,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <cwchar>
 #include <fcntl.h>
 #include <io.h>
 #include <sys/stat.h>
@@ -125,19 +127,6 @@ static int randomcreate(char* tmp, size_t dirlen, size_t cap, int extra) {
     return -1;
 }
 
-int pfile_tempbeside(const char* path, char* tmp, size_t cap) {
-    const char* cut = path;
-    for (const char* s = path; *s; s++)
-        if (*s == '/' || *s == '\\' || *s == ':') cut = s + 1;
-    size_t dir = size_t(cut - path);
-    if (dir >= cap) {
-        errno = ENAMETOOLONG;
-        return -1;
-    }
-    std::memcpy(tmp, path, dir);
-    return randomcreate(tmp, dir, cap, 0);
-}
-
 int tmpfileopen() {
     wchar_t dir[MAX_PATH + 1];
     DWORD n = GetTempPathW(MAX_PATH + 1, dir);
@@ -148,16 +137,142 @@ int tmpfileopen() {
     return randomcreate(tmp, len, sizeof tmp, _O_TEMPORARY);
 }
 
-bool pfile_replace(const char* tmp, const char* path, bool keep) {
-    static wchar_t a[32768], b[32768];
-    if (!pposix_widename(tmp, a) || !pposix_widename(path, b)) return false;
-    if (pfile_hookfails(PIO_RENAME)) return false;
-    if (MoveFileExW(a, b,
-                    (keep ? 0 : MOVEFILE_REPLACE_EXISTING) | MOVEFILE_WRITE_THROUGH))
-        return true;
-    // callers tell a file that is there already, or a name refused, by errno, as on POSIX
-    pposix_errno(GetLastError());
+// ---- files written whole before they are named ------------------------------------------------
+
+namespace {
+
+// The bytes of path before its last part.
+size_t dirlength(const char* path) {
+    const char* cut = path;
+    for (const char* s = path; *s; s++)
+        if (*s == '/' || *s == '\\' || *s == ':') cut = s + 1;
+    return size_t(cut - path);
+}
+
+HANDLE handleof(int fd) { return reinterpret_cast<HANDLE>(_get_osfhandle(fd)); }
+
+// Whether the file of h goes when its last handle closes.
+bool deleteonclose(HANDLE h, bool yes) {
+    FILE_DISPOSITION_INFO d{};
+    d.DeleteFile = yes;
+    return SetFileInformationByHandle(h, FileDispositionInfo, &d, sizeof d);
+}
+
+// A file kept open after it takes its name (a component file stays tied)
+// goes on under a handle without delete access: one that has it keeps
+// every later open of the file that does not share deletion (a native tie of
+// it, say) out.  The descriptor's number stays; its offset is not used, as
+// every read and write names its own.
+void reopenplain(int fd, const char16_t* path) {
+    HANDLE h = CreateFileW(reinterpret_cast<const wchar_t*>(path), GENERIC_READ | GENERIC_WRITE,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return;
+    int nfd = _open_osfhandle(reinterpret_cast<intptr_t>(h), 0);
+    if (nfd < 0) {
+        CloseHandle(h);
+        return;
+    }
+    _dup2(nfd, fd);
+    _close(nfd);
+}
+
+char16_t wide[32768], widepath[32768];
+
+bool towide(const char* s, size_t n, char16_t* out) {
+    if (native_to16(s, n, out, 32768) != SIZE_MAX) return true;
+    errno = ENAMETOOLONG;
     return false;
+}
+
+}  // namespace
+
+int pfile_newbeside(const char* path, PfileNew* f) {
+    f->fd = -1;
+    f->named = false;
+    for (int tries = 0; tries < 100; tries++) {
+        if (!pfile_tempname(path, dirlength(path), f->tmp, sizeof f->tmp, true)) return -1;
+        if (!towide(f->tmp, std::strlen(f->tmp), wide)) return -1;
+        // Shared for deletion, so that it can be renamed while it is open;
+        // until then it goes when its last handle closes, however its
+        // writer ends, and nobody else can open it.
+        HANDLE h = CreateFileW(reinterpret_cast<const wchar_t*>(wide), GENERIC_READ | GENERIC_WRITE | DELETE,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (h == INVALID_HANDLE_VALUE) {
+            DWORD e = GetLastError();
+            if (e == ERROR_FILE_EXISTS || e == ERROR_ALREADY_EXISTS) continue;
+            pposix_errno(e);
+            return -1;
+        }
+        int fd = deleteonclose(h, true) ? _open_osfhandle(reinterpret_cast<intptr_t>(h), 0) : -1;
+        if (fd < 0) {
+            pposix_errno(GetLastError());
+            deleteonclose(h, true);
+            CloseHandle(h);
+            DeleteFileW(reinterpret_cast<const wchar_t*>(wide));
+            return -1;
+        }
+        f->named = true;
+        return f->fd = fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+bool pfile_install(PfileNew* f, const char* path, bool keep) {
+    if (!towide(f->tmp, std::strlen(f->tmp), wide) || !towide(path, std::strlen(path), widepath)) return false;
+    if (pfile_hookfails(PIO_RENAME)) return false;
+    HANDLE h = handleof(f->fd);
+    if (!deleteonclose(h, false)) {
+        pposix_errno(GetLastError());
+        return false;
+    }
+    if (!pfile_hookfails(PIO_LINKED)) {
+        if (MoveFileExW(reinterpret_cast<const wchar_t*>(wide), reinterpret_cast<const wchar_t*>(widepath),
+                        (keep ? 0 : MOVEFILE_REPLACE_EXISTING) | MOVEFILE_WRITE_THROUGH)) {
+            f->named = false;
+            reopenplain(f->fd, widepath);
+            return true;
+        }
+        pposix_errno(GetLastError());
+    }
+    // not installed: it goes when closed again
+    int e = errno;
+    deleteonclose(h, true);
+    errno = e;
+    return false;
+}
+
+void pfile_dropnew(PfileNew* f) {
+    if (!f->named) return;
+    f->named = false;
+    HANDLE h = handleof(f->fd);
+    if (h != INVALID_HANDLE_VALUE && deleteonclose(h, true)) return;
+    if (towide(f->tmp, std::strlen(f->tmp), wide)) DeleteFileW(reinterpret_cast<const wchar_t*>(wide));
+}
+
+void pfile_sweep(const char* path) {
+    char start[4096];
+    size_t dl = dirlength(path);
+    size_t n = pfile_tempname(path, dl, start, sizeof start - 1, false);
+    if (!n) return;
+    start[n] = '*';
+    size_t wl = native_to16(path, dl, widepath, 32768);
+    if (!towide(start, n + 1, wide) || wl == SIZE_MAX) return;
+    WIN32_FIND_DATAW e;
+    HANDLE find = FindFirstFileW(reinterpret_cast<const wchar_t*>(wide), &e);
+    if (find == INVALID_HANDLE_VALUE) return;
+    do {
+        size_t len = std::wcslen(e.cFileName);
+        if (len != PFILE_TEMPLEN || (e.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || wl + len >= 32768) continue;
+        std::memcpy(widepath + wl, e.cFileName, (len + 1) * sizeof(wchar_t));
+        // A file whose writer lives goes when it is closed already, and is
+        // not deleted again (one caught between the two steps of its install
+        // goes, and that install fails).
+        DeleteFileW(reinterpret_cast<const wchar_t*>(widepath));
+    } while (FindNextFileW(find, &e));
+    FindClose(find);
 }
 
 bool pfile_fullpath(const char* path, char* out, size_t cap) {

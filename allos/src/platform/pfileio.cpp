@@ -1,9 +1,13 @@
-// Whole reads and writes of files, the same on every system.
+// Whole reads and writes of files and the temporary names of new files, the
+// same on every system.
 #include "platform/pfile.h"
 
 #include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 #include "platform/pposix.h"
+#include "platform/prand.h"
 
 int (*pfile_iohook)(int step);
 
@@ -46,4 +50,24 @@ size_t freadall(int fd, void* buf, size_t n) {
         else break;
     }
     return got;
+}
+
+size_t pfile_tempname(const char* path, size_t dirlen, char* tmp, size_t cap, bool random) {
+    // FNV-1a of the last part
+    uint32_t h = 2166136261u;
+    for (const char* c = path + dirlen; *c; c++) h = (h ^ uint8_t(*c >= 'A' && *c <= 'Z' ? *c + 32 : *c)) * 16777619u;
+    uint32_t r = 0;
+    int err;
+    if (random && !sysrandom32(&r, &err)) {
+        errno = err;
+        return 0;
+    }
+    size_t n = dirlen + (random ? PFILE_TEMPLEN : PFILE_TEMPSTART);
+    if (n >= cap) {
+        errno = ENAMETOOLONG;
+        return 0;
+    }
+    std::memcpy(tmp, path, dirlen);
+    std::snprintf(tmp + dirlen, cap - dirlen, random ? "QUO%08x%08x" : "QUO%08x", h, r);
+    return n;
 }

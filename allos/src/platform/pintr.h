@@ -15,7 +15,8 @@ extern void (*intr_callback)();
 extern void (*intr_hardhook)();
 
 // Take the interrupt requests (Ctrl-C weak; the others hard), leaving a request
-// that the process was started to ignore ignored.
+// that the process was started to ignore ignored; a write past the file size
+// limit fails instead of ending the process.
 void sig_install();
 // Stop the time-slice timer, clear the request flags and take the requests again.
 void sig_clear();

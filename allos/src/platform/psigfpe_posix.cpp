@@ -46,6 +46,9 @@ static struct sigaction foundhandler[NINTR];
 static bool installed[NINTR];
 
 void sig_install() {
+    // A write past the file size limit fails with EFBIG, which the file
+    // functions report as FILE FULL, instead of ending the session.
+    signal(SIGXFSZ, SIG_IGN);
     for (int k = 0; k < NINTR; k++) {
         struct sigaction cur{};
         if (sigaction(intrsignals[k], nullptr, &cur) != 0) continue;

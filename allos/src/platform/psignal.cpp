@@ -7,16 +7,12 @@
 #include <cstdio>
 #include <cstring>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define NO_ASAN __attribute__((no_sanitize("address")))
-#else
-#define NO_ASAN
-#endif
-
 int64_t crash_writefails;
 
-// The copy of memory that may hold anything: word by word, unchecked.
-NO_ASAN static void rawcopy(uint64_t* to, const uint64_t* from, size_t words) {
+// The copy of memory that may hold anything: word by word, unchecked, also
+// by the address sanitizer of either compiler (a machine stack holds its
+// poisoned red zones).
+__attribute__((no_sanitize("address"))) static void rawcopy(uint64_t* to, const uint64_t* from, size_t words) {
     for (size_t i = 0; i < words; i++) to[i] = from[i];
 }
 

@@ -6,6 +6,7 @@
 
 #include <cstring>
 
+#include "classes/placeholder.h"
 #include "exec/aplio.h"
 #include "kernels/firsthit.h"
 #include "memory/acc.h"
@@ -36,6 +37,11 @@ int scald_declineall;
 
 // Declined by the vector driver when nonzero (scald.cpp).
 bool scaldyadic(int code);
+
+W* runresult(uint32_t t, uint32_t rank, UW count) {
+    UW spare = t == ET_BOOL ? 64 : 8 / typeinfo[t].bytes + 1;
+    return getarray(t, rank, count + spare);
+}
 
 void tolload(bool needed) {
     if (!needed) return;
@@ -307,11 +313,15 @@ bool acceptable(int slot, int line) {
     if (!isref(v)) aplerror(ERR_DOMAIN, 0, 0, "arith", line);
     W* p = P(v);
     if (isarray(p)) return true;
+    // The placeholder in the prototype of an array of namespaces stands for a
+    // namespace: a reference, which no fetch replaces.
+    if (isnsref(v) || isplaceholder(v)) return true;
     if (pkind(p) == PK_RESOURCE && acchooks.vrefget) {
         acchooks.vrefget(&reg(slot).pocket, 0, 0);
+        // one left as it was would bring the pass back here for ever
+        if (reg(slot).pocket == v) aplerror(ERR_DOMAIN, 0, 0, "arith", line);
         return false;
     }
-    if (isnsref(v)) return true;
     aplerror(ERR_DOMAIN, 0, 0, "arith", line);
 }
 

@@ -35,6 +35,12 @@ extern ArgPlan plan_left, plan_right;
 extern RunState runstate;
 // The result data of a whole-array run.
 extern void* rundata;
+// An array of count elements of type t for whole-array runs that start at
+// offsets into it: a routine writes whole words of its result type from its
+// first element, so a run that starts inside a word may write up to a word
+// past the count.  The array has room for that: the caller sets its shape,
+// and trimarray takes the room off.
+W* runresult(uint32_t t, uint32_t rank, UW count);
 // The division mode of the run in progress, read once from ⎕DIV on the
 // interpreter thread before the run; loops, kernels and chunks read only this.
 extern int rundiv;

@@ -31,11 +31,8 @@ bool outercore(const FunctionDescriptor* d) {
         a.data = a.cursor = 0;
         if (ptype(P(a.pocket)) != ot) retype(&a.pocket, ot);
     }
-    // A routine writes whole words of its result type from the row's first
-    // element, so the last row may write up to a word past the result: the
-    // array is made one word longer and trimmed afterwards.
-    UW spare = rt == ET_BOOL ? 64 : 8 / typeinfo[rt].bytes + 1;
-    W* z = getarray(rt, uint32_t(acc_result.rank), acc_result.count + spare);
+    // Each row is a run of its own: trimmed afterwards.
+    W* z = runresult(rt, uint32_t(acc_result.rank), acc_result.count);
     std::memcpy(pshape(z), acc_result.shape, UW(acc_result.rank) * sizeof(UW));
     reg(REG_RESULT).pocket = A(z);
     acc_result.type = acc_result.want = int32_t(rt);

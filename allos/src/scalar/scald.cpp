@@ -213,8 +213,9 @@ bool scalpair(int code, uint32_t lt, uint32_t rt) {
         }
         case 15: intresult(int64_t(gcd32(l, r))); return true;
         case 16: {
+            // a least common multiple beyond int32 is float64 under either ⎕FR
             int64_t g = int64_t(gcd32(l, r));
-            intresult(g ? l * (r / g) : 0);
+            floatresult(double(g ? l * (r / g) : 0));
             return true;
         }
         default: return false;

@@ -138,6 +138,9 @@ int32_t keyread(int fd);
 // Whether a key can be read from fd without waiting past the deadline (a
 // tick count in ms, 0: none); false when the deadline passed first.
 bool keywait(int fd, uint64_t deadline);
+// Whether keys of fd wait in the buffer, read ahead with the lines before
+// them: the descriptor no longer shows them as input to read.
+bool keysheld(int fd);
 // Forget buffered input (after a descriptor was reopened on another file).
 void keyreadreset();
 // The next byte of descriptor fd as the keys are read, through the same

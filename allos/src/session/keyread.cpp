@@ -235,8 +235,10 @@ void keyreadreset() {
     keyeof = false;
 }
 
+bool keysheld(int fd) { return keyin.fd == fd && keyin.rd < keyin.wr; }
+
 bool keywait(int fd, uint64_t deadline) {
-    if (keyin.fd == fd && (keyin.rd < keyin.wr || keyeof)) return true;
+    if (keysheld(fd) || (keyin.fd == fd && keyeof)) return true;
     return waitinput(fd, deadline);
 }
 

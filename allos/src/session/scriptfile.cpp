@@ -160,7 +160,7 @@ void readfile(const char* utf, W* value, ReadInfo* info) {
 
 // The record's name (a 4-byte character vector) as UTF-8 in out.
 bool utfname(const char32_t* s, UW n, char* out, UW cap) {
-    W k = toutf8(s, 4, n, reinterpret_cast<uint8_t*>(out), cap - 1, 0);
+    W k = toutf8(s, 4, n, reinterpret_cast<uint8_t*>(out), cap - 1, UTF8_RAW);
     if (k < 0) return false;
     out[k] = 0;
     return true;
@@ -215,9 +215,10 @@ long encodelines(W* value, W enc, W lineend) {
         if (enc == ENC_UTF16 || be) {
             if (j == 0) unit(0xFEFF);
             for (UW i = 0; i < len; i++) {
-                uint32_t c = charbuf[i];
-                if (c >= 0x10000) unit(0xD800 + ((c - 0x10000) >> 10)), c = 0xDC00 + (c & 0x3FF);
-                unit(c);
+                char16_t units[2];
+                int k = utf16_put(charbuf[i], units);
+                if (!k) return -1;
+                for (int m = 0; m < k; m++) unit(units[m]);
             }
             if (lineend == LE_CRLF) unit('\r');
             unit('\n');

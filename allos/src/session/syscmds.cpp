@@ -179,7 +179,7 @@ void libprint(bool indent) {
     cmdout(nullptr, CO_TEXT32, 0, CO_NEWLINE | (indent ? CO_TABBEFORE : 0));
     for (UW i = 0; i < libcount; i++) {
         char32_t name[WALKCAP];
-        W k = fromutf8(reinterpret_cast<const uint8_t*>(libsorted[i]), std::strlen(libsorted[i]), name, 4, WALKCAP - 1);
+        W k = fromutf8name(reinterpret_cast<const uint8_t*>(libsorted[i]), std::strlen(libsorted[i]), name, 4, WALKCAP - 1);
         cmdout(name, CO_TEXT32, UW(k < 0 ? 0 : k), CO_PADAFTER | (indent ? CO_INDENT : 0));
     }
 }
@@ -189,7 +189,7 @@ void cmd_lib(int64_t argpos) {
     if (!syscmdname(argpos, name)) return;
     char dir[WALKCAP];
     if (name[0]) {
-        W k = toutf8(name, 4, std::char_traits<char32_t>::length(name), reinterpret_cast<uint8_t*>(dir), WALKCAP - 1, 0);
+        W k = toutf8(name, 4, std::char_traits<char32_t>::length(name), reinterpret_cast<uint8_t*>(dir), WALKCAP - 1, UTF8_RAW);
         dir[k < 0 ? 0 : k] = 0;
         if (libwalk(dir)) libprint(false);
         return;
@@ -376,7 +376,7 @@ bool nswalk(bool create) {
         if (kind == PART_ROOT) {
             nssetcur(rootns());
         } else if (kind == PART_PARENT) {
-            if (cur != rootns() && !nscurisclass()) nssetcur(nsparent(cur));
+            if (W* up = cur != rootns() && !nscurisclass() ? nsparent(cur) : nullptr) nssetcur(up);
         } else if (kind == PART_SE) {
             // No namespace is made for a session this process does not have.
             if (!(se = sessionns())) {

@@ -229,13 +229,15 @@ namespace {
 }
 
 // The running frame of the function in the function register, its header
-// bound (in the current namespace in place of its own nodes when elsewhere).
-W* runframe(bool elsewhere) {
+// bound (in the current namespace in place of its own nodes when elsewhere);
+// monadic: it was called without a left argument.
+W* runframe(bool elsewhere, bool monadic) {
     // Arguments that the header does not name are not kept.
     slotrelease(&reg(REG_LEFT).pocket);
     slotrelease(&reg(REG_RIGHT).pocket);
     si_pushfn(FN_RUNNING);
     W* f = sitop();
+    if (monadic) kindword(f) |= FFK_MONADIC;
     W* fn = P(fnreg());
     f[FF_FN] = fnreg();
     fnreg() = 0;
@@ -264,13 +266,15 @@ W* runframe(bool elsewhere) {
     const uint32_t timed = monactive ? moncategory(MONCAT_TRADFN) : 0;
     uint32_t syntax = fnhdrflags(P(derived ? P(fnreg())[DR_OP] : fnreg()));
     si_valence(syntax);
+    // binding the header takes the arguments out of their registers
+    bool monadic = !isref(reg(REG_LEFT).pocket);
     bool elsewhere = si_bindheader();
     if (derived) {
         W op = si_ref(P(fnreg())[DR_OP]);
         _relpref(&fnreg());
         fnreg() = op;
     }
-    runframe(elsewhere);
+    runframe(elsewhere, monadic);
     if (timed) monstop(timed);
     lineloop();
 }
@@ -326,7 +330,7 @@ int fnline(char32_t* name, int64_t namecap, int64_t* lineno, char32_t* text, int
 
 }  // namespace
 
-W* si_entercall(bool bound) {
+W* si_entercall(bool bound, bool monadic) {
     // An operator's derived function binds the operands; the operator runs.
     bool derived = pkind(P(fnreg())) == PK_DERIVED;
     // Compiled code that binds its header by name has bound it in the
@@ -337,7 +341,17 @@ W* si_entercall(bool bound) {
         _relpref(&fnreg());
         fnreg() = op;
     }
-    return runframe(elsewhere);
+    return runframe(elsewhere, monadic);
+}
+
+bool si_calledmonadic() {
+    for (W v = rootarea[RW_SIHEAD]; isframe(v); v = P(v)[F_LINK]) {
+        W* f = P(v);
+        bool traditional = (pclass(f) == FC_FUNCTION && (fsubkind(f) == FN_RUNNING || fsubkind(f) == FN_SUSPENDED)) ||
+                           (hastag(f, TAG_BYTECODE) && isref(f[BC_FN]) && pkind(P(f[BC_FN])) == PK_FUNCTION);
+        if (traditional) return kindword(f) & FFK_MONADIC;
+    }
+    return false;
 }
 
 void si_niladicvalue(uint32_t syntax) {
@@ -420,6 +434,7 @@ void si_branch() {
             si_pop();
             continue;
         case FC_MARKER:
+            if (sessionbase(f)) return;
             if (hastag(f, TAG_DFN)) {
                 if (!(f[DF_FLAGS] & DFF_SUSPENDED)) fail(ERR_SYNTAX, 0, 1075);
                 dfnresume(target);

@@ -45,8 +45,13 @@ bool isniladicfn(W v);
 // The frames of a call of the function (pocket) in the function register:
 // its header bound to the argument registers (which are emptied), the
 // running frame on top at line 1; bound: the header's localisation frame is
-// at the head already.  Returns that frame.
-W* si_entercall(bool bound = false);
+// at the head already; monadic: the call had no left argument.  Returns
+// that frame.
+W* si_entercall(bool bound, bool monadic);
+
+// Whether the innermost traditional function on the state indicator was
+// called without a left argument (900⌶); false when none is there.
+bool si_calledmonadic();
 
 // Hand a call's result (in the result register) back to the caller's
 // expression, as the header's syntax bits say.

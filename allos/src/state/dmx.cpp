@@ -8,6 +8,7 @@
 
 #include "exec/aplio.h"
 #include "format/display.h"
+#include "format/utf.h"
 #include "memory/acc.h"
 #include "memory/collect.h"
 #include "memory/itemvector.h"
@@ -398,9 +399,10 @@ void dmx_formattext(W* array) {
     UW rows = c.rank ? shapecount(UW(c.rank) - 1, c.shape) : 1;
     // Units needed: characters beyond U+FFFF take two; CR LF between rows.
     size_t need = rows && cols ? 2 * (rows - 1) : 0;
+    char16_t units[2];
     for (UW i = 0; i < c.count; i++) {
         acc_step(&c);
-        need += c.value.u32 > 0xFFFF ? 2 : 1;
+        need += UW(utf16_show(c.value.u32, units));
     }
     if (!msgroom(need)) {
         msgfailed();
@@ -411,13 +413,7 @@ void dmx_formattext(W* array) {
         for (UW i = 0; i < c.count; i++) {
             if (i && i % cols == 0) b[n++] = 13, b[n++] = 10;
             acc_step(&c);
-            uint32_t ch = c.value.u32;
-            if (ch > 0xFFFF) {
-                b[n++] = char16_t(0xD800 | ((ch - 0x10000) >> 10 & 0x3FF));
-                b[n++] = char16_t(0xDC00 | (ch & 0x3FF));
-            } else {
-                b[n++] = char16_t(ch);
-            }
+            n += UW(utf16_show(c.value.u32, b + n));
         }
         b[n] = 0;
     }
@@ -717,6 +713,15 @@ void checknumscalar(W v) {
     if (!issimplenum(v)) badvalue(ERR_DOMAIN);
     if (prank(P(v)) != 0) badvalue(ERR_RANK);
 }
+// The message is kept as UTF-16: a character with no UTF-16 form is refused.
+void checkmessage(W v) {
+    checktext(v);
+    if (ptype(P(v)) != ET_WCHAR32) return;
+    const uint32_t* s = static_cast<const uint32_t*>(pdata(P(v)));
+    char16_t units[2];
+    for (UW i = 0, n = pocketcount(P(v)); i < n; i++)
+        if (!utf16_put(s[i], units)) badvalue(ERR_DOMAIN);
+}
 
 }  // namespace
 
@@ -754,6 +759,9 @@ DmxSignal dmx_signalspec(W* slot) {
         acc_item(&item.pocket, P(*slot), 2 * i + 1);
         W v = item.pocket;
         switch (id) {
+        case 1:
+            checkmessage(v);
+            break;
         case 2:
             result = signalnumber(&item.pocket);
             if (result.empty) {

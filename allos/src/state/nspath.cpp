@@ -98,7 +98,7 @@ bool enterpart(W* slot, UW s, UW n, NsWalkMode mode, int badline) {
         nssetcur(rootns());
         return true;
     case PT_PARENT:
-        if (cur != rootns() && !nscurisclass()) nssetcur(nsparent(cur));
+        if (W* up = cur != rootns() && !nscurisclass() ? nsparent(cur) : nullptr) nssetcur(up);
         return true;
     case PT_SE:
         if (W* se = sessionns()) {

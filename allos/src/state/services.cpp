@@ -6,9 +6,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <immintrin.h>
 
 #include "appshell/w3task.h"
+#include "format/utf.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
 #include "platform/pcpu.h"
@@ -109,20 +111,9 @@ int buildid_hook(int code) {
 int wsfile_hassignature(const char32_t* name, int, int) {
     // The name as native text, through 16-bit text.
     char16_t wide[4096];
-    size_t n = 0;
-    for (const char32_t* s = name; *s; ++s) {
-        if (n + 3 > sizeof wide / sizeof wide[0]) return 0;
-        char32_t c = *s;
-        if (c >= 0x10000) {
-            c -= 0x10000;
-            wide[n++] = static_cast<char16_t>(0xD800 + (c >> 10));
-            wide[n++] = static_cast<char16_t>(0xDC00 + (c & 0x3FF));
-        } else {
-            wide[n++] = static_cast<char16_t>(c);
-        }
-    }
+    size_t n = utf16_text(wide, sizeof wide / sizeof wide[0], name, std::char_traits<char32_t>::length(name));
     char path[4096 * 3];
-    if (native_from16(wide, n, path, sizeof path) == SIZE_MAX) return 0;
+    if (n == SIZE_MAX || native_from16(wide, n, path, sizeof path) == SIZE_MAX) return 0;
 
     int fd = open(path, O_RDONLY | O_CLOEXEC);
     if (fd < 0) return 0;

@@ -338,6 +338,19 @@ void nsbindname(W* ns, W* node, int bind) {
 
 W nsbound(W* node) { return counted(*bindslot(node)); }
 
+void nsassession(W* ns) {
+    W parent = ns[NS_PARENT];
+    ns[NS_PARENT] = 0;
+    if (isref(parent)) _relpref(&parent);   // the root's reference: the root holds more
+    nsbindname(ns, P(P(rootarea[RW_SYSVARS])[3 + SYSVAR_SE]), 0);
+}
+
+W* nsnewsession() {
+    W* ns = nsnew();
+    nsassession(ns);
+    return ns;
+}
+
 void nsunbind(W* node, W old, uint32_t cls) {
     W* slot = bindslot(node);
     if (slot != &node[SYM_VALUE]) {

@@ -90,6 +90,11 @@ W nsstackns(int k);
 // before anything allocates).
 // LIMIT ERROR when the current namespace already has 256 ancestors.
 W* nsnew(W* name = nullptr);
+// ns made the session namespace: no parent (its ## is itself, its full name
+// ⎕SE), named by ⎕SE's system node.
+void nsassession(W* ns);
+// A new session namespace, counted as nsnew's.
+W* nsnewsession();
 // Name ns by node (looked up in ns's own tree); with bind, node's value becomes ns.
 void nsbindname(W* ns, W* node, int bind);
 // What nsbindname(ns, node, 1) would replace (the node's value, or the target

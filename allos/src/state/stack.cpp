@@ -929,7 +929,7 @@ void si_sinklocals() {
 void si_cutsusp(int flag) {
     for (;;) {
         W* f = sitop();
-        if (!f || pclass(f) == FC_BASE) return;
+        if (!f || pclass(f) == FC_BASE || sessionbase(f)) return;
         switch (pclass(f)) {
         case FC_FUNCTION: {
             uint32_t sub = fsubkind(f);
@@ -970,7 +970,8 @@ namespace {
 // A frame the session can stand at: the base, a suspended function or dfn.
 bool atsuspension(W* f) {
     uint32_t c = pclass(f), sub = fsubkind(f);
-    return ((c == FC_BASE || c == FC_FUNCTION) && (sub == 0 || sub == FN_SUSPENDED)) || dfnsuspended(f);
+    return ((c == FC_BASE || c == FC_FUNCTION) && (sub == 0 || sub == FN_SUSPENDED)) || dfnsuspended(f) ||
+           sessionbase(f);
 }
 
 }  // namespace
@@ -1010,7 +1011,7 @@ int si_isbase(W* f) {
         case MK_REENTRY: case MK_DFN: case MK_CALLBACK1: case MK_CALLBACK2: case MK_OPJUMP: case MK_CALLBACK3:
             return 1;
         default:
-            return 0;
+            return sessionbase(f);
         }
     default:
         return 0;

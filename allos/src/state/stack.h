@@ -81,6 +81,11 @@ enum : uint32_t {
 constexpr uint32_t TAG_DFN = frametag(FC_MARKER, MK_DFN);            // 0x5145
 constexpr uint32_t TAG_BYTECODE = frametag(FC_MARKER, MK_BYTECODE);  // 0x5CB5
 constexpr uint32_t TAG_THREADREC = frametag(FC_MARKER, MK_THREAD);   // 0x5495
+// A thread's base frame at which the thread stopped at the session, its
+// function gone with an error: the chain ends there, and the session's lines
+// run on it as on thread 0's base frame.
+constexpr uint32_t KW_SESSIONBASE = 1u << 16;
+inline bool sessionbase(W* f) { return hastag(f, TAG_THREADREC) && (kindword(f) & KW_SESSIONBASE); }
 
 // Function-call frame words.
 enum : int {
@@ -108,6 +113,9 @@ enum : int {
 constexpr uint32_t FFK_STOPPED = 1u << 17;   // stopped at by the last cut to the suspension
 constexpr uint32_t FFK_PUSHED = 1u << 29;
 constexpr uint32_t FFK_RESUMED = 1u << 18;   // resumed at its line: that line's stop does not fire again
+// The traditional function was called without a left argument (900⌶); a
+// compiled call's frame carries it too.
+constexpr uint32_t FFK_MONADIC = 1u << 19;
 
 // Context frame words.
 enum : int { CF_LEFT = 4, CF_RIGHT = 5, CF_FNREG = 6, CF_TOKEN = 8, CF_FLAGS = 9, CTXFRAMEWORDS = 12 };
@@ -251,6 +259,12 @@ struct SiHooks {
     void (*profenter)(W* frame);
     void (*profleave)(W* frame);
     void (*profline)(W* frame, W line);
+    // The profiler's position of each APL thread: kept under the number of
+    // the thread that gives way, taken up (or built) for the one that runs,
+    // ended with a thread destroyed.
+    void (*profaway)(W tid);
+    void (*profto)(W tid);
+    void (*profgone)(W tid);
     // Monitor: thread CPU and elapsed times in milliseconds, and the 4-integer
     // counter record of a line of the function (null when not monitored).
     uint64_t (*cputime)();

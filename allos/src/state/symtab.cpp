@@ -9,6 +9,7 @@
 #include "memory/collect.h"
 #include "memory/memory.h"
 #include "exec/dscan.h"
+#include "format/utf.h"
 #include "state/aplerror.h"
 #include "state/space.h"
 
@@ -741,17 +742,13 @@ static UW headcap, headlen;
 static W headtotal;
 
 static void headput(char32_t c) {
-    if (c > 0xFFFF) {
-        if (headlen + 2 > headcap) {
-            headcap = headlen;   // never split a pair
-            return;
-        }
-        c -= 0x10000;
-        headout[headlen++] = char16_t(0xD800 + (c >> 10));
-        headout[headlen++] = char16_t(0xDC00 + (c & 0x3FF));
+    char16_t u[2];
+    int n = utf16_show(c, u);
+    if (headlen + UW(n) > headcap) {
+        headcap = headlen;   // never split a pair
         return;
     }
-    if (headlen < headcap) headout[headlen++] = char16_t(c);
+    for (int k = 0; k < n; k++) headout[headlen++] = u[k];
 }
 
 static W headsink(W count, int blank) {

@@ -89,6 +89,13 @@ void listinsert(W* r) {
 // A thread number as a value: an integer scalar of the narrowest type.
 W tidvalue(W tid) { return A(mkuint(uint64_t(uint32_t(tid)))); }
 
+// The thread at list index k gets a diagnostic record of its own, so that
+// ⎕DMX reads as no error (EN 0) until one is recorded.
+void givedmx(W k) {
+    W* r = dmx_new();
+    thr_at(k)[THR_DMX] = A(r);
+}
+
 // ---- making a thread ------------------------------------------------------------------------
 
 void thr_new() {
@@ -136,6 +143,7 @@ void thr_new() {
     }
     if (run[THR_FLAGS] & THF_CHILDNOINTR) t[THR_FLAGS] |= THF_NOINTR;
     wsreserveend();
+    givedmx(1);   // the new thread stands at list index 1
     reg(REG_RESULT).pocket = tidvalue(tid);
 }
 
@@ -183,6 +191,7 @@ void thr_init() {
     t0[THR_GUI] = 1;
     stateentry(SE_THREADSYS) = A(sys);
     wsreserveend();
+    givedmx(0);
     thr_slice();   // the setting is read once per process
 }
 
@@ -200,8 +209,10 @@ void thr_reinit() {
     thr_init();
     if (keep.pocket) {
         W* t0 = runningthread();
+        W fresh = t0[THR_DMX];
         t0[THR_DMX] = keep.pocket;
         keep.pocket = 0;
+        if (isref(fresh)) _relpref(&fresh);
     }
     protdrop(&keep);
 }
@@ -303,6 +314,7 @@ void thr_destroy(W index) {
     // Its frames go, giving their names back, down to its base frame.
     thr_onframes(index, popthread, nullptr);
     W* t = P(keep.pocket);
+    if (sihooks.profgone) sihooks.profgone(t[THR_TID]);
     future_abandon(t);
     if (t[THR_SEM]) pwake_close(t[THR_SEM] - 1);
     t[THR_SEM] = 0;
@@ -315,6 +327,13 @@ void thr_destroy(W index) {
     l[4] = n - 1;
     _relpref(&entry);
     protdrop(&keep);
+}
+
+void thr_keepbase() {
+    W* base = record(6, 1);
+    kindword(base) |= KW_SESSIONBASE;
+    rootarea[RW_SIHEAD] = A(base);
+    runningthread()[THR_STATE] = THS_SUSPENDED;
 }
 
 // ---- joining state indicators ---------------------------------------------------------------
@@ -337,7 +356,7 @@ void thr_splice() {
     W* end = sitop();
     if (!r || !end) return;
     end = chainend(end);
-    while (isthreadbase(end) && isref(r[THR_PARENT])) {
+    while (isthreadbase(end) && !sessionbase(end) && isref(r[THR_PARENT])) {
         W* p = P(r[THR_PARENT]);
         if (!isref(p[THR_SIHEAD])) break;
         // The join point: below the function frames the parent made after

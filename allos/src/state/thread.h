@@ -102,6 +102,9 @@ void thr_destroy(W index);
 // and namespace in place; the running thread's come back after.  Nothing is
 // run when the thread keeps no frames of its own.
 void thr_onframes(W index, void (*fn)(void*), void* data);
+// The running thread, whose base frame an error's cut-back took (it was
+// ending), stays at the session on a session base frame of its own.
+void thr_keepbase();
 // Separate the running thread's state indicator from its ancestors', and join
 // them again (always a pair around a change of the list or of the frames).
 void thr_unsplice();

@@ -120,6 +120,15 @@ void markwaiters(W i) {
     }
 }
 
+// Whether the thread with the session mark, not the running one, waits in
+// ⎕TSYNC for the running thread, or for a thread that waits for it.
+bool sessionwaits() {
+    markwaiters(0);
+    for (W i = 1; i < thr_count(); i++)
+        if ((thr_at(i)[THR_FLAGS] & THF_SESSION) && thr_at(i)[THR_MARK]) return true;
+    return false;
+}
+
 // An int32 vector of the numbers of the threads whose word 30 is set, thread
 // 0 excepted, in list order.
 W* markedtids() {
@@ -367,6 +376,13 @@ void thr_errorstop(uint32_t) {
     si_drop(&t[THR_SYNCRES]);
     si_drop(&t[THR_TGET]);
     t[THR_DEADLINE] = 0;
+    // A thread with no frames of its own left ends, unless the session's
+    // thread waits for it: then, as one with frames, it stops at the session,
+    // which reads its next line there.
+    if (t[THR_STATE] == THS_EXITING && !isref(rootarea[RW_SIHEAD]) && sessionwaits()) {
+        thr_keepbase();
+        return thr_select(thr_curtid());
+    }
     if ((t[THR_FLAGS] & THF_SESSION) || t[THR_STATE] == THS_EXITING || !ownhead(0)) return;
     thr_select(t[THR_TID]);
 }
@@ -452,7 +468,8 @@ W thr_attach(W tid) {
     constexpr W attachable[] = {THS_PENDING, 15, 16, THS_SUSPENDED, 18, THS_TSYNC, 21, 23, THS_TGET, THS_TGETDONE};
     if (std::find(std::begin(attachable), std::end(attachable), t[THR_STATE]) == std::end(attachable)) return -1;
     W* top = sitop();
-    if (!top || (!hastag(top, TAG_DFN) && pclass(top) != FC_FUNCTION && fsubkind(top) != 0)) return -1;
+    if (!top || (!hastag(top, TAG_DFN) && pclass(top) != FC_FUNCTION && fsubkind(top) != 0 && !sessionbase(top)))
+        return -1;
     if (!hastag(top, TAG_DFN) && pclass(top) == FC_FUNCTION && fsubkind(top) != FN_SUSPENDED &&
         fsubkind(top) != FN_RUNNING)
         return -1;

@@ -190,11 +190,12 @@ bool holdstrap(W* f) {
 
 // A frame across which no trap reaches: a call from native code waits
 // beneath it for the call's errors.  A trap's expression that cuts nothing
-// reaches across a call with the session above it (cut: whether it cuts).
+// reaches across a call with the session above it, and across one that
+// stands for a plain call (cut: whether it cuts).
 bool isboundary(W* f, bool cut) {
     if (pclass(f) != FC_MARKER) return false;
     uint32_t sub = fsubkind(f);
-    if (sub == MK_REENTRY) return cut || !(f[RE_CALLER] & RE_INSESSION);
+    if (sub == MK_REENTRY) return cut || !(f[RE_CALLER] & (RE_INSESSION | RE_DIRECT));
     return sub == MK_CALLBACK1 || sub == MK_CALLBACK2 || sub == MK_SCRIPT;
 }
 
@@ -586,7 +587,7 @@ int trap_cutback(int mode) {
     for (W v = rootarea[RW_SIHEAD]; isref(v); v = P(v)[F_LINK]) {
         W* f = P(v);
         uint32_t c = pclass(f), sub = fsubkind(f);
-        if (c == FC_BASE) {
+        if (c == FC_BASE || sessionbase(f)) {
             si_cutback(v);   // the value was global
             return 1;
         }

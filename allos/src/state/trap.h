@@ -69,6 +69,8 @@ constexpr W RE_NOTRAPS = 0x100;
 // Set once the session goes on above the call (a function of the call stopped):
 // a trap's expression may then run at that session, across the frame.
 constexpr W RE_INSESSION = 0x200;
+// Set for a call that stands for a plain call (a trigger's): the same.
+constexpr W RE_DIRECT = 0x400;
 
 // Arm a :Trap or dfn error guard: the error numbers are in the right-argument
 // register (consumed).  Pushes two localisation frames of one entry, first

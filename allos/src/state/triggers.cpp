@@ -317,7 +317,7 @@ void trig_runpending(W state, bool now) {
             // whose errors show where they stopped
             int32_t exec = inexec;
             inexec = 1;
-            uint32_t e = runnow_fn(u"trigger", nullptr, k[3].pocket ? &k[3].pocket : nullptr, &k[2].pocket, nullptr);
+            uint32_t e = runnow_direct(u"trigger", nullptr, k[3].pocket ? &k[3].pocket : nullptr, &k[2].pocket, nullptr);
             inexec = exec;
             // reported already (where it stopped): not again when signalled here
             if (!e || !quieterror || e == RUNNOW_CLEARED) quieterror = quiet;

@@ -11,6 +11,7 @@
 #include "memory/valframe.h"
 #include "operators/op.h"
 #include "platform/pwake.h"
+#include "session/console.h"
 #include "state/aplerror.h"
 #include "state/callfn.h"
 #include "state/future.h"
@@ -141,14 +142,16 @@ bool runnable(W me) {
     return r[THR_TID] == me || ready(0);
 }
 
-// Every thread waits for another or for a token without a time limit, and
-// no foreign call is under way: only the session could end a wait, and only
-// a terminal's user can do so (with an interrupt) while no thread reads lines.
+// Every thread waits for another or for a token without a time limit (or
+// is ending), and no foreign call is under way: only the session could end a
+// wait, and only a terminal's user can do so (with an interrupt) while no
+// thread reads lines.
 bool allwaiting() {
     for (W i = 0; i < thr_count(); i++) {
         W* t = thr_at(i);
         W s = t[THR_STATE];
-        if (!(s == THS_TSYNC || s == THS_HOLD || (s == THS_TGET && !t[THR_DEADLINE])) || t[THR_CALLREC]) return false;
+        bool waits = s == THS_TSYNC || s == THS_HOLD || (s == THS_TGET && !t[THR_DEADLINE]) || s == THS_EXITING;
+        if (!waits || t[THR_CALLREC]) return false;
     }
     return !pwake_inputisterminal();
 }
@@ -157,6 +160,9 @@ bool stuckforever() { return allwaiting() && pwake_inputended(); }
 
 // How often such a wait looks whether the input has ended.
 constexpr uint64_t ENDPOLLMS = 200;
+
+// Input for the session: lines read ahead, or what the descriptor has.
+bool inputready() { return keysheld(0) || pwake_inputready(); }
 
 // The thread at the session: its number when it waits for a line there.
 W sessionthread() {
@@ -239,7 +245,9 @@ void thr_switch(W s) {
     if (w >= 0 && w != me) {
         thr_activate(w);
     } else if (w < 0) {
-        while (thr_rotate(true))
+        // Once round at most: a thread that ended is gone from the list, and
+        // with no other able to go on the one come first waits again.
+        for (W k = thr_count(); k > 0 && thr_rotate(true); k--)
             if (runnable(me)) break;
     }
     W* r = runningthread();
@@ -267,6 +275,7 @@ void thr_switch(W s) {
 W thr_rotate(bool startpending) {
     W n = thr_count();
     if (n < 2) return 0;
+    if (sihooks.profaway) sihooks.profaway(thr_curtid());
     si_swaplocals(0);
     thr_unsplice();
     exchange(thr_at(0), thr_at(1));
@@ -276,6 +285,7 @@ W thr_rotate(bool startpending) {
     if (thr_at(n - 1)[THR_STATE] == THS_EXITING) thr_destroy(n - 1);
     thr_splice();
     si_swaplocals(1);
+    if (sihooks.profto) sihooks.profto(thr_curtid());
     W* b = runningthread();
     if (startpending && b[THR_STATE] == THS_PENDING && !(b[THR_FLAGS] & THF_PAUSED)) thr_start();
     return W(++switches);
@@ -371,8 +381,7 @@ W thr_wait() {
     // Keys typed ahead at a terminal go to the session's thread first; input
     // from elsewhere once the session has waited long enough.
     static const bool terminal = pwake_inputisterminal();
-    if (n >= 2 && sessionsince && (terminal || pwake_tickms() - sessionsince >= SESSIONPATIENCE) &&
-        pwake_inputready()) {
+    if (n >= 2 && sessionsince && (terminal || pwake_tickms() - sessionsince >= SESSIONPATIENCE) && inputready()) {
         W s = sessionthread();
         if (s >= 0) return s;
     }
@@ -405,12 +414,16 @@ W thr_wait() {
             k = -1;
         }
     }
-    if (k >= 0) {
+    W session = sessionthread();
+    if (k >= 0 && session >= 0 && keysheld(0)) {
+        // lines read ahead are there at once
+        got = session;
+    } else if (k >= 0) {
         // Input is looked at only when a thread is at the session to read it:
         // lines that wait for the prompt must not wake the wait again and again.
-        int64_t r = pwake_wait(h, k, sessionthread() >= 0);
+        int64_t r = pwake_wait(h, k, session >= 0);
         if (r >= 0 && r < k) got = tids[r];
-        else if (r == k) got = sessionthread();
+        else if (r == k) got = session;
     }
     if (big) {
         std::free(h);

@@ -341,7 +341,7 @@ void enlist() {
 }
 
 void enlistprim() {
-    if (sysvarint(SV_QML, 1) == 0) enlisterr(ERR_NONCE, 1);
+    if (sysvarint(SV_QML, 1) == 0) return typeprim();
     enlist();
 }
 

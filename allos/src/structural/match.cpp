@@ -285,7 +285,9 @@ int simplematch(W* ls, W* rs) {
         std::swap(ls, rs);
         std::swap(lt, rt);
     }
-    if ((lc & TF_NUMERIC) && lt <= ET_FLOAT) {
+    // The first-hit kernels know boolean to float64 only: a float64 against a
+    // decimal or a 64-bit integer is read in the common type below.
+    if ((lc & TF_NUMERIC) && lt <= ET_FLOAT && rt <= ET_FLOAT) {
         if (lt == ET_FLOAT) tolinuse = curct();
         FirstHit k = firsthitslots[firsthitslot(REL_NE, rt, lt)];
         return k(pdata(r), pdata(l), n) == n;

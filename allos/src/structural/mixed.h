@@ -51,6 +51,9 @@ void firstfill(int flag, int mode);
 void encloseslot(W* slot);
 // The first item of ⍵ (its prototype when empty) into the result register.
 void pickfirst(int mode);
+// Type (monadic ∊ under ⎕ML 0): ⍵ with every simple element, at every depth,
+// a zero or a blank; the prototype of ⊂⍵.
+void typeprim();
 
 // ---- primitive handlers --------------------------------------------------------------
 void shape();            // monadic ⍴

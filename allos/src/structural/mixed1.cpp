@@ -183,6 +183,13 @@ uint8_t protofill() {
     return made;
 }
 
+void typeprim() {
+    takeright();
+    encloseslot(&reg(REG_RESULT).pocket);
+    ztow();
+    firstfill(arrproto(), 2);
+}
+
 void firstfill(int flag, int mode) {
     if (!flag) return;
     if (mode == 0) mixerr(ERR_NONCE, 0, __LINE__);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "classes/oo_fix.h"
 #include "classes/oo_links.h"
@@ -12,7 +13,9 @@
 #include "exec/defn.h"
 #include "exec/dscan.h"
 #include "exec/idioms.h"
+#include "exec/fixfn.h"
 #include "exec/parse.h"
+#include "exec/resultwanted.h"
 #include "exec/tokenise.h"
 #include "files/cffns.h"
 #include "files/pff.h"
@@ -22,6 +25,7 @@
 #include "format/jsonname.h"
 #include "format/utf.h"
 #include "memory/collect.h"
+#include "memory/fatal.h"
 #include "memory/itemvector.h"
 #include "memory/memory.h"
 #include "memory/objsize.h"
@@ -29,6 +33,7 @@
 #include "memory/wsinit.h"
 #include "appshell/timing.h"
 #include "appshell/w3task.h"
+#include "platform/penv.h"
 #include "numeric/darith.h"
 #include "numeric/eigen.h"
 #include "numeric/svd.h"
@@ -39,6 +44,7 @@
 #include "session/quadat.h"
 #include "session/subnr.h"
 #include "state/aplerror.h"
+#include "state/callfn.h"
 #include "state/dmx.h"
 #include "state/event.h"
 #include "state/execute.h"
@@ -173,6 +179,52 @@ void takeargument(int32_t) {
     result(f[DF_VALUE]);
     f[DF_VALUE] = right();
     right() = 0;
+}
+// 900: whether the innermost traditional function was called without a left argument.
+void calledmonadic(int32_t) { result(si_ref(rootarea[si_calledmonadic() ? RW_ONE : RW_ZERO])); }
+// 1300: ends the process as an internal fault does, with the code ⍵.
+void forcefatal(int32_t) { syserrcode(pock_scalarint(isref(right()) ? P(right()) : nullptr, MSG_BADRIGHT)); }
+// 2704: the switch that an abnormal end consults before it saves a CONTINUE
+// workspace, kept as 1 minus ⍵ (1 at start); the previous setting in the
+// form ⍵ gives it.
+uint8_t continueswitch = 1;
+void continuesave(int32_t) {
+    W* w = isref(right()) ? P(right()) : nullptr;
+    if (w && isarray(w) && prank(w) != 0) ibeamerr(ERR_RANK, MSG_BADRIGHT, 42);
+    if (!w || !isarray(w) || pkind(w) != PK_SIMPLE || !(typeinfo[ptype(w)].flags & TF_NUMERIC))
+        ibeamerr(ERR_DOMAIN, MSG_BADRIGHT, 43);
+    double v = pock_realat(w, 0, -1);
+    if (v != 0 && v != 1) ibeamerr(ERR_DOMAIN, MSG_BADRIGHT, 44);
+    if (resultwanted()) result(si_ref(rootarea[continueswitch ? RW_ZERO : RW_ONE]));
+    continueswitch = uint8_t(v == 0);
+}
+// A wchar16 vector of native text (bytes that are no UTF-8 as U+FFFD).
+W nativetext(const char* s) {
+    char16_t buf[4096 + 64];
+    if (native_to16(s, std::strlen(s), buf, sizeof buf / sizeof buf[0]) == SIZE_MAX) buf[0] = 0;
+    return A(mkwstr(buf));
+}
+// 4070: the full name of the per-user settings store and the user's files folder.
+void settingsplaces(int32_t) {
+    result(itemvector(2, [](UW k) { return nativetext(k ? userfilesdir() : settingsname()); }));
+}
+// 49374: the offsets at which the lines of the traditional function ⍵
+// start in its code, header first: int16, or int32 when an offset needs it.
+void linestarts(int32_t) {
+    W w = right();
+    if (!isref(w) || pkind(P(w)) != PK_FUNCTION || !isref(P(w)[FP_CODE]) || pkind(fncode(P(w))) != PK_DATA)
+        ibeamerr(ERR_DOMAIN, 0, 45);
+    UW n = codelines(fncode(P(w)));
+    bool wide = n && linefirst(fncode(P(w)), uint32_t(n - 1)) > INT16_MAX;
+    W* r = getarray(wide ? ET_INT32 : ET_INT16, 1, n);
+    kindword(r) |= KW_KEEPTYPE;
+    W* code = fncode(P(right()));   // the heap may have moved
+    for (UW i = 0; i < n; i++) {
+        uint32_t at = linefirst(code, uint32_t(i));
+        if (wide) static_cast<int32_t*>(pdata(r))[i] = int32_t(at);
+        else static_cast<int16_t*>(pdata(r))[i] = int16_t(at);
+    }
+    result(A(r));
 }
 // 10000: stores an integer and returns the one stored before.
 int32_t storedint;
@@ -376,10 +428,10 @@ constexpr IBeamEntry mainbeams[] = {
     {219, D, plain<ibeam219>}, {220, D, plain<ibeam220>}, {300, M, privatecopy}, {400, E, bcbeam}, {511, E, dmxreset},
     {600, M, ibeam600}, {666, E, magicsource}, {667, M, primefactors}, {685, E, withdrawn}, {700, E, plain<ibeam700>},
     {701, E, withdrawn}, {702, ER, ibeam702}, {703, E, ibeam703}, {739, M, ibeam_temp}, {800, E, ibeam800}, {819, E, ibeam819},
-    {900, E, notbuilt}, {911, E, notbuilt}, {950, E, notbuilt}, {1060, E, withdrawn}, {1100, E, withdrawn},
+    {900, E, calledmonadic}, {911, E, notbuilt}, {950, E, notbuilt}, {1060, E, withdrawn}, {1100, E, withdrawn},
     {1111, M, plain<ibeam1111>}, {1112, M, plain<ibeam1112>}, {1113, E, withdrawn}, {1159, D, plain<ibeam1159>},
     {1234, M, ibeam1234},
-    {1300, M, notbuilt}, {1400, M, singlerefns}, {1500, ER, hashedarray}, {1739, M, ibeam_temp},
+    {1300, M, forcefatal}, {1400, M, singlerefns}, {1500, ER, hashedarray}, {1739, M, ibeam_temp},
     {2000, E, plain<ibeamstats>}, {2002, M, plain<ibeamcollect>}, {2005, E, notbuilt}, {2007, M, ibeam2007}, {2008, M, ibeam2008},
     {2010, E, notbuilt}, {2011, E, notbuilt}, {2012, M, notbuilt}, {2014, M, notbuilt}, {2015, E, notbuilt},
     {2016, M, notbuilt}, {2017, E, notbuilt}, {2018, E, notbuilt}, {2019, E, notbuilt}, {2020, E, ibeam2020},
@@ -390,23 +442,23 @@ constexpr IBeamEntry mainbeams[] = {
     {2330, M, plain<ibeam2330>}, {2350, E, ibeam2350}, {2400, M, ibeam2400}, {2401, M, notbuilt},
     {2450, E, weakmake}, {2451, E, weakget}, {2452, E, weakalive}, {2453, E, weaktable}, {2454, E, weakdropall},
     {2455, E, notbuilt}, {2500, E, plain<ibeam2500>}, {2501, E, plain<ibeam2501>}, {2502, E, plain<ibeam2502>}, {2503, E, plain<ibeam2503>},
-    {2505, E, plain<ibeam2505>}, {2520, E, notbuilt}, {2704, M, notbuilt}, {3000, E, withdrawn}, {3001, E, withdrawn},
+    {2505, E, plain<ibeam2505>}, {2520, E, notbuilt}, {2704, M, continuesave}, {3000, E, withdrawn}, {3001, E, withdrawn},
     {3002, M, cfbeam}, {3003, M, cfbeam}, {3004, M, cfbeam}, {3005, M, cfbeam}, {3006, M, cfbeam},
     {3007, E, withdrawn}, {3008, M, cfbeam}, {3009, M, cfbeam}, {3317, M, cfbeam}, {3320, M, cftrans},
-    {3321, M, notbuilt}, {3322, M, cachedone}, {3323, D, cftrans}, {3400, E, withdrawn}, {3401, E, withdrawn},
+    {3321, M, cfbeamties}, {3322, M, cachedone}, {3323, D, cftrans}, {3400, E, withdrawn}, {3401, E, withdrawn},
     {3402, E, withdrawn}, {3403, E, withdrawn}, {3500, E, notbuilt}, {3501, E, noremote}, {3502, M, notbuilt},
     {3503, M, notbuilt}, {3504, M, notbuilt}, {3550, M, notbuilt}, {3551, D, notbuilt}, {3552, E, notbuilt},
     {3553, M, notbuilt}, {3600, M, wsid32}, {3601, E, extlist}, {3602, E, extlist}, {3700, D, ibeam_symlink},
     {3701, D, ibeam_symlink}, {4000, E, unsupported}, {4001, E, unsupported}, {4002, E, unsupported},
     {4007, E, unsupported}, {4010, E, unsupported}, {4011, E, unsupported}, {4012, E, unsupported},
-    {4013, E, unsupported}, {4070, E, notbuilt}, {4074, M, ibeam4074}, {4454, E, ibeam4454}, {5046, E, withdrawn},
+    {4013, E, unsupported}, {4070, E, settingsplaces}, {4074, M, ibeam4074}, {4454, E, ibeam4454}, {5046, E, withdrawn},
     {5160, M, ibeam5160}, {5174, M, ibeam5174}, {5175, M, ibeam5175}, {5176, M, ibeam5176}, {5177, M, ibeam5177},
     {5178, M, ibeam5178}, {5179, M, ibeam5179}, {5200, D, plain<ibeam5200>}, {5977, M, plain<ibeam5977>},
     {7159, E, withdrawn}, {7160, E, withdrawn}, {7161, E, withdrawn}, {7162, D, ibeam7162}, {7357, E, catenateor},
     {7639, M, takeargument}, {8415, M, ibeam8415}, {8417, M, ibeam8417}, {8659, E, plain<ibeam8659>}, {8666, E, plain<ibeam8666>},
     {8667, E, plain<ibeam8667>}, {8674, M, plain<ibeam8674>}, {8792, D, plain<ibeam8792>}, {8835, E, plain<ibeam8835>},
     {10000, M, storeint}, {10001, E, notbuilt}, {14671, E, unsupported}, {16807, E, withdrawn},
-    {25600, M, ibeam25600}, {39000, E, unsupported}, {49374, M, notbuilt}, {50100, M, calllines},
+    {25600, M, ibeam25600}, {39000, E, unsupported}, {49374, M, linestarts}, {50100, M, calllines},
 };
 
 // 9019: ⍺[⍵;…] in the current index origin.
@@ -515,6 +567,8 @@ int ibeamrule(int32_t number) {
     const IBeamEntry* e = findbeam(mainbeams, number);
     return e ? e->rule : -1;
 }
+
+bool ibeamexists(int32_t number) { return findbeam(mainbeams, number) || findbeam(xbeams, number); }
 
 void ibeamvalence(int flags) {
     if ((flags & IBV_MONADIC) && left()) ibeamerr(ERR_SYNTAX, MSG_NOLEFT, 10);

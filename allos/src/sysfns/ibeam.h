@@ -32,3 +32,5 @@ void ibeamvalence(int flags);
 void ibeamxop(int32_t number);
 // The argument rule of a main-table number, or -1 when the table lacks it.
 int ibeamrule(int32_t number);
+// Whether either table has the number (for tools that list the services).
+bool ibeamexists(int32_t number);

@@ -45,13 +45,22 @@ struct Rec {
     char16_t name[1];   // allocated to its length, 0-ended
 };
 
+// Where an APL thread stands in the records while another one runs.
+struct ThreadPos {
+    W tid;
+    Rec* cur;
+    int32_t line;
+    ThreadPos* next;
+};
+
 struct Profiler {
     bool active;
     int mode = M_NOMODE, timer = TIMER_NONE;
     double (*read)();
-    Rec* cur;
+    Rec* cur;   // the running thread's position
     int32_t line = -1;
     Rec* top;
+    ThreadPos* threads;   // the threads met while active, as each last gave way
     double overhead[NTIMERS] = {-1, -1, -1, -1, -1, -1, -1, -1, 0};
     double resolution[NTIMERS] = {-1, -1, -1, -1, -1, -1, -1, -1, 0};
 } prof;
@@ -64,20 +73,23 @@ void* heapalloc(void* old, size_t bytes) {
 
 bool coverage() { return prof.mode == M_COVERAGE; }
 
-// The block being timed: the current line's, else the function's own.
-Counters* openblock() {
-    if (!prof.cur) return nullptr;
-    if (prof.line >= 0 && prof.line < prof.cur->slots) return &prof.cur->lines[prof.line];
-    return &prof.cur->c;
+// The block timed at a position: its line's, else the function's own.
+Counters* blockat(Rec* rec, int32_t line) {
+    if (!rec) return nullptr;
+    if (line >= 0 && line < rec->slots) return &rec->lines[line];
+    return &rec->c;
 }
 
-void closeat(double r) {
-    Counters* b = openblock();
+Counters* openblock() { return blockat(prof.cur, prof.line); }
+
+void closeblock(Counters* b, double r) {
     if (coverage() || !b || !b->running) return;
     b->running = 0;
     b->intervals++;
     b->time += r;
 }
+
+void closeat(double r) { closeblock(openblock(), r); }
 
 // Opened with a reading taken last, so that the profiler's own work stays
 // outside every interval.
@@ -130,21 +142,27 @@ bool nestedactivation(W* f) {
     return false;
 }
 
+// Names are compared as 0-ended strings, so that neither is read past its end.
+bool samename(const char16_t* a, const char16_t* b) {
+    while (*a && *a == *b) a++, b++;
+    return *a == *b;
+}
+
 // Find or make the record of the function of frame f under the current one
 // and make it current.
 void findrec(W* f) {
     char16_t name[512];
     UW n = fullname(f, name, 512);
+    name[n] = 0;
     Rec** list = prof.cur ? &prof.cur->child : &prof.top;
     int32_t caller = prof.cur ? prof.line : -1;
     Rec* r = *list;
     for (; r; r = r->next)
-        if (r->callerline == caller && !std::memcmp(r->name, name, n * 2) && !r->name[n]) break;
+        if (r->callerline == caller && samename(r->name, name)) break;
     if (!r) {
         r = static_cast<Rec*>(heapalloc(nullptr, sizeof(Rec) + n * 2));
         std::memset(r, 0, sizeof(Rec));
-        std::memcpy(r->name, name, n * 2);
-        r->name[n] = 0;
+        std::memcpy(r->name, name, (n + 1) * 2);
         r->parent = prof.cur;
         r->callerline = caller;
         r->next = *list;
@@ -223,16 +241,18 @@ bool levelframe(W* f) {
     return pclass(f) == FC_FUNCTION && fsubkind(f) == FN_RUNNING && isref(f[FF_FN]) && pkind(P(f[FF_FN])) == PK_FUNCTION;
 }
 
-// A suspension is where the session's own lines begin.
-bool suspension(W* f) {
-    return dfnframe(f) ? (f[DF_FLAGS] & DFF_SUSPENDED) != 0 : pclass(f) == FC_FUNCTION && fsubkind(f) == FN_SUSPENDED;
+// A suspension is where the session's own lines begin, and a thread's base
+// frame where its parent's frames do.
+bool pathend(W* f) {
+    if (dfnframe(f)) return (f[DF_FLAGS] & DFF_SUSPENDED) != 0;
+    return hastag(f, TAG_THREADREC) || (pclass(f) == FC_FUNCTION && fsubkind(f) == FN_SUSPENDED);
 }
 
 void buildpath() {
     std::free(pathbuf);
     pathbuf = nullptr;
     size_t n = 0;
-    for (W v = rootarea[RW_SIHEAD]; isref(v) && !suspension(P(v)); v = P(v)[F_LINK]) n += levelframe(P(v));
+    for (W v = rootarea[RW_SIHEAD]; isref(v) && !pathend(P(v)); v = P(v)[F_LINK]) n += levelframe(P(v));
     if (!n) return;
     pathbuf = static_cast<W**>(heapalloc(nullptr, n * sizeof(W*)));
     size_t k = n;
@@ -248,11 +268,78 @@ void buildpath() {
     pathbuf = nullptr;
 }
 
+// ---- one position per APL thread --------------------------------------------------------
+
+ThreadPos* threadpos(W tid) {
+    ThreadPos* e = prof.threads;
+    while (e && e->tid != tid) e = e->next;
+    return e;
+}
+
+// The running thread gives way: its position is kept under its number (the
+// entry made first, so that a failure leaves the position as it was).  The
+// CPU timers measure the one OS thread that all APL threads share: its open
+// interval closes.
+void profaway(W tid) {
+    ThreadPos* e = threadpos(tid);
+    if (!e) {
+        e = static_cast<ThreadPos*>(heapalloc(nullptr, sizeof(ThreadPos)));
+        *e = ThreadPos{tid, nullptr, -1, prof.threads};
+        prof.threads = e;
+    }
+    if (prof.mode == M_CPU) closeat(prof.read());
+    e->cur = prof.cur;
+    e->line = prof.line;
+    prof.cur = nullptr;
+    prof.line = -1;
+}
+
+// Thread tid runs: its kept position is taken up, or built from its frames
+// when it is met for the first time.  In elapsed mode a thread's interval
+// stayed open while it waited.
+void profto(W tid) {
+    ThreadPos* e = threadpos(tid);
+    if (!e) {
+        prof.cur = nullptr;
+        prof.line = -1;
+        buildpath();
+    } else {
+        prof.cur = e->cur;
+        prof.line = e->line;
+        if (prof.mode != M_CPU) return;
+    }
+    openblock_now();
+}
+
+// A thread destroyed by another has its frames popped without their exits:
+// its open interval ends now.
+void profgone(W tid) {
+    for (ThreadPos** p = &prof.threads; *p; p = &(*p)->next)
+        if ((*p)->tid == tid) {
+            ThreadPos* e = *p;
+            closeblock(blockat(e->cur, e->line), prof.read());
+            *p = e->next;
+            std::free(e);
+            return;
+        }
+}
+
+void freethreads() {
+    while (ThreadPos* e = prof.threads) {
+        prof.threads = e->next;
+        std::free(e);
+    }
+}
+
 void setactive(bool on) {
     prof.active = on;
     sihooks.profenter = on ? profenter : nullptr;
     sihooks.profleave = on ? profleave : nullptr;
     sihooks.profline = on ? profline : nullptr;
+    sihooks.profaway = on ? profaway : nullptr;
+    sihooks.profto = on ? profto : nullptr;
+    sihooks.profgone = on ? profgone : nullptr;
+    if (!on) freethreads();
 }
 
 void freerecs(Rec* r) {
@@ -364,6 +451,8 @@ void start(int mode) {
 void stop(double r) {
     if (!prof.active) return;
     closeat(r);
+    // A thread that waits keeps its interval open in elapsed mode.
+    for (ThreadPos* e = prof.threads; e; e = e->next) closeblock(blockat(e->cur, e->line), r);
     prof.cur = nullptr;
     prof.line = -1;
     setactive(false);
@@ -512,11 +601,6 @@ void treerows(Snap* list, int32_t callerline, int32_t depth) {
             treerows(s->child, i, depth + 2);
         }
     }
-}
-
-bool samename(const char16_t* a, const char16_t* b) {
-    while (*a && *a == *b) a++, b++;
-    return *a == *b;
 }
 
 // Whether s or an ancestor was called from line i of a record of s's name.

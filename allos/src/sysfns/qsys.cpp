@@ -5,6 +5,7 @@
 
 #include "exec/runnow.h"
 #include "exec/token.h"
+#include "exec/vref.h"
 #include "memory/collect.h"
 #include "memory/memo.h"
 #include "memory/traverse.h"
@@ -63,6 +64,8 @@ void same(W*) {}
 W reachstep(W* slot, W, W flags, W) {
     if (reached || !isref(*slot) || memofindorig(*slot)) return 0;
     W* p = P(*slot);
+    // an externalised value's array lies outside the heap, and holds no namespace
+    if (isvref(*slot) && vrefkind(p) == VR_EXTERNAL) return 0;
     if (nsderef(p) == P(*reachtarget)) {
         reached = true;
         return 0;

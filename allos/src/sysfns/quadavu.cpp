@@ -179,15 +179,19 @@ bool avu_soundin(W vector, bool needed) {
     return item ? avuform(item) || isvec(item, ET_INT32) : !needed;
 }
 
-W* avu_current() {
+W* avu_inforce() {
     if (avu_valid()) return P(*avuslot());
     int was = curspace();
-    if (was == MAINSPACE) APLERR(ERR_VALUE);
+    if (was == MAINSPACE) return nullptr;
     setspace(MAINSPACE);
-    bool ok = avu_valid();
-    W* form = ok ? P(*avuslot()) : nullptr;
+    W* form = avu_valid() ? P(*avuslot()) : nullptr;
     setspace(was);
-    if (!ok) APLERR(ERR_VALUE);
+    return form;
+}
+
+W* avu_current() {
+    W* form = avu_inforce();
+    if (!form) APLERR(ERR_VALUE);
     return form;
 }
 

@@ -47,6 +47,8 @@ bool avu_soundin(W vector, bool needed);
 // The ⎕AVU in force (borrowed): the current vector's, else the main
 // workspace's when another memory space is current; VALUE ERROR when none.
 W* avu_current();
+// The same, null when none.
+W* avu_inforce();
 
 // The save stack.
 enum AvuStackOp : int { AVU_PUSH = 0, AVU_POP = 1, AVU_TOP = 2, AVU_OLDEST = 3, AVU_POPALL = 4 };

@@ -213,7 +213,7 @@ bool shapeproduct(const UW* shape, uint32_t rank, UW* count) {
 // ERROR otherwise.
 int openmapped(const MapRequest* rq, uint64_t* size) {
     char utf[NAMEMAX * 4 + 1];
-    W k = toutf8(rq->name, 4, rq->namelen, reinterpret_cast<uint8_t*>(utf), sizeof utf - 1, 0);
+    W k = toutf8(rq->name, 4, rq->namelen, reinterpret_cast<uint8_t*>(utf), sizeof utf - 1, UTF8_RAW);
     if (k < 0) fail(ERR_DOMAIN, MSG_NAMETYPE, __LINE__);
     utf[k] = 0;
     int err;

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "exec/apply.h"
 #include "exec/handlerrows.h"
@@ -166,11 +167,19 @@ bool echoline(UW len, void* data) {
 bool discardline(UW, void*) { return true; }
 
 // The right-argument register as a 4-byte character vector; its data.
-const char32_t* command(UW* n) {
+const char32_t* argtext(UW* n) {
     convarg();
     W* p = P(reg(REG_RIGHT).pocket);
     *n = pocketcount(p);
     return static_cast<const char32_t*>(pdata(p));
+}
+
+// The same for a command line or a program's name, which the system would
+// cut short at a NUL: DOMAIN ERROR for one.
+const char32_t* command(UW* n) {
+    const char32_t* t = argtext(n);
+    if (std::char_traits<char32_t>::find(t, *n, U'\0')) fail(ERR_DOMAIN, 0, 0, __LINE__);
+    return t;
 }
 
 // The command whose output is being read: an error that cuts the reading
@@ -380,7 +389,7 @@ UW starttext() {
     W* p = P(reg(REG_RIGHT).pocket);
     if (!isarray(p) || pkind(p) != PK_NESTED) {
         UW n;
-        const char32_t* t = command(&n);
+        const char32_t* t = argtext(&n);
         room(utfbuf, utfcap, n * 4 + 2);
         W k = toutf8(t, 4, n, reinterpret_cast<uint8_t*>(utfbuf), n * 4 + 1, 0);
         if (k < 0) fail(ERR_DOMAIN, 0, 0, __LINE__);
@@ -395,7 +404,7 @@ UW starttext() {
         slotrelease(&reg(REG_RIGHT).pocket);
         acc_item(&reg(REG_RIGHT).pocket, P(arg.pocket), i);
         UW n;
-        const char32_t* t = command(&n);
+        const char32_t* t = argtext(&n);
         room(utfbuf, utfcap, len + n * 4 + 2);
         W k = toutf8(t, 4, n, reinterpret_cast<uint8_t*>(utfbuf) + len, n * 4 + 1, 0);
         if (k < 0) fail(ERR_DOMAIN, 0, 0, __LINE__);

@@ -91,7 +91,7 @@ W signalframe() {
     int count = 2;
     for (W v = rootarea[RW_SIHEAD]; isref(v); v = P(v)[F_LINK]) {
         W* f = P(v);
-        if (pclass(f) == FC_BASE || (count < 2 && (kindword(f) & FFK_STOPPED))) return v;
+        if (pclass(f) == FC_BASE || sessionbase(f) || (count < 2 && (kindword(f) & FFK_STOPPED))) return v;
         if (hastag(f, TAG_DFN)) {
             if (--count == 0) return v;
             f = si_fnframe(f, 0);

@@ -22,6 +22,7 @@
 #include "state/symtab.h"
 #include "state/trap.h"
 #include "sysfns/host.h"
+#include "sysfns/qsave.h"
 #include "sysfns/quadavu.h"
 
 W* (*smassign_hook)();
@@ -266,7 +267,7 @@ W* buildvalue(int i) {
         if (reset) return keep(str32(U"CLEAR WS", 8));
         UW n;
         W* p = charvector(259, &n);
-        if (!p) aplerror(ERR_LENGTH, 0, 0, __FILE_NAME__, __LINE__);
+        if (!p) aplerror(ERR_LENGTH, MSG_NAMETOOLONG, 0, __FILE_NAME__, __LINE__);
         if (n && extpos(static_cast<const char32_t*>(pdata(p)), n) >= 0) {
             // The extension was given: enclosed, which marks it so.
             ProtectedLocal text;
@@ -281,7 +282,7 @@ W* buildvalue(int i) {
         UW e = ext ? std::char_traits<char16_t>::length(ext) : 0;
         ProtectedLocal text;
         protpush(&text, A(p));
-        if (n + e > 259) aplerror(ERR_LENGTH, 0, 0, __FILE_NAME__, __LINE__);
+        if (n + e > 259) aplerror(ERR_LENGTH, MSG_NAMETOOLONG, 0, __FILE_NAME__, __LINE__);
         W* q = getarray(ET_WCHAR32, 1, n + e);
         char32_t* t = static_cast<char32_t*>(pdata(q));
         std::memcpy(t, pdata(P(text.pocket)), n * sizeof(char32_t));
@@ -320,7 +321,7 @@ W* buildvalue(int i) {
         if (reset) return emptynested(1, RW_EMPTYSTR);
         APLERR(ERR_NONCE);
     case SV_QSE:
-        if (reset) return nullptr;
+        if (reset) return nsnewsession();
         APLERR(ERR_SYNTAX);
     case SV_QDMX:
         if (reset) return nullptr;

@@ -54,13 +54,18 @@ void copysession(int sp) {
     setspace(was);
     ProtectedLocal slot;
     protpush(&slot, si_ref(src));
-    avustack(AVU_PUSH);
+    // The older set's 1-byte characters go through the ⎕AVU in force, or
+    // the default mapping when it has no value.
+    bool snapshot = avu_inforce() != nullptr;
+    if (snapshot) avustack(AVU_PUSH);
     // a copy that fails leaves no snapshot behind
     ErrorCleanup guard;
-    errclean_push(&guard, [](void*) { avustack(AVU_POP); }, nullptr);
+    if (snapshot) errclean_push(&guard, [](void*) { avustack(AVU_POP); }, nullptr);
     copy_intospace(&slot.pocket);
-    errclean_pop(&guard);
-    avustack(AVU_POP);
+    if (snapshot) {
+        errclean_pop(&guard);
+        avustack(AVU_POP);
+    }
     W old = stateentry(SE_SESSION);
     stateentry(SE_SESSION) = slot.pocket;
     slot.pocket = 0;
@@ -119,6 +124,8 @@ void se_restore(int sp, bool rootcur) {
     else errclean_push(&guard, mainagain, nullptr);
     copysession(sp);
     errclean_pop(&guard);
+    // the copy went under the current namespace, unnamed
+    if (W* se = sessionns()) nsassession(se);
     if (W* root = rootns(); root && rootcur) nssetcur(root);
 }
 

@@ -63,7 +63,7 @@ constexpr Field F_SYMBOL[] = {{0, 4},  {4, 6},  {10, 1}, {11, 1}, {12, 4}, {16, 
                               {25, 2}, {27, 1}, {28, 1}, {29, 1}, {30, 1}, {31, 1}};
 constexpr Field F_REFVEC[] = {{0, 4}, {4, 12}, {16, 12}, {28, 4}};
 constexpr Field F_FUNCTION[] = {{0, 4}, {4, 16}, {20, 1}, {21, 1}, {22, 2}, {24, 2}, {26, 1}, {27, 1}, {28, 4}};
-constexpr Field F_FRAME[] = {{0, 4}, {4, 8}, {12, 4}, {16, 1}, {17, 1}, {28, 4}};
+constexpr Field F_FRAME[] = {{0, 4}, {4, 8}, {12, 4}, {16, 1}, {17, 1}, {19, 1}, {28, 4}};   // bit 19: a call without ⍺
 constexpr Field F_SUBTYPED[] = {{0, 4}, {4, 16}, {20, 4}, {24, 4}, {28, 4}};
 // The oldest layout (0 in bits 28-31) of those two kinds: the fields that
 // kindlayout moves to where version 1 has them.

@@ -47,14 +47,15 @@ void ws_say32(const char32_t* s, UW n);
 void ws_saytime(const char* path);
 // The line that says a load or copy dropped compiled code, once.
 void ws_saybcdropped();
-// The name in [first, end) into out (at most WSNAMEMAX characters and a 0):
-// unquoted when it begins with a double quote (which must close it, inner
-// quotes doubled), else free of blanks.  Its length, or -1 after printing
-// "unacceptable char".
-int64_t ws_takename(const char32_t* first, const char32_t* end, char32_t* out);
+// The name in [first, end) into out (at most most characters, the rest cut
+// off, and a 0): unquoted when it begins with a double quote (which must
+// close it, inner quotes doubled), else free of blanks.  Its length, or -1
+// after printing "unacceptable char".
+int64_t ws_takename(const char32_t* first, const char32_t* end, char32_t* out, UW most = WSNAMEMAX);
 // The workspace file a name stands for: tried as given when it holds a folder
 // separator, else in each element of WSPATH, with each workspace extension
-// when it has none of its own.
+// when it has none of its own.  The temporary files that stopped saves of
+// the file found left beside it are removed.
 struct WsSearch {
     char path[8192];   // the file found
     int fd;            // open for reading, or -1

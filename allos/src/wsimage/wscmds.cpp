@@ -14,6 +14,7 @@
 #include "exec/saveplace.h"
 #include "exec/startup.h"
 #include "format/utf.h"
+#include "memory/collect.h"
 #include "memory/memory.h"
 #include "memory/pockutil.h"
 #include "memory/wsinit.h"
@@ -88,7 +89,7 @@ void trimarg(const char32_t* arg, const char32_t** first, const char32_t** end) 
 
 }  // namespace
 
-int64_t ws_takename(const char32_t* first, const char32_t* end, char32_t* out) {
+int64_t ws_takename(const char32_t* first, const char32_t* end, char32_t* out, UW most) {
     UW n = UW(end - first), k = 0;
     bool bad = false;
     for (UW i = 0; i < n; i++) bad = bad || first[i] == ENDMARK;
@@ -99,12 +100,12 @@ int64_t ws_takename(const char32_t* first, const char32_t* end, char32_t* out) {
                 if (i + 2 >= n || first[i + 1] != U'"') bad = true;
                 i++;
             }
-            if (!bad && k < NAMEMAX) out[k++] = first[i];
+            if (!bad && k < most) out[k++] = first[i];
         }
     } else {
         for (UW i = 0; !bad && i < n; i++) {
             bad = first[i] == U' ';
-            if (k < NAMEMAX) out[k++] = first[i];
+            if (k < most) out[k++] = first[i];
         }
     }
     if (bad) {
@@ -118,12 +119,13 @@ int64_t ws_takename(const char32_t* first, const char32_t* end, char32_t* out) {
 namespace {
 
 // Append the primary workspace extension when the name has none: false after
-// printing "name too long" when the whole would not fit ⎕WSID, which holds
-// fewer than NAMEMAX characters (a longer name given is cut to NAMEMAX).
-bool withext(char32_t* name, UW* n) {
+// printing "name too long" when the whole would be longer than most
+// characters (a file to save must have fewer than NAMEMAX, a name for )WSID
+// may have NAMEMAX).
+bool withext(char32_t* name, UW* n, UW most = NAMEMAX - 1) {
     const char16_t* ext = extat(name, *n) >= 0 ? nullptr : wsext_primary(0);
     UW e = ext ? std::char_traits<char16_t>::length(ext) : 0;
-    if (*n + e >= NAMEMAX) {
+    if (*n + e > most) {
         ws_say("name too long\n");
         return false;
     }
@@ -132,20 +134,13 @@ bool withext(char32_t* name, UW* n) {
     return true;
 }
 
-// UTF-8 form of a name for the system; false when it does not fit.
-bool native(const char32_t* s, UW n, char* out, size_t cap) {
+// UTF-8 form of a name for the system: 1; 0 when it does not fit, -1 when
+// a character of it has no UTF-16 form, so that no file has that name
+// (there is room for the units of any name).
+int native(const char32_t* s, UW n, char* out, size_t cap) {
     char16_t w[2 * NAMEMAX + 600];
-    UW k = 0;
-    for (UW i = 0; i < n; i++) {
-        char32_t c = s[i];
-        if (k + 2 >= sizeof w / 2) return false;
-        if (c > 0xFFFF) {
-            w[k++] = char16_t(0xD800 + ((c - 0x10000) >> 10));
-            w[k++] = char16_t(0xDC00 + ((c - 0x10000) & 0x3FF));
-        } else {
-            w[k++] = char16_t(c);
-        }
-    }
+    size_t k = utf16_text(w, sizeof w / 2, s, n);
+    if (k == SIZE_MAX) return -1;
     return native_from16(w, k, out, cap) != SIZE_MAX;
 }
 
@@ -187,14 +182,16 @@ void wsidprint() {
     if (!same(id, n, "CLEAR WS") && !same(id, n, "CONTINUE") && extat(id, n) < 0) ws_say(".");
 }
 
-// ⎕WSID becomes the name (which has its extension).
+// ⎕WSID becomes the name (which has its extension) as the commands set it:
+// a 4-byte character vector kept at that type, whose length the command
+// checked (it may be one longer than an assignment to ⎕WSID allows).
 void wsidset(const char32_t* name, UW n) {
-    slotrelease(&reg(REG_RIGHT).pocket);
     W* v = getarray(ET_WCHAR32, 1, n);
+    kindword(v) |= KW_KEEPTYPE;
     std::memcpy(pdata(v), name, n * sizeof(char32_t));
-    reg(REG_RIGHT) = RegisterSlot{A(v), 0, 0};
-    quadvarassign(SV_QWSID);
-    slotrelease(&reg(REG_RIGHT).pocket);
+    W held = A(v);
+    if (W* slot = quadvarslot_write(SV_QWSID)) std::swap(*slot, held);
+    _relpref(&held);
 }
 
 // ⎕WSID's value as it is stored, held in keep (the newest protected local)
@@ -323,20 +320,14 @@ int searchext(const char16_t* name, const char16_t* ext, void* data) {
 
 bool ws_search(const char32_t* name, UW n, WsSearch* s) {
     char16_t w[2 * NAMEMAX + 4];
-    UW k = 0;
-    for (UW i = 0; i < n; i++) {
-        char32_t c = name[i];
-        if (c > 0xFFFF) {
-            w[k++] = char16_t(0xD800 + ((c - 0x10000) >> 10));
-            w[k++] = char16_t(0xDC00 + ((c - 0x10000) & 0x3FF));
-        } else {
-            w[k++] = char16_t(c);
-        }
-    }
-    w[k] = 0;
     s->fd = -1;
+    // a name that has no UTF-16 form names no file
+    if (utf16_text(w, sizeof w / 2, name, n) == SIZE_MAX) return false;
     pathsearch(wsext_list, wsext_primary, searchext, w, s);
-    return s->fd >= 0;
+    if (s->fd < 0) return false;
+    // what saves of it that were stopped left beside it goes
+    pfile_sweep(s->path);
+    return true;
 }
 
 namespace {
@@ -399,6 +390,16 @@ bool loadfound(WsSearch* s) {
     return true;
 }
 
+// A workspace just loaded that )CONTINUE saved was running then: it starts
+// afresh, its state indicator cut back, and its ⎕LX is not run.  true then.
+bool continued() {
+    W& flags = stateentry(SE_STATEFLAGS);
+    if (!(flags & SF_CONTINUED)) return false;
+    flags &= ~SF_CONTINUED;
+    si_cutback(1);
+    return true;
+}
+
 // )LOAD or )XLOAD of the kept request: the search, the load.
 void loadrequest() {
     // kept while searches waiting on their functions let go first
@@ -408,7 +409,7 @@ void loadrequest() {
         return;
     }
     auto load = [] {
-        if (loadfound(&s)) lxpending = loadreq.kind;
+        if (loadfound(&s)) lxpending = continued() ? 0 : loadreq.kind;
     };
     if (runnow_waiting()) runnow_leave(load);
     load();
@@ -444,7 +445,7 @@ int32_t loadfromcode() {
     // interpreter goes on at the top level, running the new ⎕LX.
     if (code) aplerror(ERR_DOMAIN, -code, 0, "qsys", __LINE__);
     wsidfromfile(&codeload);
-    lxpending = 1;
+    lxpending = !continued();
     // the state indicator it brought stays when the top level resumes it
     if (saveplace_waiting()) abort_toplevel(-1);
     aplerror(ERR_QUIET, 0, 0, "qsys", __LINE__);
@@ -499,11 +500,16 @@ void cmd_wsid(char32_t* arg) {
         ws_say("\n");
         return;
     }
+    // a name that would be cut short is too long
     char32_t name[NAMEMAX + 8];
-    int64_t n = ws_takename(first, end, name);
+    int64_t n = ws_takename(first, end, name, NAMEMAX + 1);
     if (n < 0) return;
     UW len = UW(n);
-    if (!withext(name, &len)) return;
+    if (len > NAMEMAX) {
+        ws_say("name too long\n");
+        return;
+    }
+    if (!withext(name, &len, NAMEMAX)) return;
     ws_say("was ");
     wsidprint();
     ws_say("\n");
@@ -548,8 +554,8 @@ void cmd_save(char32_t* arg) {
     }
     int mode = onlyse.value ? SM_ONLYSE : andse.value ? SM_ANDSE : SM_WSONLY;
     char path[4 * NAMEMAX + 8];
-    if (!native(target, n, path, sizeof path)) {
-        ws_say("name too long\n");
+    if (int r = native(target, n, path, sizeof path); r <= 0) {
+        ws_say(r < 0 ? "unacceptable char\n" : "name too long\n");
         return;
     }
     if (!force.value) {
@@ -558,7 +564,7 @@ void cmd_save(char32_t* arg) {
         UW k = wsidtext(id, NAMEMAX);
         char idpath[4 * NAMEMAX + 8];
         if (pfile_mtime(path, &theirs) &&
-            (!native(id, k, idpath, sizeof idpath) || !pfile_mtime(idpath, &mine) || mine != theirs)) {
+            (native(id, k, idpath, sizeof idpath) <= 0 || !pfile_mtime(idpath, &mine) || mine != theirs)) {
             ws_say("Not saved, this ws is ");
             wsidprint();
             ws_say(". Use -force to overwrite");
@@ -604,11 +610,14 @@ void cmd_continue(char32_t* arg) {
     char32_t name[NAMEMAX + 8] = U"CONTINUE";
     UW n = 8;
     char path[4 * NAMEMAX + 8];
-    if (!withext(name, &n) || !native(name, n, path, sizeof path)) return;
+    if (!withext(name, &n) || native(name, n, path, sizeof path) <= 0) return;
     ProtectedLocal old;
     wsidhold(&old);
     wsidset(name, n);
-    if (!savereport(path)) {
+    stateentry(SE_STATEFLAGS) |= SF_CONTINUED;
+    bool saved = savereport(path);
+    stateentry(SE_STATEFLAGS) &= ~SF_CONTINUED;
+    if (!saved) {
         wsidback(&old);
         return;
     }

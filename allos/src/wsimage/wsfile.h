@@ -127,6 +127,12 @@ enum LoadCode : int {
 // The text of a load or save code (-679 to -721); null for any other number.
 const char16_t* loadmsg(int code);
 
+// State entry 27, saved with the image, holds flags of the interpreter state:
+// SF_CONTINUED while )CONTINUE writes its image, so that a load of it knows
+// that the workspace was saved while it ran.
+constexpr int SE_STATEFLAGS = 27;
+constexpr W SF_CONTINUED = 1;
+
 // Write the main workspace as an image of kind (IK_WS) to path (UTF-8): into a
 // new file beside it, forced to the device and renamed over it.  0, or a
 // negative load code; the workspace is unchanged either way.

@@ -1721,7 +1721,7 @@ int wsupgrade(unsigned rev, bool copy) {
     // Revisions up to 0x0E00 kept numbers in state entries 26 and 27 that
     // mean nothing here.  (Their system tables are this build's fixed root
     // words, which the checking pass found sound.)
-    if (rev <= 0x0E00) stateentry(26) = stateentry(27) = 0;
+    if (rev <= 0x0E00) stateentry(26) = stateentry(SE_STATEFLAGS) = 0;
     // 0x0E01's and 0x0E04's steps are every load's: compiled code of another version is
     // dropped (droptransient), function records (here) and dfn records (at
     // 0x1103) of the older layouts are rebuilt.
@@ -2065,8 +2065,10 @@ int wsload(ImageSource* src) {
     avu_forceall();
     // An image saved with its session brings that session.  A session that
     // finds no room beside the image goes back on a clear workspace, from
-    // the save space that the failed copy left.
-    if (!sessionns() && !guarded([] { se_restore(SAVESPACE, true); })) {
+    // the save space that the failed copy left.  The image's current
+    // namespace stays current (a suspended function's, say) unless it was
+    // one of the session the image was saved without.
+    if (!sessionns() && !guarded([] { se_restore(SAVESPACE, !nswithin(curns(), rootns())); })) {
         errclean_pop(&guard);
         failreset(nullptr);
         return LC_TOOLARGE;

@@ -246,39 +246,32 @@ bool wswrite(int fd, uint8_t kind, UW base, bool* outside) {
     return ok;
 }
 
-// The new file of a save, removed when an error cuts the save short.
-struct Pending {
-    int fd;
-    char name[4096];
-};
-
+// The new file of a save, gone when an error cuts the save short.
 void dropnew(void* data) {
-    auto* p = static_cast<Pending*>(data);
-    close(p->fd);
-    unlink(p->name);
+    auto* f = static_cast<PfileNew*>(data);
+    pfile_dropnew(f);
+    close(f->fd);
 }
 
-// The current space as an image at base, written beside path and renamed
-// over it.
+// The current space as an image at base, written into a new file that then
+// takes path as its name.  What earlier saves to path left when they were
+// stopped goes first.
 int saveat(const char* path, uint8_t kind, UW base) {
     if (int c = targetcheck(path, kind)) return c;
     compact(0, -1);
-
-    static Pending pending;
-    char* tmp = pending.name;
-    int fd = pfile_tempbeside(path, tmp, sizeof pending.name);
+    pfile_sweep(path);
+    static PfileNew pending;
+    int fd = pfile_newbeside(path, &pending);
     if (fd < 0) return errno == EMFILE ? LC_TOOMANYFILES : LC_NOTCREATED;
-    pending.fd = fd;
     ErrorCleanup guard;
     errclean_push(&guard, dropnew, &pending);
     bool outside;
     bool ok = wswrite(fd, kind, base, &outside);
     if (ok) ok = fdflushall(fd);
     errclean_pop(&guard);
-    if (close(fd) != 0) ok = false;
     // an external workspace made meanwhile by someone else stays as it is
     int code = outside ? LC_MAPPED : LC_WRITEFAILED;
-    if (ok && !pfile_replace(tmp, path, kind == IK_EXTERNAL)) {
+    if (ok && !pfile_install(&pending, path, kind == IK_EXTERNAL)) {
         ok = false;
         // A name the system refuses (too long, not a name it allows, a
         // folder by that name, no right to it) is a file that could not be
@@ -290,11 +283,10 @@ int saveat(const char* path, uint8_t kind, UW base) {
                    ? LC_NOTCREATED
                    : LC_WRITEFAILED;
     }
-    if (!ok) {
-        unlink(tmp);
-        return code;
-    }
-    return 0;
+    if (!ok) pfile_dropnew(&pending);
+    // written and flushed already: what closing it says no longer counts
+    close(fd);
+    return ok ? 0 : code;
 }
 
 void closetemp(void* fd) { close(*static_cast<int*>(fd)); }
@@ -378,7 +370,9 @@ int wssave_copy(const char* path, uint8_t kind, UW base, bool withsi, int (*prep
     errclean_push(&copyguard, dropcopy, nullptr);
     setspace(COPYSPACE);
     if (!withsi) dropsi();
-    // the session namespace is the session's, never the image's
+    // the session namespace is the session's, never the image's: with one
+    // of its spaces current the image has its root current
+    if (W* root = rootns(); root && nswithin(curns(), sessionns())) nssetcur(root);
     se_release();
     code = prepare ? prepare(data) : 0;
     // values of blocks whose last holders were cut back come into the copy
