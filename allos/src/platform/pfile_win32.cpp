@@ -161,20 +161,22 @@ bool deleteonclose(HANDLE h, bool yes) {
 // A file kept open after it takes its name (a component file stays tied)
 // goes on under a handle without delete access: one that has it keeps
 // every later open of the file that does not share deletion (a native tie of
-// it, say) out.  The descriptor's number stays; its offset is not used, as
-// every read and write names its own.
+// it, say) out.  The descriptor's number and offset stay, so that a writer
+// goes on where it was.
 void reopenplain(int fd, const char16_t* path) {
     HANDLE h = CreateFileW(reinterpret_cast<const wchar_t*>(path), GENERIC_READ | GENERIC_WRITE,
                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                            FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) return;
-    int nfd = _open_osfhandle(reinterpret_cast<intptr_t>(h), 0);
+    int nfd = _open_osfhandle(reinterpret_cast<intptr_t>(h), _O_BINARY);
     if (nfd < 0) {
         CloseHandle(h);
         return;
     }
+    __int64 at = _lseeki64(fd, 0, SEEK_CUR);
     _dup2(nfd, fd);
     _close(nfd);
+    if (at > 0) _lseeki64(fd, at, SEEK_SET);
 }
 
 char16_t wide[32768], widepath[32768];
