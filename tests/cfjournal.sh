@@ -118,6 +118,9 @@ i←0
     printf '%s\n' "$loop" "'g'⎕FTIE 1" 'Loop' > in
     "${bin[@]}" -q < in > loop.out 2>&1 &
     pid=$!
+    # The kill falls in the loop, however long the start takes (seconds
+    # under Wine): a random time after the first mark.
+    for ((w = 0; w < 200; w++)); do [[ -s m ]] && break; sleep 0.05; done
     sleep "0.$((RANDOM % 400 + 100))"
     kill -9 "$pid" 2> /dev/null
     wait "$pid" 2> /dev/null

@@ -12,3 +12,6 @@
       ⎕SH'cp c.vcf e.vcf && mv e.vcf c.vcf'
       (3321⌶0) (3321⌶3)
 3 1
+      ⍝ a file renamed through its tie is not lost
+      'f'⎕FCREATE 4 ⋄ 'g'⎕FRENAME 4 ⋄ ⎕←3321⌶4
+0

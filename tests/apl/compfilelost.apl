@@ -6,10 +6,6 @@
       'a'⎕FCREATE 1 ⋄ 'b'⎕FCREATE 2 ⋄ 'c'⎕FCREATE 3
       ⎕←3321⌶0
 0
-      ⎕FUNTIE ⎕FNUMS
-      ⍝ a file renamed through its tie is not lost
-      'f'⎕FCREATE 4 ⋄ 'g'⎕FRENAME 4 ⋄ ⎕←3321⌶4
-0
       ⎕FUNTIE ⎕FNUMS ⋄ ⎕←3321⌶0
 0
       3321⌶5

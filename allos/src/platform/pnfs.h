@@ -22,7 +22,7 @@ int pnfs_open(const char* name, int flags, int share);
 int pnfs_close(int fd);
 // Seek to an absolute offset; the offset or -1.
 int64_t pnfs_seek(int fd, int64_t off);
-// The size of the open file, or -1.
+// The size of the open file (0 for a pipe or a device), or -1.
 int64_t pnfs_size(int fd);
 // Read up to n bytes at the current offset; bytes read (0 at the end), -1.
 int64_t pnfs_read(int fd, void* buf, size_t n);

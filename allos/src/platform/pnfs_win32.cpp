@@ -65,7 +65,12 @@ int pnfs_open(const char* name, int flags, int share) {
 
 int pnfs_close(int fd) { return _close(fd); }
 int64_t pnfs_seek(int fd, int64_t off) { return _lseeki64(fd, off, SEEK_SET); }
-int64_t pnfs_size(int fd) { return _filelengthi64(fd); }
+int64_t pnfs_size(int fd) {
+    HANDLE h = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+    if (h == INVALID_HANDLE_VALUE) return errno = EBADF, -1;
+    // a pipe or a device has no length: 0, as its status gives on POSIX systems
+    return GetFileType(h) == FILE_TYPE_DISK ? _filelengthi64(fd) : 0;
+}
 
 int64_t pnfs_read(int fd, void* buf, size_t n) {
     size_t got = 0;
