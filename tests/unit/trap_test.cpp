@@ -279,7 +279,9 @@ TEST_F(Trap, PackingKeepsTheDiagnosticRecordWithTheValue) {
     ProtectedLocal value, rec, saved;
     protpush(&value, si_ref(trap()));
     protpush(&rec, A(dmxrec()));
+    W start = runningthread()[TR_DMX];   // the record the thread starts with
     runningthread()[TR_DMX] = si_ref(rec.pocket);
+    _relpref(&start);
     trap_pack();
     W pair = trap();
     ASSERT_EQ(prank(P(pair)), 2u);
