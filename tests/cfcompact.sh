@@ -7,7 +7,7 @@
 # back as it was, the access matrix too, and the file takes new updates.
 # A file that ⎕FCHK finds sound must read back whole.  A file without
 # checksums cannot be repaired: 'REPAIR' refuses it.
-#   cfcompact.sh interpreter   (one that honours QUOREL_KILLAT=k)
+#   cfcompact.sh [emulator] interpreter   (one that honours QUOREL_KILLAT=k)
 set -u
 . "$(dirname "$0")/killsteps.sh"
 

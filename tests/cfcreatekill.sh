@@ -3,8 +3,11 @@
 # file they make: it is never left part-made under its name, nor is anything
 # else left beside it.  Afterwards each name is either free (⎕FCREATE makes
 # it) or a whole file (it ties, and holds what it was given).  For
-# journaling levels 0 and 3.
-#   cfcreatekill.sh interpreter   (one that honours QUOREL_KILLAT=k)
+# journaling levels 0 and 3.  On Windows a file about to take its name
+# has a temporary one of its own, which a kill just then leaves: there
+# such a file may be left at two steps (one for each file made), and the
+# next make of the file removes it.
+#   cfcreatekill.sh [emulator] interpreter   (one that honours QUOREL_KILLAT=k)
 set -u
 . "$(dirname "$0")/killsteps.sh"
 
@@ -14,9 +17,15 @@ Whole←{0::'cannot tie: ',⊃⎕DM ⋄ t←⍵ ⎕FTIE 0 ⋄ n←2↑⎕FSIZE t
 Free←{0::'blocked: ',⊃⎕DM ⋄ ⎕FUNTIE ⍵ ⎕FCREATE 0 ⋄ ''}
 One←{⎕NEXISTS ⍵,'.vcf':⍺ Whole ⍵ ⋄ Free ⍵}
 Left←{0=≢⍵:'' ⋄ 'left: ',⍕⍵}
-Check←{(⍬ One ⍵,'/new'),((⍳5)One ⍵,'/copy'),Left(⎕NINFO⍠1⊢⍵,'/*')~⍵∘,¨'/new.vcf' '/copy.vcf' '/src.vcf'}
+Others←{(⎕NINFO⍠1⊢⍵,'/*')~⍵∘,¨'/new.vcf' '/copy.vcf' '/src.vcf'}
+Files←{(⍬ One ⍵,'/new'),(⍳5)One ⍵,'/copy'}
+Check←{r←Left Others ⍵ ⋄ (Files ⍵),r}
 EOF
 )
+win=0
+((${#bin[@]} > 1)) && win=1
+# (Kept: the steps that left a file beside the others)
+((win)) && check+=$'\n''Kept←0'$'\n''Check←{k←0<≢Others ⍵ ⋄ f←Files ⍵ ⋄ Kept+←k ⋄ f,Left Others ⍵}'
 
 for level in 0 3; do
   mkdir "$dir/$level" && cd "$dir/$level" || exit 1
@@ -32,7 +41,8 @@ for level in 0 3; do
   got=$({ printf '%s\n' "$check"
           for ((i = 1; i <= end; i++)); do
             printf '%s\n' "⍞←{0=≢⍵:'' ⋄ 'step $i: ',⍵,⎕UCS 10}Check 'k$i'"
-          done; } | run)
+          done
+          ((win)) && printf '%s\n' "⍞←(Kept>2)/'files left beside at ',(⍕Kept),' steps',⎕UCS 10"; } | run)
   if [[ -n $got ]]; then echo "level $level, killed at each step of $end:"; echo "$got"; fail=1; fi
 done
 exit $fail

@@ -12,9 +12,13 @@
 # block a step.
 # The same for a transaction file whose updates open, end and leave out of
 # transactions: a Frozen tie then finds one of the states the updates passed.
-#   cfjournal.sh interpreter   (one that honours QUOREL_KILLAT=k)
+# Under an emulator (Wine), where each process costs more to start, levels
+# 1 and t only, with one random kill each.
+#   cfjournal.sh [emulator] interpreter   (one that honours QUOREL_KILLAT=k)
 set -u
 . "$(dirname "$0")/killsteps.sh"
+levels=(1 2 3 t) tries=(1 2)
+((${#bin[@]} > 1)) && levels=(1 t) tries=(1)
 
 # What a file holds: its numbers, components, access matrix and compression.
 snap='∇ r←Snap;n
@@ -52,7 +56,7 @@ all=("${ops[@]}")
 txops=("'replaced'⎕FREPLACE 1 2⊣3320⌶5" "(⍳20)⎕FAPPEND 1" '⎕FDROP 1 1' '(2 3⍴0 ¯1 0 5 1 0)⎕FSTAC 1'
        "(⍳2000)⎕FREPLACE 1 3⊣3320⌶6" '⎕FDROP 1 ¯1' '(1000⍴⊂1.5 (⍳3))⎕FAPPEND 1'
        "(3 4⍴'abc')⎕FREPLACE 1 4⊣1(3323⌶)1" '⎕FDROP 1 2⊣3320⌶7')
-for level in 1 2 3 t; do
+for level in "${levels[@]}"; do
   mkdir "$dir/$level" && cd "$dir/$level" || exit 1
   props="('J' $level)('C' 1)" tx=0
   [[ $level == t ]] && props="('J' 3)('C' 1)('B' 1)" tx=1
@@ -108,12 +112,15 @@ i←0
   '"'"'m'"'"'⎕NTIE ¯1 ⋄ {}'"'"'x'"'"'⎕NAPPEND ¯1 ⋄ ⎕NUNTIE ¯1
 :Until i=5000
 ∇'
-  for try in 1 2; do
+  for try in "${tries[@]}"; do
     rm -f g.vcf m
     printf '%s\n' "'g'(⎕FCREATE⍠$props)1" '{}0 ⎕FAPPEND 1' '⎕FUNTIE 1' "'m'⎕NCREATE ¯1" '⎕NUNTIE ¯1' | run > /dev/null
     printf '%s\n' "$loop" "'g'⎕FTIE 1" 'Loop' > in
     "${bin[@]}" -q < in > loop.out 2>&1 &
     pid=$!
+    # The kill falls in the loop, however long the start takes (seconds
+    # under Wine): a random time after the first mark.
+    for ((w = 0; w < 200; w++)); do [[ -s m ]] && break; sleep 0.05; done
     sleep "0.$((RANDOM % 400 + 100))"
     kill -9 "$pid" 2> /dev/null
     wait "$pid" 2> /dev/null

@@ -6,7 +6,13 @@ bin=("$@")
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 cd "$dir" || exit 1
-run() { "${bin[@]}" -q 2>&1 | sed 's/^      //' | grep -v '^ *$' | grep -v '^\[[0-9]*\] *$'; }
+# A run that ends otherwise than whole says so: its checks print nothing
+# when all is well, and must not pass because it never ran.
+run() {
+  "${bin[@]}" -q 2>&1 | sed 's/^      //' | grep -v '^ *$' | grep -v '^\[[0-9]*\] *$'
+  local s=${PIPESTATUS[0]}
+  ((s == 0)) || echo "the interpreter ended with $s"
+}
 fail=0
 
 # killsteps LABEL runs the interpreter on
@@ -14,11 +20,18 @@ fail=0
 # files the run uses), killed just before its K-th write or flush, for
 # K = 1, 2, ... four runs at a time, until a run ends by itself; end is then
 # that K.  A run that ends otherwise than killed or whole fails the test.
+# Wine now and then fails to start a process, which then ends at once with
+# status 1 and not even a prompt: such a run is made once more.
 killed() {
   killinput "$1" > "in$1"
-  QUOREL_KILLAT=$1 "${bin[@]}" -q < "in$1" > "out$1" 2>&1 &
-  wait $! 2> /dev/null
-  echo $? > "st$1"
+  local st
+  for _ in 1 2; do
+    QUOREL_KILLAT=$1 "${bin[@]}" -q < "in$1" > "out$1" 2>&1 &
+    wait $! 2> /dev/null
+    st=$?
+    [[ $st -eq 1 && ! -s out$1 ]] || break
+  done
+  echo $st > "st$1"
 }
 killsteps() {
   local k=1 i st

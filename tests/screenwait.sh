@@ -4,7 +4,9 @@
 # result given back as the context (item 5 holds 32) goes on in the same
 # place and insert mode, and a calculator entry under way goes on from its
 # digits, but not once the workspace has been cleared.  The input stays open while the interpreter waits,
-# as a terminal's would.  QUOREL_DFLAGS=<letters> passes -D<letters>.
+# as a terminal's would (for a Windows program, through a pipe it can look
+# into: pipefeed's).  QUOREL_DFLAGS=<letters> passes -D<letters>.
+#   screenwait.sh [emulator pipefeed] interpreter
 set -uo pipefail
 bin=("$@")
 D=()

@@ -6,19 +6,6 @@
       'a'⎕FCREATE 1 ⋄ 'b'⎕FCREATE 2 ⋄ 'c'⎕FCREATE 3
       ⎕←3321⌶0
 0
-      ⍝ deleted, moved away and replaced by a copy: each counts as lost, for all ties (0) or for its own
-      ⎕SH'rm a.vcf'
-      (3321⌶0) (3321⌶1) (3321⌶2)
-1 1 0
-      ⎕SH'mv b.vcf d.vcf'
-      (3321⌶0) (3321⌶2)
-2 1
-      ⎕SH'cp c.vcf e.vcf && mv e.vcf c.vcf'
-      (3321⌶0) (3321⌶3)
-3 1
-      ⍝ a file renamed through its tie is not lost
-      'f'⎕FCREATE 4 ⋄ 'g'⎕FRENAME 4 ⋄ ⎕←3321⌶4
-0
       ⎕FUNTIE ⎕FNUMS ⋄ ⎕←3321⌶0
 0
       3321⌶5

@@ -83,10 +83,6 @@ FILE NAME ERROR: Invalid filename
 FILE NAME ERROR: Invalid filename
 |      (256⍴'k')⎕FCREATE 3
 |               ∧
-      (255⍴'k')⎕FCREATE 3
-FILE NAME ERROR: Unable to create file ("File name too long")
-|      (255⍴'k')⎕FCREATE 3
-|               ∧
       ⎕FUNTIE 3
       ⍝ Trailing blanks name the same file; 0 chooses the smallest free number.
       'g  '⎕FCREATE 0

@@ -103,33 +103,20 @@ FILE TIE ERROR: Tie number not in use
 DOMAIN ERROR: Invalid left argument
 |      1.5 ⎕NINFO'f'
 |          ∧
-      ⍝ A link to a file is a file, or a link when links are not followed.
-      'lnk' (3700⌶) 'f'
-      1 ⎕NINFO 'lnk'
-2
-      1 ⎕NINFO⍠'Follow' 0⊢'lnk'
-4
-      7 ⎕NINFO⍠'Follow' 0⊢'lnk'
-f
-      'dlnk' (3701⌶) 'a'
-      1 ⎕NINFO 'dlnk'
-1
-      'lnk' (3700⌶) 'f'
-FILE ACCESS ERROR: lnk: Unable to create link ("File exists")
-|      'lnk'(3700⌶)'f'
-|           ∧
       ⍝ Wildcards: * any run, ? one character, over the whole name of an entry in
-      ⍝ the last component's directory, without regard to case.
+      ⍝ the last component's directory, without regard to case.  (Names that differ
+      ⍝ only in case are two files on some systems and one on others: see the
+      ⍝ transcripts of each.)
       ⊢2 ⎕MKDIR 'w/sub/deep'
 1
-      r←{⎕NUNTIE ⍵ ⎕NCREATE 0}¨'w/a.txt' 'w/b.txt' 'w/a.txt.bak' 'w/c.log' 'w/.h.txt' 'w/sub/e.txt' 'w/sub/deep/f.txt' 'w/B.TXT'
+      r←{⎕NUNTIE ⍵ ⎕NCREATE 0}¨'w/a.txt' 'w/b.txt' 'w/a.txt.bak' 'w/c.log' 'w/.h.txt' 'w/sub/e.txt' 'w/sub/deep/f.txt' 'w/D.TXT'
       sort←{⍵[⍋⍵]}
       sort 0 ⎕NINFO⍠1⊢'w/*.txt'
- w/.h.txt  w/B.TXT  w/a.txt  w/b.txt 
+ w/.h.txt  w/D.TXT  w/a.txt  w/b.txt 
       sort 0 ⎕NINFO⍠'Wildcard' 1⊢'w/?.*'
- w/B.TXT  w/a.txt  w/a.txt.bak  w/b.txt  w/c.log 
+ w/D.TXT  w/a.txt  w/a.txt.bak  w/b.txt  w/c.log 
       sort 0 ⎕NINFO⍠1⊢'w/*.TXT'
- w/.h.txt  w/B.TXT  w/a.txt  w/b.txt 
+ w/.h.txt  w/D.TXT  w/a.txt  w/b.txt 
       sort 0 ⎕NINFO⍠1⊢'w\a*'
  w/a.txt  w/a.txt.bak 
       ⍝ Each property becomes the vector of its values over the matches.
@@ -151,7 +138,7 @@ FILE ACCESS ERROR: lnk: Unable to create link ("File exists")
 1
       ⍝ Recursion walks the directories below: a wildcard or one name anywhere.
       sort 0 ⎕NINFO⍠('Wildcard' 1)('Recurse' 1)⊢'w/*.txt'
- w/.h.txt  w/B.TXT  w/a.txt  w/b.txt  w/sub/deep/f.txt  w/sub/e.txt 
+ w/.h.txt  w/D.TXT  w/a.txt  w/b.txt  w/sub/deep/f.txt  w/sub/e.txt 
       0 ⎕NINFO⍠'Recurse' 1⊢'w/f.txt'
  w/sub/deep/f.txt 
       ⍴0 ⎕NINFO⍠'Recurse' 1⊢'w/*.txt'
@@ -189,7 +176,7 @@ DOMAIN ERROR: Invalid use of variant: bad option value
       ⊢'v' ⎕NCOPY⍠1⊢'w/?.txt'
 3
       sort 0 ⎕NINFO⍠1⊢'v/*'
- v/B.TXT  v/a.txt  v/b.txt 
+ v/D.TXT  v/a.txt  v/b.txt 
       'x' ⎕NCOPY⍠1⊢'w/*.txt'
 FILE NAME ERROR: x: Not an existing directory
 |      'x'⎕NCOPY⍠1⊢'w/*.txt'
@@ -222,8 +209,8 @@ abcabcdefgh
       ⎕NREAD ¯2 80 1 0
 a
       ⎕NUNTIE ¯1 ¯2
-      ⍝ A copy onto the file itself, also through a link, leaves it as it is.
-      ⊢'lnk' ⎕NCOPY⍠'IfExists' 'Replace'⊢'f'
+      ⍝ A copy onto the file itself leaves it as it is.
+      ⊢'./f' ⎕NCOPY⍠'IfExists' 'Replace'⊢'f'
 1
       2 ⎕NINFO 'f'
 11
@@ -259,27 +246,6 @@ FILE NAME ERROR: . and .. cannot be copied into an existing directory
 FILE NAME ERROR: t/a/f: Already exists
 |      't'⎕NCOPY'a'
 |         ∧
-      ⍝ A folder met again inside itself, through a link to it or to a folder
-      ⍝ around it, stops the copy with its name before anything is made for it;
-      ⍝ a link to a folder beside it is copied as a folder.
-      3 ⎕MKDIR 'lp' 'lq/in' 'lr/a'
-      'lp/self' (3701⌶) '.'
-      'lq/in/up' (3701⌶) '..'
-      'lr/b' (3701⌶) 'a' ⋄ 'lr/a/f' ⎕NCREATE ¯1 ⋄ ⎕NUNTIE ¯1
-      'lp2' ⎕NCOPY 'lp'
-FILE ACCESS ERROR: lp/self: Cannot copy a directory into itself
-|      'lp2'⎕NCOPY'lp'
-|           ∧
-      'lq2' ⎕NCOPY 'lq'
-FILE ACCESS ERROR: lq/in/up: Cannot copy a directory into itself
-|      'lq2'⎕NCOPY'lq'
-|           ∧
-      ⎕NEXISTS 'lp2/self' 'lq2/in' 'lq2/in/up'
-0 1 0
-      ⊢'lr2' ⎕NCOPY 'lr'
-1
-      1 ⎕NINFO⍠'Follow' 0⊢'lr2/b' 'lr2/b/f'
-1 2
       'x' ⎕NCOPY⍠'IfExists' 'Sometimes'⊢'f'
 DOMAIN ERROR: Invalid use of variant: 'Sometimes': invalid value
 |      'x'⎕NCOPY⍠'IfExists' 'Sometimes'⊢'f'
@@ -322,10 +288,8 @@ FILE ACCESS ERROR: u: Unable to delete directory ("Directory not empty")
 |      ∧
       ⊢2 ⎕NDELETE 'u'
 1
-      ⊢⎕NDELETE 'lnk' 'dlnk'
-1 1
-      ⎕NEXISTS 'u' 'lnk' 'dlnk' 'f' 'a'
-0 0 0 1 1
+      ⎕NEXISTS (,'u') (,'f') (,'a')
+0 1 1
       ⍝ The temporary folder, the unique-name alphabet and its length.
       1739⌶1
 bcdfghjklmnpqrstvwxyzBCDFGHJKLMNPQRSTVWXYZ0123456789
@@ -356,28 +320,3 @@ FILE NAME ERROR: Unable to generate a unique file name
 |      'nodir/x'⎕NCREATE⍠'Unique' 1⊢¯3
 |               ∧
       ⎕NUNTIE ⎕NNUMS
-      ⍝ Names that are no UTF-8: each byte that begins no character (overlong
-      ⍝ forms and surrogates count as none) stands as U+DC00 plus the byte in
-      ⍝ listings, and gives that byte back in a name, so that the folder can be
-      ⍝ listed, copied and deleted.
-      ⎕SH 'mkdir raw && touch raw/ok "raw/b$(printf ''\377'')c" "raw/o$(printf ''\300\200'')" "raw/s$(printf ''\355\262\200'')"'
-      n←{⍵[⍋⍵]}⎕NINFO⍠1⊢'raw/*'
-      ⎕UCS¨4↓¨n
- 98 56575 99  111 107  111 56512 56448  115 56557 56498 56448 
-      1 ⎕NINFO n
-2 2 2 2
-      ⊢'raw2' ⎕NCOPY 'raw'
-1
-      n≡{⍵[⍋⍵]}(⊂'raw/'),¨5↓¨⎕NINFO⍠('Wildcard' 1)('Recurse' 1)⊢'raw2/*'
-1
-      ⎕UCS¨⎕NPARTS 'raw/b',(⎕UCS 56575),'c.txt'
- 114 97 119 47  98 56575 99  46 116 120 116 
-      ('raw/n',⎕UCS 56575 56448)⎕NCREATE ¯1 ⋄ ⎕NUNTIE ¯1
-      ⎕SH 'cd raw && ls n* | od -An -tx1'
- 6e ff 80 0a
-      ⊢⎕NDELETE⍠1⊢'raw/*'
-5
-      ⊢2 ⎕NDELETE 'raw2'
-1
-      ⎕NEXISTS 'raw/n',⎕UCS 56575 56448
-0

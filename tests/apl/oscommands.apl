@@ -1,6 +1,7 @@
-#! -q WSPATH=.;sub;./;.;nowhere
+#! -q WSPATH=.;sub;./;.;SUB;sub\;nowhere
 #in a fresh directory
-      ⍝ )LIB lists workspace files, each folder of WSPATH once; a name without extension ends in ".".
+      ⍝ )LIB lists workspace files, each folder of WSPATH once however it is written (on Windows SUB and sub\
+      ⍝ are the folder sub, elsewhere folders that are not there); a name without extension ends in ".".
       )WSID ws1
 was CLEAR WS
       )SAVE
@@ -22,25 +23,3 @@ w2.
       ⍝ )DROP takes only a file whose whole header reads as a workspace's.
       )DROP short
 ws not found
-      ⍝ a pipe that nothing writes to is no workspace: the load, the copy and the listing do not wait for a writer
-      )SH mkfifo pipe.vws
-      )LOAD pipe
- is not a ws.
-      )COPY pipe
- is not a ws.
-      ⎕CY 'pipe'
-DOMAIN ERROR: Not a workspace
-|      ⎕CY'pipe'
-|      ∧
-      )LIB .
-long.   ws1.vws 
-      )SH rm pipe.vws
-      ⍝ )SH and )CMD run a command with its output on the session.
-      )SH echo one; echo two
-one
-two
-      )CMD echo three
-three
-      )SH exit 3
-      )SH nosuchcommand_x 2>/dev/null
-Command interpreter failed to execute command

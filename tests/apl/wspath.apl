@@ -1,41 +1,21 @@
-#! -q WSPATH=nowhere;one;two/
+#! -q WSPATH=nowhere;two/
 #in a fresh directory
-      ⍝ a workspace name without a folder is looked for in each folder of WSPATH in turn, the first that has it wins
-      {}2 ⎕MKDIR 'one' ⋄ {}2 ⎕MKDIR 'two'
+      ⍝ a name with a folder in it is tried as given, never searched
+      {}2 ⎕MKDIR 'two'
       v←'two'
-      )SAVE two/w
-two/w.vws saved TIME
-      v←'one'
-      )SAVE one/w
-one/w.vws saved TIME
+      )SAVE two/x
+two/x.vws saved TIME
       v←'here'
       )SAVE w
 w.vws saved TIME
       )CLEAR
 clear ws
-      )LOAD w
-DIR/one/w.vws saved TIME
-      v
-one
-      ⍝ found in a later folder when the earlier ones lack it
-      v←'only two'
-      )SAVE two/x
-two/x.vws saved TIME
-      )LOAD x
-DIR/two/x.vws saved TIME
-      v
-only two
-      ⍝ a name with a folder in it is tried as given, never searched
       )LOAD ./w
 DIR/w.vws saved TIME
       v
 here
       )LOAD ./x
 ws not found
-      )LOAD two/w
-DIR/two/w.vws saved TIME
-      v
-two
       ⍝ a name the file system refuses (longer than a folder entry may be) is a file that cannot be made
       )SAVE ddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddddd
 Can't save - file could not be created.

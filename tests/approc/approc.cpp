@@ -16,6 +16,10 @@
 #include <string>
 #include <thread>
 #include <vector>
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
 
 namespace {
 
@@ -172,6 +176,12 @@ void answer(W number) {
 }  // namespace
 
 int main() {
+#ifdef _WIN32
+    // The bytes pass as sent: a carriage return is not held back to see
+    // whether a line feed follows, nor is a Ctrl-Z the end.
+    _setmode(0, _O_BINARY);
+    _setmode(1, _O_BINARY);
+#endif
     std::string mode;
     for (int c; (c = std::getchar()) != EOF && c != '\r';) mode += char(c);
     announce(mode);

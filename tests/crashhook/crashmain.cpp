@@ -1,5 +1,5 @@
 // The interpreter built for crash tests: with QUOREL_KILLAT=k in its
-// environment it kills itself, as kill -9 would, just before its k-th write
+// environment it ends itself, as kill -9 would, just before its k-th write
 // or flush of a file, to show what a crash there leaves on disk.
 #include <csignal>
 #include <cstdlib>
@@ -11,7 +11,14 @@ namespace {
 long killat, steps;
 
 int killhook(int) {
-    if (++steps == killat) std::raise(SIGKILL);
+    if (++steps == killat) {
+#ifdef SIGKILL
+        std::raise(SIGKILL);
+#endif
+        // no such signal on Windows: ended at once all the same, no handler
+        // run and no buffer written out, with the status a shell shows for it
+        std::_Exit(128 + 9);
+    }
     return 0;
 }
 }  // namespace

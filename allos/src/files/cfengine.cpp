@@ -123,7 +123,8 @@ bool seekto(int fd, uint64_t addr) { return addr < (uint64_t(1) << 63) && pnfs_s
 [[noreturn]] void cferrno(int32_t msg, int line) {
     int e = errno;
     uint32_t en = ERR_CFSYSTEM;
-    if (e == ENOENT || e == ENOTDIR || e == EISDIR || e == ENAMETOOLONG || e == EILSEQ) en = ERR_CFNAME;
+    // (EINVAL: a name the system does not allow, such as one with a ? on Windows)
+    if (e == ENOENT || e == ENOTDIR || e == EISDIR || e == ENAMETOOLONG || e == EILSEQ || e == EINVAL) en = ERR_CFNAME;
     else if (e == EACCES || e == EPERM || e == EROFS) en = ERR_CFACCESS;
     else if (e == EMFILE || e == ENFILE) en = ERR_CFTIEQUOTA;
     cferror(en, msg, e, line);
@@ -2179,9 +2180,9 @@ TieRecord* cfopen(const CfOpen* o) {
         errno = EISDIR;
         cferror(ERR_CFNAME, CM_NOOPEN, EISDIR, __LINE__);
     }
-    t->fd = o->share == 2 ? -1 : pnfs_open(u, PNO_RDWR, 64);
+    t->fd = o->share == 2 ? -1 : pnfs_open(u, PNO_RDWR | PNO_RENAMABLE, 64);
     if (t->fd < 0) {
-        t->fd = pnfs_open(u, PNO_READ, 64);
+        t->fd = pnfs_open(u, PNO_READ | PNO_RENAMABLE, 64);
         if (t->fd < 0) cferrno(CM_NOOPEN, __LINE__);
         if (o->share == 0) cferror(ERR_CFACCESS, CM_EXCLWRITE, 0, __LINE__);
         t->readonly = 1;

@@ -713,22 +713,29 @@ int copyentry(char* buf, size_t, void* data) {
     return 0;
 }
 
-// FILE NAME ERROR when the destination lies inside the source directory.
+// FILE NAME ERROR when the destination is the source directory or lies inside
+// it: the destination and each folder above it are compared with the source by
+// the system's identity of a file, which no other spelling of a name (another
+// case or separator, a link) hides.
 __attribute__((noinline)) void intoitself(const char* src, const char* dest) {
-    char fs[WALKCAP], fd[WALKCAP];
-    if (!pfile_fullpath(src, fs, sizeof fs)) aplerror(ERR_DOMAIN, NM_NONORMAL, 0, "pff", __LINE__);
-    if (!pfile_fullpath(dest, fd, sizeof fd)) {
-        // A destination still to be made: its folder's full path and its name.
+    FileIdentity s, d;
+    char p[WALKCAP];
+    if (!fileidentity_path(src, &s, nullptr)) aplerror(ERR_DOMAIN, NM_NONORMAL, 0, "pff", __LINE__);
+    if (!pfile_fullpath(dest, p, sizeof p)) {
+        // A destination still to be made: its folder.
         const char* slash = std::strrchr(dest, '/');
         char dir[WALKCAP];
         if (slash) std::snprintf(dir, sizeof dir, "%.*s", int(slash - dest), dest);
         else std::strcpy(dir, ".");
-        if (!pfile_fullpath(*dir ? dir : "/", fd, sizeof fd)) aplerror(ERR_DOMAIN, NM_NONORMAL, 0, "pff", __LINE__);
-        size_t k = std::strlen(fd);
-        std::snprintf(fd + k, sizeof fd - k, "/%s", slash ? slash + 1 : dest);
+        if (!pfile_fullpath(*dir ? dir : "/", p, sizeof p)) aplerror(ERR_DOMAIN, NM_NONORMAL, 0, "pff", __LINE__);
     }
-    size_t n = std::strlen(fs);
-    if (std::strncmp(fd, fs, n) == 0 && (fd[n] == '/' || fd[n] == 0)) failname(ERR_FILENAME, NM_INTOITSELF, src, __LINE__);
+    auto sep = [](char c) { return c == '/' || c == pnfs_sep; };
+    for (size_t n = std::strlen(p); n;) {
+        p[n] = 0;
+        if (fileidentity_path(p, &d, nullptr) && samefile(s, d)) failname(ERR_FILENAME, NM_INTOITSELF, src, __LINE__);
+        while (n && sep(p[n - 1])) n--;
+        while (n && !sep(p[n - 1])) n--;
+    }
 }
 
 // Note the directory src as one being copied.  A directory met again

@@ -46,6 +46,18 @@ bool penv_mkdirs(const char* path);
 // length, or 0 when it cannot be had or does not fit.
 size_t penv_username(char* buf, size_t cap);
 
+// The system's own codes for failures (Windows error codes on Windows,
+// errno values elsewhere) as error reports mark their kind: 1 Windows
+// codes, 0 errno values.
+#ifdef _WIN32
+constexpr uint32_t PENV_ERRKIND = 1;
+#else
+constexpr uint32_t PENV_ERRKIND = 0;
+#endif
+// The system's text for such a code, NUL-terminated in buf (UTF-8, without
+// a line end); its length, or 0 when the system has none.
+size_t penv_errtext(uint32_t code, char* buf, size_t cap);
+
 // The local time now: year, month (1-12), day, hour, minute, second, millisecond.
 void penv_localtime(int32_t t[7]);
 // The local time of secs seconds from the system's time origin, in the

@@ -50,6 +50,14 @@ size_t penv_username(char* buf, size_t cap) {
     return n;
 }
 
+size_t penv_errtext(uint32_t code, char* buf, size_t cap) {
+    const char* s = std::strerror(int(code));
+    size_t n = std::strlen(s);
+    if (n >= cap) return 0;
+    std::memcpy(buf, s, n + 1);
+    return n;
+}
+
 void penv_localtime(int32_t t[7]) {
     timespec now;
     clock_gettime(CLOCK_REALTIME, &now);

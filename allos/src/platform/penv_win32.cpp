@@ -26,6 +26,15 @@ static size_t from16(const wchar_t* s, char* buf, size_t cap) {
 
 const char* penv_getenv(const char* name) { return std::getenv(name); }
 
+size_t penv_errtext(uint32_t code, char* buf, size_t cap) {
+    wchar_t w[512];
+    DWORD n = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0, w, 512,
+                             nullptr);
+    while (n && (w[n - 1] == L'\r' || w[n - 1] == L'\n' || w[n - 1] == L' ')) n--;
+    w[n] = 0;
+    return n ? from16(w, buf, cap) : 0;
+}
+
 bool penv_isatty(int fd) { return pposix_isatty(fd) != 0; }
 
 bool penv_fdopen(int fd) { return _get_osfhandle(fd) != -1; }

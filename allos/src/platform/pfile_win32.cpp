@@ -28,15 +28,15 @@ static bool identityof(HANDLE h, FileIdentity* id) {
 bool fileidentity(int fd, FileIdentity* id) { return identityof(reinterpret_cast<HANDLE>(_get_osfhandle(fd)), id); }
 
 bool fileidentity_path(const char* path, FileIdentity* id, bool* regular) {
-    char16_t w[32768];
-    if (native_to16(path, std::strlen(path), w, 32768) == SIZE_MAX) return false;
+    wchar_t w[32768];
+    if (!pposix_widename(path, w)) return false;
     // No access asked for: the identity only.  Folders open with backup semantics.
-    HANDLE h = CreateFileW(reinterpret_cast<const wchar_t*>(w), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+    HANDLE h = CreateFileW(w, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                            nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (h == INVALID_HANDLE_VALUE) return false;
     bool ok = identityof(h, id);
     if (ok && regular) *regular = GetFileType(h) == FILE_TYPE_DISK &&
-                                  !(GetFileAttributesW(reinterpret_cast<const wchar_t*>(w)) & FILE_ATTRIBUTE_DIRECTORY);
+                                  !(GetFileAttributesW(w) & FILE_ATTRIBUTE_DIRECTORY);
     CloseHandle(h);
     return ok;
 }
@@ -50,20 +50,20 @@ uint64_t systemfiletime() {
 }
 
 std::FILE* pfile_fopen(const char* path, const char* mode) {
-    static char16_t w[32768];
+    static wchar_t w[32768];
     wchar_t m[8];
     size_t k = 0;
     for (; mode[k] && k < 7; k++) m[k] = wchar_t(mode[k]);
     m[k] = 0;
-    if (native_to16(path, std::strlen(path), w, 32768) == SIZE_MAX) return nullptr;
-    return _wfopen(reinterpret_cast<const wchar_t*>(w), m);
+    if (!pposix_widename(path, w)) return nullptr;
+    return _wfopen(w, m);
 }
 
 bool pfile_mtime(const char* path, int64_t* ms) {
-    static char16_t w[32768];
-    if (native_to16(path, std::strlen(path), w, 32768) == SIZE_MAX) return false;
+    static wchar_t w[32768];
+    if (!pposix_widename(path, w)) return false;
     WIN32_FILE_ATTRIBUTE_DATA a;
-    if (!GetFileAttributesExW(reinterpret_cast<const wchar_t*>(w), GetFileExInfoStandard, &a)) return false;
+    if (!GetFileAttributesExW(w, GetFileExInfoStandard, &a)) return false;
     // 100-nanosecond ticks since 1601 to milliseconds since 1970.
     uint64_t t = uint64_t(a.ftLastWriteTime.dwHighDateTime) << 32 | a.ftLastWriteTime.dwLowDateTime;
     *ms = int64_t(t / 10000) - 11644473600000LL;
@@ -99,14 +99,11 @@ int fdlock(int fd, uint64_t off, uint64_t len, int mode) {
     OVERLAPPED o{};
     o.Offset = DWORD(off);
     o.OffsetHigh = DWORD(off >> 32);
-    BOOL ok;
-    if (mode == 0) {
-        ok = UnlockFileEx(h, 0, DWORD(len), DWORD(len >> 32), &o);
-    } else {
-        DWORD f = LOCKFILE_FAIL_IMMEDIATELY | (mode == 2 ? LOCKFILE_EXCLUSIVE_LOCK : 0);
-        ok = LockFileEx(h, f, 0, DWORD(len), DWORD(len >> 32), &o);
-    }
-    if (ok) return 0;
+    // An unlock of a range not locked as named is refused, never taken for
+    // another holder's range to wait for, whatever error the system gives.
+    if (mode == 0) return UnlockFileEx(h, 0, DWORD(len), DWORD(len >> 32), &o) ? 0 : EINVAL;
+    DWORD f = LOCKFILE_FAIL_IMMEDIATELY | (mode == 2 ? LOCKFILE_EXCLUSIVE_LOCK : 0);
+    if (LockFileEx(h, f, 0, DWORD(len), DWORD(len >> 32), &o)) return 0;
     DWORD e = GetLastError();
     return e == ERROR_LOCK_VIOLATION || e == ERROR_IO_PENDING ? 33 : EACCES;
 }
@@ -182,16 +179,6 @@ void reopenplain(int fd, const char16_t* path) {
     if (at > 0) _lseeki64(fd, at, SEEK_SET);
 }
 
-// The errno value callers tell a failure by, as on POSIX.
-int errnofor(DWORD e) {
-    return e == ERROR_ALREADY_EXISTS || e == ERROR_FILE_EXISTS           ? EEXIST
-           : e == ERROR_ACCESS_DENIED                                   ? EACCES
-           : e == ERROR_FILENAME_EXCED_RANGE || e == ERROR_INVALID_NAME ? ENAMETOOLONG
-           : e == ERROR_PATH_NOT_FOUND                                  ? ENOENT
-           : e == ERROR_TOO_MANY_OPEN_FILES                             ? EMFILE
-                                                                        : EIO;
-}
-
 char16_t wide[32768], widepath[32768];
 
 bool towide(const char* s, size_t n, char16_t* out) {
@@ -217,12 +204,12 @@ int pfile_newbeside(const char* path, PfileNew* f) {
         if (h == INVALID_HANDLE_VALUE) {
             DWORD e = GetLastError();
             if (e == ERROR_FILE_EXISTS || e == ERROR_ALREADY_EXISTS) continue;
-            errno = errnofor(e);
+            pposix_errno(e);
             return -1;
         }
         int fd = deleteonclose(h, true) ? _open_osfhandle(reinterpret_cast<intptr_t>(h), 0) : -1;
         if (fd < 0) {
-            errno = errnofor(GetLastError());
+            pposix_errno(GetLastError());
             deleteonclose(h, true);
             CloseHandle(h);
             DeleteFileW(reinterpret_cast<const wchar_t*>(wide));
@@ -240,7 +227,7 @@ bool pfile_install(PfileNew* f, const char* path, bool keep) {
     if (pfile_hookfails(PIO_RENAME)) return false;
     HANDLE h = handleof(f->fd);
     if (!deleteonclose(h, false)) {
-        errno = errnofor(GetLastError());
+        pposix_errno(GetLastError());
         return false;
     }
     if (!pfile_hookfails(PIO_LINKED)) {
@@ -250,7 +237,7 @@ bool pfile_install(PfileNew* f, const char* path, bool keep) {
             reopenplain(f->fd, widepath);
             return true;
         }
-        errno = errnofor(GetLastError());
+        pposix_errno(GetLastError());
     }
     // not installed: it goes when closed again
     int e = errno;
@@ -294,5 +281,8 @@ bool pfile_fullpath(const char* path, char* out, size_t cap) {
     static char16_t w[32768], full[32768];
     if (native_to16(path, std::strlen(path), w, 32768) == SIZE_MAX) return false;
     DWORD n = GetFullPathNameW(reinterpret_cast<const wchar_t*>(w), 32768, reinterpret_cast<wchar_t*>(full), nullptr);
-    return n && n < 32768 && native_from16(full, n, out, cap) != SIZE_MAX;
+    if (n == 0 || n >= 32768) return false;
+    // A folder named with a separator at its end is the same folder: one form (a root keeps it).
+    while (n > 3 && (full[n - 1] == u'\\' || full[n - 1] == u'/')) n--;
+    return native_from16(full, n, out, cap) != SIZE_MAX;
 }

@@ -12,15 +12,17 @@
 enum PnfsOpen : int {
     PNO_READ = 0, PNO_WRITE = 1, PNO_RDWR = 2,   // access
     PNO_CREATE = 4, PNO_TRUNC = 8, PNO_EXCL = 16,
+    PNO_RENAMABLE = 32,   // others may rename or delete the file while it is open
 };
 // Open name with flags; share is the share code 16 to 64 of the Windows
-// half (the POSIX half shares everything).  Binary, not inherited by
-// children, permission 0666 less the mask for a file it creates.
+// half (the POSIX half shares everything, and any open file may be renamed
+// there).  Binary, not inherited by children, permission 0666 less the mask
+// for a file it creates.
 int pnfs_open(const char* name, int flags, int share);
 int pnfs_close(int fd);
 // Seek to an absolute offset; the offset or -1.
 int64_t pnfs_seek(int fd, int64_t off);
-// The size of the open file, or -1.
+// The size of the open file (0 for a pipe or a device), or -1.
 int64_t pnfs_size(int fd);
 // Read up to n bytes at the current offset; bytes read (0 at the end), -1.
 int64_t pnfs_read(int fd, void* buf, size_t n);

@@ -11,32 +11,21 @@
 #include <fcntl.h>
 #include <io.h>
 #include <direct.h>
-#include <share.h>
 #include <sys/stat.h>
 
 #include "platform/penv.h"
+#include "platform/pposix.h"
 
 namespace {
 
-// A UTF-8 name as UTF-16 ("/" kept: the system takes both separators).
+// A UTF-8 name in the wide form the system's calls take.
 struct Wide {
     wchar_t w[32768];
     bool ok;
-    explicit Wide(const char* s) {
-        ok = native_to16(s, std::strlen(s), reinterpret_cast<char16_t*>(w), 32768) != SIZE_MAX;
-        if (!ok) errno = ENAMETOOLONG;
-    }
+    explicit Wide(const char* s) : ok(pposix_widename(s, w)) {}
 };
 
-int fail(DWORD e) {
-    errno = e == ERROR_FILE_NOT_FOUND || e == ERROR_PATH_NOT_FOUND ? ENOENT
-          : e == ERROR_ALREADY_EXISTS || e == ERROR_FILE_EXISTS   ? EEXIST
-          : e == ERROR_NOT_SAME_DEVICE                             ? EXDEV
-          : e == ERROR_DIRECTORY                                   ? ENOTDIR
-          : e == ERROR_DIR_NOT_EMPTY                               ? ENOTEMPTY
-                                                                   : EACCES;
-    return -1;
-}
+int fail(DWORD e) { return pposix_errno(e), -1; }
 
 int64_t ms(FILETIME f) {
     uint64_t t = uint64_t(f.dwHighDateTime) << 32 | f.dwLowDateTime;
@@ -59,19 +48,29 @@ void fill(DWORD attr, DWORD sizehigh, DWORD sizelow, FILETIME w, FILETIME a, FIL
 int pnfs_open(const char* name, int flags, int share) {
     Wide n(name);
     if (!n.ok) return -1;
-    int f = (flags & 3) == PNO_READ ? _O_RDONLY : (flags & 3) == PNO_WRITE ? _O_WRONLY : _O_RDWR;
-    if (flags & PNO_CREATE) f |= _O_CREAT;
-    if (flags & PNO_TRUNC) f |= _O_TRUNC;
-    if (flags & PNO_EXCL) f |= _O_EXCL;
-    int sh = share == 32 ? _SH_DENYWR : share == 48 ? _SH_DENYRD : share == 64 ? _SH_DENYNO : _SH_DENYRW;
-    int fd = -1;
-    if (_wsopen_s(&fd, n.w, f | _O_BINARY | _O_NOINHERIT, sh, _S_IREAD | _S_IWRITE) != 0) return -1;
+    int acc = flags & 3;
+    DWORD access = acc == PNO_READ ? GENERIC_READ : acc == PNO_WRITE ? GENERIC_WRITE : GENERIC_READ | GENERIC_WRITE;
+    // share codes: 16 deny others reading and writing, 32 writing, 48 reading, 64 nothing
+    DWORD sh = share == 32 ? FILE_SHARE_READ : share == 48 ? FILE_SHARE_WRITE : share == 64 ? FILE_SHARE_READ | FILE_SHARE_WRITE : 0;
+    if (flags & PNO_RENAMABLE) sh |= FILE_SHARE_DELETE;
+    bool create = flags & PNO_CREATE, trunc = flags & PNO_TRUNC;
+    DWORD how = create && (flags & PNO_EXCL) ? CREATE_NEW : create && trunc ? CREATE_ALWAYS : create ? OPEN_ALWAYS
+              : trunc ? TRUNCATE_EXISTING : OPEN_EXISTING;
+    HANDLE h = CreateFileW(n.w, access, sh, nullptr, how, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return fail(GetLastError());
+    int fd = _open_osfhandle(reinterpret_cast<intptr_t>(h), (acc == PNO_READ ? _O_RDONLY : 0) | _O_BINARY);
+    if (fd < 0) CloseHandle(h);
     return fd;
 }
 
 int pnfs_close(int fd) { return _close(fd); }
 int64_t pnfs_seek(int fd, int64_t off) { return _lseeki64(fd, off, SEEK_SET); }
-int64_t pnfs_size(int fd) { return _filelengthi64(fd); }
+int64_t pnfs_size(int fd) {
+    HANDLE h = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+    if (h == INVALID_HANDLE_VALUE) return errno = EBADF, -1;
+    // a pipe or a device has no length: 0, as its status gives on POSIX systems
+    return GetFileType(h) == FILE_TYPE_DISK ? _filelengthi64(fd) : 0;
+}
 
 int64_t pnfs_read(int fd, void* buf, size_t n) {
     size_t got = 0;
@@ -164,29 +163,9 @@ int pnfs_symlink(const char* target, const char* link, bool dir) {
 
 int64_t pnfs_readlink(const char*, char*, size_t) { return errno = EINVAL, -1; }
 
-int pnfs_stat(const char* name, bool follow, PnfsStat* st) {
-    Wide n(name);
-    if (!n.ok) return -1;
-    WIN32_FILE_ATTRIBUTE_DATA a;
-    if (!GetFileAttributesExW(n.w, GetFileExInfoStandard, &a)) return fail(GetLastError());
-    fill(a.dwFileAttributes, a.nFileSizeHigh, a.nFileSizeLow, a.ftLastWriteTime, a.ftLastAccessTime,
-         a.ftCreationTime, st);
-    if (follow && st->kind == PNK_LINK) {
-        HANDLE h = CreateFileW(n.w, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                               FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-        if (h == INVALID_HANDLE_VALUE) return fail(GetLastError());
-        BY_HANDLE_FILE_INFORMATION fi;
-        bool ok = GetFileInformationByHandle(h, &fi);
-        CloseHandle(h);
-        if (!ok) return fail(GetLastError());
-        fill(fi.dwFileAttributes, fi.nFileSizeHigh, fi.nFileSizeLow, fi.ftLastWriteTime, fi.ftLastAccessTime,
-             fi.ftCreationTime, st);
-    }
-    return 0;
-}
-
-int pnfs_fstat(int fd, PnfsStat* st) {
-    HANDLE h = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+namespace {
+// The status of the open file h, its identity included.
+int statof(HANDLE h, PnfsStat* st) {
     BY_HANDLE_FILE_INFORMATION fi;
     if (h == INVALID_HANDLE_VALUE || !GetFileInformationByHandle(h, &fi)) return fail(GetLastError());
     fill(fi.dwFileAttributes, fi.nFileSizeHigh, fi.nFileSizeLow, fi.ftLastWriteTime, fi.ftLastAccessTime,
@@ -195,6 +174,29 @@ int pnfs_fstat(int fd, PnfsStat* st) {
     st->inode = uint64_t(fi.nFileIndexHigh) << 32 | fi.nFileIndexLow;
     return 0;
 }
+}  // namespace
+
+int pnfs_stat(const char* name, bool follow, PnfsStat* st) {
+    Wide n(name);
+    if (!n.ok) return -1;
+    WIN32_FILE_ATTRIBUTE_DATA a;
+    if (!GetFileAttributesExW(n.w, GetFileExInfoStandard, &a)) return fail(GetLastError());
+    fill(a.dwFileAttributes, a.nFileSizeHigh, a.nFileSizeLow, a.ftLastWriteTime, a.ftLastAccessTime,
+         a.ftCreationTime, st);
+    // The identity (and a link's target) from the file opened for no access.
+    bool target = follow && st->kind == PNK_LINK;
+    HANDLE h = CreateFileW(n.w, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                           FILE_FLAG_BACKUP_SEMANTICS | (follow ? 0 : FILE_FLAG_OPEN_REPARSE_POINT), nullptr);
+    PnfsStat t;
+    int r = statof(h, &t);
+    if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
+    if (target) return r == 0 ? (*st = t, 0) : -1;
+    // a file the system will not open for its identity (a device) has its status without it
+    if (r == 0) st->device = t.device, st->inode = t.inode;
+    return 0;
+}
+
+int pnfs_fstat(int fd, PnfsStat* st) { return statof(reinterpret_cast<HANDLE>(_get_osfhandle(fd)), st); }
 
 bool pnfs_canopen(const char* name, bool write) {
     Wide n(name);

@@ -68,6 +68,11 @@ bool pposix_winsize(int fd, int* rows, int* cols);
 // File names are UTF-8 as on POSIX systems: these open, inspect, make and
 // remove files by their wide names, and a name longer than the system's plain
 // limit goes as a full name with the \\?\ prefix, which has none.
+// pposix_widename gives that wide form in w (32768 characters); false with
+// errno ENAMETOOLONG when it cannot be had.
+bool pposix_widename(const char* path, wchar_t* w);
+// errno for the Windows error e of a call on files.
+void pposix_errno(unsigned long e);
 #include <climits>
 #undef PATH_MAX
 #define PATH_MAX 4096

@@ -126,42 +126,56 @@ int getrusage(int who, struct rusage* u) {
 #undef access
 #undef rmdir
 
+void pposix_errno(unsigned long e) {
+    errno = e == ERROR_FILE_NOT_FOUND || e == ERROR_PATH_NOT_FOUND ? ENOENT
+          : e == ERROR_ALREADY_EXISTS || e == ERROR_FILE_EXISTS   ? EEXIST
+          : e == ERROR_NOT_SAME_DEVICE                             ? EXDEV
+          : e == ERROR_DIRECTORY                                   ? ENOTDIR
+          : e == ERROR_DIR_NOT_EMPTY                               ? ENOTEMPTY
+          : e == ERROR_FILENAME_EXCED_RANGE                        ? ENAMETOOLONG
+          : e == ERROR_INVALID_NAME                                ? EINVAL
+          : e == ERROR_TOO_MANY_OPEN_FILES                         ? EMFILE
+          : e == ERROR_DISK_FULL || e == ERROR_HANDLE_DISK_FULL    ? ENOSPC
+                                                                   : EACCES;
+}
+
+bool pposix_widename(const char* path, wchar_t* w) {
+    wchar_t* u = w + 4;   // room for the prefix
+    size_t n = native_to16(path, std::strlen(path), reinterpret_cast<char16_t*>(u), 32768 - 4);
+    if (n == SIZE_MAX) return errno = ENAMETOOLONG, false;
+    if (n < MAX_PATH - 12) {
+        std::memmove(w, u, (n + 1) * sizeof(wchar_t));
+        return true;
+    }
+    // Too long for the plain form (folders stop 12 short of MAX_PATH).
+    wchar_t full[32768];
+    DWORD k = GetFullPathNameW(u, 32768, full, nullptr);
+    bool unc = full[0] == L'\\' && full[1] == L'\\';
+    const wchar_t* prefix = unc ? L"\\\\?\\UNC" : L"\\\\?\\";
+    size_t p = std::wcslen(prefix), from = unc ? 1 : 0;
+    if (k == 0 || k - from + p >= 32768) return errno = ENAMETOOLONG, false;
+    std::wmemcpy(w, prefix, p);
+    std::wmemcpy(w + p, full + from, k - from + 1);
+    return true;
+}
+
 namespace {
-// A UTF-8 file name as a wide one.
 struct WideName {
     wchar_t w[32768];
     bool ok;
-    explicit WideName(const char* path) {
-        wchar_t* u = w + 4;   // room for the prefix
-        size_t n = native_to16(path, std::strlen(path), reinterpret_cast<char16_t*>(u), 32768 - 4);
-        ok = n != SIZE_MAX;
-        if (!ok || n < MAX_PATH - 12) {
-            if (ok) std::memmove(w, u, (n + 1) * sizeof(wchar_t));
-            return;
-        }
-        // Too long for the plain form (folders stop 12 short of MAX_PATH).
-        wchar_t full[32768];
-        DWORD k = GetFullPathNameW(u, 32768, full, nullptr);
-        bool unc = full[0] == L'\\' && full[1] == L'\\';
-        const wchar_t* prefix = unc ? L"\\\\?\\UNC" : L"\\\\?\\";
-        size_t p = std::wcslen(prefix), from = unc ? 1 : 0;
-        ok = k != 0 && k - from + p < 32768;
-        if (!ok) return;
-        std::wmemcpy(w, prefix, p);
-        std::wmemcpy(w + p, full + from, k - from + 1);
-    }
+    explicit WideName(const char* path) : ok(pposix_widename(path, w)) {}
 };
 }  // namespace
 
 int pposix_open(const char* path, int flags, int mode) {
     WideName n(path);
-    if (!n.ok) return errno = ENAMETOOLONG, -1;
+    if (!n.ok) return -1;
     return _wopen(n.w, flags | _O_BINARY, mode);
 }
 
 int pposix_stat(const char* path, struct stat* st) {
     WideName n(path);
-    if (!n.ok) return errno = ENAMETOOLONG, -1;
+    if (!n.ok) return -1;
     struct _stat64 s;
     if (_wstat64(n.w, &s) != 0) return -1;
     *st = {};
@@ -176,25 +190,25 @@ int pposix_stat(const char* path, struct stat* st) {
 
 int pposix_unlink(const char* path) {
     WideName n(path);
-    if (!n.ok) return errno = ENAMETOOLONG, -1;
+    if (!n.ok) return -1;
     return _wunlink(n.w);
 }
 
 int pposix_access(const char* path, int mode) {
     WideName n(path);
-    if (!n.ok) return errno = ENAMETOOLONG, -1;
+    if (!n.ok) return -1;
     return _waccess(n.w, mode);
 }
 
 int pposix_mkdir(const char* path) {
     WideName n(path);
-    if (!n.ok) return errno = ENAMETOOLONG, -1;
+    if (!n.ok) return -1;
     return _wmkdir(n.w);
 }
 
 int pposix_rmdir(const char* path) {
     WideName n(path);
-    if (!n.ok) return errno = ENAMETOOLONG, -1;
+    if (!n.ok) return -1;
     return _wrmdir(n.w);
 }
 

@@ -10,11 +10,14 @@
 #include <cstddef>
 #include <cstdint>
 
-// The separator of folder lists in settings such as WSPATH.
+// The separator of folder lists in settings such as WSPATH, and the
+// extension of a program's file that a name given without one takes.
 #ifdef _WIN32
 constexpr char PATHLISTSEP = ';';
+constexpr char PROGRAMEXT[] = ".exe";
 #else
 constexpr char PATHLISTSEP = ':';
+constexpr char PROGRAMEXT[] = "";
 #endif
 
 // A started child: its process id, the system's handle of it (Windows; 0

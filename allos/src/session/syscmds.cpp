@@ -194,22 +194,24 @@ void cmd_lib(int64_t argpos) {
         if (libwalk(dir)) libprint(false);
         return;
     }
-    // Each folder of WSPATH once, however it is written.
+    // Each folder of WSPATH once, however it is written (another case where
+    // names are alike without regard to it, a separator at the end, a link):
+    // the system's identity of the folder tells.
     const char16_t* path = get_setting(u"WSPATH", 23);
     constexpr int SEEN = 100;
-    static char seen[SEEN][WALKCAP];
+    static FileIdentity seen[SEEN];
     int nseen = 0;
     while (path && *path) {
         const char16_t* e = path;
         while (*e && *e != u';') e++;
         size_t n = native_from16(path, size_t(e - path), dir, WALKCAP);
         path = *e ? e + 1 : e;
-        char canon[WALKCAP];
-        if (n == 0 || n == SIZE_MAX || !pfile_fullpath(dir, canon, sizeof canon)) continue;
+        FileIdentity id;
+        if (n == 0 || n == SIZE_MAX || !fileidentity_path(dir, &id, nullptr)) continue;
         bool again = nseen == SEEN;
-        for (int i = 0; i < nseen && !again; i++) again = !std::strcmp(seen[i], canon);
+        for (int i = 0; i < nseen && !again; i++) again = samefile(seen[i], id);
         if (again) continue;
-        std::strcpy(seen[nseen++], canon);
+        seen[nseen++] = id;
         if (!libwalk(dir)) continue;
         cmdout(nullptr, 0, 0, CO_NEWLINE);
         hostprintc(dir);

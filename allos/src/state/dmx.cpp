@@ -142,9 +142,10 @@ size_t fmt16(char16_t* buf, size_t cap, const char16_t* f, ...) {
     return n;
 }
 
-// The system's text for an OS code, into buf (cap units, NUL-ended).
-void ostext(uint32_t code, char16_t* buf, size_t cap) {
-    const char* s = std::strerror(static_cast<int>(code));
+// The system's text for an OS code of a kind, into buf (cap units, NUL-ended).
+void ostext(uint32_t kind, uint32_t code, char16_t* buf, size_t cap) {
+    char own[1024];
+    const char* s = kind == PENV_ERRKIND && penv_errtext(code, own, sizeof own) ? own : std::strerror(int(code));
     if (native_to16(s, std::strlen(s), buf, cap) == SIZE_MAX) buf[0] = 0;
 }
 
@@ -486,7 +487,7 @@ W dmxget_helpurl(W* r) {
 W dmxget_oserror(W* r) {
     uint32_t kind = word32(r, DX_OSKIND), code = word32(r, DX_OSCODE);
     char16_t text[512] = {};
-    if (code) ostext(code, text, 512);
+    if (code) ostext(kind, code, text, 512);
     return itemvector(3, [&](UW i) {
         return i == 0 ? A(mkuint(kind)) : i == 1 ? A(mkuint(code)) : text16(text);
     });
@@ -685,7 +686,7 @@ int dmx_print() {
     char16_t suffix[560] = {};
     if (uint32_t code = word32(r, DX_OSCODE)) {
         char16_t os[512];
-        ostext(code, os, 511);
+        ostext(word32(r, DX_OSKIND), code, os, 511);
         fmt16(suffix, 559, u" (\"%ls\")", os);
     }
     if (dmxoutputmode & 2) {

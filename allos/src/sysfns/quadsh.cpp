@@ -8,6 +8,7 @@
 #include "sysfns/quadsh.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -48,7 +49,8 @@ constexpr UW MODEMAX = 31, STARTMAX = 8191;
 
 [[noreturn]] void fail(uint32_t en, int32_t msg, uint64_t os, int line) { aplerror(en, msg, os, "shell", line); }
 
-uint64_t oscode(int e) { return uint64_t(uint32_t(e)) << 32; }
+// The code a child process's start or wait failed with: the system's own.
+uint64_t oscode(int e) { return uint64_t(uint32_t(e)) << 32 | PENV_ERRKIND; }
 
 template <class T>
 T* room(T*& buf, UW& cap, UW need) { return growbuffer(buf, cap, need, LINESTEP); }
@@ -315,16 +317,22 @@ void shell_start() {
 // ---- auxiliary processors -----------------------------------------------------------
 
 // The processor's program file, searched for as a workspace is: a name
-// holding a folder separator or a drive colon is tried as given, any other
-// in each folder of WSPATH in turn (";" between them, either slash within);
-// first a file that may be run, then any file, whose start then says why it
-// cannot run.  The path found is left in out; none is FILE ERROR from the
-// last refusal.
-void apfind(const char* name, char* out, UW cap) {
+// without an extension takes the one programs have (".exe" on Windows); a
+// name holding a folder separator or a drive colon is tried as given, any
+// other in each folder of WSPATH in turn (";" between them, either slash
+// within); first a file that may be run, then any file, whose start then
+// says why it cannot run.  The path found is left in out; none is FILE ERROR
+// from the last refusal.
+void apfind(const char* asked, char* out, UW cap) {
     // the longest path the search forms
     constexpr UW PATHMAX = 519;
+    const char* base = asked;
+    for (const char* c = asked; *c; c++)
+        if (*c == '/' || *c == '\\' || *c == ':') base = c + 1;
+    char name[1024 + sizeof PROGRAMEXT];
+    std::snprintf(name, sizeof name, "%s%s", asked, std::strchr(base, '.') ? "" : PROGRAMEXT);
     UW len = UW(std::strlen(name));
-    bool given = std::strpbrk(name, "/\\:") != nullptr;
+    bool given = base != asked;
     const char16_t* path = get_setting(u"WSPATH", SET_USUAL);
     if (!path || !*path) path = u".";
     int err = ENOENT;

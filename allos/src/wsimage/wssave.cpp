@@ -273,12 +273,13 @@ int saveat(const char* path, uint8_t kind, UW base) {
     int code = outside ? LC_MAPPED : LC_WRITEFAILED;
     if (ok && !pfile_install(&pending, path, kind == IK_EXTERNAL)) {
         ok = false;
-        // A name the system refuses (too long, a folder by that name, no
-        // right to it) is a file that could not be made, not a failed write.
+        // A name the system refuses (too long, not a name it allows, a
+        // folder by that name, no right to it) is a file that could not be
+        // made, not a failed write.
         int e = errno;
         code = e == EEXIST && kind == IK_EXTERNAL ? LC_EXTEXISTS
-               : e == ENAMETOOLONG || e == EISDIR || e == EACCES || e == EPERM || e == ENOTDIR || e == ENOENT ||
-                       e == EROFS
+               : e == ENAMETOOLONG || e == EINVAL || e == EISDIR || e == EACCES || e == EPERM || e == ENOTDIR ||
+                       e == ENOENT || e == EROFS
                    ? LC_NOTCREATED
                    : LC_WRITEFAILED;
     }
