@@ -780,3 +780,75 @@ TEST_F(Exec, CompiledCodeOfAnotherVersionIsRefused) {
               u"Detected bytecode from a previous version; please uncompile and recompile");
     expectidle();
 }
+
+namespace {
+
+// Allocations fail once the heap is full: no collection makes room.
+int convfails;   // of them, those made while a compiled frame's error is handled
+[[noreturn]] void noroom(W) {
+    W* f = sitop();
+    if (lasterr.en == ERR_DOMAIN && f && hastag(f, TAG_BYTECODE)) convfails++;
+    APLERR(ERR_WSFULL);
+}
+
+// Leave exactly room free words at the heap's end, the rest taken by a
+// block that rec holds.
+void leaveroom(ProtectedLocal* rec, W room) {
+    compact(0, -1);
+    W* b = getspace(heapend - roving - room);
+    pcount(b) = 1;
+    kindword(b) = PK_DATA;
+    rec->pocket = A(b);
+}
+
+}  // namespace
+
+// The error of a compiled dfn turns its frame into the executor's call of
+// it, which needs room of its own.  With the workspace full at every point
+// of the call in turn (a collection making no room), the error or WS FULL
+// comes back to the top level, the heap is sound and the next line runs;
+// the relocation stress mode as well.
+TEST_F(Exec, CompiledDfnErrorWithNoRoomLeftAtEachPoint) {
+    sysnameinit();
+    callfn_init();
+    defn_init();
+    bcexec_init();
+    struct Case {
+        const char32_t* def;
+        const char32_t* call;
+    };
+    const Case cases[] = {
+        {U"f←{a←⍵+1 ⋄ g←{⍵×2} ⋄ b←g a ⋄ b÷0}", U"f 1"},        // a nested dfn bound to a name
+        {U"f←{⍺←2 ⋄ a←⍺+⍵ ⋄ g←{⍵} ⋄ h←{⍺ ⍵} ⋄ a+'x'}", U"f 1"},   // ⍺ given a default, two nested dfns
+        {U"f←{⍵=0:÷⍵ ⋄ 1+∇ ⍵-1}", U"f 30"},                   // thirty compiled frames
+    };
+    const uint64_t plain = DFLAGS;
+    for (bool stress : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << (stress ? "stress " : "") << std::string(c.call, c.call + 4).c_str());
+            bcmode = 4;
+            ASSERT_EQ(run(c.def), 0u);
+            bcmode = 0;
+            DFLAGS = stress ? plain | DF_STRESS : plain;
+            convfails = 0;
+            // until the call has room enough for a while
+            for (W room = 0, enough = 0; enough < 256; room++) {
+                ProtectedLocal fill;
+                protpush(&fill);
+                leaveroom(&fill, room);
+                oospace = noroom;
+                uint32_t e = run(c.call);
+                oospace = wscollect;
+                enough = e == ERR_DOMAIN ? enough + 1 : 0;
+                protdrop(&fill);
+                ASSERT_TRUE(e == ERR_WSFULL || e == ERR_DOMAIN) << "room " << room << ": error " << e;
+                ASSERT_EQ(wscheckguarded(), 0) << "room " << room;
+                expectidle();
+            }
+            DFLAGS = plain;
+            EXPECT_GT(convfails, 0) << "no room ran out while the frame was turned";
+            EXPECT_EQ(run(c.call), uint32_t(ERR_DOMAIN));
+            showsone(U"1+1", "2", ET_INT8);
+        }
+    }
+}
