@@ -852,3 +852,67 @@ TEST_F(Exec, CompiledDfnErrorWithNoRoomLeftAtEachPoint) {
         }
     }
 }
+
+namespace {
+
+// A Ctrl-C that arrives while the ctrlcat-th line or statement runs; the
+// profiler's hook, which hears of every one, stands in for the clock.
+int linesrun, ctrlcat;
+void lineseen(W*, W) {
+    if (++linesrun == ctrlcat) intr_arrived = 1;
+}
+
+constexpr uint32_t WEAKINTR = 1002;
+
+}  // namespace
+
+// A weak interrupt stops a loop that reads no array (a :While loop, a dfn
+// calling itself in tail position) at its next line or statement, as the
+// weak-interrupt event; compiled code at its next backward jump.  It is taken
+// once, and not while interrupts are held off.
+TEST_F(Exec, WeakInterruptStopsALoopAtItsNextLine) {
+    sysnameinit();
+    callfn_init();
+    defn_init();
+    bcexec_init();
+    const char32_t* loop = U"⎕FX 'f;i' 'i←0' ':While i<100' 'i←i+1' ':EndWhile'";
+    ASSERT_EQ(run(loop), 0u);
+    ASSERT_EQ(run(U"g←{#.i←⍵ ⋄ ⍵=0:0 ⋄ ∇ ⍵-1}"), 0u);
+    sihooks.profline = lineseen;
+    strongintr_enabled = true;
+    // lines 1 2 3 4 2 3 4 2 3 4: the interrupt at the tenth, taken at line 2
+    linesrun = 0;
+    ctrlcat = 10;
+    EXPECT_EQ(run(U"f"), WEAKINTR);
+    EXPECT_EQ(intr_arrived, 0) << "taken once";
+    ASSERT_EQ(pclass(sitop()), uint32_t(FC_FUNCTION));
+    EXPECT_EQ(sitop()[FF_LINE], 2);
+    showsone(U"i", "3", ET_INT8);
+    si_cutback(1);
+    // three statements a call: the fifth, the second call's guard, is taken at once
+    strongintr_enabled = true;
+    linesrun = 0;
+    ctrlcat = 5;
+    EXPECT_EQ(run(U"g 100"), WEAKINTR);
+    EXPECT_EQ(intr_arrived, 0);
+    si_cutback(1);
+    showsone(U"i", "99", ET_INT8);
+    sihooks.profline = nullptr;
+    // compiled: pending before the call, taken at the first backward jump
+    bcmode = 1;
+    ASSERT_EQ(run(loop), 0u);
+    bcmode = 0;
+    strongintr_enabled = true;
+    intr_arrived = 1;
+    EXPECT_EQ(run(U"f"), WEAKINTR);
+    EXPECT_EQ(intr_arrived, 0);
+    showsone(U"i", "1", ET_INT8);
+    si_cutback(1);
+    // held off, nothing is taken
+    strongintr_enabled = false;
+    intr_arrived = 1;
+    ASSERT_EQ(run(U"⎕FX 'r←h;i' 'i←0' ':While i<100' 'i←i+1' ':EndWhile' 'r←i'"), 0u);
+    showsone(U"h", "100", ET_INT8);
+    intr_arrived = 0;
+    expectidle();
+}
