@@ -28,6 +28,7 @@
 #include "exec/dfns.h"
 #include "exec/fixfn.h"
 #include "exec/scope.h"
+#include "exec/tokenise.h"
 #include "exec/vref.h"
 #include "state/localise.h"
 #include "state/records.h"
@@ -573,6 +574,54 @@ TEST_F(WsImage, CompiledCodeOfAnotherVersionIsDroppedOnLoad) {
     ASSERT_EQ(wssave(path.c_str(), IK_WS), 0);
     ASSERT_EQ(loadbytes(slurp(path)), 0);
     EXPECT_FALSE(bcdropped);
+}
+
+// A function record that claims to be an operator (its header's operand
+// bits set, or the right one alone), or an operator's that claims to be a
+// function, is refused with a clear workspace: its template binds no
+// operands, or binds them from a call that brings none, and its name's class
+// says otherwise.  The image as written loads and runs.
+TEST_F(WsImage, AFunctionRecordAtOddsWithItselfOnBeingAnOperatorIsRefused) {
+    nostress();
+    ASSERT_EQ(runquiet(U"⎕FX 'r←f x' 'r←x+1' ⋄ ⎕FX 'r←(g op) x' 'r←g x' ⋄ ⎕FX 'r←(g op2 h) x' 'r←g h x'"), 0u);
+    std::string path = file("ops.vws");
+    ASSERT_EQ(wssave(path.c_str(), IK_WS), 0);
+    Bytes image = slurp(path);
+    // The kind words of the function records, by their header flags.
+    std::map<uint32_t, size_t> records;
+    for (size_t at = WSHEADERBYTES + SIDEBLOCKBYTES; at + 24 <= image.size();) {
+        W n = W(le(image, at, 8));
+        if (!n) break;
+        uint32_t kw = uint32_t(le(image, at + 16, 4));
+        if (n < 0 && (kw & KW_KIND) == PK_FUNCTION) records[(kw >> 4) & (HF_LOPERAND | HF_ROPERAND)] = at + 16;
+        at += size_t(n < 0 ? -n : n) * 8;
+    }
+    ASSERT_EQ(records.size(), 3u);
+    struct Case {
+        const char* what;
+        uint32_t record, set, clear;
+    };
+    const Case cases[] = {
+        {"a function claiming to be a monadic operator", 0, HF_LOPERAND, 0},
+        {"a function claiming to be a dyadic operator", 0, HF_LOPERAND | HF_ROPERAND, 0},
+        {"a function with the right operand alone", 0, HF_ROPERAND, 0},
+        {"a monadic operator claiming to be a function", HF_LOPERAND, 0, HF_LOPERAND},
+        {"a monadic operator claiming to be a dyadic one", HF_LOPERAND, HF_ROPERAND, 0},
+        {"a dyadic operator claiming to be a monadic one", HF_LOPERAND | HF_ROPERAND, 0, HF_ROPERAND},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bytes d = image;
+        size_t at = records.at(c.record);
+        uint32_t kw = (uint32_t(le(d, at, 4)) | c.set << 4) & ~(c.clear << 4);
+        for (int i = 0; i < 4; i++) d[at + size_t(i)] = uint8_t(kw >> (8 * i));
+        ASSERT_EQ(runquiet(U"mark←1"), 0u);
+        EXPECT_EQ(loadbytes(d), LC_NOTWS);
+        EXPECT_FALSE(defined(U"mark"));
+        EXPECT_EQ(wscheckguarded(), 0);
+    }
+    ASSERT_EQ(loadbytes(image), 0);
+    EXPECT_EQ(runquiet(U"z←(f 1),(- op 2),(- op2 | 3)"), 0u);
 }
 
 // ---- images of the other byte order -------------------------------------------------------------
