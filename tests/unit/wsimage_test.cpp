@@ -2297,6 +2297,47 @@ TEST_F(WsEightBit, TheImagesOwnAvuDecidesOverTheOneInForce) {
     EXPECT_EQ(wscheckguarded(), 0);
 }
 
+// The thread's diagnostic record of an 8-bit image keeps its message in
+// 1-byte atomic-vector positions: the load gives the message buffer this
+// system's 2-byte form, and ⎕DMX reads the message.
+TEST_F(WsEightBit, ADiagnosticMessageOfOneByteCharactersLoads) {
+    ASSERT_EQ(runquiet(U"1÷0"), uint32_t(ERR_DOMAIN));
+    std::string path = file("dmx.vws");
+    ASSERT_EQ(wssave(path.c_str(), IK_WS), 0);
+    Bytes b = slurp(path);
+    // the loaded heap lies as the image's: the buffer's place in it
+    ASSERT_EQ(loadbytes(b), 0);
+    W* m = P(P(runningthread()[TR_DMX])[DX_MSG]);
+    ASSERT_EQ(ptype(m), uint32_t(ET_WCHAR16));
+    size_t at = WSHEADERBYTES + SIDEBLOCKBYTES + size_t(m - heapstart) * 8;
+    const auto* text = static_cast<const char16_t*>(pdata(m));
+    UW n = pocketcount(m);
+    Bytes d = eightbit(b);
+    AvuSnapshot* avu = avustack(AVU_PUSH);
+    size_t data = at + 8 * 4;
+    std::vector<uint8_t> pos(n, 0);
+    for (UW i = 0; i < n && text[i]; i++) {
+        int k = 0;
+        while (k < AVUSIZE && avu->codes[k] != uint32_t(text[i])) k++;
+        ASSERT_LT(k, AVUSIZE);
+        pos[i] = uint8_t(k);
+    }
+    avustack(AVU_POP);
+    std::fill(d.begin() + ptrdiff_t(data), d.begin() + ptrdiff_t(data + 2 * n), 0);
+    std::copy(pos.begin(), pos.end(), d.begin() + ptrdiff_t(data));
+    d[at + 17] = uint8_t(d[at + 17] & 0xF0);   // 1-byte characters of the 8-bit edition
+    ASSERT_EQ(runquiet(U"mark←1"), 0u);
+    ASSERT_EQ(loadbytes(d), 0);
+    W* nm = P(P(runningthread()[TR_DMX])[DX_MSG]);
+    EXPECT_EQ(ptype(nm), uint32_t(ET_WCHAR16));
+    EXPECT_TRUE(kindword(nm) & KW_KEEPTYPE);
+    EXPECT_EQ(runquiet(U"z←÷'Divide by zero'≡⎕DMX.Message"), 0u);
+    EXPECT_EQ(wscheckguarded(), 0);
+    EXPECT_FALSE(defined(U"mark"));
+    EXPECT_EQ(runquiet(U"1÷0"), uint32_t(ERR_DOMAIN));
+    EXPECT_EQ(runquiet(U"z←÷'Divide by zero'≡⎕DMX.Message"), 0u);
+}
+
 TEST_F(WsEightBit, ACopyTranslatesTheCopySpaceOnly) {
     ASSERT_EQ(runquiet(U"⎕EX 'ab' ⋄ mine←'mine'"), 0u);
     ImageSource src{-1, e.data(), e.size(), false};

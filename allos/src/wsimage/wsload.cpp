@@ -1293,7 +1293,9 @@ void avumapofimage() {
 }
 
 // The text of an image of the 8-bit character edition (relocated into the
-// current space) in Unicode; the symbol trees sorted anew by the new names.
+// current space) in Unicode; the symbol trees sorted anew by the new names;
+// each thread's diagnostic record with its message buffer as this system
+// keeps it.
 void recode(const uint8_t* h) {
     if (!(archdiff(h[7]) & AD_RECODE)) return;
     avumapofimage();
@@ -1301,6 +1303,7 @@ void recode(const uint8_t* h) {
     // the constants first: they are out of order until then
     poolrebuild();
     sortalltrees();
+    for (W i = 0; threadlist() && i < threadlist()[4]; i++) dmx_upgrade(thr_at(i));
 }
 
 // Revisions up to NOAVUREV kept no ⎕AVU in the workspace or its
