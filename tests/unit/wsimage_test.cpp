@@ -1715,7 +1715,7 @@ protected:
         for (const char32_t* d : c.defs) EXPECT_EQ(runquiet(d), 0u) << c.what;
         EXPECT_EQ(runquiet(U"d←0 ⋄ b←c←0"), 0u);
         EXPECT_EQ(runquiet(c.call), c.error) << c.what;
-        for (int i = 0; i < c.waits; i++) EXPECT_EQ(runquiet(U"z←0.05 ⎕TGET 99"), uint32_t(ERR_DOMAIN)) << i;
+        for (int i = 0; i < c.waits; i++) EXPECT_EQ(awaitstop(), uint32_t(ERR_DOMAIN)) << i;
         EXPECT_EQ(thr_count(), c.waits + 1);
         liftdefinition();
         Bytes first = saved();
@@ -1738,6 +1738,20 @@ protected:
         }
     }
     static void killthreads() { EXPECT_EQ(runquiet(U"⎕TKILL ⎕TNUMS~0"), 0u); }
+    // What a thread does reaches the session when a wait of the session's
+    // ends: short waits are made until one ends with what done(its error, 0
+    // for none) waits for, however slowly a loaded machine runs the thread.
+    template <class F>
+    static uint32_t awaitthread(F done) {
+        uint32_t e = 0;
+        for (int k = 0; k < 1000; k++)
+            if (done(e = runquiet(U"z←0.05 ⎕TGET 99"))) break;
+        return e;
+    }
+    // A thread's stop: its error.
+    static uint32_t awaitstop() {
+        return awaitthread([](uint32_t e) { return e != 0; });
+    }
     // Each suspension resumed in turn, newest first.
     static void resume(const ApartCase& c) {
         std::u32string lc = std::u32string(U"z←÷⎕LC≡,") + c.lc;
@@ -1746,7 +1760,8 @@ protected:
         // a thread suspended apart from the session's comes to it while the session waits
         for (int i = 0; i < 8; i++) {
             if (runquiet(U"z←÷0∊⍴⎕LC")) ASSERT_EQ(runquiet(U"→⎕LC"), 0u) << i;
-            else if (thr_count() > 1) runquiet(U"z←0.05 ⎕TGET 99");
+            else if (W n = thr_count(); n > 1)
+                awaitthread([n](uint32_t e) { return e || thr_count() < n || runquiet(U"z←÷0∊⍴⎕LC"); });
             else break;
         }
         std::u32string after = std::u32string(U"z←÷(0=≢⎕LC)∧") + c.after;
