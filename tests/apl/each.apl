@@ -136,3 +136,12 @@ VALUE ERROR: No result was provided when the context expected one
 2 5
       ⌈/¨(1 0)(0 0)(5 6)
 1 0 6
+      ⍝ a namespace left argument, after a reduction left the right cursor elsewhere
+      +/⍳10 ⋄ z←#(,¨)(1 2 3)(#) ⋄ ⍴z
+55
+2
+      (⊃z)≡#,1 2 3
+1
+      +/⍳10 ⋄ ≢¨#{⍺ ⍵}¨1 2
+55
+2 2

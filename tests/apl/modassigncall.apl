@@ -59,3 +59,50 @@ VALUE ERROR: No result was provided when the context expected one
       x
 7
       ⎕TKILL srv
+      ⍝ a primitive that goes on in APL code of its own (encode, interval index, execute,
+      ⍝ index-of on major cells, unique of mixed items) hands the assignment over in the same
+      ⍝ way: the name takes the result, nothing is shown, the value is B
+      v←2 ⋄ v⊤←3 0 1 ⋄ v
+1 0 1
+      v←'ab' ⋄ v⍸←'b' ⋄ v
+2
+      v←1 0⍴1.5 ⋄ v⍳←⍬ ⋄ v
+1
+      v←3 3⍴⍳9 ⋄ v⍳←1 3⍴4 5 6 ⋄ v
+2
+      ns←⎕NS'' ⋄ ns.x←5 ⋄ ns⍎←'x+1' ⋄ ns
+6
+      v←1 'x' ⋄ v∪←2 3.5 'x' ⋄ v
+1 x 2 3.5
+      v←2 ⋄ z←v⊤←3 0 1 ⋄ z v
+ 3 0 1  1 0 1 
+      v←10 2 3 ⋄ v[1]⊤←5 ⋄ v
+5 2 3
+      (a b)←2 10 ⋄ (a b)⊤←5 ⋄ a b
+1 5
+      {v←⍵ ⋄ v⍸←1 ⋄ v}0 2 4
+1
+      ⍝ its error is the primitive's, the name keeps its value, nothing is left behind
+      v←'ab' ⋄ v⊥←'b'
+DOMAIN ERROR
+|      v←'ab' ⋄ v⊥←'b'
+|                ∧
+      v
+ab
+      v←1 ⋄ v⍎←''
+VALUE ERROR: No result was provided when the context expected one
+|      v←1 ⋄ v⍎←''
+|             ∧
+      v←⍬ ⋄ v⍎←'1÷0'
+DOMAIN ERROR
+|      v←⍬ ⋄ v⍎←'1÷0'
+|             ∧
+      v
+
+      ⎕FX 'r←h x' ':Trap 11' 'x⊥←''b'' ⋄ r←x' ':Else' 'r←''trapped''' ':EndTrap'
+h
+      h 'ab'
+trapped
+      )SI
+      'after'
+after

@@ -54,6 +54,18 @@ RANK ERROR
 RANK ERROR
 |      x+[1]x
 |       ∧
+      ⍝ an empty result of nested and empty arguments with an axis takes its prototype from the items
+      z←(2⍴⊂1 2)+[1]2 0⍴5
+      (⍴z)(⊃z)
+ 2 0  0 0 
+      z←(3⍴⊂3 0⍴1)×[1]3 3 0⍴1
+      z≡3 3 0⍴⊂3 0⍴0
+1
+      z←(2 0⍴5)+[1]2⍴⊂1 2
+      (⍴z)(⊃z)
+ 2 0  0 0 
+      ⊃(0⍴⊂'ab')=[1]0 2⍴'x'
+0 0
       A←1000⍴⍳7
       (A-A)≡1000⍴0
 1

@@ -56,6 +56,22 @@ ef
       ⎕CT←1E¯14
       ∪'mississippi'
 misp
+      ⍝ mixed items: a float the hash cannot take, met after items already kept, hands
+      ⍝ the search over from the start (a table of four items or more)
+      ∪1 'x' 2 3.5
+1 x 2 3.5
+      ∪'a' 1.5 'a' 2 1.5 3
+a 1.5 2 3
+      ∪1 2 3 4 5 'x' 2.5 1 'x'
+1 2 3 4 5 x 2.5
+      ∪1 'x' 2 3.5,1E¯15+3.5
+1 x 2 3.5
+      ∪(1 2)⎕NULL''(1 3⍴0)(1 2)''
+ 1 2  [Null]    0 0 0 
+      (1 'x' 2)∪3.5 1 'y'
+1 x 2 3.5 y
+      (1 'x' 2 3.5)∩3.5 2 'x'
+x 2 3.5
       ∪2000000 1 2000000 ¯5 1
 2000000 1 ¯5
       ∪'ab' 'cd' 'ab' (1 2) (1 2)

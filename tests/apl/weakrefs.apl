@@ -109,3 +109,19 @@ DOMAIN ERROR
 |          ∧
       2450⌶b
 1
+      ⍝ two namespaces that hold each other go at the next collection, also
+      ⍝ while the code that let them go still runs
+      ⎕FX 'r←pair;a;b;w' 'a←⎕NS'''' ⋄ b←⎕NS'''' ⋄ a.b←b ⋄ b.a←a ⋄ w←2450⌶¨a b ⋄ ⎕EX 2 1⍴''ab'' ⋄ {}⎕WA ⋄ r←2452⌶¨w'
+pair
+      pair
+0 0
+      ⍝ a dfn's own names, given new values after a member of the same name
+      ⍝ (b.a←a) was assigned, do not keep the old ones
+      {a←⎕NS'' ⋄ b←⎕NS'' ⋄ w←2450⌶¨a b ⋄ a.b←b ⋄ b.a←a ⋄ b←0 ⋄ a←0 ⋄ {}⎕WA ⋄ 2452⌶¨w}0
+0 0
+      {a←⎕NS'' ⋄ b←⎕NS'' ⋄ w←2450⌶¨a b ⋄ a.b←b ⋄ b.a←a ⋄ a b←0 ⋄ {}⎕WA ⋄ 2452⌶¨w}0
+0 0
+      a←'global' ⋄ {b←⎕NS'' ⋄ b.a←5 ⋄ a←0 ⋄ b.a,a}0
+5 0
+      a
+global

@@ -780,3 +780,139 @@ TEST_F(Exec, CompiledCodeOfAnotherVersionIsRefused) {
               u"Detected bytecode from a previous version; please uncompile and recompile");
     expectidle();
 }
+
+namespace {
+
+// Allocations fail once the heap is full: no collection makes room.
+int convfails;   // of them, those made while a compiled frame's error is handled
+[[noreturn]] void noroom(W) {
+    W* f = sitop();
+    if (lasterr.en == ERR_DOMAIN && f && hastag(f, TAG_BYTECODE)) convfails++;
+    APLERR(ERR_WSFULL);
+}
+
+// Leave exactly room free words at the heap's end, the rest taken by a
+// block that rec holds.
+void leaveroom(ProtectedLocal* rec, W room) {
+    compact(0, -1);
+    W* b = getspace(heapend - roving - room);
+    pcount(b) = 1;
+    kindword(b) = PK_DATA;
+    rec->pocket = A(b);
+}
+
+}  // namespace
+
+// The error of a compiled dfn turns its frame into the executor's call of
+// it, which needs room of its own.  With the workspace full at every point
+// of the call in turn (a collection making no room), the error or WS FULL
+// comes back to the top level, the heap is sound and the next line runs;
+// the relocation stress mode as well.
+TEST_F(Exec, CompiledDfnErrorWithNoRoomLeftAtEachPoint) {
+    sysnameinit();
+    callfn_init();
+    defn_init();
+    bcexec_init();
+    struct Case {
+        const char32_t* def;
+        const char32_t* call;
+    };
+    const Case cases[] = {
+        {U"f←{a←⍵+1 ⋄ g←{⍵×2} ⋄ b←g a ⋄ b÷0}", U"f 1"},        // a nested dfn bound to a name
+        {U"f←{⍺←2 ⋄ a←⍺+⍵ ⋄ g←{⍵} ⋄ h←{⍺ ⍵} ⋄ a+'x'}", U"f 1"},   // ⍺ given a default, two nested dfns
+        {U"f←{⍵=0:÷⍵ ⋄ 1+∇ ⍵-1}", U"f 30"},                   // thirty compiled frames
+    };
+    const uint64_t plain = DFLAGS;
+    for (bool stress : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << (stress ? "stress " : "") << std::string(c.call, c.call + 4).c_str());
+            bcmode = 4;
+            ASSERT_EQ(run(c.def), 0u);
+            bcmode = 0;
+            DFLAGS = stress ? plain | DF_STRESS : plain;
+            convfails = 0;
+            // until the call has room enough for a while
+            for (W room = 0, enough = 0; enough < 256; room++) {
+                ProtectedLocal fill;
+                protpush(&fill);
+                leaveroom(&fill, room);
+                oospace = noroom;
+                uint32_t e = run(c.call);
+                oospace = wscollect;
+                enough = e == ERR_DOMAIN ? enough + 1 : 0;
+                protdrop(&fill);
+                ASSERT_TRUE(e == ERR_WSFULL || e == ERR_DOMAIN) << "room " << room << ": error " << e;
+                ASSERT_EQ(wscheckguarded(), 0) << "room " << room;
+                expectidle();
+            }
+            DFLAGS = plain;
+            EXPECT_GT(convfails, 0) << "no room ran out while the frame was turned";
+            EXPECT_EQ(run(c.call), uint32_t(ERR_DOMAIN));
+            showsone(U"1+1", "2", ET_INT8);
+        }
+    }
+}
+
+namespace {
+
+// A Ctrl-C that arrives while the ctrlcat-th line or statement runs; the
+// profiler's hook, which hears of every one, stands in for the clock.
+int linesrun, ctrlcat;
+void lineseen(W*, W) {
+    if (++linesrun == ctrlcat) intr_arrived = 1;
+}
+
+constexpr uint32_t WEAKINTR = 1002;
+
+}  // namespace
+
+// A weak interrupt stops a loop that reads no array (a :While loop, a dfn
+// calling itself in tail position) at its next line or statement, as the
+// weak-interrupt event; compiled code at its next backward jump.  It is taken
+// once, and not while interrupts are held off.
+TEST_F(Exec, WeakInterruptStopsALoopAtItsNextLine) {
+    sysnameinit();
+    callfn_init();
+    defn_init();
+    bcexec_init();
+    const char32_t* loop = U"⎕FX 'f;i' 'i←0' ':While i<100' 'i←i+1' ':EndWhile'";
+    ASSERT_EQ(run(loop), 0u);
+    ASSERT_EQ(run(U"g←{#.i←⍵ ⋄ ⍵=0:0 ⋄ ∇ ⍵-1}"), 0u);
+    sihooks.profline = lineseen;
+    strongintr_enabled = true;
+    // lines 1 2 3 4 2 3 4 2 3 4: the interrupt at the tenth, taken at line 2
+    linesrun = 0;
+    ctrlcat = 10;
+    EXPECT_EQ(run(U"f"), WEAKINTR);
+    EXPECT_EQ(intr_arrived, 0) << "taken once";
+    ASSERT_EQ(pclass(sitop()), uint32_t(FC_FUNCTION));
+    EXPECT_EQ(sitop()[FF_LINE], 2);
+    showsone(U"i", "3", ET_INT8);
+    si_cutback(1);
+    // three statements a call: the fifth, the second call's guard, is taken at once
+    strongintr_enabled = true;
+    linesrun = 0;
+    ctrlcat = 5;
+    EXPECT_EQ(run(U"g 100"), WEAKINTR);
+    EXPECT_EQ(intr_arrived, 0);
+    si_cutback(1);
+    showsone(U"i", "99", ET_INT8);
+    sihooks.profline = nullptr;
+    // compiled: pending before the call, taken at the first backward jump
+    bcmode = 1;
+    ASSERT_EQ(run(loop), 0u);
+    bcmode = 0;
+    strongintr_enabled = true;
+    intr_arrived = 1;
+    EXPECT_EQ(run(U"f"), WEAKINTR);
+    EXPECT_EQ(intr_arrived, 0);
+    showsone(U"i", "1", ET_INT8);
+    si_cutback(1);
+    // held off, nothing is taken
+    strongintr_enabled = false;
+    intr_arrived = 1;
+    ASSERT_EQ(run(U"⎕FX 'r←h;i' 'i←0' ':While i<100' 'i←i+1' ':EndWhile' 'r←i'"), 0u);
+    showsone(U"h", "100", ET_INT8);
+    intr_arrived = 0;
+    expectidle();
+}

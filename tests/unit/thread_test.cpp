@@ -71,6 +71,34 @@ TEST_F(Threads, ReinitWithoutARecordMakesThreadZeroAlone) {
     EXPECT_EQ(P(stateentry(SE_THREADSYS))[7], 1);   // the next thread made is 1
 }
 
+// A thread switched away between lines keeps a read position that may still
+// point into the line before: with its frames made the state indicator, the
+// read position is its line's start, and the running thread's comes back.
+W seenoffset;
+void readoffset(void*) { seenoffset = W(intptr_t(readpos()) - intptr_t(linebase())); }
+
+TEST_F(ThreadWs, FramesOfAThreadSetAReadPositionInsideItsLine) {
+    ASSERT_EQ(runquiet(U"t←{⎕TGET 5}&0"), 0u);
+    ASSERT_EQ(runquiet(U"z←0 ⎕TGET 6"), 0u);   // the thread runs to its wait
+    ASSERT_EQ(thr_count(), 2);
+    W i = 1;   // the running thread is at index 0
+    W* t = thr_at(i);
+    ASSERT_TRUE(isref(t[THR_SIHEAD]));
+    ASSERT_TRUE(isref(t[THR_LINE]));
+    W bytes = pwords(P(t[THR_LINE])) * W(sizeof(W));
+    struct Case {
+        W pos, seen;
+    };
+    const Case cases[] = {{3, 3}, {bytes - 1, bytes - 1}, {-5000000, 0}, {-1, 0}, {bytes, 0}, {bytes + 100000000, 0}};
+    for (const Case& c : cases) {
+        thr_at(i)[THR_POS] = c.pos;
+        seenoffset = -1;
+        thr_onframes(i, readoffset, nullptr);
+        EXPECT_EQ(seenoffset, c.seen) << c.pos;
+    }
+    EXPECT_EQ(runquiet(U"⎕TKILL t"), 0u);
+}
+
 // :Hold inside :Hold of the same token, the inner one given as a variable
 // of another character width: the same characters are the same token.
 class HoldWidths : public ThreadWs {

@@ -28,6 +28,7 @@
 #include "exec/dfns.h"
 #include "exec/fixfn.h"
 #include "exec/scope.h"
+#include "exec/tokenise.h"
 #include "exec/vref.h"
 #include "state/localise.h"
 #include "state/records.h"
@@ -573,6 +574,54 @@ TEST_F(WsImage, CompiledCodeOfAnotherVersionIsDroppedOnLoad) {
     ASSERT_EQ(wssave(path.c_str(), IK_WS), 0);
     ASSERT_EQ(loadbytes(slurp(path)), 0);
     EXPECT_FALSE(bcdropped);
+}
+
+// A function record that claims to be an operator (its header's operand
+// bits set, or the right one alone), or an operator's that claims to be a
+// function, is refused with a clear workspace: its template binds no
+// operands, or binds them from a call that brings none, and its name's class
+// says otherwise.  The image as written loads and runs.
+TEST_F(WsImage, AFunctionRecordAtOddsWithItselfOnBeingAnOperatorIsRefused) {
+    nostress();
+    ASSERT_EQ(runquiet(U"⎕FX 'r←f x' 'r←x+1' ⋄ ⎕FX 'r←(g op) x' 'r←g x' ⋄ ⎕FX 'r←(g op2 h) x' 'r←g h x'"), 0u);
+    std::string path = file("ops.vws");
+    ASSERT_EQ(wssave(path.c_str(), IK_WS), 0);
+    Bytes image = slurp(path);
+    // The kind words of the function records, by their header flags.
+    std::map<uint32_t, size_t> records;
+    for (size_t at = WSHEADERBYTES + SIDEBLOCKBYTES; at + 24 <= image.size();) {
+        W n = W(le(image, at, 8));
+        if (!n) break;
+        uint32_t kw = uint32_t(le(image, at + 16, 4));
+        if (n < 0 && (kw & KW_KIND) == PK_FUNCTION) records[(kw >> 4) & (HF_LOPERAND | HF_ROPERAND)] = at + 16;
+        at += size_t(n < 0 ? -n : n) * 8;
+    }
+    ASSERT_EQ(records.size(), 3u);
+    struct Case {
+        const char* what;
+        uint32_t record, set, clear;
+    };
+    const Case cases[] = {
+        {"a function claiming to be a monadic operator", 0, HF_LOPERAND, 0},
+        {"a function claiming to be a dyadic operator", 0, HF_LOPERAND | HF_ROPERAND, 0},
+        {"a function with the right operand alone", 0, HF_ROPERAND, 0},
+        {"a monadic operator claiming to be a function", HF_LOPERAND, 0, HF_LOPERAND},
+        {"a monadic operator claiming to be a dyadic one", HF_LOPERAND, HF_ROPERAND, 0},
+        {"a dyadic operator claiming to be a monadic one", HF_LOPERAND | HF_ROPERAND, 0, HF_ROPERAND},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bytes d = image;
+        size_t at = records.at(c.record);
+        uint32_t kw = (uint32_t(le(d, at, 4)) | c.set << 4) & ~(c.clear << 4);
+        for (int i = 0; i < 4; i++) d[at + size_t(i)] = uint8_t(kw >> (8 * i));
+        ASSERT_EQ(runquiet(U"mark←1"), 0u);
+        EXPECT_EQ(loadbytes(d), LC_NOTWS);
+        EXPECT_FALSE(defined(U"mark"));
+        EXPECT_EQ(wscheckguarded(), 0);
+    }
+    ASSERT_EQ(loadbytes(image), 0);
+    EXPECT_EQ(runquiet(U"z←(f 1),(- op 2),(- op2 | 3)"), 0u);
 }
 
 // ---- images of the other byte order -------------------------------------------------------------
@@ -1666,7 +1715,7 @@ protected:
         for (const char32_t* d : c.defs) EXPECT_EQ(runquiet(d), 0u) << c.what;
         EXPECT_EQ(runquiet(U"d←0 ⋄ b←c←0"), 0u);
         EXPECT_EQ(runquiet(c.call), c.error) << c.what;
-        for (int i = 0; i < c.waits; i++) EXPECT_EQ(runquiet(U"z←0.05 ⎕TGET 99"), uint32_t(ERR_DOMAIN)) << i;
+        for (int i = 0; i < c.waits; i++) EXPECT_EQ(awaitstop(), uint32_t(ERR_DOMAIN)) << i;
         EXPECT_EQ(thr_count(), c.waits + 1);
         liftdefinition();
         Bytes first = saved();
@@ -1689,6 +1738,20 @@ protected:
         }
     }
     static void killthreads() { EXPECT_EQ(runquiet(U"⎕TKILL ⎕TNUMS~0"), 0u); }
+    // What a thread does reaches the session when a wait of the session's
+    // ends: short waits are made until one ends with what done(its error, 0
+    // for none) waits for, however slowly a loaded machine runs the thread.
+    template <class F>
+    static uint32_t awaitthread(F done) {
+        uint32_t e = 0;
+        for (int k = 0; k < 1000; k++)
+            if (done(e = runquiet(U"z←0.05 ⎕TGET 99"))) break;
+        return e;
+    }
+    // A thread's stop: its error.
+    static uint32_t awaitstop() {
+        return awaitthread([](uint32_t e) { return e != 0; });
+    }
     // Each suspension resumed in turn, newest first.
     static void resume(const ApartCase& c) {
         std::u32string lc = std::u32string(U"z←÷⎕LC≡,") + c.lc;
@@ -1697,7 +1760,8 @@ protected:
         // a thread suspended apart from the session's comes to it while the session waits
         for (int i = 0; i < 8; i++) {
             if (runquiet(U"z←÷0∊⍴⎕LC")) ASSERT_EQ(runquiet(U"→⎕LC"), 0u) << i;
-            else if (thr_count() > 1) runquiet(U"z←0.05 ⎕TGET 99");
+            else if (W n = thr_count(); n > 1)
+                awaitthread([n](uint32_t e) { return e || thr_count() < n || runquiet(U"z←÷0∊⍴⎕LC"); });
             else break;
         }
         std::u32string after = std::u32string(U"z←÷(0=≢⎕LC)∧") + c.after;
@@ -2246,6 +2310,47 @@ TEST_F(WsEightBit, TheImagesOwnAvuDecidesOverTheOneInForce) {
     EXPECT_EQ(runquiet(U"z←÷(ba≡'ba')∧(t≡'text' 'more' (1 2 3))∧m≡⎕AVU"), 0u);
     EXPECT_FALSE(defined(U"ab"));
     EXPECT_EQ(wscheckguarded(), 0);
+}
+
+// The thread's diagnostic record of an 8-bit image keeps its message in
+// 1-byte atomic-vector positions: the load gives the message buffer this
+// system's 2-byte form, and ⎕DMX reads the message.
+TEST_F(WsEightBit, ADiagnosticMessageOfOneByteCharactersLoads) {
+    ASSERT_EQ(runquiet(U"1÷0"), uint32_t(ERR_DOMAIN));
+    std::string path = file("dmx.vws");
+    ASSERT_EQ(wssave(path.c_str(), IK_WS), 0);
+    Bytes b = slurp(path);
+    // the loaded heap lies as the image's: the buffer's place in it
+    ASSERT_EQ(loadbytes(b), 0);
+    W* m = P(P(runningthread()[TR_DMX])[DX_MSG]);
+    ASSERT_EQ(ptype(m), uint32_t(ET_WCHAR16));
+    size_t at = WSHEADERBYTES + SIDEBLOCKBYTES + size_t(m - heapstart) * 8;
+    const auto* text = static_cast<const char16_t*>(pdata(m));
+    UW n = pocketcount(m);
+    Bytes d = eightbit(b);
+    AvuSnapshot* avu = avustack(AVU_PUSH);
+    size_t data = at + 8 * 4;
+    std::vector<uint8_t> pos(n, 0);
+    for (UW i = 0; i < n && text[i]; i++) {
+        int k = 0;
+        while (k < AVUSIZE && avu->codes[k] != uint32_t(text[i])) k++;
+        ASSERT_LT(k, AVUSIZE);
+        pos[i] = uint8_t(k);
+    }
+    avustack(AVU_POP);
+    std::fill(d.begin() + ptrdiff_t(data), d.begin() + ptrdiff_t(data + 2 * n), 0);
+    std::copy(pos.begin(), pos.end(), d.begin() + ptrdiff_t(data));
+    d[at + 17] = uint8_t(d[at + 17] & 0xF0);   // 1-byte characters of the 8-bit edition
+    ASSERT_EQ(runquiet(U"mark←1"), 0u);
+    ASSERT_EQ(loadbytes(d), 0);
+    W* nm = P(P(runningthread()[TR_DMX])[DX_MSG]);
+    EXPECT_EQ(ptype(nm), uint32_t(ET_WCHAR16));
+    EXPECT_TRUE(kindword(nm) & KW_KEEPTYPE);
+    EXPECT_EQ(runquiet(U"z←÷'Divide by zero'≡⎕DMX.Message"), 0u);
+    EXPECT_EQ(wscheckguarded(), 0);
+    EXPECT_FALSE(defined(U"mark"));
+    EXPECT_EQ(runquiet(U"1÷0"), uint32_t(ERR_DOMAIN));
+    EXPECT_EQ(runquiet(U"z←÷'Divide by zero'≡⎕DMX.Message"), 0u);
 }
 
 TEST_F(WsEightBit, ACopyTranslatesTheCopySpaceOnly) {

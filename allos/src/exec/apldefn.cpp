@@ -17,6 +17,7 @@
 #include "memory/collect.h"
 #include "memory/memory.h"
 #include "memory/valframe.h"
+#include "operators/modassign.h"
 #include "operators/op.h"
 #include "state/aplerror.h"
 #include "state/execute.h"
@@ -123,6 +124,7 @@ void codedoperands(W* line) {
 
 void run_apldefn(int mode, const char* text) {
     if (mode == 1) fixed();
+    modassign_handover();
     if (!isref(stateentry(SE_APLDEFNS))) stateentry(SE_APLDEFNS) = A(newcache(0));
     W* c = cache();
     W n = c[AD_COUNT], i = 0;

@@ -770,7 +770,7 @@ void eachitem(W k) {
 // wait in the frame).
 void safepointat(W ip) {
     setpos(ip);
-    if (strongintr_pending && strongintr_enabled) safepoint_interrupt();
+    if (intrwaiting()) safepoint_interrupt();
     W* l = threadlist();
     if (!l) return;
     W* t = P(l[5]);

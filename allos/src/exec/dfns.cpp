@@ -888,12 +888,15 @@ void dfnexit() {
 namespace {
 
 // The node of the name whose token ends just before offset at (read
-// afresh: pockets move when anything allocates), or 0; *len its bytes.
+// afresh: pockets move when anything allocates), or 0; *len its bytes.  The
+// line's slot may still hold the node a member access left there (b.a←x):
+// the name is the current namespace's, as the executor reads it, so that it
+// is not localised twice nor the member's value kept by the frame.
 W nameat(W at, int* len) {
     const uint8_t* p = linebase() + at - 1;
     *len = *p >= TK_NAME ? 1 : *p == TK_LONG && p[-3] == TK_NAME ? 4 : 0;
-    if (*len == 1) return P(symvecreg())[3 + *p - TK_NAME];
-    return *len ? P(symvecreg())[3 + (W(p[-2]) << 8 | p[-1])] : 0;
+    if (!*len) return 0;
+    return A(symslot(*len == 1 ? W(*p - TK_NAME) : W(p[-2]) << 8 | p[-1]));
 }
 
 // The node of the name or system variable whose token ends just before

@@ -572,7 +572,8 @@ void acc_open(AccCursor* c, W* slot, int32_t msg) {
         slot[2] = A(reinterpret_cast<W*>(c));
         c->type = static_cast<int32_t>(ptype(p));
         c->rank = static_cast<int32_t>(prank(p));
-        c->start = static_cast<uint8_t*>(pdata(p));
+        // at the start: the collector moves both positions of a registered cursor
+        c->start = c->cur = static_cast<uint8_t*>(pdata(p));
         UW n = 1;
         for (int r = 0; r < c->rank; r++) n *= (c->shape[r] = pshape(p)[r]);
         c->count = n;
@@ -585,7 +586,7 @@ void acc_open(AccCursor* c, W* slot, int32_t msg) {
     c->type = ET_INT32;
     c->rank = 0;
     c->count = 1;
-    c->start = reinterpret_cast<uint8_t*>(p + 3);
+    c->start = c->cur = reinterpret_cast<uint8_t*>(p + 3);
 }
 
 // The blank scalar of the constant pool.

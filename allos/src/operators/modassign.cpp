@@ -113,8 +113,11 @@ ProtectedLocal* recheld;
 // steps before that one (a name, or an element or a gather of a selection,
 // each fetched, applied and stored) are passed over, and that one takes
 // the value made instead of applying the function again.
+// A primitive that goes on in the executor (an APL-coded definition, ⍎)
+// does the same: its frame waits, empty, while applyf applies it (MF_NATIVE
+// set), and takes the assignment when the primitive hands it over.
 enum : int { MF_REC = 5, MF_TARGET = 6, MF_B = 7, MF_POS = 8, MF_PATH = 9, MF_WANT = 10, MF_SKIP = 11,
-             MF_NEED = 12, MF_WORDS = 8 };
+             MF_NEED = 12, MF_NATIVE = 13, MF_WORDS = 9 };
 struct Assignment {
     ProtectedLocal* rec;    // the record, the first protected local of the assignment
     ProtectedLocal* t;      // the target; for a selection, its name
@@ -132,10 +135,17 @@ Assignment* current;
 // A step begins: whether it is passed over.
 bool passed() { return current->step++ < current->skip; }
 
-// The frame of the assignment under way is pushed for the step that waits.
-void waitframe() {
-    Assignment* a = current;
+// The frame for the step that waits, pushed empty.
+W* waitframe() {
     W* f = si_pushframe(CODE_ASSIGN, MF_WORDS, 4);
+    f[MF_NEED] = execflags[XF_NEEDRESULT];
+    return f;
+}
+
+// The frame f takes the assignment under way, and what the native steps of
+// the assignment held is let go of.
+void handto(W* f) {
+    Assignment* a = current;
     f[MF_REC] = si_ref(a->rec->pocket);
     f[MF_TARGET] = si_ref(a->t->pocket);
     f[MF_B] = si_ref(a->b->pocket);
@@ -143,23 +153,16 @@ void waitframe() {
     f[MF_PATH] = a->path;
     f[MF_WANT] = a->wanted;
     f[MF_SKIP] = a->step - 1;
-    f[MF_NEED] = execflags[XF_NEEDRESULT];
-}
-
-// What the native steps of the assignment held is let go of.
-void leavenative() {
-    Assignment* a = current;
+    f[MF_NATIVE] = 0;
     current = a->outer;
     recheld = nullptr;
     prot_cutback(a->rec);
 }
 
 // The fills of the value in the result register wait for constructors: the
-// frame is pushed, and the fills are made through the executor, which then
-// resumes the frame.
-[[noreturn]] void fillswait() {
-    waitframe();
-    leavenative();
+// fills are made through the executor, which then resumes frame f.
+[[noreturn]] void fillswait(W* f) {
+    handto(f);
     protofillrun();
     statejump(PS_RETURNED);
 }
@@ -168,11 +171,11 @@ void leavenative() {
 // call is (it may wait for another thread, or suspend), which then resumes
 // the assignment's frame with its result.
 [[noreturn]] void callwait(ProtectedLocal* x, ProtectedLocal* y) {
-    waitframe();
+    W* f = waitframe();
     left() = addref(&x->pocket);
     right() = addref(&y->pocket);
     W fn = si_ref(P(recheld->pocket)[3]);
-    leavenative();
+    handto(f);
     fnreg() = fn;
     execflags[XF_NEEDRESULT] = 1;
     applyfn(0);
@@ -189,11 +192,14 @@ W applyf(W f, ProtectedLocal* x, ProtectedLocal* y) {
         return z;
     }
     if (isref(f)) callwait(x, y);
+    bool framed = !purescalarcode(f);
+    if (framed) waitframe()[MF_NATIVE] = 1;
     left() = addref(&x->pocket);
     right() = addref(&y->pocket);
     fnreg() = f;
     applyfn(1 | APPLY_FILLSLEFT);
-    if (f < CODE_SYSFIRST && fillpending) fillswait();
+    if (f < CODE_SYSFIRST && fillpending) fillswait(framed ? sitop() : waitframe());
+    if (framed) si_pop();   // it came back at once
     // The result leaves the register with its data pointer and cursor, which
     // a primitive may have left there.
     W z = reg(REG_RESULT).pocket;
@@ -793,6 +799,13 @@ void modassignop() {
     Assignment a{&k[0], &k[1], &k[2], nullptr, false, wanted, 0, -1, nullptr, nullptr};
     if (!appended) modrun(&a, f);
     modend(&a);
+}
+
+void modassign_handover() {
+    W* f = sitop();
+    if (!f || !hastag(f, frametag(FC_MARKER, CODE_ASSIGN)) || !f[MF_NATIVE]) return;
+    handto(f);
+    execflags[XF_NEEDRESULT] = 1;
 }
 
 void modassignresume() {

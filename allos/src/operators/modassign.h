@@ -12,6 +12,11 @@ void modassignop();
 // Row 58 of the operator table resumed: the fills of a primitive's result
 // have been made (in the result register); the assignment goes on.
 void modassignresume();
+// A primitive goes on in the executor (an APL-coded definition, ⍎): the
+// modified assignment that applies it natively, its frame waiting at the
+// head, hands itself over to that frame first, as for a function value, so
+// that the result comes back to it there.  Nothing otherwise.
+void modassign_handover();
 
 // (A B ...) f← B: RANK or LENGTH ERROR unless B (an array) gives an item to
 // each name of the strand t.

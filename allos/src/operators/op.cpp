@@ -449,6 +449,7 @@ void oplastcall(W code, int argflag) {
 }
 
 void opmodel(W code, const char* text) {
+    modassign_handover();   // before the monitor's frame
     if (monactive) monwait(code);
     run_apldefn(0, text);
 }

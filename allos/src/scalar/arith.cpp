@@ -232,8 +232,15 @@ namespace {
 
 // The lower-rank argument (right register) extended to the higher-rank
 // argument's shape hs along the named axes ax: element i of the result is the
-// lower-rank element at the coordinates of i along those axes.
+// lower-rank element at the coordinates of i along those axes.  An empty
+// result keeps the lower-rank argument's fill item as its prototype.
 void axisextend(uint32_t hr, const UW* hs, UW count, const int32_t* ax, int na) {
+    if (count == 0) {
+        reshape(hr, hs, 0);
+        reg(REG_RIGHT) = reg(REG_RESULT);
+        reg(REG_RESULT) = RegisterSlot{};
+        return;
+    }
     W* lo = P(reg(REG_RIGHT).pocket);
     uint32_t t = ptype(lo);
     W* z = getarray(t, hr, count);

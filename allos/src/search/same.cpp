@@ -5,6 +5,7 @@
 #include "exec/apply.h"
 #include "exec/parse.h"
 #include "exec/vref.h"
+#include "memory/acc.h"
 #include "memory/memory.h"
 #include "memory/collect.h"
 #include "memory/pockutil.h"
@@ -236,6 +237,33 @@ SearchMode searchmode(int kind, int tableisright, int* strategy) {
 
 void searchtakekept() { reg(REG_WORK).pocket = si_ref(P(fnreg())[DR_RIGHT]); }
 
+namespace {
+
+// A strategy given up after it wrote result items (unique meets an item that
+// its hash cannot take, halfway through): they go, and the next strategy
+// writes from kept on, through the result cursor too when it appends.
+void dropwritten(UW kept) {
+    if (srch.resultcount <= kept) return;
+    W* z = P(reg(REG_RESULT).pocket);
+    uint32_t t = ptype(z);
+    if (t == ET_NESTED) {
+        W* d = static_cast<W*>(pdata(z));
+        for (UW k = kept; k < srch.resultcount; k++)
+            if (isref(d[k])) _relpref(&d[k]);
+    }
+    srch.resultcount = kept;
+    AccCursor* c = &acc_result;
+    if (c->start != pdata(z)) return;
+    if (t == ET_BOOL) {
+        c->cur = c->start + kept / 8;
+        c->mask = uint8_t(128 >> (kept & 7));
+    } else {
+        c->cur = c->start + kept * typeinfo[t].bytes;
+    }
+}
+
+}  // namespace
+
 void searchdriver(SearchHit hit, SearchMiss miss, int tableisright, int kind) {
     if (srch.lookupcount == 0) return;
     uint32_t tt = srch.tabletype, lt = srch.lookuptype;
@@ -254,6 +282,7 @@ void searchdriver(SearchHit hit, SearchMiss miss, int tableisright, int kind) {
     if (kind != SK_UNIQUE && srch.tablecount < F) F = srch.tablecount;
     if (mode == SM_KEEP) F = ~UW(0);
     auto over = [&](UW scan, UW other) { return mode != SM_REUSE && F > (scanpair ? scan : other); };
+    const UW kept = srch.resultcount;
     auto attempt = [&](int strategy, auto run) -> bool {
         bool reuse = mode == SM_REUSE && (mask & (1u << strategy));
         SearchRun r{kind, hit, miss, reuse};
@@ -265,6 +294,7 @@ void searchdriver(SearchHit hit, SearchMiss miss, int tableisright, int kind) {
             }
             slotrelease(&reg(REG_WORK).pocket);
         }
+        dropwritten(kept);
         // A kept table that this strategy cannot use is rebuilt by the next.
         if (reuse) mode = SM_KEEP, F = ~UW(0);
         return false;

@@ -48,8 +48,9 @@ bool nothingtorun(W* code, uint32_t entry) {
 
 [[noreturn]] void leave();
 
-// The stop event: the function suspends before the marked line.
-constexpr uint32_t EV_STOP = 1001;
+// The stop event: the function suspends before the marked line; the weak
+// interrupt does the same at the line it meets.
+constexpr uint32_t EV_STOP = 1001, EV_WEAKINTR = 1002;
 
 // Whether the frame was resumed at the line it is about to run, which then
 // runs past its stop; the mark holds for that one line only.
@@ -370,7 +371,9 @@ void callfn_init() {
 
 void safepoint_interrupt() {
     strongintr_enabled = false;
-    fail(ERR_INTERRUPT, 0, 975);
+    if (strongintr_pending) fail(ERR_INTERRUPT, 0, 975);
+    intr_arrived = 0;
+    fail(EV_WEAKINTR, 0, 976);
 }
 
 bool isniladicfn(W v) {

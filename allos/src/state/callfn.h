@@ -13,6 +13,7 @@
 
 #include "memory/memory.h"
 #include "memory/pocket.h"
+#include "platform/pintr.h"
 #include "state/thread.h"
 
 // Install the error report of a running function's line.
@@ -21,13 +22,15 @@ void callfn_init();
 // The executor's safe point, where the running APL thread may give way:
 // between the lines of a defined function (state SAFE_FNLINE) and between
 // the statements of a dfn (SAFE_DFN), the thread states of those places.  A
-// pending strong interrupt surfaces here, and another thread may take over.
-// It runs once per line or statement, so it stays a few loads when
-// nothing is pending and never allocates.
+// pending interrupt surfaces here, a strong one as INTERRUPT, a weak one as
+// the weak-interrupt event (so a loop that reads no array stops too), and
+// another thread may take over.  It runs once per line or statement, so it
+// stays a few loads when nothing is pending and never allocates.
 constexpr int SAFE_FNLINE = THS_DEFINED, SAFE_DFN = THS_DFN;
 [[noreturn]] void safepoint_interrupt();
+inline bool intrwaiting() { return (strongintr_pending || intr_arrived) && strongintr_enabled; }
 inline void safepoint(int state) {
-    if (strongintr_pending && strongintr_enabled) safepoint_interrupt();
+    if (intrwaiting()) safepoint_interrupt();
     thr_safepoint(state);
 }
 

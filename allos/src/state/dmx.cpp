@@ -835,7 +835,7 @@ void dmx_upgrade(W* thread) {
         W old = th[TR_DMX];
         th[TR_DMX] = A(r);
         if (isref(old)) _relpref(&old);
-    } else if (isref(P(v)[DX_MSG]) && ptype(P(P(v)[DX_MSG])) != ET_WCHAR16) {
+    } else if (W b = P(v)[DX_MSG]; isref(b) && (ptype(P(b)) != ET_WCHAR16 || !(kindword(P(b)) & KW_KEEPTYPE))) {
         ProtectedLocal m;
         protpush(&m, si_ref(P(v)[DX_MSG]));
         retype(&m.pocket, ET_WCHAR16);

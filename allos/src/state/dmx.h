@@ -134,9 +134,10 @@ DmxSignal signalnumber(W* slot);
 
 // The catalogue as a 730-item nested vector of {category, name, ENX, format}.
 W* dmx_catalogue();
-// After a load: a slot that holds no record gets a fresh one; a message
-// buffer of another character type is converted.
-void dmx_upgrade(W* slot);
+// After the load of an image of the 8-bit character edition: the thread whose
+// record this is gets a fresh one when it holds none, and a message buffer of
+// another character type is converted to the 2-byte one kept as it is.
+void dmx_upgrade(W* thread);
 // Whether v, loaded where a diagnostic record is kept, is nothing or a record
 // that the error handler and ⎕DMX may take as they find it: its words, its
 // buffers, the kinds of its items and its count of sharers.

@@ -18,6 +18,7 @@
 #include "memory/memory.h"
 #include "memory/pockutil.h"
 #include "memory/valframe.h"
+#include "operators/modassign.h"
 #include "state/aplerror.h"
 #include "state/space.h"
 #include "state/stack.h"
@@ -183,6 +184,7 @@ W leftlevels() {
 
 void si_execute(int mode) {
     if (mode == 1) finished();
+    modassign_handover();
     if (mode == MODE_TIMED) sitop()[RP_START] = W(perfcounter());
     W levels = mode == MODE_LEVELS ? leftlevels() : 0;
     UW n = executelength();
@@ -208,6 +210,7 @@ void si_execute(int mode) {
 }
 
 void si_repeat(W rounds, W perround) {
+    modassign_handover();
     UW n = executelength();
     si_pushframe(MK_REPEAT, 7, 2);
     W* times = getarray(ET_INT32, 1, rounds);

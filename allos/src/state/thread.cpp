@@ -134,7 +134,7 @@ void thr_new() {
     t[THR_INST] = si_ref(stateentry(SE_CURINST));
     t[THR_LINE] = si_ref(reg(REG_LINE).pocket);
     t[THR_SYMVEC] = si_ref(symvecreg());
-    if (isref(t[THR_LINE])) t[THR_POS] = W(readpos() - linebase());
+    t[THR_POS] = thr_lineoffset();
     t[THR_CURPOS] = errpos();
     // Stepping into the creator steps into the child, which starts at once.
     if (execflags[12]) {
@@ -244,6 +244,16 @@ void thr_main(int mode) {
     }
 }
 
+W thr_lineoffset() {
+    RegisterSlot& line = reg(REG_LINE);
+    return isref(line.pocket) ? W(intptr_t(readpos()) - intptr_t(linebase())) : 0;
+}
+
+void thr_setlineoffset(W at) {
+    RegisterSlot& line = reg(REG_LINE);
+    if (isref(line.pocket)) readpos() = linebase() + (at >= 0 && at < pwords(P(line.pocket)) * W(sizeof(W)) ? at : 0);
+}
+
 // ---- the end of a thread --------------------------------------------------------------------
 
 void thr_onframes(W index, void (*fn)(void*), void* data) {
@@ -261,10 +271,10 @@ void thr_onframes(W index, void (*fn)(void*), void* data) {
     rootarea[RW_SIHEAD] = t[THR_SIHEAD];
     t[THR_SIHEAD] = 0;
     RegisterSlot& line = reg(REG_LINE);
-    W at = isref(line.pocket) ? W(readpos() - linebase()) : 0;
+    W at = thr_lineoffset();
     keep[4].pocket = line.pocket;
     line = RegisterSlot{t[THR_LINE], 0, 0};
-    if (isref(line.pocket)) readpos() = linebase() + t[THR_POS];
+    thr_setlineoffset(t[THR_POS]);
     t[THR_LINE] = 0;
     thr_setspace(t[THR_NS], t[THR_INST]);
     si_swaplocals(1);
@@ -276,7 +286,7 @@ void thr_onframes(W index, void (*fn)(void*), void* data) {
     keep[3].pocket = 0;
     t[THR_LINE] = line.pocket;
     line = RegisterSlot{keep[4].pocket, 0, 0};
-    if (isref(line.pocket)) readpos() = linebase() + at;
+    thr_setlineoffset(at);
     keep[4].pocket = 0;
     thr_setspace(keep[1].pocket, keep[2].pocket);
     for (int i = 0; i < 5; i++) protdrop(&keep[i]);

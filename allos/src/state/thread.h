@@ -82,6 +82,12 @@ inline W thr_curtid() {
 
 // Make namespace ns and instance inst (a pocket, a code or 0) current.
 void thr_setspace(W ns, W inst);
+// The read position as a byte offset in the line register's line (0 for no
+// line), kept while the line is not current; and the read position set back
+// from one.  Between lines the read position may still point into the line
+// before (the next line sets it): an offset outside the line gives its start.
+W thr_lineoffset();
+void thr_setlineoffset(W at);
 
 // ---- records and the thread body ---------------------------------------------------------
 

@@ -57,16 +57,11 @@ void exchange(W* a, W* b) {
     a[THR_SIHEAD] = rootarea[RW_SIHEAD];
     rootarea[RW_SIHEAD] = b[THR_SIHEAD];
     b[THR_SIHEAD] = 0;
-    // Between lines the read position may still point into the line before
-    // (the next line sets it): only a position inside the line is kept.
     RegisterSlot& line = reg(REG_LINE);
     a[THR_LINE] = line.pocket;
-    a[THR_POS] = isref(line.pocket) ? W(intptr_t(readpos()) - intptr_t(linebase())) : 0;
+    a[THR_POS] = thr_lineoffset();
     line = RegisterSlot{b[THR_LINE], 0, 0};
-    if (isref(line.pocket)) {
-        W at = b[THR_POS];
-        readpos() = linebase() + (at >= 0 && at < pwords(P(line.pocket)) * W(sizeof(W)) ? at : 0);
-    }
+    thr_setlineoffset(b[THR_POS]);
     b[THR_LINE] = b[THR_POS] = 0;
     a[THR_SYMVEC] = symvecreg();
     symvecreg() = b[THR_SYMVEC];

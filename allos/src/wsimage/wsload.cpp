@@ -17,6 +17,7 @@
 #include "exec/options.h"
 #include "exec/saveplace.h"
 #include "exec/token.h"
+#include "exec/tokenise.h"
 #include "numeric/bid.h"
 #include "memory/collect.h"
 #include "memory/memo.h"
@@ -1292,7 +1293,9 @@ void avumapofimage() {
 }
 
 // The text of an image of the 8-bit character edition (relocated into the
-// current space) in Unicode; the symbol trees sorted anew by the new names.
+// current space) in Unicode; the symbol trees sorted anew by the new names;
+// each thread's diagnostic record with its message buffer as this system
+// keeps it.
 void recode(const uint8_t* h) {
     if (!(archdiff(h[7]) & AD_RECODE)) return;
     avumapofimage();
@@ -1300,6 +1303,7 @@ void recode(const uint8_t* h) {
     // the constants first: they are out of order until then
     poolrebuild();
     sortalltrees();
+    for (W i = 0; threadlist() && i < threadlist()[4]; i++) dmx_upgrade(thr_at(i));
 }
 
 // Revisions up to NOAVUREV kept no ⎕AVU in the workspace or its
@@ -1933,13 +1937,51 @@ void arrayflags() {
         }
 }
 
+// Whether function record fn is an operator, as its header says, in its
+// localisation template too (its operands bound there, the right one only
+// beside the left): a call binds operands only from the derived record an
+// operator gets, so a function record claiming to be an operator, or the
+// other way round, cannot run.  -1 for a record that disagrees.
+int operatorrecord(W* fn) {
+    uint32_t f = fnhdrflags(fn);
+    bool lop = f & HF_LOPERAND, rop = f & HF_ROPERAND;
+    if (rop && !lop) return -1;
+    if (!isref(fn[FP_TEMPLATE])) return lop;
+    W* t = P(fn[FP_TEMPLATE]);
+    bool tl = false, tr = false;
+    for (W i = 0; i < t[LF_COUNT]; i++) {
+        W* e = lentry(t, i);
+        if (isref(e[LE_NODE]) && pkind(P(e[LE_NODE])) == PK_FRAME) continue;   // an indirect entry binds nothing
+        tl |= e[LE_STATE] == BK_LOPERAND;
+        tr |= e[LE_STATE] == BK_ROPERAND;
+    }
+    return tl == lop && tr == rop ? lop : -1;
+}
+
+// Every function record agrees with itself on being an operator, and a name
+// of a function or an operator holding one holds what its class says.
+bool fnrecords_sound() {
+    for (W* p = heapstart; *p; p += pwords(p)) {
+        if (*p > 0) continue;
+        if (pkind(p) == PK_FUNCTION && operatorrecord(p) < 0) return false;
+        if (pkind(p) != PK_SYMBOL || pwords(p) <= POOLNODEWORDS) continue;
+        W v = p[SYM_VALUE];
+        uint32_t cls = symclass(p);
+        if ((cls == NC_FN || cls == NC_OP) && isref(v) && pkind(P(v)) == PK_FUNCTION &&
+            operatorrecord(P(v)) != (cls == NC_OP))
+            return false;
+    }
+    return true;
+}
+
 // What the record checks let through but the running code cannot take: a
+// function record that is an operator in one place and not in another, a
 // namespace reference to what is no namespace, stray nodes of the shared
 // constants, a small-integer cache whose items are not the integers it gives
 // out, ⎕TRAP values that assigning ⎕TRAP or a :Trap could not have left, and
 // diagnostic records that the error handler could not have filled.
 bool heapsound() {
-    if (!intcache_sound() || !trap_loadsound() || !dmx_loadsound()) return false;
+    if (!intcache_sound() || !trap_loadsound() || !dmx_loadsound() || !fnrecords_sound()) return false;
     for (W* p = heapstart; *p; p += pwords(p))
         if (*p < 0 && pkind(p) == PK_FRAME && ptag(p) == TAG_NSREF && isref(p[3]) &&
             (pkind(P(p[3])) != PK_FRAME || ptag(P(p[3])) != TAG_NAMESPACE))
