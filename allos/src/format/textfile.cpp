@@ -903,20 +903,22 @@ UW textwritetie(NativeTie* t, W* content, int32_t enc, int32_t le) {
     return writeheld(&h, t->name, t, content, enc, le, nullptr);
 }
 
-W* textvector(const uint32_t* s, UW n) {
+template <typename S>
+W* textvector(const S* s, UW n) {
     if (!n) return P(si_ref(rootarea[RW_EMPTYSTR]));
-    uint32_t all = 0;
-    for (UW i = 0; i < n; i++) all |= s[i];
+    S all = 0;
+    if (sizeof(S) > 1)
+        for (UW i = 0; i < n; i++) all |= s[i];
     uint32_t t = all < 256 ? ET_WCHAR8 : all < 65536 ? ET_WCHAR16 : ET_WCHAR32;
     W* v = getarray(t, 1, n);
-    void* d = pdata(v);
-    for (UW i = 0; i < n; i++) {
-        if (t == ET_WCHAR8) static_cast<uint8_t*>(d)[i] = uint8_t(s[i]);
-        else if (t == ET_WCHAR16) static_cast<uint16_t*>(d)[i] = uint16_t(s[i]);
-        else static_cast<uint32_t*>(d)[i] = s[i];
-    }
+    if (t == ET_WCHAR8) std::copy_n(s, n, static_cast<uint8_t*>(pdata(v)));
+    else if (t == ET_WCHAR16) std::copy_n(s, n, static_cast<uint16_t*>(pdata(v)));
+    else std::copy_n(s, n, static_cast<uint32_t*>(pdata(v)));
     return v;
 }
+template W* textvector(const uint8_t*, UW);
+template W* textvector(const uint16_t*, UW);
+template W* textvector(const uint32_t*, UW);
 
 void textfile_init() {
     static const HandlerRow rows[] = {
