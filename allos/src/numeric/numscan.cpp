@@ -21,6 +21,39 @@ const CharList cmpxlist = {2, scancmpx};
 
 inline bool isdigit32(char32_t c) { return c >= U'0' && c <= U'9'; }
 
+// A number's digits gathered as an integer and a power of ten, so that one
+// whose integer fits 53 bits and whose power is at most 22 either way is
+// made by one correctly rounded multiplication or division of exact values,
+// without the library.
+struct Mantissa {
+    uint64_t digits = 0;
+    int ndigits = 0;          // significant digits taken
+    int64_t power = 0;        // of ten, from the point
+    int64_t expo = 0;         // the exponent as written, its sign aside
+    bool expominus = false;
+    bool fits = true;
+    // digit d, and step -1 when it stands after the point
+    void add(unsigned d, int step) {
+        power += step;
+        if (!digits && !d) return;
+        if (++ndigits > 19) fits = false;
+        else digits = digits * 10 + d;
+    }
+    void exponent(unsigned d) {
+        if (expo < 100000) expo = expo * 10 + d;
+    }
+    bool exact(bool minus, double* v) const {
+        static const double tens[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+        int64_t e = power + (expominus ? -expo : expo);
+        if (!fits || digits > (uint64_t(1) << 53) || e < -22 || e > 22) return false;
+        double x = double(digits);
+        x = e < 0 ? x / tens[-e] : x * tens[e];
+        *v = minus ? -x : x;
+        return true;
+    }
+};
+
 // Largest finite float64 of a decimal's sign when the decimal is beyond it.
 double dectodbl(Decimal128 d) {
     _IDEC_flags local = 0;   // this conversion's overflow is not the caller's fault
@@ -28,6 +61,14 @@ double dectodbl(Decimal128 d) {
     if (r > 1.7976931348623157e308) return 1.7976931348623157e308;
     if (r < -1.7976931348623157e308) return -1.7976931348623157e308;
     return r;
+}
+
+// The number in buf (its point "."), read by the library in the locale's form.
+double libraryfloat(char* buf) {
+    const char lpoint = std::localeconv()->decimal_point[0];
+    for (char* c = buf; lpoint != '.' && *c; c++)
+        if (*c == '.') *c = lpoint;
+    return numtext_float(buf);
 }
 
 template <class C>
@@ -54,7 +95,6 @@ ScannedNumber* scan(ScannedNumber* res, const NumericOptions* o, const C* text, 
     const CharList* expo = o ? o->expo : nullptr;
     const CharList* thousands = o ? o->thousands : nullptr;
     const CharList* cmpx = o ? o->complex : nullptr;
-    const char lpoint = std::localeconv()->decimal_point[0];
     auto at = [text](int64_t j) { return static_cast<char32_t>(text[j]); };
 
     double part[2] = {0, 0};
@@ -65,6 +105,8 @@ ScannedNumber* scan(ScannedNumber* res, const NumericOptions* o, const C* text, 
     for (int k = 0; k < 2; ++k) {
         int64_t b = 0;
         bool digits = false;
+        // the digits as an integer times a power of ten while they fit
+        Mantissa mant;
         if (i < len && inchars(minus, at(i))) {
             buf[b++] = '-';
             ++i;
@@ -73,15 +115,17 @@ ScannedNumber* scan(ScannedNumber* res, const NumericOptions* o, const C* text, 
             const char32_t c = at(i);
             if (isdigit32(c)) {
                 buf[b++] = static_cast<char>(c);
+                mant.add(unsigned(c - U'0'), 0);
                 digits = true;
             } else if (!inchars(thousands, c)) {
                 break;
             }
         }
         if (i < len && inchars(point, at(i))) {
-            buf[b++] = lpoint;
+            buf[b++] = '.';
             for (++i; i < len && isdigit32(at(i)); ++i) {
                 buf[b++] = static_cast<char>(at(i));
+                mant.add(unsigned(at(i) - U'0'), -1);
                 digits = true;
             }
         }
@@ -93,6 +137,7 @@ ScannedNumber* scan(ScannedNumber* res, const NumericOptions* o, const C* text, 
                 buf[b++] = '-';
                 i += 2;
                 expotaken = true;
+                mant.expominus = true;
             } else if (isdigit32(at(i + 1))) {
                 buf[b++] = 'E';
                 ++i;
@@ -100,6 +145,7 @@ ScannedNumber* scan(ScannedNumber* res, const NumericOptions* o, const C* text, 
             }
             for (; expotaken && i < len && isdigit32(at(i)); ++i) {
                 buf[b++] = static_cast<char>(at(i));
+                mant.exponent(unsigned(at(i) - U'0'));
                 expodigits = true;
             }
         }
@@ -114,7 +160,7 @@ ScannedNumber* scan(ScannedNumber* res, const NumericOptions* o, const C* text, 
         }
         buf[b] = 0;
         if (repr == FR_BINARY) {
-            part[k] = numtext_float(buf);
+            if (!mant.exact(buf[0] == '-', &part[k])) part[k] = libraryfloat(buf);
         } else if (repr == FR_DECIMAL) {
             numtext_decimal(&dpart[k], buf);
         }
