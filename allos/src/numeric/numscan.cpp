@@ -2,7 +2,6 @@
 #include "numeric/numscan.h"
 
 #include <cerrno>
-#include <clocale>
 #include <cstdlib>
 
 #include "memory/pocket.h"
@@ -21,39 +20,6 @@ const CharList cmpxlist = {2, scancmpx};
 
 inline bool isdigit32(char32_t c) { return c >= U'0' && c <= U'9'; }
 
-// A number's digits gathered as an integer and a power of ten, so that one
-// whose integer fits 53 bits and whose power is at most 22 either way is
-// made by one correctly rounded multiplication or division of exact values,
-// without the library.
-struct Mantissa {
-    uint64_t digits = 0;
-    int ndigits = 0;          // significant digits taken
-    int64_t power = 0;        // of ten, from the point
-    int64_t expo = 0;         // the exponent as written, its sign aside
-    bool expominus = false;
-    bool fits = true;
-    // digit d, and step -1 when it stands after the point
-    void add(unsigned d, int step) {
-        power += step;
-        if (!digits && !d) return;
-        if (++ndigits > 19) fits = false;
-        else digits = digits * 10 + d;
-    }
-    void exponent(unsigned d) {
-        if (expo < 100000) expo = expo * 10 + d;
-    }
-    bool exact(bool minus, double* v) const {
-        static const double tens[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-        int64_t e = power + (expominus ? -expo : expo);
-        if (!fits || digits > (uint64_t(1) << 53) || e < -22 || e > 22) return false;
-        double x = double(digits);
-        x = e < 0 ? x / tens[-e] : x * tens[e];
-        *v = minus ? -x : x;
-        return true;
-    }
-};
-
 // Largest finite float64 of a decimal's sign when the decimal is beyond it.
 double dectodbl(Decimal128 d) {
     _IDEC_flags local = 0;   // this conversion's overflow is not the caller's fault
@@ -65,9 +31,7 @@ double dectodbl(Decimal128 d) {
 
 // The number in buf (its point "."), read by the library in the locale's form.
 double libraryfloat(char* buf) {
-    const char lpoint = std::localeconv()->decimal_point[0];
-    for (char* c = buf; lpoint != '.' && *c; c++)
-        if (*c == '.') *c = lpoint;
+    numtext_localepoint(buf);
     return numtext_float(buf);
 }
 
@@ -106,7 +70,7 @@ ScannedNumber* scan(ScannedNumber* res, const NumericOptions* o, const C* text, 
         int64_t b = 0;
         bool digits = false;
         // the digits as an integer times a power of ten while they fit
-        Mantissa mant;
+        DecimalParts mant;
         if (i < len && inchars(minus, at(i))) {
             buf[b++] = '-';
             ++i;
@@ -231,6 +195,37 @@ ScannedNumber* cmpx_from_dec(ScannedNumber* r, const ScannedNumber* n) {
 ScannedNumber* narrowing(ScannedNumber*, const ScannedNumber*) { APLERR(ERR_NONCE); }
 
 }  // namespace
+
+bool DecimalParts::exact(bool minus, double* v) const {
+    static const double tens[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    int64_t e = power + (expominus ? -expo : expo);
+    if (!fits || digits > (uint64_t(1) << 53) || e < -22 || e > 22) return false;
+    double x = double(digits);
+    x = e < 0 ? x / tens[-e] : x * tens[e];
+    *v = minus ? -x : x;
+    return true;
+}
+
+bool plainnumber(const char* s, double* v) {
+    auto digit = [&s]() { return *s >= '0' && *s <= '9'; };
+    DecimalParts m;
+    while (*s == ' ') s++;
+    bool minus = *s == '-', any = false;
+    if (*s == '-' || *s == '+') s++;
+    for (; digit(); s++) m.add(unsigned(*s - '0'), 0), any = true;
+    if (*s == '.')
+        for (s++; digit(); s++) m.add(unsigned(*s - '0'), -1), any = true;
+    if (!any) return false;
+    if (*s == 'E' || *s == 'e') {
+        s++;
+        if (*s == '-' || *s == '+') m.expominus = *s++ == '-';
+        if (!digit()) return false;
+        for (; digit(); s++) m.exponent(unsigned(*s - '0'));
+    }
+    while (*s == ' ') s++;
+    return !*s && m.exact(minus, v);
+}
 
 const NumericOptions numopts_scan = {&minuslist, &pointlist, &expolist, nullptr, &cmpxlist};
 const NumericOptions numopts_real = {&minuslist, &pointlist, &expolist, nullptr, nullptr};
