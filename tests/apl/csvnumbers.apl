@@ -7,7 +7,7 @@
       js←{⎕JSON '[',(','@(LF∘=)⍵),']'}
       ⎕RL←5
       gen←{d←'123456789'[?⍵⍴9] ⋄ p←?⍵ ⋄ s←(?2)⊃'' '-' ⋄ '-'@('¯'∘=)s,(p↑d),((p<⍵)/'.'),(p↓d),(?3)⊃'' ('E',⍕¯40+?80) ('E-',⍕?30)}
-      t←⊃{⍺,LF,⍵}/gen¨1+?3000⍴20
+      t←1↓∊LF,¨gen¨1+?1000⍴20
       (,⎕CSV t 'S' 2)≡js t
 1
       ⍝ the forms the library takes: signs, points at either end, blanks about

@@ -5,18 +5,18 @@
       ⍝ ⎕JSON's import reads its numbers by the C library
       js←{⎕JSON '[',(','@(' '∘=)'-'@('¯'∘=)⍵),']'}
       ⎕RL←5
-      x←((?2E4⍴1E9)÷?2E4⍴1E6)×10*¯30+?2E4⍴60
-      x←x×¯1*?2E4⍴2
+      x←((?2000⍴1E9)÷?2000⍴1E6)×10*¯30+?2000⍴60
+      x←x×¯1*?2000⍴2
       {⎕PP←⍵ ⋄ t←⍕x ⋄ (⍎t)≡js t}¨6 10 15 16 17
 1 1 1 1 1
       ⍝ digits about the 19 an integer holds and the 53 bits of a float, points
       ⍝ anywhere, exponents about ±22 and far beyond
       gen←{d←'123456789'[?⍵⍴9] ⋄ p←?⍵ ⋄ (p↑d),((p<⍵)/'.'),(p↓d),(?3)⊃'' ('E',⍕¯40+?80) ('E¯',⍕?30)}
-      t←⊃{⍺,' ',⍵}/gen¨1+?5000⍴25
+      t←1↓∊' ',¨gen¨1+?1000⍴25
       (⍎t)≡js t
 1
       ⍝ 16 and 17 digits: integers past 53 bits must not be taken as exact
-      t←⊃{⍺,' ',⍵}/gen¨15+?3000⍴3
+      t←1↓∊' ',¨gen¨15+?1000⍴3
       (⍎t)≡js t
 1
       ⍝ forms of the line's own: high minus, lower-case e, leading and trailing

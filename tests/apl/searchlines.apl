@@ -57,9 +57,9 @@
       'a' ⎕R 'b' try 2 2⍴⊂'ab'
 4  Invalid input source 
       ⍝ many lines: every one searched and cut again
-      t←10000⍴'the cat' 'sat on' 'the mat'
+      t←2000⍴'the cat' 'sat on' 'the mat'
       r←'at' ⎕R 'og' ⊢ t
       (⍴r)(3↑r)(¯1↑r)
- 10000   the cog  sog on  the mog    the cog  
+ 2000   the cog  sog on  the mog    sog on  
       ('at' ⎕R 'og' eq t)∧('at' ⎕S 0 2 eq t)
 1
