@@ -77,6 +77,20 @@ inline W argref(const ProtectedLocal* rec) {
     return rec->pocket;
 }
 
+// fn on the kept left and right arguments in their registers, once an
+// iteration, the result released after each call.
+template <class State>
+void callkept(State& state, void (*fn)(), const ProtectedLocal* left, const ProtectedLocal* right) {
+    for (auto _ : state) {
+        reg(REG_LEFT).pocket = argref(left);
+        reg(REG_RIGHT).pocket = argref(right);
+        fn();
+        slotrelease(&reg(REG_LEFT).pocket);
+        slotrelease(&reg(REG_RIGHT).pocket);
+        slotrelease(&reg(REG_RESULT).pocket);
+    }
+}
+
 // A variable of that name holding v (its reference moves in); its node is
 // held in rec, which the collector relocates when the heap compacts.
 inline void variable(ProtectedLocal* rec, const char16_t* name, W* v) {

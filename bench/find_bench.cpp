@@ -45,15 +45,7 @@ void BM_Find5Letters(benchmark::State& state) {
     benchworkspace(uint64_t(512) << 20);
     static ProtectedLocal* t = keepvector(ET_WCHAR8, text());
     static ProtectedLocal* p = keepvector(ET_WCHAR8, std::vector<uint8_t>(PATTERN, PATTERN + 5));
-    for (auto _ : state) {
-        reg(REG_LEFT).pocket = argref(p);
-        reg(REG_RIGHT).pocket = argref(t);
-        find();
-        benchmark::DoNotOptimize(reg(REG_RESULT).pocket);
-        slotrelease(&reg(REG_LEFT).pocket);
-        slotrelease(&reg(REG_RIGHT).pocket);
-        slotrelease(&reg(REG_RESULT).pocket);
-    }
+    callkept(state, find, p, t);
 }
 BENCHMARK(BM_Find5Letters)->Unit(benchmark::kMillisecond);
 

@@ -122,6 +122,21 @@ const Guess guesses[] = {
     {"utf32le with space", {0x41, 0, 0, 0, 0x20, 0, 0, 0, 0, 0x01, 0, 0}, TE_UTF32LE},
     {"odd length is no utf16", {0x41, 0, 0x0A, 0, 0}, TE_UTF8},
     {"no candidate passes", {0x81, 0x00, 0x0A, 0x00}, TE_UTF8},
+    // letters are taken sixteen at a time: what stands among and after them
+    {"utf16le whose bytes after the first sixteen are letters",
+     {0x0A, 0, 'a', 'N', 'a', 'N', 'a', 'N', 'a', 'N', 'a', 'N', 'a', 'N', 'a', 'N', 'a', 'N', 'a', 'N', 'a', 'N', 'a',
+      'N', 'a', 'N'},
+     TE_UTF16LE},
+    {"utf8 across the sixteenth byte", {'a', 'a', 'a', 'a', 'a', 'a', 'a', 'a', 'a', 'a', 'a', 'a', 'a', 'a', 'a', 0xC3,
+                                        0xA9, 'a', 'a', 'a', 'a', 'a', 'a', 'a', 'a', 'a', 'a', 'a', 'a', 'a', 'a', 'a'},
+     TE_UTF8},
+    {"latin1 byte after sixteen letters", {'a', 'a', 'a', 'a', 'a', 'a', 'a', 'a', 'a', 'a', 'a', 'a', 'a', 'a', 'a',
+                                           'a', 'a', 0xE9, 'a', 'a', 'a', 'a', 'a', 'a', 'a', 'a', 'a', 'a', 'a', 'a'},
+     TE_WIN1252},
+    {"utf8 control character after sixteen letters", {'a', 'a', 'a', 'a', 'a', 'a', 'a', 'a', 'a', 'a', 'a', 'a', 'a',
+                                                      'a', 'a', 'a', 'a', 0xC2, 0x80, 'a', 'a', 'a', 'a', 'a', 'a', 'a',
+                                                      'a', 'a', 'a', 'a', 'a', 'a', 'a'},
+     TE_WIN1252},
 };
 
 class Guessing : public testing::TestWithParam<Guess> {};

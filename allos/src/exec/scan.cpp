@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 #include "exec/idioms.h"
@@ -19,6 +20,7 @@
 #include "memory/acc.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
+#include "memory/nativebuf.h"
 #include "memory/pool.h"
 #include "numeric/numscan.h"
 #include "state/aplerror.h"
@@ -731,6 +733,11 @@ static int parsenum(ScannedNumber* r, UW i, int32_t mode, int64_t* used) {
     return errno;
 }
 
+// The float64 values of a constant, read by the first pass of numbers.
+static double* floats;
+static UW floatcap;
+constexpr UW FLOATSKEPT = UW(1) << 16;
+
 static int numbers() {
     UW p0 = sc.pos, end = p0;
     // Under decimal arithmetic both passes read decimals, so that a constant
@@ -761,6 +768,8 @@ static int numbers() {
             overflow = true;
         }
         if (r.type == ET_CMPX) type = ET_CMPX;
+        // float64 values are kept for the second pass
+        if (type == ET_FLOAT) growbuffer(floats, floatcap, count + 1, count)[count] = r.f;
         count++;
         p += UW(used);
         end = p;
@@ -781,11 +790,15 @@ static int numbers() {
     char16_t key = 0;
     UW p = p0;
     for (UW k = 0; k < count; k++) {
-        while (isblankc(ch(p))) p++;
         ScannedNumber r, v;
-        int64_t used;
-        parsenum(&r, p, mode, &used);
-        p += UW(used);
+        if (type == ET_FLOAT) {
+            r.type = ET_FLOAT, r.f = floats[k];
+        } else {
+            while (isblankc(ch(p))) p++;
+            int64_t used;
+            parsenum(&r, p, mode, &used);
+            p += UW(used);
+        }
         numconvert[4 * numkind[type] + numkind[r.type]](&v, &r);
         if (!isfinite_num(v)) {
             protdrop(&keep);
@@ -799,6 +812,8 @@ static int numbers() {
         }
         if (count == 1) key = numkey(v);
     }
+    // a large buffer is not kept for the next constant
+    if (floatcap > FLOATSKEPT) std::free(floats), floats = nullptr, floatcap = 0;
     int k = poolconst(&keep);
     protdrop(&keep);
     if (k < 0) return SCAN_TOOMANY;

@@ -99,9 +99,7 @@ bool decisint32(Decimal128 v, int32_t* out) {
 
 // ---- exponential decision ------------------------------------------------------------------------
 
-// A float column turns exponential for magnitudes below 1e-6 or from the
-// first value that would round to more integer digits than ⎕PP.
-static bool expfloat(double x) {
+bool expfloat(double x) {
     static const double threshold[18] = {1,           9.5,          99.5,          999.5,          9999.5,
                                          99999.5,     999999.5,     9999999.5,     99999999.5,     999999999.5,
                                          9999999999.5, 99999999999.5, 999999999999.5, 9999999999999.5,

@@ -114,6 +114,9 @@ int dispframehead();
 // Number text as both passes make it: at most ⎕PP significant digits (34 for
 // decimals), laid out by fmtdigits; a negative zero has no minus.
 char16_t* dbltext(double x, int32_t sci, int32_t mindec, char16_t point, char16_t minus, NumberLayout* l);
+// A float column turns exponential for magnitudes below 1e-6 or from the
+// first value that would round to more integer digits than ⎕PP.
+bool expfloat(double x);
 char16_t* dectext(Decimal128 v, int32_t sci, int32_t mindec, char16_t point, char16_t minus, NumberLayout* l);
 // v converts exactly to an int32, left in *out.
 bool decisint32(Decimal128 v, int32_t* out);

@@ -7,11 +7,15 @@
 // element is measured.
 #include "format/fmtfast.h"
 
+#include <cstdlib>
 #include <cstring>
 
 #include "exec/deferred.h"
 #include "format/display.h"
+#include "format/textfile.h"
+#include "memory/acc.h"
 #include "memory/memory.h"
+#include "memory/nativebuf.h"
 #include "memory/pockutil.h"
 #include "state/aplerror.h"
 #include "state/stack.h"
@@ -111,6 +115,49 @@ void dispsmallint(UW count) {
          "{(2⍲/1,∧⌿,[⍳¯1+⍴⍴t]' '=t)/t←,⍤2⊢(⍺↓25600⌶1)[    ⍵;]⊣⎕io←0}"},
     };
     run_apldefn(0, defs[rank == 1 ? 0 : rank == 2 ? 1 : 2][variant]);
+}
+
+// Each number of a vector is a column of its own, one blank after another:
+// its text as the display makes it, written straight into a buffer kept for
+// the next call, then one character vector.
+void dispfloats() {
+    static char16_t* buf = nullptr;
+    static UW cap = 0;
+    constexpr UW KEPT = UW(1) << 20;
+    UW n = pocketcount(P(right())), at = 0;
+    DispParams saved = dispparams;
+    ErrorCleanup ec;
+    errclean_push(&ec, [](void* d) { dispparams = *static_cast<DispParams*>(d); }, &saved);
+    dispparams.pp = dispsettings.pp;
+    char16_t point = char16_t(dispparams.point), minus = char16_t(dispparams.minus), fill = char16_t(dispparams.fill);
+    for (UW i = 0; i < n; i++) {
+        double x = static_cast<const double*>(pdata(P(right())))[i];
+        // the longest text: ⎕PP digits, sign, point, leading zeros and exponent
+        growbuffer(buf, cap, at + 64, at + 64);
+        bool sci = expfloat(x);
+        int32_t k;
+        if (!sci && dblint32(x, &k)) {
+            char16_t d[12];
+            int m = 0;
+            uint32_t u = k < 0 ? 0u - uint32_t(k) : uint32_t(k);
+            do d[m++] = char16_t(u'0' + u % 10);
+            while (u /= 10);
+            if (k < 0) buf[at++] = minus;
+            while (m) buf[at++] = d[--m];
+        } else {
+            NumberLayout l;
+            const char16_t* t = dbltext(x, sci, 0, point, minus, &l);
+            std::memcpy(buf + at, t, size_t(l.length) * sizeof *t);
+            at += UW(l.length);
+        }
+        buf[at++] = fill;
+    }
+    errclean_pop(&ec);
+    dispparams = saved;
+    W* z = textvector(reinterpret_cast<const uint16_t*>(buf), at - 1);
+    if (cap > KEPT) std::free(buf), buf = nullptr, cap = 0;
+    slotrelease(&reg(REG_RESULT).pocket);
+    reg(REG_RESULT).pocket = A(z);
 }
 
 UW fmteachchunk(uint32_t t) {

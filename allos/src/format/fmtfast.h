@@ -11,6 +11,8 @@ void dispbool();
 // ⍕ of the simple 1-byte-integer array of rank 1 or more and count elements
 // in the right-argument register.
 void dispsmallint(UW count);
+// ⍕ of the non-empty simple float64 vector in the right-argument register.
+void dispfloats();
 // Elements per chunk of format-each for element type t (0: no fast path).
 UW fmteachchunk(uint32_t t);
 // ⍕¨ of the non-empty simple numeric vector in the right-argument register:

@@ -9,6 +9,12 @@
 
 #include "numeric/fpround.h"
 
+void numtext_localepoint(char* text) {
+    const char point = std::localeconv()->decimal_point[0];
+    for (char* c = text; point != '.' && *c; c++)
+        if (*c == '.') *c = point;
+}
+
 double numtext_float(const char* text) {
     const double r = std::strtod(text, nullptr);
     if (!std::isfinite(r)) {

@@ -33,6 +33,10 @@ inline int32_t inchars(const CharList* list, char32_t c) {
 inline int32_t numopt_isminus(const NumericOptions* opts, char32_t c) { return opts ? inchars(opts->minus, c) : 0; }
 inline int32_t numopt_isdecimal(const NumericOptions* opts, char32_t c) { return opts ? inchars(opts->point, c) : 0; }
 
+// Every "." of the 0-ended text made the locale's decimal point, which the C
+// library's conversions read.
+void numtext_localepoint(char* text);
+
 // A float64 from the text.  Too large: the largest finite float of its sign,
 // errno ERANGE (the processor's fault flags cleared).  A result between -1 and
 // 1 clears errno: underflow is not reported.

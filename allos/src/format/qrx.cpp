@@ -21,6 +21,7 @@
 #include "format/utf.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
+#include "memory/nativebuf.h"
 #include "memory/movs.h"
 #include "memory/pockutil.h"
 #include "memory/squeeze.h"
@@ -644,6 +645,11 @@ const uint32_t* ending(int32_t k) {
     static const uint32_t ends[10][3] = {{0}, {0}, {13}, {10}, {13, 10}, {133}, {12}, {8232}, {8233}, {11}};
     return ends[k >= 0 && k <= 9 ? k : 0];
 }
+// Whether c may begin a line ending (most characters cannot).
+template <typename T>
+bool mayend(T c) {
+    return (c <= 13 && c >= 10) || c == 133 || (sizeof(T) > 1 && (c == 8232 || c == 8233));
+}
 // The ending at in[i], its kind and length (0 when none).
 template <typename T>
 int endingat(const T* s, size_t n, size_t i, int32_t* kind) {
@@ -660,16 +666,38 @@ int endingat(const T* s, size_t n, size_t i, int32_t* kind) {
     default: return 0;
     }
 }
+// The next line ending of the n characters s at or after i: its place, its
+// length into *endlen (n and 0 when none).
+template <typename T>
+size_t lineend(const T* s, size_t n, size_t i, size_t* endlen) {
+    int32_t kind;
+    *endlen = 0;
+    // bytes sixteen at a time while none is 10-13 or 133
+    if constexpr (sizeof(T) == 1) {
+        const __m128i ten = _mm_set1_epi8(10), three = _mm_set1_epi8(3), nel = _mm_set1_epi8(char(133));
+        for (; i + 16 <= n; i += 16) {
+            __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i)), t = _mm_sub_epi8(v, ten);
+            __m128i hit = _mm_or_si128(_mm_cmpeq_epi8(_mm_min_epu8(t, three), t), _mm_cmpeq_epi8(v, nel));
+            if (int m = _mm_movemask_epi8(hit)) {
+                i += size_t(__builtin_ctz(unsigned(m)));
+                break;
+            }
+        }
+    }
+    while (i < n && !(mayend(s[i]) && (*endlen = size_t(endingat(s, n, i, &kind))))) i++;
+    return i;
+}
 
-// The characters of a into d: their number.
-UW copychars(uint32_t* d, W* a) {
+// The characters of a into d, as wide as the widest of them: their number.
+template <typename T>
+UW copychars(T* d, W* a) {
     UW n = pocketcount(a);
     switch (ptype(a)) {
     case ET_WCHAR8: movs::widenrun(static_cast<const uint8_t*>(pdata(a)), d, n); break;
     case ET_WCHAR16: movs::widenrun(static_cast<const uint16_t*>(pdata(a)), d, n); break;
-    case ET_WCHAR32: std::copy_n(static_cast<const uint32_t*>(pdata(a)), n, d); break;
+    case ET_WCHAR32: movs::widenrun(static_cast<const uint32_t*>(pdata(a)), d, n); break;
     default:
-        for (UW i = 0; i < n; i++) d[i] = charat(a, i);
+        for (UW i = 0; i < n; i++) d[i] = T(charat(a, i));
     }
     return n;
 }
@@ -698,6 +726,18 @@ void readtie(Qrx* q, NativeTie* t) {
     if (bad >= 0) fail(ERR_TRANSLATION, MSG_INXLATE, __LINE__);
 }
 
+// The characters of the lines of vector a with room for their endings.
+UW linestotal(W* a) {
+    UW total = 0;
+    for (UW k = 0, n = pocketcount(a); k < n; k++) {
+        W* item = P(static_cast<W*>(pdata(a))[k]);
+        if (!isarray(item) || !simplechar(item)) fail(ERR_DOMAIN, MSG_INSOURCE, __LINE__);
+        if (prank(item) > 1) fail(ERR_RANK, MSG_INSOURCE, __LINE__);
+        total += pocketcount(item) + 2;
+    }
+    return total;
+}
+
 // The right argument as one stream of characters; true when it was a vector
 // of lines or a file.
 bool readinput(Qrx* q) {
@@ -712,13 +752,7 @@ bool readinput(Qrx* q) {
     if (!a || (pkind(a) != PK_NESTED && !simplechar(a))) fail(ERR_DOMAIN, MSG_INSOURCE, __LINE__);
     if (prank(a) > 1) fail(pkind(a) == PK_NESTED ? ERR_RANK : ERR_DOMAIN, MSG_INSOURCE, __LINE__);
     bool lines = pkind(a) == PK_NESTED;
-    UW n = pocketcount(a), total = lines ? 0 : n;
-    for (UW k = 0; lines && k < n; k++) {
-        W* item = P(static_cast<W*>(pdata(a))[k]);
-        if (!isarray(item) || !simplechar(item)) fail(ERR_DOMAIN, MSG_INSOURCE, __LINE__);
-        if (prank(item) > 1) fail(ERR_RANK, MSG_INSOURCE, __LINE__);
-        total += pocketcount(item) + 2;
-    }
+    UW n = pocketcount(a), total = lines ? linestotal(a) : n;
     if (!lines) {
         // a search whose function takes no text from the stream reads 1-byte
         // ASCII text in place
@@ -1186,11 +1220,8 @@ void runblock(Qrx* q, W* items, Call* c, bool resumed) {
 // in line mode (its length into *endlen), else the end of the text.
 template <typename T>
 size_t blockend(const Qrx* q, const T* s, size_t n, size_t i, size_t* endlen) {
-    int32_t kind = 0;
     *endlen = 0;
-    if (q->mode != 'L') return n;
-    while (i < n && !(*endlen = size_t(endingat(s, n, i, &kind)))) i++;
-    return i;
+    return q->mode == 'L' ? lineend(s, n, i, endlen) : n;
 }
 void nextblock(Qrx* q) {
     if (++q->blockno > 0x7FFFFFFE) fail(ERR_LIMIT, 342, __LINE__);
@@ -1256,11 +1287,8 @@ bool holds(W* a, const char* set) {
     return false;
 }
 
-// Why the call cannot take the literal path, or null when it can.
-const char16_t* notliteral(const Qrx* q, W* rec, UW np) {
-    W r = reg(REG_RIGHT).pocket;
-    W* in = isref(r) && isarray(P(r)) ? P(r) : nullptr;
-    if (!in || !simplechar(in) || prank(in) > 1) return u"single character array input required";
+// Why the call cannot take the literal path (the input aside), or null when it can.
+const char16_t* literalrest(const Qrx* q, W* rec, UW np) {
     W x = rec[DR_RIGHT];
     if (objclass(x, 0) == 3) return u"transformation is a function";
     if (q->ic) return u"IC option is set";
@@ -1289,6 +1317,21 @@ const char16_t* notliteral(const Qrx* q, W* rec, UW np) {
     }
     if (q->replace && q->resulttext == 1) return u"Option ResultText is set";
     return nullptr;
+}
+
+// Why the call cannot take the literal path, or null when it can.  A vector
+// of lines does not qualify, but under Optimise 1 a call that would qualify
+// with one text is run on the literal path all the same (*lines true), on
+// the lines joined as the general path joins them.
+const char16_t* notliteral(const Qrx* q, W* rec, UW np, bool* lines) {
+    static const char16_t* const input = u"single character array input required";
+    W r = reg(REG_RIGHT).pocket;
+    W* in = isref(r) && isarray(P(r)) ? P(r) : nullptr;
+    *lines = false;
+    if (in && simplechar(in) && prank(in) <= 1) return literalrest(q, rec, np);
+    if (!in || pkind(in) != PK_NESTED || prank(in) != 1 || q->optimise != 1 || literalrest(q, rec, np)) return input;
+    *lines = true;
+    return input;
 }
 
 // The characters of the patterns, then of the transformation strings, into lits.
@@ -1454,6 +1497,36 @@ void runliteral(Qrx* q, W* src, W* items) {
     if (q->replace) addout(q, input() + copied, n - copied);
 }
 
+// The lines of vector a joined into d as readinput joins them: the count.
+template <typename T>
+UW jointo(const Qrx* q, W* a, T* d) {
+    T* d0 = d;
+    for (UW k = 0, n = pocketcount(a); k < n; k++) {
+        d += copychars(d, P(static_cast<W*>(pdata(a))[k]));
+        if (k + 1 < n || q->mode == 'L')
+            for (const uint32_t* e = ending(q->eol); *e; e++) *d++ = T(*e);
+    }
+    return UW(d - d0);
+}
+// The lines of the right argument joined, as a character vector as wide as
+// the widest line's type and the ending.
+W* joinlines(const Qrx* q) {
+    UW total = linestotal(P(reg(REG_RIGHT).pocket));
+    uint32_t width = *ending(q->eol) > 255 ? 2 : 1;
+    W* a = P(reg(REG_RIGHT).pocket);
+    for (UW k = 0, n = pocketcount(a); k < n; k++) {
+        uint32_t t = ptype(P(static_cast<W*>(pdata(a))[k]));
+        width = std::max(width, t == ET_WCHAR8 ? 1u : t == ET_WCHAR16 ? 2u : 4u);
+    }
+    W* v = getarray(width == 1 ? ET_WCHAR8 : width == 2 ? ET_WCHAR16 : ET_WCHAR32, 1, total);
+    a = P(reg(REG_RIGHT).pocket);   // the allocation may have moved it
+    UW k = width == 1   ? jointo(q, a, static_cast<uint8_t*>(pdata(v)))
+           : width == 2 ? jointo(q, a, static_cast<uint16_t*>(pdata(v)))
+                        : jointo(q, a, static_cast<uint32_t*>(pdata(v)));
+    truncarray(v, k);
+    return v;
+}
+
 void runliteral(Qrx* q, W* items) {
     W* src = &reg(REG_RIGHT).pocket;
     switch (ptype(P(*src))) {
@@ -1461,10 +1534,15 @@ void runliteral(Qrx* q, W* items) {
     case ET_WCHAR16: return runliteral<uint16_t>(q, src, items);
     case ET_WCHAR32: return runliteral<uint32_t>(q, src, items);
     }
-    // characters of another kind are read as code points once
-    readinput(q);
     ProtectedLocal wide;
-    protpush(&wide, A(textvector(q->in, q->nin)));
+    if (pkind(P(*src)) == PK_NESTED) {
+        q->lines = true;
+        protpush(&wide, A(joinlines(q)));
+    } else {
+        // characters of another kind are read as code points once
+        readinput(q);
+        protpush(&wide, A(textvector(q->in, q->nin)));
+    }
     switch (ptype(P(wide.pocket))) {
     case ET_WCHAR8: runliteral<uint8_t>(q, &wide.pocket, items); break;
     case ET_WCHAR16: runliteral<uint16_t>(q, &wide.pocket, items); break;
@@ -1473,36 +1551,54 @@ void runliteral(Qrx* q, W* items) {
     protdrop(&wide);
 }
 
-// The output of ⎕R as lines: cut at every line ending.
+// The k characters d cut into lines at every line ending: the lines found
+// first, so that the result is made once.
+template <typename T>
+W* cutlines(const T* d, size_t k) {
+    // where each line starts and ends, in a buffer kept for the next cut
+    static UW* at = nullptr;
+    static UW cap = 0;
+    UW lines = 0;
+    for (size_t i = 0, e; i < k; i += e) {
+        growbuffer(at, cap, 2 * lines + 2, cap);
+        at[2 * lines] = i;
+        i = lineend(d, k, i, &e);
+        at[2 * lines++ + 1] = i;
+    }
+    if (!lines) {
+        W* z = getarray(ET_NESTED, 1, 0);
+        static_cast<W*>(pdata(z))[0] = si_ref(rootarea[RW_EMPTYSTR]);
+        return z;
+    }
+    ProtectedLocal z;
+    protpush(&z, A(getarray(ET_NESTED, 1, lines)));
+    std::memset(pdata(P(z.pocket)), 0, lines * sizeof(W));
+    for (UW l = 0; l < lines; l++) {
+        W v = A(textvector(d + at[2 * l], at[2 * l + 1] - at[2 * l]));
+        static_cast<W*>(pdata(P(z.pocket)))[l] = v;
+    }
+    W* v = P(z.pocket);
+    z.pocket = 0;
+    protdrop(&z);
+    return v;
+}
+
+// The output of ⎕R as lines.
 W* outlines(Qrx* q) {
     size_t k;
     uint32_t* d = decode(q->out.d ? q->out.d : "", q->out.n, &k);
     ErrorCleanup ec;
     errclean_push(&ec, std::free, d);
-    ProtectedLocal z;
-    protpush(&z, A(getarray(ET_NESTED, 1, 0)));
-    static_cast<W*>(pdata(P(z.pocket)))[0] = si_ref(rootarea[RW_EMPTYSTR]);
-    UW lines = 0;
-    for (size_t i = 0; i < k;) {
-        size_t start = i, endlen = 0;
-        int32_t kind;
-        while (i < k && !(endlen = size_t(endingat(d, k, i, &kind)))) i++;
-        W* line = textvector(d + start, i - start);
-        ProtectedLocal t;
-        protpush(&t, A(line));
-        growvector(&z.pocket, 1);
-        if (!lines) _relpref(&static_cast<W*>(pdata(P(z.pocket)))[0]);
-        static_cast<W*>(pdata(P(z.pocket)))[lines++] = t.pocket;
-        t.pocket = 0;
-        protdrop(&t);
-        i += endlen;
-    }
-    W* v = P(z.pocket);
-    z.pocket = 0;
-    protdrop(&z);
+    W* v = cutlines(d, k);
     errclean_pop(&ec);
     std::free(d);
     return v;
+}
+// The output of the literal path as lines.
+W* litlines(const Qrx* q) {
+    if (q->outwidth == 1) return cutlines(q->lout, q->nlout);
+    if (q->outwidth == 2) return cutlines(reinterpret_cast<const uint16_t*>(q->lout), q->nlout);
+    return cutlines(reinterpret_cast<const uint32_t*>(q->lout), q->nlout);
 }
 
 // ---- the run's frame ------------------------------------------------------------------------------------
@@ -1709,10 +1805,10 @@ void qrxresult(Qrx* q, bool general, ProtectedLocal* items) {
         pocketsimplify(&items->pocket);
         z = items->pocket;
         items->pocket = 0;
+    } else if (q->resulttext == 1 || (q->resulttext == 2 && q->lines)) {
+        z = A(general ? outlines(q) : litlines(q));
     } else if (!general) {
         z = A(outvector(q, q->outwidth == 1 ? ET_WCHAR8 : q->outwidth == 2 ? ET_WCHAR16 : ET_WCHAR32));
-    } else if (q->resulttext == 1 || (q->resulttext == 2 && q->lines)) {
-        z = A(outlines(q));
     } else {
         z = A(textof(q->out.d ? q->out.d : "", q->out.n));
     }
@@ -1752,8 +1848,10 @@ void qrxrun(W code) {
     if (q.mode == 'L' && q.dotall) failtext(ERR_DOMAIN, MSG_LINEMODE, u"DotAll", __LINE__);
     UW np = patterncount(P(c.keep[0].pocket));
     // why the literal path is not taken (Optimise 0 gives no reason)
-    const char16_t* why = q.optimise ? notliteral(&q, P(c.keep[0].pocket), np) : u"";
+    bool lines = false;
+    const char16_t* why = q.optimise ? notliteral(&q, P(c.keep[0].pocket), np, &lines) : u"";
     if (why && q.optimise == 2) failtext(ERR_DOMAIN, MSG_OPTIMISE, why, __LINE__);
+    if (lines) why = nullptr;
     if (why) compilepatterns(&q);
     preparexform(&q, np);
     if (!why) literals(&q, P(c.keep[0].pocket), np);

@@ -3,7 +3,6 @@
 #include "format/quadcsv.h"
 
 #include <algorithm>
-#include <clocale>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -19,6 +18,7 @@
 #include "memory/pockutil.h"
 #include "memory/squeeze.h"
 #include "numeric/digits.h"
+#include "numeric/numscan.h"
 #include "operators/variant.h"
 #include "state/aplerror.h"
 #include "state/stack.h"
@@ -169,6 +169,14 @@ bool isbreak(int32_t c) {
 bool simplechar(W* p) { return pkind(p) == PK_SIMPLE && (typeinfo[ptype(p)].flags & TF_CHAR); }
 bool simplenum(W* p) { return pkind(p) == PK_SIMPLE && (typeinfo[ptype(p)].flags & TF_NUMERIC); }
 W* itemof(W* p, UW i) { return P(static_cast<W*>(pdata(p))[i]); }
+// Character i of the simple character array a, i within it.
+uint32_t charof(W* a, UW i) {
+    switch (ptype(a)) {
+    case ET_WCHAR16: return static_cast<const uint16_t*>(pdata(a))[i];
+    case ET_WCHAR32: return static_cast<const uint32_t*>(pdata(a))[i];
+    default: return static_cast<const uint8_t*>(pdata(a))[i];
+    }
+}
 
 W* charvec(const int32_t* s, UW n) { return textvector(reinterpret_cast<const uint32_t*>(s), n); }
 
@@ -261,7 +269,7 @@ int32_t rawgetc() {
     W* s = P(*c->src);
     if (!c->lines) {
         if (c->badat >= 0 && c->pos == UW(c->badat)) failat(ERR_TRANSLATION, MSG_FIELDVALUE, FIELD, __LINE__);
-        return c->pos < pocketcount(s) ? int32_t(charat(s, c->pos++)) : -1;
+        return c->pos < pocketcount(s) ? int32_t(charof(s, c->pos++)) : -1;
     }
     for (;;) {
         if (c->item >= pocketcount(s)) return -1;
@@ -269,7 +277,7 @@ int32_t rawgetc() {
         if (c->pos == 0 && !(isarray(line) && simplechar(line))) fail(ERR_DOMAIN, MSG_SOURCE, __LINE__);
         if (prank(line) > 1) fail(ERR_RANK, MSG_SOURCE, __LINE__);
         UW n = pocketcount(line);
-        if (c->pos < n) return int32_t(charat(line, c->pos++));
+        if (c->pos < n) return int32_t(charof(line, c->pos++));
         c->item++, c->pos = 0;
         return LF;
     }
@@ -362,6 +370,22 @@ State readdelimited() {
     }
 }
 
+// The field's text s (its point ".") as a number read by the C library, in
+// the locale's form.
+bool librarynumber(char* s, double* out) {
+    numtext_localepoint(s);
+    char* end;
+    errno = 0;
+    *out = std::strtod(s, &end);
+    bool ok = end > s && errno != ERANGE;
+    while (ok && *end == ' ') end++;
+    ok = ok && !*end && end > s;
+    // strtod reads leading blanks itself: a field of blanks is no number
+    bool any = false;
+    for (char* p = s; p < end; p++) any |= *p != ' ';
+    return ok && any;
+}
+
 // The field as a number: thousands separators between groups of three
 // digits of the integer part, the Decimal character as the point.
 bool fieldnumber(const int32_t* s, UW n, double* out) {
@@ -388,7 +412,6 @@ bool fieldnumber(const int32_t* s, UW n, double* out) {
     UW k = n;
     b[k] = 0;
     int digits = 0;
-    char point = std::localeconv()->decimal_point[0];
     for (UW i = n; i-- > 0 && ok;) {
         int32_t ch = s[i];
         if (c->thousands && ch == c->thousands && i < anchor) {
@@ -402,21 +425,10 @@ bool fieldnumber(const int32_t* s, UW n, double* out) {
         else if (ch == '.' && c->decimal != '.') ok = false;
         if (isblank(ch)) ch = ' ';
         if (ch > 255 || (((ch | 32) >= 'a' && (ch | 32) <= 'z') && ch != 'E' && ch != 'e')) ok = false;
-        b[--k] = ch == '.' ? point : char(ch);
+        b[--k] = char(ch);
     }
     char* start = b + k;
-    if (ok) {
-        char* end;
-        errno = 0;
-        *out = std::strtod(start, &end);
-        ok = end > start && errno != ERANGE;
-        while (ok && *end == ' ') end++;
-        ok = ok && !*end && end > start;
-        // strtod reads leading blanks itself: a field of blanks is no number
-        bool any = false;
-        for (char* p = start; p < end; p++) any |= *p != ' ';
-        ok = ok && any;
-    }
+    ok = ok && (plainnumber(start, out) || librarynumber(start, out));
     if (b != stackbuf) std::free(b);
     return ok;
 }

@@ -1,6 +1,8 @@
 // Text files: encodings, line endings, the reader and writer, ⎕NGET, ⎕NPUT.
 #include "format/textfile.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
@@ -13,6 +15,7 @@
 #include "format/utf.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
+#include "memory/movs.h"
 #include "memory/pockutil.h"
 #include "operators/variant.h"
 #include "platform/pfile.h"
@@ -74,8 +77,15 @@ uint32_t be16(const uint8_t* p) { return p[1] | uint32_t(p[0]) << 8; }
 uint32_t le32(const uint8_t* p) { return le16(p) | le16(p + 2) << 16; }
 uint32_t be32(const uint8_t* p) { return be16(p + 2) | be16(p) << 16; }
 
-int dec_utf8(const uint8_t* p, uint32_t* cp) {
+[[gnu::always_inline]] inline int dec_utf8(const uint8_t* p, uint32_t* cp) {
     if (*p < 0x80) return *cp = *p, 1;
+    // two and three bytes in their shortest forms here, the rest as utf8_get reads them
+    auto cont = [p](int i) { return (p[i] & 0xC0) == 0x80; };
+    if (*p >= 0xC2 && *p < 0xE0 && cont(1)) return *cp = uint32_t(*p & 0x1F) << 6 | (p[1] & 0x3F), 2;
+    if ((*p & 0xF0) == 0xE0 && cont(1) && cont(2)) {
+        uint32_t c = uint32_t(*p & 0x0F) << 12 | uint32_t(p[1] & 0x3F) << 6 | (p[2] & 0x3F);
+        if (c >= 0x800) return *cp = c, 3;
+    }
     int32_t v;
     int n = utf8_get(&v, p);
     if (n > 0) *cp = uint32_t(v);
@@ -196,7 +206,7 @@ const char32_t* const marknames[8] = {nullptr, nullptr, nullptr, U"UTF-8-BOM", U
                                       U"UTF-16BE-BOM", U"UTF-32LE-BOM", U"UTF-32BE-BOM"};
 
 // ---- guessing ---------------------------------------------------------------------------------------
-enum : uint8_t { BF_ASCII = 1, BF_W1252 = 2, BF_UTF8 = 4 };
+enum : uint8_t { BF_W1252 = 2, BF_UTF8 = 4 };
 
 constexpr bool control(unsigned b) { return b <= 6 || (b >= 0x0E && b <= 0x1A) || (b >= 0x1C && b <= 0x1F) || b == 0x7F; }
 constexpr bool textchar(uint32_t c) {
@@ -207,16 +217,42 @@ struct ByteFlags {
     constexpr ByteFlags() : f() {
         for (unsigned b = 0; b < 256; b++) {
             bool undef = b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D;
-            f[b] = uint8_t((textchar(b) && b < 0x80 ? BF_ASCII : 0) | (control(b) || undef ? 0 : BF_W1252) |
+            f[b] = uint8_t((control(b) || undef ? 0 : BF_W1252) |
                            (control(b) || b == 0xC0 || b == 0xC1 || b >= 0xF5 ? 0 : BF_UTF8));
         }
     }
 };
 constexpr ByteFlags byteflags;
 
+// Masks of the bytes of v that end a run: those that are not ASCII text
+// (bytes 7-13, 27 and 32-126); those not ASCII or a line ending's (10-13).
+int notasciitext(__m128i v) {
+    __m128i t = _mm_sub_epi8(v, _mm_set1_epi8(7));
+    __m128i ok = _mm_or_si128(_mm_cmpeq_epi8(_mm_min_epu8(t, _mm_set1_epi8(6)), t), _mm_cmpeq_epi8(v, _mm_set1_epi8(27)));
+    __m128i bad = _mm_or_si128(_mm_andnot_si128(ok, _mm_cmplt_epi8(v, _mm_set1_epi8(32))),
+                               _mm_cmpeq_epi8(v, _mm_set1_epi8(127)));
+    return _mm_movemask_epi8(_mm_or_si128(bad, v));
+}
+int notplain(__m128i v) {
+    __m128i t = _mm_sub_epi8(v, _mm_set1_epi8(10));
+    return _mm_movemask_epi8(_mm_or_si128(v, _mm_cmpeq_epi8(_mm_min_epu8(t, _mm_set1_epi8(3)), t)));
+}
+// How many of the n bytes at p lie before the first that stop marks, sixteen
+// at a time; the last n mod 16 are left to the caller.
+template <int (*stop)(__m128i)>
+UW runof(const uint8_t* p, UW n) {
+    UW i = 0;
+    for (; i + 16 <= n; i += 16)
+        if (int m = stop(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i))))
+            return i + UW(__builtin_ctz(unsigned(m)));
+    return i;
+}
+
 // Every sequence of [p, e) is shortest-form UTF-8 of a text character.
 bool validutf8(const uint8_t* p, const uint8_t* e) {
     while (p < e) {
+        p += runof<notasciitext>(p, UW(e - p));
+        if (p == e) break;
         uint8_t b = *p;
         int n = b < 0x80 ? 1 : b < 0xC0 ? 0 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : b < 0xF8 ? 4 : 0;
         if (!n || e - p < n) return false;
@@ -310,27 +346,53 @@ struct Decoding {
     bool split;
 };
 
-// The pass of decodetext that counts: characters, and the OR of their code points.
+// The pass of decodetext that counts: characters, and the OR of their code
+// points (which a run of ASCII leaves below 256 as it was).
 struct CountSink {
     UW n = 0;
     uint32_t all = 0;
     void operator()(uint32_t c) { n++, all |= c; }
+    void run(const uint8_t*, UW k) { n += k; }
 };
 template <class T>
 struct StoreSink {
     T* d;
     void operator()(uint32_t c) { *d++ = T(c); }
+    void run(const uint8_t* s, UW k) {
+        movs::widenrun(s, d, k);
+        d += k;
+    }
+};
+
+// A row's decoder called through the row, and UTF-8's own inline, which
+// takes runs of ASCII without line endings sixteen bytes at a time.
+struct RowDecoder {
+    const EncodingRow* row;
+    static constexpr bool ascii = false;
+    int operator()(const uint8_t* p, uint32_t* c) const { return row->decode(p, c); }
+};
+struct Utf8Decoder {
+    static constexpr bool ascii = true;
+    int operator()(const uint8_t* p, uint32_t* c) const { return dec_utf8(p, c); }
 };
 
 // One pass over [p, e): the bytes consumed (to the end of the first line when
 // splitting).  A text always ends with LF unless it is empty.
-template <class Sink>
-UW decodetext(const uint8_t* p, const uint8_t* e, Decoding* st, Sink& sink) {
+template <class Sink, class Dec>
+UW decodetext(const uint8_t* p, const uint8_t* e, Decoding* st, Sink& sink, Dec dec) {
     const uint8_t* s = p;
     uint32_t last = 10;
     while (p < e) {
+        if constexpr (Dec::ascii) {
+            if (UW k = runof<notplain>(p, UW(e - p))) {
+                sink.run(p, k);
+                last = p[k - 1];
+                p += k;
+                continue;
+            }
+        }
         uint32_t c;
-        int k = st->row->decode(p, &c);
+        int k = dec(p, &c);
         if (k <= 0 || p + k > e) fail(ERR_TRANSLATION, MSG_DECODE, __LINE__);
         p += k;
         int32_t code = -1;
@@ -340,7 +402,7 @@ UW decodetext(const uint8_t* p, const uint8_t* e, Decoding* st, Sink& sink) {
             code = LEC_CR;
             if (p < e) {
                 uint32_t d;
-                int j = st->row->decode(p, &d);
+                int j = dec(p, &d);
                 if (j <= 0 || p + j > e) fail(ERR_TRANSLATION, MSG_DECODE, __LINE__);
                 if (d == 10) p += j, code = LEC_CRLF;
             }
@@ -362,20 +424,25 @@ UW decodetext(const uint8_t* p, const uint8_t* e, Decoding* st, Sink& sink) {
 }
 
 // One piece of text as a character vector of the narrowest width: the bytes consumed.
-UW decodepiece(const uint8_t* p, const uint8_t* e, Decoding* st, W* out) {
+template <class Dec>
+UW decodepiece(const uint8_t* p, const uint8_t* e, Decoding* st, W* out, Dec dec) {
     CountSink c;
     int32_t le = st->le;
-    decodetext(p, e, st, c);
+    decodetext(p, e, st, c, dec);
     st->le = le;
     uint32_t t = c.all < 256 ? ET_WCHAR8 : c.all < 65536 ? ET_WCHAR16 : ET_WCHAR32;
     W* v = getarray(t, 1, c.n);
     kindword(v) |= KW_KEEPTYPE;
     *out = A(v);
     switch (t) {
-    case ET_WCHAR8: { StoreSink<uint8_t> s{static_cast<uint8_t*>(pdata(v))}; return decodetext(p, e, st, s); }
-    case ET_WCHAR16: { StoreSink<uint16_t> s{static_cast<uint16_t*>(pdata(v))}; return decodetext(p, e, st, s); }
-    default: { StoreSink<uint32_t> s{static_cast<uint32_t*>(pdata(v))}; return decodetext(p, e, st, s); }
+    case ET_WCHAR8: { StoreSink<uint8_t> s{static_cast<uint8_t*>(pdata(v))}; return decodetext(p, e, st, s, dec); }
+    case ET_WCHAR16: { StoreSink<uint16_t> s{static_cast<uint16_t*>(pdata(v))}; return decodetext(p, e, st, s, dec); }
+    default: { StoreSink<uint32_t> s{static_cast<uint32_t*>(pdata(v))}; return decodetext(p, e, st, s, dec); }
     }
+}
+UW decodepiece(const uint8_t* p, const uint8_t* e, Decoding* st, W* out) {
+    if (st->row->decode == dec_utf8) return decodepiece(p, e, st, out, Utf8Decoder{});
+    return decodepiece(p, e, st, out, RowDecoder{st->row});
 }
 
 uint32_t checksum(const uint8_t* p, UW n) {
@@ -705,14 +772,15 @@ W* lineendingvec(int32_t code) {
 }
 
 int32_t detectencoding(const uint8_t* b, UW n, UW total) {
-    uint8_t all = BF_ASCII | BF_W1252 | BF_UTF8;
+    // ASCII text, or text characters in UTF-8 (the bytes of a character the
+    // sample cuts need only be bytes UTF-8 may hold), in one pass
+    const uint8_t* e = n < total ? wholeutf8(b, b + n) : b + n;
+    uint8_t all = BF_UTF8;
+    for (const uint8_t* t = e; t < b + n; t++) all &= byteflags.f[*t];
+    if (all && validutf8(b, e)) return TE_UTF8;
+    all = BF_W1252;
     for (UW i = 0; i < n; i++) all &= byteflags.f[b[i]];
-    if (all & BF_ASCII) return TE_UTF8;
-    if (all & BF_UTF8) {
-        const uint8_t* e = n < total ? wholeutf8(b, b + n) : b + n;
-        if (validutf8(b, e)) return TE_UTF8;
-    }
-    if (all & BF_W1252) return TE_WIN1252;
+    if (all) return TE_WIN1252;
     UW le = 0, be = 0, k;
     bool le16ok = total % 2 == 0 && unitstext(b, n, dec_utf16<le16>, &le);
     bool be16ok = total % 2 == 0 && unitstext(b, n, dec_utf16<be16>, &be);
@@ -903,20 +971,22 @@ UW textwritetie(NativeTie* t, W* content, int32_t enc, int32_t le) {
     return writeheld(&h, t->name, t, content, enc, le, nullptr);
 }
 
-W* textvector(const uint32_t* s, UW n) {
+template <typename S>
+W* textvector(const S* s, UW n) {
     if (!n) return P(si_ref(rootarea[RW_EMPTYSTR]));
-    uint32_t all = 0;
-    for (UW i = 0; i < n; i++) all |= s[i];
+    S all = 0;
+    if (sizeof(S) > 1)
+        for (UW i = 0; i < n; i++) all |= s[i];
     uint32_t t = all < 256 ? ET_WCHAR8 : all < 65536 ? ET_WCHAR16 : ET_WCHAR32;
     W* v = getarray(t, 1, n);
-    void* d = pdata(v);
-    for (UW i = 0; i < n; i++) {
-        if (t == ET_WCHAR8) static_cast<uint8_t*>(d)[i] = uint8_t(s[i]);
-        else if (t == ET_WCHAR16) static_cast<uint16_t*>(d)[i] = uint16_t(s[i]);
-        else static_cast<uint32_t*>(d)[i] = s[i];
-    }
+    if (t == ET_WCHAR8) std::copy_n(s, n, static_cast<uint8_t*>(pdata(v)));
+    else if (t == ET_WCHAR16) std::copy_n(s, n, static_cast<uint16_t*>(pdata(v)));
+    else std::copy_n(s, n, static_cast<uint32_t*>(pdata(v)));
     return v;
 }
+template W* textvector(const uint8_t*, UW);
+template W* textvector(const uint16_t*, UW);
+template W* textvector(const uint32_t*, UW);
 
 void textfile_init() {
     static const HandlerRow rows[] = {

@@ -108,8 +108,9 @@ void textname(W* a, char32_t* name, UW cap);
 // Longest file name in characters.
 constexpr UW TEXTNAMEMAX = 259;
 
-// A new character vector of the narrowest width holding n code points (the
-// shared empty vector for none).
-W* textvector(const uint32_t* s, UW n);
+// A new character vector of the narrowest width holding the n code points s,
+// of 1, 2 or 4 bytes each (the shared empty vector for none).
+template <typename S>
+W* textvector(const S* s, UW n);
 
 void textfile_init();

@@ -2,7 +2,6 @@
 #include "numeric/numscan.h"
 
 #include <cerrno>
-#include <clocale>
 #include <cstdlib>
 
 #include "memory/pocket.h"
@@ -30,6 +29,12 @@ double dectodbl(Decimal128 d) {
     return r;
 }
 
+// The number in buf (its point "."), read by the library in the locale's form.
+double libraryfloat(char* buf) {
+    numtext_localepoint(buf);
+    return numtext_float(buf);
+}
+
 template <class C>
 ScannedNumber* scan(ScannedNumber* res, const NumericOptions* o, const C* text, int64_t len, int64_t* consumed,
                     int32_t repr) {
@@ -54,7 +59,6 @@ ScannedNumber* scan(ScannedNumber* res, const NumericOptions* o, const C* text, 
     const CharList* expo = o ? o->expo : nullptr;
     const CharList* thousands = o ? o->thousands : nullptr;
     const CharList* cmpx = o ? o->complex : nullptr;
-    const char lpoint = std::localeconv()->decimal_point[0];
     auto at = [text](int64_t j) { return static_cast<char32_t>(text[j]); };
 
     double part[2] = {0, 0};
@@ -65,6 +69,8 @@ ScannedNumber* scan(ScannedNumber* res, const NumericOptions* o, const C* text, 
     for (int k = 0; k < 2; ++k) {
         int64_t b = 0;
         bool digits = false;
+        // the digits as an integer times a power of ten while they fit
+        DecimalParts mant;
         if (i < len && inchars(minus, at(i))) {
             buf[b++] = '-';
             ++i;
@@ -73,15 +79,17 @@ ScannedNumber* scan(ScannedNumber* res, const NumericOptions* o, const C* text, 
             const char32_t c = at(i);
             if (isdigit32(c)) {
                 buf[b++] = static_cast<char>(c);
+                mant.add(unsigned(c - U'0'), 0);
                 digits = true;
             } else if (!inchars(thousands, c)) {
                 break;
             }
         }
         if (i < len && inchars(point, at(i))) {
-            buf[b++] = lpoint;
+            buf[b++] = '.';
             for (++i; i < len && isdigit32(at(i)); ++i) {
                 buf[b++] = static_cast<char>(at(i));
+                mant.add(unsigned(at(i) - U'0'), -1);
                 digits = true;
             }
         }
@@ -93,6 +101,7 @@ ScannedNumber* scan(ScannedNumber* res, const NumericOptions* o, const C* text, 
                 buf[b++] = '-';
                 i += 2;
                 expotaken = true;
+                mant.expominus = true;
             } else if (isdigit32(at(i + 1))) {
                 buf[b++] = 'E';
                 ++i;
@@ -100,6 +109,7 @@ ScannedNumber* scan(ScannedNumber* res, const NumericOptions* o, const C* text, 
             }
             for (; expotaken && i < len && isdigit32(at(i)); ++i) {
                 buf[b++] = static_cast<char>(at(i));
+                mant.exponent(unsigned(at(i) - U'0'));
                 expodigits = true;
             }
         }
@@ -114,7 +124,7 @@ ScannedNumber* scan(ScannedNumber* res, const NumericOptions* o, const C* text, 
         }
         buf[b] = 0;
         if (repr == FR_BINARY) {
-            part[k] = numtext_float(buf);
+            if (!mant.exact(buf[0] == '-', &part[k])) part[k] = libraryfloat(buf);
         } else if (repr == FR_DECIMAL) {
             numtext_decimal(&dpart[k], buf);
         }
@@ -185,6 +195,37 @@ ScannedNumber* cmpx_from_dec(ScannedNumber* r, const ScannedNumber* n) {
 ScannedNumber* narrowing(ScannedNumber*, const ScannedNumber*) { APLERR(ERR_NONCE); }
 
 }  // namespace
+
+bool DecimalParts::exact(bool minus, double* v) const {
+    static const double tens[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    int64_t e = power + (expominus ? -expo : expo);
+    if (!fits || digits > (uint64_t(1) << 53) || e < -22 || e > 22) return false;
+    double x = double(digits);
+    x = e < 0 ? x / tens[-e] : x * tens[e];
+    *v = minus ? -x : x;
+    return true;
+}
+
+bool plainnumber(const char* s, double* v) {
+    auto digit = [&s]() { return *s >= '0' && *s <= '9'; };
+    DecimalParts m;
+    while (*s == ' ') s++;
+    bool minus = *s == '-', any = false;
+    if (*s == '-' || *s == '+') s++;
+    for (; digit(); s++) m.add(unsigned(*s - '0'), 0), any = true;
+    if (*s == '.')
+        for (s++; digit(); s++) m.add(unsigned(*s - '0'), -1), any = true;
+    if (!any) return false;
+    if (*s == 'E' || *s == 'e') {
+        s++;
+        if (*s == '-' || *s == '+') m.expominus = *s++ == '-';
+        if (!digit()) return false;
+        for (; digit(); s++) m.exponent(unsigned(*s - '0'));
+    }
+    while (*s == ' ') s++;
+    return !*s && m.exact(minus, v);
+}
 
 const NumericOptions numopts_scan = {&minuslist, &pointlist, &expolist, nullptr, &cmpxlist};
 const NumericOptions numopts_real = {&minuslist, &pointlist, &expolist, nullptr, nullptr};

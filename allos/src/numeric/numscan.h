@@ -32,6 +32,35 @@ extern const NumericOptions numopts_real;
 // of the sets above before each call.
 extern const NumericOptions* numscan_opts;
 
+// A number's digits gathered as an integer and a power of ten, so that one
+// whose integer fits 53 bits and whose power is at most 22 either way is
+// made by one correctly rounded multiplication or division of exact values,
+// without the library.
+struct DecimalParts {
+    uint64_t digits = 0;
+    int ndigits = 0;          // significant digits taken
+    int64_t power = 0;        // of ten, from the point
+    int64_t expo = 0;         // the exponent as written, its sign aside
+    bool expominus = false;
+    bool fits = true;
+    // digit d, and step -1 when it stands after the point
+    void add(unsigned d, int step) {
+        power += step;
+        if (!digits && !d) return;
+        if (++ndigits > 19) fits = false;
+        else digits = digits * 10 + d;
+    }
+    void exponent(unsigned d) {
+        if (expo < 100000) expo = expo * 10 + d;
+    }
+    // the value when it is made exactly so (true)
+    bool exact(bool minus, double* v) const;
+};
+
+// The number in the 0-ended text s, when it is plain (blanks, a sign, digits
+// with a point, an exponent, blanks) and exact as DecimalParts makes it.
+bool plainnumber(const char* s, double* v);
+
 // Read one number from text[0..length).  Nothing is skipped before it: a blank
 // ends it.  *consumed counts the characters read, markers and signs included.
 // The status is errno: 0; EINVAL (22) not a valid number (value zero); ERANGE

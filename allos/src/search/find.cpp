@@ -27,7 +27,7 @@
 namespace {
 
 // Comparison classes of the two sides.
-enum FindClass { FC_NONE, FC_BYTES, FC_WORDS, FC_INT, FC_FLOAT, FC_CMPX, FC_DEC, FC_NESTED };
+enum FindClass { FC_NONE, FC_BITS, FC_BYTES, FC_WORDS, FC_INT, FC_FLOAT, FC_CMPX, FC_DEC, FC_NESTED };
 
 bool charclass(uint32_t t) { return t == ET_CHAR8 || t == ET_WCHAR8 || t == ET_WCHAR16 || t == ET_WCHAR32; }
 bool intclass(uint32_t t) { return t == ET_BOOL || t == ET_INT8 || t == ET_INT16 || t == ET_INT32 || t == ET_INT64; }
@@ -59,9 +59,9 @@ bool patternto(uint32_t t, int (*order)(uint32_t)) {
 
 int charorder(uint32_t t) { return t == ET_WCHAR32 ? 4 : t == ET_WCHAR16 ? 2 : 1; }
 
-// Bring both sides to one type; the class of the comparison, FC_NONE when
-// nothing can match.
-FindClass findprepare() {
+// Bring both sides to one type for pattern rows of m elements; the class of
+// the comparison, FC_NONE when nothing can match.
+FindClass findprepare(UW m) {
     uint32_t a = argt(REG_LEFT), w = argt(REG_RIGHT);
     if (a == ET_NESTED || w == ET_NESTED) {
         for (int k : {REG_LEFT, REG_RIGHT})
@@ -78,6 +78,8 @@ FindClass findprepare() {
         if (floatclass(argt(k))) squeeze_array(argp(k));
     a = argt(REG_LEFT), w = argt(REG_RIGHT);
     if (intclass(a) && intclass(w)) {
+        // booleans are searched as bits for rows the kernel's word holds
+        if (w == ET_BOOL && m <= 64) return patternto(w, intorder) ? FC_BITS : FC_NONE;
         if (w == ET_BOOL) retype(&reg(REG_RIGHT).pocket, w = ET_INT8);
         if (!patternto(w, intorder)) return FC_NONE;
         return w == ET_INT8 ? FC_BYTES : FC_INT;
@@ -134,13 +136,30 @@ void rowsscan(const RowSearch& s, Eq eq) {
     }
 }
 
+// Short patterns by their first and last elements.
+template <class T>
+void rowsends(const RowSearch& s) {
+    const T* p = static_cast<const T*>(pdata(argp(REG_LEFT))) + s.po;
+    const T* t = static_cast<const T*>(pdata(argp(REG_RIGHT)));
+    uint8_t* z = static_cast<uint8_t*>(pdata(P(*s.out)));
+    for (UW r = 0; r < s.R; r++) findends(p, s.m, t + r * s.L, s.L, z, r * s.L);
+}
+
 // Exact equality of ⍵'s elements of type T with a pattern of the same type.
 template <class T>
 void rowsexact(const RowSearch& s) {
+    if (s.m <= FINDENDSMAX) return rowsends<T>(s);
     rowsbm<T, T>(s, [](T x, T y) { return x == y; });
 }
 
+void rowsbits(const RowSearch& s) {
+    findbits(static_cast<const uint8_t*>(pdata(argp(REG_LEFT))), s.po, s.m,
+             static_cast<const uint8_t*>(pdata(argp(REG_RIGHT))), s.R * s.L, s.L,
+             static_cast<uint8_t*>(pdata(P(*s.out))));
+}
+
 void rowsbytes(const RowSearch& s) {
+    if (s.m <= FINDENDSMAX) return rowsends<uint8_t>(s);
     const uint8_t* p = static_cast<const uint8_t*>(pdata(argp(REG_LEFT))) + s.po;
     const uint8_t* t = static_cast<const uint8_t*>(pdata(argp(REG_RIGHT)));
     int64_t* shift = static_cast<int64_t*>(pdata(P(*s.tables)));
@@ -191,6 +210,7 @@ void rowsnested(const RowSearch& s) {
 
 void searchrows(const RowSearch& s) {
     switch (s.fc) {
+    case FC_BITS: return rowsbits(s);
     case FC_BYTES: return rowsbytes(s);
     case FC_WORDS:
         if (argt(REG_RIGHT) == ET_WCHAR16) return rowsexact<uint16_t>(s);
@@ -272,7 +292,7 @@ void findvector() {
     UW L = pshape(w)[prank(w) - 1];
     if (L == m && samebytes()) return;
     RowSearch s{};
-    s.fc = findprepare();
+    s.fc = findprepare(m);
     if (s.fc == FC_NONE) return fill(false);
     findtols(s);
     s.m = m, s.L = L, s.R = pocketcount(argp(REG_RIGHT)) / L;
@@ -323,7 +343,7 @@ void findrank() {
     if (m == 0) {
         s.fc = FC_NONE;
     } else {
-        s.fc = findprepare();
+        s.fc = findprepare(m);
         if (s.fc == FC_NONE) {
             prot_cutback(&keep[2]);
             return fill(false);

@@ -1,15 +1,20 @@
-// The row searches of find (⍺⍷⍵): Boyer-Moore with the strong good-suffix
-// rule and Galil's rule for equalities that are exact, a bad-character table
-// as well for bytes, and a window scan for tolerant equalities (which are not
-// transitive, so shifts learnt from the pattern against itself could step
-// over a match).  Each marks, in a boolean row of high-bit-first bits, every
+// The row searches of find (⍺⍷⍵): for short patterns of exact elements of
+// 1-8 bytes, a filter on their first and last elements sixteen bytes at a
+// time; Boyer-Moore with the strong good-suffix rule and Galil's rule for
+// longer ones and other exact equalities, a bad-character table as well for
+// bytes; a window scan for tolerant equalities (which are not transitive, so
+// shifts learnt from the pattern against itself could step over a match);
+// booleans 64 positions at a time.  Each marks, in a boolean row of high-bit-first bits, every
 // position of the row at which a copy of the pattern begins.
 #pragma once
+
+#include <emmintrin.h>
 
 #include <cstdint>
 #include <cstring>
 
 #include "memory/pocket.h"
+#include "structural/bitio.h"
 
 inline void findsetbit(uint8_t* z, UW i) { z[i >> 3] |= uint8_t(0x80 >> (i & 7)); }
 
@@ -102,4 +107,94 @@ void findscan(UW m, UW n, Eq eqpt, uint8_t* z, UW base) {
         while (j < m && eqpt(j, s + j)) j++;
         if (j == m) findsetbit(z, base + s);
     }
+}
+
+// The longest pattern the first-and-last filter takes: a candidate costs at
+// most this many comparisons, where Boyer-Moore bounds the whole search.
+constexpr UW FINDENDSMAX = 32;
+
+template <class T>
+__m128i findsplat(T v) {
+    if constexpr (sizeof(T) == 1) return _mm_set1_epi8(char(v));
+    else if constexpr (sizeof(T) == 2) return _mm_set1_epi16(short(v));
+    else if constexpr (sizeof(T) == 4) return _mm_set1_epi32(int(v));
+    else return _mm_set1_epi64x((long long)(v));
+}
+// One bit per element (its lowest byte's) where both lanes of a and b are set.
+template <class T>
+unsigned findlanes(__m128i a, __m128i b) {
+    __m128i e = _mm_and_si128(a, b);
+    if constexpr (sizeof(T) == 1) return unsigned(_mm_movemask_epi8(e));
+    else if constexpr (sizeof(T) == 2) return unsigned(_mm_movemask_epi8(e)) & 0x5555;
+    else if constexpr (sizeof(T) == 4) return unsigned(_mm_movemask_epi8(e)) & 0x1111;
+    else {
+        // 8-byte elements compared as two 4-byte halves: both must be equal
+        unsigned m = unsigned(_mm_movemask_epi8(e));
+        return ((m & 0xFF) == 0xFF ? 1u : 0u) | ((m >> 8) == 0xFF ? 0x100u : 0u);
+    }
+}
+template <class T>
+__m128i findeq(__m128i a, __m128i b) {
+    if constexpr (sizeof(T) == 1) return _mm_cmpeq_epi8(a, b);
+    else if constexpr (sizeof(T) == 2) return _mm_cmpeq_epi16(a, b);
+    else return _mm_cmpeq_epi32(a, b);
+}
+
+// One row of n elements against a pattern of m (2 … FINDENDSMAX) elements of
+// the same type, compared exactly: the windows whose first and last elements
+// match the pattern's are found sixteen bytes at a time, then checked whole.
+template <class T>
+void findends(const T* p, UW m, const T* t, UW n, uint8_t* z, UW base) {
+    if (n < m) return;
+    constexpr UW K = 16 / sizeof(T);
+    const __m128i f = findsplat(p[0]), l = findsplat(p[m - 1]);
+    auto whole = [&](UW s) {
+        UW k = 1;
+        while (k < m - 1 && t[s + k] == p[k]) k++;
+        if (k >= m - 1) findsetbit(z, base + s);
+    };
+    UW s = 0;
+    for (; s + m - 1 + K <= n; s += K) {
+        __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + s));
+        __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + s + m - 1));
+        for (unsigned c = findlanes<T>(findeq<T>(a, f), findeq<T>(b, l)); c; c &= c - 1)
+            whole(s + UW(__builtin_ctz(c)) / sizeof(T));
+    }
+    for (; s + m <= n; s++)
+        if (t[s] == p[0] && t[s + m - 1] == p[m - 1]) whole(s);
+}
+
+// Booleans: the N bits t (rows of L) against pattern bits p[po … po+m-1],
+// m at most 64.  Position i matches when bit i+k equals pattern bit k for
+// every k: 64 positions at once, one word operation per pattern bit.  Bits
+// of z from every window that would cross a row's end are cleared.
+inline void findbits(const uint8_t* p, UW po, UW m, const uint8_t* t, UW N, UW L, uint8_t* z) {
+    if (L < m || N < m) return;
+    UW lim = (N + 7) / 8, last = N - m;   // the last position a copy may start
+    // flip[k]: all ones where pattern bit k is 0, so that a bit equal to it reads 1
+    uint64_t flip[64];
+    for (UW k = 0; k < m; k++) flip[k] = bitat(p, po + k) ? 0 : ~uint64_t(0);
+    // two words of positions at once, whose chains of operations overlap
+    constexpr UW G = 2;
+    for (UW i = 0; i <= last; i += 64 * G) {
+        uint64_t a0 = peek64(t, i, lim), a1 = peek64(t, i + 64, lim), a2 = peek64(t, i + 128, lim);
+        uint64_t r0 = a0 ^ flip[0], r1 = a1 ^ flip[0];
+        for (UW k = 1; k < m; k++) {
+            r0 &= ((a0 << k) | (a1 >> (64 - k))) ^ flip[k];
+            r1 &= ((a1 << k) | (a2 >> (64 - k))) ^ flip[k];
+        }
+        uint64_t r[G] = {r0, r1};
+        for (UW g = 0; g < G && i + 64 * g <= last; g++) {
+            UW at = i + 64 * g;
+            // no copy starts past the last position
+            if (last - at < 63) r[g] &= ~uint64_t(0) << (63 - (last - at));
+            UW bytes = (N - at + 7) / 8 < 8 ? (N - at + 7) / 8 : 8;
+            uint8_t w[8];
+            putbe64(w, r[g]);
+            std::memcpy(z + at / 8, w, bytes);
+        }
+    }
+    if (L < N)
+        for (UW row = 0; row < N; row += L)
+            for (UW x = L - m + 1; x < L; x++) z[(row + x) >> 3] &= uint8_t(~(0x80 >> ((row + x) & 7)));
 }

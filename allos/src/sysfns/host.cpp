@@ -275,6 +275,10 @@ void formatplain() {
     if (pkind(v) == PK_SIMPLE && ptype(v) == ET_BOOL) return dispbool();
     UW n = pocketcount(v);
     if (pkind(v) == PK_SIMPLE && ptype(v) == ET_INT8 && prank(v) && n > 400) return dispsmallint(n);
+    if (pkind(v) == PK_SIMPLE && ptype(v) == ET_FLOAT && prank(v) == 1 && n) {
+        dispsync();
+        return dispfloats();
+    }
     dispsync();
     disparray(DM_FORMAT);
     releasekeep();
