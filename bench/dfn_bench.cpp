@@ -35,6 +35,14 @@ void BM_DfnTailStores(benchmark::State& state) {
 }
 BENCHMARK(BM_DfnTailStores)->Unit(benchmark::kMillisecond);
 
+// A modified store A[⍵]+←⍵ in place of the store.
+void BM_DfnTailModifies(benchmark::State& state) {
+    aplworkspace();
+    if (runsession(U"A←1000000⍴0")) state.SkipWithError("the setup failed");
+    runeach(state, U"{⍵=0:0 ⋄ A[⍵]+←⍵ ⋄ ∇⍵-1}1000000", TAILCALLS);
+}
+BENCHMARK(BM_DfnTailModifies)->Unit(benchmark::kMillisecond);
+
 // A tail call the compiler keeps as a call: the count goes through memory.
 [[gnu::noinline]] int countdown(int n) {
     benchmark::DoNotOptimize(n);

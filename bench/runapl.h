@@ -15,6 +15,9 @@
 #include "exec/parse.h"
 #include "exec/startup.h"
 #include "memory/collect.h"
+#include "operators/nans.h"
+#include "structural/match.h"
+#include "structural/replkernels.h"
 #include "../tests/unit/runline.h"
 
 inline void aplworkspace() {
@@ -22,6 +25,10 @@ inline void aplworkspace() {
     if (done) return;
     done = true;
     benchworkspace(uint64_t(64) << 20);
+    // The kernel choices start-up makes before the workspace exists.
+    scan_init();
+    reducefast_init();
+    replkernels_init();
     apply_init();
     si_init();
     services_init();

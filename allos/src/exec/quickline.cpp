@@ -7,13 +7,16 @@
 #include "exec/names.h"
 #include "exec/parse.h"
 #include "exec/token.h"
+#include "memory/acc.h"
 #include "memory/eltype.h"
 #include "memory/memory.h"
+#include "memory/squeeze.h"
 #include "scalar/scalfast.h"
 #include "scalar/scalres.h"
 #include "state/stack.h"
 #include "state/symtab.h"
 #include "state/util.h"
+#include "structural/iass.h"
 #include "sysfns/perfmon.h"
 
 namespace {
@@ -89,13 +92,80 @@ void quickapply(W c) {
     slotrelease(&reg(REG_RIGHT).pocket);
 }
 
+namespace {
+
+// The variable nodes of the line's names k[0] (the target, which nothing may
+// watch), k[1] and k[2]; false while anything is pending in the registers or
+// watches the line, and when a name is not such a variable.  A line bound in
+// another namespace re-binds its names first (this may allocate); afterwards
+// the vector's entries are the nodes.
+bool variables(const W* k, W** node) {
+    if (monactive || oobaseflag || fnreg() || reg(REG_LEFT).pocket || reg(REG_RIGHT).pocket ||
+        reg(REG_RESULT).pocket || reg(REG_AXIS).pocket)
+        return false;
+    for (int j = 2; j >= 0; j--) symslot(k[j]);
+    for (int j = 0; j < 3; j++)
+        if (!(node[j] = variable(k[j]))) return false;
+    return !(kindword(node[0]) & SYMK_TREEMARK);
+}
+
+// A[i] f←b (tokens ending at b[end]) with A a simple real vector that only
+// its name holds, i a whole-number scalar within A and b a simple real
+// scalar: the element is modified where it lies, as the executor's store in
+// place does it, when the result is a value of A's type.  False for anything
+// else, and for a result that would widen A.
+bool quickmodify(uint8_t* b, W end) {
+    W c = b[end - 2], names[3] = {b[end - 6] - TK_NAME, b[end - 4] - TK_NAME, b[end] - TK_NAME};
+    W* node[3];
+    if (!variables(names, node)) return false;
+    W a = symget(node[0]), iv = symget(node[1]), w = symget(node[2]);
+    int ti = realtype(iv), tw = realtype(w);
+    if (!isref(a) || ti < 0 || ti == ET_FLOAT || tw < 0 || curfr() != 645) return false;
+    W* p = P(a);
+    uint32_t kw = kindword(p), t = ptype(p);
+    if (pcount(p) != 1 || (kw & KW_KIND) != PK_SIMPLE || (kw & KW_MAPPED) || prank(p) != 1 || t < ET_INT8 ||
+        t > ET_FLOAT)
+        return false;
+    int64_t k = wholeat(pdata(P(iv)), uint32_t(ti), 0) - curio();
+    if (k < 0 || UW(k) >= pshape(p)[0]) return false;
+    // The scalar result, as the executor's pair makes it: a whole number in
+    // the int32 range is an integer (so 0, not ¯0), else a finite float.
+    void* d = pdata(p);
+    int64_t n;
+    double x = 0;
+    bool whole;
+    if (t != ET_FLOAT && tw != ET_FLOAT) {
+        int64_t l = wholeat(d, t, UW(k)), r = wholeat(pdata(P(w)), uint32_t(tw), 0);
+        n = c == 2 ? l + r : c == 3 ? l - r : c == 4 ? l * r : c == 6 ? (l > r ? l : r) : (l < r ? l : r);
+        whole = n >= INT32_MIN && n <= INT32_MAX;
+    } else {
+        x = apply(c, t == ET_FLOAT ? static_cast<double*>(d)[k] : double(wholeat(d, t, UW(k))), realvalue(w, tw));
+        if (!std::isfinite(x)) return false;
+        int32_t m;
+        whole = dblint32(x, &m);
+        n = m;
+    }
+    // Stored when A's type holds it as it is.
+    if (t != ET_FLOAT && (!whole || inttype(n, n) > t)) return false;
+    putnumber(d, t, UW(k), whole, n, x);
+    kindword(p) &= ~KW_NARROWEST;
+    // The names' re-binding may have moved the line.
+    readpos() = linebase() + end;
+    return true;
+}
+
+}  // namespace
+
 bool quickline(uint8_t* b, W end) {
-    // s←a f b: five one-byte tokens; s f←b: four.
+    // s←a f b: five one-byte tokens; s f←b: four; A[i] f←b: seven.
     W kt, kl, kr, at;
     uint8_t c;
     // Read from the right, a byte at a time: nothing before the statement's
     // first token is looked at.
     if (!nametoken(b[end])) return false;
+    if (b[end - 1] == TK_ASSIGN && quickcode(b[end - 2]) && b[end - 3] == TK_RBRACK && nametoken(b[end - 4]) &&
+        b[end - 5] == TK_LBRACK && nametoken(b[end - 6]) && stmtfirst(b[end - 7]))
+        return quickmodify(b, end);
     if (quickcode(b[end - 1]) && nametoken(b[end - 2]) && b[end - 3] == TK_ASSIGN && nametoken(b[end - 4]) &&
         stmtfirst(b[end - 5])) {
         c = b[end - 1];
@@ -110,19 +180,9 @@ bool quickline(uint8_t* b, W end) {
         return false;
     }
     kr = b[end] - TK_NAME;
-    if (monactive || oobaseflag || fnreg() || reg(REG_LEFT).pocket || reg(REG_RIGHT).pocket ||
-        reg(REG_RESULT).pocket || reg(REG_AXIS).pocket)
-        return false;
-    // A line bound in another namespace re-binds its names first (this may
-    // allocate); afterwards the vector's entries are the nodes.
-    symslot(kr);
-    symslot(kl);
-    symslot(kt);
-    W* target = variable(kt);
-    W* left = variable(kl);
-    W* right = variable(kr);
-    if (!target || !left || !right || (kindword(target) & SYMK_TREEMARK)) return false;
-    W a = symget(left), w = symget(right);
+    W k[3] = {kt, kl, kr}, *node[3];
+    if (!variables(k, node)) return false;
+    W a = symget(node[1]), w = symget(node[2]);
     if (!quickpair(c, a, w)) return false;
     // The names' re-binding may have moved the line.
     readpos() = linebase() + end;
@@ -131,7 +191,7 @@ bool quickline(uint8_t* b, W end) {
     // the name gives its reference to the register for the call (no
     // allocation, so nothing can fail meanwhile).
     bool moved = kt == kl && kl != kr && pcount(P(a)) == 1;
-    if (moved) target[SYM_VALUE] = 0;
+    if (moved) node[0][SYM_VALUE] = 0;
     reg(REG_LEFT).pocket = moved ? a : si_ref(a);
     reg(REG_RIGHT).pocket = si_ref(w);
     quickapply(c);

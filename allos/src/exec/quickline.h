@@ -1,7 +1,8 @@
 // Lines of a traditional function that hold one simple arithmetic statement
 // run without the token executor: s←a f b and s f←b, where the names are
-// variables holding simple real scalars and f is + - × ⌈ or ⌊.  The body of a
-// :For loop such as s←s+i or s+←i is the usual case.
+// variables holding simple real scalars and f is + - × ⌈ or ⌊, and A[i] f←b
+// on one element of a simple real vector that only A holds.  The body of a
+// :For loop such as s←s+i, s+←i or A[i]+←x is the usual case.
 #pragma once
 
 #include <cstdint>

@@ -36,8 +36,7 @@ static bool lossless(uint32_t s, uint32_t d) { return (losslesssources[d] >> s) 
 
 // ---- scans ----------------------------------------------------------------------
 
-// The narrowest integer type for values within [lo, hi].
-static uint32_t inttype(int64_t lo, int64_t hi) {
+uint32_t inttype(int64_t lo, int64_t hi) {
     if (lo >= 0 && hi <= 1) return ET_BOOL;
     if (lo >= -128 && hi <= 127) return ET_INT8;
     if (lo >= -32768 && hi <= 32767) return ET_INT16;
@@ -147,9 +146,15 @@ static void settype(W* p, uint32_t t) { kindword(p) = (kindword(p) & ~0xF00u) | 
 int squeeze_array(W* p) {
     uint32_t kw = kindword(p);
     if ((kw & KW_KIND) != PK_SIMPLE || (kw & (KW_KEEPTYPE | KW_NARROWEST))) return 0;
+    return squeeze_known(p, narrowest(ptype(p), pdata(p), pocketcount(p)));
+}
+
+int squeeze_known(W* p, uint32_t e) {
+    uint32_t kw = kindword(p);
+    if ((kw & KW_KIND) != PK_SIMPLE || (kw & (KW_KEEPTYPE | KW_NARROWEST))) return 0;
     kindword(p) |= KW_NARROWEST;
     UW n = pocketcount(p);
-    uint32_t t = ptype(p), e = narrowest(t, pdata(p), n);
+    uint32_t t = ptype(p);
     if (e == t) return 0;
     if (e == ET_BOOL && n <= 1) {
         e = ET_INT8;

@@ -15,6 +15,12 @@
 // flag on every array it examines.
 int squeeze_array(W* p);
 
+// squeeze_array for an array whose narrowest type e is known.
+int squeeze_known(W* p, uint32_t e);
+
+// The narrowest integer type (boolean to int32) for values within [lo, hi].
+uint32_t inttype(int64_t lo, int64_t hi);
+
 // The narrowest element type for count elements of type at data.
 uint32_t narrowest(uint32_t type, const void* data, UW count);
 

@@ -8,6 +8,7 @@
 // resumes the loop when it returns.
 #include "operators/scan.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -25,6 +26,7 @@
 #include "operators/opframe.h"
 #include "operators/reduce.h"
 #include "scalar/arith.h"
+#include "scalar/dispatch.h"
 #include "state/aplerror.h"
 #include "state/stack.h"
 #include "structural/mixed.h"
@@ -47,85 +49,148 @@ constexpr W SFSLOTS = 3, SFWORDS = 14;
 W* rightarray() { return P(reg(REG_RIGHT).pocket); }
 
 // ---- running accumulations --------------------------------------------------------------------
-// result[p] = ⍵[p] in the first row of every leading block, else result[p-g] op ⍵[p]; op
-// answers false on an overflow.
+// z[p] for p from `from` to N: ⍵[p] in the first row of every leading block,
+// else z[p-g] op ⍵[p]; op answers false on an overflow.  The position that
+// overflowed, else N.  Along the last axis the running value stays in a
+// register: read back from z, every step would wait for the store before it.
 template <class R, class X, class Op>
-bool running(R* z, const X* x, UW N, UW g, UW fg, Op op) {
-    for (UW b = 0; b < N; b += fg) {
-        for (UW j = 0; j < g; j++) z[b + j] = R(x[b + j]);
-        for (UW p = b + g; p < b + fg; p++)
-            if (!op(z[p - g], x[p], &z[p])) return false;
+UW running(R* z, const X* x, UW from, UW N, UW g, UW fg, Op op) {
+    for (UW b = from - from % fg, p = from; p < N; b += fg) {
+        UW e = b + fg < N ? b + fg : N;
+        if (g == 1) {
+            R a;
+            if (p == b) z[p++] = a = R(x[b]);
+            else a = z[p - 1];
+            for (; p < e; p++) {
+                if (!op(a, x[p], &a)) return p;
+                z[p] = a;
+            }
+        } else {
+            for (UW f = b + g < e ? b + g : e; p < f; p++) z[p] = R(x[p]);
+            for (; p < e; p++)
+                if (!op(z[p - g], x[p], &z[p])) return p;
+        }
     }
-    return true;
+    return N;
 }
 
 template <class X>
-bool typedscan(W c, W* z, const X* x, UW N, UW g, UW fg) {
+UW typedscan(W c, W* z, const X* x, UW from, UW N, UW g, UW fg) {
     UW m = fg / g;
+    bool flt = ptype(z) == ET_FLOAT;
     switch (c) {
     case CODE_PLUS:
-        if (ptype(z) == ET_FLOAT)
-            return running(static_cast<double*>(pdata(z)), x, N, g, fg, [](double a, X v, double* r) {
+        if (flt)
+            return running(static_cast<double*>(pdata(z)), x, from, N, g, fg, [](double a, X v, double* r) {
                 *r = a + double(v);
                 return true;
             });
         if (sizeof(X) == 1 ? m <= 16777216 : sizeof(X) == 2 && m <= 65536)
-            return running(static_cast<int32_t*>(pdata(z)), x, N, g, fg, [](int32_t a, X v, int32_t* r) {
+            return running(static_cast<int32_t*>(pdata(z)), x, from, N, g, fg, [](int32_t a, X v, int32_t* r) {
                 *r = a + int32_t(v);
                 return true;
             });
-        return running(static_cast<int32_t*>(pdata(z)), x, N, g, fg, [](int32_t a, X v, int32_t* r) {
+        return running(static_cast<int32_t*>(pdata(z)), x, from, N, g, fg, [](int32_t a, X v, int32_t* r) {
             return !__builtin_add_overflow(a, int32_t(v), r);
         });
     case CODE_TIMES:
-        return running(static_cast<double*>(pdata(z)), x, N, g, fg, [](double a, X v, double* r) {
-            *r = a * double(v);
-            return true;
+        if (flt)
+            return running(static_cast<double*>(pdata(z)), x, from, N, g, fg, [](double a, X v, double* r) {
+                *r = a * double(v);
+                return true;
+            });
+        return running(static_cast<int32_t*>(pdata(z)), x, from, N, g, fg, [](int32_t a, X v, int32_t* r) {
+            return !__builtin_mul_overflow(a, int32_t(v), r);
         });
     case CODE_MAX:
-        return running(static_cast<X*>(pdata(z)), x, N, g, fg, [](X a, X v, X* r) {
+        return running(static_cast<X*>(pdata(z)), x, from, N, g, fg, [](X a, X v, X* r) {
             *r = a < v ? v : a;
             return true;
         });
     default:
-        return running(static_cast<X*>(pdata(z)), x, N, g, fg, [](X a, X v, X* r) {
+        return running(static_cast<X*>(pdata(z)), x, from, N, g, fg, [](X a, X v, X* r) {
             *r = v < a ? v : a;
             return true;
         });
     }
 }
 
-// + × ⌈ ⌊ on int8, int16, int32 and float64: integer sums in int32, redone in
-// float64 when one overflows; products in float64; maxima and minima in the
-// argument's type.  False when the case is not one of these, and under
-// decimal floats for integer products and sums that overflow.
+// The scan into the result register's array from position from; the position
+// that overflowed, else N.
+UW typedrun(W c, UW from, UW N, UW g, UW fg) {
+    W* z = P(reg(REG_RESULT).pocket);
+    const void* x = pdata(rightarray());
+    switch (ptype(rightarray())) {
+    case ET_INT8: return typedscan(c, z, static_cast<const int8_t*>(x), from, N, g, fg);
+    case ET_INT16: return typedscan(c, z, static_cast<const int16_t*>(x), from, N, g, fg);
+    case ET_INT32: return typedscan(c, z, static_cast<const int32_t*>(x), from, N, g, fg);
+    default: return typedscan(c, z, static_cast<const double*>(x), from, N, g, fg);
+    }
+}
+
+// The int32 result's first n elements into a new float64 result of its shape.
+void widenresult(UW n) {
+    reg(REG_LEFT) = reg(REG_RESULT);   // (the left register is free in a scan)
+    reg(REG_RESULT) = {};
+    W* f = resultlike(REG_RIGHT, ET_FLOAT);
+    const int32_t* d = static_cast<const int32_t*>(pdata(P(reg(REG_LEFT).pocket)));
+    double* e = static_cast<double*>(pdata(f));
+    for (UW i = 0; i < n; i++) e[i] = d[i];
+    slotrelease(&reg(REG_LEFT).pocket);
+}
+
+// + × ⌈ ⌊ on int8, int16, int32 and float64: integer sums and products in
+// int32, maxima and minima in the argument's type, floats in float64.  An
+// integer product that overflows is redone in float64; a sum goes on in
+// float64 from there, which gives what a float64 run from the start gives:
+// every int32 sum before it is exact in float64.  Integer products are
+// narrowed.  False when the case is not one of these, and under decimal
+// floats for integer products and for sums that overflow.
 bool scanrunning(W c, UW N, UW g, UW fg) {
     if (c != CODE_PLUS && c != CODE_TIMES && c != CODE_MAX && c != CODE_MIN) return false;
     uint32_t t = ptype(rightarray());
     if (t < ET_INT8 || t > ET_FLOAT) return false;
     if (c == CODE_TIMES && t != ET_FLOAT && curfr() == 1287) return false;
-    for (int attempt = 0;; attempt++) {
-        uint32_t zt = c == CODE_TIMES || (t == ET_FLOAT) || attempt ? ET_FLOAT : c == CODE_PLUS ? ET_INT32 : t;
-        W* z = resultlike(REG_RIGHT, zt);
-        const void* x = pdata(rightarray());
-        bool ok;
-        switch (t) {
-        case ET_INT8: ok = typedscan(c, z, static_cast<const int8_t*>(x), N, g, fg); break;
-        case ET_INT16: ok = typedscan(c, z, static_cast<const int16_t*>(x), N, g, fg); break;
-        case ET_INT32: ok = typedscan(c, z, static_cast<const int32_t*>(x), N, g, fg); break;
-        default: ok = typedscan(c, z, static_cast<const double*>(x), N, g, fg); break;
+    bool arith = c == CODE_PLUS || c == CODE_TIMES, narrow = c == CODE_TIMES && t != ET_FLOAT;
+    resultlike(REG_RIGHT, t == ET_FLOAT ? ET_FLOAT : arith ? ET_INT32 : t);
+    // A piece at a time, so that the products' narrowest type is read while
+    // they are in the cache.
+    constexpr UW PIECE = 4096;
+    auto squeezekernel = reinterpret_cast<NarrowKernel>(blockb(SLOT_NARROW + tix(ET_INT32)));
+    uint32_t k = ET_BOOL;
+    UW at = N;
+    for (UW p = 0; p < N; p += PIECE) {
+        UW e = N - p < PIECE ? N : p + PIECE;
+        if (UW q = typedrun(c, p, e, g, fg); q < e) {
+            at = q;
+            break;
         }
-        if (ok) break;
-        // An int32 sum overflowed: again in float64, or, with decimal floats
-        // in force, through the descriptors, which widen to decimal.
-        slotrelease(&reg(REG_RESULT).pocket);
-        if (curfr() == 1287) return false;
+        if (narrow) {
+            int32_t* z = static_cast<int32_t*>(pdata(P(reg(REG_RESULT).pocket)));
+            k = std::max(k, uint32_t(squeezekernel(z + p, e - p)));
+        }
+    }
+    if (at < N) {
+        if (curfr() == 1287) {
+            slotrelease(&reg(REG_RESULT).pocket);
+            return false;
+        }
+        // A product starts again: in float64 a zero keeps its sign, which
+        // the int32 values before lost.
+        UW from = c == CODE_PLUS ? at : 0;
+        widenresult(from);
+        typedrun(c, from, N, g, fg);
     }
     W* z = P(reg(REG_RESULT).pocket);
-    if (ptype(z) == ET_FLOAT) {
-        nancheck_data(pdata(z), ET_FLOAT, N);
-        if (t != ET_FLOAT) squeeze_array(z);
+    if (ptype(z) == ET_FLOAT && arith) {
+        // A sum or product that leaves the finite numbers never comes back
+        // (finite terms): the last row of each block tells.
+        const double* d = static_cast<const double*>(pdata(z));
+        for (UW b = 0; b < N; b += fg) nancheck_data(d + b + fg - g, ET_FLOAT, g);
     }
+    // The value that overflowed int32 keeps a widened result float64.
+    if (at < N) kindword(z) |= KW_NARROWEST;
+    else if (narrow) squeeze_known(z, k);
     return true;
 }
 

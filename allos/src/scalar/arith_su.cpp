@@ -14,6 +14,7 @@
 #include "operators/parallel.h"
 #include "scalar/elemops.h"
 #include "state/aplerror.h"
+#include "structural/bits.h"
 
 // ---- element helpers ----------------------------------------------------------------------
 
@@ -350,19 +351,30 @@ template <class M, int Rel>
 void wkcmp() {
     constexpr int w = M::ot == ET_WCHAR8 ? 0 : M::ot == ET_WCHAR16 ? 1 : M::ot == ET_WCHAR32 ? 2 : tix(M::ot);
     int li = plan_left.iterate, ri = plan_right.iterate;
-    // The kernels store whole units of up to 32 bits: from a word, they
-    // stay within the result.
-    if (runstate.zoff % 64) return wloop<M>();
     const void* l = leftstart<M>();
     const void* r = plan_right.data;
     int c = Rel, kk = 1;
     if (li != ri) {
         kk = 5;
-        if (!ri) std::swap(l, r), c = c == 5 ? 5 : 4 - c;
+        if (!ri) std::swap(l, r), c = c == 5 ? 5 : 4 - c, std::swap(li, ri);
     }
     AnyKernel k = blockb(220 + 36 * c + 4 * (kk + w) + w);
     if (!k) return wloop<M>();
-    reinterpret_cast<CmpKernel>(k)(static_cast<uint8_t*>(rundata) + runstate.zoff / 8, l, r, runstate.n);
+    auto kernel = reinterpret_cast<CmpKernel>(k);
+    UW n = runstate.n, zoff = runstate.zoff;
+    uint8_t* z = static_cast<uint8_t*>(rundata);
+    // The kernels store whole units of up to 32 bits: from a word, they
+    // stay within the result.
+    if (zoff % 64 == 0) return void(kernel(z + zoff / 8, l, r, n));
+    // A run that starts inside a word (a row of an outer product, say) goes
+    // through a buffer a piece at a time and is copied into place.
+    constexpr UW PIECE = 4096, SIZE = sizeof(OpT<M>);
+    alignas(64) uint8_t buf[PIECE / 8 + 64];
+    for (UW i = 0; i < n; i += PIECE) {
+        UW m = n - i < PIECE ? n - i : PIECE;
+        kernel(buf, static_cast<const uint8_t*>(l) + (li ? i * SIZE : 0), static_cast<const uint8_t*>(r) + i * SIZE, m);
+        bitcopy(z, zoff + i, buf, 0, m);
+    }
 }
 
 // int8, int16 and int32 residue with a single left element: 0 copies, 1 and

@@ -146,20 +146,6 @@ bool scalarnumber(W v, uint32_t vt, int64_t* n, double* x) {
     }
 }
 
-// Element k of numeric data d of type t becomes n (whole) or x; false for a
-// type that is not numeric.
-bool putnumber(void* d, uint32_t t, UW k, bool whole, int64_t n, double x) {
-    switch (t) {
-    case ET_BOOL: { uint8_t b = uint8_t(n << 7); putelement(d, t, k, &b, 0); return true; }
-    case ET_INT8: static_cast<int8_t*>(d)[k] = int8_t(n); return true;
-    case ET_INT16: static_cast<int16_t*>(d)[k] = int16_t(n); return true;
-    case ET_INT32: static_cast<int32_t*>(d)[k] = int32_t(n); return true;
-    case ET_INT64: static_cast<int64_t*>(d)[k] = n; return true;
-    case ET_FLOAT: static_cast<double*>(d)[k] = whole ? double(n) : x; return true;
-    default: return false;
-    }
-}
-
 // Whether shapes a (rank i) and b (rank j) agree once every axis of length 1
 // is removed from both.
 bool conforms(uint32_t i, const UW* a, uint32_t j, const UW* b) {
@@ -174,6 +160,18 @@ bool conforms(uint32_t i, const UW* a, uint32_t j, const UW* b) {
 
 
 }  // namespace
+
+bool putnumber(void* d, uint32_t t, UW k, bool whole, int64_t n, double x) {
+    switch (t) {
+    case ET_BOOL: { uint8_t b = uint8_t(n << 7); putelement(d, t, k, &b, 0); return true; }
+    case ET_INT8: static_cast<int8_t*>(d)[k] = int8_t(n); return true;
+    case ET_INT16: static_cast<int16_t*>(d)[k] = int16_t(n); return true;
+    case ET_INT32: static_cast<int32_t*>(d)[k] = int32_t(n); return true;
+    case ET_INT64: static_cast<int64_t*>(d)[k] = n; return true;
+    case ET_FLOAT: static_cast<double*>(d)[k] = whole ? double(n) : x; return true;
+    default: return false;
+    }
+}
 
 bool iassposition(W* a, const W* index, int n, UW* k) {
     if (!isarray(a) || prank(a) != uint32_t(n)) return false;

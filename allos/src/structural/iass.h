@@ -55,6 +55,9 @@ UW iassgathershape(W* node, const W* index, int n, W v, uint32_t* rank, UW* shap
 // The elements of that selection in ravel order into z, an array of the
 // target's type and the selection's shape.
 void iassgather(W* node, const W* index, int n, W* z);
+// Element k of numeric data d of type t becomes n (whole) or x; false for a
+// type that is not numeric.
+bool putnumber(void* d, uint32_t t, UW k, bool whole, int64_t n, double x);
 // A[i;j...]←V at its simplest, written in place: iassposition then iasswrite.
 // False, with nothing changed, for anything else (the general store then runs
 // and reports what is wrong).
