@@ -41,10 +41,14 @@ protected:
     }
 };
 
+// Where locks keep writers off their bytes (Windows) the header takes two
+// writes, around the lock bytes.
+const UW MOSTWRITES = fdlock_advisory() ? 3 : 4;
+
 TEST_P(CfAppendCalls, WritesAtMostThreeTimesAndNeverSeeks) {
     const AppendCase& c = GetParam();
     PfileCalls n = append(c.props, c.before);
-    EXPECT_LE(n.writes, 3u);
+    EXPECT_LE(n.writes, MOSTWRITES);
     EXPECT_EQ(n.seeks, 0u);
     if (c.reads) {
         EXPECT_GT(n.reads, 0u);
@@ -69,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, CfAppendCalls, ::testing::ValuesIn(appendcases),
 TEST_F(CfAppendCalls, AFileTiedAgainReadsItsBlocksAfresh) {
     std::u32string again = U"⎕FUNTIE 1 ⋄ '" + text(dir + "/f") + U"'⎕FTIE 1";
     PfileCalls n = append(U"⍠('J' 0)", again.c_str());
-    EXPECT_LE(n.writes, 3u);
+    EXPECT_LE(n.writes, MOSTWRITES);
     EXPECT_EQ(n.seeks, 0u);
     EXPECT_GT(n.reads, 0u);
 }
