@@ -127,13 +127,16 @@ TEST_P(CfWriteFails, ReportsTheFailureAndTheJournalKeepsTheFileWhole) {
     }
 }
 
-// Appends small and large (the direct write; without a journal only giving
-// its new block back leaves ⎕FCHK no gap), a replacement, drops from either
+// Appends small (without a journal the block goes with the metadata, in
+// the write that grows the file) and large (the direct write; without a
+// journal only giving its new block back leaves ⎕FCHK no gap), a replacement, drops from either
 // end, an access matrix, a compaction; a full device and an I/O error;
 // flushes that fail; the direct write under relocation stress.
 INSTANTIATE_TEST_SUITE_P(
     Updates, CfWriteFails,
-    ::testing::Values(FailCase{"AppendLevel1", 1, U"{}(⍳500)⎕FAPPEND 1", PIO_WRITE, ENOSPC, false},
+    ::testing::Values(FailCase{"AppendLevel0", 0, U"{}(⍳500)⎕FAPPEND 1", PIO_WRITE, ENOSPC, false},
+                      FailCase{"AppendLevel0IOError", 0, U"{}(⍳500)⎕FAPPEND 1", PIO_WRITE, EIO, false},
+                      FailCase{"AppendLevel1", 1, U"{}(⍳500)⎕FAPPEND 1", PIO_WRITE, ENOSPC, false},
                       FailCase{"AppendLevel3", 3, U"{}(⍳500)⎕FAPPEND 1", PIO_WRITE, EIO, false},
                       FailCase{"DirectAppendLevel0", 0, U"{}V ⎕FAPPEND 1", PIO_WRITE, ENOSPC, false},
                       FailCase{"DirectAppendLevel1", 1, U"{}V ⎕FAPPEND 1", PIO_WRITE, ENOSPC, false},

@@ -14,6 +14,13 @@
 #include "runline.h"
 #include "structfixture.h"
 
+// Flushes counted while the file test hook is countflush.
+inline int flushes;
+inline int countflush(int step) {
+    flushes += step == PIO_FLUSH;
+    return 0;
+}
+
 class CfFixture : public StructFixture {
 protected:
     void SetUp() override {

@@ -13,12 +13,6 @@
 #ifndef _WIN32   // the names counted as a server's share are POSIX paths
 namespace {
 
-int flushes;
-int countflush(int step) {
-    flushes += step == PIO_FLUSH;
-    return 0;
-}
-
 struct RemoteCase {
     const char* name;
     int level;           // journaling level

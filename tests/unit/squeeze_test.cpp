@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstring>
 #include <initializer_list>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -142,6 +143,38 @@ TEST(Narrowest, ByTypeAndValues) {
         {"wchar8", ET_WCHAR8, empty, 1, ET_WCHAR8},
     };
     for (auto& c : cases) EXPECT_EQ(narrowest(c.from, c.data, c.count), c.to) << c.what;
+}
+
+// Floats are scanned in blocks, and the scan stops after the first block
+// that holds a value other than a 32-bit whole number: one such value, at
+// any place of a vector shorter or longer than a block, keeps it float, and
+// the range of whole numbers that narrows it spans every block.
+TEST(Narrowest, FloatsOfOneOddValueAtAnyPlace) {
+    struct Odd {
+        const char* what;
+        double value;
+        uint32_t want;   // among zeros and ones
+    };
+    const Odd odds[] = {
+        {"0.5", 0.5, ET_FLOAT},
+        {"2^31", 2147483648.0, ET_FLOAT},
+        {"-2^31-1", -2147483649.0, ET_FLOAT},
+        {"NaN", NAN, ET_FLOAT},
+        {"-40000", -40000, ET_INT32},
+        {"300", 300, ET_INT16},
+        {"-0.0", -0.0, ET_BOOL},
+    };
+    for (UW n : {UW(1), UW(63), UW(64), UW(65), UW(128), UW(129), UW(1000)}) {
+        std::vector<double> v(n);
+        for (UW at : {UW(0), UW(1), UW(62), UW(63), UW(64), UW(65), n - 1}) {
+            if (at >= n) continue;
+            for (const Odd& o : odds) {
+                for (UW i = 0; i < n; i++) v[i] = double(i % 2);
+                v[at] = o.value;
+                EXPECT_EQ(narrowest(ET_FLOAT, v.data(), n), o.want) << o.what << " at " << at << " of " << n;
+            }
+        }
+    }
 }
 
 TEST_F(Squeeze, ArraysNarrowInPlace) {

@@ -12,6 +12,7 @@
 #include "files/serial.h"
 #include "files/zip.h"
 #include "memory/memory.h"
+#include "memory/nativebuf.h"
 #include "memory/pockutil.h"
 #include "platform/pfile.h"
 #include "platform/pnfs.h"
@@ -111,7 +112,8 @@ int filehook(uint32_t) {
 
 // ---- input and output -------------------------------------------------------------------------
 
-bool seekto(int fd, uint64_t addr) { return addr < (uint64_t(1) << 63) && pnfs_seek(fd, int64_t(addr)) >= 0; }
+// Addresses from 2^63 on are no file offsets.
+bool offset(uint64_t addr) { return addr < (uint64_t(1) << 63); }
 
 }  // namespace
 
@@ -136,13 +138,11 @@ UW cf_trailerlen(const TieRecord* t) {
     return t->h.large ? CF_TRAILER_LARGE : CF_TRAILER_SMALL;
 }
 
-bool cfreadat(uint64_t addr, void* buf, UW n) {
-    return addr < (uint64_t(1) << 63) && freadat(cfcur->fd, buf, n, addr) == n;
-}
+bool cfreadat(uint64_t addr, void* buf, UW n) { return offset(addr) && freadat(cfcur->fd, buf, n, addr) == n; }
 
 void cfread(uint64_t addr, void* buf, UW n) {
     if (addr == 0) cferror(ERR_CFDAMAGED, CM_NOSEEK, 0, __LINE__);
-    if (addr >= (uint64_t(1) << 63)) cferror(ERR_CFDAMAGED, CM_NOSEEK, 0, __LINE__);
+    if (!offset(addr)) cferror(ERR_CFDAMAGED, CM_NOSEEK, 0, __LINE__);
     if (freadat(cfcur->fd, buf, n, addr) != n) cferror(ERR_CFDAMAGED, CM_NOREAD, errno, __LINE__);
 }
 
@@ -156,14 +156,15 @@ constexpr uint64_t WRITEALIGN = 2 * 1024 * 1024;
 
 // Write n bytes at addr whatever the file's size limit; false when fewer were written.
 bool rawwrite(uint64_t addr, const void* buf, UW n) {
-    if (!seekto(cfcur->fd, addr)) cferror(ERR_CFSYSTEM, CM_NOSEEK, errno, __LINE__);
+    if (!offset(addr)) cferror(ERR_CFSYSTEM, CM_NOSEEK, errno, __LINE__);
     UW head = UW((WRITEALIGN - addr % WRITEALIGN) % WRITEALIGN);
     if (head && n > head + WRITEALIGN) {
-        if (!fwriteall(cfcur->fd, buf, head, WRITEALIGN)) return false;
+        if (!fwriteat(cfcur->fd, buf, head, addr, WRITEALIGN)) return false;
         buf = static_cast<const uint8_t*>(buf) + head;
+        addr += head;
         n -= head;
     }
-    return fwriteall(cfcur->fd, buf, n, WRITEALIGN);
+    return fwriteat(cfcur->fd, buf, n, addr, WRITEALIGN);
 }
 }  // namespace
 
@@ -226,16 +227,23 @@ bool transactional(const CfHeader* h) {
     return cf_props(h->kind, &p) && p.transactions;
 }
 
-// Read and decode the header that lies at at: what cf_readheader found.
-int readheader(uint64_t at, CfHeader* h) {
+// The first byte of the four after a header's first part, which its writes
+// pass over: the lock bytes of the header at 0.
+UW lockgap(const CfHeader* h) { return h->large ? 64 : 44; }
+
+// Read and decode the header that lies at at: what cf_readheader found.  The
+// four bytes its writes pass over go into gap.
+int readheader(uint64_t at, CfHeader* h, uint8_t gap[4]) {
     TieRecord* t = cfcur;
     uint8_t b[256];
     std::memset(b, 0, sizeof b);
     int64_t size = pnfs_size(t->fd);
     if (size < 0) cferror(ERR_CFACCESS, CM_NOSTATUS, errno, __LINE__);
     UW n = uint64_t(size) <= at ? 0 : uint64_t(size) - at < 256 ? UW(uint64_t(size) - at) : 256;
-    if (!seekto(t->fd, at) || freadall(t->fd, b, n) != n) cferror(ERR_CFDAMAGED, CM_NOREAD, errno, __LINE__);
-    return cf_readheader(h, b, n, at ? n : UW(size));
+    if (!offset(at) || freadat(t->fd, b, n, at) != n) cferror(ERR_CFDAMAGED, CM_NOREAD, errno, __LINE__);
+    int r = cf_readheader(h, b, n, at ? n : UW(size));
+    std::memcpy(gap, b + lockgap(h), 4);
+    return r;
 }
 
 // A Frozen tie sees the committed state of its process's transaction.
@@ -259,7 +267,7 @@ void keepcommitted(TieRecord* t, const CfHeader* h) {
 void cfhdr_read() {
     TieRecord* t = cfcur;
     CfHeader h;
-    switch (readheader(0, &h)) {
+    switch (readheader(0, &h, t->lockbytes)) {
     case CFH_OK: break;
     case CFH_NASCENT: cferror(ERR_CFNAME, CM_NASCENT, 0, __LINE__);
     case CFH_TOOSHORT: cferror(ERR_CFNAME, CM_TOOSHORT, 0, __LINE__);
@@ -274,7 +282,8 @@ void cfhdr_read() {
     if (transactional(&h) && h.second && !t->frozen && !h.journal) {
         uint64_t at = h.second;
         CfHeader w;
-        if (at < cf_headerlen(&h) || (at & 3) || readheader(at, &w) != CFH_OK || w.kind != h.kind || w.second != at)
+        uint8_t gap[4];
+        if (at < cf_headerlen(&h) || (at & 3) || readheader(at, &w, gap) != CFH_OK || w.kind != h.kind || w.second != at)
             cferror(ERR_CFDAMAGED, CM_NOHEADER, 0, __LINE__);
         keepcommitted(t, &h);
         t->base = at;
@@ -292,9 +301,15 @@ void cfhdr_write() {
     if (t->nascent) h.kind = CF_NASCENT;
     uint8_t b[256];
     cf_writeheader(&h, b);
-    UW locks = h.large ? 64 : 44, len = cf_headerlen(&h);
+    UW locks = lockgap(&h), len = cf_headerlen(&h);
     UW inuse = h.inuse && h.inuse < len ? UW(h.inuse) : len;
     auto put = [&](uint64_t at) {
+        // the lock bytes left as they lie: in the same write when locks keep no writer off them
+        if (at == 0 && inuse > locks + 4 && fdlock_advisory()) {
+            std::memcpy(b + locks, t->lockbytes, 4);
+            mustwrite(at, b, inuse, CM_NOWRITE, __LINE__);
+            return;
+        }
         mustwrite(at, b, locks, CM_NOWRITE, __LINE__);
         if (inuse > locks + 4) mustwrite(at + locks + 4, b + locks + 4, inuse - locks - 4, CM_NOWRITE, __LINE__);
     };
@@ -346,10 +361,68 @@ constexpr int NINDEX = 1024;
 IndexEntry indexes[NINDEX];
 int nindexes;
 
+// An appended block of a file without a journal, carved from the start of
+// the final free block: its bytes are held until the operation's metadata
+// is written, and go first, with the FreeNode that now follows them, in one
+// write that grows the file (in place of the write that made sure the file
+// could grow and the block's own).  Should that write fail, the FreeNode
+// that lay where the block starts is put back and the operation forgotten:
+// the file is as it was.
+struct Held {
+    bool want;        // the next carve from the final free block is for a block held
+    bool carved;      // such a carve was made: addr, length, node and old hold
+    uint64_t addr, length, node;
+    uint8_t old[CF_FREENODE_LARGE];   // the FreeNode that lay at addr
+    UW n;             // the block's bytes held in bytes (none yet: 0)
+    uint8_t* bytes;
+    UW cap;
+};
+Held heldblock;
+
+// The blocks an append read and wrote, as the file now holds them, stay for
+// the next operation on its tie when that is an append too, on a file only
+// this process has (tied exclusively) and without a journal: a run of
+// appends reads the free-space and index blocks it walks once.
+struct Kept {
+    const TieRecord* tie;
+    uint32_t serial;
+};
+Kept kept;
+
+void forgetheld() {
+    heldblock.want = heldblock.carved = false;
+    heldblock.n = 0;
+}
+
 void dropcaches() {
     for (int i = 0; i < nnodes; i++) nodes[i].used = false;
     nnodes = 0;
     nindexes = 0;
+    forgetheld();
+    kept = Kept{};
+}
+
+// Whether the blocks of an operation on t may stay for its next one (both
+// appends).
+bool keeps(const TieRecord* t) {
+    return t->op == OP_FAPPEND && t->share == 0 && !t->readonly && !t->remote && !t->stale && !journaled(t) &&
+           !cf_intrans(t);
+}
+
+// The blocks kept, packed at the front of the caches; all dropped once they
+// fill a quarter of the room, which an operation then has to itself.
+void packcaches() {
+    int k = 0;
+    for (int i = 0; i < nnodes; i++)
+        if (nodes[i].used) nodes[k++] = nodes[i];
+    for (int i = k; i < nnodes; i++) nodes[i].used = false;
+    nnodes = k;
+    k = 0;
+    for (int i = 0; i < nindexes; i++)
+        if (indexes[i].addr) indexes[k++] = indexes[i];
+    nindexes = k;
+    kept = Kept{};
+    if (nnodes > NNODES / 4 || nindexes > NINDEX / 4) dropcaches();
 }
 
 [[noreturn]] void damagedfree(int line) { cferror(ERR_CFDAMAGED, CM_DAMAGEDFREE, 0, line); }
@@ -399,21 +472,55 @@ Node* node(uint64_t addr) {
 
 void forget(Node* n) { n->used = false; }
 
-void putnode(Node* n) {
+// A node's bytes as the file holds them.
+void nodebytes(const Node* n, uint8_t* b) {
     TieRecord* t = cfcur;
-    UW len = cf_minblock(t);
     CfFreeNode f = {n->size,
                     n->link[ADDR][LEFT],
                     n->link[ADDR][RIGHT] | n->bal[ADDR],
                     n->link[SIZE][LEFT],
                     n->link[SIZE][RIGHT] | (n->chain == -1 ? 0 : n->bal[SIZE]),
                     n->chain};
-    uint8_t b[CF_FREENODE_LARGE];
     cf_writefree(&f, b, t->h.large, t->h.swapped);
+}
+
+void putnode(Node* n) {
+    UW len = cf_minblock(cfcur);
+    uint8_t b[CF_FREENODE_LARGE];
+    nodebytes(n, b);
     if (n->known && std::memcmp(b, n->image, len) == 0) return;
     mustwrite(n->addr, b, len, CM_NOWRITE, __LINE__);
     std::memcpy(n->image, b, len);
     n->known = true;
+}
+
+// Write the block held, with the FreeNode after it when one lies there.
+void writeheld() {
+    if (!heldblock.n) return;
+    TieRecord* t = cfcur;
+    UW min = cf_minblock(t), len = UW(heldblock.length);
+    Node* after = nullptr;
+    for (int i = nnodes - 1; i >= 0 && !after; i--)
+        if (nodes[i].used && nodes[i].addr == heldblock.node) after = &nodes[i];
+    UW total = len + (after ? min : 0);
+    // the carved bytes past the block's own keep what the file held there
+    for (UW i = heldblock.n; i < len; i++) heldblock.bytes[i] = i < min ? heldblock.old[i] : 0;
+    if (after) nodebytes(after, heldblock.bytes + len);
+    heldblock.n = 0;
+    if (cfwrite(heldblock.addr, heldblock.bytes, total)) {
+        if (after) {
+            std::memcpy(after->image, heldblock.bytes + len, min);
+            after->known = true;
+        }
+        return;
+    }
+    int e = errno;
+    rawwrite(heldblock.addr, heldblock.old, min);
+    dropcaches();
+    t->dirty = 0;
+    t->stale = 1;
+    errno = e;
+    writefail(CM_NOSPACE, __LINE__);
 }
 
 // Room for one more index block.  A full cache gives up a block it holds
@@ -457,6 +564,7 @@ void putindex(const IndexEntry* x) {
 
 // Write every changed block and the header.
 void writeback() {
+    writeheld();
     for (int i = 0; i < nindexes; i++)
         if (indexes[i].dirty && indexes[i].addr) {
             putindex(&indexes[i]);
@@ -746,6 +854,8 @@ bool pastlimit(const TieRecord* t, uint64_t g) {
 uint64_t carve(Node* r, uint64_t m) {
     TieRecord* t = cfcur;
     uint64_t min = cf_minblock(t);
+    bool hold = heldblock.want;
+    heldblock.want = false;
     if (r->size == m) {
         size_remove(r);
         avl_delete(nullptr, &root(ADDR), r, ADDR, 0);
@@ -757,8 +867,16 @@ uint64_t carve(Node* r, uint64_t m) {
     if (at + size == spanend(t)) {
         // the final free block: a file that cannot grow fails before anything changes
         if (pastlimit(t, g)) cferror(ERR_CFFULL, CM_LIMIT, 0, __LINE__);
-        uint8_t zero[CF_FREENODE_LARGE] = {};
-        if (!cfwrite(g, zero, min)) writefail(CM_NOSPACE, __LINE__);
+        if (hold && r->known && !r->dirty) {
+            heldblock.carved = true;
+            heldblock.addr = at;
+            heldblock.length = m;
+            heldblock.node = g;
+            std::memcpy(heldblock.old, r->image, min);
+        } else {
+            uint8_t zero[CF_FREENODE_LARGE] = {};
+            if (!cfwrite(g, zero, min)) writefail(CM_NOSPACE, __LINE__);
+        }
     }
     size_remove(r);
     // the remainder takes r's place in the address tree: nothing lies between them
@@ -1053,7 +1171,7 @@ bool jnl_check(uint64_t addr, uint32_t sum, CfJournal* j) {
     int64_t size = pnfs_size(t->fd);
     if (size < 0 || addr >= uint64_t(size) || (addr & 3)) return false;
     UW n = uint64_t(size) - addr < sizeof record ? UW(uint64_t(size) - addr) : UW(sizeof record);
-    if (n < 4 || !seekto(t->fd, addr) || freadall(t->fd, record, n) != n) return false;
+    if (n < 4 || !offset(addr) || freadat(t->fd, record, n, addr) != n) return false;
     uint32_t lead;
     std::memcpy(&lead, record, 4);
     if (lead == CF_JOURNAL_FOREIGN) cferror(ERR_CFACCESS, CM_FOREIGNJOURNAL, 0, __LINE__);
@@ -1576,6 +1694,12 @@ void startblock(uint64_t addr, bool fresh) {
 
 void writeblock(uint64_t addr, W* buf, bool fresh) {
     UW n = pocketcount(P(*buf));
+    if (heldblock.carved && heldblock.addr == addr) {
+        heldblock.carved = false;
+        std::memcpy(heldblock.bytes, pdata(P(*buf)), n);
+        heldblock.n = n;
+        return;
+    }
     startblock(addr, fresh);
     if (!blockput(addr, 0, pdata(P(*buf)), n)) blockfailed(addr, n, fresh, __LINE__);
 }
@@ -1689,7 +1813,14 @@ uint64_t cfwrite_new(W* slot, uint32_t comp, const CfCompHeader* stamp) {
         writedirect(addr, value, &m, comp, stamp, true);
     } else {
         makeblock(&held[0].pocket, value, &m, comp, stamp);
-        addr = cfalloc(cf_complen(t) + m.payload);
+        // an append to a file without a journal writes its block with the
+        // metadata: room for the block as carved and the FreeNode after it
+        UW n = cf_complen(t) + m.payload;
+        if (t->op == OP_FAPPEND && !journaled(t) && !cf_intrans(t)) {
+            growbuffer(heldblock.bytes, heldblock.cap, n + 2 * cf_minblock(t) + 4);
+            heldblock.want = true;
+        }
+        addr = cfalloc(n);
         writeblock(addr, &held[0].pocket, true);
     }
     protdrop(&held[0]);
@@ -2123,6 +2254,8 @@ TieRecord* cfopen(const CfOpen* o) {
     char u[NAMEUTF8];
     if (!nutf8(o->name, u)) cferrno(o->kind ? CM_NOCREATE : CM_NOOPEN, __LINE__);
     std::memset(t, 0, sizeof *t);
+    static uint32_t opens;
+    t->serial = ++opens;
     t->fd = -1;
     t->nameat = name_keep(o->name);
     t->tie = int32_t(cfwords[0]);
@@ -2343,7 +2476,8 @@ void cfbegin(int mode, int32_t code) {
     if (mode == 2 && t->readonly)
         aplerror(ERR_CFACCESS, t->readonly == 3 ? CM_SMALLREADONLY : CM_READONLY, 0, "cf", __LINE__);
     inop = t;
-    dropcaches();
+    if (keeps(t) && kept.tie == t && kept.serial == t->serial && mode == 2) packcaches();
+    else dropcaches();
     forgetdeferred();
     if (t->share == 1) waitlock(t, mode);
     if (t->share == 1 || t->stale) cfhdr_read();
@@ -2373,7 +2507,12 @@ void cfend(bool changed) {
     // processes read them: a shared tie's (and a grown or shrunk header) go through now
     if (wrote && t->remote && (t->share == 1 || t->remote == 3)) forcedisk();
     t->remote &= 1;
-    dropcaches();
+    if (keeps(t)) {
+        forgetheld();
+        kept = Kept{t, t->serial};
+    } else {
+        dropcaches();
+    }
     unlockupdate(t);
     inop = nullptr;
 }

@@ -81,6 +81,8 @@ struct TieRecord {
     uint8_t rebuilding;   // ⎕FCHK makes its metadata anew: nothing is journaled
     uint8_t remote;       // 1 on a network drive, 3 when this operation's writes must reach the server
     uint64_t base;        // where the header is read and written: 0, or its second copy
+    uint8_t lockbytes[4]; // the lock bytes as the header at 0 was last read with them
+    uint32_t serial;      // which open of the process made the tie: a record used again is another tie
     // While a transaction is open: the committed state, as the header at 0 holds it.
     struct {
         uint64_t root, amaddr;

@@ -37,10 +37,13 @@ extern RelHook relhook_poolnode;  // removal from the shared-constant tree (6-wo
 extern RelHook relhook_namespace; // namespace records (subkind 0x8D)
 extern RelHook relhook_foreign;   // foreign-function records (kind 8), count <= 1
 
-// Destructor records (tag subkind 0x25): word 4 = n references from word 5,
+// Destructor records (tag 0x5255, subkind 0x25): word 4 = n references from word 5,
 // word 5+n selects the destructor; called with (n - 1, plain words - 1,
 // address of word 6, address of word 6 + n).
 using Destructor = void (*)(W nrefs, W nplain, W* refs, W* plain);
+constexpr uint32_t TAG_DESTRUCTOR = 0x5255;
+// Back links (tag 0x58B5, subkind 0x8B), which also let go with one reference left.
+constexpr uint32_t TAG_BACKLINK = 0x58B5;
 constexpr int NDESTRUCTORS = 4;  // 0 component file, 1 .NET object, 2 OLE client, 3 HTML renderer
 extern Destructor destructors[NDESTRUCTORS];
 

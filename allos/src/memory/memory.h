@@ -193,8 +193,10 @@ extern MemoryHooks memhooks;
 
 // ---- workspace memory ----------------------------------------------------------
 // Reserve the workspace and make an empty main heap; ends the process when no
-// memory at all can be had.
-void wsobtain();
+// memory at all can be had.  The memory that the first keep bytes of the
+// heap take stays with the process (a load fills them at once); the rest
+// above the heap's room is given back.
+void wsobtain(UW keep = 0);
 // Reserve the main space's block, shrinking MAXWS when less is available; 1 when obtained.
 int wsgetblock();
 // Grow the current heap by at least a words (plus b headroom, -1 default);

@@ -324,7 +324,7 @@ int wsgetblock() {
     return 1;
 }
 
-void wsobtain() {
+void wsobtain(UW keep) {
     MemorySpace& r = memspace[MAINSPACE];
     if (!r.start && !wsgetblock()) {
         char a[48], text[200];
@@ -341,7 +341,7 @@ void wsobtain() {
     rootarea[0] = -128;
     heapstart = roving = freehint = heapend = r.start;
     if (cursp == MAINSPACE) wshigh = r.start;
-    heapextend(0, -1);
+    heapextend(W(keep / sizeof(W)), -1);
     heapend = heapstart;
     *heapstart = 0;
 }

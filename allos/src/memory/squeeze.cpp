@@ -54,18 +54,26 @@ static uint32_t intscan(const T* v, UW n) {
 }
 
 // Float values that all equal their 32-bit integer: the narrowest integer
-// type; anything else stays float64.
+// type; anything else stays float64.  The values go in blocks without a
+// branch, and the scan ends after the first block that holds another value:
+// most float arrays show one at once (a load checks every array saved as
+// narrowest this way).
 static uint32_t floatscan(const double* v, UW n) {
+    constexpr UW BLOCK = 64;
     double lo = 0, hi = 0;
-    bool whole = true;
-    for (UW i = 0; i < n; i++) {
-        double x = v[i];
-        int32_t k;
-        whole &= dblint32(x, &k);
-        lo = x < lo ? x : lo;
-        hi = x > hi ? x : hi;
+    for (UW i = 0; i < n; i += BLOCK) {
+        UW end = n - i < BLOCK ? n : i + BLOCK;
+        bool whole = true;
+        for (UW j = i; j < end; j++) {
+            double x = v[j];
+            int32_t k;
+            whole &= dblint32(x, &k);
+            lo = x < lo ? x : lo;
+            hi = x > hi ? x : hi;
+        }
+        if (!whole) return ET_FLOAT;
     }
-    return whole ? inttype(static_cast<int64_t>(lo), static_cast<int64_t>(hi)) : uint32_t(ET_FLOAT);
+    return inttype(static_cast<int64_t>(lo), static_cast<int64_t>(hi));
 }
 
 template <class T>

@@ -51,12 +51,21 @@ bool pfile_hookfails(int step);
 // an interruption cut short and going on in 4 KB pieces after another error;
 // true when every byte was written.
 bool fwriteall(int fd, const void* buf, size_t n, size_t piece = 128 * 1024);
+// The same at offset off: the file's position is not used (where it stands
+// afterwards differs between systems).
+bool fwriteat(int fd, const void* buf, size_t n, uint64_t off, size_t piece = 128 * 1024);
 // Read up to n bytes, retrying interruptions; the bytes read (fewer only at
 // the end of the file or on an error).
 size_t freadall(int fd, void* buf, size_t n);
 // Read up to n bytes from offset off without moving the file's position,
 // retrying interruptions; the bytes read, as freadall.
 size_t freadat(int fd, void* buf, size_t n, uint64_t off);
+// The system calls the writers and readers above and pnfs_seek have made,
+// for tests that count what an operation takes.
+struct PfileCalls {
+    uint64_t writes, reads, seeks;
+};
+extern PfileCalls pfilecalls;
 // Force the file's data and size to the device; true on success.
 bool fdflushall(int fd);
 // Lock len bytes at off (mode 1 shared, 2 exclusive) or unlock them (mode 0)
@@ -64,6 +73,9 @@ bool fdflushall(int fd);
 // done, 33 when another holder has the range, another errno value on any
 // other failure; an unlock must name a range locked through fd exactly.
 int fdlock(int fd, uint64_t off, uint64_t len, int mode);
+// Whether those locks leave their bytes open to every writer (POSIX systems:
+// the locks are advisory), so that one write may pass over locked bytes.
+bool fdlock_advisory();
 // ---- files written whole before they are named ----------------------------------------------
 // A new file that path will name once it is written: no process finds it
 // part-written under that name, and a crash leaves nothing of it behind but

@@ -58,6 +58,7 @@ size_t freadat(int fd, void* buf, size_t n, uint64_t off) {
     size_t got = 0;
     while (got < n) {
         size_t k = n - got < (size_t(1) << 30) ? n - got : size_t(1) << 30;
+        pfilecalls.reads++;
         ssize_t r = pread(fd, p + got, k, off_t(off + got));
         if (r > 0) got += size_t(r);
         else if (r < 0 && errno == EINTR) continue;
@@ -115,6 +116,8 @@ int fdlock(int fd, uint64_t off, uint64_t len, int mode) {
     else if (at < 0) held[nheld++] = HeldRange{fd, off, len};
     return 0;
 }
+
+bool fdlock_advisory() { return true; }
 
 int tmpfileopen() {
     const char* dir = std::getenv("TMPDIR");

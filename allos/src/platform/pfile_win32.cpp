@@ -80,6 +80,7 @@ size_t freadat(int fd, void* buf, size_t n, uint64_t off) {
         OVERLAPPED o{};
         o.Offset = DWORD(off + got);
         o.OffsetHigh = DWORD((off + got) >> 32);
+        pfilecalls.reads++;
         if (!ReadFile(h, p + got, k, &r, &o) || r == 0) break;
         got += r;
     }
@@ -107,6 +108,9 @@ int fdlock(int fd, uint64_t off, uint64_t len, int mode) {
     DWORD e = GetLastError();
     return e == ERROR_LOCK_VIOLATION || e == ERROR_IO_PENDING ? 33 : EACCES;
 }
+
+// A lock keeps every other handle's writes off its bytes.
+bool fdlock_advisory() { return false; }
 
 // Create a file exclusively under dir (dirlen bytes of tmp already hold it)
 // and a random name; extra open flags as given.  A name taken is simply tried again.

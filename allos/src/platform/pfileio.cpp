@@ -17,16 +17,24 @@ bool pfile_hookfails(int step) {
     return e != 0;
 }
 
-bool fwriteall(int fd, const void* buf, size_t n, size_t piece) {
+PfileCalls pfilecalls;
+
+namespace {
+
+// The writers' loop: put(p, k, done) writes up to k bytes from p, done bytes
+// of the n already written.
+template <class Put>
+bool writepieces(const void* buf, size_t n, size_t piece, Put put) {
     constexpr size_t SMALL = 4096;
     auto p = static_cast<const char*>(buf);
-    while (n) {
+    size_t done = 0;
+    while (done < n) {
         if (pfile_hookfails(PIO_WRITE)) return false;
-        size_t k = n < piece ? n : piece;
-        ssize_t w = write(fd, p, static_cast<unsigned>(k));
+        size_t k = n - done < piece ? n - done : piece;
+        pfilecalls.writes++;
+        ssize_t w = put(p + done, k, done);
         if (w > 0) {
-            p += w;
-            n -= size_t(w);
+            done += size_t(w);
             continue;
         }
         if (w < 0 && errno == EINTR) continue;
@@ -38,12 +46,27 @@ bool fwriteall(int fd, const void* buf, size_t n, size_t piece) {
     return true;
 }
 
+}  // namespace
+
+bool fwriteall(int fd, const void* buf, size_t n, size_t piece) {
+    return writepieces(buf, n, piece, [fd](const char* p, size_t k, size_t) {
+        return write(fd, p, static_cast<unsigned>(k));
+    });
+}
+
+bool fwriteat(int fd, const void* buf, size_t n, uint64_t off, size_t piece) {
+    return writepieces(buf, n, piece, [fd, off](const char* p, size_t k, size_t done) {
+        return pposix_pwrite(fd, p, k, off + done);
+    });
+}
+
 size_t freadall(int fd, void* buf, size_t n) {
     constexpr size_t BIG = size_t(1) << 30;
     auto p = static_cast<char*>(buf);
     size_t got = 0;
     while (got < n) {
         size_t k = n - got < BIG ? n - got : BIG;
+        pfilecalls.reads++;
         ssize_t r = read(fd, p + got, static_cast<unsigned>(k));
         if (r > 0) got += size_t(r);
         else if (r < 0 && errno == EINTR) continue;

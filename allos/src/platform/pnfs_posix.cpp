@@ -1,5 +1,6 @@
 // Native files and the file system on POSIX systems.
 #include "platform/pnfs.h"
+#include "platform/pfile.h"
 
 #include <cerrno>
 #include <climits>
@@ -33,7 +34,10 @@ int pnfs_open(const char* name, int flags, int) {
 
 int pnfs_close(int fd) { return close(fd); }
 
-int64_t pnfs_seek(int fd, int64_t off) { return lseek(fd, off_t(off), SEEK_SET); }
+int64_t pnfs_seek(int fd, int64_t off) {
+    pfilecalls.seeks++;
+    return lseek(fd, off_t(off), SEEK_SET);
+}
 
 int64_t pnfs_size(int fd) {
     struct stat st;

@@ -1,6 +1,7 @@
 // Native files and the file system on Windows: the C runtime's descriptors
 // with shared opens, and the wide-character file services.
 #include "platform/pnfs.h"
+#include "platform/pfile.h"
 
 #include <windows.h>
 
@@ -64,7 +65,10 @@ int pnfs_open(const char* name, int flags, int share) {
 }
 
 int pnfs_close(int fd) { return _close(fd); }
-int64_t pnfs_seek(int fd, int64_t off) { return _lseeki64(fd, off, SEEK_SET); }
+int64_t pnfs_seek(int fd, int64_t off) {
+    pfilecalls.seeks++;
+    return _lseeki64(fd, off, SEEK_SET);
+}
 int64_t pnfs_size(int fd) {
     HANDLE h = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
     if (h == INVALID_HANDLE_VALUE) return errno = EBADF, -1;

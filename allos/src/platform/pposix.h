@@ -4,6 +4,7 @@
 // versions of the rest (a terminal's modes are the console's input modes).
 #pragma once
 
+#include <cstdint>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/time.h>
@@ -18,6 +19,8 @@
 
 inline ssize_t pposix_read(int fd, void* buf, size_t n) { return read(fd, buf, n); }
 inline ssize_t pposix_write(int fd, const void* buf, size_t n) { return write(fd, buf, n); }
+// Write up to n bytes at offset off without moving the file's position.
+inline ssize_t pposix_pwrite(int fd, const void* buf, size_t n, uint64_t off) { return pwrite(fd, buf, n, off_t(off)); }
 #include <sys/ioctl.h>
 // Bytes waiting to be read on a descriptor: a pipe's queue, a file's length.
 inline long long pposix_pending(int fd) {
@@ -62,6 +65,7 @@ long sysconf(int name);
 
 ssize_t pposix_read(int fd, void* buf, size_t n);
 ssize_t pposix_write(int fd, const void* buf, size_t n);
+ssize_t pposix_pwrite(int fd, const void* buf, size_t n, uint64_t off);
 long long pposix_pending(int fd);
 bool pposix_winsize(int fd, int* rows, int* cols);
 

@@ -328,3 +328,16 @@ ssize_t pposix_write(int fd, const void* buf, size_t n) {
     if (isconsole(fd)) return consolewrite(fd, handleof(fd), static_cast<const uint8_t*>(buf), n);
     return _write(fd, buf, unsigned(n < 0x40000000 ? n : 0x40000000));
 }
+
+ssize_t pposix_pwrite(int fd, const void* buf, size_t n, uint64_t off) {
+    OVERLAPPED o{};
+    o.Offset = DWORD(off);
+    o.OffsetHigh = DWORD(off >> 32);
+    DWORD w = 0;
+    if (!WriteFile(handleof(fd), buf, DWORD(n < 0x40000000 ? n : 0x40000000), &w, &o)) {
+        DWORD e = GetLastError();
+        errno = e == ERROR_DISK_FULL || e == ERROR_HANDLE_DISK_FULL ? ENOSPC : EIO;
+        return -1;
+    }
+    return ssize_t(w);
+}

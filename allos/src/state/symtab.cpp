@@ -561,7 +561,7 @@ static void treerelease(W* h) {
 
 int sym_release(W* x) {
     UW c = pcount(x);
-    if (c != 0 && c != treelinks(x)) return 1;
+    if (sym_releasequiet(x, c)) return 1;
     if (symisheader(x)) {
         treerelease(x);
         return 1;
@@ -581,6 +581,8 @@ int sym_release(W* x) {
     sym_unlink(x);
     return 1;
 }
+
+bool sym_releasequiet(W* x, UW c) { return c != 0 && c != treelinks(x); }
 
 void symtab_init() { relhook_symnode = sym_release; }
 

@@ -145,6 +145,9 @@ W* symtab_new();
 W* sym_newnode(const char16_t* name, UW len, uint32_t kind);
 // Release hook of kind-1 pockets that are not 6 words long; installed by symtab_init.
 int sym_release(W* node);
+// Whether that hook leaves node alone with its count fallen to c: a node is
+// freed or unlinked only with no count left or with its tree links alone.
+bool sym_releasequiet(W* node, UW c);
 // Remove a node from its tree and free it (the value is not looked at).
 void sym_unlink(W* node);
 // Drop a node's owner reference.

@@ -163,10 +163,9 @@ int se_loadfile(ImageSource* src, UW size) {
 
 int wssave_ws(const char* path, int mode) {
     if (mode == SM_ONLYSE) return se_savefile(path);
-    // The image goes without the session through a copy of the workspace:
-    // the session namespace, whatever refers to it and the current namespace
-    // stay as they are.
-    if (mode == SM_WSONLY && sessionns()) return wssave_copy(path, IK_WS, MINPTR, true, nullptr, nullptr);
+    // The image goes without the session: the session namespace, whatever
+    // refers to it and the current namespace stay as they are.
+    if (mode == SM_WSONLY && sessionns()) return wssave_nose(path);
     return wssave(path, IK_WS);
 }
 

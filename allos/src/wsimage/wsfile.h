@@ -147,6 +147,12 @@ int wssave(const char* path, uint8_t kind);
 // existing file.
 int wssave_copy(const char* path, uint8_t kind, UW base, bool withsi, int (*prepare)(void*), void* data);
 inline int wssave_nosi(const char* path, uint8_t kind) { return wssave_copy(path, kind, MINPTR, false, nullptr, nullptr); }
+// The main workspace as an image (IK_WS) without the session namespace, as
+// wssave_copy with the state indicator writes it: straight from the
+// workspace when releasing the namespace would only free the pockets that
+// it alone keeps (they are left out), else through the copy space.  0, or a
+// negative load code.
+int wssave_nose(const char* path);
 
 // Where an image is read from: a file, or a block of memory of known length
 // (reads never go past its end).

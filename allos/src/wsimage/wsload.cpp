@@ -840,8 +840,10 @@ int readheap(ImageSource* src, const uint8_t* h, W* side, UW* basep, UW* wordsp,
         words = heapbytes / 8 - 1;
         W* at = words ? getspace(W(words)) : heapstart;
         W endword;
-        if (at != heapstart || imageread(src, heapstart, words * 8) != words * 8 || imageread(src, &endword, 8) != 8)
-            return LC_NOTWS;
+        if (at != heapstart) return LC_NOTWS;
+        // filled whole at once: few page faults where the system has large pages
+        pmem_largepages(heapstart, size_t(words) * 8);
+        if (imageread(src, heapstart, words * 8) != words * 8 || imageread(src, &endword, 8) != 8) return LC_NOTWS;
     }
     if (int c = readareas(src, areas, base, words)) return c;
     // The registers' pockets are given back once relocated; the blocks of
@@ -2076,7 +2078,8 @@ int wsload(ImageSource* src) {
     clearregs();
     event_signal(EV_RESETHOOKS);
     forgetnative();
-    wsobtain();
+    // the memory the old heap had stays for the image, which fills it at once
+    wsobtain(heapbytes * (8 / wordbytes(h)));
     UW words;
     int code = readheap(src, h, side, &base, &words, heapbytes, areas);
     if (!code && !threadsane(base)) code = LC_NOTWS;
