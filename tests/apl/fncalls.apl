@@ -82,3 +82,22 @@ tree
 wrap
       (wrap 10)(tree 0)
 1023 0
+      ⍝ each over an empty argument applies a traditional function to the prototype for the result's prototype, with its names shadowed and given back
+      ⎕FX 'r←inc x' 'r←x+1'
+inc
+      z←inc¨⍬ ⋄ (⍴z)(⊃z)
+ 0  0
+      z←inc¨0⍴⊂1 2 ⋄ (⍴z)(⊃z)
+ 0  0 0 
+      z←{⍵+1}¨0⍴⊂3⍴0 ⋄ (⍴z)(⊃z)
+ 0  0 0 0 
+      ⎕FX 'r←cnt x' 'r←⍴x'
+cnt
+      z←cnt¨0⍴⊂'abc' ⋄ (⍴z)(⊃z)
+ 0  0 
+      G←0 ⋄ ⎕FX 'r←side x' 'G←G+1' 'r←x,x'
+side
+      z←side¨0⍴⊂'ab' ⋄ G(⍴z)(⊃z)
+1  0       
+      x
+gx

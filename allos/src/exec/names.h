@@ -4,8 +4,8 @@
 #pragma once
 
 #include "exec/parse.h"
-#include "memory/pocket.h"
 #include "exec/token.h"
+#include "memory/pocket.h"
 #include "state/space.h"
 #include "state/stack.h"
 #include "state/symtab.h"

@@ -157,7 +157,7 @@ bool bindplain(W* t, W i, bool strand) {
         return false;
     W v = k ? reg(k).pocket : 0;
     if (v && (!isref(v) || isvref(v) || pkind(P(v)) == PK_SYMBOL)) return false;
-    uint32_t cls = isref(v) ? uint32_t(objclass(v, 1)) : NC_UNDEF;
+    uint32_t cls = !isref(v) ? NC_UNDEF : isarray(P(v)) ? NC_VAR : uint32_t(objclass(v, 1));
     if (k) reg(k) = RegisterSlot{};
     shadow(lentry(sitop(), i), si_ref(node), &P(node)[SYM_VALUE], v, cls);
     si_nlocal = i + 1;

@@ -70,7 +70,8 @@ void framefree(W* f, int chain = -1) {
     }
     W head = chain >= 0 ? stateentry(chain) : 0;
     W n = isref(head) ? P(head)[SP_COUNT] : 0;
-    if (chain < 0 || n >= SPARES) return freespace(f);
+    // Only the workspace's own frames: another space's heap is not this one.
+    if (chain < 0 || n >= SPARES || f < heapstart || f >= heapend) return freespace(f);
     f[F_LINK] = head;
     f[SP_COUNT] = n + 1;
     stateentry(chain) = A(f);
@@ -353,7 +354,7 @@ W* si_takespare(int chain, W words) {
     int k = 0;
     for (W v = stateentry(chain); isref(v) && k < LOOK; v = P(v)[F_LINK], k++) {
         W* f = P(v);
-        if (pwords(f) != words) {
+        if (pwords(f) != words || f < heapstart || f >= heapend) {
             prev = f;
             continue;
         }
@@ -954,7 +955,7 @@ void si_poplocals() {
     dropns(&sitop()[LF_NS]);
     dropns(&sitop()[LF_INST]);
     f = si_unlink();
-    f[LF_COUNT] = 0;   // its entries are empty
+    if (pcount(f) == 1) f[LF_COUNT] = 0;   // a spare's entries are none
     framefree(f, kindword(f) == KW_LOCALS ? SE_LOCSPARE : -1);
     if (switched) {
         setnsinst(saved[0].pocket, saved[1].pocket);
