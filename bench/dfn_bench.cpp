@@ -1,6 +1,7 @@
 // Dfn calls through the executor: a doubly recursive dfn (fib 25, 242785
 // calls) and a tail-recursive one (10^6 calls in one frame), against the same
-// recursions in plain C++.  Figures are per call.
+// recursions in plain C++; fib 25 as a traditional function, whose lines
+// cost what the dfn's statements do.  Figures are per call.
 #include "runapl.h"
 
 namespace {
@@ -11,6 +12,14 @@ constexpr double TAILCALLS = 1000001;
 
 void BM_DfnFib25(benchmark::State& state) { runeach(state, U"{⍵<2:⍵ ⋄ (∇⍵-1)+∇⍵-2}25", FIBCALLS); }
 BENCHMARK(BM_DfnFib25)->Unit(benchmark::kMillisecond);
+
+void BM_TradFib25(benchmark::State& state) {
+    aplworkspace();
+    if (runsession(U"⎕FX 'r←tradfib n' 'r←n' '→(n<2)/0' 'r←(tradfib n-1)+tradfib n-2'"))
+        state.SkipWithError("the setup failed");
+    runeach(state, U"tradfib 25", FIBCALLS);
+}
+BENCHMARK(BM_TradFib25)->Unit(benchmark::kMillisecond);
 
 [[gnu::noinline]] int fib(int n) {
     benchmark::DoNotOptimize(n);

@@ -1,6 +1,6 @@
 // Traditional functions through the executor: a :For loop over ⍳1000000
 // whose body adds the loop variable into a local, written as s←s+i and as
-// s+←i, stores it as A[i]←i, A[i]+←i, M[i;1]←i, M[i;2 4]+←i or r←A[i]←i,
+// s+←i, the same loop made of a label and a branch →(i<n)/L, stores it as A[i]←i, A[i]+←i, M[i;1]←i, M[i;2 4]+←i or r←A[i]←i,
 // or selectively, or has no body (the loop's own cost),
 // against the same loop in plain C++.  Figures are per iteration.
 #include <numeric>
@@ -29,6 +29,12 @@ void BM_ForLoopModify(benchmark::State& state) {
     runfn(state, U"⎕FX 'r←formod n;i;s' 's←0' ':For i :In ⍳n' 's+←i' ':EndFor' 'r←s'", U"r←formod 1000000");
 }
 BENCHMARK(BM_ForLoopModify)->Unit(benchmark::kMillisecond);
+
+// s←s+i counted by hand: the label's line steps i, the branch line goes back.
+void BM_BranchLoop(benchmark::State& state) {
+    runfn(state, U"⎕FX 'r←brsum n;i;s' 's←0' 'i←0' 'L:i←i+1' 's←s+i' '→(i<n)/L' 'r←s'", U"r←brsum 1000000");
+}
+BENCHMARK(BM_BranchLoop)->Unit(benchmark::kMillisecond);
 
 // The loop's own cost: no body line, the next item assigned at :EndFor.
 void BM_ForLoopEmpty(benchmark::State& state) {

@@ -1,5 +1,6 @@
 #! -q
-      ⍝ a line holding only s←a f b or s f←b, names of simple real scalars, runs without the executor; it gives what the executor gives
+#in a fresh directory
+      ⍝ a line holding only s←a f b or s f←b, names or constants of simple real scalars, runs without the executor; it gives what the executor gives
       ⎕FX 'r←forsum n;i;s' 's←0' ':For i :In ⍳n' 's←s+i' ':EndFor' 'r←s'
 forsum
       ⎕FX 'r←formod n;i;s' 's←0' ':For i :In ⍳n' 's+←i' ':EndFor' 'r←s'
@@ -100,3 +101,37 @@ stopped[2]
       stopped 4
 stopped[2] 8
 8
+      ⍝ a constant on either side, and s←a, a variable's value shared: they give what the executor gives
+      ⎕FX 'r←a qc b;s' 's←a' 's←s+1' 'r←s' 's←2×b' 'r←r,s' 's←1-a' 'r←r,s' 's←a⌈0.5' 'r←r,s' 's+←1' 'r←r,⎕DR s' 's←b' 'r←r,s'
+qc
+      ⎕FX 'r←a sc b;s' 's←a' 's←(s+1)' 'r←s' 's←(2×b)' 'r←r,s' 's←(1-a)' 'r←r,s' 's←(a⌈0.5)' 'r←r,s' 's←(s+1)' 'r←r,⎕DR s' 's←(b)' 'r←r,s'
+sc
+      (qc/¨L)≡sc/¨L
+1
+      ⎕FX 'r←copy;s;t' 's←1 2 3' 't←s' 's[1]←9' 'r←s t' 't←''abc''' 's←t' 'r←r,s t'
+copy
+      copy
+ 9 2 3  1 2 3  abc  abc 
+      ⍝ s←a where s is a local not set yet, or a is not a simple array: as before
+      ⎕FX 'r←unset x;s' 's←x' 'r←s'
+unset
+      unset¨1 'a' (1 2)(⊂1 2)
+1 a 1 2   1 2  
+      ⍝ under ⎕FR 1287 numbers of 16 bits or fewer give what they give under 645
+      ⎕FX 'r←a fr b;⎕FR;s' '⎕FR←1287' 's←a' 's←s×b' 'r←s,⎕DR s' 's←a+b' 'r←r,s,⎕DR s'
+fr
+      127 fr 127
+16129 163 254 163
+      32767 fr 32767
+1073676289 323 65534 323
+      ⍝ an external variable assigned a sum or a name's value writes to its file
+      'quickxv' ⎕XT 'ev'
+      ⎕FX 'r←setev;a;b' 'a←1' 'b←2' 'ev←a+b' 'r←ev' 'ev←a' 'r←r,ev'
+setev
+      setev
+3 1
+      ⎕EX 'ev'
+      'quickxv' ⎕XT 'ev'
+      ev
+1
+      ⎕EX 'ev'

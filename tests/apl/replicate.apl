@@ -96,3 +96,29 @@ LENGTH ERROR
 INDEX ERROR: Invalid axis
 |      1 0/[3]M
 |         ∧
+      ⍝ a simple scalar 0 or 1 compressing a simple scalar gives what a one-item mask gives: the item as a vector, or the empty vector of its kind
+      Y←5 ¯3 2.5 'a' (1=1) 100000 (2*40)
+      (0/¨Y)≡(⊂,0)/¨Y
+1
+      (1/¨Y)≡(⊂,1)/¨Y
+1
+      ((1=1)/¨Y)≡(⊂,1)/¨Y
+1
+      ⎕DR¨(0/¨Y),(1/¨Y)
+83 83 83 80 83 83 83 83 83 645 80 83 323 645
+      ⎕DR¨((⊂,0)/¨Y),(⊂,1)/¨Y
+83 83 83 80 83 83 83 83 83 645 80 83 323 645
+      ⍴¨(0/5)(1/5)(0/'a')
+ 0  1  0 
+      0/⊂1 2
+
+      1/⊂1 2
+ 1 2 
+      2/5
+5 5
+      1.5/5
+DOMAIN ERROR
+|      1.5/5
+|         ∧
+      ¯1/5
+0

@@ -1619,8 +1619,9 @@ bool bc_operatorusable(W* rec) {
 }
 
 bool bc_usable(W* fn) {
-    if (proxyargs()) return false;
     bool dfn = isdfnrec(fn);
+    W* s = dfn ? &fn[DF_BYTECODE] : bc_slot(fn);
+    if (!s || !isref(*s) || proxyargs()) return false;   // the usual case: nothing compiled
     W src = dfn ? fn[DF_CODE] : fn[FP_CODE];
     if (dfn) {
         // Stops act only where the tokens run; an operator's code was made
@@ -1633,8 +1634,6 @@ bool bc_usable(W* fn) {
     } else if (isref(src) && (kindword(P(src)) & CPK_STOPS)) {
         return false;
     }
-    W* s = dfn ? &fn[DF_BYTECODE] : bc_slot(fn);
-    if (!s || !isref(*s)) return false;
     W* code = P(*s);
     if (!(kindword(code) & KW_BCCHECKED) && !verified(fn, code, src)) return false;
     // Run in another namespace than its names', locals bound by name would

@@ -4,13 +4,16 @@
 
 #include <cstring>
 
+#include "classes/oo_core.h"
 #include "classes/oo_lookup.h"
 #include "classes/placeholder.h"
 #include "exec/apply.h"
 #include "exec/bind.h"
 #include "exec/dfns.h"
+#include "exec/fixfn.h"
 #include "exec/parse.h"
 #include "exec/token.h"
+#include "exec/tokenise.h"
 #include "memory/acc.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
@@ -168,10 +171,6 @@ int memberlookup(W** node, int assigning, W* out, bool dotted) {
     protdrop(&keep);
     return r;
 }
-
-// A name the running code localised (marked while shadowed) is its own,
-// even while it has no value: the object's members are not asked for it.
-bool ownlocal(W* node) { return kindword(node) & SYMK_LINKATTR; }
 
 // A member of the current object that an assignment reaches (a field), or null.
 W* membertarget(W** node, bool dotted) {
@@ -762,7 +761,7 @@ void chainfrom(const Chain* ch, int i, int cls, ProtectedLocal* got, uint8_t tar
 }
 }  // namespace
 
-W* symslot(W k) {
+W* symrebind(W k) {
     W v = symvecreg();
     if (!isref(v) || k >= W(symveccount(P(v)))) syserror(11, "code: %i ", int(k));
     W* node = P(P(v)[3 + k]);
@@ -825,6 +824,19 @@ int modifiername(W* node, W at, W* out) {
     return cls;
 }
 
+namespace {
+
+// A defined function with a right argument (no niladic call, no operator),
+// named in a namespace that is no class or instance (no direct-call check),
+// with no external workspace attached (no localising of its functions).
+bool plainfn(W v) {
+    if (!isref(v) || pkind(P(v)) != PK_FUNCTION || !(fnhdrflags(P(v)) & HF_RIGHT)) return false;
+    W* ns = curns();
+    return !memspace[EXTFIRSTSPACE].limit && (!ns || !(ns[NS_FLAGS] & (OOF_CLASS | OOF_INSTANCE)));
+}
+
+}  // namespace
+
 void nameref(W k, W at) {
     W* node = symslot(k);
     W v;
@@ -833,9 +845,13 @@ void nameref(W k, W at) {
     bool more = execflags[XF_TARGET] && reg(REG_LEFT).pocket && !intargetlist();
     if (more && endstargets(&node)) execflags[XF_TARGET] = 0;
     bool target = execflags[XF_TARGET];
-    // A variable's value, the usual case, takes none of namevalue's turns.
+    // A variable's value, the usual case, takes none of namevalue's turns;
+    // nor does a function that takes a right argument, outside a class.
     if (!target && !oobaseflag && symclass(node) == NC_VAR && isref(v = symget(node))) {
         v = si_ref(v);
+    } else if (!target && !oobaseflag && symclass(node) == NC_FN && plainfn(symget(node))) {
+        itemreg() = si_ref(symget(node));
+        return functionclass();
     } else if ((target && !more && !intargetlist() && symclass(node) == NC_FN && !isniladicfn(symget(node)) &&
                 targetat(readpos()) ? modifiername(node, at, &v) : namevalue(node, at, true, &v)) == 2) {
         itemreg() = v;

@@ -4,14 +4,30 @@
 #pragma once
 
 #include "exec/parse.h"
+#include "exec/token.h"
 #include "memory/pocket.h"
+#include "state/space.h"
 #include "state/stack.h"
+#include "state/symtab.h"
 
 struct ProtectedLocal;
 
 // Entry k of the line's symbol vector, re-bound to the current namespace
 // when the line was bound in another one.
-W* symslot(W k);
+W* symrebind(W k);
+inline W* symslot(W k) {
+    W v = symvecreg();
+    if (isref(v) && k < W(symveccount(P(v)))) {
+        W* node = P(P(v)[3 + k]);
+        W* ns = curns();
+        if (!ns || !(kindword(node) & SYMK_OWNED) || node[SYM_OWNER] == ns[NS_SELF]) return node;
+    }
+    return symrebind(k);
+}
+
+// A name the running code localised (marked while shadowed) is its own,
+// even while it has no value: the object's members are not asked for it.
+inline bool ownlocal(W* node) { return kindword(node) & SYMK_LINKATTR; }
 
 // Resolve a name token (symbol index k, its code byte at offset at): a value
 // arrives in the result register, a function becomes the item.

@@ -1,19 +1,23 @@
-// Lines of a traditional function that hold one simple arithmetic statement
-// run without the token executor: s←a f b and s f←b, where the names are
-// variables holding simple real scalars and f is + - × ⌈ or ⌊, and A[i] f←b
-// on one element of a simple real vector that only A holds.  The body of a
-// :For loop such as s←s+i, s+←i or A[i]+←x is the usual case.
+// Lines of a traditional function that hold one simple statement run without
+// the token executor: s←a f b and s f←b, where a and b are variables or
+// constants holding simple real scalars and f is + - × ⌈ or ⌊ (the body of a
+// :For loop such as s←s+i or s+←i, a count i←i+1); s←a, a variable holding a
+// simple array; A[i] f←b on one element of a simple real vector that only A
+// holds; and the branches →x and →(a f b)/x, f a comparison of such
+// scalars and x a label, variable or constant holding a whole number (a
+// loop's test).
 #pragma once
 
 #include <cstdint>
 
 #include "memory/pocket.h"
 
-// Run the line whose last token byte is b[end] (b the line pocket's bytes)
-// when it is such a statement and nothing can go wrong in it: true when it
-// has run (the name assigned, nothing shown), false when the executor must
+// Run line number line, whose last token byte is b[end] (b the line pocket's
+// bytes), when it is such a statement and nothing can go wrong in it: the
+// line to run next when it has run (the name assigned, nothing shown; the
+// function's line count when the branch leaves it), 0 when the executor must
 // read it.  The result is the one the executor would give, narrowed alike.
-bool quickline(uint8_t* b, W end);
+W quickline(uint8_t* b, W end, W line);
 
 // Whether primitive code c is one of those and a c w, for values a and w,
 // cannot fail: both simple real scalars, and a float result finite.

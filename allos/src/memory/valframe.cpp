@@ -159,8 +159,7 @@ int si_pushargs() {
 
 W* si_newlocals(W n) {
     W words = LF_ENTRIES + LE_WORDS * n;
-    W* f = getspace(words);
-    pcount(f) = 1;
+    W* f = si_takespare(SE_LOCSPARE, words);
     kindword(f) = KW_LOCALS;
     std::memset(f + 3, 0, (words - 3) * sizeof(W));
     f[LF_COUNT] = n;

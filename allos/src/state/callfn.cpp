@@ -115,9 +115,9 @@ void linemarks(W* f, W line, uint32_t e) {
         }
         readpos() = b + end;
         stmt_skipmark();
-        // s←s+i and the like: no trace to show, no clocks to stop.
-        if (!(e & (LM_TRACE | LM_MONITOR)) && quickline(b, end)) {
-            sitop()[FF_LINE] = line + 1;
+        // s←s+i, →(i<n)/L and the like: no trace to show, no clocks to stop.
+        if (W next = e & (LM_TRACE | LM_MONITOR) ? 0 : quickline(b, end, line)) {
+            sitop()[FF_LINE] = next;
             continue;
         }
         statejump(PS_STATEMENT);

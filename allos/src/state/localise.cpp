@@ -50,10 +50,10 @@ W* templ() {
     return fn && isref(fn[FP_TEMPLATE]) ? P(fn[FP_TEMPLATE]) : nullptr;
 }
 
-// The node of template entry i: an entry made during a re-fix may instead
-// name an entry of a localisation frame on the state indicator.
-W templnode(W i) {
-    W* te = lentry(templ(), i);
+// The node of entry i of template t: an entry made during a re-fix may
+// instead name an entry of a localisation frame on the state indicator.
+W templnode(W* t, W i) {
+    W* te = lentry(t, i);
     W v = te[LE_NODE];
     if (isref(v) && pkind(P(v)) == PK_FRAME && pclass(P(v)) == FC_LOCALS) {
         W* f = P(v);
@@ -63,8 +63,8 @@ W templnode(W i) {
     return isref(v) && pkind(P(v)) == PK_SYMBOL ? v : 0;
 }
 
-W bindkind(W i) {
-    W* te = lentry(templ(), i);
+W bindkind(W* t, W i) {
+    W* te = lentry(t, i);
     W v = te[LE_NODE];
     if (isref(v) && pkind(P(v)) == PK_FRAME) return BK_LOCAL;   // an indirect entry localises only
     return te[LE_STATE];
@@ -95,7 +95,8 @@ void currentnode(W* slot) {
 bool nodeincurrent(W* node) {
     W owner = node[SYM_OWNER];
     if (!isref(owner)) return true;
-    return nsderef(P(owner)) == curns();
+    W* ns = curns();
+    return P(owner) == ns || nsderef(P(owner)) == ns;
 }
 
 bool si_localised(W* node) {
@@ -118,17 +119,16 @@ W* shadowslot(W* node) {
     return s ? s : &node[SYM_VALUE];
 }
 
-void si_shadowentry(W i, W* nodeslot, W* valueslot, uint32_t cls) {
-    W* cell = shadowslot(P(*nodeslot));   // the only allocation: nothing has changed yet
-    W* e = lentry(sitop(), i);
-    W* node = P(*nodeslot);
-    e[LE_NODE] = *nodeslot;
-    *nodeslot = 0;
-    W v = *valueslot;
-    *valueslot = 0;
+namespace {
+
+// Entry e takes the node (its reference moving in) and the value that cell
+// holds for it, and the node's class and flags; the name takes v (moving
+// in) and class cls, and is marked shadowed.
+void shadow(W* e, W nodeword, W* cell, W v, uint32_t cls) {
+    W* node = P(nodeword);
+    e[LE_NODE] = nodeword;
     e[LE_SAVED] = *cell;
     *cell = v;
-
     uint32_t kw = kindword(node);
     W state = symclass(node);
     symsetclass(node, cls);
@@ -141,6 +141,39 @@ void si_shadowentry(W i, W* nodeslot, W* valueslot, uint32_t cls) {
     if (kw & SYMK_NET) state |= LS_NODEBIT30;
     kindword(node) |= SYMK_LINKATTR;
     e[LE_STATE] = state;
+}
+
+// Entry i of template t bound at once where nothing can allocate: a local,
+// the result or an argument (not an item of a strand) whose node belongs
+// to the current namespace and is no system variable, and whose value is
+// an array, a namespace or a function (no reference to a value kept
+// elsewhere, no symbol node).  False, nothing changed, for any other.
+bool bindplain(W* t, W i, bool strand) {
+    W kind = bindkind(t, i);
+    int k = kind == BK_LEFT ? REG_LEFT : kind == BK_RIGHT && !strand ? REG_RIGHT : 0;
+    if (!k && kind != BK_LOCAL && kind != BK_RESULT) return false;
+    W node = lentry(t, i)[LE_NODE];
+    if (!isref(node) || pkind(P(node)) != PK_SYMBOL || symclass(P(node)) == NC_SYS || !nodeincurrent(P(node)))
+        return false;
+    W v = k ? reg(k).pocket : 0;
+    if (v && (!isref(v) || isvref(v) || pkind(P(v)) == PK_SYMBOL)) return false;
+    uint32_t cls = !isref(v) ? NC_UNDEF : isarray(P(v)) ? NC_VAR : uint32_t(objclass(v, 1));
+    if (k) reg(k) = RegisterSlot{};
+    shadow(lentry(sitop(), i), si_ref(node), &P(node)[SYM_VALUE], v, cls);
+    si_nlocal = i + 1;
+    return true;
+}
+
+}  // namespace
+
+void si_shadowentry(W i, W* nodeslot, W* valueslot, uint32_t cls) {
+    W* cell = shadowslot(P(*nodeslot));   // the only allocation: nothing has changed yet
+    W* e = lentry(sitop(), i);
+    W* node = P(*nodeslot);
+    W v = *valueslot;
+    *valueslot = 0;
+    shadow(e, *nodeslot, cell, v, cls);
+    *nodeslot = 0;
 
     // A diagnostic record saved here is shared: errors fill a new one meanwhile.
     W saved = e[LE_SAVED];
@@ -178,7 +211,7 @@ bool si_bindheader() {
     W n = t[LF_COUNT];
     W nstrand = 0;
     for (W i = 0; i < n; i++)
-        if (bindkind(i) == BK_RIGHT) nstrand++;
+        if (bindkind(t, i) == BK_RIGHT) nstrand++;
     bool strand = nstrand > 1;
     if (strand) {
         W r = reg(REG_RIGHT).pocket;
@@ -188,13 +221,19 @@ bool si_bindheader() {
     }
 
     si_pushlocals(n);
+    // Plain entries first: nothing allocates, so nothing needs protecting.
+    W i = 0;
+    for (t = templ(); i < n && bindplain(t, i, strand); i++) {}
+    if (i == n) return false;
     ProtectedLocal keep[2];   // the node and the value being bound
     protpushn(keep, 2);
-    UW item = 0;
+    UW item = 0;   // no item of a strand is bound plain
     bool elsewhere = false;
-    for (W i = 0; i < n; i++) {
-        W kind = bindkind(i);
-        W node = templnode(i);
+    for (; i < n; i++) {
+        t = templ();   // read again: binding the entry before may have allocated
+        if (bindplain(t, i, strand)) continue;
+        W kind = bindkind(t, i);
+        W node = templnode(t, i);
         if (!node) continue;
         keep[0].pocket = si_ref(node);
         if (kind != BK_SYSVAR) currentnode(&keep[0].pocket);
@@ -205,7 +244,7 @@ bool si_bindheader() {
         case BK_RESULT:
             break;
         case BK_LABEL:
-            keep[1].pocket = si_ref(lentry(templ(), i)[LE_SAVED]);
+            keep[1].pocket = si_ref(lentry(templ(), i)[LE_SAVED]);   // the node's search may have moved it
             cls = NC_LABEL;
             break;
         case BK_LEFT:

@@ -47,14 +47,6 @@ static void setword(W* w, W v) {
 
 bool isnamespace(W* p) { return pkind(p) == PK_FRAME && ptag(p) == TAG_NAMESPACE; }
 
-W* nsderef(W* v) {
-    if (!v) return nullptr;
-    uint32_t k = pkind(v);
-    if (k == PK_FRAME && ptag(v) == TAG_NSREF) return isref(v[3]) ? P(v[3]) : nullptr;
-    if (k == PK_RESOURCE) return (kindword(v) & 0xFFFF) == KW_NSVALREF && isref(v[3]) ? P(v[3]) : nullptr;
-    return v;
-}
-
 W nsderefw(W v) {
     if (!isref(v)) return v;
     W* p = nsderef(P(v));

@@ -61,7 +61,13 @@ inline W* rootns() { W v = stateentry(SE_ROOTNS); return isref(v) ? P(v) : nullp
 // ---- tests and relations ------------------------------------------------------------------
 // A NamespaceRef or a namespace value reference gives its namespace; another
 // kind-10 value null; anything else itself.
-W* nsderef(W* value);
+inline W* nsderef(W* v) {
+    if (!v) return nullptr;
+    uint32_t k = pkind(v);
+    if (k == PK_FRAME && ptag(v) == TAG_NSREF) return isref(v[3]) ? P(v[3]) : nullptr;
+    if (k == PK_RESOURCE) return (kindword(v) & 0xFFFF) == KW_NSVALREF && isref(v[3]) ? P(v[3]) : nullptr;
+    return v;
+}
 W nsderefw(W value);
 bool isnamespace(W* p);
 // The namespace that ⎕SE names, or null when this process has none.

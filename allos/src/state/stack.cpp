@@ -43,11 +43,38 @@ namespace {
 
 void drop(W* w) { si_drop(w); }
 
+// A frame's reference to the current namespace, which something else still
+// holds too: its release could free nothing (the current namespace and its
+// ancestors stay), so only the count goes down.
+void dropns(W* w) {
+    if (*w == stateentry(SE_CURNS) && isref(*w) && pcount(P(*w)) > 1) {
+        pcount(P(*w))--;
+        *w = 0;
+        return;
+    }
+    drop(w);
+}
+
 // A frame whose references are all gone goes back to the heap in place, or
-// loses the chain's reference when somebody else still holds it.
-void framefree(W* f) {
-    if (pcount(f) > 1) pcount(f)--;
-    else freespace(f);
+// loses the chain's reference when somebody else still holds it; a function
+// or localisation frame that nothing else holds is kept on its chain of
+// spares while that holds fewer than SPARES (the next call takes it without
+// allocating; a recursion that returns through many calls gives them all
+// back).  The head's word 5, a line number or a namespace word elsewhere,
+// counts the chain: a number below 512, which no walk takes for a pocket.
+constexpr W SPARES = 32, SP_COUNT = 5;
+void framefree(W* f, int chain = -1) {
+    if (pcount(f) > 1) {
+        pcount(f)--;
+        return;
+    }
+    W head = chain >= 0 ? stateentry(chain) : 0;
+    W n = isref(head) ? P(head)[SP_COUNT] : 0;
+    // Only the workspace's own frames: another space's heap is not this one.
+    if (chain < 0 || n >= SPARES || f < heapstart || f >= heapend) return freespace(f);
+    f[F_LINK] = head;
+    f[SP_COUNT] = n + 1;
+    stateentry(chain) = A(f);
 }
 
 bool isdfn(W* f) { return hastag(f, TAG_DFN); }
@@ -320,9 +347,32 @@ void si_pushbase() {
 
 // ---- function-call frames --------------------------------------------------------------------
 
-void si_pushfn(uint32_t subkind) {
-    W* f = getspace(FNFRAMEWORDS);
+W* si_takespare(int chain, W words) {
+    // The first few are looked at: a call usually needs what the last left.
+    constexpr int LOOK = 4;
+    W* prev = nullptr;
+    int k = 0;
+    for (W v = stateentry(chain); isref(v) && k < LOOK; v = P(v)[F_LINK], k++) {
+        W* f = P(v);
+        if (pwords(f) != words || f < heapstart || f >= heapend) {
+            prev = f;
+            continue;
+        }
+        (prev ? prev[F_LINK] : stateentry(chain)) = f[F_LINK];
+        f[F_LINK] = f[SP_COUNT] = 0;
+        return f;
+    }
+    W* f = getspace(words);
     pcount(f) = 1;
+    return f;
+}
+
+void si_dropspares() {
+    for (int chain : {SE_FNSPARE, SE_LOCSPARE}) drop(&stateentry(chain));
+}
+
+void si_pushfn(uint32_t subkind) {
+    W* f = si_takespare(SE_FNSPARE, FNFRAMEWORDS);
     kindword(f) = frametag(FC_FUNCTION, subkind) | FFK_PUSHED;
     std::memset(f + 3, 0, (FNFRAMEWORDS - 3) * sizeof(W));
     si_link(f);
@@ -351,7 +401,7 @@ W si_popfn(int flag) {
     if ((sub == FN_SUSPENDED || sub == FN_RUNNING) && sihooks.profleave) sihooks.profleave(f);
 
     // What the frame owns goes while it is still on the chain.
-    for (int w : {FF_FN, FF_NS, FF_INST, FF_OWNNAMES}) drop(&sitop()[w]);
+    for (int w : {FF_FN, FF_NS, FF_INST, FF_OWNNAMES}) dropns(&sitop()[w]);
     f = sitop();
     if (isref(f[FF_CTRL])) {
         if (sihooks.dispose) sihooks.dispose(f[FF_CTRL]);
@@ -375,7 +425,7 @@ W si_popfn(int flag) {
 
     W size = pwords(f);
     int tracer = int(f[FF_TRACER]);
-    framefree(f);
+    framefree(f, size == FNFRAMEWORDS ? SE_FNSPARE : -1);
     if (tracer && sihooks.tracefollow) return sihooks.tracefollow(tracer, flag);
     return size;
 }
@@ -902,9 +952,11 @@ void si_poplocals() {
         restoreentry(i);
     }
     if (sihooks.svflush) sihooks.svflush();
-    drop(&sitop()[LF_NS]);
-    drop(&sitop()[LF_INST]);
-    framefree(si_unlink());
+    dropns(&sitop()[LF_NS]);
+    dropns(&sitop()[LF_INST]);
+    f = si_unlink();
+    if (pcount(f) == 1) f[LF_COUNT] = 0;   // a spare's entries are none
+    framefree(f, kindword(f) == KW_LOCALS ? SE_LOCSPARE : -1);
     if (switched) {
         setnsinst(saved[0].pocket, saved[1].pocket);
         protdrop(&saved[0]);

@@ -414,6 +414,16 @@ void si_pushnative(JmpBuf* buf);
 // ---- names that frames restore specially ----------------------------------------------
 // System-variable numbers (kind-word bits 4-9 of a class-15 symbol node).
 constexpr int QV_TRAP = 8, QV_SM = 9, QV_USING = 18, QV_FR = 21, QV_DMX = 23;
+// Root state entries of the chains of ended calls' function and localisation
+// frames kept for the next calls (through their word 3, holding nothing
+// else); a loaded image's chains are released.
+constexpr int SE_FNSPARE = 64, SE_LOCSPARE = 65;
+// A frame of words words (count 1, its words from 3 on to be set): a kept
+// one of that size from the chain, or a new one.
+W* si_takespare(int chain, W words);
+// Release both chains.
+void si_dropspares();
+
 // The thread system (state entry 30): word 5 the thread list, whose word 4 is
 // the number of threads and words 5 on the records, the running thread first.
 constexpr int SE_THREADSYS = 30;

@@ -588,8 +588,7 @@ void symtab_init() { relhook_symnode = sym_release; }
 
 // ---- values --------------------------------------------------------------------------------
 
-W* symvalslot(W* node) {
-    if (symclass(node) != NC_SYS) return &node[SYM_VALUE];
+W* symsysslot(W* node) {
     int i = int(symsysnum(node));
     if (sysvarslot_hook) return sysvarslot_hook(i, 0);
     W* slot = nssysvarslot(i, 0);

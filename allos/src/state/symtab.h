@@ -158,7 +158,8 @@ void symtab_init();
 // ---- values ---------------------------------------------------------------------------
 // Address of the word holding a node's value: word 5, or the system-variable
 // slot for class 15.
-W* symvalslot(W* node);
+W* symsysslot(W* node);
+inline W* symvalslot(W* node) { return symclass(node) != NC_SYS ? &node[SYM_VALUE] : symsysslot(node); }
 // The value (borrowed), or 0.
 inline W symget(W* node) { return *symvalslot(node); }
 // Give the node value v (the caller's reference moves into it) and class c;

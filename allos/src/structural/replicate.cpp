@@ -379,7 +379,30 @@ bool replwhole(uint32_t k, int expand) {
 
 }  // namespace
 
+namespace {
+
+// b/y without an axis, b a simple scalar 0 or 1 and y a simple scalar (the
+// compression of a branch line): y as a one-item vector, or the empty vector
+// of y's kind, as the general path makes them.  False for anything else.
+bool scalarcompress(int axis, int expand) {
+    W l = left(), r = right();
+    if (axis >= 0 || expand || reg(REG_AXIS).pocket || !isref(l) || !isref(r)) return false;
+    W* a = P(l);
+    W* y = P(r);
+    if (pkind(a) != PK_SIMPLE || prank(a) != 0 || !wholetype(ptype(a)) || pkind(y) != PK_SIMPLE || prank(y) != 0)
+        return false;
+    int64_t b = wholeat(pdata(a), ptype(a), 0);
+    if (b != 0 && b != 1) return false;
+    UW n = UW(b);
+    if (b) reshapesame(1, &n, 1);
+    else reshape(1, &n, 0);   // a simple fill: nothing to make
+    return true;
+}
+
+}  // namespace
+
 void replicate(int axis, int last, int expand, int fillmode) {
+    if (scalarcompress(axis, expand)) return;
     ProtectedLocal sel;
     // A selection of the whole array makes its positions from the counts.
     int selref = selassibegin(&sel, 1);

@@ -617,7 +617,8 @@ void forgetnative() {
 // it, or that nothing read from a file may be trusted with: whether stored
 // code passed its check here, the kept search tables of bound functions and
 // hashed arrays, and the dying dfn frames kept for reuse (their definitions
-// may be gone from this workspace).
+// may be gone from this workspace), and the function and localisation
+// frames kept likewise.
 W* droppocket(W* p) {
     if (W* s = bc_slot(p); s && isref(*s)) {
         W* code = P(*s);
@@ -634,6 +635,7 @@ W* droppocket(W* p) {
 void droptransient() {
     if (isref(stateentry(SE_DFNSPARE))) _relpref(&stateentry(SE_DFNSPARE));
     stateentry(SE_DFNSPARE) = 0;
+    si_dropspares();
     heapwalk(droppocket);
     ap_forgetloaded();
 }
