@@ -1,0 +1,31 @@
+// Names of GUI objects and their namespaces as text: full names, names
+// made absolute (and normalised) or relative to the current namespace, and
+// the small character-array services the object code shares.
+#pragma once
+
+#include <cstdint>
+
+#include "memory/pocket.h"
+
+// The full name of a namespace ("#", "#.F.B") as a new 2-byte character vector.
+W gui_nsfullname(W* ns);
+// The full name of object n's namespace; the empty vector without one.
+W gui_objnsname(int32_t n);
+// A name (n characters) made absolute and normalised: a relative name gets
+// the current namespace's full name and "." in front (names from "#." or
+// ⎕SE on are kept); a "##" part backs over the part before it, a "#" part
+// starts again at the root.  A new 2-byte character vector.
+W gui_absname(const char32_t* name, UW n);
+// The absolute name held in slot (a relocated word) shown relative to the
+// current namespace (the current namespace's full name and "." taken off its
+// front when it starts so), with "&" after it when amp; a new character vector.
+W gui_relname(W* slot, bool amp);
+// Character i of a simple character array.
+char32_t gui_charat(W* v, UW i);
+// Up to 255 characters of a character array as 0-ended UTF-16 (a character
+// beyond U+FFFF as U+FFFD), for messages and lookups.
+void gui_text16(W* v, char16_t* buf);
+// A new 4-byte character vector: c, then the characters of the vector in slot.
+W gui_prefixed(W* slot, char32_t c);
+// A new character vector of count characters of the vector in slot from first.
+W gui_chars(W* slot, UW first, UW count);
