@@ -1,0 +1,307 @@
+// The GUI object system's tables and object table: which property each
+// class has and how, the name lookups, the event flags and lists, the
+// ownership rule, and the numbering of objects with the growth and the
+// shortening of the object vector.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "apltest.h"
+#include "guiobj/guiclass.h"
+#include "guiobj/guicreate.h"
+#include "guiobj/guitable.h"
+#include "memory/collect.h"
+#include "memory/memory.h"
+#include "memory/pockutil.h"
+#include "state/space.h"
+#include "state/stack.h"
+#include "wsfixture.h"
+
+namespace {
+
+// The texts of a nested vector of character vectors.
+std::vector<std::string> texts(W v) {
+    std::vector<std::string> r;
+    W* p = P(v);
+    for (UW i = 0, n = pocketcount(p); i < n; i++) {
+        W* e = P(static_cast<W*>(pdata(p))[i]);
+        char32_t buf[256];
+        UW k = arrtostr32(e, buf, 255);
+        std::string s;
+        for (UW j = 0; j < k; j++) s += char(buf[j]);
+        r.push_back(s);
+    }
+    return r;
+}
+
+std::vector<std::string> listed(W v) {
+    ProtectedLocal keep;
+    protpush(&keep, v);
+    std::vector<std::string> r = texts(keep.pocket);
+    protdrop(&keep);
+    return r;
+}
+
+// ---- the tables -------------------------------------------------------------------------------------
+
+TEST(GuiTables, PropvalidHoldsTheByteValuesInTheirCounts) {
+    std::vector<int> count(256);
+    for (int p = 0; p < NGUIPROPS; p++)
+        for (int c = 0; c < NGUICLASSES; c++) count[propvalid(p, c)]++;
+    EXPECT_EQ(count[11], 1951);
+    EXPECT_EQ(count[2], 445);
+    EXPECT_EQ(count[27], 158);
+    EXPECT_EQ(count[15], 59);
+    EXPECT_EQ(count[14], 2);
+    EXPECT_EQ(count[18], 3);
+    EXPECT_EQ(count[9], 1);
+    EXPECT_EQ(count[25], 1);
+    int other = 0;
+    for (int v = 1; v < 256; v++)
+        if (v != 11 && v != 2 && v != 27 && v != 15 && v != 14 && v != 18 && v != 9 && v != 25) other += count[v];
+    EXPECT_EQ(other, 0);
+}
+
+TEST(GuiTables, FortyOnePropertiesBesideTheReservedOnesBelongToNoClass) {
+    int none = 0;
+    for (int p = 0; p < NGUIPROPS; p++) {
+        bool any = false;
+        for (int c = 0; c < NGUICLASSES; c++) any = any || propvalid(p, c);
+        if (p == 291 || p == 330) EXPECT_FALSE(any) << p;
+        else if (!any) none++;
+    }
+    EXPECT_EQ(none, 41);
+    EXPECT_EQ(propvalid(291, GC_FORM), 0);
+    EXPECT_EQ(propvalid(-1, GC_FORM), 0);
+    EXPECT_EQ(propvalid(0, NGUICLASSES), 0);
+}
+
+// A name and a class give at most one property, found whatever the case.
+struct NameCase {
+    const char16_t* name;
+    int cls;
+    int prop;
+};
+class PropNames : public testing::TestWithParam<NameCase> {};
+TEST_P(PropNames, ANameAndAClassGiveOneProperty) {
+    const NameCase& c = GetParam();
+    EXPECT_EQ(guiprop_find(c.name, c.cls, 0xFF, false), c.prop);
+}
+INSTANTIATE_TEST_SUITE_P(
+    Namesakes, PropNames,
+    testing::Values(NameCase{u"caption", 90, 448}, NameCase{u"CAPTION", 90, 448}, NameCase{u"Caption", GC_FORM, 1},
+                    NameCase{u"caption", GC_FORM, 1}, NameCase{u"Style", GC_BUTTON, 54}, NameCase{u"Style", 67, 22},
+                    NameCase{u"Style", 64, 76}, NameCase{u"style", 23, 19}, NameCase{u"Cmap", GC_BITMAP, 50},
+                    NameCase{u"CMap", GC_CLIPBOARD, 185}, NameCase{u"Posn", GC_MSGBOX, -1},
+                    NameCase{u"Points", 18, 18}, NameCase{u"Size", 28, 279}, NameCase{u"Nothing", GC_FORM, -1},
+                    NameCase{u"", GC_FORM, -1}));
+
+TEST(GuiTables, TheMaskPicksTheUseAndTheExactModeTheSpelling) {
+    // Font of a Form: settable, readable and given at creation, but an older alias
+    EXPECT_EQ(guiprop_find(u"Font", GC_FORM, PV_SET, false), 153);
+    EXPECT_EQ(guiprop_find(u"PropList", GC_FORM, PV_SET, false), -1);
+    EXPECT_EQ(guiprop_find(u"PropList", GC_FORM, PV_GET, false), 452);
+    EXPECT_EQ(guiprop_find(u"Caption", GC_FORM, -1, false), 1);
+    EXPECT_EQ(guiprop_find(u"caption", GC_FORM, -1, false), -1);
+    // 308 Cmap is valid for no class: never found through one
+    for (int c = 0; c < NGUICLASSES; c++) EXPECT_NE(guiprop_find(u"Cmap", c, 0xFF, false), 308);
+}
+
+TEST(GuiTables, ClassesAreFoundByNameAndCarryTheirSlotsAndStorageKinds) {
+    EXPECT_EQ(guiclass_find(u"msgbox"), GC_MSGBOX);
+    EXPECT_EQ(guiclass_find(u"HTMLRenderer"), 90);
+    EXPECT_EQ(guiclass_find(u"Nope"), -1);
+    EXPECT_EQ(gui_classslots(GC_FORM), 10);
+    EXPECT_EQ(gui_classslots(43), 50);
+    // a NameSpace object keeps the common slot words like every class that can be made
+    EXPECT_GE(gui_classslots(GC_NAMESPACE), 7);
+    EXPECT_EQ(gui_classkind(GC_FORM), SK_WINDOW);
+    EXPECT_EQ(gui_classkind(23), SK_DRAWN);
+    EXPECT_EQ(gui_classkind(GC_OCXCLASS), ':');
+    EXPECT_EQ(gui_classkind(GC_NETTYPE), 'T');
+    EXPECT_EQ(gui_classkind(GC_MSGBOX), GC_MSGBOX);
+}
+
+TEST(GuiTables, TheOwnershipRuleFollowsTheOwnersRow) {
+    EXPECT_TRUE(guiown_can(GC_FORM, SK_ROOT, GC_MSGBOX, GC_MSGBOX));          // the Root's row
+    EXPECT_FALSE(guiown_can(GC_FORM, SK_ROOT, 2, SK_WINDOW));                 // no Button in the Root
+    EXPECT_TRUE(guiown_can(GC_FORM, SK_WINDOW, 2, SK_WINDOW));
+    EXPECT_FALSE(guiown_can(GC_MSGBOX, GC_MSGBOX, GC_FORM, SK_WINDOW));
+    EXPECT_TRUE(guiown_can(GC_MSGBOX, GC_MSGBOX, GC_TIMER, GC_TIMER));
+    EXPECT_TRUE(guiown_can(GC_NAMESPACE, GC_NAMESPACE, GC_LOCATOR, GC_LOCATOR));
+    // a control made from an OCXClass is owned by its storage kind's row and column
+    EXPECT_TRUE(guiown_can(GC_FORM, SK_WINDOW, 7, GC_OCXCONTROL));
+    EXPECT_FALSE(guiown_can(GC_FORM, SK_ROOT, 7, GC_OCXCONTROL));
+    for (int c = 0; c < NGUICLASSES; c++) EXPECT_FALSE(guiown_can(c, c == 0 ? 0 : 1, GC_CLASS, GC_CLASS)) << c;
+}
+
+// ---- events -------------------------------------------------------------------------------------
+
+TEST(GuiEvents, TheFlagsCountAsTheTableSays) {
+    int arg = 0, noarg = 0, hiddenarg = 0, hiddennoarg = 0, none = 0;
+    for (const GuiEventRow& e : guievents) {
+        switch (gui_eventflags(e.number)) {
+        case 0x24: arg++; break;
+        case 0x20: noarg++; break;
+        case 0x10024: hiddenarg++; break;
+        case 0x10020: hiddennoarg++; break;
+        case 0: none++; break;
+        default: ADD_FAILURE() << e.number;
+        }
+    }
+    EXPECT_EQ(arg, 245);
+    EXPECT_EQ(noarg, 65);
+    EXPECT_EQ(hiddenarg, 8);
+    EXPECT_EQ(hiddennoarg, 1);
+    EXPECT_EQ(none, 1);
+    EXPECT_EQ(gui_eventflags(990), 0x10020u);
+    EXPECT_EQ(gui_eventflags(9), 0u);   // no such event
+}
+
+TEST(GuiEvents, NamesAndDigitStringsGiveTheirNumbers) {
+    bool byname;
+    EXPECT_EQ(gui_eventnumber(u"select", &byname), 30);
+    EXPECT_TRUE(byname);
+    EXPECT_EQ(gui_eventnumber(u"MsgBtn1", &byname), 61);
+    EXPECT_EQ(gui_eventnumber(u"61", &byname), 61);
+    EXPECT_FALSE(byname);
+    EXPECT_EQ(gui_eventnumber(u"onSelect", &byname), -1);
+    EXPECT_EQ(gui_eventnumber(u"6x", &byname), -1);
+    EXPECT_EQ(gui_eventnumber(u"99999999999", &byname), -1);
+    EXPECT_TRUE(guimethod_known(990));
+    EXPECT_FALSE(guimethod_known(1));
+}
+
+class GuiLists : public FreshWs {};
+
+TEST_F(GuiLists, EventAndMethodListsLeaveOutTheHiddenRows) {
+    std::vector<std::string> ev = listed(gui_listevents(GC_FORM, false));
+    ASSERT_EQ(ev.size(), 40u);
+    EXPECT_EQ(std::vector<std::string>(ev.begin(), ev.begin() + 5),
+              (std::vector<std::string>{"Close", "Create", "DragDrop", "Configure", "ContextMenu"}));
+    EXPECT_EQ(listed(gui_listmethods(GC_BUTTON)),
+              (std::vector<std::string>{"Detach", "GetTextSize", "Animate", "GetFocus", "ShowSIP", "GetFocusObj",
+                                        "ChooseFont"}));
+    EXPECT_EQ(listed(gui_listevents(GC_MSGBOX, true)),
+              (std::vector<std::string>{"onClose", "onCreate", "onMsgBtn1", "onMsgBtn2", "onMsgBtn3"}));
+    // an empty row gives one empty name
+    EXPECT_EQ(listed(gui_listevents(GC_CLIP, false)), std::vector<std::string>{""});
+}
+
+TEST_F(GuiLists, PropListLeavesOutTheAliasesAndChildListTheNamespace) {
+    std::vector<std::string> props = listed(guiproplist(GC_FORM));
+    EXPECT_NE(std::find(props.begin(), props.end(), "FontObj"), props.end());
+    EXPECT_EQ(std::find(props.begin(), props.end(), "Font"), props.end());
+    EXPECT_EQ(listed(guiproplist(GC_NAMESPACE)),
+              (std::vector<std::string>{"Type", "ChildList", "EventList", "PropList"}));
+    for (int c = 0; c < NGUICLASSES; c++) {
+        std::vector<std::string> kids = listed(guichildlist(c));
+        EXPECT_EQ(std::find(kids.begin(), kids.end(), "NameSpace"), kids.end()) << c;
+    }
+    EXPECT_EQ(listed(guichildlist(GC_MSGBOX)), std::vector<std::string>{"Timer"});
+    ProtectedLocal none;
+    protpush(&none, guichildlist(GC_CLIP));
+    EXPECT_EQ(pocketcount(P(none.pocket)), 0u);
+    protdrop(&none);
+}
+
+// ---- the object table ----------------------------------------------------------------------------
+
+class GuiNumbers : public FreshWs {
+protected:
+    void SetUp() override {
+        FreshWs::SetUp();
+        guitable_init();
+        gui_resettable();
+    }
+    void TearDown() override {
+        memhooks.reclaim = nullptr;
+        nsobjdestroy_hook = nullptr;
+        nsguirefs_hook = nullptr;
+        FreshWs::TearDown();
+    }
+    // A new MsgBox object under the Root, numbered, held by keep.
+    static int32_t make(ProtectedLocal* keep) {
+        protpush(keep);
+        guiobj_new(&keep->pocket, GC_MSGBOX, GC_MSGBOX);
+        return guislot_alloc(&keep->pocket);
+    }
+};
+
+TEST_F(GuiNumbers, TheRootIsObjectOneOfATableOfTen) {
+    EXPECT_EQ(guiobj_count(), 10u);
+    uint8_t* r = guirec(1);
+    EXPECT_EQ(r[RB_KIND], SK_ROOT);
+    EXPECT_EQ(r[RB_CLASS], GC_FORM);
+    EXPECT_EQ(recnumber(r), 1);
+    EXPECT_EQ(guiparent(1), 1);
+    EXPECT_EQ(guins_obj(rootns()), 1);
+    EXPECT_EQ(guirec_try(0), nullptr);
+    EXPECT_EQ(guirec_try(2), nullptr);
+    EXPECT_EQ(guirec_try(11), nullptr);
+}
+
+TEST_F(GuiNumbers, TheEleventhObjectGrowsTheVectorAndCompactionShortensItToTenNeverBelow) {
+    ProtectedLocal keep[12];
+    for (int i = 2; i <= 10; i++) EXPECT_EQ(make(&keep[i]), i);
+    EXPECT_EQ(guiobj_count(), 10u);
+    EXPECT_EQ(make(&keep[11]), 11);
+    EXPECT_EQ(guiobj_count(), 20u);
+    guiobj_delete(11);
+    protdrop(&keep[11]);
+    compact(0, -1);
+    EXPECT_EQ(guiobj_count(), 10u);
+    // object 10's slot emptied leaves the ten elements
+    guiobj_delete(10);
+    protdrop(&keep[10]);
+    compact(0, -1);
+    EXPECT_EQ(guiobj_count(), 10u);
+    for (int i = 2; i <= 9; i++) EXPECT_EQ(guiobj_at(i), P(keep[i].pocket)) << i;
+    for (int i = 9; i >= 2; i--) protdrop(&keep[i]);
+    EXPECT_EQ(wscheckguarded(), 0);
+}
+
+TEST_F(GuiNumbers, NumbersAreGivenFromTheLastOneOnBeforeFreedOnesAreUsedAgain) {
+    ProtectedLocal keep[14];
+    for (int i = 2; i <= 12; i++) EXPECT_EQ(make(&keep[i]), i);
+    guiobj_delete(5);
+    EXPECT_EQ(guirec_try(5), nullptr);
+    // the first empty element from the hint on
+    EXPECT_EQ(make(&keep[13]), 13);
+    // and the freed one only when the elements up to the end are taken
+    ProtectedLocal more[8];
+    for (int i = 0; i < 7; i++) EXPECT_EQ(make(&more[i]), 14 + i);
+    EXPECT_EQ(make(&more[7]), 5);
+    for (int i = 7; i >= 0; i--) protdrop(&more[i]);
+    for (int i = 13; i >= 2; i--) protdrop(&keep[i]);
+}
+
+TEST_F(GuiNumbers, ChildrenJoinTheirParentsListAtTheirPositionAndLeaveIt) {
+    ProtectedLocal keep[5];
+    for (int i = 2; i <= 4; i++) {
+        make(&keep[i]);
+        W* o = P(keep[i].pocket);
+        o[GO_PARENT] = si_ref(A(guiobj_at(1)));
+    }
+    guichild_insert(P(keep[2].pocket), INT32_MAX);   // appended
+    guichild_insert(P(keep[3].pocket), 0);           // first
+    guichild_insert(P(keep[4].pocket), 1);           // between
+    auto order = [&] {
+        std::vector<int32_t> r;
+        for (W c = guiobj_at(1)[GO_CHILD]; isref(c); c = P(c)[GO_NEXT]) r.push_back(recnumber(guirec_of(P(c))));
+        return r;
+    };
+    EXPECT_EQ(order(), (std::vector<int32_t>{3, 4, 2}));
+    EXPECT_EQ(P(keep[2].pocket)[GO_PREV], keep[4].pocket);
+    EXPECT_EQ(guiobj_ownrefs(P(keep[4].pocket)), 3u);   // the vector, the list, the next's back link
+    guiunlink(P(keep[4].pocket));
+    EXPECT_EQ(order(), (std::vector<int32_t>{3, 2}));
+    EXPECT_EQ(P(keep[2].pocket)[GO_PREV], keep[3].pocket);
+    EXPECT_EQ(guiparent(4), 1);   // the parent link stays
+    guiobj_delete(3);
+    EXPECT_EQ(order(), (std::vector<int32_t>{2}));
+    for (int i = 4; i >= 2; i--) protdrop(&keep[i]);
+    EXPECT_EQ(wscheckguarded(), 0);
+}
+
+}  // namespace
