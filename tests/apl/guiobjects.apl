@@ -276,3 +276,72 @@ LENGTH ERROR: There was an error processing the property at position 0 of the ri
       'M'⎕WC'MsgBox' ('Event' ('MsgBtn1' 'MsgBtn2') 'cb')
       'M'⎕WG'Event'
   MsgBtn1  cb    MsgBtn2  cb  
+      ⍝ A FileBox, a BrowseBox and a Locator keep their properties; BrowseFor and HasEdit are style switches
+      'FB'⎕WC'FileBox' 'Open' ('Directory' '/tmp') ('Filters' ('*.apl' 'Scripts')) ('FileMode' 'Write')
+      'FB'⎕WG'Caption' 'Directory' 'FileMode' 'Style' 'Index'
+ Open  /tmp  Write  Single  1
+      'FB'⎕WG'Filters'
+ *.apl  Scripts 
+      'FB'⎕WS('FileMode' '')('Index' 3)('File' 'a.apl')
+      'FB'⎕WG'FileMode' 'Index' 'File'
+ Read  3  a.apl 
+      'FB'⎕WS'FileMode' 'Append'
+DOMAIN ERROR: There was an error processing the property at position 0 of the right argument
+|      'FB'⎕WS'FileMode' 'Append'
+|          ∧
+      'FB'⎕WS'Directory' (261⍴'d')
+DOMAIN ERROR: There was an error processing the property at position 0 of the right argument
+|      'FB'⎕WS'Directory'(261⍴'d')
+|          ∧
+      'BB'⎕WC'BrowseBox' 'Where' ('BrowseFor' 'printer') ('HasEdit' 1)
+      'BB'⎕WG'BrowseFor' 'HasEdit' 'Caption'
+ Printer  1  Where 
+      'BB'⎕WS'BrowseFor' 'File'
+      'BB'⎕WG'BrowseFor' 'HasEdit'
+ File  1
+      'BB'⎕WS'BrowseFor' 'Tree'
+DOMAIN ERROR: There was an error processing the property at position 0 of the right argument
+|      'BB'⎕WS'BrowseFor' 'Tree'
+|          ∧
+      'L'⎕WC'Locator' ('Posn' 10 20) ('Size' 3 4) ('LStyle' 2)
+      'L'⎕WG'Posn' 'Size' 'Style' 'LStyle' 'Step' 'Coord'
+ 10 20  3 4  Rect  2  1 10  Inherit 
+      'L'⎕WS('Posn' (⍬ 7))('Style' 'Line')('Step' 5 6)
+      'L'⎕WG'Posn' 'Style' 'Step'
+ 10 7  Line  5 6 
+      'L'⎕WS'LStyle' 7
+DOMAIN ERROR: There was an error processing the property at position 0 of the right argument
+|      'L'⎕WS'LStyle' 7
+|         ∧
+      'L'⎕WS'Coord' 'Pixels'
+DOMAIN ERROR: There was an error processing the property at position 0 of the right argument
+|      'L'⎕WS'Coord' 'Pixels'
+|         ∧
+      'L'⎕WS'Size' 3 ¯4
+DOMAIN ERROR: There was an error processing the property at position 0 of the right argument
+|      'L'⎕WS'Size' 3 ¯4
+|         ∧
+      'L'⎕WC'Locator' ('Posn' 1 2 3)
+LENGTH ERROR: There was an error processing the property at position 1 of the right argument
+|      'L'⎕WC'Locator'('Posn' 1 2 3)
+|         ∧
+      ⍝ A monadic ⎕WC makes the current namespace an object that adopts the objects of its namespaces
+      'sp'⎕NS''
+      'sp.box'⎕WC'MsgBox'
+      ⎕WN'#'
+ Q  N  M  FB  BB  L 
+      sp.⎕WC'NameSpace'
+      ⎕WN'sp'
+ sp.box 
+      sp.⎕WG'Type'
+NameSpace
+      ⎕WG'Type'
+Root
+      ⍝ A name ending in a full stop makes an object that has no name and is gone again
+      'sp.'⎕WC'MsgBox'
+      ⎕WN'sp'
+ sp.box 
+      'nosuch.'⎕WC'MsgBox'
+DOMAIN ERROR
+|      'nosuch.'⎕WC'MsgBox'
+|               ∧

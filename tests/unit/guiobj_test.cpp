@@ -3,10 +3,13 @@
 // ownership rule, and the numbering of objects with the growth and the
 // shortening of the object vector.
 #include <algorithm>
+#include <climits>
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "apltest.h"
+#include "guiobj/coords.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guicreate.h"
 #include "guiobj/guitable.h"
@@ -302,6 +305,95 @@ TEST_F(GuiNumbers, ChildrenJoinTheirParentsListAtTheirPositionAndLeaveIt) {
     EXPECT_EQ(order(), (std::vector<int32_t>{2}));
     for (int i = 4; i >= 2; i--) protdrop(&keep[i]);
     EXPECT_EQ(wscheckguarded(), 0);
+}
+
+}  // namespace
+
+// ---- coordinates ---------------------------------------------------------------------------------
+
+namespace {
+
+constexpr CoordRanges percent{0, 100, 0, 100};
+
+class GuiCoords : public testing::Test {
+protected:
+    CoordScale saved = coordscale;
+    void TearDown() override { coordscale = saved; }
+};
+
+TEST_F(GuiCoords, APropFormIsPlacedInPercentOfTheScreen) {
+    PixRect screen{0, 0, 1000, 800}, r;
+    ASSERT_TRUE(rect_frompos(&r, PosnSize{20, 10, 50, 25}, CO_PROP, screen, percent));
+    EXPECT_EQ(r.left, 200);
+    EXPECT_EQ(r.top, 80);
+    EXPECT_EQ(r.right, 700);
+    EXPECT_EQ(r.bottom, 280);
+    // the far edge is the rounded sum, not the sum of the rounded parts
+    ASSERT_TRUE(rect_frompos(&r, PosnSize{33.3f, 0, 33.3f, 0}, CO_PROP, PixRect{0, 0, 100, 100}, percent));
+    EXPECT_EQ(r.left, 33);
+    EXPECT_EQ(r.right, 67);
+}
+
+TEST_F(GuiCoords, UserUnitsFollowTheRangesOfTheReference) {
+    EXPECT_DOUBLE_EQ(coord_convert(CO_PROP, CO_USER, 50, 400, 10, 20, false), 15);
+    EXPECT_DOUBLE_EQ(coord_convert(CO_PROP, CO_USER, 50, 400, 10, 20, true), 5);
+    EXPECT_DOUBLE_EQ(coord_convert(CO_USER, CO_PROP, 15, 400, 10, 20, false), 50);
+    EXPECT_DOUBLE_EQ(coord_convert(CO_USER, CO_REAL, 15, 400, 10, 20, false), 200);
+    EXPECT_DOUBLE_EQ(coord_convert(CO_REAL, CO_USER, 200, 400, 10, 20, false), 15);
+    PixRect r;
+    ASSERT_TRUE(rect_frompos(&r, PosnSize{15, 0, 2.5f, 50}, CO_USER, PixRect{0, 0, 400, 200},
+                             CoordRanges{10, 20, 0, 100}));
+    EXPECT_EQ(r.left, 200);
+    EXPECT_EQ(r.right, 300);
+    EXPECT_EQ(r.bottom, 100);
+}
+
+TEST_F(GuiCoords, ScaledPixelsFollowTheScaleOnlyWhileItIsOn) {
+    coordscale = CoordScale{1, 125};
+    PixRect r, ref{0, 0, 1000, 800};
+    ASSERT_TRUE(rect_frompos(&r, PosnSize{100, 0, 100, 0}, CO_SCALED, ref, percent));
+    EXPECT_EQ(r.left, 125);
+    EXPECT_EQ(r.right, 250);
+    PosnSize back{0, 0, 0, 0};
+    rect_topos(&back, r, CO_SCALED, ref, percent);
+    EXPECT_EQ(back.x, 100);
+    EXPECT_EQ(back.w, 100);
+    EXPECT_DOUBLE_EQ(coord_convert(CO_SCALED, CO_REAL, 100, 0, 0, 0, true), 125);
+    coordscale = CoordScale{0, 125};
+    EXPECT_DOUBLE_EQ(coord_convert(CO_SCALED, CO_REAL, 100, 0, 0, 0, true), 100);
+    ASSERT_TRUE(rect_frompos(&r, PosnSize{100, 0, 100, 0}, CO_SCALED, ref, percent));
+    EXPECT_EQ(r.left, 100);
+}
+
+TEST_F(GuiCoords, AnEmptyReferenceOrRangeLeavesTheStoredNumbers) {
+    PosnSize ps{12.5f, 40, 30, 20};
+    rect_topos(&ps, PixRect{5, 10, 25, 30}, CO_PROP, PixRect{0, 0, 0, 100}, percent);
+    EXPECT_EQ(ps.x, 12.5f);   // width 0: x and width stay
+    EXPECT_EQ(ps.w, 30);
+    EXPECT_EQ(ps.y, 10);      // the height converts
+    EXPECT_EQ(ps.h, 20);
+    rect_topos(&ps, PixRect{5, 10, 25, 30}, CO_USER, PixRect{0, 0, 0, 0}, CoordRanges{0, 10, 0, 10});
+    EXPECT_EQ(ps.x, 12.5f);
+    PixRect r{1, 2, 3, 4};
+    EXPECT_FALSE(rect_frompos(&r, ps, CO_USER, PixRect{0, 0, 100, 100}, CoordRanges{5, 5, 0, 1}));
+    EXPECT_EQ(r.left, 1);
+    EXPECT_FALSE(rect_frompos(&r, ps, CO_CELL, PixRect{0, 0, 100, 100}, percent));
+    EXPECT_DOUBLE_EQ(coord_convert(CO_REAL, CO_PROP, 7, 0, 0, 0, false), 7);
+    EXPECT_DOUBLE_EQ(coord_convert(CO_PROP, CO_USER, 7, 0, 3, 3, false), 7);
+}
+
+TEST_F(GuiCoords, RoundingIsHalfAwayFromZeroAndNeverOverflows) {
+    EXPECT_EQ(coord_round(2.5), 3);
+    EXPECT_EQ(coord_round(-2.5), -3);
+    EXPECT_EQ(coord_round(2.49), 2);
+    EXPECT_EQ(coord_round(1e300), INT32_MAX);
+    EXPECT_EQ(coord_round(-1e300), INT32_MIN);
+    EXPECT_EQ(coord_round(std::nan("")), 0);
+    EXPECT_EQ(coord_muldiv(125, 100, 125), 100);
+    EXPECT_EQ(coord_muldiv(3, 1, 2), 2);
+    EXPECT_EQ(coord_muldiv(-3, 1, 2), -2);
+    EXPECT_EQ(coord_muldiv(1, 1, 0), -1);
+    EXPECT_EQ(coord_muldiv(INT32_MAX, 4, 2), -1);
 }
 
 }  // namespace

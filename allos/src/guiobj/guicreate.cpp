@@ -89,7 +89,8 @@ void classfields(uint8_t* r, int kind, int cls) {
         recset<int32_t>(r, 15, 0);
         break;
     case GC_LOCATOR: {
-        float ps[4] = {s.posn[0], s.posn[1], s.size[0], s.size[1]};
+        // staged as given (y x, height width), kept as x y width height
+        float ps[4] = {s.posn[1], s.posn[0], s.size[1], s.size[0]};
         std::memcpy(r + 11, ps, sizeof ps);
         if (r[RB_STYLE] == 0) r[RB_STYLE] = 27;   // Rect
         recset<int32_t>(r, 35, s.range);

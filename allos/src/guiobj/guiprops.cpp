@@ -95,8 +95,9 @@ W GetSingleProp(int32_t n, int prop) {
     }
     case GP_POSN:
     case GP_SIZE: {
+        // kept as x y width height, given as y x and height width
         int at = (kind == SK_ROOT ? 12 : 11) + (prop == GP_SIZE ? 8 : 0);
-        return floatpair(posnpart(r, at), posnpart(r, at + 4));
+        return floatpair(posnpart(r, at + 4), posnpart(r, at));
     }
     case GP_COORD: {
         int b = guicoordcell(kind);
@@ -206,7 +207,7 @@ void SetSingleProp(int32_t n, int prop) {
         if (kind == GC_LOCATOR) {
             const float* v = prop == GP_POSN ? propstage.posn : propstage.size;
             for (int i = 0; i < 2; i++)
-                if (v[i] < POSN_NONE) recset<float>(r, 11 + 4 * i + (prop == GP_SIZE ? 8 : 0), v[i]);
+                if (v[i] < POSN_NONE) recset<float>(r, 15 - 4 * i + (prop == GP_SIZE ? 8 : 0), v[i]);
         }
         return;
     case GP_COORD: {

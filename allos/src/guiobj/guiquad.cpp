@@ -3,6 +3,7 @@
 // listing their children.
 #include "guiobj/guiquad.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "appshell/msgbox.h"
@@ -211,6 +212,24 @@ void guiown_check(int32_t parent) {
     statusprintf("A %s cannot own a %s", r[RB_KIND] == SK_ROOT ? "Root" : guiclassnames[r[RB_CLASS]],
                  guiclassnames[col]);
     APLERR(ERR_DOMAIN);
+}
+
+// After a monadic ⎕WC: the objects of the namespaces of object n's namespace
+// become its children.  Nothing allocates.
+void wc_adoptchildren(int32_t n) {
+    W* o = guiobj_at(n);
+    W* ns = nsvalue(o[GO_NS]);
+    if (!ns) return;
+    for (W* node = symnext_in(P(ns[NS_TREE]), nullptr); node; node = symnext_in(P(ns[NS_TREE]), node)) {
+        W* child = heldns(node);
+        int32_t c = child && nsparent(child) == ns ? guins_obj(child) : 0;
+        if (!c || c == n) continue;
+        W* co = guiobj_at(c);
+        guiunlink(co);
+        if (isref(co[GO_PARENT])) _relpref(&co[GO_PARENT]);
+        co[GO_PARENT] = si_ref(A(o));
+        guichild_insert(co, INT64_MAX);
+    }
 }
 
 // ---- ⎕WG ------------------------------------------------------------------------------------------
@@ -428,6 +447,7 @@ void quadwc() {
         else if (symclass(P(node.pocket)) != NC_UNDEF) APLERR(ERR_DOMAIN);
         else ns.pocket = A(nsnew(P(node.pocket)));   // counted for us as well as by the name
         status = guicreate_named(&ns.pocket, &node.pocket, keepns);
+        if (!status.error && monadic) wc_adoptchildren(status.object);
     }
     nspop();
     if (status.error)
@@ -519,8 +539,8 @@ void quadwn() {
 
 constexpr HandlerRow rows[] = {
     {CODE_WC, quadwc, quadwc},
-    {CODE_WG, nullptr, quadwg},
-    {CODE_WS, nullptr, quadws},
+    {CODE_WG, quadwg, quadwg},
+    {CODE_WS, quadws, quadws},
     {CODE_WN, quadwn, quadwn},
 };
 

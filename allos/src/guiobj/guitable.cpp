@@ -13,6 +13,7 @@
 #include "memory/pockutil.h"
 #include "memory/valframe.h"
 #include "state/aplerror.h"
+#include "state/event.h"
 #include "state/settings.h"
 #include "state/space.h"
 #include "state/stack.h"
@@ -431,6 +432,11 @@ UW guiobj_ownrefs(W* p) {
 
 void guitable_init() {
     guiinit();
+    // the allocation hint is not saved: a fresh or loaded table numbers from 1
+    event_sethandler(ES_GUI, [](int code) {
+        if (code == EV_FRESHWS || code == EV_LOAD3) allochint = 1;
+        return 0;
+    });
     memhooks.reclaim = guitable_trim;
     nsguirefs_hook = guiobj_ownrefs;
     nsobjdestroy_hook = [](W* ns) {
