@@ -345,3 +345,31 @@ Root
 DOMAIN ERROR
 |      'nosuch.'⎕WC'MsgBox'
 |               ∧
+      ⍝ )PROPS )METHODS )EVENTS list the names of the current namespace's object, sorted, from a first letter on
+      )CS M
+#.M
+      )PROPS M
+MethodList      PropList        Style   Text    Type    
+      )METHODS
+Detach  Wait    
+      )EVENTS
+Close   Create  MsgBtn1 MsgBtn2 MsgBtn3 
+      )CS
+#
+      )EVENTS W
+WinIniChange    
+      )CS ns
+#.ns
+      )PROPS
+ChildList       EventList       PropList        Type    
+      )CS
+#
+      ⍝ I-beam 2401 sets the object table's switch
+      2401⌶1
+0
+      2401⌶0
+1
+      2401⌶2
+DOMAIN ERROR
+|      2401⌶2
+|          ∧

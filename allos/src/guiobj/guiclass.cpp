@@ -477,42 +477,22 @@ int eventat(int ev) {
     return -1;
 }
 
-// The names of a row, the hidden ones left out, as a nested vector.
-W listrow(const int16_t* row, bool on) {
-    UW n = 0;
-    for (const int16_t* e = row; *e; e++)
-        if (!(gui_eventflags(*e) & EVF_HIDDEN)) n++;
-    if (n == 0) return itemvector(1, [](UW) { return A(mkstr8("", 0)); });
-    const int16_t* e = row;
-    return itemvector(n, [&](UW) {
-        while (gui_eventflags(*e) & EVF_HIDDEN) e++;
-        const char* name = gui_eventname(*e++);
-        char text[64];
-        size_t len = std::strlen(name);
-        std::memcpy(text, "on", 2);
-        std::memcpy(text + 2, name, len);
-        return A(on ? mkstr8(text, len + 2) : mkstr8(name, len));
-    });
-}
-
-// A nested vector of the names fn picks out of count names (in order); an
-// empty vector of prototype '' when none.
-template <class F>
-W namelist(int count, F name) {
-    int n = 0;
-    for (int i = 0; i < count; i++)
-        if (name(i)) n++;
+// A nested vector of n names, each with "on" in front when asked; for no
+// name, a one-item vector holding '' (emptyitem) or an empty vector whose
+// prototype is ''.
+W namesvector(const char* const* names, int n, bool on, bool emptyitem) {
     if (n == 0) {
+        if (emptyitem) return itemvector(1, [](UW) { return A(mkstr8("", 0)); });
         W* v = getarray(ET_NESTED, 1, 0);
         W proto = A(mkstr8("", 0));   // the shared empty vector: nothing moves
         static_cast<W*>(pdata(v))[0] = proto;
         return A(v);
     }
-    int i = 0;
-    return itemvector(UW(n), [&](UW) {
-        while (!name(i)) i++;
-        const char* s = name(i++);
-        return A(mkstr8(s, std::strlen(s)));
+    return itemvector(UW(n), [&](UW i) {
+        size_t len = std::strlen(names[i]);
+        char text[80] = "on";
+        std::memcpy(text + 2, names[i], len);
+        return A(on ? mkstr8(text, len + 2) : mkstr8(names[i], len));
     });
 }
 
@@ -624,18 +604,34 @@ void guiprop_check(int32_t obj, int prop, int cls, int kind) {
     if (prop >= NGUIPROPS || !propvalid(prop, kind == ';' ? GC_OCXCONTROL : cls)) APLERR(ERR_DOMAIN);
 }
 
+int gui_names(int cls, int kind, const char** out) {
+    guiinit();
+    int n = 0;
+    if (kind == GL_PROPS) {
+        for (int p = 0; p < NGUIPROPS; p++) {
+            uint8_t v = propvalid(p, cls);
+            if (v && !(v & PV_ALIAS)) out[n++] = guipropnames[p];
+        }
+        return n;
+    }
+    for (const int16_t* e = (kind == GL_EVENTS ? classevents + ix.evrow[cls] : classmethods + ix.methrow[cls]); *e;
+         e++)
+        if (!(gui_eventflags(*e) & EVF_HIDDEN)) out[n++] = gui_eventname(*e);
+    return n;
+}
+
 W guiproplist(int cls) {
-    return namelist(NGUIPROPS, [&](int p) {
-        uint8_t v = propvalid(p, cls);
-        return v && !(v & PV_ALIAS) ? guipropnames[p] : nullptr;
-    });
+    const char* names[NGUIPROPS];
+    return namesvector(names, gui_names(cls, GL_PROPS, names), false, false);
 }
 
 W guichildlist(int cls) {
     guiinit();
-    return namelist(NGUICLASSES, [&](int c) {
-        return c != GC_NAMESPACE && ix.owns[cls][c / 8] & (1 << (c % 8)) ? guiclassnames[c] : nullptr;
-    });
+    const char* names[NGUICLASSES];
+    int n = 0;
+    for (int c = 0; c < NGUICLASSES; c++)
+        if (c != GC_NAMESPACE && ix.owns[cls][c / 8] & (1 << (c % 8))) names[n++] = guiclassnames[c];
+    return namesvector(names, n, false, false);
 }
 
 bool guiown_can(int ownercls, int ownerkind, int cls, int kind) {
@@ -678,13 +674,13 @@ int gui_eventnumber(const char16_t* name, bool* byname) {
 }
 
 W gui_listevents(int cls, bool on) {
-    guiinit();
-    return listrow(classevents + ix.evrow[cls], on);
+    const char* names[64];
+    return namesvector(names, gui_names(cls, GL_EVENTS, names), on, true);
 }
 
 W gui_listmethods(int cls) {
-    guiinit();
-    return listrow(classmethods + ix.methrow[cls], false);
+    const char* names[64];
+    return namesvector(names, gui_names(cls, GL_METHODS, names), false, true);
 }
 
 bool guimethod_known(int number) {

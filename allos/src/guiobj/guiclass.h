@@ -83,6 +83,12 @@ int guiprop_resolve(W* name, int cls, int kind, int mask, bool fail);
 // returns, or DOMAIN ERROR.
 void guiprop_check(int32_t obj, int prop, int cls, int kind);
 
+// The names a class lists, in listing order, into out (room for NGUIPROPS):
+// its properties but the older aliases, or its events or its methods but the
+// hidden ones.  Their count.
+enum GuiListKind : int { GL_PROPS, GL_EVENTS, GL_METHODS };
+int gui_names(int cls, int kind, const char** out);
+
 // PropList of a class: the names of the properties it lists, in number
 // order (an empty vector of prototype '' when none); a new pocket.
 W guiproplist(int cls);

@@ -3,6 +3,7 @@
 // listing their children.
 #include "guiobj/guiquad.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -31,10 +32,12 @@
 #include "state/symtab.h"
 #include "sysfns/qsym.h"
 #include "sysfns/quadcons.h"
+#include "session/session.h"
+#include "wsimage/syscmd.h"
 
 namespace {
 
-enum : int { CODE_NS = 138, CODE_WC = 167, CODE_WG = 169, CODE_WS = 170, CODE_WN = 172 };
+enum : int { CODE_NS = 138, CODE_NEW = 203, CODE_WC = 167, CODE_WG = 169, CODE_WS = 170, CODE_WN = 172 };
 constexpr int32_t MSG_ENUM = 92, MSG_ATPOSITION = 93, MSG_NAMELONG = 102;
 constexpr UW GUINAMEMAX = 32768;
 constexpr int GP_TEXTSIZE = 192, GP_EVENTSTRUCT = 303;
@@ -390,7 +393,10 @@ void quadwc() {
     W* right = &reg(REG_RIGHT).pocket;
     bool monadic = !isref(reg(REG_LEFT).pocket);
     W* rns = nsvalue(*right);
-    if (rns && (rns[NS_FLAGS] & NSF_CLASS)) APLERR(ERR_NONCE);   // ⎕NEW of a class: not yet
+    W first = !rns && isnested(P(*right)) && pocketcount(P(*right)) ? itemsof(P(*right))[0] : 0;
+    W* cls = rns ? rns : nsvalue(first);
+    // a class is made by ⎕NEW, a namespace taken as ⎕NS takes it
+    if (cls && (cls[NS_FLAGS] & NSF_CLASS)) return monadic ? monadic_handlers[CODE_NEW]() : dyadic_handlers[CODE_NEW]();
     if (rns) return monadic ? monadic_handlers[CODE_NS]() : dyadic_handlers[CODE_NS]();
     guitable_ensure();
     ProtectedLocal name, list, stage, ns, node;
@@ -537,6 +543,25 @@ void quadwn() {
     setresult(r);
 }
 
+// ---- )PROPS )METHODS )EVENTS ------------------------------------------------------------------
+
+// The names the current namespace's object lists (a plain namespace's are
+// NameSpace's), sorted, from the first whose first character is the
+// argument's first, in columns of 8.
+void objlist(const char32_t* arg, int kind) {
+    while (*arg == U' ') arg++;
+    char32_t from = *arg;
+    cmdout(nullptr, 0, 0, CO_NEWLINE);
+    guitable_ensure();
+    int32_t n = guins_obj(curns());
+    int cls = n ? recpropclass(guirec(n)) : GC_NAMESPACE;
+    const char* names[NGUIPROPS];
+    int count = gui_names(cls, kind, names);
+    std::sort(names, names + count, [](const char* a, const char* b) { return std::strcmp(a, b) < 0; });
+    for (int i = 0; i < count; i++)
+        if (char32_t(uint8_t(names[i][0])) >= from) cmdout(names[i], CO_TEXT8, std::strlen(names[i]), CO_PADAFTER);
+}
+
 constexpr HandlerRow rows[] = {
     {CODE_WC, quadwc, quadwc},
     {CODE_WG, quadwg, quadwg},
@@ -550,4 +575,7 @@ void guiquad_init() {
     guitable_init();
     guicreate_init();
     sethandlers(rows);
+    syscomtable[syscmdindex(u"PROPS")] = [](char32_t* arg) { objlist(arg, GL_PROPS); };
+    syscomtable[syscmdindex(u"METHODS")] = [](char32_t* arg) { objlist(arg, GL_METHODS); };
+    syscomtable[syscmdindex(u"EVENTS")] = [](char32_t* arg) { objlist(arg, GL_EVENTS); };
 }

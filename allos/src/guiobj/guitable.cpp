@@ -174,6 +174,13 @@ void guitable_new() {
     allochint = 1;
 }
 
+int32_t guitable_switch(int32_t v) {
+    static int32_t state;
+    int32_t was = state;
+    state = v;
+    return was;
+}
+
 UW guiobj_count() {
     W* v = objvector();
     return v ? pocketcount(v) : 0;

@@ -92,6 +92,9 @@ W* guitable();
 W* guitable_ensure();
 // Release the table and make an empty one (10 empty elements), allocation hint 1.
 void guitable_new();
+// The object table's switch (0 or 1, kept with the process's table state)
+// becomes v; the previous value.
+int32_t guitable_switch(int32_t v);
 // Elements of the object vector (0 without a table).
 UW guiobj_count();
 // Object n's pocket; null for 0, a number beyond the vector or an empty element.

@@ -6,6 +6,7 @@
 #include "exec/bcformat.h"
 #include "exec/scan.h"
 #include "guiobj/coords.h"
+#include "guiobj/guitable.h"
 #include "memory/acc.h"
 #include "memory/collect.h"
 #include "memory/itemvector.h"
@@ -150,6 +151,13 @@ void ibeam2400(int32_t) {
     result(A(mkint(int32_t(clearmarks) | bcmode << 1)));
     clearmarks = v;
     bcmode = 0;
+}
+
+void ibeam2401(int32_t) {
+    W w = right();
+    int32_t v = isref(w) && isarray(P(w)) ? firstint(&right()) : -1;
+    if (v < 0 || v > 1) fail(ERR_DOMAIN, 0, 9);
+    result(A(mkint(guitable_switch(v))));
 }
 
 void sysnamelist(uint32_t kind) {
