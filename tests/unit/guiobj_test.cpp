@@ -12,12 +12,14 @@
 #include "guiobj/coords.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guicreate.h"
+#include "guiobj/guireg.h"
 #include "guiobj/guitable.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
 #include "memory/pockutil.h"
 #include "state/space.h"
 #include "state/stack.h"
+#include "state/symtab.h"
 #include "wsfixture.h"
 
 namespace {
@@ -394,6 +396,77 @@ TEST_F(GuiCoords, RoundingIsHalfAwayFromZeroAndNeverOverflows) {
     EXPECT_EQ(coord_muldiv(-3, 1, 2), -2);
     EXPECT_EQ(coord_muldiv(1, 1, 0), -1);
     EXPECT_EQ(coord_muldiv(INT32_MAX, 4, 2), -1);
+}
+
+}  // namespace
+
+// ---- the registry of ActiveX class objects ----------------------------------------------------------
+
+namespace {
+
+class GuiRegistry : public GuiNumbers {
+protected:
+    // A new object of a storage kind and class, numbered, held by keep.
+    static int32_t object(ProtectedLocal* keep, int kind, int cls) {
+        protpush(keep);
+        guiobj_new(&keep->pocket, kind, cls);
+        return guislot_alloc(&keep->pocket);
+    }
+    static UW slots() { return pocketcount(P(static_cast<W*>(pdata(guitable()))[GT_OCXCLASSES])); }
+};
+
+TEST_F(GuiRegistry, TheVectorGrowsByTenFromFifteenToAtMost255) {
+    static ProtectedLocal keep[257];
+    for (int i = 1; i <= 15; i++) EXPECT_EQ(guireg_add(object(&keep[i], GC_OCXCLASS, GC_OCXCLASS)), i);
+    EXPECT_EQ(slots(), 15u);
+    EXPECT_EQ(guireg_add(object(&keep[16], GC_OCXCLASS, GC_OCXCLASS)), 16);
+    EXPECT_EQ(slots(), 25u);
+    for (int i = 17; i <= 255; i++) ASSERT_EQ(guireg_add(object(&keep[i], GC_OCXCLASS, GC_OCXCLASS)), i);
+    EXPECT_EQ(slots(), 255u);
+    EXPECT_EQ(guireg_add(object(&keep[256], GC_OCXCLASS, GC_OCXCLASS)), 0);
+    // registering again finds the slot it has
+    EXPECT_EQ(guireg_add(recnumber(guirec_of(P(keep[7].pocket)))), 7);
+    EXPECT_EQ(ocx_classof(7), recnumber(guirec_of(P(keep[7].pocket))));
+    EXPECT_EQ(ocx_classof(0), 0);
+    EXPECT_EQ(ocx_classof(256), 0);
+    for (int i = 256; i >= 1; i--) protdrop(&keep[i]);
+    EXPECT_EQ(wscheckguarded(), 0);
+}
+
+TEST_F(GuiRegistry, OnlyClassObjectsAndTheirControlsHaveAClass) {
+    ProtectedLocal k[4];
+    int32_t cls = object(&k[0], GC_OCXCLASS, GC_OCXCLASS);
+    int slot = guireg_add(cls);
+    int32_t ctl = object(&k[1], GC_OCXCONTROL, 7);
+    guirec(ctl)[RB_OCXCLASSSLOT] = uint8_t(slot);
+    int32_t form = object(&k[2], SK_WINDOW, GC_FORM);
+    EXPECT_EQ(guirec(ctl)[RB_CLASS], GC_OCXCONTROL);   // whatever class it was given
+    EXPECT_EQ(ocx_classof_any(cls), cls);
+    EXPECT_EQ(ocx_classof_any(ctl), cls);
+    EXPECT_EQ(ocx_classof_any(form), 0);
+    EXPECT_EQ(ocx_classof_any(999), 0);
+    // by namespace: the class object gives its slot and the controls' class code
+    protpush(&k[3], A(nsnew()));
+    gui_bindns(P(k[3].pocket), guiobj_at(cls));
+    int code = -1;
+    EXPECT_EQ(guireg_find(&k[3].pocket, &code), slot);
+    EXPECT_EQ(code, GC_OCXCONTROL);
+    // by name: a control names no class object
+    ProtectedLocal named, name;
+    protpush(&named, A(nsnew(find_symbol(u"C", 1, ET_WCHAR16, sym_insert, nullptr))));
+    protpush(&name, A(mkstr8("C", 1)));
+    gui_bindns(P(named.pocket), guiobj_at(cls));
+    EXPECT_EQ(guireg_find(&name.pocket, &code), slot);
+    gui_bindns(P(named.pocket), guiobj_at(ctl));
+    code = -1;
+    EXPECT_EQ(guireg_find(&name.pocket, &code), 0);
+    EXPECT_EQ(code, 0);
+    _relpref(&name.pocket);
+    name.pocket = A(mkstr8("Nothing", 7));
+    EXPECT_EQ(guireg_find(&name.pocket, &code), 0);
+    protdrop(&name);
+    protdrop(&named);
+    for (int i = 3; i >= 0; i--) protdrop(&k[i]);
 }
 
 }  // namespace

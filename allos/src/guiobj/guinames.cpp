@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "exec/scan.h"
 #include "guiobj/guitable.h"
 #include "memory/memory.h"
 #include "memory/pockutil.h"
@@ -10,6 +11,8 @@
 #include "state/nspath.h"
 #include "state/space.h"
 #include "state/stack.h"
+#include "state/symtab.h"
+#include "state/aplerror.h"
 
 namespace {
 
@@ -129,4 +132,56 @@ W gui_chars(W* slot, UW first, UW count) {
     for (UW i = 0; i < count; i++) t[i] = gui_charat(P(*slot), first + i);
     squeeze_array(v);
     return A(v);
+}
+
+W* gui_nsvalue(W v) {
+    if (!isref(v) || pkind(P(v)) != PK_FRAME) return nullptr;
+    W* ns = nsderef(P(v));
+    return ns && isnamespace(ns) ? ns : nullptr;
+}
+
+W* gui_heldns(W* node) {
+    uint32_t c = symclass(node);
+    return c == NC_NS || c == NC_OBJNS || c == NC_VAR ? gui_nsvalue(symget(node)) : nullptr;
+}
+
+UW gui_lastdot(W* v) {
+    UW n = pocketcount(v);
+    for (UW i = n; i > 0; i--)
+        if (gui_charat(v, i - 1) == U'.') return i - 1;
+    return n;
+}
+
+W* guiname_find(W* slot, int32_t* context, int32_t* obj) {
+    W* v = P(*slot);
+    UW n = pocketcount(v);
+    if (n == 1 && (gui_charat(v, 0) == U'#' || gui_charat(v, 0) == U'.')) {
+        *context = *obj = 1;
+        return rootns();
+    }
+    UW dot = gui_lastdot(v);
+    nspush();
+    if (dot < n) {
+        ProtectedLocal prefix;
+        protpush(&prefix, gui_chars(slot, 0, dot));
+        if (!nswalk(&prefix.pocket, true, NSW_FIND, __LINE__)) APLERR(ERR_VALUE);
+        protdrop(&prefix);
+    }
+    v = P(*slot);   // read again: the push and the walk allocate
+    *context = guins_nearestobj(curns());
+    UW s = dot < n ? dot + 1 : 0, len = n - s;
+    const char* text = static_cast<const char*>(pdata(v)) + s * typeinfo[ptype(v)].bytes;
+    W* ns = nullptr;
+    if (len == 1 && gui_charat(v, s) == U'#') {
+        ns = rootns();
+        *obj = 1;
+    } else {
+        if (len == 0 || namelen(text, ptype(v), len) != len) APLERR(ERR_DOMAIN);
+        W* node = find_symbol(text, len, int(ptype(v)), nullptr, nullptr);
+        if (!node || symclass(node) == NC_UNDEF) *obj = 0;
+        else if ((ns = gui_heldns(node))) *obj = guins_obj(ns);
+        else APLERR(ERR_DOMAIN);
+    }
+    nspop();
+    return ns;
 }

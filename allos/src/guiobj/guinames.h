@@ -29,3 +29,16 @@ void gui_text16(W* v, char16_t* buf);
 W gui_prefixed(W* slot, char32_t c);
 // A new character vector of count characters of the vector in slot from first.
 W gui_chars(W* slot, UW first, UW count);
+
+// The namespace a value (a namespace or a reference to one) stands for, or null.
+W* gui_nsvalue(W v);
+// The namespace a name holds, or null.
+W* gui_heldns(W* node);
+// The position of the last "." of a character vector (its length when none).
+UW gui_lastdot(W* v);
+// The object a name (in slot, checked) denotes and its context: the nearest
+// object of the namespace that holds its last part.  The object is 0 for a
+// name not defined and for a plain namespace; VALUE ERROR when a leading
+// part names no namespace, DOMAIN ERROR for a name of another kind.  The
+// namespace the name holds, or null.
+W* guiname_find(W* slot, int32_t* context, int32_t* obj);

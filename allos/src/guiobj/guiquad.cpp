@@ -46,19 +46,6 @@ W* itemsof(W* v) { return static_cast<W*>(pdata(v)); }
 bool ischar(W* v) { return pkind(v) == PK_SIMPLE && (typeinfo[ptype(v)].flags & TF_CHAR); }
 bool isnested(W* v) { return pkind(v) == PK_NESTED; }
 
-// The namespace a value stands for, or null.
-W* nsvalue(W v) {
-    if (!isref(v) || pkind(P(v)) != PK_FRAME) return nullptr;
-    W* ns = nsderef(P(v));
-    return ns && isnamespace(ns) ? ns : nullptr;
-}
-
-// The namespace a name holds, or null.
-W* heldns(W* node) {
-    uint32_t c = symclass(node);
-    return c == NC_NS || c == NC_OBJNS || c == NC_VAR ? nsvalue(symget(node)) : nullptr;
-}
-
 void setresult(W v) {
     slotrelease(&reg(REG_RESULT).pocket);
     reg(REG_RESULT).pocket = v;
@@ -86,57 +73,11 @@ void guiname_check(W* slot, bool emptycur) {
     }
 }
 
-UW lastdot(W* v) {
-    UW n = pocketcount(v);
-    for (UW i = n; i > 0; i--)
-        if (gui_charat(v, i - 1) == U'.') return i - 1;
-    return n;
-}
-
-// The object a name (in slot, checked) denotes and its context: the nearest
-// object of the namespace that holds its last part.  The object is 0 for a
-// name not defined and for a plain namespace; VALUE ERROR when a leading
-// part names no namespace, DOMAIN ERROR for a name of another kind.  The
-// namespace the name holds, or null.
-W* guiname_find(W* slot, int32_t* context, int32_t* obj) {
-    W* v = P(*slot);
-    UW n = pocketcount(v);
-    if (n == 1 && (gui_charat(v, 0) == U'#' || gui_charat(v, 0) == U'.')) {
-        *context = *obj = 1;
-        return rootns();
-    }
-    UW dot = lastdot(v);
-    nspush();
-    if (dot < n) {
-        ProtectedLocal prefix;
-        protpush(&prefix, gui_chars(slot, 0, dot));
-        if (!nswalk(&prefix.pocket, true, NSW_FIND, __LINE__)) APLERR(ERR_VALUE);
-        protdrop(&prefix);
-    }
-    v = P(*slot);   // read again: the push and the walk allocate
-    *context = guins_nearestobj(curns());
-    UW s = dot < n ? dot + 1 : 0, len = n - s;
-    const char* text = static_cast<const char*>(pdata(v)) + s * typeinfo[ptype(v)].bytes;
-    W* ns = nullptr;
-    if (len == 1 && gui_charat(v, s) == U'#') {
-        ns = rootns();
-        *obj = 1;
-    } else {
-        if (len == 0 || namelen(text, ptype(v), len) != len) APLERR(ERR_DOMAIN);
-        W* node = find_symbol(text, len, int(ptype(v)), nullptr, nullptr);
-        if (!node || symclass(node) == NC_UNDEF) *obj = 0;
-        else if ((ns = heldns(node))) *obj = guins_obj(ns);
-        else APLERR(ERR_DOMAIN);
-    }
-    nspop();
-    return ns;
-}
-
 // The object a left argument (in slot) stands for, and its context: a
 // namespace's own object (0 for a plain namespace), else the object a name
 // denotes; an absent or empty argument stands for the current namespace.
 int32_t guiobj_fromarg(W* slot, int32_t* context) {
-    W* ns = isref(*slot) ? nsvalue(*slot) : curns();
+    W* ns = isref(*slot) ? gui_nsvalue(*slot) : curns();
     if (!ns && pocketcount(P(*slot)) == 0) ns = curns();
     if (ns) {
         int32_t n = guins_obj(ns);
@@ -221,10 +162,10 @@ void guiown_check(int32_t parent) {
 // become its children.  Nothing allocates.
 void wc_adoptchildren(int32_t n) {
     W* o = guiobj_at(n);
-    W* ns = nsvalue(o[GO_NS]);
+    W* ns = gui_nsvalue(o[GO_NS]);
     if (!ns) return;
     for (W* node = symnext_in(P(ns[NS_TREE]), nullptr); node; node = symnext_in(P(ns[NS_TREE]), node)) {
-        W* child = heldns(node);
+        W* child = gui_heldns(node);
         int32_t c = child && nsparent(child) == ns ? guins_obj(child) : 0;
         if (!c || c == n) continue;
         W* co = guiobj_at(c);
@@ -274,7 +215,7 @@ W readprops(int32_t obj, W* slot) {
 // ⎕WG of a namespace that is no GUI object: its Type, ChildList, EventList
 // and PropList.
 W nsprops_get(W* left, W* slot) {
-    W* ns = nsvalue(*left);
+    W* ns = gui_nsvalue(*left);
     if (!ns) {
         int32_t ctx, obj;
         ns = guiname_find(left, &ctx, &obj);
@@ -392,9 +333,9 @@ void quadws() {
 void quadwc() {
     W* right = &reg(REG_RIGHT).pocket;
     bool monadic = !isref(reg(REG_LEFT).pocket);
-    W* rns = nsvalue(*right);
+    W* rns = gui_nsvalue(*right);
     W first = !rns && isnested(P(*right)) && pocketcount(P(*right)) ? itemsof(P(*right))[0] : 0;
-    W* cls = rns ? rns : nsvalue(first);
+    W* cls = rns ? rns : gui_nsvalue(first);
     // a class is made by ⎕NEW, a namespace taken as ⎕NS takes it
     if (cls && (cls[NS_FLAGS] & NSF_CLASS)) return monadic ? monadic_handlers[CODE_NEW]() : dyadic_handlers[CODE_NEW]();
     if (rns) return monadic ? monadic_handlers[CODE_NS]() : dyadic_handlers[CODE_NS]();
@@ -408,7 +349,7 @@ void quadwc() {
     protpush(&name, monadic ? A(nscurname()) : reg(REG_LEFT).pocket);
     reg(REG_LEFT).pocket = 0;
     guiname_check(&name.pocket, false);
-    UW n = pocketcount(P(name.pocket)), dot = lastdot(P(name.pocket));
+    UW n = pocketcount(P(name.pocket)), dot = gui_lastdot(P(name.pocket));
     if (dot == 0 || n == 0) APLERR(ERR_DOMAIN);
     bool unnamed = dot == n - 1;
     int32_t parent, existing;
@@ -441,13 +382,13 @@ void quadwc() {
     nspush();
     GuiCreateResult status;
     if (unnamed) {
-        W* pns = nsvalue(guiobj_at(parent)[GO_NS]);
+        W* pns = gui_nsvalue(guiobj_at(parent)[GO_NS]);
         if (pns) nssetcur(pns);
         status = guicreate_unnamed();
     } else {
         node.pocket = si_ref(A(nswalk(&name.pocket, false, NSW_CREATE, __LINE__)));
         if (existing && !monadic) symexpunge(P(node.pocket));
-        W* held = heldns(P(node.pocket));
+        W* held = gui_heldns(P(node.pocket));
         bool keepns = held;
         if (held) ns.pocket = si_ref(A(held));
         else if (symclass(P(node.pocket)) != NC_UNDEF) APLERR(ERR_DOMAIN);
@@ -478,11 +419,11 @@ void quadwn() {
         if (filter < 0) aplerror(ERR_DOMAIN, MSG_ENUM, 0, __FILE_NAME__, __LINE__, u"Invalid object type: ", text);
     }
     W* right = &reg(REG_RIGHT).pocket;
-    bool refs = nsvalue(*right);
+    bool refs = gui_nsvalue(*right);
     ProtectedLocal at;
     protpush(&at);
     if (refs) {
-        at.pocket = si_ref(A(nsvalue(*right)));
+        at.pocket = si_ref(A(gui_nsvalue(*right)));
     } else {
         W* rv = P(*right);
         if (!ischar(rv)) APLERR(ERR_DOMAIN);
