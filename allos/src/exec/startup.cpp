@@ -23,6 +23,7 @@
 #include "files/pff.h"
 #include "files/cffns.h"
 #include "files/qnfiles.h"
+#include "guiobj/guiquad.h"
 #include "memory/acc.h"
 #include "memory/collect.h"
 #include "memory/memo.h"
@@ -224,6 +225,7 @@ void services_init() {
     ooctors_init();
     oocast_init();
     oofix_init();
+    guiquad_init();
 }
 
 int aplstart() {

@@ -21,6 +21,7 @@ void (*oothischeck_hook)(W* instslot);
 W* (*sysvarhome_hook)();
 void (*sysvarstore_hook)(W vector);
 void (*nsobjdestroy_hook)(W* ns);
+UW (*nsguirefs_hook)(W* p);
 void (*nsweakdrop_hook)(W* ns);
 void (*setfr_hook)(int fr);
 
@@ -447,10 +448,19 @@ struct MetVisit {
     int phase;   // 0 gather, 1 count, 2 mark
 };
 
+// The tree links of a GUI object (next and previous sibling, parent, first
+// child) lead to other objects, not into the namespace's contents; the
+// references they hold, and the object table's, are counted by the hook.
+static bool guilink(W* holder, W* slot) {
+    if (pkind(holder) != PK_FRAME || ptag(holder) != TAG_GUIOBJ) return false;
+    W k = slot - holder;
+    return k == 3 || k == 5 || k == 7 || k == 9;
+}
+
 static void metslot(W* slot, void* data) {
     MetVisit* v = static_cast<MetVisit*>(data);
     W w = *slot;
-    if (!isref(w)) return;
+    if (!isref(w) || guilink(v->holder, slot)) return;
     W* q = P(w);
     if (v->phase == 0) {
         // a parent link leads towards the root, not into the namespace's contents
@@ -569,6 +579,8 @@ static bool nsheld(W* ns) {
     if (!held) {
         UW n = t.used;
         for (UW i = 0; i < n; i++) metvisit(&t, t.queue[i], 1);
+        if (nsguirefs_hook)
+            for (UW i = 0; i < n; i++) metfind(&t, t.queue[i])->inner += nsguirefs_hook(t.queue[i]);
         // start from every pocket with a reference from outside and mark onwards
         t.used = 0;
         for (UW i = 0; i < n; i++) {

@@ -139,6 +139,10 @@ void nscallinst(W* slot);
 // of namespace, and the clean-up of an attached object.  Null: nothing to do.
 extern void (*oothischeck_hook)(W* instslot);
 extern void (*nsobjdestroy_hook)(W* ns);
+// The references to pocket p that the GUI object system keeps for itself
+// (the object table's and the object tree's links), which do not hold a
+// namespace's object alive; 0 for any other pocket.
+extern UW (*nsguirefs_hook)(W* p);
 extern void (*nsweakdrop_hook)(W* ns);
 // The word holding the current space's system-variable vector and the
 // store into it (a class view's part keeps its own).  Null: the namespace's word.

@@ -439,7 +439,7 @@ constexpr IBeamEntry mainbeams[] = {
     {2033, E, notbuilt}, {2034, M, notbuilt}, {2035, E, ibeam2035}, {2036, M, notbuilt}, {2040, E, withdrawn},
     {2041, E, convsubst}, {2050, M, ibeam2050}, {2099, M, notbuilt}, {2100, M, notbuilt}, {2101, M, notbuilt},
     {2102, M, notbuilt}, {2200, M, cmdline}, {2328, E, notbuilt}, {2329, M, plain<ibeam2329>},
-    {2330, M, plain<ibeam2330>}, {2350, E, ibeam2350}, {2400, M, ibeam2400}, {2401, M, notbuilt},
+    {2330, M, plain<ibeam2330>}, {2350, E, ibeam2350}, {2400, M, ibeam2400}, {2401, M, ibeam2401},
     {2450, E, weakmake}, {2451, E, weakget}, {2452, E, weakalive}, {2453, E, weaktable}, {2454, E, weakdropall},
     {2455, E, notbuilt}, {2500, E, plain<ibeam2500>}, {2501, E, plain<ibeam2501>}, {2502, E, plain<ibeam2502>}, {2503, E, plain<ibeam2503>},
     {2505, E, plain<ibeam2505>}, {2520, E, notbuilt}, {2704, M, continuesave}, {3000, E, withdrawn}, {3001, E, withdrawn},

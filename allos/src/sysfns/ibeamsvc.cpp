@@ -5,6 +5,8 @@
 
 #include "exec/bcformat.h"
 #include "exec/scan.h"
+#include "guiobj/coords.h"
+#include "guiobj/guitable.h"
 #include "memory/acc.h"
 #include "memory/collect.h"
 #include "memory/itemvector.h"
@@ -42,26 +44,10 @@ int32_t firstint(W* slot) {
 }
 
 // ---- switches ------------------------------------------------------------------------------
-bool emagread, trapread, pixelread, clearmarks;
-int32_t emag, traps, pixeltype;
+bool emagread, trapread, clearmarks;
+int32_t emag, traps;
 
 int32_t clampemag(int64_t v) { return v == -1 ? -1 : v < 3 ? 2 : v > 34 ? 34 : int32_t(v); }
-
-// The coordinate names by code.
-constexpr const char16_t* coordnames[] = {u"Prop", u"Pixel", u"Inherit", u"User", u"Cell", u"ScaledPixel",
-                                          u"RealPixel"};
-constexpr int PIXEL_SCALED = 5, PIXEL_REAL = 6;
-
-// The code of a coordinate name, or -1.
-int32_t coordcode(const char16_t* s, UW n) {
-    for (int i = 0; i < 7; i++) {
-        const char16_t* c = coordnames[i];
-        UW k = 0;
-        while (c[k] && k < n && c[k] == s[k]) k++;
-        if (!c[k] && k == n) return i;
-    }
-    return -1;
-}
 
 // A vector of n texts made by text(i, buffer), each a 2-byte character
 // vector, in the result register.
@@ -149,21 +135,13 @@ void ibeam2035(int32_t) {
     if (!isref(w) || !isarray(P(w)) || pkind(P(w)) != PK_SIMPLE || !(typeinfo[ptype(P(w))].flags & TF_CHAR))
         fail(ERR_DOMAIN, 0, 5);
     if (prank(P(w)) != 1) fail(ERR_RANK, 0, 6);
-    if (!pixelread) {
-        char16_t buf[256];
-        size_t n = setting_buf(u"QUOREL_PIXEL_TYPE", u"", buf, 256, 23);
-        int32_t c = n > 1 ? coordcode(buf, n - 1) : -1;
-        pixeltype = c < 0 ? PIXEL_REAL : c;
-        pixelread = true;
-    }
     char32_t name[256];
     UW n = arrtostr32(P(w), name, 255);
     char16_t wide[256];
     for (UW i = 0; i < n; i++) wide[i] = name[i] < 0x10000 ? char16_t(name[i]) : u'?';
-    int32_t code = n == pocketcount(P(w)) ? coordcode(wide, n) : -1;
-    if (code != PIXEL_SCALED && code != PIXEL_REAL) fail(ERR_DOMAIN, 0, 7);
-    result(A(mkwstr(coordnames[pixeltype])));
-    pixeltype = code;
+    int was = n == pocketcount(P(w)) ? gui_setpixeltype(wide, int(n)) : -1;
+    if (was < 0) fail(ERR_DOMAIN, 0, 7);
+    result(A(mkwstr(coordname(was))));
 }
 
 void ibeam2400(int32_t) {
@@ -173,6 +151,13 @@ void ibeam2400(int32_t) {
     result(A(mkint(int32_t(clearmarks) | bcmode << 1)));
     clearmarks = v;
     bcmode = 0;
+}
+
+void ibeam2401(int32_t) {
+    W w = right();
+    int32_t v = isref(w) && isarray(P(w)) ? firstint(&right()) : -1;
+    if (v < 0 || v > 1) fail(ERR_DOMAIN, 0, 9);
+    result(A(mkint(guitable_switch(v))));
 }
 
 void sysnamelist(uint32_t kind) {

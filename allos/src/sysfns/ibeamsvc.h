@@ -27,6 +27,8 @@ void ibeam2035(int32_t number);
 // 2400: the compiler option word becomes ⍵ (0 or 1), clearing the compile
 // mode of 400⌶ too; the previous word.
 void ibeam2400(int32_t number);
+// 2401: the GUI object table's switch becomes ⍵ (0 or 1); the previous value.
+void ibeam2401(int32_t number);
 // Bit 0 of the compiler option word: a save first clears every trace, stop
 // and monitor mark of the workspace.
 bool clearmarksonsave();

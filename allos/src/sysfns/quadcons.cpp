@@ -259,6 +259,8 @@ W* username() {
     });
 }
 
+W* quadnull() { return poolvalue(POOL_NULL); }
+
 void quadcons(int code) {
     switch (code) {
     case 16: return setresult(poolvalue(POOL_ALPHABET));
@@ -291,7 +293,7 @@ void quadcons(int code) {
     case 45: return setresult(threadnumbers());
     case 19: return quadclear();
     case 46:   // no .NET exception is ever caught without the bridge
-    case 47: return setresult(poolvalue(POOL_NULL));
+    case 47: return setresult(quadnull());
     case 48: return setresult(tok_pool());
     case 49: return setresult(thisspace());
     case QC_BASE: return quadbase();

@@ -29,6 +29,9 @@ double wsavail();
 // for the caller.
 W* username();
 
+// ⎕NULL, with one more reference.
+W* quadnull();
+
 // ⎕AI's start-up values: the user number (setting APLNID) and the readings
 // of the CPU and elapsed clocks.  Called once at start-up, after the clocks
 // are reset.

@@ -1,0 +1,117 @@
+// The classes, properties and events of the GUI object system, known by
+// number everywhere: what each class is made of (slot count, storage kind),
+// which property it has and how it may be used (propvalid, read from the runs
+// of sysfns/guitables, the one copy of that data), the name indexes, which
+// class may own which, and the event and method rows of the classes with the
+// flags of the events.
+#pragma once
+
+#include <cstdint>
+
+#include "memory/pocket.h"
+#include "sysfns/guitables.h"
+
+// Class numbers the object code names.
+enum GuiClassNo : int {
+    GC_ROOT = 0, GC_FORM = 1, GC_BUTTON = 2, GC_EDIT = 4, GC_LABEL = 5, GC_MENUBAR = 6, GC_MENU = 7,
+    GC_MENUITEM = 8, GC_SEPARATOR = 9, GC_LIST = 10, GC_SCROLL = 12, GC_COMBO = 13, GC_MSGBOX = 15,
+    GC_FONT = 16, GC_FILEBOX = 17, GC_BITMAP = 25, GC_ICON = 26, GC_CURSOR = 27, GC_CLIPBOARD = 29,
+    GC_LOCATOR = 30, GC_TIMER = 31, GC_CLIP = 33, GC_CLASS = 34, GC_MDICLIENT = 35, GC_STATUSFIELD = 38,
+    GC_TABBTN = 40, GC_SESSION = 42, GC_GRID = 43, GC_SUBFORM = 44, GC_NAMESPACE = 45, GC_DRAGLIST = 48,
+    GC_OCXCLASS = 58, GC_OCXCONTROL = 59, GC_VBXCONTROL = 60, GC_OLESERVER = 61, GC_OLECLIENT = 62,
+    GC_INTERFACE = 63, GC_COLORPICKER = 72, GC_ACTIVEXCONTROL = 75, GC_BROWSEBOX = 80, GC_NETCLIENT = 83,
+    GC_NETTYPE = 84, GC_SESSIONSTATUS = 85, GC_SESSIONEDITOR = 86, GC_SESSIONSCRIPTCOMPILER = 87,
+    GC_NETCONTROL = 88, GC_HTMLRENDERER = 90,
+};
+
+// Storage kinds that are not class numbers: the Root's, the window classes',
+// the drawn classes', and the code of a plain namespace.
+constexpr int SK_ROOT = 0, SK_WINDOW = 1, SK_DRAWN = 3, SK_PLAINNS = '-';
+
+// Property numbers the object code names.
+enum GuiPropNo : int {
+    GP_TYPE = 0, GP_CAPTION = 1, GP_TEXT = 16, GP_POSN = 17, GP_SIZE = 20, GP_LSTYLE = 34, GP_DIRECTORY = 42,
+    GP_BROWSEFOR = 43, GP_TARGET = 44, GP_STARTIN = 45, GP_HASEDIT = 46, GP_FILTERS = 47, GP_FILE = 48,
+    GP_FILEMODE = 53, GP_STYLE = 54, GP_BTNS = 55, GP_COORD = 59, GP_DEFAULT = 65, GP_EVENT = 77,
+    GP_ALLEVENTS = 78, GP_STEP = 134, GP_SIZEABLE = 142, GP_FONT = 153, GP_FONTOBJ = 154, GP_ICON = 171,
+    GP_ICONOBJ = 172, GP_CURSOR = 173, GP_CURSOROBJ = 174, GP_INDEX = 176, GP_YRANGE = 177, GP_XRANGE = 178,
+    GP_DATA = 180, GP_YIELD = 193, GP_3D = 194, GP_EDGESTYLE = 195, GP_HINTOBJ = 215, GP_TIPOBJ = 217,
+    GP_TRANSLATE = 278, GP_ACCELERATOR = 280, GP_KEEPONCLOSE = 323, GP_RADIUSMODE = 344, GP_CAPTION2 = 448,
+    GP_METHODLIST = 449, GP_CHILDLIST = 450, GP_EVENTLIST = 451, GP_PROPLIST = 452,
+};
+
+// The bits of a propvalid entry.
+constexpr uint8_t PV_SET = 1;      // may be assigned to an existing object
+constexpr uint8_t PV_GET = 2;      // may be read, and is listed by PropList
+constexpr uint8_t PV_STYLE = 4;    // a window-style switch
+constexpr uint8_t PV_CREATE = 8;   // may be given at creation
+constexpr uint8_t PV_ALIAS = 16;   // an older name, left out of PropList
+
+// Numbers from 4096 on name members of OLE and ActiveX objects.
+constexpr int GUI_MEMBERBASE = 4096;
+// Names are looked at up to this many characters.
+constexpr int GUI_NAMEMAX = 255;
+
+// Build the name indexes (again: the same arrays).  Every lookup below calls
+// it when it has not run.
+void guiinit();
+
+// The slot count (slot words from word 5 of an object pocket) and storage
+// kind of a class.
+int gui_classslots(int cls);
+int gui_classkind(int cls);
+
+// The propvalid byte of a property (0 to 452) for a class (0 to 90); 0 outside.
+uint8_t propvalid(int prop, int cls);
+
+// A class by name, case ignored; -1 when none.
+int guiclass_find(const char16_t* name);
+
+// A property by name for a class: the first namesake whose propvalid entry has
+// a bit of mask's low 8 bits; a negative mask asks for the exact spelling and
+// any non-zero entry.  -1 when none, or with fail DOMAIN ERROR "Invalid
+// property name: " and the name.
+int guiprop_find(const char16_t* name, int cls, int mask, bool fail);
+
+// guiprop_find of a name given as a simple character array of rank 0 or 1 or
+// a symbol node (anything else: -1), cut to 255 characters.  The storage kind
+// code of an OCXControl (';') or OLEClient ('>') looks at that class's own
+// properties (no control members are known in this build).
+int guiprop_resolve(W* name, int cls, int kind, int mask, bool fail);
+
+// Whether object obj (of class cls and storage kind) may use property prop:
+// returns, or DOMAIN ERROR.
+void guiprop_check(int32_t obj, int prop, int cls, int kind);
+
+// The names a class lists, in listing order, into out (room for NGUIPROPS):
+// its properties but the older aliases, or its events or its methods but the
+// hidden ones.  Their count.
+enum GuiListKind : int { GL_PROPS, GL_EVENTS, GL_METHODS };
+int gui_names(int cls, int kind, const char** out);
+
+// PropList of a class: the names of the properties it lists, in number
+// order (an empty vector of prototype '' when none); a new pocket.
+W guiproplist(int cls);
+// ChildList of a class: the classes it may own, NameSpace left out.
+W guichildlist(int cls);
+
+// Whether an owner of class ownercls (the Root's row for storage kind 0, the
+// storage kind's row for 59 and 60) may own an object of class cls and
+// storage kind.
+bool guiown_can(int ownercls, int ownerkind, int cls, int kind);
+
+// ---- events ---------------------------------------------------------------------------------------
+constexpr uint32_t EVF_RESULT = 0x20, EVF_ARG = 0x04, EVF_HIDDEN = 0x10000;
+// The flags of an event (0 for a number not in the table) and its name (null).
+uint32_t gui_eventflags(int ev);
+const char* gui_eventname(int ev);
+// An event by name (1 to 1022 characters, case ignored) or by a string of
+// decimal digits; -1 when neither.  *byname tells which.
+int gui_eventnumber(const char16_t* name, bool* byname);
+// EventList and MethodList of a class: the names of its row in order, the
+// hidden ones left out, each with "on" in front when asked; a class with
+// none gives a one-item vector holding ''.  New pockets.
+W gui_listevents(int cls, bool on);
+W gui_listmethods(int cls);
+// Whether some class lists number as a method.
+bool guimethod_known(int number);

@@ -1,0 +1,263 @@
+// Object creation: building an object from the staged values, binding it
+// to its namespace and realising it through its class's creation routine;
+// the creation routines of the classes that make no window.
+#include "guiobj/guicreate.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "guiobj/guiclass.h"
+#include "guiobj/guievents.h"
+#include "guiobj/guistage.h"
+#include "guiobj/guitable.h"
+#include "memory/collect.h"
+#include "memory/memory.h"
+#include "memory/pockutil.h"
+#include "state/aplerror.h"
+#include "state/space.h"
+#include "state/stack.h"
+#include "state/symtab.h"
+#include "sysfns/qsym.h"
+
+GuiServices guisvc;
+
+namespace {
+
+W* itemsof(W* v) { return static_cast<W*>(pdata(v)); }
+
+// Where a stagevals item goes when an object is built: an object word, a
+// PropertyStore word, or a PropertyValues item.
+enum HomeKind : uint8_t { H_WORD, H_STORE, H_VALUES };
+struct Home {
+    uint8_t item;
+    HomeKind kind;
+    uint8_t at;
+};
+// In order: an item listed twice moves by its first row.  (The items of the
+// COM classes' descriptions and of the ListView report come with those
+// classes.)
+constexpr Home homes[] = {
+    {0, H_WORD, 11},    {1, H_WORD, 14},    {3, H_WORD, 13},    {2, H_WORD, 15},    {4, H_WORD, 12},
+    {5, H_WORD, 16},    {6, H_WORD, 17},    {7, H_WORD, 18},    {8, H_WORD, 18},    {10, H_WORD, 20},
+    {11, H_WORD, 21},   {12, H_WORD, 22},   {14, H_STORE, 10},  {17, H_STORE, 8},   {18, H_WORD, 11},
+    {20, H_VALUES, 1},  {21, H_VALUES, 2},  {19, H_VALUES, 5},  {22, H_VALUES, 3},  {23, H_VALUES, 4},
+    {30, H_VALUES, 7},  {29, H_VALUES, 8},  {25, H_WORD, 23},   {28, H_WORD, 25},   {32, H_WORD, 26},
+    {33, H_VALUES, 6},  {34, H_WORD, 27},   {35, H_WORD, 28},   {36, H_WORD, 30},   {37, H_WORD, 29},
+    {38, H_WORD, 31},   {39, H_WORD, 32},   {40, H_WORD, 13},   {31, H_WORD, 16},   {52, H_WORD, 37},
+    {53, H_WORD, 38},   {54, H_WORD, 39},   {55, H_WORD, 40},   {56, H_WORD, 41},   {81, H_WORD, 51},
+    {82, H_WORD, 52},   {83, H_WORD, 53},   {57, H_WORD, 19},   {58, H_VALUES, 5},  {59, H_VALUES, 8},
+    {61, H_VALUES, 5},  {66, H_WORD, 36},   {67, H_WORD, 42},   {68, H_WORD, 43},   {69, H_WORD, 44},
+    {70, H_WORD, 46},   {71, H_WORD, 47},   {72, H_WORD, 21},   {73, H_WORD, 22},   {74, H_VALUES, 5},
+};
+
+// The word a home names in object o, or null when the object has no such word.
+W* homeword(W* o, const Home& h) {
+    switch (h.kind) {
+    case H_WORD: return h.at <= 4 + o[GO_NSLOTS] ? &o[h.at] : nullptr;
+    case H_STORE: return &P(o[GO_STORE])[h.at];
+    default: return &itemsof(P(P(o[GO_STORE])[PS_VALUES]))[h.at];
+    }
+}
+
+// Move every staged item that is present to its home.
+void movestaged(int32_t n) {
+    for (const Home& h : homes) {
+        W v = stage_take(h.item);
+        if (!isref(v)) continue;
+        W* w = homeword(guiobj_at(n), h);
+        if (!w) {
+            _relpref(&v);
+            continue;
+        }
+        if (isref(*w)) _relpref(w);
+        *w = v;
+    }
+}
+
+// The fields of a record that only some kinds and classes have.
+void classfields(uint8_t* r, int kind, int cls) {
+    const PropStage& s = propstage;
+    switch (kind) {
+    case GC_MSGBOX:
+        recset<int32_t>(r, 13, s.btns);
+        recsetflags(r, (recflags(r) & ~GF_VISIBLE) | GF_ACTIVE);
+        break;
+    case GC_FILEBOX:
+        recset<int32_t>(r, 15, s.pair[0]);
+        break;
+    case GC_BROWSEBOX:
+        recset<int32_t>(r, 15, 0);
+        break;
+    case GC_LOCATOR: {
+        // staged as given (y x, height width), kept as x y width height
+        float ps[4] = {s.posn[1], s.posn[0], s.size[1], s.size[0]};
+        std::memcpy(r + 11, ps, sizeof ps);
+        if (r[RB_STYLE] == 0) r[RB_STYLE] = 27;   // Rect
+        recset<int32_t>(r, 35, s.range);
+        recset<double>(r, 40, s.step[1]);
+        recset<double>(r, 48, s.step[0]);
+        break;
+    }
+    default:
+        (void)cls;
+        break;
+    }
+}
+
+// The object being created: deleted when an error unwinds through its creation.
+int32_t creating;
+W* creatingnode;   // its name node's slot, erased with it; null to keep the namespace
+
+void dropcreating(int32_t n) {
+    if (creatingnode && isref(*creatingnode)) {
+        W* node = P(*creatingnode);
+        W* ns = nsderef(isref(symget(node)) ? P(symget(node)) : nullptr);
+        if (ns && isnamespace(ns) && guins_obj(ns) == n) {
+            symexpunge(node);
+            return;
+        }
+    }
+    guiobj_delete(n);
+}
+
+void abortcreation(void*) {
+    if (creating) dropcreating(creating);
+    creating = 0;
+}
+
+// ---- the creation routines of the classes that make no window ----------------------------------
+
+void created(GuiCreateResult* r, int32_t n, int) { *r = GuiCreateResult{n, 0, MSG_NOTCREATED, 0, 0, {}}; }
+
+// A character vector (rows 1) or matrix of button names as the Btns value.
+void msgbox_setbtns(int32_t n, const char* names, UW rows, UW cols, int32_t code) {
+    W* v = rows == 1 ? getarray(ET_WCHAR8, 1, cols) : getmatrix(ET_WCHAR8, rows, cols);
+    std::memcpy(pdata(v), names, rows * cols);
+    W* o = guiobj_at(n);
+    if (isref(o[GO_SLOT + 3])) _relpref(&o[GO_SLOT + 3]);
+    o[GO_SLOT + 3] = A(v);
+    recset<int32_t>(guirec_of(o), 13, code);
+}
+
+// A MsgBox takes its Style from its buttons and its buttons from its Style
+// when either was not given, and its first button is the default.
+void create_msgbox(GuiCreateResult* r, int32_t n, int flag) {
+    uint8_t* rec = guirec(n);
+    int style = rec[RB_STYLE];
+    int32_t btns = recget<int32_t>(rec, 13);
+    if (style == 0) {
+        style = btns <= 0 ? 20 : 24;   // Msg, or Query for buttons that ask
+        rec[RB_STYLE] = uint8_t(style);
+    }
+    if (btns < 0) {
+        if (style <= 21) msgbox_setbtns(n, "OK", 1, 2, 0);
+        else if (style <= 23) msgbox_setbtns(n, "OK    CANCEL", 2, 6, 1);
+        else msgbox_setbtns(n, "YESNO ", 2, 3, 4);
+    }
+    rec = guirec(n);
+    if (((recflags(rec) >> 7) & 3) == 0) recsetflags(rec, recflags(rec) | 1u << 7);
+    created(r, n, flag);
+}
+
+void create_root(GuiCreateResult* r, int32_t, int flag) { created(r, 1, flag); }
+
+// A BrowseBox takes the options given in its property list into its style word.
+void create_browsebox(GuiCreateResult* r, int32_t n, int flag) {
+    const uint32_t* sb = propstage.stylebits;
+    if (flag && sb[1]) {
+        uint8_t* rec = guirec(n);
+        uint32_t w = recget<uint32_t>(rec, 15);
+        recset<uint32_t>(rec, 15, (sb[1] & sb[0]) | (~sb[1] & w));
+    }
+    created(r, n, flag);
+}
+
+}  // namespace
+
+int32_t guiobj_build() {
+    const PropStage& s = propstage;
+    ProtectedLocal o;
+    protpush(&o);
+    guiobj_new(&o.pocket, s.kind, s.cls);
+    int32_t n = guislot_alloc(&o.pocket);
+    protdrop(&o);
+    uint8_t* r = guirec(n);
+    recsetflags(r, s.flags);
+    r[RB_STYLE] = s.style;
+    int cell = guicoordcell(s.kind);
+    if (cell >= 0) r[cell] = uint8_t(s.coord);
+    if (std::any_of(s.stylebits, s.stylebits + 6, [](uint32_t w) { return w != 0; })) {
+        W* v = getarray(ET_INT32, 1, 6);
+        std::memcpy(pdata(v), s.stylebits, sizeof s.stylebits);
+        W* state = P(itemsof(P(P(guiobj_at(n)[GO_STORE])[PS_VALUES]))[PVI_STATE]);
+        itemsof(state)[OSI_STYLEBITS] = A(v);
+        r = guirec(n);
+    }
+    classfields(r, s.kind, s.cls);
+    W* obj = guiobj_at(n);
+    W* store = P(obj[GO_STORE]);
+    if (s.kind != GC_OCXCONTROL && s.kind != GC_VBXCONTROL && (s.kind == SK_ROOT || propvalid(GP_XRANGE, s.cls))) {
+        double ranges[4] = {s.xrange[0], s.xrange[1], s.yrange[0], s.yrange[1]};
+        std::memcpy(store + PS_RANGES, ranges, sizeof ranges);
+    }
+    static constexpr int storeitems[][2] = {{SV_ICON, PS_ICON}, {SV_CURSOR, PS_CURSOR}, {SV_DATA, PS_DATA}};
+    for (const int* m : storeitems) {
+        W v = stage_take(m[0]);
+        if (isref(v)) store[m[1]] = v;
+    }
+    if (W* parent = guiobj_at(s.parent)) obj[GO_PARENT] = si_ref(A(parent));
+    W& events = itemsof(guitable())[GT_EVSTAGE];
+    obj[GO_EVENTS] = events;   // the reference moves
+    events = 0;
+    movestaged(n);
+    return n;
+}
+
+GuiCreateResult guirealize(int32_t n, int link) {
+    uint8_t* r = guirec(n);
+    GuiCreateResult status{n, ERR_LIMIT, MSG_NOTCREATED, 0, 0, {}};
+    if (GuiCreateFn fn = guisvc.create[r[RB_CLASS]]) fn(&status, n, link);
+    W* o = guiobj_at(n);
+    if (!o) return status;
+    if (link && isref(o[GO_PARENT])) guichild_insert(o, propstage.tabindex);
+    evlist_fixns(n);
+    return status;
+}
+
+GuiCreateResult guicreate_named(W* nsslot, W* node, bool keepns) {
+    ErrorCleanup undo;
+    errclean_push(&undo, abortcreation, nullptr);
+    creatingnode = keepns ? nullptr : node;
+    creating = guiobj_build();
+    int32_t n = creating;
+    gui_bindns(nsderef(P(*nsslot)), guiobj_at(n));
+    GuiCreateResult status = guirealize(n, 1);
+    if (status.error) dropcreating(n);
+    creating = 0;
+    creatingnode = nullptr;
+    errclean_pop(&undo);
+    return status;
+}
+
+GuiCreateResult guicreate_unnamed() {
+    ErrorCleanup undo;
+    errclean_push(&undo, abortcreation, nullptr);
+    creatingnode = nullptr;
+    creating = guiobj_build();
+    int32_t n = creating;
+    GuiCreateResult status = guirealize(n, 0);
+    guiobj_delete(n);
+    creating = 0;
+    errclean_pop(&undo);
+    return status;
+}
+
+void guicreate_init() {
+    guisvc.create[GC_ROOT] = create_root;
+    guisvc.create[GC_MSGBOX] = create_msgbox;
+    guisvc.create[GC_FILEBOX] = created;
+    guisvc.create[GC_LOCATOR] = created;
+    guisvc.create[GC_NAMESPACE] = created;
+    guisvc.create[GC_BROWSEBOX] = create_browsebox;
+    if (!guisvc.yield) guisvc.yield = 200;
+}

@@ -1,0 +1,187 @@
+// Names of GUI objects and namespaces as text.
+#include "guiobj/guinames.h"
+
+#include <cstring>
+
+#include "exec/scan.h"
+#include "guiobj/guitable.h"
+#include "memory/memory.h"
+#include "memory/pockutil.h"
+#include "memory/squeeze.h"
+#include "state/nspath.h"
+#include "state/space.h"
+#include "state/stack.h"
+#include "state/symtab.h"
+#include "state/aplerror.h"
+
+namespace {
+
+constexpr char32_t QUAD = 0x2395;
+
+bool startsse(const char32_t* t, UW n) {
+    return n >= 3 && t[0] == QUAD && (t[1] | 0x20) == U's' && (t[2] | 0x20) == U'e' && (n == 3 || t[3] == U'.');
+}
+
+}  // namespace
+
+W gui_nsfullname(W* ns) {
+    ProtectedLocal k;
+    protpush(&k, si_ref(A(ns)));
+    UW n = nspathput(ns, nullptr);
+    W* v = getarray(ET_WCHAR16, 1, n);
+    nspathput(P(k.pocket), static_cast<char16_t*>(pdata(v)) + n);
+    protdrop(&k);
+    return A(v);
+}
+
+W gui_objnsname(int32_t n) {
+    W* o = guiobj_at(n);
+    W* ns = o && isref(o[GO_NS]) ? nsderef(P(o[GO_NS])) : nullptr;
+    return ns && isnamespace(ns) ? gui_nsfullname(ns) : A(mkstr8("", 0));
+}
+
+W gui_absname(const char32_t* name, UW n) {
+    bool absolute = (n >= 1 && name[0] == U'#' && (n == 1 || name[1] == U'.')) || startsse(name, n);
+    UW prefix = absolute ? 0 : nspathput(curns(), nullptr);
+    UW total = prefix + (absolute ? 0 : 1) + n;
+    W* v = getarray(ET_WCHAR32, 1, total);
+    char32_t* t = static_cast<char32_t*>(pdata(v));
+    if (!absolute) {
+        // the current namespace's full name, then "."
+        char16_t* path = reinterpret_cast<char16_t*>(t + total) - prefix;
+        nspathput(curns(), reinterpret_cast<char16_t*>(t + total));
+        for (UW i = 0; i < prefix; i++) t[i] = path[i];
+        t[prefix] = U'.';
+    }
+    std::memcpy(t + total - n, name, n * sizeof(char32_t));
+    // normalise in place: the output never outruns the input
+    UW out = 0;
+    for (UW s = 0; s <= total;) {
+        UW e = s;
+        while (e < total && t[e] != U'.') e++;
+        UW len = e - s;
+        if (len == 1 && t[s] == U'#') {
+            t[0] = U'#';
+            out = 1;
+        } else if (len == 2 && t[s] == U'#' && t[s + 1] == U'#') {
+            UW d = out;
+            while (d && t[d - 1] != U'.') d--;
+            if (d) out = d - 1;
+        } else {
+            if (out) t[out++] = U'.';
+            std::memmove(t + out, t + s, len * sizeof(char32_t));
+            out += len;
+        }
+        s = e + 1;
+    }
+    truncarray(v, out);
+    squeeze_array(v);
+    return A(v);
+}
+
+W gui_relname(W* slot, bool amp) {
+    UW n = pocketcount(P(*slot));
+    UW c = nspathput(curns(), nullptr);
+    W* buf = getarray(ET_WCHAR32, 1, n + c + 1);
+    char32_t* t = static_cast<char32_t*>(pdata(buf));
+    char16_t* path = reinterpret_cast<char16_t*>(t + n + c + 1) - c;
+    nspathput(curns(), path + c);
+    for (UW i = 0; i < n; i++) t[i] = gui_charat(P(*slot), i);
+    UW skip = 0;
+    if (n > c + 1 && t[c] == U'.') {
+        skip = c + 1;
+        for (UW i = 0; i < c; i++)
+            if (t[i] != path[i]) skip = 0;
+    }
+    std::memmove(t, t + skip, (n - skip) * sizeof(char32_t));
+    n -= skip;
+    if (amp) t[n++] = U'&';
+    truncarray(buf, n);
+    squeeze_array(buf);
+    return A(buf);
+}
+
+char32_t gui_charat(W* v, UW i) {
+    const void* d = pdata(v);
+    switch (ptype(v)) {
+    case ET_WCHAR16: return static_cast<const uint16_t*>(d)[i];
+    case ET_WCHAR32: return static_cast<const uint32_t*>(d)[i];
+    default: return static_cast<const uint8_t*>(d)[i];
+    }
+}
+
+void gui_text16(W* v, char16_t* buf) {
+    char32_t wide[256];
+    UW n = pkind(v) == PK_SIMPLE ? arrtostr32(v, wide, 255) : 0;
+    for (UW i = 0; i < n; i++) buf[i] = wide[i] > 0xFFFF ? u'\uFFFD' : char16_t(wide[i]);
+    buf[n] = 0;
+}
+
+W gui_prefixed(W* slot, char32_t c) {
+    UW n = pocketcount(P(*slot));
+    W* v = getarray(ET_WCHAR32, 1, n + 1);
+    char32_t* t = static_cast<char32_t*>(pdata(v));
+    t[0] = c;
+    for (UW i = 0; i < n; i++) t[i + 1] = gui_charat(P(*slot), i);
+    return A(v);
+}
+
+W gui_chars(W* slot, UW first, UW count) {
+    W* v = getarray(ET_WCHAR32, 1, count);
+    char32_t* t = static_cast<char32_t*>(pdata(v));
+    for (UW i = 0; i < count; i++) t[i] = gui_charat(P(*slot), first + i);
+    squeeze_array(v);
+    return A(v);
+}
+
+W* gui_nsvalue(W v) {
+    if (!isref(v) || pkind(P(v)) != PK_FRAME) return nullptr;
+    W* ns = nsderef(P(v));
+    return ns && isnamespace(ns) ? ns : nullptr;
+}
+
+W* gui_heldns(W* node) {
+    uint32_t c = symclass(node);
+    return c == NC_NS || c == NC_OBJNS || c == NC_VAR ? gui_nsvalue(symget(node)) : nullptr;
+}
+
+UW gui_lastdot(W* v) {
+    UW n = pocketcount(v);
+    for (UW i = n; i > 0; i--)
+        if (gui_charat(v, i - 1) == U'.') return i - 1;
+    return n;
+}
+
+W* guiname_find(W* slot, int32_t* context, int32_t* obj) {
+    W* v = P(*slot);
+    UW n = pocketcount(v);
+    if (n == 1 && (gui_charat(v, 0) == U'#' || gui_charat(v, 0) == U'.')) {
+        *context = *obj = 1;
+        return rootns();
+    }
+    UW dot = gui_lastdot(v);
+    nspush();
+    if (dot < n) {
+        ProtectedLocal prefix;
+        protpush(&prefix, gui_chars(slot, 0, dot));
+        if (!nswalk(&prefix.pocket, true, NSW_FIND, __LINE__)) APLERR(ERR_VALUE);
+        protdrop(&prefix);
+    }
+    v = P(*slot);   // read again: the push and the walk allocate
+    *context = guins_nearestobj(curns());
+    UW s = dot < n ? dot + 1 : 0, len = n - s;
+    const char* text = static_cast<const char*>(pdata(v)) + s * typeinfo[ptype(v)].bytes;
+    W* ns = nullptr;
+    if (len == 1 && gui_charat(v, s) == U'#') {
+        ns = rootns();
+        *obj = 1;
+    } else {
+        if (len == 0 || namelen(text, ptype(v), len) != len) APLERR(ERR_DOMAIN);
+        W* node = find_symbol(text, len, int(ptype(v)), nullptr, nullptr);
+        if (!node || symclass(node) == NC_UNDEF) *obj = 0;
+        else if ((ns = gui_heldns(node))) *obj = guins_obj(ns);
+        else APLERR(ERR_DOMAIN);
+    }
+    nspop();
+    return ns;
+}

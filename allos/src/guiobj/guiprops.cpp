@@ -1,0 +1,313 @@
+// One property of an existing object: its value for ⎕WG, and the change
+// that ⎕WS makes from the staged value.  A value lives where creation put
+// it: a slot word, a field of the record, or the PropertyStore.
+#include "guiobj/guiprops.h"
+
+#include <cstring>
+
+#include "guiobj/guiclass.h"
+#include "guiobj/guievents.h"
+#include "guiobj/guistage.h"
+#include "guiobj/guisvc.h"
+#include "guiobj/guitable.h"
+#include "memory/collect.h"
+#include "memory/itemvector.h"
+#include "memory/memory.h"
+#include "memory/pockutil.h"
+#include "memory/squeeze.h"
+#include "state/aplerror.h"
+#include "state/stack.h"
+
+namespace {
+
+W* itemsof(W* v) { return static_cast<W*>(pdata(v)); }
+
+W emptytext() { return A(mkstr8("", 0)); }
+W emptynums() { return si_ref(rootarea[RW_ZILDE]); }
+// A stored value with one more reference, or dflt when there is none.
+W stored(W v, W (*dflt)()) { return isref(v) ? si_ref(v) : dflt(); }
+
+W boolean(bool b) { return A(mkint(b)); }
+
+W floatpair(double a, double b) {
+    W* v = getarray(ET_FLOAT, 1, 2);
+    static_cast<double*>(pdata(v))[0] = a;
+    static_cast<double*>(pdata(v))[1] = b;
+    return A(v);
+}
+
+W intpair(int32_t a, int32_t b) {
+    W* v = getarray(ET_INT32, 1, 2);
+    static_cast<int32_t*>(pdata(v))[0] = a;
+    static_cast<int32_t*>(pdata(v))[1] = b;
+    squeeze_array(v);
+    return A(v);
+}
+
+W& valuesitem(W* o, int item) { return itemsof(P(P(o[GO_STORE])[PS_VALUES]))[item]; }
+
+// A float stored for a position or size component given as not given reads 0.
+double posnpart(const uint8_t* r, int off) {
+    float f = recget<float>(r, off);
+    return f >= POSN_NONE ? 0.0 : f;
+}
+
+uint32_t field(uint32_t flags, int shift, int width) { return (flags >> shift) & ((1u << width) - 1); }
+
+// The slot word that keeps a text property of an object, or null.
+W* textword(W* o, int cls, int prop) {
+    int w = prop == GP_TEXT || cls != GC_MSGBOX ? int(GO_SLOT) : GO_SLOT + 2;
+    return w <= 4 + o[GO_NSLOTS] ? &o[w] : nullptr;
+}
+
+// The staged value of an item replaces the word (its reference moves in).
+void setword(W* w, int item) {
+    W v = stage_take(item);
+    if (isref(*w)) _relpref(w);
+    *w = v;
+}
+
+// The flag bits of mask take the staged flags'.
+void setflags(int32_t n, uint32_t mask) {
+    uint8_t* r = guirec(n);
+    recsetflags(r, (recflags(r) & ~mask) | (propstage.flags & mask));
+}
+
+}  // namespace
+
+W GetSingleProp(int32_t n, int prop) {
+    W* o = guiobj_at(n);
+    uint8_t* r = guirec_of(o);
+    int kind = r[RB_KIND];
+    int cls = recpropclass(r);
+    uint32_t flags = recflags(r);
+    if (propvalid(prop, cls) & PV_STYLE) return style_getoption(cls, prop, recget<uint32_t>(r, 15));
+    switch (prop) {
+    case GP_TYPE: {
+        const char* name = n == 1 ? "Root" : guiclassnames[cls];
+        return A(mkstr8(name, std::strlen(name)));
+    }
+    case GP_CAPTION:
+    case GP_CAPTION2:
+    case GP_TEXT: {
+        W* w = textword(o, cls, prop);
+        return w ? stored(*w, emptytext) : emptytext();
+    }
+    case GP_POSN:
+    case GP_SIZE: {
+        // kept as x y width height, given as y x and height width
+        int at = (kind == SK_ROOT ? 12 : 11) + (prop == GP_SIZE ? 8 : 0);
+        return floatpair(posnpart(r, at + 4), posnpart(r, at));
+    }
+    case GP_COORD: {
+        int b = guicoordcell(kind);
+        return wordvalue(coordwords, b < 0 ? 2 : r[b]);
+    }
+    case GP_EVENT:
+        return evlist_value(o[GO_EVENTS]);
+    case GP_ALLEVENTS:
+        if (isref(o[GO_EVENTS])) return evlist_value(o[GO_EVENTS]);
+        return itemvector(1, [](UW) { return itemvector(2, [](UW) { return emptytext(); }); });
+    case GP_DATA:
+        return stored(P(o[GO_STORE])[PS_DATA], emptynums);
+    case GP_STYLE:
+        return wordvalue(stylewords, r[RB_STYLE]);
+    case GP_BTNS:
+    case GP_STARTIN:
+    case GP_FILE:
+        return stored(o[GO_SLOT + 3], emptytext);
+    case GP_DIRECTORY:
+    case 44:   // Target
+        return stored(o[GO_SLOT + 1], emptytext);
+    case GP_FILTERS:
+        return stored(o[GO_SLOT + 2], emptytext);
+    case GP_FONT:
+    case GP_FONTOBJ:
+        return GO_SLOT + 1 <= 4 + o[GO_NSLOTS] ? stored(o[GO_SLOT + 1], emptytext) : emptytext();
+    case GP_DEFAULT:
+        return A(mkint(int32_t(field(flags, 7, 2))));
+    case GP_3D:
+    case GP_EDGESTYLE:
+        return wordvalue(edgewords, int(field(flags, GF_EDGESHIFT, 4)));
+    case GP_TRANSLATE:
+        return wordvalue(translatewords, int(field(flags, GF_TRANSSHIFT, 2)));
+    case GP_KEEPONCLOSE:
+        return boolean(flags & GF_KEEPONCLOSE);
+    case GP_SIZEABLE:
+        return boolean(flags & 2);
+    case GP_FILEMODE:
+        return wordvalue(filemodewords, int(field(flags, 12, 1)));
+    case GP_YIELD:
+        return A(mkint(guisvc.yield));
+    case GP_XRANGE:
+    case GP_YRANGE: {
+        double d[4];
+        std::memcpy(d, P(o[GO_STORE]) + PS_RANGES, sizeof d);
+        int k = prop == GP_XRANGE ? 0 : 2;
+        return floatpair(d[k], d[k + 1]);
+    }
+    case GP_INDEX:
+        return A(mkint(recget<int32_t>(r, 15)));
+    case GP_LSTYLE:
+        return A(mkint(recget<int32_t>(r, 35)));
+    case GP_STEP:
+        return intpair(int32_t(recget<double>(r, 48)), int32_t(recget<double>(r, 40)));
+    case GP_CURSOR:
+    case GP_CURSOROBJ:
+        return stored(P(o[GO_STORE])[PS_CURSOR], emptytext);
+    case GP_ICON:
+    case GP_ICONOBJ:
+        return stored(P(o[GO_STORE])[PS_ICON], emptytext);
+    case GP_HINTOBJ:
+    case GP_TIPOBJ:
+        return stored(valuesitem(o, prop == GP_HINTOBJ ? PVI_HINTOBJ : PVI_TIPOBJ), emptytext);
+    case GP_ACCELERATOR: {
+        W a = valuesitem(o, PVI_ACCEL);
+        return isref(a) ? si_ref(a) : intpair(0, 0);
+    }
+    case GP_RADIUSMODE: {
+        uint32_t m = field(flags, 7, 2);
+        return A(mkint(m ? int32_t(m) - 2 : 0));
+    }
+    case GP_METHODLIST: return gui_listmethods(cls);
+    case GP_CHILDLIST: return guichildlist(cls);
+    case GP_EVENTLIST: return gui_listevents(cls, false);
+    case GP_PROPLIST: return guiproplist(cls);
+    default:
+        // the readers of window, font, printer and COM services
+        APLERR(ERR_NONCE);
+    }
+}
+
+void SetSingleProp(int32_t n, int prop) {
+    W* o = guiobj_at(n);
+    uint8_t* r = guirec_of(o);
+    int kind = r[RB_KIND];
+    int cls = recpropclass(r);
+    if (kind == SK_ROOT && prop >= 1 && prop < GUI_MEMBERBASE && !(propvalid(prop, GC_ROOT) & PV_SET))
+        APLERR(ERR_DOMAIN);
+    uint8_t valid = propvalid(prop, cls);
+    if ((valid & PV_STYLE) && (valid & PV_SET)) {
+        // the switches of the classes that make no window live in the record's style word
+        const uint32_t* sb = propstage.stylebits;
+        uint32_t w = recget<uint32_t>(r, 15);
+        recset<uint32_t>(r, 15, (sb[1] & sb[0]) | (~sb[1] & w));
+        return;
+    }
+    switch (prop) {
+    case GP_TYPE:
+        APLERR(ERR_NONCE);
+    case GP_CAPTION:
+    case GP_CAPTION2:
+    case GP_TEXT:
+        if (W* w = textword(o, cls, prop)) setword(w, prop == GP_TEXT || cls != GC_MSGBOX ? int(SV_TEXT) : SV_CAPTION2);
+        return;
+    case GP_POSN:
+    case GP_SIZE:
+        if (kind == GC_LOCATOR) {
+            const float* v = prop == GP_POSN ? propstage.posn : propstage.size;
+            for (int i = 0; i < 2; i++)
+                if (v[i] < POSN_NONE) recset<float>(r, 15 - 4 * i + (prop == GP_SIZE ? 8 : 0), v[i]);
+        }
+        return;
+    case GP_COORD: {
+        if (kind == SK_ROOT && propstage.coord == 2) APLERR(ERR_NONCE);
+        int b = guicoordcell(kind);
+        if (b >= 0) r[b] = uint8_t(propstage.coord);
+        return;
+    }
+    case GP_STYLE:
+        if (cls != GC_BUTTON && cls != 3 && cls != GC_MSGBOX && cls != GC_ICON && cls != GC_LOCATOR &&
+            cls != GC_STATUSFIELD)
+            APLERR(ERR_NONCE);
+        r[RB_STYLE] = propstage.style;
+        return;
+    case GP_DEFAULT:
+    case GP_RADIUSMODE:
+        setflags(n, 3u << 7);
+        return;
+    case GP_BTNS:
+        setword(&o[GO_SLOT + 3], SV_ITEMS);
+        recset<int32_t>(guirec(n), 13, propstage.btns);
+        return;
+    case GP_EVENT:
+    case GP_ALLEVENTS: {
+        W& staged = itemsof(guitable())[GT_EVSTAGE];
+        W list = si_ref(staged);
+        W* obj = guiobj_at(n);
+        if (isref(obj[GO_EVENTS])) _relpref(&obj[GO_EVENTS]);
+        obj[GO_EVENTS] = list;
+        evlist_fixns(n);
+        return;
+    }
+    case GP_DATA:
+        setword(&P(o[GO_STORE])[PS_DATA], SV_DATA);
+        return;
+    case GP_CURSOR:
+    case GP_CURSOROBJ:
+        setword(&P(o[GO_STORE])[PS_CURSOR], SV_CURSOR);
+        return;
+    case GP_ICON:
+    case GP_ICONOBJ:
+        setword(&P(o[GO_STORE])[PS_ICON], SV_ICON);
+        return;
+    case GP_HINTOBJ:
+    case GP_TIPOBJ:
+        setword(&valuesitem(o, prop == GP_HINTOBJ ? PVI_HINTOBJ : PVI_TIPOBJ),
+                prop == GP_HINTOBJ ? SV_HINTOBJ : SV_TIPOBJ);
+        return;
+    case GP_ACCELERATOR:
+        setword(&valuesitem(o, PVI_ACCEL), SV_ACCEL);
+        return;
+    case GP_FONT:
+    case GP_FONTOBJ:
+        if (GO_SLOT + 1 <= 4 + o[GO_NSLOTS]) setword(&o[GO_SLOT + 1], SV_FILEDIR);
+        return;
+    case GP_3D:
+    case GP_EDGESTYLE:
+        setflags(n, 15u << GF_EDGESHIFT);
+        return;
+    case GP_TRANSLATE:
+        if (kind == SK_ROOT && field(propstage.flags, GF_TRANSSHIFT, 2) == 2) APLERR(ERR_DOMAIN);
+        setflags(n, 3u << GF_TRANSSHIFT);
+        return;
+    case GP_KEEPONCLOSE:
+        setflags(n, GF_KEEPONCLOSE);
+        return;
+    case GP_SIZEABLE:
+        setflags(n, 2);
+        return;
+    case GP_FILEMODE:
+        setflags(n, 1u << 12);
+        return;
+    case GP_YIELD:
+        recset<int32_t>(r, 28, propstage.yield);
+        guisvc.yield = propstage.yield;
+        return;
+    case GP_DIRECTORY:
+    case 44:   // Target
+        setword(&o[GO_SLOT + 1], SV_FILEDIR);
+        return;
+    case GP_FILTERS:
+        setword(&o[GO_SLOT + 2], SV_CAPTION2);
+        return;
+    case GP_STARTIN:
+    case GP_FILE:
+        setword(&o[GO_SLOT + 3], SV_ITEMS);
+        return;
+    case GP_INDEX:
+        if (kind == GC_FILEBOX) recset<int32_t>(r, 15, propstage.pair[0]);
+        return;
+    case GP_LSTYLE:
+        if (kind == GC_LOCATOR) recset<int32_t>(r, 35, propstage.range);
+        return;
+    case GP_STEP:
+        if (kind == GC_LOCATOR) {
+            recset<double>(r, 48, propstage.step[0]);
+            recset<double>(r, 40, propstage.step[1]);
+        }
+        return;
+    default:
+        APLERR(ERR_DOMAIN);
+    }
+}

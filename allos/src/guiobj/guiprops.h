@@ -1,0 +1,15 @@
+// Reading and setting one property of an existing object: the values of ⎕WG
+// and the changes of ⎕WS, from and to the places in the object's pocket,
+// record and PropertyStore where creation left them.
+#pragma once
+
+#include <cstdint>
+
+#include "memory/pocket.h"
+
+// The value of property prop of object n, as a new pocket.
+W GetSingleProp(int32_t n, int prop);
+// Apply the staged value of property prop to object n (the staging record
+// must be reset for the object's class); DOMAIN or NONCE ERROR for what the
+// object cannot take.
+void SetSingleProp(int32_t n, int prop);

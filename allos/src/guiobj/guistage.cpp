@@ -1,0 +1,675 @@
+// The staging of property lists: the reset to class defaults, the value
+// readers, the enumeration words and the converter.
+#include "guiobj/guistage.h"
+
+#include <climits>
+#include <iterator>
+#include <cstring>
+
+#include "guiobj/guiclass.h"
+#include "guiobj/guievents.h"
+#include "guiobj/guitable.h"
+#include "memory/acc.h"
+#include "memory/collect.h"
+#include "memory/memory.h"
+#include "memory/pockutil.h"
+#include "state/aplerror.h"
+#include "state/stack.h"
+#include "state/util.h"
+
+PropStage propstage;
+uint8_t propseen[NGUIPROPS];
+
+namespace {
+
+W* stageslot;   // the caller's protected local holding stagevals
+
+constexpr int32_t MSG_ENUM = 92;       // "%ls%ls": an enumeration's prefix and the value
+constexpr int32_t MSG_FILENAME = 53;   // "File name is too long"
+constexpr UW FILENAMEMAX = 260;
+
+bool ischar(W* v) { return pkind(v) == PK_SIMPLE && (typeinfo[ptype(v)].flags & TF_CHAR); }
+bool issimple(W* v) { return pkind(v) == PK_SIMPLE; }
+W* itemsof(W* v) { return static_cast<W*>(pdata(v)); }
+
+// A reader over the elements of a simple array, each converted to want;
+// nothing allocates while it reads.
+struct Reader {
+    AccCursor c;
+    W slot[3];
+};
+UW ropen(Reader* r, W* v, int32_t want) {
+    if (!issimple(v)) APLERR(ERR_DOMAIN);
+    r->slot[0] = A(v);
+    r->slot[1] = r->slot[2] = 0;
+    UW n = pocketcount(v);
+    if (n == 0) return 0;
+    acc_openas(&r->c, r->slot, want);
+    return n;
+}
+// Element i of what ropen opened, read in order.
+void rnext(Reader* r) { acc_step(&r->c); }
+
+// The value's text (characters of a simple character array, at most 255) for a message.
+void valuetext(W* v, char16_t* buf) {
+    char32_t wide[GUI_NAMEMAX + 1];
+    UW n = ischar(v) ? arrtostr32(v, wide, GUI_NAMEMAX) : 0;
+    for (UW i = 0; i < n; i++) buf[i] = wide[i] > 0xFFFF ? u'?' : char16_t(wide[i]);
+    buf[n] = 0;
+}
+
+[[noreturn]] void enum_error(const char16_t* prefix, W* v) {
+    char16_t text[GUI_NAMEMAX + 1];
+    valuetext(v, text);
+    aplerror(ERR_DOMAIN, MSG_ENUM, 0, __FILE_NAME__, __LINE__, prefix, text);
+}
+
+// Whether the value spells word, case ignored (a simple character array of rank 0 or 1).
+bool wordis(W* v, const char* word) {
+    if (!ischar(v) || prank(v) > 1) return false;
+    char32_t text[GUI_NAMEMAX + 2];
+    UW n = arrtostr32(v, text, GUI_NAMEMAX + 1);
+    if (n != std::strlen(word)) return false;
+    for (UW i = 0; i < n; i++) {
+        char32_t a = text[i], b = char32_t(uint8_t(word[i]));
+        if (a >= U'A' && a <= U'Z') a += 32;
+        if (b >= U'A' && b <= U'Z') b += 32;
+        if (a != b) return false;
+    }
+    return true;
+}
+
+// The code of the first word of a list the value spells; -1 when none.
+int wordcode(const WordList& list, W* v) {
+    for (int i = 0; i < list.count; i++)
+        if (list.words[i] && wordis(v, list.words[i])) return i;
+    return -1;
+}
+
+// An enumeration read with an error prefix; with empty0, a missing or empty value is code 0.
+int enumread(const WordList& list, W* v, const char16_t* prefix, bool empty0) {
+    if (empty0 && (!v || pocketcount(v) == 0)) return 0;
+    int c = v ? wordcode(list, v) : -1;
+    if (c < 0) enum_error(prefix, v);
+    return c;
+}
+
+// The flag word's field of width bits at shift takes v.
+void setfield(int shift, int width, uint32_t v) {
+    uint32_t m = ((1u << width) - 1) << shift;
+    propstage.flags = (propstage.flags & ~m) | ((v << shift) & m);
+}
+
+// The value moves into a stagevals item (replacing what the item held).
+void stageput(int item, W* val) {
+    W* v = P(*stageslot);
+    W& w = itemsof(v)[item];
+    if (isref(w)) _relpref(&w);
+    w = *val;
+    *val = 0;
+}
+
+// A file name: text of rank at most 1 and at most 260 characters.
+void filename(W* v) {
+    if (!ischar(v) && pocketcount(v)) APLERR(ERR_DOMAIN);
+    if (prank(v) > 1) APLERR(ERR_RANK);
+    if (pocketcount(v) > FILENAMEMAX) aplerror(ERR_DOMAIN, MSG_FILENAME, 0, __FILE_NAME__, __LINE__);
+}
+
+// An object-valued property: a namespace or reference, or a name, or with
+// numbers allowed a number (a cursor number).
+void objectref(W* v, bool numbers) {
+    if (pkind(v) == PK_FRAME && isnsref(A(v))) return;
+    if (!isarray(v)) APLERR(ERR_DOMAIN);
+    if (ischar(v) || (pocketcount(v) == 0 && issimple(v))) {
+        if (prank(v) > 1) APLERR(ERR_RANK);
+        return;
+    }
+    if (!numbers) APLERR(ERR_DOMAIN);
+}
+
+const char* const stylenames[] = {
+    "Push", "Toggle", "Check", "Radio", "DefPush", "Multi", "Single", "DropEdit", "Drop", "Simple",
+    "BlackFrame", "GrayFrame", "GreyFrame", "WhiteFrame", "BlackBox", "GrayBox", "GreyBox", "WhiteBox", "Vert",
+    "Horz", "Msg", "Info", "Warn", "Error", "Query", "Point", "Line", "Rect", "Ellipse", "Circle", "None",
+    "CapsLock", "NumLock", "ScrollLock", "InsRep", "KeyMode", "Pause", "CurObj", "DQLen", "TRAP", "SI", "IO",
+    "ML", "Standard", "Selection", "Standard", "Wizard", "ThreadCount", "DropDown", "VSeparator", "HSeparator",
+    "Large", "Small", "Wizard97", "Standalone", "Embedded", "MMStats", "CommandLink", "Split",
+};
+const char* const edgenames[] = {"None", "Plinth", "Recess", "Groove", "Ridge", "Shadow", "Default", "Dialog"};
+const char* const translatenames[] = {"None", "Translate", "Inherit", "ANSI"};
+const char* const coordnames[] = {"Prop", "Pixel", "Inherit", "User", "Cell", "ScaledPixel", "RealPixel"};
+const char* const filemodenames[] = {"Write", "Read"};
+
+// The Style codes a class accepts, in the order they are tried, and its default.
+struct StyleRow {
+    int cls;
+    const uint8_t* codes;
+    int ncodes;
+    uint8_t dflt;
+};
+constexpr uint8_t sbutton[] = {0, 1, 2, 3, 4, 57, 58}, stoolbutton[] = {0, 1, 2, 3, 4, 48, 49},
+                  sstatic[] = {10, 11, 12, 13, 14, 15, 16, 17}, smulti[] = {5, 6}, smenuitem[] = {2, 3},
+                  svert[] = {18, 19}, scombo[] = {7, 8, 9}, smsgbox[] = {20, 21, 22, 23, 24}, sicon[] = {51, 52},
+                  slocator[] = {25, 26, 27, 28, 29},
+                  sstatus[] = {30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 47, 56}, strack[] = {43, 44},
+                  ssheet[] = {45, 46, 53}, smm[] = {54, 55};
+#define SR(cls, codes, d) {cls, codes, int(sizeof codes), d}
+constexpr StyleRow stylerows[] = {
+    SR(2, sbutton, 0),    SR(68, stoolbutton, 0), SR(3, sstatic, 10), SR(4, smulti, 6),   SR(10, smulti, 6),
+    SR(17, smulti, 6),    SR(47, smulti, 5),      SR(48, smulti, 6),  SR(51, smulti, 5),  SR(77, smulti, 6),
+    SR(8, smenuitem, 2),  SR(9, svert, 19),       SR(49, svert, 19),  SR(65, svert, 18),  SR(13, scombo, 8),
+    SR(79, scombo, 8),    SR(15, smsgbox, 0),     SR(26, sicon, 51),  SR(30, slocator, 0), SR(38, sstatus, 30),
+    SR(46, strack, 43),   SR(55, ssheet, 45),     SR(53, smm, 55),
+};
+#undef SR
+
+const StyleRow* stylerow(int cls) {
+    for (const StyleRow& r : stylerows)
+        if (r.cls == cls) return &r;
+    return nullptr;
+}
+
+// The window-style switches of the classes that make no window: {class,
+// property, value (a word, or null for the booleans), bits, mask}, in the
+// order they are tested when a value is read.  Every option of the
+// BrowseBox is in the record's style word.
+struct StyleOption {
+    int cls, prop;
+    const char* word;   // null: a boolean whose value is bool1
+    int bool1;
+    uint32_t bits, mask;
+};
+constexpr StyleOption styleoptions[] = {
+    {GC_BROWSEBOX, GP_BROWSEFOR, "File", 0, 0x4000, 0x7000},
+    {GC_BROWSEBOX, GP_BROWSEFOR, "Printer", 0, 0x2000, 0x7000},
+    {GC_BROWSEBOX, GP_BROWSEFOR, "Computer", 0, 0x1000, 0x7000},
+    {GC_BROWSEBOX, GP_BROWSEFOR, "Directory", 0, 0, 0x7000},
+    {GC_BROWSEBOX, GP_HASEDIT, nullptr, 1, 0x10, 0x10},
+    {GC_BROWSEBOX, GP_HASEDIT, nullptr, 0, 0, 0x10},
+};
+
+// Mark the option of a switch given as value in the pending style words.
+void style_setoption(int cls, int prop, W* v) {
+    bool word = ischar(v);
+    int b = word ? 0 : val_short(v);
+    for (const StyleOption& o : styleoptions) {
+        if (o.cls != cls || o.prop != prop) continue;
+        if (word ? o.word && wordis(v, o.word) : !o.word && o.bool1 == b) {
+            uint32_t* w = propstage.stylebits;
+            w[0] = (w[0] & ~o.mask) | (o.bits & o.mask);
+            w[1] |= o.mask;
+            return;
+        }
+    }
+    // a switch of a class that makes a window: its creation refuses it anyway
+    for (const StyleOption& o : styleoptions)
+        if (o.cls == cls) APLERR(ERR_DOMAIN);
+}
+
+// The EdgeStyle a class has when none is given.
+int edgestyle_default(int cls, int32_t parent) {
+    uint8_t* pr = guirec_try(parent);
+    bool ingrid = pr && pr[RB_CLASS] == GC_GRID && pr[RB_KIND] == SK_WINDOW;
+    switch (cls) {
+    case 1: case 32: case 35: case 37: case 40: case 41: case 42: case 43: case 55: case 56: case 66: case 67:
+    case 70: case 75: case 76:
+        return 6;
+    case 2: return ingrid ? 0 : 6;
+    case 4: case 13: case 47: case 57: case 78: case 79: case 89: return ingrid ? 0 : 2;
+    case 10: case 14: case 38: case 48: return 2;
+    case 11: return 3;
+    case 15: case 17: case 24: case 36: return 1;
+    default: return 0;
+    }
+}
+
+}  // namespace
+
+const WordList stylewords{stylenames, int(std::size(stylenames))};
+const WordList edgewords{edgenames, 8};
+const WordList translatewords{translatenames, 4};
+const WordList coordwords{coordnames, 7};
+const WordList filemodewords{filemodenames, 2};
+
+W wordvalue(const WordList& list, int code) {
+    const char* w = code >= 0 && code < list.count ? list.words[code] : nullptr;
+    return A(w ? mkstr8(w, std::strlen(w)) : mkstr8("", 0));
+}
+
+void stage_begin(W* slot) {
+    stageslot = slot;
+    if (isref(*slot)) _relpref(slot);
+    *slot = A(getarray(ET_NESTED, 1, NSTAGEVALS));
+}
+
+W stage_item(int item) { return stageslot && isref(*stageslot) ? itemsof(P(*stageslot))[item] : 0; }
+
+W stage_take(int item) {
+    if (!stageslot || !isref(*stageslot)) return 0;
+    W& w = itemsof(P(*stageslot))[item];
+    W v = w;
+    w = 0;
+    return v;
+}
+
+// ---- the reset --------------------------------------------------------------------------------------
+
+void propstage_reset(int cls, int kind) {
+    int c = kind == GC_OCXCONTROL ? GC_OCXCONTROL : cls;
+    int32_t parent = propstage.parent;
+    propstage = PropStage{};
+    propstage.cls = cls;
+    propstage.kind = kind;
+    propstage.parent = parent;
+    if (W* t = guitable()) {
+        W& e = static_cast<W*>(pdata(t))[GT_EVSTAGE];
+        if (isref(e)) _relpref(&e);
+        e = 0;
+    }
+    uint32_t f = 0x29E03854u;
+    if (c == GC_FORM || c == GC_LOCATOR || c == GC_SUBFORM || c == GC_HTMLRENDERER) f |= 3;
+    if (c != GC_BUTTON) f |= 0x400;
+    if (c != GC_LIST && propvalid(83, cls)) f |= 0x40000;
+    propstage.flags = f;
+    propstage.flags2 = c == 55 ? 2 : c == 47 ? 8 : 0;
+    propstage.tabindex = INT32_MAX;
+    propstage.imageindex = -1;
+    for (int i = 0; i < 2; i++) propstage.posn[i] = propstage.size[i] = POSN_NONE;
+    propstage.style = uint8_t(gui_defaultstyle(c));
+    propstage.justify = c == GC_BUTTON ? 0 : 1;
+    propstage.rows = -1;
+    propstage.hscroll = propstage.vscroll = -99;
+    propstage.range = 100;
+    propstage.pair[0] = c == GC_LIST || c == GC_FILEBOX || c == GC_DRAGLIST ? curio() : 1;
+    propstage.pair[1] = 10;
+    if (c == GC_ICON) propstage.pair[0] = propstage.pair[1] = 0;
+    propstage.thumb = 1;
+    propstage.step[0] = 1;
+    propstage.step[1] = 10;
+    propstage.coord = kind == GC_FONT ? 1 : kind == 54 ? 6 : 2;
+    propstage.btns = -1;
+    propstage.xrange[1] = propstage.yrange[1] = 100;
+    propstage.interval = 1000;
+    propstage.align = c == GC_SCROLL ? -1 : c == GC_STATUSFIELD ? 7 : c == 57 ? 3 : c == 78 ? 2 : 0;
+    setfield(GF_EDGESHIFT, 4, uint32_t(edgestyle_default(c, parent)));
+    setfield(19, 2, 3);
+    if (c == GC_LOCATOR) {
+        propstage.flags |= 3u << 16;
+        propstage.range = 0;
+        propstage.pair[0] = propstage.pair[1] = 1;
+    }
+}
+
+// ---- readers --------------------------------------------------------------------------------------
+
+bool checktext(W* v, uint32_t maxrank) {
+    if (!isarray(v)) APLERR(ERR_DOMAIN);
+    if (issimple(v)) {
+        if (prank(v) > maxrank) APLERR(ERR_RANK);
+        if (!ischar(v) && pocketcount(v)) APLERR(ERR_DOMAIN);
+        return prank(v) == 2 && pshape(v)[0] > 1;
+    }
+    if (prank(v) != 1) APLERR(ERR_RANK);
+    UW n = pocketcount(v);
+    for (UW i = 0; i < n; i++) {
+        W e = itemsof(v)[i];
+        if (!isref(e) || !issimple(P(e)) || (!ischar(P(e)) && pocketcount(P(e)))) APLERR(ERR_DOMAIN);
+        if (prank(P(e)) > 1) APLERR(ERR_RANK);
+    }
+    return n > 1;
+}
+
+bool val_bool(W* v) {
+    Reader r;
+    if (ropen(&r, v, ET_BOOL) != 1) APLERR(ERR_LENGTH);
+    rnext(&r);
+    return r.c.value.b[0];
+}
+
+namespace {
+// At most one element (LENGTH ERROR for more) read as want; an empty value
+// reads as 0.
+AccValue oneelem(W* v, int32_t want) {
+    Reader r;
+    UW n = ropen(&r, v, want);
+    if (n > 1) APLERR(ERR_LENGTH);
+    if (n == 0) return AccValue{};
+    rnext(&r);
+    return r.c.value;
+}
+}  // namespace
+
+int32_t val_int(W* v) { return oneelem(v, ET_INT32).i32; }
+int32_t val_short(W* v) { return oneelem(v, ET_INT16).i16; }
+
+int32_t val_intat(W* v, UW i) {
+    Reader r;
+    if (ropen(&r, v, ET_INT32) <= i) APLERR(ERR_LENGTH);
+    for (UW k = 0; k <= i; k++) rnext(&r);
+    return r.c.value.i32;
+}
+
+double val_real(W* v) {
+    Reader r;
+    if (ropen(&r, v, ET_FLOAT) == 0) return 0;
+    rnext(&r);
+    return r.c.value.d;
+}
+
+namespace {
+
+// One or two positions or sizes: numbers, or for each an empty item (not
+// given) or a one-element item; more than two LENGTH ERROR.
+void val_posn(W* v, float* out) {
+    UW n = pocketcount(v);
+    if (prank(v) > 1) APLERR(ERR_RANK);
+    if (n > 2) APLERR(ERR_LENGTH);
+    for (UW i = 0; i < n; i++) {
+        double x;
+        if (issimple(v)) {
+            Reader r;
+            ropen(&r, v, ET_FLOAT);
+            for (UW k = 0; k <= i; k++) rnext(&r);
+            x = r.c.value.d;
+        } else {
+            W e = itemsof(v)[i];
+            if (!isref(e) || !issimple(P(e))) APLERR(ERR_DOMAIN);
+            if (pocketcount(P(e)) == 0) {
+                out[i] = POSN_NONE;
+                continue;
+            }
+            if (pocketcount(P(e)) != 1) APLERR(ERR_LENGTH);
+            x = val_real(P(e));
+        }
+        if (x > 32765) APLERR(ERR_DOMAIN);
+        if (x < -32767) APLERR(ERR_LIMIT);
+        out[i] = float(x);
+    }
+}
+
+// Two integers (exactly two with exact, else at most two); the second is
+// written only when there is one.
+void val_pair(W* v, int32_t* out, bool exact) {
+    if (prank(v) > 1) APLERR(ERR_RANK);
+    Reader r;
+    UW n = ropen(&r, v, ET_INT32);
+    if (exact ? n != 2 : n > 2) APLERR(ERR_LENGTH);
+    for (UW i = 0; i < n; i++) {
+        rnext(&r);
+        out[i] = r.c.value.i32;
+    }
+}
+
+// One or two floats, the pair they leave differing (XRange, YRange).
+void val_range(W* v, double* out) {
+    Reader r;
+    UW n = ropen(&r, v, ET_FLOAT);
+    if (n < 1 || n > 2) APLERR(ERR_LENGTH);
+    for (UW i = 0; i < n; i++) {
+        rnext(&r);
+        out[i] = r.c.value.d;
+    }
+    double d = out[1] - out[0];
+    if (!(d > 1e-14 || d < -1e-14)) APLERR(ERR_DOMAIN);
+}
+
+}  // namespace
+
+int gui_defaultstyle(int cls) {
+    const StyleRow* r = stylerow(cls);
+    return r ? r->dflt : cls == 57 || cls == 89 ? 6 : 0;
+}
+
+int gui_stylecode(int cls, W* v) {
+    if (!v || pocketcount(v) == 0) return gui_defaultstyle(cls);
+    if (const StyleRow* r = stylerow(cls))
+        for (int i = 0; i < r->ncodes; i++)
+            if (r->codes[i] == 53 ? wordis(v, "Wizard97") : wordis(v, stylenames[r->codes[i]])) return r->codes[i];
+    enum_error(u"Invalid Style Type: ", v);
+}
+
+int msgbox_buttons(W* v) {
+    char32_t names[3][129];
+    int n = 0;
+    auto take = [&](W* e) {
+        if (!ischar(e) || prank(e) > 1) APLERR(ERR_DOMAIN);
+        UW len = arrtostr32(e, names[n], 128);
+        while (len && names[n][len - 1] == U' ') names[n][--len] = 0;
+        n++;
+    };
+    if (ischar(v) && prank(v) == 2) {
+        UW rows = pshape(v)[0], cols = pshape(v)[1];
+        if (rows > 3 || cols > 128) APLERR(ERR_DOMAIN);
+        char32_t all[3 * 128 + 1];
+        arrtostr32(v, all, rows * cols);
+        for (UW i = 0; i < rows; i++) {
+            UW len = cols;
+            while (len && all[i * cols + len - 1] == U' ') len--;
+            std::memcpy(names[n], all + i * cols, len * sizeof(char32_t));
+            names[n++][len] = 0;
+        }
+    } else if (ischar(v)) {
+        take(v);
+    } else {
+        if (!isarray(v) || prank(v) > 1) APLERR(ERR_DOMAIN);
+        UW k = pocketcount(v);
+        if (k > 3) APLERR(ERR_DOMAIN);
+        for (UW i = 0; i < k; i++) {
+            W e = itemsof(v)[i];
+            if (!isref(e)) APLERR(ERR_DOMAIN);
+            take(P(e));
+        }
+    }
+    auto is = [&](int i, const char* w) {
+        if (i >= n) return false;
+        size_t len = std::strlen(w);
+        for (size_t k = 0; k <= len; k++) {
+            char32_t c = names[i][k];
+            if (c >= U'a' && c <= U'z') c -= 32;
+            if (c != char32_t(uint8_t(w[k]))) return false;
+        }
+        return true;
+    };
+    if (is(0, "YES") && is(1, "NO")) {
+        if (n == 2) return 4;
+        if (is(2, "CANCEL")) return 3;
+    } else if (is(0, "OK")) {
+        if (n == 1) return 0;
+        if (n == 2 && is(1, "CANCEL")) return 1;
+    } else if (is(0, "RETRY")) {
+        if (n == 2 && is(1, "CANCEL")) return 5;
+    } else if (is(0, "ABORT")) {
+        if (n == 3 && is(1, "RETRY") && is(2, "IGNORE")) return 2;
+    }
+    APLERR(ERR_DOMAIN);
+}
+
+W style_getoption(int cls, int prop, uint32_t word) {
+    const StyleOption* zero = nullptr;
+    for (const StyleOption& o : styleoptions) {
+        if (o.cls != cls || o.prop != prop) continue;
+        if (o.bits && (word & o.mask) == o.bits) return o.word ? A(mkstr8(o.word, std::strlen(o.word))) : A(mkint(o.bool1));
+        if (!o.bits && !zero) zero = &o;
+    }
+    if (!zero) return A(mkint(0));
+    return zero->word ? A(mkstr8(zero->word, std::strlen(zero->word))) : A(mkint(zero->bool1));
+}
+
+// ---- the converter --------------------------------------------------------------------------------
+
+void guiprop_convert(int prop, int32_t obj, W* val) {
+    int cls = propstage.cls;
+    W* v = P(*val);
+    if (propvalid(prop, cls) & PV_STYLE) {
+        style_setoption(cls, prop, v);
+        return;
+    }
+    switch (prop) {
+    case GP_TYPE: {
+        if (!ischar(v) || prank(v) > 1) APLERR(ERR_DOMAIN);
+        char16_t name[GUI_NAMEMAX + 1];
+        valuetext(v, name);
+        int c = guiclass_find(name);
+        if (c < 0) enum_error(u"Invalid object type: ", v);
+        // the session and the controls of other classes are never made by name
+        if (c == GC_SESSION || c == GC_OCXCONTROL || c == GC_VBXCONTROL) APLERR(ERR_DOMAIN);
+        propstage_reset(c, gui_classkind(c));
+        return;
+    }
+    case GP_CAPTION:
+    case GP_CAPTION2: {
+        checktext(v, cls == GC_LABEL ? 2 : 1);
+        stageput(cls == GC_MSGBOX || cls == GC_STATUSFIELD ? SV_CAPTION2 : SV_TEXT, val);
+        return;
+    }
+    case GP_TEXT:
+        if (propstage.kind != SK_DRAWN) checktext(v, 2);
+        stageput(SV_TEXT, val);
+        return;
+    case GP_POSN:
+        val_posn(v, propstage.posn);
+        return;
+    case GP_SIZE: {
+        float s[2] = {propstage.size[0], propstage.size[1]};
+        val_posn(v, s);
+        if ((s[0] < 0 && s[0] != POSN_NONE) || (s[1] < 0 && s[1] != POSN_NONE)) APLERR(ERR_DOMAIN);
+        propstage.size[0] = s[0];
+        if (pocketcount(v) > 1) propstage.size[1] = s[1];
+        return;
+    }
+    case GP_LSTYLE:
+        if (cls == GC_LOCATOR) {
+            int32_t s = val_short(v);
+            if (s < 0 || s > 6) APLERR(ERR_DOMAIN);
+            propstage.range = s;
+        } else {
+            stageput(SV_ITEMS, val);
+        }
+        return;
+    case GP_DIRECTORY:
+    case 44:   // Target
+        filename(v);
+        stageput(SV_FILEDIR, val);
+        return;
+    case GP_STARTIN:
+    case GP_FILE:
+        filename(v);
+        stageput(SV_ITEMS, val);
+        return;
+    case GP_FILTERS:
+        if (prank(v) > 2) APLERR(ERR_RANK);
+        stageput(SV_CAPTION2, val);
+        return;
+    case GP_FILEMODE: {
+        int m = pocketcount(v) == 0 ? 1 : enumread(filemodewords, v, u"Bad file mode: ", false);
+        setfield(12, 1, uint32_t(m));
+        return;
+    }
+    case GP_STYLE:
+        propstage.style = uint8_t(gui_stylecode(cls, v));
+        return;
+    case GP_BTNS:
+        checktext(v, 2);
+        propstage.btns = msgbox_buttons(v);
+        stageput(SV_ITEMS, val);
+        return;
+    case GP_COORD:
+    case 164: {
+        int c = enumread(coordwords, v, u"Invalid Coord Type: ", false);
+        uint8_t* pr = guirec_try(propstage.parent);
+        if (c == 4 && !(pr && pr[RB_CLASS] == GC_GRID)) APLERR(ERR_DOMAIN);
+        if (prop == 164 && c != 1 && c != 5 && c != 6) APLERR(ERR_DOMAIN);
+        propstage.coord = c;
+        return;
+    }
+    case GP_DEFAULT: {
+        int32_t d = val_short(v);
+        if (cls == GC_MSGBOX ? d < 1 || d > 3 : d < 0 || d > 1) APLERR(ERR_DOMAIN);
+        setfield(7, 2, uint32_t(cls == GC_MSGBOX ? d : 2 * d));
+        return;
+    }
+    case GP_EVENT:
+    case GP_ALLEVENTS:
+        if (prop == GP_ALLEVENTS) evstage_clear();
+        evprop_set(obj, val);
+        return;
+    case GP_STEP: {
+        if (prank(v) > 1) APLERR(ERR_RANK);
+        int32_t s[2] = {propstage.step[0], propstage.step[1]};
+        val_pair(v, s, true);
+        for (int32_t x : s)
+            if (x < -32768 || x > 32767) APLERR(ERR_DOMAIN);
+        propstage.step[0] = s[0];
+        propstage.step[1] = s[1];
+        return;
+    }
+    case GP_SIZEABLE:
+        setfield(1, 1, val_bool(v));
+        return;
+    case GP_FONT:
+    case GP_FONTOBJ:
+        objectref(v, false);
+        stageput(SV_FILEDIR, val);
+        return;
+    case GP_ICON:
+    case GP_ICONOBJ:
+    case GP_CURSOR:
+    case GP_CURSOROBJ:
+        objectref(v, true);
+        stageput(prop == GP_ICON || prop == GP_ICONOBJ ? SV_ICON : SV_CURSOR, val);
+        return;
+    case GP_HINTOBJ:
+    case GP_TIPOBJ:
+        objectref(v, false);
+        stageput(prop == GP_HINTOBJ ? SV_HINTOBJ : SV_TIPOBJ, val);
+        return;
+    case GP_INDEX:
+        propstage.pair[0] = val_int(v);
+        return;
+    case GP_YRANGE:
+    case GP_XRANGE:
+        val_range(v, prop == GP_XRANGE ? propstage.xrange : propstage.yrange);
+        return;
+    case GP_DATA:
+        stageput(SV_DATA, val);
+        return;
+    case GP_YIELD:
+        propstage.yield = val_int(v);
+        return;
+    case GP_3D:
+    case GP_EDGESTYLE:
+        setfield(GF_EDGESHIFT, 4, uint32_t(enumread(edgewords, v, u"Invalid 3D type: ", true)));
+        return;
+    case GP_TRANSLATE:
+        setfield(GF_TRANSSHIFT, 2, uint32_t(enumread(translatewords, v, u"Invalid translation type: ", false)));
+        return;
+    case GP_ACCELERATOR: {
+        if (prank(v) != 1) APLERR(ERR_RANK);
+        int32_t k[2];
+        val_pair(v, k, true);
+        if (k[0] < 0 || k[0] > 255 || k[1] < 0 || k[1] > 7) APLERR(ERR_DOMAIN);
+        if (k[0] == 0 && k[1] == 0) {
+            W none = 0;
+            stageput(SV_ACCEL, &none);
+        } else {
+            stageput(SV_ACCEL, val);
+        }
+        return;
+    }
+    case GP_KEEPONCLOSE:
+        setfield(31, 1, val_bool(v));
+        propstage.keeponclosegiven = true;
+        return;
+    case GP_RADIUSMODE: {
+        int32_t m = val_short(v);
+        if (m < -1 || m > 1) APLERR(ERR_DOMAIN);
+        setfield(7, 2, uint32_t(m + 2));
+        return;
+    }
+    default:
+        // the properties of the classes that need a window: their objects
+        // cannot be made in this build, so nothing is kept
+        return;
+    }
+}

@@ -1,0 +1,108 @@
+// The staging of one property list: every value given to ⎕WC or ⎕WS is
+// checked and converted here before anything is made or changed.  Scalar
+// values go to the staging record (propstage), array values to the 84 items
+// of stagevals, window-style switches to stylebits; propseen marks the
+// properties given.  The staging reset fills the record with a class's
+// defaults, so that creation takes every value from it.  Also here: the
+// readers of property values and the words of the enumerations, which ⎕WG
+// turns back into words.
+#pragma once
+
+#include <cstdint>
+
+#include "memory/pocket.h"
+#include "sysfns/guitables.h"
+
+// A position or size component that was not given.
+constexpr float POSN_NONE = 32765.0f;
+
+struct PropStage {
+    int cls, kind;       // the class and storage kind of the object being made or changed
+    int32_t parent;      // the parent object (set by the caller before the reset)
+    uint32_t flags;      // the record's flag word
+    uint32_t flags2;     // its second flag word
+    uint8_t style;       // the Style code
+    int32_t btns;        // the MsgBox buttons code; -1 not given
+    float posn[2], size[2];
+    int coord;           // the coordinate-system code
+    int32_t tabindex;    // INT32_MAX: not given
+    int32_t imageindex;
+    int32_t pair[2];     // the general pair (Index first)
+    int32_t range;       // Range, or a Locator's LStyle
+    int32_t step[2];
+    int32_t thumb;
+    double xrange[2], yrange[2];
+    int32_t yield;
+    double interval;     // a Timer's interval (ms)
+    int justify, align;
+    int32_t hscroll, vscroll;   // -99: not given
+    int32_t rows;
+    uint8_t attach[4];
+    bool attachgiven, justifygiven, keeponclosegiven;
+    uint32_t stylebits[6];      // (bits, mask) of the window style, extended style, control style
+};
+extern PropStage propstage;
+extern uint8_t propseen[NGUIPROPS];
+
+// stagevals: the 84 array items of one call, in the protected local that the
+// caller holds while the call runs (stage_begin makes them empty).
+constexpr int NSTAGEVALS = 84;
+enum StageItem : int {
+    SV_TEXT = 0,       // Caption (but of a MsgBox or StatusField), Text
+    SV_ITEMS = 1,      // StartIn, File, Btns, ...
+    SV_CAPTION2 = 3,   // Caption of a MsgBox or StatusField, Filters
+    SV_FILEDIR = 4,    // Directory, Target, the font
+    SV_DATA = 13,
+    SV_ICON = 15,
+    SV_CURSOR = 16,
+    SV_HINTOBJ = 21,
+    SV_TIPOBJ = 23,
+    SV_ACCEL = 30,
+};
+void stage_begin(W* slot);
+// The item's value (borrowed), or 0.
+W stage_item(int item);
+// Take the item out (its reference moves to the caller).
+W stage_take(int item);
+
+// Reset the staging record for a class and storage kind (with its defaults)
+// and drop the Event list being built.
+void propstage_reset(int cls, int kind);
+
+// Check, convert and stage the value held in val for property prop of object
+// obj (0 while it is being made); val is emptied when the value moves into
+// stagevals.  Errors are the property's.
+void guiprop_convert(int prop, int32_t obj, W* val);
+
+// ---- value checks and readers ---------------------------------------------------------------------
+// A character array of rank at most maxrank, or a vector of character arrays
+// of rank at most 1 (an empty array passes): true when it has several lines.
+// RANK ERROR, DOMAIN ERROR otherwise.
+bool checktext(W* v, uint32_t maxrank);
+// One element read as a boolean, an integer, a 16-bit integer, a float.
+bool val_bool(W* v);
+int32_t val_int(W* v);
+int32_t val_short(W* v);
+double val_real(W* v);
+// Element i of a simple numeric array as an integer.
+int32_t val_intat(W* v, UW i);
+
+// ---- words --------------------------------------------------------------------------------------------
+// The words of an enumeration by code (null where a code has none).
+struct WordList {
+    const char* const* words;
+    int count;
+};
+extern const WordList stylewords, edgewords, translatewords, coordwords, filemodewords;
+// A new character vector of the word of code (the empty vector when none).
+W wordvalue(const WordList& list, int code);
+// The Style code of a value for a class (the class default for none or an
+// empty value); DOMAIN ERROR "Invalid Style Type: " otherwise.
+int gui_stylecode(int cls, W* value);
+int gui_defaultstyle(int cls);
+// The MsgBox buttons code (0 to 5) of a list of button names; DOMAIN ERROR
+// when it is none of the six sets.
+int msgbox_buttons(W* value);
+// The option of a window-style switch of a class that a style word holds,
+// as a new value: a word or 0 or 1.
+W style_getoption(int cls, int prop, uint32_t word);

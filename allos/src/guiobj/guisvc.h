@@ -1,0 +1,37 @@
+// The services that the GUI object system asks of the window side, as one
+// table of routines: the creation routine of each class, the destruction of
+// an object's live part, and the event loop's yield interval.  The routines
+// of the classes that make no window are the object system's own and work
+// in every build; a class whose entry is empty answers LIMIT ERROR "The
+// object could not be created", so that an object needing a window is never
+// left half made where there are no windows.
+#pragma once
+
+#include <cstdint>
+
+#include "sysfns/guitables.h"
+
+// The result of a creation routine, of realisation and of rebuild: the
+// object, an APL error number (0 when created), a message number of the GUI
+// catalogue, and an operating-system error code when oskind is 1.
+struct GuiCreateResult {
+    int32_t object;
+    int32_t error;
+    int32_t msgno;
+    int32_t oskind;
+    int32_t oscode;
+    uint8_t spare[12];
+};
+static_assert(sizeof(GuiCreateResult) == 32);
+
+// A creation routine: fills r for object n; flag set at the first creation.
+using GuiCreateFn = void (*)(GuiCreateResult* r, int32_t n, int flag);
+
+struct GuiServices {
+    GuiCreateFn create[NGUICLASSES];
+    void (*destroy)(int32_t n);   // the live part of object n; null: there is none
+    int32_t yield;                // the event loop's yield interval (ms)
+};
+extern GuiServices guisvc;
+
+constexpr int32_t MSG_NOTCREATED = 104;   // "The object could not be created"

@@ -1,0 +1,175 @@
+// The GUI object table and the object records.
+//
+// Every GUI object is one pocket (the GuiObject, tag 0x5085) known elsewhere
+// by its number: its position in the object vector, item 4 of the object
+// table in root word 49.  Number 1 is always the Root, 0 means no object.
+// The pocket's slot words own what they point to, except the tree links
+// (words 3, 5, 7 and 9), which the collector does not follow; every pointer
+// in a word holds one reference.  After the slot words comes the packed
+// record: an 11-byte header (storage kind, class, flags, style code, own
+// number) and the fields of the storage kind, at byte offsets with no
+// alignment.  Because the table and the objects are pockets reachable from
+// the roots, they are saved with the workspace.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+
+#include "memory/pocket.h"
+
+// ---- the object table -------------------------------------------------------------------------------
+enum GuiTableItem : int {
+    GT_QUEUE = 0,     // the current APL thread's event queue
+    GT_EVSTAGE = 2,   // the Event list being built while a property list is read
+    GT_OCXCLASSES = 3,
+    GT_OBJECTS = 4,   // the object vector
+    GT_REBUILD = 5,
+    GT_ITEMS = 6,
+};
+// The object vector starts with, grows by and never shrinks below this many elements.
+constexpr UW GUI_VECSTEP = 10;
+
+// ---- the object pocket ------------------------------------------------------------------------------
+enum GuiObjectWord : int {
+    GO_NEXT = 3,     // next sibling
+    GO_NSLOTS = 4,   // slot words from word 5 on
+    GO_PREV = 5,     // previous sibling
+    GO_NS = 6,       // the object's namespace's own reference
+    GO_PARENT = 7,
+    GO_STORE = 8,    // the PropertyStore
+    GO_CHILD = 9,    // first child
+    GO_EVENTS = 10,  // the Event list
+    GO_SLOT = 11,    // the first class slot
+};
+constexpr uint32_t SUB_GUIOBJ = 0x08;
+constexpr uint32_t TAG_PROPSTORE = 0x50E5;   // also Event-list entries and queued events
+constexpr uint32_t SUB_PROPSTORE = 0x0E;
+
+// PropertyStore words: five owned slots from word 6, then the extra area
+// (XRange and YRange as float64 from word 11 for the classes with user
+// coordinates).
+enum PropStoreWord : int { PS_VALUES = 5, PS_CURSOR = 6, PS_ICON = 7, PS_ARRAY = 8, PS_DATA = 9, PS_BTNPIX = 10, PS_RANGES = 11 };
+// PropertyValues items (a 9-item nested vector in PS_VALUES).
+enum PropValuesItem : int { PVI_STATE = 0, PVI_HINT = 1, PVI_HINTOBJ = 2, PVI_TIP = 3, PVI_TIPOBJ = 4, PVI_CLASSDESC = 5, PVI_ACCEL = 7, PVI_VALUE = 8, PVI_COUNT = 9 };
+// ObjectState items (a 6-item nested vector): the auxiliary vector, the
+// style bits given at creation, the owning APL thread.
+enum ObjectStateItem : int { OSI_AUX = 0, OSI_STYLEBITS = 1, OSI_THREAD = 2, OSI_COUNT = 6 };
+
+// ---- the record -------------------------------------------------------------------------------------
+enum GuiRecordByte : int { RB_KIND = 0, RB_CLASS = 1, RB_FLAGS = 2, RB_STYLE = 6, RB_NUMBER = 7 };
+// Flag bits (record bytes 2-5) that this layer sets.
+constexpr uint32_t GF_ACTIVE = 0x10, GF_VISIBLE = 0x40, GF_SYSTEM = 0x2000, GF_NOINPUT = 0x4000,
+                   GF_ROOTYIELD = 0x40000, GF_KEEPONCLOSE = 0x80000000u;
+constexpr int GF_EDGESHIFT = 21;   // EdgeStyle code, 4 bits
+constexpr int GF_TRANSSHIFT = 28;  // Translate code, 2 bits
+
+inline uint8_t* guirec_of(W* obj) { return reinterpret_cast<uint8_t*>(obj + 5 + obj[GO_NSLOTS]); }
+template <class T>
+inline T recget(const uint8_t* rec, int off) {
+    T v;
+    std::memcpy(&v, rec + off, sizeof v);
+    return v;
+}
+template <class T>
+inline void recset(uint8_t* rec, int off, T v) {
+    std::memcpy(rec + off, &v, sizeof v);
+}
+inline uint32_t recflags(const uint8_t* rec) { return recget<uint32_t>(rec, RB_FLAGS); }
+inline void recsetflags(uint8_t* rec, uint32_t f) { recset<uint32_t>(rec, RB_FLAGS, f); }
+inline int32_t recnumber(const uint8_t* rec) { return recget<int32_t>(rec, RB_NUMBER); }
+// The column an object's properties are looked up in: its class, but the
+// Root's own (0) for the Root, whose record reads class 1.
+inline int recpropclass(const uint8_t* rec) { return rec[RB_KIND] == 0 ? 0 : rec[RB_CLASS]; }
+inline bool isguiobj(W* p) { return pkind(p) == PK_FRAME && ptag(p) == TAG_GUIOBJ; }
+
+// The record size in bytes of a storage kind (and class, for kind 1).
+int guirec_size(int kind, int cls);
+
+// ---- the table --------------------------------------------------------------------------------------
+// The table pocket; null before the first GUI use of a workspace.
+W* guitable();
+// The table, made with a fresh Root when there is none.
+W* guitable_ensure();
+// Release the table and make an empty one (10 empty elements), allocation hint 1.
+void guitable_new();
+// The object table's switch (0 or 1, kept with the process's table state)
+// becomes v; the previous value.
+int32_t guitable_switch(int32_t v);
+// Elements of the object vector (0 without a table).
+UW guiobj_count();
+// Object n's pocket; null for 0, a number beyond the vector or an empty element.
+W* guiobj_at(int32_t n);
+// Object n's record: internal error 123 for a number that names no object.
+uint8_t* guirec(int32_t n);
+// The same, null instead of the error (also without a table).
+uint8_t* guirec_try(int32_t n);
+
+// A new GuiObject (count 1) of a storage kind and class, with its slots and
+// record zeroed and the record's kind and class bytes set.
+W* guirec_new(int kind, int cls);
+// A new PropertyStore of a class (count 1).
+W* guipropstore_new(int cls);
+// Give the object held in slot its PropertyStore with empty PropertyValues
+// and ObjectState.
+void guipropstore_attach(W* slot, int cls);
+// A new, unnumbered object with its store, into slot (which must be one the
+// collector relocates); an OCXControl or VBXControl storage kind forces the
+// class to equal it.
+void guiobj_new(W* slot, int kind, int cls);
+// Number the object held in slot (from the allocation hint on, then from 1,
+// then in 10 new elements): the number, also written into its record.
+int32_t guislot_alloc(W* slot);
+// The first element from..to (1-based) that is empty, which takes obj, or
+// that already holds it; 0 when none.  Internal error 132 for obj met
+// under a number that is not its own.
+int32_t guislot_find(W* obj, int32_t from, int32_t to);
+// Lengthen the object vector by k empty elements; the first new number.
+int32_t guitable_grow(int k);
+// Release element n (nothing for 0 or an empty element).
+void guislot_free(int32_t n);
+// Shorten the object vector by its empty tail, never below 10 elements,
+// in the main workspace only; the number of clean-ups made.
+int guitable_trim();
+
+// Item position (1 to 6) of an object's auxiliary vector, or 0.
+W guiaux_get(int32_t n, int position);
+
+// The pocket held in slot (a relocated word) is replaced by the one its word
+// links to (a sibling, the next list entry), or emptied at the end.
+void guichain_next(W* slot, int word);
+
+// The record byte that keeps the coordinate system of a storage kind; -1 when none.
+int guicoordcell(int kind);
+
+// ---- the tree ---------------------------------------------------------------------------------------
+// The parent's number; 1 for the Root itself; 0 when there is none.
+int32_t guiparent(int32_t n);
+// Link child c into its parent's list (word 7 already set) before the child
+// at position (0 first; beyond the end appends).
+void guichild_insert(W* c, int64_t position);
+// Take an object out of its parent's child list; word 7 stays.
+void guiunlink(W* obj);
+// fn(child number, argument) for each child in list order until it gives
+// non-zero (its answer; 0 when none).  fn must not destroy the child.
+int32_t guichild_find(int32_t n, int32_t (*fn)(int32_t child, void* arg), void* arg);
+
+// ---- namespaces -------------------------------------------------------------------------------------
+// The references to an object that the table and the tree links hold (0
+// for a pocket that is no object).
+UW guiobj_ownrefs(W* p);
+// Bind object obj to namespace ns both ways (no allocation).
+void gui_bindns(W* ns, W* obj);
+// The object a namespace (or reference) holds: 1 for null, 0 for none.
+int32_t guins_obj(W* ns);
+// The object of the namespace or of its nearest ancestor that has one; 1 when none.
+int32_t guins_nearestobj(W* ns);
+
+// ---- deletion and reset -----------------------------------------------------------------------------
+// Delete an object and its subtree: each leaves its parent's list, its
+// namespace and the table (nothing for a number that names no object).
+void guiobj_delete(int32_t n);
+// A new table with a fresh Root bound to the root namespace.
+void gui_resettable();
+
+// Install the GUI object system's hooks.
+void guitable_init();

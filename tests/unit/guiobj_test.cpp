@@ -1,0 +1,472 @@
+// The GUI object system's tables and object table: which property each
+// class has and how, the name lookups, the event flags and lists, the
+// ownership rule, and the numbering of objects with the growth and the
+// shortening of the object vector.
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "apltest.h"
+#include "guiobj/coords.h"
+#include "guiobj/guiclass.h"
+#include "guiobj/guicreate.h"
+#include "guiobj/guireg.h"
+#include "guiobj/guitable.h"
+#include "memory/collect.h"
+#include "memory/memory.h"
+#include "memory/pockutil.h"
+#include "state/space.h"
+#include "state/stack.h"
+#include "state/symtab.h"
+#include "wsfixture.h"
+
+namespace {
+
+// The texts of a nested vector of character vectors.
+std::vector<std::string> texts(W v) {
+    std::vector<std::string> r;
+    W* p = P(v);
+    for (UW i = 0, n = pocketcount(p); i < n; i++) {
+        W* e = P(static_cast<W*>(pdata(p))[i]);
+        char32_t buf[256];
+        UW k = arrtostr32(e, buf, 255);
+        std::string s;
+        for (UW j = 0; j < k; j++) s += char(buf[j]);
+        r.push_back(s);
+    }
+    return r;
+}
+
+std::vector<std::string> listed(W v) {
+    ProtectedLocal keep;
+    protpush(&keep, v);
+    std::vector<std::string> r = texts(keep.pocket);
+    protdrop(&keep);
+    return r;
+}
+
+// ---- the tables -------------------------------------------------------------------------------------
+
+TEST(GuiTables, PropvalidHoldsTheByteValuesInTheirCounts) {
+    std::vector<int> count(256);
+    for (int p = 0; p < NGUIPROPS; p++)
+        for (int c = 0; c < NGUICLASSES; c++) count[propvalid(p, c)]++;
+    EXPECT_EQ(count[11], 1951);
+    EXPECT_EQ(count[2], 445);
+    EXPECT_EQ(count[27], 158);
+    EXPECT_EQ(count[15], 59);
+    EXPECT_EQ(count[14], 2);
+    EXPECT_EQ(count[18], 3);
+    EXPECT_EQ(count[9], 1);
+    EXPECT_EQ(count[25], 1);
+    int other = 0;
+    for (int v = 1; v < 256; v++)
+        if (v != 11 && v != 2 && v != 27 && v != 15 && v != 14 && v != 18 && v != 9 && v != 25) other += count[v];
+    EXPECT_EQ(other, 0);
+}
+
+TEST(GuiTables, FortyOnePropertiesBesideTheReservedOnesBelongToNoClass) {
+    int none = 0;
+    for (int p = 0; p < NGUIPROPS; p++) {
+        bool any = false;
+        for (int c = 0; c < NGUICLASSES; c++) any = any || propvalid(p, c);
+        if (p == 291 || p == 330) EXPECT_FALSE(any) << p;
+        else if (!any) none++;
+    }
+    EXPECT_EQ(none, 41);
+    EXPECT_EQ(propvalid(291, GC_FORM), 0);
+    EXPECT_EQ(propvalid(-1, GC_FORM), 0);
+    EXPECT_EQ(propvalid(0, NGUICLASSES), 0);
+}
+
+// A name and a class give at most one property, found whatever the case.
+struct NameCase {
+    const char16_t* name;
+    int cls;
+    int prop;
+};
+class PropNames : public testing::TestWithParam<NameCase> {};
+TEST_P(PropNames, ANameAndAClassGiveOneProperty) {
+    const NameCase& c = GetParam();
+    EXPECT_EQ(guiprop_find(c.name, c.cls, 0xFF, false), c.prop);
+}
+INSTANTIATE_TEST_SUITE_P(
+    Namesakes, PropNames,
+    testing::Values(NameCase{u"caption", 90, 448}, NameCase{u"CAPTION", 90, 448}, NameCase{u"Caption", GC_FORM, 1},
+                    NameCase{u"caption", GC_FORM, 1}, NameCase{u"Style", GC_BUTTON, 54}, NameCase{u"Style", 67, 22},
+                    NameCase{u"Style", 64, 76}, NameCase{u"style", 23, 19}, NameCase{u"Cmap", GC_BITMAP, 50},
+                    NameCase{u"CMap", GC_CLIPBOARD, 185}, NameCase{u"Posn", GC_MSGBOX, -1},
+                    NameCase{u"Points", 18, 18}, NameCase{u"Size", 28, 279}, NameCase{u"Nothing", GC_FORM, -1},
+                    NameCase{u"", GC_FORM, -1}));
+
+TEST(GuiTables, TheMaskPicksTheUseAndTheExactModeTheSpelling) {
+    // Font of a Form: settable, readable and given at creation, but an older alias
+    EXPECT_EQ(guiprop_find(u"Font", GC_FORM, PV_SET, false), 153);
+    EXPECT_EQ(guiprop_find(u"PropList", GC_FORM, PV_SET, false), -1);
+    EXPECT_EQ(guiprop_find(u"PropList", GC_FORM, PV_GET, false), 452);
+    EXPECT_EQ(guiprop_find(u"Caption", GC_FORM, -1, false), 1);
+    EXPECT_EQ(guiprop_find(u"caption", GC_FORM, -1, false), -1);
+    // 308 Cmap is valid for no class: never found through one
+    for (int c = 0; c < NGUICLASSES; c++) EXPECT_NE(guiprop_find(u"Cmap", c, 0xFF, false), 308);
+}
+
+TEST(GuiTables, ClassesAreFoundByNameAndCarryTheirSlotsAndStorageKinds) {
+    EXPECT_EQ(guiclass_find(u"msgbox"), GC_MSGBOX);
+    EXPECT_EQ(guiclass_find(u"HTMLRenderer"), 90);
+    EXPECT_EQ(guiclass_find(u"Nope"), -1);
+    EXPECT_EQ(gui_classslots(GC_FORM), 10);
+    EXPECT_EQ(gui_classslots(43), 50);
+    // a NameSpace object keeps the common slot words like every class that can be made
+    EXPECT_GE(gui_classslots(GC_NAMESPACE), 7);
+    EXPECT_EQ(gui_classkind(GC_FORM), SK_WINDOW);
+    EXPECT_EQ(gui_classkind(23), SK_DRAWN);
+    EXPECT_EQ(gui_classkind(GC_OCXCLASS), ':');
+    EXPECT_EQ(gui_classkind(GC_NETTYPE), 'T');
+    EXPECT_EQ(gui_classkind(GC_MSGBOX), GC_MSGBOX);
+}
+
+TEST(GuiTables, TheOwnershipRuleFollowsTheOwnersRow) {
+    EXPECT_TRUE(guiown_can(GC_FORM, SK_ROOT, GC_MSGBOX, GC_MSGBOX));          // the Root's row
+    EXPECT_FALSE(guiown_can(GC_FORM, SK_ROOT, 2, SK_WINDOW));                 // no Button in the Root
+    EXPECT_TRUE(guiown_can(GC_FORM, SK_WINDOW, 2, SK_WINDOW));
+    EXPECT_FALSE(guiown_can(GC_MSGBOX, GC_MSGBOX, GC_FORM, SK_WINDOW));
+    EXPECT_TRUE(guiown_can(GC_MSGBOX, GC_MSGBOX, GC_TIMER, GC_TIMER));
+    EXPECT_TRUE(guiown_can(GC_NAMESPACE, GC_NAMESPACE, GC_LOCATOR, GC_LOCATOR));
+    // a control made from an OCXClass is owned by its storage kind's row and column
+    EXPECT_TRUE(guiown_can(GC_FORM, SK_WINDOW, 7, GC_OCXCONTROL));
+    EXPECT_FALSE(guiown_can(GC_FORM, SK_ROOT, 7, GC_OCXCONTROL));
+    for (int c = 0; c < NGUICLASSES; c++) EXPECT_FALSE(guiown_can(c, c == 0 ? 0 : 1, GC_CLASS, GC_CLASS)) << c;
+}
+
+// ---- events -------------------------------------------------------------------------------------
+
+TEST(GuiEvents, TheFlagsCountAsTheTableSays) {
+    int arg = 0, noarg = 0, hiddenarg = 0, hiddennoarg = 0, none = 0;
+    for (const GuiEventRow& e : guievents) {
+        switch (gui_eventflags(e.number)) {
+        case 0x24: arg++; break;
+        case 0x20: noarg++; break;
+        case 0x10024: hiddenarg++; break;
+        case 0x10020: hiddennoarg++; break;
+        case 0: none++; break;
+        default: ADD_FAILURE() << e.number;
+        }
+    }
+    EXPECT_EQ(arg, 245);
+    EXPECT_EQ(noarg, 65);
+    EXPECT_EQ(hiddenarg, 8);
+    EXPECT_EQ(hiddennoarg, 1);
+    EXPECT_EQ(none, 1);
+    EXPECT_EQ(gui_eventflags(990), 0x10020u);
+    EXPECT_EQ(gui_eventflags(9), 0u);   // no such event
+}
+
+TEST(GuiEvents, NamesAndDigitStringsGiveTheirNumbers) {
+    bool byname;
+    EXPECT_EQ(gui_eventnumber(u"select", &byname), 30);
+    EXPECT_TRUE(byname);
+    EXPECT_EQ(gui_eventnumber(u"MsgBtn1", &byname), 61);
+    EXPECT_EQ(gui_eventnumber(u"61", &byname), 61);
+    EXPECT_FALSE(byname);
+    EXPECT_EQ(gui_eventnumber(u"onSelect", &byname), -1);
+    EXPECT_EQ(gui_eventnumber(u"6x", &byname), -1);
+    EXPECT_EQ(gui_eventnumber(u"99999999999", &byname), -1);
+    EXPECT_TRUE(guimethod_known(990));
+    EXPECT_FALSE(guimethod_known(1));
+}
+
+class GuiLists : public FreshWs {};
+
+TEST_F(GuiLists, EventAndMethodListsLeaveOutTheHiddenRows) {
+    std::vector<std::string> ev = listed(gui_listevents(GC_FORM, false));
+    ASSERT_EQ(ev.size(), 40u);
+    EXPECT_EQ(std::vector<std::string>(ev.begin(), ev.begin() + 5),
+              (std::vector<std::string>{"Close", "Create", "DragDrop", "Configure", "ContextMenu"}));
+    EXPECT_EQ(listed(gui_listmethods(GC_BUTTON)),
+              (std::vector<std::string>{"Detach", "GetTextSize", "Animate", "GetFocus", "ShowSIP", "GetFocusObj",
+                                        "ChooseFont"}));
+    EXPECT_EQ(listed(gui_listevents(GC_MSGBOX, true)),
+              (std::vector<std::string>{"onClose", "onCreate", "onMsgBtn1", "onMsgBtn2", "onMsgBtn3"}));
+    // an empty row gives one empty name
+    EXPECT_EQ(listed(gui_listevents(GC_CLIP, false)), std::vector<std::string>{""});
+}
+
+TEST_F(GuiLists, PropListLeavesOutTheAliasesAndChildListTheNamespace) {
+    std::vector<std::string> props = listed(guiproplist(GC_FORM));
+    EXPECT_NE(std::find(props.begin(), props.end(), "FontObj"), props.end());
+    EXPECT_EQ(std::find(props.begin(), props.end(), "Font"), props.end());
+    EXPECT_EQ(listed(guiproplist(GC_NAMESPACE)),
+              (std::vector<std::string>{"Type", "ChildList", "EventList", "PropList"}));
+    for (int c = 0; c < NGUICLASSES; c++) {
+        std::vector<std::string> kids = listed(guichildlist(c));
+        EXPECT_EQ(std::find(kids.begin(), kids.end(), "NameSpace"), kids.end()) << c;
+    }
+    EXPECT_EQ(listed(guichildlist(GC_MSGBOX)), std::vector<std::string>{"Timer"});
+    ProtectedLocal none;
+    protpush(&none, guichildlist(GC_CLIP));
+    EXPECT_EQ(pocketcount(P(none.pocket)), 0u);
+    protdrop(&none);
+}
+
+// ---- the object table ----------------------------------------------------------------------------
+
+class GuiNumbers : public FreshWs {
+protected:
+    void SetUp() override {
+        FreshWs::SetUp();
+        guitable_init();
+        gui_resettable();
+    }
+    void TearDown() override {
+        memhooks.reclaim = nullptr;
+        nsobjdestroy_hook = nullptr;
+        nsguirefs_hook = nullptr;
+        FreshWs::TearDown();
+    }
+    // A new MsgBox object under the Root, numbered, held by keep.
+    static int32_t make(ProtectedLocal* keep) {
+        protpush(keep);
+        guiobj_new(&keep->pocket, GC_MSGBOX, GC_MSGBOX);
+        return guislot_alloc(&keep->pocket);
+    }
+};
+
+TEST_F(GuiNumbers, TheRootIsObjectOneOfATableOfTen) {
+    EXPECT_EQ(guiobj_count(), 10u);
+    uint8_t* r = guirec(1);
+    EXPECT_EQ(r[RB_KIND], SK_ROOT);
+    EXPECT_EQ(r[RB_CLASS], GC_FORM);
+    EXPECT_EQ(recnumber(r), 1);
+    EXPECT_EQ(guiparent(1), 1);
+    EXPECT_EQ(guins_obj(rootns()), 1);
+    EXPECT_EQ(guirec_try(0), nullptr);
+    EXPECT_EQ(guirec_try(2), nullptr);
+    EXPECT_EQ(guirec_try(11), nullptr);
+}
+
+TEST_F(GuiNumbers, TheEleventhObjectGrowsTheVectorAndCompactionShortensItToTenNeverBelow) {
+    ProtectedLocal keep[12];
+    for (int i = 2; i <= 10; i++) EXPECT_EQ(make(&keep[i]), i);
+    EXPECT_EQ(guiobj_count(), 10u);
+    EXPECT_EQ(make(&keep[11]), 11);
+    EXPECT_EQ(guiobj_count(), 20u);
+    guiobj_delete(11);
+    protdrop(&keep[11]);
+    compact(0, -1);
+    EXPECT_EQ(guiobj_count(), 10u);
+    // object 10's slot emptied leaves the ten elements
+    guiobj_delete(10);
+    protdrop(&keep[10]);
+    compact(0, -1);
+    EXPECT_EQ(guiobj_count(), 10u);
+    for (int i = 2; i <= 9; i++) EXPECT_EQ(guiobj_at(i), P(keep[i].pocket)) << i;
+    for (int i = 9; i >= 2; i--) protdrop(&keep[i]);
+    EXPECT_EQ(wscheckguarded(), 0);
+}
+
+TEST_F(GuiNumbers, NumbersAreGivenFromTheLastOneOnBeforeFreedOnesAreUsedAgain) {
+    ProtectedLocal keep[14];
+    for (int i = 2; i <= 12; i++) EXPECT_EQ(make(&keep[i]), i);
+    guiobj_delete(5);
+    EXPECT_EQ(guirec_try(5), nullptr);
+    // the first empty element from the hint on
+    EXPECT_EQ(make(&keep[13]), 13);
+    // and the freed one only when the elements up to the end are taken
+    ProtectedLocal more[8];
+    for (int i = 0; i < 7; i++) EXPECT_EQ(make(&more[i]), 14 + i);
+    EXPECT_EQ(make(&more[7]), 5);
+    for (int i = 7; i >= 0; i--) protdrop(&more[i]);
+    for (int i = 13; i >= 2; i--) protdrop(&keep[i]);
+}
+
+TEST_F(GuiNumbers, ChildrenJoinTheirParentsListAtTheirPositionAndLeaveIt) {
+    ProtectedLocal keep[5];
+    for (int i = 2; i <= 4; i++) {
+        make(&keep[i]);
+        W* o = P(keep[i].pocket);
+        o[GO_PARENT] = si_ref(A(guiobj_at(1)));
+    }
+    guichild_insert(P(keep[2].pocket), INT32_MAX);   // appended
+    guichild_insert(P(keep[3].pocket), 0);           // first
+    guichild_insert(P(keep[4].pocket), 1);           // between
+    auto order = [&] {
+        std::vector<int32_t> r;
+        for (W c = guiobj_at(1)[GO_CHILD]; isref(c); c = P(c)[GO_NEXT]) r.push_back(recnumber(guirec_of(P(c))));
+        return r;
+    };
+    EXPECT_EQ(order(), (std::vector<int32_t>{3, 4, 2}));
+    EXPECT_EQ(P(keep[2].pocket)[GO_PREV], keep[4].pocket);
+    EXPECT_EQ(guiobj_ownrefs(P(keep[4].pocket)), 3u);   // the vector, the list, the next's back link
+    guiunlink(P(keep[4].pocket));
+    EXPECT_EQ(order(), (std::vector<int32_t>{3, 2}));
+    EXPECT_EQ(P(keep[2].pocket)[GO_PREV], keep[3].pocket);
+    EXPECT_EQ(guiparent(4), 1);   // the parent link stays
+    guiobj_delete(3);
+    EXPECT_EQ(order(), (std::vector<int32_t>{2}));
+    for (int i = 4; i >= 2; i--) protdrop(&keep[i]);
+    EXPECT_EQ(wscheckguarded(), 0);
+}
+
+}  // namespace
+
+// ---- coordinates ---------------------------------------------------------------------------------
+
+namespace {
+
+constexpr CoordRanges percent{0, 100, 0, 100};
+
+class GuiCoords : public testing::Test {
+protected:
+    CoordScale saved = coordscale;
+    void TearDown() override { coordscale = saved; }
+};
+
+TEST_F(GuiCoords, APropFormIsPlacedInPercentOfTheScreen) {
+    PixRect screen{0, 0, 1000, 800}, r;
+    ASSERT_TRUE(rect_frompos(&r, PosnSize{20, 10, 50, 25}, CO_PROP, screen, percent));
+    EXPECT_EQ(r.left, 200);
+    EXPECT_EQ(r.top, 80);
+    EXPECT_EQ(r.right, 700);
+    EXPECT_EQ(r.bottom, 280);
+    // the far edge is the rounded sum, not the sum of the rounded parts
+    ASSERT_TRUE(rect_frompos(&r, PosnSize{33.3f, 0, 33.3f, 0}, CO_PROP, PixRect{0, 0, 100, 100}, percent));
+    EXPECT_EQ(r.left, 33);
+    EXPECT_EQ(r.right, 67);
+}
+
+TEST_F(GuiCoords, UserUnitsFollowTheRangesOfTheReference) {
+    EXPECT_DOUBLE_EQ(coord_convert(CO_PROP, CO_USER, 50, 400, 10, 20, false), 15);
+    EXPECT_DOUBLE_EQ(coord_convert(CO_PROP, CO_USER, 50, 400, 10, 20, true), 5);
+    EXPECT_DOUBLE_EQ(coord_convert(CO_USER, CO_PROP, 15, 400, 10, 20, false), 50);
+    EXPECT_DOUBLE_EQ(coord_convert(CO_USER, CO_REAL, 15, 400, 10, 20, false), 200);
+    EXPECT_DOUBLE_EQ(coord_convert(CO_REAL, CO_USER, 200, 400, 10, 20, false), 15);
+    PixRect r;
+    ASSERT_TRUE(rect_frompos(&r, PosnSize{15, 0, 2.5f, 50}, CO_USER, PixRect{0, 0, 400, 200},
+                             CoordRanges{10, 20, 0, 100}));
+    EXPECT_EQ(r.left, 200);
+    EXPECT_EQ(r.right, 300);
+    EXPECT_EQ(r.bottom, 100);
+}
+
+TEST_F(GuiCoords, ScaledPixelsFollowTheScaleOnlyWhileItIsOn) {
+    coordscale = CoordScale{1, 125};
+    PixRect r, ref{0, 0, 1000, 800};
+    ASSERT_TRUE(rect_frompos(&r, PosnSize{100, 0, 100, 0}, CO_SCALED, ref, percent));
+    EXPECT_EQ(r.left, 125);
+    EXPECT_EQ(r.right, 250);
+    PosnSize back{0, 0, 0, 0};
+    rect_topos(&back, r, CO_SCALED, ref, percent);
+    EXPECT_EQ(back.x, 100);
+    EXPECT_EQ(back.w, 100);
+    EXPECT_DOUBLE_EQ(coord_convert(CO_SCALED, CO_REAL, 100, 0, 0, 0, true), 125);
+    coordscale = CoordScale{0, 125};
+    EXPECT_DOUBLE_EQ(coord_convert(CO_SCALED, CO_REAL, 100, 0, 0, 0, true), 100);
+    ASSERT_TRUE(rect_frompos(&r, PosnSize{100, 0, 100, 0}, CO_SCALED, ref, percent));
+    EXPECT_EQ(r.left, 100);
+}
+
+TEST_F(GuiCoords, AnEmptyReferenceOrRangeLeavesTheStoredNumbers) {
+    PosnSize ps{12.5f, 40, 30, 20};
+    rect_topos(&ps, PixRect{5, 10, 25, 30}, CO_PROP, PixRect{0, 0, 0, 100}, percent);
+    EXPECT_EQ(ps.x, 12.5f);   // width 0: x and width stay
+    EXPECT_EQ(ps.w, 30);
+    EXPECT_EQ(ps.y, 10);      // the height converts
+    EXPECT_EQ(ps.h, 20);
+    rect_topos(&ps, PixRect{5, 10, 25, 30}, CO_USER, PixRect{0, 0, 0, 0}, CoordRanges{0, 10, 0, 10});
+    EXPECT_EQ(ps.x, 12.5f);
+    PixRect r{1, 2, 3, 4};
+    EXPECT_FALSE(rect_frompos(&r, ps, CO_USER, PixRect{0, 0, 100, 100}, CoordRanges{5, 5, 0, 1}));
+    EXPECT_EQ(r.left, 1);
+    EXPECT_FALSE(rect_frompos(&r, ps, CO_CELL, PixRect{0, 0, 100, 100}, percent));
+    EXPECT_DOUBLE_EQ(coord_convert(CO_REAL, CO_PROP, 7, 0, 0, 0, false), 7);
+    EXPECT_DOUBLE_EQ(coord_convert(CO_PROP, CO_USER, 7, 0, 3, 3, false), 7);
+}
+
+TEST_F(GuiCoords, RoundingIsHalfAwayFromZeroAndNeverOverflows) {
+    EXPECT_EQ(coord_round(2.5), 3);
+    EXPECT_EQ(coord_round(-2.5), -3);
+    EXPECT_EQ(coord_round(2.49), 2);
+    EXPECT_EQ(coord_round(1e300), INT32_MAX);
+    EXPECT_EQ(coord_round(-1e300), INT32_MIN);
+    EXPECT_EQ(coord_round(std::nan("")), 0);
+    EXPECT_EQ(coord_muldiv(125, 100, 125), 100);
+    EXPECT_EQ(coord_muldiv(3, 1, 2), 2);
+    EXPECT_EQ(coord_muldiv(-3, 1, 2), -2);
+    EXPECT_EQ(coord_muldiv(1, 1, 0), -1);
+    EXPECT_EQ(coord_muldiv(INT32_MAX, 4, 2), -1);
+}
+
+}  // namespace
+
+// ---- the registry of ActiveX class objects ----------------------------------------------------------
+
+namespace {
+
+class GuiRegistry : public GuiNumbers {
+protected:
+    // A new object of a storage kind and class, numbered, held by keep.
+    static int32_t object(ProtectedLocal* keep, int kind, int cls) {
+        protpush(keep);
+        guiobj_new(&keep->pocket, kind, cls);
+        return guislot_alloc(&keep->pocket);
+    }
+    static UW slots() { return pocketcount(P(static_cast<W*>(pdata(guitable()))[GT_OCXCLASSES])); }
+};
+
+TEST_F(GuiRegistry, TheVectorGrowsByTenFromFifteenToAtMost255) {
+    static ProtectedLocal keep[257];
+    for (int i = 1; i <= 15; i++) EXPECT_EQ(guireg_add(object(&keep[i], GC_OCXCLASS, GC_OCXCLASS)), i);
+    EXPECT_EQ(slots(), 15u);
+    EXPECT_EQ(guireg_add(object(&keep[16], GC_OCXCLASS, GC_OCXCLASS)), 16);
+    EXPECT_EQ(slots(), 25u);
+    for (int i = 17; i <= 255; i++) ASSERT_EQ(guireg_add(object(&keep[i], GC_OCXCLASS, GC_OCXCLASS)), i);
+    EXPECT_EQ(slots(), 255u);
+    EXPECT_EQ(guireg_add(object(&keep[256], GC_OCXCLASS, GC_OCXCLASS)), 0);
+    // registering again finds the slot it has
+    EXPECT_EQ(guireg_add(recnumber(guirec_of(P(keep[7].pocket)))), 7);
+    EXPECT_EQ(ocx_classof(7), recnumber(guirec_of(P(keep[7].pocket))));
+    EXPECT_EQ(ocx_classof(0), 0);
+    EXPECT_EQ(ocx_classof(256), 0);
+    for (int i = 256; i >= 1; i--) protdrop(&keep[i]);
+    EXPECT_EQ(wscheckguarded(), 0);
+}
+
+TEST_F(GuiRegistry, OnlyClassObjectsAndTheirControlsHaveAClass) {
+    ProtectedLocal k[4];
+    int32_t cls = object(&k[0], GC_OCXCLASS, GC_OCXCLASS);
+    int slot = guireg_add(cls);
+    int32_t ctl = object(&k[1], GC_OCXCONTROL, 7);
+    guirec(ctl)[RB_OCXCLASSSLOT] = uint8_t(slot);
+    int32_t form = object(&k[2], SK_WINDOW, GC_FORM);
+    EXPECT_EQ(guirec(ctl)[RB_CLASS], GC_OCXCONTROL);   // whatever class it was given
+    EXPECT_EQ(ocx_classof_any(cls), cls);
+    EXPECT_EQ(ocx_classof_any(ctl), cls);
+    EXPECT_EQ(ocx_classof_any(form), 0);
+    EXPECT_EQ(ocx_classof_any(999), 0);
+    // by namespace: the class object gives its slot and the controls' class code
+    protpush(&k[3], A(nsnew()));
+    gui_bindns(P(k[3].pocket), guiobj_at(cls));
+    int code = -1;
+    EXPECT_EQ(guireg_find(&k[3].pocket, &code), slot);
+    EXPECT_EQ(code, GC_OCXCONTROL);
+    // by name: a control names no class object
+    ProtectedLocal named, name;
+    protpush(&named, A(nsnew(find_symbol(u"C", 1, ET_WCHAR16, sym_insert, nullptr))));
+    protpush(&name, A(mkstr8("C", 1)));
+    gui_bindns(P(named.pocket), guiobj_at(cls));
+    EXPECT_EQ(guireg_find(&name.pocket, &code), slot);
+    gui_bindns(P(named.pocket), guiobj_at(ctl));
+    code = -1;
+    EXPECT_EQ(guireg_find(&name.pocket, &code), 0);
+    EXPECT_EQ(code, 0);
+    _relpref(&name.pocket);
+    name.pocket = A(mkstr8("Nothing", 7));
+    EXPECT_EQ(guireg_find(&name.pocket, &code), 0);
+    protdrop(&name);
+    protdrop(&named);
+    for (int i = 3; i >= 0; i--) protdrop(&k[i]);
+}
+
+}  // namespace
