@@ -177,9 +177,9 @@ bool modify(uint8_t* b, W end) {
     int ti = realtype(iv), tw = realtype(w);
     if (ti < 0 || ti == ET_FLOAT || tw < 0) return false;
     W* pa = P(a);
-    uint32_t kw = kindword(pa), t = ptype(pa);
-    if (pcount(pa) != 1 || (kw & KW_KIND) != PK_SIMPLE || (kw & KW_MAPPED) || prank(pa) != 1 || t < ET_INT8 ||
-        t > ET_FLOAT)
+    uint32_t kw = kindword(pa), ty = ptype(pa);
+    if (pcount(pa) != 1 || (kw & KW_KIND) != PK_SIMPLE || (kw & KW_MAPPED) || prank(pa) != 1 || ty < ET_INT8 ||
+        ty > ET_FLOAT)
         return false;
     int64_t k = wholeat(pdata(P(iv)), uint32_t(ti), 0) - curio();
     if (k < 0 || UW(k) >= pshape(pa)[0]) return false;
@@ -189,20 +189,20 @@ bool modify(uint8_t* b, W end) {
     int64_t n;
     double x = 0;
     bool whole;
-    if (t != ET_FLOAT && tw != ET_FLOAT) {
-        int64_t l = wholeat(d, t, UW(k)), v = wholeat(pdata(P(w)), uint32_t(tw), 0);
+    if (ty != ET_FLOAT && tw != ET_FLOAT) {
+        int64_t l = wholeat(d, ty, UW(k)), v = wholeat(pdata(P(w)), uint32_t(tw), 0);
         n = c == 2 ? l + v : c == 3 ? l - v : c == 4 ? l * v : c == 6 ? (l > v ? l : v) : (l < v ? l : v);
         whole = n >= INT32_MIN && n <= INT32_MAX;
     } else {
-        x = apply(c, t == ET_FLOAT ? static_cast<double*>(d)[k] : double(wholeat(d, t, UW(k))), realvalue(w, tw));
+        x = apply(c, ty == ET_FLOAT ? static_cast<double*>(d)[k] : double(wholeat(d, ty, UW(k))), realvalue(w, tw));
         if (!std::isfinite(x)) return false;
         int32_t m;
         whole = dblint32(x, &m);
         n = m;
     }
     // Stored when A's type holds it as it is.
-    if (t != ET_FLOAT && (!whole || inttype(n, n) > t)) return false;
-    putnumber(d, t, UW(k), whole, n, x);
+    if (ty != ET_FLOAT && (!whole || inttype(n, n) > ty)) return false;
+    putnumber(d, ty, UW(k), whole, n, x);
     kindword(pa) &= ~KW_NARROWEST;
     // The names' re-binding may have moved the line.
     readpos() = linebase() + end;
