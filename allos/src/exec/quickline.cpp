@@ -221,33 +221,6 @@ void giveback(RegisterSlot& r) {
     r = RegisterSlot{};
 }
 
-// Whether a c w holds for simple real scalars a and w: whole numbers are
-// compared exactly, as the comparisons' kernels compare them; a float by the
-// handler, under the comparison tolerance.
-bool holds(W c, W a, W w) {
-    uint32_t ta = ptype(P(a)), tw = ptype(P(w));
-    if (ta != ET_FLOAT && tw != ET_FLOAT) {
-        int64_t x = wholeat(pdata(P(a)), ta, 0), y = wholeat(pdata(P(w)), tw, 0);
-        switch (c) {
-        case 19: return x < y;
-        case 20: return x <= y;
-        case 21: return x == y;
-        case 22: return x >= y;
-        case 23: return x > y;
-        default: return x != y;
-        }
-    }
-    reg(REG_LEFT).pocket = si_ref(a);
-    reg(REG_RIGHT).pocket = si_ref(w);
-    compare(c);
-    giveback(reg(REG_LEFT));
-    giveback(reg(REG_RIGHT));
-    // One of the shared booleans, which the root holds too.
-    bool yes = reg(REG_RESULT).pocket == rootarea[RW_ONE];
-    giveback(reg(REG_RESULT));
-    return yes;
-}
-
 constexpr uint8_t SLASH = 64;
 
 // →x or →(a f b)/x, f a comparison of simple real scalars and x a whole
@@ -273,7 +246,7 @@ W branch(uint8_t* b, W end) {
     if (c && (!isref(a) || !isref(w) || !quickcompare(c, a, w))) return -1;
     readpos() = linebase() + end;
     int64_t target = wholeat(pdata(P(to)), ptype(P(to)), 0);
-    if (c && !holds(c, a, w)) return -2;
+    if (c && !quickholds(c, a, w)) return -2;
     return target < 1 || target > 65535 ? 0 : W(target);
 }
 
@@ -291,6 +264,30 @@ bool quickpair(W c, W a, W w) {
 }
 
 bool quickcompare(W c, W a, W w) { return c >= 19 && c <= 24 && realtype(a) >= 0 && realtype(w) >= 0; }
+
+bool quickholds(W c, W a, W w) {
+    uint32_t ta = ptype(P(a)), tw = ptype(P(w));
+    if (ta != ET_FLOAT && tw != ET_FLOAT) {
+        int64_t x = wholeat(pdata(P(a)), ta, 0), y = wholeat(pdata(P(w)), tw, 0);
+        switch (c) {
+        case 19: return x < y;
+        case 20: return x <= y;
+        case 21: return x == y;
+        case 22: return x >= y;
+        case 23: return x > y;
+        default: return x != y;
+        }
+    }
+    reg(REG_LEFT).pocket = si_ref(a);
+    reg(REG_RIGHT).pocket = si_ref(w);
+    compare(c);
+    giveback(reg(REG_LEFT));
+    giveback(reg(REG_RIGHT));
+    // One of the shared booleans, which the root holds too.
+    bool yes = reg(REG_RESULT).pocket == rootarea[RW_ONE];
+    giveback(reg(REG_RESULT));
+    return yes;
+}
 
 void quickcompareapply(W c) {
     compare(c);
