@@ -40,6 +40,18 @@ VALUE ERROR
 over
       over 0 1 2 3 4
 0 1  two  6 8
+      ⎕FX 'r←ind n;f' 'f←{' '    ⍵<2:⍵   ' '  ⍵=2:''two'' ⍝ two' '      ⍵×2' '  }' 'r←f¨n'
+ind
+      ind 0 1 2 3
+0 1  two  6
+      ⎕FX 'r←ind2 n;f' 'f←{⍵<2:⍵' '⍵=2:''two''' '⍵×2}' 'r←f¨n'
+ind2
+      ind2 0 1 2 3
+0 1  two  6
+      ⎕FX 'r←ind3 n;f' 'f←{' ' 1≥⍵ : ⍵ ' ' 3=⍵: 3' '⍵×2}' 'r←f¨n'
+ind3
+      ind3 0 1 2 3 4
+0 1 4 3 8
       ⍝ anything else is read by the executor: its errors as before
       {⍺<2:⍵ ⋄ 0}3
 VALUE ERROR
