@@ -17,6 +17,7 @@
 #include "exec/defn.h"
 #include "exec/fixapfns.h"
 #include "exec/fixfn.h"
+#include "exec/quickline.h"
 #include "exec/parse.h"
 #include "exec/scope.h"
 #include "exec/token.h"
@@ -36,6 +37,7 @@
 #include "state/trap.h"
 #include "state/util.h"
 #include "sysfns/isolates.h"
+#include "sysfns/perfmon.h"
 
 namespace {
 
@@ -104,6 +106,75 @@ void lineservices(W* d) {
 }
 
 int dfnreturn();
+int nextstatement(W s);
+
+// The value of a token of one operand ending at offset *p of the line, ⍺ or
+// ⍵ holding an array, or a constant: borrowed, with *p moved before the
+// token; 0 for anything else.
+W quickoperand(W* d, W* p) {
+    const uint8_t* b = linebase();
+    if (b[*p] == TK_SPECIAL && (b[*p - 1] == SN_ALPHA || b[*p - 1] == SN_OMEGA)) {
+        bool alpha = b[*p - 1] == SN_ALPHA;
+        *p -= 2;
+        return alpha && (d[DF_FLAGS] & DFF_ALPHAFN) ? 0 : d[alpha ? DF_ALPHA : DF_OMEGA];
+    }
+    if (b[*p] != TK_CONST) return 0;
+    *p -= 2;
+    return P(P(symvecreg())[3 + b[*p + 1]])[SYM_VALUE];
+}
+
+// Whether the token at offset p is the structure token that begins the
+// statement ending at the structure token whose id byte is at e (a brace, a
+// diamond or a line end linked to it), or the start of the line that such a
+// line end ends.
+bool beginsat(W p, W e) {
+    const uint8_t* b = linebase();
+    if (b[p] == TK_LINESTART) {
+        W* line = P(reg(REG_LINE).pocket);
+        p -= pkind(line) == PK_DATA && (kindword(line) & CPK_INDENT) ? 2 : 1;
+        if (b[p] != TK_STRUCT || b[p - 1] != SID_DFNLINEEND) return false;
+    }
+    int id = b[p - 1];
+    return b[p] == TK_STRUCT && (id == SID_DFNSTART || id == SID_DFNDIAMOND || id == SID_DFNLINEEND) &&
+           linkat(p - 1) == e;
+}
+
+// A statement a c w: g of the dfn at the head, ending at the structure token
+// at colon, where a and w are ⍺, ⍵ or constants holding simple real scalars,
+// c a comparison and g ⍺, ⍵ or a constant (the usual test that ends a
+// recursion), runs without the tokens: nothing in it can fail.  When the test
+// fails the next statement begins (it may be another such guard); when it
+// holds the dfn returns g's value (never returns), or in each-loop mode goes
+// on to read g.  Nothing happens for any other statement, or while the
+// monitor times primitives.
+void quickguard(W colon) {
+    if (idat(colon) != SID_GUARD || monactive || isolate_proxies || fnreg() || itemreg() || reg(REG_LEFT).pocket ||
+        reg(REG_RIGHT).pocket || reg(REG_RESULT).pocket || reg(REG_AXIS).pocket)
+        return;
+    W after = linkat(colon);
+    int next = idat(after);
+    if (next != SID_DFNDIAMOND && next != SID_DFNLINEEND && !closing(next)) return;
+    W* d = sitop();
+    W p = W(stmtlast(colon) - linebase());
+    W w = quickoperand(d, &p);
+    if (!isref(w)) return;
+    W c = linebase()[p--];
+    W a = quickoperand(d, &p);
+    if (!isref(a) || !beginsat(p, colon) || !quickcompare(c, a, w)) return;
+    p = W(stmtlast(after) - linebase());
+    W g = quickoperand(d, &p);
+    if (!isref(g) || p != colon + 1) return;
+    if (!quickholds(c, a, w)) {
+        if (nextstatement(after)) statejump(PS_RETURNED);
+        return;
+    }
+    d[DF_CURPOS] = colon;
+    readpos() = stmtlast(after);
+    if (d[DF_FLAGS] & DFF_EACH) return;
+    reg(REG_RESULT).pocket = si_ref(g);
+    dfnexit();
+    statejump(PS_RETURNED);
+}
 
 // Go on with the statement that starts at the structure token at s: 0, or 1
 // when s is the closing brace and the dfn has returned without a value.
@@ -115,6 +186,7 @@ int nextstatement(W s) {
     // The read position first: a switch at the safe point resumes there.
     readpos() = stmtlast(linkat(s));
     lineservices(d);
+    quickguard(linkat(s));
     return 0;
 }
 
@@ -131,6 +203,7 @@ int nextstatement(W s) {
     readpos() = stmtlast(d[DF_ENTRY]);
     execflags[XF_STMTVALUE] = execflags[XF_TOFRAME] = 0;
     lineservices(d);
+    quickguard(d[DF_ENTRY]);
     statejump(PS_STATEMENT);
 }
 

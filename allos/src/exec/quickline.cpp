@@ -177,9 +177,9 @@ bool modify(uint8_t* b, W end) {
     int ti = realtype(iv), tw = realtype(w);
     if (ti < 0 || ti == ET_FLOAT || tw < 0) return false;
     W* pa = P(a);
-    uint32_t kw = kindword(pa), t = ptype(pa);
-    if (pcount(pa) != 1 || (kw & KW_KIND) != PK_SIMPLE || (kw & KW_MAPPED) || prank(pa) != 1 || t < ET_INT8 ||
-        t > ET_FLOAT)
+    uint32_t kw = kindword(pa), ty = ptype(pa);
+    if (pcount(pa) != 1 || (kw & KW_KIND) != PK_SIMPLE || (kw & KW_MAPPED) || prank(pa) != 1 || ty < ET_INT8 ||
+        ty > ET_FLOAT)
         return false;
     int64_t k = wholeat(pdata(P(iv)), uint32_t(ti), 0) - curio();
     if (k < 0 || UW(k) >= pshape(pa)[0]) return false;
@@ -189,20 +189,20 @@ bool modify(uint8_t* b, W end) {
     int64_t n;
     double x = 0;
     bool whole;
-    if (t != ET_FLOAT && tw != ET_FLOAT) {
-        int64_t l = wholeat(d, t, UW(k)), v = wholeat(pdata(P(w)), uint32_t(tw), 0);
+    if (ty != ET_FLOAT && tw != ET_FLOAT) {
+        int64_t l = wholeat(d, ty, UW(k)), v = wholeat(pdata(P(w)), uint32_t(tw), 0);
         n = c == 2 ? l + v : c == 3 ? l - v : c == 4 ? l * v : c == 6 ? (l > v ? l : v) : (l < v ? l : v);
         whole = n >= INT32_MIN && n <= INT32_MAX;
     } else {
-        x = apply(c, t == ET_FLOAT ? static_cast<double*>(d)[k] : double(wholeat(d, t, UW(k))), realvalue(w, tw));
+        x = apply(c, ty == ET_FLOAT ? static_cast<double*>(d)[k] : double(wholeat(d, ty, UW(k))), realvalue(w, tw));
         if (!std::isfinite(x)) return false;
         int32_t m;
         whole = dblint32(x, &m);
         n = m;
     }
     // Stored when A's type holds it as it is.
-    if (t != ET_FLOAT && (!whole || inttype(n, n) > t)) return false;
-    putnumber(d, t, UW(k), whole, n, x);
+    if (ty != ET_FLOAT && (!whole || inttype(n, n) > ty)) return false;
+    putnumber(d, ty, UW(k), whole, n, x);
     kindword(pa) &= ~KW_NARROWEST;
     // The names' re-binding may have moved the line.
     readpos() = linebase() + end;
@@ -219,33 +219,6 @@ void compare(W c) {
 void giveback(RegisterSlot& r) {
     pcount(P(r.pocket))--;
     r = RegisterSlot{};
-}
-
-// Whether a c w holds for simple real scalars a and w: whole numbers are
-// compared exactly, as the comparisons' kernels compare them; a float by the
-// handler, under the comparison tolerance.
-bool holds(W c, W a, W w) {
-    uint32_t ta = ptype(P(a)), tw = ptype(P(w));
-    if (ta != ET_FLOAT && tw != ET_FLOAT) {
-        int64_t x = wholeat(pdata(P(a)), ta, 0), y = wholeat(pdata(P(w)), tw, 0);
-        switch (c) {
-        case 19: return x < y;
-        case 20: return x <= y;
-        case 21: return x == y;
-        case 22: return x >= y;
-        case 23: return x > y;
-        default: return x != y;
-        }
-    }
-    reg(REG_LEFT).pocket = si_ref(a);
-    reg(REG_RIGHT).pocket = si_ref(w);
-    compare(c);
-    giveback(reg(REG_LEFT));
-    giveback(reg(REG_RIGHT));
-    // One of the shared booleans, which the root holds too.
-    bool yes = reg(REG_RESULT).pocket == rootarea[RW_ONE];
-    giveback(reg(REG_RESULT));
-    return yes;
 }
 
 constexpr uint8_t SLASH = 64;
@@ -273,7 +246,7 @@ W branch(uint8_t* b, W end) {
     if (c && (!isref(a) || !isref(w) || !quickcompare(c, a, w))) return -1;
     readpos() = linebase() + end;
     int64_t target = wholeat(pdata(P(to)), ptype(P(to)), 0);
-    if (c && !holds(c, a, w)) return -2;
+    if (c && !quickholds(c, a, w)) return -2;
     return target < 1 || target > 65535 ? 0 : W(target);
 }
 
@@ -291,6 +264,30 @@ bool quickpair(W c, W a, W w) {
 }
 
 bool quickcompare(W c, W a, W w) { return c >= 19 && c <= 24 && realtype(a) >= 0 && realtype(w) >= 0; }
+
+bool quickholds(W c, W a, W w) {
+    uint32_t ta = ptype(P(a)), tw = ptype(P(w));
+    if (ta != ET_FLOAT && tw != ET_FLOAT) {
+        int64_t x = wholeat(pdata(P(a)), ta, 0), y = wholeat(pdata(P(w)), tw, 0);
+        switch (c) {
+        case 19: return x < y;
+        case 20: return x <= y;
+        case 21: return x == y;
+        case 22: return x >= y;
+        case 23: return x > y;
+        default: return x != y;
+        }
+    }
+    reg(REG_LEFT).pocket = si_ref(a);
+    reg(REG_RIGHT).pocket = si_ref(w);
+    compare(c);
+    giveback(reg(REG_LEFT));
+    giveback(reg(REG_RIGHT));
+    // One of the shared booleans, which the root holds too.
+    bool yes = reg(REG_RESULT).pocket == rootarea[RW_ONE];
+    giveback(reg(REG_RESULT));
+    return yes;
+}
 
 void quickcompareapply(W c) {
     compare(c);

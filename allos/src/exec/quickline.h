@@ -30,4 +30,8 @@ void quickapply(W c);
 // cannot fail; and such a pair in the argument registers: the shared 0 or 1
 // into the result register, the argument registers emptied.
 bool quickcompare(W c, W a, W w);
+// Whether a c w holds for such a pair: whole numbers compared exactly, as the
+// comparisons' kernels compare them; a float by the handler, under the
+// comparison tolerance.  The registers must be empty.
+bool quickholds(W c, W a, W w);
 void quickcompareapply(W c);
