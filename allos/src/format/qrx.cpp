@@ -251,6 +251,11 @@ struct Qrx {
     size_t nlout, caplout;
     int outwidth;
     uint32_t outmax;   // the largest code value in lout
+    // ⎕R's output lines as the literal path found them (cuts), when no
+    // replacement holds a line ending: then the output's line endings are
+    // the input's
+    UW ncuts;
+    bool cutsknown;
     // where the run is, so that a waiting call of the transformation function
     // can be written into the run's frame and resumed from there: the next
     // block's start and the current one's ending, the search position, the
@@ -686,6 +691,17 @@ size_t lineend(const T* s, size_t n, size_t i, size_t* endlen) {
     }
     while (i < n && !(mayend(s[i]) && (*endlen = size_t(endingat(s, n, i, &kind))))) i++;
     return i;
+}
+
+// Where each line starts and ends, pairs in a buffer kept for the next cut.
+struct Cuts {
+    UW* at = nullptr;
+    UW cap = 0;
+} cuts;
+void addcut(UW line, UW start, UW end) {
+    growbuffer(cuts.at, cuts.cap, 2 * line + 2, cuts.cap);
+    cuts.at[2 * line] = start;
+    cuts.at[2 * line + 1] = end;
 }
 
 // The characters of a into d, as wide as the widest of them: their number.
@@ -1457,6 +1473,10 @@ void runliteral(Qrx* q, W* src, W* items) {
     }
     std::u32string_view pats[16];
     for (int p = 0; p < np; p++) pats[p] = litof(q, UW(p));
+    q->cutsknown = q->replace && q->mode == 'L';
+    for (size_t k = q->litat[np]; q->cutsknown && k < q->litat[np + q->nx]; k++) q->cutsknown = !mayend(q->lits[k]);
+    q->ncuts = 0;
+    size_t linestart = 0;   // where the block's line starts in the output
     q->blockno = 0;
     do {
         size_t start = i, endlen;
@@ -1490,6 +1510,15 @@ void runliteral(Qrx* q, W* src, W* items) {
             size_t from = m + (q->om ? 1 : plen);
             for (int p = 0; p < np; p++)
                 if (next[p] != NONE && next[p] < from) next[p] = findlit(s, len, pats[p], from);
+        }
+        // the line ends where the block does, its ending not yet copied; a
+        // last block without an ending is a line when it is not empty.  A CR
+        // alone would end one line with an LF after it if the next one came
+        // out empty: those are cut afresh.
+        if (endlen == 1 && input()[i] == 13) q->cutsknown = false;
+        if (size_t end = q->nlout + i - copied; q->cutsknown && (endlen || end > linestart)) {
+            addcut(q->ncuts++, linestart, end);
+            linestart = end + endlen;
         }
         i += endlen;
         nextblock(q);
@@ -1551,20 +1580,21 @@ void runliteral(Qrx* q, W* items) {
     protdrop(&wide);
 }
 
-// The k characters d cut into lines at every line ending: the lines found
-// first, so that the result is made once.
+// The k characters d cut into lines at every line ending, into cuts: their number.
 template <typename T>
-W* cutlines(const T* d, size_t k) {
-    // where each line starts and ends, in a buffer kept for the next cut
-    static UW* at = nullptr;
-    static UW cap = 0;
+UW findcuts(const T* d, size_t k) {
     UW lines = 0;
     for (size_t i = 0, e; i < k; i += e) {
-        growbuffer(at, cap, 2 * lines + 2, cap);
-        at[2 * lines] = i;
+        UW start = i;
         i = lineend(d, k, i, &e);
-        at[2 * lines++ + 1] = i;
+        addcut(lines++, start, i);
     }
+    return lines;
+}
+
+// The lines of d that cuts gives, made at once.
+template <typename T>
+W* cutlines(const T* d, UW lines) {
     if (!lines) {
         W* z = getarray(ET_NESTED, 1, 0);
         static_cast<W*>(pdata(z))[0] = si_ref(rootarea[RW_EMPTYSTR]);
@@ -1574,7 +1604,7 @@ W* cutlines(const T* d, size_t k) {
     protpush(&z, A(getarray(ET_NESTED, 1, lines)));
     std::memset(pdata(P(z.pocket)), 0, lines * sizeof(W));
     for (UW l = 0; l < lines; l++) {
-        W v = A(textvector(d + at[2 * l], at[2 * l + 1] - at[2 * l]));
+        W v = A(textvector(d + cuts.at[2 * l], cuts.at[2 * l + 1] - cuts.at[2 * l]));
         static_cast<W*>(pdata(P(z.pocket)))[l] = v;
     }
     W* v = P(z.pocket);
@@ -1589,16 +1619,20 @@ W* outlines(Qrx* q) {
     uint32_t* d = decode(q->out.d ? q->out.d : "", q->out.n, &k);
     ErrorCleanup ec;
     errclean_push(&ec, std::free, d);
-    W* v = cutlines(d, k);
+    W* v = cutlines(d, findcuts(d, k));
     errclean_pop(&ec);
     std::free(d);
     return v;
 }
 // The output of the literal path as lines.
+template <typename T>
+W* litlines(const Qrx* q, const T* d) {
+    return cutlines(d, q->cutsknown ? q->ncuts : findcuts(d, q->nlout));
+}
 W* litlines(const Qrx* q) {
-    if (q->outwidth == 1) return cutlines(q->lout, q->nlout);
-    if (q->outwidth == 2) return cutlines(reinterpret_cast<const uint16_t*>(q->lout), q->nlout);
-    return cutlines(reinterpret_cast<const uint32_t*>(q->lout), q->nlout);
+    if (q->outwidth == 1) return litlines(q, q->lout);
+    if (q->outwidth == 2) return litlines(q, reinterpret_cast<const uint16_t*>(q->lout));
+    return litlines(q, reinterpret_cast<const uint32_t*>(q->lout));
 }
 
 // ---- the run's frame ------------------------------------------------------------------------------------
