@@ -1456,12 +1456,13 @@ template <typename T>
 }
 
 // The input, held in *src, is read where it is, in its own width; its
-// address is taken afresh after every result item, which may move it.
+// address is taken afresh after every result item, which may move it.  Or
+// the count characters at (lines joined outside the workspace), which stay.
 template <typename T>
-void runliteral(Qrx* q, W* src, W* items) {
-    auto input = [src]() { return static_cast<const T*>(pdata(P(*src))); };
+void runliteral(Qrx* q, W* src, W* items, const T* at = nullptr, size_t count = 0) {
+    auto input = [src, at]() { return at ? at : static_cast<const T*>(pdata(P(*src))); };
     int np = q->nlit;
-    size_t i = 0, n = pocketcount(P(*src)), copied = 0;
+    size_t i = 0, n = at ? count : pocketcount(P(*src)), copied = 0;
     size_t next[16];
     // ⎕R writes characters as wide as the input's and the transformations'
     q->outwidth = 4;
@@ -1537,23 +1538,23 @@ UW jointo(const Qrx* q, W* a, T* d) {
     }
     return UW(d - d0);
 }
-// The lines of the right argument joined, as a character vector as wide as
-// the widest line's type and the ending.
-W* joinlines(const Qrx* q) {
-    UW total = linestotal(P(reg(REG_RIGHT).pocket));
-    uint32_t width = *ending(q->eol) > 255 ? 2 : 1;
+// The lines of the right argument joined into the run's input room (whose
+// pages an earlier run has touched), as wide as the widest line's type and
+// the ending: that width in bytes, and the count into *n.
+uint32_t joinlines(Qrx* q, size_t* n) {
     W* a = P(reg(REG_RIGHT).pocket);
-    for (UW k = 0, n = pocketcount(a); k < n; k++) {
+    UW total = linestotal(a);
+    uint32_t width = *ending(q->eol) > 255 ? 2 : 1;
+    for (UW k = 0, c = pocketcount(a); k < c; k++) {
         uint32_t t = ptype(P(static_cast<W*>(pdata(a))[k]));
         width = std::max(width, t == ET_WCHAR8 ? 1u : t == ET_WCHAR16 ? 2u : 4u);
     }
-    W* v = getarray(width == 1 ? ET_WCHAR8 : width == 2 ? ET_WCHAR16 : ET_WCHAR32, 1, total);
-    a = P(reg(REG_RIGHT).pocket);   // the allocation may have moved it
-    UW k = width == 1   ? jointo(q, a, static_cast<uint8_t*>(pdata(v)))
-           : width == 2 ? jointo(q, a, static_cast<uint16_t*>(pdata(v)))
-                        : jointo(q, a, static_cast<uint32_t*>(pdata(v)));
-    truncarray(v, k);
-    return v;
+    q->in = static_cast<uint32_t*>(takeroom(ROOM_IN, total * width, &q->incap));
+    void* d = q->in;
+    *n = width == 1   ? jointo(q, a, static_cast<uint8_t*>(d))
+         : width == 2 ? jointo(q, a, static_cast<uint16_t*>(d))
+                      : jointo(q, a, static_cast<uint32_t*>(d));
+    return width;
 }
 
 void runliteral(Qrx* q, W* items) {
@@ -1563,15 +1564,19 @@ void runliteral(Qrx* q, W* items) {
     case ET_WCHAR16: return runliteral<uint16_t>(q, src, items);
     case ET_WCHAR32: return runliteral<uint32_t>(q, src, items);
     }
-    ProtectedLocal wide;
     if (pkind(P(*src)) == PK_NESTED) {
         q->lines = true;
-        protpush(&wide, A(joinlines(q)));
-    } else {
-        // characters of another kind are read as code points once
-        readinput(q);
-        protpush(&wide, A(textvector(q->in, q->nin)));
+        size_t n;
+        switch (joinlines(q, &n)) {
+        case 1: return runliteral(q, src, items, reinterpret_cast<const uint8_t*>(q->in), n);
+        case 2: return runliteral(q, src, items, reinterpret_cast<const uint16_t*>(q->in), n);
+        default: return runliteral(q, src, items, static_cast<const uint32_t*>(q->in), n);
+        }
     }
+    // characters of another kind are read as code points once
+    ProtectedLocal wide;
+    readinput(q);
+    protpush(&wide, A(textvector(q->in, q->nin)));
     switch (ptype(P(wide.pocket))) {
     case ET_WCHAR8: runliteral<uint8_t>(q, &wide.pocket, items); break;
     case ET_WCHAR16: runliteral<uint16_t>(q, &wide.pocket, items); break;
