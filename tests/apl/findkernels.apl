@@ -34,6 +34,16 @@
       ⍝ bits after the text's end are not part of it
       ∧/{((1 0)chk(⍵⍴0),1)∧((1 0 0)chk(⍵⍴0),1 0)∧(0 0)chk ⍵⍴0}¨⍳140
 1
+      ⍝ texts about the 512 positions of a step, copies ending at the last bit,
+      ⍝ and rows that cross steps
+      ∧/{T←1=?⍵⍴2 ⋄ ∧/((⊂¯64↑T),(-2 3 8 9 17)↑¨⊂T)chk¨⊂T}¨510 511 512 513 575 576 577 1023 1024 1025 1100
+1
+      T←1=?1100⍴2
+      ∧/,2 8 17 64∘.{(⍺↑⍵↓T)chk T}500 1000 1020
+1
+      R←1=?3 700⍴2
+      ∧/{(⍵↑5↓R[2;])chk R}¨2 8 33 64
+1
       1 1⍷1 1 1 1 0 1 1
 1 1 1 0 0 1 0
       ⍝ a pattern of other integers against booleans: 0 and 1 are found, 2 never

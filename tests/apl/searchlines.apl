@@ -63,3 +63,17 @@
  2000   the cog  sog on  the mog    sog on  
       ('at' ⎕R 'og' eq t)∧('at' ⎕S 0 2 eq t)
 1
+      ⍝ the output cut where its lines ended in the input: lines emptied, a CR alone
+      ⍝ before a line that comes out empty (the two make one ending), endings of
+      ⍝ every kind inside lines, replacements that hold an ending, other EOLs
+      ins←(,⊂'a',CR,'X',LF,'b')(('a',CR,'X') 'b')(('a',CR) (,'X') 'b')(('a',CR) (,'X'))((,'X') (,'X'))(('X',(⎕UCS 133),'X',(⎕UCS 8232),'aX',(⎕UCS 11 12),'X') 'b')(('aX',CR,LF,'X',CR,'X',LF,'X') '')
+      reps←'' 'y' ('y',LF,'z') ('y',⎕UCS 133)
+      reps∘.{('X' ⎕R ⍺ eq ⍵)∧('X' ⎕R ⍺ ⍠ 'EOL' 'LF' eq ⍵)∧('X' ⎕R ⍺ ⍠ 'EOL' 'CR' eq ⍵)}ins
+1 1 1 1 1 1 1
+1 1 1 1 1 1 1
+1 1 1 1 1 1 1
+1 1 1 1 1 1 1
+      ≢¨'X' ⎕R '' ⊢ ,⊂'a',CR,'X',LF,'b'
+1 1
+      ≢¨'X' ⎕R '' ⊢ ('a',CR,'X') 'b'
+1 0 1

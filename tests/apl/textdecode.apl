@@ -48,3 +48,19 @@
       ⍝ a bad sequence after 16 letters in a file named UTF-8 is an error
       {'f' put (⎕UCS a 17),⍵,⎕UCS a 5 ⋄ {'UTF-8' ⎕NGET ⍵}try 'f'}¨(,128)(,192)(226 130)
 92 92 92
+      ⍝ a whole text whose encoding is guessed: its length and width once CR LF, CR,
+      ⍝ NEL and the separators are one LF each and a last LF is added; bytes that
+      ⍝ are not UTF-8 read as Windows-1252
+      g←{'f' put ⍵ ⋄ t←⊃⎕NGET 'f' ⋄ (≢t)(⎕DR t)(⎕UCS t)}
+      ⍪g¨(97 13 10 98 13 10)(97 13 98 13)(97 226 128 168 98)(206 177 226 128 169)(97 194 133)(240 159 152 128 226 128 168 13 10)(97 233 98)(13 10)(,13)(,97)(206 177)
+ 4 80  97 10 98 10    
+ 4 80  97 10 98 10    
+ 4 80  97 10 98 10    
+ 3 160  945 10 10     
+ 2 80  97 10          
+ 3 320  128512 10 10  
+ 4 80  97 233 98 10   
+ 1 80  10             
+ 1 80  10             
+ 2 80  97 10          
+ 2 160  945 10        

@@ -111,3 +111,17 @@ bd
 0 1 1 1 1
 1 1 0 0 0
 0 0 1 1 1
+      ⍝ Large results of 4- and 8-byte items: odd counts of rows
+      ⍝ and columns, and 4-byte pieces of int16 pairs, against the elements picked by index
+      ⎕IO←1
+      R←{(,⍵)[(⍳¯1↑⍴⍵)∘.+(¯1↑⍴⍵)×¯1+⍳1↑⍴⍵]}
+      C←(1001 999⍴⍳1E6)(999 1001⍴0.5×⍳1E6)(1000 1001⍴⎕UCS 100000+⍳3000)(2 600001⍴0.25 ¯1E300)(600001 2⍴⍳1E5)
+      {(⍉⍵)≡R ⍵}¨C
+1 1 1 1 1
+      {⎕DR ⍉⍵}¨C
+323 645 320 645 323
+      I←600 501 2⍴¯30000+⍳60000
+      ⎕DR I
+163
+      (2 1 3⍉I)≡(R I[;;1]),[2.5]R I[;;2]
+1

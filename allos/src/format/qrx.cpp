@@ -251,6 +251,11 @@ struct Qrx {
     size_t nlout, caplout;
     int outwidth;
     uint32_t outmax;   // the largest code value in lout
+    // ⎕R's output lines as the literal path found them (cuts), when no
+    // replacement holds a line ending: then the output's line endings are
+    // the input's
+    UW ncuts;
+    bool cutsknown;
     // where the run is, so that a waiting call of the transformation function
     // can be written into the run's frame and resumed from there: the next
     // block's start and the current one's ending, the search position, the
@@ -686,6 +691,17 @@ size_t lineend(const T* s, size_t n, size_t i, size_t* endlen) {
     }
     while (i < n && !(mayend(s[i]) && (*endlen = size_t(endingat(s, n, i, &kind))))) i++;
     return i;
+}
+
+// Where each line starts and ends, pairs in a buffer kept for the next cut.
+struct Cuts {
+    UW* at = nullptr;
+    UW cap = 0;
+} cuts;
+void addcut(UW line, UW start, UW end) {
+    growbuffer(cuts.at, cuts.cap, 2 * line + 2, cuts.cap);
+    cuts.at[2 * line] = start;
+    cuts.at[2 * line + 1] = end;
 }
 
 // The characters of a into d, as wide as the widest of them: their number.
@@ -1440,12 +1456,13 @@ template <typename T>
 }
 
 // The input, held in *src, is read where it is, in its own width; its
-// address is taken afresh after every result item, which may move it.
+// address is taken afresh after every result item, which may move it.  Or
+// the count characters at (lines joined outside the workspace), which stay.
 template <typename T>
-void runliteral(Qrx* q, W* src, W* items) {
-    auto input = [src]() { return static_cast<const T*>(pdata(P(*src))); };
+void runliteral(Qrx* q, W* src, W* items, const T* at = nullptr, size_t count = 0) {
+    auto input = [src, at]() { return at ? at : static_cast<const T*>(pdata(P(*src))); };
     int np = q->nlit;
-    size_t i = 0, n = pocketcount(P(*src)), copied = 0;
+    size_t i = 0, n = at ? count : pocketcount(P(*src)), copied = 0;
     size_t next[16];
     // ⎕R writes characters as wide as the input's and the transformations'
     q->outwidth = 4;
@@ -1457,6 +1474,10 @@ void runliteral(Qrx* q, W* src, W* items) {
     }
     std::u32string_view pats[16];
     for (int p = 0; p < np; p++) pats[p] = litof(q, UW(p));
+    q->cutsknown = q->replace && q->mode == 'L';
+    for (size_t k = q->litat[np]; q->cutsknown && k < q->litat[np + q->nx]; k++) q->cutsknown = !mayend(q->lits[k]);
+    q->ncuts = 0;
+    size_t linestart = 0;   // where the block's line starts in the output
     q->blockno = 0;
     do {
         size_t start = i, endlen;
@@ -1491,6 +1512,15 @@ void runliteral(Qrx* q, W* src, W* items) {
             for (int p = 0; p < np; p++)
                 if (next[p] != NONE && next[p] < from) next[p] = findlit(s, len, pats[p], from);
         }
+        // the line ends where the block does, its ending not yet copied; a
+        // last block without an ending is a line when it is not empty.  A CR
+        // alone would end one line with an LF after it if the next one came
+        // out empty: those are cut afresh.
+        if (endlen == 1 && input()[i] == 13) q->cutsknown = false;
+        if (size_t end = q->nlout + i - copied; q->cutsknown && (endlen || end > linestart)) {
+            addcut(q->ncuts++, linestart, end);
+            linestart = end + endlen;
+        }
         i += endlen;
         nextblock(q);
     } while (i < n);
@@ -1508,23 +1538,23 @@ UW jointo(const Qrx* q, W* a, T* d) {
     }
     return UW(d - d0);
 }
-// The lines of the right argument joined, as a character vector as wide as
-// the widest line's type and the ending.
-W* joinlines(const Qrx* q) {
-    UW total = linestotal(P(reg(REG_RIGHT).pocket));
-    uint32_t width = *ending(q->eol) > 255 ? 2 : 1;
+// The lines of the right argument joined into the run's input room (whose
+// pages an earlier run has touched), as wide as the widest line's type and
+// the ending: that width in bytes, and the count into *n.
+uint32_t joinlines(Qrx* q, size_t* n) {
     W* a = P(reg(REG_RIGHT).pocket);
-    for (UW k = 0, n = pocketcount(a); k < n; k++) {
+    UW total = linestotal(a);
+    uint32_t width = *ending(q->eol) > 255 ? 2 : 1;
+    for (UW k = 0, c = pocketcount(a); k < c; k++) {
         uint32_t t = ptype(P(static_cast<W*>(pdata(a))[k]));
         width = std::max(width, t == ET_WCHAR8 ? 1u : t == ET_WCHAR16 ? 2u : 4u);
     }
-    W* v = getarray(width == 1 ? ET_WCHAR8 : width == 2 ? ET_WCHAR16 : ET_WCHAR32, 1, total);
-    a = P(reg(REG_RIGHT).pocket);   // the allocation may have moved it
-    UW k = width == 1   ? jointo(q, a, static_cast<uint8_t*>(pdata(v)))
-           : width == 2 ? jointo(q, a, static_cast<uint16_t*>(pdata(v)))
-                        : jointo(q, a, static_cast<uint32_t*>(pdata(v)));
-    truncarray(v, k);
-    return v;
+    q->in = static_cast<uint32_t*>(takeroom(ROOM_IN, total * width, &q->incap));
+    void* d = q->in;
+    *n = width == 1   ? jointo(q, a, static_cast<uint8_t*>(d))
+         : width == 2 ? jointo(q, a, static_cast<uint16_t*>(d))
+                      : jointo(q, a, static_cast<uint32_t*>(d));
+    return width;
 }
 
 void runliteral(Qrx* q, W* items) {
@@ -1534,15 +1564,19 @@ void runliteral(Qrx* q, W* items) {
     case ET_WCHAR16: return runliteral<uint16_t>(q, src, items);
     case ET_WCHAR32: return runliteral<uint32_t>(q, src, items);
     }
-    ProtectedLocal wide;
     if (pkind(P(*src)) == PK_NESTED) {
         q->lines = true;
-        protpush(&wide, A(joinlines(q)));
-    } else {
-        // characters of another kind are read as code points once
-        readinput(q);
-        protpush(&wide, A(textvector(q->in, q->nin)));
+        size_t n;
+        switch (joinlines(q, &n)) {
+        case 1: return runliteral(q, src, items, reinterpret_cast<const uint8_t*>(q->in), n);
+        case 2: return runliteral(q, src, items, reinterpret_cast<const uint16_t*>(q->in), n);
+        default: return runliteral(q, src, items, static_cast<const uint32_t*>(q->in), n);
+        }
     }
+    // characters of another kind are read as code points once
+    ProtectedLocal wide;
+    readinput(q);
+    protpush(&wide, A(textvector(q->in, q->nin)));
     switch (ptype(P(wide.pocket))) {
     case ET_WCHAR8: runliteral<uint8_t>(q, &wide.pocket, items); break;
     case ET_WCHAR16: runliteral<uint16_t>(q, &wide.pocket, items); break;
@@ -1551,20 +1585,21 @@ void runliteral(Qrx* q, W* items) {
     protdrop(&wide);
 }
 
-// The k characters d cut into lines at every line ending: the lines found
-// first, so that the result is made once.
+// The k characters d cut into lines at every line ending, into cuts: their number.
 template <typename T>
-W* cutlines(const T* d, size_t k) {
-    // where each line starts and ends, in a buffer kept for the next cut
-    static UW* at = nullptr;
-    static UW cap = 0;
+UW findcuts(const T* d, size_t k) {
     UW lines = 0;
     for (size_t i = 0, e; i < k; i += e) {
-        growbuffer(at, cap, 2 * lines + 2, cap);
-        at[2 * lines] = i;
+        UW start = i;
         i = lineend(d, k, i, &e);
-        at[2 * lines++ + 1] = i;
+        addcut(lines++, start, i);
     }
+    return lines;
+}
+
+// The lines of d that cuts gives, made at once.
+template <typename T>
+W* cutlines(const T* d, UW lines) {
     if (!lines) {
         W* z = getarray(ET_NESTED, 1, 0);
         static_cast<W*>(pdata(z))[0] = si_ref(rootarea[RW_EMPTYSTR]);
@@ -1574,7 +1609,7 @@ W* cutlines(const T* d, size_t k) {
     protpush(&z, A(getarray(ET_NESTED, 1, lines)));
     std::memset(pdata(P(z.pocket)), 0, lines * sizeof(W));
     for (UW l = 0; l < lines; l++) {
-        W v = A(textvector(d + at[2 * l], at[2 * l + 1] - at[2 * l]));
+        W v = A(textvector(d + cuts.at[2 * l], cuts.at[2 * l + 1] - cuts.at[2 * l]));
         static_cast<W*>(pdata(P(z.pocket)))[l] = v;
     }
     W* v = P(z.pocket);
@@ -1589,16 +1624,20 @@ W* outlines(Qrx* q) {
     uint32_t* d = decode(q->out.d ? q->out.d : "", q->out.n, &k);
     ErrorCleanup ec;
     errclean_push(&ec, std::free, d);
-    W* v = cutlines(d, k);
+    W* v = cutlines(d, findcuts(d, k));
     errclean_pop(&ec);
     std::free(d);
     return v;
 }
 // The output of the literal path as lines.
+template <typename T>
+W* litlines(const Qrx* q, const T* d) {
+    return cutlines(d, q->cutsknown ? q->ncuts : findcuts(d, q->nlout));
+}
 W* litlines(const Qrx* q) {
-    if (q->outwidth == 1) return cutlines(q->lout, q->nlout);
-    if (q->outwidth == 2) return cutlines(reinterpret_cast<const uint16_t*>(q->lout), q->nlout);
-    return cutlines(reinterpret_cast<const uint32_t*>(q->lout), q->nlout);
+    if (q->outwidth == 1) return litlines(q, q->lout);
+    if (q->outwidth == 2) return litlines(q, reinterpret_cast<const uint16_t*>(q->lout));
+    return litlines(q, reinterpret_cast<const uint32_t*>(q->lout));
 }
 
 // ---- the run's frame ------------------------------------------------------------------------------------

@@ -248,23 +248,47 @@ UW runof(const uint8_t* p, UW n) {
     return i;
 }
 
+// What a check of UTF-8 learns for the decoding: the characters, and the OR
+// of their code points but for those of the line and paragraph separators,
+// which become LF; whole once the check has passed the whole text.
+struct TextTally {
+    UW n = 0;
+    uint32_t all = 0;
+    bool whole = false;
+};
+
 // Every sequence of [p, e) is shortest-form UTF-8 of a text character.
-bool validutf8(const uint8_t* p, const uint8_t* e) {
+bool validutf8(const uint8_t* p, const uint8_t* e, TextTally* tally) {
+    UW count = 0;
+    uint32_t all = 0;
     while (p < e) {
-        p += runof<notasciitext>(p, UW(e - p));
+        UW k = runof<notasciitext>(p, UW(e - p));
+        p += k;
+        count += k;
         if (p == e) break;
         uint8_t b = *p;
-        int n = b < 0x80 ? 1 : b < 0xC0 ? 0 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : b < 0xF8 ? 4 : 0;
-        if (!n || e - p < n) return false;
-        uint32_t c = n == 1 ? b : b & (0x7F >> n);
-        for (int i = 1; i < n; i++) {
-            if ((p[i] & 0xC0) != 0x80) return false;
-            c = c << 6 | (p[i] & 0x3F);
+        uint32_t c;
+        int n;
+        if (b >= 0xC2 && b < 0xE0 && e - p >= 2 && (p[1] & 0xC0) == 0x80) {
+            // two bytes, the commonest: text from A0 on, and NEL
+            c = uint32_t(b & 0x1F) << 6 | (p[1] & 0x3F), n = 2;
+            if (c < 0xA0 && c != 0x85) return false;
+        } else {
+            n = b < 0x80 ? 1 : b < 0xC0 ? 0 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : b < 0xF8 ? 4 : 0;
+            if (!n || e - p < n) return false;
+            c = n == 1 ? b : b & (0x7F >> n);
+            for (int i = 1; i < n; i++) {
+                if ((p[i] & 0xC0) != 0x80) return false;
+                c = c << 6 | (p[i] & 0x3F);
+            }
+            static constexpr uint32_t least[5] = {0, 0, 0x80, 0x800, 0x10000};
+            if (c < least[n] || c > 0x10FFFF || (c >= 0xD800 && c < 0xE000) || (c < 256 && !textchar(c))) return false;
         }
-        static constexpr uint32_t least[5] = {0, 0, 0x80, 0x800, 0x10000};
-        if (c < least[n] || c > 0x10FFFF || (c >= 0xD800 && c < 0xE000) || (c < 256 && !textchar(c))) return false;
         p += n;
+        count++;
+        if (c != 8232 && c != 8233) all |= c;
     }
+    tally->n = count, tally->all = all;
     return true;
 }
 
@@ -293,6 +317,31 @@ bool unitstext(const uint8_t* p, UW n, int (*dec)(const uint8_t*, uint32_t*), UW
         i += UW(k);
     }
     return *breaks > 0;
+}
+
+// The guess, tallying the characters of UTF-8 as it checks them.
+int32_t guessencoding(const uint8_t* b, UW n, UW total, TextTally* tally) {
+    // ASCII text, or text characters in UTF-8 (the bytes of a character the
+    // sample cuts need only be bytes UTF-8 may hold), in one pass
+    const uint8_t* e = n < total ? wholeutf8(b, b + n) : b + n;
+    uint8_t all = BF_UTF8;
+    for (const uint8_t* t = e; t < b + n; t++) all &= byteflags.f[*t];
+    if (all && validutf8(b, e, tally)) {
+        tally->whole = e == b + n;
+        return TE_UTF8;
+    }
+    all = BF_W1252;
+    for (UW i = 0; i < n; i++) all &= byteflags.f[b[i]];
+    if (all) return TE_WIN1252;
+    UW le = 0, be = 0, k;
+    bool le16ok = total % 2 == 0 && unitstext(b, n, dec_utf16<le16>, &le);
+    bool be16ok = total % 2 == 0 && unitstext(b, n, dec_utf16<be16>, &be);
+    if (le16ok && be16ok) return be > le ? TE_UTF16BE : TE_UTF16LE;
+    if (le16ok) return TE_UTF16LE;
+    if (be16ok) return TE_UTF16BE;
+    if (total % 4 == 0 && unitstext(b, n, dec_utf32<le32>, &k)) return TE_UTF32LE;
+    if (total % 4 == 0 && unitstext(b, n, dec_utf32<be32>, &k)) return TE_UTF32BE;
+    return TE_UTF8;
 }
 
 // ---- the file's name and descriptor -------------------------------------------------------------------
@@ -344,6 +393,7 @@ struct Decoding {
     const EncodingRow* row;
     int32_t le;       // the first line ending met
     bool split;
+    const TextTally* tally;   // of the whole text, when its check made one
 };
 
 // The pass of decodetext that counts: characters, and the OR of their code
@@ -423,21 +473,36 @@ UW decodetext(const uint8_t* p, const uint8_t* e, Decoding* st, Sink& sink, Dec 
     return UW(p - s);
 }
 
-// One piece of text as a character vector of the narrowest width: the bytes consumed.
+// The store pass into v, cut to what it stored: the bytes consumed.
+template <class T, class Dec>
+UW storepiece(const uint8_t* p, const uint8_t* e, Decoding* st, W* v, Dec dec) {
+    StoreSink<T> s{static_cast<T*>(pdata(v))};
+    UW used = decodetext(p, e, st, s, dec);
+    if (UW k = UW(s.d - static_cast<T*>(pdata(v))); k < pocketcount(v)) truncarray(v, k);
+    return used;
+}
+// One piece of text as a character vector of the narrowest width: the bytes
+// consumed.  Without a tally of the text a first pass counts; with one, the
+// result is made for every character and an LF after them (a CR LF pair
+// stores one).
 template <class Dec>
 UW decodepiece(const uint8_t* p, const uint8_t* e, Decoding* st, W* out, Dec dec) {
     CountSink c;
-    int32_t le = st->le;
-    decodetext(p, e, st, c, dec);
-    st->le = le;
+    if (st->tally && !st->split) {
+        c.n = st->tally->n + 1, c.all = st->tally->all;
+    } else {
+        int32_t le = st->le;
+        decodetext(p, e, st, c, dec);
+        st->le = le;
+    }
     uint32_t t = c.all < 256 ? ET_WCHAR8 : c.all < 65536 ? ET_WCHAR16 : ET_WCHAR32;
     W* v = getarray(t, 1, c.n);
     kindword(v) |= KW_KEEPTYPE;
     *out = A(v);
     switch (t) {
-    case ET_WCHAR8: { StoreSink<uint8_t> s{static_cast<uint8_t*>(pdata(v))}; return decodetext(p, e, st, s, dec); }
-    case ET_WCHAR16: { StoreSink<uint16_t> s{static_cast<uint16_t*>(pdata(v))}; return decodetext(p, e, st, s, dec); }
-    default: { StoreSink<uint32_t> s{static_cast<uint32_t*>(pdata(v))}; return decodetext(p, e, st, s, dec); }
+    case ET_WCHAR8: return storepiece<uint8_t>(p, e, st, v, dec);
+    case ET_WCHAR16: return storepiece<uint16_t>(p, e, st, v, dec);
+    default: return storepiece<uint32_t>(p, e, st, v, dec);
     }
 }
 UW decodepiece(const uint8_t* p, const uint8_t* e, Decoding* st, W* out) {
@@ -459,6 +524,7 @@ uint32_t checksum(const uint8_t* p, UW n) {
 int32_t decodebytes(const uint8_t* buf, UW n, int32_t flags, int32_t enc, W* out, int32_t* le) {
     const EncodingRow* row = nullptr;
     int32_t used = 0;
+    TextTally tally;
     for (const EncodingRow* r = enctab; r->marklen >= 0; r++)
         if (r->marklen && n >= UW(r->marklen) && !std::memcmp(buf, r->mark, size_t(r->marklen))) {
             row = r, used = r->code | TE_MARK;
@@ -467,10 +533,10 @@ int32_t decodebytes(const uint8_t* buf, UW n, int32_t flags, int32_t enc, W* out
         }
     if (!row) {
         used = enc & ~TE_MARK;
-        if (used == TE_IMPLIED) used = detectencoding(buf, n, n);
+        if (used == TE_IMPLIED) used = guessencoding(buf, n, n, &tally);
         row = encrow(used);
     }
-    Decoding st{row, LEC_NONE, (flags & TXF_LINES) != 0};
+    Decoding st{row, LEC_NONE, (flags & TXF_LINES) != 0, tally.whole ? &tally : nullptr};
     const uint8_t* e = buf + n;
     if (!st.split) {
         decodepiece(buf, e, &st, out);
@@ -772,24 +838,8 @@ W* lineendingvec(int32_t code) {
 }
 
 int32_t detectencoding(const uint8_t* b, UW n, UW total) {
-    // ASCII text, or text characters in UTF-8 (the bytes of a character the
-    // sample cuts need only be bytes UTF-8 may hold), in one pass
-    const uint8_t* e = n < total ? wholeutf8(b, b + n) : b + n;
-    uint8_t all = BF_UTF8;
-    for (const uint8_t* t = e; t < b + n; t++) all &= byteflags.f[*t];
-    if (all && validutf8(b, e)) return TE_UTF8;
-    all = BF_W1252;
-    for (UW i = 0; i < n; i++) all &= byteflags.f[b[i]];
-    if (all) return TE_WIN1252;
-    UW le = 0, be = 0, k;
-    bool le16ok = total % 2 == 0 && unitstext(b, n, dec_utf16<le16>, &le);
-    bool be16ok = total % 2 == 0 && unitstext(b, n, dec_utf16<be16>, &be);
-    if (le16ok && be16ok) return be > le ? TE_UTF16BE : TE_UTF16LE;
-    if (le16ok) return TE_UTF16LE;
-    if (be16ok) return TE_UTF16BE;
-    if (total % 4 == 0 && unitstext(b, n, dec_utf32<le32>, &k)) return TE_UTF32LE;
-    if (total % 4 == 0 && unitstext(b, n, dec_utf32<be32>, &k)) return TE_UTF32BE;
-    return TE_UTF8;
+    TextTally tally;
+    return guessencoding(b, n, total, &tally);
 }
 
 void fileargs(char32_t* name, UW cap, int32_t* flags) {

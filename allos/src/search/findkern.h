@@ -174,16 +174,17 @@ inline void findbits(const uint8_t* p, UW po, UW m, const uint8_t* t, UW N, UW L
     // flip[k]: all ones where pattern bit k is 0, so that a bit equal to it reads 1
     uint64_t flip[64];
     for (UW k = 0; k < m; k++) flip[k] = bitat(p, po + k) ? 0 : ~uint64_t(0);
-    // two words of positions at once, whose chains of operations overlap
-    constexpr UW G = 2;
+    // eight words of positions at once, each pattern bit's step over all of
+    // them: a loop the compiler does in vector registers
+    constexpr UW G = 8;
     for (UW i = 0; i <= last; i += 64 * G) {
-        uint64_t a0 = peek64(t, i, lim), a1 = peek64(t, i + 64, lim), a2 = peek64(t, i + 128, lim);
-        uint64_t r0 = a0 ^ flip[0], r1 = a1 ^ flip[0];
+        uint64_t a[G + 1], r[G];
+        for (UW g = 0; g <= G; g++) a[g] = peek64(t, i + 64 * g, lim);
+        for (UW g = 0; g < G; g++) r[g] = a[g] ^ flip[0];
         for (UW k = 1; k < m; k++) {
-            r0 &= ((a0 << k) | (a1 >> (64 - k))) ^ flip[k];
-            r1 &= ((a1 << k) | (a2 >> (64 - k))) ^ flip[k];
+            uint64_t f = flip[k];
+            for (UW g = 0; g < G; g++) r[g] &= ((a[g] << k) | (a[g + 1] >> (64 - k))) ^ f;
         }
-        uint64_t r[G] = {r0, r1};
         for (UW g = 0; g < G && i + 64 * g <= last; g++) {
             UW at = i + 64 * g;
             // no copy starts past the last position

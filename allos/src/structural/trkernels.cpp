@@ -27,6 +27,31 @@ void trgen(TrDest* d, const uint8_t* src, UW, UW start, UW end, UW ostep, UW spa
     d->p = reinterpret_cast<uint8_t*>(o);
 }
 
+// The same walk for a large result of 4- or 8-byte items, its stores past the
+// caches: the result is written in order, so whole lines reach memory without
+// first being read in, and it would not stay in the caches anyway.  Two
+// result rows at a time, whose sources lie side by side in a transposed matrix.
+template <class T>
+inline void streamput(T* o, T v) {
+    if constexpr (sizeof(T) == 8) _mm_stream_si64(reinterpret_cast<long long*>(o), static_cast<long long>(v));
+    else _mm_stream_si32(reinterpret_cast<int*>(o), static_cast<int>(v));
+}
+template <class T>
+void trstream(TrDest* d, const uint8_t* src, UW, UW start, UW end, UW ostep, UW span, UW istep) {
+    T* o = reinterpret_cast<T*>(d->p);
+    const T* s = reinterpret_cast<const T*>(src);
+    UW n = (span + istep - 1) / istep, a = start;
+    for (; a + ostep < end; a += 2 * ostep, o += 2 * n)
+        for (UW i = a, k = 0; k < n; i += istep, k++) {
+            streamput(o + k, s[i]);
+            streamput(o + n + k, s[i + ostep]);
+        }
+    for (; a < end; a += ostep)
+        for (UW i = a, e = a + span; i < e; i += istep) streamput(o++, s[i]);
+    _mm_sfence();
+    d->p = reinterpret_cast<uint8_t*>(o);
+}
+
 template <class T>
 void trdiag(TrDest* d, const uint8_t* src, UW, UW start, UW end, UW step, UW, UW) {
     T* o = reinterpret_cast<T*>(d->p);
@@ -394,6 +419,10 @@ void transpose2d(UW rows, UW cols, int cls, bool inplace) {
     uint8_t* z = static_cast<uint8_t*>(pdata(P(reg(REG_RESULT).pocket)));
     const uint8_t* s = inplace ? z : static_cast<const uint8_t*>(pdata(P(reg(REG_RIGHT).pocket)));
     TrKernel k = cls == 0 ? tp_select(rows, cols, inplace) : transposekernels[(inplace ? TK_INPLACE : TK_GENERAL) + cls];
+    // A result beyond half a core's cache goes past it.
+    constexpr UW STREAMBYTES = UW(1) << 20;
+    if (!inplace && (cls == 5 || cls == 6) && (rows * cols << (cls - 3)) >= STREAMBYTES)
+        k = cls == 5 ? trstream<uint32_t> : trstream<uint64_t>;
     if (!k) k = transposekernels[TK_GENERAL];   // bit by bit when no bit-matrix kernel serves
     TrDest d{z, 0};
     k(&d, s, 1, 0, cols, 1, rows * cols, cols);
