@@ -12,6 +12,8 @@
 #include "guiobj/coords.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guicreate.h"
+#include "guiobj/guinames.h"
+#include "guiobj/guirebuild.h"
 #include "guiobj/guireg.h"
 #include "guiobj/guitable.h"
 #include "memory/collect.h"
@@ -468,5 +470,98 @@ TEST_F(GuiRegistry, OnlyClassObjectsAndTheirControlsHaveAClass) {
     protdrop(&named);
     for (int i = 3; i >= 0; i--) protdrop(&k[i]);
 }
+
+}  // namespace
+
+// ---- re-creation after a load ----------------------------------------------------------------------
+
+namespace {
+
+class GuiRebuild : public GuiRegistry {
+protected:
+    void SetUp() override {
+        GuiRegistry::SetUp();
+        guicreate_init();
+    }
+    // An object of class cls under parent, bound to a new namespace named
+    // name in the parent's namespace; the table and the tree hold it.
+    static int32_t placed(int cls, int32_t parent, const char16_t* name) {
+        nssetcur(gui_nsvalue(guiobj_at(parent)[GO_NS]));
+        ProtectedLocal ns, o;
+        UW len = std::char_traits<char16_t>::length(name);
+        protpush(&ns, A(nsnew(find_symbol(name, len, ET_WCHAR16, sym_insert, nullptr))));
+        nssetcur(rootns());
+        int32_t n = object(&o, gui_classkind(cls), cls);
+        W* p = P(o.pocket);
+        p[GO_PARENT] = si_ref(A(guiobj_at(parent)));
+        guichild_insert(p, INT64_MAX);
+        gui_bindns(P(ns.pocket), p);
+        protdrop(&o);
+        protdrop(&ns);
+        return n;
+    }
+    static W* nsof(int32_t n) { return gui_nsvalue(guiobj_at(n)[GO_NS]); }
+};
+
+TEST_F(GuiRebuild, ObjectsThatCannotBeMadeAreDeletedAndReportedNewestFirstTheirNamespacesStaying) {
+    int32_t f = placed(GC_FORM, 1, u"F");
+    int32_t n = placed(GC_NAMESPACE, 1, u"N");
+    int32_t a = placed(GC_FORM, n, u"A");
+    int32_t b = placed(GC_FORM, n, u"B");
+    int32_t m = placed(GC_MSGBOX, n, u"M");
+    int32_t btn = placed(GC_BUTTON, n, u"Btn");
+    ProtectedLocal fns;
+    protpush(&fns, si_ref(A(nsof(f))));
+    testing::internal::CaptureStderr();
+    gui_rebuildall();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "#.N.Btn (Button). Unsupported object type\n"
+              "#.N.B (Form). Could not rebuild object\n"
+              "#.N.A (Form). Could not rebuild object\n"
+              "#.F (Form). Could not rebuild object\n");
+    for (int32_t gone : {f, a, b, btn}) EXPECT_EQ(guirec_try(gone), nullptr) << gone;
+    EXPECT_EQ(guins_obj(P(fns.pocket)), 0);
+    // what could be made stays, after the children that failed before it
+    EXPECT_EQ(guiparent(m), n);
+    EXPECT_EQ(guirec(m)[RB_CLASS], GC_MSGBOX);
+    EXPECT_EQ(guiparent(n), 1);
+    EXPECT_EQ(rebuild_notes(), nullptr);
+    protdrop(&fns);
+    EXPECT_EQ(wscheckguarded(), 0);
+}
+
+struct LineCase {
+    const char16_t* name;
+    bool aligned;
+    const char16_t* line;
+};
+
+class RebuildLines : public testing::TestWithParam<LineCase> {};
+
+TEST_P(RebuildLines, ANoteIsOneLineOfNameTypeAndReason) {
+    const LineCase& c = GetParam();
+    char16_t name[64], type[] = u"Form";
+    std::char_traits<char16_t>::copy(name, c.name, std::char_traits<char16_t>::length(c.name) + 1);
+    RebuildNote note{nullptr, name, "Could not rebuild object", type};
+    char16_t buf[1024];
+    size_t n = rebuild_line(&note, buf, 1024, c.aligned);
+    EXPECT_EQ(std::u16string(buf, n), std::u16string(c.line));
+    // texts that could not be had read as empty
+    RebuildNote bare{nullptr, nullptr, nullptr, nullptr};
+    EXPECT_EQ(std::u16string(buf, rebuild_line(&bare, buf, 1024, false)), u" (). ");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, RebuildLines,
+    testing::Values(
+        LineCase{u"#.F", false, u"#.F (Form). Could not rebuild object"},
+        LineCase{u"#.F", true, u"#.F                                              (Form). Could not rebuild object"},
+        // 48 characters are written whole, 49 keep their first 45 and "..."
+        LineCase{u"#.ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrst", false,
+                 u"#.ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrst (Form). Could not rebuild object"},
+        LineCase{u"#.ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstu", false,
+                 u"#.ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopq... (Form). Could not rebuild object"},
+        LineCase{u"#.ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstu", true,
+                 u"#.ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopq... (Form). Could not rebuild object"}));
 
 }  // namespace

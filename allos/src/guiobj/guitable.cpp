@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "guiobj/guiclass.h"
+#include "guiobj/guirebuild.h"
 #include "guiobj/guisvc.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
@@ -442,6 +443,8 @@ void guitable_init() {
     // the allocation hint is not saved: a fresh or loaded table numbers from 1
     event_sethandler(ES_GUI, [](int code) {
         if (code == EV_FRESHWS || code == EV_LOAD3) allochint = 1;
+        // a loaded workspace's objects are made again
+        if (code == EV_FRESHWS) gui_rebuildall();
         return 0;
     });
     memhooks.reclaim = guitable_trim;
