@@ -15,26 +15,13 @@
 #include "memory/memory.h"
 #include "state/aplerror.h"
 #include "state/stack.h"
+#include "state/util.h"
 
 namespace {
 
 RebuildNote* notes;   // the newest first
 
 constexpr size_t NAMECOLS = 48, NAMEKEEP = 45;
-
-char16_t* dup16(const char16_t* s, size_t n) {
-    auto* d = static_cast<char16_t*>(std::malloc((n + 1) * sizeof(char16_t)));
-    if (!d) return nullptr;
-    std::memcpy(d, s, n * sizeof(char16_t));
-    d[n] = 0;
-    return d;
-}
-
-size_t len16(const char16_t* s) {
-    size_t n = 0;
-    while (s && s[n]) n++;
-    return n;
-}
 
 // Append the 0-ended text s (UTF-16, or bytes when s8) to buf at *at, within cap.
 void put(char16_t* buf, size_t cap, size_t* at, const char16_t* s, const char* s8) {
@@ -67,9 +54,9 @@ void rebuild_note(int32_t n) {
     char16_t type[64];
     size_t k = 0;
     for (const char* t = guiclassnames[cls]; *t && k < 63; t++) type[k++] = char16_t(*t);
-    note->type = dup16(type, k);
+    note->type = text16_dup(type, k);
     W name = gui_objnsname(n);
-    note->name = dup16(static_cast<const char16_t*>(pdata(P(name))), pocketcount(P(name)));
+    note->name = text16_dup(static_cast<const char16_t*>(pdata(P(name))), pocketcount(P(name)));
     _relpref(&name);
     note->next = notes;
     notes = note;
@@ -78,7 +65,7 @@ void rebuild_note(int32_t n) {
 const RebuildNote* rebuild_notes() { return notes; }
 
 size_t rebuild_line(const RebuildNote* note, char16_t* buf, size_t cap, bool aligned) {
-    size_t l = len16(note->name), at = 0;
+    size_t l = text16_len(note->name), at = 0;
     if (l <= NAMECOLS) {
         put(buf, cap, &at, note->name, nullptr);
     } else {
