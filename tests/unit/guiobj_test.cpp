@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,7 @@
 #include "guiobj/guirebuild.h"
 #include "guiobj/guireg.h"
 #include "guiobj/guitable.h"
+#include "guiobj/modname.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
 #include "memory/pockutil.h"
@@ -563,5 +566,44 @@ INSTANTIATE_TEST_SUITE_P(
                  u"#.ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopq... (Form). Could not rebuild object"},
         LineCase{u"#.ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstu", true,
                  u"#.ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopq... (Form). Could not rebuild object"}));
+
+}  // namespace
+
+// ---- the program's base name ----------------------------------------------------------------------
+
+namespace {
+
+struct BaseCase {
+    std::string path, base;
+};
+
+class BaseNames : public testing::TestWithParam<BaseCase> {};
+
+TEST_P(BaseNames, TheFoldersAndTheLastExtensionGo) {
+    const BaseCase& c = GetParam();
+    size_t s, n;
+    basename_of(c.path.data(), c.path.size(), &s, &n);
+    EXPECT_EQ(c.path.substr(s, n), c.base);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, BaseNames,
+    testing::Values(BaseCase{"/usr/bin/my.prog.exe", "my.prog"}, BaseCase{"/home/u/.profile", ".profile"},
+                    BaseCase{"C:\\Apps\\quorel.exe", "quorel"}, BaseCase{"C:quorel.exe", "quorel"},
+                    BaseCase{"quorel", "quorel"}, BaseCase{"/opt/x.d/prog", "prog"}, BaseCase{"/a/.x.y", ".x"},
+                    BaseCase{"/" + std::string(600, 'd') + "/long.name.bin", "long.name"}));
+
+TEST(ProgramName, ThePathIsHadWhateverTheFirstBufferAndTheNameFromItOnce) {
+    char* whole = exepath_alloc(4096);
+    char* grown = exepath_alloc(4);
+    ASSERT_NE(whole, nullptr);
+    ASSERT_NE(grown, nullptr);
+    EXPECT_GT(std::strlen(grown), 4u);
+    EXPECT_STREQ(grown, whole);
+    std::free(whole);
+    std::free(grown);
+    EXPECT_STREQ(modulebasename(), "quorel_unit");
+    EXPECT_EQ(modulebasename(), modulebasename());
+}
 
 }  // namespace
