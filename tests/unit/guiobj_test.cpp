@@ -16,6 +16,7 @@
 #include "guiobj/guicreate.h"
 #include "guiobj/guinames.h"
 #include "guiobj/guirebuild.h"
+#include "guiobj/guistage.h"
 #include "guiobj/guireg.h"
 #include "guiobj/guitable.h"
 #include "guiobj/modname.h"
@@ -604,6 +605,67 @@ TEST(ProgramName, ThePathIsHadWhateverTheFirstBufferAndTheNameFromItOnce) {
     std::free(grown);
     EXPECT_STREQ(modulebasename(), "quorel_unit");
     EXPECT_EQ(modulebasename(), modulebasename());
+}
+
+}  // namespace
+
+// ---- the side a bar keeps to ----------------------------------------------------------------------
+
+namespace {
+
+struct AttachCase {
+    int cls, align;
+    std::vector<int> attach;   // top, left, bottom, right; empty: the class takes none
+};
+
+class AttachFromAlign : public testing::TestWithParam<AttachCase> {};
+
+TEST_P(AttachFromAlign, ABarKeepsToItsSideAndATabBtnToItsTabBars) {
+    const AttachCase& c = GetParam();
+    uint8_t out[4] = {7, 7, 7, 7};
+    bool takes = attach_fromalign(out, c.align, c.cls);
+    EXPECT_EQ(takes, !c.attach.empty());
+    std::vector<int> got;
+    for (uint8_t b : out) got.push_back(int8_t(b));
+    EXPECT_EQ(got, takes ? c.attach : (std::vector<int>{7, 7, 7, 7}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Classes, AttachFromAlign,
+    testing::Values(AttachCase{GC_TOOLBAR, 1, {-1, -1, -1, 1}}, AttachCase{GC_SCROLL, 1, {-1, 0, -1, 0}},
+                    AttachCase{GC_STATUSBAR, 4, {1, -1, 1, 1}}, AttachCase{GC_TOOLBAR, 2, {-1, -1, 1, -1}},
+                    AttachCase{GC_TOOLBAR, 3, {-1, 1, 1, 1}}, AttachCase{GC_STATUSFIELD, 7, {-1, -1, -1, -1}},
+                    AttachCase{GC_TOOLBAR, 0, {0, 0, 0, 0}},
+                    // a TabBtn by its own Align, which mirrors its TabBar's side
+                    AttachCase{GC_TABBTN, 1, {1, -1, 1, -1}}, AttachCase{GC_TABBTN, 4, {-1, -1, -1, -1}},
+                    AttachCase{GC_TABBTN, 3, {-1, -1, -1, -1}}, AttachCase{GC_TABBTN, 2, {-1, 1, -1, 1}},
+                    AttachCase{GC_TABBTN, 0, {0, 0, 0, 0}}, AttachCase{GC_FORM, 1, {}},
+                    AttachCase{GC_BUTTON, 4, {}}));
+
+TEST_F(GuiRegistry, ATabBtnFacesItsTabBarsSideAndIsAttachedToIt) {
+    ProtectedLocal k;
+    int32_t bar = object(&k, gui_classkind(GC_TABBAR), GC_TABBAR);
+    struct {
+        int side, align;
+        std::vector<int> attach;
+    } rows[] = {{4, 1, {1, -1, 1, -1}}, {1, 4, {-1, -1, -1, -1}}, {3, 2, {-1, 1, -1, 1}}, {0, 0, {0, 0, 0, 0}}};
+    for (const auto& r : rows) {
+        guirec(bar)[RB_ALIGN] = uint8_t(r.side);
+        propstage.parent = bar;
+        propstage_reset(GC_TABBTN, gui_classkind(GC_TABBTN));
+        EXPECT_EQ(propstage.align, r.align) << r.side;
+        ASSERT_TRUE(attach_fromalign(propstage.attach, propstage.align, GC_TABBTN));
+        std::vector<int> got;
+        for (uint8_t b : propstage.attach) got.push_back(int8_t(b));
+        EXPECT_EQ(got, r.attach) << r.side;
+    }
+    // a TabBar keeps to the top, a StatusBar to the bottom
+    propstage.parent = 1;
+    propstage_reset(GC_TABBAR, gui_classkind(GC_TABBAR));
+    EXPECT_EQ(propstage.align, 1);
+    propstage_reset(GC_STATUSBAR, gui_classkind(GC_STATUSBAR));
+    EXPECT_EQ(propstage.align, 4);
+    protdrop(&k);
 }
 
 }  // namespace

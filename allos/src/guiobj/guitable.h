@@ -56,7 +56,8 @@ enum PropValuesItem : int { PVI_STATE = 0, PVI_HINT = 1, PVI_HINTOBJ = 2, PVI_TI
 enum ObjectStateItem : int { OSI_AUX = 0, OSI_STYLEBITS = 1, OSI_THREAD = 2, OSI_COUNT = 6 };
 
 // ---- the record -------------------------------------------------------------------------------------
-enum GuiRecordByte : int { RB_KIND = 0, RB_CLASS = 1, RB_FLAGS = 2, RB_STYLE = 6, RB_NUMBER = 7 };
+enum GuiRecordByte : int { RB_KIND = 0, RB_CLASS = 1, RB_FLAGS = 2, RB_STYLE = 6, RB_NUMBER = 7,
+                           RB_ALIGN = 41 /* of a window record */ };
 // Flag bits (record bytes 2-5) that this layer sets.
 constexpr uint32_t GF_ACTIVE = 0x10, GF_VISIBLE = 0x40, GF_SYSTEM = 0x2000, GF_NOINPUT = 0x4000,
                    GF_ROOTYIELD = 0x40000, GF_KEEPONCLOSE = 0x80000000u;
