@@ -46,6 +46,23 @@ DOMAIN ERROR: Invalid property name: Posn
 |         ∧
       'M'⎕WG'caption'
 Save?
+      ⍝ names held as wider characters, names with characters beyond ASCII
+      'M'⎕WG ¯1↓'CAPTION',⎕UCS 300
+Save?
+      'M'⎕WG ¯1↓'Caption',⎕UCS 70000
+Save?
+      'M'⎕WG'Capti⍴n'
+DOMAIN ERROR: Invalid property name: Capti⍴n
+|      'M'⎕WG'Capti⍴n'
+|         ∧
+      'M'⎕WG'Captioné'
+DOMAIN ERROR: Invalid property name: Captioné
+|      'M'⎕WG'Captioné'
+|         ∧
+      'M'⎕WG'Captio'
+DOMAIN ERROR: Invalid property name: Captio
+|      'M'⎕WG'Captio'
+|         ∧
       'M'⎕WG 300⍴'ABCDEFGHIJ'
 DOMAIN ERROR: Invalid property name: ABCDEFGHIJABCDEFGHIJABCDEFGHIJABCDEFGHIJABCDEFGHIJABCDEFGHIJABCDEFGHIJABCDEFGHIJABCDEFGHIJABCDEFGHIJABCDEFGHIJABCDEFGHIJABCDEFGHIJABCDEFGHIJABCDEFGHIJABCDEFGHIJABCDEFGHIJABCDEFGHIJABCDEFGHIJABCDEFGHIJABCDEFGHIJABCDEFGHIJABCDEFGHIJABCDEFGHIJABCDEFGHIJABCDE
 |      'M'⎕WG 300⍴'ABCDEFGHIJ'

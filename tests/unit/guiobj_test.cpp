@@ -669,3 +669,38 @@ TEST_F(GuiRegistry, ATabBtnFacesItsTabBarsSideAndIsAttachedToIt) {
 }
 
 }  // namespace
+
+// ---- the table's shape, as a load checks it -------------------------------------------------------
+
+namespace {
+
+TEST_F(GuiNumbers, OnlyAVectorOfSixWithAVectorOfObjectsPassesForTheTable) {
+    EXPECT_TRUE(guitable_wellformed());
+    ProtectedLocal keep;
+    protpush(&keep, rootarea[RW_GUITABLE]);
+    auto with = [](W* table) {
+        rootarea[RW_GUITABLE] = A(table);
+        bool ok = guitable_wellformed();
+        _relpref(&rootarea[RW_GUITABLE]);
+        return ok;
+    };
+    // a matrix, a vector of five, a table whose object vector is a matrix or simple
+    EXPECT_FALSE(with(getmatrix(ET_NESTED, 2, 3)));
+    EXPECT_FALSE(with(getarray(ET_NESTED, 1, 5)));
+    for (int k = 0; k < 2; k++) {
+        rootarea[RW_GUITABLE] = A(getarray(ET_NESTED, 1, GT_ITEMS));   // held while the objects are made
+        W objects = A(k ? getarray(ET_INT32, 1, 10) : getmatrix(ET_NESTED, 2, 5));
+        static_cast<W*>(pdata(P(rootarea[RW_GUITABLE])))[GT_OBJECTS] = objects;
+        EXPECT_FALSE(guitable_wellformed()) << k;
+        _relpref(&rootarea[RW_GUITABLE]);
+    }
+    W* t = getarray(ET_NESTED, 1, GT_ITEMS);
+    EXPECT_TRUE(with(t));   // no object vector yet
+    rootarea[RW_GUITABLE] = keep.pocket;
+    keep.pocket = 0;
+    protdrop(&keep);
+    EXPECT_TRUE(guitable_wellformed());
+    EXPECT_EQ(guirec(1)[RB_KIND], SK_ROOT);
+}
+
+}  // namespace

@@ -187,23 +187,16 @@ UW guiobj_count() {
     return v ? pocketcount(v) : 0;
 }
 
-W* guiobj_at(int32_t n) {
-    W* v = objvector();
-    if (!v || n <= 0 || UW(n) > pocketcount(v)) return nullptr;
-    W e = items(v)[n - 1];
-    return isref(e) ? P(e) : nullptr;
+bool guitable_wellformed() {
+    W t = rootarea[RW_GUITABLE];
+    if (!isref(t)) return true;
+    auto vector = [](W* p) { return pkind(p) == PK_NESTED && prank(p) == 1; };
+    if (!vector(P(t)) || pocketcount(P(t)) != GT_ITEMS) return false;
+    W v = items(P(t))[GT_OBJECTS];
+    return !isref(v) || vector(P(v));
 }
 
-uint8_t* guirec(int32_t n) {
-    W* o = guiobj_at(n);
-    if (!o) syserror(123, "code: %d", n);
-    return guirec_of(o);
-}
-
-uint8_t* guirec_try(int32_t n) {
-    W* o = guiobj_at(n);
-    return o ? guirec_of(o) : nullptr;
-}
+void guirec_fail(int32_t n) { syserror(123, "code: %d", n); }
 
 W* guirec_new(int kind, int cls) {
     W n = gui_classslots(cls);
