@@ -38,14 +38,20 @@ void guisetup() {
     }
 }
 
-void BM_GuirecByNumber(benchmark::State& state) {
-    guisetup();
+// Each iteration reads the number in every object's record, found by rec.
+template <class F>
+void everyrecord(benchmark::State& state, F rec) {
     for (auto _ : state) {
         uint32_t s = 0;
-        for (int32_t n = 1; n <= NOBJ; n++) s += guirec(n)[RB_NUMBER];
+        for (int32_t n = 1; n <= NOBJ; n++) s += rec(n)[RB_NUMBER];
         benchmark::DoNotOptimize(s);
     }
     state.SetItemsProcessed(state.iterations() * NOBJ);
+}
+
+void BM_GuirecByNumber(benchmark::State& state) {
+    guisetup();
+    everyrecord(state, guirec);
 }
 BENCHMARK(BM_GuirecByNumber);
 
@@ -54,12 +60,7 @@ void BM_PlainRecordIndex(benchmark::State& state) {
     std::vector<uint8_t*> recs(NOBJ + 1);
     for (int32_t n = 1; n <= NOBJ; n++) recs[n] = guirec(n);
     uint8_t* const* r = recs.data();
-    for (auto _ : state) {
-        uint32_t s = 0;
-        for (int32_t n = 1; n <= NOBJ; n++) s += r[n][RB_NUMBER];
-        benchmark::DoNotOptimize(s);
-    }
-    state.SetItemsProcessed(state.iterations() * NOBJ);
+    everyrecord(state, [r](int32_t n) { return r[n]; });
 }
 BENCHMARK(BM_PlainRecordIndex);
 
@@ -69,12 +70,7 @@ void BM_PlainObjectIndex(benchmark::State& state) {
     std::vector<W*> objs(NOBJ + 1);
     for (int32_t n = 1; n <= NOBJ; n++) objs[n] = guiobj_at(n);
     W* const* o = objs.data();
-    for (auto _ : state) {
-        uint32_t s = 0;
-        for (int32_t n = 1; n <= NOBJ; n++) s += guirec_of(o[n])[RB_NUMBER];
-        benchmark::DoNotOptimize(s);
-    }
-    state.SetItemsProcessed(state.iterations() * NOBJ);
+    everyrecord(state, [o](int32_t n) { return guirec_of(o[n]); });
 }
 BENCHMARK(BM_PlainObjectIndex);
 
