@@ -19,6 +19,7 @@
 #include "guiobj/guistage.h"
 #include "guiobj/guireg.h"
 #include "guiobj/guitable.h"
+#include "guiobj/guiupgrade.h"
 #include "guiobj/modname.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
@@ -702,5 +703,51 @@ TEST_F(GuiNumbers, OnlyAVectorOfSixWithAVectorOfObjectsPassesForTheTable) {
     EXPECT_TRUE(guitable_wellformed());
     EXPECT_EQ(guirec(1)[RB_KIND], SK_ROOT);
 }
+
+}  // namespace
+
+// ---- record values of older versions ---------------------------------------------------------------
+
+namespace {
+
+struct FixCase {
+    const char* what;
+    int kind, cls;
+    std::vector<std::pair<int, int32_t>> before;   // 32-bit words set at byte offsets
+    std::vector<std::pair<int, int64_t>> after;    // 64-bit values read back (at offsets)
+    std::vector<std::pair<int, int32_t>> after32;  // 32-bit values read back
+};
+
+class RecordFixes : public FreshWs, public testing::WithParamInterface<FixCase> {};
+
+TEST_P(RecordFixes, OutOfRangeValuesOfOlderVersionsArePutRight) {
+    const FixCase& c = GetParam();
+    ProtectedLocal k;
+    protpush(&k);
+    guiobj_new(&k.pocket, c.kind, c.cls);
+    uint8_t* r = guirec_of(P(k.pocket));
+    for (auto [at, v] : c.before) recset<int32_t>(r, at, v);
+    fixrecordvalues(P(k.pocket));
+    r = guirec_of(P(k.pocket));
+    for (auto [at, v] : c.after) EXPECT_EQ(recget<int64_t>(r, at), v) << c.what << " at " << at;
+    for (auto [at, v] : c.after32) EXPECT_EQ(recget<int32_t>(r, at), v) << c.what << " at " << at;
+    protdrop(&k);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, RecordFixes,
+    testing::Values(
+        FixCase{"heavy font", 16, GC_FONT, {{19, 5000}, {35, 0xFF}, {11, 77}, {27, 3}, {31, 9}},
+                {{19, 400}, {11, 0}}, {{35, 0xF0}, {27, 16}, {31, 1}}},
+        FixCase{"font at the limit", 16, GC_FONT, {{19, 1000}, {35, 0xFF}, {11, 77}, {27, 3}, {31, 9}},
+                {{19, 1000}, {11, 77}}, {{35, 0xFF}, {27, 3}, {31, 9}}},
+        // flag bytes: 3 to 127 become 0, 0 to 2 and 128 to 255 stay
+        FixCase{"window flags", SK_WINDOW, GC_FORM, {{58, 5}, {62, 200}}, {}, {{58, 0}, {62, 200}}},
+        FixCase{"window flags kept", SK_WINDOW, GC_FORM, {{58, 2}, {62, 127}}, {}, {{58, 2}, {62, 0}}},
+        FixCase{"edit field type", SK_WINDOW, GC_EDIT, {{70, 12}, {74, 5}, {78, 6}, {82, 7}}, {},
+                {{70, 0}, {74, 0}, {78, 0}, {82, 1}}},
+        FixCase{"label field type", SK_WINDOW, GC_LABEL, {{70, 10}, {82, 7}}, {}, {{70, 0}, {82, 1}}},
+        FixCase{"edit field type kept", SK_WINDOW, GC_EDIT, {{70, 9}, {82, 7}}, {}, {{70, 9}, {82, 7}}},
+        FixCase{"button not an edit", SK_WINDOW, GC_BUTTON, {{70, 12}, {82, 7}}, {}, {{70, 12}, {82, 7}}}));
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "guiobj/guicreate.h"
 #include "guiobj/guinames.h"
 #include "guiobj/guitable.h"
+#include "guiobj/guiupgrade.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
 #include "state/aplerror.h"
@@ -119,6 +120,8 @@ GuiCreateResult gui_rebuild(int32_t n, void (*onerror)(int32_t n)) {
 
 void gui_rebuildall() {
     if (!guitable()) return;
+    for (int32_t n = 2; UW(n) <= guiobj_count(); n++)
+        if (W* o = guiobj_at(n)) fixrecordvalues(o);
     // class objects first: the objects of their classes need them
     for (int pass = 0; pass < 2; pass++)
         for (int32_t n = 2; UW(n) <= guiobj_count(); n++) {
