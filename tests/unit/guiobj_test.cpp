@@ -14,6 +14,7 @@
 #include "guiobj/coords.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guicreate.h"
+#include "guiobj/guievents.h"
 #include "guiobj/guinames.h"
 #include "guiobj/guirebuild.h"
 #include "guiobj/guistage.h"
@@ -22,6 +23,7 @@
 #include "guiobj/guiupgrade.h"
 #include "guiobj/modname.h"
 #include "memory/collect.h"
+#include "memory/itemvector.h"
 #include "memory/memory.h"
 #include "memory/pockutil.h"
 #include "state/space.h"
@@ -749,5 +751,58 @@ INSTANTIATE_TEST_SUITE_P(
         FixCase{"label field type", SK_WINDOW, GC_LABEL, {{70, 10}, {82, 7}}, {}, {{70, 0}, {82, 1}}},
         FixCase{"edit field type kept", SK_WINDOW, GC_EDIT, {{70, 9}, {82, 7}}, {}, {{70, 9}, {82, 7}}},
         FixCase{"button not an edit", SK_WINDOW, GC_BUTTON, {{70, 12}, {82, 7}}, {}, {{70, 12}, {82, 7}}}));
+
+}  // namespace
+
+// ---- how an event of an Event list is reported -----------------------------------------------------
+
+namespace {
+
+// An event specification: an event named or numbered (name null) and a callback.
+struct Spec {
+    const char* name;
+    int number;
+};
+
+struct IdentCase {
+    std::vector<Spec> list;
+    int event;
+    std::string shown;   // a name, or the number as digits
+};
+
+class EventIdent : public GuiNumbers, public testing::WithParamInterface<IdentCase> {};
+
+TEST_P(EventIdent, ANamedEntryGivesItsNameAndAnyOtherTheNumber) {
+    const IdentCase& c = GetParam();
+    propstage.parent = 1;
+    propstage_reset(GC_MSGBOX, GC_MSGBOX);
+    for (const Spec& s : c.list) {
+        ProtectedLocal spec;
+        protpush(&spec, itemvector(2, [&](UW i) {
+                     return i ? A(mkstr8("cb", 2)) : s.name ? A(mkstr8(s.name, std::strlen(s.name))) : A(mkint(s.number));
+                 }));
+        evprop_set(0, &spec.pocket);
+        protdrop(&spec);
+    }
+    ProtectedLocal shown;
+    protpush(&shown, evident(static_cast<W*>(pdata(guitable()))[GT_EVSTAGE], c.event));
+    W* v = P(shown.pocket);
+    std::string got = prank(v) == 1 ? listed(itemvector(1, [&](UW) { return si_ref(shown.pocket); }))[0]
+                                    : std::to_string(val_int(v));
+    EXPECT_EQ(got, c.shown);
+    protdrop(&shown);
+    evstage_clear();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, EventIdent,
+    testing::Values(
+        // an All entry named with "on" names every event so
+        IdentCase{{{"onAll", 0}}, 61, "onMsgBtn1"}, IdentCase{{{"onAll", 0}}, 0, "onAll"},
+        IdentCase{{{"All", 0}, {nullptr, 62}}, 61, "MsgBtn1"}, IdentCase{{{"All", 0}, {nullptr, 62}}, 62, "62"},
+        IdentCase{{{"MsgBtn1", 0}}, 61, "MsgBtn1"}, IdentCase{{{"onMsgBtn1", 0}}, 61, "onMsgBtn1"},
+        // without an entry of its own, and no All entry at the head: by number
+        IdentCase{{{"MsgBtn1", 0}}, 62, "62"}, IdentCase{{{nullptr, 61}}, 61, "61"},
+        IdentCase{{{nullptr, 0}}, 63, "63"}, IdentCase{{}, 61, "61"}));
 
 }  // namespace
