@@ -81,8 +81,6 @@ check "a wait on input that ends later" 2 ""
 
 # A termination request: the wait stops with INTERRUPT and the session ends
 # at its next read.
-fifo=$dir/in
-mkfifo "$fifo"
 # term NAME EXPECTED LINES...: '1+2' and the lines through an open pipe,
 # then SIGTERM once the 3 has come out.  timeout hands it on to the
 # interpreter alone (--foreground): else it sends it to its process group as
@@ -90,14 +88,9 @@ mkfifo "$fifo"
 term() {
   local name=$1 expected=$2
   shift 2
-  timeout --foreground -s KILL 20 "${bin[@]}" "${D[@]}" -q < "$fifo" > "$dir/out" 2>&1 &
-  local pid=$!
-  exec 7> "$fifo"
+  fifostart --foreground -s KILL 20
   printf '%s\n' '1+2' "$@" >&7
-  for ((i = 0; i < 150; i++)); do
-    grep -q '^3$' "$dir/out" && break
-    sleep 0.1
-  done
+  waitout '^3$'
   sleep 0.5
   kill -TERM $pid
   wait $pid
@@ -114,14 +107,9 @@ INTERRUPT
 # Lines read ahead with the failing one run while the pipe stays open: the
 # descriptor shows nothing more to read, the buffer holds them.  The input
 # ends once their output has come (or after 15 s).
-timeout -s KILL 20 "${bin[@]}" "${D[@]}" -q < "$fifo" > "$dir/out" 2>&1 &
-pid=$!
-exec 7> "$fifo"
+fifostart -s KILL 20
 printf '%s\n' '{⊃⎕TSYNC({⎕TGET ⍵}&99),{⎕TPUT:⍵}&99}0' "'after'" '⎕TID' >&7
-for ((i = 0; i < 150; i++)); do
-  grep -q '^1$' "$dir/out" && break
-  sleep 0.1
-done
+waitout '^1$'
 exec 7>&-
 wait $pid
 code=$?

@@ -2,7 +2,7 @@
 # A workspace named on the command line whose names are damaged: one bit of
 # a symbol node's kind word flipped (a system variable's number, the thread
 # flag of its tree, its name class).  The start-up load refuses it with
-# " is not a ws." and a clear workspace, or loads it whole; either way the
+# "NAME is not a ws." and a clear workspace, or loads it whole; either way the
 # session goes on, the next )LOAD works and so does what it loaded.
 #
 # The interpreter itself saves the workspace and writes the damaged copies:
@@ -51,7 +51,7 @@ loaded=0
 for f in "$dir"/v*.vws; do
   out=$(printf '%s\n)LOAD %s/base\nsq 3\n2 pow 10\n' "$use" "$dir" | timeout -k 10 60 "${bin[@]}" "${D[@]}" -q "$f" 2>&1)
   code=$?
-  if grep -q "^ is not a ws\.\$" <<< "$out"; then
+  if grep -qxF "$f is not a ws." <<< "$out"; then
     refused=$((refused + 1))
   elif grep -q "^$f saved " <<< "$out"; then
     loaded=$((loaded + 1))

@@ -6,22 +6,25 @@
 big.vws saved TIME
       t←'big.vws' ⎕NTIE 0 ⋄ n←⎕NSIZE t ⋄ (n-8) ⎕NRESIZE t ⋄ ⎕NUNTIE t
       )LOAD big
- is not a ws.
+DIR/big.vws is not a ws.
       ⎕NL 2
       k←⍳7
       )SAVE short
 short.vws saved TIME
       t←'short.vws' ⎕NTIE 0 ⋄ 2000 ⎕NRESIZE t ⋄ ⎕NUNTIE t
       )LOAD short
- is not a ws.
+DIR/short.vws is not a ws.
       ⎕NL 2
       k←⍳7
       )SAVE good
 good.vws saved TIME
       t←'good.vws' ⎕NTIE 0 ⋄ (8⍴⎕UCS 255) ⎕NREPLACE t 1080 ⋄ ⎕NUNTIE t
       )LOAD good
- is not a ws.
+DIR/good.vws is not a ws.
       ⎕NL 2
+      ⍝ the refusal names the file found, whatever the name it was asked by
+      )XLOAD ./good.vws
+DIR/good.vws is not a ws.
       v←0.5+⍳100000
       )SAVE fine
 fine.vws saved TIME

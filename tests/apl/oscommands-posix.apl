@@ -7,9 +7,9 @@ ws1.vws saved TIME
       ⍝ a pipe that nothing writes to is no workspace: the load, the copy and the listing do not wait for a writer
       )SH mkfifo pipe.vws
       )LOAD pipe
- is not a ws.
+DIR/pipe.vws is not a ws.
       )COPY pipe
- is not a ws.
+DIR/pipe.vws is not a ws.
       ⎕CY 'pipe'
 DOMAIN ERROR: Not a workspace
 |      ⎕CY'pipe'

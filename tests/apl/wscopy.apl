@@ -146,7 +146,7 @@ DOMAIN ERROR: Not a workspace
       ⎕DMX.Message
 Not a workspace
       )COPY empty
- is not a ws.
+DIR/empty.vws is not a ws.
       )COPY nosuch
 ws not found.
       )COPY "src" v

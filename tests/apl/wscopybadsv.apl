@@ -16,9 +16,9 @@ bad.vws saved TIME
 clear ws
       y←7
       )COPY bad x
- is not a ws.
+DIR/bad.vws is not a ws.
       )PCOPY bad
- is not a ws.
+DIR/bad.vws is not a ws.
       ⎕CY 'bad'
 DOMAIN ERROR: Not a workspace
 |      ⎕CY'bad'
@@ -33,7 +33,7 @@ DOMAIN ERROR: Not a workspace
 7
       ⍝ a load finds the fault past the header: a clear workspace
       )LOAD bad
- is not a ws.
+DIR/bad.vws is not a ws.
       y
 VALUE ERROR: Undefined name: y
 |      y

@@ -12,7 +12,7 @@ invalid options
       )SAVE -onlyse sess
 sess.vws saved TIME
       )LOAD sess
- is not a ws.
+DIR/sess.vws is not a ws.
       )WSID
 is CLEAR WS
       )WSID "ab
@@ -183,7 +183,7 @@ kept
 memo.vws saved TIME
       t←'memo.vws'⎕NTIE 0 ⋄ 0 ¯1 ⎕NREPLACE t 632 83 ⋄ ⎕NUNTIE t
       )LOAD memo
- is not a ws.
+DIR/memo.vws is not a ws.
       ⎕WSID
 CLEAR WS
       v

@@ -13,6 +13,7 @@
 #include "memory/wsinit.h"
 #include "exec/aplio.h"
 #include "exec/options.h"
+#include "session/session.h"
 #include "state/dmx.h"
 #include "state/util.h"
 #include "sysfns/host.h"
@@ -57,6 +58,25 @@ TEST_F(TopLevel, InterruptStopsAnElementLoopAtItsNextStep) {
     sig_handler(SIGINT);   // what an interrupt request does, on either system
     EXPECT_EQ(apl_catch([] { acc_step(&acc_right); }), uint32_t(ERR_INTERRUPT));
     EXPECT_FALSE(strongintr_enabled);
+    // taken: a trap's expression or the next line, once interrupts are on
+    // again, does not meet it a second time
+    EXPECT_EQ(intr_arrived, 0);
+    slotrelease(&reg(REG_RIGHT).pocket);
+}
+
+// A hard request taken by an element loop is taken whole too.
+TEST_F(TopLevel, HardInterruptTakenByALoopIsTakenOnce) {
+    openright();
+    strongintr_enabled = true;
+    intr_callback = sigtime;
+    intr_hardhook = hardintr;
+    sig_install();
+    sig_handler(SIGTERM);
+    EXPECT_EQ(apl_catch([] { acc_step(&acc_right); }), uint32_t(ERR_INTERRUPT));
+    EXPECT_EQ(intr_arrived, 0);
+    EXPECT_FALSE(strongintr_pending);
+    intr_hardhook = nullptr;
+    termrequested = 0;
     slotrelease(&reg(REG_RIGHT).pocket);
 }
 

@@ -2320,13 +2320,17 @@ TEST_F(WsEightBit, ADiagnosticMessageOfOneByteCharactersLoads) {
     std::string path = file("dmx.vws");
     ASSERT_EQ(wssave(path.c_str(), IK_WS), 0);
     Bytes b = slurp(path);
-    // the loaded heap lies as the image's: the buffer's place in it
-    ASSERT_EQ(loadbytes(b), 0);
     W* m = P(P(runningthread()[TR_DMX])[DX_MSG]);
     ASSERT_EQ(ptype(m), uint32_t(ET_WCHAR16));
-    size_t at = WSHEADERBYTES + SIDEBLOCKBYTES + size_t(m - heapstart) * 8;
-    const auto* text = static_cast<const char16_t*>(pdata(m));
     UW n = pocketcount(m);
+    std::u16string text(static_cast<const char16_t*>(pdata(m)), n);
+    // The buffer's place in the image: its text, 2 bytes a character, found
+    // once (the heap may have moved since the save, under relocation stress).
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+    auto hit = std::search(b.begin(), b.end(), bytes, bytes + 2 * n);
+    ASSERT_NE(hit, b.end());
+    ASSERT_EQ(std::search(hit + 1, b.end(), bytes, bytes + 2 * n), b.end());
+    size_t at = size_t(hit - b.begin()) - 8 * 4;
     Bytes d = eightbit(b);
     AvuSnapshot* avu = avustack(AVU_PUSH);
     size_t data = at + 8 * 4;

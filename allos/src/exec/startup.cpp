@@ -117,9 +117,12 @@ static int consolerestore(uint32_t) {
     return 0;
 }
 
-// An element loop that steps a cursor after an interrupt stops there.
+// An element loop that steps a cursor after an interrupt stops there.  The
+// request is taken: no line or trap expression after it meets it again.
 static void intrcallback(AccCursor*) {
     strongintr_enabled = false;
+    intr_arrived = 0;
+    strongintr_pending = false;
     aplerror(ERR_INTERRUPT, 0, 0, "aplmain", 1);
 }
 

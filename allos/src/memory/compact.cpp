@@ -96,7 +96,10 @@ static bool guiselfheld(W* obj) {
 static void relslot(W* s, int sign) {
     if (!isref(s[0])) return;
     W off = sign < 0 ? -s[0] : s[0];
-    if (s[1]) s[1] += off;
+    // The relative form of a data address counts from one, so that an address
+    // at the pocket's own first byte (a line's read position put back to the
+    // line's start) stays apart from none.
+    if (s[1]) s[1] += sign < 0 ? off + 1 : off - 1;
     if (s[2]) {
         AccCursor* c = reinterpret_cast<AccCursor*>(s[2]);
         if (c->cur) c->cur += off;

@@ -61,6 +61,9 @@ struct WsSearch {
     int fd;            // open for reading, or -1
 };
 bool ws_search(const char32_t* name, UW n, WsSearch* s);
+// A load or copy of the file s found refused with code, and a line end: a
+// reason said of the file (" is not a ws.") follows its full name.
+void ws_sayrefused(int code, const WsSearch* s);
 
 // The name a namespace is known by within its parent ("#" for the root) and
 // its length.

@@ -318,6 +318,16 @@ int searchext(const char16_t* name, const char16_t* ext, void* data) {
 
 }  // namespace
 
+void ws_sayrefused(int code, const WsSearch* s) {
+    const char16_t* m = loadmsg(code);
+    if (*m == u' ') {
+        char real[4096];
+        ws_say(pfile_fullpath(s->path, real, sizeof real) ? real : s->path);
+    }
+    ws_say16(m);
+    ws_say("\n");
+}
+
 bool ws_search(const char32_t* name, UW n, WsSearch* s) {
     char16_t w[2 * NAMEMAX + 4];
     s->fd = -1;
@@ -377,8 +387,7 @@ bool loadfound(WsSearch* s) {
     int code = wsload(&src);
     close(s->fd);
     if (code) {
-        ws_say16(loadmsg(code));
-        ws_say("\n");
+        ws_sayrefused(code, s);
         return false;
     }
     wsidfromfile(s);

@@ -332,11 +332,13 @@ W* widenames(ProtectedLocal* keep) {
     return m;
 }
 
+// The file of the last copy's workspace name, which its refusal names.
+WsSearch copysearch;
+
 // The copy from the file of a workspace name: 0, or minus the reason.
 int32_t copynamed(const char32_t* name, UW n, uint32_t keep, bool quiet) {
-    static WsSearch s;
-    if (!ws_search(name, n, &s)) return LC_NOTFOUND;
-    return copyfrom(&s, keep, quiet);
+    if (!ws_search(name, n, &copysearch)) return LC_NOTFOUND;
+    return copyfrom(&copysearch, keep, quiet);
 }
 
 // ⎕CY: the names, when given, as a character array in the left-argument register.
@@ -423,10 +425,7 @@ void copycmd(char32_t* arg, uint32_t keep) {
     errclean_pop(&incomplete);
     // the names go whether or not the copy was made
     slotrelease(&reg(REG_LEFT).pocket);
-    if (r) {
-        ws_say16(loadmsg(r));
-        ws_say("\n");
-    }
+    if (r) ws_sayrefused(r, &copysearch);
 }
 
 }  // namespace
