@@ -46,6 +46,23 @@ DOMAIN ERROR: Invalid property name: Posn
 |         ∧
       'M'⎕WG'caption'
 Save?
+      ⍝ names held as wider characters, names with characters beyond ASCII
+      'M'⎕WG ¯1↓'CAPTION',⎕UCS 300
+Save?
+      'M'⎕WG ¯1↓'Caption',⎕UCS 70000
+Save?
+      'M'⎕WG'Capti⍴n'
+DOMAIN ERROR: Invalid property name: Capti⍴n
+|      'M'⎕WG'Capti⍴n'
+|         ∧
+      'M'⎕WG'Captioné'
+DOMAIN ERROR: Invalid property name: Captioné
+|      'M'⎕WG'Captioné'
+|         ∧
+      'M'⎕WG'Captio'
+DOMAIN ERROR: Invalid property name: Captio
+|      'M'⎕WG'Captio'
+|         ∧
       'M'⎕WG 300⍴'ABCDEFGHIJ'
 DOMAIN ERROR: Invalid property name: ABCDEFGHIJABCDEFGHIJABCDEFGHIJABCDEFGHIJABCDEFGHIJABCDEFGHIJABCDEFGHIJABCDEFGHIJABCDEFGHIJABCDEFGHIJABCDEFGHIJABCDEFGHIJABCDEFGHIJABCDEFGHIJABCDEFGHIJABCDEFGHIJABCDEFGHIJABCDEFGHIJABCDEFGHIJABCDEFGHIJABCDEFGHIJABCDEFGHIJABCDEFGHIJABCDEFGHIJABCDEFGHIJABCDE
 |      'M'⎕WG 300⍴'ABCDEFGHIJ'
@@ -373,3 +390,39 @@ ChildList       EventList       PropList        Type
 DOMAIN ERROR
 |      2401⌶2
 |          ∧
+      ⍝ ⎕NEW of a GUI class named by text: an object in an unnamed namespace, a child of the current namespace's object
+      c←⍴⎕WN #
+      m←⎕NEW'MsgBox' (⊂'Caption' 'Hi')
+      m ⎕WG'Caption' 'Type' 'Btns'
+ Hi  MsgBox  OK 
+      m.⎕WG'Caption'
+Hi
+      n←⎕NEW'MsgBox' (('Caption' 'Sure?') ('Style' 'Warn'))
+      n ⎕WG'Caption' 'Style'
+ Sure?  Warn 
+      k←⎕NEW'Locator' ('Posn' 3 4)
+      k ⎕WG'Posn'
+3 4
+      (⍴⎕WN #)-c
+3
+      ⎕EX 2 1⍴'mk'
+      (⍴⎕WN #)-c
+1
+      ⎕NEW'Form'
+LIMIT ERROR: The object could not be created
+|      ⎕NEW'Form'
+|      ∧
+      ⎕NEW'Nope'
+DOMAIN ERROR: There was an error processing the property at position 0 of the right argument
+|      ⎕NEW'Nope'
+|      ∧
+      ⎕NEW'MsgBox' (⊂'Style' 'Simple')
+DOMAIN ERROR: There was an error processing the property at position 1 of the right argument
+|      ⎕NEW'MsgBox'(⊂'Style' 'Simple')
+|      ∧
+      ⎕NEW'MsgBox' (2 2⍴⊂'Caption' 'x')
+RANK ERROR
+|      ⎕NEW'MsgBox'(2 2⍴⊂'Caption' 'x')
+|      ∧
+      (⍴⎕WN #)-c
+1

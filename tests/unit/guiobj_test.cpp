@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -12,9 +14,16 @@
 #include "guiobj/coords.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guicreate.h"
+#include "guiobj/guievents.h"
+#include "guiobj/guinames.h"
+#include "guiobj/guirebuild.h"
+#include "guiobj/guistage.h"
 #include "guiobj/guireg.h"
 #include "guiobj/guitable.h"
+#include "guiobj/guiupgrade.h"
+#include "guiobj/modname.h"
 #include "memory/collect.h"
+#include "memory/itemvector.h"
 #include "memory/memory.h"
 #include "memory/pockutil.h"
 #include "state/space.h"
@@ -468,5 +477,332 @@ TEST_F(GuiRegistry, OnlyClassObjectsAndTheirControlsHaveAClass) {
     protdrop(&named);
     for (int i = 3; i >= 0; i--) protdrop(&k[i]);
 }
+
+}  // namespace
+
+// ---- re-creation after a load ----------------------------------------------------------------------
+
+namespace {
+
+class GuiRebuild : public GuiRegistry {
+protected:
+    void SetUp() override {
+        GuiRegistry::SetUp();
+        guicreate_init();
+    }
+    // An object of class cls under parent, bound to a new namespace named
+    // name in the parent's namespace; the table and the tree hold it.
+    static int32_t placed(int cls, int32_t parent, const char16_t* name) {
+        nssetcur(gui_nsvalue(guiobj_at(parent)[GO_NS]));
+        ProtectedLocal ns, o;
+        UW len = std::char_traits<char16_t>::length(name);
+        protpush(&ns, A(nsnew(find_symbol(name, len, ET_WCHAR16, sym_insert, nullptr))));
+        nssetcur(rootns());
+        int32_t n = object(&o, gui_classkind(cls), cls);
+        W* p = P(o.pocket);
+        p[GO_PARENT] = si_ref(A(guiobj_at(parent)));
+        guichild_insert(p, INT64_MAX);
+        gui_bindns(P(ns.pocket), p);
+        protdrop(&o);
+        protdrop(&ns);
+        return n;
+    }
+    static W* nsof(int32_t n) { return gui_nsvalue(guiobj_at(n)[GO_NS]); }
+};
+
+TEST_F(GuiRebuild, ObjectsThatCannotBeMadeAreDeletedAndReportedNewestFirstTheirNamespacesStaying) {
+    int32_t f = placed(GC_FORM, 1, u"F");
+    int32_t n = placed(GC_NAMESPACE, 1, u"N");
+    int32_t a = placed(GC_FORM, n, u"A");
+    int32_t b = placed(GC_FORM, n, u"B");
+    int32_t m = placed(GC_MSGBOX, n, u"M");
+    int32_t btn = placed(GC_BUTTON, n, u"Btn");
+    ProtectedLocal fns;
+    protpush(&fns, si_ref(A(nsof(f))));
+    testing::internal::CaptureStderr();
+    gui_rebuildall();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "#.N.Btn (Button). Unsupported object type\n"
+              "#.N.B (Form). Could not rebuild object\n"
+              "#.N.A (Form). Could not rebuild object\n"
+              "#.F (Form). Could not rebuild object\n");
+    for (int32_t gone : {f, a, b, btn}) EXPECT_EQ(guirec_try(gone), nullptr) << gone;
+    EXPECT_EQ(guins_obj(P(fns.pocket)), 0);
+    // what could be made stays, after the children that failed before it
+    EXPECT_EQ(guiparent(m), n);
+    EXPECT_EQ(guirec(m)[RB_CLASS], GC_MSGBOX);
+    EXPECT_EQ(guiparent(n), 1);
+    EXPECT_EQ(rebuild_notes(), nullptr);
+    protdrop(&fns);
+    EXPECT_EQ(wscheckguarded(), 0);
+}
+
+struct LineCase {
+    const char16_t* name;
+    bool aligned;
+    const char16_t* line;
+};
+
+class RebuildLines : public testing::TestWithParam<LineCase> {};
+
+TEST_P(RebuildLines, ANoteIsOneLineOfNameTypeAndReason) {
+    const LineCase& c = GetParam();
+    char16_t name[64], type[] = u"Form";
+    std::char_traits<char16_t>::copy(name, c.name, std::char_traits<char16_t>::length(c.name) + 1);
+    RebuildNote note{nullptr, name, "Could not rebuild object", type};
+    char16_t buf[1024];
+    size_t n = rebuild_line(&note, buf, 1024, c.aligned);
+    EXPECT_EQ(std::u16string(buf, n), std::u16string(c.line));
+    // texts that could not be had read as empty
+    RebuildNote bare{nullptr, nullptr, nullptr, nullptr};
+    EXPECT_EQ(std::u16string(buf, rebuild_line(&bare, buf, 1024, false)), u" (). ");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, RebuildLines,
+    testing::Values(
+        LineCase{u"#.F", false, u"#.F (Form). Could not rebuild object"},
+        LineCase{u"#.F", true, u"#.F                                              (Form). Could not rebuild object"},
+        // 48 characters are written whole, 49 keep their first 45 and "..."
+        LineCase{u"#.ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrst", false,
+                 u"#.ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrst (Form). Could not rebuild object"},
+        LineCase{u"#.ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstu", false,
+                 u"#.ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopq... (Form). Could not rebuild object"},
+        LineCase{u"#.ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstu", true,
+                 u"#.ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopq... (Form). Could not rebuild object"}));
+
+}  // namespace
+
+// ---- the program's base name ----------------------------------------------------------------------
+
+namespace {
+
+struct BaseCase {
+    std::string path, base;
+};
+
+class BaseNames : public testing::TestWithParam<BaseCase> {};
+
+TEST_P(BaseNames, TheFoldersAndTheLastExtensionGo) {
+    const BaseCase& c = GetParam();
+    size_t s, n;
+    basename_of(c.path.data(), c.path.size(), &s, &n);
+    EXPECT_EQ(c.path.substr(s, n), c.base);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, BaseNames,
+    testing::Values(BaseCase{"/usr/bin/my.prog.exe", "my.prog"}, BaseCase{"/home/u/.profile", ".profile"},
+                    BaseCase{"C:\\Apps\\quorel.exe", "quorel"}, BaseCase{"C:quorel.exe", "quorel"},
+                    BaseCase{"quorel", "quorel"}, BaseCase{"/opt/x.d/prog", "prog"}, BaseCase{"/a/.x.y", ".x"},
+                    BaseCase{"/" + std::string(600, 'd') + "/long.name.bin", "long.name"}));
+
+TEST(ProgramName, ThePathIsHadWhateverTheFirstBufferAndTheNameFromItOnce) {
+    char* whole = exepath_alloc(4096);
+    char* grown = exepath_alloc(4);
+    ASSERT_NE(whole, nullptr);
+    ASSERT_NE(grown, nullptr);
+    EXPECT_GT(std::strlen(grown), 4u);
+    EXPECT_STREQ(grown, whole);
+    std::free(whole);
+    std::free(grown);
+    EXPECT_STREQ(modulebasename(), "quorel_unit");
+    EXPECT_EQ(modulebasename(), modulebasename());
+}
+
+}  // namespace
+
+// ---- the side a bar keeps to ----------------------------------------------------------------------
+
+namespace {
+
+struct AttachCase {
+    int cls, align;
+    std::vector<int> attach;   // top, left, bottom, right; empty: the class takes none
+};
+
+class AttachFromAlign : public testing::TestWithParam<AttachCase> {};
+
+TEST_P(AttachFromAlign, ABarKeepsToItsSideAndATabBtnToItsTabBars) {
+    const AttachCase& c = GetParam();
+    uint8_t out[4] = {7, 7, 7, 7};
+    bool takes = attach_fromalign(out, c.align, c.cls);
+    EXPECT_EQ(takes, !c.attach.empty());
+    std::vector<int> got;
+    for (uint8_t b : out) got.push_back(int8_t(b));
+    EXPECT_EQ(got, takes ? c.attach : (std::vector<int>{7, 7, 7, 7}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Classes, AttachFromAlign,
+    testing::Values(AttachCase{GC_TOOLBAR, 1, {-1, -1, -1, 1}}, AttachCase{GC_SCROLL, 1, {-1, 0, -1, 0}},
+                    AttachCase{GC_STATUSBAR, 4, {1, -1, 1, 1}}, AttachCase{GC_TOOLBAR, 2, {-1, -1, 1, -1}},
+                    AttachCase{GC_TOOLBAR, 3, {-1, 1, 1, 1}}, AttachCase{GC_STATUSFIELD, 7, {-1, -1, -1, -1}},
+                    AttachCase{GC_TOOLBAR, 0, {0, 0, 0, 0}},
+                    // a TabBtn by its own Align, which mirrors its TabBar's side
+                    AttachCase{GC_TABBTN, 1, {1, -1, 1, -1}}, AttachCase{GC_TABBTN, 4, {-1, -1, -1, -1}},
+                    AttachCase{GC_TABBTN, 3, {-1, -1, -1, -1}}, AttachCase{GC_TABBTN, 2, {-1, 1, -1, 1}},
+                    AttachCase{GC_TABBTN, 0, {0, 0, 0, 0}}, AttachCase{GC_FORM, 1, {}},
+                    AttachCase{GC_BUTTON, 4, {}}));
+
+TEST_F(GuiRegistry, ATabBtnFacesItsTabBarsSideAndIsAttachedToIt) {
+    ProtectedLocal k;
+    int32_t bar = object(&k, gui_classkind(GC_TABBAR), GC_TABBAR);
+    struct {
+        int side, align;
+        std::vector<int> attach;
+    } rows[] = {{4, 1, {1, -1, 1, -1}}, {1, 4, {-1, -1, -1, -1}}, {3, 2, {-1, 1, -1, 1}}, {0, 0, {0, 0, 0, 0}}};
+    for (const auto& r : rows) {
+        guirec(bar)[RB_ALIGN] = uint8_t(r.side);
+        propstage.parent = bar;
+        propstage_reset(GC_TABBTN, gui_classkind(GC_TABBTN));
+        EXPECT_EQ(propstage.align, r.align) << r.side;
+        ASSERT_TRUE(attach_fromalign(propstage.attach, propstage.align, GC_TABBTN));
+        std::vector<int> got;
+        for (uint8_t b : propstage.attach) got.push_back(int8_t(b));
+        EXPECT_EQ(got, r.attach) << r.side;
+    }
+    // a TabBar keeps to the top, a StatusBar to the bottom
+    propstage.parent = 1;
+    propstage_reset(GC_TABBAR, gui_classkind(GC_TABBAR));
+    EXPECT_EQ(propstage.align, 1);
+    propstage_reset(GC_STATUSBAR, gui_classkind(GC_STATUSBAR));
+    EXPECT_EQ(propstage.align, 4);
+    protdrop(&k);
+}
+
+}  // namespace
+
+// ---- the table's shape, as a load checks it -------------------------------------------------------
+
+namespace {
+
+TEST_F(GuiNumbers, OnlyAVectorOfSixWithAVectorOfObjectsPassesForTheTable) {
+    EXPECT_TRUE(guitable_wellformed());
+    ProtectedLocal keep;
+    protpush(&keep, rootarea[RW_GUITABLE]);
+    auto with = [](W* table) {
+        rootarea[RW_GUITABLE] = A(table);
+        bool ok = guitable_wellformed();
+        _relpref(&rootarea[RW_GUITABLE]);
+        return ok;
+    };
+    // a matrix, a vector of five, a table whose object vector is a matrix or simple
+    EXPECT_FALSE(with(getmatrix(ET_NESTED, 2, 3)));
+    EXPECT_FALSE(with(getarray(ET_NESTED, 1, 5)));
+    for (int k = 0; k < 2; k++) {
+        rootarea[RW_GUITABLE] = A(getarray(ET_NESTED, 1, GT_ITEMS));   // held while the objects are made
+        W objects = A(k ? getarray(ET_INT32, 1, 10) : getmatrix(ET_NESTED, 2, 5));
+        static_cast<W*>(pdata(P(rootarea[RW_GUITABLE])))[GT_OBJECTS] = objects;
+        EXPECT_FALSE(guitable_wellformed()) << k;
+        _relpref(&rootarea[RW_GUITABLE]);
+    }
+    W* t = getarray(ET_NESTED, 1, GT_ITEMS);
+    EXPECT_TRUE(with(t));   // no object vector yet
+    rootarea[RW_GUITABLE] = keep.pocket;
+    keep.pocket = 0;
+    protdrop(&keep);
+    EXPECT_TRUE(guitable_wellformed());
+    EXPECT_EQ(guirec(1)[RB_KIND], SK_ROOT);
+}
+
+}  // namespace
+
+// ---- record values of older versions ---------------------------------------------------------------
+
+namespace {
+
+struct FixCase {
+    const char* what;
+    int kind, cls;
+    std::vector<std::pair<int, int32_t>> before;   // 32-bit words set at byte offsets
+    std::vector<std::pair<int, int64_t>> after;    // 64-bit values read back (at offsets)
+    std::vector<std::pair<int, int32_t>> after32;  // 32-bit values read back
+};
+
+class RecordFixes : public FreshWs, public testing::WithParamInterface<FixCase> {};
+
+TEST_P(RecordFixes, OutOfRangeValuesOfOlderVersionsArePutRight) {
+    const FixCase& c = GetParam();
+    ProtectedLocal k;
+    protpush(&k);
+    guiobj_new(&k.pocket, c.kind, c.cls);
+    uint8_t* r = guirec_of(P(k.pocket));
+    for (auto [at, v] : c.before) recset<int32_t>(r, at, v);
+    fixrecordvalues(P(k.pocket));
+    r = guirec_of(P(k.pocket));
+    for (auto [at, v] : c.after) EXPECT_EQ(recget<int64_t>(r, at), v) << c.what << " at " << at;
+    for (auto [at, v] : c.after32) EXPECT_EQ(recget<int32_t>(r, at), v) << c.what << " at " << at;
+    protdrop(&k);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, RecordFixes,
+    testing::Values(
+        FixCase{"heavy font", 16, GC_FONT, {{19, 5000}, {35, 0xFF}, {11, 77}, {27, 3}, {31, 9}},
+                {{19, 400}, {11, 0}}, {{35, 0xF0}, {27, 16}, {31, 1}}},
+        FixCase{"font at the limit", 16, GC_FONT, {{19, 1000}, {35, 0xFF}, {11, 77}, {27, 3}, {31, 9}},
+                {{19, 1000}, {11, 77}}, {{35, 0xFF}, {27, 3}, {31, 9}}},
+        // flag bytes: 3 to 127 become 0, 0 to 2 and 128 to 255 stay
+        FixCase{"window flags", SK_WINDOW, GC_FORM, {{58, 5}, {62, 200}}, {}, {{58, 0}, {62, 200}}},
+        FixCase{"window flags kept", SK_WINDOW, GC_FORM, {{58, 2}, {62, 127}}, {}, {{58, 2}, {62, 0}}},
+        FixCase{"edit field type", SK_WINDOW, GC_EDIT, {{70, 12}, {74, 5}, {78, 6}, {82, 7}}, {},
+                {{70, 0}, {74, 0}, {78, 0}, {82, 1}}},
+        FixCase{"label field type", SK_WINDOW, GC_LABEL, {{70, 10}, {82, 7}}, {}, {{70, 0}, {82, 1}}},
+        FixCase{"edit field type kept", SK_WINDOW, GC_EDIT, {{70, 9}, {82, 7}}, {}, {{70, 9}, {82, 7}}},
+        FixCase{"button not an edit", SK_WINDOW, GC_BUTTON, {{70, 12}, {82, 7}}, {}, {{70, 12}, {82, 7}}}));
+
+}  // namespace
+
+// ---- how an event of an Event list is reported -----------------------------------------------------
+
+namespace {
+
+// An event specification: an event named or numbered (name null) and a callback.
+struct Spec {
+    const char* name;
+    int number;
+};
+
+struct IdentCase {
+    std::vector<Spec> list;
+    int event;
+    std::string shown;   // a name, or the number as digits
+};
+
+class EventIdent : public GuiNumbers, public testing::WithParamInterface<IdentCase> {};
+
+TEST_P(EventIdent, ANamedEntryGivesItsNameAndAnyOtherTheNumber) {
+    const IdentCase& c = GetParam();
+    propstage.parent = 1;
+    propstage_reset(GC_MSGBOX, GC_MSGBOX);
+    for (const Spec& s : c.list) {
+        ProtectedLocal spec;
+        protpush(&spec, itemvector(2, [&](UW i) {
+                     return i ? A(mkstr8("cb", 2)) : s.name ? A(mkstr8(s.name, std::strlen(s.name))) : A(mkint(s.number));
+                 }));
+        evprop_set(0, &spec.pocket);
+        protdrop(&spec);
+    }
+    ProtectedLocal shown;
+    protpush(&shown, evident(static_cast<W*>(pdata(guitable()))[GT_EVSTAGE], c.event));
+    W* v = P(shown.pocket);
+    std::string got = prank(v) == 1 ? listed(itemvector(1, [&](UW) { return si_ref(shown.pocket); }))[0]
+                                    : std::to_string(val_int(v));
+    EXPECT_EQ(got, c.shown);
+    protdrop(&shown);
+    evstage_clear();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, EventIdent,
+    testing::Values(
+        // an All entry named with "on" names every event so
+        IdentCase{{{"onAll", 0}}, 61, "onMsgBtn1"}, IdentCase{{{"onAll", 0}}, 0, "onAll"},
+        IdentCase{{{"All", 0}, {nullptr, 62}}, 61, "MsgBtn1"}, IdentCase{{{"All", 0}, {nullptr, 62}}, 62, "62"},
+        IdentCase{{{"MsgBtn1", 0}}, 61, "MsgBtn1"}, IdentCase{{{"onMsgBtn1", 0}}, 61, "onMsgBtn1"},
+        // without an entry of its own, and no All entry at the head: by number
+        IdentCase{{{"MsgBtn1", 0}}, 62, "62"}, IdentCase{{{nullptr, 61}}, 61, "61"},
+        IdentCase{{{nullptr, 0}}, 63, "63"}, IdentCase{{}, 61, "61"}));
 
 }  // namespace

@@ -326,6 +326,13 @@ void oonewprepare(W* cls, W arg, W* fn, W* owner) {
     }
 }
 
+void (*oonewgui_hook)(W* cls, W* arg);
+
+namespace {
+// A class named by text: a simple character array.
+bool namedclass(W v) { return isref(v) && pkind(P(v)) == PK_SIMPLE && (typeinfo[ptype(P(v))].flags & TF_CHAR); }
+}  // namespace
+
 void quadnew() {
     W r = reg(REG_RIGHT).pocket;
     ProtectedLocal cls, arg, fn, owner;
@@ -335,6 +342,8 @@ void quadnew() {
     protpush(&owner);
     if (oons(r)) {
         cls.pocket = si_ref(A(oons(r)));
+    } else if (namedclass(r)) {
+        cls.pocket = si_ref(r);
     } else {
         if (!isref(r) || pkind(P(r)) != PK_NESTED) APLERR(ERR_DOMAIN);
         if (prank(P(r)) > 1) APLERR(ERR_RANK);
@@ -342,6 +351,11 @@ void quadnew() {
         if (n > 2 || n == 0) APLERR(ERR_LENGTH);
         cls.pocket = si_ref(static_cast<W*>(pdata(P(r)))[0]);
         if (n == 2) arg.pocket = si_ref(static_cast<W*>(pdata(P(r)))[1]);
+    }
+    if (namedclass(cls.pocket) && oonewgui_hook) {
+        oonewgui_hook(&cls.pocket, &arg.pocket);
+        for (ProtectedLocal* p : {&owner, &fn, &arg, &cls}) protdrop(p);
+        return;
     }
     oonewprepare(&cls.pocket, arg.pocket, &fn.pocket, &owner.pocket);
     if (isref(fn.pocket)) ooctorrun(&cls, &arg, &fn, &owner);

@@ -44,6 +44,10 @@ void oonewprepare(W* cls, W arg, W* fn, W* owner);
 // order and dropped here.  The constructor's return comes back through
 // ooctorresume, which yields the instance in the result register.
 [[noreturn]] void ooctorrun(ProtectedLocal* inst, ProtectedLocal* arg, ProtectedLocal* fn, ProtectedLocal* owner);
+// ⎕NEW of a class named by text, a GUI class (its name in *cls, its
+// properties in *arg, 0 for none): the GUI object system's, which leaves
+// the new object's reference in the result register.  Null without it.
+extern void (*oonewgui_hook)(W* cls, W* arg);
 // ⎕NEW: an instance of the class in the right argument (a class, or a
 // vector of the class and the constructor's argument).
 void quadnew();

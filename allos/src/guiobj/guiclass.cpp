@@ -406,11 +406,19 @@ bool nameeq(const char16_t* a, const char* b) {
 // The name indexes: class, property and event numbers sorted by name; the
 // first run of each class in the property runs; where each class's event
 // and method rows begin.
+constexpr int PROPNAMEMOST = 31;   // no property name is longer
+constexpr int PROPHASH = 1024;     // a power of two, over twice the names
+
+// FNV-1a of a byte, step by step.
+constexpr uint32_t FNVBASIS = 2166136261u;
+inline uint32_t fnvstep(uint32_t h, char c) { return (h ^ uint8_t(c)) * 16777619u; }
 struct Indexes {
     bool built;
     uint8_t classes[NGUICLASSES];
     int16_t props[NGUIPROPS];
     int nprops;
+    char propfold[NGUIPROPS][PROPNAMEMOST + 1];   // the names in props's order, case folded
+    int16_t prophash[PROPHASH];                   // 1 + the first position of each folded name; 0 empty
     int16_t events[NGUIEVENTS];   // positions in guievents
     int16_t firstrun[NGUICLASSES + 1];
     int16_t evrow[NGUICLASSES], methrow[NGUICLASSES];
@@ -442,23 +450,29 @@ void eachnamed(const char* list, F fn) {
 
 // The property index from its first to its last record whose name equals
 // name (case ignored); an empty range when none.
-void propsrange(const char16_t* name, int* from, int* to) {
-    int lo = 0, hi = ix.nprops - 1, hit = -1;
-    while (lo <= hi) {
-        int mid = (lo + hi) / 2;
-        int c = namecmpi(name, guipropnames[ix.props[mid]]);
-        if (c == 0) {
-            hit = mid;
-            hi = mid - 1;   // the first of the namesakes
-        } else if (c < 0) {
-            hi = mid - 1;
-        } else {
-            lo = mid + 1;
+void propsrange(const char16_t* given, int* from, int* to) {
+    // folded once into bytes, hashed as folded and compared with the folded
+    // names; a character beyond ASCII is in no name
+    char name[2 * GUI_NAMEMAX + 1];
+    *from = 0;
+    *to = -1;
+    uint32_t h = FNVBASIS;
+    for (int i = 0;; i++) {
+        if (given[i] > 0x7F) return;
+        if (!(name[i] = char(fold(given[i])))) break;
+        h = fnvstep(h, name[i]);
+    }
+    int hit = -1;
+    for (uint32_t k = h;; k++) {
+        int at = ix.prophash[k & (PROPHASH - 1)] - 1;
+        if (at < 0) return;
+        if (std::strcmp(name, ix.propfold[at]) == 0) {
+            hit = at;
+            break;
         }
     }
-    *from = hit < 0 ? 0 : hit;
-    *to = hit < 0 ? -1 : hit;
-    while (hit >= 0 && *to + 1 < ix.nprops && namecmpi(name, guipropnames[ix.props[*to + 1]]) == 0) (*to)++;
+    *from = *to = hit;
+    while (*to + 1 < ix.nprops && std::strcmp(name, ix.propfold[*to + 1]) == 0) (*to)++;
 }
 
 [[noreturn]] void badname(const char16_t* name) {
@@ -508,6 +522,17 @@ void guiinit() {
         if (*guipropnames[i]) ix.props[ix.nprops++] = int16_t(i);
     std::stable_sort(ix.props, ix.props + ix.nprops,
                      [](int16_t a, int16_t b) { return namecmpi(guipropnames[a], guipropnames[b]) < 0; });
+    for (int i = 0; i < ix.nprops; i++) {
+        const char* n = guipropnames[ix.props[i]];
+        int k = 0;
+        for (; n[k] && k < PROPNAMEMOST; k++) ix.propfold[i][k] = char(fold(char16_t(uint8_t(n[k]))));
+        ix.propfold[i][k] = 0;
+        if (i && std::strcmp(ix.propfold[i], ix.propfold[i - 1]) == 0) continue;
+        uint32_t h = FNVBASIS;
+        for (int j = 0; j < k; j++) h = fnvstep(h, ix.propfold[i][j]);
+        while (ix.prophash[h & (PROPHASH - 1)]) h++;
+        ix.prophash[h & (PROPHASH - 1)] = int16_t(i + 1);
+    }
     for (int i = 0; i < NGUIEVENTS; i++) ix.events[i] = int16_t(i);
     std::sort(ix.events, ix.events + NGUIEVENTS,
               [](int16_t a, int16_t b) { return namecmpi(guievents[a].name, guievents[b].name) < 0; });
@@ -574,8 +599,13 @@ int guiprop_resolve(W* name, int cls, int kind, int mask, bool fail) {
     if (pkind(name) == PK_SYMBOL) {
         UW len = symnamelen(name);
         for (; n < len && n < GUI_NAMEMAX; n++) text[n] = symname(name)[n];
+    } else if (pkind(name) != PK_SIMPLE || !(typeinfo[ptype(name)].flags & TF_CHAR) || prank(name) > 1) {
+        return -1;
+    } else if (ptype(name) == ET_WCHAR8) {
+        // the common case, byte by byte
+        const uint8_t* b = static_cast<const uint8_t*>(pdata(name));
+        for (UW len = prank(name) ? pshape(name)[0] : 1; n < len && n < GUI_NAMEMAX; n++) text[n] = b[n];
     } else {
-        if (pkind(name) != PK_SIMPLE || !(typeinfo[ptype(name)].flags & TF_CHAR) || prank(name) > 1) return -1;
         char32_t wide[GUI_NAMEMAX + 1];
         UW len = arrtostr32(name, wide, GUI_NAMEMAX);
         for (UW i = 0; i < len; i++) {

@@ -176,6 +176,7 @@ void create_browsebox(GuiCreateResult* r, int32_t n, int flag) {
 
 int32_t guiobj_build() {
     const PropStage& s = propstage;
+    if (!s.attachgiven) attach_fromalign(propstage.attach, s.align, s.cls);
     ProtectedLocal o;
     protpush(&o);
     guiobj_new(&o.pocket, s.kind, s.cls);

@@ -282,13 +282,26 @@ void evprop_set(int32_t, W* val) {
     evspec_apply(*val);
 }
 
+W evlist_entry(W list, int event) {
+    W all = isref(list) && P(list)[EB_EVENT] == 0 ? list : 0;
+    for (W e = list; isref(e); e = P(e)[EB_NEXT])
+        if (P(e)[EB_EVENT] == event) return e;
+    return all;
+}
+
 int evlist_find(W list, int event) {
-    W all = 0;
-    for (W e = list; isref(e); e = P(e)[EB_NEXT]) {
-        if (P(e)[EB_EVENT] == event) return int(P(e)[EB_ACTION] & 0xFFFF);
-        if (P(e)[EB_EVENT] == 0) all = e;
-    }
-    return isref(all) ? int(P(all)[EB_ACTION] & 0xFFFF) : EA_DEFAULT;
+    W e = evlist_entry(list, event);
+    return isref(e) ? int(P(e)[EB_ACTION] & 0xFFFF) : EA_DEFAULT;
+}
+
+W evident(W list, int event) {
+    W e = evlist_entry(list, event);
+    const char* name = gui_eventname(event);
+    if (!isref(e) || !(uint64_t(P(e)[EB_ACTION]) & EB_BYNAME) || !name) return A(mkint(event));
+    char text[80] = "on";
+    std::strncpy(text + 2, name, sizeof text - 3);
+    const char* from = uint64_t(P(e)[EB_ACTION]) & EB_ON ? text : text + 2;
+    return A(mkstr8(from, std::strlen(from)));
 }
 
 void evlist_fixns(int32_t obj) {
@@ -328,13 +341,7 @@ W evlist_value(W list) {
             uint64_t action = uint64_t(b[EB_ACTION]);
             int ev = int(b[EB_EVENT]);
             if (k == 2) return si_ref(b[EB_LEFT]);
-            if (k == 0) {
-                if (!(action & EB_BYNAME)) return A(mkint(ev));
-                char text[80] = "on";
-                std::strcpy(text + 2, gui_eventname(ev));
-                const char* from = action & EB_ON ? text : text + 2;
-                return A(mkstr8(from, std::strlen(from)));
-            }
+            if (k == 0) return evident(entry.pocket, ev);
             switch (action & 0xFFFF) {
             case EA_CALL:
             case EA_THREAD: {

@@ -32,8 +32,15 @@ void evstage_clear();
 // obj (0 while it is being made).  RANK, LENGTH, DOMAIN or NONCE ERROR for a
 // specification that is not one.
 void evprop_set(int32_t obj, W* val);
+// The entry of an event in a list: its own, else the All entry at the
+// list's head; 0 when neither.
+W evlist_entry(W list, int event);
 // The action of an event in a list (the All entry's when the event has none).
 int evlist_find(W list, int event);
+// How an event of a list is reported: by the entry that serves it, its
+// name (with "on" when the entry was given so) when it was named, else its
+// number.  A new pocket.
+W evident(W list, int event);
 // Settle the references of an object's bindings now that it has its
 // namespace: an expression's namespace that is the object's own is dropped.
 void evlist_fixns(int32_t obj);

@@ -9,6 +9,7 @@
 
 #include "appshell/msgbox.h"
 #include "classes/oo_core.h"
+#include "classes/oo_ctors.h"
 #include "exec/apply.h"
 #include "exec/handlerrows.h"
 #include "exec/resultwanted.h"
@@ -330,6 +331,32 @@ void quadws() {
 
 // ---- ⎕WC ------------------------------------------------------------------------------------------
 
+// Stage the object that a ⎕WC right argument (in slot: the class, then the
+// properties) describes as a child of parent, into the stagevals held in
+// stage; keep says whether it outlives its name's erasure when KeepOnClose
+// is not given.
+void wc_stage(W* slot, W* stage, int32_t parent, bool keep) {
+    std::memset(propseen, 0, sizeof propseen);
+    stage_begin(stage);
+    propstage.parent = parent;
+    propstage_reset(GC_ROOT, SK_ROOT);
+    if (prank(P(*slot)) > 1) APLERR(ERR_RANK);
+    if (!isnested(P(*slot))) encloseinto(slot);
+    wc_parseprops(slot, 0);
+    if (!propstage.keeponclosegiven) {
+        propstage.flags &= ~GF_KEEPONCLOSE;
+        if (keep) propstage.flags |= GF_KEEPONCLOSE;
+    }
+    guiown_check(parent);
+}
+
+// A creation that failed gives its error.
+void creation_check(const GuiCreateResult& status) {
+    if (status.error)
+        aplerror(uint32_t(status.error), status.msgno, status.oskind ? uint64_t(uint32_t(status.oscode)) << 32 | 1 : 0,
+                 __FILE_NAME__, __LINE__);
+}
+
 void quadwc() {
     W* right = &reg(REG_RIGHT).pocket;
     bool monadic = !isref(reg(REG_LEFT).pocket);
@@ -365,18 +392,7 @@ void quadwc() {
         guiname_find(&name.pocket, &parent, &existing);
         if (!parent) APLERR(ERR_NONCE);
     }
-    std::memset(propseen, 0, sizeof propseen);
-    stage_begin(&stage.pocket);
-    propstage.parent = parent;
-    propstage_reset(GC_ROOT, SK_ROOT);
-    if (prank(P(list.pocket)) > 1) APLERR(ERR_RANK);
-    if (!isnested(P(list.pocket))) encloseinto(&list.pocket);
-    wc_parseprops(&list.pocket, 0);
-    if (!propstage.keeponclosegiven) {
-        propstage.flags &= ~GF_KEEPONCLOSE;
-        if (monadic) propstage.flags |= GF_KEEPONCLOSE;
-    }
-    guiown_check(parent);
+    wc_stage(&list.pocket, &stage.pocket, parent, monadic);
     if (existing == 1) APLERR(ERR_VALUE);
     if (existing && monadic) guiobj_delete(existing);
     nspush();
@@ -397,11 +413,33 @@ void quadwc() {
         if (!status.error && monadic) wc_adoptchildren(status.object);
     }
     nspop();
-    if (status.error)
-        aplerror(uint32_t(status.error), status.msgno, status.oskind ? uint64_t(uint32_t(status.oscode)) << 32 | 1 : 0,
-                 __FILE_NAME__, __LINE__);
+    creation_check(status);
     if (resultwanted()) setresult(unnamed ? gui_objnsname(parent) : gui_nsfullname(nsderef(P(ns.pocket))));
     for (ProtectedLocal* k : {&name, &list, &stage, &ns, &node}) protdrop(k);
+}
+
+// ⎕NEW of a GUI class named by text (in cls), its properties in arg (0 for
+// none: a list of properties, or one name/value pair): the object is made in
+// a new unnamed namespace of the current one, a child of the current
+// namespace's object; the result is a reference to that namespace.
+void guinew(W* cls, W* arg) {
+    guitable_ensure();
+    ProtectedLocal list, stage, ns;
+    protpush(&ns);
+    protpush(&stage);
+    W* a = isref(*arg) ? P(*arg) : nullptr;
+    if (a && prank(a) > 1) APLERR(ERR_RANK);
+    // a nested vector of name/value pairs or values, else the one pair given
+    bool items = a && isnested(a) && pocketcount(a) && isnested(P(itemsof(a)[0]));
+    UW n = !a ? 0 : items ? pocketcount(a) : 1;
+    protpush(&list, itemvector(n + 1, [&](UW i) { return si_ref(i == 0 ? *cls : items ? itemsof(P(*arg))[i - 1] : *arg); }));
+    int32_t parent = guins_nearestobj(curns());
+    wc_stage(&list.pocket, &stage.pocket, parent, false);
+    ns.pocket = A(nsnew());   // the caller's count
+    GuiCreateResult status = guicreate_named(&ns.pocket, nullptr, true);
+    creation_check(status);
+    setresult(si_ref(P(ns.pocket)[NS_SELF]));
+    for (ProtectedLocal* k : {&list, &stage, &ns}) protdrop(k);
 }
 
 // ---- ⎕WN ------------------------------------------------------------------------------------------
@@ -516,6 +554,7 @@ void guiquad_init() {
     guitable_init();
     guicreate_init();
     sethandlers(rows);
+    oonewgui_hook = guinew;
     syscomtable[syscmdindex(u"PROPS")] = [](char32_t* arg) { objlist(arg, GL_PROPS); };
     syscomtable[syscmdindex(u"METHODS")] = [](char32_t* arg) { objlist(arg, GL_METHODS); };
     syscomtable[syscmdindex(u"EVENTS")] = [](char32_t* arg) { objlist(arg, GL_EVENTS); };

@@ -2,6 +2,7 @@
 // readers, the enumeration words and the converter.
 #include "guiobj/guistage.h"
 
+#include <algorithm>
 #include <climits>
 #include <iterator>
 #include <cstring>
@@ -292,6 +293,18 @@ void propstage_reset(int cls, int kind) {
     propstage.xrange[1] = propstage.yrange[1] = 100;
     propstage.interval = 1000;
     propstage.align = c == GC_SCROLL ? -1 : c == GC_STATUSFIELD ? 7 : c == 57 ? 3 : c == 78 ? 2 : 0;
+    if (c == GC_STATUSBAR || c == GC_TABBAR) {
+        // a bar keeps to its side and stretches along it
+        static constexpr uint8_t edges[4] = {255, 255, 1, 1};
+        std::memcpy(propstage.attach, edges, 4);
+        propstage.align = c == GC_STATUSBAR ? 4 : 1;
+    }
+    if (c == GC_TABBTN) {
+        // facing its TabBar's side: Top, Left, Right, Bottom become Bottom, Right, Left, Top
+        const uint8_t* bar = guirec_try(parent);
+        int a = bar && bar[RB_KIND] == SK_WINDOW ? bar[RB_ALIGN] : 0;
+        if (a >= 1 && a <= 4) propstage.align = 5 - a;
+    }
     setfield(GF_EDGESHIFT, 4, uint32_t(edgestyle_default(c, parent)));
     setfield(19, 2, 3);
     if (c == GC_LOCATOR) {
@@ -299,6 +312,32 @@ void propstage_reset(int cls, int kind) {
         propstage.range = 0;
         propstage.pair[0] = propstage.pair[1] = 1;
     }
+}
+
+bool attach_fromalign(uint8_t out[4], int align, int cls) {
+    static constexpr int takers[] = {GC_SCROLL,  GC_TOOLBAR, GC_STATUSBAR,   GC_STATUSFIELD, GC_TABBTN,
+                                     GC_TABBAR,  GC_COOLBAR, GC_TOOLCONTROL, GC_TABCONTROL};
+    if (std::find(std::begin(takers), std::end(takers), cls) == std::end(takers)) return false;
+    if (cls == GC_TABBTN) {
+        // by its own Align, its TabBar's side: Bottom, Right, Left, Top
+        static constexpr int side[5] = {0, 9, 8, 7, 7};
+        align = align >= 1 && align <= 4 ? side[align] : 0;
+    }
+    int n = cls == GC_SCROLL ? 0 : 1;
+    int a[4] = {0, 0, 0, 0};
+    switch (align) {
+    case 1: a[0] = -1, a[1] = -n, a[2] = -1, a[3] = n; break;
+    case 2: a[0] = -n, a[1] = -1, a[2] = n, a[3] = -1; break;
+    case 3: a[0] = -n, a[1] = 1, a[2] = n, a[3] = 1; break;
+    case 4: a[0] = 1, a[1] = -n, a[2] = 1, a[3] = n; break;
+    case 7: a[0] = a[1] = a[2] = a[3] = -1; break;
+    case 8: a[0] = -1, a[1] = 1, a[2] = -1, a[3] = 1; break;
+    case 9: a[0] = 1, a[1] = -1, a[2] = 1, a[3] = -1; break;
+    case 10: a[0] = a[1] = a[2] = a[3] = 1; break;
+    default: break;
+    }
+    for (int i = 0; i < 4; i++) out[i] = uint8_t(a[i]);
+    return true;
 }
 
 // ---- readers --------------------------------------------------------------------------------------

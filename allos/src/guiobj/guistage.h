@@ -69,6 +69,12 @@ W stage_take(int item);
 // and drop the Event list being built.
 void propstage_reset(int cls, int kind);
 
+// The Attach bytes (top, left, bottom, right: 1 the far edge, 255 the near
+// one, 0 none) that a class which keeps to a side takes from its Align code
+// when Attach was not given: true for such a class.  A TabBtn's Align faces
+// away from its TabBar's side, which its Attach follows.
+bool attach_fromalign(uint8_t out[4], int align, int cls);
+
 // Check, convert and stage the value held in val for property prop of object
 // obj (0 while it is being made); val is emptied when the value moves into
 // stagevals.  Errors are the property's.

@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "guiobj/guiclass.h"
+#include "guiobj/guirebuild.h"
 #include "guiobj/guisvc.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
@@ -186,23 +187,16 @@ UW guiobj_count() {
     return v ? pocketcount(v) : 0;
 }
 
-W* guiobj_at(int32_t n) {
-    W* v = objvector();
-    if (!v || n <= 0 || UW(n) > pocketcount(v)) return nullptr;
-    W e = items(v)[n - 1];
-    return isref(e) ? P(e) : nullptr;
+bool guitable_wellformed() {
+    W t = rootarea[RW_GUITABLE];
+    if (!isref(t)) return true;
+    auto vector = [](W* p) { return pkind(p) == PK_NESTED && prank(p) == 1; };
+    if (!vector(P(t)) || pocketcount(P(t)) != GT_ITEMS) return false;
+    W v = items(P(t))[GT_OBJECTS];
+    return !isref(v) || vector(P(v));
 }
 
-uint8_t* guirec(int32_t n) {
-    W* o = guiobj_at(n);
-    if (!o) syserror(123, "code: %d", n);
-    return guirec_of(o);
-}
-
-uint8_t* guirec_try(int32_t n) {
-    W* o = guiobj_at(n);
-    return o ? guirec_of(o) : nullptr;
-}
+void guirec_fail(int32_t n) { syserror(123, "code: %d", n); }
 
 W* guirec_new(int kind, int cls) {
     W n = gui_classslots(cls);
@@ -442,6 +436,8 @@ void guitable_init() {
     // the allocation hint is not saved: a fresh or loaded table numbers from 1
     event_sethandler(ES_GUI, [](int code) {
         if (code == EV_FRESHWS || code == EV_LOAD3) allochint = 1;
+        // a loaded workspace's objects are made again
+        if (code == EV_FRESHWS) gui_rebuildall();
         return 0;
     });
     memhooks.reclaim = guitable_trim;

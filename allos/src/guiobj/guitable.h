@@ -56,7 +56,8 @@ enum PropValuesItem : int { PVI_STATE = 0, PVI_HINT = 1, PVI_HINTOBJ = 2, PVI_TI
 enum ObjectStateItem : int { OSI_AUX = 0, OSI_STYLEBITS = 1, OSI_THREAD = 2, OSI_COUNT = 6 };
 
 // ---- the record -------------------------------------------------------------------------------------
-enum GuiRecordByte : int { RB_KIND = 0, RB_CLASS = 1, RB_FLAGS = 2, RB_STYLE = 6, RB_NUMBER = 7 };
+enum GuiRecordByte : int { RB_KIND = 0, RB_CLASS = 1, RB_FLAGS = 2, RB_STYLE = 6, RB_NUMBER = 7,
+                           RB_ALIGN = 41 /* of a window record */ };
 // Flag bits (record bytes 2-5) that this layer sets.
 constexpr uint32_t GF_ACTIVE = 0x10, GF_VISIBLE = 0x40, GF_SYSTEM = 0x2000, GF_NOINPUT = 0x4000,
                    GF_ROOTYIELD = 0x40000, GF_KEEPONCLOSE = 0x80000000u;
@@ -97,12 +98,34 @@ void guitable_new();
 int32_t guitable_switch(int32_t v);
 // Elements of the object vector (0 without a table).
 UW guiobj_count();
-// Object n's pocket; null for 0, a number beyond the vector or an empty element.
-W* guiobj_at(int32_t n);
+// Whether the table that root word 49 holds (if any) has the shape that the
+// lookups below read without checking it: a nested vector of 6 items whose
+// object vector is a nested vector.  A load refuses an image without it.
+bool guitable_wellformed();
+// Object n's pocket; null for 0, a number beyond the vector or an empty
+// element.  Inline, as every property access looks its object up.
+constexpr int GUIVEC_COUNT = 3, GUIVEC_ITEMS = 4;   // a vector's words: its length, its first item
+inline W* guiobj_at(int32_t n) {
+    W t = rootarea[RW_GUITABLE];
+    if (!isref(t)) return nullptr;
+    W v = P(t)[GUIVEC_ITEMS + GT_OBJECTS];
+    if (!isref(v) || n <= 0 || UW(n) > UW(P(v)[GUIVEC_COUNT])) return nullptr;
+    W e = P(v)[GUIVEC_ITEMS + n - 1];
+    return isref(e) ? P(e) : nullptr;
+}
+// Internal error 123 for object n.
+[[noreturn]] void guirec_fail(int32_t n);
 // Object n's record: internal error 123 for a number that names no object.
-uint8_t* guirec(int32_t n);
+inline uint8_t* guirec(int32_t n) {
+    W* o = guiobj_at(n);
+    if (!o) guirec_fail(n);
+    return guirec_of(o);
+}
 // The same, null instead of the error (also without a table).
-uint8_t* guirec_try(int32_t n);
+inline uint8_t* guirec_try(int32_t n) {
+    W* o = guiobj_at(n);
+    return o ? guirec_of(o) : nullptr;
+}
 
 // A new GuiObject (count 1) of a storage kind and class, with its slots and
 // record zeroed and the record's kind and class bytes set.

@@ -22,25 +22,13 @@
 #include "state/stack.h"
 #include "state/symtab.h"
 #include "state/thread.h"
+#include "state/util.h"
 
 namespace {
 
 constexpr char16_t NOSTACK[] = u"Stack not available.\r\n On line zero of a function?\r\n Error has been []Signalled?";
 constexpr char16_t NOSOURCE[] = u"Source not available\r\n";
 constexpr char16_t LINEZERO[] = u"Source not available (On line zero of a function?)\r\n";
-
-char16_t* dup16(const char16_t* s, size_t n) {
-    auto* d = static_cast<char16_t*>(std::malloc((n + 1) * sizeof(char16_t)));
-    if (!d) return nullptr;
-    std::memcpy(d, s, n * sizeof(char16_t));
-    d[n] = 0;
-    return d;
-}
-size_t len16(const char16_t* s) {
-    size_t n = 0;
-    while (s[n]) n++;
-    return n;
-}
 
 // The newest traditional-function frame of the running calls; a base frame
 // or an evaluated-input level ends the search with none.
@@ -63,7 +51,7 @@ size_t put8(char16_t* buf, size_t k, const char* text) {
 char16_t* message(uint32_t en) {
     char16_t err[64];
     const char16_t* t = errtext(en);
-    size_t tn = t ? len16(t) : 0;
+    size_t tn = t ? text16_len(t) : 0;
     bool named = tn != 0;
     if (!named) {
         char num[24];
@@ -73,7 +61,7 @@ char16_t* message(uint32_t en) {
     }
     W* f = errorframe();
     W* name = f ? fnnamesym(f[FF_FN]) : nullptr;
-    if (!name) return dup16(t, tn);
+    if (!name) return text16_dup(t, tn);
     size_t nn = symnamelen(name);
     if (nn > 255) nn = 255;
     size_t cap = tn + nn + 64;
@@ -102,7 +90,7 @@ char16_t* stack() {
     UW n = pocketcount(names);
     char16_t* s = nullptr;
     if (n == 0) {
-        s = dup16(NOSTACK, len16(NOSTACK));
+        s = text16_dup(NOSTACK, text16_len(NOSTACK));
     } else {
         size_t cap = 1;
         for (UW i = 0; i < n; i++) cap += pocketcount(P(static_cast<W*>(pdata(names))[i])) + 32;
@@ -125,7 +113,7 @@ char16_t* stack() {
 // ⎕VR of the function at fault, every CR followed by LF.
 char16_t* source() {
     W* f = errorframe();
-    if (!f) return dup16(LINEZERO, len16(LINEZERO));
+    if (!f) return text16_dup(LINEZERO, text16_len(LINEZERO));
     slotrelease(&reg(REG_RIGHT).pocket);
     reg(REG_RIGHT).pocket = si_ref(f[FF_FN]);
     reprvr();
@@ -137,7 +125,7 @@ char16_t* source() {
     UW n = pocketcount(v);
     char16_t* s = nullptr;
     if (n == 0) {
-        s = dup16(NOSOURCE, len16(NOSOURCE));
+        s = text16_dup(NOSOURCE, text16_len(NOSOURCE));
     } else {
         auto* text = static_cast<char16_t*>(std::malloc((n + 1) * sizeof(char16_t)));
         s = static_cast<char16_t*>(std::malloc((2 * n + 1) * sizeof(char16_t)));

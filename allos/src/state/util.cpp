@@ -3,6 +3,8 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 
 #include "exec/startup.h"
 #include "memory/acc.h"
@@ -306,4 +308,18 @@ int objclass(W value, int flag) {
         }
     }
     return 0;
+}
+
+char16_t* text16_dup(const char16_t* s, size_t n) {
+    auto* d = static_cast<char16_t*>(std::malloc((n + 1) * sizeof(char16_t)));
+    if (!d) return nullptr;
+    std::memcpy(d, s, n * sizeof(char16_t));
+    d[n] = 0;
+    return d;
+}
+
+size_t text16_len(const char16_t* s) {
+    size_t n = 0;
+    while (s && s[n]) n++;
+    return n;
 }

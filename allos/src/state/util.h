@@ -4,11 +4,18 @@
 // name class of a value.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "memory/pocket.h"
 #include "numeric/bid.h"
 #include "platform/pintr.h"
+
+// A copy of n UTF-16 units in process memory (malloc), 0-ended; null when
+// the memory could not be had.
+char16_t* text16_dup(const char16_t* s, size_t n);
+// The units of a 0-ended UTF-16 text before its end (0 for null).
+size_t text16_len(const char16_t* s);
 
 // Raise FILE ERROR 100 + errno (the OS code in the high half of the OS word).
 [[noreturn]] void raise_errno();

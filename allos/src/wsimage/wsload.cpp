@@ -18,6 +18,7 @@
 #include "exec/saveplace.h"
 #include "exec/token.h"
 #include "exec/tokenise.h"
+#include "guiobj/guitable.h"
 #include "numeric/bid.h"
 #include "memory/collect.h"
 #include "memory/memo.h"
@@ -2087,6 +2088,8 @@ int wsload(ImageSource* src) {
     if (!code && !threadsane(base)) code = LC_NOTWS;
     if (!code) code = placed(h, base, words);
     if (!code && !(wordbytes(h) == 4 ? widen_positions(true) : stacks_sound())) code = LC_NOTWS;
+    // the object table, whose shape its lookups take as read
+    if (!code && !guitable_wellformed()) code = LC_NOTWS;
     if (code) {
         errclean_pop(&guard);
         failreset(nullptr);

@@ -1,0 +1,134 @@
+// Re-creating the objects of a loaded workspace, and the notes of those that
+// could not be re-created.
+#include "guiobj/guirebuild.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "appshell/msgbox.h"
+#include "format/utf.h"
+#include "guiobj/guiclass.h"
+#include "guiobj/guicreate.h"
+#include "guiobj/guinames.h"
+#include "guiobj/guitable.h"
+#include "guiobj/guiupgrade.h"
+#include "memory/collect.h"
+#include "memory/memory.h"
+#include "state/aplerror.h"
+#include "state/stack.h"
+#include "state/util.h"
+
+namespace {
+
+RebuildNote* notes;   // the newest first
+
+constexpr size_t NAMECOLS = 48, NAMEKEEP = 45;
+
+// Append the 0-ended text s (UTF-16, or bytes when s8) to buf at *at, within cap.
+void put(char16_t* buf, size_t cap, size_t* at, const char16_t* s, const char* s8) {
+    for (size_t i = 0; *at + 1 < cap && (s ? s[i] : s8 && s8[i]); i++) buf[(*at)++] = s ? s[i] : char16_t(uint8_t(s8[i]));
+    buf[*at] = 0;
+}
+
+// The child after child c of its parent's list: its number, 0 at the end.
+int32_t nextchild(int32_t c) {
+    W next = guiobj_at(c)[GO_NEXT];
+    return isref(next) ? recnumber(guirec_of(P(next))) : 0;
+}
+
+// Marked by the owner not to be made again after a load: an OLE server or an
+// ActiveX control in a window record.
+bool keptdown(const uint8_t* r) {
+    if (r[RB_CLASS] == GC_OLESERVER) return r[35] & 1;
+    return r[RB_CLASS] == GC_ACTIVEXCONTROL && r[RB_KIND] == SK_WINDOW && (r[126] & 1);
+}
+
+}  // namespace
+
+void rebuild_note(int32_t n) {
+    const uint8_t* r = guirec(n);
+    int cls = r[RB_KIND] == GC_OCXCONTROL ? GC_OCXCONTROL : r[RB_CLASS];
+    auto* note = static_cast<RebuildNote*>(std::malloc(sizeof(RebuildNote)));
+    if (!note) return;
+    // what a NameSpace may hold could have been made here; anything else is unknown to this build
+    note->why = guiown_can(GC_NAMESPACE, GC_NAMESPACE, cls, cls) ? "Could not rebuild object" : "Unsupported object type";
+    char16_t type[64];
+    size_t k = 0;
+    for (const char* t = guiclassnames[cls]; *t && k < 63; t++) type[k++] = char16_t(*t);
+    note->type = text16_dup(type, k);
+    W name = gui_objnsname(n);
+    note->name = text16_dup(static_cast<const char16_t*>(pdata(P(name))), pocketcount(P(name)));
+    _relpref(&name);
+    note->next = notes;
+    notes = note;
+}
+
+const RebuildNote* rebuild_notes() { return notes; }
+
+size_t rebuild_line(const RebuildNote* note, char16_t* buf, size_t cap, bool aligned) {
+    size_t l = text16_len(note->name), at = 0;
+    if (l <= NAMECOLS) {
+        put(buf, cap, &at, note->name, nullptr);
+    } else {
+        char16_t cut[NAMEKEEP + 1];
+        std::memcpy(cut, note->name, NAMEKEEP * sizeof(char16_t));
+        cut[NAMEKEEP] = 0;
+        put(buf, cap, &at, cut, nullptr);
+        put(buf, cap, &at, nullptr, "...");
+    }
+    while (aligned && at < NAMECOLS && at + 1 < cap) buf[at++] = u' ';
+    put(buf, cap, &at, u" (", nullptr);
+    put(buf, cap, &at, note->type, nullptr);
+    put(buf, cap, &at, u"). ", nullptr);
+    put(buf, cap, &at, nullptr, note->why);
+    return at;
+}
+
+void guirebuilderr() {
+    while (RebuildNote* note = notes) {
+        char16_t line[1024];
+        size_t n = rebuild_line(note, line, 1024, false);
+        uint8_t text[3 * 1024 + 1];
+        W bytes = toutf8(line, 2, n, text, sizeof text - 1, 0);
+        text[bytes < 0 ? 0 : bytes] = 0;
+        statusprintf("%s", reinterpret_cast<char*>(text));
+        notes = note->next;
+        std::free(note->name);
+        std::free(note->type);
+        std::free(note);
+    }
+}
+
+GuiCreateResult gui_rebuild(int32_t n, void (*onerror)(int32_t n)) {
+    GuiCreateResult status = guirealize(n, 0);
+    if (status.error) {
+        if (onerror) onerror(n);
+        int kind = guirec(n)[RB_KIND];
+        guiobj_delete(n);
+        if (kind != GC_BITMAP && kind != GC_ICON && kind != GC_CURSOR) status = {n, -2, MSG_NOTCREATED, 0, 0, {}};
+        return status;
+    }
+    // Every child is tried, so that one that fails leaves none after it
+    // unmade; a failure shows in the parent's status, the parent staying.
+    W first = guiobj_at(n)[GO_CHILD];
+    for (int32_t c = isref(first) ? recnumber(guirec_of(P(first))) : 0, next; c; c = next) {
+        next = nextchild(c);
+        if (gui_rebuild(c, onerror).error) status.error = ERR_LIMIT;
+    }
+    return status;
+}
+
+void gui_rebuildall() {
+    if (!guitable()) return;
+    for (int32_t n = 2; UW(n) <= guiobj_count(); n++)
+        if (W* o = guiobj_at(n)) fixrecordvalues(o);
+    // class objects first: the objects of their classes need them
+    for (int pass = 0; pass < 2; pass++)
+        for (int32_t n = 2; UW(n) <= guiobj_count(); n++) {
+            const uint8_t* r = guirec_try(n);
+            if (!r || guiparent(n) != 1 || r[RB_CLASS] == GC_SESSION || keptdown(r)) continue;
+            bool classobj = r[RB_KIND] == GC_OCXCLASS || r[RB_KIND] == GC_CLASS;
+            if (classobj == (pass == 0)) gui_rebuild(n, rebuild_note);
+        }
+    guirebuilderr();
+}
