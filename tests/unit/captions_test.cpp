@@ -1,16 +1,20 @@
 // Caption templates from the settings and the caption fields.
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "appshell/captions.h"
+#include "appshell/w3task.h"
 #include "platform/penv.h"
 #include "runline.h"
 #include "state/spacefns.h"
 #include "wsfixture.h"
 
 namespace {
+
+std::u16string ascii(const std::string& s) { return std::u16string(s.begin(), s.end()); }
 
 class Captions : public WsFixture {
 protected:
@@ -25,9 +29,17 @@ protected:
         runline_reset();
         WsFixture::TearDown();
     }
-    static void clear() {
-        for (const char* v : {"CAPTIONS_MESSAGEBOX", "CAPTIONS_DEFAULT", "CAPTIONS_SESSION", "CAPTIONS_IBEAM"})
-            unsetenv(v);
+    // The settings come from the command line, where an empty value is a value.
+    std::vector<std::u16string> given;
+    void set(const std::u16string& name, const std::string& value) {
+        given.push_back(u"Captions\\" + name + u"=" + ascii(value));
+        std::vector<const char16_t*> items;
+        for (const std::u16string& g : given) items.push_back(g.c_str());
+        setcmditems(int(items.size()), items.data());
+    }
+    void clear() {
+        given.clear();
+        setcmditems(0, nullptr);
     }
     // The caption of window name with default template def and title t.
     static std::u16string caption(const char16_t* name, const char16_t* def, const char16_t* t = PRODUCTTITLE) {
@@ -37,8 +49,6 @@ protected:
         return out;
     }
 };
-
-std::u16string ascii(const std::string& s) { return std::u16string(s.begin(), s.end()); }
 
 TEST_F(Captions, TemplatesComeFromTheWindowsOwnValueThenTheDefaultKeyThenTheCaller) {
     const std::string pid = std::to_string(penv_pid()), big(2000, 'x');
@@ -63,14 +73,13 @@ TEST_F(Captions, TemplatesComeFromTheWindowsOwnValueThenTheDefaultKeyThenTheCall
     };
     for (const Case& c : cases) {
         clear();
-        if (c.box) setenv("CAPTIONS_MESSAGEBOX", c.box, 1);
-        if (c.fallback) setenv("CAPTIONS_DEFAULT", c.fallback, 1);
+        if (c.box) set(u"MESSAGEBOX", c.box);
+        if (c.fallback) set(u"default", c.fallback);
         EXPECT_EQ(caption(c.name, c.def), c.want) << c.what;
     }
     // IBEAM's own value too long: the caller's template.
-    setenv("CAPTIONS_IBEAM", big.c_str(), 1);
+    set(u"IBEAM", big);
     EXPECT_EQ(caption(u"IBEAM", u"{TITLE}"), u"Quorel Vessa-64");
-    unsetenv("CAPTIONS_IBEAM");
 }
 
 TEST_F(Captions, NamespaceFieldsNameTheCurrentSpace) {

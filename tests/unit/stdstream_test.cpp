@@ -28,7 +28,7 @@ protected:
         std::ofstream(name, std::ios::binary) << bytes;
         int fd = open(name.c_str(), O_RDWR | O_APPEND);
         ASSERT_GE(fd, 0);
-        ASSERT_EQ(dup2(fd, FD), FD);
+        ASSERT_NE(dup2(fd, FD), -1);
         close(fd);
         keyreadreset();
     }

@@ -1,0 +1,27 @@
+// The Windows side of the application shell: its start-up steps, the
+// clean-up at exit, the message loop and the process's minidump.
+#pragma once
+
+#include <windows.h>
+
+// Install the window side's services in the core's tables; the program's
+// main calls it before the start-up.
+void winshell_install();
+// The GUI start-up steps: GDI+, OLE and the window classes; 0, or 9 when a
+// class could not be registered.
+int winshell_start();
+// The clean-up at exit: the window property store, the parent window, the
+// shared font and every class registered.
+void shellcleanup();
+
+// One blocking step of the message loop: the message handled (WM_QUIT ends
+// the program).  msg, when given, receives the message.
+UINT pumpmessage(MSG* msg);
+// Dispatch the messages already queued without waiting; with flag set the
+// pump state is 3 while it runs.  The pump state.
+int pumppending(int flag);
+// 3 while a nested pump runs or input is awaited, else 0.
+extern int pumpstate;
+
+// Write a minidump of the process to <name>.dmp.
+void writeminidump(const char* name);
