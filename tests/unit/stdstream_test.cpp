@@ -121,4 +121,35 @@ TEST_F(StdStreams, TheFirstNewlineReadSetsTheStyle) {
     }
 }
 
+// The mark is found on a pipe too; without one the bytes are UTF-8 from the first.
+TEST_F(StdStreams, APipesByteOrderMarkChoosesItsEncoding) {
+    struct Case {
+        std::string bytes;
+        int32_t encoding;
+        std::vector<int32_t> read;
+    };
+    const Case cases[] = {
+        {std::string("\xFF\xFE\x3D\xD8\x00\xDE", 6), SENC_UTF16LE, {0x1F600, -1}},
+        {std::string("\xFE\xFF\x23\x73", 4), SENC_UTF16BE, {0x2373, -1}},
+        {"\xEF\xBB\xBF\xE2\x8D\xB3", SENC_UTF8, {0x2373, -1}},
+        {"\xE2\x8D\xB3", SENC_UNKNOWN, {0x2373, -1}},
+        {"\xFF", SENC_UNKNOWN, {0xFFFD, -1}},
+    };
+    for (const Case& c : cases) {
+        int p[2];
+        ASSERT_EQ(pipe(p), 0);
+        ASSERT_EQ(write(p[1], c.bytes.data(), c.bytes.size()), ssize_t(c.bytes.size()));
+        close(p[1]);
+        ASSERT_NE(dup2(p[0], FD), -1);
+        close(p[0]);
+        keyreadreset();
+        std::vector<int32_t> got;
+        for (size_t i = 0; i < c.read.size(); i++) got.push_back(streamgetchar(FD));
+        EXPECT_EQ(stdstreaminfo(FD)->encoding, c.encoding) << &c - cases;
+        EXPECT_EQ(got, c.read) << &c - cases;
+        close(FD);
+        setstreamencoding(FD, SENC_UNKNOWN, SNL_UNKNOWN);
+    }
+}
+
 }  // namespace

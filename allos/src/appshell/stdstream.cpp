@@ -8,7 +8,6 @@
 
 #include "appshell/w3task.h"
 #include "format/utf.h"
-#include "platform/pnfs.h"
 #include "session/console.h"
 
 namespace {
@@ -133,9 +132,10 @@ bool descriptor(int fd) { return fd >= 0 && fd < NSTDSTREAMS; }
 
 }  // namespace
 
+// The mark is looked for in the key reader's buffer, so nothing is lost when
+// there is none, also on a pipe (and on a file whose status the system
+// cannot give, as Wine's standard input from a file).
 int32_t detectbom(int fd) {
-    PnfsStat st;
-    if (pnfs_fstat(fd, &st) != 0 || st.kind != PNK_FILE) return 0;
     uint8_t head[4];
     size_t n = keypeek(fd, head, 4);
     // The longest mark first: FF FE 00 00 is UTF-32LE, not UTF-16LE.

@@ -30,7 +30,7 @@ constexpr int NSTDSTREAMS = 10;
 
 // The record of descriptor fd (0 to 9), its routines chosen on first use: a
 // terminal goes through the platform layer's UTF-8; otherwise the encoding
-// set by name, else the byte-order mark of a regular file, else UTF-8.
+// set by name, else the stream's byte-order mark, else UTF-8.
 StdStream* stdstreaminfo(int fd);
 // Store encoding and newline style in the record of fd, or of all for -1;
 // the record chooses its routines again on next use.
@@ -38,8 +38,8 @@ void setstreamencoding(int fd, int32_t encoding, int32_t newline);
 // The same by the encoding's name ("UTF-16LE" ...): its code, or -1 (and
 // nothing changes) for an unknown name, a style above 4 or a bad descriptor.
 int32_t setencodingbyname(int fd, const char* name, int32_t newline);
-// The encoding named by a byte-order mark at the front of regular file fd,
-// the mark read past; 0 (and nothing read) when there is none.
+// The encoding named by a byte-order mark where file or pipe fd is read
+// next, the mark read past; 0 (and nothing read) when there is none.
 int32_t detectbom(int fd);
 // Write code point c to fd, 13 as the stream's newline: 4, or -1 on failure.
 int streamputchar(int fd, int32_t c);
