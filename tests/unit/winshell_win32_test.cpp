@@ -19,6 +19,7 @@
 #include "winshell/taskblock.h"
 #include "winshell/winbox.h"
 #include "winshell/winclass.h"
+#include "winshell/winicons.h"
 #include "winshell/winkeys.h"
 #include "winshell/winprops.h"
 #include "wsfixture.h"
@@ -184,6 +185,27 @@ TEST(WindowClasses, TheHiddenParentWindowIsAnOffScreenToolWindow) {
     EXPECT_EQ(r.top, -(GetSystemMetrics(SM_CYSCREEN) + 200));
     DestroyWindow(parentwindow);
     unregisterclasses();
+}
+
+TEST(WindowClasses, ToolIconsAndImageListsWithoutTheResourceLibrary) {
+    ASSERT_EQ(reslibrary, nullptr);
+    HIMAGELIST l = createimagelist(16, 16, ILC_COLOR32, 4, 4);
+    ASSERT_NE(l, nullptr);
+    int cx = 0, cy = 0;
+    EXPECT_TRUE(ImageList_GetIconSize(l, &cx, &cy));
+    EXPECT_EQ(cx, 16);
+    EXPECT_EQ(cy, 16);
+    ImageList_Destroy(l);
+    // A picture outside the tables sends null icons: the window keeps its class's.
+    HWND w = makewindow(WS_POPUP);
+    HICON own = LoadIconW(nullptr, IDI_APPLICATION);
+    SendMessageW(w, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(own));
+    for (int picture : {-1, NTOOLPICTURES, 3}) {
+        setwindowicons(w, picture);
+        EXPECT_EQ(SendMessageW(w, WM_GETICON, ICON_BIG, 0), 0) << picture;
+        EXPECT_EQ(SendMessageW(w, WM_GETICON, ICON_SMALL, 0), 0) << picture;
+    }
+    DestroyWindow(w);
 }
 
 // ---- frame hit test, edges and relations ---------------------------------------------------------

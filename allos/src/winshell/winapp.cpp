@@ -13,6 +13,7 @@
 #include "appshell/w3task.h"
 #include "winshell/winbox.h"
 #include "winshell/winclass.h"
+#include "winshell/winicons.h"
 #include "winshell/winprops.h"
 
 int pumpstate;
@@ -66,6 +67,7 @@ int winshell_start() {
     SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
     if (servicelevel() < 2) startgdiplus();
     startole();
+    loadreslibrary();
     std::atexit(shellcleanup);
     // The hidden parent window comes when the GUI object system starts.
     return registerclasses() && registermainclasses() ? 0 : 9;

@@ -9,6 +9,7 @@
 
 #include "appshell/msgbox.h"
 #include "appshell/w3task.h"
+#include "winshell/winicons.h"
 
 HINSTANCE shellinstance = GetModuleHandleW(nullptr);
 HWND parentwindow;
@@ -170,11 +171,12 @@ bool registermainclasses() {
         !registerclass(L"QuorelSession", CS_DBLCLKS, DEFPROC, 0, nullptr, nullptr, nullptr, nullptr, true))
         return false;
     if (servicelevel() >= 2) return true;
+    toolbaricons();
     for (const MainRow& c : mainclasses) {
         HICON big = nullptr, small = nullptr;
         if (c.icons == APPICON || c.icons == TRACEICONS) big = app;
         else if (c.icons == SMICON) big = programicon(L"aplIcon", 0);
-        else if (c.icons == TOOL17) big = programicon(MAKEINTRESOURCEW(17), 32), small = programicon(MAKEINTRESOURCEW(17), 16);
+        else if (c.icons == TOOL17) big = toolicons32[17], small = toolicons16[17];
         HBRUSH bg = c.background < 0    ? static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH))
                     : c.background > 0 ? reinterpret_cast<HBRUSH>(intptr_t(c.background))
                                        : nullptr;
