@@ -17,6 +17,7 @@
 #include "appshell/w3task.h"
 #include "state/settings.h"
 #include "winshell/taskblock.h"
+#include "winshell/winapp.h"
 #include "winshell/winbox.h"
 #include "winshell/winclass.h"
 #include "winshell/winicons.h"
@@ -257,6 +258,60 @@ TEST(WindowHelpers, EdgeStylesAndRelations) {
     for (const Case& c : cases) EXPECT_EQ(win_relation(c.a, c.b), c.relation) << &c - cases;
     DestroyWindow(top1);
     DestroyWindow(top2);
+}
+
+// ---- private messages -----------------------------------------------------------------------
+
+constexpr UINT WM_PRIVATE = WM_APP + 7;
+std::vector<int> obeyed;   // per message received: whether it could act
+
+LRESULT CALLBACK privateproc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_PRIVATE) {
+        obeyed.push_back(privatemessageallowed());
+        return 0;
+    }
+    return DefWindowProcW(w, msg, wp, lp);
+}
+
+DWORD WINAPI sendfromthread(void* w) {
+    SendMessageW(static_cast<HWND>(w), WM_PRIVATE, 0, 0);
+    return 0;
+}
+
+TEST(PrivateMessages, OnlyTheWindowsOwnThreadSendingThemMayAct) {
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = privateproc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"QuorelPrivateTest";
+    ASSERT_TRUE(RegisterClassExW(&wc));
+    HWND w = CreateWindowExW(0, L"QuorelPrivateTest", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                             GetModuleHandleW(nullptr), nullptr);
+    ASSERT_TRUE(w);
+    obeyed.clear();
+    SendMessageW(w, WM_PRIVATE, 0, 0);                       // own thread, sent
+    PostMessageW(w, WM_PRIVATE, 0, 0);                       // posted
+    pumpmessage(nullptr);
+    HANDLE t = CreateThread(nullptr, 0, sendfromthread, w, 0, nullptr);   // another thread
+    // A message sent from another thread is delivered while this one peeks.
+    for (MSG m; obeyed.size() < 3;) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_SENDMESSAGE);
+        PeekMessageW(&m, nullptr, 0, 0, PM_NOREMOVE);
+    }
+    WaitForSingleObject(t, INFINITE);
+    CloseHandle(t);
+    EXPECT_EQ(obeyed, (std::vector<int>{1, 0, 0}));
+    DestroyWindow(w);
+
+    // Posted requests carry numbers; an unknown number finds nothing.
+    int a = 1, b = 2;
+    uintptr_t na = requestadd(&a), nb = requestadd(&b);
+    EXPECT_NE(na, nb);
+    EXPECT_EQ(requesttake(nb), &b);
+    EXPECT_EQ(requesttake(nb), nullptr) << "taken once";
+    EXPECT_EQ(requesttake(0), nullptr);
+    EXPECT_EQ(requesttake(na + nb + 100), nullptr);
+    EXPECT_EQ(requesttake(na), &a);
 }
 
 // ---- remembering boxes -------------------------------------------------------------------------

@@ -20,6 +20,19 @@ int pumpstate;
 
 namespace {
 
+// Set while a posted message is dispatched by the message loop.
+bool dispatchingposted;
+
+constexpr uintptr_t NREQUESTS = 256;
+struct PendingRequest {
+    void* request;
+    uintptr_t number;   // 0 when the entry is free
+};
+PendingRequest pending[NREQUESTS];
+uintptr_t lastnumber;
+CRITICAL_SECTION requestlock;
+const bool requestlockready = (InitializeCriticalSection(&requestlock), true);
+
 // GDI+ through its flat entry, bound at run time.
 struct GdiplusStartupInput {
     UINT32 version;
@@ -89,7 +102,11 @@ UINT pumpmessage(MSG* out) {
     if (got <= 0) aplexit(0);
     if (out) *out = m;
     TranslateMessage(&m);
+    // Messages GetMessageW returns were posted: sent ones were delivered inside it.
+    bool was = dispatchingposted;
+    dispatchingposted = true;
     DispatchMessageW(&m);
+    dispatchingposted = was;
     return m.message;
 }
 
@@ -99,6 +116,35 @@ int pumppending(int flag) {
     while (PeekMessageW(&m, nullptr, 0, 0, PM_NOREMOVE)) pumpmessage(nullptr);
     if (flag) pumpstate = 0;
     return pumpstate;
+}
+
+bool privatemessageallowed() { return InSendMessageEx(nullptr) == ISMEX_NOSEND && !dispatchingposted; }
+
+uintptr_t requestadd(void* request) {
+    EnterCriticalSection(&requestlock);
+    uintptr_t number = 0;
+    for (PendingRequest& e : pending)
+        if (!e.number) {
+            // Numbers are not used again soon, so a stale one finds nothing.
+            number = ++lastnumber ? lastnumber : ++lastnumber;
+            e = {request, number};
+            break;
+        }
+    LeaveCriticalSection(&requestlock);
+    return number;
+}
+
+void* requesttake(uintptr_t number) {
+    void* request = nullptr;
+    EnterCriticalSection(&requestlock);
+    for (PendingRequest& e : pending)
+        if (number && e.number == number) {
+            request = e.request;
+            e = {};
+            break;
+        }
+    LeaveCriticalSection(&requestlock);
+    return request;
 }
 
 void writeminidump(const char* name) {

@@ -23,5 +23,16 @@ int pumppending(int flag);
 // 3 while a nested pump runs or input is awaited, else 0.
 extern int pumpstate;
 
+// Whether a private message that carries a pointer or handle may act: only
+// when the window's own thread sent it (not another thread, not a post).
+// Window procedures ask it before they obey such a message.
+bool privatemessageallowed();
+// Requests that are posted or cross threads carry the number of an entry of
+// this process-wide table instead of a pointer.  requestadd: the entry's
+// number (0 when the table is full); requesttake: the entry's pointer,
+// removed, or null for a number the table does not hold.
+uintptr_t requestadd(void* request);
+void* requesttake(uintptr_t number);
+
 // Write a minidump of the process to <name>.dmp.
 void writeminidump(const char* name);
