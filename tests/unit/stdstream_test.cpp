@@ -22,7 +22,9 @@ constexpr int FD = 9;
 // Descriptor 9 opened on a fresh file for each test.
 class StdStreams : public testing::Test {
 protected:
-    std::string name = (std::filesystem::temp_directory_path() / "quorel-stdstream").string();
+    // Each test process its own file: the tests may run side by side.
+    std::string name =
+        (std::filesystem::temp_directory_path() / ("quorel-stdstream-" + std::to_string(getpid()))).string();
 
     void open9(const std::string& bytes) {
         std::ofstream(name, std::ios::binary) << bytes;
