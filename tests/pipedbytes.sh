@@ -112,4 +112,40 @@ expect "a #! line longer than a buffer" 0 "#!quorel -script $long\\n1+2\\n⎕←
 4
 END
 
+# A file given as standard input is read in the encoding its byte-order mark
+# names; CR, CR LF and LF all end a line.
+while read -r what bytes; do
+  expect "$what" 0 "$bytes" "${D[@]}" -q <<'END'
+
+3
+
+END
+done <<'CASES'
+UTF-16LE \xff\xfe1\x00+\x002\x00\n\x00
+UTF-16BE \xfe\xff\x001\x00+\x002\x00\n
+UTF-32LE \xff\xfe\x00\x001\x00\x00\x00+\x00\x00\x002\x00\x00\x00\n\x00\x00\x00
+UTF-32BE \x00\x00\xfe\xff\x00\x00\x001\x00\x00\x00+\x00\x00\x002\x00\x00\x00\n
+UTF-8 \xef\xbb\xbf1+2\n
+UTF-16LE,CR-LF \xff\xfe1\x00+\x002\x00\r\x00\n\x00
+CASES
+
+expect "CR ends a line and the character after it starts the next" 0 'x\xe2\x86\x901\ry\xe2\x86\x902\r\nx+y\rx\n' "${D[@]}" -q <<'END'
+
+
+
+3
+
+1
+END
+
+# A high surrogate joins only a low surrogate that follows it; before any
+# other unit it is a character of its own, and that unit is read next.
+expect "UTF-16 surrogates" 0 '\xff\xfe\x95\x23U\x00C\x00S\x00 \x00\x27\x00\x3d\xd8\x00\xde\x27\x00\n\x00\x95\x23U\x00C\x00S\x00 \x00\x27\x00\x3d\xd8a\x00\x27\x00\n\x00' "${D[@]}" -q <<'END'
+
+128512
+
+55357 97
+
+END
+
 exit $status

@@ -414,6 +414,23 @@ TEST_F(KeyQueue, FullQueueRefusesTheKey) {
     EXPECT_EQ(kbqueue.entry[KBQUEUECAP - 1].flags & KE_COMPLETE, KE_COMPLETE);
 }
 
+int beeps;
+void countbeep() { beeps++; }
+
+TEST_F(KeyQueue, TheKeyAfterAFullQueueBeepsAndReadingAnEmptyOneWithoutWaitGivesMinusTwo) {
+    void (*saved)() = keybeep;
+    keybeep = countbeep;
+    beeps = 0;
+    EXPECT_EQ(readinput(0), -2);
+    for (int i = 0; i < KBQUEUECAP; i++) ASSERT_EQ(pushkey(i + 1), 1);
+    EXPECT_EQ(beeps, 0);
+    EXPECT_EQ(pushkey(-7), 0);
+    EXPECT_EQ(beeps, 1);
+    EXPECT_EQ(readinput(0), 1);
+    EXPECT_EQ(readinput(1), 2);
+    keybeep = saved;
+}
+
 TEST_F(KeyQueue, PeekSkipsEmptyEntriesAndTakesNothing) {
     EXPECT_EQ(typeaheadpeek(), -1);
     push({0, 0});

@@ -304,12 +304,8 @@ TEST_F(Session, KeysFromAPipe) {
     PipeInput in(0, "A \r\n\t\x01" + nul + "\xC0\x80\xE0\x80\x80\xF0\x80\x80\x80\xE2\x8D\xB3\xC3");
     std::vector<int32_t> keys;
     for (int i = 0; i < 12; i++) keys.push_back(keyread(0));
-#ifdef _WIN32
-    // A pipe's CR LF reads as one LF on Windows.
+    // A pipe's CR LF is one line end.
     std::vector<int32_t> want = {65, KEY_DP, KEY_ER, KEY_TB, 0, 0, 0, 0, 0x2373, 0xFFFD, KEY_EOF, KEY_EOF};
-#else
-    std::vector<int32_t> want = {65, KEY_DP, KEY_ER, KEY_ER, KEY_TB, 0, 0, 0, 0, 0x2373, 0xFFFD, KEY_EOF};
-#endif
     EXPECT_EQ(keys, want);
     EXPECT_EQ(keyread(0), KEY_EOF);   // and it stays at the end
 }

@@ -181,7 +181,10 @@ void writeprocdump(const char* name) {
     cstacktrace(fd);
     addressspace(fd);
     crash_close(fd);
+    if (procdumphook) procdumphook(name);
 }
+
+void (*procdumphook)(const char* name);
 
 int externalexception() {
     if (syserr_quiet) return 0;

@@ -51,6 +51,9 @@ bool evlog_report(int level, const char* text);
 // and the memory map.  Without a name the setting quorel_core_file names it; with
 // neither nothing is written.  A failure is reported on standard error.
 void writeprocdump(const char* name);
+// The window side's dump of the process beside the text dump of that name;
+// null where the system has none.
+extern void (*procdumphook)(const char* name);
 // "!CStack:" lines (at most 63), then "!CStack: END.".
 void cstacktrace(int fd);
 // The last fault's signal, code, addresses and registers; nothing without a fault.

@@ -10,13 +10,20 @@
 KeyInputQueue kbqueue;
 KeySourceFn keysource = keysource_default;
 
+static void terminalbell() {
+    if (termfd >= 0) {
+        char bell = 7;
+        // The key is lost either way; a failed beep changes nothing.
+        if (pposix_write(termfd, &bell, 1) < 0) {}
+    }
+}
+
+void (*keybeep)() = terminalbell;
+void (*keywaithook)();
+
 int pushkey(int32_t code) {
     if (kbqueue.count >= KBQUEUECAP) {
-        if (termfd >= 0) {
-            char bell = 7;
-            // The key is lost either way; a failed beep changes nothing.
-            if (pposix_write(termfd, &bell, 1) < 0) {}
-        }
+        keybeep();
         return 0;
     }
     // This shell reads no modifier keys: the input state is always 0.
@@ -52,6 +59,14 @@ void flushinput() {
         if (kbqueue.entry[i].code == -91 || kbqueue.entry[i].code == -90) kbqueue.entry[kept++] = kbqueue.entry[i];
     for (int32_t i = kept; i < kbqueue.count; i++) kbqueue.entry[i] = KeyEntry{};
     kbqueue.count = kept;
+}
+
+int32_t readinput(int wait) {
+    for (;;) {
+        if (typeaheadpeek() != -1) return typeaheadtake();
+        if (!wait || !keywaithook) return -2;
+        keywaithook();
+    }
 }
 
 // The next byte of descriptor fd, read as the keys are: 0 at the end of

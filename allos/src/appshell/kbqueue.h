@@ -25,6 +25,15 @@ extern KeyInputQueue kbqueue;
 
 // Append code as a complete entry: 1, or 0 (with a beep) when the queue is full.
 int pushkey(int32_t code);
+// The beep of a full queue: the terminal's bell, or the window side's.
+extern void (*keybeep)();
+// One wait of the window side for input (a message pumped); null where
+// there are no windows.
+extern void (*keywaithook)();
+// The next queued code, taken off; on an empty queue -2 at once without
+// wait, else the window side is waited on until a code comes (-2 at once
+// where there are no windows).
+int32_t readinput(int wait);
 // The number of queued entries.
 int32_t typeaheadcount();
 // The code of the first entry without taking it off; entries with code 0 are

@@ -29,10 +29,20 @@ uint32_t optionword = OW_CONSOLE | OW_QUIETRES;
 // edition and is never cleared.
 bool nosessionmode() { return true; }
 
+using T16 = std::char_traits<char16_t>;
+
+int getintoption(const char16_t* name) {
+    const char16_t* v = get_setting(name, SET_ENV);
+    if (v && T16::length(v) >= 4) return 0;
+    if (!v) v = get_setting(name, SET_USUAL);
+    int n = 0;
+    for (; v && *v >= u'0' && *v <= u'9' && n < 100000000; v++) n = n * 10 + (*v - u'0');
+    return n;
+}
+
 CmdList cmditems, cmdsettings, cmdrenderer;
 uint8_t stdsubst[3];
 
-using T16 = std::char_traits<char16_t>;
 
 static bool is16(const char16_t* s, const char16_t* word) {
     return T16::compare(s, word, T16::length(word) + 1) == 0;
@@ -115,10 +125,13 @@ int aplwinmain(int argc, char** argv) {
     return appinit(count, joined);
 }
 
+int (*guistart)();
+
 int appinit(int count, const char16_t* const* items) {
     // Registered first, so the workspace memory is released after every later clean-up.
     std::atexit(segfreeall);
     setcmditems(count, items);
+    if (guistart && guistart() != 0) return 9;
     return aplmain();
 }
 

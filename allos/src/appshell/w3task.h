@@ -21,6 +21,11 @@ extern uint32_t optionword;
 // True when the process has no development session (always, in this build).
 bool nosessionmode();
 
+// An integer option: the environment's value when it has fewer than four
+// characters (a longer one reads as 0), else the usual settings lookup;
+// decimal, 0 when unset, empty or not a number.
+int getintoption(const char16_t* name);
+
 // ---- command-line items ------------------------------------------------------
 // A list of 16-bit texts with room for count + 2 slots.
 struct CmdList {
@@ -50,6 +55,10 @@ int setcmditems(int count, const char16_t* const* items);
 int aplwinmain(int argc, char** argv);
 // The start-up of the shell around the interpreter; 0, or 9 on failure.
 int appinit(int count, const char16_t* const* items);
+// The window side's start-up steps (graphics, OLE, window classes, the
+// hidden parent window), run by appinit: 0, or 9 on failure.  Null where
+// there are no windows.
+extern int (*guistart)();
 // The interpreter's start-up; returns only in an embedded process.
 int aplmain();
 

@@ -147,6 +147,13 @@ void keyreadreset();
 // buffer (so that nothing read ahead is lost to the key reader), or -1 at
 // the end of input.
 int keybyte(int fd);
+// Give back the byte keybyte last read from fd.
+void keyunread(int fd);
+// Up to n of the bytes that keybyte will read next, without reading them
+// (what one read of the descriptor gives); their count.
+size_t keypeek(int fd, uint8_t* out, size_t n);
+// Read past n bytes.
+void keyskip(int fd, size_t n);
 // keyread on descriptor 0 with KEY_ILLEGAL as 0.
 int32_t keyread0();
 // A key's text: "F" n, "M" n, its two-letter name, or the character; static.

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "appshell/stdstream.h"
 #include "exec/options.h"
 #include "format/fdbuf.h"
 #include "format/utf.h"
@@ -161,28 +162,18 @@ int32_t escapekey(int fd) {
 }
 
 int32_t readone(int fd) {
+    if (!isinteractive(fd) && fd >= 0 && fd < NSTDSTREAMS) {
+        // A file or pipe: its stream record decodes it and makes its newlines one.
+        int32_t c = streamgetchar(fd);
+        return c < 0 ? KEY_EOF : c <= 32 ? ctlkey(c) : c;
+    }
     int b = nextbyte(fd);
     if (b < 0) return KEY_EOF;
     if (b == 27 && isinteractive(fd)) return escapekey(fd);
     if (b <= 32) return ctlkey(b);
     if (b < 0x80) return b;
-    // Text arrives as UTF-8: gather the rest of the sequence.
-    uint8_t seq[8] = {uint8_t(b)};
-    int need = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
-    int n = 1;
-    while (n < need) {
-        int c = nextbyte(fd);
-        if (c < 0) break;
-        if ((c & 0xC0) != 0x80) {
-            // Not a continuation: give it back for the next read.
-            keyin.rd--;
-            break;
-        }
-        seq[n++] = uint8_t(c);
-    }
-    int32_t cp;
-    if (n == need && utf8_getn(&cp, seq, UW(n)) == n) return cp;
-    return 0xFFFD;
+    keyin.rd--;
+    return utf8char(fd);
 }
 
 void putbe32(uint8_t* p, uint32_t v) {
@@ -230,8 +221,24 @@ const char32_t* keynamevalue(const char32_t*) { return U""; }
 
 int keybyte(int fd) { return nextbyte(fd); }
 
+void keyunread(int fd) {
+    if (keyin.fd == fd && keyin.rd) keyin.rd--;
+}
+
+size_t keypeek(int fd, uint8_t* out, size_t n) {
+    if (!fillbuf(fd)) return 0;
+    size_t k = keyin.wr - keyin.rd < n ? keyin.wr - keyin.rd : n;
+    std::memcpy(out, keyin.data + keyin.rd, k);
+    return k;
+}
+
+void keyskip(int fd, size_t n) {
+    while (n-- && nextbyte(fd) >= 0) {}
+}
+
 void keyreadreset() {
     fdbuf_reset(&keyin);
+    streamforget();
     keyeof = false;
 }
 

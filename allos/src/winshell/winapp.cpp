@@ -1,0 +1,157 @@
+// Start-up and clean-up of the window side, and the message loop.
+#include "winshell/winapp.h"
+
+#include <dbghelp.h>
+#include <ole2.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "appshell/crashtext.h"
+#include "appshell/kbqueue.h"
+#include "appshell/msgbox.h"
+#include "appshell/w3task.h"
+#include "winshell/winbox.h"
+#include "winshell/winclass.h"
+#include "winshell/winicons.h"
+#include "winshell/winprops.h"
+
+int pumpstate;
+
+namespace {
+
+// Set while a posted message is dispatched by the message loop.
+bool dispatchingposted;
+
+constexpr uintptr_t NREQUESTS = 256;
+struct PendingRequest {
+    void* request;
+    uintptr_t number;   // 0 when the entry is free
+};
+PendingRequest pending[NREQUESTS];
+uintptr_t lastnumber;
+CRITICAL_SECTION requestlock;
+const bool requestlockready = (InitializeCriticalSection(&requestlock), true);
+
+// GDI+ through its flat entry, bound at run time.
+struct GdiplusStartupInput {
+    UINT32 version;
+    void* debugcallback;
+    BOOL suppressbackgroundthread;
+    BOOL suppressexternalcodecs;
+};
+using GdiplusStartupFn = int(WINAPI*)(ULONG_PTR* token, const GdiplusStartupInput* input, void* output);
+
+void startgdiplus() {
+    HMODULE m = LoadLibraryW(L"gdiplus.dll");
+    auto start = m ? reinterpret_cast<GdiplusStartupFn>(reinterpret_cast<void*>(GetProcAddress(m, "GdiplusStartup")))
+                   : nullptr;
+    ULONG_PTR token;
+    const GdiplusStartupInput in{1, nullptr, FALSE, FALSE};
+    // Never shut down; without GDI+ the pictures that need it fail on their own.
+    if (start) start(&token, &in, nullptr);
+}
+
+// OLE with COM security left at the system's defaults for authentication
+// (calls are authenticated, servers may identify but not impersonate us).
+void startole() {
+    if (getintoption(u"NOOLEINITIALIZE")) return;
+    if (FAILED(OleInitialize(nullptr))) return;
+    CoInitializeSecurity(nullptr, -1, nullptr, nullptr, RPC_C_AUTHN_LEVEL_DEFAULT, RPC_C_IMP_LEVEL_IDENTIFY, nullptr,
+                         EOAC_NONE, nullptr);
+}
+
+void messagebeep() { MessageBeep(MB_OK); }
+
+void waitonce() { pumpmessage(nullptr); }
+
+}  // namespace
+
+void winshell_install() {
+    guistart = winshell_start;
+    keybeep = messagebeep;
+    keywaithook = waitonce;
+    procdumphook = writeminidump;
+    // A console-style process keeps its boxes on standard error.
+    if (!(optionword & OW_CONSOLE)) boxsvc.show = shellbox;
+}
+
+int winshell_start() {
+    SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
+    if (servicelevel() < 2) startgdiplus();
+    startole();
+    loadreslibrary();
+    std::atexit(shellcleanup);
+    // The hidden parent window comes when the GUI object system starts.
+    return registerclasses() && registermainclasses() ? 0 : 9;
+}
+
+void shellcleanup() {
+    window_prop_freeall();
+    if (parentwindow) DestroyWindow(parentwindow);
+    parentwindow = nullptr;
+    if (shellfont) DeleteObject(shellfont);
+    shellfont = nullptr;
+    unregisterclasses();
+}
+
+UINT pumpmessage(MSG* out) {
+    MSG m;
+    BOOL got = GetMessageW(&m, nullptr, 0, 0);
+    // WM_QUIT, or no message queue left to read: the program ends.
+    if (got <= 0) aplexit(0);
+    if (out) *out = m;
+    TranslateMessage(&m);
+    // Messages GetMessageW returns were posted: sent ones were delivered inside it.
+    bool was = dispatchingposted;
+    dispatchingposted = true;
+    DispatchMessageW(&m);
+    dispatchingposted = was;
+    return m.message;
+}
+
+int pumppending(int flag) {
+    if (flag) pumpstate = 3;
+    MSG m;
+    while (PeekMessageW(&m, nullptr, 0, 0, PM_NOREMOVE)) pumpmessage(nullptr);
+    if (flag) pumpstate = 0;
+    return pumpstate;
+}
+
+bool privatemessageallowed() { return InSendMessageEx(nullptr) == ISMEX_NOSEND && !dispatchingposted; }
+
+uintptr_t requestadd(void* request) {
+    EnterCriticalSection(&requestlock);
+    uintptr_t number = 0;
+    for (PendingRequest& e : pending)
+        if (!e.number) {
+            // Numbers are not used again soon, so a stale one finds nothing.
+            number = ++lastnumber ? lastnumber : ++lastnumber;
+            e = {request, number};
+            break;
+        }
+    LeaveCriticalSection(&requestlock);
+    return number;
+}
+
+void* requesttake(uintptr_t number) {
+    void* request = nullptr;
+    EnterCriticalSection(&requestlock);
+    for (PendingRequest& e : pending)
+        if (number && e.number == number) {
+            request = e.request;
+            e = {};
+            break;
+        }
+    LeaveCriticalSection(&requestlock);
+    return request;
+}
+
+void writeminidump(const char* name) {
+    char path[MAX_PATH];
+    std::snprintf(path, sizeof path, "%s.dmp", name);
+    HANDLE f = CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (f == INVALID_HANDLE_VALUE) return;
+    MiniDumpWriteDump(GetCurrentProcess(), GetCurrentProcessId(), f, MiniDumpNormal, nullptr, nullptr, nullptr);
+    CloseHandle(f);
+}

@@ -1,0 +1,38 @@
+// The Windows side of the application shell: its start-up steps, the
+// clean-up at exit, the message loop and the process's minidump.
+#pragma once
+
+#include <windows.h>
+
+// Install the window side's services in the core's tables; the program's
+// main calls it before the start-up.
+void winshell_install();
+// The GUI start-up steps: GDI+, OLE and the window classes; 0, or 9 when a
+// class could not be registered.
+int winshell_start();
+// The clean-up at exit: the window property store, the parent window, the
+// shared font and every class registered.
+void shellcleanup();
+
+// One blocking step of the message loop: the message handled (WM_QUIT ends
+// the program).  msg, when given, receives the message.
+UINT pumpmessage(MSG* msg);
+// Dispatch the messages already queued without waiting; with flag set the
+// pump state is 3 while it runs.  The pump state.
+int pumppending(int flag);
+// 3 while a nested pump runs or input is awaited, else 0.
+extern int pumpstate;
+
+// Whether a private message that carries a pointer or handle may act: only
+// when the window's own thread sent it (not another thread, not a post).
+// Window procedures ask it before they obey such a message.
+bool privatemessageallowed();
+// Requests that are posted or cross threads carry the number of an entry of
+// this process-wide table instead of a pointer.  requestadd: the entry's
+// number (0 when the table is full); requesttake: the entry's pointer,
+// removed, or null for a number the table does not hold.
+uintptr_t requestadd(void* request);
+void* requesttake(uintptr_t number);
+
+// Write a minidump of the process to <name>.dmp.
+void writeminidump(const char* name);

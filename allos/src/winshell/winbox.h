@@ -1,0 +1,39 @@
+// The program's boxes as windows: message boxes, and task dialogs that can
+// remember their answer under a confirmation name.
+#pragma once
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <cstdint>
+
+// A message box (the shell's box service): the button chosen.
+int shellbox(void* owner, const char16_t* text, const char16_t* caption, uint32_t style);
+
+// Given by the caller of a remembering box.
+struct ConfirmRecord {
+    const wchar_t* name;    // null: nothing is remembered
+    const wchar_t* help;
+    const wchar_t* check;   // the check box's text; null: the default
+    bool checked;           // set when the user ticked the box
+    int width;              // in dialog units
+};
+
+// The stored answer under Confirmations\<name>, 0 when there is none (or -1 is stored).
+int confirmread(const wchar_t* name);
+// Store answer under Confirmations\<name>.
+void confirmwrite(const wchar_t* name, int answer);
+
+// The task-dialog entry, bound by name on first use; tests may replace it.
+using TaskDialogFn = HRESULT(WINAPI*)(const TASKDIALOGCONFIG*, int*, int*, BOOL*);
+extern TaskDialogFn taskdialogfn;
+
+// A task dialog: the button chosen, or def when the dialog could not be
+// shown (nothing is stored then).  A remembered answer is returned without
+// showing anything; a ticked box stores the answer.
+int gui_taskdialog(HWND owner, const wchar_t* caption, TASKDIALOG_COMMON_BUTTON_FLAGS buttons, int defbutton,
+                   int def, ConfirmRecord* confirm, PCWSTR icon, const wchar_t* instruction, const wchar_t* content);
+// A message box as a task dialog: the text up to its first full stop outside
+// double quotes is the instruction, the rest the content; MB_ icon and
+// button types become the dialog's.
+int gui_msgbox(HWND owner, const wchar_t* text, const wchar_t* caption, UINT style, int def, ConfirmRecord* confirm);

@@ -1,0 +1,430 @@
+// The Windows side of the application shell, checked in real windows: the
+// window property store and Attach records, the window classes and their
+// instance tag, the frame hit test and window relations, remembering boxes
+// and the shared block of auxiliary tasks.
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <cwchar>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "appshell/msgbox.h"
+#include "appshell/w3task.h"
+#include "state/settings.h"
+#include "winshell/taskblock.h"
+#include "winshell/winapp.h"
+#include "winshell/winbox.h"
+#include "winshell/winclass.h"
+#include "winshell/winicons.h"
+#include "winshell/winkeys.h"
+#include "winshell/winprops.h"
+#include "wsfixture.h"
+
+namespace {
+
+// A plain window of a class of the test's own.
+HWND makewindow(DWORD style, HWND parent = nullptr, int x = 0, int y = 0, int w = 200, int h = 100) {
+    static ATOM cls = [] {
+        WNDCLASSEXW wc{};
+        wc.cbSize = sizeof wc;
+        wc.lpfnWndProc = DefWindowProcW;
+        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.lpszClassName = L"QuorelShellTest";
+        return RegisterClassExW(&wc);
+    }();
+    return CreateWindowExW(0, MAKEINTATOM(cls), L"", style, x, y, w, h, parent, nullptr, GetModuleHandleW(nullptr),
+                           nullptr);
+}
+
+// ---- the window property store ---------------------------------------------------------------
+
+std::vector<intptr_t> destroyed;
+void noteddestroy(intptr_t v) { destroyed.push_back(v); }
+
+TEST(WindowProps, ValuesAreOwnedByTheirDestructorsAndReleasedWithTheirWindows) {
+    HWND a = makewindow(WS_POPUP), b = makewindow(WS_POPUP);
+    ASSERT_TRUE(a && b);
+    destroyed.clear();
+
+    // Reading creates nothing.
+    EXPECT_EQ(window_prop_get(a, 5), 0);
+    EXPECT_EQ(window_prop_findwindow(a, false), nullptr);
+
+    // The second store runs the first destructor once, before it stores.
+    window_prop_set(a, 5, 11, noteddestroy);
+    window_prop_set(a, 5, 12, noteddestroy);
+    EXPECT_EQ(destroyed, std::vector<intptr_t>{11});
+    EXPECT_EQ(window_prop_get(a, 5), 12);
+
+    // A value 0 never reaches its destructor, stored over or deleted.
+    window_prop_set(a, 6, 0, noteddestroy);
+    window_prop_set(a, 6, 0, noteddestroy);
+    EXPECT_EQ(window_prop_delete(a, 6), 0);
+    EXPECT_EQ(destroyed, std::vector<intptr_t>{11});
+
+    // A value without a destructor is the caller's: deleting gives it back.
+    window_prop_set(b, 1, 77, nullptr);
+    EXPECT_EQ(window_prop_delete(b, 1), 77);
+    EXPECT_EQ(window_prop_findwindow(b, false), nullptr) << "the last key takes the record with it";
+
+    // Entries of several windows stay apart; the front one moves.
+    window_prop_set(b, 5, 21, noteddestroy);
+    EXPECT_EQ(window_prop_get(a, 5), 12);
+    EXPECT_EQ(window_prop_get(b, 5), 21);
+
+    // a is destroyed without clearing: the next new record sweeps it.
+    DestroyWindow(a);
+    EXPECT_EQ(destroyed, std::vector<intptr_t>{11});
+    HWND c = makewindow(WS_POPUP);
+    window_prop_setptr(c, 2, std::malloc(8));
+    EXPECT_EQ(destroyed, (std::vector<intptr_t>{11, 12}));
+    EXPECT_EQ(window_prop_get(b, 5), 21) << "a live window keeps its entries";
+
+    window_prop_clear(b);
+    EXPECT_EQ(destroyed, (std::vector<intptr_t>{11, 12, 21}));
+    window_prop_freeall();
+    DestroyWindow(b);
+    DestroyWindow(c);
+}
+
+TEST(WindowProps, AttachFollowsTheEdgesItsModesName) {
+    HWND parent = makewindow(WS_POPUP, nullptr, 0, 0, 300, 200);
+    RECT pc;
+    GetClientRect(parent, &pc);
+    HWND child = makewindow(WS_CHILD, parent, 100, 40, 60, 20);
+    struct Case {
+        const char* what;
+        uint8_t modes[4];   // top, left, bottom, right
+        SIZE grown;
+        RECT want;
+    };
+    const LONG W = pc.right, H = pc.bottom;
+    const Case cases[] = {
+        {"every edge follows the far edges: moved, same size", {1, 1, 1, 1}, {W + 50, H + 30}, {150, 70, 210, 90}},
+        {"top from the bottom, left kept, the others as given", {1, 255, 0, 0}, {W + 50, H + 30}, {100, 70, 160, 60}},
+        {"no modes: nothing moves", {0, 0, 0, 0}, {W + 50, H + 30}, {100, 40, 160, 60}},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(attachcapture(child, c.modes)) << c.what;
+        RECT r{100, 40, 160, 60};
+        ASSERT_TRUE(attachapply(child, &r, c.grown)) << c.what;
+        EXPECT_TRUE(EqualRect(&r, &c.want)) << c.what << ": " << r.left << " " << r.top << " " << r.right << " "
+                                            << r.bottom;
+    }
+    EXPECT_FALSE(attachapply(parent, &pc, {1, 1})) << "a window without a record";
+    window_prop_freeall();
+    DestroyWindow(parent);
+}
+
+// ---- window classes --------------------------------------------------------------------------
+
+std::vector<std::wstring> listedclasses() {
+    std::vector<std::wstring> r;
+    for (ClassListed* c = classlist; c; c = c->next) r.push_back(c->name);
+    return r;
+}
+
+bool registered(const wchar_t* full) {
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    return GetClassInfoExW(shellinstance, full, &wc);
+}
+
+TEST(WindowClasses, EveryClassCarriesTheTagAndIsUnregisteredAtTheEnd) {
+    const std::wstring parent = classname(L"QuorelParent");
+    // "%p": 16 upper-case hexadecimal digits after the base name.
+    ASSERT_EQ(parent.size(), 12u + 16u);
+    for (wchar_t ch : parent.substr(12)) EXPECT_TRUE(iswxdigit(ch) && !iswlower(ch)) << int(ch);
+    EXPECT_TRUE(ownclassname(parent.c_str()));
+    EXPECT_FALSE(ownclassname(L"QuorelParent0000000000000000"));
+
+    struct Case {
+        const char* level;
+        size_t count;   // classes registered
+    };
+    for (Case c : {Case{"0", 8 + 1 + 2 + 20}, Case{"2", 3}}) {
+        setenv("RunAsService", c.level, 1);
+        servicelevelreset();
+        ASSERT_TRUE(registerclasses()) << c.level;
+        ASSERT_TRUE(registermainclasses()) << c.level;
+        std::vector<std::wstring> names = listedclasses();
+        EXPECT_EQ(names.size(), c.count) << "RunAsService " << c.level;
+        for (const std::wstring& n : names) {
+            EXPECT_TRUE(ownclassname(n.c_str())) << c.level;
+            EXPECT_TRUE(registered(n.c_str()));
+        }
+        if (c.count == 3) {
+            std::vector<std::wstring> want = {classname(L"QuorelSession"), classname(L"QuorelSessionForm"), parent};
+            EXPECT_EQ(names, want);
+        }
+        unregisterclasses();
+        EXPECT_EQ(classlist, nullptr);
+        for (const std::wstring& n : names) EXPECT_FALSE(registered(n.c_str())) << c.level;
+    }
+    unsetenv("RunAsService");
+    servicelevelreset();
+}
+
+TEST(WindowClasses, TheHiddenParentWindowIsAnOffScreenToolWindow) {
+    ASSERT_TRUE(registerclasses());
+    HFONT font = makeparentwindow();
+    ASSERT_TRUE(IsWindow(parentwindow));
+    EXPECT_NE(font, nullptr);
+    wchar_t cls[128];
+    GetClassNameW(parentwindow, cls, 128);
+    EXPECT_EQ(std::wstring(cls), std::wstring(classname(L"QuorelParent")));
+    EXPECT_EQ(GetWindowLongPtrW(parentwindow, GWL_STYLE) & WS_POPUP, WS_POPUP);
+    EXPECT_EQ(GetWindowLongPtrW(parentwindow, GWL_EXSTYLE) & WS_EX_TOOLWINDOW, WS_EX_TOOLWINDOW);
+    RECT r;
+    GetWindowRect(parentwindow, &r);
+    EXPECT_EQ(r.left, -(GetSystemMetrics(SM_CXSCREEN) + 200));
+    EXPECT_EQ(r.top, -(GetSystemMetrics(SM_CYSCREEN) + 200));
+    DestroyWindow(parentwindow);
+    unregisterclasses();
+}
+
+TEST(WindowClasses, ToolIconsAndImageListsWithoutTheResourceLibrary) {
+    ASSERT_EQ(reslibrary, nullptr);
+    HIMAGELIST l = createimagelist(16, 16, ILC_COLOR32, 4, 4);
+    ASSERT_NE(l, nullptr);
+    int cx = 0, cy = 0;
+    EXPECT_TRUE(ImageList_GetIconSize(l, &cx, &cy));
+    EXPECT_EQ(cx, 16);
+    EXPECT_EQ(cy, 16);
+    ImageList_Destroy(l);
+    // A picture outside the tables sends null icons: the window keeps its class's.
+    HWND w = makewindow(WS_POPUP);
+    HICON own = LoadIconW(nullptr, IDI_APPLICATION);
+    SendMessageW(w, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(own));
+    for (int picture : {-1, NTOOLPICTURES, 3}) {
+        setwindowicons(w, picture);
+        EXPECT_EQ(SendMessageW(w, WM_GETICON, ICON_BIG, 0), 0) << picture;
+        EXPECT_EQ(SendMessageW(w, WM_GETICON, ICON_SMALL, 0), 0) << picture;
+    }
+    DestroyWindow(w);
+}
+
+// ---- frame hit test, edges and relations ---------------------------------------------------------
+
+TEST(WindowHelpers, FrameHitTestNamesTheSizingEdgeUnderThePoint) {
+    HWND w = makewindow(WS_POPUP | WS_THICKFRAME, nullptr, 100, 100, 200, 150);
+    RECT r;
+    GetWindowRect(w, &r);
+    struct Case {
+        int x, y;
+        int code;
+    };
+    // 5 pixels inside the corner where the frame is wider (Wine's is 4).
+    const int fx = GetSystemMetrics(SM_CXFRAME), in = 5 < fx ? 5 : fx - 1;
+    const Case cases[] = {
+        {r.left + in, r.top + in, HTTOPLEFT},           {r.right - 1 - in, r.top + in, HTTOPRIGHT},
+        {r.left + in, r.bottom - 1 - in, HTBOTTOMLEFT}, {r.right - 1 - in, r.bottom - 1 - in, HTBOTTOMRIGHT},
+        {r.left + in, r.top + 75, HTLEFT},              {r.right - 1 - in, r.top + 75, HTRIGHT},
+        {r.left + 100, r.top + in, HTTOP},              {r.left + 100, r.bottom - 1 - in, HTBOTTOM},
+        {r.left + 100, r.top + 75, 0},                  {r.left + 25, r.top + in, HTTOP},
+    };
+    for (const Case& c : cases) EXPECT_EQ(framehittest(w, MAKELPARAM(c.x, c.y)), c.code) << c.x - r.left << "," << c.y - r.top;
+    EXPECT_EQ(framehittest(w, MAKELPARAM(r.left + fx, r.top + fx)), 0) << "just inside the frame";
+    DestroyWindow(w);
+}
+
+TEST(WindowHelpers, EdgeStylesAndRelations) {
+    struct Edge {
+        int code;
+        bool styles;
+        int flags;
+    };
+    for (Edge e : {Edge{0, true, 0}, Edge{1, true, 3}, Edge{2, false, 3}, Edge{3, true, 9}, Edge{4, true, 1},
+                   Edge{57, true, 14}, Edge{57, false, 0}, Edge{58, true, 12}, Edge{58, false, 0}, Edge{5, true, 0}})
+        EXPECT_EQ(edgestyle(e.code, e.styles), e.flags) << e.code << " " << e.styles;
+
+    HWND top1 = makewindow(WS_POPUP), top2 = makewindow(WS_POPUP);
+    HWND child = makewindow(WS_CHILD, top1), grandchild = makewindow(WS_CHILD, child);
+    HWND gone = makewindow(WS_POPUP);
+    DestroyWindow(gone);
+    struct Case {
+        HWND a, b;
+        int relation;
+    };
+    const Case cases[] = {
+        {top1, top2, 5}, {top1, child, 1}, {child, top1, 2}, {top1, grandchild, 3},
+        {grandchild, top1, 4}, {child, child, 6}, {top1, gone, 0}, {gone, top1, 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(win_relation(c.a, c.b), c.relation) << &c - cases;
+    DestroyWindow(top1);
+    DestroyWindow(top2);
+}
+
+// ---- private messages -----------------------------------------------------------------------
+
+constexpr UINT WM_PRIVATE = WM_APP + 7;
+std::vector<int> obeyed;   // per message received: whether it could act
+
+LRESULT CALLBACK privateproc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_PRIVATE) {
+        obeyed.push_back(privatemessageallowed());
+        return 0;
+    }
+    return DefWindowProcW(w, msg, wp, lp);
+}
+
+DWORD WINAPI sendfromthread(void* w) {
+    SendMessageW(static_cast<HWND>(w), WM_PRIVATE, 0, 0);
+    return 0;
+}
+
+TEST(PrivateMessages, OnlyTheWindowsOwnThreadSendingThemMayAct) {
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = privateproc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"QuorelPrivateTest";
+    ASSERT_TRUE(RegisterClassExW(&wc));
+    HWND w = CreateWindowExW(0, L"QuorelPrivateTest", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                             GetModuleHandleW(nullptr), nullptr);
+    ASSERT_TRUE(w);
+    obeyed.clear();
+    SendMessageW(w, WM_PRIVATE, 0, 0);                       // own thread, sent
+    PostMessageW(w, WM_PRIVATE, 0, 0);                       // posted
+    pumpmessage(nullptr);
+    HANDLE t = CreateThread(nullptr, 0, sendfromthread, w, 0, nullptr);   // another thread
+    // A message sent from another thread is delivered while this one peeks.
+    for (MSG m; obeyed.size() < 3;) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_SENDMESSAGE);
+        PeekMessageW(&m, nullptr, 0, 0, PM_NOREMOVE);
+    }
+    WaitForSingleObject(t, INFINITE);
+    CloseHandle(t);
+    EXPECT_EQ(obeyed, (std::vector<int>{1, 0, 0}));
+    DestroyWindow(w);
+
+    // Posted requests carry numbers; an unknown number finds nothing.
+    int a = 1, b = 2;
+    uintptr_t na = requestadd(&a), nb = requestadd(&b);
+    EXPECT_NE(na, nb);
+    EXPECT_EQ(requesttake(nb), &b);
+    EXPECT_EQ(requesttake(nb), nullptr) << "taken once";
+    EXPECT_EQ(requesttake(0), nullptr);
+    EXPECT_EQ(requesttake(na + nb + 100), nullptr);
+    EXPECT_EQ(requesttake(na), &a);
+}
+
+// ---- remembering boxes -------------------------------------------------------------------------
+
+// Each test's own settings key under HKEY_CURRENT_USER, named by INIFILE.
+class Boxes : public testing::Test {
+protected:
+    char key[64];
+    void SetUp() override {
+        std::snprintf(key, sizeof key, "Software\\QuorelBoxTest%lu", GetCurrentProcessId());
+        RegDeleteTreeA(HKEY_CURRENT_USER, key);
+        setenv("INIFILE", key, 1);
+        regbasereset();
+        unsetenv("QUOREL_NOPOPUPS");
+        shown = 0;
+    }
+    void TearDown() override {
+        RegDeleteTreeA(HKEY_CURRENT_USER, key);
+        unsetenv("INIFILE");
+        unsetenv("QUOREL_NOPOPUPS");
+        regbasereset();
+        taskdialogfn = nullptr;
+    }
+    static inline int shown;
+    static inline std::wstring instruction, content, verification;
+    // A dialog that answers Yes with the box ticked.
+    static HRESULT WINAPI yesticked(const TASKDIALOGCONFIG* c, int* button, int*, BOOL* ticked) {
+        shown++;
+        instruction = c->pszMainInstruction;
+        content = c->pszContent;
+        verification = c->pszVerificationText ? c->pszVerificationText : L"";
+        *button = IDYES;
+        *ticked = TRUE;
+        return S_OK;
+    }
+    static HRESULT WINAPI failing(const TASKDIALOGCONFIG*, int*, int*, BOOL*) {
+        shown++;
+        return E_FAIL;
+    }
+};
+
+TEST_F(Boxes, AStoredAnswerIsGivenWithoutAskingAndAFailingDialogStoresNothing) {
+    ConfirmRecord rec{L"OverwriteChangedFile", nullptr, nullptr, false, 200};
+    // A failing dialog: the default, nothing stored.
+    taskdialogfn = failing;
+    EXPECT_EQ(gui_msgbox(nullptr, L"Replace it? The file changed.", L"", MB_YESNO, IDCANCEL, &rec), IDCANCEL);
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(confirmread(L"OverwriteChangedFile"), 0);
+
+    // The user ticks the box: the answer is stored.
+    taskdialogfn = yesticked;
+    EXPECT_EQ(gui_msgbox(nullptr, L"Replace \"a.b\" now.\r\n  It changed.", L"", MB_YESNO, IDCANCEL, &rec), IDYES);
+    EXPECT_EQ(shown, 2);
+    EXPECT_TRUE(rec.checked);
+    EXPECT_EQ(instruction, L"Replace \"a.b\" now");
+    EXPECT_EQ(content, L"It changed.");
+    EXPECT_EQ(verification, L"Do not ask this question again");
+    EXPECT_EQ(confirmread(L"OverwriteChangedFile"), IDYES);
+
+    // Stored: nothing is shown.
+    EXPECT_EQ(gui_msgbox(nullptr, L"Again?", L"", MB_YESNO, IDCANCEL, &rec), IDYES);
+    EXPECT_EQ(shown, 2);
+
+    // -1 stored reads as nothing stored.
+    confirmwrite(L"OverwriteChangedFile", -1);
+    EXPECT_EQ(gui_msgbox(nullptr, L"No full stop", L"", MB_OK, 0, &rec), IDYES);
+    EXPECT_EQ(shown, 3);
+    EXPECT_EQ(instruction, L"No full stop");
+    EXPECT_EQ(content, L"");
+    EXPECT_EQ(verification, L"Do not show this message again");
+
+    // Suppressed pop-ups answer at once.
+    setenv("QUOREL_NOPOPUPS", "1", 1);
+    EXPECT_EQ(gui_msgbox(nullptr, L"Shown?", L"", MB_YESNO, IDNO, nullptr), IDNO);
+    EXPECT_EQ(aplmessagebox(nullptr, u"Shown?", u"T", MB_YESNO, IDNO), IDNO);
+    EXPECT_EQ(shown, 3);
+}
+
+// ---- the shared block of auxiliary tasks -----------------------------------------------------------
+
+TEST(TaskBlock, TheEnvironmentKeepsItsOrderWithTheVariableReplaced) {
+    const wchar_t src[] = L"A=1\0Quorel_task_swap_env=old\0Quorel_task_swap_envX=2\0Z=3\0";
+    wchar_t dst[128];
+    taskblock_env(dst, src, L"0000000000000abc 0000000000000def");
+    const wchar_t want[] = L"A=1\0Quorel_task_swap_env=0000000000000abc 0000000000000def\0Quorel_task_swap_envX=2\0Z=3\0";
+    EXPECT_EQ(std::wstring(dst, sizeof want / sizeof want[0]), std::wstring(want, sizeof want / sizeof want[0]));
+    // Without the variable the block is copied as it is.
+    const wchar_t plain[] = L"A=1\0B=2\0";
+    taskblock_env(dst, plain, L"x");
+    EXPECT_EQ(std::wstring(dst, 9), std::wstring(plain, 9));
+}
+
+class TaskBlockWs : public WsFixture {};
+
+TEST_F(TaskBlockWs, AParentMakesTheBlockAndAChildWithAShortVariableFails) {
+    taskblock_open();
+    ASSERT_NE(taskblock.view, nullptr);
+    EXPECT_EQ(taskblock.end - taskblock.view, 65584);
+    uint64_t head[4];
+    std::memcpy(head, taskblock.view, sizeof head);
+    EXPECT_EQ(head[0], uint64_t(uintptr_t(taskblock.view)));
+    EXPECT_EQ(head[1], uint64_t(uintptr_t(taskblock.view + 48)));
+    EXPECT_EQ(head[2], head[1]);
+    EXPECT_EQ(head[3], uint64_t(uintptr_t(taskblock.view + 65584)));
+    taskblock_close();
+    setenv("MAXAPLCORES", "0", 1);
+    EXPECT_EXIT(
+        {
+            std::memcpy(taskrole, "child", 6);
+            setenv("Quorel_task_swap_env", std::string(32, '1').c_str(), 1);
+            taskblock_open();
+        },
+        testing::ExitedWithCode(3), "Syserror: 918");
+}
+
+}  // namespace
