@@ -161,16 +161,16 @@ bool assignment(uint8_t* b, W end) {
 // False for anything else, and for a result that would widen A.
 bool modify(uint8_t* b, W end) {
     W p = end;
-    Operand r, i, t;
+    Operand r, i, v;
     if (!operand(b, &p, &r) || b[p--] != TK_ASSIGN || !quickcode(b[p])) return false;
     W c = b[p--];
-    if (b[p--] != TK_RBRACK || !operand(b, &p, &i) || b[p--] != TK_LBRACK || !operand(b, &p, &t) || !t.name ||
+    if (b[p--] != TK_RBRACK || !operand(b, &p, &i) || b[p--] != TK_LBRACK || !operand(b, &p, &v) || !v.name ||
         !stmtfirst(b[p]))
         return false;
     rebind(r);
     rebind(i);
-    rebind(t);
-    W* node = target(t.k);
+    rebind(v);
+    W* node = target(v.k);
     if (!node || symclass(node) != NC_VAR || curfr() != 645) return false;
     W a = symget(node), iv = value(i), w = value(r);
     if (!isref(a) || !isref(iv) || !isref(w)) return false;
