@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "exec/apply.h"
+#include "exec/bcformat.h"
 #include "exec/ctrl.h"
 #include "exec/dfns.h"
 #include "exec/parse.h"
@@ -23,9 +24,11 @@
 #include "sysfns/quadvar.h"
 
 // What a fixture that ran lines gives back at its end: no error hooks, no
-// running session, the host's display and no state-indicator hooks.
+// running session, the host's display, no state-indicator hooks and no
+// compiling (400⌶ sets it for the whole process, not for a workspace).
 inline void runline_reset() {
     for (int h = 0; h < EH_COUNT; h++) errhook_set(ErrorHook(h), nullptr);
+    bcmode = 0;
     aplstarted = false;
     abort_callback = nullptr;
     execdisplay = hostdisplay;

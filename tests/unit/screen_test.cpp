@@ -59,6 +59,7 @@ protected:
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);
         runline_reset();
+        smassign_hook = nullptr;   // ⎕SM takes no value without the screen manager
         SysVarFixture::TearDown();
     }
     // Load the workspace image saved at path: 0 or the load code.

@@ -19,6 +19,7 @@
 #include "memory/wsinit.h"
 #include "exec/startup.h"
 #include "numeric/fpround.h"
+#include "session/session.h"
 #include "state/space.h"
 #include "state/util.h"
 #include "wsfixture.h"
@@ -294,6 +295,7 @@ protected:
         intr_arrived = 0;
         intr_hard = 0;
         strongintr_pending = false;
+        termrequested = 0;   // a hard request's: the next session read would end the process
         sigtimerflag = 0;
     }
     static void* handlerof(int sig) {
