@@ -58,7 +58,6 @@ TEST_F(CtlIds, AFreedIdentifierIsGivenAgainOnlyWhenASearchPassesIt) {
     int32_t n[6];
     for (int i = 0; i < 6; i++) n[i] = make();
     for (int i = 0; i < 5; i++) EXPECT_EQ(guictlid(n[i]), i + 1);
-    guictlidfree(n[4]);
     guiobj_delete(n[4]);
     EXPECT_EQ(guictlidfind(5), 0);
     // The search starts after identifier 5, where the last one started.
@@ -74,6 +73,19 @@ TEST_F(CtlIds, AnObjectDestroyedWithoutFreeingIsNotFound) {
     EXPECT_EQ(guictlid(a), 1);
     guiobj_delete(a);
     EXPECT_EQ(guictlidfind(1), 0);
+}
+
+// Destruction frees the identifier: a new object under the same number is
+// not taken for the holder of the old one, and gets an identifier of its own.
+TEST_F(CtlIds, DestructionFreesTheIdentifier) {
+    int32_t a = make();
+    EXPECT_EQ(guictlid(a), 1);
+    guiobj_delete(a);
+    protdrop(&keep[--kept]);
+    int32_t b = make();
+    ASSERT_EQ(b, a) << "the number is given again";
+    EXPECT_EQ(guictlidfind(1), 0);
+    EXPECT_EQ(guictlid(b), 2);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "memory/memory.h"
 #include "memory/pockutil.h"
 #include "memory/valframe.h"
+#include "ole/ctlid.h"
 #include "state/aplerror.h"
 #include "state/event.h"
 #include "state/settings.h"
@@ -71,6 +72,7 @@ void release(int32_t n) {
     W* o = guiobj_at(n);
     if (!o) return;
     if (guisvc.destroy) guisvc.destroy(n);
+    guictlidfree(n);
     if (isref(o[GO_PARENT])) guiunlink(o);
     if (isref(o[GO_NS])) {
         W* ns = nsderef(P(o[GO_NS]));
