@@ -78,6 +78,22 @@ void movestaged(int32_t n) {
 void classfields(uint8_t* r, int kind, int cls) {
     const PropStage& s = propstage;
     switch (kind) {
+    case SK_WINDOW:
+    case GC_STATUSFIELD:
+    case GC_TABBTN: {
+        // staged as given (y x, height width), kept as x y width height
+        float ps[4] = {s.posn[1], s.posn[0], s.size[1], s.size[0]};
+        std::memcpy(r + WR_POSN, ps, sizeof ps);
+        std::memcpy(r + WR_ATTACH, s.attach, 4);
+        recset<int32_t>(r, WR_HSCROLL, s.hscroll);
+        recset<int32_t>(r, WR_VSCROLL, s.vscroll);
+        r[WR_JUSTIFY] = uint8_t(s.justify);
+        r[RB_ALIGN] = uint8_t(s.align);
+        std::memcpy(r + WR_BCOL, s.bcol, 4);
+        std::memcpy(r + WR_FCOL, s.fcol, 4);
+        recset<uint32_t>(r, WR_FLAGS2, s.flags2);
+        break;
+    }
     case GC_MSGBOX:
         recset<int32_t>(r, 13, s.btns);
         recsetflags(r, (recflags(r) & ~GF_VISIBLE) | GF_ACTIVE);

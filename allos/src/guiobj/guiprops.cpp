@@ -52,6 +52,24 @@ double posnpart(const uint8_t* r, int off) {
     return f >= POSN_NONE ? 0.0 : f;
 }
 
+// The record offset of an object's FCol or BCol cell, or -1 for a kind
+// whose colours are the shared default.
+int colourcell(int kind, int prop) {
+    if (kind != SK_ROOT && kind != SK_WINDOW && kind != GC_STATUSFIELD && kind != GC_TABBTN && kind != GC_OCXCONTROL)
+        return -1;
+    return prop == GP_FCOL ? WR_FCOL : WR_BCOL;
+}
+
+// A colour cell as a value: red green blue, empty for None, else its kind.
+W colourvalue(const uint8_t* cell) {
+    if (cell[0] == 2) return emptynums();
+    if (cell[0] != 1) return A(mkint(int8_t(cell[0])));
+    W* v = getarray(ET_INT32, 1, 3);
+    for (int i = 0; i < 3; i++) static_cast<int32_t*>(pdata(v))[i] = cell[i + 1];
+    squeeze_array(v);
+    return A(v);
+}
+
 uint32_t field(uint32_t flags, int shift, int width) { return (flags >> shift) & ((1u << width) - 1); }
 
 // The slot word that keeps a text property of an object, or null.
@@ -96,7 +114,7 @@ W GetSingleProp(int32_t n, int prop) {
     case GP_POSN:
     case GP_SIZE: {
         // kept as x y width height, given as y x and height width
-        int at = (kind == SK_ROOT ? 12 : 11) + (prop == GP_SIZE ? 8 : 0);
+        int at = (kind == SK_ROOT || kind == SK_WINDOW ? WR_POSN : 11) + (prop == GP_SIZE ? 8 : 0);
         return floatpair(posnpart(r, at + 4), posnpart(r, at));
     }
     case GP_COORD: {
@@ -169,6 +187,12 @@ W GetSingleProp(int32_t n, int prop) {
         uint32_t m = field(flags, 7, 2);
         return A(mkint(m ? int32_t(m) - 2 : 0));
     }
+    case GP_FCOL:
+    case GP_BCOL: {
+        static constexpr uint8_t dflt[4] = {};
+        int at = colourcell(kind, prop);
+        return colourvalue(at < 0 ? dflt : r + at);
+    }
     case GP_METHODLIST: return gui_listmethods(cls);
     case GP_CHILDLIST: return guichildlist(cls);
     case GP_EVENTLIST: return gui_listevents(cls, false);
@@ -209,6 +233,10 @@ void SetSingleProp(int32_t n, int prop) {
             for (int i = 0; i < 2; i++)
                 if (v[i] < POSN_NONE) recset<float>(r, 15 - 4 * i + (prop == GP_SIZE ? 8 : 0), v[i]);
         }
+        return;
+    case GP_FCOL:
+    case GP_BCOL:
+        if (int at = colourcell(kind, prop); at >= 0) std::memcpy(r + at, prop == GP_FCOL ? propstage.fcol : propstage.bcol, 4);
         return;
     case GP_COORD: {
         if (kind == SK_ROOT && propstage.coord == 2) APLERR(ERR_NONCE);

@@ -440,6 +440,35 @@ void val_pair(W* v, int32_t* out, bool exact) {
     }
 }
 
+// A colour value into a cell: a scalar 0 (default) or -1..-127 (a system
+// colour); an empty vector or matrix None; one element 0, 2 or -1..-127;
+// three RGB components 0..255.  A lone 1 (RGB without its components) and
+// 3..127 (a negative system colour index) are refused.
+void val_colour(W* v, uint8_t* cell) {
+    if (!issimple(v) || ischar(v)) APLERR(ERR_DOMAIN);
+    if (prank(v) > 2) APLERR(ERR_RANK);
+    Reader r;
+    UW n = ropen(&r, v, ET_INT32);
+    int32_t c[3] = {};
+    if (n != 0 && n != 1 && n != 3) APLERR(ERR_LENGTH);
+    for (UW i = 0; i < n; i++) {
+        rnext(&r);
+        c[i] = r.c.value.i32;
+    }
+    if (n == 3) {
+        for (int32_t x : c)
+            if (x < 0 || x > 255) APLERR(ERR_DOMAIN);
+        cell[0] = 1;
+        for (int i = 0; i < 3; i++) cell[i + 1] = uint8_t(c[i]);
+        return;
+    }
+    int32_t kind = n == 0 ? 2 : c[0];
+    bool none = kind == 2 && prank(v) > 0;
+    if (!none && (kind > 0 || kind < -127)) APLERR(ERR_DOMAIN);
+    cell[0] = uint8_t(int8_t(kind));
+    cell[1] = cell[2] = cell[3] = 0;
+}
+
 // One or two floats, the pair they leave differing (XRange, YRange).
 void val_range(W* v, double* out) {
     Reader r;
@@ -645,6 +674,10 @@ void guiprop_convert(int prop, int32_t obj, W* val) {
     }
     case GP_SIZEABLE:
         setfield(1, 1, val_bool(v));
+        return;
+    case GP_FCOL:
+    case GP_BCOL:
+        val_colour(v, prop == GP_FCOL ? propstage.fcol : propstage.bcol);
         return;
     case GP_FONT:
     case GP_FONTOBJ:

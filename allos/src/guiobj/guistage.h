@@ -38,6 +38,7 @@ struct PropStage {
     int32_t hscroll, vscroll;   // -99: not given
     int32_t rows;
     uint8_t attach[4];
+    uint8_t fcol[4], bcol[4];   // colour cells: kind (0 default, 1 RGB, 2 None, -1..-127 a system colour), red, green, blue
     bool attachgiven, justifygiven, keeponclosegiven;
     uint32_t stylebits[6];      // (bits, mask) of the window style, extended style, control style
 };

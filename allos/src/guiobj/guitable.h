@@ -58,6 +58,12 @@ enum ObjectStateItem : int { OSI_AUX = 0, OSI_STYLEBITS = 1, OSI_THREAD = 2, OSI
 // ---- the record -------------------------------------------------------------------------------------
 enum GuiRecordByte : int { RB_KIND = 0, RB_CLASS = 1, RB_FLAGS = 2, RB_STYLE = 6, RB_NUMBER = 7,
                            RB_ALIGN = 41 /* of a window record */ };
+// The fields of a window record (storage kinds 1, 38 and 40): x y width
+// height as float32 (32765 not given), Attach top left bottom right,
+// HScroll and VScroll (-99 not given), Justify, the window handle, the BCol
+// and FCol colour cells and the second flag word.
+enum WindowRecordByte : int { WR_POSN = 12, WR_ATTACH = 28, WR_HSCROLL = 32, WR_VSCROLL = 36, WR_JUSTIFY = 40,
+                              WR_WINDOW = 50, WR_BCOL = 58, WR_FCOL = 62, WR_FLAGS2 = 66 };
 // Flag bits (record bytes 2-5) that this layer sets.
 constexpr uint32_t GF_ACTIVE = 0x10, GF_VISIBLE = 0x40, GF_SYSTEM = 0x2000, GF_NOINPUT = 0x4000,
                    GF_ROOTYIELD = 0x40000, GF_KEEPONCLOSE = 0x80000000u;
