@@ -141,6 +141,7 @@ const char* const edgenames[] = {"None", "Plinth", "Recess", "Groove", "Ridge", 
 const char* const translatenames[] = {"None", "Translate", "Inherit", "ANSI"};
 const char* const coordnames[] = {"Prop", "Pixel", "Inherit", "User", "Cell", "ScaledPixel", "RealPixel"};
 const char* const filemodenames[] = {"Write", "Read"};
+const char* const justifynames[] = {"None", "Left", "Right", "Center", "Centre"};
 
 // The Style codes a class accepts, in the order they are tried, and its default.
 struct StyleRow {
@@ -232,6 +233,7 @@ const WordList edgewords{edgenames, 8};
 const WordList translatewords{translatenames, 4};
 const WordList coordwords{coordnames, 7};
 const WordList filemodewords{filemodenames, 2};
+const WordList justifywords{justifynames, 5};
 
 W wordvalue(const WordList& list, int code) {
     const char* w = code >= 0 && code < list.count ? list.words[code] : nullptr;
@@ -675,6 +677,40 @@ void guiprop_convert(int prop, int32_t obj, W* val) {
     case GP_SIZEABLE:
         setfield(1, 1, val_bool(v));
         return;
+    case GP_MOVEABLE:
+        setfield(0, 1, val_bool(v));
+        return;
+    case GP_MINBUTTON:
+    case GP_MAXBUTTON:
+    case GP_SYSMENU:
+        setfield(prop == GP_MINBUTTON ? 10 : prop == GP_MAXBUTTON ? 11 : 12, 1, val_bool(v));
+        return;
+    case GP_BORDER: {
+        int32_t b = val_short(v);
+        bool form = cls == GC_FORM || cls == GC_SUBFORM;
+        if (b < 0 || b > 3 || (b == 2 && !form) || (b == 3 && cls != GC_FORM)) APLERR(ERR_DOMAIN);
+        if (b == 2) {
+            // a dialog frame: what this call does not give again is off
+            static constexpr int frame[][2] = {{GP_SIZEABLE, 1}, {GP_MOVEABLE, 0}, {GP_MINBUTTON, 10},
+                                               {GP_MAXBUTTON, 11}, {GP_SYSMENU, 12}};
+            for (const int* f : frame)
+                if (!propseen[f[0]]) setfield(f[1], 1, 0);
+            setfield(GF_EDGESHIFT, 4, 7);
+        }
+        setfield(2, 2, uint32_t(b));
+        return;
+    }
+    case GP_JUSTIFY:
+        propstage.justify = enumread(justifywords, v, u"Invalid justification: ", true);
+        propstage.justifygiven = true;
+        return;
+    case GP_VSCROLL:
+    case GP_HSCROLL: {
+        int32_t x = val_short(v);
+        if (x > 0 || x < (cls == GC_GRID ? -3 : -2)) APLERR(ERR_DOMAIN);
+        (prop == GP_VSCROLL ? propstage.vscroll : propstage.hscroll) = x;
+        return;
+    }
     case GP_FCOL:
     case GP_BCOL:
         val_colour(v, prop == GP_FCOL ? propstage.fcol : propstage.bcol);

@@ -13,6 +13,7 @@
 #include "appshell/w3task.h"
 #include "winshell/winbox.h"
 #include "winshell/winclass.h"
+#include "winshell/wincreate.h"
 #include "winshell/winicons.h"
 #include "winshell/winprops.h"
 
@@ -72,6 +73,7 @@ void winshell_install() {
     keybeep = messagebeep;
     keywaithook = waitonce;
     procdumphook = writeminidump;
+    wincreate_install();
     // A console-style process keeps its boxes on standard error.
     if (!(optionword & OW_CONSOLE)) boxsvc.show = shellbox;
 }

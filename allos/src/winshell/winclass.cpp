@@ -9,6 +9,7 @@
 
 #include "appshell/msgbox.h"
 #include "appshell/w3task.h"
+#include "winshell/wincreate.h"
 #include "winshell/winicons.h"
 
 HINSTANCE shellinstance = GetModuleHandleW(nullptr);
@@ -44,13 +45,14 @@ struct ClassRow {
     UINT style;
     int extra;
     bool cursor;
+    WNDPROC proc;
 };
 
 const ClassRow objectclasses[] = {
-    {L"QuorelGrid", CS_DBLCLKS, 0, true},      {L"QuorelSpinner", CS_DBLCLKS, 0, true},
-    {L"QuorelButtonEdit", CS_DBLCLKS, 0, true}, {L"QuorelTip", CS_SAVEBITS, 0, true},
-    {L"QuorelForm", CS_DBLCLKS, 0, true},      {L"QuorelActiveX", CS_DBLCLKS, 0, true},
-    {L"APLStatic", CS_DBLCLKS, 0, true},       {L"QuorelSplitter", 0, 0, false},
+    {L"QuorelGrid", CS_DBLCLKS, 0, true, DEFPROC},        {L"QuorelSpinner", CS_DBLCLKS, 0, true, DEFPROC},
+    {L"QuorelButtonEdit", CS_DBLCLKS, 0, true, DEFPROC},  {L"QuorelTip", CS_SAVEBITS, 0, true, DEFPROC},
+    {L"QuorelForm", CS_DBLCLKS, 0, true, win_objectproc}, {L"QuorelActiveX", CS_DBLCLKS, 0, true, DEFPROC},
+    {L"APLStatic", CS_DBLCLKS, 0, true, win_objectproc},  {L"QuorelSplitter", 0, 0, false, DEFPROC},
 };
 
 // The development windows' classes: which icons and background each has.
@@ -158,9 +160,10 @@ void servicelevelreset() { service = -1; }
 bool registerclasses() {
     if (servicelevel() < 2) {
         for (const ClassRow& c : objectclasses)
-            if (!registerclass(c.base, c.style, DEFPROC, c.extra, nullptr, nullptr, nullptr, nullptr, c.cursor))
+            if (!registerclass(c.base, c.style, c.proc, c.extra, nullptr, nullptr, nullptr, nullptr, c.cursor))
                 return false;
         shellregister();
+        if (!win_superclass()) return false;
     }
     return registerclass(L"QuorelParent", 0, DEFPROC, 0, nullptr, nullptr, nullptr, nullptr, false);
 }

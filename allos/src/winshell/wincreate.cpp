@@ -1,0 +1,400 @@
+// Windows of GUI objects: styles, creation, default rectangles, binding
+// and release.
+#include "winshell/wincreate.h"
+
+#include <algorithm>
+#include <cwchar>
+#include <iterator>
+
+#include "guiobj/coords.h"
+#include "guiobj/guiclass.h"
+#include "guiobj/guinames.h"
+#include "guiobj/guistage.h"
+#include "guiobj/guisvc.h"
+#include "guiobj/guitable.h"
+#include "memory/pockutil.h"
+#include "ole/ctlid.h"
+#include "state/aplerror.h"
+#include "winshell/winclass.h"
+#include "winshell/winprops.h"
+
+namespace {
+
+// Style codes and Justify codes as the record keeps them.
+enum : int { ST_PUSH = 0, ST_TOGGLE = 1, ST_CHECK = 2, ST_RADIO = 3, ST_DEFPUSH = 4, ST_MULTI = 5, ST_SINGLE = 6 };
+enum : int { JU_LEFT = 1, JU_RIGHT = 2, JU_CENTER = 3, JU_CENTRE = 4 };
+constexpr int AL_LEFT = 2;
+constexpr uint32_t F2_READONLY = 1, F2_WANTSRETURN = 8;
+
+// The object whose window is being made: its window binds to it at WM_NCCREATE.
+int32_t wincreating;
+
+HWND recwindow(const uint8_t* rec) { return recget<HWND>(rec, WR_WINDOW); }
+
+// The window an object's children are made in: the hidden parent window
+// for the Root (made at the first need).
+HWND containerwindow(int32_t n) {
+    const uint8_t* r = guirec_try(n);
+    if (!r || r[RB_KIND] == SK_ROOT) {
+        if (!parentwindow) makeparentwindow();
+        return parentwindow;
+    }
+    return recwindow(r);
+}
+
+void bindwindow(HWND w) {
+    if (!wincreating) return;
+    window_prop_set(w, WP_OBJECT, wincreating, nullptr);
+    recset<HWND>(guirec(wincreating), WR_WINDOW, w);
+}
+
+// A window going away leaves its object without one.
+void unbindwindow(HWND w) {
+    if (uint8_t* r = guirec_try(win_objectof(w)))
+        if (recwindow(r) == w) recset<HWND>(r, WR_WINDOW, nullptr);
+    window_prop_clear(w);
+}
+
+// The background in the object's BCol: a None colour paints nothing, the
+// default is the face colour of buttons.
+void paintbackground(const uint8_t* r, HDC dc, HWND w) {
+    const uint8_t* cell = r + WR_BCOL;
+    int kind = int8_t(cell[0]);
+    if (kind == 2) return;
+    COLORREF c = kind == 1 ? RGB(cell[1], cell[2], cell[3]) : GetSysColor(kind < 0 ? -kind - 1 : COLOR_BTNFACE);
+    RECT box;
+    GetClientRect(w, &box);
+    HBRUSH b = CreateSolidBrush(c);
+    FillRect(dc, &box, b);
+    DeleteObject(b);
+}
+
+// ---- the superclasses of the standard controls -------------------------------------------------
+
+struct SuperRow {
+    const wchar_t* standard;
+    const wchar_t* base;
+    UINT addstyle;
+    WNDPROC original;   // the standard class's procedure, kept at registration
+};
+SuperRow superrows[] = {
+    {L"BUTTON", L"QuorelButton", 0, nullptr},
+    {L"EDIT", L"QuorelEdit", 0, nullptr},
+    {L"STATIC", L"QuorelStatic", CS_DBLCLKS, nullptr},
+};
+enum SuperIndex : int { SUP_BUTTON, SUP_EDIT, SUP_STATIC };
+
+template <int R>
+LRESULT CALLBACK controlproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+    if (m == WM_NCCREATE) bindwindow(w);
+    if (m == WM_NCDESTROY) unbindwindow(w);
+    return CallWindowProcW(superrows[R].original, w, m, wp, lp);
+}
+constexpr WNDPROC superprocs[] = {controlproc<SUP_BUTTON>, controlproc<SUP_EDIT>, controlproc<SUP_STATIC>};
+
+// ---- styles ---------------------------------------------------------------------------------------
+
+int border(const uint8_t* r) { return (recflags(r) >> 2) & 3; }
+int32_t scrollsetting(const uint8_t* r, int at) {
+    int32_t v = recget<int32_t>(r, at);
+    return v == -99 ? 0 : v;   // not given
+}
+bool shown(int32_t v) { return v == -1 || v > 0; }
+
+uint32_t formframe(const uint8_t* prec, const uint8_t* r) {
+    uint32_t f = recflags(r), s = 0;
+    if (f & 0x800) s |= WS_MAXIMIZEBOX;
+    if (f & 0x400) s |= WS_MINIMIZEBOX;
+    if (f & 0x1000) s |= WS_SYSMENU;
+    if ((f & 1) || s) s |= WS_CAPTION;
+    if (!s) s = WS_POPUP;
+    if (f & 2) s |= WS_THICKFRAME | WS_BORDER;
+    int state = (f >> 16) & 3;
+    if (state == 1) s |= WS_MINIMIZE;
+    if (state == 2 && !(prec && prec[RB_CLASS] == GC_MDICLIENT)) s |= WS_MAXIMIZE;
+    return s | WS_CLIPCHILDREN;
+}
+
+// The Edit-like rule; multiline is set when a right-justified single-line
+// field becomes a multi-line one (it then keeps no border).
+uint32_t editstyle(const uint8_t* prec, const uint8_t* r, bool* multiline) {
+    uint32_t s = WS_CHILD | WS_CLIPSIBLINGS | ES_NOHIDESEL | ES_PASSWORD;
+    uint32_t f2 = recget<uint32_t>(r, WR_FLAGS2);
+    int style = r[RB_STYLE], justify = r[WR_JUSTIFY];
+    if (f2 & F2_WANTSRETURN) s |= ES_WANTRETURN;
+    int32_t vs = scrollsetting(r, WR_VSCROLL), hs = scrollsetting(r, WR_HSCROLL);
+    if (vs == -2) s |= ES_AUTOVSCROLL;
+    else if (shown(vs)) s |= WS_VSCROLL;
+    if (hs == -2) s |= ES_AUTOHSCROLL;
+    else if (shown(hs)) s |= style == ST_SINGLE ? uint32_t(ES_AUTOHSCROLL) : WS_HSCROLL;
+    *multiline = style == ST_SINGLE && (justify == JU_RIGHT || (prec && prec[RB_CLASS] == GC_GRID));
+    if (style == ST_MULTI || *multiline) s |= ES_MULTILINE;
+    if (f2 & F2_READONLY) s |= ES_READONLY;
+    if (justify == JU_RIGHT) s |= ES_RIGHT;
+    else if (justify == JU_CENTER || justify == JU_CENTRE) s |= ES_CENTER;
+    return s;
+}
+
+uint32_t buttonstyle(const uint8_t* r) {
+    static constexpr uint32_t bystyle[] = {BS_PUSHBUTTON, BS_AUTOCHECKBOX, BS_AUTOCHECKBOX, BS_AUTORADIOBUTTON,
+                                           BS_DEFPUSHBUTTON};
+    uint32_t s = r[RB_STYLE] < std::size(bystyle) ? bystyle[r[RB_STYLE]] : BS_PUSHBUTTON;
+    if (r[RB_ALIGN] == AL_LEFT) s |= BS_LEFTTEXT;
+    int j = r[WR_JUSTIFY];
+    if (j == JU_LEFT) s |= BS_LEFT;
+    else if (j == JU_RIGHT) s |= BS_RIGHT;
+    else if (j == JU_CENTER || j == JU_CENTRE) s |= BS_CENTER;
+    return s;
+}
+
+// ---- default rectangles -----------------------------------------------------------------------
+
+// The coordinate system an object's numbers are in: Inherit resolved through
+// its parents (the Root's own), Pixel as the process's pixel type.
+int coordsystem(int32_t n) {
+    for (const uint8_t* r = guirec_try(n); r; r = guirec_try(guiparent(recnumber(r)))) {
+        int c = r[guicoordcell(r[RB_KIND])];
+        if (c == CO_INHERIT && r[RB_KIND] != SK_ROOT) continue;
+        return c == CO_PIXEL ? gui_pixeltype() : c == CO_INHERIT ? CO_PROP : c;
+    }
+    return CO_PROP;
+}
+
+CoordRanges rangesof(int32_t n) {
+    CoordRanges rg{0, 100, 0, 100};
+    if (W* o = guiobj_at(n)) {
+        W* store = P(o[GO_STORE]);
+        double d[4];
+        std::memcpy(d, store + PS_RANGES, sizeof d);
+        if (d[0] != d[1] && d[2] != d[3]) rg = {d[0], d[1], d[2], d[3]};
+    }
+    return rg;
+}
+
+// The extent of text in the font controls are shown in, measured on window w.
+SIZE textextent(HWND w, const wchar_t* text) {
+    HDC dc = GetDC(w);
+    HGDIOBJ old = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+    RECT box{0, 0, 0, 0};
+    DrawTextW(dc, text, -1, &box, DT_CALCRECT | DT_NOPREFIX);
+    SelectObject(dc, old);
+    ReleaseDC(w, dc);
+    return {box.right - box.left, box.bottom - box.top};
+}
+
+// An object's caption or text (slot word 11) as a 0-ended wide text.
+void captionof(int32_t n, wchar_t* buf) {
+    buf[0] = 0;
+    W* o = guiobj_at(n);
+    W v = o[GO_SLOT];
+    if (!isref(v) || pkind(P(v)) != PK_SIMPLE) return;
+    char16_t t[GUI_NAMEMAX + 1];
+    gui_text16(P(v), t);
+    std::memcpy(buf, t, sizeof t);
+}
+
+// The characters of an object's text, as its longest line (0 when none).
+int textcolumns(int32_t n) {
+    W v = guiobj_at(n)[GO_SLOT];
+    if (!isref(v) || pkind(P(v)) != PK_SIMPLE) return 0;
+    W* a = P(v);
+    return prank(a) == 0 ? 1 : int(prank(a) == 1 ? pocketcount(a) : pshape(a)[1]);
+}
+
+// The creation rectangle of object n inside reference rectangle ref:
+// what was given, converted, and defaults for the rest.
+RECT initrect(int32_t n, const RECT& ref, HWND measure, const wchar_t* caption) {
+    const uint8_t* r = guirec(n);
+    float ps[4];
+    std::memcpy(ps, r + WR_POSN, sizeof ps);
+    bool given[4];
+    PosnSize conv{};
+    for (int i = 0; i < 4; i++) {
+        given[i] = ps[i] < POSN_NONE;
+        (&conv.x)[i] = given[i] ? ps[i] : 0;
+    }
+    PixRect px{}, rr{0, 0, ref.right - ref.left, ref.bottom - ref.top};
+    rect_frompos(&px, conv, coordsystem(n), rr, rangesof(guiparent(n)));
+    int g[4] = {px.left, px.top, std::abs(px.right - px.left), std::abs(px.bottom - px.top)};
+    int W = rr.right, H = rr.bottom;
+    int w, h;
+    int cls = r[RB_CLASS];
+    if (cls == GC_BUTTON || cls == GC_LABEL) {
+        SIZE t = textextent(measure, caption[0] ? caption : L"Default");
+        w = t.cx + 10;
+        h = t.cy + 10;
+        if (cls == GC_BUTTON && (r[RB_STYLE] == ST_CHECK || r[RB_STYLE] == ST_RADIO)) w += 13;
+        if (given[2]) w = g[2];
+        if (given[3]) h = g[3];
+    } else {
+        // measured in characters of "W": an Edit by its text, a Form by nothing
+        SIZE cw = textextent(measure, L"W");
+        int u = cls == GC_EDIT ? textcolumns(n) : 0;
+        int d = cls == GC_EDIT && r[RB_STYLE] == ST_SINGLE ? 1 : 0;
+        int mh = d * cw.cy;
+        if (cls == GC_EDIT) mh = int(mh * (r[RB_STYLE] == ST_SINGLE ? 1.6 : 1.2));
+        int mw = u * cw.cx + (cls == GC_EDIT ? (border(r) ? cw.cx : 0) : 2 * cw.cx);
+        w = given[2] ? g[2] : u ? std::min(mw, W) : W / 2;
+        h = given[3] ? g[3] : d ? std::min(mh, H / 2) : H / 2;
+    }
+    int x = given[0] ? g[0] : int((W - w) * 0.5);
+    int y = given[1] ? g[1] : int((H - h) * 0.5);
+    // a defaulted box that sticks out is pulled back inside
+    if (W < x + w && !given[0] && W) x = W - w;
+    if (W < x + w && !given[2] && x < W) w = W - x;
+    if (H < y + h && !given[1] && H) y = H - h;
+    if (H < y + h && !given[3] && y < H) h = H - y;
+    return {x + ref.left, y + ref.top, x + ref.left + w, y + ref.top + h};
+}
+
+// ---- creation ---------------------------------------------------------------------------------
+
+void fillresult(GuiCreateResult* res, int32_t n, HWND w) {
+    *res = w ? GuiCreateResult{n, 0, MSG_NOTCREATED, 0, 0, {}}
+             : GuiCreateResult{n, ERR_LIMIT, MSG_NOTCREATED, 1, int32_t(GetLastError()), {}};
+}
+
+// The explicit style pairs given at creation applied to the window style and
+// the extended style.
+void explicitstyles(int32_t n, uint32_t* style, uint32_t* exstyle) {
+    auto items = [](W* v) { return static_cast<W*>(pdata(v)); };
+    W* state = P(items(P(P(guiobj_at(n)[GO_STORE])[PS_VALUES]))[PVI_STATE]);
+    W sb = items(state)[OSI_STYLEBITS];
+    if (!isref(sb)) return;
+    const int32_t* p = static_cast<const int32_t*>(pdata(P(sb)));
+    *style = (*style & ~uint32_t(p[1])) | (uint32_t(p[0]) & uint32_t(p[1]));
+    *exstyle = (*exstyle & ~uint32_t(p[3])) | (uint32_t(p[2]) & uint32_t(p[3]));
+}
+
+HWND makewindow(int32_t n, DWORD ex, const wchar_t* cls, const wchar_t* text, DWORD style, const RECT& box,
+                HWND parent, HMENU id) {
+    int32_t was = wincreating;
+    wincreating = n;
+    HWND w = CreateWindowExW(ex, cls, text, style, box.left, box.top, box.right - box.left, box.bottom - box.top,
+                             parent, id, shellinstance, nullptr);
+    wincreating = was;
+    return w;
+}
+
+void create_form(GuiCreateResult* res, int32_t n, int) {
+    int32_t p = guiparent(n);
+    HWND parent = containerwindow(p);
+    const uint8_t* r = guirec(n);
+    uint32_t style = win_style(guirec_try(p), r), ex = 0;
+    int b = border(r);
+    if (b == 3) ex |= WS_EX_TOOLWINDOW;
+    else if (b == 2) ex |= WS_EX_DLGMODALFRAME;
+    if (recget<uint32_t>(r, WR_FLAGS2) & 2) ex |= WS_EX_CONTEXTHELP;
+    explicitstyles(n, &style, &ex);
+    if (parent == parentwindow) ex |= WS_EX_APPWINDOW;
+    RECT ref{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    if (style & WS_CHILD) GetClientRect(parent, &ref);
+    wchar_t caption[GUI_NAMEMAX + 1];
+    captionof(n, caption);
+    RECT box = initrect(n, ref, parent, caption);
+    HWND w = makewindow(n, ex, classname(L"QuorelForm"), caption, style, box, parent, nullptr);
+    fillresult(res, n, w);
+    if (w) SetWindowPos(w, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+void create_stdcontrol(GuiCreateResult* res, int32_t n, int) {
+    int32_t p = guiparent(n);
+    HWND parent = containerwindow(p);
+    const uint8_t* r = guirec(n);
+    int cls = r[RB_CLASS];
+    uint32_t style = win_style(guirec_try(p), r), ex = 0;
+    explicitstyles(n, &style, &ex);
+    if (cls != GC_LABEL) style |= WS_TABSTOP;
+    style |= WS_CHILD | WS_CLIPSIBLINGS;
+    if (cls == GC_EDIT && ((recflags(r) >> GF_EDGESHIFT) & 15) == 2) ex |= WS_EX_CLIENTEDGE;
+    RECT ref;
+    GetClientRect(parent, &ref);
+    wchar_t caption[GUI_NAMEMAX + 1];
+    captionof(n, caption);
+    RECT box = initrect(n, ref, parent, caption);
+    int row = cls == GC_BUTTON ? SUP_BUTTON : cls == GC_EDIT ? SUP_EDIT : SUP_STATIC;
+    // a Label's caption is drawn by the program, not passed to its window
+    HWND w = makewindow(n, ex, classname(superrows[row].base), cls == GC_LABEL ? L"" : caption, style, box, parent,
+                        reinterpret_cast<HMENU>(intptr_t(guictlid(n))));
+    fillresult(res, n, w);
+    if (!w) return;
+    SendMessageW(w, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), 0);
+    if (cls == GC_EDIT) SendMessageW(w, EM_SETPASSWORDCHAR, 0, 0);
+    if (cls == GC_BUTTON && std::wcschr(caption, L'\n'))
+        SetWindowLongPtrW(w, GWL_STYLE, GetWindowLongPtrW(w, GWL_STYLE) | BS_MULTILINE);
+    SetWindowPos(w, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+}
+
+// ---- release ---------------------------------------------------------------------------------
+
+void destroyobject(int32_t n) {
+    uint8_t* r = guirec_try(n);
+    if (!r) return;
+    switch (r[RB_CLASS]) {
+    case GC_FORM:
+    case GC_BUTTON:
+    case GC_EDIT:
+    case GC_LABEL:
+        if (r[RB_KIND] == SK_WINDOW)
+            if (HWND w = recwindow(r)) DestroyWindow(w);
+        break;
+    case GC_TIMER:
+        if (parentwindow) KillTimer(parentwindow, UINT_PTR(n));
+        break;
+    default:
+        break;
+    }
+}
+
+}  // namespace
+
+uint32_t win_style(const uint8_t* prec, const uint8_t* r) {
+    int cls = r[RB_CLASS];
+    uint32_t s = 0;
+    bool multiline = false;
+    switch (cls) {
+    case GC_FORM: s = formframe(prec, r); break;
+    case GC_BUTTON: s = buttonstyle(r); break;
+    case GC_EDIT: s = editstyle(prec, r, &multiline); break;
+    case GC_LABEL: s = r[WR_JUSTIFY] == JU_RIGHT ? SS_RIGHT : 0; break;
+    default: break;
+    }
+    if (border(r) == 1 && !multiline && cls != 3 && cls != 11 && cls != GC_SUBFORM) s |= WS_BORDER;
+    if (cls != GC_FORM && cls != GC_MDICLIENT && cls != GC_GRID && cls != GC_SUBFORM && cls != GC_HTMLRENDERER)
+        s |= WS_GROUP;
+    return s;
+}
+
+int32_t win_objectof(HWND window) { return window ? int32_t(window_prop_get(window, WP_OBJECT)) : 0; }
+
+bool win_superclass() {
+    bool all = true;
+    for (size_t i = 0; i < std::size(superrows); i++) {
+        SuperRow& row = superrows[i];
+        WNDCLASSEXW wc{};
+        wc.cbSize = sizeof wc;
+        if (!GetClassInfoExW(nullptr, row.standard, &wc)) continue;
+        row.original = wc.lpfnWndProc;
+        UINT style = (wc.style & ~CS_GLOBALCLASS) | row.addstyle;
+        all &= registerclass(row.base, style, superprocs[i], wc.cbWndExtra, wc.hIcon, wc.hIconSm, wc.hbrBackground,
+                             nullptr, false);
+    }
+    return all;
+}
+
+LRESULT CALLBACK win_objectproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+    if (m == WM_NCCREATE) bindwindow(w);
+    if (m == WM_NCDESTROY) unbindwindow(w);
+    if (m == WM_ERASEBKGND)
+        if (const uint8_t* r = guirec_try(win_objectof(w))) {
+            paintbackground(r, reinterpret_cast<HDC>(wp), w);
+            return 1;
+        }
+    return DefWindowProcW(w, m, wp, lp);
+}
+
+void wincreate_install() {
+    guisvc.create[GC_FORM] = create_form;
+    for (int c : {GC_BUTTON, GC_EDIT, GC_LABEL}) guisvc.create[c] = create_stdcontrol;
+    guisvc.destroy = destroyobject;
+}

@@ -1,0 +1,24 @@
+// Windows of GUI objects: the window style an object's record asks for, the
+// creation routines of the Form and of the standard controls (Button, Edit,
+// Label), their default rectangles, the binding of a new window to its
+// object, and the release of an object's window or timer when it goes.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+
+// The window style of the object with record rec (parent's record prec,
+// null for the Root), before its routine's own steps.
+uint32_t win_style(const uint8_t* prec, const uint8_t* rec);
+// The object bound to a window (0 for none or a null window).
+int32_t win_objectof(HWND window);
+// Register the program's superclasses of the standard controls (listed for
+// unregistering at exit): whether all were registered.
+bool win_superclass();
+// The procedure of the program's own object windows (Form, Static): binds
+// the window to the object being made at WM_NCCREATE, else default processing.
+LRESULT CALLBACK win_objectproc(HWND w, UINT m, WPARAM wp, LPARAM lp);
+// Install the creation routines and the destruction service in the object
+// system's table.
+void wincreate_install();

@@ -1,0 +1,195 @@
+// Real windows of GUI objects made by ⎕WC: their window styles, default
+// rectangles and destruction, checked on the windows themselves.
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "format/quaducs.h"
+#include "guiobj/guiclass.h"
+#include "guiobj/guinames.h"
+#include "guiobj/guiquad.h"
+#include "guiobj/guitable.h"
+#include "runline.h"
+#include "sysfns/qsym.h"
+#include "winshell/winclass.h"
+#include "winshell/wincreate.h"
+#include "wsfixture.h"
+
+namespace {
+
+class GuiWindows : public WsFixture {
+protected:
+    void SetUp() override {
+        WsFixture::SetUp();
+        runline_init();
+        guiquad_init();
+        qsym_init();
+        quaducs_init();
+        gui_resettable();
+        wincreate_install();
+        servicelevelreset();
+        ASSERT_TRUE(registerclasses());
+    }
+    void TearDown() override {
+        gui_resettable();
+        if (parentwindow) DestroyWindow(parentwindow);
+        parentwindow = nullptr;
+        unregisterclasses();
+        runline_reset();
+        WsFixture::TearDown();
+    }
+    // Run a line that must not fail.
+    static void run(const std::u32string& line) { ASSERT_EQ(runquiet(line.c_str()), 0u) << "in a line"; }
+    // The window of the object whose name (relative to #) is name; null for none.
+    static HWND windowof(const char* name) {
+        for (int32_t n = 2; n <= int32_t(guiobj_count()); n++) {
+            W* o = guiobj_at(n);
+            if (!o) continue;
+            W v = gui_objnsname(n);
+            W* t = P(v);
+            std::string s;
+            for (UW i = 0; i < pocketcount(t); i++) s += char(gui_charat(t, i));
+            _relpref(&v);
+            if (s == std::string("#.") + name) return recget<HWND>(guirec_of(o), WR_WINDOW);
+        }
+        return nullptr;
+    }
+    static uint32_t styleof(const char* name) {
+        HWND w = windowof(name);
+        EXPECT_NE(w, nullptr) << name;
+        return w ? uint32_t(GetWindowLongPtrW(w, GWL_STYLE)) : 0;
+    }
+    // The window's rectangle in its parent's client area.
+    static RECT placeof(const char* name) {
+        HWND w = windowof(name);
+        RECT r{};
+        GetWindowRect(w, &r);
+        MapWindowPoints(nullptr, GetParent(w), reinterpret_cast<POINT*>(&r), 2);
+        return r;
+    }
+};
+
+TEST_F(GuiWindows, StylesComeFromTheProperties) {
+    struct Case {
+        const char32_t* make;
+        const char* name;
+        uint32_t mask, want;
+        const char* why;
+    };
+    // The Form's frame: the bits a frame can have, and WS_POPUP, WS_CLIPCHILDREN.
+    const uint32_t frame = WS_POPUP | WS_CLIPCHILDREN | WS_CAPTION | WS_THICKFRAME | WS_SYSMENU | WS_MAXIMIZEBOX |
+                           WS_MINIMIZEBOX | WS_CHILD;
+    const Case cases[] = {
+        {U"'F1'⎕WC'Form'('MaxButton' 0)('MinButton' 0)('SysMenu' 0)('Moveable' 0)('Sizeable' 0)('Border' 0)", "F1",
+         frame | WS_BORDER, WS_POPUP | WS_CLIPCHILDREN, "no buttons, not moveable, not sizeable: a bare pop-up"},
+        {U"'F4'⎕WC'Form'('MaxButton' 0)('MinButton' 0)('SysMenu' 0)('Moveable' 0)('Sizeable' 0)", "F4",
+         frame | WS_BORDER, WS_POPUP | WS_CLIPCHILDREN | WS_BORDER, "Border 1, the default, draws a line round it"},
+        {U"'F2'⎕WC'Form'('MaxButton' 0)('MinButton' 0)('SysMenu' 0)('Moveable' 0)('Sizeable' 1)", "F2", frame,
+         WS_POPUP | WS_CLIPCHILDREN | WS_THICKFRAME | WS_BORDER, "sizeable: a frame but no caption"},
+        {U"'F3'⎕WC'Form'('MaxButton' 0)('MinButton' 1)('SysMenu' 0)", "F3", frame,
+         WS_CLIPCHILDREN | WS_CAPTION | WS_MINIMIZEBOX | WS_THICKFRAME, "a button brings the caption"},
+        {U"'F3.E1'⎕WC'Edit'('Justify' 'Right')", "F3.E1", ES_MULTILINE | ES_RIGHT | WS_CHILD,
+         ES_MULTILINE | ES_RIGHT | WS_CHILD, "a right-justified single-line Edit is multi-line"},
+        {U"'F3.E2'⎕WC'Edit'('HScroll' ¯1)", "F3.E2", ES_AUTOHSCROLL | WS_HSCROLL | ES_MULTILINE, ES_AUTOHSCROLL,
+         "HScroll ¯1 on a single line scrolls without a bar"},
+        {U"'F3.E3'⎕WC'Edit'('Style' 'Multi')('HScroll' ¯1)('VScroll' ¯2)", "F3.E3",
+         ES_AUTOHSCROLL | WS_HSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | WS_VSCROLL,
+         WS_HSCROLL | ES_MULTILINE | ES_AUTOVSCROLL, "a multi-line Edit gets the bar"},
+        {U"'F3.L1'⎕WC'Label'('Justify' 'Centre')", "F3.L1", SS_TYPEMASK, 0, "a centred Label is no SS_CENTER"},
+        {U"'F3.L2'⎕WC'Label'('Justify' 'Right')", "F3.L2", SS_TYPEMASK, SS_RIGHT, "a right-justified Label"},
+        {U"'F3.B1'⎕WC'Button'('Caption' ('Two',(⎕UCS 10),'lines'))", "F3.B1", BS_MULTILINE | BS_TYPEMASK,
+         BS_MULTILINE | BS_PUSHBUTTON, "a line feed in the caption"},
+        {U"'F3.B2'⎕WC'Button'('Caption' 'One')('Style' 'Check')", "F3.B2", BS_MULTILINE | BS_TYPEMASK,
+         BS_AUTOCHECKBOX, "a check box"},
+        {U"'F3.B3'⎕WC'Button'('Style' 'Radio')('Justify' 'Left')", "F3.B3", BS_TYPEMASK | BS_CENTER,
+         BS_AUTORADIOBUTTON | BS_LEFT, "a left-justified radio button"},
+    };
+    for (const Case& c : cases) {
+        run(c.make);
+        EXPECT_EQ(styleof(c.name) & c.mask, c.want) << c.why;
+    }
+}
+
+TEST_F(GuiWindows, DefaultRectanglesAreMeasuredAndCentred) {
+    run(U"'F'⎕WC'Form'('Coord' 'RealPixel')('Size' 300 400)('Sizeable' 0)('BCol' 200 220 255)");
+    run(U"'F.P'⎕WC'Button'('Caption' 'Press me')");
+    run(U"'F.C'⎕WC'Button'('Caption' 'Press me')('Style' 'Check')");
+    run(U"'F.G'⎕WC'Button'('Caption' 'Press me')('Posn' 5 7)('Size' 20 30)");
+    HWND form = windowof("F");
+    ASSERT_NE(form, nullptr);
+    RECT client;
+    GetClientRect(form, &client);
+    // The caption as the control shows it, plus 10 each way, centred with truncation.
+    HDC dc = GetDC(form);
+    HGDIOBJ old = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+    RECT text{0, 0, 0, 0};
+    DrawTextW(dc, L"Press me", -1, &text, DT_CALCRECT | DT_NOPREFIX);
+    SelectObject(dc, old);
+    ReleaseDC(form, dc);
+    int w = text.right + 10, h = text.bottom + 10;
+    RECT p = placeof("F.P"), c = placeof("F.C"), g = placeof("F.G");
+    EXPECT_EQ(p.right - p.left, w);
+    EXPECT_EQ(p.bottom - p.top, h);
+    EXPECT_EQ(p.left, (client.right - w) / 2);
+    EXPECT_EQ(p.top, (client.bottom - h) / 2);
+    EXPECT_EQ(c.right - c.left, w + 13) << "a check box is 13 pixels wider";
+    EXPECT_EQ(g.left, 7);
+    EXPECT_EQ(g.top, 5);
+    EXPECT_EQ(g.right - g.left, 30) << "what is given stays";
+    EXPECT_EQ(g.bottom - g.top, 20);
+
+    // A sample form's image, kept with the test's output.
+    run(U"'F.E'⎕WC'Edit'('Posn' 10 10)('Size' 24 200)");
+    HDC sdc = GetDC(form);
+    HDC mdc = CreateCompatibleDC(sdc);
+    RECT wr;
+    GetWindowRect(form, &wr);
+    int iw = wr.right - wr.left, ih = wr.bottom - wr.top;
+    HBITMAP bm = CreateCompatibleBitmap(sdc, iw, ih);
+    HGDIOBJ was = SelectObject(mdc, bm);
+    EXPECT_TRUE(PrintWindow(form, mdc, 0));
+    BITMAPINFOHEADER bi{sizeof bi, iw, ih, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+    std::string pixels(size_t((iw * 3 + 3) & ~3) * ih, '\0');
+    SelectObject(mdc, was);
+    GetDIBits(mdc, bm, 0, ih, pixels.data(), reinterpret_cast<BITMAPINFO*>(&bi), DIB_RGB_COLORS);
+    BITMAPFILEHEADER fh{0x4D42, DWORD(sizeof fh + sizeof bi + pixels.size()), 0, 0, DWORD(sizeof fh + sizeof bi)};
+    if (FILE* f = std::fopen("guiwindows-sample.bmp", "wb")) {
+        std::fwrite(&fh, sizeof fh, 1, f);
+        std::fwrite(&bi, sizeof bi, 1, f);
+        std::fwrite(pixels.data(), 1, pixels.size(), f);
+        std::fclose(f);
+    }
+    DeleteObject(bm);
+    DeleteDC(mdc);
+    ReleaseDC(form, sdc);
+}
+
+TEST_F(GuiWindows, DestructionTakesTheWindowsWithTheObjects) {
+    run(U"'F'⎕WC'Form'");
+    run(U"'F.B'⎕WC'Button'('Caption' 'OK')");
+    run(U"'F.L'⎕WC'Label'('Caption' 'Name')");
+    HWND f = windowof("F"), b = windowof("F.B"), l = windowof("F.L");
+    ASSERT_TRUE(f && b && l);
+    EXPECT_EQ(GetParent(b), f);
+    EXPECT_GT(GetDlgCtrlID(b), 0) << "a control identifier";
+    EXPECT_GT(win_objectof(b), 1) << "bound to its object";
+    // A control destroyed alone leaves its Form.
+    run(U"⎕EX'F.B'");
+    EXPECT_FALSE(IsWindow(b));
+    EXPECT_TRUE(IsWindow(f));
+    // The Form goes with what it holds.
+    run(U"⎕EX'F'");
+    EXPECT_FALSE(IsWindow(f));
+    EXPECT_FALSE(IsWindow(l));
+    // A name given to a new Form replaces the old one's window.
+    run(U"'G'⎕WC'Form'");
+    HWND g1 = windowof("G");
+    run(U"'G'⎕WC'Form'");
+    EXPECT_FALSE(IsWindow(g1));
+    EXPECT_TRUE(IsWindow(windowof("G")));
+}
+
+}  // namespace
