@@ -150,18 +150,6 @@ DOMAIN ERROR: There was an error processing the property at position 0 of the ri
 DOMAIN ERROR: There was an error processing the property at position 0 of the right argument
 |      'M'⎕WC'Session'
 |         ∧
-      'F'⎕WC'Form'
-LIMIT ERROR: The object could not be created
-|      'F'⎕WC'Form'
-|         ∧
-      ⎕NC'F'
-0
-      'F'⎕WC'Form' 'Caption' ('Posn' 10 20)
-LIMIT ERROR: The object could not be created
-|      'F'⎕WC'Form' 'Caption'('Posn' 10 20)
-|         ∧
-      ⎕NC'F'
-0
       ⍝ the MsgBox is still the one made first
       'M'⎕WG'Caption'
 Save?
@@ -408,10 +396,6 @@ Hi
       ⎕EX 2 1⍴'mk'
       (⍴⎕WN #)-c
 1
-      ⎕NEW'Form'
-LIMIT ERROR: The object could not be created
-|      ⎕NEW'Form'
-|      ∧
       ⎕NEW'Nope'
 DOMAIN ERROR: There was an error processing the property at position 0 of the right argument
 |      ⎕NEW'Nope'

@@ -1,0 +1,20 @@
+#! -q
+      ⍝ Objects that need a window cannot be made where there are none, and leave nothing behind
+      'F'⎕WC'Form'
+LIMIT ERROR: The object could not be created
+|      'F'⎕WC'Form'
+|         ∧
+      ⎕NC'F'
+0
+      'F'⎕WC'Form' 'Caption' ('Posn' 10 20)
+LIMIT ERROR: The object could not be created
+|      'F'⎕WC'Form' 'Caption'('Posn' 10 20)
+|         ∧
+      ⎕NC'F'
+0
+      ⎕NEW'Form'
+LIMIT ERROR: The object could not be created
+|      ⎕NEW'Form'
+|      ∧
+      ⎕WN'#'
+

@@ -1,0 +1,28 @@
+#! -q
+      ⍝ Forms and controls are real windows: made, found and expunged as objects
+      'F'⎕WC'Form' 'Caption' ('Posn' 10 20)
+      ⎕NC'F'
+9
+      'F.B'⎕WC'Button' ('Caption' 'OK')
+      'F.E'⎕WC'Edit' ('Justify' 'Right')
+      ⎕WN'F'
+ F.B  F.E 
+      'F'⎕WG'Caption' 'Posn'
+ Caption  10 20 
+      'F'⎕WG'BCol'
+0
+      'F'⎕WS'BCol' (255 0 0)
+      'F'⎕WG'BCol'
+255 0 0
+      'F'⎕WS'BCol' ⍬
+      ⍴'F'⎕WG'BCol'
+0
+      'F'⎕WS'BCol' (0 0 256)
+DOMAIN ERROR: There was an error processing the property at position 0 of the right argument
+|      'F'⎕WS'BCol'(0 0 256)
+|         ∧
+      ⎕EX'F'
+      ⎕WN'#'
+
+      ⎕NC'F'
+0
