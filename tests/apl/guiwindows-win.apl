@@ -26,3 +26,11 @@ DOMAIN ERROR: There was an error processing the property at position 0 of the ri
 
       ⎕NC'F'
 0
+      ⍝ A Timer keeps its interval in milliseconds; a negative one is refused
+      'T'⎕WC'Timer' ('Interval' 250)
+      'T'⎕WG'Interval'
+250
+      'T'⎕WC'Timer' ('Interval' ¯1)
+DOMAIN ERROR: There was an error processing the property at position 1 of the right argument
+|      'T'⎕WC'Timer'('Interval' ¯1)
+|         ∧

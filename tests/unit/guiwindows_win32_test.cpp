@@ -43,19 +43,23 @@ protected:
     }
     // Run a line that must not fail.
     static void run(const std::u32string& line) { ASSERT_EQ(runquiet(line.c_str()), 0u) << "in a line"; }
-    // The window of the object whose name (relative to #) is name; null for none.
-    static HWND windowof(const char* name) {
+    // The object whose name (relative to #) is name; 0 for none.
+    static int32_t objectnamed(const char* name) {
         for (int32_t n = 2; n <= int32_t(guiobj_count()); n++) {
-            W* o = guiobj_at(n);
-            if (!o) continue;
+            if (!guiobj_at(n)) continue;
             W v = gui_objnsname(n);
             W* t = P(v);
             std::string s;
             for (UW i = 0; i < pocketcount(t); i++) s += char(gui_charat(t, i));
             _relpref(&v);
-            if (s == std::string("#.") + name) return recget<HWND>(guirec_of(o), WR_WINDOW);
+            if (s == std::string("#.") + name) return n;
         }
-        return nullptr;
+        return 0;
+    }
+    // Its window; null for none.
+    static HWND windowof(const char* name) {
+        uint8_t* r = guirec_try(objectnamed(name));
+        return r ? recget<HWND>(r, WR_WINDOW) : nullptr;
     }
     static uint32_t styleof(const char* name) {
         HWND w = windowof(name);
@@ -190,6 +194,19 @@ TEST_F(GuiWindows, DestructionTakesTheWindowsWithTheObjects) {
     run(U"'G'⎕WC'Form'");
     EXPECT_FALSE(IsWindow(g1));
     EXPECT_TRUE(IsWindow(windowof("G")));
+}
+
+// A Timer's timer has its object number for identifier, on the hidden parent
+// window, and goes with it.
+TEST_F(GuiWindows, DestroyingATimerKillsItsTimer) {
+    run(U"'T'⎕WC'Timer'('Interval' 50)");
+    run(U"'U'⎕WC'Timer'('Interval' 70)");
+    int32_t t = objectnamed("T"), u = objectnamed("U");
+    ASSERT_TRUE(t && u && parentwindow);
+    EXPECT_EQ(guirec(t)[RB_CLASS], GC_TIMER);
+    run(U"⎕EX'T'");
+    EXPECT_FALSE(KillTimer(parentwindow, UINT_PTR(t))) << "killed with its object";
+    EXPECT_TRUE(KillTimer(parentwindow, UINT_PTR(u))) << "the other one still runs";
 }
 
 }  // namespace

@@ -94,6 +94,10 @@ void classfields(uint8_t* r, int kind, int cls) {
         recset<uint32_t>(r, WR_FLAGS2, s.flags2);
         break;
     }
+    case GC_TIMER:
+        recsetflags(r, recflags(r) | GF_SYSTEM);
+        recset<double>(r, TR_INTERVAL, s.interval);
+        break;
     case GC_MSGBOX:
         recset<int32_t>(r, 13, s.btns);
         recsetflags(r, (recflags(r) & ~GF_VISIBLE) | GF_ACTIVE);

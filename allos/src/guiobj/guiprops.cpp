@@ -187,6 +187,12 @@ W GetSingleProp(int32_t n, int prop) {
         uint32_t m = field(flags, 7, 2);
         return A(mkint(m ? int32_t(m) - 2 : 0));
     }
+    case GP_INTERVAL: {
+        if (kind != GC_TIMER) return A(mkint(0));
+        W* v = mkfloat(recget<double>(r, TR_INTERVAL));
+        squeeze_array(v);
+        return A(v);
+    }
     case GP_FCOL:
     case GP_BCOL: {
         static constexpr uint8_t dflt[4] = {};

@@ -677,6 +677,12 @@ void guiprop_convert(int prop, int32_t obj, W* val) {
     case GP_SIZEABLE:
         setfield(1, 1, val_bool(v));
         return;
+    case GP_INTERVAL: {
+        double ms = val_real(v);
+        if (!(ms >= 0 && ms <= UINT32_MAX)) APLERR(ERR_DOMAIN);
+        propstage.interval = ms;
+        return;
+    }
     case GP_MOVEABLE:
         setfield(0, 1, val_bool(v));
         return;

@@ -64,6 +64,8 @@ enum GuiRecordByte : int { RB_KIND = 0, RB_CLASS = 1, RB_FLAGS = 2, RB_STYLE = 6
 // and FCol colour cells and the second flag word.
 enum WindowRecordByte : int { WR_POSN = 12, WR_ATTACH = 28, WR_HSCROLL = 32, WR_VSCROLL = 36, WR_JUSTIFY = 40,
                               WR_WINDOW = 50, WR_BCOL = 58, WR_FCOL = 62, WR_FLAGS2 = 66 };
+// A Timer's interval in milliseconds (float64).
+constexpr int TR_INTERVAL = 11;
 // Flag bits (record bytes 2-5) that this layer sets.
 constexpr uint32_t GF_ACTIVE = 0x10, GF_VISIBLE = 0x40, GF_SYSTEM = 0x2000, GF_NOINPUT = 0x4000,
                    GF_ROOTYIELD = 0x40000, GF_KEEPONCLOSE = 0x80000000u;

@@ -249,9 +249,10 @@ RECT initrect(int32_t n, const RECT& ref, HWND measure, const wchar_t* caption) 
 
 // ---- creation ---------------------------------------------------------------------------------
 
-void fillresult(GuiCreateResult* res, int32_t n, HWND w) {
-    *res = w ? GuiCreateResult{n, 0, MSG_NOTCREATED, 0, 0, {}}
-             : GuiCreateResult{n, ERR_LIMIT, MSG_NOTCREATED, 1, int32_t(GetLastError()), {}};
+// Created, or LIMIT ERROR with the system's error code.
+void fillresult(GuiCreateResult* res, int32_t n, bool made) {
+    *res = made ? GuiCreateResult{n, 0, MSG_NOTCREATED, 0, 0, {}}
+                : GuiCreateResult{n, ERR_LIMIT, MSG_NOTCREATED, 1, int32_t(GetLastError()), {}};
 }
 
 // The explicit style pairs given at creation applied to the window style and
@@ -293,7 +294,7 @@ void create_form(GuiCreateResult* res, int32_t n, int) {
     captionof(n, caption);
     RECT box = initrect(n, ref, parent, caption);
     HWND w = makewindow(n, ex, classname(L"QuorelForm"), caption, style, box, parent, nullptr);
-    fillresult(res, n, w);
+    fillresult(res, n, w != nullptr);
     if (w) SetWindowPos(w, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
@@ -316,13 +317,21 @@ void create_stdcontrol(GuiCreateResult* res, int32_t n, int) {
     // a Label's caption is drawn by the program, not passed to its window
     HWND w = makewindow(n, ex, classname(superrows[row].base), cls == GC_LABEL ? L"" : caption, style, box, parent,
                         reinterpret_cast<HMENU>(intptr_t(guictlid(n))));
-    fillresult(res, n, w);
+    fillresult(res, n, w != nullptr);
     if (!w) return;
     SendMessageW(w, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), 0);
     if (cls == GC_EDIT) SendMessageW(w, EM_SETPASSWORDCHAR, 0, 0);
     if (cls == GC_BUTTON && std::wcschr(caption, L'\n'))
         SetWindowLongPtrW(w, GWL_STYLE, GetWindowLongPtrW(w, GWL_STYLE) | BS_MULTILINE);
     SetWindowPos(w, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+}
+
+// A Timer ticks on the hidden parent window, its object number the timer's
+// identifier; an interval of 0 keeps it still.
+void create_timer(GuiCreateResult* res, int32_t n, int) {
+    double ms = recget<double>(guirec(n), TR_INTERVAL);
+    HWND root = containerwindow(1);
+    fillresult(res, n, ms == 0 || SetTimer(root, UINT_PTR(n), UINT(ms), nullptr));
 }
 
 // ---- release ---------------------------------------------------------------------------------
@@ -395,6 +404,7 @@ LRESULT CALLBACK win_objectproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
 
 void wincreate_install() {
     guisvc.create[GC_FORM] = create_form;
+    guisvc.create[GC_TIMER] = create_timer;
     for (int c : {GC_BUTTON, GC_EDIT, GC_LABEL}) guisvc.create[c] = create_stdcontrol;
     guisvc.destroy = destroyobject;
 }
