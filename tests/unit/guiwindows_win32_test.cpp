@@ -196,6 +196,31 @@ TEST_F(GuiWindows, DestructionTakesTheWindowsWithTheObjects) {
     EXPECT_TRUE(IsWindow(windowof("G")));
 }
 
+// An MDI client makes its SubForms and takes them away; it holds 100 at most.
+TEST_F(GuiWindows, AnMdiClientHoldsAHundredSubForms) {
+    run(U"'F'⎕WC'Form'");
+    run(U"'F.M'⎕WC'MDIClient'");
+    HWND client = windowof("F.M");
+    ASSERT_NE(client, nullptr);
+    EXPECT_EQ(GetParent(client), windowof("F"));
+    for (int i = 1; i <= 100; i++) {
+        std::string n = std::to_string(i);
+        run(U"'F.M.C" + std::u32string(n.begin(), n.end()) + U"'⎕WC'SubForm'");
+    }
+    HWND first = windowof("F.M.C1");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(GetParent(first), client);
+    EXPECT_TRUE(GetWindowLongPtrW(first, GWL_EXSTYLE) & WS_EX_MDICHILD);
+    EXPECT_NE(windowof("F.M.C100"), nullptr) << "the 100th is made";
+    EXPECT_EQ(runquiet(U"'F.M.X'⎕WC'SubForm'"), 10u) << "the 101st is LIMIT ERROR";
+    EXPECT_EQ(objectnamed("F.M.X"), 0) << "and leaves no object";
+    // Destroyed through its client, which lets the next one in.
+    run(U"⎕EX'F.M.C1'");
+    EXPECT_FALSE(IsWindow(first));
+    run(U"'F.M.X'⎕WC'SubForm'");
+    EXPECT_NE(windowof("F.M.X"), nullptr);
+}
+
 // A Timer's timer has its object number for identifier, on the hidden parent
 // window, and goes with it.
 TEST_F(GuiWindows, DestroyingATimerKillsItsTimer) {

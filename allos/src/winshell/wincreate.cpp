@@ -3,6 +3,7 @@
 #include "winshell/wincreate.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cwchar>
 #include <iterator>
 
@@ -23,6 +24,9 @@ namespace {
 // Style codes and Justify codes as the record keeps them.
 enum : int { ST_PUSH = 0, ST_TOGGLE = 1, ST_CHECK = 2, ST_RADIO = 3, ST_DEFPUSH = 4, ST_MULTI = 5, ST_SINGLE = 6 };
 enum : int { JU_LEFT = 1, JU_RIGHT = 2, JU_CENTER = 3, JU_CENTRE = 4 };
+// The identifier of an MDI client's first child, and how many it takes.
+constexpr UINT MDI_FIRSTCHILD = 61340;
+constexpr int MDI_MAXCHILDREN = 100;
 constexpr int AL_LEFT = 2;
 constexpr uint32_t F2_READONLY = 1, F2_WANTSRETURN = 8;
 
@@ -101,8 +105,9 @@ int32_t scrollsetting(const uint8_t* r, int at) {
 }
 bool shown(int32_t v) { return v == -1 || v > 0; }
 
-uint32_t formframe(const uint8_t* prec, const uint8_t* r) {
-    uint32_t f = recflags(r), s = 0;
+// The frame of a form-like window, added to the class's own bits s.
+uint32_t formframe(const uint8_t* prec, const uint8_t* r, uint32_t s) {
+    uint32_t f = recflags(r);
     if (f & 0x800) s |= WS_MAXIMIZEBOX;
     if (f & 0x400) s |= WS_MINIMIZEBOX;
     if (f & 0x1000) s |= WS_SYSMENU;
@@ -277,6 +282,32 @@ HWND makewindow(int32_t n, DWORD ex, const wchar_t* cls, const wchar_t* text, DW
     return w;
 }
 
+// A Form inside an MDI client, made by the client; a client holds at most
+// MDI_MAXCHILDREN of them.
+void create_mdichild(GuiCreateResult* res, int32_t n, HWND client, const wchar_t* caption, uint32_t style,
+                     const RECT& box) {
+    int children = 0;
+    for (HWND c = GetWindow(client, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) children++;
+    if (children >= MDI_MAXCHILDREN) {
+        *res = GuiCreateResult{n, ERR_LIMIT, MSG_NOTCREATED, 0, 0, {}};
+        return;
+    }
+    // Each number the object did not give the client places.
+    const uint8_t* r = guirec(n);
+    float ps[4];
+    std::memcpy(ps, r + WR_POSN, sizeof ps);
+    auto pick = [&](int i, int v) { return ps[i] < POSN_NONE ? v : CW_USEDEFAULT; };
+    MDICREATESTRUCTW mc{classname(L"QuorelForm"), caption, shellinstance,
+                        pick(0, box.left), pick(1, box.top), pick(2, box.right - box.left),
+                        pick(3, box.bottom - box.top), style | WS_CLIPSIBLINGS, 0};
+    int32_t was = wincreating;
+    wincreating = n;
+    auto w = reinterpret_cast<HWND>(SendMessageW(client, WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&mc)));
+    wincreating = was;
+    fillresult(res, n, w != nullptr);
+    if (w && ((recflags(r) >> 16) & 3) == 2) SendMessageW(client, WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(w), 0);
+}
+
 void create_form(GuiCreateResult* res, int32_t n, int) {
     int32_t p = guiparent(n);
     HWND parent = containerwindow(p);
@@ -288,14 +319,41 @@ void create_form(GuiCreateResult* res, int32_t n, int) {
     if (recget<uint32_t>(r, WR_FLAGS2) & 2) ex |= WS_EX_CONTEXTHELP;
     explicitstyles(n, &style, &ex);
     if (parent == parentwindow) ex |= WS_EX_APPWINDOW;
+    const uint8_t* pr = guirec_try(p);
+    bool mdichild = pr && pr[RB_CLASS] == GC_MDICLIENT;
     RECT ref{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-    if (style & WS_CHILD) GetClientRect(parent, &ref);
+    if ((style & WS_CHILD) || mdichild) GetClientRect(parent, &ref);
     wchar_t caption[GUI_NAMEMAX + 1];
     captionof(n, caption);
     RECT box = initrect(n, ref, parent, caption);
+    if (mdichild) {
+        create_mdichild(res, n, parent, caption, style, box);
+        return;
+    }
     HWND w = makewindow(n, ex, classname(L"QuorelForm"), caption, style, box, parent, nullptr);
     fillresult(res, n, w != nullptr);
     if (w) SetWindowPos(w, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+// The client of a multiple-document frame, bound to its object.
+void create_mdiclient(GuiCreateResult* res, int32_t n, int) {
+    int32_t p = guiparent(n);
+    HWND parent = containerwindow(p);
+    const uint8_t* r = guirec(n);
+    uint32_t style = win_style(guirec_try(p), r) | WS_VSCROLL | WS_HSCROLL, ex = 0;
+    if (((recflags(r) >> GF_EDGESHIFT) & 15) == 2) ex = WS_EX_CLIENTEDGE;
+    RECT ref;
+    GetClientRect(parent, &ref);
+    RECT box = initrect(n, ref, parent, L"");
+    CLIENTCREATESTRUCT ccs{nullptr, MDI_FIRSTCHILD};
+    HMENU id = style & WS_CHILD ? reinterpret_cast<HMENU>(intptr_t(guictlid(n))) : nullptr;
+    HWND w = CreateWindowExW(ex, L"MDICLIENT", nullptr, style, box.left, box.top, box.right - box.left,
+                             box.bottom - box.top, parent, id, shellinstance, &ccs);
+    fillresult(res, n, w != nullptr);
+    if (!w) return;
+    window_prop_set(w, WP_OBJECT, n, nullptr);
+    recset<HWND>(guirec(n), WR_WINDOW, w);
+    SetWindowLongPtrW(parent, GWL_STYLE, GetWindowLongPtrW(parent, GWL_STYLE) | WS_CLIPCHILDREN);
 }
 
 void create_stdcontrol(GuiCreateResult* res, int32_t n, int) {
@@ -341,6 +399,22 @@ void destroyobject(int32_t n) {
     if (!r) return;
     switch (r[RB_CLASS]) {
     case GC_FORM:
+    case GC_SUBFORM:
+        if (HWND w = recwindow(r); w && r[RB_KIND] == SK_WINDOW) {
+            // an MDI child is taken away by its client
+            if (GetWindowLongPtrW(w, GWL_EXSTYLE) & WS_EX_MDICHILD)
+                SendMessageW(GetParent(w), WM_MDIDESTROY, reinterpret_cast<WPARAM>(w), 0);
+            else
+                DestroyWindow(w);
+        }
+        break;
+    case GC_MDICLIENT:
+        if (HWND w = recwindow(r)) {
+            DestroyWindow(w);
+            window_prop_clear(w);
+            recset<HWND>(r, WR_WINDOW, nullptr);
+        }
+        break;
     case GC_BUTTON:
     case GC_EDIT:
     case GC_LABEL:
@@ -362,10 +436,12 @@ uint32_t win_style(const uint8_t* prec, const uint8_t* r) {
     uint32_t s = 0;
     bool multiline = false;
     switch (cls) {
-    case GC_FORM: s = formframe(prec, r); break;
+    case GC_FORM: s = formframe(prec, r, 0); break;
+    case GC_SUBFORM: s = formframe(prec, r, WS_CHILD | WS_CLIPSIBLINGS); break;
     case GC_BUTTON: s = buttonstyle(r); break;
     case GC_EDIT: s = editstyle(prec, r, &multiline); break;
     case GC_LABEL: s = r[WR_JUSTIFY] == JU_RIGHT ? SS_RIGHT : 0; break;
+    case GC_MDICLIENT: s = WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | MDIS_ALLCHILDSTYLES; break;
     default: break;
     }
     if (border(r) == 1 && !multiline && cls != 3 && cls != 11 && cls != GC_SUBFORM) s |= WS_BORDER;
@@ -399,12 +475,14 @@ LRESULT CALLBACK win_objectproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
             paintbackground(r, reinterpret_cast<HDC>(wp), w);
             return 1;
         }
+    if (GetWindowLongPtrW(w, GWL_EXSTYLE) & WS_EX_MDICHILD) return DefMDIChildProcW(w, m, wp, lp);
     return DefWindowProcW(w, m, wp, lp);
 }
 
 void wincreate_install() {
-    guisvc.create[GC_FORM] = create_form;
+    guisvc.create[GC_FORM] = guisvc.create[GC_SUBFORM] = create_form;
     guisvc.create[GC_TIMER] = create_timer;
+    guisvc.create[GC_MDICLIENT] = create_mdiclient;
     for (int c : {GC_BUTTON, GC_EDIT, GC_LABEL}) guisvc.create[c] = create_stdcontrol;
     guisvc.destroy = destroyobject;
 }
