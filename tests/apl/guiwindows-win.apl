@@ -34,3 +34,12 @@ DOMAIN ERROR: There was an error processing the property at position 0 of the ri
 DOMAIN ERROR: There was an error processing the property at position 1 of the right argument
 |      'T'⎕WC'Timer'('Interval' ¯1)
 |         ∧
+      ⍝ Default moves from one Push button to another; a Check box never has it
+      'F'⎕WC'Form'
+      'F.B1'⎕WC'Button' ('Default' 1)
+      'F.B2'⎕WC'Button'
+      'F.C'⎕WC'Button' ('Style' 'Check')
+      'F.B2'⎕WS'Default' 1
+      'F.C'⎕WS'Default' 1
+      'F.B1' 'F.B2' 'F.C'⎕WG¨⊂'Default'
+0 1 0

@@ -221,6 +221,29 @@ TEST_F(GuiWindows, AnMdiClientHoldsAHundredSubForms) {
     EXPECT_NE(windowof("F.M.X"), nullptr);
 }
 
+// Default 1 makes a Push button its form's default push button, taking the
+// look and the Default property from the one before; any other button
+// cannot be the default and loses its Default.
+TEST_F(GuiWindows, DefaultMovesBetweenPushButtons) {
+    run(U"'F'⎕WC'Form'");
+    run(U"'F.B1'⎕WC'Button'('Caption' 'One')('Default' 1)");
+    run(U"'F.B2'⎕WC'Button'('Caption' 'Two')");
+    run(U"'F.C'⎕WC'Button'('Caption' 'Three')('Style' 'Check')");
+    auto look = [](const char* name) { return styleof(name) & BS_TYPEMASK; };
+    auto dflt = [](const char* name) { return (recflags(guirec(objectnamed(name))) >> 8) & 1; };
+    EXPECT_EQ(look("F.B1"), uint32_t(BS_DEFPUSHBUTTON)) << "made as the default";
+    run(U"'F.B2'⎕WS'Default' 1");
+    EXPECT_EQ(look("F.B2"), uint32_t(BS_DEFPUSHBUTTON));
+    EXPECT_EQ(look("F.B1"), uint32_t(BS_PUSHBUTTON)) << "the first loses the look";
+    EXPECT_EQ(dflt("F.B1"), 0u) << "and its Default";
+    EXPECT_EQ(dflt("F.B2"), 1u);
+    run(U"'F.C'⎕WS'Default' 1");
+    EXPECT_EQ(dflt("F.C"), 0u) << "a check box is never the default";
+    EXPECT_EQ(look("F.B2"), uint32_t(BS_DEFPUSHBUTTON)) << "and leaves the default where it was";
+    run(U"'F.B2'⎕WS'Default' 0");
+    EXPECT_EQ(look("F.B2"), uint32_t(BS_PUSHBUTTON)) << "no default is left";
+}
+
 // A Timer's timer has its object number for identifier, on the hidden parent
 // window, and goes with it.
 TEST_F(GuiWindows, DestroyingATimerKillsItsTimer) {

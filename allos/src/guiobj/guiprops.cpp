@@ -143,7 +143,8 @@ W GetSingleProp(int32_t n, int prop) {
     case GP_FONTOBJ:
         return GO_SLOT + 1 <= 4 + o[GO_NSLOTS] ? stored(o[GO_SLOT + 1], emptytext) : emptytext();
     case GP_DEFAULT:
-        return A(mkint(int32_t(field(flags, 7, 2))));
+        // which button of a MsgBox; the Default property bit of the others
+        return A(mkint(int32_t(cls == GC_MSGBOX ? field(flags, 7, 2) : field(flags, 8, 1))));
     case GP_3D:
     case GP_EDGESTYLE:
         return wordvalue(edgewords, int(field(flags, GF_EDGESHIFT, 4)));
@@ -258,7 +259,9 @@ void SetSingleProp(int32_t n, int prop) {
         return;
     case GP_DEFAULT:
     case GP_RADIUSMODE:
-        setflags(n, 3u << 7);
+        // a Button's Default is bit 8; bit 7 says whether it is drawn as the default now
+        setflags(n, prop == GP_DEFAULT && cls != GC_MSGBOX ? 1u << 8 : 3u << 7);
+        if (prop == GP_DEFAULT && kind == SK_WINDOW && guisvc.applystate) guisvc.applystate(n, prop);
         return;
     case GP_BTNS:
         setword(&o[GO_SLOT + 3], SV_ITEMS);

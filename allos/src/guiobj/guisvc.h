@@ -30,6 +30,9 @@ using GuiCreateFn = void (*)(GuiCreateResult* r, int32_t n, int flag);
 struct GuiServices {
     GuiCreateFn create[NGUICLASSES];
     void (*destroy)(int32_t n);   // the live part of object n; null: there is none
+    // Push property prop, just stored in object n's record, into its live
+    // control (and its record's dependants); null: there are no controls.
+    void (*applystate)(int32_t n, int prop);
     int32_t yield;                // the event loop's yield interval (ms)
 };
 extern GuiServices guisvc;

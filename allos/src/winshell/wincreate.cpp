@@ -33,6 +33,10 @@ constexpr uint32_t F2_READONLY = 1, F2_WANTSRETURN = 8;
 // The object whose window is being made: its window binds to it at WM_NCCREATE.
 int32_t wincreating;
 
+// A Button's flag bits: drawn as its form's default now; the Default property.
+constexpr uint32_t GF_DRAWNDEFAULT = 0x80, GF_DEFAULT = 0x100;
+void applystate(int32_t n, int prop);
+
 HWND recwindow(const uint8_t* rec) { return recget<HWND>(rec, WR_WINDOW); }
 
 // The window an object's children are made in: the hidden parent window
@@ -381,6 +385,7 @@ void create_stdcontrol(GuiCreateResult* res, int32_t n, int) {
     if (cls == GC_EDIT) SendMessageW(w, EM_SETPASSWORDCHAR, 0, 0);
     if (cls == GC_BUTTON && std::wcschr(caption, L'\n'))
         SetWindowLongPtrW(w, GWL_STYLE, GetWindowLongPtrW(w, GWL_STYLE) | BS_MULTILINE);
+    if (cls == GC_BUTTON && (recflags(guirec(n)) & GF_DEFAULT)) applystate(n, GP_DEFAULT);
     SetWindowPos(w, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
 }
 
@@ -390,6 +395,69 @@ void create_timer(GuiCreateResult* res, int32_t n, int) {
     double ms = recget<double>(guirec(n), TR_INTERVAL);
     HWND root = containerwindow(1);
     fillresult(res, n, ms == 0 || SetTimer(root, UINT_PTR(n), UINT(ms), nullptr));
+}
+
+// ---- default buttons -----------------------------------------------------------------------
+
+// The Form or SubForm an object sits in (0 for none).
+int32_t ownerform(int32_t n) {
+    for (int32_t p = guiparent(n); p > 1; p = guiparent(p))
+        if (int c = guirec(p)[RB_CLASS]; c == GC_FORM || c == GC_SUBFORM) return p;
+    return 0;
+}
+
+bool candefault(int32_t n) {
+    const uint8_t* r = guirec_try(n);
+    return r && r[RB_KIND] == SK_WINDOW && r[RB_CLASS] == GC_BUTTON && r[RB_STYLE] == ST_PUSH;
+}
+
+// The form's first Button whose flags have bit, and that can be the default
+// when candidate is set; 0 when none.
+int32_t formbutton(int32_t form, uint32_t bit, bool candidate) {
+    for (int32_t n = 2; n <= int32_t(guiobj_count()); n++) {
+        const uint8_t* r = guirec_try(n);
+        if (r && r[RB_CLASS] == GC_BUTTON && (recflags(r) & bit) && (!candidate || candefault(n)) &&
+            ownerform(n) == form)
+            return n;
+    }
+    return 0;
+}
+
+void setflagbits(int32_t n, uint32_t bits, bool on) {
+    uint8_t* r = guirec(n);
+    recsetflags(r, on ? recflags(r) | bits : recflags(r) & ~bits);
+}
+
+void drawdefault(int32_t n, bool on) {
+    setflagbits(n, GF_DRAWNDEFAULT, on);
+    if (HWND w = recwindow(guirec(n))) {
+        LONG_PTR s = GetWindowLongPtrW(w, GWL_STYLE);
+        SendMessageW(w, BM_SETSTYLE, (s & ~BS_TYPEMASK) | (on ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON), TRUE);
+    }
+}
+
+// Make button (0: none) the one the form draws as its default.  A button
+// that cannot be one gives way to the form's button with the Default
+// property, and when that cannot be one either no button is the default.
+void setdefaultbtn(int32_t form, int32_t button) {
+    if (button && !candefault(button)) button = formbutton(form, GF_DEFAULT, true);
+    if (int32_t old = formbutton(form, GF_DRAWNDEFAULT, false)) drawdefault(old, false);
+    if (button) drawdefault(button, true);
+}
+
+// Default stored in a Button's record: a Push button becomes its form's
+// default and the one before it loses its Default; any other stops being it.
+void applystate(int32_t n, int prop) {
+    if (prop != GP_DEFAULT || guirec(n)[RB_CLASS] != GC_BUTTON) return;
+    int32_t form = ownerform(n), drawn = formbutton(form, GF_DRAWNDEFAULT, false);
+    if (!(recflags(guirec(n)) & GF_DEFAULT) || !candefault(n)) {
+        if (drawn == n) setdefaultbtn(form, 0);
+        setflagbits(n, GF_DRAWNDEFAULT | GF_DEFAULT, false);
+        return;
+    }
+    setflagbits(n, GF_DEFAULT, true);
+    setdefaultbtn(form, n);
+    if (drawn && drawn != n) setflagbits(drawn, GF_DRAWNDEFAULT | GF_DEFAULT, false);
 }
 
 // ---- release ---------------------------------------------------------------------------------
@@ -485,4 +553,5 @@ void wincreate_install() {
     guisvc.create[GC_MDICLIENT] = create_mdiclient;
     for (int c : {GC_BUTTON, GC_EDIT, GC_LABEL}) guisvc.create[c] = create_stdcontrol;
     guisvc.destroy = destroyobject;
+    guisvc.applystate = applystate;
 }
