@@ -43,3 +43,10 @@ DOMAIN ERROR: There was an error processing the property at position 1 of the ri
       'F.C'⎕WS'Default' 1
       'F.B1' 'F.B2' 'F.C'⎕WG¨⊂'Default'
 0 1 0
+      ⍝ Attach: four words, each None, Top, Bottom, Left or Right
+      en←{0::⎕EN ⋄ 0⊣'F.A'⎕WC'Button'⍵}
+      en¨('Attach' 'None' 'Top' 'Bottom' 'Right')('Attach' 'Bottom' 'Right')('Attach'(2 2⍴⊂'Top'))('Attach' 'Up' 'Left' 'Down' 'Right')
+0 5 4 11
+      ⍝ read back by edge: the left edge given as Top follows the near edge, Left
+      'F.A'⎕WG'Attach'
+ None  Left  Bottom  Right 

@@ -16,6 +16,7 @@
 #include "sysfns/qsym.h"
 #include "winshell/winclass.h"
 #include "winshell/wincreate.h"
+#include "winshell/winprops.h"
 #include "wsfixture.h"
 
 namespace {
@@ -242,6 +243,37 @@ TEST_F(GuiWindows, DefaultMovesBetweenPushButtons) {
     EXPECT_EQ(look("F.B2"), uint32_t(BS_DEFPUSHBUTTON)) << "and leaves the default where it was";
     run(U"'F.B2'⎕WS'Default' 0");
     EXPECT_EQ(look("F.B2"), uint32_t(BS_PUSHBUTTON)) << "no default is left";
+}
+
+// A child attached to its container's far edges follows them when the
+// container grows, keeping its size; one attached to nothing stays.
+TEST_F(GuiWindows, AttachedEdgesFollowTheContainer) {
+    run(U"'F'⎕WC'Form'('Coord' 'RealPixel')('Size' 200 300)");
+    run(U"'F.B'⎕WC'Button'('Posn' 10 20)('Size' 30 40)('Attach' 'Bottom' 'Right' 'Bottom' 'Right')");
+    run(U"'F.N'⎕WC'Button'('Posn' 10 20)('Size' 30 40)('Attach' 'None' 'None' 'None' 'None')");
+    run(U"'F.W'⎕WC'Button'('Posn' 10 20)('Size' 30 40)('Attach' 'Top' 'Left' 'Bottom' 'Right')");
+    RECT client;
+    GetClientRect(windowof("F"), &client);
+    SIZE grown{client.right + 50, client.bottom + 30};
+    struct Case {
+        const char* name;
+        RECT want;
+    };
+    const Case cases[] = {
+        {"F.B", {70, 40, 110, 70}},   // moved by 50 and 30
+        {"F.N", {20, 10, 60, 40}},    // left alone
+        {"F.W", {20, 10, 110, 70}},   // stretched with both far edges
+    };
+    for (const Case& c : cases) {
+        RECT r = placeof(c.name);
+        ASSERT_TRUE(attachapply(windowof(c.name), &r, grown)) << c.name;
+        EXPECT_EQ(r.left, c.want.left) << c.name;
+        EXPECT_EQ(r.top, c.want.top) << c.name;
+        EXPECT_EQ(r.right, c.want.right) << c.name;
+        EXPECT_EQ(r.bottom, c.want.bottom) << c.name;
+    }
+    EXPECT_NE(runquiet(U"'F.X'⎕WC'Button'('Attach' 'Bottom' 'Right')"), 0u) << "four words";
+    EXPECT_NE(runquiet(U"'F.X'⎕WC'Button'('Attach' 'Up' 'Left' 'Down' 'Right')"), 0u) << "known words";
 }
 
 // A Timer's timer has its object number for identifier, on the hidden parent

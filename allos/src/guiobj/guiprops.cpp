@@ -188,6 +188,15 @@ W GetSingleProp(int32_t n, int prop) {
         uint32_t m = field(flags, 7, 2);
         return A(mkint(m ? int32_t(m) - 2 : 0));
     }
+    case GP_ATTACH: {
+        uint8_t a[4] = {};
+        if (kind == SK_WINDOW || kind == GC_STATUSFIELD || kind == GC_TABBTN) std::memcpy(a, r + WR_ATTACH, 4);
+        // top, left, bottom, right: the near edge, the far edge or none
+        return itemvector(4, [&a](UW i) {
+            const char* w = a[i] == 0 ? "None" : a[i] == 1 ? (i % 2 ? "Right" : "Bottom") : (i % 2 ? "Left" : "Top");
+            return A(mkstr8(w, std::strlen(w)));
+        });
+    }
     case GP_INTERVAL: {
         if (kind != GC_TIMER) return A(mkint(0));
         W* v = mkfloat(recget<double>(r, TR_INTERVAL));

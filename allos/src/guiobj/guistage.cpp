@@ -142,6 +142,9 @@ const char* const translatenames[] = {"None", "Translate", "Inherit", "ANSI"};
 const char* const coordnames[] = {"Prop", "Pixel", "Inherit", "User", "Cell", "ScaledPixel", "RealPixel"};
 const char* const filemodenames[] = {"Write", "Read"};
 const char* const justifynames[] = {"None", "Left", "Right", "Center", "Centre"};
+// Attach words: the code of each as a byte is its list position's below.
+const char* const attachnames[] = {"None", "Top", "Bottom", "Left", "Right"};
+constexpr uint8_t attachcodes[] = {0, 255, 1, 255, 1};
 
 // The Style codes a class accepts, in the order they are tried, and its default.
 struct StyleRow {
@@ -234,6 +237,7 @@ const WordList translatewords{translatenames, 4};
 const WordList coordwords{coordnames, 7};
 const WordList filemodewords{filemodenames, 2};
 const WordList justifywords{justifynames, 5};
+const WordList attachwords{attachnames, 5};
 
 W wordvalue(const WordList& list, int code) {
     const char* w = code >= 0 && code < list.count ? list.words[code] : nullptr;
@@ -704,6 +708,18 @@ void guiprop_convert(int prop, int32_t obj, W* val) {
             setfield(GF_EDGESHIFT, 4, 7);
         }
         setfield(2, 2, uint32_t(b));
+        return;
+    }
+    case GP_ATTACH: {
+        // four words: top, left, bottom, right, each following its near or far edge or none
+        if (prank(v) != 1) APLERR(ERR_RANK);
+        if (pocketcount(v) != 4) APLERR(ERR_LENGTH);
+        if (issimple(v)) APLERR(ERR_DOMAIN);
+        for (int i = 0; i < 4; i++) {
+            W e = itemsof(v)[i];
+            propstage.attach[i] = attachcodes[enumread(attachwords, isref(e) ? P(e) : nullptr, u"Invalid Attach: ", true)];
+        }
+        propstage.attachgiven = true;
         return;
     }
     case GP_JUSTIFY:

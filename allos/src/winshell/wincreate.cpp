@@ -53,7 +53,9 @@ HWND containerwindow(int32_t n) {
 void bindwindow(HWND w) {
     if (!wincreating) return;
     window_prop_set(w, WP_OBJECT, wincreating, nullptr);
-    recset<HWND>(guirec(wincreating), WR_WINDOW, w);
+    uint8_t* r = guirec(wincreating);
+    recset<HWND>(r, WR_WINDOW, w);
+    attachcapture(w, r + WR_ATTACH);
 }
 
 // A window going away leaves its object without one.
