@@ -681,6 +681,7 @@ TEST_F(GuiNumbers, OnlyAVectorOfSixWithAVectorOfObjectsPassesForTheTable) {
     EXPECT_TRUE(guitable_wellformed());
     ProtectedLocal keep;
     protpush(&keep, rootarea[RW_GUITABLE]);
+    rootarea[RW_GUITABLE] = 0;   // the reference is the local's while other tables stand in
     auto with = [](W* table) {
         rootarea[RW_GUITABLE] = A(table);
         bool ok = guitable_wellformed();
