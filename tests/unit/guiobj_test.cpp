@@ -758,11 +758,16 @@ INSTANTIATE_TEST_SUITE_P(
 
 namespace {
 
-// An event specification: an event named or numbered (name null) and a callback.
+// An event specification: an event named or numbered (name null), or two
+// such events (second when number2 is not -1), and a callback.
 struct Spec {
     const char* name;
     int number;
+    const char* name2 = nullptr;
+    int number2 = -1;
 };
+
+W eventitem(const char* name, int number) { return name ? A(mkstr8(name, std::strlen(name))) : A(mkint(number)); }
 
 struct IdentCase {
     std::vector<Spec> list;
@@ -779,7 +784,9 @@ TEST_P(EventIdent, ANamedEntryGivesItsNameAndAnyOtherTheNumber) {
     for (const Spec& s : c.list) {
         ProtectedLocal spec;
         protpush(&spec, itemvector(2, [&](UW i) {
-                     return i ? A(mkstr8("cb", 2)) : s.name ? A(mkstr8(s.name, std::strlen(s.name))) : A(mkint(s.number));
+                     if (i) return A(mkstr8("cb", 2));
+                     if (s.number2 < 0) return eventitem(s.name, s.number);
+                     return itemvector(2, [&](UW k) { return k ? eventitem(s.name2, s.number2) : eventitem(s.name, s.number); });
                  }));
         evprop_set(0, &spec.pocket);
         protdrop(&spec);
@@ -803,6 +810,12 @@ INSTANTIATE_TEST_SUITE_P(
         IdentCase{{{"MsgBtn1", 0}}, 61, "MsgBtn1"}, IdentCase{{{"onMsgBtn1", 0}}, 61, "onMsgBtn1"},
         // without an entry of its own, and no All entry at the head: by number
         IdentCase{{{"MsgBtn1", 0}}, 62, "62"}, IdentCase{{{nullptr, 61}}, 61, "61"},
-        IdentCase{{{nullptr, 0}}, 63, "63"}, IdentCase{{}, 61, "61"}));
+        IdentCase{{{nullptr, 0}}, 63, "63"}, IdentCase{{}, 61, "61"},
+        // one specification of several events: a name among them names them
+        // all, and "on" on one puts it on all
+        IdentCase{{{"onMsgBtn1", 0, "MsgBtn2", 0}}, 62, "onMsgBtn2"},
+        IdentCase{{{"MsgBtn1", 0, "onMsgBtn2", 0}}, 61, "onMsgBtn1"},
+        IdentCase{{{"62", 0, "MsgBtn1", 0}}, 62, "MsgBtn2"}, IdentCase{{{"61", 0, "62", 0}}, 62, "62"},
+        IdentCase{{{nullptr, 61, nullptr, 62}}, 62, "62"}));
 
 }  // namespace
