@@ -537,6 +537,35 @@ TEST_F(GuiRebuild, ObjectsThatCannotBeMadeAreDeletedAndReportedNewestFirstTheirN
     EXPECT_EQ(wscheckguarded(), 0);
 }
 
+// A loaded object whose record holds a number that is not its own (one
+// that names nothing, or another object) is no object: the walks over the
+// tree pass it over, and the others are made again.
+TEST_F(GuiRebuild, AnObjectWhoseNumberIsStaleIsPassedOverAndTheOthersMade) {
+    const std::pair<int32_t, const char16_t*> cases[] = {{99, u"N1"}, {0, u"N2"}, {-1, u"N3"}, {2, u"N4"}};
+    for (auto [stale, name] : cases) {
+        int32_t n = placed(GC_NAMESPACE, 1, name);
+        int32_t a = placed(GC_MSGBOX, n, u"A");
+        int32_t b = placed(GC_MSGBOX, n, u"B");
+        int32_t c = placed(GC_MSGBOX, n, u"C");
+        ProtectedLocal bobj;
+        protpush(&bobj, si_ref(A(guiobj_at(b))));
+        recset<int32_t>(guirec(b), RB_NUMBER, stale);
+        std::vector<int32_t> seen;
+        guichild_find(n, [](int32_t k, void* v) { return static_cast<std::vector<int32_t>*>(v)->push_back(k), 0; },
+                      &seen);
+        EXPECT_EQ(seen, (std::vector<int32_t>{a, c})) << stale;
+        gui_rebuildall();
+        EXPECT_EQ(rebuild_notes(), nullptr);
+        EXPECT_EQ(guirec_try(b), nullptr) << stale;
+        for (int32_t k : {a, c}) EXPECT_EQ(guiparent(k), n) << stale;
+        guiobj_delete(n);
+        for (int32_t k : {n, a, c}) EXPECT_EQ(guirec_try(k), nullptr) << stale;
+        guiunlink(P(bobj.pocket));
+        protdrop(&bobj);
+    }
+    EXPECT_EQ(wscheckguarded(), 0);
+}
+
 struct LineCase {
     const char16_t* name;
     bool aligned;

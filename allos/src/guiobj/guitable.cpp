@@ -86,7 +86,7 @@ void releasetree(int32_t n) {
     if (!o) return;
     for (W c = o[GO_CHILD]; isref(c);) {
         W next = P(c)[GO_NEXT];
-        releasetree(recnumber(guirec_of(P(c))));
+        releasetree(guilink_number(c));
         c = next;
         o = guiobj_at(n);
         if (!o) return;
@@ -338,8 +338,7 @@ int32_t guiparent(int32_t n) {
     W* o = guiobj_at(n);
     if (!o) return 0;
     if (n == 1) return 1;
-    W p = o[GO_PARENT];
-    return isref(p) ? recnumber(guirec_of(P(p))) : 0;
+    return guilink_number(o[GO_PARENT]);
 }
 
 void guichild_insert(W* c, int64_t position) {
@@ -370,11 +369,15 @@ void guiunlink(W* o) {
 int32_t guichild_find(int32_t n, int32_t (*fn)(int32_t, void*), void* arg) {
     W* o = guiobj_at(n);
     if (!o) return 0;
-    for (W c = o[GO_CHILD]; isref(c);) {
-        int32_t r = fn(recnumber(guirec_of(P(c))), arg);
-        if (r) return r;
-        c = P(c)[GO_NEXT];
-    }
+    for (W c = o[GO_CHILD]; isref(c); c = P(c)[GO_NEXT])
+        if (int32_t k = guilink_number(c))
+            if (int32_t r = fn(k, arg)) return r;
+    return 0;
+}
+
+int32_t guilink_live(W link) {
+    for (; isref(link); link = P(link)[GO_NEXT])
+        if (int32_t n = guilink_number(link)) return n;
     return 0;
 }
 
@@ -389,9 +392,7 @@ int32_t guins_obj(W* ns) {
     ns = ns ? nsderef(ns) : nullptr;
     if (!ns || !isnamespace(ns)) return 1;
     W o = ns[NS_OBJECT];
-    if (!isref(o) || !isguiobj(P(o))) return 0;
-    int32_t n = recnumber(guirec_of(P(o)));
-    return guiobj_at(n) == P(o) ? n : 0;
+    return isref(o) && isguiobj(P(o)) ? guilink_number(o) : 0;
 }
 
 int32_t guins_nearestobj(W* ns) {
@@ -422,7 +423,7 @@ void gui_resettable() {
 
 UW guiobj_ownrefs(W* p) {
     if (!isguiobj(p)) return 0;
-    UW n = guiobj_at(recnumber(guirec_of(p))) == p;
+    UW n = guilink_number(A(p)) != 0;
     if (onparentlist(p)) n++;
     W next = p[GO_NEXT];
     if (isref(next) && P(next)[GO_PREV] == A(p)) n++;

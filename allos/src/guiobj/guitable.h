@@ -126,6 +126,16 @@ inline uint8_t* guirec_try(int32_t n) {
     W* o = guiobj_at(n);
     return o ? guirec_of(o) : nullptr;
 }
+// The number of the object that a word holds (a tree link, a registry
+// slot) when that number still names it; 0 for an empty word or a stale
+// number, as a loaded workspace may hold.
+inline int32_t guilink_number(W link) {
+    if (!isref(link)) return 0;
+    int32_t n = recnumber(guirec_of(P(link)));
+    return guiobj_at(n) == P(link) ? n : 0;
+}
+// The first object from link on along the sibling links whose number names it; 0 when none.
+int32_t guilink_live(W link);
 
 // A new GuiObject (count 1) of a storage kind and class, with its slots and
 // record zeroed and the record's kind and class bytes set.
