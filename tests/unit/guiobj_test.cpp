@@ -275,6 +275,66 @@ TEST_F(GuiNumbers, TheEleventhObjectGrowsTheVectorAndCompactionShortensItToTenNe
     EXPECT_EQ(wscheckguarded(), 0);
 }
 
+// Every number, also 0, negative ones and those past the vector, finds by
+// record the object the vector holds, or nothing.
+void expect_records_as_vector(const char* after) {
+    for (int32_t n = -1; UW(n) <= guiobj_count() + 2 || n < 0; n++) {
+        W* o = guiobj_at(n);
+        EXPECT_EQ(guirec_try(n), o ? guirec_of(o) : nullptr) << after << ", object " << n;
+    }
+}
+
+// Objects are found by number through the records' addresses: these must
+// follow the objects when the heap is compacted under them, the vector
+// when it grows, shrinks or loses an object, and the table that root word
+// holds, whichever it is.
+TEST_F(GuiNumbers, RecordsAreFoundByNumberWhereverTheObjectsAndTheTableMove) {
+    ProtectedLocal keep[14], gap;
+    protpush(&gap);
+    for (int i = 2; i <= 13; i++) {
+        if (i == 5) gap.pocket = A(getarray(ET_INT32, 1, 5000));   // freed below: the objects after it move
+        make(&keep[i]);
+    }
+    expect_records_as_vector("grown");
+    W* before = guiobj_at(9);
+    _relpref(&gap.pocket);
+    gap.pocket = 0;
+    compact(0, -1);
+    EXPECT_NE(guiobj_at(9), before) << "nothing moved";
+    expect_records_as_vector("compacted");
+    for (int i : {12, 13, 7}) {
+        guiobj_delete(i);
+        _relpref(&keep[i].pocket);
+        keep[i].pocket = 0;
+    }
+    expect_records_as_vector("deleted");
+    compact(0, -1);
+    EXPECT_EQ(guiobj_count(), 11u);   // object 11 stays
+    guiobj_delete(11);
+    _relpref(&keep[11].pocket);
+    keep[11].pocket = 0;
+    compact(0, -1);
+    EXPECT_EQ(guiobj_count(), 10u);
+    expect_records_as_vector("shortened");
+    // another table in the root word: its own objects, none of the first
+    ProtectedLocal held;
+    protpush(&held);
+    W other = A(getarray(ET_NESTED, 1, GT_ITEMS));
+    held.pocket = rootarea[RW_GUITABLE];   // the reference moves
+    rootarea[RW_GUITABLE] = other;
+    for (int32_t n = 0; n <= 12; n++) EXPECT_EQ(guirec_try(n), nullptr) << n;
+    _relpref(&rootarea[RW_GUITABLE]);
+    rootarea[RW_GUITABLE] = held.pocket;
+    held.pocket = 0;
+    protdrop(&held);
+    expect_records_as_vector("the table back");
+    for (int i = 13; i >= 2; i--) protdrop(&keep[i]);
+    protdrop(&gap);
+    gui_resettable();
+    expect_records_as_vector("a new table");
+    EXPECT_EQ(wscheckguarded(), 0);
+}
+
 TEST_F(GuiNumbers, NumbersAreGivenFromTheLastOneOnBeforeFreedOnesAreUsedAgain) {
     ProtectedLocal keep[14];
     for (int i = 2; i <= 12; i++) EXPECT_EQ(make(&keep[i]), i);

@@ -3,6 +3,7 @@
 #include "guiobj/guitable.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <initializer_list>
 #include <iterator>
 
@@ -33,6 +34,40 @@ W* objvector() {
     W v = items(t)[GT_OBJECTS];
     return isref(v) ? P(v) : nullptr;
 }
+
+// ---- the records' addresses by number ----
+
+UW reccap;   // entries that guirc.recs has room for
+
+// Made again from the object vector (left empty without one, or without
+// the memory for it: lookups then read the vector).
+void guirc_make() {
+    guirc.count = 0;
+    W* v = objvector();
+    if (!v) return;
+    UW n = pocketcount(v) + 1;
+    if (n > reccap) {
+        void* r = std::realloc(guirc.recs, n * sizeof(uint8_t*));
+        if (!r) return;
+        guirc.recs = static_cast<uint8_t**>(r);
+        reccap = n;
+    }
+    guirc.recs[0] = nullptr;
+    for (UW i = 1; i < n; i++) {
+        W e = items(v)[i - 1];
+        guirc.recs[i] = isref(e) ? guirec_of(P(e)) : nullptr;
+    }
+    guirc.table = rootarea[RW_GUITABLE];
+    guirc.count = n;
+}
+
+// Element n now holds obj (null: nothing).
+void guirc_set(int32_t n, W* obj) {
+    if (UW(n) < guirc.count && rootarea[RW_GUITABLE] == guirc.table) guirc.recs[n] = obj ? guirec_of(obj) : nullptr;
+}
+
+// Pockets move or die whenever the collector runs: the addresses are given up.
+GcHolder recholder{[](FixFn) { guirc.count = 0; }, nullptr, false};
 
 // The word w takes a reference to v; what it held is released.
 void linkword(W* w, W v) {
@@ -124,6 +159,8 @@ void rootsetup() {
 
 }  // namespace
 
+GuiRecCache guirc;
+
 int guirec_size(int kind, int cls) {
     switch (kind) {
     case SK_WINDOW:
@@ -168,11 +205,13 @@ W* guitable_ensure() {
 }
 
 void guitable_new() {
+    guirc.count = 0;   // the new table may stand where the old one stood
     if (isref(rootarea[RW_GUITABLE])) _relpref(&rootarea[RW_GUITABLE]);
     rootarea[RW_GUITABLE] = newitems(GT_ITEMS);
     W* v = getarray(ET_NESTED, 1, GUI_VECSTEP);
     items(guitable())[GT_OBJECTS] = A(v);
     allochint = 1;
+    guirc_make();
 }
 
 int32_t guitable_switch(int32_t v) {
@@ -245,6 +284,7 @@ int32_t guislot_find(W* obj, int32_t from, int32_t to) {
         W& w = items(v)[e - 1];
         if (!isref(w)) {
             w = si_ref(A(obj));
+            guirc_set(e, obj);
             return e;
         }
         if (P(w) == obj) {
@@ -264,6 +304,7 @@ int32_t guitable_grow(int k) {
     W* t = guitable();
     _relpref(&items(t)[GT_OBJECTS]);
     items(t)[GT_OBJECTS] = A(v);
+    guirc_make();
     return int32_t(len + 1);
 }
 
@@ -274,6 +315,7 @@ int32_t guislot_alloc(W* slot) {
     if (!n) {
         n = guitable_grow(int(GUI_VECSTEP));
         items(objvector())[n - 1] = si_ref(*slot);
+        guirc_set(n, P(*slot));
     }
     allochint = n;
     recset<int32_t>(guirec_of(P(*slot)), RB_NUMBER, n);
@@ -286,6 +328,7 @@ void guislot_free(int32_t n) {
     W& w = items(v)[n - 1];
     if (isref(w)) _relpref(&w);
     w = 0;
+    guirc_set(n, nullptr);
 }
 
 int guitable_trim() {
@@ -299,6 +342,7 @@ int guitable_trim() {
     if (keep < len) {
         truncarray(v, keep);
         allochint = 1;
+        guirc_make();
         actions++;
     }
     trimming = false;
@@ -437,11 +481,18 @@ void guitable_init() {
     // the allocation hint is not saved: a fresh or loaded table numbers from 1
     event_sethandler(ES_GUI, [](int code) {
         if (code == EV_FRESHWS || code == EV_LOAD3) allochint = 1;
+        // a table read or made afresh may stand where the old one stood
+        if (code == EV_RESETHOOKS || code == EV_CLEAR || (code >= EV_FRESHWS && code <= EV_LOAD3)) guirc.count = 0;
         // a loaded workspace's objects are made again
-        if (code == EV_FRESHWS) gui_rebuildall();
+        if (code == EV_FRESHWS) {
+            gui_rebuildall();
+            guirc_make();
+        }
         return 0;
     });
     memhooks.reclaim = guitable_trim;
+    gc_addholder(&recholder);
+    gc_guideferred = guirc_make;
     nsguirefs_hook = guiobj_ownrefs;
     nsobjdestroy_hook = [](W* ns) {
         if (int32_t n = guins_obj(ns)) guiobj_delete(n);
