@@ -1,7 +1,7 @@
 // The GUI object table's two hot lookups against plain C++ in the same run:
-// an object's record by number (guirec: the table's vector, the bounds test,
-// the record's offset) against indexing a plain array of the same record
-// addresses or of the same objects, and a property by name (guiprop_resolve of a 10-character name,
+// an object's record by number (guirec: the records' addresses kept beside
+// the table's vector, the bounds test) against indexing a plain array of
+// the same record addresses or of the same objects, and a property by name (guiprop_resolve of a 10-character name,
 // without regard to case) against std::lower_bound over the same names sorted.
 #include <algorithm>
 #include <string_view>

@@ -275,6 +275,66 @@ TEST_F(GuiNumbers, TheEleventhObjectGrowsTheVectorAndCompactionShortensItToTenNe
     EXPECT_EQ(wscheckguarded(), 0);
 }
 
+// Every number, also 0, negative ones and those past the vector, finds by
+// record the object the vector holds, or nothing.
+void expect_records_as_vector(const char* after) {
+    for (int32_t n = -1; UW(n) <= guiobj_count() + 2 || n < 0; n++) {
+        W* o = guiobj_at(n);
+        EXPECT_EQ(guirec_try(n), o ? guirec_of(o) : nullptr) << after << ", object " << n;
+    }
+}
+
+// Objects are found by number through the records' addresses: these must
+// follow the objects when the heap is compacted under them, the vector
+// when it grows, shrinks or loses an object, and the table that root word
+// holds, whichever it is.
+TEST_F(GuiNumbers, RecordsAreFoundByNumberWhereverTheObjectsAndTheTableMove) {
+    ProtectedLocal keep[14], gap;
+    protpush(&gap);
+    for (int i = 2; i <= 13; i++) {
+        if (i == 5) gap.pocket = A(getarray(ET_INT32, 1, 5000));   // freed below: the objects after it move
+        make(&keep[i]);
+    }
+    expect_records_as_vector("grown");
+    W* before = guiobj_at(9);
+    _relpref(&gap.pocket);
+    gap.pocket = 0;
+    compact(0, -1);
+    EXPECT_NE(guiobj_at(9), before) << "nothing moved";
+    expect_records_as_vector("compacted");
+    for (int i : {12, 13, 7}) {
+        guiobj_delete(i);
+        _relpref(&keep[i].pocket);
+        keep[i].pocket = 0;
+    }
+    expect_records_as_vector("deleted");
+    compact(0, -1);
+    EXPECT_EQ(guiobj_count(), 11u);   // object 11 stays
+    guiobj_delete(11);
+    _relpref(&keep[11].pocket);
+    keep[11].pocket = 0;
+    compact(0, -1);
+    EXPECT_EQ(guiobj_count(), 10u);
+    expect_records_as_vector("shortened");
+    // another table in the root word: its own objects, none of the first
+    ProtectedLocal held;
+    protpush(&held);
+    W other = A(getarray(ET_NESTED, 1, GT_ITEMS));
+    held.pocket = rootarea[RW_GUITABLE];   // the reference moves
+    rootarea[RW_GUITABLE] = other;
+    for (int32_t n = 0; n <= 12; n++) EXPECT_EQ(guirec_try(n), nullptr) << n;
+    _relpref(&rootarea[RW_GUITABLE]);
+    rootarea[RW_GUITABLE] = held.pocket;
+    held.pocket = 0;
+    protdrop(&held);
+    expect_records_as_vector("the table back");
+    for (int i = 13; i >= 2; i--) protdrop(&keep[i]);
+    protdrop(&gap);
+    gui_resettable();
+    expect_records_as_vector("a new table");
+    EXPECT_EQ(wscheckguarded(), 0);
+}
+
 TEST_F(GuiNumbers, NumbersAreGivenFromTheLastOneOnBeforeFreedOnesAreUsedAgain) {
     ProtectedLocal keep[14];
     for (int i = 2; i <= 12; i++) EXPECT_EQ(make(&keep[i]), i);
@@ -537,6 +597,35 @@ TEST_F(GuiRebuild, ObjectsThatCannotBeMadeAreDeletedAndReportedNewestFirstTheirN
     EXPECT_EQ(wscheckguarded(), 0);
 }
 
+// A loaded object whose record holds a number that is not its own (one
+// that names nothing, or another object) is no object: the walks over the
+// tree pass it over, and the others are made again.
+TEST_F(GuiRebuild, AnObjectWhoseNumberIsStaleIsPassedOverAndTheOthersMade) {
+    const std::pair<int32_t, const char16_t*> cases[] = {{99, u"N1"}, {0, u"N2"}, {-1, u"N3"}, {2, u"N4"}};
+    for (auto [stale, name] : cases) {
+        int32_t n = placed(GC_NAMESPACE, 1, name);
+        int32_t a = placed(GC_MSGBOX, n, u"A");
+        int32_t b = placed(GC_MSGBOX, n, u"B");
+        int32_t c = placed(GC_MSGBOX, n, u"C");
+        ProtectedLocal bobj;
+        protpush(&bobj, si_ref(A(guiobj_at(b))));
+        recset<int32_t>(guirec(b), RB_NUMBER, stale);
+        std::vector<int32_t> seen;
+        guichild_find(n, [](int32_t k, void* v) { return static_cast<std::vector<int32_t>*>(v)->push_back(k), 0; },
+                      &seen);
+        EXPECT_EQ(seen, (std::vector<int32_t>{a, c})) << stale;
+        gui_rebuildall();
+        EXPECT_EQ(rebuild_notes(), nullptr);
+        EXPECT_EQ(guirec_try(b), nullptr) << stale;
+        for (int32_t k : {a, c}) EXPECT_EQ(guiparent(k), n) << stale;
+        guiobj_delete(n);
+        for (int32_t k : {n, a, c}) EXPECT_EQ(guirec_try(k), nullptr) << stale;
+        guiunlink(P(bobj.pocket));
+        protdrop(&bobj);
+    }
+    EXPECT_EQ(wscheckguarded(), 0);
+}
+
 struct LineCase {
     const char16_t* name;
     bool aligned;
@@ -681,6 +770,7 @@ TEST_F(GuiNumbers, OnlyAVectorOfSixWithAVectorOfObjectsPassesForTheTable) {
     EXPECT_TRUE(guitable_wellformed());
     ProtectedLocal keep;
     protpush(&keep, rootarea[RW_GUITABLE]);
+    rootarea[RW_GUITABLE] = 0;   // the reference is the local's while other tables stand in
     auto with = [](W* table) {
         rootarea[RW_GUITABLE] = A(table);
         bool ok = guitable_wellformed();
@@ -758,11 +848,16 @@ INSTANTIATE_TEST_SUITE_P(
 
 namespace {
 
-// An event specification: an event named or numbered (name null) and a callback.
+// An event specification: an event named or numbered (name null), or two
+// such events (second when number2 is not -1), and a callback.
 struct Spec {
     const char* name;
     int number;
+    const char* name2 = nullptr;
+    int number2 = -1;
 };
+
+W eventitem(const char* name, int number) { return name ? A(mkstr8(name, std::strlen(name))) : A(mkint(number)); }
 
 struct IdentCase {
     std::vector<Spec> list;
@@ -779,7 +874,9 @@ TEST_P(EventIdent, ANamedEntryGivesItsNameAndAnyOtherTheNumber) {
     for (const Spec& s : c.list) {
         ProtectedLocal spec;
         protpush(&spec, itemvector(2, [&](UW i) {
-                     return i ? A(mkstr8("cb", 2)) : s.name ? A(mkstr8(s.name, std::strlen(s.name))) : A(mkint(s.number));
+                     if (i) return A(mkstr8("cb", 2));
+                     if (s.number2 < 0) return eventitem(s.name, s.number);
+                     return itemvector(2, [&](UW k) { return k ? eventitem(s.name2, s.number2) : eventitem(s.name, s.number); });
                  }));
         evprop_set(0, &spec.pocket);
         protdrop(&spec);
@@ -803,6 +900,12 @@ INSTANTIATE_TEST_SUITE_P(
         IdentCase{{{"MsgBtn1", 0}}, 61, "MsgBtn1"}, IdentCase{{{"onMsgBtn1", 0}}, 61, "onMsgBtn1"},
         // without an entry of its own, and no All entry at the head: by number
         IdentCase{{{"MsgBtn1", 0}}, 62, "62"}, IdentCase{{{nullptr, 61}}, 61, "61"},
-        IdentCase{{{nullptr, 0}}, 63, "63"}, IdentCase{{}, 61, "61"}));
+        IdentCase{{{nullptr, 0}}, 63, "63"}, IdentCase{{}, 61, "61"},
+        // one specification of several events: a name among them names them
+        // all, and "on" on one puts it on all
+        IdentCase{{{"onMsgBtn1", 0, "MsgBtn2", 0}}, 62, "onMsgBtn2"},
+        IdentCase{{{"MsgBtn1", 0, "onMsgBtn2", 0}}, 61, "onMsgBtn1"},
+        IdentCase{{{"62", 0, "MsgBtn1", 0}}, 62, "MsgBtn2"}, IdentCase{{{"61", 0, "62", 0}}, 62, "62"},
+        IdentCase{{{nullptr, 61, nullptr, 62}}, 62, "62"}));
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "exec/options.h"
 #include "numeric/fpround.h"
+#include "platform/pintr.h"
 
 #ifndef _WIN32
 #include <unistd.h>
@@ -37,7 +38,9 @@ std::map<std::string, std::string> environment() {
 // MAXAPLCORES, a table folder since removed) must not reach the next.  It
 // starts, as in a fresh process, with no floating-point fault flags: a test
 // that calls a kernel directly has no caller to clear the flags that an
-// earlier test's NaN or overflow left.
+// earlier test's NaN or overflow left; nor with an interrupt request that an
+// earlier test raised and nothing took (a console control event reaches a
+// Windows process on a thread of its own, after the test that sent it).
 std::map<std::string, std::string> found;
 
 struct EachTest : testing::EmptyTestEventListener {
@@ -45,6 +48,7 @@ struct EachTest : testing::EmptyTestEventListener {
         running = &t;
         found = environment();
         fpcheck();
+        intr_arrived = intr_hard = 0;
     }
     void OnTestEnd(const testing::TestInfo&) override {
         running = nullptr;

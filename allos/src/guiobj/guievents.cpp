@@ -240,17 +240,15 @@ void evspec_apply(W spec) {
         state++;
         protdrop(&item);
     }
-    // every event of the first item, in order
+    // every event of the first item, in order, each entry with the flags of
+    // the whole specification: one named event names them all
     W* it = P(s.events.pocket);
     UW k = isnested(it) || (!ischar(it) && pocketcount(it) > 1) ? pocketcount(it) : 1;
     for (UW j = 0; j < k; j++) {
         it = P(s.events.pocket);
         uint64_t f = 0;
         int ev = isnested(it) ? evspec_event(P(itemsof(it)[j]), &f) : k > 1 ? numevent(it, j) : evspec_event(it, &f);
-        uint64_t keep = s.flags;
-        s.flags = (s.flags & ~(EB_BYNAME | EB_ON)) | f;
         evspec_stage1(ev, &s);
-        s.flags = keep;
     }
     protdrop(&s.left);
     protdrop(&s.callback);

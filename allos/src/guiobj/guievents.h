@@ -1,8 +1,9 @@
 // Event lists: what an object does with each of its events.  An Event list
 // is a chain of EventBinding records (tag 0x50E5, 9 words: word 3 the next
 // entry, words 5 and 6 the left argument and the callback, word 7 the event
-// number, word 8 the action code with bit 63 set when the event was named
-// and bit 62 when the name carried "on"), in ascending event number, at most
+// number, word 8 the action code with bit 63 set when an event of its
+// specification was named and bit 62 when a name carried "on"), in
+// ascending event number, at most
 // one entry per event; event 0 (All) applies to every event without an entry
 // of its own.  While a property list is read the list is built in item 2 of
 // the object table; creation and ⎕WS take it over.

@@ -30,12 +30,6 @@ void put(char16_t* buf, size_t cap, size_t* at, const char16_t* s, const char* s
     buf[*at] = 0;
 }
 
-// The child after child c of its parent's list: its number, 0 at the end.
-int32_t nextchild(int32_t c) {
-    W next = guiobj_at(c)[GO_NEXT];
-    return isref(next) ? recnumber(guirec_of(P(next))) : 0;
-}
-
 // Marked by the owner not to be made again after a load: an OLE server or an
 // ActiveX control in a window record.
 bool keptdown(const uint8_t* r) {
@@ -103,16 +97,17 @@ GuiCreateResult gui_rebuild(int32_t n, void (*onerror)(int32_t n)) {
     GuiCreateResult status = guirealize(n, 0);
     if (status.error) {
         if (onerror) onerror(n);
-        int kind = guirec(n)[RB_KIND];
+        const uint8_t* r = guirec_try(n);
+        int kind = r ? r[RB_KIND] : 0;
         guiobj_delete(n);
         if (kind != GC_BITMAP && kind != GC_ICON && kind != GC_CURSOR) status = {n, -2, MSG_NOTCREATED, 0, 0, {}};
         return status;
     }
     // Every child is tried, so that one that fails leaves none after it
     // unmade; a failure shows in the parent's status, the parent staying.
-    W first = guiobj_at(n)[GO_CHILD];
-    for (int32_t c = isref(first) ? recnumber(guirec_of(P(first))) : 0, next; c; c = next) {
-        next = nextchild(c);
+    // (a child whose number is stale is passed over)
+    for (int32_t c = guilink_live(guiobj_at(n)[GO_CHILD]), next; c; c = next) {
+        next = guilink_live(guiobj_at(c)[GO_NEXT]);
         if (gui_rebuild(c, onerror).error) status.error = ERR_LIMIT;
     }
     return status;
@@ -120,8 +115,12 @@ GuiCreateResult gui_rebuild(int32_t n, void (*onerror)(int32_t n)) {
 
 void gui_rebuildall() {
     if (!guitable()) return;
+    // an object under a number that is not its own is no object of this table
     for (int32_t n = 2; UW(n) <= guiobj_count(); n++)
-        if (W* o = guiobj_at(n)) fixrecordvalues(o);
+        if (W* o = guiobj_at(n)) {
+            if (recnumber(guirec_of(o)) == n) fixrecordvalues(o);
+            else guislot_free(n);
+        }
     // class objects first: the objects of their classes need them
     for (int pass = 0; pass < 2; pass++)
         for (int32_t n = 2; UW(n) <= guiobj_count(); n++) {

@@ -79,7 +79,7 @@ int32_t ocx_classof(int slot) {
     W* reg = registered();
     if (!reg || slot < 1 || UW(slot) > pocketcount(reg)) return 0;
     W o = items(reg)[slot - 1];
-    return isref(o) ? recnumber(guirec_of(P(o))) : 0;
+    return guilink_number(o);
 }
 
 int32_t ocx_classof_any(int32_t n) {

@@ -3,6 +3,7 @@
 #include "guiobj/guitable.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <initializer_list>
 #include <iterator>
 
@@ -34,6 +35,40 @@ W* objvector() {
     W v = items(t)[GT_OBJECTS];
     return isref(v) ? P(v) : nullptr;
 }
+
+// ---- the records' addresses by number ----
+
+UW reccap;   // entries that guirc.recs has room for
+
+// Made again from the object vector (left empty without one, or without
+// the memory for it: lookups then read the vector).
+void guirc_make() {
+    guirc.count = 0;
+    W* v = objvector();
+    if (!v) return;
+    UW n = pocketcount(v) + 1;
+    if (n > reccap) {
+        void* r = std::realloc(guirc.recs, n * sizeof(uint8_t*));
+        if (!r) return;
+        guirc.recs = static_cast<uint8_t**>(r);
+        reccap = n;
+    }
+    guirc.recs[0] = nullptr;
+    for (UW i = 1; i < n; i++) {
+        W e = items(v)[i - 1];
+        guirc.recs[i] = isref(e) ? guirec_of(P(e)) : nullptr;
+    }
+    guirc.table = rootarea[RW_GUITABLE];
+    guirc.count = n;
+}
+
+// Element n now holds obj (null: nothing).
+void guirc_set(int32_t n, W* obj) {
+    if (UW(n) < guirc.count && rootarea[RW_GUITABLE] == guirc.table) guirc.recs[n] = obj ? guirec_of(obj) : nullptr;
+}
+
+// Pockets move or die whenever the collector runs: the addresses are given up.
+GcHolder recholder{[](FixFn) { guirc.count = 0; }, nullptr, false};
 
 // The word w takes a reference to v; what it held is released.
 void linkword(W* w, W v) {
@@ -88,7 +123,7 @@ void releasetree(int32_t n) {
     if (!o) return;
     for (W c = o[GO_CHILD]; isref(c);) {
         W next = P(c)[GO_NEXT];
-        releasetree(recnumber(guirec_of(P(c))));
+        releasetree(guilink_number(c));
         c = next;
         o = guiobj_at(n);
         if (!o) return;
@@ -125,6 +160,8 @@ void rootsetup() {
 }
 
 }  // namespace
+
+GuiRecCache guirc;
 
 int guirec_size(int kind, int cls) {
     switch (kind) {
@@ -170,11 +207,13 @@ W* guitable_ensure() {
 }
 
 void guitable_new() {
+    guirc.count = 0;   // the new table may stand where the old one stood
     if (isref(rootarea[RW_GUITABLE])) _relpref(&rootarea[RW_GUITABLE]);
     rootarea[RW_GUITABLE] = newitems(GT_ITEMS);
     W* v = getarray(ET_NESTED, 1, GUI_VECSTEP);
     items(guitable())[GT_OBJECTS] = A(v);
     allochint = 1;
+    guirc_make();
 }
 
 int32_t guitable_switch(int32_t v) {
@@ -247,6 +286,7 @@ int32_t guislot_find(W* obj, int32_t from, int32_t to) {
         W& w = items(v)[e - 1];
         if (!isref(w)) {
             w = si_ref(A(obj));
+            guirc_set(e, obj);
             return e;
         }
         if (P(w) == obj) {
@@ -266,6 +306,7 @@ int32_t guitable_grow(int k) {
     W* t = guitable();
     _relpref(&items(t)[GT_OBJECTS]);
     items(t)[GT_OBJECTS] = A(v);
+    guirc_make();
     return int32_t(len + 1);
 }
 
@@ -276,6 +317,7 @@ int32_t guislot_alloc(W* slot) {
     if (!n) {
         n = guitable_grow(int(GUI_VECSTEP));
         items(objvector())[n - 1] = si_ref(*slot);
+        guirc_set(n, P(*slot));
     }
     allochint = n;
     recset<int32_t>(guirec_of(P(*slot)), RB_NUMBER, n);
@@ -288,6 +330,7 @@ void guislot_free(int32_t n) {
     W& w = items(v)[n - 1];
     if (isref(w)) _relpref(&w);
     w = 0;
+    guirc_set(n, nullptr);
 }
 
 int guitable_trim() {
@@ -301,6 +344,7 @@ int guitable_trim() {
     if (keep < len) {
         truncarray(v, keep);
         allochint = 1;
+        guirc_make();
         actions++;
     }
     trimming = false;
@@ -340,8 +384,7 @@ int32_t guiparent(int32_t n) {
     W* o = guiobj_at(n);
     if (!o) return 0;
     if (n == 1) return 1;
-    W p = o[GO_PARENT];
-    return isref(p) ? recnumber(guirec_of(P(p))) : 0;
+    return guilink_number(o[GO_PARENT]);
 }
 
 void guichild_insert(W* c, int64_t position) {
@@ -372,11 +415,15 @@ void guiunlink(W* o) {
 int32_t guichild_find(int32_t n, int32_t (*fn)(int32_t, void*), void* arg) {
     W* o = guiobj_at(n);
     if (!o) return 0;
-    for (W c = o[GO_CHILD]; isref(c);) {
-        int32_t r = fn(recnumber(guirec_of(P(c))), arg);
-        if (r) return r;
-        c = P(c)[GO_NEXT];
-    }
+    for (W c = o[GO_CHILD]; isref(c); c = P(c)[GO_NEXT])
+        if (int32_t k = guilink_number(c))
+            if (int32_t r = fn(k, arg)) return r;
+    return 0;
+}
+
+int32_t guilink_live(W link) {
+    for (; isref(link); link = P(link)[GO_NEXT])
+        if (int32_t n = guilink_number(link)) return n;
     return 0;
 }
 
@@ -391,9 +438,7 @@ int32_t guins_obj(W* ns) {
     ns = ns ? nsderef(ns) : nullptr;
     if (!ns || !isnamespace(ns)) return 1;
     W o = ns[NS_OBJECT];
-    if (!isref(o) || !isguiobj(P(o))) return 0;
-    int32_t n = recnumber(guirec_of(P(o)));
-    return guiobj_at(n) == P(o) ? n : 0;
+    return isref(o) && isguiobj(P(o)) ? guilink_number(o) : 0;
 }
 
 int32_t guins_nearestobj(W* ns) {
@@ -424,7 +469,7 @@ void gui_resettable() {
 
 UW guiobj_ownrefs(W* p) {
     if (!isguiobj(p)) return 0;
-    UW n = guiobj_at(recnumber(guirec_of(p))) == p;
+    UW n = guilink_number(A(p)) != 0;
     if (onparentlist(p)) n++;
     W next = p[GO_NEXT];
     if (isref(next) && P(next)[GO_PREV] == A(p)) n++;
@@ -438,11 +483,18 @@ void guitable_init() {
     // the allocation hint is not saved: a fresh or loaded table numbers from 1
     event_sethandler(ES_GUI, [](int code) {
         if (code == EV_FRESHWS || code == EV_LOAD3) allochint = 1;
+        // a table read or made afresh may stand where the old one stood
+        if (code == EV_RESETHOOKS || code == EV_CLEAR || (code >= EV_FRESHWS && code <= EV_LOAD3)) guirc.count = 0;
         // a loaded workspace's objects are made again
-        if (code == EV_FRESHWS) gui_rebuildall();
+        if (code == EV_FRESHWS) {
+            gui_rebuildall();
+            guirc_make();
+        }
         return 0;
     });
     memhooks.reclaim = guitable_trim;
+    gc_addholder(&recholder);
+    gc_guideferred = guirc_make;
     nsguirefs_hook = guiobj_ownrefs;
     nsobjdestroy_hook = [](W* ns) {
         if (int32_t n = guins_obj(ns)) guiobj_delete(n);

@@ -121,19 +121,43 @@ inline W* guiobj_at(int32_t n) {
     W e = P(v)[GUIVEC_ITEMS + n - 1];
     return isref(e) ? P(e) : nullptr;
 }
+// The records' addresses by number, kept beside the object vector so that
+// a lookup costs one read, as in a plain array.  It answers for the table
+// it was made from while count is not 0: every collection (pockets move or
+// die), a load and a clear empty it, every change of the object vector
+// makes it again or changes its entry, and so does the end of a collection.
+struct GuiRecCache {
+    uint8_t** recs;   // recs[n]: object n's record; null for 0 and an empty element
+    UW count;         // elements of recs; 0: empty
+    W table;          // the table it answers for (another memory space has another)
+};
+extern GuiRecCache guirc;
+// Object n's record, null when none; by the cache when it answers.
+inline uint8_t* guirec_try(int32_t n) {
+    // both tests made each time (no branch between them), so that a loop of
+    // lookups reads the cache's words once
+    if ((UW(n) < guirc.count) & (rootarea[RW_GUITABLE] == guirc.table)) return guirc.recs[n];
+    W* o = guiobj_at(n);
+    return o ? guirec_of(o) : nullptr;
+}
 // Internal error 123 for object n.
 [[noreturn]] void guirec_fail(int32_t n);
 // Object n's record: internal error 123 for a number that names no object.
 inline uint8_t* guirec(int32_t n) {
-    W* o = guiobj_at(n);
-    if (!o) guirec_fail(n);
-    return guirec_of(o);
+    uint8_t* r = guirec_try(n);
+    if (!r) guirec_fail(n);
+    return r;
 }
-// The same, null instead of the error (also without a table).
-inline uint8_t* guirec_try(int32_t n) {
-    W* o = guiobj_at(n);
-    return o ? guirec_of(o) : nullptr;
+// The number of the object that a word holds (a tree link, a registry
+// slot) when that number still names it; 0 for an empty word or a stale
+// number, as a loaded workspace may hold.
+inline int32_t guilink_number(W link) {
+    if (!isref(link)) return 0;
+    int32_t n = recnumber(guirec_of(P(link)));
+    return guiobj_at(n) == P(link) ? n : 0;
 }
+// The first object from link on along the sibling links whose number names it; 0 when none.
+int32_t guilink_live(W link);
 
 // A new GuiObject (count 1) of a storage kind and class, with its slots and
 // record zeroed and the record's kind and class bytes set.
