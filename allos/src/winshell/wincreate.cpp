@@ -514,7 +514,7 @@ uint32_t win_style(const uint8_t* prec, const uint8_t* r) {
     case GC_MDICLIENT: s = WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | MDIS_ALLCHILDSTYLES; break;
     default: break;
     }
-    if (border(r) == 1 && !multiline && cls != 3 && cls != 11 && cls != GC_SUBFORM) s |= WS_BORDER;
+    if (border(r) == 1 && !multiline && cls != GC_STATIC && cls != GC_GROUP && cls != GC_SUBFORM) s |= WS_BORDER;
     if (cls != GC_FORM && cls != GC_MDICLIENT && cls != GC_GRID && cls != GC_SUBFORM && cls != GC_HTMLRENDERER)
         s |= WS_GROUP;
     return s;
@@ -532,7 +532,7 @@ bool win_superclass() {
         row.original = wc.lpfnWndProc;
         UINT style = (wc.style & ~CS_GLOBALCLASS) | row.addstyle;
         all &= registerclass(row.base, style, superprocs[i], wc.cbWndExtra, wc.hIcon, wc.hIconSm, wc.hbrBackground,
-                             nullptr, false);
+                             nullptr, wc.hCursor != nullptr);
     }
     return all;
 }
