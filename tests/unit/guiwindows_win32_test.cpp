@@ -156,6 +156,14 @@ TEST_F(GuiWindows, DefaultRectanglesAreMeasuredAndCentred) {
     HBITMAP bm = CreateCompatibleBitmap(sdc, iw, ih);
     HGDIOBJ was = SelectObject(mdc, bm);
     EXPECT_TRUE(PrintWindow(form, mdc, 0));
+    // each control where it sits in the form's client area
+    for (HWND c = GetWindow(form, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+        RECT cr;
+        GetWindowRect(c, &cr);
+        SetViewportOrgEx(mdc, cr.left - wr.left, cr.top - wr.top, nullptr);
+        PrintWindow(c, mdc, 0);
+    }
+    SetViewportOrgEx(mdc, 0, 0, nullptr);
     BITMAPINFOHEADER bi{sizeof bi, iw, ih, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
     std::string pixels(size_t((iw * 3 + 3) & ~3) * ih, '\0');
     SelectObject(mdc, was);
