@@ -11,9 +11,11 @@
 #include "guiobj/guiclass.h"
 #include "guiobj/guinames.h"
 #include "guiobj/guiquad.h"
+#include "guiobj/guisvc.h"
 #include "guiobj/guitable.h"
 #include "runline.h"
 #include "sysfns/qsym.h"
+#include "winshell/winapp.h"
 #include "winshell/winclass.h"
 #include "winshell/wincreate.h"
 #include "winshell/winprops.h"
@@ -30,18 +32,21 @@ protected:
         qsym_init();
         quaducs_init();
         gui_resettable();
+        // the creation routines are the Windows program's only while a test runs:
+        // the object system's tests that follow in the process expect none
+        services = guisvc;
         wincreate_install();
         servicelevelreset();
         ASSERT_TRUE(registerclasses());
     }
     void TearDown() override {
         gui_resettable();
-        if (parentwindow) DestroyWindow(parentwindow);
-        parentwindow = nullptr;
-        unregisterclasses();
+        shellcleanup();
+        guisvc = services;
         runline_reset();
         WsFixture::TearDown();
     }
+    GuiServices services;
     // Run a line that must not fail.
     static void run(const std::u32string& line) { ASSERT_EQ(runquiet(line.c_str()), 0u) << "in a line"; }
     // The object whose name (relative to #) is name; 0 for none.

@@ -147,7 +147,9 @@ TEST(WindowClasses, EveryClassCarriesTheTagAndIsUnregisteredAtTheEnd) {
         const char* level;
         size_t count;   // classes registered
     };
-    for (Case c : {Case{"0", 8 + 1 + 2 + 20}, Case{"2", 3}}) {
+    // the object classes, the parent's, the session's two, the development
+    // windows' and the superclasses of Button, Edit and Static
+    for (Case c : {Case{"0", 8 + 1 + 2 + 20 + 3}, Case{"2", 3}}) {
         setenv("RunAsService", c.level, 1);
         servicelevelreset();
         ASSERT_TRUE(registerclasses()) << c.level;
@@ -184,8 +186,10 @@ TEST(WindowClasses, TheHiddenParentWindowIsAnOffScreenToolWindow) {
     GetWindowRect(parentwindow, &r);
     EXPECT_EQ(r.left, -(GetSystemMetrics(SM_CXSCREEN) + 200));
     EXPECT_EQ(r.top, -(GetSystemMetrics(SM_CYSCREEN) + 200));
-    DestroyWindow(parentwindow);
-    unregisterclasses();
+    // the clean-up at exit takes the window and its classes away
+    shellcleanup();
+    EXPECT_EQ(parentwindow, nullptr);
+    EXPECT_EQ(classlist, nullptr);
 }
 
 TEST(WindowClasses, ToolIconsAndImageListsWithoutTheResourceLibrary) {

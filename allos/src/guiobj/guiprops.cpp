@@ -61,7 +61,10 @@ int colourcell(int kind, int prop) {
 }
 
 // A colour cell as a value: red green blue, empty for None, else its kind.
-W colourvalue(const uint8_t* cell) {
+// The cell is copied first: the record it lies in moves when the result is had.
+W colourvalue(const uint8_t* at) {
+    uint8_t cell[4];
+    std::memcpy(cell, at, sizeof cell);
     if (cell[0] == 2) return emptynums();
     if (cell[0] != 1) return A(mkint(int8_t(cell[0])));
     W* v = getarray(ET_INT32, 1, 3);
