@@ -16,6 +16,9 @@ fail=0
 # its output matches (15 s at most).
 fifostart() {
   [ -p "$dir/in" ] || mkfifo "$dir/in"
+  # Emptied here, not by the started process's own redirection, which may
+  # come after waitout has read the last session's output.
+  : > "$dir/out"
   timeout "$@" "${bin[@]}" "${D[@]}" -q < "$dir/in" > "$dir/out" 2>&1 &
   pid=$!
   exec 7> "$dir/in"
