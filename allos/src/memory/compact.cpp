@@ -489,6 +489,20 @@ static W shiftfix(W* word) {
 
 static inline W* shiftptr(W* p) { return p > shift.plo && p <= shift.phi ? p + shift.delta : p; }
 
+// The address sanitizer's memmove moves a byte at a time, and the stress mode
+// moves the whole heap at every allocation: there the words are moved here.
+#if defined(__SANITIZE_ADDRESS__)
+[[gnu::no_sanitize("address", "undefined"), gnu::optimize("O3", "no-tree-loop-distribute-patterns")]]
+static void movewords(W* to, const W* from, W n) {
+    if (to < from)
+        for (W i = 0; i < n; i++) to[i] = from[i];
+    else
+        for (W i = n; i-- > 0;) to[i] = from[i];
+}
+#else
+static void movewords(W* to, const W* from, W n) { memmove(to, from, n * sizeof(W)); }
+#endif
+
 void heapshift(W* start) {
     if (!heapstart) return;
     if (start < heapstart || start >= heapend) start = heapstart;
@@ -517,12 +531,12 @@ void heapshift(W* start) {
     runholders(shiftfix);
 
     if (down) {
-        memmove(r + rs - d, r + rs, (q - r - rs) * sizeof(W));
+        movewords(r + rs - d, r + rs, q - r - rs);
         if (rs > d) r[0] = rs - d;
         q[-d] = qs + d;
     } else {
         W rfree = rs > 0 ? rs : 0;
-        memmove(r + 2, r, (q - r) * sizeof(W));
+        movewords(r + 2, r, q - r);
         r[0] = 2 + rfree;   // R's own free block, if any, merges into the new one
         if (qs > 2) q[2] = qs - 2;
     }
