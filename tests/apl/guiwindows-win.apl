@@ -85,3 +85,18 @@ DOMAIN ERROR: There was an error processing the property at position 1 of the ri
       'F.X'⎕WC'Static'('Style' 'BlackFrame')
       ⎕WN'F'
  F.L  F.C  F.D  F.S  F.SB  F.T  F.P  F.G  F.X 
+      ⍝ a thumb stays inside its limits
+      'F.S'⎕WC'Scroll'('Range' 100)('Thumb' 40)
+      'F.S'⎕WS'Thumb' 500
+      'F.S'⎕WG'Thumb' 'Range'
+100 100
+      'F.S'⎕WS'Range' 30
+      'F.S'⎕WG'Thumb' 'Range'
+30 30
+      'F.T'⎕WC'TrackBar'('Limits' 10 20)('Thumb' 5)
+      'F.T'⎕WG'Thumb' 'Limits'
+10  10 20 
+      'F.T'⎕WS'Limits' 30 20
+DOMAIN ERROR: There was an error processing the property at position 0 of the right argument
+|      'F.T'⎕WS'Limits' 30 20
+|           ∧

@@ -297,6 +297,50 @@ TEST_F(GuiWindows, EdgeControlsAndBarsTakeTheirSides) {
     }
 }
 
+// Scroll bars, track bars and progress bars hold their Thumb inside their
+// limits: a thumb above the Range stops at it, a Range below the thumb
+// takes it down, and ⎕WG gives the thumb the control holds.
+TEST_F(GuiWindows, AThumbStaysInsideItsLimits) {
+    run(U"'F'⎕WC'Form'");
+    run(U"'F.S'⎕WC'Scroll'('Range' 100)('Thumb' 40)");
+    run(U"'F.T'⎕WC'TrackBar'('Limits' 0 50)('Thumb' 10)");
+    run(U"'F.P'⎕WC'ProgressBar'('Limits' 0 200)('Thumb' 150)");
+    auto pos = [](const char* name) -> int {
+        HWND w = windowof(name);
+        if (std::strcmp(name, "F.S") == 0) return GetScrollPos(w, SB_CTL);
+        return int(SendMessageW(w, std::strcmp(name, "F.T") == 0 ? TBM_GETPOS : PBM_GETPOS, 0, 0));
+    };
+    struct Case {
+        const char32_t* line;
+        const char* name;
+        int want;
+    };
+    const Case cases[] = {
+        {U"", "F.S", 40},
+        {U"", "F.T", 10},
+        {U"", "F.P", 150},
+        {U"'F.S'⎕WS'Thumb' 500", "F.S", 100},   // stops at the upper limit
+        {U"'F.S'⎕WS'Range' 30", "F.S", 30},     // taken down with the limit
+        {U"'F.S'⎕WS'Thumb' 7", "F.S", 7},
+        {U"'F.T'⎕WS'Thumb' 70", "F.T", 50},
+        {U"'F.T'⎕WS'Limits' 60 80", "F.T", 60},   // pushed up with the lower limit
+        {U"'F.P'⎕WS'Thumb' 250", "F.P", 200},
+        {U"'F.P'⎕WS'Thumb' ¯5", "F.P", 0},
+    };
+    for (const Case& c : cases) {
+        if (*c.line) run(c.line);
+        EXPECT_EQ(pos(c.name), c.want) << c.name;
+        std::string want = std::to_string(c.want);
+        EXPECT_TRUE(holds(wide(want.c_str()) + U"≡'" + wide(c.name) + U"'⎕WG'Thumb'")) << c.name;
+    }
+    EXPECT_EQ(SendMessageW(windowof("F.T"), TBM_GETRANGEMAX, 0, 0), 80);
+    EXPECT_EQ(runquiet(U"'F.S'⎕WS'Range' 0"), 11u) << "below the lower limit";
+    EXPECT_TRUE(holds(U"30≡'F.S'⎕WG'Range'")) << "and the range is kept";
+    EXPECT_TRUE(holds(U"60 80≡'F.T'⎕WG'Limits'"));
+    EXPECT_EQ(runquiet(U"'F.T'⎕WS'Limits' 9 8"), 11u) << "the upper limit below the lower";
+    EXPECT_EQ(runquiet(U"'F.P'⎕WS'Limits' ¯1 8"), 11u) << "a progress bar counts from 0 up";
+}
+
 TEST_F(GuiWindows, DestructionTakesTheWindowsWithTheObjects) {
     run(U"'F'⎕WC'Form'");
     run(U"'F.B'⎕WC'Button'('Caption' 'OK')");

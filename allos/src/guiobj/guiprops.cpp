@@ -73,6 +73,11 @@ W colourvalue(const uint8_t* at) {
     return A(v);
 }
 
+// Whether an object keeps limits and a thumb in its record: a Scroll, TrackBar or ProgressBar.
+bool hasrange(int kind, int cls) {
+    return kind == SK_WINDOW && (cls == GC_SCROLL || cls == GC_TRACKBAR || cls == GC_PROGRESSBAR);
+}
+
 uint32_t field(uint32_t flags, int shift, int width) { return (flags >> shift) & ((1u << width) - 1); }
 
 // The slot word that keeps a text property of an object, or null.
@@ -145,6 +150,12 @@ W GetSingleProp(int32_t n, int prop) {
         return stored(o[GO_SLOT + 3], emptytext);
     case GP_ROWS:
         return A(mkint(cls == GC_COMBO || cls == GC_COMBOEX ? recget<int32_t>(r, WR_ROWS) : -1));
+    case GP_THUMB:
+    case GP_RANGE:
+    case GP_LIMITS:
+        if (!hasrange(kind, cls)) return A(mkint(0));
+        if (prop == GP_LIMITS) return intpair(recget<int32_t>(r, WR_LOWER), recget<int32_t>(r, WR_UPPER));
+        return A(mkint(recget<int32_t>(r, prop == GP_THUMB ? WR_THUMB : WR_UPPER)));
     case GP_DIRECTORY:
     case 44:   // Target
         return stored(o[GO_SLOT + 1], emptytext);
@@ -296,6 +307,17 @@ void SetSingleProp(int32_t n, int prop) {
         return;
     case GP_ROWS:
         if (cls == GC_COMBO || cls == GC_COMBOEX) recset<int32_t>(r, WR_ROWS, propstage.rows);
+        return;
+    case GP_THUMB:
+    case GP_RANGE:
+    case GP_LIMITS:
+        // the control keeps the thumb inside its limits, and the record with it
+        if (!hasrange(kind, cls)) return;
+        if (prop == GP_THUMB) recset<int32_t>(r, WR_THUMB, propstage.thumb);
+        if (prop == GP_RANGE && propstage.range < recget<int32_t>(r, WR_LOWER)) APLERR(ERR_DOMAIN);
+        if (prop == GP_LIMITS) recset<int32_t>(r, WR_LOWER, propstage.lower);
+        if (prop != GP_THUMB) recset<int32_t>(r, WR_UPPER, propstage.range);
+        if (guisvc.applystate) guisvc.applystate(n, GP_THUMB);
         return;
     case GP_EVENT:
     case GP_ALLEVENTS: {

@@ -291,6 +291,7 @@ void propstage_reset(int cls, int kind) {
     propstage.rows = -1;
     propstage.hscroll = propstage.vscroll = -99;
     propstage.range = 100;
+    propstage.lower = 1;
     propstage.pair[0] = c == GC_LIST || c == GC_FILEBOX || c == GC_DRAGLIST ? curio() : 1;
     propstage.pair[1] = 10;
     if (c == GC_ICON) propstage.pair[0] = propstage.pair[1] = 0;
@@ -650,6 +651,20 @@ void guiprop_convert(int prop, int32_t obj, W* val) {
     case GP_STYLE:
         propstage.style = uint8_t(gui_stylecode(cls, v));
         return;
+    case GP_THUMB:
+        propstage.thumb = cls == GC_PROGRESSBAR ? val_int(v) : val_short(v);
+        return;
+    case GP_RANGE:
+        propstage.range = val_short(v);
+        return;
+    case GP_LIMITS: {
+        int32_t s[2];
+        val_pair(v, s, true);
+        if (s[1] < s[0] || (cls == GC_PROGRESSBAR && s[0] < 0)) APLERR(ERR_DOMAIN);
+        propstage.lower = s[0];
+        propstage.range = s[1];
+        return;
+    }
     case GP_ITEMS:
         checktext(v, 2);
         stageput(SV_ITEMS, val);

@@ -28,7 +28,8 @@ struct PropStage {
     int32_t tabindex;    // INT32_MAX: not given
     int32_t imageindex;
     int32_t pair[2];     // the general pair (Index first)
-    int32_t range;       // Range, or a Locator's LStyle
+    int32_t range;       // Range (the upper limit), or a Locator's LStyle
+    int32_t lower;       // the lower limit
     int32_t step[2];
     int32_t thumb;
     double xrange[2], yrange[2];

@@ -65,6 +65,8 @@ enum GuiRecordByte : int { RB_KIND = 0, RB_CLASS = 1, RB_FLAGS = 2, RB_STYLE = 6
 enum WindowRecordByte : int { WR_POSN = 12, WR_ATTACH = 28, WR_HSCROLL = 32, WR_VSCROLL = 36, WR_JUSTIFY = 40,
                               WR_WINDOW = 50, WR_BCOL = 58, WR_FCOL = 62, WR_FLAGS2 = 66,
                               WR_ROWS = 70 /* a Combo's drop-down rows */ };
+// The limits and position of a Scroll, TrackBar or ProgressBar (int32).
+enum RangeRecordByte : int { WR_UPPER = 70, WR_THUMB = 74, WR_LOWER = 86 };
 // A Timer's interval in milliseconds (float64).
 constexpr int TR_INTERVAL = 11;
 // Flag bits (record bytes 2-5) that this layer sets.

@@ -42,6 +42,7 @@ int32_t wincreating;
 // A Button's flag bits: drawn as its form's default now; the Default property.
 constexpr uint32_t GF_DRAWNDEFAULT = 0x80, GF_DEFAULT = 0x100;
 void applystate(int32_t n, int prop);
+void applyrange(int32_t n);
 
 HWND recwindow(const uint8_t* rec) { return recget<HWND>(rec, WR_WINDOW); }
 
@@ -605,6 +606,7 @@ void create_stdcontrol(GuiCreateResult* res, int32_t n, int) {
     if (cls == GC_BUTTON && std::wcschr(caption, L'\n'))
         SetWindowLongPtrW(w, GWL_STYLE, GetWindowLongPtrW(w, GWL_STYLE) | BS_MULTILINE);
     if (cls == GC_BUTTON && (recflags(guirec(n)) & GF_DEFAULT)) applystate(n, GP_DEFAULT);
+    if (cls == GC_SCROLL || cls == GC_TRACKBAR || cls == GC_PROGRESSBAR) applyrange(n);
     if (cls == GC_COMBO) {
         // sized again in its font, so that its list measures from the field it has now
         SetWindowPos(w, nullptr, 0, 0, box.right - box.left, box.bottom - box.top,
@@ -672,9 +674,47 @@ void setdefaultbtn(int32_t form, int32_t button) {
     if (button) drawdefault(button, true);
 }
 
+// ---- limits and thumbs -------------------------------------------------------------------
+
+// The record's limits and thumb put into the control of a Scroll, TrackBar
+// or ProgressBar; the control keeps the thumb inside the limits, and the
+// record takes the thumb it kept.
+void applyrange(int32_t n) {
+    const uint8_t* r = guirec(n);
+    HWND w = recwindow(r);
+    if (!w) return;
+    int lo = recget<int32_t>(r, WR_LOWER), hi = recget<int32_t>(r, WR_UPPER), pos = recget<int32_t>(r, WR_THUMB);
+    switch (r[RB_CLASS]) {
+    case GC_SCROLL: {
+        SCROLLINFO si{sizeof si, SIF_RANGE | SIF_POS, lo, hi, 0, pos, 0};
+        SetScrollInfo(w, SB_CTL, &si, TRUE);
+        pos = GetScrollPos(w, SB_CTL);
+        break;
+    }
+    case GC_TRACKBAR:
+        SendMessageW(w, TBM_SETRANGEMIN, FALSE, lo);
+        SendMessageW(w, TBM_SETRANGEMAX, TRUE, hi);
+        SendMessageW(w, TBM_SETPOS, TRUE, pos);
+        pos = int(SendMessageW(w, TBM_GETPOS, 0, 0));
+        break;
+    case GC_PROGRESSBAR:
+        SendMessageW(w, PBM_SETRANGE32, lo, hi);
+        SendMessageW(w, PBM_SETPOS, pos, 0);
+        pos = int(SendMessageW(w, PBM_GETPOS, 0, 0));
+        break;
+    default: return;
+    }
+    recset<int32_t>(guirec(n), WR_THUMB, pos);
+}
+
 // Default stored in a Button's record: a Push button becomes its form's
 // default and the one before it loses its Default; any other stops being it.
+// Thumb (with the limits) goes into the control.
 void applystate(int32_t n, int prop) {
+    if (prop == GP_THUMB) {
+        applyrange(n);
+        return;
+    }
     if (prop != GP_DEFAULT || guirec(n)[RB_CLASS] != GC_BUTTON) return;
     int32_t form = ownerform(n), drawn = formbutton(form, GF_DRAWNDEFAULT, false);
     if (!(recflags(guirec(n)) & GF_DEFAULT) || !candefault(n)) {
