@@ -100,3 +100,17 @@ DOMAIN ERROR: There was an error processing the property at position 1 of the ri
 DOMAIN ERROR: There was an error processing the property at position 0 of the right argument
 |      'F.T'⎕WS'Limits' 30 20
 |           ∧
+      ⍝ AlphaBlend and MaskCol of a Form: 256 and 0 until set
+      'G'⎕WC'Form'('AlphaBlend' 200)
+      'G'⎕WG'AlphaBlend' 'MaskCol'
+200 0
+      'G'⎕WS'MaskCol' (255 0 255)
+      'G'⎕WG'AlphaBlend' 'MaskCol'
+200  255 0 255 
+      'G'⎕WS'AlphaBlend' 300
+DOMAIN ERROR: There was an error processing the property at position 0 of the right argument
+|      'G'⎕WS'AlphaBlend' 300
+|         ∧
+      'H'⎕WC'Form'
+      'H'⎕WG'AlphaBlend' 'MaskCol'
+256 0

@@ -341,6 +341,47 @@ TEST_F(GuiWindows, AThumbStaysInsideItsLimits) {
     EXPECT_EQ(runquiet(U"'F.P'⎕WS'Limits' ¯1 8"), 11u) << "a progress bar counts from 0 up";
 }
 
+// AlphaBlend below 256 or a MaskCol makes a Form's window layered with that
+// opacity and colour key; AlphaBlend 256 with no MaskCol makes it plain.
+TEST_F(GuiWindows, AlphaBlendAndMaskColLayerTheForm) {
+    run(U"'F'⎕WC'Form'('AlphaBlend' 128)");
+    HWND f = windowof("F");
+    ASSERT_NE(f, nullptr);
+    struct Case {
+        const char32_t* line;
+        bool layered;
+        BYTE alpha;
+        COLORREF key;
+        DWORD flags;
+    };
+    const Case cases[] = {
+        {U"", true, 128, 0, LWA_ALPHA},   // as made
+        {U"'F'⎕WS'AlphaBlend' 255", true, 255, 0, LWA_ALPHA},
+        {U"'F'⎕WS'AlphaBlend' 256", false, 0, 0, 0},
+        {U"'F'⎕WS'MaskCol' (10 20 30)", true, 0, RGB(10, 20, 30), LWA_COLORKEY},
+        {U"'F'⎕WS'AlphaBlend' 0", true, 0, RGB(10, 20, 30), LWA_ALPHA | LWA_COLORKEY},
+        {U"'F'⎕WS('AlphaBlend' 256)('MaskCol' 0)", false, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        if (*c.line) run(c.line);
+        bool layered = GetWindowLongPtrW(f, GWL_EXSTYLE) & WS_EX_LAYERED;
+        EXPECT_EQ(layered, c.layered);
+        if (!layered) continue;
+        BYTE alpha = 0;
+        COLORREF key = 0;
+        DWORD flags = 0;
+        ASSERT_TRUE(GetLayeredWindowAttributes(f, &key, &alpha, &flags));
+        EXPECT_EQ(flags, c.flags);
+        if (flags & LWA_ALPHA) EXPECT_EQ(alpha, c.alpha);
+        if (flags & LWA_COLORKEY) EXPECT_EQ(key, c.key);
+    }
+    EXPECT_TRUE(holds(U"256 0≡'F'⎕WG'AlphaBlend' 'MaskCol'"));
+    run(U"'F'⎕WS'MaskCol' (1 2 3)");
+    EXPECT_TRUE(holds(U"(1 2 3)≡'F'⎕WG'MaskCol'"));
+    EXPECT_EQ(runquiet(U"'F'⎕WS'AlphaBlend' 257"), 11u);
+    EXPECT_EQ(runquiet(U"'F'⎕WS'AlphaBlend' ¯1"), 11u);
+}
+
 TEST_F(GuiWindows, DestructionTakesTheWindowsWithTheObjects) {
     run(U"'F'⎕WC'Form'");
     run(U"'F.B'⎕WC'Button'('Caption' 'OK')");

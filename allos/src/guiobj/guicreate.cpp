@@ -220,6 +220,8 @@ int32_t guiobj_build() {
         r = guirec(n);
     }
     classfields(r, s.kind, s.cls);
+    if (s.maskcol[0]) guilayered_set(n, 0, recget<int32_t>(s.maskcol, 0));
+    if (s.alpha < 256) guilayered_set(n, 1, s.alpha);
     W* obj = guiobj_at(n);
     W* store = P(obj[GO_STORE]);
     if (s.kind != GC_OCXCONTROL && s.kind != GC_VBXCONTROL && (s.kind == SK_ROOT || propvalid(GP_XRANGE, s.cls))) {

@@ -231,6 +231,15 @@ W GetSingleProp(int32_t n, int prop) {
         int at = colourcell(kind, prop);
         return colourvalue(at < 0 ? dflt : r + at);
     }
+    case GP_MASKCOL:
+    case GP_ALPHABLEND: {
+        int32_t pair[2] = {0, 256};
+        guilayered_get(n, pair);
+        if (prop == GP_ALPHABLEND) return A(mkint(pair[1]));
+        uint8_t cell[4];
+        std::memcpy(cell, pair, sizeof cell);
+        return colourvalue(cell);
+    }
     case GP_METHODLIST: return gui_listmethods(cls);
     case GP_CHILDLIST: return guichildlist(cls);
     case GP_EVENTLIST: return gui_listevents(cls, false);
@@ -304,6 +313,11 @@ void SetSingleProp(int32_t n, int prop) {
     case GP_ALIGN:
     case GP_TICKALIGN:
         if (kind == SK_WINDOW) r[RB_ALIGN] = uint8_t(propstage.align);
+        return;
+    case GP_MASKCOL:
+    case GP_ALPHABLEND:
+        guilayered_set(n, prop == GP_ALPHABLEND, prop == GP_ALPHABLEND ? propstage.alpha : recget<int32_t>(propstage.maskcol, 0));
+        if (kind == SK_WINDOW && guisvc.applystate) guisvc.applystate(n, GP_ALPHABLEND);
         return;
     case GP_ROWS:
         if (cls == GC_COMBO || cls == GC_COMBOEX) recset<int32_t>(r, WR_ROWS, propstage.rows);

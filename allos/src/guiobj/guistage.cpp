@@ -292,6 +292,7 @@ void propstage_reset(int cls, int kind) {
     propstage.hscroll = propstage.vscroll = -99;
     propstage.range = 100;
     propstage.lower = 1;
+    propstage.alpha = 256;
     propstage.pair[0] = c == GC_LIST || c == GC_FILEBOX || c == GC_DRAGLIST ? curio() : 1;
     propstage.pair[1] = 10;
     if (c == GC_ICON) propstage.pair[0] = propstage.pair[1] = 0;
@@ -782,7 +783,12 @@ void guiprop_convert(int prop, int32_t obj, W* val) {
     }
     case GP_FCOL:
     case GP_BCOL:
-        val_colour(v, prop == GP_FCOL ? propstage.fcol : propstage.bcol);
+    case GP_MASKCOL:
+        val_colour(v, prop == GP_FCOL ? propstage.fcol : prop == GP_BCOL ? propstage.bcol : propstage.maskcol);
+        return;
+    case GP_ALPHABLEND:
+        propstage.alpha = val_short(v);
+        if (propstage.alpha < 0 || propstage.alpha > 256) APLERR(ERR_DOMAIN);
         return;
     case GP_FONT:
     case GP_FONTOBJ:

@@ -191,6 +191,12 @@ int guitable_trim();
 
 // Item position (1 to 6) of an object's auxiliary vector, or 0.
 W guiaux_get(int32_t n, int position);
+// The layered-window pair of object n (its auxiliary vector's position 2):
+// element 0 the MaskCol colour cell as one word (kind 0: none), element 1
+// AlphaBlend (256: not blended).  get: false when the object has none;
+// set: element takes value, the other kept (or its default).
+bool guilayered_get(int32_t n, int32_t out[2]);
+void guilayered_set(int32_t n, int element, int32_t value);
 
 // The pocket held in slot (a relocated word) is replaced by the one its word
 // links to (a sibling, the next list entry), or emptied at the end.

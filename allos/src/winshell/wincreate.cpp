@@ -43,6 +43,7 @@ int32_t wincreating;
 constexpr uint32_t GF_DRAWNDEFAULT = 0x80, GF_DEFAULT = 0x100;
 void applystate(int32_t n, int prop);
 void applyrange(int32_t n);
+void setlayered(int32_t n);
 
 HWND recwindow(const uint8_t* rec) { return recget<HWND>(rec, WR_WINDOW); }
 
@@ -77,13 +78,19 @@ void unbindwindow(HWND w) {
     window_prop_clear(w);
 }
 
+// The colour of a colour cell: its red, green and blue, a system colour,
+// or for any other kind dflt.
+COLORREF cellcolour(const uint8_t* cell, COLORREF dflt) {
+    int kind = int8_t(cell[0]);
+    return kind == 1 ? RGB(cell[1], cell[2], cell[3]) : kind < 0 ? GetSysColor(-kind - 1) : dflt;
+}
+
 // The background in the object's BCol: a None colour paints nothing, the
 // default is the face colour of buttons.
 void paintbackground(const uint8_t* r, HDC dc, HWND w) {
     const uint8_t* cell = r + WR_BCOL;
-    int kind = int8_t(cell[0]);
-    if (kind == 2) return;
-    COLORREF c = kind == 1 ? RGB(cell[1], cell[2], cell[3]) : GetSysColor(kind < 0 ? -kind - 1 : COLOR_BTNFACE);
+    if (cell[0] == 2) return;
+    COLORREF c = cellcolour(cell, GetSysColor(COLOR_BTNFACE));
     RECT box;
     GetClientRect(w, &box);
     HBRUSH b = CreateSolidBrush(c);
@@ -543,7 +550,9 @@ void create_form(GuiCreateResult* res, int32_t n, int) {
     }
     HWND w = makewindow(n, ex, classname(L"QuorelForm"), caption, style, box, parent, nullptr);
     fillresult(res, n, w != nullptr);
-    if (w) SetWindowPos(w, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    if (!w) return;
+    if (guiaux_get(n, 2)) setlayered(n);
+    SetWindowPos(w, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 // The client of a multiple-document frame, bound to its object.
@@ -674,6 +683,25 @@ void setdefaultbtn(int32_t form, int32_t button) {
     if (button) drawdefault(button, true);
 }
 
+// ---- layered windows -------------------------------------------------------------------------
+
+// The object's MaskCol and AlphaBlend applied to its window: a colour key
+// or an opacity below 256 makes it layered, neither leaves it plain.
+void setlayered(int32_t n) {
+    HWND w = recwindow(guirec(n));
+    if (!w) return;
+    int32_t pair[2] = {0, 256};
+    guilayered_get(n, pair);
+    uint8_t cell[4];
+    std::memcpy(cell, pair, sizeof cell);
+    bool key = cell[0] != 0, alpha = pair[1] < 256;
+    LONG_PTR ex = GetWindowLongPtrW(w, GWL_EXSTYLE);
+    SetWindowLongPtrW(w, GWL_EXSTYLE, key || alpha ? ex | WS_EX_LAYERED : ex & ~WS_EX_LAYERED);
+    if (key || alpha)
+        SetLayeredWindowAttributes(w, cellcolour(cell, 0), BYTE(alpha ? pair[1] : 0),
+                                   (alpha ? LWA_ALPHA : 0) | (key ? LWA_COLORKEY : 0));
+}
+
 // ---- limits and thumbs -------------------------------------------------------------------
 
 // The record's limits and thumb put into the control of a Scroll, TrackBar
@@ -709,10 +737,15 @@ void applyrange(int32_t n) {
 
 // Default stored in a Button's record: a Push button becomes its form's
 // default and the one before it loses its Default; any other stops being it.
-// Thumb (with the limits) goes into the control.
+// Thumb (with the limits) goes into the control, AlphaBlend (with MaskCol)
+// into the window.
 void applystate(int32_t n, int prop) {
     if (prop == GP_THUMB) {
         applyrange(n);
+        return;
+    }
+    if (prop == GP_ALPHABLEND) {
+        setlayered(n);
         return;
     }
     if (prop != GP_DEFAULT || guirec(n)[RB_CLASS] != GC_BUTTON) return;
