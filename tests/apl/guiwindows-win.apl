@@ -114,3 +114,9 @@ DOMAIN ERROR: There was an error processing the property at position 0 of the ri
       'H'⎕WC'Form'
       'H'⎕WG'AlphaBlend' 'MaskCol'
 256 0
+      ⍝ a Form that was never minimised has no icon position
+      'H'⎕WG'IconPosn'
+¯1 ¯1
+      'H.S'⎕WC'SubForm'
+      'H.S'⎕WG'IconPosn'
+¯1 ¯1

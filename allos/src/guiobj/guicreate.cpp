@@ -93,6 +93,10 @@ void classfields(uint8_t* r, int kind, int cls) {
         std::memcpy(r + WR_FCOL, s.fcol, 4);
         recset<uint32_t>(r, WR_FLAGS2, s.flags2);
         if (cls == GC_COMBO || cls == GC_COMBOEX) recset<int32_t>(r, WR_ROWS, s.rows);
+        if (cls == GC_FORM || cls == GC_SUBFORM) {
+            recset<int32_t>(r, WR_ICONY, ICONPOSN_NONE);
+            recset<int32_t>(r, WR_ICONX, ICONPOSN_NONE);
+        }
         if (cls == GC_SCROLL || cls == GC_TRACKBAR || cls == GC_PROGRESSBAR) {
             recset<int32_t>(r, WR_LOWER, s.lower);
             recset<int32_t>(r, WR_UPPER, s.range);

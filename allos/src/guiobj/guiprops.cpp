@@ -231,6 +231,12 @@ W GetSingleProp(int32_t n, int prop) {
         int at = colourcell(kind, prop);
         return colourvalue(at < 0 ? dflt : r + at);
     }
+    case GP_ICONPOSN: {
+        // a form that was never minimised has no icon position
+        if (kind != SK_WINDOW || (cls != GC_FORM && cls != GC_SUBFORM)) return intpair(-1, -1);
+        int32_t y = recget<int32_t>(r, WR_ICONY), x = recget<int32_t>(r, WR_ICONX);
+        return y == ICONPOSN_NONE || x == ICONPOSN_NONE ? intpair(-1, -1) : intpair(y, x);
+    }
     case GP_MASKCOL:
     case GP_ALPHABLEND: {
         int32_t pair[2] = {0, 256};
