@@ -120,3 +120,14 @@ DOMAIN ERROR: There was an error processing the property at position 0 of the ri
       'H.S'⎕WC'SubForm'
       'H.S'⎕WG'IconPosn'
 ¯1 ¯1
+      ⍝ a RichEdit's paragraph: alignment, indents, numbering and at most 32 tab stops
+      'H.R'⎕WC'RichEdit'('ParaFormat' ('Centre' 100 0 100))
+      'H.R'⎕WS'ParaFormat' ('Left' ⍬ ⍬ ⍬ ⍬ (⍳33))
+LIMIT ERROR: There was an error processing the property at position 0 of the right argument
+|      'H.R'⎕WS'ParaFormat'('Left'⍬ ⍬ ⍬ ⍬(⍳33))
+|           ∧
+      'H.R'⎕WS'ParaFormat' ('Left' ⍬ ⍬ ⍬ ⍬ (⍳32))
+      'H.R'⎕WS'ParaFormat' ('Top' 1)
+DOMAIN ERROR: There was an error processing the property at position 0 of the right argument
+|      'H.R'⎕WS'ParaFormat'('Top' 1)
+|           ∧

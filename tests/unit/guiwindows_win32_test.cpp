@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <commctrl.h>
+#include <richedit.h>
 
 #include <cstdio>
 #include <cstring>
@@ -147,6 +148,8 @@ TEST_F(GuiWindows, StylesComeFromTheProperties) {
         {U"'F3.T2'⎕WC'TrackBar'('ShowThumb' 0)('HasTicks' 0)('TickAlign' 'Left')", "F3.T2",
          TBS_VERT | TBS_AUTOTICKS | TBS_NOTICKS | TBS_NOTHUMB | TBS_BOTH | TBS_TOP, TBS_NOTHUMB | TBS_TOP | TBS_NOTICKS,
          "no ticks, no thumb"},
+        {U"'F3.R'⎕WC'RichEdit'('Style' 'Multi')('VScroll' ¯1)", "F3.R", ES_MULTILINE | ES_AUTOVSCROLL,
+         ES_MULTILINE | ES_AUTOVSCROLL, "rich text scrolls down by itself"},
         {U"'F3.SB'⎕WC'StatusBar'", "F3.SB", WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_POPUP,
          WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, "a bar is a child window"},
     };
@@ -382,6 +385,37 @@ TEST_F(GuiWindows, AlphaBlendAndMaskColLayerTheForm) {
     EXPECT_EQ(runquiet(U"'F'⎕WS'AlphaBlend' ¯1"), 11u);
 }
 
+// ParaFormat gives a RichEdit's paragraph its alignment, indents and tab
+// stops; the control takes 32 tab stops at most.
+TEST_F(GuiWindows, ParaFormatShapesTheParagraph) {
+    run(U"'F'⎕WC'Form'");
+    run(U"'F.R'⎕WC'RichEdit'('Style' 'Multi')('ParaFormat' ('Centre' 100 0 100))");
+    HWND r = windowof("F.R");
+    ASSERT_NE(r, nullptr);
+    auto format = [r] {
+        PARAFORMAT pf{};
+        pf.cbSize = sizeof pf;
+        pf.dwMask = PFM_ALIGNMENT | PFM_STARTINDENT | PFM_RIGHTINDENT | PFM_TABSTOPS;
+        SendMessageW(r, EM_GETPARAFORMAT, 0, reinterpret_cast<LPARAM>(&pf));
+        return pf;
+    };
+    PARAFORMAT pf = format();
+    EXPECT_EQ(pf.wAlignment, PFA_CENTER);
+    EXPECT_EQ(pf.dxStartIndent, 100);
+    EXPECT_EQ(pf.dxRightIndent, 100);
+    run(U"'F.R'⎕WS'ParaFormat' ('Right' ⍬ ⍬ ⍬ ⍬ (720×⍳32))");
+    pf = format();
+    EXPECT_EQ(pf.wAlignment, PFA_RIGHT) << "set on the live control";
+    EXPECT_EQ(pf.cTabCount, 32);
+    EXPECT_EQ(pf.rgxTabs[31], 720 * 32);
+    EXPECT_EQ(runquiet(U"'F.R'⎕WS'ParaFormat' ('Left' ⍬ ⍬ ⍬ ⍬ (⍳33))"), 10u) << "33 tab stops";
+    EXPECT_EQ(format().cTabCount, 32) << "and the paragraph keeps its own";
+    EXPECT_EQ(runquiet(U"'F.S'⎕WC'RichEdit'('ParaFormat' ('Left' ⍬ ⍬ ⍬ ⍬ (⍳33)))"), 10u);
+    EXPECT_EQ(objectnamed("F.S"), 0) << "no object is left";
+    EXPECT_EQ(runquiet(U"'F.R'⎕WS'ParaFormat' 'Middle'"), 11u);
+    EXPECT_EQ(runquiet(U"'F.R'⎕WS'ParaFormat' ('Left' 1 2 3 4 5 6)"), 5u);
+}
+
 TEST_F(GuiWindows, DestructionTakesTheWindowsWithTheObjects) {
     run(U"'F'⎕WC'Form'");
     run(U"'F.B'⎕WC'Button'('Caption' 'OK')");
@@ -402,7 +436,7 @@ TEST_F(GuiWindows, DestructionTakesTheWindowsWithTheObjects) {
     // Every control class goes with its object, unbound from it.
     run(U"'H'⎕WC'Form'");
     for (const char32_t* cls : {U"List", U"Combo", U"Group", U"Scroll", U"TrackBar", U"ProgressBar", U"Static",
-                                U"StatusBar", U"ToolBar", U"TabBar"}) {
+                                U"StatusBar", U"ToolBar", U"TabBar", U"RichEdit"}) {
         run(U"'H.X'⎕WC'" + std::u32string(cls) + U"'");
         HWND x = windowof("H.X");
         ASSERT_NE(x, nullptr);

@@ -320,6 +320,10 @@ void SetSingleProp(int32_t n, int prop) {
     case GP_TICKALIGN:
         if (kind == SK_WINDOW) r[RB_ALIGN] = uint8_t(propstage.align);
         return;
+    case GP_PARAFORMAT:
+        // the staged format goes to the live control
+        if (kind == SK_WINDOW && guisvc.applystate) guisvc.applystate(n, prop);
+        return;
     case GP_MASKCOL:
     case GP_ALPHABLEND:
         guilayered_set(n, prop == GP_ALPHABLEND, prop == GP_ALPHABLEND ? propstage.alpha : recget<int32_t>(propstage.maskcol, 0));

@@ -442,6 +442,49 @@ void val_posn(W* v, float* out) {
     }
 }
 
+const char* const paraalignnames[] = {nullptr, "Left", "Right", "Centre", "Center"};
+const WordList paraalignwords{paraalignnames, 5};
+
+// ParaFormat: up to six items, the alignment word, the start indent, the
+// offset, the right indent, the numbering and the tab stops (at most 32); an
+// empty item is skipped, a simple value is the first item.
+void paraformat_parse(W* v) {
+    ParaStage& p = propstage.para;
+    p = ParaStage{};
+    if (prank(v) > 1) APLERR(ERR_RANK);
+    UW n = issimple(v) ? 1 : pocketcount(v);
+    if (n > 6) APLERR(ERR_LENGTH);
+    for (UW i = 0; i < n; i++) {
+        W* e = v;
+        if (!issimple(v)) {
+            W w = itemsof(v)[i];
+            if (!isref(w) || !isarray(P(w))) APLERR(ERR_DOMAIN);
+            e = P(w);
+        }
+        if (pocketcount(e) == 0) continue;
+        switch (i) {
+        case 0: {
+            int a = enumread(paraalignwords, e, u"Invalid paragraph alignment: ", false);
+            p.alignment = int16_t(a == 4 ? 3 : a);
+            p.mask |= 8;
+            break;
+        }
+        case 1: p.startindent = val_short(e), p.mask |= 1; break;
+        case 2: p.offset = val_short(e), p.mask |= 4; break;
+        case 3: p.rightindent = val_short(e), p.mask |= 2; break;
+        case 4: p.numbering = int16_t(val_short(e)), p.mask |= 0x20; break;
+        default: {
+            if (prank(e) > 1) APLERR(ERR_RANK);
+            UW tabs = pocketcount(e);
+            if (tabs > PARA_MAXTABS) APLERR(ERR_LIMIT);
+            for (UW k = 0; k < tabs; k++) p.tabs[k] = val_intat(e, k);
+            p.tabcount = int16_t(tabs);
+            p.mask |= 0x10;
+        }
+        }
+    }
+}
+
 // Two integers (exactly two with exact, else at most two); the second is
 // written only when there is one.
 void val_pair(W* v, int32_t* out, bool exact) {
@@ -785,6 +828,9 @@ void guiprop_convert(int prop, int32_t obj, W* val) {
     case GP_BCOL:
     case GP_MASKCOL:
         val_colour(v, prop == GP_FCOL ? propstage.fcol : prop == GP_BCOL ? propstage.bcol : propstage.maskcol);
+        return;
+    case GP_PARAFORMAT:
+        paraformat_parse(v);
         return;
     case GP_ALPHABLEND:
         propstage.alpha = val_short(v);

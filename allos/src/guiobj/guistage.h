@@ -16,6 +16,18 @@
 // A position or size component that was not given.
 constexpr float POSN_NONE = 32765.0f;
 
+// A paragraph format of rich text, as the control takes it: mask bits 1
+// start indent, 2 right indent, 4 offset, 8 alignment, 0x10 tab stops, 0x20
+// numbering.
+constexpr int PARA_MAXTABS = 32;
+struct ParaStage {
+    uint32_t mask;
+    int16_t numbering, alignment;   // alignment 1 Left, 2 Right, 3 Centre
+    int32_t startindent, rightindent, offset;
+    int16_t tabcount;
+    int32_t tabs[PARA_MAXTABS];
+};
+
 struct PropStage {
     int cls, kind;       // the class and storage kind of the object being made or changed
     int32_t parent;      // the parent object (set by the caller before the reset)
@@ -44,6 +56,7 @@ struct PropStage {
     int32_t alpha;              // its opacity 0 to 255; 256: not blended
     bool attachgiven, justifygiven, keeponclosegiven;
     uint32_t stylebits[6];      // (bits, mask) of the window style, extended style, control style
+    ParaStage para;             // ParaFormat
 };
 extern PropStage propstage;
 extern uint8_t propseen[NGUIPROPS];
