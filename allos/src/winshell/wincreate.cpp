@@ -327,8 +327,9 @@ bool dropdown(const uint8_t* r) {
 // hidden one kept for the purpose.
 int comboheight() {
     static HWND probe;
-    if (!IsWindow(probe)) {
-        HWND root = containerwindow(1);
+    // made again when the hidden parent window it lives in was
+    HWND root = containerwindow(1);
+    if (!IsWindow(probe) || GetParent(probe) != root) {
         probe = CreateWindowExW(0, L"COMBOBOX", L"", WS_CHILD | CBS_DROPDOWN, 0, 0, 100, 100, root, nullptr,
                                 shellinstance, nullptr);
         if (!probe) return GetSystemMetrics(SM_CYSIZE) + 3;
