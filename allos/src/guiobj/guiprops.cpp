@@ -326,7 +326,8 @@ void SetSingleProp(int32_t n, int prop) {
         return;
     case GP_MASKCOL:
     case GP_ALPHABLEND:
-        guilayered_set(n, prop == GP_ALPHABLEND, prop == GP_ALPHABLEND ? propstage.alpha : recget<int32_t>(propstage.maskcol, 0));
+        guilayered_set(n, prop == GP_ALPHABLEND,
+                       prop == GP_ALPHABLEND ? propstage.alpha : recget<int32_t>(propstage.maskcol, 0));
         if (kind == SK_WINDOW && guisvc.applystate) guisvc.applystate(n, GP_ALPHABLEND);
         return;
     case GP_ROWS:
