@@ -2,7 +2,11 @@
 // rectangles and destruction, checked on the windows themselves.
 #include <windows.h>
 
+#include <commctrl.h>
+#include <richedit.h>
+
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -49,6 +53,9 @@ protected:
     GuiServices services;
     // Run a line that must not fail.
     static void run(const std::u32string& line) { ASSERT_EQ(runquiet(line.c_str()), 0u) << "in a line"; }
+    // Whether APL expression e is true: a line that fails unless it is.
+    static bool holds(const std::u32string& e) { return runquiet((U"r←÷" + e).c_str()) == 0; }
+    static std::u32string wide(const char* s) { return std::u32string(s, s + std::strlen(s)); }
     // The object whose name (relative to #) is name; 0 for none.
     static int32_t objectnamed(const char* name) {
         for (int32_t n = 2; n <= int32_t(guiobj_count()); n++) {
@@ -116,11 +123,48 @@ TEST_F(GuiWindows, StylesComeFromTheProperties) {
          BS_AUTOCHECKBOX, "a check box"},
         {U"'F3.B3'⎕WC'Button'('Style' 'Radio')('Justify' 'Left')", "F3.B3", BS_TYPEMASK | BS_CENTER,
          BS_AUTORADIOBUTTON | BS_LEFT, "a left-justified radio button"},
+        {U"'F3.S1'⎕WC'Static'('Style' 'BlackFrame')", "F3.S1", SS_TYPEMASK | WS_TABSTOP, SS_BLACKFRAME,
+         "a Static's frame, no tab stop"},
+        {U"'F3.S2'⎕WC'Static'('Style' 'GreyBox')", "F3.S2", SS_TYPEMASK, SS_GRAYRECT, "either spelling of grey"},
+        {U"'F3.LC'⎕WC'List'('MultiColumn' 1)('SortItems' 1)", "F3.LC", LBS_MULTICOLUMN | LBS_SORT | LBS_MULTIPLESEL,
+         LBS_MULTICOLUMN | LBS_SORT, "items in columns, sorted"},
+        {U"'F3.LB'⎕WC'List'('Style' 'Multi')('VScroll' ¯1)", "F3.LB",
+         LBS_NOTIFY | LBS_USETABSTOPS | LBS_NOINTEGRALHEIGHT | LBS_MULTIPLESEL | LBS_EXTENDEDSEL,
+         LBS_NOTIFY | LBS_USETABSTOPS | LBS_NOINTEGRALHEIGHT | LBS_MULTIPLESEL | LBS_EXTENDEDSEL,
+         "a multiple-choice list"},
+        {U"'F3.C1'⎕WC'Combo'('Style' 'Simple')", "F3.C1", 3 | CBS_AUTOHSCROLL, CBS_SIMPLE, "a simple combo box"},
+        {U"'F3.C2'⎕WC'Combo'('Style' 'DropEdit')('HScroll' ¯1)", "F3.C2", 3 | CBS_AUTOHSCROLL,
+         CBS_DROPDOWN | CBS_AUTOHSCROLL, "an edit field over the list"},
+        {U"'F3.C3'⎕WC'Combo'('Style' 'Drop')", "F3.C3", 3, CBS_DROPDOWNLIST, "a list only"},
+        {U"'F3.G'⎕WC'Group'('Caption' 'Things')", "F3.G",
+         BS_TYPEMASK | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_TABSTOP | WS_BORDER,
+         BS_GROUPBOX | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, "a Group draws its own frame"},
+        {U"'F3.V'⎕WC'Scroll'", "F3.V", SBS_VERT, SBS_VERT, "vertical unless told"},
+        {U"'F3.H'⎕WC'Scroll'('HScroll' ¯1)", "F3.H", SBS_VERT, 0, "horizontal"},
+        {U"'F3.P'⎕WC'ProgressBar'('Style' 'Vert')", "F3.P", PBS_VERTICAL, PBS_VERTICAL, "a vertical progress bar"},
+        {U"'F3.T'⎕WC'TrackBar'('VScroll' ¯1)('TickAlign' 'Both')('HasTicks' 1)", "F3.T",
+         TBS_VERT | TBS_AUTOTICKS | TBS_NOTHUMB | TBS_BOTH, TBS_VERT | TBS_AUTOTICKS | TBS_BOTH,
+         "a vertical track bar with ticks and a thumb"},
+        {U"'F3.T2'⎕WC'TrackBar'('ShowThumb' 0)('HasTicks' 0)('TickAlign' 'Left')", "F3.T2",
+         TBS_VERT | TBS_AUTOTICKS | TBS_NOTICKS | TBS_NOTHUMB | TBS_BOTH | TBS_TOP, TBS_NOTHUMB | TBS_TOP | TBS_NOTICKS,
+         "no ticks, no thumb"},
+        {U"'F3.R'⎕WC'RichEdit'('Style' 'Multi')('VScroll' ¯1)", "F3.R", ES_MULTILINE | ES_AUTOVSCROLL,
+         ES_MULTILINE | ES_AUTOVSCROLL, "rich text scrolls down by itself"},
+        {U"'F3.SB'⎕WC'StatusBar'", "F3.SB", WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_POPUP,
+         WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, "a bar is a child window"},
     };
     for (const Case& c : cases) {
         run(c.make);
         EXPECT_EQ(styleof(c.name) & c.mask, c.want) << c.why;
     }
+    // The scroll bars of lists and combo boxes come and go with their
+    // contents: the style they are made with asks for them.
+    auto made = [](const char* name) { return win_style(guirec(objectnamed("F3")), guirec(objectnamed(name))); };
+    EXPECT_EQ(made("F3.LB") & (WS_VSCROLL | WS_HSCROLL), uint32_t(WS_VSCROLL));
+    EXPECT_EQ(made("F3.C2") & (WS_VSCROLL | WS_HSCROLL), uint32_t(WS_HSCROLL));
+    run(U"'F3.LD'⎕WC'List'('MultiColumn' 1)('VScroll' ¯1)");
+    EXPECT_EQ(made("F3.LD") & (WS_VSCROLL | WS_HSCROLL), uint32_t(WS_VSCROLL | WS_HSCROLL))
+        << "a list in columns scrolls both ways";
 }
 
 TEST_F(GuiWindows, DefaultRectanglesAreMeasuredAndCentred) {
@@ -185,6 +229,193 @@ TEST_F(GuiWindows, DefaultRectanglesAreMeasuredAndCentred) {
     ReleaseDC(form, sdc);
 }
 
+// A drop-down combo box's height holds its rows of the controls' font: ten
+// at most when Rows is not given, Rows when it is; its record keeps them.
+TEST_F(GuiWindows, AComboDropsItsRows) {
+    run(U"'F'⎕WC'Form'('Coord' 'RealPixel')('Size' 400 300)");
+    run(U"'F.A'⎕WC'Combo'('Items' (25⍴⊂'item'))");
+    run(U"'F.B'⎕WC'Combo'('Items' (25⍴⊂'item'))('Rows' 3)");
+    run(U"'F.C'⎕WC'Combo'('Items' (4⍴⊂'item'))");
+    run(U"'F.D'⎕WC'Combo'('Rows' 2)('Size' 300 100)");
+    HWND form = windowof("F");
+    HDC dc = GetDC(form);
+    HGDIOBJ old = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+    SIZE w;
+    GetTextExtentPoint32W(dc, L"W", 1, &w);
+    SelectObject(dc, old);
+    ReleaseDC(form, dc);
+    struct Case {
+        const char* name;
+        int rows;
+    };
+    for (Case c : {Case{"F.A", 10}, Case{"F.B", 3}, Case{"F.C", 4}, Case{"F.D", 2}}) {
+        HWND cb = windowof(c.name);
+        ASSERT_NE(cb, nullptr) << c.name;
+        // the list as it drops: whole rows of its items' height
+        COMBOBOXINFO info{};
+        info.cbSize = sizeof info;
+        ASSERT_TRUE(GetComboBoxInfo(cb, &info));
+        SendMessageW(cb, CB_SHOWDROPDOWN, TRUE, 0);
+        RECT list;
+        GetClientRect(info.hwndList, &list);
+        SendMessageW(cb, CB_SHOWDROPDOWN, FALSE, 0);
+        int item = int(SendMessageW(cb, CB_GETITEMHEIGHT, 0, 0));
+        EXPECT_EQ(list.bottom, c.rows * item) << c.name;
+        std::string want = std::to_string(c.rows);
+        EXPECT_TRUE(holds(wide(want.c_str()) + U"≡'" + wide(c.name) + U"'⎕WG'Rows'")) << c.name << ": Rows read back";
+    }
+    EXPECT_EQ(runquiet(U"'F.E'⎕WC'Combo'('Rows' ¯1)"), 11u);
+    EXPECT_EQ(runquiet(U"'F.E'⎕WC'Combo'('Rows' 40000)"), 10u);
+}
+
+// Scroll bars keep to an edge, bars dock to their side, a progress bar is
+// one scroll bar high, half its container wide and centred.
+TEST_F(GuiWindows, EdgeControlsAndBarsTakeTheirSides) {
+    run(U"'F'⎕WC'Form'('Coord' 'RealPixel')('Size' 300 400)");
+    RECT client;
+    GetClientRect(windowof("F"), &client);
+    const int W = client.right, H = client.bottom, cx = GetSystemMetrics(SM_CXVSCROLL),
+              cy = GetSystemMetrics(SM_CYHSCROLL);
+    struct Case {
+        const char32_t* make;
+        const char* name;
+        RECT want;
+    };
+    const Case cases[] = {
+        {U"'F.V'⎕WC'Scroll'", "F.V", {0, 0, cx, H}},
+        {U"'F.R'⎕WC'Scroll'('Align' 'Right')", "F.R", {W - cx, 0, W, H}},
+        {U"'F.H'⎕WC'Scroll'('HScroll' ¯1)", "F.H", {0, H - cy, W, H}},
+        {U"'F.P'⎕WC'ProgressBar'", "F.P", {(W - W / 2) / 2, (H - cy) / 2, (W - W / 2) / 2 + W / 2, (H - cy) / 2 + cy}},
+        {U"'F.S'⎕WC'StatusBar'", "F.S", {0, H - 24, W, H}},
+        {U"'F.T'⎕WC'StatusBar'('Align' 'Top')", "F.T", {0, 0, W, 24}},
+        {U"'F.M'⎕WC'MDIClient'", "F.M", {0, 0, W, H}},
+    };
+    for (const Case& c : cases) {
+        run(c.make);
+        RECT r = placeof(c.name);
+        EXPECT_EQ(r.left, c.want.left) << c.name;
+        EXPECT_EQ(r.top, c.want.top) << c.name;
+        EXPECT_EQ(r.right, c.want.right) << c.name;
+        EXPECT_EQ(r.bottom, c.want.bottom) << c.name;
+    }
+}
+
+// Scroll bars, track bars and progress bars hold their Thumb inside their
+// limits: a thumb above the Range stops at it, a Range below the thumb
+// takes it down, and ⎕WG gives the thumb the control holds.
+TEST_F(GuiWindows, AThumbStaysInsideItsLimits) {
+    run(U"'F'⎕WC'Form'");
+    run(U"'F.S'⎕WC'Scroll'('Range' 100)('Thumb' 40)");
+    run(U"'F.T'⎕WC'TrackBar'('Limits' 0 50)('Thumb' 10)");
+    run(U"'F.P'⎕WC'ProgressBar'('Limits' 0 200)('Thumb' 150)");
+    auto pos = [](const char* name) -> int {
+        HWND w = windowof(name);
+        if (std::strcmp(name, "F.S") == 0) return GetScrollPos(w, SB_CTL);
+        return int(SendMessageW(w, std::strcmp(name, "F.T") == 0 ? TBM_GETPOS : PBM_GETPOS, 0, 0));
+    };
+    struct Case {
+        const char32_t* line;
+        const char* name;
+        int want;
+    };
+    const Case cases[] = {
+        {U"", "F.S", 40},
+        {U"", "F.T", 10},
+        {U"", "F.P", 150},
+        {U"'F.S'⎕WS'Thumb' 500", "F.S", 100},   // stops at the upper limit
+        {U"'F.S'⎕WS'Range' 30", "F.S", 30},     // taken down with the limit
+        {U"'F.S'⎕WS'Thumb' 7", "F.S", 7},
+        {U"'F.T'⎕WS'Thumb' 70", "F.T", 50},
+        {U"'F.T'⎕WS'Limits' 60 80", "F.T", 60},   // pushed up with the lower limit
+        {U"'F.P'⎕WS'Thumb' 250", "F.P", 200},
+        {U"'F.P'⎕WS'Thumb' ¯5", "F.P", 0},
+    };
+    for (const Case& c : cases) {
+        if (*c.line) run(c.line);
+        EXPECT_EQ(pos(c.name), c.want) << c.name;
+        std::string want = std::to_string(c.want);
+        EXPECT_TRUE(holds(wide(want.c_str()) + U"≡'" + wide(c.name) + U"'⎕WG'Thumb'")) << c.name;
+    }
+    EXPECT_EQ(SendMessageW(windowof("F.T"), TBM_GETRANGEMAX, 0, 0), 80);
+    EXPECT_EQ(runquiet(U"'F.S'⎕WS'Range' 0"), 11u) << "below the lower limit";
+    EXPECT_TRUE(holds(U"30≡'F.S'⎕WG'Range'")) << "and the range is kept";
+    EXPECT_TRUE(holds(U"60 80≡'F.T'⎕WG'Limits'"));
+    EXPECT_EQ(runquiet(U"'F.T'⎕WS'Limits' 9 8"), 11u) << "the upper limit below the lower";
+    EXPECT_EQ(runquiet(U"'F.P'⎕WS'Limits' ¯1 8"), 11u) << "a progress bar counts from 0 up";
+}
+
+// AlphaBlend below 256 or a MaskCol makes a Form's window layered with that
+// opacity and colour key; AlphaBlend 256 with no MaskCol makes it plain.
+TEST_F(GuiWindows, AlphaBlendAndMaskColLayerTheForm) {
+    run(U"'F'⎕WC'Form'('AlphaBlend' 128)");
+    HWND f = windowof("F");
+    ASSERT_NE(f, nullptr);
+    struct Case {
+        const char32_t* line;
+        bool layered;
+        BYTE alpha;
+        COLORREF key;
+        DWORD flags;
+    };
+    const Case cases[] = {
+        {U"", true, 128, 0, LWA_ALPHA},   // as made
+        {U"'F'⎕WS'AlphaBlend' 255", true, 255, 0, LWA_ALPHA},
+        {U"'F'⎕WS'AlphaBlend' 256", false, 0, 0, 0},
+        {U"'F'⎕WS'MaskCol' (10 20 30)", true, 0, RGB(10, 20, 30), LWA_COLORKEY},
+        {U"'F'⎕WS'AlphaBlend' 0", true, 0, RGB(10, 20, 30), LWA_ALPHA | LWA_COLORKEY},
+        {U"'F'⎕WS('AlphaBlend' 256)('MaskCol' 0)", false, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        if (*c.line) run(c.line);
+        bool layered = GetWindowLongPtrW(f, GWL_EXSTYLE) & WS_EX_LAYERED;
+        EXPECT_EQ(layered, c.layered);
+        if (!layered) continue;
+        BYTE alpha = 0;
+        COLORREF key = 0;
+        DWORD flags = 0;
+        ASSERT_TRUE(GetLayeredWindowAttributes(f, &key, &alpha, &flags));
+        EXPECT_EQ(flags, c.flags);
+        if (flags & LWA_ALPHA) EXPECT_EQ(alpha, c.alpha);
+        if (flags & LWA_COLORKEY) EXPECT_EQ(key, c.key);
+    }
+    EXPECT_TRUE(holds(U"256 0≡'F'⎕WG'AlphaBlend' 'MaskCol'"));
+    run(U"'F'⎕WS'MaskCol' (1 2 3)");
+    EXPECT_TRUE(holds(U"(1 2 3)≡'F'⎕WG'MaskCol'"));
+    EXPECT_EQ(runquiet(U"'F'⎕WS'AlphaBlend' 257"), 11u);
+    EXPECT_EQ(runquiet(U"'F'⎕WS'AlphaBlend' ¯1"), 11u);
+}
+
+// ParaFormat gives a RichEdit's paragraph its alignment, indents and tab
+// stops; the control takes 32 tab stops at most.
+TEST_F(GuiWindows, ParaFormatShapesTheParagraph) {
+    run(U"'F'⎕WC'Form'");
+    run(U"'F.R'⎕WC'RichEdit'('Style' 'Multi')('ParaFormat' ('Centre' 100 0 100))");
+    HWND r = windowof("F.R");
+    ASSERT_NE(r, nullptr);
+    auto format = [r] {
+        PARAFORMAT pf{};
+        pf.cbSize = sizeof pf;
+        pf.dwMask = PFM_ALIGNMENT | PFM_STARTINDENT | PFM_RIGHTINDENT | PFM_TABSTOPS;
+        SendMessageW(r, EM_GETPARAFORMAT, 0, reinterpret_cast<LPARAM>(&pf));
+        return pf;
+    };
+    PARAFORMAT pf = format();
+    EXPECT_EQ(pf.wAlignment, PFA_CENTER);
+    EXPECT_EQ(pf.dxStartIndent, 100);
+    EXPECT_EQ(pf.dxRightIndent, 100);
+    run(U"'F.R'⎕WS'ParaFormat' ('Right' ⍬ ⍬ ⍬ ⍬ (720×⍳32))");
+    pf = format();
+    EXPECT_EQ(pf.wAlignment, PFA_RIGHT) << "set on the live control";
+    EXPECT_EQ(pf.cTabCount, 32);
+    EXPECT_EQ(pf.rgxTabs[31], 720 * 32);
+    EXPECT_EQ(runquiet(U"'F.R'⎕WS'ParaFormat' ('Left' ⍬ ⍬ ⍬ ⍬ (⍳33))"), 10u) << "33 tab stops";
+    EXPECT_EQ(format().cTabCount, 32) << "and the paragraph keeps its own";
+    EXPECT_EQ(runquiet(U"'F.S'⎕WC'RichEdit'('ParaFormat' ('Left' ⍬ ⍬ ⍬ ⍬ (⍳33)))"), 10u);
+    EXPECT_EQ(objectnamed("F.S"), 0) << "no object is left";
+    EXPECT_EQ(runquiet(U"'F.R'⎕WS'ParaFormat' 'Middle'"), 11u);
+    EXPECT_EQ(runquiet(U"'F.R'⎕WS'ParaFormat' ('Left' 1 2 3 4 5 6)"), 5u);
+}
+
 TEST_F(GuiWindows, DestructionTakesTheWindowsWithTheObjects) {
     run(U"'F'⎕WC'Form'");
     run(U"'F.B'⎕WC'Button'('Caption' 'OK')");
@@ -202,6 +433,18 @@ TEST_F(GuiWindows, DestructionTakesTheWindowsWithTheObjects) {
     run(U"⎕EX'F'");
     EXPECT_FALSE(IsWindow(f));
     EXPECT_FALSE(IsWindow(l));
+    // Every control class goes with its object, unbound from it.
+    run(U"'H'⎕WC'Form'");
+    for (const char32_t* cls : {U"List", U"Combo", U"Group", U"Scroll", U"TrackBar", U"ProgressBar", U"Static",
+                                U"StatusBar", U"ToolBar", U"TabBar", U"RichEdit"}) {
+        run(U"'H.X'⎕WC'" + std::u32string(cls) + U"'");
+        HWND x = windowof("H.X");
+        ASSERT_NE(x, nullptr);
+        EXPECT_EQ(GetParent(x), windowof("H"));
+        EXPECT_GT(win_objectof(x), 1);
+        run(U"⎕EX'H.X'");
+        EXPECT_FALSE(IsWindow(x));
+    }
     // A name given to a new Form replaces the old one's window.
     run(U"'G'⎕WC'Form'");
     HWND g1 = windowof("G");

@@ -148,8 +148,9 @@ TEST(WindowClasses, EveryClassCarriesTheTagAndIsUnregisteredAtTheEnd) {
         size_t count;   // classes registered
     };
     // the object classes, the parent's, the session's two, the development
-    // windows' and the superclasses of Button, Edit and Static
-    for (Case c : {Case{"0", 8 + 1 + 2 + 20 + 3}, Case{"2", 3}}) {
+    // windows' and the superclasses of Button, Edit, Static, List, Combo,
+    // Group, TrackBar, ProgressBar and RichEdit
+    for (Case c : {Case{"0", 8 + 1 + 2 + 20 + 9}, Case{"2", 3}}) {
         setenv("RunAsService", c.level, 1);
         servicelevelreset();
         ASSERT_TRUE(registerclasses()) << c.level;

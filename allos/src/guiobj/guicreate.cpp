@@ -92,6 +92,16 @@ void classfields(uint8_t* r, int kind, int cls) {
         std::memcpy(r + WR_BCOL, s.bcol, 4);
         std::memcpy(r + WR_FCOL, s.fcol, 4);
         recset<uint32_t>(r, WR_FLAGS2, s.flags2);
+        if (cls == GC_COMBO || cls == GC_COMBOEX) recset<int32_t>(r, WR_ROWS, s.rows);
+        if (cls == GC_FORM || cls == GC_SUBFORM) {
+            recset<int32_t>(r, WR_ICONY, ICONPOSN_NONE);
+            recset<int32_t>(r, WR_ICONX, ICONPOSN_NONE);
+        }
+        if (cls == GC_SCROLL || cls == GC_TRACKBAR || cls == GC_PROGRESSBAR) {
+            recset<int32_t>(r, WR_LOWER, s.lower);
+            recset<int32_t>(r, WR_UPPER, s.range);
+            recset<int32_t>(r, WR_THUMB, s.thumb);
+        }
         break;
     }
     case GC_TIMER:
@@ -119,7 +129,6 @@ void classfields(uint8_t* r, int kind, int cls) {
         break;
     }
     default:
-        (void)cls;
         break;
     }
 }
@@ -215,6 +224,8 @@ int32_t guiobj_build() {
         r = guirec(n);
     }
     classfields(r, s.kind, s.cls);
+    if (s.maskcol[0]) guilayered_set(n, 0, recget<int32_t>(s.maskcol, 0));
+    if (s.alpha < 256) guilayered_set(n, 1, s.alpha);
     W* obj = guiobj_at(n);
     W* store = P(obj[GO_STORE]);
     if (s.kind != GC_OCXCONTROL && s.kind != GC_VBXCONTROL && (s.kind == SK_ROOT || propvalid(GP_XRANGE, s.cls))) {

@@ -73,6 +73,11 @@ W colourvalue(const uint8_t* at) {
     return A(v);
 }
 
+// Whether an object keeps limits and a thumb in its record: a Scroll, TrackBar or ProgressBar.
+bool hasrange(int kind, int cls) {
+    return kind == SK_WINDOW && (cls == GC_SCROLL || cls == GC_TRACKBAR || cls == GC_PROGRESSBAR);
+}
+
 uint32_t field(uint32_t flags, int shift, int width) { return (flags >> shift) & ((1u << width) - 1); }
 
 // The slot word that keeps a text property of an object, or null.
@@ -124,6 +129,9 @@ W GetSingleProp(int32_t n, int prop) {
         int b = guicoordcell(kind);
         return wordvalue(coordwords, b < 0 ? 2 : r[b]);
     }
+    case GP_ALIGN:
+    case GP_TICKALIGN:
+        return wordvalue(alignwords, kind == SK_WINDOW ? r[RB_ALIGN] : 0);
     case GP_EVENT:
         return evlist_value(o[GO_EVENTS]);
     case GP_ALLEVENTS:
@@ -133,10 +141,21 @@ W GetSingleProp(int32_t n, int prop) {
         return stored(P(o[GO_STORE])[PS_DATA], emptynums);
     case GP_STYLE:
         return wordvalue(stylewords, r[RB_STYLE]);
+    case GP_ITEMS:
+        if (GO_SLOT + 3 > 4 + o[GO_NSLOTS]) return emptytext();
+        [[fallthrough]];
     case GP_BTNS:
     case GP_STARTIN:
     case GP_FILE:
         return stored(o[GO_SLOT + 3], emptytext);
+    case GP_ROWS:
+        return A(mkint(cls == GC_COMBO || cls == GC_COMBOEX ? recget<int32_t>(r, WR_ROWS) : -1));
+    case GP_THUMB:
+    case GP_RANGE:
+    case GP_LIMITS:
+        if (!hasrange(kind, cls)) return A(mkint(0));
+        if (prop == GP_LIMITS) return intpair(recget<int32_t>(r, WR_LOWER), recget<int32_t>(r, WR_UPPER));
+        return A(mkint(recget<int32_t>(r, prop == GP_THUMB ? WR_THUMB : WR_UPPER)));
     case GP_DIRECTORY:
     case 44:   // Target
         return stored(o[GO_SLOT + 1], emptytext);
@@ -212,6 +231,21 @@ W GetSingleProp(int32_t n, int prop) {
         int at = colourcell(kind, prop);
         return colourvalue(at < 0 ? dflt : r + at);
     }
+    case GP_ICONPOSN: {
+        // a form that was never minimised has no icon position
+        if (kind != SK_WINDOW || (cls != GC_FORM && cls != GC_SUBFORM)) return intpair(-1, -1);
+        int32_t y = recget<int32_t>(r, WR_ICONY), x = recget<int32_t>(r, WR_ICONX);
+        return y == ICONPOSN_NONE || x == ICONPOSN_NONE ? intpair(-1, -1) : intpair(y, x);
+    }
+    case GP_MASKCOL:
+    case GP_ALPHABLEND: {
+        int32_t pair[2] = {0, 256};
+        guilayered_get(n, pair);
+        if (prop == GP_ALPHABLEND) return A(mkint(pair[1]));
+        uint8_t cell[4];
+        std::memcpy(cell, pair, sizeof cell);
+        return colourvalue(cell);
+    }
     case GP_METHODLIST: return gui_listmethods(cls);
     case GP_CHILDLIST: return guichildlist(cls);
     case GP_EVENTLIST: return gui_listevents(cls, false);
@@ -278,6 +312,37 @@ void SetSingleProp(int32_t n, int prop) {
     case GP_BTNS:
         setword(&o[GO_SLOT + 3], SV_ITEMS);
         recset<int32_t>(guirec(n), 13, propstage.btns);
+        return;
+    case GP_ITEMS:
+        if (GO_SLOT + 3 <= 4 + o[GO_NSLOTS]) setword(&o[GO_SLOT + 3], SV_ITEMS);
+        return;
+    case GP_ALIGN:
+    case GP_TICKALIGN:
+        if (kind == SK_WINDOW) r[RB_ALIGN] = uint8_t(propstage.align);
+        return;
+    case GP_PARAFORMAT:
+        // the staged format goes to the live control
+        if (kind == SK_WINDOW && guisvc.applystate) guisvc.applystate(n, prop);
+        return;
+    case GP_MASKCOL:
+    case GP_ALPHABLEND:
+        guilayered_set(n, prop == GP_ALPHABLEND,
+                       prop == GP_ALPHABLEND ? propstage.alpha : recget<int32_t>(propstage.maskcol, 0));
+        if (kind == SK_WINDOW && guisvc.applystate) guisvc.applystate(n, GP_ALPHABLEND);
+        return;
+    case GP_ROWS:
+        if (cls == GC_COMBO || cls == GC_COMBOEX) recset<int32_t>(r, WR_ROWS, propstage.rows);
+        return;
+    case GP_THUMB:
+    case GP_RANGE:
+    case GP_LIMITS:
+        // the control keeps the thumb inside its limits, and the record with it
+        if (!hasrange(kind, cls)) return;
+        if (prop == GP_THUMB) recset<int32_t>(r, WR_THUMB, propstage.thumb);
+        if (prop == GP_RANGE && propstage.range < recget<int32_t>(r, WR_LOWER)) APLERR(ERR_DOMAIN);
+        if (prop == GP_LIMITS) recset<int32_t>(r, WR_LOWER, propstage.lower);
+        if (prop != GP_THUMB) recset<int32_t>(r, WR_UPPER, propstage.range);
+        if (guisvc.applystate) guisvc.applystate(n, GP_THUMB);
         return;
     case GP_EVENT:
     case GP_ALLEVENTS: {

@@ -142,6 +142,8 @@ const char* const translatenames[] = {"None", "Translate", "Inherit", "ANSI"};
 const char* const coordnames[] = {"Prop", "Pixel", "Inherit", "User", "Cell", "ScaledPixel", "RealPixel"};
 const char* const filemodenames[] = {"Write", "Read"};
 const char* const justifynames[] = {"None", "Left", "Right", "Center", "Centre"};
+const char* const alignnames[] = {"None",    "Top",      "Left",       "Right",       "Bottom", "Center",
+                                  "Centre",  "TopLeft",  "TopRight",   "BottomLeft",  "BottomRight", "Both"};
 // Attach words: the code of each as a byte is its list position's below.
 const char* const attachnames[] = {"None", "Top", "Bottom", "Left", "Right"};
 constexpr uint8_t attachcodes[] = {0, 255, 1, 255, 1};
@@ -238,6 +240,7 @@ const WordList coordwords{coordnames, 7};
 const WordList filemodewords{filemodenames, 2};
 const WordList justifywords{justifynames, 5};
 const WordList attachwords{attachnames, 5};
+const WordList alignwords{alignnames, int(std::size(alignnames))};
 
 W wordvalue(const WordList& list, int code) {
     const char* w = code >= 0 && code < list.count ? list.words[code] : nullptr;
@@ -288,6 +291,8 @@ void propstage_reset(int cls, int kind) {
     propstage.rows = -1;
     propstage.hscroll = propstage.vscroll = -99;
     propstage.range = 100;
+    propstage.lower = 1;
+    propstage.alpha = 256;
     propstage.pair[0] = c == GC_LIST || c == GC_FILEBOX || c == GC_DRAGLIST ? curio() : 1;
     propstage.pair[1] = 10;
     if (c == GC_ICON) propstage.pair[0] = propstage.pair[1] = 0;
@@ -313,6 +318,10 @@ void propstage_reset(int cls, int kind) {
     }
     setfield(GF_EDGESHIFT, 4, uint32_t(edgestyle_default(c, parent)));
     setfield(19, 2, 3);
+    if (c == GC_TRACKBAR) {
+        propstage.flags |= 0x20;   // ShowThumb
+        propstage.justify = 2;
+    }
     if (c == GC_LOCATOR) {
         propstage.flags |= 3u << 16;
         propstage.range = 0;
@@ -430,6 +439,49 @@ void val_posn(W* v, float* out) {
         if (x > 32765) APLERR(ERR_DOMAIN);
         if (x < -32767) APLERR(ERR_LIMIT);
         out[i] = float(x);
+    }
+}
+
+const char* const paraalignnames[] = {nullptr, "Left", "Right", "Centre", "Center"};
+const WordList paraalignwords{paraalignnames, 5};
+
+// ParaFormat: up to six items, the alignment word, the start indent, the
+// offset, the right indent, the numbering and the tab stops (at most 32); an
+// empty item is skipped, a simple value is the first item.
+void paraformat_parse(W* v) {
+    ParaStage& p = propstage.para;
+    p = ParaStage{};
+    if (prank(v) > 1) APLERR(ERR_RANK);
+    UW n = issimple(v) ? 1 : pocketcount(v);
+    if (n > 6) APLERR(ERR_LENGTH);
+    for (UW i = 0; i < n; i++) {
+        W* e = v;
+        if (!issimple(v)) {
+            W w = itemsof(v)[i];
+            if (!isref(w) || !isarray(P(w))) APLERR(ERR_DOMAIN);
+            e = P(w);
+        }
+        if (pocketcount(e) == 0) continue;
+        switch (i) {
+        case 0: {
+            int a = enumread(paraalignwords, e, u"Invalid paragraph alignment: ", false);
+            p.alignment = int16_t(a == 4 ? 3 : a);
+            p.mask |= 8;
+            break;
+        }
+        case 1: p.startindent = val_short(e), p.mask |= 1; break;
+        case 2: p.offset = val_short(e), p.mask |= 4; break;
+        case 3: p.rightindent = val_short(e), p.mask |= 2; break;
+        case 4: p.numbering = int16_t(val_short(e)), p.mask |= 0x20; break;
+        default: {
+            if (prank(e) > 1) APLERR(ERR_RANK);
+            UW tabs = pocketcount(e);
+            if (tabs > PARA_MAXTABS) APLERR(ERR_LIMIT);
+            for (UW k = 0; k < tabs; k++) p.tabs[k] = val_intat(e, k);
+            p.tabcount = int16_t(tabs);
+            p.mask |= 0x10;
+        }
+        }
     }
 }
 
@@ -643,6 +695,33 @@ void guiprop_convert(int prop, int32_t obj, W* val) {
     case GP_STYLE:
         propstage.style = uint8_t(gui_stylecode(cls, v));
         return;
+    case GP_THUMB:
+        propstage.thumb = cls == GC_PROGRESSBAR ? val_int(v) : val_short(v);
+        return;
+    case GP_RANGE:
+        propstage.range = val_short(v);
+        return;
+    case GP_LIMITS: {
+        int32_t s[2];
+        val_pair(v, s, true);
+        if (s[1] < s[0] || (cls == GC_PROGRESSBAR && s[0] < 0)) APLERR(ERR_DOMAIN);
+        propstage.lower = s[0];
+        propstage.range = s[1];
+        return;
+    }
+    case GP_ITEMS:
+        checktext(v, 2);
+        stageput(SV_ITEMS, val);
+        return;
+    case GP_ROWS: {
+        int32_t rows = val_int(v);
+        if (rows < -32767 || rows > 32767) APLERR(ERR_LIMIT);
+        if (rows < 0) APLERR(ERR_DOMAIN);
+        // the height follows from the rows
+        propstage.rows = rows;
+        propstage.size[0] = POSN_NONE;
+        return;
+    }
     case GP_BTNS:
         checktext(v, 2);
         propstage.btns = msgbox_buttons(v);
@@ -692,8 +771,16 @@ void guiprop_convert(int prop, int32_t obj, W* val) {
         return;
     case GP_MINBUTTON:
     case GP_MAXBUTTON:
+    case GP_HASTICKS:
     case GP_SYSMENU:
-        setfield(prop == GP_MINBUTTON ? 10 : prop == GP_MAXBUTTON ? 11 : 12, 1, val_bool(v));
+        setfield(prop == GP_MINBUTTON ? 10 : prop == GP_SYSMENU ? 12 : 11, 1, val_bool(v));
+        return;
+    case GP_SHOWTHUMB:
+    case GP_MULTICOLUMN:
+        setfield(5, 1, val_bool(v));
+        return;
+    case GP_SORTITEMS:
+        propstage.flags2 = val_bool(v) ? propstage.flags2 | 0x100 : propstage.flags2 & ~0x100u;
         return;
     case GP_BORDER: {
         int32_t b = val_short(v);
@@ -722,6 +809,10 @@ void guiprop_convert(int prop, int32_t obj, W* val) {
         propstage.attachgiven = true;
         return;
     }
+    case GP_ALIGN:
+    case GP_TICKALIGN:
+        propstage.align = enumread(alignwords, v, u"Invalid align type: ", true);
+        return;
     case GP_JUSTIFY:
         propstage.justify = enumread(justifywords, v, u"Invalid justification: ", true);
         propstage.justifygiven = true;
@@ -735,7 +826,15 @@ void guiprop_convert(int prop, int32_t obj, W* val) {
     }
     case GP_FCOL:
     case GP_BCOL:
-        val_colour(v, prop == GP_FCOL ? propstage.fcol : propstage.bcol);
+    case GP_MASKCOL:
+        val_colour(v, prop == GP_FCOL ? propstage.fcol : prop == GP_BCOL ? propstage.bcol : propstage.maskcol);
+        return;
+    case GP_PARAFORMAT:
+        paraformat_parse(v);
+        return;
+    case GP_ALPHABLEND:
+        propstage.alpha = val_short(v);
+        if (propstage.alpha < 0 || propstage.alpha > 256) APLERR(ERR_DOMAIN);
         return;
     case GP_FONT:
     case GP_FONTOBJ:

@@ -32,6 +32,7 @@ struct GuiServices {
     void (*destroy)(int32_t n);   // the live part of object n; null: there is none
     // Push property prop, just stored in object n's record, into its live
     // control (and its record's dependants); null: there are no controls.
+    // Thumb stands for a scroll or track bar's limits and thumb together.
     void (*applystate)(int32_t n, int prop);
     int32_t yield;                // the event loop's yield interval (ms)
 };

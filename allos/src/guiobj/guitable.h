@@ -63,7 +63,14 @@ enum GuiRecordByte : int { RB_KIND = 0, RB_CLASS = 1, RB_FLAGS = 2, RB_STYLE = 6
 // HScroll and VScroll (-99 not given), Justify, the window handle, the BCol
 // and FCol colour cells and the second flag word.
 enum WindowRecordByte : int { WR_POSN = 12, WR_ATTACH = 28, WR_HSCROLL = 32, WR_VSCROLL = 36, WR_JUSTIFY = 40,
-                              WR_WINDOW = 50, WR_BCOL = 58, WR_FCOL = 62, WR_FLAGS2 = 66 };
+                              WR_WINDOW = 50, WR_BCOL = 58, WR_FCOL = 62, WR_FLAGS2 = 66,
+                              WR_ROWS = 70 /* a Combo's drop-down rows */ };
+// Where a Form or SubForm went when it was last minimised (int32 pixels;
+// ICONPOSN_NONE while it never was).
+enum IconRecordByte : int { WR_ICONY = 70, WR_ICONX = 74 };
+constexpr int32_t ICONPOSN_NONE = 32765;
+// The limits and position of a Scroll, TrackBar or ProgressBar (int32).
+enum RangeRecordByte : int { WR_UPPER = 70, WR_THUMB = 74, WR_LOWER = 86 };
 // A Timer's interval in milliseconds (float64).
 constexpr int TR_INTERVAL = 11;
 // Flag bits (record bytes 2-5) that this layer sets.
@@ -188,6 +195,12 @@ int guitable_trim();
 
 // Item position (1 to 6) of an object's auxiliary vector, or 0.
 W guiaux_get(int32_t n, int position);
+// The layered-window pair of object n (its auxiliary vector's position 2):
+// element 0 the MaskCol colour cell as one word (kind 0: none), element 1
+// AlphaBlend (256: not blended).  get: false when the object has none;
+// set: element takes value, the other kept (or its default).
+bool guilayered_get(int32_t n, int32_t out[2]);
+void guilayered_set(int32_t n, int element, int32_t value);
 
 // The pocket held in slot (a relocated word) is replaced by the one its word
 // links to (a sibling, the next list entry), or emptied at the end.
