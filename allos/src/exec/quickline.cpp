@@ -196,7 +196,7 @@ bool modify(uint8_t* b, W end) {
     } else {
         x = apply(c, ty == ET_FLOAT ? static_cast<double*>(d)[k] : double(wholeat(d, ty, UW(k))), realvalue(w, tw));
         if (!std::isfinite(x)) return false;
-        int32_t m;
+        int32_t m = 0;   // dblint32 leaves it unset for a non-whole x
         whole = dblint32(x, &m);
         n = m;
     }
