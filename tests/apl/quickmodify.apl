@@ -95,3 +95,39 @@ undefined[3] A[i]+←nosuch
 grows
       grows
 200 100 100 163
+      ⍝ a result at the edge of A's type is written; one past it widens A; a float y giving whole results
+      (126 ¯127 modify 1),⎕DR 126 ¯127 modify 1
+127 ¯126 83
+      (127 1 modify 1),⎕DR 127 1 modify 1
+128 2 163
+      (¯128 1 less 1),⎕DR ¯128 1 less 1
+¯129 0 163
+      (32766 1000 modify 1),⎕DR 32766 1000 modify 1
+32767 1001 163
+      (32767 1000 modify 1),⎕DR 32767 1000 modify 1
+32768 1001 323
+      (¯32768 1000 less 1),⎕DR ¯32768 1000 less 1
+¯32769 999 323
+      (10 20 30 times 0.5),⎕DR 10 20 30 times 0.5
+5 10 15 83
+      (100 20 times 1.5),⎕DR 100 20 times 1.5
+150 30 163
+      (100 ¯20 times ¯1.5),⎕DR 100 ¯20 times ¯1.5
+¯150 30 163
+      (1000 20 times 2.5),⎕DR 1000 20 times 2.5
+2500 50 163
+      ⍝ under ⎕FR 1287 whole numbers stay whole; a float result is a decimal
+      ⎕FR←1287
+      (1 2 3 modify 4),⎕DR 1 2 3 modify 4
+5 6 7 83
+      (30000 1 modify 30000),⎕DR 30000 1 modify 30000
+60000 30001 323
+      (2147483647 1 modify 1),⎕DR 2147483647 1 modify 1
+2147483648 2 1287
+      (1 2 3 modify 0.5),⎕DR 1 2 3 modify 0.5
+1.5 2.5 3.5 1287
+      (10 20 30 times 0.5),⎕DR 10 20 30 times 0.5
+5 10 15 83
+      (1.5 2.5 modify 1),⎕DR 1.5 2.5 modify 1
+2.5 3.5 1287
+      ⎕FR←645

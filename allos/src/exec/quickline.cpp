@@ -11,7 +11,6 @@
 #include "memory/acc.h"
 #include "memory/eltype.h"
 #include "memory/memory.h"
-#include "memory/squeeze.h"
 #include "scalar/scalfast.h"
 #include "scalar/scalres.h"
 #include "state/stack.h"
@@ -154,6 +153,12 @@ bool assignment(uint8_t* b, W end) {
     return true;
 }
 
+// Whether integer type t (int8, int16 or int32) holds whole number n.
+bool holdswhole(uint32_t t, int64_t n) {
+    int64_t lim = t == ET_INT8 ? 128 : t == ET_INT16 ? 32768 : int64_t(1) << 31;
+    return n >= -lim && n < lim;
+}
+
 // A[i] f←b, the statement's tokens ending at b[end], with A a simple real
 // vector that only its name holds, i a whole-number scalar within A and b a
 // simple real scalar: the element is modified where it lies, as the
@@ -171,7 +176,7 @@ bool modify(uint8_t* b, W end) {
     rebind(i);
     rebind(A);
     W* node = target(A.k);
-    if (!node || symclass(node) != NC_VAR || curfr() != 645) return false;
+    if (!node || symclass(node) != NC_VAR) return false;
     W a = symget(node), iv = value(i), w = value(r);
     if (!isref(a) || !isref(iv) || !isref(w)) return false;
     int ti = realtype(iv), tw = realtype(w);
@@ -190,10 +195,13 @@ bool modify(uint8_t* b, W end) {
     double x = 0;
     bool whole;
     if (ty != ET_FLOAT && tw != ET_FLOAT) {
+        // Whole numbers of 32 bits or fewer give the same result under either ⎕FR.
         int64_t l = wholeat(d, ty, UW(k)), v = wholeat(pdata(P(w)), uint32_t(tw), 0);
         n = c == 2 ? l + v : c == 3 ? l - v : c == 4 ? l * v : c == 6 ? (l > v ? l : v) : (l < v ? l : v);
-        whole = n >= INT32_MIN && n <= INT32_MAX;
+        whole = true;
     } else {
+        // Under ⎕FR 1287 a float result would be a decimal: the executor decides.
+        if (curfr() != 645) return false;
         x = apply(c, ty == ET_FLOAT ? static_cast<double*>(d)[k] : double(wholeat(d, ty, UW(k))), realvalue(w, tw));
         if (!std::isfinite(x)) return false;
         int32_t m = 0;   // dblint32 leaves it unset for a non-whole x
@@ -201,7 +209,7 @@ bool modify(uint8_t* b, W end) {
         n = m;
     }
     // Stored when A's type holds it as it is.
-    if (ty != ET_FLOAT && (!whole || inttype(n, n) > ty)) return false;
+    if (ty != ET_FLOAT && (!whole || !holdswhole(ty, n))) return false;
     putnumber(d, ty, UW(k), whole, n, x);
     kindword(pa) &= ~KW_NARROWEST;
     // The names' re-binding may have moved the line.

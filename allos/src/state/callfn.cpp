@@ -130,7 +130,7 @@ bool resultvalue(W* fn, uint32_t syntax) {
     W* t = isref(fn[FP_TEMPLATE]) ? P(fn[FP_TEMPLATE]) : nullptr;
     W* l = si_headerframe(sitop());
     if (!t || !l) return false;
-    W n = 0;
+    W n = 0, first = -1;
     for (W i = 0; i < t[LF_COUNT] && i < l[LF_COUNT]; i++) {
         if (lentry(t, i)[LE_STATE] != BK_RESULT || !isref(lentry(l, i)[LE_NODE])) continue;
         W* node = P(lentry(l, i)[LE_NODE]);
@@ -138,15 +138,12 @@ bool resultvalue(W* fn, uint32_t syntax) {
         if (cls == NC_UNDEF) return false;
         bool value = cls == NC_VAR || (!(syntax & HF_RESULTLIST) && (cls == NC_NS || cls == NC_OBJNS));
         if (!value) fail(cls == NC_FN && !(syntax & HF_RESULTLIST) ? ERR_NONCE : ERR_SYNTAX, 0, 460);
-        n++;
+        if (!n++) first = i;
     }
     if (!(syntax & HF_RESULTLIST)) {
-        for (W i = 0; i < t[LF_COUNT]; i++)
-            if (lentry(t, i)[LE_STATE] == BK_RESULT && isref(lentry(l, i)[LE_NODE])) {
-                reg(REG_RESULT).pocket = si_ref(symget(P(lentry(l, i)[LE_NODE])));
-                return true;
-            }
-        return false;
+        if (first < 0) return false;
+        reg(REG_RESULT).pocket = si_ref(symget(P(lentry(l, first)[LE_NODE])));
+        return true;
     }
     W* v = getarray(ET_NESTED, 1, UW(n));   // frames may move: read them again
     W* d = static_cast<W*>(pdata(v));
@@ -179,8 +176,9 @@ namespace {
 
 // The last line has run, or a branch left the function.
 [[noreturn]] void leave() {
-    ctrl_frameat(-1);
     W* f = sitop();
+    if (isref(f[FF_CTRL])) ctrl_frameat(-1);   // control structures left open
+    f = sitop();
     f[FF_LINE] = 0;
     kindword(f) &= ~FFK_RESUMED;
     W* fn = P(f[FF_FN]);

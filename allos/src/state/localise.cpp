@@ -92,13 +92,6 @@ void currentnode(W* slot) {
     _relpref(&old);
 }
 
-bool nodeincurrent(W* node) {
-    W owner = node[SYM_OWNER];
-    if (!isref(owner)) return true;
-    W* ns = curns();
-    return P(owner) == ns || nsderef(P(owner)) == ns;
-}
-
 bool si_localised(W* node) {
     for (W* f = sitop(); f; f = isref(f[F_LINK]) ? P(f[F_LINK]) : nullptr)
         if (pclass(f) == FC_LOCALS)
@@ -149,11 +142,12 @@ void shadow(W* e, W nodeword, W* cell, W v, uint32_t cls) {
 // an array, a namespace or a function (no reference to a value kept
 // elsewhere, no symbol node).  False, nothing changed, for any other.
 bool bindplain(W* t, W i, bool strand) {
-    W kind = bindkind(t, i);
-    int k = kind == BK_LEFT ? REG_LEFT : kind == BK_RIGHT && !strand ? REG_RIGHT : 0;
-    if (!k && kind != BK_LOCAL && kind != BK_RESULT) return false;
+    // (an indirect entry, which only localises, names a frame: never plain)
     W node = lentry(t, i)[LE_NODE];
-    if (!isref(node) || pkind(P(node)) != PK_SYMBOL || symclass(P(node)) == NC_SYS || !nodeincurrent(P(node)))
+    if (!isref(node) || pkind(P(node)) != PK_SYMBOL) return false;
+    W kind = lentry(t, i)[LE_STATE];
+    int k = kind == BK_LEFT ? REG_LEFT : kind == BK_RIGHT && !strand ? REG_RIGHT : 0;
+    if ((!k && kind != BK_LOCAL && kind != BK_RESULT) || symclass(P(node)) == NC_SYS || !nodeincurrent(P(node)))
         return false;
     W v = k ? reg(k).pocket : 0;
     if (v && (!isref(v) || isvref(v) || pkind(P(v)) == PK_SYMBOL)) return false;

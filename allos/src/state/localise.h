@@ -10,6 +10,8 @@
 #include <cstdint>
 
 #include "memory/pocket.h"
+#include "state/space.h"
+#include "state/symtab.h"
 
 // Binding kinds of a template entry (its third word).
 enum : W {
@@ -75,7 +77,12 @@ W* shadowslot(W* node);
 void currentnode(W* slot);
 
 // True when node belongs to the current namespace's tree (or to none).
-bool nodeincurrent(W* node);
+inline bool nodeincurrent(W* node) {
+    W owner = node[SYM_OWNER];
+    if (!isref(owner)) return true;
+    W* ns = curns();
+    return P(owner) == ns || nsderef(P(owner)) == ns;
+}
 
 // Convert every localisation frame of layout 0 to layout 1, then of layout 1
 // to layout 2, and redirect every reference to them.

@@ -231,6 +231,27 @@ void restoreentry(W i) {
     drop(&e[LE_NODE]);
 }
 
+// Entry e restored where nothing can run or move: a name of the workspace's
+// own (no system variable, no window open on it) whose value is no array
+// of references (its release frees at most itself).  False, nothing
+// changed, for any other.
+bool restoreplain(W* e) {
+    W* node = P(e[LE_NODE]);
+    W s = e[LE_STATE];
+    W v = node[SYM_VALUE];
+    if (symclass(node) == NC_SYS || (kindword(node) & SYMK_WINDOW) || (s & LS_WINDOW) ||
+        (isref(v) && pkind(P(v)) != PK_SIMPLE))
+        return false;
+    if (isref(v)) _relpref(&node[SYM_VALUE]);
+    node[SYM_VALUE] = e[LE_SAVED];
+    e[LE_SAVED] = 0;
+    kindword(node) = (kindword(node) & ~(SYMK_CLASS | SYMK_LINKATTR | SYMK_NET)) | uint32_t(s & LS_CLASS) << 12 |
+                     (s & LS_SHADOWED ? SYMK_LINKATTR : 0) | (s & LS_NODEBIT30 ? SYMK_NET : 0);
+    e[LE_STATE] = 0;
+    drop(&e[LE_NODE]);
+    return true;
+}
+
 // Exchange entry e's saved value and state with its node's.
 void swapentry(W* f, W* e) {
     W* node = P(e[LE_NODE]);
@@ -938,7 +959,7 @@ void si_poplocals() {
     for (W i = f[LF_COUNT] - 1; i >= 0; i--) {
         f = sitop();
         W* e = lentry(f, i);
-        if (!isref(e[LE_NODE])) continue;
+        if (!isref(e[LE_NODE]) || restoreplain(e)) continue;
         int sv = sysnum(P(e[LE_NODE]));
         if (!switched && (e[LE_STATE] & LS_CLASS) == NC_SYS && sv >= 0 && nsscoped(sv) && isref(f[LF_NS]) &&
             (f[LF_NS] != stateentry(SE_CURNS) || f[LF_INST] != stateentry(SE_CURINST))) {

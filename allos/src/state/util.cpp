@@ -50,14 +50,6 @@ int dec_tcmp(BID_UINT128 a, BID_UINT128 b, BID_UINT128 t) {
 
 // ---- the current system variables ---------------------------------------------------------
 
-static W* svitemslot(int k) {
-    W v = stateentry(SE_SYSVARS);
-    // A vector: its length is its one shape word (⎕IO and ⎕FR are read here
-    // by every index and every scalar sum of floats).
-    if (!isref(v) || pkind(P(v)) != PK_NESTED || prank(P(v)) != 1 || pshape(P(v))[0] <= UW(k)) return nullptr;
-    return static_cast<W*>(pdata(P(v))) + k;
-}
-
 // The element of a simple scalar read as type want; false for anything else.
 static bool readscalar(W v, int32_t want, AccValue* out) {
     if (!isref(v) || pkind(P(v)) != PK_SIMPLE || prank(P(v)) != 0) return false;
@@ -76,7 +68,7 @@ static bool readscalar(W v, int32_t want, AccValue* out) {
 
 // ⎕IO or ⎕DIV as 0 or 1; an integer scalar 0 or 1 of the main space gives way
 // to the shared scalar.
-static int svbit(int k) {
+int svbit(int k) {
     W* slot = svitemslot(k);
     if (!slot) return 0;
     W v = *slot;
@@ -97,7 +89,6 @@ static int svbit(int k) {
     return b;
 }
 
-int curio() { return svbit(SV_IO); }
 int curdiv() { return svbit(SV_DIV); }
 
 constexpr int FR_BINARY = 645;

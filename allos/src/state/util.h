@@ -10,6 +10,7 @@
 #include "memory/pocket.h"
 #include "numeric/bid.h"
 #include "platform/pintr.h"
+#include "state/space.h"
 
 // A copy of n UTF-16 units in process memory (malloc), 0-ended; null when
 // the memory could not be had.
@@ -29,7 +30,21 @@ bool dec_teq(BID_UINT128 a, BID_UINT128 b, BID_UINT128 t);
 int dec_tcmp(BID_UINT128 a, BID_UINT128 b, BID_UINT128 t);
 
 // The namespace-scoped system variables of the current namespace.
-int curio();
+// The slot of item k of their vector, or null.
+inline W* svitemslot(int k) {
+    W v = stateentry(SE_SYSVARS);
+    // A vector: its length is its one shape word (⎕IO and ⎕FR are read here
+    // by every index and every scalar sum of floats).
+    if (!isref(v) || pkind(P(v)) != PK_NESTED || prank(P(v)) != 1 || pshape(P(v))[0] <= UW(k)) return nullptr;
+    return static_cast<W*>(pdata(P(v))) + k;
+}
+// ⎕IO or ⎕DIV (item k) as 0 or 1.
+int svbit(int k);
+// ⎕IO: the shared 1 its slot usually holds is read without a call.
+inline int curio() {
+    W* s = svitemslot(SV_IO);
+    return s && *s == rootarea[RW_ONE] ? 1 : svbit(SV_IO);
+}
 int curdiv();
 // ⎕FR: 645 when unset; DOMAIN ERROR when marked invalid (the value 1).
 int curfr();
