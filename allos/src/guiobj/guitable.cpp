@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "guiobj/guiclass.h"
+#include "guiobj/guiqueue.h"
 #include "guiobj/guirebuild.h"
 #include "guiobj/guisvc.h"
 #include "memory/collect.h"
@@ -20,6 +21,7 @@
 #include "state/settings.h"
 #include "state/space.h"
 #include "state/stack.h"
+#include "state/thread.h"
 
 namespace {
 
@@ -108,6 +110,7 @@ void release(int32_t n) {
     if (!o) return;
     if (guisvc.destroy) guisvc.destroy(n);
     guictlidfree(n);
+    evq_withdraw(n);
     if (isref(o[GO_PARENT])) guiunlink(o);
     if (isref(o[GO_NS])) {
         W* ns = nsderef(P(o[GO_NS]));
@@ -263,6 +266,9 @@ void guipropstore_attach(W* slot, int cls) {
     P(s.pocket)[PS_VALUES] = values;
     W state = newitems(OSI_COUNT);
     items(P(P(s.pocket)[PS_VALUES]))[PVI_STATE] = state;
+    // the APL thread that makes an object owns it and receives its events
+    W tid = A(mkint(int32_t(thr_curtid())));
+    items(P(items(P(P(s.pocket)[PS_VALUES]))[PVI_STATE]))[OSI_THREAD] = tid;
     W* o = P(*slot);
     if (isref(o[GO_STORE])) _relpref(&o[GO_STORE]);
     o[GO_STORE] = s.pocket;
