@@ -25,8 +25,6 @@
 #include "state/symtab.h"
 #include "sysfns/qsym.h"
 
-void (*gui_closeobject)(int32_t n);
-
 namespace {
 
 enum : int { EV_CLOSE = 33, EV_CHANGE = 36, EV_SETUNICODETABLE = 143, EV_GETTEXTSIZE = 146, EV_SHOWSIP = 25,
@@ -63,15 +61,28 @@ W intvector(std::initializer_list<int32_t> v) {
     return A(z);
 }
 
-// Close and Detach: the object goes, and so does the name of its namespace.
+// Close and Detach: the object goes, and so does the name that holds its namespace.
 void dropobject(int32_t n) {
-    if (gui_closeobject) return gui_closeobject(n);
-    W* ns = gui_nsvalue(guiobj_at(n)[GO_NS]);
-    ProtectedLocal node;
-    protpush(&node, ns && isref(ns[NS_NAME]) ? si_ref(ns[NS_NAME]) : 0);
+    ProtectedLocal ns, name;
+    protpush(&ns, si_ref(A(gui_nsvalue(guiobj_at(n)[GO_NS]))));
+    protpush(&name);
+    W* space = isref(ns.pocket) ? P(ns.pocket) : nullptr;
+    if (space && isref(space[NS_NAME]) && nsparent(space)) {
+        ProtectedLocal own;
+        protpush(&own, si_ref(space[NS_NAME]));
+        name.pocket = A(mknamestrat(&own.pocket));
+        protdrop(&own);
+    }
     guiobj_delete(n);
-    if (isref(node.pocket) && gui_heldns(P(node.pocket))) symexpunge(P(node.pocket));
-    protdrop(&node);
+    if (isref(name.pocket) && nsparent(P(ns.pocket))) {
+        nspush();
+        nssetcur(nsparent(P(ns.pocket)));
+        W* node = find_symbol_arr(nullptr, P(name.pocket));
+        nspop();
+        if (node && gui_heldns(node) == P(ns.pocket)) symexpunge(node);
+    }
+    protdrop(&name);
+    protdrop(&ns);
 }
 
 void idntodate() {

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "appshell/msgbox.h"
+#include "classes/oo_core.h"
 #include "exec/apply.h"
 #include "exec/defn.h"
 #include "exec/handlerrows.h"
@@ -84,6 +85,15 @@ int32_t objofitem(W* slot) {
     return obj;
 }
 
+// The object item 0 of the message in slot names.
+int32_t objofmsg(W* msg) {
+    ProtectedLocal item;
+    protpush(&item, si_ref(itemsof(P(*msg))[0]));
+    int32_t obj = objofitem(&item.pocket);
+    protdrop(&item);
+    return obj;
+}
+
 // The classes a ⎕DQ may wait on.
 bool waitable(int cls) {
     static const char16_t* const names[] = {u"Root", u"Form", u"Menu", u"MsgBox", u"FileBox", u"Clipboard",
@@ -135,6 +145,7 @@ bool watchgone() {
     W k = arraytoutf8(P(full.pocket), obj, sizeof obj - 1);
     obj[k < 0 ? 0 : k] = 0;
     if (name && isref(*name)) {
+        _relpref(&full.pocket);
         full.pocket = gui_relname(name, false);
         k = arraytoutf8(P(full.pocket), fn, sizeof fn - 1);
         fn[k < 0 ? 0 : k] = 0;
@@ -251,8 +262,9 @@ void cb_result(int32_t n, int event, W* result) {
     ProtectedLocal value;
     protpush(&value);
     int ev;
+    pocketunshare(result);
     if (!nq_checkmsg(result, 2, &ev, &value.pocket)) APLERR(ERR_DOMAIN);
-    int32_t obj = objofitem(&itemsof(P(*result))[0]);
+    int32_t obj = objofmsg(result);
     if (!obj) APLERR(ERR_VALUE);
     W* rec = P(currecord());
     EventDesc* d = evrec_desc(rec);
@@ -436,13 +448,7 @@ bool nq_checkmsg(W* msg, int mode, int* event, W* value) {
     *event = 0;
     if (mode == 4) return true;
     if (!checkitems(msg, 0, {IC_OBJECT, IC_EVENT}, value)) return false;
-    int32_t obj;
-    {
-        ProtectedLocal item;
-        protpush(&item, si_ref(itemsof(P(*msg))[0]));
-        obj = objofitem(&item.pocket);
-        protdrop(&item);
-    }
+    int32_t obj = objofmsg(msg);
     int ev = *event = nq_eventof(msg, obj);
     const int O = IC_OBJECT, E = IC_EVENT, N = IC_NUMERIC, C = IC_CHAR, V = IC_VALUE;
     switch (ev) {
@@ -500,16 +506,10 @@ void quadnq() {
     int ev = 0;
     if (mode != 3 && !nq_checkmsg(&msg.pocket, mode, &ev, &value.pocket)) APLERR(ERR_DOMAIN);
     W* first = pocketcount(P(msg.pocket)) ? nsderef(gui_nsvalue(itemsof(P(msg.pocket))[0])) : nullptr;
-    int32_t obj = 0;
-    if (pocketcount(P(msg.pocket))) {
-        ProtectedLocal item;
-        protpush(&item, si_ref(itemsof(P(msg.pocket))[0]));
-        obj = objofitem(&item.pocket);
-        protdrop(&item);
-    }
+    int32_t obj = pocketcount(P(msg.pocket)) ? objofmsg(&msg.pocket) : 0;
     if (!obj) {
         // an instance's own events and the class code's methods are not here yet
-        if (first && (first[NS_FLAGS] & NSF_INSTANCE) == NSF_INSTANCE) APLERR(ERR_NONCE);
+        if (first && (first[NS_FLAGS] & OOF_INSTANCE)) APLERR(ERR_NONCE);
         if (mode == 2 && (ev == EV_SETEVENTINFO || ev == EV_GETALLEVENTS)) APLERR(ERR_NONCE);
         APLERR(ERR_VALUE);
     }

@@ -40,9 +40,6 @@ W msg_item(UW n);
 // word; the code (0 for a number without a handler, else 1 unless the
 // method says otherwise).
 int32_t gui_doaction(int32_t n, int32_t ev, int perform, int fromapl);
-// The method Close's work on an object other than the Root (null: the object
-// is deleted); set by the window side.
-extern void (*gui_closeobject)(int32_t n);
 
 // The window side's pump: run pending window messages once (null where there
 // are no windows); with wait set, first wait for one (or for an interrupt).
