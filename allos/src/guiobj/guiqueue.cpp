@@ -7,6 +7,7 @@
 
 #include "guiobj/guiclass.h"
 #include "guiobj/guievents.h"
+#include "guiobj/guistage.h"
 #include "guiobj/guitable.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
@@ -113,7 +114,7 @@ int32_t gui_objthread(int32_t n) {
     W state = itemsof(P(vals))[PVI_STATE];
     if (!isref(state)) return 0;
     W t = itemsof(P(state))[OSI_THREAD];
-    return isref(t) ? int32_t(*static_cast<int32_t*>(pdata(P(t)))) : 0;
+    return isref(t) ? val_int(P(t)) : 0;
 }
 
 void evq_queue(W rec, int32_t owner, bool front) {
