@@ -87,7 +87,9 @@ TEST_F(GuiQueue, NamesAreFoundInTheWholeTableOrInTheClassOnlyAndDigitsAreNumbers
         bool wasname = !c.wasname;
         std::u16string t = c.text;
         EXPECT_EQ(eventnumber(form, t.data(), t.size(), c.byname, &wasname), c.number) << std::string(t.begin(), t.end());
-        if (c.number >= 0) EXPECT_EQ(wasname, c.wasname);
+        if (c.number >= 0) {
+            EXPECT_EQ(wasname, c.wasname);
+        }
     }
     std::u16string longest(1022, u'0'), toolong(1023, u'0');
     longest.back() = toolong.back() = u'7';
