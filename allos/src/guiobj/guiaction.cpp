@@ -113,29 +113,34 @@ void datetoidn() {
     methodresult(A(mkint(idn)));
 }
 
-// One setting's value as a character vector ('' when not set).
+// The value of the setting item n names, or of each setting of a vector of
+// names, as character vectors ('' when not set).
 W settingof(W* name) {
-    char16_t text[GUI_NAMEMAX + 1];
-    gui_text16(name, text);
-    const char16_t* v = get_setting(text, SET_USUAL);
+    const char16_t* v = get_setting(static_cast<const char16_t*>(pdata(P(*name))), SET_USUAL);
     return A(v ? mkwstr(v) : mkstr8("", 0));
 }
 
 void getenvironment() {
     if (msg_count() != 3) APLERR(ERR_LENGTH);
-    ProtectedLocal names;
+    ProtectedLocal names, name;
     protpush(&names, si_ref(msg_item(2)));
-    W* v = P(names.pocket);
-    if (pkind(v) != PK_NESTED) {
-        if (!(typeinfo[ptype(v)].flags & TF_CHAR) && pocketcount(v)) APLERR(ERR_DOMAIN);
-        methodresult(settingof(v));
+    protpush(&name);
+    if (pkind(P(names.pocket)) != PK_NESTED) {
+        name.pocket = msg_text(2, true);
+        methodresult(settingof(&name.pocket));
     } else {
-        methodresult(itemvector(pocketcount(v), [&](UW i) {
+        methodresult(itemvector(pocketcount(P(names.pocket)), [&](UW i) {
             W* it = P(itemsof(P(names.pocket))[i]);
             if (pkind(it) != PK_SIMPLE || !(typeinfo[ptype(it)].flags & TF_CHAR)) APLERR(ERR_DOMAIN);
-            return settingof(it);
+            si_drop(&name.pocket);
+            name.pocket = si_ref(A(it));
+            W text = gui_text16z(&name.pocket);
+            si_drop(&name.pocket);
+            name.pocket = text;
+            return settingof(&name.pocket);
         }));
     }
+    protdrop(&name);
     protdrop(&names);
 }
 

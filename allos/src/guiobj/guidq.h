@@ -30,6 +30,14 @@ W gui_msgobject(int32_t n);
 // count (0 without one); item n as an integer, the default when absent;
 // item n itself (0 when absent, no reference added).
 UW msg_count();
+// A character array (in slot) as a new 2-byte character vector of its
+// characters and a 0 after them.
+W gui_text16z(W* slot);
+// Item n as text, whole: a new 2-byte character vector of its characters
+// and a 0 after them; 0 when it is absent or no simple character
+// array, or then, when required, DOMAIN ERROR "Invalid argument passed at
+// position n-1".
+W msg_text(UW n, bool required);
 int32_t msg_int(UW n, int32_t dflt);
 W msg_item(UW n);
 

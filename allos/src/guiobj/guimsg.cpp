@@ -13,6 +13,7 @@
 #include "memory/itemvector.h"
 #include "memory/memory.h"
 #include "memory/pockutil.h"
+#include "state/aplerror.h"
 #include "state/stack.h"
 #include "sysfns/quadvar.h"
 
@@ -47,6 +48,7 @@ constexpr MsgRow msgrows[] = {
     {365, 365, "123v"}, {370, 370, "1v"}, {371, 371, "1"}, {373, 373, "V"}, {440, 442, "1"},
     {450, 450, "vn2"}, {455, 455, "vn2"}, {484, 484, "oO2"}, {534, 534, "1"}, {820, 822, "V"}, {830, 830, "V"},
 };
+constexpr int32_t MSG_NOTTEXT = 98;   // "Invalid argument passed at position %i: character array expected"
 constexpr int EV_DATETIMECHANGE = 267, WM_MOUSEWHEEL = 522, WHEELDELTA = 120, WHEELLINES = 3;
 
 const char* msgcodes(const EventDesc& d) {
@@ -169,6 +171,31 @@ W msg_item(UW n) {
     if (n >= msg_count()) return 0;
     W* m = P(P(qdq_curframe())[QE_MSG]);
     return pkind(m) == PK_NESTED ? itemsof(m)[n] : A(m);
+}
+
+W gui_text16z(W* slot) {
+    UW k = pocketcount(P(*slot));
+    W* z = getarray(ET_WCHAR16, 1, k + 1);
+    char16_t* t = static_cast<char16_t*>(pdata(z));
+    for (UW i = 0; i < k; i++) {
+        char32_t c = gui_charat(P(*slot), i);
+        t[i] = c > 0xFFFF ? u'\uFFFD' : char16_t(c);
+    }
+    t[k] = 0;
+    return A(z);
+}
+
+W msg_text(UW n, bool required) {
+    W it = msg_item(n);
+    if (!isref(it) || pkind(P(it)) != PK_SIMPLE || !(typeinfo[ptype(P(it))].flags & TF_CHAR)) {
+        if (required) aplerror(ERR_DOMAIN, MSG_NOTTEXT, 0, __FILE_NAME__, __LINE__, int(n) - 1);
+        return 0;
+    }
+    ProtectedLocal item;
+    protpush(&item, si_ref(it));
+    W z = gui_text16z(&item.pocket);
+    protdrop(&item);
+    return z;
 }
 
 int32_t msg_int(UW n, int32_t dflt) {
