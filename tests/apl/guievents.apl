@@ -196,3 +196,8 @@ DOMAIN ERROR
 DOMAIN ERROR: ⎕DQ can only process objects created on the same thread
 |      ⎕DQ'M2'(2 2⍴'ab')
 |      ∧
+      ⍝ The method Wait is a ⎕DQ on its object: the message of the event that ended it
+      'M'⎕WC'MsgBox' 'x' ('Event' 'MsgBtn1' 1)
+      ⎕NQ'M' 'MsgBtn1' 5
+      ⎕←2⎕NQ'M' 'Wait'
+ #.M  MsgBtn1  5

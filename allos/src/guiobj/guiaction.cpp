@@ -27,7 +27,7 @@
 
 namespace {
 
-enum : int { EV_CLOSE = 33, EV_CHANGE = 36, EV_SETUNICODETABLE = 143, EV_GETTEXTSIZE = 146, EV_SHOWSIP = 25,
+enum : int { EV_CLOSE = 33, EV_CHANGE = 36, EV_SETUNICODETABLE = 143, EV_GETTEXTSIZE = 146, EV_WAIT = 147, EV_SHOWSIP = 25,
              EV_IDNTODATE = 263, EV_DATETOIDN = 264, EV_DETACH = 270, EV_GETENVIRONMENT = 510 };
 constexpr uint32_t GF_CHANGEREFUSED = 0x8000;
 constexpr int32_t FIRSTDAY = -DAYBASE;   // 1 March 1600
@@ -189,6 +189,7 @@ int32_t gui_doaction(int32_t n, int32_t ev, int perform, int) {
         return 0;
     case EV_SETUNICODETABLE: setunicode(); break;
     case EV_GETTEXTSIZE: gettextsize(); break;
+    case EV_WAIT: methodresult(gui_dqwait(n)); break;
     case EV_IDNTODATE: idntodate(); break;
     case EV_DATETOIDN:
         if (perform) datetoidn();

@@ -325,6 +325,30 @@ void idlewait() {
     if (intrwaiting()) safepoint_interrupt();
 }
 
+// The wait of the frame just pushed: events dispatched until one with
+// action 1 (its message, a new reference, is the result) or until the
+// watched objects are gone ('').  The frame is popped.
+W dq_run() {
+    for (;;) {
+        if (watchgone()) break;
+        if (intrwaiting()) safepoint_interrupt();
+        if (gui_pump) gui_pump(false);
+        W rec = evq_next();
+        if (!rec) {
+            idlewait();
+            continue;
+        }
+        si_drop(&currecord());
+        currecord() = rec;
+        if (dispatch()) break;
+        si_drop(&currecord());
+    }
+    W rec = currecord();
+    W z = isref(rec) && isref(P(rec)[QE_MSG]) ? si_ref(P(rec)[QE_MSG]) : A(mkstr8("", 0));
+    si_pop();
+    return z;
+}
+
 void quaddq() {
     bool want = resultwanted();
     ProtectedLocal list;
@@ -359,24 +383,9 @@ void quaddq() {
         qdq_curnode()[DQ_WATCH + i] = si_ref(A(guiobj_at(obj)));
     }
     protdrop(&list);
-    for (;;) {
-        if (watchgone()) break;
-        if (intrwaiting()) safepoint_interrupt();
-        if (gui_pump) gui_pump(false);
-        W rec = evq_next();
-        if (!rec) {
-            idlewait();
-            continue;
-        }
-        si_drop(&currecord());
-        currecord() = rec;
-        if (dispatch()) break;
-        si_drop(&currecord());
-    }
-    W rec = currecord();
-    W z = !want ? 0 : isref(rec) && isref(P(rec)[QE_MSG]) ? si_ref(P(rec)[QE_MSG]) : A(mkstr8("", 0));
-    si_pop();
-    if (z) setresult(z);
+    W z = dq_run();
+    if (want) setresult(z);
+    else si_drop(&z);
 }
 
 // ---- ⎕NQ ----------------------------------------------------------------------------------------------
@@ -564,6 +573,13 @@ W* qdq_curnode() {
     for (W* f = sitop(); f; f = isref(f[F_LINK]) ? P(f[F_LINK]) : nullptr)
         if (isdqframe(f)) return f;
     return nullptr;
+}
+
+W gui_dqwait(int32_t n) {
+    samethread(n);
+    dq_push(MK_GUI6, 1);
+    qdq_curnode()[DQ_WATCH] = si_ref(A(guiobj_at(n)));
+    return dq_run();
 }
 
 W qdq_curframe() {

@@ -18,6 +18,10 @@ W* qdq_curnode();
 // The current record (0 when none).
 W qdq_curframe();
 
+// A ⎕DQ on object n alone (of the running thread, else DOMAIN ERROR): the
+// message of the event that ended it, or ''.  A new pocket.
+W gui_dqwait(int32_t n);
+
 // ---- messages ---------------------------------------------------------------------------------------
 // Build the event message of the current record for object n into the
 // record (a given message keeps its items but has its object item named
