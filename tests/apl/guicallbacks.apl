@@ -96,3 +96,12 @@ idle
       '#'⎕WS'Event' 'All' 0
       '#'⎕WG'Event'
 0 0
+      ⍝ An error in an expression is reported once and ends the ⎕DQ; the events behind it stay queued
+      'M'⎕WS'Event' 'MsgBtn1' '⍎1÷0'
+      ⎕NQ'M' 'MsgBtn1' ⋄ ⎕NQ'M' 'Close'
+      ⎕DQ'M'
+⍎DOMAIN ERROR: Divide by zero
+|      1÷0
+|       ∧
+      ⎕←⎕DQ'M'
+ #.M  Close 

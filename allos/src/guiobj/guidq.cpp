@@ -174,6 +174,22 @@ void cb_resolve(int32_t n, ProtectedLocal* k) {
     if (!fnsyntax(k[1].pocket)) cb_error(n, &k[4].pocket, "not a suitable function");
 }
 
+// Apply a callback (fn, its arguments, the slot of its result) through the
+// run-now service: an error is the callback's own, it stops there and is
+// reported once; resumed, the callback returns here.  The error that ended
+// it, or 0.
+uint32_t cb_call(W* left, W* right, W* fn, W* result) {
+    bool quiet = quieterror;
+    quieterror = true;
+    int32_t exec = inexec;
+    inexec = 1;
+    uint32_t e = runnow_direct(u"callback", left, right, fn, result);
+    inexec = exec;
+    if (!e || !quieterror || e == RUNNOW_CLEARED) quieterror = quiet;
+    if (e == RUNNOW_CLEARED) aplerror(ERR_QUIET, 0, 0, __FILE_NAME__, __LINE__);
+    return e;
+}
+
 // Run the callback of object n's entry for the current record's event, in
 // a new thread when asked; its result (when it gives one) into slot result.
 void cb_run(int32_t n, int event, bool thread, W* result) {
@@ -197,18 +213,8 @@ void cb_run(int32_t n, int event, bool thread, W* result) {
         k[1].pocket = A(d);
         result = nullptr;
     }
-    // An error is the callback's own: it stops there and is reported once;
-    // resumed, the callback returns here.
-    bool quiet = quieterror;
-    quieterror = true;
-    int32_t exec = inexec;
-    inexec = 1;
-    uint32_t e = runnow_direct(u"callback", k[2].pocket ? &k[2].pocket : nullptr,
-                               k[3].pocket ? &k[3].pocket : nullptr, &k[1].pocket,
-                               (syntax & SYN_RESULT) ? result : nullptr);
-    inexec = exec;
-    if (!e || !quieterror || e == RUNNOW_CLEARED) quieterror = quiet;
-    if (e == RUNNOW_CLEARED) aplerror(ERR_QUIET, 0, 0, __FILE_NAME__, __LINE__);
+    uint32_t e = cb_call(k[2].pocket ? &k[2].pocket : nullptr, k[3].pocket ? &k[3].pocket : nullptr, &k[1].pocket,
+                         (syntax & SYN_RESULT) ? result : nullptr);
     nspop();
     for (auto& p : k) protdrop(&p);
     if (e) aplerror(e, 0, 0, __FILE_NAME__, __LINE__);
@@ -228,10 +234,9 @@ void cb_exec(int32_t n, int event) {
     if (isref(k[1].pocket) && pocketcount(P(k[1].pocket)) && !nswalk(&k[1].pocket, true, NSW_FIND, __LINE__))
         APLERR(ERR_VALUE);
     W fn = CODE_EXECUTE;
-    uint32_t e = runnow(u"callback", nullptr, &k[0].pocket, &fn, nullptr);
+    uint32_t e = cb_call(nullptr, &k[0].pocket, &fn, nullptr);
     nspop();
     for (auto& p : k) protdrop(&p);
-    if (e == RUNNOW_CLEARED) aplerror(ERR_QUIET, 0, 0, __FILE_NAME__, __LINE__);
     if (e) aplerror(e, 0, 0, __FILE_NAME__, __LINE__);
 }
 
