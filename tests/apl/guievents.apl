@@ -164,6 +164,10 @@ LENGTH ERROR
 VALUE ERROR: The event contains an invalid object or event name
 |      ⎕NQ ns'Close'
 |      ∧
+      2⎕NQ ns 'Detach'
+VALUE ERROR
+|      2 ⎕NQ ns'Detach'
+|        ∧
       2⎕NQ ns 'GetAllEvents'
 NONCE ERROR
 |      2 ⎕NQ ns'GetAllEvents'

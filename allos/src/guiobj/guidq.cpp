@@ -429,6 +429,16 @@ bool checkitems(W* msg, int32_t obj, std::initializer_list<int> codes, W* value)
     return true;
 }
 
+// Whether a plain namespace has method ev.
+bool nsmethod(int ev) {
+    const char* names[NGUIPROPS];
+    int k = gui_names(GC_NAMESPACE, GL_METHODS, names);
+    const char* name = gui_eventname(ev);
+    for (int i = 0; i < k; i++)
+        if (name && std::strcmp(name, names[i]) == 0) return true;
+    return false;
+}
+
 // The event of item 1 for object obj: its number; a name is replaced by
 // the table's spelling.  DOMAIN ERROR for an unknown name, VALUE ERROR for
 // an item of another kind or (without an object) a number no NameSpace
@@ -452,7 +462,7 @@ int nq_eventof(W* msg, int32_t obj) {
     } else {
         ev = val_int(it);
     }
-    if (!obj && !guimethod_known(ev)) aplerror(ERR_VALUE, MSG_BADEVENT, 0, __FILE_NAME__, __LINE__);
+    if (!obj && !nsmethod(ev)) aplerror(ERR_VALUE, MSG_BADEVENT, 0, __FILE_NAME__, __LINE__);
     return ev;
 }
 
