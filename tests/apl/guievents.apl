@@ -19,6 +19,17 @@
       ⍝ The object may be given by reference and is then named in full
       ⎕NQ M 'Close' ⋄ ⎕←⎕DQ M
  #.M  Close 
+      ⍝ A name is read whole: digits name the event of that number, up to 1022 characters
+      ⎕NQ'M' (300⍴'A')
+DOMAIN ERROR: The event contains an invalid object or event name
+|      ⎕NQ'M'(300⍴'A')
+|      ∧
+      ⎕NQ'M' ((1020⍴'0'),'33') ⋄ ⍴2⊃⎕DQ'M'
+1022
+      ⎕NQ'M' ((1021⍴'0'),'33')
+DOMAIN ERROR: The event contains an invalid object or event name
+|      ⎕NQ'M'((1021⍴'0'),'33')
+|      ∧
       ⍝ The mode is one number from 0 to 4, the message nested, its object and event known
       5 ⎕NQ'M' 'Close'
 DOMAIN ERROR

@@ -178,6 +178,30 @@ TEST_F(GuiQueue, SequenceNumbersFollowOnAndDeadRecordsGoWhenTheQueueIsSearched) 
     for (auto& k : keep) protdrop(&k);
 }
 
+TEST_F(GuiQueue, RecordsKeepTheirOrderWhateverIsTakenAndWhereverTheQueueMoves) {
+    ProtectedLocal keep[2];
+    int32_t n = make(&keep[0], GC_MSGBOX, GC_MSGBOX);
+    bind(n, 0, EA_RETURN);
+    for (int ev : {61, 62, 63}) gui_postevent(ev, n, 0, 0, 0, 0, 0, nullptr);
+    W r = evq_take(true);
+    _relpref(&r);
+    gui_postevent(64, n, 0, 0, 0, 0, 0, nullptr);
+    // garbage before the queue, so that the collection moves it
+    protpush(&keep[1], A(mkstr8("garbage", 7)));
+    protdrop(&keep[1]);
+    compact(0, -1);
+    gui_postevent(65, n, 0, 0, 0, 0, 0, nullptr);
+    gui_postfirst(60, n, 0, 0, 0, 0, 0, nullptr);
+    gui_postevent(66, n, 0, 0, 0, 0, 0, nullptr);
+    EXPECT_EQ(queued(), (std::vector<int>{60, 62, 63, 64, 65, 66}));
+    // emptied and filled again from the front
+    while (W t = evq_take(true)) _relpref(&t);
+    gui_postfirst(61, n, 0, 0, 0, 0, 0, nullptr);
+    gui_postevent(62, n, 0, 0, 0, 0, 0, nullptr);
+    EXPECT_EQ(queued(), (std::vector<int>{61, 62}));
+    protdrop(&keep[0]);
+}
+
 TEST_F(GuiQueue, IdleIsMadeOnlyWhenNothingIsQueuedAndTheRootHandlesIt) {
     EXPECT_EQ(evq_next(), 0);
     bind(1, 130, EA_CALL);

@@ -395,9 +395,9 @@ void quaddq() {
 
 // ---- ⎕NQ ----------------------------------------------------------------------------------------------
 
-// Whether item i of the message in slot passes code c (for object obj: its
-// events by name); an item of code 111 is copied into value.
-bool itemok(W* msg, UW i, int c, int32_t obj, W* value) {
+// Whether item i of the message in slot passes code c; an item of code 111
+// is copied into value.  An event's name is looked up by nq_eventof.
+bool itemok(W* msg, UW i, int c, W* value) {
     W* it = P(itemsof(P(*msg))[i]);
     switch (c) {
     case IC_NUMERIC: return isnumeric(it);
@@ -407,25 +407,18 @@ bool itemok(W* msg, UW i, int c, int32_t obj, W* value) {
         *value = si_ref(A(it));
         return true;
     case IC_NESTED: return isnested(it);
-    case IC_EVENT: {
-        if (isnumeric(it) && pocketcount(it) == 1) return true;
-        if (!ischar(it) || prank(it) != 1) return false;
-        if (!obj) return true;
-        char16_t text[GUI_NAMEMAX + 1];
-        gui_text16(it, text);
-        bool named;
-        return eventnumber(obj, text, pockwcslen(text), true, &named) >= 0;
-    }
+    case IC_EVENT: return (isnumeric(it) && pocketcount(it) == 1) || (ischar(it) && prank(it) == 1);
     case IC_OBJECT: return gui_nsvalue(A(it)) || ischar(it) || (pkind(it) == PK_SIMPLE && pocketcount(it) == 0);
     default: return ptype(it) == uint32_t(c);
     }
 }
 
-bool checkitems(W* msg, int32_t obj, std::initializer_list<int> codes, W* value) {
-    if (pocketcount(P(*msg)) < codes.size()) return false;
-    UW i = 0;
+// Whether the items of the message in slot from item from on pass their codes.
+bool checkitems(W* msg, UW from, std::initializer_list<int> codes, W* value) {
+    if (pocketcount(P(*msg)) < from + codes.size()) return false;
+    UW i = from;
     for (int c : codes)
-        if (!itemok(msg, i++, c, obj, value)) return false;
+        if (!itemok(msg, i++, c, value)) return false;
     return true;
 }
 
@@ -448,10 +441,14 @@ int nq_eventof(W* msg, int32_t obj) {
     int ev;
     if (ischar(it)) {
         if (prank(it) != 1) aplerror(ERR_VALUE, MSG_BADEVENT, 0, __FILE_NAME__, __LINE__);
-        char16_t text[GUI_NAMEMAX + 1];
-        gui_text16(it, text);
+        ProtectedLocal text;
+        protpush(&text, si_ref(A(it)));
+        W whole = gui_text16z(&text.pocket);
+        si_drop(&text.pocket);
+        text.pocket = whole;
         bool named;
-        ev = eventnumber(obj, text, pocketcount(it), true, &named);
+        ev = eventnumber(obj, static_cast<const char16_t*>(pdata(P(whole))), pocketcount(P(whole)) - 1, true, &named);
+        protdrop(&text);
         if (ev < 0) aplerror(ERR_DOMAIN, MSG_BADEVENT, 0, __FILE_NAME__, __LINE__);
         if (const char* name = named ? gui_eventname(ev) : nullptr) {
             W spelt = A(mkcstr8(name));
@@ -474,20 +471,21 @@ bool nq_checkmsg(W* msg, int mode, int* event, W* value) {
     if (!checkitems(msg, 0, {IC_OBJECT, IC_EVENT}, value)) return false;
     int32_t obj = objofmsg(msg);
     int ev = *event = nq_eventof(msg, obj);
-    const int O = IC_OBJECT, E = IC_EVENT, N = IC_NUMERIC, C = IC_CHAR, V = IC_VALUE;
+    // the arguments each event needs; more are not looked at
+    const int O = IC_OBJECT, N = IC_NUMERIC, C = IC_CHAR, V = IC_VALUE;
     switch (ev) {
-    case 1: case 2: case 3: case 5: case 31: return checkitems(msg, obj, {O, E, N, N, N, N}, value);
-    case 10: return checkitems(msg, obj, {O, E, O, N}, value);
-    case 11: return checkitems(msg, obj, {O, E, O, N, N, N, N}, value);
-    case 22: return checkitems(msg, obj, {O, E, C}, value);
-    case 35: case 154: case 155: case 300: return checkitems(msg, obj, {O, E, N}, value);
-    case 150: return checkitems(msg, obj, {O, E, N, N, V}, value);
-    case 151: case 161: case 162: case 175: case 176: return checkitems(msg, obj, {O, E, N, N}, value);
-    case 156: case 171: return checkitems(msg, obj, {O, E, N, N, N}, value);
-    case 158: case 159: return checkitems(msg, obj, {O, E, N, V}, value);
-    case 195: return checkitems(msg, obj, {O, E, V}, value);
-    case 301: return checkitems(msg, obj, {O, E, N, C}, value);
-    default: return checkitems(msg, obj, {O, E}, value);
+    case 1: case 2: case 3: case 5: case 31: return checkitems(msg, 2, {N, N, N, N}, value);
+    case 10: return checkitems(msg, 2, {O, N}, value);
+    case 11: return checkitems(msg, 2, {O, N, N, N, N}, value);
+    case 22: return checkitems(msg, 2, {C}, value);
+    case 35: case 154: case 155: case 300: return checkitems(msg, 2, {N}, value);
+    case 150: return checkitems(msg, 2, {N, N, V}, value);
+    case 151: case 161: case 162: case 175: case 176: return checkitems(msg, 2, {N, N}, value);
+    case 156: case 171: return checkitems(msg, 2, {N, N, N}, value);
+    case 158: case 159: return checkitems(msg, 2, {N, V}, value);
+    case 195: return checkitems(msg, 2, {V}, value);
+    case 301: return checkitems(msg, 2, {N, C}, value);
+    default: return true;
     }
 }
 

@@ -24,6 +24,14 @@ constexpr int NAMEMAX = 1022;
 
 uint32_t seqcounter;
 
+// The running thread's last queued record, kept while nothing has moved or
+// left its queue since, so that appending needs no walk: forgotten at every
+// collection, thread switch, unlinking and change of table.
+struct TailHint {
+    W table;
+    W last;
+} tailhint;
+
 W* itemsof(W* v) { return static_cast<W*>(pdata(v)); }
 
 bool queues(int action) {
@@ -61,6 +69,7 @@ void swapqueues(W* away, W* to) {
     W* t = guitable();
     if (!t) return;
     W& q = itemsof(t)[GT_QUEUE];
+    evq_forget();
     away[THR_GUIQ] = q;
     q = to[THR_GUIQ];
     to[THR_GUIQ] = 0;
@@ -123,11 +132,20 @@ void evq_queue(W rec, int32_t owner, bool front) {
         _relpref(&rec);
         return;
     }
-    if (!front)
+    W table = rootarea[RW_GUITABLE];
+    bool running = head == &itemsof(P(table))[GT_QUEUE];
+    bool empty = !isref(*head);
+    if (!front) {
+        if (running && tailhint.table == table && isref(tailhint.last) && !isref(P(tailhint.last)[QE_NEXT]))
+            head = &P(tailhint.last)[QE_NEXT];
         while (isref(*head)) head = &P(*head)[QE_NEXT];
+    }
     P(rec)[QE_NEXT] = *head;
     *head = rec;
+    if (running && (!front || empty)) tailhint = {table, rec};
 }
+
+void evq_forget() { tailhint = {0, 0}; }
 
 W evq_take(bool unlink) {
     W* t = guitable();
@@ -137,6 +155,7 @@ W evq_take(bool unlink) {
         W* r = P(*w);
         uint32_t f = evrec_desc(r)->flags;
         if (!(f & EVR_LIVE)) {
+            evq_forget();
             W dead = *w;
             *w = r[QE_NEXT];
             r[QE_NEXT] = 0;
@@ -146,6 +165,7 @@ W evq_take(bool unlink) {
         if (f & EVR_DELIVER) {
             W got = *w;
             if (!unlink) return got;
+            evq_forget();
             *w = r[QE_NEXT];
             r[QE_NEXT] = 0;
             return got;

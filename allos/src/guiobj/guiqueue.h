@@ -50,6 +50,8 @@ int32_t gui_objthread(int32_t n);
 // that owns object owner, or put it at the front; a record for a thread
 // that no longer exists is released.
 void evq_queue(W rec, int32_t owner, bool front);
+// Forget where the running thread's queue ends (its records may move or go).
+void evq_forget();
 // The first live, deliverable record of the running thread's queue (dead
 // ones on the way are unlinked and released); with unlink it leaves the
 // queue and its reference is the caller's.  0 when none.

@@ -70,7 +70,11 @@ void guirc_set(int32_t n, W* obj) {
 }
 
 // Pockets move or die whenever the collector runs: the addresses are given up.
-GcHolder recholder{[](FixFn) { guirc.count = 0; }, nullptr, false};
+GcHolder recholder{[](FixFn) {
+                        guirc.count = 0;
+                        evq_forget();
+                    },
+                    nullptr, false};
 
 // The word w takes a reference to v; what it held is released.
 void linkword(W* w, W v) {
@@ -211,6 +215,7 @@ W* guitable_ensure() {
 
 void guitable_new() {
     guirc.count = 0;   // the new table may stand where the old one stood
+    evq_forget();
     if (isref(rootarea[RW_GUITABLE])) _relpref(&rootarea[RW_GUITABLE]);
     rootarea[RW_GUITABLE] = newitems(GT_ITEMS);
     W* v = getarray(ET_NESTED, 1, GUI_VECSTEP);
@@ -490,7 +495,10 @@ void guitable_init() {
     event_sethandler(ES_GUI, [](int code) {
         if (code == EV_FRESHWS || code == EV_LOAD3) allochint = 1;
         // a table read or made afresh may stand where the old one stood
-        if (code == EV_RESETHOOKS || code == EV_CLEAR || (code >= EV_FRESHWS && code <= EV_LOAD3)) guirc.count = 0;
+        if (code == EV_RESETHOOKS || code == EV_CLEAR || (code >= EV_FRESHWS && code <= EV_LOAD3)) {
+            guirc.count = 0;
+            evq_forget();
+        }
         // a loaded workspace's objects are made again
         if (code == EV_FRESHWS) {
             gui_rebuildall();
