@@ -441,17 +441,30 @@ int nq_eventof(W* msg, int32_t obj) {
     int ev;
     if (ischar(it)) {
         if (prank(it) != 1) aplerror(ERR_VALUE, MSG_BADEVENT, 0, __FILE_NAME__, __LINE__);
+        // a name beyond the buffer is read whole from a copy
+        char16_t buf[GUI_NAMEMAX + 1];
         ProtectedLocal text;
-        protpush(&text, si_ref(A(it)));
-        W whole = gui_text16z(&text.pocket);
-        si_drop(&text.pocket);
-        text.pocket = whole;
+        protpush(&text);
+        UW len = pocketcount(it);
+        const char16_t* name = buf;
+        if (len <= GUI_NAMEMAX) {
+            gui_text16(it, buf);
+        } else {
+            text.pocket = si_ref(A(it));
+            W whole = gui_text16z(&text.pocket);
+            si_drop(&text.pocket);
+            text.pocket = whole;
+            name = static_cast<const char16_t*>(pdata(P(whole)));
+        }
         bool named;
-        ev = eventnumber(obj, static_cast<const char16_t*>(pdata(P(whole))), pocketcount(P(whole)) - 1, true, &named);
+        ev = eventnumber(obj, name, len, true, &named);
+        const char* spelling = named && ev >= 0 ? gui_eventname(ev) : nullptr;
+        bool same = spelling && std::strlen(spelling) == len;
+        for (UW i = 0; same && i < len; i++) same = char16_t(uint8_t(spelling[i])) == name[i];
         protdrop(&text);
         if (ev < 0) aplerror(ERR_DOMAIN, MSG_BADEVENT, 0, __FILE_NAME__, __LINE__);
-        if (const char* name = named ? gui_eventname(ev) : nullptr) {
-            W spelt = A(mkcstr8(name));
+        if (spelling && !same) {
+            W spelt = A(mkcstr8(spelling));
             W& slot = itemsof(P(*msg))[1];
             si_drop(&slot);
             slot = spelt;
@@ -495,7 +508,7 @@ W nq_record(int32_t obj, int ev, W* msg, W* value, bool queued) {
     EventDesc d{};
     d.event = ev;
     d.object = obj;
-    d.flags = EVR_SUPPLIED | EVR_LIVE | EVR_DELIVER;
+    d.flags = EVR_SUPPLIED | EVR_LIVE | EVR_DELIVER | EVR_NAMED;
     d.seq = queued ? 0 : evseq_next();
     W rec = evrec_new(d, value);
     P(rec)[QE_MSG] = *msg;

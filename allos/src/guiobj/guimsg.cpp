@@ -119,6 +119,8 @@ W gui_msgobject(int32_t n) { return n ? gui_objnsname(n) : A(mkstr8("", 0)); }
 void gui_eventmsg(int32_t n) {
     W* rec = P(qdq_curframe());
     EventDesc d = *evrec_desc(rec);
+    // ⎕NQ named the object in full
+    if (isref(rec[QE_MSG]) && (d.flags & EVR_NAMED)) return;
     ProtectedLocal keep, msg;
     protpush(&keep, si_ref(A(rec)));
     protpush(&msg);

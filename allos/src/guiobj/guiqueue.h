@@ -32,7 +32,8 @@ constexpr int QE_WORDS = 21;
 constexpr uint32_t EVR_SUPPLIED = 1,   // the message was given (⎕NQ); the arguments are not used
     EVR_LIVE = 2,                      // a record without it is dropped unread
     EVR_DELIVER = 4,                   // its object takes part in the current ⎕DQ
-    EVR_INCALLBACK = 8;                // posted from inside a marked callback
+    EVR_INCALLBACK = 8,                // posted from inside a marked callback
+    EVR_NAMED = 0x20;                  // the given message's first item names its object already
 
 // Events that carry a second object in their extra field.
 bool event_hasother(int event);
