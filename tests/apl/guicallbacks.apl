@@ -105,3 +105,10 @@ idle
 |       ∧
       ⎕←⎕DQ'M'
  #.M  Close 
+      ⍝ Each APL thread has its own queue: a thread's ⎕DQ sees its object's events, not those queued meanwhile for the first thread's
+      'M'⎕WC'MsgBox' 'x' ('Event' 'Close' 1)
+      f←{'T'⎕WC'MsgBox' 'x' ('Event' 'Close' 1) ⋄ ⎕NQ'T' 'Close' 'from T' ⋄ _←⎕DL 0.1 ⋄ ⎕DQ'T'}
+      t←f&0 ⋄ ⎕NQ'M' 'Close' 'from M' ⋄ ⎕TSYNC t
+ #.T  Close  from T 
+      ⎕←⎕DQ'M'
+ #.M  Close  from M 
