@@ -95,7 +95,9 @@ TEST_F(GuiQueue, NamesAreFoundInTheWholeTableOrInTheClassOnlyAndDigitsAreNumbers
     longest.back() = toolong.back() = u'7';
     bool wasname;
     EXPECT_EQ(eventnumber(form, longest.data(), longest.size(), true, &wasname), 7);
+    wasname = true;
     EXPECT_EQ(eventnumber(form, toolong.data(), toolong.size(), true, &wasname), -1);
+    EXPECT_FALSE(wasname);
     protdrop(&keep);
 }
 

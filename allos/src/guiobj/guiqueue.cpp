@@ -268,6 +268,7 @@ const char16_t* eventname(int32_t, int32_t event) {
 }
 
 int32_t eventnumber(int32_t object, const char16_t* text, UW len, bool byname, bool* wasname) {
+    *wasname = false;
     if (len < 1 || len > NAMEMAX) return -1;
     char16_t name[NAMEMAX + 1];
     std::memcpy(name, text, len * sizeof(char16_t));
