@@ -160,8 +160,10 @@ W* guiname_find(W* slot, int32_t* context, int32_t* obj) {
         return rootns();
     }
     UW dot = gui_lastdot(v);
-    nspush();
-    if (dot < n) {
+    // only a prefix moves the current namespace
+    bool prefixed = dot < n;
+    if (prefixed) {
+        nspush();
         ProtectedLocal prefix;
         protpush(&prefix, gui_chars(slot, 0, dot));
         if (!nswalk(&prefix.pocket, true, NSW_FIND, __LINE__)) APLERR(ERR_VALUE);
@@ -182,6 +184,6 @@ W* guiname_find(W* slot, int32_t* context, int32_t* obj) {
         else if ((ns = gui_heldns(node))) *obj = guins_obj(ns);
         else APLERR(ERR_DOMAIN);
     }
-    nspop();
+    if (prefixed) nspop();
     return ns;
 }

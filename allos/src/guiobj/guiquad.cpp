@@ -16,6 +16,7 @@
 #include "exec/scan.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guicreate.h"
+#include "guiobj/guidq.h"
 #include "guiobj/guievents.h"
 #include "guiobj/guinames.h"
 #include "guiobj/guiprops.h"
@@ -553,6 +554,7 @@ constexpr HandlerRow rows[] = {
 void guiquad_init() {
     guitable_init();
     guicreate_init();
+    guidq_init();
     sethandlers(rows);
     oonewgui_hook = guinew;
     syscomtable[syscmdindex(u"PROPS")] = [](char32_t* arg) { objlist(arg, GL_PROPS); };

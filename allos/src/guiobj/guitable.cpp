@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "guiobj/guiclass.h"
+#include "guiobj/guiqueue.h"
 #include "guiobj/guirebuild.h"
 #include "guiobj/guisvc.h"
 #include "memory/collect.h"
@@ -20,6 +21,7 @@
 #include "state/settings.h"
 #include "state/space.h"
 #include "state/stack.h"
+#include "state/thread.h"
 
 namespace {
 
@@ -68,7 +70,11 @@ void guirc_set(int32_t n, W* obj) {
 }
 
 // Pockets move or die whenever the collector runs: the addresses are given up.
-GcHolder recholder{[](FixFn) { guirc.count = 0; }, nullptr, false};
+GcHolder recholder{[](FixFn) {
+                        guirc.count = 0;
+                        evq_forget();
+                    },
+                    nullptr, false};
 
 // The word w takes a reference to v; what it held is released.
 void linkword(W* w, W v) {
@@ -108,6 +114,7 @@ void release(int32_t n) {
     if (!o) return;
     if (guisvc.destroy) guisvc.destroy(n);
     guictlidfree(n);
+    evq_withdraw(n);
     if (isref(o[GO_PARENT])) guiunlink(o);
     if (isref(o[GO_NS])) {
         W* ns = nsderef(P(o[GO_NS]));
@@ -208,6 +215,7 @@ W* guitable_ensure() {
 
 void guitable_new() {
     guirc.count = 0;   // the new table may stand where the old one stood
+    evq_forget();
     if (isref(rootarea[RW_GUITABLE])) _relpref(&rootarea[RW_GUITABLE]);
     rootarea[RW_GUITABLE] = newitems(GT_ITEMS);
     W* v = getarray(ET_NESTED, 1, GUI_VECSTEP);
@@ -263,6 +271,9 @@ void guipropstore_attach(W* slot, int cls) {
     P(s.pocket)[PS_VALUES] = values;
     W state = newitems(OSI_COUNT);
     items(P(P(s.pocket)[PS_VALUES]))[PVI_STATE] = state;
+    // the APL thread that makes an object owns it and receives its events
+    W tid = A(mkint(int32_t(thr_curtid())));
+    items(P(items(P(P(s.pocket)[PS_VALUES]))[PVI_STATE]))[OSI_THREAD] = tid;
     W* o = P(*slot);
     if (isref(o[GO_STORE])) _relpref(&o[GO_STORE]);
     o[GO_STORE] = s.pocket;
@@ -510,7 +521,10 @@ void guitable_init() {
     event_sethandler(ES_GUI, [](int code) {
         if (code == EV_FRESHWS || code == EV_LOAD3) allochint = 1;
         // a table read or made afresh may stand where the old one stood
-        if (code == EV_RESETHOOKS || code == EV_CLEAR || (code >= EV_FRESHWS && code <= EV_LOAD3)) guirc.count = 0;
+        if (code == EV_RESETHOOKS || code == EV_CLEAR || (code >= EV_FRESHWS && code <= EV_LOAD3)) {
+            guirc.count = 0;
+            evq_forget();
+        }
         // a loaded workspace's objects are made again
         if (code == EV_FRESHWS) {
             gui_rebuildall();

@@ -265,6 +265,9 @@ struct SiHooks {
     void (*profaway)(W tid);
     void (*profto)(W tid);
     void (*profgone)(W tid);
+    // The GUI event queue of the thread that gives way goes into its record
+    // (away), the queue of the one that runs comes out of its record (to).
+    void (*threadqueue)(W* away, W* to);
     // Monitor: thread CPU and elapsed times in milliseconds, and the 4-integer
     // counter record of a line of the function (null when not monitored).
     uint64_t (*cputime)();

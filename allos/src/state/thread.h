@@ -33,6 +33,7 @@ enum : int {
     THR_INST = 20,        // the current instance while not running
     THR_DMX = 21,         // the thread's diagnostic record
     THR_HIDDEN = 22,      // the parent's localisations hidden from the thread
+    THR_GUIQ = 24,        // its GUI event queue while not running
     THR_TID = 26,         // thread number
     THR_POS = 27,         // the read position's offset in the line while not running
     THR_MODES = 29,       // the executor's flag bytes, one bit each, while not running

@@ -74,6 +74,7 @@ void exchange(W* a, W* b) {
     b[THR_MODES] = 0;
     a[THR_NS] = si_ref(stateentry(SE_CURNS));
     a[THR_INST] = si_ref(stateentry(SE_CURINST));
+    if (sihooks.threadqueue) sihooks.threadqueue(a, b);
 }
 
 // The new running thread's namespace and instance become current.

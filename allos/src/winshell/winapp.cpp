@@ -11,6 +11,7 @@
 #include "appshell/kbqueue.h"
 #include "appshell/msgbox.h"
 #include "appshell/w3task.h"
+#include "guiobj/guidq.h"
 #include "winshell/winbox.h"
 #include "winshell/winclass.h"
 #include "winshell/wincreate.h"
@@ -66,10 +67,19 @@ void messagebeep() { MessageBeep(MB_OK); }
 
 void waitonce() { pumpmessage(nullptr); }
 
+// ⎕DQ's pump: with wait, first until a message comes or a short time passes,
+// so that the loop looks for an interrupt between.
+void dqpump(bool wait) {
+    constexpr DWORD DQWAITMS = 50;
+    if (wait) MsgWaitForMultipleObjects(0, nullptr, FALSE, DQWAITMS, QS_ALLINPUT);
+    pumppending(1);
+}
+
 }  // namespace
 
 void winshell_install() {
     guistart = winshell_start;
+    gui_pump = dqpump;
     keybeep = messagebeep;
     keywaithook = waitonce;
     procdumphook = writeminidump;

@@ -1,0 +1,201 @@
+// The default processing of events and the methods of objects, by number:
+// the work that needs no window (the Root's methods, Close and Detach,
+// dates, the environment, the character table).  The numbers whose work
+// needs a window or a control answer as handled without doing it here.
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+
+#include "format/unicode.h"
+#include "guiobj/guiclass.h"
+#include "guiobj/guidq.h"
+#include "guiobj/guinames.h"
+#include "guiobj/guiqueue.h"
+#include "guiobj/guistage.h"
+#include "guiobj/guitable.h"
+#include "memory/itemvector.h"
+#include "memory/collect.h"
+#include "memory/memory.h"
+#include "memory/pockutil.h"
+#include "session/daynum.h"
+#include "state/aplerror.h"
+#include "state/settings.h"
+#include "state/space.h"
+#include "state/stack.h"
+#include "state/symtab.h"
+#include "sysfns/qsym.h"
+
+namespace {
+
+enum : int { EV_CLOSE = 33, EV_CHANGE = 36, EV_SETUNICODETABLE = 143, EV_GETTEXTSIZE = 146, EV_WAIT = 147, EV_SHOWSIP = 25,
+             EV_IDNTODATE = 263, EV_DATETOIDN = 264, EV_DETACH = 270, EV_GETENVIRONMENT = 510 };
+constexpr uint32_t GF_CHANGEREFUSED = 0x8000;
+constexpr int32_t FIRSTDAY = -DAYBASE;   // 1 March 1600
+
+// The numbers that have a handler (here or where their windows and
+// controls are): a method of another kind of object answers 1.
+constexpr int16_t handled[] = {
+    1, 2, 3, 5, 8, 11, 15, 16, 22, 23, 24, 25, 29, 30, 31, 32, 33, 35, 36, 37, 38, 39, 40, 41, 42, 43, 90, 91,
+    92, 93, 100, 101, 102, 103, 110, 111, 112, 129, 131, 135, 136, 138, 139, 143, 145, 146, 147, 148, 149, 150,
+    151, 152, 153, 154, 155, 156, 157, 158, 159, 161, 162, 163, 170, 171, 173, 174, 175, 176, 177, 178, 180, 190,
+    191, 192, 193, 194, 195, 196, 200, 201, 220, 221, 222, 223, 224, 225, 226, 227, 240, 250, 260, 261, 262, 263,
+    264, 266, 270, 275, 281, 282, 290, 291, 292, 293, 300, 301, 302, 304, 306, 307, 308, 309, 310, 311, 312, 313,
+    315, 316, 322, 323, 324, 350, 353, 354, 355, 356, 360, 365, 366, 367, 370, 371, 374, 375, 376, 380, 410, 411,
+    420, 421, 430, 460, 461, 509, 510, 511, 512, 520, 521, 530, 531, 533, 540, 541, 542, 543, 545, 546, 547, 548,
+    550, 551, 552, 553, 554, 555, 556, 560, 570, 580, 585, 590, 591, 592, 800, 801, 803, 804, 810, 811, 812, 840,
+    841, 842, 843, 844, 845, 847, 848, 849, 850, 851, 860, 990, 991, 992, 993, 994, 996, 997, 998,
+};
+
+W* itemsof(W* v) { return static_cast<W*>(pdata(v)); }
+
+// The method's array result.
+void methodresult(W v) {
+    W& slot = qdq_curnode()[DQ_RESULT];
+    si_drop(&slot);
+    slot = v;
+}
+
+W intvector(std::initializer_list<int32_t> v) {
+    W* z = getarray(ET_INT32, 1, v.size());
+    std::copy(v.begin(), v.end(), static_cast<int32_t*>(pdata(z)));
+    return A(z);
+}
+
+// Close and Detach: the object goes, and so does the name that holds its namespace.
+void dropobject(int32_t n) {
+    ProtectedLocal ns, name;
+    protpush(&ns, si_ref(A(gui_nsvalue(guiobj_at(n)[GO_NS]))));
+    protpush(&name);
+    W* space = isref(ns.pocket) ? P(ns.pocket) : nullptr;
+    if (space && isref(space[NS_NAME]) && nsparent(space)) {
+        ProtectedLocal own;
+        protpush(&own, si_ref(space[NS_NAME]));
+        name.pocket = A(mknamestrat(&own.pocket));
+        protdrop(&own);
+    }
+    guiobj_delete(n);
+    if (isref(name.pocket) && nsparent(P(ns.pocket))) {
+        nspush();
+        nssetcur(nsparent(P(ns.pocket)));
+        W* node = find_symbol_arr(nullptr, P(name.pocket));
+        nspop();
+        if (node && gui_heldns(node) == P(ns.pocket)) symexpunge(node);
+    }
+    protdrop(&name);
+    protdrop(&ns);
+}
+
+void idntodate() {
+    int32_t idn = msg_int(2, -1);
+    if (idn < FIRSTDAY) APLERR(ERR_DOMAIN);
+    int32_t y, m, d;
+    daytodate(int64_t(idn) + DAYBASE, &y, &m, &d);
+    // 0 Monday (1 January 1900) to 6 Sunday
+    int32_t r = idn > 0 ? idn % 7 : (7 - (-idn) % 7) % 7;
+    methodresult(intvector({y, m + 1, d, r == 0 ? 6 : r - 1}));
+}
+
+void datetoidn() {
+    int32_t y = 1900, m = 1, d = 1;
+    if (msg_count() == 3) {
+        W it = msg_item(2);
+        if (!isref(it) || pkind(P(it)) != PK_SIMPLE || !(typeinfo[ptype(P(it))].flags & TF_NUMERIC) ||
+            pocketcount(P(it)) < 3)
+            APLERR(ERR_DOMAIN);
+        y = val_intat(P(it), 0), m = val_intat(P(it), 1), d = val_intat(P(it), 2);
+    } else {
+        if (msg_count() < 5) APLERR(ERR_DOMAIN);
+        y = msg_int(2, 1900), m = msg_int(3, 1), d = msg_int(4, 1);
+    }
+    int32_t idn;
+    if (m < 1 || m > 12 || y < 1600 || (y == 1600 && m < 3) || !datevalid(y, m, d) || !datetoday(&idn, y, m, d))
+        APLERR(ERR_DOMAIN);
+    methodresult(A(mkint(idn)));
+}
+
+// The value of the setting item n names, or of each setting of a vector of
+// names, as character vectors ('' when not set).
+W settingof(W* name) {
+    const char16_t* v = get_setting(static_cast<const char16_t*>(pdata(P(*name))), SET_USUAL);
+    return A(v ? mkwstr(v) : mkstr8("", 0));
+}
+
+void getenvironment() {
+    if (msg_count() != 3) APLERR(ERR_LENGTH);
+    ProtectedLocal names, name;
+    protpush(&names, si_ref(msg_item(2)));
+    protpush(&name);
+    if (pkind(P(names.pocket)) != PK_NESTED) {
+        name.pocket = msg_text(2, true);
+        methodresult(settingof(&name.pocket));
+    } else {
+        methodresult(itemvector(pocketcount(P(names.pocket)), [&](UW i) {
+            W* it = P(itemsof(P(names.pocket))[i]);
+            if (pkind(it) != PK_SIMPLE || !(typeinfo[ptype(it)].flags & TF_CHAR)) APLERR(ERR_DOMAIN);
+            si_drop(&name.pocket);
+            name.pocket = si_ref(A(it));
+            W text = gui_text16z(&name.pocket);
+            si_drop(&name.pocket);
+            name.pocket = text;
+            return settingof(&name.pocket);
+        }));
+    }
+    protdrop(&name);
+    protdrop(&names);
+}
+
+// The character table through register slot 5, whose own value is kept.
+void setunicode() {
+    ProtectedLocal saved;
+    protpush(&saved, reg(5).pocket);
+    reg(5).pocket = si_ref(msg_item(2));
+    setunicodetable();
+    W v = reg(5).pocket;
+    reg(5).pocket = saved.pocket;
+    saved.pocket = 0;
+    protdrop(&saved);
+    methodresult(v);
+}
+
+void gettextsize() {
+    W it = msg_item(2);
+    if (!isref(it)) return methodresult(intvector({0, 0}));
+    checktext(P(it), 2);
+    // text is measured with a font, which only the window side has
+    APLERR(ERR_NONCE);
+}
+
+}  // namespace
+
+int32_t gui_doaction(int32_t n, int32_t ev, int perform, int) {
+    if (ev != int16_t(ev) || !std::binary_search(std::begin(handled), std::end(handled), int16_t(ev))) return 0;
+    if (!guiobj_at(n)) return 1;
+    switch (ev) {
+    case EV_CLOSE:
+        if (perform && n != 1) dropobject(n);
+        break;
+    case EV_DETACH:
+        if (n == 1) APLERR(ERR_DOMAIN);
+        if (perform) dropobject(n);
+        break;
+    case EV_CHANGE: {
+        uint8_t* r = guirec(n);
+        uint32_t f = recflags(r);
+        recsetflags(r, perform ? f & ~GF_CHANGEREFUSED : f | GF_CHANGEREFUSED);
+        break;
+    }
+    case EV_SHOWSIP:
+        methodresult(A(mkint(0)));
+        return 0;
+    case EV_SETUNICODETABLE: setunicode(); break;
+    case EV_GETTEXTSIZE: gettextsize(); break;
+    case EV_WAIT: methodresult(gui_dqwait(n)); break;
+    case EV_IDNTODATE: idntodate(); break;
+    case EV_DATETOIDN:
+        if (perform) datetoidn();
+        break;
+    case EV_GETENVIRONMENT: getenvironment(); break;
+    default: break;
+    }
+    return 1;
+}

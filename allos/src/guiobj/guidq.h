@@ -1,0 +1,61 @@
+// ⎕DQ and ⎕NQ: the frames that every wait and every event run push, the
+// dispatch of queued events, callbacks, the event messages they receive,
+// and the default processing of events and the methods of objects.
+#pragma once
+
+#include <cstdint>
+
+#include "memory/pocket.h"
+
+// ---- the event frames -------------------------------------------------------------------------------
+// A wait or an event run is a frame on the state indicator (class 5,
+// sub-kind 6 for ⎕DQ, 9 for ⎕NQ and methods): word 5 the method result,
+// word 6 the current record, words 9 on the watched objects' pockets, then
+// the mode.
+enum DqFrameWord : int { DQ_RESULT = 5, DQ_RECORD = 6, DQ_WATCH = 9 };
+// The innermost event frame, or null.
+W* qdq_curnode();
+// The current record (0 when none).
+W qdq_curframe();
+
+// A ⎕DQ on object n alone (of the running thread, else DOMAIN ERROR): the
+// message of the event that ended it, or ''.  A new pocket.
+W gui_dqwait(int32_t n);
+
+// ---- messages ---------------------------------------------------------------------------------------
+// Build the event message of the current record for object n into the
+// record (a given message keeps its items but has its object item named
+// again).
+void gui_eventmsg(int32_t n);
+// The first item of a message for object n: its full name ('' for none).
+W gui_msgobject(int32_t n);
+
+// Readers of the current record's message (items numbered from 0): the
+// count (0 without one); item n as an integer, the default when absent;
+// item n itself (0 when absent, no reference added).
+UW msg_count();
+// A character array (in slot) as a new 2-byte character vector of its
+// characters and a 0 after them.
+W gui_text16z(W* slot);
+// Item n as text, whole: a new 2-byte character vector of its characters
+// and a 0 after them; 0 when it is absent or no simple character
+// array, or then, when required, DOMAIN ERROR "Invalid argument passed at
+// position n-1".
+W msg_text(UW n, bool required);
+int32_t msg_int(UW n, int32_t dflt);
+W msg_item(UW n);
+
+// ---- default processing and methods ------------------------------------------------------------------
+// The default processing of event ev for object n, or the method of that
+// number: perform 0 when a callback refused it; fromapl when the message
+// was given by APL code.  An array result goes into the frame's result
+// word; the code (0 for a number without a handler, else 1 unless the
+// method says otherwise).
+int32_t gui_doaction(int32_t n, int32_t ev, int perform, int fromapl);
+
+// The window side's pump: run pending window messages once (null where there
+// are no windows); with wait set, first wait for one (or for an interrupt).
+extern void (*gui_pump)(bool wait);
+
+// Install ⎕DQ and ⎕NQ.
+void guidq_init();
