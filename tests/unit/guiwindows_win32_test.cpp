@@ -7,15 +7,14 @@
 
 #include <gtest/gtest.h>
 
-#include "format/quaducs.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guinames.h"
-#include "guiobj/guiquad.h"
 #include "guiobj/guitable.h"
+#include "guiwinsetup.h"
 #include "runline.h"
-#include "sysfns/qsym.h"
 #include "winshell/winclass.h"
 #include "winshell/wincreate.h"
+#include "winshell/winlayout.h"
 #include "winshell/winprops.h"
 #include "wsfixture.h"
 
@@ -25,14 +24,7 @@ class GuiWindows : public WsFixture {
 protected:
     void SetUp() override {
         WsFixture::SetUp();
-        runline_init();
-        guiquad_init();
-        qsym_init();
-        quaducs_init();
-        gui_resettable();
-        wincreate_install();
-        servicelevelreset();
-        ASSERT_TRUE(registerclasses());
+        ASSERT_TRUE(guiwindows_start());
     }
     void TearDown() override {
         gui_resettable();
@@ -295,6 +287,103 @@ TEST_F(GuiWindows, DestroyingATimerKillsItsTimer) {
     run(U"⎕EX'T'");
     EXPECT_FALSE(KillTimer(parentwindow, UINT_PTR(t))) << "killed with its object";
     EXPECT_TRUE(KillTimer(parentwindow, UINT_PTR(u))) << "the other one still runs";
+}
+
+// A later ⎕WS of Posn, Size and Caption moves, sizes and relabels the live
+// window; a number not given keeps the window's own.
+TEST_F(GuiWindows, WindowsFollowALaterPosnSizeAndCaption) {
+    // a bare pop-up: its client area is the whole window
+    run(U"'F'⎕WC'Form'('Coord' 'RealPixel')('Posn' 10 10)('Size' 200 200)('Border' 0)('Sizeable' 0)"
+        U"('MaxButton' 0)('MinButton' 0)('SysMenu' 0)('Moveable' 0)");
+    run(U"'F.B'⎕WC'Button'('Posn' 10 20)('Size' 30 40)('Caption' 'One')");
+    auto text = [](const char* name) {
+        wchar_t t[64];
+        GetWindowTextW(windowof(name), t, 64);
+        return std::wstring(t);
+    };
+    struct Case {
+        const char32_t* line;
+        const char* name;
+        RECT want;
+    };
+    const Case cases[] = {
+        {U"'F.B'⎕WS'Posn' 15 25", "F.B", {25, 15, 65, 45}},
+        {U"'F.B'⎕WS'Size' 35 45", "F.B", {25, 15, 70, 50}},
+        {U"'F.B'⎕WS'Posn' ⍬ 5", "F.B", {5, 15, 50, 50}},
+        {U"'F.B'⎕WS('Posn' 0 0)('Size' 10 10)", "F.B", {0, 0, 10, 10}},
+        {U"'F'⎕WS'Posn' 30 40", "F", {40, 30, 240, 230}},
+        {U"'F'⎕WS'Size' 250 ⍬", "F", {40, 30, 240, 280}},
+    };
+    for (const Case& c : cases) {
+        run(c.line);
+        RECT r;
+        GetWindowRect(windowof(c.name), &r);
+        if (GetWindowLongPtrW(windowof(c.name), GWL_STYLE) & WS_CHILD) r = placeof(c.name);
+        EXPECT_TRUE(EqualRect(&r, &c.want)) << "after " << &c - cases << ": " << r.left << " " << r.top << " "
+                                            << r.right << " " << r.bottom;
+    }
+    run(U"'F.B'⎕WS'Caption' 'Two'");
+    EXPECT_EQ(text("F.B"), L"Two");
+    run(U"'F'⎕WS'Caption' 'A form'");
+    EXPECT_EQ(text("F"), L"A form");
+}
+
+// A container sized by ⎕WS lays its children out for its new client area:
+// one held to the far edges moves by the growth, a pixel child attached to
+// nothing keeps its share (x 100 of 200 wide goes to 150 of 300).
+TEST_F(GuiWindows, ChildrenFollowTheirContainersNewSize) {
+    run(U"'F'⎕WC'Form'('Coord' 'RealPixel')('Size' 200 200)('Border' 0)('Sizeable' 0)"
+        U"('MaxButton' 0)('MinButton' 0)('SysMenu' 0)('Moveable' 0)");
+    run(U"'F.C'⎕WC'Button'('Posn' 150 160)('Size' 20 30)('Attach' 'Bottom' 'Right' 'Bottom' 'Right')");
+    run(U"'F.N'⎕WC'Button'('Posn' 10 100)('Size' 20 40)('Attach' 'None' 'None' 'None' 'None')");
+    run(U"'F.T'⎕WC'Button'('Posn' 10 10)('Size' 20 40)('Attach' 'Top' 'Left' 'Top' 'Left')");
+    RECT client;
+    GetClientRect(windowof("F"), &client);
+    ASSERT_EQ(client.right, 200) << "a bare pop-up";
+    // the rectangles for a given new client area, the windows left where they are
+    RECT c = win_attachrect(objectnamed("F.C"), {0, 0, 200, 200}, {0, 0, 250, 230});
+    EXPECT_EQ(c.left, 210);
+    EXPECT_EQ(c.top, 180);
+    EXPECT_EQ(c.right - c.left, 30) << "same size";
+    EXPECT_EQ(placeof("F.C").left, 160);
+    run(U"'F'⎕WS'Size' 200 300");
+    struct Case {
+        const char* name;
+        RECT want;
+    };
+    const Case cases[] = {
+        {"F.C", {260, 150, 290, 170}},   // moved by 100 across
+        {"F.N", {150, 10, 210, 30}},     // scaled with the width
+        {"F.T", {10, 10, 50, 30}},       // held where it was
+    };
+    for (const Case& k : cases) {
+        RECT r = placeof(k.name);
+        EXPECT_TRUE(EqualRect(&r, &k.want)) << k.name << ": " << r.left << " " << r.top << " " << r.right << " "
+                                            << r.bottom;
+    }
+}
+
+// New user ranges move the User children: a new span scales them, a new
+// origin alone scrolls them.
+TEST_F(GuiWindows, NewUserRangesMoveTheUserChildren) {
+    run(U"'F'⎕WC'Form'('Coord' 'RealPixel')('Size' 200 400)('Border' 0)('Sizeable' 0)"
+        U"('MaxButton' 0)('MinButton' 0)('SysMenu' 0)('Moveable' 0)('XRange' 0 100)('YRange' 0 100)");
+    run(U"'F.A'⎕WC'Button'('Coord' 'User')('Posn' 10 20)('Size' 20 40)");
+    run(U"'F.B'⎕WC'Edit'('Coord' 'User')('Posn' 50 50)('Size' 10 10)");
+    RECT a = placeof("F.A"), b = placeof("F.B");
+    EXPECT_EQ(a.left, 80);
+    EXPECT_EQ(a.right - a.left, 160);
+    run(U"'F'⎕WS'XRange' 0 200");
+    RECT a2 = placeof("F.A"), b2 = placeof("F.B");
+    EXPECT_EQ(a2.left, 40);
+    EXPECT_EQ(a2.right - a2.left, 80) << "half as wide";
+    EXPECT_EQ(b2.right - b2.left, (b.right - b.left) / 2);
+    EXPECT_EQ(a2.top, a.top) << "the other way stays";
+    EXPECT_EQ(a2.bottom, a.bottom);
+    // the same span from 10: the contents scroll 20 pixels to the left
+    run(U"'F'⎕WS'XRange' 10 210");
+    EXPECT_EQ(placeof("F.A").left, 20);
+    EXPECT_EQ(placeof("F.B").left, b2.left - 20);
 }
 
 }  // namespace

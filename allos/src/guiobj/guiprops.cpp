@@ -85,6 +85,11 @@ void setword(W* w, int item) {
     *w = v;
 }
 
+// Tell the window side that a live window's property changed.
+void follow(int32_t n, int prop, const CoordRanges* old) {
+    if (guirec(n)[RB_KIND] == SK_WINDOW && guisvc.follow) guisvc.follow(n, prop, old);
+}
+
 // The flag bits of mask take the staged flags'.
 void setflags(int32_t n, uint32_t mask) {
     uint8_t* r = guirec(n);
@@ -241,15 +246,29 @@ void SetSingleProp(int32_t n, int prop) {
     case GP_CAPTION2:
     case GP_TEXT:
         if (W* w = textword(o, cls, prop)) setword(w, prop == GP_TEXT || cls != GC_MSGBOX ? int(SV_TEXT) : SV_CAPTION2);
+        follow(n, prop, nullptr);
         return;
     case GP_POSN:
-    case GP_SIZE:
-        if (kind == GC_LOCATOR) {
-            const float* v = prop == GP_POSN ? propstage.posn : propstage.size;
-            for (int i = 0; i < 2; i++)
-                if (v[i] < POSN_NONE) recset<float>(r, 15 - 4 * i + (prop == GP_SIZE ? 8 : 0), v[i]);
-        }
+    case GP_SIZE: {
+        // staged as given (y x, height width); a window record keeps x y width height
+        const float* v = prop == GP_POSN ? propstage.posn : propstage.size;
+        int at = kind == GC_LOCATOR ? 15 : kind == SK_WINDOW ? WR_POSN + 4 : -1;
+        if (at < 0) return;
+        for (int i = 0; i < 2; i++)
+            if (v[i] < POSN_NONE) recset<float>(r, at - 4 * i + (prop == GP_SIZE ? 8 : 0), v[i]);
+        follow(n, prop, nullptr);
         return;
+    }
+    case GP_XRANGE:
+    case GP_YRANGE: {
+        W* d = P(o[GO_STORE]) + PS_RANGES;
+        CoordRanges old;
+        std::memcpy(&old, d, sizeof old);
+        const double* v = prop == GP_XRANGE ? propstage.xrange : propstage.yrange;
+        std::memcpy(d + (prop == GP_XRANGE ? 0 : 2), v, 2 * sizeof(double));
+        follow(n, prop, &old);
+        return;
+    }
     case GP_FCOL:
     case GP_BCOL:
         if (int at = colourcell(kind, prop); at >= 0) std::memcpy(r + at, prop == GP_FCOL ? propstage.fcol : propstage.bcol, 4);
