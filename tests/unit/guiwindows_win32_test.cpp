@@ -386,4 +386,63 @@ TEST_F(GuiWindows, NewUserRangesMoveTheUserChildren) {
     EXPECT_EQ(placeof("F.B").left, b2.left - 20);
 }
 
+// Visible, Active, AlphaBlend and MaskCol set by ⎕WS change the live window;
+// ⎕WG gives them back.
+TEST_F(GuiWindows, StatePropertiesReachTheWindow) {
+    run(U"'F'⎕WC'Form'('AlphaBlend' 128)");
+    run(U"'F.B'⎕WC'Button'('Caption' 'OK')");
+    run(U"'G'⎕WC'Form'");
+    auto exstyle = [](const char* name) { return uint32_t(GetWindowLongPtrW(windowof(name), GWL_EXSTYLE)); };
+    auto alpha = [](const char* name) {
+        BYTE a = 0;
+        DWORD how = 0;
+        COLORREF key = 0;
+        GetLayeredWindowAttributes(windowof(name), &key, &a, &how);
+        return std::to_string(how) + ":" + std::to_string(a) + ":" + std::to_string(key);
+    };
+    EXPECT_TRUE(exstyle("F") & WS_EX_LAYERED) << "made layered";
+    EXPECT_EQ(alpha("F"), std::to_string(LWA_ALPHA) + ":128:0");
+    EXPECT_FALSE(exstyle("G") & WS_EX_LAYERED);
+    struct Case {
+        const char32_t* line;
+        const char* name;
+        uint32_t layered;   // WS_EX_LAYERED expected
+        const char32_t* check;    // a line that fails (÷0) when ⎕WG disagrees
+    };
+    const std::string both = std::to_string(LWA_ALPHA | LWA_COLORKEY);
+    const Case cases[] = {
+        {U"'G'⎕WS'AlphaBlend' 255", "G", WS_EX_LAYERED, U"÷255≡'G'⎕WG'AlphaBlend'"},
+        {U"'G'⎕WS'AlphaBlend' 256", "G", 0, U"÷256≡'G'⎕WG'AlphaBlend'"},
+        {U"'G'⎕WS'MaskCol' 255 0 0", "G", WS_EX_LAYERED, U"÷255 0 0≡'G'⎕WG'MaskCol'"},
+        {U"'G'⎕WS'AlphaBlend' 0", "G", WS_EX_LAYERED, nullptr},
+        {U"'G'⎕WS'MaskCol' 0", "G", WS_EX_LAYERED, U"÷0≡'G'⎕WG'MaskCol'"},
+        {U"'G'⎕WS'AlphaBlend' 256", "G", 0, nullptr},
+    };
+    for (const Case& c : cases) {
+        run(c.line);
+        EXPECT_EQ(exstyle(c.name) & WS_EX_LAYERED, c.layered) << &c - cases;
+        if (c.check) EXPECT_EQ(runquiet(c.check), 0u) << &c - cases;
+    }
+    run(U"'G'⎕WS('MaskCol' 1 2 3)('AlphaBlend' 7)");
+    EXPECT_EQ(alpha("G"), both + ":7:" + std::to_string(RGB(1, 2, 3)));
+    EXPECT_NE(runquiet(U"'G'⎕WS'AlphaBlend' 257"), 0u);
+    EXPECT_NE(runquiet(U"'G'⎕WS'AlphaBlend' ¯1"), 0u);
+    EXPECT_EQ(runquiet(U"÷7≡'G'⎕WG'AlphaBlend'"), 0u) << "a refused value changes nothing";
+
+    // shown and hidden, enabled and disabled
+    run(U"'F'⎕WS'Visible' 1");
+    run(U"'F.B'⎕WS'Visible' 1");
+    EXPECT_TRUE(IsWindowVisible(windowof("F")));
+    EXPECT_TRUE(IsWindowVisible(windowof("F.B")));
+    run(U"'F.B'⎕WS'Visible' 0");
+    EXPECT_FALSE(IsWindowVisible(windowof("F.B")));
+    EXPECT_EQ(runquiet(U"÷0 1≡'F.B'⎕WG'Visible' 'Active'"), 0u);
+    run(U"'F.B'⎕WS'Active' 0");
+    EXPECT_FALSE(IsWindowEnabled(windowof("F.B")));
+    run(U"'F.B'⎕WS'Active' 1");
+    EXPECT_TRUE(IsWindowEnabled(windowof("F.B")));
+    run(U"'F'⎕WS'Visible' 0");
+    EXPECT_FALSE(IsWindowVisible(windowof("F")));
+}
+
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "guiobj/guiclass.h"
 #include "guiobj/guievents.h"
+#include "guiobj/guiprops.h"
 #include "guiobj/guistage.h"
 #include "guiobj/guitable.h"
 #include "memory/collect.h"
@@ -231,6 +232,10 @@ int32_t guiobj_build() {
     obj[GO_EVENTS] = events;   // the reference moves
     events = 0;
     movestaged(n);
+    if (s.maskcol[0] || s.alpha < 256) {
+        GuiLayered l{{s.maskcol[0], s.maskcol[1], s.maskcol[2], s.maskcol[3]}, s.alpha};
+        gui_setlayered(n, l);
+    }
     return n;
 }
 
@@ -242,6 +247,10 @@ GuiCreateResult guirealize(int32_t n, int link) {
     if (!o) return status;
     if (link && isref(o[GO_PARENT])) guichild_insert(o, propstage.tabindex);
     evlist_fixns(n);
+    // a new window takes its layered-window attributes
+    GuiLayered l;
+    if (!status.error && guirec(n)[RB_KIND] == SK_WINDOW && gui_layered(n, &l) && guisvc.follow)
+        guisvc.follow(n, GP_ALPHABLEND, nullptr);
     return status;
 }
 

@@ -96,7 +96,33 @@ void setflags(int32_t n, uint32_t mask) {
     recsetflags(r, (recflags(r) & ~mask) | (propstage.flags & mask));
 }
 
+// Object n's ObjectState item.
+W& stateitem(int32_t n, int item) { return itemsof(P(valuesitem(guiobj_at(n), PVI_STATE)))[item]; }
+
+// The Active and Visible bits of the flag word, by property.
+uint32_t statebit(int prop) { return prop == GP_ACTIVE ? GF_ACTIVE : GF_VISIBLE; }
+
 }  // namespace
+
+bool gui_layered(int32_t n, GuiLayered* out) {
+    *out = {{0, 0, 0, 0}, 256};
+    W v = stateitem(n, OSI_LAYERED);
+    if (!isref(v)) return false;
+    const int32_t* p = static_cast<const int32_t*>(pdata(P(v)));
+    std::memcpy(out->maskcol, p, 4);
+    out->alpha = p[1];
+    return true;
+}
+
+void gui_setlayered(int32_t n, const GuiLayered& l) {
+    if (!isref(stateitem(n, OSI_LAYERED))) {
+        W* v = getarray(ET_INT32, 1, 2);
+        stateitem(n, OSI_LAYERED) = A(v);
+    }
+    auto* p = static_cast<int32_t*>(pdata(P(stateitem(n, OSI_LAYERED))));
+    std::memcpy(p, l.maskcol, 4);
+    p[1] = l.alpha;
+}
 
 W GetSingleProp(int32_t n, int prop) {
     W* o = guiobj_at(n);
@@ -157,6 +183,15 @@ W GetSingleProp(int32_t n, int prop) {
         return wordvalue(translatewords, int(field(flags, GF_TRANSSHIFT, 2)));
     case GP_KEEPONCLOSE:
         return boolean(flags & GF_KEEPONCLOSE);
+    case GP_ACTIVE:
+    case GP_VISIBLE:
+        return boolean(flags & statebit(prop));
+    case GP_ALPHABLEND:
+    case GP_MASKCOL: {
+        GuiLayered l;
+        gui_layered(n, &l);
+        return prop == GP_ALPHABLEND ? A(mkint(l.alpha)) : colourvalue(l.maskcol);
+    }
     case GP_SIZEABLE:
         return boolean(flags & 2);
     case GP_FILEMODE:
@@ -339,6 +374,21 @@ void SetSingleProp(int32_t n, int prop) {
     case GP_KEEPONCLOSE:
         setflags(n, GF_KEEPONCLOSE);
         return;
+    case GP_ACTIVE:
+    case GP_VISIBLE:
+        setflags(n, statebit(prop));
+        follow(n, prop, nullptr);
+        return;
+    case GP_ALPHABLEND:
+    case GP_MASKCOL: {
+        GuiLayered l;
+        gui_layered(n, &l);
+        if (prop == GP_ALPHABLEND) l.alpha = propstage.alpha;
+        else std::memcpy(l.maskcol, propstage.maskcol, 4);
+        gui_setlayered(n, l);
+        follow(n, prop, nullptr);
+        return;
+    }
     case GP_SIZEABLE:
         setflags(n, 2);
         return;

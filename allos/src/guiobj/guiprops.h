@@ -7,6 +7,17 @@
 
 #include "memory/pocket.h"
 
+// The layered-window attributes of an object: MaskCol's colour cell (kind 0:
+// none) and AlphaBlend (256: none).
+struct GuiLayered {
+    uint8_t maskcol[4];
+    int32_t alpha;
+};
+// Object n's attributes; false (and none) when it has never had any.
+bool gui_layered(int32_t n, GuiLayered* out);
+// Keep them with object n.
+void gui_setlayered(int32_t n, const GuiLayered& l);
+
 // The value of property prop of object n, as a new pocket.
 W GetSingleProp(int32_t n, int prop);
 // Apply the staged value of property prop to object n (the staging record

@@ -298,6 +298,7 @@ void propstage_reset(int cls, int kind) {
     propstage.btns = -1;
     propstage.xrange[1] = propstage.yrange[1] = 100;
     propstage.interval = 1000;
+    propstage.alpha = 256;
     propstage.align = c == GC_SCROLL ? -1 : c == GC_STATUSFIELD ? 7 : c == 57 ? 3 : c == 78 ? 2 : 0;
     if (c == GC_STATUSBAR || c == GC_TABBAR) {
         // a bar keeps to its side and stretches along it
@@ -689,6 +690,19 @@ void guiprop_convert(int prop, int32_t obj, W* val) {
     }
     case GP_MOVEABLE:
         setfield(0, 1, val_bool(v));
+        return;
+    case GP_ACTIVE:
+    case GP_VISIBLE:
+        setfield(prop == GP_ACTIVE ? 4 : 6, 1, val_bool(v));
+        return;
+    case GP_ALPHABLEND: {
+        int32_t a = val_short(v);
+        if (a < 0 || a > 256) APLERR(ERR_DOMAIN);
+        propstage.alpha = a;
+        return;
+    }
+    case GP_MASKCOL:
+        val_colour(v, propstage.maskcol);
         return;
     case GP_MINBUTTON:
     case GP_MAXBUTTON:

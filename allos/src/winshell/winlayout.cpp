@@ -13,6 +13,7 @@
 #include "winshell/winclass.h"
 #include "winshell/wincreate.h"
 #include "winshell/winprops.h"
+#include "winshell/winstate.h"
 
 namespace {
 
@@ -149,6 +150,10 @@ void follow(int32_t n, int prop, const CoordRanges* old) {
     case GP_SIZE: followplace(n, w); break;
     case GP_XRANGE:
     case GP_YRANGE: followranges(n, w, *old); break;
+    case GP_VISIBLE: win_setvisible(n, w); break;
+    case GP_ACTIVE: win_setactive(n, w); break;
+    case GP_ALPHABLEND:
+    case GP_MASKCOL: win_setlayered(n, w); break;
     case GP_CAPTION:
     case GP_TEXT:
         // a Label's caption is drawn by the program, not kept by its window

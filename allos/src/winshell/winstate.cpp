@@ -1,0 +1,63 @@
+// Visible, Active, MaskCol and AlphaBlend on live windows.
+#include "winshell/winstate.h"
+
+#include "guiobj/guiclass.h"
+#include "guiobj/guiprops.h"
+#include "guiobj/guitable.h"
+
+namespace {
+
+// The MDI client a window sits in, or null.
+HWND mdiclientof(HWND w) {
+    return GetWindowLongPtrW(w, GWL_EXSTYLE) & WS_EX_MDICHILD ? GetParent(w) : nullptr;
+}
+
+void showform(HWND w, int state) {
+    HWND client = mdiclientof(w);
+    auto wp = reinterpret_cast<WPARAM>(w);
+    if (state == 1)
+        ShowWindow(w, SW_SHOWMINNOACTIVE);
+    else if (state == 2 && client)
+        SendMessageW(client, WM_MDIMAXIMIZE, wp, 0);
+    else if (state == 2)
+        ShowWindow(w, SW_SHOWMAXIMIZED);
+    else if (client)
+        SendMessageW(client, WM_MDIRESTORE, wp, 0);
+    else
+        SetWindowPos(w, HWND_TOP, 0, 0, 0, 0, SWP_SHOWWINDOW | SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE);
+}
+
+}  // namespace
+
+void win_setvisible(int32_t n, HWND w) {
+    const uint8_t* r = guirec(n);
+    uint32_t f = recflags(r);
+    int cls = r[RB_CLASS];
+    if (!(f & GF_VISIBLE))
+        ShowWindow(w, SW_HIDE);
+    else if (cls == GC_FORM || cls == GC_SUBFORM)
+        showform(w, (f >> 16) & 3);
+    else
+        SetWindowPos(w, nullptr, 0, 0, 0, 0,
+                     SWP_NOSENDCHANGING | SWP_SHOWWINDOW | SWP_NOZORDER | SWP_NOMOVE | SWP_NOSIZE);
+    if (HWND client = mdiclientof(w)) SendMessageW(client, WM_MDIREFRESHMENU, 0, 0);
+}
+
+void win_setactive(int32_t n, HWND w) { EnableWindow(w, (recflags(guirec(n)) & GF_ACTIVE) != 0); }
+
+void win_setlayered(int32_t n, HWND w) {
+    GuiLayered l;
+    gui_layered(n, &l);
+    const uint8_t* c = l.maskcol;
+    int kind = int8_t(c[0]);
+    // kind 2 (None) keys black; a negative kind is a system colour
+    COLORREF key = kind == 1 ? RGB(c[1], c[2], c[3]) : kind < 0 ? GetSysColor(-kind - 1) : 0;
+    DWORD how = (kind ? LWA_COLORKEY : 0) | (l.alpha < 256 ? LWA_ALPHA : 0);
+    LONG_PTR ex = GetWindowLongPtrW(w, GWL_EXSTYLE);
+    if (!how) {
+        SetWindowLongPtrW(w, GWL_EXSTYLE, ex & ~WS_EX_LAYERED);
+        return;
+    }
+    SetWindowLongPtrW(w, GWL_EXSTYLE, ex | WS_EX_LAYERED);
+    SetLayeredWindowAttributes(w, key, BYTE(l.alpha < 256 ? l.alpha : 0), how);
+}

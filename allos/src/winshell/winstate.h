@@ -1,0 +1,17 @@
+// The state of live windows that ⎕WS sets: shown or hidden (Visible),
+// enabled or not (Active), and layered with a colour key and an alpha
+// (MaskCol, AlphaBlend).
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+
+// Show or hide object n's window w by its Visible bit: a Form or SubForm in
+// its State (normal, minimised, maximised; an MDI child through its client).
+void win_setvisible(int32_t n, HWND w);
+// Enable or disable w by object n's Active bit.
+void win_setactive(int32_t n, HWND w);
+// Make w layered while object n has a colour key or an alpha below 256,
+// else plain.
+void win_setlayered(int32_t n, HWND w);
