@@ -14,6 +14,7 @@
 #include "runline.h"
 #include "winshell/winclass.h"
 #include "winshell/wincreate.h"
+#include "winshell/wincursor.h"
 #include "winshell/winlayout.h"
 #include "winshell/winprops.h"
 #include "wsfixture.h"
@@ -443,6 +444,42 @@ TEST_F(GuiWindows, StatePropertiesReachTheWindow) {
     EXPECT_TRUE(IsWindowEnabled(windowof("F.B")));
     run(U"'F'⎕WS'Visible' 0");
     EXPECT_FALSE(IsWindowVisible(windowof("F")));
+}
+
+// Cursor numbers load the system's cursors; a Form's shows over its client
+// area only; a Cursor on the Root shows over every object.
+TEST_F(GuiWindows, CursorsComeFromTheObjectOrTheRoot) {
+    struct Id {
+        int32_t k;
+        int id;
+    };
+    for (Id c : {Id{0, 32512}, Id{1, 32514}, Id{3, 32513}, Id{11, 32646}, Id{14, 32649}, Id{15, 32512},
+                 Id{16, 0}, Id{-1, 0}})
+        EXPECT_EQ(win_cursorid(c.k), c.id) << c.k;
+    auto sys = [](LPCWSTR id) { return LoadCursorW(nullptr, id); };
+    run(U"'F'⎕WC'Form'('Cursor' 3)");
+    run(U"'F.B'⎕WC'Button'('Cursor' 14)");
+    run(U"'F.N'⎕WC'Button'");
+    int32_t f = objectnamed("F"), b = objectnamed("F.B"), n = objectnamed("F.N");
+    struct Case {
+        int32_t object;
+        int hit;
+        HCURSOR want;
+        const char* why;
+    };
+    const Case own[] = {
+        {f, HTCLIENT, sys(IDC_IBEAM), "a Form's cursor over its client area"},
+        {f, -2, sys(IDC_IBEAM), "and for code -2"},
+        {f, HTCAPTION, nullptr, "not over its caption"},
+        {b, HTCLIENT, sys(IDC_HAND), "a Button's own"},
+        {b, HTBORDER, sys(IDC_HAND), "anywhere on it"},
+        {n, HTCLIENT, nullptr, "none given: the system's"},
+    };
+    for (const Case& c : own) EXPECT_EQ(win_cursor(c.object, c.hit), c.want) << c.why;
+    run(U"'F'⎕WS'Cursor' 1");
+    EXPECT_EQ(win_cursor(f, HTCAPTION), sys(IDC_WAIT)) << "the hourglass shows over the caption too";
+    run(U"'.'⎕WS'Cursor' 1");
+    for (int32_t o : {b, n}) EXPECT_EQ(win_cursor(o, HTCLIENT), sys(IDC_WAIT)) << "the Root's for every object";
 }
 
 }  // namespace
