@@ -213,7 +213,7 @@ RECT initrect(int32_t n, const RECT& ref, HWND measure, const wchar_t* caption) 
     int w, h;
     int cls = r[RB_CLASS];
     if (cls == GC_BUTTON || cls == GC_LABEL) {
-        SIZE t = textextent(measure, caption[0] ? caption : L"Default");
+        SIZE t = given[2] && given[3] ? SIZE{0, 0} : textextent(measure, caption[0] ? caption : L"Default");
         w = t.cx + 10;
         h = t.cy + 10;
         if (cls == GC_BUTTON && (r[RB_STYLE] == ST_CHECK || r[RB_STYLE] == ST_RADIO)) w += 13;
