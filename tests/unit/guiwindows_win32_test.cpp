@@ -482,4 +482,30 @@ TEST_F(GuiWindows, CursorsComeFromTheObjectOrTheRoot) {
     for (int32_t o : {b, n}) EXPECT_EQ(win_cursor(o, HTCLIENT), sys(IDC_WAIT)) << "the Root's for every object";
 }
 
+// IconPosn of a Form never minimised is ¯1 ¯1; one given places the
+// minimised icon and is given back.
+TEST_F(GuiWindows, IconPosnPlacesTheMinimisedIcon) {
+    run(U"'F'⎕WC'Form'('Coord' 'RealPixel')");
+    run(U"'G'⎕WC'Form'('Coord' 'RealPixel')('IconPosn' 5 6)");
+    auto minposition = [](const char* name) {
+        WINDOWPLACEMENT wp{};
+        wp.length = sizeof wp;
+        GetWindowPlacement(windowof(name), &wp);
+        return std::to_string(wp.ptMinPosition.x) + " " + std::to_string(wp.ptMinPosition.y);
+    };
+    EXPECT_EQ(runquiet(U"÷(¯1 ¯1)≡'F'⎕WG'IconPosn'"), 0u) << "never minimised";
+    EXPECT_EQ(minposition("G"), "6 5") << "given when made";
+    run(U"'F'⎕WS'IconPosn' 10 20");
+    EXPECT_EQ(minposition("F"), "20 10");
+    EXPECT_EQ(runquiet(U"÷10 20≡'F'⎕WG'IconPosn'"), 0u);
+    struct Case {
+        const char32_t* line;
+        uint32_t error;
+    };
+    const Case refused[] = {{U"'F'⎕WS'IconPosn' 10", 5}, {U"'F'⎕WS'IconPosn' 1 2 3", 5},
+                            {U"'F'⎕WS'IconPosn' 40000 0", 10}, {U"'F'⎕WS'IconPosn' 'ab'", 11}};
+    for (const Case& c : refused) EXPECT_EQ(runquiet(c.line), c.error) << &c - refused;
+    EXPECT_EQ(runquiet(U"÷10 20≡'F'⎕WG'IconPosn'"), 0u) << "a refused value changes nothing";
+}
+
 }  // namespace

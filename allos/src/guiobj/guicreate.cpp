@@ -236,6 +236,7 @@ int32_t guiobj_build() {
         GuiLayered l{{s.maskcol[0], s.maskcol[1], s.maskcol[2], s.maskcol[3]}, s.alpha};
         gui_setlayered(n, l);
     }
+    if (propseen[GP_ICONPOSN]) gui_seticonposn(n, s.iconposn);
     return n;
 }
 
@@ -247,10 +248,13 @@ GuiCreateResult guirealize(int32_t n, int link) {
     if (!o) return status;
     if (link && isref(o[GO_PARENT])) guichild_insert(o, propstage.tabindex);
     evlist_fixns(n);
-    // a new window takes its layered-window attributes
+    // a new window takes its layered-window attributes and its icon's place
     GuiLayered l;
-    if (!status.error && guirec(n)[RB_KIND] == SK_WINDOW && gui_layered(n, &l) && guisvc.follow)
-        guisvc.follow(n, GP_ALPHABLEND, nullptr);
+    double yx[2];
+    if (!status.error && guirec(n)[RB_KIND] == SK_WINDOW && guisvc.follow) {
+        if (gui_layered(n, &l)) guisvc.follow(n, GP_ALPHABLEND, nullptr);
+        if (gui_iconposn(n, yx)) guisvc.follow(n, GP_ICONPOSN, nullptr);
+    }
     return status;
 }
 

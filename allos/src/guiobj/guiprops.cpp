@@ -114,6 +114,21 @@ bool gui_layered(int32_t n, GuiLayered* out) {
     return true;
 }
 
+bool gui_iconposn(int32_t n, double yx[2]) {
+    W v = stateitem(n, OSI_ICONPOSN);
+    if (!isref(v)) return false;
+    std::memcpy(yx, pdata(P(v)), 2 * sizeof(double));
+    return true;
+}
+
+void gui_seticonposn(int32_t n, const double yx[2]) {
+    if (!isref(stateitem(n, OSI_ICONPOSN))) {
+        W* v = getarray(ET_FLOAT, 1, 2);
+        stateitem(n, OSI_ICONPOSN) = A(v);
+    }
+    std::memcpy(pdata(P(stateitem(n, OSI_ICONPOSN))), yx, 2 * sizeof(double));
+}
+
 void gui_setlayered(int32_t n, const GuiLayered& l) {
     if (!isref(stateitem(n, OSI_LAYERED))) {
         W* v = getarray(ET_INT32, 1, 2);
@@ -186,6 +201,12 @@ W GetSingleProp(int32_t n, int prop) {
     case GP_ACTIVE:
     case GP_VISIBLE:
         return boolean(flags & statebit(prop));
+    case GP_ICONPOSN: {
+        // never placed: none
+        double yx[2];
+        if (!gui_iconposn(n, yx)) return intpair(-1, -1);
+        return floatpair(yx[0], yx[1]);
+    }
     case GP_ALPHABLEND:
     case GP_MASKCOL: {
         GuiLayered l;
@@ -377,6 +398,10 @@ void SetSingleProp(int32_t n, int prop) {
     case GP_ACTIVE:
     case GP_VISIBLE:
         setflags(n, statebit(prop));
+        follow(n, prop, nullptr);
+        return;
+    case GP_ICONPOSN:
+        gui_seticonposn(n, propstage.iconposn);
         follow(n, prop, nullptr);
         return;
     case GP_ALPHABLEND:

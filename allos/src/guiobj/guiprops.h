@@ -18,6 +18,12 @@ bool gui_layered(int32_t n, GuiLayered* out);
 // Keep them with object n.
 void gui_setlayered(int32_t n, const GuiLayered& l);
 
+// Where object n's minimised icon was placed (IconPosn y x in its
+// coordinates); false when it never was.
+bool gui_iconposn(int32_t n, double yx[2]);
+// Keep it with object n.
+void gui_seticonposn(int32_t n, const double yx[2]);
+
 // The value of property prop of object n, as a new pocket.
 W GetSingleProp(int32_t n, int prop);
 // Apply the staged value of property prop to object n (the staging record

@@ -704,6 +704,16 @@ void guiprop_convert(int prop, int32_t obj, W* val) {
     case GP_MASKCOL:
         val_colour(v, propstage.maskcol);
         return;
+    case GP_ICONPOSN: {
+        Reader r;
+        if (ropen(&r, v, ET_FLOAT) != 2 || prank(v) > 1) APLERR(ERR_LENGTH);
+        for (double& d : propstage.iconposn) {
+            rnext(&r);
+            d = r.c.value.d;
+            if (!(d >= -32767 && d <= 32767)) APLERR(ERR_LIMIT);
+        }
+        return;
+    }
     case GP_MINBUTTON:
     case GP_MAXBUTTON:
     case GP_SYSMENU:

@@ -39,6 +39,7 @@ struct PropStage {
     int32_t rows;
     uint8_t attach[4];
     uint8_t fcol[4], bcol[4];   // colour cells: kind (0 default, 1 RGB, 2 None, -1..-127 a system colour), red, green, blue
+    double iconposn[2];         // IconPosn y x
     int32_t alpha;              // AlphaBlend: 256 none
     uint8_t maskcol[4];         // MaskCol's colour cell; kind 0: none
     bool attachgiven, justifygiven, keeponclosegiven;

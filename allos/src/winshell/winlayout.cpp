@@ -7,6 +7,7 @@
 #include "guiobj/guiclass.h"
 #include "guiobj/guilayout.h"
 #include "guiobj/guinames.h"
+#include "guiobj/guiprops.h"
 #include "guiobj/guistage.h"
 #include "guiobj/guisvc.h"
 #include "guiobj/guitable.h"
@@ -83,6 +84,23 @@ void followplace(int32_t n, HWND w) {
     win_layoutchildren(n, client);
 }
 
+// The place of the minimised icon, in the object's coordinates against the
+// reference its window is placed by.
+void followiconposn(int32_t n, HWND w) {
+    double yx[2];
+    PixRect at;
+    if (!gui_iconposn(n, yx)) return;
+    PosnSize ps{float(yx[1]), float(yx[0]), 0, 0};
+    if (!rect_frompos(&at, ps, gui_coordsystem(n), pix(referenceof(w)), gui_ranges(guiparent(n)))) return;
+    WINDOWPLACEMENT wp{};
+    wp.length = sizeof wp;
+    GetWindowPlacement(w, &wp);
+    wp.flags |= WPF_SETMINPOSITION;
+    wp.ptMinPosition = {at.left, at.top};
+    wp.showCmd = IsWindowVisible(w) ? SW_SHOWNA : SW_HIDE;
+    SetWindowPlacement(w, &wp);
+}
+
 // ---- user ranges ----------------------------------------------------------------------------
 
 bool userchild(int32_t c) {
@@ -150,6 +168,7 @@ void follow(int32_t n, int prop, const CoordRanges* old) {
     case GP_SIZE: followplace(n, w); break;
     case GP_XRANGE:
     case GP_YRANGE: followranges(n, w, *old); break;
+    case GP_ICONPOSN: followiconposn(n, w); break;
     case GP_VISIBLE: win_setvisible(n, w); break;
     case GP_ACTIVE: win_setactive(n, w); break;
     case GP_ALPHABLEND:
