@@ -23,6 +23,7 @@
 #include "winshell/winicons.h"
 #include "winshell/winkeys.h"
 #include "winshell/winprops.h"
+#include "winshell/winutil.h"
 #include "wsfixture.h"
 
 namespace {
@@ -258,6 +259,98 @@ TEST(WindowHelpers, EdgeStylesAndRelations) {
     for (const Case& c : cases) EXPECT_EQ(win_relation(c.a, c.b), c.relation) << &c - cases;
     DestroyWindow(top1);
     DestroyWindow(top2);
+}
+
+// ---- window utilities --------------------------------------------------------------------------
+
+TEST(WindowUtilities, WhereAWindowStandsWhatItHoldsAndItsStyle) {
+    HWND top = makewindow(WS_POPUP), other = makewindow(WS_POPUP);
+    HWND child = makewindow(WS_CHILD, top, 10, 20, 30, 40), second = makewindow(WS_CHILD, top, 100, 5, 10, 10);
+    HWND grandchild = makewindow(WS_CHILD, child, 0, 0, 5, 5);
+    EXPECT_EQ(win_toplevel(top), top) << "a top-level window is its own";
+    EXPECT_EQ(win_toplevel(grandchild), top);
+    RECT r;
+    ASSERT_TRUE(win_childbounds(top, &r));
+    EXPECT_EQ(r.left, 10);
+    EXPECT_EQ(r.top, 5);
+    EXPECT_EQ(r.right, 110);
+    EXPECT_EQ(r.bottom, 60);
+    EXPECT_FALSE(win_childbounds(grandchild, &r)) << "no children";
+    HWND button = CreateWindowExW(0, L"Button", L"", WS_CHILD, 0, 0, 5, 5, top, nullptr, nullptr, nullptr);
+    EXPECT_TRUE(win_isbutton(button));
+    EXPECT_FALSE(win_isbutton(second));
+    EXPECT_FALSE(win_addstyle(top, WS_BORDER)) << "not set before";
+    EXPECT_TRUE(win_addstyle(top, WS_BORDER | WS_DLGFRAME)) << "one of them was";
+    EXPECT_TRUE(win_delstyle(top, WS_BORDER));
+    EXPECT_EQ(GetWindowLongPtrW(top, GWL_STYLE) & WS_CAPTION, WS_DLGFRAME);
+    EXPECT_TRUE(win_isnormal(top));
+
+    // the focus in a grandchild is inside each window above it
+    SetFocus(grandchild);
+    if (GetFocus() == grandchild) {
+        for (HWND w : {top, child, grandchild}) EXPECT_TRUE(win_hasfocus(w));
+        EXPECT_FALSE(win_hasfocus(second));
+        EXPECT_FALSE(win_hasfocus(other));
+    } else {
+        ADD_FAILURE() << "the focus could not be set";
+    }
+    DestroyWindow(top);
+    DestroyWindow(other);
+}
+
+std::vector<WPARAM> scrolled;
+LRESULT CALLBACK scrollproc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_VSCROLL) scrolled.push_back(wp);
+    return DefWindowProcW(w, msg, wp, lp);
+}
+
+TEST(WindowUtilities, TheWheelScrollsAWholeNotchAtATime) {
+    HWND w = makewindow(WS_POPUP);
+    SetWindowLongPtrW(w, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(scrollproc));
+    UINT perline = 3;
+    SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &perline, 0);
+    win_wheelreset();
+    scrolled.clear();
+    EXPECT_TRUE(win_wheelscroll(w, MAKEWPARAM(0, 60)));
+    EXPECT_TRUE(scrolled.empty()) << "half a notch waits";
+    EXPECT_TRUE(win_wheelscroll(w, MAKEWPARAM(0, 60)));
+    std::vector<WPARAM> up(perline, SB_LINEUP);
+    up.push_back(SB_ENDSCROLL);
+    EXPECT_EQ(scrolled, up) << "the second half makes the notch";
+    scrolled.clear();
+    EXPECT_FALSE(win_wheelscroll(w, MAKEWPARAM(MK_CONTROL, 120))) << "a key held";
+    EXPECT_TRUE(win_wheelscroll(w, MAKEWPARAM(0, WORD(-240))));
+    std::vector<WPARAM> down(2 * perline, SB_LINEDOWN);
+    down.push_back(SB_ENDSCROLL);
+    EXPECT_EQ(scrolled, down);
+    DestroyWindow(w);
+    win_wheelreset();
+}
+
+TEST(WindowUtilities, TextsGoToTheClipboardWithTwoLineEndsBetween) {
+    HWND top = makewindow(WS_POPUP);
+    HWND a = CreateWindowExW(0, L"Edit", L"", WS_CHILD, 0, 0, 50, 20, top, nullptr, nullptr, nullptr);
+    HWND b = CreateWindowExW(0, L"Edit", L"", WS_CHILD, 0, 30, 50, 20, top, nullptr, nullptr, nullptr);
+    auto clipboard = [] {
+        std::wstring t;
+        if (!OpenClipboard(nullptr)) return std::wstring(L"(not opened)");
+        if (HANDLE h = GetClipboardData(CF_UNICODETEXT)) {
+            t = static_cast<const wchar_t*>(GlobalLock(h));
+            GlobalUnlock(h);
+        }
+        CloseClipboard();
+        return t;
+    };
+    const HWND both[] = {a, b};
+    ASSERT_TRUE(clip_copytexts(2, both));
+    EXPECT_EQ(clipboard(), L"\r\n\r\n") << "two empty fields";
+    SetWindowTextW(a, L"left");
+    SetWindowTextW(b, L"right");
+    ASSERT_TRUE(clip_copytexts(2, both));
+    EXPECT_EQ(clipboard(), L"left\r\n\r\nright");
+    ASSERT_TRUE(clip_copytexts(1, both));
+    EXPECT_EQ(clipboard(), L"left");
+    DestroyWindow(top);
 }
 
 // ---- private messages -----------------------------------------------------------------------

@@ -15,6 +15,7 @@
 #include "winshell/wincreate.h"
 #include "winshell/winprops.h"
 #include "winshell/winstate.h"
+#include "winshell/winutil.h"
 
 namespace {
 
@@ -154,10 +155,9 @@ void followranges(int32_t n, HWND w, const CoordRanges& old) {
     walk.batch = BeginDeferWindowPos(32);
     guichild_find(n, moveuserchild, &walk);
     if (!walk.batch) return;
-    LONG_PTR style = GetWindowLongPtrW(w, GWL_STYLE);
-    SetWindowLongPtrW(w, GWL_STYLE, style | WS_CLIPCHILDREN);
+    bool clipped = win_addstyle(w, WS_CLIPCHILDREN);
     EndDeferWindowPos(walk.batch);
-    SetWindowLongPtrW(w, GWL_STYLE, style);
+    if (!clipped) win_delstyle(w, WS_CLIPCHILDREN);
 }
 
 void follow(int32_t n, int prop, const CoordRanges* old) {
