@@ -430,20 +430,19 @@ TEST_F(GuiWindows, StatePropertiesReachTheWindow) {
     EXPECT_NE(runquiet(U"'G'⎕WS'AlphaBlend' ¯1"), 0u);
     EXPECT_EQ(runquiet(U"÷7≡'G'⎕WG'AlphaBlend'"), 0u) << "a refused value changes nothing";
 
-    // shown and hidden, enabled and disabled
-    run(U"'F'⎕WS'Visible' 1");
+    // shown and hidden (a child, whose form stays hidden: showing a form
+    // costs a second under Wine, and the State test shows one), enabled and
+    // disabled
+    auto visible = [](const char* name) { return (GetWindowLongPtrW(windowof(name), GWL_STYLE) & WS_VISIBLE) != 0; };
     run(U"'F.B'⎕WS'Visible' 1");
-    EXPECT_TRUE(IsWindowVisible(windowof("F")));
-    EXPECT_TRUE(IsWindowVisible(windowof("F.B")));
+    EXPECT_TRUE(visible("F.B"));
     run(U"'F.B'⎕WS'Visible' 0");
-    EXPECT_FALSE(IsWindowVisible(windowof("F.B")));
+    EXPECT_FALSE(visible("F.B"));
     EXPECT_EQ(runquiet(U"÷0 1≡'F.B'⎕WG'Visible' 'Active'"), 0u);
     run(U"'F.B'⎕WS'Active' 0");
     EXPECT_FALSE(IsWindowEnabled(windowof("F.B")));
     run(U"'F.B'⎕WS'Active' 1");
     EXPECT_TRUE(IsWindowEnabled(windowof("F.B")));
-    run(U"'F'⎕WS'Visible' 0");
-    EXPECT_FALSE(IsWindowVisible(windowof("F")));
 }
 
 // Cursor numbers load the system's cursors; a Form's shows over its client
@@ -506,6 +505,35 @@ TEST_F(GuiWindows, IconPosnPlacesTheMinimisedIcon) {
                             {U"'F'⎕WS'IconPosn' 40000 0", 10}, {U"'F'⎕WS'IconPosn' 'ab'", 11}};
     for (const Case& c : refused) EXPECT_EQ(runquiet(c.line), c.error) << &c - refused;
     EXPECT_EQ(runquiet(U"÷10 20≡'F'⎕WG'IconPosn'"), 0u) << "a refused value changes nothing";
+}
+
+// State minimises, maximises and restores a shown Form, waits for a hidden
+// one to be shown, and checks a check box.
+TEST_F(GuiWindows, StateShowsAFormAndChecksAButton) {
+    run(U"'F'⎕WC'Form'('Coord' 'RealPixel')('Size' 100 100)");
+    run(U"'F.C'⎕WC'Button'('Style' 'Check')('State' 1)");
+    run(U"'F.P'⎕WC'Button'");
+    HWND f = windowof("F");
+    auto checked = [] { return SendMessageW(windowof("F.C"), BM_GETCHECK, 0, 0); };
+    EXPECT_EQ(checked(), BST_CHECKED) << "made checked";
+    run(U"'F.C'⎕WS'State' 0");
+    EXPECT_EQ(checked(), BST_UNCHECKED);
+    run(U"'F.P'⎕WS'State' 1");
+    EXPECT_EQ(runquiet(U"÷1≡'F.P'⎕WG'State'"), 0u) << "a push button keeps it";
+    EXPECT_EQ(runquiet(U"'F.C'⎕WS'State' 2"), 11u) << "a Button has two states";
+    EXPECT_EQ(runquiet(U"'F'⎕WS'State' 3"), 11u);
+    run(U"'F'⎕WS'State' 1");
+    EXPECT_FALSE(IsWindowVisible(f)) << "a hidden form stays hidden";
+    run(U"'F'⎕WS'Visible' 1");
+    EXPECT_TRUE(IsIconic(f)) << "and is shown minimised";
+    EXPECT_TRUE(IsWindowVisible(f));
+    run(U"'F'⎕WS'State' 2");
+    EXPECT_TRUE(IsZoomed(f));
+    run(U"'F'⎕WS'State' 0");
+    EXPECT_FALSE(IsZoomed(f) || IsIconic(f));
+    EXPECT_EQ(runquiet(U"÷0≡'F'⎕WG'State'"), 0u);
+    run(U"'F'⎕WS'Visible' 0");
+    EXPECT_FALSE(IsWindowVisible(f));
 }
 
 }  // namespace

@@ -248,12 +248,14 @@ GuiCreateResult guirealize(int32_t n, int link) {
     if (!o) return status;
     if (link && isref(o[GO_PARENT])) guichild_insert(o, propstage.tabindex);
     evlist_fixns(n);
-    // a new window takes its layered-window attributes and its icon's place
+    // a new window takes its layered-window attributes, its icon's place
+    // and a Button its State
     GuiLayered l;
     double yx[2];
     if (!status.error && guirec(n)[RB_KIND] == SK_WINDOW && guisvc.follow) {
         if (gui_layered(n, &l)) guisvc.follow(n, GP_ALPHABLEND, nullptr);
         if (gui_iconposn(n, yx)) guisvc.follow(n, GP_ICONPOSN, nullptr);
+        if (guirec(n)[RB_CLASS] == GC_BUTTON && (recflags(guirec(n)) >> 16 & 3)) guisvc.follow(n, GP_STATE, nullptr);
     }
     return status;
 }

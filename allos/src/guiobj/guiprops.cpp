@@ -201,6 +201,8 @@ W GetSingleProp(int32_t n, int prop) {
     case GP_ACTIVE:
     case GP_VISIBLE:
         return boolean(flags & statebit(prop));
+    case GP_STATE:
+        return A(mkint(int32_t(field(flags, 16, 2))));
     case GP_ICONPOSN: {
         // never placed: none
         double yx[2];
@@ -398,6 +400,10 @@ void SetSingleProp(int32_t n, int prop) {
     case GP_ACTIVE:
     case GP_VISIBLE:
         setflags(n, statebit(prop));
+        follow(n, prop, nullptr);
+        return;
+    case GP_STATE:
+        setflags(n, 3u << 16);
         follow(n, prop, nullptr);
         return;
     case GP_ICONPOSN:

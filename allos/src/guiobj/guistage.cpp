@@ -695,6 +695,13 @@ void guiprop_convert(int prop, int32_t obj, W* val) {
     case GP_VISIBLE:
         setfield(prop == GP_ACTIVE ? 4 : 6, 1, val_bool(v));
         return;
+    case GP_STATE: {
+        // normal, minimised, maximised for forms; off and on for the rest
+        int32_t s = val_short(v);
+        if (s < 0 || s > (cls == GC_FORM || cls == GC_SESSION || cls == GC_SUBFORM ? 2 : 1)) APLERR(ERR_DOMAIN);
+        setfield(16, 2, uint32_t(s));
+        return;
+    }
     case GP_ALPHABLEND: {
         int32_t a = val_short(v);
         if (a < 0 || a > 256) APLERR(ERR_DOMAIN);

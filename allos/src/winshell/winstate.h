@@ -10,6 +10,10 @@
 // Show or hide object n's window w by its Visible bit: a Form or SubForm in
 // its State (normal, minimised, maximised; an MDI child through its client).
 void win_setvisible(int32_t n, HWND w);
+// Put w into object n's State: a shown Form or SubForm restored,
+// minimised (activated only when the focus is inside it) or maximised; a
+// check or radio Button checked or not.
+void win_setstate(int32_t n, HWND w);
 // Enable or disable w by object n's Active bit.
 void win_setactive(int32_t n, HWND w);
 // Make w layered while object n has a colour key or an alpha below 256,
