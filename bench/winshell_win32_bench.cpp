@@ -69,7 +69,8 @@ void guiready() {
     if (done) return;
     done = true;
     aplworkspace();
-    guiwindows_start();
+    GuiServices before;
+    guiwindows_start(&before);
     runsession(U"'F'⎕WC'Form'('Coord' 'RealPixel')('Size' 400 600)");
 }
 

@@ -50,3 +50,38 @@ DOMAIN ERROR: There was an error processing the property at position 1 of the ri
       ⍝ read back by edge: the left edge given as Top follows the near edge, Left
       'F.A'⎕WG'Attach'
  None  Left  Bottom  Right 
+      ⍝ Lists and combo boxes keep their items; a drop-down combo box holds its rows, at most 10 unless told
+      ⎕EX'F'
+      'F'⎕WC'Form'
+      'F.L'⎕WC'List'('Items' ('one' 'two'))('SortItems' 1)
+      'F.L'⎕WG'Items'
+ one  two 
+      'F.L'⎕WS'Items' (3 2⍴'abcdef')
+      'F.L'⎕WG'Items'
+ab
+cd
+ef
+      'F.C'⎕WC'Combo'('Items' (25⍴⊂'item'))
+      'F.D'⎕WC'Combo'('Items' (25⍴⊂'item'))('Rows' 3)
+      'F.C' 'F.D'⎕WG¨⊂'Rows'
+10 3
+      ⍝ Rows: a count up to 32767; Items: text
+      combo←{0::⎕EN ⋄ 0⊣'F.E'⎕WC'Combo'⍵}
+      combo¨('Rows' ¯1)('Rows' 40000)('Rows' 'x')('Items' 1 2)
+11 10 11 11
+      ⍝ Align names an edge of the container or a corner
+      'F.S'⎕WC'Scroll'('Align' 'Right')
+      'F.S'⎕WG'Align'
+Right
+      'F.S'⎕WC'Scroll'('Align' 'Middle')
+DOMAIN ERROR: There was an error processing the property at position 1 of the right argument
+|      'F.S'⎕WC'Scroll'('Align' 'Middle')
+|           ∧
+      ⍝ the bars, the Static, the Group, the track and progress bars are windows too
+      'F.SB'⎕WC'StatusBar'
+      'F.T'⎕WC'TrackBar'('TickAlign' 'Both')
+      'F.P'⎕WC'ProgressBar'
+      'F.G'⎕WC'Group'('Caption' 'Things')
+      'F.X'⎕WC'Static'('Style' 'BlackFrame')
+      ⎕WN'F'
+ F.L  F.C  F.D  F.S  F.SB  F.T  F.P  F.G  F.X 

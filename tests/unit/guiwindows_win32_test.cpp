@@ -2,16 +2,21 @@
 // rectangles and destruction, checked on the windows themselves.
 #include <windows.h>
 
+#include <commctrl.h>
+
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "guiobj/guiclass.h"
 #include "guiobj/guinames.h"
+#include "guiobj/guisvc.h"
 #include "guiobj/guitable.h"
 #include "guiwinsetup.h"
 #include "runline.h"
+#include "winshell/winapp.h"
 #include "winshell/winclass.h"
 #include "winshell/wincreate.h"
 #include "winshell/wincursor.h"
@@ -25,18 +30,23 @@ class GuiWindows : public WsFixture {
 protected:
     void SetUp() override {
         WsFixture::SetUp();
-        ASSERT_TRUE(guiwindows_start());
+        // the creation routines are the Windows program's only while a test runs:
+        // the object system's tests that follow in the process expect none
+        ASSERT_TRUE(guiwindows_start(&services));
     }
     void TearDown() override {
         gui_resettable();
-        if (parentwindow) DestroyWindow(parentwindow);
-        parentwindow = nullptr;
-        unregisterclasses();
+        shellcleanup();
+        guisvc = services;
         runline_reset();
         WsFixture::TearDown();
     }
+    GuiServices services;
     // Run a line that must not fail.
     static void run(const std::u32string& line) { ASSERT_EQ(runquiet(line.c_str()), 0u) << "in a line"; }
+    // Whether APL expression e is true: a line that fails unless it is.
+    static bool holds(const std::u32string& e) { return runquiet((U"r←÷" + e).c_str()) == 0; }
+    static std::u32string wide(const char* s) { return std::u32string(s, s + std::strlen(s)); }
     // The object whose name (relative to #) is name; 0 for none.
     static int32_t objectnamed(const char* name) {
         for (int32_t n = 2; n <= int32_t(guiobj_count()); n++) {
@@ -104,11 +114,46 @@ TEST_F(GuiWindows, StylesComeFromTheProperties) {
          BS_AUTOCHECKBOX, "a check box"},
         {U"'F3.B3'⎕WC'Button'('Style' 'Radio')('Justify' 'Left')", "F3.B3", BS_TYPEMASK | BS_CENTER,
          BS_AUTORADIOBUTTON | BS_LEFT, "a left-justified radio button"},
+        {U"'F3.S1'⎕WC'Static'('Style' 'BlackFrame')", "F3.S1", SS_TYPEMASK | WS_TABSTOP, SS_BLACKFRAME,
+         "a Static's frame, no tab stop"},
+        {U"'F3.S2'⎕WC'Static'('Style' 'GreyBox')", "F3.S2", SS_TYPEMASK, SS_GRAYRECT, "either spelling of grey"},
+        {U"'F3.LC'⎕WC'List'('MultiColumn' 1)('SortItems' 1)", "F3.LC", LBS_MULTICOLUMN | LBS_SORT | LBS_MULTIPLESEL,
+         LBS_MULTICOLUMN | LBS_SORT, "items in columns, sorted"},
+        {U"'F3.LB'⎕WC'List'('Style' 'Multi')('VScroll' ¯1)", "F3.LB",
+         LBS_NOTIFY | LBS_USETABSTOPS | LBS_NOINTEGRALHEIGHT | LBS_MULTIPLESEL | LBS_EXTENDEDSEL,
+         LBS_NOTIFY | LBS_USETABSTOPS | LBS_NOINTEGRALHEIGHT | LBS_MULTIPLESEL | LBS_EXTENDEDSEL,
+         "a multiple-choice list"},
+        {U"'F3.C1'⎕WC'Combo'('Style' 'Simple')", "F3.C1", 3 | CBS_AUTOHSCROLL, CBS_SIMPLE, "a simple combo box"},
+        {U"'F3.C2'⎕WC'Combo'('Style' 'DropEdit')('HScroll' ¯1)", "F3.C2", 3 | CBS_AUTOHSCROLL,
+         CBS_DROPDOWN | CBS_AUTOHSCROLL, "an edit field over the list"},
+        {U"'F3.C3'⎕WC'Combo'('Style' 'Drop')", "F3.C3", 3, CBS_DROPDOWNLIST, "a list only"},
+        {U"'F3.G'⎕WC'Group'('Caption' 'Things')", "F3.G",
+         BS_TYPEMASK | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_TABSTOP | WS_BORDER,
+         BS_GROUPBOX | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, "a Group draws its own frame"},
+        {U"'F3.V'⎕WC'Scroll'", "F3.V", SBS_VERT, SBS_VERT, "vertical unless told"},
+        {U"'F3.H'⎕WC'Scroll'('HScroll' ¯1)", "F3.H", SBS_VERT, 0, "horizontal"},
+        {U"'F3.P'⎕WC'ProgressBar'('Style' 'Vert')", "F3.P", PBS_VERTICAL, PBS_VERTICAL, "a vertical progress bar"},
+        {U"'F3.T'⎕WC'TrackBar'('VScroll' ¯1)('TickAlign' 'Both')('HasTicks' 1)", "F3.T",
+         TBS_VERT | TBS_AUTOTICKS | TBS_NOTHUMB | TBS_BOTH, TBS_VERT | TBS_AUTOTICKS | TBS_BOTH,
+         "a vertical track bar with ticks and a thumb"},
+        {U"'F3.T2'⎕WC'TrackBar'('ShowThumb' 0)('HasTicks' 0)('TickAlign' 'Left')", "F3.T2",
+         TBS_VERT | TBS_AUTOTICKS | TBS_NOTICKS | TBS_NOTHUMB | TBS_BOTH | TBS_TOP, TBS_NOTHUMB | TBS_TOP | TBS_NOTICKS,
+         "no ticks, no thumb"},
+        {U"'F3.SB'⎕WC'StatusBar'", "F3.SB", WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_POPUP,
+         WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, "a bar is a child window"},
     };
     for (const Case& c : cases) {
         run(c.make);
         EXPECT_EQ(styleof(c.name) & c.mask, c.want) << c.why;
     }
+    // The scroll bars of lists and combo boxes come and go with their
+    // contents: the style they are made with asks for them.
+    auto made = [](const char* name) { return win_style(guirec(objectnamed("F3")), guirec(objectnamed(name))); };
+    EXPECT_EQ(made("F3.LB") & (WS_VSCROLL | WS_HSCROLL), uint32_t(WS_VSCROLL));
+    EXPECT_EQ(made("F3.C2") & (WS_VSCROLL | WS_HSCROLL), uint32_t(WS_HSCROLL));
+    run(U"'F3.LD'⎕WC'List'('MultiColumn' 1)('VScroll' ¯1)");
+    EXPECT_EQ(made("F3.LD") & (WS_VSCROLL | WS_HSCROLL), uint32_t(WS_VSCROLL | WS_HSCROLL))
+        << "a list in columns scrolls both ways";
 }
 
 TEST_F(GuiWindows, DefaultRectanglesAreMeasuredAndCentred) {
@@ -173,6 +218,77 @@ TEST_F(GuiWindows, DefaultRectanglesAreMeasuredAndCentred) {
     ReleaseDC(form, sdc);
 }
 
+// A drop-down combo box's height holds its rows of the controls' font: ten
+// at most when Rows is not given, Rows when it is; its record keeps them.
+TEST_F(GuiWindows, AComboDropsItsRows) {
+    run(U"'F'⎕WC'Form'('Coord' 'RealPixel')('Size' 400 300)");
+    run(U"'F.A'⎕WC'Combo'('Items' (25⍴⊂'item'))");
+    run(U"'F.B'⎕WC'Combo'('Items' (25⍴⊂'item'))('Rows' 3)");
+    run(U"'F.C'⎕WC'Combo'('Items' (4⍴⊂'item'))");
+    run(U"'F.D'⎕WC'Combo'('Rows' 2)('Size' 300 100)");
+    HWND form = windowof("F");
+    HDC dc = GetDC(form);
+    HGDIOBJ old = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+    SIZE w;
+    GetTextExtentPoint32W(dc, L"W", 1, &w);
+    SelectObject(dc, old);
+    ReleaseDC(form, dc);
+    struct Case {
+        const char* name;
+        int rows;
+    };
+    for (Case c : {Case{"F.A", 10}, Case{"F.B", 3}, Case{"F.C", 4}, Case{"F.D", 2}}) {
+        HWND cb = windowof(c.name);
+        ASSERT_NE(cb, nullptr) << c.name;
+        // the list as it drops: whole rows of its items' height
+        COMBOBOXINFO info{};
+        info.cbSize = sizeof info;
+        ASSERT_TRUE(GetComboBoxInfo(cb, &info));
+        SendMessageW(cb, CB_SHOWDROPDOWN, TRUE, 0);
+        RECT list;
+        GetClientRect(info.hwndList, &list);
+        SendMessageW(cb, CB_SHOWDROPDOWN, FALSE, 0);
+        int item = int(SendMessageW(cb, CB_GETITEMHEIGHT, 0, 0));
+        EXPECT_EQ(list.bottom, c.rows * item) << c.name;
+        std::string want = std::to_string(c.rows);
+        EXPECT_TRUE(holds(wide(want.c_str()) + U"≡'" + wide(c.name) + U"'⎕WG'Rows'")) << c.name << ": Rows read back";
+    }
+    EXPECT_EQ(runquiet(U"'F.E'⎕WC'Combo'('Rows' ¯1)"), 11u);
+    EXPECT_EQ(runquiet(U"'F.E'⎕WC'Combo'('Rows' 40000)"), 10u);
+}
+
+// Scroll bars keep to an edge, bars dock to their side, a progress bar is
+// one scroll bar high, half its container wide and centred.
+TEST_F(GuiWindows, EdgeControlsAndBarsTakeTheirSides) {
+    run(U"'F'⎕WC'Form'('Coord' 'RealPixel')('Size' 300 400)");
+    RECT client;
+    GetClientRect(windowof("F"), &client);
+    const int W = client.right, H = client.bottom, cx = GetSystemMetrics(SM_CXVSCROLL),
+              cy = GetSystemMetrics(SM_CYHSCROLL);
+    struct Case {
+        const char32_t* make;
+        const char* name;
+        RECT want;
+    };
+    const Case cases[] = {
+        {U"'F.V'⎕WC'Scroll'", "F.V", {0, 0, cx, H}},
+        {U"'F.R'⎕WC'Scroll'('Align' 'Right')", "F.R", {W - cx, 0, W, H}},
+        {U"'F.H'⎕WC'Scroll'('HScroll' ¯1)", "F.H", {0, H - cy, W, H}},
+        {U"'F.P'⎕WC'ProgressBar'", "F.P", {(W - W / 2) / 2, (H - cy) / 2, (W - W / 2) / 2 + W / 2, (H - cy) / 2 + cy}},
+        {U"'F.S'⎕WC'StatusBar'", "F.S", {0, H - 24, W, H}},
+        {U"'F.T'⎕WC'StatusBar'('Align' 'Top')", "F.T", {0, 0, W, 24}},
+        {U"'F.M'⎕WC'MDIClient'", "F.M", {0, 0, W, H}},
+    };
+    for (const Case& c : cases) {
+        run(c.make);
+        RECT r = placeof(c.name);
+        EXPECT_EQ(r.left, c.want.left) << c.name;
+        EXPECT_EQ(r.top, c.want.top) << c.name;
+        EXPECT_EQ(r.right, c.want.right) << c.name;
+        EXPECT_EQ(r.bottom, c.want.bottom) << c.name;
+    }
+}
+
 TEST_F(GuiWindows, DestructionTakesTheWindowsWithTheObjects) {
     run(U"'F'⎕WC'Form'");
     run(U"'F.B'⎕WC'Button'('Caption' 'OK')");
@@ -190,6 +306,18 @@ TEST_F(GuiWindows, DestructionTakesTheWindowsWithTheObjects) {
     run(U"⎕EX'F'");
     EXPECT_FALSE(IsWindow(f));
     EXPECT_FALSE(IsWindow(l));
+    // Every control class goes with its object, unbound from it.
+    run(U"'H'⎕WC'Form'");
+    for (const char32_t* cls : {U"List", U"Combo", U"Group", U"Scroll", U"TrackBar", U"ProgressBar", U"Static",
+                                U"StatusBar", U"ToolBar", U"TabBar"}) {
+        run(U"'H.X'⎕WC'" + std::u32string(cls) + U"'");
+        HWND x = windowof("H.X");
+        ASSERT_NE(x, nullptr);
+        EXPECT_EQ(GetParent(x), windowof("H"));
+        EXPECT_GT(win_objectof(x), 1);
+        run(U"⎕EX'H.X'");
+        EXPECT_FALSE(IsWindow(x));
+    }
     // A name given to a new Form replaces the old one's window.
     run(U"'G'⎕WC'Form'");
     HWND g1 = windowof("G");
@@ -408,27 +536,27 @@ TEST_F(GuiWindows, StatePropertiesReachTheWindow) {
         const char32_t* line;
         const char* name;
         uint32_t layered;   // WS_EX_LAYERED expected
-        const char32_t* check;    // a line that fails (÷0) when ⎕WG disagrees
+        const char32_t* check;    // what ⎕WG must give back
     };
     const std::string both = std::to_string(LWA_ALPHA | LWA_COLORKEY);
     const Case cases[] = {
-        {U"'G'⎕WS'AlphaBlend' 255", "G", WS_EX_LAYERED, U"÷255≡'G'⎕WG'AlphaBlend'"},
-        {U"'G'⎕WS'AlphaBlend' 256", "G", 0, U"÷256≡'G'⎕WG'AlphaBlend'"},
-        {U"'G'⎕WS'MaskCol' 255 0 0", "G", WS_EX_LAYERED, U"÷255 0 0≡'G'⎕WG'MaskCol'"},
+        {U"'G'⎕WS'AlphaBlend' 255", "G", WS_EX_LAYERED, U"255≡'G'⎕WG'AlphaBlend'"},
+        {U"'G'⎕WS'AlphaBlend' 256", "G", 0, U"256≡'G'⎕WG'AlphaBlend'"},
+        {U"'G'⎕WS'MaskCol' 255 0 0", "G", WS_EX_LAYERED, U"255 0 0≡'G'⎕WG'MaskCol'"},
         {U"'G'⎕WS'AlphaBlend' 0", "G", WS_EX_LAYERED, nullptr},
-        {U"'G'⎕WS'MaskCol' 0", "G", WS_EX_LAYERED, U"÷0≡'G'⎕WG'MaskCol'"},
+        {U"'G'⎕WS'MaskCol' 0", "G", WS_EX_LAYERED, U"0≡'G'⎕WG'MaskCol'"},
         {U"'G'⎕WS'AlphaBlend' 256", "G", 0, nullptr},
     };
     for (const Case& c : cases) {
         run(c.line);
         EXPECT_EQ(exstyle(c.name) & WS_EX_LAYERED, c.layered) << &c - cases;
-        if (c.check) EXPECT_EQ(runquiet(c.check), 0u) << &c - cases;
+        if (c.check) EXPECT_TRUE(holds(c.check)) << &c - cases;
     }
     run(U"'G'⎕WS('MaskCol' 1 2 3)('AlphaBlend' 7)");
     EXPECT_EQ(alpha("G"), both + ":7:" + std::to_string(RGB(1, 2, 3)));
     EXPECT_NE(runquiet(U"'G'⎕WS'AlphaBlend' 257"), 0u);
     EXPECT_NE(runquiet(U"'G'⎕WS'AlphaBlend' ¯1"), 0u);
-    EXPECT_EQ(runquiet(U"÷7≡'G'⎕WG'AlphaBlend'"), 0u) << "a refused value changes nothing";
+    EXPECT_TRUE(holds(U"7≡'G'⎕WG'AlphaBlend'")) << "a refused value changes nothing";
 
     // shown and hidden (a child, whose form stays hidden: showing a form
     // costs a second under Wine, and the State test shows one), enabled and
@@ -438,7 +566,7 @@ TEST_F(GuiWindows, StatePropertiesReachTheWindow) {
     EXPECT_TRUE(visible("F.B"));
     run(U"'F.B'⎕WS'Visible' 0");
     EXPECT_FALSE(visible("F.B"));
-    EXPECT_EQ(runquiet(U"÷0 1≡'F.B'⎕WG'Visible' 'Active'"), 0u);
+    EXPECT_TRUE(holds(U"0 1≡'F.B'⎕WG'Visible' 'Active'"));
     run(U"'F.B'⎕WS'Active' 0");
     EXPECT_FALSE(IsWindowEnabled(windowof("F.B")));
     run(U"'F.B'⎕WS'Active' 1");
@@ -492,11 +620,11 @@ TEST_F(GuiWindows, IconPosnPlacesTheMinimisedIcon) {
         GetWindowPlacement(windowof(name), &wp);
         return std::to_string(wp.ptMinPosition.x) + " " + std::to_string(wp.ptMinPosition.y);
     };
-    EXPECT_EQ(runquiet(U"÷(¯1 ¯1)≡'F'⎕WG'IconPosn'"), 0u) << "never minimised";
+    EXPECT_TRUE(holds(U"(¯1 ¯1)≡'F'⎕WG'IconPosn'")) << "never minimised";
     EXPECT_EQ(minposition("G"), "6 5") << "given when made";
     run(U"'F'⎕WS'IconPosn' 10 20");
     EXPECT_EQ(minposition("F"), "20 10");
-    EXPECT_EQ(runquiet(U"÷10 20≡'F'⎕WG'IconPosn'"), 0u);
+    EXPECT_TRUE(holds(U"10 20≡'F'⎕WG'IconPosn'"));
     struct Case {
         const char32_t* line;
         uint32_t error;
@@ -504,7 +632,7 @@ TEST_F(GuiWindows, IconPosnPlacesTheMinimisedIcon) {
     const Case refused[] = {{U"'F'⎕WS'IconPosn' 10", 5}, {U"'F'⎕WS'IconPosn' 1 2 3", 5},
                             {U"'F'⎕WS'IconPosn' 40000 0", 10}, {U"'F'⎕WS'IconPosn' 'ab'", 11}};
     for (const Case& c : refused) EXPECT_EQ(runquiet(c.line), c.error) << &c - refused;
-    EXPECT_EQ(runquiet(U"÷10 20≡'F'⎕WG'IconPosn'"), 0u) << "a refused value changes nothing";
+    EXPECT_TRUE(holds(U"10 20≡'F'⎕WG'IconPosn'")) << "a refused value changes nothing";
 }
 
 // State minimises, maximises and restores a shown Form, waits for a hidden
@@ -519,7 +647,7 @@ TEST_F(GuiWindows, StateShowsAFormAndChecksAButton) {
     run(U"'F.C'⎕WS'State' 0");
     EXPECT_EQ(checked(), BST_UNCHECKED);
     run(U"'F.P'⎕WS'State' 1");
-    EXPECT_EQ(runquiet(U"÷1≡'F.P'⎕WG'State'"), 0u) << "a push button keeps it";
+    EXPECT_TRUE(holds(U"1≡'F.P'⎕WG'State'")) << "a push button keeps it";
     EXPECT_EQ(runquiet(U"'F.C'⎕WS'State' 2"), 11u) << "a Button has two states";
     EXPECT_EQ(runquiet(U"'F'⎕WS'State' 3"), 11u);
     run(U"'F'⎕WS'State' 1");
@@ -531,7 +659,7 @@ TEST_F(GuiWindows, StateShowsAFormAndChecksAButton) {
     EXPECT_TRUE(IsZoomed(f));
     run(U"'F'⎕WS'State' 0");
     EXPECT_FALSE(IsZoomed(f) || IsIconic(f));
-    EXPECT_EQ(runquiet(U"÷0≡'F'⎕WG'State'"), 0u);
+    EXPECT_TRUE(holds(U"0≡'F'⎕WG'State'"));
     run(U"'F'⎕WS'Visible' 0");
     EXPECT_FALSE(IsWindowVisible(f));
 }

@@ -148,7 +148,10 @@ TEST(WindowClasses, EveryClassCarriesTheTagAndIsUnregisteredAtTheEnd) {
         const char* level;
         size_t count;   // classes registered
     };
-    for (Case c : {Case{"0", 8 + 1 + 2 + 20}, Case{"2", 3}}) {
+    // the object classes, the parent's, the session's two, the development
+    // windows' and the superclasses of Button, Edit, Static, List, Combo,
+    // Group, TrackBar and ProgressBar
+    for (Case c : {Case{"0", 8 + 1 + 2 + 20 + 8}, Case{"2", 3}}) {
         setenv("RunAsService", c.level, 1);
         servicelevelreset();
         ASSERT_TRUE(registerclasses()) << c.level;
@@ -185,8 +188,10 @@ TEST(WindowClasses, TheHiddenParentWindowIsAnOffScreenToolWindow) {
     GetWindowRect(parentwindow, &r);
     EXPECT_EQ(r.left, -(GetSystemMetrics(SM_CXSCREEN) + 200));
     EXPECT_EQ(r.top, -(GetSystemMetrics(SM_CYSCREEN) + 200));
-    DestroyWindow(parentwindow);
-    unregisterclasses();
+    // the clean-up at exit takes the window and its classes away
+    shellcleanup();
+    EXPECT_EQ(parentwindow, nullptr);
+    EXPECT_EQ(classlist, nullptr);
 }
 
 TEST(WindowClasses, ToolIconsAndImageListsWithoutTheResourceLibrary) {

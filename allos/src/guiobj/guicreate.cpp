@@ -93,6 +93,7 @@ void classfields(uint8_t* r, int kind, int cls) {
         std::memcpy(r + WR_BCOL, s.bcol, 4);
         std::memcpy(r + WR_FCOL, s.fcol, 4);
         recset<uint32_t>(r, WR_FLAGS2, s.flags2);
+        if (cls == GC_COMBO || cls == GC_COMBOEX) recset<int32_t>(r, WR_ROWS, s.rows);
         break;
     }
     case GC_TIMER:
@@ -120,7 +121,6 @@ void classfields(uint8_t* r, int kind, int cls) {
         break;
     }
     default:
-        (void)cls;
         break;
     }
 }

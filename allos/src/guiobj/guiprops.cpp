@@ -61,7 +61,10 @@ int colourcell(int kind, int prop) {
 }
 
 // A colour cell as a value: red green blue, empty for None, else its kind.
-W colourvalue(const uint8_t* cell) {
+// The cell is copied first: the record it lies in moves when the result is had.
+W colourvalue(const uint8_t* at) {
+    uint8_t cell[4];
+    std::memcpy(cell, at, sizeof cell);
     if (cell[0] == 2) return emptynums();
     if (cell[0] != 1) return A(mkint(int8_t(cell[0])));
     W* v = getarray(ET_INT32, 1, 3);
@@ -167,6 +170,9 @@ W GetSingleProp(int32_t n, int prop) {
         int b = guicoordcell(kind);
         return wordvalue(coordwords, b < 0 ? 2 : r[b]);
     }
+    case GP_ALIGN:
+    case GP_TICKALIGN:
+        return wordvalue(alignwords, kind == SK_WINDOW ? r[RB_ALIGN] : 0);
     case GP_EVENT:
         return evlist_value(o[GO_EVENTS]);
     case GP_ALLEVENTS:
@@ -176,10 +182,15 @@ W GetSingleProp(int32_t n, int prop) {
         return stored(P(o[GO_STORE])[PS_DATA], emptynums);
     case GP_STYLE:
         return wordvalue(stylewords, r[RB_STYLE]);
+    case GP_ITEMS:
+        if (GO_SLOT + 3 > 4 + o[GO_NSLOTS]) return emptytext();
+        [[fallthrough]];
     case GP_BTNS:
     case GP_STARTIN:
     case GP_FILE:
         return stored(o[GO_SLOT + 3], emptytext);
+    case GP_ROWS:
+        return A(mkint(cls == GC_COMBO || cls == GC_COMBOEX ? recget<int32_t>(r, WR_ROWS) : -1));
     case GP_DIRECTORY:
     case 44:   // Target
         return stored(o[GO_SLOT + 1], emptytext);
@@ -352,6 +363,16 @@ void SetSingleProp(int32_t n, int prop) {
     case GP_BTNS:
         setword(&o[GO_SLOT + 3], SV_ITEMS);
         recset<int32_t>(guirec(n), 13, propstage.btns);
+        return;
+    case GP_ITEMS:
+        if (GO_SLOT + 3 <= 4 + o[GO_NSLOTS]) setword(&o[GO_SLOT + 3], SV_ITEMS);
+        return;
+    case GP_ALIGN:
+    case GP_TICKALIGN:
+        if (kind == SK_WINDOW) r[RB_ALIGN] = uint8_t(propstage.align);
+        return;
+    case GP_ROWS:
+        if (cls == GC_COMBO || cls == GC_COMBOEX) recset<int32_t>(r, WR_ROWS, propstage.rows);
         return;
     case GP_EVENT:
     case GP_ALLEVENTS: {

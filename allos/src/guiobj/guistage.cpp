@@ -142,6 +142,8 @@ const char* const translatenames[] = {"None", "Translate", "Inherit", "ANSI"};
 const char* const coordnames[] = {"Prop", "Pixel", "Inherit", "User", "Cell", "ScaledPixel", "RealPixel"};
 const char* const filemodenames[] = {"Write", "Read"};
 const char* const justifynames[] = {"None", "Left", "Right", "Center", "Centre"};
+const char* const alignnames[] = {"None",    "Top",      "Left",       "Right",       "Bottom", "Center",
+                                  "Centre",  "TopLeft",  "TopRight",   "BottomLeft",  "BottomRight", "Both"};
 // Attach words: the code of each as a byte is its list position's below.
 const char* const attachnames[] = {"None", "Top", "Bottom", "Left", "Right"};
 constexpr uint8_t attachcodes[] = {0, 255, 1, 255, 1};
@@ -238,6 +240,7 @@ const WordList coordwords{coordnames, 7};
 const WordList filemodewords{filemodenames, 2};
 const WordList justifywords{justifynames, 5};
 const WordList attachwords{attachnames, 5};
+const WordList alignwords{alignnames, int(std::size(alignnames))};
 
 W wordvalue(const WordList& list, int code) {
     const char* w = code >= 0 && code < list.count ? list.words[code] : nullptr;
@@ -314,6 +317,10 @@ void propstage_reset(int cls, int kind) {
     }
     setfield(GF_EDGESHIFT, 4, uint32_t(edgestyle_default(c, parent)));
     setfield(19, 2, 3);
+    if (c == GC_TRACKBAR) {
+        propstage.flags |= 0x20;   // ShowThumb
+        propstage.justify = 2;
+    }
     if (c == GC_LOCATOR) {
         propstage.flags |= 3u << 16;
         propstage.range = 0;
@@ -644,6 +651,19 @@ void guiprop_convert(int prop, int32_t obj, W* val) {
     case GP_STYLE:
         propstage.style = uint8_t(gui_stylecode(cls, v));
         return;
+    case GP_ITEMS:
+        checktext(v, 2);
+        stageput(SV_ITEMS, val);
+        return;
+    case GP_ROWS: {
+        int32_t rows = val_int(v);
+        if (rows < -32767 || rows > 32767) APLERR(ERR_LIMIT);
+        if (rows < 0) APLERR(ERR_DOMAIN);
+        // the height follows from the rows
+        propstage.rows = rows;
+        propstage.size[0] = POSN_NONE;
+        return;
+    }
     case GP_BTNS:
         checktext(v, 2);
         propstage.btns = msgbox_buttons(v);
@@ -723,8 +743,16 @@ void guiprop_convert(int prop, int32_t obj, W* val) {
     }
     case GP_MINBUTTON:
     case GP_MAXBUTTON:
+    case GP_HASTICKS:
     case GP_SYSMENU:
-        setfield(prop == GP_MINBUTTON ? 10 : prop == GP_MAXBUTTON ? 11 : 12, 1, val_bool(v));
+        setfield(prop == GP_MINBUTTON ? 10 : prop == GP_SYSMENU ? 12 : 11, 1, val_bool(v));
+        return;
+    case GP_SHOWTHUMB:
+    case GP_MULTICOLUMN:
+        setfield(5, 1, val_bool(v));
+        return;
+    case GP_SORTITEMS:
+        propstage.flags2 = val_bool(v) ? propstage.flags2 | 0x100 : propstage.flags2 & ~0x100u;
         return;
     case GP_BORDER: {
         int32_t b = val_short(v);
@@ -753,6 +781,10 @@ void guiprop_convert(int prop, int32_t obj, W* val) {
         propstage.attachgiven = true;
         return;
     }
+    case GP_ALIGN:
+    case GP_TICKALIGN:
+        propstage.align = enumread(alignwords, v, u"Invalid align type: ", true);
+        return;
     case GP_JUSTIFY:
         propstage.justify = enumread(justifywords, v, u"Invalid justification: ", true);
         propstage.justifygiven = true;

@@ -103,7 +103,7 @@ struct WordList {
     const char* const* words;
     int count;
 };
-extern const WordList stylewords, edgewords, translatewords, coordwords, filemodewords;
+extern const WordList stylewords, edgewords, translatewords, coordwords, filemodewords, alignwords;
 // A new character vector of the word of code (the empty vector when none).
 W wordvalue(const WordList& list, int code);
 // The Style code of a value for a class (the class default for none or an

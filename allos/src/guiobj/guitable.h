@@ -66,7 +66,8 @@ enum GuiRecordByte : int { RB_KIND = 0, RB_CLASS = 1, RB_FLAGS = 2, RB_STYLE = 6
 // HScroll and VScroll (-99 not given), Justify, the window handle, the BCol
 // and FCol colour cells and the second flag word.
 enum WindowRecordByte : int { WR_POSN = 12, WR_ATTACH = 28, WR_HSCROLL = 32, WR_VSCROLL = 36, WR_JUSTIFY = 40,
-                              WR_WINDOW = 50, WR_BCOL = 58, WR_FCOL = 62, WR_FLAGS2 = 66 };
+                              WR_WINDOW = 50, WR_BCOL = 58, WR_FCOL = 62, WR_FLAGS2 = 66,
+                              WR_ROWS = 70 /* a Combo's drop-down rows */ };
 // A Timer's interval in milliseconds (float64).
 constexpr int TR_INTERVAL = 11;
 // Flag bits (record bytes 2-5) that this layer sets.

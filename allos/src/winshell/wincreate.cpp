@@ -2,6 +2,8 @@
 // and release.
 #include "winshell/wincreate.h"
 
+#include <commctrl.h>
+
 #include <algorithm>
 #include <cstring>
 #include <cwchar>
@@ -24,11 +26,15 @@ namespace {
 
 // Style codes and Justify codes as the record keeps them.
 enum : int { ST_PUSH = 0, ST_TOGGLE = 1, ST_CHECK = 2, ST_RADIO = 3, ST_DEFPUSH = 4, ST_MULTI = 5, ST_SINGLE = 6 };
+enum : int { ST_DROPEDIT = 7, ST_SIMPLE = 9, ST_BLACKFRAME = 10, ST_VERT = 18, ST_SELECTION = 44 };
 enum : int { JU_LEFT = 1, JU_RIGHT = 2, JU_CENTER = 3, JU_CENTRE = 4 };
+enum : int { AL_TOP = 1, AL_LEFT = 2, AL_RIGHT = 3, AL_BOTH = 11 };
+// The class's first boolean (MultiColumn, ShowThumb) and HasTicks in the
+// flag word; SortItems in the second.
+constexpr uint32_t GF_FIRSTBOOL = 0x20, GF_HASTICKS = 0x800, F2_SORTITEMS = 0x100;
 // The identifier of an MDI client's first child, and how many it takes.
 constexpr UINT MDI_FIRSTCHILD = 61340;
 constexpr int MDI_MAXCHILDREN = 100;
-constexpr int AL_LEFT = 2;
 constexpr uint32_t F2_READONLY = 1, F2_WANTSRETURN = 8;
 
 // The object whose window is being made: its window binds to it at WM_NCCREATE.
@@ -51,12 +57,17 @@ HWND containerwindow(int32_t n) {
     return recwindow(r);
 }
 
-void bindwindow(HWND w) {
-    if (!wincreating) return;
-    window_prop_set(w, WP_OBJECT, wincreating, nullptr);
-    uint8_t* r = guirec(wincreating);
+// Window w becomes object n's: found from it, kept in its record, and its
+// distances to the edges it follows measured.
+void bindobject(HWND w, int32_t n) {
+    window_prop_set(w, WP_OBJECT, n, nullptr);
+    uint8_t* r = guirec(n);
     recset<HWND>(r, WR_WINDOW, w);
     attachcapture(w, r + WR_ATTACH);
+}
+
+void bindwindow(HWND w) {
+    if (wincreating) bindobject(w, wincreating);
 }
 
 // A window going away leaves its object without one.
@@ -92,8 +103,16 @@ SuperRow superrows[] = {
     {L"BUTTON", L"QuorelButton", 0, nullptr},
     {L"EDIT", L"QuorelEdit", 0, nullptr},
     {L"STATIC", L"QuorelStatic", CS_DBLCLKS, nullptr},
+    {L"LISTBOX", L"QuorelList", 0, nullptr},
+    {L"COMBOBOX", L"QuorelCombo", 0, nullptr},
+    {L"BUTTON", L"QuorelGroup", 0, nullptr},
+    {L"msctls_trackbar32", L"QuorelTrack", 0, nullptr},
+    {L"msctls_progress32", L"QuorelProgress", 0, nullptr},
+    // a Scroll uses the standard class itself, subclassed
+    {L"SCROLLBAR", nullptr, 0, nullptr},
 };
-enum SuperIndex : int { SUP_BUTTON, SUP_EDIT, SUP_STATIC };
+enum SuperIndex : int { SUP_BUTTON, SUP_EDIT, SUP_STATIC, SUP_LIST, SUP_COMBO, SUP_GROUP, SUP_TRACK, SUP_PROGRESS,
+                        SUP_SCROLL };
 
 template <int R>
 LRESULT CALLBACK controlproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
@@ -101,7 +120,26 @@ LRESULT CALLBACK controlproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
     if (m == WM_NCDESTROY) unbindwindow(w);
     return CallWindowProcW(superrows[R].original, w, m, wp, lp);
 }
-constexpr WNDPROC superprocs[] = {controlproc<SUP_BUTTON>, controlproc<SUP_EDIT>, controlproc<SUP_STATIC>};
+constexpr WNDPROC superprocs[] = {controlproc<SUP_BUTTON>, controlproc<SUP_EDIT>,  controlproc<SUP_STATIC>,
+                                  controlproc<SUP_LIST>,   controlproc<SUP_COMBO>, controlproc<SUP_GROUP>,
+                                  controlproc<SUP_TRACK>,  controlproc<SUP_PROGRESS>, controlproc<SUP_SCROLL>};
+static_assert(std::size(superprocs) == std::size(superrows));
+
+// The superclass row of a class that create_stdcontrol makes (-1 for none).
+int superrow(int cls) {
+    switch (cls) {
+    case GC_BUTTON: return SUP_BUTTON;
+    case GC_EDIT: return SUP_EDIT;
+    case GC_LABEL: return SUP_STATIC;
+    case GC_LIST: return SUP_LIST;
+    case GC_COMBO: return SUP_COMBO;
+    case GC_GROUP: return SUP_GROUP;
+    case GC_TRACKBAR: return SUP_TRACK;
+    case GC_PROGRESSBAR: return SUP_PROGRESS;
+    case GC_SCROLL: return SUP_SCROLL;
+    default: return -1;
+    }
+}
 
 // ---- styles ---------------------------------------------------------------------------------------
 
@@ -147,6 +185,40 @@ uint32_t editstyle(const uint8_t* prec, const uint8_t* r, bool* multiline) {
     return s;
 }
 
+// A Static's frame or box by its Style.
+uint32_t staticstyle(const uint8_t* r) {
+    static constexpr uint32_t bystyle[] = {SS_BLACKFRAME, SS_GRAYFRAME, SS_GRAYFRAME, SS_WHITEFRAME,
+                                           SS_BLACKRECT,  SS_GRAYRECT,  SS_GRAYRECT,  SS_WHITERECT};
+    unsigned i = r[RB_STYLE] - ST_BLACKFRAME;
+    return i < std::size(bystyle) ? bystyle[i] : 0;
+}
+
+uint32_t liststyle(const uint8_t* r) {
+    uint32_t s = LBS_NOTIFY | LBS_USETABSTOPS | LBS_NOINTEGRALHEIGHT;
+    if (r[RB_STYLE] == ST_MULTI) s |= LBS_MULTIPLESEL | LBS_EXTENDEDSEL;
+    if (recflags(r) & GF_FIRSTBOOL) s |= LBS_MULTICOLUMN;
+    if (recget<uint32_t>(r, WR_FLAGS2) & F2_SORTITEMS) s |= LBS_SORT;
+    return s;
+}
+
+uint32_t combostyle(const uint8_t* r) {
+    int st = r[RB_STYLE];
+    uint32_t s = st == ST_SIMPLE ? uint32_t(CBS_SIMPLE) : st == ST_DROPEDIT ? CBS_DROPDOWN : CBS_DROPDOWNLIST;
+    return scrollsetting(r, WR_HSCROLL) ? s | CBS_AUTOHSCROLL : s;
+}
+
+uint32_t trackstyle(const uint8_t* r) {
+    uint32_t f = recflags(r);
+    uint32_t s = f & GF_HASTICKS ? TBS_AUTOTICKS : TBS_NOTICKS;
+    if (r[RB_STYLE] == ST_SELECTION) s |= TBS_ENABLESELRANGE;
+    if (scrollsetting(r, WR_VSCROLL) < 0) s |= TBS_VERT;
+    if (!(f & GF_FIRSTBOOL)) s |= TBS_NOTHUMB;
+    int a = r[RB_ALIGN];
+    if (a == AL_TOP || a == AL_LEFT) s |= TBS_TOP;
+    else if (a == AL_BOTH) s |= TBS_BOTH;
+    return s;
+}
+
 uint32_t buttonstyle(const uint8_t* r) {
     static constexpr uint32_t bystyle[] = {BS_PUSHBUTTON, BS_AUTOCHECKBOX, BS_AUTOCHECKBOX, BS_AUTORADIOBUTTON,
                                            BS_DEFPUSHBUTTON};
@@ -186,12 +258,71 @@ void captionof(int32_t n, wchar_t* buf) {
 
 namespace {
 
-// The characters of an object's text, as its longest line (0 when none).
-int textcolumns(int32_t n) {
-    W v = guiobj_at(n)[GO_SLOT];
-    if (!isref(v) || pkind(P(v)) != PK_SIMPLE) return 0;
+// The columns (the longest line or item) and rows of a Text or Items value;
+// a simple vector, and a matrix without rows, has rows d.  None: 0 and 0.
+struct TextDims {
+    int cols, rows;
+};
+TextDims textdims(W v, int d) {
+    if (!isref(v) || !isarray(P(v))) return {0, 0};
     W* a = P(v);
-    return prank(a) == 0 ? 1 : int(prank(a) == 1 ? pocketcount(a) : pshape(a)[1]);
+    if (prank(a) == 0) return {1, 1};
+    if (prank(a) == 2) return {int(pshape(a)[1]), pshape(a)[0] ? int(pshape(a)[0]) : d};
+    if (pkind(a) == PK_SIMPLE) return {int(pocketcount(a)), d};
+    int longest = 0;
+    const W* items = static_cast<const W*>(pdata(a));
+    for (UW i = 0; i < pocketcount(a); i++) {
+        W e = items[i];
+        int len = isref(e) && prank(P(e)) ? int(pocketcount(P(e))) : 1;
+        longest = std::max(longest, len);
+    }
+    return {longest, int(pocketcount(a))};
+}
+
+// An object's Text or Caption (slot word 11) and Items (slot word 14).
+W textword(int32_t n) { return guiobj_at(n)[GO_SLOT]; }
+W itemsword(int32_t n) {
+    W* o = guiobj_at(n);
+    return GO_SLOT + 3 <= 4 + o[GO_NSLOTS] ? o[GO_SLOT + 3] : 0;
+}
+
+bool dropdown(const uint8_t* r) {
+    return (r[RB_CLASS] == GC_COMBO || r[RB_CLASS] == GC_COMBOEX) && r[RB_STYLE] != ST_SIMPLE;
+}
+
+// The height of a closed drop-down combo box in the controls' font, from a
+// hidden one kept for the purpose.
+int comboheight() {
+    static HWND probe;
+    if (!IsWindow(probe)) {
+        HWND root = containerwindow(1);
+        probe = CreateWindowExW(0, L"COMBOBOX", L"", WS_CHILD | CBS_DROPDOWN, 0, 0, 100, 100, root, nullptr,
+                                shellinstance, nullptr);
+        if (!probe) return GetSystemMetrics(SM_CYSIZE) + 3;
+        SendMessageW(probe, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), 1);
+    }
+    RECT box;
+    GetWindowRect(probe, &box);
+    return box.bottom - box.top;
+}
+
+// The height a drop-down list of rows rows of character height ch adds.
+int dropheight(int rows, int ch) { return rows * ch + 2; }
+
+// How the default rectangle of a class is found.
+enum SizeRule { SR_CAPTION, SR_SCROLL, SR_BAR, SR_PROGRESS, SR_MEASURED };
+SizeRule sizerule(const uint8_t* r, const uint8_t* pr) {
+    switch (r[RB_CLASS]) {
+    case GC_BUTTON:
+    case GC_LABEL: return SR_CAPTION;
+    case GC_SCROLL: return SR_SCROLL;
+    case GC_PROGRESSBAR: return SR_PROGRESS;
+    case GC_MDICLIENT:
+    case GC_TOOLBAR:
+    case GC_STATUSBAR:
+    case GC_TABBAR: return pr && pr[RB_CLASS] == GC_MDICLIENT ? SR_MEASURED : SR_BAR;
+    default: return SR_MEASURED;
+    }
 }
 
 // The creation rectangle of object n inside reference rectangle ref:
@@ -208,35 +339,108 @@ RECT initrect(int32_t n, const RECT& ref, HWND measure, const wchar_t* caption) 
     }
     PixRect px{}, rr{0, 0, ref.right - ref.left, ref.bottom - ref.top};
     rect_frompos(&px, conv, gui_coordsystem(n), rr, gui_ranges(guiparent(n)));
+    r = guirec(n);
     int g[4] = {px.left, px.top, std::abs(px.right - px.left), std::abs(px.bottom - px.top)};
     int W = rr.right, H = rr.bottom;
-    int w, h;
     int cls = r[RB_CLASS];
-    if (cls == GC_BUTTON || cls == GC_LABEL) {
+    bool drop = dropdown(r);
+    // a drop-down combo box's height always follows from its rows
+    if (drop) given[3] = false;
+    auto pick = [&](int i, int d) { return given[i] ? g[i] : d; };
+    int w = 0, h = 0, x = 0, y = 0, rows = 0, ch = 0;
+    switch (sizerule(r, guirec_try(guiparent(n)))) {
+    case SR_CAPTION: {
         SIZE t = given[2] && given[3] ? SIZE{0, 0} : textextent(measure, caption[0] ? caption : L"Default");
         w = t.cx + 10;
-        h = t.cy + 10;
         if (cls == GC_BUTTON && (r[RB_STYLE] == ST_CHECK || r[RB_STYLE] == ST_RADIO)) w += 13;
-        if (given[2]) w = g[2];
-        if (given[3]) h = g[3];
-    } else {
-        // measured in characters of "W": an Edit by its text, a Form by nothing
-        SIZE cw = textextent(measure, L"W");
-        int u = cls == GC_EDIT ? textcolumns(n) : 0;
-        int d = cls == GC_EDIT && r[RB_STYLE] == ST_SINGLE ? 1 : 0;
-        int mh = d * cw.cy;
-        if (cls == GC_EDIT) mh = int(mh * (r[RB_STYLE] == ST_SINGLE ? 1.6 : 1.2));
-        int mw = u * cw.cx + (cls == GC_EDIT ? (border(r) ? cw.cx : 0) : 2 * cw.cx);
-        w = given[2] ? g[2] : u ? std::min(mw, W) : W / 2;
-        h = given[3] ? g[3] : d ? std::min(mh, H / 2) : H / 2;
+        w = pick(2, w);
+        h = pick(3, t.cy + 10);
+        x = pick(0, int((W - w) * 0.5));
+        y = pick(1, int((H - h) * 0.5));
+        break;
     }
-    int x = given[0] ? g[0] : int((W - w) * 0.5);
-    int y = given[1] ? g[1] : int((H - h) * 0.5);
+    case SR_SCROLL:
+        // along the right or bottom edge by its Align, else the left or top one
+        if (scrollsetting(r, WR_HSCROLL) < 0) {
+            h = pick(3, GetSystemMetrics(SM_CYHSCROLL));
+            w = pick(2, W);
+            y = pick(1, r[RB_ALIGN] == AL_TOP ? 0 : H - GetSystemMetrics(SM_CYHSCROLL));
+            x = pick(0, 0);
+        } else {
+            w = pick(2, GetSystemMetrics(SM_CXVSCROLL));
+            h = pick(3, H);
+            x = pick(0, r[RB_ALIGN] == AL_RIGHT ? W - GetSystemMetrics(SM_CXVSCROLL) : 0);
+            y = pick(1, 0);
+        }
+        break;
+    case SR_BAR: {
+        // the area, cut to the bar's side by the edges it keeps to
+        int bw = cls == GC_TOOLBAR ? 30 : cls == GC_STATUSBAR ? 24 : cls == GC_TABBAR ? 25 : 0;
+        int bh = cls == GC_TOOLBAR ? 30 : bw;
+        bw = pick(2, bw);
+        bh = pick(3, bh);
+        RECT a{0, 0, W, H};
+        const uint8_t* at = r + WR_ATTACH;   // top, left, bottom, right: 255 the near edge, 1 the far one
+        if (cls != GC_MDICLIENT) {
+            if (at[2] == 255) a.bottom = a.top + bh;
+            if (at[0] == 1) a.top = a.bottom - bh;
+            if (at[3] == 255) a.right = a.left + bw;
+            if (at[1] == 1) a.left = a.right - bw;
+        }
+        x = pick(0, a.left);
+        y = pick(1, a.top);
+        w = pick(2, a.right - a.left);
+        h = pick(3, a.bottom - a.top);
+        break;
+    }
+    case SR_PROGRESS:
+        w = pick(2, W / 2);
+        h = pick(3, GetSystemMetrics(SM_CYHSCROLL));
+        x = pick(0, (W - w) / 2);
+        y = pick(1, (H - h) / 2);
+        break;
+    case SR_MEASURED: {
+        // u columns and d rows of "W": an Edit's by its text, a list's by its items
+        int single = cls == GC_EDIT && r[RB_STYLE] == ST_SINGLE;
+        TextDims td{0, 0};
+        if (cls == GC_EDIT) td = textdims(textword(n), single);
+        if (cls == GC_EDIT && !td.cols) td.rows = single;
+        if (cls == GC_LIST) td = textdims(itemsword(n), 0);
+        if (cls == GC_COMBO) {
+            int e = r[RB_STYLE] == ST_SIMPLE ? 0 : 10;
+            TextDims it = textdims(itemsword(n), e), tx = textdims(textword(n), e);
+            td = {std::max(it.cols, tx.cols), isref(itemsword(n)) ? it.rows : e};
+            int32_t asked = recget<int32_t>(r, WR_ROWS);
+            if (drop) td.rows = asked >= 0 ? asked : std::min(td.rows, 10);
+        }
+        if (cls == GC_TRACKBAR) td = scrollsetting(r, WR_HSCROLL) == -1 ? TextDims{0, 1} : TextDims{1, 0};
+        int u = td.cols, d = td.rows;
+        r = guirec(n);
+        SIZE cw = textextent(measure, L"W");
+        ch = cw.cy;
+        int mh = cls == GC_TRACKBAR ? 2 * ch : 0;
+        if (cls == GC_COMBO) mh = comboheight() + (drop ? 0 : d);
+        if (!drop) mh += d * ch;
+        if (cls == GC_EDIT) mh = int(mh * (single ? 1.6 : 1.2));
+        int mw = u * cw.cx + (cls == GC_EDIT ? (border(r) ? cw.cx : 0) : 2 * cw.cx);
+        if (scrollsetting(r, WR_VSCROLL) == -1) mw += GetSystemMetrics(SM_CXVSCROLL);
+        if (scrollsetting(r, WR_HSCROLL) == -1 && (cls == GC_FORM || (cls == GC_EDIT && r[RB_STYLE] == ST_MULTI)))
+            mh += GetSystemMetrics(SM_CYHSCROLL);
+        w = pick(2, u ? std::min(mw, W) : W / 2);
+        h = pick(3, d ? (drop ? mh : std::min(mh, H / 2)) : H / 2);
+        x = pick(0, (W - w) / 2);
+        y = pick(1, (H - h) / 2);
+        rows = d;
+        break;
+    }
+    }
     // a defaulted box that sticks out is pulled back inside
     if (W < x + w && !given[0] && W) x = W - w;
     if (W < x + w && !given[2] && x < W) w = W - x;
     if (H < y + h && !given[1] && H) y = H - h;
-    if (H < y + h && !given[3] && y < H) h = H - y;
+    bool keepheight = drop && recget<int32_t>(r, WR_ROWS) >= 0;
+    if (H < y + h && !given[3] && y < H && !keepheight) h = H - y;
+    if (drop) h += dropheight(rows, ch);
     return {x + ref.left, y + ref.top, x + ref.left + w, y + ref.top + h};
 }
 
@@ -339,11 +543,19 @@ void create_mdiclient(GuiCreateResult* res, int32_t n, int) {
                              box.bottom - box.top, parent, id, shellinstance, &ccs);
     fillresult(res, n, w != nullptr);
     if (!w) return;
-    window_prop_set(w, WP_OBJECT, n, nullptr);
-    recset<HWND>(guirec(n), WR_WINDOW, w);
+    bindobject(w, n);
     SetWindowLongPtrW(parent, GWL_STYLE, GetWindowLongPtrW(parent, GWL_STYLE) | WS_CLIPCHILDREN);
 }
 
+// The window class of a control: a Scroll's is the standard one itself.
+const wchar_t* controlclass(int cls) {
+    if (cls == GC_STATIC) return classname(L"APLStatic");
+    if (cls == GC_SCROLL) return L"SCROLLBAR";
+    return classname(superrows[superrow(cls)].base);
+}
+
+// The standard controls, the Static and the lists, scroll bars and bars of
+// their own kind.
 void create_stdcontrol(GuiCreateResult* res, int32_t n, int) {
     int32_t p = guiparent(n);
     HWND parent = containerwindow(p);
@@ -351,7 +563,7 @@ void create_stdcontrol(GuiCreateResult* res, int32_t n, int) {
     int cls = r[RB_CLASS];
     uint32_t style = win_style(guirec_try(p), r), ex = 0;
     explicitstyles(n, &style, &ex);
-    if (cls != GC_LABEL) style |= WS_TABSTOP;
+    if (cls != GC_LABEL && cls != GC_STATIC && cls != GC_GROUP) style |= WS_TABSTOP;
     style |= WS_CHILD | WS_CLIPSIBLINGS;
     if (cls == GC_EDIT && ((recflags(r) >> GF_EDGESHIFT) & 15) == 2) ex |= WS_EX_CLIENTEDGE;
     RECT ref;
@@ -359,17 +571,30 @@ void create_stdcontrol(GuiCreateResult* res, int32_t n, int) {
     wchar_t caption[GUI_NAMEMAX + 1];
     captionof(n, caption);
     RECT box = initrect(n, ref, parent, caption);
-    int row = cls == GC_BUTTON ? SUP_BUTTON : cls == GC_EDIT ? SUP_EDIT : SUP_STATIC;
-    // a Label's caption is drawn by the program, not passed to its window
-    HWND w = makewindow(n, ex, classname(superrows[row].base), cls == GC_LABEL ? L"" : caption, style, box, parent,
+    // a Label's caption is drawn by the program, a Combo's is its text
+    bool passcaption = cls != GC_LABEL && cls != GC_COMBO;
+    HWND w = makewindow(n, ex, controlclass(cls), passcaption ? caption : L"", style, box, parent,
                         reinterpret_cast<HMENU>(intptr_t(guictlid(n))));
     fillresult(res, n, w != nullptr);
     if (!w) return;
+    if (cls == GC_SCROLL) {
+        // made without the program's procedure: bound now, and to be unbound when it goes
+        SetWindowLongPtrW(w, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(superprocs[SUP_SCROLL]));
+        bindobject(w, n);
+    }
     SendMessageW(w, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), 0);
     if (cls == GC_EDIT) SendMessageW(w, EM_SETPASSWORDCHAR, 0, 0);
     if (cls == GC_BUTTON && std::wcschr(caption, L'\n'))
         SetWindowLongPtrW(w, GWL_STYLE, GetWindowLongPtrW(w, GWL_STYLE) | BS_MULTILINE);
     if (cls == GC_BUTTON && (recflags(guirec(n)) & GF_DEFAULT)) applystate(n, GP_DEFAULT);
+    if (cls == GC_COMBO) {
+        // sized again in its font, so that its list measures from the field it has now
+        SetWindowPos(w, nullptr, 0, 0, box.right - box.left, box.bottom - box.top,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        // the drop-down rows that the height holds
+        int ch = textextent(parent, L"W").cy;
+        if (ch > 0) recset<int32_t>(guirec(n), WR_ROWS, (box.bottom - box.top - comboheight()) / ch);
+    }
     SetWindowPos(w, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
 }
 
@@ -467,16 +692,13 @@ void destroyobject(int32_t n) {
             recset<HWND>(r, WR_WINDOW, nullptr);
         }
         break;
-    case GC_BUTTON:
-    case GC_EDIT:
-    case GC_LABEL:
-        if (r[RB_KIND] == SK_WINDOW)
-            if (HWND w = recwindow(r)) DestroyWindow(w);
-        break;
     case GC_TIMER:
         if (parentwindow) KillTimer(parentwindow, UINT_PTR(n));
         break;
     default:
+        // every other window goes with its object, unbound by its procedure
+        if (r[RB_KIND] == SK_WINDOW)
+            if (HWND w = recwindow(r)) DestroyWindow(w);
         break;
     }
 }
@@ -493,10 +715,27 @@ uint32_t win_style(const uint8_t* prec, const uint8_t* r) {
     case GC_BUTTON: s = buttonstyle(r); break;
     case GC_EDIT: s = editstyle(prec, r, &multiline); break;
     case GC_LABEL: s = r[WR_JUSTIFY] == JU_RIGHT ? SS_RIGHT : 0; break;
+    case GC_STATIC: s = staticstyle(r); break;
+    case GC_LIST:
+    case GC_DRAGLIST: s = liststyle(r); break;
+    case GC_GROUP: s = WS_CLIPSIBLINGS | WS_CLIPCHILDREN | BS_GROUPBOX; break;
+    case GC_SCROLL: s = scrollsetting(r, WR_HSCROLL) < 0 ? 0 : SBS_VERT; break;
+    case GC_COMBO:
+    case GC_COMBOEX: s = combostyle(r); break;
     case GC_MDICLIENT: s = WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | MDIS_ALLCHILDSTYLES; break;
+    case GC_TOOLBAR:
+    case GC_TABBAR: s = WS_CHILD | WS_CLIPSIBLINGS; break;
+    case GC_STATUSBAR: s = WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN; break;
+    case GC_TRACKBAR: s = trackstyle(r); break;
+    case GC_PROGRESSBAR: s = r[RB_STYLE] == ST_VERT ? PBS_VERTICAL : 0; break;
     default: break;
     }
     if (border(r) == 1 && !multiline && cls != GC_STATIC && cls != GC_GROUP && cls != GC_SUBFORM) s |= WS_BORDER;
+    if (cls == GC_LIST || cls == GC_DRAGLIST || cls == GC_COMBO || cls == GC_COMBOEX) {
+        int32_t vs = scrollsetting(r, WR_VSCROLL), hs = scrollsetting(r, WR_HSCROLL);
+        if (vs) s |= cls == GC_LIST && (recflags(r) & GF_FIRSTBOOL) ? WS_VSCROLL | WS_HSCROLL : WS_VSCROLL;
+        if (shown(hs)) s |= WS_HSCROLL;
+    }
     if (cls != GC_FORM && cls != GC_MDICLIENT && cls != GC_GRID && cls != GC_SUBFORM && cls != GC_HTMLRENDERER)
         s |= WS_GROUP;
     return s;
@@ -512,6 +751,7 @@ bool win_superclass() {
         wc.cbSize = sizeof wc;
         if (!GetClassInfoExW(nullptr, row.standard, &wc)) continue;
         row.original = wc.lpfnWndProc;
+        if (!row.base) continue;
         UINT style = (wc.style & ~CS_GLOBALCLASS) | row.addstyle;
         all &= registerclass(row.base, style, superprocs[i], wc.cbWndExtra, wc.hIcon, wc.hIconSm, wc.hbrBackground,
                              nullptr, wc.hCursor != nullptr);
@@ -532,10 +772,12 @@ LRESULT CALLBACK win_objectproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
 }
 
 void wincreate_install() {
-    guisvc.create[GC_FORM] = guisvc.create[GC_SUBFORM] = create_form;
+    for (int c : {GC_FORM, GC_SUBFORM, GC_TOOLBAR, GC_STATUSBAR, GC_TABBAR}) guisvc.create[c] = create_form;
     guisvc.create[GC_TIMER] = create_timer;
     guisvc.create[GC_MDICLIENT] = create_mdiclient;
-    for (int c : {GC_BUTTON, GC_EDIT, GC_LABEL}) guisvc.create[c] = create_stdcontrol;
+    for (int c : {GC_BUTTON, GC_EDIT, GC_LABEL, GC_STATIC, GC_LIST, GC_GROUP, GC_SCROLL, GC_COMBO, GC_TRACKBAR,
+                  GC_PROGRESSBAR})
+        guisvc.create[c] = create_stdcontrol;
     guisvc.destroy = destroyobject;
     guisvc.applystate = applystate;
 }
