@@ -664,4 +664,46 @@ TEST_F(GuiWindows, StateShowsAFormAndChecksAButton) {
     EXPECT_FALSE(IsWindowVisible(f));
 }
 
+// Range and Thumb reach a scroll bar, Thumb a track bar and a progress bar;
+// a scroll bar's thumb stays inside its range.
+TEST_F(GuiWindows, ThumbAndRangeReachTheControls) {
+    run(U"'F'⎕WC'Form'");
+    run(U"'F.S'⎕WC'Scroll'('Range' 50)('Thumb' 7)");
+    run(U"'F.T'⎕WC'TrackBar'('Thumb' 3)");
+    run(U"'F.P'⎕WC'ProgressBar'('Thumb' 60)");
+    HWND s = windowof("F.S"), t = windowof("F.T"), p = windowof("F.P");
+    auto scroll = [&] {
+        int lo = 0, hi = 0;
+        GetScrollRange(s, SB_CTL, &lo, &hi);
+        return std::to_string(GetScrollPos(s, SB_CTL)) + " " + std::to_string(lo) + " " + std::to_string(hi);
+    };
+    EXPECT_EQ(scroll(), "7 1 50") << "made with them";
+    EXPECT_EQ(SendMessageW(t, TBM_GETPOS, 0, 0), 3);
+    EXPECT_EQ(SendMessageW(t, TBM_GETRANGEMAX, 0, 0), 100);
+    EXPECT_EQ(SendMessageW(p, PBM_GETPOS, 0, 0), 60);
+    EXPECT_EQ(SendMessageW(p, PBM_GETRANGE, FALSE, 0), 100);
+    struct Case {
+        const char32_t* line;
+        const char* want;
+        const char32_t* check;
+    };
+    const Case cases[] = {
+        {U"'F.S'⎕WS'Thumb' 80", "50 1 50", U"50 50≡'F.S'⎕WG'Thumb' 'Range'"},   // held at the upper limit
+        {U"'F.S'⎕WS'Range' 30", "30 1 30", U"30 30≡'F.S'⎕WG'Thumb' 'Range'"},   // the thumb moves down
+        {U"'F.S'⎕WS'Range' 60", "30 1 60", U"30 60≡'F.S'⎕WG'Thumb' 'Range'"},
+        {U"'F.S'⎕WS'Thumb' 0", "1 1 60", U"1≡'F.S'⎕WG'Thumb'"},
+    };
+    for (const Case& c : cases) {
+        run(c.line);
+        EXPECT_EQ(scroll(), c.want) << &c - cases;
+        EXPECT_TRUE(holds(c.check)) << &c - cases;
+    }
+    EXPECT_EQ(runquiet(U"'F.S'⎕WS'Range' 0"), 11u) << "a range starts at 1";
+    run(U"'F.T'⎕WS'Thumb' 5");
+    EXPECT_EQ(SendMessageW(t, TBM_GETPOS, 0, 0), 5);
+    EXPECT_TRUE(holds(U"5≡'F.T'⎕WG'Thumb'"));
+    run(U"'F.P'⎕WS'Thumb' 40");
+    EXPECT_EQ(SendMessageW(p, PBM_GETPOS, 0, 0), 40);
+}
+
 }  // namespace

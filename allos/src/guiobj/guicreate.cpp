@@ -237,6 +237,7 @@ int32_t guiobj_build() {
         gui_setlayered(n, l);
     }
     if (propseen[GP_ICONPOSN]) gui_seticonposn(n, s.iconposn);
+    gui_setscroll(n, s.thumb, s.range);
     return n;
 }
 
@@ -248,14 +249,16 @@ GuiCreateResult guirealize(int32_t n, int link) {
     if (!o) return status;
     if (link && isref(o[GO_PARENT])) guichild_insert(o, propstage.tabindex);
     evlist_fixns(n);
-    // a new window takes its layered-window attributes, its icon's place
-    // and a Button its State
+    // a new window takes its layered-window attributes, its icon's place,
+    // a Button its State and a scroll bar its range and thumb
     GuiLayered l;
+    GuiScroll sc;
     double yx[2];
     if (!status.error && guirec(n)[RB_KIND] == SK_WINDOW && guisvc.follow) {
         if (gui_layered(n, &l)) guisvc.follow(n, GP_ALPHABLEND, nullptr);
         if (gui_iconposn(n, yx)) guisvc.follow(n, GP_ICONPOSN, nullptr);
         if (guirec(n)[RB_CLASS] == GC_BUTTON && (recflags(guirec(n)) >> 16 & 3)) guisvc.follow(n, GP_STATE, nullptr);
+        if (gui_scroll(n, &sc)) guisvc.follow(n, GP_RANGE, nullptr);
     }
     return status;
 }

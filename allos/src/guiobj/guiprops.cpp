@@ -3,6 +3,7 @@
 // it: a slot word, a field of the record, or the PropertyStore.
 #include "guiobj/guiprops.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "guiobj/guiclass.h"
@@ -132,6 +133,27 @@ void gui_seticonposn(int32_t n, const double yx[2]) {
     std::memcpy(pdata(P(stateitem(n, OSI_ICONPOSN))), yx, 2 * sizeof(double));
 }
 
+bool gui_scroll(int32_t n, GuiScroll* out) {
+    int cls = guirec(n)[RB_CLASS];
+    if (cls != GC_SCROLL && cls != GC_TRACKBAR && cls != GC_PROGRESSBAR) return false;
+    W v = stateitem(n, OSI_SCROLL);
+    if (isref(v)) std::memcpy(out, pdata(P(v)), sizeof *out);
+    else *out = {1, 1, 100};
+    return true;
+}
+
+void gui_setscroll(int32_t n, int32_t thumb, int32_t range) {
+    int cls = guirec(n)[RB_CLASS];
+    if (cls != GC_SCROLL && cls != GC_TRACKBAR && cls != GC_PROGRESSBAR) return;
+    if (cls == GC_SCROLL) thumb = std::clamp(thumb, 1, range);
+    GuiScroll s{thumb, 1, range};
+    if (!isref(stateitem(n, OSI_SCROLL))) {
+        W* v = getarray(ET_INT32, 1, 3);
+        stateitem(n, OSI_SCROLL) = A(v);
+    }
+    std::memcpy(pdata(P(stateitem(n, OSI_SCROLL))), &s, sizeof s);
+}
+
 void gui_setlayered(int32_t n, const GuiLayered& l) {
     if (!isref(stateitem(n, OSI_LAYERED))) {
         W* v = getarray(ET_INT32, 1, 2);
@@ -214,6 +236,12 @@ W GetSingleProp(int32_t n, int prop) {
         return boolean(flags & statebit(prop));
     case GP_STATE:
         return A(mkint(int32_t(field(flags, 16, 2))));
+    case GP_THUMB:
+    case GP_RANGE: {
+        GuiScroll sc{};
+        gui_scroll(n, &sc);
+        return A(mkint(prop == GP_THUMB ? sc.thumb : sc.high));
+    }
     case GP_ICONPOSN: {
         // never placed: none
         double yx[2];
@@ -427,6 +455,14 @@ void SetSingleProp(int32_t n, int prop) {
         setflags(n, 3u << 16);
         follow(n, prop, nullptr);
         return;
+    case GP_THUMB:
+    case GP_RANGE: {
+        GuiScroll sc;
+        if (!gui_scroll(n, &sc)) return;
+        gui_setscroll(n, prop == GP_THUMB ? propstage.thumb : sc.thumb, prop == GP_RANGE ? propstage.range : sc.high);
+        follow(n, GP_RANGE, nullptr);
+        return;
+    }
     case GP_ICONPOSN:
         gui_seticonposn(n, propstage.iconposn);
         follow(n, prop, nullptr);

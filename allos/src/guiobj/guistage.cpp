@@ -747,6 +747,15 @@ void guiprop_convert(int prop, int32_t obj, W* val) {
     case GP_SYSMENU:
         setfield(prop == GP_MINBUTTON ? 10 : prop == GP_SYSMENU ? 12 : 11, 1, val_bool(v));
         return;
+    case GP_THUMB:
+    case GP_RANGE: {
+        // of a scroll bar, track bar or progress bar; a range starts at 1
+        if (cls != GC_SCROLL && cls != GC_TRACKBAR && cls != GC_PROGRESSBAR) return;
+        int32_t x = prop == GP_THUMB && cls == GC_PROGRESSBAR ? val_int(v) : val_short(v);
+        if (prop == GP_RANGE && x < 1) APLERR(ERR_DOMAIN);
+        (prop == GP_THUMB ? propstage.thumb : propstage.range) = x;
+        return;
+    }
     case GP_SHOWTHUMB:
     case GP_MULTICOLUMN:
         setfield(5, 1, val_bool(v));

@@ -54,9 +54,11 @@ enum PropValuesItem : int { PVI_STATE = 0, PVI_HINT = 1, PVI_HINTOBJ = 2, PVI_TI
 // ObjectState items (a 6-item nested vector): the auxiliary vector,
 // the style bits given at creation, the owning APL thread, the layered-window
 // attributes (MaskCol's colour cell and AlphaBlend as two 32-bit integers),
-// the place of the minimised icon (IconPosn y x as two float64).
+// the place of the minimised icon (IconPosn y x as two float64), a scroll
+// bar's, track bar's or progress bar's thumb and limits (three 32-bit
+// integers: thumb, lower, upper).
 enum ObjectStateItem : int { OSI_AUX = 0, OSI_STYLEBITS = 1, OSI_THREAD = 2, OSI_LAYERED = 3, OSI_ICONPOSN = 4,
-                             OSI_COUNT = 6 };
+                             OSI_SCROLL = 5, OSI_COUNT = 6 };
 
 // ---- the record -------------------------------------------------------------------------------------
 enum GuiRecordByte : int { RB_KIND = 0, RB_CLASS = 1, RB_FLAGS = 2, RB_STYLE = 6, RB_NUMBER = 7,

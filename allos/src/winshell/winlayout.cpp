@@ -171,6 +171,7 @@ void follow(int32_t n, int prop, const CoordRanges* old) {
     case GP_ICONPOSN: followiconposn(n, w); break;
     case GP_VISIBLE: win_setvisible(n, w); break;
     case GP_STATE: win_setstate(n, w); break;
+    case GP_RANGE: win_setscroll(n, w); break;
     case GP_ACTIVE: win_setactive(n, w); break;
     case GP_ALPHABLEND:
     case GP_MASKCOL: win_setlayered(n, w); break;

@@ -1,5 +1,7 @@
-// Visible, Active, MaskCol and AlphaBlend on live windows.
+// Visible, Active, State, Range, Thumb, MaskCol and AlphaBlend on live windows.
 #include "winshell/winstate.h"
+
+#include <commctrl.h>
 
 #include "guiobj/guiclass.h"
 #include "guiobj/guiprops.h"
@@ -69,6 +71,26 @@ void win_setstate(int32_t n, HWND w) {
         p.flags &= ~WPF_RESTORETOMAXIMIZED;
         SetWindowPlacement(w, &p);
         ShowWindow(w, SW_RESTORE);
+    }
+}
+
+void win_setscroll(int32_t n, HWND w) {
+    GuiScroll s;
+    if (!gui_scroll(n, &s)) return;
+    switch (guirec(n)[RB_CLASS]) {
+    case GC_SCROLL:
+        SetScrollRange(w, SB_CTL, s.low, s.high, FALSE);
+        SetScrollPos(w, SB_CTL, s.thumb, TRUE);
+        break;
+    case GC_TRACKBAR:
+        SendMessageW(w, TBM_SETRANGEMIN, FALSE, s.low);
+        SendMessageW(w, TBM_SETRANGEMAX, TRUE, s.high);
+        SendMessageW(w, TBM_SETPOS, TRUE, s.thumb);
+        break;
+    default:
+        SendMessageW(w, PBM_SETRANGE32, s.low, s.high);
+        SendMessageW(w, PBM_SETPOS, s.thumb, 0);
+        break;
     }
 }
 
