@@ -358,6 +358,8 @@ void SetSingleProp(int32_t n, int prop) {
     }
     case GP_XRANGE:
     case GP_YRANGE: {
+        // a control of a foreign component keeps no ranges
+        if (kind == GC_OCXCONTROL || kind == GC_VBXCONTROL) return;
         W* d = P(o[GO_STORE]) + PS_RANGES;
         CoordRanges old;
         std::memcpy(&old, d, sizeof old);
