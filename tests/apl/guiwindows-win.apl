@@ -85,3 +85,49 @@ DOMAIN ERROR: There was an error processing the property at position 1 of the ri
       'F.X'⎕WC'Static'('Style' 'BlackFrame')
       ⎕WN'F'
  F.L  F.C  F.D  F.S  F.SB  F.T  F.P  F.G  F.X 
+      ⍝ a thumb stays inside its limits
+      'F.S'⎕WC'Scroll'('Range' 100)('Thumb' 40)
+      'F.S'⎕WS'Thumb' 500
+      'F.S'⎕WG'Thumb' 'Range'
+100 100
+      'F.S'⎕WS'Range' 30
+      'F.S'⎕WG'Thumb' 'Range'
+30 30
+      'F.T'⎕WC'TrackBar'('Limits' 10 20)('Thumb' 5)
+      'F.T'⎕WG'Thumb' 'Limits'
+10  10 20 
+      'F.T'⎕WS'Limits' 30 20
+DOMAIN ERROR: There was an error processing the property at position 0 of the right argument
+|      'F.T'⎕WS'Limits' 30 20
+|           ∧
+      ⍝ AlphaBlend and MaskCol of a Form: 256 and 0 until set
+      'G'⎕WC'Form'('AlphaBlend' 200)
+      'G'⎕WG'AlphaBlend' 'MaskCol'
+200 0
+      'G'⎕WS'MaskCol' (255 0 255)
+      'G'⎕WG'AlphaBlend' 'MaskCol'
+200  255 0 255 
+      'G'⎕WS'AlphaBlend' 300
+DOMAIN ERROR: There was an error processing the property at position 0 of the right argument
+|      'G'⎕WS'AlphaBlend' 300
+|         ∧
+      'H'⎕WC'Form'
+      'H'⎕WG'AlphaBlend' 'MaskCol'
+256 0
+      ⍝ a Form that was never minimised has no icon position
+      'H'⎕WG'IconPosn'
+¯1 ¯1
+      'H.S'⎕WC'SubForm'
+      'H.S'⎕WG'IconPosn'
+¯1 ¯1
+      ⍝ a RichEdit's paragraph: alignment, indents, numbering and at most 32 tab stops
+      'H.R'⎕WC'RichEdit'('ParaFormat' ('Centre' 100 0 100))
+      'H.R'⎕WS'ParaFormat' ('Left' ⍬ ⍬ ⍬ ⍬ (⍳33))
+LIMIT ERROR: There was an error processing the property at position 0 of the right argument
+|      'H.R'⎕WS'ParaFormat'('Left'⍬ ⍬ ⍬ ⍬(⍳33))
+|           ∧
+      'H.R'⎕WS'ParaFormat' ('Left' ⍬ ⍬ ⍬ ⍬ (⍳32))
+      'H.R'⎕WS'ParaFormat' ('Top' 1)
+DOMAIN ERROR: There was an error processing the property at position 0 of the right argument
+|      'H.R'⎕WS'ParaFormat'('Top' 1)
+|           ∧

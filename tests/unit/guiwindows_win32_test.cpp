@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <commctrl.h>
+#include <richedit.h>
 
 #include <cstdio>
 #include <cstring>
@@ -139,6 +140,8 @@ TEST_F(GuiWindows, StylesComeFromTheProperties) {
         {U"'F3.T2'⎕WC'TrackBar'('ShowThumb' 0)('HasTicks' 0)('TickAlign' 'Left')", "F3.T2",
          TBS_VERT | TBS_AUTOTICKS | TBS_NOTICKS | TBS_NOTHUMB | TBS_BOTH | TBS_TOP, TBS_NOTHUMB | TBS_TOP | TBS_NOTICKS,
          "no ticks, no thumb"},
+        {U"'F3.R'⎕WC'RichEdit'('Style' 'Multi')('VScroll' ¯1)", "F3.R", ES_MULTILINE | ES_AUTOVSCROLL,
+         ES_MULTILINE | ES_AUTOVSCROLL, "rich text scrolls down by itself"},
         {U"'F3.SB'⎕WC'StatusBar'", "F3.SB", WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_POPUP,
          WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, "a bar is a child window"},
     };
@@ -289,6 +292,122 @@ TEST_F(GuiWindows, EdgeControlsAndBarsTakeTheirSides) {
     }
 }
 
+// Scroll bars, track bars and progress bars hold their Thumb inside their
+// limits: a thumb above the Range stops at it, a Range below the thumb
+// takes it down, and ⎕WG gives the thumb the control holds.
+TEST_F(GuiWindows, AThumbStaysInsideItsLimits) {
+    run(U"'F'⎕WC'Form'");
+    run(U"'F.S'⎕WC'Scroll'('Range' 100)('Thumb' 40)");
+    run(U"'F.T'⎕WC'TrackBar'('Limits' 0 50)('Thumb' 10)");
+    run(U"'F.P'⎕WC'ProgressBar'('Limits' 0 200)('Thumb' 150)");
+    auto pos = [](const char* name) -> int {
+        HWND w = windowof(name);
+        if (std::strcmp(name, "F.S") == 0) return GetScrollPos(w, SB_CTL);
+        return int(SendMessageW(w, std::strcmp(name, "F.T") == 0 ? TBM_GETPOS : PBM_GETPOS, 0, 0));
+    };
+    struct Case {
+        const char32_t* line;
+        const char* name;
+        int want;
+    };
+    const Case cases[] = {
+        {U"", "F.S", 40},
+        {U"", "F.T", 10},
+        {U"", "F.P", 150},
+        {U"'F.S'⎕WS'Thumb' 500", "F.S", 100},   // stops at the upper limit
+        {U"'F.S'⎕WS'Range' 30", "F.S", 30},     // taken down with the limit
+        {U"'F.S'⎕WS'Thumb' 7", "F.S", 7},
+        {U"'F.T'⎕WS'Thumb' 70", "F.T", 50},
+        {U"'F.T'⎕WS'Limits' 60 80", "F.T", 60},   // pushed up with the lower limit
+        {U"'F.P'⎕WS'Thumb' 250", "F.P", 200},
+        {U"'F.P'⎕WS'Thumb' ¯5", "F.P", 0},
+    };
+    for (const Case& c : cases) {
+        if (*c.line) run(c.line);
+        EXPECT_EQ(pos(c.name), c.want) << c.name;
+        std::string want = std::to_string(c.want);
+        EXPECT_TRUE(holds(wide(want.c_str()) + U"≡'" + wide(c.name) + U"'⎕WG'Thumb'")) << c.name;
+    }
+    EXPECT_EQ(SendMessageW(windowof("F.T"), TBM_GETRANGEMAX, 0, 0), 80);
+    EXPECT_EQ(runquiet(U"'F.S'⎕WS'Range' 0"), 11u) << "below the lower limit";
+    EXPECT_TRUE(holds(U"30≡'F.S'⎕WG'Range'")) << "and the range is kept";
+    EXPECT_TRUE(holds(U"60 80≡'F.T'⎕WG'Limits'"));
+    EXPECT_EQ(runquiet(U"'F.T'⎕WS'Limits' 9 8"), 11u) << "the upper limit below the lower";
+    EXPECT_EQ(runquiet(U"'F.P'⎕WS'Limits' ¯1 8"), 11u) << "a progress bar counts from 0 up";
+}
+
+// AlphaBlend below 256 or a MaskCol makes a Form's window layered with that
+// opacity and colour key; AlphaBlend 256 with no MaskCol makes it plain.
+TEST_F(GuiWindows, AlphaBlendAndMaskColLayerTheForm) {
+    run(U"'F'⎕WC'Form'('AlphaBlend' 128)");
+    HWND f = windowof("F");
+    ASSERT_NE(f, nullptr);
+    struct Case {
+        const char32_t* line;
+        bool layered;
+        BYTE alpha;
+        COLORREF key;
+        DWORD flags;
+    };
+    const Case cases[] = {
+        {U"", true, 128, 0, LWA_ALPHA},   // as made
+        {U"'F'⎕WS'AlphaBlend' 255", true, 255, 0, LWA_ALPHA},
+        {U"'F'⎕WS'AlphaBlend' 256", false, 0, 0, 0},
+        {U"'F'⎕WS'MaskCol' (10 20 30)", true, 0, RGB(10, 20, 30), LWA_COLORKEY},
+        {U"'F'⎕WS'AlphaBlend' 0", true, 0, RGB(10, 20, 30), LWA_ALPHA | LWA_COLORKEY},
+        {U"'F'⎕WS('AlphaBlend' 256)('MaskCol' 0)", false, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        if (*c.line) run(c.line);
+        bool layered = GetWindowLongPtrW(f, GWL_EXSTYLE) & WS_EX_LAYERED;
+        EXPECT_EQ(layered, c.layered);
+        if (!layered) continue;
+        BYTE alpha = 0;
+        COLORREF key = 0;
+        DWORD flags = 0;
+        ASSERT_TRUE(GetLayeredWindowAttributes(f, &key, &alpha, &flags));
+        EXPECT_EQ(flags, c.flags);
+        if (flags & LWA_ALPHA) EXPECT_EQ(alpha, c.alpha);
+        if (flags & LWA_COLORKEY) EXPECT_EQ(key, c.key);
+    }
+    EXPECT_TRUE(holds(U"256 0≡'F'⎕WG'AlphaBlend' 'MaskCol'"));
+    run(U"'F'⎕WS'MaskCol' (1 2 3)");
+    EXPECT_TRUE(holds(U"(1 2 3)≡'F'⎕WG'MaskCol'"));
+    EXPECT_EQ(runquiet(U"'F'⎕WS'AlphaBlend' 257"), 11u);
+    EXPECT_EQ(runquiet(U"'F'⎕WS'AlphaBlend' ¯1"), 11u);
+}
+
+// ParaFormat gives a RichEdit's paragraph its alignment, indents and tab
+// stops; the control takes 32 tab stops at most.
+TEST_F(GuiWindows, ParaFormatShapesTheParagraph) {
+    run(U"'F'⎕WC'Form'");
+    run(U"'F.R'⎕WC'RichEdit'('Style' 'Multi')('ParaFormat' ('Centre' 100 0 100))");
+    HWND r = windowof("F.R");
+    ASSERT_NE(r, nullptr);
+    auto format = [r] {
+        PARAFORMAT pf{};
+        pf.cbSize = sizeof pf;
+        pf.dwMask = PFM_ALIGNMENT | PFM_STARTINDENT | PFM_RIGHTINDENT | PFM_TABSTOPS;
+        SendMessageW(r, EM_GETPARAFORMAT, 0, reinterpret_cast<LPARAM>(&pf));
+        return pf;
+    };
+    PARAFORMAT pf = format();
+    EXPECT_EQ(pf.wAlignment, PFA_CENTER);
+    EXPECT_EQ(pf.dxStartIndent, 100);
+    EXPECT_EQ(pf.dxRightIndent, 100);
+    run(U"'F.R'⎕WS'ParaFormat' ('Right' ⍬ ⍬ ⍬ ⍬ (720×⍳32))");
+    pf = format();
+    EXPECT_EQ(pf.wAlignment, PFA_RIGHT) << "set on the live control";
+    EXPECT_EQ(pf.cTabCount, 32);
+    EXPECT_EQ(pf.rgxTabs[31], 720 * 32);
+    EXPECT_EQ(runquiet(U"'F.R'⎕WS'ParaFormat' ('Left' ⍬ ⍬ ⍬ ⍬ (⍳33))"), 10u) << "33 tab stops";
+    EXPECT_EQ(format().cTabCount, 32) << "and the paragraph keeps its own";
+    EXPECT_EQ(runquiet(U"'F.S'⎕WC'RichEdit'('ParaFormat' ('Left' ⍬ ⍬ ⍬ ⍬ (⍳33)))"), 10u);
+    EXPECT_EQ(objectnamed("F.S"), 0) << "no object is left";
+    EXPECT_EQ(runquiet(U"'F.R'⎕WS'ParaFormat' 'Middle'"), 11u);
+    EXPECT_EQ(runquiet(U"'F.R'⎕WS'ParaFormat' ('Left' 1 2 3 4 5 6)"), 5u);
+}
+
 TEST_F(GuiWindows, DestructionTakesTheWindowsWithTheObjects) {
     run(U"'F'⎕WC'Form'");
     run(U"'F.B'⎕WC'Button'('Caption' 'OK')");
@@ -309,7 +428,7 @@ TEST_F(GuiWindows, DestructionTakesTheWindowsWithTheObjects) {
     // Every control class goes with its object, unbound from it.
     run(U"'H'⎕WC'Form'");
     for (const char32_t* cls : {U"List", U"Combo", U"Group", U"Scroll", U"TrackBar", U"ProgressBar", U"Static",
-                                U"StatusBar", U"ToolBar", U"TabBar"}) {
+                                U"StatusBar", U"ToolBar", U"TabBar", U"RichEdit"}) {
         run(U"'H.X'⎕WC'" + std::u32string(cls) + U"'");
         HWND x = windowof("H.X");
         ASSERT_NE(x, nullptr);
@@ -515,49 +634,10 @@ TEST_F(GuiWindows, NewUserRangesMoveTheUserChildren) {
     EXPECT_EQ(placeof("F.B").left, b2.left - 20);
 }
 
-// Visible, Active, AlphaBlend and MaskCol set by ⎕WS change the live window;
-// ⎕WG gives them back.
-TEST_F(GuiWindows, StatePropertiesReachTheWindow) {
-    run(U"'F'⎕WC'Form'('AlphaBlend' 128)");
+// Visible and Active set by ⎕WS change the live window; ⎕WG gives them back.
+TEST_F(GuiWindows, VisibleAndActiveReachTheWindow) {
+    run(U"'F'⎕WC'Form'");
     run(U"'F.B'⎕WC'Button'('Caption' 'OK')");
-    run(U"'G'⎕WC'Form'");
-    auto exstyle = [](const char* name) { return uint32_t(GetWindowLongPtrW(windowof(name), GWL_EXSTYLE)); };
-    auto alpha = [](const char* name) {
-        BYTE a = 0;
-        DWORD how = 0;
-        COLORREF key = 0;
-        GetLayeredWindowAttributes(windowof(name), &key, &a, &how);
-        return std::to_string(how) + ":" + std::to_string(a) + ":" + std::to_string(key);
-    };
-    EXPECT_TRUE(exstyle("F") & WS_EX_LAYERED) << "made layered";
-    EXPECT_EQ(alpha("F"), std::to_string(LWA_ALPHA) + ":128:0");
-    EXPECT_FALSE(exstyle("G") & WS_EX_LAYERED);
-    struct Case {
-        const char32_t* line;
-        const char* name;
-        uint32_t layered;   // WS_EX_LAYERED expected
-        const char32_t* check;    // what ⎕WG must give back
-    };
-    const std::string both = std::to_string(LWA_ALPHA | LWA_COLORKEY);
-    const Case cases[] = {
-        {U"'G'⎕WS'AlphaBlend' 255", "G", WS_EX_LAYERED, U"255≡'G'⎕WG'AlphaBlend'"},
-        {U"'G'⎕WS'AlphaBlend' 256", "G", 0, U"256≡'G'⎕WG'AlphaBlend'"},
-        {U"'G'⎕WS'MaskCol' 255 0 0", "G", WS_EX_LAYERED, U"255 0 0≡'G'⎕WG'MaskCol'"},
-        {U"'G'⎕WS'AlphaBlend' 0", "G", WS_EX_LAYERED, nullptr},
-        {U"'G'⎕WS'MaskCol' 0", "G", WS_EX_LAYERED, U"0≡'G'⎕WG'MaskCol'"},
-        {U"'G'⎕WS'AlphaBlend' 256", "G", 0, nullptr},
-    };
-    for (const Case& c : cases) {
-        run(c.line);
-        EXPECT_EQ(exstyle(c.name) & WS_EX_LAYERED, c.layered) << &c - cases;
-        if (c.check) EXPECT_TRUE(holds(c.check)) << &c - cases;
-    }
-    run(U"'G'⎕WS('MaskCol' 1 2 3)('AlphaBlend' 7)");
-    EXPECT_EQ(alpha("G"), both + ":7:" + std::to_string(RGB(1, 2, 3)));
-    EXPECT_NE(runquiet(U"'G'⎕WS'AlphaBlend' 257"), 0u);
-    EXPECT_NE(runquiet(U"'G'⎕WS'AlphaBlend' ¯1"), 0u);
-    EXPECT_TRUE(holds(U"7≡'G'⎕WG'AlphaBlend'")) << "a refused value changes nothing";
-
     // shown and hidden (a child, whose form stays hidden: showing a form
     // costs a second under Wine, and the State test shows one), enabled and
     // disabled
@@ -662,48 +742,6 @@ TEST_F(GuiWindows, StateShowsAFormAndChecksAButton) {
     EXPECT_TRUE(holds(U"0≡'F'⎕WG'State'"));
     run(U"'F'⎕WS'Visible' 0");
     EXPECT_FALSE(IsWindowVisible(f));
-}
-
-// Range and Thumb reach a scroll bar, Thumb a track bar and a progress bar;
-// a scroll bar's thumb stays inside its range.
-TEST_F(GuiWindows, ThumbAndRangeReachTheControls) {
-    run(U"'F'⎕WC'Form'");
-    run(U"'F.S'⎕WC'Scroll'('Range' 50)('Thumb' 7)");
-    run(U"'F.T'⎕WC'TrackBar'('Thumb' 3)");
-    run(U"'F.P'⎕WC'ProgressBar'('Thumb' 60)");
-    HWND s = windowof("F.S"), t = windowof("F.T"), p = windowof("F.P");
-    auto scroll = [&] {
-        int lo = 0, hi = 0;
-        GetScrollRange(s, SB_CTL, &lo, &hi);
-        return std::to_string(GetScrollPos(s, SB_CTL)) + " " + std::to_string(lo) + " " + std::to_string(hi);
-    };
-    EXPECT_EQ(scroll(), "7 1 50") << "made with them";
-    EXPECT_EQ(SendMessageW(t, TBM_GETPOS, 0, 0), 3);
-    EXPECT_EQ(SendMessageW(t, TBM_GETRANGEMAX, 0, 0), 100);
-    EXPECT_EQ(SendMessageW(p, PBM_GETPOS, 0, 0), 60);
-    EXPECT_EQ(SendMessageW(p, PBM_GETRANGE, FALSE, 0), 100);
-    struct Case {
-        const char32_t* line;
-        const char* want;
-        const char32_t* check;
-    };
-    const Case cases[] = {
-        {U"'F.S'⎕WS'Thumb' 80", "50 1 50", U"50 50≡'F.S'⎕WG'Thumb' 'Range'"},   // held at the upper limit
-        {U"'F.S'⎕WS'Range' 30", "30 1 30", U"30 30≡'F.S'⎕WG'Thumb' 'Range'"},   // the thumb moves down
-        {U"'F.S'⎕WS'Range' 60", "30 1 60", U"30 60≡'F.S'⎕WG'Thumb' 'Range'"},
-        {U"'F.S'⎕WS'Thumb' 0", "1 1 60", U"1≡'F.S'⎕WG'Thumb'"},
-    };
-    for (const Case& c : cases) {
-        run(c.line);
-        EXPECT_EQ(scroll(), c.want) << &c - cases;
-        EXPECT_TRUE(holds(c.check)) << &c - cases;
-    }
-    EXPECT_EQ(runquiet(U"'F.S'⎕WS'Range' 0"), 11u) << "a range starts at 1";
-    run(U"'F.T'⎕WS'Thumb' 5");
-    EXPECT_EQ(SendMessageW(t, TBM_GETPOS, 0, 0), 5);
-    EXPECT_TRUE(holds(U"5≡'F.T'⎕WG'Thumb'"));
-    run(U"'F.P'⎕WS'Thumb' 40");
-    EXPECT_EQ(SendMessageW(p, PBM_GETPOS, 0, 0), 40);
 }
 
 }  // namespace

@@ -150,8 +150,8 @@ TEST(WindowClasses, EveryClassCarriesTheTagAndIsUnregisteredAtTheEnd) {
     };
     // the object classes, the parent's, the session's two, the development
     // windows' and the superclasses of Button, Edit, Static, List, Combo,
-    // Group, TrackBar and ProgressBar
-    for (Case c : {Case{"0", 8 + 1 + 2 + 20 + 8}, Case{"2", 3}}) {
+    // Group, TrackBar, ProgressBar and RichEdit
+    for (Case c : {Case{"0", 8 + 1 + 2 + 20 + 9}, Case{"2", 3}}) {
         setenv("RunAsService", c.level, 1);
         servicelevelreset();
         ASSERT_TRUE(registerclasses()) << c.level;

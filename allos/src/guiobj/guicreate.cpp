@@ -8,7 +8,6 @@
 
 #include "guiobj/guiclass.h"
 #include "guiobj/guievents.h"
-#include "guiobj/guiprops.h"
 #include "guiobj/guistage.h"
 #include "guiobj/guitable.h"
 #include "memory/collect.h"
@@ -94,6 +93,15 @@ void classfields(uint8_t* r, int kind, int cls) {
         std::memcpy(r + WR_FCOL, s.fcol, 4);
         recset<uint32_t>(r, WR_FLAGS2, s.flags2);
         if (cls == GC_COMBO || cls == GC_COMBOEX) recset<int32_t>(r, WR_ROWS, s.rows);
+        if (cls == GC_FORM || cls == GC_SUBFORM) {
+            recset<int32_t>(r, WR_ICONY, ICONPOSN_NONE);
+            recset<int32_t>(r, WR_ICONX, ICONPOSN_NONE);
+        }
+        if (cls == GC_SCROLL || cls == GC_TRACKBAR || cls == GC_PROGRESSBAR) {
+            recset<int32_t>(r, WR_LOWER, s.lower);
+            recset<int32_t>(r, WR_UPPER, s.range);
+            recset<int32_t>(r, WR_THUMB, s.thumb);
+        }
         break;
     }
     case GC_TIMER:
@@ -216,6 +224,8 @@ int32_t guiobj_build() {
         r = guirec(n);
     }
     classfields(r, s.kind, s.cls);
+    if (s.maskcol[0]) guilayered_set(n, 0, recget<int32_t>(s.maskcol, 0));
+    if (s.alpha < 256) guilayered_set(n, 1, s.alpha);
     W* obj = guiobj_at(n);
     W* store = P(obj[GO_STORE]);
     if (s.kind != GC_OCXCONTROL && s.kind != GC_VBXCONTROL && (s.kind == SK_ROOT || propvalid(GP_XRANGE, s.cls))) {
@@ -232,12 +242,6 @@ int32_t guiobj_build() {
     obj[GO_EVENTS] = events;   // the reference moves
     events = 0;
     movestaged(n);
-    if (s.maskcol[0] || s.alpha < 256) {
-        GuiLayered l{{s.maskcol[0], s.maskcol[1], s.maskcol[2], s.maskcol[3]}, s.alpha};
-        gui_setlayered(n, l);
-    }
-    if (propseen[GP_ICONPOSN]) gui_seticonposn(n, s.iconposn);
-    gui_setscroll(n, s.thumb, s.range);
     return n;
 }
 
@@ -249,16 +253,10 @@ GuiCreateResult guirealize(int32_t n, int link) {
     if (!o) return status;
     if (link && isref(o[GO_PARENT])) guichild_insert(o, propstage.tabindex);
     evlist_fixns(n);
-    // a new window takes its layered-window attributes, its icon's place,
-    // a Button its State and a scroll bar its range and thumb
-    GuiLayered l;
-    GuiScroll sc;
-    double yx[2];
+    // a new window takes its icon's place, a Button its State
     if (!status.error && guirec(n)[RB_KIND] == SK_WINDOW && guisvc.follow) {
-        if (gui_layered(n, &l)) guisvc.follow(n, GP_ALPHABLEND, nullptr);
-        if (gui_iconposn(n, yx)) guisvc.follow(n, GP_ICONPOSN, nullptr);
+        if (propseen[GP_ICONPOSN]) guisvc.follow(n, GP_ICONPOSN, nullptr);
         if (guirec(n)[RB_CLASS] == GC_BUTTON && (recflags(guirec(n)) >> 16 & 3)) guisvc.follow(n, GP_STATE, nullptr);
-        if (gui_scroll(n, &sc)) guisvc.follow(n, GP_RANGE, nullptr);
     }
     return status;
 }

@@ -3,7 +3,6 @@
 // it: a slot word, a field of the record, or the PropertyStore.
 #include "guiobj/guiprops.h"
 
-#include <algorithm>
 #include <cstring>
 
 #include "guiobj/guiclass.h"
@@ -74,6 +73,11 @@ W colourvalue(const uint8_t* at) {
     return A(v);
 }
 
+// Whether an object keeps limits and a thumb in its record: a Scroll, TrackBar or ProgressBar.
+bool hasrange(int kind, int cls) {
+    return kind == SK_WINDOW && (cls == GC_SCROLL || cls == GC_TRACKBAR || cls == GC_PROGRESSBAR);
+}
+
 uint32_t field(uint32_t flags, int shift, int width) { return (flags >> shift) & ((1u << width) - 1); }
 
 // The slot word that keeps a text property of an object, or null.
@@ -100,69 +104,10 @@ void setflags(int32_t n, uint32_t mask) {
     recsetflags(r, (recflags(r) & ~mask) | (propstage.flags & mask));
 }
 
-// Object n's ObjectState item.
-W& stateitem(int32_t n, int item) { return itemsof(P(valuesitem(guiobj_at(n), PVI_STATE)))[item]; }
-
 // The Active and Visible bits of the flag word, by property.
 uint32_t statebit(int prop) { return prop == GP_ACTIVE ? GF_ACTIVE : GF_VISIBLE; }
 
 }  // namespace
-
-bool gui_layered(int32_t n, GuiLayered* out) {
-    *out = {{0, 0, 0, 0}, 256};
-    W v = stateitem(n, OSI_LAYERED);
-    if (!isref(v)) return false;
-    const int32_t* p = static_cast<const int32_t*>(pdata(P(v)));
-    std::memcpy(out->maskcol, p, 4);
-    out->alpha = p[1];
-    return true;
-}
-
-bool gui_iconposn(int32_t n, double yx[2]) {
-    W v = stateitem(n, OSI_ICONPOSN);
-    if (!isref(v)) return false;
-    std::memcpy(yx, pdata(P(v)), 2 * sizeof(double));
-    return true;
-}
-
-void gui_seticonposn(int32_t n, const double yx[2]) {
-    if (!isref(stateitem(n, OSI_ICONPOSN))) {
-        W* v = getarray(ET_FLOAT, 1, 2);
-        stateitem(n, OSI_ICONPOSN) = A(v);
-    }
-    std::memcpy(pdata(P(stateitem(n, OSI_ICONPOSN))), yx, 2 * sizeof(double));
-}
-
-bool gui_scroll(int32_t n, GuiScroll* out) {
-    int cls = guirec(n)[RB_CLASS];
-    if (cls != GC_SCROLL && cls != GC_TRACKBAR && cls != GC_PROGRESSBAR) return false;
-    W v = stateitem(n, OSI_SCROLL);
-    if (isref(v)) std::memcpy(out, pdata(P(v)), sizeof *out);
-    else *out = {1, 1, 100};
-    return true;
-}
-
-void gui_setscroll(int32_t n, int32_t thumb, int32_t range) {
-    int cls = guirec(n)[RB_CLASS];
-    if (cls != GC_SCROLL && cls != GC_TRACKBAR && cls != GC_PROGRESSBAR) return;
-    if (cls == GC_SCROLL) thumb = std::clamp(thumb, 1, range);
-    GuiScroll s{thumb, 1, range};
-    if (!isref(stateitem(n, OSI_SCROLL))) {
-        W* v = getarray(ET_INT32, 1, 3);
-        stateitem(n, OSI_SCROLL) = A(v);
-    }
-    std::memcpy(pdata(P(stateitem(n, OSI_SCROLL))), &s, sizeof s);
-}
-
-void gui_setlayered(int32_t n, const GuiLayered& l) {
-    if (!isref(stateitem(n, OSI_LAYERED))) {
-        W* v = getarray(ET_INT32, 1, 2);
-        stateitem(n, OSI_LAYERED) = A(v);
-    }
-    auto* p = static_cast<int32_t*>(pdata(P(stateitem(n, OSI_LAYERED))));
-    std::memcpy(p, l.maskcol, 4);
-    p[1] = l.alpha;
-}
 
 W GetSingleProp(int32_t n, int prop) {
     W* o = guiobj_at(n);
@@ -213,6 +158,12 @@ W GetSingleProp(int32_t n, int prop) {
         return stored(o[GO_SLOT + 3], emptytext);
     case GP_ROWS:
         return A(mkint(cls == GC_COMBO || cls == GC_COMBOEX ? recget<int32_t>(r, WR_ROWS) : -1));
+    case GP_THUMB:
+    case GP_RANGE:
+    case GP_LIMITS:
+        if (!hasrange(kind, cls)) return A(mkint(0));
+        if (prop == GP_LIMITS) return intpair(recget<int32_t>(r, WR_LOWER), recget<int32_t>(r, WR_UPPER));
+        return A(mkint(recget<int32_t>(r, prop == GP_THUMB ? WR_THUMB : WR_UPPER)));
     case GP_DIRECTORY:
     case 44:   // Target
         return stored(o[GO_SLOT + 1], emptytext);
@@ -236,24 +187,6 @@ W GetSingleProp(int32_t n, int prop) {
         return boolean(flags & statebit(prop));
     case GP_STATE:
         return A(mkint(int32_t(field(flags, 16, 2))));
-    case GP_THUMB:
-    case GP_RANGE: {
-        GuiScroll sc{};
-        gui_scroll(n, &sc);
-        return A(mkint(prop == GP_THUMB ? sc.thumb : sc.high));
-    }
-    case GP_ICONPOSN: {
-        // never placed: none
-        double yx[2];
-        if (!gui_iconposn(n, yx)) return intpair(-1, -1);
-        return floatpair(yx[0], yx[1]);
-    }
-    case GP_ALPHABLEND:
-    case GP_MASKCOL: {
-        GuiLayered l;
-        gui_layered(n, &l);
-        return prop == GP_ALPHABLEND ? A(mkint(l.alpha)) : colourvalue(l.maskcol);
-    }
     case GP_SIZEABLE:
         return boolean(flags & 2);
     case GP_FILEMODE:
@@ -310,6 +243,21 @@ W GetSingleProp(int32_t n, int prop) {
         static constexpr uint8_t dflt[4] = {};
         int at = colourcell(kind, prop);
         return colourvalue(at < 0 ? dflt : r + at);
+    }
+    case GP_ICONPOSN: {
+        // a form that was never minimised has no icon position
+        if (kind != SK_WINDOW || (cls != GC_FORM && cls != GC_SUBFORM)) return intpair(-1, -1);
+        int32_t y = recget<int32_t>(r, WR_ICONY), x = recget<int32_t>(r, WR_ICONX);
+        return y == ICONPOSN_NONE || x == ICONPOSN_NONE ? intpair(-1, -1) : intpair(y, x);
+    }
+    case GP_MASKCOL:
+    case GP_ALPHABLEND: {
+        int32_t pair[2] = {0, 256};
+        guilayered_get(n, pair);
+        if (prop == GP_ALPHABLEND) return A(mkint(pair[1]));
+        uint8_t cell[4];
+        std::memcpy(cell, pair, sizeof cell);
+        return colourvalue(cell);
     }
     case GP_METHODLIST: return gui_listmethods(cls);
     case GP_CHILDLIST: return guichildlist(cls);
@@ -401,8 +349,29 @@ void SetSingleProp(int32_t n, int prop) {
     case GP_TICKALIGN:
         if (kind == SK_WINDOW) r[RB_ALIGN] = uint8_t(propstage.align);
         return;
+    case GP_PARAFORMAT:
+        // the staged format goes to the live control
+        if (kind == SK_WINDOW && guisvc.applystate) guisvc.applystate(n, prop);
+        return;
+    case GP_MASKCOL:
+    case GP_ALPHABLEND:
+        guilayered_set(n, prop == GP_ALPHABLEND,
+                       prop == GP_ALPHABLEND ? propstage.alpha : recget<int32_t>(propstage.maskcol, 0));
+        if (kind == SK_WINDOW && guisvc.applystate) guisvc.applystate(n, GP_ALPHABLEND);
+        return;
     case GP_ROWS:
         if (cls == GC_COMBO || cls == GC_COMBOEX) recset<int32_t>(r, WR_ROWS, propstage.rows);
+        return;
+    case GP_THUMB:
+    case GP_RANGE:
+    case GP_LIMITS:
+        // the control keeps the thumb inside its limits, and the record with it
+        if (!hasrange(kind, cls)) return;
+        if (prop == GP_THUMB) recset<int32_t>(r, WR_THUMB, propstage.thumb);
+        if (prop == GP_RANGE && propstage.range < recget<int32_t>(r, WR_LOWER)) APLERR(ERR_DOMAIN);
+        if (prop == GP_LIMITS) recset<int32_t>(r, WR_LOWER, propstage.lower);
+        if (prop != GP_THUMB) recset<int32_t>(r, WR_UPPER, propstage.range);
+        if (guisvc.applystate) guisvc.applystate(n, GP_THUMB);
         return;
     case GP_EVENT:
     case GP_ALLEVENTS: {
@@ -457,28 +426,10 @@ void SetSingleProp(int32_t n, int prop) {
         setflags(n, 3u << 16);
         follow(n, prop, nullptr);
         return;
-    case GP_THUMB:
-    case GP_RANGE: {
-        GuiScroll sc;
-        if (!gui_scroll(n, &sc)) return;
-        gui_setscroll(n, prop == GP_THUMB ? propstage.thumb : sc.thumb, prop == GP_RANGE ? propstage.range : sc.high);
-        follow(n, GP_RANGE, nullptr);
-        return;
-    }
     case GP_ICONPOSN:
-        gui_seticonposn(n, propstage.iconposn);
+        // the window side places the icon and keeps where
         follow(n, prop, nullptr);
         return;
-    case GP_ALPHABLEND:
-    case GP_MASKCOL: {
-        GuiLayered l;
-        gui_layered(n, &l);
-        if (prop == GP_ALPHABLEND) l.alpha = propstage.alpha;
-        else std::memcpy(l.maskcol, propstage.maskcol, 4);
-        gui_setlayered(n, l);
-        follow(n, prop, nullptr);
-        return;
-    }
     case GP_SIZEABLE:
         setflags(n, 2);
         return;

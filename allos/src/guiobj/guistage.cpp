@@ -291,6 +291,8 @@ void propstage_reset(int cls, int kind) {
     propstage.rows = -1;
     propstage.hscroll = propstage.vscroll = -99;
     propstage.range = 100;
+    propstage.lower = 1;
+    propstage.alpha = 256;
     propstage.pair[0] = c == GC_LIST || c == GC_FILEBOX || c == GC_DRAGLIST ? curio() : 1;
     propstage.pair[1] = 10;
     if (c == GC_ICON) propstage.pair[0] = propstage.pair[1] = 0;
@@ -301,7 +303,6 @@ void propstage_reset(int cls, int kind) {
     propstage.btns = -1;
     propstage.xrange[1] = propstage.yrange[1] = 100;
     propstage.interval = 1000;
-    propstage.alpha = 256;
     propstage.align = c == GC_SCROLL ? -1 : c == GC_STATUSFIELD ? 7 : c == 57 ? 3 : c == 78 ? 2 : 0;
     if (c == GC_STATUSBAR || c == GC_TABBAR) {
         // a bar keeps to its side and stretches along it
@@ -438,6 +439,49 @@ void val_posn(W* v, float* out) {
         if (x > 32765) APLERR(ERR_DOMAIN);
         if (x < -32767) APLERR(ERR_LIMIT);
         out[i] = float(x);
+    }
+}
+
+const char* const paraalignnames[] = {nullptr, "Left", "Right", "Centre", "Center"};
+const WordList paraalignwords{paraalignnames, 5};
+
+// ParaFormat: up to six items, the alignment word, the start indent, the
+// offset, the right indent, the numbering and the tab stops (at most 32); an
+// empty item is skipped, a simple value is the first item.
+void paraformat_parse(W* v) {
+    ParaStage& p = propstage.para;
+    p = ParaStage{};
+    if (prank(v) > 1) APLERR(ERR_RANK);
+    UW n = issimple(v) ? 1 : pocketcount(v);
+    if (n > 6) APLERR(ERR_LENGTH);
+    for (UW i = 0; i < n; i++) {
+        W* e = v;
+        if (!issimple(v)) {
+            W w = itemsof(v)[i];
+            if (!isref(w) || !isarray(P(w))) APLERR(ERR_DOMAIN);
+            e = P(w);
+        }
+        if (pocketcount(e) == 0) continue;
+        switch (i) {
+        case 0: {
+            int a = enumread(paraalignwords, e, u"Invalid paragraph alignment: ", false);
+            p.alignment = int16_t(a == 4 ? 3 : a);
+            p.mask |= 8;
+            break;
+        }
+        case 1: p.startindent = val_short(e), p.mask |= 1; break;
+        case 2: p.offset = val_short(e), p.mask |= 4; break;
+        case 3: p.rightindent = val_short(e), p.mask |= 2; break;
+        case 4: p.numbering = int16_t(val_short(e)), p.mask |= 0x20; break;
+        default: {
+            if (prank(e) > 1) APLERR(ERR_RANK);
+            UW tabs = pocketcount(e);
+            if (tabs > PARA_MAXTABS) APLERR(ERR_LIMIT);
+            for (UW k = 0; k < tabs; k++) p.tabs[k] = val_intat(e, k);
+            p.tabcount = int16_t(tabs);
+            p.mask |= 0x10;
+        }
+        }
     }
 }
 
@@ -651,6 +695,20 @@ void guiprop_convert(int prop, int32_t obj, W* val) {
     case GP_STYLE:
         propstage.style = uint8_t(gui_stylecode(cls, v));
         return;
+    case GP_THUMB:
+        propstage.thumb = cls == GC_PROGRESSBAR ? val_int(v) : val_short(v);
+        return;
+    case GP_RANGE:
+        propstage.range = val_short(v);
+        return;
+    case GP_LIMITS: {
+        int32_t s[2];
+        val_pair(v, s, true);
+        if (s[1] < s[0] || (cls == GC_PROGRESSBAR && s[0] < 0)) APLERR(ERR_DOMAIN);
+        propstage.lower = s[0];
+        propstage.range = s[1];
+        return;
+    }
     case GP_ITEMS:
         checktext(v, 2);
         stageput(SV_ITEMS, val);
@@ -722,15 +780,6 @@ void guiprop_convert(int prop, int32_t obj, W* val) {
         setfield(16, 2, uint32_t(s));
         return;
     }
-    case GP_ALPHABLEND: {
-        int32_t a = val_short(v);
-        if (a < 0 || a > 256) APLERR(ERR_DOMAIN);
-        propstage.alpha = a;
-        return;
-    }
-    case GP_MASKCOL:
-        val_colour(v, propstage.maskcol);
-        return;
     case GP_ICONPOSN: {
         Reader r;
         if (ropen(&r, v, ET_FLOAT) != 2 || prank(v) > 1) APLERR(ERR_LENGTH);
@@ -747,15 +796,6 @@ void guiprop_convert(int prop, int32_t obj, W* val) {
     case GP_SYSMENU:
         setfield(prop == GP_MINBUTTON ? 10 : prop == GP_SYSMENU ? 12 : 11, 1, val_bool(v));
         return;
-    case GP_THUMB:
-    case GP_RANGE: {
-        // of a scroll bar, track bar or progress bar; a range starts at 1
-        if (cls != GC_SCROLL && cls != GC_TRACKBAR && cls != GC_PROGRESSBAR) return;
-        int32_t x = prop == GP_THUMB && cls == GC_PROGRESSBAR ? val_int(v) : val_short(v);
-        if (prop == GP_RANGE && x < 1) APLERR(ERR_DOMAIN);
-        (prop == GP_THUMB ? propstage.thumb : propstage.range) = x;
-        return;
-    }
     case GP_SHOWTHUMB:
     case GP_MULTICOLUMN:
         setfield(5, 1, val_bool(v));
@@ -807,7 +847,15 @@ void guiprop_convert(int prop, int32_t obj, W* val) {
     }
     case GP_FCOL:
     case GP_BCOL:
-        val_colour(v, prop == GP_FCOL ? propstage.fcol : propstage.bcol);
+    case GP_MASKCOL:
+        val_colour(v, prop == GP_FCOL ? propstage.fcol : prop == GP_BCOL ? propstage.bcol : propstage.maskcol);
+        return;
+    case GP_PARAFORMAT:
+        paraformat_parse(v);
+        return;
+    case GP_ALPHABLEND:
+        propstage.alpha = val_short(v);
+        if (propstage.alpha < 0 || propstage.alpha > 256) APLERR(ERR_DOMAIN);
         return;
     case GP_FONT:
     case GP_FONTOBJ:

@@ -16,6 +16,18 @@
 // A position or size component that was not given.
 constexpr float POSN_NONE = 32765.0f;
 
+// A paragraph format of rich text, as the control takes it: mask bits 1
+// start indent, 2 right indent, 4 offset, 8 alignment, 0x10 tab stops, 0x20
+// numbering.
+constexpr int PARA_MAXTABS = 32;
+struct ParaStage {
+    uint32_t mask;
+    int16_t numbering, alignment;   // alignment 1 Left, 2 Right, 3 Centre
+    int32_t startindent, rightindent, offset;
+    int16_t tabcount;
+    int32_t tabs[PARA_MAXTABS];
+};
+
 struct PropStage {
     int cls, kind;       // the class and storage kind of the object being made or changed
     int32_t parent;      // the parent object (set by the caller before the reset)
@@ -28,7 +40,8 @@ struct PropStage {
     int32_t tabindex;    // INT32_MAX: not given
     int32_t imageindex;
     int32_t pair[2];     // the general pair (Index first)
-    int32_t range;       // Range, or a Locator's LStyle
+    int32_t range;       // Range (the upper limit), or a Locator's LStyle
+    int32_t lower;       // the lower limit
     int32_t step[2];
     int32_t thumb;
     double xrange[2], yrange[2];
@@ -40,10 +53,11 @@ struct PropStage {
     uint8_t attach[4];
     uint8_t fcol[4], bcol[4];   // colour cells: kind (0 default, 1 RGB, 2 None, -1..-127 a system colour), red, green, blue
     double iconposn[2];         // IconPosn y x
-    int32_t alpha;              // AlphaBlend: 256 none
-    uint8_t maskcol[4];         // MaskCol's colour cell; kind 0: none
+    uint8_t maskcol[4];         // the colour a layered window leaves out (kind 0: none)
+    int32_t alpha;              // its opacity 0 to 255; 256: not blended
     bool attachgiven, justifygiven, keeponclosegiven;
     uint32_t stylebits[6];      // (bits, mask) of the window style, extended style, control style
+    ParaStage para;             // ParaFormat
 };
 extern PropStage propstage;
 extern uint8_t propseen[NGUIPROPS];

@@ -33,6 +33,7 @@ struct GuiServices {
     void (*destroy)(int32_t n);   // the live part of object n; null: there is none
     // Push property prop, just stored in object n's record, into its live
     // control (and its record's dependants); null: there are no controls.
+    // Thumb stands for a scroll or track bar's limits and thumb together.
     void (*applystate)(int32_t n, int prop);
     // Make the live window of object n follow property prop (Posn, Size,
     // Caption, XRange, YRange) just stored in its record; old holds the ranges

@@ -362,6 +362,32 @@ W guiaux_get(int32_t n, int position) {
     return isref(aux) && position >= 1 && position <= 6 ? items(P(aux))[position - 1] : 0;
 }
 
+bool guilayered_get(int32_t n, int32_t out[2]) {
+    W v = guiaux_get(n, 2);
+    if (!isref(v)) return false;
+    std::memcpy(out, pdata(P(v)), 2 * sizeof(int32_t));
+    return true;
+}
+
+void guilayered_set(int32_t n, int element, int32_t value) {
+    int32_t pair[2] = {0, 256};
+    guilayered_get(n, pair);
+    pair[element] = value;
+    ProtectedLocal keep;
+    protpush(&keep, A(getarray(ET_INT32, 1, 2)));
+    std::memcpy(pdata(P(keep.pocket)), pair, sizeof pair);
+    auto state = [n] { return P(items(P(P(guiobj_at(n)[GO_STORE])[PS_VALUES]))[PVI_STATE]); };
+    if (!isref(items(state())[OSI_AUX])) {
+        W aux = newitems(6);
+        items(state())[OSI_AUX] = aux;
+    }
+    W* slot = &items(P(items(state())[OSI_AUX]))[1];
+    if (isref(*slot)) _relpref(slot);
+    *slot = keep.pocket;
+    keep.pocket = 0;
+    protdrop(&keep);
+}
+
 void guichain_next(W* slot, int word) {
     W next = si_ref(P(*slot)[word]);
     _relpref(slot);

@@ -51,14 +51,9 @@ constexpr uint32_t SUB_PROPSTORE = 0x0E;
 enum PropStoreWord : int { PS_VALUES = 5, PS_CURSOR = 6, PS_ICON = 7, PS_ARRAY = 8, PS_DATA = 9, PS_BTNPIX = 10, PS_RANGES = 11 };
 // PropertyValues items (a 9-item nested vector in PS_VALUES).
 enum PropValuesItem : int { PVI_STATE = 0, PVI_HINT = 1, PVI_HINTOBJ = 2, PVI_TIP = 3, PVI_TIPOBJ = 4, PVI_CLASSDESC = 5, PVI_ACCEL = 7, PVI_VALUE = 8, PVI_COUNT = 9 };
-// ObjectState items (a 6-item nested vector): the auxiliary vector,
-// the style bits given at creation, the owning APL thread, the layered-window
-// attributes (MaskCol's colour cell and AlphaBlend as two 32-bit integers),
-// the place of the minimised icon (IconPosn y x as two float64), a scroll
-// bar's, track bar's or progress bar's thumb and limits (three 32-bit
-// integers: thumb, lower, upper).
-enum ObjectStateItem : int { OSI_AUX = 0, OSI_STYLEBITS = 1, OSI_THREAD = 2, OSI_LAYERED = 3, OSI_ICONPOSN = 4,
-                             OSI_SCROLL = 5, OSI_COUNT = 6 };
+// ObjectState items (a 6-item nested vector): the auxiliary vector, the
+// style bits given at creation, the owning APL thread.
+enum ObjectStateItem : int { OSI_AUX = 0, OSI_STYLEBITS = 1, OSI_THREAD = 2, OSI_COUNT = 6 };
 
 // ---- the record -------------------------------------------------------------------------------------
 enum GuiRecordByte : int { RB_KIND = 0, RB_CLASS = 1, RB_FLAGS = 2, RB_STYLE = 6, RB_NUMBER = 7,
@@ -70,6 +65,12 @@ enum GuiRecordByte : int { RB_KIND = 0, RB_CLASS = 1, RB_FLAGS = 2, RB_STYLE = 6
 enum WindowRecordByte : int { WR_POSN = 12, WR_ATTACH = 28, WR_HSCROLL = 32, WR_VSCROLL = 36, WR_JUSTIFY = 40,
                               WR_WINDOW = 50, WR_BCOL = 58, WR_FCOL = 62, WR_FLAGS2 = 66,
                               WR_ROWS = 70 /* a Combo's drop-down rows */ };
+// Where a Form or SubForm went when it was last minimised (int32 pixels;
+// ICONPOSN_NONE while it never was).
+enum IconRecordByte : int { WR_ICONY = 70, WR_ICONX = 74 };
+constexpr int32_t ICONPOSN_NONE = 32765;
+// The limits and position of a Scroll, TrackBar or ProgressBar (int32).
+enum RangeRecordByte : int { WR_UPPER = 70, WR_THUMB = 74, WR_LOWER = 86 };
 // A Timer's interval in milliseconds (float64).
 constexpr int TR_INTERVAL = 11;
 // Flag bits (record bytes 2-5) that this layer sets.
@@ -194,6 +195,12 @@ int guitable_trim();
 
 // Item position (1 to 6) of an object's auxiliary vector, or 0.
 W guiaux_get(int32_t n, int position);
+// The layered-window pair of object n (its auxiliary vector's position 2):
+// element 0 the MaskCol colour cell as one word (kind 0: none), element 1
+// AlphaBlend (256: not blended).  get: false when the object has none;
+// set: element takes value, the other kept (or its default).
+bool guilayered_get(int32_t n, int32_t out[2]);
+void guilayered_set(int32_t n, int element, int32_t value);
 
 // The pocket held in slot (a relocated word) is replaced by the one its word
 // links to (a sibling, the next list entry), or emptied at the end.

@@ -3,6 +3,7 @@
 #include "winshell/wincreate.h"
 
 #include <commctrl.h>
+#include <richedit.h>
 
 #include <algorithm>
 #include <cstring>
@@ -26,7 +27,7 @@ namespace {
 
 // Style codes and Justify codes as the record keeps them.
 enum : int { ST_PUSH = 0, ST_TOGGLE = 1, ST_CHECK = 2, ST_RADIO = 3, ST_DEFPUSH = 4, ST_MULTI = 5, ST_SINGLE = 6 };
-enum : int { ST_DROPEDIT = 7, ST_SIMPLE = 9, ST_BLACKFRAME = 10, ST_VERT = 18, ST_SELECTION = 44 };
+enum : int { ST_DROPEDIT = 7, ST_SIMPLE = 9, ST_BLACKFRAME = 10, ST_VERT = 18, ST_SELRANGE = 44 };
 enum : int { JU_LEFT = 1, JU_RIGHT = 2, JU_CENTER = 3, JU_CENTRE = 4 };
 enum : int { AL_TOP = 1, AL_LEFT = 2, AL_RIGHT = 3, AL_BOTH = 11 };
 // The class's first boolean (MultiColumn, ShowThumb) and HasTicks in the
@@ -43,6 +44,9 @@ int32_t wincreating;
 // A Button's flag bits: drawn as its form's default now; the Default property.
 constexpr uint32_t GF_DRAWNDEFAULT = 0x80, GF_DEFAULT = 0x100;
 void applystate(int32_t n, int prop);
+void applyrange(int32_t n);
+void setlayered(int32_t n);
+void setparaformat(int32_t n);
 
 HWND recwindow(const uint8_t* rec) { return recget<HWND>(rec, WR_WINDOW); }
 
@@ -77,13 +81,19 @@ void unbindwindow(HWND w) {
     window_prop_clear(w);
 }
 
+// The colour of a colour cell: its red, green and blue, a system colour,
+// or for any other kind dflt.
+COLORREF cellcolour(const uint8_t* cell, COLORREF dflt) {
+    int kind = int8_t(cell[0]);
+    return kind == 1 ? RGB(cell[1], cell[2], cell[3]) : kind < 0 ? GetSysColor(-kind - 1) : dflt;
+}
+
 // The background in the object's BCol: a None colour paints nothing, the
 // default is the face colour of buttons.
 void paintbackground(const uint8_t* r, HDC dc, HWND w) {
     const uint8_t* cell = r + WR_BCOL;
-    int kind = int8_t(cell[0]);
-    if (kind == 2) return;
-    COLORREF c = kind == 1 ? RGB(cell[1], cell[2], cell[3]) : GetSysColor(kind < 0 ? -kind - 1 : COLOR_BTNFACE);
+    if (cell[0] == 2) return;
+    COLORREF c = cellcolour(cell, GetSysColor(COLOR_BTNFACE));
     RECT box;
     GetClientRect(w, &box);
     HBRUSH b = CreateSolidBrush(c);
@@ -108,11 +118,12 @@ SuperRow superrows[] = {
     {L"BUTTON", L"QuorelGroup", 0, nullptr},
     {L"msctls_trackbar32", L"QuorelTrack", 0, nullptr},
     {L"msctls_progress32", L"QuorelProgress", 0, nullptr},
+    {L"RichEdit20W", L"QuorelRichEdit", 0, nullptr},
     // a Scroll uses the standard class itself, subclassed
     {L"SCROLLBAR", nullptr, 0, nullptr},
 };
 enum SuperIndex : int { SUP_BUTTON, SUP_EDIT, SUP_STATIC, SUP_LIST, SUP_COMBO, SUP_GROUP, SUP_TRACK, SUP_PROGRESS,
-                        SUP_SCROLL };
+                        SUP_RICHEDIT, SUP_SCROLL };
 
 template <int R>
 LRESULT CALLBACK controlproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
@@ -122,7 +133,8 @@ LRESULT CALLBACK controlproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
 }
 constexpr WNDPROC superprocs[] = {controlproc<SUP_BUTTON>, controlproc<SUP_EDIT>,  controlproc<SUP_STATIC>,
                                   controlproc<SUP_LIST>,   controlproc<SUP_COMBO>, controlproc<SUP_GROUP>,
-                                  controlproc<SUP_TRACK>,  controlproc<SUP_PROGRESS>, controlproc<SUP_SCROLL>};
+                                  controlproc<SUP_TRACK>,  controlproc<SUP_PROGRESS>, controlproc<SUP_RICHEDIT>,
+                                  controlproc<SUP_SCROLL>};
 static_assert(std::size(superprocs) == std::size(superrows));
 
 // The superclass row of a class that create_stdcontrol makes (-1 for none).
@@ -136,6 +148,7 @@ int superrow(int cls) {
     case GC_GROUP: return SUP_GROUP;
     case GC_TRACKBAR: return SUP_TRACK;
     case GC_PROGRESSBAR: return SUP_PROGRESS;
+    case GC_RICHEDIT: return SUP_RICHEDIT;
     case GC_SCROLL: return SUP_SCROLL;
     default: return -1;
     }
@@ -173,11 +186,13 @@ uint32_t editstyle(const uint8_t* prec, const uint8_t* r, bool* multiline) {
     int style = r[RB_STYLE], justify = r[WR_JUSTIFY];
     if (f2 & F2_WANTSRETURN) s |= ES_WANTRETURN;
     int32_t vs = scrollsetting(r, WR_VSCROLL), hs = scrollsetting(r, WR_HSCROLL);
+    // rich text scrolls automatically where it has a bar
+    bool rich = r[RB_CLASS] == GC_RICHEDIT;
     if (vs == -2) s |= ES_AUTOVSCROLL;
-    else if (shown(vs)) s |= WS_VSCROLL;
+    else if (shown(vs)) s |= rich ? WS_VSCROLL | ES_AUTOVSCROLL : WS_VSCROLL;
     if (hs == -2) s |= ES_AUTOHSCROLL;
-    else if (shown(hs)) s |= style == ST_SINGLE ? uint32_t(ES_AUTOHSCROLL) : WS_HSCROLL;
-    *multiline = style == ST_SINGLE && (justify == JU_RIGHT || (prec && prec[RB_CLASS] == GC_GRID));
+    else if (shown(hs)) s |= (rich ? ES_AUTOHSCROLL : 0) | (style == ST_SINGLE ? uint32_t(ES_AUTOHSCROLL) : WS_HSCROLL);
+    *multiline = !rich && style == ST_SINGLE && (justify == JU_RIGHT || (prec && prec[RB_CLASS] == GC_GRID));
     if (style == ST_MULTI || *multiline) s |= ES_MULTILINE;
     if (f2 & F2_READONLY) s |= ES_READONLY;
     if (justify == JU_RIGHT) s |= ES_RIGHT;
@@ -210,7 +225,7 @@ uint32_t combostyle(const uint8_t* r) {
 uint32_t trackstyle(const uint8_t* r) {
     uint32_t f = recflags(r);
     uint32_t s = f & GF_HASTICKS ? TBS_AUTOTICKS : TBS_NOTICKS;
-    if (r[RB_STYLE] == ST_SELECTION) s |= TBS_ENABLESELRANGE;
+    if (r[RB_STYLE] == ST_SELRANGE) s |= TBS_ENABLESELRANGE;
     if (scrollsetting(r, WR_VSCROLL) < 0) s |= TBS_VERT;
     if (!(f & GF_FIRSTBOOL)) s |= TBS_NOTHUMB;
     int a = r[RB_ALIGN];
@@ -294,8 +309,9 @@ bool dropdown(const uint8_t* r) {
 // hidden one kept for the purpose.
 int comboheight() {
     static HWND probe;
-    if (!IsWindow(probe)) {
-        HWND root = containerwindow(1);
+    // made again when the hidden parent window it lives in was
+    HWND root = containerwindow(1);
+    if (!IsWindow(probe) || GetParent(probe) != root) {
         probe = CreateWindowExW(0, L"COMBOBOX", L"", WS_CHILD | CBS_DROPDOWN, 0, 0, 100, 100, root, nullptr,
                                 shellinstance, nullptr);
         if (!probe) return GetSystemMetrics(SM_CYSIZE) + 3;
@@ -401,10 +417,11 @@ RECT initrect(int32_t n, const RECT& ref, HWND measure, const wchar_t* caption) 
         break;
     case SR_MEASURED: {
         // u columns and d rows of "W": an Edit's by its text, a list's by its items
-        int single = cls == GC_EDIT && r[RB_STYLE] == ST_SINGLE;
+        bool editlike = cls == GC_EDIT || cls == GC_RICHEDIT;
+        int single = editlike && r[RB_STYLE] == ST_SINGLE;
         TextDims td{0, 0};
-        if (cls == GC_EDIT) td = textdims(textword(n), single);
-        if (cls == GC_EDIT && !td.cols) td.rows = single;
+        if (editlike) td = textdims(textword(n), single);
+        if (editlike && !td.cols) td.rows = single;
         if (cls == GC_LIST) td = textdims(itemsword(n), 0);
         if (cls == GC_COMBO) {
             int e = r[RB_STYLE] == ST_SIMPLE ? 0 : 10;
@@ -421,10 +438,10 @@ RECT initrect(int32_t n, const RECT& ref, HWND measure, const wchar_t* caption) 
         int mh = cls == GC_TRACKBAR ? 2 * ch : 0;
         if (cls == GC_COMBO) mh = comboheight() + (drop ? 0 : d);
         if (!drop) mh += d * ch;
-        if (cls == GC_EDIT) mh = int(mh * (single ? 1.6 : 1.2));
+        if (editlike) mh = int(mh * (single ? 1.6 : 1.2));
         int mw = u * cw.cx + (cls == GC_EDIT ? (border(r) ? cw.cx : 0) : 2 * cw.cx);
         if (scrollsetting(r, WR_VSCROLL) == -1) mw += GetSystemMetrics(SM_CXVSCROLL);
-        if (scrollsetting(r, WR_HSCROLL) == -1 && (cls == GC_FORM || (cls == GC_EDIT && r[RB_STYLE] == ST_MULTI)))
+        if (scrollsetting(r, WR_HSCROLL) == -1 && (cls == GC_FORM || (editlike && r[RB_STYLE] == ST_MULTI)))
             mh += GetSystemMetrics(SM_CYHSCROLL);
         w = pick(2, u ? std::min(mw, W) : W / 2);
         h = pick(3, d ? (drop ? mh : std::min(mh, H / 2)) : H / 2);
@@ -524,7 +541,9 @@ void create_form(GuiCreateResult* res, int32_t n, int) {
     }
     HWND w = makewindow(n, ex, classname(L"QuorelForm"), caption, style, box, parent, nullptr);
     fillresult(res, n, w != nullptr);
-    if (w) SetWindowPos(w, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    if (!w) return;
+    if (guiaux_get(n, 2)) setlayered(n);
+    SetWindowPos(w, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 // The client of a multiple-document frame, bound to its object.
@@ -565,7 +584,8 @@ void create_stdcontrol(GuiCreateResult* res, int32_t n, int) {
     explicitstyles(n, &style, &ex);
     if (cls != GC_LABEL && cls != GC_STATIC && cls != GC_GROUP) style |= WS_TABSTOP;
     style |= WS_CHILD | WS_CLIPSIBLINGS;
-    if (cls == GC_EDIT && ((recflags(r) >> GF_EDGESHIFT) & 15) == 2) ex |= WS_EX_CLIENTEDGE;
+    bool editlike = cls == GC_EDIT || cls == GC_RICHEDIT;
+    if (editlike && ((recflags(r) >> GF_EDGESHIFT) & 15) == 2) ex |= WS_EX_CLIENTEDGE;
     RECT ref;
     GetClientRect(parent, &ref);
     wchar_t caption[GUI_NAMEMAX + 1];
@@ -583,10 +603,15 @@ void create_stdcontrol(GuiCreateResult* res, int32_t n, int) {
         bindobject(w, n);
     }
     SendMessageW(w, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), 0);
-    if (cls == GC_EDIT) SendMessageW(w, EM_SETPASSWORDCHAR, 0, 0);
+    if (editlike) SendMessageW(w, EM_SETPASSWORDCHAR, 0, 0);
+    if (cls == GC_RICHEDIT) {
+        SendMessageW(w, EM_SETEVENTMASK, 0, ENM_CHANGE | ENM_PROTECTED);
+        if (propstage.para.mask) applystate(n, GP_PARAFORMAT);
+    }
     if (cls == GC_BUTTON && std::wcschr(caption, L'\n'))
         SetWindowLongPtrW(w, GWL_STYLE, GetWindowLongPtrW(w, GWL_STYLE) | BS_MULTILINE);
     if (cls == GC_BUTTON && (recflags(guirec(n)) & GF_DEFAULT)) applystate(n, GP_DEFAULT);
+    if (cls == GC_SCROLL || cls == GC_TRACKBAR || cls == GC_PROGRESSBAR) applyrange(n);
     if (cls == GC_COMBO) {
         // sized again in its font, so that its list measures from the field it has now
         SetWindowPos(w, nullptr, 0, 0, box.right - box.left, box.bottom - box.top,
@@ -654,9 +679,95 @@ void setdefaultbtn(int32_t form, int32_t button) {
     if (button) drawdefault(button, true);
 }
 
+// ---- layered windows -------------------------------------------------------------------------
+
+// The object's MaskCol and AlphaBlend applied to its window: a colour key
+// or an opacity below 256 makes it layered, neither leaves it plain.
+void setlayered(int32_t n) {
+    HWND w = recwindow(guirec(n));
+    if (!w) return;
+    int32_t pair[2] = {0, 256};
+    guilayered_get(n, pair);
+    uint8_t cell[4];
+    std::memcpy(cell, pair, sizeof cell);
+    bool key = cell[0] != 0, alpha = pair[1] < 256;
+    LONG_PTR ex = GetWindowLongPtrW(w, GWL_EXSTYLE);
+    SetWindowLongPtrW(w, GWL_EXSTYLE, key || alpha ? ex | WS_EX_LAYERED : ex & ~WS_EX_LAYERED);
+    if (key || alpha)
+        SetLayeredWindowAttributes(w, cellcolour(cell, 0), BYTE(alpha ? pair[1] : 0),
+                                   (alpha ? LWA_ALPHA : 0) | (key ? LWA_COLORKEY : 0));
+}
+
+// ---- rich text ----------------------------------------------------------------------------------
+
+// The paragraph format staged for a RichEdit, given to its paragraph.
+void setparaformat(int32_t n) {
+    HWND w = recwindow(guirec(n));
+    const ParaStage& s = propstage.para;
+    if (!w) return;
+    PARAFORMAT pf{};
+    pf.cbSize = sizeof pf;
+    pf.dwMask = s.mask;
+    pf.wNumbering = WORD(s.numbering);
+    pf.dxStartIndent = s.startindent;
+    pf.dxRightIndent = s.rightindent;
+    pf.dxOffset = s.offset;
+    pf.wAlignment = WORD(s.alignment);
+    pf.cTabCount = s.tabcount;
+    std::copy(s.tabs, s.tabs + s.tabcount, pf.rgxTabs);
+    SendMessageW(w, EM_SETPARAFORMAT, 0, reinterpret_cast<LPARAM>(&pf));
+}
+
+// ---- limits and thumbs -------------------------------------------------------------------
+
+// The record's limits and thumb put into the control of a Scroll, TrackBar
+// or ProgressBar; the control keeps the thumb inside the limits, and the
+// record takes the thumb it kept.
+void applyrange(int32_t n) {
+    const uint8_t* r = guirec(n);
+    HWND w = recwindow(r);
+    if (!w) return;
+    int lo = recget<int32_t>(r, WR_LOWER), hi = recget<int32_t>(r, WR_UPPER), pos = recget<int32_t>(r, WR_THUMB);
+    switch (r[RB_CLASS]) {
+    case GC_SCROLL: {
+        SCROLLINFO si{sizeof si, SIF_RANGE | SIF_POS, lo, hi, 0, pos, 0};
+        SetScrollInfo(w, SB_CTL, &si, TRUE);
+        pos = GetScrollPos(w, SB_CTL);
+        break;
+    }
+    case GC_TRACKBAR:
+        SendMessageW(w, TBM_SETRANGEMIN, FALSE, lo);
+        SendMessageW(w, TBM_SETRANGEMAX, TRUE, hi);
+        SendMessageW(w, TBM_SETPOS, TRUE, pos);
+        pos = int(SendMessageW(w, TBM_GETPOS, 0, 0));
+        break;
+    case GC_PROGRESSBAR:
+        SendMessageW(w, PBM_SETRANGE32, lo, hi);
+        SendMessageW(w, PBM_SETPOS, pos, 0);
+        pos = int(SendMessageW(w, PBM_GETPOS, 0, 0));
+        break;
+    default: return;
+    }
+    recset<int32_t>(guirec(n), WR_THUMB, pos);
+}
+
 // Default stored in a Button's record: a Push button becomes its form's
 // default and the one before it loses its Default; any other stops being it.
+// Thumb (with the limits) goes into the control, AlphaBlend (with MaskCol)
+// into the window.
 void applystate(int32_t n, int prop) {
+    if (prop == GP_THUMB) {
+        applyrange(n);
+        return;
+    }
+    if (prop == GP_ALPHABLEND) {
+        setlayered(n);
+        return;
+    }
+    if (prop == GP_PARAFORMAT) {
+        setparaformat(n);
+        return;
+    }
     if (prop != GP_DEFAULT || guirec(n)[RB_CLASS] != GC_BUTTON) return;
     int32_t form = ownerform(n), drawn = formbutton(form, GF_DRAWNDEFAULT, false);
     if (!(recflags(guirec(n)) & GF_DEFAULT) || !candefault(n)) {
@@ -713,7 +824,8 @@ uint32_t win_style(const uint8_t* prec, const uint8_t* r) {
     case GC_FORM: s = formframe(prec, r, 0); break;
     case GC_SUBFORM: s = formframe(prec, r, WS_CHILD | WS_CLIPSIBLINGS); break;
     case GC_BUTTON: s = buttonstyle(r); break;
-    case GC_EDIT: s = editstyle(prec, r, &multiline); break;
+    case GC_EDIT:
+    case GC_RICHEDIT: s = editstyle(prec, r, &multiline); break;
     case GC_LABEL: s = r[WR_JUSTIFY] == JU_RIGHT ? SS_RIGHT : 0; break;
     case GC_STATIC: s = staticstyle(r); break;
     case GC_LIST:
@@ -745,6 +857,8 @@ int32_t win_objectof(HWND window) { return window ? int32_t(window_prop_get(wind
 
 bool win_superclass() {
     bool all = true;
+    // the library of the rich-text control registers its class
+    LoadLibraryW(L"riched20.dll");
     for (size_t i = 0; i < std::size(superrows); i++) {
         SuperRow& row = superrows[i];
         WNDCLASSEXW wc{};
@@ -776,7 +890,7 @@ void wincreate_install() {
     guisvc.create[GC_TIMER] = create_timer;
     guisvc.create[GC_MDICLIENT] = create_mdiclient;
     for (int c : {GC_BUTTON, GC_EDIT, GC_LABEL, GC_STATIC, GC_LIST, GC_GROUP, GC_SCROLL, GC_COMBO, GC_TRACKBAR,
-                  GC_PROGRESSBAR})
+                  GC_PROGRESSBAR, GC_RICHEDIT})
         guisvc.create[c] = create_stdcontrol;
     guisvc.destroy = destroyobject;
     guisvc.applystate = applystate;

@@ -1,6 +1,7 @@
 // Windows of GUI objects: the window style an object's record asks for, the
 // creation routines of the Form, the bars and the standard controls (Button,
-// Edit, Label, Static, List, Combo, Group, Scroll, TrackBar, ProgressBar),
+// Edit, Label, Static, List, Combo, Group, Scroll, TrackBar, ProgressBar,
+// RichEdit),
 // their default rectangles, the binding of a new window to its object, and
 // the release of an object's window or timer when it goes.
 #pragma once

@@ -7,7 +7,6 @@
 #include "guiobj/guiclass.h"
 #include "guiobj/guilayout.h"
 #include "guiobj/guinames.h"
-#include "guiobj/guiprops.h"
 #include "guiobj/guistage.h"
 #include "guiobj/guisvc.h"
 #include "guiobj/guitable.h"
@@ -85,12 +84,12 @@ void followplace(int32_t n, HWND w) {
     win_layoutchildren(n, client);
 }
 
-// The place of the minimised icon, in the object's coordinates against the
-// reference its window is placed by.
+// The minimised icon placed where the IconPosn just staged says, in the
+// object's coordinates against the reference its window is placed by; the
+// record keeps the pixels.
 void followiconposn(int32_t n, HWND w) {
-    double yx[2];
+    const double* yx = propstage.iconposn;
     PixRect at;
-    if (!gui_iconposn(n, yx)) return;
     PosnSize ps{float(yx[1]), float(yx[0]), 0, 0};
     if (!rect_frompos(&at, ps, gui_coordsystem(n), pix(referenceof(w)), gui_ranges(guiparent(n)))) return;
     WINDOWPLACEMENT wp{};
@@ -100,6 +99,9 @@ void followiconposn(int32_t n, HWND w) {
     wp.ptMinPosition = {at.left, at.top};
     wp.showCmd = IsWindowVisible(w) ? SW_SHOWNA : SW_HIDE;
     SetWindowPlacement(w, &wp);
+    uint8_t* r = guirec(n);
+    recset<int32_t>(r, WR_ICONY, at.top);
+    recset<int32_t>(r, WR_ICONX, at.left);
 }
 
 // ---- user ranges ----------------------------------------------------------------------------
@@ -171,10 +173,7 @@ void follow(int32_t n, int prop, const CoordRanges* old) {
     case GP_ICONPOSN: followiconposn(n, w); break;
     case GP_VISIBLE: win_setvisible(n, w); break;
     case GP_STATE: win_setstate(n, w); break;
-    case GP_RANGE: win_setscroll(n, w); break;
     case GP_ACTIVE: win_setactive(n, w); break;
-    case GP_ALPHABLEND:
-    case GP_MASKCOL: win_setlayered(n, w); break;
     case GP_CAPTION:
     case GP_TEXT:
         // a Label's caption is drawn by the program, not kept by its window

@@ -2,8 +2,7 @@
 // and sizes the window and lays its children out again, one of Caption or
 // Text relabels it, and a container's new XRange or YRange moves the
 // children that use User coordinates (a plain scroll when only the origin
-// moved); Visible, Active, State, Thumb, Range, AlphaBlend and MaskCol
-// change its state.
+// moved); Visible, Active, State and IconPosn change its state.
 #pragma once
 
 #include <windows.h>

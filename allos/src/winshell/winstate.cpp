@@ -1,10 +1,7 @@
-// Visible, Active, State, Range, Thumb, MaskCol and AlphaBlend on live windows.
+// Visible, Active and State on live windows.
 #include "winshell/winstate.h"
 
-#include <commctrl.h>
-
 #include "guiobj/guiclass.h"
-#include "guiobj/guiprops.h"
 #include "guiobj/guitable.h"
 #include "winshell/winutil.h"
 
@@ -74,41 +71,4 @@ void win_setstate(int32_t n, HWND w) {
     }
 }
 
-void win_setscroll(int32_t n, HWND w) {
-    GuiScroll s;
-    if (!gui_scroll(n, &s)) return;
-    switch (guirec(n)[RB_CLASS]) {
-    case GC_SCROLL:
-        SetScrollRange(w, SB_CTL, s.low, s.high, FALSE);
-        SetScrollPos(w, SB_CTL, s.thumb, TRUE);
-        break;
-    case GC_TRACKBAR:
-        SendMessageW(w, TBM_SETRANGEMIN, FALSE, s.low);
-        SendMessageW(w, TBM_SETRANGEMAX, TRUE, s.high);
-        SendMessageW(w, TBM_SETPOS, TRUE, s.thumb);
-        break;
-    default:
-        SendMessageW(w, PBM_SETRANGE32, s.low, s.high);
-        SendMessageW(w, PBM_SETPOS, s.thumb, 0);
-        break;
-    }
-}
-
 void win_setactive(int32_t n, HWND w) { EnableWindow(w, (recflags(guirec(n)) & GF_ACTIVE) != 0); }
-
-void win_setlayered(int32_t n, HWND w) {
-    GuiLayered l;
-    gui_layered(n, &l);
-    const uint8_t* c = l.maskcol;
-    int kind = int8_t(c[0]);
-    // kind 2 (None) keys black; a negative kind is a system colour
-    COLORREF key = kind == 1 ? RGB(c[1], c[2], c[3]) : kind < 0 ? GetSysColor(-kind - 1) : 0;
-    DWORD how = (kind ? LWA_COLORKEY : 0) | (l.alpha < 256 ? LWA_ALPHA : 0);
-    LONG_PTR ex = GetWindowLongPtrW(w, GWL_EXSTYLE);
-    if (!how) {
-        SetWindowLongPtrW(w, GWL_EXSTYLE, ex & ~WS_EX_LAYERED);
-        return;
-    }
-    SetWindowLongPtrW(w, GWL_EXSTYLE, ex | WS_EX_LAYERED);
-    SetLayeredWindowAttributes(w, key, BYTE(l.alpha < 256 ? l.alpha : 0), how);
-}

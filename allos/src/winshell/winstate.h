@@ -1,7 +1,6 @@
 // The state of live windows that ⎕WS sets: shown or hidden (Visible),
 // enabled or not (Active), restored, minimised, maximised or checked
-// (State), a control's range and thumb (Range, Thumb), and layered with a
-// colour key and an alpha (MaskCol, AlphaBlend).
+// (State).
 #pragma once
 
 #include <windows.h>
@@ -15,10 +14,5 @@ void win_setvisible(int32_t n, HWND w);
 // minimised (activated only when the focus is inside it) or maximised; a
 // check or radio Button checked or not.
 void win_setstate(int32_t n, HWND w);
-// Give a scroll bar, track bar or progress bar object n's range and thumb.
-void win_setscroll(int32_t n, HWND w);
 // Enable or disable w by object n's Active bit.
 void win_setactive(int32_t n, HWND w);
-// Make w layered while object n has a colour key or an alpha below 256,
-// else plain.
-void win_setlayered(int32_t n, HWND w);
