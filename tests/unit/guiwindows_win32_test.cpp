@@ -11,17 +11,17 @@
 
 #include <gtest/gtest.h>
 
-#include "format/quaducs.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guinames.h"
-#include "guiobj/guiquad.h"
 #include "guiobj/guisvc.h"
 #include "guiobj/guitable.h"
+#include "guiwinsetup.h"
 #include "runline.h"
-#include "sysfns/qsym.h"
 #include "winshell/winapp.h"
 #include "winshell/winclass.h"
 #include "winshell/wincreate.h"
+#include "winshell/wincursor.h"
+#include "winshell/winlayout.h"
 #include "winshell/winprops.h"
 #include "wsfixture.h"
 
@@ -31,17 +31,9 @@ class GuiWindows : public WsFixture {
 protected:
     void SetUp() override {
         WsFixture::SetUp();
-        runline_init();
-        guiquad_init();
-        qsym_init();
-        quaducs_init();
-        gui_resettable();
         // the creation routines are the Windows program's only while a test runs:
         // the object system's tests that follow in the process expect none
-        services = guisvc;
-        wincreate_install();
-        servicelevelreset();
-        ASSERT_TRUE(registerclasses());
+        ASSERT_TRUE(guiwindows_start(&services));
     }
     void TearDown() override {
         gui_resettable();
@@ -543,6 +535,213 @@ TEST_F(GuiWindows, DestroyingATimerKillsItsTimer) {
     run(U"⎕EX'T'");
     EXPECT_FALSE(KillTimer(parentwindow, UINT_PTR(t))) << "killed with its object";
     EXPECT_TRUE(KillTimer(parentwindow, UINT_PTR(u))) << "the other one still runs";
+}
+
+// A later ⎕WS of Posn, Size and Caption moves, sizes and relabels the live
+// window; a number not given keeps the window's own.
+TEST_F(GuiWindows, WindowsFollowALaterPosnSizeAndCaption) {
+    // a bare pop-up: its client area is the whole window
+    run(U"'F'⎕WC'Form'('Coord' 'RealPixel')('Posn' 10 10)('Size' 200 200)('Border' 0)('Sizeable' 0)"
+        U"('MaxButton' 0)('MinButton' 0)('SysMenu' 0)('Moveable' 0)");
+    run(U"'F.B'⎕WC'Button'('Posn' 10 20)('Size' 30 40)('Caption' 'One')");
+    auto text = [](const char* name) {
+        wchar_t t[64];
+        GetWindowTextW(windowof(name), t, 64);
+        return std::wstring(t);
+    };
+    struct Case {
+        const char32_t* line;
+        const char* name;
+        RECT want;
+    };
+    const Case cases[] = {
+        {U"'F.B'⎕WS'Posn' 15 25", "F.B", {25, 15, 65, 45}},
+        {U"'F.B'⎕WS'Size' 35 45", "F.B", {25, 15, 70, 50}},
+        {U"'F.B'⎕WS'Posn' ⍬ 5", "F.B", {5, 15, 50, 50}},
+        {U"'F.B'⎕WS('Posn' 0 0)('Size' 10 10)", "F.B", {0, 0, 10, 10}},
+        {U"'F'⎕WS'Posn' 30 40", "F", {40, 30, 240, 230}},
+        {U"'F'⎕WS'Size' 250 ⍬", "F", {40, 30, 240, 280}},
+    };
+    for (const Case& c : cases) {
+        run(c.line);
+        RECT r;
+        GetWindowRect(windowof(c.name), &r);
+        if (GetWindowLongPtrW(windowof(c.name), GWL_STYLE) & WS_CHILD) r = placeof(c.name);
+        EXPECT_TRUE(EqualRect(&r, &c.want)) << "after " << &c - cases << ": " << r.left << " " << r.top << " "
+                                            << r.right << " " << r.bottom;
+    }
+    run(U"'F.B'⎕WS'Caption' 'Two'");
+    EXPECT_EQ(text("F.B"), L"Two");
+    run(U"'F'⎕WS'Caption' 'A form'");
+    EXPECT_EQ(text("F"), L"A form");
+}
+
+// A container sized by ⎕WS lays its children out for its new client area:
+// one held to the far edges moves by the growth, a pixel child attached to
+// nothing keeps its share (x 100 of 200 wide goes to 150 of 300).
+TEST_F(GuiWindows, ChildrenFollowTheirContainersNewSize) {
+    run(U"'F'⎕WC'Form'('Coord' 'RealPixel')('Size' 200 200)('Border' 0)('Sizeable' 0)"
+        U"('MaxButton' 0)('MinButton' 0)('SysMenu' 0)('Moveable' 0)");
+    run(U"'F.C'⎕WC'Button'('Posn' 150 160)('Size' 20 30)('Attach' 'Bottom' 'Right' 'Bottom' 'Right')");
+    run(U"'F.N'⎕WC'Button'('Posn' 10 100)('Size' 20 40)('Attach' 'None' 'None' 'None' 'None')");
+    run(U"'F.T'⎕WC'Button'('Posn' 10 10)('Size' 20 40)('Attach' 'Top' 'Left' 'Top' 'Left')");
+    RECT client;
+    GetClientRect(windowof("F"), &client);
+    ASSERT_EQ(client.right, 200) << "a bare pop-up";
+    // the rectangles for a given new client area, the windows left where they are
+    RECT c = win_attachrect(objectnamed("F.C"), {0, 0, 200, 200}, {0, 0, 250, 230});
+    EXPECT_EQ(c.left, 210);
+    EXPECT_EQ(c.top, 180);
+    EXPECT_EQ(c.right - c.left, 30) << "same size";
+    EXPECT_EQ(placeof("F.C").left, 160);
+    run(U"'F'⎕WS'Size' 200 300");
+    struct Case {
+        const char* name;
+        RECT want;
+    };
+    const Case cases[] = {
+        {"F.C", {260, 150, 290, 170}},   // moved by 100 across
+        {"F.N", {150, 10, 210, 30}},     // scaled with the width
+        {"F.T", {10, 10, 50, 30}},       // held where it was
+    };
+    for (const Case& k : cases) {
+        RECT r = placeof(k.name);
+        EXPECT_TRUE(EqualRect(&r, &k.want)) << k.name << ": " << r.left << " " << r.top << " " << r.right << " "
+                                            << r.bottom;
+    }
+}
+
+// New user ranges move the User children: a new span scales them, a new
+// origin alone scrolls them.
+TEST_F(GuiWindows, NewUserRangesMoveTheUserChildren) {
+    run(U"'F'⎕WC'Form'('Coord' 'RealPixel')('Size' 200 400)('Border' 0)('Sizeable' 0)"
+        U"('MaxButton' 0)('MinButton' 0)('SysMenu' 0)('Moveable' 0)('XRange' 0 100)('YRange' 0 100)");
+    run(U"'F.A'⎕WC'Button'('Coord' 'User')('Posn' 10 20)('Size' 20 40)");
+    run(U"'F.B'⎕WC'Edit'('Coord' 'User')('Posn' 50 50)('Size' 10 10)");
+    RECT a = placeof("F.A"), b = placeof("F.B");
+    EXPECT_EQ(a.left, 80);
+    EXPECT_EQ(a.right - a.left, 160);
+    run(U"'F'⎕WS'XRange' 0 200");
+    RECT a2 = placeof("F.A"), b2 = placeof("F.B");
+    EXPECT_EQ(a2.left, 40);
+    EXPECT_EQ(a2.right - a2.left, 80) << "half as wide";
+    EXPECT_EQ(b2.right - b2.left, (b.right - b.left) / 2);
+    EXPECT_EQ(a2.top, a.top) << "the other way stays";
+    EXPECT_EQ(a2.bottom, a.bottom);
+    // the same span from 10: the contents scroll 20 pixels to the left
+    run(U"'F'⎕WS'XRange' 10 210");
+    EXPECT_EQ(placeof("F.A").left, 20);
+    EXPECT_EQ(placeof("F.B").left, b2.left - 20);
+}
+
+// Visible and Active set by ⎕WS change the live window; ⎕WG gives them back.
+TEST_F(GuiWindows, VisibleAndActiveReachTheWindow) {
+    run(U"'F'⎕WC'Form'");
+    run(U"'F.B'⎕WC'Button'('Caption' 'OK')");
+    // shown and hidden (a child, whose form stays hidden: showing a form
+    // costs a second under Wine, and the State test shows one), enabled and
+    // disabled
+    auto visible = [](const char* name) { return (GetWindowLongPtrW(windowof(name), GWL_STYLE) & WS_VISIBLE) != 0; };
+    run(U"'F.B'⎕WS'Visible' 1");
+    EXPECT_TRUE(visible("F.B"));
+    run(U"'F.B'⎕WS'Visible' 0");
+    EXPECT_FALSE(visible("F.B"));
+    EXPECT_TRUE(holds(U"0 1≡'F.B'⎕WG'Visible' 'Active'"));
+    run(U"'F.B'⎕WS'Active' 0");
+    EXPECT_FALSE(IsWindowEnabled(windowof("F.B")));
+    run(U"'F.B'⎕WS'Active' 1");
+    EXPECT_TRUE(IsWindowEnabled(windowof("F.B")));
+}
+
+// Cursor numbers load the system's cursors; a Form's shows over its client
+// area only; a Cursor on the Root shows over every object.
+TEST_F(GuiWindows, CursorsComeFromTheObjectOrTheRoot) {
+    struct Id {
+        int32_t k;
+        int id;
+    };
+    for (Id c : {Id{0, 32512}, Id{1, 32514}, Id{3, 32513}, Id{11, 32646}, Id{14, 32649}, Id{15, 32512},
+                 Id{16, 0}, Id{-1, 0}})
+        EXPECT_EQ(win_cursorid(c.k), c.id) << c.k;
+    auto sys = [](LPCWSTR id) { return LoadCursorW(nullptr, id); };
+    run(U"'F'⎕WC'Form'('Cursor' 3)");
+    run(U"'F.B'⎕WC'Button'('Cursor' 14)");
+    run(U"'F.N'⎕WC'Button'");
+    int32_t f = objectnamed("F"), b = objectnamed("F.B"), n = objectnamed("F.N");
+    struct Case {
+        int32_t object;
+        int hit;
+        HCURSOR want;
+        const char* why;
+    };
+    const Case own[] = {
+        {f, HTCLIENT, sys(IDC_IBEAM), "a Form's cursor over its client area"},
+        {f, -2, sys(IDC_IBEAM), "and for code -2"},
+        {f, HTCAPTION, nullptr, "not over its caption"},
+        {b, HTCLIENT, sys(IDC_HAND), "a Button's own"},
+        {b, HTBORDER, sys(IDC_HAND), "anywhere on it"},
+        {n, HTCLIENT, nullptr, "none given: the system's"},
+    };
+    for (const Case& c : own) EXPECT_EQ(win_cursor(c.object, c.hit), c.want) << c.why;
+    run(U"'F'⎕WS'Cursor' 1");
+    EXPECT_EQ(win_cursor(f, HTCAPTION), sys(IDC_WAIT)) << "the hourglass shows over the caption too";
+    run(U"'.'⎕WS'Cursor' 1");
+    for (int32_t o : {b, n}) EXPECT_EQ(win_cursor(o, HTCLIENT), sys(IDC_WAIT)) << "the Root's for every object";
+}
+
+// IconPosn of a Form never minimised is ¯1 ¯1; one given places the
+// minimised icon and is given back.
+TEST_F(GuiWindows, IconPosnPlacesTheMinimisedIcon) {
+    run(U"'F'⎕WC'Form'('Coord' 'RealPixel')");
+    run(U"'G'⎕WC'Form'('Coord' 'RealPixel')('IconPosn' 5 6)");
+    auto minposition = [](const char* name) {
+        WINDOWPLACEMENT wp{};
+        wp.length = sizeof wp;
+        GetWindowPlacement(windowof(name), &wp);
+        return std::to_string(wp.ptMinPosition.x) + " " + std::to_string(wp.ptMinPosition.y);
+    };
+    EXPECT_TRUE(holds(U"(¯1 ¯1)≡'F'⎕WG'IconPosn'")) << "never minimised";
+    EXPECT_EQ(minposition("G"), "6 5") << "given when made";
+    run(U"'F'⎕WS'IconPosn' 10 20");
+    EXPECT_EQ(minposition("F"), "20 10");
+    EXPECT_TRUE(holds(U"10 20≡'F'⎕WG'IconPosn'"));
+    struct Case {
+        const char32_t* line;
+        uint32_t error;
+    };
+    const Case refused[] = {{U"'F'⎕WS'IconPosn' 10", 5}, {U"'F'⎕WS'IconPosn' 1 2 3", 5},
+                            {U"'F'⎕WS'IconPosn' 40000 0", 10}, {U"'F'⎕WS'IconPosn' 'ab'", 11}};
+    for (const Case& c : refused) EXPECT_EQ(runquiet(c.line), c.error) << &c - refused;
+    EXPECT_TRUE(holds(U"10 20≡'F'⎕WG'IconPosn'")) << "a refused value changes nothing";
+}
+
+// State minimises, maximises and restores a shown Form, waits for a hidden
+// one to be shown, and checks a check box.
+TEST_F(GuiWindows, StateShowsAFormAndChecksAButton) {
+    run(U"'F'⎕WC'Form'('Coord' 'RealPixel')('Size' 100 100)");
+    run(U"'F.C'⎕WC'Button'('Style' 'Check')('State' 1)");
+    run(U"'F.P'⎕WC'Button'");
+    HWND f = windowof("F");
+    auto checked = [] { return SendMessageW(windowof("F.C"), BM_GETCHECK, 0, 0); };
+    EXPECT_EQ(checked(), BST_CHECKED) << "made checked";
+    run(U"'F.C'⎕WS'State' 0");
+    EXPECT_EQ(checked(), BST_UNCHECKED);
+    run(U"'F.P'⎕WS'State' 1");
+    EXPECT_TRUE(holds(U"1≡'F.P'⎕WG'State'")) << "a push button keeps it";
+    EXPECT_EQ(runquiet(U"'F.C'⎕WS'State' 2"), 11u) << "a Button has two states";
+    EXPECT_EQ(runquiet(U"'F'⎕WS'State' 3"), 11u);
+    run(U"'F'⎕WS'State' 1");
+    EXPECT_FALSE(IsWindowVisible(f)) << "a hidden form stays hidden";
+    run(U"'F'⎕WS'Visible' 1");
+    EXPECT_TRUE(IsIconic(f)) << "and is shown minimised";
+    EXPECT_TRUE(IsWindowVisible(f));
+    run(U"'F'⎕WS'State' 2");
+    EXPECT_TRUE(IsZoomed(f));
+    run(U"'F'⎕WS'State' 0");
+    EXPECT_FALSE(IsZoomed(f) || IsIconic(f));
+    EXPECT_TRUE(holds(U"0≡'F'⎕WG'State'"));
+    run(U"'F'⎕WS'Visible' 0");
+    EXPECT_FALSE(IsWindowVisible(f));
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "winshell/winicons.h"
 #include "winshell/winkeys.h"
 #include "winshell/winprops.h"
+#include "winshell/winutil.h"
 #include "wsfixture.h"
 
 namespace {
@@ -265,6 +266,98 @@ TEST(WindowHelpers, EdgeStylesAndRelations) {
     DestroyWindow(top2);
 }
 
+// ---- window utilities --------------------------------------------------------------------------
+
+TEST(WindowUtilities, WhereAWindowStandsWhatItHoldsAndItsStyle) {
+    HWND top = makewindow(WS_POPUP), other = makewindow(WS_POPUP);
+    HWND child = makewindow(WS_CHILD, top, 10, 20, 30, 40), second = makewindow(WS_CHILD, top, 100, 5, 10, 10);
+    HWND grandchild = makewindow(WS_CHILD, child, 0, 0, 5, 5);
+    EXPECT_EQ(win_toplevel(top), top) << "a top-level window is its own";
+    EXPECT_EQ(win_toplevel(grandchild), top);
+    RECT r;
+    ASSERT_TRUE(win_childbounds(top, &r));
+    EXPECT_EQ(r.left, 10);
+    EXPECT_EQ(r.top, 5);
+    EXPECT_EQ(r.right, 110);
+    EXPECT_EQ(r.bottom, 60);
+    EXPECT_FALSE(win_childbounds(grandchild, &r)) << "no children";
+    HWND button = CreateWindowExW(0, L"Button", L"", WS_CHILD, 0, 0, 5, 5, top, nullptr, nullptr, nullptr);
+    EXPECT_TRUE(win_isbutton(button));
+    EXPECT_FALSE(win_isbutton(second));
+    EXPECT_FALSE(win_addstyle(top, WS_BORDER)) << "not set before";
+    EXPECT_TRUE(win_addstyle(top, WS_BORDER | WS_DLGFRAME)) << "one of them was";
+    EXPECT_TRUE(win_delstyle(top, WS_BORDER));
+    EXPECT_EQ(GetWindowLongPtrW(top, GWL_STYLE) & WS_CAPTION, WS_DLGFRAME);
+    EXPECT_TRUE(win_isnormal(top));
+
+    // the focus in a grandchild is inside each window above it
+    SetFocus(grandchild);
+    if (GetFocus() == grandchild) {
+        for (HWND w : {top, child, grandchild}) EXPECT_TRUE(win_hasfocus(w));
+        EXPECT_FALSE(win_hasfocus(second));
+        EXPECT_FALSE(win_hasfocus(other));
+    } else {
+        ADD_FAILURE() << "the focus could not be set";
+    }
+    DestroyWindow(top);
+    DestroyWindow(other);
+}
+
+std::vector<WPARAM> scrolled;
+LRESULT CALLBACK scrollproc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_VSCROLL) scrolled.push_back(wp);
+    return DefWindowProcW(w, msg, wp, lp);
+}
+
+TEST(WindowUtilities, TheWheelScrollsAWholeNotchAtATime) {
+    HWND w = makewindow(WS_POPUP);
+    SetWindowLongPtrW(w, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(scrollproc));
+    UINT perline = 3;
+    SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &perline, 0);
+    win_wheelreset();
+    scrolled.clear();
+    EXPECT_TRUE(win_wheelscroll(w, MAKEWPARAM(0, 60)));
+    EXPECT_TRUE(scrolled.empty()) << "half a notch waits";
+    EXPECT_TRUE(win_wheelscroll(w, MAKEWPARAM(0, 60)));
+    std::vector<WPARAM> up(perline, SB_LINEUP);
+    up.push_back(SB_ENDSCROLL);
+    EXPECT_EQ(scrolled, up) << "the second half makes the notch";
+    scrolled.clear();
+    EXPECT_FALSE(win_wheelscroll(w, MAKEWPARAM(MK_CONTROL, 120))) << "a key held";
+    EXPECT_TRUE(win_wheelscroll(w, MAKEWPARAM(0, WORD(-240))));
+    std::vector<WPARAM> down(2 * perline, SB_LINEDOWN);
+    down.push_back(SB_ENDSCROLL);
+    EXPECT_EQ(scrolled, down);
+    DestroyWindow(w);
+    win_wheelreset();
+}
+
+TEST(WindowUtilities, TextsGoToTheClipboardWithTwoLineEndsBetween) {
+    HWND top = makewindow(WS_POPUP);
+    HWND a = CreateWindowExW(0, L"Edit", L"", WS_CHILD, 0, 0, 50, 20, top, nullptr, nullptr, nullptr);
+    HWND b = CreateWindowExW(0, L"Edit", L"", WS_CHILD, 0, 30, 50, 20, top, nullptr, nullptr, nullptr);
+    auto clipboard = [] {
+        std::wstring t;
+        if (!OpenClipboard(nullptr)) return std::wstring(L"(not opened)");
+        if (HANDLE h = GetClipboardData(CF_UNICODETEXT)) {
+            t = static_cast<const wchar_t*>(GlobalLock(h));
+            GlobalUnlock(h);
+        }
+        CloseClipboard();
+        return t;
+    };
+    const HWND both[] = {a, b};
+    ASSERT_TRUE(clip_copytexts(2, both));
+    EXPECT_EQ(clipboard(), L"\r\n\r\n") << "two empty fields";
+    SetWindowTextW(a, L"left");
+    SetWindowTextW(b, L"right");
+    ASSERT_TRUE(clip_copytexts(2, both));
+    EXPECT_EQ(clipboard(), L"left\r\n\r\nright");
+    ASSERT_TRUE(clip_copytexts(1, both));
+    EXPECT_EQ(clipboard(), L"left");
+    DestroyWindow(top);
+}
+
 // ---- private messages -----------------------------------------------------------------------
 
 constexpr UINT WM_PRIVATE = WM_APP + 7;
@@ -393,6 +486,118 @@ TEST_F(Boxes, AStoredAnswerIsGivenWithoutAskingAndAFailingDialogStoresNothing) {
     EXPECT_EQ(gui_msgbox(nullptr, L"Shown?", L"", MB_YESNO, IDNO, nullptr), IDNO);
     EXPECT_EQ(aplmessagebox(nullptr, u"Shown?", u"T", MB_YESNO, IDNO), IDNO);
     EXPECT_EQ(shown, 3);
+}
+
+// ---- the confirmation dialog -----------------------------------------------------------------------
+
+// A dialog template in memory with the confirmation dialog's items: the
+// caption, static texts 100, 102 and 104 holding placeholders, icon 201,
+// and a Yes button.
+class ConfirmTemplate {
+    std::vector<WORD> w;
+    void text(const wchar_t* t) {
+        for (; *t; t++) w.push_back(WORD(*t));
+        w.push_back(0);
+    }
+    void align() {
+        if (w.size() % 2) w.push_back(0);
+    }
+    void dword(DWORD d) {
+        w.push_back(LOWORD(d));
+        w.push_back(HIWORD(d));
+    }
+    void item(DWORD style, int id, WORD cls, const wchar_t* t) {
+        align();
+        dword(style | WS_CHILD | WS_VISIBLE);
+        dword(0);
+        for (WORD v : {WORD(5), WORD(5 + 12 * (id % 10)), WORD(150), WORD(10), WORD(id)}) w.push_back(v);
+        w.push_back(0xFFFF);
+        w.push_back(cls);
+        text(t);
+        w.push_back(0);
+    }
+
+public:
+    ConfirmTemplate() {
+        dword(DS_MODALFRAME | WS_POPUP | WS_CAPTION);
+        dword(0);
+        for (WORD v : {WORD(5), WORD(0), WORD(0), WORD(200), WORD(120)}) w.push_back(v);
+        w.push_back(0);   // no menu
+        w.push_back(0);   // the standard class
+        text(L"Confirm %ls");
+        item(SS_LEFT, 100, 0x82, L"Replace %s?");
+        item(SS_LEFT, 102, 0x82, L"100%% of %s and %s, %d");
+        item(SS_LEFT, 104, 0x82, L"no placeholder");
+        item(SS_ICON, 201, 0x82, L"");
+        item(BS_PUSHBUTTON, IDYES, 0x80, L"Yes");
+    }
+    const DLGTEMPLATE* get() const { return reinterpret_cast<const DLGTEMPLATE*>(w.data()); }
+};
+
+struct ConfirmSeen {
+    std::wstring caption, t100, t102, t104;
+    HICON icon;
+    UINT action;   // what the timer does: 0 click Yes, 1 choose a menu item, after a notification
+};
+ConfirmSeen confirmseen;
+
+void CALLBACK confirmtimer(HWND, UINT, UINT_PTR, DWORD) {
+    HWND d = confirmwindow;
+    if (!d) return;
+    wchar_t t[256];
+    auto textof = [&](HWND w) {
+        GetWindowTextW(w, t, 256);
+        return std::wstring(t);
+    };
+    confirmseen.caption = textof(d);
+    confirmseen.t100 = textof(GetDlgItem(d, 100));
+    confirmseen.t102 = textof(GetDlgItem(d, 102));
+    confirmseen.t104 = textof(GetDlgItem(d, 104));
+    confirmseen.icon = reinterpret_cast<HICON>(SendDlgItemMessageW(d, 201, STM_GETICON, 0, 0));
+    // a notification does not end it
+    SendMessageW(d, WM_COMMAND, MAKEWPARAM(100, STN_CLICKED + 1), 0);
+    if (confirmseen.action == 0) {
+        SendMessageW(d, WM_COMMAND, MAKEWPARAM(IDYES, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(d, IDYES)));
+    } else {
+        HMENU m = CreatePopupMenu();
+        AppendMenuW(m, MF_STRING, 7, L"Other");
+        AppendMenuW(m, MF_STRING, 42, L"Chosen");
+        SendMessageW(d, WM_MENUCOMMAND, 1, reinterpret_cast<LPARAM>(m));
+        DestroyMenu(m);
+    }
+}
+
+TEST(ConfirmDialog, TheTextsAreFilledAndTheChoiceEndsIt) {
+    ConfirmTemplate tpl;
+    ConfirmDialog rec{};
+    std::wcscpy(rec.args[0], L"replace");
+    std::wcscpy(rec.args[1], L"#.data");
+    std::wcscpy(rec.args[2], L"a (12) 2026-12-18");
+    std::wcscpy(rec.args[3], L"unused");
+    rec.icons[0] = LoadIconW(nullptr, IDI_QUESTION);
+    struct Case {
+        UINT action;
+        INT_PTR want;
+    };
+    for (Case c : {Case{0, IDYES}, Case{1, 42}}) {
+        confirmseen = {};
+        confirmseen.action = c.action;
+        // handled before the dialog's loop first finds its queue empty, which
+        // would show the window (a second's wait for the X server under Wine)
+        PostThreadMessageW(GetCurrentThreadId(), WM_TIMER, 0, reinterpret_cast<LPARAM>(confirmtimer));
+        EXPECT_EQ(DialogBoxIndirectParamW(GetModuleHandleW(nullptr), tpl.get(), nullptr, confirm_dlgproc,
+                                          reinterpret_cast<LPARAM>(&rec)),
+                  c.want)
+            << c.action;
+        EXPECT_EQ(confirmwindow, nullptr) << "forgotten when it ends";
+    }
+    EXPECT_EQ(confirmseen.caption, L"Confirm replace");
+    EXPECT_EQ(confirmseen.t100, L"Replace #.data?");
+    // only the first placeholder is filled; other conversions stay as text
+    EXPECT_EQ(confirmseen.t102, L"100% of a (12) 2026-12-18 and %s, %d");
+    EXPECT_EQ(confirmseen.t104, L"no placeholder");
+    EXPECT_EQ(confirmseen.icon, rec.icons[0]);
+    EXPECT_EQ(confirm_run(nullptr, &rec), -1) << "no resource library: not shown";
 }
 
 // ---- the shared block of auxiliary tasks -----------------------------------------------------------

@@ -253,6 +253,11 @@ GuiCreateResult guirealize(int32_t n, int link) {
     if (!o) return status;
     if (link && isref(o[GO_PARENT])) guichild_insert(o, propstage.tabindex);
     evlist_fixns(n);
+    // a new window takes its icon's place, a Button its State
+    if (!status.error && guirec(n)[RB_KIND] == SK_WINDOW && guisvc.follow) {
+        if (propseen[GP_ICONPOSN]) guisvc.follow(n, GP_ICONPOSN, nullptr);
+        if (guirec(n)[RB_CLASS] == GC_BUTTON && (recflags(guirec(n)) >> 16 & 3)) guisvc.follow(n, GP_STATE, nullptr);
+    }
     return status;
 }
 

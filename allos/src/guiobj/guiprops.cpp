@@ -93,11 +93,19 @@ void setword(W* w, int item) {
     *w = v;
 }
 
+// Tell the window side that a live window's property changed.
+void follow(int32_t n, int prop, const CoordRanges* old) {
+    if (guirec(n)[RB_KIND] == SK_WINDOW && guisvc.follow) guisvc.follow(n, prop, old);
+}
+
 // The flag bits of mask take the staged flags'.
 void setflags(int32_t n, uint32_t mask) {
     uint8_t* r = guirec(n);
     recsetflags(r, (recflags(r) & ~mask) | (propstage.flags & mask));
 }
+
+// The Active and Visible bits of the flag word, by property.
+uint32_t statebit(int prop) { return prop == GP_ACTIVE ? GF_ACTIVE : GF_VISIBLE; }
 
 }  // namespace
 
@@ -174,6 +182,11 @@ W GetSingleProp(int32_t n, int prop) {
         return wordvalue(translatewords, int(field(flags, GF_TRANSSHIFT, 2)));
     case GP_KEEPONCLOSE:
         return boolean(flags & GF_KEEPONCLOSE);
+    case GP_ACTIVE:
+    case GP_VISIBLE:
+        return boolean(flags & statebit(prop));
+    case GP_STATE:
+        return A(mkint(int32_t(field(flags, 16, 2))));
     case GP_SIZEABLE:
         return boolean(flags & 2);
     case GP_FILEMODE:
@@ -278,15 +291,31 @@ void SetSingleProp(int32_t n, int prop) {
     case GP_CAPTION2:
     case GP_TEXT:
         if (W* w = textword(o, cls, prop)) setword(w, prop == GP_TEXT || cls != GC_MSGBOX ? int(SV_TEXT) : SV_CAPTION2);
+        follow(n, prop, nullptr);
         return;
     case GP_POSN:
-    case GP_SIZE:
-        if (kind == GC_LOCATOR) {
-            const float* v = prop == GP_POSN ? propstage.posn : propstage.size;
-            for (int i = 0; i < 2; i++)
-                if (v[i] < POSN_NONE) recset<float>(r, 15 - 4 * i + (prop == GP_SIZE ? 8 : 0), v[i]);
-        }
+    case GP_SIZE: {
+        // staged as given (y x, height width); a window record keeps x y width height
+        const float* v = prop == GP_POSN ? propstage.posn : propstage.size;
+        int at = kind == GC_LOCATOR ? 15 : kind == SK_WINDOW ? WR_POSN + 4 : -1;
+        if (at < 0) return;
+        for (int i = 0; i < 2; i++)
+            if (v[i] < POSN_NONE) recset<float>(r, at - 4 * i + (prop == GP_SIZE ? 8 : 0), v[i]);
+        follow(n, prop, nullptr);
         return;
+    }
+    case GP_XRANGE:
+    case GP_YRANGE: {
+        // a control of a foreign component keeps no ranges
+        if (kind == GC_OCXCONTROL || kind == GC_VBXCONTROL) return;
+        W* d = P(o[GO_STORE]) + PS_RANGES;
+        CoordRanges old;
+        std::memcpy(&old, d, sizeof old);
+        const double* v = prop == GP_XRANGE ? propstage.xrange : propstage.yrange;
+        std::memcpy(d + (prop == GP_XRANGE ? 0 : 2), v, 2 * sizeof(double));
+        follow(n, prop, &old);
+        return;
+    }
     case GP_FCOL:
     case GP_BCOL:
         if (int at = colourcell(kind, prop); at >= 0) std::memcpy(r + at, prop == GP_FCOL ? propstage.fcol : propstage.bcol, 4);
@@ -387,6 +416,19 @@ void SetSingleProp(int32_t n, int prop) {
         return;
     case GP_KEEPONCLOSE:
         setflags(n, GF_KEEPONCLOSE);
+        return;
+    case GP_ACTIVE:
+    case GP_VISIBLE:
+        setflags(n, statebit(prop));
+        follow(n, prop, nullptr);
+        return;
+    case GP_STATE:
+        setflags(n, 3u << 16);
+        follow(n, prop, nullptr);
+        return;
+    case GP_ICONPOSN:
+        // the window side places the icon and keeps where
+        follow(n, prop, nullptr);
         return;
     case GP_SIZEABLE:
         setflags(n, 2);

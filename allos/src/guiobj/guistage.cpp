@@ -769,6 +769,27 @@ void guiprop_convert(int prop, int32_t obj, W* val) {
     case GP_MOVEABLE:
         setfield(0, 1, val_bool(v));
         return;
+    case GP_ACTIVE:
+    case GP_VISIBLE:
+        setfield(prop == GP_ACTIVE ? 4 : 6, 1, val_bool(v));
+        return;
+    case GP_STATE: {
+        // normal, minimised, maximised for forms; off and on for the rest
+        int32_t s = val_short(v);
+        if (s < 0 || s > (cls == GC_FORM || cls == GC_SESSION || cls == GC_SUBFORM ? 2 : 1)) APLERR(ERR_DOMAIN);
+        setfield(16, 2, uint32_t(s));
+        return;
+    }
+    case GP_ICONPOSN: {
+        Reader r;
+        if (ropen(&r, v, ET_FLOAT) != 2 || prank(v) > 1) APLERR(ERR_LENGTH);
+        for (double& d : propstage.iconposn) {
+            rnext(&r);
+            d = r.c.value.d;
+            if (!(d >= -32767 && d <= 32767)) APLERR(ERR_LIMIT);
+        }
+        return;
+    }
     case GP_MINBUTTON:
     case GP_MAXBUTTON:
     case GP_HASTICKS:

@@ -52,6 +52,7 @@ struct PropStage {
     int32_t rows;
     uint8_t attach[4];
     uint8_t fcol[4], bcol[4];   // colour cells: kind (0 default, 1 RGB, 2 None, -1..-127 a system colour), red, green, blue
+    double iconposn[2];         // IconPosn y x
     uint8_t maskcol[4];         // the colour a layered window leaves out (kind 0: none)
     int32_t alpha;              // its opacity 0 to 255; 256: not blended
     bool attachgiven, justifygiven, keeponclosegiven;

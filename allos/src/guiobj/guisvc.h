@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+#include "guiobj/coords.h"
 #include "sysfns/guitables.h"
 
 // The result of a creation routine, of realisation and of rebuild: the
@@ -34,6 +35,10 @@ struct GuiServices {
     // control (and its record's dependants); null: there are no controls.
     // Thumb stands for a scroll or track bar's limits and thumb together.
     void (*applystate)(int32_t n, int prop);
+    // Make the live window of object n follow property prop (Posn, Size,
+    // Caption, XRange, YRange) just stored in its record; old holds the ranges
+    // before a change of XRange or YRange.  Null: there are no windows.
+    void (*follow)(int32_t n, int prop, const CoordRanges* old);
     int32_t yield;                // the event loop's yield interval (ms)
 };
 extern GuiServices guisvc;

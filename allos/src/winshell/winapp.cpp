@@ -15,6 +15,7 @@
 #include "winshell/winbox.h"
 #include "winshell/winclass.h"
 #include "winshell/wincreate.h"
+#include "winshell/winlayout.h"
 #include "winshell/winicons.h"
 #include "winshell/winprops.h"
 
@@ -84,6 +85,7 @@ void winshell_install() {
     keywaithook = waitonce;
     procdumphook = writeminidump;
     wincreate_install();
+    winlayout_install();
     // A console-style process keeps its boxes on standard error.
     if (!(optionword & OW_CONSOLE)) boxsvc.show = shellbox;
 }

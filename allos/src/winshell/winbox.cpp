@@ -9,6 +9,7 @@
 #include "appshell/w3task.h"
 #include "state/settings.h"
 #include "winshell/winclass.h"
+#include "winshell/winicons.h"
 
 TaskDialogFn taskdialogfn;
 
@@ -46,7 +47,78 @@ HRESULT CALLBACK dialogevents(HWND w, UINT msg, WPARAM, LPARAM, LONG_PTR) {
     return S_OK;
 }
 
+// The template's text with its placeholder (%s or %ls, the first one)
+// replaced by arg; the text is never used as a format, so that a template
+// with other conversions cannot read what is not there.  "%%" is one "%".
+void fillplaceholder(const wchar_t* text, const wchar_t* arg, wchar_t* out, size_t cap) {
+    size_t k = 0;
+    bool filled = false;
+    auto put = [&](wchar_t c) {
+        if (k + 1 < cap) out[k++] = c;
+    };
+    for (const wchar_t* p = text; *p; p++) {
+        if (p[0] == L'%' && p[1] == L'%') {
+            put(L'%');
+            p++;
+        } else if (!filled && p[0] == L'%' && (p[1] == L's' || (p[1] == L'l' && p[2] == L's'))) {
+            for (const wchar_t* a = arg; *a; a++) put(*a);
+            p += p[1] == L'l' ? 2 : 1;
+            filled = true;
+        } else {
+            put(*p);
+        }
+    }
+    out[k] = 0;
+}
+
+// Item (0: the caption) takes its own text with the placeholder filled.
+void filltext(HWND dialog, int item, const wchar_t* arg) {
+    constexpr int CAP = 256;
+    wchar_t text[CAP], out[CAP];
+    HWND w = item ? GetDlgItem(dialog, item) : dialog;
+    if (!w) return;
+    GetWindowTextW(w, text, CAP);
+    fillplaceholder(text, arg, out, CAP);
+    SetWindowTextW(w, out);
+}
+
 }  // namespace
+
+HWND confirmwindow;
+
+INT_PTR CALLBACK confirm_dlgproc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
+    switch (msg) {
+    case WM_INITDIALOG: {
+        auto* rec = reinterpret_cast<ConfirmDialog*>(lp);
+        confirmwindow = w;
+        auto font = reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT));
+        SendMessageW(w, WM_SETFONT, font, TRUE);
+        static constexpr int textitems[] = {100, 102, 104, 101, 103};
+        for (int item : textitems) SendDlgItemMessageW(w, item, WM_SETFONT, font, TRUE);
+        const int texts[] = {0, 100, 102, 104};
+        for (int i = 0; i < 4; i++) filltext(w, texts[i], rec->args[i]);
+        for (int i = 0; i < 3; i++)
+            SendDlgItemMessageW(w, 201 + i, STM_SETICON, reinterpret_cast<WPARAM>(rec->icons[i]), 0);
+        return 0;
+    }
+    case WM_COMMAND:
+        if (HIWORD(wp) == 0) EndDialog(w, LOWORD(wp));
+        return 0;
+    case WM_MENUCOMMAND:
+        EndDialog(w, GetMenuItemID(reinterpret_cast<HMENU>(lp), int(wp)));
+        return 0;
+    case WM_DESTROY:
+        confirmwindow = nullptr;
+        return 0;
+    default:
+        return 0;
+    }
+}
+
+INT_PTR confirm_run(HWND owner, ConfirmDialog* rec) {
+    if (!reslibrary) return -1;
+    return DialogBoxParamW(reslibrary, L"CONFIRM", owner, confirm_dlgproc, reinterpret_cast<LPARAM>(rec));
+}
 
 int shellbox(void* owner, const char16_t* text, const char16_t* caption, uint32_t style) {
     return MessageBoxW(static_cast<HWND>(owner), reinterpret_cast<const wchar_t*>(text),

@@ -33,6 +33,21 @@ extern TaskDialogFn taskdialogfn;
 // showing anything; a ticked box stores the answer.
 int gui_taskdialog(HWND owner, const wchar_t* caption, TASKDIALOG_COMMON_BUTTON_FLAGS buttons, int defbutton,
                    int def, ConfirmRecord* confirm, PCWSTR icon, const wchar_t* instruction, const wchar_t* content);
+// The record of the confirmation dialog ("CONFIRM" of the resource
+// library): what replaces the placeholder of its caption and of items 100,
+// 102 and 104, and the icons of items 201 to 203.
+struct ConfirmDialog {
+    wchar_t args[4][256];
+    HICON icons[3];
+};
+// The confirmation dialog's window while it is shown (null before).
+extern HWND confirmwindow;
+// Its procedure: at WM_INITDIALOG (lParam the record) the texts and icons
+// are filled; a command or a menu item chosen ends it with its identifier.
+INT_PTR CALLBACK confirm_dlgproc(HWND w, UINT msg, WPARAM wp, LPARAM lp);
+// Show the dialog: the identifier chosen, -1 when it could not be shown.
+INT_PTR confirm_run(HWND owner, ConfirmDialog* rec);
+
 // A message box as a task dialog: the text up to its first full stop outside
 // double quotes is the instruction, the rest the content; MB_ icon and
 // button types become the dialog's.

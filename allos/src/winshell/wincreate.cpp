@@ -12,6 +12,7 @@
 
 #include "guiobj/coords.h"
 #include "guiobj/guiclass.h"
+#include "guiobj/guilayout.h"
 #include "guiobj/guinames.h"
 #include "guiobj/guistage.h"
 #include "guiobj/guisvc.h"
@@ -247,28 +248,6 @@ uint32_t buttonstyle(const uint8_t* r) {
 
 // ---- default rectangles -----------------------------------------------------------------------
 
-// The coordinate system an object's numbers are in: Inherit resolved through
-// its parents (the Root's own), Pixel as the process's pixel type.
-int coordsystem(int32_t n) {
-    for (const uint8_t* r = guirec_try(n); r; r = guirec_try(guiparent(recnumber(r)))) {
-        int c = r[guicoordcell(r[RB_KIND])];
-        if (c == CO_INHERIT && r[RB_KIND] != SK_ROOT) continue;
-        return c == CO_PIXEL ? gui_pixeltype() : c == CO_INHERIT ? CO_PROP : c;
-    }
-    return CO_PROP;
-}
-
-CoordRanges rangesof(int32_t n) {
-    CoordRanges rg{0, 100, 0, 100};
-    if (W* o = guiobj_at(n)) {
-        W* store = P(o[GO_STORE]);
-        double d[4];
-        std::memcpy(d, store + PS_RANGES, sizeof d);
-        if (d[0] != d[1] && d[2] != d[3]) rg = {d[0], d[1], d[2], d[3]};
-    }
-    return rg;
-}
-
 // The extent of text in the font controls are shown in, measured on window w.
 SIZE textextent(HWND w, const wchar_t* text) {
     HDC dc = GetDC(w);
@@ -280,7 +259,8 @@ SIZE textextent(HWND w, const wchar_t* text) {
     return {box.right - box.left, box.bottom - box.top};
 }
 
-// An object's caption or text (slot word 11) as a 0-ended wide text.
+}  // namespace
+
 void captionof(int32_t n, wchar_t* buf) {
     buf[0] = 0;
     W* o = guiobj_at(n);
@@ -290,6 +270,8 @@ void captionof(int32_t n, wchar_t* buf) {
     gui_text16(P(v), t);
     std::memcpy(buf, t, sizeof t);
 }
+
+namespace {
 
 // The columns (the longest line or item) and rows of a Text or Items value;
 // a simple vector, and a matrix without rows, has rows d.  None: 0 and 0.
@@ -372,7 +354,7 @@ RECT initrect(int32_t n, const RECT& ref, HWND measure, const wchar_t* caption) 
         (&conv.x)[i] = given[i] ? ps[i] : 0;
     }
     PixRect px{}, rr{0, 0, ref.right - ref.left, ref.bottom - ref.top};
-    rect_frompos(&px, conv, coordsystem(n), rr, rangesof(guiparent(n)));
+    rect_frompos(&px, conv, gui_coordsystem(n), rr, gui_ranges(guiparent(n)));
     r = guirec(n);
     int g[4] = {px.left, px.top, std::abs(px.right - px.left), std::abs(px.bottom - px.top)};
     int W = rr.right, H = rr.bottom;
@@ -384,7 +366,7 @@ RECT initrect(int32_t n, const RECT& ref, HWND measure, const wchar_t* caption) 
     int w = 0, h = 0, x = 0, y = 0, rows = 0, ch = 0;
     switch (sizerule(r, guirec_try(guiparent(n)))) {
     case SR_CAPTION: {
-        SIZE t = textextent(measure, caption[0] ? caption : L"Default");
+        SIZE t = given[2] && given[3] ? SIZE{0, 0} : textextent(measure, caption[0] ? caption : L"Default");
         w = t.cx + 10;
         if (cls == GC_BUTTON && (r[RB_STYLE] == ST_CHECK || r[RB_STYLE] == ST_RADIO)) w += 13;
         w = pick(2, w);

@@ -13,6 +13,9 @@
 // The window style of the object with record rec (parent's record prec,
 // null for the Root), before its routine's own steps.
 uint32_t win_style(const uint8_t* prec, const uint8_t* rec);
+// Object n's caption or text as a 0-ended wide text in buf (GUI_NAMEMAX + 1
+// characters); empty when it has none.
+void captionof(int32_t n, wchar_t* buf);
 // The object bound to a window (0 for none or a null window).
 int32_t win_objectof(HWND window);
 // Register the program's superclasses of the standard controls (listed for

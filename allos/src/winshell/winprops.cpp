@@ -49,6 +49,8 @@ void freevalue(intptr_t v) { std::free(reinterpret_cast<void*>(v)); }
 }  // namespace
 
 WinPropWindow* window_prop_findwindow(HWND window, bool create) {
+    // the usual case: the window asked last, which stays where it is
+    if (windows && windows->window == window) return windows;
     for (WinPropWindow** l = &windows; *l; l = &(*l)->next) {
         WinPropWindow* r = *l;
         if (r->window != window) continue;
@@ -96,9 +98,10 @@ void* window_prop_setptr(HWND window, int32_t key, void* p) {
 }
 
 intptr_t window_prop_get(HWND window, int32_t key) {
-    if (!window_prop_findwindow(window, false)) return 0;
-    WinPropEntry** l = window_prop_findkey(key, false);
-    return l ? (*l)->value : 0;
+    WinPropWindow* r = window_prop_findwindow(window, false);
+    for (WinPropEntry* e = r ? r->entries : nullptr; e; e = e->next)
+        if (e->key == key) return e->value;
+    return 0;
 }
 
 intptr_t window_prop_delete(HWND window, int32_t key) {

@@ -1,0 +1,35 @@
+// Small window utilities the object system and the controls share: where a
+// window stands and what it holds, its style bits, mouse-wheel scrolling and
+// copying window texts to the clipboard.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+
+// The top-level window w belongs to (w itself when it is one; null for a
+// child without a parent).
+HWND win_toplevel(HWND w);
+// Neither maximised nor minimised.
+bool win_isnormal(HWND w);
+// Whether the focus is on w or on a window inside it.
+bool win_hasfocus(HWND w);
+// The union of w's child windows in its client coordinates: false when it
+// has none.
+bool win_childbounds(HWND w, RECT* out);
+// Whether the window's class is a button, case ignored.
+bool win_isbutton(HWND w);
+// Set or clear style bits (GWL_STYLE): whether any of them was set before.
+bool win_addstyle(HWND w, LONG_PTR bits);
+bool win_delstyle(HWND w, LONG_PTR bits);
+
+// A WM_MOUSEWHEEL's movement turned into vertical scroll lines sent to w,
+// a remainder of less than a notch kept for the next: false (nothing done)
+// while a key or button is held.
+bool win_wheelscroll(HWND w, WPARAM wp);
+// Forget the remainder (tests).
+void win_wheelreset();
+
+// Put the texts of count windows on the clipboard as one Unicode text, two
+// line ends between each and the next: false when it could not.
+bool clip_copytexts(int count, const HWND* windows);
