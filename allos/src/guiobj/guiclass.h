@@ -114,5 +114,8 @@ int gui_eventnumber(const char16_t* name, bool* byname);
 // none gives a one-item vector holding ''.  New pockets.
 W gui_listevents(int cls, bool on);
 W gui_listmethods(int cls);
+// The method or event of a class named exactly (case counts), its methods
+// searched first; -1 when it has none of the name.
+int gui_membernumber(int cls, const char16_t* name);
 // Whether some class lists number as a method.
 bool guimethod_known(int number);
