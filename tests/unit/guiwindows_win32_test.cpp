@@ -7,29 +7,20 @@
 
 #include <gtest/gtest.h>
 
-#include "format/quaducs.h"
+#include "guifixture.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guinames.h"
-#include "guiobj/guiquad.h"
 #include "guiobj/guitable.h"
-#include "runline.h"
-#include "sysfns/qsym.h"
 #include "winshell/winclass.h"
 #include "winshell/wincreate.h"
 #include "winshell/winprops.h"
-#include "wsfixture.h"
 
 namespace {
 
-class GuiWindows : public WsFixture {
+class GuiWindows : public GuiFixture {
 protected:
     void SetUp() override {
-        WsFixture::SetUp();
-        runline_init();
-        guiquad_init();
-        qsym_init();
-        quaducs_init();
-        gui_resettable();
+        GuiFixture::SetUp();
         wincreate_install();
         servicelevelreset();
         ASSERT_TRUE(registerclasses());
@@ -39,11 +30,8 @@ protected:
         if (parentwindow) DestroyWindow(parentwindow);
         parentwindow = nullptr;
         unregisterclasses();
-        runline_reset();
-        WsFixture::TearDown();
+        GuiFixture::TearDown();
     }
-    // Run a line that must not fail.
-    static void run(const std::u32string& line) { ASSERT_EQ(runquiet(line.c_str()), 0u) << "in a line"; }
     // The object whose name (relative to #) is name; 0 for none.
     static int32_t objectnamed(const char* name) {
         for (int32_t n = 2; n <= int32_t(guiobj_count()); n++) {

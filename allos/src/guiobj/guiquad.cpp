@@ -21,6 +21,7 @@
 #include "guiobj/guinames.h"
 #include "guiobj/guiprops.h"
 #include "guiobj/guistage.h"
+#include "guiobj/guitcp.h"
 #include "guiobj/guitable.h"
 #include "memory/collect.h"
 #include "memory/itemvector.h"
@@ -564,6 +565,7 @@ constexpr HandlerRow rows[] = {
 void guiquad_init() {
     guitable_init();
     guimembers_init();
+    guitcp_init();
     guicreate_init();
     sethandlers(rows);
     oonewgui_hook = guinew;

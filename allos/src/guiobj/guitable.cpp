@@ -10,6 +10,7 @@
 #include "guiobj/guiclass.h"
 #include "guiobj/guirebuild.h"
 #include "guiobj/guisvc.h"
+#include "guiobj/guitcp.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
 #include "memory/pockutil.h"
@@ -108,6 +109,7 @@ void releasetree(int32_t n);
 void release(int32_t n) {
     W* o = guiobj_at(n);
     if (!o) return;
+    tcp_release(n);
     if (guisvc.destroy) guisvc.destroy(n);
     guictlidfree(n);
     if (isref(o[GO_PARENT])) guiunlink(o);

@@ -1,0 +1,35 @@
+// A workspace in which lines are run as at the session, with the GUI object
+// system's functions and a fresh object table.
+#pragma once
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "format/quaducs.h"
+#include "guiobj/guiquad.h"
+#include "guiobj/guitable.h"
+#include "runline.h"
+#include "sysfns/qsym.h"
+#include "wsfixture.h"
+
+class GuiFixture : public WsFixture {
+protected:
+    void SetUp() override {
+        WsFixture::SetUp();
+        runline_init();
+        guiquad_init();
+        qsym_init();
+        quaducs_init();
+        gui_resettable();
+    }
+    void TearDown() override {
+        gui_resettable();
+        runline_reset();
+        WsFixture::TearDown();
+    }
+    // Run a line that must not fail.
+    static void run(const std::u32string& line) {
+        ASSERT_EQ(runquiet(line.c_str()), 0u) << "in " << std::string(line.begin(), line.end());
+    }
+};
