@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "bridge/netusing.h"
 #include "classes/oo_core.h"
 #include "classes/oo_lookup.h"
 #include "exec/apply.h"
@@ -87,9 +88,9 @@ W methodfn(int ev) {
 int memberread(W* node, W* out);
 
 // A name without a value in an object's namespace: a property of the
-// object's class by its exact name (not an older alias), a method or event by its exact name, or "on" and an event's
-// name.  -1 when none.
-int memberlookup(W** node, int assigning, W* out) {
+// object's class by its exact name (not an older alias), a method or event
+// by its exact name, or "on" and an event's name.  -1 when none.
+int guilookup(W** node, int assigning, W* out) {
     int32_t obj = exposedobject();
     UW len = symnamelen(*node);
     if (!obj || len == 0 || len > GUI_NAMEMAX) return -1;
@@ -169,6 +170,13 @@ void memberassign() {
     spec.pocket = list;
     gui_setprops(obj, &spec.pocket);
     protdrop(&spec);
+}
+
+// A name without a value: a member of the namespace's object, else a type
+// or namespace found through ⎕USING (read, not assigned).
+int memberlookup(W** node, int assigning, W* out) {
+    int r = guilookup(node, assigning, out);
+    return r < 0 && !assigning ? net_usingbind(node, out) : r;
 }
 
 const ForeignMembers members = {memberlookup, ismember, memberread, memberassign};
