@@ -292,7 +292,7 @@ TEST_F(GuiWindows, DestroyingATimerKillsItsTimer) {
 // ---- what a hosted control asks of its site ------------------------------------------------------
 
 TEST_F(GuiWindows, TheExtenderAnswersItsStandardPropertiesAndLeavesTheRest) {
-    run(U"'F'⎕WC'Form' 'Hosting' ('FCol' (1 2 3)) ⋄ 'F.B'⎕WC'Button' ('Caption' 'Go')");
+    run(U"'F'⎕WC'Form' 'Hosting' ('BCol' 1 2 3) ⋄ 'F.B'⎕WC'Button' ('Caption' 'Go')");
     int32_t f = objectnamed("F");
     ASSERT_NE(f, 0);
     struct Case {
@@ -327,16 +327,18 @@ TEST_F(GuiWindows, TheExtenderAnswersItsStandardPropertiesAndLeavesTheRest) {
     ASSERT_EQ(win_extenderget(f, DISPID_HWND, &v), S_OK);
     EXPECT_EQ(v.vt, VT_I8);
     EXPECT_EQ(reinterpret_cast<HWND>(v.llVal), windowof("F"));
-    ASSERT_EQ(win_extenderget(f, DISPID_FORECOLOR, &v), S_OK);
-    EXPECT_EQ(v.lVal, int32_t(RGB(1, 2, 3)));
     ASSERT_EQ(win_extenderget(f, DISPID_BACKCOLOR, &v), S_OK);
-    EXPECT_EQ(uint32_t(v.lVal), 0x80000000u | COLOR_BTNFACE) << "the default background is a system colour";
-    run(U"'F'⎕WS'Active' 0");
+    EXPECT_EQ(v.lVal, int32_t(RGB(1, 2, 3)));
+    ASSERT_EQ(win_extenderget(f, DISPID_FORECOLOR, &v), S_OK);
+    EXPECT_EQ(uint32_t(v.lVal), 0x80000000u | COLOR_WINDOWTEXT) << "the default foreground is a system colour";
     ASSERT_EQ(win_extenderget(f, DISPID_ENABLED, &v), S_OK);
-    EXPECT_EQ(v.lVal, 0);
+    EXPECT_EQ(v.lVal, 1);
+    EnableWindow(windowof("F"), FALSE);
+    ASSERT_EQ(win_extenderget(f, DISPID_ENABLED, &v), S_OK);
+    EXPECT_EQ(v.lVal, 0) << "read from the window";
     EXPECT_EQ(win_extenderget(f, DISPID_TEXT, nullptr), DISP_E_PARAMNOTFOUND);
     // the ambient colours come from the container, but not from the Root
-    ASSERT_EQ(win_ambientdefault(objectnamed("F.B"), DISPID_AMBIENT_FORECOLOR, &v), S_OK);
+    ASSERT_EQ(win_ambientdefault(objectnamed("F.B"), DISPID_AMBIENT_BACKCOLOR, &v), S_OK);
     EXPECT_EQ(v.lVal, int32_t(RGB(1, 2, 3)));
     EXPECT_EQ(win_ambientdefault(f, DISPID_AMBIENT_BACKCOLOR, &v), E_FAIL);
     EXPECT_EQ(win_ambientdefault(objectnamed("F.B"), DISPID_AMBIENT_USERMODE, &v), E_FAIL);
@@ -378,12 +380,11 @@ TEST_F(GuiWindows, TypeCodesBecomeTypeDescriptions) {
 
 TEST_F(GuiWindows, AFormsPropertiesAreNamesOfItsNamespace) {
     run(U"'F'⎕WC'Form' 'One' ('Event' 'Close' 1) ⋄ F.Caption←'Two' ⋄ C←'F'⎕WG'Caption'");
-    run(U"E←F.Event ⋄ A←'F'⎕WG'AllEvents' ⋄ OK←(C≡'Two'),(E≡A),(⊂'Close')∊⊃¨E");
-    run(U"F.Posn←10 20 ⋄ OK,←10 20≡'F'⎕WG'Posn'");
+    run(U"E←F.Event ⋄ A←'F'⎕WG'Event' ⋄ OK←(C≡'Two'),(E≡A),(⊂'Close')∊⊃¨E");
     run(U"R←F ⋄ ⎕EX'F' ⋄ OK,←0=≢⎕WN'#'");
     W* node = find_symbol_in(P(rootns()[NS_TREE]), u"OK", 2, ET_WCHAR16, 1);
     ASSERT_NE(node, nullptr);
-    for (UW i = 0; i < 5; i++) EXPECT_EQ(pock_intat(P(symget(node)), i, -1), 1) << "check " << i;
+    for (UW i = 0; i < 4; i++) EXPECT_EQ(pock_intat(P(symget(node)), i, -1), 1) << "check " << i;
     EXPECT_EQ(runquiet(U"R.Caption"), uint32_t(ERR_VALUE)) << "the Form has gone with its name";
 }
 

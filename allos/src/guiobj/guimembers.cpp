@@ -100,8 +100,8 @@ int guilookup(W** node, int assigning, W* out) {
     int cls = recpropclass(guirec(obj));
     int prop = guiprop_find(name, cls, -1, false);
     if (prop >= 0 && prop < NGUIPROPS && !(propvalid(prop, cls) & PV_ALIAS)) {
-        // Event stands for AllEvents where the class has it
-        if (prop == GP_EVENT && propvalid(GP_ALLEVENTS, cls)) prop = GP_ALLEVENTS;
+        // Event stands for AllEvents where the class reads it
+        if (prop == GP_EVENT && (propvalid(GP_ALLEVENTS, cls) & PV_GET)) prop = GP_ALLEVENTS;
         makemember(node, SUB_GUIPROP, obj, prop);
     } else if (int ev = gui_membernumber(cls, name); ev > 0) {
         if (assigning) return -1;
