@@ -149,9 +149,11 @@ int pumpone(int32_t n) {
     }
 }
 
-// The data of a TCPSend as bytes into a new byte vector: a character array
-// encoded as UTF-8 for Style Char, integers from ¯128 to 255 for Raw.
-W sendbytes(int style, W* data) {
+// The data of a TCPSend (held in slot, a relocated word) as bytes into a new
+// byte vector: a character array encoded as UTF-8 for Style Char, integers
+// from ¯128 to 255 for Raw.
+W sendbytes(int style, W* slot) {
+    W* data = P(*slot);
     if (pkind(data) != PK_SIMPLE) APLERR(ERR_DOMAIN);
     bool chars = typeinfo[ptype(data)].flags & TF_CHAR;
     UW n = pocketcount(data);
@@ -160,16 +162,17 @@ W sendbytes(int style, W* data) {
         W len = n ? arraytoutf8(data, nullptr, 0) : 0;
         if (len < 0) APLERR(ERR_DOMAIN);
         W* v = getarray(ET_INT8, 1, UW(len));
-        if (len) arraytoutf8(data, static_cast<uint8_t*>(pdata(v)), UW(len));
+        if (len) arraytoutf8(P(*slot), static_cast<uint8_t*>(pdata(v)), UW(len));
         return A(v);
     }
     if (chars && n) APLERR(ERR_DOMAIN);
-    W* v = getarray(ET_INT8, 1, n);
     for (UW i = 0; i < n; i++) {
         int32_t b = val_intat(data, i);
         if (b < -128 || b > 255) APLERR(ERR_DOMAIN);
-        static_cast<uint8_t*>(pdata(v))[i] = uint8_t(b);
     }
+    W* v = getarray(ET_INT8, 1, n);
+    data = P(*slot);
+    for (UW i = 0; i < n; i++) static_cast<uint8_t*>(pdata(v))[i] = uint8_t(val_intat(data, i));
     return A(v);
 }
 
@@ -208,8 +211,13 @@ W tcp_getprop(int32_t n, int prop) {
     auto text = [](const char* t) { return A(mkstr8(t, std::strlen(t))); };
     switch (prop) {
     case GP_LOCALADDR:
-    case GP_REMOTEADDR:
-        return text(reinterpret_cast<const char*>(rec + (prop == GP_LOCALADDR ? TR_LADDR : TR_RADDR)));
+    case GP_REMOTEADDR: {
+        // out of the record first: the text's allocation may move it
+        char addr[PSOCK_ADDRLEN];
+        std::memcpy(addr, rec + (prop == GP_LOCALADDR ? TR_LADDR : TR_RADDR), PSOCK_ADDRLEN);
+        addr[PSOCK_ADDRLEN - 1] = 0;
+        return text(addr);
+    }
     case GP_LOCALPORT:
     case GP_REMOTEPORT:
         return A(mkint(recget<uint16_t>(rec, prop == GP_LOCALPORT ? TR_LPORT : TR_RPORT)));
@@ -274,8 +282,9 @@ void tcp_send(int32_t obj, W* msg) {
         aplerror(ERR_LENGTH, MSG_TEXT, 0, __FILE_NAME__, __LINE__, u"Wrong number of arguments to TCPSend.", u"");
     uint8_t* rec = guirec(obj);
     if (rec[RB_KIND] != GC_TCPSOCKET || rec[TR_STATE] != TS_CONNECTED) APLERR(ERR_DOMAIN);
-    ProtectedLocal bytes;
-    protpush(&bytes, sendbytes(rec[TR_STYLE], P(static_cast<W*>(pdata(m))[2])));
+    ProtectedLocal data, bytes;
+    protpush(&data, si_ref(static_cast<W*>(pdata(m))[2]));
+    protpush(&bytes, sendbytes(rec[TR_STYLE], &data.pocket));
     UW len = pocketcount(P(bytes.pocket)), done = 0;
     while (done < len) {
         int err = 0;
@@ -286,6 +295,7 @@ void tcp_send(int32_t obj, W* msg) {
         done += UW(k);
     }
     protdrop(&bytes);
+    protdrop(&data);
 }
 
 W tcp_gethostid() {
