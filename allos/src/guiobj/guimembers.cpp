@@ -135,8 +135,12 @@ int memberread(W* node, W* out) {
     if (isresource(symget(node), SUB_GUIPROP)) {
         uint8_t* r = guirec(obj);
         guiprop_check(obj, item, recpropclass(r), r[RB_KIND]);
-        *out = GetSingleProp(obj, item);
-        if (pkind(P(*out)) == PK_NESTED) pocketsimplify(out);
+        ProtectedLocal v;
+        protpush(&v, GetSingleProp(obj, item));
+        if (pkind(P(v.pocket)) == PK_NESTED) pocketsimplify(&v.pocket);
+        *out = v.pocket;
+        v.pocket = 0;
+        protdrop(&v);
         return 1;
     }
     W e = evlist_entry(guiobj_at(obj)[GO_EVENTS], item);
