@@ -30,12 +30,15 @@ protected:
     }
     void TearDown() override {
         gui_resettable();
+        windowsgone();
         std::memcpy(syscomtable, commands, sizeof commands);
         foreignmembers = nullptr;
         exspace_hook = nullptr;
         runline_reset();
         WsFixture::TearDown();
     }
+    // What a fixture with windows releases once the objects have gone.
+    virtual void windowsgone() {}
     SysComFn commands[32];
     // Run a line that must not fail.
     static void run(const std::u32string& line) {

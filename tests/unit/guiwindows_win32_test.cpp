@@ -29,12 +29,10 @@ protected:
         servicelevelreset();
         ASSERT_TRUE(registerclasses());
     }
-    void TearDown() override {
-        gui_resettable();
+    void windowsgone() override {
         if (parentwindow) DestroyWindow(parentwindow);
         parentwindow = nullptr;
         unregisterclasses();
-        GuiFixture::TearDown();
     }
     // The object whose name (relative to #) is name; 0 for none.
     static int32_t objectnamed(const char* name) {
