@@ -155,9 +155,9 @@ RANK ERROR
 |      ⎕SM←1
 |         ∧
       ⎕USING←'System'
-NONCE ERROR
-|      ⎕USING←'System'
-|            ∧
+      ≢⎕USING
+1
+      ⎕USING←''
       ⎕DMX←1
 NONCE ERROR
 |      ⎕DMX←1

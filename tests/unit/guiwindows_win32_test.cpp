@@ -11,40 +11,39 @@
 
 #include <gtest/gtest.h>
 
+#include "guifixture.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guinames.h"
 #include "guiobj/guisvc.h"
 #include "guiobj/guitable.h"
 #include "guiwinsetup.h"
+#include "memory/pockutil.h"
 #include "runline.h"
+#include "state/space.h"
+#include "state/symtab.h"
+#include "winshell/winambient.h"
 #include "winshell/winapp.h"
 #include "winshell/winclass.h"
 #include "winshell/wincreate.h"
 #include "winshell/wincursor.h"
 #include "winshell/winlayout.h"
 #include "winshell/winprops.h"
-#include "wsfixture.h"
 
 namespace {
 
-class GuiWindows : public WsFixture {
+class GuiWindows : public GuiFixture {
 protected:
     void SetUp() override {
-        WsFixture::SetUp();
+        GuiFixture::SetUp();
         // the creation routines are the Windows program's only while a test runs:
         // the object system's tests that follow in the process expect none
         ASSERT_TRUE(guiwindows_start(&services));
     }
-    void TearDown() override {
-        gui_resettable();
+    void windowsgone() override {
         shellcleanup();
         guisvc = services;
-        runline_reset();
-        WsFixture::TearDown();
     }
     GuiServices services;
-    // Run a line that must not fail.
-    static void run(const std::u32string& line) { ASSERT_EQ(runquiet(line.c_str()), 0u) << "in a line"; }
     // Whether APL expression e is true: a line that fails unless it is.
     static bool holds(const std::u32string& e) { return runquiet((U"r←÷" + e).c_str()) == 0; }
     static std::u32string wide(const char* s) { return std::u32string(s, s + std::strlen(s)); }
@@ -742,6 +741,105 @@ TEST_F(GuiWindows, StateShowsAFormAndChecksAButton) {
     EXPECT_TRUE(holds(U"0≡'F'⎕WG'State'"));
     run(U"'F'⎕WS'Visible' 0");
     EXPECT_FALSE(IsWindowVisible(f));
+}
+
+// ---- what a hosted control asks of its site ------------------------------------------------------
+
+TEST_F(GuiWindows, TheExtenderAnswersItsStandardPropertiesAndLeavesTheRest) {
+    run(U"'F'⎕WC'Form' 'Hosting' ('BCol' 1 2 3) ⋄ 'F.B'⎕WC'Button' ('Caption' 'Go')");
+    int32_t f = objectnamed("F");
+    ASSERT_NE(f, 0);
+    struct Case {
+        DISPID id;
+        HRESULT hr;
+        const char* why;
+    };
+    const Case cases[] = {
+        {-709, DISP_E_MEMBERNOTFOUND, "user mode is an ambient, not an extender property"},
+        {-800, DISP_E_MEMBERNOTFOUND, "the first of the ids it leaves"},
+        {-803, DISP_E_MEMBERNOTFOUND, "the last of them"},
+        {-516, DISP_E_MEMBERNOTFOUND, "the font"},
+        {-502, DISP_E_MEMBERNOTFOUND, "the end of the run from -505"},
+        {-506, E_FAIL, "between the runs"},
+        {-501, S_OK, "the background colour"},
+        {-500, S_OK, "auto size"},
+        {-499, E_FAIL, "an id beside them"},
+        {-804, E_FAIL, "below the first run"},
+        {12345, E_FAIL, "a control's own id"},
+    };
+    for (const Case& c : cases) {
+        VARIANT v;
+        VariantInit(&v);
+        EXPECT_EQ(win_extenderget(f, c.id, &v), c.hr) << c.why;
+        VariantClear(&v);
+    }
+    VARIANT v;
+    ASSERT_EQ(win_extenderget(f, DISPID_CAPTION, &v), S_OK);
+    ASSERT_EQ(v.vt, VT_BSTR);
+    EXPECT_EQ(std::wstring(v.bstrVal, SysStringLen(v.bstrVal)), L"Hosting");
+    VariantClear(&v);
+    ASSERT_EQ(win_extenderget(f, DISPID_HWND, &v), S_OK);
+    EXPECT_EQ(v.vt, VT_I8);
+    EXPECT_EQ(reinterpret_cast<HWND>(v.llVal), windowof("F"));
+    ASSERT_EQ(win_extenderget(f, DISPID_BACKCOLOR, &v), S_OK);
+    EXPECT_EQ(v.lVal, int32_t(RGB(1, 2, 3)));
+    ASSERT_EQ(win_extenderget(f, DISPID_FORECOLOR, &v), S_OK);
+    EXPECT_EQ(uint32_t(v.lVal), 0x80000000u | COLOR_WINDOWTEXT) << "the default foreground is a system colour";
+    ASSERT_EQ(win_extenderget(f, DISPID_ENABLED, &v), S_OK);
+    EXPECT_EQ(v.lVal, 1);
+    EnableWindow(windowof("F"), FALSE);
+    ASSERT_EQ(win_extenderget(f, DISPID_ENABLED, &v), S_OK);
+    EXPECT_EQ(v.lVal, 0) << "read from the window";
+    EXPECT_EQ(win_extenderget(f, DISPID_TEXT, nullptr), DISP_E_PARAMNOTFOUND);
+    // the ambient colours come from the container, but not from the Root
+    ASSERT_EQ(win_ambientdefault(objectnamed("F.B"), DISPID_AMBIENT_BACKCOLOR, &v), S_OK);
+    EXPECT_EQ(v.lVal, int32_t(RGB(1, 2, 3)));
+    EXPECT_EQ(win_ambientdefault(f, DISPID_AMBIENT_BACKCOLOR, &v), E_FAIL);
+    EXPECT_EQ(win_ambientdefault(objectnamed("F.B"), DISPID_AMBIENT_USERMODE, &v), E_FAIL);
+}
+
+TEST_F(GuiWindows, AmbientIdsHaveTheirNames) {
+    EXPECT_STREQ(win_ambientname(-709), L"DISPID_AMBIENT_USERMODE");
+    EXPECT_STREQ(win_ambientname(-705), L"DISPID_AMBIENT_LOCALEID");
+    EXPECT_STREQ(win_ambientname(-716), L"DISPID_AMBIENT_APPEARANCE");
+    EXPECT_STREQ(win_ambientname(-701), L"DISPID_AMBIENT_BACKCOLOR");
+    EXPECT_STREQ(win_ambientname(-1), L"DISPID_AMBIENT_UNKNOWN");
+    EXPECT_STREQ(win_ambientname(-999), L"");
+    EXPECT_STREQ(win_ambientname(-717), L"");
+}
+
+TEST_F(GuiWindows, TypeCodesBecomeTypeDescriptions) {
+    struct Case {
+        int code;
+        VARTYPE vt, inner;
+    };
+    const Case cases[] = {
+        {0x4003, VT_PTR, VT_I4},        {0x2003, VT_SAFEARRAY, VT_I4}, {0x4000 | 265, VT_PTR, VT_UI1},
+        {0x8000 | 266, VT_SAFEARRAY, VT_BSTR}, {265, VT_UI1, 0},       {266, VT_BSTR, 0},
+        {256, VT_USERDEFINED, 0},       {260, VT_USERDEFINED, 0},      {3, VT_I4, 0},
+        {8, VT_BSTR, 0},                {261, 261, 0},
+    };
+    for (const Case& c : cases) {
+        TYPEDESC out{}, spare{};
+        win_typedesc(c.code, &out, &spare);
+        EXPECT_EQ(out.vt, c.vt) << std::hex << c.code;
+        if (c.inner) {
+            EXPECT_EQ(out.lptdesc, &spare) << std::hex << c.code;
+            EXPECT_EQ(spare.vt, c.inner) << std::hex << c.code;
+        }
+    }
+}
+
+// ---- members as names ---------------------------------------------------------------------------------
+
+TEST_F(GuiWindows, AFormsPropertiesAreNamesOfItsNamespace) {
+    run(U"'F'⎕WC'Form' 'One' ('Event' 'Close' 1) ⋄ F.Caption←'Two' ⋄ C←'F'⎕WG'Caption'");
+    run(U"E←F.Event ⋄ A←'F'⎕WG'Event' ⋄ OK←(C≡'Two'),(E≡A),(⊂'Close')∊⊃¨E");
+    run(U"R←F ⋄ ⎕EX'F' ⋄ OK,←0=≢⎕WN'#'");
+    W* node = find_symbol_in(P(rootns()[NS_TREE]), u"OK", 2, ET_WCHAR16, 1);
+    ASSERT_NE(node, nullptr);
+    for (UW i = 0; i < 4; i++) EXPECT_EQ(pock_intat(P(symget(node)), i, -1), 1) << "check " << i;
+    EXPECT_EQ(runquiet(U"R.Caption"), uint32_t(ERR_VALUE)) << "the Form has gone with its name";
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 
 bool oobaseflag;
 bool oobasehead;
+const ForeignMembers* foreignmembers;
 
 namespace {
 
@@ -300,6 +301,7 @@ W* oonamesearch(W* ns, const void* text, UW len, uint32_t type) {
 
 int oomemberread(W* node, W* out) {
     W v = symget(node);
+    if (foreignmembers && foreignmembers->owns(v)) return foreignmembers->read(node, out);
     if (isresource(v, SUB_PROPTYPE)) return oopropread(node, nullptr, out);
     // an event is called through the function that stands for it: none here
     if (isresource(v, SUB_EVENT)) APLERR(ERR_VALUE);
@@ -314,6 +316,7 @@ int oomemberread(W* node, W* out) {
 
 void oomemberassign() {
     W* node = P(reg(REG_LEFT).pocket);
+    if (foreignmembers && foreignmembers->owns(symget(node))) return foreignmembers->assign();
     if (isresource(symget(node), SUB_PROPTYPE)) oopropassign();
     if (!isresource(symget(node), SUB_FIELD)) APLERR(ERR_NONCE);
     ProtectedLocal keep;
@@ -330,7 +333,8 @@ int oolookup(W* node, int assigning, W* out, bool dotted) {
     bool base = oobaseflag;
     oobaseflag = false;
     W* ns = curns();
-    if (!ns || !(ns[NS_FLAGS] & (OOF_INSTANCE | OOF_CLASS))) return -1;
+    if (!ns) return -1;
+    if (!(ns[NS_FLAGS] & (OOF_INSTANCE | OOF_CLASS))) return foreignmembers && !base ? foreignmembers->lookup(&node, assigning, out) : -1;
     Name n;
     if (!nameof(node, &n) || isinitresult(n)) return -1;
     W* view = isref(stateentry(SE_CURINST)) ? oons(stateentry(SE_CURINST)) : nullptr;

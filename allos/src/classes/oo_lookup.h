@@ -32,6 +32,17 @@ extern bool oobasehead;
 // the name follows a period, so the session reaching the space through it
 // is outside the space, while the session's own space is inside.
 int oolookup(W* node, int assigning, W* out, bool dotted);
+// Members that another subsystem makes for the names of its namespaces (a
+// GUI object's properties, events and methods): asked, as oolookup asks a
+// class, for a name without a value where the current namespace is no class
+// or instance; the property-class symbols they make hold records of theirs.
+struct ForeignMembers {
+    int (*lookup)(W** node, int assigning, W* out);   // as oolookup; *node re-read after it
+    bool (*owns)(W v);                                // v is one of its member records
+    int (*read)(W* node, W* out);                     // as oomemberread
+    void (*assign)();                                 // as oomemberassign
+};
+extern const ForeignMembers* foreignmembers;
 // The member named as node read in instance inst, which is not current,
 // without entering it: 1 or 2 as oolookup, or 0 when only a lookup from
 // inside can tell (a name of the instance's own table, a class view, ⎕BASE,

@@ -713,6 +713,14 @@ W gui_listmethods(int cls) {
     return namesvector(names, gui_names(cls, GL_METHODS, names), false, true);
 }
 
+int gui_membernumber(int cls, const char16_t* name) {
+    guiinit();
+    for (const int16_t* rows : {classmethods + ix.methrow[cls], classevents + ix.evrow[cls]})
+        for (const int16_t* e = rows; *e; e++)
+            if (const char* n = gui_eventname(*e); n && nameeq(name, n)) return *e;
+    return -1;
+}
+
 bool guimethod_known(int number) {
     if (number == 0) return false;
     for (int16_t m : classmethods)

@@ -19,7 +19,7 @@ enum GuiClassNo : int {
     GC_LOCATOR = 30, GC_TIMER = 31, GC_CLIP = 33, GC_CLASS = 34, GC_MDICLIENT = 35, GC_TOOLBAR = 36,
     GC_STATUSBAR = 37, GC_STATUSFIELD = 38, GC_TABBTN = 40, GC_TABBAR = 41, GC_SESSION = 42, GC_GRID = 43, GC_SUBFORM = 44, GC_NAMESPACE = 45, GC_DRAGLIST = 48,
     GC_OCXCLASS = 58, GC_OCXCONTROL = 59, GC_VBXCONTROL = 60, GC_OLESERVER = 61, GC_OLECLIENT = 62,
-    GC_INTERFACE = 63, GC_COOLBAR = 66, GC_TOOLCONTROL = 67, GC_TABCONTROL = 70, GC_COLORPICKER = 72, GC_ACTIVEXCONTROL = 75, GC_BROWSEBOX = 80, GC_NETCLIENT = 83,
+    GC_INTERFACE = 63, GC_TCPSOCKET = 64, GC_COOLBAR = 66, GC_TOOLCONTROL = 67, GC_TABCONTROL = 70, GC_COLORPICKER = 72, GC_ACTIVEXCONTROL = 75, GC_BROWSEBOX = 80, GC_NETCLIENT = 83,
     GC_NETTYPE = 84, GC_SESSIONSTATUS = 85, GC_SESSIONEDITOR = 86, GC_SESSIONSCRIPTCOMPILER = 87,
     GC_NETCONTROL = 88, GC_HTMLRENDERER = 90,
     GC_TRACKBAR = 46, GC_RICHEDIT = 47, GC_PROGRESSBAR = 49, GC_COMBOEX = 79,
@@ -119,5 +119,8 @@ int gui_eventnumber(const char16_t* name, bool* byname);
 // none gives a one-item vector holding ''.  New pockets.
 W gui_listevents(int cls, bool on);
 W gui_listmethods(int cls);
+// The method or event of a class named exactly (case counts), its methods
+// searched first; -1 when it has none of the name.
+int gui_membernumber(int cls, const char16_t* name);
 // Whether some class lists number as a method.
 bool guimethod_known(int number);

@@ -320,6 +320,31 @@ void evlist_fixns(int32_t obj) {
     protdrop(&own);
 }
 
+W evaction_value(W* entry) {
+    W* b = P(*entry);
+    uint64_t action = uint64_t(b[EB_ACTION]);
+    ProtectedLocal part;
+    W r;
+    switch (action & 0xFFFF) {
+    case EA_CALL:
+    case EA_THREAD: {
+        W cb = b[EB_CALLBACK];
+        protpush(&part, si_ref(isnested(P(cb)) ? itemsof(P(cb))[0] : cb));
+        r = gui_relname(&part.pocket, (action & 0xFFFF) == EA_THREAD);
+        break;
+    }
+    case EA_EXECUTE:
+        protpush(&part, si_ref(itemsof(P(b[EB_CALLBACK]))[0]));
+        r = gui_prefixed(&part.pocket, EXECUTE);
+        break;
+    case EA_SYSOP: return A(mkstr8("", 0));
+    case EA_IGNORE: return A(mkint(-1));
+    default: return A(mkint(int32_t(action & 0xFFFF)));
+    }
+    protdrop(&part);
+    return r;
+}
+
 W evlist_value(W list) {
     if (!isref(list)) {
         W* z = getarray(ET_INT16, 1, 2);
@@ -336,29 +361,9 @@ W evlist_value(W list) {
         UW parts = isref(b[EB_LEFT]) ? 3 : 2;
         W item = itemvector(parts, [&](UW k) -> W {
             W* b = P(entry.pocket);
-            uint64_t action = uint64_t(b[EB_ACTION]);
-            int ev = int(b[EB_EVENT]);
             if (k == 2) return si_ref(b[EB_LEFT]);
-            if (k == 0) return evident(entry.pocket, ev);
-            switch (action & 0xFFFF) {
-            case EA_CALL:
-            case EA_THREAD: {
-                W cb = b[EB_CALLBACK];
-                part.pocket = si_ref(isnested(P(cb)) ? itemsof(P(cb))[0] : cb);
-                W r = gui_relname(&part.pocket, (action & 0xFFFF) == EA_THREAD);
-                _relpref(&part.pocket);
-                return r;
-            }
-            case EA_EXECUTE: {
-                part.pocket = si_ref(itemsof(P(b[EB_CALLBACK]))[0]);
-                W r = gui_prefixed(&part.pocket, EXECUTE);
-                _relpref(&part.pocket);
-                return r;
-            }
-            case EA_SYSOP: return A(mkstr8("", 0));
-            case EA_IGNORE: return A(mkint(-1));
-            default: return A(mkint(int32_t(action & 0xFFFF)));
-            }
+            if (k == 0) return evident(entry.pocket, int(b[EB_EVENT]));
+            return evaction_value(&entry.pocket);
         });
         part.pocket = item;
         pocketsimplify(&part.pocket);

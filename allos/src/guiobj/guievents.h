@@ -45,6 +45,10 @@ W evident(W list, int event);
 // Settle the references of an object's bindings now that it has its
 // namespace: an expression's namespace that is the object's own is dropped.
 void evlist_fixns(int32_t obj);
+// The action of the entry in slot (a relocated word) as ⎕WG shows it: the
+// callback's name (with "&" when it runs in a thread), "⍎" and the
+// expression, '' for a system operation, or the code.  A new pocket.
+W evaction_value(W* entry);
 // The value of the Event property of a list, as ⎕WG gives it: one item per
 // entry (the event by name or number, the action, the left argument when
 // there is one); 0 0 for an empty list.  A new pocket.

@@ -9,6 +9,7 @@
 #include "guiobj/guievents.h"
 #include "guiobj/guistage.h"
 #include "guiobj/guisvc.h"
+#include "guiobj/guitcp.h"
 #include "guiobj/guitable.h"
 #include "memory/collect.h"
 #include "memory/itemvector.h"
@@ -116,6 +117,8 @@ W GetSingleProp(int32_t n, int prop) {
     int cls = recpropclass(r);
     uint32_t flags = recflags(r);
     if (propvalid(prop, cls) & PV_STYLE) return style_getoption(cls, prop, recget<uint32_t>(r, 15));
+    if (kind == GC_TCPSOCKET)
+        if (W v = tcp_getprop(n, prop)) return v;
     switch (prop) {
     case GP_TYPE: {
         const char* name = n == 1 ? "Root" : guiclassnames[cls];

@@ -18,9 +18,11 @@
 #include "guiobj/guicreate.h"
 #include "guiobj/guidq.h"
 #include "guiobj/guievents.h"
+#include "guiobj/guimembers.h"
 #include "guiobj/guinames.h"
 #include "guiobj/guiprops.h"
 #include "guiobj/guistage.h"
+#include "guiobj/guitcp.h"
 #include "guiobj/guitable.h"
 #include "memory/collect.h"
 #include "memory/itemvector.h"
@@ -278,19 +280,37 @@ void quadwg() {
 
 // ---- ⎕WS ------------------------------------------------------------------------------------------
 
+}  // namespace
+
+void gui_setprops(int32_t obj, W* list) {
+    ProtectedLocal stage;
+    protpush(&stage);
+    std::memset(propseen, 0, sizeof propseen);
+    stage_for(obj);
+    stage_begin(&stage.pocket);
+    W& evstage = itemsof(guitable())[GT_EVSTAGE];
+    evstage = si_ref(guiobj_at(obj)[GO_EVENTS]);
+    wc_parseprops(list, obj);
+    for (int p = 0; p < NGUIPROPS && guiobj_at(obj); p++)
+        if (propseen[p]) SetSingleProp(obj, p);
+    evstage_clear();
+    protdrop(&stage);
+}
+
+namespace {
+
 void quadws() {
     W* right = &reg(REG_RIGHT).pocket;
     W* rv = P(*right);
     if (prank(rv) > 1) APLERR(ERR_RANK);
     if (!isnested(rv)) APLERR(ERR_DOMAIN);
     guitable_ensure();
-    ProtectedLocal list, left, old, stage;
+    ProtectedLocal list, left, old;
     protpush(&list, *right);
     *right = 0;
     protpush(&left, reg(REG_LEFT).pocket);
     reg(REG_LEFT).pocket = 0;
     protpush(&old);
-    protpush(&stage);
     W first = pocketcount(P(list.pocket)) ? itemsof(P(list.pocket))[0] : 0;
     bool single = !isref(first) || pkind(P(first)) == PK_SIMPLE;
     if (single) encloseinto(&list.pocket);
@@ -314,20 +334,12 @@ void quadws() {
             old.pocket = v;
         }
     }
-    std::memset(propseen, 0, sizeof propseen);
-    stage_for(obj);
-    stage_begin(&stage.pocket);
-    W& evstage = itemsof(guitable())[GT_EVSTAGE];
-    evstage = si_ref(guiobj_at(obj)[GO_EVENTS]);
-    wc_parseprops(&list.pocket, obj);
-    for (int p = 0; p < NGUIPROPS && guiobj_at(obj); p++)
-        if (propseen[p]) SetSingleProp(obj, p);
-    evstage_clear();
+    gui_setprops(obj, &list.pocket);
     if (isref(old.pocket)) {
         setresult(old.pocket);
         old.pocket = 0;
     }
-    for (ProtectedLocal* k : {&stage, &old, &left, &list}) protdrop(k);
+    for (ProtectedLocal* k : {&old, &left, &list}) protdrop(k);
 }
 
 // ---- ⎕WC ------------------------------------------------------------------------------------------
@@ -553,6 +565,8 @@ constexpr HandlerRow rows[] = {
 
 void guiquad_init() {
     guitable_init();
+    guimembers_init();
+    guitcp_init();
     guicreate_init();
     guidq_init();
     sethandlers(rows);

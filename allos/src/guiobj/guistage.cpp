@@ -10,6 +10,7 @@
 #include "guiobj/guiclass.h"
 #include "guiobj/guievents.h"
 #include "guiobj/guitable.h"
+#include "guiobj/guitcp.h"
 #include "memory/acc.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
@@ -65,20 +66,6 @@ void valuetext(W* v, char16_t* buf) {
     aplerror(ERR_DOMAIN, MSG_ENUM, 0, __FILE_NAME__, __LINE__, prefix, text);
 }
 
-// Whether the value spells word, case ignored (a simple character array of rank 0 or 1).
-bool wordis(W* v, const char* word) {
-    if (!ischar(v) || prank(v) > 1) return false;
-    char32_t text[GUI_NAMEMAX + 2];
-    UW n = arrtostr32(v, text, GUI_NAMEMAX + 1);
-    if (n != std::strlen(word)) return false;
-    for (UW i = 0; i < n; i++) {
-        char32_t a = text[i], b = char32_t(uint8_t(word[i]));
-        if (a >= U'A' && a <= U'Z') a += 32;
-        if (b >= U'A' && b <= U'Z') b += 32;
-        if (a != b) return false;
-    }
-    return true;
-}
 
 // The code of the first word of a list the value spells; -1 when none.
 int wordcode(const WordList& list, W* v) {
@@ -233,6 +220,20 @@ int edgestyle_default(int cls, int32_t parent) {
 
 }  // namespace
 
+bool wordis(W* v, const char* word) {
+    if (!ischar(v) || prank(v) > 1) return false;
+    char32_t text[GUI_NAMEMAX + 2];
+    UW n = arrtostr32(v, text, GUI_NAMEMAX + 1);
+    if (n != std::strlen(word)) return false;
+    for (UW i = 0; i < n; i++) {
+        char32_t a = text[i], b = char32_t(uint8_t(word[i]));
+        if (a >= U'A' && a <= U'Z') a += 32;
+        if (b >= U'A' && b <= U'Z') b += 32;
+        if (a != b) return false;
+    }
+    return true;
+}
+
 const WordList stylewords{stylenames, int(std::size(stylenames))};
 const WordList edgewords{edgenames, 8};
 const WordList translatewords{translatenames, 4};
@@ -301,6 +302,8 @@ void propstage_reset(int cls, int kind) {
     propstage.step[1] = 10;
     propstage.coord = kind == GC_FONT ? 1 : kind == 54 ? 6 : 2;
     propstage.btns = -1;
+    propstage.tcpport[0] = propstage.tcpport[1] = -1;
+    propstage.tcpsocket = -1;
     propstage.xrange[1] = propstage.yrange[1] = 100;
     propstage.interval = 1000;
     propstage.align = c == GC_SCROLL ? -1 : c == GC_STATUSFIELD ? 7 : c == 57 ? 3 : c == 78 ? 2 : 0;
@@ -631,6 +634,7 @@ void guiprop_convert(int prop, int32_t obj, W* val) {
         style_setoption(cls, prop, v);
         return;
     }
+    if (cls == GC_TCPSOCKET && tcp_stageprop(prop, v)) return;
     switch (prop) {
     case GP_TYPE: {
         if (!ischar(v) || prank(v) > 1) APLERR(ERR_DOMAIN);

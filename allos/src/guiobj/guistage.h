@@ -58,6 +58,13 @@ struct PropStage {
     bool attachgiven, justifygiven, keeponclosegiven;
     uint32_t stylebits[6];      // (bits, mask) of the window style, extended style, control style
     ParaStage para;             // ParaFormat
+    // a TCPSocket's: its local and remote address (empty: not given) and
+    // port (-1: not given), its Style code, and the accepted connection it
+    // takes over (-1: none)
+    char tcpaddr[2][16];
+    int32_t tcpport[2];
+    uint8_t tcpstyle;
+    int64_t tcpsocket;
 };
 extern PropStage propstage;
 extern uint8_t propseen[NGUIPROPS];
@@ -110,6 +117,8 @@ int32_t val_short(W* v);
 double val_real(W* v);
 // Element i of a simple numeric array as an integer.
 int32_t val_intat(W* v, UW i);
+// Whether the value spells word, case ignored (a simple character array of rank 0 or 1).
+bool wordis(W* v, const char* word);
 
 // ---- words --------------------------------------------------------------------------------------------
 // The words of an enumeration by code (null where a code has none).

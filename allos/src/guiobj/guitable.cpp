@@ -11,6 +11,7 @@
 #include "guiobj/guiqueue.h"
 #include "guiobj/guirebuild.h"
 #include "guiobj/guisvc.h"
+#include "guiobj/guitcp.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
 #include "memory/pockutil.h"
@@ -20,6 +21,8 @@
 #include "state/event.h"
 #include "state/settings.h"
 #include "state/space.h"
+#include "state/symtab.h"
+#include "sysfns/qsym.h"
 #include "state/stack.h"
 #include "state/thread.h"
 
@@ -112,6 +115,7 @@ void releasetree(int32_t n);
 void release(int32_t n) {
     W* o = guiobj_at(n);
     if (!o) return;
+    tcp_release(n);
     if (guisvc.destroy) guisvc.destroy(n);
     guictlidfree(n);
     evq_withdraw(n);
@@ -538,5 +542,21 @@ void guitable_init() {
     nsguirefs_hook = guiobj_ownrefs;
     nsobjdestroy_hook = [](W* ns) {
         if (int32_t n = guins_obj(ns)) guiobj_delete(n);
+    };
+    // Erasing an object's own name deletes it unless it keeps on close,
+    // however many references to its namespace are left.
+    exspace_hook = [](W* node) {
+        W v = symget(node);
+        W* ns = isref(v) ? nsderef(P(v)) : nullptr;
+        if (!ns || !isnamespace(ns) || !isref(ns[NS_OBJECT])) return;
+        // the object's own name: the entry of its parent's table that bears its name
+        W* parent = nsparent(ns);
+        if (!parent || !isref(parent[NS_TREE]) ||
+            find_symbol_in(P(parent[NS_TREE]), symname(node), symnamelen(node), ET_WCHAR16, 1) != node ||
+            !isref(ns[NS_NAME]) || symnamelen(P(ns[NS_NAME])) != symnamelen(node) ||
+            std::memcmp(symname(P(ns[NS_NAME])), symname(node), symnamelen(node) * sizeof(char16_t)) != 0)
+            return;
+        int32_t n = guins_obj(ns);
+        if (n > 1 && !(recflags(guirec(n)) & GF_KEEPONCLOSE)) guiobj_delete(n);
     };
 }

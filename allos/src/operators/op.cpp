@@ -11,6 +11,7 @@
 #include "classes/placeholder.h"
 #include "exec/apldefn.h"
 #include "format/qrx.h"
+#include "guiobj/guimembers.h"
 #include "exec/apply.h"
 #include "exec/bccomp.h"
 #include "exec/bind.h"
@@ -247,6 +248,7 @@ constexpr OpRow oprow(int c) {
     case 168: return opdropframe;
     case 179: return opneedvalue;
     case CODE_VIEWCALL: return opviewcall;
+    case CODE_GUIMETHOD: return opguimethod;
     case MK_CTOR: return ooctorresume;
     case MK_BASECTOR: return oobasectorresume;
     case MK_DTORRUN: return oodtorresume;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "bridge/netusing.h"
 #include "classes/oo_fix.h"
 #include "classes/oo_links.h"
 #include "exec/bcformat.h"
@@ -441,7 +442,7 @@ constexpr IBeamEntry mainbeams[] = {
     {2102, M, notbuilt}, {2200, M, cmdline}, {2328, E, notbuilt}, {2329, M, plain<ibeam2329>},
     {2330, M, plain<ibeam2330>}, {2350, E, ibeam2350}, {2400, M, ibeam2400}, {2401, M, ibeam2401},
     {2450, E, weakmake}, {2451, E, weakget}, {2452, E, weakalive}, {2453, E, weaktable}, {2454, E, weakdropall},
-    {2455, E, notbuilt}, {2500, E, plain<ibeam2500>}, {2501, E, plain<ibeam2501>}, {2502, E, plain<ibeam2502>}, {2503, E, plain<ibeam2503>},
+    {2455, D, ibeam2455}, {2500, E, plain<ibeam2500>}, {2501, E, plain<ibeam2501>}, {2502, E, plain<ibeam2502>}, {2503, E, plain<ibeam2503>},
     {2505, E, plain<ibeam2505>}, {2520, E, notbuilt}, {2704, M, continuesave}, {3000, E, withdrawn}, {3001, E, withdrawn},
     {3002, M, cfbeam}, {3003, M, cfbeam}, {3004, M, cfbeam}, {3005, M, cfbeam}, {3006, M, cfbeam},
     {3007, E, withdrawn}, {3008, M, cfbeam}, {3009, M, cfbeam}, {3317, M, cfbeam}, {3320, M, cftrans},

@@ -30,6 +30,7 @@
 
 
 W* (*exfunction_hook)(W* node);
+void (*exspace_hook)(W* node);
 namespace {
 
 constexpr int CODE_EX = 119, CODE_NC = 129, CODE_NL = 130, CODE_SIZE = 144;
@@ -187,6 +188,7 @@ int specialname(const void* text, uint32_t type, UW length, bool* wellformed, bo
 }
 
 void symexpunge(W* node) {
+    if (exspace_hook && symclass(node) == NC_NS) exspace_hook(node);
     kindword(node) &= ~(SYMK_CLASS | SYMK_WINDOW);
     symset(node, 0, NC_UNDEF);
 }

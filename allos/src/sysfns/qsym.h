@@ -29,6 +29,10 @@ int specialname(const void* text, uint32_t type, UW length, bool* wellformed, bo
 
 // Erase a name's value (a label too): its class becomes 0.
 void symexpunge(W* node);
+// Called by symexpunge with the node of a name that holds a namespace (the
+// GUI object system deletes the object the name made, so that references
+// left to its namespace find it gone).  Null: nothing to do.
+extern void (*exspace_hook)(W* node);
 // Called by ⎕EX before a function is erased, with its symbol node; gives
 // the node's address after (the class system takes the function out of
 // instances made before).  Null: nothing to do.

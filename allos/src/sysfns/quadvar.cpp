@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "bridge/netusing.h"
 #include "memory/acc.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
@@ -312,14 +313,14 @@ W* buildvalue(int i) {
         if (prank(v) > 1) APLERR(ERR_RANK);
         return P(si_ref(A(v)));
     }
-    // Values of these two come with the screen manager and the .NET bridge.
+    // ⎕SM's value comes with the screen manager.
     case SV_QSM:
         if (reset) return emptynested(2, RW_ZERO);
         if (smassign_hook) return smassign_hook();
         APLERR(ERR_NONCE);
     case SV_QUSING:
         if (reset) return emptynested(1, RW_EMPTYSTR);
-        APLERR(ERR_NONCE);
+        return net_usingvalue();
     case SV_QSE:
         if (reset) return nsnewsession();
         APLERR(ERR_SYNTAX);

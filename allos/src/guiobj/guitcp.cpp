@@ -1,0 +1,307 @@
+// TCPSocket objects on the platform layer's sockets.
+#include "guiobj/guitcp.h"
+
+#include <cstring>
+
+#include "format/utf.h"
+#include "guiobj/guiclass.h"
+#include "guiobj/guistage.h"
+#include "guiobj/guitable.h"
+#include "memory/collect.h"
+#include "memory/memory.h"
+#include "memory/pockutil.h"
+#include "memory/squeeze.h"
+#include "platform/psock.h"
+#include "state/aplerror.h"
+#include "state/stack.h"
+
+TcpPost tcp_post;
+
+namespace {
+
+enum : int { GP_LOCALADDR = 72, GP_LOCALPORT = 73, GP_REMOTEADDR = 74, GP_REMOTEPORT = 75, GP_TCPSTYLE = 76,
+             GP_LOCALADDRNAME = 79, GP_REMOTEPORTNAME = 82, GP_SOCKETTYPE = 314, GP_SOCKETNUMBER = 315,
+             GP_CURRENTSTATE = 316 };
+constexpr int32_t MSG_TEXT = 92;   // "%ls%ls"
+
+// Connections a TCPAccept reported, until a TCPSocket takes one over by its
+// SocketNumber; when more wait, the oldest is closed.
+constexpr int NACCEPTED = 64;
+PSock accepted[NACCEPTED];
+int naccepted;
+
+void accepted_add(PSock s) {
+    if (naccepted == NACCEPTED) {
+        psock_close(accepted[0]);
+        std::memmove(accepted, accepted + 1, sizeof accepted[0] * (NACCEPTED - 1));
+        naccepted--;
+    }
+    accepted[naccepted++] = s;
+}
+
+// Take a waiting connection out of the list: false when it is none of them.
+bool accepted_take(PSock s) {
+    for (int i = 0; i < naccepted; i++)
+        if (accepted[i] == s) {
+            std::memmove(accepted + i, accepted + i + 1, sizeof accepted[0] * (naccepted - i - 1));
+            naccepted--;
+            return true;
+        }
+    return false;
+}
+
+PSock recsocket(const uint8_t* rec) { return recget<int64_t>(rec, TR_SOCKET); }
+
+// An address given as text: dotted IPv4 digits, at most 15 characters.
+void stageaddr(W* v, char* out) {
+    if (pkind(v) != PK_SIMPLE || (!(typeinfo[ptype(v)].flags & TF_CHAR) && pocketcount(v))) APLERR(ERR_DOMAIN);
+    if (prank(v) > 1) APLERR(ERR_RANK);
+    char32_t text[PSOCK_ADDRLEN + 1];
+    UW n = pocketcount(v) ? arrtostr32(v, text, PSOCK_ADDRLEN) : 0;
+    if (n >= PSOCK_ADDRLEN) APLERR(ERR_DOMAIN);
+    for (UW i = 0; i < n; i++) {
+        if (text[i] != U'.' && (text[i] < U'0' || text[i] > U'9')) APLERR(ERR_DOMAIN);
+        out[i] = char(text[i]);
+    }
+    out[n] = 0;
+}
+
+// The local or remote address and port of the object's socket into its record.
+void recnames(int32_t n, bool remote) {
+    uint8_t* rec = guirec(n);
+    char addr[PSOCK_ADDRLEN] = {};
+    uint16_t port = 0;
+    if (!psock_name(recsocket(rec), remote, addr, &port)) return;
+    std::memcpy(rec + (remote ? TR_RADDR : TR_LADDR), addr, PSOCK_ADDRLEN);
+    recset<uint16_t>(rec, remote ? TR_RPORT : TR_LPORT, port);
+}
+
+void closeobj(int32_t n) {
+    uint8_t* rec = guirec(n);
+    psock_close(recsocket(rec));
+    recset<int64_t>(rec, TR_SOCKET, PSOCK_NONE);
+    rec[TR_STATE] = TS_CLOSED;
+}
+
+// Post event ev of object n with the value in *value (moved on).
+int post(int32_t n, int ev, W value) {
+    ProtectedLocal keep;
+    protpush(&keep, value);
+    if (tcp_post) tcp_post(n, ev, &keep.pocket);
+    protdrop(&keep);
+    return 1;
+}
+
+// Bytes received as the Style gives them: text decoded from UTF-8, or the
+// bytes as integers.
+W received(int style, const uint8_t* bytes, UW len) {
+    if (style == TSTYLE_RAW) {
+        W* v = getarray(ET_INT16, 1, len);
+        int16_t* d = static_cast<int16_t*>(pdata(v));
+        for (UW i = 0; i < len; i++) d[i] = bytes[i];
+        squeeze_array(v);
+        return A(v);
+    }
+    UW count = UW(fromutf8(bytes, len, nullptr, 4, 0));
+    W* v = getarray(ET_WCHAR32, 1, count);
+    fromutf8(bytes, len, pdata(v), 4, count);
+    squeeze_array(v);
+    return A(v);
+}
+
+// What has happened to object n's socket: the events posted.
+int pumpone(int32_t n) {
+    static uint8_t buf[65536];
+    uint8_t* rec = guirec(n);
+    PSock s = recsocket(rec);
+    int ready = s == PSOCK_NONE ? 0 : psock_ready(s);
+    if (!ready) return 0;
+    switch (rec[TR_STATE]) {
+    case TS_LISTENING: {
+        int k = 0;
+        for (PSock a; (a = psock_accept(s)) != PSOCK_NONE; k++) {
+            accepted_add(a);
+            post(n, EV_TCPACCEPT, A(mkint64(a)));
+        }
+        return k;
+    }
+    case TS_CONNECTING:
+        if (int err = psock_error(s)) {
+            closeobj(n);
+            return post(n, EV_TCPERROR, A(mkint(err)));
+        }
+        if (!(ready & PSOCK_WRITE)) return 0;
+        rec[TR_STATE] = TS_CONNECTED;
+        recnames(n, false);
+        recnames(n, true);
+        return post(n, EV_TCPCONNECT, 0);
+    case TS_CONNECTED: {
+        if (!(ready & (PSOCK_READ | PSOCK_ERROR))) return 0;
+        int err = 0;
+        int64_t k = psock_recv(s, buf, sizeof buf, &err);
+        if (k > 0) return post(n, EV_TCPRECV, received(rec[TR_STYLE], buf, UW(k)));
+        if (k == -1) return 0;
+        closeobj(n);
+        return k == 0 ? post(n, EV_TCPCLOSE, 0) : post(n, EV_TCPERROR, A(mkint(err)));
+    }
+    default:
+        return 0;
+    }
+}
+
+// The data of a TCPSend (held in slot, a relocated word) as bytes into a new
+// byte vector: a character array encoded as UTF-8 for Style Char, integers
+// from ¯128 to 255 for Raw.
+W sendbytes(int style, W* slot) {
+    W* data = P(*slot);
+    if (pkind(data) != PK_SIMPLE) APLERR(ERR_DOMAIN);
+    bool chars = typeinfo[ptype(data)].flags & TF_CHAR;
+    UW n = pocketcount(data);
+    if (style == TSTYLE_CHAR) {
+        if (!chars && n) APLERR(ERR_DOMAIN);
+        W len = n ? arraytoutf8(data, nullptr, 0) : 0;
+        if (len < 0) APLERR(ERR_DOMAIN);
+        W* v = getarray(ET_INT8, 1, UW(len));
+        if (len) arraytoutf8(P(*slot), static_cast<uint8_t*>(pdata(v)), UW(len));
+        return A(v);
+    }
+    if (chars && n) APLERR(ERR_DOMAIN);
+    for (UW i = 0; i < n; i++) {
+        int32_t b = val_intat(data, i);
+        if (b < -128 || b > 255) APLERR(ERR_DOMAIN);
+    }
+    W* v = getarray(ET_INT8, 1, n);
+    data = P(*slot);
+    for (UW i = 0; i < n; i++) static_cast<uint8_t*>(pdata(v))[i] = uint8_t(val_intat(data, i));
+    return A(v);
+}
+
+}  // namespace
+
+bool tcp_stageprop(int prop, W* v) {
+    PropStage& s = propstage;
+    switch (prop) {
+    case GP_LOCALADDR:
+    case GP_REMOTEADDR:
+        stageaddr(v, s.tcpaddr[prop == GP_REMOTEADDR]);
+        return true;
+    case GP_LOCALPORT:
+    case GP_REMOTEPORT: {
+        int32_t p = val_int(v);
+        if (p < 0 || p > 65535) APLERR(ERR_DOMAIN);
+        s.tcpport[prop == GP_REMOTEPORT] = p;
+        return true;
+    }
+    case GP_TCPSTYLE:
+        if (wordis(v, "Char")) s.tcpstyle = TSTYLE_CHAR;
+        else if (wordis(v, "Raw")) s.tcpstyle = TSTYLE_RAW;
+        else APLERR(ERR_DOMAIN);
+        return true;
+    case GP_SOCKETNUMBER:
+        s.tcpsocket = val_int(v);
+        return true;
+    default:
+        return false;
+    }
+}
+
+W tcp_getprop(int32_t n, int prop) {
+    static const char* const states[] = {"Closed", "Listening", "Connecting", "Connected"};
+    const uint8_t* rec = guirec(n);
+    auto text = [](const char* t) { return A(mkstr8(t, std::strlen(t))); };
+    switch (prop) {
+    case GP_LOCALADDR:
+    case GP_REMOTEADDR: {
+        // out of the record first: the text's allocation may move it
+        char addr[PSOCK_ADDRLEN];
+        std::memcpy(addr, rec + (prop == GP_LOCALADDR ? TR_LADDR : TR_RADDR), PSOCK_ADDRLEN);
+        addr[PSOCK_ADDRLEN - 1] = 0;
+        return text(addr);
+    }
+    case GP_LOCALPORT:
+    case GP_REMOTEPORT:
+        return A(mkint(recget<uint16_t>(rec, prop == GP_LOCALPORT ? TR_LPORT : TR_RPORT)));
+    case GP_TCPSTYLE: return text(rec[TR_STYLE] == TSTYLE_RAW ? "Raw" : "Char");
+    case GP_SOCKETTYPE: return text("Stream");
+    case GP_SOCKETNUMBER: return A(mkint64(recsocket(rec)));
+    case GP_CURRENTSTATE: return text(states[rec[TR_STATE] & 3]);
+    default:
+        // the names of the addresses and ports: no names are looked up
+        return prop >= GP_LOCALADDRNAME && prop <= GP_REMOTEPORTNAME ? text("") : 0;
+    }
+}
+
+void tcp_create(GuiCreateResult* r, int32_t n, int) {
+    const PropStage& s = propstage;
+    int err = 0;
+    PSock sock = PSOCK_NONE;
+    uint8_t state = TS_CLOSED;
+    if (s.tcpsocket >= 0) {
+        if (!accepted_take(s.tcpsocket)) {
+            *r = GuiCreateResult{n, ERR_DOMAIN, 0, 0, 0, {}};
+            return;
+        }
+        sock = s.tcpsocket;
+        state = TS_CONNECTED;
+    } else if (s.tcpaddr[1][0] && s.tcpport[1] >= 0) {
+        sock = psock_connect(s.tcpaddr[1], uint16_t(s.tcpport[1]), &err);
+        state = TS_CONNECTING;
+    } else {
+        sock = psock_listen(s.tcpaddr[0], uint16_t(s.tcpport[0] < 0 ? 0 : s.tcpport[0]), &err);
+        state = TS_LISTENING;
+    }
+    if (sock == PSOCK_NONE) {
+        *r = GuiCreateResult{n, ERR_DOMAIN, 0, 1, err, {}};
+        return;
+    }
+    uint8_t* rec = guirec(n);
+    recset<int64_t>(rec, TR_SOCKET, sock);
+    rec[TR_STATE] = state;
+    rec[TR_STYLE] = s.tcpstyle;
+    recnames(n, false);
+    if (state == TS_CONNECTED) recnames(n, true);
+    *r = GuiCreateResult{n, 0, 0, 0, 0, {}};
+}
+
+void tcp_release(int32_t n) {
+    uint8_t* rec = guirec_try(n);
+    if (rec && rec[RB_KIND] == GC_TCPSOCKET && recsocket(rec) != PSOCK_NONE) closeobj(n);
+}
+
+int tcp_pump() {
+    int k = 0;
+    for (int32_t n = 2; UW(n) <= guiobj_count(); n++)
+        if (uint8_t* rec = guirec_try(n); rec && rec[RB_KIND] == GC_TCPSOCKET) k += pumpone(n);
+    return k;
+}
+
+void tcp_send(int32_t obj, W* msg) {
+    W* m = P(*msg);
+    UW items = pkind(m) == PK_NESTED ? pocketcount(m) : 0;
+    if (items != 3 && items != 5)
+        aplerror(ERR_LENGTH, MSG_TEXT, 0, __FILE_NAME__, __LINE__, u"Wrong number of arguments to TCPSend.", u"");
+    uint8_t* rec = guirec(obj);
+    if (rec[RB_KIND] != GC_TCPSOCKET || rec[TR_STATE] != TS_CONNECTED) APLERR(ERR_DOMAIN);
+    ProtectedLocal data, bytes;
+    protpush(&data, si_ref(static_cast<W*>(pdata(m))[2]));
+    protpush(&bytes, sendbytes(rec[TR_STYLE], &data.pocket));
+    UW len = pocketcount(P(bytes.pocket)), done = 0;
+    while (done < len) {
+        int err = 0;
+        int64_t k = psock_send(recsocket(guirec(obj)), static_cast<uint8_t*>(pdata(P(bytes.pocket))) + done,
+                               len - done, &err);
+        if (k < 0) APLERR(ERR_DOMAIN);
+        if (k == 0 && !(psock_ready(recsocket(guirec(obj))) & PSOCK_WRITE)) continue;
+        done += UW(k);
+    }
+    protdrop(&bytes);
+    protdrop(&data);
+}
+
+W tcp_gethostid() {
+    char addr[PSOCK_ADDRLEN];
+    psock_hostaddr(addr);
+    return A(mkstr8(addr, std::strlen(addr)));
+}
+
+void guitcp_init() { guisvc.create[GC_TCPSOCKET] = tcp_create; }

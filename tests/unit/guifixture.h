@@ -1,0 +1,47 @@
+// A workspace in which lines are run as at the session, with the GUI object
+// system's functions and a fresh object table.
+#pragma once
+
+#include <cstring>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "format/quaducs.h"
+#include "guiobj/guiquad.h"
+#include "guiobj/guitable.h"
+#include "runline.h"
+#include "classes/oo_lookup.h"
+#include "sysfns/qsym.h"
+#include "wsfixture.h"
+#include "wsimage/syscmd.h"
+
+class GuiFixture : public WsFixture {
+protected:
+    void SetUp() override {
+        WsFixture::SetUp();
+        // what the GUI's start-up installs for the whole process goes again at the end
+        std::memcpy(commands, syscomtable, sizeof commands);
+        runline_init();
+        guiquad_init();
+        qsym_init();
+        quaducs_init();
+        gui_resettable();
+    }
+    void TearDown() override {
+        gui_resettable();
+        windowsgone();
+        std::memcpy(syscomtable, commands, sizeof commands);
+        foreignmembers = nullptr;
+        exspace_hook = nullptr;
+        runline_reset();
+        WsFixture::TearDown();
+    }
+    // What a fixture with windows releases once the objects have gone.
+    virtual void windowsgone() {}
+    SysComFn commands[32];
+    // Run a line that must not fail.
+    static void run(const std::u32string& line) {
+        ASSERT_EQ(runquiet(line.c_str()), 0u) << "in " << std::string(line.begin(), line.end());
+    }
+};
