@@ -13,6 +13,7 @@
 #include "guiobj/guiqueue.h"
 #include "guiobj/guistage.h"
 #include "guiobj/guitable.h"
+#include "guiobj/guitcp.h"
 #include "memory/itemvector.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
@@ -27,7 +28,7 @@
 
 namespace {
 
-enum : int { EV_CLOSE = 33, EV_CHANGE = 36, EV_SETUNICODETABLE = 143, EV_GETTEXTSIZE = 146, EV_WAIT = 147, EV_SHOWSIP = 25,
+enum : int { EV_CLOSE = 33, EV_CHANGE = 36, EV_SETUNICODETABLE = 143, EV_GETTEXTSIZE = 146, EV_SHOWSIP = 25,
              EV_IDNTODATE = 263, EV_DATETOIDN = 264, EV_DETACH = 270, EV_GETENVIRONMENT = 510 };
 constexpr uint32_t GF_CHANGEREFUSED = 0x8000;
 constexpr int32_t FIRSTDAY = -DAYBASE;   // 1 March 1600
@@ -195,6 +196,15 @@ int32_t gui_doaction(int32_t n, int32_t ev, int perform, int) {
         if (perform) datetoidn();
         break;
     case EV_GETENVIRONMENT: getenvironment(); break;
+    case EV_TCPSEND:
+        if (perform) {
+            ProtectedLocal msg;
+            protpush(&msg, si_ref(P(qdq_curframe())[QE_MSG]));
+            tcp_send(n, &msg.pocket);
+            protdrop(&msg);
+        }
+        break;
+    case EV_TCPGETHOSTID: methodresult(tcp_gethostid()); break;
     default: break;
     }
     return 1;

@@ -17,10 +17,12 @@
 #include "format/utf.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guievents.h"
+#include "guiobj/guimembers.h"
 #include "guiobj/guinames.h"
 #include "guiobj/guiqueue.h"
 #include "guiobj/guistage.h"
 #include "guiobj/guitable.h"
+#include "guiobj/guitcp.h"
 #include "memory/collect.h"
 #include "memory/itemvector.h"
 #include "memory/memory.h"
@@ -325,8 +327,13 @@ bool dispatch() {
 // Wait until no record is queued and something may come: the window side's
 // pump, else a poll for an interrupt.
 void idlewait() {
-    if (gui_pump) gui_pump(true);
-    else waitms(WAITPOLLMS);
+    // sockets are asked, not heard from: a wait with one never blocks for long
+    if (gui_pump && !tcp_any()) {
+        gui_pump(true);
+    } else {
+        if (gui_pump) gui_pump(false);
+        waitms(WAITPOLLMS);
+    }
     if (intrwaiting()) safepoint_interrupt();
 }
 
@@ -338,6 +345,7 @@ W dq_run() {
         if (watchgone()) break;
         if (intrwaiting()) safepoint_interrupt();
         if (gui_pump) gui_pump(false);
+        tcp_pump();
         W rec = evq_next();
         if (!rec) {
             idlewait();
@@ -516,6 +524,20 @@ W nq_record(int32_t obj, int ev, W* msg, W* value, bool queued) {
     return rec;
 }
 
+// Perform event ev of object obj now, as ⎕NQ 2 does: the record made of
+// the message and the value (both moved in) is the current one of a frame of
+// its own while the default processing runs.  The method's array, else its
+// code as a number when want, else 0.
+W nq_perform(int32_t obj, int ev, W* msg, W* value, bool want) {
+    dq_push(MK_GUI9, 0);
+    currecord() = nq_record(obj, ev, msg, value, false);
+    int32_t code = gui_doaction(obj, ev, 1, 1);
+    W& res = qdq_curnode()[DQ_RESULT];
+    W z = isref(res) ? si_ref(res) : want ? A(mkint(code)) : 0;
+    si_pop();
+    return z;
+}
+
 int nq_mode() {
     W l = reg(REG_LEFT).pocket;
     if (!isref(l)) return 0;
@@ -560,23 +582,19 @@ void quadnq() {
         evq_queue(nq_record(obj, ev, &msg.pocket, &value.pocket, true), obj, false);
         if (want) z = A(getarray(ET_BOOL, 1, 0));
         break;
-    case 1:
-    case 2: {
-        if (mode == 1) samethread(obj);
+    case 1: {
+        samethread(obj);
         dq_push(MK_GUI9, 0);
         currecord() = nq_record(obj, ev, &msg.pocket, &value.pocket, false);
-        if (mode == 1) {
-            dispatch();
-            W m = P(currecord())[QE_MSG];
-            if (want) z = isref(m) ? si_ref(m) : A(mkint(0));
-        } else {
-            int32_t code = gui_doaction(obj, ev, 1, 1);
-            W& res = qdq_curnode()[DQ_RESULT];
-            if (want) z = isref(res) ? si_ref(res) : A(mkint(code));
-        }
+        dispatch();
+        W m = P(currecord())[QE_MSG];
+        if (want) z = isref(m) ? si_ref(m) : A(mkint(0));
         si_pop();
         break;
     }
+    case 2:
+        z = nq_perform(obj, ev, &msg.pocket, &value.pocket, want);
+        break;
     case 3:
         // control methods need an OLE control, which this build cannot make
         APLERR(ERR_DOMAIN);
@@ -588,12 +606,47 @@ void quadnq() {
     if (z) setresult(z);
 }
 
+// A socket's event: TCPAccept's socket number and TCPError's code are also
+// the message's first argument.
+void posttcp(int32_t obj, int ev, W* value) {
+    int64_t a1 = (ev == EV_TCPACCEPT || ev == EV_TCPERROR) && isref(*value) ? val_int(P(*value)) : 0;
+    gui_postevent(ev, obj, 0, a1, 0, 0, 0, value);
+}
+
 constexpr HandlerRow rows[] = {
     {CODE_DQ, quaddq, nullptr},
     {CODE_NQ, quadnq, quadnq},
 };
 
 }  // namespace
+
+void gui_callmember(int32_t obj, int ev, W* arg) {
+    if (ev == EV_WAIT) {
+        setresult(gui_dqwait(obj));
+        return;
+    }
+    // '' stands for the object, then the event's name and the argument: one
+    // item when it is a text or a namespace, else each of its items
+    ProtectedLocal given, msg, value;
+    protpush(&given, arg && isref(*arg) ? si_ref(*arg) : 0);
+    W* a = isref(given.pocket) ? P(given.pocket) : nullptr;
+    bool whole = a && (gui_nsvalue(given.pocket) || (ischar(a) && prank(a) >= 1 && pocketcount(a)));
+    if (a && !whole) tonested(&given.pocket);
+    UW n = !a ? 0 : whole ? 1 : pocketcount(P(given.pocket));
+    protpush(&msg, itemvector(n + 2, [&](UW i) {
+        if (i == 0) return A(mkstr8("", 0));
+        if (i == 1) return A(mkwstr(eventname(obj, ev)));
+        return si_ref(whole ? given.pocket : itemsof(P(given.pocket))[i - 2]);
+    }));
+    protpush(&value);
+    int checked;
+    if (!nq_checkmsg(&msg.pocket, 2, &checked, &value.pocket)) APLERR(ERR_DOMAIN);
+    // a method named without an argument stands for its value
+    if (W z = nq_perform(obj, ev, &msg.pocket, &value.pocket, !arg || resultwanted())) setresult(z);
+    protdrop(&value);
+    protdrop(&msg);
+    protdrop(&given);
+}
 
 W* qdq_curnode() {
     for (W* f = sitop(); f; f = isref(f[F_LINK]) ? P(f[F_LINK]) : nullptr)
@@ -615,5 +668,6 @@ W qdq_curframe() {
 
 void guidq_init() {
     sethandlers(rows);
+    tcp_post = posttcp;
     guiqueue_init();
 }

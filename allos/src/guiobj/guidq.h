@@ -13,6 +13,8 @@
 // word 6 the current record, words 9 on the watched objects' pockets, then
 // the mode.
 enum DqFrameWord : int { DQ_RESULT = 5, DQ_RECORD = 6, DQ_WATCH = 9 };
+// The method Wait, which a member call serves as ⎕DQ does.
+constexpr int EV_WAIT = 147;
 // The innermost event frame, or null.
 W* qdq_curnode();
 // The current record (0 when none).

@@ -13,6 +13,7 @@
 #include "guiobj/guiprops.h"
 #include "guiobj/guiquad.h"
 #include "guiobj/guitable.h"
+#include "memory/argregs.h"
 #include "memory/collect.h"
 #include "memory/itemvector.h"
 #include "memory/memory.h"
@@ -187,17 +188,17 @@ const ForeignMembers members = {memberlookup, ismember, memberread, memberassign
 
 }  // namespace
 
-void gui_callmember(int32_t, int, W*) {
-    // Methods run through the event core, which this build does not have yet.
-    APLERR(ERR_NONCE);
-}
-
 void opguimethod(int, W) {
     W* rec = P(fnreg());
     int32_t obj = nsobject(P(rec[DR_LEFT]));
     if (!obj) APLERR(ERR_VALUE);
     int ev = int(pock_intat(P(rec[DR_RIGHT]), 0, 0));
+    // the method's record and arguments are given up here, as by every operator row
+    W f = fnreg();
+    fnreg() = 0;
+    _relpref(&f);
     gui_callmember(obj, ev, &reg(REG_RIGHT).pocket);
+    releaseargs();
 }
 
 void guimembers_init() { foreignmembers = &members; }

@@ -12,7 +12,9 @@
 #include "memory/pockutil.h"
 #include "memory/squeeze.h"
 #include "platform/psock.h"
+#include "sysfns/quaddl.h"
 #include "state/aplerror.h"
+#include "state/callfn.h"
 #include "state/stack.h"
 
 TcpPost tcp_post;
@@ -84,6 +86,11 @@ void closeobj(int32_t n) {
 }
 
 // Post event ev of object n with the value in *value (moved on).
+bool istcp(int32_t n) {
+    const uint8_t* rec = guirec_try(n);
+    return rec && rec[RB_KIND] == GC_TCPSOCKET;
+}
+
 int post(int32_t n, int ev, W value) {
     ProtectedLocal keep;
     protpush(&keep, value);
@@ -271,8 +278,14 @@ void tcp_release(int32_t n) {
 int tcp_pump() {
     int k = 0;
     for (int32_t n = 2; UW(n) <= guiobj_count(); n++)
-        if (uint8_t* rec = guirec_try(n); rec && rec[RB_KIND] == GC_TCPSOCKET) k += pumpone(n);
+        if (istcp(n)) k += pumpone(n);
     return k;
+}
+
+bool tcp_any() {
+    for (int32_t n = 2; UW(n) <= guiobj_count(); n++)
+        if (istcp(n)) return true;
+    return false;
 }
 
 void tcp_send(int32_t obj, W* msg) {
@@ -291,7 +304,12 @@ void tcp_send(int32_t obj, W* msg) {
         int64_t k = psock_send(recsocket(guirec(obj)), static_cast<uint8_t*>(pdata(P(bytes.pocket))) + done,
                                len - done, &err);
         if (k < 0) APLERR(ERR_DOMAIN);
-        if (k == 0 && !(psock_ready(recsocket(guirec(obj))) & PSOCK_WRITE)) continue;
+        if (k == 0 && !(psock_ready(recsocket(guirec(obj))) & PSOCK_WRITE)) {
+            // a peer that reads nothing more must not hold the session past an interrupt
+            if (intrwaiting()) safepoint_interrupt();
+            waitms(1);
+            continue;
+        }
         done += UW(k);
     }
     protdrop(&bytes);

@@ -43,6 +43,8 @@ void tcp_release(int32_t n);
 // for each thing: a connection accepted or made, data received, the peer's
 // close, an error.  The number of events.
 int tcp_pump();
+// Whether any TCPSocket exists.
+bool tcp_any();
 
 // TCPSend: the message (object, event, data[, address, port]) in *msg;
 // LENGTH ERROR "Wrong number of arguments to TCPSend." for any other count,
