@@ -29,6 +29,7 @@
 #include "state/space.h"
 #include "state/stack.h"
 #include "state/symtab.h"
+#include "guitablefixture.h"
 #include "wsfixture.h"
 
 namespace {
@@ -221,19 +222,8 @@ TEST_F(GuiLists, PropListLeavesOutTheAliasesAndChildListTheNamespace) {
 
 // ---- the object table ----------------------------------------------------------------------------
 
-class GuiNumbers : public FreshWs {
+class GuiNumbers : public GuiTableWs {
 protected:
-    void SetUp() override {
-        FreshWs::SetUp();
-        guitable_init();
-        gui_resettable();
-    }
-    void TearDown() override {
-        memhooks.reclaim = nullptr;
-        nsobjdestroy_hook = nullptr;
-        nsguirefs_hook = nullptr;
-        FreshWs::TearDown();
-    }
     // A new MsgBox object under the Root, numbered, held by keep.
     static int32_t make(ProtectedLocal* keep) {
         protpush(keep);

@@ -16,6 +16,7 @@
 #include "memory/valframe.h"
 #include "state/space.h"
 #include "state/stack.h"
+#include "guitablefixture.h"
 #include "wsfixture.h"
 
 namespace {
@@ -31,19 +32,8 @@ TEST(GuiEventNames, ANumberOutsideTheTableIsWrittenInDecimal) {
     EXPECT_EQ(u16(eventname(7, 33)), u"Close");
 }
 
-class GuiQueue : public FreshWs {
+class GuiQueue : public GuiTableWs {
 protected:
-    void SetUp() override {
-        FreshWs::SetUp();
-        guitable_init();
-        gui_resettable();
-    }
-    void TearDown() override {
-        memhooks.reclaim = nullptr;
-        nsobjdestroy_hook = nullptr;
-        nsguirefs_hook = nullptr;
-        FreshWs::TearDown();
-    }
     // A new object of a class under no parent, numbered, held by keep.
     static int32_t make(ProtectedLocal* keep, int kind, int cls) {
         protpush(keep);
