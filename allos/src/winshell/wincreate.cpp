@@ -21,6 +21,7 @@
 #include "ole/ctlid.h"
 #include "state/aplerror.h"
 #include "winshell/winclass.h"
+#include "winshell/wininput.h"
 #include "winshell/winprops.h"
 
 namespace {
@@ -129,6 +130,9 @@ template <int R>
 LRESULT CALLBACK controlproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
     if (m == WM_NCCREATE) bindwindow(w);
     if (m == WM_NCDESTROY) unbindwindow(w);
+    bool done = false;
+    LRESULT r = wininput_message(w, m, wp, lp, &done);
+    if (done) return r;
     return CallWindowProcW(superrows[R].original, w, m, wp, lp);
 }
 constexpr WNDPROC superprocs[] = {controlproc<SUP_BUTTON>, controlproc<SUP_EDIT>,  controlproc<SUP_STATIC>,
@@ -876,6 +880,9 @@ bool win_superclass() {
 LRESULT CALLBACK win_objectproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
     if (m == WM_NCCREATE) bindwindow(w);
     if (m == WM_NCDESTROY) unbindwindow(w);
+    bool done = false;
+    LRESULT r = wininput_message(w, m, wp, lp, &done);
+    if (done) return r;
     if (m == WM_ERASEBKGND)
         if (const uint8_t* r = guirec_try(win_objectof(w))) {
             paintbackground(r, reinterpret_cast<HDC>(wp), w);

@@ -1,0 +1,10 @@
+// The user's input to GUI objects' windows: keys, focus, accelerators, the
+// mouse, scroll bars, the wheel, dropped files, help, context menus and menus.
+#pragma once
+
+#include <windows.h>
+
+// Called first by the window procedures of forms, containers and controls.
+// When the message is the input side's, *done is set and the result is the
+// procedure's answer; otherwise *done stays false and the procedure goes on.
+LRESULT wininput_message(HWND w, UINT m, WPARAM wp, LPARAM lp, bool* done);
