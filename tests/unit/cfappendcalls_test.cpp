@@ -78,6 +78,29 @@ TEST_F(CfAppendCalls, AFileTiedAgainReadsItsBlocksAfresh) {
     EXPECT_GT(n.reads, 0u);
 }
 
+// Between appends only the index blocks the last one walked or made stay:
+// right after an append that made a new leaf block (the 17th component) or
+// a new top level (the 257th), the next append still reads nothing, and the
+// older blocks it let go read back from the file.
+TEST_F(CfAppendCalls, AnAppendAfterANewIndexBlockReadsNothing) {
+    for (int made : {17, 257}) {
+        SCOPED_TRACE(made);
+        std::u32string make = U"'" + text(dir + "/n") + U"'(⎕FCREATE⍠('J' 0))1 ⋄ {}{⍵ ⎕FAPPEND 1}¨⍳" +
+                              text(std::to_string(made));
+        ASSERT_EQ(runquiet(make.c_str()), 0u);
+        pfilecalls = PfileCalls{};
+        EXPECT_EQ(runquiet(U"{}0 ⎕FAPPEND 1"), 0u);
+        EXPECT_EQ(pfilecalls.reads, 0u);
+        EXPECT_LE(pfilecalls.writes, MOSTWRITES);
+        EXPECT_EQ(pfilecalls.seeks, 0u);
+        std::u32string check = U"((⍳" + text(std::to_string(made)) + U"),0)≡⎕FREAD 1(⍳" +
+                               text(std::to_string(made + 1)) + U")";
+        EXPECT_EQ(runquiet((U"{}÷" + check).c_str()), 0u);   // 0 divides into DOMAIN ERROR
+        ASSERT_EQ(runquiet(U"⎕FUNTIE 1"), 0u);
+        std::remove((dir + "/n.vcf").c_str());
+    }
+}
+
 // A journaled file forces its journal and its changes at every append as
 // before: none at level 1, once at level 2, twice at level 3.
 TEST_F(CfAppendCalls, AJournaledAppendIsForcedAsItsLevelAsks) {

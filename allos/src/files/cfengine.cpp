@@ -356,6 +356,7 @@ struct IndexEntry {
     uint64_t addr;
     uint64_t e[16];
     bool dirty;
+    bool touched;   // found or made since the caches were last packed
 };
 constexpr int NINDEX = 1024;
 IndexEntry indexes[NINDEX];
@@ -410,16 +411,23 @@ bool keeps(const TieRecord* t) {
 }
 
 // The blocks kept, packed at the front of the caches; all dropped once they
-// fill a quarter of the room, which an operation then has to itself.
+// fill a quarter of the room, which an operation then has to itself.  Of the
+// index blocks only those the last append found or made stay (the path to
+// the newest components: a run of appends never goes back to an older leaf),
+// so that the searches and the write-back's walks stay short.
 void packcaches() {
     int k = 0;
+    // (a block already in its place is not copied onto itself)
     for (int i = 0; i < nnodes; i++)
-        if (nodes[i].used) nodes[k++] = nodes[i];
+        if (nodes[i].used && k++ != i) nodes[k - 1] = nodes[i];
     for (int i = k; i < nnodes; i++) nodes[i].used = false;
     nnodes = k;
     k = 0;
-    for (int i = 0; i < nindexes; i++)
-        if (indexes[i].addr) indexes[k++] = indexes[i];
+    for (int i = 0; i < nindexes; i++) {
+        if (!indexes[i].addr || !(indexes[i].touched || indexes[i].dirty)) continue;
+        indexes[i].touched = false;
+        if (k++ != i) indexes[k - 1] = indexes[i];
+    }
     nindexes = k;
     kept = Kept{};
     if (nnodes > NNODES / 4 || nindexes > NINDEX / 4) dropcaches();
@@ -528,7 +536,7 @@ void writeheld() {
 // every one is changed, a file without a journal writes them first, while a
 // journaled file's wait for its journal, which cannot hold so many: the
 // operation fails and the journal keeps the file as it was.
-IndexEntry* indexroom() {
+IndexEntry* roomfound() {
     static int turn;
     if (nindexes < NINDEX) return &indexes[nindexes++];
     for (int k = 0; k < NINDEX; k++) {
@@ -541,9 +549,18 @@ IndexEntry* indexroom() {
     return &indexes[turn];
 }
 
+IndexEntry* indexroom() {
+    IndexEntry* x = roomfound();
+    x->touched = true;
+    return x;
+}
+
 IndexEntry* indexblock(uint64_t addr) {
     for (int i = nindexes - 1; i >= 0; i--)
-        if (indexes[i].addr == addr) return &indexes[i];
+        if (indexes[i].addr == addr) {
+            indexes[i].touched = true;
+            return &indexes[i];
+        }
     if (addr == 0 || (addr & 3)) cferror(ERR_CFDAMAGED, CM_DAMAGEDINDEX, 0, __LINE__);
     TieRecord* t = cfcur;
     uint8_t b[CF_INDEX_LARGE];
@@ -1314,7 +1331,7 @@ uint64_t newindex(uint64_t a) {
     std::memset(x, 0, sizeof *x);
     x->addr = at;
     x->e[0] = a;
-    x->dirty = true;
+    x->dirty = x->touched = true;
     return at;
 }
 

@@ -51,12 +51,34 @@ constexpr uint8_t archbynibble[16] = {0x02, 0x12, 0x02, 0x12, 0x82, 0x92, 0x82, 
                                       0x02, 0x12, 0x02, 0x12, 0x80, 0x90, 0x82, 0x92};
 constexpr bool HOSTLITTLE = std::endian::native == std::endian::little;
 
+// Words of 4 and 8 bytes, nearly all of them, in one move (swapped when the
+// file's order is not the host's).
 uint64_t load(const uint8_t* b, unsigned w, bool little) {
+    if (w == 8) {
+        uint64_t v;
+        std::memcpy(&v, b, 8);
+        return little == HOSTLITTLE ? v : __builtin_bswap64(v);
+    }
+    if (w == 4) {
+        uint32_t v;
+        std::memcpy(&v, b, 4);
+        return little == HOSTLITTLE ? v : __builtin_bswap32(v);
+    }
     uint64_t v = 0;
     for (unsigned i = 0; i < w; i++) v |= uint64_t(b[little ? i : w - 1 - i]) << (8 * i);
     return v;
 }
 void store(uint8_t* b, unsigned w, bool little, uint64_t v) {
+    if (w == 8) {
+        if (little != HOSTLITTLE) v = __builtin_bswap64(v);
+        std::memcpy(b, &v, 8);
+        return;
+    }
+    if (w == 4) {
+        uint32_t x = little == HOSTLITTLE ? uint32_t(v) : __builtin_bswap32(uint32_t(v));
+        std::memcpy(b, &x, 4);
+        return;
+    }
     for (unsigned i = 0; i < w; i++) b[little ? i : w - 1 - i] = uint8_t(v >> (8 * i));
 }
 
