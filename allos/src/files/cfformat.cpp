@@ -1,6 +1,7 @@
 // Component files on disk: kinds, headers, free nodes and checksums.
 #include "files/cfformat.h"
 
+#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstring>
@@ -53,7 +54,7 @@ constexpr bool HOSTLITTLE = std::endian::native == std::endian::little;
 
 // Words of 4 and 8 bytes, nearly all of them, in one move (swapped when the
 // file's order is not the host's).
-uint64_t load(const uint8_t* b, unsigned w, bool little) {
+[[gnu::always_inline]] inline uint64_t load(const uint8_t* b, unsigned w, bool little) {
     if (w == 8) {
         uint64_t v;
         std::memcpy(&v, b, 8);
@@ -68,7 +69,7 @@ uint64_t load(const uint8_t* b, unsigned w, bool little) {
     for (unsigned i = 0; i < w; i++) v |= uint64_t(b[little ? i : w - 1 - i]) << (8 * i);
     return v;
 }
-void store(uint8_t* b, unsigned w, bool little, uint64_t v) {
+[[gnu::always_inline]] inline void store(uint8_t* b, unsigned w, bool little, uint64_t v) {
     if (w == 8) {
         if (little != HOSTLITTLE) v = __builtin_bswap64(v);
         std::memcpy(b, &v, 8);
@@ -123,13 +124,21 @@ uint8_t cf_kind(const CfProps* p) {
     return 0;
 }
 
+namespace {
+// Each kind byte's code plus one (0: no such kind): every operation asks
+// several times.
+constexpr std::array<uint8_t, 256> kindcodes = [] {
+    std::array<uint8_t, 256> t{};
+    for (const KindRow& r : kinds) t[r.kind] = uint8_t(r.code + 1);
+    return t;
+}();
+}  // namespace
+
 bool cf_props(uint8_t kind, CfProps* p) {
-    for (const KindRow& r : kinds)
-        if (r.kind == kind) {
-            *p = {uint8_t(r.code >> 3 & 1), uint8_t(r.code >> 2 & 1), uint8_t(r.code & 3), uint8_t(r.code >> 4 & 1)};
-            return true;
-        }
-    return false;
+    unsigned c = kindcodes[kind];
+    if (!c--) return false;
+    *p = {uint8_t(c >> 3 & 1), uint8_t(c >> 2 & 1), uint8_t(c & 3), uint8_t(c >> 4 & 1)};
+    return true;
 }
 
 UW cf_headerlen(const CfHeader* h) {
