@@ -40,7 +40,7 @@ W* codeof(W* f) { return P(P(f[FF_FN])[FP_CODE]); }
 // and the like, with its text), linked to itself as the keyword table
 // needs; the monitor's control clock would time it.
 bool declaration(const uint8_t* b, W p) {
-    if (b[p] != TK_RESTTEXT || b[p - 3] != TK_STRUCT || monactive) return false;
+    if (b[p - 3] != TK_STRUCT || monactive) return false;
     W k = p - 4;   // the keyword's id
     int id = b[k];
     return (id == CK_ACCESS || id == CK_SIGNATURE || id == CK_ATTRIBUTE) && (W(b[k - 2]) << 8 | b[k - 1]) == k &&
@@ -53,10 +53,9 @@ bool nothingtorun(W* code, uint32_t entry) {
     if (entry & LM_EMPTY) return true;
     const uint8_t* b = reinterpret_cast<const uint8_t*>(code);
     W p = entry >> 16;
-    if (declaration(b, p)) return true;
     if (b[p] == TK_COMMENT) p -= 3;
     if (b[p] == TK_BLANKS) p -= 2;
-    return b[p] == TK_LINESTART || b[p] == TK_LABEL;
+    return b[p] == TK_LINESTART || b[p] == TK_LABEL || (b[p] == TK_RESTTEXT && declaration(b, p));
 }
 
 [[noreturn]] void leave();
