@@ -191,18 +191,32 @@ void oowithin(W* space, W* arg, void (*fn)(W* arg)) {
     prot_cutback(&keep[1]);
 }
 
-W* ooinstpart(W* cls) {
-    W* ns = curns();
+namespace {
+W* partin(W* ns, W* cls) {
     for (W p = ooinfoitem(ns, CI_PARTS); isref(p); p = P(p)[IP_NEXT])
         if (oons(P(p)[IP_CLASS]) == cls) return P(p);
     return nullptr;
 }
+}  // namespace
+
+W* ooinstpart(W* cls) { return partin(curns(), cls); }
 
 void ooinstset(W* cls) {
     W* part = viewpart(cls);
     oostore(&stateentry(SE_CURINST), A(cls));
     // the view's part, found once: the instance is current and holds it
     activate(part);
+}
+
+void ooenterview(W* ns, W* cls) {
+    if (ns && ns == curns()) return ooinstset(cls);
+    if (!ns || !isnamespace(ns)) APLERR(ERR_DOMAIN);
+    W* part = canview(ns) ? partin(ns, cls) : nullptr;
+    if (!part) APLERR(ERR_NONCE);
+    // the part's table and system variables in force at once, not the instance's first
+    nssetcurwith(ns, isref(part[IP_TREE]) ? part[IP_TREE] : ns[NS_TREE],
+                 isref(part[IP_SYSVARS]) ? part[IP_SYSVARS] : ns[NS_SYSVARS]);
+    oostore(&stateentry(SE_CURINST), A(cls));
 }
 
 namespace {

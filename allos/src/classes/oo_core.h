@@ -155,6 +155,9 @@ void oowithin(W* space, W* arg, void (*fn)(W* arg));
 W* ooinstpart(W* cls);
 // Make cls the class view (NONCE ERROR when the current namespace has no part for it).
 void ooinstset(W* cls);
+// Make instance ns current under the view of class cls (as nssetcur then
+// ooinstset do, with the symbol table and system variables set once).
+void ooenterview(W* ns, W* cls);
 // Re-validate the view against the current namespace and put its part in force.
 void oothischeck();
 // Put cls's part in force without changing the view.

@@ -420,11 +420,9 @@ int oolookupin(W* inst, W* node, W* out) {
 void opviewcall(int, W) {
     nspush();   // popped through its own continuation when the function has completed
     W inner = P(fnreg())[DR_LEFT];
-    if (isrecord(inner) && P(inner)[DR_OP] == CODE_NSFN) {
-        W* ns = nsderef(P(P(inner)[DR_RIGHT]));
-        if (ns != curns()) nssetcur(ns);
-    }
-    ooinstset(oons(P(fnreg())[DR_RIGHT]));
+    W* cls = oons(P(fnreg())[DR_RIGHT]);
+    if (isrecord(inner) && P(inner)[DR_OP] == CODE_NSFN) ooenterview(nsderef(P(P(inner)[DR_RIGHT])), cls);
+    else ooinstset(cls);
     opdropto(DR_LEFT, nullptr);
     if (isrecord(fnreg()) && P(fnreg())[DR_OP] == CODE_NSFN) opdropto(DR_LEFT, nullptr);
     applyfn(1);
@@ -468,12 +466,11 @@ void oonilcall() {
         return !bound ? r[DR_LEFT] : view ? P(r[DR_LEFT])[DR_LEFT] : r[DR_LEFT];
     };
     nspush();   // popped by the continuation when the method has returned
-    if (bound) {
-        W* b = P(view ? P(rec.pocket)[DR_LEFT] : rec.pocket);
-        W* ns = nsderef(P(b[DR_RIGHT]));
-        if (ns != curns()) nssetcur(ns);
-    }
-    if (view) ooinstset(oons(P(rec.pocket)[DR_RIGHT]));
+    W* ns = nullptr;
+    if (bound) ns = nsderef(P(P(view ? P(rec.pocket)[DR_LEFT] : rec.pocket)[DR_RIGHT]));
+    if (view && bound) ooenterview(ns, oons(P(rec.pocket)[DR_RIGHT]));
+    else if (view) ooinstset(oons(P(rec.pocket)[DR_RIGHT]));
+    else if (ns != curns()) nssetcur(ns);
     W* f = si_pushframe(MK_NILMETHOD, 1, 1);
     f[NM_FN] = si_ref(fn());
     si_pushctx(0);

@@ -112,14 +112,20 @@ void nssysvarset(W* vector) {
     if (isref(static_cast<W*>(pdata(vector))[SV_FR]) && setfr_hook) setfr_hook(curfr());
 }
 
-void nssetcur(W* x) {
+void nssetcurwith(W* x, W tree, W sysvars) {
     W* ns = nsderef(x);
     if (!ns || !isnamespace(ns)) APLERR(ERR_DOMAIN);
     bool other = ns != curns();
     if (other && isref(curinst())) _relpref(&stateentry(SE_CURINST));
-    setword(&stateentry(SE_CURTREE), ns[NS_TREE]);
-    nssysvarset(isref(ns[NS_SYSVARS]) ? P(ns[NS_SYSVARS]) : nullptr);
+    setword(&stateentry(SE_CURTREE), tree);
+    nssysvarset(isref(sysvars) ? P(sysvars) : nullptr);
     if (other) setword(&stateentry(SE_CURNS), A(ns));
+}
+
+void nssetcur(W* x) {
+    W* ns = nsderef(x);
+    if (!ns || !isnamespace(ns)) APLERR(ERR_DOMAIN);
+    nssetcurwith(ns, ns[NS_TREE], ns[NS_SYSVARS]);
 }
 
 static void oothischeck() {

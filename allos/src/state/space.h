@@ -113,6 +113,9 @@ W* nsrootinit();
 
 // ---- the current namespace --------------------------------------------------------------------
 void nssetcur(W* x);
+// The same with the given symbol table and system variables in force in
+// place of the namespace's own (a class view's part).
+void nssetcurwith(W* x, W tree, W sysvars);
 void nssetcurthis(W* ns, W* instance);
 // Make a system-variable vector current.
 void nssysvarset(W* vector);
