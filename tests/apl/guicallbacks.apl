@@ -84,6 +84,23 @@ th
       ⎕TSYNC ⎕TNUMS~0
       (⊃seen) (0≠2⊃seen)
   #.M  MsgBtn1   1
+      ⍝ While ⎕DQ waits with nothing queued, other threads run: a callback's thread queues the Close that ends the wait, and so does a thread begun before it
+      'M'⎕WS'Event' 'MsgBtn1' 'closer&'
+      ⎕FX'closer m' '#.seen←⎕TID' '⎕NQ''M'' ''Close'' ''by callback'''
+closer
+      ⎕NQ'M' 'MsgBtn1' ⋄ ⎕←⎕DQ'M'
+ #.M  Close  by callback 
+      0≠seen
+1
+      ⎕FX'closeby t' '⎕NQ''M'' ''Close'' t'
+closeby
+      t←closeby&'by thread' ⋄ ⎕←⎕DQ'M'
+ #.M  Close  by thread 
+      ⍝ A wait that gave way returns its result where it was asked for
+      t←closeby&'each' ⋄ ⎕←⎕DQ¨⊂⊂'M'
+  #.M  Close  each  
+      t←closeby&'unused' ⋄ ⎕DQ'M' ⋄ 'after'
+after
       ⍝ Idle is made for the Root's callback only while nothing else is queued
       k←0
       ⎕FX'idle m' '#.k+←1' '→(#.k<3)⍴0' '⎕NQ''M'' ''Close'''

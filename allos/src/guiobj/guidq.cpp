@@ -36,6 +36,7 @@
 #include "state/stack.h"
 #include "state/symtab.h"
 #include "state/thread.h"
+#include "state/threadfns.h"
 #include "sysfns/quaddl.h"
 
 void (*gui_pump)(bool wait);
@@ -324,11 +325,14 @@ bool dispatch() {
 
 // ---- ⎕DQ ----------------------------------------------------------------------------------------------
 
-// Wait until no record is queued and something may come: the window side's
-// pump, else a poll for an interrupt.
-void idlewait() {
-    // sockets are asked, not heard from: a wait with one never blocks for long
-    if (gui_pump && !tcp_any()) {
+// Wait until no record is queued and something may come: with yield, other
+// APL threads that can run go first (this one goes on in dq_idleresume when
+// one of them gave way); then the window side's pump, else a poll for an
+// interrupt.
+void idlewait(bool yield) {
+    if (yield && thr_count() > 1) thr_timeslice(THS_DQ);
+    // sockets and other threads are asked, not heard from: such a wait never blocks for long
+    if (gui_pump && !tcp_any() && thr_count() < 2) {
         gui_pump(true);
     } else {
         if (gui_pump) gui_pump(false);
@@ -337,29 +341,66 @@ void idlewait() {
     if (intrwaiting()) safepoint_interrupt();
 }
 
-// The wait of the frame just pushed: events dispatched until one with
-// action 1 (its message, a new reference, is the result) or until the
-// watched objects are gone ('').  The frame is popped.
-W dq_run() {
+// The wait of the innermost frame: events dispatched until one with action
+// 1 (it stays the frame's current record) or until the watched objects are
+// gone.  With yield the thread gives way while it waits idle.
+void dq_loop(bool yield) {
     for (;;) {
-        if (watchgone()) break;
+        if (watchgone()) return;
         if (intrwaiting()) safepoint_interrupt();
         if (gui_pump) gui_pump(false);
         tcp_pump();
         W rec = evq_next();
         if (!rec) {
-            idlewait();
+            idlewait(yield);
             continue;
         }
         si_drop(&currecord());
         currecord() = rec;
-        if (dispatch()) break;
+        if (dispatch()) return;
         si_drop(&currecord());
     }
+}
+
+// The end of a wait: the message of the record that ended it (a new
+// reference), or ''; the frame is popped.
+W dq_take() {
     W rec = currecord();
     W z = isref(rec) && isref(P(rec)[QE_MSG]) ? si_ref(P(rec)[QE_MSG]) : A(mkstr8("", 0));
     si_pop();
     return z;
+}
+
+// The plain word after the watched objects of the innermost frame: 1 when
+// the ⎕DQ's result is used.
+W& dq_wantword() {
+    W* f = qdq_curnode();
+    return f[5 + f[4]];
+}
+
+// ⎕DQ's wait to its end, from its start or where the thread gave way; it
+// returns through the park frame under its own.
+[[noreturn]] void dq_idleresume() {
+    dq_loop(true);
+    bool want = dq_wantword();
+    W z = dq_take();
+    if (!want) si_drop(&z);
+    thr_unpark(z);
+}
+
+// The objects of ⎕DQ's list (in slot): each checked, and with frame given
+// stored into its watched words.
+void dq_watchlist(W* list, W* frame) {
+    for (UW i = 0, n = pocketcount(P(*list)); i < n; i++) {
+        ProtectedLocal item;
+        protpush(&item, si_ref(itemsof(P(*list))[i]));
+        int32_t obj = objofitem(&item.pocket);
+        protdrop(&item);
+        W* o = guiobj_at(obj);
+        if (!o || !waitable(recpropclass(guirec_of(o)))) APLERR(ERR_DOMAIN);
+        samethread(obj);
+        if (frame) frame[DQ_WATCH + i] = si_ref(A(guiobj_at(obj)));
+    }
 }
 
 void quaddq() {
@@ -384,21 +425,14 @@ void quaddq() {
         return;
     }
     guitable_ensure();
+    dq_watchlist(&list.pocket, nullptr);
+    // other threads run while the wait is idle: it ends through a park frame
+    thr_park(nullptr);
     dq_push(MK_GUI6, n);
-    for (UW i = 0; i < n; i++) {
-        ProtectedLocal item;
-        protpush(&item, si_ref(itemsof(P(list.pocket))[i]));
-        int32_t obj = objofitem(&item.pocket);
-        protdrop(&item);
-        W* o = guiobj_at(obj);
-        if (!o || !waitable(recpropclass(guirec_of(o)))) APLERR(ERR_DOMAIN);
-        samethread(obj);
-        qdq_curnode()[DQ_WATCH + i] = si_ref(A(guiobj_at(obj)));
-    }
+    dq_watchlist(&list.pocket, qdq_curnode());
+    dq_wantword() = want;
     protdrop(&list);
-    W z = dq_run();
-    if (want) setresult(z);
-    else si_drop(&z);
+    dq_idleresume();
 }
 
 // ---- ⎕NQ ----------------------------------------------------------------------------------------------
@@ -658,7 +692,9 @@ W gui_dqwait(int32_t n) {
     samethread(n);
     dq_push(MK_GUI6, 1);
     qdq_curnode()[DQ_WATCH] = si_ref(A(guiobj_at(n)));
-    return dq_run();
+    // a method's caller waits natively: the thread cannot give way
+    dq_loop(false);
+    return dq_take();
 }
 
 W qdq_curframe() {
@@ -668,6 +704,7 @@ W qdq_curframe() {
 
 void guidq_init() {
     sethandlers(rows);
+    thr_dqresume = dq_idleresume;
     tcp_post = posttcp;
     guiqueue_init();
 }
