@@ -129,3 +129,17 @@ idle
  #.T  Close  from T 
       ⎕←⎕DQ'M'
  #.M  Close  from M 
+      ⍝ A ⎕DQ takes the events of the objects it waits on only: the others' stay queued until a ⎕DQ that names them
+      'M1'⎕WC'MsgBox' 'a' ('Event' ('MsgBtn1' 'cb') ('Close' 1))
+      'M2'⎕WC'MsgBox' 'b' ('Event' 'Close' 1)
+      ⎕NQ'M1' 'MsgBtn1' ⋄ ⎕NQ'M2' 'Close' ⋄ ⎕←⎕DQ'M2'
+ #.M2  Close 
+      ⎕NQ'M1' 'Close' ⋄ ⎕←⎕DQ'M1'
+ cb:   #.M1  MsgBtn1  
+ #.M1  Close 
+      ⍝ A ⎕DQ on the Root does not take a MsgBox's events
+      ⎕NQ'M1' 'MsgBtn1' ⋄ ⎕NQ'#' 'Close' ⋄ '#'⎕WS'Event' 'Close' 1 ⋄ ⎕←⎕DQ'#'
+ #  Close 
+      '#'⎕WS'Event' 'Close' 0 ⋄ ⎕NQ'M1' 'Close' ⋄ ⎕←⎕DQ'M1'
+ cb:   #.M1  MsgBtn1  
+ #.M1  Close 

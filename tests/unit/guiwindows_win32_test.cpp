@@ -14,6 +14,7 @@
 #include "guifixture.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guinames.h"
+#include "guiobj/guiqueue.h"
 #include "guiobj/guisvc.h"
 #include "guiobj/guitable.h"
 #include "guiwinsetup.h"
@@ -27,6 +28,7 @@
 #include "winshell/wincreate.h"
 #include "winshell/wincursor.h"
 #include "winshell/winlayout.h"
+#include "winshell/winmodal.h"
 #include "winshell/winprops.h"
 
 namespace {
@@ -840,6 +842,84 @@ TEST_F(GuiWindows, AFormsPropertiesAreNamesOfItsNamespace) {
     ASSERT_NE(node, nullptr);
     for (UW i = 0; i < 4; i++) EXPECT_EQ(pock_intat(P(symget(node)), i, -1), 1) << "check " << i;
     EXPECT_EQ(runquiet(U"R.Caption"), uint32_t(ERR_VALUE)) << "the Form has gone with its name";
+}
+
+
+// ⎕DQ on one of two forms disables the other (a Windows timer looks while it
+// waits and then posts the Close that ends it); at the end each form is
+// enabled as its Active property says.
+struct DqLook {
+    int32_t close;
+    HWND forms[3];
+    bool enabled[3];
+};
+DqLook dqlook;
+void CALLBACK dqlooktimer(HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    for (int i = 0; i < 3; i++) dqlook.enabled[i] = IsWindowEnabled(dqlook.forms[i]);
+    gui_postevent(33, dqlook.close, 0, 0, 0, 0, 0, nullptr);
+}
+
+TEST_F(GuiWindows, ADqDisablesTheFormsItDoesNotWaitOn) {
+    run(U"'F1'⎕WC'Form'('Event' 'Close' 1)");
+    run(U"'F2'⎕WC'Form'");
+    run(U"'F3'⎕WC'Form'('Active' 0)");
+    dqlook = {objectnamed("F1"), {windowof("F1"), windowof("F2"), windowof("F3")}, {}};
+    SetTimer(nullptr, 0, 1, dqlooktimer);
+    run(U"r←⎕DQ'F1'");
+    EXPECT_TRUE(holds(U"'#.F1' 'Close'≡2↑r"));
+    EXPECT_TRUE(dqlook.enabled[0]);
+    EXPECT_FALSE(dqlook.enabled[1]);
+    EXPECT_FALSE(dqlook.enabled[2]);
+    EXPECT_TRUE(IsWindowEnabled(windowof("F1")));
+    EXPECT_TRUE(IsWindowEnabled(windowof("F2")));
+    EXPECT_FALSE(IsWindowEnabled(windowof("F3")));
+    EXPECT_TRUE(holds(U"0=2⊃⎕WG∘'Active'¨'F3' 'F1'"));
+}
+
+// A MsgBox watched with a Form runs its box modally: every form is disabled
+// while it shows, and each gets back exactly the state it had; the answer
+// is the MsgBox's event.
+struct BoxLook {
+    HWND forms[2];
+    bool enabled[2];
+    bool modal;
+    std::wstring text, caption;
+    UINT type;
+};
+BoxLook boxlook;
+int lookbox(HWND, const wchar_t* text, const wchar_t* caption, UINT type) {
+    for (int i = 0; i < 2; i++) boxlook.enabled[i] = IsWindowEnabled(boxlook.forms[i]);
+    boxlook.modal = modaldialog;
+    boxlook.text = text, boxlook.caption = caption, boxlook.type = type;
+    return IDNO;
+}
+
+TEST_F(GuiWindows, AMsgBoxRunsModallyAndEveryFormGetsItsStateBack) {
+    run(U"'F1'⎕WC'Form'");
+    run(U"'F2'⎕WC'Form'('Active' 0)");
+    run(U"'M'⎕WC'MsgBox' 'Sure?' ('First line' 'second')('Style' 'Query')('Btns' 'Yes' 'No')('Event' 'MsgBtn2' 1)");
+    boxlook = {{windowof("F1"), windowof("F2")}, {true, true}, false, L"", L"", 0};
+    auto saved = msgbox_showfn;
+    msgbox_showfn = lookbox;
+    run(U"r←⎕DQ'F1' 'M'");
+    msgbox_showfn = saved;
+    EXPECT_TRUE(holds(U"'#.M' 'MsgBtn2'≡2↑r"));
+    EXPECT_TRUE(boxlook.modal);
+    EXPECT_FALSE(modaldialog);
+    EXPECT_FALSE(boxlook.enabled[0]);
+    EXPECT_FALSE(boxlook.enabled[1]);
+    EXPECT_EQ(boxlook.caption, L"Sure?");
+    EXPECT_EQ(boxlook.text, L"First line\r\nsecond");
+    EXPECT_EQ(boxlook.type, UINT(MB_YESNO | MB_ICONQUESTION));
+    EXPECT_TRUE(IsWindowEnabled(windowof("F1")));
+    EXPECT_FALSE(IsWindowEnabled(windowof("F2")));
+    EXPECT_EQ(window_prop_get(windowof("F1"), 43), 0);
+    // a No of Yes/No/Cancel is MsgBtn2, a Cancel MsgBtn3, and of OK/Cancel MsgBtn2
+    EXPECT_EQ(msgbox_event(IDNO, MB_YESNOCANCEL), 62);
+    EXPECT_EQ(msgbox_event(IDCANCEL, MB_YESNOCANCEL), 63);
+    EXPECT_EQ(msgbox_event(IDCANCEL, MB_OKCANCEL), 62);
+    EXPECT_EQ(msgbox_event(IDRETRY, MB_RETRYCANCEL), 61);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "exec/startup.h"
 #include "format/utf.h"
 #include "guiobj/guiclass.h"
+#include "guiobj/guidqmark.h"
 #include "guiobj/guievents.h"
 #include "guiobj/guimembers.h"
 #include "guiobj/guinames.h"
@@ -367,7 +368,9 @@ void dq_loop(bool yield) {
 W dq_take() {
     W rec = currecord();
     W z = isref(rec) && isref(P(rec)[QE_MSG]) ? si_ref(P(rec)[QE_MSG]) : A(mkstr8("", 0));
+    W link = qdq_curnode()[F_LINK];
     si_pop();
+    gui_dqrestore(gui_dqframe(isref(link) ? P(link) : nullptr));
     return z;
 }
 
@@ -432,6 +435,7 @@ void quaddq() {
     dq_watchlist(&list.pocket, qdq_curnode());
     dq_wantword() = want;
     protdrop(&list);
+    gui_dqapply(qdq_curnode());
     dq_idleresume();
 }
 
@@ -692,6 +696,7 @@ W gui_dqwait(int32_t n) {
     samethread(n);
     dq_push(MK_GUI6, 1);
     qdq_curnode()[DQ_WATCH] = si_ref(A(guiobj_at(n)));
+    gui_dqapply(qdq_curnode());
     // a method's caller waits natively: the thread cannot give way
     dq_loop(false);
     return dq_take();

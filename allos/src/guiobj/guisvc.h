@@ -40,6 +40,12 @@ struct GuiServices {
     // before a change of XRange or YRange.  Null: there are no windows.
     void (*follow)(int32_t n, int prop, const CoordRanges* old);
     int32_t yield;                // the event loop's yield interval (ms)
+    // Enable or disable object n's window for a ⎕DQ; null: there are no windows.
+    void (*dqenable)(int32_t n, bool on);
+    // Run object n's system dialog (a MsgBox's box) with every other window
+    // of the thread disabled, each given its own state back after: false when
+    // n has none; null: there are no dialogs.
+    bool (*runmodal)(int32_t n);
 };
 extern GuiServices guisvc;
 
