@@ -55,6 +55,9 @@ W msg_item(UW n);
 // method says otherwise).
 int32_t gui_doaction(int32_t n, int32_t ev, int perform, int fromapl);
 
+// Put v (a new reference) in the frame's method result word.
+void gui_methodresult(W v);
+
 // The window side's pump: run pending window messages once (null where there
 // are no windows); with wait set, first wait for one (or for an interrupt).
 extern void (*gui_pump)(bool wait);

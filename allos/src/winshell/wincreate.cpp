@@ -16,6 +16,7 @@
 #include "guiobj/guinames.h"
 #include "guiobj/guistage.h"
 #include "guiobj/guisvc.h"
+#include "winshell/winmethods.h"
 #include "winshell/winmodal.h"
 #include "guiobj/guitable.h"
 #include "memory/pockutil.h"
@@ -903,4 +904,5 @@ void wincreate_install() {
     guisvc.destroy = destroyobject;
     guisvc.applystate = applystate;
     winmodal_install();
+    winmethods_install();
 }

@@ -5,6 +5,7 @@
 #include "winshell/winmodal.h"
 
 #include <cstring>
+#include <cwchar>
 
 #include "appshell/msgbox.h"
 #include "guiobj/guiclass.h"
