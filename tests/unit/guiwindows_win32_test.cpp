@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <cwchar>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -28,6 +29,7 @@
 #include "winshell/wincreate.h"
 #include "winshell/wincursor.h"
 #include "winshell/winlayout.h"
+#include "winshell/winmethods.h"
 #include "winshell/winmodal.h"
 #include "winshell/winprops.h"
 
@@ -920,6 +922,55 @@ TEST_F(GuiWindows, AMsgBoxRunsModallyAndEveryFormGetsItsStateBack) {
     EXPECT_EQ(msgbox_event(IDCANCEL, MB_YESNOCANCEL), 63);
     EXPECT_EQ(msgbox_event(IDCANCEL, MB_OKCANCEL), 62);
     EXPECT_EQ(msgbox_event(IDRETRY, MB_RETRYCANCEL), 61);
+}
+
+
+// ExitWindows enables the shutdown privilege before anything closes: a token
+// without it (the adjustment answers ERROR_NOT_ALL_ASSIGNED) refuses, and
+// the method then gives DOMAIN ERROR with the session going on.
+BOOL WINAPI opentoken(HANDLE, DWORD, PHANDLE h) {
+    *h = nullptr;
+    return TRUE;
+}
+BOOL WINAPI lookupshutdown(LPCWSTR, LPCWSTR name, PLUID id) {
+    id->LowPart = 19, id->HighPart = 0;
+    return std::wcscmp(name, L"SeShutdownPrivilege") == 0;
+}
+DWORD adjustanswer;
+BOOL WINAPI adjustas(HANDLE, BOOL, PTOKEN_PRIVILEGES p, DWORD, PTOKEN_PRIVILEGES, PDWORD) {
+    SetLastError(adjustanswer);
+    return p->PrivilegeCount == 1 && p->Privileges[0].Attributes == SE_PRIVILEGE_ENABLED;
+}
+int shutdowncalls;
+bool refuseshutdown(uint32_t, bool now) {
+    shutdowncalls += now;
+    return false;
+}
+
+TEST_F(GuiWindows, ExitWindowsClosesNothingWithoutTheShutdownPrivilege) {
+    adjustanswer = ERROR_NOT_ALL_ASSIGNED;
+    EXPECT_FALSE(shutdownprivilege(opentoken, lookupshutdown, adjustas));
+    adjustanswer = ERROR_SUCCESS;
+    EXPECT_TRUE(shutdownprivilege(opentoken, lookupshutdown, adjustas));
+    auto saved = guisvc.shutdown;
+    guisvc.shutdown = refuseshutdown;
+    shutdowncalls = 0;
+    EXPECT_EQ(runquiet(U"2⎕NQ'#' 'ExitWindows' 0"), 11u);
+    guisvc.shutdown = saved;
+    EXPECT_EQ(shutdowncalls, 0);
+    run(U"'F'⎕WC'Form'");
+}
+
+// GetTextSize measures its lines in the object's font: two lines are twice
+// as high as one, the width is the widest line's.
+TEST_F(GuiWindows, GetTextSizeMeasuresTheLinesOfAText) {
+    run(U"'F'⎕WC'Form'('Coord' 'Pixel')");
+    run(U"a←2⎕NQ'F' 'GetTextSize' 'Hello'");
+    run(U"b←2⎕NQ'F' 'GetTextSize' ('Hello' 'Hi')");
+    run(U"c←2⎕NQ'F' 'GetTextSize' (2 5⍴'HelloHi   ')");
+    EXPECT_TRUE(holds(U"(∧/a>0)∧(b≡c)∧b≡(2×1⊃a),2⊃a"));
+    EXPECT_TRUE(holds(U"0 0≡2⎕NQ'F' 'GetTextSize'"));
+    EXPECT_EQ(runquiet(U"2⎕NQ'F' 'GetTextSize' (2 2 2⍴'a')"), 4u);
 }
 
 }  // namespace

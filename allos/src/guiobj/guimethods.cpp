@@ -88,6 +88,8 @@ void balloontip(int32_t n) {
     }
     if (msg_count() > 5 && !isnumscalar(msg_item(5))) APLERR(ERR_DOMAIN);
     int32_t timeout = msg_int(5, 0);
+    t = static_cast<char16_t*>(pdata(P(title.pocket)));
+    x = static_cast<char16_t*>(pdata(P(text.pocket)));
     int32_t r = guisvc.balloon ? guisvc.balloon(n, t, x, icon, handle, timeout) : 0;
     protdrop(&text);
     protdrop(&title);

@@ -6,24 +6,20 @@
 
 #include <cwchar>
 
+#include "guiobj/guiclass.h"
 #include "guiobj/guisvc.h"
 #include "guiobj/guitable.h"
 #include "winshell/winmethods.h"
 
 namespace {
 
-HWND objwindow(int32_t n) {
-    uint8_t* r = guirec_try(n);
-    return r && r[RB_KIND] == SK_WINDOW ? recget<HWND>(r, WR_WINDOW) : nullptr;
-}
-
 intptr_t ctlsend(int32_t n, uint32_t msg, uintptr_t wp, intptr_t lp) {
-    HWND w = objwindow(n);
+    HWND w = win_ofobject(n);
     return w ? SendMessageW(w, msg, wp, lp) : 0;
 }
 
 bool parentsize(int32_t n, int32_t* w, int32_t* h) {
-    HWND win = objwindow(n);
+    HWND win = win_ofobject(n);
     HWND p = win ? GetParent(win) : nullptr;
     RECT r;
     if (!p || !GetClientRect(p, &r)) return false;
@@ -32,11 +28,11 @@ bool parentsize(int32_t n, int32_t* w, int32_t* h) {
 }
 
 bool textextent(int32_t n, int32_t font, const char16_t* text, int32_t* h, int32_t* w) {
-    HWND win = objwindow(n);
+    HWND win = win_ofobject(n);
     HDC dc = GetDC(win);
     if (!dc) return false;
     HFONT f = win ? reinterpret_cast<HFONT>(SendMessageW(win, WM_GETFONT, 0, 0)) : nullptr;
-    if (font && objwindow(font)) f = reinterpret_cast<HFONT>(SendMessageW(objwindow(font), WM_GETFONT, 0, 0));
+    if (font && win_ofobject(font)) f = reinterpret_cast<HFONT>(SendMessageW(win_ofobject(font), WM_GETFONT, 0, 0));
     HGDIOBJ old = SelectObject(dc, f ? f : GetStockObject(DEFAULT_GUI_FONT));
     TEXTMETRICW tm;
     GetTextMetricsW(dc, &tm);
@@ -67,6 +63,11 @@ bool shutdown(uint32_t flags, bool now) {
 }
 
 }  // namespace
+
+HWND win_ofobject(int32_t n) {
+    uint8_t* r = guirec_try(n);
+    return r && r[RB_KIND] == SK_WINDOW ? recget<HWND>(r, WR_WINDOW) : nullptr;
+}
 
 bool shutdownprivilege(OpenTokenFn open, LookupPrivilegeFn lookup, AdjustPrivilegeFn adjust) {
     HANDLE token;

@@ -18,6 +18,7 @@
 #include "memory/memory.h"
 #include "memory/pockutil.h"
 #include "winshell/wincreate.h"
+#include "winshell/winmethods.h"
 #include "winshell/winprops.h"
 
 int (*msgbox_showfn)(HWND, const wchar_t*, const wchar_t*, UINT);
@@ -30,13 +31,8 @@ constexpr UINT WM_REFUSEDISABLE = 2217;  // answered non-zero by a window that s
 constexpr int EV_MSGBTN1 = 61, EV_MSGBTN2 = 62, EV_MSGBTN3 = 63;
 constexpr size_t TEXTCAP = 4096;
 
-HWND objwindow(int32_t n) {
-    uint8_t* r = guirec_try(n);
-    return r && r[RB_KIND] == SK_WINDOW ? recget<HWND>(r, WR_WINDOW) : nullptr;
-}
-
 void enable(int32_t n, bool on) {
-    if (HWND w = objwindow(n)) EnableWindow(w, on);
+    if (HWND w = win_ofobject(n)) EnableWindow(w, on);
 }
 
 int showbox(HWND owner, const wchar_t* text, const wchar_t* caption, UINT type) {
@@ -74,7 +70,7 @@ BOOL CALLBACK eachdialog(HWND w, LPARAM disable) {
 void allwindows(bool disable) {
     for (int32_t n = 2; n <= int32_t(guiobj_count()); n++) {
         if (!guiobj_at(n) || recpropclass(guirec(n)) != GC_FORM) continue;
-        if (HWND w = objwindow(n)) disable ? keepanddisable(w) : giveback(w);
+        if (HWND w = win_ofobject(n)) disable ? keepanddisable(w) : giveback(w);
     }
     EnumThreadWindows(GetCurrentThreadId(), eachdialog, disable);
 }
@@ -86,7 +82,7 @@ HWND ownerwindow() {
         if (!n) continue;
         for (int32_t k = n; k > 1; k = guiparent(k)) {
             int cls = recpropclass(guirec(k));
-            if (cls == GC_FORM || cls == GC_SESSION) return objwindow(k);
+            if (cls == GC_FORM || cls == GC_SESSION) return win_ofobject(k);
         }
         return nullptr;
     }
