@@ -41,6 +41,7 @@
 #include "sysfns/quaddl.h"
 
 void (*gui_pump)(bool wait);
+bool gui_cbquiet;
 
 namespace {
 
@@ -183,6 +184,7 @@ void cb_resolve(int32_t n, ProtectedLocal* k) {
 // reported once; resumed, the callback returns here.  The error that ended
 // it, or 0.
 uint32_t cb_call(W* left, W* right, W* fn, W* result) {
+    if (gui_cbquiet) return runnow_quiet(u"callback", left, right, fn, result);
     bool quiet = quieterror;
     quieterror = true;
     int32_t exec = inexec;
@@ -368,9 +370,8 @@ void dq_loop(bool yield) {
 W dq_take() {
     W rec = currecord();
     W z = isref(rec) && isref(P(rec)[QE_MSG]) ? si_ref(P(rec)[QE_MSG]) : A(mkstr8("", 0));
-    W link = qdq_curnode()[F_LINK];
     si_pop();
-    gui_dqrestore(gui_dqframe(isref(link) ? P(link) : nullptr));
+    gui_dqrestore();
     return z;
 }
 
@@ -391,9 +392,9 @@ W& dq_wantword() {
     thr_unpark(z);
 }
 
-// The objects of ⎕DQ's list (in slot): each checked, and with frame given
-// stored into its watched words.
-void dq_watchlist(W* list, W* frame) {
+// The objects of ⎕DQ's list (in slot): each checked, and with store set
+// stored into the watched words of the innermost frame.
+void dq_watchlist(W* list, bool store) {
     for (UW i = 0, n = pocketcount(P(*list)); i < n; i++) {
         ProtectedLocal item;
         protpush(&item, si_ref(itemsof(P(*list))[i]));
@@ -402,7 +403,7 @@ void dq_watchlist(W* list, W* frame) {
         W* o = guiobj_at(obj);
         if (!o || !waitable(recpropclass(guirec_of(o)))) APLERR(ERR_DOMAIN);
         samethread(obj);
-        if (frame) frame[DQ_WATCH + i] = si_ref(A(guiobj_at(obj)));
+        if (store) qdq_curnode()[DQ_WATCH + i] = si_ref(A(guiobj_at(obj)));
     }
 }
 
@@ -428,14 +429,14 @@ void quaddq() {
         return;
     }
     guitable_ensure();
-    dq_watchlist(&list.pocket, nullptr);
+    dq_watchlist(&list.pocket, false);
     // other threads run while the wait is idle: it ends through a park frame
     thr_park(nullptr);
     dq_push(MK_GUI6, n);
-    dq_watchlist(&list.pocket, qdq_curnode());
+    dq_watchlist(&list.pocket, true);
     dq_wantword() = want;
     protdrop(&list);
-    gui_dqapply(qdq_curnode());
+    gui_dqapply();
     dq_idleresume();
 }
 
@@ -686,6 +687,19 @@ void gui_callmember(int32_t obj, int ev, W* arg) {
     protdrop(&given);
 }
 
+void gui_runsync(int32_t n, int event, const int64_t* args, W* value, W* result) {
+    dq_push(MK_GUI9, 0);
+    EventDesc d{};
+    d.event = event;
+    for (int i = 0; i < 4; i++) d.arg[i] = args[i];
+    d.object = n;
+    d.flags = EVR_LIVE | EVR_DELIVER;
+    d.seq = evseq_next();
+    currecord() = evrec_new(d, value);
+    cb_run(n, event, false, result);
+    si_pop();
+}
+
 W* qdq_curnode() {
     for (W* f = sitop(); f; f = isref(f[F_LINK]) ? P(f[F_LINK]) : nullptr)
         if (isdqframe(f)) return f;
@@ -696,7 +710,7 @@ W gui_dqwait(int32_t n) {
     samethread(n);
     dq_push(MK_GUI6, 1);
     qdq_curnode()[DQ_WATCH] = si_ref(A(guiobj_at(n)));
-    gui_dqapply(qdq_curnode());
+    gui_dqapply();
     // a method's caller waits natively: the thread cannot give way
     dq_loop(false);
     return dq_take();

@@ -96,18 +96,16 @@ bool toplevelclass(int cls) {
     return cls == GC_FORM || cls == GC_MENU || cls == GC_MSGBOX || cls == GC_FILEBOX || cls == GC_BROWSEBOX ||
            cls == GC_CLIPBOARD || cls == GC_LOCATOR || cls == GC_TIMER || cls == guiclass_find(u"PropertySheet");
 }
+// By number, since a window's answer to being enabled may move the heap.
 template <class F>
 void eachtoplevel(F fn) {
-    W* root = guiobj_at(1);
-    if (!root) return;
     int32_t tid = int32_t(thr_curtid());
-    for (W c = root[GO_CHILD]; isref(c);) {
-        W next = P(c)[GO_NEXT];
-        int32_t n = guilink_number(c);
-        if (toplevelclass(classof(n)) && gui_objthread(n) == tid) fn(n);
-        c = next;
-    }
+    for (int32_t n = 2; n <= int32_t(guiobj_count()); n++)
+        if (guiobj_at(n) && guiparent(n) == 1 && toplevelclass(classof(n)) && gui_objthread(n) == tid) fn(n);
 }
+
+// The innermost wait (the frame is found afresh: work done between may move it).
+W* curwait() { return gui_dqframe(sitop()); }
 
 // The start of object n for the wait: one without its bit loses its window's
 // input; a dialog it waits on runs; another window follows its Active bit.
@@ -136,31 +134,32 @@ W* gui_dqframe(W* f) {
     return nullptr;
 }
 
-void gui_dqapply(W* f) {
-    eachtoplevel([&](int32_t n) { mark(n, takespart(n, f)); });
-    eachwatched(f, [&](int32_t e) {
+void gui_dqapply() {
+    eachtoplevel([](int32_t n) { mark(n, takespart(n, curwait())); });
+    eachwatched(curwait(), [](int32_t e) {
         if (e > 1 && guiobj_at(e)) mark(e, true);
     });
-    if (thr_curtid() == 0) mark(1, takespart(1, f));
+    if (thr_curtid() == 0) mark(1, takespart(1, curwait()));
     eachtoplevel(start);
     // a dialog that ran may have changed the list: read afresh each time
-    for (W i = DQ_WATCH; i < 5 + f[4]; i++) {
-        int32_t e = isref(f[i]) ? guilink_number(f[i]) : 0;
+    for (W i = DQ_WATCH; curwait() && i < 5 + curwait()[4]; i++) {
+        W w = curwait()[i];
+        int32_t e = isref(w) ? guilink_number(w) : 0;
         if (e > 1 && guiobj_at(e) && guiparent(e) != 1) start(e);
     }
 }
 
-void gui_dqrestore(W* outer) {
-    if (outer) {
-        eachtoplevel([&](int32_t n) {
-            bool part = classof(n) == GC_TIMER || takespart(n, outer);
+void gui_dqrestore() {
+    if (curwait()) {
+        eachtoplevel([](int32_t n) {
+            bool part = classof(n) == GC_TIMER || takespart(n, curwait());
             mark(n, part);
             applyactive(n, part);
         });
-        if (thr_curtid() == 0) mark(1, takespart(1, outer));
+        if (thr_curtid() == 0) mark(1, takespart(1, curwait()));
         return;
     }
-    eachtoplevel([&](int32_t n) {
+    eachtoplevel([](int32_t n) {
         if (classof(n) == GC_FORM || classof(n) == GC_TIMER) mark(n, true);
         applyactive(n, true);
     });

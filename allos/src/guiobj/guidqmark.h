@@ -18,12 +18,12 @@ constexpr uint32_t GF_DQ = GF_SYSTEM;
 bool gui_isdqwait(W* f);
 // The innermost wait at or below frame f (null when none).
 W* gui_dqframe(W* f);
-// Set up the running thread's objects for the wait of frame f: mark those
+// Set up the running thread's objects for the innermost wait: mark those
 // that take part, disable the windows of the others, run the dialogs it waits on.
-void gui_dqapply(W* f);
-// At the end of a wait: marks and windows as the enclosing wait outer asks,
-// or, with none left, every form and timer taking part again and every
-// window enabled as its Active property says.
-void gui_dqrestore(W* outer);
+void gui_dqapply();
+// At the end of a wait (its frame gone): marks and windows as the enclosing
+// wait asks, or, with none left, every form and timer taking part again and
+// every window enabled as its Active property says.
+void gui_dqrestore();
 // Object n no longer holds any wait of the running thread (its dialog ran).
 void gui_dqforget(int32_t n);

@@ -152,8 +152,11 @@ void msgboxwait(int32_t n, HWND owner) {
 }
 
 bool runmodal(int32_t n) {
-    // without boxes a wait on a MsgBox waits for its events as any other
-    if (recpropclass(guirec(n)) != GC_MSGBOX || (msgbox_showfn == showbox && suppresspopups())) return false;
+    // without boxes (suppressed, or a console-style process, which keeps its
+    // boxes on standard error) a wait on a MsgBox waits for its events as on
+    // any other object
+    if (recpropclass(guirec(n)) != GC_MSGBOX || (msgbox_showfn == showbox && (!boxsvc.show || suppresspopups())))
+        return false;
     HWND owner = ownerwindow();
     allwindows(true);
     if (owner) giveback(owner);
