@@ -97,3 +97,11 @@ TEST_F(GuiSync, AScrollCallbackMovesThePositionOrRefuses) {
 }
 
 }  // namespace
+
+namespace {
+TEST_F(GuiSync, ADqInALineEndsWithItsResult) {
+    run(U"'N'⎕WC'MsgBox' 'x' ('Event' 'Close' 1)");
+    run(U"⎕NQ'N' 'Close' ⋄ r←⎕DQ'N'");
+    EXPECT_TRUE(holds(U"'#.N' 'Close'≡r"));
+}
+}  // namespace

@@ -15,6 +15,7 @@
 #include "guifixture.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guinames.h"
+#include "guiobj/guidq.h"
 #include "guiobj/guiqueue.h"
 #include "guiobj/guisvc.h"
 #include "guiobj/guitable.h"
@@ -868,7 +869,13 @@ TEST_F(GuiWindows, ADqDisablesTheFormsItDoesNotWaitOn) {
     run(U"'F3'⎕WC'Form'('Active' 0)");
     dqlook = {objectnamed("F1"), {windowof("F1"), windowof("F2"), windowof("F3")}, {}};
     SetTimer(nullptr, 0, 1, dqlooktimer);
+    // the program's pump, which the window tests do not install
+    gui_pump = [](bool) {
+        MSG m;
+        while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&m);
+    };
     run(U"r←⎕DQ'F1'");
+    gui_pump = nullptr;
     EXPECT_TRUE(holds(U"'#.F1' 'Close'≡2↑r"));
     EXPECT_TRUE(dqlook.enabled[0]);
     EXPECT_FALSE(dqlook.enabled[1]);
@@ -876,7 +883,9 @@ TEST_F(GuiWindows, ADqDisablesTheFormsItDoesNotWaitOn) {
     EXPECT_TRUE(IsWindowEnabled(windowof("F1")));
     EXPECT_TRUE(IsWindowEnabled(windowof("F2")));
     EXPECT_FALSE(IsWindowEnabled(windowof("F3")));
-    EXPECT_TRUE(holds(U"0=2⊃⎕WG∘'Active'¨'F3' 'F1'"));
+    // the ⎕DQ left the Active properties as they were
+    EXPECT_TRUE(holds(U"(0≡'F3'⎕WG'Active')∧1≡'F1'⎕WG'Active'"));
+    EXPECT_TRUE(holds(U"1≡'F2'⎕WG'Active'"));
 }
 
 // A MsgBox watched with a Form runs its box modally: every form is disabled
