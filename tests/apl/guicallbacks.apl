@@ -84,6 +84,23 @@ th
       ⎕TSYNC ⎕TNUMS~0
       (⊃seen) (0≠2⊃seen)
   #.M  MsgBtn1   1
+      ⍝ While ⎕DQ waits with nothing queued, other threads run: a callback's thread queues the Close that ends the wait, and so does a thread begun before it
+      'M'⎕WS'Event' 'MsgBtn1' 'closer&'
+      ⎕FX'closer m' '#.seen←⎕TID' '⎕NQ''M'' ''Close'' ''by callback'''
+closer
+      ⎕NQ'M' 'MsgBtn1' ⋄ ⎕←⎕DQ'M'
+ #.M  Close  by callback 
+      0≠seen
+1
+      ⎕FX'closeby t' '⎕NQ''M'' ''Close'' t'
+closeby
+      t←closeby&'by thread' ⋄ ⎕←⎕DQ'M'
+ #.M  Close  by thread 
+      ⍝ A wait that gave way returns its result where it was asked for
+      t←closeby&'each' ⋄ ⎕←⎕DQ¨⊂⊂'M'
+  #.M  Close  each  
+      t←closeby&'unused' ⋄ ⎕DQ'M' ⋄ 'after'
+after
       ⍝ Idle is made for the Root's callback only while nothing else is queued
       k←0
       ⎕FX'idle m' '#.k+←1' '→(#.k<3)⍴0' '⎕NQ''M'' ''Close'''
@@ -112,3 +129,17 @@ idle
  #.T  Close  from T 
       ⎕←⎕DQ'M'
  #.M  Close  from M 
+      ⍝ A ⎕DQ takes the events of the objects it waits on only: the others' stay queued until a ⎕DQ that names them
+      'M1'⎕WC'MsgBox' 'a' ('Event' ('MsgBtn1' 'cb') ('Close' 1))
+      'M2'⎕WC'MsgBox' 'b' ('Event' 'Close' 1)
+      ⎕NQ'M1' 'MsgBtn1' ⋄ ⎕NQ'M2' 'Close' ⋄ ⎕←⎕DQ'M2'
+ #.M2  Close 
+      ⎕NQ'M1' 'Close' ⋄ ⎕←⎕DQ'M1'
+ cb:   #.M1  MsgBtn1  
+ #.M1  Close 
+      ⍝ A ⎕DQ on the Root does not take a MsgBox's events
+      ⎕NQ'M1' 'MsgBtn1' ⋄ ⎕NQ'#' 'Close' ⋄ '#'⎕WS'Event' 'Close' 1 ⋄ ⎕←⎕DQ'#'
+ #  Close 
+      '#'⎕WS'Event' 'Close' 0 ⋄ ⎕NQ'M1' 'Close' ⋄ ⎕←⎕DQ'M1'
+ cb:   #.M1  MsgBtn1  
+ #.M1  Close 

@@ -410,3 +410,8 @@ RANK ERROR
 |      ∧
       (⍴⎕WN #)-c
 1
+      ⍝ ⎕WG without a left argument in a namespace that is no GUI object reads that namespace
+      ⎕SE.⎕WG'Type'
+Namespace
+      plain←⎕NS'' ⋄ plain.⎕WG'Type' 'PropList'
+ Namespace   Type  ChildList  EventList  PropList  

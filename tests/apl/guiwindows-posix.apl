@@ -18,3 +18,15 @@ LIMIT ERROR: The object could not be created
 |      ∧
       ⎕WN'#'
 
+      ⍝ There is no system session to end here: ExitWindows finds no shutdown privilege, gives DOMAIN ERROR and closes nothing
+      2⎕NQ'#' 'ExitWindows'
+DOMAIN ERROR
+|      2 ⎕NQ'#' 'ExitWindows'
+|        ∧
+      'still here'
+still here
+      ⍝ Text is measured in a window's font
+      2⎕NQ'#' 'GetTextSize' 'abc'
+NONCE ERROR
+|      2 ⎕NQ'#' 'GetTextSize' 'abc'
+|        ∧

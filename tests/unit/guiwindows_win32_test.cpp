@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <cwchar>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -14,6 +15,8 @@
 #include "guifixture.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guinames.h"
+#include "guiobj/guidq.h"
+#include "guiobj/guiqueue.h"
 #include "guiobj/guisvc.h"
 #include "guiobj/guitable.h"
 #include "guiwinsetup.h"
@@ -27,6 +30,8 @@
 #include "winshell/wincreate.h"
 #include "winshell/wincursor.h"
 #include "winshell/winlayout.h"
+#include "winshell/winmethods.h"
+#include "winshell/winmodal.h"
 #include "winshell/winprops.h"
 
 namespace {
@@ -840,6 +845,141 @@ TEST_F(GuiWindows, AFormsPropertiesAreNamesOfItsNamespace) {
     ASSERT_NE(node, nullptr);
     for (UW i = 0; i < 4; i++) EXPECT_EQ(pock_intat(P(symget(node)), i, -1), 1) << "check " << i;
     EXPECT_EQ(runquiet(U"R.Caption"), uint32_t(ERR_VALUE)) << "the Form has gone with its name";
+}
+
+
+// ⎕DQ on one of two forms disables the other (a Windows timer looks while it
+// waits and then posts the Close that ends it); at the end each form is
+// enabled as its Active property says.
+struct DqLook {
+    int32_t close;
+    HWND forms[3];
+    bool enabled[3];
+};
+DqLook dqlook;
+void CALLBACK dqlooktimer(HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    for (int i = 0; i < 3; i++) dqlook.enabled[i] = IsWindowEnabled(dqlook.forms[i]);
+    gui_postevent(33, dqlook.close, 0, 0, 0, 0, 0, nullptr);
+}
+
+TEST_F(GuiWindows, ADqDisablesTheFormsItDoesNotWaitOn) {
+    run(U"'F1'⎕WC'Form'('Event' 'Close' 1)");
+    run(U"'F2'⎕WC'Form'");
+    run(U"'F3'⎕WC'Form'('Active' 0)");
+    dqlook = {objectnamed("F1"), {windowof("F1"), windowof("F2"), windowof("F3")}, {}};
+    SetTimer(nullptr, 0, 1, dqlooktimer);
+    // the program's pump, which the window tests do not install
+    gui_pump = [](bool) {
+        MSG m;
+        while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&m);
+    };
+    run(U"r←⎕DQ'F1'");
+    gui_pump = nullptr;
+    EXPECT_TRUE(holds(U"'#.F1' 'Close'≡2↑r"));
+    EXPECT_TRUE(dqlook.enabled[0]);
+    EXPECT_FALSE(dqlook.enabled[1]);
+    EXPECT_FALSE(dqlook.enabled[2]);
+    EXPECT_TRUE(IsWindowEnabled(windowof("F1")));
+    EXPECT_TRUE(IsWindowEnabled(windowof("F2")));
+    EXPECT_FALSE(IsWindowEnabled(windowof("F3")));
+    // the ⎕DQ left the Active properties as they were
+    EXPECT_TRUE(holds(U"(0≡'F3'⎕WG'Active')∧1≡'F1'⎕WG'Active'"));
+    EXPECT_TRUE(holds(U"1≡'F2'⎕WG'Active'"));
+}
+
+// A MsgBox watched with a Form runs its box modally: every form is disabled
+// while it shows, and each gets back exactly the state it had; the answer
+// is the MsgBox's event.
+struct BoxLook {
+    HWND forms[2];
+    bool enabled[2];
+    bool modal;
+    std::wstring text, caption;
+    UINT type;
+};
+BoxLook boxlook;
+int lookbox(HWND, const wchar_t* text, const wchar_t* caption, UINT type) {
+    for (int i = 0; i < 2; i++) boxlook.enabled[i] = IsWindowEnabled(boxlook.forms[i]);
+    boxlook.modal = modaldialog;
+    boxlook.text = text, boxlook.caption = caption, boxlook.type = type;
+    return IDNO;
+}
+
+TEST_F(GuiWindows, AMsgBoxRunsModallyAndEveryFormGetsItsStateBack) {
+    run(U"'F1'⎕WC'Form'");
+    run(U"'F2'⎕WC'Form'('Active' 0)");
+    run(U"'M'⎕WC'MsgBox' 'Sure?' ('First line' 'second')('Style' 'Query')('Btns' 'Yes' 'No')('Event' 'MsgBtn2' 1)");
+    boxlook = {{windowof("F1"), windowof("F2")}, {true, true}, false, L"", L"", 0};
+    auto saved = msgbox_showfn;
+    msgbox_showfn = lookbox;
+    run(U"r←⎕DQ'F1' 'M'");
+    msgbox_showfn = saved;
+    EXPECT_TRUE(holds(U"'#.M' 'MsgBtn2'≡2↑r"));
+    EXPECT_TRUE(boxlook.modal);
+    EXPECT_FALSE(modaldialog);
+    EXPECT_FALSE(boxlook.enabled[0]);
+    EXPECT_FALSE(boxlook.enabled[1]);
+    EXPECT_EQ(boxlook.caption, L"Sure?");
+    EXPECT_EQ(boxlook.text, L"First line\r\nsecond");
+    EXPECT_EQ(boxlook.type, UINT(MB_YESNO | MB_ICONQUESTION));
+    EXPECT_TRUE(IsWindowEnabled(windowof("F1")));
+    EXPECT_FALSE(IsWindowEnabled(windowof("F2")));
+    EXPECT_EQ(window_prop_get(windowof("F1"), 43), 0);
+    // a No of Yes/No/Cancel is MsgBtn2, a Cancel MsgBtn3, and of OK/Cancel MsgBtn2
+    EXPECT_EQ(msgbox_event(IDNO, MB_YESNOCANCEL), 62);
+    EXPECT_EQ(msgbox_event(IDCANCEL, MB_YESNOCANCEL), 63);
+    EXPECT_EQ(msgbox_event(IDCANCEL, MB_OKCANCEL), 62);
+    EXPECT_EQ(msgbox_event(IDRETRY, MB_RETRYCANCEL), 61);
+}
+
+
+// ExitWindows enables the shutdown privilege before anything closes: a token
+// without it (the adjustment answers ERROR_NOT_ALL_ASSIGNED) refuses, and
+// the method then gives DOMAIN ERROR with the session going on.
+BOOL WINAPI opentoken(HANDLE, DWORD, PHANDLE h) {
+    *h = nullptr;
+    return TRUE;
+}
+BOOL WINAPI lookupshutdown(LPCWSTR, LPCWSTR name, PLUID id) {
+    id->LowPart = 19, id->HighPart = 0;
+    return std::wcscmp(name, L"SeShutdownPrivilege") == 0;
+}
+DWORD adjustanswer;
+BOOL WINAPI adjustas(HANDLE, BOOL, PTOKEN_PRIVILEGES p, DWORD, PTOKEN_PRIVILEGES, PDWORD) {
+    SetLastError(adjustanswer);
+    return p->PrivilegeCount == 1 && p->Privileges[0].Attributes == SE_PRIVILEGE_ENABLED;
+}
+int shutdowncalls;
+bool refuseshutdown(uint32_t, bool now) {
+    shutdowncalls += now;
+    return false;
+}
+
+TEST_F(GuiWindows, ExitWindowsClosesNothingWithoutTheShutdownPrivilege) {
+    adjustanswer = ERROR_NOT_ALL_ASSIGNED;
+    EXPECT_FALSE(shutdownprivilege(opentoken, lookupshutdown, adjustas));
+    adjustanswer = ERROR_SUCCESS;
+    EXPECT_TRUE(shutdownprivilege(opentoken, lookupshutdown, adjustas));
+    auto saved = guisvc.shutdown;
+    guisvc.shutdown = refuseshutdown;
+    shutdowncalls = 0;
+    EXPECT_EQ(runquiet(U"2⎕NQ'#' 'ExitWindows' 0"), 11u);
+    guisvc.shutdown = saved;
+    EXPECT_EQ(shutdowncalls, 0);
+    run(U"'F'⎕WC'Form'");
+}
+
+// GetTextSize measures its lines in the object's font: two lines are twice
+// as high as one, the width is the widest line's.
+TEST_F(GuiWindows, GetTextSizeMeasuresTheLinesOfAText) {
+    run(U"'F'⎕WC'Form'('Coord' 'Pixel')");
+    run(U"a←2⎕NQ'F' 'GetTextSize' 'Hello'");
+    run(U"b←2⎕NQ'F' 'GetTextSize' ('Hello' 'Hi')");
+    run(U"c←2⎕NQ'F' 'GetTextSize' (2 5⍴'HelloHi   ')");
+    EXPECT_TRUE(holds(U"(∧/a>0)∧(b≡c)∧b≡(2×1⊃a),2⊃a"));
+    EXPECT_TRUE(holds(U"0 0≡2⎕NQ'F' 'GetTextSize'"));
+    EXPECT_EQ(runquiet(U"2⎕NQ'F' 'GetTextSize' (2 2 2⍴'a')"), 4u);
 }
 
 }  // namespace

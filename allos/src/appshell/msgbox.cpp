@@ -90,12 +90,20 @@ void msgbox_warning(const char* caption, const char* fmt, ...) {
     va_end(ap);
 }
 
+uint64_t statuslines = 1;
+
+void statuswrite(const char* text, bool line) {
+    for (const char* c = text; *c; c++) statuslines += *c == '\n';
+    std::fprintf(stderr, line ? "%s\n" : "%s", text);
+    statuslines += line;
+    std::fflush(stderr);
+}
+
 void statusprintf(const char* fmt, ...) {
     va_list ap;
     va_start(ap, fmt);
     char text[BOXTEXTCAP];
     std::vsnprintf(text, sizeof text, fmt, ap);
     va_end(ap);
-    std::fprintf(stderr, "%s\n", text);
-    std::fflush(stderr);
+    statuswrite(text, true);
 }

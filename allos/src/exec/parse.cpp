@@ -220,9 +220,9 @@ namespace {
         toplevel(0);
     // Operators, threads, events, external calls and workspace services
     // resume here once their subsystems exist.
-    case 14: case 15: case 16: case 19: case 21: case 29: case 30: case 31: case 84:
+    case 14: case 15: case 16: case 18: case 19: case 21: case 29: case 30: case 31: case 84:
         thr_resumeat(state);
-    case 13: case 18: case 23: case 24: case 25:
+    case 13: case 23: case 24: case 25:
     case 32: case 33: case 49: case 50: case 51: case 54:
     case 59: case 60: case 61: case 62: case 63: case 64: case 65: case 67: case 68: case 69:
     case 70: case 72: case 80: case 81: case 82: case 83: case 86:

@@ -167,6 +167,9 @@ double coord_convert(int from, int to, double v, double extent, double lo, doubl
     if (from == CO_PROP && to == CO_USER) return hi == lo ? v : (hi - lo) * v / 100 + (size ? 0 : lo);
     if (from == CO_USER && to == CO_PROP) return hi == lo ? v : (size ? v : v - lo) * 100 / (hi - lo);
     double px, r;
+    if (from == CO_PIXEL) from = gui_pixeltype();
+    if (to == CO_PIXEL) to = gui_pixeltype();
+    if (from == to) return v;
     if (!topixels(from, v, extent, lo, hi, size, &px) || !frompixels(to, px, extent, lo, hi, size, &r)) return v;
     return r;
 }

@@ -3,14 +3,19 @@
 // dates, the environment, the character table).  The numbers whose work
 // needs a window or a control answer as handled without doing it here.
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <iterator>
 
 #include "format/unicode.h"
+#include "guiobj/coords.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guidq.h"
+#include "guiobj/guimethods.h"
 #include "guiobj/guinames.h"
+#include "guiobj/guilayout.h"
 #include "guiobj/guiqueue.h"
+#include "guiobj/guisvc.h"
 #include "guiobj/guistage.h"
 #include "guiobj/guitable.h"
 #include "guiobj/guitcp.h"
@@ -49,12 +54,6 @@ constexpr int16_t handled[] = {
 
 W* itemsof(W* v) { return static_cast<W*>(pdata(v)); }
 
-// The method's array result.
-void methodresult(W v) {
-    W& slot = qdq_curnode()[DQ_RESULT];
-    si_drop(&slot);
-    slot = v;
-}
 
 W intvector(std::initializer_list<int32_t> v) {
     W* z = getarray(ET_INT32, 1, v.size());
@@ -93,7 +92,7 @@ void idntodate() {
     daytodate(int64_t(idn) + DAYBASE, &y, &m, &d);
     // 0 Monday (1 January 1900) to 6 Sunday
     int32_t r = idn > 0 ? idn % 7 : (7 - (-idn) % 7) % 7;
-    methodresult(intvector({y, m + 1, d, r == 0 ? 6 : r - 1}));
+    gui_methodresult(intvector({y, m + 1, d, r == 0 ? 6 : r - 1}));
 }
 
 void datetoidn() {
@@ -111,7 +110,7 @@ void datetoidn() {
     int32_t idn;
     if (m < 1 || m > 12 || y < 1600 || (y == 1600 && m < 3) || !datevalid(y, m, d) || !datetoday(&idn, y, m, d))
         APLERR(ERR_DOMAIN);
-    methodresult(A(mkint(idn)));
+    gui_methodresult(A(mkint(idn)));
 }
 
 // The value of the setting item n names, or of each setting of a vector of
@@ -128,9 +127,9 @@ void getenvironment() {
     protpush(&name);
     if (pkind(P(names.pocket)) != PK_NESTED) {
         name.pocket = msg_text(2, true);
-        methodresult(settingof(&name.pocket));
+        gui_methodresult(settingof(&name.pocket));
     } else {
-        methodresult(itemvector(pocketcount(P(names.pocket)), [&](UW i) {
+        gui_methodresult(itemvector(pocketcount(P(names.pocket)), [&](UW i) {
             W* it = P(itemsof(P(names.pocket))[i]);
             if (pkind(it) != PK_SIMPLE || !(typeinfo[ptype(it)].flags & TF_CHAR)) APLERR(ERR_DOMAIN);
             si_drop(&name.pocket);
@@ -155,20 +154,71 @@ void setunicode() {
     reg(5).pocket = saved.pocket;
     saved.pocket = 0;
     protdrop(&saved);
-    methodresult(v);
+    gui_methodresult(v);
 }
 
-void gettextsize() {
+// The lines of a text (a vector, a matrix's rows, a vector's items) in
+// slot as one 2-byte character vector, LF between them and a 0 after.
+W textlines(W* slot) {
+    W* v = P(*slot);
+    bool nested = pkind(v) == PK_NESTED;
+    UW rows = nested ? pocketcount(v) : prank(v) == 2 ? pshape(v)[0] : 1;
+    UW cols = nested ? 0 : prank(v) == 2 ? pshape(v)[1] : pocketcount(v);
+    UW total = 0;
+    for (UW r = 0; r < rows; r++) total += (nested ? pocketcount(P(itemsof(v)[r])) : cols) + 1;
+    W* z = getarray(ET_WCHAR16, 1, total ? total : 1);
+    v = P(*slot);
+    char16_t* t = static_cast<char16_t*>(pdata(z));
+    for (UW r = 0; r < rows; r++) {
+        W* line = nested ? P(itemsof(v)[r]) : v;
+        UW from = nested ? 0 : r * cols, k = nested ? pocketcount(line) : cols;
+        for (UW i = 0; i < k; i++) {
+            char32_t c = gui_charat(line, from + i);
+            *t++ = c > 0xFFFF ? u'\uFFFD' : char16_t(c);
+        }
+        *t++ = r + 1 < rows ? u'\n' : 0;
+    }
+    if (!total) *t = 0;
+    return A(z);
+}
+
+void gettextsize(int32_t n) {
     W it = msg_item(2);
-    if (!isref(it)) return methodresult(intvector({0, 0}));
+    if (!isref(it)) return gui_methodresult(intvector({0, 0}));
     checktext(P(it), 2);
     // text is measured with a font, which only the window side has
-    APLERR(ERR_NONCE);
+    if (!guisvc.textextent) APLERR(ERR_NONCE);
+    W f = msg_item(3);
+    int32_t font = f && gui_nsvalue(f) ? guins_obj(gui_nsvalue(f)) : 0;
+    ProtectedLocal text;
+    protpush(&text, si_ref(it));
+    W lines = textlines(&text.pocket);
+    si_drop(&text.pocket);
+    text.pocket = lines;
+    int32_t h = 0, w = 0, ph = 0, pw = 0;
+    if (!guisvc.textextent(n, font, static_cast<char16_t*>(pdata(P(text.pocket))), &h, &w)) APLERR(ERR_DOMAIN);
+    protdrop(&text);
+    if (guisvc.parentsize) guisvc.parentsize(n, &pw, &ph);
+    CoordRanges rg = gui_ranges(guiparent(n));
+    int code = gui_coordsystem(n);
+    double y = coord_convert(CO_PIXEL, code, h, ph, rg.ylo, rg.yhi, true);
+    double x = coord_convert(CO_PIXEL, code, w, pw, rg.xlo, rg.xhi, true);
+    if (!std::isfinite(y) || !std::isfinite(x)) APLERR(ERR_DOMAIN);
+    W* z = getarray(ET_FLOAT, 1, 2);
+    static_cast<double*>(pdata(z))[0] = std::fabs(y);
+    static_cast<double*>(pdata(z))[1] = std::fabs(x);
+    gui_methodresult(A(z));
 }
 
 }  // namespace
 
-int32_t gui_doaction(int32_t n, int32_t ev, int perform, int) {
+void gui_methodresult(W v) {
+    W& slot = qdq_curnode()[DQ_RESULT];
+    si_drop(&slot);
+    slot = v;
+}
+
+int32_t gui_doaction(int32_t n, int32_t ev, int perform, int fromapl) {
     if (ev != int16_t(ev) || !std::binary_search(std::begin(handled), std::end(handled), int16_t(ev))) return 0;
     if (!guiobj_at(n)) return 1;
     switch (ev) {
@@ -186,11 +236,11 @@ int32_t gui_doaction(int32_t n, int32_t ev, int perform, int) {
         break;
     }
     case EV_SHOWSIP:
-        methodresult(A(mkint(0)));
+        gui_methodresult(A(mkint(0)));
         return 0;
     case EV_SETUNICODETABLE: setunicode(); break;
-    case EV_GETTEXTSIZE: gettextsize(); break;
-    case EV_WAIT: methodresult(gui_dqwait(n)); break;
+    case EV_GETTEXTSIZE: gettextsize(n); break;
+    case EV_WAIT: gui_methodresult(gui_dqwait(n)); break;
     case EV_IDNTODATE: idntodate(); break;
     case EV_DATETOIDN:
         if (perform) datetoidn();
@@ -204,8 +254,12 @@ int32_t gui_doaction(int32_t n, int32_t ev, int perform, int) {
             protdrop(&msg);
         }
         break;
-    case EV_TCPGETHOSTID: methodresult(tcp_gethostid()); break;
-    default: break;
+    case EV_TCPGETHOSTID: gui_methodresult(tcp_gethostid()); break;
+    default: {
+        int32_t code = gui_moremethods(n, ev, perform, fromapl);
+        if (code >= 0) return code;
+        break;
+    }
     }
     return 1;
 }

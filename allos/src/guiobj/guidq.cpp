@@ -16,6 +16,7 @@
 #include "exec/startup.h"
 #include "format/utf.h"
 #include "guiobj/guiclass.h"
+#include "guiobj/guidqmark.h"
 #include "guiobj/guievents.h"
 #include "guiobj/guimembers.h"
 #include "guiobj/guinames.h"
@@ -36,9 +37,11 @@
 #include "state/stack.h"
 #include "state/symtab.h"
 #include "state/thread.h"
+#include "state/threadfns.h"
 #include "sysfns/quaddl.h"
 
 void (*gui_pump)(bool wait);
+bool gui_cbquiet;
 
 namespace {
 
@@ -181,6 +184,7 @@ void cb_resolve(int32_t n, ProtectedLocal* k) {
 // reported once; resumed, the callback returns here.  The error that ended
 // it, or 0.
 uint32_t cb_call(W* left, W* right, W* fn, W* result) {
+    if (gui_cbquiet) return runnow_quiet(u"callback", left, right, fn, result);
     bool quiet = quieterror;
     quieterror = true;
     int32_t exec = inexec;
@@ -324,11 +328,14 @@ bool dispatch() {
 
 // ---- ⎕DQ ----------------------------------------------------------------------------------------------
 
-// Wait until no record is queued and something may come: the window side's
-// pump, else a poll for an interrupt.
-void idlewait() {
-    // sockets are asked, not heard from: a wait with one never blocks for long
-    if (gui_pump && !tcp_any()) {
+// Wait until no record is queued and something may come: with yield, other
+// APL threads that can run go first (this one goes on in dq_idleresume when
+// one of them gave way); then the window side's pump, else a poll for an
+// interrupt.
+void idlewait(bool yield) {
+    if (yield && thr_count() > 1) thr_timeslice(THS_DQ);
+    // sockets and other threads are asked, not heard from: such a wait never blocks for long
+    if (gui_pump && !tcp_any() && thr_count() < 2) {
         gui_pump(true);
     } else {
         if (gui_pump) gui_pump(false);
@@ -337,29 +344,67 @@ void idlewait() {
     if (intrwaiting()) safepoint_interrupt();
 }
 
-// The wait of the frame just pushed: events dispatched until one with
-// action 1 (its message, a new reference, is the result) or until the
-// watched objects are gone ('').  The frame is popped.
-W dq_run() {
+// The wait of the innermost frame: events dispatched until one with action
+// 1 (it stays the frame's current record) or until the watched objects are
+// gone.  With yield the thread gives way while it waits idle.
+void dq_loop(bool yield) {
     for (;;) {
-        if (watchgone()) break;
+        if (watchgone()) return;
         if (intrwaiting()) safepoint_interrupt();
         if (gui_pump) gui_pump(false);
         tcp_pump();
         W rec = evq_next();
         if (!rec) {
-            idlewait();
+            idlewait(yield);
             continue;
         }
         si_drop(&currecord());
         currecord() = rec;
-        if (dispatch()) break;
+        if (dispatch()) return;
         si_drop(&currecord());
     }
+}
+
+// The end of a wait: the message of the record that ended it (a new
+// reference), or ''; the frame is popped.
+W dq_take() {
     W rec = currecord();
     W z = isref(rec) && isref(P(rec)[QE_MSG]) ? si_ref(P(rec)[QE_MSG]) : A(mkstr8("", 0));
     si_pop();
+    gui_dqrestore();
     return z;
+}
+
+// The plain word after the watched objects of the innermost frame: 1 when
+// the ⎕DQ's result is used.
+W& dq_wantword() {
+    W* f = qdq_curnode();
+    return f[5 + f[4]];
+}
+
+// ⎕DQ's wait to its end, from its start or where the thread gave way; it
+// returns through the park frame under its own.
+[[noreturn]] void dq_idleresume() {
+    dq_loop(true);
+    bool want = dq_wantword();
+    W z = dq_take();
+    if (!want) si_drop(&z);
+    thr_unpark(z);
+}
+
+// The objects of ⎕DQ's list (in slot): each checked, and with store set
+// stored into the watched words of the innermost frame.
+void dq_watchlist(W* list, bool store) {
+    for (UW i = 0, n = pocketcount(P(*list)); i < n; i++) {
+        ProtectedLocal item;
+        protpush(&item, si_ref(itemsof(P(*list))[i]));
+        int32_t obj = objofitem(&item.pocket);
+        protdrop(&item);
+        W* o = guiobj_at(obj);
+        if (!o || !waitable(recpropclass(guirec_of(o)))) APLERR(ERR_DOMAIN);
+        samethread(obj);
+        if (store) qdq_curnode()[DQ_WATCH + i] = si_ref(A(guiobj_at(obj)));
+    }
 }
 
 void quaddq() {
@@ -384,21 +429,15 @@ void quaddq() {
         return;
     }
     guitable_ensure();
+    dq_watchlist(&list.pocket, false);
+    // other threads run while the wait is idle: it ends through a park frame
+    thr_park(nullptr);
     dq_push(MK_GUI6, n);
-    for (UW i = 0; i < n; i++) {
-        ProtectedLocal item;
-        protpush(&item, si_ref(itemsof(P(list.pocket))[i]));
-        int32_t obj = objofitem(&item.pocket);
-        protdrop(&item);
-        W* o = guiobj_at(obj);
-        if (!o || !waitable(recpropclass(guirec_of(o)))) APLERR(ERR_DOMAIN);
-        samethread(obj);
-        qdq_curnode()[DQ_WATCH + i] = si_ref(A(guiobj_at(obj)));
-    }
+    dq_watchlist(&list.pocket, true);
+    dq_wantword() = want;
     protdrop(&list);
-    W z = dq_run();
-    if (want) setresult(z);
-    else si_drop(&z);
+    gui_dqapply();
+    dq_idleresume();
 }
 
 // ---- ⎕NQ ----------------------------------------------------------------------------------------------
@@ -648,6 +687,19 @@ void gui_callmember(int32_t obj, int ev, W* arg) {
     protdrop(&given);
 }
 
+void gui_runsync(int32_t n, int event, const int64_t* args, W* value, W* result) {
+    dq_push(MK_GUI9, 0);
+    EventDesc d{};
+    d.event = event;
+    for (int i = 0; i < 4; i++) d.arg[i] = args[i];
+    d.object = n;
+    d.flags = EVR_LIVE | EVR_DELIVER;
+    d.seq = evseq_next();
+    currecord() = evrec_new(d, value);
+    cb_run(n, event, false, result);
+    si_pop();
+}
+
 W* qdq_curnode() {
     for (W* f = sitop(); f; f = isref(f[F_LINK]) ? P(f[F_LINK]) : nullptr)
         if (isdqframe(f)) return f;
@@ -658,7 +710,10 @@ W gui_dqwait(int32_t n) {
     samethread(n);
     dq_push(MK_GUI6, 1);
     qdq_curnode()[DQ_WATCH] = si_ref(A(guiobj_at(n)));
-    return dq_run();
+    gui_dqapply();
+    // a method's caller waits natively: the thread cannot give way
+    dq_loop(false);
+    return dq_take();
 }
 
 W qdq_curframe() {
@@ -668,6 +723,7 @@ W qdq_curframe() {
 
 void guidq_init() {
     sethandlers(rows);
+    thr_dqresume = dq_idleresume;
     tcp_post = posttcp;
     guiqueue_init();
 }

@@ -24,6 +24,13 @@ W qdq_curframe();
 // message of the event that ended it, or ''.  A new pocket.
 W gui_dqwait(int32_t n);
 
+// Set while callbacks report no errors of their own (their caller catches them).
+extern bool gui_cbquiet;
+// Run object n's callback for event (with its four arguments and the
+// value in slot value, moved in) at once, in an event frame of its own; its
+// result into slot result.
+void gui_runsync(int32_t n, int event, const int64_t* args, W* value, W* result);
+
 // ---- messages ---------------------------------------------------------------------------------------
 // Build the event message of the current record for object n into the
 // record (a given message keeps its items but has its object item named
@@ -54,6 +61,9 @@ W msg_item(UW n);
 // word; the code (0 for a number without a handler, else 1 unless the
 // method says otherwise).
 int32_t gui_doaction(int32_t n, int32_t ev, int perform, int fromapl);
+
+// Put v (a new reference) in the frame's method result word.
+void gui_methodresult(W v);
 
 // The window side's pump: run pending window messages once (null where there
 // are no windows); with wait set, first wait for one (or for an interrupt).

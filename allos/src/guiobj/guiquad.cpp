@@ -219,7 +219,8 @@ W readprops(int32_t obj, W* slot) {
 // ⎕WG of a namespace that is no GUI object: its Type, ChildList, EventList
 // and PropList.
 W nsprops_get(W* left, W* slot) {
-    W* ns = gui_nsvalue(*left);
+    // without a left argument the namespace is the current one
+    W* ns = isref(*left) ? gui_nsvalue(*left) : curns();
     if (!ns) {
         int32_t ctx, obj;
         ns = guiname_find(left, &ctx, &obj);

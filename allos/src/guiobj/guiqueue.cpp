@@ -187,6 +187,11 @@ W evq_next() {
     return evrec_new(d, nullptr);
 }
 
+void evq_eachdesc(void (*fn)(EventDesc* d, void* arg), void* arg) {
+    W* t = guitable();
+    if (t) eachrecord(&itemsof(t)[GT_QUEUE], [&](W* r) { fn(evrec_desc(r), arg); });
+}
+
 void evq_withdraw(int32_t n) {
     eachqueue([&](W* head) {
         eachrecord(head, [&](W* r) {

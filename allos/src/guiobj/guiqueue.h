@@ -61,6 +61,8 @@ W evq_take(bool unlink);
 // Root's Event list handles Idle, a new Idle record for the Root (not
 // queued, its message not given).  0 when none.
 W evq_next();
+// Call fn on the descriptor of each record of the running thread's queue.
+void evq_eachdesc(void (*fn)(EventDesc* d, void* arg), void* arg);
 // Records of a destroyed object die, and events naming it as their other
 // object forget it; a queued DragDrop dies with any object.
 void evq_withdraw(int32_t n);

@@ -7,6 +7,7 @@
 // left half made where there are no windows.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "guiobj/coords.h"
@@ -40,6 +41,26 @@ struct GuiServices {
     // before a change of XRange or YRange.  Null: there are no windows.
     void (*follow)(int32_t n, int prop, const CoordRanges* old);
     int32_t yield;                // the event loop's yield interval (ms)
+    // Enable or disable object n's window for a ⎕DQ; null: there are no windows.
+    void (*dqenable)(int32_t n, bool on);
+    // Run object n's system dialog (a MsgBox's box) with every other window
+    // of the thread disabled, each given its own state back after: false when
+    // n has none; null: there are no dialogs.
+    bool (*runmodal)(int32_t n);
+    // Send a message to object n's window or control: its answer, 0 without one.
+    intptr_t (*ctlsend)(int32_t n, uint32_t msg, uintptr_t wp, intptr_t lp);
+    // The client size in pixels of the window that object n lies in: false
+    // when there is none.
+    bool (*parentsize)(int32_t n, int32_t* w, int32_t* h);
+    // The extent in pixels (height, width) of lines of text (separated by
+    // LF) in object n's font, or in font object font when not 0.
+    bool (*textextent)(int32_t n, int32_t font, const char16_t* text, int32_t* h, int32_t* w);
+    // Enable the shutdown privilege (now false), or end the session of the
+    // system with flags (now true): whether it could.  Null: no system to end.
+    bool (*shutdown)(uint32_t flags, bool now);
+    // A system-tray item's balloon tip: the result of the shell's call.
+    int32_t (*balloon)(int32_t n, const char16_t* title, const char16_t* text, int32_t icon, intptr_t handle,
+                       int32_t timeout);
 };
 extern GuiServices guisvc;
 

@@ -54,6 +54,7 @@ enum : W {
     THS_INIT = 14,        // started, its function not yet applied
     THS_DEFINED = 15,     // between the lines of a traditional function
     THS_DFN = 16,         // between the statements of a dfn
+    THS_DQ = 18,          // waiting in ⎕DQ with nothing to dispatch
     THS_EXITING = 20,     // its function has ended; destroyed at the next switch
     THS_HOLD = 21,        // waiting to acquire :Hold tokens
     THS_AWAITING = 28,    // a pool thread between requests
@@ -148,6 +149,8 @@ W thr_rotate(bool startpending);
 // Make thread tid the running one; the number of the one that ran, -1 when
 // no thread has that number.
 W thr_activate(W tid);
+// Where a thread that gave way in ⎕DQ goes on (set by the GUI code).
+extern void (*thr_dqresume)();
 // The run loop resumes a switched-to thread in its state.
 [[noreturn]] void thr_resumeat(int state);
 // Whether the running thread was just resumed at its safe point by a switch.

@@ -303,6 +303,8 @@ W thr_activate(W tid) {
     return prev;
 }
 
+void (*thr_dqresume)();
+
 void thr_resumeat(int state) {
     switch (state) {
     case THS_INIT:
@@ -323,6 +325,9 @@ void thr_resumeat(int state) {
         tget_result();
     case THS_FUTURE:
         future_resume();
+    case THS_DQ:
+        if (thr_dqresume) thr_dqresume();
+        [[fallthrough]];
     default:
         abort_toplevel(-1);
     }

@@ -16,6 +16,8 @@
 #include "guiobj/guinames.h"
 #include "guiobj/guistage.h"
 #include "guiobj/guisvc.h"
+#include "winshell/winmethods.h"
+#include "winshell/winmodal.h"
 #include "guiobj/guitable.h"
 #include "memory/pockutil.h"
 #include "ole/ctlid.h"
@@ -901,4 +903,6 @@ void wincreate_install() {
         guisvc.create[c] = create_stdcontrol;
     guisvc.destroy = destroyobject;
     guisvc.applystate = applystate;
+    winmodal_install();
+    winmethods_install();
 }

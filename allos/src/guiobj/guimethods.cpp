@@ -1,0 +1,165 @@
+// Methods of list views, system-tray items, the status window and the
+// system, checked here and done through the window side's services.
+#include "guiobj/guimethods.h"
+
+#include <cmath>
+
+#include "appshell/msgbox.h"
+#include "appshell/w3task.h"
+#include "format/utf.h"
+#include "guiobj/coords.h"
+#include "guiobj/guiclass.h"
+#include "guiobj/guidq.h"
+#include "guiobj/guilayout.h"
+#include "guiobj/guinames.h"
+#include "guiobj/guiqueue.h"
+#include "guiobj/guistage.h"
+#include "guiobj/guisvc.h"
+#include "guiobj/guitable.h"
+#include "memory/collect.h"
+#include "memory/memory.h"
+#include "memory/pockutil.h"
+#include "state/aplerror.h"
+#include "state/settings.h"
+#include "state/stack.h"
+#include "sysfns/quadvar.h"
+
+namespace {
+
+enum : int { EV_EXITWINDOWS = 131, EV_SETROWSIZE = 175, EV_SETCOLSIZE = 176, EV_ADDTEXT = 811, EV_ADDLINE = 812,
+             EV_SHOWBALLOONTIP = 860 };
+constexpr uint32_t LVM_SETCOLUMNWIDTH = 4126;
+constexpr int32_t MSG_NOTNUMBER = 99;   // "Invalid argument passed at position %i: numeric value or ICON object expected"
+constexpr UW TITLEMAX = 63, TIPMAX = 255;
+
+// Set while a list view's column width is set by APL code (its notifications read it).
+int listview_programmatic;
+// The mask of the status flags that AddText shows, read once.
+int64_t statusmask = -1;
+// Set while an ExitWindows is served.
+bool exiting;
+
+bool isnumber(W it) {
+    return isref(it) && pkind(P(it)) == PK_SIMPLE && (typeinfo[ptype(P(it))].flags & TF_NUMERIC);
+}
+bool isnumscalar(W it) { return isnumber(it) && pocketcount(P(it)) == 1 && prank(P(it)) <= 1; }
+
+// A list view's column width (the Grid's sizes are the grid's own).
+int32_t setcolsize(int32_t n) {
+    if (recpropclass(guirec(n)) != guiclass_find(u"ListView") || !guisvc.ctlsend) return 1;
+    int32_t origin = sysvarint(SV_QIO, 1);
+    int32_t col = msg_count() > 2 ? msg_int(2, 0) - origin : -4;
+    W it = msg_item(3);
+    double width = isnumber(it) && pocketcount(P(it)) ? val_real(P(it)) : -2;
+    if (col < -3) return 1;
+    int32_t w = 0, h = 0;
+    if (width > 0 && guisvc.parentsize) guisvc.parentsize(n, &w, &h);
+    CoordRanges rg = gui_ranges(guiparent(n));
+    int32_t px = listview_colwidth(width, gui_coordsystem(n), w, rg.xlo, rg.xhi);
+    listview_programmatic = 1;
+    guisvc.ctlsend(n, LVM_SETCOLUMNWIDTH, uintptr_t(col), px);
+    listview_programmatic = 0;
+    return 1;
+}
+
+void balloontip(int32_t n) {
+    if (recpropclass(guirec(n)) != guiclass_find(u"SysTrayItem")) return;
+    if (msg_count() > 6) APLERR(ERR_LENGTH);
+    ProtectedLocal title, text;
+    protpush(&title, msg_text(2, true));
+    protpush(&text, msg_text(3, true));
+    // the shell keeps at most this many characters of each
+    char16_t* t = static_cast<char16_t*>(pdata(P(title.pocket)));
+    char16_t* x = static_cast<char16_t*>(pdata(P(text.pocket)));
+    if (pocketcount(P(title.pocket)) > TITLEMAX + 1) t[TITLEMAX] = 0;
+    if (pocketcount(P(text.pocket)) > TIPMAX + 1) x[TIPMAX] = 0;
+    int32_t icon = 0;
+    intptr_t handle = 0;
+    if (msg_count() > 4) {
+        W it = msg_item(4);
+        int32_t obj = 0;
+        if (gui_nsvalue(it)) obj = guins_obj(gui_nsvalue(it));
+        if (obj && recpropclass(guirec(obj)) == GC_ICON) {
+            handle = intptr_t(guisvc.ctlsend ? guisvc.ctlsend(obj, 0, 0, 0) : 0);
+        } else {
+            if (!isnumber(it)) aplerror(ERR_DOMAIN, MSG_NOTNUMBER, 0, __FILE_NAME__, __LINE__, 3);
+            icon = msg_int(4, 0);
+        }
+    }
+    if (msg_count() > 5 && !isnumscalar(msg_item(5))) APLERR(ERR_DOMAIN);
+    int32_t timeout = msg_int(5, 0);
+    t = static_cast<char16_t*>(pdata(P(title.pocket)));
+    x = static_cast<char16_t*>(pdata(P(text.pocket)));
+    int32_t r = guisvc.balloon ? guisvc.balloon(n, t, x, icon, handle, timeout) : 0;
+    protdrop(&text);
+    protdrop(&title);
+    gui_methodresult(A(mkint(r)));
+}
+
+// AddText and AddLine: the text on the Status window when its flags share a
+// bit with StatusFlags; the result is the window's line count either way.
+void addtext(int32_t n, bool line) {
+    if (recpropclass(guirec(n)) != GC_SESSIONSTATUS) return;
+    W it = msg_item(2);
+    ProtectedLocal text;
+    protpush(&text);
+    if (isref(it)) {
+        W* v = P(it);
+        if (pkind(v) != PK_SIMPLE || !(typeinfo[ptype(v)].flags & TF_CHAR) || prank(v) > 1) APLERR(ERR_DOMAIN);
+        text.pocket = si_ref(it);
+    }
+    int32_t flags = msg_int(3, 2);
+    if (statusmask < 0) statusmask = setting_int(u"StatusFlags", 7);
+    if (flags & statusmask) {
+        UW len = isref(text.pocket) ? pocketcount(P(text.pocket)) : 0;
+        W* buf = getarray(ET_CHAR8, 1, len * 4 + 1);
+        uint8_t* b = static_cast<uint8_t*>(pdata(buf));
+        W k = isref(text.pocket) ? arraytoutf8(P(text.pocket), b, len * 4) : 0;
+        b[k < 0 ? 0 : k] = 0;
+        statuswrite(reinterpret_cast<char*>(b), line);
+        W dead = A(buf);
+        _relpref(&dead);
+    }
+    protdrop(&text);
+    gui_methodresult(A(mkint64(int64_t(statuslines))));
+}
+
+// ExitWindows: without the shutdown privilege nothing closes.
+void exitwindows(int fromapl) {
+    if (exiting) return;
+    uint32_t flags = fromapl ? uint32_t(msg_int(2, 1)) : 1;
+    if (!guisvc.shutdown || !guisvc.shutdown(flags, false)) APLERR(ERR_DOMAIN);
+    exiting = true;
+    guisvc.shutdown(flags, true);
+    aplexit(7);
+}
+
+}  // namespace
+
+int32_t listview_colwidth(double width, int code, double extent, double lo, double hi) {
+    if (width == -2) return -1;
+    if (width == -1) return 100;
+    if (width == -3) return -2;
+    if (width <= 0) return int32_t(width);
+    return coord_round(coord_convert(code, CO_PIXEL, width, extent, lo, hi, true));
+}
+
+int32_t gui_moremethods(int32_t n, int32_t ev, int perform, int fromapl) {
+    switch (ev) {
+    case EV_SETROWSIZE:
+    case EV_SETCOLSIZE:
+        return perform && ev == EV_SETCOLSIZE ? setcolsize(n) : 1;
+    case EV_SHOWBALLOONTIP:
+        balloontip(n);
+        return 1;
+    case EV_ADDTEXT:
+    case EV_ADDLINE:
+        if (perform && fromapl) addtext(n, ev == EV_ADDLINE);
+        return 1;
+    case EV_EXITWINDOWS:
+        if (perform) exitwindows(fromapl);
+        return 1;
+    default:
+        return -1;
+    }
+}

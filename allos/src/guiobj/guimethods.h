@@ -1,0 +1,18 @@
+// Methods of list views, system-tray items, the status window and the
+// system: SetColSize on a list view's column, ShowBalloonTip, AddText and
+// AddLine, ExitWindows and GetTextSize of a text.  The window side does the
+// work through the services table; these routines check the messages and
+// turn numbers into what the controls take.
+#pragma once
+
+#include <cstdint>
+
+// The width LVM_SETCOLUMNWIDTH takes for a SetColSize width: -2 autosizes
+// to the contents (-1), -1 is 100 pixels, -3 autosizes to the header (-2),
+// and a positive width in coordinate system code along an extent of extent
+// pixels with range lo..hi is converted to pixels.
+int32_t listview_colwidth(double width, int code, double extent, double lo, double hi);
+
+// The handler of method ev of object n (the methods above): its code, or -1
+// when ev is not one of them.
+int32_t gui_moremethods(int32_t n, int32_t ev, int perform, int fromapl);

@@ -1,0 +1,89 @@
+// The window side of the methods that reach controls and the system: a
+// message to an object's control, the client size its position is measured
+// in, the extent of a text in its font, and the end of the system's session
+// (the shutdown privilege enabled first).
+#include <windows.h>
+
+#include <cwchar>
+
+#include "guiobj/guiclass.h"
+#include "guiobj/guisvc.h"
+#include "guiobj/guitable.h"
+#include "winshell/winmethods.h"
+
+namespace {
+
+intptr_t ctlsend(int32_t n, uint32_t msg, uintptr_t wp, intptr_t lp) {
+    HWND w = win_ofobject(n);
+    return w ? SendMessageW(w, msg, wp, lp) : 0;
+}
+
+bool parentsize(int32_t n, int32_t* w, int32_t* h) {
+    HWND win = win_ofobject(n);
+    HWND p = win ? GetParent(win) : nullptr;
+    RECT r;
+    if (!p || !GetClientRect(p, &r)) return false;
+    *w = r.right, *h = r.bottom;
+    return true;
+}
+
+bool textextent(int32_t n, int32_t font, const char16_t* text, int32_t* h, int32_t* w) {
+    HWND win = win_ofobject(n);
+    HDC dc = GetDC(win);
+    if (!dc) return false;
+    HFONT f = win ? reinterpret_cast<HFONT>(SendMessageW(win, WM_GETFONT, 0, 0)) : nullptr;
+    if (font && win_ofobject(font)) f = reinterpret_cast<HFONT>(SendMessageW(win_ofobject(font), WM_GETFONT, 0, 0));
+    HGDIOBJ old = SelectObject(dc, f ? f : GetStockObject(DEFAULT_GUI_FONT));
+    TEXTMETRICW tm;
+    GetTextMetricsW(dc, &tm);
+    int32_t lines = 0, widest = 0;
+    for (const char16_t* s = text;; lines++) {
+        const char16_t* e = s;
+        while (*e && *e != u'\n') e++;
+        SIZE sz{};
+        GetTextExtentPoint32W(dc, reinterpret_cast<const wchar_t*>(s), int(e - s), &sz);
+        if (sz.cx > widest) widest = sz.cx;
+        if (!*e) {
+            lines++;
+            break;
+        }
+        s = e + 1;
+    }
+    SelectObject(dc, old);
+    ReleaseDC(win, dc);
+    *h = lines * tm.tmHeight, *w = widest;
+    return true;
+}
+
+// The privilege is enabled only when the token really holds it: a token
+// without it answers ERROR_NOT_ALL_ASSIGNED and nothing may close.
+bool shutdown(uint32_t flags, bool now) {
+    if (now) return ExitWindowsEx(flags, 0) != 0;
+    return shutdownprivilege(OpenProcessToken, LookupPrivilegeValueW, AdjustTokenPrivileges);
+}
+
+}  // namespace
+
+HWND win_ofobject(int32_t n) {
+    uint8_t* r = guirec_try(n);
+    return r && r[RB_KIND] == SK_WINDOW ? recget<HWND>(r, WR_WINDOW) : nullptr;
+}
+
+bool shutdownprivilege(OpenTokenFn open, LookupPrivilegeFn lookup, AdjustPrivilegeFn adjust) {
+    HANDLE token;
+    if (!open(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY, &token)) return false;
+    TOKEN_PRIVILEGES tp{};
+    tp.PrivilegeCount = 1;
+    tp.Privileges[0].Attributes = SE_PRIVILEGE_ENABLED;
+    bool ok = lookup(nullptr, L"SeShutdownPrivilege", &tp.Privileges[0].Luid) &&
+              adjust(token, FALSE, &tp, 0, nullptr, nullptr) && GetLastError() != ERROR_NOT_ALL_ASSIGNED;
+    CloseHandle(token);
+    return ok;
+}
+
+void winmethods_install() {
+    guisvc.ctlsend = ctlsend;
+    guisvc.parentsize = parentsize;
+    guisvc.textextent = textextent;
+    guisvc.shutdown = shutdown;
+}

@@ -1,0 +1,18 @@
+// The window side of which objects take input during ⎕DQ: object windows
+// enabled and disabled, and the system dialog of a MsgBox run modally, with
+// every other window of the thread given back its own enabled state after.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+
+// The message box a MsgBox shows (MessageBoxW; where boxes are suppressed a
+// MsgBox shows none); tests may replace it.
+extern int (*msgbox_showfn)(HWND owner, const wchar_t* text, const wchar_t* caption, UINT type);
+// Whether a system dialog of a MsgBox runs.
+extern bool modaldialog;
+// The MsgBox event of a message box's answer under its button type.
+int msgbox_event(int answer, UINT type);
+// Install the services in the object system's table.
+void winmodal_install();

@@ -1,0 +1,144 @@
+// Methods that reach the window side through its services: SetColSize on a
+// list view, ShowBalloonTip and AddText, with creation routines and services
+// that record what they are asked instead of making windows.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "appshell/msgbox.h"
+#include "guifixture.h"
+#include "guiobj/guiclass.h"
+#include "guiobj/guimethods.h"
+#include "guiobj/guinames.h"
+#include "guiobj/guitable.h"
+#include "state/symtab.h"
+#include "guiobj/guisvc.h"
+
+namespace {
+
+struct Sent {
+    uint32_t msg;
+    uintptr_t wp;
+    intptr_t lp;
+};
+std::vector<Sent> sent;
+std::u16string tiptitle, tiptext;
+int32_t tipicon;
+
+void madeplain(GuiCreateResult* r, int32_t n, int) { *r = GuiCreateResult{n, 0, 0, 0, 0, {}}; }
+intptr_t recordsend(int32_t, uint32_t msg, uintptr_t wp, intptr_t lp) {
+    sent.push_back({msg, wp, lp});
+    return 1;
+}
+bool parent400(int32_t, int32_t* w, int32_t* h) {
+    *w = 400, *h = 300;
+    return true;
+}
+int32_t recordballoon(int32_t, const char16_t* title, const char16_t* text, int32_t icon, intptr_t, int32_t) {
+    tiptitle = title, tiptext = text, tipicon = icon;
+    return 1;
+}
+
+class GuiMethods : public GuiFixture {
+protected:
+    void SetUp() override {
+        GuiFixture::SetUp();
+        saved = guisvc;
+        for (const char16_t* c : {u"Form", u"ListView", u"SysTrayItem", u"Session", u"SessionStatus"})
+            guisvc.create[guiclass_find(c)] = madeplain;
+        guisvc.ctlsend = recordsend;
+        guisvc.parentsize = parent400;
+        guisvc.balloon = recordballoon;
+        sent.clear();
+    }
+    void TearDown() override {
+        guisvc = saved;
+        GuiFixture::TearDown();
+    }
+    GuiServices saved;
+    static bool holds(const std::u32string& e) { return runquiet((U"r←÷" + e).c_str()) == 0; }
+};
+
+// -2 and -3 autosize to the contents and to the header, -1 is 100 pixels,
+// a positive width is converted from the object's units.
+struct ColCase {
+    double width;
+    int code;
+    int32_t pixels;
+};
+class ListViewColumn : public testing::TestWithParam<ColCase> {};
+TEST_P(ListViewColumn, WidthsBecomeWhatTheControlTakes) {
+    EXPECT_EQ(listview_colwidth(GetParam().width, GetParam().code, 400, 0, 100), GetParam().pixels);
+}
+INSTANTIATE_TEST_SUITE_P(Widths, ListViewColumn,
+                         testing::Values(ColCase{-1, CO_PROP, 100}, ColCase{-2, CO_PROP, -1}, ColCase{-3, CO_PROP, -2},
+                                         ColCase{25, CO_PROP, 100}, ColCase{37, CO_REAL, 37},
+                                         ColCase{12.5, CO_USER, 50}));
+
+TEST_F(GuiMethods, SetColSizeSendsTheListViewItsColumnWidth) {
+    run(U"'F'⎕WC'Form'");
+    run(U"'F.L'⎕WC'ListView'");
+    run(U"2⎕NQ'F.L' 'SetColSize' 1 ¯1");
+    run(U"2⎕NQ'F.L' 'SetColSize' 2 ¯3");
+    run(U"⎕IO←0 ⋄ 2⎕NQ'F.L' 'SetColSize' 0 ¯2 ⋄ ⎕IO←1");
+    // a column below ¯3 is no column; the message is checked as ⎕NQ checks it
+    run(U"2⎕NQ'F.L' 'SetColSize' ¯3 ¯1");
+    EXPECT_EQ(runquiet(U"2⎕NQ'F.L' 'SetColSize' 1"), 11u);
+    ASSERT_EQ(sent.size(), 3u);
+    EXPECT_EQ(sent[0].msg, 4126u);
+    EXPECT_EQ(sent[0].wp, 0u);
+    EXPECT_EQ(sent[0].lp, 100);
+    EXPECT_EQ(sent[1].wp, 1u);
+    EXPECT_EQ(sent[1].lp, -2);
+    EXPECT_EQ(sent[2].wp, 0u);
+    EXPECT_EQ(sent[2].lp, -1);
+    // the form itself has no columns
+    run(U"2⎕NQ'F' 'SetColSize' 1 ¯1");
+    EXPECT_EQ(sent.size(), 3u);
+}
+
+TEST_F(GuiMethods, ShowBalloonTipTakesSixItemsATitleAndAText) {
+    run(U"'T'⎕WC'SysTrayItem'");
+    EXPECT_EQ(runquiet(U"2⎕NQ'T' 'ShowBalloonTip' 'Title' 'Text' 1 0 0"), 5u);
+    EXPECT_EQ(runquiet(U"2⎕NQ'T' 'ShowBalloonTip'"), 11u);
+    EXPECT_EQ(runquiet(U"2⎕NQ'T' 'ShowBalloonTip' 'Title' 42"), 11u);
+    EXPECT_EQ(runquiet(U"2⎕NQ'T' 'ShowBalloonTip' 'Title' 'Text' 'x'"), 11u);
+    EXPECT_EQ(runquiet(U"2⎕NQ'T' 'ShowBalloonTip' 'Title' 'Text' 1 (1 2)"), 11u);
+    EXPECT_TRUE(tiptitle.empty());
+    // the title is cut at 63 characters and the text at 255
+    EXPECT_TRUE(holds(U"1≡2⎕NQ'T' 'ShowBalloonTip' (70⍴'t') (300⍴'x') 2"));
+    EXPECT_EQ(tiptitle, std::u16string(63, u't'));
+    EXPECT_EQ(tiptext, std::u16string(255, u'x'));
+    EXPECT_EQ(tipicon, 2);
+}
+
+// A SessionStatus belongs to the development session, which ⎕WC cannot
+// make: the object is made and named here.
+TEST_F(GuiMethods, AddTextShowsOnlyTheFlagsOfStatusFlagsAndGivesTheLineCount) {
+    ProtectedLocal k, ns;
+    protpush(&k);
+    guiobj_new(&k.pocket, GC_SESSIONSTATUS, GC_SESSIONSTATUS);
+    int32_t n = guislot_alloc(&k.pocket);
+    protpush(&ns, A(nsnew(find_symbol(u"S", 1, ET_WCHAR16, sym_insert, nullptr))));
+    // the symbol is found again: making the namespace may have moved it
+    symset(find_symbol(u"S", 1, ET_WCHAR16, sym_insert, nullptr), si_ref(ns.pocket), NC_NS);
+    gui_bindns(gui_nsvalue(ns.pocket), guiobj_at(n));
+    testing::internal::CaptureStderr();
+    uint64_t before = statuslines;
+    run(U"a←2⎕NQ S 'AddLine' 'shown' 2");
+    run(U"b←2⎕NQ S 'AddText' 'hidden' 8");
+    run(U"c←2⎕NQ S 'AddText' 'half'");
+    std::string out = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(out, "shown\nhalf");
+    EXPECT_EQ(statuslines, before + 1);
+    // the hidden text leaves the count as it was, and the count is the window's
+    std::string count = std::to_string(statuslines);
+    EXPECT_TRUE(holds(U"(a≡b)∧(c≡a)∧a=" + std::u32string(count.begin(), count.end())));
+    EXPECT_EQ(runquiet(U"2⎕NQ S 'AddText' (2 2⍴'ab')"), 11u);
+    statuswrite("\n", false);
+    protdrop(&ns);
+    protdrop(&k);
+}
+
+}  // namespace
