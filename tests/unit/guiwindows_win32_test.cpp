@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <cwchar>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include "guifixture.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guinames.h"
+#include "guiobj/guisettle.h"
 #include "guiobj/guisvc.h"
 #include "guiobj/guitable.h"
 #include "guiwinsetup.h"
@@ -23,11 +25,13 @@
 #include "state/symtab.h"
 #include "winshell/winambient.h"
 #include "winshell/winapp.h"
+#include "winshell/winbars.h"
 #include "winshell/winclass.h"
 #include "winshell/wincreate.h"
 #include "winshell/wincursor.h"
 #include "winshell/winlayout.h"
 #include "winshell/winprops.h"
+#include "winshell/winstate.h"
 
 namespace {
 
@@ -69,6 +73,16 @@ protected:
         HWND w = windowof(name);
         EXPECT_NE(w, nullptr) << name;
         return w ? uint32_t(GetWindowLongPtrW(w, GWL_STYLE)) : 0;
+    }
+    // The extent of text in the controls' font, measured on window w.
+    static RECT textrect(HWND w, const wchar_t* text) {
+        HDC dc = GetDC(w);
+        HGDIOBJ old = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+        RECT r{0, 0, 0, 0};
+        DrawTextW(dc, text, -1, &r, DT_CALCRECT | DT_NOPREFIX);
+        SelectObject(dc, old);
+        ReleaseDC(w, dc);
+        return r;
     }
     // The window's rectangle in its parent's client area.
     static RECT placeof(const char* name) {
@@ -840,6 +854,218 @@ TEST_F(GuiWindows, AFormsPropertiesAreNamesOfItsNamespace) {
     ASSERT_NE(node, nullptr);
     for (UW i = 0; i < 4; i++) EXPECT_EQ(pock_intat(P(symget(node)), i, -1), 1) << "check " << i;
     EXPECT_EQ(runquiet(U"R.Caption"), uint32_t(ERR_VALUE)) << "the Form has gone with its name";
+}
+
+// ---- the other control classes ------------------------------------------------------------------------
+
+// The common controls, the program's own control classes and the sheets:
+// each of its class, with the styles its properties ask for, and gone
+// with its object.
+TEST_F(GuiWindows, EveryControlClassIsMadeWithItsStyles) {
+    struct Case {
+        const char32_t* make;
+        const char* name;
+        const wchar_t* base;   // the class, null for a standard dialog's
+        uint32_t mask, want;
+        const char* why;
+    };
+    const uint32_t tree = TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_EDITLABELS;
+    const uint32_t view = LVS_NOCOLUMNHEADER | LVS_AUTOARRANGE | LVS_NOLABELWRAP | LVS_SINGLESEL | LVS_NOSORTHEADER;
+    const Case cases[] = {
+        {U"'F.T1'⎕WC'TreeView'", "F.T1", L"QuorelTree", tree | WS_TABSTOP | WS_CHILD,
+         TVS_EDITLABELS | WS_TABSTOP | WS_CHILD, "no buttons or lines unless asked"},
+        {U"'F.T2'⎕WC'TreeView'('HasButtons' 1)('HasLines' 2)", "F.T2", L"QuorelTree", tree, tree,
+         "buttons, and lines to the root"},
+        {U"'F.T3'⎕WC'TreeView'('HasLines' 1)", "F.T3", L"QuorelTree", tree, TVS_HASLINES | TVS_EDITLABELS,
+         "lines between the items only"},
+        {U"'F.V1'⎕WC'ListView'", "F.V1", L"QuorelView", view, LVS_AUTOARRANGE | LVS_NOSORTHEADER,
+         "a header, arranged, wrapped unless told"},
+        {U"'F.V2'⎕WC'ListView'('Header' 0)('AutoArrange' 0)('Wrap' 0)('Style' 'Single')", "F.V2", L"QuorelView",
+         view, LVS_NOCOLUMNHEADER | LVS_NOLABELWRAP | LVS_SINGLESEL | LVS_NOSORTHEADER, "none of them, one at a time"},
+        {U"'F.U1'⎕WC'UpDown'", "F.U1", L"QuorelUpDown", UDS_WRAP | UDS_HORZ, UDS_WRAP, "up and down"},
+        {U"'F.U2'⎕WC'UpDown'('HScroll' ¯1)", "F.U2", L"QuorelUpDown", UDS_WRAP | UDS_HORZ, UDS_WRAP | UDS_HORZ,
+         "left and right"},
+        {U"'F.C1'⎕WC'Calendar'('Style' 'Multi')", "F.C1", L"QuorelCalendar", MCS_MULTISELECT | MCS_DAYSTATE,
+         MCS_MULTISELECT | MCS_DAYSTATE, "a range of days, some shown bold"},
+        {U"'F.D1'⎕WC'DateTimePicker'('Align' 'Right')", "F.D1", L"QuorelDateTimePicker", DTS_RIGHTALIGN | WS_TABSTOP,
+         DTS_RIGHTALIGN | WS_TABSTOP, "its calendar drops at the right"},
+        {U"'F.X1'⎕WC'ComboEx'('Style' 'Simple')", "F.X1", L"QuorelComboEx", 3 | WS_TABSTOP, CBS_SIMPLE | WS_TABSTOP,
+         "a list always shown"},
+        {U"'F.K1'⎕WC'CoolBar'('Align' 'Bottom')", "F.K1", L"QuorelCoolBar",
+         RBS_VARHEIGHT | CCS_NODIVIDER | CCS_NOPARENTALIGN | CCS_BOTTOM | WS_CHILD,
+         RBS_VARHEIGHT | CCS_NODIVIDER | CCS_NOPARENTALIGN | CCS_BOTTOM | WS_CHILD, "bands along the bottom"},
+        {U"'F.Q1'⎕WC'ToolControl'('Align' 'Left')", "F.Q1", L"QuorelCoolTool",
+         TBSTYLE_FLAT | CCS_VERT | TBSTYLE_WRAPABLE | CCS_NORESIZE | TBSTYLE_TRANSPARENT,
+         TBSTYLE_FLAT | CCS_VERT | TBSTYLE_WRAPABLE | CCS_NORESIZE, "buttons down the left side"},
+        {U"'F.Q2'⎕WC'ToolControl'", "F.Q2", L"QuorelCoolTool", CCS_VERT | TBSTYLE_FLAT, TBSTYLE_FLAT,
+         "buttons along the top"},
+        {U"'F.A1'⎕WC'TabControl'", "F.A1", L"QuorelTab", TCS_TOOLTIPS | WS_CLIPCHILDREN,
+         TCS_TOOLTIPS | WS_CLIPCHILDREN, "tabs with tips"},
+        {U"'F.G1'⎕WC'Grid'('HScroll' ¯3)", "F.G1", L"QuorelGrid", WS_HSCROLL | WS_VSCROLL | WS_GROUP | WS_CHILD,
+         WS_HSCROLL | WS_CHILD, "a bar always there, and no group"},
+        {U"'F.S1'⎕WC'Spinner'", "F.S1", L"QuorelSpinner", 0xFFFF | WS_CLIPCHILDREN | WS_CHILD,
+         WS_CLIPCHILDREN | WS_CHILD, "the field's own bits go to its procedure"},
+        {U"'F.E1'⎕WC'ButtonEdit'", "F.E1", L"QuorelButtonEdit", 0xFFFF | WS_CLIPCHILDREN, WS_CLIPCHILDREN,
+         "so do a button field's"},
+        {U"'TF'⎕WC'TipField'", "TF", L"QuorelTip", WS_POPUP | WS_BORDER | WS_CHILD, WS_POPUP | WS_BORDER,
+         "a pop-up of its own"},
+        {U"'F.P1'⎕WC'PropertySheet'", "F.P1", nullptr, WS_CHILD, 0, "a sheet of its own"},
+    };
+    run(U"'F'⎕WC'Form'('Coord' 'RealPixel')('Size' 300 400)");
+    for (const Case& c : cases) {
+        run(c.make);
+        HWND w = windowof(c.name);
+        ASSERT_NE(w, nullptr) << c.name;
+        EXPECT_EQ(styleof(c.name) & c.mask, c.want) << c.name << ": " << c.why;
+        EXPECT_EQ(win_objectof(w), objectnamed(c.name)) << c.name << " is bound to its object";
+        wchar_t got[128];
+        GetClassNameW(w, got, 128);
+        if (c.base) {
+            const wchar_t* want = classname(c.base);
+            EXPECT_EQ(std::wcscmp(got, want), 0) << c.name << "'s class";
+        }
+    }
+    EXPECT_EQ(GetWindowLongPtrW(windowof("TF"), GWL_EXSTYLE) & WS_EX_TOOLWINDOW, WS_EX_TOOLWINDOW);
+    EXPECT_EQ(GetParent(windowof("F.T1")), windowof("F"));
+    LRESULT ex = SendMessageW(windowof("F.V1"), LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0);
+    EXPECT_EQ(ex & (LVS_EX_SUBITEMIMAGES | LVS_EX_INFOTIP), LVS_EX_SUBITEMIMAGES | LVS_EX_INFOTIP);
+    EXPECT_TRUE(holds(U"2 0 0 1≡'F.T2' 'F.V2' 'F.V2' 'F.V1'⎕WG¨'HasLines' 'Header' 'AutoArrange' 'Wrap'"));
+    EXPECT_EQ(runquiet(U"'F.T4'⎕WC'TreeView'('HasLines' 3)"), uint32_t(ERR_DOMAIN));
+    // Each goes with its object, its window released.
+    for (const Case& c : cases) {
+        HWND w = windowof(c.name);
+        run(U"⎕EX'" + wide(c.name) + U"'");
+        EXPECT_FALSE(IsWindow(w)) << c.name;
+        EXPECT_EQ(win_objectof(w), 0) << c.name << " leaves no binding";
+    }
+}
+
+// The defaults of their rectangles: an UpDown is the extent of "Default" + 10,
+// a DateTimePicker 17 characters wide and as tall as a closed combo box,
+// a TabControl fills its form, the bars of buttons are 30 high, a Calendar
+// takes the size its month needs, a TipField none.
+TEST_F(GuiWindows, TheOtherControlsTakeTheirDefaultRectangles) {
+    run(U"'F'⎕WC'Form'('Coord' 'RealPixel')('Size' 300 400)");
+    run(U"'F.U'⎕WC'UpDown'");
+    run(U"'F.D'⎕WC'DateTimePicker'");
+    run(U"'F.T'⎕WC'TabControl'");
+    run(U"'F.Q'⎕WC'ToolControl'");
+    run(U"'F.C'⎕WC'Calendar'('Posn' 5 6)");
+    run(U"'TF'⎕WC'TipField'");
+    HWND form = windowof("F");
+    RECT client;
+    GetClientRect(form, &client);
+    RECT up = textrect(form, L"Default"), w = textrect(form, L"W");
+    RECT u = placeof("F.U"), d = placeof("F.D"), t = placeof("F.T"), q = placeof("F.Q"), c = placeof("F.C");
+    EXPECT_EQ(u.right - u.left, up.right + 10);
+    EXPECT_EQ(u.bottom - u.top, up.bottom + 10);
+    EXPECT_EQ(u.left, (client.right - (up.right + 10)) / 2) << "centred";
+    EXPECT_EQ(d.right - d.left, 17 * w.right) << "15 characters and a margin of two";
+    EXPECT_EQ(d.left, (client.right - 17 * w.right) / 2);
+    EXPECT_TRUE(EqualRect(&t, &client)) << "a TabControl fills the area";
+    EXPECT_EQ(q.bottom - q.top, 30) << "one row of buttons";
+    EXPECT_EQ(q.right - q.left, client.right);
+    EXPECT_EQ(c.left, 6);
+    EXPECT_EQ(c.top, 5);
+    RECT need{};
+    ASSERT_TRUE(SendMessageW(windowof("F.C"), MCM_GETMINREQRECT, 0, reinterpret_cast<LPARAM>(&need)));
+    EXPECT_EQ(c.right - c.left, need.right - need.left) << "the month it shows";
+    RECT tip;
+    GetWindowRect(windowof("TF"), &tip);
+    EXPECT_TRUE(IsRectEmpty(&tip));
+}
+
+// Size on a drop-down combo box gives its window the rows of its list
+// besides; the record keeps the height asked for.
+TEST_F(GuiWindows, ACombosSizeLeavesRoomForItsRows) {
+    run(U"'F'⎕WC'Form'('Coord' 'RealPixel')('Size' 400 300)");
+    run(U"'F.C'⎕WC'Combo'('Items' (25⍴⊂'item'))('Rows' 10)");
+    HWND cb = windowof("F.C");
+    RECT w = textrect(windowof("F"), L"W");
+    RECT closed;
+    GetWindowRect(cb, &closed);
+    int field = closed.bottom - closed.top;
+    run(U"'F.C'⎕WS'Size' (" + wide(std::to_string(field).c_str()) + U" 150)");
+    RECT dropped;
+    SendMessageW(cb, CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&dropped));
+    // the list drops over the window's height below the field
+    EXPECT_EQ(dropped.bottom - dropped.top, 10 * w.bottom) << "ten rows of the font";
+    EXPECT_TRUE(holds(wide(std::to_string(field).c_str()) + U" 150≡'F.C'⎕WG'Size'")) << "the height asked for";
+    EXPECT_TRUE(holds(U"10≡'F.C'⎕WG'Rows'")) << "the rows the window holds";
+}
+
+// OnTop keeps a Form above the others and lets it go again; Cancel is held
+// by one Push button of a form at a time.
+TEST_F(GuiWindows, OnTopAndCancel) {
+    run(U"'F'⎕WC'Form'('OnTop' 1)");
+    run(U"'G'⎕WC'Form'");
+    auto topmost = [](const char* name) { return (GetWindowLongPtrW(windowof(name), GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; };
+    EXPECT_TRUE(topmost("F"));
+    EXPECT_FALSE(topmost("G"));
+    run(U"'F'⎕WS'OnTop' 0 ⋄ 'G'⎕WS'OnTop' 1");
+    EXPECT_FALSE(topmost("F"));
+    EXPECT_TRUE(topmost("G"));
+    EXPECT_TRUE(holds(U"0 1≡'F' 'G'⎕WG¨⊂'OnTop'"));
+    run(U"'F.B1'⎕WC'Button'('Cancel' 1)");
+    run(U"'F.B2'⎕WC'Button'");
+    run(U"'F.C'⎕WC'Button'('Style' 'Check')('Cancel' 1)");
+    run(U"'G.B'⎕WC'Button'('Cancel' 1)");
+    EXPECT_TRUE(holds(U"1 0 0 1≡'F.B1' 'F.B2' 'F.C' 'G.B'⎕WG¨⊂'Cancel'")) << "a check box never has it";
+    run(U"'F.B2'⎕WS'Cancel' 1");
+    EXPECT_TRUE(holds(U"0 1 1≡'F.B1' 'F.B2' 'G.B'⎕WG¨⊂'Cancel'")) << "it moves within its form only";
+    run(U"'F.B1'⎕WS'Cancel' 0");
+    EXPECT_TRUE(holds(U"0 1≡'F.B1' 'F.B2'⎕WG¨⊂'Cancel'")) << "0 on another button leaves it";
+}
+
+// A bar with HScroll ¯1 shows its scroll buttons, marked on its window;
+// the queued windows show at the settle; the saved focus comes back.
+TEST_F(GuiWindows, ScrollMarksSettleAndFocus) {
+    run(U"'F'⎕WC'Form'('Visible' 0)");
+    run(U"'F.T'⎕WC'ToolBar'('HScroll' ¯1)");
+    run(U"'F.S'⎕WC'StatusBar'");
+    int32_t t = objectnamed("F.T"), st = objectnamed("F.S");
+    EXPECT_EQ(window_prop_get(windowof("F.T"), WP_HBARSCROLL), 1);
+    EXPECT_TRUE(bar_isshown(t, true));
+    EXPECT_FALSE(bar_isshown(t, false));
+    EXPECT_FALSE(bar_isshown(st, true));
+    EXPECT_EQ(bar_buttonsize(st), 65);
+    EXPECT_TRUE(bar_setshown(t, true, false)) << "it was shown";
+    EXPECT_EQ(window_prop_get(windowof("F.T"), WP_HBARSCROLL), 0);
+    // Made in one go, shown at the settle: the children, not the hidden form.
+    gui_settle(0);
+    run(U"'F.E'⎕WC'Edit' ⋄ 'F.B'⎕WC'Button'");
+    EXPECT_EQ(gui_settlecount(), 2);
+    EXPECT_FALSE(IsWindowVisible(windowof("F.B")));
+    auto shown = [](const char* name) { return (GetWindowLongPtrW(windowof(name), GWL_STYLE) & WS_VISIBLE) != 0; };
+    EXPECT_FALSE(shown("F.E"));
+    gui_settle(0);
+    EXPECT_TRUE(shown("F.E"));
+    EXPECT_TRUE(shown("F.B"));
+    EXPECT_FALSE(shown("F"));
+    EXPECT_EQ(gui_settlecount(), 0);
+    // The focus saved for this thread is given back once.
+    HWND e = windowof("F.E"), b = windowof("F.B");
+    win_savefocus(e);
+    SetFocus(b);
+    EXPECT_EQ(win_restorefocus(), GetFocus() == e);
+    EXPECT_FALSE(win_restorefocus()) << "forgotten once used";
+    win_savefocus(e);
+    run(U"⎕EX'F.E'");
+    EXPECT_FALSE(win_restorefocus()) << "forgotten with its object";
+}
+
+// Twenty-four objects queued: the list grows by ten at a time and settles
+// all of them.
+TEST_F(GuiWindows, TheSettleListGrowsByTen) {
+    gui_settle(0);
+    run(U"'F'⎕WC'Form'('Visible' 0)");
+    gui_settle(0);
+    for (int i = 1; i <= 24; i++) run(U"'F.B" + wide(std::to_string(i).c_str()) + U"'⎕WC'Button'");
+    EXPECT_EQ(gui_settlecount(), 24);
+    EXPECT_EQ(gui_settlecapacity(), 30);
+    gui_settle(0);
+    EXPECT_EQ(gui_settlecapacity(), 0);
+    EXPECT_TRUE(GetWindowLongPtrW(windowof("F.B24"), GWL_STYLE) & WS_VISIBLE);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "guiobj/guiclass.h"
 #include "guiobj/guievents.h"
+#include "guiobj/guisettle.h"
 #include "guiobj/guistage.h"
 #include "guiobj/guitable.h"
 #include "memory/collect.h"
@@ -253,6 +254,8 @@ GuiCreateResult guirealize(int32_t n, int link) {
     if (!o) return status;
     if (link && isref(o[GO_PARENT])) guichild_insert(o, propstage.tabindex);
     evlist_fixns(n);
+    // a new window is shown once the code that made it has run
+    if (!status.error && guirec(n)[RB_KIND] == SK_WINDOW) gui_queuesettle(n);
     // a new window takes its icon's place, a Button its State
     if (!status.error && guirec(n)[RB_KIND] == SK_WINDOW && guisvc.follow) {
         if (propseen[GP_ICONPOSN]) guisvc.follow(n, GP_ICONPOSN, nullptr);
