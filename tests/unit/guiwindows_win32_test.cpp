@@ -31,6 +31,7 @@
 #include "winshell/wincursor.h"
 #include "winshell/winlayout.h"
 #include "winshell/winprops.h"
+#include "winshell/winresource.h"
 #include "winshell/winstate.h"
 
 namespace {
@@ -1066,6 +1067,78 @@ TEST_F(GuiWindows, TheSettleListGrowsByTen) {
     gui_settle(0);
     EXPECT_EQ(gui_settlecapacity(), 0);
     EXPECT_TRUE(GetWindowLongPtrW(windowof("F.B24"), GWL_STYLE) & WS_VISIBLE);
+}
+
+// ---- resource objects ----------------------------------------------------------------------------------
+
+// A 16 × 16 icon file of 32-bit pixels all of colour c, or a cursor file
+// with its hot spot at (7, 3), written at path.
+void writeiconfile(const char* path, bool cursor, uint32_t c) {
+    std::string b;
+    auto put16 = [&b](uint16_t v) { b.append(reinterpret_cast<const char*>(&v), 2); };
+    auto put32 = [&b](uint32_t v) { b.append(reinterpret_cast<const char*>(&v), 4); };
+    const uint32_t pixels = 16 * 16 * 4, mask = 16 * 4, size = 40 + pixels + mask;
+    put16(0), put16(cursor ? 2 : 1), put16(1);
+    b += char(16), b += char(16), b += char(0), b += char(0);
+    put16(cursor ? 7 : 1), put16(cursor ? 3 : 32), put32(size), put32(6 + 16);
+    put32(40), put32(16), put32(32), put16(1), put16(32), put32(0), put32(pixels + mask);
+    put32(0), put32(0), put32(0), put32(0);
+    for (int i = 0; i < 256; i++) put32(c);
+    b.append(mask, '\0');
+    FILE* f = std::fopen(path, "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(b.data(), 1, b.size(), f);
+    std::fclose(f);
+}
+
+// Cursor and Icon objects load their files; a Form shows its CursorObj; an
+// ImageList takes the icons and cursors made in it; a Metafile without a
+// file is an empty recording; a file that cannot be read makes nothing.
+TEST_F(GuiWindows, ResourceObjectsHoldTheirHandles) {
+    char dir[MAX_PATH];
+    GetTempPathA(MAX_PATH, dir);
+    std::string cur = std::string(dir) + "quorel_test.cur", ico = std::string(dir) + "quorel_test.ico";
+    writeiconfile(cur.c_str(), true, 0xFF0000FFu);
+    writeiconfile(ico.c_str(), false, 0xFF00FF00u);
+    run(U"'C'⎕WC'Cursor'('File' '" + wide(cur.c_str()) + U"')");
+    run(U"'I'⎕WC'Icon'('File' '" + wide(ico.c_str()) + U"')");
+    run(U"'F'⎕WC'Form'('CursorObj' C)");
+    auto handle = [](const char* name, int at) { return recget<HANDLE>(guirec(objectnamed(name)), at); };
+    auto cursor = static_cast<HCURSOR>(handle("C", RR_FIRST));
+    ICONINFO info{};
+    ASSERT_TRUE(GetIconInfo(cursor, &info));
+    EXPECT_FALSE(info.fIcon) << "a cursor";
+    EXPECT_EQ(info.xHotspot, 7u);
+    EXPECT_EQ(info.yHotspot, 3u);
+    DeleteObject(info.hbmColor), DeleteObject(info.hbmMask);
+    ASSERT_TRUE(GetIconInfo(static_cast<HICON>(handle("I", RR_FIRST)), &info));
+    EXPECT_TRUE(info.fIcon) << "an icon";
+    DeleteObject(info.hbmColor), DeleteObject(info.hbmMask);
+    EXPECT_EQ(win_cursor(objectnamed("F"), HTCLIENT), cursor) << "the Form's cursor is the object's";
+
+    run(U"'L'⎕WC'ImageList'('Size' 16 16)");
+    run(U"'L.I'⎕WC'Icon'('File' '" + wide(ico.c_str()) + U"')");
+    run(U"'L.C'⎕WC'Cursor'('File' '" + wide(cur.c_str()) + U"')");
+    auto list = static_cast<HIMAGELIST>(handle("L", RR_IMAGELIST));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(ImageList_GetImageCount(list), 2) << "both went into the list";
+    run(U"'M'⎕WC'ImageList'('Size' 20 24)");
+    int cx = 0, cy = 0;
+    ASSERT_TRUE(ImageList_GetIconSize(static_cast<HIMAGELIST>(handle("M", RR_IMAGELIST)), &cx, &cy));
+    EXPECT_EQ(cx, 24) << "Size is height, width";
+    EXPECT_EQ(cy, 20);
+    EXPECT_TRUE(holds(U"20 24≡'M'⎕WG'Size'"));
+    run(U"'MF'⎕WC'Metafile'('Size' 100 200)");
+    EXPECT_NE(handle("MF", RR_METAFILE), nullptr);
+
+    EXPECT_EQ(runquiet(U"'X'⎕WC'Cursor'('File' 'no such file.cur')"), uint32_t(ERR_LIMIT));
+    EXPECT_EQ(objectnamed("X"), 0) << "no object is left";
+    EXPECT_EQ(runquiet(U"'X'⎕WC'Icon'"), uint32_t(ERR_LIMIT)) << "nothing to load";
+    // A cursor goes with its object.
+    run(U"⎕EX'C'");
+    EXPECT_FALSE(GetIconInfo(cursor, &info));
+    std::remove(cur.c_str());
+    std::remove(ico.c_str());
 }
 
 }  // namespace

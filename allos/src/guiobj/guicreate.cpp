@@ -109,6 +109,12 @@ void classfields(uint8_t* r, int kind, int cls) {
         recsetflags(r, recflags(r) | GF_SYSTEM);
         recset<double>(r, TR_INTERVAL, s.interval);
         break;
+    case GC_IMAGELIST:
+    case GC_METAFILE:
+        // kept where a record's Size is read: width, then height
+        recset<float>(r, 19, s.size[1]);
+        recset<float>(r, 23, s.size[0]);
+        break;
     case GC_MSGBOX:
         recset<int32_t>(r, 13, s.btns);
         recsetflags(r, (recflags(r) & ~GF_VISIBLE) | GF_ACTIVE);

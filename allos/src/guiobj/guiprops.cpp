@@ -131,9 +131,10 @@ W GetSingleProp(int32_t n, int prop) {
         return w ? stored(*w, emptytext) : emptytext();
     }
     case GP_POSN:
-    case GP_SIZE: {
+    case GP_SIZE:
+    case GP_IMAGESIZE: {
         // kept as x y width height, given as y x and height width
-        int at = (kind == SK_ROOT || kind == SK_WINDOW ? WR_POSN : 11) + (prop == GP_SIZE ? 8 : 0);
+        int at = (kind == SK_ROOT || kind == SK_WINDOW ? WR_POSN : 11) + (prop != GP_POSN ? 8 : 0);
         return floatpair(posnpart(r, at + 4), posnpart(r, at));
     }
     case GP_COORD: {

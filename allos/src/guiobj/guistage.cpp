@@ -660,7 +660,8 @@ void guiprop_convert(int prop, int32_t obj, W* val) {
     case GP_POSN:
         val_posn(v, propstage.posn);
         return;
-    case GP_SIZE: {
+    case GP_SIZE:
+    case GP_IMAGESIZE: {
         float s[2] = {propstage.size[0], propstage.size[1]};
         val_posn(v, s);
         if ((s[0] < 0 && s[0] != POSN_NONE) || (s[1] < 0 && s[1] != POSN_NONE)) APLERR(ERR_DOMAIN);

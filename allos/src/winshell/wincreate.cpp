@@ -25,6 +25,7 @@
 #include "winshell/wincontrols.h"
 #include "winshell/wininput.h"
 #include "winshell/winprops.h"
+#include "winshell/winresource.h"
 #include "winshell/winstate.h"
 
 namespace {
@@ -900,7 +901,7 @@ void applystate(int32_t n, int prop) {
 
 void destroyobject(int32_t n) {
     uint8_t* r = guirec_try(n);
-    if (!r) return;
+    if (!r || win_destroyresource(n)) return;
     if (r[RB_KIND] == SK_WINDOW) win_forgetfocus(recwindow(r));
     if (r[RB_KIND] == SK_WINDOW && win_ownwindow(r[RB_CLASS])) {
         // a window whose procedure does not release it is released here
@@ -1018,6 +1019,7 @@ void wincreate_install() {
                   GC_DATETIMEPICKER, GC_COMBOEX})
         guisvc.create[c] = create_stdcontrol;
     wincontrols_install();
+    winresource_install();
     guisvc.destroy = destroyobject;
     guisvc.applystate = applystate;
     guisvc.syncvisible = win_syncvisible;
