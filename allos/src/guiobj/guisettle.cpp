@@ -49,6 +49,12 @@ void gui_settle(int restore) {
     if (guisvc.settled) guisvc.settled(restore);
 }
 
+void gui_settleforget() {
+    std::free(settlelist);
+    settlelist = nullptr;
+    settlecount = settlecap = 0;
+}
+
 void gui_holdsettle(bool hold) { settleheld = hold; }
 int32_t gui_settlecount() { return settlecount; }
 int32_t gui_settlecapacity() { return settlecap; }

@@ -14,6 +14,8 @@ int32_t gui_queuesettle(int32_t n);
 // then let the window side give the focus back (restore set) or bring the
 // focus window's form to the top.
 void gui_settle(int restore);
+// Forget the queued objects (their table is being replaced).
+void gui_settleforget();
 // Hold settling (bulk creation and rebuild) or let it go again.
 void gui_holdsettle(bool hold);
 // How many objects wait, and how many the list has room for (for tests).
