@@ -1032,6 +1032,11 @@ TEST_F(GuiWindows, ScrollMarksSettleAndFocus) {
     EXPECT_EQ(bar_buttonsize(st), 65);
     EXPECT_TRUE(bar_setshown(t, true, false)) << "it was shown";
     EXPECT_EQ(window_prop_get(windowof("F.T"), WP_HBARSCROLL), 0);
+    // A Form's own bar starts at 1; a bar of a bar that scrolls with buttons is not set.
+    run(U"'G'⎕WC'Form'('VScroll' ¯1)('Visible' 0)");
+    SCROLLINFO si{sizeof si, SIF_RANGE, 0, 0, 0, 0, 0};
+    ASSERT_TRUE(GetScrollInfo(windowof("G"), SB_VERT, &si));
+    EXPECT_EQ(si.nMin, 1);
     // Made in one go, shown at the settle: the children, not the hidden form.
     gui_settle(0);
     run(U"'F.E'⎕WC'Edit' ⋄ 'F.B'⎕WC'Button'");
@@ -1053,6 +1058,23 @@ TEST_F(GuiWindows, ScrollMarksSettleAndFocus) {
     win_savefocus(e);
     run(U"⎕EX'F.E'");
     EXPECT_FALSE(win_restorefocus()) << "forgotten with its object";
+}
+
+// The character screen's window: one SM object lives at a time.
+TEST_F(GuiWindows, ANewSMTakesThePlaceOfTheOld) {
+    ASSERT_TRUE(registermainclasses());
+    run(U"'F'⎕WC'Form'");
+    run(U"'F.S1'⎕WC'SM'('Border' 1)");
+    HWND s1 = windowof("F.S1");
+    ASSERT_NE(s1, nullptr);
+    wchar_t got[128];
+    GetClassNameW(s1, got, 128);
+    EXPECT_EQ(std::wcscmp(got, classname(L"QuorelSMObj")), 0);
+    EXPECT_EQ(styleof("F.S1") & (WS_CHILD | WS_BORDER | WS_TABSTOP), uint32_t(WS_CHILD | WS_BORDER | WS_TABSTOP));
+    run(U"'F.S2'⎕WC'SM'");
+    EXPECT_NE(windowof("F.S2"), nullptr);
+    EXPECT_FALSE(IsWindow(s1)) << "the first has gone";
+    EXPECT_EQ(objectnamed("F.S1"), 0);
 }
 
 // Twenty-four objects queued: the list grows by ten at a time and settles

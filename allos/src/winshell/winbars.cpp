@@ -1,6 +1,7 @@
 // Scroll bars at creation and the marks of the bars' scroll buttons.
 #include "winshell/winbars.h"
 
+#include <algorithm>
 #include <initializer_list>
 
 #include "guiobj/guiclass.h"
@@ -11,10 +12,10 @@
 namespace {
 
 // The first word of the scroll state a Form, MDIClient or bar keeps after
-// its user ranges: per direction (horizontal first) six numbers, of which
-// the maximum, the position, the line and the page step.
+// its user ranges: per direction (horizontal first) six numbers: the range,
+// the line and page steps, the thumb, the page size and one spare.
 constexpr int PS_SCROLLSTATE = PS_RANGES + 4;
-enum : int { SS_MAX = 0, SS_POS = 1, SS_PAGE = 3, SS_DIRECTION = 6 };
+enum : int { SS_RANGE = 0, SS_THUMB = 3, SS_PAGESIZE = 4, SS_DIRECTION = 6 };
 
 bool isbar(const uint8_t* r) {
     int c = r[RB_CLASS];
@@ -90,6 +91,8 @@ void win_initscroll(int32_t n) {
         if (!hasscrollstate(r[RB_CLASS])) continue;
         const int32_t* st = reinterpret_cast<const int32_t*>(P(guiobj_at(n)[GO_STORE]) + PS_SCROLLSTATE) +
                             (horizontal ? 0 : SS_DIRECTION);
-        win_setscrollinfo(w, horizontal ? SB_HORZ : SB_VERT, st[SS_PAGE], st[SS_POS], st[SS_MAX]);
+        // positions count from 1: an empty state is a bar of one position
+        win_setscrollinfo(w, horizontal ? SB_HORZ : SB_VERT, st[SS_PAGESIZE], std::max(st[SS_THUMB], 1),
+                          std::max(st[SS_RANGE], 1));
     }
 }

@@ -134,7 +134,7 @@ void create_bar(GuiCreateResult* res, int32_t n, int) {
 // ---- the program's own control classes -------------------------------------------------------
 
 // Grid, Spinner, ButtonEdit and SM: child windows of the parent object's
-// window.
+// window.  A new SM object takes the place of the one before.
 void create_owncontrol(GuiCreateResult* res, int32_t n, int flag) {
     HWND parent = win_containerwindow(guiparent(n));
     const uint8_t* r = guirec(n);
@@ -169,7 +169,10 @@ void create_owncontrol(GuiCreateResult* res, int32_t n, int flag) {
         break;
     }
     default: {
-        // the character screen's window
+        // the character screen's window: one lives at a time
+        for (int32_t k = 2; k <= int32_t(guiobj_count()); k++)
+            if (const uint8_t* o = guirec_try(k); o && k != n && o[RB_CLASS] == GC_SM && o[RB_KIND] == SK_WINDOW)
+                guiobj_delete(k);
         uint32_t sm = WS_CHILD | WS_CLIPCHILDREN | WS_TABSTOP | ((recflags(r) >> 2) & 3 ? WS_BORDER : 0);
         makebound(res, n, ex & WS_EX_CLIENTEDGE, L"QuorelSMObj", L"", sm, box, parent, controlid(n), nullptr);
         break;
