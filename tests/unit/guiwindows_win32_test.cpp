@@ -1060,6 +1060,76 @@ TEST_F(GuiWindows, ScrollMarksSettleAndFocus) {
     EXPECT_FALSE(win_restorefocus()) << "forgotten with its object";
 }
 
+// A bar whose contents are wider than it scrolls them with buttons of its
+// own: shown while the contents do not fit, stopping at either end.
+LRESULT CALLBACK countscrolls(HWND w, UINT m, WPARAM wp, LPARAM lp);
+WNDPROC barproc;
+int scrolls, lastcode;
+LRESULT CALLBACK countscrolls(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+    if (m == WM_HSCROLL) scrolls++, lastcode = LOWORD(wp);
+    return CallWindowProcW(barproc, w, m, wp, lp);
+}
+
+TEST_F(GuiWindows, ABarScrollsWhatDoesNotFit) {
+    run(U"'F'⎕WC'Form'('Coord' 'RealPixel')('Size' 200 300)('Visible' 0)");
+    run(U"'F.T'⎕WC'ToolBar'('HScroll' ¯2)('Size' 30 100)('Attach' 'Top' 'Left' 'Top' 'Left')");
+    run(U"'F.T.A'⎕WC'Button'('Posn' 0 0)('Size' 20 80)('Attach' 'Top' 'Left' 'Top' 'Left')");
+    run(U"'F.T.B'⎕WC'Button'('Posn' 0 80)('Size' 20 80)('Attach' 'Top' 'Left' 'Top' 'Left')");
+    int32_t t = objectnamed("F.T");
+    HWND w = windowof("F.T");
+    bar_updatescroll(t);
+    EXPECT_TRUE(bar_isshown(t, true)) << "160 pixels of buttons in 100";
+    EXPECT_FALSE(bar_isshown(t, false));
+    EXPECT_EQ(bar_position(t, true), 1);
+    auto left = [](const char* name) { return placeof(name).left; };
+    EXPECT_TRUE(bar_scroll(t, true, 1));
+    EXPECT_GT(bar_position(t, true), 1);
+    EXPECT_TRUE(bar_scroll(t, true, 2));
+    int end = bar_position(t, true);
+    EXPECT_EQ(left("F.T.A"), 1 - end) << "moved by as much";
+    EXPECT_TRUE(bar_scroll(t, true, 2));
+    EXPECT_EQ(bar_position(t, true), end) << "it stops at the end";
+    EXPECT_TRUE(bar_scroll(t, true, -2));
+    EXPECT_TRUE(bar_scroll(t, true, -1));
+    EXPECT_EQ(bar_position(t, true), 1) << "and at the start";
+    EXPECT_EQ(left("F.T.A"), 0);
+    EXPECT_FALSE(bar_scroll(t, true, 3));
+
+    // The strip at the bar's left end: hit, drawn, pressed.
+    RECT win;
+    GetWindowRect(w, &win);
+    POINT second{win.left + 16 + 8, (win.top + win.bottom) / 2};
+    EXPECT_TRUE(bar_hittest(t, second));
+    EXPECT_FALSE(bar_hittest(t, POINT{win.left + 90, second.y}));
+    EXPECT_TRUE(bar_click(t, second, true));
+    barproc = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(w, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(countscrolls)));
+    scrolls = 0;
+    PostMessageW(w, WM_LBUTTONUP, 0, 0);
+    EXPECT_TRUE(bar_click(t, second, false));
+    EXPECT_EQ(scrolls, 1) << "one scroll for a press let go at once";
+    EXPECT_EQ(lastcode, SB_LINEUP) << "the second button steps a line back";
+    EXPECT_EQ(reinterpret_cast<WNDPROC>(GetWindowLongPtrW(w, GWLP_WNDPROC)), countscrolls) << "its procedure back";
+    SetWindowLongPtrW(w, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(barproc));
+    int width = win.right - win.left, height = win.bottom - win.top;
+    HDC wdc = GetWindowDC(w), dc = CreateCompatibleDC(wdc);
+    HBITMAP bm = CreateCompatibleBitmap(wdc, width, height);
+    HGDIOBJ was = SelectObject(dc, bm);
+    RECT all{0, 0, width, height};
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    bar_paintbuttons(t, dc);
+    EXPECT_EQ(GetPixel(dc, 4, height / 2 - 5), GetSysColor(COLOR_BTNFACE)) << "a button's face";
+    EXPECT_EQ(GetPixel(dc, 80, height / 2), RGB(0, 0, 0)) << "nothing beyond it";
+    SelectObject(dc, was);
+    DeleteObject(bm);
+    DeleteDC(dc);
+    ReleaseDC(w, wdc);
+
+    // Widened until all fits, it shows no buttons.
+    run(U"'F.T'⎕WS'Size' 30 200");
+    bar_updatescroll(t);
+    EXPECT_FALSE(bar_isshown(t, true));
+}
+
 // The character screen's window: one SM object lives at a time.
 TEST_F(GuiWindows, ANewSMTakesThePlaceOfTheOld) {
     ASSERT_TRUE(registermainclasses());

@@ -29,3 +29,23 @@ bool bar_isshown(int32_t n, bool horizontal);
 bool bar_hasscroll(int32_t n);
 // The length of a bar's strip of scroll buttons: 2m + 65 for its edge width m.
 int bar_buttonsize(int32_t n);
+// For each direction whose setting is -2, whether bar n's contents fit:
+// when not, its scroll state takes the range hidden (line and page steps
+// an eighth and a quarter of it) and the buttons show; when they do, the
+// buttons go.
+void bar_updatescroll(int32_t n);
+// Scroll bar n's contents: step -2 to the start, -1 a line back, 1 a line
+// on, 2 to the end, stopping at position 1 and at the range; whether the
+// step was one of those.
+bool bar_scroll(int32_t n, bool horizontal, int step);
+// Bar n's scroll position in a direction (1 for the start).
+int32_t bar_position(int32_t n, bool horizontal);
+// Whether a screen point lies on a shown strip of bar n's window.
+bool bar_hittest(int32_t n, POINT screen);
+// A button pressed at a screen point: drawn pressed, the bar's window sent
+// WM_HSCROLL or WM_VSCROLL with the button's code, again every 150 ms while
+// the pointer stays on it, until the mouse button goes up; with release the
+// button is only drawn raised again.  Whether a button was hit.
+bool bar_click(int32_t n, POINT screen, bool release);
+// Draw the shown strips of bar n into its window's device context dc.
+void bar_paintbuttons(int32_t n, HDC dc);
