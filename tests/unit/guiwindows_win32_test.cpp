@@ -1159,6 +1159,9 @@ TEST_F(GuiWindows, TheSettleListGrowsByTen) {
     gui_settle(0);
     EXPECT_EQ(gui_settlecapacity(), 0);
     EXPECT_TRUE(GetWindowLongPtrW(windowof("F.B24"), GWL_STYLE) & WS_VISIBLE);
+    // Objects made and destroyed without a settle leave no entries behind.
+    for (int i = 0; i < 30; i++) run(U"'F.X'⎕WC'Button' ⋄ ⎕EX'F.X'");
+    EXPECT_LE(gui_settlecapacity(), 10);
 }
 
 // ---- resource objects ----------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 // The settle list.
 #include "guiobj/guisettle.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "guiobj/guisvc.h"
@@ -20,6 +21,14 @@ void syncnow(int32_t n) {
 }  // namespace
 
 int32_t gui_queuesettle(int32_t n) {
+    // a number given again at once (made, destroyed, made) is queued already
+    if (settlecount && settlelist[settlecount - 1] == n) return settlecount - 1;
+    // a full list first drops the objects gone since they were queued, so
+    // that code making and destroying objects without a settle keeps it short
+    if (settlecount == settlecap)
+        settlecount = int32_t(std::remove_if(settlelist, settlelist + settlecount,
+                                             [](int32_t k) { return !guirec_try(k); }) -
+                              settlelist);
     if (settlecount == settlecap) {
         auto* grown = static_cast<int32_t*>(std::realloc(settlelist, sizeof(int32_t) * (settlecap + SETTLE_STEP)));
         if (!grown && settlecount) {
