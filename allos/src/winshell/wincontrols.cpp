@@ -55,13 +55,6 @@ int comctlversion() {
     return version;
 }
 
-// Whether the library is new enough for a class needing version need
-// (470 or 471); an older one makes nothing.
-bool comctlfor(GuiCreateResult* res, int32_t n, int need) {
-    if (comctlversion() >= need) return true;
-    *res = GuiCreateResult{n, ERR_LIMIT, MSG_NOTCREATED, 0, 0, {}};
-    return false;
-}
 
 // The client rectangle of the window object n's children are made in.
 RECT clientof(HWND parent) {
@@ -89,7 +82,7 @@ HWND makebound(GuiCreateResult* res, int32_t n, DWORD ex, const wchar_t* base, c
 void create_bar(GuiCreateResult* res, int32_t n, int) {
     const uint8_t* r = guirec(n);
     int cls = r[RB_CLASS];
-    if (!comctlfor(res, n, 471)) return;
+    if (!win_comctlfor(res, n, 471)) return;
     int32_t p = guiparent(n);
     HWND parent = win_containerwindow(p);
     uint32_t style = WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, ex = 0, ctl = 0;
@@ -316,6 +309,12 @@ void win_controlsetup(int32_t n, HWND w, const RECT& box, uint32_t ctl) {
         break;
     default: break;
     }
+}
+
+bool win_comctlfor(GuiCreateResult* res, int32_t n, int need) {
+    if (comctlversion() >= need) return true;
+    *res = GuiCreateResult{n, ERR_LIMIT, MSG_NOTCREATED, 0, 0, {}};
+    return false;
 }
 
 bool win_ownwindow(int cls) {

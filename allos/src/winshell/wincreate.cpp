@@ -658,6 +658,8 @@ void create_stdcontrol(GuiCreateResult* res, int32_t n, int) {
     HWND parent = win_containerwindow(guiparent(n));
     const uint8_t* r = guirec(n);
     int cls = r[RB_CLASS];
+    bool needs470 = cls == GC_COMBOEX || cls == GC_CALENDAR || cls == GC_DATETIMEPICKER;
+    if (needs470 && !win_comctlfor(res, n, 470)) return;
     uint32_t ex = 0, ctl = 0, style = win_givenstyle(n, &ex, &ctl);
     if (cls != GC_LABEL && cls != GC_STATIC && cls != GC_GROUP) style |= WS_TABSTOP;
     style |= WS_CHILD | WS_CLIPSIBLINGS;
