@@ -30,3 +30,12 @@ still here
 NONCE ERROR
 |      2 ⎕NQ'#' 'GetTextSize' 'abc'
 |        ∧
+      ⍝ Nor the controls' own windows, sheets and resources loaded by the system
+      'T'⎕WC'TipField'
+LIMIT ERROR: The object could not be created
+|      'T'⎕WC'TipField'
+|         ∧
+      {0::⎕EN ⋄ 0⊣⍵⎕WC⊂⍵}¨'PropertySheet' 'Cursor' 'Icon' 'ImageList' 'Metafile'
+10 10 10 10 10
+      ⎕WN'#'
+

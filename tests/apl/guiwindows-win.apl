@@ -131,3 +131,23 @@ LIMIT ERROR: There was an error processing the property at position 0 of the rig
 DOMAIN ERROR: There was an error processing the property at position 0 of the right argument
 |      'H.R'⎕WS'ParaFormat'('Top' 1)
 |           ∧
+      ⍝ The common controls keep their switches; a tree's lines are none, between items or to the root
+      'K'⎕WC'Form'
+      'K.T'⎕WC'TreeView' ('HasLines' 2) ('HasButtons' 1)
+      'K.T'⎕WG'HasLines' 'HasButtons'
+2 1
+      'K.T'⎕WC'TreeView' ('HasLines' 3)
+DOMAIN ERROR: There was an error processing the property at position 1 of the right argument
+|      'K.T'⎕WC'TreeView'('HasLines' 3)
+|           ∧
+      'K.L'⎕WC'ListView' ('Header' 0)
+      'K.L'⎕WG'Header' 'AutoArrange' 'Wrap'
+0 1 1
+      'K.B'⎕WC'Button' ('Cancel' 1)
+      'K.C'⎕WC'Button' ('Cancel' 1)
+      'K.B' 'K.C'⎕WG¨⊂'Cancel'
+0 1
+      'K'⎕WS'OnTop' 1
+      'K'⎕WG'OnTop'
+1
+      ⎕EX'K'

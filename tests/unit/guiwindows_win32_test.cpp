@@ -17,6 +17,7 @@
 #include "guiobj/guinames.h"
 #include "guiobj/guidq.h"
 #include "guiobj/guiqueue.h"
+#include "guiobj/guisettle.h"
 #include "guiobj/guisvc.h"
 #include "guiobj/guitable.h"
 #include "guiwinsetup.h"
@@ -26,6 +27,7 @@
 #include "state/symtab.h"
 #include "winshell/winambient.h"
 #include "winshell/winapp.h"
+#include "winshell/winbars.h"
 #include "winshell/winclass.h"
 #include "winshell/wincreate.h"
 #include "winshell/wincursor.h"
@@ -33,6 +35,8 @@
 #include "winshell/winmethods.h"
 #include "winshell/winmodal.h"
 #include "winshell/winprops.h"
+#include "winshell/winresource.h"
+#include "winshell/winstate.h"
 
 namespace {
 
@@ -74,6 +78,16 @@ protected:
         HWND w = windowof(name);
         EXPECT_NE(w, nullptr) << name;
         return w ? uint32_t(GetWindowLongPtrW(w, GWL_STYLE)) : 0;
+    }
+    // The extent of text in the controls' font, measured on window w.
+    static RECT textrect(HWND w, const wchar_t* text) {
+        HDC dc = GetDC(w);
+        HGDIOBJ old = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+        RECT r{0, 0, 0, 0};
+        DrawTextW(dc, text, -1, &r, DT_CALCRECT | DT_NOPREFIX);
+        SelectObject(dc, old);
+        ReleaseDC(w, dc);
+        return r;
     }
     // The window's rectangle in its parent's client area.
     static RECT placeof(const char* name) {
@@ -980,6 +994,383 @@ TEST_F(GuiWindows, GetTextSizeMeasuresTheLinesOfAText) {
     EXPECT_TRUE(holds(U"(∧/a>0)∧(b≡c)∧b≡(2×1⊃a),2⊃a"));
     EXPECT_TRUE(holds(U"0 0≡2⎕NQ'F' 'GetTextSize'"));
     EXPECT_EQ(runquiet(U"2⎕NQ'F' 'GetTextSize' (2 2 2⍴'a')"), 4u);
+// ---- the other control classes ------------------------------------------------------------------------
+
+// The common controls, the program's own control classes and the sheets:
+// each of its class, with the styles its properties ask for, and gone
+// with its object.
+TEST_F(GuiWindows, EveryControlClassIsMadeWithItsStyles) {
+    struct Case {
+        const char32_t* make;
+        const char* name;
+        const wchar_t* base;   // the class, null for a standard dialog's
+        uint32_t mask, want;
+        const char* why;
+    };
+    const uint32_t tree = TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_EDITLABELS;
+    const uint32_t view = LVS_NOCOLUMNHEADER | LVS_AUTOARRANGE | LVS_NOLABELWRAP | LVS_SINGLESEL | LVS_NOSORTHEADER;
+    const Case cases[] = {
+        {U"'F.T1'⎕WC'TreeView'", "F.T1", L"QuorelTree", tree | WS_TABSTOP | WS_CHILD,
+         TVS_EDITLABELS | WS_TABSTOP | WS_CHILD, "no buttons or lines unless asked"},
+        {U"'F.T2'⎕WC'TreeView'('HasButtons' 1)('HasLines' 2)", "F.T2", L"QuorelTree", tree, tree,
+         "buttons, and lines to the root"},
+        {U"'F.T3'⎕WC'TreeView'('HasLines' 1)", "F.T3", L"QuorelTree", tree, TVS_HASLINES | TVS_EDITLABELS,
+         "lines between the items only"},
+        {U"'F.V1'⎕WC'ListView'", "F.V1", L"QuorelView", view, LVS_AUTOARRANGE | LVS_NOSORTHEADER,
+         "a header, arranged, wrapped unless told"},
+        {U"'F.V2'⎕WC'ListView'('Header' 0)('AutoArrange' 0)('Wrap' 0)('Style' 'Single')", "F.V2", L"QuorelView",
+         view, LVS_NOCOLUMNHEADER | LVS_NOLABELWRAP | LVS_SINGLESEL | LVS_NOSORTHEADER, "none of them, one at a time"},
+        {U"'F.U1'⎕WC'UpDown'", "F.U1", L"QuorelUpDown", UDS_WRAP | UDS_HORZ, UDS_WRAP, "up and down"},
+        {U"'F.U2'⎕WC'UpDown'('HScroll' ¯1)", "F.U2", L"QuorelUpDown", UDS_WRAP | UDS_HORZ, UDS_WRAP | UDS_HORZ,
+         "left and right"},
+        {U"'F.C1'⎕WC'Calendar'('Style' 'Multi')", "F.C1", L"QuorelCalendar", MCS_MULTISELECT | MCS_DAYSTATE,
+         MCS_MULTISELECT | MCS_DAYSTATE, "a range of days, some shown bold"},
+        {U"'F.D1'⎕WC'DateTimePicker'('Align' 'Right')", "F.D1", L"QuorelDateTimePicker", DTS_RIGHTALIGN | WS_TABSTOP,
+         DTS_RIGHTALIGN | WS_TABSTOP, "its calendar drops at the right"},
+        {U"'F.X1'⎕WC'ComboEx'('Style' 'Simple')", "F.X1", L"QuorelComboEx", 3 | WS_TABSTOP, CBS_SIMPLE | WS_TABSTOP,
+         "a list always shown"},
+        {U"'F.K1'⎕WC'CoolBar'('Align' 'Bottom')", "F.K1", L"QuorelCoolBar",
+         RBS_VARHEIGHT | CCS_NODIVIDER | CCS_NOPARENTALIGN | CCS_BOTTOM | WS_CHILD,
+         RBS_VARHEIGHT | CCS_NODIVIDER | CCS_NOPARENTALIGN | CCS_BOTTOM | WS_CHILD, "bands along the bottom"},
+        {U"'F.Q1'⎕WC'ToolControl'('Align' 'Left')", "F.Q1", L"QuorelCoolTool",
+         TBSTYLE_FLAT | CCS_VERT | TBSTYLE_WRAPABLE | CCS_NORESIZE | TBSTYLE_TRANSPARENT,
+         TBSTYLE_FLAT | CCS_VERT | TBSTYLE_WRAPABLE | CCS_NORESIZE, "buttons down the left side"},
+        {U"'F.Q2'⎕WC'ToolControl'", "F.Q2", L"QuorelCoolTool", CCS_VERT | TBSTYLE_FLAT, TBSTYLE_FLAT,
+         "buttons along the top"},
+        {U"'F.A1'⎕WC'TabControl'", "F.A1", L"QuorelTab", TCS_TOOLTIPS | WS_CLIPCHILDREN,
+         TCS_TOOLTIPS | WS_CLIPCHILDREN, "tabs with tips"},
+        {U"'F.G1'⎕WC'Grid'('HScroll' ¯3)", "F.G1", L"QuorelGrid", WS_HSCROLL | WS_VSCROLL | WS_GROUP | WS_CHILD,
+         WS_HSCROLL | WS_CHILD, "a bar always there, and no group"},
+        {U"'F.S1'⎕WC'Spinner'", "F.S1", L"QuorelSpinner", 0xFFFF | WS_CLIPCHILDREN | WS_CHILD,
+         WS_CLIPCHILDREN | WS_CHILD, "the field's own bits go to its procedure"},
+        {U"'F.E1'⎕WC'ButtonEdit'", "F.E1", L"QuorelButtonEdit", 0xFFFF | WS_CLIPCHILDREN, WS_CLIPCHILDREN,
+         "so do a button field's"},
+        {U"'TF'⎕WC'TipField'", "TF", L"QuorelTip", WS_POPUP | WS_BORDER | WS_CHILD, WS_POPUP | WS_BORDER,
+         "a pop-up of its own"},
+        {U"'F.P1'⎕WC'PropertySheet'", "F.P1", nullptr, WS_CHILD, 0, "a sheet of its own"},
+    };
+    run(U"'F'⎕WC'Form'('Coord' 'RealPixel')('Size' 300 400)");
+    for (const Case& c : cases) {
+        run(c.make);
+        HWND w = windowof(c.name);
+        ASSERT_NE(w, nullptr) << c.name;
+        EXPECT_EQ(styleof(c.name) & c.mask, c.want) << c.name << ": " << c.why;
+        EXPECT_EQ(win_objectof(w), objectnamed(c.name)) << c.name << " is bound to its object";
+        wchar_t got[128];
+        GetClassNameW(w, got, 128);
+        if (c.base) {
+            const wchar_t* want = classname(c.base);
+            EXPECT_EQ(std::wcscmp(got, want), 0) << c.name << "'s class";
+        }
+    }
+    EXPECT_EQ(GetWindowLongPtrW(windowof("TF"), GWL_EXSTYLE) & WS_EX_TOOLWINDOW, WS_EX_TOOLWINDOW);
+    EXPECT_EQ(GetParent(windowof("F.T1")), windowof("F"));
+    LRESULT ex = SendMessageW(windowof("F.V1"), LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0);
+    EXPECT_EQ(ex & (LVS_EX_SUBITEMIMAGES | LVS_EX_INFOTIP), LVS_EX_SUBITEMIMAGES | LVS_EX_INFOTIP);
+    EXPECT_TRUE(holds(U"2 0 0 1≡'F.T2' 'F.V2' 'F.V2' 'F.V1'⎕WG¨'HasLines' 'Header' 'AutoArrange' 'Wrap'"));
+    EXPECT_EQ(runquiet(U"'F.T4'⎕WC'TreeView'('HasLines' 3)"), uint32_t(ERR_DOMAIN));
+    // Each goes with its object, its window released.
+    for (const Case& c : cases) {
+        HWND w = windowof(c.name);
+        run(U"⎕EX'" + wide(c.name) + U"'");
+        EXPECT_FALSE(IsWindow(w)) << c.name;
+        EXPECT_EQ(win_objectof(w), 0) << c.name << " leaves no binding";
+    }
+}
+
+// The defaults of their rectangles: an UpDown is the extent of "Default" + 10,
+// a DateTimePicker 17 characters wide and as tall as a closed combo box,
+// a TabControl fills its form, the bars of buttons are 30 high, a Calendar
+// takes the size its month needs, a TipField none.
+TEST_F(GuiWindows, TheOtherControlsTakeTheirDefaultRectangles) {
+    run(U"'F'⎕WC'Form'('Coord' 'RealPixel')('Size' 300 400)");
+    run(U"'F.U'⎕WC'UpDown'");
+    run(U"'F.D'⎕WC'DateTimePicker'");
+    run(U"'F.T'⎕WC'TabControl'");
+    run(U"'F.Q'⎕WC'ToolControl'");
+    run(U"'F.C'⎕WC'Calendar'('Posn' 5 6)");
+    run(U"'TF'⎕WC'TipField'");
+    HWND form = windowof("F");
+    RECT client;
+    GetClientRect(form, &client);
+    RECT up = textrect(form, L"Default"), w = textrect(form, L"W");
+    RECT u = placeof("F.U"), d = placeof("F.D"), t = placeof("F.T"), q = placeof("F.Q"), c = placeof("F.C");
+    EXPECT_EQ(u.right - u.left, up.right + 10);
+    EXPECT_EQ(u.bottom - u.top, up.bottom + 10);
+    EXPECT_EQ(u.left, (client.right - (up.right + 10)) / 2) << "centred";
+    EXPECT_EQ(d.right - d.left, 17 * w.right) << "15 characters and a margin of two";
+    EXPECT_EQ(d.left, (client.right - 17 * w.right) / 2);
+    EXPECT_TRUE(EqualRect(&t, &client)) << "a TabControl fills the area";
+    EXPECT_EQ(q.bottom - q.top, 30) << "one row of buttons";
+    EXPECT_EQ(q.right - q.left, client.right);
+    EXPECT_EQ(c.left, 6);
+    EXPECT_EQ(c.top, 5);
+    RECT need{};
+    ASSERT_TRUE(SendMessageW(windowof("F.C"), MCM_GETMINREQRECT, 0, reinterpret_cast<LPARAM>(&need)));
+    EXPECT_EQ(c.right - c.left, need.right - need.left) << "the month it shows";
+    RECT tip;
+    GetWindowRect(windowof("TF"), &tip);
+    EXPECT_TRUE(IsRectEmpty(&tip));
+}
+
+// Size on a drop-down combo box gives its window the rows of its list
+// besides; the record keeps the height asked for.
+TEST_F(GuiWindows, ACombosSizeLeavesRoomForItsRows) {
+    run(U"'F'⎕WC'Form'('Coord' 'RealPixel')('Size' 400 300)");
+    run(U"'F.C'⎕WC'Combo'('Items' (25⍴⊂'item'))('Rows' 10)");
+    HWND cb = windowof("F.C");
+    RECT w = textrect(windowof("F"), L"W");
+    RECT closed;
+    GetWindowRect(cb, &closed);
+    int field = closed.bottom - closed.top;
+    run(U"'F.C'⎕WS'Size' (" + wide(std::to_string(field).c_str()) + U" 150)");
+    RECT dropped;
+    SendMessageW(cb, CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&dropped));
+    // the list drops over the window's height below the field
+    EXPECT_EQ(dropped.bottom - dropped.top, 10 * w.bottom) << "ten rows of the font";
+    EXPECT_TRUE(holds(wide(std::to_string(field).c_str()) + U" 150≡'F.C'⎕WG'Size'")) << "the height asked for";
+    EXPECT_TRUE(holds(U"10≡'F.C'⎕WG'Rows'")) << "the rows the window holds";
+}
+
+// OnTop keeps a Form above the others and lets it go again; Cancel is held
+// by one Push button of a form at a time.
+TEST_F(GuiWindows, OnTopAndCancel) {
+    run(U"'F'⎕WC'Form'('OnTop' 1)");
+    run(U"'G'⎕WC'Form'");
+    auto topmost = [](const char* name) { return (GetWindowLongPtrW(windowof(name), GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; };
+    EXPECT_TRUE(topmost("F"));
+    EXPECT_FALSE(topmost("G"));
+    run(U"'F'⎕WS'OnTop' 0 ⋄ 'G'⎕WS'OnTop' 1");
+    EXPECT_FALSE(topmost("F"));
+    EXPECT_TRUE(topmost("G"));
+    EXPECT_TRUE(holds(U"0 1≡'F' 'G'⎕WG¨⊂'OnTop'"));
+    run(U"'F.B1'⎕WC'Button'('Cancel' 1)");
+    run(U"'F.B2'⎕WC'Button'");
+    run(U"'F.C'⎕WC'Button'('Style' 'Check')('Cancel' 1)");
+    run(U"'G.B'⎕WC'Button'('Cancel' 1)");
+    EXPECT_TRUE(holds(U"1 0 0 1≡'F.B1' 'F.B2' 'F.C' 'G.B'⎕WG¨⊂'Cancel'")) << "a check box never has it";
+    run(U"'F.B2'⎕WS'Cancel' 1");
+    EXPECT_TRUE(holds(U"0 1 1≡'F.B1' 'F.B2' 'G.B'⎕WG¨⊂'Cancel'")) << "it moves within its form only";
+    run(U"'F.B1'⎕WS'Cancel' 0");
+    EXPECT_TRUE(holds(U"0 1≡'F.B1' 'F.B2'⎕WG¨⊂'Cancel'")) << "0 on another button leaves it";
+}
+
+// A bar with HScroll ¯1 shows its scroll buttons, marked on its window;
+// the queued windows show at the settle; the saved focus comes back.
+TEST_F(GuiWindows, ScrollMarksSettleAndFocus) {
+    run(U"'F'⎕WC'Form'('Visible' 0)");
+    run(U"'F.T'⎕WC'ToolBar'('HScroll' ¯1)");
+    run(U"'F.S'⎕WC'StatusBar'");
+    int32_t t = objectnamed("F.T"), st = objectnamed("F.S");
+    EXPECT_EQ(window_prop_get(windowof("F.T"), WP_HBARSCROLL), 1);
+    EXPECT_TRUE(bar_isshown(t, true));
+    EXPECT_FALSE(bar_isshown(t, false));
+    EXPECT_FALSE(bar_isshown(st, true));
+    EXPECT_EQ(bar_buttonsize(st), 65);
+    EXPECT_TRUE(bar_setshown(t, true, false)) << "it was shown";
+    EXPECT_EQ(window_prop_get(windowof("F.T"), WP_HBARSCROLL), 0);
+    // A Form's own bar starts at 1; a bar of a bar that scrolls with buttons is not set.
+    run(U"'G'⎕WC'Form'('VScroll' ¯1)('Visible' 0)");
+    SCROLLINFO si{sizeof si, SIF_RANGE, 0, 0, 0, 0, 0};
+    ASSERT_TRUE(GetScrollInfo(windowof("G"), SB_VERT, &si));
+    EXPECT_EQ(si.nMin, 1);
+    // Made in one go, shown at the settle: the children, not the hidden form.
+    gui_settle(0);
+    run(U"'F.E'⎕WC'Edit' ⋄ 'F.B'⎕WC'Button'");
+    EXPECT_EQ(gui_settlecount(), 2);
+    EXPECT_FALSE(IsWindowVisible(windowof("F.B")));
+    auto shown = [](const char* name) { return (GetWindowLongPtrW(windowof(name), GWL_STYLE) & WS_VISIBLE) != 0; };
+    EXPECT_FALSE(shown("F.E"));
+    gui_settle(0);
+    EXPECT_TRUE(shown("F.E"));
+    EXPECT_TRUE(shown("F.B"));
+    EXPECT_FALSE(shown("F"));
+    EXPECT_EQ(gui_settlecount(), 0);
+    // The focus saved for this thread is given back once.
+    HWND e = windowof("F.E"), b = windowof("F.B");
+    win_savefocus(e);
+    SetFocus(b);
+    EXPECT_EQ(win_restorefocus(), GetFocus() == e);
+    EXPECT_FALSE(win_restorefocus()) << "forgotten once used";
+    win_savefocus(e);
+    run(U"⎕EX'F.E'");
+    EXPECT_FALSE(win_restorefocus()) << "forgotten with its object";
+}
+
+// A bar whose contents are wider than it scrolls them with buttons of its
+// own: shown while the contents do not fit, stopping at either end.
+LRESULT CALLBACK countscrolls(HWND w, UINT m, WPARAM wp, LPARAM lp);
+WNDPROC barproc;
+int scrolls, lastcode;
+LRESULT CALLBACK countscrolls(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+    if (m == WM_HSCROLL) scrolls++, lastcode = LOWORD(wp);
+    return CallWindowProcW(barproc, w, m, wp, lp);
+}
+
+TEST_F(GuiWindows, ABarScrollsWhatDoesNotFit) {
+    run(U"'F'⎕WC'Form'('Coord' 'RealPixel')('Size' 200 300)('Visible' 0)");
+    run(U"'F.T'⎕WC'ToolBar'('HScroll' ¯2)('Size' 30 100)('Attach' 'Top' 'Left' 'Top' 'Left')");
+    run(U"'F.T.A'⎕WC'Button'('Posn' 0 0)('Size' 20 80)('Attach' 'Top' 'Left' 'Top' 'Left')");
+    run(U"'F.T.B'⎕WC'Button'('Posn' 0 80)('Size' 20 80)('Attach' 'Top' 'Left' 'Top' 'Left')");
+    int32_t t = objectnamed("F.T");
+    HWND w = windowof("F.T");
+    bar_updatescroll(t);
+    EXPECT_TRUE(bar_isshown(t, true)) << "160 pixels of buttons in 100";
+    EXPECT_FALSE(bar_isshown(t, false));
+    EXPECT_EQ(bar_position(t, true), 1);
+    auto left = [](const char* name) { return placeof(name).left; };
+    EXPECT_TRUE(bar_scroll(t, true, 1));
+    EXPECT_GT(bar_position(t, true), 1);
+    EXPECT_TRUE(bar_scroll(t, true, 2));
+    int end = bar_position(t, true);
+    EXPECT_EQ(left("F.T.A"), 1 - end) << "moved by as much";
+    EXPECT_TRUE(bar_scroll(t, true, 2));
+    EXPECT_EQ(bar_position(t, true), end) << "it stops at the end";
+    EXPECT_TRUE(bar_scroll(t, true, -2));
+    EXPECT_TRUE(bar_scroll(t, true, -1));
+    EXPECT_EQ(bar_position(t, true), 1) << "and at the start";
+    EXPECT_EQ(left("F.T.A"), 0);
+    EXPECT_FALSE(bar_scroll(t, true, 3));
+
+    // The strip at the bar's left end: hit, drawn, pressed.
+    RECT win;
+    GetWindowRect(w, &win);
+    POINT second{win.left + 16 + 8, (win.top + win.bottom) / 2};
+    EXPECT_TRUE(bar_hittest(t, second));
+    EXPECT_FALSE(bar_hittest(t, POINT{win.left + 90, second.y}));
+    EXPECT_TRUE(bar_click(t, second, true));
+    barproc = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(w, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(countscrolls)));
+    scrolls = 0;
+    PostMessageW(w, WM_LBUTTONUP, 0, 0);
+    EXPECT_TRUE(bar_click(t, second, false));
+    EXPECT_EQ(scrolls, 1) << "one scroll for a press let go at once";
+    EXPECT_EQ(lastcode, SB_LINEUP) << "the second button steps a line back";
+    EXPECT_EQ(reinterpret_cast<WNDPROC>(GetWindowLongPtrW(w, GWLP_WNDPROC)), countscrolls) << "its procedure back";
+    SetWindowLongPtrW(w, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(barproc));
+    int width = win.right - win.left, height = win.bottom - win.top;
+    HDC wdc = GetWindowDC(w), dc = CreateCompatibleDC(wdc);
+    HBITMAP bm = CreateCompatibleBitmap(wdc, width, height);
+    HGDIOBJ was = SelectObject(dc, bm);
+    RECT all{0, 0, width, height};
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    bar_paintbuttons(t, dc);
+    EXPECT_EQ(GetPixel(dc, 4, height / 2 - 5), GetSysColor(COLOR_BTNFACE)) << "a button's face";
+    EXPECT_EQ(GetPixel(dc, 80, height / 2), RGB(0, 0, 0)) << "nothing beyond it";
+    SelectObject(dc, was);
+    DeleteObject(bm);
+    DeleteDC(dc);
+    ReleaseDC(w, wdc);
+
+    // Widened until all fits, it shows no buttons.
+    run(U"'F.T'⎕WS'Size' 30 200");
+    bar_updatescroll(t);
+    EXPECT_FALSE(bar_isshown(t, true));
+}
+
+// The character screen's window: one SM object lives at a time.
+TEST_F(GuiWindows, ANewSMTakesThePlaceOfTheOld) {
+    ASSERT_TRUE(registermainclasses());
+    run(U"'F'⎕WC'Form'");
+    run(U"'F.S1'⎕WC'SM'('Border' 1)");
+    HWND s1 = windowof("F.S1");
+    ASSERT_NE(s1, nullptr);
+    wchar_t got[128];
+    GetClassNameW(s1, got, 128);
+    EXPECT_EQ(std::wcscmp(got, classname(L"QuorelSMObj")), 0);
+    EXPECT_EQ(styleof("F.S1") & (WS_CHILD | WS_BORDER | WS_TABSTOP), uint32_t(WS_CHILD | WS_BORDER | WS_TABSTOP));
+    run(U"'F.S2'⎕WC'SM'");
+    EXPECT_NE(windowof("F.S2"), nullptr);
+    EXPECT_FALSE(IsWindow(s1)) << "the first has gone";
+    EXPECT_EQ(objectnamed("F.S1"), 0);
+}
+
+// Twenty-four objects queued: the list grows by ten at a time and settles
+// all of them.
+TEST_F(GuiWindows, TheSettleListGrowsByTen) {
+    gui_settle(0);
+    run(U"'F'⎕WC'Form'('Visible' 0)");
+    gui_settle(0);
+    for (int i = 1; i <= 24; i++) run(U"'F.B" + wide(std::to_string(i).c_str()) + U"'⎕WC'Button'");
+    EXPECT_EQ(gui_settlecount(), 24);
+    EXPECT_EQ(gui_settlecapacity(), 30);
+    gui_settle(0);
+    EXPECT_EQ(gui_settlecapacity(), 0);
+    EXPECT_TRUE(GetWindowLongPtrW(windowof("F.B24"), GWL_STYLE) & WS_VISIBLE);
+    // Objects made and destroyed without a settle leave no entries behind.
+    for (int i = 0; i < 30; i++) run(U"'F.X'⎕WC'Button' ⋄ ⎕EX'F.X'");
+    EXPECT_LE(gui_settlecapacity(), 10);
+}
+
+// ---- resource objects ----------------------------------------------------------------------------------
+
+// A 16 × 16 icon file of 32-bit pixels all of colour c, or a cursor file
+// with its hot spot at (7, 3), written at path.
+void writeiconfile(const char* path, bool cursor, uint32_t c) {
+    std::string b;
+    auto put16 = [&b](uint16_t v) { b.append(reinterpret_cast<const char*>(&v), 2); };
+    auto put32 = [&b](uint32_t v) { b.append(reinterpret_cast<const char*>(&v), 4); };
+    const uint32_t pixels = 16 * 16 * 4, mask = 16 * 4, size = 40 + pixels + mask;
+    put16(0), put16(cursor ? 2 : 1), put16(1);
+    b += char(16), b += char(16), b += char(0), b += char(0);
+    put16(cursor ? 7 : 1), put16(cursor ? 3 : 32), put32(size), put32(6 + 16);
+    put32(40), put32(16), put32(32), put16(1), put16(32), put32(0), put32(pixels + mask);
+    put32(0), put32(0), put32(0), put32(0);
+    for (int i = 0; i < 256; i++) put32(c);
+    b.append(mask, '\0');
+    FILE* f = std::fopen(path, "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(b.data(), 1, b.size(), f);
+    std::fclose(f);
+}
+
+// Cursor and Icon objects load their files; a Form shows its CursorObj; an
+// ImageList takes the icons and cursors made in it; a Metafile without a
+// file is an empty recording; a file that cannot be read makes nothing.
+TEST_F(GuiWindows, ResourceObjectsHoldTheirHandles) {
+    char dir[MAX_PATH];
+    GetTempPathA(MAX_PATH, dir);
+    std::string cur = std::string(dir) + "quorel_test.cur", ico = std::string(dir) + "quorel_test.ico";
+    writeiconfile(cur.c_str(), true, 0xFF0000FFu);
+    writeiconfile(ico.c_str(), false, 0xFF00FF00u);
+    run(U"'C'⎕WC'Cursor'('File' '" + wide(cur.c_str()) + U"')");
+    run(U"'I'⎕WC'Icon'('File' '" + wide(ico.c_str()) + U"')");
+    run(U"'F'⎕WC'Form'('CursorObj' C)");
+    auto handle = [](const char* name, int at) { return recget<HANDLE>(guirec(objectnamed(name)), at); };
+    auto cursor = static_cast<HCURSOR>(handle("C", RR_FIRST));
+    ICONINFO info{};
+    ASSERT_TRUE(GetIconInfo(cursor, &info));
+    EXPECT_FALSE(info.fIcon) << "a cursor";
+    EXPECT_EQ(info.xHotspot, 7u);
+    EXPECT_EQ(info.yHotspot, 3u);
+    DeleteObject(info.hbmColor), DeleteObject(info.hbmMask);
+    ASSERT_TRUE(GetIconInfo(static_cast<HICON>(handle("I", RR_FIRST)), &info));
+    EXPECT_TRUE(info.fIcon) << "an icon";
+    DeleteObject(info.hbmColor), DeleteObject(info.hbmMask);
+    EXPECT_EQ(win_cursor(objectnamed("F"), HTCLIENT), cursor) << "the Form's cursor is the object's";
+
+    run(U"'L'⎕WC'ImageList'('Size' 16 16)");
+    run(U"'L.I'⎕WC'Icon'('File' '" + wide(ico.c_str()) + U"')");
+    run(U"'L.C'⎕WC'Cursor'('File' '" + wide(cur.c_str()) + U"')");
+    auto list = static_cast<HIMAGELIST>(handle("L", RR_IMAGELIST));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(ImageList_GetImageCount(list), 2) << "both went into the list";
+    run(U"'M'⎕WC'ImageList'('Size' 20 24)");
+    int cx = 0, cy = 0;
+    ASSERT_TRUE(ImageList_GetIconSize(static_cast<HIMAGELIST>(handle("M", RR_IMAGELIST)), &cx, &cy));
+    EXPECT_EQ(cx, 24) << "Size is height, width";
+    EXPECT_EQ(cy, 20);
+    EXPECT_TRUE(holds(U"20 24≡'M'⎕WG'Size'"));
+    run(U"'MF'⎕WC'Metafile'('Size' 100 200)");
+    EXPECT_NE(handle("MF", RR_METAFILE), nullptr);
+
+    EXPECT_EQ(runquiet(U"'X'⎕WC'Cursor'('File' 'no such file.cur')"), uint32_t(ERR_LIMIT));
+    EXPECT_EQ(objectnamed("X"), 0) << "no object is left";
+    EXPECT_EQ(runquiet(U"'X'⎕WC'Icon'"), uint32_t(ERR_LIMIT)) << "nothing to load";
+    // A cursor goes with its object.
+    run(U"⎕EX'C'");
+    EXPECT_FALSE(GetIconInfo(cursor, &info));
+    std::remove(cur.c_str());
+    std::remove(ico.c_str());
 }
 
 }  // namespace

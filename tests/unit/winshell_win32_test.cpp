@@ -150,8 +150,10 @@ TEST(WindowClasses, EveryClassCarriesTheTagAndIsUnregisteredAtTheEnd) {
     };
     // the object classes, the parent's, the session's two, the development
     // windows' and the superclasses of Button, Edit, Static, List, Combo,
-    // Group, TrackBar, ProgressBar and RichEdit
-    for (Case c : {Case{"0", 8 + 1 + 2 + 20 + 9}, Case{"2", 3}}) {
+    // Group, TrackBar, ProgressBar and RichEdit, and of UpDown, TreeView,
+    // ListView, ComboEx, Calendar, DateTimePicker, TabControl, CoolBar and
+    // ToolControl
+    for (Case c : {Case{"0", 8 + 1 + 2 + 20 + 9 + 9}, Case{"2", 3}}) {
         setenv("RunAsService", c.level, 1);
         servicelevelreset();
         ASSERT_TRUE(registerclasses()) << c.level;

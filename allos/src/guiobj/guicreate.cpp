@@ -8,6 +8,7 @@
 
 #include "guiobj/guiclass.h"
 #include "guiobj/guievents.h"
+#include "guiobj/guisettle.h"
 #include "guiobj/guistage.h"
 #include "guiobj/guitable.h"
 #include "memory/collect.h"
@@ -107,6 +108,12 @@ void classfields(uint8_t* r, int kind, int cls) {
     case GC_TIMER:
         recsetflags(r, recflags(r) | GF_SYSTEM);
         recset<double>(r, TR_INTERVAL, s.interval);
+        break;
+    case GC_IMAGELIST:
+    case GC_METAFILE:
+        // kept where a record's Size is read: width, then height
+        recset<float>(r, 19, s.size[1]);
+        recset<float>(r, 23, s.size[0]);
         break;
     case GC_MSGBOX:
         recset<int32_t>(r, 13, s.btns);
@@ -253,6 +260,8 @@ GuiCreateResult guirealize(int32_t n, int link) {
     if (!o) return status;
     if (link && isref(o[GO_PARENT])) guichild_insert(o, propstage.tabindex);
     evlist_fixns(n);
+    // a new window is shown once the code that made it has run
+    if (!status.error && guirec(n)[RB_KIND] == SK_WINDOW) gui_queuesettle(n);
     // a new window takes its icon's place, a Button its State
     if (!status.error && guirec(n)[RB_KIND] == SK_WINDOW && guisvc.follow) {
         if (propseen[GP_ICONPOSN]) guisvc.follow(n, GP_ICONPOSN, nullptr);

@@ -21,6 +21,7 @@
 #include "guiobj/guimembers.h"
 #include "guiobj/guinames.h"
 #include "guiobj/guiqueue.h"
+#include "guiobj/guisettle.h"
 #include "guiobj/guistage.h"
 #include "guiobj/guitable.h"
 #include "guiobj/guitcp.h"
@@ -353,6 +354,8 @@ void dq_loop(bool yield) {
         if (intrwaiting()) safepoint_interrupt();
         if (gui_pump) gui_pump(false);
         tcp_pump();
+        // what the code before ⎕DQ and its callbacks made shows before the wait
+        if (gui_settlecount()) gui_settle(1);
         W rec = evq_next();
         if (!rec) {
             idlewait(yield);

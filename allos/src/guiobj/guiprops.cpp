@@ -131,9 +131,10 @@ W GetSingleProp(int32_t n, int prop) {
         return w ? stored(*w, emptytext) : emptytext();
     }
     case GP_POSN:
-    case GP_SIZE: {
+    case GP_SIZE:
+    case GP_IMAGESIZE: {
         // kept as x y width height, given as y x and height width
-        int at = (kind == SK_ROOT || kind == SK_WINDOW ? WR_POSN : 11) + (prop == GP_SIZE ? 8 : 0);
+        int at = (kind == SK_ROOT || kind == SK_WINDOW ? WR_POSN : 11) + (prop != GP_POSN ? 8 : 0);
         return floatpair(posnpart(r, at + 4), posnpart(r, at));
     }
     case GP_COORD: {
@@ -192,6 +193,27 @@ W GetSingleProp(int32_t n, int prop) {
         return A(mkint(int32_t(field(flags, 16, 2))));
     case GP_SIZEABLE:
         return boolean(flags & 2);
+    case GP_HASBUTTONS:
+    case GP_CHECKED:
+        return boolean(flags & 0x20);
+    case GP_CANCEL:
+        return boolean(flags & 0x200);
+    case GP_WRAP:
+    case GP_WRAP2:
+        return boolean(flags & 0x400);
+    case GP_HEADER:
+        return boolean(flags & 0x800);
+    case GP_AUTOARRANGE:
+        return boolean(flags & 0x1000);
+    case GP_HASLINES:
+        return A(mkint(int32_t(field(flags, 7, 2))));
+    case GP_SORTITEMS:
+    case GP_HASCLEARBUTTON:
+    case GP_ONTOP:
+    case GP_READONLY:
+    case GP_HELPBUTTON:
+    case GP_WANTSRETURN:
+        return boolean(kind == SK_WINDOW && (recget<uint32_t>(r, WR_FLAGS2) & gui_flags2bit(prop)));
     case GP_FILEMODE:
         return wordvalue(filemodewords, int(field(flags, 12, 1)));
     case GP_YIELD:
@@ -435,6 +457,17 @@ void SetSingleProp(int32_t n, int prop) {
         return;
     case GP_SIZEABLE:
         setflags(n, 2);
+        return;
+    case GP_CANCEL:
+        // a Button's Cancel is bit 9; its form keeps one Cancel button
+        setflags(n, 1u << 9);
+        if (kind == SK_WINDOW && guisvc.applystate) guisvc.applystate(n, prop);
+        return;
+    case GP_ONTOP:
+        if (kind != SK_WINDOW) return;
+        recset<uint32_t>(r, WR_FLAGS2, (recget<uint32_t>(r, WR_FLAGS2) & ~gui_flags2bit(prop)) |
+                                           (propstage.flags2 & gui_flags2bit(prop)));
+        if (guisvc.applystate) guisvc.applystate(n, prop);
         return;
     case GP_FILEMODE:
         setflags(n, 1u << 12);

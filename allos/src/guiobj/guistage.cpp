@@ -660,7 +660,8 @@ void guiprop_convert(int prop, int32_t obj, W* val) {
     case GP_POSN:
         val_posn(v, propstage.posn);
         return;
-    case GP_SIZE: {
+    case GP_SIZE:
+    case GP_IMAGESIZE: {
         float s[2] = {propstage.size[0], propstage.size[1]};
         val_posn(v, s);
         if ((s[0] < 0 && s[0] != POSN_NONE) || (s[1] < 0 && s[1] != POSN_NONE)) APLERR(ERR_DOMAIN);
@@ -804,9 +805,36 @@ void guiprop_convert(int prop, int32_t obj, W* val) {
     case GP_MULTICOLUMN:
         setfield(5, 1, val_bool(v));
         return;
-    case GP_SORTITEMS:
-        propstage.flags2 = val_bool(v) ? propstage.flags2 | 0x100 : propstage.flags2 & ~0x100u;
+    case GP_HASBUTTONS:
+    case GP_CHECKED:
+        setfield(5, 1, val_bool(v));
         return;
+    case GP_CANCEL:
+        setfield(9, 1, val_bool(v));
+        return;
+    case GP_WRAP:
+    case GP_WRAP2:
+    case GP_HEADER:
+    case GP_AUTOARRANGE:
+        setfield(prop == GP_HEADER ? 11 : prop == GP_AUTOARRANGE ? 12 : 10, 1, val_bool(v));
+        return;
+    case GP_HASLINES: {
+        // none, between items, and to the root as well
+        int32_t k = val_short(v);
+        if (k < 0 || k > 2) APLERR(ERR_DOMAIN);
+        setfield(7, 2, uint32_t(k));
+        return;
+    }
+    case GP_SORTITEMS:
+    case GP_HASCLEARBUTTON:
+    case GP_ONTOP:
+    case GP_READONLY:
+    case GP_HELPBUTTON:
+    case GP_WANTSRETURN: {
+        uint32_t bit = gui_flags2bit(prop);
+        propstage.flags2 = val_bool(v) ? propstage.flags2 | bit : propstage.flags2 & ~bit;
+        return;
+    }
     case GP_BORDER: {
         int32_t b = val_short(v);
         bool form = cls == GC_FORM || cls == GC_SUBFORM;

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+#include "guiobj/guiclass.h"
 #include "memory/pocket.h"
 #include "sysfns/guitables.h"
 
@@ -89,6 +90,20 @@ void stage_begin(W* slot);
 W stage_item(int item);
 // Take the item out (its reference moves to the caller).
 W stage_take(int item);
+
+// The bit of the second flag word that a switch keeps (OnTop, ReadOnly,
+// HelpButton, WantsReturn; SortItems or HasClearButton by class), 0 for others.
+constexpr uint32_t gui_flags2bit(int prop) {
+    switch (prop) {
+    case GP_ONTOP: return 0x40;
+    case GP_READONLY: return 1;
+    case GP_HELPBUTTON: return 2;
+    case GP_WANTSRETURN: return 8;
+    case GP_SORTITEMS:
+    case GP_HASCLEARBUTTON: return 0x100;
+    default: return 0;
+    }
+}
 
 // Reset the staging record for a class and storage kind (with its defaults)
 // and drop the Event list being built.

@@ -40,6 +40,12 @@ struct GuiServices {
     // Caption, XRange, YRange) just stored in its record; old holds the ranges
     // before a change of XRange or YRange.  Null: there are no windows.
     void (*follow)(int32_t n, int prop, const CoordRanges* old);
+    // Make object n's live window show what its Visible says, when it does
+    // not; null: there are no windows.
+    void (*syncvisible)(int32_t n);
+    // After a settle: give back the focus the event loop saved (restore
+    // set), or bring the form of the focus window to the top.  Null: none.
+    void (*settled)(int restore);
     int32_t yield;                // the event loop's yield interval (ms)
     // Enable or disable object n's window for a ⎕DQ; null: there are no windows.
     void (*dqenable)(int32_t n, bool on);

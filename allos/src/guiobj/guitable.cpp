@@ -10,6 +10,7 @@
 #include "guiobj/guiclass.h"
 #include "guiobj/guiqueue.h"
 #include "guiobj/guirebuild.h"
+#include "guiobj/guisettle.h"
 #include "guiobj/guisvc.h"
 #include "guiobj/guitcp.h"
 #include "memory/collect.h"
@@ -220,6 +221,7 @@ W* guitable_ensure() {
 void guitable_new() {
     guirc.count = 0;   // the new table may stand where the old one stood
     evq_forget();
+    gui_settleforget();
     if (isref(rootarea[RW_GUITABLE])) _relpref(&rootarea[RW_GUITABLE]);
     rootarea[RW_GUITABLE] = newitems(GT_ITEMS);
     W* v = getarray(ET_NESTED, 1, GUI_VECSTEP);

@@ -22,9 +22,13 @@
 #include "memory/pockutil.h"
 #include "ole/ctlid.h"
 #include "state/aplerror.h"
+#include "winshell/winbars.h"
 #include "winshell/winclass.h"
+#include "winshell/wincontrols.h"
 #include "winshell/wininput.h"
 #include "winshell/winprops.h"
+#include "winshell/winresource.h"
+#include "winshell/winstate.h"
 
 namespace {
 
@@ -44,8 +48,9 @@ constexpr uint32_t F2_READONLY = 1, F2_WANTSRETURN = 8;
 // The object whose window is being made: its window binds to it at WM_NCCREATE.
 int32_t wincreating;
 
-// A Button's flag bits: drawn as its form's default now; the Default property.
-constexpr uint32_t GF_DRAWNDEFAULT = 0x80, GF_DEFAULT = 0x100;
+// A Button's flag bits: drawn as its form's default now; the Default and
+// Cancel properties.  A window's OnTop in the second word.
+constexpr uint32_t GF_DRAWNDEFAULT = 0x80, GF_DEFAULT = 0x100, GF_CANCEL = 0x200, F2_ONTOP = 0x40;
 void applystate(int32_t n, int prop);
 void applyrange(int32_t n);
 void setlayered(int32_t n);
@@ -53,9 +58,9 @@ void setparaformat(int32_t n);
 
 HWND recwindow(const uint8_t* rec) { return recget<HWND>(rec, WR_WINDOW); }
 
-// The window an object's children are made in: the hidden parent window
-// for the Root (made at the first need).
-HWND containerwindow(int32_t n) {
+}  // namespace
+
+HWND win_containerwindow(int32_t n) {
     const uint8_t* r = guirec_try(n);
     if (!r || r[RB_KIND] == SK_ROOT) {
         if (!parentwindow) makeparentwindow();
@@ -66,15 +71,17 @@ HWND containerwindow(int32_t n) {
 
 // Window w becomes object n's: found from it, kept in its record, and its
 // distances to the edges it follows measured.
-void bindobject(HWND w, int32_t n) {
+void win_bindobject(HWND w, int32_t n) {
     window_prop_set(w, WP_OBJECT, n, nullptr);
     uint8_t* r = guirec(n);
     recset<HWND>(r, WR_WINDOW, w);
     attachcapture(w, r + WR_ATTACH);
 }
 
+namespace {
+
 void bindwindow(HWND w) {
-    if (wincreating) bindobject(w, wincreating);
+    if (wincreating) win_bindobject(w, wincreating);
 }
 
 // A window going away leaves its object without one.
@@ -124,9 +131,19 @@ SuperRow superrows[] = {
     {L"RichEdit20W", L"QuorelRichEdit", 0, nullptr},
     // a Scroll uses the standard class itself, subclassed
     {L"SCROLLBAR", nullptr, 0, nullptr},
+    {L"msctls_updown32", L"QuorelUpDown", 0, nullptr},
+    {L"SysTreeView32", L"QuorelTree", 0, nullptr},
+    {L"SysListView32", L"QuorelView", 0, nullptr},
+    {L"ComboBoxEx32", L"QuorelComboEx", 0, nullptr},
+    {L"SysMonthCal32", L"QuorelCalendar", CS_DBLCLKS, nullptr},
+    {L"SysDateTimePick32", L"QuorelDateTimePicker", CS_DBLCLKS, nullptr},
+    {L"SysTabControl32", L"QuorelTab", 0, nullptr},
+    {L"ReBarWindow32", L"QuorelCoolBar", 0, nullptr},
+    {L"ToolbarWindow32", L"QuorelCoolTool", 0, nullptr},
 };
 enum SuperIndex : int { SUP_BUTTON, SUP_EDIT, SUP_STATIC, SUP_LIST, SUP_COMBO, SUP_GROUP, SUP_TRACK, SUP_PROGRESS,
-                        SUP_RICHEDIT, SUP_SCROLL };
+                        SUP_RICHEDIT, SUP_SCROLL, SUP_UPDOWN, SUP_TREE, SUP_VIEW, SUP_COMBOEX, SUP_CALENDAR,
+                        SUP_DATETIME, SUP_TAB, SUP_COOLBAR, SUP_COOLTOOL };
 
 template <int R>
 LRESULT CALLBACK controlproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
@@ -140,7 +157,10 @@ LRESULT CALLBACK controlproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
 constexpr WNDPROC superprocs[] = {controlproc<SUP_BUTTON>, controlproc<SUP_EDIT>,  controlproc<SUP_STATIC>,
                                   controlproc<SUP_LIST>,   controlproc<SUP_COMBO>, controlproc<SUP_GROUP>,
                                   controlproc<SUP_TRACK>,  controlproc<SUP_PROGRESS>, controlproc<SUP_RICHEDIT>,
-                                  controlproc<SUP_SCROLL>};
+                                  controlproc<SUP_SCROLL>, controlproc<SUP_UPDOWN>, controlproc<SUP_TREE>,
+                                  controlproc<SUP_VIEW>,   controlproc<SUP_COMBOEX>, controlproc<SUP_CALENDAR>,
+                                  controlproc<SUP_DATETIME>, controlproc<SUP_TAB>, controlproc<SUP_COOLBAR>,
+                                  controlproc<SUP_COOLTOOL>};
 static_assert(std::size(superprocs) == std::size(superrows));
 
 // The superclass row of a class that create_stdcontrol makes (-1 for none).
@@ -156,6 +176,15 @@ int superrow(int cls) {
     case GC_PROGRESSBAR: return SUP_PROGRESS;
     case GC_RICHEDIT: return SUP_RICHEDIT;
     case GC_SCROLL: return SUP_SCROLL;
+    case GC_UPDOWN: return SUP_UPDOWN;
+    case GC_TREEVIEW: return SUP_TREE;
+    case GC_LISTVIEW: return SUP_VIEW;
+    case GC_COMBOEX: return SUP_COMBOEX;
+    case GC_CALENDAR: return SUP_CALENDAR;
+    case GC_DATETIMEPICKER: return SUP_DATETIME;
+    case GC_TABCONTROL: return SUP_TAB;
+    case GC_COOLBAR: return SUP_COOLBAR;
+    case GC_TOOLCONTROL: return SUP_COOLTOOL;
     default: return -1;
     }
 }
@@ -189,17 +218,19 @@ uint32_t formframe(const uint8_t* prec, const uint8_t* r, uint32_t s) {
 uint32_t editstyle(const uint8_t* prec, const uint8_t* r, bool* multiline) {
     uint32_t s = WS_CHILD | WS_CLIPSIBLINGS | ES_NOHIDESEL | ES_PASSWORD;
     uint32_t f2 = recget<uint32_t>(r, WR_FLAGS2);
-    int style = r[RB_STYLE], justify = r[WR_JUSTIFY];
+    int style = r[RB_STYLE], justify = r[WR_JUSTIFY], cls = r[RB_CLASS];
+    // a field with buttons of its own holds them as children
+    if (cls == GC_SPINNER || cls == GC_BUTTONEDIT) s |= WS_CLIPCHILDREN;
     if (f2 & F2_WANTSRETURN) s |= ES_WANTRETURN;
     int32_t vs = scrollsetting(r, WR_VSCROLL), hs = scrollsetting(r, WR_HSCROLL);
     // rich text scrolls automatically where it has a bar
-    bool rich = r[RB_CLASS] == GC_RICHEDIT;
+    bool rich = cls == GC_RICHEDIT;
     if (vs == -2) s |= ES_AUTOVSCROLL;
     else if (shown(vs)) s |= rich ? WS_VSCROLL | ES_AUTOVSCROLL : WS_VSCROLL;
     if (hs == -2) s |= ES_AUTOHSCROLL;
     else if (shown(hs)) s |= (rich ? ES_AUTOHSCROLL : 0) | (style == ST_SINGLE ? uint32_t(ES_AUTOHSCROLL) : WS_HSCROLL);
-    *multiline = !rich && style == ST_SINGLE && (justify == JU_RIGHT || (prec && prec[RB_CLASS] == GC_GRID));
-    if (style == ST_MULTI || *multiline) s |= ES_MULTILINE;
+    *multiline = cls == GC_EDIT && style == ST_SINGLE && (justify == JU_RIGHT || (prec && prec[RB_CLASS] == GC_GRID));
+    if (style == ST_MULTI || *multiline || cls == GC_SPINNER) s |= ES_MULTILINE;
     if (f2 & F2_READONLY) s |= ES_READONLY;
     if (justify == JU_RIGHT) s |= ES_RIGHT;
     else if (justify == JU_CENTER || justify == JU_CENTRE) s |= ES_CENTER;
@@ -316,7 +347,7 @@ bool dropdown(const uint8_t* r) {
 int comboheight() {
     static HWND probe;
     // made again when the hidden parent window it lives in was
-    HWND root = containerwindow(1);
+    HWND root = win_containerwindow(1);
     if (!IsWindow(probe) || GetParent(probe) != root) {
         probe = CreateWindowExW(0, L"COMBOBOX", L"", WS_CHILD | CBS_DROPDOWN, 0, 0, 100, 100, root, nullptr,
                                 shellinstance, nullptr);
@@ -332,24 +363,31 @@ int comboheight() {
 int dropheight(int rows, int ch) { return rows * ch + 2; }
 
 // How the default rectangle of a class is found.
-enum SizeRule { SR_CAPTION, SR_SCROLL, SR_BAR, SR_PROGRESS, SR_MEASURED };
+enum SizeRule { SR_CAPTION, SR_SCROLL, SR_BAR, SR_PROGRESS, SR_MEASURED, SR_GIVEN };
 SizeRule sizerule(const uint8_t* r, const uint8_t* pr) {
     switch (r[RB_CLASS]) {
     case GC_BUTTON:
+    case GC_UPDOWN:
     case GC_LABEL: return SR_CAPTION;
+    // a Calendar takes the size its months need; a tip is placed when shown
+    case GC_CALENDAR:
+    case GC_TIPFIELD: return SR_GIVEN;
     case GC_SCROLL: return SR_SCROLL;
     case GC_PROGRESSBAR: return SR_PROGRESS;
     case GC_MDICLIENT:
     case GC_TOOLBAR:
     case GC_STATUSBAR:
-    case GC_TABBAR: return pr && pr[RB_CLASS] == GC_MDICLIENT ? SR_MEASURED : SR_BAR;
+    case GC_TABBAR:
+    case GC_COOLBAR:
+    case GC_TOOLCONTROL:
+    case GC_TABCONTROL: return pr && pr[RB_CLASS] == GC_MDICLIENT ? SR_MEASURED : SR_BAR;
     default: return SR_MEASURED;
     }
 }
 
-// The creation rectangle of object n inside reference rectangle ref:
-// what was given, converted, and defaults for the rest.
-RECT initrect(int32_t n, const RECT& ref, HWND measure, const wchar_t* caption) {
+}  // namespace
+
+RECT win_initrect(int32_t n, const RECT& ref, HWND measure, const wchar_t* caption) {
     const uint8_t* r = guirec(n);
     float ps[4];
     std::memcpy(ps, r + WR_POSN, sizeof ps);
@@ -397,24 +435,34 @@ RECT initrect(int32_t n, const RECT& ref, HWND measure, const wchar_t* caption) 
         break;
     case SR_BAR: {
         // the area, cut to the bar's side by the edges it keeps to
-        int bw = cls == GC_TOOLBAR ? 30 : cls == GC_STATUSBAR ? 24 : cls == GC_TABBAR ? 25 : 0;
-        int bh = cls == GC_TOOLBAR ? 30 : bw;
+        bool toolbar = cls == GC_TOOLBAR || cls == GC_COOLBAR || cls == GC_TOOLCONTROL;
+        int bw = toolbar ? 30 : cls == GC_STATUSBAR ? 24 : cls == GC_TABBAR ? 25 : 0;
+        int bh = bw;
         bw = pick(2, bw);
         bh = pick(3, bh);
         RECT a{0, 0, W, H};
         const uint8_t* at = r + WR_ATTACH;   // top, left, bottom, right: 255 the near edge, 1 the far one
-        if (cls != GC_MDICLIENT) {
+        // an MDI client and a TabControl fill the area
+        if (cls != GC_MDICLIENT && cls != GC_TABCONTROL) {
             if (at[2] == 255) a.bottom = a.top + bh;
             if (at[0] == 1) a.top = a.bottom - bh;
             if (at[3] == 255) a.right = a.left + bw;
             if (at[1] == 1) a.left = a.right - bw;
         }
+        // a tool control lying along the top or bottom is one row of buttons high
+        if (cls == GC_TOOLCONTROL && r[RB_ALIGN] != AL_LEFT && r[RB_ALIGN] != AL_RIGHT) a.bottom = a.top + 30;
         x = pick(0, a.left);
         y = pick(1, a.top);
         w = pick(2, a.right - a.left);
         h = pick(3, a.bottom - a.top);
         break;
     }
+    case SR_GIVEN:
+        w = pick(2, 0);
+        h = pick(3, 0);
+        x = pick(0, 0);
+        y = pick(1, 0);
+        break;
     case SR_PROGRESS:
         w = pick(2, W / 2);
         h = pick(3, GetSystemMetrics(SM_CYHSCROLL));
@@ -423,13 +471,14 @@ RECT initrect(int32_t n, const RECT& ref, HWND measure, const wchar_t* caption) 
         break;
     case SR_MEASURED: {
         // u columns and d rows of "W": an Edit's by its text, a list's by its items
-        bool editlike = cls == GC_EDIT || cls == GC_RICHEDIT;
+        bool editlike = cls == GC_EDIT || cls == GC_RICHEDIT || cls == GC_SPINNER || cls == GC_BUTTONEDIT;
+        bool combo = cls == GC_COMBO || cls == GC_COMBOEX;
         int single = editlike && r[RB_STYLE] == ST_SINGLE;
         TextDims td{0, 0};
         if (editlike) td = textdims(textword(n), single);
         if (editlike && !td.cols) td.rows = single;
         if (cls == GC_LIST) td = textdims(itemsword(n), 0);
-        if (cls == GC_COMBO) {
+        if (combo) {
             int e = r[RB_STYLE] == ST_SIMPLE ? 0 : 10;
             TextDims it = textdims(itemsword(n), e), tx = textdims(textword(n), e);
             td = {std::max(it.cols, tx.cols), isref(itemsword(n)) ? it.rows : e};
@@ -437,12 +486,14 @@ RECT initrect(int32_t n, const RECT& ref, HWND measure, const wchar_t* caption) 
             if (drop) td.rows = asked >= 0 ? asked : std::min(td.rows, 10);
         }
         if (cls == GC_TRACKBAR) td = scrollsetting(r, WR_HSCROLL) == -1 ? TextDims{0, 1} : TextDims{1, 0};
+        if (cls == GC_DATETIMEPICKER) td = {15, 0};
         int u = td.cols, d = td.rows;
         r = guirec(n);
         SIZE cw = textextent(measure, L"W");
         ch = cw.cy;
         int mh = cls == GC_TRACKBAR ? 2 * ch : 0;
-        if (cls == GC_COMBO) mh = comboheight() + (drop ? 0 : d);
+        if (combo) mh = comboheight() + (drop ? 0 : d);
+        if (cls == GC_DATETIMEPICKER) mh = comboheight();
         if (!drop) mh += d * ch;
         if (editlike) mh = int(mh * (single ? 1.6 : 1.2));
         int mw = u * cw.cx + (cls == GC_EDIT ? (border(r) ? cw.cx : 0) : 2 * cw.cx);
@@ -467,35 +518,55 @@ RECT initrect(int32_t n, const RECT& ref, HWND measure, const wchar_t* caption) 
     return {x + ref.left, y + ref.top, x + ref.left + w, y + ref.top + h};
 }
 
-// ---- creation ---------------------------------------------------------------------------------
-
-// Created, or LIMIT ERROR with the system's error code.
-void fillresult(GuiCreateResult* res, int32_t n, bool made) {
+void win_fillresult(GuiCreateResult* res, int32_t n, bool made) {
     *res = made ? GuiCreateResult{n, 0, MSG_NOTCREATED, 0, 0, {}}
                 : GuiCreateResult{n, ERR_LIMIT, MSG_NOTCREATED, 1, int32_t(GetLastError()), {}};
 }
 
-// The explicit style pairs given at creation applied to the window style and
-// the extended style.
-void explicitstyles(int32_t n, uint32_t* style, uint32_t* exstyle) {
+const int32_t* win_stylepairs(int32_t n) {
     auto items = [](W* v) { return static_cast<W*>(pdata(v)); };
     W* state = P(items(P(P(guiobj_at(n)[GO_STORE])[PS_VALUES]))[PVI_STATE]);
     W sb = items(state)[OSI_STYLEBITS];
-    if (!isref(sb)) return;
-    const int32_t* p = static_cast<const int32_t*>(pdata(P(sb)));
-    *style = (*style & ~uint32_t(p[1])) | (uint32_t(p[0]) & uint32_t(p[1]));
-    *exstyle = (*exstyle & ~uint32_t(p[3])) | (uint32_t(p[2]) & uint32_t(p[3]));
+    return isref(sb) ? static_cast<const int32_t*>(pdata(P(sb))) : nullptr;
 }
 
-HWND makewindow(int32_t n, DWORD ex, const wchar_t* cls, const wchar_t* text, DWORD style, const RECT& box,
-                HWND parent, HMENU id) {
+uint32_t win_givenstyle(int32_t n, uint32_t* exstyle, uint32_t* ctlstyle) {
+    uint32_t style = win_style(guirec_try(guiparent(n)), guirec(n));
+    win_explicitstyles(n, &style, exstyle, ctlstyle);
+    return style;
+}
+
+void win_explicitstyles(int32_t n, uint32_t* style, uint32_t* exstyle, uint32_t* ctlstyle) {
+    const int32_t* p = win_stylepairs(n);
+    if (!p) return;
+    *style = (*style & ~uint32_t(p[1])) | (uint32_t(p[0]) & uint32_t(p[1]));
+    *exstyle = (*exstyle & ~uint32_t(p[3])) | (uint32_t(p[2]) & uint32_t(p[3]));
+    if (ctlstyle) *ctlstyle = (*ctlstyle & ~uint32_t(p[5])) | (uint32_t(p[4]) & uint32_t(p[5]));
+}
+
+HWND win_makewindow(int32_t n, DWORD ex, const wchar_t* cls, const wchar_t* text, DWORD style, const RECT& box,
+                    HWND parent, HMENU id, void* param) {
     int32_t was = wincreating;
     wincreating = n;
     HWND w = CreateWindowExW(ex, cls, text, style, box.left, box.top, box.right - box.left, box.bottom - box.top,
-                             parent, id, shellinstance, nullptr);
+                             parent, id, shellinstance, param);
     wincreating = was;
     return w;
 }
+
+int win_combodropheight(int32_t n) {
+    const uint8_t* r = guirec(n);
+    return dropdown(r) ? recget<int32_t>(r, WR_ROWS) * textextent(win_containerwindow(guiparent(n)), L"W").cy : 0;
+}
+
+void win_setcomborows(int32_t n, int height) {
+    int ch = textextent(win_containerwindow(guiparent(n)), L"W").cy;
+    if (ch > 0 && dropdown(guirec(n))) recset<int32_t>(guirec(n), WR_ROWS, (height - comboheight()) / ch);
+}
+
+namespace {
+
+// ---- creation ---------------------------------------------------------------------------------
 
 // A Form inside an MDI client, made by the client; a client holds at most
 // MDI_MAXCHILDREN of them.
@@ -519,20 +590,20 @@ void create_mdichild(GuiCreateResult* res, int32_t n, HWND client, const wchar_t
     wincreating = n;
     auto w = reinterpret_cast<HWND>(SendMessageW(client, WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&mc)));
     wincreating = was;
-    fillresult(res, n, w != nullptr);
+    win_fillresult(res, n, w != nullptr);
     if (w && ((recflags(r) >> 16) & 3) == 2) SendMessageW(client, WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(w), 0);
 }
 
 void create_form(GuiCreateResult* res, int32_t n, int) {
     int32_t p = guiparent(n);
-    HWND parent = containerwindow(p);
+    HWND parent = win_containerwindow(p);
     const uint8_t* r = guirec(n);
     uint32_t style = win_style(guirec_try(p), r), ex = 0;
     int b = border(r);
     if (b == 3) ex |= WS_EX_TOOLWINDOW;
     else if (b == 2) ex |= WS_EX_DLGMODALFRAME;
     if (recget<uint32_t>(r, WR_FLAGS2) & 2) ex |= WS_EX_CONTEXTHELP;
-    explicitstyles(n, &style, &ex);
+    win_explicitstyles(n, &style, &ex);
     if (parent == parentwindow) ex |= WS_EX_APPWINDOW;
     const uint8_t* pr = guirec_try(p);
     bool mdichild = pr && pr[RB_CLASS] == GC_MDICLIENT;
@@ -540,36 +611,40 @@ void create_form(GuiCreateResult* res, int32_t n, int) {
     if ((style & WS_CHILD) || mdichild) GetClientRect(parent, &ref);
     wchar_t caption[GUI_NAMEMAX + 1];
     captionof(n, caption);
-    RECT box = initrect(n, ref, parent, caption);
+    RECT box = win_initrect(n, ref, parent, caption);
     if (mdichild) {
         create_mdichild(res, n, parent, caption, style, box);
         return;
     }
-    HWND w = makewindow(n, ex, classname(L"QuorelForm"), caption, style, box, parent, nullptr);
-    fillresult(res, n, w != nullptr);
+    HWND w = win_makewindow(n, ex, classname(L"QuorelForm"), caption, style, box, parent, nullptr);
+    win_fillresult(res, n, w != nullptr);
     if (!w) return;
     if (guiaux_get(n, 2)) setlayered(n);
-    SetWindowPos(w, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    win_initscroll(n);
+    // a Form kept on top stays above every window that is not
+    bool ontop = guirec(n)[RB_CLASS] == GC_FORM && (recget<uint32_t>(guirec(n), WR_FLAGS2) & F2_ONTOP);
+    SetWindowPos(w, ontop ? HWND_TOPMOST : HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 // The client of a multiple-document frame, bound to its object.
 void create_mdiclient(GuiCreateResult* res, int32_t n, int) {
     int32_t p = guiparent(n);
-    HWND parent = containerwindow(p);
+    HWND parent = win_containerwindow(p);
     const uint8_t* r = guirec(n);
     uint32_t style = win_style(guirec_try(p), r) | WS_VSCROLL | WS_HSCROLL, ex = 0;
     if (((recflags(r) >> GF_EDGESHIFT) & 15) == 2) ex = WS_EX_CLIENTEDGE;
     RECT ref;
     GetClientRect(parent, &ref);
-    RECT box = initrect(n, ref, parent, L"");
+    RECT box = win_initrect(n, ref, parent, L"");
     CLIENTCREATESTRUCT ccs{nullptr, MDI_FIRSTCHILD};
     HMENU id = style & WS_CHILD ? reinterpret_cast<HMENU>(intptr_t(guictlid(n))) : nullptr;
     HWND w = CreateWindowExW(ex, L"MDICLIENT", nullptr, style, box.left, box.top, box.right - box.left,
                              box.bottom - box.top, parent, id, shellinstance, &ccs);
-    fillresult(res, n, w != nullptr);
+    win_fillresult(res, n, w != nullptr);
     if (!w) return;
-    bindobject(w, n);
+    win_bindobject(w, n);
     SetWindowLongPtrW(parent, GWL_STYLE, GetWindowLongPtrW(parent, GWL_STYLE) | WS_CLIPCHILDREN);
+    win_initscroll(n);
 }
 
 // The window class of a control: a Scroll's is the standard one itself.
@@ -582,31 +657,34 @@ const wchar_t* controlclass(int cls) {
 // The standard controls, the Static and the lists, scroll bars and bars of
 // their own kind.
 void create_stdcontrol(GuiCreateResult* res, int32_t n, int) {
-    int32_t p = guiparent(n);
-    HWND parent = containerwindow(p);
+    HWND parent = win_containerwindow(guiparent(n));
     const uint8_t* r = guirec(n);
     int cls = r[RB_CLASS];
-    uint32_t style = win_style(guirec_try(p), r), ex = 0;
-    explicitstyles(n, &style, &ex);
+    bool needs470 = cls == GC_COMBOEX || cls == GC_CALENDAR || cls == GC_DATETIMEPICKER;
+    if (needs470 && !win_comctlfor(res, n, 470)) return;
+    uint32_t ex = 0, ctl = 0, style = win_givenstyle(n, &ex, &ctl);
     if (cls != GC_LABEL && cls != GC_STATIC && cls != GC_GROUP) style |= WS_TABSTOP;
     style |= WS_CHILD | WS_CLIPSIBLINGS;
+    // a Calendar asks which days to show bold
+    if (cls == GC_CALENDAR) style |= MCS_DAYSTATE;
     bool editlike = cls == GC_EDIT || cls == GC_RICHEDIT;
     if (editlike && ((recflags(r) >> GF_EDGESHIFT) & 15) == 2) ex |= WS_EX_CLIENTEDGE;
     RECT ref;
     GetClientRect(parent, &ref);
     wchar_t caption[GUI_NAMEMAX + 1];
     captionof(n, caption);
-    RECT box = initrect(n, ref, parent, caption);
+    RECT box = win_initrect(n, ref, parent, caption);
     // a Label's caption is drawn by the program, a Combo's is its text
-    bool passcaption = cls != GC_LABEL && cls != GC_COMBO;
-    HWND w = makewindow(n, ex, controlclass(cls), passcaption ? caption : L"", style, box, parent,
-                        reinterpret_cast<HMENU>(intptr_t(guictlid(n))));
-    fillresult(res, n, w != nullptr);
+    bool combo = cls == GC_COMBO || cls == GC_COMBOEX;
+    bool passcaption = cls != GC_LABEL && !combo;
+    HWND w = win_makewindow(n, ex, controlclass(cls), passcaption ? caption : L"", style, box, parent,
+                            reinterpret_cast<HMENU>(intptr_t(guictlid(n))));
+    win_fillresult(res, n, w != nullptr);
     if (!w) return;
     if (cls == GC_SCROLL) {
         // made without the program's procedure: bound now, and to be unbound when it goes
         SetWindowLongPtrW(w, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(superprocs[SUP_SCROLL]));
-        bindobject(w, n);
+        win_bindobject(w, n);
     }
     SendMessageW(w, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), 0);
     if (editlike) SendMessageW(w, EM_SETPASSWORDCHAR, 0, 0);
@@ -617,15 +695,15 @@ void create_stdcontrol(GuiCreateResult* res, int32_t n, int) {
     if (cls == GC_BUTTON && std::wcschr(caption, L'\n'))
         SetWindowLongPtrW(w, GWL_STYLE, GetWindowLongPtrW(w, GWL_STYLE) | BS_MULTILINE);
     if (cls == GC_BUTTON && (recflags(guirec(n)) & GF_DEFAULT)) applystate(n, GP_DEFAULT);
+    if (cls == GC_BUTTON && (recflags(guirec(n)) & GF_CANCEL)) applystate(n, GP_CANCEL);
     if (cls == GC_SCROLL || cls == GC_TRACKBAR || cls == GC_PROGRESSBAR) applyrange(n);
-    if (cls == GC_COMBO) {
+    if (combo) {
         // sized again in its font, so that its list measures from the field it has now
         SetWindowPos(w, nullptr, 0, 0, box.right - box.left, box.bottom - box.top,
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-        // the drop-down rows that the height holds
-        int ch = textextent(parent, L"W").cy;
-        if (ch > 0) recset<int32_t>(guirec(n), WR_ROWS, (box.bottom - box.top - comboheight()) / ch);
+        win_setcomborows(n, box.bottom - box.top);
     }
+    win_controlsetup(n, w, box, ctl);
     SetWindowPos(w, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
 }
 
@@ -633,8 +711,8 @@ void create_stdcontrol(GuiCreateResult* res, int32_t n, int) {
 // identifier; an interval of 0 keeps it still.
 void create_timer(GuiCreateResult* res, int32_t n, int) {
     double ms = recget<double>(guirec(n), TR_INTERVAL);
-    HWND root = containerwindow(1);
-    fillresult(res, n, ms == 0 || SetTimer(root, UINT_PTR(n), UINT(ms), nullptr));
+    HWND root = win_containerwindow(1);
+    win_fillresult(res, n, ms == 0 || SetTimer(root, UINT_PTR(n), UINT(ms), nullptr));
 }
 
 // ---- default buttons -----------------------------------------------------------------------
@@ -683,6 +761,35 @@ void setdefaultbtn(int32_t form, int32_t button) {
     if (button && !candefault(button)) button = formbutton(form, GF_DEFAULT, true);
     if (int32_t old = formbutton(form, GF_DRAWNDEFAULT, false)) drawdefault(old, false);
     if (button) drawdefault(button, true);
+}
+
+// Cancel stored in a Button's record: a Push button becomes the one button
+// of its form that has it; any other keeps it only when it had it already.
+void setcancelbtn(int32_t n) {
+    if (guirec(n)[RB_CLASS] != GC_BUTTON || !(recflags(guirec(n)) & GF_CANCEL)) return;
+    if (!candefault(n)) {
+        setflagbits(n, GF_CANCEL, false);
+        return;
+    }
+    // the form's Cancel button before it gives it up
+    int32_t form = ownerform(n);
+    setflagbits(n, GF_CANCEL, false);
+    while (int32_t b = formbutton(form, GF_CANCEL, false)) setflagbits(b, GF_CANCEL, false);
+    setflagbits(n, GF_CANCEL, true);
+}
+
+// OnTop stored in a window's record: a Form or PropertySheet goes above
+// every window that is not, or back among them; any other window with it
+// goes to the top of its siblings.
+void setontop(int32_t n) {
+    const uint8_t* r = guirec(n);
+    HWND w = recwindow(r);
+    bool on = recget<uint32_t>(r, WR_FLAGS2) & F2_ONTOP;
+    if (!w) return;
+    if (r[RB_CLASS] == GC_FORM || r[RB_CLASS] == GC_PROPERTYSHEET)
+        SetWindowPos(w, on ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE);
+    else if (on)
+        SetWindowPos(w, HWND_TOP, 0, 0, 0, 0, SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE);
 }
 
 // ---- layered windows -------------------------------------------------------------------------
@@ -774,6 +881,14 @@ void applystate(int32_t n, int prop) {
         setparaformat(n);
         return;
     }
+    if (prop == GP_ONTOP) {
+        setontop(n);
+        return;
+    }
+    if (prop == GP_CANCEL) {
+        setcancelbtn(n);
+        return;
+    }
     if (prop != GP_DEFAULT || guirec(n)[RB_CLASS] != GC_BUTTON) return;
     int32_t form = ownerform(n), drawn = formbutton(form, GF_DRAWNDEFAULT, false);
     if (!(recflags(guirec(n)) & GF_DEFAULT) || !candefault(n)) {
@@ -790,7 +905,17 @@ void applystate(int32_t n, int prop) {
 
 void destroyobject(int32_t n) {
     uint8_t* r = guirec_try(n);
-    if (!r) return;
+    if (!r || win_destroyresource(n)) return;
+    if (r[RB_KIND] == SK_WINDOW) win_forgetfocus(recwindow(r));
+    if (r[RB_KIND] == SK_WINDOW && win_ownwindow(r[RB_CLASS])) {
+        // a window whose procedure does not release it is released here
+        if (HWND w = recwindow(r)) {
+            DestroyWindow(w);
+            window_prop_clear(w);
+            recset<HWND>(r, WR_WINDOW, nullptr);
+        }
+        return;
+    }
     switch (r[RB_CLASS]) {
     case GC_FORM:
     case GC_SUBFORM:
@@ -800,13 +925,6 @@ void destroyobject(int32_t n) {
                 SendMessageW(GetParent(w), WM_MDIDESTROY, reinterpret_cast<WPARAM>(w), 0);
             else
                 DestroyWindow(w);
-        }
-        break;
-    case GC_MDICLIENT:
-        if (HWND w = recwindow(r)) {
-            DestroyWindow(w);
-            window_prop_clear(w);
-            recset<HWND>(r, WR_WINDOW, nullptr);
         }
         break;
     case GC_TIMER:
@@ -831,7 +949,9 @@ uint32_t win_style(const uint8_t* prec, const uint8_t* r) {
     case GC_SUBFORM: s = formframe(prec, r, WS_CHILD | WS_CLIPSIBLINGS); break;
     case GC_BUTTON: s = buttonstyle(r); break;
     case GC_EDIT:
-    case GC_RICHEDIT: s = editstyle(prec, r, &multiline); break;
+    case GC_RICHEDIT:
+    case GC_SPINNER:
+    case GC_BUTTONEDIT: s = editstyle(prec, r, &multiline); break;
     case GC_LABEL: s = r[WR_JUSTIFY] == JU_RIGHT ? SS_RIGHT : 0; break;
     case GC_STATIC: s = staticstyle(r); break;
     case GC_LIST:
@@ -846,7 +966,7 @@ uint32_t win_style(const uint8_t* prec, const uint8_t* r) {
     case GC_STATUSBAR: s = WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN; break;
     case GC_TRACKBAR: s = trackstyle(r); break;
     case GC_PROGRESSBAR: s = r[RB_STYLE] == ST_VERT ? PBS_VERTICAL : 0; break;
-    default: break;
+    default: s = win_controlstyle(r); break;
     }
     if (border(r) == 1 && !multiline && cls != GC_STATIC && cls != GC_GROUP && cls != GC_SUBFORM) s |= WS_BORDER;
     if (cls == GC_LIST || cls == GC_DRAGLIST || cls == GC_COMBO || cls == GC_COMBOEX) {
@@ -899,10 +1019,15 @@ void wincreate_install() {
     guisvc.create[GC_TIMER] = create_timer;
     guisvc.create[GC_MDICLIENT] = create_mdiclient;
     for (int c : {GC_BUTTON, GC_EDIT, GC_LABEL, GC_STATIC, GC_LIST, GC_GROUP, GC_SCROLL, GC_COMBO, GC_TRACKBAR,
-                  GC_PROGRESSBAR, GC_RICHEDIT})
+                  GC_PROGRESSBAR, GC_RICHEDIT, GC_TREEVIEW, GC_LISTVIEW, GC_UPDOWN, GC_CALENDAR,
+                  GC_DATETIMEPICKER, GC_COMBOEX})
         guisvc.create[c] = create_stdcontrol;
+    wincontrols_install();
+    winresource_install();
     guisvc.destroy = destroyobject;
     guisvc.applystate = applystate;
     winmodal_install();
     winmethods_install();
+    guisvc.syncvisible = win_syncvisible;
+    guisvc.settled = win_settled;
 }

@@ -10,6 +10,8 @@
 
 #include <cstdint>
 
+#include "guiobj/guisvc.h"
+
 // The window style of the object with record rec (parent's record prec,
 // null for the Root), before its routine's own steps.
 uint32_t win_style(const uint8_t* prec, const uint8_t* rec);
@@ -24,6 +26,47 @@ bool win_superclass();
 // The procedure of the program's own object windows (Form, Static): binds
 // the window to the object being made at WM_NCCREATE, else default processing.
 LRESULT CALLBACK win_objectproc(HWND w, UINT m, WPARAM wp, LPARAM lp);
+
+// Shared by the creation routines of every class.
+// The window object n's children are made in: the hidden parent window for
+// the Root (made at the first need).
+HWND win_containerwindow(int32_t n);
+// Window w becomes object n's: found from it, kept in its record, and its
+// distances to the edges it follows measured.
+void win_bindobject(HWND w, int32_t n);
+// Created, or LIMIT ERROR "The object could not be created" with the
+// system's error code.
+void win_fillresult(GuiCreateResult* res, int32_t n, bool made);
+// The explicit style pairs given at creation (bits and mask of the window
+// style, the extended style and the control's own), null when none were.
+// The pointer is into the object's pocket: use it before the heap moves.
+const int32_t* win_stylepairs(int32_t n);
+// The explicit style pairs given at creation applied to the window style,
+// the extended style and (when asked) the control's own extended style.
+void win_explicitstyles(int32_t n, uint32_t* style, uint32_t* exstyle, uint32_t* ctlstyle = nullptr);
+// Object n's window style with the explicit pairs applied to it, its
+// extended style and control style (both starting from what they hold).
+uint32_t win_givenstyle(int32_t n, uint32_t* exstyle, uint32_t* ctlstyle);
+// The creation rectangle of object n inside reference rectangle ref (text
+// measured on window measure): what was given, converted, and defaults for
+// the rest.
+RECT win_initrect(int32_t n, const RECT& ref, HWND measure, const wchar_t* caption);
+// A window of class cls for object n, bound to it when its procedure is the
+// program's (WM_NCCREATE); param is the creation parameter.
+HWND win_makewindow(int32_t n, DWORD ex, const wchar_t* cls, const wchar_t* text, DWORD style, const RECT& box,
+                    HWND parent, HMENU id, void* param = nullptr);
+// The height the drop-down list of combo box n adds to its window: its Rows
+// in character heights (0 for a list always shown).
+int win_combodropheight(int32_t n);
+// A drop-down combo box's Rows become the rows its window height holds
+// below the field.
+void win_setcomborows(int32_t n, int height);
+// The window style bits of the classes without a rule of their own above
+// (TreeView, ListView, UpDown, Calendar, DateTimePicker, Grid): 0 for others.
+uint32_t win_controlstyle(const uint8_t* rec);
+// What a new control of those classes is given once made (its control style
+// ctl, the rectangle it was made at).
+void win_controlsetup(int32_t n, HWND w, const RECT& box, uint32_t ctl);
 // Install the creation routines and the destruction service in the object
 // system's table.
 void wincreate_install();

@@ -80,7 +80,12 @@ void followplace(int32_t n, HWND w) {
     LONG want[4] = {ps[0] < POSN_NONE ? to.left : at.left, ps[1] < POSN_NONE ? to.top : at.top,
                     ps[2] < POSN_NONE ? to.right - to.left : at.right - at.left,
                     ps[3] < POSN_NONE ? to.bottom - to.top : at.bottom - at.top};
+    // a combo box's window holds its drop-down list below the height asked
+    int cls = guirec(n)[RB_CLASS];
+    bool combo = cls == GC_COMBO || cls == GC_COMBOEX;
+    if (combo) want[3] += win_combodropheight(n);
     movewindow(w, {want[0], want[1], want[0] + want[2], want[1] + want[3]});
+    if (combo) win_setcomborows(n, want[3]);
     win_layoutchildren(n, client);
 }
 

@@ -3,6 +3,7 @@
 
 #include "guiobj/guiclass.h"
 #include "guiobj/guitable.h"
+#include "state/thread.h"
 #include "winshell/winutil.h"
 
 namespace {
@@ -72,3 +73,49 @@ void win_setstate(int32_t n, HWND w) {
 }
 
 void win_setactive(int32_t n, HWND w) { EnableWindow(w, (recflags(guirec(n)) & GF_ACTIVE) != 0); }
+
+void win_syncvisible(int32_t n) {
+    const uint8_t* r = guirec_try(n);
+    if (!r || r[RB_KIND] != SK_WINDOW) return;
+    HWND w = recget<HWND>(r, WR_WINDOW);
+    if (w && bool(IsWindowVisible(w)) != bool(recflags(r) & GF_VISIBLE)) win_setvisible(n, w);
+}
+
+namespace {
+
+// The focus window saved by the event loop and the APL thread that saved it.
+HWND savedfocus;
+W savedthread = -1;
+
+}  // namespace
+
+void win_savefocus(HWND w) {
+    savedfocus = w;
+    savedthread = thr_curtid();
+}
+
+void win_forgetfocus(HWND w) {
+    if (w && (savedfocus == w || IsChild(w, savedfocus))) savedfocus = nullptr;
+}
+
+bool win_restorefocus() {
+    if (!savedfocus || savedthread != thr_curtid()) return false;
+    HWND w = savedfocus;
+    savedfocus = nullptr;
+    if (!IsWindow(w) || !IsWindowVisible(w) || GetFocus() == w) return false;
+    SetFocus(w);
+    return true;
+}
+
+void win_settled(int restore) {
+    if (win_restorefocus() || !restore) return;
+    HWND focus = GetFocus();
+    if (!focus) return;
+    // an open drop-down list would close under the move
+    HWND top = win_toplevel(focus);
+    COMBOBOXINFO cb{};
+    cb.cbSize = sizeof cb;
+    for (HWND c = focus; c && c != top; c = GetParent(c))
+        if (GetComboBoxInfo(c, &cb) && SendMessageW(c, CB_GETDROPPEDSTATE, 0, 0)) return;
+    if (top && !IsIconic(top)) SetWindowPos(top, HWND_TOP, 0, 0, 0, 0, SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE);
+}

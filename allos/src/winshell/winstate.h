@@ -16,3 +16,19 @@ void win_setvisible(int32_t n, HWND w);
 void win_setstate(int32_t n, HWND w);
 // Enable or disable w by object n's Active bit.
 void win_setactive(int32_t n, HWND w);
+
+// Show or hide object n's window when it does not show what its Visible
+// bit says (the settle of each queued object).
+void win_syncvisible(int32_t n);
+// The focus window that the event loop keeps for the APL thread running now,
+// to be given back after a settle; a destroyed object's window is forgotten.
+void win_savefocus(HWND w);
+void win_forgetfocus(HWND w);
+// Give the focus back to the saved window when it belongs to the thread
+// running now, still exists, is shown and has not the focus: whether it
+// moved.  The saved window is forgotten unless it is another thread's.
+bool win_restorefocus();
+// The end of a settle: the focus given back (restore set); when it was
+// not, the focus window's form brought to the top unless it is minimised
+// or a drop-down list is open.
+void win_settled(int restore);

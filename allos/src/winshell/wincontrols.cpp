@@ -1,0 +1,338 @@
+// Windows of the common controls (TreeView, ListView, UpDown, Calendar,
+// DateTimePicker, ComboEx, CoolBar, ToolControl, TabControl), of the
+// program's own control classes (Grid, Spinner, ButtonEdit, SM, TipField)
+// and of the PropertySheet.  Their contents (items, drawing, fonts, cells)
+// come with the services that fill them; until then each is an empty window
+// with the styles and rectangle its properties ask for.
+#include "winshell/wincontrols.h"
+
+#include <commctrl.h>
+#include <prsht.h>
+#include <shlwapi.h>
+
+#include <cstring>
+#include <initializer_list>
+
+#include "guiobj/guiclass.h"
+#include "guiobj/guistage.h"
+#include "guiobj/guisvc.h"
+#include "guiobj/guitable.h"
+#include "ole/ctlid.h"
+#include "state/aplerror.h"
+#include "winshell/winclass.h"
+#include "winshell/wincreate.h"
+#include "winshell/winprops.h"
+
+namespace {
+
+// Style, Align and Justify codes as the record keeps them.
+enum : int { ST_MULTI = 5, ST_SINGLE = 6 };
+enum : int { AL_LEFT = 2, AL_RIGHT = 3, AL_BOTTOM = 4 };
+// The flag word's class booleans (HasButtons; Header; AutoArrange; Wrap) and
+// two-bit setting (HasLines), and the second word's OnTop.
+constexpr uint32_t GF_FIRSTBOOL = 0x20, GF_HEADER = 0x800, GF_AUTOARRANGE = 0x1000, GF_WRAP = 0x400;
+constexpr int GF_TWOBITSHIFT = 7;
+constexpr uint32_t F2_ONTOP = 0x40;
+
+int32_t scrollsetting(const uint8_t* r, int at) {
+    int32_t v = recget<int32_t>(r, at);
+    return v == -99 ? 0 : v;   // not given
+}
+
+bool recessed(const uint8_t* r) { return ((recflags(r) >> GF_EDGESHIFT) & 15) == 2; }
+
+// The version of the common-controls library, major * 100 + minor (0 when
+// it cannot be asked).
+int comctlversion() {
+    static int version = -1;
+    if (version >= 0) return version;
+    version = 0;
+    if (HMODULE m = GetModuleHandleW(L"comctl32.dll")) {
+        auto fn = reinterpret_cast<DLLGETVERSIONPROC>(reinterpret_cast<void*>(GetProcAddress(m, "DllGetVersion")));
+        DLLVERSIONINFO v{sizeof v, 0, 0, 0, 0};
+        if (fn && SUCCEEDED(fn(&v))) version = int(v.dwMajorVersion * 100 + v.dwMinorVersion);
+    }
+    return version;
+}
+
+
+// The client rectangle of the window object n's children are made in.
+RECT clientof(HWND parent) {
+    RECT ref;
+    GetClientRect(parent, &ref);
+    return ref;
+}
+
+HMENU controlid(int32_t n) { return reinterpret_cast<HMENU>(intptr_t(guictlid(n))); }
+
+// A window of one of the program's classes whose procedure does not bind
+// it: bound now, its result filled.
+HWND makebound(GuiCreateResult* res, int32_t n, DWORD ex, const wchar_t* base, const wchar_t* text, DWORD style,
+               const RECT& box, HWND parent, HMENU id, void* param) {
+    HWND w = win_makewindow(n, ex, classname(base), text, style, box, parent, id, param);
+    win_fillresult(res, n, w != nullptr);
+    if (w) win_bindobject(w, n);
+    return w;
+}
+
+// ---- bars of buttons and tabs ---------------------------------------------------------------
+
+// CoolBar, ToolControl and TabControl: child windows over their area, of the
+// superclass named base.
+void create_bar(GuiCreateResult* res, int32_t n, int) {
+    const uint8_t* r = guirec(n);
+    int cls = r[RB_CLASS];
+    if (!win_comctlfor(res, n, 471)) return;
+    int32_t p = guiparent(n);
+    HWND parent = win_containerwindow(p);
+    uint32_t style = WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, ex = 0, ctl = 0;
+    int align = r[RB_ALIGN];
+    const wchar_t* base = L"QuorelTab";
+    if (cls == GC_COOLBAR) {
+        base = L"QuorelCoolBar";
+        style |= RBS_VARHEIGHT | CCS_NODIVIDER | CCS_NOPARENTALIGN;
+        style |= align == AL_LEFT ? CCS_LEFT : align == AL_RIGHT ? CCS_RIGHT : align == AL_BOTTOM ? CCS_BOTTOM : CCS_TOP;
+    } else if (cls == GC_TOOLCONTROL) {
+        base = L"QuorelCoolTool";
+        style |= TBSTYLE_FLAT | TBSTYLE_TOOLTIPS | CCS_NOPARENTALIGN | CCS_NORESIZE;
+        if (align == AL_LEFT || align == AL_RIGHT) style |= CCS_VERT | TBSTYLE_WRAPABLE;
+        ctl = TBSTYLE_EX_DRAWDDARROWS;
+    } else {
+        style |= TCS_TOOLTIPS;
+    }
+    win_explicitstyles(n, &style, &ex, &ctl);
+    RECT box = win_initrect(n, clientof(parent), parent, L"");
+    if (cls == GC_TOOLCONTROL) {
+        // a tool control never starts outside its container
+        if (box.left < 0) OffsetRect(&box, -box.left, 0);
+        if (box.top < 0) OffsetRect(&box, 0, -box.top);
+    }
+    HWND w = win_makewindow(n, ex, classname(base), L"", style, box, parent, controlid(n));
+    win_fillresult(res, n, w != nullptr);
+    if (!w) return;
+    if (cls == GC_TOOLCONTROL) {
+        // a transparent look only when asked for
+        if (!(style & TBSTYLE_TRANSPARENT))
+            SetWindowLongPtrW(w, GWL_STYLE, GetWindowLongPtrW(w, GWL_STYLE) & ~LONG_PTR(TBSTYLE_TRANSPARENT));
+        SendMessageW(w, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
+        SendMessageW(w, TB_SETEXTENDEDSTYLE, 0, ctl);
+        SendMessageW(w, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), 0);
+        SendMessageW(w, TB_ADDSTRINGW, 0, reinterpret_cast<LPARAM>(L"B\0"));
+    }
+    // the control places itself by its own rules unless moved back
+    MoveWindow(w, box.left, box.top, box.right - box.left, box.bottom - box.top, FALSE);
+    SetWindowPos(w, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+// ---- the program's own control classes -------------------------------------------------------
+
+// Grid, Spinner, ButtonEdit and SM: child windows of the parent object's
+// window.  A new SM object takes the place of the one before.
+void create_owncontrol(GuiCreateResult* res, int32_t n, int flag) {
+    HWND parent = win_containerwindow(guiparent(n));
+    const uint8_t* r = guirec(n);
+    int cls = r[RB_CLASS];
+    uint32_t ex = 0, ctl = 0, style = win_givenstyle(n, &ex, &ctl);
+    if (recessed(guirec(n))) ex |= WS_EX_CLIENTEDGE;
+    wchar_t caption[GUI_NAMEMAX + 1];
+    captionof(n, caption);
+    RECT box = win_initrect(n, clientof(parent), parent, caption);
+    switch (cls) {
+    case GC_GRID:
+        // the grid's own procedure reads whether it is made for the first time
+        makebound(res, n, ex, L"QuorelGrid", L"", style | WS_CHILD, box, parent, controlid(n),
+                  reinterpret_cast<void*>(intptr_t(flag)));
+        break;
+    case GC_SPINNER: {
+        // the field's own bits go to its procedure; a field without an edge keeps its border
+        uint32_t ws = style & 0xFFFF0000u & ~uint32_t(WS_BORDER);
+        if (!ex) ws |= style & WS_BORDER;
+        makebound(res, n, ex, L"QuorelSpinner", caption, ws, box, parent, controlid(n),
+                  reinterpret_cast<void*>(uintptr_t(style & 0xFFFF)));
+        break;
+    }
+    case GC_BUTTONEDIT: {
+        // the explicit style pairs and the field's own bits, for its procedure
+        int32_t block[7] = {};
+        if (const int32_t* pairs = win_stylepairs(n)) std::memcpy(block, pairs, 6 * sizeof(int32_t));
+        block[6] = int32_t(style & 0xFFFF);
+        if (HWND w = makebound(res, n, ex, L"QuorelButtonEdit", L"", style & 0xFFFF0000u, box, parent, controlid(n),
+                               block))
+            SetWindowTextW(w, caption);
+        break;
+    }
+    default: {
+        // the character screen's window: one lives at a time
+        for (int32_t k = 2; k <= int32_t(guiobj_count()); k++)
+            if (const uint8_t* o = guirec_try(k); o && k != n && o[RB_CLASS] == GC_SM && o[RB_KIND] == SK_WINDOW)
+                guiobj_delete(k);
+        uint32_t sm = WS_CHILD | WS_CLIPCHILDREN | WS_TABSTOP | ((recflags(r) >> 2) & 3 ? WS_BORDER : 0);
+        makebound(res, n, ex & WS_EX_CLIENTEDGE, L"QuorelSMObj", L"", sm, box, parent, controlid(n), nullptr);
+        break;
+    }
+    }
+}
+
+// A TipField: a pop-up placed when it is shown, owned by the hidden parent
+// window so that it goes with the program's other windows.
+void create_tipfield(GuiCreateResult* res, int32_t n, int) {
+    makebound(res, n, WS_EX_TOOLWINDOW, L"QuorelTip", L"", WS_POPUP | WS_BORDER, RECT{0, 0, 0, 0},
+              win_containerwindow(1), nullptr, nullptr);
+}
+
+// ---- property sheets ------------------------------------------------------------------------
+
+INT_PTR CALLBACK pageproc(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
+int CALLBACK sheetcallback(HWND, UINT, LPARAM) { return 0; }
+
+// An empty dialog: the page a sheet must be made with, taken away after.
+struct alignas(4) EmptyPage {
+    DLGTEMPLATE head;
+    WORD menu, cls, title;
+};
+const EmptyPage emptypage{{WS_CHILD | DS_CONTROL, 0, 0, 0, 0, 100, 100}, 0, 0, 0};
+
+// The nearest Form an object sits in (0 for none).
+int32_t ownerform(int32_t n) {
+    for (int32_t p = guiparent(n); p > 1; p = guiparent(p))
+        if (guirec(p)[RB_CLASS] == GC_FORM) return p;
+    return 0;
+}
+
+// A modeless property sheet, owned by the form it sits in.
+void create_propertysheet(GuiCreateResult* res, int32_t n, int) {
+    HWND focus = GetFocus();
+    const uint8_t* r = guirec(n);
+    wchar_t caption[GUI_NAMEMAX + 1];
+    captionof(n, caption);
+    int32_t form = ownerform(n);
+    HWND owner = win_containerwindow(form ? form : 1);
+    PROPSHEETPAGEW page{};
+    page.dwSize = sizeof page;
+    page.dwFlags = PSP_DLGINDIRECT;
+    page.hInstance = shellinstance;
+    page.pResource = &emptypage.head;
+    page.pfnDlgProc = pageproc;
+    PROPSHEETHEADERW head{};
+    head.dwSize = PROPSHEETHEADERW_V1_SIZE;
+    head.dwFlags = PSH_PROPSHEETPAGE | PSH_USECALLBACK | PSH_MODELESS | PSH_NOAPPLYNOW;
+    if (recget<uint32_t>(r, WR_FLAGS2) & 2) head.dwFlags |= PSH_HASHELP;
+    head.hwndParent = owner;
+    head.hInstance = shellinstance;
+    head.pszCaption = caption;
+    head.nPages = 1;
+    head.ppsp = &page;
+    head.pfnCallback = sheetcallback;
+    auto w = reinterpret_cast<HWND>(PropertySheetW(&head));
+    if (reinterpret_cast<intptr_t>(w) < 0) w = nullptr;
+    win_fillresult(res, n, w != nullptr);
+    if (w) {
+        win_bindobject(w, n);
+        SendMessageW(w, PSM_REMOVEPAGE, 0, 0);
+        RECT ref{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+        RECT box = win_initrect(n, ref, w, caption);
+        bool ontop = recget<uint32_t>(guirec(n), WR_FLAGS2) & F2_ONTOP;
+        SetWindowPos(w, ontop ? HWND_TOPMOST : nullptr, box.left, box.top, box.right - box.left,
+                     box.bottom - box.top, SWP_NOACTIVATE | (ontop ? 0 : SWP_NOZORDER));
+    }
+    if (focus && IsWindow(focus)) SetFocus(focus);
+}
+
+}  // namespace
+
+uint32_t win_controlstyle(const uint8_t* r) {
+    uint32_t f = recflags(r), s = 0;
+    int style = r[RB_STYLE];
+    switch (r[RB_CLASS]) {
+    case GC_TREEVIEW: {
+        s = TVS_INFOTIP | TVS_EDITLABELS | TVS_SHOWSELALWAYS;
+        uint32_t lines = (f >> GF_TWOBITSHIFT) & 3;
+        if (f & GF_FIRSTBOOL) s |= TVS_HASBUTTONS;
+        if (lines >= 1) s |= TVS_HASLINES;
+        if (lines >= 2) s |= TVS_LINESATROOT;
+        break;
+    }
+    case GC_LISTVIEW:
+        s = LVS_EDITLABELS | LVS_SHAREIMAGELISTS | LVS_SHOWSELALWAYS;
+        if (r[RB_ALIGN] == AL_LEFT) s |= LVS_ALIGNLEFT;
+        if (f & GF_AUTOARRANGE) s |= LVS_AUTOARRANGE;
+        if (!(f & GF_HEADER)) s |= LVS_NOCOLUMNHEADER;
+        if (!((f >> GF_TWOBITSHIFT) & 3)) s |= LVS_NOSORTHEADER;
+        if (!(f & GF_WRAP)) s |= LVS_NOLABELWRAP;
+        if (style == ST_SINGLE) s |= LVS_SINGLESEL;
+        break;
+    case GC_UPDOWN:
+        s = UDS_WRAP;
+        if (scrollsetting(r, WR_HSCROLL) < 0) s |= UDS_HORZ;
+        break;
+    case GC_CALENDAR:
+        if (style == ST_MULTI) s = MCS_MULTISELECT;
+        break;
+    case GC_DATETIMEPICKER:
+        if (r[RB_ALIGN] == AL_RIGHT) s = DTS_RIGHTALIGN;
+        break;
+    case GC_GRID:
+        s = WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
+        if (scrollsetting(r, WR_HSCROLL) == -3) s |= WS_HSCROLL;
+        if (scrollsetting(r, WR_VSCROLL) == -3) s |= WS_VSCROLL;
+        break;
+    default: break;
+    }
+    return s;
+}
+
+void win_controlsetup(int32_t n, HWND w, const RECT& box, uint32_t ctl) {
+    switch (guirec(n)[RB_CLASS]) {
+    case GC_LISTVIEW:
+        // tips and images in every column, whatever else was asked
+        ctl |= LVS_EX_SUBITEMIMAGES | LVS_EX_INFOTIP;
+        SendMessageW(w, LVM_SETEXTENDEDLISTVIEWSTYLE, ctl, ctl);
+        break;
+    case GC_UPDOWN:
+        // where it was made, not beside a buddy it does not have
+        MoveWindow(w, box.left, box.top, box.right - box.left, box.bottom - box.top, FALSE);
+        break;
+    case GC_CALENDAR: {
+        // the months it shows decide its size unless one was given
+        const uint8_t* r = guirec(n);
+        float ps[4];
+        std::memcpy(ps, r + WR_POSN, sizeof ps);
+        RECT need{};
+        if (SendMessageW(w, MCM_GETMINREQRECT, 0, reinterpret_cast<LPARAM>(&need)))
+            SetWindowPos(w, nullptr, 0, 0, ps[2] < POSN_NONE ? box.right - box.left : need.right - need.left,
+                         ps[3] < POSN_NONE ? box.bottom - box.top : need.bottom - need.top,
+                         SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        break;
+    }
+    case GC_COMBOEX:
+        if (ctl) SendMessageW(w, CBEM_SETEXTENDEDSTYLE, ctl, ctl);
+        break;
+    default: break;
+    }
+}
+
+bool win_comctlfor(GuiCreateResult* res, int32_t n, int need) {
+    if (comctlversion() >= need) return true;
+    *res = GuiCreateResult{n, ERR_LIMIT, MSG_NOTCREATED, 0, 0, {}};
+    return false;
+}
+
+bool win_ownwindow(int cls) {
+    switch (cls) {
+    case GC_MDICLIENT:
+    case GC_GRID:
+    case GC_SPINNER:
+    case GC_BUTTONEDIT:
+    case GC_SM:
+    case GC_TIPFIELD:
+    case GC_PROPERTYSHEET: return true;
+    default: return false;
+    }
+}
+
+void wincontrols_install() {
+    for (int c : {GC_COOLBAR, GC_TOOLCONTROL, GC_TABCONTROL}) guisvc.create[c] = create_bar;
+    for (int c : {GC_GRID, GC_SPINNER, GC_BUTTONEDIT, GC_SM}) guisvc.create[c] = create_owncontrol;
+    guisvc.create[GC_TIPFIELD] = create_tipfield;
+    guisvc.create[GC_PROPERTYSHEET] = create_propertysheet;
+}

@@ -1,0 +1,23 @@
+// Windows of the common controls with routines of their own (CoolBar,
+// ToolControl, TabControl), of the program's own control classes (Grid,
+// Spinner, ButtonEdit, SM, TipField) and of the PropertySheet; the style
+// rules and set-up of the common controls that the standard controls'
+// routine makes (in wincreate.h).
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+
+#include "guiobj/guisvc.h"
+
+// Whether the common-controls library is new enough for a class that needs
+// version need (major * 100 + minor: 470 or 471); with an older one object
+// n gets LIMIT ERROR "The object could not be created" in res.
+bool win_comctlfor(GuiCreateResult* res, int32_t n, int need);
+
+// Whether a class's window is made of a class whose procedure does not
+// release it (its binding and the record's handle go with the object).
+bool win_ownwindow(int cls);
+// Install their creation routines.
+void wincontrols_install();
