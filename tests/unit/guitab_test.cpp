@@ -17,6 +17,10 @@ namespace {
 
 class GuiTab : public GuiTableWs {
 protected:
+    void SetUp() override {
+        GuiTableWs::SetUp();
+        guitabhooks = {};
+    }
     void TearDown() override {
         guitabhooks = {};
         GuiTableWs::TearDown();

@@ -12,6 +12,7 @@
 #include "sysfns/qsym.h"
 #include "winshell/winclass.h"
 #include "winshell/wincreate.h"
+#include "winshell/wininput.h"
 #include "winshell/winlayout.h"
 
 inline bool guiwindows_start(GuiServices* saved) {
@@ -23,6 +24,7 @@ inline bool guiwindows_start(GuiServices* saved) {
     *saved = guisvc;
     wincreate_install();
     winlayout_install();
+    wininput_install();
     servicelevelreset();
     return registerclasses();
 }

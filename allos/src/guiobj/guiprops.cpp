@@ -178,6 +178,11 @@ W GetSingleProp(int32_t n, int prop) {
     case GP_DEFAULT:
         // which button of a MsgBox; the Default property bit of the others
         return A(mkint(int32_t(cls == GC_MSGBOX ? field(flags, 7, 2) : field(flags, 8, 1))));
+    case GP_CANCEL:
+    case GP_ACCEPTFILES:
+        return boolean(flags & (prop == GP_CANCEL ? 0x200 : 0x40000000));
+    case GP_WANTSRETURN:
+        return boolean(kind == SK_WINDOW && (recget<uint32_t>(r, WR_FLAGS2) & 8));
     case GP_3D:
     case GP_EDGESTYLE:
         return wordvalue(edgewords, int(field(flags, GF_EDGESHIFT, 4)));
@@ -435,6 +440,13 @@ void SetSingleProp(int32_t n, int prop) {
         return;
     case GP_SIZEABLE:
         setflags(n, 2);
+        return;
+    case GP_TABINDEX:
+        // the object moves in its parent's child list
+        if (isref(o[GO_PARENT])) {
+            guiunlink(o);
+            guichild_insert(o, propstage.tabindex);
+        }
         return;
     case GP_FILEMODE:
         setflags(n, 1u << 12);

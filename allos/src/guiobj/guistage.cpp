@@ -805,7 +805,21 @@ void guiprop_convert(int prop, int32_t obj, W* val) {
         setfield(5, 1, val_bool(v));
         return;
     case GP_SORTITEMS:
-        propstage.flags2 = val_bool(v) ? propstage.flags2 | 0x100 : propstage.flags2 & ~0x100u;
+    case GP_WANTSRETURN: {
+        uint32_t bit = prop == GP_SORTITEMS ? 0x100 : 8;
+        propstage.flags2 = val_bool(v) ? propstage.flags2 | bit : propstage.flags2 & ~bit;
+        return;
+    }
+    case GP_CANCEL:
+        setfield(9, 1, val_bool(v));
+        return;
+    case GP_TABINDEX:
+        // the position in the parent's child list, the tab order
+        propstage.tabindex = val_int(v);
+        if (propstage.tabindex < 0) APLERR(ERR_DOMAIN);
+        return;
+    case GP_ACCEPTFILES:
+        setfield(30, 1, val_bool(v));
         return;
     case GP_BORDER: {
         int32_t b = val_short(v);

@@ -40,6 +40,12 @@ struct GuiServices {
     // before a change of XRange or YRange.  Null: there are no windows.
     void (*follow)(int32_t n, int prop, const CoordRanges* old);
     int32_t yield;                // the event loop's yield interval (ms)
+    // The object that has the keyboard focus (0 for none): a KeyPress is
+    // delivered to it.  Null: there are no windows.
+    int32_t (*focusobject)();
+    // The default processing of the current KeyPress record of object n: its
+    // key typed into the object's window.  Null: there are no windows.
+    void (*keypress)(int32_t n);
 };
 extern GuiServices guisvc;
 
