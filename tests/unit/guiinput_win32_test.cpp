@@ -17,12 +17,14 @@
 #include "exec/defn.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guinames.h"
+#include "guiobj/guistage.h"
 #include "guiobj/guisvc.h"
 #include "guiobj/guitab.h"
 #include "guiobj/guitable.h"
 #include "guiwinsetup.h"
 #include "memory/pockutil.h"
 #include "runline.h"
+#include "state/symtab.h"
 #include "winshell/winapp.h"
 #include "winshell/wincreate.h"
 #include "winshell/winkeyboard.h"
@@ -82,6 +84,25 @@ protected:
     // Whether APL expression e is true.
     static bool holds(const std::string& e) { return runquiet(wide("r←÷" + e).c_str()) == 0; }
     static void apl(const std::string& line) { run(wide(line)); }
+    // A variable's value written out: characters as they are, numbers in
+    // decimal, nested items in parentheses.
+    static std::string describe(W v) {
+        if (!isref(v)) return "?";
+        W* a = P(v);
+        std::string s;
+        if (pkind(a) == PK_NESTED) {
+            for (UW i = 0; i < pocketcount(a); i++) s += "(" + describe(static_cast<W*>(pdata(a))[i]) + ")";
+        } else if (typeinfo[ptype(a)].flags & TF_CHAR) {
+            for (UW i = 0; i < pocketcount(a); i++) s += char(gui_charat(a, i));
+        } else {
+            for (UW i = 0; i < pocketcount(a); i++) s += (i ? " " : "") + std::to_string(val_intat(a, i));
+        }
+        return s;
+    }
+    static std::string shown(const char16_t* name) {
+        W* node = find_symbol(name, std::char_traits<char16_t>::length(name), ET_WCHAR16, sym_insert, nullptr);
+        return node ? describe(symget(node)) : "(none)";
+    }
     static int32_t objectnamed(const std::string& name) {
         for (int32_t n = 2; n <= int32_t(guiobj_count()); n++) {
             if (!guiobj_at(n)) continue;
@@ -334,7 +355,7 @@ TEST_F(GuiInput, AClickIsAMouseDownInTheFormsPixelsNamedAsItsEntry) {
         SendInput(2, in, sizeof(INPUT));
         pump();
         waitfor();
-        EXPECT_TRUE(holds("(3↓6↑m)≡10 20 1 0")) << entry;
+        EXPECT_TRUE(holds("(2↓6↑m)≡10 20 1 0")) << entry << ": " << shown(u"m");
         EXPECT_TRUE(holds(std::string("(2⊃m)≡") + (entry[0] == '1' ? "1" : "'MouseDown'"))) << entry;
         if (HasFailure()) saveimage("click");
         apl("⎕EX'F'");
@@ -365,8 +386,9 @@ TEST_F(GuiInput, MovesWheelsContextMenusAndDropsBecomeEvents) {
     // Shift+F10 asks for the form's context menu
     focus("F.E");
     type({VK_F10}, 1);
+    dispatch();
     waitfor();
-    EXPECT_TRUE(holds("(2⊃m)≡'ContextMenu'"));
+    EXPECT_TRUE(holds("(2⊃m)≡'ContextMenu'")) << shown(u"m");
     // files dropped on a child that takes none go to its container, each name whole
     std::wstring names = L"C:\\a.txt";
     names += L'\0';
@@ -381,7 +403,7 @@ TEST_F(GuiInput, MovesWheelsContextMenusAndDropsBecomeEvents) {
     GlobalUnlock(g);
     SendMessageW(e, WM_DROPFILES, reinterpret_cast<WPARAM>(g), 0);
     waitfor();
-    EXPECT_TRUE(holds("(2↑m)≡'#.F' 'DropFiles'"));
+    EXPECT_TRUE(holds("(2↑m)≡'#.F' 'DropFiles'")) << shown(u"m");
     EXPECT_TRUE(holds("(≢¨3⊃m)≡8 300"));
     // a drop through a mapping acts only when this thread sends it
     HANDLE map = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 64, nullptr);
@@ -391,7 +413,7 @@ TEST_F(GuiInput, MovesWheelsContextMenusAndDropsBecomeEvents) {
     EXPECT_TRUE(holds("(2⊃m)≡'Close'"));
     SendMessageW(f, WM_GUIDROPOBJECTS, reinterpret_cast<WPARAM>(map), 0);
     waitfor();
-    EXPECT_TRUE(holds("(2⊃m)≡'DropObjects'"));
+    EXPECT_TRUE(holds("(2⊃m)≡'DropObjects'")) << shown(u"m");
     CloseHandle(map);
     if (HasFailure()) saveimage("mouse");
 }
