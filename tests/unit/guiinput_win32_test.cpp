@@ -182,35 +182,7 @@ protected:
     static bool checked(const std::string& name) { return SendMessageW(windowof(name), BM_GETCHECK, 0, 0) != 0; }
     // A failing case leaves the form's image beside the output.
     static void saveimage(const std::string& tag) {
-        HWND form = windowof("F");
-        if (!form) return;
-        RECT wr;
-        GetWindowRect(form, &wr);
-        int iw = wr.right - wr.left, ih = wr.bottom - wr.top;
-        HDC sdc = GetDC(form), mdc = CreateCompatibleDC(sdc);
-        HBITMAP bm = CreateCompatibleBitmap(sdc, iw, ih);
-        HGDIOBJ was = SelectObject(mdc, bm);
-        PrintWindow(form, mdc, 0);
-        for (HWND c = GetWindow(form, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
-            RECT cr;
-            GetWindowRect(c, &cr);
-            SetViewportOrgEx(mdc, cr.left - wr.left, cr.top - wr.top, nullptr);
-            PrintWindow(c, mdc, 0);
-        }
-        SelectObject(mdc, was);
-        BITMAPINFOHEADER bi{sizeof bi, iw, ih, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
-        std::string pixels(size_t((iw * 3 + 3) & ~3) * ih, '\0');
-        GetDIBits(mdc, bm, 0, ih, pixels.data(), reinterpret_cast<BITMAPINFO*>(&bi), DIB_RGB_COLORS);
-        BITMAPFILEHEADER fh{0x4D42, DWORD(sizeof fh + sizeof bi + pixels.size()), 0, 0, DWORD(sizeof fh + sizeof bi)};
-        if (FILE* f = std::fopen(("guiinput-" + tag + ".bmp").c_str(), "wb")) {
-            std::fwrite(&fh, sizeof fh, 1, f);
-            std::fwrite(&bi, sizeof bi, 1, f);
-            std::fwrite(pixels.data(), 1, pixels.size(), f);
-            std::fclose(f);
-        }
-        DeleteObject(bm);
-        DeleteDC(mdc);
-        ReleaseDC(form, sdc);
+        if (HWND form = windowof("F")) win_saveimage(form, ("guiinput-" + tag + ".bmp").c_str());
     }
     // F, shown (as the event loop's settling would show it).
     static void form(const std::string& extra = "") {
@@ -427,6 +399,31 @@ TEST_F(GuiInput, InsertTogglesTheInsertModeThatAStatusFieldShows) {
         type({VK_INSERT});
         dispatch();
         EXPECT_TRUE(holds(std::string("F.SB.S.Text≡'") + shown + "'")) << shown;
+    }
+}
+
+struct SysMenuCase {
+    const char* what;
+    const char* settings;
+    const char* present;   // Restore Move Size Minimize Maximize
+};
+
+TEST_F(GuiInput, AFormsSystemMenuHasOnlyWhatItsFrameAllows) {
+    const SysMenuCase cases[] = {
+        {"every border button and frame", "", "11111"},
+        {"no border buttons", " ('MaxButton' 0) ('MinButton' 0)", "01100"},
+        {"a minimise button alone", " ('MaxButton' 0)", "11110"},
+        {"not moveable", " ('Moveable' 0)", "10111"},
+        {"not sizeable", " ('Sizeable' 0)", "11011"},
+    };
+    for (const SysMenuCase& c : cases) {
+        form(c.settings);
+        HMENU m = GetSystemMenu(windowof("F"), FALSE);
+        std::string got;
+        for (UINT cmd : {SC_RESTORE, SC_MOVE, SC_SIZE, SC_MINIMIZE, SC_MAXIMIZE})
+            got += GetMenuState(m, cmd, MF_BYCOMMAND) == UINT(-1) ? '0' : '1';
+        EXPECT_EQ(got, c.present) << c.what;
+        apl("⎕EX'F'");
     }
 }
 

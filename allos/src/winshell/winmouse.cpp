@@ -18,6 +18,7 @@
 #include "winshell/winapp.h"
 #include "winshell/wincreate.h"
 #include "winshell/winkeyboard.h"
+#include "winshell/winmenu.h"
 #include "winshell/winutil.h"
 
 namespace {
@@ -272,6 +273,8 @@ bool mouse_message(HWND w, int32_t n, UINT m, WPARAM wp, LPARAM lp, LRESULT* res
         return contextevent(n, w, lp);
     case WM_CREATE:
         if (recof(n) && (recflags(recof(n)) & GF_ACCEPTFILES)) DragAcceptFiles(w, TRUE);
+        if ((classof(n) == GC_FORM || classof(n) == GC_SUBFORM) && (GetWindowLongPtrW(w, GWL_STYLE) & WS_SYSMENU))
+            trimsysmenu(w, n);
         return false;
     default: return false;
     }
