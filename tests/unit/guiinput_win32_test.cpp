@@ -141,7 +141,7 @@ protected:
         SetFocus(windowof(name));
         pump(20);
     }
-    // Keys typed: each with the modifiers of mods (1 Shift, 2 Ctrl) held.
+    // Keys typed: each with the modifiers of mods (1 Shift, 2 Ctrl, 4 Alt) held.
     static void type(std::initializer_list<WORD> keys, int mods = 0) {
         std::vector<INPUT> in;
         auto key = [&](WORD vk, bool up) {
@@ -153,10 +153,12 @@ protected:
         };
         if (mods & 1) key(VK_SHIFT, false);
         if (mods & 2) key(VK_CONTROL, false);
+        if (mods & 4) key(VK_MENU, false);
         for (WORD k : keys) {
             key(k, false);
             key(k, true);
         }
+        if (mods & 4) key(VK_MENU, true);
         if (mods & 2) key(VK_CONTROL, true);
         if (mods & 1) key(VK_SHIFT, true);
         SendInput(UINT(in.size()), in.data(), sizeof(INPUT));
@@ -241,6 +243,7 @@ TEST_F(GuiInput, EnterAndEscPressTheFormsButtonsUnlessTheFieldTakesThem) {
     apl("'F.EW'⎕WC'Edit' '' (110 10) (60 200) ('Style' 'Multi') ('WantsReturn' 1)");
     apl("'F.OK'⎕WC'Button' 'OK' (180 10) ('Default' 1)");
     apl("'F.CA'⎕WC'Button' 'Cancel' (180 100) ('Cancel' 1)");
+    apl("'F.GO'⎕WC'Button' '&Go' (180 200)");
     formproc = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrW(windowof("F"), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(recorder)));
     const DialogKeyCase cases[] = {
@@ -249,6 +252,9 @@ TEST_F(GuiInput, EnterAndEscPressTheFormsButtonsUnlessTheFieldTakesThem) {
         {"Ctrl+Enter reaches a multi-line field", "F.EM", VK_RETURN, 2, "", "\r\n"},
         {"Enter reaches a field that wants it", "F.EW", VK_RETURN, 0, "", "\r\n"},
         {"Esc presses the Cancel button", "F.E1", VK_ESCAPE, 0, "F.CA", ""},
+        {"Alt with the letter a caption marks presses its button", "F.E1", 'G', 4, "F.GO", ""},
+        {"a letter without Alt is the field's", "F.E1", 'G', 0, "", "g"},
+        {"a letter typed on a button presses the button it marks", "F.OK", 'G', 0, "F.GO", "OK"},
     };
     for (const DialogKeyCase& c : cases) {
         for (const char* f : {"F.E1", "F.EM", "F.EW"}) SetWindowTextW(windowof(f), L"");

@@ -33,6 +33,7 @@ constexpr uint32_t F2_WANTSRETURN = 8;
 int insertmode;        // 1 insert, 0 replace
 int shownmode = -1;    // the mode the indicators show
 wchar_t pendingdead;   // a dead key waiting for the next key
+bool altused;          // a key was taken while Alt was held
 
 const uint8_t* recof(int32_t n) { return guirec_try(n); }
 int classof(int32_t n) { return recof(n) ? recof(n)[RB_CLASS] : -1; }
@@ -509,11 +510,19 @@ bool keyboard_message(HWND w, int32_t n, UINT m, WPARAM wp, LPARAM lp, LRESULT* 
     *result = 0;
     switch (m) {
     case WM_KEYDOWN:
-    case WM_SYSKEYDOWN:
-        return !geometryflag && keydownevent(n, m, UINT(wp), lp);
+    case WM_SYSKEYDOWN: {
+        bool taken = !geometryflag && keydownevent(n, m, UINT(wp), lp);
+        if (taken && m == WM_SYSKEYDOWN) altused = true;
+        return taken;
+    }
     case WM_KEYUP:
     case WM_SYSKEYUP:
         keyupstate(n, UINT(wp));
+        // Alt let go after a key it was held for opens no menu
+        if (m == WM_SYSKEYUP && wp == VK_MENU && altused) {
+            altused = false;
+            return true;
+        }
         return false;
     case WM_CHAR:
     case WM_SYSCHAR:
