@@ -433,4 +433,38 @@ TEST_F(GuiInput, AFormsSystemMenuHasOnlyWhatItsFrameAllows) {
     }
 }
 
+struct ArrowCase {
+    WORD key;
+    int code;
+};
+
+TEST_F(GuiInput, ArrowsScrollAScrollBarCtrlF6GoesToTheNextFormAndHelpGoesToTheWindowsObject) {
+    form(" ('Event' ('Close' 1) ('Help' 1))");
+    apl("'F.S'⎕WC'Scroll' (10 10) (20 150) ('Event' 'Scroll' 1)");
+    apl("'F.E'⎕WC'Edit' '' (40 10) (24 150) ('Event' 'Help' 1)");
+    // Up scrolls by a line, Left by a page, and the other way round
+    const ArrowCase arrows[] = {{VK_UP, -1}, {VK_LEFT, -2}, {VK_DOWN, 1}, {VK_RIGHT, 2}};
+    for (const ArrowCase& a : arrows) {
+        focus("F.S");
+        type({a.key});
+        dispatch();
+        waitfor();
+        EXPECT_TRUE(holds("(2↑m)≡'#.F.S' 'Scroll'")) << shown(u"m");
+        EXPECT_TRUE(holds("(3⊃m)≡" + std::to_string(a.code))) << a.key << ": " << shown(u"m");
+    }
+    // a help request for a window goes to its object with the point in it
+    HELPINFO h{sizeof h, HELPINFO_WINDOW, 0, windowof("F.E"), 0, {5, 7}};
+    ClientToScreen(windowof("F.E"), &h.MousePos);
+    SendMessageW(windowof("F"), WM_HELP, 0, reinterpret_cast<LPARAM>(&h));
+    waitfor();
+    EXPECT_TRUE(holds("m≡'#.F.E' 'Help'")) << shown(u"m");
+    // Ctrl+F6 moves to the next form
+    apl("'F2'⎕WC'Form' 'Other' (50 50) (100 100) ('Coord' 'Pixel')");
+    focus("F.E");
+    type({VK_F6}, 2);
+    dispatch();
+    EXPECT_EQ(nameof(GetFocus()), "F2");
+    if (HasFailure()) saveimage("arrows");
+}
+
 }  // namespace

@@ -166,6 +166,24 @@ bool focusto(int32_t n) {
     return GetFocus() == w;
 }
 
+// The focus to the next (or previous) top-level form that can take it.
+void focusnextform(int32_t f, bool backwards) {
+    if (!f || guiparent(f) != 1) return;
+    auto step = [&](int32_t c) {
+        int32_t k = guilink_number(guiobj_at(c)[backwards ? GO_PREV : GO_NEXT]);
+        if (k) return k;
+        // round to the other end of the Root's list
+        k = guilink_live(guiobj_at(1)[GO_CHILD]);
+        while (backwards && k && guilink_number(guiobj_at(k)[GO_NEXT])) k = guilink_number(guiobj_at(k)[GO_NEXT]);
+        return k;
+    };
+    for (int32_t c = step(f); c && c != f; c = step(c))
+        if (windowobj(c) && classof(c) == GC_FORM && canfocus(c, false)) {
+            SetFocus(windowof(c));
+            return;
+        }
+}
+
 // Alt with a key that is no letter or digit: the system menu keys.
 int sysmenukey(int32_t n, int shift, UINT vk) {
     HWND w = windowof(formof(n));
@@ -355,6 +373,9 @@ int dialogkey(int32_t n, UINT vk, int shift) {
         case 'X':
             if (!plain || !editlike(n)) return 0;
             editmessage(n, vk == 'V' ? WM_PASTE : WM_CUT);
+            return 1;
+        case VK_F6:
+            focusnextform(formof(n), shift & SHIFT);
             return 1;
         default: return 0;
         }
