@@ -225,6 +225,14 @@ TEST_F(GuiInput, AKeyIsTypedAfterItsKeyPressAsTheCallbackSays) {
         EXPECT_EQ(text(windowof("F.E")), c.typed) << c.what;
         if (HasFailure()) saveimage("keypress");
     }
+    // a KeyPress that APL code queues or performs types its key
+    for (const char* nq : {"⎕NQ'F.E' 'KeyPress' 'x'", "2⎕NQ'F.E' 'KeyPress' 'x'"}) {
+        SetWindowTextW(windowof("F.E"), L"");
+        apl("'F.E'⎕WS'Event' 'KeyPress' 0");
+        apl(nq);
+        dispatch();
+        EXPECT_EQ(text(windowof("F.E")), "x") << nq;
+    }
 }
 
 struct DialogKeyCase {

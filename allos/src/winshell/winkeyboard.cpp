@@ -438,6 +438,7 @@ int dialogkey(int32_t n, UINT vk, int shift) {
 }
 
 int keydownevent(int32_t n, UINT msg, UINT vk, LPARAM lp) {
+    if (!n) return 0;
     if ((vk >= 21 && vk <= 25) || vk > 255 || vk == VK_PROCESSKEY) return 0;
     if (msg == WM_SYSKEYDOWN && vk == VK_TAB) return 0;
     switch (vk) {
@@ -532,13 +533,13 @@ bool keyboard_message(HWND w, int32_t n, UINT m, WPARAM wp, LPARAM lp, LRESULT* 
     switch (m) {
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN: {
-        bool taken = !geometryflag && keydownevent(n, m, UINT(wp), lp);
+        bool taken = keymessage(w, m, wp, lp, result);
         if (taken && m == WM_SYSKEYDOWN) altused = true;
         return taken;
     }
     case WM_KEYUP:
     case WM_SYSKEYUP:
-        keyupstate(n, UINT(wp));
+        keymessage(w, m, wp, lp, result);
         // Alt let go after a key it was held for opens no menu
         if (m == WM_SYSKEYUP && wp == VK_MENU && altused) {
             altused = false;
