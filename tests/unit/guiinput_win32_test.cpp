@@ -322,6 +322,10 @@ TEST_F(GuiInput, TabFollowsTheTabOrderAndArrowsSelectRadioButtons) {
     }
     // the records follow the windows' checks
     EXPECT_TRUE(holds("(F.G.R1.State F.G.R3.State F.G2.S1.State)≡0 1 1"));
+    // the tab list I-beam walks the same orders: by Tab, and by the arrows in a group
+    EXPECT_TRUE(holds("(2030⌶F.C 0 0)≡F.C F.A F.B F.G.R3 F.G2.S1"));
+    EXPECT_TRUE(holds("(2030⌶F.C 0 1)≡F.C F.G2.S1 F.G.R3 F.B F.A"));
+    EXPECT_TRUE(holds("(2030⌶F.G.R1 1 0)≡F.G.R1 F.G.R2 F.G.R3"));
 }
 
 TEST_F(GuiInput, AClickIsAMouseDownInTheFormsPixelsNamedAsItsEntry) {
