@@ -300,6 +300,9 @@ TEST_F(GuiInput, TabFollowsTheTabOrderAndArrowsSelectRadioButtons) {
     apl("'F.G2.S1'⎕WC'Button' 'S1' (20 10) ('Style' 'Radio') ('State' 1)");
     apl("'F.DG'⎕WC'Group' 'DG' (150 10) (60 150) ('Active' 0)");
     apl("'F.DG.D'⎕WC'Button' 'D' (20 10)");
+    // a page whose tab is not the selected one is a hidden SubForm
+    apl("'F.P'⎕WC'SubForm' ('Posn' 220 10) ('Size' 60 150) ('Visible' 0)");
+    apl("'F.P.E'⎕WC'Edit' '' (5 5) (24 100)");
     const FocusCase cases[] = {
         {"Tab follows TabIndex", "F.C", VK_TAB, 0, "F.A", "0001"},
         {"Tab onto a radio group does not select", "F.B", VK_TAB, 0, "F.G.R1", "0001"},
@@ -307,7 +310,7 @@ TEST_F(GuiInput, TabFollowsTheTabOrderAndArrowsSelectRadioButtons) {
         {"an arrow moves the selection on", "F.G.R2", VK_DOWN, 0, "F.G.R3", "0011"},
         {"Tab enters a group at its selected button", "F.B", VK_TAB, 0, "F.G.R3", "0011"},
         {"Tab leaves the group for the next", "F.G.R3", VK_TAB, 0, "F.G2.S1", "0011"},
-        {"Tab skips a disabled Group and wraps at the end", "F.G2.S1", VK_TAB, 0, "F.C", "0011"},
+        {"Tab skips a disabled Group and a hidden page and wraps at the end", "F.G2.S1", VK_TAB, 0, "F.C", "0011"},
         {"Shift+Tab wraps back", "F.C", VK_TAB, 1, "F.G2.S1", "0011"},
     };
     for (const FocusCase& c : cases) {
