@@ -225,6 +225,22 @@ TEST_F(GuiInput, AKeyIsTypedAfterItsKeyPressAsTheCallbackSays) {
         EXPECT_EQ(text(windowof("F.E")), c.typed) << c.what;
         if (HasFailure()) saveimage("keypress");
     }
+    // a character typed as itself
+    SetWindowTextW(windowof("F.E"), L"");
+    apl("'F.E'⎕WS'Event' 'KeyPress' 0");
+    focus("F.E");
+    INPUT iota[2]{};
+    for (INPUT& i : iota) {
+        i.type = INPUT_KEYBOARD;
+        i.ki.wScan = 0x2373;
+        i.ki.dwFlags = KEYEVENTF_UNICODE;
+    }
+    iota[1].ki.dwFlags |= KEYEVENTF_KEYUP;
+    SendInput(2, iota, sizeof(INPUT));
+    dispatch();
+    wchar_t typed[8] = {};
+    GetWindowTextW(windowof("F.E"), typed, 8);
+    EXPECT_EQ(std::wstring(typed), L"\x2373");
     // a KeyPress that APL code queues or performs types its key
     for (const char* nq : {"⎕NQ'F.E' 'KeyPress' 'x'", "2⎕NQ'F.E' 'KeyPress' 'x'"}) {
         SetWindowTextW(windowof("F.E"), L"");

@@ -450,7 +450,11 @@ int keydownevent(int32_t n, UINT msg, UINT vk, LPARAM lp) {
     default: break;
     }
     wchar_t ch = 0;
-    if (msg == WM_KEYDOWN) {
+    MSG next;
+    if (vk == VK_PACKET) {
+        // a character typed as itself comes in the character message that follows
+        if (PeekMessageW(&next, windowof(n), WM_CHAR, WM_CHAR, PM_NOREMOVE | PM_NOYIELD)) ch = wchar_t(next.wParam);
+    } else if (msg == WM_KEYDOWN) {
         bool dead = MapVirtualKeyW(vk, MAPVK_VK_TO_CHAR) & 0x80000000u;
         keychar(windowof(n), vk, &ch);
         if (dead && !pendingdead) {

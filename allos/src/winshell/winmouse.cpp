@@ -267,6 +267,8 @@ bool mouse_message(HWND w, int32_t n, UINT m, WPARAM wp, LPARAM lp, LRESULT* res
         *result = privatemessageallowed() ? dropobjects(w, n, reinterpret_cast<HANDLE>(wp)) : 0;
         return true;
     case WM_HELP:
+        // its record is read only when this thread sent it
+        if (!privatemessageallowed()) return false;
         *result = helpevent(n, reinterpret_cast<const HELPINFO*>(lp));
         return *result != 0;
     case WM_CONTEXTMENU:
