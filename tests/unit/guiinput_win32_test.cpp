@@ -99,6 +99,10 @@ protected:
         }
         return s;
     }
+    static std::string shownexpr(const std::string& e) {
+        apl("shown←" + e);
+        return "[" + shown(u"shown") + "]";
+    }
     static std::string shown(const char16_t* name) {
         W* node = find_symbol(name, std::char_traits<char16_t>::length(name), ET_WCHAR16, sym_insert, nullptr);
         return node ? describe(symget(node)) : "(none)";
@@ -496,6 +500,24 @@ TEST_F(GuiInput, ArrowsScrollAScrollBarCtrlF6GoesToTheNextFormAndHelpGoesToTheWi
     dispatch();
     EXPECT_EQ(nameof(GetFocus()), "F2");
     if (HasFailure()) saveimage("arrows");
+}
+
+TEST_F(GuiInput, ThePointerOverAnObjectShowsItsHintInTheHintObjectOfItsForm) {
+    form(" ('HintObj' 'F.SB.S')");
+    apl("'F.E'⎕WC'Edit' '' (10 10) (24 150) ('Hint' 'Type here')");
+    apl("'F.B'⎕WC'Button' 'B' (40 10) ('Hint' 'Press')");
+    apl("'F.L'⎕WC'Label' 'L' (70 10) ('Hint' 'Lost') ('HintObj' 'Nope.X')");
+    apl("'F.SB'⎕WC'StatusBar' ⋄ 'F.SB.S'⎕WC'StatusField'");
+    EXPECT_TRUE(holds("F.E.Hint≡'Type here'"));
+    struct {
+        const char* over;
+        const char* shown;
+    } moves[] = {{"F.E", "Type here"}, {"F.B", "Press"}, {"F", ""}, {"F.L", ""}};
+    for (const auto& m : moves) {
+        // (as the window procedures run: after start-up)
+        EXPECT_EQ(caughtrun([&] { SendMessageW(windowof(m.over), WM_MOUSEMOVE, 0, MAKELPARAM(3, 3)); }), 0u);
+        EXPECT_TRUE(holds(std::string("F.SB.S.Text≡,'") + m.shown + "'")) << m.over << ": " << shownexpr("F.SB.S.Text");
+    }
 }
 
 }  // namespace

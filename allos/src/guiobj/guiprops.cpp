@@ -223,6 +223,9 @@ W GetSingleProp(int32_t n, int prop) {
     case GP_HINTOBJ:
     case GP_TIPOBJ:
         return stored(valuesitem(o, prop == GP_HINTOBJ ? PVI_HINTOBJ : PVI_TIPOBJ), emptytext);
+    case GP_HINT:
+    case GP_TIP:
+        return stored(valuesitem(o, prop == GP_HINT ? PVI_HINT : PVI_TIP), emptytext);
     case GP_ACCELERATOR: {
         W a = valuesitem(o, PVI_ACCEL);
         return isref(a) ? si_ref(a) : intpair(0, 0);
@@ -406,6 +409,10 @@ void SetSingleProp(int32_t n, int prop) {
     case GP_TIPOBJ:
         setword(&valuesitem(o, prop == GP_HINTOBJ ? PVI_HINTOBJ : PVI_TIPOBJ),
                 prop == GP_HINTOBJ ? SV_HINTOBJ : SV_TIPOBJ);
+        return;
+    case GP_HINT:
+    case GP_TIP:
+        setword(&valuesitem(o, prop == GP_HINT ? PVI_HINT : PVI_TIP), prop == GP_HINT ? SV_HINT : SV_TIP);
         return;
     case GP_ACCELERATOR:
         setword(&valuesitem(o, PVI_ACCEL), SV_ACCEL);

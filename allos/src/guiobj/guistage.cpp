@@ -657,6 +657,11 @@ void guiprop_convert(int prop, int32_t obj, W* val) {
         if (propstage.kind != SK_DRAWN) checktext(v, 2);
         stageput(SV_TEXT, val);
         return;
+    case GP_HINT:
+    case GP_TIP:
+        checktext(v, 2);
+        stageput(prop == GP_HINT ? SV_HINT : SV_TIP, val);
+        return;
     case GP_POSN:
         val_posn(v, propstage.posn);
         return;

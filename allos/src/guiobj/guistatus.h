@@ -1,5 +1,5 @@
-// Status fields that show a state of the system by their Style: the lock
-// keys and the insert mode.
+// Status fields that show a state of the system by their Style (the lock
+// keys, the insert mode), and the objects that show other objects' hints.
 #pragma once
 
 #include <cstdint>
@@ -14,3 +14,8 @@ void gui_walkall(int style, const char32_t* text);
 // Every lock or mode field of the Style shows the state on (CAPS, NUM,
 // SCROLL or no text; Ins or Rep).
 void gui_keyfield_all(int style, bool on);
+// The object named by the HintObj of n or of its nearest ancestor that has
+// one (by reference or by name); 0 when none, or when that one names nothing.
+int32_t gui_hintobj(int32_t n);
+// n's Hint (or no text) shown by its hint object, which is the result (0 for none).
+int32_t gui_showhint(int32_t n);

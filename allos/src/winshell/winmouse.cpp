@@ -10,6 +10,7 @@
 #include "guiobj/guiclass.h"
 #include "guiobj/guievents.h"
 #include "guiobj/guiqueue.h"
+#include "guiobj/guistatus.h"
 #include "guiobj/guitable.h"
 #include "memory/itemvector.h"
 #include "memory/memory.h"
@@ -205,6 +206,8 @@ void mouse_click(HWND w) {
 bool mouseevent(int32_t n, int event, WPARAM keys, LPARAM lp, UINT msg) {
     if (event == EV_MOUSEMOVE) {
         if (lastmove.object == n && lastmove.point == lp) return true;
+        // the pointer over another object shows that object's hint
+        if (lastmove.object != n) gui_showhint(n);
         lastmove = {n, lp};
     }
     int y = short(HIWORD(lp)), x = short(LOWORD(lp));
