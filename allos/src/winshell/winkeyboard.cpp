@@ -156,8 +156,6 @@ void keypress(int32_t n) {
 
 int32_t focusobject() { return win_guiancestor(GetFocus()); }
 
-bool tabcanfocus(int32_t n, bool scroll) { return canfocus(n, scroll); }
-
 // The focus to a window object: whether it took it.
 bool focusto(int32_t n) {
     HWND w = windowof(n);
@@ -221,7 +219,7 @@ void editdelete(int32_t n) {
 }
 
 // The arrow keys: the focus moves, a scroll bar scrolls, a container is entered.
-int arrowkey(int32_t n, UINT vk, int shift) {
+int arrowkey(int32_t n, UINT vk) {
     bool back = vk == VK_UP || vk == VK_LEFT || vk == VK_PRIOR;
     int cls = classof(n);
     if (cls == GC_FORM) {
@@ -245,7 +243,6 @@ int arrowkey(int32_t n, UINT vk, int shift) {
         if (c) focusto(c);
         return 1;
     }
-    (void)shift;
     tabnavigate(n, back, false);
     return 1;
 }
@@ -284,7 +281,6 @@ int32_t win_guiancestor(HWND w) {
     return 0;
 }
 
-int kbd_insertmode() { return insertmode; }
 void kbd_setinsertmode(int on) {
     insertmode = on;
     shownmode = -1;
@@ -414,7 +410,7 @@ int dialogkey(int32_t n, UINT vk, int shift) {
         SendMessageW(windowof(n), WM_GUIPRESS, 0, 0);
         return 1;
     case VK_UP: case VK_LEFT: case VK_PRIOR: case VK_DOWN: case VK_RIGHT: case VK_NEXT:
-        return arrowkey(n, vk, shift);
+        return arrowkey(n, vk);
     case VK_INSERT:
         if (shift == SHIFT && editlike(n)) {
             editmessage(n, WM_PASTE);
@@ -585,5 +581,5 @@ bool keyboard_message(HWND w, int32_t n, UINT m, WPARAM wp, LPARAM lp, LRESULT* 
 void winkeyboard_install() {
     guisvc.focusobject = focusobject;
     guisvc.keypress = keypress;
-    guitabhooks.canfocus = tabcanfocus;
+    guitabhooks.canfocus = canfocus;
 }

@@ -42,8 +42,7 @@ bool canfocus(int32_t n, bool scroll);
 int domnemonic(int32_t c, wchar_t key, int32_t f);
 // Remove pending character messages of a window (null: of the thread).
 void flushchars(HWND w);
-// The insert mode (1 insert, 0 replace) that the Insert key toggles.
-int kbd_insertmode();
+// Set the insert mode (1 insert, 0 replace) that the Insert key toggles.
 void kbd_setinsertmode(int on);
 
 // The keyboard's answer to a message of an object's window (wininput_message).
