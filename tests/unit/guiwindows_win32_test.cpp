@@ -207,36 +207,7 @@ TEST_F(GuiWindows, DefaultRectanglesAreMeasuredAndCentred) {
 
     // A sample form's image, kept with the test's output.
     run(U"'F.E'⎕WC'Edit'('Posn' 10 10)('Size' 24 200)");
-    HDC sdc = GetDC(form);
-    HDC mdc = CreateCompatibleDC(sdc);
-    RECT wr;
-    GetWindowRect(form, &wr);
-    int iw = wr.right - wr.left, ih = wr.bottom - wr.top;
-    HBITMAP bm = CreateCompatibleBitmap(sdc, iw, ih);
-    HGDIOBJ was = SelectObject(mdc, bm);
-    EXPECT_TRUE(PrintWindow(form, mdc, 0));
-    // each control where it sits in the form's client area
-    for (HWND c = GetWindow(form, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
-        RECT cr;
-        GetWindowRect(c, &cr);
-        SetViewportOrgEx(mdc, cr.left - wr.left, cr.top - wr.top, nullptr);
-        PrintWindow(c, mdc, 0);
-    }
-    SetViewportOrgEx(mdc, 0, 0, nullptr);
-    BITMAPINFOHEADER bi{sizeof bi, iw, ih, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
-    std::string pixels(size_t((iw * 3 + 3) & ~3) * ih, '\0');
-    SelectObject(mdc, was);
-    GetDIBits(mdc, bm, 0, ih, pixels.data(), reinterpret_cast<BITMAPINFO*>(&bi), DIB_RGB_COLORS);
-    BITMAPFILEHEADER fh{0x4D42, DWORD(sizeof fh + sizeof bi + pixels.size()), 0, 0, DWORD(sizeof fh + sizeof bi)};
-    if (FILE* f = std::fopen("guiwindows-sample.bmp", "wb")) {
-        std::fwrite(&fh, sizeof fh, 1, f);
-        std::fwrite(&bi, sizeof bi, 1, f);
-        std::fwrite(pixels.data(), 1, pixels.size(), f);
-        std::fclose(f);
-    }
-    DeleteObject(bm);
-    DeleteDC(mdc);
-    ReleaseDC(form, sdc);
+    EXPECT_TRUE(win_saveimage(form, "guiwindows-sample.bmp"));
 }
 
 // A drop-down combo box's height holds its rows of the controls' font: ten

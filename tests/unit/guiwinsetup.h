@@ -4,6 +4,11 @@
 // whether the window classes were registered.
 #pragma once
 
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+
 #include "format/quaducs.h"
 #include "guiobj/guiquad.h"
 #include "guiobj/guisvc.h"
@@ -12,6 +17,7 @@
 #include "sysfns/qsym.h"
 #include "winshell/winclass.h"
 #include "winshell/wincreate.h"
+#include "winshell/wininput.h"
 #include "winshell/winlayout.h"
 
 inline bool guiwindows_start(GuiServices* saved) {
@@ -23,6 +29,42 @@ inline bool guiwindows_start(GuiServices* saved) {
     *saved = guisvc;
     wincreate_install();
     winlayout_install();
+    wininput_install();
     servicelevelreset();
     return registerclasses();
+}
+
+// A form's image with its child windows where they sit, written as a .bmp
+// file: whether the form could be printed.
+inline bool win_saveimage(HWND form, const char* file) {
+    HDC sdc = GetDC(form);
+    HDC mdc = CreateCompatibleDC(sdc);
+    RECT wr;
+    GetWindowRect(form, &wr);
+    int iw = wr.right - wr.left, ih = wr.bottom - wr.top;
+    HBITMAP bm = CreateCompatibleBitmap(sdc, iw, ih);
+    HGDIOBJ was = SelectObject(mdc, bm);
+    bool printed = PrintWindow(form, mdc, 0);
+    for (HWND c = GetWindow(form, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+        RECT cr;
+        GetWindowRect(c, &cr);
+        SetViewportOrgEx(mdc, cr.left - wr.left, cr.top - wr.top, nullptr);
+        PrintWindow(c, mdc, 0);
+    }
+    SetViewportOrgEx(mdc, 0, 0, nullptr);
+    BITMAPINFOHEADER bi{sizeof bi, iw, ih, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+    std::string pixels(size_t((iw * 3 + 3) & ~3) * ih, '\0');
+    SelectObject(mdc, was);
+    GetDIBits(mdc, bm, 0, ih, pixels.data(), reinterpret_cast<BITMAPINFO*>(&bi), DIB_RGB_COLORS);
+    BITMAPFILEHEADER fh{0x4D42, DWORD(sizeof fh + sizeof bi + pixels.size()), 0, 0, DWORD(sizeof fh + sizeof bi)};
+    if (FILE* f = std::fopen(file, "wb")) {
+        std::fwrite(&fh, sizeof fh, 1, f);
+        std::fwrite(&bi, sizeof bi, 1, f);
+        std::fwrite(pixels.data(), 1, pixels.size(), f);
+        std::fclose(f);
+    }
+    DeleteObject(bm);
+    DeleteDC(mdc);
+    ReleaseDC(form, sdc);
+    return printed;
 }

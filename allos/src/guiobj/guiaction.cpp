@@ -17,6 +17,7 @@
 #include "guiobj/guiqueue.h"
 #include "guiobj/guisvc.h"
 #include "guiobj/guistage.h"
+#include "guiobj/guisvc.h"
 #include "guiobj/guitable.h"
 #include "guiobj/guitcp.h"
 #include "memory/itemvector.h"
@@ -33,7 +34,7 @@
 
 namespace {
 
-enum : int { EV_CLOSE = 33, EV_CHANGE = 36, EV_SETUNICODETABLE = 143, EV_GETTEXTSIZE = 146, EV_SHOWSIP = 25,
+enum : int { EV_KEYPRESS = 22, EV_CLOSE = 33, EV_CHANGE = 36, EV_SETUNICODETABLE = 143, EV_GETTEXTSIZE = 146, EV_SHOWSIP = 25,
              EV_IDNTODATE = 263, EV_DATETOIDN = 264, EV_DETACH = 270, EV_GETENVIRONMENT = 510 };
 constexpr uint32_t GF_CHANGEREFUSED = 0x8000;
 constexpr int32_t FIRSTDAY = -DAYBASE;   // 1 March 1600
@@ -235,6 +236,9 @@ int32_t gui_doaction(int32_t n, int32_t ev, int perform, int fromapl) {
         recsetflags(r, perform ? f & ~GF_CHANGEREFUSED : f | GF_CHANGEREFUSED);
         break;
     }
+    case EV_KEYPRESS:
+        if (perform && guisvc.keypress) guisvc.keypress(n);
+        break;
     case EV_SHOWSIP:
         gui_methodresult(A(mkint(0)));
         return 0;

@@ -23,6 +23,7 @@
 #include "guiobj/guiqueue.h"
 #include "guiobj/guisettle.h"
 #include "guiobj/guistage.h"
+#include "guiobj/guisvc.h"
 #include "guiobj/guitable.h"
 #include "guiobj/guitcp.h"
 #include "memory/collect.h"
@@ -295,6 +296,8 @@ void cb_result(int32_t n, int event, W* result) {
 // message built into it).
 bool dispatch() {
     W* rec = P(currecord());
+    // a key goes to the object that has the focus now
+    if (evrec_desc(rec)->object == -1) evrec_desc(rec)->object = guisvc.focusobject ? guisvc.focusobject() : 0;
     EventDesc d = *evrec_desc(rec);
     int32_t n = d.object;
     W* o = guiobj_at(n);

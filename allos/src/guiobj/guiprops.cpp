@@ -179,6 +179,11 @@ W GetSingleProp(int32_t n, int prop) {
     case GP_DEFAULT:
         // which button of a MsgBox; the Default property bit of the others
         return A(mkint(int32_t(cls == GC_MSGBOX ? field(flags, 7, 2) : field(flags, 8, 1))));
+    case GP_CANCEL:
+    case GP_ACCEPTFILES:
+        return boolean(flags & (prop == GP_CANCEL ? 0x200 : 0x40000000));
+    case GP_WANTSRETURN:
+        return boolean(kind == SK_WINDOW && (recget<uint32_t>(r, WR_FLAGS2) & 8));
     case GP_3D:
     case GP_EDGESTYLE:
         return wordvalue(edgewords, int(field(flags, GF_EDGESHIFT, 4)));
@@ -240,6 +245,9 @@ W GetSingleProp(int32_t n, int prop) {
     case GP_HINTOBJ:
     case GP_TIPOBJ:
         return stored(valuesitem(o, prop == GP_HINTOBJ ? PVI_HINTOBJ : PVI_TIPOBJ), emptytext);
+    case GP_HINT:
+    case GP_TIP:
+        return stored(valuesitem(o, prop == GP_HINT ? PVI_HINT : PVI_TIP), emptytext);
     case GP_ACCELERATOR: {
         W a = valuesitem(o, PVI_ACCEL);
         return isref(a) ? si_ref(a) : intpair(0, 0);
@@ -424,6 +432,10 @@ void SetSingleProp(int32_t n, int prop) {
         setword(&valuesitem(o, prop == GP_HINTOBJ ? PVI_HINTOBJ : PVI_TIPOBJ),
                 prop == GP_HINTOBJ ? SV_HINTOBJ : SV_TIPOBJ);
         return;
+    case GP_HINT:
+    case GP_TIP:
+        setword(&valuesitem(o, prop == GP_HINT ? PVI_HINT : PVI_TIP), prop == GP_HINT ? SV_HINT : SV_TIP);
+        return;
     case GP_ACCELERATOR:
         setword(&valuesitem(o, PVI_ACCEL), SV_ACCEL);
         return;
@@ -468,6 +480,13 @@ void SetSingleProp(int32_t n, int prop) {
         recset<uint32_t>(r, WR_FLAGS2, (recget<uint32_t>(r, WR_FLAGS2) & ~gui_flags2bit(prop)) |
                                            (propstage.flags2 & gui_flags2bit(prop)));
         if (guisvc.applystate) guisvc.applystate(n, prop);
+        return;
+    case GP_TABINDEX:
+        // the object moves in its parent's child list
+        if (isref(o[GO_PARENT])) {
+            guiunlink(o);
+            guichild_insert(o, propstage.tabindex);
+        }
         return;
     case GP_FILEMODE:
         setflags(n, 1u << 12);

@@ -657,6 +657,11 @@ void guiprop_convert(int prop, int32_t obj, W* val) {
         if (propstage.kind != SK_DRAWN) checktext(v, 2);
         stageput(SV_TEXT, val);
         return;
+    case GP_HINT:
+    case GP_TIP:
+        checktext(v, 2);
+        stageput(prop == GP_HINT ? SV_HINT : SV_TIP, val);
+        return;
     case GP_POSN:
         val_posn(v, propstage.posn);
         return;
@@ -808,6 +813,14 @@ void guiprop_convert(int prop, int32_t obj, W* val) {
     case GP_HASBUTTONS:
     case GP_CHECKED:
         setfield(5, 1, val_bool(v));
+        return;
+    case GP_TABINDEX:
+        // the position in the parent's child list, the tab order
+        propstage.tabindex = val_int(v);
+        if (propstage.tabindex < 0) APLERR(ERR_DOMAIN);
+        return;
+    case GP_ACCEPTFILES:
+        setfield(30, 1, val_bool(v));
         return;
     case GP_CANCEL:
         setfield(9, 1, val_bool(v));

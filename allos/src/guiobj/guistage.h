@@ -81,7 +81,9 @@ enum StageItem : int {
     SV_DATA = 13,
     SV_ICON = 15,
     SV_CURSOR = 16,
+    SV_HINT = 20,
     SV_HINTOBJ = 21,
+    SV_TIP = 22,
     SV_TIPOBJ = 23,
     SV_ACCEL = 30,
 };

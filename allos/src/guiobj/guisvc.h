@@ -67,6 +67,12 @@ struct GuiServices {
     // A system-tray item's balloon tip: the result of the shell's call.
     int32_t (*balloon)(int32_t n, const char16_t* title, const char16_t* text, int32_t icon, intptr_t handle,
                        int32_t timeout);
+    // The object that has the keyboard focus (0 for none): a KeyPress is
+    // delivered to it.  Null: there are no windows.
+    int32_t (*focusobject)();
+    // The default processing of the current KeyPress record of object n: its
+    // key typed into the object's window.  Null: there are no windows.
+    void (*keypress)(int32_t n);
 };
 extern GuiServices guisvc;
 

@@ -16,6 +16,7 @@
 #include "winshell/winclass.h"
 #include "winshell/wincreate.h"
 #include "winshell/winlayout.h"
+#include "winshell/wininput.h"
 #include "winshell/winicons.h"
 #include "winshell/winprops.h"
 
@@ -86,6 +87,7 @@ void winshell_install() {
     procdumphook = writeminidump;
     wincreate_install();
     winlayout_install();
+    wininput_install();
     // A console-style process keeps its boxes on standard error.
     if (!(optionword & OW_CONSOLE)) boxsvc.show = shellbox;
 }

@@ -1,6 +1,16 @@
+// The user's input to GUI objects' windows, handed to the keyboard's and
+// the mouse's handling in turn.
 #include "winshell/wininput.h"
 
-LRESULT wininput_message(HWND, UINT, WPARAM, LPARAM, bool* done) {
-    *done = false;
-    return 0;
+#include "winshell/wincreate.h"
+#include "winshell/winkeyboard.h"
+#include "winshell/winmouse.h"
+
+LRESULT wininput_message(HWND w, UINT m, WPARAM wp, LPARAM lp, bool* done) {
+    LRESULT r = 0;
+    int32_t n = win_objectof(w);
+    *done = n && (keyboard_message(w, n, m, wp, lp, &r) || mouse_message(w, n, m, wp, lp, &r));
+    return r;
 }
+
+void wininput_install() { winkeyboard_install(); }

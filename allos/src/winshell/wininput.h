@@ -8,3 +8,5 @@
 // When the message is the input side's, *done is set and the result is the
 // procedure's answer; otherwise *done stays false and the procedure goes on.
 LRESULT wininput_message(HWND w, UINT m, WPARAM wp, LPARAM lp, bool* done);
+// Install the input side's services in the object system's tables.
+void wininput_install();

@@ -3,6 +3,7 @@
 
 #include "appshell/kbqueue.h"
 #include "appshell/w3task.h"
+#include "winshell/winkeyboard.h"
 
 bool geometryflag;
 
@@ -55,8 +56,17 @@ void pushwmchar(UINT msg, wchar_t c) {
     pushkey(c);
 }
 
-bool keymessage(HWND, UINT msg, WPARAM wp, LPARAM lp, LRESULT* result) {
+bool keymessage(HWND window, UINT msg, WPARAM wp, LPARAM lp, LRESULT* result) {
     switch (msg) {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+        // a key the window's object takes as a KeyPress is not the window's
+        *result = 0;
+        return !geometryflag && keydownevent(win_guiancestor(window), msg, UINT(wp), lp);
+    case WM_KEYUP:
+    case WM_SYSKEYUP:
+        keyupstate(win_guiancestor(window), UINT(wp));
+        return false;
     case WM_CHAR:
         pushwmchar(msg, wchar_t(wp));
         *result = 0;

@@ -21,7 +21,7 @@ int keychar(HWND window, UINT vk, wchar_t* out);
 // Queue a typed character (WM_CHAR only) as a literal character.
 void pushwmchar(UINT msg, wchar_t c);
 // The key-message filter of the program's windows: true when the message was
-// taken (*result set).
+// taken (*result set).  Keys go to the KeyPress of the window's object.
 bool keymessage(HWND window, UINT msg, WPARAM wp, LPARAM lp, LRESULT* result);
 
 // The sizing-frame code (10 to 17) of a screen point on window's frame, 0 elsewhere.

@@ -1,0 +1,108 @@
+// Status fields of the keyboard's state, and the objects that show hints.
+#include "guiobj/guistatus.h"
+
+#include "guiobj/guiclass.h"
+#include "guiobj/guinames.h"
+#include "guiobj/guisvc.h"
+#include "guiobj/guitable.h"
+#include "memory/collect.h"
+#include "memory/memory.h"
+#include "memory/pockutil.h"
+#include "state/stack.h"
+
+namespace {
+
+W* itemsof(W* v) { return static_cast<W*>(pdata(v)); }
+
+bool isfield(int32_t n, int style) {
+    const uint8_t* r = guirec_try(n);
+    return r && r[RB_CLASS] == GC_STATUSFIELD && r[RB_KIND] == GC_STATUSFIELD && r[RB_STYLE] == style;
+}
+
+// Item i of an object's PropertyValues (0 when it has none).
+W valuesitem(int32_t n, int i) {
+    W* o = guiobj_at(n);
+    W vals = o && isref(o[GO_STORE]) ? P(o[GO_STORE])[PS_VALUES] : 0;
+    return isref(vals) ? itemsof(P(vals))[i] : 0;
+}
+
+// Whether object k's full name is the text in slot (n characters), with or
+// without its leading "#.".
+bool namedas(int32_t k, W* slot, UW n) {
+    W full = gui_objnsname(k);
+    W *f = P(full), *t = P(*slot);
+    UW m = pocketcount(f), skip = m - n;
+    bool same = m >= n && (skip == 0 || (skip == 2 && gui_charat(f, 0) == U'#' && gui_charat(f, 1) == U'.'));
+    for (UW i = 0; same && i < n; i++) same = gui_charat(f, skip + i) == gui_charat(t, i);
+    _relpref(&full);
+    return same;
+}
+
+// The object a HintObj value names: by reference, or by its full name
+// (read while the pointer moves, where nothing may signal an error); 0 for none.
+int32_t namedobject(W v) {
+    if (W* ns = gui_nsvalue(v)) return guins_obj(ns);
+    W* t = P(v);
+    if (pkind(t) != PK_SIMPLE || !(typeinfo[ptype(t)].flags & TF_CHAR)) return 0;
+    UW n = pocketcount(t);
+    ProtectedLocal name;
+    protpush(&name, si_ref(v));
+    int32_t found = 0;
+    for (int32_t k = 2; k <= int32_t(guiobj_count()) && !found; k++)
+        if (guiobj_at(k) && namedas(k, &name.pocket, n)) found = k;
+    protdrop(&name);
+    return found;
+}
+
+}  // namespace
+
+void gui_setfieldtext(int32_t n, const char32_t* text) {
+    W v = A(mkstr32(text));
+    W* o = guiobj_at(n);
+    if (!o) {
+        _relpref(&v);
+        return;
+    }
+    if (isref(o[GO_SLOT])) _relpref(&o[GO_SLOT]);
+    o[GO_SLOT] = v;
+}
+
+void gui_walkall(int style, const char32_t* text) {
+    if (!guitable()) return;
+    for (int32_t n = 2; n <= int32_t(guiobj_count()); n++)
+        if (isfield(n, style)) gui_setfieldtext(n, text);
+}
+
+void gui_keyfield_all(int style, bool on) {
+    switch (style) {
+    case ST_CAPSLOCK: gui_walkall(style, on ? U"CAPS" : U""); break;
+    case ST_NUMLOCK: gui_walkall(style, on ? U"NUM" : U""); break;
+    case ST_SCROLLLOCK: gui_walkall(style, on ? U"SCROLL" : U""); break;
+    case ST_INSREP: gui_walkall(style, on ? U"Ins" : U"Rep"); break;
+    default: break;
+    }
+}
+
+int32_t gui_hintobj(int32_t n) {
+    // the nearest that gives one decides, also when it names nothing
+    for (int32_t x = n; x; x = guiparent(x)) {
+        W v = valuesitem(x, PVI_HINTOBJ);
+        if (isref(v) && pocketcount(P(v))) return namedobject(v);
+        if (x == 1) break;
+    }
+    return 0;
+}
+
+int32_t gui_showhint(int32_t n) {
+    int32_t t = gui_hintobj(n);
+    W* o = guiobj_at(t);
+    if (!o) return 0;
+    const uint8_t* r = guirec_of(o);
+    W hint = valuesitem(n, PVI_HINT);
+    W text = isref(hint) ? si_ref(hint) : A(mkstr8("", 0));
+    if (isref(o[GO_SLOT])) _relpref(&o[GO_SLOT]);
+    o[GO_SLOT] = text;
+    // a window shows it as its caption
+    if (r[RB_KIND] == SK_WINDOW && guisvc.follow) guisvc.follow(t, GP_CAPTION, nullptr);
+    return t;
+}

@@ -1,0 +1,21 @@
+// Status fields that show a state of the system by their Style (the lock
+// keys, the insert mode), and the objects that show other objects' hints.
+#pragma once
+
+#include <cstdint>
+
+// The Style codes of the fields that show the keyboard's state.
+constexpr int ST_CAPSLOCK = 31, ST_NUMLOCK = 32, ST_SCROLLLOCK = 33, ST_INSREP = 34;
+
+// StatusField n's text becomes the 0-ended text.
+void gui_setfieldtext(int32_t n, const char32_t* text);
+// Every StatusField of a Style gets the text; nothing without an object table.
+void gui_walkall(int style, const char32_t* text);
+// Every lock or mode field of the Style shows the state on (CAPS, NUM,
+// SCROLL or no text; Ins or Rep).
+void gui_keyfield_all(int style, bool on);
+// The object named by the HintObj of n or of its nearest ancestor that has
+// one (by reference or by name); 0 when none, or when that one names nothing.
+int32_t gui_hintobj(int32_t n);
+// n's Hint (or no text) shown by its hint object, which is the result (0 for none).
+int32_t gui_showhint(int32_t n);

@@ -1,0 +1,286 @@
+// The mouse, the wheel, scroll bars, dropped files, help and context menus
+// of GUI objects' windows as events.
+#include "winshell/winmouse.h"
+
+#include <shellapi.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "guiobj/guiclass.h"
+#include "guiobj/guievents.h"
+#include "guiobj/guiqueue.h"
+#include "guiobj/guistatus.h"
+#include "guiobj/guitable.h"
+#include "memory/itemvector.h"
+#include "memory/memory.h"
+#include "memory/pockutil.h"
+#include "state/stack.h"
+#include "winshell/winapp.h"
+#include "winshell/wincreate.h"
+#include "winshell/winkeyboard.h"
+#include "winshell/winmenu.h"
+#include "winshell/winutil.h"
+
+namespace {
+
+enum : int { EV_MOUSEMOVE = 3, EV_MOUSEWHEEL = 8, EV_SCROLL = 37, EV_VSCROLL = 38, EV_HSCROLL = 39, EV_HELP = 400,
+             EV_CONTEXTMENU = 410, EV_FRAMECONTEXTMENU = 411, EV_THUMBDRAG = 440, EV_VTHUMBDRAG = 441,
+             EV_HTHUMBDRAG = 442, EV_DROPFILES = 450, EV_DROPOBJECTS = 455 };
+constexpr uint32_t GF_ACCEPTFILES = 0x40000000;
+constexpr int GC_UPDOWN = 77;
+
+// The last MouseMove posted: its object and packed point.
+struct {
+    int32_t object;
+    LPARAM point;
+} lastmove;
+
+// While a button is pressed from the keyboard its made clicks are no mouse events.
+bool pressing;
+
+const uint8_t* recof(int32_t n) { return guirec_try(n); }
+int classof(int32_t n) { return recof(n) ? recof(n)[RB_CLASS] : -1; }
+
+bool handles(int32_t n, int event) { return gui_eventaction(n, event) != EA_DEFAULT; }
+
+bool acceptsfiles(int32_t n) {
+    const uint8_t* r = recof(n);
+    return r && (recflags(r) & GF_ACCEPTFILES) && handles(n, EV_DROPFILES);
+}
+
+// The shift state of a mouse message's key flags; Alt as the keyboard has it.
+int mouseshift(WPARAM keys) {
+    return (keys & MK_SHIFT ? 1 : 0) | (keys & MK_CONTROL ? 2 : 0) | (GetKeyState(VK_MENU) < 0 ? 4 : 0);
+}
+
+// The mouse event of a button or move message; 0 for another.
+int mouseeventof(UINT m) {
+    switch (m) {
+    case WM_LBUTTONDOWN: case WM_RBUTTONDOWN: case WM_MBUTTONDOWN: return 1;
+    case WM_LBUTTONUP: case WM_RBUTTONUP: case WM_MBUTTONUP: return 2;
+    case WM_MOUSEMOVE: return EV_MOUSEMOVE;
+    case WM_LBUTTONDBLCLK: case WM_RBUTTONDBLCLK: case WM_MBUTTONDBLCLK: return 5;
+    default: return 0;
+    }
+}
+
+// Object n's wheel: posted when it handles MouseWheel, else passed on for
+// the window's own scrolling.
+void mousewheel(HWND w, int32_t n, WPARAM wp, LPARAM lp) {
+    POINT p{short(LOWORD(lp)), short(HIWORD(lp))};
+    ScreenToClient(w, &p);
+    if (!gui_inputblocked(n) && handles(n, EV_MOUSEWHEEL)) {
+        gui_postevent(EV_MOUSEWHEEL, n, GET_WHEEL_DELTA_WPARAM(wp), p.y, mouseshift(GET_KEYSTATE_WPARAM(wp)), p.x,
+                      GET_KEYSTATE_WPARAM(wp), nullptr);
+        return;
+    }
+    HWND target = w;
+    if (classof(n) == GC_COMBOEX)
+        if (HWND c = GetWindow(w, GW_CHILD)) target = c;
+    SendMessageW(target, WM_GUIWHEEL, wp, lp);
+}
+
+// The scroll state of a Scroll object or of a window's own bar.
+struct ScrollState {
+    int kind;   // SB_CTL, SB_VERT, SB_HORZ
+    SCROLLINFO info;
+};
+ScrollState scrollstate(HWND w, bool ownbar, bool vertical) {
+    ScrollState s{ownbar ? (vertical ? SB_VERT : SB_HORZ) : SB_CTL, {}};
+    s.info.cbSize = sizeof s.info;
+    s.info.fMask = SIF_ALL;
+    GetScrollInfo(w, s.kind, &s.info);
+    return s;
+}
+
+// The event code of a scroll code; 99 for one that moves nothing.
+int scrollcode(UINT code) {
+    switch (code) {
+    case SB_LINEUP: return -1;
+    case SB_LINEDOWN: return 1;
+    case SB_PAGEUP: return -2;
+    case SB_PAGEDOWN: return 2;
+    case SB_THUMBPOSITION: return 0;
+    case SB_TOP: return -3;
+    case SB_BOTTOM: return 3;
+    default: return 99;
+    }
+}
+
+// A scroll message of object n's window (bar: the Scroll or TrackBar's
+// window, null for the window's own bars).
+void scrollevent(HWND w, int32_t n, UINT m, WPARAM wp, HWND bar) {
+    if (classof(n) == GC_MDICLIENT) return;
+    int32_t s = bar ? win_objectof(bar) : n;
+    if (!s || classof(s) == GC_UPDOWN) return;
+    bool control = classof(s) == GC_SCROLL || classof(s) == GC_TRACKBAR;
+    bool vertical = m == WM_VSCROLL;
+    int event = control ? EV_SCROLL : vertical ? EV_VSCROLL : EV_HSCROLL;
+    int thumb = control ? EV_THUMBDRAG : vertical ? EV_VTHUMBDRAG : EV_HTHUMBDRAG;
+    UINT code = LOWORD(wp);
+    if (code == SB_THUMBTRACK) {
+        gui_postevent(thumb, s, 0, short(HIWORD(wp)), 0, 0, 0, nullptr);
+        return;
+    }
+    int ev = scrollcode(code);
+    if (ev == 99) return;
+    if (classof(s) == GC_TRACKBAR) {
+        gui_postevent(event, s, 0, ev, SendMessageW(bar, 0x400 /* TBM_GETPOS */, 0, 0), GetTickCount(), 0, nullptr);
+        return;
+    }
+    HWND target = bar ? bar : w;
+    ScrollState st = scrollstate(target, !bar, vertical);
+    const SCROLLINFO& i = st.info;
+    int line = 1, page = std::max<int>(1, int(i.nPage));
+    int pos = i.nPos;
+    int top = i.nMax - std::max<int>(int(i.nPage) - 1, 0);
+    switch (ev) {
+    case -1: pos -= line; break;
+    case 1: pos += line; break;
+    case -2: pos -= page; break;
+    case 2: pos += page; break;
+    case 0: pos = short(HIWORD(wp)); break;
+    case -3: pos = i.nMin; break;
+    case 3: pos = top; break;
+    default: break;
+    }
+    pos = std::clamp(pos, i.nMin, std::max(i.nMin, top));
+    gui_postevent(event, s, 0, ev, pos, GetTickCount(), 0, nullptr);
+    if (pos != i.nPos) SetScrollPos(target, st.kind, pos, TRUE);
+    if (control && classof(s) == GC_SCROLL) recset<int32_t>(guirec(s), WR_THUMB, pos);
+}
+
+// A help request: posted to the object under the point (or with the focus).
+int helpevent(int32_t n, const HELPINFO* h) {
+    if (n != 1 && guiparent(n) != 1) return 0;
+    bool bykey = GetKeyState(VK_F1) < 0 || GetKeyState(VK_HELP) < 0;
+    if (h->iContextType != HELPINFO_WINDOW) return 1;
+    HWND hw = static_cast<HWND>(h->hItemHandle);
+    int32_t t = win_guiancestor(hw);
+    if (!t) return 1;
+    POINT p = h->MousePos;
+    ScreenToClient(hw, &p);
+    gui_postevent(EV_HELP, t, 0, p.y, p.x, bykey, 0, nullptr);
+    return 1;
+}
+
+// A file's name read whole: its length asked first.
+W dropname(HDROP drop, UINT i) {
+    UINT len = DragQueryFileW(drop, i, nullptr, 0);
+    ProtectedLocal buf;
+    protpush(&buf, A(getarray(ET_WCHAR16, 1, len + 1)));
+    DragQueryFileW(drop, i, static_cast<wchar_t*>(pdata(P(buf.pocket))), len + 1);
+    W* z = getarray(ET_WCHAR16, 1, len);
+    std::memcpy(pdata(z), pdata(P(buf.pocket)), len * sizeof(char16_t));
+    protdrop(&buf);
+    return A(z);
+}
+
+// Objects dropped through a file mapping: the drop record holds the screen
+// point at byte 12; DropObjects goes to the object under it.
+int dropobjects(HWND w, int32_t n, HANDLE mapping) {
+    void* view = MapViewOfFile(mapping, FILE_MAP_WRITE, 0, 0, 0);
+    if (!view || !n) {
+        if (view) UnmapViewOfFile(view);
+        return 0;
+    }
+    POINT p;
+    std::memcpy(&p, static_cast<const uint8_t*>(view) + 12, sizeof p);
+    UnmapViewOfFile(view);
+    ScreenToClient(w, &p);
+    return gui_postevent(EV_DROPOBJECTS, n, 0, -1, mouseshift(0), p.y, p.x, nullptr);
+}
+
+}  // namespace
+
+void mouse_reset() { lastmove = {0, 0}; }
+
+void mouse_click(HWND w) {
+    bool was = pressing;
+    pressing = true;
+    SendMessageW(w, BM_CLICK, 0, 0);
+    pressing = was;
+}
+
+bool mouseevent(int32_t n, int event, WPARAM keys, LPARAM lp, UINT msg) {
+    if (event == EV_MOUSEMOVE) {
+        if (lastmove.object == n && lastmove.point == lp) return true;
+        // the pointer over another object shows that object's hint
+        if (lastmove.object != n) gui_showhint(n);
+        lastmove = {n, lp};
+    }
+    int y = short(HIWORD(lp)), x = short(LOWORD(lp));
+    return gui_postevent(event, n, mouseshift(keys), msg, y, x, int64_t(keys), nullptr);
+}
+
+int dropfiles(int32_t n, HDROP drop) {
+    if (!n) return 0;
+    // a child that takes no files hands them to its container
+    int32_t t = n;
+    while (t && t != 1 && !acceptsfiles(t)) t = guiparent(t);
+    if (!t || t == 1) t = n;
+    UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
+    ProtectedLocal names;
+    protpush(&names, itemvector(count, [&](UW i) { return dropname(drop, UINT(i)); }));
+    int shift = (GetKeyState(VK_SHIFT) < 0 ? 1 : 0) | (GetKeyState(VK_CONTROL) < 0 ? 2 : 0) |
+                (GetKeyState(VK_MENU) < 0 ? 4 : 0);
+    gui_postevent(EV_DROPFILES, t, 0, -1, shift, 0, 0, &names.pocket);
+    protdrop(&names);
+    DragFinish(drop);
+    return 1;
+}
+
+int contextevent(int32_t n, HWND w, LPARAM lp) {
+    if (!n) return 0;
+    POINT p;
+    bool bykey = lp == -1;
+    if (bykey) GetCursorPos(&p);
+    else p = {short(LOWORD(lp)), short(HIWORD(lp))};
+    int event = EV_CONTEXTMENU;
+    if (!bykey && SendMessageW(w, WM_NCHITTEST, 0, MAKELPARAM(p.x, p.y)) > HTCLIENT) event = EV_FRAMECONTEXTMENU;
+    ScreenToClient(w, &p);
+    int a = gui_eventaction(n, event);
+    if (a != EA_RETURN && a != EA_CALL && a != EA_EXECUTE && a != EA_THREAD) return 0;
+    gui_postevent(event, n, 0, p.y, p.x, 0, 0, nullptr);
+    return 1;
+}
+
+bool mouse_message(HWND w, int32_t n, UINT m, WPARAM wp, LPARAM lp, LRESULT* result) {
+    *result = 0;
+    if (int event = mouseeventof(m)) {
+        if (!pressing) mouseevent(n, event, wp, lp, m);
+        return false;
+    }
+    switch (m) {
+    case WM_MOUSEWHEEL:
+        mousewheel(w, n, wp, lp);
+        return true;
+    case WM_GUIWHEEL:
+        win_wheelscroll(w, wp);
+        return true;
+    case WM_VSCROLL:
+    case WM_HSCROLL:
+        scrollevent(w, n, m, wp, reinterpret_cast<HWND>(lp));
+        return false;
+    case WM_DROPFILES:
+        return dropfiles(n, reinterpret_cast<HDROP>(wp));
+    case WM_GUIDROPOBJECTS:
+        // a mapping's handle acts only when this thread sent it
+        *result = privatemessageallowed() ? dropobjects(w, n, reinterpret_cast<HANDLE>(wp)) : 0;
+        return true;
+    case WM_HELP:
+        // its record is read only when this thread sent it
+        if (!privatemessageallowed()) return false;
+        *result = helpevent(n, reinterpret_cast<const HELPINFO*>(lp));
+        return *result != 0;
+    case WM_CONTEXTMENU:
+        return contextevent(n, w, lp);
+    case WM_CREATE:
+        if (recof(n) && (recflags(recof(n)) & GF_ACCEPTFILES)) DragAcceptFiles(w, TRUE);
+        if ((classof(n) == GC_FORM || classof(n) == GC_SUBFORM) && (GetWindowLongPtrW(w, GWL_STYLE) & WS_SYSMENU))
+            trimsysmenu(w, n);
+        return false;
+    default: return false;
+    }
+}

@@ -1,0 +1,26 @@
+// The mouse of GUI objects: buttons and moves, the wheel, scroll bars,
+// dropped files, help requests and context menus become events.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+
+// Private messages: the wheel passed on for its default scrolling; objects
+// dropped through a file mapping (wParam the mapping's handle).
+constexpr UINT WM_GUIWHEEL = 2228, WM_GUIDROPOBJECTS = 2204;
+
+// A mouse message of object n's window posted as event event: whether it was
+// posted (a move to the point of the last one posts nothing).
+bool mouseevent(int32_t n, int event, WPARAM keys, LPARAM lp, UINT msg);
+// Files dropped on object n's window: 1 when an object took them.
+int dropfiles(int32_t n, HDROP drop);
+// A context-menu request: 1 when the object handles it.
+int contextevent(int32_t n, HWND w, LPARAM lp);
+
+// The mouse's answer to a message of an object's window (wininput_message).
+bool mouse_message(HWND w, int32_t n, UINT m, WPARAM wp, LPARAM lp, LRESULT* result);
+// Press a button window as a click would, without its made mouse events.
+void mouse_click(HWND w);
+// Forget the last move posted (a window test starts afresh).
+void mouse_reset();
