@@ -21,9 +21,12 @@ int32_t win_objectof(HWND window);
 // Register the program's superclasses of the standard controls (listed for
 // unregistering at exit): whether all were registered.
 bool win_superclass();
-// The procedure of the program's own object windows (Form, Static): binds
-// the window to the object being made at WM_NCCREATE, else default processing.
+// The procedure of the program's own object windows (Form, Static).
 LRESULT CALLBACK win_objectproc(HWND w, UINT m, WPARAM wp, LPARAM lp);
+// Bind window w to the object whose window is being made (at its
+// WM_NCCREATE); release its binding (at its WM_NCDESTROY).
+void win_bindcreating(HWND w);
+void win_unbind(HWND w);
 // Install the creation routines and the destruction service in the object
 // system's table.
 void wincreate_install();
