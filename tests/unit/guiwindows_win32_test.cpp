@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include "guifixture.h"
+#include "guiwinfixture.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guinames.h"
 #include "guiobj/guidq.h"
@@ -98,6 +98,7 @@ protected:
         return r;
     }
 };
+using GuiWindows = GuiWindowFixture;
 
 TEST_F(GuiWindows, StylesComeFromTheProperties) {
     struct Case {
@@ -208,6 +209,7 @@ TEST_F(GuiWindows, DefaultRectanglesAreMeasuredAndCentred) {
     // A sample form's image, kept with the test's output.
     run(U"'F.E'⎕WC'Edit'('Posn' 10 10)('Size' 24 200)");
     EXPECT_TRUE(win_saveimage(form, "guiwindows-sample.bmp"));
+    EXPECT_TRUE(savebmp(form, "guiwindows-sample.bmp"));
 }
 
 // A drop-down combo box's height holds its rows of the controls' font: ten

@@ -722,6 +722,67 @@ W gui_dqwait(int32_t n) {
     return dq_take();
 }
 
+namespace {
+
+// The recovery point of the innermost gui_runnow and what it restores.
+struct RunNowGuard {
+    JmpBuf here;
+    ProtectedLocal* locals;
+    W sihead;
+};
+RunNowGuard* runguard;
+
+void runcatch(uint32_t) {
+    while (prothead && prothead != runguard->locals) protdrop(prothead);
+    fast_longjmp(runguard->here, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// Run fn with the record of event d (the value in slot value moved in) as
+// the current one of a frame of its own, under a recovery point of its
+// own: whether it ended without an error.
+template <class F>
+bool guardedrun(const EventDesc& d, W* value, F fn) {
+    RunNowGuard guard;
+    RunNowGuard* const outer = runguard;
+    const ErrorCallback saved = error_callback;
+    guard.locals = prothead;
+    guard.sihead = rootarea[RW_SIHEAD];
+    bool ok = true;
+    if (fast_setjmp(guard.here) == 0) {
+        runguard = &guard;
+        error_callback = runcatch;
+        dq_push(MK_GUI9, 0);
+        currecord() = evrec_new(d, value);
+        fn();
+        si_pop();
+    } else {
+        si_cutback(guard.sihead);
+        ok = false;
+    }
+    runguard = outer;
+    error_callback = saved;
+    return ok;
+}
+
+}  // namespace
+
+int gui_runnow(int32_t n, const EventDesc& d, W* value, W* result) {
+    si_drop(result);
+    W* o = guiobj_at(n);
+    if (!o || !isref(o[GO_NS]) || evlist_find(o[GO_EVENTS], d.event) != EA_CALL) return 0;
+    if (guardedrun(d, value, [&] { cb_run(n, d.event, false, result); })) return 1;
+    si_drop(result);
+    return -1;
+}
+
+bool gui_performnow(int32_t n, const EventDesc& d) {
+    return guardedrun(d, nullptr, [&] { gui_doaction(n, d.event, 1, 0); });
+}
+
 W qdq_curframe() {
     W* f = qdq_curnode();
     return f ? f[DQ_RECORD] : 0;

@@ -7,6 +7,8 @@
 
 #include "memory/pocket.h"
 
+struct EventDesc;
+
 // ---- the event frames -------------------------------------------------------------------------------
 // A wait or an event run is a frame on the state indicator (class 5,
 // sub-kind 6 for ⎕DQ, 9 for ⎕NQ and methods): word 5 the method result,
@@ -64,6 +66,18 @@ int32_t gui_doaction(int32_t n, int32_t ev, int perform, int fromapl);
 
 // Put v (a new reference) in the frame's method result word.
 void gui_methodresult(W v);
+// Run object n's callback for event ev at once, inside a window procedure,
+// when the object's Event list calls a function for it (action 100): the
+// event's record (descriptor d, the value in slot value moved in when
+// given) is the current one of a frame of its own.  The callback's result
+// goes into slot result (emptied first).  1 when it
+// ran, 0 when the action is another, -1 when it could not run (an error
+// stopped it: it goes no further than its report, since the window
+// procedure's caller is the system's).
+int gui_runnow(int32_t n, const EventDesc& d, W* value, W* result);
+// The default processing of event d of object n at once in the same way:
+// whether it ended without an error.
+bool gui_performnow(int32_t n, const EventDesc& d);
 
 // The window side's pump: run pending window messages once (null where there
 // are no windows); with wait set, first wait for one (or for an interrupt).

@@ -11,6 +11,8 @@
 #include "appshell/w3task.h"
 #include "winshell/wincreate.h"
 #include "winshell/winicons.h"
+#include "winshell/winroot.h"
+#include "winshell/winsmwin.h"
 
 HINSTANCE shellinstance = GetModuleHandleW(nullptr);
 HWND parentwindow;
@@ -53,6 +55,7 @@ const ClassRow objectclasses[] = {
     {L"QuorelButtonEdit", CS_DBLCLKS, 0, true, DEFPROC},  {L"QuorelTip", CS_SAVEBITS, 0, true, DEFPROC},
     {L"QuorelForm", CS_DBLCLKS, 0, true, win_objectproc}, {L"QuorelActiveX", CS_DBLCLKS, 0, true, DEFPROC},
     {L"APLStatic", CS_DBLCLKS, 0, true, win_objectproc},  {L"QuorelSplitter", 0, 0, false, DEFPROC},
+    {L"QuorelSMObj", 0, 0, true, smobjproc},
 };
 
 // The development windows' classes: which icons and background each has.
@@ -70,7 +73,6 @@ const MainRow mainclasses[] = {
     {L"QuorelSpy", 0, 0, APPICON, COLOR_BTNFACE + 1, nullptr},
     {L"QuorelOutput", 0, 0, APPICON, COLOR_BTNFACE + 1, nullptr},
     {L"QuorelSM", CS_DBLCLKS, 0, SMICON, -1, L"QuorelSM"},
-    {L"QuorelSMObj", 0, 0, NOICON, 0, nullptr},
     {L"QuorelLine", CS_DROPSHADOW, 16, NOICON, 0, nullptr},
     {L"QuorelRuler", 0, 0, NOICON, 0, nullptr},
     {L"QuorelDebugger", 0, 0, APPICON, 0, nullptr},
@@ -165,7 +167,7 @@ bool registerclasses() {
         shellregister();
         if (!win_superclass()) return false;
     }
-    return registerclass(L"QuorelParent", 0, DEFPROC, 0, nullptr, nullptr, nullptr, nullptr, false);
+    return registerclass(L"QuorelParent", 0, rootwndproc, 0, nullptr, nullptr, nullptr, nullptr, false);
 }
 
 bool registermainclasses() {

@@ -26,6 +26,8 @@
 #include "winshell/winclass.h"
 #include "winshell/wincontrols.h"
 #include "winshell/wininput.h"
+#include "winshell/winctlproc.h"
+#include "winshell/winformproc.h"
 #include "winshell/winprops.h"
 #include "winshell/winresource.h"
 #include "winshell/winstate.h"
@@ -98,19 +100,6 @@ COLORREF cellcolour(const uint8_t* cell, COLORREF dflt) {
     return kind == 1 ? RGB(cell[1], cell[2], cell[3]) : kind < 0 ? GetSysColor(-kind - 1) : dflt;
 }
 
-// The background in the object's BCol: a None colour paints nothing, the
-// default is the face colour of buttons.
-void paintbackground(const uint8_t* r, HDC dc, HWND w) {
-    const uint8_t* cell = r + WR_BCOL;
-    if (cell[0] == 2) return;
-    COLORREF c = cellcolour(cell, GetSysColor(COLOR_BTNFACE));
-    RECT box;
-    GetClientRect(w, &box);
-    HBRUSH b = CreateSolidBrush(c);
-    FillRect(dc, &box, b);
-    DeleteObject(b);
-}
-
 // ---- the superclasses of the standard controls -------------------------------------------------
 
 struct SuperRow {
@@ -145,14 +134,11 @@ enum SuperIndex : int { SUP_BUTTON, SUP_EDIT, SUP_STATIC, SUP_LIST, SUP_COMBO, S
                         SUP_RICHEDIT, SUP_SCROLL, SUP_UPDOWN, SUP_TREE, SUP_VIEW, SUP_COMBOEX, SUP_CALENDAR,
                         SUP_DATETIME, SUP_TAB, SUP_COOLBAR, SUP_COOLTOOL };
 
+// A Group is a container on a button; every other control has the
+// controls' procedure, each over its standard class's own.
 template <int R>
 LRESULT CALLBACK controlproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
-    if (m == WM_NCCREATE) bindwindow(w);
-    if (m == WM_NCDESTROY) unbindwindow(w);
-    bool done = false;
-    LRESULT r = wininput_message(w, m, wp, lp, &done);
-    if (done) return r;
-    return CallWindowProcW(superrows[R].original, w, m, wp, lp);
+    return R == SUP_GROUP ? formproc(w, m, wp, lp, superrows[R].original) : ctlproc(w, m, wp, lp, superrows[R].original);
 }
 constexpr WNDPROC superprocs[] = {controlproc<SUP_BUTTON>, controlproc<SUP_EDIT>,  controlproc<SUP_STATIC>,
                                   controlproc<SUP_LIST>,   controlproc<SUP_COMBO>, controlproc<SUP_GROUP>,
@@ -643,6 +629,7 @@ void create_mdiclient(GuiCreateResult* res, int32_t n, int) {
     win_fillresult(res, n, w != nullptr);
     if (!w) return;
     win_bindobject(w, n);
+    mdiclient_subclass(w);
     SetWindowLongPtrW(parent, GWL_STYLE, GetWindowLongPtrW(parent, GWL_STYLE) | WS_CLIPCHILDREN);
     win_initscroll(n);
 }
@@ -999,20 +986,11 @@ bool win_superclass() {
     return all;
 }
 
-LRESULT CALLBACK win_objectproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
-    if (m == WM_NCCREATE) bindwindow(w);
-    if (m == WM_NCDESTROY) unbindwindow(w);
-    bool done = false;
-    LRESULT r = wininput_message(w, m, wp, lp, &done);
-    if (done) return r;
-    if (m == WM_ERASEBKGND)
-        if (const uint8_t* r = guirec_try(win_objectof(w))) {
-            paintbackground(r, reinterpret_cast<HDC>(wp), w);
-            return 1;
-        }
-    if (GetWindowLongPtrW(w, GWL_EXSTYLE) & WS_EX_MDICHILD) return DefMDIChildProcW(w, m, wp, lp);
-    return DefWindowProcW(w, m, wp, lp);
-}
+void win_bindcreating(HWND w) { bindwindow(w); }
+
+void win_unbind(HWND w) { unbindwindow(w); }
+
+LRESULT CALLBACK win_objectproc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return formproc(w, m, wp, lp, nullptr); }
 
 void wincreate_install() {
     for (int c : {GC_FORM, GC_SUBFORM, GC_TOOLBAR, GC_STATUSBAR, GC_TABBAR}) guisvc.create[c] = create_form;
@@ -1030,4 +1008,5 @@ void wincreate_install() {
     winmethods_install();
     guisvc.syncvisible = win_syncvisible;
     guisvc.settled = win_settled;
+    ctlproc_install();
 }

@@ -23,8 +23,7 @@ int32_t win_objectof(HWND window);
 // Register the program's superclasses of the standard controls (listed for
 // unregistering at exit): whether all were registered.
 bool win_superclass();
-// The procedure of the program's own object windows (Form, Static): binds
-// the window to the object being made at WM_NCCREATE, else default processing.
+// The procedure of the program's own object windows (Form, Static).
 LRESULT CALLBACK win_objectproc(HWND w, UINT m, WPARAM wp, LPARAM lp);
 
 // Shared by the creation routines of every class.
@@ -67,6 +66,10 @@ uint32_t win_controlstyle(const uint8_t* rec);
 // What a new control of those classes is given once made (its control style
 // ctl, the rectangle it was made at).
 void win_controlsetup(int32_t n, HWND w, const RECT& box, uint32_t ctl);
+// Bind window w to the object whose window is being made (at its
+// WM_NCCREATE); release its binding (at its WM_NCDESTROY).
+void win_bindcreating(HWND w);
+void win_unbind(HWND w);
 // Install the creation routines and the destruction service in the object
 // system's table.
 void wincreate_install();

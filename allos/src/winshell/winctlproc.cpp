@@ -1,0 +1,232 @@
+// The control window procedure.
+#include "winshell/winctlproc.h"
+
+#include <commctrl.h>
+
+#include "guiobj/guiclass.h"
+#include "guiobj/guinow.h"
+#include "guiobj/guiqueue.h"
+#include "guiobj/guitable.h"
+#include "winshell/winapp.h"
+#include "winshell/winclass.h"
+#include "winshell/wincreate.h"
+#include "winshell/wincursor.h"
+#include "winshell/winformproc.h"
+#include "winshell/wininput.h"
+#include "winshell/winlayout.h"
+#include "winshell/winnotify.h"
+#include "winshell/winpaint.h"
+#include "winshell/winprops.h"
+#include "winshell/winsizing.h"
+
+namespace {
+
+enum Event : int { EV_EXPOSE = 32, EV_CHANGE = 36, EV_GOTFOCUS = 40, EV_LOSTFOCUS = 41 };
+// The UpDown's coordinates (lParam) and the re-sent notification.
+constexpr UINT PM_UPDOWN = 2200, PM_PRESSSTATE = 2162;
+constexpr int ST_PUSH = 0, ST_RADIO = 3;
+
+// Set while a Change callback runs, which may move the focus again.
+bool inmodified;
+
+HWND windowof(int32_t n) {
+    const uint8_t* r = guirec_try(n);
+    return r && r[RB_KIND] == SK_WINDOW ? recget<HWND>(r, WR_WINDOW) : nullptr;
+}
+
+int32_t nearestobject(HWND w) {
+    for (; w; w = GetParent(w))
+        if (int32_t n = win_objectof(w)) return n;
+    return 0;
+}
+
+bool haschildren(int32_t n) {
+    W* o = guiobj_at(n);
+    return o && guilink_live(o[GO_CHILD]);
+}
+
+// A Radio Button being checked unchecks the Radio Buttons beside it (in
+// the same container), not those in another.
+int32_t uncheckradio(int32_t c, void* self) {
+    const uint8_t* r = guirec_try(c);
+    if (c == *static_cast<int32_t*>(self) || !r || r[RB_CLASS] != GC_BUTTON || r[RB_STYLE] != ST_RADIO) return 0;
+    if (HWND w = windowof(c); w && SendMessageW(w, BM_GETCHECK, 0, 0) != BST_UNCHECKED)
+        SendMessageW(w, BM_SETCHECK, BST_UNCHECKED, 0);
+    return 0;
+}
+
+// The control's base procedure with the command notifications it sends meanwhile not turned into events.
+LRESULT quietly(HWND w, UINT m, WPARAM wp, LPARAM lp, WNDPROC base) {
+    bool was = notify_suppressed;
+    notify_suppressed = true;
+    LRESULT r = CallWindowProcW(base, w, m, wp, lp);
+    notify_suppressed = was;
+    return r;
+}
+
+void ctlsetfocus(int32_t n, HWND w, WPARAM wp) {
+    auto lost = reinterpret_cast<HWND>(wp);
+    if (win_programgeometry) return;
+    if (lost && IsChild(w, lost)) return;
+    gui_postevent(EV_GOTFOCUS, n, nearestobject(lost), reinterpret_cast<intptr_t>(lost), 0, 0, 0, nullptr);
+}
+
+void ctlkillfocus(int32_t n, HWND w, WPARAM wp) {
+    auto to = reinterpret_cast<HWND>(wp);
+    if (win_programgeometry || (to && IsChild(w, to))) return;
+    int32_t other = nearestobject(to);
+    postmodified(n, other);
+    gui_postevent(EV_LOSTFOCUS, n, other, reinterpret_cast<intptr_t>(to), 0, 0, 0, nullptr);
+}
+
+// The background of a control (WM_ERASEBKGND, 2165): the standard class
+// paints its own where the object has no colour of its own.
+LRESULT ctlbackground(int32_t n, HWND w, HDC dc, const RECT* box, UINT m, WPARAM wp, LPARAM lp, WNDPROC base) {
+    window_prop_delete(w, WP_ERASE);
+    const uint8_t* r = guirec(n);
+    int cls = r[RB_CLASS];
+    if ((cls == GC_BUTTON && r[RB_STYLE] == ST_PUSH) || cls == GC_COMBO) return 1;
+    HBRUSH b = objbrush(n);
+    if (!b) return m == WM_ERASEBKGND ? CallWindowProcW(base, w, m, wp, lp) : 1;
+    RECT all;
+    if (!box) GetClientRect(w, &all), box = &all;
+    FillRect(dc, box, b);
+    DeleteObject(b);
+    return 1;
+}
+
+}  // namespace
+
+int postmodified(int32_t n, int32_t other) {
+    const uint8_t* r = guirec_try(n);
+    if (!r || inmodified) return 0;
+    int cls = r[RB_CLASS];
+    if (cls != GC_EDIT && cls != GC_COMBO && cls != GC_RICHEDIT && cls != GC_COMBOEX) return 0;
+    if (gui_pendingchange != n) return 0;
+    inmodified = true;
+    gui_pendingchange = 0;
+    gui_postevent(EV_CHANGE, n, other, 0, 0, 0, 0, nullptr);
+    inmodified = false;
+    return 0;
+}
+
+void ctlproc_install() {
+    gui_postchange = [](int32_t n) { postmodified(n, 0); };
+}
+
+LRESULT ctlproc(HWND w, UINT m, WPARAM wp, LPARAM lp, WNDPROC base) {
+    if (m == WM_NCCREATE) win_bindcreating(w);
+    int32_t n = win_objectof(w);
+    if (m == WM_NCDESTROY) {
+        win_unbind(w);
+        return CallWindowProcW(base, w, m, wp, lp);
+    }
+    if (wm_custom1 && m == wm_custom1 && n) {
+        custommessage(n, wp, lp);
+        return 1;
+    }
+    bool done = false;
+    LRESULT res = wininput_message(w, m, wp, lp, &done);
+    if (done) return res;
+    const uint8_t* rec = guirec_try(n);
+    if (!rec) return CallWindowProcW(base, w, m, wp, lp);
+    int cls = rec[RB_CLASS];
+    switch (m) {
+    case WM_MOVE: {
+        if (win_changing == n || win_programgeometry) return 0;
+        PixRect k, ref;
+        objplace(n, &k, &ref);
+        if (gui_onconfigure(n, CH_SIZING, &k, ref)) return 0;
+        break;
+    }
+    case WM_SIZE:
+        if (needsfullredraw(n)) invalidatewin(w, nullptr, true);
+        if (haschildren(n) && win_changing != n && !onsize(n, wp)) return 0;
+        break;
+    case WM_SETFOCUS: {
+        LRESULT r = quietly(w, m, wp, lp, base);
+        if (guiobj_at(n)) ctlsetfocus(n, w, wp);
+        return r;
+    }
+    case WM_KILLFOCUS:
+        ctlkillfocus(n, w, wp);
+        if (!guiobj_at(n)) return 0;
+        if (cls == GC_BUTTON) return quietly(w, m, wp, lp, base);
+        break;
+    case WM_ENABLE:
+        if (cls == GC_LABEL) {
+            invalidatewin(w, nullptr, true);
+            return 0;
+        }
+        break;
+    case WM_PAINT: {
+        RECT box;
+        if (GetUpdateRect(w, &box, FALSE) && !IsRectEmpty(&box))
+            gui_postevent(EV_EXPOSE, n, 0, box.top, box.left, box.bottom - box.top, box.right - box.left, nullptr);
+        break;
+    }
+    case WM_ERASEBKGND: return ctlbackground(n, w, reinterpret_cast<HDC>(wp), nullptr, m, wp, lp, base);
+    case WM_SETCURSOR:
+        if (HCURSOR c = win_cursor(n, int16_t(LOWORD(lp)))) {
+            SetCursor(c);
+            return 1;
+        }
+        break;
+    case WM_WINDOWPOSCHANGING: saveclientrect(n); break;
+    case WM_HELP: return SendMessageW(GetParent(w), m, wp, lp);
+    case WM_NCHITTEST:
+        if (cls == GC_STATIC || cls == GC_LABEL) return HTCLIENT;
+        break;
+    case WM_NOTIFY: {
+        LRESULT k = objnotify(n, w, wp, reinterpret_cast<NMHDR*>(lp));
+        if (k != -1) return k;
+        break;
+    }
+    case BM_SETCHECK:
+        if (cls == GC_BUTTON && rec[RB_STYLE] == ST_RADIO && wp == BST_CHECKED) {
+            int32_t self = n;
+            guichild_find(guiparent(n), uncheckradio, &self);
+        }
+        break;
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORSCROLLBAR:
+    case WM_CTLCOLORSTATIC:
+        if (HBRUSH b = objbrush(n)) {
+            auto dc = reinterpret_cast<HDC>(wp);
+            SetTextColor(dc, objforeground(n, GetSysColor(COLOR_WINDOWTEXT)));
+            selectbrush(dc, b);
+            deferfree(b);
+            return reinterpret_cast<LRESULT>(b);
+        }
+        break;
+    case 2144:
+    case 2146:
+    case 2148:
+    case 2160: return CallWindowProcW(base, w, gui_msgxlate(m), wp, lp);
+    case PM_SETGEOMETRY:
+        // the rectangle comes by pointer: only from this thread's own calls
+        if (privatemessageallowed() && lp && win_programgeometry) {
+            const RECT& to = *reinterpret_cast<const RECT*>(lp);
+            MoveWindow(w, to.left, to.top, to.right - to.left, to.bottom - to.top, TRUE);
+            gui_recalcgeom(n);
+        }
+        return 0;
+    case PM_PRESSSTATE: return CallWindowProcW(base, w, BM_SETSTATE, wp, 0);
+    case PM_BACKGROUND:
+        if (!privatemessageallowed() || !wp) return 0;
+        return ctlbackground(n, w, reinterpret_cast<HDC>(wp), reinterpret_cast<const RECT*>(lp), m, wp, lp, base);
+    case PM_UPDOWN:
+        // an UpDown's coordinates come by pointer: only from this thread's own calls (no UpDown yet)
+        if (!privatemessageallowed()) return 0;
+        break;
+    default:
+        if (m >= WM_USER) {
+            LRESULT k = commonprivate(n, w, m, wp, lp);
+            if (k != -1) return k;
+        }
+        break;
+    }
+    return CallWindowProcW(base, w, m, wp, lp);
+}

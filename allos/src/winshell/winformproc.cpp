@@ -1,0 +1,428 @@
+// The form and container window procedure.
+#include "winshell/winformproc.h"
+
+#include <windowsx.h>
+
+#include <cstring>
+#include <initializer_list>
+
+#include "guiobj/coords.h"
+#include "guiobj/guiclass.h"
+#include "guiobj/guinow.h"
+#include "guiobj/guiqueue.h"
+#include "guiobj/guitable.h"
+#include "winshell/winapp.h"
+#include "winshell/winclass.h"
+#include "winshell/wincreate.h"
+#include "winshell/wincursor.h"
+#include "winshell/wininput.h"
+#include "winshell/winnotify.h"
+#include "winshell/winpaint.h"
+#include "winshell/winprops.h"
+#include "winshell/winsizing.h"
+
+namespace {
+
+enum Event : int {
+    EV_EXPOSE = 32, EV_CLOSE = 33, EV_STATECHANGE = 35, EV_GOTFOCUS = 40, EV_LOSTFOCUS = 41,
+    EV_MDIACTIVATE = 42, EV_MDIDEACTIVATE = 43, EV_CUSTOM1 = 95,
+};
+// Where the focus was when the form was deactivated.
+constexpr int32_t WP_LASTFOCUS = 55;
+// Flag bits of a form's record: Moveable; the window state.
+constexpr uint32_t GF_MOVEABLE = 1, GF_STATEBITS = 0x30000;
+
+WNDPROC mdiclientbase;
+
+bool ismdichild(HWND w) { return GetWindowLongPtrW(w, GWL_EXSTYLE) & WS_EX_MDICHILD; }
+
+// The MDI client inside object n's window, null when none.
+HWND mdiclientof(HWND w) {
+    for (HWND c = GetWindow(w, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
+        if (const uint8_t* r = guirec_try(win_objectof(c)); r && r[RB_CLASS] == GC_MDICLIENT) return c;
+    return nullptr;
+}
+
+LRESULT formdefault(HWND w, UINT m, WPARAM wp, LPARAM lp, WNDPROC base) {
+    if (base) return CallWindowProcW(base, w, m, wp, lp);
+    if (ismdichild(w)) return DefMDIChildProcW(w, m, wp, lp);
+    if (HWND client = mdiclientof(w)) return DefFrameProcW(w, client, m, wp, lp);
+    return DefWindowProcW(w, m, wp, lp);
+}
+
+// The object of the window or of its nearest ancestor that has one.
+int32_t nearestobject(HWND w) {
+    for (; w; w = GetParent(w))
+        if (int32_t n = win_objectof(w)) return n;
+    return 0;
+}
+
+bool fromdevwindow(HWND) { return false; }
+
+// The user's sizing or moving loop with its pending change code: Configure
+// may refuse each step of it.
+LRESULT userloop(int32_t n, HWND w, int code, WPARAM wp, LPARAM lp, WNDPROC base) {
+    UpdateWindow(w);
+    int32_t was = win_sizingloop;
+    win_sizingloop = n;
+    int before = setshowstate(w, code);
+    LRESULT r = formdefault(w, WM_SYSCOMMAND, wp, lp, base);
+    if (IsWindow(w)) {
+        setshowstate(w, before);
+        UpdateWindow(w);
+    }
+    win_sizingloop = was;
+    return r;
+}
+
+// A change of state through the system menu: StateChange first, and when
+// nothing took it the state at once.
+void statecommand(int32_t n, HWND w, int state) {
+    if (gui_postevent(EV_STATECHANGE, n, 0, state, 0, 0, 0, nullptr)) return;
+    ShowWindow(w, state == 1 ? SW_MINIMIZE : SW_MAXIMIZE);
+}
+
+// The Configure check of a window about to move or change size.
+void poschanging(int32_t n, HWND w, WINDOWPOS* pos) {
+    const uint8_t* r = guirec(n);
+    if (r[RB_CLASS] == GC_GROUP) {
+        saveclientrect(n);
+        return;
+    }
+    if (IsIconic(w)) return;
+    RECT now;
+    GetWindowRect(w, &now);
+    if (pos->cx == now.right - now.left && pos->cy == now.bottom - now.top) pos->flags |= SWP_NOSIZE;
+    if ((pos->flags & SWP_NOSIZE) && (pos->flags & SWP_NOMOVE)) return;
+    int code = showstate(w);
+    if (code != CH_NONE && !configuresuppressed(n)) {
+        PixRect k, ref;
+        objplace(n, &k, &ref);
+        if (!(pos->flags & SWP_NOMOVE)) k = {pos->x, pos->y, pos->x + (k.right - k.left), pos->y + (k.bottom - k.top)};
+        if (!(pos->flags & SWP_NOSIZE)) k.right = k.left + pos->cx, k.bottom = k.top + pos->cy;
+        int refused = gui_onconfigure(n, code, &k, ref);
+        if (!guiobj_at(n)) return;
+        if (!refused) {
+            pos->x = k.left, pos->y = k.top, pos->cx = k.right - k.left, pos->cy = k.bottom - k.top;
+        } else if (code == CH_SIZING || code == CH_MOVING || code == 7 || code == 8) {
+            // the user's change does not happen; the system's own does
+            pos->flags |= SWP_NOSIZE | SWP_NOMOVE;
+        }
+    }
+    if (code != 4 && code != 9) saveclientrect(n);
+}
+
+// The record's new geometry applied to the window (lParam the rectangle or null).
+void setgeometry(int32_t n, HWND w, WPARAM mode, const RECT* to) {
+    bool was = win_programgeometry;
+    win_programgeometry = true;
+    if (to) {
+        int before = setshowstate(w, CH_NONE);
+        bool child = ismdichild(w);
+        switch (mode) {
+        case 1: break;
+        case 2:
+        case 9:
+            if (child) SendMessageW(GetParent(w), WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(w), 0);
+            else ShowWindow(w, SW_SHOWMAXIMIZED);
+            break;
+        case 3:
+            if (guirec(n)[RB_CLASS] == GC_GROUP) break;
+            [[fallthrough]];
+        default:
+            if (mode != 3 && mode != 6 && (IsIconic(w) || IsZoomed(w)) && IsWindowVisible(w)) {
+                if (child) SendMessageW(GetParent(w), WM_MDIRESTORE, reinterpret_cast<WPARAM>(w), 0);
+                else ShowWindow(w, SW_RESTORE);
+            }
+            MoveWindow(w, to->left, to->top, to->right - to->left, to->bottom - to->top, TRUE);
+            break;
+        }
+        if (guiobj_at(n)) {
+            gui_recalcgeom(n);
+            uint8_t* r = guirec(n);
+            uint32_t state = IsZoomed(w) ? 2 : IsIconic(w) ? 1 : 0;
+            recsetflags(r, (recflags(r) & ~GF_STATEBITS) | state << 16);
+        }
+        setshowstate(w, before);
+    }
+    win_programgeometry = was;
+}
+
+// The private messages every GUI object window answers alike; -1 for the others.
+}  // namespace
+
+LRESULT commonprivate(int32_t n, HWND w, UINT m, WPARAM wp, LPARAM lp) {
+    switch (m) {
+    case PM_OBJECT: return n;
+    case PM_POINTOK: {
+        if (!privatemessageallowed() || !lp) return 0;
+        const auto* p = reinterpret_cast<const int32_t*>(lp);
+        return p[0] >= 0 && p[1] >= 0;
+    }
+    case PM_SETFOCUS:
+        if (GetFocus() != w && !IsChild(w, GetFocus())) SetFocus(w);
+        return 0;
+    case PM_COLOURS:
+        invalidatewin(w, nullptr, true);
+        return 0;
+    case PM_SYSCOLORS: return 0;
+    case PM_GETTEXT:
+        if (!privatemessageallowed() || !lp) return 0;
+        GetWindowTextW(w, reinterpret_cast<wchar_t*>(lp), int(wp));
+        return 1;
+    default: return -1;
+    }
+}
+
+namespace {
+
+// The form procedure's own private messages; -1 for the others.
+LRESULT formprivate(int32_t n, HWND w, UINT m, WPARAM wp, LPARAM lp, WNDPROC base) {
+    switch (m) {
+    case PM_DEFAULTBUTTON: return 0;
+    case PM_SETGEOMETRY:
+        // the rectangle comes by pointer: only from this thread's own calls
+        if (privatemessageallowed()) setgeometry(n, w, wp, reinterpret_cast<const RECT*>(lp));
+        return 0;
+    case PM_SETSTATE:
+        if (wp == 0) restorewindow(n);
+        else if (wp <= 2) ShowWindow(w, wp == 1 ? SW_MINIMIZE : SW_MAXIMIZE);
+        return 0;
+    case PM_MOVECURSOR: {
+        POINT p{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
+        ClientToScreen(w, &p);
+        SetCursorPos(p.x, p.y);
+        return formdefault(w, WM_MOUSEMOVE, wp, lp, base);
+    }
+    case PM_BACKGROUND: {
+        // the device context and rectangle are the sender's: only this thread's own calls
+        if (!privatemessageallowed() || !wp) return 0;
+        RECT box;
+        if (lp) box = *reinterpret_cast<const RECT*>(lp);
+        else GetClientRect(w, &box);
+        paintobjback(n, reinterpret_cast<HDC>(wp), box);
+        return 0;
+    }
+    case PM_MDIMENU:
+        if (!privatemessageallowed()) return 0;
+        if (HWND client = mdiclientof(w)) {
+            SendMessageW(client, WM_MDISETMENU, wp, lp);
+            DrawMenuBar(w);
+        }
+        return 0;
+    case PM_FRAME:
+        if (privatemessageallowed() && IsWindow(reinterpret_cast<HWND>(wp)))
+            SetWindowPos(reinterpret_cast<HWND>(wp), nullptr, 0, 0, 0, 0,
+                         SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        return 0;
+    case PM_OWNAREA: return 0;
+    case PM_DOCKMOVE:
+        // docking is not offered yet; its record is never read from another thread's message
+        return 0;
+    case PM_SHOW: {
+        if (!privatemessageallowed()) return 0;
+        uint8_t* r = guirec(n);
+        recsetflags(r, recflags(r) | GF_VISIBLE);
+        if (wp) {
+            uint16_t bits;
+            std::memcpy(&bits, reinterpret_cast<const void*>(wp), sizeof bits);
+            recset<uint32_t>(r, WR_FLAGS2, (recget<uint32_t>(r, WR_FLAGS2) & ~0x7FFFu) | (bits & 0x7FFFu));
+        }
+        return 0;
+    }
+    case PM_MENUBAR:
+        if (!privatemessageallowed()) return 1;
+        if (lp && IsMenu(reinterpret_cast<HMENU>(lp)) && !mdiclientof(w)) SetMenu(w, reinterpret_cast<HMENU>(lp));
+        return 1;
+    case PM_PLACEMENT:
+        // saved placements are not kept yet; the pointer is never read from another thread's message
+        return 0;
+    case PM_COLORCHOSEN:
+    case PM_COLORDROPDOWN: return colorbtnnotify(w, m, wp, lp);
+    default: return commonprivate(n, w, m, wp, lp);
+    }
+}
+
+// Re-posted input after its event: the default processing of the message it stands for.
+bool isrepost(UINT m) { return m == 2144 || m == 2146 || m == 2148 || m == 2160; }
+
+LRESULT CALLBACK mdiclientproc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return formproc(w, m, wp, lp, mdiclientbase); }
+
+}  // namespace
+
+void custommessage(int32_t n, WPARAM wp, LPARAM lp) {
+    gui_postevent(EV_CUSTOM1, n, 0, int64_t(wp), int64_t(lp), 0, 0, nullptr);
+    if (parentwindow) PostMessageW(parentwindow, PM_WAKE, 0, 0);
+}
+
+void mdiclient_subclass(HWND client) {
+    auto old = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(client, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(mdiclientproc)));
+    if (old != mdiclientproc) mdiclientbase = old;
+}
+
+LRESULT formproc(HWND w, UINT m, WPARAM wp, LPARAM lp, WNDPROC base) {
+    if (m == WM_NCCREATE) win_bindcreating(w);
+    int32_t n = win_objectof(w);
+    if (m == WM_NCDESTROY) {
+        win_unbind(w);
+        return formdefault(w, m, wp, lp, base);
+    }
+    if (wm_custom1 && m == wm_custom1 && n) {
+        custommessage(n, wp, lp);
+        return 1;
+    }
+    bool done = false;
+    LRESULT r = wininput_message(w, m, wp, lp, &done);
+    if (done) return r;
+    if (reflectforeign(n, w, m, wp, lp)) return 0;
+    const uint8_t* rec = guirec_try(n);
+    if (!rec) return formdefault(w, m, wp, lp, base);
+    int cls = rec[RB_CLASS];
+    switch (m) {
+    case WM_CREATE:
+        SetScrollRange(w, SB_HORZ, 0, 0, FALSE);
+        SetScrollRange(w, SB_VERT, 0, 0, FALSE);
+        break;
+    case WM_MOVE:
+        if (!win_sizingloop && !win_programgeometry && !IsIconic(w)) gui_recalcgeom(n);
+        break;
+    case WM_SIZE: {
+        if (needsfullredraw(n)) invalidatewin(w, nullptr, true);
+        if (win_changing != n && !onsize(n, wp)) return 0;
+        if (wp != SIZE_MINIMIZED && LOWORD(lp) && HIWORD(lp)) forgetclientrect(w);
+        if (mdiclientof(w)) return 0;
+        break;
+    }
+    case WM_ACTIVATE: {
+        if (mdiclientof(w)) return 0;
+        if (LOWORD(wp) == WA_INACTIVE) {
+            window_prop_set(w, WP_LASTFOCUS, reinterpret_cast<intptr_t>(GetFocus()), nullptr);
+            return 0;
+        }
+        POINT p;
+        GetCursorPos(&p);
+        bool fromoutside = LOWORD(wp) == WA_CLICKACTIVE && WindowFromPoint(p) != w && !IsChild(w, WindowFromPoint(p));
+        auto last = reinterpret_cast<HWND>(window_prop_get(w, WP_LASTFOCUS));
+        if (!fromoutside && last && IsWindow(last) && (last == w || IsChild(w, last))) SetFocus(last);
+        return 0;
+    }
+    case WM_SETFOCUS: {
+        auto lost = reinterpret_cast<HWND>(wp);
+        if (lost != w && !fromdevwindow(lost) && cls != GC_GROUP &&
+            gui_postevent(EV_GOTFOCUS, n, nearestobject(lost), reinterpret_cast<intptr_t>(lost), 0, 0, 0, nullptr))
+            return 0;
+        break;
+    }
+    case WM_KILLFOCUS: {
+        auto to = reinterpret_cast<HWND>(wp);
+        if (cls != GC_GROUP && to && to != w && !fromdevwindow(to))
+            gui_postevent(EV_LOSTFOCUS, n, nearestobject(to), reinterpret_cast<intptr_t>(to), 0, 0, 0, nullptr);
+        break;
+    }
+    case WM_CLOSE:
+        if (!gui_postevent(EV_CLOSE, n, 0, 0, 0, 0, 0, nullptr)) gui_defaultnow(EV_CLOSE, n, 0);
+        return 0;
+    case WM_ERASEBKGND: {
+        window_prop_delete(w, WP_ERASE);
+        if (IsIconic(w)) return 0;
+        if (cls == GC_GROUP && base) break;
+        RECT box;
+        GetClientRect(w, &box);
+        paintobjback(n, reinterpret_cast<HDC>(wp), box);
+        return 1;
+    }
+    case WM_PAINT: {
+        RECT box;
+        if (GetUpdateRect(w, &box, FALSE) && !IsRectEmpty(&box))
+            gui_postevent(EV_EXPOSE, n, 0, box.top, box.left, box.bottom - box.top, box.right - box.left, nullptr);
+        window_prop_delete(w, WP_ERASE);
+        break;
+    }
+    case WM_SYSCOLORCHANGE: syscolorbroadcast(n); break;
+    case WM_SETCURSOR:
+        if (HCURSOR c = win_cursor(n, int16_t(LOWORD(lp)))) {
+            SetCursor(c);
+            return 1;
+        }
+        break;
+    case WM_SHOWWINDOW:
+        if (!wp && ismdichild(w) &&
+            reinterpret_cast<HWND>(SendMessageW(GetParent(w), WM_MDIGETACTIVE, 0, 0)) == w)
+            SendMessageW(GetParent(w), WM_MDINEXT, 0, 0);
+        break;
+    case WM_NOTIFY: {
+        LRESULT k = objnotify(n, w, wp, reinterpret_cast<NMHDR*>(lp));
+        if (k != -1) return k;
+        break;
+    }
+    case WM_COMMAND:
+    case WM_MENUCOMMAND:
+        if (!notify_suppressed && objcommand(n, w, m, wp, lp)) return 0;
+        break;
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORSCROLLBAR:
+    case WM_CTLCOLORSTATIC: {
+        LRESULT b = ctlcolor(n, w, m, reinterpret_cast<HDC>(wp), reinterpret_cast<HWND>(lp));
+        if (b != -1) return b;
+        break;
+    }
+    case WM_WINDOWPOSCHANGING:
+        poschanging(n, w, reinterpret_cast<WINDOWPOS*>(lp));
+        if (!guiobj_at(n)) return 0;
+        break;
+    case WM_SYSCOMMAND: {
+        if (win_programgeometry || cls == GC_TOOLBAR || cls == GC_STATUSBAR || cls == GC_TABBAR) break;
+        if (droppedcombo) SendMessageW(droppedcombo, CB_SHOWDROPDOWN, FALSE, 0);
+        switch (wp & 0xFFF0) {
+        case SC_SIZE: return userloop(n, w, CH_SIZING, wp, lp, base);
+        case SC_MOVE:
+            if (!(recflags(rec) & GF_MOVEABLE)) return 0;
+            return userloop(n, w, CH_MOVING, wp, lp, base);
+        case SC_MINIMIZE:
+        case SC_MAXIMIZE:
+            statecommand(n, w, (wp & 0xFFF0) == SC_MINIMIZE ? 1 : 2);
+            return 0;
+        case SC_RESTORE:
+            if (!IsIconic(w) && !IsZoomed(w)) break;
+            if (!gui_postevent(EV_STATECHANGE, n, 0, 0, 0, 0, 0, nullptr)) restorewindow(n);
+            return 0;
+        default: break;
+        }
+        break;
+    }
+    case WM_MDIACTIVATE:
+        if (cls == GC_MDICLIENT) {
+            // the children's Configure events say that an activation moves them
+            auto now = reinterpret_cast<HWND>(wp);
+            auto before = reinterpret_cast<HWND>(SendMessageW(w, WM_MDIGETACTIVE, 0, 0));
+            mdi_activationstates(now, before == now ? nullptr : before);
+            LRESULT k = formdefault(w, m, wp, lp, base);
+            for (HWND c : {now, before})
+                if (c && IsWindow(c)) setshowstate(c, CH_NONE);
+            return k;
+        }
+        if (ismdichild(w)) {
+            bool activated = reinterpret_cast<HWND>(lp) == w;
+            HWND other = reinterpret_cast<HWND>(activated ? wp : lp);
+            gui_postevent(activated ? EV_MDIACTIVATE : EV_MDIDEACTIVATE, n, win_objectof(other), 0, 0, 0, 0, nullptr);
+        }
+        break;
+    case WM_MDIMAXIMIZE:
+        if (cls == GC_MDICLIENT) ShowScrollBar(w, SB_BOTH, FALSE);
+        break;
+    default:
+        if (isrepost(m)) return formdefault(w, gui_msgxlate(m), wp, lp, base);
+        if (m >= WM_USER) {
+            LRESULT k = formprivate(n, w, m, wp, lp, base);
+            if (k != -1) return k;
+            k = splittermessage(n, w, m, wp, lp);
+            if (k != -1) return k;
+        }
+        break;
+    }
+    return formdefault(w, m, wp, lp, base);
+}

@@ -1,0 +1,43 @@
+// The window procedure of forms and containers (Form, SubForm, Group, the
+// MDI client and the bars drawn on them): their messages become events of
+// their objects, the records follow the windows, and the rest goes to the
+// default processing of the kind of window.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+
+// Private messages that the program's windows answer.
+enum PrivateMessage : UINT {
+    PM_WAKE = 1280,          // posted to the root window: an event loop waiting wakes
+    PM_DEFAULTBUTTON = 1024, // the form's default Button
+    PM_SETGEOMETRY = 2025,   // the record's geometry changed (lParam the new rectangle, or null)
+    PM_SETSTATE = 2135,      // the window state becomes wParam
+    PM_SETFOCUS = 2145,      // take the focus
+    PM_MOVECURSOR = 2159,    // the cursor to the client point lParam
+    PM_BACKGROUND = 2165,    // paint the background into dc wParam over rectangle lParam
+    PM_COLOURS = 2166,       // the object's colours changed
+    PM_OBJECT = 2178,        // the window's object
+    PM_MDIMENU = 2185,       // the MDI client's menu wParam, window menu lParam
+    PM_POINTOK = 2191,       // whether the two int32 at lParam are not negative
+    PM_FRAME = 2198,         // window wParam's frame changed
+    PM_OWNAREA = 2227,       // whether the window computes its own client area
+    PM_DOCKMOVE = 3125,      // a docking move (lParam its record)
+    PM_SHOW = 5120,          // Visible set (wParam: the 16-bit flags, when given)
+    PM_MENUBAR = 5129,       // the menu bar lParam (0: the object's)
+    PM_PLACEMENT = 5174,     // the saved placement lParam
+    PM_GETTEXT = 5187,       // the window's text into buffer lParam of wParam units
+};
+
+// The form procedure; base, when given, is the standard class's procedure
+// that default processing goes to.
+LRESULT formproc(HWND w, UINT m, WPARAM wp, LPARAM lp, WNDPROC base);
+// Put the form procedure in front of an MDI client's own.
+void mdiclient_subclass(HWND client);
+// The message registered under "QuorelCustomMessage1".
+extern UINT wm_custom1;
+// The private messages every GUI object window n answers alike; -1 for the others.
+LRESULT commonprivate(int32_t n, HWND w, UINT m, WPARAM wp, LPARAM lp);
+// Post the custom message's event (its wParam and lParam) for object n and wake a waiting loop.
+void custommessage(int32_t n, WPARAM wp, LPARAM lp);

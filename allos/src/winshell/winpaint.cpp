@@ -1,0 +1,233 @@
+// Painting helpers of GUI object windows and the deferred frees.
+#include "winshell/winpaint.h"
+
+#include <cstring>
+#include <cwchar>
+#include <initializer_list>
+
+#include "guiobj/guiclass.h"
+#include "guiobj/guitable.h"
+#include "winshell/winclass.h"
+#include "winshell/wincreate.h"
+#include "winshell/winprops.h"
+
+namespace {
+
+// A brush given to Windows as a message's answer is in use after the
+// message: it goes when this many newer ones have.
+constexpr int NDEFERRED = 20;
+HGDIOBJ deferred[NDEFERRED];
+int ndeferred;
+
+HFONT sharedmenufont;
+
+HWND windowof(int32_t n) {
+    const uint8_t* r = guirec_try(n);
+    return r && r[RB_KIND] == SK_WINDOW ? recget<HWND>(r, WR_WINDOW) : nullptr;
+}
+
+// The colour of a colour cell: 1 an RGB, negative a system colour; false
+// for the default (0) and None (2).
+bool cellcolour(const uint8_t* cell, COLORREF* c) {
+    int kind = int8_t(cell[0]);
+    if (kind == 1) *c = RGB(cell[1], cell[2], cell[3]);
+    else if (kind < 0) *c = GetSysColor(-kind - 1);
+    else return false;
+    return true;
+}
+
+bool sameface(const LOGFONTW& a, const LOGFONTW& b) {
+    return a.lfHeight == b.lfHeight && a.lfWidth == b.lfWidth && a.lfEscapement == b.lfEscapement &&
+           a.lfOrientation == b.lfOrientation && a.lfWeight == b.lfWeight && a.lfItalic == b.lfItalic &&
+           a.lfUnderline == b.lfUnderline && a.lfStrikeOut == b.lfStrikeOut && a.lfCharSet == b.lfCharSet &&
+           a.lfOutPrecision == b.lfOutPrecision && a.lfClipPrecision == b.lfClipPrecision &&
+           a.lfQuality == b.lfQuality && a.lfPitchAndFamily == b.lfPitchAndFamily &&
+           std::wcscmp(a.lfFaceName, b.lfFaceName) == 0;
+}
+
+BOOL CALLBACK tellfont(HWND w, LPARAM font) {
+    wchar_t cls[128];
+    if (GetClassNameW(w, cls, 128) && ownclassname(cls)) SendMessageW(w, PM_MENUFONT, 0, font);
+    EnumChildWindows(w, tellfont, font);
+    return TRUE;
+}
+
+int32_t syscolorchild(int32_t c, void*) {
+    syscolorbroadcast(c);
+    return 0;
+}
+
+}  // namespace
+
+void deferfree(HGDIOBJ handle) {
+    if (!handle) return;
+    if (ndeferred == NDEFERRED) {
+        DeleteObject(deferred[0]);
+        std::memmove(deferred, deferred + 1, sizeof deferred - sizeof deferred[0]);
+        ndeferred--;
+    }
+    deferred[ndeferred++] = handle;
+}
+
+void deferfree_flush() {
+    while (ndeferred) DeleteObject(deferred[--ndeferred]);
+}
+
+int deferfree_count() { return ndeferred; }
+
+void invalidatewin(HWND window, const RECT* rect, bool erase) {
+    if (!window) return;
+    if (erase) window_prop_set(window, WP_ERASE, 1, nullptr);
+    else erase = window_prop_get(window, WP_ERASE) != 0;
+    InvalidateRect(window, rect, erase);
+}
+
+HRGN getupdatergn(HWND window) {
+    HRGN r = CreateRectRgn(0, 0, 0, 0);
+    if (r) GetUpdateRgn(window, r, FALSE);
+    return r;
+}
+
+HBRUSH selectbrush(HDC dc, HBRUSH brush) {
+    UnrealizeObject(brush);
+    auto old = static_cast<HBRUSH>(SelectObject(dc, brush));
+    SetBrushOrgEx(dc, 0, 0, nullptr);
+    return old;
+}
+
+void saveclientrect(int32_t n) {
+    HWND w = windowof(n);
+    if (!w) return;
+    RECT r;
+    switch (guirec(n)[RB_CLASS]) {
+    case GC_FORM:
+    case GC_STATIC:
+    case GC_GROUP:
+    case GC_SESSION:
+    case GC_SUBFORM:
+        // a minimised window's client area is the one it had
+        if (IsIconic(w)) {
+            WINDOWPLACEMENT wp{};
+            wp.length = sizeof wp;
+            GetWindowPlacement(w, &wp);
+            r = wp.rcNormalPosition;
+            OffsetRect(&r, -r.left, -r.top);
+        } else {
+            GetClientRect(w, &r);
+        }
+        break;
+    default:
+        GetWindowRect(w, &r);
+        MapWindowPoints(HWND_DESKTOP, GetParent(w), reinterpret_cast<POINT*>(&r), 2);
+        break;
+    }
+    if (IsRectEmpty(&r)) return;
+    window_prop_set(w, WP_CLIENTLEFT, r.left, nullptr);
+    window_prop_set(w, WP_CLIENTRIGHT, r.right, nullptr);
+    window_prop_set(w, WP_CLIENTTOP, r.top, nullptr);
+    window_prop_set(w, WP_CLIENTBOTTOM, r.bottom, nullptr);
+}
+
+bool savedclientrect(HWND w, RECT* out) {
+    *out = {LONG(window_prop_get(w, WP_CLIENTLEFT)), LONG(window_prop_get(w, WP_CLIENTTOP)),
+            LONG(window_prop_get(w, WP_CLIENTRIGHT)), LONG(window_prop_get(w, WP_CLIENTBOTTOM))};
+    return !IsRectEmpty(out);
+}
+
+void forgetclientrect(HWND w) {
+    for (int32_t k : {WP_CLIENTLEFT, WP_CLIENTRIGHT, WP_CLIENTTOP, WP_CLIENTBOTTOM}) window_prop_delete(w, k);
+}
+
+bool needsfullredraw(int32_t n) {
+    const uint8_t* r = guirec_try(n);
+    if (!r) return false;
+    switch (r[RB_CLASS]) {
+    case GC_FORM:
+    case GC_STATIC:
+    case GC_LABEL:
+    case GC_GROUP:
+    case GC_MDICLIENT:
+    case GC_STATUSBAR:
+    case GC_TABBAR:
+    case GC_SUBFORM:
+        // a background that is one colour stays right where it was; only
+        // a centred or scaled Picture would move (pictures are not drawn yet)
+        return r[RB_CLASS] == GC_LABEL;
+    default: return false;
+    }
+}
+
+HBRUSH objbrush(int32_t n) {
+    const uint8_t* r = guirec_try(n);
+    COLORREF c;
+    return r && r[RB_KIND] == SK_WINDOW && cellcolour(r + WR_BCOL, &c) ? CreateSolidBrush(c) : nullptr;
+}
+
+COLORREF objforeground(int32_t n, COLORREF dflt) {
+    const uint8_t* r = guirec_try(n);
+    COLORREF c;
+    return r && r[RB_KIND] == SK_WINDOW && cellcolour(r + WR_FCOL, &c) ? c : dflt;
+}
+
+void paintobjback(int32_t n, HDC dc, const RECT& box) {
+    const uint8_t* r = guirec_try(n);
+    if (!r || r[RB_KIND] != SK_WINDOW || r[WR_BCOL] == 2) return;
+    COLORREF c;
+    if (!cellcolour(r + WR_BCOL, &c)) c = GetSysColor(COLOR_BTNFACE);
+    HBRUSH b = CreateSolidBrush(c);
+    FillRect(dc, &box, b);
+    DeleteObject(b);
+}
+
+LRESULT ctlcolor(int32_t n, HWND window, UINT msg, HDC dc, HWND ctl) {
+    constexpr int ST_DROP = 8;
+    int32_t c = win_objectof(ctl);
+    const uint8_t* r = guirec_try(c);
+    if (!r) return -1;
+    int cls = r[RB_CLASS];
+    // rich text colours itself
+    if (cls == GC_RICHEDIT) return -1;
+    // a combo box with an edit field takes its container's background
+    const uint8_t* from = cls == GC_COMBO && r[RB_STYLE] != ST_DROP && guirec_try(n) ? guirec(n) : r;
+    COLORREF bg, fg;
+    bool ownfg = cellcolour(r + WR_FCOL, &fg);
+    if (from[RB_KIND] != SK_WINDOW || !cellcolour(from + WR_BCOL, &bg)) {
+        // the system's colours, with the object's text colour
+        LRESULT d = DefWindowProcW(window, msg, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(ctl));
+        if (ownfg) SetTextColor(dc, fg);
+        return d;
+    }
+    HBRUSH b = CreateSolidBrush(bg);
+    selectbrush(dc, b);
+    deferfree(b);
+    SetTextColor(dc, ownfg ? fg : GetSysColor(COLOR_WINDOWTEXT));
+    if (cls == GC_EDIT) SetBkColor(dc, bg);
+    else SetBkMode(dc, TRANSPARENT);
+    return reinterpret_cast<LRESULT>(b);
+}
+
+void menufont_update() {
+    NONCLIENTMETRICSW m{};
+    m.cbSize = sizeof m;
+    if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof m, &m, 0)) return;
+    if (sharedmenufont) {
+        LOGFONTW now{};
+        GetObjectW(sharedmenufont, sizeof now, &now);
+        if (sameface(now, m.lfMenuFont)) return;
+        DeleteObject(sharedmenufont);
+    }
+    sharedmenufont = CreateFontIndirectW(&m.lfMenuFont);
+    EnumThreadWindows(GetCurrentThreadId(), tellfont, reinterpret_cast<LPARAM>(sharedmenufont));
+}
+
+HFONT menufont() { return sharedmenufont; }
+
+void menufont_free() {
+    if (sharedmenufont) DeleteObject(sharedmenufont);
+    sharedmenufont = nullptr;
+}
+
+void syscolorbroadcast(int32_t n) {
+    if (HWND w = windowof(n)) SendMessageW(w, PM_SYSCOLORS, 0, 0);
+    guichild_find(n, syscolorchild, nullptr);
+}

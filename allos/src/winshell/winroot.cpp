@@ -1,0 +1,83 @@
+// The root window procedure.
+#include "winshell/winroot.h"
+
+#include "guiobj/guiqueue.h"
+#include "guiobj/guitable.h"
+#include "ole/ctlid.h"
+#include "winshell/winapp.h"
+#include "winshell/winformproc.h"
+#include "winshell/winpaint.h"
+#include "winshell/winprops.h"
+#include "winshell/winsizing.h"
+
+namespace {
+
+enum Event : int { EV_SELECT = 30, EV_EXITAPP = 132, EV_WININICHANGE = 133, EV_SYSCOLORCHANGE = 134,
+                   EV_DISPLAYCHANGE = 137, EV_ACTIVATEAPP = 139 };
+constexpr int32_t ROOT = 1;
+
+bool hasroot() { return guiobj_at(ROOT) != nullptr; }
+
+void post(int ev, int64_t a1 = 0, int64_t a2 = 0, int64_t a3 = 0) {
+    if (hasroot()) gui_postevent(ev, ROOT, 0, a1, a2, a3, 0, nullptr);
+}
+
+// A command's Select for the object of its identifier.
+void select(UINT id, UINT msg) {
+    if (int32_t d = guictlidfind(int32_t(id))) gui_postevent(EV_SELECT, d, 0, msg, 0, 0, 0, nullptr);
+}
+
+LRESULT carry(WPARAM wp, LPARAM lp) {
+    auto* q = static_cast<RootRequest*>(requesttake(uintptr_t(lp)));
+    return q ? q->carry(q, wp) : 0;
+}
+
+}  // namespace
+
+LRESULT CALLBACK rootwndproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+    switch (m) {
+    case WM_CREATE:
+        window_prop_set(w, WP_OBJECT, ROOT, nullptr);
+        menufont_update();
+        parkrootwindow(w);
+        break;
+    case WM_DESTROY:
+        deferfree_flush();
+        menufont_free();
+        window_prop_delete(w, WP_OBJECT);
+        break;
+    case WM_CLOSE:
+        // the program is not closed from outside: the Root hears of it
+        post(EV_EXITAPP);
+        return 0;
+    case WM_SYSCOLORCHANGE:
+        post(EV_SYSCOLORCHANGE);
+        if (hasroot()) syscolorbroadcast(ROOT);
+        break;
+    case WM_WININICHANGE:
+        menufont_update();
+        post(EV_WININICHANGE);
+        break;
+    case WM_ACTIVATEAPP:
+        post(EV_ACTIVATEAPP, int64_t(wp));
+        if (!wp) PostMessageW(w, PM_WAKE, 0, 0);
+        break;
+    case WM_WINDOWPOSCHANGING:
+        if (!rootmoving) reinterpret_cast<WINDOWPOS*>(lp)->flags |= SWP_NOMOVE;
+        break;
+    case WM_DISPLAYCHANGE:
+        post(EV_DISPLAYCHANGE, HIWORD(lp), LOWORD(lp), int64_t(wp));
+        parkrootwindow(w);
+        break;
+    case WM_COMMAND: select(LOWORD(wp), m); break;
+    case WM_MENUCOMMAND: select(GetMenuItemID(reinterpret_cast<HMENU>(lp), int(wp)), m); break;
+    case PM_WAKE: return 0;
+    case RM_FLUSHFREES: deferfree_flush(); return 0;
+    case RM_DROPOBJECTS:
+    case RM_COMCALL:
+    case RM_THREADS:
+    case RM_SERVICE: return carry(wp, lp);
+    default: break;
+    }
+    return DefWindowProcW(w, m, wp, lp);
+}

@@ -1,0 +1,27 @@
+// The root window: the hidden window of the Root object, owner of popup
+// menus, which turns the application's own notifications into the Root's
+// events and carries out the requests that other threads leave for the
+// interpreter's thread.
+#pragma once
+
+#include <windows.h>
+
+// Requests from other threads: the message's lParam is the number that
+// requestadd gave the request's record (a number that names none is
+// dropped); wParam is the sender's plain value.
+enum RootRequestMessage : UINT {
+    RM_DROPOBJECTS = 2204,   // objects dropped on window wParam
+    RM_COMCALL = 2245,       // a COM call to make on this thread
+    RM_THREADS = 2248,       // a routine for every APL thread
+    RM_SERVICE = 2263,       // a service control request (wParam its code)
+};
+// The private messages the root window handles itself.
+enum RootMessage : UINT { RM_FLUSHFREES = 2188, RM_RUNQUEUED = 2211, RM_CLIPCHANGED = 2252 };
+
+// A request's record: carry runs on the interpreter's thread with the
+// message's wParam and answers for the message; it owns the record.
+struct RootRequest {
+    LRESULT (*carry)(RootRequest* self, WPARAM wp);
+};
+
+LRESULT CALLBACK rootwndproc(HWND w, UINT m, WPARAM wp, LPARAM lp);
