@@ -179,11 +179,8 @@ W GetSingleProp(int32_t n, int prop) {
     case GP_DEFAULT:
         // which button of a MsgBox; the Default property bit of the others
         return A(mkint(int32_t(cls == GC_MSGBOX ? field(flags, 7, 2) : field(flags, 8, 1))));
-    case GP_CANCEL:
     case GP_ACCEPTFILES:
-        return boolean(flags & (prop == GP_CANCEL ? 0x200 : 0x40000000));
-    case GP_WANTSRETURN:
-        return boolean(kind == SK_WINDOW && (recget<uint32_t>(r, WR_FLAGS2) & 8));
+        return boolean(flags & 0x40000000);
     case GP_3D:
     case GP_EDGESTYLE:
         return wordvalue(edgewords, int(field(flags, GF_EDGESHIFT, 4)));
