@@ -279,6 +279,7 @@ TEST_F(GuiInput, EnterAndEscPressTheFormsButtonsUnlessTheFieldTakesThem) {
         {"Ctrl+Enter in a single-line field is swallowed", "F.E1", VK_RETURN, 2, "", ""},
         {"Ctrl+Enter reaches a multi-line field", "F.EM", VK_RETURN, 2, "", "\r\n"},
         {"Enter reaches a field that wants it", "F.EW", VK_RETURN, 0, "", "\r\n"},
+        {"Ctrl+Tab reaches a multi-line field", "F.EM", VK_TAB, 2, "", "\t"},
         {"Esc presses the Cancel button", "F.E1", VK_ESCAPE, 0, "F.CA", ""},
         {"Alt with the letter a caption marks presses its button", "F.E1", 'G', 4, "F.GO", ""},
         {"a letter without Alt is the field's", "F.E1", 'G', 0, "", "g"},
@@ -487,6 +488,13 @@ TEST_F(GuiInput, ArrowsScrollAScrollBarCtrlF6GoesToTheNextFormAndHelpGoesToTheWi
         EXPECT_TRUE(holds("(2↑m)≡'#.F.S' 'Scroll'")) << shown(u"m");
         EXPECT_TRUE(holds("(3⊃m)≡" + std::to_string(a.code))) << a.key << ": " << shown(u"m");
     }
+    // a Label never takes the focus, a Scroll only when scroll bars count
+    apl("'F.L'⎕WC'Label' 'L' (70 10)");
+    show();
+    EXPECT_FALSE(canfocus(objectnamed("F.L"), true));
+    EXPECT_FALSE(canfocus(objectnamed("F.S"), false));
+    EXPECT_TRUE(canfocus(objectnamed("F.S"), true));
+    EXPECT_TRUE(canfocus(objectnamed("F.E"), false));
     // a help request for a window goes to its object with the point in it
     HELPINFO h{sizeof h, HELPINFO_WINDOW, 0, windowof("F.E"), 0, {5, 7}};
     ClientToScreen(windowof("F.E"), &h.MousePos);
