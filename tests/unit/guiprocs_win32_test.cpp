@@ -90,7 +90,7 @@ TEST_F(GuiProcs, AClickOnAButtonRunsItsSelectCallback) {
     button(true);
     button(false);
     bool got = pumpuntil(queued);
-    if (!got) savebmp(f, "guiprocs-click.bmp");
+    if (!got) win_saveimage(f, "guiprocs-click.bmp");
     ASSERT_TRUE(got) << "the click queued no event";
     // the wait the session's ⎕DQ'F' makes
     asystem([&] {
@@ -220,7 +220,7 @@ TEST_F(GuiProcs, TheUsersDragSizesTheFormUnlessConfigureRefuses) {
         RECT cr1, br1;
         GetClientRect(f, &cr1);
         br1 = placeof("F.B");
-        if (cr1.right - cr0.right != c.growth.cx) savebmp(f, "guiprocs-drag.bmp");
+        if (cr1.right - cr0.right != c.growth.cx) win_saveimage(f, "guiprocs-drag.bmp");
         EXPECT_EQ(cr1.right - cr0.right, c.growth.cx) << (c.refuse ? "refused" : "sized");
         EXPECT_EQ(cr1.bottom - cr0.bottom, c.growth.cy) << (c.refuse ? "refused" : "sized");
         EXPECT_EQ(cr1.right - br1.right, cr0.right - br0.right) << "the distance to the right edge";

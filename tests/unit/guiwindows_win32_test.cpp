@@ -40,64 +40,6 @@
 
 namespace {
 
-class GuiWindows : public GuiFixture {
-protected:
-    void SetUp() override {
-        GuiFixture::SetUp();
-        // the creation routines are the Windows program's only while a test runs:
-        // the object system's tests that follow in the process expect none
-        ASSERT_TRUE(guiwindows_start(&services));
-    }
-    void windowsgone() override {
-        shellcleanup();
-        guisvc = services;
-    }
-    GuiServices services;
-    // Whether APL expression e is true: a line that fails unless it is.
-    static bool holds(const std::u32string& e) { return runquiet((U"r←÷" + e).c_str()) == 0; }
-    static std::u32string wide(const char* s) { return std::u32string(s, s + std::strlen(s)); }
-    // The object whose name (relative to #) is name; 0 for none.
-    static int32_t objectnamed(const char* name) {
-        for (int32_t n = 2; n <= int32_t(guiobj_count()); n++) {
-            if (!guiobj_at(n)) continue;
-            W v = gui_objnsname(n);
-            W* t = P(v);
-            std::string s;
-            for (UW i = 0; i < pocketcount(t); i++) s += char(gui_charat(t, i));
-            _relpref(&v);
-            if (s == std::string("#.") + name) return n;
-        }
-        return 0;
-    }
-    // Its window; null for none.
-    static HWND windowof(const char* name) {
-        uint8_t* r = guirec_try(objectnamed(name));
-        return r ? recget<HWND>(r, WR_WINDOW) : nullptr;
-    }
-    static uint32_t styleof(const char* name) {
-        HWND w = windowof(name);
-        EXPECT_NE(w, nullptr) << name;
-        return w ? uint32_t(GetWindowLongPtrW(w, GWL_STYLE)) : 0;
-    }
-    // The extent of text in the controls' font, measured on window w.
-    static RECT textrect(HWND w, const wchar_t* text) {
-        HDC dc = GetDC(w);
-        HGDIOBJ old = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
-        RECT r{0, 0, 0, 0};
-        DrawTextW(dc, text, -1, &r, DT_CALCRECT | DT_NOPREFIX);
-        SelectObject(dc, old);
-        ReleaseDC(w, dc);
-        return r;
-    }
-    // The window's rectangle in its parent's client area.
-    static RECT placeof(const char* name) {
-        HWND w = windowof(name);
-        RECT r{};
-        GetWindowRect(w, &r);
-        MapWindowPoints(nullptr, GetParent(w), reinterpret_cast<POINT*>(&r), 2);
-        return r;
-    }
-};
 using GuiWindows = GuiWindowFixture;
 
 TEST_F(GuiWindows, StylesComeFromTheProperties) {
@@ -209,7 +151,7 @@ TEST_F(GuiWindows, DefaultRectanglesAreMeasuredAndCentred) {
     // A sample form's image, kept with the test's output.
     run(U"'F.E'⎕WC'Edit'('Posn' 10 10)('Size' 24 200)");
     EXPECT_TRUE(win_saveimage(form, "guiwindows-sample.bmp"));
-    EXPECT_TRUE(savebmp(form, "guiwindows-sample.bmp"));
+    EXPECT_TRUE(win_saveimage(form, "guiwindows-sample.bmp"));
 }
 
 // A drop-down combo box's height holds its rows of the controls' font: ten
@@ -967,6 +909,8 @@ TEST_F(GuiWindows, GetTextSizeMeasuresTheLinesOfAText) {
     EXPECT_TRUE(holds(U"(∧/a>0)∧(b≡c)∧b≡(2×1⊃a),2⊃a"));
     EXPECT_TRUE(holds(U"0 0≡2⎕NQ'F' 'GetTextSize'"));
     EXPECT_EQ(runquiet(U"2⎕NQ'F' 'GetTextSize' (2 2 2⍴'a')"), 4u);
+}
+
 // ---- the other control classes ------------------------------------------------------------------------
 
 // The common controls, the program's own control classes and the sheets:

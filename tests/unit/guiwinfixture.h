@@ -65,39 +65,14 @@ protected:
         MapWindowPoints(nullptr, GetParent(w), reinterpret_cast<POINT*>(&r), 2);
         return r;
     }
-    // The image of top-level window form with its controls where they sit,
-    // written to file name (a 24-bit .bmp) next to the test's output:
-    // whether the form could be drawn.
-    static bool savebmp(HWND form, const char* name) {
-        HDC sdc = GetDC(form);
-        HDC mdc = CreateCompatibleDC(sdc);
-        RECT wr;
-        GetWindowRect(form, &wr);
-        int iw = wr.right - wr.left, ih = wr.bottom - wr.top;
-        HBITMAP bm = CreateCompatibleBitmap(sdc, iw, ih);
-        HGDIOBJ was = SelectObject(mdc, bm);
-        bool drawn = PrintWindow(form, mdc, 0);
-        for (HWND c = GetWindow(form, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
-            RECT cr;
-            GetWindowRect(c, &cr);
-            SetViewportOrgEx(mdc, cr.left - wr.left, cr.top - wr.top, nullptr);
-            PrintWindow(c, mdc, 0);
-        }
-        SetViewportOrgEx(mdc, 0, 0, nullptr);
-        BITMAPINFOHEADER bi{sizeof bi, iw, ih, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
-        std::string pixels(size_t((iw * 3 + 3) & ~3) * ih, '\0');
-        SelectObject(mdc, was);
-        GetDIBits(mdc, bm, 0, ih, pixels.data(), reinterpret_cast<BITMAPINFO*>(&bi), DIB_RGB_COLORS);
-        BITMAPFILEHEADER fh{0x4D42, DWORD(sizeof fh + sizeof bi + pixels.size()), 0, 0, DWORD(sizeof fh + sizeof bi)};
-        if (FILE* f = std::fopen(name, "wb")) {
-            std::fwrite(&fh, sizeof fh, 1, f);
-            std::fwrite(&bi, sizeof bi, 1, f);
-            std::fwrite(pixels.data(), 1, pixels.size(), f);
-            std::fclose(f);
-        }
-        DeleteObject(bm);
-        DeleteDC(mdc);
-        ReleaseDC(form, sdc);
-        return drawn;
+    // The extent of text in the controls' font, measured on window w.
+    static RECT textrect(HWND w, const wchar_t* text) {
+        HDC dc = GetDC(w);
+        HGDIOBJ old = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+        RECT r{0, 0, 0, 0};
+        DrawTextW(dc, text, -1, &r, DT_CALCRECT | DT_NOPREFIX);
+        SelectObject(dc, old);
+        ReleaseDC(w, dc);
+        return r;
     }
 };

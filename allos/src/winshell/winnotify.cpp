@@ -32,7 +32,7 @@ enum Event : int {
 };
 constexpr int TIPMAX = 79;
 // Classes that this file names and the object table does not yet.
-constexpr int GC_TREEVIEW = 50, GC_TOOLBUTTON = 68;
+constexpr int GC_TOOLBUTTON = 68;
 
 // The checked bit of a list-view item as it was before a change.
 UINT savedcheck;
