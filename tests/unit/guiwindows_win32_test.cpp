@@ -27,6 +27,7 @@
 #include "winshell/winapp.h"
 #include "winshell/winbars.h"
 #include "winshell/winclass.h"
+#include "winshell/wincontrols.h"
 #include "winshell/wincreate.h"
 #include "winshell/wincursor.h"
 #include "winshell/winlayout.h"
@@ -1128,6 +1129,41 @@ TEST_F(GuiWindows, ABarScrollsWhatDoesNotFit) {
     run(U"'F.T'⎕WS'Size' 30 200");
     bar_updatescroll(t);
     EXPECT_FALSE(bar_isshown(t, true));
+}
+
+// A Splitter is a thin window across the middle of what the docked bars
+// leave of its form.
+TEST_F(GuiWindows, ASplitterCrossesTheFreeArea) {
+    run(U"'F'⎕WC'Form'('Coord' 'RealPixel')('Size' 300 401)('Visible' 0)");
+    HWND form = windowof("F");
+    RECT client;
+    GetClientRect(form, &client);
+    run(U"'F.V'⎕WC'Splitter'('Style' 'Vert')");
+    int32_t v = objectnamed("F.V");
+    HWND vw = win_splitterwindow(v);
+    ASSERT_NE(vw, nullptr);
+    EXPECT_EQ(win_objectof(vw), v);
+    wchar_t got[128];
+    GetClassNameW(vw, got, 128);
+    EXPECT_EQ(std::wcscmp(got, classname(L"QuorelSplitter")), 0);
+    auto place = [form](HWND w) {
+        RECT r;
+        GetWindowRect(w, &r);
+        MapWindowPoints(HWND_DESKTOP, form, reinterpret_cast<POINT*>(&r), 2);
+        return r;
+    };
+    RECT a = place(vw);
+    EXPECT_EQ(a.left, (client.right + 1) / 2) << "the middle, rounded up";
+    EXPECT_EQ(a.top, 0);
+    EXPECT_EQ(a.bottom, client.bottom) << "top to bottom";
+    // Across what a bottom StatusBar leaves.
+    run(U"'F.S'⎕WC'StatusBar'");
+    run(U"'F.H'⎕WC'Splitter'('Style' 'Horz')");
+    RECT bar = placeof("F.S"), h = place(win_splitterwindow(objectnamed("F.H")));
+    EXPECT_EQ(h.top, (bar.top + 1) / 2) << "the middle of the area above the bar";
+    EXPECT_EQ(h.right, client.right);
+    run(U"⎕EX'F.V'");
+    EXPECT_FALSE(IsWindow(vw));
 }
 
 // The character screen's window: one SM object lives at a time.

@@ -14,6 +14,7 @@
 #include <initializer_list>
 
 #include "guiobj/guiclass.h"
+#include "guiobj/guilayout.h"
 #include "guiobj/guistage.h"
 #include "guiobj/guisvc.h"
 #include "guiobj/guitable.h"
@@ -180,6 +181,67 @@ void create_tipfield(GuiCreateResult* res, int32_t n, int) {
               win_containerwindow(1), nullptr, nullptr);
 }
 
+// ---- splitters ------------------------------------------------------------------------------
+
+// A Splitter's window, in its record's first slot (its record has no window field).
+constexpr int SP_WINDOW = 11;
+constexpr int SPLIT_THICK = 3;
+constexpr int ST_VERT = 18;
+
+bool isdockedbar(const uint8_t* r) {
+    int c = r[RB_CLASS];
+    return r[RB_KIND] == SK_WINDOW && (c == GC_TOOLBAR || c == GC_STATUSBAR || c == GC_TABBAR || c == GC_COOLBAR ||
+                                       c == GC_TOOLCONTROL);
+}
+
+struct FreeArea {
+    HWND parent;
+    PixRect area;
+};
+
+// The area a docked bar leaves of its container.
+int32_t leavebar(int32_t c, void* arg) {
+    const uint8_t* r = guirec_try(c);
+    HWND w = r && isdockedbar(r) ? recget<HWND>(r, WR_WINDOW) : nullptr;
+    if (!w) return 0;
+    auto* fa = static_cast<FreeArea*>(arg);
+    RECT b;
+    GetWindowRect(w, &b);
+    MapWindowPoints(HWND_DESKTOP, fa->parent, reinterpret_cast<POINT*>(&b), 2);
+    int8_t attach[4];
+    std::memcpy(attach, r + WR_ATTACH, 4);
+    gui_dockreduce(&fa->area, attach, {b.left, b.top, b.right, b.bottom});
+    return 0;
+}
+
+// A Splitter: a thin window across the area its container's docked bars
+// leave, at the middle of it; its side objects and colour come with the
+// docking host that moves it.
+void create_splitter(GuiCreateResult* res, int32_t n, int) {
+    int32_t p = guiparent(n);
+    HWND parent = win_containerwindow(p);
+    const uint8_t* r = guirec(n);
+    if (recget<HWND>(r, SP_WINDOW)) {
+        *res = GuiCreateResult{n, 0, MSG_NOTCREATED, 0, 0, {}};
+        return;
+    }
+    RECT client = clientof(parent);
+    FreeArea fa{parent, {client.left, client.top, client.right, client.bottom}};
+    guichild_find(p, leavebar, &fa);
+    bool vertical = r[RB_STYLE] == ST_VERT;
+    PixRect at = vertical ? PixRect{0, fa.area.top, SPLIT_THICK, fa.area.bottom}
+                          : PixRect{fa.area.left, 0, fa.area.right, SPLIT_THICK};
+    static constexpr float middle[2] = {50, 50};
+    gui_splitpos(vertical, middle, fa.area, &at);
+    uint32_t style = WS_CHILD | WS_CLIPSIBLINGS | (recflags(r) & GF_VISIBLE ? WS_VISIBLE : 0);
+    HWND w = CreateWindowExW(0, classname(L"QuorelSplitter"), L"", style, at.left, at.top, at.right - at.left,
+                             at.bottom - at.top, parent, controlid(n), shellinstance, nullptr);
+    win_fillresult(res, n, w != nullptr);
+    if (!w) return;
+    window_prop_set(w, WP_OBJECT, n, nullptr);
+    recset<HWND>(guirec(n), SP_WINDOW, w);
+}
+
 // ---- property sheets ------------------------------------------------------------------------
 
 INT_PTR CALLBACK pageproc(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
@@ -330,7 +392,24 @@ bool win_ownwindow(int cls) {
     }
 }
 
+bool win_destroysplitter(int32_t n) {
+    uint8_t* r = guirec_try(n);
+    if (!r || r[RB_CLASS] != GC_SPLITTER) return false;
+    if (HWND w = recget<HWND>(r, SP_WINDOW)) {
+        window_prop_clear(w);
+        DestroyWindow(w);
+    }
+    recset<HWND>(guirec(n), SP_WINDOW, nullptr);
+    return true;
+}
+
+HWND win_splitterwindow(int32_t n) {
+    const uint8_t* r = guirec_try(n);
+    return r && r[RB_CLASS] == GC_SPLITTER ? recget<HWND>(r, SP_WINDOW) : nullptr;
+}
+
 void wincontrols_install() {
+    guisvc.create[GC_SPLITTER] = create_splitter;
     for (int c : {GC_COOLBAR, GC_TOOLCONTROL, GC_TABCONTROL}) guisvc.create[c] = create_bar;
     for (int c : {GC_GRID, GC_SPINNER, GC_BUTTONEDIT, GC_SM}) guisvc.create[c] = create_owncontrol;
     guisvc.create[GC_TIPFIELD] = create_tipfield;
