@@ -889,8 +889,15 @@ TEST_F(GuiWindows, EveryControlClassIsMadeWithItsStyles) {
          "left and right"},
         {U"'F.C1'⎕WC'Calendar'('Style' 'Multi')", "F.C1", L"QuorelCalendar", MCS_MULTISELECT | MCS_DAYSTATE,
          MCS_MULTISELECT | MCS_DAYSTATE, "a range of days, some shown bold"},
-        {U"'F.D1'⎕WC'DateTimePicker'('Align' 'Right')", "F.D1", L"QuorelDateTimePicker", DTS_RIGHTALIGN | WS_TABSTOP,
-         DTS_RIGHTALIGN | WS_TABSTOP, "its calendar drops at the right"},
+        {U"'F.D1'⎕WC'DateTimePicker'('Align' 'Right')", "F.D1", L"QuorelDateTimePicker",
+         DTS_RIGHTALIGN | WS_TABSTOP | DTS_TIMEFORMAT | DTS_LONGDATEFORMAT, DTS_RIGHTALIGN | WS_TABSTOP,
+         "its calendar drops at the right"},
+        {U"'F.D2'⎕WC'DateTimePicker'('FieldType' 'Time')", "F.D2", L"QuorelDateTimePicker",
+         DTS_TIMEFORMAT | DTS_SHORTDATECENTURYFORMAT, DTS_TIMEFORMAT, "a time"},
+        {U"'F.D3'⎕WC'DateTimePicker'('FieldType' 'LongDate')", "F.D3", L"QuorelDateTimePicker",
+         DTS_TIMEFORMAT | DTS_LONGDATEFORMAT | DTS_SHORTDATECENTURYFORMAT, DTS_LONGDATEFORMAT, "a long date"},
+        {U"'F.D4'⎕WC'DateTimePicker'('FieldType' 'DateCentury')", "F.D4", L"QuorelDateTimePicker",
+         DTS_TIMEFORMAT | DTS_SHORTDATECENTURYFORMAT, DTS_SHORTDATECENTURYFORMAT, "a short date with its century"},
         {U"'F.X1'⎕WC'ComboEx'('Style' 'Simple')", "F.X1", L"QuorelComboEx", 3 | WS_TABSTOP, CBS_SIMPLE | WS_TABSTOP,
          "a list always shown"},
         {U"'F.K1'⎕WC'CoolBar'('Align' 'Bottom')", "F.K1", L"QuorelCoolBar",
@@ -933,6 +940,8 @@ TEST_F(GuiWindows, EveryControlClassIsMadeWithItsStyles) {
     EXPECT_EQ(ex & (LVS_EX_SUBITEMIMAGES | LVS_EX_INFOTIP), LVS_EX_SUBITEMIMAGES | LVS_EX_INFOTIP);
     EXPECT_TRUE(holds(U"2 0 0 1≡'F.T2' 'F.V2' 'F.V2' 'F.V1'⎕WG¨'HasLines' 'Header' 'AutoArrange' 'Wrap'"));
     EXPECT_EQ(runquiet(U"'F.T4'⎕WC'TreeView'('HasLines' 3)"), uint32_t(ERR_DOMAIN));
+    EXPECT_TRUE(holds(U"'Time' ''≡'F.D2' 'F.D1'⎕WG¨⊂'FieldType'"));
+    EXPECT_EQ(runquiet(U"'F.D5'⎕WC'DateTimePicker'('FieldType' 'Numeric')"), uint32_t(ERR_DOMAIN));
     // Each goes with its object, its window released.
     for (const Case& c : cases) {
         HWND w = windowof(c.name);

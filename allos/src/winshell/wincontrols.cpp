@@ -12,6 +12,7 @@
 
 #include <cstring>
 #include <initializer_list>
+#include <iterator>
 
 #include "guiobj/guiclass.h"
 #include "guiobj/guilayout.h"
@@ -330,9 +331,14 @@ uint32_t win_controlstyle(const uint8_t* r) {
     case GC_CALENDAR:
         if (style == ST_MULTI) s = MCS_MULTISELECT;
         break;
-    case GC_DATETIMEPICKER:
-        if (r[RB_ALIGN] == AL_RIGHT) s = DTS_RIGHTALIGN;
+    case GC_DATETIMEPICKER: {
+        // the long date, the short date with its century, the time
+        static constexpr uint32_t byfield[] = {0, 0, DTS_LONGDATEFORMAT, DTS_SHORTDATECENTURYFORMAT, DTS_TIMEFORMAT, 0};
+        uint32_t k = uint32_t(recget<int32_t>(r, WR_DATEFIELD));
+        s = k < std::size(byfield) ? byfield[k] : 0;
+        if (r[RB_ALIGN] == AL_RIGHT) s |= DTS_RIGHTALIGN;
         break;
+    }
     case GC_GRID:
         s = WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
         if (scrollsetting(r, WR_HSCROLL) == -3) s |= WS_HSCROLL;
