@@ -34,7 +34,7 @@ enum : int { AL_LEFT = 2, AL_RIGHT = 3, AL_BOTTOM = 4 };
 // two-bit setting (HasLines), and the second word's OnTop.
 constexpr uint32_t GF_FIRSTBOOL = 0x20, GF_HEADER = 0x800, GF_AUTOARRANGE = 0x1000, GF_WRAP = 0x400;
 constexpr int GF_TWOBITSHIFT = 7;
-constexpr uint32_t F2_ONTOP = 0x40;
+constexpr uint32_t F2_ONTOP = gui_flags2bit(GP_ONTOP);
 
 int32_t scrollsetting(const uint8_t* r, int at) {
     int32_t v = recget<int32_t>(r, at);

@@ -48,7 +48,7 @@ int32_t wincreating;
 
 // A Button's flag bits: drawn as its form's default now; the Default and
 // Cancel properties.  A window's OnTop in the second word.
-constexpr uint32_t GF_DRAWNDEFAULT = 0x80, GF_DEFAULT = 0x100, GF_CANCEL = 0x200, F2_ONTOP = 0x40;
+constexpr uint32_t GF_DRAWNDEFAULT = 0x80, GF_DEFAULT = 0x100, GF_CANCEL = 0x200, F2_ONTOP = gui_flags2bit(GP_ONTOP);
 void applystate(int32_t n, int prop);
 void applyrange(int32_t n);
 void setlayered(int32_t n);
