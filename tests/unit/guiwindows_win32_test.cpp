@@ -29,6 +29,7 @@
 #include "winshell/winapp.h"
 #include "winshell/winbars.h"
 #include "winshell/winclass.h"
+#include "winshell/wincontrols.h"
 #include "winshell/wincreate.h"
 #include "winshell/wincursor.h"
 #include "winshell/winlayout.h"
@@ -942,8 +943,15 @@ TEST_F(GuiWindows, EveryControlClassIsMadeWithItsStyles) {
          "left and right"},
         {U"'F.C1'⎕WC'Calendar'('Style' 'Multi')", "F.C1", L"QuorelCalendar", MCS_MULTISELECT | MCS_DAYSTATE,
          MCS_MULTISELECT | MCS_DAYSTATE, "a range of days, some shown bold"},
-        {U"'F.D1'⎕WC'DateTimePicker'('Align' 'Right')", "F.D1", L"QuorelDateTimePicker", DTS_RIGHTALIGN | WS_TABSTOP,
-         DTS_RIGHTALIGN | WS_TABSTOP, "its calendar drops at the right"},
+        {U"'F.D1'⎕WC'DateTimePicker'('Align' 'Right')", "F.D1", L"QuorelDateTimePicker",
+         DTS_RIGHTALIGN | WS_TABSTOP | DTS_TIMEFORMAT | DTS_LONGDATEFORMAT, DTS_RIGHTALIGN | WS_TABSTOP,
+         "its calendar drops at the right"},
+        {U"'F.D2'⎕WC'DateTimePicker'('FieldType' 'Time')", "F.D2", L"QuorelDateTimePicker",
+         DTS_TIMEFORMAT | DTS_SHORTDATECENTURYFORMAT, DTS_TIMEFORMAT, "a time"},
+        {U"'F.D3'⎕WC'DateTimePicker'('FieldType' 'LongDate')", "F.D3", L"QuorelDateTimePicker",
+         DTS_TIMEFORMAT | DTS_LONGDATEFORMAT | DTS_SHORTDATECENTURYFORMAT, DTS_LONGDATEFORMAT, "a long date"},
+        {U"'F.D4'⎕WC'DateTimePicker'('FieldType' 'DateCentury')", "F.D4", L"QuorelDateTimePicker",
+         DTS_TIMEFORMAT | DTS_SHORTDATECENTURYFORMAT, DTS_SHORTDATECENTURYFORMAT, "a short date with its century"},
         {U"'F.X1'⎕WC'ComboEx'('Style' 'Simple')", "F.X1", L"QuorelComboEx", 3 | WS_TABSTOP, CBS_SIMPLE | WS_TABSTOP,
          "a list always shown"},
         {U"'F.K1'⎕WC'CoolBar'('Align' 'Bottom')", "F.K1", L"QuorelCoolBar",
@@ -986,6 +994,8 @@ TEST_F(GuiWindows, EveryControlClassIsMadeWithItsStyles) {
     EXPECT_EQ(ex & (LVS_EX_SUBITEMIMAGES | LVS_EX_INFOTIP), LVS_EX_SUBITEMIMAGES | LVS_EX_INFOTIP);
     EXPECT_TRUE(holds(U"2 0 0 1≡'F.T2' 'F.V2' 'F.V2' 'F.V1'⎕WG¨'HasLines' 'Header' 'AutoArrange' 'Wrap'"));
     EXPECT_EQ(runquiet(U"'F.T4'⎕WC'TreeView'('HasLines' 3)"), uint32_t(ERR_DOMAIN));
+    EXPECT_TRUE(holds(U"'Time' ''≡'F.D2' 'F.D1'⎕WG¨⊂'FieldType'"));
+    EXPECT_EQ(runquiet(U"'F.D5'⎕WC'DateTimePicker'('FieldType' 'Numeric')"), uint32_t(ERR_DOMAIN));
     // Each goes with its object, its window released.
     for (const Case& c : cases) {
         HWND w = windowof(c.name);
@@ -1182,6 +1192,41 @@ TEST_F(GuiWindows, ABarScrollsWhatDoesNotFit) {
     run(U"'F.T'⎕WS'Size' 30 200");
     bar_updatescroll(t);
     EXPECT_FALSE(bar_isshown(t, true));
+}
+
+// A Splitter is a thin window across the middle of what the docked bars
+// leave of its form.
+TEST_F(GuiWindows, ASplitterCrossesTheFreeArea) {
+    run(U"'F'⎕WC'Form'('Coord' 'RealPixel')('Size' 300 401)('Visible' 0)");
+    HWND form = windowof("F");
+    RECT client;
+    GetClientRect(form, &client);
+    run(U"'F.V'⎕WC'Splitter'('Style' 'Vert')");
+    int32_t v = objectnamed("F.V");
+    HWND vw = win_splitterwindow(v);
+    ASSERT_NE(vw, nullptr);
+    EXPECT_EQ(win_objectof(vw), v);
+    wchar_t got[128];
+    GetClassNameW(vw, got, 128);
+    EXPECT_EQ(std::wcscmp(got, classname(L"QuorelSplitter")), 0);
+    auto place = [form](HWND w) {
+        RECT r;
+        GetWindowRect(w, &r);
+        MapWindowPoints(HWND_DESKTOP, form, reinterpret_cast<POINT*>(&r), 2);
+        return r;
+    };
+    RECT a = place(vw);
+    EXPECT_EQ(a.left, (client.right + 1) / 2) << "the middle, rounded up";
+    EXPECT_EQ(a.top, 0);
+    EXPECT_EQ(a.bottom, client.bottom) << "top to bottom";
+    // Across what a bottom StatusBar leaves.
+    run(U"'F.S'⎕WC'StatusBar'");
+    run(U"'F.H'⎕WC'Splitter'('Style' 'Horz')");
+    RECT bar = placeof("F.S"), h = place(win_splitterwindow(objectnamed("F.H")));
+    EXPECT_EQ(h.top, (bar.top + 1) / 2) << "the middle of the area above the bar";
+    EXPECT_EQ(h.right, client.right);
+    run(U"⎕EX'F.V'");
+    EXPECT_FALSE(IsWindow(vw));
 }
 
 // The character screen's window: one SM object lives at a time.

@@ -94,6 +94,7 @@ void classfields(uint8_t* r, int kind, int cls) {
         std::memcpy(r + WR_FCOL, s.fcol, 4);
         recset<uint32_t>(r, WR_FLAGS2, s.flags2);
         if (cls == GC_COMBO || cls == GC_COMBOEX) recset<int32_t>(r, WR_ROWS, s.rows);
+        if (cls == GC_DATETIMEPICKER) recset<int32_t>(r, WR_DATEFIELD, s.datefield);
         if (cls == GC_FORM || cls == GC_SUBFORM) {
             recset<int32_t>(r, WR_ICONY, ICONPOSN_NONE);
             recset<int32_t>(r, WR_ICONX, ICONPOSN_NONE);

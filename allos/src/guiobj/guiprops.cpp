@@ -209,6 +209,8 @@ W GetSingleProp(int32_t n, int prop) {
         return boolean(flags & 0x1000);
     case GP_HASLINES:
         return A(mkint(int32_t(field(flags, 7, 2))));
+    case GP_DATEFIELD:
+        return wordvalue(datefieldwords, cls == GC_DATETIMEPICKER ? recget<int32_t>(r, WR_DATEFIELD) : 0);
     case GP_SORTITEMS:
     case GP_HASCLEARBUTTON:
     case GP_ONTOP:

@@ -239,6 +239,8 @@ const WordList edgewords{edgenames, 8};
 const WordList translatewords{translatenames, 4};
 const WordList coordwords{coordnames, 7};
 const WordList filemodewords{filemodenames, 2};
+const char* const datefieldnames[] = {"", "Date", "LongDate", "DateCentury", "Time", "Custom"};
+const WordList datefieldwords{datefieldnames, int(std::size(datefieldnames))};
 const WordList justifywords{justifynames, 5};
 const WordList attachwords{attachnames, 5};
 const WordList alignwords{alignnames, int(std::size(alignnames))};
@@ -290,6 +292,7 @@ void propstage_reset(int cls, int kind) {
     propstage.style = uint8_t(gui_defaultstyle(c));
     propstage.justify = c == GC_BUTTON ? 0 : 1;
     propstage.rows = -1;
+    propstage.datefield = 0;
     propstage.hscroll = propstage.vscroll = -99;
     propstage.range = 100;
     propstage.lower = 1;
@@ -821,6 +824,9 @@ void guiprop_convert(int prop, int32_t obj, W* val) {
         return;
     case GP_ACCEPTFILES:
         setfield(30, 1, val_bool(v));
+        return;
+    case GP_DATEFIELD:
+        propstage.datefield = enumread(datefieldwords, v, u"Invalid field type: ", true);
         return;
     case GP_CANCEL:
         setfield(9, 1, val_bool(v));

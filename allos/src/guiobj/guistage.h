@@ -51,6 +51,7 @@ struct PropStage {
     int justify, align;
     int32_t hscroll, vscroll;   // -99: not given
     int32_t rows;
+    int32_t datefield;   // a DateTimePicker's FieldType code
     uint8_t attach[4];
     uint8_t fcol[4], bcol[4];   // colour cells: kind (0 default, 1 RGB, 2 None, -1..-127 a system colour), red, green, blue
     double iconposn[2];         // IconPosn y x
@@ -143,7 +144,9 @@ struct WordList {
     const char* const* words;
     int count;
 };
-extern const WordList stylewords, edgewords, translatewords, coordwords, filemodewords, alignwords;
+extern const WordList stylewords, edgewords, translatewords, coordwords, filemodewords, alignwords, datefieldwords;
+// Where a DateTimePicker's record keeps its FieldType code (int32).
+constexpr int WR_DATEFIELD = 146;
 // A new character vector of the word of code (the empty vector when none).
 W wordvalue(const WordList& list, int code);
 // The Style code of a value for a class (the class default for none or an

@@ -12,8 +12,10 @@
 
 #include <cstring>
 #include <initializer_list>
+#include <iterator>
 
 #include "guiobj/guiclass.h"
+#include "guiobj/guilayout.h"
 #include "guiobj/guistage.h"
 #include "guiobj/guisvc.h"
 #include "guiobj/guitable.h"
@@ -32,7 +34,7 @@ enum : int { AL_LEFT = 2, AL_RIGHT = 3, AL_BOTTOM = 4 };
 // two-bit setting (HasLines), and the second word's OnTop.
 constexpr uint32_t GF_FIRSTBOOL = 0x20, GF_HEADER = 0x800, GF_AUTOARRANGE = 0x1000, GF_WRAP = 0x400;
 constexpr int GF_TWOBITSHIFT = 7;
-constexpr uint32_t F2_ONTOP = 0x40;
+constexpr uint32_t F2_ONTOP = gui_flags2bit(GP_ONTOP);
 
 int32_t scrollsetting(const uint8_t* r, int at) {
     int32_t v = recget<int32_t>(r, at);
@@ -180,6 +182,67 @@ void create_tipfield(GuiCreateResult* res, int32_t n, int) {
               win_containerwindow(1), nullptr, nullptr);
 }
 
+// ---- splitters ------------------------------------------------------------------------------
+
+// A Splitter's window, in its record's first slot (its record has no window field).
+constexpr int SP_WINDOW = 11;
+constexpr int SPLIT_THICK = 3;
+constexpr int ST_VERT = 18;
+
+bool isdockedbar(const uint8_t* r) {
+    int c = r[RB_CLASS];
+    return r[RB_KIND] == SK_WINDOW && (c == GC_TOOLBAR || c == GC_STATUSBAR || c == GC_TABBAR || c == GC_COOLBAR ||
+                                       c == GC_TOOLCONTROL);
+}
+
+struct FreeArea {
+    HWND parent;
+    PixRect area;
+};
+
+// The area a docked bar leaves of its container.
+int32_t leavebar(int32_t c, void* arg) {
+    const uint8_t* r = guirec_try(c);
+    HWND w = r && isdockedbar(r) ? recget<HWND>(r, WR_WINDOW) : nullptr;
+    if (!w) return 0;
+    auto* fa = static_cast<FreeArea*>(arg);
+    RECT b;
+    GetWindowRect(w, &b);
+    MapWindowPoints(HWND_DESKTOP, fa->parent, reinterpret_cast<POINT*>(&b), 2);
+    int8_t attach[4];
+    std::memcpy(attach, r + WR_ATTACH, 4);
+    gui_dockreduce(&fa->area, attach, {b.left, b.top, b.right, b.bottom});
+    return 0;
+}
+
+// A Splitter: a thin window across the area its container's docked bars
+// leave, at the middle of it; its side objects and colour come with the
+// docking host that moves it.
+void create_splitter(GuiCreateResult* res, int32_t n, int) {
+    int32_t p = guiparent(n);
+    HWND parent = win_containerwindow(p);
+    const uint8_t* r = guirec(n);
+    if (recget<HWND>(r, SP_WINDOW)) {
+        *res = GuiCreateResult{n, 0, MSG_NOTCREATED, 0, 0, {}};
+        return;
+    }
+    RECT client = clientof(parent);
+    FreeArea fa{parent, {client.left, client.top, client.right, client.bottom}};
+    guichild_find(p, leavebar, &fa);
+    bool vertical = r[RB_STYLE] == ST_VERT;
+    PixRect at = vertical ? PixRect{0, fa.area.top, SPLIT_THICK, fa.area.bottom}
+                          : PixRect{fa.area.left, 0, fa.area.right, SPLIT_THICK};
+    static constexpr float middle[2] = {50, 50};
+    gui_splitpos(vertical, middle, fa.area, &at);
+    uint32_t style = WS_CHILD | WS_CLIPSIBLINGS | (recflags(r) & GF_VISIBLE ? WS_VISIBLE : 0);
+    HWND w = CreateWindowExW(0, classname(L"QuorelSplitter"), L"", style, at.left, at.top, at.right - at.left,
+                             at.bottom - at.top, parent, controlid(n), shellinstance, nullptr);
+    win_fillresult(res, n, w != nullptr);
+    if (!w) return;
+    window_prop_set(w, WP_OBJECT, n, nullptr);
+    recset<HWND>(guirec(n), SP_WINDOW, w);
+}
+
 // ---- property sheets ------------------------------------------------------------------------
 
 INT_PTR CALLBACK pageproc(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
@@ -268,9 +331,14 @@ uint32_t win_controlstyle(const uint8_t* r) {
     case GC_CALENDAR:
         if (style == ST_MULTI) s = MCS_MULTISELECT;
         break;
-    case GC_DATETIMEPICKER:
-        if (r[RB_ALIGN] == AL_RIGHT) s = DTS_RIGHTALIGN;
+    case GC_DATETIMEPICKER: {
+        // the long date, the short date with its century, the time
+        static constexpr uint32_t byfield[] = {0, 0, DTS_LONGDATEFORMAT, DTS_SHORTDATECENTURYFORMAT, DTS_TIMEFORMAT, 0};
+        uint32_t k = uint32_t(recget<int32_t>(r, WR_DATEFIELD));
+        s = k < std::size(byfield) ? byfield[k] : 0;
+        if (r[RB_ALIGN] == AL_RIGHT) s |= DTS_RIGHTALIGN;
         break;
+    }
     case GC_GRID:
         s = WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
         if (scrollsetting(r, WR_HSCROLL) == -3) s |= WS_HSCROLL;
@@ -330,7 +398,24 @@ bool win_ownwindow(int cls) {
     }
 }
 
+bool win_destroysplitter(int32_t n) {
+    uint8_t* r = guirec_try(n);
+    if (!r || r[RB_CLASS] != GC_SPLITTER) return false;
+    if (HWND w = recget<HWND>(r, SP_WINDOW)) {
+        window_prop_clear(w);
+        DestroyWindow(w);
+    }
+    recset<HWND>(guirec(n), SP_WINDOW, nullptr);
+    return true;
+}
+
+HWND win_splitterwindow(int32_t n) {
+    const uint8_t* r = guirec_try(n);
+    return r && r[RB_CLASS] == GC_SPLITTER ? recget<HWND>(r, SP_WINDOW) : nullptr;
+}
+
 void wincontrols_install() {
+    guisvc.create[GC_SPLITTER] = create_splitter;
     for (int c : {GC_COOLBAR, GC_TOOLCONTROL, GC_TABCONTROL}) guisvc.create[c] = create_bar;
     for (int c : {GC_GRID, GC_SPINNER, GC_BUTTONEDIT, GC_SM}) guisvc.create[c] = create_owncontrol;
     guisvc.create[GC_TIPFIELD] = create_tipfield;

@@ -19,5 +19,9 @@ bool win_comctlfor(GuiCreateResult* res, int32_t n, int need);
 // Whether a class's window is made of a class whose procedure does not
 // release it (its binding and the record's handle go with the object).
 bool win_ownwindow(int cls);
+// Release Splitter n's window: whether n is a Splitter.
+bool win_destroysplitter(int32_t n);
+// A Splitter's window, null for none or another class.
+HWND win_splitterwindow(int32_t n);
 // Install their creation routines.
 void wincontrols_install();

@@ -52,7 +52,7 @@ int32_t wincreating;
 
 // A Button's flag bits: drawn as its form's default now; the Default and
 // Cancel properties.  A window's OnTop in the second word.
-constexpr uint32_t GF_DRAWNDEFAULT = 0x80, GF_DEFAULT = 0x100, GF_CANCEL = 0x200, F2_ONTOP = 0x40;
+constexpr uint32_t GF_DRAWNDEFAULT = 0x80, GF_DEFAULT = 0x100, GF_CANCEL = 0x200, F2_ONTOP = gui_flags2bit(GP_ONTOP);
 void applystate(int32_t n, int prop);
 void applyrange(int32_t n);
 void setlayered(int32_t n);
@@ -892,7 +892,7 @@ void applystate(int32_t n, int prop) {
 
 void destroyobject(int32_t n) {
     uint8_t* r = guirec_try(n);
-    if (!r || win_destroyresource(n)) return;
+    if (!r || win_destroyresource(n) || win_destroysplitter(n)) return;
     if (r[RB_KIND] == SK_WINDOW) win_forgetfocus(recwindow(r));
     if (r[RB_KIND] == SK_WINDOW && win_ownwindow(r[RB_CLASS])) {
         // a window whose procedure does not release it is released here
