@@ -112,9 +112,15 @@ void nssysvarset(W* vector) {
     if (isref(static_cast<W*>(pdata(vector))[SV_FR]) && setfr_hook) setfr_hook(curfr());
 }
 
-void nssetcurwith(W* x, W tree, W sysvars) {
+// The namespace x stands for (DOMAIN ERROR when none).
+static W* spaceof(W* x) {
     W* ns = nsderef(x);
     if (!ns || !isnamespace(ns)) APLERR(ERR_DOMAIN);
+    return ns;
+}
+
+// Namespace ns current with the given symbol table and system variables.
+static void setcurrent(W* ns, W tree, W sysvars) {
     bool other = ns != curns();
     if (other && isref(curinst())) _relpref(&stateentry(SE_CURINST));
     setword(&stateentry(SE_CURTREE), tree);
@@ -122,10 +128,11 @@ void nssetcurwith(W* x, W tree, W sysvars) {
     if (other) setword(&stateentry(SE_CURNS), A(ns));
 }
 
+void nssetcurwith(W* x, W tree, W sysvars) { setcurrent(spaceof(x), tree, sysvars); }
+
 void nssetcur(W* x) {
-    W* ns = nsderef(x);
-    if (!ns || !isnamespace(ns)) APLERR(ERR_DOMAIN);
-    nssetcurwith(ns, ns[NS_TREE], ns[NS_SYSVARS]);
+    W* ns = spaceof(x);
+    setcurrent(ns, ns[NS_TREE], ns[NS_SYSVARS]);
 }
 
 static void oothischeck() {
