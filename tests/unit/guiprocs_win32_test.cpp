@@ -7,7 +7,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <functional>
+#include <initializer_list>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -81,6 +83,7 @@ TEST_F(GuiProcs, AClickOnAButtonRunsItsSelectCallback) {
     run(U"'F'⎕WC'Form'('Coord' 'RealPixel')('Posn' 100 100)('Size' 150 250)('Event' 'Close' 1)");
     run(U"⎕FX'cb m' 'M←m' '0⎕NQ''F'' ''Close'''");
     run(U"'F.B'⎕WC'Button'('Caption' 'Press')('Posn' 20 20)('Size' 30 80)('Event' 'Select' 'cb')");
+    run(U"'F.B'⎕WS'Visible' 1");
     HWND f = windowof("F"), b = windowof("F.B");
     ASSERT_TRUE(f && b);
     tofront(f);
@@ -176,10 +179,13 @@ TEST_F(GuiProcs, AnMdiActivationIsNotRefused) {
     EXPECT_EQ(showstate(b), CH_NONE);
 }
 
-// The user drags a Form's corner 50 by 30 further: an attached Button
-// keeps its distance to the corner; with a Configure callback that
-// answers 0 the Form keeps its size.
-TEST_F(GuiProcs, TheUsersDragSizesTheFormUnlessConfigureRefuses) {
+// The user's sizing loop makes a Form 50 by 30 larger (each step of it as
+// the system's loop makes it, the change marked as the user's): an attached
+// Button keeps its distance to the corner; with a Configure callback that
+// answers 0 the Form keeps its size.  (Under Wine without a window manager
+// the system hands its own loop to the absent manager, so the steps are
+// made here.)
+TEST_F(GuiProcs, TheUsersSizingMovesAttachedChildrenUnlessConfigureRefuses) {
     struct Case {
         bool refuse;
         SIZE growth;
@@ -191,40 +197,28 @@ TEST_F(GuiProcs, TheUsersDragSizesTheFormUnlessConfigureRefuses) {
         run(U"'F'⎕WC'Form'('Coord' 'RealPixel')('Posn' 100 100)('Size' 200 300)");
         run(U"'F.B'⎕WC'Button'('Posn' 140 230)('Size' 25 50)('Attach' 'Bottom' 'Right' 'Bottom' 'Right')");
         if (c.refuse) run(U"'F'⎕WS'Event' 'Configure' 'refuse'");
-        HWND f = windowof("F"), b = windowof("F.B");
-        ASSERT_TRUE(f && b);
-        tofront(f);
+        HWND f = windowof("F");
+        ASSERT_NE(f, nullptr);
         RECT wr, cr0, br0;
         GetWindowRect(f, &wr);
         GetClientRect(f, &cr0);
         br0 = placeof("F.B");
-        // the user's hand
-        std::atomic<bool> done{false};
-        std::thread hand([&] {
-            POINT p{wr.right - 2, wr.bottom - 2};
-            mouseto(p);
-            Sleep(100);
-            button(true);
-            Sleep(150);
-            mouseto({p.x + 25, p.y + 15});
-            Sleep(150);
-            mouseto({p.x + 50, p.y + 30});
-            Sleep(150);
-            button(false);
-            Sleep(150);
-            done = true;
+        asystem([&] {
+            int before = setshowstate(f, CH_SIZING);
+            for (SIZE step : {SIZE{25, 15}, SIZE{50, 30}})
+                SetWindowPos(f, nullptr, 0, 0, wr.right - wr.left + step.cx, wr.bottom - wr.top + step.cy,
+                             SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+            setshowstate(f, before);
         });
-        // the window messages run meanwhile, as ⎕DQ runs them
-        asystem([&] { pumpuntil([&] { return done.load(); }, 5000); });
-        hand.join();
         RECT cr1, br1;
         GetClientRect(f, &cr1);
         br1 = placeof("F.B");
-        if (cr1.right - cr0.right != c.growth.cx) savebmp(f, "guiprocs-drag.bmp");
-        EXPECT_EQ(cr1.right - cr0.right, c.growth.cx) << (c.refuse ? "refused" : "sized");
-        EXPECT_EQ(cr1.bottom - cr0.bottom, c.growth.cy) << (c.refuse ? "refused" : "sized");
-        EXPECT_EQ(cr1.right - br1.right, cr0.right - br0.right) << "the distance to the right edge";
-        EXPECT_EQ(cr1.bottom - br1.bottom, cr0.bottom - br0.bottom) << "the distance to the bottom edge";
+        const char* how = c.refuse ? "refused" : "sized";
+        EXPECT_EQ(cr1.right - cr0.right, c.growth.cx) << how;
+        EXPECT_EQ(cr1.bottom - cr0.bottom, c.growth.cy) << how;
+        EXPECT_EQ(cr1.right - br1.right, cr0.right - br0.right) << how << ": the distance to the right edge";
+        EXPECT_EQ(cr1.bottom - br1.bottom, cr0.bottom - br0.bottom) << how << ": the distance to the bottom edge";
+        EXPECT_EQ(br1.right - br1.left, br0.right - br0.left) << how << ": the size it had";
         EXPECT_EQ(holds(U"N>0"), c.refuse) << "Configure ran while the user sized";
         run(U"⎕EX'F'");
     }
@@ -300,7 +294,7 @@ TEST_F(GuiProcs, TheSmWindowHoldsWholeCells) {
         EXPECT_TRUE(EqualRect(&r, &c.want)) << c.w << "x" << c.h << ": " << r.left << " " << r.top << " " << r.right
                                             << " " << r.bottom;
     }
-    HWND frame = CreateWindowExW(0, classname(L"QuorelSMObj"), L"", WS_POPUP | WS_VISIBLE, 0, 0, 805, 410, nullptr,
+    HWND frame = CreateWindowExW(0, classname(L"QuorelSMObj"), L"", WS_POPUP, 0, 0, 805, 410, nullptr,
                                  nullptr, shellinstance, nullptr);
     ASSERT_NE(frame, nullptr);
     HWND inner = sm_innerwindow();
