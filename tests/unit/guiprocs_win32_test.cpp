@@ -372,6 +372,9 @@ TEST_F(GuiProcs, PointerMessagesActOnlyForTheirOwnThread) {
     RECT moveto{5, 6, 105, 86}, area;
     COLORREF colour = RGB(1, 2, 3);
     int32_t point[2] = {3, 4};
+    uint16_t shownbits = 0x1234;
+    HMENU menu = CreateMenu();
+    AppendMenuW(menu, MF_STRING, 1, L"One");
     HDC mdc = CreateCompatibleDC(nullptr);
     HBITMAP bm = CreateCompatibleBitmap(GetDC(f), 4, 4);
     SelectObject(mdc, bm);
@@ -400,6 +403,14 @@ TEST_F(GuiProcs, PointerMessagesActOnlyForTheirOwnThread) {
         {"split area", 3031,
          [&](WPARAM* w, LPARAM* l) { area = {9, 9, 9, 9}, *w = 0, *l = reinterpret_cast<LPARAM>(&area); },
          [&] { return area.left == 0 && area.right > 0; }, [] {}},
+        {"shown", PM_SHOW, [&](WPARAM* w, LPARAM* l) { *w = reinterpret_cast<WPARAM>(&shownbits), *l = 0; },
+         [&] { return (recget<uint32_t>(guirec(objectnamed("F")), WR_FLAGS2) & 0x7FFF) == 0x1234; },
+         [&] {
+             uint8_t* r = guirec(objectnamed("F"));
+             recset<uint32_t>(r, WR_FLAGS2, recget<uint32_t>(r, WR_FLAGS2) & ~0x7FFFu);
+         }},
+        {"menu bar", PM_MENUBAR, [&](WPARAM* w, LPARAM* l) { *w = 0, *l = reinterpret_cast<LPARAM>(menu); },
+         [&] { return GetMenu(f) == menu; }, [&] { SetMenu(f, nullptr); }},
         {"point", PM_POINTOK, [&](WPARAM* w, LPARAM* l) { *w = 0, *l = reinterpret_cast<LPARAM>(point); }, nullptr,
          [] {}},
     };
@@ -440,6 +451,23 @@ TEST_F(GuiProcs, PointerMessagesActOnlyForTheirOwnThread) {
     }
     DeleteDC(mdc);
     DeleteObject(bm);
+    DestroyMenu(menu);
+}
+
+// The user's close: without a Close binding the Form goes, and its name;
+// with one the event is queued and the Form stays until it is handled.
+TEST_F(GuiProcs, ClosingAFormRaisesClose) {
+    run(U"'F'⎕WC'Form'");
+    asystem([&] { SendMessageW(windowof("F"), WM_CLOSE, 0, 0); });
+    EXPECT_TRUE(holds(U"0=⎕NC'F'")) << "closed at once";
+    run(U"'F'⎕WC'Form'('Event' 'Close' 1)");
+    HWND f = windowof("F");
+    asystem([&] { SendMessageW(f, WM_CLOSE, 0, 0); });
+    EXPECT_TRUE(IsWindow(f));
+    EXPECT_TRUE(holds(U"9=⎕NC'F'"));
+    W rec = evq_take(false);
+    ASSERT_TRUE(isref(rec));
+    EXPECT_EQ(evrec_desc(P(rec))->event, 33);
 }
 
 // Checking a Radio Button unchecks the Radio Buttons beside it, not those
