@@ -13,6 +13,7 @@
 #include "winshell/winclass.h"
 #include "winshell/wincreate.h"
 #include "winshell/winprops.h"
+#include "winshell/winsizing.h"
 #include "winshell/winstate.h"
 #include "winshell/winutil.h"
 
@@ -80,7 +81,11 @@ void followplace(int32_t n, HWND w) {
     LONG want[4] = {ps[0] < POSN_NONE ? to.left : at.left, ps[1] < POSN_NONE ? to.top : at.top,
                     ps[2] < POSN_NONE ? to.right - to.left : at.right - at.left,
                     ps[3] < POSN_NONE ? to.bottom - to.top : at.bottom - at.top};
+    // the window procedure leaves the layout to this change
+    int32_t was = win_changing;
+    win_changing = n;
     movewindow(w, {want[0], want[1], want[0] + want[2], want[1] + want[3]});
+    win_changing = was;
     win_layoutchildren(n, client);
 }
 
