@@ -470,6 +470,15 @@ TEST_F(GuiProcs, ClosingAFormRaisesClose) {
     EXPECT_EQ(evrec_desc(P(rec))->event, 33);
 }
 
+// A form answers which Button is its default; 0 when it has none.
+TEST_F(GuiProcs, AFormNamesItsDefaultButton) {
+    run(U"'F'⎕WC'Form'");
+    run(U"'F.A'⎕WC'Button'");
+    EXPECT_EQ(SendMessageW(windowof("F"), PM_DEFAULTBUTTON, 0, 0), 0);
+    run(U"'F.B'⎕WC'Button'('Default' 1)");
+    EXPECT_EQ(SendMessageW(windowof("F"), PM_DEFAULTBUTTON, 0, 0), objectnamed("F.B"));
+}
+
 // Checking a Radio Button unchecks the Radio Buttons beside it, not those
 // in a Group.
 TEST_F(GuiProcs, ARadioButtonUnchecksItsSiblingsOnly) {

@@ -26,6 +26,8 @@ LRESULT CALLBACK win_objectproc(HWND w, UINT m, WPARAM wp, LPARAM lp);
 // Bind window w to the object whose window is being made (at its
 // WM_NCCREATE); release its binding (at its WM_NCDESTROY).
 void win_bindcreating(HWND w);
+// The Button form shows as its default (0 for none).
+int32_t win_defaultbutton(int32_t form);
 void win_unbind(HWND w);
 // Install the creation routines and the destruction service in the object
 // system's table.

@@ -179,7 +179,7 @@ namespace {
 // The form procedure's own private messages; -1 for the others.
 LRESULT formprivate(int32_t n, HWND w, UINT m, WPARAM wp, LPARAM lp, WNDPROC base) {
     switch (m) {
-    case PM_DEFAULTBUTTON: return 0;
+    case PM_DEFAULTBUTTON: return win_defaultbutton(n);
     case PM_SETGEOMETRY:
         // the rectangle comes by pointer: only from this thread's own calls
         if (privatemessageallowed()) setgeometry(n, w, wp, reinterpret_cast<const RECT*>(lp));
