@@ -49,8 +49,11 @@ TEST_F(GuiNow, WithoutACallbackTheEventIsQueued) {
     EXPECT_EQ(now(), 1);
     W rec = evq_take(false);
     ASSERT_TRUE(isref(rec));
-    EXPECT_EQ(evrec_desc(P(rec))->event, EV_WININICHANGE);
-    EXPECT_EQ(evrec_desc(P(rec))->arg[0], 4);
+    // the descriptor is packed: its fields are read by value
+    int32_t event = evrec_desc(P(rec))->event;
+    int64_t first = evrec_desc(P(rec))->arg[0];
+    EXPECT_EQ(event, EV_WININICHANGE);
+    EXPECT_EQ(first, 4);
 }
 
 TEST_F(GuiNow, ACallbackThatCannotRunStopsAtItsReport) {

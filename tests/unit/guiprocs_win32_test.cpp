@@ -467,7 +467,8 @@ TEST_F(GuiProcs, ClosingAFormRaisesClose) {
     EXPECT_TRUE(holds(U"9=⎕NC'F'"));
     W rec = evq_take(false);
     ASSERT_TRUE(isref(rec));
-    EXPECT_EQ(evrec_desc(P(rec))->event, 33);
+    int32_t event = evrec_desc(P(rec))->event;
+    EXPECT_EQ(event, 33);
 }
 
 // A form answers which Button is its default; 0 when it has none.
