@@ -78,7 +78,8 @@ protected:
 };
 
 // A click on a Button reaches its Select callback through the form's
-// command, with the event named as its Event entry names it.
+// command, with the event named as its Event entry names it; a repaint
+// reports the area painted.
 TEST_F(GuiProcs, AClickOnAButtonRunsItsSelectCallback) {
     run(U"'F'⎕WC'Form'('Coord' 'RealPixel')('Posn' 100 100)('Size' 150 250)('Event' 'Close' 1)");
     run(U"⎕FX'cb m' 'M←m' '0⎕NQ''F'' ''Close'''");
@@ -102,6 +103,26 @@ TEST_F(GuiProcs, AClickOnAButtonRunsItsSelectCallback) {
     });
     EXPECT_TRUE(holds(U"(,⊂'#.F.B')≡1↑M"));
     EXPECT_TRUE(holds(U"(,⊂'Select')≡1↓2↑M"));
+
+    // A repaint of the whole form (shown already, which costs a second
+    // under Wine) reports its client area; one with nothing to paint, nothing.
+    run(U"'F'⎕WS'Event' 'Expose' 1");
+    while (W rec = evq_take(true)) _relpref(&rec);
+    UpdateWindow(f);
+    EXPECT_FALSE(queued()) << "nothing to paint";
+    RedrawWindow(f, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    W rec = evq_take(false);
+    ASSERT_TRUE(isref(rec));
+    RECT client;
+    GetClientRect(f, &client);
+    int32_t event = evrec_desc(P(rec))->event;
+    int64_t top = evrec_desc(P(rec))->arg[0], left = evrec_desc(P(rec))->arg[1], height = evrec_desc(P(rec))->arg[2],
+            width = evrec_desc(P(rec))->arg[3];
+    EXPECT_EQ(event, 32);
+    EXPECT_EQ(top, 0);
+    EXPECT_EQ(left, 0);
+    EXPECT_EQ(height, client.bottom);
+    EXPECT_EQ(width, client.right);
 }
 
 // Configure, run at once before a window moves, refuses the user's sizing
