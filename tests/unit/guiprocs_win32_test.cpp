@@ -492,6 +492,25 @@ TEST_F(GuiProcs, ClosingAFormRaisesClose) {
     EXPECT_EQ(event, 33);
 }
 
+// Minimising through the system menu raises StateChange: taken by an Event
+// entry the Form keeps its state; with none it is minimised at once.
+TEST_F(GuiProcs, TheSystemMenuChangesStateThroughStateChange) {
+    run(U"'F'⎕WC'Form'('Event' 'StateChange' 1)");
+    HWND f = windowof("F");
+    asystem([&] { SendMessageW(f, WM_SYSCOMMAND, SC_MINIMIZE, 0); });
+    EXPECT_FALSE(IsIconic(f)) << "the event waits to be handled";
+    W rec = evq_take(false);
+    ASSERT_TRUE(isref(rec));
+    int32_t event = evrec_desc(P(rec))->event;
+    int64_t state = evrec_desc(P(rec))->arg[0];
+    EXPECT_EQ(event, 35);
+    EXPECT_EQ(state, 1) << "minimised";
+    run(U"'F'⎕WS'Event' 'StateChange' 0");
+    asystem([&] { SendMessageW(f, WM_SYSCOMMAND, SC_MINIMIZE, 0); });
+    EXPECT_TRUE(IsIconic(f));
+    EXPECT_TRUE(holds(U"1='F'⎕WG'State'")) << "the record follows the window";
+}
+
 // A form answers which Button is its default; 0 when it has none.
 TEST_F(GuiProcs, AFormNamesItsDefaultButton) {
     run(U"'F'⎕WC'Form'");
