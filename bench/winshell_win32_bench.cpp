@@ -2,7 +2,8 @@
 // calls in the same run: a window property read on the front window
 // (window_prop_get of key 1) against std::unordered_map lookups of the same
 // (window, key) pairs, and 100 Buttons made by ⎕WC against 100 bare
-// CreateWindowExW calls of the same class.  A program of its own
+// CreateWindowExW calls of the same class, and an event posted from a
+// window procedure against a bare PostMessageW.  A program of its own
 // (quorel_winbench), built for Windows only.
 #include <windows.h>
 
@@ -104,5 +105,36 @@ void BM_CreateWindowButtons100(benchmark::State& state) {
     percall(state, 100);
 }
 BENCHMARK(BM_CreateWindowButtons100);
+
+// An event posted from a form's window procedure for an object that has no
+// binding for it (the procedure's WM_KILLFOCUS posts LostFocus), against a
+// bare PostMessageW to the same window; the posted messages are taken off
+// the queue untimed.
+HWND formwindow() {
+    guiready();
+    return recget<HWND>(guirec(2), WR_WINDOW);
+}
+
+void BM_FormProcPostEvent(benchmark::State& state) {
+    HWND form = formwindow(), other = parentwindow;
+    for (auto _ : state) SendMessageW(form, WM_KILLFOCUS, reinterpret_cast<WPARAM>(other), 0);
+}
+BENCHMARK(BM_FormProcPostEvent);
+
+void BM_PostMessageBare(benchmark::State& state) {
+    HWND form = formwindow();
+    int posted = 0;
+    for (auto _ : state) {
+        PostMessageW(form, WM_NULL, 0, 0);
+        if (++posted == 1000) {
+            state.PauseTiming();
+            MSG m;
+            while (PeekMessageW(&m, form, WM_NULL, WM_NULL, PM_REMOVE)) {}
+            posted = 0;
+            state.ResumeTiming();
+        }
+    }
+}
+BENCHMARK(BM_PostMessageBare);
 
 }  // namespace

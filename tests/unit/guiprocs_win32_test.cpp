@@ -7,7 +7,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <functional>
+#include <initializer_list>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -76,11 +78,13 @@ protected:
 };
 
 // A click on a Button reaches its Select callback through the form's
-// command, with the event named as its Event entry names it.
+// command, with the event named as its Event entry names it; a repaint
+// reports the area painted.
 TEST_F(GuiProcs, AClickOnAButtonRunsItsSelectCallback) {
     run(U"'F'⎕WC'Form'('Coord' 'RealPixel')('Posn' 100 100)('Size' 150 250)('Event' 'Close' 1)");
     run(U"⎕FX'cb m' 'M←m' '0⎕NQ''F'' ''Close'''");
     run(U"'F.B'⎕WC'Button'('Caption' 'Press')('Posn' 20 20)('Size' 30 80)('Event' 'Select' 'cb')");
+    run(U"'F.B'⎕WS'Visible' 1");
     HWND f = windowof("F"), b = windowof("F.B");
     ASSERT_TRUE(f && b);
     tofront(f);
@@ -99,6 +103,26 @@ TEST_F(GuiProcs, AClickOnAButtonRunsItsSelectCallback) {
     });
     EXPECT_TRUE(holds(U"(,⊂'#.F.B')≡1↑M"));
     EXPECT_TRUE(holds(U"(,⊂'Select')≡1↓2↑M"));
+
+    // A repaint of the whole form (shown already, which costs a second
+    // under Wine) reports its client area; one with nothing to paint, nothing.
+    run(U"'F'⎕WS'Event' 'Expose' 1");
+    while (W rec = evq_take(true)) _relpref(&rec);
+    UpdateWindow(f);
+    EXPECT_FALSE(queued()) << "nothing to paint";
+    RedrawWindow(f, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    W rec = evq_take(false);
+    ASSERT_TRUE(isref(rec));
+    RECT client;
+    GetClientRect(f, &client);
+    int32_t event = evrec_desc(P(rec))->event;
+    int64_t top = evrec_desc(P(rec))->arg[0], left = evrec_desc(P(rec))->arg[1], height = evrec_desc(P(rec))->arg[2],
+            width = evrec_desc(P(rec))->arg[3];
+    EXPECT_EQ(event, 32);
+    EXPECT_EQ(top, 0);
+    EXPECT_EQ(left, 0);
+    EXPECT_EQ(height, client.bottom);
+    EXPECT_EQ(width, client.right);
 }
 
 // Configure, run at once before a window moves, refuses the user's sizing
@@ -176,10 +200,13 @@ TEST_F(GuiProcs, AnMdiActivationIsNotRefused) {
     EXPECT_EQ(showstate(b), CH_NONE);
 }
 
-// The user drags a Form's corner 50 by 30 further: an attached Button
-// keeps its distance to the corner; with a Configure callback that
-// answers 0 the Form keeps its size.
-TEST_F(GuiProcs, TheUsersDragSizesTheFormUnlessConfigureRefuses) {
+// The user's sizing loop makes a Form 50 by 30 larger (each step of it as
+// the system's loop makes it, the change marked as the user's): an attached
+// Button keeps its distance to the corner; with a Configure callback that
+// answers 0 the Form keeps its size.  (Under Wine without a window manager
+// the system hands its own loop to the absent manager, so the steps are
+// made here.)
+TEST_F(GuiProcs, TheUsersSizingMovesAttachedChildrenUnlessConfigureRefuses) {
     struct Case {
         bool refuse;
         SIZE growth;
@@ -191,40 +218,29 @@ TEST_F(GuiProcs, TheUsersDragSizesTheFormUnlessConfigureRefuses) {
         run(U"'F'⎕WC'Form'('Coord' 'RealPixel')('Posn' 100 100)('Size' 200 300)");
         run(U"'F.B'⎕WC'Button'('Posn' 140 230)('Size' 25 50)('Attach' 'Bottom' 'Right' 'Bottom' 'Right')");
         if (c.refuse) run(U"'F'⎕WS'Event' 'Configure' 'refuse'");
-        HWND f = windowof("F"), b = windowof("F.B");
-        ASSERT_TRUE(f && b);
-        tofront(f);
+        HWND f = windowof("F");
+        ASSERT_NE(f, nullptr);
         RECT wr, cr0, br0;
         GetWindowRect(f, &wr);
         GetClientRect(f, &cr0);
         br0 = placeof("F.B");
-        // the user's hand
-        std::atomic<bool> done{false};
-        std::thread hand([&] {
-            POINT p{wr.right - 2, wr.bottom - 2};
-            mouseto(p);
-            Sleep(100);
-            button(true);
-            Sleep(150);
-            mouseto({p.x + 25, p.y + 15});
-            Sleep(150);
-            mouseto({p.x + 50, p.y + 30});
-            Sleep(150);
-            button(false);
-            Sleep(150);
-            done = true;
+        asystem([&] {
+            int before = setshowstate(f, CH_SIZING);
+            for (SIZE step : {SIZE{25, 15}, SIZE{50, 30}})
+                SetWindowPos(f, nullptr, 0, 0, wr.right - wr.left + step.cx, wr.bottom - wr.top + step.cy,
+                             SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+            setshowstate(f, before);
         });
-        // the window messages run meanwhile, as ⎕DQ runs them
-        asystem([&] { pumpuntil([&] { return done.load(); }, 5000); });
-        hand.join();
         RECT cr1, br1;
         GetClientRect(f, &cr1);
         br1 = placeof("F.B");
+        const char* how = c.refuse ? "refused" : "sized";
         if (cr1.right - cr0.right != c.growth.cx) win_saveimage(f, "guiprocs-drag.bmp");
-        EXPECT_EQ(cr1.right - cr0.right, c.growth.cx) << (c.refuse ? "refused" : "sized");
-        EXPECT_EQ(cr1.bottom - cr0.bottom, c.growth.cy) << (c.refuse ? "refused" : "sized");
-        EXPECT_EQ(cr1.right - br1.right, cr0.right - br0.right) << "the distance to the right edge";
-        EXPECT_EQ(cr1.bottom - br1.bottom, cr0.bottom - br0.bottom) << "the distance to the bottom edge";
+        EXPECT_EQ(cr1.right - cr0.right, c.growth.cx) << how;
+        EXPECT_EQ(cr1.bottom - cr0.bottom, c.growth.cy) << how;
+        EXPECT_EQ(cr1.right - br1.right, cr0.right - br0.right) << how << ": the distance to the right edge";
+        EXPECT_EQ(cr1.bottom - br1.bottom, cr0.bottom - br0.bottom) << how << ": the distance to the bottom edge";
+        EXPECT_EQ(br1.right - br1.left, br0.right - br0.left) << how << ": the size it had";
         EXPECT_EQ(holds(U"N>0"), c.refuse) << "Configure ran while the user sized";
         run(U"⎕EX'F'");
     }
@@ -300,7 +316,7 @@ TEST_F(GuiProcs, TheSmWindowHoldsWholeCells) {
         EXPECT_TRUE(EqualRect(&r, &c.want)) << c.w << "x" << c.h << ": " << r.left << " " << r.top << " " << r.right
                                             << " " << r.bottom;
     }
-    HWND frame = CreateWindowExW(0, classname(L"QuorelSMObj"), L"", WS_POPUP | WS_VISIBLE, 0, 0, 805, 410, nullptr,
+    HWND frame = CreateWindowExW(0, classname(L"QuorelSMObj"), L"", WS_POPUP, 0, 0, 805, 410, nullptr,
                                  nullptr, shellinstance, nullptr);
     ASSERT_NE(frame, nullptr);
     HWND inner = sm_innerwindow();
@@ -378,6 +394,9 @@ TEST_F(GuiProcs, PointerMessagesActOnlyForTheirOwnThread) {
     RECT moveto{5, 6, 105, 86}, area;
     COLORREF colour = RGB(1, 2, 3);
     int32_t point[2] = {3, 4};
+    uint16_t shownbits = 0x1234;
+    HMENU menu = CreateMenu();
+    AppendMenuW(menu, MF_STRING, 1, L"One");
     HDC mdc = CreateCompatibleDC(nullptr);
     HBITMAP bm = CreateCompatibleBitmap(GetDC(f), 4, 4);
     SelectObject(mdc, bm);
@@ -406,6 +425,14 @@ TEST_F(GuiProcs, PointerMessagesActOnlyForTheirOwnThread) {
         {"split area", 3031,
          [&](WPARAM* w, LPARAM* l) { area = {9, 9, 9, 9}, *w = 0, *l = reinterpret_cast<LPARAM>(&area); },
          [&] { return area.left == 0 && area.right > 0; }, [] {}},
+        {"shown", PM_SHOW, [&](WPARAM* w, LPARAM* l) { *w = reinterpret_cast<WPARAM>(&shownbits), *l = 0; },
+         [&] { return (recget<uint32_t>(guirec(objectnamed("F")), WR_FLAGS2) & 0x7FFF) == 0x1234; },
+         [&] {
+             uint8_t* r = guirec(objectnamed("F"));
+             recset<uint32_t>(r, WR_FLAGS2, recget<uint32_t>(r, WR_FLAGS2) & ~0x7FFFu);
+         }},
+        {"menu bar", PM_MENUBAR, [&](WPARAM* w, LPARAM* l) { *w = 0, *l = reinterpret_cast<LPARAM>(menu); },
+         [&] { return GetMenu(f) == menu; }, [&] { SetMenu(f, nullptr); }},
         {"point", PM_POINTOK, [&](WPARAM* w, LPARAM* l) { *w = 0, *l = reinterpret_cast<LPARAM>(point); }, nullptr,
          [] {}},
     };
@@ -446,6 +473,52 @@ TEST_F(GuiProcs, PointerMessagesActOnlyForTheirOwnThread) {
     }
     DeleteDC(mdc);
     DeleteObject(bm);
+    DestroyMenu(menu);
+}
+
+// The user's close: without a Close binding the Form goes, and its name;
+// with one the event is queued and the Form stays until it is handled.
+TEST_F(GuiProcs, ClosingAFormRaisesClose) {
+    run(U"'F'⎕WC'Form'");
+    asystem([&] { SendMessageW(windowof("F"), WM_CLOSE, 0, 0); });
+    EXPECT_TRUE(holds(U"0=⎕NC'F'")) << "closed at once";
+    run(U"'F'⎕WC'Form'('Event' 'Close' 1)");
+    HWND f = windowof("F");
+    asystem([&] { SendMessageW(f, WM_CLOSE, 0, 0); });
+    EXPECT_TRUE(IsWindow(f));
+    EXPECT_TRUE(holds(U"9=⎕NC'F'"));
+    W rec = evq_take(false);
+    ASSERT_TRUE(isref(rec));
+    int32_t event = evrec_desc(P(rec))->event;
+    EXPECT_EQ(event, 33);
+}
+
+// Minimising through the system menu raises StateChange: taken by an Event
+// entry the Form keeps its state; with none it is minimised at once.
+TEST_F(GuiProcs, TheSystemMenuChangesStateThroughStateChange) {
+    run(U"'F'⎕WC'Form'('Event' 'StateChange' 1)");
+    HWND f = windowof("F");
+    asystem([&] { SendMessageW(f, WM_SYSCOMMAND, SC_MINIMIZE, 0); });
+    EXPECT_FALSE(IsIconic(f)) << "the event waits to be handled";
+    W rec = evq_take(false);
+    ASSERT_TRUE(isref(rec));
+    int32_t event = evrec_desc(P(rec))->event;
+    int64_t state = evrec_desc(P(rec))->arg[0];
+    EXPECT_EQ(event, 35);
+    EXPECT_EQ(state, 1) << "minimised";
+    run(U"'F'⎕WS'Event' 'StateChange' 0");
+    asystem([&] { SendMessageW(f, WM_SYSCOMMAND, SC_MINIMIZE, 0); });
+    EXPECT_TRUE(IsIconic(f));
+    EXPECT_TRUE(holds(U"1='F'⎕WG'State'")) << "the record follows the window";
+}
+
+// A form answers which Button is its default; 0 when it has none.
+TEST_F(GuiProcs, AFormNamesItsDefaultButton) {
+    run(U"'F'⎕WC'Form'");
+    run(U"'F.A'⎕WC'Button'");
+    EXPECT_EQ(SendMessageW(windowof("F"), PM_DEFAULTBUTTON, 0, 0), 0);
+    run(U"'F.B'⎕WC'Button'('Default' 1)");
+    EXPECT_EQ(SendMessageW(windowof("F"), PM_DEFAULTBUTTON, 0, 0), objectnamed("F.B"));
 }
 
 // Checking a Radio Button unchecks the Radio Buttons beside it, not those

@@ -113,7 +113,11 @@ TEST_F(GuiWindows, StylesComeFromTheProperties) {
     }
     // The scroll bars of lists and combo boxes come and go with their
     // contents: the style they are made with asks for them.
-    auto made = [](const char* name) { return win_style(guirec(objectnamed("F3")), guirec(objectnamed(name))); };
+    auto made = [](const char* name) {
+        // both found before either record is read: finding one may move the other
+        int32_t p = objectnamed("F3"), n = objectnamed(name);
+        return win_style(guirec(p), guirec(n));
+    };
     EXPECT_EQ(made("F3.LB") & (WS_VSCROLL | WS_HSCROLL), uint32_t(WS_VSCROLL));
     EXPECT_EQ(made("F3.C2") & (WS_VSCROLL | WS_HSCROLL), uint32_t(WS_HSCROLL));
     run(U"'F3.LD'⎕WC'List'('MultiColumn' 1)('VScroll' ¯1)");

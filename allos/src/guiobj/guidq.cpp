@@ -728,7 +728,7 @@ namespace {
 struct RunNowGuard {
     JmpBuf here;
     ProtectedLocal* locals;
-    W sihead;
+    W depth;   // the state indicator's frames (a frame's address may move)
 };
 RunNowGuard* runguard;
 
@@ -750,7 +750,7 @@ bool guardedrun(const EventDesc& d, W* value, F fn) {
     RunNowGuard* const outer = runguard;
     const ErrorCallback saved = error_callback;
     guard.locals = prothead;
-    guard.sihead = rootarea[RW_SIHEAD];
+    guard.depth = runnow_sidepth();
     bool ok = true;
     if (fast_setjmp(guard.here) == 0) {
         runguard = &guard;
@@ -760,7 +760,8 @@ bool guardedrun(const EventDesc& d, W* value, F fn) {
         fn();
         si_pop();
     } else {
-        si_cutback(guard.sihead);
+        W* top = guard.depth ? runnow_frameat(guard.depth) : nullptr;
+        si_cutback(top ? A(top) : W(1));
         ok = false;
     }
     runguard = outer;

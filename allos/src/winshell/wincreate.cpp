@@ -986,6 +986,8 @@ bool win_superclass() {
     return all;
 }
 
+int32_t win_defaultbutton(int32_t form) { return formbutton(form, GF_DRAWNDEFAULT, false); }
+
 void win_bindcreating(HWND w) { bindwindow(w); }
 
 void win_unbind(HWND w) { unbindwindow(w); }

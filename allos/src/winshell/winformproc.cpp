@@ -57,8 +57,6 @@ int32_t nearestobject(HWND w) {
     return 0;
 }
 
-bool fromdevwindow(HWND) { return false; }
-
 // The user's sizing or moving loop with its pending change code: Configure
 // may refuse each step of it.
 LRESULT userloop(int32_t n, HWND w, int code, WPARAM wp, LPARAM lp, WNDPROC base) {
@@ -179,7 +177,7 @@ namespace {
 // The form procedure's own private messages; -1 for the others.
 LRESULT formprivate(int32_t n, HWND w, UINT m, WPARAM wp, LPARAM lp, WNDPROC base) {
     switch (m) {
-    case PM_DEFAULTBUTTON: return 0;
+    case PM_DEFAULTBUTTON: return win_defaultbutton(n);
     case PM_SETGEOMETRY:
         // the rectangle comes by pointer: only from this thread's own calls
         if (privatemessageallowed()) setgeometry(n, w, wp, reinterpret_cast<const RECT*>(lp));
@@ -309,14 +307,14 @@ LRESULT formproc(HWND w, UINT m, WPARAM wp, LPARAM lp, WNDPROC base) {
     }
     case WM_SETFOCUS: {
         auto lost = reinterpret_cast<HWND>(wp);
-        if (lost != w && !fromdevwindow(lost) && cls != GC_GROUP &&
+        if (lost != w && cls != GC_GROUP &&
             gui_postevent(EV_GOTFOCUS, n, nearestobject(lost), reinterpret_cast<intptr_t>(lost), 0, 0, 0, nullptr))
             return 0;
         break;
     }
     case WM_KILLFOCUS: {
         auto to = reinterpret_cast<HWND>(wp);
-        if (cls != GC_GROUP && to && to != w && !fromdevwindow(to))
+        if (cls != GC_GROUP && to && to != w)
             gui_postevent(EV_LOSTFOCUS, n, nearestobject(to), reinterpret_cast<intptr_t>(to), 0, 0, 0, nullptr);
         break;
     }

@@ -13,6 +13,7 @@
 #include "winshell/winclass.h"
 #include "winshell/wincreate.h"
 #include "winshell/winprops.h"
+#include "winshell/winsizing.h"
 #include "winshell/winstate.h"
 #include "winshell/winutil.h"
 
@@ -84,7 +85,11 @@ void followplace(int32_t n, HWND w) {
     int cls = guirec(n)[RB_CLASS];
     bool combo = cls == GC_COMBO || cls == GC_COMBOEX;
     if (combo) want[3] += win_combodropheight(n);
+    // the window procedure leaves the layout to this change
+    int32_t was = win_changing;
+    win_changing = n;
     movewindow(w, {want[0], want[1], want[0] + want[2], want[1] + want[3]});
+    win_changing = was;
     if (combo) win_setcomborows(n, want[3]);
     win_layoutchildren(n, client);
 }

@@ -264,7 +264,7 @@ LRESULT objnotify(int32_t n, HWND, UINT_PTR id, NMHDR* h) {
     }
 }
 
-bool objcommand(int32_t n, HWND window, UINT msg, WPARAM wp, LPARAM lp) {
+bool objcommand(int32_t, HWND, UINT msg, WPARAM wp, LPARAM lp) {
     UINT id, code = 0;
     HWND control = nullptr;
     if (msg == WM_MENUCOMMAND) {
@@ -302,8 +302,6 @@ bool objcommand(int32_t n, HWND window, UINT msg, WPARAM wp, LPARAM lp) {
         }
         return true;
     }
-    (void)n;
-    (void)window;
     if (!d) return false;
     gui_onselect(msg, d);
     return true;

@@ -6,6 +6,7 @@
 #include "ole/ctlid.h"
 #include "winshell/winapp.h"
 #include "winshell/winformproc.h"
+#include "winshell/wininput.h"
 #include "winshell/winpaint.h"
 #include "winshell/winprops.h"
 #include "winshell/winsizing.h"
@@ -35,9 +36,12 @@ LRESULT carry(WPARAM wp, LPARAM lp) {
 }  // namespace
 
 LRESULT CALLBACK rootwndproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+    if (m == WM_CREATE) window_prop_set(w, WP_OBJECT, ROOT, nullptr);
+    bool done = false;
+    LRESULT r = wininput_message(w, m, wp, lp, &done);
+    if (done) return r;
     switch (m) {
     case WM_CREATE:
-        window_prop_set(w, WP_OBJECT, ROOT, nullptr);
         menufont_update();
         parkrootwindow(w);
         break;

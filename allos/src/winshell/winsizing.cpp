@@ -22,7 +22,7 @@ bool rootmoving;
 namespace {
 
 // The splitter's messages and events.
-constexpr UINT PM_SPLITAREA = 3031, PM_SPLITSTART = 3037, PM_SPLITMOVE = 3043, PM_SPLITEND = 3053;
+constexpr UINT PM_SPLITAREA = 3031, PM_SPLITSTART = 3037, PM_SPLITMOVE = 3043;
 constexpr int EV_STARTSPLIT = 280, EV_SPLITTING = 281, EV_ENDSPLIT = 282;
 // Record flag bits of the window state.
 constexpr uint32_t GF_STATEBITS = 0x30000, GF_MINIMISED = 0x10000, GF_MAXIMISED = 0x20000;
@@ -155,7 +155,6 @@ LRESULT splittermessage(int32_t n, HWND window, UINT msg, WPARAM wp, LPARAM lp) 
         if (!privatemessageallowed()) return -1;
         gui_postevent(wp & 1 ? EV_SPLITTING : EV_ENDSPLIT, n, 0, 0, 0, 0, 0, nullptr);
         return -1;
-    case PM_SPLITEND: return -1;
     default: return -1;
     }
 }

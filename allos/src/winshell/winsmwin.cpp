@@ -10,6 +10,7 @@
 #include "winshell/wincreate.h"
 #include "winshell/wincursor.h"
 #include "winshell/winformproc.h"
+#include "winshell/wininput.h"
 #include "winshell/winpaint.h"
 #include "winshell/winprops.h"
 #include "winshell/winsizing.h"
@@ -75,6 +76,11 @@ int32_t smobject() {
 LRESULT CALLBACK smobjproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
     if (m == WM_NCCREATE) win_bindcreating(w);
     int32_t n = win_objectof(w);
+    if (m != WM_NCDESTROY) {
+        bool done = false;
+        LRESULT r = wininput_message(w, m, wp, lp, &done);
+        if (done) return r;
+    }
     switch (m) {
     case WM_NCDESTROY: win_unbind(w); break;
     case WM_CREATE: {
