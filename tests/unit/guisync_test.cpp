@@ -8,6 +8,7 @@
 #include "exec/runnow.h"
 #include "guifixture.h"
 #include "guiobj/guinames.h"
+#include "guiobj/guisvc.h"
 #include "guiobj/guisync.h"
 #include "guiobj/guitable.h"
 #include "state/stack.h"
@@ -103,5 +104,38 @@ TEST_F(GuiSync, ADqInALineEndsWithItsResult) {
     run(U"'N'⎕WC'MsgBox' 'x' ('Event' 'Close' 1)");
     run(U"⎕NQ'N' 'Close' ⋄ r←⎕DQ'N'");
     EXPECT_TRUE(holds(U"'#.N' 'Close'≡r"));
+}
+}  // namespace
+
+namespace {
+bool parent400(int32_t, int32_t* w, int32_t* h) {
+    *w = 400, *h = 300;
+    return true;
+}
+
+// Configure during a move the user makes: 0 refuses it, a message moves the
+// window to its rectangle (here in percent of a 400 by 300 parent), a text
+// is no answer; without a live move it is only posted.
+TEST_F(GuiSync, AConfigureCallbackRefusesOrChangesTheMove) {
+    int32_t n = m();
+    auto saved = guisvc.parentsize;
+    guisvc.parentsize = parent400;
+    run(U"'M'⎕WS'Event' 31 'zero'");
+    int32_t r[4] = {1, 2, 3, 4};
+    EXPECT_EQ(gui_onconfigure(n, 0, r, true), -3);
+    EXPECT_TRUE(holds(U"seen≡'#.M' 31 1 2 3 4"));
+    run(U"cfg←{r←⍵ ⋄ r[3 4 5 6]←10 20 50 25 ⋄ r}");
+    run(U"'M'⎕WS'Event' 31 'cfg'");
+    EXPECT_EQ(gui_onconfigure(n, 0, r, true), 0);
+    EXPECT_EQ(r[0], 30);
+    EXPECT_EQ(r[1], 80);
+    EXPECT_EQ(r[2], 150);
+    EXPECT_EQ(r[3], 100);
+    run(U"'M'⎕WS'Event' 31 'text'");
+    EXPECT_EQ(gui_onconfigure(n, 0, r, true), 11);
+    // not live: queued for the ⎕DQ, the caller goes on
+    run(U"'M'⎕WS'Event' 31 'zero'");
+    EXPECT_EQ(gui_onconfigure(n, 0, r, false), 1);
+    guisvc.parentsize = saved;
 }
 }  // namespace

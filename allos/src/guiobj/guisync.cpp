@@ -6,7 +6,10 @@
 #include <algorithm>
 
 #include "exec/runnow.h"
+#include "guiobj/coords.h"
 #include "guiobj/guidq.h"
+#include "guiobj/guilayout.h"
+#include "guiobj/guisvc.h"
 #include "guiobj/guievents.h"
 #include "guiobj/guinames.h"
 #include "guiobj/guiqueue.h"
@@ -23,7 +26,7 @@
 
 namespace {
 
-enum : int { EV_GETTIPTEXT = 325 };
+enum : int { EV_CONFIGURE = 31, EV_GETTIPTEXT = 325 };
 
 W* itemsof(W* v) { return static_cast<W*>(pdata(v)); }
 
@@ -137,6 +140,45 @@ int gui_scrollnow(int32_t n, int event, int64_t* pos, int64_t* value) {
         answer = ok ? 1 : -code;
     } else {
         answer = code ? 0 : cb_intresult();
+    }
+    dropresult();
+    return answer;
+}
+
+int gui_onconfigure(int32_t n, int32_t value, int32_t r[4], bool live) {
+    if (!live || gui_eventaction(n, EV_CONFIGURE) != EA_CALL)
+        return gui_postevent(EV_CONFIGURE, n, value, r[0], r[1], r[2], r[3], nullptr);
+    int code = gui_runnow(EV_CONFIGURE, n, r[0], r[1], r[2], r[3], nullptr, false);
+    if (code) {
+        dropresult();
+        return code;
+    }
+    if (!guiobj_at(n)) {
+        dropresult();
+        return -2;
+    }
+    W v = result();
+    int answer = 0;
+    if (!isref(v)) {
+        answer = 0;
+    } else if (isnumber(P(v))) {
+        answer = cb_intresult() == 0 ? -3 : 0;
+    } else if (pkind(P(v)) == PK_NESTED && pocketcount(P(v)) >= 6) {
+        float f[4];
+        for (int i = 0; i < 4 && answer == 0; i++) {
+            W* it = P(itemsof(P(v))[2 + i]);
+            if (isnumber(it)) f[i] = float(val_real(it));
+            else answer = 11;
+        }
+        int32_t pw = 0, ph = 0;
+        if (guisvc.parentsize) guisvc.parentsize(n, &pw, &ph);
+        PixRect px;
+        // the message's y x height width, as Posn and Size read them
+        const PosnSize ps{f[1], f[0], f[3], f[2]};
+        if (answer == 0 && rect_frompos(&px, ps, gui_coordsystem(n), PixRect{0, 0, pw, ph}, gui_ranges(guiparent(n))))
+            r[0] = px.top, r[1] = px.left, r[2] = px.bottom - px.top, r[3] = px.right - px.left;
+    } else {
+        answer = 11;
     }
     dropresult();
     return answer;

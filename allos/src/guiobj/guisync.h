@@ -31,3 +31,12 @@ int gui_gettiptext(int32_t n, int64_t a1, int64_t a2, char16_t* buf, UW cap);
 // items 2 and 3 become the position and value; -1 when refused.  Other
 // actions: 0.
 int gui_scrollnow(int32_t n, int event, int64_t* pos, int64_t* value);
+// Configure before object n's window moves to r (top, left, height, width
+// in pixels).  With live set (the user moves the window itself and may be
+// refused, as the window side decides) the callback runs at once: -3 when
+// it returned 0 (the move is refused), -2 when it destroyed the object, 11
+// for a result that is neither a number nor a message, else the run's code;
+// a message that comes back gives its rectangle (in the object's own units)
+// to r.  Otherwise, or without a callback, Configure is posted: the answer of
+// gui_postevent.
+int gui_onconfigure(int32_t n, int32_t value, int32_t r[4], bool live);
