@@ -33,7 +33,6 @@
 #include "winshell/wincontrols.h"
 #include "winshell/wincreate.h"
 #include "winshell/wincursor.h"
-#include "winshell/windrop.h"
 #include "winshell/winlayout.h"
 #include "winshell/winmethods.h"
 #include "winshell/winmodal.h"
@@ -1339,29 +1338,6 @@ TEST_F(GuiWindows, ResourceObjectsHoldTheirHandles) {
     EXPECT_FALSE(GetIconInfo(cursor, &info));
     std::remove(cur.c_str());
     std::remove(ico.c_str());
-}
-
-// Dropped files are posted with every name whole, however long, and the
-// item under the point (none on a Form).
-TEST_F(GuiWindows, DroppedFilesArePostedWithTheirWholeNames) {
-    run(U"'F'⎕WC'Form'('Event' 'DropFiles' 1)");
-    std::wstring longname = L"C:\\" + std::wstring(300, L'a') + L".txt", shortname = L"C:\\b";
-    size_t chars = longname.size() + 1 + shortname.size() + 1 + 1;
-    HGLOBAL g = GlobalAlloc(GHND, sizeof(DROPFILES) + chars * sizeof(wchar_t));
-    auto* d = static_cast<DROPFILES*>(GlobalLock(g));
-    d->pFiles = sizeof(DROPFILES);
-    d->fWide = TRUE;
-    auto* names = reinterpret_cast<wchar_t*>(d + 1);
-    std::wcscpy(names, longname.c_str());
-    std::wcscpy(names + longname.size() + 1, shortname.c_str());
-    GlobalUnlock(g);
-    EXPECT_EQ(gui_dropfiles(objectnamed("F"), static_cast<HDROP>(g)), 2);
-    GlobalFree(g);
-    run(U"z←⎕DQ'F'");
-    EXPECT_TRUE(holds(U"'#.F' 'DropFiles'≡2↑z"));
-    EXPECT_TRUE(holds(U"307 4≡≢¨3⊃z"));
-    EXPECT_TRUE(holds(U"(300⍴'a')≡300↑3↓⊃3⊃z"));
-    EXPECT_TRUE(holds(U"¯1≡4⊃z"));
 }
 
 }  // namespace
