@@ -37,6 +37,15 @@ LRESULT carry(WPARAM wp, LPARAM lp) {
 
 LRESULT CALLBACK rootwndproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
     if (m == WM_CREATE) window_prop_set(w, WP_OBJECT, ROOT, nullptr);
+    // Other threads' requests first: the input handling would take a number
+    // as the handle of objects dropped on this window, which is never shown.
+    switch (m) {
+    case RM_DROPOBJECTS:
+    case RM_COMCALL:
+    case RM_THREADS:
+    case RM_SERVICE: return carry(wp, lp);
+    default: break;
+    }
     bool done = false;
     LRESULT r = wininput_message(w, m, wp, lp, &done);
     if (done) return r;
@@ -77,10 +86,6 @@ LRESULT CALLBACK rootwndproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
     case WM_MENUCOMMAND: select(GetMenuItemID(reinterpret_cast<HMENU>(lp), int(wp)), m); break;
     case PM_WAKE: return 0;
     case RM_FLUSHFREES: deferfree_flush(); return 0;
-    case RM_DROPOBJECTS:
-    case RM_COMCALL:
-    case RM_THREADS:
-    case RM_SERVICE: return carry(wp, lp);
     default: break;
     }
     return DefWindowProcW(w, m, wp, lp);
