@@ -131,11 +131,12 @@ protected:
         } while (GetTickCount() < end);
         pumppending(0);
     }
-    // The events queued so far are dispatched: the wait ends at F's Close
-    // (bound with action 1), and what they posted is handled.
-    static void dispatch() {
+    // The events queued so far are dispatched by a wait on the objects named
+    // (the forms it leaves out are disabled meanwhile): the wait ends at F's
+    // Close (bound with action 1), and what they posted is handled.
+    static void dispatch(const std::string& on = "'F'") {
         pump();
-        apl("0⎕NQ'F' 'Close' ⋄ ⎕DQ'F'");
+        apl("0⎕NQ'F' 'Close' ⋄ ⎕DQ" + on);
         pump();
     }
     // A form on top with the focus on one of its objects.
@@ -501,11 +502,16 @@ TEST_F(GuiInput, ArrowsScrollAScrollBarCtrlF6GoesToTheNextFormAndHelpGoesToTheWi
     SendMessageW(windowof("F"), WM_HELP, 0, reinterpret_cast<LPARAM>(&h));
     waitfor();
     EXPECT_TRUE(holds("m≡'#.F.E' 'Help'")) << shown(u"m");
-    // Ctrl+F6 moves to the next form
+    // Ctrl+F6 moves to the next form that takes input: not to one a wait on
+    // F alone disables, but to one the wait takes part too
     apl("'F2'⎕WC'Form' 'Other' (50 50) (100 100) ('Coord' 'Pixel')");
     focus("F.E");
     type({VK_F6}, 2);
     dispatch();
+    EXPECT_EQ(nameof(GetFocus()), "F.E");
+    focus("F.E");
+    type({VK_F6}, 2);
+    dispatch("'F' 'F2'");
     EXPECT_EQ(nameof(GetFocus()), "F2");
     if (HasFailure()) saveimage("arrows");
 }
