@@ -24,15 +24,10 @@ namespace {
 enum Event : int { EV_EXPOSE = 32, EV_CHANGE = 36, EV_GOTFOCUS = 40, EV_LOSTFOCUS = 41 };
 // The UpDown's coordinates (lParam) and the re-sent notification.
 constexpr UINT PM_UPDOWN = 2200, PM_PRESSSTATE = 2162;
-constexpr int ST_PUSH = 0, ST_RADIO = 3;
+constexpr int ST_PUSH = 0;
 
 // Set while a Change callback runs, which may move the focus again.
 bool inmodified;
-
-HWND windowof(int32_t n) {
-    const uint8_t* r = guirec_try(n);
-    return r && r[RB_KIND] == SK_WINDOW ? recget<HWND>(r, WR_WINDOW) : nullptr;
-}
 
 int32_t nearestobject(HWND w) {
     for (; w; w = GetParent(w))
@@ -43,16 +38,6 @@ int32_t nearestobject(HWND w) {
 bool haschildren(int32_t n) {
     W* o = guiobj_at(n);
     return o && guilink_live(o[GO_CHILD]);
-}
-
-// A Radio Button being checked unchecks the Radio Buttons beside it (in
-// the same container), not those in another.
-int32_t uncheckradio(int32_t c, void* self) {
-    const uint8_t* r = guirec_try(c);
-    if (c == *static_cast<int32_t*>(self) || !r || r[RB_CLASS] != GC_BUTTON || r[RB_STYLE] != ST_RADIO) return 0;
-    if (HWND w = windowof(c); w && SendMessageW(w, BM_GETCHECK, 0, 0) != BST_UNCHECKED)
-        SendMessageW(w, BM_SETCHECK, BST_UNCHECKED, 0);
-    return 0;
 }
 
 // The control's base procedure with the command notifications it sends meanwhile not turned into events.
@@ -182,12 +167,6 @@ LRESULT ctlproc(HWND w, UINT m, WPARAM wp, LPARAM lp, WNDPROC base) {
         if (k != -1) return k;
         break;
     }
-    case BM_SETCHECK:
-        if (cls == GC_BUTTON && rec[RB_STYLE] == ST_RADIO && wp == BST_CHECKED) {
-            int32_t self = n;
-            guichild_find(guiparent(n), uncheckradio, &self);
-        }
-        break;
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORLISTBOX:
     case WM_CTLCOLORBTN:
