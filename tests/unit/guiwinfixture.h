@@ -17,6 +17,7 @@
 #include "guiwinsetup.h"
 #include "memory/pockutil.h"
 #include "winshell/winapp.h"
+#include "winshell/wincreate.h"
 
 class GuiWindowFixture : public GuiFixture {
 protected:
@@ -67,12 +68,7 @@ protected:
     }
     // The extent of text in the controls' font, measured on window w.
     static RECT textrect(HWND w, const wchar_t* text) {
-        HDC dc = GetDC(w);
-        HGDIOBJ old = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
-        RECT r{0, 0, 0, 0};
-        DrawTextW(dc, text, -1, &r, DT_CALCRECT | DT_NOPREFIX);
-        SelectObject(dc, old);
-        ReleaseDC(w, dc);
-        return r;
+        SIZE e = win_textextent(w, text);
+        return {0, 0, e.cx, e.cy};
     }
 };

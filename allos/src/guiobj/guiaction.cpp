@@ -17,7 +17,6 @@
 #include "guiobj/guiqueue.h"
 #include "guiobj/guisvc.h"
 #include "guiobj/guistage.h"
-#include "guiobj/guisvc.h"
 #include "guiobj/guitable.h"
 #include "guiobj/guitcp.h"
 #include "memory/itemvector.h"

@@ -43,7 +43,6 @@
 #include "sysfns/quaddl.h"
 
 void (*gui_pump)(bool wait);
-bool gui_cbquiet;
 
 namespace {
 
@@ -186,7 +185,6 @@ void cb_resolve(int32_t n, ProtectedLocal* k) {
 // reported once; resumed, the callback returns here.  The error that ended
 // it, or 0.
 uint32_t cb_call(W* left, W* right, W* fn, W* result) {
-    if (gui_cbquiet) return runnow_quiet(u"callback", left, right, fn, result);
     bool quiet = quieterror;
     quieterror = true;
     int32_t exec = inexec;
@@ -691,19 +689,6 @@ void gui_callmember(int32_t obj, int ev, W* arg) {
     protdrop(&value);
     protdrop(&msg);
     protdrop(&given);
-}
-
-void gui_runsync(int32_t n, int event, const int64_t* args, W* value, W* result) {
-    dq_push(MK_GUI9, 0);
-    EventDesc d{};
-    d.event = event;
-    for (int i = 0; i < 4; i++) d.arg[i] = args[i];
-    d.object = n;
-    d.flags = EVR_LIVE | EVR_DELIVER;
-    d.seq = evseq_next();
-    currecord() = evrec_new(d, value);
-    cb_run(n, event, false, result);
-    si_pop();
 }
 
 W* qdq_curnode() {

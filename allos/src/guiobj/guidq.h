@@ -26,12 +26,6 @@ W qdq_curframe();
 // message of the event that ended it, or ''.  A new pocket.
 W gui_dqwait(int32_t n);
 
-// Set while callbacks report no errors of their own (their caller catches them).
-extern bool gui_cbquiet;
-// Run object n's callback for event (with its four arguments and the
-// value in slot value, moved in) at once, in an event frame of its own; its
-// result into slot result.
-void gui_runsync(int32_t n, int event, const int64_t* args, W* value, W* result);
 
 // ---- messages ---------------------------------------------------------------------------------------
 // Build the event message of the current record for object n into the

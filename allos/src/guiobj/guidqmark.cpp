@@ -94,7 +94,7 @@ void applyactive(int32_t n, bool part) {
 // Each top-level object of the running thread.
 bool toplevelclass(int cls) {
     return cls == GC_FORM || cls == GC_MENU || cls == GC_MSGBOX || cls == GC_FILEBOX || cls == GC_BROWSEBOX ||
-           cls == GC_CLIPBOARD || cls == GC_LOCATOR || cls == GC_TIMER || cls == guiclass_find(u"PropertySheet");
+           cls == GC_CLIPBOARD || cls == GC_LOCATOR || cls == GC_TIMER || cls == GC_PROPERTYSHEET;
 }
 // By number, since a window's answer to being enabled may move the heap.
 template <class F>

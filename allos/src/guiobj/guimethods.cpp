@@ -32,8 +32,6 @@ constexpr uint32_t LVM_SETCOLUMNWIDTH = 4126;
 constexpr int32_t MSG_NOTNUMBER = 99;   // "Invalid argument passed at position %i: numeric value or ICON object expected"
 constexpr UW TITLEMAX = 63, TIPMAX = 255;
 
-// Set while a list view's column width is set by APL code (its notifications read it).
-int listview_programmatic;
 // The mask of the status flags that AddText shows, read once.
 int64_t statusmask = -1;
 // Set while an ExitWindows is served.
@@ -46,7 +44,7 @@ bool isnumscalar(W it) { return isnumber(it) && pocketcount(P(it)) == 1 && prank
 
 // A list view's column width (the Grid's sizes are the grid's own).
 int32_t setcolsize(int32_t n) {
-    if (recpropclass(guirec(n)) != guiclass_find(u"ListView") || !guisvc.ctlsend) return 1;
+    if (recpropclass(guirec(n)) != GC_LISTVIEW || !guisvc.ctlsend) return 1;
     int32_t origin = sysvarint(SV_QIO, 1);
     int32_t col = msg_count() > 2 ? msg_int(2, 0) - origin : -4;
     W it = msg_item(3);
@@ -56,9 +54,7 @@ int32_t setcolsize(int32_t n) {
     if (width > 0 && guisvc.parentsize) guisvc.parentsize(n, &w, &h);
     CoordRanges rg = gui_ranges(guiparent(n));
     int32_t px = listview_colwidth(width, gui_coordsystem(n), w, rg.xlo, rg.xhi);
-    listview_programmatic = 1;
     guisvc.ctlsend(n, LVM_SETCOLUMNWIDTH, uintptr_t(col), px);
-    listview_programmatic = 0;
     return 1;
 }
 

@@ -95,11 +95,12 @@ int32_t gui_hintobj(int32_t n) {
 
 int32_t gui_showhint(int32_t n) {
     int32_t t = gui_hintobj(n);
-    W* o = guiobj_at(t);
-    if (!o) return 0;
-    const uint8_t* r = guirec_of(o);
+    if (!guiobj_at(t)) return 0;
     W hint = valuesitem(n, PVI_HINT);
+    // made before the object's addresses are taken: making it may move them
     W text = isref(hint) ? si_ref(hint) : A(mkstr8("", 0));
+    W* o = guiobj_at(t);
+    const uint8_t* r = guirec_of(o);
     if (isref(o[GO_SLOT])) _relpref(&o[GO_SLOT]);
     o[GO_SLOT] = text;
     // a window shows it as its caption

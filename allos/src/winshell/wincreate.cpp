@@ -271,8 +271,11 @@ uint32_t buttonstyle(const uint8_t* r) {
 
 // ---- default rectangles -----------------------------------------------------------------------
 
+
+}  // namespace
+
 // The extent of text in the font controls are shown in, measured on window w.
-SIZE textextent(HWND w, const wchar_t* text) {
+SIZE win_textextent(HWND w, const wchar_t* text) {
     HDC dc = GetDC(w);
     HGDIOBJ old = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
     RECT box{0, 0, 0, 0};
@@ -281,8 +284,6 @@ SIZE textextent(HWND w, const wchar_t* text) {
     ReleaseDC(w, dc);
     return {box.right - box.left, box.bottom - box.top};
 }
-
-}  // namespace
 
 void captionof(int32_t n, wchar_t* buf) {
     buf[0] = 0;
@@ -396,7 +397,7 @@ RECT win_initrect(int32_t n, const RECT& ref, HWND measure, const wchar_t* capti
     int w = 0, h = 0, x = 0, y = 0, rows = 0, ch = 0;
     switch (sizerule(r, guirec_try(guiparent(n)))) {
     case SR_CAPTION: {
-        SIZE t = given[2] && given[3] ? SIZE{0, 0} : textextent(measure, caption[0] ? caption : L"Default");
+        SIZE t = given[2] && given[3] ? SIZE{0, 0} : win_textextent(measure, caption[0] ? caption : L"Default");
         w = t.cx + 10;
         if (cls == GC_BUTTON && (r[RB_STYLE] == ST_CHECK || r[RB_STYLE] == ST_RADIO)) w += 13;
         w = pick(2, w);
@@ -475,7 +476,7 @@ RECT win_initrect(int32_t n, const RECT& ref, HWND measure, const wchar_t* capti
         if (cls == GC_DATETIMEPICKER) td = {15, 0};
         int u = td.cols, d = td.rows;
         r = guirec(n);
-        SIZE cw = textextent(measure, L"W");
+        SIZE cw = win_textextent(measure, L"W");
         ch = cw.cy;
         int mh = cls == GC_TRACKBAR ? 2 * ch : 0;
         if (combo) mh = comboheight() + (drop ? 0 : d);
@@ -542,11 +543,11 @@ HWND win_makewindow(int32_t n, DWORD ex, const wchar_t* cls, const wchar_t* text
 
 int win_combodropheight(int32_t n) {
     const uint8_t* r = guirec(n);
-    return dropdown(r) ? recget<int32_t>(r, WR_ROWS) * textextent(win_containerwindow(guiparent(n)), L"W").cy : 0;
+    return dropdown(r) ? recget<int32_t>(r, WR_ROWS) * win_textextent(win_containerwindow(guiparent(n)), L"W").cy : 0;
 }
 
 void win_setcomborows(int32_t n, int height) {
-    int ch = textextent(win_containerwindow(guiparent(n)), L"W").cy;
+    int ch = win_textextent(win_containerwindow(guiparent(n)), L"W").cy;
     if (ch > 0 && dropdown(guirec(n))) recset<int32_t>(guirec(n), WR_ROWS, (height - comboheight()) / ch);
 }
 
@@ -577,7 +578,8 @@ void create_mdichild(GuiCreateResult* res, int32_t n, HWND client, const wchar_t
     auto w = reinterpret_cast<HWND>(SendMessageW(client, WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&mc)));
     wincreating = was;
     win_fillresult(res, n, w != nullptr);
-    if (w && ((recflags(r) >> 16) & 3) == 2) SendMessageW(client, WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(w), 0);
+    // the new window's procedure may have moved the record
+    if (w && ((recflags(guirec(n)) >> 16) & 3) == 2) SendMessageW(client, WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(w), 0);
 }
 
 void create_form(GuiCreateResult* res, int32_t n, int) {
@@ -856,25 +858,12 @@ void applyrange(int32_t n) {
 // Thumb (with the limits) goes into the control, AlphaBlend (with MaskCol)
 // into the window.
 void applystate(int32_t n, int prop) {
-    if (prop == GP_THUMB) {
-        applyrange(n);
-        return;
-    }
-    if (prop == GP_ALPHABLEND) {
-        setlayered(n);
-        return;
-    }
-    if (prop == GP_PARAFORMAT) {
-        setparaformat(n);
-        return;
-    }
-    if (prop == GP_ONTOP) {
-        setontop(n);
-        return;
-    }
-    if (prop == GP_CANCEL) {
-        setcancelbtn(n);
-        return;
+    switch (prop) {
+    case GP_THUMB: return applyrange(n);
+    case GP_ALPHABLEND: return setlayered(n);
+    case GP_PARAFORMAT: return setparaformat(n);
+    case GP_ONTOP: return setontop(n);
+    case GP_CANCEL: return setcancelbtn(n);
     }
     if (prop != GP_DEFAULT || guirec(n)[RB_CLASS] != GC_BUTTON) return;
     int32_t form = ownerform(n), drawn = formbutton(form, GF_DRAWNDEFAULT, false);

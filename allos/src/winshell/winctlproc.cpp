@@ -12,7 +12,6 @@
 #include "winshell/wincreate.h"
 #include "winshell/wincursor.h"
 #include "winshell/winformproc.h"
-#include "winshell/wininput.h"
 #include "winshell/winlayout.h"
 #include "winshell/winnotify.h"
 #include "winshell/winpaint.h"
@@ -100,19 +99,12 @@ void ctlproc_install() {
 }
 
 LRESULT ctlproc(HWND w, UINT m, WPARAM wp, LPARAM lp, WNDPROC base) {
-    if (m == WM_NCCREATE) win_bindcreating(w);
-    int32_t n = win_objectof(w);
-    if (m == WM_NCDESTROY) {
-        win_unbind(w);
-        return CallWindowProcW(base, w, m, wp, lp);
+    int32_t n;
+    LRESULT res;
+    switch (objwindow_first(w, m, wp, lp, &n, &res)) {
+    case OBJ_GONE: return CallWindowProcW(base, w, m, wp, lp);
+    case OBJ_DONE: return res;
     }
-    if (wm_custom1 && m == wm_custom1 && n) {
-        custommessage(n, wp, lp);
-        return 1;
-    }
-    bool done = false;
-    LRESULT res = wininput_message(w, m, wp, lp, &done);
-    if (done) return res;
     const uint8_t* rec = guirec_try(n);
     if (!rec) return CallWindowProcW(base, w, m, wp, lp);
     int cls = rec[RB_CLASS];

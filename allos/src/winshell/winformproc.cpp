@@ -259,20 +259,30 @@ void mdiclient_subclass(HWND client) {
     if (old != mdiclientproc) mdiclientbase = old;
 }
 
-LRESULT formproc(HWND w, UINT m, WPARAM wp, LPARAM lp, WNDPROC base) {
+int objwindow_first(HWND w, UINT m, WPARAM wp, LPARAM lp, int32_t* n, LRESULT* res) {
     if (m == WM_NCCREATE) win_bindcreating(w);
-    int32_t n = win_objectof(w);
+    *n = win_objectof(w);
     if (m == WM_NCDESTROY) {
         win_unbind(w);
-        return formdefault(w, m, wp, lp, base);
+        return OBJ_GONE;
     }
-    if (wm_custom1 && m == wm_custom1 && n) {
-        custommessage(n, wp, lp);
-        return 1;
+    if (wm_custom1 && m == wm_custom1 && *n) {
+        custommessage(*n, wp, lp);
+        *res = 1;
+        return OBJ_DONE;
     }
     bool done = false;
-    LRESULT r = wininput_message(w, m, wp, lp, &done);
-    if (done) return r;
+    *res = wininput_message(w, m, wp, lp, &done);
+    return done ? OBJ_DONE : OBJ_GOON;
+}
+
+LRESULT formproc(HWND w, UINT m, WPARAM wp, LPARAM lp, WNDPROC base) {
+    int32_t n;
+    LRESULT r;
+    switch (objwindow_first(w, m, wp, lp, &n, &r)) {
+    case OBJ_GONE: return formdefault(w, m, wp, lp, base);
+    case OBJ_DONE: return r;
+    }
     if (reflectforeign(n, w, m, wp, lp)) return 0;
     const uint8_t* rec = guirec_try(n);
     if (!rec) return formdefault(w, m, wp, lp, base);
@@ -378,7 +388,7 @@ LRESULT formproc(HWND w, UINT m, WPARAM wp, LPARAM lp, WNDPROC base) {
         switch (wp & 0xFFF0) {
         case SC_SIZE: return userloop(n, w, CH_SIZING, wp, lp, base);
         case SC_MOVE:
-            if (!(recflags(rec) & GF_MOVEABLE)) return 0;
+            if (!(recflags(guirec(n)) & GF_MOVEABLE)) return 0;
             return userloop(n, w, CH_MOVING, wp, lp, base);
         case SC_MINIMIZE:
         case SC_MAXIMIZE:

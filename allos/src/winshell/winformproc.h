@@ -39,5 +39,11 @@ void mdiclient_subclass(HWND client);
 extern UINT wm_custom1;
 // The private messages every GUI object window n answers alike; -1 for the others.
 LRESULT commonprivate(int32_t n, HWND w, UINT m, WPARAM wp, LPARAM lp);
+// What every GUI object window procedure does first: bind the window at
+// WM_NCCREATE and release it at WM_NCDESTROY (OBJ_GONE: the caller gives the
+// message its default processing), post the custom message's event and hand
+// the user's input on (OBJ_DONE: *res is the answer).  *n is the window's object.
+enum : int { OBJ_GOON, OBJ_DONE, OBJ_GONE };
+int objwindow_first(HWND w, UINT m, WPARAM wp, LPARAM lp, int32_t* n, LRESULT* res);
 // Post the custom message's event (its wParam and lParam) for object n and wake a waiting loop.
 void custommessage(int32_t n, WPARAM wp, LPARAM lp);

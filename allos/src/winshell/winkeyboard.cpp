@@ -515,7 +515,6 @@ int keysim(int32_t n, int32_t input, int32_t ch, int32_t key, int shift, LPARAM 
     if (!dialogkey(n, vk, shift)) {
         if (!lp) lp = keylparam(vk, false, shift);
         flushchars(nullptr);
-        flushchars(nullptr);
         bool was = geometryflag;
         geometryflag = true;
         if (c) SendMessageW(target, shift & ALT ? WM_SYSCHAR : WM_CHAR, c, lp);

@@ -7,6 +7,7 @@
 #include <cwchar>
 
 #include "guiobj/guiclass.h"
+#include "guiobj/guievents.h"
 #include "guiobj/guinames.h"
 #include "guiobj/guinow.h"
 #include "guiobj/guiqueue.h"
@@ -84,7 +85,7 @@ void textvalue(W* slot, const wchar_t* text) {
 // text there; without a callback the tip is empty.
 void tiptext(int32_t sender, int64_t item, int64_t sub, wchar_t* buf, int max) {
     if (!buf || max <= 0) return;
-    if (gui_eventaction(sender, EV_GETTIPTEXT) != 100) {
+    if (gui_eventaction(sender, EV_GETTIPTEXT) != EA_CALL) {
         buf[0] = 0;
         return;
     }
