@@ -98,9 +98,13 @@ TEST_F(TempFiles, ChecksumIsTheExclusiveOrOfLittleEndianWords) {
     EXPECT_EQ(filechecksum8(file("empty", {}).c_str()), 0u);
     EXPECT_EQ(filechecksum8(file("four", {1, 2, 3, 4}).c_str()), 0x04030201u);
     EXPECT_EQ(filechecksum8(file("five", {1, 2, 3, 4, 0x55}).c_str()), 0x04030201u ^ 0x55u);
-    std::vector<uint8_t> big(3 * 4096 + 7);
-    for (size_t i = 0; i < big.size(); ++i) big[i] = uint8_t(i * 37 + i / 251);
-    EXPECT_EQ(filechecksum8(file("big", big).c_str()), xorwords(big));
+    // lengths on either side of the reader's block and word boundaries
+    for (size_t n : {size_t(6), size_t(8), size_t(3 * 4096 + 7), size_t(65535), size_t(65536),
+                     size_t(65537), size_t(2 * 65536 + 5)}) {
+        std::vector<uint8_t> big(n);
+        for (size_t i = 0; i < n; ++i) big[i] = uint8_t(i * 37 + i / 251);
+        EXPECT_EQ(filechecksum8(file("big", big).c_str()), xorwords(big)) << n << " bytes";
+    }
     EXPECT_EQ(filechecksum8((std::string(dir) + "/missing").c_str()), 0u);
 }
 

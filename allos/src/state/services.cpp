@@ -57,28 +57,34 @@ int bytesfrombits_plain(uint8_t* out, const uint8_t* bits, UW n) {
 
 // ---- build identifier ---------------------------------------------------------------
 
+// The XOR of the file's little-endian 32-bit words, the last one padded with
+// zero bytes.  Every process start sums its own program (a sanitized one is
+// over 100 MB): the file goes through in large blocks, eight bytes a step,
+// and the two halves of the 64-bit sum are folded at the end.
 uint32_t filechecksum8(const char* path) {
     int fd = open(path, O_RDONLY | O_CLOEXEC);
     if (fd < 0) return 0;
-    uint32_t sum = 0;
-    uint8_t buf[4096];
-    for (;;) {
-        ssize_t c = read(fd, buf, sizeof buf);
+    uint64_t sum = 0;
+    alignas(8) uint8_t buf[1 << 16];
+    size_t have = 0;
+    bool end = false, failed = false;
+    while (!end) {
+        ssize_t c = read(fd, buf + have, sizeof buf - have);
         if (c < 0 && errno == EINTR) continue;
-        if (c < 0) {
-            sum = 0;
-            break;
+        if (c < 0) failed = end = true;
+        else if (c == 0) end = true;
+        else have += size_t(c);
+        if (have < sizeof buf && !end) continue;   // a block is summed whole
+        std::memset(buf + have, 0, (8 - have % 8) % 8);
+        for (size_t i = 0; i < have; i += 8) {
+            uint64_t w;
+            std::memcpy(&w, buf + i, 8);
+            sum ^= w;
         }
-        if (c == 0) break;
-        // The last partial word is padded with zero bytes.
-        std::memset(buf + c, 0, (4 - c % 4) % 4);
-        for (ssize_t i = 0; i < c; i += 4)
-            sum ^= static_cast<uint32_t>(buf[i]) | static_cast<uint32_t>(buf[i + 1]) << 8 |
-                   static_cast<uint32_t>(buf[i + 2]) << 16 | static_cast<uint32_t>(buf[i + 3]) << 24;
-        if (c % 4) break;   // only the file's end leaves a partial word
+        have = 0;
     }
     close(fd);
-    return sum;
+    return failed ? 0 : uint32_t(sum) ^ uint32_t(sum >> 32);
 }
 
 uint32_t exechecksum() {
