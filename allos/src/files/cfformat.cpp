@@ -83,7 +83,7 @@ constexpr bool HOSTLITTLE = std::endian::native == std::endian::little;
     for (unsigned i = 0; i < w; i++) b[little ? i : w - 1 - i] = uint8_t(v >> (8 * i));
 }
 
-uint64_t getmember(const CfHeader* h, const HeaderField& f) {
+[[gnu::always_inline]] inline uint64_t getmember(const CfHeader* h, const HeaderField& f) {
     const auto* p = reinterpret_cast<const uint8_t*>(h) + f.member;
     if (f.size == 1) return *p;
     if (f.size == 4) return *reinterpret_cast<const uint32_t*>(p);
@@ -224,24 +224,36 @@ int cf_readheader(CfHeader* h, const uint8_t* b, UW n, UW size) {
     return CFH_OK;
 }
 
+namespace {
+// The stored fields of one layout and byte order: the loop over the table
+// unrolls, each field's place, width and member known as it is compiled, so
+// a header (written at every update) costs a store a field.
+template <bool Large, bool Little>
+void writefields(const CfHeader* h, uint8_t* out, UW len) {
+#pragma GCC unroll 32
+    for (const HeaderField& f : fields) {
+        unsigned w = Large ? f.wlarge : f.wsmall;
+        UW at = Large ? f.large : f.small;
+        if (!w || at + w > len || (!Large && (f.flags & HF_LARGEONLY))) continue;
+        uint64_t v = getmember(h, f);
+        if ((f.flags & HF_FLAGSWORD) && !Little) v = rotr4(uint32_t(v));
+        if (f.flags & HF_RAW) {
+            uint32_t raw = uint32_t(v);
+            std::memcpy(out + at, &raw, 4);
+        } else {
+            store(out + at, w, Little, v);
+        }
+    }
+}
+}  // namespace
+
 void cf_writeheader(const CfHeader* h, uint8_t* out) {
     bool little = HOSTLITTLE != h->swapped;
     UW len = cf_headerlen(h), locks = h->large ? LOCKS_LARGE : LOCKS_SMALL;
     std::memset(out, 0, locks);
     std::memset(out + locks + 4, 0, len - locks - 4);
-    for (const HeaderField& f : fields) {
-        unsigned w = h->large ? f.wlarge : f.wsmall;
-        UW at = h->large ? f.large : f.small;
-        if (!w || at + w > len || (!h->large && (f.flags & HF_LARGEONLY))) continue;
-        uint64_t v = getmember(h, f);
-        if ((f.flags & HF_FLAGSWORD) && !little) v = rotr4(uint32_t(v));
-        if (f.flags & HF_RAW) {
-            uint32_t raw = uint32_t(v);
-            std::memcpy(out + at, &raw, 4);
-        } else {
-            store(out + at, w, little, v);
-        }
-    }
+    if (h->large) little ? writefields<true, true>(h, out, len) : writefields<true, false>(h, out, len);
+    else little ? writefields<false, true>(h, out, len) : writefields<false, false>(h, out, len);
     if (!h->oldform) {
         out[4] = 0;
         out[6] = h->arch;
