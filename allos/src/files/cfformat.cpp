@@ -98,6 +98,29 @@ void setmember(CfHeader* h, const HeaderField& f, uint64_t v) {
 
 bool extended(const CfHeader* h) { return cf_extended(h); }
 
+// n words of a FreeNode or an index block: 8 bytes each in the large span,
+// else 4, in the file's order.  One loop per width and order, so that each
+// word is one move.
+template <unsigned Wd, bool Little>
+void loadrun(uint64_t* v, const uint8_t* b, unsigned n) {
+    for (unsigned i = 0; i < n; i++) v[i] = load(b + i * Wd, Wd, Little);
+}
+template <unsigned Wd, bool Little>
+void storerun(uint8_t* b, const uint64_t* v, unsigned n) {
+    for (unsigned i = 0; i < n; i++) store(b + i * Wd, Wd, Little, v[i]);
+}
+void loadwords(uint64_t* v, const uint8_t* b, unsigned n, bool large, bool swapped) {
+    bool little = HOSTLITTLE != swapped;
+    if (large) little ? loadrun<8, true>(v, b, n) : loadrun<8, false>(v, b, n);
+    else little ? loadrun<4, true>(v, b, n) : loadrun<4, false>(v, b, n);
+}
+void storewords(uint8_t* b, const uint64_t* v, unsigned n, bool large, bool swapped) {
+    bool little = HOSTLITTLE != swapped;
+    if (large) little ? storerun<8, true>(b, v, n) : storerun<8, false>(b, v, n);
+    else little ? storerun<4, true>(b, v, n) : storerun<4, false>(b, v, n);
+}
+
+
 // The least a file of this header may be: older extended headers end after
 // the length in use.
 UW shortest(const CfHeader* h) {
@@ -270,19 +293,15 @@ uint32_t cf_owner(const CfHeader* h) {
 }
 
 void cf_readfree(CfFreeNode* f, const uint8_t* b, bool large, bool swapped) {
-    bool little = HOSTLITTLE != swapped;
-    unsigned w = large ? 8 : 4;
     uint64_t v[6];
-    for (unsigned i = 0; i < 6; i++) v[i] = load(b + i * w, w, little);
+    loadwords(v, b, 6, large, swapped);
     *f = {v[0], v[1], v[2], v[3], v[4], W(v[5])};
     if (!large && v[5] == 0xFFFFFFFF) f->chain = -1;
 }
 
 void cf_writefree(const CfFreeNode* f, uint8_t* b, bool large, bool swapped) {
-    bool little = HOSTLITTLE != swapped;
-    unsigned w = large ? 8 : 4;
     const uint64_t v[6] = {f->size, f->aleft, f->aright, f->sleft, f->sright, uint64_t(f->chain)};
-    for (unsigned i = 0; i < 6; i++) store(b + i * w, w, little, v[i]);
+    storewords(b, v, 6, large, swapped);
 }
 
 namespace {
@@ -573,17 +592,9 @@ bool cf_readtrailer(CfTrailer* tr, const uint8_t* block, UW n, const CfHeader* f
     return tr->checksum == blocksum(block, n - l.total + l.checksum);
 }
 
-void cf_readindex(uint64_t e[16], const uint8_t* b, bool large, bool swapped) {
-    bool little = HOSTLITTLE != swapped;
-    unsigned w = large ? 8 : 4;
-    for (unsigned i = 0; i < 16; i++) e[i] = load(b + i * w, w, little);
-}
+void cf_readindex(uint64_t e[16], const uint8_t* b, bool large, bool swapped) { loadwords(e, b, 16, large, swapped); }
 
-void cf_writeindex(const uint64_t e[16], uint8_t* b, bool large, bool swapped) {
-    bool little = HOSTLITTLE != swapped;
-    unsigned w = large ? 8 : 4;
-    for (unsigned i = 0; i < 16; i++) store(b + i * w, w, little, e[i]);
-}
+void cf_writeindex(const uint64_t e[16], uint8_t* b, bool large, bool swapped) { storewords(b, e, 16, large, swapped); }
 
 namespace {
 // The fields of a journaled FreeNode in order, with their widths.
