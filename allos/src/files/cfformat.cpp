@@ -147,22 +147,11 @@ uint8_t cf_kind(const CfProps* p) {
     return 0;
 }
 
-namespace {
-// Each kind byte's code plus one (0: no such kind): every operation asks
-// several times.
-constexpr std::array<uint8_t, 256> kindcodes = [] {
+constinit const std::array<uint8_t, 256> cf_kindcodes = [] {
     std::array<uint8_t, 256> t{};
     for (const KindRow& r : kinds) t[r.kind] = uint8_t(r.code + 1);
     return t;
 }();
-}  // namespace
-
-bool cf_props(uint8_t kind, CfProps* p) {
-    unsigned c = kindcodes[kind];
-    if (!c--) return false;
-    *p = {uint8_t(c >> 3 & 1), uint8_t(c >> 2 & 1), uint8_t(c & 3), uint8_t(c >> 4 & 1)};
-    return true;
-}
 
 UW cf_headerlen(const CfHeader* h) {
     if (h->large) return extended(h) ? 256 : 72;
