@@ -22,6 +22,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "files/cfformat.h"
 #include "platform/pfile.h"
 #include "runapl.h"
 #include "state/space.h"
@@ -203,16 +204,23 @@ BENCHMARK(BM_FAppendSmall1e4)->Unit(benchmark::kMillisecond);
 
 // As many bytes as the appends add to the file, in as many pwrite() calls
 // one after another.
-void BM_PwriteSmall1e4(benchmark::State& state) {
+// The bytes each of the appends adds to the file, after the file's first
+// *start bytes.
+size_t appendgrowth(off_t* start) {
     aplworkspace();
     cleanupatexit();
     unlink(CFILE);
     appendfile();
     struct stat st;
     if (stat(CFILE, &st) != 0 || runsession(U"{}{c ⎕FAPPEND 7}¨⍳10000 ⋄ ⎕FUNTIE 7")) std::abort();
-    off_t start = st.st_size;
+    *start = st.st_size;
     if (stat(CFILE, &st) != 0) std::abort();
-    size_t each = size_t(st.st_size - start) / APPENDS;
+    return size_t(st.st_size - *start) / APPENDS;
+}
+
+void BM_PwriteSmall1e4(benchmark::State& state) {
+    off_t start;
+    size_t each = appendgrowth(&start);
     std::vector<char> buf(each, 3);
     int fd = open(PLAIN, O_WRONLY | O_CREAT | O_TRUNC, 0644);
     for (auto _ : state) {
@@ -228,5 +236,32 @@ void BM_PwriteSmall1e4(benchmark::State& state) {
     percall(state, APPENDS);
 }
 BENCHMARK(BM_PwriteSmall1e4)->Unit(benchmark::kMillisecond);
+
+// The writes the format needs for each append, one after another: the block
+// with the free-space node after it at the end of the file, an index block
+// (a new one every 16 appends) and the header.  Against this the appends'
+// ratio is what the interpreter adds to the system calls.
+void BM_PwriteAppendWrites1e4(benchmark::State& state) {
+    off_t start;
+    size_t each = appendgrowth(&start), block = each + CF_FREENODE_LARGE;
+    std::vector<char> buf(block, 3);
+    int fd = open(PLAIN, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    bool ok = true;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (ftruncate(fd, 0) != 0) state.SkipWithError("no truncate");
+        state.ResumeTiming();
+        for (int i = 0; i < APPENDS; i++) {
+            off_t at = start + off_t(i) * off_t(each), index = start + off_t(i / 16) * 16 * off_t(each);
+            ok &= pwrite(fd, buf.data(), block, at) == ssize_t(block);
+            ok &= pwrite(fd, buf.data(), CF_INDEX_LARGE, index) == ssize_t(CF_INDEX_LARGE);
+            ok &= pwrite(fd, buf.data(), 256, 0) == 256;
+        }
+    }
+    if (!ok) state.SkipWithError("short write");
+    close(fd);
+    percall(state, APPENDS);
+}
+BENCHMARK(BM_PwriteAppendWrites1e4)->Unit(benchmark::kMillisecond);
 
 }  // namespace

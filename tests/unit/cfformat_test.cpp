@@ -126,6 +126,76 @@ TEST(CfHeaderLayout, BothByteOrdersComeBackFieldForField) {
     }
 }
 
+// Every layout (large and small span, basic and extended, either byte
+// order) with each stored field given a value of its own: the lock bytes are
+// left alone, and the reader gives every field back.
+struct LayoutCase {
+    const char* what;
+    uint8_t kind, hflags;
+    bool swapped;
+};
+
+class CfLayouts : public testing::TestWithParam<LayoutCase> {};
+
+TEST_P(CfLayouts, EveryFieldComesBack) {
+    const LayoutCase& c = GetParam();
+    CfHeader h;
+    cf_newheader(&h, c.kind);
+    h.hflags = h.large ? c.hflags : 0;
+    h.swapped = c.swapped;
+    if (!h.oldform) h.arch = uint8_t(c.swapped ? 0x24 : 0xA4);
+    h.depth = 3;
+    bool large = h.large, ext = cf_extended(&h);
+    // 8-byte fields of the small span are kept in 4 bytes
+    uint64_t wide = large ? 0x1122334455660000 : 0x11220000;
+    uint64_t* w64[] = {&h.root,     &h.amaddr,  &h.freeaddr, &h.freesize, &h.journal, &h.finalfree,
+                       &h.wseq,     &h.creator, &h.ctime,    &h.cfrac,    &h.ttype,   &h.lastuser,
+                       &h.ltime,    &h.lfrac,   &h.second,   &h.tid};
+    uint32_t* w32[] = {&h.slotbase, &h.first, &h.next, &h.amchanges, &h.updating, &h.propbits};
+    for (size_t i = 0; i < std::size(w64); i++) *w64[i] = wide + 0x101 * (i + 1);
+    for (size_t i = 0; i < std::size(w32); i++) *w32[i] = 0x0A0B0000 + 0x101 * uint32_t(i + 1);
+    if (large) h.limit = 0x0102030405060708;
+    h.flagsword = 12 | 0x123 << 4;
+    h.inuse = cf_headerlen(&h);
+    std::vector<uint8_t> b = filewith(h, cf_headerlen(&h));
+    UW locks = large ? 64 : 44;
+    for (UW i = locks; i < locks + 4; i++) EXPECT_EQ(b[i], 0xEE) << "lock byte " << i;
+    CfHeader r;
+    ASSERT_EQ(cf_readheader(&r, b.data(), b.size(), b.size()), CFH_OK);
+    EXPECT_EQ(r.kind, c.kind);
+    EXPECT_EQ(r.large, large);
+    EXPECT_EQ(r.swapped, c.swapped);
+    EXPECT_EQ(r.depth, 3);
+    EXPECT_EQ(r.flagsword, h.flagsword);
+    EXPECT_EQ(r.inuse, h.inuse);
+    if (large) {
+        EXPECT_EQ(r.limit, h.limit);
+        EXPECT_EQ(r.hflags, h.hflags);
+    }
+    if (!h.oldform) {
+        EXPECT_EQ(r.arch, h.arch);
+    }
+    // the fields of the basic header, then those only extended ones keep
+    uint64_t* r64[] = {&r.root,     &r.amaddr,  &r.freeaddr, &r.freesize, &r.journal, &r.finalfree,
+                       &r.wseq,     &r.creator, &r.ctime,    &r.cfrac,    &r.ttype,   &r.lastuser,
+                       &r.ltime,    &r.lfrac,   &r.second,   &r.tid};
+    uint32_t* r32[] = {&r.slotbase, &r.first, &r.next, &r.amchanges, &r.updating, &r.propbits};
+    for (size_t i = 0; i < std::size(w64); i++)
+        EXPECT_EQ(*r64[i], i < 4 || ext ? *w64[i] : 0u) << "8-byte field " << i;
+    for (size_t i = 0; i < std::size(w32); i++)
+        EXPECT_EQ(*r32[i], i < 4 || ext ? *w32[i] : 0u) << "4-byte field " << i;
+    EXPECT_EQ(filewith(r, b.size()), b) << "written back, the same bytes";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Headers, CfLayouts,
+    testing::Values(LayoutCase{"large extended", 18, 0, false}, LayoutCase{"large extended swapped", 18, 0, true},
+                    LayoutCase{"large extended by its flag", 9, 1, false},
+                    LayoutCase{"large basic", 9, 0, false}, LayoutCase{"large basic swapped", 9, 0, true},
+                    LayoutCase{"small extended", 13, 0, false}, LayoutCase{"small basic", 1, 0, false},
+                    LayoutCase{"small basic swapped", 1, 0, true}),
+    [](const testing::TestParamInfo<LayoutCase>& i) { return casename(i.param.what, i.index); });
+
 TEST(CfHeaderLayout, SmallSpanKeepsTheDepthAsAWordAndIsNeverUnicode) {
     CfHeader h;
     cf_newheader(&h, 1);

@@ -857,7 +857,7 @@ void dfncall() {
         dfnstart(sitop());
     }
     // Stops are honoured only from the tokens.
-    if (!closurecall() && bc_usable(d)) bcexec(0);
+    if (isref(d[DF_BYTECODE]) && !closurecall() && bc_usable(d)) bcexec(0);
     dfnstart(dfn_push(eachoperand(d)));
 }
 

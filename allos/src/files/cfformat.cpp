@@ -83,7 +83,7 @@ constexpr bool HOSTLITTLE = std::endian::native == std::endian::little;
     for (unsigned i = 0; i < w; i++) b[little ? i : w - 1 - i] = uint8_t(v >> (8 * i));
 }
 
-uint64_t getmember(const CfHeader* h, const HeaderField& f) {
+[[gnu::always_inline]] inline uint64_t getmember(const CfHeader* h, const HeaderField& f) {
     const auto* p = reinterpret_cast<const uint8_t*>(h) + f.member;
     if (f.size == 1) return *p;
     if (f.size == 4) return *reinterpret_cast<const uint32_t*>(p);
@@ -97,6 +97,29 @@ void setmember(CfHeader* h, const HeaderField& f, uint64_t v) {
 }
 
 bool extended(const CfHeader* h) { return cf_extended(h); }
+
+// n words of a FreeNode or an index block: 8 bytes each in the large span,
+// else 4, in the file's order.  One loop per width and order, so that each
+// word is one move.
+template <unsigned Wd, bool Little>
+void loadrun(uint64_t* v, const uint8_t* b, unsigned n) {
+    for (unsigned i = 0; i < n; i++) v[i] = load(b + i * Wd, Wd, Little);
+}
+template <unsigned Wd, bool Little>
+void storerun(uint8_t* b, const uint64_t* v, unsigned n) {
+    for (unsigned i = 0; i < n; i++) store(b + i * Wd, Wd, Little, v[i]);
+}
+void loadwords(uint64_t* v, const uint8_t* b, unsigned n, bool large, bool swapped) {
+    bool little = HOSTLITTLE != swapped;
+    if (large) little ? loadrun<8, true>(v, b, n) : loadrun<8, false>(v, b, n);
+    else little ? loadrun<4, true>(v, b, n) : loadrun<4, false>(v, b, n);
+}
+void storewords(uint8_t* b, const uint64_t* v, unsigned n, bool large, bool swapped) {
+    bool little = HOSTLITTLE != swapped;
+    if (large) little ? storerun<8, true>(b, v, n) : storerun<8, false>(b, v, n);
+    else little ? storerun<4, true>(b, v, n) : storerun<4, false>(b, v, n);
+}
+
 
 // The least a file of this header may be: older extended headers end after
 // the length in use.
@@ -124,22 +147,11 @@ uint8_t cf_kind(const CfProps* p) {
     return 0;
 }
 
-namespace {
-// Each kind byte's code plus one (0: no such kind): every operation asks
-// several times.
-constexpr std::array<uint8_t, 256> kindcodes = [] {
+constinit const std::array<uint8_t, 256> cf_kindcodes = [] {
     std::array<uint8_t, 256> t{};
     for (const KindRow& r : kinds) t[r.kind] = uint8_t(r.code + 1);
     return t;
 }();
-}  // namespace
-
-bool cf_props(uint8_t kind, CfProps* p) {
-    unsigned c = kindcodes[kind];
-    if (!c--) return false;
-    *p = {uint8_t(c >> 3 & 1), uint8_t(c >> 2 & 1), uint8_t(c & 3), uint8_t(c >> 4 & 1)};
-    return true;
-}
 
 UW cf_headerlen(const CfHeader* h) {
     if (h->large) return extended(h) ? 256 : 72;
@@ -224,24 +236,36 @@ int cf_readheader(CfHeader* h, const uint8_t* b, UW n, UW size) {
     return CFH_OK;
 }
 
+namespace {
+// The stored fields of one layout and byte order: the loop over the table
+// unrolls, each field's place, width and member known as it is compiled, so
+// a header (written at every update) costs a store a field.
+template <bool Large, bool Little>
+void writefields(const CfHeader* h, uint8_t* out, UW len) {
+#pragma GCC unroll 32
+    for (const HeaderField& f : fields) {
+        unsigned w = Large ? f.wlarge : f.wsmall;
+        UW at = Large ? f.large : f.small;
+        if (!w || at + w > len || (!Large && (f.flags & HF_LARGEONLY))) continue;
+        uint64_t v = getmember(h, f);
+        if ((f.flags & HF_FLAGSWORD) && !Little) v = rotr4(uint32_t(v));
+        if (f.flags & HF_RAW) {
+            uint32_t raw = uint32_t(v);
+            std::memcpy(out + at, &raw, 4);
+        } else {
+            store(out + at, w, Little, v);
+        }
+    }
+}
+}  // namespace
+
 void cf_writeheader(const CfHeader* h, uint8_t* out) {
     bool little = HOSTLITTLE != h->swapped;
     UW len = cf_headerlen(h), locks = h->large ? LOCKS_LARGE : LOCKS_SMALL;
     std::memset(out, 0, locks);
     std::memset(out + locks + 4, 0, len - locks - 4);
-    for (const HeaderField& f : fields) {
-        unsigned w = h->large ? f.wlarge : f.wsmall;
-        UW at = h->large ? f.large : f.small;
-        if (!w || at + w > len || (!h->large && (f.flags & HF_LARGEONLY))) continue;
-        uint64_t v = getmember(h, f);
-        if ((f.flags & HF_FLAGSWORD) && !little) v = rotr4(uint32_t(v));
-        if (f.flags & HF_RAW) {
-            uint32_t raw = uint32_t(v);
-            std::memcpy(out + at, &raw, 4);
-        } else {
-            store(out + at, w, little, v);
-        }
-    }
+    if (h->large) little ? writefields<true, true>(h, out, len) : writefields<true, false>(h, out, len);
+    else little ? writefields<false, true>(h, out, len) : writefields<false, false>(h, out, len);
     if (!h->oldform) {
         out[4] = 0;
         out[6] = h->arch;
@@ -258,19 +282,15 @@ uint32_t cf_owner(const CfHeader* h) {
 }
 
 void cf_readfree(CfFreeNode* f, const uint8_t* b, bool large, bool swapped) {
-    bool little = HOSTLITTLE != swapped;
-    unsigned w = large ? 8 : 4;
     uint64_t v[6];
-    for (unsigned i = 0; i < 6; i++) v[i] = load(b + i * w, w, little);
+    loadwords(v, b, 6, large, swapped);
     *f = {v[0], v[1], v[2], v[3], v[4], W(v[5])};
     if (!large && v[5] == 0xFFFFFFFF) f->chain = -1;
 }
 
 void cf_writefree(const CfFreeNode* f, uint8_t* b, bool large, bool swapped) {
-    bool little = HOSTLITTLE != swapped;
-    unsigned w = large ? 8 : 4;
     const uint64_t v[6] = {f->size, f->aleft, f->aright, f->sleft, f->sright, uint64_t(f->chain)};
-    for (unsigned i = 0; i < 6; i++) store(b + i * w, w, little, v[i]);
+    storewords(b, v, 6, large, swapped);
 }
 
 namespace {
@@ -561,17 +581,9 @@ bool cf_readtrailer(CfTrailer* tr, const uint8_t* block, UW n, const CfHeader* f
     return tr->checksum == blocksum(block, n - l.total + l.checksum);
 }
 
-void cf_readindex(uint64_t e[16], const uint8_t* b, bool large, bool swapped) {
-    bool little = HOSTLITTLE != swapped;
-    unsigned w = large ? 8 : 4;
-    for (unsigned i = 0; i < 16; i++) e[i] = load(b + i * w, w, little);
-}
+void cf_readindex(uint64_t e[16], const uint8_t* b, bool large, bool swapped) { loadwords(e, b, 16, large, swapped); }
 
-void cf_writeindex(const uint64_t e[16], uint8_t* b, bool large, bool swapped) {
-    bool little = HOSTLITTLE != swapped;
-    unsigned w = large ? 8 : 4;
-    for (unsigned i = 0; i < 16; i++) store(b + i * w, w, little, e[i]);
-}
+void cf_writeindex(const uint64_t e[16], uint8_t* b, bool large, bool swapped) { storewords(b, e, 16, large, swapped); }
 
 namespace {
 // The fields of a journaled FreeNode in order, with their widths.

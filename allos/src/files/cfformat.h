@@ -7,6 +7,7 @@
 // machine's byte order; reading and writing convert.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "memory/pocket.h"
@@ -26,9 +27,18 @@ struct CfProps {
 };
 // The kind of a set of properties, 0 when none has them.
 uint8_t cf_kind(const CfProps* p);
+// Each kind byte's code plus one (0: no such kind), the code being
+// B×16 + S×8 + C×4 + J: every operation asks several times, so the lookup
+// is inline.
+extern const std::array<uint8_t, 256> cf_kindcodes;
 // The properties of a kind; false for a kind that is none of the table's
 // (external variables' and nascent files included).
-bool cf_props(uint8_t kind, CfProps* p);
+inline bool cf_props(uint8_t kind, CfProps* p) {
+    unsigned c = cf_kindcodes[kind];
+    if (!c--) return false;
+    *p = {uint8_t(c >> 3 & 1), uint8_t(c >> 2 & 1), uint8_t(c & 3), uint8_t(c >> 4 & 1)};
+    return true;
+}
 
 struct CfHeader {
     uint8_t magic, kind, major, minor, hflags, arch, depth;

@@ -6,6 +6,7 @@
 
 #include "classes/oo_lookup.h"
 #include "exec/bcexec.h"
+#include "exec/bcformat.h"
 #include "exec/csrun.h"
 #include "exec/ctrl.h"
 #include "exec/dfns.h"
@@ -268,7 +269,9 @@ W* runframe(bool elsewhere, bool monadic) {
 
 // Call the function in the function register.
 [[noreturn]] void call() {
-    if (pkind(P(fnreg())) == PK_FUNCTION ? bc_usable(P(fnreg())) : bc_operatorusable(P(fnreg()))) bcexec(0);
+    // Nearly every function has no compiled code: its slot is tested first.
+    W* fn = P(fnreg());
+    if (pkind(fn) == PK_FUNCTION ? isref(fn[FP_BYTECODE]) && bc_usable(fn) : bc_operatorusable(fn)) bcexec(0);
     // An operator's derived function: the record gives the operands, the
     // operator runs.
     bool derived = pkind(P(fnreg())) == PK_DERIVED;
