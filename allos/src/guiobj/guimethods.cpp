@@ -9,6 +9,7 @@
 #include "format/utf.h"
 #include "guiobj/coords.h"
 #include "guiobj/guiclass.h"
+#include "guiobj/guictlmeth.h"
 #include "guiobj/guidq.h"
 #include "guiobj/guilayout.h"
 #include "guiobj/guinames.h"
@@ -140,6 +141,20 @@ int32_t listview_colwidth(double width, int code, double extent, double lo, doub
     return coord_round(coord_convert(code, CO_PIXEL, width, extent, lo, hi, true));
 }
 
+W gui_pixelextent(int32_t n, int32_t h, int32_t w) {
+    int32_t ph = 0, pw = 0;
+    if (guisvc.parentsize) guisvc.parentsize(n, &pw, &ph);
+    CoordRanges rg = gui_ranges(guiparent(n));
+    int code = gui_coordsystem(n);
+    double y = coord_convert(CO_PIXEL, code, h, ph, rg.ylo, rg.yhi, true);
+    double x = coord_convert(CO_PIXEL, code, w, pw, rg.xlo, rg.xhi, true);
+    if (!std::isfinite(y) || !std::isfinite(x)) APLERR(ERR_DOMAIN);
+    W* z = getarray(ET_FLOAT, 1, 2);
+    static_cast<double*>(pdata(z))[0] = std::fabs(y);
+    static_cast<double*>(pdata(z))[1] = std::fabs(x);
+    return A(z);
+}
+
 int32_t gui_moremethods(int32_t n, int32_t ev, int perform, int fromapl) {
     switch (ev) {
     case EV_SETROWSIZE:
@@ -156,6 +171,6 @@ int32_t gui_moremethods(int32_t n, int32_t ev, int perform, int fromapl) {
         if (perform) exitwindows(fromapl);
         return 1;
     default:
-        return -1;
+        return gui_ctlmethods(n, ev, perform, fromapl);
     }
 }

@@ -7,12 +7,18 @@
 
 #include <cstdint>
 
+#include "memory/pocket.h"
+
 // The width LVM_SETCOLUMNWIDTH takes for a SetColSize width: -2 autosizes
 // to the contents (-1), -1 is 100 pixels, -3 autosizes to the header (-2),
 // and a positive width in coordinate system code along an extent of extent
 // pixels with range lo..hi is converted to pixels.
 int32_t listview_colwidth(double width, int code, double extent, double lo, double hi);
 
+// An extent of h by w pixels in object n's coordinate system, measured
+// along its parent's client area: a new 2-element float vector (height,
+// width); DOMAIN ERROR when it cannot be converted.
+W gui_pixelextent(int32_t n, int32_t h, int32_t w);
 // The handler of method ev of object n (the methods above): its code, or -1
 // when ev is not one of them.
 int32_t gui_moremethods(int32_t n, int32_t ev, int perform, int fromapl);

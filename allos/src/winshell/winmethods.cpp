@@ -1,6 +1,6 @@
 // The window side of the methods that reach controls and the system: a
 // message to an object's control, the client size its position is measured
-// in, the extent of a text in its font, and the end of the system's session
+// in, the extent of a text in its font, a client extent with its frame, and the end of the system's session
 // (the shutdown privilege enabled first).
 #include <windows.h>
 
@@ -55,6 +55,17 @@ bool textextent(int32_t n, int32_t font, const char16_t* text, int32_t* h, int32
     return true;
 }
 
+// A client extent widened by the window's frame, its menu left out.
+bool framesize(int32_t n, int32_t* w, int32_t* h) {
+    HWND win = win_ofobject(n);
+    RECT r{0, 0, *w, *h};
+    if (!win || !AdjustWindowRectEx(&r, DWORD(GetWindowLongPtrW(win, GWL_STYLE)), FALSE,
+                                    DWORD(GetWindowLongPtrW(win, GWL_EXSTYLE))))
+        return false;
+    *w = r.right - r.left, *h = r.bottom - r.top;
+    return true;
+}
+
 // The privilege is enabled only when the token really holds it: a token
 // without it answers ERROR_NOT_ALL_ASSIGNED and nothing may close.
 bool shutdown(uint32_t flags, bool now) {
@@ -86,4 +97,5 @@ void winmethods_install() {
     guisvc.parentsize = parentsize;
     guisvc.textextent = textextent;
     guisvc.shutdown = shutdown;
+    guisvc.framesize = framesize;
 }
