@@ -10,6 +10,7 @@
 #include "guifixture.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guictlmeth.h"
+#include "guiobj/guiitemmeth.h"
 #include "guiobj/guisvc.h"
 
 namespace {
@@ -202,6 +203,157 @@ TEST_F(GuiControlMethods, ThePropertySheetsButtonsFollowItsSwitches) {
     // a Form is no sheet
     run(U"2⎕NQ'F' 'CancelToClose'");
     EXPECT_EQ(told().size(), 7u);
+}
+
+// A tree of six items in depth-first order, by handle: A (101) with A1 (102),
+// which holds A1a (103), and A2 (104); then B (105) with B1 (106).
+struct TreeItem {
+    intptr_t handle, parent;
+};
+constexpr TreeItem tree[] = {{101, 0}, {102, 101}, {103, 102}, {104, 101}, {105, 0}, {106, 105}};
+constexpr uint32_t TVM_EXPAND = 0x1102, TVM_GETNEXTITEM = 0x110A, TVM_ENSUREVISIBLE = 0x1114,
+                   LVM_GETITEMPOSITION = 0x1010, LVM_GETORIGIN = 0x1029, LVM_UPDATE = 0x102A,
+                   LVM_SETITEMPOSITION32 = 0x1031;
+bool listorigin;   // whether the list view's origin is known (it is 7 5)
+intptr_t treelike(int32_t, uint32_t msg, uintptr_t wp, intptr_t lp) {
+    auto* pt = reinterpret_cast<int32_t*>(lp);
+    switch (msg) {
+    case TVM_GETNEXTITEM: {
+        if (wp == 0) return tree[0].handle;
+        const TreeItem* at = nullptr;
+        for (const TreeItem& t : tree)
+            if (t.handle == lp) at = &t;
+        if (!at) return 0;
+        if (wp == 3) return at->parent;
+        for (const TreeItem* t = wp == 4 ? tree : at + 1; t < std::end(tree); t++)
+            if (t->parent == (wp == 4 ? at->handle : at->parent)) return t->handle;
+        return 0;
+    }
+    case LVM_GETORIGIN:
+        if (!listorigin) return 0;
+        pt[0] = 7, pt[1] = 5;
+        return 1;
+    case LVM_GETITEMPOSITION:
+        if (wp > 3) return 0;
+        pt[0] = 40, pt[1] = 30;
+        return 1;
+    default:
+        sent.push_back({msg, wp, msg == LVM_SETITEMPOSITION32 ? intptr_t(pt[0]) << 16 | pt[1] : lp, {}, {}});
+        return msg == TVM_ENSUREVISIBLE ? 9 : 1;
+    }
+}
+std::vector<std::pair<intptr_t, int32_t>> stated;
+int32_t recordstate(int32_t, intptr_t h, int32_t state) {
+    stated.push_back({h, state});
+    return h == 2 ? 0x1003 : h > 5 && h < 100 ? -1 : 0x22;
+}
+
+class GuiItemMethods : public GuiControlMethods {
+protected:
+    void SetUp() override {
+        GuiControlMethods::SetUp();
+        for (const char16_t* c : {u"TreeView", u"ListView"}) guisvc.create[guiclass_find(c)] = madeplain;
+        guisvc.ctlsend = treelike;
+        guisvc.itemstate = recordstate;
+        stated.clear();
+        listorigin = true;
+        run(U"'F.T'⎕WC'TreeView' ⋄ 'F.L'⎕WC'ListView'");
+    }
+};
+
+TEST_F(GuiItemMethods, TreeItemsAreNumberedInDepthFirstOrder) {
+    int32_t t = 0;
+    for (int32_t n = 2; n <= int32_t(guiobj_count()); n++)
+        if (guiobj_at(n) && guirec(n)[RB_CLASS] == GC_TREEVIEW) t = n;
+    ASSERT_NE(t, 0);
+    for (int32_t k = 0; k < 6; k++) {
+        EXPECT_EQ(tree_itemat(t, k), tree[k].handle) << k;
+        EXPECT_EQ(tree_ordinal(t, tree[k].handle), k) << k;
+    }
+    EXPECT_EQ(tree_itemat(t, 6), 0) << "past the last item";
+    EXPECT_EQ(tree_itemat(t, -1), 0);
+    EXPECT_EQ(tree_ordinal(t, 999), -1) << "no item of the tree";
+}
+
+TEST_F(GuiItemMethods, TreeMethodsTakeAndGiveItemNumbersInTheIndexOrigin) {
+    struct {
+        const char32_t* expr;
+        const char32_t* result;
+    } rows[] = {
+        {U"2⎕NQ'F.T' 'GetItemHandle' 3", U"103"},
+        {U"2⎕NQ'F.T' 'GetItemHandle' 0", U"0"},          // before the first: no item
+        {U"2⎕NQ'F.T' 'GetItemHandle' 7", U"0"},          // after the last
+        {U"2⎕NQ'F.T' 'GetParentItem' 3", U"2"},
+        {U"2⎕NQ'F.T' 'GetParentItem' 6", U"5"},
+        {U"2⎕NQ'F.T' 'GetParentItem' 5", U"0"},          // a top item: ⎕IO-1
+        {U"2⎕NQ'F.T' 'GetParentItem' 0", U"¯1"},
+        {U"2⎕NQ'F.T' 'GetParentItem' 9", U"¯1"},
+        {U"⎕IO←0 ⋄ 2⎕NQ'F.T' 'GetParentItem' 2", U"1"},
+        {U"⎕IO←0 ⋄ 2⎕NQ'F.T' 'GetParentItem' 4", U"¯1"},
+        {U"⎕IO←0 ⋄ 2⎕NQ'F.T' 'GetItemHandle' 0", U"101"},
+        {U"2⎕NQ'F.T' 'ShowItem' 2", U"9"},               // the control's answer
+        {U"2⎕NQ'F.T' 'ShowItem' 7", U"¯1"},
+        {U"2⎕NQ'F.L' 'GetParentItem' 3", U"1"},           // a list has no parents
+        {U"2⎕NQ'F' 'GetItemHandle' 3", U"1"},
+    };
+    for (const auto& r : rows) {
+        EXPECT_TRUE(holds(U"(" + std::u32string(r.result) + U")≡{" + r.expr + U"}⍬")) << std::u32string(r.expr).size();
+        run(U"⎕IO←1");
+    }
+    // an item opens and closes by its handle; none does nothing
+    run(U"2⎕NQ'F.T' 'Expanding' 4 ⋄ 2⎕NQ'F.T' 'Retracting' 1 ⋄ 2⎕NQ'F.T' 'Expanding' 0 ⋄ 2⎕NQ'F.T' 'Expanding'");
+    std::vector<Sent> t = told();
+    ASSERT_EQ(t.size(), 3u);
+    EXPECT_EQ(t[0].msg, TVM_ENSUREVISIBLE);
+    EXPECT_EQ(t[0].lp, 102);
+    EXPECT_EQ(t[1].msg, TVM_EXPAND);
+    EXPECT_EQ(t[1].wp, 2u);
+    EXPECT_EQ(t[1].lp, 104);
+    EXPECT_EQ(t[2].wp, 1u);
+    EXPECT_EQ(t[2].lp, 101);
+}
+
+TEST_F(GuiItemMethods, ItemStatesGoToTheTreesHandleOrTheListsIndex) {
+    struct {
+        const char32_t* expr;
+        const char32_t* result;
+    } rows[] = {
+        {U"2⎕NQ'F.L' 'GetItemState' 3", U"4099"},
+        {U"2⎕NQ'F.L' 'GetItemState' 0", U"¯1"},
+        {U"2⎕NQ'F.L' 'GetItemState' 8", U"¯1"},          // beyond the items
+        {U"2⎕NQ'F.L' 'SetItemState' 1 4096", U"34"},      // the old state
+        {U"2⎕NQ'F.L' 'SetItemState' 1", U"¯1"},
+        {U"2⎕NQ'F.T' 'GetItemState' 2", U"34"},
+        {U"2⎕NQ'F.T' 'GetItemState' 9", U"¯1"},          // no such tree item
+        {U"⎕IO←0 ⋄ 2⎕NQ'F.T' 'SetItemState' 0 32", U"34"},
+        {U"2⎕NQ'F' 'GetItemState' 1", U"1"},
+    };
+    for (const auto& r : rows) {
+        EXPECT_TRUE(holds(U"(" + std::u32string(r.result) + U")≡{" + r.expr + U"}⍬")) << std::u32string(r.expr).size();
+        run(U"⎕IO←1");
+    }
+    EXPECT_EQ(stated, (std::vector<std::pair<intptr_t, int32_t>>{{2, -1}, {7, -1}, {0, 4096}, {102, -1}, {101, 32}}));
+}
+
+TEST_F(GuiItemMethods, AListViewsItemsArePlacedFromItsOrigin) {
+    EXPECT_TRUE(holds(U"25 33≡2⎕NQ'F.L' 'GetItemPosition' 2"));
+    EXPECT_TRUE(holds(U"⍬≡2⎕NQ'F.L' 'GetItemPosition' 0"));
+    EXPECT_TRUE(holds(U"⍬≡2⎕NQ'F.L' 'GetItemPosition' 9")) << "the control knows no such item";
+    run(U"2⎕NQ'F.L' 'SetItemPosition' 3 100 200 ⋄ 2⎕NQ'F.L' 'SetItemPosition' 0 1 1");
+    listorigin = false;
+    EXPECT_TRUE(holds(U"30 40≡2⎕NQ'F.L' 'GetItemPosition' 2"));
+    run(U"2⎕NQ'F.L' 'SetItemPosition' 1 100 200");
+    // Update takes the list's own index
+    run(U"2⎕NQ'F.L' 'Update' 4 ⋄ 2⎕NQ'F.T' 'Update' 4 ⋄ 2⎕NQ'F.L' 'SetItemPosition' 1 100 200 ⋄ 2⎕NQ'F.T' 'SetItemPosition' 1 1 1");
+    std::vector<Sent> t = told();
+    ASSERT_EQ(t.size(), 4u);
+    EXPECT_EQ(t[0].msg, LVM_SETITEMPOSITION32);
+    EXPECT_EQ(t[0].wp, 2u);
+    EXPECT_EQ(t[0].lp, intptr_t(207) << 16 | 105);
+    EXPECT_EQ(t[1].lp, intptr_t(200) << 16 | 100);
+    EXPECT_EQ(t[2].msg, LVM_UPDATE);
+    EXPECT_EQ(t[2].wp, 4u);
+    EXPECT_EQ(t[3].wp, 0u);
 }
 
 }  // namespace

@@ -248,7 +248,7 @@ int32_t gui_doaction(int32_t n, int32_t ev, int perform, int fromapl) {
     case EV_TCPGETHOSTID: gui_methodresult(tcp_gethostid()); break;
     default: {
         int32_t code = gui_moremethods(n, ev, perform, fromapl);
-        if (code >= 0) return code;
+        if (code != GUI_NOTMINE) return code;
         break;
     }
     }

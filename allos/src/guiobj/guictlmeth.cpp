@@ -5,6 +5,7 @@
 
 #include "guiobj/guiclass.h"
 #include "guiobj/guidq.h"
+#include "guiobj/guiitemmeth.h"
 #include "guiobj/guimethods.h"
 #include "guiobj/guiqueue.h"
 #include "guiobj/guisvc.h"
@@ -167,6 +168,6 @@ int32_t gui_ctlmethods(int32_t n, int32_t ev, int perform, int fromapl) {
         if (perform && windowof(n, GC_PROPERTYSHEET)) guisvc.ctlsend(n, PSM_CANCELTOCLOSE, 0, 0);
         return 1;
     default:
-        return -1;
+        return gui_itemmethods(n, ev, perform, fromapl);
     }
 }

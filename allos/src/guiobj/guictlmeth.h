@@ -18,6 +18,6 @@ struct CtlDate {
 // left out.
 void cal_daymasks(const CtlDate (&shown)[2], int count, const int32_t* idn, uint64_t k, uint32_t* masks);
 
-// The handler of method ev of object n among these: its code, or -1 when ev
-// is not one of them.
+// The handler of method ev of object n among these and those of tree and
+// list items: its code, or GUI_NOTMINE when ev is not one of them.
 int32_t gui_ctlmethods(int32_t n, int32_t ev, int perform, int fromapl);

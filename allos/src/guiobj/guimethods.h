@@ -19,6 +19,9 @@ int32_t listview_colwidth(double width, int code, double extent, double lo, doub
 // along its parent's client area: a new 2-element float vector (height,
 // width); DOMAIN ERROR when it cannot be converted.
 W gui_pixelextent(int32_t n, int32_t h, int32_t w);
-// The handler of method ev of object n (the methods above): its code, or -1
-// when ev is not one of them.
+// What a handler of some methods answers for a number that is none of its
+// own (-1 and every other code being a method's answer).
+constexpr int32_t GUI_NOTMINE = INT32_MIN;
+// The handler of method ev of object n (the methods above): its code, or
+// GUI_NOTMINE when ev is not one of them.
 int32_t gui_moremethods(int32_t n, int32_t ev, int perform, int fromapl);

@@ -76,6 +76,13 @@ struct GuiServices {
     // Widen a client extent of w by h pixels by object n's window frame:
     // false when it has no window.
     bool (*framesize)(int32_t n, int32_t* w, int32_t* h);
+    // The state of item h (a tree's item handle, a list's index) of TreeView
+    // or ListView n, 0x1000 for a checked one; with state 0 or more it is set
+    // to that and the old one is given.  -1 for no such item.
+    int32_t (*itemstate)(int32_t n, intptr_t h, int32_t state);
+    // Start the editing of item h's label with the focus on it: the editor's
+    // window.
+    intptr_t (*editlabel)(int32_t n, intptr_t h);
 };
 extern GuiServices guisvc;
 

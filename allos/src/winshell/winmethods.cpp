@@ -1,8 +1,11 @@
 // The window side of the methods that reach controls and the system: a
 // message to an object's control, the client size its position is measured
-// in, the extent of a text in its font, a client extent with its frame, and the end of the system's session
+// in, the extent of a text in its font, a client extent with its frame, the
+// states and label editing of tree and list items, and the end of the system's session
 // (the shutdown privilege enabled first).
 #include <windows.h>
+
+#include <commctrl.h>
 
 #include <cwchar>
 
@@ -66,6 +69,70 @@ bool framesize(int32_t n, int32_t* w, int32_t* h) {
     return true;
 }
 
+// An item's state with its state image: 0x1000 stands for a checked item.
+constexpr UINT STATEMASK = 0xF0FF, STATEIMAGES = 0xF000, UNCHECKED = 0x1000, CHECKED = 0x2000, CHECKFLAG = 0x1000;
+
+int32_t readstate(HWND w, bool tree, intptr_t h) {
+    if (tree) {
+        TVITEMW t{};
+        t.mask = TVIF_STATE | TVIF_HANDLE;
+        t.hItem = reinterpret_cast<HTREEITEM>(h);
+        t.stateMask = STATEMASK;
+        return SendMessageW(w, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&t)) ? int32_t(t.state & STATEMASK) : -1;
+    }
+    if (h >= SendMessageW(w, LVM_GETITEMCOUNT, 0, 0)) return -1;
+    LVITEMW l{};
+    l.mask = LVIF_STATE;
+    l.iItem = int(h);
+    l.stateMask = STATEMASK;
+    return SendMessageW(w, LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&l)) ? int32_t(l.state & STATEMASK) : -1;
+}
+
+int32_t itemstate(int32_t n, intptr_t h, int32_t state) {
+    HWND w = win_ofobject(n);
+    if (!w) return -1;
+    bool tree = guirec(n)[RB_CLASS] == GC_TREEVIEW;
+    int32_t old = readstate(w, tree, h);
+    if (old < 0) return -1;
+    auto shown = [](int32_t s) {
+        UINT image = s & STATEIMAGES;
+        return image && image != UNCHECKED ? (s & 0xFFF) | CHECKFLAG : s & 0xFFF;
+    };
+    if (state < 0) return shown(old);
+    UINT s = (UINT(state) & ~CHECKFLAG & STATEMASK) | (state & CHECKFLAG ? CHECKED : UNCHECKED);
+    if (tree) {
+        // an item opens and closes through the tree, which shows its children
+        if ((old | s) & TVIS_EXPANDED) {
+            if (!(s & TVIS_EXPANDED)) SendMessageW(w, TVM_EXPAND, TVE_COLLAPSE, h);
+            else if (!(old & TVIS_EXPANDED)) SendMessageW(w, TVM_EXPAND, TVE_EXPAND, h);
+        }
+        TVITEMW t{};
+        t.mask = TVIF_STATE | TVIF_HANDLE;
+        t.hItem = reinterpret_cast<HTREEITEM>(h);
+        t.stateMask = STATEMASK;
+        t.state = s;
+        SendMessageW(w, TVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&t));
+    } else {
+        LVITEMW l{};
+        l.mask = LVIF_STATE;
+        l.iItem = int(h);
+        l.stateMask = STATEMASK;
+        l.state = s;
+        SendMessageW(w, LVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&l));
+    }
+    return old;
+}
+
+intptr_t editlabel(int32_t n, intptr_t h) {
+    HWND w = win_ofobject(n);
+    if (!w) return 0;
+    SetFocus(w);
+    if (guirec(n)[RB_CLASS] == GC_TREEVIEW) return SendMessageW(w, TVM_EDITLABELW, 0, h);
+    LRESULT r = SendMessageW(w, LVM_EDITLABELW, WPARAM(h), 0);
+    if (HWND e = reinterpret_cast<HWND>(SendMessageW(w, LVM_GETEDITCONTROL, 0, 0))) SetFocus(e);
+    return r;
+}
+
 // The privilege is enabled only when the token really holds it: a token
 // without it answers ERROR_NOT_ALL_ASSIGNED and nothing may close.
 bool shutdown(uint32_t flags, bool now) {
@@ -98,4 +165,6 @@ void winmethods_install() {
     guisvc.textextent = textextent;
     guisvc.shutdown = shutdown;
     guisvc.framesize = framesize;
+    guisvc.itemstate = itemstate;
+    guisvc.editlabel = editlabel;
 }
