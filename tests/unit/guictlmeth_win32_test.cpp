@@ -146,4 +146,96 @@ TEST_F(GuiControlWindows, APropertySheetSetsItsButtons) {
     EXPECT_FALSE(IsWindowEnabled(cancel)) << "nothing is left to cancel";
 }
 
+// Items put into the controls directly: a tree A (A1, A2), B, and a list of three.
+HTREEITEM additem(HWND t, HTREEITEM parent, const wchar_t* text) {
+    TVINSERTSTRUCTW in{};
+    in.hParent = parent;
+    in.hInsertAfter = TVI_LAST;
+    in.item.mask = TVIF_TEXT;
+    in.item.pszText = const_cast<wchar_t*>(text);
+    return reinterpret_cast<HTREEITEM>(SendMessageW(t, TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&in)));
+}
+UINT treestate(HWND t, HTREEITEM h) {
+    return UINT(SendMessageW(t, TVM_GETITEMSTATE, reinterpret_cast<WPARAM>(h), 0xF0FF));
+}
+
+TEST_F(GuiControlWindows, TreeItemsAreFoundByNumber) {
+    run(U"'F'⎕WC'Form'('Coord' 'Pixel')('Size' 300 400)");
+    run(U"'F.T'⎕WC'TreeView'('Size' 200 200)");
+    HWND t = windowof("F.T");
+    ASSERT_NE(t, nullptr);
+    HTREEITEM a = additem(t, TVI_ROOT, L"A"), a1 = additem(t, a, L"A1"), a2 = additem(t, a, L"A2"),
+              b = additem(t, TVI_ROOT, L"B");
+    EXPECT_TRUE(holds(U"(" + number(intptr_t(a2)) + U")≡2⎕NQ'F.T' 'GetItemHandle' 3"));
+    EXPECT_TRUE(holds(U"(" + number(intptr_t(b)) + U")≡2⎕NQ'F.T' 'GetItemHandle' 4"));
+    EXPECT_TRUE(holds(U"1 1 0 ¯1≡{2⎕NQ'F.T' 'GetParentItem' ⍵}¨2 3 4 5"));
+    run(U"⎕IO←0");
+    EXPECT_TRUE(holds(U"0 0 ¯1≡{2⎕NQ'F.T' 'GetParentItem' ⍵}¨1 2 3"));
+    run(U"⎕IO←1");
+    // A opens and closes; its children are then shown
+    run(U"2⎕NQ'F.T' 'Expanding' 1");
+    EXPECT_TRUE(treestate(t, a) & TVIS_EXPANDED);
+    RECT r{};
+    *reinterpret_cast<HTREEITEM*>(&r) = a1;
+    EXPECT_TRUE(SendMessageW(t, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&r))) << "A1 is shown";
+    run(U"F.T.Retracting 1");
+    EXPECT_FALSE(treestate(t, a) & TVIS_EXPANDED);
+    // the state shows a check as 0x1000; expanded (0x20) opens the item
+    run(U"2⎕NQ'F.T' 'SetItemState' 4 4096");
+    EXPECT_EQ(treestate(t, b) & TVIS_STATEIMAGEMASK, INDEXTOSTATEIMAGEMASK(2));
+    EXPECT_TRUE(holds(U"4096≡2⎕NQ'F.T' 'GetItemState' 4"));
+    run(U"2⎕NQ'F.T' 'SetItemState' 1 32");
+    EXPECT_TRUE(treestate(t, a) & TVIS_EXPANDED);
+    EXPECT_TRUE(holds(U"32≡2⎕NQ'F.T' 'GetItemState' 1")) << "open, not checked";
+    EXPECT_TRUE(holds(U"¯1≡2⎕NQ'F.T' 'GetItemState' 5"));
+    // ShowItem gives the control's answer, ¯1 for no item
+    EXPECT_TRUE(holds(U"¯1≡2⎕NQ'F.T' 'ShowItem' 9"));
+    run(U"2⎕NQ'F.T' 'ShowItem' 2");
+    // the label of item 2 is edited with the focus on its editor
+    run(U"2⎕NQ'F.T' 'BeginEditLabel' 2");
+    HWND edit = reinterpret_cast<HWND>(SendMessageW(t, TVM_GETEDITCONTROL, 0, 0));
+    ASSERT_NE(edit, nullptr);
+    wchar_t text[8] = {};
+    GetWindowTextW(edit, text, 8);
+    EXPECT_STREQ(text, L"A1");
+    SendMessageW(t, TVM_ENDEDITLABELNOW, TRUE, 0);
+}
+
+TEST_F(GuiControlWindows, ListItemsArePlacedAndMarked) {
+    run(U"'F'⎕WC'Form'('Coord' 'Pixel')('Size' 300 400)");
+    run(U"'F.L'⎕WC'ListView'('Size' 250 350)");
+    HWND l = windowof("F.L");
+    ASSERT_NE(l, nullptr);
+    for (const wchar_t* name : {L"one", L"two", L"three"}) {
+        LVITEMW it{};
+        it.mask = LVIF_TEXT;
+        it.iItem = 99;
+        it.pszText = const_cast<wchar_t*>(name);
+        SendMessageW(l, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&it));
+    }
+    ASSERT_EQ(SendMessageW(l, LVM_GETITEMCOUNT, 0, 0), 3);
+    run(U"2⎕NQ'F.L' 'SetItemPosition' 2 60 120");
+    POINT at{};
+    ASSERT_TRUE(SendMessageW(l, LVM_GETITEMPOSITION, 1, reinterpret_cast<LPARAM>(&at)));
+    POINT o{};
+    if (!SendMessageW(l, LVM_GETORIGIN, 0, reinterpret_cast<LPARAM>(&o))) o = {0, 0};
+    EXPECT_EQ(at.x - o.x, 120);
+    EXPECT_EQ(at.y - o.y, 60);
+    EXPECT_TRUE(holds(U"60 120≡2⎕NQ'F.L' 'GetItemPosition' 2"));
+    EXPECT_TRUE(holds(U"⍬≡2⎕NQ'F.L' 'GetItemPosition' 7"));
+    // checked and unchecked as state images, whatever the list shows
+    run(U"2⎕NQ'F.L' 'SetItemState' 3 4096");
+    EXPECT_EQ(SendMessageW(l, LVM_GETITEMSTATE, 2, LVIS_STATEIMAGEMASK), LRESULT(INDEXTOSTATEIMAGEMASK(2)));
+    EXPECT_TRUE(holds(U"4096≡2⎕NQ'F.L' 'GetItemState' 3"));
+    run(U"2⎕NQ'F.L' 'SetItemState' 3 0");
+    EXPECT_EQ(SendMessageW(l, LVM_GETITEMSTATE, 2, LVIS_STATEIMAGEMASK), LRESULT(INDEXTOSTATEIMAGEMASK(1)));
+    EXPECT_TRUE(holds(U"0≡2⎕NQ'F.L' 'GetItemState' 3"));
+    EXPECT_TRUE(holds(U"¯1≡2⎕NQ'F.L' 'GetItemState' 4")) << "no fourth item";
+    run(U"2⎕NQ'F.L' 'BeginEditLabel' 1");
+    HWND edit = reinterpret_cast<HWND>(SendMessageW(l, LVM_GETEDITCONTROL, 0, 0));
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(GetFocus(), edit) << "the label's editor has the focus";
+    SendMessageW(l, LVM_CANCELEDITLABEL, 0, 0);
+}
+
 }  // namespace
