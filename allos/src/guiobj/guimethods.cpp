@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "appshell/captions.h"
 #include "appshell/msgbox.h"
 #include "appshell/w3task.h"
 #include "format/utf.h"
@@ -27,11 +28,14 @@
 
 namespace {
 
-enum : int { EV_EXITWINDOWS = 131, EV_SETROWSIZE = 175, EV_SETCOLSIZE = 176, EV_ADDTEXT = 811, EV_ADDLINE = 812,
+enum : int { EV_EXITWINDOWS = 131, EV_SETROWSIZE = 175, EV_SETCOLSIZE = 176, EV_CLEAR = 810, EV_ADDTEXT = 811,
+             EV_ADDLINE = 812,
              EV_SHOWBALLOONTIP = 860 };
 constexpr uint32_t LVM_SETCOLUMNWIDTH = 4126;
 constexpr int32_t MSG_NOTNUMBER = 99;   // "Invalid argument passed at position %i: numeric value or ICON object expected"
 constexpr UW TITLEMAX = 63, TIPMAX = 255;
+constexpr uint32_t MB_YESNO = 4, MB_ICONQUESTION = 0x20;
+constexpr int IDYES = 6;
 
 // The mask of the status flags that AddText shows, read once.
 int64_t statusmask = -1;
@@ -121,6 +125,19 @@ void addtext(int32_t n, bool line) {
     gui_methodresult(A(mkint64(int64_t(statuslines))));
 }
 
+// Clear: the Status window's text goes, once the user agrees when asked
+// (with nobody to ask it goes).  This build's Status window is standard
+// error, where nothing is selected: only the whole text can go, leaving one
+// empty line.
+void clearstatus(int32_t n) {
+    if (recpropclass(guirec(n)) != GC_SESSIONSTATUS) return;
+    bool all = msg_int(3, 1) != 0;
+    if (msg_int(2, 0) && aplmessagebox(nullptr, all ? u"Clear Current Contents?" : u"Clear Current Selection?",
+                                       PRODUCTTITLE, MB_YESNO | MB_ICONQUESTION, IDYES) != IDYES)
+        return;
+    if (all) statuslines = 1;
+}
+
 // ExitWindows: without the shutdown privilege nothing closes.
 void exitwindows(int fromapl) {
     if (exiting) return;
@@ -162,6 +179,9 @@ int32_t gui_moremethods(int32_t n, int32_t ev, int perform, int fromapl) {
         return perform && ev == EV_SETCOLSIZE ? setcolsize(n) : 1;
     case EV_SHOWBALLOONTIP:
         balloontip(n);
+        return 1;
+    case EV_CLEAR:
+        if (perform) clearstatus(n);
         return 1;
     case EV_ADDTEXT:
     case EV_ADDLINE:

@@ -1,6 +1,6 @@
 // Methods of list views, system-tray items, the status window and the
-// system: SetColSize on a list view's column, ShowBalloonTip, AddText and
-// AddLine, ExitWindows and GetTextSize of a text.  The window side does the
+// system: SetColSize on a list view's column, ShowBalloonTip, Clear, AddText
+// and AddLine, ExitWindows and GetTextSize of a text.  The window side does the
 // work through the services table; these routines check the messages and
 // turn numbers into what the controls take.
 #pragma once
