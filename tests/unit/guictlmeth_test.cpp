@@ -356,4 +356,32 @@ TEST_F(GuiItemMethods, AListViewsItemsArePlacedFromItsOrigin) {
     EXPECT_EQ(t[3].wp, 0u);
 }
 
+// A splitter 3 pixels wide at x 10 across a client area of 400 by 300.
+std::vector<PixRect> splitmoves;
+bool splitterlike(int32_t, PixRect* at, bool move, int32_t* pw, int32_t* ph) {
+    if (move) splitmoves.push_back(*at);
+    else *at = {10, 0, 13, 300}, *pw = 400, *ph = 300;
+    return true;
+}
+
+TEST_F(GuiControlMethods, ASplitterMovesToTheRectangleOfSplittingAndEndSplit) {
+    guisvc.create[guiclass_find(u"Splitter")] = madeplain;
+    guisvc.splitterplace = splitterlike;
+    splitmoves.clear();
+    run(U"'F.S'⎕WC'Splitter'");
+    run(U"'G'⎕WC'Form'('Coord' 'Prop') ⋄ 'G.S'⎕WC'Splitter'");
+    // values of 32765 and more, and those not given, stay
+    run(U"2⎕NQ'F.S' 'Splitting' ⍬ 40");
+    run(U"2⎕NQ'F.S' 'EndSplit' 5 32765 100 32765");
+    run(U"2⎕NQ'G.S' 'EndSplit' 10 25 50 1");
+    run(U"2⎕NQ'F' 'EndSplit' 10 25 50 1");
+    ASSERT_EQ(splitmoves.size(), 3u);
+    auto same = [](const PixRect& a, const PixRect& b) {
+        return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+    };
+    EXPECT_TRUE(same(splitmoves[0], {40, 0, 43, 300}));
+    EXPECT_TRUE(same(splitmoves[1], {10, 5, 13, 105}));
+    EXPECT_TRUE(same(splitmoves[2], {100, 30, 104, 180})) << "percentages of the client area";
+}
+
 }  // namespace

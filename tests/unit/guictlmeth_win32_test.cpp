@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "guiwinfixture.h"
+#include "winshell/wincontrols.h"
 
 namespace {
 
@@ -236,6 +237,32 @@ TEST_F(GuiControlWindows, ListItemsArePlacedAndMarked) {
     ASSERT_NE(edit, nullptr);
     EXPECT_EQ(GetFocus(), edit) << "the label's editor has the focus";
     SendMessageW(l, LVM_CANCELEDITLABEL, 0, 0);
+}
+
+RECT inparent(HWND w) {
+    RECT r{};
+    GetWindowRect(w, &r);
+    MapWindowPoints(nullptr, GetParent(w), reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
+TEST_F(GuiControlWindows, ASplitterGoesWhereSplittingSays) {
+    run(U"'F'⎕WC'Form'('Coord' 'Pixel')('Size' 300 400)");
+    run(U"'F.S'⎕WC'Splitter'('Style' 'Vert')");
+    HWND s = win_splitterwindow(objectnamed("F.S"));
+    ASSERT_NE(s, nullptr);
+    RECT before = inparent(s);
+    run(U"2⎕NQ'F.S' 'Splitting' ⍬ 120");
+    RECT after = inparent(s);
+    EXPECT_EQ(after.left, 120);
+    EXPECT_EQ(after.right - after.left, before.right - before.left) << "as wide as it was";
+    EXPECT_EQ(after.top, before.top);
+    EXPECT_EQ(after.bottom, before.bottom);
+    run(U"F.S.EndSplit 10 32765 200");
+    after = inparent(s);
+    EXPECT_EQ(after.left, 120);
+    EXPECT_EQ(after.top, 10);
+    EXPECT_EQ(after.bottom, 210);
 }
 
 }  // namespace

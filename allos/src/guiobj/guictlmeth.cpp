@@ -1,4 +1,4 @@
-// Methods of progress bars, calendars and property sheets.
+// Methods of progress bars, calendars, splitters and property sheets.
 #include "guiobj/guictlmeth.h"
 
 #include <cstring>
@@ -6,6 +6,8 @@
 #include "guiobj/guiclass.h"
 #include "guiobj/guidq.h"
 #include "guiobj/guiitemmeth.h"
+#include "guiobj/guilayout.h"
+#include "guiobj/guistage.h"
 #include "guiobj/guimethods.h"
 #include "guiobj/guiqueue.h"
 #include "guiobj/guisvc.h"
@@ -20,6 +22,7 @@
 namespace {
 
 enum : int { EV_PROGRESSSTEP = 250, EV_GETVISIBLERANGE = 262, EV_GETDAYSTATES = 266, EV_GETMINSIZE = 275,
+             EV_SPLITTING = 281, EV_ENDSPLIT = 282,
              EV_SETWIZARD = 365, EV_SETFINISHTEXT = 366, EV_CANCELTOCLOSE = 367 };
 constexpr uint32_t PBM_SETPOS = 0x402, MCM_GETMONTHRANGE = 4103, MCM_SETDAYSTATE = 4104, MCM_GETMINREQRECT = 4105,
                    PSM_CANCELTOCLOSE = 1131, PSM_SETWIZBUTTONS = 1136, PSM_SETFINISHTEXTW = 1145;
@@ -127,6 +130,31 @@ void finishtext(int32_t n) {
     guisvc.ctlsend(n, PSM_SETFINISHTEXTW, 0, given ? reinterpret_cast<intptr_t>(text) : 0);
 }
 
+// Splitting and EndSplit: the Splitter goes where the message's rectangle
+// (y, x, height, width in its units; 32765 or more, or none, keeps that
+// value) says.
+void movesplit(int32_t n) {
+    PixRect at;
+    int32_t pw = 0, ph = 0;
+    if (!guisvc.splitterplace || !guisvc.splitterplace(n, &at, false, &pw, &ph)) return;
+    int32_t cur[4] = {at.top, at.left, at.bottom - at.top, at.right - at.left};
+    CoordRanges rg = gui_ranges(guiparent(n));
+    int code = gui_coordsystem(n);
+    for (int i = 0; i < 4; i++) {
+        W it = msg_item(UW(2 + i));
+        if (!isref(it) || pkind(P(it)) != PK_SIMPLE || !(typeinfo[ptype(P(it))].flags & TF_NUMERIC) ||
+            !pocketcount(P(it)))
+            continue;
+        double v = val_real(P(it));
+        if (!(v < POSN_NONE)) continue;
+        bool vertical = i % 2 == 0;
+        cur[i] = coord_round(coord_convert(code, CO_PIXEL, v, vertical ? ph : pw, vertical ? rg.ylo : rg.xlo,
+                                           vertical ? rg.yhi : rg.xhi, i >= 2));
+    }
+    at = {cur[1], cur[0], cur[1] + cur[3], cur[0] + cur[2]};
+    guisvc.splitterplace(n, &at, true, &pw, &ph);
+}
+
 }  // namespace
 
 void cal_daymasks(const CtlDate (&shown)[2], int count, const int32_t* idn, uint64_t k, uint32_t* masks) {
@@ -154,6 +182,10 @@ int32_t gui_ctlmethods(int32_t n, int32_t ev, int perform, int fromapl) {
         return 1;
     case EV_GETMINSIZE:
         if (perform && windowof(n, GC_CALENDAR)) minsize(n);
+        return 1;
+    case EV_SPLITTING:
+    case EV_ENDSPLIT:
+        if (perform && fromapl && guirec(n)[RB_KIND] == GC_SPLITTER) movesplit(n);
         return 1;
     case EV_GETDAYSTATES:
         if (fromapl) daystates(n);

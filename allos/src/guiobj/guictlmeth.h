@@ -1,7 +1,7 @@
-// Methods of progress bars, calendars and property sheets: the messages are
-// checked and turned into what the controls take here, and sent to the
-// controls through the services table (a window-less object answers 1 and
-// does nothing, as does an object of another class).
+// Methods of progress bars, calendars, splitters and property sheets: the
+// messages are checked and turned into what the controls take here, and sent
+// to the controls through the services table (a window-less object answers 1
+// and does nothing, as does an object of another class).
 #pragma once
 
 #include <cstdint>

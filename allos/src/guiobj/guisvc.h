@@ -83,6 +83,10 @@ struct GuiServices {
     // Start the editing of item h's label with the focus on it: the editor's
     // window.
     intptr_t (*editlabel)(int32_t n, intptr_t h);
+    // Splitter n's window: its rectangle and its parent's client size in
+    // pixels into at, pw and ph, or (move set) moved to at.  False when it
+    // has no window.
+    bool (*splitterplace)(int32_t n, PixRect* at, bool move, int32_t* pw, int32_t* ph);
 };
 extern GuiServices guisvc;
 
