@@ -12,6 +12,11 @@
 1
       ⎕←2⎕NQ'#' 'CancelToClose'
 1
+      ⍝ and so do the methods of tree and list items, splitters and the Status window
+      ⎕←{2⎕NQ'#' ⍵ 1 1 1}¨'GetItemState' 'SetItemState' 'GetParentItem' 'GetItemHandle' 'ShowItem' 'Expanding' 'Retracting'
+1 1 1 1 1 1 1
+      ⎕←{2⎕NQ'#' ⍵ 1 1 1}¨'SetItemPosition' 'GetItemPosition' 'Update' 'BeginEditLabel' 'Splitting' 'EndSplit' 'Clear'
+1 1 1 1 1 1 1
       'N'⎕WC'NameSpace'
       ⎕←2⎕NQ'N' 'ProgressStep'
 1
