@@ -232,6 +232,23 @@ TEST_F(GuiControlWindows, ListItemsArePlacedAndMarked) {
     EXPECT_EQ(SendMessageW(l, LVM_GETITEMSTATE, 2, LVIS_STATEIMAGEMASK), LRESULT(INDEXTOSTATEIMAGEMASK(1)));
     EXPECT_TRUE(holds(U"0≡2⎕NQ'F.L' 'GetItemState' 3"));
     EXPECT_TRUE(holds(U"¯1≡2⎕NQ'F.L' 'GetItemState' 4")) << "no fourth item";
+    // a column's width: ¯1 is 100 pixels, one in pixels as it stands
+    SetWindowLongPtrW(l, GWL_STYLE, (GetWindowLongPtrW(l, GWL_STYLE) & ~LVS_TYPEMASK) | LVS_REPORT);
+    LVCOLUMNW col{};
+    col.mask = LVCF_WIDTH;
+    col.cx = 30;
+    ASSERT_EQ(SendMessageW(l, LVM_INSERTCOLUMNW, 0, reinterpret_cast<LPARAM>(&col)), 0);
+    run(U"2⎕NQ'F.L' 'SetColSize' 1 ¯1");
+    EXPECT_EQ(SendMessageW(l, LVM_GETCOLUMNWIDTH, 0, 0), 100);
+    run(U"2⎕NQ'F.L' 'SetColSize' 1 57");
+    EXPECT_EQ(SendMessageW(l, LVM_GETCOLUMNWIDTH, 0, 0), 57);
+    // the user's drag of the divider is not let through by the method's width
+    HDITEMW item{};
+    item.mask = HDI_WIDTH;
+    item.cxy = 80;
+    SendMessageW(reinterpret_cast<HWND>(SendMessageW(l, LVM_GETHEADER, 0, 0)), HDM_SETITEMW, 0,
+                 reinterpret_cast<LPARAM>(&item));
+    EXPECT_EQ(SendMessageW(l, LVM_GETCOLUMNWIDTH, 0, 0), 57);
     run(U"2⎕NQ'F.L' 'BeginEditLabel' 1");
     HWND edit = reinterpret_cast<HWND>(SendMessageW(l, LVM_GETEDITCONTROL, 0, 0));
     ASSERT_NE(edit, nullptr);

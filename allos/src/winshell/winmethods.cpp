@@ -13,12 +13,20 @@
 #include "guiobj/guisvc.h"
 #include "guiobj/guitable.h"
 #include "winshell/winmethods.h"
+#include "winshell/winnotify.h"
 
 namespace {
 
 intptr_t ctlsend(int32_t n, uint32_t msg, uintptr_t wp, intptr_t lp) {
     HWND w = win_ofobject(n);
-    return w ? SendMessageW(w, msg, wp, lp) : 0;
+    if (!w) return 0;
+    // a list view's header lets only the user's drags that a callback
+    // allowed, and a method's width, change a column
+    bool width = msg == LVM_SETCOLUMNWIDTH;
+    if (width) colwidthallowed = true;
+    LRESULT r = SendMessageW(w, msg, wp, lp);
+    if (width) colwidthallowed = false;
+    return r;
 }
 
 bool parentsize(int32_t n, int32_t* w, int32_t* h) {
