@@ -162,7 +162,8 @@ UINT treestate(HWND t, HTREEITEM h) {
 
 TEST_F(GuiControlWindows, TreeItemsAreFoundByNumber) {
     run(U"'F'⎕WC'Form'('Coord' 'Pixel')('Size' 300 400)");
-    run(U"'F.T'⎕WC'TreeView'('Size' 200 200)");
+    // a callback decides on the user's opening and closing of items, not on a method's
+    run(U"'F.T'⎕WC'TreeView'('Size' 200 200)('Event' ('Expanding' 1)('Retracting' 1))");
     HWND t = windowof("F.T");
     ASSERT_NE(t, nullptr);
     HTREEITEM a = additem(t, TVI_ROOT, L"A"), a1 = additem(t, a, L"A1"), a2 = additem(t, a, L"A2"),

@@ -91,7 +91,18 @@ int32_t parentitem(int32_t n, int32_t k) {
     return (p ? tree_ordinal(n, p) : -1) + origin();
 }
 
+// A message a method sends, with the notifications it causes marked as
+// the program's (how: 1, or 2 for a tree item opening or closing).
+intptr_t bymethod(int how, int32_t n, uint32_t msg, uintptr_t wp, intptr_t lp) {
+    gui_byprogram = how;
+    intptr_t r = guisvc.ctlsend(n, msg, wp, lp);
+    gui_byprogram = 0;
+    return r;
+}
+
 }  // namespace
+
+int gui_byprogram;
 
 intptr_t tree_itemat(int32_t n, int32_t k) {
     if (k < 0) return 0;
@@ -108,16 +119,20 @@ int32_t tree_ordinal(int32_t n, intptr_t h) {
 }
 
 int32_t gui_itemmethods(int32_t n, int32_t ev, int perform, int fromapl) {
+    int32_t code;
     switch (ev) {
     case EV_BEGINEDITLABEL:
         if (!perform || !isview(n) || !guisvc.editlabel) return 1;
-        return int32_t(guisvc.editlabel(n, itemof(n, itemorarg(fromapl, 2, 0))));
+        gui_byprogram = 1;
+        code = int32_t(guisvc.editlabel(n, itemof(n, itemorarg(fromapl, 2, 0))));
+        gui_byprogram = 0;
+        return code;
     case EV_EXPANDING:
     case EV_RETRACTING:
         // a Grid's rows expand with the Grid's contents
         if (perform && istree(n))
             if (intptr_t h = tree_itemat(n, itemorarg(fromapl, 2, -1)))
-                guisvc.ctlsend(n, TVM_EXPAND, ev == EV_EXPANDING ? TVE_EXPAND : TVE_COLLAPSE, h);
+                bymethod(2, n, TVM_EXPAND, ev == EV_EXPANDING ? TVE_EXPAND : TVE_COLLAPSE, h);
         return 1;
     case EV_GETITEMSTATE:
     case EV_SETITEMSTATE: {

@@ -7,6 +7,11 @@
 
 #include <cstdint>
 
+// Set by a method around the messages it sends a control, so that the
+// notifications they cause are not taken for the user's: 1, or 2 while a
+// tree item opens or closes; 0 otherwise.
+extern int gui_byprogram;
+
 // The handle of tree item k of TreeView n (0 when there is none), and the
 // number of the item with handle h (-1 when it is none of n's).
 intptr_t tree_itemat(int32_t n, int32_t k);

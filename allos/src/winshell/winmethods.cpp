@@ -10,6 +10,7 @@
 #include <cwchar>
 
 #include "guiobj/guiclass.h"
+#include "guiobj/guiitemmeth.h"
 #include "guiobj/guisvc.h"
 #include "guiobj/guitable.h"
 #include "winshell/winmethods.h"
@@ -110,10 +111,11 @@ int32_t itemstate(int32_t n, intptr_t h, int32_t state) {
     UINT s = (UINT(state) & ~CHECKFLAG & STATEMASK) | (state & CHECKFLAG ? CHECKED : UNCHECKED);
     if (tree) {
         // an item opens and closes through the tree, which shows its children
-        if ((old | s) & TVIS_EXPANDED) {
-            if (!(s & TVIS_EXPANDED)) SendMessageW(w, TVM_EXPAND, TVE_COLLAPSE, h);
-            else if (!(old & TVIS_EXPANDED)) SendMessageW(w, TVM_EXPAND, TVE_EXPAND, h);
-        }
+        // (and asks no callback whether it may)
+        gui_byprogram = 2;
+        if (!(s & TVIS_EXPANDED) && (old & TVIS_EXPANDED)) SendMessageW(w, TVM_EXPAND, TVE_COLLAPSE, h);
+        if ((s & TVIS_EXPANDED) && !(old & TVIS_EXPANDED)) SendMessageW(w, TVM_EXPAND, TVE_EXPAND, h);
+        gui_byprogram = 0;
         TVITEMW t{};
         t.mask = TVIF_STATE | TVIF_HANDLE;
         t.hItem = reinterpret_cast<HTREEITEM>(h);
