@@ -7,9 +7,8 @@
 #include "guiobj/guidq.h"
 #include "guiobj/guiitemmeth.h"
 #include "guiobj/guilayout.h"
-#include "guiobj/guistage.h"
 #include "guiobj/guimethods.h"
-#include "guiobj/guiqueue.h"
+#include "guiobj/guistage.h"
 #include "guiobj/guisvc.h"
 #include "guiobj/guitable.h"
 #include "memory/collect.h"
@@ -30,18 +29,6 @@ constexpr uintptr_t GMR_DAYSTATE = 1;
 constexpr uint32_t PSWIZB_BACK = 1, PSWIZB_NEXT = 2, PSWIZB_FINISH = 4;
 constexpr int MAXMONTHS = 14;
 constexpr UW TEXTMAX = 255;
-
-// Whether object n has a window of class cls that messages can reach.
-bool windowof(int32_t n, int cls) {
-    const uint8_t* r = guirec(n);
-    return r[RB_KIND] == SK_WINDOW && r[RB_CLASS] == cls && guisvc.ctlsend;
-}
-
-// Item n of an event made by APL code, else argument a of its record.
-int32_t argint(int fromapl, UW n, int32_t dflt, int a) {
-    if (fromapl) return msg_int(n, dflt);
-    return int32_t(evrec_desc(P(qdq_curframe()))->arg[a]);
-}
 
 // Item n as text cut to the reader's 255 characters, into buf: false when absent.
 bool textitem(UW n, char16_t (&buf)[TEXTMAX + 1]) {
@@ -93,10 +80,10 @@ void minsize(int32_t n) {
 void daystates(int32_t n) {
     const uint8_t* r = guirec(n);
     if (r[RB_KIND] == SK_WINDOW && r[RB_CLASS] == GC_DATETIMEPICKER) return;
-    if (!windowof(n, GC_CALENDAR)) APLERR(ERR_DOMAIN);
+    if (!gui_iscontrol(n, GC_CALENDAR)) APLERR(ERR_DOMAIN);
     ProtectedLocal days;
     protpush(&days);
-    if (W it = msg_item(4)) {
+    if (W it = msg_item(4); isref(it)) {
         if (prank(P(it)) > 1 || pkind(P(it)) != PK_SIMPLE) APLERR(ERR_DOMAIN);
         days.pocket = si_ref(it);
         arr_addint(&days.pocket, 0);
@@ -116,8 +103,8 @@ void daystates(int32_t n) {
 // The wizard's buttons: Back, Next and Finish each enabled when its switch
 // is on; a text given names the Finish button.
 void wizard(int32_t n, int fromapl) {
-    uint32_t flags = (argint(fromapl, 2, 1, 0) ? PSWIZB_BACK : 0) | (argint(fromapl, 3, 1, 1) ? PSWIZB_NEXT : 0) |
-                     (argint(fromapl, 4, 0, 2) ? PSWIZB_FINISH : 0);
+    uint32_t flags = (gui_argint(fromapl, 2, 1, 0) ? PSWIZB_BACK : 0) | (gui_argint(fromapl, 3, 1, 1) ? PSWIZB_NEXT : 0) |
+                     (gui_argint(fromapl, 4, 0, 2) ? PSWIZB_FINISH : 0);
     guisvc.ctlsend(n, PSM_SETWIZBUTTONS, 0, intptr_t(flags));
     char16_t text[TEXTMAX + 1];
     if (fromapl && textitem(5, text) && text[0])
@@ -172,16 +159,16 @@ void cal_daymasks(const CtlDate (&shown)[2], int count, const int32_t* idn, uint
 int32_t gui_ctlmethods(int32_t n, int32_t ev, int perform, int fromapl) {
     switch (ev) {
     case EV_PROGRESSSTEP:
-        if (windowof(n, GC_PROGRESSBAR)) {
+        if (gui_iscontrol(n, GC_PROGRESSBAR)) {
             const uint8_t* r = guirec(n);
             guisvc.ctlsend(n, PBM_SETPOS, uintptr_t(recget<int32_t>(r, WR_THUMB) + recget<int32_t>(r, WR_STEP)), 0);
         }
         return 1;
     case EV_GETVISIBLERANGE:
-        if (perform && windowof(n, GC_CALENDAR)) visiblerange(n);
+        if (perform && gui_iscontrol(n, GC_CALENDAR)) visiblerange(n);
         return 1;
     case EV_GETMINSIZE:
-        if (perform && windowof(n, GC_CALENDAR)) minsize(n);
+        if (perform && gui_iscontrol(n, GC_CALENDAR)) minsize(n);
         return 1;
     case EV_SPLITTING:
     case EV_ENDSPLIT:
@@ -191,13 +178,13 @@ int32_t gui_ctlmethods(int32_t n, int32_t ev, int perform, int fromapl) {
         if (fromapl) daystates(n);
         return 1;
     case EV_SETWIZARD:
-        if (perform && windowof(n, GC_PROPERTYSHEET)) wizard(n, fromapl);
+        if (perform && gui_iscontrol(n, GC_PROPERTYSHEET)) wizard(n, fromapl);
         return 1;
     case EV_SETFINISHTEXT:
-        if (perform && windowof(n, GC_PROPERTYSHEET)) finishtext(n);
+        if (perform && gui_iscontrol(n, GC_PROPERTYSHEET)) finishtext(n);
         return 1;
     case EV_CANCELTOCLOSE:
-        if (perform && windowof(n, GC_PROPERTYSHEET)) guisvc.ctlsend(n, PSM_CANCELTOCLOSE, 0, 0);
+        if (perform && gui_iscontrol(n, GC_PROPERTYSHEET)) guisvc.ctlsend(n, PSM_CANCELTOCLOSE, 0, 0);
         return 1;
     default:
         return gui_itemmethods(n, ev, perform, fromapl);

@@ -4,7 +4,6 @@
 #include "guiobj/guiclass.h"
 #include "guiobj/guidq.h"
 #include "guiobj/guimethods.h"
-#include "guiobj/guiqueue.h"
 #include "guiobj/guisvc.h"
 #include "guiobj/guitable.h"
 #include "memory/memory.h"
@@ -23,21 +22,15 @@ constexpr uint32_t TVM_EXPAND = 0x1102, TVM_GETNEXTITEM = 0x110A, TVM_ENSUREVISI
 constexpr uintptr_t TVGN_ROOT = 0, TVGN_NEXT = 1, TVGN_PARENT = 3, TVGN_CHILD = 4;
 constexpr uintptr_t TVE_COLLAPSE = 1, TVE_EXPAND = 2;
 
-bool windowof(int32_t n, int cls) {
-    const uint8_t* r = guirec(n);
-    return r[RB_KIND] == SK_WINDOW && r[RB_CLASS] == cls && guisvc.ctlsend;
-}
-bool isview(int32_t n) { return windowof(n, GC_TREEVIEW) || windowof(n, GC_LISTVIEW); }
-bool istree(int32_t n) { return windowof(n, GC_TREEVIEW); }
+bool isview(int32_t n) { return gui_iscontrol(n, GC_TREEVIEW) || gui_iscontrol(n, GC_LISTVIEW); }
+bool istree(int32_t n) { return gui_iscontrol(n, GC_TREEVIEW); }
 
 int32_t origin() { return sysvarint(SV_QIO, 1); }
 
 // Item k of a message as an item number from 0, d when absent.
 int32_t itemarg(UW k, int32_t d) { return k < msg_count() ? msg_int(k, d + origin()) - origin() : d; }
 // The same from APL; from Windows the event record's first argument.
-int32_t itemorarg(int fromapl, UW k, int32_t d) {
-    return fromapl ? itemarg(k, d) : int32_t(evrec_desc(P(qdq_curframe()))->arg[0]);
-}
+int32_t itemorarg(int fromapl, UW k, int32_t d) { return fromapl ? itemarg(k, d) : gui_argint(0, k, d, 0); }
 
 intptr_t treesend(int32_t n, uintptr_t how, intptr_t h) { return guisvc.ctlsend(n, TVM_GETNEXTITEM, how, h); }
 
@@ -75,8 +68,7 @@ void itemposition(int32_t n, int32_t k) {
 void setitemposition(int32_t n, int fromapl) {
     int32_t k = itemorarg(fromapl, 2, -1);
     if (k < 0) return;
-    const EventDesc* d = fromapl ? nullptr : evrec_desc(P(qdq_curframe()));
-    int32_t y = d ? int32_t(d->arg[1]) : msg_int(3, -1), x = d ? int32_t(d->arg[2]) : msg_int(4, -1);
+    int32_t y = gui_argint(fromapl, 3, -1, 1), x = gui_argint(fromapl, 4, -1, 2);
     int32_t o[2];
     vieworigin(n, o);
     int32_t at[2] = {x + o[0], y + o[1]};
@@ -156,15 +148,15 @@ int32_t gui_itemmethods(int32_t n, int32_t ev, int perform, int fromapl) {
         return h ? int32_t(guisvc.ctlsend(n, TVM_ENSUREVISIBLE, 0, h)) : -1;
     }
     case EV_SETITEMPOSITION:
-        if (perform && windowof(n, GC_LISTVIEW)) setitemposition(n, fromapl);
+        if (perform && gui_iscontrol(n, GC_LISTVIEW)) setitemposition(n, fromapl);
         return 1;
     case EV_GETITEMPOSITION:
-        if (perform && windowof(n, GC_LISTVIEW)) itemposition(n, itemarg(2, -1));
+        if (perform && gui_iscontrol(n, GC_LISTVIEW)) itemposition(n, itemarg(2, -1));
         return 1;
     case EV_UPDATE:
         // the item as given, not from ⎕IO
-        if (perform && windowof(n, GC_LISTVIEW))
-            guisvc.ctlsend(n, LVM_UPDATE, uintptr_t(fromapl ? msg_int(2, 0) : evrec_desc(P(qdq_curframe()))->arg[0]), 0);
+        if (perform && gui_iscontrol(n, GC_LISTVIEW))
+            guisvc.ctlsend(n, LVM_UPDATE, uintptr_t(gui_argint(fromapl, 2, 0, 0)), 0);
         return 1;
     default:
         return GUI_NOTMINE;

@@ -158,6 +158,15 @@ int32_t listview_colwidth(double width, int code, double extent, double lo, doub
     return coord_round(coord_convert(code, CO_PIXEL, width, extent, lo, hi, true));
 }
 
+bool gui_iscontrol(int32_t n, int cls) {
+    const uint8_t* r = guirec(n);
+    return r[RB_KIND] == SK_WINDOW && r[RB_CLASS] == cls && guisvc.ctlsend;
+}
+
+int32_t gui_argint(int fromapl, UW k, int32_t d, int a) {
+    return fromapl ? msg_int(k, d) : int32_t(evrec_desc(P(qdq_curframe()))->arg[a]);
+}
+
 W gui_pixelextent(int32_t n, int32_t h, int32_t w) {
     int32_t ph = 0, pw = 0;
     if (guisvc.parentsize) guisvc.parentsize(n, &pw, &ph);

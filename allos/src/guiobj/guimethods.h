@@ -15,6 +15,11 @@
 // pixels with range lo..hi is converted to pixels.
 int32_t listview_colwidth(double width, int code, double extent, double lo, double hi);
 
+// Whether object n has a window of class cls that messages can reach.
+bool gui_iscontrol(int32_t n, int cls);
+// Item k of the current event's message as an integer (d when absent) for
+// an event made by APL code, else argument a of its record.
+int32_t gui_argint(int fromapl, UW k, int32_t d, int a);
 // An extent of h by w pixels in object n's coordinate system, measured
 // along its parent's client area: a new 2-element float vector (height,
 // width); DOMAIN ERROR when it cannot be converted.
