@@ -1,8 +1,8 @@
 // The window side of the methods that reach controls and the system: a
 // message to an object's control, the client size its position is measured
 // in, the extent of a text in its font, a client extent with its frame, the
-// states and label editing of tree and list items, and the end of the system's session
-// (the shutdown privilege enabled first).
+// states and label editing of tree and list items, and the end of the
+// system's session (the shutdown privilege enabled first).
 #include <windows.h>
 
 #include <commctrl.h>
