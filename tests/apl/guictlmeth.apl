@@ -17,6 +17,9 @@
 1 1 1 1 1 1 1
       ⎕←{2⎕NQ'#' ⍵ 1 1 1}¨'SetItemPosition' 'GetItemPosition' 'Update' 'BeginEditLabel' 'Splitting' 'EndSplit' 'Clear'
 1 1 1 1 1 1 1
+      ⍝ A Grid's cells are asked only of a Grid
+      ⎕←{2⎕NQ'#' ⍵ 1 1}¨'RowChange' 'ColChange' 'CellFromPoint' 'GetCellRect'
+1 1 1 1
       'N'⎕WC'NameSpace'
       ⎕←2⎕NQ'N' 'ProgressStep'
 1
