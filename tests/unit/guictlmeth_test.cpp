@@ -52,6 +52,10 @@ intptr_t calendarlike(int32_t, uint32_t msg, uintptr_t wp, intptr_t lp) {
     sent.push_back(s);
     return 1;
 }
+// The calendar a Calendar shows; a DateTimePicker's is not dropped down.
+intptr_t shownmonths(int32_t n, uint32_t msg, uintptr_t wp, intptr_t lp) {
+    return guirec(n)[RB_CLASS] == GC_CALENDAR ? calendarlike(n, msg, wp, lp) : 0;
+}
 bool parent400(int32_t, int32_t* w, int32_t* h) {
     *w = 400, *h = 300;
     return true;
@@ -69,6 +73,7 @@ protected:
         for (const char16_t* c : {u"Form", u"Scroll", u"ProgressBar", u"Calendar", u"DateTimePicker", u"PropertySheet"})
             guisvc.create[guiclass_find(c)] = madeplain;
         guisvc.ctlsend = calendarlike;
+        guisvc.calendarsend = shownmonths;
         guisvc.parentsize = parent400;
         guisvc.framesize = frame2;
         sent.clear();
@@ -143,7 +148,7 @@ TEST_F(GuiControlMethods, GetDayStatesMarksTheNamedDaysOfTheMonthsShown) {
                                 U"2⎕NQ'F.C' 'GetDayStates' 0 0 'day'", U"2⎕NQ'F.C' 'GetDayStates' 0 0 (1 (2 3))"})
         EXPECT_EQ(runquiet(bad), 11u) << std::u32string(bad).size();
     EXPECT_EQ(told().size(), 4u);
-    // a DateTimePicker's calendar is not open: nothing to mark
+    // a DateTimePicker's calendar is not dropped down: nothing to mark
     run(U"'F.D'⎕WC'DateTimePicker'");
     EXPECT_TRUE(holds(U"1≡2⎕NQ'F.D' 'GetDayStates' 0 0 36525"));
     EXPECT_EQ(told().size(), 4u);

@@ -127,6 +127,41 @@ TEST_F(GuiControlWindows, ACalendarGivesTheDaysItShowsItsSmallestSizeAndTakesBol
     EXPECT_EQ(runquiet(U"2⎕NQ'F' 'GetDayStates' 0 0 36556"), uint32_t(ERR_DOMAIN)) << "a Form has no days";
 }
 
+TEST_F(GuiControlWindows, ADateTimePickersCalendarTakesBoldDaysWhileDroppedDown) {
+    run(U"'F'⎕WC'Form'('Coord' 'Pixel')('Size' 300 400)");
+    run(U"'F.D'⎕WC'DateTimePicker'('Size' 24 160)");
+    HWND d = windowof("F.D");
+    ASSERT_NE(d, nullptr);
+    // closed, there is nothing to mark (a hidden calendar it keeps is not asked)
+    auto hidden = reinterpret_cast<HWND>(SendMessageW(d, DTM_GETMONTHCAL, 0, 0));
+    caught.clear();
+    if (hidden) watch(hidden, MCM_SETDAYSTATE, MCM_GETMONTHRANGE);
+    EXPECT_TRUE(holds(U"1≡2⎕NQ'F.D' 'GetDayStates' 0 0 36556"));
+    if (hidden) unwatch(hidden);
+    EXPECT_TRUE(caught.empty());
+    // its button drops the calendar down
+    RECT r;
+    GetClientRect(d, &r);
+    LPARAM at = MAKELPARAM(r.right - 6, r.bottom / 2);
+    SendMessageW(d, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    SendMessageW(d, WM_LBUTTONUP, 0, at);
+    auto cal = reinterpret_cast<HWND>(SendMessageW(d, DTM_GETMONTHCAL, 0, 0));
+    ASSERT_TRUE(cal && IsWindowVisible(cal));
+    SYSTEMTIME feb{2000, 2, 0, 15, 0, 0, 0, 0};
+    SendMessageW(cal, MCM_SETCURSEL, 0, reinterpret_cast<LPARAM>(&feb));
+    SYSTEMTIME shown[2];
+    int months = int(SendMessageW(cal, MCM_GETMONTHRANGE, GMR_DAYSTATE, reinterpret_cast<LPARAM>(shown)));
+    ASSERT_GE(months, 1);
+    watch(cal, MCM_SETDAYSTATE, MCM_SETDAYSTATE);
+    run(U"2⎕NQ'F.D' 'GetDayStates' 0 0 36556");
+    unwatch(cal);
+    ASSERT_EQ(caught.size(), 1u);
+    std::vector<DWORD> masks(size_t(months), 0);
+    masks[size_t((2000 * 12 + 2) - (shown[0].wYear * 12 + shown[0].wMonth))] = 1;
+    EXPECT_EQ(caught[0].masks, masks);
+    SendMessageW(d, WM_KEYDOWN, VK_ESCAPE, 0);
+}
+
 TEST_F(GuiControlWindows, APropertySheetSetsItsButtons) {
     run(U"'F'⎕WC'Form'");
     run(U"'F.S'⎕WC'PropertySheet'");

@@ -52,10 +52,11 @@ int32_t daynumber(const CtlDate& d) {
 // (0 when it cannot tell) and the first and last dates.
 int monthrange(int32_t n, CtlDate (&range)[2]) {
     std::memset(range, 0, sizeof range);
-    return int(guisvc.ctlsend(n, MCM_GETMONTHRANGE, GMR_DAYSTATE, reinterpret_cast<intptr_t>(range)));
+    return int(guisvc.calendarsend(n, MCM_GETMONTHRANGE, GMR_DAYSTATE, reinterpret_cast<intptr_t>(range)));
 }
 
 void visiblerange(int32_t n) {
+    if (!guisvc.calendarsend) return;
     CtlDate range[2];
     if (!monthrange(n, range)) APLERR(ERR_DOMAIN);
     W* z = getarray(ET_INT32, 1, 2);
@@ -74,13 +75,11 @@ void minsize(int32_t n) {
     gui_methodresult(gui_pixelextent(n, h, w));
 }
 
-// Item 4's day numbers made bold in the months shown.  Only a Calendar has
-// day states (a DateTimePicker's calendar is shown only while it is dropped
-// down, and then not by this method).
+// Item 4's day numbers made bold in the months shown: a Calendar's, or a
+// DateTimePicker's while its calendar is dropped down (closed, it has none).
 void daystates(int32_t n) {
-    const uint8_t* r = guirec(n);
-    if (r[RB_KIND] == SK_WINDOW && r[RB_CLASS] == GC_DATETIMEPICKER) return;
-    if (!gui_iscontrol(n, GC_CALENDAR)) APLERR(ERR_DOMAIN);
+    bool picker = gui_iscontrol(n, GC_DATETIMEPICKER);
+    if ((!picker && !gui_iscontrol(n, GC_CALENDAR)) || !guisvc.calendarsend) APLERR(ERR_DOMAIN);
     ProtectedLocal days;
     protpush(&days);
     if (W it = msg_item(4); isref(it)) {
@@ -90,12 +89,12 @@ void daystates(int32_t n) {
     }
     CtlDate range[2];
     int count = monthrange(n, range);
-    if (!count) APLERR(ERR_DOMAIN);
+    if (!count && !picker) APLERR(ERR_DOMAIN);
     if (count <= MAXMONTHS) {
         uint32_t masks[MAXMONTHS] = {};
         W* v = isref(days.pocket) ? P(days.pocket) : nullptr;
         cal_daymasks(range, count, v ? static_cast<int32_t*>(pdata(v)) : nullptr, v ? pocketcount(v) : 0, masks);
-        guisvc.ctlsend(n, MCM_SETDAYSTATE, uintptr_t(count), reinterpret_cast<intptr_t>(masks));
+        if (count) guisvc.calendarsend(n, MCM_SETDAYSTATE, uintptr_t(count), reinterpret_cast<intptr_t>(masks));
     }
     protdrop(&days);
 }

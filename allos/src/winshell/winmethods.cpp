@@ -1,8 +1,9 @@
 // The window side of the methods that reach controls and the system: a
 // message to an object's control, the client size its position is measured
-// in, the extent of a text in its font, a client extent with its frame, the
-// states and label editing of tree and list items, and the end of the
-// system's session (the shutdown privilege enabled first).
+// in, the extent of a text in its font, a client extent with its frame, a
+// month calendar's messages, the states and label editing of tree and list
+// items, and the end of the system's session (the shutdown privilege
+// enabled first).
 #include <windows.h>
 
 #include <commctrl.h>
@@ -65,6 +66,15 @@ bool textextent(int32_t n, int32_t font, const char16_t* text, int32_t* h, int32
     ReleaseDC(win, dc);
     *h = lines * tm.tmHeight, *w = widest;
     return true;
+}
+
+intptr_t calendarsend(int32_t n, uint32_t msg, uintptr_t wp, intptr_t lp) {
+    HWND w = win_ofobject(n);
+    if (w && guirec(n)[RB_CLASS] == GC_DATETIMEPICKER) {
+        w = reinterpret_cast<HWND>(SendMessageW(w, DTM_GETMONTHCAL, 0, 0));
+        if (w && !IsWindowVisible(w)) w = nullptr;
+    }
+    return w ? SendMessageW(w, msg, wp, lp) : 0;
 }
 
 // A client extent widened by the window's frame, its menu left out.
@@ -177,4 +187,5 @@ void winmethods_install() {
     guisvc.framesize = framesize;
     guisvc.itemstate = itemstate;
     guisvc.editlabel = editlabel;
+    guisvc.calendarsend = calendarsend;
 }
