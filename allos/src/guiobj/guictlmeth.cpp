@@ -42,9 +42,10 @@ bool textitem(UW n, char16_t (&buf)[TEXTMAX + 1]) {
     return true;
 }
 
+// The day number of a date a control gave (0 for one that is no date).
 int32_t daynumber(const CtlDate& d) {
     int32_t n = 0;
-    datetoday(&n, d.year, d.month, d.day);
+    if (datevalid(d.year, d.month, d.day)) datetoday(&n, d.year, d.month, d.day);
     return n;
 }
 
@@ -90,11 +91,11 @@ void daystates(int32_t n) {
     CtlDate range[2];
     int count = monthrange(n, range);
     if (!count && !picker) APLERR(ERR_DOMAIN);
-    if (count <= MAXMONTHS) {
+    if (count && count <= MAXMONTHS) {
         uint32_t masks[MAXMONTHS] = {};
         W* v = isref(days.pocket) ? P(days.pocket) : nullptr;
         cal_daymasks(range, count, v ? static_cast<int32_t*>(pdata(v)) : nullptr, v ? pocketcount(v) : 0, masks);
-        if (count) guisvc.calendarsend(n, MCM_SETDAYSTATE, uintptr_t(count), reinterpret_cast<intptr_t>(masks));
+        guisvc.calendarsend(n, MCM_SETDAYSTATE, uintptr_t(count), reinterpret_cast<intptr_t>(masks));
     }
     protdrop(&days);
 }
