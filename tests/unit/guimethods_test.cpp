@@ -57,6 +57,17 @@ protected:
         GuiFixture::TearDown();
     }
     GuiServices saved;
+    // A SessionStatus belongs to the development session, which ⎕WC cannot
+    // make: the object is made here and named S, held in k and ns.
+    void makestatus(ProtectedLocal* k, ProtectedLocal* ns) {
+        protpush(k);
+        guiobj_new(&k->pocket, GC_SESSIONSTATUS, GC_SESSIONSTATUS);
+        int32_t n = guislot_alloc(&k->pocket);
+        protpush(ns, A(nsnew(find_symbol(u"S", 1, ET_WCHAR16, sym_insert, nullptr))));
+        // the symbol is found again: making the namespace may have moved it
+        symset(find_symbol(u"S", 1, ET_WCHAR16, sym_insert, nullptr), si_ref(ns->pocket), NC_NS);
+        gui_bindns(gui_nsvalue(ns->pocket), guiobj_at(n));
+    }
     static bool holds(const std::u32string& e) { return runquiet((U"r←÷" + e).c_str()) == 0; }
 };
 
@@ -113,17 +124,9 @@ TEST_F(GuiMethods, ShowBalloonTipTakesSixItemsATitleAndAText) {
     EXPECT_EQ(tipicon, 2);
 }
 
-// A SessionStatus belongs to the development session, which ⎕WC cannot
-// make: the object is made and named here.
 TEST_F(GuiMethods, AddTextShowsOnlyTheFlagsOfStatusFlagsAndGivesTheLineCount) {
     ProtectedLocal k, ns;
-    protpush(&k);
-    guiobj_new(&k.pocket, GC_SESSIONSTATUS, GC_SESSIONSTATUS);
-    int32_t n = guislot_alloc(&k.pocket);
-    protpush(&ns, A(nsnew(find_symbol(u"S", 1, ET_WCHAR16, sym_insert, nullptr))));
-    // the symbol is found again: making the namespace may have moved it
-    symset(find_symbol(u"S", 1, ET_WCHAR16, sym_insert, nullptr), si_ref(ns.pocket), NC_NS);
-    gui_bindns(gui_nsvalue(ns.pocket), guiobj_at(n));
+    makestatus(&k, &ns);
     testing::internal::CaptureStderr();
     uint64_t before = statuslines;
     run(U"a←2⎕NQ S 'AddLine' 'shown' 2");
@@ -137,6 +140,47 @@ TEST_F(GuiMethods, AddTextShowsOnlyTheFlagsOfStatusFlagsAndGivesTheLineCount) {
     EXPECT_TRUE(holds(U"(a≡b)∧(c≡a)∧a=" + std::u32string(count.begin(), count.end())));
     EXPECT_EQ(runquiet(U"2⎕NQ S 'AddText' (2 2⍴'ab')"), 11u);
     statuswrite("\n", false);
+    protdrop(&ns);
+    protdrop(&k);
+}
+
+std::u16string asked;
+int answer;
+int recordbox(void*, const char16_t* text, const char16_t*, uint32_t) {
+    asked = text;
+    return answer;
+}
+
+TEST_F(GuiMethods, ClearEmptiesTheStatusWindowOnceTheUserAgrees) {
+    ProtectedLocal k, ns;
+    makestatus(&k, &ns);
+    BoxServices box = boxsvc;
+    boxsvc.show = recordbox;
+    testing::internal::CaptureStderr();
+    run(U"2⎕NQ S 'AddLine' 'one' ⋄ 2⎕NQ S 'AddLine' 'two'");
+    // refused: the lines stay
+    answer = 7;
+    run(U"2⎕NQ S 'Clear' 1");
+    EXPECT_EQ(asked, u"Clear Current Contents?");
+    EXPECT_GE(statuslines, 3u);
+    // only the selection, and nothing is selected
+    answer = 6;
+    uint64_t before = statuslines;
+    run(U"2⎕NQ S 'Clear' 1 0");
+    EXPECT_EQ(asked, u"Clear Current Selection?");
+    EXPECT_EQ(statuslines, before);
+    asked.clear();
+    EXPECT_TRUE(holds(U"1≡2⎕NQ S 'Clear'"));
+    EXPECT_TRUE(asked.empty()) << "not asked";
+    EXPECT_EQ(statuslines, 1u);
+    EXPECT_TRUE(holds(U"1≡2⎕NQ S 'AddText' ''")) << "one empty line shown";
+    run(U"2⎕NQ S 'AddLine' 'three' ⋄ 2⎕NQ S 'Clear' 1");
+    EXPECT_EQ(statuslines, 1u) << "agreed";
+    // a Form has no Status window to clear
+    run(U"'F'⎕WC'Form' ⋄ 2⎕NQ S 'AddLine' 'four' ⋄ 2⎕NQ'F' 'Clear'");
+    EXPECT_EQ(statuslines, 2u);
+    testing::internal::GetCapturedStderr();
+    boxsvc = box;
     protdrop(&ns);
     protdrop(&k);
 }

@@ -3,17 +3,14 @@
 // dates, the environment, the character table).  The numbers whose work
 // needs a window or a control answer as handled without doing it here.
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 #include <iterator>
 
 #include "format/unicode.h"
-#include "guiobj/coords.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guidq.h"
 #include "guiobj/guimethods.h"
 #include "guiobj/guinames.h"
-#include "guiobj/guilayout.h"
 #include "guiobj/guiqueue.h"
 #include "guiobj/guisvc.h"
 #include "guiobj/guistage.h"
@@ -195,19 +192,10 @@ void gettextsize(int32_t n) {
     W lines = textlines(&text.pocket);
     si_drop(&text.pocket);
     text.pocket = lines;
-    int32_t h = 0, w = 0, ph = 0, pw = 0;
+    int32_t h = 0, w = 0;
     if (!guisvc.textextent(n, font, static_cast<char16_t*>(pdata(P(text.pocket))), &h, &w)) APLERR(ERR_DOMAIN);
     protdrop(&text);
-    if (guisvc.parentsize) guisvc.parentsize(n, &pw, &ph);
-    CoordRanges rg = gui_ranges(guiparent(n));
-    int code = gui_coordsystem(n);
-    double y = coord_convert(CO_PIXEL, code, h, ph, rg.ylo, rg.yhi, true);
-    double x = coord_convert(CO_PIXEL, code, w, pw, rg.xlo, rg.xhi, true);
-    if (!std::isfinite(y) || !std::isfinite(x)) APLERR(ERR_DOMAIN);
-    W* z = getarray(ET_FLOAT, 1, 2);
-    static_cast<double*>(pdata(z))[0] = std::fabs(y);
-    static_cast<double*>(pdata(z))[1] = std::fabs(x);
-    gui_methodresult(A(z));
+    gui_methodresult(gui_pixelextent(n, h, w));
 }
 
 }  // namespace
@@ -260,7 +248,7 @@ int32_t gui_doaction(int32_t n, int32_t ev, int perform, int fromapl) {
     case EV_TCPGETHOSTID: gui_methodresult(tcp_gethostid()); break;
     default: {
         int32_t code = gui_moremethods(n, ev, perform, fromapl);
-        if (code >= 0) return code;
+        if (code != GUI_NOTMINE) return code;
         break;
     }
     }

@@ -103,6 +103,8 @@ void classfields(uint8_t* r, int kind, int cls) {
             recset<int32_t>(r, WR_LOWER, s.lower);
             recset<int32_t>(r, WR_UPPER, s.range);
             recset<int32_t>(r, WR_THUMB, s.thumb);
+            recset<int32_t>(r, WR_STEP, s.step[0]);
+            recset<int32_t>(r, WR_PAGESTEP, s.step[1]);
         }
         break;
     }

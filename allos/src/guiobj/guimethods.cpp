@@ -4,11 +4,13 @@
 
 #include <cmath>
 
+#include "appshell/captions.h"
 #include "appshell/msgbox.h"
 #include "appshell/w3task.h"
 #include "format/utf.h"
 #include "guiobj/coords.h"
 #include "guiobj/guiclass.h"
+#include "guiobj/guictlmeth.h"
 #include "guiobj/guidq.h"
 #include "guiobj/guilayout.h"
 #include "guiobj/guinames.h"
@@ -26,11 +28,14 @@
 
 namespace {
 
-enum : int { EV_EXITWINDOWS = 131, EV_SETROWSIZE = 175, EV_SETCOLSIZE = 176, EV_ADDTEXT = 811, EV_ADDLINE = 812,
+enum : int { EV_EXITWINDOWS = 131, EV_SETROWSIZE = 175, EV_SETCOLSIZE = 176, EV_CLEAR = 810, EV_ADDTEXT = 811,
+             EV_ADDLINE = 812,
              EV_SHOWBALLOONTIP = 860 };
 constexpr uint32_t LVM_SETCOLUMNWIDTH = 4126;
 constexpr int32_t MSG_NOTNUMBER = 99;   // "Invalid argument passed at position %i: numeric value or ICON object expected"
 constexpr UW TITLEMAX = 63, TIPMAX = 255;
+constexpr uint32_t MB_YESNO = 4, MB_ICONQUESTION = 0x20;
+constexpr int IDYES = 6;
 
 // The mask of the status flags that AddText shows, read once.
 int64_t statusmask = -1;
@@ -120,6 +125,19 @@ void addtext(int32_t n, bool line) {
     gui_methodresult(A(mkint64(int64_t(statuslines))));
 }
 
+// Clear: the Status window's text goes, once the user agrees when asked
+// (with nobody to ask it goes).  This build's Status window is standard
+// error, where nothing is selected: only the whole text can go, leaving one
+// empty line.
+void clearstatus(int32_t n) {
+    if (recpropclass(guirec(n)) != GC_SESSIONSTATUS) return;
+    bool all = msg_int(3, 1) != 0;
+    if (msg_int(2, 0) && aplmessagebox(nullptr, all ? u"Clear Current Contents?" : u"Clear Current Selection?",
+                                       PRODUCTTITLE, MB_YESNO | MB_ICONQUESTION, IDYES) != IDYES)
+        return;
+    if (all) statuslines = 1;
+}
+
 // ExitWindows: without the shutdown privilege nothing closes.
 void exitwindows(int fromapl) {
     if (exiting) return;
@@ -140,6 +158,29 @@ int32_t listview_colwidth(double width, int code, double extent, double lo, doub
     return coord_round(coord_convert(code, CO_PIXEL, width, extent, lo, hi, true));
 }
 
+bool gui_iscontrol(int32_t n, int cls) {
+    const uint8_t* r = guirec(n);
+    return r[RB_KIND] == SK_WINDOW && r[RB_CLASS] == cls && guisvc.ctlsend;
+}
+
+int32_t gui_argint(int fromapl, UW k, int32_t d, int a) {
+    return fromapl ? msg_int(k, d) : int32_t(evrec_desc(P(qdq_curframe()))->arg[a]);
+}
+
+W gui_pixelextent(int32_t n, int32_t h, int32_t w) {
+    int32_t ph = 0, pw = 0;
+    if (guisvc.parentsize) guisvc.parentsize(n, &pw, &ph);
+    CoordRanges rg = gui_ranges(guiparent(n));
+    int code = gui_coordsystem(n);
+    double y = coord_convert(CO_PIXEL, code, h, ph, rg.ylo, rg.yhi, true);
+    double x = coord_convert(CO_PIXEL, code, w, pw, rg.xlo, rg.xhi, true);
+    if (!std::isfinite(y) || !std::isfinite(x)) APLERR(ERR_DOMAIN);
+    W* z = getarray(ET_FLOAT, 1, 2);
+    static_cast<double*>(pdata(z))[0] = std::fabs(y);
+    static_cast<double*>(pdata(z))[1] = std::fabs(x);
+    return A(z);
+}
+
 int32_t gui_moremethods(int32_t n, int32_t ev, int perform, int fromapl) {
     switch (ev) {
     case EV_SETROWSIZE:
@@ -147,6 +188,9 @@ int32_t gui_moremethods(int32_t n, int32_t ev, int perform, int fromapl) {
         return perform && ev == EV_SETCOLSIZE ? setcolsize(n) : 1;
     case EV_SHOWBALLOONTIP:
         balloontip(n);
+        return 1;
+    case EV_CLEAR:
+        if (perform) clearstatus(n);
         return 1;
     case EV_ADDTEXT:
     case EV_ADDLINE:
@@ -156,6 +200,6 @@ int32_t gui_moremethods(int32_t n, int32_t ev, int perform, int fromapl) {
         if (perform) exitwindows(fromapl);
         return 1;
     default:
-        return -1;
+        return gui_ctlmethods(n, ev, perform, fromapl);
     }
 }

@@ -1,11 +1,13 @@
 // Methods of list views, system-tray items, the status window and the
-// system: SetColSize on a list view's column, ShowBalloonTip, AddText and
-// AddLine, ExitWindows and GetTextSize of a text.  The window side does the
+// system: SetColSize on a list view's column, ShowBalloonTip, Clear, AddText
+// and AddLine, ExitWindows and GetTextSize of a text.  The window side does the
 // work through the services table; these routines check the messages and
 // turn numbers into what the controls take.
 #pragma once
 
 #include <cstdint>
+
+#include "memory/pocket.h"
 
 // The width LVM_SETCOLUMNWIDTH takes for a SetColSize width: -2 autosizes
 // to the contents (-1), -1 is 100 pixels, -3 autosizes to the header (-2),
@@ -13,6 +15,18 @@
 // pixels with range lo..hi is converted to pixels.
 int32_t listview_colwidth(double width, int code, double extent, double lo, double hi);
 
-// The handler of method ev of object n (the methods above): its code, or -1
-// when ev is not one of them.
+// Whether object n has a window of class cls that messages can reach.
+bool gui_iscontrol(int32_t n, int cls);
+// Item k of the current event's message as an integer (d when absent) for
+// an event made by APL code, else argument a of its record.
+int32_t gui_argint(int fromapl, UW k, int32_t d, int a);
+// An extent of h by w pixels in object n's coordinate system, measured
+// along its parent's client area: a new 2-element float vector (height,
+// width); DOMAIN ERROR when it cannot be converted.
+W gui_pixelextent(int32_t n, int32_t h, int32_t w);
+// What a handler of some methods answers for a number that is none of its
+// own (-1 and every other code being a method's answer).
+constexpr int32_t GUI_NOTMINE = INT32_MIN;
+// The handler of method ev of object n (the methods above): its code, or
+// GUI_NOTMINE when ev is not one of them.
 int32_t gui_moremethods(int32_t n, int32_t ev, int perform, int fromapl);

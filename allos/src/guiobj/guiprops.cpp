@@ -234,6 +234,8 @@ W GetSingleProp(int32_t n, int prop) {
     case GP_LSTYLE:
         return A(mkint(recget<int32_t>(r, 35)));
     case GP_STEP:
+        if (cls == GC_PROGRESSBAR && kind == SK_WINDOW) return A(mkint(recget<int32_t>(r, WR_STEP)));
+        if (hasrange(kind, cls)) return intpair(recget<int32_t>(r, WR_STEP), recget<int32_t>(r, WR_PAGESTEP));
         return intpair(int32_t(recget<double>(r, 48)), int32_t(recget<double>(r, 40)));
     case GP_CURSOR:
     case GP_CURSOROBJ:
@@ -512,6 +514,11 @@ void SetSingleProp(int32_t n, int prop) {
         if (kind == GC_LOCATOR) recset<int32_t>(r, 35, propstage.range);
         return;
     case GP_STEP:
+        if (hasrange(kind, cls)) {
+            recset<int32_t>(r, WR_STEP, propstage.step[0]);
+            recset<int32_t>(r, WR_PAGESTEP, propstage.step[1]);
+            if (guisvc.applystate) guisvc.applystate(n, GP_THUMB);
+        }
         if (kind == GC_LOCATOR) {
             recset<double>(r, 48, propstage.step[0]);
             recset<double>(r, 40, propstage.step[1]);

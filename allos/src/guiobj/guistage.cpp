@@ -762,6 +762,11 @@ void guiprop_convert(int prop, int32_t obj, W* val) {
         return;
     case GP_STEP: {
         if (prank(v) > 1) APLERR(ERR_RANK);
+        // a ProgressBar moves by one step
+        if (cls == GC_PROGRESSBAR) {
+            propstage.step[0] = val_int(v);
+            return;
+        }
         int32_t s[2] = {propstage.step[0], propstage.step[1]};
         val_pair(v, s, true);
         for (int32_t x : s)

@@ -73,6 +73,23 @@ struct GuiServices {
     // The default processing of the current KeyPress record of object n: its
     // key typed into the object's window.  Null: there are no windows.
     void (*keypress)(int32_t n);
+    // Widen a client extent of w by h pixels by object n's window frame:
+    // false when it has no window.
+    bool (*framesize)(int32_t n, int32_t* w, int32_t* h);
+    // The state of item h (a tree's item handle, a list's index) of TreeView
+    // or ListView n, 0x1000 for a checked one; with state 0 or more it is set
+    // to that and the old one is given.  -1 for no such item.
+    int32_t (*itemstate)(int32_t n, intptr_t h, int32_t state);
+    // Start the editing of item h's label with the focus on it: the editor's
+    // window.
+    intptr_t (*editlabel)(int32_t n, intptr_t h);
+    // Splitter n's window: its rectangle and its parent's client size in
+    // pixels into at, pw and ph, or (move set) moved to at.  False when it
+    // has no window.
+    bool (*splitterplace)(int32_t n, PixRect* at, bool move, int32_t* pw, int32_t* ph);
+    // A message to the month calendar that object n shows: a Calendar's
+    // own, a DateTimePicker's while it is dropped down; 0 without one.
+    intptr_t (*calendarsend)(int32_t n, uint32_t msg, uintptr_t wp, intptr_t lp);
 };
 extern GuiServices guisvc;
 

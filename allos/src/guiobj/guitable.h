@@ -69,8 +69,9 @@ enum WindowRecordByte : int { WR_POSN = 12, WR_ATTACH = 28, WR_HSCROLL = 32, WR_
 // ICONPOSN_NONE while it never was).
 enum IconRecordByte : int { WR_ICONY = 70, WR_ICONX = 74 };
 constexpr int32_t ICONPOSN_NONE = 32765;
-// The limits and position of a Scroll, TrackBar or ProgressBar (int32).
-enum RangeRecordByte : int { WR_UPPER = 70, WR_THUMB = 74, WR_LOWER = 86 };
+// The limits, position and steps (line and page; a ProgressBar has one) of
+// a Scroll, TrackBar or ProgressBar (int32).
+enum RangeRecordByte : int { WR_UPPER = 70, WR_THUMB = 74, WR_STEP = 78, WR_PAGESTEP = 82, WR_LOWER = 86 };
 // A Timer's interval in milliseconds (float64).
 constexpr int TR_INTERVAL = 11;
 // Flag bits (record bytes 2-5) that this layer sets.

@@ -243,6 +243,20 @@ void create_splitter(GuiCreateResult* res, int32_t n, int) {
     recset<HWND>(guirec(n), SP_WINDOW, w);
 }
 
+// Where a Splitter's window lies in its parent's client area, or its move there.
+bool splitterplace(int32_t n, PixRect* at, bool move, int32_t* pw, int32_t* ph) {
+    HWND w = win_splitterwindow(n), parent = w ? GetParent(w) : nullptr;
+    if (!parent) return false;
+    if (move) return MoveWindow(w, at->left, at->top, at->right - at->left, at->bottom - at->top, TRUE);
+    RECT r, client;
+    GetWindowRect(w, &r);
+    MapWindowPoints(HWND_DESKTOP, parent, reinterpret_cast<POINT*>(&r), 2);
+    GetClientRect(parent, &client);
+    *at = {r.left, r.top, r.right, r.bottom};
+    *pw = client.right, *ph = client.bottom;
+    return true;
+}
+
 // ---- property sheets ------------------------------------------------------------------------
 
 INT_PTR CALLBACK pageproc(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
@@ -416,6 +430,7 @@ HWND win_splitterwindow(int32_t n) {
 
 void wincontrols_install() {
     guisvc.create[GC_SPLITTER] = create_splitter;
+    guisvc.splitterplace = splitterplace;
     for (int c : {GC_COOLBAR, GC_TOOLCONTROL, GC_TABCONTROL}) guisvc.create[c] = create_bar;
     for (int c : {GC_GRID, GC_SPINNER, GC_BUTTONEDIT, GC_SM}) guisvc.create[c] = create_owncontrol;
     guisvc.create[GC_TIPFIELD] = create_tipfield;

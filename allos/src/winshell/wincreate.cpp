@@ -845,6 +845,7 @@ void applyrange(int32_t n) {
         break;
     case GC_PROGRESSBAR:
         SendMessageW(w, PBM_SETRANGE32, lo, hi);
+        SendMessageW(w, PBM_SETSTEP, recget<int32_t>(r, WR_STEP), 0);
         SendMessageW(w, PBM_SETPOS, pos, 0);
         pos = int(SendMessageW(w, PBM_GETPOS, 0, 0));
         break;

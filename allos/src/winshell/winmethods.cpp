@@ -1,21 +1,34 @@
 // The window side of the methods that reach controls and the system: a
 // message to an object's control, the client size its position is measured
-// in, the extent of a text in its font, and the end of the system's session
-// (the shutdown privilege enabled first).
+// in, the extent of a text in its font, a client extent with its frame, a
+// month calendar's messages, the states and label editing of tree and list
+// items, and the end of the system's session (the shutdown privilege
+// enabled first).
 #include <windows.h>
+
+#include <commctrl.h>
 
 #include <cwchar>
 
 #include "guiobj/guiclass.h"
+#include "guiobj/guiitemmeth.h"
 #include "guiobj/guisvc.h"
 #include "guiobj/guitable.h"
 #include "winshell/winmethods.h"
+#include "winshell/winnotify.h"
 
 namespace {
 
 intptr_t ctlsend(int32_t n, uint32_t msg, uintptr_t wp, intptr_t lp) {
     HWND w = win_ofobject(n);
-    return w ? SendMessageW(w, msg, wp, lp) : 0;
+    if (!w) return 0;
+    // a list view's header lets only the user's drags that a callback
+    // allowed, and a method's width, change a column
+    bool width = msg == LVM_SETCOLUMNWIDTH;
+    if (width) colwidthallowed = true;
+    LRESULT r = SendMessageW(w, msg, wp, lp);
+    if (width) colwidthallowed = false;
+    return r;
 }
 
 bool parentsize(int32_t n, int32_t* w, int32_t* h) {
@@ -55,6 +68,91 @@ bool textextent(int32_t n, int32_t font, const char16_t* text, int32_t* h, int32
     return true;
 }
 
+intptr_t calendarsend(int32_t n, uint32_t msg, uintptr_t wp, intptr_t lp) {
+    HWND w = win_ofobject(n);
+    if (w && guirec(n)[RB_CLASS] == GC_DATETIMEPICKER) {
+        w = reinterpret_cast<HWND>(SendMessageW(w, DTM_GETMONTHCAL, 0, 0));
+        if (w && !IsWindowVisible(w)) w = nullptr;
+    }
+    return w ? SendMessageW(w, msg, wp, lp) : 0;
+}
+
+// A client extent widened by the window's frame, its menu left out.
+bool framesize(int32_t n, int32_t* w, int32_t* h) {
+    HWND win = win_ofobject(n);
+    RECT r{0, 0, *w, *h};
+    if (!win || !AdjustWindowRectEx(&r, DWORD(GetWindowLongPtrW(win, GWL_STYLE)), FALSE,
+                                    DWORD(GetWindowLongPtrW(win, GWL_EXSTYLE))))
+        return false;
+    *w = r.right - r.left, *h = r.bottom - r.top;
+    return true;
+}
+
+// An item's state with its state image: 0x1000 stands for a checked item.
+constexpr UINT STATEMASK = 0xF0FF, STATEIMAGES = 0xF000, UNCHECKED = 0x1000, CHECKED = 0x2000, CHECKFLAG = 0x1000;
+
+int32_t readstate(HWND w, bool tree, intptr_t h) {
+    if (tree) {
+        TVITEMW t{};
+        t.mask = TVIF_STATE | TVIF_HANDLE;
+        t.hItem = reinterpret_cast<HTREEITEM>(h);
+        t.stateMask = STATEMASK;
+        return SendMessageW(w, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&t)) ? int32_t(t.state & STATEMASK) : -1;
+    }
+    if (h >= SendMessageW(w, LVM_GETITEMCOUNT, 0, 0)) return -1;
+    LVITEMW l{};
+    l.mask = LVIF_STATE;
+    l.iItem = int(h);
+    l.stateMask = STATEMASK;
+    return SendMessageW(w, LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&l)) ? int32_t(l.state & STATEMASK) : -1;
+}
+
+int32_t itemstate(int32_t n, intptr_t h, int32_t state) {
+    HWND w = win_ofobject(n);
+    if (!w) return -1;
+    bool tree = guirec(n)[RB_CLASS] == GC_TREEVIEW;
+    int32_t old = readstate(w, tree, h);
+    if (old < 0) return -1;
+    auto shown = [](int32_t s) {
+        UINT image = s & STATEIMAGES;
+        return image && image != UNCHECKED ? (s & 0xFFF) | CHECKFLAG : s & 0xFFF;
+    };
+    if (state < 0) return shown(old);
+    UINT s = (UINT(state) & ~CHECKFLAG & STATEMASK) | (state & CHECKFLAG ? CHECKED : UNCHECKED);
+    if (tree) {
+        // an item opens and closes through the tree, which shows its children
+        // (and asks no callback whether it may)
+        gui_byprogram = 2;
+        if (!(s & TVIS_EXPANDED) && (old & TVIS_EXPANDED)) SendMessageW(w, TVM_EXPAND, TVE_COLLAPSE, h);
+        if ((s & TVIS_EXPANDED) && !(old & TVIS_EXPANDED)) SendMessageW(w, TVM_EXPAND, TVE_EXPAND, h);
+        gui_byprogram = 0;
+        TVITEMW t{};
+        t.mask = TVIF_STATE | TVIF_HANDLE;
+        t.hItem = reinterpret_cast<HTREEITEM>(h);
+        t.stateMask = STATEMASK;
+        t.state = s;
+        SendMessageW(w, TVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&t));
+    } else {
+        LVITEMW l{};
+        l.mask = LVIF_STATE;
+        l.iItem = int(h);
+        l.stateMask = STATEMASK;
+        l.state = s;
+        SendMessageW(w, LVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&l));
+    }
+    return old;
+}
+
+intptr_t editlabel(int32_t n, intptr_t h) {
+    HWND w = win_ofobject(n);
+    if (!w) return 0;
+    SetFocus(w);
+    if (guirec(n)[RB_CLASS] == GC_TREEVIEW) return SendMessageW(w, TVM_EDITLABELW, 0, h);
+    LRESULT r = SendMessageW(w, LVM_EDITLABELW, WPARAM(h), 0);
+    if (HWND e = reinterpret_cast<HWND>(SendMessageW(w, LVM_GETEDITCONTROL, 0, 0))) SetFocus(e);
+    return r;
+}
+
 // The privilege is enabled only when the token really holds it: a token
 // without it answers ERROR_NOT_ALL_ASSIGNED and nothing may close.
 bool shutdown(uint32_t flags, bool now) {
@@ -86,4 +184,8 @@ void winmethods_install() {
     guisvc.parentsize = parentsize;
     guisvc.textextent = textextent;
     guisvc.shutdown = shutdown;
+    guisvc.framesize = framesize;
+    guisvc.itemstate = itemstate;
+    guisvc.editlabel = editlabel;
+    guisvc.calendarsend = calendarsend;
 }

@@ -8,6 +8,7 @@
 
 #include "guiobj/guiclass.h"
 #include "guiobj/guievents.h"
+#include "guiobj/guiitemmeth.h"
 #include "guiobj/guinames.h"
 #include "guiobj/guinow.h"
 #include "guiobj/guiqueue.h"
@@ -108,7 +109,7 @@ void tiptext(int32_t sender, int64_t item, int64_t sub, wchar_t* buf, int max) {
 // A label edit that begins: refused without EditLabels (which the
 // controls do not offer yet), else a BeginEditLabel event may take it.
 LRESULT beginlabel(int32_t sender, int64_t item) {
-    if (!sender) return -1;
+    if (!sender || gui_byprogram) return -1;
     return gui_postevent(EV_BEGINEDITLABEL, sender, 0, item, 0, 0, 0, nullptr) ? 1 : -1;
 }
 
@@ -211,7 +212,7 @@ LRESULT objnotify(int32_t n, HWND, UINT_PTR id, NMHDR* h) {
     case TVN_ITEMEXPANDINGW: {
         auto* t = reinterpret_cast<NMTREEVIEWW*>(h);
         int ev = t->action == TVE_COLLAPSE ? EV_RETRACTING : EV_EXPANDING;
-        return sender && gui_postevent(ev, sender, 0, t->itemNew.lParam, 0, 0, 0, nullptr) ? 1 : -1;
+        return sender && !gui_byprogram && gui_postevent(ev, sender, 0, t->itemNew.lParam, 0, 0, 0, nullptr) ? 1 : -1;
     }
     case NM_RCLICK:
         if (classof(sender) == GC_TREEVIEW) {
