@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "exec/defn.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guinames.h"
+#include "guiobj/guiqueue.h"
 #include "guiobj/guistage.h"
 #include "guiobj/guisvc.h"
 #include "guiobj/guitab.h"
@@ -431,6 +433,60 @@ TEST_F(GuiInput, MovesWheelsContextMenusAndDropsBecomeEvents) {
     EXPECT_TRUE(holds("(2⊃m)≡'DropObjects'")) << shown(u"m");
     CloseHandle(map);
     if (HasFailure()) saveimage("mouse");
+}
+
+// The pointer moved from one button onto its sibling and then off the
+// program's windows: each button is told that it came and went, with the
+// object on the other side (none outside the program) and the relation of
+// the two windows (5: siblings).
+TEST_F(GuiInput, ThePointerCrossingObjectsGivesMouseEnterAndMouseLeave) {
+    form();
+    for (const char* b : {"'F.A'⎕WC'Button' 'A' (20 20)", "'F.B'⎕WC'Button' 'B' (20 200)"})
+        apl(std::string(b) + " (40 80) ('Event' ('MouseEnter' 1) ('MouseLeave' 1))");
+    pump();
+    show();
+    SetForegroundWindow(windowof("F"));
+    pump(20);
+    auto moveto = [](POINT p) {
+        INPUT in{};
+        in.type = INPUT_MOUSE;
+        in.mi.dx = LONG(p.x * 65535.0 / (GetSystemMetrics(SM_CXSCREEN) - 1) + 0.5);
+        in.mi.dy = LONG(p.y * 65535.0 / (GetSystemMetrics(SM_CYSCREEN) - 1) + 0.5);
+        in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+        SendInput(1, &in, sizeof in);
+        pump(100);
+    };
+    auto middle = [](HWND w) {
+        RECT r;
+        GetWindowRect(w, &r);
+        return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    };
+    int32_t a = objectnamed("F.A"), b = objectnamed("F.B");
+    moveto(middle(windowof("F.A")));
+    moveto(middle(windowof("F.B")));
+    moveto({GetSystemMetrics(SM_CXSCREEN) - 3, GetSystemMetrics(SM_CYSCREEN) - 3});
+    pump(600);
+    struct Crossing {
+        int32_t event, object, other;
+        int64_t relation;
+    };
+    std::vector<Crossing> got;
+    while (W rec = evq_take(true)) {
+        const EventDesc* d = evrec_desc(P(rec));
+        if (d->object == a || d->object == b) got.push_back({d->event, d->object, d->extra, d->arg[0]});
+        _relpref(&rec);
+    }
+    const Crossing want[] = {{6, a, 0, 0}, {7, a, b, 5}, {6, b, a, 5}, {7, b, 0, 0}};
+    ASSERT_EQ(got.size(), std::size(want)) << "the crossings told";
+    for (size_t i = 0; i < got.size(); i++) {
+        EXPECT_EQ(got[i].event, want[i].event) << i;
+        EXPECT_EQ(got[i].object, want[i].object) << i;
+        // the first came from wherever the pointer was before
+        if (i == 0) continue;
+        EXPECT_EQ(got[i].other, want[i].other) << i;
+        EXPECT_EQ(got[i].relation, want[i].relation) << i;
+    }
+    if (HasFailure()) saveimage("crossing");
 }
 
 TEST_F(GuiInput, InsertTogglesTheInsertModeThatAStatusFieldShows) {
