@@ -489,6 +489,64 @@ TEST_F(GuiInput, ThePointerCrossingObjectsGivesMouseEnterAndMouseLeave) {
     if (HasFailure()) saveimage("crossing");
 }
 
+// A mouse event queued for a callback holds the window's own handling of
+// its message back until the event's default processing: a press on an
+// Edit gives it the focus only then, and never when the callback answers
+// 0; a Button let go before its MouseDown callback ran is clicked once
+// then, not left pressed.
+TEST_F(GuiInput, AQueuedMouseEventLetsTheWindowHandleItsMessageAfterTheCallback) {
+    apl("⎕FX'r←yes m' 'r←1'");
+    apl("⎕FX'r←no m' 'r←0'");
+    apl("⎕FX'sel m' 'S←S+1'");
+    auto click = [](HWND w) {
+        RECT r;
+        GetWindowRect(w, &r);
+        SetCursorPos((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        pump(20);
+        INPUT in[2]{};
+        for (INPUT& i : in) i.type = INPUT_MOUSE;
+        in[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+        in[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+        SendInput(2, in, sizeof(INPUT));
+        pump();
+    };
+    struct Case {
+        const char* entry;
+        bool before, after;   // whether the Edit has the focus before the wait and after it
+    };
+    const Case cases[] = {
+        {"", true, true},
+        {" ('Event' 'MouseDown' 'yes')", false, true},
+        {" ('Event' 'MouseDown' 'no')", false, false},
+    };
+    for (const Case& c : cases) {
+        form();
+        apl("'F.O'⎕WC'Edit' 'other' (10 10) (25 100)");
+        apl(std::string("'F.E'⎕WC'Edit' 'text' (50 10) (25 100)") + c.entry);
+        focus("F.O");
+        click(windowof("F.E"));
+        EXPECT_EQ(GetFocus() == windowof("F.E"), c.before) << c.entry;
+        dispatch();
+        EXPECT_EQ(GetFocus() == windowof("F.E"), c.after) << c.entry;
+        if (HasFailure()) saveimage("replay");
+        apl("⎕EX'F'");
+    }
+    form();
+    apl("S←0");
+    apl("'F.B'⎕WC'Button' 'B' (20 20) (30 80) ('Event' ('MouseDown' 'yes') ('Select' 'sel'))");
+    focus("F.B");
+    HWND b = windowof("F.B");
+    click(b);
+    EXPECT_TRUE(holds("S=0")) << "the click waits for its MouseDown";
+    // the MouseDown's callback, then the Select the click made
+    dispatch();
+    dispatch();
+    EXPECT_TRUE(holds("S=1")) << shown(u"S");
+    EXPECT_EQ(SendMessageW(b, BM_GETSTATE, 0, 0) & BST_PUSHED, 0) << "not left pressed";
+    EXPECT_NE(GetCapture(), b);
+    if (HasFailure()) saveimage("replaybutton");
+}
+
 TEST_F(GuiInput, InsertTogglesTheInsertModeThatAStatusFieldShows) {
     form();
     apl("'F.E'⎕WC'Edit' '' (10 10) (24 200)");

@@ -73,6 +73,10 @@ struct GuiServices {
     // The default processing of the current KeyPress record of object n: its
     // key typed into the object's window.  Null: there are no windows.
     void (*keypress)(int32_t n);
+    // The default processing of the current mouse record (MouseDown, MouseUp,
+    // MouseMove, MouseDblClick) of object n: the window's own handling of
+    // the message it was made of.  Null: there are no windows.
+    void (*mousedefault)(int32_t n);
 };
 extern GuiServices guisvc;
 

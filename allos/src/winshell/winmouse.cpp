@@ -8,11 +8,13 @@
 #include <cstring>
 
 #include "guiobj/guiclass.h"
+#include "guiobj/guidq.h"
 #include "guiobj/guievents.h"
 #include "guiobj/guinow.h"
 #include "guiobj/guiqueue.h"
 #include "guiobj/guistage.h"
 #include "guiobj/guistatus.h"
+#include "guiobj/guisvc.h"
 #include "guiobj/guitable.h"
 #include "memory/itemvector.h"
 #include "memory/memory.h"
@@ -23,6 +25,7 @@
 #include "winshell/winkeyboard.h"
 #include "winshell/winkeys.h"
 #include "winshell/winmenu.h"
+#include "winshell/winmethods.h"
 #include "winshell/winutil.h"
 
 namespace {
@@ -353,11 +356,48 @@ int contextevent(int32_t n, HWND w, LPARAM lp) {
     return 1;
 }
 
+bool mouse_isreplay(UINT m) { return (m >= 2137 && m <= 2143) || (m >= 2172 && m <= 2174); }
+
+namespace {
+
+// The default processing of a mouse record the event loop has finished
+// with: its message re-sent to the window under its private number.  A
+// press whose button has been let go meanwhile is followed by its release,
+// so that the control does not stay pressed; a message APL code gave has no
+// message of the window behind it.
+void mousedefault(int32_t n) {
+    W rec = qdq_curframe();
+    if (!isref(rec)) return;
+    const EventDesc* d = evrec_desc(P(rec));
+    HWND w = win_ofobject(n);
+    UINT m = UINT(d->arg[0]), replay = gui_msgxlate(m);
+    if ((d->flags & EVR_SUPPLIED) || !w || !replay) return;
+    WPARAM keys = WPARAM(d->arg[3]);
+    LPARAM at = MAKELPARAM(int(d->arg[2]), int(d->arg[1]));
+    SendMessageW(w, replay, keys, at);
+    struct Press {
+        UINT down, dblclk, up;
+        int vk;
+        WPARAM key;
+    };
+    static const Press presses[] = {{WM_LBUTTONDOWN, WM_LBUTTONDBLCLK, WM_LBUTTONUP, VK_LBUTTON, MK_LBUTTON},
+                                    {WM_RBUTTONDOWN, WM_RBUTTONDBLCLK, WM_RBUTTONUP, VK_RBUTTON, MK_RBUTTON},
+                                    {WM_MBUTTONDOWN, WM_MBUTTONDBLCLK, WM_MBUTTONUP, VK_MBUTTON, MK_MBUTTON}};
+    for (const Press& p : presses)
+        if ((m == p.down || m == p.dblclk) && GetKeyState(p.vk) >= 0 && IsWindow(w))
+            SendMessageW(w, gui_msgxlate(p.up), keys & ~p.key, at);
+}
+
+}  // namespace
+
 bool mouse_message(HWND w, int32_t n, UINT m, WPARAM wp, LPARAM lp, LRESULT* result) {
     *result = 0;
     if (int event = mouseeventof(m)) {
-        if (!pressing) mouseevent(n, event, wp, lp, m);
-        return false;
+        // a queued event comes first: the window's own handling of a form's or
+        // control's message waits for its default processing
+        if (pressing || !mouseevent(n, event, wp, lp, m)) return false;
+        int c = classof(n);
+        return n != 1 && c != GC_SM;
     }
     switch (m) {
     case WM_MOUSEWHEEL:
@@ -398,3 +438,5 @@ bool mouse_message(HWND w, int32_t n, UINT m, WPARAM wp, LPARAM lp, LRESULT* res
     default: return false;
     }
 }
+
+void winmouse_install() { guisvc.mousedefault = mousedefault; }

@@ -29,6 +29,9 @@ int contextevent(int32_t n, HWND w, LPARAM lp);
 bool mouse_message(HWND w, int32_t n, UINT m, WPARAM wp, LPARAM lp, LRESULT* result);
 // Press a button window as a click would, without its made mouse events.
 void mouse_click(HWND w);
+// Whether m is a mouse message re-sent under its private number for the
+// window's own handling after its event (gui_msgxlate gives it back).
+bool mouse_isreplay(UINT m);
 // Forget the last move posted (a window test starts afresh).
 void mouse_reset();
 // The message loop's note of a mouse message m of window w: when the mouse
@@ -36,3 +39,5 @@ void mouse_reset();
 // and w that it came (MouseLeave and MouseEnter); leaving the program's
 // windows altogether is told when Windows reports it.
 void win_mousemove(HWND w, UINT m);
+// Install the mouse's services of the object system.
+void winmouse_install();
