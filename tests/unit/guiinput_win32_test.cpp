@@ -486,6 +486,31 @@ TEST_F(GuiInput, ThePointerCrossingObjectsGivesMouseEnterAndMouseLeave) {
         EXPECT_EQ(got[i].other, want[i].other) << i;
         EXPECT_EQ(got[i].relation, want[i].relation) << i;
     }
+    // over the form's frame from a button, then away: the form is told too
+    apl("'F'⎕WS'Event' ('MouseEnter' 1) ('MouseLeave' 1)");
+    int32_t f = objectnamed("F");
+    moveto(middle(windowof("F.A")));
+    while (W rec = evq_take(true)) _relpref(&rec);
+    RECT frame;
+    GetWindowRect(windowof("F"), &frame);
+    moveto({(frame.left + frame.right) / 2, frame.top + GetSystemMetrics(SM_CYCAPTION) / 2 + 2});
+    moveto({GetSystemMetrics(SM_CXSCREEN) - 3, GetSystemMetrics(SM_CYSCREEN) - 3});
+    pump(600);
+    got.clear();
+    while (W rec = evq_take(true)) {
+        const EventDesc* d = evrec_desc(P(rec));
+        got.push_back({d->event, d->object, d->extra, d->arg[0]});
+        _relpref(&rec);
+    }
+    // the button's parent is the form (2), the form's child the button (1)
+    const Crossing framed[] = {{7, a, f, 2}, {6, f, a, 1}, {7, f, 0, 0}};
+    ASSERT_EQ(got.size(), std::size(framed)) << "the crossings over the frame";
+    for (size_t i = 0; i < got.size(); i++) {
+        EXPECT_EQ(got[i].event, framed[i].event) << i;
+        EXPECT_EQ(got[i].object, framed[i].object) << i;
+        EXPECT_EQ(got[i].other, framed[i].other) << i;
+        EXPECT_EQ(got[i].relation, framed[i].relation) << i;
+    }
     if (HasFailure()) saveimage("crossing");
 }
 

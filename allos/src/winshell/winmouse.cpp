@@ -45,8 +45,11 @@ struct {
 // While a button is pressed from the keyboard its made clicks are no mouse events.
 bool pressing;
 
-// The window the mouse is over, as the message loop saw it last.
+// The window the mouse is over, as the message loop saw it last, and
+// whether Windows is to tell when it leaves that window's client area or
+// its frame.
 HWND mousewindow;
+bool tracking, trackingframe;
 
 const uint8_t* recof(int32_t n) { return guirec_try(n); }
 int classof(int32_t n) { return recof(n) ? recof(n)[RB_CLASS] : -1; }
@@ -254,6 +257,7 @@ int dropobjects(HWND w, int32_t n, HANDLE mapping) {
 void mouse_reset() {
     lastmove = {0, 0};
     mousewindow = nullptr;
+    tracking = false;
 }
 
 namespace {
@@ -284,25 +288,30 @@ void crossevent(HWND w, int32_t n, UINT m, const MouseCrossing* c) {
 }  // namespace
 
 void win_mousemove(HWND w, UINT m) {
-    if (m == WM_MOUSELEAVE) {
-        // a move into another window of this thread follows and tells the crossing itself
+    bool frame = m == WM_NCMOUSEMOVE;
+    if (m == WM_MOUSELEAVE || m == WM_NCMOUSELEAVE) {
         if (w != mousewindow) return;
+        tracking = false;
+        // over a window of this thread a move follows and tells the crossing itself
         POINT p;
         GetCursorPos(&p);
         HWND under = WindowFromPoint(p);
-        if (under && under != w && GetWindowThreadProcessId(under, nullptr) == GetCurrentThreadId()) return;
+        if (under && GetWindowThreadProcessId(under, nullptr) == GetCurrentThreadId()) return;
         w = nullptr;
-    } else if (m != WM_MOUSEMOVE) {
+    } else if (m != WM_MOUSEMOVE && !frame) {
         return;
     }
-    if (w == mousewindow) return;
-    HWND left = mousewindow, held = GetCapture();
-    mousewindow = w;
-    if (left && IsWindow(left)) crossing(held ? held : left, WM_GUILEFT, left, w);
-    if (w) {
-        crossing(held ? held : w, WM_GUIENTERED, w, left);
-        TRACKMOUSEEVENT t{sizeof t, TME_LEAVE, w, 0};
-        TrackMouseEvent(&t);
+    if (w != mousewindow) {
+        HWND left = mousewindow, held = GetCapture();
+        mousewindow = w;
+        tracking = false;
+        if (left && IsWindow(left)) crossing(held ? held : left, WM_GUILEFT, left, w);
+        if (w) crossing(held ? held : w, WM_GUIENTERED, w, left);
+    }
+    if (w && IsWindow(w) && (!tracking || trackingframe != frame)) {
+        TRACKMOUSEEVENT t{sizeof t, DWORD(TME_LEAVE | (frame ? TME_NONCLIENT : 0)), w, 0};
+        tracking = TrackMouseEvent(&t);
+        trackingframe = frame;
     }
 }
 
