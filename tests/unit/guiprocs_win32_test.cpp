@@ -328,6 +328,12 @@ TEST_F(GuiProcs, ScrollCallbacksRunWhileTheBarWaits) {
     asystem([&] { SendMessageW(f, WM_VSCROLL, MAKEWPARAM(SB_THUMBTRACK, 57), reinterpret_cast<LPARAM>(bar)); });
     EXPECT_TRUE(holds(U"57≡3⊃M")) << "ThumbDrag ran at once with the thumb's place";
     EXPECT_FALSE(queued());
+    // a TrackBar's callback runs at once with the TrackBar's own position
+    run(U"'F.T'⎕WC'TrackBar'('Limits' 0 50)('Thumb' 10)('Event' 'Scroll' 'keep')");
+    run(U"M←1");
+    asystem([&] { SendMessageW(f, WM_HSCROLL, SB_LINEDOWN, reinterpret_cast<LPARAM>(windowof("F.T"))); });
+    EXPECT_TRUE(holds(U"1 10≡M[3 4]")) << "the TrackBar's Scroll ran at once";
+    EXPECT_FALSE(queued());
 }
 
 // Each brush handed to Windows lives until twenty later ones were: the
