@@ -109,8 +109,9 @@ volatile int32_t sigtimerflag;
 
 // ---- the session's hooks into the error handler --------------------------------------------------
 
-// Whether input for the session is there, waiting ms for it.
-static bool inputready(int ms) { return keysheld(0) || pnfs_waitread(0, ms) != 0; }
+// Whether input for the session is there (a line to read again counts),
+// waiting ms for it.
+static bool inputready(int ms) { return rereadline || keysheld(0) || pnfs_waitread(0, ms) != 0; }
 
 // The session's wait for its next line: until one has come (a line typed
 // ahead goes first), queued GUI events run and the window side's messages
