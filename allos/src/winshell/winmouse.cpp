@@ -30,9 +30,9 @@
 
 namespace {
 
-enum : int { EV_MOUSEMOVE = 3, EV_MOUSEENTER = 6, EV_MOUSELEAVE = 7, EV_MOUSEWHEEL = 8, EV_SCROLL = 37, EV_VSCROLL = 38, EV_HSCROLL = 39, EV_HELP = 400,
-             EV_CONTEXTMENU = 410, EV_FRAMECONTEXTMENU = 411, EV_THUMBDRAG = 440, EV_VTHUMBDRAG = 441,
-             EV_HTHUMBDRAG = 442, EV_DROPFILES = 450, EV_DROPOBJECTS = 455 };
+enum : int { EV_MOUSEMOVE = 3, EV_MOUSEENTER = 6, EV_MOUSELEAVE = 7, EV_MOUSEWHEEL = 8, EV_SCROLL = 37,
+             EV_VSCROLL = 38, EV_HSCROLL = 39, EV_HELP = 400, EV_CONTEXTMENU = 410, EV_FRAMECONTEXTMENU = 411,
+             EV_THUMBDRAG = 440, EV_VTHUMBDRAG = 441, EV_HTHUMBDRAG = 442, EV_DROPFILES = 450, EV_DROPOBJECTS = 455 };
 constexpr uint32_t GF_ACCEPTFILES = 0x40000000;
 constexpr int GC_UPDOWN = 77;
 
@@ -186,7 +186,7 @@ void scrollevent(HWND w, int32_t n, UINT m, WPARAM wp, HWND bar) {
     }
     int ev = scrollcode(code);
     if (ev == 99) return;
-    // the bars of bars and tabs only tell
+    // what scrolls in a ToolBar, StatusBar or TabBar is only posted
     int rc = classof(n);
     bool offer = rc != GC_TOOLBAR && rc != GC_STATUSBAR && rc != GC_TABBAR;
     if (cls == GC_TRACKBAR) {
