@@ -115,17 +115,11 @@ static bool inputready(int ms) { return rereadline || keysheld(0) || pnfs_waitre
 
 // The session's wait for its next line: until one has come (a line typed
 // ahead goes first), queued GUI events run and the window side's messages
-// are handled; a terminal reads keys raw meanwhile, so that the first key
-// ends the wait and the line editor has the line from its start.
+// are handled.
 static void awaitline() {
     constexpr int AWAITMS = 50;
-    while (!inputready(0) && gui_waitstep()) {
-        bool term = isinteractive(0);
-        if (term) conmode_raw();
-        bool got = inputready(AWAITMS);
-        if (term) conmode_restore();
-        if (got) return;
-    }
+    while (!inputready(0) && gui_waitstep())
+        if (inputready(AWAITMS)) return;
 }
 
 static int sessreport(uint32_t code) { return errdisplay(code); }
