@@ -328,6 +328,27 @@ TEST_F(GuiProcs, ScrollCallbacksRunWhileTheBarWaits) {
     asystem([&] { SendMessageW(f, WM_VSCROLL, MAKEWPARAM(SB_THUMBTRACK, 57), reinterpret_cast<LPARAM>(bar)); });
     EXPECT_TRUE(holds(U"57≡3⊃M")) << "ThumbDrag ran at once with the thumb's place";
     EXPECT_FALSE(queued());
+    // the form's own bars: VScroll and HScroll, run at once the same way
+    for (int bar : {SB_VERT, SB_HORZ}) {
+        SetScrollRange(f, bar, 0, 100, FALSE);
+        const char32_t* name = bar == SB_VERT ? U"VScroll" : U"HScroll";
+        UINT m = bar == SB_VERT ? WM_VSCROLL : WM_HSCROLL;
+        struct Own {
+            const char32_t* callback;
+            int want;
+        };
+        for (const Own& o : {Own{U"0", 21}, Own{U"'refuse'", 20}, Own{U"'toseventy'", 70}}) {
+            run(U"'F'⎕WS'Event' '" + std::u32string(name) + U"' " + o.callback);
+            SetScrollPos(f, bar, 20, FALSE);
+            run(U"M←1");
+            asystem([&] { SendMessageW(f, m, SB_LINEDOWN, 0); });
+            EXPECT_EQ(GetScrollPos(f, bar), o.want) << std::string(o.callback, o.callback + 4).c_str();
+            if (o.want != 21)
+                EXPECT_TRUE(holds(U"(1 21≡M[3 4])∧(⊂'" + std::u32string(name) + U"')≡M[2]")) << "ran at once";
+        }
+        run(U"'F'⎕WS'Event' '" + std::u32string(name) + U"' 0");
+    }
+    EXPECT_FALSE(queued());
     // a TrackBar's callback runs at once with the TrackBar's own position
     run(U"'F.T'⎕WC'TrackBar'('Limits' 0 50)('Thumb' 10)('Event' 'Scroll' 'keep')");
     run(U"M←1");
