@@ -89,6 +89,25 @@ DOMAIN ERROR
       4⎕NQ'M' 'Close'
       ⎕NC'M'
 9
+      ⍝ Mode 3 calls a method of an OCXControl or OLEClient only: anything else is DOMAIN ERROR before its message is read, and nothing is queued
+      3⎕NQ'M' 'MouseDown' 1
+DOMAIN ERROR
+|      3 ⎕NQ'M' 'MouseDown' 1
+|        ∧
+      3⎕NQ'M' 'Nope'
+DOMAIN ERROR
+|      3 ⎕NQ'M' 'Nope'
+|        ∧
+      3⎕NQ'#' 'Close'
+DOMAIN ERROR
+|      3 ⎕NQ'#' 'Close'
+|        ∧
+      3⎕NQ'Nothing' 'Close'
+VALUE ERROR
+|      3 ⎕NQ'Nothing' 'Close'
+|        ∧
+      ⎕NQ'M' 'Close' 7 ⋄ ⎕←⎕DQ'M'
+ #.M  Close  7
       ⎕←2⎕NQ'#' 'Close'
 1
       '#'⎕WG'Type'

@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "exec/defn.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guinames.h"
+#include "guiobj/guiqueue.h"
 #include "guiobj/guistage.h"
 #include "guiobj/guisvc.h"
 #include "guiobj/guitab.h"
@@ -431,6 +433,143 @@ TEST_F(GuiInput, MovesWheelsContextMenusAndDropsBecomeEvents) {
     EXPECT_TRUE(holds("(2⊃m)≡'DropObjects'")) << shown(u"m");
     CloseHandle(map);
     if (HasFailure()) saveimage("mouse");
+}
+
+// The pointer moved from one button onto its sibling and then off the
+// program's windows: each button is told that it came and went, with the
+// object on the other side (none outside the program) and the relation of
+// the two windows (5: siblings).
+TEST_F(GuiInput, ThePointerCrossingObjectsGivesMouseEnterAndMouseLeave) {
+    form();
+    for (const char* b : {"'F.A'⎕WC'Button' 'A' (20 20)", "'F.B'⎕WC'Button' 'B' (20 200)"})
+        apl(std::string(b) + " (40 80) ('Event' ('MouseEnter' 1) ('MouseLeave' 1))");
+    pump();
+    show();
+    SetForegroundWindow(windowof("F"));
+    pump(20);
+    auto moveto = [](POINT p) {
+        INPUT in{};
+        in.type = INPUT_MOUSE;
+        in.mi.dx = LONG(p.x * 65535.0 / (GetSystemMetrics(SM_CXSCREEN) - 1) + 0.5);
+        in.mi.dy = LONG(p.y * 65535.0 / (GetSystemMetrics(SM_CYSCREEN) - 1) + 0.5);
+        in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+        SendInput(1, &in, sizeof in);
+        pump(100);
+    };
+    auto middle = [](HWND w) {
+        RECT r;
+        GetWindowRect(w, &r);
+        return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    };
+    int32_t a = objectnamed("F.A"), b = objectnamed("F.B");
+    moveto(middle(windowof("F.A")));
+    moveto(middle(windowof("F.B")));
+    moveto({GetSystemMetrics(SM_CXSCREEN) - 3, GetSystemMetrics(SM_CYSCREEN) - 3});
+    pump(600);
+    struct Crossing {
+        int32_t event, object, other;
+        int64_t relation;
+    };
+    std::vector<Crossing> got;
+    while (W rec = evq_take(true)) {
+        const EventDesc* d = evrec_desc(P(rec));
+        if (d->object == a || d->object == b) got.push_back({d->event, d->object, d->extra, d->arg[0]});
+        _relpref(&rec);
+    }
+    const Crossing want[] = {{6, a, 0, 0}, {7, a, b, 5}, {6, b, a, 5}, {7, b, 0, 0}};
+    ASSERT_EQ(got.size(), std::size(want)) << "the crossings told";
+    for (size_t i = 0; i < got.size(); i++) {
+        EXPECT_EQ(got[i].event, want[i].event) << i;
+        EXPECT_EQ(got[i].object, want[i].object) << i;
+        // the first came from wherever the pointer was before
+        if (i == 0) continue;
+        EXPECT_EQ(got[i].other, want[i].other) << i;
+        EXPECT_EQ(got[i].relation, want[i].relation) << i;
+    }
+    // over the form's frame from a button, then away: the form is told too
+    apl("'F'⎕WS'Event' ('MouseEnter' 1) ('MouseLeave' 1)");
+    int32_t f = objectnamed("F");
+    moveto(middle(windowof("F.A")));
+    while (W rec = evq_take(true)) _relpref(&rec);
+    RECT frame;
+    GetWindowRect(windowof("F"), &frame);
+    moveto({(frame.left + frame.right) / 2, frame.top + GetSystemMetrics(SM_CYCAPTION) / 2 + 2});
+    moveto({GetSystemMetrics(SM_CXSCREEN) - 3, GetSystemMetrics(SM_CYSCREEN) - 3});
+    pump(600);
+    got.clear();
+    while (W rec = evq_take(true)) {
+        const EventDesc* d = evrec_desc(P(rec));
+        got.push_back({d->event, d->object, d->extra, d->arg[0]});
+        _relpref(&rec);
+    }
+    // the button's parent is the form (2), the form's child the button (1)
+    const Crossing framed[] = {{7, a, f, 2}, {6, f, a, 1}, {7, f, 0, 0}};
+    ASSERT_EQ(got.size(), std::size(framed)) << "the crossings over the frame";
+    for (size_t i = 0; i < got.size(); i++) {
+        EXPECT_EQ(got[i].event, framed[i].event) << i;
+        EXPECT_EQ(got[i].object, framed[i].object) << i;
+        EXPECT_EQ(got[i].other, framed[i].other) << i;
+        EXPECT_EQ(got[i].relation, framed[i].relation) << i;
+    }
+    if (HasFailure()) saveimage("crossing");
+}
+
+// A mouse event queued for a callback holds the window's own handling of
+// its message back until the event's default processing: a press on an
+// Edit gives it the focus only then, and never when the callback answers
+// 0; a Button let go before its MouseDown callback ran is clicked once
+// then, not left pressed.
+TEST_F(GuiInput, AQueuedMouseEventLetsTheWindowHandleItsMessageAfterTheCallback) {
+    apl("⎕FX'r←yes m' 'r←1'");
+    apl("⎕FX'r←no m' 'r←0'");
+    apl("⎕FX'sel m' 'S←S+1'");
+    auto click = [](HWND w) {
+        RECT r;
+        GetWindowRect(w, &r);
+        SetCursorPos((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        pump(20);
+        INPUT in[2]{};
+        for (INPUT& i : in) i.type = INPUT_MOUSE;
+        in[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+        in[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+        SendInput(2, in, sizeof(INPUT));
+        pump();
+    };
+    struct Case {
+        const char* entry;
+        bool before, after;   // whether the Edit has the focus before the wait and after it
+    };
+    const Case cases[] = {
+        {"", true, true},
+        {" ('Event' 'MouseDown' 'yes')", false, true},
+        {" ('Event' 'MouseDown' 'no')", false, false},
+    };
+    for (const Case& c : cases) {
+        form();
+        apl("'F.O'⎕WC'Edit' 'other' (10 10) (25 100)");
+        apl(std::string("'F.E'⎕WC'Edit' 'text' (50 10) (25 100)") + c.entry);
+        focus("F.O");
+        click(windowof("F.E"));
+        EXPECT_EQ(GetFocus() == windowof("F.E"), c.before) << c.entry;
+        dispatch();
+        EXPECT_EQ(GetFocus() == windowof("F.E"), c.after) << c.entry;
+        if (HasFailure()) saveimage("replay");
+        apl("⎕EX'F'");
+    }
+    form();
+    apl("S←0");
+    apl("'F.B'⎕WC'Button' 'B' (20 20) (30 80) ('Event' ('MouseDown' 'yes') ('Select' 'sel'))");
+    focus("F.B");
+    HWND b = windowof("F.B");
+    click(b);
+    EXPECT_TRUE(holds("S=0")) << "the click waits for its MouseDown";
+    // the MouseDown's callback, then the Select the click made
+    dispatch();
+    dispatch();
+    EXPECT_TRUE(holds("S=1")) << shown(u"S");
+    EXPECT_EQ(SendMessageW(b, BM_GETSTATE, 0, 0) & BST_PUSHED, 0) << "not left pressed";
+    EXPECT_NE(GetCapture(), b);
+    if (HasFailure()) saveimage("replaybutton");
 }
 
 TEST_F(GuiInput, InsertTogglesTheInsertModeThatAStatusFieldShows) {

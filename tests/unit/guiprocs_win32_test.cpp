@@ -279,6 +279,84 @@ TEST_F(GuiProcs, GetTipTextGivesTheTipShown) {
     EXPECT_TRUE(holds(U"'offered'≡5⊃T"));
 }
 
+// A Scroll's callback runs while its parent's scroll message waits: 0
+// refuses the scroll, a message with another code and position moves the
+// thumb there, anything else lets the proposed position stand; an Event
+// entry of 1 queues the event and the bar moves at once.  Dragging the
+// thumb runs ThumbDrag at once with the thumb's position.
+TEST_F(GuiProcs, ScrollCallbacksRunWhileTheBarWaits) {
+    run(U"'F'⎕WC'Form'");
+    run(U"'F.S'⎕WC'Scroll'('Range' 100)('Thumb' 40)");
+    run(U"⎕FX'r←refuse m' 'M←m' 'r←0'");
+    run(U"⎕FX'r←toseventy m' 'M←m' 'r←m' 'r[3 4]←0 70'");
+    run(U"⎕FX'r←bottom m' 'M←m' 'r←m' 'r[3 4]←3 0'");
+    run(U"⎕FX'r←keep m' 'M←m' 'r←1'");
+    run(U"⎕FX'drag m' 'M←m'");
+    HWND f = windowof("F"), bar = windowof("F.S");
+    ASSERT_TRUE(f && bar);
+    struct Case {
+        const char32_t* binding;
+        WPARAM code;
+        int want;            // the thumb afterwards
+        const char32_t* got;  // what the callback was given (1 when it did not run)
+        bool queued;
+        const char* why;
+    };
+    const Case cases[] = {
+        {U"'F.S'⎕WS'Event' 'Scroll' 0", SB_LINEDOWN, 41, U"1", false, "no callback: a line down"},
+        {U"'F.S'⎕WS'Event' 'Scroll' 'refuse'", SB_LINEDOWN, 40, U"1 41≡M[3 4]", false, "refused"},
+        {U"'F.S'⎕WS'Event' 'Scroll' 'toseventy'", SB_LINEUP, 70, U"¯1 39≡M[3 4]", false, "moved elsewhere"},
+        {U"'F.S'⎕WS'Event' 'Scroll' 'bottom'", SB_LINEUP, 100, U"1", false, "another code: to the end"},
+        {U"'F.S'⎕WS'Event' 'Scroll' 'keep'", MAKEWPARAM(SB_THUMBPOSITION, 65), 65, U"0 65≡M[3 4]", false,
+         "the thumb dropped"},
+        {U"'F.S'⎕WS'Event' 'Scroll' 1", SB_LINEDOWN, 41, U"1", true, "queued: the bar moves"},
+    };
+    for (const Case& c : cases) {
+        run(c.binding);
+        run(U"'F.S'⎕WS'Thumb' 40");
+        run(U"M←1");
+        while (W rec = evq_take(true)) _relpref(&rec);
+        asystem([&] { SendMessageW(f, WM_VSCROLL, c.code, reinterpret_cast<LPARAM>(bar)); });
+        EXPECT_EQ(GetScrollPos(bar, SB_CTL), c.want) << c.why;
+        EXPECT_TRUE(holds(wide(std::to_string(c.want).c_str()) + U"≡'F.S'⎕WG'Thumb'")) << c.why;
+        EXPECT_TRUE(holds(c.got)) << c.why;
+        EXPECT_EQ(queued(), c.queued) << c.why;
+    }
+    run(U"'F.S'⎕WS'Event' 'ThumbDrag' 'drag'");
+    run(U"M←1");
+    while (W rec = evq_take(true)) _relpref(&rec);
+    asystem([&] { SendMessageW(f, WM_VSCROLL, MAKEWPARAM(SB_THUMBTRACK, 57), reinterpret_cast<LPARAM>(bar)); });
+    EXPECT_TRUE(holds(U"57≡3⊃M")) << "ThumbDrag ran at once with the thumb's place";
+    EXPECT_FALSE(queued());
+    // the form's own bars: VScroll and HScroll, run at once the same way
+    for (int bar : {SB_VERT, SB_HORZ}) {
+        SetScrollRange(f, bar, 0, 100, FALSE);
+        const char32_t* name = bar == SB_VERT ? U"VScroll" : U"HScroll";
+        UINT m = bar == SB_VERT ? WM_VSCROLL : WM_HSCROLL;
+        struct Own {
+            const char32_t* callback;
+            int want;
+        };
+        for (const Own& o : {Own{U"0", 21}, Own{U"'refuse'", 20}, Own{U"'toseventy'", 70}}) {
+            run(U"'F'⎕WS'Event' '" + std::u32string(name) + U"' " + o.callback);
+            SetScrollPos(f, bar, 20, FALSE);
+            run(U"M←1");
+            asystem([&] { SendMessageW(f, m, SB_LINEDOWN, 0); });
+            EXPECT_EQ(GetScrollPos(f, bar), o.want) << std::string(o.callback, o.callback + 4).c_str();
+            if (o.want != 21)
+                EXPECT_TRUE(holds(U"(1 21≡M[3 4])∧(⊂'" + std::u32string(name) + U"')≡M[2]")) << "ran at once";
+        }
+        run(U"'F'⎕WS'Event' '" + std::u32string(name) + U"' 0");
+    }
+    EXPECT_FALSE(queued());
+    // a TrackBar's callback runs at once with the TrackBar's own position
+    run(U"'F.T'⎕WC'TrackBar'('Limits' 0 50)('Thumb' 10)('Event' 'Scroll' 'keep')");
+    run(U"M←1");
+    asystem([&] { SendMessageW(f, WM_HSCROLL, SB_LINEDOWN, reinterpret_cast<LPARAM>(windowof("F.T"))); });
+    EXPECT_TRUE(holds(U"1 10≡M[3 4]")) << "the TrackBar's Scroll ran at once";
+    EXPECT_FALSE(queued());
+}
+
 // Each brush handed to Windows lives until twenty later ones were: the
 // 21st frees the 1st.
 TEST_F(GuiProcs, TheTwentyFirstDeferredBrushFreesTheFirst) {

@@ -23,6 +23,7 @@
 #include "files/pff.h"
 #include "files/cffns.h"
 #include "files/qnfiles.h"
+#include "guiobj/guidq.h"
 #include "guiobj/guiquad.h"
 #include "memory/acc.h"
 #include "memory/collect.h"
@@ -50,6 +51,7 @@
 #include "state/space.h"
 #include "state/spacefns.h"
 #include "platform/pfile.h"
+#include "platform/pnfs.h"
 #include "state/stack.h"
 #include "state/symtab.h"
 #include "state/thread.h"
@@ -106,6 +108,19 @@ volatile int32_t sigtimerflag;
 
 
 // ---- the session's hooks into the error handler --------------------------------------------------
+
+// Whether input for the session is there (a line to read again counts),
+// waiting ms for it.
+static bool inputready(int ms) { return rereadline || keysheld(0) || pnfs_waitread(0, ms) != 0; }
+
+// The session's wait for its next line: until one has come (a line typed
+// ahead goes first), queued GUI events run and the window side's messages
+// are handled.
+static void awaitline() {
+    constexpr int AWAITMS = 50;
+    while (!inputready(0) && gui_waitstep())
+        if (inputready(AWAITMS)) return;
+}
 
 static int sessreport(uint32_t code) { return errdisplay(code); }
 // A console session always hears about its errors.
@@ -346,6 +361,7 @@ void toplevel(int32_t flags) {
     // Instances let go of by a system command (or a cut-back) say goodbye
     // before the next line is read; the top level then comes round again.
     oodtorrun();
+    awaitline();
     W* top = sitop();
     oodtorgiveup();
     int r = immexec(top && si_topkind(top) == 1, state == 17);

@@ -30,7 +30,8 @@
 
 namespace {
 
-enum : int { EV_KEYPRESS = 22, EV_CLOSE = 33, EV_CHANGE = 36, EV_SETUNICODETABLE = 143, EV_GETTEXTSIZE = 146, EV_SHOWSIP = 25,
+enum : int { EV_MOUSEDOWN = 1, EV_MOUSEUP = 2, EV_MOUSEMOVE = 3, EV_MOUSEDBLCLICK = 5,
+             EV_KEYPRESS = 22, EV_CLOSE = 33, EV_CHANGE = 36, EV_SETUNICODETABLE = 143, EV_GETTEXTSIZE = 146, EV_SHOWSIP = 25,
              EV_IDNTODATE = 263, EV_DATETOIDN = 264, EV_DETACH = 270, EV_GETENVIRONMENT = 510 };
 constexpr uint32_t GF_CHANGEREFUSED = 0x8000;
 constexpr int32_t FIRSTDAY = -DAYBASE;   // 1 March 1600
@@ -225,6 +226,12 @@ int32_t gui_doaction(int32_t n, int32_t ev, int perform, int fromapl) {
     }
     case EV_KEYPRESS:
         if (perform && guisvc.keypress) guisvc.keypress(n);
+        break;
+    case EV_MOUSEDOWN:
+    case EV_MOUSEUP:
+    case EV_MOUSEMOVE:
+    case EV_MOUSEDBLCLICK:
+        if (perform && guisvc.mousedefault) guisvc.mousedefault(n);
         break;
     case EV_SHOWSIP:
         gui_methodresult(A(mkint(0)));

@@ -769,6 +769,21 @@ bool gui_performnow(int32_t n, const EventDesc& d) {
     return guardedrun(d, nullptr, [&] { gui_doaction(n, d.event, 1, 0); });
 }
 
+bool gui_waitstep() {
+    if (!guitable() || qdq_curnode()) return false;
+    if (W* top = sitop(); top && si_topkind(top) == 1) return false;
+    if (gui_pump) gui_pump(false);
+    tcp_pump();
+    if (!evq_take(false)) return gui_pump || tcp_any();
+    // the session's own wait on the Root: an event with action 1 has no ⎕DQ to end and goes
+    dq_push(MK_GUI6, 1);
+    qdq_curnode()[DQ_WATCH] = si_ref(A(guiobj_at(1)));
+    currecord() = evq_take(true);
+    dispatch();
+    si_pop();
+    return true;
+}
+
 W qdq_curframe() {
     W* f = qdq_curnode();
     return f ? f[DQ_RECORD] : 0;

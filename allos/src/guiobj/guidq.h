@@ -77,5 +77,12 @@ bool gui_performnow(int32_t n, const EventDesc& d);
 // are no windows); with wait set, first wait for one (or for an interrupt).
 extern void (*gui_pump)(bool wait);
 
+// One step of the session's wait for a line: the window side's messages
+// and the sockets are looked at and the next queued record that the
+// session may take runs (none while a wait, an event run or evaluated
+// input is under way: those events are theirs).  Whether the wait should
+// go on stepping (events may still come) rather than block in its read.
+bool gui_waitstep();
+
 // Install ⎕DQ and ⎕NQ.
 void guidq_init();

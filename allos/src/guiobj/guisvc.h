@@ -90,6 +90,10 @@ struct GuiServices {
     // A message to the month calendar that object n shows: a Calendar's
     // own, a DateTimePicker's while it is dropped down; 0 without one.
     intptr_t (*calendarsend)(int32_t n, uint32_t msg, uintptr_t wp, intptr_t lp);
+    // The default processing of the current mouse record (MouseDown, MouseUp,
+    // MouseMove, MouseDblClick) of object n: the window's own handling of
+    // the message it was made of.  Null: there are no windows.
+    void (*mousedefault)(int32_t n);
 };
 extern GuiServices guisvc;
 

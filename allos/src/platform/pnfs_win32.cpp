@@ -103,6 +103,10 @@ int64_t pnfs_write(int fd, const void* buf, size_t n) {
 int pnfs_waitread(int fd, int ms) {
     HANDLE h = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
     if (h == INVALID_HANDLE_VALUE) return -1;
+    DWORD mode;
+    // a console's handle is signalled while input events wait in it
+    if (GetFileType(h) == FILE_TYPE_CHAR && GetConsoleMode(h, &mode))
+        return WaitForSingleObject(h, DWORD(ms)) == WAIT_OBJECT_0;
     if (GetFileType(h) != FILE_TYPE_PIPE) return 1;
     DWORD avail = 0;
     for (int waited = 0;; waited += 10) {

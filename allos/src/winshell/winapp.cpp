@@ -17,6 +17,7 @@
 #include "winshell/wincreate.h"
 #include "winshell/winlayout.h"
 #include "winshell/wininput.h"
+#include "winshell/winmouse.h"
 #include "winshell/winicons.h"
 #include "winshell/winprops.h"
 
@@ -117,6 +118,7 @@ UINT pumpmessage(MSG* out) {
     // WM_QUIT, or no message queue left to read: the program ends.
     if (got <= 0) aplexit(0);
     if (out) *out = m;
+    win_mousemove(m.hwnd, m.message);
     TranslateMessage(&m);
     // Messages GetMessageW returns were posted: sent ones were delivered inside it.
     bool was = dispatchingposted;

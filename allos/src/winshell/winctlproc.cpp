@@ -13,6 +13,7 @@
 #include "winshell/wincursor.h"
 #include "winshell/winformproc.h"
 #include "winshell/winlayout.h"
+#include "winshell/winmouse.h"
 #include "winshell/winnotify.h"
 #include "winshell/winpaint.h"
 #include "winshell/winprops.h"
@@ -193,6 +194,8 @@ LRESULT ctlproc(HWND w, UINT m, WPARAM wp, LPARAM lp, WNDPROC base) {
         if (!privatemessageallowed()) return 0;
         break;
     default:
+        // a mouse message back from its event's default processing
+        if (mouse_isreplay(m)) return CallWindowProcW(base, w, gui_msgxlate(m), wp, lp);
         if (m >= WM_USER) {
             LRESULT k = commonprivate(n, w, m, wp, lp);
             if (k != -1) return k;

@@ -16,6 +16,7 @@
 #include "winshell/wincreate.h"
 #include "winshell/wincursor.h"
 #include "winshell/wininput.h"
+#include "winshell/winmouse.h"
 #include "winshell/winnotify.h"
 #include "winshell/winpaint.h"
 #include "winshell/winprops.h"
@@ -423,7 +424,7 @@ LRESULT formproc(HWND w, UINT m, WPARAM wp, LPARAM lp, WNDPROC base) {
         if (cls == GC_MDICLIENT) ShowScrollBar(w, SB_BOTH, FALSE);
         break;
     default:
-        if (isrepost(m)) return formdefault(w, gui_msgxlate(m), wp, lp, base);
+        if (isrepost(m) || mouse_isreplay(m)) return formdefault(w, gui_msgxlate(m), wp, lp, base);
         if (m >= WM_USER) {
             LRESULT k = formprivate(n, w, m, wp, lp, base);
             if (k != -1) return k;

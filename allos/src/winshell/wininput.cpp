@@ -13,4 +13,7 @@ LRESULT wininput_message(HWND w, UINT m, WPARAM wp, LPARAM lp, bool* done) {
     return r;
 }
 
-void wininput_install() { winkeyboard_install(); }
+void wininput_install() {
+    winkeyboard_install();
+    winmouse_install();
+}

@@ -8,9 +8,13 @@
 #include <cstring>
 
 #include "guiobj/guiclass.h"
+#include "guiobj/guidq.h"
 #include "guiobj/guievents.h"
+#include "guiobj/guinow.h"
 #include "guiobj/guiqueue.h"
+#include "guiobj/guistage.h"
 #include "guiobj/guistatus.h"
+#include "guiobj/guisvc.h"
 #include "guiobj/guitable.h"
 #include "memory/itemvector.h"
 #include "memory/memory.h"
@@ -19,14 +23,16 @@
 #include "winshell/winapp.h"
 #include "winshell/wincreate.h"
 #include "winshell/winkeyboard.h"
+#include "winshell/winkeys.h"
 #include "winshell/winmenu.h"
+#include "winshell/winmethods.h"
 #include "winshell/winutil.h"
 
 namespace {
 
-enum : int { EV_MOUSEMOVE = 3, EV_MOUSEWHEEL = 8, EV_SCROLL = 37, EV_VSCROLL = 38, EV_HSCROLL = 39, EV_HELP = 400,
-             EV_CONTEXTMENU = 410, EV_FRAMECONTEXTMENU = 411, EV_THUMBDRAG = 440, EV_VTHUMBDRAG = 441,
-             EV_HTHUMBDRAG = 442, EV_DROPFILES = 450, EV_DROPOBJECTS = 455 };
+enum : int { EV_MOUSEMOVE = 3, EV_MOUSEENTER = 6, EV_MOUSELEAVE = 7, EV_MOUSEWHEEL = 8, EV_SCROLL = 37,
+             EV_VSCROLL = 38, EV_HSCROLL = 39, EV_HELP = 400, EV_CONTEXTMENU = 410, EV_FRAMECONTEXTMENU = 411,
+             EV_THUMBDRAG = 440, EV_VTHUMBDRAG = 441, EV_HTHUMBDRAG = 442, EV_DROPFILES = 450, EV_DROPOBJECTS = 455 };
 constexpr uint32_t GF_ACCEPTFILES = 0x40000000;
 constexpr int GC_UPDOWN = 77;
 
@@ -38,6 +44,12 @@ struct {
 
 // While a button is pressed from the keyboard its made clicks are no mouse events.
 bool pressing;
+
+// The window the mouse is over, as the message loop saw it last, and
+// whether Windows is to tell when it leaves that window's client area or
+// its frame.
+HWND mousewindow;
+bool tracking, trackingframe;
 
 const uint8_t* recof(int32_t n) { return guirec_try(n); }
 int classof(int32_t n) { return recof(n) ? recof(n)[RB_CLASS] : -1; }
@@ -108,30 +120,9 @@ int scrollcode(UINT code) {
     }
 }
 
-// A scroll message of object n's window (bar: the Scroll or TrackBar's
-// window, null for the window's own bars).
-void scrollevent(HWND w, int32_t n, UINT m, WPARAM wp, HWND bar) {
-    if (classof(n) == GC_MDICLIENT) return;
-    int32_t s = bar ? win_objectof(bar) : n;
-    if (!s || classof(s) == GC_UPDOWN) return;
-    bool control = classof(s) == GC_SCROLL || classof(s) == GC_TRACKBAR;
-    bool vertical = m == WM_VSCROLL;
-    int event = control ? EV_SCROLL : vertical ? EV_VSCROLL : EV_HSCROLL;
-    int thumb = control ? EV_THUMBDRAG : vertical ? EV_VTHUMBDRAG : EV_HTHUMBDRAG;
-    UINT code = LOWORD(wp);
-    if (code == SB_THUMBTRACK) {
-        gui_postevent(thumb, s, 0, short(HIWORD(wp)), 0, 0, 0, nullptr);
-        return;
-    }
-    int ev = scrollcode(code);
-    if (ev == 99) return;
-    if (classof(s) == GC_TRACKBAR) {
-        gui_postevent(event, s, 0, ev, SendMessageW(bar, 0x400 /* TBM_GETPOS */, 0, 0), GetTickCount(), 0, nullptr);
-        return;
-    }
-    HWND target = bar ? bar : w;
-    ScrollState st = scrollstate(target, !bar, vertical);
-    const SCROLLINFO& i = st.info;
+// The position event code ev moves a bar in state i to (thumb: the
+// position the thumb was dropped at), inside the bar's range.
+int steppos(const SCROLLINFO& i, int ev, int thumb) {
     int line = 1, page = std::max<int>(1, int(i.nPage));
     int pos = i.nPos;
     int top = i.nMax - std::max<int>(int(i.nPage) - 1, 0);
@@ -140,15 +131,84 @@ void scrollevent(HWND w, int32_t n, UINT m, WPARAM wp, HWND bar) {
     case 1: pos += line; break;
     case -2: pos -= page; break;
     case 2: pos += page; break;
-    case 0: pos = short(HIWORD(wp)); break;
+    case 0: pos = thumb; break;
     case -3: pos = i.nMin; break;
     case 3: pos = top; break;
     default: break;
     }
-    pos = std::clamp(pos, i.nMin, std::max(i.nMin, top));
-    gui_postevent(event, s, 0, ev, pos, GetTickCount(), 0, nullptr);
-    if (pos != i.nPos) SetScrollPos(target, st.kind, pos, TRUE);
-    if (control && classof(s) == GC_SCROLL) recset<int32_t>(guirec(s), WR_THUMB, pos);
+    return std::clamp(pos, i.nMin, std::max(i.nMin, top));
+}
+
+// Offer scroll event event of object s, code *ev to position *pos: run at
+// once when s calls a function for it (the user's scroll waits on its
+// answer), else posted.  False when a callback refused the scroll; a
+// callback that answers a message with another code and position (items 2
+// and 3) changes them.
+bool scrollnow(int event, int32_t s, int* ev, int* pos) {
+    ProtectedLocal got;
+    protpush(&got);
+    bool go = gui_eventnow(event, s, 0, *ev, *pos, GetTickCount(), 0, nullptr, &got.pocket) != 0;
+    W* r = isref(got.pocket) ? P(got.pocket) : nullptr;
+    if (go && r && pkind(r) == PK_NESTED && pocketcount(r) > 3) {
+        const W* items = static_cast<const W*>(pdata(r));
+        W* c = P(items[2]);
+        W* p = P(items[3]);
+        if (isarray(c) && isarray(p) && pocketcount(c) == 1 && pocketcount(p) == 1 && pkind(c) == PK_SIMPLE &&
+            pkind(p) == PK_SIMPLE && (typeinfo[ptype(c)].flags & TF_NUMERIC) &&
+            (typeinfo[ptype(p)].flags & TF_NUMERIC)) {
+            *ev = int(val_int(c));
+            *pos = int(val_int(p));
+        }
+    }
+    protdrop(&got);
+    return go;
+}
+
+// A scroll message of object n's window (bar: the Scroll or TrackBar's
+// window, null for the window's own bars).
+void scrollevent(HWND w, int32_t n, UINT m, WPARAM wp, HWND bar) {
+    if (classof(n) == GC_MDICLIENT) return;
+    int32_t s = bar ? win_objectof(bar) : n;
+    if (!s || classof(s) == GC_UPDOWN) return;
+    int cls = classof(s);
+    bool control = cls == GC_SCROLL || cls == GC_TRACKBAR;
+    bool vertical = m == WM_VSCROLL;
+    int event = control ? EV_SCROLL : vertical ? EV_VSCROLL : EV_HSCROLL;
+    int thumb = control ? EV_THUMBDRAG : vertical ? EV_VTHUMBDRAG : EV_HTHUMBDRAG;
+    UINT code = LOWORD(wp);
+    if (code == SB_THUMBTRACK) {
+        // the thumb dragged: run at once for a window's bars and a Scroll, queued for a TrackBar
+        if (cls == GC_FORM || cls == GC_SUBFORM || cls == GC_SCROLL)
+            gui_eventnow(thumb, s, 0, short(HIWORD(wp)), 0, 0, 0);
+        else if (cls == GC_TRACKBAR)
+            gui_postevent(thumb, s, 0, short(HIWORD(wp)), 0, 0, 0, nullptr);
+        return;
+    }
+    int ev = scrollcode(code);
+    if (ev == 99) return;
+    // what scrolls in a ToolBar, StatusBar or TabBar is only posted
+    int rc = classof(n);
+    bool offer = rc != GC_TOOLBAR && rc != GC_STATUSBAR && rc != GC_TABBAR;
+    if (cls == GC_TRACKBAR) {
+        int pos = int(SendMessageW(bar, 0x400 /* TBM_GETPOS */, 0, 0));
+        if (offer) scrollnow(event, s, &ev, &pos);
+        else gui_postevent(event, s, 0, ev, pos, GetTickCount(), 0, nullptr);
+        return;
+    }
+    HWND target = bar ? bar : w;
+    ScrollState st = scrollstate(target, !bar, vertical);
+    int pos = steppos(st.info, ev, short(HIWORD(wp)));
+    if (!offer) {
+        gui_postevent(event, s, 0, ev, pos, GetTickCount(), 0, nullptr);
+    } else {
+        if (!scrollnow(event, s, &ev, &pos)) return;
+        // the code given back moves the bar: by its step, or to the position for 0
+        pos = steppos(st.info, ev, pos);
+        // the callback may have taken the window away
+        if (!IsWindow(target)) return;
+    }
+    if (pos != st.info.nPos) SetScrollPos(target, st.kind, pos, TRUE);
+    if (cls == GC_SCROLL && guirec_try(s)) recset<int32_t>(guirec(s), WR_THUMB, pos);
 }
 
 // A help request: posted to the object under the point (or with the focus).
@@ -194,7 +254,66 @@ int dropobjects(HWND w, int32_t n, HANDLE mapping) {
 
 }  // namespace
 
-void mouse_reset() { lastmove = {0, 0}; }
+void mouse_reset() {
+    lastmove = {0, 0};
+    mousewindow = nullptr;
+    tracking = false;
+}
+
+namespace {
+
+// Tell window to (of this thread) that the mouse crossed from or into window.
+void crossing(HWND to, UINT m, HWND window, HWND other) {
+    if (!to || GetWindowThreadProcessId(to, nullptr) != GetCurrentThreadId()) return;
+    MouseCrossing c{window, other, win_relation(window, other)};
+    SendMessageW(to, m, 0, reinterpret_cast<LPARAM>(&c));
+}
+
+// Whether window o lies inside object n's own window w: a combo's or a
+// spinner's parts, which the mouse crosses without leaving the object.
+bool ownpart(int32_t n, HWND w, HWND o) {
+    if (!o) return false;
+    if (win_objectof(o) == n) return true;
+    int c = classof(n);
+    return GetParent(o) == w && (c == GC_COMBO || c == GC_COMBOEX || c == GC_SPINNER);
+}
+
+// The MouseEnter or MouseLeave of object n's window w that crossing c tells of.
+void crossevent(HWND w, int32_t n, UINT m, const MouseCrossing* c) {
+    if (ownpart(n, w, c->other)) return;
+    int32_t other = c->other ? win_objectof(c->other) : 0;
+    gui_postevent(m == WM_GUIENTERED ? EV_MOUSEENTER : EV_MOUSELEAVE, n, other, c->relation, 0, 0, 0, nullptr);
+}
+
+}  // namespace
+
+void win_mousemove(HWND w, UINT m) {
+    bool frame = m == WM_NCMOUSEMOVE;
+    if (m == WM_MOUSELEAVE || m == WM_NCMOUSELEAVE) {
+        if (w != mousewindow) return;
+        tracking = false;
+        // over a window of this thread a move follows and tells the crossing itself
+        POINT p;
+        GetCursorPos(&p);
+        HWND under = WindowFromPoint(p);
+        if (under && GetWindowThreadProcessId(under, nullptr) == GetCurrentThreadId()) return;
+        w = nullptr;
+    } else if (m != WM_MOUSEMOVE && !frame) {
+        return;
+    }
+    if (w != mousewindow) {
+        HWND left = mousewindow, held = GetCapture();
+        mousewindow = w;
+        tracking = false;
+        if (left && IsWindow(left)) crossing(held ? held : left, WM_GUILEFT, left, w);
+        if (w) crossing(held ? held : w, WM_GUIENTERED, w, left);
+    }
+    if (w && IsWindow(w) && (!tracking || trackingframe != frame)) {
+        TRACKMOUSEEVENT t{sizeof t, DWORD(TME_LEAVE | (frame ? TME_NONCLIENT : 0)), w, 0};
+        tracking = TrackMouseEvent(&t);
+        trackingframe = frame;
+    }
+}
 
 void mouse_click(HWND w) {
     bool was = pressing;
@@ -246,11 +365,48 @@ int contextevent(int32_t n, HWND w, LPARAM lp) {
     return 1;
 }
 
+bool mouse_isreplay(UINT m) { return (m >= 2137 && m <= 2143) || (m >= 2172 && m <= 2174); }
+
+namespace {
+
+// The default processing of a mouse record the event loop has finished
+// with: its message re-sent to the window under its private number.  A
+// press whose button has been let go meanwhile is followed by its release,
+// so that the control does not stay pressed; a message APL code gave has no
+// message of the window behind it.
+void mousedefault(int32_t n) {
+    W rec = qdq_curframe();
+    if (!isref(rec)) return;
+    const EventDesc* d = evrec_desc(P(rec));
+    HWND w = win_ofobject(n);
+    UINT m = UINT(d->arg[0]), replay = gui_msgxlate(m);
+    if ((d->flags & EVR_SUPPLIED) || !w || !replay) return;
+    WPARAM keys = WPARAM(d->arg[3]);
+    LPARAM at = MAKELPARAM(int(d->arg[2]), int(d->arg[1]));
+    SendMessageW(w, replay, keys, at);
+    struct Press {
+        UINT down, dblclk, up;
+        int vk;
+        WPARAM key;
+    };
+    static const Press presses[] = {{WM_LBUTTONDOWN, WM_LBUTTONDBLCLK, WM_LBUTTONUP, VK_LBUTTON, MK_LBUTTON},
+                                    {WM_RBUTTONDOWN, WM_RBUTTONDBLCLK, WM_RBUTTONUP, VK_RBUTTON, MK_RBUTTON},
+                                    {WM_MBUTTONDOWN, WM_MBUTTONDBLCLK, WM_MBUTTONUP, VK_MBUTTON, MK_MBUTTON}};
+    for (const Press& p : presses)
+        if ((m == p.down || m == p.dblclk) && GetKeyState(p.vk) >= 0 && IsWindow(w))
+            SendMessageW(w, gui_msgxlate(p.up), keys & ~p.key, at);
+}
+
+}  // namespace
+
 bool mouse_message(HWND w, int32_t n, UINT m, WPARAM wp, LPARAM lp, LRESULT* result) {
     *result = 0;
     if (int event = mouseeventof(m)) {
-        if (!pressing) mouseevent(n, event, wp, lp, m);
-        return false;
+        // a queued event comes first: the window's own handling of a form's or
+        // control's message waits for its default processing
+        if (pressing || !mouseevent(n, event, wp, lp, m)) return false;
+        int c = classof(n);
+        return n != 1 && c != GC_SM;
     }
     switch (m) {
     case WM_MOUSEWHEEL:
@@ -265,6 +421,13 @@ bool mouse_message(HWND w, int32_t n, UINT m, WPARAM wp, LPARAM lp, LRESULT* res
         return false;
     case WM_DROPFILES:
         return dropfiles(n, reinterpret_cast<HDROP>(wp));
+    case WM_GUIENTERED:
+    case WM_GUILEFT:
+        // the crossing comes by pointer: only from this thread's own calls
+        if (!privatemessageallowed()) return false;
+        crossevent(w, n, m, reinterpret_cast<const MouseCrossing*>(lp));
+        *result = 1;
+        return true;
     case WM_GUIDROPOBJECTS:
         // a mapping's handle acts only when this thread sent it
         *result = privatemessageallowed() ? dropobjects(w, n, reinterpret_cast<HANDLE>(wp)) : 0;
@@ -284,3 +447,5 @@ bool mouse_message(HWND w, int32_t n, UINT m, WPARAM wp, LPARAM lp, LRESULT* res
     default: return false;
     }
 }
+
+void winmouse_install() { guisvc.mousedefault = mousedefault; }

@@ -9,6 +9,13 @@
 // Private messages: the wheel passed on for its default scrolling; objects
 // dropped through a file mapping (wParam the mapping's handle).
 constexpr UINT WM_GUIWHEEL = 2228, WM_GUIDROPOBJECTS = 2204;
+// Private messages to the window the mouse came over and to the one it
+// left; lParam points at their MouseCrossing (sent by this thread only).
+constexpr UINT WM_GUIENTERED = 2176, WM_GUILEFT = 2177;
+struct MouseCrossing {
+    HWND window, other;   // the window the message is about, the one on the other side
+    int relation;         // win_relation(window, other)
+};
 
 // A mouse message of object n's window posted as event event: whether it was
 // posted (a move to the point of the last one posts nothing).
@@ -22,5 +29,15 @@ int contextevent(int32_t n, HWND w, LPARAM lp);
 bool mouse_message(HWND w, int32_t n, UINT m, WPARAM wp, LPARAM lp, LRESULT* result);
 // Press a button window as a click would, without its made mouse events.
 void mouse_click(HWND w);
+// Whether m is a mouse message re-sent under its private number for the
+// window's own handling after its event (gui_msgxlate gives it back).
+bool mouse_isreplay(UINT m);
 // Forget the last move posted (a window test starts afresh).
 void mouse_reset();
+// The message loop's note of a mouse message m of window w: when the mouse
+// is over another window than before, that one is told that the mouse left
+// and w that it came (MouseLeave and MouseEnter); leaving the program's
+// windows altogether is told when Windows reports it.
+void win_mousemove(HWND w, UINT m);
+// Install the mouse's services of the object system.
+void winmouse_install();

@@ -11,6 +11,7 @@
 #include "winshell/wincursor.h"
 #include "winshell/winformproc.h"
 #include "winshell/wininput.h"
+#include "winshell/winmouse.h"
 #include "winshell/winpaint.h"
 #include "winshell/winprops.h"
 #include "winshell/winsizing.h"
@@ -171,8 +172,9 @@ LRESULT CALLBACK smobjproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
         return 0;
     case PM_ENTERED:
     case PM_LEFT:
-        // the other window comes by pointer: only from this thread's own calls
-        if (n && privatemessageallowed())
+        // the other window comes by pointer: only from this thread's own calls; a
+        // crossing from or to the object's own window stays inside the object
+        if (n && privatemessageallowed() && reinterpret_cast<const MouseCrossing*>(lp)->other != GetParent(w))
             gui_postevent(m == PM_ENTERED ? EV_MOUSEENTER : EV_MOUSELEAVE, n, 0, 0, 0, 0, 0, nullptr);
         return 1;
     case WM_CONTEXTMENU: return 1;
