@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "exec/defn.h"
 #include "guiwinfixture.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guinames.h"
@@ -1249,6 +1250,66 @@ TEST_F(GuiWindows, ANewSMTakesThePlaceOfTheOld) {
     EXPECT_NE(windowof("F.S2"), nullptr);
     EXPECT_FALSE(IsWindow(s1)) << "the first has gone";
     EXPECT_EQ(objectnamed("F.S1"), 0);
+}
+
+// ⎕DQ keeps the window that had the focus when it began and gives the focus
+// back to it: at the end of the callback that ran the ⎕DQ, or at the next
+// settle after a ⎕DQ of the session.  A Windows timer moves the focus into
+// the form waited on and closes it; a window left waiting for the
+// focus from before does not take it when the ⎕DQ begins.
+struct FocusLook {
+    HWND until;         // the timer acts once this window is disabled (null: at once)
+    HWND moveto;        // where it puts the focus
+    HWND close;         // the window it closes
+    HWND seen, moved;   // the focus when it acted, and after the move
+};
+FocusLook focuslook;
+void CALLBACK focustimer(HWND, UINT, UINT_PTR id, DWORD) {
+    if (focuslook.until && IsWindowEnabled(focuslook.until)) return;
+    KillTimer(nullptr, id);
+    focuslook.seen = GetFocus();
+    SetFocus(focuslook.moveto);
+    focuslook.moved = GetFocus();
+    PostMessageW(focuslook.close, WM_CLOSE, 0, 0);
+}
+
+TEST_F(GuiWindows, ADqGivesTheFocusBackToTheWindowThatHadItWhenItBegan) {
+    defn_init();   // ⎕FX of the callback
+    run(U"'A'⎕WC'Form'('Event' 'Close' 1) ⋄ 'A.E1'⎕WC'Edit'('Posn' 5 5) ⋄ 'A.E2'⎕WC'Edit'('Posn' 40 5)");
+    run(U"'A.B'⎕WC'Button'('Posn' 70 5)('Event' 'Select' 'dialog')");
+    run(U"'D'⎕WC'Form' ⋄ 'D.E'⎕WC'Edit'");
+    run(U"⎕FX'dialog m' '⎕DQ''D''' '⎕NQ''A'' ''Close'''");
+    gui_settle(0);
+    HWND e1 = windowof("A.E1"), e2 = windowof("A.E2"), de = windowof("D.E");
+    SetFocus(e1);
+    ASSERT_EQ(GetFocus(), e1);
+    gui_pump = [](bool) {
+        MSG m;
+        while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&m);
+    };
+    // A callback's ⎕DQ on a second form (the first one disabled meanwhile):
+    // the focus comes back once the callback has run.
+    focuslook = {windowof("A"), de, windowof("D"), nullptr, nullptr};
+    SetTimer(nullptr, 0, 5, focustimer);
+    run(U"⎕NQ'A.B' 'Select' ⋄ r←⎕DQ'A'");
+    EXPECT_EQ(focuslook.moved, de) << "the timer ran inside the callback's ⎕DQ";
+    EXPECT_EQ(GetFocus(), e1);
+    // A ⎕DQ of the session: back at the next settle, once.
+    run(U"'D'⎕WC'Form'('Event' 'Close' 1) ⋄ 'D.E'⎕WC'Edit'");
+    gui_settle(0);
+    de = windowof("D.E");
+    SetFocus(e1);
+    win_savefocus(e2);
+    focuslook = {nullptr, de, windowof("D"), nullptr, nullptr};
+    SetTimer(nullptr, 0, 5, focustimer);
+    run(U"r←⎕DQ'D'");
+    gui_pump = nullptr;
+    EXPECT_EQ(focuslook.seen, e1) << "the window waiting from before is forgotten";
+    EXPECT_EQ(focuslook.moved, de);
+    EXPECT_EQ(GetFocus(), de);
+    gui_settle(1);
+    EXPECT_EQ(GetFocus(), e1);
+    EXPECT_FALSE(win_restorefocus());
 }
 
 // Twenty-four objects queued: the list grows by ten at a time and settles

@@ -272,6 +272,8 @@ GuiCreateResult guirealize(int32_t n, int link) {
 }
 
 GuiCreateResult guicreate_named(W* nsslot, W* node, bool keepns) {
+    SettleHold hold;
+    gui_holdsettle(&hold);
     ErrorCleanup undo;
     errclean_push(&undo, abortcreation, nullptr);
     creatingnode = keepns ? nullptr : node;
@@ -283,10 +285,13 @@ GuiCreateResult guicreate_named(W* nsslot, W* node, bool keepns) {
     creating = 0;
     creatingnode = nullptr;
     errclean_pop(&undo);
+    gui_releasesettle(&hold);
     return status;
 }
 
 GuiCreateResult guicreate_unnamed() {
+    SettleHold hold;
+    gui_holdsettle(&hold);
     ErrorCleanup undo;
     errclean_push(&undo, abortcreation, nullptr);
     creatingnode = nullptr;
@@ -296,6 +301,7 @@ GuiCreateResult guicreate_unnamed() {
     guiobj_delete(n);
     creating = 0;
     errclean_pop(&undo);
+    gui_releasesettle(&hold);
     return status;
 }
 

@@ -2,6 +2,7 @@
 #include "winshell/winstate.h"
 
 #include "guiobj/guiclass.h"
+#include "guiobj/guisvc.h"
 #include "guiobj/guitable.h"
 #include "state/thread.h"
 #include "winshell/winutil.h"
@@ -118,4 +119,11 @@ void win_settled(int restore) {
     for (HWND c = focus; c && c != top; c = GetParent(c))
         if (GetComboBoxInfo(c, &cb) && SendMessageW(c, CB_GETDROPPEDSTATE, 0, 0)) return;
     if (top && !IsIconic(top)) SetWindowPos(top, HWND_TOP, 0, 0, 0, 0, SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE);
+}
+
+void winstate_install() {
+    guisvc.focuswindow = [] { return reinterpret_cast<intptr_t>(GetFocus()); };
+    guisvc.refocuslater = [](intptr_t w) { win_savefocus(reinterpret_cast<HWND>(w)); };
+    guisvc.refocuswaiting = [] { return savedfocus && savedthread == thr_curtid(); };
+    guisvc.restorefocus = win_restorefocus;
 }

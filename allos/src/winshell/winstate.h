@@ -32,3 +32,5 @@ bool win_restorefocus();
 // not, the focus window's form brought to the top unless it is minimised
 // or a drop-down list is open.
 void win_settled(int restore);
+// Install the focus services of the event loop.
+void winstate_install();
