@@ -1011,6 +1011,35 @@ TEST_F(GuiWindows, EveryControlClassIsMadeWithItsStyles) {
     }
 }
 
+// Common controls older than a class needs: the Status window says which
+// version it takes and the object is not made (LIMIT ERROR, no name left);
+// a class the library is new enough for is made.
+TEST_F(GuiWindows, ControlsTheCommonControlsAreTooOldForAreNotMade) {
+    struct Case {
+        int version;
+        const char32_t* make;
+        const char* name;
+        bool made;
+    };
+    const Case cases[] = {
+        {470, U"'F.X'⎕WC'ComboEx'", "F.X", true},          {470, U"'F.C'⎕WC'Calendar'", "F.C", true},
+        {470, U"'F.K'⎕WC'CoolBar'", "F.K", false},         {470, U"'F.Q'⎕WC'ToolControl'", "F.Q", false},
+        {470, U"'F.A'⎕WC'TabControl'", "F.A", false},      {469, U"'F.D'⎕WC'DateTimePicker'", "F.D", false},
+        {400, U"'F.Y'⎕WC'ComboEx'", "F.Y", false},         {471, U"'F.T'⎕WC'TabControl'", "F.T", true},
+    };
+    run(U"'F'⎕WC'Form'");
+    for (const Case& c : cases) {
+        win_comctl = c.version;
+        testing::internal::CaptureStderr();
+        uint32_t e = runquiet(c.make);
+        std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(e, c.made ? 0u : uint32_t(ERR_LIMIT)) << c.name;
+        EXPECT_EQ(said, c.made ? "" : "Version 4.71 or greater of comctl32.dll is required.\n") << c.name;
+        EXPECT_EQ(objectnamed(c.name) != 0, c.made) << c.name;
+    }
+    win_comctl = -1;
+}
+
 // The defaults of their rectangles: an UpDown is the extent of "Default" + 10,
 // a DateTimePicker 17 characters wide and as tall as a closed combo box,
 // a TabControl fills its form, the bars of buttons are 30 high, a Calendar
