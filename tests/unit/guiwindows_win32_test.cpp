@@ -1341,6 +1341,55 @@ TEST_F(GuiWindows, ADqGivesTheFocusBackToTheWindowThatHadItWhenItBegan) {
     EXPECT_FALSE(win_restorefocus());
 }
 
+// With the windows themed, the first settle opens the "WINDOW" theme data
+// and keeps it: no settle then brings the focus window's form to the top,
+// though the focus still goes back to the window waiting for it; unthemed,
+// the settle brings that form to the top.
+int themeopens;
+BOOL WINAPI themedyes() { return TRUE; }
+BOOL WINAPI themedno() { return FALSE; }
+HANDLE WINAPI openwindowtheme(HWND, LPCWSTR cls) {
+    themeopens++;
+    return std::wcscmp(cls, L"WINDOW") == 0 ? reinterpret_cast<HANDLE>(uintptr_t(1)) : nullptr;
+}
+
+TEST_F(GuiWindows, WithThemesOnASettleLeavesTheOrderOfTheWindows) {
+    run(U"'F1'⎕WC'Form' ⋄ 'F1.E'⎕WC'Edit' ⋄ 'F2'⎕WC'Form' ⋄ 'F2.E'⎕WC'Edit'");
+    gui_settle(0);
+    HWND f1 = windowof("F1"), f2 = windowof("F2"), e1 = windowof("F1.E"), e2 = windowof("F2.E");
+    auto above = [](HWND a, HWND b) {
+        for (HWND w = GetTopWindow(nullptr); w; w = GetWindow(w, GW_HWNDNEXT))
+            if (w == a || w == b) return w == a;
+        return false;
+    };
+    SetFocus(e1);
+    SetWindowPos(f2, HWND_TOP, 0, 0, 0, 0, SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE);
+    ASSERT_TRUE(above(f2, f1));
+    ThemeCalls saved = win_themecalls;
+    HANDLE kept = win_windowtheme;
+    win_windowtheme = nullptr;
+    win_themecalls = {themedyes, openwindowtheme};
+    themeopens = 0;
+    for (int i = 0; i < 2; i++) {
+        gui_settle(1);
+        EXPECT_EQ(themeopens, 1) << "opened at the first settle, kept";
+        EXPECT_TRUE(above(f2, f1)) << "settle " << i;
+    }
+    SetFocus(e2);
+    win_savefocus(e1);
+    gui_settle(1);
+    EXPECT_EQ(GetFocus(), e1);
+    EXPECT_TRUE(above(f2, f1));
+    // unthemed: the focus window's form comes to the top
+    win_windowtheme = nullptr;
+    win_themecalls = {themedno, openwindowtheme};
+    gui_settle(1);
+    EXPECT_EQ(themeopens, 1);
+    EXPECT_TRUE(above(f1, f2));
+    win_themecalls = saved;
+    win_windowtheme = kept;
+}
+
 // Twenty-four objects queued: the list grows by ten at a time and settles
 // all of them.
 TEST_F(GuiWindows, TheSettleListGrowsByTen) {
