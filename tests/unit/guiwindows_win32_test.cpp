@@ -1479,4 +1479,24 @@ TEST_F(GuiWindows, ResourceObjectsHoldTheirHandles) {
     std::remove(ico.c_str());
 }
 
+// A Cursor given by name shows over the forms that name it, whether it was
+// made before or after the name was given, and not once it has gone.
+TEST_F(GuiWindows, ACursorGivenByNameShowsOverTheFormsThatNameIt) {
+    char dir[MAX_PATH];
+    GetTempPathA(MAX_PATH, dir);
+    std::string cur = std::string(dir) + "quorel_named.cur";
+    writeiconfile(cur.c_str(), true, 0xFF0000FFu);
+    run(U"'F'⎕WC'Form'('CursorObj' 'C')");
+    EXPECT_EQ(win_cursor(objectnamed("F"), HTCLIENT), nullptr) << "no such Cursor yet";
+    run(U"'C'⎕WC'Cursor'('File' '" + wide(cur.c_str()) + U"')");
+    auto cursor = recget<HCURSOR>(guirec(objectnamed("C")), RR_FIRST);
+    ASSERT_NE(cursor, nullptr);
+    run(U"'G'⎕WC'Form'('Cursor' '#.C')");
+    EXPECT_EQ(win_cursor(objectnamed("F"), HTCLIENT), cursor) << "made after the name was given";
+    EXPECT_EQ(win_cursor(objectnamed("G"), HTCLIENT), cursor) << "made before";
+    run(U"⎕EX'C'");
+    EXPECT_EQ(win_cursor(objectnamed("F"), HTCLIENT), nullptr) << "gone with its object";
+    std::remove(cur.c_str());
+}
+
 }  // namespace
