@@ -10,7 +10,8 @@
 // Queue object n for the next settle: its place in the list (the last one
 // when n was the last queued).  A full list
 // drops the objects that have gone, then grows by ten; one that cannot grow
-// is settled first; one that cannot be had at all shows the object at once.
+// is settled first (while settling is held, or when there is no list at
+// all, the object is shown at once).
 int32_t gui_queuesettle(int32_t n);
 // Show the queued objects whose windows do not show what their Visible
 // says (last queued first) and empty the list, then let the window side give
