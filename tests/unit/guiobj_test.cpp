@@ -17,6 +17,8 @@
 #include "guiobj/guievents.h"
 #include "guiobj/guinames.h"
 #include "guiobj/guirebuild.h"
+#include "guiobj/guisettle.h"
+#include "guiobj/guisvc.h"
 #include "guiobj/guistage.h"
 #include "guiobj/guireg.h"
 #include "guiobj/guitable.h"
@@ -585,6 +587,31 @@ TEST_F(GuiRebuild, ObjectsThatCannotBeMadeAreDeletedAndReportedNewestFirstTheirN
     EXPECT_EQ(rebuild_notes(), nullptr);
     protdrop(&fns);
     EXPECT_EQ(wscheckguarded(), 0);
+}
+
+// Objects made again after a load show together once the load has run: a
+// settle while they are made shows none of them.
+std::vector<int32_t> rebuiltshown;
+bool rebuiltheld;
+void rebuildqueued(GuiCreateResult* r, int32_t n, int) {
+    rebuiltheld = gui_settleheld();
+    gui_queuesettle(n);
+    gui_settle(0);
+    *r = GuiCreateResult{n, 0, MSG_NOTCREATED, 0, 0, {}};
+}
+
+TEST_F(GuiRebuild, TheSettleIsHeldWhileTheObjectsAreMadeAgain) {
+    int32_t m = placed(GC_MSGBOX, 1, u"M");
+    GuiServices saved = guisvc;
+    guisvc.create[GC_MSGBOX] = rebuildqueued;
+    guisvc.syncvisible = [](int32_t n) { rebuiltshown.push_back(n); };
+    gui_rebuildall();
+    EXPECT_TRUE(rebuiltheld);
+    EXPECT_TRUE(rebuiltshown.empty());
+    EXPECT_FALSE(gui_settleheld());
+    gui_settle(0);
+    EXPECT_EQ(rebuiltshown, (std::vector<int32_t>{m}));
+    guisvc = saved;
 }
 
 // A loaded object whose record holds a number that is not its own (one

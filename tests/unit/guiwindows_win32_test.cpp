@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "exec/defn.h"
 #include "guiwinfixture.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guinames.h"
@@ -1010,6 +1011,35 @@ TEST_F(GuiWindows, EveryControlClassIsMadeWithItsStyles) {
     }
 }
 
+// Common controls older than a class needs: the Status window says which
+// version it takes and the object is not made (LIMIT ERROR, no name left);
+// a class the library is new enough for is made.
+TEST_F(GuiWindows, ControlsTheCommonControlsAreTooOldForAreNotMade) {
+    struct Case {
+        int version;
+        const char32_t* make;
+        const char* name;
+        bool made;
+    };
+    const Case cases[] = {
+        {470, U"'F.X'⎕WC'ComboEx'", "F.X", true},          {470, U"'F.C'⎕WC'Calendar'", "F.C", true},
+        {470, U"'F.K'⎕WC'CoolBar'", "F.K", false},         {470, U"'F.Q'⎕WC'ToolControl'", "F.Q", false},
+        {470, U"'F.A'⎕WC'TabControl'", "F.A", false},      {469, U"'F.D'⎕WC'DateTimePicker'", "F.D", false},
+        {400, U"'F.Y'⎕WC'ComboEx'", "F.Y", false},         {471, U"'F.T'⎕WC'TabControl'", "F.T", true},
+    };
+    run(U"'F'⎕WC'Form'");
+    for (const Case& c : cases) {
+        win_comctl = c.version;
+        testing::internal::CaptureStderr();
+        uint32_t e = runquiet(c.make);
+        std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(e, c.made ? 0u : uint32_t(ERR_LIMIT)) << c.name;
+        EXPECT_EQ(said, c.made ? "" : "Version 4.71 or greater of comctl32.dll is required.\n") << c.name;
+        EXPECT_EQ(objectnamed(c.name) != 0, c.made) << c.name;
+    }
+    win_comctl = -1;
+}
+
 // The defaults of their rectangles: an UpDown is the extent of "Default" + 10,
 // a DateTimePicker 17 characters wide and as tall as a closed combo box,
 // a TabControl fills its form, the bars of buttons are 30 high, a Calendar
@@ -1251,6 +1281,115 @@ TEST_F(GuiWindows, ANewSMTakesThePlaceOfTheOld) {
     EXPECT_EQ(objectnamed("F.S1"), 0);
 }
 
+// ⎕DQ keeps the window that had the focus when it began and gives the focus
+// back to it: at the end of the callback that ran the ⎕DQ, or at the next
+// settle after a ⎕DQ of the session.  A Windows timer moves the focus into
+// the form waited on and closes it; a window left waiting for the
+// focus from before does not take it when the ⎕DQ begins.
+struct FocusLook {
+    HWND until;         // the timer acts once this window is disabled (null: at once)
+    HWND moveto;        // where it puts the focus
+    HWND close;         // the window it closes
+    HWND seen, moved;   // the focus when it acted, and after the move
+};
+FocusLook focuslook;
+void CALLBACK focustimer(HWND, UINT, UINT_PTR id, DWORD) {
+    if (focuslook.until && IsWindowEnabled(focuslook.until)) return;
+    KillTimer(nullptr, id);
+    focuslook.seen = GetFocus();
+    SetFocus(focuslook.moveto);
+    focuslook.moved = GetFocus();
+    PostMessageW(focuslook.close, WM_CLOSE, 0, 0);
+}
+
+TEST_F(GuiWindows, ADqGivesTheFocusBackToTheWindowThatHadItWhenItBegan) {
+    defn_init();   // ⎕FX of the callback
+    run(U"'A'⎕WC'Form'('Event' 'Close' 1) ⋄ 'A.E1'⎕WC'Edit'('Posn' 5 5) ⋄ 'A.E2'⎕WC'Edit'('Posn' 40 5)");
+    run(U"'A.B'⎕WC'Button'('Posn' 70 5)('Event' 'Select' 'dialog')");
+    run(U"'D'⎕WC'Form' ⋄ 'D.E'⎕WC'Edit'");
+    run(U"⎕FX'dialog m' '⎕DQ''D''' '⎕NQ''A'' ''Close'''");
+    gui_settle(0);
+    HWND e1 = windowof("A.E1"), e2 = windowof("A.E2"), de = windowof("D.E");
+    SetFocus(e1);
+    ASSERT_EQ(GetFocus(), e1);
+    gui_pump = [](bool) {
+        MSG m;
+        while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&m);
+    };
+    // A callback's ⎕DQ on a second form (the first one disabled meanwhile):
+    // the focus comes back once the callback has run.
+    focuslook = {windowof("A"), de, windowof("D"), nullptr, nullptr};
+    SetTimer(nullptr, 0, 5, focustimer);
+    run(U"⎕NQ'A.B' 'Select' ⋄ r←⎕DQ'A'");
+    EXPECT_EQ(focuslook.moved, de) << "the timer ran inside the callback's ⎕DQ";
+    EXPECT_EQ(GetFocus(), e1);
+    // A ⎕DQ of the session: back at the next settle, once.
+    run(U"'D'⎕WC'Form'('Event' 'Close' 1) ⋄ 'D.E'⎕WC'Edit'");
+    gui_settle(0);
+    de = windowof("D.E");
+    SetFocus(e1);
+    win_savefocus(e2);
+    focuslook = {nullptr, de, windowof("D"), nullptr, nullptr};
+    SetTimer(nullptr, 0, 5, focustimer);
+    run(U"r←⎕DQ'D'");
+    gui_pump = nullptr;
+    EXPECT_EQ(focuslook.seen, e1) << "the window waiting from before is forgotten";
+    EXPECT_EQ(focuslook.moved, de);
+    EXPECT_EQ(GetFocus(), de);
+    gui_settle(1);
+    EXPECT_EQ(GetFocus(), e1);
+    EXPECT_FALSE(win_restorefocus());
+}
+
+// With the windows themed, the first settle opens the "WINDOW" theme data
+// and keeps it: no settle then brings the focus window's form to the top,
+// though the focus still goes back to the window waiting for it; unthemed,
+// the settle brings that form to the top.
+int themeopens;
+BOOL WINAPI themedyes() { return TRUE; }
+BOOL WINAPI themedno() { return FALSE; }
+HANDLE WINAPI openwindowtheme(HWND, LPCWSTR cls) {
+    themeopens++;
+    return std::wcscmp(cls, L"WINDOW") == 0 ? reinterpret_cast<HANDLE>(uintptr_t(1)) : nullptr;
+}
+
+TEST_F(GuiWindows, WithThemesOnASettleLeavesTheOrderOfTheWindows) {
+    run(U"'F1'⎕WC'Form' ⋄ 'F1.E'⎕WC'Edit' ⋄ 'F2'⎕WC'Form' ⋄ 'F2.E'⎕WC'Edit'");
+    gui_settle(0);
+    HWND f1 = windowof("F1"), f2 = windowof("F2"), e1 = windowof("F1.E"), e2 = windowof("F2.E");
+    auto above = [](HWND a, HWND b) {
+        for (HWND w = GetTopWindow(nullptr); w; w = GetWindow(w, GW_HWNDNEXT))
+            if (w == a || w == b) return w == a;
+        return false;
+    };
+    SetFocus(e1);
+    SetWindowPos(f2, HWND_TOP, 0, 0, 0, 0, SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE);
+    ASSERT_TRUE(above(f2, f1));
+    ThemeCalls saved = win_themecalls;
+    HANDLE kept = win_windowtheme;
+    win_windowtheme = nullptr;
+    win_themecalls = {themedyes, openwindowtheme};
+    themeopens = 0;
+    for (int i = 0; i < 2; i++) {
+        gui_settle(1);
+        EXPECT_EQ(themeopens, 1) << "opened at the first settle, kept";
+        EXPECT_TRUE(above(f2, f1)) << "settle " << i;
+    }
+    SetFocus(e2);
+    win_savefocus(e1);
+    gui_settle(1);
+    EXPECT_EQ(GetFocus(), e1);
+    EXPECT_TRUE(above(f2, f1));
+    // unthemed: the focus window's form comes to the top
+    win_windowtheme = nullptr;
+    win_themecalls = {themedno, openwindowtheme};
+    gui_settle(1);
+    EXPECT_EQ(themeopens, 1);
+    EXPECT_TRUE(above(f1, f2));
+    win_themecalls = saved;
+    win_windowtheme = kept;
+}
+
 // Twenty-four objects queued: the list grows by ten at a time and settles
 // all of them.
 TEST_F(GuiWindows, TheSettleListGrowsByTen) {
@@ -1338,6 +1477,26 @@ TEST_F(GuiWindows, ResourceObjectsHoldTheirHandles) {
     EXPECT_FALSE(GetIconInfo(cursor, &info));
     std::remove(cur.c_str());
     std::remove(ico.c_str());
+}
+
+// A Cursor given by name shows over the forms that name it, whether it was
+// made before or after the name was given, and not once it has gone.
+TEST_F(GuiWindows, ACursorGivenByNameShowsOverTheFormsThatNameIt) {
+    char dir[MAX_PATH];
+    GetTempPathA(MAX_PATH, dir);
+    std::string cur = std::string(dir) + "quorel_named.cur";
+    writeiconfile(cur.c_str(), true, 0xFF0000FFu);
+    run(U"'F'⎕WC'Form'('CursorObj' 'C')");
+    EXPECT_EQ(win_cursor(objectnamed("F"), HTCLIENT), nullptr) << "no such Cursor yet";
+    run(U"'C'⎕WC'Cursor'('File' '" + wide(cur.c_str()) + U"')");
+    auto cursor = recget<HCURSOR>(guirec(objectnamed("C")), RR_FIRST);
+    ASSERT_NE(cursor, nullptr);
+    run(U"'G'⎕WC'Form'('Cursor' '#.C')");
+    EXPECT_EQ(win_cursor(objectnamed("F"), HTCLIENT), cursor) << "made after the name was given";
+    EXPECT_EQ(win_cursor(objectnamed("G"), HTCLIENT), cursor) << "made before";
+    run(U"⎕EX'C'");
+    EXPECT_EQ(win_cursor(objectnamed("F"), HTCLIENT), nullptr) << "gone with its object";
+    std::remove(cur.c_str());
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "guiobj/guiclass.h"
 #include "guiobj/guievents.h"
+#include "guiobj/guinames.h"
 #include "guiobj/guisettle.h"
 #include "guiobj/guistage.h"
 #include "guiobj/guitable.h"
@@ -164,6 +165,18 @@ void abortcreation(void*) {
     creating = 0;
 }
 
+// A Cursor just made is the one that the Cursor properties naming it mean.
+void namedcursor(int32_t n) {
+    for (int32_t k = 1; UW(k) <= guiobj_count(); k++) {
+        W* o = guiobj_at(k);
+        if (!o || !gui_isnamedref(P(o[GO_STORE])[PS_CURSOR])) continue;
+        ProtectedLocal ref;
+        protpush(&ref, si_ref(P(o[GO_STORE])[PS_CURSOR]));
+        gui_namedref_made(n, &ref.pocket);
+        protdrop(&ref);
+    }
+}
+
 // ---- the creation routines of the classes that make no window ----------------------------------
 
 void created(GuiCreateResult* r, int32_t n, int) { *r = GuiCreateResult{n, 0, MSG_NOTCREATED, 0, 0, {}}; }
@@ -263,6 +276,7 @@ GuiCreateResult guirealize(int32_t n, int link) {
     if (!o) return status;
     if (link && isref(o[GO_PARENT])) guichild_insert(o, propstage.tabindex);
     evlist_fixns(n);
+    if (!status.error && guirec(n)[RB_CLASS] == GC_CURSOR) namedcursor(n);
     // a new window is shown once the code that made it has run
     if (!status.error && guirec(n)[RB_KIND] == SK_WINDOW) gui_queuesettle(n);
     // a new window takes its icon's place, a Button its State
@@ -274,6 +288,8 @@ GuiCreateResult guirealize(int32_t n, int link) {
 }
 
 GuiCreateResult guicreate_named(W* nsslot, W* node, bool keepns) {
+    SettleHold hold;
+    gui_holdsettle(&hold);
     ErrorCleanup undo;
     errclean_push(&undo, abortcreation, nullptr);
     creatingnode = keepns ? nullptr : node;
@@ -285,10 +301,13 @@ GuiCreateResult guicreate_named(W* nsslot, W* node, bool keepns) {
     creating = 0;
     creatingnode = nullptr;
     errclean_pop(&undo);
+    gui_releasesettle(&hold);
     return status;
 }
 
 GuiCreateResult guicreate_unnamed() {
+    SettleHold hold;
+    gui_holdsettle(&hold);
     ErrorCleanup undo;
     errclean_push(&undo, abortcreation, nullptr);
     creatingnode = nullptr;
@@ -298,6 +317,7 @@ GuiCreateResult guicreate_unnamed() {
     guiobj_delete(n);
     creating = 0;
     errclean_pop(&undo);
+    gui_releasesettle(&hold);
     return status;
 }
 

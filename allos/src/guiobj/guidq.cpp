@@ -71,7 +71,7 @@ bool isdqframe(W* f) {
 }
 
 // Push an event frame for n watched objects.
-void dq_push(uint32_t subkind, UW n) { si_pushframe(subkind, 5 + n, 4 + n); }
+void dq_push(uint32_t subkind, UW n) { si_pushframe(subkind, 6 + n, 4 + n); }
 
 // The current record's word in the innermost frame.
 W& currecord() { return qdq_curnode()[DQ_RECORD]; }
@@ -222,6 +222,7 @@ void cb_run(int32_t n, int event, bool thread, W* result) {
     uint32_t e = cb_call(k[2].pocket ? &k[2].pocket : nullptr, k[3].pocket ? &k[3].pocket : nullptr, &k[1].pocket,
                          (syntax & SYN_RESULT) ? result : nullptr);
     nspop();
+    gui_settlecallback();
     for (auto& p : k) protdrop(&p);
     if (e) aplerror(e, 0, 0, __FILE_NAME__, __LINE__);
 }
@@ -242,6 +243,7 @@ void cb_exec(int32_t n, int event) {
     W fn = CODE_EXECUTE;
     uint32_t e = cb_call(nullptr, &k[0].pocket, &fn, nullptr);
     nspop();
+    gui_settlecallback();
     for (auto& p : k) protdrop(&p);
     if (e) aplerror(e, 0, 0, __FILE_NAME__, __LINE__);
 }
@@ -369,21 +371,36 @@ void dq_loop(bool yield) {
     }
 }
 
-// The end of a wait: the message of the record that ended it (a new
-// reference), or ''; the frame is popped.
-W dq_take() {
-    W rec = currecord();
-    W z = isref(rec) && isref(P(rec)[QE_MSG]) ? si_ref(P(rec)[QE_MSG]) : A(mkstr8("", 0));
-    si_pop();
-    gui_dqrestore();
-    return z;
-}
-
-// The plain word after the watched objects of the innermost frame: 1 when
-// the ⎕DQ's result is used.
+// The plain words after the watched objects of the innermost frame: 1 when
+// the ⎕DQ's result is used; the window that had the focus when it began.
 W& dq_wantword() {
     W* f = qdq_curnode();
     return f[5 + f[4]];
+}
+W& dq_focusword() {
+    W* f = qdq_curnode();
+    return f[6 + f[4]];
+}
+
+// The start of a wait: the focus window kept for its end, no window left
+// waiting for the focus from before, what was made shown.
+void dq_keepfocus() {
+    dq_focusword() = guisvc.focuswindow ? W(guisvc.focuswindow()) : 0;
+    if (guisvc.refocuslater) guisvc.refocuslater(0);
+    gui_settle(0);
+}
+
+// The end of a wait: the message of the record that ended it (a new
+// reference), or ''; the frame is popped and the window that had the focus
+// when the wait began gets it back at the next settle.
+W dq_take() {
+    W rec = currecord();
+    W z = isref(rec) && isref(P(rec)[QE_MSG]) ? si_ref(P(rec)[QE_MSG]) : A(mkstr8("", 0));
+    intptr_t focus = intptr_t(dq_focusword());
+    si_pop();
+    gui_dqrestore();
+    if (guisvc.refocuslater) guisvc.refocuslater(focus);
+    return z;
 }
 
 // ⎕DQ's wait to its end, from its start or where the thread gave way; it
@@ -440,6 +457,7 @@ void quaddq() {
     dq_watchlist(&list.pocket, true);
     dq_wantword() = want;
     protdrop(&list);
+    dq_keepfocus();
     gui_dqapply();
     dq_idleresume();
 }
@@ -701,6 +719,7 @@ W gui_dqwait(int32_t n) {
     samethread(n);
     dq_push(MK_GUI6, 1);
     qdq_curnode()[DQ_WATCH] = si_ref(A(guiobj_at(n)));
+    dq_keepfocus();
     gui_dqapply();
     // a method's caller waits natively: the thread cannot give way
     dq_loop(false);

@@ -13,7 +13,8 @@ struct EventDesc;
 // A wait or an event run is a frame on the state indicator (class 5,
 // sub-kind 6 for ⎕DQ, 9 for ⎕NQ and methods): word 5 the method result,
 // word 6 the current record, words 9 on the watched objects' pockets, then
-// the mode.
+// two plain words: whether the result is wanted, and the window that had
+// the focus when the wait began.
 enum DqFrameWord : int { DQ_RESULT = 5, DQ_RECORD = 6, DQ_WATCH = 9 };
 // The method Wait, which a member call serves as ⎕DQ does.
 constexpr int EV_WAIT = 147;

@@ -90,26 +90,6 @@ bool evspec_isnames(W* item) {
     return true;
 }
 
-// A name checked and made absolute: "#" or dotted parts each "#", "##",
-// ⎕SE or a name; relative names are prefixed with the current namespace's
-// full name.  DOMAIN ERROR for an empty or malformed name.
-W qualified(W* name) {
-    char32_t wide[1024];
-    UW n = arrtostr32(name, wide, 1023);
-    if (n == 0 || n != pocketcount(name)) APLERR(ERR_DOMAIN);
-    for (UW s = 0; s <= n;) {
-        UW e = s;
-        while (e < n && wide[e] != U'.') e++;
-        UW len = e - s;
-        bool ok = (len == 1 && wide[s] == U'#') || (len == 2 && wide[s] == U'#' && wide[s + 1] == U'#') ||
-                  (len == 3 && wide[s] == 0x2395 && (wide[s + 1] | 0x20) == U's' && (wide[s + 2] | 0x20) == U'e') ||
-                  (len && namelen(wide + s, ET_WCHAR32, len) == len);
-        if (!ok) APLERR(ERR_DOMAIN);
-        s = e + 1;
-    }
-    return gui_absname(wide, n);
-}
-
 // The callback of a function name (held in slot): the name made absolute,
 // or, from a namespace that has no name or from a class,
 // {name, namespace, instance}.
@@ -117,7 +97,7 @@ W callbackof(W* slot) {
     bool plain = true;
     for (W* ns = curns(); ns && ns != rootns(); ns = nsparent(ns))
         if (!isref(ns[NS_NAME]) || (ns[NS_FLAGS] & NSF_CLASS)) plain = false;
-    if (plain) return qualified(P(*slot));
+    if (plain) return gui_qualified(P(*slot));
     return itemvector(3, [&](UW i) {
         return si_ref(i == 0 ? *slot : i == 1 ? curns()[NS_SELF] : stateentry(SE_CURINST));
     });

@@ -8,6 +8,7 @@
 #include "memory/memory.h"
 #include "memory/pockutil.h"
 #include "memory/squeeze.h"
+#include "memory/valframe.h"
 #include "state/nspath.h"
 #include "state/space.h"
 #include "state/stack.h"
@@ -77,6 +78,81 @@ W gui_absname(const char32_t* name, UW n) {
     truncarray(v, out);
     squeeze_array(v);
     return A(v);
+}
+
+// A name checked and made absolute: "#" or dotted parts each "#", "##",
+// ⎕SE or a name; relative names are prefixed with the current namespace's
+// full name.  DOMAIN ERROR for an empty or malformed name.
+W gui_qualified(W* name) {
+    char32_t wide[1024];
+    UW n = arrtostr32(name, wide, 1023);
+    if (n == 0 || n != pocketcount(name)) APLERR(ERR_DOMAIN);
+    for (UW s = 0; s <= n;) {
+        UW e = s;
+        while (e < n && wide[e] != U'.') e++;
+        UW len = e - s;
+        bool ok = (len == 1 && wide[s] == U'#') || (len == 2 && wide[s] == U'#' && wide[s + 1] == U'#') ||
+                  (len == 3 && wide[s] == 0x2395 && (wide[s + 1] | 0x20) == U's' && (wide[s + 2] | 0x20) == U'e') ||
+                  (len && namelen(wide + s, ET_WCHAR32, len) == len);
+        if (!ok) APLERR(ERR_DOMAIN);
+        s = e + 1;
+    }
+    return gui_absname(wide, n);
+}
+
+namespace {
+
+constexpr uint32_t TAG_NAMEDREF = frametag(FC_MARKER, 0x2E);
+constexpr int NR_NAME = 5, NR_OBJECT = 6;
+
+// Whether object n's namespace has the full name in slot.
+bool hasname(int32_t n, W* slot) {
+    ProtectedLocal own;
+    protpush(&own, gui_objnsname(n));
+    W* a = P(own.pocket);
+    W* b = P(*slot);
+    bool same = pocketcount(a) == pocketcount(b);
+    for (UW i = 0; same && i < pocketcount(a); i++) same = gui_charat(a, i) == gui_charat(b, i);
+    protdrop(&own);
+    return same;
+}
+
+}  // namespace
+
+W gui_namedref(W* slot) {
+    ProtectedLocal name;
+    protpush(&name, gui_qualified(P(*slot)));
+    int32_t obj = 0;
+    for (int32_t n = 1; !obj && UW(n) <= guiobj_count(); n++)
+        if (guiobj_at(n) && hasname(n, &name.pocket)) obj = n;
+    W* f = si_newframe(0x2E, 2, 1);
+    f[NR_NAME] = name.pocket;
+    f[NR_OBJECT] = obj;
+    name.pocket = 0;
+    protdrop(&name);
+    return A(f);
+}
+
+bool gui_isnamedref(W v) { return isref(v) && ptag(P(v)) == TAG_NAMEDREF; }
+
+int32_t gui_namedrefobj(W v) { return int32_t(P(v)[NR_OBJECT]); }
+
+W gui_namedrefshow(W v) {
+    ProtectedLocal name;
+    protpush(&name, si_ref(P(v)[NR_NAME]));
+    W z = gui_relname(&name.pocket, false);
+    protdrop(&name);
+    return z;
+}
+
+void gui_namedref_made(int32_t n, W* slot) {
+    ProtectedLocal name;
+    protpush(&name, si_ref(P(*slot)[NR_NAME]));
+    bool same = hasname(n, &name.pocket);
+    protdrop(&name);
+    W* f = P(*slot);
+    if (same) f[NR_OBJECT] = n;
+    else if (f[NR_OBJECT] == n) f[NR_OBJECT] = 0;
 }
 
 W gui_relname(W* slot, bool amp) {

@@ -29,6 +29,28 @@ void gui_text16(W* v, char16_t* buf);
 W gui_prefixed(W* slot, char32_t c);
 // A new character vector of count characters of the vector in slot from first.
 W gui_chars(W* slot, UW first, UW count);
+// A name (a character array) checked and made absolute: "#" or dotted
+// parts each "#", "##", ⎕SE or a name; a relative name gets the current
+// namespace's full name in front.  DOMAIN ERROR for an empty or malformed
+// name.  A new character vector.
+W gui_qualified(W* name);
+
+// A property that names an object by name (CursorObj 'C') keeps the name
+// made absolute and the number of the object it names, found when it is set
+// and again whenever an object is made: a window procedure reads the number
+// and never looks a name up (a lookup may signal).
+// The value for the name in slot (checked as gui_qualified checks it); a new
+// pocket.
+W gui_namedref(W* slot);
+bool gui_isnamedref(W v);
+// The object it names now, 0 for none.
+int32_t gui_namedrefobj(W v);
+// Its name relative to the current namespace, as ⎕WG shows it; a new vector.
+W gui_namedrefshow(W v);
+// Object n has just been made: the value held in slot (a protected local)
+// names it when the names are the same, and otherwise no longer names an
+// object gone whose number n has taken over.
+void gui_namedref_made(int32_t n, W* slot);
 
 // The namespace a value (a namespace or a reference to one) stands for, or null.
 W* gui_nsvalue(W v);

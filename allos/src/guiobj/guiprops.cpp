@@ -7,6 +7,7 @@
 
 #include "guiobj/guiclass.h"
 #include "guiobj/guievents.h"
+#include "guiobj/guinames.h"
 #include "guiobj/guistage.h"
 #include "guiobj/guisvc.h"
 #include "guiobj/guitcp.h"
@@ -238,8 +239,10 @@ W GetSingleProp(int32_t n, int prop) {
         if (hasrange(kind, cls)) return intpair(recget<int32_t>(r, WR_STEP), recget<int32_t>(r, WR_PAGESTEP));
         return intpair(int32_t(recget<double>(r, 48)), int32_t(recget<double>(r, 40)));
     case GP_CURSOR:
-    case GP_CURSOROBJ:
-        return stored(P(o[GO_STORE])[PS_CURSOR], emptytext);
+    case GP_CURSOROBJ: {
+        W v = P(o[GO_STORE])[PS_CURSOR];
+        return gui_isnamedref(v) ? gui_namedrefshow(v) : stored(v, emptytext);
+    }
     case GP_ICON:
     case GP_ICONOBJ:
         return stored(P(o[GO_STORE])[PS_ICON], emptytext);

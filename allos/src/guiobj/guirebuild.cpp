@@ -10,6 +10,7 @@
 #include "guiobj/guiclass.h"
 #include "guiobj/guicreate.h"
 #include "guiobj/guinames.h"
+#include "guiobj/guisettle.h"
 #include "guiobj/guitable.h"
 #include "guiobj/guiupgrade.h"
 #include "memory/collect.h"
@@ -115,6 +116,9 @@ GuiCreateResult gui_rebuild(int32_t n, void (*onerror)(int32_t n)) {
 
 void gui_rebuildall() {
     if (!guitable()) return;
+    // the objects show together once the load has run
+    SettleHold hold;
+    gui_holdsettle(&hold);
     // an object under a number that is not its own is no object of this table
     for (int32_t n = 2; UW(n) <= guiobj_count(); n++)
         if (W* o = guiobj_at(n)) {
@@ -129,5 +133,6 @@ void gui_rebuildall() {
             bool classobj = r[RB_KIND] == GC_OCXCLASS || r[RB_KIND] == GC_CLASS;
             if (classobj == (pass == 0)) gui_rebuild(n, rebuild_note);
         }
+    gui_releasesettle(&hold);
     guirebuilderr();
 }

@@ -12,7 +12,7 @@ namespace {
 constexpr int32_t SETTLE_STEP = 10;   // the list grows by this many numbers
 int32_t* settlelist;
 int32_t settlecount, settlecap;
-bool settleheld;
+int32_t settleholds;   // the holds in force
 
 void syncnow(int32_t n) {
     if (guisvc.syncvisible && guirec_try(n)) guisvc.syncvisible(n);
@@ -31,7 +31,7 @@ int32_t gui_queuesettle(int32_t n) {
                               settlelist);
     if (settlecount == settlecap) {
         auto* grown = static_cast<int32_t*>(std::realloc(settlelist, sizeof(int32_t) * (settlecap + SETTLE_STEP)));
-        if (!grown && settlecount) {
+        if (!grown && settlecount && !settleholds) {
             gui_settle(0);
             return gui_queuesettle(n);
         }
@@ -47,15 +47,22 @@ int32_t gui_queuesettle(int32_t n) {
 }
 
 void gui_settle(int restore) {
-    // objects shown may queue others: the list is taken whole first
-    int32_t* list = settlelist;
-    int32_t count = settlecount;
-    settlelist = nullptr;
-    settlecount = settlecap = 0;
-    for (int32_t i = count - 1; i >= 0; i--)
-        if (!settleheld) syncnow(list[i]);
-    std::free(list);
+    if (!settleholds) {
+        // objects shown may queue others: the list is taken whole first
+        int32_t* list = settlelist;
+        int32_t count = settlecount;
+        settlelist = nullptr;
+        settlecount = settlecap = 0;
+        for (int32_t i = count - 1; i >= 0; i--) syncnow(list[i]);
+        std::free(list);
+    }
     if (guisvc.settled) guisvc.settled(restore);
+}
+
+void gui_settlecallback() {
+    bool waiting = guisvc.refocuswaiting && guisvc.refocuswaiting();
+    gui_settle(!waiting);
+    if (guisvc.restorefocus) guisvc.restorefocus();
 }
 
 void gui_settleforget() {
@@ -64,6 +71,22 @@ void gui_settleforget() {
     settlecount = settlecap = 0;
 }
 
-void gui_holdsettle(bool hold) { settleheld = hold; }
+namespace {
+
+void unhold(void* h) { settleholds = static_cast<SettleHold*>(h)->depth; }
+
+}  // namespace
+
+void gui_holdsettle(SettleHold* h) {
+    h->depth = settleholds++;
+    errclean_push(&h->undo, unhold, h);
+}
+
+void gui_releasesettle(SettleHold* h) {
+    errclean_pop(&h->undo);
+    settleholds = h->depth;
+}
+
+bool gui_settleheld() { return settleholds != 0; }
 int32_t gui_settlecount() { return settlecount; }
 int32_t gui_settlecapacity() { return settlecap; }

@@ -9,6 +9,7 @@
 
 #include "guiobj/guiclass.h"
 #include "guiobj/guievents.h"
+#include "guiobj/guinames.h"
 #include "guiobj/guitable.h"
 #include "guiobj/guitcp.h"
 #include "memory/acc.h"
@@ -920,10 +921,19 @@ void guiprop_convert(int prop, int32_t obj, W* val) {
         return;
     case GP_ICON:
     case GP_ICONOBJ:
+        objectref(v, true);
+        stageput(SV_ICON, val);
+        return;
     case GP_CURSOR:
     case GP_CURSOROBJ:
         objectref(v, true);
-        stageput(prop == GP_ICON || prop == GP_ICONOBJ ? SV_ICON : SV_CURSOR, val);
+        // a Cursor named is found now: the window procedures only read its number
+        if (ischar(v) && pocketcount(v)) {
+            W ref = gui_namedref(val);
+            si_drop(val);
+            *val = ref;
+        }
+        stageput(SV_CURSOR, val);
         return;
     case GP_HINTOBJ:
     case GP_TIPOBJ:

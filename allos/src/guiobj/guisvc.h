@@ -94,6 +94,14 @@ struct GuiServices {
     // MouseMove, MouseDblClick) of object n: the window's own handling of
     // the message it was made of.  Null: there are no windows.
     void (*mousedefault)(int32_t n);
+    // The focus around a ⎕DQ: the window that has it (0 for none); the window
+    // to give it back to at the next settle (0 for none), for the APL thread
+    // running now; whether one waits; give it back now (whether it moved).
+    // Null: there are no windows.
+    intptr_t (*focuswindow)();
+    void (*refocuslater)(intptr_t w);
+    bool (*refocuswaiting)();
+    bool (*restorefocus)();
 };
 extern GuiServices guisvc;
 

@@ -14,6 +14,7 @@
 #include <initializer_list>
 #include <iterator>
 
+#include "appshell/msgbox.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guilayout.h"
 #include "guiobj/guistage.h"
@@ -43,18 +44,15 @@ int32_t scrollsetting(const uint8_t* r, int at) {
 
 bool recessed(const uint8_t* r) { return ((recflags(r) >> GF_EDGESHIFT) & 15) == 2; }
 
-// The version of the common-controls library, major * 100 + minor (0 when
-// it cannot be asked).
 int comctlversion() {
-    static int version = -1;
-    if (version >= 0) return version;
-    version = 0;
+    if (win_comctl >= 0) return win_comctl;
+    win_comctl = 0;
     if (HMODULE m = GetModuleHandleW(L"comctl32.dll")) {
         auto fn = reinterpret_cast<DLLGETVERSIONPROC>(reinterpret_cast<void*>(GetProcAddress(m, "DllGetVersion")));
         DLLVERSIONINFO v{sizeof v, 0, 0, 0, 0};
-        if (fn && SUCCEEDED(fn(&v))) version = int(v.dwMajorVersion * 100 + v.dwMinorVersion);
+        if (fn && SUCCEEDED(fn(&v))) win_comctl = int(v.dwMajorVersion * 100 + v.dwMinorVersion);
     }
-    return version;
+    return win_comctl;
 }
 
 
@@ -393,8 +391,11 @@ void win_controlsetup(int32_t n, HWND w, const RECT& box, uint32_t ctl) {
     }
 }
 
+int win_comctl = -1;
+
 bool win_comctlfor(GuiCreateResult* res, int32_t n, int need) {
     if (comctlversion() >= need) return true;
+    statusprintf("Version 4.71 or greater of comctl32.dll is required.");
     *res = GuiCreateResult{n, ERR_LIMIT, MSG_NOTCREATED, 0, 0, {}};
     return false;
 }

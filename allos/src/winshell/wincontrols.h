@@ -12,9 +12,13 @@
 #include "guiobj/guisvc.h"
 
 // Whether the common-controls library is new enough for a class that needs
-// version need (major * 100 + minor: 470 or 471); with an older one object
-// n gets LIMIT ERROR "The object could not be created" in res.
+// version need (major * 100 + minor: 470 or 471); with an older one the
+// Status window says which version it takes, and object n gets LIMIT ERROR
+// "The object could not be created" in res.
 bool win_comctlfor(GuiCreateResult* res, int32_t n, int need);
+// The loaded library's version, major * 100 + minor, read at the first
+// need (-1 until then, 0 when it cannot be asked).
+extern int win_comctl;
 
 // Whether a class's window is made of a class whose procedure does not
 // release it (its binding and the record's handle go with the object).

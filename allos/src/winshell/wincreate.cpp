@@ -1000,5 +1000,6 @@ void wincreate_install() {
     winmethods_install();
     guisvc.syncvisible = win_syncvisible;
     guisvc.settled = win_settled;
+    winstate_install();
     ctlproc_install();
 }

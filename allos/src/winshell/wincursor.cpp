@@ -20,9 +20,10 @@ HCURSOR owncursor(int32_t n, bool* hourglass) {
     if (!o) return nullptr;
     W v = P(o[GO_STORE])[PS_CURSOR];
     if (!isref(v)) return nullptr;
-    if (W* ns = gui_nsvalue(v)) {
-        // a Cursor object keeps its handle in its record
-        const uint8_t* r = guirec_try(guins_obj(ns));
+    // a Cursor object keeps its handle in its record; a name was looked up when it was set
+    W* ns = gui_nsvalue(v);
+    if (ns || gui_isnamedref(v)) {
+        const uint8_t* r = guirec_try(ns ? guins_obj(ns) : gui_namedrefobj(v));
         return r && r[RB_CLASS] == GC_CURSOR ? recget<HCURSOR>(r, 11) : nullptr;
     }
     // a number was checked when it was stored; anything else names no cursor

@@ -2,6 +2,7 @@
 #include "winshell/winstate.h"
 
 #include "guiobj/guiclass.h"
+#include "guiobj/guisvc.h"
 #include "guiobj/guitable.h"
 #include "state/thread.h"
 #include "winshell/winutil.h"
@@ -107,8 +108,42 @@ bool win_restorefocus() {
     return true;
 }
 
+ThemeCalls win_themecalls;
+HANDLE win_windowtheme;
+
+namespace {
+
+// The theme calls, from uxtheme.dll at the first need (those put in place
+// before are kept).
+void bindtheme() {
+    static bool bound;
+    if (bound) return;
+    bound = true;
+    HMODULE m = LoadLibraryW(L"uxtheme.dll");
+    if (!m) return;
+    if (!win_themecalls.themed)
+        win_themecalls.themed = reinterpret_cast<BOOL(WINAPI*)()>(reinterpret_cast<void*>(GetProcAddress(m, "IsAppThemed")));
+    if (!win_themecalls.open)
+        win_themecalls.open = reinterpret_cast<HANDLE(WINAPI*)(HWND, LPCWSTR)>(
+            reinterpret_cast<void*>(GetProcAddress(m, "OpenThemeData")));
+}
+
+// Whether the windows' theme is open: tried at each settle until it is,
+// while the program's windows are themed.
+bool themeopen() {
+    if (win_windowtheme) return true;
+    bindtheme();
+    const ThemeCalls& t = win_themecalls;
+    if (t.themed && t.open && t.themed()) win_windowtheme = t.open(nullptr, L"WINDOW");
+    return win_windowtheme != nullptr;
+}
+
+}  // namespace
+
 void win_settled(int restore) {
-    if (win_restorefocus() || !restore) return;
+    // themed windows keep the order they are in; the focus still goes back
+    bool themed = themeopen();
+    if (win_restorefocus() || !restore || themed) return;
     HWND focus = GetFocus();
     if (!focus) return;
     // an open drop-down list would close under the move
@@ -118,4 +153,11 @@ void win_settled(int restore) {
     for (HWND c = focus; c && c != top; c = GetParent(c))
         if (GetComboBoxInfo(c, &cb) && SendMessageW(c, CB_GETDROPPEDSTATE, 0, 0)) return;
     if (top && !IsIconic(top)) SetWindowPos(top, HWND_TOP, 0, 0, 0, 0, SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE);
+}
+
+void winstate_install() {
+    guisvc.focuswindow = [] { return reinterpret_cast<intptr_t>(GetFocus()); };
+    guisvc.refocuslater = [](intptr_t w) { win_savefocus(reinterpret_cast<HWND>(w)); };
+    guisvc.refocuswaiting = [] { return savedfocus && savedthread == thr_curtid(); };
+    guisvc.restorefocus = win_restorefocus;
 }

@@ -29,6 +29,19 @@ void win_forgetfocus(HWND w);
 // moved.  The saved window is forgotten unless it is another thread's.
 bool win_restorefocus();
 // The end of a settle: the focus given back (restore set); when it was
-// not, the focus window's form brought to the top unless it is minimised
-// or a drop-down list is open.
+// not, the focus window's form brought to the top unless it is minimised,
+// a drop-down list is open, or the windows are themed (the first settle
+// with themes on opens the "WINDOW" theme data, and from then on no settle
+// changes the order of the windows).
 void win_settled(int restore);
+// The theme calls the settle makes, bound from uxtheme.dll at the first
+// settle that needs them (null where there are none); tests put their own
+// in place.  The theme data once opened, kept until the program ends.
+struct ThemeCalls {
+    BOOL(WINAPI* themed)();
+    HANDLE(WINAPI* open)(HWND, LPCWSTR);
+};
+extern ThemeCalls win_themecalls;
+extern HANDLE win_windowtheme;
+// Install the focus services of the event loop.
+void winstate_install();
