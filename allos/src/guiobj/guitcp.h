@@ -8,6 +8,7 @@
 
 #include "guiobj/guisvc.h"
 #include "memory/pocket.h"
+#include "platform/psock.h"
 
 // The record of a TCPSocket (storage kind 64): the socket, the state, the
 // Style code, the local and remote port and address.
@@ -32,12 +33,23 @@ bool tcp_stageprop(int prop, W* v);
 // The value of a TCPSocket property of object n (a new pocket), or 0 for
 // a property that is not one of its own.
 W tcp_getprop(int32_t n, int prop);
-// The creation routine: the object connects to RemoteAddr:RemotePort when
-// both are given, takes over the connection that SocketNumber names (one a
-// TCPAccept reported), or else listens on LocalAddr:LocalPort.
+// The creation routine: with flag 1 (⎕WC) the object connects to
+// RemoteAddr:RemotePort when both are given, takes over the connection that
+// SocketNumber names (one a TCPAccept reported and no object took), or else
+// listens on LocalAddr:LocalPort.  With flag 0 (made again from its record)
+// a listener listens again on its address and port; any other is Closed.
 void tcp_create(GuiCreateResult* r, int32_t n, int flag);
 // Close object n's socket (nothing for an object that is no TCPSocket).
 void tcp_release(int32_t n);
+// Close every socket held for the objects, and the connections nobody took:
+// the table they belong to is gone.
+void tcp_forget();
+
+// The default processing of TCPError and TCPClose: object n's socket is
+// closed; whether the object goes (no connection it accepted still waits).
+bool tcp_closed(int32_t n);
+// That of TCPAccept: the connection s is closed when no object took it.
+void tcp_untaken(PSock s);
 
 // Ask every TCPSocket once what has happened to its socket, posting an event
 // for each thing: a connection accepted or made, data received, the peer's
