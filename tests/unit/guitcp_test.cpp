@@ -328,4 +328,23 @@ TEST_F(GuiTcp, ASocketWhosePeerClosedSendsNothing) {
     EXPECT_EQ(send(a, u"M"), ERR_DOMAIN);
 }
 
+TEST_F(GuiTcp, WinsockTellsOfItsSocketsAndPosixSocketsAreAsked) {
+    // so a ⎕DQ with sockets may block in the window side's wait only on Winsock
+    EXPECT_FALSE(tcp_polled());
+    connected(U"Char");
+#ifdef _WIN32
+    EXPECT_FALSE(tcp_polled());
+#else
+    EXPECT_TRUE(tcp_polled());
+#endif
+    // with nothing new, a pump posts nothing
+    posted.clear();
+    EXPECT_EQ(tcp_pump(), 0);
+    run(U"M←'A' 'TCPSend' 'news'");
+    ASSERT_EQ(send(obj(u"A"), u"M"), 0u);
+    const Posted* r = waitfor(obj(u"C"), EV_TCPRECV);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->text, U"news");
+}
+
 }  // namespace

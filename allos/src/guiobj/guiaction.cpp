@@ -218,11 +218,6 @@ void gui_methodresult(W v) {
     slot = v;
 }
 
-void gui_tcpdefault(int32_t n, int ev, int64_t arg) {
-    if (ev == EV_TCPACCEPT) tcp_untaken(PSock(arg));
-    else if (tcp_closed(n)) dropobject(n);
-}
-
 int32_t gui_doaction(int32_t n, int32_t ev, int perform, int fromapl) {
     if (ev != int16_t(ev) || !std::binary_search(std::begin(handled), std::end(handled), int16_t(ev))) return 0;
     if (!guiobj_at(n)) return 1;
@@ -258,8 +253,13 @@ int32_t gui_doaction(int32_t n, int32_t ev, int perform, int fromapl) {
     case EV_TCPCLOSE:
     case EV_TCPACCEPT:
         // an error and an accepted connection are the system's to report: from APL they do nothing
-        if (W r = qdq_curframe(); perform && (ev == EV_TCPCLOSE || !fromapl))
-            gui_tcpdefault(n, ev, r ? evrec_desc(P(r))->arg[0] : -1);
+        if (!perform || (ev != EV_TCPCLOSE && fromapl)) break;
+        // the accepted connection's number is the event's first argument
+        if (W r = qdq_curframe(); ev == EV_TCPACCEPT) {
+            if (r) tcp_untaken(PSock(evrec_desc(P(r))->arg[0]));
+        } else if (tcp_closed(n)) {
+            dropobject(n);
+        }
         break;
     case EV_TCPSEND:
         if (perform) {

@@ -338,8 +338,8 @@ bool dispatch() {
 // interrupt.
 void idlewait(bool yield) {
     if (yield && thr_count() > 1) thr_timeslice(THS_DQ);
-    // sockets and other threads are asked, not heard from: such a wait never blocks for long
-    if (gui_pump && !tcp_any() && thr_count() < 2) {
+    // polled sockets and other threads are asked, not heard from: such a wait never blocks for long
+    if (gui_pump && !tcp_polled() && thr_count() < 2) {
         gui_pump(true);
     } else {
         if (gui_pump) gui_pump(false);
@@ -657,7 +657,7 @@ void quadnq() {
 void posttcp(int32_t obj, int ev, W* value) {
     int64_t a1 = (ev == EV_TCPACCEPT || ev == EV_TCPERROR) && isref(*value) ? val_int(P(*value)) : 0;
     if (!gui_postevent(ev, obj, 0, a1, 0, 0, 0, value) && (ev == EV_TCPACCEPT || ev == EV_TCPERROR || ev == EV_TCPCLOSE))
-        gui_tcpdefault(obj, ev, a1);
+        gui_performnow(obj, EventDesc{ev, {a1, 0, 0, 0}, obj, 0, EVR_LIVE, 0});
 }
 
 constexpr HandlerRow rows[] = {

@@ -57,10 +57,6 @@ W msg_item(UW n);
 // word; the code (0 for a number without a handler, else 1 unless the
 // method says otherwise).
 int32_t gui_doaction(int32_t n, int32_t ev, int perform, int fromapl);
-// The default processing of a socket's TCPError, TCPClose (the object goes
-// unless a connection it accepted still waits) and TCPAccept (the connection
-// arg is closed unless an object took it).
-void gui_tcpdefault(int32_t n, int ev, int64_t arg);
 
 // Put v (a new reference) in the frame's method result word.
 void gui_methodresult(W v);

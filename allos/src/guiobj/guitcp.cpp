@@ -30,10 +30,14 @@ constexpr int32_t MSG_TEXT = 92;   // "%ls%ls"
 // (obj its number) and the connections a TCPAccept reported that no object
 // has taken yet (obj 0, listener the object that accepted them).  Only these
 // are ever polled or closed: a number in a record may be stale (an old
-// table's, a loaded workspace's) and name another file by now.
+// table's, a loaded workspace's) and name another file by now.  A socket
+// the system tells about (told) is looked at when news came (due, with the
+// error the news carried); any other at every pump.
 struct Held {
     PSock sock;
     int32_t obj, listener;
+    bool told, due;
+    int err;
 };
 constexpr int NHELD = 1024, NPENDING = 64;
 Held held[NHELD];
@@ -64,8 +68,24 @@ bool hold(PSock s, int32_t obj, int32_t listener) {
         psock_close(s);
         return false;
     }
-    held[nheld++] = Held{s, obj, listener};
+    held[nheld++] = Held{s, obj, listener, false, false, 0};
     return true;
+}
+
+// What the system told about socket s: it is looked at at the next pump.
+void news(PSock s, int err) {
+    for (int i = 0; i < nheld; i++)
+        if (held[i].sock == s && held[i].obj) {
+            held[i].due = true;
+            held[i].err = err;
+        }
+}
+
+// Ask the system to tell about held socket i; what happened before it
+// asked (a connection refused at once, data that came) is looked at first.
+void tell(int i) {
+    held[i].told = psock_tell(held[i].sock, news);
+    held[i].due = true;
 }
 
 PSock recsocket(const uint8_t* rec) { return recget<int64_t>(rec, TR_SOCKET); }
@@ -138,13 +158,14 @@ W received(int style, const uint8_t* bytes, UW len) {
     return A(v);
 }
 
-// What has happened to object n's socket: the events posted.
-int pumpone(int32_t n) {
+// What has happened to object n's socket (err: the error the system told
+// of, else 0): the events posted.
+int pumpone(int32_t n, int err) {
     static uint8_t buf[65536];
     PSock s = ownsocket(n);
     int ready = s == PSOCK_NONE ? 0 : psock_ready(s);
     uint8_t* rec = guirec(n);
-    if (!ready) return 0;
+    if (s == PSOCK_NONE || (!ready && !err)) return 0;
     switch (rec[TR_STATE]) {
     case TS_LISTENING: {
         int k = 0;
@@ -153,7 +174,7 @@ int pumpone(int32_t n) {
         return k;
     }
     case TS_CONNECTING:
-        if (int err = psock_error(s)) {
+        if (err || (err = psock_error(s))) {
             closeobj(n);
             return post(n, EV_TCPERROR, A(mkint(err)));
         }
@@ -163,13 +184,18 @@ int pumpone(int32_t n) {
         recnames(n, true);
         return post(n, EV_TCPCONNECT, 0);
     case TS_CONNECTED: {
-        if (!(ready & (PSOCK_READ | PSOCK_ERROR))) return 0;
-        int err = 0;
-        int64_t k = psock_recv(s, buf, sizeof buf, &err);
-        if (k > 0) return post(n, EV_TCPRECV, received(rec[TR_STYLE], buf, UW(k)));
-        if (k == -1) return 0;
-        closeobj(n);
-        return k == 0 ? post(n, EV_TCPCLOSE, 0) : post(n, EV_TCPERROR, A(mkint(err)));
+        if (!(ready & (PSOCK_READ | PSOCK_ERROR)) && !err) return 0;
+        // all that is there: the system tells of the peer's close once
+        for (int posted = 0;; posted++) {
+            int64_t k = psock_recv(s, buf, sizeof buf, &err);
+            if (k > 0) {
+                post(n, EV_TCPRECV, received(guirec(n)[TR_STYLE], buf, UW(k)));
+                continue;
+            }
+            if (k == -1) return posted;
+            closeobj(n);
+            return posted + (k == 0 ? post(n, EV_TCPCLOSE, 0) : post(n, EV_TCPERROR, A(mkint(err))));
+        }
     }
     default:
         return 0;
@@ -285,7 +311,8 @@ void tcp_create(GuiCreateResult* r, int32_t n, int flag) {
             *r = GuiCreateResult{n, ERR_DOMAIN, 0, 0, 0, {}};
             return;
         }
-        held[i] = Held{s.tcpsocket, n, 0};
+        held[i] = Held{s.tcpsocket, n, 0, false, false, 0};
+        tell(i);
         sock = s.tcpsocket;
         state = TS_CONNECTED;
     } else if (s.tcpaddr[1][0] && s.tcpport[1] >= 0) {
@@ -299,6 +326,7 @@ void tcp_create(GuiCreateResult* r, int32_t n, int flag) {
         *r = GuiCreateResult{n, ERR_DOMAIN, 0, 1, err, {}};
         return;
     }
+    if (state != TS_CONNECTED) tell(nheld - 1);
     rec = guirec(n);
     recset<int64_t>(rec, TR_SOCKET, sock);
     rec[TR_STATE] = state;
@@ -327,15 +355,23 @@ void tcp_untaken(PSock s) {
 }
 
 int tcp_pump() {
+    psock_news();
     int k = 0;
-    for (int32_t n = 2; UW(n) <= guiobj_count(); n++)
-        if (istcp(n)) k += pumpone(n);
+    for (int32_t n = 2; UW(n) <= guiobj_count(); n++) {
+        if (!istcp(n)) continue;
+        int i = heldat(recsocket(guirec(n)), n);
+        if (i < 0 || (held[i].told && !held[i].due)) continue;
+        int err = held[i].err;
+        held[i].due = false;
+        held[i].err = 0;
+        k += pumpone(n, err);
+    }
     return k;
 }
 
-bool tcp_any() {
-    for (int32_t n = 2; UW(n) <= guiobj_count(); n++)
-        if (istcp(n)) return true;
+bool tcp_polled() {
+    for (int i = 0; i < nheld; i++)
+        if (held[i].obj && !held[i].told) return true;
     return false;
 }
 

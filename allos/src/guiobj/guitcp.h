@@ -1,7 +1,8 @@
 // TCPSocket objects: IPv4 stream sockets of the platform layer that listen,
 // connect and exchange text (Style Char, UTF-8 on the wire) or bytes (Style
-// Raw).  Their sockets never block: the event loop's pump asks each for
-// what has happened and posts it as TCP events through tcp_post.
+// Raw).  Their sockets never block: on Winsock the system tells when one has
+// news, on POSIX the event loop's pump asks each; what has happened is
+// posted as TCP events through tcp_post.
 #pragma once
 
 #include <cstdint>
@@ -51,12 +52,14 @@ bool tcp_closed(int32_t n);
 // That of TCPAccept: the connection s is closed when no object took it.
 void tcp_untaken(PSock s);
 
-// Ask every TCPSocket once what has happened to its socket, posting an event
-// for each thing: a connection accepted or made, data received, the peer's
-// close, an error.  The number of events.
+// Look at every TCPSocket's socket that the system told news of, and ask
+// every other once, posting an event for each thing that has happened: a
+// connection accepted or made, data received, the peer's close, an error.
+// The number of events.
 int tcp_pump();
-// Whether any TCPSocket exists.
-bool tcp_any();
+// Whether any TCPSocket's socket must be asked: the system tells nothing of
+// it, and a wait may not block long.
+bool tcp_polled();
 
 // TCPSend: the message (object, event, data[, address, port]) in *msg;
 // LENGTH ERROR "Wrong number of arguments to TCPSend." for any other count,
