@@ -8,6 +8,7 @@
 #include <unistd.h>
 #endif
 
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <string>
@@ -345,6 +346,30 @@ TEST_F(GuiTcp, WinsockTellsOfItsSocketsAndPosixSocketsAreAsked) {
     const Posted* r = waitfor(obj(u"C"), EV_TCPRECV);
     ASSERT_NE(r, nullptr);
     EXPECT_EQ(r->text, U"news");
+}
+
+TEST_F(GuiTcp, APeerThatNeverStopsSendingDoesNotHoldThePump) {
+    run(U"'S'⎕WC'TCPSocket' ('LocalAddr' '127.0.0.1')");
+    int err = 0;
+    PSock peer = psock_connect("127.0.0.1", uint16_t(number(U"S.LocalPort")), &err);
+    ASSERT_NE(peer, PSOCK_NONE);
+    const Posted* a = waitfor(obj(u"S"), EV_TCPACCEPT);
+    ASSERT_NE(a, nullptr);
+    std::string n = std::to_string(a->number);
+    run(U"'A'⎕WC'TCPSocket' ('SocketNumber' " + std::u32string(n.begin(), n.end()) + U") ('Style' 'Raw')");
+    std::atomic<bool> stop{false};
+    std::thread sender([&] {
+        static const char bytes[65536] = {};
+        int e = 0;
+        while (!stop && psock_send(peer, bytes, sizeof bytes, &e) >= 0) std::this_thread::yield();
+    });
+    // each pump comes back, with what it read
+    ASSERT_NE(waitfor(obj(u"A"), EV_TCPRECV), nullptr);
+    for (int i = 0; i < 20; i++) tcp_pump();
+    stop = true;
+    sender.join();
+    psock_close(peer);
+    EXPECT_GT(posted.size(), 2u);
 }
 
 }  // namespace

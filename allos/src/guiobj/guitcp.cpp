@@ -158,6 +158,9 @@ W received(int style, const uint8_t* bytes, UW len) {
     return A(v);
 }
 
+// The reads of one look at a connection.
+constexpr int MAXREADS = 16;
+
 // What has happened to object n's socket (err: the error the system told
 // of, else 0): the events posted.
 int pumpone(int32_t n, int err) {
@@ -185,8 +188,13 @@ int pumpone(int32_t n, int err) {
         return post(n, EV_TCPCONNECT, 0);
     case TS_CONNECTED: {
         if (!(ready & (PSOCK_READ | PSOCK_ERROR)) && !err) return 0;
-        // all that is there: the system tells of the peer's close once
+        // what is there, as far as a bound: the system tells of the peer's
+        // close once, and a peer that never stops must not hold the session
         for (int posted = 0;; posted++) {
+            if (posted == MAXREADS) {
+                if (int i = heldat(s, n); i >= 0) held[i].due = true;
+                return posted;
+            }
             int64_t k = psock_recv(s, buf, sizeof buf, &err);
             if (k > 0) {
                 post(n, EV_TCPRECV, received(guirec(n)[TR_STYLE], buf, UW(k)));
@@ -287,7 +295,8 @@ W tcp_getprop(int32_t n, int prop) {
 void tcp_create(GuiCreateResult* r, int32_t n, int flag) {
     const PropStage& s = propstage;
     uint8_t* rec = guirec(n);
-    // a record keeps its old socket number until a new one is held
+    // what a record made again needs, before it forgets its old socket (a
+    // number that may name another file by now)
     uint8_t was = rec[TR_STATE];
     char local[PSOCK_ADDRLEN];
     std::memcpy(local, rec + TR_LADDR, PSOCK_ADDRLEN);
