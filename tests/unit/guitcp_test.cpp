@@ -1,6 +1,14 @@
 // TCPSocket objects on loopback: listening, connecting, accepting, text and
 // bytes both ways, the peer's close and a refused connection, all seen as
-// the events the pump posts; TCPSend's checks and TCPGetHostID.
+// the events the pump posts; the default processing of those events through
+// ⎕DQ; the sockets closed once, and only theirs; TCPSend's checks and
+// TCPGetHostID.
+#ifndef _WIN32
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <string>
@@ -13,6 +21,7 @@
 #include "guifixture.h"
 #include "guiobj/guitable.h"
 #include "guiobj/guitcp.h"
+#include "platform/psock.h"
 #include "state/space.h"
 
 namespace {
@@ -25,6 +34,10 @@ struct Posted {
     int64_t number;
 };
 std::vector<Posted> posted;
+// The event queue's own hook; with forward what is recorded also goes
+// there, to be queued for ⎕DQ or processed at once.
+TcpPost queued;
+bool forward;
 
 void record(int32_t obj, int ev, W* value) {
     Posted p{obj, ev, {}, -1};
@@ -41,6 +54,14 @@ void record(int32_t obj, int ev, W* value) {
         }
     }
     posted.push_back(p);
+    if (forward) queued(obj, ev, value);
+}
+
+// Whether s is an open socket of this process.
+bool isopen(int64_t s) {
+    char addr[PSOCK_ADDRLEN];
+    uint16_t port;
+    return psock_name(s, false, addr, &port);
 }
 
 class GuiTcp : public GuiFixture {
@@ -48,26 +69,40 @@ protected:
     void SetUp() override {
         GuiFixture::SetUp();
         posted.clear();
+        forward = false;
+        queued = tcp_post;
         tcp_post = record;
     }
     void TearDown() override {
-        tcp_post = nullptr;
+        // the table's reset closes what the test opened
         GuiFixture::TearDown();
+        tcp_post = queued;
     }
     // The object that the root's name holds.
     static int32_t obj(const char16_t* name) {
         W* node = find_symbol_in(P(rootns()[NS_TREE]), name, std::char_traits<char16_t>::length(name), ET_WCHAR16, 1);
         return node ? guins_obj(P(symget(node))) : 0;
     }
-    // Pump until an event ev of object o has been posted: its record.
-    static const Posted* waitfor(int32_t o, int ev) {
+    // Pump until the k-th event ev of object o has been posted: its record.
+    static const Posted* waitfor(int32_t o, int ev, int k = 1) {
         for (int i = 0; i < 5000; i++) {
+            int seen = 0;
             for (const Posted& p : posted)
-                if (p.obj == o && p.ev == ev) return &p;
+                if (p.obj == o && p.ev == ev && ++seen == k) return &p;
             tcp_pump();
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         return nullptr;
+    }
+    // The value of the integer expression e.
+    static int64_t number(const char32_t* e) {
+        run(std::u32string(U"Q←") + e);
+        W* node = find_symbol_in(P(rootns()[NS_TREE]), u"Q", 1, ET_WCHAR16, 1);
+        return pock_intat(P(symget(node)), 0, -1);
+    }
+    // Every queued event dispatched by ⎕DQ: a last one of object W ends it.
+    static void dispatchall() {
+        run(U"'W'⎕WC'TCPSocket' ('Event' 'TCPClose' 1) ⋄ ⎕NQ'W' 'TCPClose' ⋄ ⎕DQ'W' ⋄ ⎕EX'W'");
     }
     // TCPSend on object o with a message of the value of the name msg.
     static uint32_t send(int32_t o, const char16_t* msg) {
@@ -189,6 +224,152 @@ TEST_F(GuiTcp, TheHostIDIsADottedAddress) {
         dots += text[i] == U'.';
     }
     EXPECT_EQ(dots, 3);
+}
+
+TEST_F(GuiTcp, AResetClosesTheObjectsSocketsAndTheConnectionsNobodyTookOnce) {
+    connected(U"Char");
+    run(U"'D'⎕WC'TCPSocket' ('RemoteAddr' '127.0.0.1') ('RemotePort' S.LocalPort)");
+    const Posted* a = waitfor(obj(u"S"), EV_TCPACCEPT, 2);
+    ASSERT_NE(a, nullptr);
+    std::vector<int64_t> socks = {number(U"S.SocketNumber"), number(U"C.SocketNumber"), number(U"A.SocketNumber"),
+                                  number(U"D.SocketNumber"), a->number};
+    for (int64_t s : socks) EXPECT_TRUE(isopen(s)) << s;
+    gui_resettable();
+    for (int64_t s : socks) EXPECT_FALSE(isopen(s)) << s;
+#ifndef _WIN32
+    // other files under the same numbers are not the objects': a second
+    // reset and a take-over by number leave them alone
+    for (int64_t s : socks) ASSERT_EQ(dup2(open("/dev/null", O_RDONLY | O_CLOEXEC), int(s)), int(s));
+    gui_resettable();
+    std::string n = std::to_string(a->number);
+    EXPECT_EQ(runquiet((U"'X'⎕WC'TCPSocket' ('SocketNumber' " + std::u32string(n.begin(), n.end()) + U")").c_str()),
+              ERR_DOMAIN);
+    for (int64_t s : socks) {
+        EXPECT_NE(fcntl(int(s), F_GETFD), -1) << s;
+        close(int(s));
+    }
+#endif
+}
+
+#ifndef _WIN32
+TEST_F(GuiTcp, AFailedCreationClosesNoFile) {
+    // descriptor 0 stands for any file the session has open
+    int saved = dup(0);
+    ASSERT_EQ(dup2(open("/dev/null", O_RDONLY | O_CLOEXEC), 0), 0);
+    run(U"'S'⎕WC'TCPSocket' ('LocalAddr' '127.0.0.1')");
+    for (const char32_t* line : {U"'X'⎕WC'TCPSocket' ('SocketNumber' 0)", U"'X'⎕WC'TCPSocket' ('SocketNumber' 12345)",
+                                 U"'X'⎕WC'TCPSocket' ('LocalAddr' '192.0.2.1')",
+                                 U"'X'⎕WC'TCPSocket' ('LocalAddr' '127.0.0.1') ('LocalPort' S.LocalPort)"}) {
+        EXPECT_EQ(runquiet(line), ERR_DOMAIN) << std::u32string(line).size();
+        EXPECT_NE(fcntl(0, F_GETFD), -1) << std::u32string(line).size();
+    }
+    dup2(saved, 0);
+    close(saved);
+}
+#endif
+
+TEST_F(GuiTcp, DefaultProcessingClosesWhatNobodyTookAndRemovesClosedSockets) {
+    forward = true;
+    // the first connection is taken, the second is not
+    run(U"take←{0≠⎕NC'A':1 ⋄ 'A'⎕WC'TCPSocket' ('SocketNumber' (3⊃⍵)) ⋄ 1}");
+    run(U"'S'⎕WC'TCPSocket' ('LocalAddr' '127.0.0.1') ('Event' 'TCPAccept' 'take')");
+    run(U"'C'⎕WC'TCPSocket' ('RemoteAddr' '127.0.0.1') ('RemotePort' S.LocalPort)");
+    run(U"'D'⎕WC'TCPSocket' ('RemoteAddr' '127.0.0.1') ('RemotePort' S.LocalPort)");
+    const Posted* a = waitfor(obj(u"S"), EV_TCPACCEPT, 2);
+    ASSERT_NE(a, nullptr);
+    int64_t untaken = a->number;
+    int32_t c = obj(u"C"), d = obj(u"D");
+    dispatchall();
+    EXPECT_TRUE(isopen(number(U"A.SocketNumber")));
+    EXPECT_FALSE(isopen(untaken));
+    std::string n = std::to_string(untaken);
+    EXPECT_EQ(runquiet((U"'X'⎕WC'TCPSocket' ('SocketNumber' " + std::u32string(n.begin(), n.end()) + U")").c_str()),
+              ERR_DOMAIN);
+    // the client whose connection nobody took sees it close, and goes
+    auto closed = [&] {
+        for (const Posted& p : posted)
+            if (p.ev == EV_TCPCLOSE && (p.obj == c || p.obj == d)) return true;
+        return false;
+    };
+    for (int i = 0; i < 5000 && !closed(); i++) {
+        tcp_pump();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(number(U"+/0=⎕NC'C' 'D'"), 1);
+    const char32_t* kept = number(U"⎕NC'C'") ? U"A.RemotePort=C.LocalPort" : U"A.RemotePort=D.LocalPort";
+    EXPECT_EQ(number(kept), 1);
+    // from APL an error or an accepted connection is no news: nothing is done
+    struct Case {
+        const char32_t* line;
+        int64_t nc;   // ⎕NC'S' after it
+    };
+    const Case cases[] = {
+        {U"2⎕NQ'S' 'TCPError' 104", 9},
+        {U"2⎕NQ'S' 'TCPAccept' 7", 9},
+        {U"4⎕NQ'S' 'TCPClose'", 9},
+        {U"2⎕NQ'S' 'TCPClose'", 0},
+    };
+    for (const Case& k : cases) {
+        run(k.line);
+        EXPECT_EQ(number(U"⎕NC'S'"), k.nc) << std::u32string(k.line).size();
+    }
+    // a refused connection's TCPError removes its object
+    run(U"'L'⎕WC'TCPSocket' ('LocalAddr' '127.0.0.1') ⋄ N←L.LocalPort ⋄ ⎕EX'L'");
+    run(U"'R'⎕WC'TCPSocket' ('RemoteAddr' '127.0.0.1') ('RemotePort' N)");
+    ASSERT_NE(waitfor(obj(u"R"), EV_TCPERROR), nullptr);
+    EXPECT_EQ(number(U"⎕NC'R'"), 0);
+}
+
+TEST_F(GuiTcp, ASocketWhosePeerClosedSendsNothing) {
+    connected(U"Char");
+    int32_t a = obj(u"A");
+    run(U"⎕EX'C'");
+    ASSERT_NE(waitfor(a, EV_TCPCLOSE), nullptr);
+    run(U"M←'A' 'TCPSend' 'late'");
+    EXPECT_EQ(send(a, u"M"), ERR_DOMAIN);
+}
+
+TEST_F(GuiTcp, WinsockTellsOfItsSocketsAndPosixSocketsAreAsked) {
+    // so a ⎕DQ with sockets may block in the window side's wait only on Winsock
+    EXPECT_FALSE(tcp_polled());
+    connected(U"Char");
+#ifdef _WIN32
+    EXPECT_FALSE(tcp_polled());
+#else
+    EXPECT_TRUE(tcp_polled());
+#endif
+    // with nothing new, a pump posts nothing
+    posted.clear();
+    EXPECT_EQ(tcp_pump(), 0);
+    run(U"M←'A' 'TCPSend' 'news'");
+    ASSERT_EQ(send(obj(u"A"), u"M"), 0u);
+    const Posted* r = waitfor(obj(u"C"), EV_TCPRECV);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->text, U"news");
+}
+
+TEST_F(GuiTcp, APeerThatNeverStopsSendingDoesNotHoldThePump) {
+    run(U"'S'⎕WC'TCPSocket' ('LocalAddr' '127.0.0.1')");
+    int err = 0;
+    PSock peer = psock_connect("127.0.0.1", uint16_t(number(U"S.LocalPort")), &err);
+    ASSERT_NE(peer, PSOCK_NONE);
+    const Posted* a = waitfor(obj(u"S"), EV_TCPACCEPT);
+    ASSERT_NE(a, nullptr);
+    std::string n = std::to_string(a->number);
+    run(U"'A'⎕WC'TCPSocket' ('SocketNumber' " + std::u32string(n.begin(), n.end()) + U") ('Style' 'Raw')");
+    std::atomic<bool> stop{false};
+    std::thread sender([&] {
+        static const char bytes[65536] = {};
+        int e = 0;
+        while (!stop && psock_send(peer, bytes, sizeof bytes, &e) >= 0) std::this_thread::yield();
+    });
+    // each pump comes back, with what it read
+    ASSERT_NE(waitfor(obj(u"A"), EV_TCPRECV), nullptr);
+    for (int i = 0; i < 20; i++) tcp_pump();
+    stop = true;
+    sender.join();
+    psock_close(peer);
+    EXPECT_GT(posted.size(), 2u);
 }
 
 }  // namespace

@@ -19,6 +19,14 @@ namespace {
 
 constexpr int FD = 9;
 
+// Descriptor fd moved to 9; with 9 free, fd may be 9 itself.
+bool moveto9(int fd) {
+    if (fd == FD) return true;
+    bool ok = dup2(fd, FD) != -1;
+    close(fd);
+    return ok;
+}
+
 // Descriptor 9 opened on a fresh file for each test.
 class StdStreams : public testing::Test {
 protected:
@@ -30,8 +38,7 @@ protected:
         std::ofstream(name, std::ios::binary) << bytes;
         int fd = open(name.c_str(), O_RDWR | O_APPEND);
         ASSERT_GE(fd, 0);
-        ASSERT_NE(dup2(fd, FD), -1);
-        close(fd);
+        ASSERT_TRUE(moveto9(fd));
         keyreadreset();
     }
     std::string written() {
@@ -142,8 +149,7 @@ TEST_F(StdStreams, APipesByteOrderMarkChoosesItsEncoding) {
         ASSERT_EQ(pipe(p), 0);
         ASSERT_EQ(write(p[1], c.bytes.data(), c.bytes.size()), ssize_t(c.bytes.size()));
         close(p[1]);
-        ASSERT_NE(dup2(p[0], FD), -1);
-        close(p[0]);
+        ASSERT_TRUE(moveto9(p[0]));
         keyreadreset();
         std::vector<int32_t> got;
         for (size_t i = 0; i < c.read.size(); i++) got.push_back(streamgetchar(FD));

@@ -244,6 +244,18 @@ int32_t gui_doaction(int32_t n, int32_t ev, int perform, int fromapl) {
         if (perform) datetoidn();
         break;
     case EV_GETENVIRONMENT: getenvironment(); break;
+    case EV_TCPERROR:
+    case EV_TCPCLOSE:
+    case EV_TCPACCEPT:
+        // an error and an accepted connection are the system's to report: from APL they do nothing
+        if (!perform || (ev != EV_TCPCLOSE && fromapl)) break;
+        // the accepted connection's number is the event's first argument
+        if (W r = qdq_curframe(); ev == EV_TCPACCEPT) {
+            if (r) tcp_untaken(PSock(evrec_desc(P(r))->arg[0]));
+        } else if (tcp_closed(n)) {
+            dropobject(n);
+        }
+        break;
     case EV_TCPSEND:
         if (perform) {
             ProtectedLocal msg;

@@ -255,20 +255,22 @@ bool nq_checkmsg(W* msg, int mode, int* event, W* value);
 // number decides it, another message replaces the event.
 void cb_result(int32_t n, int event, W* result) {
     W r = *result;
+    // the event's own message is still the system's when the system made it
+    int fromapl = (evrec_desc(P(currecord()))->flags & EVR_SUPPLIED) != 0;
     if (!isref(r)) {
-        gui_doaction(n, event, 1, 1);
+        gui_doaction(n, event, 1, fromapl);
         return;
     }
     if (!isnested(P(r))) {
         int perform = val_int(P(r)) != 0;
         si_drop(result);
-        gui_doaction(n, event, perform, 1);
+        gui_doaction(n, event, perform, fromapl);
         return;
     }
     W msg = P(currecord())[QE_MSG];
     if (isref(msg) && pocketsame(P(msg), P(r))) {
         si_drop(result);
-        gui_doaction(n, event, 1, 1);
+        gui_doaction(n, event, 1, fromapl);
         return;
     }
     gui_doaction(n, event, 0, 1);
@@ -338,8 +340,8 @@ bool dispatch() {
 // interrupt.
 void idlewait(bool yield) {
     if (yield && thr_count() > 1) thr_timeslice(THS_DQ);
-    // sockets and other threads are asked, not heard from: such a wait never blocks for long
-    if (gui_pump && !tcp_any() && thr_count() < 2) {
+    // polled sockets and other threads are asked, not heard from: such a wait never blocks for long
+    if (gui_pump && !tcp_polled() && thr_count() < 2) {
         gui_pump(true);
     } else {
         if (gui_pump) gui_pump(false);
@@ -668,10 +670,12 @@ void quadnq() {
 }
 
 // A socket's event: TCPAccept's socket number and TCPError's code are also
-// the message's first argument.
+// the message's first argument.  One that is not queued has its default
+// processing at once.
 void posttcp(int32_t obj, int ev, W* value) {
     int64_t a1 = (ev == EV_TCPACCEPT || ev == EV_TCPERROR) && isref(*value) ? val_int(P(*value)) : 0;
-    gui_postevent(ev, obj, 0, a1, 0, 0, 0, value);
+    if (!gui_postevent(ev, obj, 0, a1, 0, 0, 0, value) && (ev == EV_TCPACCEPT || ev == EV_TCPERROR || ev == EV_TCPCLOSE))
+        gui_performnow(obj, EventDesc{ev, {a1, 0, 0, 0}, obj, 0, EVR_LIVE, 0});
 }
 
 constexpr HandlerRow rows[] = {

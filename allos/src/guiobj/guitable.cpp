@@ -221,6 +221,7 @@ W* guitable_ensure() {
 void guitable_new() {
     guirc.count = 0;   // the new table may stand where the old one stood
     evq_forget();
+    tcp_forget();
     gui_settleforget();
     if (isref(rootarea[RW_GUITABLE])) _relpref(&rootarea[RW_GUITABLE]);
     rootarea[RW_GUITABLE] = newitems(GT_ITEMS);
@@ -531,6 +532,8 @@ void guitable_init() {
             guirc.count = 0;
             evq_forget();
         }
+        // the sockets of a workspace that is gone
+        if (code == EV_CLEAR || code == EV_FRESHWS) tcp_forget();
         // a loaded workspace's objects are made again
         if (code == EV_FRESHWS) {
             gui_rebuildall();

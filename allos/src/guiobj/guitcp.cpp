@@ -26,33 +26,75 @@ enum : int { GP_LOCALADDR = 72, GP_LOCALPORT = 73, GP_REMOTEADDR = 74, GP_REMOTE
              GP_CURRENTSTATE = 316 };
 constexpr int32_t MSG_TEXT = 92;   // "%ls%ls"
 
-// Connections a TCPAccept reported, until a TCPSocket takes one over by its
-// SocketNumber; when more wait, the oldest is closed.
-constexpr int NACCEPTED = 64;
-PSock accepted[NACCEPTED];
-int naccepted;
+// The sockets this process holds for TCPSocket objects: each object's own
+// (obj its number) and the connections a TCPAccept reported that no object
+// has taken yet (obj 0, listener the object that accepted them).  Only these
+// are ever polled or closed: a number in a record may be stale (an old
+// table's, a loaded workspace's) and name another file by now.  A socket
+// the system tells about (told) is looked at when news came (due, with the
+// error the news carried); any other at every pump.
+struct Held {
+    PSock sock;
+    int32_t obj, listener;
+    bool told, due;
+    int err;
+};
+constexpr int NHELD = 1024, NPENDING = 64;
+Held held[NHELD];
+int nheld;
 
-void accepted_add(PSock s) {
-    if (naccepted == NACCEPTED) {
-        psock_close(accepted[0]);
-        std::memmove(accepted, accepted + 1, sizeof accepted[0] * (NACCEPTED - 1));
-        naccepted--;
-    }
-    accepted[naccepted++] = s;
+int heldat(PSock s, int32_t obj) {
+    for (int i = 0; i < nheld; i++)
+        if (held[i].sock == s && held[i].obj == obj) return i;
+    return -1;
 }
 
-// Take a waiting connection out of the list: false when it is none of them.
-bool accepted_take(PSock s) {
-    for (int i = 0; i < naccepted; i++)
-        if (accepted[i] == s) {
-            std::memmove(accepted + i, accepted + i + 1, sizeof accepted[0] * (naccepted - i - 1));
-            naccepted--;
-            return true;
+// Close held socket i and forget it.
+void letgo(int i) {
+    psock_close(held[i].sock);
+    std::memmove(held + i, held + i + 1, sizeof held[0] * UW(nheld - i - 1));
+    nheld--;
+}
+
+// Hold socket s for object obj (0: pending, from listener); when more
+// connections wait than NPENDING, the oldest is closed.  False when the
+// table is full: s is closed.
+bool hold(PSock s, int32_t obj, int32_t listener) {
+    int pending = 0, oldest = -1;
+    for (int i = 0; i < nheld; i++)
+        if (!held[i].obj && pending++ == 0) oldest = i;
+    if (!obj && pending >= NPENDING) letgo(oldest);
+    if (nheld == NHELD) {
+        psock_close(s);
+        return false;
+    }
+    held[nheld++] = Held{s, obj, listener, false, false, 0};
+    return true;
+}
+
+// What the system told about socket s: it is looked at at the next pump.
+void news(PSock s, int err) {
+    for (int i = 0; i < nheld; i++)
+        if (held[i].sock == s && held[i].obj) {
+            held[i].due = true;
+            held[i].err = err;
         }
-    return false;
+}
+
+// Ask the system to tell about held socket i; what happened before it
+// asked (a connection refused at once, data that came) is looked at first.
+void tell(int i) {
+    held[i].told = psock_tell(held[i].sock, news);
+    held[i].due = true;
 }
 
 PSock recsocket(const uint8_t* rec) { return recget<int64_t>(rec, TR_SOCKET); }
+
+// Object n's socket when it holds one, else PSOCK_NONE.
+PSock ownsocket(int32_t n) {
+    PSock s = recsocket(guirec(n));
+    return s != PSOCK_NONE && heldat(s, n) >= 0 ? s : PSOCK_NONE;
+}
 
 // An address given as text: dotted IPv4 digits, at most 15 characters.
 void stageaddr(W* v, char* out) {
@@ -80,17 +122,17 @@ void recnames(int32_t n, bool remote) {
 
 void closeobj(int32_t n) {
     uint8_t* rec = guirec(n);
-    psock_close(recsocket(rec));
+    if (int i = heldat(recsocket(rec), n); i >= 0) letgo(i);
     recset<int64_t>(rec, TR_SOCKET, PSOCK_NONE);
     rec[TR_STATE] = TS_CLOSED;
 }
 
-// Post event ev of object n with the value in *value (moved on).
 bool istcp(int32_t n) {
     const uint8_t* rec = guirec_try(n);
     return rec && rec[RB_KIND] == GC_TCPSOCKET;
 }
 
+// Post event ev of object n with the value (moved on).
 int post(int32_t n, int ev, W value) {
     ProtectedLocal keep;
     protpush(&keep, value);
@@ -116,24 +158,26 @@ W received(int style, const uint8_t* bytes, UW len) {
     return A(v);
 }
 
-// What has happened to object n's socket: the events posted.
-int pumpone(int32_t n) {
+// The reads of one look at a connection.
+constexpr int MAXREADS = 16;
+
+// What has happened to object n's socket (err: the error the system told
+// of, else 0): the events posted.
+int pumpone(int32_t n, int err) {
     static uint8_t buf[65536];
-    uint8_t* rec = guirec(n);
-    PSock s = recsocket(rec);
+    PSock s = ownsocket(n);
     int ready = s == PSOCK_NONE ? 0 : psock_ready(s);
-    if (!ready) return 0;
+    uint8_t* rec = guirec(n);
+    if (s == PSOCK_NONE || (!ready && !err)) return 0;
     switch (rec[TR_STATE]) {
     case TS_LISTENING: {
         int k = 0;
-        for (PSock a; (a = psock_accept(s)) != PSOCK_NONE; k++) {
-            accepted_add(a);
-            post(n, EV_TCPACCEPT, A(mkint64(a)));
-        }
+        for (PSock a; (a = psock_accept(s)) != PSOCK_NONE; k++)
+            if (hold(a, 0, n)) post(n, EV_TCPACCEPT, A(mkint64(a)));
         return k;
     }
     case TS_CONNECTING:
-        if (int err = psock_error(s)) {
+        if (err || (err = psock_error(s))) {
             closeobj(n);
             return post(n, EV_TCPERROR, A(mkint(err)));
         }
@@ -143,13 +187,23 @@ int pumpone(int32_t n) {
         recnames(n, true);
         return post(n, EV_TCPCONNECT, 0);
     case TS_CONNECTED: {
-        if (!(ready & (PSOCK_READ | PSOCK_ERROR))) return 0;
-        int err = 0;
-        int64_t k = psock_recv(s, buf, sizeof buf, &err);
-        if (k > 0) return post(n, EV_TCPRECV, received(rec[TR_STYLE], buf, UW(k)));
-        if (k == -1) return 0;
-        closeobj(n);
-        return k == 0 ? post(n, EV_TCPCLOSE, 0) : post(n, EV_TCPERROR, A(mkint(err)));
+        if (!(ready & (PSOCK_READ | PSOCK_ERROR)) && !err) return 0;
+        // what is there, as far as a bound: the system tells of the peer's
+        // close once, and a peer that never stops must not hold the session
+        for (int posted = 0;; posted++) {
+            if (posted == MAXREADS) {
+                if (int i = heldat(s, n); i >= 0) held[i].due = true;
+                return posted;
+            }
+            int64_t k = psock_recv(s, buf, sizeof buf, &err);
+            if (k > 0) {
+                post(n, EV_TCPRECV, received(guirec(n)[TR_STYLE], buf, UW(k)));
+                continue;
+            }
+            if (k == -1) return posted;
+            closeobj(n);
+            return posted + (k == 0 ? post(n, EV_TCPCLOSE, 0) : post(n, EV_TCPERROR, A(mkint(err))));
+        }
     }
     default:
         return 0;
@@ -238,16 +292,36 @@ W tcp_getprop(int32_t n, int prop) {
     }
 }
 
-void tcp_create(GuiCreateResult* r, int32_t n, int) {
+void tcp_create(GuiCreateResult* r, int32_t n, int flag) {
     const PropStage& s = propstage;
+    uint8_t* rec = guirec(n);
+    // what a record made again needs, before it forgets its old socket (a
+    // number that may name another file by now)
+    uint8_t was = rec[TR_STATE];
+    char local[PSOCK_ADDRLEN];
+    std::memcpy(local, rec + TR_LADDR, PSOCK_ADDRLEN);
+    local[PSOCK_ADDRLEN - 1] = 0;
+    uint16_t localport = recget<uint16_t>(rec, TR_LPORT);
+    recset<int64_t>(rec, TR_SOCKET, PSOCK_NONE);
+    rec[TR_STATE] = TS_CLOSED;
+    *r = GuiCreateResult{n, 0, 0, 0, 0, {}};
     int err = 0;
     PSock sock = PSOCK_NONE;
     uint8_t state = TS_CLOSED;
-    if (s.tcpsocket >= 0) {
-        if (!accepted_take(s.tcpsocket)) {
+    if (!flag) {
+        // made again from its record: a listener listens again where it did;
+        // the connections of a saved workspace are gone
+        if (was != TS_LISTENING) return;
+        sock = psock_listen(local, localport, &err);
+        state = TS_LISTENING;
+    } else if (s.tcpsocket >= 0) {
+        int i = heldat(s.tcpsocket, 0);
+        if (i < 0) {
             *r = GuiCreateResult{n, ERR_DOMAIN, 0, 0, 0, {}};
             return;
         }
+        held[i] = Held{s.tcpsocket, n, 0, false, false, 0};
+        tell(i);
         sock = s.tcpsocket;
         state = TS_CONNECTED;
     } else if (s.tcpaddr[1][0] && s.tcpport[1] >= 0) {
@@ -257,34 +331,56 @@ void tcp_create(GuiCreateResult* r, int32_t n, int) {
         sock = psock_listen(s.tcpaddr[0], uint16_t(s.tcpport[0] < 0 ? 0 : s.tcpport[0]), &err);
         state = TS_LISTENING;
     }
-    if (sock == PSOCK_NONE) {
+    if (sock == PSOCK_NONE || (state != TS_CONNECTED && !hold(sock, n, 0))) {
         *r = GuiCreateResult{n, ERR_DOMAIN, 0, 1, err, {}};
         return;
     }
-    uint8_t* rec = guirec(n);
+    if (state != TS_CONNECTED) tell(nheld - 1);
+    rec = guirec(n);
     recset<int64_t>(rec, TR_SOCKET, sock);
     rec[TR_STATE] = state;
-    rec[TR_STYLE] = s.tcpstyle;
+    if (flag) rec[TR_STYLE] = s.tcpstyle;
     recnames(n, false);
     if (state == TS_CONNECTED) recnames(n, true);
-    *r = GuiCreateResult{n, 0, 0, 0, 0, {}};
 }
 
 void tcp_release(int32_t n) {
-    uint8_t* rec = guirec_try(n);
-    if (rec && rec[RB_KIND] == GC_TCPSOCKET && recsocket(rec) != PSOCK_NONE) closeobj(n);
+    if (istcp(n)) closeobj(n);
+}
+
+void tcp_forget() {
+    while (nheld) letgo(nheld - 1);
+}
+
+bool tcp_closed(int32_t n) {
+    if (istcp(n)) closeobj(n);
+    for (int i = 0; i < nheld; i++)
+        if (!held[i].obj && held[i].listener == n) return false;
+    return true;
+}
+
+void tcp_untaken(PSock s) {
+    if (int i = heldat(s, 0); i >= 0) letgo(i);
 }
 
 int tcp_pump() {
+    psock_news();
     int k = 0;
-    for (int32_t n = 2; UW(n) <= guiobj_count(); n++)
-        if (istcp(n)) k += pumpone(n);
+    for (int32_t n = 2; UW(n) <= guiobj_count(); n++) {
+        if (!istcp(n)) continue;
+        int i = heldat(recsocket(guirec(n)), n);
+        if (i < 0 || (held[i].told && !held[i].due)) continue;
+        int err = held[i].err;
+        held[i].due = false;
+        held[i].err = 0;
+        k += pumpone(n, err);
+    }
     return k;
 }
 
-bool tcp_any() {
-    for (int32_t n = 2; UW(n) <= guiobj_count(); n++)
-        if (istcp(n)) return true;
+bool tcp_polled() {
+    for (int i = 0; i < nheld; i++)
+        if (held[i].obj && !held[i].told) return true;
     return false;
 }
 
@@ -301,10 +397,12 @@ void tcp_send(int32_t obj, W* msg) {
     UW len = pocketcount(P(bytes.pocket)), done = 0;
     while (done < len) {
         int err = 0;
-        int64_t k = psock_send(recsocket(guirec(obj)), static_cast<uint8_t*>(pdata(P(bytes.pocket))) + done,
+        PSock s = ownsocket(obj);
+        if (s == PSOCK_NONE) APLERR(ERR_DOMAIN);
+        int64_t k = psock_send(s, static_cast<uint8_t*>(pdata(P(bytes.pocket))) + done,
                                len - done, &err);
         if (k < 0) APLERR(ERR_DOMAIN);
-        if (k == 0 && !(psock_ready(recsocket(guirec(obj))) & PSOCK_WRITE)) {
+        if (k == 0 && !(psock_ready(s) & PSOCK_WRITE)) {
             // a peer that reads nothing more must not hold the session past an interrupt
             if (intrwaiting()) safepoint_interrupt();
             waitms(1);

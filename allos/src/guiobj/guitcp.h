@@ -1,13 +1,15 @@
 // TCPSocket objects: IPv4 stream sockets of the platform layer that listen,
 // connect and exchange text (Style Char, UTF-8 on the wire) or bytes (Style
-// Raw).  Their sockets never block: the event loop's pump asks each for
-// what has happened and posts it as TCP events through tcp_post.
+// Raw).  Their sockets never block: on Winsock the system tells when one has
+// news, on POSIX the event loop's pump asks each; what has happened is
+// posted as TCP events through tcp_post.
 #pragma once
 
 #include <cstdint>
 
 #include "guiobj/guisvc.h"
 #include "memory/pocket.h"
+#include "platform/psock.h"
 
 // The record of a TCPSocket (storage kind 64): the socket, the state, the
 // Style code, the local and remote port and address.
@@ -32,19 +34,32 @@ bool tcp_stageprop(int prop, W* v);
 // The value of a TCPSocket property of object n (a new pocket), or 0 for
 // a property that is not one of its own.
 W tcp_getprop(int32_t n, int prop);
-// The creation routine: the object connects to RemoteAddr:RemotePort when
-// both are given, takes over the connection that SocketNumber names (one a
-// TCPAccept reported), or else listens on LocalAddr:LocalPort.
+// The creation routine: with flag 1 (⎕WC) the object connects to
+// RemoteAddr:RemotePort when both are given, takes over the connection that
+// SocketNumber names (one a TCPAccept reported and no object took), or else
+// listens on LocalAddr:LocalPort.  With flag 0 (made again from its record)
+// a listener listens again on its address and port; any other is Closed.
 void tcp_create(GuiCreateResult* r, int32_t n, int flag);
 // Close object n's socket (nothing for an object that is no TCPSocket).
 void tcp_release(int32_t n);
+// Close every socket held for the objects, and the connections nobody took:
+// the table they belong to is gone.
+void tcp_forget();
 
-// Ask every TCPSocket once what has happened to its socket, posting an event
-// for each thing: a connection accepted or made, data received, the peer's
-// close, an error.  The number of events.
+// The default processing of TCPError and TCPClose: object n's socket is
+// closed; whether the object goes (no connection it accepted still waits).
+bool tcp_closed(int32_t n);
+// That of TCPAccept: the connection s is closed when no object took it.
+void tcp_untaken(PSock s);
+
+// Look at every TCPSocket's socket that the system told news of, and ask
+// every other once, posting an event for each thing that has happened: a
+// connection accepted or made, data received, the peer's close, an error.
+// The number of events.
 int tcp_pump();
-// Whether any TCPSocket exists.
-bool tcp_any();
+// Whether any TCPSocket's socket must be asked: the system tells nothing of
+// it, and a wait may not block long.
+bool tcp_polled();
 
 // TCPSend: the message (object, event, data[, address, port]) in *msg;
 // LENGTH ERROR "Wrong number of arguments to TCPSend." for any other count,

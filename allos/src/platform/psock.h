@@ -1,5 +1,6 @@
-// Stream sockets over IPv4, never blocking: the GUI's TCPSocket objects ask
-// them for readiness from the event loop's pump instead of waiting on them.
+// Stream sockets over IPv4, never blocking: the GUI's TCPSocket objects are
+// told of news where the system tells it (Winsock) and else ask for
+// readiness from the event loop's pump, instead of waiting on them.
 #pragma once
 
 #include <cstddef>
@@ -28,6 +29,17 @@ enum : int { PSOCK_READ = 1, PSOCK_WRITE = 2, PSOCK_ERROR = 4 };
 int psock_ready(PSock s);
 // The error pending on a socket (0 when none), which it clears.
 int psock_error(PSock s);
+
+// News of socket s told to fn (the socket, the error the news carries or 0)
+// whenever it may be ready for something new: on Winsock the system posts
+// it to a window of this layer, and fn is called while the thread that
+// asked first dispatches its messages (or calls psock_news).  A connection
+// accepted on s is told of in the same way.  False where the system tells
+// nothing (POSIX): the caller asks psock_ready instead.
+using PSockNews = void (*)(PSock s, int err);
+bool psock_tell(PSock s, PSockNews fn);
+// Call fn for the news posted and not yet dispatched; their number.
+int psock_news();
 
 // Bytes sent (fewer when the system takes fewer now), or -1 with *oserr.
 int64_t psock_send(PSock s, const void* data, size_t n, int* oserr);

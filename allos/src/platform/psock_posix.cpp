@@ -72,6 +72,11 @@ int psock_error(PSock s) {
     return e;
 }
 
+// POSIX tells nothing: readiness is asked.
+bool psock_tell(PSock, PSockNews) { return false; }
+
+int psock_news() { return 0; }
+
 int64_t psock_send(PSock s, const void* data, size_t n, int* oserr) {
     ssize_t k = send(int(s), data, n, MSG_NOSIGNAL);
     if (k >= 0) return k;

@@ -30,6 +30,30 @@ SOCKET newsocket() {
     return s;
 }
 
+// News comes to a message-only window of the first thread that asks.
+constexpr UINT NEWSMSG = WM_APP + 0x51;
+PSockNews told;
+
+LRESULT CALLBACK newsproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+    if (m != NEWSMSG) return DefWindowProcW(w, m, wp, lp);
+    if (told) told(PSock(wp), WSAGETSELECTERROR(lp));
+    return 0;
+}
+
+HWND newswin;
+
+HWND newswindow() {
+    if (!newswin) newswin = [] {
+        WNDCLASSW c{};
+        c.lpfnWndProc = newsproc;
+        c.hInstance = GetModuleHandleW(nullptr);
+        c.lpszClassName = L"QuorelSocketNews";
+        RegisterClassW(&c);
+        return CreateWindowExW(0, c.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, c.hInstance, nullptr);
+    }();
+    return newswin;
+}
+
 PSock failed(SOCKET s, int* oserr) {
     *oserr = WSAGetLastError();
     if (s != INVALID_SOCKET) closesocket(s);
@@ -94,6 +118,23 @@ int psock_error(PSock s) {
     int n = sizeof e;
     if (getsockopt(SOCKET(s), SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&e), &n) != 0) return WSAGetLastError();
     return e;
+}
+
+bool psock_tell(PSock s, PSockNews fn) {
+    HWND w = newswindow();
+    if (!w) return false;
+    told = fn;
+    return WSAAsyncSelect(SOCKET(s), w, NEWSMSG, FD_ACCEPT | FD_CONNECT | FD_READ | FD_WRITE | FD_CLOSE) == 0;
+}
+
+int psock_news() {
+    MSG m;
+    int k = 0;
+    while (newswin && PeekMessageW(&m, newswin, NEWSMSG, NEWSMSG, PM_REMOVE)) {
+        DispatchMessageW(&m);
+        k++;
+    }
+    return k;
 }
 
 int64_t psock_send(PSock s, const void* data, size_t n, int* oserr) {
