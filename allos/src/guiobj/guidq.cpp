@@ -797,7 +797,7 @@ bool gui_waitstep() {
     if (W* top = sitop(); top && si_topkind(top) == 1) return false;
     if (gui_pump) gui_pump(false);
     tcp_pump();
-    if (!evq_take(false)) return gui_pump || tcp_any();
+    if (!evq_take(false)) return gui_pump || tcp_polled();
     // the session's own wait on the Root: an event with action 1 has no ⎕DQ to end and goes
     dq_push(MK_GUI6, 1);
     qdq_curnode()[DQ_WATCH] = si_ref(A(guiobj_at(1)));
