@@ -16,6 +16,7 @@
 #include "winshell/wincreate.h"
 #include "winshell/wincursor.h"
 #include "winshell/wininput.h"
+#include "winshell/winmenu.h"
 #include "winshell/winnotify.h"
 #include "winshell/winpaint.h"
 #include "winshell/winprops.h"
@@ -283,6 +284,7 @@ LRESULT formproc(HWND w, UINT m, WPARAM wp, LPARAM lp, WNDPROC base) {
     case OBJ_GONE: return formdefault(w, m, wp, lp, base);
     case OBJ_DONE: return r;
     }
+    if (winmenu_message(n, w, m, wp, lp, &r)) return r;
     if (reflectforeign(n, w, m, wp, lp)) return 0;
     const uint8_t* rec = guirec_try(n);
     if (!rec) return formdefault(w, m, wp, lp, base);

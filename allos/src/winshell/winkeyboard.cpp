@@ -18,6 +18,7 @@
 #include "memory/pockutil.h"
 #include "winshell/wincreate.h"
 #include "winshell/winkeys.h"
+#include "winshell/winmenu.h"
 #include "winshell/winmouse.h"
 #include "winshell/winutil.h"
 
@@ -459,6 +460,7 @@ int keydownevent(int32_t n, UINT msg, UINT vk, LPARAM lp) {
         }
     }
     int shift = kbd_shiftstate();
+    if (accelkey(windowof(n), vk, shift)) return 1;
     int32_t code = msg == WM_SYSKEYDOWN ? 0 : ch;
     if (pendingdead) {
         wchar_t composed = ch ? compose(pendingdead, ch) : 0;
