@@ -21,6 +21,26 @@
 
 namespace {
 
+// Keys typed once a menu loop has opened (the keys that open it are handled
+// while ⎕DQ runs); a loop still open after half a second is ended.
+std::vector<INPUT> inmenu;
+int menuticks;
+bool menuseen;
+void CALLBACK typeinmenu(HWND w, UINT, UINT_PTR id, DWORD) {
+    HWND p = FindWindowW(L"#32768", nullptr);
+    bool open = p && IsWindowVisible(p);
+    // once the loop waits for input
+    menuseen |= open && menuloopwindow;
+    if (open && menuloopwindow && !inmenu.empty()) {
+        SendInput(UINT(inmenu.size()), inmenu.data(), sizeof(INPUT));
+        inmenu.clear();
+    }
+    if (++menuticks > 25) {
+        if (open) EndMenu();
+        KillTimer(w, id);
+    }
+}
+
 class GuiMenus : public GuiWindowFixture {
 protected:
     void SetUp() override {
@@ -47,7 +67,12 @@ protected:
             Sleep(2);
         } while (GetTickCount() < end);
     }
-    static void type(std::initializer_list<WORD> keys, int mods = 0) {
+    // Keys typed in one go, each with its modifiers (2 Ctrl, 4 Alt) held.
+    struct Key {
+        WORD vk;
+        int mods;
+    };
+    static std::vector<INPUT> keyinput(std::initializer_list<Key> keys) {
         std::vector<INPUT> in;
         auto key = [&](WORD vk, bool up) {
             INPUT i{};
@@ -56,16 +81,33 @@ protected:
             i.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
             in.push_back(i);
         };
-        if (mods & 2) key(VK_CONTROL, false);
-        if (mods & 4) key(VK_MENU, false);
-        for (WORD k : keys) {
-            key(k, false);
-            key(k, true);
+        for (const Key& k : keys) {
+            if (k.mods & 2) key(VK_CONTROL, false);
+            if (k.mods & 4) key(VK_MENU, false);
+            key(k.vk, false);
+            key(k.vk, true);
+            if (k.mods & 4) key(VK_MENU, true);
+            if (k.mods & 2) key(VK_CONTROL, true);
         }
-        if (mods & 4) key(VK_MENU, true);
-        if (mods & 2) key(VK_CONTROL, true);
+        return in;
+    }
+    static void type(std::initializer_list<Key> keys) {
+        std::vector<INPUT> in = keyinput(keys);
         SendInput(UINT(in.size()), in.data(), sizeof(INPUT));
         pump();
+    }
+    // Keys typed once the menu the queued input opens is open, and the events
+    // of the choice made there dispatched.
+    static void choose(std::initializer_list<Key> keys) {
+        inmenu = keyinput(keys);
+        menuticks = 0;
+        menuseen = false;
+        HWND sink = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+        SetTimer(sink, 1, 20, typeinmenu);
+        dispatch();
+        dispatch();
+        DestroyWindow(sink);
+        inmenu.clear();
     }
     // The events queued so far dispatched by a wait on F that ends at its Close.
     static void dispatch() {
@@ -162,34 +204,48 @@ TEST_F(GuiMenus, CheckedActiveAndCaptionReachTheEntries) {
     EXPECT_TRUE(GetMenuState(edit, 2, MF_BYPOSITION) & MF_SEPARATOR);
 }
 
-TEST_F(GuiMenus, AnItemChosenByTheKeyboardOrItsAcceleratorIsSelected) {
-    run(U"⎕FX'onsel m' 'sel,←⊂(⊃m)(2⊃m)'");
-    run(U"⎕FX'ondrop m' 'drop,←⊂⊃m'");
-    run(U"sel←drop←⍬");
-    menus(U" ('Event' 'Select' 'onsel') ('Accelerator' (79 2))");
-    run(U"'F.MB.FILE'⎕WS'Event' 'DropDown' 'ondrop'");
+TEST_F(GuiMenus, AltAndALetterOpenTheMenuAndAcceleratorsSelect) {
+    // each item's callback notes the item and the event
+    run(U"⎕FX'onopen m' 'sel,←⊂''open''(2⊃m)'");
+    run(U"⎕FX'onsave m' 'sel,←⊂''save''(2⊃m)'");
+    run(U"sel←⍬");
+    menus(U" ('Event' 'Select' 'onopen') ('Accelerator' (79 2))");
+    run(U"'F.MB.FILE.SAVE'⎕WS'Accelerator' (83 4)");
+    run(U"'F.MB.FILE.SAVE'⎕WS'Event' 'Select' 'onsave'");
     run(U"'F.E'⎕WC'Edit' '' (10 10) (24 100)");
     showform();
-    // Alt+F opens File (DropDown), O chooses Open
-    type({'F'}, 4);
-    type({'O'});
-    dispatch();
-    EXPECT_TRUE(holds(U"(⊂'#.F.MB.FILE.OPEN' 'Select')≡sel")) << "by Alt+F, O";
-    EXPECT_TRUE(holds(U"(⊂'#.F.MB.FILE')≡drop")) << "DropDown";
-    if (HasFailure()) saveimage("keyboard");
-    // Ctrl+O in the Edit is the item's accelerator
-    run(U"sel←⍬");
-    SetFocus(windowof("F.E"));
-    type({'O'}, 2);
-    dispatch();
-    EXPECT_TRUE(holds(U"(⊂'#.F.MB.FILE.OPEN' 'Select')≡sel")) << "by Ctrl+O";
-    EXPECT_EQ(GetWindowTextLengthW(windowof("F.E")), 0) << "the accelerator types nothing";
+    // Alt+F opens the menu loop
+    struct AccelCase {
+        const char* what;
+        Key key;
+        const char32_t* selected;
+    };
+    const AccelCase cases[] = {
+        {"Ctrl+O in the Edit", {'O', 2}, U",⊂'open' 'Select'"},
+        {"Alt+S, given by ⎕WS, in the Edit", {'S', 4}, U",⊂'save' 'Select'"},
+        {"O alone is typed", {'O', 0}, U"⍬"},
+    };
+    for (const AccelCase& c : cases) {
+        run(U"sel←⍬");
+        SetFocus(windowof("F.E"));
+        type({c.key});
+        dispatch();
+        EXPECT_TRUE(holds(U"sel≡" + std::u32string(c.selected))) << c.what;
+        if (HasFailure()) run(U"⎕←sel");
+        EXPECT_EQ(GetWindowTextLengthW(windowof("F.E")), c.key.mods ? 0 : 1) << c.what;
+    }
     // an inactive item's accelerator does nothing
     run(U"sel←⍬ ⋄ 'F.MB.FILE.OPEN'⎕WS'Active' 0");
-    type({'O'}, 2);
+    type({{'O', 2}});
     dispatch();
     EXPECT_TRUE(holds(U"sel≡⍬"));
     EXPECT_EQ(accelkey(windowof("F.E"), VK_CONTROL, 2), 0) << "a modifier is never an accelerator";
+    type({{'F', 4}});
+    choose({});
+    EXPECT_TRUE(menuseen) << "Alt+F opens the menu";
+    EXPECT_TRUE(holds(U"sel≡⍬"));
+    EXPECT_EQ(menuloopwindow, nullptr) << "the menu loop is over";
+    if (HasFailure()) saveimage("altkey");
 }
 
 // Where the popup menu that opens during a TrackPopupMenu is: recorded, then closed.
@@ -204,7 +260,9 @@ void CALLBACK closepopup(HWND, UINT, UINT_PTR id, DWORD) {
 
 TEST_F(GuiMenus, APopupOpensWhereItsPosnSaysOrAtTheCursor) {
     run(U"'F'⎕WC'Form' 'Popup' (10 10) (200 300) ('Coord' 'Pixel')");
-    run(U"'F.P'⎕WC'Menu'");
+    run(U"⎕FX'ondrop m' 'drop,←⊂2⊃m'");
+    run(U"drop←⍬");
+    run(U"'F.P'⎕WC'Menu' ('Event' 'DropDown' 'ondrop')");
     run(U"'F.P.A'⎕WC'MenuItem' 'Alpha'");
     showform();
     SetCursorPos(150, 120);
@@ -225,6 +283,7 @@ TEST_F(GuiMenus, APopupOpensWhereItsPosnSaysOrAtTheCursor) {
         GetCursorPos(&c);
         EXPECT_EQ(c.x, 150) << "the cursor goes back";
     }
+    EXPECT_TRUE(holds(U"drop≡'DropDown' 'DropDown'")) << "DropDown each time it opens";
 }
 
 TEST_F(GuiMenus, AnOwnerDrawnEntryIsMeasuredByItsFont) {

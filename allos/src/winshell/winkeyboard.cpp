@@ -484,7 +484,7 @@ void keyupstate(int32_t, UINT vk) {
 int keysim(int32_t n, int32_t input, int32_t ch, int32_t key, int shift, LPARAM lp) {
     HWND target = windowof(n);
     if (!target) return 0;
-    wchar_t c = 0;
+    wchar_t c = 0, menuchar = 0;
     UINT vk = UINT(key) & 0xFF;
     if (input < 1 || input == 0x7FFF) {
         switch (key) {
@@ -498,6 +498,9 @@ int keysim(int32_t n, int32_t input, int32_t ch, int32_t key, int shift, LPARAM 
             break;
         default:
             if (ch >= 1 && (!(shift & ALT) || IsCharAlphaNumericW(wchar_t(ch)))) c = wchar_t(ch);
+            // Alt with a letter or digit comes as its character, which opens the menu it marks
+            if (!c && (shift & ALT) && ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9')))
+                menuchar = wchar_t(key >= 'A' ? key + 32 : key);
         }
     } else {
         c = wchar_t(input);
@@ -514,10 +517,11 @@ int keysim(int32_t n, int32_t input, int32_t ch, int32_t key, int shift, LPARAM 
     std::copy(saved, saved + 256, state);
     keystate(state, shift, vk);
     SetKeyboardState(state);
-    if (!dialogkey(n, vk, shift)) {
-        if (!lp) lp = keylparam(vk, false, shift);
+    bool used = dialogkey(n, vk, shift);
+    if (!lp) lp = keylparam(vk, false, shift);
+    bool was = geometryflag;
+    if (!used && !menuchar) {
         flushchars(nullptr);
-        bool was = geometryflag;
         geometryflag = true;
         if (c) SendMessageW(target, shift & ALT ? WM_SYSCHAR : WM_CHAR, c, lp);
         else if (vk) SendMessageW(target, shift & ALT ? WM_SYSKEYDOWN : WM_KEYDOWN, vk, lp);
@@ -526,6 +530,13 @@ int keysim(int32_t n, int32_t input, int32_t ch, int32_t key, int shift, LPARAM 
     // a made Alt does not stay down
     if (GetAsyncKeyState(VK_MENU) >= 0) saved[VK_MENU] &= 0x7F;
     SetKeyboardState(saved);
+    // the menu loop the letter opens reads the keyboard as the user holds it
+    if (!used && menuchar) {
+        flushchars(nullptr);
+        geometryflag = true;
+        SendMessageW(target, WM_SYSCHAR, menuchar, lp);
+        geometryflag = was;
+    }
     return 1;
 }
 

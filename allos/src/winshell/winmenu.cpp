@@ -280,7 +280,11 @@ void menumessage(int32_t n, HWND w, UINT msg, WPARAM wp, LPARAM lp) {
         // an entry that opens a submenu shows the hint of its Menu
         if (!closed && (flags & MF_POPUP) && lp)
             item = menu_ofhandle(GetSubMenu(reinterpret_cast<HMENU>(lp), int(LOWORD(wp))));
-        if (closed) gui_showhint(n);
+        if (closed) {
+            // the loop is over: no window takes its keys
+            menuloopwindow = nullptr;
+            gui_showhint(n);
+        }
         if (item && (flags & (MF_SYSMENU | MF_BITMAP))) {
             menuloopwindow = nullptr;
             gui_showhint(n);
