@@ -74,20 +74,11 @@ protected:
     };
     static std::vector<INPUT> keyinput(std::initializer_list<Key> keys) {
         std::vector<INPUT> in;
-        auto key = [&](WORD vk, bool up) {
-            INPUT i{};
-            i.type = INPUT_KEYBOARD;
-            i.ki.wVk = vk;
-            i.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-            in.push_back(i);
-        };
         for (const Key& k : keys) {
-            if (k.mods & 2) key(VK_CONTROL, false);
-            if (k.mods & 4) key(VK_MENU, false);
-            key(k.vk, false);
-            key(k.vk, true);
-            if (k.mods & 4) key(VK_MENU, true);
-            if (k.mods & 2) key(VK_CONTROL, true);
+            addmods(&in, k.mods, false);
+            addkey(&in, k.vk, false);
+            addkey(&in, k.vk, true);
+            addmods(&in, k.mods, true);
         }
         return in;
     }
