@@ -395,6 +395,24 @@ TEST_F(GuiMenus, KeyboardMovementPassesSeparatorsButStopsAtTheEnds) {
     DestroyWindow(sink);
 }
 
+TEST_F(GuiMenus, AnMdiFrameShowsTheMenuBarOfItsActiveChildElseItsOwn) {
+    run(U"'F'⎕WC'Form' 'Frame' ('Coord' 'RealPixel') ('Size' 300 400)");
+    run(U"'F.MB'⎕WC'MenuBar' ⋄ 'F.MB.M'⎕WC'Menu' 'Frame'");
+    run(U"'F.MDI'⎕WC'MDIClient'");
+    run(U"'F.MDI.A'⎕WC'SubForm' ('Coord' 'RealPixel') ('Posn' 10 10) ('Size' 100 150)");
+    run(U"'F.MDI.A.MB'⎕WC'MenuBar' ⋄ 'F.MDI.A.MB.M'⎕WC'Menu' 'Child A'");
+    run(U"'F.MDI.B'⎕WC'SubForm' ('Coord' 'RealPixel') ('Posn' 40 40) ('Size' 100 150)");
+    HWND frame = windowof("F"), client = windowof("F.MDI");
+    ASSERT_TRUE(frame && client);
+    auto activate = [&](const char* child) {
+        SendMessageW(client, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(windowof(child)), 0);
+        return entries(GetMenu(frame));
+    };
+    EXPECT_EQ(activate("F.MDI.A"), "Child A") << "a child with a menu bar";
+    EXPECT_EQ(activate("F.MDI.B"), "Frame") << "a child without one";
+    EXPECT_EQ(activate("F.MDI.A"), "Child A") << "back again";
+}
+
 struct SysMenuCase {
     const char* what;
     const char32_t* props;

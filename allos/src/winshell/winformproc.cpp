@@ -419,6 +419,7 @@ LRESULT formproc(HWND w, UINT m, WPARAM wp, LPARAM lp, WNDPROC base) {
             bool activated = reinterpret_cast<HWND>(lp) == w;
             HWND other = reinterpret_cast<HWND>(activated ? wp : lp);
             gui_postevent(activated ? EV_MDIACTIVATE : EV_MDIDEACTIVATE, n, win_objectof(other), 0, 0, 0, 0, nullptr);
+            if (activated) menu_mdiactivated(n);
         }
         break;
     case WM_MDIMAXIMIZE:

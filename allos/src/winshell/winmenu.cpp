@@ -18,6 +18,7 @@
 #include "ole/ctlid.h"
 #include "winshell/winapp.h"
 #include "winshell/wincreate.h"
+#include "winshell/winformproc.h"
 #include "winshell/winkeyboard.h"
 #include "winshell/winmenuobj.h"
 #include "winshell/winnotify.h"
@@ -364,6 +365,65 @@ int popupmenu(int32_t n) {
     }
     // a choice has left its command; a cancelled menu leaves nothing to wait for
     return pumppending(0);
+}
+
+namespace {
+
+int classof(int32_t n) {
+    const uint8_t* r = guirec_try(n);
+    return r ? recpropclass(r) : -1;
+}
+
+// The first child of object n of class cls (0 for none).
+int32_t childof(int32_t n, int cls) {
+    W* o = guiobj_at(n);
+    for (W c = o ? o[GO_CHILD] : 0; isref(c); c = P(c)[GO_NEXT])
+        if (classof(guilink_number(c)) == cls) return guilink_number(c);
+    return 0;
+}
+
+HWND windowof(int32_t n) {
+    const uint8_t* r = guirec_try(n);
+    return r && r[RB_KIND] == SK_WINDOW ? recget<HWND>(r, WR_WINDOW) : nullptr;
+}
+
+// The MDI child (0 for none) active in frame's MDIClient.
+int32_t activechild(int32_t frame) {
+    HWND client = windowof(childof(frame, GC_MDICLIENT));
+    return client ? win_objectof(reinterpret_cast<HWND>(SendMessageW(client, WM_MDIGETACTIVE, 0, 0))) : 0;
+}
+
+}  // namespace
+
+void mdiframe_setmenus(int32_t frame, int32_t child) {
+    int32_t bar = child ? childof(child, GC_MENUBAR) : 0;
+    if (!bar) bar = childof(frame, GC_MENUBAR);
+    HWND w = windowof(frame);
+    HMENU m = menu_handle(bar);
+    if (!w || !m) return;
+    // only the latest choice counts
+    MSG old;
+    while (PeekMessageW(&old, w, PM_MDIMENU, PM_MDIMENU, PM_REMOVE)) {
+    }
+    SendMessageW(w, PM_MDIMENU, reinterpret_cast<WPARAM>(m), 0);
+}
+
+void menu_showbar(int32_t bar) {
+    int32_t form = guiparent(bar);
+    int32_t client = guiparent(form);
+    if (classof(client) == GC_MDICLIENT) {
+        // an MDI child's bar is its frame's while the child is active
+        if (activechild(guiparent(client)) == form) mdiframe_setmenus(guiparent(client), form);
+    } else if (childof(form, GC_MDICLIENT)) {
+        mdiframe_setmenus(form, activechild(form));
+    } else if (HWND w = windowof(form)) {
+        SendMessageW(w, PM_MENUBAR, 0, reinterpret_cast<LPARAM>(menu_handle(bar)));
+    }
+}
+
+void menu_mdiactivated(int32_t child) {
+    int32_t client = guiparent(child);
+    if (classof(client) == GC_MDICLIENT) mdiframe_setmenus(guiparent(client), child);
 }
 
 int accelkey(HWND w, UINT vk, int shift) {

@@ -38,3 +38,11 @@ int popupmenu(int32_t n);
 // an object of window w's form has as its Accelerator selects that object:
 // whether one did.
 int accelkey(HWND w, UINT vk, int shift);
+// The menus of MDI frame frame: the MenuBar of its MDI child child (0 for
+// none) when it has one, else its own.
+void mdiframe_setmenus(int32_t frame, int32_t child);
+// MenuBar bar, just made, shown by its form: on an MDI child by the frame
+// while the child is active, on an MDI frame through its client.
+void menu_showbar(int32_t bar);
+// MDI child child was activated: its frame shows its menus.
+void menu_mdiactivated(int32_t child);

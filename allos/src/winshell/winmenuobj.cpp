@@ -10,7 +10,7 @@
 #include "guiobj/guitable.h"
 #include "ole/ctlid.h"
 #include "winshell/wincreate.h"
-#include "winshell/winformproc.h"
+#include "winshell/winmenu.h"
 
 namespace {
 
@@ -195,8 +195,7 @@ void newmenu(GuiCreateResult* res, int32_t n, int) {
     if (!h) return;
     recset<HMENU>(guirec(n), MR_HANDLE, h);
     if (kindof(n) == GC_MENUBAR) {
-        // the bar of its form
-        if (HWND w = menu_window(n)) SendMessageW(w, PM_MENUBAR, 0, reinterpret_cast<LPARAM>(h));
+        menu_showbar(n);
         return;
     }
     if (!insertentry(n)) {
