@@ -165,6 +165,29 @@ TEST_F(GuiMenus, EntriesGoWhereTheirPosnSaysAndTheirSiblingsMakeRoom) {
     }
 }
 
+TEST_F(GuiMenus, AVertSeparatorStartsAColumnUntilItGoes) {
+    menus();
+    HMENU file = menuof("F.MB.FILE");
+    auto breaks = [&](int pos) {
+        MENUITEMINFOW mi{};
+        mi.cbSize = sizeof mi;
+        mi.fMask = MIIM_FTYPE;
+        GetMenuItemInfoW(file, UINT(pos), TRUE, &mi);
+        return (mi.fType & MFT_MENUBARBREAK) != 0;
+    };
+    run(U"'F.MB.FILE.V'⎕WC'Separator' ('Style' 'Vert') ('Posn' 2)");
+    EXPECT_TRUE(holds(U"2 3≡{⍵⎕WG'Posn'}¨'F.MB.FILE.V' 'F.MB.FILE.SAVE'"));
+    EXPECT_FALSE(breaks(0));
+    EXPECT_TRUE(breaks(2)) << "the entry after it begins a column";
+    run(U"'F.MB.FILE.V'⎕WS'Posn' 1");
+    EXPECT_TRUE(breaks(1)) << "moved before Open, which now begins the column";
+    EXPECT_FALSE(breaks(2)) << "Save has lost its break";
+    run(U"⎕EX'F.MB.FILE.V'");
+    EXPECT_EQ(entries(file), "&Open &Save");
+    EXPECT_FALSE(breaks(0)) << "the break goes with it";
+    EXPECT_FALSE(breaks(1));
+}
+
 TEST_F(GuiMenus, CheckedActiveAndCaptionReachTheEntries) {
     menus();
     HMENU file = menuof("F.MB.FILE");

@@ -31,16 +31,23 @@ bool onbar(int32_t n) { return kindof(guiparent(n)) == GC_MENUBAR; }
 int32_t storedpos(int32_t n) { return recget<int32_t>(guirec(n), menuposnat(kindof(n))); }
 void setpos(int32_t n, int32_t p) { recset<int32_t>(guirec(n), menuposnat(kindof(n)), p); }
 
-// Each entry among the children of menu p (other children, such as Timers, are no entries).
+// The entry being made: it joins its parent's child list once it is made.
+int32_t making;
+
+// Each entry among the children of menu p (other children, such as Timers,
+// are no entries), with the one being made.
 template <class F>
 void eachentry(int32_t p, F fn) {
     W* o = guiobj_at(p);
     W c = o ? o[GO_CHILD] : 0;
+    bool seen = false;
     while (isref(c)) {
         int32_t k = guilink_number(c);
         c = P(c)[GO_NEXT];
+        seen |= k == making;
         if (isentry(k)) fn(k);
     }
+    if (making && !seen && guiparent(making) == p) fn(making);
 }
 
 // The siblings of n at place from or beyond move one place on; those beyond
@@ -198,14 +205,21 @@ void newmenu(GuiCreateResult* res, int32_t n, int) {
         menu_showbar(n);
         return;
     }
-    if (!insertentry(n)) {
+    making = n;
+    bool inserted = insertentry(n);
+    making = 0;
+    if (!inserted) {
         win_fillresult(res, n, false);
         recset<HMENU>(guirec(n), MR_HANDLE, nullptr);
         DestroyMenu(h);
     }
 }
 
-void newentry(GuiCreateResult* res, int32_t n, int) { win_fillresult(res, n, insertentry(n)); }
+void newentry(GuiCreateResult* res, int32_t n, int) {
+    making = n;
+    win_fillresult(res, n, insertentry(n));
+    making = 0;
+}
 
 }  // namespace
 
