@@ -436,6 +436,30 @@ TEST_F(GuiMenus, AnMdiFrameShowsTheMenuBarOfItsActiveChildElseItsOwn) {
     EXPECT_EQ(activate("F.MDI.A"), "Child A") << "back again";
 }
 
+TEST_F(GuiMenus, TheHighlightedEntryShowsItsHintUntilTheMenuCloses) {
+    menus(U" ('Hint' 'Opens a file')");
+    run(U"'F.L'⎕WC'Label' '' (150 10) (20 200) ⋄ 'F'⎕WS'HintObj' 'F.L'");
+    HWND f = windowof("F");
+    HMENU file = menuof("F.MB.FILE");
+    UINT open = UINT(guictlid(objectnamed("F.MB.FILE.OPEN"))), save = UINT(guictlid(objectnamed("F.MB.FILE.SAVE")));
+    struct HintCase {
+        const char* what;
+        WPARAM wp;
+        LPARAM lp;
+        const char32_t* shown;
+    };
+    const HintCase cases[] = {
+        {"an item", MAKEWPARAM(open, MF_HILITE), LPARAM(file), U"Opens a file"},
+        {"an item without a hint", MAKEWPARAM(save, MF_HILITE), LPARAM(file), U""},
+        {"an item again", MAKEWPARAM(open, MF_HILITE), LPARAM(file), U"Opens a file"},
+        {"the menu closed", MAKEWPARAM(0, 0xFFFF), 0, U""},
+    };
+    for (const HintCase& c : cases) {
+        SendMessageW(f, WM_MENUSELECT, c.wp, c.lp);
+        EXPECT_TRUE(holds(U"(,'" + std::u32string(c.shown) + U"')≡,'F.L'⎕WG'Caption'")) << c.what;
+    }
+}
+
 struct SysMenuCase {
     const char* what;
     const char32_t* props;
