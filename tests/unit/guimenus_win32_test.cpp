@@ -161,6 +161,9 @@ TEST_F(GuiMenus, EntriesGoWhereTheirPosnSaysAndTheirSiblingsMakeRoom) {
                           U")≡∊{⍵⎕WG'Posn'}¨'F.MB.FILE.'∘,¨(0=⎕NC'F.MB.FILE.OPEN')↓'OPEN' 'SAVE' 'X'"))
             << c.what;
         EXPECT_EQ(entries(GetMenu(windowof("F"))), "&File &Edit") << c.what;
+        // the objects are listed in the menu's order
+        EXPECT_TRUE(holds(U"(⎕WN'F.MB.FILE')≡'F.MB.FILE.'∘,¨{⍵[⍋∊{('F.MB.FILE.',⍵)⎕WG'Posn'}¨⍵]}(0=⎕NC'F.MB.FILE.OPEN')↓'OPEN' 'SAVE' 'X'")) << c.what;
+        if (HasFailure()) run(U"⎕←⎕WN'F.MB.FILE'");
         run(U"⎕EX'F'");
     }
 }

@@ -63,6 +63,17 @@ void posdown(int32_t n, int32_t after) {
     });
 }
 
+// How many of menu p's children come before an entry at place pos: the
+// child list is kept in the order of the menu.
+int64_t listindex(int32_t p, int32_t pos) {
+    int64_t i = 0;
+    for (W c = guiobj_at(p)[GO_CHILD]; isref(c); c = P(c)[GO_NEXT], i++) {
+        int32_t k = guilink_number(c);
+        if (k != making && isentry(k) && storedpos(k) > pos) break;
+    }
+    return i;
+}
+
 bool isvertseparator(int32_t n) { return kindof(n) == GC_SEPARATOR && guirec(n)[RB_STYLE] == MST_VERT; }
 
 // Whether the entry looks as the system would not draw it: a font or a
@@ -194,6 +205,18 @@ void menu_setposn(int32_t n, int32_t a) {
     removeentry(n);
     setpos(n, a <= 0 ? 1 : a);
     insertentry(n);
+    W* o = guiobj_at(n);
+    guiunlink(o);
+    guichild_insert(o, listindex(guiparent(n), storedpos(n)));
+}
+
+// The entry being made goes into its parent's child list in the menu's order.
+bool insertnew(int32_t n) {
+    making = n;
+    bool inserted = insertentry(n);
+    making = 0;
+    if (inserted && menu_parenthandle(n)) propstage.tabindex = int32_t(listindex(guiparent(n), storedpos(n)));
+    return inserted;
 }
 
 void newmenu(GuiCreateResult* res, int32_t n, int) {
@@ -205,21 +228,14 @@ void newmenu(GuiCreateResult* res, int32_t n, int) {
         menu_showbar(n);
         return;
     }
-    making = n;
-    bool inserted = insertentry(n);
-    making = 0;
-    if (!inserted) {
+    if (!insertnew(n)) {
         win_fillresult(res, n, false);
         recset<HMENU>(guirec(n), MR_HANDLE, nullptr);
         DestroyMenu(h);
     }
 }
 
-void newentry(GuiCreateResult* res, int32_t n, int) {
-    making = n;
-    win_fillresult(res, n, insertentry(n));
-    making = 0;
-}
+void newentry(GuiCreateResult* res, int32_t n, int) { win_fillresult(res, n, insertnew(n)); }
 
 }  // namespace
 
