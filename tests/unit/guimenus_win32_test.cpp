@@ -72,7 +72,7 @@ protected:
         WORD vk;
         int mods;
     };
-    static std::vector<INPUT> keyinput(std::initializer_list<Key> keys) {
+    static std::vector<INPUT> keyinput(const std::vector<Key>& keys) {
         std::vector<INPUT> in;
         for (const Key& k : keys) {
             addmods(&in, k.mods, false);
@@ -89,7 +89,7 @@ protected:
     }
     // Keys typed once the menu the queued input opens is open, and the events
     // of the choice made there dispatched.
-    static void choose(std::initializer_list<Key> keys) {
+    static void choose(const std::vector<Key>& keys) {
         inmenu = keyinput(keys);
         menuticks = 0;
         menuseen = false;
@@ -221,12 +221,14 @@ TEST_F(GuiMenus, CheckedActiveAndCaptionReachTheEntries) {
     EXPECT_TRUE(GetMenuState(edit, 2, MF_BYPOSITION) & MF_SEPARATOR);
 }
 
-TEST_F(GuiMenus, AltAndALetterOpenTheMenuAndAcceleratorsSelect) {
+TEST_F(GuiMenus, AnItemChosenByTheKeyboardOrByItsAcceleratorIsSelected) {
     // each item's callback notes the item and the event
     run(U"⎕FX'onopen m' 'sel,←⊂''open''(2⊃m)'");
     run(U"⎕FX'onsave m' 'sel,←⊂''save''(2⊃m)'");
-    run(U"sel←⍬");
+    run(U"⎕FX'ondrop m' 'drop,←⊂2⊃m'");
+    run(U"sel←drop←⍬");
     menus(U" ('Event' 'Select' 'onopen') ('Accelerator' (79 2))");
+    run(U"'F.MB.FILE'⎕WS'Event' 'DropDown' 'ondrop'");
     run(U"'F.MB.FILE.SAVE'⎕WS'Accelerator' (83 4)");
     run(U"'F.MB.FILE.SAVE'⎕WS'Event' 'Select' 'onsave'");
     run(U"'F.E'⎕WC'Edit' '' (10 10) (24 100)");
@@ -251,18 +253,35 @@ TEST_F(GuiMenus, AltAndALetterOpenTheMenuAndAcceleratorsSelect) {
         if (HasFailure()) run(U"⎕←sel");
         EXPECT_EQ(GetWindowTextLengthW(windowof("F.E")), c.key.mods ? 0 : 1) << c.what;
     }
+    // Alt+F opens File, whose DropDown runs at once, and O chooses Open (whose
+    // identifier is IDOK's); Down and Enter choose Save (IDCANCEL's)
+    struct MenuKeyCase {
+        const char* what;
+        std::vector<Key> keys;
+        const char32_t* selected;
+    };
+    const MenuKeyCase menucases[] = {
+        {"O", {{'O', 0}}, U",⊂'open' 'Select'"},
+        {"Down, Enter", {{VK_DOWN, 0}, {VK_RETURN, 0}}, U",⊂'save' 'Select'"},
+        {"Esc, Esc", {{VK_ESCAPE, 0}, {VK_ESCAPE, 0}}, U"⍬"},
+    };
+    for (const MenuKeyCase& c : menucases) {
+        run(U"sel←drop←⍬");
+        SetFocus(windowof("F"));
+        type({{'F', 4}});
+        choose(c.keys);
+        EXPECT_TRUE(menuseen) << c.what << ": Alt+F opens the menu";
+        EXPECT_TRUE(holds(U"drop≡,⊂'DropDown'")) << c.what;
+        EXPECT_TRUE(holds(U"sel≡" + std::u32string(c.selected))) << c.what;
+        EXPECT_EQ(menuloopwindow, nullptr) << c.what << ": the menu loop is over";
+        if (HasFailure()) saveimage("altkey");
+    }
     // an inactive item's accelerator does nothing
     run(U"sel←⍬ ⋄ 'F.MB.FILE.OPEN'⎕WS'Active' 0");
     type({{'O', 2}});
     dispatch();
     EXPECT_TRUE(holds(U"sel≡⍬"));
     EXPECT_EQ(accelkey(windowof("F.E"), VK_CONTROL, 2), 0) << "a modifier is never an accelerator";
-    type({{'F', 4}});
-    choose({});
-    EXPECT_TRUE(menuseen) << "Alt+F opens the menu";
-    EXPECT_TRUE(holds(U"sel≡⍬"));
-    EXPECT_EQ(menuloopwindow, nullptr) << "the menu loop is over";
-    if (HasFailure()) saveimage("altkey");
 }
 
 // Where the popup menu that opens during a TrackPopupMenu is: recorded, then closed.

@@ -16,6 +16,7 @@
 #include "guiobj/guitab.h"
 #include "guiobj/guitable.h"
 #include "memory/pockutil.h"
+#include "ole/ctlid.h"
 #include "winshell/wincreate.h"
 #include "winshell/winkeys.h"
 #include "winshell/winmenu.h"
@@ -570,8 +571,10 @@ bool keyboard_message(HWND w, int32_t n, UINT m, WPARAM wp, LPARAM lp, LRESULT* 
         if (classof(n) == GC_BUTTON) mouse_click(w);
         return true;
     case WM_COMMAND:
-        // Enter and Esc ask the form for its default and cancel buttons
+        // Enter and Esc ask the form for its default and cancel buttons; a
+        // menu item whose identifier is IDOK or IDCANCEL is chosen as itself
         if (lp || HIWORD(wp) || (LOWORD(wp) != IDOK && LOWORD(wp) != IDCANCEL)) return false;
+        if (classof(guictlidfind(LOWORD(wp))) == GC_MENUITEM) return false;
         if (int32_t b = LOWORD(wp) == IDOK ? defaultbutton(n) : cancelbutton(n))
             pressbutton(b, LOWORD(wp) == IDOK ? VK_RETURN : VK_ESCAPE);
         return true;
