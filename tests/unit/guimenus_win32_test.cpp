@@ -87,15 +87,16 @@ protected:
         SendInput(UINT(in.size()), in.data(), sizeof(INPUT));
         pump();
     }
-    // Keys typed once the menu the queued input opens is open, and the events
-    // of the choice made there dispatched.
-    static void choose(const std::vector<Key>& keys) {
+    // Keys typed once the menu that line (else the queued input) opens is
+    // open, and the events of the choice made there dispatched.
+    static void choose(const std::vector<Key>& keys, const std::u32string& line = U"") {
         inmenu = keyinput(keys);
         menuticks = 0;
         menuseen = false;
         HWND sink = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
         SetTimer(sink, 1, 20, typeinmenu);
-        dispatch();
+        if (line.empty()) dispatch();
+        else run(line);
         dispatch();
         DestroyWindow(sink);
         inmenu.clear();
@@ -320,6 +321,18 @@ TEST_F(GuiMenus, APopupOpensWhereItsPosnSaysOrAtTheCursor) {
         EXPECT_EQ(c.x, 150) << "the cursor goes back";
     }
     EXPECT_TRUE(holds(U"drop≡'DropDown' 'DropDown'")) << "DropDown each time it opens";
+}
+
+TEST_F(GuiMenus, AWaitOnAMenuShowsItAsAPopupAndItsChoiceIsSelected) {
+    run(U"⎕FX'onpick m' 'sel,←⊂2⊃m'");
+    run(U"sel←⍬");
+    run(U"'F'⎕WC'Form' 'Popup' (10 10) (200 300) ('Coord' 'Pixel') ('Event' 'Close' 1)");
+    run(U"'F.P'⎕WC'Menu'");
+    run(U"'F.P.A'⎕WC'MenuItem' 'Alpha' ('Event' 'Select' 'onpick')");
+    showform();
+    choose({{VK_DOWN, 0}, {VK_RETURN, 0}}, U"⎕DQ'F.P'");
+    EXPECT_TRUE(menuseen) << "the popup opened";
+    EXPECT_TRUE(holds(U"sel≡,⊂'Select'"));
 }
 
 TEST_F(GuiMenus, AnOwnerDrawnEntryIsMeasuredByItsFont) {
