@@ -117,8 +117,8 @@ void classfields(uint8_t* r, int kind, int cls) {
             recset<float>(r, MR_POPUPY, place ? POSN_NONE : s.posn[0]);
             recset<float>(r, MR_POPUPX, place ? POSN_NONE : s.posn[1]);
         }
-        std::memcpy(r + (kind <= 7 ? MR_FCOL : MI_FCOL), s.fcol, 4);
-        std::memcpy(r + (kind <= 7 ? MR_BCOL : MI_BCOL), s.bcol, 4);
+        std::memcpy(r + menucolourat(kind, true), s.fcol, 4);
+        std::memcpy(r + menucolourat(kind, false), s.bcol, 4);
         break;
     }
     case GC_TIMER:

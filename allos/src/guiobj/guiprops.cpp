@@ -56,7 +56,7 @@ double posnpart(const uint8_t* r, int off) {
 // The record offset of an object's FCol or BCol cell, or -1 for a kind
 // whose colours are the shared default.
 int colourcell(int kind, int prop) {
-    if (ismenukind(kind)) return kind <= 7 ? (prop == GP_FCOL ? MR_FCOL : MR_BCOL) : prop == GP_FCOL ? MI_FCOL : MI_BCOL;
+    if (ismenukind(kind)) return menucolourat(kind, prop == GP_FCOL);
     if (kind != SK_ROOT && kind != SK_WINDOW && kind != GC_STATUSFIELD && kind != GC_TABBTN && kind != GC_OCXCONTROL)
         return -1;
     return prop == GP_FCOL ? WR_FCOL : WR_BCOL;

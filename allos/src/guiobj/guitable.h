@@ -82,6 +82,10 @@ enum MenuRecordByte : int { MR_HANDLE = 11, MR_POSN = 20, MR_IMAGEINDEX = 24, MR
 inline bool ismenukind(int kind) { return kind >= 6 && kind <= 9; }
 // The place among its parent's entries of a record of a menu kind.
 inline int menuposnat(int kind) { return kind <= 7 ? MR_POSN : MI_POSN; }
+// Its FCol (fore set) or BCol cell.
+inline int menucolourat(int kind, bool fore) {
+    return kind <= 7 ? (fore ? MR_FCOL : MR_BCOL) : fore ? MI_FCOL : MI_BCOL;
+}
 // A Timer's interval in milliseconds (float64).
 constexpr int TR_INTERVAL = 11;
 // Flag bits (record bytes 2-5) that this layer sets.

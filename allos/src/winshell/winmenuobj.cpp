@@ -83,7 +83,7 @@ bool ownlook(int32_t n) {
     int kind = r[RB_KIND];
     W* o = guiobj_at(n);
     bool font = GO_SLOT + 1 <= 4 + o[GO_NSLOTS] && isref(o[GO_SLOT + 1]) && pocketcount(P(o[GO_SLOT + 1])) != 0;
-    bool colour = r[kind <= GC_MENU ? MR_FCOL : MI_FCOL] != 0 || r[kind <= GC_MENU ? MR_BCOL : MI_BCOL] != 0;
+    bool colour = r[menucolourat(kind, true)] != 0 || r[menucolourat(kind, false)] != 0;
     return font || colour || ((recflags(r) >> GF_EDGESHIFT) & 15) != 0;
 }
 

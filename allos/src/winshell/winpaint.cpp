@@ -164,7 +164,7 @@ const uint8_t* colourcellof(int32_t n, bool fore) {
     const uint8_t* r = guirec_try(n);
     if (!r) return nullptr;
     if (r[RB_KIND] == SK_WINDOW) return r + (fore ? WR_FCOL : WR_BCOL);
-    if (ismenukind(r[RB_KIND])) return r + (r[RB_KIND] <= 7 ? (fore ? MR_FCOL : MR_BCOL) : fore ? MI_FCOL : MI_BCOL);
+    if (ismenukind(r[RB_KIND])) return r + menucolourat(r[RB_KIND], fore);
     return nullptr;
 }
 
