@@ -151,23 +151,12 @@ protected:
     // Keys typed: each with the modifiers of mods (1 Shift, 2 Ctrl, 4 Alt) held.
     static void type(std::initializer_list<WORD> keys, int mods = 0) {
         std::vector<INPUT> in;
-        auto key = [&](WORD vk, bool up) {
-            INPUT i{};
-            i.type = INPUT_KEYBOARD;
-            i.ki.wVk = vk;
-            i.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-            in.push_back(i);
-        };
-        if (mods & 1) key(VK_SHIFT, false);
-        if (mods & 2) key(VK_CONTROL, false);
-        if (mods & 4) key(VK_MENU, false);
+        addmods(&in, mods, false);
         for (WORD k : keys) {
-            key(k, false);
-            key(k, true);
+            addkey(&in, k, false);
+            addkey(&in, k, true);
         }
-        if (mods & 4) key(VK_MENU, true);
-        if (mods & 2) key(VK_CONTROL, true);
-        if (mods & 1) key(VK_SHIFT, true);
+        addmods(&in, mods, true);
         SendInput(UINT(in.size()), in.data(), sizeof(INPUT));
         pump();
     }

@@ -8,6 +8,8 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "format/quaducs.h"
 #include "guiobj/guiquad.h"
@@ -32,6 +34,23 @@ inline bool guiwindows_start(GuiServices* saved) {
     wininput_install();
     servicelevelreset();
     return registerclasses();
+}
+
+// A key going down or up, added to input for SendInput.
+inline void addkey(std::vector<INPUT>* in, WORD vk, bool up) {
+    INPUT i{};
+    i.type = INPUT_KEYBOARD;
+    i.ki.wVk = vk;
+    i.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+    in->push_back(i);
+}
+// The modifiers of mods (1 Shift, 2 Ctrl, 4 Alt) pressed, or let go in the other order.
+inline void addmods(std::vector<INPUT>* in, int mods, bool up) {
+    static constexpr std::pair<int, WORD> keys[] = {{1, VK_SHIFT}, {2, VK_CONTROL}, {4, VK_MENU}};
+    for (int i = 0; i < 3; i++) {
+        const auto& k = keys[up ? 2 - i : i];
+        if (mods & k.first) addkey(in, k.second, up);
+    }
 }
 
 // A form's image with its child windows where they sit, written as a .bmp

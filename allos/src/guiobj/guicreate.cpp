@@ -109,6 +109,21 @@ void classfields(uint8_t* r, int kind, int cls) {
         }
         break;
     }
+    case 6:
+    case 7:
+    case 8:
+    case 9: {
+        // one number is the place among the parent's entries, two where a popup opens
+        bool place = s.posn[0] < POSN_NONE && s.posn[1] >= POSN_NONE;
+        recset<int32_t>(r, menuposnat(kind), place ? int32_t(s.posn[0]) : -1);
+        if (kind <= 7) {
+            recset<float>(r, MR_POPUPY, place ? POSN_NONE : s.posn[0]);
+            recset<float>(r, MR_POPUPX, place ? POSN_NONE : s.posn[1]);
+        }
+        std::memcpy(r + menucolourat(kind, true), s.fcol, 4);
+        std::memcpy(r + menucolourat(kind, false), s.bcol, 4);
+        break;
+    }
     case GC_TIMER:
         recsetflags(r, recflags(r) | GF_SYSTEM);
         recset<double>(r, TR_INTERVAL, s.interval);

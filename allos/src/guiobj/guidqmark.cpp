@@ -117,7 +117,8 @@ void start(int32_t n) {
         if (classof(n) != GC_SESSION) applyactive(n, false);
         return;
     }
-    if (isdialog(classof(n)) && guisvc.runmodal) {
+    // a dialog, or a Menu shown as a popup, it waits on runs
+    if ((isdialog(classof(n)) || classof(n) == GC_MENU) && guisvc.runmodal) {
         guisvc.runmodal(n);
         return;
     }

@@ -57,6 +57,7 @@ double posnpart(const uint8_t* r, int off) {
 // The record offset of an object's FCol or BCol cell, or -1 for a kind
 // whose colours are the shared default.
 int colourcell(int kind, int prop) {
+    if (ismenukind(kind)) return menucolourat(kind, prop == GP_FCOL);
     if (kind != SK_ROOT && kind != SK_WINDOW && kind != GC_STATUSFIELD && kind != GC_TABBTN && kind != GC_OCXCONTROL)
         return -1;
     return prop == GP_FCOL ? WR_FCOL : WR_BCOL;
@@ -95,9 +96,12 @@ void setword(W* w, int item) {
     *w = v;
 }
 
-// Tell the window side that a live window's property changed.
+// Tell the window side that a live window's property changed; a menu
+// object's entry is brought up to date through its state routine.
 void follow(int32_t n, int prop, const CoordRanges* old) {
-    if (guirec(n)[RB_KIND] == SK_WINDOW && guisvc.follow) guisvc.follow(n, prop, old);
+    int kind = guirec(n)[RB_KIND];
+    if (kind == SK_WINDOW && guisvc.follow) guisvc.follow(n, prop, old);
+    if (ismenukind(kind) && guisvc.applystate) guisvc.applystate(n, prop);
 }
 
 // The flag bits of mask take the staged flags'.
@@ -134,6 +138,13 @@ W GetSingleProp(int32_t n, int prop) {
     case GP_POSN:
     case GP_SIZE:
     case GP_IMAGESIZE: {
+        // a menu entry's place, or where a popup Menu opens
+        if (ismenukind(kind) && prop == GP_POSN) {
+            if (kind <= 7 && recget<int32_t>(r, MR_POSN) < 0 && guiparent(n) > 0 &&
+                !ismenukind(guirec(guiparent(n))[RB_KIND]))
+                return floatpair(posnpart(r, MR_POPUPY), posnpart(r, MR_POPUPX));
+            return A(mkint(recget<int32_t>(r, menuposnat(kind))));
+        }
         // kept as x y width height, given as y x and height width
         int at = (kind == SK_ROOT || kind == SK_WINDOW ? WR_POSN : 11) + (prop != GP_POSN ? 8 : 0);
         return floatpair(posnpart(r, at + 4), posnpart(r, at));
@@ -334,6 +345,18 @@ void SetSingleProp(int32_t n, int prop) {
     case GP_SIZE: {
         // staged as given (y x, height width); a window record keeps x y width height
         const float* v = prop == GP_POSN ? propstage.posn : propstage.size;
+        if (ismenukind(kind) && prop == GP_POSN) {
+            // one number moves an entry; a popup Menu opens where two say
+            if (v[1] >= POSN_NONE && v[0] < POSN_NONE) {
+                // the live menu moves the entry from where it is now
+                if (guisvc.applystate) guisvc.applystate(n, GP_POSN);
+                else recset<int32_t>(r, menuposnat(kind), int32_t(v[0]));
+            } else if (kind <= 7) {
+                recset<float>(r, MR_POPUPY, v[0]);
+                recset<float>(r, MR_POPUPX, v[1]);
+            }
+            return;
+        }
         int at = kind == GC_LOCATOR ? 15 : kind == SK_WINDOW ? WR_POSN + 4 : -1;
         if (at < 0) return;
         for (int i = 0; i < 2; i++)
@@ -356,6 +379,11 @@ void SetSingleProp(int32_t n, int prop) {
     case GP_FCOL:
     case GP_BCOL:
         if (int at = colourcell(kind, prop); at >= 0) std::memcpy(r + at, prop == GP_FCOL ? propstage.fcol : propstage.bcol, 4);
+        if (ismenukind(kind)) follow(n, prop, nullptr);
+        return;
+    case GP_CHECKED:
+        setflags(n, 0x20);
+        follow(n, prop, nullptr);
         return;
     case GP_COORD: {
         if (kind == SK_ROOT && propstage.coord == 2) APLERR(ERR_NONCE);

@@ -72,6 +72,21 @@ constexpr int32_t ICONPOSN_NONE = 32765;
 // The limits, position and steps (line and page; a ProgressBar has one) of
 // a Scroll, TrackBar or ProgressBar (int32).
 enum RangeRecordByte : int { WR_UPPER = 70, WR_THUMB = 74, WR_STEP = 78, WR_PAGESTEP = 82, WR_LOWER = 86 };
+// A MenuBar's or Menu's record (storage kinds 6 and 7): its menu handle,
+// the Coord cell, its 1-based place among its parent's entries (-1: at the
+// end), its ImageIndex (int16), where it opens as a popup (y x as float32,
+// 32765 not given) and its FCol and BCol cells.  A MenuItem's or Separator's
+// (kinds 8 and 9): its place, its ImageIndex (int32), FCol and BCol.
+enum MenuRecordByte : int { MR_HANDLE = 11, MR_POSN = 20, MR_IMAGEINDEX = 24, MR_POPUPY = 26, MR_POPUPX = 30,
+                            MR_FCOL = 34, MR_BCOL = 38,
+                            MI_POSN = 11, MI_IMAGEINDEX = 15, MI_FCOL = 19, MI_BCOL = 23 };
+inline bool ismenukind(int kind) { return kind >= 6 && kind <= 9; }
+// The place among its parent's entries of a record of a menu kind.
+inline int menuposnat(int kind) { return kind <= 7 ? MR_POSN : MI_POSN; }
+// Its FCol (fore set) or BCol cell.
+inline int menucolourat(int kind, bool fore) {
+    return kind <= 7 ? (fore ? MR_FCOL : MR_BCOL) : fore ? MI_FCOL : MI_BCOL;
+}
 // A Timer's interval in milliseconds (float64).
 constexpr int TR_INTERVAL = 11;
 // Flag bits (record bytes 2-5) that this layer sets.

@@ -28,6 +28,7 @@
 #include "winshell/wininput.h"
 #include "winshell/winctlproc.h"
 #include "winshell/winformproc.h"
+#include "winshell/winmenuobj.h"
 #include "winshell/winprops.h"
 #include "winshell/winresource.h"
 #include "winshell/winstate.h"
@@ -859,6 +860,7 @@ void applyrange(int32_t n) {
 // Thumb (with the limits) goes into the control, AlphaBlend (with MaskCol)
 // into the window.
 void applystate(int32_t n, int prop) {
+    if (ismenukind(guirec(n)[RB_KIND])) return menu_applystate(n, prop);
     switch (prop) {
     case GP_THUMB: return applyrange(n);
     case GP_ALPHABLEND: return setlayered(n);
@@ -882,7 +884,7 @@ void applystate(int32_t n, int prop) {
 
 void destroyobject(int32_t n) {
     uint8_t* r = guirec_try(n);
-    if (!r || win_destroyresource(n) || win_destroysplitter(n)) return;
+    if (!r || win_destroyresource(n) || win_destroysplitter(n) || win_destroymenu(n)) return;
     if (r[RB_KIND] == SK_WINDOW) win_forgetfocus(recwindow(r));
     if (r[RB_KIND] == SK_WINDOW && win_ownwindow(r[RB_CLASS])) {
         // a window whose procedure does not release it is released here
@@ -994,6 +996,7 @@ void wincreate_install() {
         guisvc.create[c] = create_stdcontrol;
     wincontrols_install();
     winresource_install();
+    winmenuobj_install();
     guisvc.destroy = destroyobject;
     guisvc.applystate = applystate;
     winmodal_install();

@@ -16,6 +16,7 @@
 #include "winshell/wincreate.h"
 #include "winshell/wincursor.h"
 #include "winshell/wininput.h"
+#include "winshell/winmenu.h"
 #include "winshell/winmouse.h"
 #include "winshell/winnotify.h"
 #include "winshell/winpaint.h"
@@ -284,6 +285,7 @@ LRESULT formproc(HWND w, UINT m, WPARAM wp, LPARAM lp, WNDPROC base) {
     case OBJ_GONE: return formdefault(w, m, wp, lp, base);
     case OBJ_DONE: return r;
     }
+    if (winmenu_message(n, w, m, wp, lp, &r)) return r;
     if (reflectforeign(n, w, m, wp, lp)) return 0;
     const uint8_t* rec = guirec_try(n);
     if (!rec) return formdefault(w, m, wp, lp, base);
@@ -418,6 +420,7 @@ LRESULT formproc(HWND w, UINT m, WPARAM wp, LPARAM lp, WNDPROC base) {
             bool activated = reinterpret_cast<HWND>(lp) == w;
             HWND other = reinterpret_cast<HWND>(activated ? wp : lp);
             gui_postevent(activated ? EV_MDIACTIVATE : EV_MDIDEACTIVATE, n, win_objectof(other), 0, 0, 0, 0, nullptr);
+            if (activated) menu_mdiactivated(n);
         }
         break;
     case WM_MDIMAXIMIZE:

@@ -16,8 +16,10 @@
 #include "guiobj/guitab.h"
 #include "guiobj/guitable.h"
 #include "memory/pockutil.h"
+#include "ole/ctlid.h"
 #include "winshell/wincreate.h"
 #include "winshell/winkeys.h"
+#include "winshell/winmenu.h"
 #include "winshell/winmouse.h"
 #include "winshell/winutil.h"
 
@@ -459,6 +461,7 @@ int keydownevent(int32_t n, UINT msg, UINT vk, LPARAM lp) {
         }
     }
     int shift = kbd_shiftstate();
+    if (accelkey(windowof(n), vk, shift)) return 1;
     int32_t code = msg == WM_SYSKEYDOWN ? 0 : ch;
     if (pendingdead) {
         wchar_t composed = ch ? compose(pendingdead, ch) : 0;
@@ -482,7 +485,7 @@ void keyupstate(int32_t, UINT vk) {
 int keysim(int32_t n, int32_t input, int32_t ch, int32_t key, int shift, LPARAM lp) {
     HWND target = windowof(n);
     if (!target) return 0;
-    wchar_t c = 0;
+    wchar_t c = 0, menuchar = 0;
     UINT vk = UINT(key) & 0xFF;
     if (input < 1 || input == 0x7FFF) {
         switch (key) {
@@ -496,6 +499,9 @@ int keysim(int32_t n, int32_t input, int32_t ch, int32_t key, int shift, LPARAM 
             break;
         default:
             if (ch >= 1 && (!(shift & ALT) || IsCharAlphaNumericW(wchar_t(ch)))) c = wchar_t(ch);
+            // Alt with a letter or digit comes as its character, which opens the menu it marks
+            if (!c && (shift & ALT) && ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9')))
+                menuchar = wchar_t(key >= 'A' ? key + 32 : key);
         }
     } else {
         c = wchar_t(input);
@@ -512,10 +518,11 @@ int keysim(int32_t n, int32_t input, int32_t ch, int32_t key, int shift, LPARAM 
     std::copy(saved, saved + 256, state);
     keystate(state, shift, vk);
     SetKeyboardState(state);
-    if (!dialogkey(n, vk, shift)) {
-        if (!lp) lp = keylparam(vk, false, shift);
+    bool used = dialogkey(n, vk, shift);
+    if (!lp) lp = keylparam(vk, false, shift);
+    bool was = geometryflag;
+    if (!used && !menuchar) {
         flushchars(nullptr);
-        bool was = geometryflag;
         geometryflag = true;
         if (c) SendMessageW(target, shift & ALT ? WM_SYSCHAR : WM_CHAR, c, lp);
         else if (vk) SendMessageW(target, shift & ALT ? WM_SYSKEYDOWN : WM_KEYDOWN, vk, lp);
@@ -524,6 +531,13 @@ int keysim(int32_t n, int32_t input, int32_t ch, int32_t key, int shift, LPARAM 
     // a made Alt does not stay down
     if (GetAsyncKeyState(VK_MENU) >= 0) saved[VK_MENU] &= 0x7F;
     SetKeyboardState(saved);
+    // the menu loop the letter opens reads the keyboard as the user holds it
+    if (!used && menuchar) {
+        flushchars(nullptr);
+        geometryflag = true;
+        SendMessageW(target, WM_SYSCHAR, menuchar, lp);
+        geometryflag = was;
+    }
     return 1;
 }
 
@@ -557,8 +571,10 @@ bool keyboard_message(HWND w, int32_t n, UINT m, WPARAM wp, LPARAM lp, LRESULT* 
         if (classof(n) == GC_BUTTON) mouse_click(w);
         return true;
     case WM_COMMAND:
-        // Enter and Esc ask the form for its default and cancel buttons
+        // Enter and Esc ask the form for its default and cancel buttons; a
+        // menu item whose identifier is IDOK or IDCANCEL is chosen as itself
         if (lp || HIWORD(wp) || (LOWORD(wp) != IDOK && LOWORD(wp) != IDCANCEL)) return false;
+        if (classof(guictlidfind(LOWORD(wp))) == GC_MENUITEM) return false;
         if (int32_t b = LOWORD(wp) == IDOK ? defaultbutton(n) : cancelbutton(n))
             pressbutton(b, LOWORD(wp) == IDOK ? VK_RETURN : VK_ESCAPE);
         return true;

@@ -18,6 +18,7 @@
 #include "memory/memory.h"
 #include "memory/pockutil.h"
 #include "winshell/wincreate.h"
+#include "winshell/winmenu.h"
 #include "winshell/winmethods.h"
 #include "winshell/winprops.h"
 
@@ -152,6 +153,12 @@ void msgboxwait(int32_t n, HWND owner) {
 }
 
 bool runmodal(int32_t n) {
+    // a Menu waited on opens as a popup; the wait goes on with its choice
+    if (recpropclass(guirec(n)) == GC_MENU) {
+        popupmenu(n);
+        if (guiobj_at(n)) gui_dqforget(n);
+        return true;
+    }
     // without boxes (suppressed, or a console-style process, which keeps its
     // boxes on standard error) a wait on a MsgBox waits for its events as on
     // any other object

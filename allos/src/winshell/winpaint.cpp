@@ -157,16 +157,29 @@ bool needsfullredraw(int32_t n) {
     }
 }
 
-HBRUSH objbrush(int32_t n) {
+namespace {
+
+// Object n's FCol or BCol cell: a window's, or a menu object's (null for none).
+const uint8_t* colourcellof(int32_t n, bool fore) {
     const uint8_t* r = guirec_try(n);
+    if (!r) return nullptr;
+    if (r[RB_KIND] == SK_WINDOW) return r + (fore ? WR_FCOL : WR_BCOL);
+    if (ismenukind(r[RB_KIND])) return r + menucolourat(r[RB_KIND], fore);
+    return nullptr;
+}
+
+}  // namespace
+
+HBRUSH objbrush(int32_t n) {
+    const uint8_t* cell = colourcellof(n, false);
     COLORREF c;
-    return r && r[RB_KIND] == SK_WINDOW && cellcolour(r + WR_BCOL, &c) ? CreateSolidBrush(c) : nullptr;
+    return cell && cellcolour(cell, &c) ? CreateSolidBrush(c) : nullptr;
 }
 
 COLORREF objforeground(int32_t n, COLORREF dflt) {
-    const uint8_t* r = guirec_try(n);
+    const uint8_t* cell = colourcellof(n, true);
     COLORREF c;
-    return r && r[RB_KIND] == SK_WINDOW && cellcolour(r + WR_FCOL, &c) ? c : dflt;
+    return cell && cellcolour(cell, &c) ? c : dflt;
 }
 
 void paintobjback(int32_t n, HDC dc, const RECT& box) {

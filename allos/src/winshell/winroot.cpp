@@ -7,6 +7,7 @@
 #include "winshell/winapp.h"
 #include "winshell/winformproc.h"
 #include "winshell/wininput.h"
+#include "winshell/winmenu.h"
 #include "winshell/winpaint.h"
 #include "winshell/winprops.h"
 #include "winshell/winsizing.h"
@@ -49,6 +50,8 @@ LRESULT CALLBACK rootwndproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
     bool done = false;
     LRESULT r = wininput_message(w, m, wp, lp, &done);
     if (done) return r;
+    // the popup menus that APL code shows belong to this window
+    if (winmenu_message(ROOT, w, m, wp, lp, &r)) return r;
     switch (m) {
     case WM_CREATE:
         menufont_update();

@@ -1,0 +1,24 @@
+#! -q
+      ⍝ A Menu is the system's own: none can be made where there are no windows, and nothing is left behind
+      'M'⎕WC'Menu' '&File'
+LIMIT ERROR: The object could not be created
+|      'M'⎕WC'Menu' '&File'
+|         ∧
+      ⎕NC'M'
+0
+      ⎕NEW⊂'Menu'
+LIMIT ERROR: The object could not be created
+|      ⎕NEW⊂'Menu'
+|      ∧
+      ⍝ A MenuBar and the entries of a menu belong to a Form or a Menu, which cannot be made here either
+      'B'⎕WC'MenuBar'
+A Root cannot own a MenuBar
+DOMAIN ERROR
+|      'B'⎕WC'MenuBar'
+|         ∧
+      {0::⎕EN ⋄ 0⊣⍵⎕WC⊂⍵}¨'MenuItem' 'Separator'
+A Root cannot own a MenuItem
+A Root cannot own a Separator
+11 11
+      ⎕WN'#'
+
