@@ -344,6 +344,27 @@ TEST_F(GuiInput, TabFollowsTheTabOrderAndArrowsSelectRadioButtons) {
     EXPECT_TRUE(holds("(2030⌶F.G.R1 1 0)≡F.G.R1 F.G.R2 F.G.R3"));
 }
 
+TEST_F(GuiInput, ArrowsStayInTheControlsThatMoveWithThem) {
+    form();
+    apl("'F.B'⎕WC'Button' 'B' (10 10)");
+    apl("'F.D'⎕WC'DateTimePicker' ('Posn' 40 10) ('Size' 24 160)");
+    apl("'F.C'⎕WC'Calendar' ('Posn' 70 10)");
+    apl("'F.E'⎕WC'Button' 'E' (10 100)");
+    for (const char* from : {"F.D", "F.C"})
+        for (WORD key : {VK_DOWN, VK_RIGHT}) {
+            focus(from);
+            type({key});
+            dispatch();
+            EXPECT_EQ(nameof(GetFocus()), from) << from << " key " << key;
+            if (HasFailure()) saveimage("ownarrows");
+        }
+    // a Button's arrows do move the focus on
+    focus("F.B");
+    type({VK_RIGHT});
+    dispatch();
+    EXPECT_NE(nameof(GetFocus()), "F.B");
+}
+
 TEST_F(GuiInput, AClickIsAMouseDownInTheFormsPixelsNamedAsItsEntry) {
     for (const char* entry : {"'MouseDown'", "1"}) {
         form(std::string(" ('Event' ") + entry + " 1)");

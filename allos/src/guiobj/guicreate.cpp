@@ -194,7 +194,7 @@ void namedcursor(int32_t n) {
 
 // ---- the creation routines of the classes that make no window ----------------------------------
 
-void created(GuiCreateResult* r, int32_t n, int) { *r = GuiCreateResult{n, 0, MSG_NOTCREATED, 0, 0, {}}; }
+void created(GuiCreateResult* r, int32_t n, int) { *r = gui_created(n); }
 
 // A character vector (rows 1) or matrix of button names as the Btns value.
 void msgbox_setbtns(int32_t n, const char* names, UW rows, UW cols, int32_t code) {

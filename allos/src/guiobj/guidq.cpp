@@ -129,7 +129,7 @@ bool watchgone() {
             if (isref(root[GO_EVENTS])) return false;
             for (W c = root[GO_CHILD]; isref(c); c = P(c)[GO_NEXT]) {
                 int cls = guirec_of(P(c))[RB_CLASS];
-                if ((cls == GC_FORM || cls == guiclass_find(u"PropertySheet")) &&
+                if ((cls == GC_FORM || cls == GC_PROPERTYSHEET) &&
                     gui_objthread(guilink_number(c)) == int32_t(thr_curtid()))
                     return false;
             }

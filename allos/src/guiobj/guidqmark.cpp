@@ -14,7 +14,7 @@
 namespace {
 
 // Classes run by a wait that names them rather than by the Root's.
-bool ismodal(int cls) { return cls == GC_MSGBOX || cls == GC_FILEBOX || cls == GC_LOCATOR || cls == guiclass_find(u"Printer"); }
+bool ismodal(int cls) { return cls == GC_MSGBOX || cls == GC_FILEBOX || cls == GC_LOCATOR || cls == GC_PRINTER; }
 bool isdialog(int cls) { return cls == GC_MSGBOX || cls == GC_FILEBOX || cls == GC_BROWSEBOX; }
 
 int classof(int32_t n) { return recpropclass(guirec(n)); }

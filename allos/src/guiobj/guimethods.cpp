@@ -64,7 +64,7 @@ int32_t setcolsize(int32_t n) {
 }
 
 void balloontip(int32_t n) {
-    if (recpropclass(guirec(n)) != guiclass_find(u"SysTrayItem")) return;
+    if (recpropclass(guirec(n)) != GC_SYSTRAYITEM) return;
     if (msg_count() > 6) APLERR(ERR_LENGTH);
     ProtectedLocal title, text;
     protpush(&title, msg_text(2, true));

@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "guiobj/coords.h"
+#include "state/aplerror.h"
 #include "sysfns/guitables.h"
 
 // The result of a creation routine, of realisation and of rebuild: the
@@ -106,3 +107,9 @@ struct GuiServices {
 extern GuiServices guisvc;
 
 constexpr int32_t MSG_NOTCREATED = 104;   // "The object could not be created"
+// A creation routine's answers: object n made; not made (LIMIT ERROR with
+// that message, and the system's error code when oskind is 1).
+inline GuiCreateResult gui_created(int32_t n) { return GuiCreateResult{n, 0, MSG_NOTCREATED, 0, 0, {}}; }
+inline GuiCreateResult gui_notcreated(int32_t n, int32_t oskind = 0, int32_t oscode = 0) {
+    return GuiCreateResult{n, ERR_LIMIT, MSG_NOTCREATED, oskind, oscode, {}};
+}

@@ -16,20 +16,20 @@ GuiTabHooks guitabhooks;
 
 namespace {
 
-constexpr int GC_PROPERTYPAGE = 56, GC_COOLBAND = 76, SK_TOOLBUTTON = 68, ST_RADIO = 3;
+constexpr int ST_RADIO = 3;
 constexpr uint32_t GF_TOOLNOFOCUS = 0x200;
 
 W* itemsof(W* v) { return static_cast<W*>(pdata(v)); }
 
 const uint8_t* rec(int32_t n) { return guirec_try(n); }
-int classof(int32_t n) { return rec(n) ? rec(n)[RB_CLASS] : -1; }
 int kindof(int32_t n) { return rec(n) ? rec(n)[RB_KIND] : -1; }
 bool active(int32_t n) { return rec(n) && (recflags(rec(n)) & GF_ACTIVE); }
 int statecode(int32_t n) { return rec(n) ? int((recflags(rec(n)) >> 16) & 3) : 0; }
 bool windowobj(int32_t n) { return kindof(n) == SK_WINDOW; }
 
-bool isradio(int32_t n) { return windowobj(n) && classof(n) == GC_BUTTON && rec(n)[RB_STYLE] == ST_RADIO; }
-bool grouped(int32_t n) { return isradio(n) || kindof(n) == SK_TOOLBUTTON; }
+bool isradio(int32_t n) { return windowobj(n) && guirec_class(n) == GC_BUTTON && rec(n)[RB_STYLE] == ST_RADIO; }
+// (a ToolButton's storage kind is its class number)
+bool grouped(int32_t n) { return isradio(n) || kindof(n) == GC_TOOLBUTTON; }
 
 int32_t link(int32_t n, int word) {
     W* o = guiobj_at(n);
@@ -51,9 +51,9 @@ int32_t first(int32_t n, bool backward) { return backward ? lastchild(n) : first
 
 // A form, a property page or an MDI child: the walk goes round inside it.
 bool isframe(int32_t n) {
-    int c = classof(n);
+    int c = guirec_class(n);
     return windowobj(n) && (c == GC_FORM || c == GC_PROPERTYPAGE ||
-                            (c == GC_SUBFORM && classof(guiparent(n)) == GC_MDICLIENT));
+                            (c == GC_SUBFORM && guirec_class(guiparent(n)) == GC_MDICLIENT));
 }
 
 int32_t hiddenpage(int32_t n) { return guitabhooks.hiddenpage ? guitabhooks.hiddenpage(n) : 0; }
@@ -84,7 +84,7 @@ int32_t stopfrom(int32_t n, bool radio, bool backward, int32_t start) {
     for (int32_t x = n; x && !stop; x = step(x, backward)) {
         if (x == start) return x;
         if (!active(x)) continue;
-        int c = classof(x);
+        int c = guirec_class(x);
         if (windowobj(x) && (c == GC_MDICLIENT || isframe(x))) continue;
         if (!hiddenpage(x)) stop = x;
     }
@@ -101,7 +101,7 @@ UW walklimit() { return 4 * guiobj_count() + 8; }
 bool gui_canfocus(int32_t n, bool scroll) {
     if (guitabhooks.canfocus) return guitabhooks.canfocus(n, scroll);
     if (!windowobj(n)) return false;
-    switch (classof(n)) {
+    switch (guirec_class(n)) {
     case GC_STATIC: case GC_LABEL: case GC_GROUP: case GC_TOOLBAR: case GC_STATUSBAR: case GC_TABBAR: return false;
     case GC_SCROLL: if (!scroll) return false; break;
     default: break;
@@ -115,7 +115,7 @@ int32_t gui_blockedby(int32_t n, int mode) {
         if (int32_t page = hiddenpage(n)) s = page;
     int32_t found = 0;
     for (int32_t x = s; x; x = guiparent(x)) {
-        int c = classof(x);
+        int c = guirec_class(x);
         bool frame = windowobj(x) && (c == GC_FORM || c == GC_SUBFORM || c == GC_PROPERTYPAGE);
         if (frame ? !active(x) || statecode(x) == 1 : windowobj(x) && !active(x)) found = x;
         if (x == 1 || (windowobj(x) && c == GC_FORM)) break;
@@ -125,7 +125,7 @@ int32_t gui_blockedby(int32_t n, int mode) {
 
 int32_t gui_istabstop(int32_t e, int mode) {
     if (windowobj(e)) {
-        switch (classof(e)) {
+        switch (guirec_class(e)) {
         case GC_FORM: case GC_GROUP: case GC_MDICLIENT: case GC_COOLBAR: case GC_COOLBAND: case GC_SUBFORM: return 0;
         case GC_TOOLCONTROL: return recflags(rec(e)) & GF_TOOLNOFOCUS ? 0 : e;
         case GC_TABCONTROL:
@@ -149,12 +149,12 @@ int32_t gui_tabwalk(int32_t a, bool backward, GuiTabTest test, int mode) {
     int32_t h = g;
     for (UW guard = walklimit(); guard; guard--) {
         int32_t e = 0;
-        if (firstchild(h) && classof(h) != GC_MDICLIENT) e = stopfrom(first(h, backward), radio, backward, g);
+        if (firstchild(h) && guirec_class(h) != GC_MDICLIENT) e = stopfrom(first(h, backward), radio, backward, g);
         if (!e) e = stopfrom(neighbour(h, radio, backward), radio, backward, g);
         // up to the first container that has a stop after it; a form or
         // an MDI child starts again at its first stop
         for (int32_t u = h == 1 ? 1 : guiparent(h); !e;) {
-            if (!u || u == 1 || classof(u) == GC_SESSION) return 0;
+            if (!u || u == 1 || guirec_class(u) == GC_SESSION) return 0;
             if (isframe(u)) {
                 e = stopfrom(first(u, backward), radio, backward, g);
                 if (!e) return 0;
@@ -176,7 +176,7 @@ int32_t gui_sibnext(int32_t a, bool backward) {
         int32_t e = stopfrom(step(d, backward), false, backward, a);
         if (!e) e = stopfrom(first(d == 1 ? 1 : guiparent(d), backward), false, backward, a);
         if (!e || e == a || e == d) return 0;
-        switch (windowobj(e) ? classof(e) : -1) {
+        switch (windowobj(e) ? guirec_class(e) : -1) {
         case GC_FORM: case GC_GROUP: case GC_MDICLIENT: case GC_SUBFORM: case GC_COOLBAR: case GC_TABCONTROL:
         case GC_COOLBAND:
             break;
@@ -198,7 +198,7 @@ int32_t gui_tabnext(int32_t a, bool backward, int mode) {
 int32_t gui_findbutton(int32_t f, int which) {
     for (int32_t c = firstchild(f); c; c = nextof(c)) {
         if (isframe(c)) continue;
-        if (windowobj(c) && classof(c) == GC_BUTTON) {
+        if (windowobj(c) && guirec_class(c) == GC_BUTTON) {
             if ((recflags(rec(c)) >> 7) & 7 & uint32_t(which)) return c;
             continue;
         }

@@ -163,6 +163,11 @@ inline uint8_t* guirec_try(int32_t n) {
     W* o = guiobj_at(n);
     return o ? guirec_of(o) : nullptr;
 }
+// Object n's class number, -1 when n names no object.
+inline int guirec_class(int32_t n) {
+    const uint8_t* r = guirec_try(n);
+    return r ? r[RB_CLASS] : -1;
+}
 // Internal error 123 for object n.
 [[noreturn]] void guirec_fail(int32_t n);
 // Object n's record: internal error 123 for a number that names no object.

@@ -221,7 +221,7 @@ void create_splitter(GuiCreateResult* res, int32_t n, int) {
     HWND parent = win_containerwindow(p);
     const uint8_t* r = guirec(n);
     if (recget<HWND>(r, SP_WINDOW)) {
-        *res = GuiCreateResult{n, 0, MSG_NOTCREATED, 0, 0, {}};
+        *res = gui_created(n);
         return;
     }
     RECT client = clientof(parent);
@@ -396,7 +396,7 @@ int win_comctl = -1;
 bool win_comctlfor(GuiCreateResult* res, int32_t n, int need) {
     if (comctlversion() >= need) return true;
     statusprintf("Version 4.71 or greater of comctl32.dll is required.");
-    *res = GuiCreateResult{n, ERR_LIMIT, MSG_NOTCREATED, 0, 0, {}};
+    *res = gui_notcreated(n);
     return false;
 }
 

@@ -507,8 +507,7 @@ RECT win_initrect(int32_t n, const RECT& ref, HWND measure, const wchar_t* capti
 }
 
 void win_fillresult(GuiCreateResult* res, int32_t n, bool made) {
-    *res = made ? GuiCreateResult{n, 0, MSG_NOTCREATED, 0, 0, {}}
-                : GuiCreateResult{n, ERR_LIMIT, MSG_NOTCREATED, 1, int32_t(GetLastError()), {}};
+    *res = made ? gui_created(n) : gui_notcreated(n, 1, int32_t(GetLastError()));
 }
 
 const int32_t* win_stylepairs(int32_t n) {
@@ -563,7 +562,7 @@ void create_mdichild(GuiCreateResult* res, int32_t n, HWND client, const wchar_t
     int children = 0;
     for (HWND c = GetWindow(client, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) children++;
     if (children >= MDI_MAXCHILDREN) {
-        *res = GuiCreateResult{n, ERR_LIMIT, MSG_NOTCREATED, 0, 0, {}};
+        *res = gui_notcreated(n);
         return;
     }
     // Each number the object did not give the client places.

@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr int GC_PROPERTYPAGE = 56;
 
 // The object's own cursor; *hourglass set for cursor number 1, which shows
 // wherever the pointer is.

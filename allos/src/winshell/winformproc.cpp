@@ -274,7 +274,7 @@ int objwindow_first(HWND w, UINT m, WPARAM wp, LPARAM lp, int32_t* n, LRESULT* r
         return OBJ_DONE;
     }
     bool done = false;
-    *res = wininput_message(w, m, wp, lp, &done);
+    *res = wininput_message(w, *n, m, wp, lp, &done);
     return done ? OBJ_DONE : OBJ_GOON;
 }
 

@@ -2,13 +2,11 @@
 // the mouse's handling in turn.
 #include "winshell/wininput.h"
 
-#include "winshell/wincreate.h"
 #include "winshell/winkeyboard.h"
 #include "winshell/winmouse.h"
 
-LRESULT wininput_message(HWND w, UINT m, WPARAM wp, LPARAM lp, bool* done) {
+LRESULT wininput_message(HWND w, int32_t n, UINT m, WPARAM wp, LPARAM lp, bool* done) {
     LRESULT r = 0;
-    int32_t n = win_objectof(w);
     *done = n && (keyboard_message(w, n, m, wp, lp, &r) || mouse_message(w, n, m, wp, lp, &r));
     return r;
 }

@@ -28,8 +28,6 @@ namespace {
 enum : int { EV_KEYPRESS = 22, EV_KEYERROR = 23 };
 enum : int { ST_RADIO = 3, ST_MULTI = 5 };
 constexpr int SHIFT = 1, CTRL = 2, ALT = 4;
-constexpr int GC_DATETIMEPICKER = 52, GC_CALENDAR = 54, GC_SPINNER = 57, GC_PROPERTYPAGE = 56, GC_TREEVIEW = 50,
-              GC_LISTVIEW = 51, GC_BUTTONEDIT = 89;
 constexpr uint32_t F2_WANTSRETURN = 8;
 
 int insertmode;        // 1 insert, 0 replace
@@ -37,25 +35,22 @@ int shownmode = -1;    // the mode the indicators show
 wchar_t pendingdead;   // a dead key waiting for the next key
 bool altused;          // a key was taken while Alt was held
 
-const uint8_t* recof(int32_t n) { return guirec_try(n); }
-int classof(int32_t n) { return recof(n) ? recof(n)[RB_CLASS] : -1; }
-bool windowobj(int32_t n) { return recof(n) && recof(n)[RB_KIND] == SK_WINDOW; }
-HWND windowof(int32_t n) { return windowobj(n) ? recget<HWND>(recof(n), WR_WINDOW) : nullptr; }
-int styleof(int32_t n) { return recof(n) ? recof(n)[RB_STYLE] : -1; }
+bool windowobj(int32_t n) { return guirec_try(n) && guirec_try(n)[RB_KIND] == SK_WINDOW; }
+int styleof(int32_t n) { return guirec_try(n) ? guirec_try(n)[RB_STYLE] : -1; }
 
 bool multiline(int32_t n) {
-    HWND w = windowof(n);
+    HWND w = win_ofobject(n);
     return w && (GetWindowLongPtrW(w, GWL_STYLE) & ES_MULTILINE);
 }
-bool isedit(int32_t n) { return classof(n) == GC_EDIT || classof(n) == GC_SPINNER; }
+bool isedit(int32_t n) { return guirec_class(n) == GC_EDIT || guirec_class(n) == GC_SPINNER; }
 bool editlike(int32_t n) {
-    int c = classof(n);
+    int c = guirec_class(n);
     return c == GC_EDIT || c == GC_COMBO || c == GC_GRID || c == GC_RICHEDIT || c == GC_COMBOEX ||
-           classof(guiparent(n)) == GC_GRID;
+           guirec_class(guiparent(n)) == GC_GRID;
 }
 // Objects that take letters and digits typed without modifier keys.
 bool takeschars(int32_t n) {
-    switch (classof(n)) {
+    switch (guirec_class(n)) {
     case GC_EDIT: case GC_LIST: case GC_COMBO: case GC_RICHEDIT: case GC_DRAGLIST: case GC_TREEVIEW:
     case GC_LISTVIEW: case GC_SPINNER: case GC_OCXCONTROL: case GC_COMBOEX: case GC_BUTTONEDIT:
         return true;
@@ -64,7 +59,7 @@ bool takeschars(int32_t n) {
 }
 // Objects whose own window moves with the arrow keys.
 bool ownarrows(int32_t n) {
-    switch (classof(n)) {
+    switch (guirec_class(n)) {
     case GC_EDIT: case GC_LIST: case GC_COMBO: case GC_GRID: case GC_TRACKBAR: case GC_RICHEDIT: case GC_DRAGLIST:
     case GC_TREEVIEW: case GC_LISTVIEW: case GC_SPINNER: case GC_CALENDAR: case GC_DATETIMEPICKER:
     case GC_COMBOEX: case GC_BUTTONEDIT:
@@ -72,18 +67,18 @@ bool ownarrows(int32_t n) {
     default: return false;
     }
 }
-bool isradio(int32_t n) { return windowobj(n) && classof(n) == GC_BUTTON && styleof(n) == ST_RADIO; }
+bool isradio(int32_t n) { return windowobj(n) && guirec_class(n) == GC_BUTTON && styleof(n) == ST_RADIO; }
 
 // The Form an object lies on (itself for a Form); 0 when none.
 int32_t formof(int32_t n) {
     for (int32_t x = n; x && x != 1; x = guiparent(x))
-        if (windowobj(x) && classof(x) == GC_FORM) return x;
+        if (windowobj(x) && guirec_class(x) == GC_FORM) return x;
     return 0;
 }
 // The window that holds object n's window: its nearest ancestor's with one.
 HWND containerwindow(int32_t n) {
     for (int32_t x = guiparent(n); x && x != 1; x = guiparent(x))
-        if (HWND w = windowof(x)) return w;
+        if (HWND w = win_ofobject(x)) return w;
     return nullptr;
 }
 
@@ -160,7 +155,7 @@ int32_t focusobject() { return win_guiancestor(GetFocus()); }
 
 // The focus to a window object: whether it took it.
 bool focusto(int32_t n) {
-    HWND w = windowof(n);
+    HWND w = win_ofobject(n);
     if (!w) return false;
     SetFocus(w);
     return GetFocus() == w;
@@ -178,15 +173,15 @@ void focusnextform(int32_t f, bool backwards) {
         return k;
     };
     for (int32_t c = step(f); c && c != f; c = step(c))
-        if (windowobj(c) && classof(c) == GC_FORM && canfocus(c, false)) {
-            SetFocus(windowof(c));
+        if (windowobj(c) && guirec_class(c) == GC_FORM && canfocus(c, false)) {
+            SetFocus(win_ofobject(c));
             return;
         }
 }
 
 // Alt with a key that is no letter or digit: the system menu keys.
 int sysmenukey(int32_t n, int shift, UINT vk) {
-    HWND w = windowof(formof(n));
+    HWND w = win_ofobject(formof(n));
     if (!w) return 0;
     flushchars(nullptr);
     switch (vk) {
@@ -207,12 +202,12 @@ int sysmenukey(int32_t n, int shift, UINT vk) {
 }
 
 void editmessage(int32_t n, UINT m) {
-    if (HWND w = windowof(n)) SendMessageW(w, m, 0, 0);
+    if (HWND w = win_ofobject(n)) SendMessageW(w, m, 0, 0);
 }
 
 // Delete as the edit-like object itself takes it.
 void editdelete(int32_t n) {
-    HWND w = windowof(n);
+    HWND w = win_ofobject(n);
     if (!w) return;
     bool was = geometryflag;
     geometryflag = true;
@@ -223,7 +218,7 @@ void editdelete(int32_t n) {
 // The arrow keys: the focus moves, a scroll bar scrolls, a container is entered.
 int arrowkey(int32_t n, UINT vk) {
     bool back = vk == VK_UP || vk == VK_LEFT || vk == VK_PRIOR;
-    int cls = classof(n);
+    int cls = guirec_class(n);
     if (cls == GC_FORM) {
         tabnavigate(n, back, true);
         return 1;
@@ -231,7 +226,7 @@ int arrowkey(int32_t n, UINT vk) {
     if (ownarrows(n)) return 0;
     if (cls == GC_SCROLL) {
         UINT code = vk == VK_UP ? SB_LINELEFT : back ? SB_PAGELEFT : vk == VK_DOWN ? SB_LINERIGHT : SB_PAGERIGHT;
-        if (HWND f = windowof(formof(n))) SendMessageW(f, WM_HSCROLL, code, LPARAM(windowof(n)));
+        if (HWND f = win_ofobject(formof(n))) SendMessageW(f, WM_HSCROLL, code, LPARAM(win_ofobject(n)));
         return 1;
     }
     if (cls == GC_SUBFORM || cls == GC_TABCONTROL) {
@@ -253,15 +248,15 @@ int arrowkey(int32_t n, UINT vk) {
 // caption or window text, upper-cased; 0 for none.
 wchar_t mnemonicof(int32_t n) {
     if (!windowobj(n)) return 0;
-    switch (classof(n)) {
+    switch (guirec_class(n)) {
     case GC_FORM: case GC_MDICLIENT: case GC_SUBFORM: case GC_EDIT: case GC_LIST: case GC_SCROLL: case GC_COMBO:
     case GC_RICHEDIT: case GC_DRAGLIST: case GC_COMBOEX:
         return 0;
     default: break;
     }
     wchar_t text[GUI_NAMEMAX + 1] = {};
-    if (classof(n) == GC_LABEL) captionof(n, text);
-    else if (HWND w = windowof(n)) GetWindowTextW(w, text, GUI_NAMEMAX);
+    if (guirec_class(n) == GC_LABEL) captionof(n, text);
+    else if (HWND w = win_ofobject(n)) GetWindowTextW(w, text, GUI_NAMEMAX);
     for (wchar_t* p = text; *p; p++)
         if (*p == L'&' && p[1]) return wchar_t(std::towupper(p[1]));
     return 0;
@@ -296,23 +291,23 @@ void flushchars(HWND w) {
 
 bool canfocus(int32_t n, bool scroll) {
     if (!windowobj(n)) return false;
-    switch (classof(n)) {
+    switch (guirec_class(n)) {
     case GC_STATIC: case GC_LABEL: case GC_GROUP: case GC_TOOLBAR: case GC_STATUSBAR: case GC_TABBAR: return false;
     case GC_SCROLL:
         if (!scroll) return false;
         break;
     case GC_TABCONTROL:
-        if (GetWindowLongPtrW(windowof(n), GWL_STYLE) & TCS_FOCUSNEVER) return false;
+        if (GetWindowLongPtrW(win_ofobject(n), GWL_STYLE) & TCS_FOCUSNEVER) return false;
         break;
     case GC_BUTTON: {
         // a button on a bar is pressed, never focused
-        int p = classof(guiparent(n));
+        int p = guirec_class(guiparent(n));
         if (p == GC_TOOLBAR || p == GC_STATUSBAR) return false;
         break;
     }
     default: break;
     }
-    HWND w = windowof(n);
+    HWND w = win_ofobject(n);
     return w && IsWindowVisible(w) && IsWindowEnabled(w);
 }
 
@@ -321,11 +316,11 @@ int32_t cancelbutton(int32_t n) { return gui_findbutton(formof(n), 4); }
 
 void pressbutton(int32_t n, int) {
     for (int32_t x = n; x && x != 1; x = guiparent(x)) {
-        HWND w = windowof(x);
-        if (w ? !IsWindowEnabled(w) : !(recof(x) && (recflags(recof(x)) & GF_ACTIVE))) return;
-        if (classof(x) == GC_FORM) break;
+        HWND w = win_ofobject(x);
+        if (w ? !IsWindowEnabled(w) : !(guirec_try(x) && (recflags(guirec_try(x)) & GF_ACTIVE))) return;
+        if (guirec_class(x) == GC_FORM) break;
     }
-    if (HWND w = windowof(n)) SendMessageW(w, WM_GUIPRESS, 0, 0);
+    if (HWND w = win_ofobject(n)) SendMessageW(w, WM_GUIPRESS, 0, 0);
 }
 
 void tabnavigate(int32_t n, bool backwards, bool bytab) {
@@ -333,7 +328,7 @@ void tabnavigate(int32_t n, bool backwards, bool bytab) {
     for (UW guard = guiobj_count(); c && c != n && guard; guard--) {
         if (canfocus(c, true) && focusto(c)) {
             // arrows select radio buttons
-            if (!bytab && isradio(c)) SendMessageW(windowof(c), WM_GUIPRESS, 0, 0);
+            if (!bytab && isradio(c)) SendMessageW(win_ofobject(c), WM_GUIPRESS, 0, 0);
             return;
         }
         c = gui_tabnext(c, backwards, bytab ? 1 : 0);
@@ -351,7 +346,7 @@ int domnemonic(int32_t c, wchar_t key, int32_t f) {
 }
 
 int dialogkey(int32_t n, UINT vk, int shift) {
-    int cls = classof(n);
+    int cls = guirec_class(n);
     bool ctrlonly = (shift & CTRL) && !(shift & ALT);
     if (ctrlonly) {
         bool plain = shift == CTRL;
@@ -390,26 +385,26 @@ int dialogkey(int32_t n, UINT vk, int shift) {
         tabnavigate(n, shift & SHIFT, true);
         return 1;
     case VK_RETURN: {
-        if ((isedit(n) || cls == GC_RICHEDIT) && (recget<uint32_t>(recof(n), WR_FLAGS2) & F2_WANTSRETURN)) return 0;
-        if (cls == GC_COMBO) SendMessageW(windowof(n), CB_SHOWDROPDOWN, FALSE, 0);
-        HWND f = windowof(formof(n));
+        if ((isedit(n) || cls == GC_RICHEDIT) && (recget<uint32_t>(guirec_try(n), WR_FLAGS2) & F2_WANTSRETURN)) return 0;
+        if (cls == GC_COMBO) SendMessageW(win_ofobject(n), CB_SHOWDROPDOWN, FALSE, 0);
+        HWND f = win_ofobject(formof(n));
         if (f && defaultbutton(n)) {
             PostMessageW(f, WM_COMMAND, IDOK, 0);
             return 1;
         }
-        if (f && classof(guiparent(n)) == GC_PROPERTYPAGE) {
+        if (f && guirec_class(guiparent(n)) == GC_PROPERTYPAGE) {
             PostMessageW(f, WM_COMMAND, IDOK, 0);
             return 1;
         }
         return 0;
     }
     case VK_ESCAPE:
-        if (cls == GC_COMBO) SendMessageW(windowof(n), CB_SHOWDROPDOWN, FALSE, 0);
-        if (HWND f = windowof(formof(n))) PostMessageW(f, WM_COMMAND, IDCANCEL, 0);
+        if (cls == GC_COMBO) SendMessageW(win_ofobject(n), CB_SHOWDROPDOWN, FALSE, 0);
+        if (HWND f = win_ofobject(formof(n))) PostMessageW(f, WM_COMMAND, IDCANCEL, 0);
         return 1;
     case VK_SPACE:
         if (cls != GC_BUTTON) return 0;
-        SendMessageW(windowof(n), WM_GUIPRESS, 0, 0);
+        SendMessageW(win_ofobject(n), WM_GUIPRESS, 0, 0);
         return 1;
     case VK_UP: case VK_LEFT: case VK_PRIOR: case VK_DOWN: case VK_RIGHT: case VK_NEXT:
         return arrowkey(n, vk);
@@ -425,10 +420,10 @@ int dialogkey(int32_t n, UINT vk, int shift) {
         else editdelete(n);
         return 1;
     case VK_F10: {
-        HWND f = windowof(formof(n));
+        HWND f = win_ofobject(formof(n));
         if (!f) return 1;
         if (shift == 0) SendMessageW(f, WM_SYSCOMMAND, SC_KEYMENU, 0);
-        else if (shift == SHIFT) SendMessageW(f, WM_CONTEXTMENU, WPARAM(windowof(n)), -1);
+        else if (shift == SHIFT) SendMessageW(f, WM_CONTEXTMENU, WPARAM(win_ofobject(n)), -1);
         return 1;
     }
     default: return 0;
@@ -451,17 +446,17 @@ int keydownevent(int32_t n, UINT msg, UINT vk, LPARAM lp) {
     MSG next;
     if (vk == VK_PACKET) {
         // a character typed as itself comes in the character message that follows
-        if (PeekMessageW(&next, windowof(n), WM_CHAR, WM_CHAR, PM_NOREMOVE | PM_NOYIELD)) ch = wchar_t(next.wParam);
+        if (PeekMessageW(&next, win_ofobject(n), WM_CHAR, WM_CHAR, PM_NOREMOVE | PM_NOYIELD)) ch = wchar_t(next.wParam);
     } else if (msg == WM_KEYDOWN) {
         bool dead = MapVirtualKeyW(vk, MAPVK_VK_TO_CHAR) & 0x80000000u;
-        keychar(windowof(n), vk, &ch);
+        keychar(win_ofobject(n), vk, &ch);
         if (dead && !pendingdead) {
             pendingdead = ch;
             return 0;
         }
     }
     int shift = kbd_shiftstate();
-    if (accelkey(windowof(n), vk, shift)) return 1;
+    if (accelkey(win_ofobject(n), vk, shift)) return 1;
     int32_t code = msg == WM_SYSKEYDOWN ? 0 : ch;
     if (pendingdead) {
         wchar_t composed = ch ? compose(pendingdead, ch) : 0;
@@ -469,7 +464,7 @@ int keydownevent(int32_t n, UINT msg, UINT vk, LPARAM lp) {
         if (composed) code = composed;
     }
     if (!gui_postevent(EV_KEYPRESS, n, int32_t(lp), 0, code, vk, shift, nullptr)) {
-        flushchars(windowof(n));
+        flushchars(win_ofobject(n));
         keydefault(n, lp, 0, code, vk, shift);
     }
     return 1;
@@ -483,7 +478,7 @@ void keyupstate(int32_t, UINT vk) {
 }
 
 int keysim(int32_t n, int32_t input, int32_t ch, int32_t key, int shift, LPARAM lp) {
-    HWND target = windowof(n);
+    HWND target = win_ofobject(n);
     if (!target) return 0;
     wchar_t c = 0, menuchar = 0;
     UINT vk = UINT(key) & 0xFF;
@@ -508,7 +503,7 @@ int keysim(int32_t n, int32_t input, int32_t ch, int32_t key, int shift, LPARAM 
         if (key) shift = 0;
         else vk = LOBYTE(VkKeyScanW(c));
     }
-    int cls = classof(n);
+    int cls = guirec_class(n);
     // Return reaches a rich text as a key; characters reach a combo's edit field
     if (cls == GC_RICHEDIT && (c == L'\r' || c == L'\b')) c = 0;
     if (c && cls == GC_COMBO)
@@ -568,13 +563,13 @@ bool keyboard_message(HWND w, int32_t n, UINT m, WPARAM wp, LPARAM lp, LRESULT* 
         *result = domnemonic(n, wchar_t(wp), int32_t(lp));
         return true;
     case WM_GUIPRESS:
-        if (classof(n) == GC_BUTTON) mouse_click(w);
+        if (guirec_class(n) == GC_BUTTON) mouse_click(w);
         return true;
     case WM_COMMAND:
         // Enter and Esc ask the form for its default and cancel buttons; a
         // menu item whose identifier is IDOK or IDCANCEL is chosen as itself
         if (lp || HIWORD(wp) || (LOWORD(wp) != IDOK && LOWORD(wp) != IDCANCEL)) return false;
-        if (classof(guictlidfind(LOWORD(wp))) == GC_MENUITEM) return false;
+        if (guirec_class(guictlidfind(LOWORD(wp))) == GC_MENUITEM) return false;
         if (int32_t b = LOWORD(wp) == IDOK ? defaultbutton(n) : cancelbutton(n))
             pressbutton(b, LOWORD(wp) == IDOK ? VK_RETURN : VK_ESCAPE);
         return true;
@@ -583,8 +578,8 @@ bool keyboard_message(HWND w, int32_t n, UINT m, WPARAM wp, LPARAM lp, LRESULT* 
         if (wp == BST_CHECKED && isradio(n))
             for (int32_t k = guilink_live(guiobj_at(guiparent(n))[GO_CHILD]); k;
                  k = guilink_live(guiobj_at(k)[GO_NEXT]))
-                if (k != n && isradio(k)) SendMessageW(windowof(k), BM_SETCHECK, BST_UNCHECKED, 0);
-        if (isradio(n) || (windowobj(n) && classof(n) == GC_BUTTON)) {
+                if (k != n && isradio(k)) SendMessageW(win_ofobject(k), BM_SETCHECK, BST_UNCHECKED, 0);
+        if (isradio(n) || (windowobj(n) && guirec_class(n) == GC_BUTTON)) {
             uint8_t* r = guirec(n);
             recsetflags(r, (recflags(r) & ~(3u << 16)) | (wp == BST_CHECKED ? 1u << 16 : 0));
         }

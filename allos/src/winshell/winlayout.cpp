@@ -19,11 +19,6 @@
 
 namespace {
 
-HWND windowof(int32_t n) {
-    const uint8_t* r = guirec_try(n);
-    return r && r[RB_KIND] == SK_WINDOW ? recget<HWND>(r, WR_WINDOW) : nullptr;
-}
-
 PixRect pix(const RECT& r) { return {r.left, r.top, r.right, r.bottom}; }
 RECT rect(const PixRect& r) { return {r.left, r.top, r.right, r.bottom}; }
 
@@ -134,7 +129,7 @@ struct RangesWalk {
 // by the shift.
 int32_t moveuserchild(int32_t c, void* arg) {
     auto* walk = static_cast<RangesWalk*>(arg);
-    HWND w = windowof(c);
+    HWND w = win_ofobject(c);
     if (!w || guirec(c)[RB_CLASS] == GC_FORM || gui_coordsystem(c) != CO_USER) return 0;
     PixRect k;
     if (walk->shift) {
@@ -173,7 +168,7 @@ void followranges(int32_t n, HWND w, const CoordRanges& old) {
 }
 
 void follow(int32_t n, int prop, const CoordRanges* old) {
-    HWND w = windowof(n);
+    HWND w = win_ofobject(n);
     if (!w) return;
     switch (prop) {
     case GP_POSN:
@@ -205,14 +200,14 @@ struct LayoutWalk {
 
 int32_t layoutchild(int32_t c, void* arg) {
     auto* walk = static_cast<LayoutWalk*>(arg);
-    if (HWND w = windowof(c)) movewindow(w, win_attachrect(c, walk->old, walk->now));
+    if (HWND w = win_ofobject(c)) movewindow(w, win_attachrect(c, walk->old, walk->now));
     return 0;
 }
 
 }  // namespace
 
 RECT win_attachrect(int32_t n, const RECT& old, const RECT& now) {
-    HWND w = windowof(n);
+    HWND w = win_ofobject(n);
     uint8_t* r = guirec(n);
     int sys = gui_coordsystem(n);
     AttachChild c{};
@@ -228,7 +223,7 @@ RECT win_attachrect(int32_t n, const RECT& old, const RECT& now) {
 }
 
 void win_layoutchildren(int32_t n, const RECT& old) {
-    HWND w = windowof(n);
+    HWND w = win_ofobject(n);
     if (!w) return;
     LayoutWalk walk{old, {}};
     GetClientRect(w, &walk.now);

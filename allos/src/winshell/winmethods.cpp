@@ -16,6 +16,7 @@
 #include "guiobj/guitable.h"
 #include "winshell/winmethods.h"
 #include "winshell/winnotify.h"
+#include "winshell/winutil.h"
 
 namespace {
 
@@ -161,11 +162,6 @@ bool shutdown(uint32_t flags, bool now) {
 }
 
 }  // namespace
-
-HWND win_ofobject(int32_t n) {
-    uint8_t* r = guirec_try(n);
-    return r && r[RB_KIND] == SK_WINDOW ? recget<HWND>(r, WR_WINDOW) : nullptr;
-}
 
 bool shutdownprivilege(OpenTokenFn open, LookupPrivilegeFn lookup, AdjustPrivilegeFn adjust) {
     HANDLE token;

@@ -5,8 +5,6 @@
 
 #include <cstdint>
 
-// The window of object n: null when it has none.
-HWND win_ofobject(int32_t n);
 // Enable the shutdown privilege of the process's token through the three
 // calls given (the system's, or a test's): whether the token holds it.
 using OpenTokenFn = BOOL(WINAPI*)(HANDLE, DWORD, PHANDLE);

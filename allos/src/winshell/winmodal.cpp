@@ -19,8 +19,8 @@
 #include "memory/pockutil.h"
 #include "winshell/wincreate.h"
 #include "winshell/winmenu.h"
-#include "winshell/winmethods.h"
 #include "winshell/winprops.h"
+#include "winshell/winutil.h"
 
 int (*msgbox_showfn)(HWND, const wchar_t*, const wchar_t*, UINT);
 bool modaldialog;

@@ -25,7 +25,6 @@
 #include "winshell/winkeyboard.h"
 #include "winshell/winkeys.h"
 #include "winshell/winmenu.h"
-#include "winshell/winmethods.h"
 #include "winshell/winutil.h"
 
 namespace {
@@ -34,7 +33,6 @@ enum : int { EV_MOUSEMOVE = 3, EV_MOUSEENTER = 6, EV_MOUSELEAVE = 7, EV_MOUSEWHE
              EV_VSCROLL = 38, EV_HSCROLL = 39, EV_HELP = 400, EV_CONTEXTMENU = 410, EV_FRAMECONTEXTMENU = 411,
              EV_THUMBDRAG = 440, EV_VTHUMBDRAG = 441, EV_HTHUMBDRAG = 442, EV_DROPFILES = 450, EV_DROPOBJECTS = 455 };
 constexpr uint32_t GF_ACCEPTFILES = 0x40000000;
-constexpr int GC_UPDOWN = 77;
 
 // The last MouseMove posted: its object and packed point.
 struct {
@@ -51,13 +49,11 @@ bool pressing;
 HWND mousewindow;
 bool tracking, trackingframe;
 
-const uint8_t* recof(int32_t n) { return guirec_try(n); }
-int classof(int32_t n) { return recof(n) ? recof(n)[RB_CLASS] : -1; }
 
 bool handles(int32_t n, int event) { return gui_eventaction(n, event) != EA_DEFAULT; }
 
 bool acceptsfiles(int32_t n) {
-    const uint8_t* r = recof(n);
+    const uint8_t* r = guirec_try(n);
     return r && (recflags(r) & GF_ACCEPTFILES) && handles(n, EV_DROPFILES);
 }
 
@@ -88,7 +84,7 @@ void mousewheel(HWND w, int32_t n, WPARAM wp, LPARAM lp) {
         return;
     }
     HWND target = w;
-    if (classof(n) == GC_COMBOEX)
+    if (guirec_class(n) == GC_COMBOEX)
         if (HWND c = GetWindow(w, GW_CHILD)) target = c;
     SendMessageW(target, WM_GUIWHEEL, wp, lp);
 }
@@ -167,10 +163,10 @@ bool scrollnow(int event, int32_t s, int* ev, int* pos) {
 // A scroll message of object n's window (bar: the Scroll or TrackBar's
 // window, null for the window's own bars).
 void scrollevent(HWND w, int32_t n, UINT m, WPARAM wp, HWND bar) {
-    if (classof(n) == GC_MDICLIENT) return;
+    if (guirec_class(n) == GC_MDICLIENT) return;
     int32_t s = bar ? win_objectof(bar) : n;
-    if (!s || classof(s) == GC_UPDOWN) return;
-    int cls = classof(s);
+    if (!s || guirec_class(s) == GC_UPDOWN) return;
+    int cls = guirec_class(s);
     bool control = cls == GC_SCROLL || cls == GC_TRACKBAR;
     bool vertical = m == WM_VSCROLL;
     int event = control ? EV_SCROLL : vertical ? EV_VSCROLL : EV_HSCROLL;
@@ -187,7 +183,7 @@ void scrollevent(HWND w, int32_t n, UINT m, WPARAM wp, HWND bar) {
     int ev = scrollcode(code);
     if (ev == 99) return;
     // what scrolls in a ToolBar, StatusBar or TabBar is only posted
-    int rc = classof(n);
+    int rc = guirec_class(n);
     bool offer = rc != GC_TOOLBAR && rc != GC_STATUSBAR && rc != GC_TABBAR;
     if (cls == GC_TRACKBAR) {
         int pos = int(SendMessageW(bar, 0x400 /* TBM_GETPOS */, 0, 0));
@@ -274,7 +270,7 @@ void crossing(HWND to, UINT m, HWND window, HWND other) {
 bool ownpart(int32_t n, HWND w, HWND o) {
     if (!o) return false;
     if (win_objectof(o) == n) return true;
-    int c = classof(n);
+    int c = guirec_class(n);
     return GetParent(o) == w && (c == GC_COMBO || c == GC_COMBOEX || c == GC_SPINNER);
 }
 
@@ -405,7 +401,7 @@ bool mouse_message(HWND w, int32_t n, UINT m, WPARAM wp, LPARAM lp, LRESULT* res
         // a queued event comes first: the window's own handling of a form's or
         // control's message waits for its default processing
         if (pressing || !mouseevent(n, event, wp, lp, m)) return false;
-        int c = classof(n);
+        int c = guirec_class(n);
         return n != 1 && c != GC_SM;
     }
     switch (m) {
@@ -440,8 +436,8 @@ bool mouse_message(HWND w, int32_t n, UINT m, WPARAM wp, LPARAM lp, LRESULT* res
     case WM_CONTEXTMENU:
         return contextevent(n, w, lp);
     case WM_CREATE:
-        if (recof(n) && (recflags(recof(n)) & GF_ACCEPTFILES)) DragAcceptFiles(w, TRUE);
-        if ((classof(n) == GC_FORM || classof(n) == GC_SUBFORM) && (GetWindowLongPtrW(w, GWL_STYLE) & WS_SYSMENU))
+        if (guirec_try(n) && (recflags(guirec_try(n)) & GF_ACCEPTFILES)) DragAcceptFiles(w, TRUE);
+        if ((guirec_class(n) == GC_FORM || guirec_class(n) == GC_SUBFORM) && (GetWindowLongPtrW(w, GWL_STYLE) & WS_SYSMENU))
             trimsysmenu(w, n);
         return false;
     default: return false;

@@ -19,6 +19,7 @@
 #include "winshell/winapp.h"
 #include "winshell/winclass.h"
 #include "winshell/wincreate.h"
+#include "winshell/winutil.h"
 
 HWND droppedcombo;
 bool editoutofspace;
@@ -34,16 +35,10 @@ enum Event : int {
 };
 constexpr int TIPMAX = 79;
 // Classes that this file names and the object table does not yet.
-constexpr int GC_TOOLBUTTON = 68;
 
 // The checked bit of a list-view item as it was before a change.
 UINT savedcheck;
 
-const uint8_t* recof(int32_t n) { return guirec_try(n); }
-int classof(int32_t n) {
-    const uint8_t* r = recof(n);
-    return r ? r[RB_CLASS] : -1;
-}
 
 bool istext(W v) { return isref(v) && pkind(P(v)) == PK_SIMPLE && (typeinfo[ptype(P(v))].flags & TF_CHAR); }
 
@@ -215,7 +210,7 @@ LRESULT objnotify(int32_t n, HWND, UINT_PTR id, NMHDR* h) {
         return sender && !gui_byprogram && gui_postevent(ev, sender, 0, t->itemNew.lParam, 0, 0, 0, nullptr) ? 1 : -1;
     }
     case NM_RCLICK:
-        if (classof(sender) == GC_TREEVIEW) {
+        if (guirec_class(sender) == GC_TREEVIEW) {
             TVHITTESTINFO hit{};
             GetCursorPos(&hit.pt);
             ScreenToClient(h->hwndFrom, &hit.pt);
@@ -278,12 +273,12 @@ bool objcommand(int32_t, HWND, UINT msg, WPARAM wp, LPARAM lp) {
         if (control && !IsWindow(control)) return true;
     }
     int32_t d = guictlidfind(int32_t(id));
-    if (control && classof(d) != GC_MENUITEM) {
+    if (control && guirec_class(d) != GC_MENUITEM) {
         int32_t e = win_objectof(control);
-        if (classof(e) != GC_TOOLCONTROL) d = e;
+        if (guirec_class(e) != GC_TOOLCONTROL) d = e;
         switch (code) {
         case 0:
-            if (classof(d) != GC_BUTTON && classof(d) != GC_TOOLBUTTON) break;
+            if (guirec_class(d) != GC_BUTTON && guirec_class(d) != GC_TOOLBUTTON) break;
             [[fallthrough]];
         case 1: gui_onselect(msg, d); break;
         case CBN_EDITCHANGE:
@@ -298,7 +293,7 @@ bool objcommand(int32_t, HWND, UINT msg, WPARAM wp, LPARAM lp) {
             break;
         case CBN_CLOSEUP: droppedcombo = nullptr; break;
         case EN_ERRSPACE:
-            if (classof(e) == GC_EDIT) editoutofspace = true;
+            if (guirec_class(e) == GC_EDIT) editoutofspace = true;
             break;
         default: break;
         }
@@ -329,7 +324,7 @@ HWND foreignchild(HWND parent, HWND child, UINT id) {
     if (!IsWindow(child)) child = GetDlgItem(parent, int(id));
     if (!child || child == parent) return nullptr;
     if (int32_t owner = guictlidfind(int32_t(id)))
-        if (const uint8_t* r = recof(owner); r && r[RB_KIND] == SK_WINDOW && recget<HWND>(r, WR_WINDOW) == child)
+        if (const uint8_t* r = guirec_try(owner); r && r[RB_KIND] == SK_WINDOW && recget<HWND>(r, WR_WINDOW) == child)
             return nullptr;
     wchar_t cls[128];
     if (!GetClassNameW(child, cls, 128) || std::wcsncmp(cls, L"Quorel", 6) == 0 || ownclassname(cls)) return nullptr;

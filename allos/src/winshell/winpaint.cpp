@@ -10,6 +10,7 @@
 #include "winshell/winclass.h"
 #include "winshell/wincreate.h"
 #include "winshell/winprops.h"
+#include "winshell/winutil.h"
 
 namespace {
 
@@ -20,11 +21,6 @@ HGDIOBJ deferred[NDEFERRED];
 int ndeferred;
 
 HFONT sharedmenufont;
-
-HWND windowof(int32_t n) {
-    const uint8_t* r = guirec_try(n);
-    return r && r[RB_KIND] == SK_WINDOW ? recget<HWND>(r, WR_WINDOW) : nullptr;
-}
 
 // The colour of a colour cell: 1 an RGB, negative a system colour; false
 // for the default (0) and None (2).
@@ -96,7 +92,7 @@ HBRUSH selectbrush(HDC dc, HBRUSH brush) {
 }
 
 void saveclientrect(int32_t n) {
-    HWND w = windowof(n);
+    HWND w = win_ofobject(n);
     if (!w) return;
     RECT r;
     switch (guirec(n)[RB_CLASS]) {
@@ -241,6 +237,6 @@ void menufont_free() {
 }
 
 void syscolorbroadcast(int32_t n) {
-    if (HWND w = windowof(n)) SendMessageW(w, PM_SYSCOLORS, 0, 0);
+    if (HWND w = win_ofobject(n)) SendMessageW(w, PM_SYSCOLORS, 0, 0);
     guichild_find(n, syscolorchild, nullptr);
 }

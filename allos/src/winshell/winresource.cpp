@@ -40,15 +40,13 @@ int storedsize(const uint8_t* r, int at, int d) {
     return v < POSN_NONE && v >= 1 ? int(v + 0.5f) : d;
 }
 
-void failed(GuiCreateResult* res, int32_t n) { *res = GuiCreateResult{n, ERR_LIMIT, MSG_NOTCREATED, 0, 0, {}}; }
-
 // A Cursor or Icon loaded from its file; one in an ImageList is added to
 // it.  A Cursor the list cannot take is kept out of it, an Icon is not made.
 void create_iconlike(GuiCreateResult* res, int32_t n, int) {
     bool cursor = guirec(n)[RB_CLASS] == GC_CURSOR;
     wchar_t file[GUI_NAMEMAX + 1];
     if (!filenameof(n, file)) {
-        failed(res, n);
+        *res = gui_notcreated(n);
         return;
     }
     HANDLE h = LoadImageW(nullptr, file, cursor ? IMAGE_CURSOR : IMAGE_ICON, 0, 0, LR_LOADFROMFILE);
@@ -60,7 +58,7 @@ void create_iconlike(GuiCreateResult* res, int32_t n, int) {
     if (cursor) return;
     DestroyIcon(static_cast<HICON>(h));
     recset<HANDLE>(guirec(n), RR_FIRST, nullptr);
-    failed(res, n);
+    *res = gui_notcreated(n);
 }
 
 // An ImageList of its stored size (16 pixels each way when none was given),

@@ -5,6 +5,7 @@
 #include "guiobj/guitable.h"
 #include "ole/ctlid.h"
 #include "winshell/winapp.h"
+#include "winshell/wincreate.h"
 #include "winshell/winformproc.h"
 #include "winshell/wininput.h"
 #include "winshell/winmenu.h"
@@ -48,7 +49,7 @@ LRESULT CALLBACK rootwndproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
     default: break;
     }
     bool done = false;
-    LRESULT r = wininput_message(w, m, wp, lp, &done);
+    LRESULT r = wininput_message(w, win_objectof(w), m, wp, lp, &done);
     if (done) return r;
     // the popup menus that APL code shows belong to this window
     if (winmenu_message(ROOT, w, m, wp, lp, &r)) return r;

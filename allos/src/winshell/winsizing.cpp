@@ -13,6 +13,7 @@
 #include "winshell/winlayout.h"
 #include "winshell/winpaint.h"
 #include "winshell/winprops.h"
+#include "winshell/winutil.h"
 
 int32_t win_changing;
 bool win_programgeometry;
@@ -26,11 +27,6 @@ constexpr UINT PM_SPLITAREA = 3031, PM_SPLITSTART = 3037, PM_SPLITMOVE = 3043;
 constexpr int EV_STARTSPLIT = 280, EV_SPLITTING = 281, EV_ENDSPLIT = 282;
 // Record flag bits of the window state.
 constexpr uint32_t GF_STATEBITS = 0x30000, GF_MINIMISED = 0x10000, GF_MAXIMISED = 0x20000;
-
-HWND windowof(int32_t n) {
-    const uint8_t* r = guirec_try(n);
-    return r && r[RB_KIND] == SK_WINDOW ? recget<HWND>(r, WR_WINDOW) : nullptr;
-}
 
 void setstatebits(int32_t n, uint32_t bits) {
     uint8_t* r = guirec(n);
@@ -70,7 +66,7 @@ void mdi_activationstates(HWND now, HWND before) {
 }
 
 void objplace(int32_t n, PixRect* r, PixRect* ref) {
-    HWND w = windowof(n);
+    HWND w = win_ofobject(n);
     RECT k, area{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
     GetWindowRect(w, &k);
     if (HWND p = placedin(w)) {
@@ -82,7 +78,7 @@ void objplace(int32_t n, PixRect* r, PixRect* ref) {
 }
 
 void gui_recalcgeom(int32_t n) {
-    HWND w = windowof(n);
+    HWND w = win_ofobject(n);
     if (!w || IsIconic(w) || window_prop_get(w, WP_INLAYOUT)) return;
     PixRect k, ref;
     objplace(n, &k, &ref);
@@ -94,7 +90,7 @@ void gui_recalcgeom(int32_t n) {
 }
 
 bool onsize(int32_t n, WPARAM type) {
-    HWND w = windowof(n);
+    HWND w = win_ofobject(n);
     if (!w) return guiobj_at(n) != nullptr;
     if (type == SIZE_MINIMIZED) {
         setstatebits(n, GF_MINIMISED);
@@ -111,7 +107,7 @@ bool onsize(int32_t n, WPARAM type) {
 }
 
 int restorewindow(int32_t n) {
-    HWND w = windowof(n);
+    HWND w = win_ofobject(n);
     if (!w) return CH_NONE;
     int32_t was = win_sizingloop;
     win_sizingloop = 1;
@@ -133,7 +129,7 @@ bool configuresuppressed(int32_t n) {
 }
 
 LRESULT sendguarded(int32_t n, UINT msg, WPARAM wp, LPARAM lp) {
-    HWND w = windowof(n);
+    HWND w = win_ofobject(n);
     if (!w) return 0;
     uint32_t was = recflags(guirec(n)) & GF_NOINPUT;
     recsetflags(guirec(n), recflags(guirec(n)) | GF_NOINPUT);

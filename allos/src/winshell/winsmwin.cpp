@@ -79,7 +79,7 @@ LRESULT CALLBACK smobjproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
     int32_t n = win_objectof(w);
     if (m != WM_NCDESTROY) {
         bool done = false;
-        LRESULT r = wininput_message(w, m, wp, lp, &done);
+        LRESULT r = wininput_message(w, n, m, wp, lp, &done);
         if (done) return r;
     }
     switch (m) {

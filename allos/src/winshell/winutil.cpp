@@ -4,7 +4,14 @@
 #include <cstdlib>
 #include <cwchar>
 
+#include "guiobj/guiclass.h"
+#include "guiobj/guitable.h"
 #include "winshell/winkeys.h"
+
+HWND win_ofobject(int32_t n) {
+    const uint8_t* r = guirec_try(n);
+    return r && r[RB_KIND] == SK_WINDOW ? recget<HWND>(r, WR_WINDOW) : nullptr;
+}
 
 namespace {
 

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+// The window of object n: null when it has none.
+HWND win_ofobject(int32_t n);
 // The top-level window w belongs to (w itself when it is one; null for a
 // child without a parent).
 HWND win_toplevel(HWND w);
