@@ -1805,8 +1805,11 @@ void writedirect(uint64_t addr, W* slot, const Measure* m, uint32_t comp, const 
 }
 
 // The payload length a component's header gives.
-uint64_t payloadat(uint64_t addr, CfCompHeader* c) {
-    uint8_t b[CF_COMPHEADER_LARGE];
+// The payload length of the block at addr, its header decoded into c and,
+// when raw is given, its bytes there as read.
+uint64_t payloadat(uint64_t addr, CfCompHeader* c, uint8_t* raw = nullptr) {
+    uint8_t own[CF_COMPHEADER_LARGE];
+    uint8_t* b = raw ? raw : own;
     TieRecord* t = cfcur;
     cfread(addr, b, cf_complen(t));
     if (!cf_readcomp(c, b, &t->h)) cferror(ERR_CFCOMPDAMAGED, CM_BADLENGTH, 0, __LINE__);
@@ -2008,7 +2011,8 @@ uint64_t cfwrite_raw(W* slot) {
 void cfread_comp(uint64_t addr, W* slot, CfCompHeader* hdr) {
     TieRecord* t = cfcur;
     CfCompHeader c;
-    uint64_t len = payloadat(addr, &c);
+    uint8_t head[CF_COMPHEADER_LARGE];
+    uint64_t len = payloadat(addr, &c, head);
     if (!t->h.large) c.fraction *= 1000;
     if (hdr) *hdr = c;
     if (!slot) return;
@@ -2019,8 +2023,6 @@ void cfread_comp(uint64_t addr, W* slot, CfCompHeader* hdr) {
     // elements into the array itself; the checksum is summed on the way.
     FileIn f = {addr, hl, n - trailer, trailer && cfverify, {}, {}, 0, false};
     cf_suminit(&f.s, false);
-    uint8_t head[CF_COMPHEADER_LARGE];
-    if (!cfreadat(addr, head, hl)) cferror(ERR_CFDAMAGED, CM_NOREAD, errno, __LINE__);
     filein_sum(&f, head, hl);
     uint8_t opts[SEROPTS];
     ser_archoptions(c.arch, opts);
