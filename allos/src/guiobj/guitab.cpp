@@ -22,14 +22,13 @@ constexpr uint32_t GF_TOOLNOFOCUS = 0x200;
 W* itemsof(W* v) { return static_cast<W*>(pdata(v)); }
 
 const uint8_t* rec(int32_t n) { return guirec_try(n); }
-int kindof(int32_t n) { return rec(n) ? rec(n)[RB_KIND] : -1; }
 bool active(int32_t n) { return rec(n) && (recflags(rec(n)) & GF_ACTIVE); }
 int statecode(int32_t n) { return rec(n) ? int((recflags(rec(n)) >> 16) & 3) : 0; }
-bool windowobj(int32_t n) { return kindof(n) == SK_WINDOW; }
+bool windowobj(int32_t n) { return guirec_kind(n) == SK_WINDOW; }
 
 bool isradio(int32_t n) { return windowobj(n) && guirec_class(n) == GC_BUTTON && rec(n)[RB_STYLE] == ST_RADIO; }
 // (a ToolButton's storage kind is its class number)
-bool grouped(int32_t n) { return isradio(n) || kindof(n) == GC_TOOLBUTTON; }
+bool grouped(int32_t n) { return isradio(n) || guirec_kind(n) == GC_TOOLBUTTON; }
 
 int32_t link(int32_t n, int word) {
     W* o = guiobj_at(n);

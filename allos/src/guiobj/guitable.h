@@ -168,6 +168,11 @@ inline int guirec_class(int32_t n) {
     const uint8_t* r = guirec_try(n);
     return r ? r[RB_CLASS] : -1;
 }
+// Object n's storage kind, -1 when n names no object.
+inline int guirec_kind(int32_t n) {
+    const uint8_t* r = guirec_try(n);
+    return r ? r[RB_KIND] : -1;
+}
 // Internal error 123 for object n.
 [[noreturn]] void guirec_fail(int32_t n);
 // Object n's record: internal error 123 for a number that names no object.

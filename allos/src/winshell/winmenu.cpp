@@ -37,10 +37,6 @@ constexpr int EV_DROPDOWN = 45;
 int32_t lasthighlight = -1;
 HWND focusback;
 
-int kindof(int32_t n) {
-    const uint8_t* r = guirec_try(n);
-    return r ? r[RB_KIND] : -1;
-}
 
 bool toplevel(int32_t n) { return n && guiparent(n) == 1; }
 
@@ -85,7 +81,7 @@ int menu_measure(HWND w, MEASUREITEMSTRUCT* m) {
         m->itemHeight = 16;
         return 1;
     }
-    if (kindof(n) == GC_SEPARATOR) {
+    if (guirec_kind(n) == GC_SEPARATOR) {
         bool vert = guirec(n)[RB_STYLE] == MST_VERT;
         m->itemWidth = vert ? 0 : 10;
         m->itemHeight = vert ? 0 : 9;
@@ -108,7 +104,7 @@ int menu_measure(HWND w, MEASUREITEMSTRUCT* m) {
     if (own) DeleteObject(own);
     m->itemWidth = LOWORD(e) + checkwidth();
     m->itemHeight = own ? UINT(th * 1.4) : UINT(GetSystemMetrics(SM_CYMENU) + 2);
-    if (kindof(n) == GC_MENU) m->itemWidth += bitmapsize(OBM_MNARROW).cx;
+    if (guirec_kind(n) == GC_MENU) m->itemWidth += bitmapsize(OBM_MNARROW).cx;
     return 1;
 }
 
@@ -116,7 +112,7 @@ namespace {
 
 void menu_checkmark(HDC dc, const RECT& rc, int32_t n, COLORREF text) {
     int cw = checkwidth();
-    if (kindof(n) == GC_MENUITEM && guirec(n)[RB_STYLE] == MST_RADIO) {
+    if (guirec_kind(n) == GC_MENUITEM && guirec(n)[RB_STYLE] == MST_RADIO) {
         int d = std::max(2, (cw + 2) / 3);
         int left = rc.left + int(1.25 * d), top = (rc.top + rc.bottom - d) / 2;
         HBRUSH b = CreateSolidBrush(text);
@@ -165,7 +161,7 @@ void menuitem_draw(const DRAWITEMSTRUCT* d) {
     if (!n || !guiobj_at(n)) return;
     HDC dc = d->hDC;
     RECT rc = d->rcItem;
-    bool separator = kindof(n) == GC_SEPARATOR;
+    bool separator = guirec_kind(n) == GC_SEPARATOR;
     bool grayed = d->itemState & (ODS_GRAYED | ODS_DISABLED);
     bool selected = (d->itemState & ODS_SELECTED) && !separator;
     int edge = int((recflags(guirec(n)) >> GF_EDGESHIFT) & 15);
@@ -231,7 +227,7 @@ LRESULT menuchar(int32_t n, wchar_t ch, UINT flags, HMENU menu) {
         LRESULT found = 0;
         for (W c = guiobj_at(m)[GO_CHILD]; isref(c) && !found; c = P(c)[GO_NEXT]) {
             int32_t k = guilink_number(c);
-            if (kindof(k) != GC_MENU && kindof(k) != GC_MENUITEM) continue;
+            if (guirec_kind(k) != GC_MENU && guirec_kind(k) != GC_MENUITEM) continue;
             wchar_t t[GUI_NAMEMAX + 1];
             entrytext(k, t);
             const wchar_t* amp = wcschr(t, L'&');
@@ -253,7 +249,7 @@ LRESULT menuchar(int32_t n, wchar_t ch, UINT flags, HMENU menu) {
 }
 
 void menu_skipseparator(int32_t item) {
-    if (kindof(item) != GC_SEPARATOR) {
+    if (guirec_kind(item) != GC_SEPARATOR) {
         lasthighlight = item;
         return;
     }

@@ -20,16 +20,12 @@ constexpr uint32_t GF_CHECKED = 0x20;
 // Most characters of an entry's text.
 constexpr int MENUTEXT = 128, ITEMTEXT = 255;
 
-int kindof(int32_t n) {
-    const uint8_t* r = guirec_try(n);
-    return r ? r[RB_KIND] : -1;
-}
-bool ismenu(int32_t n) { return kindof(n) == GC_MENUBAR || kindof(n) == GC_MENU; }
-bool isentry(int32_t n) { return kindof(n) >= GC_MENU && kindof(n) <= GC_SEPARATOR; }
-bool onbar(int32_t n) { return kindof(guiparent(n)) == GC_MENUBAR; }
+bool ismenu(int32_t n) { return guirec_kind(n) == GC_MENUBAR || guirec_kind(n) == GC_MENU; }
+bool isentry(int32_t n) { return guirec_kind(n) >= GC_MENU && guirec_kind(n) <= GC_SEPARATOR; }
+bool onbar(int32_t n) { return guirec_kind(guiparent(n)) == GC_MENUBAR; }
 
-int32_t storedpos(int32_t n) { return recget<int32_t>(guirec(n), menuposnat(kindof(n))); }
-void setpos(int32_t n, int32_t p) { recset<int32_t>(guirec(n), menuposnat(kindof(n)), p); }
+int32_t storedpos(int32_t n) { return recget<int32_t>(guirec(n), menuposnat(guirec_kind(n))); }
+void setpos(int32_t n, int32_t p) { recset<int32_t>(guirec(n), menuposnat(guirec_kind(n)), p); }
 
 // The entry being made: it joins its parent's child list once it is made.
 int32_t making;
@@ -74,7 +70,7 @@ int64_t listindex(int32_t p, int32_t pos) {
     return i;
 }
 
-bool isvertseparator(int32_t n) { return kindof(n) == GC_SEPARATOR && guirec(n)[RB_STYLE] == MST_VERT; }
+bool isvertseparator(int32_t n) { return guirec_kind(n) == GC_SEPARATOR && guirec(n)[RB_STYLE] == MST_VERT; }
 
 // Whether the entry looks as the system would not draw it: a font or a
 // colour of its own, or an edge.
@@ -89,7 +85,7 @@ bool ownlook(int32_t n) {
 
 UINT menu_flags(int32_t n) {
     uint32_t f = recflags(guirec(n));
-    int kind = kindof(n);
+    int kind = guirec_kind(n);
     UINT m = MF_BYPOSITION;
     if (!(f & GF_ACTIVE)) m |= MF_GRAYED;
     if (kind == GC_MENUITEM && (f & GF_CHECKED)) m |= MF_CHECKED;
@@ -118,7 +114,7 @@ int menu_winpos(int32_t n) {
 }
 
 UINT_PTR entryid(int32_t n) {
-    return kindof(n) == GC_MENU ? reinterpret_cast<UINT_PTR>(menu_handle(n)) : UINT_PTR(guictlid(n));
+    return guirec_kind(n) == GC_MENU ? reinterpret_cast<UINT_PTR>(menu_handle(n)) : UINT_PTR(guictlid(n));
 }
 
 // The entry's text or, when it is owner-drawn, its object number.
@@ -131,7 +127,7 @@ void entrytext(int32_t n, UINT flags, int max, EntryText* t) {
     t->text[std::min(max, GUI_NAMEMAX)] = 0;
     t->item = t->text;
     if (flags & MF_OWNERDRAW) t->item = reinterpret_cast<const wchar_t*>(intptr_t(n));
-    else if (kindof(n) == GC_SEPARATOR) t->item = nullptr;
+    else if (guirec_kind(n) == GC_SEPARATOR) t->item = nullptr;
 }
 
 void redraw(int32_t n) {
@@ -149,7 +145,7 @@ void menu_modify(int32_t n, UINT flags) {
 // The entry after n re-applied: its menu-bar break follows a Vert Separator.
 void menu_refreshnext(int32_t n) {
     int32_t next = menu_sibling(n, 1);
-    if (next && kindof(next) != GC_SEPARATOR) menu_modify(next, menu_itemflags(next));
+    if (next && guirec_kind(next) != GC_SEPARATOR) menu_modify(next, menu_itemflags(next));
 }
 
 // Every entry of menu p re-applied, when one of them changed its look.
@@ -168,14 +164,14 @@ bool insertentry(int32_t n) {
     setpos(n, q);
     UINT f = menu_itemflags(n);
     EntryText t;
-    entrytext(n, f, kindof(n) == GC_MENU ? MENUTEXT : ITEMTEXT, &t);
+    entrytext(n, f, guirec_kind(n) == GC_MENU ? MENUTEXT : ITEMTEXT, &t);
     // a Vert Separator is an empty column break
     if (isvertseparator(n)) {
         f = MF_SEPARATOR | MF_OWNERDRAW | MF_BYPOSITION;
         t.item = reinterpret_cast<const wchar_t*>(intptr_t(n));
     }
     if (!InsertMenuW(pm, UINT(menu_winpos(n)), f, entryid(n), t.item)) return false;
-    if (kindof(n) == GC_SEPARATOR) menu_refreshnext(n);
+    if (guirec_kind(n) == GC_SEPARATOR) menu_refreshnext(n);
     // an owner-drawn newcomer makes every entry of a popup drawn alike
     if ((f & MF_OWNERDRAW) && !onbar(n)) menu_refreshall(guiparent(n));
     redraw(n);
@@ -188,11 +184,11 @@ void removeentry(int32_t n) {
     if (!pm) return;
     int32_t next = menu_sibling(n, 1);
     // a Menu's popup survives a move; DeleteMenu would destroy it
-    if (kindof(n) == GC_MENU) RemoveMenu(pm, UINT(menu_winpos(n)), MF_BYPOSITION);
+    if (guirec_kind(n) == GC_MENU) RemoveMenu(pm, UINT(menu_winpos(n)), MF_BYPOSITION);
     else DeleteMenu(pm, UINT(menu_winpos(n)), MF_BYPOSITION);
     posdown(n, storedpos(n));
     setpos(n, 0);
-    if (next && kindof(next) != GC_SEPARATOR) menu_modify(next, menu_itemflags(next));
+    if (next && guirec_kind(next) != GC_SEPARATOR) menu_modify(next, menu_itemflags(next));
 }
 
 // Entry n moved to place a.
@@ -220,11 +216,11 @@ bool insertnew(int32_t n) {
 }
 
 void newmenu(GuiCreateResult* res, int32_t n, int) {
-    HMENU h = kindof(n) == GC_MENUBAR ? CreateMenu() : CreatePopupMenu();
+    HMENU h = guirec_kind(n) == GC_MENUBAR ? CreateMenu() : CreatePopupMenu();
     win_fillresult(res, n, h != nullptr);
     if (!h) return;
     recset<HMENU>(guirec(n), MR_HANDLE, h);
-    if (kindof(n) == GC_MENUBAR) {
+    if (guirec_kind(n) == GC_MENUBAR) {
         menu_showbar(n);
         return;
     }
@@ -295,7 +291,7 @@ void checkradioitem(int32_t n, bool on) {
         return;
     }
     // the run of radio items around it, ended by any other entry
-    auto radio = [](int32_t k) { return kindof(k) == GC_MENUITEM && guirec(k)[RB_STYLE] == MST_RADIO; };
+    auto radio = [](int32_t k) { return guirec_kind(k) == GC_MENUITEM && guirec(k)[RB_STYLE] == MST_RADIO; };
     int32_t first = n, last = n;
     while (int32_t s = menu_sibling(first, -1)) {
         if (!radio(s)) break;
@@ -319,14 +315,14 @@ void menu_applystate(int32_t n, int prop) {
     case GP_POSN: return menu_setposn(n, int32_t(propstage.posn[0]));
     case GP_ACTIVE:
         if (!pm) return;
-        if (kindof(n) == GC_MENU)
+        if (guirec_kind(n) == GC_MENU)
             EnableMenuItem(pm, UINT(menu_winpos(n)),
                            MF_BYPOSITION | (recflags(guirec(n)) & GF_ACTIVE ? MF_ENABLED : MF_GRAYED));
         else
             EnableMenuItem(pm, UINT(guictlid(n)), MF_BYCOMMAND | (recflags(guirec(n)) & GF_ACTIVE ? MF_ENABLED : MF_GRAYED));
         break;
     case GP_CHECKED:
-        if (kindof(n) != GC_MENUITEM) return;
+        if (guirec_kind(n) != GC_MENUITEM) return;
         checkradioitem(n, recflags(guirec(n)) & GF_CHECKED);
         break;
     case GP_FCOL:
@@ -335,7 +331,7 @@ void menu_applystate(int32_t n, int prop) {
         else menu_modify(n, menu_itemflags(n));
         break;
     case GP_CAPTION:
-        if (kindof(n) != GC_SEPARATOR) menu_modify(n, menu_itemflags(n));
+        if (guirec_kind(n) != GC_SEPARATOR) menu_modify(n, menu_itemflags(n));
         break;
     default: return;
     }
@@ -343,7 +339,7 @@ void menu_applystate(int32_t n, int prop) {
 }
 
 bool win_destroymenu(int32_t n) {
-    int kind = kindof(n);
+    int kind = guirec_kind(n);
     if (kind < GC_MENUBAR || kind > GC_SEPARATOR) return false;
     HMENU own = menu_handle(n);
     if (own) recset<HMENU>(guirec(n), MR_HANDLE, nullptr);
@@ -363,7 +359,7 @@ bool win_destroymenu(int32_t n) {
     DeleteMenu(pm, UINT(menu_winpos(n)), MF_BYPOSITION);
     posdown(n, storedpos(n));
     setpos(n, 0);
-    if (kind == GC_SEPARATOR && next && kindof(next) != GC_SEPARATOR) menu_modify(next, menu_itemflags(next));
+    if (kind == GC_SEPARATOR && next && guirec_kind(next) != GC_SEPARATOR) menu_modify(next, menu_itemflags(next));
     redraw(n);
     return true;
 }
