@@ -824,19 +824,107 @@ TEST_F(GuiWindows, ADqDisablesTheFormsItDoesNotWaitOn) {
     EXPECT_TRUE(holds(U"1≡'F2'⎕WG'Active'"));
 }
 
-// A MsgBox watched with a Form runs its box modally: every form is disabled
-// while it shows, and each gets back exactly the state it had; the answer
-// is the MsgBox's event.
+// ⎕DQ gives the first object it waits on the focus and puts its window on
+// top; a focus already inside it stays where it is.  On the Root it brings
+// forward the Root's first child form that is shown and takes input.  While
+// a window of another module is active no form is brought forward, but the
+// forms not waited on are still disabled.  A Windows timer looks while the
+// ⎕DQ waits and then closes the form that ends it.
+struct ForwardLook {
+    HWND close;
+    HWND windows[4];   // the candidates for the top of the z-order
+    HWND watch;        // a form whose enabled state is looked at
+    HWND focus, active, top;
+    bool enabled;
+};
+ForwardLook fwdlook;
+void CALLBACK fwdtimer(HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    fwdlook.focus = GetFocus();
+    fwdlook.active = GetActiveWindow();
+    fwdlook.enabled = IsWindowEnabled(fwdlook.watch);
+    fwdlook.top = nullptr;
+    for (HWND w = GetTopWindow(nullptr); w && !fwdlook.top; w = GetWindow(w, GW_HWNDNEXT))
+        for (HWND c : fwdlook.windows)
+            if (c == w) fwdlook.top = w;
+    PostMessageW(fwdlook.close, WM_CLOSE, 0, 0);
+}
+
+TEST_F(GuiWindows, ADqGivesTheFormItWaitsOnTheFocusAndPutsItOnTop) {
+    run(U"'F0'⎕WC'Form'('Active' 0)");
+    run(U"'F1'⎕WC'Form'('Event' 'Close' 1) ⋄ 'F1.E'⎕WC'Edit'");
+    run(U"'F2'⎕WC'Form'('Event' 'Close' 1) ⋄ 'F2.E'⎕WC'Edit'");
+    gui_settle(0);
+    // a window of another module: a system class's, made under user32's instance
+    HWND alien = CreateWindowExW(0, L"STATIC", L"", WS_POPUP | WS_VISIBLE, 0, 0, 60, 40, nullptr, nullptr,
+                                 GetModuleHandleW(L"user32.dll"), nullptr);
+    ASSERT_NE(alien, nullptr);
+    auto win = [&](const char* name) { return std::strcmp(name, "alien") == 0 ? alien : windowof(name); };
+    struct Case {
+        const char* focus;   // where the focus is before the ⎕DQ
+        const char* raised;  // put on top without activation before it
+        const char32_t* dq;
+        const char* close;   // closed to end it
+        const char* wantfocus;
+        const char* wanttop;
+        bool f2enabled;      // F2's state during the wait
+        const char* why;
+    };
+    const Case cases[] = {
+        {"F2.E", "F2", U"⎕DQ'F1'", "F1", "F1", "F1", false, "the focus in another form moves to the form waited on"},
+        {"F1.E", "F2", U"⎕DQ'F1'", "F1", "F1.E", "F1", false, "a focus inside the form waited on stays"},
+        {"F2.E", "F2", U"⎕DQ'#'", "F1", "F1", "F1", true,
+         "on the Root, its first child form that is shown and takes input (F0 takes none)"},
+        {"alien", "alien", U"⎕DQ'F1'", "F1", "alien", "alien", false,
+         "another module's window is active: nothing is brought forward"},
+    };
+    gui_pump = [](bool) {
+        MSG m;
+        while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&m);
+    };
+    for (const Case& c : cases) {
+        if (std::strcmp(c.focus, "alien") == 0)
+            SetActiveWindow(alien);
+        else
+            SetFocus(win(c.focus));
+        if (GetFocus() != win(c.focus)) {
+            ADD_FAILURE() << c.why << ": the focus could not be put there";
+            continue;
+        }
+        SetWindowPos(win(c.raised), HWND_TOP, 0, 0, 0, 0, SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE);
+        fwdlook = {win(c.close), {windowof("F0"), windowof("F1"), windowof("F2"), alien}, windowof("F2"),
+                   nullptr, nullptr, nullptr, true};
+        SetTimer(nullptr, 0, 5, fwdtimer);
+        run(U"r←" + std::u32string(c.dq));
+        EXPECT_TRUE(holds(U"'Close'≡2⊃r")) << c.why;
+        EXPECT_EQ(fwdlook.focus, win(c.wantfocus)) << c.why;
+        EXPECT_EQ(fwdlook.top, win(c.wanttop)) << c.why;
+        EXPECT_EQ(fwdlook.enabled, c.f2enabled) << c.why;
+        if (std::strcmp(c.wantfocus, "alien") != 0)
+            EXPECT_EQ(fwdlook.active, win(c.close)) << c.why << ": the form is the active window";
+        if (HasFailure()) win_saveimage(windowof("F1"), "guiwindows-dqforward.bmp");
+    }
+    gui_pump = nullptr;
+    DestroyWindow(alien);
+}
+
+// A MsgBox watched with a Form runs its box modally, owned by the form that
+// held the focus when the ⎕DQ began, or else by the active window (the form
+// the ⎕DQ brought forward): every other form is disabled while it shows, the
+// owner takes its input, and each gets back exactly the state it had; the
+// answer is the MsgBox's event.
 struct BoxLook {
-    HWND forms[2];
-    bool enabled[2];
+    HWND forms[3];
+    bool enabled[3];
+    HWND owner;
     bool modal;
     std::wstring text, caption;
     UINT type;
 };
 BoxLook boxlook;
-int lookbox(HWND, const wchar_t* text, const wchar_t* caption, UINT type) {
-    for (int i = 0; i < 2; i++) boxlook.enabled[i] = IsWindowEnabled(boxlook.forms[i]);
+int lookbox(HWND owner, const wchar_t* text, const wchar_t* caption, UINT type) {
+    for (int i = 0; i < 3; i++) boxlook.enabled[i] = IsWindowEnabled(boxlook.forms[i]);
+    boxlook.owner = owner;
     boxlook.modal = modaldialog;
     boxlook.text = text, boxlook.caption = caption, boxlook.type = type;
     return IDNO;
@@ -845,23 +933,41 @@ int lookbox(HWND, const wchar_t* text, const wchar_t* caption, UINT type) {
 TEST_F(GuiWindows, AMsgBoxRunsModallyAndEveryFormGetsItsStateBack) {
     run(U"'F1'⎕WC'Form'");
     run(U"'F2'⎕WC'Form'('Active' 0)");
+    run(U"'F3'⎕WC'Form' ⋄ 'F3.E'⎕WC'Edit'");
     run(U"'M'⎕WC'MsgBox' 'Sure?' ('First line' 'second')('Style' 'Query')('Btns' 'Yes' 'No')('Event' 'MsgBtn2' 1)");
-    boxlook = {{windowof("F1"), windowof("F2")}, {true, true}, false, L"", L"", 0};
+    gui_settle(0);
+    struct Case {
+        const char* focus;   // where the focus is when the ⎕DQ begins (null: nowhere)
+        const char* owner;
+        const char* why;
+    };
+    const Case cases[] = {
+        {nullptr, "F1", "no focus: the active window, the Form brought forward, owns the box"},
+        {"F3.E", "F3", "the form that had the focus owns the box, though the ⎕DQ disabled it"},
+    };
+    HWND forms[3] = {windowof("F1"), windowof("F2"), windowof("F3")};
     auto saved = msgbox_showfn;
-    msgbox_showfn = lookbox;
-    run(U"r←⎕DQ'F1' 'M'");
-    msgbox_showfn = saved;
-    EXPECT_TRUE(holds(U"'#.M' 'MsgBtn2'≡2↑r"));
-    EXPECT_TRUE(boxlook.modal);
-    EXPECT_FALSE(modaldialog);
-    EXPECT_FALSE(boxlook.enabled[0]);
-    EXPECT_FALSE(boxlook.enabled[1]);
-    EXPECT_EQ(boxlook.caption, L"Sure?");
-    EXPECT_EQ(boxlook.text, L"First line\r\nsecond");
-    EXPECT_EQ(boxlook.type, UINT(MB_YESNO | MB_ICONQUESTION));
-    EXPECT_TRUE(IsWindowEnabled(windowof("F1")));
-    EXPECT_FALSE(IsWindowEnabled(windowof("F2")));
-    EXPECT_EQ(window_prop_get(windowof("F1"), 43), 0);
+    for (const Case& c : cases) {
+        SetFocus(c.focus ? windowof(c.focus) : nullptr);
+        boxlook = {{forms[0], forms[1], forms[2]}, {}, nullptr, false, L"", L"", 0};
+        msgbox_showfn = lookbox;
+        run(U"r←⎕DQ'F1' 'M'");
+        msgbox_showfn = saved;
+        EXPECT_TRUE(holds(U"'#.M' 'MsgBtn2'≡2↑r")) << c.why;
+        EXPECT_TRUE(boxlook.modal) << c.why;
+        EXPECT_FALSE(modaldialog) << c.why;
+        EXPECT_EQ(boxlook.owner, windowof(c.owner)) << c.why;
+        for (int i = 0; i < 3; i++) {
+            EXPECT_EQ(boxlook.enabled[i], forms[i] == boxlook.owner) << c.why << ": F" << i + 1 << " while it shows";
+            EXPECT_EQ(window_prop_get(forms[i], 43), 0) << c.why << ": F" << i + 1 << "'s kept state is gone";
+        }
+        EXPECT_EQ(boxlook.caption, L"Sure?");
+        EXPECT_EQ(boxlook.text, L"First line\r\nsecond");
+        EXPECT_EQ(boxlook.type, UINT(MB_YESNO | MB_ICONQUESTION));
+        EXPECT_TRUE(IsWindowEnabled(forms[0])) << c.why;
+        EXPECT_FALSE(IsWindowEnabled(forms[1])) << c.why;
+        EXPECT_TRUE(IsWindowEnabled(forms[2])) << c.why;
+    }
     // a No of Yes/No/Cancel is MsgBtn2, a Cancel MsgBtn3, and of OK/Cancel MsgBtn2
     EXPECT_EQ(msgbox_event(IDNO, MB_YESNOCANCEL), 62);
     EXPECT_EQ(msgbox_event(IDCANCEL, MB_YESNOCANCEL), 63);
@@ -1333,7 +1439,7 @@ TEST_F(GuiWindows, ADqGivesTheFocusBackToTheWindowThatHadItWhenItBegan) {
     SetTimer(nullptr, 0, 5, focustimer);
     run(U"r←⎕DQ'D'");
     gui_pump = nullptr;
-    EXPECT_EQ(focuslook.seen, e1) << "the window waiting from before is forgotten";
+    EXPECT_EQ(focuslook.seen, windowof("D")) << "the ⎕DQ gave D the focus, not the window waiting from before";
     EXPECT_EQ(focuslook.moved, de);
     EXPECT_EQ(GetFocus(), de);
     gui_settle(1);

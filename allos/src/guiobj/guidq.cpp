@@ -373,23 +373,45 @@ void dq_loop(bool yield) {
     }
 }
 
-// The plain words after the watched objects of the innermost frame: 1 when
-// the ⎕DQ's result is used; the window that had the focus when it began.
-W& dq_wantword() {
-    W* f = qdq_curnode();
-    return f[5 + f[4]];
-}
-W& dq_focusword() {
-    W* f = qdq_curnode();
-    return f[6 + f[4]];
+// The plain words after the watched objects of frame f: 1 when the ⎕DQ's
+// result is used; the window that had the focus when it began.
+W& wantword(W* f) { return f[5 + f[4]]; }
+W& focusword(W* f) { return f[6 + f[4]]; }
+W& dq_wantword() { return wantword(qdq_curnode()); }
+W& dq_focusword() { return focusword(qdq_curnode()); }
+
+// The object a wait on object n brings forward: n itself; for the Root its
+// first child window that is shown, takes input and is not minimised, the
+// Session passed over (0 for none).
+int32_t forwardobject(int32_t n) {
+    if (n != 1) return n;
+    for (W c = guiobj_at(1)[GO_CHILD]; isref(c); c = P(c)[GO_NEXT]) {
+        const uint8_t* r = guirec_of(P(c));
+        uint32_t f = recflags(r);
+        if (r[RB_KIND] == SK_WINDOW && r[RB_CLASS] != GC_SESSION && (f & GF_ACTIVE) && (f & GF_VISIBLE) &&
+            ((f >> 16) & 3) != 1)
+            return guilink_number(c);
+    }
+    return 0;
 }
 
-// The start of a wait: the focus window kept for its end, no window left
-// waiting for the focus from before, what was made shown.
-void dq_keepfocus() {
+// No wait has begun yet in this process.
+bool firstwait = true;
+
+// The start of a wait (its objects in the innermost frame): the focus window
+// kept for its end, no window left waiting for the focus from before, what
+// was made shown; the first watched object brought forward, unless a window
+// of another module is active (the first wait of the process always brings
+// it forward); then the marks, and the focus window raised.
+void dq_begin() {
     dq_focusword() = guisvc.focuswindow ? W(guisvc.focuswindow()) : 0;
     if (guisvc.refocuslater) guisvc.refocuslater(0);
     gui_settle(0);
+    bool foreign = !firstwait && guisvc.foreignactive && guisvc.foreignactive();
+    firstwait = false;
+    if (!foreign && guisvc.dqforward)
+        if (int32_t n = forwardobject(guilink_number(qdq_curnode()[DQ_WATCH]))) guisvc.dqforward(n);
+    gui_dqapply(!foreign);
 }
 
 // The end of a wait: the message of the record that ended it (a new
@@ -459,8 +481,7 @@ void quaddq() {
     dq_watchlist(&list.pocket, true);
     dq_wantword() = want;
     protdrop(&list);
-    dq_keepfocus();
-    gui_dqapply();
+    dq_begin();
     dq_idleresume();
 }
 
@@ -723,8 +744,7 @@ W gui_dqwait(int32_t n) {
     samethread(n);
     dq_push(MK_GUI6, 1);
     qdq_curnode()[DQ_WATCH] = si_ref(A(guiobj_at(n)));
-    dq_keepfocus();
-    gui_dqapply();
+    dq_begin();
     // a method's caller waits natively: the thread cannot give way
     dq_loop(false);
     return dq_take();
@@ -805,6 +825,11 @@ bool gui_waitstep() {
     dispatch();
     si_pop();
     return true;
+}
+
+intptr_t gui_dqfocus() {
+    W* f = gui_dqframe(sitop());
+    return f ? intptr_t(focusword(f)) : 0;
 }
 
 W qdq_curframe() {

@@ -22,6 +22,8 @@ constexpr int EV_WAIT = 147;
 W* qdq_curnode();
 // The current record (0 when none).
 W qdq_curframe();
+// The window that had the focus when the innermost ⎕DQ began (0 for none).
+intptr_t gui_dqfocus();
 
 // A ⎕DQ on object n alone (of the running thread, else DOMAIN ERROR): the
 // message of the event that ended it, or ''.  A new pocket.

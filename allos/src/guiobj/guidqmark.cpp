@@ -135,7 +135,7 @@ W* gui_dqframe(W* f) {
     return nullptr;
 }
 
-void gui_dqapply() {
+void gui_dqapply(bool refocus) {
     eachtoplevel([](int32_t n) { mark(n, takespart(n, curwait())); });
     eachwatched(curwait(), [](int32_t e) {
         if (e > 1 && guiobj_at(e)) mark(e, true);
@@ -148,6 +148,7 @@ void gui_dqapply() {
         int32_t e = isref(w) ? guilink_number(w) : 0;
         if (e > 1 && guiobj_at(e) && guiparent(e) != 1) start(e);
     }
+    if (refocus && guisvc.dqraise) guisvc.dqraise();
 }
 
 void gui_dqrestore() {

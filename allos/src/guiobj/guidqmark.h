@@ -19,8 +19,9 @@ bool gui_isdqwait(W* f);
 // The innermost wait at or below frame f (null when none).
 W* gui_dqframe(W* f);
 // Set up the running thread's objects for the innermost wait: mark those
-// that take part, disable the windows of the others, run the dialogs it waits on.
-void gui_dqapply();
+// that take part, disable the windows of the others, run the dialogs it
+// waits on; with refocus, then put the focus window on top.
+void gui_dqapply(bool refocus);
 // At the end of a wait (its frame gone): marks and windows as the enclosing
 // wait asks, or, with none left, every form and timer taking part again and
 // every window enabled as its Active property says.

@@ -54,6 +54,14 @@ struct GuiServices {
     // of the thread disabled, each given its own state back after: false when
     // n has none; null: there are no dialogs.
     bool (*runmodal)(int32_t n);
+    // The start of a ⎕DQ on the window side: whether the active window
+    // belongs to another module (then no form is brought forward); object
+    // n brought forward (activated, or given the focus unless the focus
+    // lies in it, and put on top); after the marks, the focus window put on
+    // top without activation.  Null: there are no windows.
+    bool (*foreignactive)();
+    void (*dqforward)(int32_t n);
+    void (*dqraise)();
     // Send a message to object n's window or control: its answer, 0 without one.
     intptr_t (*ctlsend)(int32_t n, uint32_t msg, uintptr_t wp, intptr_t lp);
     // The client size in pixels of the window that object n lies in: false

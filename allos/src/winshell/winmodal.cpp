@@ -1,7 +1,7 @@
-// Object windows enabled and disabled for ⎕DQ, and the MsgBox's message box
-// run modally: every form and dialog window of the thread is disabled (its
-// state kept under window property 43) but the box's owner, and each gets its
-// own state back when the box closes.
+// Object windows enabled and disabled for ⎕DQ, the form a ⎕DQ brings
+// forward, and the MsgBox's message box run modally: every form and dialog
+// window of the thread is disabled (its state kept under window property 43)
+// but the box's owner, and each gets its own state back when the box closes.
 #include "winshell/winmodal.h"
 
 #include <cstring>
@@ -9,6 +9,7 @@
 
 #include "appshell/msgbox.h"
 #include "guiobj/guiclass.h"
+#include "guiobj/guidq.h"
 #include "guiobj/guidqmark.h"
 #include "guiobj/guinames.h"
 #include "guiobj/guiprops.h"
@@ -17,7 +18,9 @@
 #include "guiobj/guitable.h"
 #include "memory/memory.h"
 #include "memory/pockutil.h"
+#include "winshell/winclass.h"
 #include "winshell/wincreate.h"
+#include "winshell/winkeys.h"
 #include "winshell/winmenu.h"
 #include "winshell/winprops.h"
 #include "winshell/winutil.h"
@@ -76,9 +79,12 @@ void allwindows(bool disable) {
     EnumThreadWindows(GetCurrentThreadId(), eachdialog, disable);
 }
 
-// The owner of a dialog: the window of the form that holds the active window.
+// The owner of a dialog: the window of the form that holds the window that
+// had the focus when the ⎕DQ began, or else the active window.
 HWND ownerwindow() {
-    for (HWND w = GetActiveWindow(); w; w = (GetWindowLongPtrW(w, GWL_STYLE) & WS_CHILD) ? GetParent(w) : nullptr) {
+    HWND from = reinterpret_cast<HWND>(gui_dqfocus());
+    if (!from || !IsWindow(from)) from = GetActiveWindow();
+    for (HWND w = from; w; w = (GetWindowLongPtrW(w, GWL_STYLE) & WS_CHILD) ? GetParent(w) : nullptr) {
         int32_t n = win_objectof(w);
         if (!n) continue;
         for (int32_t k = n; k > 1; k = guiparent(k)) {
@@ -166,7 +172,11 @@ bool runmodal(int32_t n) {
         return false;
     HWND owner = ownerwindow();
     allwindows(true);
-    if (owner) giveback(owner);
+    // the owner takes the box's input; its own state comes back with the others'
+    if (owner) {
+        keepanddisable(owner);
+        EnableWindow(owner, TRUE);
+    }
     bool was = modaldialog;
     modaldialog = true;
     msgboxwait(n, owner);
@@ -175,6 +185,39 @@ bool runmodal(int32_t n) {
     // the object has had its turn: the waits that named it go on without it
     if (guiobj_at(n)) gui_dqforget(n);
     return true;
+}
+
+// ---- the start of a ⎕DQ -----------------------------------------------------------------------------
+
+bool foreignactive() {
+    HWND w = GetActiveWindow();
+    return w && reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(w, GWLP_HINSTANCE)) != shellinstance;
+}
+
+// Object n brought forward: a PropertySheet or a minimised Form activated,
+// another window given the focus unless the focus already lies in it; then
+// on top.
+void dqforward(int32_t n) {
+    HWND w = win_ofobject(n);
+    if (!w) return;
+    int cls = recpropclass(guirec(n));
+    if (cls == GC_PROPERTYSHEET || (cls == GC_FORM && IsIconic(w))) {
+        SetActiveWindow(w);
+    } else {
+        int rel = win_relation(w, GetFocus());
+        if (rel != 1 && rel != 3 && rel != 6) SetFocus(w);
+    }
+    SetWindowPos(w, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+}
+
+// The focus window on top without activation when it is a top-level window
+// (for a TabControl's, the window it lies in).
+void dqraise() {
+    HWND w = GetFocus();
+    if (!w) return;
+    if (int32_t n = win_objectof(w); n && recpropclass(guirec(n)) == GC_TABCONTROL) w = win_toplevel(w);
+    if (w && (!(GetWindowLongPtrW(w, GWL_STYLE) & WS_CHILD) || !GetParent(w)))
+        SetWindowPos(w, HWND_TOP, 0, 0, 0, 0, SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE);
 }
 
 }  // namespace
@@ -193,5 +236,8 @@ int msgbox_event(int answer, UINT type) {
 void winmodal_install() {
     guisvc.dqenable = enable;
     guisvc.runmodal = runmodal;
+    guisvc.foreignactive = foreignactive;
+    guisvc.dqforward = dqforward;
+    guisvc.dqraise = dqraise;
     msgbox_showfn = showbox;
 }
