@@ -220,12 +220,10 @@ TEST_F(GuiControlMethods, APropertySheetsMethodNamedAloneRunsOnlyWhenItTakesNoAr
     run(U"w 0 1 1 'Done'");
     // CancelToClose takes none: its name alone, the whole statement, runs it
     run(U"F.S.CancelToClose");
-    std::vector<Sent> t = told();
-    ASSERT_EQ(t.size(), 3u);
-    EXPECT_EQ(t[0].msg, PSM_SETWIZBUTTONS);
-    EXPECT_EQ(t[0].lp, 2 | 4);
-    EXPECT_EQ(t[1].msg, PSM_SETFINISHTEXTW);
-    EXPECT_EQ(t[2].msg, PSM_CANCELTOCLOSE);
+    std::vector<uint32_t> msgs;
+    for (const Sent& s : told()) msgs.push_back(s.msg);
+    EXPECT_EQ(msgs, (std::vector<uint32_t>{PSM_SETWIZBUTTONS, PSM_SETFINISHTEXTW, PSM_CANCELTOCLOSE}));
+    EXPECT_EQ(told()[0].lp, 2 | 4);
 }
 
 // A tree of six items in depth-first order, by handle: A (101) with A1 (102),
