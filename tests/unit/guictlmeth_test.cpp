@@ -210,6 +210,22 @@ TEST_F(GuiControlMethods, ThePropertySheetsButtonsFollowItsSwitches) {
     EXPECT_EQ(told().size(), 7u);
 }
 
+TEST_F(GuiControlMethods, APropertySheetsMethodNamedAloneRunsOnlyWhenItTakesNoArgument) {
+    run(U"'F.S'⎕WC'PropertySheet'");
+    // SetWizard takes its switches: its name alone is its function, which runs when applied
+    run(U"F.S.SetWizard");
+    run(U"w←F.S.SetWizard");
+    EXPECT_TRUE(told().empty()) << "a method that takes an argument ran without one";
+    EXPECT_TRUE(holds(U"3≡⊃⎕NC'w'"));
+    run(U"w 0 1 1 'Done'");
+    // CancelToClose takes none: its name alone, the whole statement, runs it
+    run(U"F.S.CancelToClose");
+    std::vector<uint32_t> msgs;
+    for (const Sent& s : told()) msgs.push_back(s.msg);
+    EXPECT_EQ(msgs, (std::vector<uint32_t>{PSM_SETWIZBUTTONS, PSM_SETFINISHTEXTW, PSM_CANCELTOCLOSE}));
+    EXPECT_EQ(told()[0].lp, 2 | 4);
+}
+
 // A tree of six items in depth-first order, by handle: A (101) with A1 (102),
 // which holds A1a (103), and A2 (104); then B (105) with B1 (106).
 struct TreeItem {

@@ -13,6 +13,7 @@
 #include "exec/dscan.h"
 #include "exec/idioms.h"
 #include "format/display.h"
+#include "memory/collect.h"
 #include "memory/memory.h"
 #include "memory/nativebuf.h"
 #include "memory/pockutil.h"
@@ -58,6 +59,18 @@ W* nablaname(W* node) {
 
 int refdisplay(W* slot);
 
+// The full name of a namespace as a 16-bit character vector.
+W* fullname(W* ns) {
+    ProtectedLocal keep;
+    protpush(&keep, si_ref(A(ns)));
+    UW n = nspathput(ns, nullptr);
+    W* z = getarray(ET_WCHAR16, 1, n);
+    pshape(z)[0] = n;
+    nspathput(P(keep.pocket), static_cast<char16_t*>(pdata(z)) + n);
+    protdrop(&keep);
+    return z;
+}
+
 // A cast view shows as the class it views its instance as, "⎕CLASS" and the
 // instance, each in its own display form.
 void castdisplay(W* slot, W* view) {
@@ -96,14 +109,7 @@ int refdisplay(W* slot) {
         castdisplay(slot, ns);
         return 1;
     }
-    ProtectedLocal keep;
-    protpush(&keep, si_ref(A(ns)));
-    UW n = nspathput(ns, nullptr);
-    W* z = getarray(ET_WCHAR16, 1, n);
-    pshape(z)[0] = n;
-    nspathput(P(keep.pocket), static_cast<char16_t*>(pdata(z)) + n);
-    protdrop(&keep);
-    replace(slot, z);
+    replace(slot, fullname(ns));
     return 1;
 }
 
@@ -189,9 +195,34 @@ W fncodetext(W x) {
     return A(mkwstr(name));
 }
 
+// A function bound to the namespace it runs in (ns.f) shows as that
+// namespace's full name, a period and the function: the record in slot
+// becomes (name, code 68, function).
+void namespacefirst(W* slot) {
+    W* ns = isref(P(*slot)[DR_RIGHT]) ? nsderef(P(P(*slot)[DR_RIGHT])) : nullptr;
+    if (!ns || !isnamespace(ns)) return;
+    ProtectedLocal name;
+    protpush(&name, A(fullname(ns)));
+    pocketunshare(slot);
+    W* d = P(*slot);
+    W old = d[DR_RIGHT];
+    d[DR_RIGHT] = d[DR_LEFT];
+    d[DR_LEFT] = name.pocket;
+    d[DR_OP] = CODE_SHOWNAS;
+    name.pocket = 0;
+    protdrop(&name);
+    _relpref(&old);
+}
+
 // A derived function or a train: the glyphs when every part is a primitive,
 // else a vector of its parts' forms (a train's are its tines).
 int dispderived(W* slot) {
+    if (disphooks.derivedform && disphooks.derivedform(slot)) return 1;
+    // a method reached through an instance, bound to it, shows as so bound
+    if (W m = P(*slot)[DR_LEFT]; P(*slot)[DR_OP] == CODE_SPACEOP && isref(m) && pkind(P(m)) == PK_DERIVED &&
+                                 P(m)[DR_OP] == CODE_NSFN)
+        replace(slot, P(si_ref(m)));
+    if (P(*slot)[DR_OP] == CODE_NSFN) namespacefirst(slot);
     W* d = P(*slot);
     // the words of the parts that are present: pockets among them may move
     int present[3], n = 0;

@@ -236,6 +236,8 @@ struct DispHooks {
     void (*vrefget)(W* slot);              // resolve a value reference in place
     char32_t (*overstrike)(char32_t a, char32_t b);   // 0 when the pair has none
     int (*displayform)(W* slot);           // a value with a form of its own (⎕DMX): 1 when slot now holds it
+    int (*derivedform)(W* slot);           // a derived record of another subsystem's (a GUI object's method):
+                                           // 1 when slot now holds its form
     void (*fnsource)();                    // the function in the right register listed as one character
                                            // vector, lines ended by carriage returns, in the result register
 };

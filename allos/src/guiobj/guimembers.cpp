@@ -8,6 +8,7 @@
 #include "classes/oo_lookup.h"
 #include "exec/apply.h"
 #include "exec/parse.h"
+#include "format/display.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guievents.h"
 #include "guiobj/guiprops.h"
@@ -186,6 +187,23 @@ int memberlookup(W** node, int assigning, W* out) {
 
 const ForeignMembers members = {memberlookup, ismember, memberread, memberassign};
 
+// The function a method's name gives shows as a defined function does among
+// values: "∇" and the method's name.
+int methodform(W* slot) {
+    W* r = P(*slot);
+    if (r[DR_OP] != CODE_GUIMETHOD) return 0;
+    const char* name = gui_eventname(int(pock_intat(P(r[DR_RIGHT]), 0, 0)));
+    UW n = std::strlen(name);
+    W* z = getarray(ET_WCHAR16, 1, n + 1);
+    pshape(z)[0] = n + 1;
+    char16_t* d = static_cast<char16_t*>(pdata(z));
+    d[0] = u'∇';
+    for (UW i = 0; i < n; i++) d[i + 1] = char16_t(name[i]);
+    slotrelease(slot);
+    *slot = A(z);
+    return 1;
+}
+
 }  // namespace
 
 void opguimethod(int, W) {
@@ -201,4 +219,7 @@ void opguimethod(int, W) {
     releaseargs();
 }
 
-void guimembers_init() { foreignmembers = &members; }
+void guimembers_init() {
+    foreignmembers = &members;
+    disphooks.derivedform = methodform;
+}
