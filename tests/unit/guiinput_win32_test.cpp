@@ -43,7 +43,7 @@ LRESULT CALLBACK recorder(HWND w, UINT m, WPARAM wp, LPARAM lp) {
     return CallWindowProcW(formproc, w, m, wp, lp);
 }
 
-void statusfield(GuiCreateResult* r, int32_t n, int) { *r = GuiCreateResult{n, 0, MSG_NOTCREATED, 0, 0, {}}; }
+void statusfield(GuiCreateResult* r, int32_t n, int) { *r = gui_created(n); }
 
 class GuiInput : public GuiFixture {
 protected:

@@ -16,7 +16,7 @@
 
 namespace {
 
-void made(GuiCreateResult* r, int32_t n, int) { *r = GuiCreateResult{n, 0, MSG_NOTCREATED, 0, 0, {}}; }
+void made(GuiCreateResult* r, int32_t n, int) { *r = gui_created(n); }
 
 class GuiNamedRef : public GuiFixture {
 protected:

@@ -597,7 +597,7 @@ void rebuildqueued(GuiCreateResult* r, int32_t n, int) {
     rebuiltheld = gui_settleheld();
     gui_queuesettle(n);
     gui_settle(0);
-    *r = GuiCreateResult{n, 0, MSG_NOTCREATED, 0, 0, {}};
+    *r = gui_created(n);
 }
 
 TEST_F(GuiRebuild, TheSettleIsHeldWhileTheObjectsAreMadeAgain) {

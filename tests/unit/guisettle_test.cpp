@@ -26,7 +26,7 @@ void makequeued(GuiCreateResult* r, int32_t n, int) {
     made.push_back(n);
     gui_queuesettle(n);
     gui_settle(1);
-    *r = GuiCreateResult{n, 0, MSG_NOTCREATED, 0, 0, {}};
+    *r = gui_created(n);
 }
 
 // One that signals an error half way through.
