@@ -160,11 +160,12 @@ void quickguard(W colon) {
     if (!isref(w)) return;
     W c = linebase()[p--];
     W a = quickoperand(d, &p);
-    if (!isref(a) || !beginsat(p, colon) || !quickcompare(c, a, w)) return;
+    int holds = quicktest(c, a, w);
+    if (holds < 0 || !beginsat(p, colon)) return;
     p = W(stmtlast(after) - linebase());
     W g = quickoperand(d, &p);
     if (!isref(g) || p != colon + 1) return;
-    if (!quickholds(c, a, w)) {
+    if (!holds) {
         if (nextstatement(after)) statejump(PS_RETURNED);
         return;
     }

@@ -229,6 +229,18 @@ void giveback(RegisterSlot& r) {
     r = RegisterSlot{};
 }
 
+// Comparison code c (19 to 24) on two whole numbers.
+bool wholeholds(W c, int64_t x, int64_t y) {
+    switch (c) {
+    case 19: return x < y;
+    case 20: return x <= y;
+    case 21: return x == y;
+    case 22: return x >= y;
+    case 23: return x > y;
+    default: return x != y;
+    }
+}
+
 constexpr uint8_t SLASH = 64;
 
 // →x or →(a f b)/x, f a comparison of simple real scalars and x a whole
@@ -251,11 +263,27 @@ W branch(uint8_t* b, W end) {
     W to = value(x, true);
     if (!isref(to) || !simplescalar(to) || !wholetype(ptype(P(to)))) return -1;
     W a = c ? value(l) : 0, w = c ? value(r) : 0;
-    if (c && (!isref(a) || !isref(w) || !quickcompare(c, a, w))) return -1;
+    int holds = c ? quicktest(c, a, w) : 1;
+    if (holds < 0) return -1;
     readpos() = linebase() + end;
+    if (!holds) return -2;
     int64_t target = wholeat(pdata(P(to)), ptype(P(to)), 0);
-    if (c && !quickholds(c, a, w)) return -2;
     return target < 1 || target > 65535 ? 0 : W(target);
+}
+
+// Whether a c w holds for two simple real scalars, one a float: by the
+// comparison's handler, under the comparison tolerance.  The registers must
+// be empty.
+bool tolerantholds(W c, W a, W w) {
+    reg(REG_LEFT).pocket = si_ref(a);
+    reg(REG_RIGHT).pocket = si_ref(w);
+    compare(c);
+    giveback(reg(REG_LEFT));
+    giveback(reg(REG_RIGHT));
+    // One of the shared booleans, which the root holds too.
+    bool yes = reg(REG_RESULT).pocket == rootarea[RW_ONE];
+    giveback(reg(REG_RESULT));
+    return yes;
 }
 
 }  // namespace
@@ -273,28 +301,14 @@ bool quickpair(W c, W a, W w) {
 
 bool quickcompare(W c, W a, W w) { return c >= 19 && c <= 24 && realtype(a) >= 0 && realtype(w) >= 0; }
 
-bool quickholds(W c, W a, W w) {
-    uint32_t ta = ptype(P(a)), tw = ptype(P(w));
-    if (ta != ET_FLOAT && tw != ET_FLOAT) {
-        int64_t x = wholeat(pdata(P(a)), ta, 0), y = wholeat(pdata(P(w)), tw, 0);
-        switch (c) {
-        case 19: return x < y;
-        case 20: return x <= y;
-        case 21: return x == y;
-        case 22: return x >= y;
-        case 23: return x > y;
-        default: return x != y;
-        }
-    }
-    reg(REG_LEFT).pocket = si_ref(a);
-    reg(REG_RIGHT).pocket = si_ref(w);
-    compare(c);
-    giveback(reg(REG_LEFT));
-    giveback(reg(REG_RIGHT));
-    // One of the shared booleans, which the root holds too.
-    bool yes = reg(REG_RESULT).pocket == rootarea[RW_ONE];
-    giveback(reg(REG_RESULT));
-    return yes;
+int quicktest(W c, W a, W w) {
+    if (!isref(a) || !isref(w) || c < 19 || c > 24) return -1;
+    // Each scalar's type read once: two whole numbers, the usual test, compared here.
+    int ta = realtype(a), tw = realtype(w);
+    if (ta < 0 || tw < 0) return -1;
+    if (ta != ET_FLOAT && tw != ET_FLOAT)
+        return wholeholds(c, wholeat(pdata(P(a)), uint32_t(ta), 0), wholeat(pdata(P(w)), uint32_t(tw), 0));
+    return tolerantholds(c, a, w);
 }
 
 void quickcompareapply(W c) {

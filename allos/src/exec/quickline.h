@@ -30,8 +30,10 @@ void quickapply(W c);
 // cannot fail; and such a pair in the argument registers: the shared 0 or 1
 // into the result register, the argument registers emptied.
 bool quickcompare(W c, W a, W w);
-// Whether a c w holds for such a pair: whole numbers compared exactly, as the
-// comparisons' kernels compare them; a float by the handler, under the
-// comparison tolerance.  The registers must be empty.
-bool quickholds(W c, W a, W w);
 void quickcompareapply(W c);
+// Whether a c w holds for such a pair (1 or 0), each value's type read once:
+// whole numbers compared exactly, as the comparisons' kernels compare them; a
+// float by the handler, under the comparison tolerance (the registers must
+// be empty).  -1 when c is no comparison or a or w no such scalar (either
+// may be 0).
+int quicktest(W c, W a, W w);

@@ -152,6 +152,7 @@ bool resultvalue(W* fn, uint32_t syntax) {
         bool value = cls == NC_VAR || (!(syntax & HF_RESULTLIST) && (cls == NC_NS || cls == NC_OBJNS));
         if (!value) fail(cls == NC_FN && !(syntax & HF_RESULTLIST) ? ERR_NONCE : ERR_SYNTAX, 0, 460);
         if (!n++) first = i;
+        if (!(syntax & HF_RESULTLIST)) break;   // the one result
     }
     if (!(syntax & HF_RESULTLIST)) {
         if (first < 0) return false;
