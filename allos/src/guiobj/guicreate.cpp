@@ -134,6 +134,9 @@ void classfields(uint8_t* r, int kind, int cls) {
         recset<float>(r, 19, s.size[1]);
         recset<float>(r, 23, s.size[0]);
         break;
+    case GC_FONT:
+        font_newrecord(r);
+        break;
     case GC_MSGBOX:
         recset<int32_t>(r, 13, s.btns);
         recsetflags(r, (recflags(r) & ~GF_VISIBLE) | GF_ACTIVE);

@@ -111,6 +111,12 @@ struct GuiServices {
     void (*refocuslater)(intptr_t w);
     bool (*refocuswaiting)();
     bool (*restorefocus)();
+    // Object n's FontObj has just been set: it and the children that inherit
+    // its font take the new one.  Font n's properties have just been set: its
+    // handle is made again and the objects that use it are redrawn.  Null:
+    // there are no windows.
+    void (*fontchanged)(int32_t n);
+    void (*fontapply)(int32_t n);
 };
 extern GuiServices guisvc;
 
