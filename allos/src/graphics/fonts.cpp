@@ -47,8 +47,9 @@ int32_t clampint(double d) {
     return d >= 2147483647.0 ? INT32_MAX : d <= -2147483648.0 ? INT32_MIN : int32_t(std::trunc(d));
 }
 
-// The stop classes: the search for an inherited font ends at them.
-bool stopclass(int cls) {
+}  // namespace
+
+bool font_stopclass(int cls) {
     switch (cls) {
     case GC_MENUBAR:
     case GC_MENU:
@@ -61,6 +62,8 @@ bool stopclass(int cls) {
     default: return false;
     }
 }
+
+namespace {
 
 // Object n's FontObj word, or null when its class has none.
 W* fontword(int32_t n) {
@@ -187,7 +190,7 @@ FontInEffect fontobj_find(int32_t n) {
             // a description of only an empty name leaves the font to the parents
             if (fontdesc_read(P(v), &f, face) > 0) return FontInEffect{0, k};
         }
-        if (stopclass(cls)) break;
+        if (font_stopclass(cls)) break;
     }
     return FontInEffect{0, 0};
 }

@@ -66,6 +66,9 @@ struct FontInEffect {
     int32_t holder;
 };
 FontInEffect fontobj_find(int32_t n);
+// The classes where that search ends: MenuBar, Menu, ToolBar, StatusBar,
+// TipField, Session, CoolBar, ToolControl.
+bool font_stopclass(int cls);
 // The description held by object n's FontObj (borrowed), or 0.
 W fontobj_value(int32_t n);
 // Whether object n takes no default font when none is in effect: a Printer
