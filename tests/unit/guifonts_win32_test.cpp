@@ -12,6 +12,7 @@
 
 #include "graphics/fonts.h"
 #include "graphics/fonts_win32.h"
+#include "guiobj/coords.h"
 #include "guiwinfixture.h"
 
 namespace {
@@ -84,7 +85,9 @@ TEST_F(GuiFonts, FontObjValuesOfEveryFormAndTheirErrors) {
     EXPECT_EQ(lf.lfHeight, 30);
     EXPECT_TRUE(lf.lfItalic);
     EXPECT_TRUE(holds(U"'fnt'≡'F.A'⎕WG'FontObj'"));
-    EXPECT_TRUE(holds(U"('DejaVu Serif' 30 0 1)≡F.C.FontObj"));
+    // a description reads back as the font the system made of it
+    EXPECT_TRUE(holds(U"('DejaVu Serif' 30 0 1 0 400 0)≡7↑'F.C'⎕WG'FontObj'"));
+    EXPECT_TRUE(holds(U"8=≢'F.C'⎕WG'FontObj'"));
     // a reference to another object, a number, nine items
     EXPECT_TRUE(failswith(U"'F.D'⎕WC'Button'('FontObj' F)",
                           "Font specifier must be a character scalar or vector or an object reference"));
@@ -122,6 +125,28 @@ TEST_F(GuiFonts, ControlsInheritTheFontAboveThemUntilAToolControlOrAMenu) {
     run(U"'F.MB'⎕WC'MenuBar'");
     run(U"'F.MB.M'⎕WC'Menu' 'File'");
     EXPECT_EQ(objfont(objectnamed("F.MB.M")), nullptr);
+}
+
+TEST_F(GuiFonts, ScaledPixelSizesFollowTheDpiScale) {
+    CoordScale was = coordscale;
+    coordscale = {1, 150};
+    run(U"'fnt'⎕WC'Font'('PName' 'DejaVu Sans')('Size' 20)('Coord' 'ScaledPixel')");
+    run(U"'real'⎕WC'Font'('PName' 'DejaVu Sans')('Size' 20)('Coord' 'RealPixel')");
+    run(U"'F'⎕WC'Form'('Coord' 'ScaledPixel')('FontObj' 'DejaVu Sans' 20)");
+    run(U"'F.B'⎕WC'Button' 'b'");
+    LOGFONTW lf{};
+    GetObjectW(handleof("fnt"), sizeof lf, &lf);
+    int fnt = lf.lfHeight;
+    GetObjectW(handleof("real"), sizeof lf, &lf);
+    int real = lf.lfHeight;
+    GetObjectW(fontof("F.B"), sizeof lf, &lf);
+    int inherited = lf.lfHeight;
+    bool sizes = holds(U"20 20≡fnt.Size,2⊃'F'⎕WG'FontObj'");
+    coordscale = was;
+    EXPECT_EQ(fnt, 30);
+    EXPECT_EQ(real, 20);
+    EXPECT_EQ(inherited, 30) << "a description on a ScaledPixel form";
+    EXPECT_TRUE(sizes) << "read back in the object's own units";
 }
 
 TEST_F(GuiFonts, AChangedFontRedrawsWhatUsesIt) {

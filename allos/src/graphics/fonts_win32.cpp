@@ -6,7 +6,9 @@
 #include <cwchar>
 
 #include "graphics/fonts.h"
+#include "guiobj/coords.h"
 #include "guiobj/guiclass.h"
+#include "guiobj/guilayout.h"
 #include "guiobj/guisvc.h"
 #include "guiobj/guitable.h"
 #include "memory/collect.h"
@@ -25,15 +27,19 @@ void facename(int32_t n, wchar_t* face) {
     fontdesc_read(P(v), &f, reinterpret_cast<char16_t*>(face));
 }
 
+// Whether the sizes of object n's fonts are scaled pixels, multiplied by the
+// DPI scale when it is on.
+bool scaledsizes(int32_t n) { return coordscale.mode && gui_coordsystem(n) == CO_SCALED; }
+
 int CALLBACK firstface(const LOGFONTW* lf, const TEXTMETRICW*, DWORD, LPARAM out) {
     *reinterpret_cast<LOGFONTW*>(out) = *lf;
     return 0;
 }
 
 // A new handle for a record and face: the face's first font as the system
-// lists it, with the record's fields; a face it does not have is left for it
-// to choose by character set and pitch.
-HFONT makefont(const FontRecord& f, const wchar_t* face) {
+// lists it, with the record's fields (the size scaled when scale is set); a
+// face it does not have is left for it to choose by character set and pitch.
+HFONT makefont(const FontRecord& f, const wchar_t* face, bool scale) {
     LOGFONTW lf{};
     bool found = false;
     if (face[0]) {
@@ -41,7 +47,7 @@ HFONT makefont(const FontRecord& f, const wchar_t* face) {
         found = EnumFontsW(dc, face, firstface, reinterpret_cast<LPARAM>(&lf)) == 0;
         ReleaseDC(nullptr, dc);
     }
-    lf.lfHeight = f.size;
+    lf.lfHeight = scale ? coord_muldiv(f.size, coordscale.percent, 100) : f.size;
     lf.lfWidth = 0;
     lf.lfEscapement = f.escapement;
     lf.lfOrientation = 0;
@@ -57,9 +63,10 @@ HFONT makefont(const FontRecord& f, const wchar_t* face) {
     return CreateFontIndirectW(&lf);
 }
 
-// The record of the font a handle gives, measured on the screen, and the
-// face the system chose (127 characters at most).
-void readback(HFONT h, FontRecord* f, wchar_t* face) {
+// The record of the font a handle gives, measured on the screen (a scaled
+// size divided back when scale is set), and the face the system chose (127
+// characters at most).
+void readback(HFONT h, FontRecord* f, wchar_t* face, bool scale) {
     HDC dc = GetDC(nullptr);
     HGDIOBJ was = SelectObject(dc, h);
     TEXTMETRICW tm{};
@@ -70,7 +77,7 @@ void readback(HFONT h, FontRecord* f, wchar_t* face) {
     ReleaseDC(nullptr, dc);
     LOGFONTW lf{};
     GetObjectW(h, sizeof lf, &lf);
-    f->size = tm.tmHeight;
+    f->size = scale ? coord_muldiv(tm.tmHeight, 100, coordscale.percent) : tm.tmHeight;
     f->charset = tm.tmCharSet;
     f->weight = lf.lfWeight;
     f->escapement = lf.lfEscapement;
@@ -84,7 +91,7 @@ void readback(HFONT h, FontRecord* f, wchar_t* face) {
 void fontinstall(int32_t n, HFONT h) {
     FontRecord f = fontrec_get(guirec(n));
     wchar_t face[FONT_FACEMAX + 1];
-    readback(h, &f, face);
+    readback(h, &f, face, scaledsizes(n));
     f.handle = intptr_t(h);
     W name = A(mkwstr(reinterpret_cast<char16_t*>(face)));
     W* o = guiobj_at(n);
@@ -96,7 +103,7 @@ void fontinstall(int32_t n, HFONT h) {
 void create_font(GuiCreateResult* res, int32_t n, int) {
     wchar_t face[FONT_FACEMAX + 1];
     facename(n, face);
-    HFONT h = makefont(fontrec_get(guirec(n)), face);
+    HFONT h = makefont(fontrec_get(guirec(n)), face, scaledsizes(n));
     if (!h) {
         *res = gui_notcreated(n, 1, int32_t(GetLastError()));
         return;
@@ -120,7 +127,7 @@ int nprivate;
 bool samefont(const PrivateFont& p, const FontRecord& f, const wchar_t* face) {
     const FontRecord& k = p.key;
     return k.weight == f.weight && k.escapement == f.escapement && k.size == f.size && k.charset == f.charset &&
-           k.style == f.style && std::wcscmp(p.face, face) == 0;
+           k.style == f.style && k.coord == f.coord && std::wcscmp(p.face, face) == 0;
 }
 
 HFONT privatefont(int32_t holder) {
@@ -128,9 +135,11 @@ HFONT privatefont(int32_t holder) {
     wchar_t face[FONT_FACEMAX + 1];
     W v = fontobj_value(holder);
     if (!v || fontdesc_read(P(v), &f, reinterpret_cast<char16_t*>(face)) <= 0) return nullptr;
+    bool scale = scaledsizes(holder);
+    f.coord = scale ? CO_SCALED : CO_PIXEL;
     for (int i = 0; i < nprivate; i++)
         if (samefont(privatefonts[i], f, face)) return privatefonts[i].handle;
-    HFONT h = makefont(f, face);
+    HFONT h = makefont(f, face, scale);
     if (!h) return nullptr;
     // when every place is taken the oldest goes (a window still holding it
     // draws in the system font until it is given another)
@@ -180,11 +189,21 @@ void fontchanged(int32_t n) {
     guichild_find(n, propagate, h);
 }
 
+// The FontDescription of the font made for object n's own description.
+W fontdesc(int32_t n) {
+    HFONT h = privatefont(n);
+    if (!h) return 0;
+    FontRecord f = fontrec_default();
+    wchar_t face[FONT_FACEMAX + 1];
+    readback(h, &f, face, scaledsizes(n));
+    return fontdesc_value(f, reinterpret_cast<char16_t*>(face));
+}
+
 void fontapply(int32_t n) {
     wchar_t face[FONT_FACEMAX + 1];
     facename(n, face);
     FontRecord f = fontrec_get(guirec(n));
-    HFONT h = makefont(f, face);
+    HFONT h = makefont(f, face, scaledsizes(n));
     if (!h) return;
     fontinstall(n, h);
     if (f.handle) DeleteObject(reinterpret_cast<HFONT>(f.handle));
@@ -195,9 +214,13 @@ void fontapply(int32_t n) {
 
 }  // namespace
 
+HFONT font_handle(int32_t font) {
+    return guirec_class(font) == GC_FONT ? reinterpret_cast<HFONT>(fontrec_get(guirec(font)).handle) : nullptr;
+}
+
 HFONT fontobj_handle(int32_t n) {
     FontInEffect e = fontobj_find(n);
-    if (e.font) return reinterpret_cast<HFONT>(fontrec_get(guirec(e.font)).handle);
+    if (e.font) return font_handle(e.font);
     return e.holder ? privatefont(e.holder) : nullptr;
 }
 
@@ -261,5 +284,6 @@ void fonts_install() {
     guisvc.create[GC_FONT] = create_font;
     guisvc.fontchanged = fontchanged;
     guisvc.fontapply = fontapply;
+    guisvc.fontdesc = fontdesc;
     osversion_init();
 }

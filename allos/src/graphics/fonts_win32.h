@@ -10,6 +10,8 @@
 // made for a description of its own), or null when none is.  Not the
 // caller's to delete.
 HFONT fontobj_handle(int32_t n);
+// Font object font's handle; null for an object that is no Font.
+HFONT font_handle(int32_t font);
 // The font to draw object n's text with: the font in effect, else none for a
 // Printer, menus and the session (the device's own), else the stock GUI font.
 HFONT objfont(int32_t n);

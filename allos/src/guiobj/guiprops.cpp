@@ -191,7 +191,9 @@ W GetSingleProp(int32_t n, int prop) {
     case GP_FONT:
     case GP_FONTOBJ: {
         W v = fontobj_value(n);
-        return gui_isnamedref(v) ? gui_namedrefshow(v) : stored(v, emptytext);
+        if (gui_isnamedref(v)) return gui_namedrefshow(v);
+        W made = fontobj_find(n).holder == n && guisvc.fontdesc ? guisvc.fontdesc(n) : 0;
+        return made ? made : stored(v, emptytext);
     }
     case GP_DEFAULT:
         // which button of a MsgBox; the Default property bit of the others

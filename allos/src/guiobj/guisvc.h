@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "guiobj/coords.h"
+#include "memory/pocket.h"
 #include "state/aplerror.h"
 #include "sysfns/guitables.h"
 
@@ -117,6 +118,10 @@ struct GuiServices {
     // there are no windows.
     void (*fontchanged)(int32_t n);
     void (*fontapply)(int32_t n);
+    // The FontDescription of the font that object n's own description gave
+    // (as the system made it), a new value; 0 when there is none.  Null:
+    // there are no fonts.
+    W (*fontdesc)(int32_t n);
 };
 extern GuiServices guisvc;
 
