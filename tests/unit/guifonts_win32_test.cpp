@@ -163,6 +163,15 @@ TEST_F(GuiFonts, AChangedFontRedrawsWhatUsesIt) {
     ReleaseDC(windowof("F.B"), dc);
     EXPECT_EQ(int(x >> 16), 28) << "the letter X's height in the font";
     EXPECT_GT(int(x & 0xFFFF), 0);
+    EXPECT_EQ(charsizewin(windowof("F.B")), x);
+    // a list measures its items in the new font
+    run(U"'F.L'⎕WC'List'('Items' 'one' 'two')('FontObj' 'fnt')");
+    int before = int(SendMessageW(windowof("F.L"), LB_GETITEMHEIGHT, 0, 0));
+    run(U"fnt.Size←40");
+    int after = int(SendMessageW(windowof("F.L"), LB_GETITEMHEIGHT, 0, 0));
+    EXPECT_GT(after, before);
+    EXPECT_TRUE(isownwindow(windowof("F")));
+    EXPECT_FALSE(isownwindow(GetDesktopWindow()));
     EXPECT_GE(osversion >> 16, 5u);
 }
 

@@ -13,6 +13,7 @@
 #include "guiobj/guitable.h"
 #include "memory/collect.h"
 #include "memory/pockutil.h"
+#include "winshell/winclass.h"
 
 uint32_t osversion;
 
@@ -248,6 +249,14 @@ void objrefresh(int32_t n, HFONT font) {
         bool hide = fontchange_hides(cls) && cls != GC_FORM && IsWindowVisible(w);
         if (hide) ShowWindow(w, SW_HIDE);
         SendMessageW(w, WM_SETFONT, reinterpret_cast<WPARAM>(font), 0);
+        if (cls == GC_LIST || cls == GC_DRAGLIST) {
+            // one pixel taller and back: the list measures its items again
+            RECT b;
+            GetWindowRect(w, &b);
+            const UINT how = SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE;
+            SetWindowPos(w, nullptr, 0, 0, b.right - b.left, b.bottom - b.top + 1, how);
+            SetWindowPos(w, nullptr, 0, 0, b.right - b.left, b.bottom - b.top, how);
+        }
         InvalidateRect(w, nullptr, cls != GC_TABBAR);
         if (hide) ShowWindow(w, SW_SHOWNORMAL);
         return;
@@ -257,6 +266,18 @@ void objrefresh(int32_t n, HFONT font) {
     if (!placed) return;
     if (uint8_t* p = guirec_try(guiparent(n)); p && p[RB_KIND] == SK_WINDOW)
         if (HWND w = recget<HWND>(p, WR_WINDOW)) InvalidateRect(w, nullptr, TRUE);
+}
+
+DWORD charsizewin(HWND w) {
+    HDC dc = GetDC(w);
+    DWORD x = charsizex(dc, reinterpret_cast<HFONT>(SendMessageW(w, WM_GETFONT, 0, 0)));
+    ReleaseDC(w, dc);
+    return x;
+}
+
+bool isownwindow(HWND w) {
+    wchar_t name[256];
+    return GetClassNameW(w, name, 256) && ownclassname(name);
 }
 
 void osversion_init() {

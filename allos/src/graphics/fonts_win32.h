@@ -18,6 +18,10 @@ HFONT objfont(int32_t n);
 // The extent of the letter X in a font on a device: height in the high 16
 // bits, width in the low 16.
 DWORD charsizex(HDC dc, HFONT font);
+// charsizex on window w's device in the font the window reports.
+DWORD charsizewin(HWND w);
+// Whether window w is of one of this program's own window classes.
+bool isownwindow(HWND w);
 // Object n's window (or its place on its parent) redrawn in font.
 void objrefresh(int32_t n, HFONT font);
 // The Windows version: major in the high 16 bits, minor in the low 16.
