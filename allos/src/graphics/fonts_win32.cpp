@@ -28,9 +28,8 @@ void facename(int32_t n, wchar_t* face) {
     fontdesc_read(P(v), &f, reinterpret_cast<char16_t*>(face));
 }
 
-// Whether the sizes of object n's fonts are scaled pixels, multiplied by the
-// DPI scale when it is on.
-bool scaledsizes(int32_t n) { return coordscale.mode && gui_coordsystem(n) == CO_SCALED; }
+// Whether the sizes of object n's fonts are scaled pixels.
+bool scaledsizes(int32_t n) { return gui_coordsystem(n) == CO_SCALED; }
 
 int CALLBACK firstface(const LOGFONTW* lf, const TEXTMETRICW*, DWORD, LPARAM out) {
     *reinterpret_cast<LOGFONTW*>(out) = *lf;
@@ -48,7 +47,7 @@ HFONT makefont(const FontRecord& f, const wchar_t* face, bool scale) {
         found = EnumFontsW(dc, face, firstface, reinterpret_cast<LPARAM>(&lf)) == 0;
         ReleaseDC(nullptr, dc);
     }
-    lf.lfHeight = scale ? coord_muldiv(f.size, coordscale.percent, 100) : f.size;
+    lf.lfHeight = scale ? coord_scalepx(f.size) : f.size;
     lf.lfWidth = 0;
     lf.lfEscapement = f.escapement;
     lf.lfOrientation = 0;
@@ -78,7 +77,7 @@ void readback(HFONT h, FontRecord* f, wchar_t* face, bool scale) {
     ReleaseDC(nullptr, dc);
     LOGFONTW lf{};
     GetObjectW(h, sizeof lf, &lf);
-    f->size = scale ? coord_muldiv(tm.tmHeight, 100, coordscale.percent) : tm.tmHeight;
+    f->size = scale ? coord_unscalepx(tm.tmHeight) : tm.tmHeight;
     f->charset = tm.tmCharSet;
     f->weight = lf.lfWeight;
     f->escapement = lf.lfEscapement;
