@@ -85,6 +85,10 @@ TEST_F(Fonts, DescriptionsAreReadIntoRecords) {
         {U"'Arial' (12 13)", -int(ERR_LENGTH)},
         {U"'Arial' ⍬", -int(ERR_LENGTH)},
         {U"'Arial' 'x'", -int(ERR_DOMAIN)},
+        {U"'Arial' 12 0 0 0 1001", -int(ERR_DOMAIN)},
+        {U"'Arial' 12 0 0 0 ¯1", -int(ERR_DOMAIN)},
+        {U"'Arial' 12 0 0 0 1000 0 256", -int(ERR_DOMAIN)},
+        {U"'Arial' 12 0 0 0 1000 0 255", 1, u"Arial", 12, 0, 1000, 0, 255},
         {U"'Arial' (⊂1 2)", -int(ERR_DOMAIN)},
         {U"12 13", -int(ERR_DOMAIN)},
         {U"(⊂⊂'Arial') 12", -int(ERR_DOMAIN)},
@@ -193,8 +197,14 @@ TEST_F(Fonts, AFontKeepsItsPropertiesInItsRecord) {
     EXPECT_EQ(runquiet(U"r←÷'Arial'≡fnt.PName"), 0u);
     run(U"fnt.PName←'DejaVu Sans'");
     EXPECT_EQ(runquiet(U"r←÷'DejaVu Sans'≡fnt.PName"), 0u);
-    EXPECT_NE(runquiet(U"fnt.Size←1 2"), 0u);
-    EXPECT_EQ(fontrec_get(guirec(obj("fnt"))).size, -12) << "a refused value changes nothing";
+    for (const char32_t* bad : {U"fnt.Size←1 2", U"fnt.Weight←1001", U"fnt.Weight←¯1", U"fnt.CharSet←256",
+                                U"fnt.Italic←2", U"fnt.Rotate←'a'"})
+        EXPECT_NE(runquiet(bad), 0u) << std::string(bad, bad + std::char_traits<char32_t>::length(bad));
+    f = fontrec_get(guirec(obj("fnt")));
+    EXPECT_EQ(f.size, -12) << "a refused value changes nothing";
+    EXPECT_EQ(f.weight, 700);
+    EXPECT_EQ(f.charset, 0);
+    EXPECT_EQ(f.style, FS_UNDERLINE | FS_FIXED);
 }
 
 }  // namespace

@@ -42,6 +42,11 @@ bool facetext(W* v, char16_t* face) {
     return true;
 }
 
+// A weight beyond 0 to 1000 or a character set beyond a byte would be kept
+// but never make a font: refused when given.
+bool weightok(int32_t w) { return w >= 0 && w <= 1000; }
+bool charsetok(int32_t c) { return c >= 0 && c <= 255; }
+
 int32_t clampint(double d) {
     if (!(d == d)) return 0;
     return d >= 2147483647.0 ? INT32_MAX : d <= -2147483648.0 ? INT32_MIN : int32_t(std::trunc(d));
@@ -137,6 +142,7 @@ int fontdesc_read(W* v, FontRecord* f, char16_t* face) {
         if (!isnumber(e)) return -int(ERR_DOMAIN);
         field[i - 1] = clampint(val_real(e));
     }
+    if (!weightok(field[4]) || !charsetok(field[6])) return -int(ERR_DOMAIN);
     f->size = field[0];
     f->style = (field[1] ? FS_FIXED : 0) | (field[2] ? FS_ITALIC : 0) | (field[3] ? FS_UNDERLINE : 0);
     f->weight = field[4];
@@ -217,9 +223,15 @@ bool font_stageprop(int prop, W* val) {
     case FP_FIXED: bit = FS_FIXED; break;
     case FP_ITALIC: bit = FS_ITALIC; break;
     case FP_UNDERLINE: bit = FS_UNDERLINE; break;
-    case FP_WEIGHT: f.weight = val_int(v); return true;
+    case FP_WEIGHT:
+        f.weight = val_int(v);
+        if (!weightok(f.weight)) APLERR(ERR_DOMAIN);
+        return true;
     case FP_ROTATE: f.escapement = rotate_fromradians(val_real(v)); return true;
-    case FP_CHARSET: f.charset = val_int(v); return true;
+    case FP_CHARSET:
+        f.charset = val_int(v);
+        if (!charsetok(f.charset)) APLERR(ERR_DOMAIN);
+        return true;
     default: return false;
     }
     f.style = val_bool(v) ? f.style | bit : f.style & ~bit;
