@@ -175,6 +175,22 @@ TEST_F(Fonts, TheFontInEffectComesFromAboveUntilAStopClass) {
     // a reference that no longer finds a Font: none
     run(U"⎕EX'fnt'");
     EXPECT_EQ(fontobj_find(obj("F.G.B")).font, 0);
+    // a name that finds no Font is a face until a Font of that name is made
+    run(U"'K'⎕WC'Form'('FontObj' 'later')");
+    run(U"'K.B'⎕WC'Button'");
+    FontInEffect before = fontobj_find(obj("K.B"));
+    EXPECT_EQ(before.font, 0);
+    EXPECT_EQ(before.holder, obj("K"));
+    FontRecord f;
+    char16_t face[FONT_FACEMAX + 1];
+    EXPECT_EQ(fontdesc_read(P(fontobj_value(obj("K"))), &f, face), 1);
+    EXPECT_EQ(std::u16string(face), u"later");
+    run(U"'later'⎕WC'Font'");
+    EXPECT_EQ(fontobj_find(obj("K.B")).font, obj("later"));
+    EXPECT_EQ(runquiet(U"r←÷'later'≡'K'⎕WG'FontObj'"), 0u);
+    // a name of an object that is no Font is a face too
+    run(U"'K'⎕WS'FontObj' 'F'");
+    EXPECT_EQ(fontobj_find(obj("K.B")).holder, obj("K"));
 }
 
 TEST_F(Fonts, AFontKeepsItsPropertiesInItsRecord) {

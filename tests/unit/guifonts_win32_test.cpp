@@ -149,6 +149,15 @@ TEST_F(GuiFonts, ScaledPixelSizesFollowTheDpiScale) {
     EXPECT_TRUE(sizes) << "read back in the object's own units";
 }
 
+TEST_F(GuiFonts, AFontMadeAfterTheNameThatMeansItIsTakenUp) {
+    run(U"'F'⎕WC'Form'");
+    run(U"'F.B'⎕WC'Button' 'b'('FontObj' 'late')");
+    EXPECT_NE(fontof("F.B"), nullptr) << "a face of that name, chosen by the system";
+    run(U"'late'⎕WC'Font'('PName' 'DejaVu Serif')('Size' 24)");
+    EXPECT_EQ(fontof("F.B"), handleof("late"));
+    EXPECT_EQ(faceof(fontof("F.B")), L"DejaVu Serif");
+}
+
 TEST_F(GuiFonts, AChangedFontRedrawsWhatUsesIt) {
     run(U"'F'⎕WC'Form'");
     run(U"'fnt'⎕WC'Font'('PName' 'DejaVu Sans')('Size' 14)");

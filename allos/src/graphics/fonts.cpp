@@ -68,32 +68,25 @@ bool font_stopclass(int cls) {
     }
 }
 
-namespace {
-
-// Object n's FontObj word, or null when its class has none.
-W* fontword(int32_t n) {
+W* fontobj_word(int32_t n) {
     W* o = guiobj_at(n);
     if (!o || !propvalid(GP_FONTOBJ, recpropclass(guirec_of(o))) || GO_SLOT + 1 > 4 + o[GO_NSLOTS]) return nullptr;
     return &o[GO_SLOT + 1];
 }
 
-// The Font object a FontObj value refers to (a reference, or a name that
-// finds one): its number, -1 for a reference to something else, 0 when the
-// value refers to nothing.
-int32_t referredfont(W v) {
-    int32_t k;
-    if (W* ns = gui_nsvalue(v)) k = guins_obj(ns);
-    else if (gui_isnamedref(v)) k = gui_namedrefobj(v);
-    else return 0;
-    return guirec_class(k) == GC_FONT ? k : -1;
-}
+namespace {
 
-// The Font object of a name (in slot), or 0: names that cannot be object
-// names (a face such as "Courier New") name none.
-int32_t fontnamed(W* slot) {
-    int32_t ctx = 0, obj = 0;
-    if (!guarded([&] { guiname_find(slot, &ctx, &obj); })) return 0;
-    return guirec_class(obj) == GC_FONT ? obj : 0;
+// The Font object a FontObj value refers to: a reference's (-1 when it is
+// to something else), a name's when it finds one (0 when not: the name is a
+// face); 0 for a value of another form.
+int32_t referredfont(W v) {
+    if (W* ns = gui_nsvalue(v)) {
+        int32_t k = guins_obj(ns);
+        return guirec_class(k) == GC_FONT ? k : -1;
+    }
+    if (!gui_isnamedref(v)) return 0;
+    int32_t k = gui_namedrefobj(v);
+    return guirec_class(k) == GC_FONT ? k : 0;
 }
 
 }  // namespace
@@ -128,6 +121,16 @@ double rotate_toradians(int32_t tenths) { return tenths / 3600.0 * (2 * std::num
 int fontdesc_read(W* v, FontRecord* f, char16_t* face) {
     *f = fontrec_default();
     face[0] = 0;
+    if (gui_isnamedref(A(v))) {
+        // a name that finds no Font: a face, the name's last part
+        facetext(P(gui_namedrefname(A(v))), face);
+        UW dot = 0;
+        for (UW i = 0; face[i]; i++)
+            if (face[i] == u'.') dot = i + 1;
+        for (UW i = 0;; i++)
+            if (!(face[i] = face[dot + i])) break;
+        return face[0] != 0;
+    }
     if (pkind(v) != PK_NESTED) return facetext(v, face) ? face[0] != 0 : -int(ERR_DOMAIN);
     UW n = pocketcount(v);
     if (prank(v) > 1) return -int(ERR_RANK);
@@ -164,9 +167,11 @@ void fontvalue_check(W* slot) {
         return;
     }
     if (ischars(v) && prank(v) <= 1 && pocketcount(v)) {
-        // a Font's name is kept so that it finds the Font without a lookup
-        if (fontnamed(slot)) {
-            W ref = gui_namedref(slot);
+        // a name is kept as one, so that a Font of that name, made now or
+        // later, is found without a lookup; a face such as "Courier New" is
+        // no name and stays text
+        W ref = 0;
+        if (guarded([&] { ref = gui_namedref(slot); })) {
             _relpref(slot);
             *slot = ref;
         }
@@ -180,7 +185,7 @@ void fontvalue_check(W* slot) {
 }
 
 W fontobj_value(int32_t n) {
-    W* w = fontword(n);
+    W* w = fontobj_word(n);
     return w && isref(*w) ? *w : 0;
 }
 

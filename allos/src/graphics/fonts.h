@@ -69,7 +69,9 @@ FontInEffect fontobj_find(int32_t n);
 // The classes where that search ends: MenuBar, Menu, ToolBar, StatusBar,
 // TipField, Session, CoolBar, ToolControl.
 bool font_stopclass(int cls);
-// The description held by object n's FontObj (borrowed), or 0.
+// Object n's FontObj word, or null when its class has none.
+W* fontobj_word(int32_t n);
+// The value held by object n's FontObj (borrowed), or 0.
 W fontobj_value(int32_t n);
 // Whether object n takes no default font when none is in effect: a Printer
 // and what lies on one, menus and their entries, the session.
