@@ -179,6 +179,9 @@ TEST_F(GuiFonts, AChangedFontRedrawsWhatUsesIt) {
     run(U"fnt.Size←40");
     int after = int(SendMessageW(windowof("F.L"), LB_GETITEMHEIGHT, 0, 0));
     EXPECT_GT(after, before);
+    // a Font that goes leaves its users another font, not its deleted handle
+    run(U"⎕EX'fnt'");
+    EXPECT_EQ(fontof("F.B"), GetStockObject(DEFAULT_GUI_FONT));
     EXPECT_TRUE(isownwindow(windowof("F")));
     EXPECT_FALSE(isownwindow(GetDesktopWindow()));
     EXPECT_GE(osversion >> 16, 5u);

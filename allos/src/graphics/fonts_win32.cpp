@@ -183,6 +183,12 @@ int32_t propagate(int32_t child, void* font) {
     return 0;
 }
 
+// Every object that draws in Font n is given the font it now has.
+void refreshusers(int32_t n) {
+    for (int32_t k = 1; UW(k) <= guiobj_count(); k++)
+        if (guiobj_at(k) && guirec_class(k) != GC_FONT && fontobj_find(k).font == n) objrefresh(k, objfont(k));
+}
+
 void fontchanged(int32_t n) {
     HFONT h = objfont(n);
     objrefresh(n, h);
@@ -207,9 +213,7 @@ void fontapply(int32_t n) {
     if (!h) return;
     fontinstall(n, h);
     if (f.handle) DeleteObject(reinterpret_cast<HFONT>(f.handle));
-    // every object that draws in this Font is redrawn
-    for (int32_t k = 1; UW(k) <= guiobj_count(); k++)
-        if (guiobj_at(k) && guirec_class(k) != GC_FONT && fontobj_find(k).font == n) objrefresh(k, h);
+    refreshusers(n);
 }
 
 }  // namespace
@@ -294,9 +298,12 @@ bool fonts_destroy(int32_t n) {
     uint8_t* r = guirec_try(n);
     if (!r || r[RB_CLASS] != GC_FONT) return false;
     FontRecord f = fontrec_get(r);
-    if (f.handle) DeleteObject(reinterpret_cast<HFONT>(f.handle));
-    f.handle = 0;
-    fontrec_set(r, f);
+    if (!f.handle) return true;
+    // its users are given another font first: none keeps a handle deleted
+    // (which the system may hand out again for something else)
+    fontrec_set(r, FontRecord{0, f.weight, f.escapement, f.size, f.charset, f.style, f.coord});
+    refreshusers(n);
+    DeleteObject(reinterpret_cast<HFONT>(f.handle));
     return true;
 }
 
