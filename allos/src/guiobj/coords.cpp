@@ -28,8 +28,6 @@ int coordcode(const char16_t* s, int n) {
 // RealPixel to and from ScaledPixel.
 double toscaled(double v) { return coordscale.mode == 1 ? v * 100 / coordscale.percent : v; }
 double fromscaled(double v) { return coordscale.mode == 1 ? v * coordscale.percent / 100 : v; }
-int32_t scalepx(int32_t n) { return coordscale.mode == 1 ? coord_muldiv(n, coordscale.percent, 100) : n; }
-int32_t unscalepx(int32_t n) { return coordscale.mode == 1 ? coord_muldiv(n, 100, coordscale.percent) : n; }
 
 // A number in device pixels from system from; false when it cannot be had.
 bool topixels(int from, double v, double extent, double lo, double hi, bool size, double* out) {
@@ -84,8 +82,8 @@ bool edges(int code, float p, float e, int32_t refnear, int32_t reffar, double l
         return true;
     }
     case CO_SCALED:
-        *a = scalepx(coord_round(p));
-        *b = scalepx(coord_round(double(p) + e));
+        *a = coord_scalepx(coord_round(p));
+        *b = coord_scalepx(coord_round(double(p) + e));
         return true;
     case CO_REAL:
         *a = coord_round(p);
@@ -112,8 +110,8 @@ void fromedges(int code, int32_t a, int32_t b, int32_t refnear, int32_t reffar, 
         *e = float(double(b - a) * (hi - lo) / w);
         return;
     case CO_SCALED:
-        *p = float(unscalepx(a));
-        *e = float(unscalepx(b - a));
+        *p = float(coord_unscalepx(a));
+        *e = float(coord_unscalepx(b - a));
         return;
     case CO_REAL:
         *p = float(a);
@@ -124,6 +122,9 @@ void fromedges(int code, int32_t a, int32_t b, int32_t refnear, int32_t reffar, 
 }
 
 }  // namespace
+
+int32_t coord_scalepx(int32_t n) { return coordscale.mode == 1 ? coord_muldiv(n, coordscale.percent, 100) : n; }
+int32_t coord_unscalepx(int32_t n) { return coordscale.mode == 1 ? coord_muldiv(n, 100, coordscale.percent) : n; }
 
 int gui_pixeltype() {
     if (pixeltype < 0) {

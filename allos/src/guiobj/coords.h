@@ -52,6 +52,10 @@ int32_t coord_round(double v);
 // n * num / den rounded half away from zero in 64 bits; -1 for den 0 (the
 // platform's rule).
 int32_t coord_muldiv(int32_t n, int32_t num, int32_t den);
+// Scaled pixels to device pixels and back while DPI scaling is on (mode 1);
+// n itself otherwise.
+int32_t coord_scalepx(int32_t n);
+int32_t coord_unscalepx(int32_t n);
 
 // One number v from system from to system to (each 0, 3, 5 or 6), along an
 // axis of reference extent extent and range lo..hi, as a position or (size)

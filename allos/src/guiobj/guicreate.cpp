@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "graphics/fonts.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guievents.h"
 #include "guiobj/guinames.h"
@@ -134,6 +135,9 @@ void classfields(uint8_t* r, int kind, int cls) {
         recset<float>(r, 19, s.size[1]);
         recset<float>(r, 23, s.size[0]);
         break;
+    case GC_FONT:
+        font_newrecord(r);
+        break;
     case GC_MSGBOX:
         recset<int32_t>(r, 13, s.btns);
         recsetflags(r, (recflags(r) & ~GF_VISIBLE) | GF_ACTIVE);
@@ -180,17 +184,22 @@ void abortcreation(void*) {
     creating = 0;
 }
 
-// A Cursor just made is the one that the Cursor properties naming it mean.
-void namedcursor(int32_t n) {
+// Object n just made is the one that the names held in word(k) of every
+// object k mean when the names are its own; changed(k) for each object whose
+// name now finds it.
+void namedrefs_made(int32_t n, W* (*word)(int32_t k), void (*changed)(int32_t k)) {
     for (int32_t k = 1; UW(k) <= guiobj_count(); k++) {
-        W* o = guiobj_at(k);
-        if (!o || !gui_isnamedref(P(o[GO_STORE])[PS_CURSOR])) continue;
+        W* w = guiobj_at(k) ? word(k) : nullptr;
+        if (!w || !gui_isnamedref(*w)) continue;
         ProtectedLocal ref;
-        protpush(&ref, si_ref(P(o[GO_STORE])[PS_CURSOR]));
+        protpush(&ref, si_ref(*w));
         gui_namedref_made(n, &ref.pocket);
+        bool found = gui_namedrefobj(ref.pocket) == n;
         protdrop(&ref);
+        if (found && changed) changed(k);
     }
 }
+W* cursorword(int32_t k) { return &P(guiobj_at(k)[GO_STORE])[PS_CURSOR]; }
 
 // ---- the creation routines of the classes that make no window ----------------------------------
 
@@ -291,7 +300,9 @@ GuiCreateResult guirealize(int32_t n, int link) {
     if (!o) return status;
     if (link && isref(o[GO_PARENT])) guichild_insert(o, propstage.tabindex);
     evlist_fixns(n);
-    if (!status.error && guirec(n)[RB_CLASS] == GC_CURSOR) namedcursor(n);
+    // a Cursor or Font just made is the one that the properties naming it mean
+    if (!status.error && guirec(n)[RB_CLASS] == GC_CURSOR) namedrefs_made(n, cursorword, nullptr);
+    if (!status.error && guirec(n)[RB_CLASS] == GC_FONT) namedrefs_made(n, fontobj_word, guisvc.fontchanged);
     // a new window is shown once the code that made it has run
     if (!status.error && guirec(n)[RB_KIND] == SK_WINDOW) gui_queuesettle(n);
     // a new window takes its icon's place, a Button its State

@@ -137,6 +137,8 @@ bool gui_isnamedref(W v) { return isref(v) && ptag(P(v)) == TAG_NAMEDREF; }
 
 int32_t gui_namedrefobj(W v) { return int32_t(P(v)[NR_OBJECT]); }
 
+W gui_namedrefname(W v) { return P(v)[NR_NAME]; }
+
 W gui_namedrefshow(W v) {
     ProtectedLocal name;
     protpush(&name, si_ref(P(v)[NR_NAME]));

@@ -43,8 +43,9 @@ W gui_qualified(W* name);
 // pocket.
 W gui_namedref(W* slot);
 bool gui_isnamedref(W v);
-// The object it names now, 0 for none.
+// The object it names now, 0 for none; the absolute name (borrowed).
 int32_t gui_namedrefobj(W v);
+W gui_namedrefname(W v);
 // Its name relative to the current namespace, as ⎕WG shows it; a new vector.
 W gui_namedrefshow(W v);
 // Object n has just been made: the value held in slot (a protected local)

@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "graphics/fonts.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guievents.h"
 #include "guiobj/guinames.h"
@@ -124,6 +125,8 @@ W GetSingleProp(int32_t n, int prop) {
     if (propvalid(prop, cls) & PV_STYLE) return style_getoption(cls, prop, recget<uint32_t>(r, 15));
     if (kind == GC_TCPSOCKET)
         if (W v = tcp_getprop(n, prop)) return v;
+    if (cls == GC_FONT)
+        if (W v = font_getprop(n, prop)) return v;
     switch (prop) {
     case GP_TYPE: {
         const char* name = n == 1 ? "Root" : guiclassnames[cls];
@@ -186,8 +189,12 @@ W GetSingleProp(int32_t n, int prop) {
     case GP_FILTERS:
         return stored(o[GO_SLOT + 2], emptytext);
     case GP_FONT:
-    case GP_FONTOBJ:
-        return GO_SLOT + 1 <= 4 + o[GO_NSLOTS] ? stored(o[GO_SLOT + 1], emptytext) : emptytext();
+    case GP_FONTOBJ: {
+        W v = fontobj_value(n);
+        if (gui_isnamedref(v)) return gui_namedrefshow(v);
+        W made = fontobj_find(n).holder == n && guisvc.fontdesc ? guisvc.fontdesc(n) : 0;
+        return made ? made : stored(v, emptytext);
+    }
     case GP_DEFAULT:
         // which button of a MsgBox; the Default property bit of the others
         return A(mkint(int32_t(cls == GC_MSGBOX ? field(flags, 7, 2) : field(flags, 8, 1))));
@@ -332,6 +339,10 @@ void SetSingleProp(int32_t n, int prop) {
         recset<uint32_t>(r, 15, (sb[1] & sb[0]) | (~sb[1] & w));
         return;
     }
+    if (cls == GC_FONT && font_setprop(n, prop)) {
+        if (guisvc.fontapply) guisvc.fontapply(n);
+        return;
+    }
     switch (prop) {
     case GP_TYPE:
         APLERR(ERR_NONCE);
@@ -474,6 +485,7 @@ void SetSingleProp(int32_t n, int prop) {
     case GP_FONT:
     case GP_FONTOBJ:
         if (GO_SLOT + 1 <= 4 + o[GO_NSLOTS]) setword(&o[GO_SLOT + 1], SV_FILEDIR);
+        if (guisvc.fontchanged) guisvc.fontchanged(n);
         return;
     case GP_3D:
     case GP_EDGESTYLE:

@@ -14,6 +14,7 @@
 #include "exec/handlerrows.h"
 #include "exec/resultwanted.h"
 #include "exec/scan.h"
+#include "graphics/fonts.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guicreate.h"
 #include "guiobj/guidq.h"
@@ -139,8 +140,11 @@ int wc_item(W* slot, UW i, int p, int32_t obj) {
 void wc_parseprops(W* slot, int32_t obj) {
     int p = 0;
     for (UW i = 0, n = pocketcount(P(*slot)); i < n; i++)
-        if (!guarded([&] { p = wc_item(slot, i, p, obj); }))
+        if (!guarded([&] { p = wc_item(slot, i, p, obj); })) {
+            // a message that names the fault in the value itself stands
+            if (guardmsgno == MSG_FONTSPEC) aplerror(guarderror, guardmsgno, 0, __FILE_NAME__, __LINE__);
             aplerror(guarderror, MSG_ATPOSITION, 0, __FILE_NAME__, __LINE__, int(i));
+        }
 }
 
 // The staging reset for an existing object, its parent staged.

@@ -267,6 +267,8 @@ W stage_take(int item) {
     return v;
 }
 
+void stage_put(int item, W* val) { stageput(item, val); }
+
 // ---- the reset --------------------------------------------------------------------------------------
 
 void propstage_reset(int cls, int kind) {
@@ -308,6 +310,7 @@ void propstage_reset(int cls, int kind) {
     propstage.btns = -1;
     propstage.tcpport[0] = propstage.tcpport[1] = -1;
     propstage.tcpsocket = -1;
+    propstage.font.charset = FONT_DEFAULTCHARSET;
     propstage.xrange[1] = propstage.yrange[1] = 100;
     propstage.interval = 1000;
     propstage.align = c == GC_SCROLL ? -1 : c == GC_STATUSFIELD ? 7 : c == 57 ? 3 : c == 78 ? 2 : 0;
@@ -639,6 +642,7 @@ void guiprop_convert(int prop, int32_t obj, W* val) {
         return;
     }
     if (cls == GC_TCPSOCKET && tcp_stageprop(prop, v)) return;
+    if (cls == GC_FONT && font_stageprop(prop, val)) return;
     switch (prop) {
     case GP_TYPE: {
         if (!ischar(v) || prank(v) > 1) APLERR(ERR_DOMAIN);
@@ -916,7 +920,7 @@ void guiprop_convert(int prop, int32_t obj, W* val) {
         return;
     case GP_FONT:
     case GP_FONTOBJ:
-        objectref(v, false);
+        fontvalue_check(val);
         stageput(SV_FILEDIR, val);
         return;
     case GP_ICON:

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+#include "graphics/fonts.h"
 #include "guiobj/guiclass.h"
 #include "memory/pocket.h"
 #include "sysfns/guitables.h"
@@ -67,6 +68,7 @@ struct PropStage {
     int32_t tcpport[2];
     uint8_t tcpstyle;
     int64_t tcpsocket;
+    FontRecord font;            // a Font's fields (charset 1 and weight 0 when not given)
 };
 extern PropStage propstage;
 extern uint8_t propseen[NGUIPROPS];
@@ -93,6 +95,8 @@ void stage_begin(W* slot);
 W stage_item(int item);
 // Take the item out (its reference moves to the caller).
 W stage_take(int item);
+// The value in val moves into the item (replacing what it held).
+void stage_put(int item, W* val);
 
 // The bit of the second flag word that a switch keeps (OnTop, ReadOnly,
 // HelpButton, WantsReturn; SortItems or HasClearButton by class), 0 for others.

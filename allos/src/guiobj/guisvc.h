@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "guiobj/coords.h"
+#include "memory/pocket.h"
 #include "state/aplerror.h"
 #include "sysfns/guitables.h"
 
@@ -111,6 +112,16 @@ struct GuiServices {
     void (*refocuslater)(intptr_t w);
     bool (*refocuswaiting)();
     bool (*restorefocus)();
+    // Object n's FontObj has just been set: it and the children that inherit
+    // its font take the new one.  Font n's properties have just been set: its
+    // handle is made again and the objects that use it are redrawn.  Null:
+    // there are no windows.
+    void (*fontchanged)(int32_t n);
+    void (*fontapply)(int32_t n);
+    // The FontDescription of the font that object n's own description gave
+    // (as the system made it), a new value; 0 when there is none.  Null:
+    // there are no fonts.
+    W (*fontdesc)(int32_t n);
 };
 extern GuiServices guisvc;
 

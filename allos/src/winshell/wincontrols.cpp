@@ -15,6 +15,7 @@
 #include <iterator>
 
 #include "appshell/msgbox.h"
+#include "graphics/fonts_win32.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guilayout.h"
 #include "guiobj/guistage.h"
@@ -116,7 +117,7 @@ void create_bar(GuiCreateResult* res, int32_t n, int) {
             SetWindowLongPtrW(w, GWL_STYLE, GetWindowLongPtrW(w, GWL_STYLE) & ~LONG_PTR(TBSTYLE_TRANSPARENT));
         SendMessageW(w, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
         SendMessageW(w, TB_SETEXTENDEDSTYLE, 0, ctl);
-        SendMessageW(w, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), 0);
+        SendMessageW(w, WM_SETFONT, reinterpret_cast<WPARAM>(objfont(n)), 0);
         SendMessageW(w, TB_ADDSTRINGW, 0, reinterpret_cast<LPARAM>(L"B\0"));
     }
     // the control places itself by its own rules unless moved back

@@ -10,6 +10,7 @@
 #include <cwchar>
 #include <iterator>
 
+#include "graphics/fonts_win32.h"
 #include "guiobj/coords.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guilayout.h"
@@ -275,15 +276,18 @@ uint32_t buttonstyle(const uint8_t* r) {
 
 }  // namespace
 
-// The extent of text in the font controls are shown in, measured on window w.
-SIZE win_textextent(HWND w, const wchar_t* text) {
+SIZE win_textextent(HWND w, const wchar_t* text, HFONT font) {
     HDC dc = GetDC(w);
-    HGDIOBJ old = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+    HGDIOBJ old = font ? SelectObject(dc, font) : nullptr;
     RECT box{0, 0, 0, 0};
     DrawTextW(dc, text, -1, &box, DT_CALCRECT | DT_NOPREFIX);
-    SelectObject(dc, old);
+    if (font) SelectObject(dc, old);
     ReleaseDC(w, dc);
     return {box.right - box.left, box.bottom - box.top};
+}
+
+SIZE win_textextent(HWND w, const wchar_t* text) {
+    return win_textextent(w, text, static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)));
 }
 
 void captionof(int32_t n, wchar_t* buf) {
@@ -398,7 +402,7 @@ RECT win_initrect(int32_t n, const RECT& ref, HWND measure, const wchar_t* capti
     int w = 0, h = 0, x = 0, y = 0, rows = 0, ch = 0;
     switch (sizerule(r, guirec_try(guiparent(n)))) {
     case SR_CAPTION: {
-        SIZE t = given[2] && given[3] ? SIZE{0, 0} : win_textextent(measure, caption[0] ? caption : L"Default");
+        SIZE t = given[2] && given[3] ? SIZE{0, 0} : win_textextent(measure, caption[0] ? caption : L"Default", objfont(n));
         w = t.cx + 10;
         if (cls == GC_BUTTON && (r[RB_STYLE] == ST_CHECK || r[RB_STYLE] == ST_RADIO)) w += 13;
         w = pick(2, w);
@@ -477,7 +481,7 @@ RECT win_initrect(int32_t n, const RECT& ref, HWND measure, const wchar_t* capti
         if (cls == GC_DATETIMEPICKER) td = {15, 0};
         int u = td.cols, d = td.rows;
         r = guirec(n);
-        SIZE cw = win_textextent(measure, L"W");
+        SIZE cw = win_textextent(measure, L"W", objfont(n));
         ch = cw.cy;
         int mh = cls == GC_TRACKBAR ? 2 * ch : 0;
         if (combo) mh = comboheight() + (drop ? 0 : d);
@@ -543,11 +547,11 @@ HWND win_makewindow(int32_t n, DWORD ex, const wchar_t* cls, const wchar_t* text
 
 int win_combodropheight(int32_t n) {
     const uint8_t* r = guirec(n);
-    return dropdown(r) ? recget<int32_t>(r, WR_ROWS) * win_textextent(win_containerwindow(guiparent(n)), L"W").cy : 0;
+    return dropdown(r) ? recget<int32_t>(r, WR_ROWS) * win_textextent(win_containerwindow(guiparent(n)), L"W", objfont(n)).cy : 0;
 }
 
 void win_setcomborows(int32_t n, int height) {
-    int ch = win_textextent(win_containerwindow(guiparent(n)), L"W").cy;
+    int ch = win_textextent(win_containerwindow(guiparent(n)), L"W", objfont(n)).cy;
     if (ch > 0 && dropdown(guirec(n))) recset<int32_t>(guirec(n), WR_ROWS, (height - comboheight()) / ch);
 }
 
@@ -675,7 +679,7 @@ void create_stdcontrol(GuiCreateResult* res, int32_t n, int) {
         SetWindowLongPtrW(w, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(superprocs[SUP_SCROLL]));
         win_bindobject(w, n);
     }
-    SendMessageW(w, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), 0);
+    SendMessageW(w, WM_SETFONT, reinterpret_cast<WPARAM>(objfont(n)), 0);
     if (editlike) SendMessageW(w, EM_SETPASSWORDCHAR, 0, 0);
     if (cls == GC_RICHEDIT) {
         SendMessageW(w, EM_SETEVENTMASK, 0, ENM_CHANGE | ENM_PROTECTED);
@@ -883,7 +887,7 @@ void applystate(int32_t n, int prop) {
 
 void destroyobject(int32_t n) {
     uint8_t* r = guirec_try(n);
-    if (!r || win_destroyresource(n) || win_destroysplitter(n) || win_destroymenu(n)) return;
+    if (!r || win_destroyresource(n) || win_destroysplitter(n) || win_destroymenu(n) || fonts_destroy(n)) return;
     if (r[RB_KIND] == SK_WINDOW) win_forgetfocus(recwindow(r));
     if (r[RB_KIND] == SK_WINDOW && win_ownwindow(r[RB_CLASS])) {
         // a window whose procedure does not release it is released here
@@ -996,6 +1000,7 @@ void wincreate_install() {
     wincontrols_install();
     winresource_install();
     winmenuobj_install();
+    fonts_install();
     guisvc.destroy = destroyobject;
     guisvc.applystate = applystate;
     winmodal_install();

@@ -57,7 +57,9 @@ HWND win_makewindow(int32_t n, DWORD ex, const wchar_t* cls, const wchar_t* text
 // The height the drop-down list of combo box n adds to its window: its Rows
 // in character heights (0 for a list always shown).
 int win_combodropheight(int32_t n);
-// The extent of text in the font controls are shown in, measured on window w.
+// The extent of text measured on window w in a font (null: the window's
+// device's own), or in the stock font of controls.
+SIZE win_textextent(HWND w, const wchar_t* text, HFONT font);
 SIZE win_textextent(HWND w, const wchar_t* text);
 // A drop-down combo box's Rows become the rows its window height holds
 // below the field.

@@ -5,8 +5,10 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <cwchar>
 #include <cwctype>
 
+#include "graphics/fonts.h"
 #include "guiobj/coords.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guilayout.h"
@@ -53,18 +55,25 @@ SIZE bitmapsize(int id) {
     return s;
 }
 
-// The font an entry names for itself: a face in the menu font's size (null
-// for none; the caller deletes it).
-HFONT objfont(int32_t n) {
-    W* o = guiobj_at(n);
-    if (GO_SLOT + 1 > 4 + o[GO_NSLOTS] || !isref(o[GO_SLOT + 1])) return nullptr;
-    W* v = P(o[GO_SLOT + 1]);
-    if (!isarray(v) || !pocketcount(v) || pocketcount(v) >= LF_FACESIZE) return nullptr;
+// The font an entry names for itself: a Font's, or its description's face
+// (and size, when given) over the menu font (null for none; the caller
+// deletes it).
+HFONT entryfont(int32_t n) {
+    FontInEffect e = fontobj_find(n);
     LOGFONTW lf{};
+    if (e.font) {
+        auto h = reinterpret_cast<HFONT>(fontrec_get(guirec(e.font)).handle);
+        return h && GetObjectW(h, sizeof lf, &lf) ? CreateFontIndirectW(&lf) : nullptr;
+    }
+    FontRecord f;
+    wchar_t face[FONT_FACEMAX + 1];
+    if (e.holder != n || fontdesc_read(P(fontobj_value(n)), &f, reinterpret_cast<char16_t*>(face)) <= 0 ||
+        std::wcslen(face) >= LF_FACESIZE)
+        return nullptr;
     if (HFONT m = menufont()) GetObjectW(m, sizeof lf, &lf);
     else lf.lfHeight = -12;
-    for (UW i = 0; i < pocketcount(v); i++) lf.lfFaceName[i] = wchar_t(gui_charat(v, i));
-    lf.lfFaceName[pocketcount(v)] = 0;
+    std::wcscpy(lf.lfFaceName, face);
+    if (f.size) lf.lfHeight = f.size;
     return CreateFontIndirectW(&lf);
 }
 
@@ -89,7 +98,7 @@ int menu_measure(HWND w, MEASUREITEMSTRUCT* m) {
     }
     wchar_t text[GUI_NAMEMAX + 1];
     entrytext(n, text);
-    HFONT own = objfont(n);
+    HFONT own = entryfont(n);
     HDC dc = GetDC(w);
     HGDIOBJ was = SelectObject(dc, own ? own : menufont() ? menufont() : GetStockObject(DEFAULT_GUI_FONT));
     DWORD e = GetTabbedTextExtentW(dc, text, int(wcslen(text)), 0, nullptr);
@@ -166,7 +175,7 @@ void menuitem_draw(const DRAWITEMSTRUCT* d) {
     bool selected = (d->itemState & ODS_SELECTED) && !separator;
     int edge = int((recflags(guirec(n)) >> GF_EDGESHIFT) & 15);
     if (edge == 6) edge = 0;
-    HFONT own = objfont(n);
+    HFONT own = entryfont(n);
     HGDIOBJ wasfont = own ? SelectObject(dc, own) : nullptr;
     int wasmode = SetBkMode(dc, TRANSPARENT);
     COLORREF text;

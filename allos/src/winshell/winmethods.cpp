@@ -10,6 +10,7 @@
 
 #include <cwchar>
 
+#include "graphics/fonts_win32.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guiitemmeth.h"
 #include "guiobj/guisvc.h"
@@ -45,9 +46,9 @@ bool textextent(int32_t n, int32_t font, const char16_t* text, int32_t* h, int32
     HWND win = win_ofobject(n);
     HDC dc = GetDC(win);
     if (!dc) return false;
-    HFONT f = win ? reinterpret_cast<HFONT>(SendMessageW(win, WM_GETFONT, 0, 0)) : nullptr;
-    if (font && win_ofobject(font)) f = reinterpret_cast<HFONT>(SendMessageW(win_ofobject(font), WM_GETFONT, 0, 0));
-    HGDIOBJ old = SelectObject(dc, f ? f : GetStockObject(DEFAULT_GUI_FONT));
+    // a font given that is no Font leaves the device's own
+    HFONT f = font ? font_handle(font) : objfont(n);
+    HGDIOBJ old = f ? SelectObject(dc, f) : nullptr;
     TEXTMETRICW tm;
     GetTextMetricsW(dc, &tm);
     int32_t lines = 0, widest = 0;
@@ -63,7 +64,7 @@ bool textextent(int32_t n, int32_t font, const char16_t* text, int32_t* h, int32
         }
         s = e + 1;
     }
-    SelectObject(dc, old);
+    if (f) SelectObject(dc, old);
     ReleaseDC(win, dc);
     *h = lines * tm.tmHeight, *w = widest;
     return true;

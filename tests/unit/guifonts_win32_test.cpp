@@ -1,0 +1,190 @@
+// Fonts of GUI objects on live windows: Font objects made from their
+// properties and read back from the font the system chose, Rotate's units,
+// FontObj values of every form, the font a control inherits and where the
+// inheritance stops.
+#include <windows.h>
+
+#include <cmath>
+#include <numbers>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "graphics/fonts.h"
+#include "graphics/fonts_win32.h"
+#include "guiobj/coords.h"
+#include "guiwinfixture.h"
+
+namespace {
+
+class GuiFonts : public GuiWindowFixture {
+protected:
+    static HFONT fontof(const char* name) {
+        return reinterpret_cast<HFONT>(SendMessageW(windowof(name), WM_GETFONT, 0, 0));
+    }
+    static HFONT handleof(const char* name) {
+        return reinterpret_cast<HFONT>(fontrec_get(guirec(objectnamed(name))).handle);
+    }
+    static std::wstring faceof(HFONT h) {
+        LOGFONTW lf{};
+        GetObjectW(h, sizeof lf, &lf);
+        return lf.lfFaceName;
+    }
+    static bool failswith(const char32_t* line, const char* message) {
+        return holds(U"(⊂'" + wide(message) + U"')≡{0::⊂⎕DMX.Message ⋄ ⍬⊣" + line + U"}0");
+    }
+};
+
+TEST_F(GuiFonts, AFontIsMadeFromItsPropertiesAndReadsBackWhatTheSystemChose) {
+    run(U"'fnt'⎕WC'Font'('PName' 'DejaVu Sans')('Size' 20)('Weight' 700)('Italic' 1)");
+    HFONT h = handleof("fnt");
+    ASSERT_NE(h, nullptr);
+    LOGFONTW lf{};
+    GetObjectW(h, sizeof lf, &lf);
+    EXPECT_EQ(lf.lfHeight, 20);
+    EXPECT_EQ(lf.lfWeight, 700);
+    EXPECT_TRUE(lf.lfItalic);
+    EXPECT_TRUE(holds(U"'DejaVu Sans'≡fnt.PName"));
+    EXPECT_TRUE(holds(U"(20 700 1 0)≡fnt.(Size Weight Italic Underline)"));
+    EXPECT_TRUE(holds(U"1=fnt.CharSet∨fnt.CharSet≥0"));
+    // a face no installed font has: the system's choice is read back
+    run(U"'odd'⎕WC'Font'('PName' 'No Such Face Anywhere')('Size' 16)");
+    EXPECT_TRUE(holds(U"~'No Such Face Anywhere'≡odd.PName"));
+    EXPECT_TRUE(holds(U"0<≢odd.PName"));
+}
+
+TEST_F(GuiFonts, RotateIsGivenInRadiansAndKeptInTenthsOfADegree) {
+    run(U"'fnt'⎕WC'Font'('PName' 'Arial')('Size' 20)");
+    HFONT before = handleof("fnt");
+    run(U"fnt.Rotate←1");
+    LOGFONTW lf{};
+    GetObjectW(handleof("fnt"), sizeof lf, &lf);
+    EXPECT_EQ(lf.lfEscapement, 572) << "trunc 1÷(○2)×3600";
+    EXPECT_NE(handleof("fnt"), before) << "a new handle after the change";
+    EXPECT_TRUE(holds(U"1e¯12>|fnt.Rotate-572×(○2)÷3600"));
+    run(U"fnt.Rotate←○0.5");
+    GetObjectW(handleof("fnt"), sizeof lf, &lf);
+    EXPECT_EQ(lf.lfEscapement, 900);
+    run(U"fnt.Rotate←-1");
+    GetObjectW(handleof("fnt"), sizeof lf, &lf);
+    EXPECT_EQ(lf.lfEscapement, -572) << "toward zero";
+}
+
+TEST_F(GuiFonts, FontObjValuesOfEveryFormAndTheirErrors) {
+    run(U"'F'⎕WC'Form'");
+    run(U"'fnt'⎕WC'Font'('PName' 'Courier New')('Size' 18)");
+    // by name, by reference, by description
+    run(U"'F.A'⎕WC'Button' 'a'('FontObj' 'fnt')");
+    run(U"'F.B'⎕WC'Button' 'b'('FontObj' fnt)");
+    run(U"'F.C'⎕WC'Button' 'c'('FontObj' 'DejaVu Serif' 30 0 1)");
+    EXPECT_EQ(fontof("F.A"), handleof("fnt"));
+    EXPECT_EQ(fontof("F.B"), handleof("fnt"));
+    LOGFONTW lf{};
+    GetObjectW(fontof("F.C"), sizeof lf, &lf);
+    EXPECT_EQ(std::wstring(lf.lfFaceName), L"DejaVu Serif");
+    EXPECT_EQ(lf.lfHeight, 30);
+    EXPECT_TRUE(lf.lfItalic);
+    EXPECT_TRUE(holds(U"'fnt'≡'F.A'⎕WG'FontObj'"));
+    // a description reads back as the font the system made of it
+    EXPECT_TRUE(holds(U"('DejaVu Serif' 30 0 1 0 400 0)≡7↑'F.C'⎕WG'FontObj'"));
+    EXPECT_TRUE(holds(U"8=≢'F.C'⎕WG'FontObj'"));
+    // a reference to another object, a number, nine items
+    EXPECT_TRUE(failswith(U"'F.D'⎕WC'Button'('FontObj' F)",
+                          "Font specifier must be a character scalar or vector or an object reference"));
+    EXPECT_TRUE(failswith(U"F.A.FontObj←F", "Font specifier must be a character scalar or vector or an object reference"));
+    EXPECT_TRUE(holds(U"11≡{0::⎕EN ⋄ 0⊣'F.D'⎕WC'Button'('FontObj' 12)}0"));
+    EXPECT_TRUE(holds(U"5≡{0::⎕EN ⋄ 0⊣'F.D'⎕WC'Button'('FontObj' 'Arial' 12 0 0 0 400 0 1 5)}0"));
+    EXPECT_TRUE(holds(U"5≡{0::⎕EN ⋄ 0⊣F.A⎕WS'FontObj' ('Arial' (12 13))}0"));
+    EXPECT_TRUE(holds(U"0=⎕NC'F.D'"));
+    EXPECT_EQ(fontof("F.A"), handleof("fnt")) << "a refused value leaves the font in force";
+}
+
+TEST_F(GuiFonts, ControlsInheritTheFontAboveThemUntilAToolControlOrAMenu) {
+    run(U"'F'⎕WC'Form'('FontObj' 'DejaVu Sans Mono' 22)");
+    run(U"'F.G'⎕WC'Group'");
+    run(U"'F.G.B'⎕WC'Button' 'in a group'");
+    run(U"'F.T'⎕WC'ToolControl'");
+    run(U"'F.T.B'⎕WC'Button' 'on a tool bar'");
+    HFONT form = fontobj_handle(objectnamed("F"));
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(fontof("F.G.B"), form) << "through the group";
+    EXPECT_EQ(faceof(fontof("F.G.B")), L"DejaVu Sans Mono");
+    EXPECT_EQ(objfont(objectnamed("F.T.B")), GetStockObject(DEFAULT_GUI_FONT)) << "none from above the ToolControl";
+    EXPECT_NE(fontof("F.T.B"), form);
+    // a new font on the form reaches the children that inherit, not the one with its own
+    run(U"'F.G.C'⎕WC'Button' 'own'('FontObj' 'DejaVu Serif' 12)");
+    run(U"F.FontObj←'DejaVu Sans' 26");
+    HFONT now = fontobj_handle(objectnamed("F"));
+    EXPECT_EQ(faceof(now), L"DejaVu Sans");
+    EXPECT_EQ(fontof("F.G.B"), now);
+    EXPECT_EQ(faceof(fontof("F.G.C")), L"DejaVu Serif");
+    // only an empty name: inherited again
+    run(U"F.G.C.FontObj←,⊂''");
+    EXPECT_EQ(objfont(objectnamed("F.G.C")), now);
+    // menus draw in the menu font unless an entry names its own
+    run(U"'F.MB'⎕WC'MenuBar'");
+    run(U"'F.MB.M'⎕WC'Menu' 'File'");
+    EXPECT_EQ(objfont(objectnamed("F.MB.M")), nullptr);
+}
+
+TEST_F(GuiFonts, ScaledPixelSizesFollowTheDpiScale) {
+    CoordScale was = coordscale;
+    coordscale = {1, 150};
+    run(U"'fnt'⎕WC'Font'('PName' 'DejaVu Sans')('Size' 20)('Coord' 'ScaledPixel')");
+    run(U"'real'⎕WC'Font'('PName' 'DejaVu Sans')('Size' 20)('Coord' 'RealPixel')");
+    run(U"'F'⎕WC'Form'('Coord' 'ScaledPixel')('FontObj' 'DejaVu Sans' 20)");
+    run(U"'F.B'⎕WC'Button' 'b'");
+    LOGFONTW lf{};
+    GetObjectW(handleof("fnt"), sizeof lf, &lf);
+    int fnt = lf.lfHeight;
+    GetObjectW(handleof("real"), sizeof lf, &lf);
+    int real = lf.lfHeight;
+    GetObjectW(fontof("F.B"), sizeof lf, &lf);
+    int inherited = lf.lfHeight;
+    bool sizes = holds(U"20 20≡fnt.Size,2⊃'F'⎕WG'FontObj'");
+    coordscale = was;
+    EXPECT_EQ(fnt, 30);
+    EXPECT_EQ(real, 20);
+    EXPECT_EQ(inherited, 30) << "a description on a ScaledPixel form";
+    EXPECT_TRUE(sizes) << "read back in the object's own units";
+}
+
+TEST_F(GuiFonts, AFontMadeAfterTheNameThatMeansItIsTakenUp) {
+    run(U"'F'⎕WC'Form'");
+    run(U"'F.B'⎕WC'Button' 'b'('FontObj' 'late')");
+    EXPECT_NE(fontof("F.B"), nullptr) << "a face of that name, chosen by the system";
+    run(U"'late'⎕WC'Font'('PName' 'DejaVu Serif')('Size' 24)");
+    EXPECT_EQ(fontof("F.B"), handleof("late"));
+    EXPECT_EQ(faceof(fontof("F.B")), L"DejaVu Serif");
+}
+
+TEST_F(GuiFonts, AChangedFontRedrawsWhatUsesIt) {
+    run(U"'F'⎕WC'Form'");
+    run(U"'fnt'⎕WC'Font'('PName' 'DejaVu Sans')('Size' 14)");
+    run(U"'F.B'⎕WC'Button' 'b'('FontObj' 'fnt')");
+    run(U"fnt.Size←28");
+    EXPECT_EQ(fontof("F.B"), handleof("fnt"));
+    LOGFONTW lf{};
+    GetObjectW(fontof("F.B"), sizeof lf, &lf);
+    EXPECT_EQ(lf.lfHeight, 28);
+    HDC dc = GetDC(windowof("F.B"));
+    DWORD x = charsizex(dc, fontof("F.B"));
+    ReleaseDC(windowof("F.B"), dc);
+    EXPECT_EQ(int(x >> 16), 28) << "the letter X's height in the font";
+    EXPECT_GT(int(x & 0xFFFF), 0);
+    EXPECT_EQ(charsizewin(windowof("F.B")), x);
+    // a list measures its items in the new font
+    run(U"'F.L'⎕WC'List'('Items' 'one' 'two')('FontObj' 'fnt')");
+    int before = int(SendMessageW(windowof("F.L"), LB_GETITEMHEIGHT, 0, 0));
+    run(U"fnt.Size←40");
+    int after = int(SendMessageW(windowof("F.L"), LB_GETITEMHEIGHT, 0, 0));
+    EXPECT_GT(after, before);
+    // a Font that goes leaves its users another font, not its deleted handle
+    run(U"⎕EX'fnt'");
+    EXPECT_EQ(fontof("F.B"), GetStockObject(DEFAULT_GUI_FONT));
+    EXPECT_TRUE(isownwindow(windowof("F")));
+    EXPECT_FALSE(isownwindow(GetDesktopWindow()));
+    EXPECT_GE(osversion >> 16, 5u);
+}
+
+}  // namespace
