@@ -232,7 +232,8 @@ W* guiname_find(W* slot, int32_t* context, int32_t* obj) {
     W* v = P(*slot);
     UW n = pocketcount(v);
     if (n == 1 && (gui_charat(v, 0) == U'#' || gui_charat(v, 0) == U'.')) {
-        *context = *obj = 1;
+        if (context) *context = 1;
+        *obj = 1;
         return rootns();
     }
     UW dot = gui_lastdot(v);
@@ -246,7 +247,7 @@ W* guiname_find(W* slot, int32_t* context, int32_t* obj) {
         protdrop(&prefix);
     }
     v = P(*slot);   // read again: the push and the walk allocate
-    *context = guins_nearestobj(curns());
+    if (context) *context = guins_nearestobj(curns());
     UW s = dot < n ? dot + 1 : 0, len = n - s;
     const char* text = static_cast<const char*>(pdata(v)) + s * typeinfo[ptype(v)].bytes;
     W* ns = nullptr;
