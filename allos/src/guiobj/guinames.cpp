@@ -35,10 +35,25 @@ W gui_nsfullname(W* ns) {
     return A(v);
 }
 
-W gui_objnsname(int32_t n) {
+namespace {
+
+// Object n's namespace, or null.
+W* objns(int32_t n) {
     W* o = guiobj_at(n);
     W* ns = o && isref(o[GO_NS]) ? nsderef(P(o[GO_NS])) : nullptr;
-    return ns && isnamespace(ns) ? gui_nsfullname(ns) : A(mkstr8("", 0));
+    return ns && isnamespace(ns) ? ns : nullptr;
+}
+
+}  // namespace
+
+W gui_objnsname(int32_t n) {
+    W* ns = objns(n);
+    if (!ns) return A(mkstr8("", 0));
+    // the namespace is found again by the object's number, not held across the allocation
+    UW len = nspathput(ns, nullptr);
+    W* v = getarray(ET_WCHAR16, 1, len);
+    nspathput(objns(n), static_cast<char16_t*>(pdata(v)) + len);
+    return A(v);
 }
 
 W gui_absname(const char32_t* name, UW n) {
