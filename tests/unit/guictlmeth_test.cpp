@@ -269,6 +269,9 @@ int32_t recordstate(int32_t, intptr_t h, int32_t state) {
     return h == 2 ? 0x1003 : h > 5 && h < 100 ? -1 : 0x22;
 }
 
+std::vector<std::pair<intptr_t, std::u16string>> labelled;
+void recordlabel(int32_t, intptr_t h, const char16_t* text) { labelled.push_back({h, text}); }
+
 class GuiItemMethods : public GuiControlMethods {
 protected:
     void SetUp() override {
@@ -276,7 +279,9 @@ protected:
         for (const char16_t* c : {u"TreeView", u"ListView"}) guisvc.create[guiclass_find(c)] = madeplain;
         guisvc.ctlsend = treelike;
         guisvc.itemstate = recordstate;
+        guisvc.setlabel = recordlabel;
         stated.clear();
+        labelled.clear();
         listorigin = true;
         run(U"'F.T'⎕WC'TreeView' ⋄ 'F.L'⎕WC'ListView'");
     }
@@ -354,6 +359,34 @@ TEST_F(GuiItemMethods, ItemStatesGoToTheTreesHandleOrTheListsIndex) {
         run(U"⎕IO←1");
     }
     EXPECT_EQ(stated, (std::vector<std::pair<intptr_t, int32_t>>{{2, -1}, {7, -1}, {0, 4096}, {102, -1}, {101, 32}}));
+}
+
+TEST_F(GuiItemMethods, EndEditLabelSetsTheLabelOfTheTreesHandleOrTheListsIndex) {
+    struct {
+        const char32_t* expr;
+        uint32_t error;
+    } rows[] = {
+        {U"2⎕NQ'F.T' 'EndEditLabel' 3 'three'", 0},
+        {U"⎕IO←0 ⋄ 2⎕NQ'F.T' 'EndEditLabel' 0 'first'", 0},
+        {U"2⎕NQ'F.T' 'EndEditLabel' 9 'none'", 0},         // no such tree item: nothing
+        {U"2⎕NQ'F.T' 'EndEditLabel' 0 'before'", 0},       // before the first: nothing
+        {U"2⎕NQ'F.L' 'EndEditLabel' 2 'Zweite'", 0},
+        {U"2⎕NQ'F.L' 'EndEditLabel' 1 (,'x')", 0},
+        {U"2⎕NQ'F.L' 'EndEditLabel' 1", ERR_DOMAIN},       // no text
+        {U"2⎕NQ'F.L' 'EndEditLabel' 1 5", ERR_DOMAIN},
+        {U"2⎕NQ'F' 'EndEditLabel' 1 'form'", 0},           // not a view: nothing
+    };
+    for (const auto& r : rows) {
+        EXPECT_EQ(runquiet(r.expr), r.error) << std::u32string(r.expr).size();
+        run(U"⎕IO←1");
+    }
+    EXPECT_EQ(labelled, (std::vector<std::pair<intptr_t, std::u16string>>{
+                            {103, u"three"}, {101, u"first"}, {1, u"Zweite"}, {0, u"x"}}));
+    // a callback's answer with another label: the label it gives
+    labelled.clear();
+    run(U"relabel←{(3↑⍵),⊂'mended'}");
+    run(U"'F.L'⎕WS'Event' 'EndEditLabel' 'relabel' ⋄ 1⎕NQ'F.L' 'EndEditLabel' 3 'typed'");
+    EXPECT_EQ(labelled, (std::vector<std::pair<intptr_t, std::u16string>>{{2, u"mended"}}));
 }
 
 TEST_F(GuiItemMethods, AListViewsItemsArePlacedFromItsOrigin) {

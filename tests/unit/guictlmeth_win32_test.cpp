@@ -236,6 +236,15 @@ TEST_F(GuiControlWindows, TreeItemsAreFoundByNumber) {
     GetWindowTextW(edit, text, 8);
     EXPECT_STREQ(text, L"A1");
     SendMessageW(t, TVM_ENDEDITLABELNOW, TRUE, 0);
+    // EndEditLabel gives item 4 its label
+    run(U"2⎕NQ'F.T' 'EndEditLabel' 4 'Beta'");
+    TVITEMW it{};
+    it.mask = TVIF_TEXT | TVIF_HANDLE;
+    it.hItem = b;
+    it.pszText = text;
+    it.cchTextMax = 8;
+    SendMessageW(t, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&it));
+    EXPECT_STREQ(text, L"Beta");
 }
 
 TEST_F(GuiControlWindows, ListItemsArePlacedAndMarked) {
@@ -290,6 +299,15 @@ TEST_F(GuiControlWindows, ListItemsArePlacedAndMarked) {
     ASSERT_NE(edit, nullptr);
     EXPECT_EQ(GetFocus(), edit) << "the label's editor has the focus";
     SendMessageW(l, LVM_CANCELEDITLABEL, 0, 0);
+    // EndEditLabel gives item 2 its label
+    run(U"2⎕NQ'F.L' 'EndEditLabel' 2 'deux'");
+    wchar_t text[8] = {};
+    LVITEMW it{};
+    it.iSubItem = 0;
+    it.pszText = text;
+    it.cchTextMax = 8;
+    SendMessageW(l, LVM_GETITEMTEXTW, 1, reinterpret_cast<LPARAM>(&it));
+    EXPECT_STREQ(text, L"deux");
 }
 
 RECT inparent(HWND w) {

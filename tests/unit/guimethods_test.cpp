@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "appshell/msgbox.h"
+#include "appshell/stdstream.h"
 #include "guifixture.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guimethods.h"
@@ -183,6 +184,33 @@ TEST_F(GuiMethods, ClearEmptiesTheStatusWindowOnceTheUserAgrees) {
     boxsvc = box;
     protdrop(&ns);
     protdrop(&k);
+}
+
+TEST_F(GuiMethods, TheEncodingMethodsSetAStreamsEncodingAndNewlines) {
+    struct {
+        const char32_t* expr;
+        uint32_t error;
+        int fd, encoding, newline;   // the record afterwards (fd -1: none to look at)
+    } rows[] = {
+        {U"2⎕NQ'#' 'SetOutputEncoding' 7 'UTF-16BE' 1", 0, 7, SENC_UTF16BE, SNL_LF},
+        {U"2⎕NQ'#' 'SetInputEncoding' 8 'UTF-32LE'", 0, 8, SENC_UTF32LE, SNL_CRLF},   // CR LF unless given
+        {U"2⎕NQ'#' 'SetOutputEncoding' ¯1 'ASCII' 3", 0, 6, SENC_ASCII, SNL_NEL},      // every stream
+        {U"2⎕NQ'#' 'SetOutputEncoding' 7 'utf-8'", ERR_DOMAIN, 7, SENC_ASCII, SNL_NEL}, // names mind case
+        {U"2⎕NQ'#' 'SetOutputEncoding' 7 'UTF-8-AND-MORE'", ERR_DOMAIN, 7, SENC_ASCII, SNL_NEL},
+        {U"2⎕NQ'#' 'SetOutputEncoding' 7 'UTF-8' 5", ERR_DOMAIN, 7, SENC_ASCII, SNL_NEL},
+        {U"2⎕NQ'#' 'SetOutputEncoding' 10 'UTF-8'", ERR_DOMAIN, -1, 0, 0},
+        {U"2⎕NQ'#' 'SetInputEncoding' 7", ERR_DOMAIN, 7, SENC_ASCII, SNL_NEL},          // no name
+        {U"2⎕NQ'#' 'SetInputEncoding' 7 'UTF⍺8'", ERR_DOMAIN, 7, SENC_ASCII, SNL_NEL},
+    };
+    for (const auto& r : rows) {
+        EXPECT_EQ(runquiet(r.expr), r.error) << std::u32string(r.expr).size();
+        if (r.fd < 0) continue;
+        const StdStream* s = stdstreaminfo(r.fd);
+        EXPECT_EQ(s->encoding, r.encoding) << std::u32string(r.expr).size();
+        EXPECT_EQ(s->newline, r.newline) << std::u32string(r.expr).size();
+    }
+    // the streams as they were: chosen again on their next use
+    setstreamencoding(-1, SENC_UNKNOWN, SNL_UNKNOWN);
 }
 
 }  // namespace

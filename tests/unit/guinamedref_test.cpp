@@ -82,4 +82,33 @@ TEST_F(GuiNamedRef, TheCursorANameMeansIsFoundWhenItIsSetOrMade) {
     EXPECT_EQ(runquiet(U"'F'⎕WS'CursorObj' 'a b'"), uint32_t(ERR_DOMAIN));
 }
 
+// The name is followed down its parts, each a namespace's own name in the
+// one before; names that only hold a reference, parts that are no
+// namespace and objects gone name nothing.
+TEST_F(GuiNamedRef, ANameIsFollowedDownItsParts) {
+    run(U"'F'⎕WC'Form' ⋄ 'F.G'⎕WC'Form' ⋄ 'F.G.C'⎕WC'Cursor' ⋄ 'C'⎕WC'Cursor' ⋄ 'N'⎕WC'NameSpace' ⋄ N.R←F.G");
+    run(U"R←C ⋄ v←3 ⋄ 'F.H'⎕WC'Form' ⋄ 'F.H.C'⎕WC'Cursor' ⋄ ⎕EX'F.H.C'");
+    int32_t f = obj(u"F");
+    W* fns = gui_nsvalue(guiobj_at(f)[GO_NS]);
+    int32_t inner = obj(u"C", gui_nsvalue(guiobj_at(obj(u"G", fns))[GO_NS]));
+    ASSERT_GT(inner, 0);
+    struct Case {
+        const char32_t* name;
+        int32_t want;
+    } cases[] = {
+        {U"#.F.G.C", inner}, {U"F.G.C", inner}, {U"#.C", obj(u"C")}, {U"#.F.G.##.G.C", inner},
+        {U"#.F.G", obj(u"G", fns)}, {U"#", 1},
+        {U"R", 0},          // a reference to C under another name
+        {U"N.R.C", 0},      // a part that holds a reference to #.F.G
+        {U"v.C", 0},        // a part that is no namespace
+        {U"F.X.C", 0},      // a part not defined
+        {U"F.H.C", 0},      // an object gone
+    };
+    for (const Case& c : cases) {
+        std::u32string set = U"'F'⎕WS'CursorObj' '" + std::u32string(c.name) + U"'";
+        run(set.c_str());
+        EXPECT_EQ(named(f), c.want) << std::string(c.name, c.name + std::char_traits<char32_t>::length(c.name));
+    }
+}
+
 }  // namespace

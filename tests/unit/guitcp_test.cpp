@@ -214,7 +214,7 @@ TEST_F(GuiTcp, AConnectionToAPortNoOneListensOnEndsInTCPError) {
 
 TEST_F(GuiTcp, TheHostIDIsADottedAddress) {
     ProtectedLocal v;
-    protpush(&v, tcp_gethostid());
+    protpush(&v, tcp_gethostid(1));
     char32_t text[32];
     UW n = arrtostr32(P(v.pocket), text, 31);
     protdrop(&v);
@@ -224,6 +224,22 @@ TEST_F(GuiTcp, TheHostIDIsADottedAddress) {
         dots += text[i] == U'.';
     }
     EXPECT_EQ(dots, 3);
+}
+
+TEST_F(GuiTcp, TCPGetHostIDTellsASocketByItsTCPGotAddrEvent) {
+    forward = true;
+    run(U"'S'⎕WC'TCPSocket' ('LocalAddr' '127.0.0.1') ('Event' 'TCPGotAddr' 1)");
+    run(U"a←2⎕NQ'S' 'TCPGetHostID'");
+    const Posted* p = waitfor(obj(u"S"), EV_TCPGOTADDR);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->text.size(), size_t(number(U"≢a")));
+    // the event ends a ⎕DQ on the socket with the address as its third item
+    run(U"m←⎕DQ'S'");
+    EXPECT_EQ(number(U"(3=≢m)∧(1↓m)≡'TCPGotAddr' a"), 1);
+    // the Root answers the address alone: nothing is posted
+    posted.clear();
+    EXPECT_EQ(number(U"a≡2⎕NQ'#' 'TCPGetHostID'"), 1);
+    EXPECT_TRUE(posted.empty());
 }
 
 TEST_F(GuiTcp, AResetClosesTheObjectsSocketsAndTheConnectionsNobodyTookOnce) {

@@ -13,6 +13,7 @@
 #include "ptypair.h"
 
 #include "appshell/w3task.h"
+#include "guiobj/guiclass.h"
 #include "memory/collect.h"
 #include "platform/pcpu.h"
 #include "platform/penv.h"

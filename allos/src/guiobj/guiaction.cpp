@@ -264,7 +264,7 @@ int32_t gui_doaction(int32_t n, int32_t ev, int perform, int fromapl) {
             protdrop(&msg);
         }
         break;
-    case EV_TCPGETHOSTID: gui_methodresult(tcp_gethostid()); break;
+    case EV_TCPGETHOSTID: gui_methodresult(tcp_gethostid(n)); break;
     default: {
         int32_t code = gui_moremethods(n, ev, perform, fromapl);
         if (code != GUI_NOTMINE) return code;

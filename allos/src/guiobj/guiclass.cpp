@@ -406,20 +406,51 @@ bool nameeq(const char16_t* a, const char* b) {
 // The name indexes: class, property and event numbers sorted by name; the
 // first run of each class in the property runs; where each class's event
 // and method rows begin.
-constexpr int PROPNAMEMOST = 31;   // no property name is longer
-constexpr int PROPHASH = 1024;     // a power of two, over twice the names
+constexpr int PROPNAMEMOST = 31;   // no property or event name is longer
+constexpr int NAMEHASH = 1024;     // a power of two, over twice the names
 
 // FNV-1a of a byte, step by step.
 constexpr uint32_t FNVBASIS = 2166136261u;
 inline uint32_t fnvstep(uint32_t h, char c) { return (h ^ uint8_t(c)) * 16777619u; }
+
+using FoldedName = char[PROPNAMEMOST + 1];
+
+// A name folded into bytes (out) and its hash: false when it can be no name
+// of the tables (a character beyond ASCII, or longer than the longest).
+bool foldhash(const char16_t* given, FoldedName out, uint32_t* h) {
+    *h = FNVBASIS;
+    for (int i = 0;; i++) {
+        if (given[i] > 0x7F || i > PROPNAMEMOST) return false;
+        if (!(out[i] = char(fold(given[i])))) return true;
+        *h = fnvstep(*h, out[i]);
+    }
+}
+
+// Enter position i, whose folded name is names[i], into hash table t (1 + the position; 0 empty).
+void hashenter(int16_t* t, const FoldedName* names, int i) {
+    uint32_t h = FNVBASIS;
+    for (const char* c = names[i]; *c; c++) h = fnvstep(h, *c);
+    while (t[h & (NAMEHASH - 1)]) h++;
+    t[h & (NAMEHASH - 1)] = int16_t(i + 1);
+}
+
+// The position of the folded name (hash h) in table t over names; -1 when none.
+int hashfind(const int16_t* t, const FoldedName* names, const char* name, uint32_t h) {
+    for (uint32_t k = h;; k++) {
+        int at = t[k & (NAMEHASH - 1)] - 1;
+        if (at < 0 || std::strcmp(name, names[at]) == 0) return at;
+    }
+}
+
 struct Indexes {
     bool built;
     uint8_t classes[NGUICLASSES];
     int16_t props[NGUIPROPS];
     int nprops;
-    char propfold[NGUIPROPS][PROPNAMEMOST + 1];   // the names in props's order, case folded
-    int16_t prophash[PROPHASH];                   // 1 + the first position of each folded name; 0 empty
-    int16_t events[NGUIEVENTS];   // positions in guievents
+    FoldedName propfold[NGUIPROPS];   // the names in props's order, case folded
+    int16_t prophash[NAMEHASH];       // the first position of each folded name
+    FoldedName eventfold[NGUIEVENTS];   // the event names in guievents's order, case folded
+    int16_t eventhash[NAMEHASH];
     int16_t firstrun[NGUICLASSES + 1];
     int16_t evrow[NGUICLASSES], methrow[NGUICLASSES];
     uint8_t owns[NGUICLASSES][(NGUICLASSES + 7) / 8];
@@ -451,26 +482,14 @@ void eachnamed(const char* list, F fn) {
 // The property index from its first to its last record whose name equals
 // name (case ignored); an empty range when none.
 void propsrange(const char16_t* given, int* from, int* to) {
-    // folded once into bytes, hashed as folded and compared with the folded
-    // names; a character beyond ASCII is in no name
-    char name[2 * GUI_NAMEMAX + 1];
+    // folded once into bytes, hashed as folded and compared with the folded names
+    FoldedName name;
+    uint32_t h;
     *from = 0;
     *to = -1;
-    uint32_t h = FNVBASIS;
-    for (int i = 0;; i++) {
-        if (given[i] > 0x7F) return;
-        if (!(name[i] = char(fold(given[i])))) break;
-        h = fnvstep(h, name[i]);
-    }
-    int hit = -1;
-    for (uint32_t k = h;; k++) {
-        int at = ix.prophash[k & (PROPHASH - 1)] - 1;
-        if (at < 0) return;
-        if (std::strcmp(name, ix.propfold[at]) == 0) {
-            hit = at;
-            break;
-        }
-    }
+    if (!foldhash(given, name, &h)) return;
+    int hit = hashfind(ix.prophash, ix.propfold, name, h);
+    if (hit < 0) return;
     *from = *to = hit;
     while (*to + 1 < ix.nprops && std::strcmp(name, ix.propfold[*to + 1]) == 0) (*to)++;
 }
@@ -528,14 +547,15 @@ void guiinit() {
         for (; n[k] && k < PROPNAMEMOST; k++) ix.propfold[i][k] = char(fold(char16_t(uint8_t(n[k]))));
         ix.propfold[i][k] = 0;
         if (i && std::strcmp(ix.propfold[i], ix.propfold[i - 1]) == 0) continue;
-        uint32_t h = FNVBASIS;
-        for (int j = 0; j < k; j++) h = fnvstep(h, ix.propfold[i][j]);
-        while (ix.prophash[h & (PROPHASH - 1)]) h++;
-        ix.prophash[h & (PROPHASH - 1)] = int16_t(i + 1);
+        hashenter(ix.prophash, ix.propfold, i);
     }
-    for (int i = 0; i < NGUIEVENTS; i++) ix.events[i] = int16_t(i);
-    std::sort(ix.events, ix.events + NGUIEVENTS,
-              [](int16_t a, int16_t b) { return namecmpi(guievents[a].name, guievents[b].name) < 0; });
+    for (int i = 0; i < NGUIEVENTS; i++) {
+        const char* n = guievents[i].name;
+        int k = 0;
+        for (; n[k] && k < PROPNAMEMOST; k++) ix.eventfold[i][k] = char(fold(char16_t(uint8_t(n[k]))));
+        ix.eventfold[i][k] = 0;
+        hashenter(ix.eventhash, ix.eventfold, i);
+    }
     int r = 0;
     for (int c = 0; c <= NGUICLASSES; c++) {
         while (r < NGUIPROPRUNS && guiproprows[r].cls < c) r++;
@@ -688,14 +708,10 @@ const char* gui_eventname(int ev) {
 int gui_eventnumber(const char16_t* name, bool* byname) {
     guiinit();
     *byname = true;
-    int lo = 0, hi = NGUIEVENTS - 1;
-    while (lo <= hi) {
-        int mid = (lo + hi) / 2;
-        int c = namecmpi(name, guievents[ix.events[mid]].name);
-        if (c == 0) return guievents[ix.events[mid]].number;
-        if (c < 0) hi = mid - 1;
-        else lo = mid + 1;
-    }
+    FoldedName folded;
+    uint32_t h;
+    if (foldhash(name, folded, &h))
+        if (int at = hashfind(ix.eventhash, ix.eventfold, folded, h); at >= 0) return guievents[at].number;
     *byname = false;
     int64_t v = 0;
     const char16_t* s = name;

@@ -29,6 +29,13 @@ enum GuiClassNo : int {
     GC_PRINTER = 24, GC_SYSTRAYITEM = 69,
 };
 
+// Style codes (the position of each word in the Style property's list) the object code names.
+enum GuiStyleNo : int {
+    ST_PUSH = 0, ST_TOGGLE = 1, ST_CHECK = 2, ST_RADIO = 3, ST_DEFPUSH = 4, ST_MULTI = 5, ST_SINGLE = 6,
+    ST_DROPEDIT = 7, ST_DROP = 8, ST_SIMPLE = 9, ST_BLACKFRAME = 10, ST_VERT = 18,
+    ST_CAPSLOCK = 31, ST_NUMLOCK = 32, ST_SCROLLLOCK = 33, ST_INSREP = 34, ST_SELRANGE = 44,   // Selection
+};
+
 // Storage kinds that are not class numbers: the Root's, the window classes',
 // the drawn classes', and the code of a plain namespace.
 constexpr int SK_ROOT = 0, SK_WINDOW = 1, SK_DRAWN = 3, SK_PLAINNS = '-';

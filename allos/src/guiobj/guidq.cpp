@@ -86,8 +86,8 @@ int32_t objofitem(W* slot) {
     W* v = P(*slot);
     if (pocketcount(v) == 0) return guins_nearestobj(curns());
     if (!ischar(v) || prank(v) > 1) APLERR(ERR_DOMAIN);
-    int32_t ctx, obj;
-    guiname_find(slot, &ctx, &obj);
+    int32_t obj;
+    guiname_find(slot, nullptr, &obj);
     return obj;
 }
 
@@ -248,7 +248,7 @@ void cb_exec(int32_t n, int event) {
     if (e) aplerror(e, 0, 0, __FILE_NAME__, __LINE__);
 }
 
-bool nq_checkmsg(W* msg, int mode, int* event, W* value);
+bool nq_checkmsg(W* msg, int mode, int* event, W* value, int32_t* object);
 
 // Apply a callback's result (in slot) to the current record of object n's
 // event: none or the message itself performs the default processing, a
@@ -278,8 +278,8 @@ void cb_result(int32_t n, int event, W* result) {
     protpush(&value);
     int ev;
     pocketunshare(result);
-    if (!nq_checkmsg(result, 2, &ev, &value.pocket)) APLERR(ERR_DOMAIN);
-    int32_t obj = objofmsg(result);
+    int32_t obj;
+    if (!nq_checkmsg(result, 2, &ev, &value.pocket, &obj)) APLERR(ERR_DOMAIN);
     if (!obj) APLERR(ERR_VALUE);
     W* rec = P(currecord());
     EventDesc* d = evrec_desc(rec);
@@ -569,12 +569,14 @@ int nq_eventof(W* msg, int32_t obj) {
 }
 
 // Check a message (in slot, unshared) as mode mode checks it: false when it
-// fails; its event into *event, the item taken as the record's value into value.
-bool nq_checkmsg(W* msg, int mode, int* event, W* value) {
+// fails; its event into *event, the item taken as the record's value into
+// value, the object it names into *object (-1 when mode 4 does not look).
+bool nq_checkmsg(W* msg, int mode, int* event, W* value, int32_t* object) {
     *event = 0;
+    *object = -1;
     if (mode == 4) return true;
     if (!checkitems(msg, 0, {IC_OBJECT, IC_EVENT}, value)) return false;
-    int32_t obj = objofmsg(msg);
+    int32_t obj = *object = objofmsg(msg);
     int ev = *event = nq_eventof(msg, obj);
     // the arguments each event needs; more are not looked at
     const int O = IC_OBJECT, N = IC_NUMERIC, C = IC_CHAR, V = IC_VALUE;
@@ -645,9 +647,10 @@ void quadnq() {
     protpush(&value);
     pocketunshare(&msg.pocket);
     int ev = 0;
-    if (mode != 3 && !nq_checkmsg(&msg.pocket, mode, &ev, &value.pocket)) APLERR(ERR_DOMAIN);
+    int32_t obj = -1;
+    if (mode != 3 && !nq_checkmsg(&msg.pocket, mode, &ev, &value.pocket, &obj)) APLERR(ERR_DOMAIN);
     W* first = pocketcount(P(msg.pocket)) ? nsderef(gui_nsvalue(itemsof(P(msg.pocket))[0])) : nullptr;
-    int32_t obj = pocketcount(P(msg.pocket)) ? objofmsg(&msg.pocket) : 0;
+    if (obj < 0) obj = pocketcount(P(msg.pocket)) ? objofmsg(&msg.pocket) : 0;
     if (!obj) {
         // an instance's own events and the class code's methods are not here yet
         if (first && (first[NS_FLAGS] & OOF_INSTANCE)) APLERR(ERR_NONCE);
@@ -726,7 +729,8 @@ void gui_callmember(int32_t obj, int ev, W* arg) {
     }));
     protpush(&value);
     int checked;
-    if (!nq_checkmsg(&msg.pocket, 2, &checked, &value.pocket)) APLERR(ERR_DOMAIN);
+    int32_t named;
+    if (!nq_checkmsg(&msg.pocket, 2, &checked, &value.pocket, &named)) APLERR(ERR_DOMAIN);
     // a method named without an argument stands for its value
     if (W z = nq_perform(obj, ev, &msg.pocket, &value.pocket, !arg || resultwanted())) setresult(z);
     protdrop(&value);

@@ -13,7 +13,7 @@
 
 namespace {
 
-enum : int { EV_BEGINEDITLABEL = 300, EV_EXPANDING = 302, EV_RETRACTING = 304, EV_GETITEMSTATE = 306,
+enum : int { EV_BEGINEDITLABEL = 300, EV_ENDEDITLABEL = 301, EV_EXPANDING = 302, EV_RETRACTING = 304, EV_GETITEMSTATE = 306,
              EV_SETITEMSTATE = 307, EV_GETPARENTITEM = 312, EV_GETITEMHANDLE = 313, EV_SHOWITEM = 316,
              EV_SETITEMPOSITION = 322, EV_GETITEMPOSITION = 323, EV_UPDATE = 324 };
 constexpr uint32_t TVM_EXPAND = 0x1102, TVM_GETNEXTITEM = 0x110A, TVM_ENSUREVISIBLE = 0x1114,
@@ -75,6 +75,17 @@ void setitemposition(int32_t n, int fromapl) {
     guisvc.ctlsend(n, LVM_SETITEMPOSITION32, uintptr_t(k), reinterpret_cast<intptr_t>(at));
 }
 
+// EndEditLabel: item k's label becomes the message's text (DOMAIN ERROR
+// without one); nothing for no such item.
+void setlabel(int32_t n, int32_t k) {
+    ProtectedLocal text;
+    protpush(&text, msg_text(3, true));
+    intptr_t h = k >= 0 ? itemof(n, k) : 0;
+    if (k >= 0 && (h || !istree(n)))
+        guisvc.setlabel(n, h, static_cast<const char16_t*>(pdata(P(text.pocket))));
+    protdrop(&text);
+}
+
 // GetParentItem: the parent's number, ⎕IO - 1 for a top item.
 int32_t parentitem(int32_t n, int32_t k) {
     intptr_t h = k >= 0 ? tree_itemat(n, k) : 0;
@@ -119,6 +130,10 @@ int32_t gui_itemmethods(int32_t n, int32_t ev, int perform, int fromapl) {
         code = int32_t(guisvc.editlabel(n, itemof(n, itemorarg(fromapl, 2, 0))));
         gui_byprogram = 0;
         return code;
+    case EV_ENDEDITLABEL:
+        // the user's own edit has been taken by the control already
+        if (perform && fromapl && isview(n) && guisvc.setlabel) setlabel(n, itemarg(2, 0));
+        return 1;
     case EV_EXPANDING:
     case EV_RETRACTING:
         // a Grid's rows expand with the Grid's contents

@@ -42,7 +42,16 @@ W* symspace(W* node) {
 
 // The object whose members the names of the current namespace may be: its
 // own, the Root's only when the Root exposes its properties; 0 for none.
-int32_t exposedobject() {
+// Before any object is made the Root's members are names too: the table is
+// started for them (the node in *node read again).
+int32_t exposedobject(W** node) {
+    if (curns() == rootns() && !guitable() && gui_rootexposes()) {
+        ProtectedLocal keep;
+        protpush(&keep, si_ref(A(*node)));
+        guitable_ensure();
+        *node = P(keep.pocket);
+        protdrop(&keep);
+    }
     int32_t obj = nsobject(curns());
     if (obj == 1 && recget<int32_t>(guirec(1), 32) == 0) return 0;
     return obj;
@@ -93,7 +102,7 @@ int memberread(W* node, W* out);
 // object's class by its exact name (not an older alias), a method or event
 // by its exact name, or "on" and an event's name.  -1 when none.
 int guilookup(W** node, int assigning, W* out) {
-    int32_t obj = exposedobject();
+    int32_t obj = exposedobject(node);
     UW len = symnamelen(*node);
     if (!obj || len == 0 || len > GUI_NAMEMAX) return -1;
     char16_t name[GUI_NAMEMAX + 1];

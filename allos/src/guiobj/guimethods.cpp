@@ -6,6 +6,7 @@
 
 #include "appshell/captions.h"
 #include "appshell/msgbox.h"
+#include "appshell/stdstream.h"
 #include "appshell/w3task.h"
 #include "format/utf.h"
 #include "guiobj/coords.h"
@@ -29,7 +30,7 @@
 namespace {
 
 enum : int { EV_EXITWINDOWS = 131, EV_SETROWSIZE = 175, EV_SETCOLSIZE = 176, EV_CLEAR = 810, EV_ADDTEXT = 811,
-             EV_ADDLINE = 812,
+             EV_ADDLINE = 812, EV_SETINPUTENCODING = 850, EV_SETOUTPUTENCODING = 851,
              EV_SHOWBALLOONTIP = 860 };
 constexpr uint32_t LVM_SETCOLUMNWIDTH = 4126;
 constexpr int32_t MSG_NOTNUMBER = 99;   // "Invalid argument passed at position %i: numeric value or ICON object expected"
@@ -148,6 +149,23 @@ void exitwindows(int fromapl) {
     aplexit(7);
 }
 
+// SetInputEncoding, SetOutputEncoding: the stream of item 2 (every one for
+// ¯1) reads and writes the encoding named by item 3 with the newline style of
+// item 4; DOMAIN ERROR for a name, stream or style the streams do not know.
+void setencoding() {
+    constexpr UW NAMEMOST = 15;   // no encoding's name is longer
+    char name[NAMEMOST + 1];
+    ProtectedLocal text;
+    protpush(&text, msg_text(3, true));
+    const char16_t* t = static_cast<const char16_t*>(pdata(P(text.pocket)));
+    UW k = 0;
+    for (; t[k] && t[k] < 0x80 && k < NAMEMOST; k++) name[k] = char(t[k]);
+    bool whole = !t[k];
+    name[k] = 0;
+    protdrop(&text);
+    if (!whole || setencodingbyname(msg_int(2, -1), name, msg_int(4, SNL_CRLF)) < 0) APLERR(ERR_DOMAIN);
+}
+
 }  // namespace
 
 int32_t listview_colwidth(double width, int code, double extent, double lo, double hi) {
@@ -198,6 +216,10 @@ int32_t gui_moremethods(int32_t n, int32_t ev, int perform, int fromapl) {
         return 1;
     case EV_EXITWINDOWS:
         if (perform) exitwindows(fromapl);
+        return 1;
+    case EV_SETINPUTENCODING:
+    case EV_SETOUTPUTENCODING:
+        if (perform) setencoding();
         return 1;
     default:
         return gui_ctlmethods(n, ev, perform, fromapl);

@@ -35,10 +35,25 @@ W gui_nsfullname(W* ns) {
     return A(v);
 }
 
-W gui_objnsname(int32_t n) {
+namespace {
+
+// Object n's namespace, or null.
+W* objns(int32_t n) {
     W* o = guiobj_at(n);
     W* ns = o && isref(o[GO_NS]) ? nsderef(P(o[GO_NS])) : nullptr;
-    return ns && isnamespace(ns) ? gui_nsfullname(ns) : A(mkstr8("", 0));
+    return ns && isnamespace(ns) ? ns : nullptr;
+}
+
+}  // namespace
+
+W gui_objnsname(int32_t n) {
+    W* ns = objns(n);
+    if (!ns) return A(mkstr8("", 0));
+    // the namespace is found again by the object's number, not held across the allocation
+    UW len = nspathput(ns, nullptr);
+    W* v = getarray(ET_WCHAR16, 1, len);
+    nspathput(objns(n), static_cast<char16_t*>(pdata(v)) + len);
+    return A(v);
 }
 
 W gui_absname(const char32_t* name, UW n) {
@@ -117,14 +132,34 @@ bool hasname(int32_t n, W* slot) {
     return same;
 }
 
+// The object whose namespace the absolute name v names: a walk down its
+// parts from the root (or ⎕SE), each the namespace's own name in the one
+// before it; 0 when a part names none.  Nothing is allocated.
+int32_t namedobject(W* v) {
+    UW n = pocketcount(v), bytes = typeinfo[ptype(v)].bytes, e = 0;
+    const char* text = static_cast<const char*>(pdata(v));
+    while (e < n && gui_charat(v, e) != U'.') e++;
+    W* ns = e == 1 && gui_charat(v, 0) == U'#' ? rootns() : sessionns();
+    for (UW s = e + 1; ns && s <= n; s = e + 1) {
+        e = s;
+        while (e < n && gui_charat(v, e) != U'.') e++;
+        const char* part = text + s * bytes;
+        W* node = find_symbol_in(P(ns[NS_TREE]), part, e - s, int(ptype(v)), 1);
+        W* held = node ? gui_heldns(node) : nullptr;
+        // a name that only holds a reference to the namespace is not its name
+        bool own = held && nsparent(held) == ns && isref(held[NS_NAME]) &&
+                   sym_textcmp(part, e - s, int(ptype(v)), symname(P(held[NS_NAME]))) == 0;
+        ns = own ? held : nullptr;
+    }
+    return ns ? guins_obj(ns) : 0;
+}
+
 }  // namespace
 
 W gui_namedref(W* slot) {
     ProtectedLocal name;
     protpush(&name, gui_qualified(P(*slot)));
-    int32_t obj = 0;
-    for (int32_t n = 1; !obj && UW(n) <= guiobj_count(); n++)
-        if (guiobj_at(n) && hasname(n, &name.pocket)) obj = n;
+    int32_t obj = namedobject(P(name.pocket));
     W* f = si_newframe(0x2E, 2, 1);
     f[NR_NAME] = name.pocket;
     f[NR_OBJECT] = obj;
@@ -234,7 +269,8 @@ W* guiname_find(W* slot, int32_t* context, int32_t* obj) {
     W* v = P(*slot);
     UW n = pocketcount(v);
     if (n == 1 && (gui_charat(v, 0) == U'#' || gui_charat(v, 0) == U'.')) {
-        *context = *obj = 1;
+        if (context) *context = 1;
+        *obj = 1;
         return rootns();
     }
     UW dot = gui_lastdot(v);
@@ -248,7 +284,7 @@ W* guiname_find(W* slot, int32_t* context, int32_t* obj) {
         protdrop(&prefix);
     }
     v = P(*slot);   // read again: the push and the walk allocate
-    *context = guins_nearestobj(curns());
+    if (context) *context = guins_nearestobj(curns());
     UW s = dot < n ? dot + 1 : 0, len = n - s;
     const char* text = static_cast<const char*>(pdata(v)) + s * typeinfo[ptype(v)].bytes;
     W* ns = nullptr;

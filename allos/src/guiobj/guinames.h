@@ -63,5 +63,5 @@ UW gui_lastdot(W* v);
 // object of the namespace that holds its last part.  The object is 0 for a
 // name not defined and for a plain namespace; VALUE ERROR when a leading
 // part names no namespace, DOMAIN ERROR for a name of another kind.  The
-// namespace the name holds, or null.
+// namespace the name holds, or null.  A null context is not looked for.
 W* guiname_find(W* slot, int32_t* context, int32_t* obj);

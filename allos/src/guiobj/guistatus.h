@@ -4,8 +4,7 @@
 
 #include <cstdint>
 
-// The Style codes of the fields that show the keyboard's state.
-constexpr int ST_CAPSLOCK = 31, ST_NUMLOCK = 32, ST_SCROLLLOCK = 33, ST_INSREP = 34;
+#include "guiobj/guiclass.h"   // the Style codes of the fields that show the keyboard's state
 
 // StatusField n's text becomes the 0-ended text.
 void gui_setfieldtext(int32_t n, const char32_t* text);

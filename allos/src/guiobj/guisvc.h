@@ -93,6 +93,8 @@ struct GuiServices {
     // Start the editing of item h's label with the focus on it: the editor's
     // window.
     intptr_t (*editlabel)(int32_t n, intptr_t h);
+    // Item h's label becomes the 0-ended text.
+    void (*setlabel)(int32_t n, intptr_t h, const char16_t* text);
     // Splitter n's window: its rectangle and its parent's client size in
     // pixels into at, pw and ph, or (move set) moved to at.  False when it
     // has no window.

@@ -16,7 +16,6 @@ GuiTabHooks guitabhooks;
 
 namespace {
 
-constexpr int ST_RADIO = 3;
 constexpr uint32_t GF_TOOLNOFOCUS = 0x200;
 
 W* itemsof(W* v) { return static_cast<W*>(pdata(v)); }

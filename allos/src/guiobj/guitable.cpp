@@ -158,7 +158,7 @@ void rootsetup() {
     for (int i = 0; i < 4; i++) recset<float>(r, 12 + 4 * i, i < 2 ? 0.0f : 100.0f);
     recset<int32_t>(r, 58, 0);
     recset<int32_t>(r, 62, 0);
-    recset<int32_t>(r, 32, int32_t(setting_int(u"PropertyExposeRoot", 0)));
+    recset<int32_t>(r, 32, int32_t(gui_rootexposes()));
     W* s = P(o[GO_STORE]);
     double ranges[4] = {0, 100, 0, 100};
     std::memcpy(s + PS_RANGES, ranges, sizeof ranges);
@@ -212,6 +212,8 @@ W* guitable() {
     W t = rootarea[RW_GUITABLE];
     return isref(t) ? P(t) : nullptr;
 }
+
+bool gui_rootexposes() { return setting_int(u"PropertyExposeRoot", 0) != 0; }
 
 W* guitable_ensure() {
     if (!guitable()) gui_resettable();

@@ -122,6 +122,9 @@ int guirec_size(int kind, int cls);
 W* guitable();
 // The table, made with a fresh Root when there is none.
 W* guitable_ensure();
+// Whether the Root exposes its properties, events and methods as names (the
+// setting its record takes when the table starts).
+bool gui_rootexposes();
 // Release the table and make an empty one (10 empty elements), allocation hint 1.
 void guitable_new();
 // The object table's switch (0 or 1, kept with the process's table state)

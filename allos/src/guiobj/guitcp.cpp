@@ -365,6 +365,8 @@ void tcp_untaken(PSock s) {
 
 int tcp_pump() {
     psock_news();
+    // only a socket on the held list has anything to tell
+    if (!nheld) return 0;
     int k = 0;
     for (int32_t n = 2; UW(n) <= guiobj_count(); n++) {
         if (!istcp(n)) continue;
@@ -414,10 +416,16 @@ void tcp_send(int32_t obj, W* msg) {
     protdrop(&data);
 }
 
-W tcp_gethostid() {
+W tcp_gethostid(int32_t n) {
     char addr[PSOCK_ADDRLEN];
     psock_hostaddr(addr);
-    return A(mkstr8(addr, std::strlen(addr)));
+    ProtectedLocal text;
+    protpush(&text, A(mkstr8(addr, std::strlen(addr))));
+    if (istcp(n)) post(n, EV_TCPGOTADDR, si_ref(text.pocket));
+    W z = text.pocket;
+    text.pocket = 0;
+    protdrop(&text);
+    return z;
 }
 
 void guitcp_init() { guisvc.create[GC_TCPSOCKET] = tcp_create; }

@@ -19,7 +19,7 @@ enum TcpState : uint8_t { TS_CLOSED, TS_LISTENING, TS_CONNECTING, TS_CONNECTED }
 enum TcpStyle : uint8_t { TSTYLE_CHAR, TSTYLE_RAW };
 // The events.
 enum TcpEvent : int { EV_TCPERROR = 370, EV_TCPACCEPT = 371, EV_TCPCONNECT = 372, EV_TCPRECV = 373,
-                      EV_TCPCLOSE = 374, EV_TCPSEND = 375, EV_TCPGETHOSTID = 376 };
+                      EV_TCPCLOSE = 374, EV_TCPSEND = 375, EV_TCPGETHOSTID = 376, EV_TCPGOTADDR = 377 };
 
 // Post event ev of object obj, with the array in *value (moved in; 0 for
 // none) as what the event carries: the data of TCPRecv, the socket number of
@@ -66,7 +66,9 @@ bool tcp_polled();
 // DOMAIN ERROR for data of the wrong kind or a socket that is not connected.
 // The data goes whole, waiting for the socket where it must.
 void tcp_send(int32_t obj, W* msg);
-// TCPGetHostID: the host's address as text (a new pocket).
-W tcp_gethostid();
+// TCPGetHostID on object n: the host's address as text (a new pocket); a
+// TCPSocket is also told it by its TCPGotAddr event, the address the
+// message's third item.
+W tcp_gethostid(int32_t n);
 
 void guitcp_init();

@@ -11,6 +11,7 @@
 
 #include "appshell/w3task.h"
 #include "format/utf.h"
+#include "guiobj/guiclass.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
 #include "platform/pcpu.h"

@@ -34,11 +34,10 @@ int wsfile_hassignature(const char32_t* name, int unused, int sharing);
 // The fields of a GUI object that the TCPSocket lookups read; the GUI object
 // system installs the reader (false for an object it does not know).
 struct TcpObjFields {
-    int classcode;       // 64 for a TCPSocket
+    int classcode;       // GC_TCPSOCKET for a TCPSocket
     intptr_t socket;     // its own socket handle
     intptr_t listener;   // the listening socket its connection came from, -1 none
 };
-constexpr int GC_TCPSOCKET = 64;
 extern bool (*tcp_objfields)(int obj, TcpObjFields* out);
 // Walk callbacks: 0 (stop, tcp_foundobj = obj) when obj owns the socket, else 1.
 extern int tcp_foundobj;

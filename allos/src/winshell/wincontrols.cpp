@@ -29,8 +29,7 @@
 
 namespace {
 
-// Style, Align and Justify codes as the record keeps them.
-enum : int { ST_MULTI = 5, ST_SINGLE = 6 };
+// Align codes as the record keeps them.
 enum : int { AL_LEFT = 2, AL_RIGHT = 3, AL_BOTTOM = 4 };
 // The flag word's class booleans (HasButtons; Header; AutoArrange; Wrap) and
 // two-bit setting (HasLines), and the second word's OnTop.
@@ -186,7 +185,6 @@ void create_tipfield(GuiCreateResult* res, int32_t n, int) {
 // A Splitter's window, in its record's first slot (its record has no window field).
 constexpr int SP_WINDOW = 11;
 constexpr int SPLIT_THICK = 3;
-constexpr int ST_VERT = 18;
 
 bool isdockedbar(const uint8_t* r) {
     int c = r[RB_CLASS];

@@ -37,8 +37,6 @@
 namespace {
 
 // Style codes and Justify codes as the record keeps them.
-enum : int { ST_PUSH = 0, ST_TOGGLE = 1, ST_CHECK = 2, ST_RADIO = 3, ST_DEFPUSH = 4, ST_MULTI = 5, ST_SINGLE = 6 };
-enum : int { ST_DROPEDIT = 7, ST_SIMPLE = 9, ST_BLACKFRAME = 10, ST_VERT = 18, ST_SELRANGE = 44 };
 enum : int { JU_LEFT = 1, JU_RIGHT = 2, JU_CENTER = 3, JU_CENTRE = 4 };
 enum : int { AL_TOP = 1, AL_LEFT = 2, AL_RIGHT = 3, AL_BOTH = 11 };
 // The class's first boolean (MultiColumn, ShowThumb) and HasTicks in the

@@ -24,7 +24,6 @@ namespace {
 enum Event : int { EV_EXPOSE = 32, EV_CHANGE = 36, EV_GOTFOCUS = 40, EV_LOSTFOCUS = 41 };
 // The UpDown's coordinates (lParam) and the re-sent notification.
 constexpr UINT PM_UPDOWN = 2200, PM_PRESSSTATE = 2162;
-constexpr int ST_PUSH = 0;
 
 // Set while a Change callback runs, which may move the focus again.
 bool inmodified;

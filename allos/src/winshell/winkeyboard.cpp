@@ -26,7 +26,6 @@
 namespace {
 
 enum : int { EV_KEYPRESS = 22, EV_KEYERROR = 23 };
-enum : int { ST_RADIO = 3, ST_MULTI = 5 };
 constexpr int SHIFT = 1, CTRL = 2, ALT = 4;
 constexpr uint32_t F2_WANTSRETURN = 8;
 

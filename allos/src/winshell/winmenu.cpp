@@ -91,7 +91,7 @@ int menu_measure(HWND w, MEASUREITEMSTRUCT* m) {
         return 1;
     }
     if (guirec_kind(n) == GC_SEPARATOR) {
-        bool vert = guirec(n)[RB_STYLE] == MST_VERT;
+        bool vert = guirec(n)[RB_STYLE] == ST_VERT;
         m->itemWidth = vert ? 0 : 10;
         m->itemHeight = vert ? 0 : 9;
         return 1;
@@ -121,7 +121,7 @@ namespace {
 
 void menu_checkmark(HDC dc, const RECT& rc, int32_t n, COLORREF text) {
     int cw = checkwidth();
-    if (guirec_kind(n) == GC_MENUITEM && guirec(n)[RB_STYLE] == MST_RADIO) {
+    if (guirec_kind(n) == GC_MENUITEM && guirec(n)[RB_STYLE] == ST_RADIO) {
         int d = std::max(2, (cw + 2) / 3);
         int left = rc.left + int(1.25 * d), top = (rc.top + rc.bottom - d) / 2;
         HBRUSH b = CreateSolidBrush(text);

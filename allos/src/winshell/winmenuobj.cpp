@@ -70,7 +70,7 @@ int64_t listindex(int32_t p, int32_t pos) {
     return i;
 }
 
-bool isvertseparator(int32_t n) { return guirec_kind(n) == GC_SEPARATOR && guirec(n)[RB_STYLE] == MST_VERT; }
+bool isvertseparator(int32_t n) { return guirec_kind(n) == GC_SEPARATOR && guirec(n)[RB_STYLE] == ST_VERT; }
 
 // Whether the entry looks as the system would not draw it: a font or a
 // colour of its own, or an edge.
@@ -286,12 +286,12 @@ void checkradioitem(int32_t n, bool on) {
     recsetflags(r, on ? recflags(r) | GF_CHECKED : recflags(r) & ~GF_CHECKED);
     HMENU pm = menu_parenthandle(n);
     if (!pm) return;
-    if (!on || r[RB_STYLE] != MST_RADIO) {
+    if (!on || r[RB_STYLE] != ST_RADIO) {
         CheckMenuItem(pm, UINT(guictlid(n)), MF_BYCOMMAND | (on ? MF_CHECKED : MF_UNCHECKED));
         return;
     }
     // the run of radio items around it, ended by any other entry
-    auto radio = [](int32_t k) { return guirec_kind(k) == GC_MENUITEM && guirec(k)[RB_STYLE] == MST_RADIO; };
+    auto radio = [](int32_t k) { return guirec_kind(k) == GC_MENUITEM && guirec(k)[RB_STYLE] == ST_RADIO; };
     int32_t first = n, last = n;
     while (int32_t s = menu_sibling(first, -1)) {
         if (!radio(s)) break;

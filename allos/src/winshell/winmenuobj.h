@@ -7,9 +7,6 @@
 
 #include <cstdint>
 
-// Styles of menu objects as the record keeps them.
-enum : int { MST_CHECK = 2, MST_RADIO = 3, MST_VERT = 18 };
-
 // The menu handle of a MenuBar or Menu (null for other objects).
 HMENU menu_handle(int32_t n);
 // The menu an entry lies in: its parent's handle when the parent is a

@@ -155,6 +155,24 @@ intptr_t editlabel(int32_t n, intptr_t h) {
     return r;
 }
 
+void setlabel(int32_t n, intptr_t h, const char16_t* text) {
+    HWND w = win_ofobject(n);
+    if (!w) return;
+    auto* t = const_cast<wchar_t*>(reinterpret_cast<const wchar_t*>(text));
+    if (guirec(n)[RB_CLASS] == GC_TREEVIEW) {
+        TVITEMW it{};
+        it.mask = TVIF_TEXT | TVIF_HANDLE;
+        it.hItem = reinterpret_cast<HTREEITEM>(h);
+        it.pszText = t;
+        SendMessageW(w, TVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&it));
+    } else {
+        LVITEMW it{};
+        it.iSubItem = 0;
+        it.pszText = t;
+        SendMessageW(w, LVM_SETITEMTEXTW, WPARAM(h), reinterpret_cast<LPARAM>(&it));
+    }
+}
+
 // The privilege is enabled only when the token really holds it: a token
 // without it answers ERROR_NOT_ALL_ASSIGNED and nothing may close.
 bool shutdown(uint32_t flags, bool now) {
@@ -184,5 +202,6 @@ void winmethods_install() {
     guisvc.framesize = framesize;
     guisvc.itemstate = itemstate;
     guisvc.editlabel = editlabel;
+    guisvc.setlabel = setlabel;
     guisvc.calendarsend = calendarsend;
 }

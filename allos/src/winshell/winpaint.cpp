@@ -189,7 +189,6 @@ void paintobjback(int32_t n, HDC dc, const RECT& box) {
 }
 
 LRESULT ctlcolor(int32_t n, HWND window, UINT msg, HDC dc, HWND ctl) {
-    constexpr int ST_DROP = 8;
     int32_t c = win_objectof(ctl);
     const uint8_t* r = guirec_try(c);
     if (!r) return -1;
