@@ -54,10 +54,13 @@ TEST(WakeTimer, IsReadyWhenItsTimeHasPassed) {
     WakeHandle h[2] = {pwake_new(), pwake_newtimer()};
     ASSERT_NE(h[0], WAKE_NONE);
     ASSERT_NE(h[1], WAKE_NONE);
-    uint64_t start = pwake_tickms();
+    // Timed by the fine clock: the coarse tick may lag by more than its
+    // resolution on a loaded machine.  A system timer may end up to a
+    // millisecond early by its own rounding.
+    uint64_t start = pwake_tickus();
     ASSERT_TRUE(pwake_arm(h[1], 60));
     EXPECT_EQ(pwake_wait(h, 2, false), 1);
-    EXPECT_GE(pwake_tickms() - start, 50u);   // the tick is a coarse clock
+    EXPECT_GE(pwake_tickus() - start, 59000u);
     ASSERT_TRUE(pwake_post(h[0]));
     EXPECT_EQ(pwake_wait(h, 2, false), 0);
     pwake_close(h[0]);
