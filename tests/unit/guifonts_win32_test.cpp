@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <numbers>
 #include <string>
 
@@ -185,6 +186,23 @@ TEST_F(GuiFonts, AChangedFontRedrawsWhatUsesIt) {
     EXPECT_TRUE(isownwindow(windowof("F")));
     EXPECT_FALSE(isownwindow(GetDesktopWindow()));
     EXPECT_GE(osversion >> 16, 5u);
+}
+
+// Descriptions changed again and again leave handles behind; once there are
+// more than the table keeps, those no description means go first, and a
+// window's own font stays a live one.
+TEST_F(GuiFonts, ManyChangedDescriptionsLeaveEveryWindowALiveFont) {
+    run(U"'F'⎕WC'Form'");
+    run(U"'F.A'⎕WC'Button' 'a'('FontObj' 'DejaVu Sans' 11)");
+    run(U"'F.B'⎕WC'Button' 'b'('FontObj' 'DejaVu Sans' 12)");
+    run(U"{F.B.FontObj←'DejaVu Sans'⍵}¨13+⍳400");
+    for (const char* b : {"F.A", "F.B"}) {
+        HFONT h = fontof(b);
+        EXPECT_EQ(GetObjectType(h), DWORD(OBJ_FONT)) << b;
+        LOGFONTW lf{};
+        GetObjectW(h, sizeof lf, &lf);
+        EXPECT_EQ(std::abs(lf.lfHeight), b[2] == 'A' ? 11 : 413) << b;
+    }
 }
 
 }  // namespace

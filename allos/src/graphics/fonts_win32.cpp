@@ -130,19 +130,44 @@ bool samefont(const PrivateFont& p, const FontRecord& f, const wchar_t* face) {
            k.style == f.style && k.coord == f.coord && std::wcscmp(p.face, face) == 0;
 }
 
+// The key of the handle for object n's own description.
+bool privatekey(int32_t n, FontRecord* f, wchar_t* face) {
+    W v = fontobj_value(n);
+    if (!v || fontdesc_read(P(v), f, reinterpret_cast<char16_t*>(face)) <= 0) return false;
+    f->coord = scaledsizes(n) ? CO_SCALED : CO_PIXEL;
+    return true;
+}
+
+// Delete the handles that no object's own description means any more.
+void sweepprivate() {
+    bool used[NPRIVATE] = {};
+    FontRecord f;
+    wchar_t face[FONT_FACEMAX + 1];
+    for (int32_t k = 1; UW(k) <= guiobj_count(); k++) {
+        if (!guiobj_at(k) || fontobj_find(k).holder != k || !privatekey(k, &f, face)) continue;
+        for (int i = 0; i < nprivate; i++)
+            if (samefont(privatefonts[i], f, face)) used[i] = true;
+    }
+    int kept = 0;
+    for (int i = 0; i < nprivate; i++) {
+        if (used[i]) privatefonts[kept++] = privatefonts[i];
+        else DeleteObject(privatefonts[i].handle);
+    }
+    nprivate = kept;
+}
+
 HFONT privatefont(int32_t holder) {
     FontRecord f;
     wchar_t face[FONT_FACEMAX + 1];
-    W v = fontobj_value(holder);
-    if (!v || fontdesc_read(P(v), &f, reinterpret_cast<char16_t*>(face)) <= 0) return nullptr;
-    bool scale = scaledsizes(holder);
-    f.coord = scale ? CO_SCALED : CO_PIXEL;
+    if (!privatekey(holder, &f, face)) return nullptr;
     for (int i = 0; i < nprivate; i++)
         if (samefont(privatefonts[i], f, face)) return privatefonts[i].handle;
-    HFONT h = makefont(f, face, scale);
+    HFONT h = makefont(f, face, f.coord == CO_SCALED);
     if (!h) return nullptr;
-    // when every place is taken the oldest goes (a window still holding it
-    // draws in the system font until it is given another)
+    // When every place is taken, the handles no description means any more
+    // go; only when all of them are still meant does the oldest go (a window
+    // holding it draws in the system font until it is given another).
+    if (nprivate == NPRIVATE) sweepprivate();
     if (nprivate == NPRIVATE) {
         DeleteObject(privatefonts[0].handle);
         std::memmove(privatefonts, privatefonts + 1, sizeof privatefonts - sizeof privatefonts[0]);
