@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "format/unicode.h"
+#include "graphics/imagebytes.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guidq.h"
 #include "guiobj/guimethods.h"
@@ -265,6 +266,9 @@ int32_t gui_doaction(int32_t n, int32_t ev, int perform, int fromapl) {
         }
         break;
     case EV_TCPGETHOSTID: gui_methodresult(tcp_gethostid()); break;
+    case EV_MAKEPNG:
+    case EV_MAKEGIF:
+    case EV_TCPSENDPICTURE: return imagebytes_method(n, ev, perform);
     default: {
         int32_t code = gui_moremethods(n, ev, perform, fromapl);
         if (code != GUI_NOTMINE) return code;
