@@ -414,6 +414,25 @@ void bitrow(uint8_t* out, const uint8_t* src, uint64_t from, int64_t n, uint64_t
     std::memset(out + done, 0, rowbytes - done);
 }
 
+void bitrowput(uint8_t* dst, uint64_t at, const uint8_t* src, int64_t n) {
+    if (n <= 0) return;
+    uint8_t* d = dst + at / 8;
+    int sh = static_cast<int>(at & 7);
+    uint64_t bytes = (static_cast<uint64_t>(n) + 7) / 8;
+    if (sh == 0) {
+        std::memcpy(d, src, bytes);
+        return;
+    }
+    // Each source byte straddles two destination bytes.
+    d[0] = static_cast<uint8_t>((d[0] & (0xFF00 >> sh)) | src[0] >> sh);
+    uint64_t last = (static_cast<uint64_t>(sh) + static_cast<uint64_t>(n) - 1) / 8;
+    for (uint64_t i = 1; i <= last; i++) {
+        uint32_t hi = src[i - 1] << (8 - sh);
+        uint32_t lo = i < bytes ? src[i] >> sh : 0;
+        d[i] = static_cast<uint8_t>(hi | lo);
+    }
+}
+
 template <class T>
 void rowindexes(T* out, const uint8_t* row, int64_t n, int bits) {
     if (bits == 8) {
