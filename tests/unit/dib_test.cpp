@@ -252,9 +252,10 @@ TEST(Dib, BitRowsAtAnyOffset) {
         for (int64_t n : {1, 5, 8, 9, 17, 27}) {
             uint8_t out[8];
             std::memset(out, 0xEE, sizeof out);
-            bitrow(out, src, from, n, 8);
+            uint64_t rb = dibrowbytes(n, 1);
+            bitrow(out, src, from, n, rb);
             for (int64_t i = 0; i < n; i++) ASSERT_EQ(bitat(out, uint64_t(i)), bitat(src, from + uint64_t(i))) << from << " " << n;
-            for (int64_t i = n; i < 64; i++) ASSERT_EQ(bitat(out, uint64_t(i)), 0) << "padding " << from << " " << n;
+            for (int64_t i = n; i < int64_t(rb * 8); i++) ASSERT_EQ(bitat(out, uint64_t(i)), 0) << "padding " << from << " " << n;
             uint8_t dst[8];
             std::memset(dst, 0xFF, sizeof dst);
             bitrowput(dst, from, out, n);

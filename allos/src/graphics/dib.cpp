@@ -394,6 +394,14 @@ void indexrow32(uint8_t* out, const T* v, int64_t n) {
 }
 
 void bitrow(uint8_t* out, const uint8_t* src, uint64_t from, int64_t n, uint64_t rowbytes) {
+    if (n <= 0) {
+        std::memset(out, 0, rowbytes);
+        return;
+    }
+    // The padding after the bits is at most three bytes: one 4-byte store of
+    // zeros at the row's end comes first, and the bits then overwrite its front.
+    const uint32_t zero = 0;
+    std::memcpy(out + rowbytes - 4, &zero, 4);
     uint64_t whole = static_cast<uint64_t>(n) / 8;
     int sh = static_cast<int>(from & 7);
     const uint8_t* s = src + from / 8;
@@ -402,16 +410,14 @@ void bitrow(uint8_t* out, const uint8_t* src, uint64_t from, int64_t n, uint64_t
     } else {
         for (uint64_t i = 0; i < whole; i++) out[i] = static_cast<uint8_t>(s[i] << sh | s[i + 1] >> (8 - sh));
     }
-    uint64_t done = whole;
     if (int rest = static_cast<int>(n & 7)) {
         // The last bits may lie in one or two source bytes; read only those.
         uint64_t at = from + whole * 8;
         uint32_t v = src[at / 8] << 8;
         if ((at & 7) + rest > 8) v |= src[at / 8 + 1];
         v = v << (at & 7) >> 8;
-        out[done++] = static_cast<uint8_t>(v & (0xFF00u >> rest));
+        out[whole] = static_cast<uint8_t>(v & (0xFF00u >> rest));
     }
-    std::memset(out + done, 0, rowbytes - done);
 }
 
 void bitrowput(uint8_t* dst, uint64_t at, const uint8_t* src, int64_t n) {
