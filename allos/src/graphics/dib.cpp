@@ -394,6 +394,14 @@ void indexrow32(uint8_t* out, const T* v, int64_t n) {
 }
 
 void bitrow(uint8_t* out, const uint8_t* src, uint64_t from, int64_t n, uint64_t rowbytes) {
+    if (n <= 0) {
+        std::memset(out, 0, rowbytes);
+        return;
+    }
+    // The padding after the bits is at most three bytes: one 4-byte store of
+    // zeros at the row's end comes first, and the bits then overwrite its front.
+    const uint32_t zero = 0;
+    std::memcpy(out + rowbytes - 4, &zero, 4);
     uint64_t whole = static_cast<uint64_t>(n) / 8;
     int sh = static_cast<int>(from & 7);
     const uint8_t* s = src + from / 8;
@@ -402,16 +410,33 @@ void bitrow(uint8_t* out, const uint8_t* src, uint64_t from, int64_t n, uint64_t
     } else {
         for (uint64_t i = 0; i < whole; i++) out[i] = static_cast<uint8_t>(s[i] << sh | s[i + 1] >> (8 - sh));
     }
-    uint64_t done = whole;
     if (int rest = static_cast<int>(n & 7)) {
         // The last bits may lie in one or two source bytes; read only those.
         uint64_t at = from + whole * 8;
         uint32_t v = src[at / 8] << 8;
         if ((at & 7) + rest > 8) v |= src[at / 8 + 1];
         v = v << (at & 7) >> 8;
-        out[done++] = static_cast<uint8_t>(v & (0xFF00u >> rest));
+        out[whole] = static_cast<uint8_t>(v & (0xFF00u >> rest));
     }
-    std::memset(out + done, 0, rowbytes - done);
+}
+
+void bitrowput(uint8_t* dst, uint64_t at, const uint8_t* src, int64_t n) {
+    if (n <= 0) return;
+    uint8_t* d = dst + at / 8;
+    int sh = static_cast<int>(at & 7);
+    uint64_t bytes = (static_cast<uint64_t>(n) + 7) / 8;
+    if (sh == 0) {
+        std::memcpy(d, src, bytes);
+        return;
+    }
+    // Each source byte straddles two destination bytes.
+    d[0] = static_cast<uint8_t>((d[0] & (0xFF00 >> sh)) | src[0] >> sh);
+    uint64_t last = (static_cast<uint64_t>(sh) + static_cast<uint64_t>(n) - 1) / 8;
+    for (uint64_t i = 1; i <= last; i++) {
+        uint32_t hi = src[i - 1] << (8 - sh);
+        uint32_t lo = i < bytes ? src[i] >> sh : 0;
+        d[i] = static_cast<uint8_t>(hi | lo);
+    }
 }
 
 template <class T>

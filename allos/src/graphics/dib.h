@@ -152,8 +152,11 @@ void indexrow8(uint8_t* out, const T* v, int64_t n, uint64_t rowbytes);
 template <class T>
 void indexrow32(uint8_t* out, const T* v, int64_t n);
 // n bits starting at bit `from` of src (high bit first) to the start of
-// out, zeros after them up to rowbytes.
+// out, zeros after them up to rowbytes (dibrowbytes of n: a multiple of 4).
 void bitrow(uint8_t* out, const uint8_t* src, uint64_t from, int64_t n, uint64_t rowbytes);
+// n bits from the start of src (high bit first) into dst from bit `at`;
+// the bits of dst before `at` are kept, those after the n may change.
+void bitrowput(uint8_t* dst, uint64_t at, const uint8_t* src, int64_t n);
 // A row of 4- or 8-bit indexes widened to one element each.
 template <class T>
 void rowindexes(T* out, const uint8_t* row, int64_t n, int bits);
