@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "format/unicode.h"
+#include "graphics/iconobj.h"
 #include "graphics/imagebytes.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guidq.h"
@@ -269,6 +270,7 @@ int32_t gui_doaction(int32_t n, int32_t ev, int perform, int fromapl) {
     case EV_MAKEPNG:
     case EV_MAKEGIF:
     case EV_TCPSENDPICTURE: return imagebytes_method(n, ev, perform);
+    case EV_FILEWRITE: return iconobj_filemethod(n, ev, perform);
     default: {
         int32_t code = gui_moremethods(n, ev, perform, fromapl);
         if (code != GUI_NOTMINE) return code;
