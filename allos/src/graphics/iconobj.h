@@ -8,8 +8,8 @@
 
 enum ImageFileEvent : int { EV_FILEREAD = 90, EV_FILEWRITE = 91 };
 
-// Object n's File with the default extension of its class (".ICO" or
-// ".CUR") completed, as 0-ended text in name (cap characters); false when
+// Object n's File with the default extension of its class (".ICO", ".CUR"
+// or ".WMF") completed, as 0-ended text in name (cap characters); false when
 // it has none.
 bool iconobj_filename(int32_t n, char16_t* name, size_t cap);
 // FileWrite of Icon or Cursor n: DOMAIN ERROR "This object cannot be saved
