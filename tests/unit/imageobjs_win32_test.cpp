@@ -17,6 +17,8 @@
 #include "graphics/gdiplus_win32.h"
 #include "graphics/imagebytes.h"
 #include "graphics/imageobjs_win32.h"
+#include "graphics/namedbitmaps_win32.h"
+#include "guiobj/coords.h"
 #include "guiobj/guitable.h"
 #include "guiwinfixture.h"
 #include "iconfile_win32.h"
@@ -161,6 +163,55 @@ TEST_F(ImageObjects, GesturesTheSystemCannotReadGoToDefaultProcessing) {
     EXPECT_FALSE(gesture_message(n, w, WM_GESTURENOTIFY, 0, 0, &r)) << "configured, then the system's";
     EXPECT_FALSE(gesture_message(n, w, WM_PAINT, 0, 0, &r));
     EXPECT_EQ(r, 7);
+}
+
+struct NamedCase {
+    const char16_t* name;
+    int size, percent;
+    int32_t width, height;
+    int bits;
+};
+
+// The strips and cursor images the program carries: plain ones as they
+// are, themed ones of the size asked for, scaled from the largest when no
+// variant has it, the size itself scaled with the DPI.
+TEST_F(ImageObjects, NamedBitmapsComeInTheSizesAsked) {
+    CoordScale was = coordscale;
+    const bool themed = themebitmapsok();
+    const NamedCase cases[] = {
+        {u"TB_HOT", 16, 100, 432, 16, themed ? 32 : 4},
+        {u"CLASSES", 16, 100, 432, 16, 32},
+        {u"classes", 16, 150, 648, 24, 32},
+        {u"EXPLORER", 16, 225, 36 * 27, 36, 32},
+        {u"GRIDMOVE", 32, 125, 40, 40, 32},
+        {u"KEYBOARD", 20, 100, 540, 20, 32},
+    };
+    for (const NamedCase& c : cases) {
+        coordscale = {c.percent == 100 ? 0 : 1, c.percent};
+        DibBlock b = loadnamedbitmap(0, c.name, c.size);
+        std::string what(c.name, c.name + std::char_traits<char16_t>::length(c.name));
+        ASSERT_NE(b, nullptr) << what << " " << c.percent;
+        const DibHeader* h = diblock(b);
+        EXPECT_EQ(h->width, c.width) << what << " " << c.percent;
+        EXPECT_EQ(h->height, c.height) << what << " " << c.percent;
+        EXPECT_EQ(h->bitcount, c.bits) << what << " " << c.percent;
+        dibunlock(b);
+        dibfree(b);
+    }
+    coordscale = was;
+    EXPECT_EQ(loadnamedbitmap(0, u"NO_SUCH_STRIP", 16), nullptr);
+    // the middle of the first image of a themed strip is its colour, opaque
+    DibBlock b = loadnamedbitmap(0, u"CLASSES_THEME", 16);
+    ASSERT_NE(b, nullptr);
+    bool alpha = false;
+    uint32_t* px = dibtopixels(diblock(b), &alpha);
+    dibunlock(b);
+    ASSERT_NE(px, nullptr);
+    EXPECT_TRUE(alpha);
+    EXPECT_EQ(px[8 * 432 + 8], 0xFF2F6FCFu) << "the first colour";
+    EXPECT_EQ(px[0] >> 24, 0u) << "clear outside its shape";
+    std::free(px);
+    dibfree(b);
 }
 
 }  // namespace
