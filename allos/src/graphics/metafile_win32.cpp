@@ -4,6 +4,7 @@
 #include "graphics/imageobjs_win32.h"
 
 #include "graphics/iconobj.h"
+#include "graphics/metapalette.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guisvc.h"
 #include "guiobj/guitable.h"
@@ -51,6 +52,11 @@ void create_metafile(GuiCreateResult* res, int32_t n, int) {
     recset<HMETAFILE>(w, RR_METAFILE, mf);
 }
 
+int CALLBACK collect(HDC, HANDLETABLE*, METARECORD* rec, int, LPARAM p) {
+    metapalette_record(reinterpret_cast<MetaPalette*>(p), reinterpret_cast<const uint8_t*>(rec), size_t(rec->rdSize) * 2);
+    return 1;
+}
+
 int CALLBACK replay(HDC dc, HANDLETABLE* t, METARECORD* rec, int nobj, LPARAM) {
     PlayMetaFileRecord(dc, t, rec, UINT(nobj));
     return 1;
@@ -87,7 +93,32 @@ HMETAFILE metaclose(int32_t n) {
 }
 
 void metaplay(HDC dc, HMETAFILE mf) {
-    if (mf) PlayMetaFile(dc, mf);
+    if (!mf) return;
+    // a palette display shows the picture's own colours through a palette of them
+    bool palette = GetDeviceCaps(dc, RASTERCAPS) & RC_PALETTE ? GetDeviceCaps(dc, SIZEPALETTE) > 16
+                                                               : GetDeviceCaps(dc, NUMCOLORS) > 16;
+    if (!palette) {
+        PlayMetaFile(dc, mf);
+        return;
+    }
+    MetaPalette p;
+    metapalette_start(&p);
+    EnumMetaFile(dc, mf, collect, reinterpret_cast<LPARAM>(&p));
+    struct {
+        WORD version, count;
+        PALETTEENTRY entry[256];
+    } lp{0x300, WORD(p.count), {}};
+    for (int i = 0; i < p.count; i++)
+        lp.entry[i] = {BYTE(p.colour[i]), BYTE(p.colour[i] >> 8), BYTE(p.colour[i] >> 16), 0};
+    HPALETTE pal = CreatePalette(reinterpret_cast<LOGPALETTE*>(&lp));
+    int saved = SaveDC(dc);
+    if (pal) {
+        SelectPalette(dc, pal, FALSE);
+        RealizePalette(dc);
+    }
+    PlayMetaFile(dc, mf);
+    RestoreDC(dc, saved);
+    if (pal) DeleteObject(pal);
 }
 
 void metafile_destroy(int32_t n, uint8_t* r) {

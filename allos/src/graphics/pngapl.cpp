@@ -351,7 +351,8 @@ bool png_decode(const uint8_t* bytes, size_t count, DecodedImage* out) {
             }
             hasalpha = ok;
         } else if (!std::memcmp(type, "IDAT", 4)) {
-            ok = !idatdone && (h.colour != 3 || npalette);
+            // an empty chunk after the end of the data is harmless
+            ok = (!idatdone || !len) && (h.colour != 3 || npalette);
             seenidat = true;
             z.next_in = const_cast<Bytef*>(d);
             z.avail_in = uInt(len);
