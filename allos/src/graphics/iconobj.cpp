@@ -3,6 +3,7 @@
 
 #include "graphics/imagefiles.h"
 #include "guiobj/guiclass.h"
+#include "guiobj/guimethods.h"
 #include "guiobj/guinames.h"
 #include "guiobj/guisvc.h"
 #include "guiobj/guitable.h"
@@ -26,7 +27,7 @@ bool iconobj_filename(int32_t n, char16_t* name, size_t cap) {
 
 int32_t iconobj_filemethod(int32_t n, int ev, int perform) {
     int cls = guirec(n)[RB_CLASS];
-    if ((cls != GC_ICON && cls != GC_CURSOR) || ev != EV_FILEWRITE) return 1;
+    if ((cls != GC_ICON && cls != GC_CURSOR) || ev != EV_FILEWRITE) return GUI_NOTMINE;
     char16_t name[GUI_NAMEMAX + 8];
     int want = cls == GC_ICON ? IFT_ICO : IFT_CUR;
     if (!iconobj_filename(n, name, sizeof name / sizeof *name) || imagefiletype(name) != want)

@@ -16,5 +16,5 @@ bool iconobj_filename(int32_t n, char16_t* name, size_t cap);
 // to this type of file" for a File of another type, LIMIT ERROR "The
 // specified array is too large for this operation" for an image above 256
 // pixels, DOMAIN ERROR when the file could not be written.  The code
-// gui_doaction answers (other classes: 1, nothing done).
+// gui_doaction answers; GUI_NOTMINE for other classes and methods.
 int32_t iconobj_filemethod(int32_t n, int ev, int perform);

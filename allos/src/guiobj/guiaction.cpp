@@ -270,8 +270,9 @@ int32_t gui_doaction(int32_t n, int32_t ev, int perform, int fromapl) {
     case EV_MAKEPNG:
     case EV_MAKEGIF:
     case EV_TCPSENDPICTURE: return imagebytes_method(n, ev, perform);
-    case EV_FILEWRITE: return iconobj_filemethod(n, ev, perform);
     default: {
+        // an Icon's or a Cursor's FileWrite is theirs; the other image objects' files are the methods'
+        if (int32_t code = iconobj_filemethod(n, ev, perform); code != GUI_NOTMINE) return code;
         int32_t code = gui_moremethods(n, ev, perform, fromapl);
         if (code != GUI_NOTMINE) return code;
         break;
