@@ -61,14 +61,17 @@ DibBlock namedbitmap_resize(DibBlock b, int32_t width, int32_t height) {
     return nullptr;
 }
 
-}  // namespace
-
-DibBlock loadresdib(HMODULE module, const wchar_t* name, bool premultiply) {
+// A resource image as a new DIB: a bitmap resource, else raw data holding
+// an image file; null when there is none or it is no sound image (the
+// stand-in until the shared resource loading of DIBs joins it).
+DibBlock namedbitmap_loadres(HMODULE module, const wchar_t* name, bool premultiply) {
     DWORD n = 0;
     if (const uint8_t* p = resourcebytes(module, name, RT_BITMAP, &n)) return dibsound(p, n) ? dibfrombytes(p, n) : nullptr;
     const uint8_t* p = resourcebytes(module, name, RT_RCDATA, &n);
     return p ? imagebytes_todib(p, n, premultiply) : nullptr;
 }
+
+}  // namespace
 
 DibBlock loadnamedbitmap(int32_t obj, const char16_t* name, int size) {
     bool premultiply = obj && guirec_class(guiparent(obj)) != GC_IMAGELIST;
@@ -79,7 +82,7 @@ DibBlock loadnamedbitmap(int32_t obj, const char16_t* name, int size) {
     char16_t variant[256];
     int found = namedbitmap_variant(base, wanted, resourceexists, nullptr, variant, 256);
     if (!found) return nullptr;
-    DibBlock b = loadresdib(ownmodule(), reinterpret_cast<const wchar_t*>(variant), premultiply);
+    DibBlock b = namedbitmap_loadres(ownmodule(), reinterpret_cast<const wchar_t*>(variant), premultiply);
     if (!b || found == wanted) return b;
     int32_t w = 0, h = 0;
     dibsize(b, &w, &h);

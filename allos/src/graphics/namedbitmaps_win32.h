@@ -7,10 +7,6 @@
 
 #include "graphics/dib.h"
 
-// A resource image as a new DIB: a bitmap resource, else raw data holding
-// an image file (decoded with premultiplied alpha when asked); null when
-// there is none or it is no sound image.
-DibBlock loadresdib(HMODULE module, const wchar_t* name, bool premultiply);
 // Strip or cursor image name for object obj (0 for the interpreter's own
 // windows) at size pixels: the themed name when it applies, the size scaled
 // by the DPI percentage for an object in ScaledPixel (or none), the
