@@ -67,6 +67,18 @@ TEST_F(ImageObjects, AnImageListCountsItsChildrenAndKeepsItsColourMode) {
     EXPECT_EQ(runquiet(U"'M'⎕WC'ImageList' ('Masked' 4)"), uint32_t(ERR_DOMAIN));
     run(U"'M'⎕WC'ImageList' ('Masked' 3)");
     EXPECT_TRUE(holds(U"0≡M.ImageCount"));
+    // images in scaled pixels are the DPI's larger
+    CoordScale was = coordscale;
+    coordscale = {1, 150};
+    run(U"'N'⎕WC'ImageList' ('Coord' 'ScaledPixel') ('Size' 16 20)");
+    run(U"'P'⎕WC'ImageList' ('Coord' 'RealPixel') ('Size' 16 20)");
+    coordscale = was;
+    int cx = 0, cy = 0;
+    ASSERT_TRUE(ImageList_GetIconSize(recget<HIMAGELIST>(guirec(objectnamed("N")), RR_IMAGELIST), &cx, &cy));
+    EXPECT_EQ(cx, 30);
+    EXPECT_EQ(cy, 24);
+    ASSERT_TRUE(ImageList_GetIconSize(recget<HIMAGELIST>(guirec(objectnamed("P")), RR_IMAGELIST), &cx, &cy));
+    EXPECT_EQ(cx, 20) << "real pixels stay";
     std::remove(ico.c_str());
     std::remove(cur.c_str());
 }

@@ -5,7 +5,9 @@
 
 #include <shlwapi.h>
 
+#include "guiobj/coords.h"
 #include "guiobj/guiclass.h"
+#include "guiobj/guilayout.h"
 #include "guiobj/guisvc.h"
 #include "guiobj/guitable.h"
 #include "winshell/wincreate.h"
@@ -24,12 +26,17 @@ UINT colourflags(uint32_t masked) {
     return themebitmapsok() ? ILC_COLOR32 : ILC_COLORDDB | ILC_MASK;
 }
 
-// A list of the stored size (16 pixels each way when none was given).
+// A list of the stored size (16 pixels each way when none was given), in
+// scaled pixels scaled by the DPI.
 void create_imagelist(GuiCreateResult* res, int32_t n, int) {
     const uint8_t* r = guirec(n);
     UINT flags = colourflags((recflags(r) >> GF_MASKEDSHIFT) & 3);
-    HIMAGELIST list = createimagelist(imageobj_storedsize(r, RR_WIDTH, 16), imageobj_storedsize(r, RR_HEIGHT, 16),
-                                      flags, 16, 256);
+    int w = imageobj_storedsize(r, RR_WIDTH, 16), h = imageobj_storedsize(r, RR_HEIGHT, 16);
+    if (coordscale.mode == 1 && gui_coordsystem(n) == CO_SCALED) {
+        w = coord_muldiv(w, coordscale.percent, 100);
+        h = coord_muldiv(h, coordscale.percent, 100);
+    }
+    HIMAGELIST list = createimagelist(w, h, flags, 16, 256);
     win_fillresult(res, n, list != nullptr);
     if (list) recset<HIMAGELIST>(guirec(n), RR_IMAGELIST, list);
 }
