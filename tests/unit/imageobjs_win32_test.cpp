@@ -226,4 +226,33 @@ TEST_F(ImageObjects, NamedBitmapsComeInTheSizesAsked) {
     dibfree(b);
 }
 
+TEST_F(ImageObjects, TheInterpretersCursorsAndBarImagesComeFromTheStrips) {
+    CoordScale was = coordscale;
+    coordscale = {1, 125};
+    HCURSOR c = makecursor(u"GRIDMOVE", 8, 4);
+    coordscale = was;
+    ASSERT_NE(c, nullptr);
+    ICONINFO ii{};
+    ASSERT_TRUE(GetIconInfo(c, &ii));
+    EXPECT_FALSE(ii.fIcon) << "a cursor";
+    EXPECT_EQ(ii.xHotspot, 10u) << "the hot spot scaled by 1.25";
+    EXPECT_EQ(ii.yHotspot, 5u);
+    BITMAP bm{};
+    GetObjectW(ii.hbmColor, sizeof bm, &bm);
+    EXPECT_EQ(bm.bmWidth, 40) << "GRIDMOVE_40";
+    DeleteObject(ii.hbmColor), DeleteObject(ii.hbmMask);
+    DestroyCursor(c);
+    EXPECT_EQ(makecursor(u"NO_SUCH_CURSOR", 0, 0), nullptr);
+
+    HIMAGELIST list = imagelistfromres(u"KEYBOARD", 24);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(ImageList_GetImageCount(list), 27) << "one image per square of the strip";
+    int cx = 0, cy = 0;
+    ImageList_GetIconSize(list, &cx, &cy);
+    EXPECT_EQ(cx, 24);
+    EXPECT_EQ(cy, 24);
+    ImageList_Destroy(list);
+    EXPECT_EQ(imagelistfromres(u"NO_SUCH_STRIP", 16), nullptr);
+}
+
 }  // namespace

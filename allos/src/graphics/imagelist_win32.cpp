@@ -48,7 +48,7 @@ int32_t imagecount(int32_t n) {
 
 }  // namespace
 
-bool themebitmapsok() {
+bool commoncontrols6() {
     static int v6 = -1;
     if (v6 < 0) {
         v6 = 0;
@@ -59,10 +59,33 @@ bool themebitmapsok() {
         info.cbSize = sizeof info;
         if (get && get(&info) == S_OK) v6 = info.dwMajorVersion >= 6;
     }
+    return v6;
+}
+
+bool themebitmapsok() {
     HDC dc = GetDC(nullptr);
     int bits = dc ? GetDeviceCaps(dc, BITSPIXEL) : 0;
     if (dc) ReleaseDC(nullptr, dc);
-    return v6 && bits > 31;
+    return commoncontrols6() && bits > 31;
+}
+
+HBITMAP imageobj_bitmapofdib(DibBlock b, bool to24) {
+    DibHeader* h = diblock(b);
+    BITMAPINFOHEADER bi = *reinterpret_cast<BITMAPINFOHEADER*>(h);
+    HDC dc = GetDC(nullptr);
+    HBITMAP bm = nullptr;
+    if (to24) {
+        bi.biBitCount = 24;
+        bi.biSizeImage = 0;
+        void* bits = nullptr;
+        bm = CreateDIBSection(dc, reinterpret_cast<BITMAPINFO*>(&bi), DIB_RGB_COLORS, &bits, nullptr, 0);
+        if (bm) SetDIBits(dc, bm, 0, UINT(h->height), dibbits(h), reinterpret_cast<BITMAPINFO*>(h), DIB_RGB_COLORS);
+    } else {
+        bm = CreateDIBitmap(dc, &bi, CBM_INIT, dibbits(h), reinterpret_cast<BITMAPINFO*>(h), DIB_RGB_COLORS);
+    }
+    ReleaseDC(nullptr, dc);
+    dibunlock(b);
+    return bm;
 }
 
 HIMAGELIST imagelist_parentlist(int32_t n) { return listof(guiparent(n)); }
@@ -91,20 +114,8 @@ bool imagelist_addbitmap(int32_t n, DibBlock b, COLORREF mask) {
     DibHeader* h = diblock(use);
     // a masked device-dependent list takes no alpha
     bool to24 = ((f >> GF_MASKEDSHIFT) & 3) == 1 && h->bitcount == 32;
-    BITMAPINFOHEADER bi = *reinterpret_cast<BITMAPINFOHEADER*>(h);
-    HDC dc = GetDC(nullptr);
-    HBITMAP bm = nullptr;
-    if (to24) {
-        bi.biBitCount = 24;
-        bi.biSizeImage = 0;
-        void* bits = nullptr;
-        bm = CreateDIBSection(dc, reinterpret_cast<BITMAPINFO*>(&bi), DIB_RGB_COLORS, &bits, nullptr, 0);
-        if (bm) SetDIBits(dc, bm, 0, UINT(h->height), dibbits(h), reinterpret_cast<BITMAPINFO*>(h), DIB_RGB_COLORS);
-    } else {
-        bm = CreateDIBitmap(dc, &bi, CBM_INIT, dibbits(h), reinterpret_cast<BITMAPINFO*>(h), DIB_RGB_COLORS);
-    }
-    ReleaseDC(nullptr, dc);
     dibunlock(use);
+    HBITMAP bm = imageobj_bitmapofdib(use, to24);
     if (use != b) dibfree(use);
     if (!bm) return false;
     int at = mask == CLR_NONE ? ImageList_Add(list, bm, nullptr) : ImageList_AddMasked(list, bm, mask);

@@ -10,6 +10,7 @@
 #include "guiobj/guiclass.h"
 #include "guiobj/guilayout.h"
 #include "guiobj/guitable.h"
+#include "winshell/winicons.h"
 
 namespace {
 
@@ -89,4 +90,36 @@ DibBlock loadnamedbitmap(int32_t obj, const char16_t* name, int size) {
     DibBlock resized = h > 0 ? namedbitmap_resize(b, wanted * (w / h), wanted) : nullptr;
     dibfree(b);
     return resized;
+}
+
+HIMAGELIST imagelistfromres(const char16_t* name, int size) {
+    DibBlock b = loadnamedbitmap(0, name, size);
+    int32_t w = 0, h = 0;
+    if (!dibsize(b, &w, &h) || h <= 0) return nullptr;
+    HBITMAP bm = imageobj_bitmapofdib(b, false);
+    dibfree(b);
+    if (!bm) return nullptr;
+    bool full = commoncontrols6();
+    HIMAGELIST list = createimagelist(h, h, full ? ILC_COLOR32 : ILC_COLORDDB | ILC_MASK, 32, 256);
+    if (list && full) ImageList_Add(list, bm, nullptr);
+    else if (list) ImageList_AddMasked(list, bm, RGB(192, 192, 192));
+    DeleteObject(bm);
+    return list;
+}
+
+HCURSOR makecursor(const char16_t* name, int x, int y) {
+    auto w = reinterpret_cast<const wchar_t*>(name);
+    if (coordscale.mode != 1) return LoadCursorW(ownmodule(), w);
+    int32_t pc = coordscale.percent, side = coord_muldiv(32, pc, 100);
+    DibBlock b = loadnamedbitmap(0, name, 32);
+    HBITMAP colour = b ? imageobj_bitmapofdib(b, false) : nullptr;
+    dibfree(b);
+    if (!colour) return nullptr;
+    // every pixel shows its colour: the image's alpha says where it is clear
+    HBITMAP mask = CreateBitmap(side, side, 1, 1, nullptr);
+    ICONINFO ii{FALSE, DWORD(coord_muldiv(x, pc, 100)), DWORD(coord_muldiv(y, pc, 100)), mask, colour};
+    HCURSOR c = mask ? CreateIconIndirect(&ii) : nullptr;
+    if (mask) DeleteObject(mask);
+    DeleteObject(colour);
+    return c;
 }
