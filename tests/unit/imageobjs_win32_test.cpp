@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -253,6 +254,37 @@ TEST_F(ImageObjects, TheInterpretersCursorsAndBarImagesComeFromTheStrips) {
     EXPECT_EQ(cy, 24);
     ImageList_Destroy(list);
     EXPECT_EQ(imagelistfromres(u"NO_SUCH_STRIP", 16), nullptr);
+}
+
+// A Bitmap child's image enters its list as the list's mode says, and a
+// recolouring for MapCols leaves the child's own image as it was.
+TEST_F(ImageObjects, ABitmapsImageEntersItsParentList) {
+    struct Case {
+        const char32_t* make;
+        int bits;
+        COLORREF mask;
+    };
+    const Case cases[] = {
+        {U"('Masked' 0)", 24, CLR_NONE},
+        {U"('Masked' 1)", 32, CLR_NONE},
+        {U"('Masked' 2)", 32, CLR_NONE},
+        {U"('Masked' 1) ('MapCols' 1)", 24, RGB(192, 192, 192)},
+    };
+    for (const Case& c : cases) {
+        run(U"'L'⎕WC'ImageList' ('Size' 2 2) " + std::u32string(c.make));
+        run(U"'L.X'⎕WC'Icon'");   // a child without an image of its own
+        DibBlock b = dibnewfull(2, 2, c.bits);
+        DibHeader* h = diblock(b);
+        std::memset(dibbits(h), 192, size_t(dibrowbytes(2, c.bits)) * 2);
+        dibunlock(b);
+        EXPECT_TRUE(imagelist_addbitmap(objectnamed("L.X"), b, c.mask));
+        EXPECT_TRUE(imagelist_addbitmap(objectnamed("L.X"), b, c.mask));
+        EXPECT_TRUE(holds(U"2≡L.ImageCount"));
+        EXPECT_EQ(dibbits(diblock(b))[0], 192) << "the child's image keeps its greys";
+        dibunlock(b);
+        dibfree(b);
+        run(U"⎕EX'L'");
+    }
 }
 
 }  // namespace
