@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include "apltest.h"
+#include "bitmapstandin.h"
 #include "guifixture.h"
 #include "guiobj/guitable.h"
 #include "guiobj/guitcp.h"
@@ -386,6 +387,59 @@ TEST_F(GuiTcp, APeerThatNeverStopsSendingDoesNotHoldThePump) {
     sender.join();
     psock_close(peer);
     EXPECT_GT(posted.size(), 2u);
+}
+
+// ---- TCPSendPicture, with Bitmaps whose image is a stand-in's 2 x 1 block ----
+
+class GuiTcpPicture : public GuiTcp {
+protected:
+    void SetUp() override {
+        GuiTcp::SetUp();
+        bitmaps.install(dibnewfull(2, 1, 24));
+    }
+    void TearDown() override {
+        bitmaps.restore();
+        GuiTcp::TearDown();
+    }
+    BitmapStandIn bitmaps;
+};
+
+TEST_F(GuiTcpPicture, ItsArgumentsAreABitmapAndTheNameOfAFormat) {
+    connected(U"Raw");
+    run(U"'bm'⎕WC'Bitmap' ⋄ 'F'⎕WC'TCPSocket' ('LocalAddr' '127.0.0.1')");
+    struct Case {
+        const char32_t* args;
+        uint32_t error;
+    };
+    const Case cases[] = {
+        {U"'nothing'", ERR_DOMAIN},       {U"'F'", ERR_DOMAIN},           {U"42", ERR_DOMAIN},
+        {U"'bm' 'JPG'", ERR_DOMAIN},      {U"'bm' 'png'", ERR_DOMAIN},           {U"'bm' 'PNGX'", ERR_DOMAIN},
+        {U"'bm' (1 3⍴'GIF')", ERR_RANK},  {U"'bm' 7", ERR_DOMAIN},        {U"'bm' (⊂'PNG')", ERR_DOMAIN},
+        {U"'bm' 'GIF' 1", ERR_LENGTH},    {U"bm 'GIF'", 0},
+    };
+    for (size_t i = 0; i < std::size(cases); i++)
+        EXPECT_EQ(runquiet((std::u32string(U"2⎕NQ'C' 'TCPSendPicture' ") + cases[i].args).c_str()),
+                  cases[i].error)
+            << "case " << i;
+    // only a connected socket of Style Raw sends bytes
+    EXPECT_EQ(runquiet(U"2⎕NQ'F' 'TCPSendPicture' 'bm'"), uint32_t(ERR_DOMAIN));
+    EXPECT_EQ(runquiet(U"2⎕NQ'A' 'TCPSendPicture' 'bm'"), uint32_t(ERR_NONCE));
+    EXPECT_EQ(lasterr.msgno, 92);   // "Illegal socket style."
+}
+
+TEST_F(GuiTcpPicture, WithoutAFormatItSendsGifBytesAndAnswersTheirCount) {
+    connected(U"Raw");
+    run(U"'bm'⎕WC'Bitmap'");
+    int64_t n = number(U"2⎕NQ'C' 'TCPSendPicture' 'bm'");
+    EncodedBytes gif{};
+    ASSERT_TRUE(dibencode(BitmapStandIn::picture, IMG_GIF, &gif));
+    std::string want(reinterpret_cast<char*>(gif.bytes), gif.count);
+    std::free(gif.bytes);
+    EXPECT_EQ(n, int64_t(want.size()));
+    // the server's end reads them as text
+    const Posted* r = waitfor(obj(u"A"), EV_TCPRECV);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->text.substr(0, 6), U"GIF89a");
 }
 
 }  // namespace

@@ -38,7 +38,8 @@
 #include "winshell/winmethods.h"
 #include "winshell/winmodal.h"
 #include "winshell/winprops.h"
-#include "winshell/winresource.h"
+#include "graphics/imageobjs_win32.h"
+#include "iconfile_win32.h"
 #include "winshell/winstate.h"
 
 namespace {
@@ -1515,26 +1516,6 @@ TEST_F(GuiWindows, TheSettleListGrowsByTen) {
 
 // ---- resource objects ----------------------------------------------------------------------------------
 
-// A 16 × 16 icon file of 32-bit pixels all of colour c, or a cursor file
-// with its hot spot at (7, 3), written at path.
-void writeiconfile(const char* path, bool cursor, uint32_t c) {
-    std::string b;
-    auto put16 = [&b](uint16_t v) { b.append(reinterpret_cast<const char*>(&v), 2); };
-    auto put32 = [&b](uint32_t v) { b.append(reinterpret_cast<const char*>(&v), 4); };
-    const uint32_t pixels = 16 * 16 * 4, mask = 16 * 4, size = 40 + pixels + mask;
-    put16(0), put16(cursor ? 2 : 1), put16(1);
-    b += char(16), b += char(16), b += char(0), b += char(0);
-    put16(cursor ? 7 : 1), put16(cursor ? 3 : 32), put32(size), put32(6 + 16);
-    put32(40), put32(16), put32(32), put16(1), put16(32), put32(0), put32(pixels + mask);
-    put32(0), put32(0), put32(0), put32(0);
-    for (int i = 0; i < 256; i++) put32(c);
-    b.append(mask, '\0');
-    FILE* f = std::fopen(path, "wb");
-    ASSERT_NE(f, nullptr);
-    std::fwrite(b.data(), 1, b.size(), f);
-    std::fclose(f);
-}
-
 // Cursor and Icon objects load their files; a Form shows its CursorObj; an
 // ImageList takes the icons and cursors made in it; a Metafile without a
 // file is an empty recording; a file that cannot be read makes nothing.
@@ -1577,7 +1558,8 @@ TEST_F(GuiWindows, ResourceObjectsHoldTheirHandles) {
 
     EXPECT_EQ(runquiet(U"'X'⎕WC'Cursor'('File' 'no such file.cur')"), uint32_t(ERR_LIMIT));
     EXPECT_EQ(objectnamed("X"), 0) << "no object is left";
-    EXPECT_EQ(runquiet(U"'X'⎕WC'Icon'"), uint32_t(ERR_LIMIT)) << "nothing to load";
+    EXPECT_EQ(runquiet(U"'X'⎕WC'Icon'"), 0u) << "nothing to load: an Icon with no image yet";
+    EXPECT_EQ(recget<HANDLE>(guirec(objectnamed("X")), RR_FIRST), nullptr);
     // A cursor goes with its object.
     run(U"⎕EX'C'");
     EXPECT_FALSE(GetIconInfo(cursor, &info));

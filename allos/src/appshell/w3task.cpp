@@ -19,6 +19,7 @@
 #include "memory/wsinit.h"
 #include "numeric/cpufeat.h"
 #include "platform/penv.h"
+#include "platform/pnfs.h"
 #include "platform/psignal.h"
 #include "state/aplerror.h"
 #include "state/settings.h"
@@ -138,4 +139,9 @@ int appinit(int count, const char16_t* const* items) {
 bool w3write(int fd, const void* bytes, size_t n) {
     if (!w3writable(fd)) aplerror(ERR_DOMAIN, 124, 0, "w3task", 1, u"Communication with AP lost");
     return crash_writeall(fd, bytes, n);
+}
+
+int64_t w3read(int fd, void* buf, size_t n) {
+    if (!w3writable(fd)) aplerror(ERR_DOMAIN, 124, 0, "w3task", 1, u"Communication with AP lost");
+    return pnfs_read(fd, buf, n);
 }

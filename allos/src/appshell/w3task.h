@@ -135,3 +135,7 @@ inline bool w3writable(int fd) { return fd >= 0 && fd <= W3MAXFD; }
 // Write n bytes to descriptor fd; false when the write failed.  A channel
 // above 512 is DOMAIN ERROR "Communication with AP lost".
 bool w3write(int fd, const void* bytes, size_t n);
+// Read up to n bytes from descriptor fd into buf: the count read (0 at the
+// end), -1 when the read failed.  A channel above 512 is DOMAIN ERROR
+// "Communication with AP lost".
+int64_t w3read(int fd, void* buf, size_t n);

@@ -7,6 +7,8 @@
 #include <iterator>
 
 #include "format/unicode.h"
+#include "graphics/iconobj.h"
+#include "graphics/imagebytes.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guidq.h"
 #include "guiobj/guimethods.h"
@@ -265,7 +267,12 @@ int32_t gui_doaction(int32_t n, int32_t ev, int perform, int fromapl) {
         }
         break;
     case EV_TCPGETHOSTID: gui_methodresult(tcp_gethostid(n)); break;
+    case EV_MAKEPNG:
+    case EV_MAKEGIF:
+    case EV_TCPSENDPICTURE: return imagebytes_method(n, ev, perform);
     default: {
+        // an Icon's or a Cursor's FileWrite is theirs; the other image objects' files are the methods'
+        if (int32_t code = iconobj_filemethod(n, ev, perform); code != GUI_NOTMINE) return code;
         int32_t code = gui_moremethods(n, ev, perform, fromapl);
         if (code != GUI_NOTMINE) return code;
         break;

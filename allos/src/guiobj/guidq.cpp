@@ -78,24 +78,12 @@ W& currecord() { return qdq_curnode()[DQ_RECORD]; }
 
 // ---- objects named by items -----------------------------------------------------------------------
 
-// The object an item (in slot) names: a namespace's own (0 for one without),
-// the current namespace's nearest for an empty item, else the object a name
-// denotes (0 for none).
-int32_t objofitem(W* slot) {
-    if (W* ns = gui_nsvalue(*slot)) return guins_obj(ns);
-    W* v = P(*slot);
-    if (pocketcount(v) == 0) return guins_nearestobj(curns());
-    if (!ischar(v) || prank(v) > 1) APLERR(ERR_DOMAIN);
-    int32_t obj;
-    guiname_find(slot, nullptr, &obj);
-    return obj;
-}
 
 // The object item 0 of the message in slot names.
 int32_t objofmsg(W* msg) {
     ProtectedLocal item;
     protpush(&item, si_ref(itemsof(P(*msg))[0]));
-    int32_t obj = objofitem(&item.pocket);
+    int32_t obj = gui_objofitem(&item.pocket);
     protdrop(&item);
     return obj;
 }
@@ -443,7 +431,7 @@ void dq_watchlist(W* list, bool store) {
     for (UW i = 0, n = pocketcount(P(*list)); i < n; i++) {
         ProtectedLocal item;
         protpush(&item, si_ref(itemsof(P(*list))[i]));
-        int32_t obj = objofitem(&item.pocket);
+        int32_t obj = gui_objofitem(&item.pocket);
         protdrop(&item);
         W* o = guiobj_at(obj);
         if (!o || !waitable(recpropclass(guirec_of(o)))) APLERR(ERR_DOMAIN);
@@ -708,6 +696,16 @@ constexpr HandlerRow rows[] = {
 };
 
 }  // namespace
+
+int32_t gui_objofitem(W* slot) {
+    if (W* ns = gui_nsvalue(*slot)) return guins_obj(ns);
+    W* v = P(*slot);
+    if (pocketcount(v) == 0) return guins_nearestobj(curns());
+    if (!ischar(v) || prank(v) > 1) APLERR(ERR_DOMAIN);
+    int32_t obj;
+    guiname_find(slot, nullptr, &obj);
+    return obj;
+}
 
 void gui_callmember(int32_t obj, int ev, W* arg) {
     if (ev == EV_WAIT) {

@@ -52,6 +52,10 @@ W gui_text16z(W* slot);
 W msg_text(UW n, bool required);
 int32_t msg_int(UW n, int32_t dflt);
 W msg_item(UW n);
+// The object an item (in slot) names: a namespace's own (0 for one without),
+// the current namespace's nearest for an empty item, else the object a name
+// denotes (0 for none).  DOMAIN ERROR for an item that is no name.
+int32_t gui_objofitem(W* slot);
 
 // ---- default processing and methods ------------------------------------------------------------------
 // The default processing of event ev for object n, or the method of that

@@ -314,6 +314,9 @@ W GetSingleProp(int32_t n, int prop) {
         std::memcpy(cell, pair, sizeof cell);
         return colourvalue(cell);
     }
+    case GP_IMAGECOUNT: return A(mkint(guisvc.imagecount ? guisvc.imagecount(n) : 0));
+    case GP_MASKED: return A(mkint(int32_t(field(flags, GF_MASKEDSHIFT, 2))));
+    case GP_MAPCOLS: return boolean(field(flags, GF_MAPCOLSSHIFT, 1));
     case GP_METHODLIST: return gui_listmethods(cls);
     case GP_CHILDLIST: return guichildlist(cls);
     case GP_EVENTLIST: return gui_listevents(cls, false);
@@ -345,6 +348,9 @@ void SetSingleProp(int32_t n, int prop) {
     }
     switch (prop) {
     case GP_TYPE:
+    case GP_MASKED:
+    case GP_MAPCOLS:
+        // a list's colour mode and recolouring are those it was made with
         APLERR(ERR_NONCE);
     case GP_CAPTION:
     case GP_CAPTION2:

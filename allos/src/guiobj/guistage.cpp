@@ -701,6 +701,16 @@ void guiprop_convert(int prop, int32_t obj, W* val) {
         filename(v);
         stageput(SV_ITEMS, val);
         return;
+    case GP_MASKED: {
+        // an ImageList's colour mode, kept beside its MapCols in the flag word
+        int32_t m = val_int(v);
+        if (m < 0 || m > 3) APLERR(ERR_DOMAIN);
+        setfield(GF_MASKEDSHIFT, 2, uint32_t(m));
+        return;
+    }
+    case GP_MAPCOLS:
+        setfield(GF_MAPCOLSSHIFT, 1, val_bool(v));
+        return;
     case GP_FILTERS:
         if (prank(v) > 2) APLERR(ERR_RANK);
         stageput(SV_CAPTION2, val);

@@ -106,6 +106,12 @@ struct GuiServices {
     // MouseMove, MouseDblClick) of object n: the window's own handling of
     // the message it was made of.  Null: there are no windows.
     void (*mousedefault)(int32_t n);
+    // The number of images in ImageList n's list.  Null: there are no lists.
+    int32_t (*imagecount)(int32_t n);
+    // Write Icon or Cursor n's image and its own mask as the file name: 0,
+    // 10 for an image above 256 pixels, 11 when the file could not be
+    // written.  Null: there are no icons.
+    int (*iconwrite)(int32_t n, const char16_t* name);
     // The focus around a ⎕DQ: the window that has it (0 for none); the window
     // to give it back to at the next settle (0 for none), for the APL thread
     // running now; whether one waits; give it back now (whether it moved).

@@ -94,6 +94,8 @@ constexpr uint32_t GF_ACTIVE = 0x10, GF_VISIBLE = 0x40, GF_SYSTEM = 0x2000, GF_N
                    GF_ROOTYIELD = 0x40000, GF_KEEPONCLOSE = 0x80000000u;
 constexpr int GF_EDGESHIFT = 21;   // EdgeStyle code, 4 bits
 constexpr int GF_TRANSSHIFT = 28;  // Translate code, 2 bits
+constexpr int GF_MASKEDSHIFT = 2;  // an ImageList's Masked, 2 bits
+constexpr int GF_MAPCOLSSHIFT = 8; // and its MapCols
 
 inline uint8_t* guirec_of(W* obj) { return reinterpret_cast<uint8_t*>(obj + 5 + obj[GO_NSLOTS]); }
 template <class T>

@@ -237,6 +237,26 @@ W sendbytes(int style, W* slot) {
     return A(v);
 }
 
+// Send the byte vector in slot whole through object obj's socket, waiting
+// while the peer takes nothing.
+void sendall(int32_t obj, W* slot) {
+    UW len = pocketcount(P(*slot)), done = 0;
+    while (done < len) {
+        int err = 0;
+        PSock s = ownsocket(obj);
+        if (s == PSOCK_NONE) APLERR(ERR_DOMAIN);
+        int64_t k = psock_send(s, static_cast<uint8_t*>(pdata(P(*slot))) + done, len - done, &err);
+        if (k < 0) APLERR(ERR_DOMAIN);
+        if (k == 0 && !(psock_ready(s) & PSOCK_WRITE)) {
+            // a peer that reads nothing more must not hold the session past an interrupt
+            if (intrwaiting()) safepoint_interrupt();
+            waitms(1);
+            continue;
+        }
+        done += UW(k);
+    }
+}
+
 }  // namespace
 
 bool tcp_stageprop(int prop, W* v) {
@@ -396,24 +416,17 @@ void tcp_send(int32_t obj, W* msg) {
     ProtectedLocal data, bytes;
     protpush(&data, si_ref(static_cast<W*>(pdata(m))[2]));
     protpush(&bytes, sendbytes(rec[TR_STYLE], &data.pocket));
-    UW len = pocketcount(P(bytes.pocket)), done = 0;
-    while (done < len) {
-        int err = 0;
-        PSock s = ownsocket(obj);
-        if (s == PSOCK_NONE) APLERR(ERR_DOMAIN);
-        int64_t k = psock_send(s, static_cast<uint8_t*>(pdata(P(bytes.pocket))) + done,
-                               len - done, &err);
-        if (k < 0) APLERR(ERR_DOMAIN);
-        if (k == 0 && !(psock_ready(s) & PSOCK_WRITE)) {
-            // a peer that reads nothing more must not hold the session past an interrupt
-            if (intrwaiting()) safepoint_interrupt();
-            waitms(1);
-            continue;
-        }
-        done += UW(k);
-    }
+    sendall(obj, &bytes.pocket);
     protdrop(&bytes);
     protdrop(&data);
+}
+
+void tcp_sendbytes(int32_t obj, W* bytes) {
+    const uint8_t* rec = guirec(obj);
+    if (rec[RB_KIND] != GC_TCPSOCKET || rec[TR_STATE] != TS_CONNECTED) APLERR(ERR_DOMAIN);
+    if (rec[TR_STYLE] != TSTYLE_RAW)
+        aplerror(ERR_NONCE, MSG_TEXT, 0, __FILE_NAME__, __LINE__, u"Illegal socket style.", u"");
+    sendall(obj, bytes);
 }
 
 W tcp_gethostid(int32_t n) {

@@ -66,6 +66,10 @@ bool tcp_polled();
 // DOMAIN ERROR for data of the wrong kind or a socket that is not connected.
 // The data goes whole, waiting for the socket where it must.
 void tcp_send(int32_t obj, W* msg);
+// The byte vector (8-bit integers) in slot sent whole through connected
+// TCPSocket obj, which must be of Style Raw: NONCE ERROR "Illegal socket
+// style." for another, DOMAIN ERROR for a socket not connected.
+void tcp_sendbytes(int32_t obj, W* slot);
 // TCPGetHostID on object n: the host's address as text (a new pocket); a
 // TCPSocket is also told it by its TCPGotAddr event, the address the
 // message's third item.

@@ -31,7 +31,7 @@
 #include "winshell/winformproc.h"
 #include "winshell/winmenuobj.h"
 #include "winshell/winprops.h"
-#include "winshell/winresource.h"
+#include "graphics/imageobjs_win32.h"
 #include "winshell/winstate.h"
 
 namespace {

@@ -1,0 +1,44 @@
+// The GDI half of packed DIBs: GDI bitmaps and palettes made from blocks
+// and blocks read back from them, drawing a block into a device context
+// with and without alpha, and images from resources.  No routine signals an
+// APL error: a failure is a null handle or false, and the caller decides.
+#pragma once
+
+#include <windows.h>
+
+#include "graphics/dib.h"
+
+// Install the global-memory allocator of blocks (movable, zeroed).
+void dibmemory_install();
+
+// A logical palette of the table of a locked header; null without a table.
+HPALETTE dibpalette(const DibHeader* h);
+// GDI objects from a block, on dc or the screen's: a palette when pal is
+// given, a bitmap when bm is given (with to24, a 32-bit block becomes a
+// 24-bit DIB section without alpha).  True when no bitmap was asked for or
+// one was made.
+bool dibtobitmap(HDC dc, DibBlock b, HBITMAP* bm, HPALETTE* pal, bool to24);
+// dibtobitmap without a palette after recolouring a copy by mode (0: none).
+bool dibtobitmapmapped(HDC dc, DibBlock b, HBITMAP* bm, int mode, bool to24);
+// A block of exactly width x height x bitcount read from a GDI bitmap.
+DibBlock dibfrombitmap(HDC dc, HBITMAP bm, int32_t width, int32_t height, int bitcount);
+// A block of a GDI bitmap at the depth it has (1, 4, 8 or deeper).
+DibBlock bitmaptodib(HDC dc, HBITMAP bm);
+// The same with palette pal (null: none) selected while it is read.
+DibBlock bitmaptodibpal(HBITMAP bm, HPALETTE pal);
+// A compressed block replaced by an uncompressed one at its bit count (the
+// old one freed; null when conversion failed).  Others are left alone.
+void dibuncompress(DibBlock* b);
+// A new block of the given size, stretched, at the block's bit count; null
+// when it could not be made.
+DibBlock dibresize(DibBlock b, int32_t width, int32_t height);
+// The system colours of button images into a locked header (dibmapcolours
+// with the current system colours).
+uint32_t dibmapsyscolours(DibHeader* h, int mode);
+
+// Copy a source rectangle to a destination one: AlphaBlend with per-pixel
+// alpha when alpha is set (and it works), else BitBlt or StretchBlt.
+BOOL blitalpha(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, int sw, int sh, bool alpha);
+// Draw a block into a rectangle (source rectangle in DIB pixels), recoloured
+// by mode for the drawing only: the result of the last drawing call.
+int drawdib(HDC dc, DibBlock b, int x, int y, int w, int h, int sx, int sy, int sw, int sh, int mode);

@@ -1,0 +1,56 @@
+// The pixels of images as APL arrays, and their conversion to and from
+// packed DIBs.  Every array is a matrix whose first row is the image's top:
+//   Bits   rows x columns of colour indexes (or RGB numbers past 256 colours)
+//   CMap   n x 3 of red, green, blue 0 to 255, row i the colour of index i
+//   CBits  rows x columns of RGB numbers, red x 65536 + green x 256 + blue,
+//          with transparency in the byte above (a Bitmap's 255 - alpha)
+//   Mask   rows x columns of booleans, 1 where an icon or cursor is clear
+// The converters take their arrays from the register slots IA_FIRST (and
+// IA_SECOND) and leave results in REG_RESULT (or those two slots), so that
+// arrays stay where the collector finds them while blocks are made.
+#pragma once
+
+#include <cstdint>
+
+#include "graphics/dib.h"
+#include "memory/pocket.h"
+
+constexpr int IA_FIRST = REG_RIGHT, IA_SECOND = REG_LEFT;
+
+// A block from Bits (IA_FIRST) and CMap (IA_SECOND, empty or 0 for none)
+// for colour count 0 (32 bits, each element stored as the pixel), 2 (1 bit
+// for boolean Bits, else as 16), 16 (4 bits) or 256 (8 bits).  The table
+// takes the first rows of CMap, black beyond; without one entry 0 is black
+// and entry 1 white.  DOMAIN ERROR for another count or Bits that is not a
+// simple numeric matrix; null when memory is short.
+DibBlock bitstodib(int count);
+// The colour count an Icon's or Cursor's Bits and CMap ask for: with a CMap
+// of r rows 2, 16 or r; without, by the largest element.
+int bitscolourcount();
+// A block from CBits (IA_FIRST): 32 bits with alpha 255 - the high byte,
+// else 24 bits.  DOMAIN ERROR for an element type other than boolean,
+// integers and floats or for a value that is not a matrix; LIMIT ERROR when
+// memory is short.
+DibBlock cbitstodib(bool alpha);
+// The AND-mask rows of an icon from Mask (IA_FIRST; empty or 0 for none:
+// 65536 zero bytes), bottom row first, each padded to 32 bits, in a block
+// of their own.  DOMAIN ERROR for a Mask that is not boolean when narrowed;
+// null when memory is short.
+DibBlock masktobits();
+
+// CBits of a locked DIB into REG_RESULT (32-bit integers; floats from a
+// 32-bit image without bit fields); false (nothing left) for a depth it
+// has no colours for.
+bool dibtocbits(const DibHeader* h);
+// Bits of pixel rows of 1, 4 or 8 bits into REG_RESULT, top row first
+// (rows stored bottom first unless topdown); false for other depths.
+bool dibbitstoarray(int32_t width, int32_t height, int bits, const uint8_t* rows, bool topdown);
+// CMap of a locked DIB into REG_RESULT: one row per table entry.
+void dibcmap(const DibHeader* h);
+// Bits of a locked DIB into IA_FIRST and, with withcmap, CMap into
+// IA_SECOND: the colour count of its depth (2, 4, 16, 256; 0 for deeper
+// ones, which leave no Bits).
+int dibtobits(const DibHeader* h, bool withcmap);
+// The result from IA_FIRST and IA_SECOND: the pair (Bits CMap) when both
+// hold arrays, else the one that does.
+void pairresult();

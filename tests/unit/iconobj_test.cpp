@@ -1,0 +1,83 @@
+// FileWrite of Icon and Cursor objects: the File name completed with the
+// class's own extension and refused for another type, and the errors of
+// the window side's writing, with objects made by stand-ins.
+#include "graphics/iconobj.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "guifixture.h"
+#include "guiobj/guiclass.h"
+#include "guiobj/guisvc.h"
+#include "state/aplerror.h"
+
+namespace {
+
+std::u16string written;
+int writeanswer;
+void madeplain(GuiCreateResult* r, int32_t n, int) { *r = GuiCreateResult{n, 0, 0, 0, 0, {}}; }
+int recordwrite(int32_t, const char16_t* name) {
+    written = name;
+    return writeanswer;
+}
+
+class IconFileWrite : public GuiFixture {
+protected:
+    void SetUp() override {
+        GuiFixture::SetUp();
+        saved = guisvc;
+        guisvc.create[GC_ICON] = guisvc.create[GC_CURSOR] = madeplain;
+        guisvc.iconwrite = recordwrite;
+        written.clear();
+        writeanswer = 0;
+    }
+    void TearDown() override {
+        guisvc = saved;
+        GuiFixture::TearDown();
+    }
+    GuiServices saved;
+};
+
+struct FileCase {
+    const char32_t* make;
+    const char16_t* wrote;   // the name the window side was given, or null
+    uint32_t error;
+    int32_t msgno;
+};
+
+TEST_F(IconFileWrite, TheFileMustBeOfTheObjectsOwnType) {
+    const FileCase cases[] = {
+        {U"'i'⎕WC'Icon' ('File' 'x')", u"x.ICO", 0, 0},
+        {U"'i'⎕WC'Icon' ('File' 'dir/x.ico')", u"dir/x.ico", 0, 0},
+        {U"'i'⎕WC'Icon' ('File' 'x.BMP')", nullptr, ERR_DOMAIN, 100},
+        {U"'i'⎕WC'Icon' ('File' 'x.CUR')", nullptr, ERR_DOMAIN, 100},
+        {U"'i'⎕WC'Icon'", nullptr, ERR_DOMAIN, 100},
+        {U"'i'⎕WC'Cursor' ('File' 'c')", u"c.CUR", 0, 0},
+        {U"'i'⎕WC'Cursor' ('File' 'c.ICO')", nullptr, ERR_DOMAIN, 100},
+    };
+    for (const FileCase& c : cases) {
+        written.clear();
+        run(c.make);
+        uint32_t e = runquiet(U"2⎕NQ'i' 'FileWrite'");
+        std::string what(c.make, c.make + std::char_traits<char32_t>::length(c.make));
+        EXPECT_EQ(e, c.error) << what;
+        if (c.error) {
+            EXPECT_EQ(lasterr.msgno, c.msgno) << what;
+        }
+        EXPECT_EQ(written, c.wrote ? std::u16string(c.wrote) : u"") << what;
+        run(U"⎕EX'i'");
+    }
+}
+
+TEST_F(IconFileWrite, AnImageTooLargeOrAFileNotWrittenIsAnError) {
+    run(U"'i'⎕WC'Icon' ('File' 'big')");
+    writeanswer = ERR_LIMIT;
+    EXPECT_EQ(runquiet(U"2⎕NQ'i' 'FileWrite'"), uint32_t(ERR_LIMIT));
+    EXPECT_EQ(lasterr.msgno, 112);
+    writeanswer = ERR_DOMAIN;
+    EXPECT_EQ(runquiet(U"2⎕NQ'i' 'FileWrite'"), uint32_t(ERR_DOMAIN));
+    EXPECT_EQ(written, u"big.ICO");
+}
+
+}  // namespace

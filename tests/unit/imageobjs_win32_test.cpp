@@ -1,0 +1,290 @@
+// The image objects on real handles: an ImageList's count and its colour
+// mode fixed at creation, Icon and Cursor files written back with their own
+// mask, Metafile recordings that grow, image bytes decoded by GDI+, and the
+// gesture messages that are left to the system.
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "graphics/gestures_win32.h"
+#include "graphics/gdiplus_win32.h"
+#include "graphics/imagebytes.h"
+#include "graphics/imageobjs_win32.h"
+#include "graphics/namedbitmaps_win32.h"
+#include "guiobj/coords.h"
+#include "guiobj/guitable.h"
+#include "guiwinfixture.h"
+#include "iconfile_win32.h"
+#include "state/aplerror.h"
+
+namespace {
+
+using ImageObjects = GuiWindowFixture;
+
+std::string temppath(const char* name) {
+    char dir[MAX_PATH];
+    GetTempPathA(MAX_PATH, dir);
+    return std::string(dir) + name;
+}
+
+std::string readfile(const std::string& path) {
+    std::string b;
+    if (FILE* f = std::fopen(path.c_str(), "rb")) {
+        char buf[4096];
+        for (size_t k; (k = std::fread(buf, 1, sizeof buf, f)) > 0;) b.append(buf, k);
+        std::fclose(f);
+    }
+    return b;
+}
+
+uint32_t le32(const std::string& b, size_t at) {
+    uint32_t v = 0;
+    for (int i = 3; i >= 0; i--) v = v << 8 | uint8_t(b[at + size_t(i)]);
+    return v;
+}
+
+TEST_F(ImageObjects, AnImageListCountsItsChildrenAndKeepsItsColourMode) {
+    std::string ico = temppath("quorel_list.ico"), cur = temppath("quorel_list.cur");
+    writeiconfile(ico.c_str(), false, 0xFF00FF00u);
+    writeiconfile(cur.c_str(), true, 0xFF0000FFu);
+    run(U"'L'⎕WC'ImageList' ('Size' 16 16) ('Masked' 1)");
+    for (const char* child : {"L.A", "L.B", "L.C"}) run(U"'" + wide(child) + U"'⎕WC'Icon' ('File' '" + wide(ico.c_str()) + U"')");
+    run(U"'L.D'⎕WC'Cursor' ('File' '" + wide(cur.c_str()) + U"')");
+    EXPECT_TRUE(holds(U"4≡L.ImageCount"));
+    EXPECT_TRUE(holds(U"1≡L.Masked"));
+    EXPECT_TRUE(holds(U"0≡L.MapCols"));
+    // the mode is the list's own from its making
+    EXPECT_EQ(runquiet(U"L.Masked←0"), uint32_t(ERR_NONCE));
+    EXPECT_EQ(runquiet(U"'L'⎕WS'MapCols' 1"), uint32_t(ERR_NONCE));
+    EXPECT_TRUE(holds(U"1 0≡L.(Masked MapCols)"));
+    EXPECT_EQ(runquiet(U"'M'⎕WC'ImageList' ('Masked' 4)"), uint32_t(ERR_DOMAIN));
+    run(U"'M'⎕WC'ImageList' ('Masked' 3)");
+    EXPECT_TRUE(holds(U"0≡M.ImageCount"));
+    // images in scaled pixels are the DPI's larger
+    CoordScale was = coordscale;
+    coordscale = {1, 150};
+    run(U"'N'⎕WC'ImageList' ('Coord' 'ScaledPixel') ('Size' 16 20)");
+    run(U"'P'⎕WC'ImageList' ('Coord' 'RealPixel') ('Size' 16 20)");
+    coordscale = was;
+    int cx = 0, cy = 0;
+    ASSERT_TRUE(ImageList_GetIconSize(recget<HIMAGELIST>(guirec(objectnamed("N")), RR_IMAGELIST), &cx, &cy));
+    EXPECT_EQ(cx, 30);
+    EXPECT_EQ(cy, 24);
+    ASSERT_TRUE(ImageList_GetIconSize(recget<HIMAGELIST>(guirec(objectnamed("P")), RR_IMAGELIST), &cx, &cy));
+    EXPECT_EQ(cx, 20) << "real pixels stay";
+    std::remove(ico.c_str());
+    std::remove(cur.c_str());
+}
+
+// An icon file's image of size pixels written back: the directory counts
+// the image and its own mask of rows × 4⌈cols÷32⌉ bytes.
+TEST_F(ImageObjects, FileWriteWritesTheIconsOwnMask) {
+    for (uint32_t size : {16u, 32u, 48u}) {
+        std::string in = temppath("quorel_in.ico"), out = temppath("quorel_out.ico");
+        writeiconfile(in.c_str(), false, 0xFF204080u, size);
+        run(U"'I'⎕WC'Icon' ('File' '" + wide(in.c_str()) + U"')");
+        run(U"I.File←'" + wide(out.c_str()) + U"' ⋄ 2⎕NQ'I' 'FileWrite'");
+        std::string b = readfile(out);
+        uint32_t stride = (size + 31) / 32 * 4, image = 40 + size * size * 4, mask = size * stride;
+        ASSERT_EQ(b.size(), 22 + image + mask) << size;
+        EXPECT_EQ(uint8_t(b[6]), size) << "width";
+        EXPECT_EQ(le32(b, 14), image + mask) << "the bytes of the image count its mask";
+        EXPECT_EQ(le32(b, 18), 22u);
+        EXPECT_EQ(le32(b, 22 + 8), 2 * size) << "the header's height holds image and mask";
+        EXPECT_EQ(b.substr(22 + image), std::string(mask, '\0')) << "every pixel was opaque";
+        run(U"⎕EX'I'");
+        std::remove(in.c_str());
+        std::remove(out.c_str());
+    }
+}
+
+TEST_F(ImageObjects, AnIconIsNotWrittenAsAnotherTypeOfFile) {
+    std::string in = temppath("quorel_type.ico");
+    writeiconfile(in.c_str(), false, 0xFF000000u);
+    run(U"'I'⎕WC'Icon' ('File' '" + wide(in.c_str()) + U"')");
+    run(U"I.File←'" + wide(temppath("quorel_x.BMP").c_str()) + U"'");
+    EXPECT_EQ(runquiet(U"2⎕NQ'I' 'FileWrite'"), uint32_t(ERR_DOMAIN));
+    EXPECT_EQ(lasterr.msgno, 100) << "This object cannot be saved to this type of file";
+    EXPECT_EQ(readfile(temppath("quorel_x.BMP")), "") << "nothing written";
+    std::remove(in.c_str());
+}
+
+TEST_F(ImageObjects, AMetafileRecordingGrowsWithEachDrawing) {
+    run(U"'M'⎕WC'Metafile' ('Size' 100 200)");
+    int32_t n = objectnamed("M");
+    UINT sizes[3] = {};
+    HMETAFILE handles[3] = {};
+    for (int i = 0; i < 3; i++) {
+        if (i) {
+            HDC dc = metarecord(n);
+            ASSERT_NE(dc, nullptr);
+            EXPECT_EQ(metarecord(n), dc) << "one recording at a time";
+            Rectangle(dc, 10 * i, 10, 50, 60);
+        }
+        handles[i] = metaclose(n);
+        ASSERT_NE(handles[i], nullptr);
+        sizes[i] = GetMetaFileBitsEx(handles[i], 0, nullptr);
+        EXPECT_EQ(metaclose(n), handles[i]) << "closing again changes nothing";
+    }
+    EXPECT_LT(sizes[0], sizes[1]);
+    EXPECT_LT(sizes[1], sizes[2]) << "the second drawing adds to the first";
+    // destroying the object while it records ends the recording
+    ASSERT_NE(metarecord(n), nullptr);
+    run(U"⎕EX'M'");
+}
+
+// Bytes of a kind not read here go through GDI+: a GIF made here comes
+// back with its pixels, as does a PNG read by both decoders.
+TEST_F(ImageObjects, GdiplusDecodesImageBytes) {
+    std::vector<uint32_t> px{0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF, 0xFF000000, 0xFF808080};
+    for (int format : {IMG_GIF, IMG_PNG}) {
+        EncodedBytes e{};
+        PixelImage img{3, 2, px.data(), false};
+        ASSERT_TRUE(format == IMG_GIF ? gif_encode(img, &e) : png_encode(img, &e));
+        DibBlock b = format == IMG_GIF ? imagebytes_todib(e.bytes, e.count, false) : gdipbytestodib(e.bytes, e.count, false);
+        std::free(e.bytes);
+        ASSERT_NE(b, nullptr) << format;
+        bool alpha = false;
+        uint32_t* got = dibtopixels(diblock(b), &alpha);
+        dibunlock(b);
+        ASSERT_NE(got, nullptr);
+        for (size_t i = 0; i < px.size(); i++) EXPECT_EQ(got[i] | 0xFF000000u, px[i]) << format << " pixel " << i;
+        std::free(got);
+        dibfree(b);
+    }
+    const uint8_t junk[] = {'a', 'b', 'c'};
+    EXPECT_EQ(imagebytes_todib(junk, 3, false), nullptr);
+}
+
+TEST_F(ImageObjects, GesturesTheSystemCannotReadGoToDefaultProcessing) {
+    run(U"'F'⎕WC'Form'");
+    HWND w = windowof("F");
+    int32_t n = objectnamed("F");
+    LRESULT r = 7;
+    // begin and end, and a gesture whose information cannot be read
+    EXPECT_FALSE(gesture_message(n, w, WM_GESTURE, GID_BEGIN, 0, &r));
+    EXPECT_FALSE(gesture_message(n, w, WM_GESTURE, GID_END, 0, &r));
+    EXPECT_FALSE(gesture_message(n, w, WM_GESTURE, GID_ZOOM, 0, &r));
+    EXPECT_FALSE(gesture_message(n, w, WM_GESTURENOTIFY, 0, 0, &r)) << "configured, then the system's";
+    EXPECT_FALSE(gesture_message(n, w, WM_PAINT, 0, 0, &r));
+    EXPECT_EQ(r, 7);
+}
+
+struct NamedCase {
+    const char16_t* name;
+    int size, percent;
+    int32_t width, height;
+    int bits;
+};
+
+// The strips and cursor images the program carries: plain ones as they
+// are, themed ones of the size asked for, scaled from the largest when no
+// variant has it, the size itself scaled with the DPI.
+TEST_F(ImageObjects, NamedBitmapsComeInTheSizesAsked) {
+    CoordScale was = coordscale;
+    const bool themed = themebitmapsok();
+    const NamedCase cases[] = {
+        {u"TB_HOT", 16, 100, 432, 16, themed ? 32 : 4},
+        {u"CLASSES", 16, 100, 432, 16, 32},
+        {u"classes", 16, 150, 648, 24, 32},
+        {u"EXPLORER", 16, 225, 36 * 27, 36, 32},
+        {u"GRIDMOVE", 32, 125, 40, 40, 32},
+        {u"KEYBOARD", 20, 100, 540, 20, 32},
+    };
+    for (const NamedCase& c : cases) {
+        coordscale = {c.percent == 100 ? 0 : 1, c.percent};
+        DibBlock b = loadnamedbitmap(0, c.name, c.size);
+        std::string what(c.name, c.name + std::char_traits<char16_t>::length(c.name));
+        ASSERT_NE(b, nullptr) << what << " " << c.percent;
+        const DibHeader* h = diblock(b);
+        EXPECT_EQ(h->width, c.width) << what << " " << c.percent;
+        EXPECT_EQ(h->height, c.height) << what << " " << c.percent;
+        EXPECT_EQ(h->bitcount, c.bits) << what << " " << c.percent;
+        dibunlock(b);
+        dibfree(b);
+    }
+    coordscale = was;
+    EXPECT_EQ(loadnamedbitmap(0, u"NO_SUCH_STRIP", 16), nullptr);
+    // the middle of the first image of a themed strip is its colour, opaque
+    DibBlock b = loadnamedbitmap(0, u"CLASSES_THEME", 16);
+    ASSERT_NE(b, nullptr);
+    bool alpha = false;
+    uint32_t* px = dibtopixels(diblock(b), &alpha);
+    dibunlock(b);
+    ASSERT_NE(px, nullptr);
+    EXPECT_TRUE(alpha);
+    EXPECT_EQ(px[8 * 432 + 8], 0xFF2F6FCFu) << "the first colour";
+    EXPECT_EQ(px[0] >> 24, 0u) << "clear outside its shape";
+    std::free(px);
+    dibfree(b);
+}
+
+TEST_F(ImageObjects, TheInterpretersCursorsAndBarImagesComeFromTheStrips) {
+    CoordScale was = coordscale;
+    coordscale = {1, 125};
+    HCURSOR c = makecursor(u"GRIDMOVE", 8, 4);
+    coordscale = was;
+    ASSERT_NE(c, nullptr);
+    ICONINFO ii{};
+    ASSERT_TRUE(GetIconInfo(c, &ii));
+    EXPECT_FALSE(ii.fIcon) << "a cursor";
+    EXPECT_EQ(ii.xHotspot, 10u) << "the hot spot scaled by 1.25";
+    EXPECT_EQ(ii.yHotspot, 5u);
+    BITMAP bm{};
+    GetObjectW(ii.hbmColor, sizeof bm, &bm);
+    EXPECT_EQ(bm.bmWidth, 40) << "GRIDMOVE_40";
+    DeleteObject(ii.hbmColor), DeleteObject(ii.hbmMask);
+    DestroyCursor(c);
+    EXPECT_EQ(makecursor(u"NO_SUCH_CURSOR", 0, 0), nullptr);
+
+    HIMAGELIST list = imagelistfromres(u"KEYBOARD", 24);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(ImageList_GetImageCount(list), 27) << "one image per square of the strip";
+    int cx = 0, cy = 0;
+    ImageList_GetIconSize(list, &cx, &cy);
+    EXPECT_EQ(cx, 24);
+    EXPECT_EQ(cy, 24);
+    ImageList_Destroy(list);
+    EXPECT_EQ(imagelistfromres(u"NO_SUCH_STRIP", 16), nullptr);
+}
+
+// A Bitmap child's image enters its list as the list's mode says, and a
+// recolouring for MapCols leaves the child's own image as it was.
+TEST_F(ImageObjects, ABitmapsImageEntersItsParentList) {
+    struct Case {
+        const char32_t* make;
+        int bits;
+        COLORREF mask;
+    };
+    const Case cases[] = {
+        {U"('Masked' 0)", 24, CLR_NONE},
+        {U"('Masked' 1)", 32, CLR_NONE},
+        {U"('Masked' 2)", 32, CLR_NONE},
+        {U"('Masked' 1) ('MapCols' 1)", 24, RGB(192, 192, 192)},
+    };
+    for (const Case& c : cases) {
+        run(U"'L'⎕WC'ImageList' ('Size' 2 2) " + std::u32string(c.make));
+        run(U"'L.X'⎕WC'Icon'");   // a child without an image of its own
+        DibBlock b = dibnewfull(2, 2, c.bits);
+        DibHeader* h = diblock(b);
+        std::memset(dibbits(h), 192, size_t(dibrowbytes(2, c.bits)) * 2);
+        dibunlock(b);
+        EXPECT_TRUE(imagelist_addbitmap(objectnamed("L.X"), b, c.mask));
+        EXPECT_TRUE(imagelist_addbitmap(objectnamed("L.X"), b, c.mask));
+        EXPECT_TRUE(holds(U"2≡L.ImageCount"));
+        EXPECT_EQ(dibbits(diblock(b))[0], 192) << "the child's image keeps its greys";
+        dibunlock(b);
+        dibfree(b);
+        run(U"⎕EX'L'");
+    }
+}
+
+}  // namespace
