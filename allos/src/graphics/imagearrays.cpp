@@ -7,6 +7,9 @@
 #include "memory/memory.h"
 #include "memory/pockutil.h"
 #include "memory/squeeze.h"
+#include "memory/valframe.h"
+#include "guiobj/guitable.h"
+#include "state/stack.h"
 #include "state/aplerror.h"
 
 namespace {
@@ -306,4 +309,47 @@ void pairresult() {
     if (!isref(reg(from).pocket)) return;
     setresult(REG_RESULT, P(reg(from).pocket));
     reg(from) = {0, 0, 0};
+}
+
+// ---- a Bitmap object's arrays ----------------------------------------------------------------------
+
+void (*bitmap_refreshhook)(int32_t n) = nullptr;
+void (*bitmapbytes_hook)() = nullptr;
+void (*imagefileio_hook)(int32_t n, bool write) = nullptr;
+
+int depthmarkcount(int32_t mark) {
+    return mark < 0 ? 0 : mark <= 1 ? 2 : mark <= 15 ? 16 : mark <= 255 ? 256 : 0;
+}
+
+int32_t depthmarkof(int bits) { return bits <= 1 ? 1 : bits == 4 ? 15 : bits == 8 ? 255 : -1; }
+
+void imagearray_check(W* v, int prop) {
+    if (!isarray(v) || !pocketcount(v)) return;
+    if (pkind(v) != PK_SIMPLE || !(typeinfo[ptype(v)].flags & TF_NUMERIC) || ptype(v) == ET_CMPX) APLERR(ERR_DOMAIN);
+    if (prank(v) != 2) APLERR(ERR_RANK);
+    if (prop == GP_CMAP && pshape(v)[1] != 3) APLERR(ERR_LENGTH);
+}
+
+W bitmap_getarray(int32_t n, int prop) {
+    W* o = guiobj_at(n);
+    int word = prop == GP_BITS ? BMW_BITS : prop == GP_CMAP ? BMW_CMAP : BMW_CBITS;
+    if (isref(o[word])) return si_ref(o[word]);
+    auto dib = recget<DibBlock>(guirec_of(o), BR_DIB);
+    W got = 0;
+    if (dib) {
+        // The converters' slots may hold the caller's arguments.
+        si_pushregs(1, 3);
+        const DibHeader* h = diblock(dib);
+        if (prop == GP_CBITS) {
+            if (dibtocbits(h)) got = reg(REG_RESULT).pocket;
+            reg(REG_RESULT) = {0, 0, 0};
+        } else if (dibtobits(h, true)) {
+            int from = prop == GP_BITS ? IA_FIRST : IA_SECOND;
+            got = reg(from).pocket;
+            reg(from) = {0, 0, 0};
+        }
+        dibunlock(dib);
+        si_popregs(1, 3);
+    }
+    return got ? got : A(getmatrix(ET_BOOL, 0, 0));
 }

@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "graphics/imagearrays.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guievents.h"
 #include "guiobj/guinames.h"
@@ -172,6 +173,11 @@ W GetSingleProp(int32_t n, int prop) {
     case GP_STARTIN:
     case GP_FILE:
         return stored(o[GO_SLOT + 3], emptytext);
+    case GP_BITS:
+    case GP_CMAP:
+    case GP_CBITS:
+        if (cls == GC_BITMAP) return bitmap_getarray(n, prop);
+        APLERR(ERR_NONCE);
     case GP_ROWS:
         return A(mkint(cls == GC_COMBO || cls == GC_COMBOEX ? recget<int32_t>(r, WR_ROWS) : -1));
     case GP_THUMB:
@@ -537,6 +543,14 @@ void SetSingleProp(int32_t n, int prop) {
     case GP_STARTIN:
     case GP_FILE:
         setword(&o[GO_SLOT + 3], SV_ITEMS);
+        return;
+    case GP_BITS:
+    case GP_CMAP:
+    case GP_CBITS:
+        if (cls != GC_BITMAP) return;
+        setword(&o[prop == GP_BITS ? BMW_BITS : prop == GP_CMAP ? BMW_CMAP : BMW_CBITS],
+                prop == GP_BITS ? BMS_BITS : prop == GP_CMAP ? BMS_CMAP : BMS_CBITS);
+        if (bitmap_refreshhook) bitmap_refreshhook(n);
         return;
     case GP_INDEX:
         if (kind == GC_FILEBOX) recset<int32_t>(r, 15, propstage.pair[0]);

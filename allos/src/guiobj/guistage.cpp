@@ -1,5 +1,6 @@
 // The staging of property lists: the reset to class defaults, the value
 // readers, the enumeration words and the converter.
+#include "graphics/imagearrays.h"
 #include "guiobj/guistage.h"
 
 #include <algorithm>
@@ -696,6 +697,14 @@ void guiprop_convert(int prop, int32_t obj, W* val) {
     case GP_FILE:
         filename(v);
         stageput(SV_ITEMS, val);
+        return;
+    case GP_BITS:
+    case GP_CMAP:
+    case GP_CBITS:
+        // a Bitmap's arrays (an Icon's and a Cursor's are their own)
+        if (cls != GC_BITMAP) return;
+        imagearray_check(v, prop);
+        stageput(prop == GP_BITS ? BMS_BITS : prop == GP_CMAP ? BMS_CMAP : BMS_CBITS, val);
         return;
     case GP_FILTERS:
         if (prank(v) > 2) APLERR(ERR_RANK);

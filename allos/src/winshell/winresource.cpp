@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "graphics/bitmap_win32.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guinames.h"
 #include "guiobj/guistage.h"
@@ -116,6 +117,9 @@ bool win_destroyresource(int32_t n) {
         if (auto h = recget<HMETAFILE>(r, RR_METAFILE)) DeleteMetaFile(h);
         recset<HMETAFILE>(r, RR_METAFILE, nullptr);
         return true;
+    case GC_BITMAP:
+        bitmap_destroy(n);
+        return true;
     default: return false;
     }
 }
@@ -124,4 +128,5 @@ void winresource_install() {
     guisvc.create[GC_CURSOR] = guisvc.create[GC_ICON] = create_iconlike;
     guisvc.create[GC_IMAGELIST] = create_imagelist;
     guisvc.create[GC_METAFILE] = create_metafile;
+    bitmap_install();
 }

@@ -1,7 +1,7 @@
 // Resource objects that make no window: Cursor and Icon objects loaded from
 // their files (and added to an ImageList they sit in), ImageLists and
-// Metafiles, and their release.  Fonts, Bitmaps and Printers come with the
-// drawing services.
+// Metafiles, and their release (a Bitmap's image too).  Fonts and Printers
+// come with the drawing services.
 #pragma once
 
 #include <windows.h>
