@@ -196,6 +196,8 @@ GuiCreateResult fromfile(int32_t n, DibBlock* out) {
 // reader, anything else by the image decoder.
 GuiCreateResult frombytes(int32_t n, DibBlock* out) {
     *out = nullptr;
+    // The decoder's own failure is the one reported, not an older one.
+    SetLastError(0);
     if (heldcount >= 2 && heldbytes[0] == 'B' && heldbytes[1] == 'M') {
         if (bmp_read(heldbytes, heldcount, out) == 0) dibuncompress(out);
     } else {
