@@ -1,0 +1,165 @@
+// Packed DIBs through GDI: bitmaps made from blocks and read back, drawing
+// with and without alpha and recolouring, resizing, palettes.  Pixels are
+// checked with GetPixel on a memory device context.
+#include <windows.h>
+
+#include <cstring>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "graphics/dib.h"
+#include "graphics/dibgdi_win32.h"
+
+namespace {
+
+class DibGdi : public ::testing::Test {
+protected:
+    void SetUp() override {
+        saved = dibmemory;
+        dibmemory_install();
+        screen = GetDC(nullptr);
+        dc = CreateCompatibleDC(screen);
+        target = CreateCompatibleBitmap(screen, 8, 8);
+        old = SelectObject(dc, target);
+        RECT all{0, 0, 8, 8};
+        FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    }
+    void TearDown() override {
+        SelectObject(dc, old);
+        DeleteObject(target);
+        DeleteDC(dc);
+        ReleaseDC(nullptr, screen);
+        dibmemory = saved;
+    }
+    // A 24-bit block of w x h whose pixel (x, y from the top) is f(x, y) as a colour reference.
+    template <class F>
+    static DibBlock image24(int w, int h, F f) {
+        DibBlock b = dibnewfull(w, h, 24);
+        DibHeader* d = diblock(b);
+        uint64_t rb = dibrowbytes(w, 24);
+        for (int y = 0; y < h; y++)
+            for (int x = 0; x < w; x++) {
+                COLORREF c = f(x, y);
+                uint8_t* p = dibbits(d) + rb * uint64_t(h - 1 - y) + 3 * x;
+                p[0] = GetBValue(c), p[1] = GetGValue(c), p[2] = GetRValue(c);
+            }
+        dibunlock(b);
+        return b;
+    }
+    DibMemory saved;
+    HDC screen, dc;
+    HBITMAP target;
+    HGDIOBJ old;
+};
+
+COLORREF quad(int x, int y) {
+    static const COLORREF c[4] = {RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255), RGB(10, 20, 30)};
+    return c[(y & 1) * 2 + (x & 1)];
+}
+
+TEST_F(DibGdi, BitmapRoundTripKeepsPixels) {
+    DibBlock b = image24(3, 2, quad);
+    HBITMAP bm = nullptr;
+    HPALETTE pal = nullptr;
+    ASSERT_TRUE(dibtobitmap(nullptr, b, &bm, &pal, false));
+    ASSERT_NE(bm, nullptr);
+    EXPECT_EQ(pal, nullptr) << "no table, no palette";
+    DibBlock back = dibfrombitmap(nullptr, bm, 3, 2, 24);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(std::memcmp(dibbits(diblock(b)), dibbits(diblock(back)), 16), 0);
+    dibunlock(b);
+    dibunlock(back);
+    DibBlock any = bitmaptodib(nullptr, bm);
+    ASSERT_NE(any, nullptr);
+    EXPECT_GE(diblock(any)->bitcount, 24) << "a screen bitmap keeps its depth";
+    EXPECT_EQ(diblock(any)->width, 3);
+    dibunlock(any);
+    DeleteObject(bm);
+    dibfree(any);
+    dibfree(back);
+    dibfree(b);
+    EXPECT_TRUE(dibtobitmap(nullptr, nullptr, nullptr, nullptr, false)) << "nothing asked, nothing to fail";
+}
+
+TEST_F(DibGdi, DrawStretchesAndRecoloursOnlyTheDrawing) {
+    DibBlock b = image24(2, 2, [](int x, int y) { return x + y == 1 ? RGB(128, 128, 128) : quad(x, y); });
+    EXPECT_NE(drawdib(dc, b, 0, 0, 4, 4, 0, 0, 2, 2, 0), 0);
+    EXPECT_EQ(GetPixel(dc, 0, 0), quad(0, 0));
+    EXPECT_EQ(GetPixel(dc, 3, 0), RGB(128, 128, 128)) << "2 x 2 stretched to 4 x 4";
+    EXPECT_EQ(GetPixel(dc, 3, 3), quad(1, 1));
+    std::vector<uint8_t> before(dibblocksize(b));
+    std::memcpy(before.data(), diblock(b), before.size());
+    dibunlock(b);
+    drawdib(dc, b, 4, 4, 2, 2, 0, 0, 2, 2, 1);
+    EXPECT_EQ(GetPixel(dc, 5, 4), GetSysColor(COLOR_BTNSHADOW)) << "grey 128 drawn as the shadow colour";
+    EXPECT_EQ(GetPixel(dc, 4, 4), quad(0, 0));
+    EXPECT_EQ(std::memcmp(before.data(), diblock(b), before.size()), 0) << "the block is as it was";
+    dibunlock(b);
+    dibfree(b);
+}
+
+TEST_F(DibGdi, AlphaDrawingBlendsOverWhatIsThere) {
+    // Premultiplied: a clear pixel leaves the white, an opaque one shows.
+    const uint8_t px[8] = {0, 0, 0, 0, 255, 0, 0, 255};
+    DibBlock b = dibfromargb(2, 1, px, false);
+    drawdib(dc, b, 0, 0, 2, 1, 0, 0, 2, 1, 0);
+    EXPECT_EQ(GetPixel(dc, 0, 0), RGB(255, 255, 255));
+    EXPECT_EQ(GetPixel(dc, 1, 0), RGB(0, 0, 255));
+    dibfree(b);
+}
+
+TEST_F(DibGdi, ResizeKeepsTheDepth) {
+    for (int bits : {8, 24}) {
+        DibBlock b = dibnewfull(2, 2, bits);
+        if (bits == 8) dibsetcolour(b, 1, RGB(0, 0, 255));
+        DibBlock r = dibresize(b, 5, 3);
+        ASSERT_NE(r, nullptr) << bits;
+        const DibHeader* h = diblock(r);
+        EXPECT_EQ(h->bitcount, bits);
+        EXPECT_EQ(h->width, 5);
+        EXPECT_EQ(h->height, 3);
+        dibunlock(r);
+        dibfree(r);
+        EXPECT_EQ(dibresize(b, 0, 3), nullptr);
+        dibfree(b);
+    }
+}
+
+TEST_F(DibGdi, PaletteAndUncompressedBlocks) {
+    DibBlock b = dibnewfull(1, 1, 4);
+    dibsetcolour(b, 2, RGB(1, 2, 3));
+    HPALETTE p = dibpalette(diblock(b));
+    dibunlock(b);
+    ASSERT_NE(p, nullptr);
+    PALETTEENTRY e[16];
+    EXPECT_EQ(GetPaletteEntries(p, 0, 16, e), 16u);
+    EXPECT_EQ(e[2].peRed + e[2].peGreen * 10 + e[2].peBlue * 100, 321);
+    DeleteObject(p);
+    DibBlock same = b;
+    dibuncompress(&b);
+    EXPECT_EQ(b, same) << "an uncompressed block is left alone";
+    dibfree(b);
+    DibBlock deep = dibnewfull(1, 1, 24);
+    EXPECT_EQ(dibpalette(diblock(deep)), nullptr);
+    dibunlock(deep);
+    dibfree(deep);
+}
+
+TEST_F(DibGdi, BlitCopiesOrStretches) {
+    HDC src = CreateCompatibleDC(screen);
+    HBITMAP sb = CreateCompatibleBitmap(screen, 2, 2);
+    HGDIOBJ so = SelectObject(src, sb);
+    SetPixel(src, 0, 0, RGB(9, 8, 7));
+    SetPixel(src, 1, 1, RGB(1, 2, 3));
+    EXPECT_TRUE(blitalpha(dc, 0, 0, 2, 2, src, 0, 0, 2, 2, false));
+    EXPECT_EQ(GetPixel(dc, 1, 1), RGB(1, 2, 3));
+    EXPECT_TRUE(blitalpha(dc, 2, 2, 4, 4, src, 0, 0, 2, 2, false));
+    EXPECT_EQ(GetPixel(dc, 3, 3), RGB(9, 8, 7));
+    EXPECT_EQ(GetPixel(dc, 5, 5), RGB(1, 2, 3));
+    SelectObject(src, so);
+    DeleteObject(sb);
+    DeleteDC(src);
+}
+
+}  // namespace
