@@ -162,4 +162,52 @@ TEST_F(DibGdi, BlitCopiesOrStretches) {
     DeleteDC(src);
 }
 
+TEST_F(DibGdi, MaskedDrawingLeavesTheMaskColour) {
+    DibBlock b = image24(2, 1, [](int x, int) { return x ? RGB(0, 255, 0) : RGB(255, 0, 255); });
+    EXPECT_NE(drawdibmasked(dc, b, 0, 0, 2, 1, 0, 0, 2, 1, 0, RGB(255, 0, 255)), 0);
+    EXPECT_EQ(GetPixel(dc, 0, 0), RGB(255, 255, 255)) << "the mask colour is clear";
+    EXPECT_EQ(GetPixel(dc, 1, 0), RGB(0, 255, 0));
+    drawdibmasked(dc, b, 0, 2, 2, 1, 0, 0, 2, 1, 0, -1);
+    EXPECT_EQ(GetPixel(dc, 0, 2), RGB(255, 0, 255)) << "mask -1 draws every pixel";
+    dibfree(b);
+}
+
+TEST_F(DibGdi, PatternBrushesAndBlankBitmaps) {
+    DibBlock eight = image24(8, 8, quad);
+    HBRUSH br = dibpatternbrush(eight, 0);
+    ASSERT_NE(br, nullptr);
+    RECT r{0, 0, 8, 8};
+    FillRect(dc, &r, br);
+    EXPECT_EQ(GetPixel(dc, 1, 1), quad(1, 1));
+    DeleteObject(br);
+    DibBlock sixteen = dibnewfull(16, 16, 24);
+    EXPECT_EQ(dibpatternbrush(sixteen, 0), nullptr);
+    DibBlock deep = dibnewfull(3, 3, 32);
+    HBITMAP blank = dibblankbitmap(screen, deep);
+    ASSERT_NE(blank, nullptr);
+    HDC mem = CreateCompatibleDC(screen);
+    HGDIOBJ o = SelectObject(mem, blank);
+    EXPECT_EQ(GetPixel(mem, 2, 2), RGB(0, 0, 0));
+    SelectObject(mem, o);
+    DeleteDC(mem);
+    DeleteObject(blank);
+    for (DibBlock b : {eight, sixteen, deep}) dibfree(b);
+}
+
+TEST_F(DibGdi, IconSizeFromItsColourBitmap) {
+    HBITMAP colour = CreateCompatibleBitmap(screen, 20, 12);
+    HBITMAP mask = CreateBitmap(20, 12, 1, 1, nullptr);
+    ICONINFO ii{TRUE, 0, 0, mask, colour};
+    HICON icon = CreateIconIndirect(&ii);
+    ASSERT_NE(icon, nullptr);
+    int w, h;
+    EXPECT_EQ(iconsize(icon, &w, &h), 12);
+    EXPECT_EQ(w, 20);
+    DestroyIcon(icon);
+    DeleteObject(colour);
+    DeleteObject(mask);
+    EXPECT_EQ(iconsize(nullptr, &w, &h), GetSystemMetrics(SM_CYICON));
+    EXPECT_EQ(loadresdibany(L"NO_SUCH_IMAGE", 0, false), nullptr);
+}
+
 }  // namespace

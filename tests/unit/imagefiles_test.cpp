@@ -287,11 +287,13 @@ TEST(ImageFiles, IconMaskFitsTheImage) {
             EXPECT_EQ(v[14] | v[15] << 8 | v[16] << 16, int(image + maskbytes));
             EXPECT_EQ(v[18], 22);
             EXPECT_EQ(v[22 + 8] | v[22 + 9] << 8, 2 * c.side) << "header height counts the mask";
+            EXPECT_EQ(isiconfile(path.c_str()), !c.cursor);
         }
         dibfree(img);
         dibfree(mask);
     }
     std::remove(path.c_str());
+    EXPECT_FALSE(isiconfile(path.c_str())) << "no file";
 }
 
 }  // namespace

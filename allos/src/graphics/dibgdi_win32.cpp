@@ -2,8 +2,12 @@
 // bitmaps, recolouring with the system colours and drawing.
 #include "graphics/dibgdi_win32.h"
 
+#include <commctrl.h>
+
 #include <cstdlib>
 #include <cstring>
+
+#include "graphics/bitmap_win32.h"
 
 namespace {
 
@@ -236,4 +240,106 @@ int drawdib(HDC dc, DibBlock b, int x, int y, int w, int h, int sx, int sy, int 
     }
     dibunlock(b);
     return r;
+}
+
+int drawdibmasked(HDC dc, DibBlock b, int x, int y, int w, int h, int sx, int sy, int sw, int sh, int mode,
+                  int64_t mask) {
+    if (mask == -1) return drawdib(dc, b, x, y, w, h, sx, sy, sw, sh, mode);
+    int32_t iw, ih;
+    if (!dibsize(b, &iw, &ih)) return 0;
+    HIMAGELIST list = ImageList_Create(iw, ih, ILC_COLORDDB | ILC_MASK, 1, 0);
+    HBITMAP bm = nullptr;
+    int r = 0;
+    if (list && dibtobitmapmapped(nullptr, b, &bm, mode, true) && bm &&
+        ImageList_AddMasked(list, bm, COLORREF(mask)) >= 0) {
+        int saved = SaveDC(dc);
+        POINT org;
+        GetWindowOrgEx(dc, &org);
+        HRGN clip = CreateRectRgn(x - org.x, y - org.y, x + w - org.x, y + h - org.y);
+        SelectClipRgn(dc, clip);
+        DeleteObject(clip);
+        r = ImageList_Draw(list, 0, dc, x - sx, y - sy, ILD_NORMAL);
+        RestoreDC(dc, saved);
+    }
+    if (bm) DeleteObject(bm);
+    if (list) ImageList_Destroy(list);
+    return r;
+}
+
+HBRUSH dibpatternbrush(DibBlock b, int mode) {
+    int32_t w, h;
+    if (!dibsize(b, &w, &h) || w != 8 || h != 8) return nullptr;
+    HBITMAP bm = nullptr;
+    if (!dibtobitmapmapped(nullptr, b, &bm, mode, false) || !bm) return nullptr;
+    HBRUSH brush = CreatePatternBrush(bm);
+    DeleteObject(bm);
+    return brush;
+}
+
+HBITMAP dibblankbitmap(HDC dc, DibBlock b) {
+    if (!b) return nullptr;
+    DibHeader* h = diblock(b);
+    size_t n = size_t(h->width) * size_t(h->height);
+    auto* px = static_cast<uint32_t*>(std::malloc(n ? 4 * n : 4));
+    HBITMAP bm = nullptr;
+    if (px) {
+        for (size_t i = 0; i < n; i++) px[i] = 0xFF000000u;
+        BITMAPINFOHEADER bi = *reinterpret_cast<const BITMAPINFOHEADER*>(h);
+        bi.biBitCount = 32;
+        bi.biCompression = BI_RGB;
+        bi.biClrUsed = 0;
+        bm = CreateDIBitmap(dc, &bi, CBM_INIT, px, reinterpret_cast<BITMAPINFO*>(&bi), DIB_RGB_COLORS);
+        std::free(px);
+    }
+    dibunlock(b);
+    return bm;
+}
+
+DibBlock loadresdib(HMODULE m, const wchar_t* name, int mode, bool premultiply) {
+    if (HRSRC r = FindResourceW(m, name, MAKEINTRESOURCEW(2))) {   // RT_BITMAP
+        HGLOBAL g = LoadResource(m, r);
+        const void* p = g ? LockResource(g) : nullptr;
+        DWORD n = SizeofResource(m, r);
+        if (!p || !n) return nullptr;
+        DibBlock b = dibfrombytes(p, n);
+        if (!b) return nullptr;
+        if (mode) {
+            dibmapsyscolours(diblock(b), mode);
+            dibunlock(b);
+        }
+        dibuncompress(&b);
+        return b;
+    }
+    if (HRSRC r = FindResourceW(m, name, MAKEINTRESOURCEW(10))) {   // RT_RCDATA
+        HGLOBAL g = LoadResource(m, r);
+        const void* p = g ? LockResource(g) : nullptr;
+        DWORD n = SizeofResource(m, r);
+        if (!p || !n) return nullptr;
+        return imagebytes_todib(static_cast<const uint8_t*>(p), n, premultiply);
+    }
+    return nullptr;
+}
+
+// The interpreter's own module starts the process as well and no host
+// embeds it: one module to look in.
+DibBlock loadresdibany(const wchar_t* name, int mode, bool premultiply) {
+    return loadresdib(GetModuleHandleW(nullptr), name, mode, premultiply);
+}
+
+HCURSOR loadrescursor(const wchar_t* name) { return LoadCursorW(GetModuleHandleW(nullptr), name); }
+HICON loadresicon(const wchar_t* name) { return LoadIconW(GetModuleHandleW(nullptr), name); }
+
+int iconsize(HICON icon, int* width, int* height) {
+    *width = GetSystemMetrics(SM_CXICON);
+    *height = GetSystemMetrics(SM_CYICON);
+    ICONINFO ii{};
+    if (!icon || !GetIconInfo(icon, &ii)) return *height;
+    BITMAP bm{};
+    if (ii.hbmColor && GetObjectW(ii.hbmColor, sizeof bm, &bm)) {
+        *width = bm.bmWidth;
+        *height = bm.bmHeight;
+    }
+    if (ii.hbmColor) DeleteObject(ii.hbmColor);
+    if (ii.hbmMask) DeleteObject(ii.hbmMask);
+    return *height;
 }

@@ -263,3 +263,12 @@ int ico_write(const char* path, DibBlock image, DibBlock mask, bool cursor, int 
     dibunlock(image);
     return e ? e : ok ? 0 : int(ERR_DOMAIN);
 }
+
+bool isiconfile(const char* path) {
+    std::FILE* f = pfile_fopen(path, "rb");
+    if (!f) return false;
+    uint8_t dir[6];
+    bool got = std::fread(dir, 1, sizeof dir, f) == sizeof dir;
+    std::fclose(f);
+    return got && rd16(dir + 2) == 1;
+}

@@ -81,3 +81,6 @@ int ico_directory(uint8_t out[ICO_HEADER], DibHeader* image, size_t imagebytes, 
 // Write such a file at path (UTF-8): 0, 10 for a side above 256 pixels or
 // 11 when not every byte went.
 int ico_write(const char* path, DibBlock image, DibBlock mask, bool cursor, int hotx, int hoty);
+// Whether the file at path (UTF-8) starts as an icon file: its 6-byte
+// directory's type word is 1.  False when it cannot be read.
+bool isiconfile(const char* path);
