@@ -88,3 +88,18 @@ Bitmap
 LIMIT ERROR: The object could not be created
 |      2032⌶60↑bytes
 |          ∧
+      ⍝ an image deeper than 8 bits has no Bits or CMap: empty matrices
+      ⍴c.Bits
+0 0
+      ⍴c.CMap
+0 0
+      ⍝ after a save and a load a Bitmap with a File is made again from it
+      ⎕EX'bm' 'c' 'b4' 'z'
+      )SAVE bmws
+bmws.vws saved TIME
+      )LOAD bmws
+DIR/bmws.vws saved TIME
+      r.CBits≡2 2⍴16777215 0 0 16777215
+1
+      r.Type
+Bitmap

@@ -207,6 +207,9 @@ GuiCreateResult frombytes(int32_t n, DibBlock* out) {
 }
 
 void create_bitmap(GuiCreateResult* res, int32_t n, int) {
+    // What the record holds now is no image of this process: a loaded
+    // workspace's record keeps the handle of the session that saved it.
+    recset<DibBlock>(guirec(n), BR_DIB, nullptr);
     DibBlock b = nullptr;
     if (heldbytes) {
         *res = frombytes(n, &b);
