@@ -10,6 +10,8 @@
 
 #include "graphics/dib.h"
 #include "graphics/dibgdi_win32.h"
+#include "graphics/imagearrays.h"
+#include "structfixture.h"
 
 namespace {
 
@@ -208,6 +210,74 @@ TEST_F(DibGdi, IconSizeFromItsColourBitmap) {
     DeleteObject(mask);
     EXPECT_EQ(iconsize(nullptr, &w, &h), GetSystemMetrics(SM_CYICON));
     EXPECT_EQ(loadresdibany(L"NO_SUCH_IMAGE", 0, false), nullptr);
+}
+
+// The arrays of GDI bitmaps, in a workspace.
+class DibGdiArrays : public StructFixture {
+protected:
+    void SetUp() override {
+        StructFixture::SetUp();
+        nostress();
+        saved = dibmemory;
+        dibmemory_install();
+    }
+    void TearDown() override {
+        dibmemory = saved;
+        StructFixture::TearDown();
+    }
+    DibMemory saved;
+};
+
+TEST_F(DibGdiArrays, BitmapToArraysReducesDeepImages) {
+    // Three colours in a 3 x 2 image: red green / blue red / green blue.
+    const COLORREF c[6] = {RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255), RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255)};
+    HDC screen = GetDC(nullptr);
+    HBITMAP bm = CreateCompatibleBitmap(screen, 2, 3);
+    HDC mem = CreateCompatibleDC(screen);
+    HGDIOBJ o = SelectObject(mem, bm);
+    for (int i = 0; i < 6; i++) SetPixel(mem, i % 2, i / 2, c[i]);
+    SelectObject(mem, o);
+    DeleteDC(mem);
+    ReleaseDC(nullptr, screen);
+    ASSERT_TRUE(bitmaptoarrays(bm, nullptr, true, true, false));
+    W* pair = result();
+    ASSERT_EQ(pocketcount(pair), 2u);
+    W* bits = P(static_cast<W*>(pdata(pair))[0]);
+    W* cmap = P(static_cast<W*>(pdata(pair))[1]);
+    ASSERT_EQ(pshape(bits)[0], 3u);
+    ASSERT_EQ(pshape(bits)[1], 2u);
+    // Colours are numbered as the stored rows (bottom first) meet them.
+    int16_t idx[6];
+    for (UW i = 0; i < 6; i++) idx[i] = elem<int16_t>(bits, i);
+    for (UW i = 0; i < 6; i++) {
+        const int16_t* row = static_cast<int16_t*>(pdata(cmap)) + 3 * idx[i];
+        EXPECT_EQ(RGB(row[0], row[1], row[2]), c[i]) << i;
+    }
+    EXPECT_EQ(idx[4], 0) << "the bottom row's first colour is entry 0";
+    dropresult();
+    ASSERT_TRUE(bitmaptoarrays(bm, nullptr, false, false, true));
+    // A screen bitmap reads at its own depth: 32 bits give floats, the
+    // colour in the low 24 bits.
+    W* cb = result();
+    ASSERT_EQ(ptype(cb), uint32_t{ET_FLOAT});
+    EXPECT_EQ(uint64_t(elem<double>(cb, 0)) % 16777216, 0xFF0000u) << "top-left red";
+    EXPECT_EQ(uint64_t(elem<double>(cb, 5)) % 16777216, 0x0000FFu) << "bottom-right blue";
+    DeleteObject(bm);
+    EXPECT_FALSE(bitmaptoarrays(nullptr, nullptr, true, true, false));
+}
+
+TEST_F(DibGdiArrays, PaletteToColourMap) {
+    struct { LOGPALETTE lp; PALETTEENTRY more[1]; } p{{0x300, 2, {{1, 2, 3, 0}}}, {{4, 5, 6, 0}}};
+    HPALETTE pal = CreatePalette(&p.lp);
+    palettecmap(pal);
+    W* cmap = result();
+    ASSERT_EQ(pshape(cmap)[0], 2u);
+    EXPECT_EQ(elem<int16_t>(cmap, 0) * 100 + elem<int16_t>(cmap, 1) * 10 + elem<int16_t>(cmap, 2), 123);
+    EXPECT_EQ(elem<int16_t>(cmap, 5), 6);
+    DeleteObject(pal);
+    dropresult();
+    palettecmap(nullptr);
+    EXPECT_FALSE(isref(reg(REG_RESULT).pocket));
 }
 
 }  // namespace

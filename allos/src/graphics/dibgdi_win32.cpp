@@ -8,6 +8,8 @@
 #include <cstring>
 
 #include "graphics/bitmap_win32.h"
+#include "graphics/imagearrays.h"
+#include "state/aplerror.h"
 
 namespace {
 
@@ -342,4 +344,46 @@ int iconsize(HICON icon, int* width, int* height) {
     if (ii.hbmColor) DeleteObject(ii.hbmColor);
     if (ii.hbmMask) DeleteObject(ii.hbmMask);
     return *height;
+}
+
+void palettecmap(HPALETTE pal) {
+    if (!pal) return;
+    UINT n = GetPaletteEntries(pal, 0, 0, nullptr);
+    PALETTEENTRY e[256];
+    if (n > 256) n = 256;
+    n = GetPaletteEntries(pal, 0, n, e);
+    // As a DIB's table, for the one converter of tables to CMap.
+    DibBlock b = dibnew(DIB_HEADERSIZE + 4 * size_t{n}, 1, 1, 1, 8);
+    if (!b) APLERR(ERR_LIMIT);
+    DibHeader* h = diblock(b);
+    h->clrused = n;
+    h->bitcount = n ? 8 : 24;
+    uint8_t* t = dibtable(h);
+    for (UINT i = 0; i < n; i++) t[4 * i] = e[i].peBlue, t[4 * i + 1] = e[i].peGreen, t[4 * i + 2] = e[i].peRed;
+    dibcmap(h);
+    dibunlock(b);
+    dibfree(b);
+}
+
+bool bitmaptoarrays(HBITMAP bm, HPALETTE pal, bool withcmap, bool pair, bool cbits) {
+    if (!bm) return false;
+    DibBlock b = bitmaptodibpal(bm, pal);
+    if (!b) return false;
+    DibHeader* h = diblock(b);
+    if (cbits) {
+        dibtocbits(h);
+    } else {
+        DibBlock reduced = h->bitcount > 8 ? dibto8bit(h) : nullptr;
+        if (reduced) {
+            dibtobits(diblock(reduced), withcmap);
+            dibunlock(reduced);
+            dibfree(reduced);
+        } else if (h->bitcount <= 8) {
+            dibtobits(h, withcmap);
+        }
+        if (pair) pairresult();
+    }
+    dibunlock(b);
+    dibfree(b);
+    return true;
 }

@@ -62,3 +62,12 @@ HICON loadresicon(const wchar_t* name);
 // The size of an icon's colour bitmap (the system's icon size for a
 // monochrome icon or one that cannot be read): the height.
 int iconsize(HICON icon, int* width, int* height);
+
+// ---- image arrays of GDI bitmaps -------------------------------------------------------------------
+// CMap of a logical palette into REG_RESULT; nothing for a null palette.
+void palettecmap(HPALETTE pal);
+// The arrays of a GDI bitmap read with palette pal (null: none): CBits with
+// cbits, else Bits (through an 8-bit reduction for deeper images, none past
+// 256 colours) and with withcmap CMap, in IA_FIRST and IA_SECOND; with pair
+// they become the result (pairresult).  False for a null bitmap.
+bool bitmaptoarrays(HBITMAP bm, HPALETTE pal, bool withcmap, bool pair, bool cbits);
