@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "graphics/dib.h"
+#include "graphics/bitmap_win32.h"
 #include "graphics/dibgdi_win32.h"
 #include "graphics/imagearrays.h"
 #include "structfixture.h"
@@ -210,6 +211,57 @@ TEST_F(DibGdi, IconSizeFromItsColourBitmap) {
     DeleteObject(mask);
     EXPECT_EQ(iconsize(nullptr, &w, &h), GetSystemMetrics(SM_CYICON));
     EXPECT_EQ(loadresdibany(L"NO_SUCH_IMAGE", 0, false), nullptr);
+}
+
+// An image whose pixel (x, y) is a colour of its own: red x*40, green y*40, blue 7.
+COLORREF grid(int x, int y) { return RGB(x * 40, y * 40, 7); }
+
+TEST_F(DibGdi, PictureStylesPlaceTheImage) {
+    HBRUSH brush = CreateSolidBrush(RGB(0, 0, 99));
+    struct Case { const char* what; int side; int style; RECT r; int x, y; COLORREF want; };
+    const Case cases[] = {
+        {"normal: natural size at the top-left", 2, PS_NORMAL, {1, 1, 7, 7}, 2, 2, grid(1, 1)},
+        {"normal: the brush fills the rest", 2, PS_NORMAL, {1, 1, 7, 7}, 5, 5, RGB(0, 0, 99)},
+        {"tile: from multiples of the size", 3, PS_TILE, {4, 4, 8, 8}, 4, 4, grid(1, 1)},
+        {"tile: the next tile", 3, PS_TILE, {4, 4, 8, 8}, 6, 7, grid(0, 1)},
+        {"scale: stretched to the rectangle", 2, PS_SCALE, {0, 0, 4, 4}, 3, 3, grid(1, 1)},
+        {"centre: a larger image cut evenly", 4, PS_CENTRE, {2, 2, 4, 4}, 2, 2, grid(1, 1)},
+        {"centre: a smaller one inset", 2, PS_CENTRE, {0, 0, 6, 6}, 3, 3, grid(1, 1)},
+        {"tile of 8 x 8 by a pattern brush, aligned", 8, PS_TILE, {3, 3, 8, 8}, 3, 5, grid(3, 5)},
+    };
+    for (const Case& c : cases) {
+        RECT all{0, 0, 8, 8};
+        FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        DibBlock b = image24(c.side, c.side, grid);
+        EXPECT_NE(drawdibstyledmasked(dc, &c.r, b, c.style | PS_FILL, brush, nullptr), 0) << c.what;
+        EXPECT_EQ(GetPixel(dc, c.x, c.y), c.want) << c.what;
+        dibfree(b);
+    }
+    DeleteObject(brush);
+}
+
+TEST_F(DibGdi, PictureMaskColourAndNothing) {
+    DibBlock b = image24(2, 2, grid);
+    RECT r{0, 0, 4, 4};
+    const uint8_t cell[4] = {1, 0, 0, 7};   // RGB 0 0 7: the image's pixel (0, 0)
+    EXPECT_NE(drawdibstyledmasked(dc, &r, b, PS_NORMAL, nullptr, cell), 0);
+    EXPECT_EQ(GetPixel(dc, 0, 0), RGB(255, 255, 255)) << "the mask colour is left out";
+    EXPECT_EQ(GetPixel(dc, 1, 1), grid(1, 1));
+    EXPECT_EQ(GetPixel(dc, 2, 2), RGB(255, 255, 255)) << "natural size";
+    RECT r3{0, 4, 4, 8};
+    EXPECT_NE(drawdibstyledmasked(dc, &r3, b, PS_SCALE, nullptr, cell), 0);
+    EXPECT_EQ(GetPixel(dc, 0, 4), RGB(255, 255, 255)) << "scaled, the mask colour is left out";
+    EXPECT_EQ(GetPixel(dc, 3, 7), grid(1, 1));
+    RECT r2{4, 0, 8, 4};
+    EXPECT_EQ(drawdibstyledmasked(dc, &r2, b, PS_NOTHING, nullptr, nullptr), 1);
+    EXPECT_EQ(GetPixel(dc, 4, 0), RGB(255, 255, 255));
+    EXPECT_EQ(drawdibstyledmasked(dc, &r2, b, 5, nullptr, nullptr), 0) << "style 5 draws nothing";
+    EXPECT_EQ(GetPixel(dc, 4, 0), RGB(255, 255, 255));
+    // The printer path stretches a normal picture onto the rectangle.
+    EXPECT_NE(drawdibstyled(dc, &r2, b, PS_NORMAL, false), 0);
+    EXPECT_EQ(GetPixel(dc, 7, 3), grid(1, 1));
+    EXPECT_EQ(GetPixel(dc, 4, 0), grid(0, 0));
+    dibfree(b);
 }
 
 // The arrays of GDI bitmaps, in a workspace.

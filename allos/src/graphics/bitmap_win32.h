@@ -3,6 +3,8 @@
 // FileWrite, installed into the object system's hooks.
 #pragma once
 
+#include <windows.h>
+
 #include <cstddef>
 #include <cstdint>
 
@@ -18,3 +20,16 @@ void bitmap_destroy(int32_t n);
 // installs; until one is, nothing decodes.
 DibBlock imagebytes_todib(const uint8_t* bytes, size_t n, bool premultiply);
 extern DibBlock (*imagebytes_decoder)(const uint8_t* bytes, size_t n, bool premultiply);
+
+// Picture styles of drawing an image into a rectangle: the low 4 bits
+// normal, tile, scale or centre; PS_NOTHING draws nothing and reports
+// success; PS_FILL fills with the brush first where the style says.
+enum PictureStyle : int { PS_NORMAL = 0, PS_TILE = 1, PS_SCALE = 2, PS_CENTRE = 3, PS_NOTHING = 0x40, PS_FILL = 0x80 };
+// The screen path: a Bitmap's image into r on dc, its MaskCol cell (kind
+// byte 0: unset; 1 RGB; negative: a system colour; then red, green, blue)
+// transparent when set.  Non-zero when drawn.
+int drawdibstyledmasked(HDC dc, const RECT* r, DibBlock b, int flags, HBRUSH brush, const uint8_t maskcol[4]);
+// The printer path, through drawdib: normal and scale stretch onto r.
+int drawdibstyled(HDC dc, const RECT* r, DibBlock b, int flags, bool to24);
+// An Icon into r: the brush, when given, fills first.
+int drawiconstyled(HDC dc, const RECT* r, HICON icon, int flags, HBRUSH brush);
