@@ -164,6 +164,60 @@ TEST(ImageFiles, BmpForgedHeadersRefused) {
     }
 }
 
+// A run-length .BMP of 4 x 3 at 8 or 4 bits: header, the 16- or 256-entry
+// table, then the runs.
+std::vector<uint8_t> rlefile(int bits, std::vector<uint8_t> runs) {
+    std::vector<uint8_t> f = bmpfile(40, 4, 3, bits, bits == 8 ? 1 : 2);
+    f.resize(14 + 40 + (4u << bits));
+    f.insert(f.end(), runs.begin(), runs.end());
+    return f;
+}
+
+// The pixel indexes of a decoded 4 x 3 block, top row first.
+std::vector<int> indexes(DibBlock b) {
+    const DibHeader* h = diblock(b);
+    std::vector<int> v;
+    for (int y = 2; y >= 0; y--)
+        for (int x = 0; x < 4; x++) {
+            const uint8_t* row = dibbits(h) + dibrowbytes(4, h->bitcount) * uint64_t(y);
+            v.push_back(h->bitcount == 8 ? row[x] : x & 1 ? row[x / 2] & 15 : row[x / 2] >> 4);
+        }
+    dibunlock(b);
+    return v;
+}
+
+TEST(ImageFiles, BmpRunLengthRowsExpanded) {
+    struct Case { const char* what; int bits; std::vector<uint8_t> runs; std::vector<int> pixels; };
+    const Case cases[] = {
+        {"repeats, a literal run, end of image", 8, {4, 5, 0, 0, 0, 3, 1, 2, 3, 0, 0, 0, 2, 9, 0, 1},
+         {9, 9, 0, 0, 1, 2, 3, 0, 5, 5, 5, 5}},
+        {"a move skips pixels", 8, {0, 2, 1, 1, 1, 7, 0, 1}, {0, 0, 0, 0, 0, 7, 0, 0, 0, 0, 0, 0}},
+        {"nibbles alternate", 4, {4, 0x12, 0, 0, 0, 3, 0x34, 0x50, 0, 1}, {0, 0, 0, 0, 3, 4, 5, 0, 1, 2, 1, 2}},
+        {"a run past the row's end is cut", 8, {200, 6, 0, 1}, {0, 0, 0, 0, 0, 0, 0, 0, 6, 6, 6, 6}},
+        {"moves and rows past the image stop", 8, {0, 2, 255, 255, 9, 9, 0, 0, 0, 0, 0, 0, 0, 0, 4, 4}, std::vector<int>(12, 0)},
+        {"a literal run cut by the file's end", 8, {2, 1, 0, 9, 1, 2}, {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 0, 0}},
+        {"no end mark", 8, {1, 8}, {0, 0, 0, 0, 0, 0, 0, 0, 8, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> f = rlefile(c.bits, c.runs);
+        DibBlock b = nullptr;
+        ASSERT_EQ(bmp_read(f.data(), f.size(), &b), 0) << c.what;
+        EXPECT_EQ(diblock(b)->compression, 0u) << c.what;
+        dibunlock(b);
+        EXPECT_EQ(indexes(b), c.pixels) << c.what;
+        dibfree(b);
+    }
+    // Run-length data must match its depth.
+    std::vector<uint8_t> f = rlefile(8, {1, 1, 0, 1});
+    put16(f, 28, 4);
+    DibBlock b = nullptr;
+    EXPECT_EQ(bmp_read(f.data(), f.size(), &b), int(ERR_DOMAIN));
+    // A table that runs past the file.
+    f = rlefile(8, {});
+    f.resize(14 + 40 + 100);
+    EXPECT_EQ(bmp_read(f.data(), f.size(), &b), int(ERR_DOMAIN));
+}
+
 TEST(ImageFiles, BmpWrittenReadsBackTheSamePixels) {
     DibBlock b = dibnewfull(5, 3, 24);
     DibHeader* h = diblock(b);

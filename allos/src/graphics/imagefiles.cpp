@@ -92,6 +92,17 @@ int bmp_read(const uint8_t* file, size_t n, DibBlock* out) {
     std::memcpy(d + DIB_HEADERSIZE, info + DIB_HEADERSIZE, moved);
     std::memcpy(d + DIB_HEADERSIZE + moved, info + hsize, len - hsize);
     wr32(d, DIB_HEADERSIZE);
+    uint32_t compression = rd32(d + 16);
+    if (compression == DIB_RLE8 || compression == DIB_RLE4) {
+        // Run-length rows are expanded here, read within the file's bytes.
+        DibBlock u = dibunrle(d, bytes);
+        dibunlock(b);
+        dibfree(b);
+        if (!u) return ERR_DOMAIN;
+        b = u;
+        d = reinterpret_cast<uint8_t*>(diblock(b));
+        bytes = dibblocksize(b);
+    }
     bool sound = dibsound(d, bytes);
     dibunlock(b);
     if (!sound) {

@@ -29,7 +29,8 @@ void imagefile_complete(char16_t* name, size_t cap, const char16_t* ext);
 constexpr size_t BMP_FILEHEADER = 14;
 // A block from the bytes of a .BMP file: the type must be "BM", the header
 // 40 bytes or more (longer ones are cut to 40, keeping the bit-field masks
-// they hold), and header, table, masks and rows within the file.
+// they hold), and header, table, masks and rows within the file; run-length
+// rows (dibunrle) are expanded.
 int bmp_read(const uint8_t* file, size_t n, DibBlock* out);
 // The 14-byte file header for a block of n bytes whose pixels start at
 // offset bits from its header.
