@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <random>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -212,10 +213,51 @@ TEST(ImageFiles, BmpRunLengthRowsExpanded) {
     put16(f, 28, 4);
     DibBlock b = nullptr;
     EXPECT_EQ(bmp_read(f.data(), f.size(), &b), int(ERR_DOMAIN));
+    // A short file that asks for a huge image.
+    f = rlefile(8, {1, 1, 0, 1});
+    put32(f, 18, 100000);
+    put32(f, 22, 100000);
+    EXPECT_EQ(bmp_read(f.data(), f.size(), &b), int(ERR_DOMAIN));
     // A table that runs past the file.
     f = rlefile(8, {});
     f.resize(14 + 40 + 100);
     EXPECT_EQ(bmp_read(f.data(), f.size(), &b), int(ERR_DOMAIN));
+}
+
+// Files with random bytes of their headers changed and random lengths:
+// the reader takes only sound images and reads nothing past the bytes it
+// is given (the address sanitizer watches the reads).
+TEST(ImageFiles, BmpCorruptedAtRandomNeverMisread) {
+    std::mt19937 rng(20261219);
+    std::vector<uint8_t> fields = bmpfile(40, 2, 2, 16, DIB_BITFIELDS);
+    const uint8_t masks[12] = {0, 0x7C, 0, 0, 0xE0, 3, 0, 0, 0x1F, 0, 0, 0};
+    fields.insert(fields.begin() + 54, masks, masks + 12);
+    const std::vector<uint8_t> seeds[] = {bmpfile(40, 3, 2), bmpfile(124, 5, 3, 24), fields,
+                                          rlefile(8, {4, 5, 0, 0, 0, 3, 1, 2, 3, 0, 0, 1}), rlefile(4, {4, 0x12, 0, 1})};
+    for (const auto& f : seeds) {
+        DibBlock b = nullptr;
+        ASSERT_EQ(bmp_read(f.data(), f.size(), &b), 0) << "every seed is a sound file";
+        dibfree(b);
+    }
+    int accepted = 0;
+    for (int round = 0; round < 4000; round++) {
+        std::vector<uint8_t> f = seeds[round % 5];
+        for (int k = int(rng() % 4); k >= 0; k--) f[rng() % (f.size() < 70 ? f.size() : 70)] = static_cast<uint8_t>(rng());
+        size_t n = rng() % 3 ? f.size() : rng() % (f.size() + 1);
+        // The bytes live in a block of exactly n, so that a read past them is caught.
+        std::vector<uint8_t> exact(f.begin(), f.begin() + long(n));
+        DibBlock b = reinterpret_cast<DibBlock>(1);
+        int e = bmp_read(exact.data(), exact.size(), &b);
+        if (e) {
+            ASSERT_EQ(b, nullptr);
+            continue;
+        }
+        accepted++;
+        ASSERT_TRUE(dibsound(diblock(b), dibblocksize(b))) << "round " << round;
+        dibunlock(b);
+        dibfree(b);
+    }
+    EXPECT_GT(accepted, 0) << "some changes leave a sound image";
 }
 
 TEST(ImageFiles, BmpWrittenReadsBackTheSamePixels) {

@@ -253,6 +253,10 @@ DibBlock dibunrle(const void* p, size_t n) {
         return nullptr;
     uint64_t table = 4 * uint64_t{dibcolourcount(&h)};
     if (h.size > n || table > n - h.size) return nullptr;
+    // A run of two bytes makes at most 255 pixels (128 bytes at 4 bits):
+    // rows that the bytes could not fill without long moves are refused,
+    // so that a short file cannot ask for a huge image.
+    if (dibrowbytes(h.width, bits) * uint64_t(h.height) > 128 * uint64_t(n) + 65536) return nullptr;
     DibBlock b = dibnewfull(h.width, h.height, bits);
     if (!b) return nullptr;
     DibHeader* o = diblock(b);

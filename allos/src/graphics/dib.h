@@ -117,8 +117,9 @@ uint32_t dibmapcolours(DibHeader* h, int mode, const uint32_t sys[4]);
 // An uncompressed block from a run-length one of n bytes (8 bits with
 // compression 1, 4 bits with 2): its runs are read only within the n bytes,
 // pixels they skip or that fall outside the image stay index 0.  Null for
-// any other block, one whose header and table pass its end, or when memory
-// is short.
+// any other block, one whose header and table pass its end, one whose rows
+// are more than 128 times its bytes (plus 64 KiB) could fill by runs, or
+// when memory is short.
 constexpr uint32_t DIB_RLE8 = 1, DIB_RLE4 = 2;
 DibBlock dibunrle(const void* p, size_t n);
 // An 8-bit block of the same size from a 16-, 24- or 32-bit one, its table
