@@ -103,3 +103,27 @@ DIR/bmws.vws saved TIME
 1
       r.Type
 Bitmap
+      ⍝ KeepBits keeps the arrays in step with the image: a 4-bit file read with it on has Bits 0-15 and a 16-row CMap
+      'w4'⎕WC'Bitmap'('Bits'(2 3⍴0 5 15 1 2 3))('CMap'(16 3⍴⍳48))
+      'w4'⎕WS'File' 'four' ⋄ 2 ⎕NQ'w4' 'FileWrite'
+      'l'⎕WC'Bitmap'('File' 'four')
+      l.KeepBits
+0
+      'l'⎕WS'KeepBits' 1
+      l.Bits
+0 5 15
+1 2  3
+      ⍴l.CMap
+16 3
+      ⍝ with it on a new Bits keeps the colour map it has
+      'l'⎕WS'Bits'(1 2⍴15 0)
+      l.CBits≡1 2⍴256⊥⍉l.CMap[16 1;]
+1
+      ⍝ a Bitmap made from CBits keeps them; it has no Bits
+      'k'⎕WC'Bitmap'('CBits'(1 2⍴255 0))('KeepBits' 1)
+      k.KeepBits
+1
+      k.CBits
+255 0
+      ⍴k.Bits
+0 0

@@ -5,7 +5,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <initializer_list>
 
 #include "classes/oo_ctors.h"
 #include "format/utf.h"
@@ -45,13 +44,6 @@ void setimage(int32_t n, DibBlock b) {
     DibBlock old = imageof(n);
     recset<DibBlock>(guirec(n), BR_DIB, b);
     if (old != b) dibfree(old);
-}
-
-// The arrays describe the image no longer: they go (KeepBits is off).
-void droparrays(int32_t n) {
-    W* o = guiobj_at(n);
-    for (int w : {BMW_BITS, BMW_CMAP, BMW_CBITS})
-        if (isref(o[w])) _relpref(&o[w]);
 }
 
 bool present(W v) { return isref(v) && isarray(P(v)) && pocketcount(P(v)); }
@@ -223,12 +215,12 @@ void create_bitmap(GuiCreateResult* res, int32_t n, int) {
     }
     if (res->error) return;
     setimage(n, b);
-    droparrays(n);
+    bitmap_keepbits(n);
 }
 
 void refresh(int32_t n) {
     setimage(n, fromarrays(n));
-    droparrays(n);
+    bitmap_keepbits(n);
 }
 
 void releasebytes(void*) {
@@ -276,7 +268,7 @@ void imagefileio(int32_t n, bool write) {
         setimage(n, b);
         recset<int32_t>(guirec(n), BR_DEPTHMARK, b ? depthmarkof(diblock(b)->bitcount) : 0);
         if (b) dibunlock(b);
-        droparrays(n);
+        bitmap_keepbits(n);
         return;
     }
     wchar_t wide[GUI_NAMEMAX + 8];

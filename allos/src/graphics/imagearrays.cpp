@@ -3,7 +3,9 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 
+#include "memory/collect.h"
 #include "memory/memory.h"
 #include "memory/pockutil.h"
 #include "memory/squeeze.h"
@@ -328,6 +330,32 @@ void imagearray_check(W* v, int prop) {
     if (pkind(v) != PK_SIMPLE || !(typeinfo[ptype(v)].flags & TF_NUMERIC) || ptype(v) == ET_CMPX) APLERR(ERR_DOMAIN);
     if (prank(v) != 2) APLERR(ERR_RANK);
     if (prop == GP_CMAP && pshape(v)[1] != 3) APLERR(ERR_LENGTH);
+}
+
+void bitmap_keepbits(int32_t n) {
+    W* o = guiobj_at(n);
+    for (int w : {BMW_BITS, BMW_CMAP, BMW_CBITS})
+        if (isref(o[w])) _relpref(&o[w]);
+    auto dib = recget<DibBlock>(guirec_of(o), BR_DIB);
+    if (!guirec_of(o)[BR_KEEPBITS] || !dib) return;
+    si_pushregs(1, 3);
+    const DibHeader* h = diblock(dib);
+    if (h->bitcount > 8) {
+        if (dibtocbits(h)) {
+            guiobj_at(n)[BMW_CBITS] = reg(REG_RESULT).pocket;
+            reg(REG_RESULT) = {0, 0, 0};
+        }
+    } else {
+        int count = dibtobits(h, true);
+        recset<int32_t>(guirec(n), BR_DEPTHMARK, count - 1);
+        o = guiobj_at(n);
+        o[BMW_BITS] = reg(IA_FIRST).pocket;
+        o[BMW_CMAP] = reg(IA_SECOND).pocket;
+        reg(IA_FIRST) = {0, 0, 0};
+        reg(IA_SECOND) = {0, 0, 0};
+    }
+    dibunlock(dib);
+    si_popregs(1, 3);
 }
 
 W bitmap_getarray(int32_t n, int prop) {

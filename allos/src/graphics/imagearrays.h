@@ -63,14 +63,16 @@ enum BitmapStage : int { BMS_BITS = 0, BMS_CMAP = 3, BMS_CBITS = 2 };
 // Its record: the block of its image (null for none) and the largest colour
 // index, which picks the depth of an image made from Bits (at most 1: 1 bit,
 // 15: 4 bits, 255: 8 bits, more or -1: 32 bits).
-enum BitmapRecordByte : int { BR_DIB = 11, BR_DEPTHMARK = 27 };
+// KeepBits (a byte, 1 when on) says whether the arrays are kept in step
+// with the image.
+enum BitmapRecordByte : int { BR_DIB = 11, BR_DEPTHMARK = 27, BR_KEEPBITS = 31 };
 // The colour count of a depth mark: 2, 16, 256 or 0.
 int depthmarkcount(int32_t mark);
 // The depth mark of an image of bit count bits.
 int32_t depthmarkof(int bits);
 
 // The property numbers of the image arrays.
-constexpr int GP_BITS = 49, GP_CMAP = 50, GP_CBITS = 347, GP_MASK = 51;
+constexpr int GP_BITS = 49, GP_CMAP = 50, GP_CBITS = 347, GP_MASK = 51, GP_KEEPBITS = 57;
 // Check a value given for one of them: a simple numeric matrix (CMap with
 // three columns) or an empty value; RANK, LENGTH or DOMAIN ERROR.
 void imagearray_check(W* v, int prop);
@@ -78,6 +80,11 @@ void imagearray_check(W* v, int prop);
 // derived from its image (Bits and CMap of an image deeper than 8 bits are
 // empty matrices); a new reference.
 W bitmap_getarray(int32_t n, int prop);
+
+// After Bitmap n's image changed: with KeepBits on, its arrays derived
+// from the image again (CBits of an image deeper than 8 bits, else Bits
+// and CMap, the depth mark following); with it off, its arrays released.
+void bitmap_keepbits(int32_t n);
 
 // Set by the Windows side: rebuild Bitmap n's image from its arrays after
 // ⎕WS of one of them (null: there are no images).

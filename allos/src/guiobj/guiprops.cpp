@@ -178,6 +178,9 @@ W GetSingleProp(int32_t n, int prop) {
     case GP_CBITS:
         if (cls == GC_BITMAP) return bitmap_getarray(n, prop);
         APLERR(ERR_NONCE);
+    case GP_KEEPBITS:
+        if (cls == GC_BITMAP) return boolean(r[BR_KEEPBITS]);
+        APLERR(ERR_NONCE);
     case GP_ROWS:
         return A(mkint(cls == GC_COMBO || cls == GC_COMBOEX ? recget<int32_t>(r, WR_ROWS) : -1));
     case GP_THUMB:
@@ -551,6 +554,11 @@ void SetSingleProp(int32_t n, int prop) {
         setword(&o[prop == GP_BITS ? BMW_BITS : prop == GP_CMAP ? BMW_CMAP : BMW_CBITS],
                 prop == GP_BITS ? BMS_BITS : prop == GP_CMAP ? BMS_CMAP : BMS_CBITS);
         if (bitmap_refreshhook) bitmap_refreshhook(n);
+        return;
+    case GP_KEEPBITS:
+        if (cls != GC_BITMAP) return;
+        r[BR_KEEPBITS] = propstage.keepbits;
+        bitmap_keepbits(n);
         return;
     case GP_INDEX:
         if (kind == GC_FILEBOX) recset<int32_t>(r, 15, propstage.pair[0]);

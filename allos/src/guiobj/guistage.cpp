@@ -698,6 +698,9 @@ void guiprop_convert(int prop, int32_t obj, W* val) {
         filename(v);
         stageput(SV_ITEMS, val);
         return;
+    case GP_KEEPBITS:
+        if (cls == GC_BITMAP) propstage.keepbits = val_bool(v);
+        return;
     case GP_BITS:
     case GP_CMAP:
     case GP_CBITS:
