@@ -127,3 +127,16 @@ Bitmap
 255 0
       ⍴k.Bits
 0 0
+      ⍝ Size is the image's; a new one resizes it at its own depth, and a later rebuild from Bits keeps that depth
+      l.Size
+1 2
+      'l'⎕WS'Size'(4 6)
+      l.Size
+4 6
+      ⍴l.Bits
+4 6
+      ⍴l.CMap
+16 3
+      'l'⎕WS'Bits'(1 1⍴3)
+      ⍴l.CMap
+16 3

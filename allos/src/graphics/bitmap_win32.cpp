@@ -14,6 +14,7 @@
 #include "graphics/imagefiles.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guinames.h"
+#include "guiobj/guistage.h"
 #include "guiobj/guisvc.h"
 #include "guiobj/guitable.h"
 #include "memory/collect.h"
@@ -218,6 +219,20 @@ void create_bitmap(GuiCreateResult* res, int32_t n, int) {
     bitmap_keepbits(n);
 }
 
+void resize(int32_t n, float height, float width) {
+    DibBlock b = imageof(n);
+    int32_t w, h;
+    if (!dibsize(b, &w, &h)) APLERR(ERR_LIMIT);
+    // A value not given keeps the image's own.
+    auto pixels = [](float v, int32_t own) { return v >= POSN_NONE ? own : v >= 1 ? int32_t(v + 0.5f) : 0; };
+    DibBlock r = dibresize(b, pixels(width, w), pixels(height, h));
+    if (!r) APLERR(ERR_LIMIT);
+    setimage(n, r);
+    recset<int32_t>(guirec(n), BR_DEPTHMARK, depthmarkof(diblock(r)->bitcount));
+    dibunlock(r);
+    bitmap_keepbits(n);
+}
+
 void refresh(int32_t n) {
     setimage(n, fromarrays(n));
     bitmap_keepbits(n);
@@ -301,6 +316,7 @@ void bitmap_install() {
     dibmemory_install();
     guisvc.create[GC_BITMAP] = create_bitmap;
     bitmap_refreshhook = refresh;
+    bitmap_resizehook = resize;
     bitmapbytes_hook = bitmapfrombytes;
     imagefileio_hook = imagefileio;
 }

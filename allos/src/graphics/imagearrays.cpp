@@ -316,6 +316,7 @@ void pairresult() {
 // ---- a Bitmap object's arrays ----------------------------------------------------------------------
 
 void (*bitmap_refreshhook)(int32_t n) = nullptr;
+void (*bitmap_resizehook)(int32_t n, float height, float width) = nullptr;
 void (*bitmapbytes_hook)() = nullptr;
 void (*imagefileio_hook)(int32_t n, bool write) = nullptr;
 
@@ -356,6 +357,15 @@ void bitmap_keepbits(int32_t n) {
     }
     dibunlock(dib);
     si_popregs(1, 3);
+}
+
+W bitmap_size(int32_t n) {
+    int32_t w = 0, h = 0;
+    dibsize(recget<DibBlock>(guirec(n), BR_DIB), &w, &h);
+    W* z = getarray(ET_INT32, 1, 2);
+    static_cast<int32_t*>(pdata(z))[0] = h;
+    static_cast<int32_t*>(pdata(z))[1] = w;
+    return A(z);
 }
 
 W bitmap_getarray(int32_t n, int prop) {

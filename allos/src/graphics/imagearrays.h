@@ -86,6 +86,13 @@ W bitmap_getarray(int32_t n, int prop);
 // and CMap, the depth mark following); with it off, its arrays released.
 void bitmap_keepbits(int32_t n);
 
+// Bitmap n's Size: its image's height and width in pixels (0 0 without one).
+W bitmap_size(int32_t n);
+// Set by the Windows side: Bitmap n's image resized to height x width
+// pixels (values not given are the image's own); LIMIT ERROR when it cannot
+// be (null: there are no images).
+extern void (*bitmap_resizehook)(int32_t n, float height, float width);
+
 // Set by the Windows side: rebuild Bitmap n's image from its arrays after
 // ⎕WS of one of them (null: there are no images).
 extern void (*bitmap_refreshhook)(int32_t n);

@@ -146,6 +146,7 @@ W GetSingleProp(int32_t n, int prop) {
                 return floatpair(posnpart(r, MR_POPUPY), posnpart(r, MR_POPUPX));
             return A(mkint(recget<int32_t>(r, menuposnat(kind))));
         }
+        if (cls == GC_BITMAP && prop == GP_IMAGESIZE) return bitmap_size(n);
         // kept as x y width height, given as y x and height width
         int at = (kind == SK_ROOT || kind == SK_WINDOW ? WR_POSN : 11) + (prop != GP_POSN ? 8 : 0);
         return floatpair(posnpart(r, at + 4), posnpart(r, at));
@@ -576,6 +577,11 @@ void SetSingleProp(int32_t n, int prop) {
             recset<double>(r, 48, propstage.step[0]);
             recset<double>(r, 40, propstage.step[1]);
         }
+        return;
+    case GP_IMAGESIZE:
+        // a Bitmap's Size is its image's: a new one resizes it
+        if (cls != GC_BITMAP) APLERR(ERR_DOMAIN);
+        if (bitmap_resizehook) bitmap_resizehook(n, propstage.size[0], propstage.size[1]);
         return;
     default:
         APLERR(ERR_DOMAIN);
