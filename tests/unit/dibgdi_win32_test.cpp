@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include "graphics/bitmap_win32.h"
 #include "graphics/dibgdi_win32.h"
 #include "graphics/imagearrays.h"
+#include "graphics/imagefiles_win32.h"
 #include "structfixture.h"
 
 namespace {
@@ -262,6 +264,42 @@ TEST_F(DibGdi, PictureMaskColourAndNothing) {
     EXPECT_EQ(GetPixel(dc, 7, 3), grid(1, 1));
     EXPECT_EQ(GetPixel(dc, 4, 0), grid(0, 0));
     dibfree(b);
+}
+
+// A metafile written as a placeable file reads back with its size, and a
+// plain one at 10000 x 10000 hundredths of a millimetre.
+TEST_F(DibGdi, MetafilesWrittenAndRead) {
+    HDC rec = CreateMetaFileW(nullptr);
+    Rectangle(rec, 0, 0, 50, 20);
+    HMETAFILE mf = CloseMetaFile(rec);
+    ASSERT_NE(mf, nullptr);
+    char path[MAX_PATH];
+    GetTempPathA(MAX_PATH, path);
+    std::string placeable = std::string(path) + "hdibtest.WMF", plain = std::string(path) + "hdibplain.WMF";
+    ASSERT_TRUE(writewmffile(mf, 2540, 5080, placeable.c_str()));
+    HMETAFILE back;
+    WmfInfo info;
+    int32_t px, py;
+    DWORD os;
+    ASSERT_EQ(readwmffile(placeable.c_str(), &back, &info, &px, &py, &os), 0);
+    EXPECT_TRUE(info.placeable);
+    EXPECT_EQ(info.right, 575);
+    EXPECT_EQ(info.width, 2540);
+    EXPECT_EQ(info.height, 5080);
+    EXPECT_GT(px, 0);
+    EXPECT_EQ(GetMetaFileBitsEx(back, 0, nullptr), GetMetaFileBitsEx(mf, 0, nullptr));
+    DeleteMetaFile(back);
+    HMETAFILE copy = CopyMetaFileA(mf, plain.c_str());
+    DeleteMetaFile(copy);
+    ASSERT_EQ(readwmffile(plain.c_str(), &back, &info, &px, &py, &os), 0);
+    EXPECT_FALSE(info.placeable);
+    EXPECT_EQ(info.width, 10000);
+    EXPECT_EQ(info.height, 10000);
+    DeleteMetaFile(back);
+    DeleteMetaFile(mf);
+    EXPECT_EQ(readwmffile((std::string(path) + "hdibnone.WMF").c_str(), &back, &info, &px, &py, &os), 102);
+    DeleteFileA(placeable.c_str());
+    DeleteFileA(plain.c_str());
 }
 
 // The arrays of GDI bitmaps, in a workspace.

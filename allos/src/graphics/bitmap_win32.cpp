@@ -312,6 +312,16 @@ DibBlock imagebytes_todib(const uint8_t* bytes, size_t n, bool premultiply) {
 
 void bitmap_destroy(int32_t n) { setimage(n, nullptr); }
 
+void bitmapsetfromhbitmap(HDC dc, int32_t n, HBITMAP bm) {
+    BITMAP info{};
+    if (!GetObjectW(bm, sizeof info, &info)) return;
+    DibBlock b = dibfrombitmap(dc, bm, info.bmWidth, info.bmHeight, dibis32(imageof(n)) ? 32 : 24);
+    if (!b) return;
+    setimage(n, b);
+    recset<int32_t>(guirec(n), BR_DEPTHMARK, -1);
+    bitmap_keepbits(n);
+}
+
 void bitmap_install() {
     dibmemory_install();
     guisvc.create[GC_BITMAP] = create_bitmap;

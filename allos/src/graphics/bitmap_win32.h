@@ -11,6 +11,9 @@
 #include "graphics/dib.h"
 
 void bitmap_install();
+// After drawing on Bitmap n has finished: its image read back from the GDI
+// bitmap it was drawn on (at 32 bits when the image had 32, else 24).
+void bitmapsetfromhbitmap(HDC dc, int32_t n, HBITMAP bm);
 // Free Bitmap n's image (its destruction).
 void bitmap_destroy(int32_t n);
 
