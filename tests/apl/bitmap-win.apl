@@ -41,11 +41,19 @@ FILE ERROR 2 No such file or directory: The object could not be created
 FILE ERROR 2 No such file or directory: The object could not be created
 |      'f'⎕WC'Bitmap'('File' 'nosuchfile')
 |         ∧
-      ⍝ new Bits rebuild the image
+      ⍝ new Bits rebuild the image in the colours it has; a new CMap alone recolours it
       'bm'⎕WS'Bits'(2 2⍴1 0 0 1)
       bm.CBits
-16777215        0
-|       0 16777215
+     255 16711680
+16711680      255
+      'bm'⎕WS'CMap'(2 3⍴0 255 0 255 255 255)
+      bm.CBits
+16777215    65280
+   65280 16777215
+      bm.Bits
+1 0
+0 1
+      'bm'⎕WS'CMap'(2 3⍴0 0 0 255 255 255)
       ⍝ File 'hdibpic' names hdibpic.BMP: FileWrite, then a new Bitmap and FileRead give the same pixels
       'bm'⎕WS'File' 'hdibpic'
       2 ⎕NQ'bm' 'FileWrite'

@@ -234,6 +234,7 @@ void resize(int32_t n, float height, float width) {
 }
 
 void refresh(int32_t n) {
+    bitmap_derivemissing(n);
     setimage(n, fromarrays(n));
     bitmap_keepbits(n);
 }

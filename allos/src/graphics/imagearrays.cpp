@@ -359,6 +359,24 @@ void bitmap_keepbits(int32_t n) {
     si_popregs(1, 3);
 }
 
+void bitmap_derivemissing(int32_t n) {
+    W* o = guiobj_at(n);
+    auto dib = recget<DibBlock>(guirec_of(o), BR_DIB);
+    bool bits = isref(o[BMW_BITS]), cmap = isref(o[BMW_CMAP]);
+    if (!dib || isref(o[BMW_CBITS]) || bits == cmap) return;
+    si_pushregs(1, 3);
+    const DibHeader* h = diblock(dib);
+    if (h->bitcount <= 8) {
+        dibtobits(h, true);
+        o = guiobj_at(n);
+        int from = bits ? IA_SECOND : IA_FIRST;
+        o[bits ? BMW_CMAP : BMW_BITS] = reg(from).pocket;
+        reg(from) = {0, 0, 0};
+    }
+    dibunlock(dib);
+    si_popregs(1, 3);
+}
+
 W bitmap_size(int32_t n) {
     int32_t w = 0, h = 0;
     dibsize(recget<DibBlock>(guirec(n), BR_DIB), &w, &h);

@@ -86,6 +86,10 @@ W bitmap_getarray(int32_t n, int prop);
 // and CMap, the depth mark following); with it off, its arrays released.
 void bitmap_keepbits(int32_t n);
 
+// Before Bitmap n is rebuilt from a new Bits or CMap: the one of the two it
+// no longer keeps (KeepBits off) derived from its image of at most 8 bits,
+// so that a new CMap recolours the image and new Bits keep its colours.
+void bitmap_derivemissing(int32_t n);
 // Bitmap n's Size: its image's height and width in pixels (0 0 without one).
 W bitmap_size(int32_t n);
 // Set by the Windows side: Bitmap n's image resized to height x width
