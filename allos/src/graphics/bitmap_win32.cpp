@@ -235,7 +235,11 @@ void resize(int32_t n, float height, float width) {
 
 void refresh(int32_t n) {
     bitmap_derivemissing(n);
-    setimage(n, fromarrays(n));
+    DibBlock b = fromarrays(n);
+    // Arrays that could not be made into an image leave the old one.
+    W* o = guiobj_at(n);
+    if (!b && (present(o[BMW_BITS]) || present(o[BMW_CBITS]))) APLERR(ERR_LIMIT);
+    setimage(n, b);
     bitmap_keepbits(n);
 }
 
