@@ -8,6 +8,19 @@ LIMIT ERROR: The object could not be created
 LIMIT ERROR: The object could not be created
 |      'bm'⎕WC'Bitmap'('File' 'logo')
 |          ∧
+      ⍝ a File pair is a library and a resource name or number
+      'bm'⎕WC'Bitmap'('File'('' 'TB_NORMAL'))
+LIMIT ERROR: The object could not be created
+|      'bm'⎕WC'Bitmap'('File'('' 'TB_NORMAL'))
+|          ∧
+      'bm'⎕WC'Bitmap'('File'('lib' 1.5))
+DOMAIN ERROR: There was an error processing the property at position 1 of the right argument
+|      'bm'⎕WC'Bitmap'('File'('lib' 1.5))
+|          ∧
+      'bm'⎕WC'Bitmap'('File'('lib' 'a' 'b'))
+DOMAIN ERROR: There was an error processing the property at position 1 of the right argument
+|      'bm'⎕WC'Bitmap'('File'('lib' 'a' 'b'))
+|          ∧
       'bm'⎕WC'Bitmap'
 LIMIT ERROR: The object could not be created
 |      'bm'⎕WC'Bitmap'

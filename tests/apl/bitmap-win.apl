@@ -41,6 +41,15 @@ FILE ERROR 2 No such file or directory: The object could not be created
 FILE ERROR 2 No such file or directory: The object could not be created
 |      'f'⎕WC'Bitmap'('File' 'nosuchfile')
 |         ∧
+      ⍝ a resource of a library, or of the program's own (an empty library name)
+      'f'⎕WC'Bitmap'('File'('hdibnolib' 3))
+FILE ERROR 2 No such file or directory: The object could not be created ("Module not found.")
+|      'f'⎕WC'Bitmap'('File'('hdibnolib' 3))
+|         ∧
+      'f'⎕WC'Bitmap'('File'('' 'NO_SUCH_BITMAP'))
+DOMAIN ERROR: The object could not be created
+|      'f'⎕WC'Bitmap'('File'('' 'NO_SUCH_BITMAP'))
+|         ∧
       ⍝ new Bits rebuild the image in the colours it has; a new CMap alone recolours it
       'bm'⎕WS'Bits'(2 2⍴1 0 0 1)
       bm.CBits

@@ -163,6 +163,15 @@ GuiCreateResult fromfile(int32_t n, DibBlock* out) {
         FreeLibrary(lib);
         return *out ? gui_created(n) : failed(n, ERR_DOMAIN);
     }
+    if (type == IFT_EMPTY && isref(res) && (typeinfo[ptype(P(res))].flags & TF_CHAR)) {
+        // An empty library and a name: the program's own bitmap of that name.
+        char16_t t16[GUI_NAMEMAX + 1];
+        gui_text16(P(res), t16);
+        wchar_t name[GUI_NAMEMAX + 1];
+        for (size_t i = 0; i <= GUI_NAMEMAX; i++) name[i] = wchar_t(t16[i]);
+        *out = loadnamedbitmap(n, name, 16);
+        return *out ? gui_created(n) : failed(n, ERR_DOMAIN);
+    }
     char path[4 * GUI_NAMEMAX + 32];
     if (!utf8name(wide, path, sizeof path)) return failed(n, ERR_DOMAIN);
     int e;
@@ -314,6 +323,8 @@ DibBlock (*imagebytes_decoder)(const uint8_t* bytes, size_t n, bool premultiply)
 DibBlock imagebytes_todib(const uint8_t* bytes, size_t n, bool premultiply) {
     return imagebytes_decoder ? imagebytes_decoder(bytes, n, premultiply) : nullptr;
 }
+
+DibBlock loadnamedbitmap(int32_t, const wchar_t* name, int) { return loadresdibany(name, 0, true); }
 
 void bitmap_destroy(int32_t n) { setimage(n, nullptr); }
 

@@ -23,6 +23,10 @@ void bitmap_destroy(int32_t n);
 // installs; until one is, nothing decodes.
 DibBlock imagebytes_todib(const uint8_t* bytes, size_t n, bool premultiply);
 extern DibBlock (*imagebytes_decoder)(const uint8_t* bytes, size_t n, bool premultiply);
+// The program's own named bitmap for object n at size (pixels): until the
+// library of named bitmaps and their size variants is joined, the bitmap
+// resource of that name in the interpreter's module.
+DibBlock loadnamedbitmap(int32_t n, const wchar_t* name, int size);
 
 // Picture styles of drawing an image into a rectangle: the low 4 bits
 // normal, tile, scale or centre; PS_NOTHING draws nothing and reports

@@ -695,7 +695,20 @@ void guiprop_convert(int prop, int32_t obj, W* val) {
         return;
     case GP_STARTIN:
     case GP_FILE:
-        filename(v);
+        // an image object's File may be a (library resource) pair: the
+        // resource a name or a number
+        if (prop == GP_FILE && (cls == GC_BITMAP || cls == GC_ICON || cls == GC_CURSOR || cls == GC_METAFILE) &&
+            pkind(v) == PK_NESTED && prank(v) == 1 && pocketcount(v) == 2) {
+            W* lib = P(itemsof(v)[0]);
+            W* res = P(itemsof(v)[1]);
+            filename(lib);
+            if (!ischar(res) && !(pkind(res) == PK_SIMPLE && pocketcount(res) == 1 && ptype(res) != ET_FLOAT &&
+                                  (typeinfo[ptype(res)].flags & TF_NUMERIC)))
+                APLERR(ERR_DOMAIN);
+            if (ischar(res)) filename(res);
+        } else {
+            filename(v);
+        }
         stageput(SV_ITEMS, val);
         return;
     case GP_KEEPBITS:
