@@ -199,6 +199,32 @@ TEST_F(DibGdi, PatternBrushesAndBlankBitmaps) {
     for (DibBlock b : {eight, sixteen, deep}) dibfree(b);
 }
 
+// Drawing on a 32-bit image: GDI draws on an opaque black layer, which is
+// then laid over the image where it was drawn on.
+TEST_F(DibGdi, ComposedDrawingLiesOverTheImage) {
+    const uint8_t px[8] = {0, 0, 255, 255, 0, 0, 255, 255};   // two opaque red pixels
+    DibBlock b = dibfromargb(2, 1, px, false);
+    HBITMAP layer = dibblankbitmap(screen, b);
+    ASSERT_NE(layer, nullptr);
+    HDC mem = CreateCompatibleDC(screen);
+    HGDIOBJ o = SelectObject(mem, layer);
+    RECT one{1, 0, 2, 1};
+    HBRUSH green = CreateSolidBrush(RGB(0, 255, 0));
+    FillRect(mem, &one, green);
+    DeleteObject(green);
+    HBITMAP out = dibcompose(mem, b, layer);
+    SelectObject(mem, o);
+    ASSERT_NE(out, nullptr);
+    SelectObject(mem, out);
+    EXPECT_EQ(GetPixel(mem, 0, 0), RGB(255, 0, 0)) << "not drawn on: the image";
+    EXPECT_EQ(GetPixel(mem, 1, 0), RGB(0, 255, 0)) << "drawn on: the drawing";
+    SelectObject(mem, o);
+    DeleteDC(mem);
+    DeleteObject(out);
+    DeleteObject(layer);
+    dibfree(b);
+}
+
 TEST_F(DibGdi, IconSizeFromItsColourBitmap) {
     HBITMAP colour = CreateCompatibleBitmap(screen, 20, 12);
     HBITMAP mask = CreateBitmap(20, 12, 1, 1, nullptr);

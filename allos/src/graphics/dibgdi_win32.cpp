@@ -297,6 +297,35 @@ HBITMAP dibblankbitmap(HDC dc, DibBlock b) {
     return bm;
 }
 
+HBITMAP dibcompose(HDC dc, DibBlock b, HBITMAP drawn) {
+    if (!b) return nullptr;
+    DibHeader* h = diblock(b);
+    int32_t w = h->width, ht = h->height;
+    BITMAPINFOHEADER bi = *reinterpret_cast<const BITMAPINFOHEADER*>(h);
+    dibunlock(b);
+    bi.biBitCount = 32;
+    bi.biCompression = BI_RGB;
+    bi.biClrUsed = 0;
+    size_t n = size_t(w) * size_t(ht);
+    auto* px = static_cast<uint32_t*>(std::malloc(n ? 4 * n : 4));
+    if (!px) return nullptr;
+    HBITMAP out = nullptr;
+    if (GetDIBits(dc, drawn, 0, UINT(ht), px, reinterpret_cast<BITMAPINFO*>(&bi), DIB_RGB_COLORS)) {
+        // Drawn pixels (alpha 0) become opaque, the untouched black clear.
+        for (size_t i = 0; i < n; i++) px[i] = (px[i] & 0xFFFFFF) | (255 - (px[i] >> 24)) << 24;
+        SetDIBits(dc, drawn, 0, UINT(ht), px, reinterpret_cast<BITMAPINFO*>(&bi), DIB_RGB_COLORS);
+        if (dibtobitmap(dc, b, &out, nullptr, false) && out) {
+            HDC mem = CreateCompatibleDC(dc);
+            HGDIOBJ old = SelectObject(mem, out);
+            blitalpha(mem, 0, 0, w, ht, dc, 0, 0, w, ht, true);
+            SelectObject(mem, old);
+            DeleteDC(mem);
+        }
+    }
+    std::free(px);
+    return out;
+}
+
 DibBlock loadresdib(HMODULE m, const wchar_t* name, int mode, bool premultiply) {
     if (HRSRC r = FindResourceW(m, name, MAKEINTRESOURCEW(2))) {   // RT_BITMAP
         HGLOBAL g = LoadResource(m, r);

@@ -51,6 +51,10 @@ int drawdibmasked(HDC dc, DibBlock b, int x, int y, int w, int h, int sx, int sy
 HBRUSH dibpatternbrush(DibBlock b, int mode);
 // A GDI bitmap of the block's header, every 32-bit pixel opaque black.
 HBITMAP dibblankbitmap(HDC dc, DibBlock b);
+// What was drawn on such a bitmap (selected into dc; GDI leaves alpha 0
+// where it draws) laid over the block's image: a new bitmap of the block's
+// image with the drawing on top, or null.
+HBITMAP dibcompose(HDC dc, DibBlock b, HBITMAP drawn);
 
 // An image resource of module m as a block: a bitmap resource (recoloured
 // by mode), else raw data decoded as an image file; null for none.
