@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <random>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -164,6 +165,101 @@ TEST(ImageFiles, BmpForgedHeadersRefused) {
     }
 }
 
+// A run-length .BMP of 4 x 3 at 8 or 4 bits: header, the 16- or 256-entry
+// table, then the runs.
+std::vector<uint8_t> rlefile(int bits, std::vector<uint8_t> runs) {
+    std::vector<uint8_t> f = bmpfile(40, 4, 3, bits, bits == 8 ? 1 : 2);
+    f.resize(14 + 40 + (4u << bits));
+    f.insert(f.end(), runs.begin(), runs.end());
+    return f;
+}
+
+// The pixel indexes of a decoded 4 x 3 block, top row first.
+std::vector<int> indexes(DibBlock b) {
+    const DibHeader* h = diblock(b);
+    std::vector<int> v;
+    for (int y = 2; y >= 0; y--)
+        for (int x = 0; x < 4; x++) {
+            const uint8_t* row = dibbits(h) + dibrowbytes(4, h->bitcount) * uint64_t(y);
+            v.push_back(h->bitcount == 8 ? row[x] : x & 1 ? row[x / 2] & 15 : row[x / 2] >> 4);
+        }
+    dibunlock(b);
+    return v;
+}
+
+TEST(ImageFiles, BmpRunLengthRowsExpanded) {
+    struct Case { const char* what; int bits; std::vector<uint8_t> runs; std::vector<int> pixels; };
+    const Case cases[] = {
+        {"repeats, a literal run, end of image", 8, {4, 5, 0, 0, 0, 3, 1, 2, 3, 0, 0, 0, 2, 9, 0, 1},
+         {9, 9, 0, 0, 1, 2, 3, 0, 5, 5, 5, 5}},
+        {"a move skips pixels", 8, {0, 2, 1, 1, 1, 7, 0, 1}, {0, 0, 0, 0, 0, 7, 0, 0, 0, 0, 0, 0}},
+        {"nibbles alternate", 4, {4, 0x12, 0, 0, 0, 3, 0x34, 0x50, 0, 1}, {0, 0, 0, 0, 3, 4, 5, 0, 1, 2, 1, 2}},
+        {"a run past the row's end is cut", 8, {200, 6, 0, 1}, {0, 0, 0, 0, 0, 0, 0, 0, 6, 6, 6, 6}},
+        {"moves and rows past the image stop", 8, {0, 2, 255, 255, 9, 9, 0, 0, 0, 0, 0, 0, 0, 0, 4, 4}, std::vector<int>(12, 0)},
+        {"a literal run cut by the file's end", 8, {2, 1, 0, 9, 1, 2}, {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 0, 0}},
+        {"no end mark", 8, {1, 8}, {0, 0, 0, 0, 0, 0, 0, 0, 8, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> f = rlefile(c.bits, c.runs);
+        DibBlock b = nullptr;
+        ASSERT_EQ(bmp_read(f.data(), f.size(), &b), 0) << c.what;
+        EXPECT_EQ(diblock(b)->compression, 0u) << c.what;
+        dibunlock(b);
+        EXPECT_EQ(indexes(b), c.pixels) << c.what;
+        dibfree(b);
+    }
+    // Run-length data must match its depth.
+    std::vector<uint8_t> f = rlefile(8, {1, 1, 0, 1});
+    put16(f, 28, 4);
+    DibBlock b = nullptr;
+    EXPECT_EQ(bmp_read(f.data(), f.size(), &b), int(ERR_DOMAIN));
+    // A short file that asks for a huge image.
+    f = rlefile(8, {1, 1, 0, 1});
+    put32(f, 18, 100000);
+    put32(f, 22, 100000);
+    EXPECT_EQ(bmp_read(f.data(), f.size(), &b), int(ERR_DOMAIN));
+    // A table that runs past the file.
+    f = rlefile(8, {});
+    f.resize(14 + 40 + 100);
+    EXPECT_EQ(bmp_read(f.data(), f.size(), &b), int(ERR_DOMAIN));
+}
+
+// Files with random bytes of their headers changed and random lengths:
+// the reader takes only sound images and reads nothing past the bytes it
+// is given (the address sanitizer watches the reads).
+TEST(ImageFiles, BmpCorruptedAtRandomNeverMisread) {
+    std::mt19937 rng(20261219);
+    std::vector<uint8_t> fields = bmpfile(40, 2, 2, 16, DIB_BITFIELDS);
+    const uint8_t masks[12] = {0, 0x7C, 0, 0, 0xE0, 3, 0, 0, 0x1F, 0, 0, 0};
+    fields.insert(fields.begin() + 54, masks, masks + 12);
+    const std::vector<uint8_t> seeds[] = {bmpfile(40, 3, 2), bmpfile(124, 5, 3, 24), fields,
+                                          rlefile(8, {4, 5, 0, 0, 0, 3, 1, 2, 3, 0, 0, 1}), rlefile(4, {4, 0x12, 0, 1})};
+    for (const auto& f : seeds) {
+        DibBlock b = nullptr;
+        ASSERT_EQ(bmp_read(f.data(), f.size(), &b), 0) << "every seed is a sound file";
+        dibfree(b);
+    }
+    int accepted = 0;
+    for (int round = 0; round < 4000; round++) {
+        std::vector<uint8_t> f = seeds[round % 5];
+        for (int k = int(rng() % 4); k >= 0; k--) f[rng() % (f.size() < 70 ? f.size() : 70)] = static_cast<uint8_t>(rng());
+        size_t n = rng() % 3 ? f.size() : rng() % (f.size() + 1);
+        // The bytes live in a block of exactly n, so that a read past them is caught.
+        std::vector<uint8_t> exact(f.begin(), f.begin() + long(n));
+        DibBlock b = reinterpret_cast<DibBlock>(1);
+        int e = bmp_read(exact.data(), exact.size(), &b);
+        if (e) {
+            ASSERT_EQ(b, nullptr);
+            continue;
+        }
+        accepted++;
+        ASSERT_TRUE(dibsound(diblock(b), dibblocksize(b))) << "round " << round;
+        dibunlock(b);
+        dibfree(b);
+    }
+    EXPECT_GT(accepted, 0) << "some changes leave a sound image";
+}
+
 TEST(ImageFiles, BmpWrittenReadsBackTheSamePixels) {
     DibBlock b = dibnewfull(5, 3, 24);
     DibHeader* h = diblock(b);
@@ -287,11 +383,13 @@ TEST(ImageFiles, IconMaskFitsTheImage) {
             EXPECT_EQ(v[14] | v[15] << 8 | v[16] << 16, int(image + maskbytes));
             EXPECT_EQ(v[18], 22);
             EXPECT_EQ(v[22 + 8] | v[22 + 9] << 8, 2 * c.side) << "header height counts the mask";
+            EXPECT_EQ(isiconfile(path.c_str()), !c.cursor);
         }
         dibfree(img);
         dibfree(mask);
     }
     std::remove(path.c_str());
+    EXPECT_FALSE(isiconfile(path.c_str())) << "no file";
 }
 
 }  // namespace

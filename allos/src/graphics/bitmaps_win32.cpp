@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "graphics/bitmap_win32.h"
 #include "graphics/gdiplus_win32.h"
 #include "graphics/iconobj.h"
 #include "graphics/imagefiles.h"
@@ -139,6 +140,7 @@ bool win_destroyresource(int32_t n) {
         return true;
     case GC_IMAGELIST: imagelist_destroy(r); return true;
     case GC_METAFILE: metafile_destroy(n, r); return true;
+    case GC_BITMAP: bitmap_destroy(n); return true;
     default: return false;
     }
 }
@@ -149,4 +151,5 @@ void winresource_install() {
     imagelist_install();
     metafile_install();
     gdiplus_install();
+    bitmap_install();
 }

@@ -243,6 +243,66 @@ void rowtocbitsmasked(int32_t* out, const uint8_t* row, int64_t n, int bytes, co
     }
 }
 
+DibBlock dibunrle(const void* p, size_t n) {
+    if (!p || n < DIB_HEADERSIZE) return nullptr;
+    DibHeader h;
+    std::memcpy(&h, p, sizeof h);
+    int bits = h.compression == DIB_RLE8 ? 8 : h.compression == DIB_RLE4 ? 4 : 0;
+    if (!bits || h.bitcount != bits || h.planes != 1 || h.width <= 0 || h.height <= 0 || h.size < DIB_HEADERSIZE ||
+        h.clrused > (1u << bits))
+        return nullptr;
+    uint64_t table = 4 * uint64_t{dibcolourcount(&h)};
+    if (h.size > n || table > n - h.size) return nullptr;
+    // A run of two bytes makes at most 255 pixels (128 bytes at 4 bits):
+    // rows that the bytes could not fill without long moves are refused,
+    // so that a short file cannot ask for a huge image.
+    if (dibrowbytes(h.width, bits) * uint64_t(h.height) > 128 * uint64_t(n) + 65536) return nullptr;
+    DibBlock b = dibnewfull(h.width, h.height, bits);
+    if (!b) return nullptr;
+    DibHeader* o = diblock(b);
+    o->clrused = h.clrused;
+    const auto* in = static_cast<const uint8_t*>(p);
+    std::memcpy(dibtable(o), in + h.size, table);
+    uint8_t* px = dibbits(o);
+    uint64_t rb = dibrowbytes(h.width, bits);
+    auto put = [&](int64_t x, int64_t y, uint32_t v) {
+        if (x < 0 || y < 0 || x >= h.width || y >= h.height) return;
+        uint8_t* row = px + rb * uint64_t(y);
+        if (bits == 8) row[x] = static_cast<uint8_t>(v);
+        else row[x / 2] = static_cast<uint8_t>(x & 1 ? (row[x / 2] & 0xF0) | (v & 15) : (row[x / 2] & 15) | v << 4);
+    };
+    // The runs: (count, value) repeats; (0, 0) ends a row, (0, 1) the
+    // image, (0, 2, dx, dy) moves on, (0, k) is k literal pixels padded to
+    // an even number of bytes.
+    const uint8_t* at = in + h.size + table;
+    const uint8_t* end = in + n;
+    int64_t x = 0, y = 0;
+    while (end - at >= 2) {
+        uint32_t c = at[0], v = at[1];
+        at += 2;
+        if (c) {
+            for (uint32_t i = 0; i < c; i++, x++) put(x, y, bits == 8 ? v : i & 1 ? v & 15 : v >> 4);
+        } else if (v == 0) {
+            x = 0, y++;
+        } else if (v == 1) {
+            break;
+        } else if (v == 2) {
+            if (end - at < 2) break;
+            x += at[0], y += at[1];
+            at += 2;
+        } else {
+            size_t bytes = bits == 8 ? v : (v + 1) / 2;
+            size_t padded = (bytes + 1) & ~size_t{1};
+            if (size_t(end - at) < padded) break;
+            for (uint32_t i = 0; i < v; i++, x++) put(x, y, bits == 8 ? at[i] : i & 1 ? at[i / 2] & 15 : at[i / 2] >> 4);
+            at += padded;
+        }
+        if (y >= h.height) break;
+    }
+    dibunlock(b);
+    return b;
+}
+
 DibBlock dibto8bit(const DibHeader* h) {
     if (h->bitcount != 16 && h->bitcount != 24 && h->bitcount != 32) return nullptr;
     DibBlock b = dibnewfull(h->width, h->height, 8);

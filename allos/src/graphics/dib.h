@@ -114,6 +114,14 @@ int64_t dibpixel(const DibHeader* h, int64_t x, int64_t y);
 uint32_t dibmapcolours(DibHeader* h, int mode, const uint32_t sys[4]);
 
 // ---- conversions between depths --------------------------------------------------------------------
+// An uncompressed block from a run-length one of n bytes (8 bits with
+// compression 1, 4 bits with 2): its runs are read only within the n bytes,
+// pixels they skip or that fall outside the image stay index 0.  Null for
+// any other block, one whose header and table pass its end, one whose rows
+// are more than 128 times its bytes (plus 64 KiB) could fill by runs, or
+// when memory is short.
+constexpr uint32_t DIB_RLE8 = 1, DIB_RLE4 = 2;
+DibBlock dibunrle(const void* p, size_t n);
 // An 8-bit block of the same size from a 16-, 24- or 32-bit one, its table
 // the distinct colours in order of first appearance: null at the 257th
 // colour, for other depths, or when memory is short.

@@ -42,3 +42,36 @@ BOOL blitalpha(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, int
 // Draw a block into a rectangle (source rectangle in DIB pixels), recoloured
 // by mode for the drawing only: the result of the last drawing call.
 int drawdib(HDC dc, DibBlock b, int x, int y, int w, int h, int sx, int sy, int sw, int sh, int mode);
+// drawdib with the colour mask (a colour reference) transparent, through an
+// image list, at the image's own size; mask -1 is drawdib itself.
+int drawdibmasked(HDC dc, DibBlock b, int x, int y, int w, int h, int sx, int sy, int sw, int sh, int mode,
+                  int64_t mask);
+// A pattern brush of an 8 x 8 block (recoloured by mode for the brush only);
+// null for any other size.
+HBRUSH dibpatternbrush(DibBlock b, int mode);
+// A GDI bitmap of the block's header, every 32-bit pixel opaque black.
+HBITMAP dibblankbitmap(HDC dc, DibBlock b);
+// What was drawn on such a bitmap (selected into dc; GDI leaves alpha 0
+// where it draws) laid over the block's image: a new bitmap of the block's
+// image with the drawing on top, or null.
+HBITMAP dibcompose(HDC dc, DibBlock b, HBITMAP drawn);
+
+// An image resource of module m as a block: a bitmap resource (recoloured
+// by mode), else raw data decoded as an image file; null for none.
+DibBlock loadresdib(HMODULE m, const wchar_t* name, int mode, bool premultiply);
+// loadresdib in the interpreter's own module (which starts the process too).
+DibBlock loadresdibany(const wchar_t* name, int mode, bool premultiply);
+HCURSOR loadrescursor(const wchar_t* name);
+HICON loadresicon(const wchar_t* name);
+// The size of an icon's colour bitmap (the system's icon size for a
+// monochrome icon or one that cannot be read): the height.
+int iconsize(HICON icon, int* width, int* height);
+
+// ---- image arrays of GDI bitmaps -------------------------------------------------------------------
+// CMap of a logical palette into REG_RESULT; nothing for a null palette.
+void palettecmap(HPALETTE pal);
+// The arrays of a GDI bitmap read with palette pal (null: none): CBits with
+// cbits, else Bits (through an 8-bit reduction for deeper images, none past
+// 256 colours) and with withcmap CMap, in IA_FIRST and IA_SECOND; with pair
+// they become the result (pairresult).  False for a null bitmap.
+bool bitmaptoarrays(HBITMAP bm, HPALETTE pal, bool withcmap, bool pair, bool cbits);

@@ -3,10 +3,15 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 
+#include "memory/collect.h"
 #include "memory/memory.h"
 #include "memory/pockutil.h"
 #include "memory/squeeze.h"
+#include "memory/valframe.h"
+#include "guiobj/guitable.h"
+#include "state/stack.h"
 #include "state/aplerror.h"
 
 namespace {
@@ -306,4 +311,101 @@ void pairresult() {
     if (!isref(reg(from).pocket)) return;
     setresult(REG_RESULT, P(reg(from).pocket));
     reg(from) = {0, 0, 0};
+}
+
+// ---- a Bitmap object's arrays ----------------------------------------------------------------------
+
+void (*bitmap_refreshhook)(int32_t n) = nullptr;
+void (*bitmap_resizehook)(int32_t n, float height, float width) = nullptr;
+void (*bitmapbytes_hook)() = nullptr;
+void (*imagefileio_hook)(int32_t n, bool write) = nullptr;
+
+int depthmarkcount(int32_t mark) {
+    return mark < 0 ? 0 : mark <= 1 ? 2 : mark <= 15 ? 16 : mark <= 255 ? 256 : 0;
+}
+
+int32_t depthmarkof(int bits) { return bits <= 1 ? 1 : bits == 4 ? 15 : bits == 8 ? 255 : -1; }
+
+void imagearray_check(W* v, int prop) {
+    if (!isarray(v) || !pocketcount(v)) return;
+    if (pkind(v) != PK_SIMPLE || !(typeinfo[ptype(v)].flags & TF_NUMERIC) || ptype(v) == ET_CMPX) APLERR(ERR_DOMAIN);
+    if (prank(v) != 2) APLERR(ERR_RANK);
+    if (prop == GP_CMAP && pshape(v)[1] != 3) APLERR(ERR_LENGTH);
+}
+
+void bitmap_keepbits(int32_t n) {
+    W* o = guiobj_at(n);
+    for (int w : {BMW_BITS, BMW_CMAP, BMW_CBITS})
+        if (isref(o[w])) _relpref(&o[w]);
+    auto dib = recget<DibBlock>(guirec_of(o), BR_DIB);
+    if (!guirec_of(o)[BR_KEEPBITS] || !dib) return;
+    si_pushregs(1, 3);
+    const DibHeader* h = diblock(dib);
+    if (h->bitcount > 8) {
+        if (dibtocbits(h)) {
+            guiobj_at(n)[BMW_CBITS] = reg(REG_RESULT).pocket;
+            reg(REG_RESULT) = {0, 0, 0};
+        }
+    } else {
+        int count = dibtobits(h, true);
+        recset<int32_t>(guirec(n), BR_DEPTHMARK, count - 1);
+        o = guiobj_at(n);
+        o[BMW_BITS] = reg(IA_FIRST).pocket;
+        o[BMW_CMAP] = reg(IA_SECOND).pocket;
+        reg(IA_FIRST) = {0, 0, 0};
+        reg(IA_SECOND) = {0, 0, 0};
+    }
+    dibunlock(dib);
+    si_popregs(1, 3);
+}
+
+void bitmap_derivemissing(int32_t n) {
+    W* o = guiobj_at(n);
+    auto dib = recget<DibBlock>(guirec_of(o), BR_DIB);
+    bool bits = isref(o[BMW_BITS]), cmap = isref(o[BMW_CMAP]);
+    if (!dib || isref(o[BMW_CBITS]) || bits == cmap) return;
+    si_pushregs(1, 3);
+    const DibHeader* h = diblock(dib);
+    if (h->bitcount <= 8) {
+        dibtobits(h, true);
+        o = guiobj_at(n);
+        int from = bits ? IA_SECOND : IA_FIRST;
+        o[bits ? BMW_CMAP : BMW_BITS] = reg(from).pocket;
+        reg(from) = {0, 0, 0};
+    }
+    dibunlock(dib);
+    si_popregs(1, 3);
+}
+
+W bitmap_size(int32_t n) {
+    int32_t w = 0, h = 0;
+    dibsize(recget<DibBlock>(guirec(n), BR_DIB), &w, &h);
+    W* z = getarray(ET_INT32, 1, 2);
+    static_cast<int32_t*>(pdata(z))[0] = h;
+    static_cast<int32_t*>(pdata(z))[1] = w;
+    return A(z);
+}
+
+W bitmap_getarray(int32_t n, int prop) {
+    W* o = guiobj_at(n);
+    int word = prop == GP_BITS ? BMW_BITS : prop == GP_CMAP ? BMW_CMAP : BMW_CBITS;
+    if (isref(o[word])) return si_ref(o[word]);
+    auto dib = recget<DibBlock>(guirec_of(o), BR_DIB);
+    W got = 0;
+    if (dib) {
+        // The converters' slots may hold the caller's arguments.
+        si_pushregs(1, 3);
+        const DibHeader* h = diblock(dib);
+        if (prop == GP_CBITS) {
+            if (dibtocbits(h)) got = reg(REG_RESULT).pocket;
+            reg(REG_RESULT) = {0, 0, 0};
+        } else if (dibtobits(h, true)) {
+            int from = prop == GP_BITS ? IA_FIRST : IA_SECOND;
+            got = reg(from).pocket;
+            reg(from) = {0, 0, 0};
+        }
+        dibunlock(dib);
+        si_popregs(1, 3);
+    }
+    return got ? got : A(getmatrix(ET_BOOL, 0, 0));
 }

@@ -54,3 +54,56 @@ int dibtobits(const DibHeader* h, bool withcmap);
 // The result from IA_FIRST and IA_SECOND: the pair (Bits CMap) when both
 // hold arrays, else the one that does.
 void pairresult();
+
+// ---- a Bitmap object's arrays and image ------------------------------------------------------------
+// The object words that hold its Bits, CMap and CBits (its File is word
+// 14), and the stage items through which ⎕WC and ⎕WS bring them there.
+enum BitmapWord : int { BMW_BITS = 11, BMW_CMAP = 13, BMW_CBITS = 15 };
+enum BitmapStage : int { BMS_BITS = 0, BMS_CMAP = 3, BMS_CBITS = 2 };
+// Its record: the block of its image (null for none) and the largest colour
+// index, which picks the depth of an image made from Bits (at most 1: 1 bit,
+// 15: 4 bits, 255: 8 bits, more or -1: 32 bits).
+// KeepBits (a byte, 1 when on) says whether the arrays are kept in step
+// with the image.
+enum BitmapRecordByte : int { BR_DIB = 11, BR_DEPTHMARK = 27, BR_KEEPBITS = 31 };
+// The colour count of a depth mark: 2, 16, 256 or 0.
+int depthmarkcount(int32_t mark);
+// The depth mark of an image of bit count bits.
+int32_t depthmarkof(int bits);
+
+// The property numbers of the image arrays.
+constexpr int GP_BITS = 49, GP_CMAP = 50, GP_CBITS = 347, GP_MASK = 51, GP_KEEPBITS = 57;
+// Check a value given for one of them: a simple numeric matrix (CMap with
+// three columns) or an empty value; RANK, LENGTH or DOMAIN ERROR.
+void imagearray_check(W* v, int prop);
+// Bits, CMap or CBits of Bitmap n for ⎕WG: the value it keeps, else one
+// derived from its image (Bits and CMap of an image deeper than 8 bits are
+// empty matrices); a new reference.
+W bitmap_getarray(int32_t n, int prop);
+
+// After Bitmap n's image changed: with KeepBits on, its arrays derived
+// from the image again (CBits of an image deeper than 8 bits, else Bits
+// and CMap, the depth mark following); with it off, its arrays released.
+void bitmap_keepbits(int32_t n);
+
+// Before Bitmap n is rebuilt from a new Bits or CMap: the one of the two it
+// no longer keeps (KeepBits off) derived from its image of at most 8 bits,
+// so that a new CMap recolours the image and new Bits keep its colours.
+void bitmap_derivemissing(int32_t n);
+// Bitmap n's Size: its image's height and width in pixels (0 0 without one).
+W bitmap_size(int32_t n);
+// Set by the Windows side: Bitmap n's image resized to height x width
+// pixels (values not given are the image's own); LIMIT ERROR when it cannot
+// be (null: there are no images).
+extern void (*bitmap_resizehook)(int32_t n, float height, float width);
+
+// Set by the Windows side: rebuild Bitmap n's image from its arrays after
+// ⎕WS of one of them (null: there are no images).
+extern void (*bitmap_refreshhook)(int32_t n);
+// Set by the Windows side: I-beam 2032, a Bitmap from the bytes of an image
+// file in the right register, its result in the result register (null:
+// NONCE ERROR).
+extern void (*bitmapbytes_hook)();
+// Set by the Windows side: FileRead (write false) and FileWrite of image
+// object n (null: NONCE ERROR).
+extern void (*imagefileio_hook)(int32_t n, bool write);

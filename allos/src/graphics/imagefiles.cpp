@@ -92,6 +92,17 @@ int bmp_read(const uint8_t* file, size_t n, DibBlock* out) {
     std::memcpy(d + DIB_HEADERSIZE, info + DIB_HEADERSIZE, moved);
     std::memcpy(d + DIB_HEADERSIZE + moved, info + hsize, len - hsize);
     wr32(d, DIB_HEADERSIZE);
+    uint32_t compression = rd32(d + 16);
+    if (compression == DIB_RLE8 || compression == DIB_RLE4) {
+        // Run-length rows are expanded here, read within the file's bytes.
+        DibBlock u = dibunrle(d, bytes);
+        dibunlock(b);
+        dibfree(b);
+        if (!u) return ERR_DOMAIN;
+        b = u;
+        d = reinterpret_cast<uint8_t*>(diblock(b));
+        bytes = dibblocksize(b);
+    }
     bool sound = dibsound(d, bytes);
     dibunlock(b);
     if (!sound) {
@@ -262,4 +273,13 @@ int ico_write(const char* path, DibBlock image, DibBlock mask, bool cursor, int 
     *h = saved;
     dibunlock(image);
     return e ? e : ok ? 0 : int(ERR_DOMAIN);
+}
+
+bool isiconfile(const char* path) {
+    std::FILE* f = pfile_fopen(path, "rb");
+    if (!f) return false;
+    uint8_t dir[6];
+    bool got = std::fread(dir, 1, sizeof dir, f) == sizeof dir;
+    std::fclose(f);
+    return got && rd16(dir + 2) == 1;
 }

@@ -29,7 +29,8 @@ void imagefile_complete(char16_t* name, size_t cap, const char16_t* ext);
 constexpr size_t BMP_FILEHEADER = 14;
 // A block from the bytes of a .BMP file: the type must be "BM", the header
 // 40 bytes or more (longer ones are cut to 40, keeping the bit-field masks
-// they hold), and header, table, masks and rows within the file.
+// they hold), and header, table, masks and rows within the file; run-length
+// rows (dibunrle) are expanded.
 int bmp_read(const uint8_t* file, size_t n, DibBlock* out);
 // The 14-byte file header for a block of n bytes whose pixels start at
 // offset bits from its header.
@@ -81,3 +82,6 @@ int ico_directory(uint8_t out[ICO_HEADER], DibHeader* image, size_t imagebytes, 
 // Write such a file at path (UTF-8): 0, 10 for a side above 256 pixels or
 // 11 when not every byte went.
 int ico_write(const char* path, DibBlock image, DibBlock mask, bool cursor, int hotx, int hoty);
+// Whether the file at path (UTF-8) starts as an icon file: its 6-byte
+// directory's type word is 1.  False when it cannot be read.
+bool isiconfile(const char* path);

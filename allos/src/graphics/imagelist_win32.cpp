@@ -5,6 +5,7 @@
 
 #include <shlwapi.h>
 
+#include "graphics/dibgdi_win32.h"
 #include "guiobj/coords.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guilayout.h"
@@ -69,25 +70,6 @@ bool themebitmapsok() {
     return commoncontrols6() && bits > 31;
 }
 
-HBITMAP imageobj_bitmapofdib(DibBlock b, bool to24) {
-    DibHeader* h = diblock(b);
-    BITMAPINFOHEADER bi = *reinterpret_cast<BITMAPINFOHEADER*>(h);
-    HDC dc = GetDC(nullptr);
-    HBITMAP bm = nullptr;
-    if (to24) {
-        bi.biBitCount = 24;
-        bi.biSizeImage = 0;
-        void* bits = nullptr;
-        bm = CreateDIBSection(dc, reinterpret_cast<BITMAPINFO*>(&bi), DIB_RGB_COLORS, &bits, nullptr, 0);
-        if (bm) SetDIBits(dc, bm, 0, UINT(h->height), dibbits(h), reinterpret_cast<BITMAPINFO*>(h), DIB_RGB_COLORS);
-    } else {
-        bm = CreateDIBitmap(dc, &bi, CBM_INIT, dibbits(h), reinterpret_cast<BITMAPINFO*>(h), DIB_RGB_COLORS);
-    }
-    ReleaseDC(nullptr, dc);
-    dibunlock(b);
-    return bm;
-}
-
 HIMAGELIST imagelist_parentlist(int32_t n) { return listof(guiparent(n)); }
 
 bool imagelist_addicon(int32_t n, HICON h) {
@@ -115,7 +97,8 @@ bool imagelist_addbitmap(int32_t n, DibBlock b, COLORREF mask) {
     // a masked device-dependent list takes no alpha
     bool to24 = ((f >> GF_MASKEDSHIFT) & 3) == 1 && h->bitcount == 32;
     dibunlock(use);
-    HBITMAP bm = imageobj_bitmapofdib(use, to24);
+    HBITMAP bm = nullptr;
+    dibtobitmap(nullptr, use, &bm, nullptr, to24);
     if (use != b) dibfree(use);
     if (!bm) return false;
     int at = mask == CLR_NONE ? ImageList_Add(list, bm, nullptr) : ImageList_AddMasked(list, bm, mask);

@@ -32,10 +32,6 @@ void winresource_install();
 // themed images can show: that, and the screen has 32 bits per pixel.
 bool commoncontrols6();
 bool themebitmapsok();
-// A GDI bitmap of a DIB on the screen (with to24 a 24-bit section, which
-// drops the alpha); null when it cannot be made.  The stand-in until the
-// shared conversion of DIBs to GDI bitmaps joins it.
-HBITMAP imageobj_bitmapofdib(DibBlock b, bool to24);
 // The list of the ImageList object n sits in, or null.
 HIMAGELIST imagelist_parentlist(int32_t n);
 // Append child n's icon or cursor to its parent list: false when the list

@@ -1,6 +1,7 @@
 // Object creation: building an object from the staged values, binding it
 // to its namespace and realising it through its class's creation routine;
 // the creation routines of the classes that make no window.
+#include "graphics/imagearrays.h"
 #include "guiobj/guicreate.h"
 
 #include <algorithm>
@@ -125,6 +126,9 @@ void classfields(uint8_t* r, int kind, int cls) {
         std::memcpy(r + menucolourat(kind, false), s.bcol, 4);
         break;
     }
+    case SK_DRAWN:
+        if (cls == GC_BITMAP) r[BR_KEEPBITS] = s.keepbits;
+        break;
     case GC_TIMER:
         recsetflags(r, recflags(r) | GF_SYSTEM);
         recset<double>(r, TR_INTERVAL, s.interval);

@@ -9,6 +9,7 @@
 #include "appshell/stdstream.h"
 #include "appshell/w3task.h"
 #include "format/utf.h"
+#include "graphics/imagearrays.h"
 #include "guiobj/coords.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guictlmeth.h"
@@ -29,7 +30,7 @@
 
 namespace {
 
-enum : int { EV_EXITWINDOWS = 131, EV_SETROWSIZE = 175, EV_SETCOLSIZE = 176, EV_CLEAR = 810, EV_ADDTEXT = 811,
+enum : int { EV_FILEREAD = 90, EV_FILEWRITE = 91, EV_EXITWINDOWS = 131, EV_SETROWSIZE = 175, EV_SETCOLSIZE = 176, EV_CLEAR = 810, EV_ADDTEXT = 811,
              EV_ADDLINE = 812, EV_SETINPUTENCODING = 850, EV_SETOUTPUTENCODING = 851,
              EV_SHOWBALLOONTIP = 860 };
 constexpr uint32_t LVM_SETCOLUMNWIDTH = 4126;
@@ -220,6 +221,14 @@ int32_t gui_moremethods(int32_t n, int32_t ev, int perform, int fromapl) {
     case EV_SETINPUTENCODING:
     case EV_SETOUTPUTENCODING:
         if (perform) setencoding();
+        return 1;
+    case EV_FILEREAD:
+    case EV_FILEWRITE:
+        // the image objects' files, where there are images
+        if (perform) {
+            if (!imagefileio_hook) APLERR(ERR_NONCE);
+            imagefileio_hook(n, ev == EV_FILEWRITE);
+        }
         return 1;
     default:
         return gui_ctlmethods(n, ev, perform, fromapl);

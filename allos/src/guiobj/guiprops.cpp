@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "graphics/fonts.h"
+#include "graphics/imagearrays.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guievents.h"
 #include "guiobj/guinames.h"
@@ -148,6 +149,7 @@ W GetSingleProp(int32_t n, int prop) {
                 return floatpair(posnpart(r, MR_POPUPY), posnpart(r, MR_POPUPX));
             return A(mkint(recget<int32_t>(r, menuposnat(kind))));
         }
+        if (cls == GC_BITMAP && prop == GP_IMAGESIZE) return bitmap_size(n);
         // kept as x y width height, given as y x and height width
         int at = (kind == SK_ROOT || kind == SK_WINDOW ? WR_POSN : 11) + (prop != GP_POSN ? 8 : 0);
         return floatpair(posnpart(r, at + 4), posnpart(r, at));
@@ -175,6 +177,14 @@ W GetSingleProp(int32_t n, int prop) {
     case GP_STARTIN:
     case GP_FILE:
         return stored(o[GO_SLOT + 3], emptytext);
+    case GP_BITS:
+    case GP_CMAP:
+    case GP_CBITS:
+        if (cls == GC_BITMAP) return bitmap_getarray(n, prop);
+        APLERR(ERR_NONCE);
+    case GP_KEEPBITS:
+        if (cls == GC_BITMAP) return boolean(r[BR_KEEPBITS]);
+        APLERR(ERR_NONCE);
     case GP_ROWS:
         return A(mkint(cls == GC_COMBO || cls == GC_COMBOEX ? recget<int32_t>(r, WR_ROWS) : -1));
     case GP_THUMB:
@@ -556,6 +566,19 @@ void SetSingleProp(int32_t n, int prop) {
     case GP_FILE:
         setword(&o[GO_SLOT + 3], SV_ITEMS);
         return;
+    case GP_BITS:
+    case GP_CMAP:
+    case GP_CBITS:
+        if (cls != GC_BITMAP) return;
+        setword(&o[prop == GP_BITS ? BMW_BITS : prop == GP_CMAP ? BMW_CMAP : BMW_CBITS],
+                prop == GP_BITS ? BMS_BITS : prop == GP_CMAP ? BMS_CMAP : BMS_CBITS);
+        if (bitmap_refreshhook) bitmap_refreshhook(n);
+        return;
+    case GP_KEEPBITS:
+        if (cls != GC_BITMAP) return;
+        r[BR_KEEPBITS] = propstage.keepbits;
+        bitmap_keepbits(n);
+        return;
     case GP_INDEX:
         if (kind == GC_FILEBOX) recset<int32_t>(r, 15, propstage.pair[0]);
         return;
@@ -572,6 +595,11 @@ void SetSingleProp(int32_t n, int prop) {
             recset<double>(r, 48, propstage.step[0]);
             recset<double>(r, 40, propstage.step[1]);
         }
+        return;
+    case GP_IMAGESIZE:
+        // a Bitmap's Size is its image's: a new one resizes it
+        if (cls != GC_BITMAP) APLERR(ERR_DOMAIN);
+        if (bitmap_resizehook) bitmap_resizehook(n, propstage.size[0], propstage.size[1]);
         return;
     default:
         APLERR(ERR_DOMAIN);

@@ -1,5 +1,6 @@
 // The staging of property lists: the reset to class defaults, the value
 // readers, the enumeration words and the converter.
+#include "graphics/imagearrays.h"
 #include "guiobj/guistage.h"
 
 #include <algorithm>
@@ -698,7 +699,20 @@ void guiprop_convert(int prop, int32_t obj, W* val) {
         return;
     case GP_STARTIN:
     case GP_FILE:
-        filename(v);
+        // an image object's File may be a (library resource) pair: the
+        // resource a name or a number
+        if (prop == GP_FILE && (cls == GC_BITMAP || cls == GC_ICON || cls == GC_CURSOR || cls == GC_METAFILE) &&
+            pkind(v) == PK_NESTED && prank(v) == 1 && pocketcount(v) == 2) {
+            W* lib = P(itemsof(v)[0]);
+            W* res = P(itemsof(v)[1]);
+            filename(lib);
+            if (!ischar(res) && !(pkind(res) == PK_SIMPLE && pocketcount(res) == 1 && ptype(res) != ET_FLOAT &&
+                                  (typeinfo[ptype(res)].flags & TF_NUMERIC)))
+                APLERR(ERR_DOMAIN);
+            if (ischar(res)) filename(res);
+        } else {
+            filename(v);
+        }
         stageput(SV_ITEMS, val);
         return;
     case GP_MASKED: {
@@ -710,6 +724,17 @@ void guiprop_convert(int prop, int32_t obj, W* val) {
     }
     case GP_MAPCOLS:
         setfield(GF_MAPCOLSSHIFT, 1, val_bool(v));
+        return;
+    case GP_KEEPBITS:
+        if (cls == GC_BITMAP) propstage.keepbits = val_bool(v);
+        return;
+    case GP_BITS:
+    case GP_CMAP:
+    case GP_CBITS:
+        // a Bitmap's arrays (an Icon's and a Cursor's are their own)
+        if (cls != GC_BITMAP) return;
+        imagearray_check(v, prop);
+        stageput(prop == GP_BITS ? BMS_BITS : prop == GP_CMAP ? BMS_CMAP : BMS_CBITS, val);
         return;
     case GP_FILTERS:
         if (prank(v) > 2) APLERR(ERR_RANK);

@@ -59,6 +59,7 @@ struct PropStage {
     uint8_t maskcol[4];         // the colour a layered window leaves out (kind 0: none)
     int32_t alpha;              // its opacity 0 to 255; 256: not blended
     bool attachgiven, justifygiven, keeponclosegiven;
+    bool keepbits;              // a Bitmap's KeepBits
     uint32_t stylebits[6];      // (bits, mask) of the window style, extended style, control style
     ParaStage para;             // ParaFormat
     // a TCPSocket's: its local and remote address (empty: not given) and

@@ -26,6 +26,7 @@
 #include "format/fmtfast.h"
 #include "format/jsonname.h"
 #include "format/utf.h"
+#include "graphics/imagearrays.h"
 #include "memory/collect.h"
 #include "memory/fatal.h"
 #include "memory/itemvector.h"
@@ -116,6 +117,11 @@ void dropreg(int r) {
 [[noreturn]] void withdrawn(int32_t n) { aplerror(ERR_DOMAIN, MSG_WITHDRAWN, 0, "ibeam", 2, int(n)); }
 [[noreturn]] void unsupported(int32_t n) { aplerror(ERR_DOMAIN, MSG_UNSUPPORTED, 0, "ibeam", 3, int(n)); }
 
+// 2032: a Bitmap from the bytes of an image file, where there are images.
+void bitmapfrombytes(int32_t n) {
+    if (!bitmapbytes_hook) notbuilt(n);
+    bitmapbytes_hook();
+}
 // 102: the reference count of ⍵'s pocket, the call's own references included.
 void refcount(int32_t) { result(A(mkuint(isref(right()) ? pcount(P(right())) : 0))); }
 // 127: scribble over the free blocks.
@@ -437,7 +443,7 @@ constexpr IBeamEntry mainbeams[] = {
     {2000, E, plain<ibeamstats>}, {2002, M, plain<ibeamcollect>}, {2005, E, notbuilt}, {2007, M, ibeam2007}, {2008, M, ibeam2008},
     {2010, E, notbuilt}, {2011, E, notbuilt}, {2012, M, notbuilt}, {2014, M, notbuilt}, {2015, E, notbuilt},
     {2016, M, notbuilt}, {2017, E, notbuilt}, {2018, E, notbuilt}, {2019, E, notbuilt}, {2020, E, ibeam2020},
-    {2022, E, notbuilt}, {2023, E, notbuilt}, {2030, M, ibeam2030}, {2031, E, vocabulary}, {2032, E, notbuilt},
+    {2022, E, notbuilt}, {2023, E, notbuilt}, {2030, M, ibeam2030}, {2031, E, vocabulary}, {2032, M, bitmapfrombytes},
     {2033, E, notbuilt}, {2034, M, notbuilt}, {2035, E, ibeam2035}, {2036, M, notbuilt}, {2040, E, withdrawn},
     {2041, E, convsubst}, {2050, M, ibeam2050}, {2099, M, notbuilt}, {2100, M, notbuilt}, {2101, M, notbuilt},
     {2102, M, notbuilt}, {2200, M, cmdline}, {2328, E, notbuilt}, {2329, M, plain<ibeam2329>},
