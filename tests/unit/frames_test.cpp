@@ -38,7 +38,7 @@ void sink(void* ctx, const FrameStep& s) {
     g.x = s.x, g.y = s.y;
 }
 
-std::string frame(int32_t gw, int32_t gh, FrameRect r, int32_t style, int32_t width, int32_t dir, uint32_t cap = 0) {
+std::string frame(int32_t gw, int32_t gh, FrameBox r, int32_t style, int32_t width, int32_t dir, uint32_t cap = 0) {
     Grid g(gw, gh);
     frame3d_walk(r, style, width, dir, cap, sink, &g);
     EXPECT_EQ(g.offgrid, 0);

@@ -3,9 +3,17 @@
 
 #include <algorithm>
 
+#include "guiobj/guiclass.h"
+
 const int32_t BorderWidthTable[NEDGECODES] = {0, 1, 1, 2, 2, 1, 0, 0, 2, 0};
 
 int32_t borderwidth(int32_t code) { return code >= 0 && code < NEDGECODES ? BorderWidthTable[code] : 0; }
+
+int32_t edgestyle_eff(int32_t code, int32_t cls, bool childwindow) {
+    if (code == EDGE_DEFAULT) return EDGE_NONE;
+    if (code == EDGE_RECESS && childwindow && cls != GC_GROUP) return EDGE_NONE;
+    return code;
+}
 
 namespace {
 
@@ -17,11 +25,11 @@ struct Walk {
 };
 
 // Raised, sunken and Shadow: w lines stepping by a from the edges.
-void flatframe(const Walk& k, FrameRect p, int32_t style, int32_t w, int32_t a, uint32_t caption) {
+void flatframe(const Walk& k, FrameBox p, int32_t style, int32_t w, int32_t a, uint32_t caption) {
     uint8_t first = style == EDGE_PLINTH ? FP_HIGHLIGHT : FP_SHADOW;
     uint8_t second = style == EDGE_PLINTH ? FP_SHADOW : FP_HIGHLIGHT;
     int32_t drop = captiondrop(caption);
-    FrameRect q = p;
+    FrameBox q = p;
     if (a < 0) q.left--, q.top--, q.right++;
     else q.bottom--, q.right--;
     if (q.left <= q.right && q.top <= q.bottom) {
@@ -60,7 +68,7 @@ void flatframe(const Walk& k, FrameRect p, int32_t style, int32_t w, int32_t a, 
 
 // Groove and ridge: w/2 outlines in one pen and w/2 in the other, each
 // moved one pixel right and down from the one before.
-void grooveframe(const Walk& k, FrameRect p, int32_t style, int32_t w, int32_t a, uint32_t caption) {
+void grooveframe(const Walk& k, FrameBox p, int32_t style, int32_t w, int32_t a, uint32_t caption) {
     w = std::max(w, 2);
     if (a > 0) p.right -= w, p.bottom -= w;
     else p.left -= w, p.top -= w;
@@ -77,7 +85,7 @@ void grooveframe(const Walk& k, FrameRect p, int32_t style, int32_t w, int32_t a
 
 }  // namespace
 
-void gapframe_walk(FrameRect r, int32_t gapstart, int32_t gapend, uint32_t caption, uint8_t pen, FrameSink sink,
+void gapframe_walk(FrameBox r, int32_t gapstart, int32_t gapend, uint32_t caption, uint8_t pen, FrameSink sink,
                    void* ctx) {
     Walk k{sink, ctx};
     if (gapstart == gapend) {
@@ -107,7 +115,7 @@ void etchedline_walk(int32_t x0, int32_t y0, int32_t x1, int32_t y1, FrameSink s
     k.line(FP_HIGHLIGHT, x1 + dx, y1 + dy);
 }
 
-void frame3d_walk(FrameRect r, int32_t style, int32_t w, int32_t direction, uint32_t caption, FrameSink sink,
+void frame3d_walk(FrameBox r, int32_t style, int32_t w, int32_t direction, uint32_t caption, FrameSink sink,
                   void* ctx) {
     Walk k{sink, ctx};
     int32_t a = direction < 0 ? -1 : 1;
@@ -121,11 +129,11 @@ void frame3d_walk(FrameRect r, int32_t style, int32_t w, int32_t direction, uint
         // A sunken edge with a dark and face-coloured edge inside it: drawn
         // outwards the sunken ring lies one pixel further out than the inner
         // one, drawn inwards it lies on the rectangle's own edge.
-        FrameRect outer = r;
+        FrameBox outer = r;
         if (a < 0) outer = {r.left - 1, r.top - 1, r.right + 1, r.bottom + 1};
         flatframe(k, outer, EDGE_RECESS, 1, a, caption);
-        FrameRect in = a < 0 ? FrameRect{r.left - 1, r.top - 1, r.right, r.bottom}
-                             : FrameRect{r.left + 1, r.top + 1, r.right - 2, r.bottom - 2};
+        FrameBox in = a < 0 ? FrameBox{r.left - 1, r.top - 1, r.right, r.bottom}
+                             : FrameBox{r.left + 1, r.top + 1, r.right - 2, r.bottom - 2};
         if (in.left > in.right || in.top > in.bottom) break;
         k.move(in.left, in.bottom);
         k.line(FP_FRAME, in.left, in.top);

@@ -18,6 +18,9 @@ constexpr int NEDGECODES = 10;
 extern const int32_t BorderWidthTable[NEDGECODES];
 // The border width of an edge code; 0 for a code outside the table.
 int32_t borderwidth(int32_t code);
+// The edge code in effect for an object of class cls with EdgeStyle code:
+// Default draws none, nor does Recess on a child window other than a Group.
+int32_t edgestyle_eff(int32_t code, int32_t cls, bool childwindow);
 
 // A caption size: its width in the low 16 bits and its height in the high.
 constexpr uint32_t captionsize(uint32_t width, uint32_t height) { return (width & 0xFFFF) | (height << 16); }
@@ -37,20 +40,20 @@ struct FrameStep {
 };
 using FrameSink = void (*)(void* ctx, const FrameStep& s);
 
-struct FrameRect {
+struct FrameBox {
     int32_t left, top, right, bottom;
 };
 
 // The moves and lines of a frame of edge code style and width w around r,
 // drawn inwards from r's edges (direction 1) or outwards (-1), leaving a gap
 // for a caption of size caption.  Codes that draw nothing give no steps.
-void frame3d_walk(FrameRect r, int32_t style, int32_t w, int32_t direction, uint32_t caption, FrameSink sink,
+void frame3d_walk(FrameBox r, int32_t style, int32_t w, int32_t direction, uint32_t caption, FrameSink sink,
                   void* ctx);
 // One outline of r in pen, its top line caption-drop lower and open over
 // the caption: from gapstart for the caption's width, with two pixels more
 // open on each side (gapstart equal to gapend: the gap begins CAPTIONINDENT
 // right of r's left edge).  Without a caption the outline is closed.
-void gapframe_walk(FrameRect r, int32_t gapstart, int32_t gapend, uint32_t caption, uint8_t pen, FrameSink sink,
+void gapframe_walk(FrameBox r, int32_t gapstart, int32_t gapend, uint32_t caption, uint8_t pen, FrameSink sink,
                    void* ctx);
 // An etched line from (x0, y0) to (x1, y1): shadow, then highlight one pixel
 // right where the points share an x, one pixel down where they share a y.

@@ -111,6 +111,9 @@ struct GuiServices {
     void (*refocuslater)(intptr_t w);
     bool (*refocuswaiting)();
     bool (*restorefocus)();
+    // The header style of the themed header cells (0, 1 or 2) becomes v when
+    // v is one of those; the previous style.  Null: nothing is drawn themed.
+    int32_t (*headerstyle)(int32_t v);
 };
 extern GuiServices guisvc;
 

@@ -1,6 +1,8 @@
 // The root window procedure.
 #include "winshell/winroot.h"
 
+#include "controls/frames_win32.h"
+#include "controls/themes_win32.h"
 #include "guiobj/guiqueue.h"
 #include "guiobj/guitable.h"
 #include "ole/ctlid.h"
@@ -68,9 +70,12 @@ LRESULT CALLBACK rootwndproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
         post(EV_EXITAPP);
         return 0;
     case WM_SYSCOLORCHANGE:
+        syspens_free();
+        syspens_make();
         post(EV_SYSCOLORCHANGE);
         if (hasroot()) syscolorbroadcast(ROOT);
         break;
+    case WM_THEMECHANGED: themes_close(); break;
     case WM_WININICHANGE:
         menufont_update();
         post(EV_WININICHANGE);
