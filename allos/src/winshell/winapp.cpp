@@ -11,6 +11,7 @@
 #include "appshell/kbqueue.h"
 #include "appshell/msgbox.h"
 #include "appshell/w3task.h"
+#include "controls/ctlbitmaps_win32.h"
 #include "controls/frames_win32.h"
 #include "controls/themes_win32.h"
 #include "guiobj/guidq.h"
@@ -104,6 +105,7 @@ int winshell_start() {
     // before the classes are registered, so that their controls are themed
     visualstyles_init();
     syspens_make();
+    ctlbitmaps_load();
     std::atexit(shellcleanup);
     // The hidden parent window comes when the GUI object system starts.
     return registerclasses() && registermainclasses() ? 0 : 9;
@@ -115,6 +117,7 @@ void shellcleanup() {
     parentwindow = nullptr;
     if (shellfont) DeleteObject(shellfont);
     shellfont = nullptr;
+    ctlbitmaps_free();
     syspens_free();
     unregisterclasses();
 }

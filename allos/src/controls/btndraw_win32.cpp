@@ -1,0 +1,241 @@
+// Button, picture and cell-control drawing.
+#include "controls/btndraw_win32.h"
+
+#include <uxtheme.h>
+
+#include <cwchar>
+
+#include "controls/btnlayout.h"
+#include "controls/ctlbitmaps_win32.h"
+#include "controls/frames_win32.h"
+#include "controls/themes_win32.h"
+#include "guiobj/guiclass.h"
+#include "guiobj/guitable.h"
+#include "winshell/winpaint.h"
+#include "winshell/winresource.h"
+#include "winshell/winutil.h"
+
+namespace {
+
+constexpr uint32_t FLAG_DEFAULT = 0x80;   // a default button's record flag
+
+FrameBox boxof(const RECT* r) { return FrameBox{r->left, r->top, r->right, r->bottom}; }
+
+struct PenWalk {
+    HDC dc;
+    HPEN before;
+};
+
+void walkstep(void* ctx, const FrameStep& s) {
+    PenWalk& w = *static_cast<PenWalk*>(ctx);
+    if (!s.line) {
+        MoveToEx(w.dc, s.x, s.y, nullptr);
+        return;
+    }
+    const SysPens& p = syspens();
+    HPEN pen = s.pen == FP_HIGHLIGHT ? p.highlight
+               : s.pen == FP_SHADOW  ? p.shadow
+               : s.pen == FP_FRAME   ? p.frame
+               : s.pen == FP_FACE    ? p.face
+                                     : w.before;
+    SelectObject(w.dc, pen);
+    LineTo(w.dc, s.x, s.y);
+}
+
+SIZE iconsize(HICON icon) {
+    SIZE s{GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON)};
+    ICONINFO ii;
+    if (GetIconInfo(icon, &ii)) {
+        BITMAP b;
+        if (ii.hbmColor && GetObjectW(ii.hbmColor, sizeof b, &b)) s = SIZE{b.bmWidth, b.bmHeight};
+        if (ii.hbmColor) DeleteObject(ii.hbmColor);
+        if (ii.hbmMask) DeleteObject(ii.hbmMask);
+    }
+    return s;
+}
+
+// Copies of an image of size s laid row by row from r's corner, the last
+// row and column cut; or one copy where its mode puts it, cut to r.
+template <class Draw>
+void placecopies(HDC dc, const RECT* r, SIZE s, int mode, Draw draw) {
+    int save = SaveDC(dc);
+    IntersectClipRect(dc, r->left, r->top, r->right, r->bottom);
+    if (mode == PM_TILE && s.cx > 0 && s.cy > 0) {
+        for (int y = r->top; y < r->bottom; y += s.cy)
+            for (int x = r->left; x < r->right; x += s.cx) draw(x, y, s.cx, s.cy);
+    } else if (mode == PM_SCALE) {
+        draw(r->left, r->top, r->right - r->left, r->bottom - r->top);
+    } else {
+        int32_t x, y;
+        picture_origin(mode, boxof(r), s.cx, s.cy, &x, &y);
+        draw(x, y, s.cx, s.cy);
+    }
+    RestoreDC(dc, save);
+}
+
+// Stand-in until the Bitmap objects draw: a Bitmap has no image here.
+bool drawbitmapobject_standin(HDC, int32_t, const RECT*, int, bool) { return false; }
+
+void facefill(HDC dc, const RECT* r, bool highlight) {
+    const SysPens& p = syspens();
+    FillRect(dc, r, highlight ? p.highlightbrush : p.facebrush);
+}
+
+void celltext(HDC dc, const wchar_t* text, RECT r, UINT align) {
+    if (!text || !*text) return;
+    int mode = SetBkMode(dc, TRANSPARENT);
+    DrawTextW(dc, text, -1, &r, align | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    SetBkMode(dc, mode);
+}
+
+}  // namespace
+
+int drawpicturerect(HDC dc, int32_t n, const RECT* r, int mode, bool pressed) {
+    const uint8_t* rec = guirec_try(n);
+    if (!rec) return 0;
+    switch (rec[RB_CLASS]) {
+    case GC_BITMAP: return drawbitmapobject_standin(dc, n, r, mode, pressed) ? 1 : 0;
+    case GC_ICON: {
+        HICON icon = recget<HICON>(rec, RR_FIRST);
+        if (!icon) return 0;
+        placecopies(dc, r, iconsize(icon), mode,
+                    [&](int x, int y, int w, int h) { DrawIconEx(dc, x, y, icon, w, h, 0, nullptr, DI_NORMAL); });
+        return 1;
+    }
+    case GC_METAFILE: {
+        HMETAFILE mf = recget<HMETAFILE>(rec, RR_METAFILE);
+        if (!mf) return 0;
+        int save = SaveDC(dc);
+        SetMapMode(dc, MM_ANISOTROPIC);
+        SetViewportOrgEx(dc, r->left, r->top, nullptr);
+        SetViewportExtEx(dc, r->right - r->left, r->bottom - r->top, nullptr);
+        PlayMetaFile(dc, mf);
+        RestoreDC(dc, save);
+        return 1;
+    }
+    default: return 1;
+    }
+}
+
+void drawframe3d(HDC dc, const RECT* r, bool pressed) { draw3dframe(dc, r, pressed ? EDGE_RECESS : EDGE_PLINTH, 1, 1, 0); }
+
+void drawbuttonframe(HDC dc, RECT* r, int32_t n, bool pressed) {
+    const uint8_t* rec = guirec_try(n);
+    bool isdefault = rec && (recflags(rec) & FLAG_DEFAULT);
+    bool toolbar = guirec_class(guiparent(n)) == GC_TOOLBAR;
+    PenWalk w{dc, static_cast<HPEN>(GetCurrentObject(dc, OBJ_PEN))};
+    FrameBox face = buttonframe_walk(boxof(r), isdefault, pressed, toolbar, walkstep, &w);
+    SelectObject(dc, w.before);
+    *r = RECT{face.left, face.top, face.right, face.bottom};
+}
+
+void drawrectoutline(HDC dc, const RECT* r, COLORREF colour) {
+    HPEN pen = CreatePen(PS_SOLID, 1, colour);
+    HGDIOBJ was = SelectObject(dc, pen);
+    const POINT p[5] = {{r->left, r->top}, {r->right - 1, r->top}, {r->right - 1, r->bottom - 1},
+                        {r->left, r->bottom - 1}, {r->left, r->top}};
+    Polyline(dc, p, 5);
+    SelectObject(dc, was);
+    DeleteObject(pen);
+}
+
+bool mouseoverbutton(HWND w) {
+    POINT p;
+    RECT r;
+    if (!GetCursorPos(&p) || !GetWindowRect(w, &r)) return false;
+    bool down = GetAsyncKeyState(GetSystemMetrics(SM_SWAPBUTTON) ? VK_RBUTTON : VK_LBUTTON) & 0x8000;
+    return PtInRect(&r, p) && !down;
+}
+
+void drawcellbutton(HDC dc, const RECT* r, const CellButton& b) {
+    HWND grid = win_ofobject(b.grid);
+    bool pressed = b.pressed != 0;
+    if (b.kind == 0) {
+        if (!b.picture && themebutton_draw(grid, dc, r, pressed, false, b.caption, nullptr, false)) return;
+        drawframe3d(dc, r, pressed);
+        RECT face = *r;
+        InflateRect(&face, -1, -1);
+        facefill(dc, &face, false);
+        if (b.picture) drawpicturerect(dc, b.picture, &face, b.mode, pressed);
+        celltext(dc, b.caption, face, DT_CENTER);
+        return;
+    }
+    if (b.kind > 3) return;
+    bool radio = b.kind == 3;
+    const uint8_t* rec = guirec_try(b.grid);
+    int align = rec ? rec[RB_ALIGN] : 0;
+    if (!b.picture) {
+        int drawn = radio ? themeradio_draw(grid, dc, r, pressed, false, b.caption, align, false, false)
+                          : themecheckbox_draw(grid, dc, r, pressed, false, b.caption, align, false, false);
+        if (drawn) return;
+    }
+    int edge = rec ? int((recflags(rec) >> GF_EDGESHIFT) & 15) : 0;
+    if (!edge) {
+        HBRUSH own = objbrush(b.grid);
+        FillRect(dc, r, own ? own : syspens().facebrush);
+        if (own) DeleteObject(own);
+    }
+    bool enabled = !grid || IsWindowEnabled(grid);
+    checkcell_draw(dc, r, radio ? 1 : 0, pressed, enabled, false, b.caption, align, edge, b.picture);
+}
+
+void drawcombocell(HDC dc, const RECT* r, const CellButton& b) {
+    HWND grid = win_ofobject(b.grid);
+    bool enabled = !grid || IsWindowEnabled(grid);
+    int bw = GetSystemMetrics(SM_CXVSCROLL);
+    RECT button{r->right - bw, r->top, r->right, r->bottom};
+    if (!themecombobutton_draw(grid, dc, &button, enabled, false)) {
+        PenWalk w{dc, static_cast<HPEN>(GetCurrentObject(dc, OBJ_PEN))};
+        FrameBox face = buttonframe_walk(boxof(&button), false, false, false, walkstep, &w);
+        SelectObject(dc, w.before);
+        RECT f{face.left, face.top, face.right, face.bottom};
+        facefill(dc, &f, false);
+        if (combobmp) {
+            HDC m = CreateCompatibleDC(dc);
+            HGDIOBJ was = SelectObject(m, combobmp);
+            COLORREF text = SetTextColor(dc, GetSysColor(enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
+            COLORREF back = SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
+            int x = (button.left + button.right - combobmpwidth) / 2 + 1;
+            int y = (button.top + button.bottom - combobmpheight) / 2 + 1;
+            BitBlt(dc, x, y, combobmpwidth, combobmpheight, m, 0, 0, SRCCOPY);
+            SetBkColor(dc, back);
+            SetTextColor(dc, text);
+            SelectObject(m, was);
+            DeleteDC(m);
+        }
+    }
+    RECT text{r->left + 3, r->top, button.left - 3, r->bottom};
+    celltext(dc, b.caption, text, DT_LEFT);
+}
+
+int drawspincell(HWND w, HDC dc, const RECT* r, int32_t n, const wchar_t* text, int pressed) {
+    const uint8_t* rec = guirec_try(n);
+    bool left = rec && rec[RB_ALIGN] == 2;
+    int bw = GetSystemMetrics(SM_CXVSCROLL);
+    RECT buttons = left ? RECT{r->left, r->top, r->left + bw, r->bottom} : RECT{r->right - bw, r->top, r->right, r->bottom};
+    facefill(dc, &buttons, false);
+    int mid = (buttons.top + buttons.bottom) / 2;
+    HANDLE theme = theme_get(w, TH_SPIN);
+    for (int half = 0; half < 2; half++) {
+        RECT h{buttons.left, half ? mid : buttons.top, buttons.right, half ? buttons.bottom : mid};
+        if (theme) {
+            DrawThemeBackground(theme, dc, half ? 2 : 1, pressed == half + 1 ? 2 : 1, &h, nullptr);
+            continue;
+        }
+        drawframe3d(dc, &h, pressed == half + 1);
+        SpinArrow a = spinarrow(h.bottom - h.top);
+        int cx = (h.left + h.right) / 2, cy = (h.top + h.bottom) / 2 - (half ? 0 : 1);
+        HGDIOBJ was = SelectObject(dc, syspens().text);
+        for (int i = 0; i < a.rows; i++) {
+            // up arrows point up: the rows widen downwards; down arrows the other way
+            int y = half ? cy + 1 - i : cy - 1 + i;
+            MoveToEx(dc, cx - a.width[i] / 2, y, nullptr);
+            LineTo(dc, cx + a.width[i] / 2 + 1, y);
+        }
+        SelectObject(dc, was);
+    }
+    RECT t = left ? RECT{buttons.right + 2, r->top, r->right - 2, r->bottom}
+                  : RECT{r->left + 2, r->top, buttons.left - 2, r->bottom};
+    celltext(dc, text, t, left ? DT_LEFT : DT_RIGHT);
+    return t.left;
+}

@@ -1,0 +1,39 @@
+// The program's own drawing of buttons, pictures and the button-like parts
+// of grid cells, themed where the theme calls draw and unthemed in the
+// system colours where they answer 0.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+
+// Draw picture object n (an Icon or Metafile; a Bitmap once the Bitmap
+// objects draw) into r in picture mode: 0 when it has no image handle.
+int drawpicturerect(HDC dc, int32_t picture, const RECT* r, int mode, bool pressed);
+// A one-pixel raised frame, or pressed (shadow top-left).
+void drawframe3d(HDC dc, const RECT* r, bool pressed);
+// The unthemed push-button frame of object n; r shrinks to the face.
+void drawbuttonframe(HDC dc, RECT* r, int32_t n, bool pressed);
+// A one-pixel outline in colour, its right and bottom edges at right - 1
+// and bottom - 1.
+void drawrectoutline(HDC dc, const RECT* r, COLORREF colour);
+// Whether the cursor is over window w with the left button up.
+bool mouseoverbutton(HWND w);
+
+// One button-like grid cell: the grid, its picture (0 none), pressed or
+// checked, its kind (0 push button, 1 and 2 check box, 3 radio button),
+// the picture mode and the caption (null none).
+struct CellButton {
+    int32_t grid;
+    int32_t picture;
+    int32_t pressed;
+    int32_t kind;
+    int32_t mode;
+    const wchar_t* caption;
+};
+void drawcellbutton(HDC dc, const RECT* r, const CellButton& b);
+// The drop-down button at the right of a cell and the cell's text beside it.
+void drawcombocell(HDC dc, const RECT* r, const CellButton& b);
+// Two half-height spin buttons beside the text (at the left when the grid's
+// Align is Left): the text's left edge.
+int drawspincell(HWND w, HDC dc, const RECT* r, int32_t n, const wchar_t* text, int pressed);
