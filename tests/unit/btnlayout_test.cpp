@@ -1,34 +1,13 @@
-// Push-button frames drawn onto a character grid (H highlight, S shadow,
-// F frame, C face), picture places, state numbers and spin arrows.
+// Push-button frames drawn onto a character grid (framegrid.h), picture
+// places, state numbers and spin arrows.
 #include <gtest/gtest.h>
 
 #include <string>
-#include <vector>
 
 #include "controls/btnlayout.h"
+#include "framegrid.h"
 
 namespace {
-
-struct Grid {
-    std::vector<std::string> rows;
-    int32_t x = 0, y = 0;
-    Grid(int w, int h) : rows(size_t(h), std::string(size_t(w), '.')) {}
-    std::string text() const {
-        std::string s;
-        for (const std::string& r : rows) s += r + "\n";
-        return s;
-    }
-};
-
-void sink(void* ctx, const FrameStep& s) {
-    Grid& g = *static_cast<Grid*>(ctx);
-    if (s.line) {
-        int32_t dx = (s.x > g.x) - (s.x < g.x), dy = (s.y > g.y) - (s.y < g.y);
-        for (int32_t px = g.x, py = g.y; px != s.x || py != s.y; px += dx, py += dy)
-            g.rows.at(size_t(py)).at(size_t(px)) = "HSFCP"[s.pen];
-    }
-    g.x = s.x, g.y = s.y;
-}
 
 struct FrameCase {
     const char* name;

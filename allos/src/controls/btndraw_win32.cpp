@@ -21,27 +21,6 @@ constexpr uint32_t FLAG_DEFAULT = 0x80;   // a default button's record flag
 
 FrameBox boxof(const RECT* r) { return FrameBox{r->left, r->top, r->right, r->bottom}; }
 
-struct PenWalk {
-    HDC dc;
-    HPEN before;
-};
-
-void walkstep(void* ctx, const FrameStep& s) {
-    PenWalk& w = *static_cast<PenWalk*>(ctx);
-    if (!s.line) {
-        MoveToEx(w.dc, s.x, s.y, nullptr);
-        return;
-    }
-    const SysPens& p = syspens();
-    HPEN pen = s.pen == FP_HIGHLIGHT ? p.highlight
-               : s.pen == FP_SHADOW  ? p.shadow
-               : s.pen == FP_FRAME   ? p.frame
-               : s.pen == FP_FACE    ? p.face
-                                     : w.before;
-    SelectObject(w.dc, pen);
-    LineTo(w.dc, s.x, s.y);
-}
-
 SIZE iconsize(HICON icon) {
     SIZE s{GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON)};
     ICONINFO ii;
@@ -123,9 +102,8 @@ void drawbuttonframe(HDC dc, RECT* r, int32_t n, bool pressed) {
     const uint8_t* rec = guirec_try(n);
     bool isdefault = rec && (recflags(rec) & FLAG_DEFAULT);
     bool toolbar = guirec_class(guiparent(n)) == GC_TOOLBAR;
-    PenWalk w{dc, static_cast<HPEN>(GetCurrentObject(dc, OBJ_PEN))};
-    FrameBox face = buttonframe_walk(boxof(r), isdefault, pressed, toolbar, walkstep, &w);
-    SelectObject(dc, w.before);
+    FrameBox face;
+    framedraw(dc, [&](FrameSink k, void* d) { face = buttonframe_walk(boxof(r), isdefault, pressed, toolbar, k, d); });
     *r = RECT{face.left, face.top, face.right, face.bottom};
 }
 
@@ -185,9 +163,8 @@ void drawcombocell(HDC dc, const RECT* r, const CellButton& b) {
     int bw = GetSystemMetrics(SM_CXVSCROLL);
     RECT button{r->right - bw, r->top, r->right, r->bottom};
     if (!themecombobutton_draw(grid, dc, &button, enabled, false)) {
-        PenWalk w{dc, static_cast<HPEN>(GetCurrentObject(dc, OBJ_PEN))};
-        FrameBox face = buttonframe_walk(boxof(&button), false, false, false, walkstep, &w);
-        SelectObject(dc, w.before);
+        FrameBox face;
+        framedraw(dc, [&](FrameSink k, void* d) { face = buttonframe_walk(boxof(&button), false, false, false, k, d); });
         RECT f{face.left, face.top, face.right, face.bottom};
         facefill(dc, &f, false);
         if (combobmp) {

@@ -3,11 +3,7 @@
 
 namespace {
 
-struct Edges {
-    FrameSink sink;
-    void* ctx;
-    void move(int32_t x, int32_t y) const { sink(ctx, FrameStep{0, FP_CURRENT, x, y}); }
-    void line(uint8_t pen, int32_t x, int32_t y) const { sink(ctx, FrameStep{1, pen, x, y}); }
+struct Edges : FrameWalk {
     // The bottom row and right column of b, corners included.
     void bottomright(FrameBox b, uint8_t pen) const {
         move(b.left, b.bottom - 1);
@@ -35,7 +31,7 @@ FrameBox shrink(FrameBox b, int32_t k) { return FrameBox{b.left + k, b.top + k, 
 }  // namespace
 
 FrameBox buttonframe_walk(FrameBox b, bool isdefault, bool pressed, bool toolbar, FrameSink sink, void* ctx) {
-    Edges e{sink, ctx};
+    Edges e{{sink, ctx}};
     if (isdefault) {
         e.outline(b, FP_FRAME);
         b = shrink(b, 1);

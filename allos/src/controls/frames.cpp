@@ -17,12 +17,7 @@ int32_t edgestyle_eff(int32_t code, int32_t cls, bool childwindow) {
 
 namespace {
 
-struct Walk {
-    FrameSink sink;
-    void* ctx;
-    void move(int32_t x, int32_t y) const { sink(ctx, FrameStep{0, FP_CURRENT, x, y}); }
-    void line(uint8_t pen, int32_t x, int32_t y) const { sink(ctx, FrameStep{1, pen, x, y}); }
-};
+using Walk = FrameWalk;
 
 // Raised, sunken and Shadow: w lines stepping by a from the edges.
 void flatframe(const Walk& k, FrameBox p, int32_t style, int32_t w, int32_t a, uint32_t caption) {

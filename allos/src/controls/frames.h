@@ -40,6 +40,14 @@ struct FrameStep {
 };
 using FrameSink = void (*)(void* ctx, const FrameStep& s);
 
+// Moves and lines handed to a sink.
+struct FrameWalk {
+    FrameSink sink;
+    void* ctx;
+    void move(int32_t x, int32_t y) const { sink(ctx, FrameStep{0, FP_CURRENT, x, y}); }
+    void line(uint8_t pen, int32_t x, int32_t y) const { sink(ctx, FrameStep{1, pen, x, y}); }
+};
+
 struct FrameBox {
     int32_t left, top, right, bottom;
 };

@@ -3,7 +3,6 @@
 
 #include <initializer_list>
 
-#include "controls/frames.h"
 #include "guiobj/guitable.h"
 #include "winshell/winpaint.h"
 #include "winshell/winutil.h"
@@ -13,43 +12,6 @@ namespace {
 constexpr int32_t GUIROOT = 1;   // the Root object
 
 SysPens pens;
-
-struct Drawing {
-    HDC dc;
-    HPEN before;
-    HPEN current = nullptr;
-};
-
-HPEN penof(const Drawing& d, uint8_t which) {
-    const SysPens& p = syspens();
-    switch (which) {
-    case FP_HIGHLIGHT: return p.highlight;
-    case FP_SHADOW: return p.shadow;
-    case FP_FRAME: return p.frame;
-    case FP_FACE: return p.face;
-    default: return d.before;
-    }
-}
-
-void drawstep(void* ctx, const FrameStep& s) {
-    Drawing& d = *static_cast<Drawing*>(ctx);
-    if (!s.line) {
-        MoveToEx(d.dc, s.x, s.y, nullptr);
-        return;
-    }
-    HPEN p = penof(d, s.pen);
-    if (p != d.current) SelectObject(d.dc, p), d.current = p;
-    LineTo(d.dc, s.x, s.y);
-}
-
-// Run a walk on dc, the pen before put back after.
-template <class F>
-void drawwalk(HDC dc, F walk) {
-    Drawing d{dc, static_cast<HPEN>(GetCurrentObject(dc, OBJ_PEN))};
-    d.current = d.before;
-    walk(&d);
-    SelectObject(dc, d.before);
-}
 
 FrameBox frameof(const RECT* r) { return FrameBox{r->left, r->top, r->right, r->bottom}; }
 
@@ -63,6 +25,22 @@ RECT childrect(HWND p, HWND c) {
 }
 
 }  // namespace
+
+void framedraw_step(void* ctx, const FrameStep& s) {
+    FrameDrawing& d = *static_cast<FrameDrawing*>(ctx);
+    if (!s.line) {
+        MoveToEx(d.dc, s.x, s.y, nullptr);
+        return;
+    }
+    const SysPens& p = syspens();
+    HPEN pen = s.pen == FP_HIGHLIGHT ? p.highlight
+               : s.pen == FP_SHADOW  ? p.shadow
+               : s.pen == FP_FRAME   ? p.frame
+               : s.pen == FP_FACE    ? p.face
+                                     : d.before;
+    if (pen != d.current) SelectObject(d.dc, pen), d.current = pen;
+    LineTo(d.dc, s.x, s.y);
+}
 
 void syspens_make() {
     pens.highlight = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNHIGHLIGHT));
@@ -92,7 +70,7 @@ const SysPens& syspens() {
 }
 
 void draw3dframe(HDC dc, const RECT* r, int style, int w, int direction, uint32_t caption) {
-    drawwalk(dc, [&](Drawing* d) { frame3d_walk(frameof(r), style, w, direction, caption, drawstep, d); });
+    framedraw(dc, [&](FrameSink k, void* d) { frame3d_walk(frameof(r), style, w, direction, caption, k, d); });
 }
 
 void draw3dedge(HDC dc, const RECT* r, int style, int direction, uint32_t caption) {
@@ -102,11 +80,11 @@ void draw3dedge(HDC dc, const RECT* r, int style, int direction, uint32_t captio
 }
 
 void gapframe(HDC dc, const RECT* r, int gapstart, int gapend, uint32_t caption) {
-    drawwalk(dc, [&](Drawing* d) { gapframe_walk(frameof(r), gapstart, gapend, caption, FP_CURRENT, drawstep, d); });
+    framedraw(dc, [&](FrameSink k, void* d) { gapframe_walk(frameof(r), gapstart, gapend, caption, FP_CURRENT, k, d); });
 }
 
 void etchedline(HDC dc, POINT a, POINT b) {
-    drawwalk(dc, [&](Drawing* d) { etchedline_walk(a.x, a.y, b.x, b.y, drawstep, d); });
+    framedraw(dc, [&](FrameSink k, void* d) { etchedline_walk(a.x, a.y, b.x, b.y, k, d); });
 }
 
 void drawchildborder(HWND parent, HWND child, int style) {

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "controls/frames.h"
+
 // Made at start-up (or at their first use), made again on every system
 // colour change: fetch them at each use, never keep them.
 struct SysPens {
@@ -16,6 +18,22 @@ struct SysPens {
 void syspens_make();
 void syspens_free();
 const SysPens& syspens();
+
+// A walk drawn on a device context in the system pens (FP_CURRENT the pen
+// selected before, which is selected again at the end).
+struct FrameDrawing {
+    HDC dc;
+    HPEN before;
+    HPEN current;
+};
+void framedraw_step(void* drawing, const FrameStep& s);
+template <class F>
+void framedraw(HDC dc, F walk) {
+    FrameDrawing d{dc, static_cast<HPEN>(GetCurrentObject(dc, OBJ_PEN)), nullptr};
+    d.current = d.before;
+    walk(framedraw_step, &d);
+    SelectObject(dc, d.before);
+}
 
 // Frame of edge code style and width w around r, drawn inwards (direction
 // 1) or outwards (-1), open over a caption of size caption (0 none); the
