@@ -8,68 +8,15 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 
 #include "controls/frames.h"
 #include "controls/frames_win32.h"
 #include "controls/themes_win32.h"
+#include "themecanvas_win32.h"
 #include "winshell/winstate.h"
 
 namespace {
-
-constexpr COLORREF BACK = RGB(1, 2, 3);
-
-// A 32-bit memory bitmap filled with BACK; saved as a .bmp when a test
-// using it fails.
-struct Canvas {
-    int w, h;
-    HDC dc;
-    HBITMAP bm;
-    HGDIOBJ was;
-    Canvas(int width, int height) : w(width), h(height) {
-        dc = CreateCompatibleDC(nullptr);
-        BITMAPINFO bi{};
-        bi.bmiHeader = {sizeof bi.bmiHeader, w, -h, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-        void* bits;
-        bm = CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-        was = SelectObject(dc, bm);
-        clear();
-    }
-    ~Canvas() {
-        if (::testing::Test::HasFailure()) save();
-        SelectObject(dc, was);
-        DeleteObject(bm);
-        DeleteDC(dc);
-    }
-    void clear() {
-        HBRUSH b = CreateSolidBrush(BACK);
-        RECT r{0, 0, w, h};
-        FillRect(dc, &r, b);
-        DeleteObject(b);
-    }
-    COLORREF at(int x, int y) const { return GetPixel(dc, x, y); }
-    bool untouched() const {
-        for (int y = 0; y < h; y++)
-            for (int x = 0; x < w; x++)
-                if (at(x, y) != BACK) return false;
-        return true;
-    }
-    void save() const {
-        const ::testing::TestInfo* t = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(t->test_suite_name()) + "." + t->name() + ".bmp";
-        BITMAPINFOHEADER bi{sizeof bi, w, h, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-        std::string pixels(size_t(w) * h * 4, '\0');
-        GetDIBits(dc, bm, 0, UINT(h), pixels.data(), reinterpret_cast<BITMAPINFO*>(&bi), DIB_RGB_COLORS);
-        BITMAPFILEHEADER fh{0x4D42, DWORD(sizeof fh + sizeof bi + pixels.size()), 0, 0, DWORD(sizeof fh + sizeof bi)};
-        if (FILE* f = std::fopen(name.c_str(), "wb")) {
-            std::fwrite(&fh, sizeof fh, 1, f);
-            std::fwrite(&bi, sizeof bi, 1, f);
-            std::fwrite(pixels.data(), 1, pixels.size(), f);
-            std::fclose(f);
-        }
-    }
-};
 
 // On the perimeter of the rectangle whose corners are (l, t) and (r, b),
 // both inclusive.
@@ -143,40 +90,10 @@ TEST(ThemesWin, PlinthOutwardsStaysOutsideTheRectangle) {
         for (int x = 10; x < 30; x++) ASSERT_EQ(c.at(x, y), BACK) << x << "," << y;
 }
 
-// The theme calls as bound, with a count of the themes opened.
-int opens;
-HANDLE(WINAPI* realopen)(HWND, LPCWSTR);
-HANDLE WINAPI countingopen(HWND w, LPCWSTR cls) {
-    opens++;
-    return realopen(w, cls);
-}
-BOOL WINAPI themesoff() { return FALSE; }
-
-class ThemesWinSwitch : public ::testing::Test {
+class ThemesWinSwitch : public ::testing::Test, protected ThemeSwitch {
 protected:
-    void SetUp() override {
-        win_bindtheme();
-        saved = win_themecalls;
-        keptwindow = win_windowtheme;
-        win_windowtheme = nullptr;
-        realopen = saved.open;
-        themes_close();
-        win_windowtheme = nullptr;
-        win_themecalls.open = countingopen;
-        opens = 0;
-        visualstyles = 1;
-        window = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 80, 30, nullptr, nullptr, nullptr, nullptr);
-    }
-    void TearDown() override {
-        themes_close();
-        DestroyWindow(window);
-        visualstyles = 0;
-        win_themecalls = saved;
-        win_windowtheme = keptwindow;
-    }
-    ThemeCalls saved;
-    HANDLE keptwindow;
-    HWND window;
+    void SetUp() override { on(); }
+    void TearDown() override { restore(); }
 };
 
 // The themed routines by what they return with themes off.
@@ -201,9 +118,7 @@ const Themed themed[] = {
 // themes off (ThemeActive 0) they draw nothing and return 0, save the two
 // that return 1 regardless.
 TEST_F(ThemesWinSwitch, ThemedRoutinesDrawOnlyWithThemesOn) {
-    HANDLE probe = realopen ? realopen(window, L"BUTTON") : nullptr;
-    if (!probe || !saved.themed || !saved.themed()) GTEST_SKIP() << "the system has no theme in use";
-    CloseThemeData(probe);
+    if (!systemthemed()) GTEST_SKIP() << "the system has no theme in use";
     Canvas c(80, 30);
     RECT r{2, 2, 78, 28};
     for (const Themed& t : themed) {
@@ -211,22 +126,16 @@ TEST_F(ThemesWinSwitch, ThemedRoutinesDrawOnlyWithThemesOn) {
         EXPECT_EQ(t.draw(window, c.dc, &r), 1) << t.name;
         if (std::string(t.name) != "header text") EXPECT_FALSE(c.untouched()) << t.name;
     }
-    struct Off {
-        const char* how;
-        int32_t flag;
-        BOOL(WINAPI* themedfn)();
-    };
-    for (Off o : {Off{"XPLookAndFeel 0", 0, saved.themed}, Off{"ThemeActive 0", 1, themesoff}}) {
-        themes_close();
-        visualstyles = o.flag;
-        win_themecalls.themed = o.themedfn;
+    for (bool bysystem : {false, true}) {
+        const char* how = bysystem ? "ThemeActive 0" : "XPLookAndFeel 0";
+        off(bysystem);
         opens = 0;
         for (const Themed& t : themed) {
             c.clear();
-            EXPECT_EQ(t.draw(window, c.dc, &r), t.off) << t.name << " with " << o.how;
-            EXPECT_TRUE(c.untouched()) << t.name << " with " << o.how;
+            EXPECT_EQ(t.draw(window, c.dc, &r), t.off) << t.name << " with " << how;
+            EXPECT_TRUE(c.untouched()) << t.name << " with " << how;
         }
-        EXPECT_EQ(opens, 0) << o.how;
+        EXPECT_EQ(opens, 0) << how;
         EXPECT_EQ(theme_button(window), nullptr);
     }
 }
@@ -234,8 +143,8 @@ TEST_F(ThemesWinSwitch, ThemedRoutinesDrawOnlyWithThemesOn) {
 // The themed push button is the theme's own background for its state;
 // one theme per class is opened and kept until the theme changes.
 TEST_F(ThemesWinSwitch, PushButtonIsTheThemesBackgroundAndTheCacheOpensOnce) {
-    HANDLE t = realopen ? realopen(window, L"BUTTON") : nullptr;
-    if (!t || !saved.themed || !saved.themed()) GTEST_SKIP() << "the system has no theme in use";
+    if (!systemthemed()) GTEST_SKIP() << "the system has no theme in use";
+    HANDLE t = realopen(window, L"BUTTON");
     RECT r{0, 0, 60, 24};
     for (int state : {1, 2, 3}) {
         Canvas mine(60, 24), theirs(60, 24);

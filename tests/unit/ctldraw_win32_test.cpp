@@ -1,0 +1,158 @@
+// The program's own drawing of check boxes, grid cells and scroller strips,
+// with themes on and off, read back by GetPixel.
+#include <windows.h>
+#include <uxtheme.h>
+#include <vssym32.h>
+
+#include <gtest/gtest.h>
+
+#include "controls/btndraw_win32.h"
+#include "controls/ctlbitmaps_win32.h"
+#include "controls/frames_win32.h"
+#include "guifixture.h"
+#include "themecanvas_win32.h"
+
+namespace {
+
+class CtlDrawWin : public GuiFixture, protected ThemeSwitch {
+protected:
+    void SetUp() override {
+        GuiFixture::SetUp();
+        on();
+        ctlbitmaps_load();
+    }
+    void TearDown() override {
+        ctlbitmaps_free();
+        restore();
+        GuiFixture::TearDown();
+    }
+    // Whether the w by h cell of bitmap b at (sx, sy) lies at (x, y) on c.
+    static int differing(const Canvas& c, HBITMAP b, int sx, int sy, int w, int h, int x, int y) {
+        HDC m = CreateCompatibleDC(c.dc);
+        HGDIOBJ was = SelectObject(m, b);
+        int differ = 0;
+        for (int j = 0; j < h; j++)
+            for (int i = 0; i < w; i++) differ += GetPixel(m, sx + i, sy + j) != c.at(x + i, y + j);
+        SelectObject(m, was);
+        DeleteDC(m);
+        return differ;
+    }
+};
+
+COLORREF face() { return GetSysColor(COLOR_BTNFACE); }
+
+// A push cell: with themes on the theme's own button; with themes off
+// (either way) a raised one-pixel frame around a face, pressed sunken.
+TEST_F(CtlDrawWin, PushCellThemedAndUnthemed) {
+    RECT r{0, 0, 40, 20};
+    if (systemthemed()) {
+        Canvas mine(40, 20), theirs(40, 20);
+        drawcellbutton(mine.dc, &r, CellButton{0, 0, 0, 0, 0, nullptr});
+        HANDLE t = realopen(nullptr, L"BUTTON");
+        ASSERT_NE(t, nullptr);
+        DrawThemeBackground(t, theirs.dc, BP_PUSHBUTTON, 1, &r, nullptr);
+        CloseThemeData(t);
+        int differ = 0;
+        for (int y = 0; y < 20; y++)
+            for (int x = 0; x < 40; x++) differ += mine.at(x, y) != theirs.at(x, y);
+        EXPECT_EQ(differ, 0);
+    }
+    for (bool bysystem : {false, true}) {
+        off(bysystem);
+        for (int pressed : {0, 1}) {
+            Canvas c(40, 20);
+            drawcellbutton(c.dc, &r, CellButton{0, 0, pressed, 0, 0, nullptr});
+            COLORREF light = GetSysColor(pressed ? COLOR_BTNSHADOW : COLOR_BTNHIGHLIGHT);
+            COLORREF dark = GetSysColor(pressed ? COLOR_BTNHIGHLIGHT : COLOR_BTNSHADOW);
+            EXPECT_EQ(c.at(0, 10), light) << bysystem << pressed;
+            EXPECT_EQ(c.at(20, 0), light) << bysystem << pressed;
+            EXPECT_EQ(c.at(39, 10), dark) << bysystem << pressed;
+            EXPECT_EQ(c.at(20, 19), dark) << bysystem << pressed;
+            EXPECT_EQ(c.at(20, 10), face()) << bysystem << pressed;
+        }
+    }
+    // a kind beyond the radio button draws nothing, themed or not
+    Canvas c(40, 20);
+    drawcellbutton(c.dc, &r, CellButton{0, 0, 0, 4, 0, nullptr});
+    EXPECT_TRUE(c.untouched());
+}
+
+// Unthemed check and radio cells copy their glyph from the system's
+// check-box bitmap: column checked (plus 2 greyed), row 0 or 1.
+TEST_F(CtlDrawWin, CheckCellGlyphsComeFromTheCheckBoxBitmap) {
+    off(false);
+    HBITMAP b = ControlBitmapTable[CTLBMP_CHECKBOXES].bitmap;
+    ASSERT_NE(b, nullptr);
+    BITMAP info;
+    ASSERT_TRUE(GetObjectW(b, sizeof info, &info));
+    int g = info.bmWidth / 4, gh = info.bmHeight / 3;
+    struct Case {
+        int kind;
+        bool checked, enabled;
+        int column, row;
+    };
+    for (Case k : {Case{1, false, true, 0, 0}, Case{1, true, true, 1, 0}, Case{3, true, true, 1, 1},
+                   Case{3, false, true, 0, 1}, Case{1, true, false, 3, 0}}) {
+        Canvas c(60, 24);
+        RECT r{0, 0, 60, 24};
+        checkcell_draw(c.dc, &r, k.kind == 3 ? 1 : 0, k.checked, k.enabled, false, nullptr, 0, 0, 0);
+        EXPECT_EQ(differing(c, b, k.column * g, k.row * gh, g, gh, 4, (24 - gh) / 2), 0)
+            << "kind " << k.kind << " checked " << k.checked << " enabled " << k.enabled;
+    }
+}
+
+// A disabled caption is embossed: highlight one pixel down-right, grey on
+// top; an enabled one is drawn once in the text colour.
+TEST_F(CtlDrawWin, DisabledCheckCaptionIsEmbossed) {
+    RECT r{0, 0, 120, 24};
+    for (bool enabled : {true, false}) {
+        Canvas c(120, 24);
+        SetTextColor(c.dc, RGB(200, 0, 0));
+        checklabel_draw(c.dc, L"Wide", &r, 3, enabled);
+        int red = 0, grey = 0, light = 0, other = 0;
+        for (int y = 0; y < 24; y++)
+            for (int x = 0; x < 120; x++) {
+                COLORREF p = c.at(x, y);
+                if (p == BACK) continue;
+                if (p == RGB(200, 0, 0)) red++;
+                else if (p == GetSysColor(COLOR_GRAYTEXT)) grey++;
+                else if (p == GetSysColor(COLOR_BTNHIGHLIGHT)) light++;
+                else other++;
+                EXPECT_GE(x, 18) << "the caption starts 18 pixels in";
+            }
+        if (enabled) {
+            EXPECT_GT(red, 0);
+            EXPECT_EQ(grey + light, 0);
+        } else {
+            EXPECT_EQ(red, 0);
+            EXPECT_GT(grey, 0);
+            EXPECT_GT(light, 0);
+        }
+        EXPECT_EQ(GetTextColor(c.dc), RGB(200, 0, 0)) << "the text colour is put back";
+    }
+}
+
+// A 65 by 17 strip: four cells 16 pixels wide, each with its glyph centred.
+TEST_F(CtlDrawWin, ScrollerStripShowsItsGlyphs) {
+    for (bool enabled : {true, false}) {
+        Canvas c(70, 20);
+        RECT r{1, 1, 66, 18};
+        navstrip_draw(c.dc, &r, true, enabled, 0);
+        for (int i = 0; i < 4; i++) {
+            HBITMAP g = ControlBitmapTable[navglyph_entry(true, enabled, i)].bitmap;
+            int l = 1 + 16 * i, rr = l + 16, t = 1, b = 17;
+            EXPECT_EQ(differing(c, g, 0, 0, NAVGLYPH, NAVGLYPH, (l + rr + 1 - NAVGLYPH) / 2, (t + b + 1 - NAVGLYPH) / 2), 0)
+                << "cell " << i << " enabled " << enabled;
+        }
+    }
+    // the glyphs are in the button colours
+    HBITMAP up = ControlBitmapTable[1].bitmap;
+    HDC m = CreateCompatibleDC(nullptr);
+    HGDIOBJ was = SelectObject(m, up);
+    EXPECT_EQ(GetPixel(m, 0, 0), face());
+    EXPECT_EQ(GetPixel(m, 6, 4), GetSysColor(COLOR_BTNTEXT));
+    SelectObject(m, was);
+    DeleteDC(m);
+}
+
+}  // namespace
