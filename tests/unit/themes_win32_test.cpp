@@ -186,4 +186,29 @@ TEST(ThemesWin, VisualStylesNeedTheManifest) {
     visualstyles = 0;
 }
 
+// The program's manifest resource activates version 6 of the common
+// controls: a context made from it stands.
+TEST(ThemesWin, TheProgramsManifestMakesAContext) {
+    std::string path = std::string("Z:") + QUOREL_PROGRAM;
+    std::wstring wide(path.begin(), path.end());
+    HMODULE m = LoadLibraryExW(wide.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    ASSERT_NE(m, nullptr) << path;
+    HRSRC res = FindResourceW(m, L"MANIFEST", MAKEINTRESOURCEW(24));
+    ASSERT_NE(res, nullptr);
+    const char* xml = static_cast<const char*>(LockResource(LoadResource(m, res)));
+    std::string text(xml, SizeofResource(m, res));
+    EXPECT_NE(text.find("name=\"Microsoft.Windows.Common-Controls\""), std::string::npos);
+    EXPECT_NE(text.find("version=\"6.0.0.0\""), std::string::npos);
+    EXPECT_NE(text.find("name=\"Quorel.APL.Interpreter\""), std::string::npos);
+    FreeLibrary(m);
+    ACTCTXW a{};
+    a.cbSize = sizeof a;
+    a.dwFlags = ACTCTX_FLAG_RESOURCE_NAME_VALID;
+    a.lpSource = wide.c_str();
+    a.lpResourceName = L"MANIFEST";
+    HANDLE ctx = CreateActCtxW(&a);
+    EXPECT_NE(ctx, INVALID_HANDLE_VALUE) << GetLastError();
+    if (ctx != INVALID_HANDLE_VALUE) ReleaseActCtx(ctx);
+}
+
 }  // namespace
