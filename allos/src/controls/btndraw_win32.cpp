@@ -11,6 +11,7 @@
 #include "controls/themes_win32.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guitable.h"
+#include "winshell/winformproc.h"
 #include "winshell/winpaint.h"
 #include "winshell/winresource.h"
 #include "winshell/winutil.h"
@@ -67,7 +68,146 @@ void celltext(HDC dc, const wchar_t* text, RECT r, UINT align) {
     SetBkMode(dc, mode);
 }
 
+// Stand-ins until the picture properties come: no Picture and no
+// per-state bitmaps (BtnPix) on any object yet.
+int32_t picture_standin(int32_t) { return 0; }
+bool btnpix_standin(int32_t, int) { return false; }
+
+constexpr int STYLE_PUSH = 0;   // a Button's Style code Push
+constexpr int CAPTIONMAX = 255;
+
+// The window's caption, cut to 255 characters.
+void captionof(HWND w, wchar_t (&text)[CAPTIONMAX + 1]) {
+    text[0] = 0;
+    GetWindowTextW(w, text, CAPTIONMAX + 1);
+}
+
 }  // namespace
+
+int drawbutton(HDC dc, int state, int32_t n) {
+    HWND w = win_ofobject(n);
+    const uint8_t* rec = guirec_try(n);
+    if (!w || !rec) return 1;
+    if (btnpix_standin(n, state)) return 1;
+    RECT r;
+    GetClientRect(w, &r);
+    bool push = rec[RB_STYLE] == STYLE_PUSH;
+    bool pressed = (!push && (SendMessageW(w, BM_GETSTATE, 0, 0) & BST_PUSHED)) || state == 2;
+    wchar_t caption[CAPTIONMAX + 1];
+    captionof(w, caption);
+    HFONT font = reinterpret_cast<HFONT>(SendMessageW(w, WM_GETFONT, 0, 0));
+    bool hot = mouseoverbutton(w);
+    int32_t picture = picture_standin(n);
+    uint32_t mode = 0;
+    if (themepushbutton(w, dc, hot ? 2 : pressed ? 3 : 1, &r, picture ? nullptr : caption, font, true)) {
+        if (!picture) return 1;
+        drawpicturerect(dc, picture, &r, int(mode), pressed);
+    } else {
+        drawbuttonframe(dc, &r, n, pressed);
+        facefill(dc, &r, !push && state == 2);
+        if (picture) {
+            RECT at = r;
+            if (pressed) OffsetRect(&at, 2 + (guirec_class(picture) == GC_METAFILE ? 1 : 0), 3);
+            if (!drawpicturerect(dc, picture, &at, int(mode), pressed)) paintobjback(n, dc, r);
+        }
+    }
+    if (!*caption) return 1;
+    int justify = rec[WR_JUSTIFY];
+    UINT format = (justify == 1 ? DT_LEFT : justify == 2 ? DT_RIGHT : DT_CENTER) | DT_VCENTER | DT_WORDBREAK;
+    if (!std::wcschr(caption, L'\n')) format |= DT_SINGLELINE;
+    RECT t{r.left + 2, r.top, r.right - 2, r.bottom};
+    HGDIOBJ was = SelectObject(dc, font ? font : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)));
+    COLORREF colour = SetTextColor(dc, objforeground(n, GetSysColor(COLOR_BTNTEXT)));
+    embossedtext(dc, caption, -1, t, format, state != 3 && IsWindowEnabled(w));
+    SetTextColor(dc, colour);
+    SelectObject(dc, was);
+    if (GetFocus() == w) {
+        RECT f = r;
+        InflateRect(&f, -1, -1);
+        DrawFocusRect(dc, &f);
+    }
+    return 1;
+}
+
+void drawgroupframe(int32_t n, HDC dc, HDC target) {
+    HWND w = win_ofobject(n);
+    const uint8_t* rec = guirec_try(n);
+    if (!w || !rec || theme_get(w, TH_BUTTON)) return;
+    int edge = int((recflags(rec) >> GF_EDGESHIFT) & 15);
+    if ((edge == EDGE_RECESS && rec[RB_CLASS] != GC_GROUP) || edge == EDGE_DEFAULT) edge = EDGE_NONE;
+    int fw = borderwidth(edge) < 2 ? 2 : borderwidth(edge);
+    wchar_t caption[CAPTIONMAX + 1];
+    captionof(w, caption);
+    HFONT font = reinterpret_cast<HFONT>(SendMessageW(w, WM_GETFONT, 0, 0));
+    HDC on = target ? target : dc;
+    HGDIOBJ fontwas = SelectObject(on, font ? font : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)));
+    SIZE cs{0, 0};
+    if (*caption) GetTextExtentPoint32W(on, caption, int(std::wcslen(caption)), &cs);
+    uint32_t cap = *caption ? captionsize(uint32_t(cs.cx), uint32_t(cs.cy)) : 0;
+    if (target) {
+        RECT r;
+        GetWindowRect(w, &r);
+        MapWindowPoints(nullptr, GetParent(w), reinterpret_cast<POINT*>(&r), 2);
+        if (*caption) r.top += fw;
+        draw3dedge(target, &r, edge, 1, 0);
+        SelectObject(on, fontwas);
+        return;
+    }
+    RECT r;
+    GetClientRect(w, &r);
+    RECT below{r.left, r.top + cs.cy / 2, r.right, r.bottom};
+    if (HWND parent = GetParent(w); parent && *caption) {
+        // the parent's background under the caption, in its own coordinates
+        RECT under{r.left, r.top, r.right, r.top + cs.cy};
+        POINT org{0, 0};
+        MapWindowPoints(w, parent, &org, 1);
+        int saved = SaveDC(dc);
+        IntersectClipRect(dc, under.left, under.top, under.right, under.bottom);
+        SetViewportOrgEx(dc, -org.x, -org.y, nullptr);
+        OffsetRect(&under, org.x, org.y);
+        SendMessageW(parent, PM_BACKGROUND, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(&under));
+        RestoreDC(dc, saved);
+    }
+    int save = SaveDC(dc);
+    SendMessageW(w, PM_BACKGROUND, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(&below));
+    RestoreDC(dc, save);
+    if (edge == EDGE_NONE) {
+        // the default etched frame, open over the caption
+        const SysPens& p = syspens();
+        HGDIOBJ pen = SelectObject(dc, p.shadow);
+        RECT a{r.left, r.top, r.right - 2, r.bottom - 2};
+        gapframe(dc, &a, 0, 0, cap);
+        SelectObject(dc, p.highlight);
+        RECT b{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1};
+        gapframe(dc, &b, r.left + CAPTIONINDENT, r.left + CAPTIONINDENT + captionwidth(cap), cap);
+        SelectObject(dc, pen);
+    } else {
+        RECT f{r.left, r.top + fw / 2, r.right, r.bottom};
+        draw3dedge(dc, &f, edge, 1, cap);
+    }
+    if (*caption) {
+        RECT t{r.left + CAPTIONINDENT - fw, r.top, r.left + CAPTIONINDENT - fw + cs.cx, r.top + cs.cy};
+        constexpr UINT FORMAT = DT_SINGLELINE | DT_CENTER | DT_NOCLIP;
+        bool enabled = IsWindowEnabled(w);
+        COLORREF fore = objforeground(n, GetSysColor(COLOR_WINDOWTEXT));
+        if (enabled || edge != EDGE_NONE) {
+            COLORREF was = SetTextColor(dc, fore);
+            embossedtext(dc, caption, -1, t, FORMAT, enabled);
+            SetTextColor(dc, was);
+        } else if (GetSysColor(COLOR_GRAYTEXT) != GetBkColor(dc)) {
+            int mode = SetBkMode(dc, TRANSPARENT);
+            COLORREF was = SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
+            DrawTextW(dc, caption, -1, &t, FORMAT);
+            SetTextColor(dc, was);
+            SetBkMode(dc, mode);
+        } else {
+            COLORREF was = SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+            graytext(dc, caption, int(std::wcslen(caption)), &t, FORMAT);
+            SetTextColor(dc, was);
+        }
+    }
+    SelectObject(on, fontwas);
+}
 
 int drawpicturerect(HDC dc, int32_t n, const RECT* r, int mode, bool pressed) {
     const uint8_t* rec = guirec_try(n);

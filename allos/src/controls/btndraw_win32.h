@@ -17,6 +17,14 @@ void drawbuttonframe(HDC dc, RECT* r, int32_t n, bool pressed);
 // A one-pixel outline in colour, its right and bottom edges at right - 1
 // and bottom - 1.
 void drawrectoutline(HDC dc, const RECT* r, COLORREF colour);
+// Button object n drawn on dc in its state number (1 up, 2 down, 3
+// disabled): themed when the theme draws, else its unthemed frame and face,
+// then its caption.  1, or 0 when a per-state picture is no Bitmap.
+int drawbutton(HDC dc, int state, int32_t n);
+// The frame and caption of Group n when no button theme is in use: on
+// target (the parent's device context) around the Group's window, else on
+// dc for the Group itself.
+void drawgroupframe(int32_t n, HDC dc, HDC target);
 // Whether the cursor is over window w with the left button up.
 bool mouseoverbutton(HWND w);
 

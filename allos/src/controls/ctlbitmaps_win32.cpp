@@ -149,18 +149,20 @@ RECT checktextrect(HDC dc, const wchar_t* text, const RECT* r, int align) {
 void checklabel_draw(HDC dc, const wchar_t* text, const RECT* r, int align, bool enabled) {
     int n = textlength(text);
     if (!n) return;
-    RECT t = labelrect(dc, text, r, align);
-    constexpr UINT FORMAT = DT_NOCLIP | DT_SINGLELINE | DT_VCENTER;
+    embossedtext(dc, text, n, labelrect(dc, text, r, align), DT_NOCLIP | DT_SINGLELINE | DT_VCENTER, enabled);
+}
+
+void embossedtext(HDC dc, const wchar_t* text, int count, RECT r, UINT format, bool enabled) {
     int mode = SetBkMode(dc, TRANSPARENT);
     COLORREF colour = GetTextColor(dc);
     if (!enabled) {
-        RECT shifted = t;
+        RECT shifted = r;
         OffsetRect(&shifted, 1, 1);
         SetTextColor(dc, GetSysColor(COLOR_BTNHIGHLIGHT));
-        DrawTextW(dc, text, n, &shifted, FORMAT);
+        DrawTextW(dc, text, count, &shifted, format);
         SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
     }
-    DrawTextW(dc, text, n, &t, FORMAT);
+    DrawTextW(dc, text, count, &r, format);
     SetTextColor(dc, colour);
     SetBkMode(dc, mode);
 }

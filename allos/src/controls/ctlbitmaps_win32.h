@@ -51,6 +51,9 @@ void navstrip_draw(HDC dc, const RECT* r, bool horizontal, bool enabled, int edg
 // 1 and 2 raised or sunken.
 void tabshape_draw(HDC dc, int left, int top, int right, int bottom, int kind, bool selected, HBRUSH brush,
                    int align);
+// Text on a transparent background: enabled in the current text colour,
+// disabled embossed (highlight one pixel right and down, grey on top).
+void embossedtext(HDC dc, const wchar_t* text, int count, RECT r, UINT format, bool enabled);
 // Text drawn greyed by the system in the current text colour.
 void graytext(HDC dc, const wchar_t* text, int count, const RECT* r, UINT format);
 // Select object n's font (the default GUI font when it has none): the font
