@@ -9,10 +9,14 @@
 #include <cwchar>
 
 #include "controls/btndraw_win32.h"
+#include "controls/ctlbitmaps_win32.h"
 #include "controls/frames.h"
 #include "controls/frames_win32.h"
+#include "guiobj/guisettle.h"
 #include "guiwinfixture.h"
 #include "themecanvas_win32.h"
+#include "winshell/winpaint.h"
+#include "winshell/winprops.h"
 
 namespace {
 
@@ -128,6 +132,99 @@ TEST_F(BtnDrawWin, GroupFrameWithItsCaption) {
         Canvas c(cr.right, cr.bottom);
         drawgroupframe(objectnamed("F.G"), c.dc, nullptr);
         EXPECT_TRUE(c.untouched()) << "the theme draws Groups";
+    }
+}
+
+
+// An owner-drawn Button's WM_DRAWITEM on its form is drawn by the program:
+// pressed when selected.
+TEST_F(BtnDrawWin, OwnerDrawnButtonIsDrawnOnItsDrawItem) {
+    run(U"'F'⎕WC'Form' ('Coord' 'Pixel') ⋄ 'F.B'⎕WC'Button' 'Go' (10 10) (30 100)");
+    off(false);
+    HWND b = windowof("F.B");
+    RECT cr;
+    GetClientRect(b, &cr);
+    for (bool selected : {false, true}) {
+        Canvas c(cr.right, cr.bottom);
+        DRAWITEMSTRUCT d{ODT_BUTTON, UINT(GetDlgCtrlID(b)), 0, ODA_DRAWENTIRE, selected ? UINT(ODS_SELECTED) : 0u,
+                         b, c.dc, cr, 0};
+        EXPECT_EQ(SendMessageW(windowof("F"), WM_DRAWITEM, WPARAM(d.CtlID), reinterpret_cast<LPARAM>(&d)), TRUE);
+        EXPECT_EQ(c.at(cr.right / 2, 0), sys(selected ? COLOR_BTNSHADOW : COLOR_BTNFACE)) << selected;
+        EXPECT_EQ(c.at(cr.right - 1, cr.bottom / 2), sys(selected ? COLOR_BTNHIGHLIGHT : COLOR_WINDOWFRAME)) << selected;
+    }
+}
+
+// A check box the program paints: kind 1 fills, draws the caption and the
+// glyph of its check state where its Align puts it; kind 2 the glyph alone.
+TEST_F(BtnDrawWin, CheckButtonPaintLayers) {
+    run(U"'F'⎕WC'Form' ('Coord' 'Pixel') ⋄ 'F.C'⎕WC'Button' 'Check me' (10 10) (24 120) ('Style' 'Check') ('State' 1)");
+    HWND b = windowof("F.C");
+    RECT cr;
+    GetClientRect(b, &cr);
+    ctlbitmaps_load();
+    HBITMAP glyphs = ControlBitmapTable[CTLBMP_CHECKBOXES].bitmap;
+    BITMAP info;
+    ASSERT_TRUE(GetObjectW(glyphs, sizeof info, &info));
+    int g = info.bmWidth / 4, gh = info.bmHeight / 3;
+    HDC m = CreateCompatibleDC(nullptr);
+    for (int kind : {1, 2}) {
+        Canvas c(cr.right, cr.bottom);
+        checkbutton_paint(c.dc, b, kind, 0, nullptr);
+        // (a bitmap is in one device context at a time: here once drawn)
+        HGDIOBJ was = SelectObject(m, glyphs);
+        // the checked column where the Button's Align puts the glyph, as a
+        // copy on the face colour gives it
+        int align = guirec(objectnamed("F.C"))[RB_ALIGN];
+        int x0 = checkglyph_left(align, 0, cr.right, g, 0), y0 = (cr.bottom - gh) / 2, differ = 0;
+        Canvas ref(g, gh);
+        SetBkColor(ref.dc, sys(COLOR_BTNFACE));
+        BitBlt(ref.dc, 0, 0, g, gh, m, g, 0, SRCCOPY);
+        for (int j = 0; j < gh; j++)
+            for (int i = 0; i < g; i++) differ += ref.at(i, j) != c.at(x0 + i, y0 + j);
+        EXPECT_EQ(differ, 0) << "kind " << kind << ", align " << align;
+        SelectObject(m, was);
+        EXPECT_EQ(c.at(cr.right - 1, 0), kind == 1 ? sys(COLOR_BTNFACE) : BACK) << "kind " << kind;
+        EXPECT_EQ(count(c, RECT{g + 1, 0, cr.right, cr.bottom}, sys(COLOR_BTNTEXT)) > 0, kind == 1) << "kind " << kind;
+    }
+    DeleteDC(m);
+    ctlbitmaps_free();
+}
+
+// A child's border strip is invalidated on its parent, with the erase
+// flag kept; a border the EdgeStyle does not draw invalidates nothing.
+TEST_F(BtnDrawWin, InvalidateBorderMarksTheStripAroundTheChild) {
+    run(U"'F'⎕WC'Form' ('Coord' 'Pixel') ⋄ 'F.G'⎕WC'Group' '' (20 30) (40 50) ('EdgeStyle' 'Groove')");
+    run(U"'F.N'⎕WC'Group' '' (80 30) (40 50) ('EdgeStyle' 'None')");
+    gui_settle(0);
+    HWND f = windowof("F");
+    UpdateWindow(f);
+    ValidateRect(f, nullptr);
+    invalidateborder(objectnamed("F.N"));
+    RECT u;
+    EXPECT_FALSE(GetUpdateRect(f, &u, FALSE));
+    invalidateborder(objectnamed("F.G"));
+    ASSERT_TRUE(GetUpdateRect(f, &u, FALSE));
+    RECT g = placeof("F.G");
+    EXPECT_EQ(u.left, g.left - 2);
+    EXPECT_EQ(u.top, g.top - 2);
+    EXPECT_EQ(u.right, g.right + 2);
+    EXPECT_EQ(u.bottom, g.bottom + 2);
+    EXPECT_EQ(window_prop_get(f, WP_ERASE), 1);
+    ValidateRect(f, nullptr);
+}
+
+// The size grip's diagonals: highlight at 12 8 4, shadow at 11 10 7 6 3 2,
+// the background at 9 5 1 0 from the corner.
+TEST(ThemesWin, SizeGripLines) {
+    Canvas c(20, 20);
+    sizegrip_lines(c.dc, 15, 15, RGB(9, 9, 9));
+    for (int k = 0; k <= 13; k++) {
+        COLORREF want = k == 13 ? BACK
+                        : (k == 12 || k == 8 || k == 4) ? sys(COLOR_BTNHIGHLIGHT)
+                        : (k == 9 || k == 5 || k == 1 || k == 0) ? RGB(9, 9, 9)
+                                                                   : sys(COLOR_BTNSHADOW);
+        // a pixel on the diagonal from (15 - k, 15) towards (15, 15 - k), its start
+        if (k) EXPECT_EQ(c.at(15 - k, 15), want) << "k " << k;
     }
 }
 

@@ -11,6 +11,8 @@
 #include "controls/themes_win32.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guitable.h"
+#include "winshell/winapp.h"
+#include "winshell/wincreate.h"
 #include "winshell/winformproc.h"
 #include "winshell/winpaint.h"
 #include "winshell/winresource.h"
@@ -127,6 +129,17 @@ int drawbutton(HDC dc, int state, int32_t n) {
         DrawFocusRect(dc, &f);
     }
     return 1;
+}
+
+bool ownerbutton_message(UINT msg, LPARAM lp, LRESULT* res) {
+    // the structure comes by pointer: only from this thread's own calls
+    if (msg != WM_DRAWITEM || !lp || !privatemessageallowed()) return false;
+    auto* d = reinterpret_cast<DRAWITEMSTRUCT*>(lp);
+    int32_t n = d->CtlType == ODT_BUTTON ? win_objectof(d->hwndItem) : 0;
+    if (guirec_class(n) != GC_BUTTON) return false;
+    bool enabled = !(d->itemState & ODS_DISABLED);
+    *res = drawbutton(d->hDC, buttonstate_number(enabled, (d->itemState & ODS_SELECTED) ? 1 : 0), n);
+    return true;
 }
 
 void drawgroupframe(int32_t n, HDC dc, HDC target) {

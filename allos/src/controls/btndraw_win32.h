@@ -25,6 +25,9 @@ int drawbutton(HDC dc, int state, int32_t n);
 // target (the parent's device context) around the Group's window, else on
 // dc for the Group itself.
 void drawgroupframe(int32_t n, HDC dc, HDC target);
+// WM_DRAWITEM of an owner-drawn Button of ours, drawn through drawbutton
+// in its state: whether it was one (then *res holds the answer).
+bool ownerbutton_message(UINT msg, LPARAM lp, LRESULT* res);
 // Whether the cursor is over window w with the left button up.
 bool mouseoverbutton(HWND w);
 
