@@ -86,13 +86,10 @@ void captionof(HWND w, wchar_t (&text)[CAPTIONMAX + 1]) {
 
 }  // namespace
 
-int drawbutton(HDC dc, int state, int32_t n) {
-    HWND w = win_ofobject(n);
-    const uint8_t* rec = guirec_try(n);
-    if (!w || !rec) return 1;
-    if (btnpix_standin(n, state)) return 1;
-    RECT r;
-    GetClientRect(w, &r);
+namespace {
+
+// drawbutton's drawing of Button n (window w, record rec) over r on dc.
+int buttonface(HDC dc, int state, int32_t n, HWND w, const uint8_t* rec, RECT r) {
     bool push = rec[RB_STYLE] == STYLE_PUSH;
     bool pressed = (!push && (SendMessageW(w, BM_GETSTATE, 0, 0) & BST_PUSHED)) || state == 2;
     wchar_t caption[CAPTIONMAX + 1];
@@ -129,6 +126,35 @@ int drawbutton(HDC dc, int state, int32_t n) {
         DrawFocusRect(dc, &f);
     }
     return 1;
+}
+
+}  // namespace
+
+int drawbutton(HDC dc, int state, int32_t n) {
+    HWND w = win_ofobject(n);
+    const uint8_t* rec = guirec_try(n);
+    if (!w || !rec) return 1;
+    if (btnpix_standin(n, state)) return 1;
+    RECT r;
+    GetClientRect(w, &r);
+    // small buttons and those of tool bars straight to dc, others through a
+    // bitmap that reaches the screen whole
+    constexpr int DIRECT = 32;
+    if ((r.right <= DIRECT && r.bottom <= DIRECT) || guirec_class(guiparent(n)) == GC_TOOLBAR)
+        return buttonface(dc, state, n, w, rec, r);
+    HDC m = CreateCompatibleDC(dc);
+    HBITMAP b = m ? CreateCompatibleBitmap(dc, r.right, r.bottom) : nullptr;
+    if (!b) {
+        if (m) DeleteDC(m);
+        return buttonface(dc, state, n, w, rec, r);
+    }
+    HGDIOBJ was = SelectObject(m, b);
+    int done = buttonface(m, state, n, w, rec, r);
+    BitBlt(dc, 0, 0, r.right, r.bottom, m, 0, 0, SRCCOPY);
+    SelectObject(m, was);
+    DeleteObject(b);
+    DeleteDC(m);
+    return done;
 }
 
 bool ownerbutton_message(UINT msg, LPARAM lp, LRESULT* res) {
