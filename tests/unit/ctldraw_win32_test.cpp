@@ -155,4 +155,52 @@ TEST_F(CtlDrawWin, ScrollerStripShowsItsGlyphs) {
     DeleteDC(m);
 }
 
+
+// A drop-down cell: the themed combo button, or unthemed a raised button
+// with the system's arrow in the button text colour; the cell's text at
+// the left either way.
+TEST_F(CtlDrawWin, DropDownCellButtonThemedAndUnthemed) {
+    int bw = GetSystemMetrics(SM_CXVSCROLL);
+    RECT r{0, 0, 120, 20};
+    CellButton b{0, 0, 0, 0, 0, L"Cell"};
+    if (systemthemed()) {
+        Canvas c(120, 20);
+        drawcellbutton(c.dc, &r, b);   // (a push cell first: opens the button theme)
+        c.clear();
+        drawcombocell(c.dc, &r, b);
+        EXPECT_EQ(opens, 2) << "the combo box theme opened";
+    }
+    off(true);
+    Canvas c(120, 20);
+    SetTextColor(c.dc, RGB(0, 0, 200));
+    drawcombocell(c.dc, &r, b);
+    EXPECT_EQ(c.at(120 - 1, 10), GetSysColor(COLOR_WINDOWFRAME)) << "the button's outer right edge";
+    EXPECT_EQ(c.at(120 - bw + 1, 10), GetSysColor(COLOR_BTNHIGHLIGHT)) << "its inner left edge";
+    int arrow = 0, text = 0;
+    for (int y = 0; y < 20; y++)
+        for (int x = 0; x < 120; x++) {
+            COLORREF p = c.at(x, y);
+            if (x >= 120 - bw) {
+                arrow += p == GetSysColor(COLOR_BTNTEXT);
+            } else if (p == RGB(0, 0, 200)) {
+                text++;
+                EXPECT_GE(x, 3);
+                EXPECT_LT(x, 120 - bw - 3);
+            }
+        }
+    EXPECT_GT(arrow, 0);
+    EXPECT_GT(text, 0);
+}
+
+TEST_F(CtlDrawWin, RectOutlineEndsOnePixelInside) {
+    Canvas c(10, 8);
+    RECT r{1, 1, 9, 7};
+    drawrectoutline(c.dc, &r, RGB(250, 0, 0));
+    for (int y = 0; y < 8; y++)
+        for (int x = 0; x < 10; x++) {
+            bool on = x >= 1 && x <= 8 && y >= 1 && y <= 6 && (x == 1 || x == 8 || y == 1 || y == 6);
+            EXPECT_EQ(c.at(x, y), on ? RGB(250, 0, 0) : BACK) << x << "," << y;
+        }
+}
+
 }  // namespace
