@@ -24,6 +24,9 @@ RECT childrect(HWND p, HWND c) {
     return r;
 }
 
+// Stand-in until status bars place their size-grip zone: no object has one.
+bool statusbar_gripzone_standin(int32_t, RECT*) { return false; }
+
 }  // namespace
 
 void framedraw_step(void* ctx, const FrameStep& s) {
@@ -229,4 +232,13 @@ void sizegrip_lines(HDC dc, int x, int y, COLORREF back) {
     lines(bg, {9, 5, 1, 0});
     SelectObject(dc, before);
     DeleteObject(bg);
+}
+
+void sizegrip_draw(HDC dc, int32_t n) {
+    RECT zone;
+    if (!statusbar_gripzone_standin(n, &zone)) return;
+    HBRUSH own = objbrush(n);
+    LOGBRUSH lb{0, GetSysColor(COLOR_BTNFACE), 0};
+    if (own) GetObjectW(own, sizeof lb, &lb), DeleteObject(own);
+    sizegrip_lines(dc, zone.right - 1, zone.bottom - 1, lb.lbColor);
 }

@@ -61,3 +61,6 @@ HRGN comboborderrgn(HWND combo);
 // The grip lines with (x, y) the grip zone's bottom-right corner, the
 // lines of the background in colour back.
 void sizegrip_lines(HDC dc, int x, int y, COLORREF back);
+// The grip of object n's size-grip zone in its background colour (the
+// button face when it has none); nothing without a zone.
+void sizegrip_draw(HDC dc, int32_t n);
