@@ -228,4 +228,41 @@ TEST(ThemesWin, SizeGripLines) {
     }
 }
 
+
+// An Icon picture: centred one pixel right of the middle in a rectangle of
+// odd width and one pixel lower when one of its top and bottom is odd, cut
+// to the rectangle; tiled from the corner; an object without an image
+// handle answers 0, one of another class 1.
+TEST_F(BtnDrawWin, IconPictureInItsModes) {
+    char dir[MAX_PATH];
+    GetTempPathA(MAX_PATH, dir);
+    std::string ico = std::string(dir) + "quorel_btndraw.ico";
+    ASSERT_TRUE(writeiconfile(ico.c_str(), false, 0xFF00C000u));
+    run(U"'I'⎕WC'Icon'('File' '" + wide(ico.c_str()) + U"') ⋄ 'F'⎕WC'Form'");
+    int32_t icon = objectnamed("I");
+    const COLORREF green = RGB(0, 0xC0, 0);
+    struct Case {
+        RECT r;
+        int mode, x, y;   // where the icon's top-left pixel lands
+    };
+    for (Case k : {Case{{0, 0, 40, 30}, 3, 12, 7}, Case{{0, 0, 41, 30}, 3, 13, 7}, Case{{0, 1, 40, 30}, 3, 12, 8},
+                   Case{{5, 6, 40, 30}, 0, 5, 6}}) {
+        Canvas c(50, 40);
+        EXPECT_EQ(drawpicturerect(c.dc, icon, &k.r, k.mode, false), 1);
+        EXPECT_EQ(c.at(k.x, k.y), green) << "mode " << k.mode << " right " << k.r.right << " top " << k.r.top;
+        EXPECT_EQ(c.at(k.x + 15, k.y + 15), green);
+        EXPECT_NE(c.at(k.x - 1, k.y), green);
+        EXPECT_NE(c.at(k.x + 16, k.y + 15), green);
+    }
+    Canvas t(50, 40);
+    RECT r{0, 0, 40, 20};
+    drawpicturerect(t.dc, icon, &r, 1, false);
+    EXPECT_EQ(t.at(39, 19), green) << "tiled to the far corner";
+    EXPECT_EQ(t.at(40, 19), BACK) << "and cut there";
+    EXPECT_EQ(t.at(20, 20), BACK);
+    EXPECT_EQ(drawpicturerect(t.dc, objectnamed("F"), &r, 0, false), 1);
+    EXPECT_EQ(drawpicturerect(t.dc, 0, &r, 0, false), 0);
+    DeleteFileA(ico.c_str());
+}
+
 }  // namespace

@@ -1515,26 +1515,6 @@ TEST_F(GuiWindows, TheSettleListGrowsByTen) {
 
 // ---- resource objects ----------------------------------------------------------------------------------
 
-// A 16 × 16 icon file of 32-bit pixels all of colour c, or a cursor file
-// with its hot spot at (7, 3), written at path.
-void writeiconfile(const char* path, bool cursor, uint32_t c) {
-    std::string b;
-    auto put16 = [&b](uint16_t v) { b.append(reinterpret_cast<const char*>(&v), 2); };
-    auto put32 = [&b](uint32_t v) { b.append(reinterpret_cast<const char*>(&v), 4); };
-    const uint32_t pixels = 16 * 16 * 4, mask = 16 * 4, size = 40 + pixels + mask;
-    put16(0), put16(cursor ? 2 : 1), put16(1);
-    b += char(16), b += char(16), b += char(0), b += char(0);
-    put16(cursor ? 7 : 1), put16(cursor ? 3 : 32), put32(size), put32(6 + 16);
-    put32(40), put32(16), put32(32), put16(1), put16(32), put32(0), put32(pixels + mask);
-    put32(0), put32(0), put32(0), put32(0);
-    for (int i = 0; i < 256; i++) put32(c);
-    b.append(mask, '\0');
-    FILE* f = std::fopen(path, "wb");
-    ASSERT_NE(f, nullptr);
-    std::fwrite(b.data(), 1, b.size(), f);
-    std::fclose(f);
-}
-
 // Cursor and Icon objects load their files; a Form shows its CursorObj; an
 // ImageList takes the icons and cursors made in it; a Metafile without a
 // file is an empty recording; a file that cannot be read makes nothing.
@@ -1542,8 +1522,8 @@ TEST_F(GuiWindows, ResourceObjectsHoldTheirHandles) {
     char dir[MAX_PATH];
     GetTempPathA(MAX_PATH, dir);
     std::string cur = std::string(dir) + "quorel_test.cur", ico = std::string(dir) + "quorel_test.ico";
-    writeiconfile(cur.c_str(), true, 0xFF0000FFu);
-    writeiconfile(ico.c_str(), false, 0xFF00FF00u);
+    ASSERT_TRUE(writeiconfile(cur.c_str(), true, 0xFF0000FFu));
+    ASSERT_TRUE(writeiconfile(ico.c_str(), false, 0xFF00FF00u));
     run(U"'C'⎕WC'Cursor'('File' '" + wide(cur.c_str()) + U"')");
     run(U"'I'⎕WC'Icon'('File' '" + wide(ico.c_str()) + U"')");
     run(U"'F'⎕WC'Form'('CursorObj' C)");
@@ -1591,7 +1571,7 @@ TEST_F(GuiWindows, ACursorGivenByNameShowsOverTheFormsThatNameIt) {
     char dir[MAX_PATH];
     GetTempPathA(MAX_PATH, dir);
     std::string cur = std::string(dir) + "quorel_named.cur";
-    writeiconfile(cur.c_str(), true, 0xFF0000FFu);
+    ASSERT_TRUE(writeiconfile(cur.c_str(), true, 0xFF0000FFu));
     run(U"'F'⎕WC'Form'('CursorObj' 'C')");
     EXPECT_EQ(win_cursor(objectnamed("F"), HTCLIENT), nullptr) << "no such Cursor yet";
     run(U"'C'⎕WC'Cursor'('File' '" + wide(cur.c_str()) + U"')");
