@@ -203,4 +203,60 @@ TEST_F(CtlDrawWin, RectOutlineEndsOnePixelInside) {
         }
 }
 
+
+// A raised tab (kind 1) is traced in the highlight pen up its left side
+// and the shadow pen down its right, filled with its brush; kind 2 the
+// other way round; kind 0 in the caller's pen.
+TEST_F(CtlDrawWin, TabOutlines) {
+    HBRUSH fill = CreateSolidBrush(RGB(0, 90, 0));
+    HPEN own = CreatePen(PS_SOLID, 1, RGB(200, 0, 0));
+    struct Case {
+        int kind;
+        COLORREF left, right;
+    };
+    for (Case k : {Case{1, GetSysColor(COLOR_BTNHIGHLIGHT), GetSysColor(COLOR_BTNSHADOW)},
+                   Case{2, GetSysColor(COLOR_BTNSHADOW), GetSysColor(COLOR_BTNHIGHLIGHT)},
+                   Case{0, RGB(200, 0, 0), RGB(200, 0, 0)}}) {
+        Canvas c(40, 30);
+        HGDIOBJ was = SelectObject(c.dc, own);
+        tabshape_draw(c.dc, 5, 5, 35, 25, k.kind, false, fill, 0);
+        EXPECT_EQ(GetCurrentObject(c.dc, OBJ_PEN), own) << "the caller's pen is put back";
+        SelectObject(c.dc, was);
+        EXPECT_EQ(c.at(5, 15), k.left) << "kind " << k.kind;
+        EXPECT_EQ(c.at(20, 5), k.left) << "kind " << k.kind << ": the top";
+        EXPECT_EQ(c.at(35, 15), k.right) << "kind " << k.kind;
+        EXPECT_EQ(c.at(20, 15), RGB(0, 90, 0)) << "kind " << k.kind << ": filled";
+        EXPECT_EQ(c.at(2, 15), BACK);
+    }
+    DeleteObject(own);
+    DeleteObject(fill);
+}
+
+// Spin cells unthemed: two raised halves at the right with arrows in the
+// button text colour pointing up and down; the text right-aligned before
+// them.
+TEST_F(CtlDrawWin, SpinCellUnthemed) {
+    off(false);
+    int bw = GetSystemMetrics(SM_CXVSCROLL);
+    Canvas c(100, 24);
+    RECT r{0, 0, 100, 24};
+    int left = drawspincell(window, c.dc, &r, 0, L"42", 0);
+    EXPECT_EQ(left, 2);
+    int cx = (100 - bw + 100) / 2;
+    // each half 12 pixels high: the point, then rows of 3 and 5 away from it
+    EXPECT_EQ(c.at(cx, 4), GetSysColor(COLOR_BTNTEXT)) << "the up arrow's point";
+    EXPECT_NE(c.at(cx - 1, 4), GetSysColor(COLOR_BTNTEXT));
+    EXPECT_EQ(c.at(cx - 1, 5), GetSysColor(COLOR_BTNTEXT)) << "its 3-pixel row";
+    EXPECT_EQ(c.at(cx - 2, 6), GetSysColor(COLOR_BTNTEXT)) << "its 5-pixel row";
+    EXPECT_EQ(c.at(cx, 19), GetSysColor(COLOR_BTNTEXT)) << "the down arrow's point";
+    EXPECT_EQ(c.at(cx + 2, 17), GetSysColor(COLOR_BTNTEXT)) << "its 5-pixel row above";
+    EXPECT_EQ(c.at(100 - bw, 3), GetSysColor(COLOR_BTNHIGHLIGHT)) << "the upper half raised";
+    EXPECT_EQ(c.at(100 - bw, 15), GetSysColor(COLOR_BTNHIGHLIGHT)) << "the lower half raised";
+    int text = 0;
+    for (int y = 0; y < 24; y++)
+        for (int x = 0; x < 100 - bw; x++) text += c.at(x, y) != BACK;
+    EXPECT_GT(text, 0);
+    for (int y = 0; y < 24; y++) EXPECT_EQ(c.at(20, y), BACK) << "right-aligned: nothing far left";
+}
+
 }  // namespace
