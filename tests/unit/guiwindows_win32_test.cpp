@@ -1523,8 +1523,8 @@ TEST_F(GuiWindows, ResourceObjectsHoldTheirHandles) {
     char dir[MAX_PATH];
     GetTempPathA(MAX_PATH, dir);
     std::string cur = std::string(dir) + "quorel_test.cur", ico = std::string(dir) + "quorel_test.ico";
-    writeiconfile(cur.c_str(), true, 0xFF0000FFu);
-    writeiconfile(ico.c_str(), false, 0xFF00FF00u);
+    ASSERT_TRUE(writeiconfile(cur.c_str(), true, 0xFF0000FFu));
+    ASSERT_TRUE(writeiconfile(ico.c_str(), false, 0xFF00FF00u));
     run(U"'C'⎕WC'Cursor'('File' '" + wide(cur.c_str()) + U"')");
     run(U"'I'⎕WC'Icon'('File' '" + wide(ico.c_str()) + U"')");
     run(U"'F'⎕WC'Form'('CursorObj' C)");
@@ -1573,7 +1573,7 @@ TEST_F(GuiWindows, ACursorGivenByNameShowsOverTheFormsThatNameIt) {
     char dir[MAX_PATH];
     GetTempPathA(MAX_PATH, dir);
     std::string cur = std::string(dir) + "quorel_named.cur";
-    writeiconfile(cur.c_str(), true, 0xFF0000FFu);
+    ASSERT_TRUE(writeiconfile(cur.c_str(), true, 0xFF0000FFu));
     run(U"'F'⎕WC'Form'('CursorObj' 'C')");
     EXPECT_EQ(win_cursor(objectnamed("F"), HTCLIENT), nullptr) << "no such Cursor yet";
     run(U"'C'⎕WC'Cursor'('File' '" + wide(cur.c_str()) + U"')");

@@ -130,6 +130,9 @@ struct GuiServices {
     // (as the system made it), a new value; 0 when there is none.  Null:
     // there are no fonts.
     W (*fontdesc)(int32_t n);
+    // The header style of the themed header cells (0, 1 or 2) becomes v when
+    // v is one of those; the previous style.  Null: nothing is drawn themed.
+    int32_t (*headerstyle)(int32_t v);
 };
 extern GuiServices guisvc;
 

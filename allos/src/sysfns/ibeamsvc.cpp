@@ -6,6 +6,7 @@
 #include "exec/bcformat.h"
 #include "exec/scan.h"
 #include "guiobj/coords.h"
+#include "guiobj/guisvc.h"
 #include "guiobj/guitable.h"
 #include "memory/acc.h"
 #include "memory/collect.h"
@@ -27,6 +28,7 @@
 namespace {
 
 constexpr int32_t MSG_BADCODE = 475;   // "Invalid conversion code"
+constexpr int32_t MSG_BADRIGHT = 42;   // "Invalid right argument"
 
 [[noreturn]] void fail(uint32_t en, int32_t msg, int line) { aplerror(en, msg, 0, "ibeam", 100 + line); }
 
@@ -142,6 +144,14 @@ void ibeam2035(int32_t) {
     int was = n == pocketcount(P(w)) ? gui_setpixeltype(wide, int(n)) : -1;
     if (was < 0) fail(ERR_DOMAIN, 0, 7);
     result(A(mkwstr(coordname(was))));
+}
+
+void ibeam2033(int32_t) {
+    if (!guisvc.headerstyle) fail(ERR_NONCE, 0, 60);
+    AccCursor c;
+    acc_openas_msg(&c, &right(), ET_INT32, MSG_BADRIGHT);
+    if (c.count > 1) acc_step(&c);
+    result(A(mkint(guisvc.headerstyle(c.value.i32))));
 }
 
 void ibeam2400(int32_t) {

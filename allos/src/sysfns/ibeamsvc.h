@@ -24,6 +24,9 @@ int32_t trapflags();
 // 2035: the meaning of the coordinate "Pixel" ("ScaledPixel" or
 // "RealPixel") becomes ⍵; the previous name.
 void ibeam2035(int32_t number);
+// 2033: the header style of themed header cells becomes ⍵ when ⍵ is 0, 1
+// or 2; the previous style.  NONCE ERROR where nothing is drawn themed.
+void ibeam2033(int32_t number);
 // 2400: the compiler option word becomes ⍵ (0 or 1), clearing the compile
 // mode of 400⌶ too; the previous word.
 void ibeam2400(int32_t number);

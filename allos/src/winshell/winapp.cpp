@@ -11,6 +11,9 @@
 #include "appshell/kbqueue.h"
 #include "appshell/msgbox.h"
 #include "appshell/w3task.h"
+#include "controls/ctlbitmaps_win32.h"
+#include "controls/frames_win32.h"
+#include "controls/themes_win32.h"
 #include "guiobj/guidq.h"
 #include "winshell/winbox.h"
 #include "winshell/winclass.h"
@@ -89,6 +92,7 @@ void winshell_install() {
     wincreate_install();
     winlayout_install();
     wininput_install();
+    themes_install();
     // A console-style process keeps its boxes on standard error.
     if (!(optionword & OW_CONSOLE)) boxsvc.show = shellbox;
 }
@@ -98,6 +102,10 @@ int winshell_start() {
     if (servicelevel() < 2) startgdiplus();
     startole();
     loadreslibrary();
+    // before the classes are registered, so that their controls are themed
+    visualstyles_init();
+    syspens_make();
+    ctlbitmaps_load();
     std::atexit(shellcleanup);
     // The hidden parent window comes when the GUI object system starts.
     return registerclasses() && registermainclasses() ? 0 : 9;
@@ -109,6 +117,8 @@ void shellcleanup() {
     parentwindow = nullptr;
     if (shellfont) DeleteObject(shellfont);
     shellfont = nullptr;
+    ctlbitmaps_free();
+    syspens_free();
     unregisterclasses();
 }
 

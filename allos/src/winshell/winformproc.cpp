@@ -6,6 +6,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "controls/btndraw_win32.h"
 #include "guiobj/coords.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guinow.h"
@@ -286,6 +287,7 @@ LRESULT formproc(HWND w, UINT m, WPARAM wp, LPARAM lp, WNDPROC base) {
     case OBJ_DONE: return r;
     }
     if (winmenu_message(n, w, m, wp, lp, &r)) return r;
+    if (ownerbutton_message(m, lp, &r)) return r;
     if (reflectforeign(n, w, m, wp, lp)) return 0;
     const uint8_t* rec = guirec_try(n);
     if (!rec) return formdefault(w, m, wp, lp, base);

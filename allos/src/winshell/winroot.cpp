@@ -1,6 +1,9 @@
 // The root window procedure.
 #include "winshell/winroot.h"
 
+#include "controls/ctlbitmaps_win32.h"
+#include "controls/frames_win32.h"
+#include "controls/themes_win32.h"
 #include "guiobj/guiqueue.h"
 #include "guiobj/guitable.h"
 #include "ole/ctlid.h"
@@ -68,9 +71,14 @@ LRESULT CALLBACK rootwndproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
         post(EV_EXITAPP);
         return 0;
     case WM_SYSCOLORCHANGE:
+        syspens_free();
+        syspens_make();
+        ctlbitmaps_map();
         post(EV_SYSCOLORCHANGE);
         if (hasroot()) syscolorbroadcast(ROOT);
         break;
+    case WM_THEMECHANGED: themes_close(); break;
+    case WM_NCCALCSIZE: combobmp_load(); break;
     case WM_WININICHANGE:
         menufont_update();
         post(EV_WININICHANGE);

@@ -111,11 +111,9 @@ bool win_restorefocus() {
 ThemeCalls win_themecalls;
 HANDLE win_windowtheme;
 
-namespace {
-
 // The theme calls, from uxtheme.dll at the first need (those put in place
 // before are kept).
-void bindtheme() {
+void win_bindtheme() {
     static bool bound;
     if (bound) return;
     bound = true;
@@ -126,13 +124,18 @@ void bindtheme() {
     if (!win_themecalls.open)
         win_themecalls.open = reinterpret_cast<HANDLE(WINAPI*)(HWND, LPCWSTR)>(
             reinterpret_cast<void*>(GetProcAddress(m, "OpenThemeData")));
+    if (!win_themecalls.close)
+        win_themecalls.close = reinterpret_cast<HRESULT(WINAPI*)(HANDLE)>(
+            reinterpret_cast<void*>(GetProcAddress(m, "CloseThemeData")));
 }
+
+namespace {
 
 // Whether the windows' theme is open: tried at each settle until it is,
 // while the program's windows are themed.
 bool themeopen() {
     if (win_windowtheme) return true;
-    bindtheme();
+    win_bindtheme();
     const ThemeCalls& t = win_themecalls;
     if (t.themed && t.open && t.themed()) win_windowtheme = t.open(nullptr, L"WINDOW");
     return win_windowtheme != nullptr;

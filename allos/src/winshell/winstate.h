@@ -36,12 +36,16 @@ bool win_restorefocus();
 void win_settled(int restore);
 // The theme calls the settle makes, bound from uxtheme.dll at the first
 // settle that needs them (null where there are none); tests put their own
-// in place.  The theme data once opened, kept until the program ends.
+// in place.  The theme data once opened is kept until the theme changes.
 struct ThemeCalls {
     BOOL(WINAPI* themed)();
     HANDLE(WINAPI* open)(HWND, LPCWSTR);
+    HRESULT(WINAPI* close)(HANDLE);
 };
 extern ThemeCalls win_themecalls;
+// The "WINDOW" entry of the theme cache (controls/themes_win32).
 extern HANDLE win_windowtheme;
+// Bind the theme calls not yet in place, once.
+void win_bindtheme();
 // Install the focus services of the event loop.
 void winstate_install();

@@ -1,0 +1,397 @@
+// Button, picture and cell-control drawing.
+#include "controls/btndraw_win32.h"
+
+#include <uxtheme.h>
+
+#include <cwchar>
+
+#include "controls/btnlayout.h"
+#include "controls/ctlbitmaps_win32.h"
+#include "controls/frames_win32.h"
+#include "controls/themes_win32.h"
+#include "guiobj/guiclass.h"
+#include "guiobj/guitable.h"
+#include "winshell/winapp.h"
+#include "winshell/wincreate.h"
+#include "winshell/winformproc.h"
+#include "winshell/winpaint.h"
+#include "winshell/winresource.h"
+#include "winshell/winutil.h"
+
+namespace {
+
+constexpr uint32_t FLAG_DEFAULT = 0x80;   // a default button's record flag
+
+FrameBox boxof(const RECT* r) { return FrameBox{r->left, r->top, r->right, r->bottom}; }
+
+SIZE iconsize(HICON icon) {
+    SIZE s{GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON)};
+    ICONINFO ii;
+    if (GetIconInfo(icon, &ii)) {
+        BITMAP b;
+        if (ii.hbmColor && GetObjectW(ii.hbmColor, sizeof b, &b)) s = SIZE{b.bmWidth, b.bmHeight};
+        if (ii.hbmColor) DeleteObject(ii.hbmColor);
+        if (ii.hbmMask) DeleteObject(ii.hbmMask);
+    }
+    return s;
+}
+
+// Copies of an image of size s laid row by row from r's corner, the last
+// row and column cut; or one copy where its mode puts it, cut to r.
+template <class Draw>
+void placecopies(HDC dc, const RECT* r, SIZE s, int mode, Draw draw) {
+    int save = SaveDC(dc);
+    IntersectClipRect(dc, r->left, r->top, r->right, r->bottom);
+    if (mode == PM_TILE && s.cx > 0 && s.cy > 0) {
+        for (int y = r->top; y < r->bottom; y += s.cy)
+            for (int x = r->left; x < r->right; x += s.cx) draw(x, y, s.cx, s.cy);
+    } else if (mode == PM_SCALE) {
+        draw(r->left, r->top, r->right - r->left, r->bottom - r->top);
+    } else {
+        int32_t x, y;
+        picture_origin(mode, boxof(r), s.cx, s.cy, &x, &y);
+        draw(x, y, s.cx, s.cy);
+    }
+    RestoreDC(dc, save);
+}
+
+// Stand-in until the Bitmap objects draw: a Bitmap has no image here.
+bool drawbitmapobject_standin(HDC, int32_t, const RECT*, int, bool) { return false; }
+
+void facefill(HDC dc, const RECT* r, bool highlight) {
+    const SysPens& p = syspens();
+    FillRect(dc, r, highlight ? p.highlightbrush : p.facebrush);
+}
+
+void celltext(HDC dc, const wchar_t* text, RECT r, UINT align) {
+    if (!text || !*text) return;
+    int mode = SetBkMode(dc, TRANSPARENT);
+    DrawTextW(dc, text, -1, &r, align | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    SetBkMode(dc, mode);
+}
+
+// Stand-ins until the picture properties come: no Picture and no
+// per-state bitmaps (BtnPix) on any object yet.
+int32_t picture_standin(int32_t) { return 0; }
+bool btnpix_standin(int32_t, int) { return false; }
+
+constexpr int STYLE_PUSH = 0;   // a Button's Style code Push
+constexpr int CAPTIONMAX = 255;
+
+// The window's caption, cut to 255 characters.
+void captionof(HWND w, wchar_t (&text)[CAPTIONMAX + 1]) {
+    text[0] = 0;
+    GetWindowTextW(w, text, CAPTIONMAX + 1);
+}
+
+}  // namespace
+
+namespace {
+
+// drawbutton's drawing of Button n (window w, record rec) over r on dc.
+int buttonface(HDC dc, int state, int32_t n, HWND w, const uint8_t* rec, RECT r) {
+    bool push = rec[RB_STYLE] == STYLE_PUSH;
+    bool pressed = (!push && (SendMessageW(w, BM_GETSTATE, 0, 0) & BST_PUSHED)) || state == 2;
+    wchar_t caption[CAPTIONMAX + 1];
+    captionof(w, caption);
+    HFONT font = reinterpret_cast<HFONT>(SendMessageW(w, WM_GETFONT, 0, 0));
+    bool hot = mouseoverbutton(w);
+    int32_t picture = picture_standin(n);
+    uint32_t mode = 0;
+    if (themepushbutton(w, dc, hot ? 2 : pressed ? 3 : 1, &r, picture ? nullptr : caption, font, true)) {
+        if (!picture) return 1;
+        drawpicturerect(dc, picture, &r, int(mode), pressed);
+    } else {
+        drawbuttonframe(dc, &r, n, pressed);
+        facefill(dc, &r, !push && state == 2);
+        if (picture) {
+            RECT at = r;
+            if (pressed) OffsetRect(&at, 2 + (guirec_class(picture) == GC_METAFILE ? 1 : 0), 3);
+            if (!drawpicturerect(dc, picture, &at, int(mode), pressed)) paintobjback(n, dc, r);
+        }
+    }
+    if (!*caption) return 1;
+    int justify = rec[WR_JUSTIFY];
+    UINT format = (justify == 1 ? DT_LEFT : justify == 2 ? DT_RIGHT : DT_CENTER) | DT_VCENTER | DT_WORDBREAK;
+    if (!std::wcschr(caption, L'\n')) format |= DT_SINGLELINE;
+    RECT t{r.left + 2, r.top, r.right - 2, r.bottom};
+    HGDIOBJ was = SelectObject(dc, font ? font : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)));
+    COLORREF colour = SetTextColor(dc, objforeground(n, GetSysColor(COLOR_BTNTEXT)));
+    embossedtext(dc, caption, -1, t, format, state != 3 && IsWindowEnabled(w));
+    SetTextColor(dc, colour);
+    SelectObject(dc, was);
+    if (GetFocus() == w) {
+        RECT f = r;
+        InflateRect(&f, -1, -1);
+        DrawFocusRect(dc, &f);
+    }
+    return 1;
+}
+
+}  // namespace
+
+int drawbutton(HDC dc, int state, int32_t n) {
+    HWND w = win_ofobject(n);
+    const uint8_t* rec = guirec_try(n);
+    if (!w || !rec) return 1;
+    if (btnpix_standin(n, state)) return 1;
+    RECT r;
+    GetClientRect(w, &r);
+    // small buttons and those of tool bars straight to dc, others through a
+    // bitmap that reaches the screen whole
+    constexpr int DIRECT = 32;
+    if ((r.right <= DIRECT && r.bottom <= DIRECT) || guirec_class(guiparent(n)) == GC_TOOLBAR)
+        return buttonface(dc, state, n, w, rec, r);
+    HDC m = CreateCompatibleDC(dc);
+    HBITMAP b = m ? CreateCompatibleBitmap(dc, r.right, r.bottom) : nullptr;
+    if (!b) {
+        if (m) DeleteDC(m);
+        return buttonface(dc, state, n, w, rec, r);
+    }
+    HGDIOBJ was = SelectObject(m, b);
+    int done = buttonface(m, state, n, w, rec, r);
+    BitBlt(dc, 0, 0, r.right, r.bottom, m, 0, 0, SRCCOPY);
+    SelectObject(m, was);
+    DeleteObject(b);
+    DeleteDC(m);
+    return done;
+}
+
+bool ownerbutton_message(UINT msg, LPARAM lp, LRESULT* res) {
+    // the structure comes by pointer: only from this thread's own calls
+    if (msg != WM_DRAWITEM || !lp || !privatemessageallowed()) return false;
+    auto* d = reinterpret_cast<DRAWITEMSTRUCT*>(lp);
+    int32_t n = d->CtlType == ODT_BUTTON ? win_objectof(d->hwndItem) : 0;
+    if (guirec_class(n) != GC_BUTTON) return false;
+    bool enabled = !(d->itemState & ODS_DISABLED);
+    *res = drawbutton(d->hDC, buttonstate_number(enabled, (d->itemState & ODS_SELECTED) ? 1 : 0), n);
+    return true;
+}
+
+void drawgroupframe(int32_t n, HDC dc, HDC target) {
+    HWND w = win_ofobject(n);
+    const uint8_t* rec = guirec_try(n);
+    if (!w || !rec || theme_get(w, TH_BUTTON)) return;
+    int edge = int((recflags(rec) >> GF_EDGESHIFT) & 15);
+    if ((edge == EDGE_RECESS && rec[RB_CLASS] != GC_GROUP) || edge == EDGE_DEFAULT) edge = EDGE_NONE;
+    int fw = borderwidth(edge) < 2 ? 2 : borderwidth(edge);
+    wchar_t caption[CAPTIONMAX + 1];
+    captionof(w, caption);
+    HFONT font = reinterpret_cast<HFONT>(SendMessageW(w, WM_GETFONT, 0, 0));
+    HDC on = target ? target : dc;
+    HGDIOBJ fontwas = SelectObject(on, font ? font : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)));
+    SIZE cs{0, 0};
+    if (*caption) GetTextExtentPoint32W(on, caption, int(std::wcslen(caption)), &cs);
+    uint32_t cap = *caption ? captionsize(uint32_t(cs.cx), uint32_t(cs.cy)) : 0;
+    if (target) {
+        RECT r;
+        GetWindowRect(w, &r);
+        MapWindowPoints(nullptr, GetParent(w), reinterpret_cast<POINT*>(&r), 2);
+        if (*caption) r.top += fw;
+        draw3dedge(target, &r, edge, 1, 0);
+        SelectObject(on, fontwas);
+        return;
+    }
+    RECT r;
+    GetClientRect(w, &r);
+    RECT below{r.left, r.top + cs.cy / 2, r.right, r.bottom};
+    if (HWND parent = GetParent(w); parent && *caption) {
+        // the parent's background under the caption, in its own coordinates
+        RECT under{r.left, r.top, r.right, r.top + cs.cy};
+        POINT org{0, 0};
+        MapWindowPoints(w, parent, &org, 1);
+        int saved = SaveDC(dc);
+        IntersectClipRect(dc, under.left, under.top, under.right, under.bottom);
+        SetViewportOrgEx(dc, -org.x, -org.y, nullptr);
+        OffsetRect(&under, org.x, org.y);
+        SendMessageW(parent, PM_BACKGROUND, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(&under));
+        RestoreDC(dc, saved);
+    }
+    int save = SaveDC(dc);
+    SendMessageW(w, PM_BACKGROUND, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(&below));
+    RestoreDC(dc, save);
+    if (edge == EDGE_NONE) {
+        // the default etched frame, open over the caption
+        const SysPens& p = syspens();
+        HGDIOBJ pen = SelectObject(dc, p.shadow);
+        RECT a{r.left, r.top, r.right - 2, r.bottom - 2};
+        gapframe(dc, &a, 0, 0, cap);
+        SelectObject(dc, p.highlight);
+        RECT b{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1};
+        gapframe(dc, &b, r.left + CAPTIONINDENT, r.left + CAPTIONINDENT + captionwidth(cap), cap);
+        SelectObject(dc, pen);
+    } else {
+        RECT f{r.left, r.top + fw / 2, r.right, r.bottom};
+        draw3dedge(dc, &f, edge, 1, cap);
+    }
+    if (*caption) {
+        RECT t{r.left + CAPTIONINDENT - fw, r.top, r.left + CAPTIONINDENT - fw + cs.cx, r.top + cs.cy};
+        constexpr UINT FORMAT = DT_SINGLELINE | DT_CENTER | DT_NOCLIP;
+        bool enabled = IsWindowEnabled(w);
+        COLORREF fore = objforeground(n, GetSysColor(COLOR_WINDOWTEXT));
+        if (enabled || edge != EDGE_NONE) {
+            COLORREF was = SetTextColor(dc, fore);
+            embossedtext(dc, caption, -1, t, FORMAT, enabled);
+            SetTextColor(dc, was);
+        } else if (GetSysColor(COLOR_GRAYTEXT) != GetBkColor(dc)) {
+            int mode = SetBkMode(dc, TRANSPARENT);
+            COLORREF was = SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
+            DrawTextW(dc, caption, -1, &t, FORMAT);
+            SetTextColor(dc, was);
+            SetBkMode(dc, mode);
+        } else {
+            COLORREF was = SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+            graytext(dc, caption, int(std::wcslen(caption)), &t, FORMAT);
+            SetTextColor(dc, was);
+        }
+    }
+    SelectObject(on, fontwas);
+}
+
+int drawpicturerect(HDC dc, int32_t n, const RECT* r, int mode, bool pressed) {
+    const uint8_t* rec = guirec_try(n);
+    if (!rec) return 0;
+    switch (rec[RB_CLASS]) {
+    case GC_BITMAP: return drawbitmapobject_standin(dc, n, r, mode, pressed) ? 1 : 0;
+    case GC_ICON: {
+        HICON icon = recget<HICON>(rec, RR_FIRST);
+        if (!icon) return 0;
+        placecopies(dc, r, iconsize(icon), mode,
+                    [&](int x, int y, int w, int h) { DrawIconEx(dc, x, y, icon, w, h, 0, nullptr, DI_NORMAL); });
+        return 1;
+    }
+    case GC_METAFILE: {
+        HMETAFILE mf = recget<HMETAFILE>(rec, RR_METAFILE);
+        if (!mf) return 0;
+        int save = SaveDC(dc);
+        SetMapMode(dc, MM_ANISOTROPIC);
+        SetViewportOrgEx(dc, r->left, r->top, nullptr);
+        SetViewportExtEx(dc, r->right - r->left, r->bottom - r->top, nullptr);
+        PlayMetaFile(dc, mf);
+        RestoreDC(dc, save);
+        return 1;
+    }
+    default: return 1;
+    }
+}
+
+void drawframe3d(HDC dc, const RECT* r, bool pressed) { draw3dframe(dc, r, pressed ? EDGE_RECESS : EDGE_PLINTH, 1, 1, 0); }
+
+void drawbuttonframe(HDC dc, RECT* r, int32_t n, bool pressed) {
+    const uint8_t* rec = guirec_try(n);
+    bool isdefault = rec && (recflags(rec) & FLAG_DEFAULT);
+    bool toolbar = guirec_class(guiparent(n)) == GC_TOOLBAR;
+    FrameBox face;
+    framedraw(dc, [&](FrameSink k, void* d) { face = buttonframe_walk(boxof(r), isdefault, pressed, toolbar, k, d); });
+    *r = RECT{face.left, face.top, face.right, face.bottom};
+}
+
+void drawrectoutline(HDC dc, const RECT* r, COLORREF colour) {
+    HPEN pen = CreatePen(PS_SOLID, 1, colour);
+    HGDIOBJ was = SelectObject(dc, pen);
+    const POINT p[5] = {{r->left, r->top}, {r->right - 1, r->top}, {r->right - 1, r->bottom - 1},
+                        {r->left, r->bottom - 1}, {r->left, r->top}};
+    Polyline(dc, p, 5);
+    SelectObject(dc, was);
+    DeleteObject(pen);
+}
+
+bool mouseoverbutton(HWND w) {
+    POINT p;
+    RECT r;
+    if (!GetCursorPos(&p) || !GetWindowRect(w, &r)) return false;
+    bool down = GetAsyncKeyState(GetSystemMetrics(SM_SWAPBUTTON) ? VK_RBUTTON : VK_LBUTTON) & 0x8000;
+    return PtInRect(&r, p) && !down;
+}
+
+void drawcellbutton(HDC dc, const RECT* r, const CellButton& b) {
+    HWND grid = win_ofobject(b.grid);
+    bool pressed = b.pressed != 0;
+    if (b.kind == 0) {
+        if (!b.picture && themebutton_draw(grid, dc, r, pressed, false, b.caption, nullptr, false)) return;
+        drawframe3d(dc, r, pressed);
+        RECT face = *r;
+        InflateRect(&face, -1, -1);
+        facefill(dc, &face, false);
+        if (b.picture) drawpicturerect(dc, b.picture, &face, b.mode, pressed);
+        celltext(dc, b.caption, face, DT_CENTER);
+        return;
+    }
+    if (b.kind > 3) return;
+    bool radio = b.kind == 3;
+    const uint8_t* rec = guirec_try(b.grid);
+    int align = rec ? rec[RB_ALIGN] : 0;
+    if (!b.picture) {
+        int drawn = radio ? themeradio_draw(grid, dc, r, pressed, false, b.caption, align, false, false)
+                          : themecheckbox_draw(grid, dc, r, pressed, false, b.caption, align, false, false);
+        if (drawn) return;
+    }
+    int edge = rec ? int((recflags(rec) >> GF_EDGESHIFT) & 15) : 0;
+    if (!edge) {
+        HBRUSH own = objbrush(b.grid);
+        FillRect(dc, r, own ? own : syspens().facebrush);
+        if (own) DeleteObject(own);
+    }
+    bool enabled = !grid || IsWindowEnabled(grid);
+    checkcell_draw(dc, r, radio ? 1 : 0, pressed, enabled, false, b.caption, align, edge, b.picture);
+}
+
+void drawcombocell(HDC dc, const RECT* r, const CellButton& b) {
+    HWND grid = win_ofobject(b.grid);
+    bool enabled = !grid || IsWindowEnabled(grid);
+    int bw = GetSystemMetrics(SM_CXVSCROLL);
+    RECT button{r->right - bw, r->top, r->right, r->bottom};
+    if (!themecombobutton_draw(grid, dc, &button, enabled, false)) {
+        FrameBox face;
+        framedraw(dc, [&](FrameSink k, void* d) { face = buttonframe_walk(boxof(&button), false, false, false, k, d); });
+        RECT f{face.left, face.top, face.right, face.bottom};
+        facefill(dc, &f, false);
+        if (combobmp) {
+            HDC m = CreateCompatibleDC(dc);
+            HGDIOBJ was = SelectObject(m, combobmp);
+            COLORREF text = SetTextColor(dc, GetSysColor(enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
+            COLORREF back = SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
+            int x = (button.left + button.right - combobmpwidth) / 2 + 1;
+            int y = (button.top + button.bottom - combobmpheight) / 2 + 1;
+            BitBlt(dc, x, y, combobmpwidth, combobmpheight, m, 0, 0, SRCCOPY);
+            SetBkColor(dc, back);
+            SetTextColor(dc, text);
+            SelectObject(m, was);
+            DeleteDC(m);
+        }
+    }
+    RECT text{r->left + 3, r->top, button.left - 3, r->bottom};
+    celltext(dc, b.caption, text, DT_LEFT);
+}
+
+int drawspincell(HWND w, HDC dc, const RECT* r, int32_t n, const wchar_t* text, int pressed) {
+    const uint8_t* rec = guirec_try(n);
+    bool left = rec && rec[RB_ALIGN] == 2;
+    int bw = GetSystemMetrics(SM_CXVSCROLL);
+    RECT buttons = left ? RECT{r->left, r->top, r->left + bw, r->bottom} : RECT{r->right - bw, r->top, r->right, r->bottom};
+    facefill(dc, &buttons, false);
+    int mid = (buttons.top + buttons.bottom) / 2;
+    HANDLE theme = theme_get(w, TH_SPIN);
+    for (int half = 0; half < 2; half++) {
+        RECT h{buttons.left, half ? mid : buttons.top, buttons.right, half ? buttons.bottom : mid};
+        if (theme) {
+            DrawThemeBackground(theme, dc, half ? 2 : 1, pressed == half + 1 ? 2 : 1, &h, nullptr);
+            continue;
+        }
+        drawframe3d(dc, &h, pressed == half + 1);
+        SpinArrow a = spinarrow(h.bottom - h.top);
+        int cx = (h.left + h.right) / 2, cy = (h.top + h.bottom) / 2 - (half ? 0 : 1);
+        HGDIOBJ was = SelectObject(dc, syspens().text);
+        for (int i = 0; i < a.rows; i++) {
+            // up arrows point up: the rows widen downwards; down arrows the other way
+            int y = half ? cy + 1 - i : cy - 1 + i;
+            MoveToEx(dc, cx - a.width[i] / 2, y, nullptr);
+            LineTo(dc, cx + a.width[i] / 2 + 1, y);
+        }
+        SelectObject(dc, was);
+    }
+    RECT t = left ? RECT{buttons.right + 2, r->top, r->right - 2, r->bottom}
+                  : RECT{r->left + 2, r->top, buttons.left - 2, r->bottom};
+    celltext(dc, text, t, left ? DT_LEFT : DT_RIGHT);
+    return t.left;
+}

@@ -1,0 +1,244 @@
+// The system pens and brushes and the three-dimensional frames.
+#include "controls/frames_win32.h"
+
+#include <initializer_list>
+
+#include "guiobj/guitable.h"
+#include "winshell/winpaint.h"
+#include "winshell/winutil.h"
+
+namespace {
+
+constexpr int32_t GUIROOT = 1;   // the Root object
+
+SysPens pens;
+
+FrameBox frameof(const RECT* r) { return FrameBox{r->left, r->top, r->right, r->bottom}; }
+
+// Child c's window rectangle in p's client coordinates (screen
+// coordinates when p is the Root's window).
+RECT childrect(HWND p, HWND c) {
+    RECT r;
+    GetWindowRect(c, &r);
+    if (p != win_ofobject(GUIROOT)) MapWindowPoints(nullptr, p, reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
+// Stand-in until status bars place their size-grip zone: no object has one.
+bool statusbar_gripzone_standin(int32_t, RECT*) { return false; }
+
+}  // namespace
+
+void framedraw_step(void* ctx, const FrameStep& s) {
+    FrameDrawing& d = *static_cast<FrameDrawing*>(ctx);
+    if (!s.line) {
+        MoveToEx(d.dc, s.x, s.y, nullptr);
+        return;
+    }
+    const SysPens& p = syspens();
+    HPEN pen = s.pen == FP_HIGHLIGHT ? p.highlight
+               : s.pen == FP_SHADOW  ? p.shadow
+               : s.pen == FP_FRAME   ? p.frame
+               : s.pen == FP_FACE    ? p.face
+                                     : d.before;
+    if (pen != d.current) SelectObject(d.dc, pen), d.current = pen;
+    LineTo(d.dc, s.x, s.y);
+}
+
+void syspens_make() {
+    pens.highlight = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNHIGHLIGHT));
+    pens.shadow = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNSHADOW));
+    pens.frame = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_WINDOWFRAME));
+    pens.face = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNFACE));
+    pens.white = CreatePen(PS_SOLID, 1, RGB(255, 255, 255));
+    pens.text = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNTEXT));
+    pens.facebrush = CreateSolidBrush(GetSysColor(COLOR_BTNFACE));
+    pens.highlightbrush = CreateSolidBrush(GetSysColor(COLOR_BTNHIGHLIGHT));
+    pens.selectionbrush = CreateSolidBrush(GetSysColor(COLOR_HIGHLIGHT));
+}
+
+void syspens_free() {
+    for (HGDIOBJ o : {static_cast<HGDIOBJ>(pens.highlight), static_cast<HGDIOBJ>(pens.shadow),
+                      static_cast<HGDIOBJ>(pens.frame), static_cast<HGDIOBJ>(pens.face),
+                      static_cast<HGDIOBJ>(pens.white), static_cast<HGDIOBJ>(pens.text),
+                      static_cast<HGDIOBJ>(pens.facebrush), static_cast<HGDIOBJ>(pens.highlightbrush),
+                      static_cast<HGDIOBJ>(pens.selectionbrush)})
+        if (o) DeleteObject(o);
+    pens = SysPens{};
+}
+
+const SysPens& syspens() {
+    if (!pens.highlight) syspens_make();
+    return pens;
+}
+
+void draw3dframe(HDC dc, const RECT* r, int style, int w, int direction, uint32_t caption) {
+    framedraw(dc, [&](FrameSink k, void* d) { frame3d_walk(frameof(r), style, w, direction, caption, k, d); });
+}
+
+void draw3dedge(HDC dc, const RECT* r, int style, int direction, uint32_t caption) {
+    HGDIOBJ brush = SelectObject(dc, GetStockObject(NULL_BRUSH));
+    draw3dframe(dc, r, style, borderwidth(style), direction, caption);
+    SelectObject(dc, brush);
+}
+
+void gapframe(HDC dc, const RECT* r, int gapstart, int gapend, uint32_t caption) {
+    framedraw(dc, [&](FrameSink k, void* d) { gapframe_walk(frameof(r), gapstart, gapend, caption, FP_CURRENT, k, d); });
+}
+
+void etchedline(HDC dc, POINT a, POINT b) {
+    framedraw(dc, [&](FrameSink k, void* d) { etchedline_walk(a.x, a.y, b.x, b.y, k, d); });
+}
+
+void drawchildborder(HWND parent, HWND child, int style) {
+    HDC dc = GetDCEx(parent, nullptr, DCX_CLIPSIBLINGS | DCX_CLIPCHILDREN | DCX_CACHE);
+    if (!dc) return;
+    RECT r = childrect(parent, child);
+    if (style == EDGE_PLINTH || style == EDGE_RECESS) {
+        const SysPens& p = syspens();
+        HGDIOBJ before = SelectObject(dc, style == EDGE_PLINTH ? p.highlight : p.shadow);
+        int l = r.left - 1, t = r.top - 1, rr = r.right, b = r.bottom;
+        MoveToEx(dc, l, b, nullptr);
+        LineTo(dc, l, t);
+        LineTo(dc, rr, t);
+        SelectObject(dc, style == EDGE_PLINTH ? p.shadow : p.highlight);
+        MoveToEx(dc, l, b, nullptr);
+        LineTo(dc, rr, b);
+        LineTo(dc, rr, t - 1);
+        SelectObject(dc, before);
+    } else {
+        draw3dframe(dc, &r, style, borderwidth(style), -1, 0);
+    }
+    ReleaseDC(parent, dc);
+}
+
+void invalidateborder(int32_t n) {
+    const uint8_t* rec = guirec_try(n);
+    HWND child = win_ofobject(n);
+    if (!rec || !child) return;
+    HWND parent = GetParent(child);
+    if (!parent) return;
+    int code = edgestyle_eff(int((recflags(rec) >> GF_EDGESHIFT) & 15), rec[RB_CLASS], true);
+    int w = borderwidth(code);
+    if (code == EDGE_NONE || !w) return;
+    RECT r = childrect(parent, child);
+    InflateRect(&r, w, w);
+    invalidatewin(parent, &r, true);
+}
+
+uint32_t framesize(DWORD style, DWORD exstyle) {
+    auto pack = [](int x, int y) { return uint32_t(x & 0xFFFF) | (uint32_t(y) << 16); };
+    if (style & WS_THICKFRAME) return pack(GetSystemMetrics(SM_CXFRAME), GetSystemMetrics(SM_CYFRAME));
+    if (exstyle & WS_EX_DLGMODALFRAME)
+        return pack(GetSystemMetrics(SM_CXDLGFRAME) + 1, GetSystemMetrics(SM_CYDLGFRAME) + 1);
+    return 0;
+}
+
+HRGN framergn(HWND w) {
+    RECT r;
+    GetWindowRect(w, &r);
+    uint32_t f = framesize(DWORD(GetWindowLongPtrW(w, GWL_STYLE)), DWORD(GetWindowLongPtrW(w, GWL_EXSTYLE)));
+    InflateRect(&r, -int(f & 0xFFFF), -int(f >> 16));
+    return CreateRectRgnIndirect(&r);
+}
+
+void ncframe_paint(HWND w) {
+    DWORD style = DWORD(GetWindowLongPtrW(w, GWL_STYLE)), ex = DWORD(GetWindowLongPtrW(w, GWL_EXSTYLE));
+    uint32_t f = framesize(style, ex);
+    int k = int(f & 0xFFFF);
+    if (IsIconic(w) || !k || k != int(f >> 16)) return;
+    HDC dc = GetWindowDC(w);
+    if (!dc) return;
+    const SysPens& p = syspens();
+    RECT r;
+    GetWindowRect(w, &r);
+    OffsetRect(&r, -r.left, -r.top);
+    HGDIOBJ pen0 = SelectObject(dc, p.shadow), brush0 = SelectObject(dc, GetStockObject(NULL_BRUSH));
+    auto outline = [&](HPEN lefttop, HPEN rightbottom) {
+        SelectObject(dc, lefttop);
+        MoveToEx(dc, r.left, r.bottom - 1, nullptr);
+        LineTo(dc, r.left, r.top);
+        LineTo(dc, r.right - 1, r.top);
+        SelectObject(dc, rightbottom);
+        LineTo(dc, r.right - 1, r.bottom - 1);
+        LineTo(dc, r.left, r.bottom - 1);
+    };
+    if (style & WS_BORDER) {
+        outline(p.shadow, p.frame);
+        InflateRect(&r, -1, -1);
+        k--;
+    }
+    HPEN fill = CreatePen(PS_INSIDEFRAME, k, GetSysColor(COLOR_BTNFACE));
+    SelectObject(dc, fill);
+    Rectangle(dc, r.left, r.top, r.right, r.bottom);
+    outline(p.highlight, p.shadow);
+    SelectObject(dc, p.frame);
+    if (style & WS_VSCROLL) {
+        MoveToEx(dc, r.right - k, r.top + k, nullptr);
+        LineTo(dc, r.right - k, r.bottom - k);
+    }
+    if (style & WS_HSCROLL) {
+        MoveToEx(dc, r.left + k, r.bottom - k, nullptr);
+        LineTo(dc, r.right - k, r.bottom - k);
+    }
+    if ((style & WS_CAPTION) == WS_CAPTION && !GetMenu(w)) {
+        int top = r.top + k;
+        RECT c{r.left + k + ((ex & WS_EX_DLGMODALFRAME) ? 1 : 0), top, r.right - k - 1,
+               top + GetSystemMetrics(SM_CYCAPTION) - 2};
+        draw3dframe(dc, &c, EDGE_RECESS, 1, -1, 0);
+    }
+    SelectObject(dc, pen0);
+    SelectObject(dc, brush0);
+    DeleteObject(fill);
+    ReleaseDC(w, dc);
+}
+
+HRGN comboborderrgn(HWND combo) {
+    LONG_PTR kind = GetWindowLongPtrW(combo, GWL_STYLE) & 3;
+    if (kind == CBS_DROPDOWNLIST) return nullptr;
+    HWND parent = GetParent(combo);
+    RECT r = childrect(parent, combo);
+    HWND list = GetDlgItem(combo, 1000);
+    if (kind == CBS_SIMPLE) {
+        if (list) r.bottom = childrect(parent, list).bottom;
+        return CreateRectRgnIndirect(&r);
+    }
+    HRGN rgn = CreateRectRgnIndirect(&r);
+    HWND inner = FindWindowExW(combo, nullptr, L"ComboBox", nullptr);
+    HWND edit = GetDlgItem(inner ? inner : combo, 1001);
+    for (HWND c : {edit, list}) {
+        if (!c) continue;
+        RECT cr = childrect(parent, c);
+        HRGN cut = CreateRectRgnIndirect(&cr);
+        CombineRgn(rgn, rgn, cut, RGN_DIFF);
+        DeleteObject(cut);
+    }
+    return rgn;
+}
+
+void sizegrip_lines(HDC dc, int x, int y, COLORREF back) {
+    const SysPens& p = syspens();
+    HPEN bg = CreatePen(PS_SOLID, 1, back);
+    HGDIOBJ before = GetCurrentObject(dc, OBJ_PEN);
+    auto lines = [&](HPEN pen, std::initializer_list<int> ks) {
+        SelectObject(dc, pen);
+        for (int k : ks) {
+            MoveToEx(dc, x - k, y, nullptr);
+            LineTo(dc, x, y - k);
+        }
+    };
+    lines(p.highlight, {12, 8, 4});
+    lines(p.shadow, {11, 10, 7, 6, 3, 2});
+    lines(bg, {9, 5, 1, 0});
+    SelectObject(dc, before);
+    DeleteObject(bg);
+}
+
+void sizegrip_draw(HDC dc, int32_t n) {
+    RECT zone;
+    if (!statusbar_gripzone_standin(n, &zone)) return;
+    HBRUSH own = objbrush(n);
+    LOGBRUSH lb{0, GetSysColor(COLOR_BTNFACE), 0};
+    if (own) GetObjectW(own, sizeof lb, &lb), DeleteObject(own);
+    sizegrip_lines(dc, zone.right - 1, zone.bottom - 1, lb.lbColor);
+}
