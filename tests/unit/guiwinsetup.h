@@ -15,6 +15,7 @@
 #include "guiobj/guiquad.h"
 #include "guiobj/guisvc.h"
 #include "guiobj/guitable.h"
+#include "iconfile_win32.h"
 #include "runline.h"
 #include "sysfns/qsym.h"
 #include "winshell/winclass.h"
@@ -88,22 +89,3 @@ inline bool win_saveimage(HWND form, const char* file) {
     return printed;
 }
 
-// A 16 × 16 icon file of 32-bit pixels all of colour c, or a cursor file
-// with its hot spot at (7, 3), written at path: whether it was.
-inline bool writeiconfile(const char* path, bool cursor, uint32_t c) {
-    std::string b;
-    auto put16 = [&b](uint16_t v) { b.append(reinterpret_cast<const char*>(&v), 2); };
-    auto put32 = [&b](uint32_t v) { b.append(reinterpret_cast<const char*>(&v), 4); };
-    const uint32_t pixels = 16 * 16 * 4, mask = 16 * 4, size = 40 + pixels + mask;
-    put16(0), put16(cursor ? 2 : 1), put16(1);
-    b += char(16), b += char(16), b += char(0), b += char(0);
-    put16(cursor ? 7 : 1), put16(cursor ? 3 : 32), put32(size), put32(6 + 16);
-    put32(40), put32(16), put32(32), put16(1), put16(32), put32(0), put32(pixels + mask);
-    put32(0), put32(0), put32(0), put32(0);
-    for (int i = 0; i < 256; i++) put32(c);
-    b.append(mask, '\0');
-    FILE* f = std::fopen(path, "wb");
-    if (!f) return false;
-    bool written = std::fwrite(b.data(), 1, b.size(), f) == b.size();
-    return std::fclose(f) == 0 && written;
-}

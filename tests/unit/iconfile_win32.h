@@ -2,15 +2,13 @@
 // 32-bit pixels all of one colour, with an empty AND mask.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <string>
 
 // A size × size icon file of pixels all of colour c, or a cursor file with
-// its hot spot at (7, 3), written at path.
-inline void writeiconfile(const char* path, bool cursor, uint32_t c, uint32_t size = 16) {
+// its hot spot at (7, 3), written at path: whether it was.
+inline bool writeiconfile(const char* path, bool cursor, uint32_t c, uint32_t size = 16) {
     std::string b;
     auto put16 = [&b](uint16_t v) { b.append(reinterpret_cast<const char*>(&v), 2); };
     auto put32 = [&b](uint32_t v) { b.append(reinterpret_cast<const char*>(&v), 4); };
@@ -23,7 +21,7 @@ inline void writeiconfile(const char* path, bool cursor, uint32_t c, uint32_t si
     for (uint32_t i = 0; i < size * size; i++) put32(c);
     b.append(mask, '\0');
     FILE* f = std::fopen(path, "wb");
-    ASSERT_NE(f, nullptr);
-    std::fwrite(b.data(), 1, b.size(), f);
-    std::fclose(f);
+    if (!f) return false;
+    bool written = std::fwrite(b.data(), 1, b.size(), f) == b.size();
+    return std::fclose(f) == 0 && written;
 }

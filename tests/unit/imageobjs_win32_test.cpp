@@ -53,8 +53,8 @@ uint32_t le32(const std::string& b, size_t at) {
 
 TEST_F(ImageObjects, AnImageListCountsItsChildrenAndKeepsItsColourMode) {
     std::string ico = temppath("quorel_list.ico"), cur = temppath("quorel_list.cur");
-    writeiconfile(ico.c_str(), false, 0xFF00FF00u);
-    writeiconfile(cur.c_str(), true, 0xFF0000FFu);
+    ASSERT_TRUE(writeiconfile(ico.c_str(), false, 0xFF00FF00u));
+    ASSERT_TRUE(writeiconfile(cur.c_str(), true, 0xFF0000FFu));
     run(U"'L'⎕WC'ImageList' ('Size' 16 16) ('Masked' 1)");
     for (const char* child : {"L.A", "L.B", "L.C"}) run(U"'" + wide(child) + U"'⎕WC'Icon' ('File' '" + wide(ico.c_str()) + U"')");
     run(U"'L.D'⎕WC'Cursor' ('File' '" + wide(cur.c_str()) + U"')");
@@ -89,7 +89,7 @@ TEST_F(ImageObjects, AnImageListCountsItsChildrenAndKeepsItsColourMode) {
 TEST_F(ImageObjects, FileWriteWritesTheIconsOwnMask) {
     for (uint32_t size : {16u, 32u, 48u}) {
         std::string in = temppath("quorel_in.ico"), out = temppath("quorel_out.ico");
-        writeiconfile(in.c_str(), false, 0xFF204080u, size);
+        ASSERT_TRUE(writeiconfile(in.c_str(), false, 0xFF204080u, size));
         run(U"'I'⎕WC'Icon' ('File' '" + wide(in.c_str()) + U"')");
         run(U"I.File←'" + wide(out.c_str()) + U"' ⋄ 2⎕NQ'I' 'FileWrite'");
         std::string b = readfile(out);
@@ -108,7 +108,7 @@ TEST_F(ImageObjects, FileWriteWritesTheIconsOwnMask) {
 
 TEST_F(ImageObjects, AnIconIsNotWrittenAsAnotherTypeOfFile) {
     std::string in = temppath("quorel_type.ico");
-    writeiconfile(in.c_str(), false, 0xFF000000u);
+    ASSERT_TRUE(writeiconfile(in.c_str(), false, 0xFF000000u));
     run(U"'I'⎕WC'Icon' ('File' '" + wide(in.c_str()) + U"')");
     run(U"I.File←'" + wide(temppath("quorel_x.BMP").c_str()) + U"'");
     EXPECT_EQ(runquiet(U"2⎕NQ'I' 'FileWrite'"), uint32_t(ERR_DOMAIN));

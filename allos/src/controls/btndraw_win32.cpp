@@ -9,13 +9,15 @@
 #include "controls/ctlbitmaps_win32.h"
 #include "controls/frames_win32.h"
 #include "controls/themes_win32.h"
+#include "graphics/bitmap_win32.h"
+#include "graphics/imagebytes.h"
+#include "graphics/imageobjs_win32.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guitable.h"
 #include "winshell/winapp.h"
 #include "winshell/wincreate.h"
 #include "winshell/winformproc.h"
 #include "winshell/winpaint.h"
-#include "winshell/winresource.h"
 #include "winshell/winutil.h"
 
 namespace {
@@ -54,9 +56,6 @@ void placecopies(HDC dc, const RECT* r, SIZE s, int mode, Draw draw) {
     }
     RestoreDC(dc, save);
 }
-
-// Stand-in until the Bitmap objects draw: a Bitmap has no image here.
-bool drawbitmapobject_standin(HDC, int32_t, const RECT*, int, bool) { return false; }
 
 void facefill(HDC dc, const RECT* r, bool highlight) {
     const SysPens& p = syspens();
@@ -252,7 +251,10 @@ int drawpicturerect(HDC dc, int32_t n, const RECT* r, int mode, bool pressed) {
     const uint8_t* rec = guirec_try(n);
     if (!rec) return 0;
     switch (rec[RB_CLASS]) {
-    case GC_BITMAP: return drawbitmapobject_standin(dc, n, r, mode, pressed) ? 1 : 0;
+    case GC_BITMAP: {
+        DibBlock b = imagebytes_bitmapdib(n);
+        return b ? drawdibstyledmasked(dc, r, b, mode, nullptr, nullptr) : 0;
+    }
     case GC_ICON: {
         HICON icon = recget<HICON>(rec, RR_FIRST);
         if (!icon) return 0;

@@ -5,6 +5,7 @@
 
 #include "controls/btndraw_win32.h"
 #include "controls/frames_win32.h"
+#include "graphics/fonts_win32.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guitable.h"
 #include "winshell/wincreate.h"
@@ -82,13 +83,6 @@ RECT labelrect(HDC dc, const wchar_t* text, const RECT* r, int align) {
     t.top = r->top;
     t.bottom = r->bottom;
     return t;
-}
-
-// Stand-in until the Font objects give an object's font: the font its
-// window uses, if any.
-HFONT objfont_standin(int32_t n) {
-    HWND w = win_ofobject(n);
-    return w ? reinterpret_cast<HFONT>(SendMessageW(w, WM_GETFONT, 0, 0)) : nullptr;
 }
 
 // Stand-in until the tab bars give a tab's outline: six corner points of a
@@ -337,6 +331,6 @@ void graytext(HDC dc, const wchar_t* text, int count, const RECT* r, UINT format
 }
 
 HFONT objfont_select(HDC dc, int32_t n) {
-    HFONT f = objfont_standin(n);
+    HFONT f = objfont(n);
     return static_cast<HFONT>(SelectObject(dc, f ? f : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT))));
 }
