@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "controls/textpropop.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guievents.h"
 #include "guiobj/guinames.h"
@@ -280,6 +281,7 @@ int32_t guiobj_build() {
     obj[GO_EVENTS] = events;   // the reference moves
     events = 0;
     movestaged(n);
+    textprop_build(n);
     return n;
 }
 
@@ -292,6 +294,8 @@ GuiCreateResult guirealize(int32_t n, int link) {
     if (link && isref(o[GO_PARENT])) guichild_insert(o, propstage.tabindex);
     evlist_fixns(n);
     if (!status.error && guirec(n)[RB_CLASS] == GC_CURSOR) namedcursor(n);
+    // the new window shows the text and selections given; one that refuses its text is not made
+    if (!status.error && guirec(n)[RB_KIND] == SK_WINDOW && !textprop_realized(n)) status = gui_notcreated(n);
     // a new window is shown once the code that made it has run
     if (!status.error && guirec(n)[RB_KIND] == SK_WINDOW) gui_queuesettle(n);
     // a new window takes its icon's place, a Button its State

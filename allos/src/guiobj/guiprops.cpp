@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "controls/textpropop.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guievents.h"
 #include "guiobj/guinames.h"
@@ -132,8 +133,16 @@ W GetSingleProp(int32_t n, int prop) {
     case GP_CAPTION:
     case GP_CAPTION2:
     case GP_TEXT: {
+        // a field's text is what its control holds now
+        text_sync(n);
+        o = guiobj_at(n);
         W* w = textword(o, cls, prop);
         return w ? stored(*w, emptytext) : emptytext();
+    }
+    case GP_SELITEMS:
+    case GP_SELTEXT: {
+        W v = prop == GP_SELITEMS ? selitems_get(n) : seltext_get(n);
+        return isref(v) ? v : emptynums();
     }
     case GP_POSN:
     case GP_SIZE:
@@ -338,8 +347,23 @@ void SetSingleProp(int32_t n, int prop) {
     case GP_CAPTION:
     case GP_CAPTION2:
     case GP_TEXT:
-        if (W* w = textword(o, cls, prop)) setword(w, prop == GP_TEXT || cls != GC_MSGBOX ? int(SV_TEXT) : SV_CAPTION2);
-        follow(n, prop, nullptr);
+        if (W* w = textword(o, cls, prop)) {
+            int item = prop == GP_TEXT || cls != GC_MSGBOX ? int(SV_TEXT) : SV_CAPTION2;
+            if (kind != SK_WINDOW) {
+                setword(w, item);
+            } else {
+                recset<uint32_t>(r, WR_FLAGS2, (recget<uint32_t>(r, WR_FLAGS2) & ~WF2_NOTMATRIX) |
+                                                   (propstage.flags2 & WF2_NOTMATRIX));
+                text_set(n, int(w - o), stage_take(item));
+            }
+        }
+        if (ismenukind(kind)) follow(n, prop, nullptr);
+        return;
+    case GP_SELITEMS:
+        selitems_set(n);
+        return;
+    case GP_SELTEXT:
+        seltext_set(n);
         return;
     case GP_POSN:
     case GP_SIZE: {

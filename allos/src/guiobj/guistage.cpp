@@ -7,6 +7,8 @@
 #include <iterator>
 #include <cstring>
 
+#include "controls/textprop.h"
+#include "controls/textpropop.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guievents.h"
 #include "guiobj/guinames.h"
@@ -87,6 +89,15 @@ int enumread(const WordList& list, W* v, const char16_t* prefix, bool empty0) {
 void setfield(int shift, int width, uint32_t v) {
     uint32_t m = ((1u << width) - 1) << shift;
     propstage.flags = (propstage.flags & ~m) | ((v << shift) & m);
+}
+
+constexpr UW ANYCOUNT = ~UW(0);
+
+// A window object keeps whether its last Caption, Text or Items was no
+// matrix: its Text is read back in the same form.
+void notmatrix(bool flag) {
+    if (propstage.kind != SK_WINDOW) return;
+    propstage.flags2 = flag ? propstage.flags2 | WF2_NOTMATRIX : propstage.flags2 & ~WF2_NOTMATRIX;
 }
 
 // The value moves into a stagevals item (replacing what the item held).
@@ -364,23 +375,6 @@ bool attach_fromalign(uint8_t out[4], int align, int cls) {
 
 // ---- readers --------------------------------------------------------------------------------------
 
-bool checktext(W* v, uint32_t maxrank) {
-    if (!isarray(v)) APLERR(ERR_DOMAIN);
-    if (issimple(v)) {
-        if (prank(v) > maxrank) APLERR(ERR_RANK);
-        if (!ischar(v) && pocketcount(v)) APLERR(ERR_DOMAIN);
-        return prank(v) == 2 && pshape(v)[0] > 1;
-    }
-    if (prank(v) != 1) APLERR(ERR_RANK);
-    UW n = pocketcount(v);
-    for (UW i = 0; i < n; i++) {
-        W e = itemsof(v)[i];
-        if (!isref(e) || !issimple(P(e)) || (!ischar(P(e)) && pocketcount(P(e)))) APLERR(ERR_DOMAIN);
-        if (prank(P(e)) > 1) APLERR(ERR_RANK);
-    }
-    return n > 1;
-}
-
 bool val_bool(W* v) {
     Reader r;
     if (ropen(&r, v, ET_BOOL) != 1) APLERR(ERR_LENGTH);
@@ -653,17 +647,23 @@ void guiprop_convert(int prop, int32_t obj, W* val) {
     }
     case GP_CAPTION:
     case GP_CAPTION2: {
-        checktext(v, cls == GC_LABEL ? 2 : 1);
+        notmatrix(guitext_checkarg(v, 1, ANYCOUNT));
         stageput(cls == GC_MSGBOX || cls == GC_STATUSFIELD ? SV_CAPTION2 : SV_TEXT, val);
         return;
     }
     case GP_TEXT:
-        if (propstage.kind != SK_DRAWN) checktext(v, 2);
+        // a single-line field's Text is checked again once its Style is known
+        if (propstage.kind != SK_DRAWN) notmatrix(guitext_checkarg(v, 2, ANYCOUNT));
         stageput(SV_TEXT, val);
+        return;
+    case GP_SELITEMS:
+    case GP_SELTEXT:
+        // checked once the whole list is read: against the Style and the Items
+        stageput(prop == GP_SELITEMS ? SV_SELITEMS : SV_SELTEXT, val);
         return;
     case GP_HINT:
     case GP_TIP:
-        checktext(v, 2);
+        guitext_checkarg(v, 2, ANYCOUNT);
         stageput(prop == GP_HINT ? SV_HINT : SV_TIP, val);
         return;
     case GP_POSN:
@@ -724,7 +724,7 @@ void guiprop_convert(int prop, int32_t obj, W* val) {
         return;
     }
     case GP_ITEMS:
-        checktext(v, 2);
+        notmatrix(guitext_checkarg(v, 2, ANYCOUNT));
         stageput(SV_ITEMS, val);
         return;
     case GP_ROWS: {
@@ -737,7 +737,7 @@ void guiprop_convert(int prop, int32_t obj, W* val) {
         return;
     }
     case GP_BTNS:
-        checktext(v, 2);
+        guitext_checkarg(v, 2, ANYCOUNT);
         propstage.btns = msgbox_buttons(v);
         stageput(SV_ITEMS, val);
         return;

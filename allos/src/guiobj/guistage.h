@@ -124,10 +124,6 @@ bool attach_fromalign(uint8_t out[4], int align, int cls);
 void guiprop_convert(int prop, int32_t obj, W* val);
 
 // ---- value checks and readers ---------------------------------------------------------------------
-// A character array of rank at most maxrank, or a vector of character arrays
-// of rank at most 1 (an empty array passes): true when it has several lines.
-// RANK ERROR, DOMAIN ERROR otherwise.
-bool checktext(W* v, uint32_t maxrank);
 // One element read as a boolean, an integer, a 16-bit integer, a float.
 bool val_bool(W* v);
 int32_t val_int(W* v);
