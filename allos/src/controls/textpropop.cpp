@@ -82,6 +82,8 @@ W selection(int32_t n, int item, W read) {
 
 }  // namespace
 
+W textprop_stored(int32_t n, int item) { return stateitem(n, item); }
+
 int textoprow(int cls) {
     switch (cls) {
     case GC_LISTVIEW: return 0;
@@ -204,6 +206,7 @@ W seltext_get(int32_t n) {
 
 bool textprop_realized(int32_t n) {
     if (!textpropop(n, TO_SETTEXT)) return false;
+    textpropop(n, TO_SETITEMS);
     if (isref(stateitem(n, OSI_SELITEMS))) textpropop(n, TO_SETSEL);
     if (isref(stateitem(n, OSI_SELTEXT)) && seltext_setfn) seltext_setfn(n, nullptr);
     return true;

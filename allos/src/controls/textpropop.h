@@ -24,6 +24,11 @@ extern TextOpFn textoptable[NTEXTROWS][6];
 // Edit, ButtonEdit, Combo or ComboEx (null: there are no controls).
 extern TextOpFn seltext_getfn, seltext_setfn;
 
+// The window side's routines go into the table (controls/textprop_win32).
+void textprop_install();
+// Object n's stored SelItems or SelText (OSI_SELITEMS, OSI_SELTEXT), borrowed; 0 for none.
+W textprop_stored(int32_t n, int item);
+
 // The row of a class's text handling, -1 for a class without one.
 int textoprow(int cls);
 // Run operation op of object n's class: its result, true where the class

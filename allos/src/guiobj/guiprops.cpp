@@ -105,6 +105,12 @@ void follow(int32_t n, int prop, const CoordRanges* old) {
     if (ismenukind(kind) && guisvc.applystate) guisvc.applystate(n, prop);
 }
 
+// A window record keeps whether the text or items just given were no matrix.
+void keepnotmatrix(uint8_t* r) {
+    uint32_t f = recget<uint32_t>(r, WR_FLAGS2);
+    recset<uint32_t>(r, WR_FLAGS2, (f & ~WF2_NOTMATRIX) | (propstage.flags2 & WF2_NOTMATRIX));
+}
+
 // The flag bits of mask take the staged flags'.
 void setflags(int32_t n, uint32_t mask) {
     uint8_t* r = guirec(n);
@@ -352,8 +358,7 @@ void SetSingleProp(int32_t n, int prop) {
             if (kind != SK_WINDOW) {
                 setword(w, item);
             } else {
-                recset<uint32_t>(r, WR_FLAGS2, (recget<uint32_t>(r, WR_FLAGS2) & ~WF2_NOTMATRIX) |
-                                                   (propstage.flags2 & WF2_NOTMATRIX));
+                keepnotmatrix(r);
                 text_set(n, int(w - o), stage_take(item));
             }
         }
@@ -433,6 +438,10 @@ void SetSingleProp(int32_t n, int prop) {
         return;
     case GP_ITEMS:
         if (GO_SLOT + 3 <= 4 + o[GO_NSLOTS]) setword(&o[GO_SLOT + 3], SV_ITEMS);
+        if (kind == SK_WINDOW) {
+            keepnotmatrix(r);
+            textpropop(n, TO_SETITEMS);
+        }
         return;
     case GP_ALIGN:
     case GP_TICKALIGN:
