@@ -13,6 +13,7 @@
 #include "format/textproc.h"
 #include "format/utf.h"
 #include "guiobj/guiclass.h"
+#include "guiobj/guiprops.h"
 #include "guiobj/guiqueue.h"
 #include "guiobj/guitable.h"
 #include "memory/collect.h"
@@ -187,14 +188,6 @@ bool combotext_get(int32_t n, W* out) {
 
 // ---- selections ---------------------------------------------------------------------------------
 
-W intpair(int32_t a, int32_t b) {
-    W* v = getarray(ET_INT32, 1, 2);
-    static_cast<int32_t*>(pdata(v))[0] = a;
-    static_cast<int32_t*>(pdata(v))[1] = b;
-    squeeze_array(v);
-    return A(v);
-}
-
 // Marks of count entries, those for which marked says so set.
 template <class F>
 W marks(UW count, F marked) {
@@ -214,7 +207,7 @@ void putout(W* out, W v) {
 W lineplace(HWND w, LRESULT pos) {
     LRESULT line = SendMessageW(w, EM_LINEFROMCHAR, WPARAM(pos), 0);
     LRESULT start = SendMessageW(w, EM_LINEINDEX, WPARAM(line), 0);
-    return intpair(int32_t(line + 1), int32_t(pos - start + 1));
+    return gui_intpair(int32_t(line + 1), int32_t(pos - start + 1));
 }
 
 // SelText of an edit field: start and end from 1, in a Multi field each as a line and place.
@@ -224,7 +217,7 @@ bool editsel_get(int32_t n, W* out) {
     DWORD s = 0, e = 0;
     SendMessageW(w, EM_GETSEL, reinterpret_cast<WPARAM>(&s), reinterpret_cast<LPARAM>(&e));
     if (guirec(n)[RB_STYLE] != ST_MULTI) {
-        putout(out, intpair(int32_t(s + 1), int32_t(e + 1)));
+        putout(out, gui_intpair(int32_t(s + 1), int32_t(e + 1)));
         return true;
     }
     putout(out, itemvector(2, [&](UW i) { return lineplace(win_ofobject(n), i ? e : s); }));
@@ -264,7 +257,7 @@ bool comboseltext_get(int32_t n, W* out) {
     if (!w) return true;
     DWORD s = 0, e = 0;
     SendMessageW(w, CB_GETEDITSEL, reinterpret_cast<WPARAM>(&s), reinterpret_cast<LPARAM>(&e));
-    putout(out, intpair(int32_t(s + 1), int32_t(e + 1)));
+    putout(out, gui_intpair(int32_t(s + 1), int32_t(e + 1)));
     return true;
 }
 

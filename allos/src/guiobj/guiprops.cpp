@@ -39,14 +39,6 @@ W floatpair(double a, double b) {
     return A(v);
 }
 
-W intpair(int32_t a, int32_t b) {
-    W* v = getarray(ET_INT32, 1, 2);
-    static_cast<int32_t*>(pdata(v))[0] = a;
-    static_cast<int32_t*>(pdata(v))[1] = b;
-    squeeze_array(v);
-    return A(v);
-}
-
 W& valuesitem(W* o, int item) { return itemsof(P(P(o[GO_STORE])[PS_VALUES]))[item]; }
 
 // A float stored for a position or size component given as not given reads 0.
@@ -122,6 +114,14 @@ uint32_t statebit(int prop) { return prop == GP_ACTIVE ? GF_ACTIVE : GF_VISIBLE;
 
 }  // namespace
 
+W gui_intpair(int32_t a, int32_t b) {
+    W* v = getarray(ET_INT32, 1, 2);
+    static_cast<int32_t*>(pdata(v))[0] = a;
+    static_cast<int32_t*>(pdata(v))[1] = b;
+    squeeze_array(v);
+    return A(v);
+}
+
 W GetSingleProp(int32_t n, int prop) {
     W* o = guiobj_at(n);
     uint8_t* r = guirec_of(o);
@@ -193,7 +193,7 @@ W GetSingleProp(int32_t n, int prop) {
     case GP_RANGE:
     case GP_LIMITS:
         if (!hasrange(kind, cls)) return A(mkint(0));
-        if (prop == GP_LIMITS) return intpair(recget<int32_t>(r, WR_LOWER), recget<int32_t>(r, WR_UPPER));
+        if (prop == GP_LIMITS) return gui_intpair(recget<int32_t>(r, WR_LOWER), recget<int32_t>(r, WR_UPPER));
         return A(mkint(recget<int32_t>(r, prop == GP_THUMB ? WR_THUMB : WR_UPPER)));
     case GP_DIRECTORY:
     case 44:   // Target
@@ -262,8 +262,8 @@ W GetSingleProp(int32_t n, int prop) {
         return A(mkint(recget<int32_t>(r, 35)));
     case GP_STEP:
         if (cls == GC_PROGRESSBAR && kind == SK_WINDOW) return A(mkint(recget<int32_t>(r, WR_STEP)));
-        if (hasrange(kind, cls)) return intpair(recget<int32_t>(r, WR_STEP), recget<int32_t>(r, WR_PAGESTEP));
-        return intpair(int32_t(recget<double>(r, 48)), int32_t(recget<double>(r, 40)));
+        if (hasrange(kind, cls)) return gui_intpair(recget<int32_t>(r, WR_STEP), recget<int32_t>(r, WR_PAGESTEP));
+        return gui_intpair(int32_t(recget<double>(r, 48)), int32_t(recget<double>(r, 40)));
     case GP_CURSOR:
     case GP_CURSOROBJ: {
         W v = P(o[GO_STORE])[PS_CURSOR];
@@ -280,7 +280,7 @@ W GetSingleProp(int32_t n, int prop) {
         return stored(valuesitem(o, prop == GP_HINT ? PVI_HINT : PVI_TIP), emptytext);
     case GP_ACCELERATOR: {
         W a = valuesitem(o, PVI_ACCEL);
-        return isref(a) ? si_ref(a) : intpair(0, 0);
+        return isref(a) ? si_ref(a) : gui_intpair(0, 0);
     }
     case GP_RADIUSMODE: {
         uint32_t m = field(flags, 7, 2);
@@ -309,9 +309,9 @@ W GetSingleProp(int32_t n, int prop) {
     }
     case GP_ICONPOSN: {
         // a form that was never minimised has no icon position
-        if (kind != SK_WINDOW || (cls != GC_FORM && cls != GC_SUBFORM)) return intpair(-1, -1);
+        if (kind != SK_WINDOW || (cls != GC_FORM && cls != GC_SUBFORM)) return gui_intpair(-1, -1);
         int32_t y = recget<int32_t>(r, WR_ICONY), x = recget<int32_t>(r, WR_ICONX);
-        return y == ICONPOSN_NONE || x == ICONPOSN_NONE ? intpair(-1, -1) : intpair(y, x);
+        return y == ICONPOSN_NONE || x == ICONPOSN_NONE ? gui_intpair(-1, -1) : gui_intpair(y, x);
     }
     case GP_MASKCOL:
     case GP_ALPHABLEND: {
