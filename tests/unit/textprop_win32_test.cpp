@@ -141,4 +141,17 @@ TEST_F(TextPropWindows, SelItemsOfListsAndCombos) {
     EXPECT_TRUE(holds(U"(0 1 0)≡F.C.SelItems"));
 }
 
+// (a Cue shows only in the version 6 edit controls that a manifest brings)
+TEST_F(TextPropWindows, ReadOnlyReachesTheField) {
+    run(U"'F.E'⎕WC'Edit'('Text' 'abc')");
+    EXPECT_FALSE(styleof("F.E") & ES_READONLY);
+    run(U"'F.E'⎕WS'ReadOnly' 1");
+    EXPECT_TRUE(styleof("F.E") & ES_READONLY);
+    EXPECT_TRUE(holds(U"1≡F.E.ReadOnly"));
+    run(U"'F.E'⎕WS'ReadOnly' 0");
+    EXPECT_FALSE(styleof("F.E") & ES_READONLY);
+    run(U"'F.R'⎕WC'Edit'('ReadOnly' 1)");
+    EXPECT_TRUE(styleof("F.R") & ES_READONLY) << "given at creation";
+}
+
 }  // namespace

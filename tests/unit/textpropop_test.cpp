@@ -129,12 +129,17 @@ TEST_F(TextPropOp, AcceptedValuesAreStoredAndReadBack) {
     run(U"'F.L'⎕WC'List'('SelItems' (0 1 1))");
     run(U"'F.G'⎕WC'Grid'('SelItems' ((1 2)(3 4)))");
     run(U"'F.M'⎕WS'SelText' ((1 2)(2 1))");
+    run(U"'F.M'⎕WS('Cue' 'Type here')('ShowCueWhenFocused' 1)('ReadOnly' 1)");
+    EXPECT_EQ(runquiet(U"'F.M'⎕WS'Cue'(2 2⍴'abcd')"), uint32_t(ERR_RANK));
     const char32_t* truths[] = {
         U"(2 2⍴'abcd')≡F.M.Text",
         U"(1 0 0 1)≡F.C.SelItems",
         U"(0 1 1)≡F.L.SelItems",
         U"((1 2)(3 4))≡F.G.SelItems",
         U"((1 2)(2 1))≡F.M.SelText",
+        U"'Type here'≡F.M.Cue",
+        U"1≡F.M.ShowCueWhenFocused",
+        U"1≡F.M.ReadOnly",
     };
     for (const char32_t* t : truths) EXPECT_TRUE(truth(t)) << std::string(t, t + std::char_traits<char32_t>::length(t));
 }

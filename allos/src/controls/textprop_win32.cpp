@@ -15,6 +15,7 @@
 #include "guiobj/guiclass.h"
 #include "guiobj/guiprops.h"
 #include "guiobj/guiqueue.h"
+#include "guiobj/guistage.h"
 #include "guiobj/guitable.h"
 #include "memory/collect.h"
 #include "memory/itemvector.h"
@@ -358,6 +359,32 @@ bool combosel_set(int32_t n, W*) {
     return true;
 }
 
+// ---- ReadOnly and Cue ------------------------------------------------------------------------------
+
+// An edit field takes the flag; a button is drawn again.
+bool readonly_apply(int32_t n, W*) {
+    HWND w = win_ofobject(n);
+    const uint8_t* r = guirec(n);
+    if (!w) return true;
+    if (r[RB_CLASS] == GC_BUTTON) InvalidateRect(w, nullptr, TRUE);
+    else SendMessageW(w, EM_SETREADONLY, recget<uint32_t>(r, WR_FLAGS2) & gui_flags2bit(GP_READONLY), 0);
+    return true;
+}
+
+// An edit field's Cue, shown while it is empty (and, when ShowCueWhenFocused
+// says so, while it has the focus).
+bool cuebanner_apply(int32_t n, W*) {
+    HWND w = win_ofobject(n);
+    W* o = guiobj_at(n);
+    const uint8_t* r = guirec(n);
+    if (!w || (r[RB_CLASS] != GC_EDIT && r[RB_CLASS] != GC_BUTTONEDIT) || GO_SLOT + 3 > 4 + o[GO_NSLOTS] ||
+        !isref(o[GO_SLOT + 3]))
+        return true;
+    const char16_t* cue = textitemw(P(o[GO_SLOT + 3]), 0);
+    bool focused = recget<uint32_t>(r, WR_FLAGS2) & gui_flags2bit(GP_SHOWCUEWHENFOCUSED);
+    return SendMessageW(w, EM_SETCUEBANNER, focused, reinterpret_cast<LPARAM>(cue));
+}
+
 // ---- items ----------------------------------------------------------------------------------------
 
 // The stored Items as a List's or combo box's entries, in their order (the
@@ -410,4 +437,6 @@ void textprop_install() {
     }
     seltext_getfn = seltext_get;
     seltext_setfn = seltext_set;
+    readonly_setfn = readonly_apply;
+    cuebanner_setfn = cuebanner_apply;
 }

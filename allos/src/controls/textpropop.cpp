@@ -13,7 +13,7 @@
 #include "state/stack.h"
 
 TextOpFn textoptable[NTEXTROWS][6];
-TextOpFn seltext_getfn, seltext_setfn;
+TextOpFn seltext_getfn, seltext_setfn, readonly_setfn, cuebanner_setfn;
 
 namespace {
 
@@ -204,10 +204,17 @@ W seltext_get(int32_t n) {
     return selection(n, OSI_SELTEXT, v);
 }
 
+void readonly_set(int32_t n) {
+    if (readonly_setfn && haswindow(n)) readonly_setfn(n, nullptr);
+}
+
+bool cuebanner_set(int32_t n) { return !cuebanner_setfn || !haswindow(n) || cuebanner_setfn(n, nullptr); }
+
 bool textprop_realized(int32_t n) {
     if (!textpropop(n, TO_SETTEXT)) return false;
     textpropop(n, TO_SETITEMS);
     if (isref(stateitem(n, OSI_SELITEMS))) textpropop(n, TO_SETSEL);
     if (isref(stateitem(n, OSI_SELTEXT)) && seltext_setfn) seltext_setfn(n, nullptr);
+    cuebanner_set(n);
     return true;
 }

@@ -21,8 +21,9 @@ constexpr int NTEXTROWS = 21;
 using TextOpFn = bool (*)(int32_t n, W* out);
 extern TextOpFn textoptable[NTEXTROWS][6];
 // A SelText read from, or the stored one applied to, the control of an
-// Edit, ButtonEdit, Combo or ComboEx (null: there are no controls).
-extern TextOpFn seltext_getfn, seltext_setfn;
+// Edit, ButtonEdit, Combo or ComboEx; the ReadOnly flag and the Cue of the
+// record shown by the control (null: there are no controls).
+extern TextOpFn seltext_getfn, seltext_setfn, readonly_setfn, cuebanner_setfn;
 
 // The window side's routines go into the table (controls/textprop_win32).
 void textprop_install();
@@ -65,6 +66,11 @@ W seltext_get(int32_t n);
 
 // The staged SelItems and SelText of new object n go to its state.
 void textprop_build(int32_t n);
+// Object n's control made to follow its ReadOnly flag, or to show its Cue:
+// false when the control refused the cue.
+void readonly_set(int32_t n);
+bool cuebanner_set(int32_t n);
+
 // After object n's window was made: its text, items and selections that
 // were given go to it; false when the window refused its text.
 bool textprop_realized(int32_t n);

@@ -181,6 +181,7 @@ W GetSingleProp(int32_t n, int prop) {
     case GP_STYLE:
         return wordvalue(stylewords, r[RB_STYLE]);
     case GP_ITEMS:
+    case GP_CUE:
         if (GO_SLOT + 3 > 4 + o[GO_NSLOTS]) return emptytext();
         [[fallthrough]];
     case GP_BTNS:
@@ -240,6 +241,7 @@ W GetSingleProp(int32_t n, int prop) {
         return wordvalue(datefieldwords, cls == GC_DATETIMEPICKER ? recget<int32_t>(r, WR_DATEFIELD) : 0);
     case GP_SORTITEMS:
     case GP_HASCLEARBUTTON:
+    case GP_SHOWCUEWHENFOCUSED:
     case GP_ONTOP:
     case GP_READONLY:
     case GP_HELPBUTTON:
@@ -366,6 +368,18 @@ void SetSingleProp(int32_t n, int prop) {
         return;
     case GP_SELITEMS:
         selitems_set(n);
+        return;
+    case GP_READONLY:
+    case GP_SHOWCUEWHENFOCUSED:
+        if (kind != SK_WINDOW) return;
+        recset<uint32_t>(r, WR_FLAGS2, (recget<uint32_t>(r, WR_FLAGS2) & ~gui_flags2bit(prop)) |
+                                           (propstage.flags2 & gui_flags2bit(prop)));
+        if (prop == GP_READONLY) readonly_set(n);
+        else cuebanner_set(n);
+        return;
+    case GP_CUE:
+        if (GO_SLOT + 3 <= 4 + o[GO_NSLOTS]) setword(&o[GO_SLOT + 3], SV_ITEMS);
+        cuebanner_set(n);
         return;
     case GP_SELTEXT:
         seltext_set(n);

@@ -656,6 +656,11 @@ void guiprop_convert(int prop, int32_t obj, W* val) {
         if (propstage.kind != SK_DRAWN) notmatrix(guitext_checkarg(v, 2, ANYCOUNT));
         stageput(SV_TEXT, val);
         return;
+    case GP_CUE:
+        // an edit field keeps its Cue where a list keeps its Items
+        guitext_checkarg(v, 1, ANYCOUNT);
+        stageput(SV_ITEMS, val);
+        return;
     case GP_SELITEMS:
     case GP_SELTEXT:
         // checked once the whole list is read: against the Style and the Items
@@ -852,6 +857,7 @@ void guiprop_convert(int prop, int32_t obj, W* val) {
     }
     case GP_SORTITEMS:
     case GP_HASCLEARBUTTON:
+    case GP_SHOWCUEWHENFOCUSED:
     case GP_ONTOP:
     case GP_READONLY:
     case GP_HELPBUTTON:

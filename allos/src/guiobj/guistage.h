@@ -95,7 +95,8 @@ W stage_item(int item);
 W stage_take(int item);
 
 // The bit of the second flag word that a switch keeps (OnTop, ReadOnly,
-// HelpButton, WantsReturn; SortItems or HasClearButton by class), 0 for others.
+// HelpButton, WantsReturn, ShowCueWhenFocused; SortItems or HasClearButton
+// by class), 0 for others.
 constexpr uint32_t gui_flags2bit(int prop) {
     switch (prop) {
     case GP_ONTOP: return 0x40;
@@ -104,6 +105,7 @@ constexpr uint32_t gui_flags2bit(int prop) {
     case GP_WANTSRETURN: return 8;
     case GP_SORTITEMS:
     case GP_HASCLEARBUTTON: return 0x100;
+    case GP_SHOWCUEWHENFOCUSED: return 0x80;
     default: return 0;
     }
 }
