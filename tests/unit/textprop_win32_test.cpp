@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include "controls/textpropop.h"
+#include "format/textproc.h"
 #include "guiwinfixture.h"
 
 namespace {
@@ -152,6 +154,29 @@ TEST_F(TextPropWindows, ReadOnlyReachesTheField) {
     EXPECT_FALSE(styleof("F.E") & ES_READONLY);
     run(U"'F.R'⎕WC'Edit'('ReadOnly' 1)");
     EXPECT_TRUE(styleof("F.R") & ES_READONLY) << "given at creation";
+}
+
+TEST_F(TextPropWindows, WhatTheUserChangedIsStoredBeforeASave) {
+    run(U"'F.E'⎕WC'Edit'('Text' 'given')");
+    run(U"'F.L'⎕WC'List'('Items'('ab' 'cd' 'ef'))");
+    SetWindowTextW(windowof("F.E"), L"typed");
+    SendMessageW(windowof("F.E"), EM_SETSEL, 1, 3);
+    SendMessageW(windowof("F.L"), LB_SETCURSEL, 2, 0);
+    textprop_syncall();
+    // the stored values, as a saved workspace holds them
+    W* o = guiobj_at(objectnamed("F.E"));
+    char16_t t[16] = {};
+    pocktotext(P(o[GO_SLOT]), t, 15);
+    EXPECT_EQ(std::u16string(t), u"typed");
+    W sel = textprop_stored(objectnamed("F.E"), OSI_SELTEXT);
+    ASSERT_TRUE(isref(sel));
+    EXPECT_EQ(pock_intat(P(sel), 0, 0), 2);
+    EXPECT_EQ(pock_intat(P(sel), 1, 0), 4);
+    W marks = textprop_stored(objectnamed("F.L"), OSI_SELITEMS);
+    ASSERT_TRUE(isref(marks));
+    ASSERT_EQ(pocketcount(P(marks)), 3u);
+    EXPECT_EQ(pock_intat(P(marks), 2, 0), 1);
+    EXPECT_EQ(pock_intat(P(marks), 0, 0), 0);
 }
 
 }  // namespace

@@ -59,7 +59,8 @@ protected:
         GuiFixture::SetUp();
         saved = guisvc;
         std::memcpy(savedops, textoptable, sizeof savedops);
-        for (int c : {GC_FORM, GC_BUTTON, GC_EDIT, GC_COMBO, GC_GRID, GC_LABEL}) guisvc.create[c] = made;
+        for (int c : {GC_FORM, GC_BUTTON, GC_EDIT, GC_COMBO, GC_GRID, GC_LABEL, GC_STATUSBAR, GC_STATUSFIELD})
+            guisvc.create[c] = made;
         guisvc.create[GC_LIST] = madelive;
         guisvc.ctlsend = [](int32_t, uint32_t msg, uintptr_t, intptr_t) -> intptr_t { return msg == 0x018B ? 3 : 0; };
         textoptable[textoprow(GC_EDIT)][TO_SETTEXT] = editset;
@@ -184,6 +185,16 @@ TEST_F(TextPropOp, AFieldsTextIsWhatItsControlHolds) {
     EXPECT_TRUE(truth(U"'typed'≡F.E.Text")) << "the text read is kept";
     run(U"'F.B'⎕WC'Button'('Caption' 'ok')");
     EXPECT_TRUE(truth(U"'ok'≡F.B.Caption")) << "a Button's caption is the one stored";
+}
+
+TEST_F(TextPropOp, AStatusFieldKeepsItsCaptionApartFromItsText) {
+    run(U"'F.SB'⎕WC'StatusBar'");
+    run(U"'F.SB.S'⎕WC'StatusField'('Caption' 'cap')('Text' 'txt')");
+    EXPECT_TRUE(truth(U"('cap' 'txt')≡F.SB.S.(Caption Text)"));
+    run(U"'F.SB.S'⎕WS'Caption' 'new'");
+    EXPECT_TRUE(truth(U"('new' 'txt')≡F.SB.S.(Caption Text)"));
+    run(U"'F.SB.S'⎕WS'Text' 'more'");
+    EXPECT_TRUE(truth(U"('new' 'more')≡F.SB.S.(Caption Text)"));
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "memory/memory.h"
 #include "memory/pockutil.h"
 #include "memory/squeeze.h"
+#include "state/settings.h"
 #include "state/stack.h"
 #include "winshell/winnotify.h"
 #include "winshell/winutil.h"
@@ -122,9 +123,16 @@ bool buttontext_set(int32_t n, W*) {
     return ok;
 }
 
-// A Label's caption is drawn by the program from the stored value.
-bool labeltext_set(int32_t n, W*) {
-    if (HWND w = win_ofobject(n)) InvalidateRect(w, nullptr, TRUE);
+// A Label's caption is drawn by the program from the stored value; its
+// window holds it too only for assistive tools, when the high-accessibility
+// setting (read once) asks for that.
+bool labeltext_set(int32_t n, W* out) {
+    static int accessible = -1;
+    if (accessible < 0) accessible = setting_int(u"QuorelHighAccessibility", 0) != 0;
+    HWND w = win_ofobject(n);
+    if (!w) return true;
+    if (accessible) wintext_set(n, out);
+    InvalidateRect(w, nullptr, TRUE);
     return true;
 }
 

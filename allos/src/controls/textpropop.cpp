@@ -172,6 +172,19 @@ void text_sync(int32_t n) {
     if (isref(v)) putword(guiobj_at(n)[GO_SLOT], v);
 }
 
+void textprop_syncall() {
+    for (int32_t n = 2; n <= int32_t(guiobj_count()); n++) {
+        if (!haswindow(n)) continue;
+        int cls = guirec(n)[RB_CLASS];
+        text_sync(n);
+        // the readers store what they read
+        W v = 0;
+        if ((isedit(cls) && cls != GC_SPINNER) || iscombo(cls)) v = seltext_get(n);
+        if (isref(v)) _relpref(&v);
+        if (isitemlist(cls) && isref(v = selitems_get(n))) _relpref(&v);
+    }
+}
+
 void textprop_build(int32_t n) {
     static constexpr int moves[][2] = {{SV_SELITEMS, OSI_SELITEMS}, {SV_SELTEXT, OSI_SELTEXT}};
     for (const int* m : moves)

@@ -57,6 +57,10 @@ void text_set(int32_t n, int word, W v);
 // ComboEx, RichEdit, Spinner or ButtonEdit; nothing for other classes).
 void text_sync(int32_t n);
 
+// The stored Text, SelText and SelItems of every object with a live control
+// made what the controls hold now (before the workspace is saved).
+void textprop_syncall();
+
 // SelItems and SelText: stored (the staged value) and applied to the live
 // control; read from the live control (and stored), else the stored value.
 void selitems_set(int32_t n);

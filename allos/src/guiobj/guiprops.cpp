@@ -76,9 +76,12 @@ bool hasrange(int kind, int cls) {
 
 uint32_t field(uint32_t flags, int shift, int width) { return (flags >> shift) & ((1u << width) - 1); }
 
+// A MsgBox and a StatusField keep their Caption apart from their Text.
+bool owncaption(int cls, int prop) { return prop != GP_TEXT && (cls == GC_MSGBOX || cls == GC_STATUSFIELD); }
+
 // The slot word that keeps a text property of an object, or null.
 W* textword(W* o, int cls, int prop) {
-    int w = prop == GP_TEXT || cls != GC_MSGBOX ? int(GO_SLOT) : GO_SLOT + 2;
+    int w = owncaption(cls, prop) ? GO_SLOT + 2 : int(GO_SLOT);
     return w <= 4 + o[GO_NSLOTS] ? &o[w] : nullptr;
 }
 
@@ -356,7 +359,7 @@ void SetSingleProp(int32_t n, int prop) {
     case GP_CAPTION2:
     case GP_TEXT:
         if (W* w = textword(o, cls, prop)) {
-            int item = prop == GP_TEXT || cls != GC_MSGBOX ? int(SV_TEXT) : SV_CAPTION2;
+            int item = owncaption(cls, prop) ? SV_CAPTION2 : int(SV_TEXT);
             if (kind != SK_WINDOW) {
                 setword(w, item);
             } else {
