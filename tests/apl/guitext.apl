@@ -1,0 +1,39 @@
+#! -q
+      ⍝ Text properties are checked before anything is made: a Caption is one line
+      'F'⎕WC'Form'('Caption'(2 2⍴'abcd'))
+RANK ERROR: There was an error processing the property at position 1 of the right argument
+|      'F'⎕WC'Form'('Caption'(2 2⍴'abcd'))
+|         ∧
+      'F'⎕WC'Form'('Caption'('ab' 'cd'))
+DOMAIN ERROR: There was an error processing the property at position 1 of the right argument
+|      'F'⎕WC'Form'('Caption'('ab' 'cd'))
+|         ∧
+      ⍝ SelItems marks each of the Items given with it, with 0 or 1
+      'L'⎕WC'List'('Items'('ab' 'cd' 'ef'))('SelItems'(1 0))
+LENGTH ERROR
+|      'L'⎕WC'List'('Items'('ab' 'cd' 'ef'))('SelItems'(1 0))
+|         ∧
+      'L'⎕WC'List'('SelItems'(1 5 0))('Items'('ab' 'cd' 'ef'))
+DOMAIN ERROR
+|      'L'⎕WC'List'('SelItems'(1 5 0))('Items'('ab' 'cd' 'ef'))
+|         ∧
+      ⍝ a single-line field takes one line of Text, whichever comes first
+      'E'⎕WC'Edit'('Text'(2 2⍴'abcd'))
+RANK ERROR
+|      'E'⎕WC'Edit'('Text'(2 2⍴'abcd'))
+|         ∧
+      'C'⎕WC'Combo'('Text'(2 2⍴'abcd'))('Style' 'Drop')
+RANK ERROR
+|      'C'⎕WC'Combo'('Text'(2 2⍴'abcd'))('Style' 'Drop')
+|         ∧
+      ⍝ SelText is a pair of positions
+      'E'⎕WC'Edit'('SelText' 'ab')
+DOMAIN ERROR
+|      'E'⎕WC'Edit'('SelText' 'ab')
+|         ∧
+      'E'⎕WC'Edit'('SelText'(1 2 3))
+LENGTH ERROR
+|      'E'⎕WC'Edit'('SelText'(1 2 3))
+|         ∧
+      ⎕NC 4 1⍴'FLEC'
+0 0 0 0
