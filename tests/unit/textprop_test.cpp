@@ -277,6 +277,11 @@ TEST_F(TextProp, ListsOfStringsAsMatrixOrVector) {
         buf[pocketcount(P(static_cast<W*>(pdata(v))[i]))] = 0;
         EXPECT_EQ(std::u16string(buf), want[i]);
     }
+    // a character beyond 16 bits, two units, is one place of a row
+    const char16_t wide[] = u"a\U0001F600\0bcd\0\0";
+    EXPECT_EQ(multistrarray(wide, true, &slot.pocket), 2u);
+    ASSERT_EQ(pshape(P(slot.pocket))[1], 3u);
+    EXPECT_EQ(std::u32string(static_cast<const char32_t*>(pdata(P(slot.pocket))), 6), U"a\U0001F600 bcd");
     EXPECT_EQ(multistrarray(u"", false, &slot.pocket), 0u);
     EXPECT_EQ(pocketcount(P(slot.pocket)), 0u);
     protdrop(&slot);

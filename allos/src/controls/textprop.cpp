@@ -69,6 +69,13 @@ UW chartext(char16_t* buf, UW cap, const void* src, UW count, uint32_t type) {
     return n;
 }
 
+// The characters of a 0-ended string: a surrogate pair is one.
+UW charcount(const char16_t* s) {
+    UW n = 0;
+    for (UW i = 0; s[i]; i++) n += !(s[i] >= 0xDC00 && s[i] <= 0xDFFF && i && s[i - 1] >= 0xD800 && s[i - 1] <= 0xDBFF);
+    return n;
+}
+
 }  // namespace
 
 // ---- checks --------------------------------------------------------------------------------------
@@ -256,20 +263,18 @@ UW linecount(const char16_t* text, UW n) {
 UW multistrarray(const char16_t* list, bool matrix, W* slot) {
     UW count = 0, longest = 0;
     for (const char16_t* s = list; *s; count++) {
-        UW len = pockwcslen(s);
+        UW len = charcount(s);
         if (len > longest) longest = len;
-        s += len + 1;
+        s += pockwcslen(s) + 1;
     }
     W* r;
     if (matrix) {
         r = getmatrix(ET_WCHAR32, count, longest);
-        uint32_t* d = static_cast<uint32_t*>(pdata(r));
+        char32_t* d = static_cast<char32_t*>(pdata(r));
         const char16_t* s = list;
-        for (UW i = 0; i < count; i++) {
-            UW j = 0;
-            for (; s[j]; j++) d[i * longest + j] = s[j];
-            for (UW k = j; k < longest; k++) d[i * longest + k] = u' ';
-            s += j + 1;
+        for (UW i = 0; i < count; i++, s += pockwcslen(s) + 1) {
+            UW n = wtochar32(d + i * longest, longest, s);
+            for (UW k = n; k < longest; k++) d[i * longest + k] = U' ';
         }
     } else {
         ProtectedLocal v;

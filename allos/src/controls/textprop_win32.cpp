@@ -99,7 +99,9 @@ bool wintext_set(int32_t n, W*) {
     WideText t;
     widetext_of(v, &t);
     editoutofspace = false;
-    bool ok = SetWindowTextW(w, reinterpret_cast<const wchar_t*>(t.text)) && !editoutofspace;
+    // (a list-only combo box that has no such entry answers false: no refusal)
+    SetWindowTextW(w, reinterpret_cast<const wchar_t*>(t.text));
+    bool ok = !editoutofspace;
     editoutofspace = false;
     widetext_free(&t);
     if (gui_pendingchange == n) gui_pendingchange = 0;
