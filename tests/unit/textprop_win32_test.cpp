@@ -141,6 +141,10 @@ TEST_F(TextPropWindows, SelItemsOfListsAndCombos) {
     run(U"'F.C'⎕WC'Combo'('Items'('ab' 'cd' 'ef'))('SelItems'(0 1 0))");
     EXPECT_EQ(SendMessageW(windowof("F.C"), CB_GETCURSEL, 0, 0), 1);
     EXPECT_TRUE(holds(U"(0 1 0)≡F.C.SelItems"));
+    // a list-only combo box given a text that is none of its entries refuses nothing
+    run(U"'F.D'⎕WC'Combo'('Style' 'Drop')('Items'('ab' 'cd'))('Text' 'xy')");
+    run(U"'F.D'⎕WS'Text' 'none'");
+    EXPECT_EQ(SendMessageW(windowof("F.D"), CB_GETCOUNT, 0, 0), 2);
 }
 
 // (a Cue shows only in the version 6 edit controls that a manifest brings)
