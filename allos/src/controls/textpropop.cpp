@@ -93,7 +93,7 @@ int textoprow(int cls) {
     case GC_BUTTON: return 4;
     case GC_MENU: return 5;
     case GC_PROPERTYPAGE: return 6;
-    case 71: return 7;   // TabButton
+    case GC_TABBUTTON: return 7;
     case GC_ROOT: case GC_FORM: case GC_SESSION: case GC_SUBFORM: case GC_PROPERTYSHEET: return 8;
     case GC_MENUITEM: return 9;
     case GC_LABEL: return 10;
