@@ -22,6 +22,9 @@ RANK ERROR: There was an error processing the property at position 0 of the righ
 |           ∧
       F.B.Caption
 OK
+      'F.E'⎕WC'Edit'('SelText'((1 2)(1 3)))('Style' 'Multi')
+      F.E.Style
+Multi
       ⍝ selections come from the controls
       'F.C'⎕WC'Combo'('Style' 'DropEdit')('Text' 'abcdef')('SelText'(2 5))
       F.C.SelText
@@ -34,7 +37,7 @@ LENGTH ERROR
 |      'F.L'⎕WS'SelItems'(1 0)
 |           ∧
       'F.L'⎕WS'SelItems'(1 5 0)
-DOMAIN ERROR
+DOMAIN ERROR: There was an error processing the property at position 0 of the right argument
 |      'F.L'⎕WS'SelItems'(1 5 0)
 |           ∧
       F.L.SelItems

@@ -14,10 +14,15 @@ LENGTH ERROR
 |      'L'⎕WC'List'('Items'('ab' 'cd' 'ef'))('SelItems'(1 0))
 |         ∧
       'L'⎕WC'List'('SelItems'(1 5 0))('Items'('ab' 'cd' 'ef'))
-DOMAIN ERROR
+DOMAIN ERROR: There was an error processing the property at position 1 of the right argument
 |      'L'⎕WC'List'('SelItems'(1 5 0))('Items'('ab' 'cd' 'ef'))
 |         ∧
-      ⍝ a single-line field takes one line of Text, whichever comes first
+      ⍝ a single-line field takes one line of Text, whichever comes first,
+      ⍝ and two pairs of SelText only when Multi, given before it or after
+      'E'⎕WC'Edit'('SelText'((1 2)(1 3)))
+DOMAIN ERROR
+|      'E'⎕WC'Edit'('SelText'((1 2)(1 3)))
+|         ∧
       'E'⎕WC'Edit'('Text'(2 2⍴'abcd'))
 RANK ERROR
 |      'E'⎕WC'Edit'('Text'(2 2⍴'abcd'))
@@ -28,11 +33,11 @@ RANK ERROR
 |         ∧
       ⍝ SelText is a pair of positions
       'E'⎕WC'Edit'('SelText' 'ab')
-DOMAIN ERROR
+DOMAIN ERROR: There was an error processing the property at position 1 of the right argument
 |      'E'⎕WC'Edit'('SelText' 'ab')
 |         ∧
       'E'⎕WC'Edit'('SelText'(1 2 3))
-LENGTH ERROR
+LENGTH ERROR: There was an error processing the property at position 1 of the right argument
 |      'E'⎕WC'Edit'('SelText'(1 2 3))
 |         ∧
       ⎕NC 4 1⍴'FLEC'

@@ -663,7 +663,11 @@ void guiprop_convert(int prop, int32_t obj, W* val) {
         return;
     case GP_SELITEMS:
     case GP_SELTEXT:
-        // checked once the whole list is read: against the Style and the Items
+        // what needs no other property is checked now; the count of marks and
+        // a SelText of pairs again once the whole list is read, against the
+        // Items given with them and the Style
+        if (prop == GP_SELTEXT || cls == GC_GRID) seltextchk(v, 5);
+        else selitemschk(v, cls, nullptr, -1);
         stageput(prop == GP_SELITEMS ? SV_SELITEMS : SV_SELTEXT, val);
         return;
     case GP_HINT:
