@@ -27,8 +27,12 @@ DOMAIN ERROR
 RANK ERROR
 |      'E'⎕WC'Edit'('Text'(2 2⍴'abcd'))
 |         ∧
+      'E'⎕WC'Edit'('Style' 'Single')('Text'('ab' 'cd'))
+DOMAIN ERROR: There was an error processing the property at position 2 of the right argument
+|      'E'⎕WC'Edit'('Style' 'Single')('Text'('ab' 'cd'))
+|         ∧
       'C'⎕WC'Combo'('Text'(2 2⍴'abcd'))('Style' 'Drop')
-RANK ERROR
+RANK ERROR: There was an error processing the property at position 1 of the right argument
 |      'C'⎕WC'Combo'('Text'(2 2⍴'abcd'))('Style' 'Drop')
 |         ∧
       ⍝ SelText is a pair of positions

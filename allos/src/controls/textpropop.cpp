@@ -124,13 +124,20 @@ bool textpropop(int32_t n, int op) {
     return textoptable[row][op](n, nullptr);
 }
 
+namespace {
+// The Style of the object being staged: the one given, else an existing object's own.
+int stagedstyle(int32_t n) { return n && !propseen[GP_STYLE] ? guirec(n)[RB_STYLE] : propstage.style; }
+}  // namespace
+
+bool textprop_oneline(int32_t n) {
+    int cls = propstage.cls;
+    return (cls == GC_EDIT && stagedstyle(n) == 6) || iscombo(cls);
+}
+
 void textprop_stagecheck(int32_t n) {
     int cls = propstage.cls;
-    // the Style given, else an existing object's own
-    int style = n && !propseen[GP_STYLE] ? guirec(n)[RB_STYLE] : propstage.style;
-    // a single-line text takes one line: checked once the Style is known
-    bool oneline = (cls == GC_EDIT && style == 6) || iscombo(cls);
-    if (propseen[GP_TEXT] && oneline && propstage.kind != SK_DRAWN)
+    int style = stagedstyle(n);
+    if (propseen[GP_TEXT] && textprop_oneline(n) && propstage.kind != SK_DRAWN)
         if (W t = stage_item(SV_TEXT); isref(t)) guitext_checkarg(P(t), 1, ANYCOUNT);
     if (propseen[GP_SELTEXT])
         if (W s = stage_item(SV_SELTEXT); isref(s)) seltextchk(P(s), style);

@@ -44,6 +44,9 @@ constexpr uint32_t WF2_NOTMATRIX = 4;   // the last Caption, Text or Items given
 constexpr int SV_SELITEMS = 41, SV_SELTEXT = 42;
 constexpr int OSI_SELITEMS = 3, OSI_SELTEXT = 4;
 
+// Whether the Text of object n being staged (0 while it is made) takes one
+// line: a Combo's, or a single-line Edit's by the Style given so far.
+bool textprop_oneline(int32_t n);
 // The checks of a property list once all of it is staged for object n (0
 // while it is being made): a single-line Text, and SelText and SelItems
 // against the Style, the Items given with them and the control's items.

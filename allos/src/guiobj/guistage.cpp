@@ -651,11 +651,15 @@ void guiprop_convert(int prop, int32_t obj, W* val) {
         stageput(cls == GC_MSGBOX || cls == GC_STATUSFIELD ? SV_CAPTION2 : SV_TEXT, val);
         return;
     }
-    case GP_TEXT:
-        // a single-line field's Text is checked again once its Style is known
-        if (propstage.kind != SK_DRAWN) notmatrix(guitext_checkarg(v, 2, ANYCOUNT));
+    case GP_TEXT: {
+        // a single-line field takes one line; an Edit whose Style may still
+        // come is checked again once the list is read
+        bool known = obj || propseen[GP_STYLE] || cls != GC_EDIT;
+        if (propstage.kind != SK_DRAWN)
+            notmatrix(guitext_checkarg(v, known && textprop_oneline(obj) ? 1 : 2, ANYCOUNT));
         stageput(SV_TEXT, val);
         return;
+    }
     case GP_CUE:
         // an edit field keeps its Cue where a list keeps its Items
         guitext_checkarg(v, 1, ANYCOUNT);
