@@ -127,9 +127,23 @@ TEST(SysNames, VariableNumbersAndAvailability) {
 }
 
 TEST(SysNames, TextOfACode) {
-    EXPECT_EQ(std::u16string(sysnametext(2, SNK_VAR)), u"⎕IO");
-    EXPECT_EQ(std::u16string(sysnametext(9, SNK_OP)), u"⎕R");
-    EXPECT_EQ(std::u16string(sysnametext(200, SNK_FN)), u"");
+    struct Case {
+        uint32_t code, kind;
+        const char16_t* want;
+    };
+    // a code names a row only together with its kind
+    const Case cases[] = {
+        {72, SNK_FN, u"⎕WC"}, {2, SNK_VAR, u"⎕IO"}, {72, SNK_VAR, u""},  {0, SNK_VAR, u"⎕CT"},
+        {8, SNK_VAR, u"⎕TRAP"}, {23, SNK_VAR, u"⎕DMX"}, {9, SNK_OP, u"⎕R"}, {200, SNK_FN, u""},
+        {2, 7, u""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(std::u16string(sysname_fromcode(c.code, c.kind)), c.want) << c.code << " kind " << c.kind;
+    // one buffer, holding the latest answer
+    const char16_t* first = sysname_fromcode(72, SNK_FN);
+    const char16_t* second = sysname_fromcode(2, SNK_VAR);
+    EXPECT_EQ(first, second);
+    EXPECT_EQ(std::u16string(first), u"⎕IO");
 }
 
 TEST(SysNames, ViewsAreSorted) {

@@ -991,7 +991,7 @@ struct Parse {
             i++;
             return -1;
         case TK_SYSNILADIC: {
-            const char16_t* name = sysnametext(t.a, SNK_NILADIC);
+            const char16_t* name = sysname_fromcode(t.a, SNK_NILADIC);
             if (name && name[0] == u'⎕' && name[1] == u'L' && name[2] == u'C' && !name[3])
                 nonce(u"Unsupported system constant: %s", false, name);
             i++;
@@ -1515,7 +1515,7 @@ struct Parse {
             return true;
         }
         if (t.code == TK_SYSFN) {
-            const char16_t* name = sysnametext(t.a, SNK_FN);
+            const char16_t* name = sysname_fromcode(t.a, SNK_FN);
             if (!name || !sysfnok(name)) nonce(u"Unsupported system function: %s", false, name ? name : u"⎕");
             if (!name || !amongnames(name, sysfnsnameless)) c.dynread = true;
             *fk = FK_CODE, *fv = 239 - int32_t(t.a);
@@ -1970,12 +1970,12 @@ struct Parse {
                 }
                 if (n.code == TK_SYSVAR) {
                     if (c.dfn && (n.a == SV_QTRAP || n.a == SV_QSM || n.a == SV_QSE || n.a == SV_QDMX)) {
-                        nonce(u"Unsupported system variable: %s", false, sysnametext(n.a, SNK_VAR));
+                        nonce(u"Unsupported system variable: %s", false, sysname_fromcode(n.a, SNK_VAR));
                     } else if (c.dfn) {
                         // A system variable assigned in a dfn is its own.
                         if (!(c.mask >> n.a & 1)) {
                             reason(c, ERR_NONCE, n.start, true, u"Unsupported system variable: %s",
-                                   sysnametext(n.a, SNK_VAR));
+                                   sysname_fromcode(n.a, SNK_VAR));
                         }
                     }
                     i++;
@@ -3133,7 +3133,7 @@ void tradheader(Comp& c, int helper) {
         if (e[LE_STATE] != BK_SYSVAR || !isref(e[LE_NODE])) continue;
         int k = int(symsysnum(P(e[LE_NODE])));
         if (k == SV_QSM || k == SV_QSE || k == SV_QDMX) {
-            reason(c, ERR_NONCE, 0, false, u"Unsupported system variable: %s", sysnametext(uint32_t(k), SNK_VAR));
+            reason(c, ERR_NONCE, 0, false, u"Unsupported system variable: %s", sysname_fromcode(uint32_t(k), SNK_VAR));
             continue;
         }
         c.mask |= 1u << k;

@@ -62,7 +62,7 @@ void putcode(Text& t, uint32_t code) {
         const char16_t g[2] = {tokensymbols[code], 0};
         return putname(t, g);
     }
-    putname(t, code < 240 ? sysnametext(239 - code, SNK_FN) : sysnametext(code - 240, SNK_OP));
+    putname(t, code < 240 ? sysname_fromcode(239 - code, SNK_FN) : sysname_fromcode(code - 240, SNK_OP));
 }
 
 const char* const regnames[8] = {"???", "Larg", "Rarg", "Rslt", "???", "PFUNCTION->LPFUN", "PFUNCTION",
@@ -99,7 +99,7 @@ void putword(Text& t, uint32_t w) {
         put(t, "// localised system variables:");
         if (!(w >> 5)) return put(t, " none");
         for (uint32_t k = 0; k < NSYSVARS; k++)
-            if (w >> (5 + k) & 1) put(t, " "), putname(t, sysnametext(k, SNK_VAR));
+            if (w >> (5 + k) & 1) put(t, " "), putname(t, sysname_fromcode(k, SNK_VAR));
         return;
     case BCO_SLOTS: return put(t, "// %u slots", v);
     case BCO_USLOTS: return put(t, "// %u uslots", v);
@@ -124,10 +124,10 @@ void putword(Text& t, uint32_t w) {
         return;
     case BCO_STRAND: return put(t, "strand");
     case BCO_VELT: return put(t, "velt %u, %u", v & 0xFFF, v >> 12);
-    case BCO_QUADCONS: return put(t, "quadcons %u // ", v), putname(t, sysnametext(v & 0xFF, SNK_NILADIC));
-    case BCO_QUADVAR: return put(t, "quadvar %u // ", v), putname(t, sysnametext(v & 0xFF, SNK_VAR));
+    case BCO_QUADCONS: return put(t, "quadcons %u // ", v), putname(t, sysname_fromcode(v & 0xFF, SNK_NILADIC));
+    case BCO_QUADVAR: return put(t, "quadvar %u // ", v), putname(t, sysname_fromcode(v & 0xFF, SNK_VAR));
     case BCO_SETQUADVAR:
-        return put(t, "setquadvar %u // ", v & 0xFF), putname(t, sysnametext(v & 0xFF, SNK_VAR));
+        return put(t, "setquadvar %u // ", v & 0xFF), putname(t, sysname_fromcode(v & 0xFF, SNK_VAR));
     case BCO_JUMPFALSE: return put(t, "jumpfalse %04X", v);
     case BCO_JUMPTRUE: return put(t, "jumptrue %04X", v);
     case BCO_TAILRECURSE: return put(t, "tailrecurse %04X", v);

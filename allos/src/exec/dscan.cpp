@@ -414,7 +414,7 @@ static void render(Render* r, const Token& t, bool last, int nextcode) {
         static const uint32_t kinds[] = {SNK_FN, SNK_VAR, SNK_NILADIC};
         const char16_t* s = u"⎕";
         if (c != TK_QUAD) {
-            s = sysnametext(t.a, c == TK_SYSOP ? SNK_OP : kinds[c - TK_SYSFN]);
+            s = sysname_fromcode(t.a, c == TK_SYSOP ? SNK_OP : kinds[c - TK_SYSFN]);
             if (!s[0]) s = u"⎕NONCE";
         }
         text(r, s, r->cls & 0x10);

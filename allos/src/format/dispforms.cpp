@@ -189,8 +189,8 @@ W fncodetext(W x) {
         return A(z);
     }
     if (x >= CODE_IDIOMFIRST) return A(idiomform(x - CODE_IDIOMFIRST));
-    const char16_t* name = x < CODE_SYSOPFIRST ? sysnametext(uint32_t(239 - x), SNK_FN)
-                                               : sysnametext(uint32_t(x - CODE_SYSOPFIRST), SNK_OP);
+    const char16_t* name = x < CODE_SYSOPFIRST ? sysname_fromcode(uint32_t(239 - x), SNK_FN)
+                                               : sysname_fromcode(uint32_t(x - CODE_SYSOPFIRST), SNK_OP);
     if (!name || !*name) APLERR(ERR_NONCE);
     return A(mkwstr(name));
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "controls/textprop.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guinames.h"
 #include "guiobj/guistage.h"
@@ -221,7 +222,7 @@ bool font_stageprop(int prop, W* val) {
     int32_t bit = 0;
     switch (prop) {
     case FP_PNAME:
-        checktext(v, 1);
+        guitext_checkarg(v, 1, ANYCOUNT);
         stage_put(SV_TEXT, val);
         return true;
     case GP_SIZE: f.size = val_int(v); return true;

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "controls/textprop.h"
 #include "format/unicode.h"
 #include "graphics/iconobj.h"
 #include "graphics/imagebytes.h"
@@ -185,7 +186,7 @@ W textlines(W* slot) {
 void gettextsize(int32_t n) {
     W it = msg_item(2);
     if (!isref(it)) return gui_methodresult(intvector({0, 0}));
-    checktext(P(it), 2);
+    guitext_checkarg(P(it), 2, ~UW(0));
     // text is measured with a font, which only the window side has
     if (!guisvc.textextent) APLERR(ERR_NONCE);
     W f = msg_item(3);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "controls/textpropop.h"
 #include "graphics/fonts.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guievents.h"
@@ -293,6 +294,7 @@ int32_t guiobj_build() {
     obj[GO_EVENTS] = events;   // the reference moves
     events = 0;
     movestaged(n);
+    textprop_build(n);
     return n;
 }
 
@@ -307,6 +309,8 @@ GuiCreateResult guirealize(int32_t n, int link) {
     // a Cursor or Font just made is the one that the properties naming it mean
     if (!status.error && guirec(n)[RB_CLASS] == GC_CURSOR) namedrefs_made(n, cursorword, nullptr);
     if (!status.error && guirec(n)[RB_CLASS] == GC_FONT) namedrefs_made(n, fontobj_word, guisvc.fontchanged);
+    // the new window shows the text and selections given; one that refuses its text is not made
+    if (!status.error && guirec(n)[RB_KIND] == SK_WINDOW && !textprop_realized(n)) status = gui_notcreated(n);
     // a new window is shown once the code that made it has run
     if (!status.error && guirec(n)[RB_KIND] == SK_WINDOW) gui_queuesettle(n);
     // a new window takes its icon's place, a Button its State

@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "controls/textpropop.h"
 #include "graphics/fonts.h"
 #include "graphics/imagearrays.h"
 #include "guiobj/guiclass.h"
@@ -37,14 +38,6 @@ W floatpair(double a, double b) {
     W* v = getarray(ET_FLOAT, 1, 2);
     static_cast<double*>(pdata(v))[0] = a;
     static_cast<double*>(pdata(v))[1] = b;
-    return A(v);
-}
-
-W intpair(int32_t a, int32_t b) {
-    W* v = getarray(ET_INT32, 1, 2);
-    static_cast<int32_t*>(pdata(v))[0] = a;
-    static_cast<int32_t*>(pdata(v))[1] = b;
-    squeeze_array(v);
     return A(v);
 }
 
@@ -85,9 +78,12 @@ bool hasrange(int kind, int cls) {
 
 uint32_t field(uint32_t flags, int shift, int width) { return (flags >> shift) & ((1u << width) - 1); }
 
+// A MsgBox and a StatusField keep their Caption apart from their Text.
+bool owncaption(int cls, int prop) { return prop != GP_TEXT && (cls == GC_MSGBOX || cls == GC_STATUSFIELD); }
+
 // The slot word that keeps a text property of an object, or null.
 W* textword(W* o, int cls, int prop) {
-    int w = prop == GP_TEXT || cls != GC_MSGBOX ? int(GO_SLOT) : GO_SLOT + 2;
+    int w = owncaption(cls, prop) ? GO_SLOT + 2 : int(GO_SLOT);
     return w <= 4 + o[GO_NSLOTS] ? &o[w] : nullptr;
 }
 
@@ -106,6 +102,12 @@ void follow(int32_t n, int prop, const CoordRanges* old) {
     if (ismenukind(kind) && guisvc.applystate) guisvc.applystate(n, prop);
 }
 
+// A window record keeps whether the text or items just given were no matrix.
+void keepnotmatrix(uint8_t* r) {
+    uint32_t f = recget<uint32_t>(r, WR_FLAGS2);
+    recset<uint32_t>(r, WR_FLAGS2, (f & ~WF2_NOTMATRIX) | (propstage.flags2 & WF2_NOTMATRIX));
+}
+
 // The flag bits of mask take the staged flags'.
 void setflags(int32_t n, uint32_t mask) {
     uint8_t* r = guirec(n);
@@ -116,6 +118,14 @@ void setflags(int32_t n, uint32_t mask) {
 uint32_t statebit(int prop) { return prop == GP_ACTIVE ? GF_ACTIVE : GF_VISIBLE; }
 
 }  // namespace
+
+W gui_intpair(int32_t a, int32_t b) {
+    W* v = getarray(ET_INT32, 1, 2);
+    static_cast<int32_t*>(pdata(v))[0] = a;
+    static_cast<int32_t*>(pdata(v))[1] = b;
+    squeeze_array(v);
+    return A(v);
+}
 
 W GetSingleProp(int32_t n, int prop) {
     W* o = guiobj_at(n);
@@ -136,8 +146,16 @@ W GetSingleProp(int32_t n, int prop) {
     case GP_CAPTION:
     case GP_CAPTION2:
     case GP_TEXT: {
+        // a field's text is what its control holds now
+        text_sync(n);
+        o = guiobj_at(n);
         W* w = textword(o, cls, prop);
         return w ? stored(*w, emptytext) : emptytext();
+    }
+    case GP_SELITEMS:
+    case GP_SELTEXT: {
+        W v = prop == GP_SELITEMS ? selitems_get(n) : seltext_get(n);
+        return isref(v) ? v : emptynums();
     }
     case GP_POSN:
     case GP_SIZE:
@@ -171,6 +189,7 @@ W GetSingleProp(int32_t n, int prop) {
     case GP_STYLE:
         return wordvalue(stylewords, r[RB_STYLE]);
     case GP_ITEMS:
+    case GP_CUE:
         if (GO_SLOT + 3 > 4 + o[GO_NSLOTS]) return emptytext();
         [[fallthrough]];
     case GP_BTNS:
@@ -191,7 +210,7 @@ W GetSingleProp(int32_t n, int prop) {
     case GP_RANGE:
     case GP_LIMITS:
         if (!hasrange(kind, cls)) return A(mkint(0));
-        if (prop == GP_LIMITS) return intpair(recget<int32_t>(r, WR_LOWER), recget<int32_t>(r, WR_UPPER));
+        if (prop == GP_LIMITS) return gui_intpair(recget<int32_t>(r, WR_LOWER), recget<int32_t>(r, WR_UPPER));
         return A(mkint(recget<int32_t>(r, prop == GP_THUMB ? WR_THUMB : WR_UPPER)));
     case GP_DIRECTORY:
     case 44:   // Target
@@ -242,6 +261,7 @@ W GetSingleProp(int32_t n, int prop) {
         return wordvalue(datefieldwords, cls == GC_DATETIMEPICKER ? recget<int32_t>(r, WR_DATEFIELD) : 0);
     case GP_SORTITEMS:
     case GP_HASCLEARBUTTON:
+    case GP_SHOWCUEWHENFOCUSED:
     case GP_ONTOP:
     case GP_READONLY:
     case GP_HELPBUTTON:
@@ -264,8 +284,8 @@ W GetSingleProp(int32_t n, int prop) {
         return A(mkint(recget<int32_t>(r, 35)));
     case GP_STEP:
         if (cls == GC_PROGRESSBAR && kind == SK_WINDOW) return A(mkint(recget<int32_t>(r, WR_STEP)));
-        if (hasrange(kind, cls)) return intpair(recget<int32_t>(r, WR_STEP), recget<int32_t>(r, WR_PAGESTEP));
-        return intpair(int32_t(recget<double>(r, 48)), int32_t(recget<double>(r, 40)));
+        if (hasrange(kind, cls)) return gui_intpair(recget<int32_t>(r, WR_STEP), recget<int32_t>(r, WR_PAGESTEP));
+        return gui_intpair(int32_t(recget<double>(r, 48)), int32_t(recget<double>(r, 40)));
     case GP_CURSOR:
     case GP_CURSOROBJ: {
         W v = P(o[GO_STORE])[PS_CURSOR];
@@ -282,7 +302,7 @@ W GetSingleProp(int32_t n, int prop) {
         return stored(valuesitem(o, prop == GP_HINT ? PVI_HINT : PVI_TIP), emptytext);
     case GP_ACCELERATOR: {
         W a = valuesitem(o, PVI_ACCEL);
-        return isref(a) ? si_ref(a) : intpair(0, 0);
+        return isref(a) ? si_ref(a) : gui_intpair(0, 0);
     }
     case GP_RADIUSMODE: {
         uint32_t m = field(flags, 7, 2);
@@ -311,9 +331,9 @@ W GetSingleProp(int32_t n, int prop) {
     }
     case GP_ICONPOSN: {
         // a form that was never minimised has no icon position
-        if (kind != SK_WINDOW || (cls != GC_FORM && cls != GC_SUBFORM)) return intpair(-1, -1);
+        if (kind != SK_WINDOW || (cls != GC_FORM && cls != GC_SUBFORM)) return gui_intpair(-1, -1);
         int32_t y = recget<int32_t>(r, WR_ICONY), x = recget<int32_t>(r, WR_ICONX);
-        return y == ICONPOSN_NONE || x == ICONPOSN_NONE ? intpair(-1, -1) : intpair(y, x);
+        return y == ICONPOSN_NONE || x == ICONPOSN_NONE ? gui_intpair(-1, -1) : gui_intpair(y, x);
     }
     case GP_MASKCOL:
     case GP_ALPHABLEND: {
@@ -365,8 +385,34 @@ void SetSingleProp(int32_t n, int prop) {
     case GP_CAPTION:
     case GP_CAPTION2:
     case GP_TEXT:
-        if (W* w = textword(o, cls, prop)) setword(w, prop == GP_TEXT || cls != GC_MSGBOX ? int(SV_TEXT) : SV_CAPTION2);
-        follow(n, prop, nullptr);
+        if (W* w = textword(o, cls, prop)) {
+            int item = owncaption(cls, prop) ? SV_CAPTION2 : int(SV_TEXT);
+            if (kind != SK_WINDOW) {
+                setword(w, item);
+            } else {
+                keepnotmatrix(r);
+                text_set(n, int(w - o), stage_take(item));
+            }
+        }
+        if (ismenukind(kind)) follow(n, prop, nullptr);
+        return;
+    case GP_SELITEMS:
+        selitems_set(n);
+        return;
+    case GP_READONLY:
+    case GP_SHOWCUEWHENFOCUSED:
+        if (kind != SK_WINDOW) return;
+        recset<uint32_t>(r, WR_FLAGS2, (recget<uint32_t>(r, WR_FLAGS2) & ~gui_flags2bit(prop)) |
+                                           (propstage.flags2 & gui_flags2bit(prop)));
+        if (prop == GP_READONLY) readonly_set(n);
+        else cuebanner_set(n);
+        return;
+    case GP_CUE:
+        if (GO_SLOT + 3 <= 4 + o[GO_NSLOTS]) setword(&o[GO_SLOT + 3], SV_ITEMS);
+        cuebanner_set(n);
+        return;
+    case GP_SELTEXT:
+        seltext_set(n);
         return;
     case GP_POSN:
     case GP_SIZE: {
@@ -436,6 +482,10 @@ void SetSingleProp(int32_t n, int prop) {
         return;
     case GP_ITEMS:
         if (GO_SLOT + 3 <= 4 + o[GO_NSLOTS]) setword(&o[GO_SLOT + 3], SV_ITEMS);
+        if (kind == SK_WINDOW) {
+            keepnotmatrix(r);
+            textpropop(n, TO_SETITEMS);
+        }
         return;
     case GP_ALIGN:
     case GP_TICKALIGN:

@@ -13,3 +13,5 @@ W GetSingleProp(int32_t n, int prop);
 // must be reset for the object's class); DOMAIN or NONCE ERROR for what the
 // object cannot take.
 void SetSingleProp(int32_t n, int prop);
+// Two integers as a new vector, narrowed.
+W gui_intpair(int32_t a, int32_t b);

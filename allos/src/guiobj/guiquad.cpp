@@ -14,6 +14,7 @@
 #include "exec/handlerrows.h"
 #include "exec/resultwanted.h"
 #include "exec/scan.h"
+#include "controls/textpropop.h"
 #include "graphics/fonts.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guicreate.h"
@@ -296,6 +297,7 @@ void gui_setprops(int32_t obj, W* list) {
     W& evstage = itemsof(guitable())[GT_EVSTAGE];
     evstage = si_ref(guiobj_at(obj)[GO_EVENTS]);
     wc_parseprops(list, obj);
+    textprop_stagecheck(obj);
     for (int p = 0; p < NGUIPROPS && guiobj_at(obj); p++)
         if (propseen[p]) SetSingleProp(obj, p);
     evstage_clear();
@@ -361,6 +363,7 @@ void wc_stage(W* slot, W* stage, int32_t parent, bool keep) {
     if (prank(P(*slot)) > 1) APLERR(ERR_RANK);
     if (!isnested(P(*slot))) encloseinto(slot);
     wc_parseprops(slot, 0);
+    textprop_stagecheck(0);
     if (!propstage.keeponclosegiven) {
         propstage.flags &= ~GF_KEEPONCLOSE;
         if (keep) propstage.flags |= GF_KEEPONCLOSE;

@@ -8,6 +8,8 @@
 #include <iterator>
 #include <cstring>
 
+#include "controls/textprop.h"
+#include "controls/textpropop.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guievents.h"
 #include "guiobj/guinames.h"
@@ -88,6 +90,14 @@ int enumread(const WordList& list, W* v, const char16_t* prefix, bool empty0) {
 void setfield(int shift, int width, uint32_t v) {
     uint32_t m = ((1u << width) - 1) << shift;
     propstage.flags = (propstage.flags & ~m) | ((v << shift) & m);
+}
+
+
+// A window object keeps whether its last Caption, Text or Items was no
+// matrix: its Text is read back in the same form.
+void notmatrix(bool flag) {
+    if (propstage.kind != SK_WINDOW) return;
+    propstage.flags2 = flag ? propstage.flags2 | WF2_NOTMATRIX : propstage.flags2 & ~WF2_NOTMATRIX;
 }
 
 // The value moves into a stagevals item (replacing what the item held).
@@ -368,23 +378,6 @@ bool attach_fromalign(uint8_t out[4], int align, int cls) {
 
 // ---- readers --------------------------------------------------------------------------------------
 
-bool checktext(W* v, uint32_t maxrank) {
-    if (!isarray(v)) APLERR(ERR_DOMAIN);
-    if (issimple(v)) {
-        if (prank(v) > maxrank) APLERR(ERR_RANK);
-        if (!ischar(v) && pocketcount(v)) APLERR(ERR_DOMAIN);
-        return prank(v) == 2 && pshape(v)[0] > 1;
-    }
-    if (prank(v) != 1) APLERR(ERR_RANK);
-    UW n = pocketcount(v);
-    for (UW i = 0; i < n; i++) {
-        W e = itemsof(v)[i];
-        if (!isref(e) || !issimple(P(e)) || (!ischar(P(e)) && pocketcount(P(e)))) APLERR(ERR_DOMAIN);
-        if (prank(P(e)) > 1) APLERR(ERR_RANK);
-    }
-    return n > 1;
-}
-
 bool val_bool(W* v) {
     Reader r;
     if (ropen(&r, v, ET_BOOL) != 1) APLERR(ERR_LENGTH);
@@ -658,17 +651,36 @@ void guiprop_convert(int prop, int32_t obj, W* val) {
     }
     case GP_CAPTION:
     case GP_CAPTION2: {
-        checktext(v, cls == GC_LABEL ? 2 : 1);
+        notmatrix(guitext_checkarg(v, 1, ANYCOUNT));
         stageput(cls == GC_MSGBOX || cls == GC_STATUSFIELD ? SV_CAPTION2 : SV_TEXT, val);
         return;
     }
-    case GP_TEXT:
-        if (propstage.kind != SK_DRAWN) checktext(v, 2);
+    case GP_TEXT: {
+        // a single-line field takes one line; an Edit whose Style may still
+        // come is checked again once the list is read
+        bool known = obj || propseen[GP_STYLE] || cls != GC_EDIT;
+        if (propstage.kind != SK_DRAWN)
+            notmatrix(guitext_checkarg(v, known && textprop_oneline(obj) ? 1 : 2, ANYCOUNT));
         stageput(SV_TEXT, val);
+        return;
+    }
+    case GP_CUE:
+        // an edit field keeps its Cue where a list keeps its Items
+        guitext_checkarg(v, 1, ANYCOUNT);
+        stageput(SV_ITEMS, val);
+        return;
+    case GP_SELITEMS:
+    case GP_SELTEXT:
+        // what needs no other property is checked now; the count of marks and
+        // a SelText of pairs again once the whole list is read, against the
+        // Items given with them and the Style
+        if (prop == GP_SELTEXT || cls == GC_GRID) seltextchk(v, 5);
+        else selitemschk(v, cls, nullptr, -1);
+        stageput(prop == GP_SELITEMS ? SV_SELITEMS : SV_SELTEXT, val);
         return;
     case GP_HINT:
     case GP_TIP:
-        checktext(v, 2);
+        guitext_checkarg(v, 2, ANYCOUNT);
         stageput(prop == GP_HINT ? SV_HINT : SV_TIP, val);
         return;
     case GP_POSN:
@@ -763,7 +775,7 @@ void guiprop_convert(int prop, int32_t obj, W* val) {
         return;
     }
     case GP_ITEMS:
-        checktext(v, 2);
+        notmatrix(guitext_checkarg(v, 2, ANYCOUNT));
         stageput(SV_ITEMS, val);
         return;
     case GP_ROWS: {
@@ -776,7 +788,7 @@ void guiprop_convert(int prop, int32_t obj, W* val) {
         return;
     }
     case GP_BTNS:
-        checktext(v, 2);
+        guitext_checkarg(v, 2, ANYCOUNT);
         propstage.btns = msgbox_buttons(v);
         stageput(SV_ITEMS, val);
         return;
@@ -891,6 +903,7 @@ void guiprop_convert(int prop, int32_t obj, W* val) {
     }
     case GP_SORTITEMS:
     case GP_HASCLEARBUTTON:
+    case GP_SHOWCUEWHENFOCUSED:
     case GP_ONTOP:
     case GP_READONLY:
     case GP_HELPBUTTON:

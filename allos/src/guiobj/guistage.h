@@ -100,7 +100,8 @@ W stage_take(int item);
 void stage_put(int item, W* val);
 
 // The bit of the second flag word that a switch keeps (OnTop, ReadOnly,
-// HelpButton, WantsReturn; SortItems or HasClearButton by class), 0 for others.
+// HelpButton, WantsReturn, ShowCueWhenFocused; SortItems or HasClearButton
+// by class), 0 for others.
 constexpr uint32_t gui_flags2bit(int prop) {
     switch (prop) {
     case GP_ONTOP: return 0x40;
@@ -109,6 +110,7 @@ constexpr uint32_t gui_flags2bit(int prop) {
     case GP_WANTSRETURN: return 8;
     case GP_SORTITEMS:
     case GP_HASCLEARBUTTON: return 0x100;
+    case GP_SHOWCUEWHENFOCUSED: return 0x80;
     default: return 0;
     }
 }
@@ -129,10 +131,6 @@ bool attach_fromalign(uint8_t out[4], int align, int cls);
 void guiprop_convert(int prop, int32_t obj, W* val);
 
 // ---- value checks and readers ---------------------------------------------------------------------
-// A character array of rank at most maxrank, or a vector of character arrays
-// of rank at most 1 (an empty array passes): true when it has several lines.
-// RANK ERROR, DOMAIN ERROR otherwise.
-bool checktext(W* v, uint32_t maxrank);
 // One element read as a boolean, an integer, a 16-bit integer, a float.
 bool val_bool(W* v);
 int32_t val_int(W* v);

@@ -96,7 +96,7 @@ int sysnamelookup(SysNameRow* rec) {
     return 1;
 }
 
-const char16_t* sysnametext(uint32_t code, uint32_t kind) {
+const char16_t* sysname_fromcode(uint32_t code, uint32_t kind) {
     static char16_t buf[40];
     SysNameRow r = {nullptr, code, kind};
     buf[0] = 0;

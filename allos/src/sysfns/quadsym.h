@@ -43,4 +43,4 @@ void sysnameinit();
 int sysnamelookup(SysNameRow* rec);
 // The quad followed by the name of the row of (code, kind), 0-ended, in a
 // static buffer; empty when there is no such row.
-const char16_t* sysnametext(uint32_t code, uint32_t kind);
+const char16_t* sysname_fromcode(uint32_t code, uint32_t kind);

@@ -683,8 +683,6 @@ void create_stdcontrol(GuiCreateResult* res, int32_t n, int) {
         SendMessageW(w, EM_SETEVENTMASK, 0, ENM_CHANGE | ENM_PROTECTED);
         if (propstage.para.mask) applystate(n, GP_PARAFORMAT);
     }
-    if (cls == GC_BUTTON && std::wcschr(caption, L'\n'))
-        SetWindowLongPtrW(w, GWL_STYLE, GetWindowLongPtrW(w, GWL_STYLE) | BS_MULTILINE);
     if (cls == GC_BUTTON && (recflags(guirec(n)) & GF_DEFAULT)) applystate(n, GP_DEFAULT);
     if (cls == GC_BUTTON && (recflags(guirec(n)) & GF_CANCEL)) applystate(n, GP_CANCEL);
     if (cls == GC_SCROLL || cls == GC_TRACKBAR || cls == GC_PROGRESSBAR) applyrange(n);

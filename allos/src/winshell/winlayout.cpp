@@ -4,6 +4,7 @@
 #include <cstring>
 #include <utility>
 
+#include "controls/textpropop.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guilayout.h"
 #include "guiobj/guinames.h"
@@ -180,16 +181,7 @@ void follow(int32_t n, int prop, const CoordRanges* old) {
     case GP_STATE: win_setstate(n, w); break;
     case GP_ACTIVE: win_setactive(n, w); break;
     case GP_CAPTION:
-    case GP_TEXT:
-        // a Label's caption is drawn by the program, not kept by its window
-        if (guirec(n)[RB_CLASS] == GC_LABEL) {
-            InvalidateRect(w, nullptr, TRUE);
-        } else {
-            wchar_t caption[GUI_NAMEMAX + 1];
-            captionof(n, caption);
-            SetWindowTextW(w, caption);
-        }
-        break;
+    case GP_TEXT: textpropop(n, TO_SETTEXT); break;
     default: break;
     }
 }
@@ -230,4 +222,7 @@ void win_layoutchildren(int32_t n, const RECT& old) {
     if (!EqualRect(&walk.old, &walk.now)) guichild_find(n, layoutchild, &walk);
 }
 
-void winlayout_install() { guisvc.follow = follow; }
+void winlayout_install() {
+    guisvc.follow = follow;
+    textprop_install();
+}

@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "controls/textpropop.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
 #include "memory/nativebuf.h"
@@ -621,11 +622,14 @@ void dropcopy(void*) {
 int wssave(const char* path, uint8_t kind) {
     // blocks on their way back into the workspace are not saved
     if (!extvalue_takeback()) return LC_WRITEFAILED;
+    // the controls' texts and selections are saved as they are now
+    textprop_syncall();
     return saveat(path, kind, MINPTR);
 }
 
 int wssave_nose(const char* path) {
     if (!extvalue_takeback()) return LC_WRITEFAILED;
+    textprop_syncall();
     int code = saveat(path, IK_WS, MINPTR, true);
     return code == 1 ? wssave_copy(path, IK_WS, MINPTR, true, nullptr, nullptr) : code;
 }

@@ -1,0 +1,452 @@
+// The text operations on the windows of controls: window texts, a button's
+// line breaks, a group's caption, edit fields read back in the form they
+// were given, and the selections of edit fields, combo boxes and lists.
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "controls/textprop.h"
+#include "controls/textpropop.h"
+#include "format/textproc.h"
+#include "format/utf.h"
+#include "guiobj/guiclass.h"
+#include "guiobj/guiprops.h"
+#include "guiobj/guiqueue.h"
+#include "guiobj/guistage.h"
+#include "guiobj/guitable.h"
+#include "memory/collect.h"
+#include "memory/itemvector.h"
+#include "memory/memory.h"
+#include "memory/pockutil.h"
+#include "memory/squeeze.h"
+#include "state/settings.h"
+#include "state/stack.h"
+#include "winshell/winnotify.h"
+#include "winshell/winutil.h"
+
+namespace {
+
+// Style codes.
+constexpr int ST_MULTI = 5, ST_DROP = 8, ST_SIMPLE = 9;
+
+W* itemsof(W* v) { return static_cast<W*>(pdata(v)); }
+
+// A text in 16-bit form in a native buffer: short ones on the stack, longer
+// ones in a block given back by widetext_free.
+struct WideText {
+    char16_t* text;
+    UW len;
+    char16_t small[512];
+};
+void widetext_of(W v, WideText* t) {
+    t->text = t->small;
+    t->len = 0;
+    t->small[0] = 0;
+    if (!isref(v)) return;
+    UW rows, rowlen, units = pocktextlen(P(v), &rows, &rowlen);
+    if (units > sizeof t->small / sizeof(char16_t)) {
+        t->text = static_cast<char16_t*>(std::malloc(units * sizeof(char16_t)));
+        if (!t->text) {
+            t->text = t->small;
+            units = sizeof t->small / sizeof(char16_t);
+        }
+    }
+    if (units) t->len = pocktotext(P(v), t->text, units - 1);
+}
+void widetext_free(WideText* t) {
+    if (t->text != t->small) std::free(t->text);
+}
+
+// The window a text goes to: a simple ComboEx's edit field, else the object's own.
+HWND textwindow(int32_t n) {
+    HWND w = win_ofobject(n);
+    const uint8_t* r = guirec(n);
+    if (w && r[RB_CLASS] == GC_COMBOEX && r[RB_STYLE] == ST_SIMPLE)
+        if (HWND child = GetWindow(w, GW_CHILD)) return child;
+    return w;
+}
+
+// The whole text of window w split in a layout into out.
+void readwindow(HWND w, W* out, int layout) {
+    int len = GetWindowTextLengthW(w);
+    char16_t small[512];
+    char16_t* buf = len < 512 ? small : static_cast<char16_t*>(std::malloc((size_t(len) + 1) * sizeof(char16_t)));
+    if (!buf) {
+        buf = small;
+        len = 511;
+    }
+    int got = GetWindowTextW(w, reinterpret_cast<wchar_t*>(buf), len + 1);
+    splitlines16(buf, out, UW(got > 0 ? got : 0), layout, 0);
+    if (buf != small) std::free(buf);
+}
+
+// ---- text ---------------------------------------------------------------------------------------
+
+bool wintext_get(int32_t n, W* out) {
+    if (HWND w = textwindow(n)) readwindow(w, out, TL_VECTOR);
+    return true;
+}
+
+// The text goes to the window; an edit field that runs out of room for it
+// refuses it.  A text set by the program is no change of the user's.
+bool wintext_set(int32_t n, W*) {
+    HWND w = textwindow(n);
+    W v = guiobj_at(n)[GO_SLOT];
+    if (!w || !isref(v)) return true;
+    WideText t;
+    widetext_of(v, &t);
+    editoutofspace = false;
+    // (a list-only combo box that has no such entry answers false: no refusal)
+    SetWindowTextW(w, reinterpret_cast<const wchar_t*>(t.text));
+    bool ok = !editoutofspace;
+    editoutofspace = false;
+    widetext_free(&t);
+    if (gui_pendingchange == n) gui_pendingchange = 0;
+    return ok;
+}
+
+// A caption with a line feed is shown on several lines.
+bool buttontext_set(int32_t n, W*) {
+    HWND w = win_ofobject(n);
+    W v = guiobj_at(n)[GO_SLOT];
+    if (!w) return true;
+    WideText t;
+    widetext_of(v, &t);
+    bool lf = false;
+    for (UW i = 0; i < t.len && !lf; i++) lf = t.text[i] == u'\n';
+    if (lf) win_addstyle(w, BS_MULTILINE);
+    else win_delstyle(w, BS_MULTILINE);
+    bool ok = SetWindowTextW(w, reinterpret_cast<const wchar_t*>(t.text));
+    widetext_free(&t);
+    InvalidateRect(w, nullptr, TRUE);
+    return ok;
+}
+
+// A Label's caption is drawn by the program from the stored value; its
+// window holds it too only for assistive tools, when the high-accessibility
+// setting (read once) asks for that.
+bool labeltext_set(int32_t n, W* out) {
+    static int accessible = -1;
+    if (accessible < 0) accessible = setting_int(u"QuorelHighAccessibility", 0) != 0;
+    HWND w = win_ofobject(n);
+    if (!w) return true;
+    if (accessible) wintext_set(n, out);
+    InvalidateRect(w, nullptr, TRUE);
+    return true;
+}
+
+// A group box draws its caption over its frame: the old caption is covered
+// with blanks first, so that a shorter one leaves nothing of it.
+bool grouptext_set(int32_t n, W* out) {
+    HWND w = win_ofobject(n);
+    if (!w) return true;
+    wchar_t old[256];
+    int len = GetWindowTextW(w, old, 256);
+    if (len > 0) {
+        HDC dc = GetDC(w);
+        HGDIOBJ font = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(w, WM_GETFONT, 0, 0)));
+        SIZE oldsize{}, blank{};
+        GetTextExtentPoint32W(dc, old, len, &oldsize);
+        GetTextExtentPoint32W(dc, L" ", 1, &blank);
+        SelectObject(dc, font);
+        ReleaseDC(w, dc);
+        int count = blank.cx > 0 ? oldsize.cx / blank.cx + 1 : len;
+        if (count > 255) count = 255;
+        wchar_t blanks[256];
+        for (int i = 0; i < count; i++) blanks[i] = L' ';
+        blanks[count] = 0;
+        SetWindowTextW(w, blanks);
+    }
+    return wintext_set(n, out);
+}
+
+// An edit field's text in the form it was given: a Multi field's lines as a
+// matrix, or as a vector of lines when it was given no matrix; one line
+// otherwise, a single character as a scalar.
+bool edittext_get(int32_t n, W* out) {
+    HWND w = win_ofobject(n);
+    if (!w) return true;
+    const uint8_t* r = guirec(n);
+    int layout = TL_SCALAR1;
+    if (r[RB_STYLE] == ST_MULTI) layout = recget<uint32_t>(r, WR_FLAGS2) & WF2_NOTMATRIX ? TL_LINES : TL_MATRIX;
+    readwindow(w, out, layout);
+    return true;
+}
+
+// A ComboEx that only drops its list shows the entry chosen.
+bool combotext_get(int32_t n, W* out) {
+    HWND w = win_ofobject(n);
+    const uint8_t* r = guirec(n);
+    if (!w || r[RB_CLASS] != GC_COMBOEX || r[RB_STYLE] != ST_DROP) return wintext_get(n, out);
+    LRESULT at = SendMessageW(w, CB_GETCURSEL, 0, 0);
+    if (at < 0) {
+        splitlines16(u"", out, 0, TL_VECTOR, 0);
+        return true;
+    }
+    LRESULT len = SendMessageW(w, CB_GETLBTEXTLEN, WPARAM(at), 0);
+    if (len < 0) len = 0;
+    char16_t* buf = static_cast<char16_t*>(std::malloc((size_t(len) + 1) * sizeof(char16_t)));
+    if (!buf) return true;
+    buf[0] = 0;
+    SendMessageW(w, CB_GETLBTEXT, WPARAM(at), reinterpret_cast<LPARAM>(buf));
+    splitlines16(buf, out, UW(len), TL_VECTOR, 0);
+    std::free(buf);
+    return true;
+}
+
+// ---- selections ---------------------------------------------------------------------------------
+
+// Marks of count entries, those for which marked says so set.
+template <class F>
+W marks(UW count, F marked) {
+    if (count == 0) return si_ref(rootarea[RW_ZILDE]);
+    W* v = getarray(ET_INT8, 1, count);
+    for (UW i = 0; i < count; i++) static_cast<int8_t*>(pdata(v))[i] = marked(i) ? 1 : 0;
+    squeeze_array(v);
+    return A(v);
+}
+
+void putout(W* out, W v) {
+    if (isref(*out)) _relpref(out);
+    *out = v;
+}
+
+// A Multi field's position: its line and the place in that line, from 1.
+W lineplace(HWND w, LRESULT pos) {
+    LRESULT line = SendMessageW(w, EM_LINEFROMCHAR, WPARAM(pos), 0);
+    LRESULT start = SendMessageW(w, EM_LINEINDEX, WPARAM(line), 0);
+    return gui_intpair(int32_t(line + 1), int32_t(pos - start + 1));
+}
+
+// SelText of an edit field: start and end from 1, in a Multi field each as a line and place.
+bool editsel_get(int32_t n, W* out) {
+    HWND w = win_ofobject(n);
+    if (!w) return true;
+    DWORD s = 0, e = 0;
+    SendMessageW(w, EM_GETSEL, reinterpret_cast<WPARAM>(&s), reinterpret_cast<LPARAM>(&e));
+    if (guirec(n)[RB_STYLE] != ST_MULTI) {
+        putout(out, gui_intpair(int32_t(s + 1), int32_t(e + 1)));
+        return true;
+    }
+    putout(out, itemvector(2, [&](UW i) { return lineplace(win_ofobject(n), i ? e : s); }));
+    return true;
+}
+
+// The offset of a selection end: a number from 1, or a line and place.
+LRESULT editoffset(HWND w, W end) {
+    W* p = P(end);
+    if (pkind(p) == PK_SIMPLE && pocketcount(p) == 1) return pock_intat(p, 0, 1) - 1;
+    LRESULT line = SendMessageW(w, EM_LINEINDEX, WPARAM(pock_intat(p, 0, 1) - 1), 0);
+    return (line < 0 ? 0 : line) + pock_intat(p, 1, 1) - 1;
+}
+
+bool editsel_set(int32_t n, W*) {
+    HWND w = win_ofobject(n);
+    if (!w) return true;
+    W v = textprop_stored(n, OSI_SELTEXT);
+    LRESULT s = 0, e = 0;
+    if (isref(v) && pocketcount(P(v)) == 2) {
+        if (pkind(P(v)) == PK_SIMPLE) {
+            s = pock_intat(P(v), 0, 1) - 1;
+            e = pock_intat(P(v), 1, 1) - 1;
+        } else {
+            s = editoffset(w, itemsof(P(v))[0]);
+            e = editoffset(w, itemsof(P(v))[1]);
+        }
+    }
+    SendMessageW(w, EM_SETSEL, WPARAM(s < 0 ? 0 : s), LPARAM(e < 0 ? 0 : e));
+    SendMessageW(w, EM_SCROLLCARET, 0, 0);
+    return true;
+}
+
+// A combo box's edit selection: start + 1, end + 1.
+bool comboseltext_get(int32_t n, W* out) {
+    HWND w = win_ofobject(n);
+    if (!w) return true;
+    DWORD s = 0, e = 0;
+    SendMessageW(w, CB_GETEDITSEL, reinterpret_cast<WPARAM>(&s), reinterpret_cast<LPARAM>(&e));
+    putout(out, gui_intpair(int32_t(s + 1), int32_t(e + 1)));
+    return true;
+}
+
+bool comboseltext_set(int32_t n, W*) {
+    HWND w = win_ofobject(n);
+    W v = textprop_stored(n, OSI_SELTEXT);
+    if (!w || !isref(v) || pkind(P(v)) != PK_SIMPLE || pocketcount(P(v)) != 2) return true;
+    int32_t at[2];
+    for (int i = 0; i < 2; i++) {
+        int32_t p = pock_intat(P(v), UW(i), 1);
+        at[i] = p < 2 ? 0 : p - 1;
+    }
+    HWND edit = guirec(n)[RB_CLASS] == GC_COMBOEX ? reinterpret_cast<HWND>(SendMessageW(w, CBEM_GETEDITCONTROL, 0, 0))
+                                                  : nullptr;
+    if (edit) SendMessageW(edit, EM_SETSEL, WPARAM(at[0]), LPARAM(at[1]));
+    else SendMessageW(w, CB_SETEDITSEL, 0, MAKELPARAM(at[0], at[1]));
+    return true;
+}
+
+bool seltext_get(int32_t n, W* out) {
+    int cls = guirec(n)[RB_CLASS];
+    if (cls == GC_COMBO || cls == GC_COMBOEX) return comboseltext_get(n, out);
+    if (cls == GC_EDIT || cls == GC_BUTTONEDIT || cls == GC_RICHEDIT) return editsel_get(n, out);
+    return true;
+}
+bool seltext_set(int32_t n, W* out) {
+    int cls = guirec(n)[RB_CLASS];
+    if (cls == GC_COMBO || cls == GC_COMBOEX) return comboseltext_set(n, out);
+    if (cls == GC_EDIT || cls == GC_BUTTONEDIT || cls == GC_RICHEDIT) return editsel_set(n, out);
+    return true;
+}
+
+// SelItems of a List: one mark per entry.
+bool listsel_get(int32_t n, W* out) {
+    HWND w = win_ofobject(n);
+    if (!w) return true;
+    LRESULT count = SendMessageW(w, LB_GETCOUNT, 0, 0);
+    if (count < 0) count = 0;
+    if (guirec(n)[RB_STYLE] == ST_MULTI) {
+        putout(out, marks(UW(count), [w](UW i) { return SendMessageW(w, LB_GETSEL, WPARAM(i), 0) > 0; }));
+    } else {
+        LRESULT at = SendMessageW(w, LB_GETCURSEL, 0, 0);
+        putout(out, marks(UW(count), [at](UW i) { return LRESULT(i) == at; }));
+    }
+    return true;
+}
+
+// The stored marks: all (the scalar 1), none (0 or empty), or one per entry.
+enum MarkKind { MARK_NONE, MARK_ALL, MARK_EACH };
+MarkKind markkind(W v) {
+    if (!isref(v) || pocketcount(P(v)) == 0) return MARK_NONE;
+    if (prank(P(v)) == 0) return pock_intat(P(v), 0, 0) ? MARK_ALL : MARK_NONE;
+    return MARK_EACH;
+}
+
+bool listsel_set(int32_t n, W*) {
+    HWND w = win_ofobject(n);
+    W v = textprop_stored(n, OSI_SELITEMS);
+    if (!w || !isref(v)) return true;
+    // read again after each message: a window procedure may move the values
+    MarkKind k = markkind(v);
+    UW count = pocketcount(P(v));
+    if (guirec(n)[RB_STYLE] == ST_MULTI) {
+        SendMessageW(w, LB_SETSEL, k == MARK_ALL, -1);
+        if (k == MARK_EACH)
+            for (UW i = 0; i < count; i++)
+                if (pock_intat(P(textprop_stored(n, OSI_SELITEMS)), i, 0)) SendMessageW(w, LB_SETSEL, TRUE, LPARAM(i));
+        return true;
+    }
+    SendMessageW(w, LB_SETCURSEL, k == MARK_ALL ? 0 : WPARAM(-1), 0);
+    if (k == MARK_EACH)
+        for (UW i = 0; i < count; i++)
+            if (pock_intat(P(textprop_stored(n, OSI_SELITEMS)), i, 0)) {
+                SendMessageW(w, LB_SETCURSEL, WPARAM(i), 0);
+                break;
+            }
+    return true;
+}
+
+// SelItems of a combo box: its entry chosen.
+bool combosel_get(int32_t n, W* out) {
+    HWND w = win_ofobject(n);
+    if (!w) return true;
+    LRESULT count = SendMessageW(w, CB_GETCOUNT, 0, 0), at = SendMessageW(w, CB_GETCURSEL, 0, 0);
+    putout(out, marks(UW(count < 0 ? 0 : count), [at](UW i) { return LRESULT(i) == at; }));
+    return true;
+}
+
+bool combosel_set(int32_t n, W*) {
+    HWND w = win_ofobject(n);
+    W v = textprop_stored(n, OSI_SELITEMS);
+    if (!w || !isref(v)) return true;
+    LRESULT at = markkind(v) == MARK_ALL ? 0 : -1;
+    if (markkind(v) == MARK_EACH)
+        for (UW i = 0; i < pocketcount(P(v)) && at < 0; i++)
+            if (pock_intat(P(v), i, 0)) at = LRESULT(i);
+    SendMessageW(w, CB_SETCURSEL, WPARAM(at), 0);
+    return true;
+}
+
+// ---- ReadOnly and Cue ------------------------------------------------------------------------------
+
+// An edit field takes the flag; a button is drawn again.
+bool readonly_apply(int32_t n, W*) {
+    HWND w = win_ofobject(n);
+    const uint8_t* r = guirec(n);
+    if (!w) return true;
+    if (r[RB_CLASS] == GC_BUTTON) InvalidateRect(w, nullptr, TRUE);
+    else SendMessageW(w, EM_SETREADONLY, recget<uint32_t>(r, WR_FLAGS2) & gui_flags2bit(GP_READONLY), 0);
+    return true;
+}
+
+// An edit field's Cue, shown while it is empty (and, when ShowCueWhenFocused
+// says so, while it has the focus).
+bool cuebanner_apply(int32_t n, W*) {
+    HWND w = win_ofobject(n);
+    W* o = guiobj_at(n);
+    const uint8_t* r = guirec(n);
+    if (!w || (r[RB_CLASS] != GC_EDIT && r[RB_CLASS] != GC_BUTTONEDIT) || GO_SLOT + 3 > 4 + o[GO_NSLOTS] ||
+        !isref(o[GO_SLOT + 3]))
+        return true;
+    const char16_t* cue = textitemw(P(o[GO_SLOT + 3]), 0);
+    bool focused = recget<uint32_t>(r, WR_FLAGS2) & gui_flags2bit(GP_SHOWCUEWHENFOCUSED);
+    return SendMessageW(w, EM_SETCUEBANNER, focused, reinterpret_cast<LPARAM>(cue));
+}
+
+// ---- items ----------------------------------------------------------------------------------------
+
+// The stored Items as a List's or combo box's entries, in their order (the
+// least form: no sorting, images or item data).
+bool listitems_set(int32_t n, W*) {
+    HWND w = win_ofobject(n);
+    if (!w) return true;
+    bool combo = guirec(n)[RB_CLASS] != GC_LIST && guirec(n)[RB_CLASS] != GC_DRAGLIST;
+    W* o = guiobj_at(n);
+    UW count = GO_SLOT + 3 <= 4 + o[GO_NSLOTS] && isref(o[GO_SLOT + 3]) ? textitemcount(P(o[GO_SLOT + 3])) : 0;
+    if (count == 0 && SendMessageW(w, combo ? CB_GETCOUNT : LB_GETCOUNT, 0, 0) <= 0) return true;
+    // emptying a combo box's list empties its field too: the field's text stays
+    wchar_t field[512];
+    int kept = combo ? GetWindowTextW(w, field, 512) : 0;
+    SendMessageW(w, combo ? CB_RESETCONTENT : LB_RESETCONTENT, 0, 0);
+    bool ok = true;
+    for (UW i = 0; i < count && ok; i++) {
+        // read again for each entry: a window procedure may move the values
+        const char16_t* t = textitemw(P(guiobj_at(n)[GO_SLOT + 3]), i);
+        ok = SendMessageW(w, combo ? CB_ADDSTRING : LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(t)) >= 0;
+    }
+    if (kept > 0) SetWindowTextW(w, field);
+    return ok;
+}
+
+}  // namespace
+
+void textprop_install() {
+    struct Row {
+        int cls;
+        TextOpFn get, set, getsel, setsel, setitems;
+    };
+    static constexpr Row rows[] = {
+        {GC_BUTTON, wintext_get, buttontext_set, nullptr, nullptr, nullptr},
+        {GC_FORM, wintext_get, wintext_set, nullptr, nullptr, nullptr},
+        {GC_LABEL, nullptr, labeltext_set, nullptr, nullptr, nullptr},
+        {GC_LIST, nullptr, nullptr, listsel_get, listsel_set, listitems_set},
+        {GC_GROUP, wintext_get, grouptext_set, nullptr, nullptr, nullptr},
+        {GC_RICHEDIT, edittext_get, wintext_set, editsel_get, editsel_set, nullptr},
+        {GC_EDIT, edittext_get, wintext_set, editsel_get, editsel_set, nullptr},
+        {GC_COMBO, combotext_get, wintext_set, combosel_get, combosel_set, listitems_set},
+    };
+    for (const Row& r : rows) {
+        TextOpFn* ops = textoptable[textoprow(r.cls)];
+        ops[TO_GETTEXT] = r.get;
+        ops[TO_SETTEXT] = r.set;
+        ops[TO_GETSEL] = r.getsel;
+        ops[TO_SETSEL] = r.setsel;
+        ops[TO_SETITEMS] = r.setitems;
+    }
+    seltext_getfn = seltext_get;
+    seltext_setfn = seltext_set;
+    readonly_setfn = readonly_apply;
+    cuebanner_setfn = cuebanner_apply;
+}

@@ -1,0 +1,186 @@
+// Caption, Text, SelText and SelItems on real controls: the text a control
+// holds, the form it is read back in, a button's line breaks, and the
+// selections of edit fields, combo boxes and lists.
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "controls/textpropop.h"
+#include "format/textproc.h"
+#include "guiwinfixture.h"
+
+namespace {
+
+class TextPropWindows : public GuiWindowFixture {
+protected:
+    void SetUp() override {
+        GuiWindowFixture::SetUp();
+        run(U"'F'⎕WC'Form'('Size' 300 400)");
+    }
+    static std::wstring textof(const char* name) {
+        wchar_t t[256] = {};
+        GetWindowTextW(windowof(name), t, 255);
+        return t;
+    }
+    // The form's image beside the test's output when a check of it failed.
+    void keepimage(const char* file) {
+        if (HasFailure()) win_saveimage(windowof("F"), file);
+    }
+};
+
+TEST_F(TextPropWindows, EditTextsAreReadBackInTheFormGiven) {
+    struct Case {
+        const char32_t* make;
+        const char* name;
+        const wchar_t* shown;      // the control's text
+        const char32_t* readback;  // true of its Text
+    };
+    const Case cases[] = {
+        {U"'F.M'⎕WC'Edit'('Style' 'Multi')('Text'(3 4⍴'ab  cdefg   '))", "F.M", L"ab  \r\ncdef\r\ng   ",
+         U"(3 4⍴'ab  cdefg   ')≡F.M.Text"},
+        {U"'F.N'⎕WC'Edit'('Style' 'Multi')('Text'('ab' 'cde' 'f'))", "F.N", L"ab\r\ncde\r\nf",
+         U"(,¨'ab' 'cde' 'f')≡F.N.Text"},
+        {U"'F.S'⎕WC'Edit'('Text' 'x')", "F.S", L"x", U"(⊃'x')≡F.S.Text"},
+        {U"'F.T'⎕WC'Edit'('Text' 'xyz')", "F.T", L"xyz", U"'xyz'≡F.T.Text"},
+        {U"'F.R'⎕WC'RichEdit'('Style' 'Multi')('Text'(2 2⍴'abcd'))", "F.R", L"ab\r\ncd", U"(2 2⍴'abcd')≡F.R.Text"},
+    };
+    for (const Case& c : cases) {
+        run(c.make);
+        EXPECT_EQ(textof(c.name), c.shown) << c.name;
+        EXPECT_TRUE(holds(c.readback)) << c.name;
+    }
+    // what the user typed is read in the same forms
+    SetWindowTextW(windowof("F.N"), L"one\r\ntwo");
+    EXPECT_TRUE(holds(U"('one' 'two')≡F.N.Text"));
+    SetWindowTextW(windowof("F.M"), L"one\r\nthree");
+    EXPECT_TRUE(holds(U"(2 5⍴'one  three')≡F.M.Text"));
+    // a text given later keeps its own form
+    run(U"'F.M'⎕WS'Text'('pq' 'rst')");
+    EXPECT_EQ(textof("F.M"), L"pq\r\nrst");
+    EXPECT_TRUE(holds(U"('pq' 'rst')≡F.M.Text"));
+    keepimage("textprop-edits.bmp");
+}
+
+TEST_F(TextPropWindows, AButtonWithALineFeedShowsSeveralLines) {
+    run(U"'F.B'⎕WC'Button'('Caption'('Two',(⎕UCS 10),'lines'))");
+    EXPECT_TRUE(styleof("F.B") & BS_MULTILINE);
+    run(U"'F.B'⎕WS'Caption' 'One'");
+    EXPECT_FALSE(styleof("F.B") & BS_MULTILINE);
+    EXPECT_EQ(textof("F.B"), L"One");
+    run(U"'F.B'⎕WS'Caption'('a',(⎕UCS 10),'b')");
+    EXPECT_TRUE(styleof("F.B") & BS_MULTILINE);
+    // a caption of two rows is refused before anything is stored
+    run(U"'F.B'⎕WS'Caption' 'kept'");
+    EXPECT_EQ(runquiet(U"'F.B'⎕WS'Caption'(2 2⍴'abcd')"), uint32_t(ERR_RANK));
+    EXPECT_EQ(textof("F.B"), L"kept");
+    EXPECT_TRUE(holds(U"'kept'≡F.B.Caption"));
+}
+
+TEST_F(TextPropWindows, CaptionsOfFormsGroupsAndLabels) {
+    run(U"'F'⎕WS'Caption' 'Title'");
+    EXPECT_EQ(textof("F"), L"Title");
+    run(U"'F.G'⎕WC'Group'('Caption' 'A long group caption')");
+    run(U"'F.G'⎕WS'Caption' 'X'");
+    EXPECT_EQ(textof("F.G"), L"X");
+    run(U"'F.L'⎕WC'Label'('Caption' 'drawn')");
+    EXPECT_EQ(textof("F.L"), L"") << "a Label's window keeps no text";
+    EXPECT_TRUE(holds(U"'drawn'≡F.L.Caption"));
+}
+
+TEST_F(TextPropWindows, SelTextOfEditsAndCombos) {
+    run(U"'F.S'⎕WC'Edit'('Text' 'abcdef')('SelText' (2 4))");
+    DWORD s = 0, e = 0;
+    SendMessageW(windowof("F.S"), EM_GETSEL, WPARAM(&s), LPARAM(&e));
+    EXPECT_EQ(s, 1u);
+    EXPECT_EQ(e, 3u);
+    SendMessageW(windowof("F.S"), EM_SETSEL, 0, 5);
+    EXPECT_TRUE(holds(U"1 6≡F.S.SelText"));
+    run(U"'F.M'⎕WC'Edit'('Style' 'Multi')('Text'('ab' 'cdef' 'g'))");
+    run(U"'F.M'⎕WS'SelText'((2 3)(3 1))");
+    SendMessageW(windowof("F.M"), EM_GETSEL, WPARAM(&s), LPARAM(&e));
+    EXPECT_EQ(s, 6u) << "line 2 starts after ab and CR LF";
+    EXPECT_EQ(e, 10u);
+    EXPECT_TRUE(holds(U"((2 3)(3 1))≡F.M.SelText"));
+    run(U"'F.C'⎕WC'Combo'('Style' 'DropEdit')('Text' 'abcdef')");
+    EXPECT_EQ(textof("F.C"), L"abcdef");
+    SendMessageW(windowof("F.C"), CB_SETEDITSEL, 0, MAKELPARAM(1, 4));
+    EXPECT_TRUE(holds(U"2 5≡F.C.SelText")) << "start + 1, end + 1";
+    run(U"'F.C'⎕WS'SelText' (3 4)");
+    SendMessageW(windowof("F.C"), CB_GETEDITSEL, WPARAM(&s), LPARAM(&e));
+    EXPECT_EQ(s, 2u);
+    EXPECT_EQ(e, 3u);
+}
+
+TEST_F(TextPropWindows, SelItemsOfListsAndCombos) {
+    run(U"'F.L'⎕WC'List'('Items'('ab' 'cd' 'ef'))");
+    ASSERT_EQ(SendMessageW(windowof("F.L"), LB_GETCOUNT, 0, 0), 3);
+    struct Case {
+        const char32_t* line;
+        uint32_t error;
+    };
+    const Case refused[] = {
+        {U"'F.L'⎕WS'SelItems'(1 0)", ERR_LENGTH},
+        {U"'F.L'⎕WS'SelItems'(1 5 0)", ERR_DOMAIN},
+        {U"'F.L'⎕WS('Items'('x' 'y' 'z'))('SelItems'(1 0))", ERR_LENGTH},
+    };
+    for (const Case& c : refused) EXPECT_EQ(runquiet(c.line), c.error);
+    run(U"'F.L'⎕WS'SelItems'(0 0 1)");
+    EXPECT_EQ(SendMessageW(windowof("F.L"), LB_GETCURSEL, 0, 0), 2);
+    SendMessageW(windowof("F.L"), LB_SETCURSEL, 1, 0);
+    EXPECT_TRUE(holds(U"(0 1 0)≡F.L.SelItems"));
+    run(U"'F.ML'⎕WC'List'('Style' 'Multi')('Items'('ab' 'cd' 'ef' 'gh'))('SelItems'(1 0 1 1))");
+    HWND ml = windowof("F.ML");
+    EXPECT_EQ(SendMessageW(ml, LB_GETSELCOUNT, 0, 0), 3);
+    EXPECT_EQ(SendMessageW(ml, LB_GETSEL, 1, 0), 0);
+    run(U"'F.ML'⎕WS'SelItems' 1");
+    EXPECT_EQ(SendMessageW(ml, LB_GETSELCOUNT, 0, 0), 4) << "the scalar 1 selects every entry";
+    run(U"'F.C'⎕WC'Combo'('Items'('ab' 'cd' 'ef'))('SelItems'(0 1 0))");
+    EXPECT_EQ(SendMessageW(windowof("F.C"), CB_GETCURSEL, 0, 0), 1);
+    EXPECT_TRUE(holds(U"(0 1 0)≡F.C.SelItems"));
+    // a list-only combo box given a text that is none of its entries refuses nothing
+    run(U"'F.D'⎕WC'Combo'('Style' 'Drop')('Items'('ab' 'cd'))('Text' 'xy')");
+    run(U"'F.D'⎕WS'Text' 'none'");
+    EXPECT_EQ(SendMessageW(windowof("F.D"), CB_GETCOUNT, 0, 0), 2);
+}
+
+// (a Cue shows only in the version 6 edit controls that a manifest brings)
+TEST_F(TextPropWindows, ReadOnlyReachesTheField) {
+    run(U"'F.E'⎕WC'Edit'('Text' 'abc')");
+    EXPECT_FALSE(styleof("F.E") & ES_READONLY);
+    run(U"'F.E'⎕WS'ReadOnly' 1");
+    EXPECT_TRUE(styleof("F.E") & ES_READONLY);
+    EXPECT_TRUE(holds(U"1≡F.E.ReadOnly"));
+    run(U"'F.E'⎕WS'ReadOnly' 0");
+    EXPECT_FALSE(styleof("F.E") & ES_READONLY);
+    run(U"'F.R'⎕WC'Edit'('ReadOnly' 1)");
+    EXPECT_TRUE(styleof("F.R") & ES_READONLY) << "given at creation";
+}
+
+TEST_F(TextPropWindows, WhatTheUserChangedIsStoredBeforeASave) {
+    run(U"'F.E'⎕WC'Edit'('Text' 'given')");
+    run(U"'F.L'⎕WC'List'('Items'('ab' 'cd' 'ef'))");
+    SetWindowTextW(windowof("F.E"), L"typed");
+    SendMessageW(windowof("F.E"), EM_SETSEL, 1, 3);
+    SendMessageW(windowof("F.L"), LB_SETCURSEL, 2, 0);
+    textprop_syncall();
+    // the stored values, as a saved workspace holds them
+    W* o = guiobj_at(objectnamed("F.E"));
+    char16_t t[16] = {};
+    pocktotext(P(o[GO_SLOT]), t, 15);
+    EXPECT_EQ(std::u16string(t), u"typed");
+    W sel = textprop_stored(objectnamed("F.E"), OSI_SELTEXT);
+    ASSERT_TRUE(isref(sel));
+    EXPECT_EQ(pock_intat(P(sel), 0, 0), 2);
+    EXPECT_EQ(pock_intat(P(sel), 1, 0), 4);
+    W marks = textprop_stored(objectnamed("F.L"), OSI_SELITEMS);
+    ASSERT_TRUE(isref(marks));
+    ASSERT_EQ(pocketcount(P(marks)), 3u);
+    EXPECT_EQ(pock_intat(P(marks), 2, 0), 1);
+    EXPECT_EQ(pock_intat(P(marks), 0, 0), 0);
+}
+
+}  // namespace
