@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "graphics/grafx.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guievents.h"
 #include "guiobj/guinames.h"
@@ -124,6 +125,9 @@ void classfields(uint8_t* r, int kind, int cls) {
         std::memcpy(r + menucolourat(kind, false), s.bcol, 4);
         break;
     }
+    case SK_DRAWN:
+        if (isdrawncls(cls)) recset<int32_t>(r, DR_ITEMS, s.items);
+        break;
     case GC_TIMER:
         recsetflags(r, recflags(r) | GF_SYSTEM);
         recset<double>(r, TR_INTERVAL, s.interval);

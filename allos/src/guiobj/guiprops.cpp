@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "graphics/grafx.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guievents.h"
 #include "guiobj/guinames.h"
@@ -124,6 +125,7 @@ W GetSingleProp(int32_t n, int prop) {
     if (propvalid(prop, cls) & PV_STYLE) return style_getoption(cls, prop, recget<uint32_t>(r, 15));
     if (kind == GC_TCPSOCKET)
         if (W v = tcp_getprop(n, prop)) return v;
+    if (kind == SK_DRAWN && grafx_slot(cls, prop)) return grafx_getprop(n, prop);
     switch (prop) {
     case GP_TYPE: {
         const char* name = n == 1 ? "Root" : guiclassnames[cls];
@@ -324,6 +326,8 @@ void SetSingleProp(int32_t n, int prop) {
     int cls = recpropclass(r);
     if (kind == SK_ROOT && prop >= 1 && prop < GUI_MEMBERBASE && !(propvalid(prop, GC_ROOT) & PV_SET))
         APLERR(ERR_DOMAIN);
+    // a drawn object's values were stored by its validation
+    if (kind == SK_DRAWN && grafx_slot(cls, prop)) return;
     uint8_t valid = propvalid(prop, cls);
     if ((valid & PV_STYLE) && (valid & PV_SET)) {
         // the switches of the classes that make no window live in the record's style word

@@ -1,0 +1,102 @@
+// Drawn objects (Poly, Ellipse, Circle, Text, Rect, Marker, Image): where
+// their property values live, the readers of per-item values, the measuring
+// pass that converts their coordinates into the object's DrawCache and
+// finds their bounds, and the validation that ⎕WC and ⎕WS run over a
+// temporary copy of the object before anything is stored.
+//
+// One drawn object stands for a set of items (rectangles, polylines, ...):
+// the shape properties give the item count; every other per-item property
+// holds one value for all items or one per item.
+#pragma once
+
+#include <cstdint>
+
+#include "graphics/grafxcoords.h"
+#include "guiobj/guiclass.h"
+#include "guiobj/guitable.h"
+#include "memory/memory.h"
+
+constexpr int GC_POLY = 18, GC_ELLIPSE = 19, GC_CIRCLE = 20, GC_TEXT = 21, GC_RECT = 22, GC_MARKER = 23,
+              GC_IMAGE = 28;
+inline bool isdrawncls(int cls) { return (cls >= GC_POLY && cls <= GC_MARKER) || cls == GC_IMAGE; }
+// The classes whose lines have a width.
+inline bool haslwidth(int cls) { return cls == GC_POLY || cls == GC_ELLIPSE || cls == GC_CIRCLE || cls == GC_RECT; }
+
+// The drawn properties' numbers.
+enum GrafxPropNo : int {
+    GP_POINTS = 18, GP_MARKSTYLE = 19, GP_RADIUS = 28, GP_GFCOL = 29, GP_GBCOL = 30, GP_START = 31, GP_END = 32,
+    GP_ARCMODE = 33, GP_LWIDTH = 35, GP_FSTYLE = 36, GP_FILLCOL = 37, GP_VALIGN = 40, GP_HALIGN = 41,
+    GP_BITMAP = 167, GP_PICTURE = 168, GP_IMAGESIZE2 = 279,
+};
+// The class slots (slot k is object word 10 + k) of the drawn classes.
+enum GrafxSlot : int {
+    GS_FILLCOL = 1, GS_RADIUS = 2, GS_POINTS = 3, GS_LSTYLE = 4, GS_FSTYLE = 5, GS_BCOL = 6, GS_FCOL = 7,
+    GS_LWIDTH = 8, GS_SIZE = 9, GS_START = 10, GS_END = 11, GS_ARCMODE = 12,
+    GS_TEXT = 1, GS_FONT = 2, GS_HALIGN = 4, GS_VALIGN = 5,   // Text
+    GS_IMAGESIZE = 1, GS_PICTURE = 5,                         // Image
+};
+constexpr int GS_COUNT = 12;
+inline int grafx_word(int slot) { return 10 + slot; }
+// The slot that property prop has in drawn class cls; 0 when none.
+int grafx_slot(int cls, int prop);
+// The staging item whose value moves into slot k when the object is built.
+int grafx_stageitem(int slot);
+
+// The fields of a drawn object's record: its hit region (a handle, 0
+// before the first pass), the item count of its last validation, its
+// coordinate system.
+enum DrawnRecordByte : int { DR_REGION = 11, DR_ITEMS = 19, DR_COORD = 39 };
+// Record flag bits: painted (both needed), dragged as its own shape, the OnTop level.
+constexpr uint32_t GF_PAINTED = 0x20, GF_DRAGSHAPE = 0x40000;
+constexpr int GF_ONTOPSHIFT = 16;
+inline int grafx_ontop(const uint8_t* rec) { return int(recflags(rec) >> GF_ONTOPSHIFT & 3); }
+
+// The DrawCache, a 4-item vector in the object's PropertyStore word
+// PS_ARRAY: device points of Points (for Poly and Marker a vector of one
+// matrix per polyline), device sizes (Size; a Circle's Radius), a Rect's
+// corner radii, line widths.
+enum DrawCacheItem : int { DC_POINTS = 0, DC_SIZES = 1, DC_RADII = 2, DC_WIDTHS = 3, DC_COUNT = 4 };
+// Cache item k of the object in slot: borrowed, 0 when not made yet.
+W grafx_cacheitem(W* objslot, int k);
+
+// What the window side does for drawn objects; empty where there are no windows.
+struct GrafxServices {
+    // The pixel rectangle of parent object n's drawing area in the DC that
+    // draws on it: false when it has none.
+    bool (*area)(int32_t n, PixRect* r);
+};
+extern GrafxServices grafxsvc;
+
+// ---- per-item values -------------------------------------------------------------------------------
+// The item's number: a scalar or one-element value serves every item, a
+// nested value gives item i; dflt when the value is absent (0).
+double grafx_numat(W v, UW i, double dflt);
+// The item's colour cell (kind, red, green, blue as staged colours); false
+// (cell zero, the default) when the value is absent.
+bool grafx_colorat(W v, UW i, uint8_t cell[4]);
+// A fill or marker spec: a number, or -2 with a named picture object.
+struct FillSpec {
+    int32_t number;
+    bool named;   // the value names an object (a name or a reference)
+};
+FillSpec grafx_fillat(W v, UW i, int32_t dflt);
+
+// ---- passes ----------------------------------------------------------------------------------------
+// Load parent n's drawing area and ranges into the pass.
+void grafx_setarea(int32_t parent);
+// Measure the object held in slot (its class and coordinate system from
+// its record): convert what its DrawCache lacks, set the item count and
+// the bounds; the errors of malformed values.  1, or 0 when a coordinate
+// overflowed.
+int grafx_draw(W* objslot);
+// Check the values of drawn object obj (0: the one being made from the
+// staged values) by measuring a temporary copy holding the staged values
+// and, for the others, obj's; for an existing object the staged values
+// then move into its slots and its cache is released.  The item count.
+int32_t grafx_validate(int32_t obj);
+// Whether the properties staged (propseen) change a drawn object's shape.
+bool grafx_staged();
+// Release object n's DrawCache.
+void grafxfreecache(int32_t n);
+// The value ⎕WG gives for drawn property prop of object n.
+W grafx_getprop(int32_t n, int prop);
