@@ -175,9 +175,10 @@ TEST_F(GrafxCoords, LineWidthsArePixelsUnlessNegative) {
 // ---- validation through ⎕WC and ⎕WS --------------------------------------------------------------
 
 void made(GuiCreateResult* r, int32_t n, int) { *r = gui_created(n); }
-// Every parent's drawing area: 400 wide and 200 high at (30, 10).
+// Every parent's drawing area: 400 wide and 200 high at (30, 10) unless a test says otherwise.
+PixRect parentarea;
 bool area(int32_t, PixRect* r) {
-    *r = PixRect{30, 10, 430, 210};
+    *r = parentarea;
     return true;
 }
 
@@ -189,6 +190,7 @@ protected:
         savedg = grafxsvc;
         guisvc.create[GC_FORM] = made;
         grafxsvc.area = area;
+        parentarea = PixRect{30, 10, 430, 210};
         run(U"'F'⎕WC'Form'");
     }
     void TearDown() override {
@@ -337,14 +339,28 @@ TEST_F(GrafxValidate, RepaintsUseTheConvertedPoints) {
     int32_t n = obj(u"D");
     ASSERT_EQ(measure(n), 1);
     EXPECT_EQ(points(n), (std::vector<double>{30 + 80, 10 + 20}));
-    W first = P(guiobj_at(n)[GO_STORE])[PS_ARRAY];
+    // a mark in the cached points survives a repaint that converts nothing
+    W m = static_cast<W*>(pdata(P(static_cast<W*>(pdata(P(P(guiobj_at(n)[GO_STORE])[PS_ARRAY])))[DC_POINTS])))[0];
+    static_cast<int32_t*>(pdata(P(m)))[0] = 12345;
     ASSERT_EQ(measure(n), 1);
-    EXPECT_EQ(P(guiobj_at(n)[GO_STORE])[PS_ARRAY], first) << "the cache is kept";
+    EXPECT_EQ(points(n), (std::vector<double>{12345, 10 + 20})) << "the cache is kept";
+    EXPECT_EQ(grafxds.bounds.right, 12345 + 1) << "and its bounds found from it";
+    run(U"'F.D'⎕WS'Points'(10 20)");
+    ASSERT_EQ(measure(n), 1);
     EXPECT_EQ(grafxds.bounds.left, 30 + 80 - 1) << "bounds still found, widened by the line";
     run(U"'F.D'⎕WS'Points'(20 10)");
     EXPECT_FALSE(isref(P(guiobj_at(n)[GO_STORE])[PS_ARRAY])) << "a change releases the cache";
     ASSERT_EQ(measure(n), 1);
     EXPECT_EQ(points(n), (std::vector<double>{30 + 40, 10 + 40}));
+    PixRect b;
+    ASSERT_TRUE(grafx_knownbounds(n, &b));
+    EXPECT_EQ(b.left, 30 + 40 - 1);
+    // the parent grew: the next pass converts again
+    parentarea = PixRect{0, 0, 800, 400};
+    grafx_setarea(guiparent(n));
+    EXPECT_FALSE(grafx_knownbounds(n, &b));
+    ASSERT_EQ(measure(n), 1);
+    EXPECT_EQ(points(n), (std::vector<double>{80, 80}));
 }
 
 TEST_F(GrafxValidate, UserRangesOfTheParentPlaceThePoints) {

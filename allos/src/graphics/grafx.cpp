@@ -166,6 +166,31 @@ W cachedlengths(W* objslot, int k, int ci, bool vertical, bool linewidth) {
 }
 
 UW rows(W m) { return isref(m) ? pshape(P(m))[0] : 0; }
+
+// Hand an item to the window side when the pass draws.
+void drawn(W* objslot, const GrafxItem& it) {
+    if (grafxds.dc && grafxsvc.drawitem) grafxsvc.drawitem(objslot, it);
+}
+
+// The area loaded now and the bounds found, as the cache's geometry.
+void putgeom(W* objslot) {
+    W* g = getarray(ET_INT32, 1, 8);
+    kindword(g) |= KW_KEEPTYPE;
+    const DrawState& s = grafxds;
+    int32_t v[8] = {s.off[0], s.off[1], s.ext[0], s.ext[1], s.bounds.left, s.bounds.top, s.bounds.right,
+                    s.bounds.bottom};
+    std::memcpy(pdata(g), v, sizeof v);
+    W keep = A(g);
+    cacheput(objslot, DC_GEOM, &keep);
+}
+// Whether a cache's geometry was made for the area loaded now.
+bool geomfits(W c) {
+    W g = itemsof(P(c))[DC_GEOM];
+    if (!isref(g)) return false;
+    const int32_t* v = static_cast<const int32_t*>(pdata(P(g)));
+    const DrawState& s = grafxds;
+    return v[0] == s.off[0] && v[1] == s.off[1] && v[2] == s.ext[0] && v[3] == s.ext[1];
+}
 UW countof(W v) { return isref(v) ? pocketcount(P(v)) : 0; }
 
 // The length rule of a shape value: 1 or the item count; with one item a
@@ -229,9 +254,10 @@ void measurepolys(W* objslot, int cls) {
     }
     grafxds.items = int32_t(lines);
     for (UW i = 0; i < lines; i++) {
-        cachedpoints(objslot, GS_POINTS, DC_POINTS, int(i), multi, false, true);
+        W m = cachedpoints(objslot, GS_POINTS, DC_POINTS, int(i), multi, false, true);
         pixbox_add(&grafxds.bounds, grafxds.pointbox);
         checkattrs(P(*objslot), cls, i);
+        drawn(objslot, GrafxItem{cls, i, grafxds.pointbox, static_cast<const int32_t*>(pdata(P(m))), rows(m), 0, 0});
     }
 }
 
@@ -245,12 +271,16 @@ void measureboxes(W* objslot, int cls) {
     W* o = P(*objslot);
     if (cls == GC_ELLIPSE)
         for (int k : {GS_START, GS_END, GS_LWIDTH}) itemlen(slotvalue(o, k));
+    W radii = grafx_cacheitem(objslot, DC_RADII);
     for (UW i = 0; i < UW(grafxds.items); i++) {
-        double x, y, w, h;
+        double x, y, w, h, rx = 0, ry = 0;
         grafx_pointat(P(pts), i, &x, &y);
         grafx_pointat(P(sizes), i, &w, &h);
-        pixbox_add(&grafxds.bounds, roundbox(x, y, x + w, y + h));
+        if (isref(radii)) grafx_pointat(P(radii), i, &rx, &ry);
+        PixRect box = roundbox(x, y, x + w, y + h);
+        pixbox_add(&grafxds.bounds, box);
         checkattrs(P(*objslot), cls, i);
+        drawn(objslot, GrafxItem{cls, i, box, nullptr, 0, coord_round(rx), coord_round(ry)});
     }
 }
 
@@ -284,6 +314,7 @@ void measurecircles(W* objslot) {
         if (mode == -1) b.right += evenw, b.bottom += evenh;
         pixbox_add(&grafxds.bounds, b);
         checkattrs(P(*objslot), GC_CIRCLE, i);
+        drawn(objslot, GrafxItem{GC_CIRCLE, i, b, nullptr, 0, 0, 0});
     }
 }
 
@@ -304,7 +335,13 @@ void measurepoints(W* objslot, int cls) {
     W pts = cachedpoints(objslot, GS_POINTS, DC_POINTS, -1, false, false, false);
     grafxds.items = int32_t(rows(pts));
     pixbox_add(&grafxds.bounds, grafxds.pointbox);
-    for (UW i = 0; i < UW(grafxds.items); i++) checkattrs(P(*objslot), cls, i);
+    for (UW i = 0; i < UW(grafxds.items); i++) {
+        checkattrs(P(*objslot), cls, i);
+        double x, y;
+        grafx_pointat(P(grafx_cacheitem(objslot, DC_POINTS)), i, &x, &y);
+        int32_t px = coord_round(x), py = coord_round(y);
+        drawn(objslot, GrafxItem{cls, i, PixRect{px, py, px, py}, nullptr, 0, 0, 0});
+    }
 }
 
 // The widest line of the object, in pixels (at least 1).
@@ -417,6 +454,12 @@ int grafx_draw(W* objslot) {
     pixbox_reset(&s.bounds);
     int coord = r[DR_COORD];
     grafx_setcoord(coord == CO_INHERIT ? gui_coordsystem(s.parent) : coord);
+    // values converted for another area are converted again
+    W* store = P(P(*objslot)[GO_STORE]);
+    if (isref(store[PS_ARRAY]) && !geomfits(store[PS_ARRAY])) {
+        _relpref(&store[PS_ARRAY]);
+        store[PS_ARRAY] = 0;
+    }
     cacheof(objslot);
     s.overflow = false;
     if (haslwidth(cls)) cachedlengths(objslot, GS_LWIDTH, DC_WIDTHS, false, true);
@@ -439,6 +482,7 @@ int grafx_draw(W* objslot) {
         s.bounds.left -= w, s.bounds.top -= w, s.bounds.right += w, s.bounds.bottom += w;
     }
     if (cls == GC_TEXT && !(s.flags & DS_ACTIVE)) s.bounds.right++, s.bounds.bottom++;
+    putgeom(objslot);
     return s.overflow ? 0 : 1;
 }
 
@@ -488,6 +532,7 @@ int32_t grafx_validate(int32_t obj) {
         }
         grafxfreecache(obj);
         recset<int32_t>(guirec(obj), DR_ITEMS, items);
+        if (grafxsvc.changed) grafxsvc.changed(obj);
     }
     return items;
 }
@@ -498,6 +543,15 @@ void grafxfreecache(int32_t n) {
     W* c = &P(o[GO_STORE])[PS_ARRAY];
     if (isref(*c)) _relpref(c);
     *c = 0;
+}
+
+bool grafx_knownbounds(int32_t n, PixRect* b) {
+    W* o = guiobj_at(n);
+    W c = o && isref(o[GO_STORE]) ? P(o[GO_STORE])[PS_ARRAY] : 0;
+    if (!isref(c) || !geomfits(c)) return false;
+    const int32_t* v = static_cast<const int32_t*>(pdata(P(itemsof(P(c))[DC_GEOM])));
+    *b = PixRect{v[4], v[5], v[6], v[7]};
+    return true;
 }
 
 W grafx_getprop(int32_t n, int prop) {

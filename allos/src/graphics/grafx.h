@@ -55,15 +55,35 @@ inline int grafx_ontop(const uint8_t* rec) { return int(recflags(rec) >> GF_ONTO
 // PS_ARRAY: device points of Points (for Poly and Marker a vector of one
 // matrix per polyline), device sizes (Size; a Circle's Radius), a Rect's
 // corner radii, line widths.
-enum DrawCacheItem : int { DC_POINTS = 0, DC_SIZES = 1, DC_RADII = 2, DC_WIDTHS = 3, DC_COUNT = 4 };
+// A fifth item, the geometry, holds the drawing area the others were made
+// for and the bounds they gave (8 integers): a pass over another area
+// converts again.
+enum DrawCacheItem : int { DC_POINTS = 0, DC_SIZES = 1, DC_RADII = 2, DC_WIDTHS = 3, DC_GEOM = 4, DC_COUNT = 5 };
 // Cache item k of the object in slot: borrowed, 0 when not made yet.
 W grafx_cacheitem(W* objslot, int k);
+
+// One item of a drawn object as a pass meets it, in device pixels: its box
+// (Rect, Ellipse, Circle; a Text's or an Image's point as an empty box),
+// its polyline (Poly, Marker: npts x y pairs, valid until the next
+// allocation), a Rect's corner radii.
+struct GrafxItem {
+    int cls;
+    UW index;
+    PixRect box;
+    const int32_t* pts;
+    UW npts;
+    int32_t rx, ry;
+};
 
 // What the window side does for drawn objects; empty where there are no windows.
 struct GrafxServices {
     // The pixel rectangle of parent object n's drawing area in the DC that
     // draws on it: false when it has none.
     bool (*area)(int32_t n, PixRect* r);
+    // Draw an item of the object held in objslot on the pass's DC.
+    void (*drawitem)(W* objslot, const GrafxItem& it);
+    // Drawn object n changed (its values, its OnTop level): show it anew.
+    void (*changed)(int32_t n);
 };
 extern GrafxServices grafxsvc;
 
@@ -98,5 +118,8 @@ int32_t grafx_validate(int32_t obj);
 bool grafx_staged();
 // Release object n's DrawCache.
 void grafxfreecache(int32_t n);
+// The bounds of object n's last pass, when its cache was made for the area
+// now loaded: false when it must be measured again.
+bool grafx_knownbounds(int32_t n, PixRect* b);
 // The value ⎕WG gives for drawn property prop of object n.
 W grafx_getprop(int32_t n, int prop);
