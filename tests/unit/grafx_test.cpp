@@ -333,6 +333,62 @@ TEST_F(GrafxValidate, DefaultsReadBack) {
     EXPECT_EQ(runquiet(U"r←÷(4 0)≡'F.T'⎕WG'VAlign' 'HAlign'"), 0u);
 }
 
+// The objects whose items a painting pass drew, in order.
+std::vector<int32_t> drawnitems;
+void recorditem(W* objslot, const GrafxItem&) { drawnitems.push_back(recnumber(guirec_of(P(*objslot)))); }
+void madepainted(GuiCreateResult* r, int32_t n, int) {
+    recsetflags(guirec(n), recflags(guirec(n)) | GF_PAINTED);
+    *r = gui_created(n);
+}
+
+TEST_F(GrafxValidate, PaintingDrawsTheShownChildrenOfALevelThatMeetTheClip) {
+    for (int c : {GC_POLY, GC_RECT}) guisvc.create[c] = madepainted;
+    grafxsvc.drawitem = recorditem;
+    run(U"'F.A'⎕WC'Rect'(10 10)(20 20)('Coord' 'RealPixel')");
+    run(U"'F.B'⎕WC'Rect'(100 100)(20 20)('Coord' 'RealPixel')('OnTop' 1)");
+    run(U"'F.C'⎕WC'Rect'(10 10)(20 20)('Coord' 'RealPixel')('Visible' 0)");
+    run(U"'F.D'⎕WC'Poly'('Points'((1 2⍴10)(2 2⍴20 20 25 25)(2 2⍴100)))('Coord' 'RealPixel')");
+    int32_t f = guiparent(obj(u"A")), a = obj(u"A"), b = obj(u"B"), d = obj(u"D");
+    int dummy;
+    auto paint = [&](const PixRect* clip, int level) {
+        drawnitems.clear();
+        grafxds.dc = &dummy;
+        grafx_setarea(f);
+        int n = 0;
+        EXPECT_EQ(caughtrun([&] { n = grafx_paintchildren(f, clip, level); }), 0u) << "no error leaves the pass";
+        grafxds.dc = nullptr;
+        return n;
+    };
+    EXPECT_EQ(paint(nullptr, -1), 3) << "the hidden one is left out";
+    EXPECT_EQ(drawnitems, (std::vector<int32_t>{a, b, d, d, d})) << "an item each, in child order";
+    EXPECT_EQ(paint(nullptr, 0), 2);
+    EXPECT_EQ(paint(nullptr, 1), 1);
+    EXPECT_EQ(drawnitems, (std::vector<int32_t>{b}));
+    // a clip that the first Rect and the polylines meet, the second Rect not (the area starts at 30, 10)
+    PixRect clip{0, 0, 45, 45};
+    EXPECT_EQ(paint(&clip, -1), 2);
+    EXPECT_EQ(drawnitems, (std::vector<int32_t>{a, d, d, d}));
+    // a value made bad behind validation's back ends the pass there, quietly
+    W bad = A(mkstr8("xx", 2));
+    W* o = guiobj_at(a);
+    if (isref(o[grafx_word(GS_FCOL)])) _relpref(&o[grafx_word(GS_FCOL)]);
+    o[grafx_word(GS_FCOL)] = bad;
+    EXPECT_EQ(paint(nullptr, -1), 1) << "only the bad one was begun";
+    EXPECT_TRUE(drawnitems.empty());
+    EXPECT_EQ(runquiet(U"r←÷1"), 0u) << "the workspace carries on";
+}
+
+TEST_F(GrafxValidate, OnTopIsALevelOfThree) {
+    drawable();
+    run(U"'F.D'⎕WC'Rect'(10 10)(20 30)('OnTop' 2)");
+    EXPECT_EQ(grafx_ontop(guirec(obj(u"D"))), 2);
+    run(U"'F.D'⎕WS'OnTop' 1");
+    EXPECT_EQ(runquiet(U"r←÷1≡'F.D'⎕WG'OnTop'"), 0u);
+    EXPECT_EQ(runquiet(U"'F.D'⎕WS'OnTop' 3"), ERR_DOMAIN);
+    EXPECT_EQ(runquiet(U"'F.D'⎕WS'OnTop' ¯1"), ERR_DOMAIN);
+    EXPECT_EQ(grafx_ontop(guirec(obj(u"D"))), 1);
+}
+
 TEST_F(GrafxValidate, RepaintsUseTheConvertedPoints) {
     drawable();
     run(U"'F.D'⎕WC'Poly'(10 20)('Coord' 'Prop')");

@@ -12,6 +12,7 @@
 #include "memory/collect.h"
 #include "memory/pockutil.h"
 #include "state/aplerror.h"
+#include "state/guard.h"
 #include "state/stack.h"
 
 GrafxServices grafxsvc;
@@ -352,7 +353,45 @@ int32_t widestline(W* objslot) {
     return coord_round(m);
 }
 
+// Measure and draw object n with the pass's area and DC.
+void drawobj(int32_t n) {
+    ProtectedLocal o;
+    protpush(&o, si_ref(A(guiobj_at(n))));
+    grafxds.flags = DS_ACTIVE;
+    grafx_draw(&o.pocket);
+    protdrop(&o);
+}
+
+// Whether box b (the bounds, lines included) meets clip.
+bool meets(const PixRect& b, const PixRect& clip) {
+    return b.left < clip.right && b.right >= clip.left && b.top < clip.bottom && b.bottom >= clip.top;
+}
+
 }  // namespace
+
+int grafx_paintchildren(int32_t n, const PixRect* clip, int level) {
+    W* o = guiobj_at(n);
+    if (!o) return 0;
+    int count = 0;
+    // a child whose values went wrong ends this paint, and nothing is reported
+    guarded([&] {
+        for (int32_t c = guilink_live(guiobj_at(n)[GO_CHILD]); c; c = guilink_live(guiobj_at(c)[GO_NEXT])) {
+            const uint8_t* r = guirec(c);
+            uint32_t f = recflags(r);
+            if (!grafx_isdrawn(r) || !(f & GF_PAINTED) || !(f & GF_VISIBLE)) continue;
+            if (level >= 0 && grafx_ontop(r) != level) continue;
+            PixRect b;
+            if (clip && grafx_knownbounds(c, &b) && !meets(b, *clip)) continue;
+            count++;
+            drawobj(c);
+        }
+    });
+    return count;
+}
+
+void grafx_drawone(int32_t n) {
+    guarded([&] { drawobj(n); });
+}
 
 int grafx_slot(int cls, int prop) {
     if (cls == GC_TEXT) return findslot(textslots, prop);

@@ -109,11 +109,21 @@ void grafx_setarea(int32_t parent);
 // the bounds; the errors of malformed values.  1, or 0 when a coordinate
 // overflowed.
 int grafx_draw(W* objslot);
+// On the pass's DC, with parent n's area loaded: measure and draw n's drawn
+// children that are shown, whose OnTop level is level (-1: any) and whose
+// last bounds meet clip (null: all), in child order.  An error in a
+// child's values ends the pass quietly.  The count drawn.
+int grafx_paintchildren(int32_t n, const PixRect* clip, int level);
+// Measure and draw drawn object n alone, its parent's area loaded; an
+// error in its values leaves it undrawn.
+void grafx_drawone(int32_t n);
 // Check the values of drawn object obj (0: the one being made from the
 // staged values) by measuring a temporary copy holding the staged values
 // and, for the others, obj's; for an existing object the staged values
 // then move into its slots and its cache is released.  The item count.
 int32_t grafx_validate(int32_t obj);
+// Whether record r is a drawn object's.
+inline bool grafx_isdrawn(const uint8_t* r) { return r && r[RB_KIND] == SK_DRAWN && isdrawncls(r[RB_CLASS]); }
 // Whether the properties staged (propseen) change a drawn object's shape.
 bool grafx_staged();
 // Release object n's DrawCache.

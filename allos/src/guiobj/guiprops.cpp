@@ -225,9 +225,11 @@ W GetSingleProp(int32_t n, int prop) {
         return A(mkint(int32_t(field(flags, 7, 2))));
     case GP_DATEFIELD:
         return wordvalue(datefieldwords, cls == GC_DATETIMEPICKER ? recget<int32_t>(r, WR_DATEFIELD) : 0);
+    case GP_ONTOP:
+        if (kind == SK_DRAWN) return A(mkint(grafx_ontop(r)));
+        [[fallthrough]];
     case GP_SORTITEMS:
     case GP_HASCLEARBUTTON:
-    case GP_ONTOP:
     case GP_READONLY:
     case GP_HELPBUTTON:
     case GP_WANTSRETURN:
@@ -512,6 +514,11 @@ void SetSingleProp(int32_t n, int prop) {
         if (kind == SK_WINDOW && guisvc.applystate) guisvc.applystate(n, prop);
         return;
     case GP_ONTOP:
+        if (kind == SK_DRAWN) {
+            setflags(n, 3u << GF_ONTOPSHIFT);
+            if (grafxsvc.changed) grafxsvc.changed(n);
+            return;
+        }
         if (kind != SK_WINDOW) return;
         recset<uint32_t>(r, WR_FLAGS2, (recget<uint32_t>(r, WR_FLAGS2) & ~gui_flags2bit(prop)) |
                                            (propstage.flags2 & gui_flags2bit(prop)));

@@ -845,9 +845,17 @@ void guiprop_convert(int prop, int32_t obj, W* val) {
         setfield(7, 2, uint32_t(k));
         return;
     }
+    case GP_ONTOP:
+        // a drawn object's level: under, among or over its parent's other drawings
+        if (propstage.kind == SK_DRAWN) {
+            int32_t k = val_short(v);
+            if (k < 0 || k > 2) APLERR(ERR_DOMAIN);
+            setfield(GF_ONTOPSHIFT, 2, uint32_t(k));
+            return;
+        }
+        [[fallthrough]];
     case GP_SORTITEMS:
     case GP_HASCLEARBUTTON:
-    case GP_ONTOP:
     case GP_READONLY:
     case GP_HELPBUTTON:
     case GP_WANTSRETURN: {

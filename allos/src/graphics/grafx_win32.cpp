@@ -1,0 +1,146 @@
+// Drawn objects on the window side: creation, parents' areas, pens and
+// brushes, and the GDI drawing of each item a pass hands over.
+#include "graphics/grafxwin32.h"
+
+#include <cmath>
+
+#include "graphics/grafx.h"
+#include "guiobj/guisvc.h"
+#include "guiobj/guitable.h"
+
+namespace {
+
+HWND windowof(int32_t n) {
+    const uint8_t* r = guirec_try(n);
+    return r && r[RB_KIND] == SK_WINDOW ? recget<HWND>(r, WR_WINDOW) : nullptr;
+}
+
+// The drawing area of a window parent: its client rectangle.
+bool clientarea(int32_t n, PixRect* out) {
+    HWND w = windowof(n);
+    RECT r;
+    if (!w || !GetClientRect(w, &r)) return false;
+    *out = PixRect{r.left, r.top, r.right, r.bottom};
+    return true;
+}
+
+// A colour cell as a Windows colour: black for the default, the RGB value,
+// or a system colour (kind -k names index k - 1).  None is not a colour.
+bool cellcolour(const uint8_t cell[4], COLORREF* c) {
+    int8_t kind = int8_t(cell[0]);
+    if (kind == 2) return false;
+    *c = kind == 0 ? RGB(0, 0, 0) : kind == 1 ? RGB(cell[1], cell[2], cell[3]) : GetSysColor(-kind - 1);
+    return true;
+}
+
+// The pen, background and brush of one item, selected into the DC until restored.
+struct ItemPen {
+    HDC dc;
+    HPEN pen, oldpen;
+    HBRUSH brush, oldbrush;
+    COLORREF oldbk;
+    int oldmode;
+};
+
+// Make and select the pen and brush of item i of the object in objslot:
+// its line style and width, its FCol pen, its BCol behind hatches and
+// dashes, its FStyle fill in FillCol (FCol when FillCol is the default).
+// The fill spec number.
+int32_t setpen(ItemPen* p, W* objslot, UW i) {
+    W* o = P(*objslot);
+    HDC dc = p->dc;
+    uint8_t fcol[4], bcol[4], fillcol[4];
+    grafx_colorat(o[grafx_word(GS_FCOL)], i, fcol);
+    bool bgiven = grafx_colorat(o[grafx_word(GS_BCOL)], i, bcol);
+    bool fillgiven = grafx_colorat(o[grafx_word(GS_FILLCOL)], i, fillcol) && fillcol[0] != 0;
+    FillSpec fill = grafx_fillat(o[grafx_word(GS_FSTYLE)], i, -4);
+    int style = int(grafx_numat(o[grafx_word(GS_LSTYLE)], i, 0));
+    W widths = grafx_cacheitem(objslot, DC_WIDTHS);
+    int width = 1;
+    if (isref(widths) && pocketcount(P(widths))) {
+        UW n = pocketcount(P(widths));
+        width = coord_round(static_cast<const double*>(pdata(P(widths)))[n == 1 ? 0 : i]);
+    }
+    COLORREF pc = 0, bc = 0, fc = 0;
+    bool haspen = cellcolour(fcol, &pc);
+    p->oldmode = SetBkMode(dc, bgiven && bcol[0] != 0 && fill.number != -1 ? OPAQUE : TRANSPARENT);
+    if (!haspen || style < 0 || style > 6) style = PS_NULL;
+    if (style != PS_SOLID && style != PS_NULL && width > 1) {
+        LOGBRUSH lb{BS_SOLID, pc, 0};
+        p->pen = ExtCreatePen(DWORD(style) | PS_GEOMETRIC, DWORD(width), &lb, 0, nullptr);
+    } else {
+        p->pen = CreatePen(style, width, pc);
+    }
+    p->oldpen = p->pen ? static_cast<HPEN>(SelectObject(dc, p->pen)) : nullptr;
+    p->oldbk = SetBkColor(dc, bgiven && cellcolour(bcol, &bc) ? bc : GetBkColor(dc));
+    p->brush = nullptr;
+    if (fill.number >= 0 && (fillgiven ? cellcolour(fillcol, &fc) : cellcolour(fcol, &fc))) {
+        if (fill.number == 0) p->brush = CreateSolidBrush(fc);
+        else if (fill.number <= 6) p->brush = CreateHatchBrush(fill.number - 1, fc);
+    }
+    p->oldbrush = static_cast<HBRUSH>(SelectObject(dc, p->brush ? p->brush : GetStockObject(NULL_BRUSH)));
+    return fill.number;
+}
+
+void restorepen(ItemPen* p) {
+    SelectObject(p->dc, p->oldbrush);
+    if (p->brush) DeleteObject(p->brush);
+    if (p->oldpen) SelectObject(p->dc, p->oldpen);
+    if (p->pen) DeleteObject(p->pen);
+    SetBkColor(p->dc, p->oldbk);
+    SetBkMode(p->dc, p->oldmode);
+}
+
+void drawitem(W* objslot, const GrafxItem& it) {
+    ItemPen p{static_cast<HDC>(grafxds.dc), nullptr, nullptr, nullptr, nullptr, 0, 0};
+    const PixRect& b = it.box;
+    switch (it.cls) {
+    case GC_POLY: {
+        if (it.npts == 0) return;
+        int32_t fill = setpen(&p, objslot, it.index);
+        // the cached pairs are laid out as POINTs
+        const POINT* pts = reinterpret_cast<const POINT*>(it.pts);
+        // not filled (-1, -2, -4) is an open line; other negative styles close it unfilled
+        if (fill == -1 || fill == -2 || fill == -4) Polyline(p.dc, pts, int(it.npts));
+        else Polygon(p.dc, pts, int(it.npts));
+        break;
+    }
+    case GC_RECT:
+        setpen(&p, objslot, it.index);
+        if (it.rx || it.ry) RoundRect(p.dc, b.left, b.top, b.right, b.bottom, it.rx, it.ry);
+        else Rectangle(p.dc, b.left, b.top, b.right, b.bottom);
+        break;
+    case GC_ELLIPSE:
+    case GC_CIRCLE:
+        setpen(&p, objslot, it.index);
+        Ellipse(p.dc, b.left, b.top, b.right, b.bottom);
+        break;
+    default: return;   // markers, texts and images draw nothing yet
+    }
+    restorepen(&p);
+}
+
+// A drawn object is made by its measuring pass; it is shown at once.
+void create_drawn(GuiCreateResult* r, int32_t n, int) {
+    uint8_t* rec = guirec(n);
+    recsetflags(rec, recflags(rec) | GF_PAINTED);
+    *r = gui_created(n);
+    grafx_redraw(n);
+}
+
+// After a change: OnTop 2 draws at once, anything else shows in the next paint.
+void changed(int32_t n) {
+    const uint8_t* r = guirec_try(n);
+    if (!r) return;
+    if (grafx_ontop(r) == 2) grafx_redraw(n);
+    else grafx_invalidate(n);
+}
+
+}  // namespace
+
+void grafx_install() {
+    for (int c : {GC_POLY, GC_ELLIPSE, GC_CIRCLE, GC_TEXT, GC_RECT, GC_MARKER, GC_IMAGE}) guisvc.create[c] = create_drawn;
+    grafxsvc.area = clientarea;
+    grafxsvc.drawitem = drawitem;
+    grafxsvc.changed = changed;
+}
