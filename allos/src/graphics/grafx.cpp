@@ -177,7 +177,7 @@ void drawn(W* objslot, const GrafxItem& it) {
 void putgeom(W* objslot) {
     W* g = getarray(ET_INT32, 1, 8);
     kindword(g) |= KW_KEEPTYPE;
-    const DrawState& s = grafxds;
+    const GrafxState& s = grafxds;
     int32_t v[8] = {s.off[0], s.off[1], s.ext[0], s.ext[1], s.bounds.left, s.bounds.top, s.bounds.right,
                     s.bounds.bottom};
     std::memcpy(pdata(g), v, sizeof v);
@@ -189,7 +189,7 @@ bool geomfits(W c) {
     W g = itemsof(P(c))[DC_GEOM];
     if (!isref(g)) return false;
     const int32_t* v = static_cast<const int32_t*>(pdata(P(g)));
-    const DrawState& s = grafxds;
+    const GrafxState& s = grafxds;
     return v[0] == s.off[0] && v[1] == s.off[1] && v[2] == s.ext[0] && v[3] == s.ext[1];
 }
 UW countof(W v) { return isref(v) ? pocketcount(P(v)) : 0; }
@@ -485,7 +485,7 @@ void grafx_setarea(int32_t parent) {
 }
 
 int grafx_draw(W* objslot) {
-    DrawState& s = grafxds;
+    GrafxState& s = grafxds;
     const uint8_t* r = guirec_of(P(*objslot));
     int cls = r[RB_CLASS];
     s.items = 1;

@@ -3,6 +3,7 @@
 #include "graphics/grafxwin32.h"
 
 #include <cmath>
+#include <initializer_list>
 
 #include "graphics/grafx.h"
 #include "guiobj/guisvc.h"

@@ -10,7 +10,7 @@
 #include "state/aplerror.h"
 #include "state/settings.h"
 
-DrawState grafxds;
+GrafxState grafxds;
 
 namespace {
 
@@ -38,7 +38,7 @@ int32_t dpiscale() { return coordscale.mode == 1 || coordscale.mode == 2 ? coord
 // One converter per system and axis; len set: a length (no offset, no range start).
 template <int Sys, int Axis>
 double toreal(double v, bool len) {
-    const DrawState& s = grafxds;
+    const GrafxState& s = grafxds;
     double off = len ? 0 : s.off[Axis];
     switch (Sys) {
     case CO_PROP: return clampdev(s.ext[Axis] * v / 100 + off);
@@ -54,7 +54,7 @@ double toreal(double v, bool len) {
 }
 template <int Sys, int Axis>
 int32_t toint(double v, bool len) {
-    const DrawState& s = grafxds;
+    const GrafxState& s = grafxds;
     int32_t off = len ? 0 : s.off[Axis];
     switch (Sys) {
     case CO_PROP: return addoff(rounddev(s.ext[Axis] * v / 100), off);
@@ -142,7 +142,7 @@ int grafx_pixeltype() {
 }
 
 void grafx_loadarea(const PixRect& area, const CoordRanges& rg) {
-    DrawState& s = grafxds;
+    GrafxState& s = grafxds;
     s.off[0] = area.left;
     s.off[1] = area.top;
     s.ext[0] = area.right - area.left;

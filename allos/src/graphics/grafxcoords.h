@@ -11,9 +11,9 @@
 #include "guiobj/coords.h"
 #include "memory/memory.h"
 
-// The record of the current drawing or measuring pass (one, used by the
+// The record of the current drawing or measuring pass, the draw state (one, used by the
 // interpreter thread only).
-struct DrawState {
+struct GrafxState {
     void* dc;                    // the target device context; null while measuring
     int32_t parent;              // the parent object whose area is loaded
     int32_t off[2], ext[2];      // x and y: the area's offset in the DC and its extent (pixels)
@@ -30,7 +30,7 @@ struct DrawState {
     PixRect bounds;              // of everything measured in this pass
     PixRect pointbox;            // of the points last converted
 };
-extern DrawState grafxds;
+extern GrafxState grafxds;
 
 constexpr uint32_t DS_REGION = 0x01, DS_OUTLINE = 0x02, DS_METAFILE = 0x04, DS_PRINTER = 0x08, DS_OWNFONT = 0x10,
                    DS_ACTIVE = 0x40;

@@ -10,6 +10,7 @@
 #include <cwchar>
 #include <iterator>
 
+#include "graphics/grafxwin32.h"
 #include "guiobj/coords.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guilayout.h"
@@ -996,6 +997,7 @@ void wincreate_install() {
     wincontrols_install();
     winresource_install();
     winmenuobj_install();
+    grafx_install();
     guisvc.destroy = destroyobject;
     guisvc.applystate = applystate;
     winmodal_install();

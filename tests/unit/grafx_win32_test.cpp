@@ -1,0 +1,135 @@
+// Drawn objects on real windows: what reaches the screen, read back pixel
+// by pixel from the form they are drawn on.
+#include <windows.h>
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "graphics/grafx.h"
+#include "graphics/grafxwin32.h"
+#include "guiobj/guisettle.h"
+#include "guiobj/guitable.h"
+#include "guiwinfixture.h"
+#include "guiwinsetup.h"
+#include "memory/pockutil.h"
+
+namespace {
+
+constexpr COLORREF WHITE = RGB(255, 255, 255), RED = RGB(255, 0, 0), GREEN = RGB(0, 255, 0), BLACK = 0;
+
+class GrafxWindows : public GuiWindowFixture {
+protected:
+    void SetUp() override {
+        GuiWindowFixture::SetUp();
+        run(U"'F'⎕WC'Form'('Coord' 'Pixel')('Size' 200 300)('BCol' 255 255 255)");
+        gui_settle(0);
+        form = windowof("F");
+        ASSERT_NE(form, nullptr);
+        settle();
+    }
+    void TearDown() override {
+        grafx_windowdc = GetDC;
+        if (HasFailure() && form) win_saveimage(form, (std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + ".bmp").c_str());
+        GuiWindowFixture::TearDown();
+    }
+    // Every message handled and the form painted.
+    void settle() {
+        MSG m;
+        while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&m);
+        UpdateWindow(form);
+    }
+    // The colour at client point (x, y) as the form shows it now.
+    COLORREF at(int x, int y) {
+        HDC dc = GetDC(form);
+        COLORREF c = GetPixel(dc, x, y);
+        ReleaseDC(form, dc);
+        return c;
+    }
+    // Paint the form's client area white without a paint pending.
+    void blank() {
+        HDC dc = GetDC(form);
+        RECT r;
+        GetClientRect(form, &r);
+        FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        ReleaseDC(form, dc);
+        ValidateRect(form, nullptr);
+    }
+    struct Probe {
+        int x, y;
+        COLORREF want;
+        const char* why;
+    };
+    void expectall(std::initializer_list<Probe> probes) {
+        for (const Probe& p : probes) EXPECT_EQ(at(p.x, p.y), p.want) << p.why << " at " << p.x << "," << p.y;
+    }
+    HWND form = nullptr;
+};
+
+TEST_F(GrafxWindows, FillsAndOpenOrClosedLines) {
+    // FStyle 0 without FillCol fills with the FCol colour
+    run(U"'F.R'⎕WC'Rect'(10 10)(40 40)('FCol' 255 0 0)('FStyle' 0)");
+    // the same shape drawn open (¯1), and closed but not filled (¯3): (y x) points
+    run(U"'F.P'⎕WC'Poly'((60 60 100)(10 50 10))('FStyle' ¯1)");
+    run(U"'F.Q'⎕WC'Poly'((60 60 100)(110 150 110))('FStyle' ¯3)");
+    run(U"'F.H'⎕WC'Rect'(10 160)(40 40)('FCol' 0 255 0)('FStyle' 0)('FillCol' 255 0 0)");
+    settle();
+    expectall({
+        {30, 30, RED, "filled with FCol"},
+        {10, 10, RED, "its outline in FCol"},
+        {60, 30, WHITE, "outside it"},
+        {30, 60, BLACK, "the open line's first segment"},
+        {10, 80, WHITE, "no closing line on the open Poly"},
+        {110, 80, BLACK, "the closing line of FStyle ¯3"},
+        {120, 70, WHITE, "closed but not filled"},
+        {180, 30, RED, "FillCol fills"},
+        {160, 30, GREEN, "FCol draws the outline"},
+    });
+    // painted again from the kept device points
+    InvalidateRect(form, nullptr, TRUE);
+    settle();
+    expectall({{30, 30, RED, "repainted"}, {110, 80, BLACK, "repainted"}});
+}
+
+TEST_F(GrafxWindows, OnTop2DrawsAtOnceOtherLevelsAtTheNextPaint) {
+    run(U"'F.R'⎕WC'Rect'(10 10)(40 40)('FCol' 255 0 0)('FStyle' 0)");
+    run(U"'F.G'⎕WC'Rect'(10 60)(40 40)('FCol' 0 255 0)('FStyle' 0)");
+    settle();
+    blank();
+    run(U"'F.R'⎕WS'OnTop' 2");
+    run(U"'F.G'⎕WS'OnTop' 1");
+    expectall({{30, 30, RED, "level 2 drawn at once"}, {80, 30, WHITE, "level 1 waits for the paint"}});
+    settle();
+    expectall({{80, 30, GREEN, "level 1 after the paint"}});
+}
+
+TEST_F(GrafxWindows, AChildMadeInvalidLaterEndsThatPaintQuietly) {
+    run(U"'F.A'⎕WC'Rect'(10 10)(40 40)('FCol' 255 0 0)('FStyle' 0)");
+    run(U"'F.B'⎕WC'Rect'(10 60)(40 40)('FCol' 0 255 0)('FStyle' 0)");
+    settle();
+    // a colour no ⎕WS would take, put straight into the slot
+    W bad = A(mkstr8("xx", 2));
+    W* a = guiobj_at(objectnamed("F.A"));
+    ASSERT_NE(a, nullptr);
+    if (isref(a[grafx_word(GS_FCOL)])) _relpref(&a[grafx_word(GS_FCOL)]);
+    a[grafx_word(GS_FCOL)] = bad;
+    InvalidateRect(form, nullptr, TRUE);
+    // painted as the running interpreter paints: no error may leave the window procedure
+    EXPECT_EQ(caughtrun([&] { settle(); }), 0u);
+    expectall({{30, 30, WHITE, "the bad child is not drawn"}, {80, 30, WHITE, "nor those after it"}});
+    EXPECT_TRUE(holds(U"1"));   // the session carries on
+}
+
+TEST_F(GrafxWindows, NoDeviceContextLeavesTheDrawingToThePaint) {
+    grafx_windowdc = [](HWND) -> HDC { return nullptr; };
+    blank();
+    run(U"'F.R'⎕WC'Rect'(10 10)(40 40)('FCol' 255 0 0)('FStyle' 0)");
+    RECT pending;
+    EXPECT_TRUE(GetUpdateRect(form, &pending, FALSE)) << "the area waits for a paint";
+    EXPECT_EQ(at(30, 30), WHITE);
+    grafx_windowdc = GetDC;
+    settle();
+    EXPECT_EQ(at(30, 30), RED);
+}
+
+}  // namespace
