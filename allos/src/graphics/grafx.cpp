@@ -310,9 +310,9 @@ void measurecircles(W* objslot) {
             cy = coord_round(cy);
         }
         PixRect b = roundbox(cx - rx, cy - ry, cx + rx, cy + ry);
-        bool evenw = (b.right - b.left) % 2 == 0, evenh = (b.bottom - b.top) % 2 == 0;
-        if (mode == 1) b.left += evenw, b.top += evenh;
-        if (mode == -1) b.right += evenw, b.bottom += evenh;
+        int32_t evenw = (int64_t(b.right) - b.left) % 2 == 0, evenh = (int64_t(b.bottom) - b.top) % 2 == 0;
+        if (mode == 1) pixbox_grow(&b, -evenw, -evenh, 0, 0);
+        if (mode == -1) pixbox_grow(&b, 0, 0, evenw, evenh);
         pixbox_add(&grafxds.bounds, b);
         checkattrs(P(*objslot), GC_CIRCLE, i);
         drawn(objslot, GrafxItem{GC_CIRCLE, i, b, nullptr, 0, 0, 0});
@@ -518,9 +518,9 @@ int grafx_draw(W* objslot) {
     }
     if (haslwidth(cls) && !pixbox_empty(s.bounds)) {
         int32_t w = widestline(objslot);
-        s.bounds.left -= w, s.bounds.top -= w, s.bounds.right += w, s.bounds.bottom += w;
+        pixbox_grow(&s.bounds, w, w, w, w);
     }
-    if (cls == GC_TEXT && !(s.flags & DS_ACTIVE)) s.bounds.right++, s.bounds.bottom++;
+    if (cls == GC_TEXT && !(s.flags & DS_ACTIVE)) pixbox_grow(&s.bounds, 0, 0, 1, 1);
     putgeom(objslot);
     return s.overflow ? 0 : 1;
 }

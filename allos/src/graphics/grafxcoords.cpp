@@ -1,6 +1,7 @@
 // Coordinates of drawn objects: converters, point arrays and lengths.
 #include "graphics/grafxcoords.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 
@@ -122,6 +123,14 @@ void pixbox_add(PixRect* b, const PixRect& r) {
     if (r.top < b->top) b->top = r.top;
     if (r.right > b->right) b->right = r.right;
     if (r.bottom > b->bottom) b->bottom = r.bottom;
+}
+
+void pixbox_grow(PixRect* b, int32_t left, int32_t top, int32_t right, int32_t bottom) {
+    auto edge = [](int32_t v, int64_t d) { return int32_t(std::clamp<int64_t>(v + d, INT32_MIN, INT32_MAX)); };
+    b->left = edge(b->left, -int64_t(left));
+    b->top = edge(b->top, -int64_t(top));
+    b->right = edge(b->right, right);
+    b->bottom = edge(b->bottom, bottom);
 }
 
 int grafx_pixeltype() {

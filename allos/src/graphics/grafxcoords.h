@@ -40,6 +40,8 @@ constexpr uint32_t DS_REGION = 0x01, DS_OUTLINE = 0x02, DS_METAFILE = 0x04, DS_P
 void pixbox_reset(PixRect* b);
 void pixbox_add(PixRect* b, const PixRect& r);
 inline bool pixbox_empty(const PixRect& b) { return b.left > b.right || b.top > b.bottom; }
+// Move each edge of a box outwards by its amount, kept in the 32-bit range.
+void pixbox_grow(PixRect* b, int32_t left, int32_t top, int32_t right, int32_t bottom);
 
 // The system a drawn object's Pixel stands for: the name QUOREL_PIXEL_TYPE
 // gives (any of the seven, spelled exactly), RealPixel for Pixel, Inherit,

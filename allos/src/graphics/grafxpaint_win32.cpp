@@ -78,7 +78,8 @@ void grafx_invalidate(int32_t n) {
     PixRect b;
     grafx_setarea(parent);
     if (grafx_knownbounds(n, &b)) {
-        RECT r{b.left - 1, b.top - 1, b.right + 1, b.bottom + 1};
+        pixbox_grow(&b, 1, 1, 1, 1);
+        RECT r{b.left, b.top, b.right, b.bottom};
         InvalidateRect(w, &r, TRUE);
     } else {
         InvalidateRect(w, nullptr, TRUE);
