@@ -89,6 +89,10 @@ TEST_F(GrafxWindows, FillsAndOpenOrClosedLines) {
     InvalidateRect(form, nullptr, TRUE);
     settle();
     expectall({{30, 30, RED, "repainted"}, {110, 80, BLACK, "repainted"}});
+    // an object that goes takes its drawing with it
+    run(U"⎕EX'F.R' 'F.Q'");
+    settle();
+    expectall({{30, 30, WHITE, "erased Rect"}, {110, 80, WHITE, "erased Poly"}, {30, 60, BLACK, "the other stays"}});
 }
 
 TEST_F(GrafxWindows, OnTop2DrawsAtOnceOtherLevelsAtTheNextPaint) {
@@ -118,6 +122,39 @@ TEST_F(GrafxWindows, AChildMadeInvalidLaterEndsThatPaintQuietly) {
     EXPECT_EQ(caughtrun([&] { settle(); }), 0u);
     expectall({{30, 30, WHITE, "the bad child is not drawn"}, {80, 30, WHITE, "nor those after it"}});
     EXPECT_TRUE(holds(U"1"));   // the session carries on
+}
+
+TEST_F(GrafxWindows, HitRegionsFollowTheShapes) {
+    struct Case {
+        const char32_t* make;
+        const char* name;
+        int x, y;
+        bool in;
+        const char* why;
+    } cases[] = {
+        {U"'F.Z'⎕WC'Rect'(50 10)(0 40)", "F.Z", 30, 50, true, "a zero-height Rect is hit on its line"},
+        {U"", "F.Z", 30, 49, true, "and a pixel above"},
+        {U"", "F.Z", 30, 52, false, "but not further"},
+        {U"'F.R'⎕WC'Rect'(20 100)(10 10)", "F.R", 105, 25, true, "inside a Rect"},
+        {U"", "F.R", 115, 35, false, "outside it"},
+        {U"'F.L'⎕WC'Poly'((100 100)(10 60))", "F.L", 30, 102, true, "near an open line"},
+        {U"", "F.L", 30, 106, false, "beyond its band"},
+        {U"'F.T'⎕WC'Poly'((150 150 190)(10 60 10))('FStyle' 0)", "F.T", 20, 160, true, "inside a filled Poly"},
+        {U"'F.C'⎕WC'Circle'(150 150)('Radius' 20)", "F.C", 150, 150, true, "the centre of a Circle"},
+        {U"", "F.C", 133, 133, false, "beyond its edge, inside its box"},
+    };
+    for (const Case& c : cases) {
+        if (*c.make) run(c.make);
+        int32_t n = objectnamed(c.name);
+        PixRect b;
+        ASSERT_TRUE(grafxbounds(n, &b, true)) << c.name;
+        HRGN r = grafx_region(n);
+        ASSERT_NE(r, nullptr) << c.name;
+        EXPECT_EQ(PtInRegion(r, c.x, c.y) != 0, c.in) << c.why;
+    }
+    // a change forgets the region
+    run(U"'F.R'⎕WS'Size'(20 20)");
+    EXPECT_EQ(grafx_region(objectnamed("F.R")), nullptr);
 }
 
 TEST_F(GrafxWindows, NoDeviceContextLeavesTheDrawingToThePaint) {

@@ -168,8 +168,9 @@ W cachedlengths(W* objslot, int k, int ci, bool vertical, bool linewidth) {
 
 UW rows(W m) { return isref(m) ? pshape(P(m))[0] : 0; }
 
-// Hand an item to the window side when the pass draws.
+// Hand an item to the window side when the pass draws or builds a hit region.
 void drawn(W* objslot, const GrafxItem& it) {
+    if ((grafxds.flags & DS_REGION) && grafxsvc.regionitem) grafxsvc.regionitem(objslot, it);
     if (grafxds.dc && grafxsvc.drawitem) grafxsvc.drawitem(objslot, it);
 }
 

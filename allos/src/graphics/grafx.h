@@ -82,6 +82,8 @@ struct GrafxServices {
     bool (*area)(int32_t n, PixRect* r);
     // Draw an item of the object held in objslot on the pass's DC.
     void (*drawitem)(W* objslot, const GrafxItem& it);
+    // Add an item's shape to the hit region the pass builds (DS_REGION set).
+    void (*regionitem)(W* objslot, const GrafxItem& it);
     // Drawn object n changed (its values, its OnTop level): show it anew.
     void (*changed)(int32_t n);
 };

@@ -8,6 +8,8 @@
 #include "graphics/grafx.h"
 #include "guiobj/guisvc.h"
 #include "guiobj/guitable.h"
+#include "state/guard.h"
+#include "state/stack.h"
 
 namespace {
 
@@ -43,6 +45,17 @@ struct ItemPen {
     int oldmode;
 };
 
+// The fill spec of item i of the object in objslot, and its line width in pixels.
+FillSpec itemfill(W* objslot, UW i) { return grafx_fillat(P(*objslot)[grafx_word(GS_FSTYLE)], i, -4); }
+int itemwidth(W* objslot, UW i) {
+    W widths = grafx_cacheitem(objslot, DC_WIDTHS);
+    if (!isref(widths) || !pocketcount(P(widths))) return 1;
+    UW n = pocketcount(P(widths));
+    return coord_round(static_cast<const double*>(pdata(P(widths)))[n == 1 ? 0 : i]);
+}
+// Not filled: an open line.
+bool openline(int32_t fill) { return fill == -1 || fill == -2 || fill == -4; }
+
 // Make and select the pen and brush of item i of the object in objslot:
 // its line style and width, its FCol pen, its BCol behind hatches and
 // dashes, its FStyle fill in FillCol (FCol when FillCol is the default).
@@ -54,14 +67,9 @@ int32_t setpen(ItemPen* p, W* objslot, UW i) {
     grafx_colorat(o[grafx_word(GS_FCOL)], i, fcol);
     bool bgiven = grafx_colorat(o[grafx_word(GS_BCOL)], i, bcol);
     bool fillgiven = grafx_colorat(o[grafx_word(GS_FILLCOL)], i, fillcol) && fillcol[0] != 0;
-    FillSpec fill = grafx_fillat(o[grafx_word(GS_FSTYLE)], i, -4);
+    FillSpec fill = itemfill(objslot, i);
     int style = int(grafx_numat(o[grafx_word(GS_LSTYLE)], i, 0));
-    W widths = grafx_cacheitem(objslot, DC_WIDTHS);
-    int width = 1;
-    if (isref(widths) && pocketcount(P(widths))) {
-        UW n = pocketcount(P(widths));
-        width = coord_round(static_cast<const double*>(pdata(P(widths)))[n == 1 ? 0 : i]);
-    }
+    int width = itemwidth(objslot, i);
     COLORREF pc = 0, bc = 0, fc = 0;
     bool haspen = cellcolour(fcol, &pc);
     p->oldmode = SetBkMode(dc, bgiven && bcol[0] != 0 && fill.number != -1 ? OPAQUE : TRANSPARENT);
@@ -102,7 +110,7 @@ void drawitem(W* objslot, const GrafxItem& it) {
         // the cached pairs are laid out as POINTs
         const POINT* pts = reinterpret_cast<const POINT*>(it.pts);
         // not filled (-1, -2, -4) is an open line; other negative styles close it unfilled
-        if (fill == -1 || fill == -2 || fill == -4) Polyline(p.dc, pts, int(it.npts));
+        if (openline(fill)) Polyline(p.dc, pts, int(it.npts));
         else Polygon(p.dc, pts, int(it.npts));
         break;
     }
@@ -121,10 +129,85 @@ void drawitem(W* objslot, const GrafxItem& it) {
     restorepen(&p);
 }
 
+// ---- hit regions ---------------------------------------------------------------------------------
+
+HRGN accum;   // the region the pass builds
+
+// OR region r (deleted) into the accumulator.
+void addrgn(HRGN r) {
+    if (!r) return;
+    CombineRgn(accum, accum, r, RGN_OR);
+    DeleteObject(r);
+}
+
+// An open polyline's region: a band at least 3 pixels each side of every
+// segment; one that ends where it starts is its polygon.
+HRGN linergn(const POINT* p, UW n, int width) {
+    if (n > 2 && p[0].x == p[n - 1].x && p[0].y == p[n - 1].y) return CreatePolygonRgn(p, int(n), ALTERNATE);
+    HRGN r = CreateRectRgn(0, 0, 0, 0);
+    double m = width / 2 > 3 ? width / 2 : 3;
+    for (UW k = 0; k + 1 < n; k++) {
+        double dx = p[k + 1].x - p[k].x, dy = p[k + 1].y - p[k].y, d = std::sqrt(dx * dx + dy * dy);
+        if (d == 0) continue;
+        double ox = dy * m / d, oy = dx * m / d;
+        POINT q[4] = {{LONG(p[k].x + ox), LONG(p[k].y - oy)}, {LONG(p[k].x - ox), LONG(p[k].y + oy)},
+                      {LONG(p[k + 1].x - ox), LONG(p[k + 1].y + oy)}, {LONG(p[k + 1].x + ox), LONG(p[k + 1].y - oy)}};
+        HRGN s = CreatePolygonRgn(q, 4, ALTERNATE);
+        if (s) {
+            CombineRgn(r, r, s, RGN_OR);
+            DeleteObject(s);
+        }
+    }
+    return r;
+}
+
+bool emptyrgn(HRGN r) {
+    RECT b;
+    return GetRgnBox(r, &b) == NULLREGION;
+}
+
+void regionitem(W* objslot, const GrafxItem& it) {
+    if (!accum) return;
+    const PixRect& b = it.box;
+    HRGN r = nullptr;
+    switch (it.cls) {
+    case GC_POLY: {
+        const POINT* pts = reinterpret_cast<const POINT*>(it.pts);
+        if (it.npts == 0) break;
+        r = openline(itemfill(objslot, it.index).number) ? linergn(pts, it.npts, itemwidth(objslot, it.index))
+                                                          : CreatePolygonRgn(pts, int(it.npts), ALTERNATE);
+        break;
+    }
+    case GC_RECT:
+        r = it.rx || it.ry ? CreateRoundRectRgn(b.left, b.top, b.right + 1, b.bottom + 1, it.rx, it.ry)
+                           : CreateRectRgn(b.left, b.top, b.right, b.bottom);
+        break;
+    case GC_ELLIPSE:
+    case GC_CIRCLE: r = CreateEllipticRgn(b.left, b.top, b.right, b.bottom); break;
+    default: r = CreateRectRgn(b.left, b.top, b.right + 1, b.bottom + 1); break;
+    }
+    addrgn(r);
+    // a shape of no area is hit on its box, a pixel wider each side where it has no extent
+    if (!r || emptyrgn(accum)) {
+        int wx = b.left == b.right, wy = b.top == b.bottom;
+        addrgn(CreateRectRgn(b.left - wx, b.top - wy, b.right + wx, b.bottom + wy));
+    }
+}
+
+HRGN regionof(const uint8_t* r) { return reinterpret_cast<HRGN>(recget<intptr_t>(r, DR_REGION)); }
+void dropregion(int32_t n) {
+    uint8_t* r = guirec_try(n);
+    if (!grafx_isdrawn(r)) return;
+    if (HRGN h = regionof(r)) DeleteObject(h);
+    recset<intptr_t>(r, DR_REGION, 0);
+}
+
 // A drawn object is made by its measuring pass; it is shown at once.
 void create_drawn(GuiCreateResult* r, int32_t n, int) {
     uint8_t* rec = guirec(n);
     recsetflags(rec, recflags(rec) | GF_PAINTED);
+    // a region kept in a loaded workspace belonged to another process
+    recset<intptr_t>(rec, DR_REGION, 0);
     *r = gui_created(n);
     grafx_redraw(n);
 }
@@ -133,15 +216,55 @@ void create_drawn(GuiCreateResult* r, int32_t n, int) {
 void changed(int32_t n) {
     const uint8_t* r = guirec_try(n);
     if (!r) return;
+    dropregion(n);
     if (grafx_ontop(r) == 2) grafx_redraw(n);
     else grafx_invalidate(n);
 }
 
 }  // namespace
 
+bool grafxbounds(int32_t n, PixRect* out, bool region) {
+    if (!grafx_isdrawn(guirec_try(n))) return false;
+    int32_t parent = guiparent(n);
+    grafxds.dc = nullptr;
+    grafx_setarea(parent);
+    if (region) accum = CreateRectRgn(0, 0, 0, 0);
+    bool ok = false;
+    guarded([&] {
+        ProtectedLocal o;
+        protpush(&o, si_ref(A(guiobj_at(n))));
+        grafxds.flags = DS_ACTIVE | (region && accum ? DS_REGION : 0);
+        ok = grafx_draw(&o.pocket) == 1;
+        protdrop(&o);
+    });
+    grafxds.flags = 0;
+    if (region && accum) {
+        dropregion(n);
+        const PixRect& b = grafxds.bounds;
+        if (emptyrgn(accum) && !pixbox_empty(b)) addrgn(CreateRectRgn(b.left, b.top, b.right, b.bottom));
+        recset<intptr_t>(guirec(n), DR_REGION, reinterpret_cast<intptr_t>(accum));
+        accum = nullptr;
+    }
+    if (ok && out) *out = grafxds.bounds;
+    return ok;
+}
+
+HRGN grafx_region(int32_t n) {
+    const uint8_t* r = guirec_try(n);
+    return grafx_isdrawn(r) ? regionof(r) : nullptr;
+}
+
+bool grafx_destroy(int32_t n) {
+    if (!grafx_isdrawn(guirec_try(n))) return false;
+    grafx_invalidate(n);
+    dropregion(n);
+    return true;
+}
+
 void grafx_install() {
     for (int c : {GC_POLY, GC_ELLIPSE, GC_CIRCLE, GC_TEXT, GC_RECT, GC_MARKER, GC_IMAGE}) guisvc.create[c] = create_drawn;
     grafxsvc.area = clientarea;
     grafxsvc.drawitem = drawitem;
+    grafxsvc.regionitem = regionitem;
     grafxsvc.changed = changed;
 }

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "guiobj/coords.h"
+
 // Install the creation routine of the drawn classes and the drawing services.
 void grafx_install();
 
@@ -28,3 +30,12 @@ bool grafx_paintwindow(int32_t n, HWND w);
 void grafx_redraw(int32_t n);
 // Invalidate the part of its parent's window that drawn object n covers.
 void grafx_invalidate(int32_t n);
+// Measure drawn object n without a DC: its bounds into out (when not null)
+// and, with region set, its hit region made anew into its record.  False
+// when it is no drawn object or a coordinate overflowed.
+bool grafxbounds(int32_t n, PixRect* out, bool region);
+// Its hit region (null until made).
+HRGN grafx_region(int32_t n);
+// The window side of destroying object n when it is a drawn one (its
+// region freed, its place repainted): false for any other.
+bool grafx_destroy(int32_t n);
