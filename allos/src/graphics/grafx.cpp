@@ -2,6 +2,7 @@
 #include "graphics/grafx.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <initializer_list>
@@ -174,25 +175,31 @@ void drawn(W* objslot, const GrafxItem& it) {
     if (grafxds.dc && grafxsvc.drawitem) grafxsvc.drawitem(objslot, it);
 }
 
-// The area loaded now and the bounds found, as the cache's geometry.
-void putgeom(W* objslot) {
-    W* g = getarray(ET_INT32, 1, 8);
-    kindword(g) |= KW_KEEPTYPE;
+// The area loaded now as four int16, false when it does not fit.
+bool area16(int16_t out[4]) {
     const GrafxState& s = grafxds;
-    int32_t v[8] = {s.off[0], s.off[1], s.ext[0], s.ext[1], s.bounds.left, s.bounds.top, s.bounds.right,
-                    s.bounds.bottom};
-    std::memcpy(pdata(g), v, sizeof v);
-    W keep = A(g);
-    cacheput(objslot, DC_GEOM, &keep);
+    const int32_t v[4] = {s.off[0], s.off[1], s.ext[0], s.ext[1]};
+    for (int k = 0; k < 4; k++) {
+        if (v[k] < INT16_MIN || v[k] > INT16_MAX) return false;
+        out[k] = int16_t(v[k]);
+    }
+    return true;
 }
-// Whether a cache's geometry was made for the area loaded now.
-bool geomfits(W c) {
-    W g = itemsof(P(c))[DC_GEOM];
-    if (!isref(g)) return false;
-    const int32_t* v = static_cast<const int32_t*>(pdata(P(g)));
-    const GrafxState& s = grafxds;
-    return v[0] == s.off[0] && v[1] == s.off[1] && v[2] == s.ext[0] && v[3] == s.ext[1];
+// Keep the bounds found in the record, with the area they are for.
+void putgeom(uint8_t* r) {
+    int16_t a[4];
+    if (!area16(a)) return grafx_forgetbounds(r);
+    std::memcpy(r + DR_AREA, a, sizeof a);
+    std::memcpy(r + DR_BOUNDS, &grafxds.bounds, sizeof(PixRect));
 }
+// Whether record r's bounds (and the cache with them) were made for the area loaded now.
+bool geomfits(const uint8_t* r) {
+    int16_t a[4];
+    PixRect b;
+    std::memcpy(&b, r + DR_BOUNDS, sizeof b);
+    return !pixbox_empty(b) && area16(a) && std::memcmp(a, r + DR_AREA, sizeof a) == 0;
+}
+
 UW countof(W v) { return isref(v) ? pocketcount(P(v)) : 0; }
 
 // The length rule of a shape value: 1 or the item count; with one item a
@@ -496,7 +503,7 @@ int grafx_draw(W* objslot) {
     grafx_setcoord(coord == CO_INHERIT ? gui_coordsystem(s.parent) : coord);
     // values converted for another area are converted again
     W* store = P(P(*objslot)[GO_STORE]);
-    if (isref(store[PS_ARRAY]) && !geomfits(store[PS_ARRAY])) {
+    if (isref(store[PS_ARRAY]) && !geomfits(guirec_of(P(*objslot)))) {
         _relpref(&store[PS_ARRAY]);
         store[PS_ARRAY] = 0;
     }
@@ -522,7 +529,7 @@ int grafx_draw(W* objslot) {
         pixbox_grow(&s.bounds, w, w, w, w);
     }
     if (cls == GC_TEXT && !(s.flags & DS_ACTIVE)) pixbox_grow(&s.bounds, 0, 0, 1, 1);
-    putgeom(objslot);
+    putgeom(guirec_of(P(*objslot)));
     return s.overflow ? 0 : 1;
 }
 
@@ -580,18 +587,23 @@ int32_t grafx_validate(int32_t obj) {
 void grafxfreecache(int32_t n) {
     W* o = guiobj_at(n);
     if (!o || !isref(o[GO_STORE])) return;
+    grafx_forgetbounds(guirec_of(o));
     W* c = &P(o[GO_STORE])[PS_ARRAY];
     if (isref(*c)) _relpref(c);
     *c = 0;
 }
 
 bool grafx_knownbounds(int32_t n, PixRect* b) {
-    W* o = guiobj_at(n);
-    W c = o && isref(o[GO_STORE]) ? P(o[GO_STORE])[PS_ARRAY] : 0;
-    if (!isref(c) || !geomfits(c)) return false;
-    const int32_t* v = static_cast<const int32_t*>(pdata(P(itemsof(P(c))[DC_GEOM])));
-    *b = PixRect{v[4], v[5], v[6], v[7]};
+    const uint8_t* r = guirec_try(n);
+    if (!r || !geomfits(r)) return false;
+    std::memcpy(b, r + DR_BOUNDS, sizeof *b);
     return true;
+}
+
+void grafx_forgetbounds(uint8_t* r) {
+    PixRect empty;
+    pixbox_reset(&empty);
+    std::memcpy(r + DR_BOUNDS, &empty, sizeof empty);
 }
 
 W grafx_getprop(int32_t n, int prop) {

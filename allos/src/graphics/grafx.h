@@ -43,9 +43,14 @@ int grafx_slot(int cls, int prop);
 int grafx_stageitem(int slot);
 
 // The fields of a drawn object's record: its hit region (a handle, 0
-// before the first pass), the item count of its last validation, its
-// coordinate system.
-enum DrawnRecordByte : int { DR_REGION = 11, DR_ITEMS = 19, DR_COORD = 39 };
+// before the first pass), the item count of its last validation, the
+// bounds of its last pass (int32 left top right bottom; an empty box when
+// unknown) and the drawing area they were found in (int16 x and y offsets
+// and extents), its coordinate system.  Repaints pass over objects that
+// miss the clip by the record alone.
+enum DrawnRecordByte : int { DR_REGION = 11, DR_ITEMS = 19, DR_BOUNDS = 23, DR_COORD = 39, DR_AREA = 40 };
+// Forget the bounds kept in drawn record r.
+void grafx_forgetbounds(uint8_t* r);
 // Record flag bits: painted (both needed), dragged as its own shape, the OnTop level.
 constexpr uint32_t GF_PAINTED = 0x20, GF_DRAGSHAPE = 0x40000;
 constexpr int GF_ONTOPSHIFT = 16;
@@ -55,10 +60,9 @@ inline int grafx_ontop(const uint8_t* rec) { return int(recflags(rec) >> GF_ONTO
 // PS_ARRAY: device points of Points (for Poly and Marker a vector of one
 // matrix per polyline), device sizes (Size; a Circle's Radius), a Rect's
 // corner radii, line widths.
-// A fifth item, the geometry, holds the drawing area the others were made
-// for and the bounds they gave (8 integers): a pass over another area
-// converts again.
-enum DrawCacheItem : int { DC_POINTS = 0, DC_SIZES = 1, DC_RADII = 2, DC_WIDTHS = 3, DC_GEOM = 4, DC_COUNT = 5 };
+// The cache is for the drawing area kept in the record with the bounds: a
+// pass over another area converts again.
+enum DrawCacheItem : int { DC_POINTS = 0, DC_SIZES = 1, DC_RADII = 2, DC_WIDTHS = 3, DC_COUNT = 4 };
 // Cache item k of the object in slot: borrowed, 0 when not made yet.
 W grafx_cacheitem(W* objslot, int k);
 

@@ -126,7 +126,10 @@ void classfields(uint8_t* r, int kind, int cls) {
         break;
     }
     case SK_DRAWN:
-        if (isdrawncls(cls)) recset<int32_t>(r, DR_ITEMS, s.items);
+        if (isdrawncls(cls)) {
+            recset<int32_t>(r, DR_ITEMS, s.items);
+            grafx_forgetbounds(r);
+        }
         break;
     case GC_TIMER:
         recsetflags(r, recflags(r) | GF_SYSTEM);
