@@ -2,6 +2,7 @@
 // by pixel from the form they are drawn on.
 #include <windows.h>
 
+#include <cmath>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -93,6 +94,24 @@ TEST_F(GrafxWindows, FillsAndOpenOrClosedLines) {
     run(U"⎕EX'F.R' 'F.Q'");
     settle();
     expectall({{30, 30, WHITE, "erased Rect"}, {110, 80, WHITE, "erased Poly"}, {30, 60, BLACK, "the other stays"}});
+}
+
+TEST_F(GrafxWindows, AStartAloneDrawsARingOfSectors) {
+    // three pie sectors of one ellipse centred on (60, 60): 0→1, 1→2 and 2→0 radians
+    run(U"'F.E'⎕WC'Ellipse'(3 2⍴10)(100 100)('Start' 0 1 2)('ArcMode' 2)('FStyle' 0)"
+        U"('FCol'((255 0 0)(0 255 0)(0 0 255)))");
+    settle();
+    auto along = [&](double a) { return at(60 + int(std::lround(30 * std::cos(a))), 60 - int(std::lround(30 * std::sin(a)))); };
+    EXPECT_EQ(along(0.5), RED) << "the first sector";
+    EXPECT_EQ(along(1.5), GREEN) << "the second";
+    EXPECT_EQ(along(4.0), RGB(0, 0, 255)) << "the last ends where the first begins";
+    EXPECT_EQ(along(6.0), RGB(0, 0, 255));
+    // an End of its own leaves a gap
+    run(U"'F.E'⎕WC'Ellipse'(10 10)(100 100)('Start' 1)('End' 2)('ArcMode' 2)('FStyle' 0)('FCol' 255 0 0)");
+    InvalidateRect(form, nullptr, TRUE);
+    settle();
+    EXPECT_EQ(along(1.5), RED);
+    EXPECT_EQ(along(4.0), WHITE);
 }
 
 TEST_F(GrafxWindows, OnTop2DrawsAtOnceOtherLevelsAtTheNextPaint) {

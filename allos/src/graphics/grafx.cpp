@@ -266,8 +266,37 @@ void measurepolys(W* objslot, int cls) {
         W m = cachedpoints(objslot, GS_POINTS, DC_POINTS, int(i), multi, false, true);
         pixbox_add(&grafxds.bounds, grafxds.pointbox);
         checkattrs(P(*objslot), cls, i);
-        drawn(objslot, GrafxItem{cls, i, grafxds.pointbox, static_cast<const int32_t*>(pdata(P(m))), rows(m), 0, 0});
+        drawn(objslot, GrafxItem{cls, i, grafxds.pointbox, static_cast<const int32_t*>(pdata(P(m))), rows(m), 0, 0,
+                                 ARC_FULL, 0, 0, 0, 0});
     }
+}
+
+constexpr double TWOPI = 6.283185307179586;
+
+// The arc of item it of an Ellipse or Circle o: its angles from Start and
+// End (radians counter-clockwise from the x axis; a Start alone gives a
+// ring of sectors, each ending where the next begins, the last at the
+// first's start; neither gives whole ellipses), the shape its ArcMode
+// names or the whole ellipse for a full turn, and its end points on the box.
+// prevend carries the previous item's end.
+void arcof(GrafxItem* it, W* o, double* prevend) {
+    W start = slotvalue(o, GS_START), end = slotvalue(o, GS_END);
+    UW i = it->index, n = UW(grafxds.items);
+    double s = isref(start) ? grafx_numat(start, i, 0) : *prevend;
+    double next = isref(start) ? grafx_numat(start, (i + 1) % n, 0) : 0;
+    if (next == -1) next = 0;
+    double e = isref(end) ? grafx_numat(end, i, 0) : next;
+    *prevend = e;
+    double d = std::fabs(s - e);
+    if (d < 1e-14 || TWOPI - d < 1e-14) return;
+    it->arc = int(grafx_numat(slotvalue(o, GS_ARCMODE), i, ARC_ARC));
+    const PixRect& b = it->box;
+    double q = (double(b.right) - b.left) / 2, r = (double(b.bottom) - b.top) / 2;
+    double cx = b.left + q - ((int64_t(b.right) - b.left) % 2 == 0), cy = b.top + r - ((int64_t(b.bottom) - b.top) % 2 == 0);
+    it->sx = coord_round(std::trunc(cx + q * std::cos(s)));
+    it->sy = coord_round(std::trunc(cy - r * std::sin(s)));
+    it->ex = coord_round(std::trunc(cx + q * std::cos(e)));
+    it->ey = coord_round(std::trunc(cy - r * std::sin(e)));
 }
 
 // Rect and Ellipse: a box per item from its point and its size.
@@ -281,6 +310,7 @@ void measureboxes(W* objslot, int cls) {
     if (cls == GC_ELLIPSE)
         for (int k : {GS_START, GS_END, GS_LWIDTH}) itemlen(slotvalue(o, k));
     W radii = grafx_cacheitem(objslot, DC_RADII);
+    double prevend = TWOPI;
     for (UW i = 0; i < UW(grafxds.items); i++) {
         double x, y, w, h, rx = 0, ry = 0;
         grafx_pointat(P(pts), i, &x, &y);
@@ -289,7 +319,9 @@ void measureboxes(W* objslot, int cls) {
         PixRect box = roundbox(x, y, x + w, y + h);
         pixbox_add(&grafxds.bounds, box);
         checkattrs(P(*objslot), cls, i);
-        drawn(objslot, GrafxItem{cls, i, box, nullptr, 0, coord_round(rx), coord_round(ry)});
+        GrafxItem it{cls, i, box, nullptr, 0, coord_round(rx), coord_round(ry), ARC_FULL, 0, 0, 0, 0};
+        if (cls == GC_ELLIPSE) arcof(&it, P(*objslot), &prevend);
+        drawn(objslot, it);
     }
 }
 
@@ -307,6 +339,7 @@ void measurecircles(W* objslot) {
     uint32_t field = recflags(guirec_of(o)) >> 7 & 3;
     int mode = field ? int(field) - 2 : 0;
     double aspect = grafxds.aspect > 0 ? grafxds.aspect : 1;
+    double prevend = TWOPI;
     for (UW i = 0; i < UW(grafxds.items); i++) {
         double cx, cy;
         grafx_pointat(P(pts), i, &cx, &cy);
@@ -323,7 +356,9 @@ void measurecircles(W* objslot) {
         if (mode == -1) pixbox_grow(&b, 0, 0, evenw, evenh);
         pixbox_add(&grafxds.bounds, b);
         checkattrs(P(*objslot), GC_CIRCLE, i);
-        drawn(objslot, GrafxItem{GC_CIRCLE, i, b, nullptr, 0, 0, 0});
+        GrafxItem it{GC_CIRCLE, i, b, nullptr, 0, 0, 0, ARC_FULL, 0, 0, 0, 0};
+        arcof(&it, P(*objslot), &prevend);
+        drawn(objslot, it);
     }
 }
 
@@ -349,7 +384,7 @@ void measurepoints(W* objslot, int cls) {
         double x, y;
         grafx_pointat(P(grafx_cacheitem(objslot, DC_POINTS)), i, &x, &y);
         int32_t px = coord_round(x), py = coord_round(y);
-        drawn(objslot, GrafxItem{cls, i, PixRect{px, py, px, py}, nullptr, 0, 0, 0});
+        drawn(objslot, GrafxItem{cls, i, PixRect{px, py, px, py}, nullptr, 0, 0, 0, ARC_FULL, 0, 0, 0, 0});
     }
 }
 

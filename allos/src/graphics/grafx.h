@@ -66,10 +66,15 @@ enum DrawCacheItem : int { DC_POINTS = 0, DC_SIZES = 1, DC_RADII = 2, DC_WIDTHS 
 // Cache item k of the object in slot: borrowed, 0 when not made yet.
 W grafx_cacheitem(W* objslot, int k);
 
+// How an Ellipse's or a Circle's item is drawn: an arc, a chord, a pie
+// sector (its ArcMode), or the whole ellipse when its angles make a turn.
+enum ArcShape : int { ARC_ARC = 0, ARC_CHORD = 1, ARC_PIE = 2, ARC_FULL = 3 };
+
 // One item of a drawn object as a pass meets it, in device pixels: its box
 // (Rect, Ellipse, Circle; a Text's or an Image's point as an empty box),
 // its polyline (Poly, Marker: npts x y pairs, valid until the next
-// allocation), a Rect's corner radii.
+// allocation), a Rect's corner radii; an arc's shape and its start and end
+// points on the ellipse.
 struct GrafxItem {
     int cls;
     UW index;
@@ -77,6 +82,8 @@ struct GrafxItem {
     const int32_t* pts;
     UW npts;
     int32_t rx, ry;
+    int arc;
+    int32_t sx, sy, ex, ey;
 };
 
 // What the window side does for drawn objects; empty where there are no windows.

@@ -122,7 +122,15 @@ void drawitem(W* objslot, const GrafxItem& it) {
     case GC_ELLIPSE:
     case GC_CIRCLE:
         setpen(&p, objslot, it.index);
-        Ellipse(p.dc, b.left, b.top, b.right, b.bottom);
+        switch (it.arc) {
+        case ARC_ARC: Arc(p.dc, b.left, b.top, b.right, b.bottom, it.sx, it.sy, it.ex, it.ey); break;
+        case ARC_CHORD: Chord(p.dc, b.left, b.top, b.right, b.bottom, it.sx, it.sy, it.ex, it.ey); break;
+        case ARC_PIE:
+            if (b.right > b.left && b.bottom > b.top) Pie(p.dc, b.left, b.top, b.right, b.bottom, it.sx, it.sy, it.ex, it.ey);
+            break;
+        case ARC_FULL: Ellipse(p.dc, b.left, b.top, b.right, b.bottom); break;
+        default: break;   // no other shape
+        }
         break;
     default: return;   // markers, texts and images draw nothing yet
     }
