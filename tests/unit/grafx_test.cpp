@@ -261,6 +261,11 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"NoPoints", U"'F.D'⎕WC'Poly'('FCol' 255 0 0)", ERR_DOMAIN},
         RefusalCase{"TextWithoutText", U"'F.D'⎕WC'Text'('Points' 10 10)", ERR_DOMAIN},
         RefusalCase{"TextOfNumbers", U"'F.D'⎕WC'Text'(1 2 3)(10 10)", ERR_DOMAIN},
+        RefusalCase{"ThreeCharactersAtTwoPoints", U"'F.D'⎕WC'Text' 'ABC'(2 2⍴10)", ERR_LENGTH},
+        RefusalCase{"TwoRowsAtThreePoints", U"'F.D'⎕WC'Text'(2 2⍴'ab')(3 2⍴10)", ERR_LENGTH},
+        RefusalCase{"TwoTextsAtThreePoints", U"'F.D'⎕WC'Text'('ab' 'cd')(3 2⍴10)", ERR_LENGTH},
+        RefusalCase{"ANumberAmongTexts", U"'F.D'⎕WC'Text'('ab' 5)(2 2⍴10)", ERR_DOMAIN},
+        RefusalCase{"TextOfRank3", U"'F.D'⎕WC'Text'(2 2 2⍴'ab')(10 10)", ERR_RANK},
         RefusalCase{"ThreeColoursForOneRect", U"'F.D'⎕WC'Rect'(10 10)(20 30)('FCol'(255 0 0)(0 255 0)(0 0 255))",
                     ERR_LENGTH},
         RefusalCase{"ThreeNumbersOfPoints", U"'F.D'⎕WC'Poly'(1 2 3)", ERR_LENGTH},
@@ -376,6 +381,30 @@ TEST_F(GrafxValidate, PaintingDrawsTheShownChildrenOfALevelThatMeetTheClip) {
     EXPECT_EQ(paint(nullptr, -1), 1) << "only the bad one was begun";
     EXPECT_TRUE(drawnitems.empty());
     EXPECT_EQ(runquiet(U"r←÷1"), 0u) << "the workspace carries on";
+}
+
+TEST_F(GrafxValidate, EachPointWritesItsPartOfTheText) {
+    drawable();
+    struct {
+        const char32_t* make;
+        UW item;
+        const char16_t* want;
+    } cases[] = {
+        {U"'F.T'⎕WC'Text' 'ABC'(3 2⍴10)", 1, u"B"},                 // a character per point
+        {U"'F.T'⎕WC'Text' 'ABC'(10 10)", 0, u"ABC"},                // one point: the whole line
+        {U"'F.T'⎕WC'Text'(2 2⍴'abcd')(10 10)", 0, u"ab\r\ncd"},   // a matrix at one point: its lines
+        {U"'F.T'⎕WC'Text'(2 2⍴'abcd')(2 2⍴10)", 1, u"cd"},          // a row per point
+        {U"'F.T'⎕WC'Text'('one' (2 1⍴'xy'))(2 2⍴10)", 1, u"x\r\ny"},
+        {U"'F.T'⎕WC'Text' 'Z'(3 2⍴10)", 2, u"Z"},                   // a scalar at every point
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(runquiet(c.make), 0u);
+        int32_t n = obj(u"T");
+        ASSERT_EQ(measure(n), 1);
+        char16_t buf[16];
+        UW k = grafx_textat(guiobj_at(n), c.item, buf, 16);
+        EXPECT_EQ(std::u16string(buf, k), std::u16string(c.want));
+    }
 }
 
 TEST_F(GrafxValidate, OnTopIsALevelOfThree) {

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -112,6 +113,40 @@ TEST_F(GrafxWindows, AStartAloneDrawsARingOfSectors) {
     settle();
     EXPECT_EQ(along(1.5), RED);
     EXPECT_EQ(along(4.0), WHITE);
+}
+
+TEST_F(GrafxWindows, TextsAreWrittenAtTheirPointsAndAligned) {
+    // 'ABC' at three points, each letter as it is written alone below it
+    run(U"'F.T'⎕WC'Text' 'ABC'(3 2⍴10 10 10 60 10 110)('FCol'(⊂255 0 0))");
+    run(U"'F.A'⎕WC'Text' 'A'(60 10)('FCol' 255 0 0) ⋄ 'F.B'⎕WC'Text' 'B'(60 60)('FCol' 255 0 0)");
+    run(U"'F.W'⎕WC'Text' 'W'(150 200)('HAlign' 2)('VAlign' 3)('FCol' 255 0 0)");
+    settle();
+    // the 20 x 20 pixels from (x, y): their colours, and how many are red
+    auto block = [&](int x, int y, int* red) {
+        std::vector<COLORREF> v;
+        *red = 0;
+        for (int dy = 0; dy < 20; dy++)
+            for (int dx = 0; dx < 20; dx++) {
+                v.push_back(at(x + dx, y + dy));
+                *red += v.back() == RED;
+            }
+        return v;
+    };
+    int r1, r2, r3, r4;
+    auto a = block(10, 10, &r1), b = block(60, 10, &r2), a1 = block(10, 60, &r3), b1 = block(60, 60, &r4);
+    EXPECT_GT(r1, 0) << "A is written";
+    EXPECT_GT(r2, 0) << "B is written";
+    EXPECT_TRUE(a == a1) << "the first point writes A";
+    EXPECT_TRUE(b == b1) << "the second B";
+    EXPECT_FALSE(a == b);
+    // HAlign 2 VAlign 3: the text lies above and to the left of its point
+    int inside, right, below;
+    block(180, 130, &inside);
+    block(201, 130, &right);
+    block(180, 151, &below);
+    EXPECT_GT(inside, 0);
+    EXPECT_EQ(right, 0);
+    EXPECT_EQ(below, 0);
 }
 
 TEST_F(GrafxWindows, OnTop2DrawsAtOnceOtherLevelsAtTheNextPaint) {

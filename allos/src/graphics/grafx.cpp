@@ -185,10 +185,11 @@ bool area16(int16_t out[4]) {
     }
     return true;
 }
-// Keep the bounds found in the record, with the area they are for.
+// Keep the bounds found in the record, with the area they are for (not a
+// Text's: its extent needs its font).
 void putgeom(uint8_t* r) {
     int16_t a[4];
-    if (!area16(a)) return grafx_forgetbounds(r);
+    if (!area16(a) || r[RB_CLASS] == GC_TEXT) return grafx_forgetbounds(r);
     std::memcpy(r + DR_AREA, a, sizeof a);
     std::memcpy(r + DR_BOUNDS, &grafxds.bounds, sizeof(PixRect));
 }
@@ -363,21 +364,30 @@ void measurecircles(W* objslot) {
 }
 
 // Text and Image: the points (the text's extent needs a device).
-void measurepoints(W* objslot, int cls) {
-    if (cls == GC_TEXT) {
-        W t = slotvalue(P(*objslot), GS_TEXT);
-        if (!isref(t)) APLERR(ERR_DOMAIN);
-        W* tv = P(t);
-        bool chars = ischars(tv);
-        for (UW i = 0, n = pkind(tv) == PK_NESTED ? pocketcount(tv) : 0; i < n; i++) {
+// A Text value for n points: characters (with several points one
+// character per point, or one matrix row per point), or a nested vector of
+// one character array of rank 2 at most per point.
+void checktexts(W* tv, UW n) {
+    if (pkind(tv) == PK_NESTED) {
+        if (prank(tv) > 1) APLERR(ERR_RANK);
+        if (pocketcount(tv) != n) APLERR(ERR_LENGTH);
+        for (UW i = 0; i < n; i++) {
             W e = itemsof(tv)[i];
-            chars = isref(e) && ischars(P(e));
-            if (!chars) break;
+            if (!isref(e) || !ischars(P(e))) APLERR(ERR_DOMAIN);
+            if (prank(P(e)) > 2) APLERR(ERR_RANK);
         }
-        if (!chars && !(pkind(tv) == PK_NESTED && pocketcount(tv) == 0)) APLERR(ERR_DOMAIN);
+        return;
     }
+    if (!ischars(tv)) APLERR(ERR_DOMAIN);
+    if (prank(tv) > 2) APLERR(ERR_RANK);
+    if (prank(tv) > 0 && n > 1 && pshape(tv)[0] != n) APLERR(ERR_LENGTH);
+}
+
+void measurepoints(W* objslot, int cls) {
+    if (cls == GC_TEXT && !isref(slotvalue(P(*objslot), GS_TEXT))) APLERR(ERR_DOMAIN);
     W pts = cachedpoints(objslot, GS_POINTS, DC_POINTS, -1, false, false, false);
     grafxds.items = int32_t(rows(pts));
+    if (cls == GC_TEXT) checktexts(P(slotvalue(P(*objslot), GS_TEXT)), rows(pts));
     pixbox_add(&grafxds.bounds, grafxds.pointbox);
     for (UW i = 0; i < UW(grafxds.items); i++) {
         checkattrs(P(*objslot), cls, i);
@@ -639,6 +649,38 @@ void grafx_forgetbounds(uint8_t* r) {
     PixRect empty;
     pixbox_reset(&empty);
     std::memcpy(r + DR_BOUNDS, &empty, sizeof empty);
+}
+
+UW grafx_textat(W* o, UW i, char16_t* buf, UW cap) {
+    W* tv = P(o[grafx_word(GS_TEXT)]);
+    UW k = 0;
+    auto put = [&](char32_t c) {
+        if (k < cap) buf[k++] = c > 0xFFFF ? u'?' : char16_t(c);
+    };
+    // the characters first .. first + count of a simple character array, rows of cols joined by CR LF
+    auto chars = [&](W* v, UW first, UW count, UW cols) {
+        Reader r;
+        UW n = ropen(&r, v, ET_WCHAR32);
+        for (UW j = 0; j < first + count && j < n; j++) {
+            rnext(&r);
+            if (j < first) continue;
+            if (cols && j > first && (j - first) % cols == 0) put(u'\r'), put(u'\n');
+            put(r.c.value.u32);
+        }
+    };
+    UW points = UW(grafxds.items);
+    if (pkind(tv) == PK_NESTED) {
+        W* e = P(itemsof(tv)[i]);
+        chars(e, 0, pocketcount(e), prank(e) == 2 ? pshape(e)[1] : 0);
+    } else if (prank(tv) == 0) {
+        chars(tv, 0, 1, 0);
+    } else if (points > 1) {
+        UW cols = prank(tv) == 2 ? pshape(tv)[1] : 1;
+        chars(tv, i * cols, cols, 0);
+    } else {
+        chars(tv, 0, pocketcount(tv), prank(tv) == 2 ? pshape(tv)[1] : 0);
+    }
+    return k;
 }
 
 W grafx_getprop(int32_t n, int prop) {

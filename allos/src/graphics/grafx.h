@@ -114,6 +114,10 @@ struct FillSpec {
 };
 FillSpec grafx_fillat(W v, UW i, int32_t dflt);
 
+// The text of item i of Text object o as UTF-16 into buf (room for cap
+// characters, cut beyond), lines joined by CR LF: its length.
+UW grafx_textat(W* o, UW i, char16_t* buf, UW cap);
+
 // ---- passes ----------------------------------------------------------------------------------------
 // Load parent n's drawing area and ranges into the pass.
 void grafx_setarea(int32_t parent);

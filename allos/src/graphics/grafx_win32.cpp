@@ -100,6 +100,70 @@ void restorepen(ItemPen* p) {
     SetBkMode(p->dc, p->oldmode);
 }
 
+// The font a Text object writes in.  Font objects and the fonts objects
+// inherit are not here yet: until they are, the GUI's default font.
+HFONT grafx_textfont(int32_t) { return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)); }
+
+// Item it of a Text object: its line (or lines) at its point, placed by
+// HAlign (0 left, 1 centre, 2 right of the point) and VAlign (0 baseline,
+// 1 middle, 2 below the internal leading, 3 bottom, else top on the point).
+void drawtext(W* objslot, const GrafxItem& it) {
+    HDC dc = static_cast<HDC>(grafxds.dc);
+    W* o = P(*objslot);
+    char16_t text[1024];
+    UW n = grafx_textat(o, it.index, text, 1024);
+    const wchar_t* t = reinterpret_cast<const wchar_t*>(text);
+    HGDIOBJ oldfont = SelectObject(dc, grafx_textfont(recnumber(guirec_of(o))));
+    TEXTMETRICW tm;
+    GetTextMetricsW(dc, &tm);
+    bool multi = false;
+    for (UW k = 0; k < n && !multi; k++) multi = text[k] == u'\n';
+    int w, h;
+    if (multi) {
+        RECT rc{0, 0, 0, 0};
+        DrawTextW(dc, t, int(n), &rc, DT_CALCRECT | DT_NOPREFIX);
+        w = rc.right - rc.left, h = rc.bottom - rc.top;
+    } else {
+        SIZE e{0, 0};
+        GetTextExtentPoint32W(dc, t, int(n), &e);
+        w = e.cx, h = e.cy;
+    }
+    int x = it.box.left, y = it.box.top;
+    int halign = int(grafx_numat(o[grafx_word(GS_HALIGN)], it.index, 0)), valign = int(grafx_numat(o[grafx_word(GS_VALIGN)], it.index, 4));
+    if (halign == 1) x -= w / 2;
+    if (halign == 2) x -= w;
+    switch (valign) {
+    case 0: y += tm.tmDescent - h; break;
+    case 1: y -= h / 2; break;
+    case 2: y -= tm.tmInternalLeading; break;
+    case 3: y -= h; break;
+    default: break;
+    }
+    uint8_t fcol[4], bcol[4];
+    grafx_colorat(o[grafx_word(GS_FCOL)], it.index, fcol);
+    grafx_colorat(o[grafx_word(GS_BCOL)], it.index, bcol);
+    COLORREF fc = 0, bc = 0;
+    if (!(grafxds.flags & DS_ACTIVE) || !cellcolour(fcol, &fc)) fc = GetSysColor(COLOR_GRAYTEXT);
+    bool opaque = bcol[0] != 0 && cellcolour(bcol, &bc);
+    COLORREF oldfc = SetTextColor(dc, fc), oldbc = SetBkColor(dc, bc);
+    int oldmode = SetBkMode(dc, opaque ? OPAQUE : TRANSPARENT);
+    UINT oldalign = SetTextAlign(dc, TA_LEFT | TA_TOP);
+    // line by line, each ended by CR LF
+    for (UW a = 0; a <= n;) {
+        UW b = a;
+        while (b < n && text[b] != u'\r' && text[b] != u'\n') b++;
+        ExtTextOutW(dc, x, y, 0, nullptr, t + a, UINT(b - a), nullptr);
+        y += tm.tmHeight;
+        if (b < n && text[b] == u'\r') b++;
+        a = b + 1;
+    }
+    SetTextAlign(dc, oldalign);
+    SetBkMode(dc, oldmode);
+    SetBkColor(dc, oldbc);
+    SetTextColor(dc, oldfc);
+    SelectObject(dc, oldfont);
+}
+
 void drawitem(W* objslot, const GrafxItem& it) {
     ItemPen p{static_cast<HDC>(grafxds.dc), nullptr, nullptr, nullptr, nullptr, 0, 0};
     const PixRect& b = it.box;
@@ -132,7 +196,8 @@ void drawitem(W* objslot, const GrafxItem& it) {
         default: break;   // no other shape
         }
         break;
-    default: return;   // markers, texts and images draw nothing yet
+    case GC_TEXT: return drawtext(objslot, it);
+    default: return;   // markers and images draw nothing yet
     }
     restorepen(&p);
 }
