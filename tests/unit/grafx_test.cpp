@@ -407,6 +407,17 @@ TEST_F(GrafxValidate, EachPointWritesItsPartOfTheText) {
     }
 }
 
+TEST_F(GrafxValidate, MarkerBoundsTakeInTheirSize) {
+    drawable();
+    run(U"'F.M'⎕WC'Marker'(2 2⍴50 50 60 80)('Size' 10)('Coord' 'RealPixel')");
+    ASSERT_EQ(measure(obj(u"M")), 1);
+    EXPECT_EQ(grafxds.bounds.left, 30 + 50 - 6) << "half the size and a pixel beyond the first point";
+    EXPECT_EQ(grafxds.bounds.bottom, 10 + 60 + 6);
+    run(U"'F.M'⎕WS'Size' 2 ⋄ 'F.N'⎕WC'Marker'(50 50)('Coord' 'RealPixel')");
+    ASSERT_EQ(measure(obj(u"N")), 1);
+    EXPECT_EQ(grafxds.bounds.left, 30 + 50 - 2) << "without a Size: one pixel each way";
+}
+
 TEST_F(GrafxValidate, OnTopIsALevelOfThree) {
     drawable();
     run(U"'F.D'⎕WC'Rect'(10 10)(20 30)('OnTop' 2)");

@@ -149,6 +149,24 @@ TEST_F(GrafxWindows, TextsAreWrittenAtTheirPointsAndAligned) {
     EXPECT_EQ(below, 0);
 }
 
+TEST_F(GrafxWindows, MarkersAtEveryPoint) {
+    // plus signs at two points, a square and a diamond at one each: (y x)
+    run(U"'F.P'⎕WC'Marker'(2 2⍴50 50 50 150)('Style' 1)('Size' 10)('FCol' 255 0 0)");
+    run(U"'F.S'⎕WC'Marker'(50 100)('Style' 3)('Size' 10)('FCol' 255 0 0)");
+    run(U"'F.D'⎕WC'Marker'(100 100)('Style' 5)('Size' 10)('FCol' 255 0 0)");
+    settle();
+    expectall({
+        {50, 46, RED, "the plus's upright"},
+        {46, 50, RED, "its crossbar"},
+        {47, 47, WHITE, "between its arms"},
+        {150, 54, RED, "the second point's plus"},
+        {95, 50, RED, "the square's left side"},
+        {100, 50, WHITE, "the square is hollow"},
+        {100, 95, RED, "the diamond's top corner"},
+        {96, 96, WHITE, "outside the diamond"},
+    });
+}
+
 TEST_F(GrafxWindows, OnTop2DrawsAtOnceOtherLevelsAtTheNextPaint) {
     run(U"'F.R'⎕WC'Rect'(10 10)(40 40)('FCol' 255 0 0)('FStyle' 0)");
     run(U"'F.G'⎕WC'Rect'(10 60)(40 40)('FCol' 0 255 0)('FStyle' 0)");

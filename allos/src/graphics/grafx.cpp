@@ -263,12 +263,23 @@ void measurepolys(W* objslot, int cls) {
         cacheput(objslot, DC_POINTS, &keep);
     }
     grafxds.items = int32_t(lines);
+    // a Marker's size, one per polyline, is a height
+    if (cls == GC_MARKER) cachedlengths(objslot, GS_SIZE, DC_SIZES, true, false);
     for (UW i = 0; i < lines; i++) {
         W m = cachedpoints(objslot, GS_POINTS, DC_POINTS, int(i), multi, false, true);
         pixbox_add(&grafxds.bounds, grafxds.pointbox);
         checkattrs(P(*objslot), cls, i);
         drawn(objslot, GrafxItem{cls, i, grafxds.pointbox, static_cast<const int32_t*>(pdata(P(m))), rows(m), 0, 0,
                                  ARC_FULL, 0, 0, 0, 0});
+    }
+    // markers reach beyond their points by half their largest size (their width with the aspect ratio)
+    if (cls == GC_MARKER && !pixbox_empty(grafxds.bounds)) {
+        W sizes = grafx_cacheitem(objslot, DC_SIZES);
+        double m = 1;
+        for (UW i = 0, n = countof(sizes); i < n; i++) m = std::max(m, static_cast<const double*>(pdata(P(sizes)))[i]);
+        double aspect = grafxds.aspect > 0 ? grafxds.aspect : 1;
+        int32_t h = coord_round(m / 2) + 1, w = coord_round(m / aspect / 2) + 1;
+        pixbox_grow(&grafxds.bounds, w, h, w, h);
     }
 }
 

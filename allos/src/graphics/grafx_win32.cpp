@@ -2,6 +2,7 @@
 // brushes, and the GDI drawing of each item a pass hands over.
 #include "graphics/grafxwin32.h"
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 
@@ -164,6 +165,69 @@ void drawtext(W* objslot, const GrafxItem& it) {
     SelectObject(dc, oldfont);
 }
 
+// The markers of polyline it of a Marker object: at every point the symbol
+// its Style names (0 a pixel, 1 plus, 2 star, 3 square, 4 diagonal cross,
+// 5 diamond, 6 circle; any other a pixel), of its Size in height, in FCol.
+// Pictures as markers are not here yet.
+void drawmarkers(W* objslot, const GrafxItem& it) {
+    HDC dc = static_cast<HDC>(grafxds.dc);
+    W* o = P(*objslot);
+    FillSpec spec = grafx_fillat(o[grafx_word(GS_FSTYLE)], it.index, -4);
+    if (spec.named) return;
+    int style = spec.number >= 0 && spec.number <= 6 ? spec.number : 0;
+    W sizes = grafx_cacheitem(objslot, DC_SIZES);
+    UW ns = isref(sizes) ? pocketcount(P(sizes)) : 0;
+    double s = ns ? static_cast<const double*>(pdata(P(sizes)))[ns == 1 ? 0 : std::min<UW>(it.index, ns - 1)] : -1;
+    double aspect = grafxds.aspect > 0 ? grafxds.aspect : 1;
+    double a = s > 0 ? s / 2 : 1, b = s > 0 ? s / aspect / 2 : 1;
+    uint8_t fcol[4];
+    grafx_colorat(o[grafx_word(GS_FCOL)], it.index, fcol);
+    COLORREF c = 0;
+    cellcolour(fcol, &c);
+    HPEN pen = style ? CreatePen(PS_SOLID, 1, c) : nullptr;
+    HGDIOBJ oldpen = pen ? SelectObject(dc, pen) : nullptr;
+    HGDIOBJ oldbrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
+    auto line = [&](double x0, double y0, double x1, double y1) {
+        MoveToEx(dc, coord_round(x0), coord_round(y0), nullptr);
+        LineTo(dc, coord_round(x1), coord_round(y1));
+    };
+    auto outline = [&](std::initializer_list<POINT> pts) {
+        POINT q[5];
+        int k = 0;
+        for (POINT p : pts) q[k++] = p;
+        q[k] = q[0];
+        Polyline(dc, q, k + 1);
+    };
+    for (UW k = 0; k < it.npts; k++) {
+        double x = it.pts[2 * k], y = it.pts[2 * k + 1];
+        LONG l = coord_round(x - b), r = coord_round(x + b), t = coord_round(y - a), bo = coord_round(y + a);
+        LONG cx = coord_round(x), cy = coord_round(y);
+        switch (style) {
+        case 0: SetPixel(dc, cx, cy, c); break;
+        case 2:
+            line(x + b / std::sqrt(2.0), y + a / std::sqrt(2.0), x - b / std::sqrt(2.0), y - a / std::sqrt(2.0));
+            line(x - b / std::sqrt(2.0), y + a / std::sqrt(2.0), x + b / std::sqrt(2.0), y - a / std::sqrt(2.0));
+            [[fallthrough]];
+        case 1:
+            line(x, y + a, x, y - a);
+            line(x + b, y, x - b, y);
+            break;
+        case 3: outline({{l, t}, {l, bo}, {r, bo}, {r, t}}); break;
+        case 4:
+            line(x + b, y + a, x - b, y - a);
+            line(x - b, y + a, x + b, y - a);
+            break;
+        case 5: outline({{cx, bo}, {r, cy}, {cx, t}, {l, cy}}); break;
+        case 6: Ellipse(dc, l, t, r, bo); break;
+        }
+    }
+    SelectObject(dc, oldbrush);
+    if (pen) {
+        SelectObject(dc, oldpen);
+        DeleteObject(pen);
+    }
+}
+
 void drawitem(W* objslot, const GrafxItem& it) {
     ItemPen p{static_cast<HDC>(grafxds.dc), nullptr, nullptr, nullptr, nullptr, 0, 0};
     const PixRect& b = it.box;
@@ -197,7 +261,8 @@ void drawitem(W* objslot, const GrafxItem& it) {
         }
         break;
     case GC_TEXT: return drawtext(objslot, it);
-    default: return;   // markers and images draw nothing yet
+    case GC_MARKER: return drawmarkers(objslot, it);
+    default: return;   // images draw nothing yet
     }
     restorepen(&p);
 }
