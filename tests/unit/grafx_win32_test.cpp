@@ -184,8 +184,9 @@ TEST_F(GrafxWindows, AChildMadeInvalidLaterEndsThatPaintQuietly) {
     run(U"'F.B'⎕WC'Rect'(10 60)(40 40)('FCol' 0 255 0)('FStyle' 0)");
     settle();
     // a colour no ⎕WS would take, put straight into the slot
+    int32_t n = objectnamed("F.A");
     W bad = A(mkstr8("xx", 2));
-    W* a = guiobj_at(objectnamed("F.A"));
+    W* a = guiobj_at(n);
     ASSERT_NE(a, nullptr);
     if (isref(a[grafx_word(GS_FCOL)])) _relpref(&a[grafx_word(GS_FCOL)]);
     a[grafx_word(GS_FCOL)] = bad;
