@@ -137,13 +137,9 @@ int grafx_pixeltype() {
     static int named = -2;
     if (named == -2) {
         const char16_t* s = get_setting(u"QUOREL_PIXEL_TYPE", 23);
-        named = -1;
-        for (int c = 0; s && c < 7; c++) {
-            const char16_t* w = coordname(c);
-            int k = 0;
-            while (w[k] && s[k] == w[k]) k++;
-            if (!w[k] && !s[k]) named = c;
-        }
+        int n = 0;
+        while (s && s[n]) n++;
+        named = s ? coord_named(s, n) : -1;
     }
     // ScaledPixel and RealPixel follow the window layer's pixel type, which can change
     if (named == CO_PROP || named == CO_USER || named == CO_CELL) return named;
