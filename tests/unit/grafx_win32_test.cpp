@@ -167,6 +167,25 @@ TEST_F(GrafxWindows, MarkersAtEveryPoint) {
     });
 }
 
+TEST_F(GrafxWindows, ImagesShowSystemIconsAtTheirPoints) {
+    run(U"'F.I'⎕WC'Image'(2 2⍴10 10 10 100)('Picture'(1 3))");
+    run(U"'F.J'⎕WC'Image'(100 10)('Picture' 7)");
+    run(U"'F.K'⎕WC'Image'(100 100)('Picture' 2)('Size' 64 64)");
+    settle();
+    // how many of the pixels of the box from (x, y) of size n are not the form's white
+    auto marked = [&](int x, int y, int n) {
+        int k = 0;
+        for (int dy = 0; dy < n; dy++)
+            for (int dx = 0; dx < n; dx++) k += at(x + dx, y + dy) != WHITE;
+        return k;
+    };
+    EXPECT_GT(marked(10, 10, 32), 0) << "the exclamation icon";
+    EXPECT_GT(marked(100, 10, 32), 0) << "the question icon";
+    EXPECT_EQ(marked(10, 100, 32), 0) << "Picture 7 draws nothing";
+    EXPECT_GT(marked(132, 132, 32), 0) << "stretched to 64 x 64";
+    EXPECT_EQ(marked(166, 100, 20), 0) << "and no further";
+}
+
 TEST_F(GrafxWindows, OnTop2DrawsAtOnceOtherLevelsAtTheNextPaint) {
     run(U"'F.R'⎕WC'Rect'(10 10)(40 40)('FCol' 255 0 0)('FStyle' 0)");
     run(U"'F.G'⎕WC'Rect'(10 60)(40 40)('FCol' 0 255 0)('FStyle' 0)");

@@ -186,10 +186,10 @@ bool area16(int16_t out[4]) {
     return true;
 }
 // Keep the bounds found in the record, with the area they are for (not a
-// Text's: its extent needs its font).
+// Text's or an Image's: their extents need the font or the picture).
 void putgeom(uint8_t* r) {
     int16_t a[4];
-    if (!area16(a) || r[RB_CLASS] == GC_TEXT) return grafx_forgetbounds(r);
+    if (!area16(a) || r[RB_CLASS] == GC_TEXT || r[RB_CLASS] == GC_IMAGE) return grafx_forgetbounds(r);
     std::memcpy(r + DR_AREA, a, sizeof a);
     std::memcpy(r + DR_BOUNDS, &grafxds.bounds, sizeof(PixRect));
 }
@@ -228,9 +228,16 @@ int32_t agreecount(std::initializer_list<UW> counts) {
 // Read every per-item attribute of item i, so that a malformed one is
 // refused while measuring.
 void checkattrs(W* o, int cls, UW i) {
+    if (cls == GC_IMAGE) {
+        grafx_fillat(slotvalue(o, GS_PICTURE), i, -1);
+        return;
+    }
     uint8_t cell[4];
     for (int k : {GS_FCOL, GS_BCOL}) grafx_colorat(slotvalue(o, k), i, cell);
-    if (cls == GC_TEXT || cls == GC_IMAGE) return;
+    if (cls == GC_TEXT) {
+        for (int k : {GS_HALIGN, GS_VALIGN}) grafx_numat(slotvalue(o, k), i, 0);
+        return;
+    }
     if (cls != GC_MARKER) grafx_colorat(slotvalue(o, GS_FILLCOL), i, cell);
     grafx_fillat(slotvalue(o, GS_FSTYLE), i, -4);
     grafx_numat(slotvalue(o, GS_LSTYLE), i, 0);
@@ -396,16 +403,24 @@ void checktexts(W* tv, UW n) {
 
 void measurepoints(W* objslot, int cls) {
     if (cls == GC_TEXT && !isref(slotvalue(P(*objslot), GS_TEXT))) APLERR(ERR_DOMAIN);
-    W pts = cachedpoints(objslot, GS_POINTS, DC_POINTS, -1, false, false, false);
-    grafxds.items = int32_t(rows(pts));
+    cachedpoints(objslot, GS_POINTS, DC_POINTS, -1, false, false, false);
+    // an Image's pictures may be stretched to a size each
+    if (cls == GC_IMAGE) cachedpoints(objslot, GS_IMAGESIZE, DC_SIZES, -1, false, true, false);
+    W pts = grafx_cacheitem(objslot, DC_POINTS);
+    grafxds.items = agreecount({rows(pts), rows(grafx_cacheitem(objslot, DC_SIZES))});
     if (cls == GC_TEXT) checktexts(P(slotvalue(P(*objslot), GS_TEXT)), rows(pts));
+    pointbox_of(P(pts));
     pixbox_add(&grafxds.bounds, grafxds.pointbox);
+    W sizes = grafx_cacheitem(objslot, DC_SIZES);
     for (UW i = 0; i < UW(grafxds.items); i++) {
         checkattrs(P(*objslot), cls, i);
-        double x, y;
-        grafx_pointat(P(grafx_cacheitem(objslot, DC_POINTS)), i, &x, &y);
+        double x, y, w = 0, h = 0;
+        grafx_pointat(P(pts), i, &x, &y);
+        if (isref(sizes)) grafx_pointat(P(sizes), i, &w, &h);
+        // a point, or the box an Image's picture is stretched to
         int32_t px = coord_round(x), py = coord_round(y);
-        drawn(objslot, GrafxItem{cls, i, PixRect{px, py, px, py}, nullptr, 0, 0, 0, ARC_FULL, 0, 0, 0, 0});
+        PixRect box{px, py, coord_round(x + w), coord_round(y + h)};
+        drawn(objslot, GrafxItem{cls, i, box, nullptr, 0, 0, 0, ARC_FULL, 0, 0, 0, 0});
     }
 }
 

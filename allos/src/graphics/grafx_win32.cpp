@@ -228,6 +228,21 @@ void drawmarkers(W* objslot, const GrafxItem& it) {
     }
 }
 
+// Item it of an Image: the system icon its Picture names (0 asterisk, 1
+// exclamation, 2 hand, 3 question; other numbers nothing) at its point, at
+// its own size or stretched to the item's Size.  Picture objects are not
+// drawn here yet.
+void drawimage(W* objslot, const GrafxItem& it) {
+    static const LPCWSTR icons[] = {IDI_ASTERISK, IDI_EXCLAMATION, IDI_HAND, IDI_QUESTION};
+    FillSpec pic = grafx_fillat(P(*objslot)[grafx_word(GS_PICTURE)], it.index, -1);
+    if (pic.named || pic.number < 0 || pic.number > 3) return;
+    HICON icon = LoadIconW(nullptr, icons[pic.number]);
+    if (!icon) return;
+    const PixRect& b = it.box;
+    DrawIconEx(static_cast<HDC>(grafxds.dc), b.left, b.top, icon, b.right - b.left, b.bottom - b.top, 0, nullptr,
+               DI_NORMAL);
+}
+
 void drawitem(W* objslot, const GrafxItem& it) {
     ItemPen p{static_cast<HDC>(grafxds.dc), nullptr, nullptr, nullptr, nullptr, 0, 0};
     const PixRect& b = it.box;
@@ -262,7 +277,8 @@ void drawitem(W* objslot, const GrafxItem& it) {
         break;
     case GC_TEXT: return drawtext(objslot, it);
     case GC_MARKER: return drawmarkers(objslot, it);
-    default: return;   // images draw nothing yet
+    case GC_IMAGE: return drawimage(objslot, it);
+    default: return;
     }
     restorepen(&p);
 }
