@@ -24,6 +24,13 @@ bool clientarea(int32_t n, PixRect* out) {
     HWND w = windowof(n);
     RECT r;
     if (!w || !GetClientRect(w, &r)) return false;
+    // the screen's aspect ratio, read once: a circle's height is its radius times it
+    if (grafxds.aspect == 0)
+        if (HDC dc = GetDC(nullptr)) {
+            int ax = GetDeviceCaps(dc, ASPECTX), ay = GetDeviceCaps(dc, ASPECTY);
+            grafxds.aspect = ax > 0 && ay > 0 ? double(ax) / ay : 1;
+            ReleaseDC(nullptr, dc);
+        }
     *out = PixRect{r.left, r.top, r.right, r.bottom};
     return true;
 }
