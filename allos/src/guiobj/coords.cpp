@@ -146,6 +146,8 @@ int gui_setpixeltype(const char16_t* name, int n) {
 
 const char16_t* coordname(int code) { return code >= 0 && code < 7 ? coordnames[code] : u""; }
 
+int coord_named(const char16_t* name, int n) { return coordcode(name, n); }
+
 int32_t coord_round(double v) {
     if (std::isnan(v)) return 0;
     double r = v < 0 ? std::trunc(v - 0.5) : std::trunc(v + 0.5);

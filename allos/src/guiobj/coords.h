@@ -43,8 +43,10 @@ int gui_pixeltype();
 // (n characters); the previous type's code, or -1 (nothing changed) for any
 // other name.
 int gui_setpixeltype(const char16_t* name, int n);
-// The name of a coordinate code.
+// The name of a coordinate code, and the code of a name spelled exactly so
+// (n characters; -1 when none).
 const char16_t* coordname(int code);
+int coord_named(const char16_t* name, int n);
 
 // Half away from zero to a 32-bit integer; a value beyond the range
 // saturates and a NaN gives 0.

@@ -9,6 +9,7 @@
 
 #include "controls/textpropop.h"
 #include "graphics/fonts.h"
+#include "graphics/grafx.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guievents.h"
 #include "guiobj/guinames.h"
@@ -129,6 +130,10 @@ void classfields(uint8_t* r, int kind, int cls) {
     }
     case SK_DRAWN:
         if (cls == GC_BITMAP) r[BR_KEEPBITS] = s.keepbits;
+        if (isdrawncls(cls)) {
+            recset<int32_t>(r, DR_ITEMS, s.items);
+            grafx_forgetbounds(r);
+        }
         break;
     case GC_TIMER:
         recsetflags(r, recflags(r) | GF_SYSTEM);

@@ -7,6 +7,7 @@
 
 #include "controls/textpropop.h"
 #include "graphics/fonts.h"
+#include "graphics/grafx.h"
 #include "graphics/imagearrays.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guievents.h"
@@ -138,6 +139,7 @@ W GetSingleProp(int32_t n, int prop) {
         if (W v = tcp_getprop(n, prop)) return v;
     if (cls == GC_FONT)
         if (W v = font_getprop(n, prop)) return v;
+    if (kind == SK_DRAWN && grafx_slot(cls, prop)) return grafx_getprop(n, prop);
     switch (prop) {
     case GP_TYPE: {
         const char* name = n == 1 ? "Root" : guiclassnames[cls];
@@ -259,10 +261,12 @@ W GetSingleProp(int32_t n, int prop) {
         return A(mkint(int32_t(field(flags, 7, 2))));
     case GP_DATEFIELD:
         return wordvalue(datefieldwords, cls == GC_DATETIMEPICKER ? recget<int32_t>(r, WR_DATEFIELD) : 0);
+    case GP_ONTOP:
+        if (kind == SK_DRAWN) return A(mkint(grafx_ontop(r)));
+        [[fallthrough]];
     case GP_SORTITEMS:
     case GP_HASCLEARBUTTON:
     case GP_SHOWCUEWHENFOCUSED:
-    case GP_ONTOP:
     case GP_READONLY:
     case GP_HELPBUTTON:
     case GP_WANTSRETURN:
@@ -364,6 +368,8 @@ void SetSingleProp(int32_t n, int prop) {
     int cls = recpropclass(r);
     if (kind == SK_ROOT && prop >= 1 && prop < GUI_MEMBERBASE && !(propvalid(prop, GC_ROOT) & PV_SET))
         APLERR(ERR_DOMAIN);
+    // a drawn object's values were stored by its validation
+    if (kind == SK_DRAWN && grafx_slot(cls, prop)) return;
     uint8_t valid = propvalid(prop, cls);
     if ((valid & PV_STYLE) && (valid & PV_SET)) {
         // the switches of the classes that make no window live in the record's style word
@@ -586,6 +592,11 @@ void SetSingleProp(int32_t n, int prop) {
         if (kind == SK_WINDOW && guisvc.applystate) guisvc.applystate(n, prop);
         return;
     case GP_ONTOP:
+        if (kind == SK_DRAWN) {
+            setflags(n, 3u << GF_ONTOPSHIFT);
+            if (grafxsvc.changed) grafxsvc.changed(n);
+            return;
+        }
         if (kind != SK_WINDOW) return;
         recset<uint32_t>(r, WR_FLAGS2, (recget<uint32_t>(r, WR_FLAGS2) & ~gui_flags2bit(prop)) |
                                            (propstage.flags2 & gui_flags2bit(prop)));

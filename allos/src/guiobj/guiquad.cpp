@@ -1,6 +1,7 @@
 // ⎕WC ⎕WS ⎕WG ⎕WN: resolving the object an argument names, reading property
 // lists, creating objects, setting and reading their properties and
 // listing their children.
+#include "graphics/grafx.h"
 #include "guiobj/guiquad.h"
 
 #include <algorithm>
@@ -298,6 +299,7 @@ void gui_setprops(int32_t obj, W* list) {
     evstage = si_ref(guiobj_at(obj)[GO_EVENTS]);
     wc_parseprops(list, obj);
     textprop_stagecheck(obj);
+    if (isdrawncls(propstage.cls) && guirec(obj)[RB_KIND] == SK_DRAWN && grafx_staged()) grafx_validate(obj);
     for (int p = 0; p < NGUIPROPS && guiobj_at(obj); p++)
         if (propseen[p]) SetSingleProp(obj, p);
     evstage_clear();
@@ -369,6 +371,7 @@ void wc_stage(W* slot, W* stage, int32_t parent, bool keep) {
         if (keep) propstage.flags |= GF_KEEPONCLOSE;
     }
     guiown_check(parent);
+    if (isdrawncls(propstage.cls)) propstage.items = grafx_validate(0);
 }
 
 // A creation that failed gives its error.

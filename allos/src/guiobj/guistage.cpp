@@ -10,6 +10,7 @@
 
 #include "controls/textprop.h"
 #include "controls/textpropop.h"
+#include "graphics/grafx.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guievents.h"
 #include "guiobj/guinames.h"
@@ -26,6 +27,16 @@
 PropStage propstage;
 uint8_t propseen[NGUIPROPS];
 
+UW ropen(Reader* r, W* v, int32_t want) {
+    if (pkind(v) != PK_SIMPLE) APLERR(ERR_DOMAIN);
+    r->slot[0] = A(v);
+    r->slot[1] = r->slot[2] = 0;
+    UW n = pocketcount(v);
+    if (n == 0) return 0;
+    acc_openas(&r->c, r->slot, want);
+    return n;
+}
+
 namespace {
 
 W* stageslot;   // the caller's protected local holding stagevals
@@ -37,24 +48,6 @@ constexpr UW FILENAMEMAX = 260;
 bool ischar(W* v) { return pkind(v) == PK_SIMPLE && (typeinfo[ptype(v)].flags & TF_CHAR); }
 bool issimple(W* v) { return pkind(v) == PK_SIMPLE; }
 W* itemsof(W* v) { return static_cast<W*>(pdata(v)); }
-
-// A reader over the elements of a simple array, each converted to want;
-// nothing allocates while it reads.
-struct Reader {
-    AccCursor c;
-    W slot[3];
-};
-UW ropen(Reader* r, W* v, int32_t want) {
-    if (!issimple(v)) APLERR(ERR_DOMAIN);
-    r->slot[0] = A(v);
-    r->slot[1] = r->slot[2] = 0;
-    UW n = pocketcount(v);
-    if (n == 0) return 0;
-    acc_openas(&r->c, r->slot, want);
-    return n;
-}
-// Element i of what ropen opened, read in order.
-void rnext(Reader* r) { acc_step(&r->c); }
 
 // The value's text (characters of a simple character array, at most 255) for a message.
 void valuetext(W* v, char16_t* buf) {
@@ -502,10 +495,21 @@ void val_pair(W* v, int32_t* out, bool exact) {
     }
 }
 
-// A colour value into a cell: a scalar 0 (default) or -1..-127 (a system
-// colour); an empty vector or matrix None; one element 0, 2 or -1..-127;
-// three RGB components 0..255.  A lone 1 (RGB without its components) and
-// 3..127 (a negative system colour index) are refused.
+// One or two floats, the pair they leave differing (XRange, YRange).
+void val_range(W* v, double* out) {
+    Reader r;
+    UW n = ropen(&r, v, ET_FLOAT);
+    if (n < 1 || n > 2) APLERR(ERR_LENGTH);
+    for (UW i = 0; i < n; i++) {
+        rnext(&r);
+        out[i] = r.c.value.d;
+    }
+    double d = out[1] - out[0];
+    if (!(d > 1e-14 || d < -1e-14)) APLERR(ERR_DOMAIN);
+}
+
+}  // namespace
+
 void val_colour(W* v, uint8_t* cell) {
     if (!issimple(v) || ischar(v)) APLERR(ERR_DOMAIN);
     if (prank(v) > 2) APLERR(ERR_RANK);
@@ -530,21 +534,6 @@ void val_colour(W* v, uint8_t* cell) {
     cell[0] = uint8_t(int8_t(kind));
     cell[1] = cell[2] = cell[3] = 0;
 }
-
-// One or two floats, the pair they leave differing (XRange, YRange).
-void val_range(W* v, double* out) {
-    Reader r;
-    UW n = ropen(&r, v, ET_FLOAT);
-    if (n < 1 || n > 2) APLERR(ERR_LENGTH);
-    for (UW i = 0; i < n; i++) {
-        rnext(&r);
-        out[i] = r.c.value.d;
-    }
-    double d = out[1] - out[0];
-    if (!(d > 1e-14 || d < -1e-14)) APLERR(ERR_DOMAIN);
-}
-
-}  // namespace
 
 int gui_defaultstyle(int cls) {
     const StyleRow* r = stylerow(cls);
@@ -637,6 +626,12 @@ void guiprop_convert(int prop, int32_t obj, W* val) {
     }
     if (cls == GC_TCPSOCKET && tcp_stageprop(prop, v)) return;
     if (cls == GC_FONT && font_stageprop(prop, val)) return;
+    // a drawn object's shape and colours are checked together when all are staged
+    if (propstage.kind == SK_DRAWN)
+        if (int k = grafx_slot(cls, prop)) {
+            stageput(grafx_stageitem(k), val);
+            return;
+        }
     switch (prop) {
     case GP_TYPE: {
         if (!ischar(v) || prank(v) > 1) APLERR(ERR_DOMAIN);
@@ -901,10 +896,18 @@ void guiprop_convert(int prop, int32_t obj, W* val) {
         setfield(7, 2, uint32_t(k));
         return;
     }
+    case GP_ONTOP:
+        // a drawn object's level: under, among or over its parent's other drawings
+        if (propstage.kind == SK_DRAWN) {
+            int32_t k = val_short(v);
+            if (k < 0 || k > 2) APLERR(ERR_DOMAIN);
+            setfield(GF_ONTOPSHIFT, 2, uint32_t(k));
+            return;
+        }
+        [[fallthrough]];
     case GP_SORTITEMS:
     case GP_HASCLEARBUTTON:
     case GP_SHOWCUEWHENFOCUSED:
-    case GP_ONTOP:
     case GP_READONLY:
     case GP_HELPBUTTON:
     case GP_WANTSRETURN: {

@@ -12,6 +12,7 @@
 
 #include "graphics/fonts.h"
 #include "guiobj/guiclass.h"
+#include "memory/acc.h"
 #include "memory/pocket.h"
 #include "sysfns/guitables.h"
 
@@ -70,6 +71,7 @@ struct PropStage {
     uint8_t tcpstyle;
     int64_t tcpsocket;
     FontRecord font;            // a Font's fields (charset 1 and weight 0 when not given)
+    int32_t items;       // a drawn object's item count, from its validation
 };
 extern PropStage propstage;
 extern uint8_t propseen[NGUIPROPS];
@@ -131,11 +133,26 @@ bool attach_fromalign(uint8_t out[4], int align, int cls);
 void guiprop_convert(int prop, int32_t obj, W* val);
 
 // ---- value checks and readers ---------------------------------------------------------------------
+// A reader over the elements of a simple array (DOMAIN ERROR for any
+// other), each converted to want; nothing may allocate while it reads.
+struct Reader {
+    AccCursor c;
+    W slot[3];
+};
+// Open r on v: its element count.
+UW ropen(Reader* r, W* v, int32_t want);
+// The next element of what ropen opened, into r->c.value.
+inline void rnext(Reader* r) { acc_step(&r->c); }
 // One element read as a boolean, an integer, a 16-bit integer, a float.
 bool val_bool(W* v);
 int32_t val_int(W* v);
 int32_t val_short(W* v);
 double val_real(W* v);
+// A colour value into a cell: a scalar 0 (default) or -1..-127 (a system
+// colour); an empty vector or matrix None; one element 0, 2 or -1..-127;
+// three RGB components 0..255.  A lone 1 (RGB without its components) and
+// 3..127 (a negative system colour index) are refused.
+void val_colour(W* v, uint8_t* cell);
 // Element i of a simple numeric array as an integer.
 int32_t val_intat(W* v, UW i);
 // Whether the value spells word, case ignored (a simple character array of rank 0 or 1).

@@ -7,6 +7,7 @@
 #include <initializer_list>
 
 #include "controls/btndraw_win32.h"
+#include "graphics/grafxwin32.h"
 #include "guiobj/coords.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guinow.h"
@@ -350,6 +351,7 @@ LRESULT formproc(HWND w, UINT m, WPARAM wp, LPARAM lp, WNDPROC base) {
         if (GetUpdateRect(w, &box, FALSE) && !IsRectEmpty(&box))
             gui_postevent(EV_EXPOSE, n, 0, box.top, box.left, box.bottom - box.top, box.right - box.left, nullptr);
         window_prop_delete(w, WP_ERASE);
+        if (grafx_paintwindow(n, w)) return 0;
         break;
     }
     case WM_SYSCOLORCHANGE: syscolorbroadcast(n); break;

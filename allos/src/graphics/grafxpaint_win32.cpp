@@ -1,0 +1,87 @@
+// Painting drawn objects: parents' device contexts, the drawn children of a
+// window under an error trap, one object drawn at once.
+#include "graphics/grafx.h"
+#include "graphics/grafxwin32.h"
+#include "guiobj/guitable.h"
+
+HDC (*grafx_windowdc)(HWND w) = GetDC;
+
+namespace {
+
+HWND windowof(int32_t n) {
+    const uint8_t* r = guirec_try(n);
+    return r && r[RB_KIND] == SK_WINDOW ? recget<HWND>(r, WR_WINDOW) : nullptr;
+}
+
+}  // namespace
+
+HDC objgetdc(int32_t n) {
+    HWND w = windowof(n);
+    return w ? grafx_windowdc(w) : GetDC(nullptr);
+}
+
+void objreleasedc(int32_t n, HDC dc) { ReleaseDC(windowof(n), dc); }
+
+int paintgraphics(int32_t n, HDC dc, const RECT* clip, int level) {
+    W* o = guiobj_at(n);
+    if (!o || !guilink_live(o[GO_CHILD])) return 0;
+    int saved = SaveDC(dc);
+    grafxds.dc = dc;
+    grafx_setarea(n);
+    PixRect c{};
+    if (clip) c = PixRect{clip->left, clip->top, clip->right, clip->bottom};
+    int count = grafx_paintchildren(n, clip ? &c : nullptr, level);
+    RestoreDC(dc, saved);
+    grafxds.dc = nullptr;
+    return count;
+}
+
+bool grafx_paintwindow(int32_t n, HWND w) {
+    bool any = false;
+    for (int32_t c = guilink_live(guiobj_at(n)[GO_CHILD]); c && !any; c = guilink_live(guiobj_at(c)[GO_NEXT]))
+        any = grafx_isdrawn(guirec(c));
+    if (!any) return false;
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(w, &ps);
+    if (dc)
+        for (int level = 0; level <= 2; level++) paintgraphics(n, dc, &ps.rcPaint, level);
+    EndPaint(w, &ps);
+    return true;
+}
+
+void grafx_redraw(int32_t n) {
+    int32_t parent = guiparent(n);
+    HWND w = windowof(parent);
+    if (!w || !IsWindowVisible(w) || IsIconic(w)) return;
+    HDC dc = grafx_windowdc(w);
+    if (!dc) {
+        // no DC to be had: the next paint draws it
+        InvalidateRect(w, nullptr, TRUE);
+        return;
+    }
+    LONG_PTR style = GetWindowLongPtrW(w, GWL_STYLE);
+    SetWindowLongPtrW(w, GWL_STYLE, style | WS_CLIPCHILDREN);
+    int saved = SaveDC(dc);
+    grafxds.dc = dc;
+    grafx_setarea(parent);
+    grafx_drawone(n);
+    RestoreDC(dc, saved);
+    grafxds.dc = nullptr;
+    SetWindowLongPtrW(w, GWL_STYLE, style);
+    ReleaseDC(w, dc);
+}
+
+void grafx_invalidate(int32_t n) {
+    int32_t parent = guiparent(n);
+    HWND w = windowof(parent);
+    if (!w) return;
+    PixRect b;
+    grafx_setarea(parent);
+    if (grafx_knownbounds(n, &b)) {
+        pixbox_grow(&b, 1, 1, 1, 1);
+        RECT r{b.left, b.top, b.right, b.bottom};
+        InvalidateRect(w, &r, TRUE);
+    } else {
+        InvalidateRect(w, nullptr, TRUE);
+    }
+}

@@ -1,0 +1,41 @@
+// The window side of drawn objects: their creation, the device contexts of
+// their parents, pens and brushes, painting a window's drawn children and
+// drawing one object at once.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+
+#include "guiobj/coords.h"
+
+// Install the creation routine of the drawn classes and the drawing services.
+void grafx_install();
+
+// The device context of parent object n (0: the screen) and its release.
+HDC objgetdc(int32_t n);
+void objreleasedc(int32_t n, HDC dc);
+// How a window's DC is had: GetDC, unless a test stands in for a shortage.
+extern HDC (*grafx_windowdc)(HWND w);
+
+// Draw the drawn children of object n whose OnTop level is level (-1: all)
+// onto dc, skipping those whose last bounds miss clip (null: draw all).  An
+// error in a child's values ends the painting quietly.  The count drawn.
+int paintgraphics(int32_t n, HDC dc, const RECT* clip, int level);
+// WM_PAINT of window w of object n: its drawn children painted, level by
+// level, true; false when it has none (the window paints as it would).
+bool grafx_paintwindow(int32_t n, HWND w);
+// Draw drawn object n at once on its parent's window; with no DC to be had,
+// the object's area is invalidated instead.
+void grafx_redraw(int32_t n);
+// Invalidate the part of its parent's window that drawn object n covers.
+void grafx_invalidate(int32_t n);
+// Measure drawn object n without a DC: its bounds into out (when not null)
+// and, with region set, its hit region made anew into its record.  False
+// when it is no drawn object or a coordinate overflowed.
+bool grafxbounds(int32_t n, PixRect* out, bool region);
+// Its hit region (null until made).
+HRGN grafx_region(int32_t n);
+// The window side of destroying object n when it is a drawn one (its
+// region freed, its place repainted): false for any other.
+bool grafx_destroy(int32_t n);

@@ -1,0 +1,96 @@
+// Repainting drawn objects: a form with 10,000 Rect children of which 100
+// meet the clip rectangle, against a form with only those 100, both made by
+// ⎕WC and with their device points converted by an earlier paint.  The
+// children outside the clip are passed over by their kept bounds before any
+// of their values is read; a repaint converts no coordinates.
+#include <benchmark/benchmark.h>
+
+#include "aplws.h"
+
+#include "format/quaducs.h"
+#include "graphics/grafx.h"
+#include "guiobj/guiclass.h"
+#include "guiobj/guinames.h"
+#include "guiobj/guiquad.h"
+#include "guiobj/guisvc.h"
+#include "guiobj/guitable.h"
+#include "state/symtab.h"
+#include "sysfns/qsym.h"
+
+namespace {
+
+constexpr int NMANY = 10000, NMEET = 100;
+
+bool area(int32_t, PixRect* r) {
+    *r = PixRect{0, 0, 4000, 4000};
+    return true;
+}
+// The drawing itself is the platform's; here each item's box is only looked at.
+void drawitem(W*, const GrafxItem& it) { benchmark::DoNotOptimize(it.box.left); }
+void madeform(GuiCreateResult* r, int32_t n, int) { *r = gui_created(n); }
+void madedrawn(GuiCreateResult* r, int32_t n, int) {
+    recsetflags(guirec(n), recflags(guirec(n)) | GF_PAINTED);
+    *r = gui_created(n);
+}
+
+int32_t formnamed(const char16_t* name) {
+    W* node = find_symbol_in(P(rootns()[NS_TREE]), name, 1, ET_WCHAR16, 1);
+    W* ns = node ? gui_heldns(node) : nullptr;
+    return ns ? guins_obj(ns) : 0;
+}
+
+int32_t manyform, fewform;
+
+// Form A holds NMANY Rects, the first NMEET inside (0, 0)-(100, 100); form B those NMEET.
+void setup() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    aplworkspace();
+    guiquad_init();
+    qsym_init();
+    quaducs_init();
+    gui_resettable();
+    guisvc.create[GC_FORM] = madeform;
+    guisvc.create[GC_RECT] = madedrawn;
+    grafxsvc.area = area;
+    grafxsvc.drawitem = drawitem;
+    const char32_t* lines[] = {
+        U"Y←(10×10|⍳100),200+12×⌊(⍳9900)÷60 ⋄ X←(10×⌊(⍳100)÷10),12×60|⍳9900",
+        U"'A'⎕WC'Form' ⋄ 'B'⎕WC'Form'",
+        U"{('A.R',⍕⍵)⎕WC'Rect'((⍵⊃Y),⍵⊃X)(8 8)('Coord' 'RealPixel')}¨⍳10000",
+        U"{('B.R',⍕⍵)⎕WC'Rect'((⍵⊃Y),⍵⊃X)(8 8)('Coord' 'RealPixel')}¨⍳100",
+    };
+    for (const char32_t* l : lines)
+        if (runsession(l)) std::abort();
+    manyform = formnamed(u"A");
+    fewform = formnamed(u"B");
+}
+
+int dummydc;
+
+// One repaint of the form through the clip (0, 0)-(100, 100).
+void repaint(benchmark::State& state, bool many) {
+    setup();
+    int32_t form = many ? manyform : fewform;
+    const PixRect clip{0, 0, 100, 100};
+    grafxds.dc = &dummydc;
+    grafx_setarea(form);
+    grafx_paintchildren(form, nullptr, -1);   // the first paint converts
+    int drawn = 0;
+    for (auto _ : state) {
+        grafx_setarea(form);
+        drawn = grafx_paintchildren(form, &clip, -1);
+        benchmark::DoNotOptimize(drawn);
+    }
+    grafxds.dc = nullptr;
+    if (drawn != NMEET) state.SkipWithError("not the children that meet the clip");
+}
+
+void BM_RepaintManyDrawnClipped(benchmark::State& state) { repaint(state, true); }
+BENCHMARK(BM_RepaintManyDrawnClipped);
+
+void BM_RepaintOnlyTheDrawnInClip(benchmark::State& state) { repaint(state, false); }
+BENCHMARK(BM_RepaintOnlyTheDrawnInClip);
+
+}  // namespace
