@@ -482,7 +482,7 @@ TEST_F(GuiInput, TheContextMenuMethodsOpenTheWindowsOwnMenuAtTheirPoint) {
             dispatch();
             // the callback saw the request's point in the Edit's units, and its
             // default processing opened the menu there
-            EXPECT_TRUE(holds("(1↑got)≡⊂'#.F.E' 'ContextMenu' '' 15 40")) << shown(u"got");
+            EXPECT_TRUE(holds("got≡,⊂'#.F.E' 'ContextMenu' '' 15 40")) << shown(u"got");
         }
         KillTimer(nullptr, t);
         EXPECT_NEAR(popupseen.left, want.x, 3) << r.method;
@@ -696,7 +696,8 @@ TEST_F(GuiInput, ArrowsScrollAScrollBarCtrlF6GoesToTheNextFormAndHelpGoesToTheWi
     ClientToScreen(windowof("F.E"), &h.MousePos);
     SendMessageW(windowof("F"), WM_HELP, 0, reinterpret_cast<LPARAM>(&h));
     waitfor();
-    EXPECT_TRUE(holds("m≡'#.F.E' 'Help'")) << shown(u"m");
+    // (y x in the Edit's pixels, 0: asked by the mouse)
+    EXPECT_TRUE(holds("m≡'#.F.E' 'Help' 7 5 0")) << shown(u"m");
     // Ctrl+F6 moves to the next form that takes input: not to one a wait on
     // F alone disables, but to one the wait takes part too
     apl("'F2'⎕WC'Form' 'Other' (50 50) (100 100) ('Coord' 'Pixel')");
