@@ -25,6 +25,11 @@
 1
       ⎕←2⎕NQ'N' 'GetMinSize'
 1
+      ⍝ A context menu is a window's own: without a window the methods open nothing and give 1
+      ⎕←{2⎕NQ'N' ⍵ '' 10 20}¨'ContextMenu' 'FrameContextMenu'
+1 1
+      ⎕←2⎕NQ'#' 'ContextMenu'
+1
       ⍝ Day states are a Calendar's: the method fails on any other object
       2⎕NQ'#' 'GetDayStates' 0 0 36584
 DOMAIN ERROR

@@ -445,6 +445,52 @@ TEST_F(GuiInput, MovesWheelsContextMenusAndDropsBecomeEvents) {
     if (HasFailure()) saveimage("mouse");
 }
 
+// A window's own context menu opens at the point a ContextMenu method gives
+// in the object's units, and after a ContextMenu event the window raised
+// at the point of the request; FrameContextMenu opens the frame's menu.
+TEST_F(GuiInput, TheContextMenuMethodsOpenTheWindowsOwnMenuAtTheirPoint) {
+    apl("got←⍬ ⋄ ⎕FX'onmenu m' 'got,←⊂m'");
+    form();
+    apl("'F.E'⎕WC'Edit' 'text' (20 30) (60 200) ('Event' 'ContextMenu' 'onmenu')");
+    show();
+    HWND f = windowof("F"), e = windowof("F.E");
+    RECT ec;
+    GetClientRect(e, &ec);
+    struct {
+        const char* setup;
+        const char* method;   // '' opens the menu through a request of the window's own
+        HWND at;
+        POINT want;           // client point of at
+    } rows[] = {
+        {"'F.E'⎕WS'Coord' 'Pixel'", "2⎕NQ'F.E' 'ContextMenu' '' 20 30", e, {30, 20}},
+        {"'F.E'⎕WS'Coord' 'Prop'", "2⎕NQ'F.E' 'ContextMenu' 'F' 50 25", e, {(ec.right + 2) / 4, (ec.bottom + 1) / 2}},
+        {"'F.E'⎕WS'Coord' 'Pixel'", "", e, {40, 15}},
+        // above the client area lies the caption: the system menu opens there
+        {"", "2⎕NQ'F' 'FrameContextMenu' '' ¯8 60", f, {60, -8}},
+    };
+    for (const auto& r : rows) {
+        if (*r.setup) apl(r.setup);
+        POINT want = r.want;
+        ClientToScreen(r.at, &want);
+        popupseen = RECT{};
+        UINT_PTR t = SetTimer(nullptr, 0, 30, closepopup);
+        if (*r.method) {
+            EXPECT_TRUE(holds(std::string("1≡") + r.method)) << r.method;
+        } else {
+            apl("got←⍬");
+            SendMessageW(e, WM_CONTEXTMENU, WPARAM(e), MAKELPARAM(want.x, want.y));
+            dispatch();
+            // the callback saw the request's point in the Edit's units, and its
+            // default processing opened the menu there
+            EXPECT_TRUE(holds("got≡,⊂'#.F.E' 'ContextMenu' '' 15 40")) << shown(u"got");
+        }
+        KillTimer(nullptr, t);
+        EXPECT_NEAR(popupseen.left, want.x, 3) << r.method;
+        EXPECT_NEAR(popupseen.top, want.y, 3) << r.method;
+    }
+    if (HasFailure()) saveimage("contextmenu");
+}
+
 // The pointer moved from one button onto its sibling and then off the
 // program's windows: each button is told that it came and went, with the
 // object on the other side (none outside the program) and the relation of
@@ -650,7 +696,8 @@ TEST_F(GuiInput, ArrowsScrollAScrollBarCtrlF6GoesToTheNextFormAndHelpGoesToTheWi
     ClientToScreen(windowof("F.E"), &h.MousePos);
     SendMessageW(windowof("F"), WM_HELP, 0, reinterpret_cast<LPARAM>(&h));
     waitfor();
-    EXPECT_TRUE(holds("m≡'#.F.E' 'Help'")) << shown(u"m");
+    // (y x in the Edit's pixels, 0: asked by the mouse)
+    EXPECT_TRUE(holds("m≡'#.F.E' 'Help' 7 5 0")) << shown(u"m");
     // Ctrl+F6 moves to the next form that takes input: not to one a wait on
     // F alone disables, but to one the wait takes part too
     apl("'F2'⎕WC'Form' 'Other' (50 50) (100 100) ('Coord' 'Pixel')");

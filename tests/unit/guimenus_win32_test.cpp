@@ -285,16 +285,6 @@ TEST_F(GuiMenus, AnItemChosenByTheKeyboardOrByItsAcceleratorIsSelected) {
     EXPECT_EQ(accelkey(windowof("F.E"), VK_CONTROL, 2), 0) << "a modifier is never an accelerator";
 }
 
-// Where the popup menu that opens during a TrackPopupMenu is: recorded, then closed.
-RECT popupseen;
-void CALLBACK closepopup(HWND, UINT, UINT_PTR id, DWORD) {
-    if (HWND p = FindWindowW(L"#32768", nullptr); p && IsWindowVisible(p)) {
-        GetWindowRect(p, &popupseen);
-        EndMenu();
-        KillTimer(nullptr, id);
-    }
-}
-
 TEST_F(GuiMenus, APopupOpensWhereItsPosnSaysOrAtTheCursor) {
     run(U"'F'⎕WC'Form' 'Popup' (10 10) (200 300) ('Coord' 'Pixel')");
     run(U"⎕FX'ondrop m' 'drop,←⊂2⊃m'");

@@ -1,5 +1,6 @@
 // Methods that reach the window side through its services: SetColSize on a
-// list view, ShowBalloonTip and AddText, with creation routines and services
+// list view, ShowBalloonTip, AddText and the context menus (with the points
+// of their messages), with creation routines and services
 // that record what they are asked instead of making windows.
 #include <string>
 #include <vector>
@@ -10,6 +11,10 @@
 #include "appshell/stdstream.h"
 #include "guifixture.h"
 #include "guiobj/guiclass.h"
+#include "guiobj/guidq.h"
+#include "guiobj/guiqueue.h"
+#include "guiobj/guistage.h"
+#include "memory/valframe.h"
 #include "guiobj/guimethods.h"
 #include "guiobj/guinames.h"
 #include "guiobj/guitable.h"
@@ -36,6 +41,18 @@ bool parent400(int32_t, int32_t* w, int32_t* h) {
     *w = 400, *h = 300;
     return true;
 }
+struct Opened {
+    bool frame;
+    int32_t x, y;
+};
+std::vector<Opened> opened;
+// Forms have a client area of 400 by 300 pixels; nothing else has a window.
+bool client400(int32_t n, int32_t* w, int32_t* h) {
+    if (guirec(n)[RB_CLASS] != GC_FORM) return false;
+    *w = 400, *h = 300;
+    return true;
+}
+void recordcontext(int32_t, bool frame, int32_t x, int32_t y) { opened.push_back({frame, x, y}); }
 int32_t recordballoon(int32_t, const char16_t* title, const char16_t* text, int32_t icon, intptr_t, int32_t) {
     tiptitle = title, tiptext = text, tipicon = icon;
     return 1;
@@ -51,7 +68,10 @@ protected:
         guisvc.ctlsend = recordsend;
         guisvc.parentsize = parent400;
         guisvc.balloon = recordballoon;
+        guisvc.clientsize = client400;
+        guisvc.contextmenu = recordcontext;
         sent.clear();
+        opened.clear();
     }
     void TearDown() override {
         guisvc = saved;
@@ -184,6 +204,82 @@ TEST_F(GuiMethods, ClearEmptiesTheStatusWindowOnceTheUserAgrees) {
     boxsvc = box;
     protdrop(&ns);
     protdrop(&k);
+}
+
+// The first Form under the Root.
+int32_t firstform() {
+    return guichild_find(1, [](int32_t c, void*) { return guirec(c)[RB_CLASS] == GC_FORM ? c : 0; }, nullptr);
+}
+
+TEST_F(GuiMethods, AContextMenuOpensWhereTheMessageSaysInTheObjectsUnits) {
+    struct {
+        const char32_t* form;
+        const char32_t* method;
+        bool frame;
+        int32_t x, y;
+    } rows[] = {
+        {U"'F'⎕WC'Form'('Coord' 'RealPixel')", U"2⎕NQ'F' 'ContextMenu' '' 7 9", false, 9, 7},
+        {U"'F'⎕WC'Form'('Coord' 'RealPixel')", U"2⎕NQ'F' 'ContextMenu'", false, 0, 0},   // no point: the corner
+        {U"'F'⎕WC'Form'('Coord' 'Prop')", U"2⎕NQ'F' 'FrameContextMenu' 'F' 50 25", true, 100, 150},
+        {U"'F'⎕WC'Form'('Coord' 'Prop')", U"2⎕NQ'F' 'ContextMenu' '' 33.3 10.1", false, 40, 100},
+        // ranges of the form itself: 10 pixels to a unit along each axis
+        {U"'F'⎕WC'Form'('Coord' 'User')('YRange' 10 40)('XRange' 0 40)", U"2⎕NQ'F' 'ContextMenu' '' 25 5", false, 50,
+         150},
+        {U"'F'⎕WC'Form'('Coord' 'User')('YRange' 10 40)('XRange' 0 40)", U"2⎕NQ'F' 'FrameContextMenu' '' 0 ¯2", true,
+         -20, -100},
+    };
+    for (const auto& r : rows) {
+        opened.clear();
+        run(r.form);
+        EXPECT_TRUE(holds((U"1≡" + std::u32string(r.method)).c_str())) << std::u32string(r.method).size();
+        ASSERT_EQ(opened.size(), 1u) << std::u32string(r.method).size();
+        EXPECT_EQ(opened[0].frame, r.frame);
+        EXPECT_EQ(opened[0].x, r.x) << std::u32string(r.method).size();
+        EXPECT_EQ(opened[0].y, r.y) << std::u32string(r.method).size();
+    }
+    // an object without a window opens nothing, and neither does a method not performed
+    opened.clear();
+    run(U"'N'⎕WC'NameSpace'");
+    EXPECT_TRUE(holds(U"1≡2⎕NQ'N' 'ContextMenu' '' 1 2"));
+    run(U"4⎕NQ'F' 'ContextMenu' '' 1 2");
+    EXPECT_TRUE(opened.empty());
+}
+
+TEST_F(GuiMethods, HelpAndContextMenuMessagesGiveTheClientPointInTheObjectsUnits) {
+    struct {
+        const char32_t* form;
+        int event;
+        int64_t y, x;   // client pixels
+        double uy, ux;  // items 3 and 4 (Help) or 4 and 5
+    } rows[] = {
+        {U"'F'⎕WC'Form'('Coord' 'Prop')", 410, 150, 100, 50, 25},
+        {U"'F'⎕WC'Form'('Coord' 'Prop')", 400, 100, 400, float(100 * 100.0 / 300), 100},
+        {U"'F'⎕WC'Form'('Coord' 'RealPixel')", 411, 12, -3, 12, -3},
+        {U"'F'⎕WC'Form'('Coord' 'User')('YRange' 10 40)('XRange' 0 40)", 411, 0, 55, 10, 5.5},
+    };
+    for (const auto& r : rows) {
+        run(r.form);
+        int32_t n = firstform();
+        ASSERT_NE(n, 0);
+        si_pushframe(MK_GUI9, 5, 4);
+        EventDesc d{};
+        d.event = r.event;
+        d.arg[0] = r.y, d.arg[1] = r.x, d.arg[2] = 1;
+        d.object = n;
+        d.flags = EVR_LIVE | EVR_DELIVER;
+        qdq_curnode()[DQ_RECORD] = evrec_new(d, nullptr);
+        gui_eventmsg(n);
+        W* m = P(P(qdq_curframe())[QE_MSG]);
+        ASSERT_EQ(pocketcount(m), 5u);
+        W* items = static_cast<W*>(pdata(m));
+        UW at = r.event == 400 ? 2 : 3;
+        EXPECT_FLOAT_EQ(val_real(P(items[at])), r.uy) << r.event;
+        EXPECT_FLOAT_EQ(val_real(P(items[at + 1])), r.ux) << r.event;
+        // Help's last item says whether a key asked; a context menu's first names the other object
+        if (r.event == 400) EXPECT_EQ(val_intat(P(items[4]), 0), 1);
+        else EXPECT_EQ(pocketcount(P(items[2])), 0u);
+        si_pop();
+    }
 }
 
 TEST_F(GuiMethods, TheEncodingMethodsSetAStreamsEncodingAndNewlines) {

@@ -269,6 +269,9 @@ INSTANTIATE_TEST_SUITE_P(
         MsgCase{150, {3, 4, -1, 2}, 0, 8, {4, 5, -99, -99, 0, 3}},
         // DropFiles: no value, then the index (negative stays -1) and argument 2
         MsgCase{450, {-3, 7, 0, 0}, 0, 5, {-99, -1, 7}},
-        MsgCase{370, {10061, 0, 0, 0}, 0, 4, {10061, -99}}));
+        MsgCase{370, {10061, 0, 0, 0}, 0, 4, {10061, -99}},
+        // Help and the context menus of an object without a window: the point is 0 0
+        MsgCase{400, {5, 7, 1, 0}, 0, 5, {0, 0, 1}}, MsgCase{410, {5, 7, 0, 0}, 0, 5, {-99, 0, 0}},
+        MsgCase{411, {5, 7, 0, 0}, 0, 5, {-99, 0, 0}}));
 
 }  // namespace

@@ -89,3 +89,13 @@ inline bool win_saveimage(HWND form, const char* file) {
     return printed;
 }
 
+// Where the popup menu that opens during a menu's modal loop is: recorded by
+// a thread timer with closepopup as its procedure, then the menu closed.
+inline RECT popupseen;
+inline void CALLBACK closepopup(HWND, UINT, UINT_PTR id, DWORD) {
+    if (HWND p = FindWindowW(L"#32768", nullptr); p && IsWindowVisible(p)) {
+        GetWindowRect(p, &popupseen);
+        EndMenu();
+        KillTimer(nullptr, id);
+    }
+}

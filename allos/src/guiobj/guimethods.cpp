@@ -1,5 +1,6 @@
-// Methods of list views, system-tray items, the status window and the
-// system, checked here and done through the window side's services.
+// Methods of list views, system-tray items, the status window, context
+// menus and the system, checked here and done through the window side's
+// services.
 #include "guiobj/guimethods.h"
 
 #include <cmath>
@@ -32,7 +33,7 @@ namespace {
 
 enum : int { EV_FILEREAD = 90, EV_FILEWRITE = 91, EV_EXITWINDOWS = 131, EV_SETROWSIZE = 175, EV_SETCOLSIZE = 176, EV_CLEAR = 810, EV_ADDTEXT = 811,
              EV_ADDLINE = 812, EV_SETINPUTENCODING = 850, EV_SETOUTPUTENCODING = 851,
-             EV_SHOWBALLOONTIP = 860 };
+             EV_SHOWBALLOONTIP = 860, EV_CONTEXTMENU = 410, EV_FRAMECONTEXTMENU = 411 };
 constexpr uint32_t LVM_SETCOLUMNWIDTH = 4126;
 constexpr int32_t MSG_NOTNUMBER = 99;   // "Invalid argument passed at position %i: numeric value or ICON object expected"
 constexpr UW TITLEMAX = 63, TIPMAX = 255;
@@ -167,7 +168,59 @@ void setencoding() {
     if (!whole || setencodingbyname(msg_int(2, -1), name, msg_int(4, SNL_CRLF)) < 0) APLERR(ERR_DOMAIN);
 }
 
+// ContextMenu and FrameContextMenu: the window's own menu opens where the
+// message says in the object's units, or, after an event the window made,
+// at the client point of its record.
+void contextmenu(int32_t n, int32_t ev, int fromapl) {
+    if (!guisvc.contextmenu) return;
+    int32_t y, x;
+    if (fromapl) {
+        W iy = msg_item(3), ix = msg_item(4);
+        double uy = isnumscalar(iy) ? val_real(P(iy)) : 0, ux = isnumscalar(ix) ? val_real(P(ix)) : 0;
+        if (!gui_pointpixels(n, uy, ux, &y, &x)) return;
+    } else {
+        y = gui_argint(0, 0, 0, 0), x = gui_argint(0, 0, 0, 1);
+    }
+    guisvc.contextmenu(n, ev == EV_FRAMECONTEXTMENU, x, y);
+}
+
+// The reference of a point in object n: its own client area, ranges and system.
+bool pointref(int32_t n, PixRect* ref, CoordRanges* rg, int* code) {
+    int32_t w = 0, h = 0;
+    if (!guisvc.clientsize || !guisvc.clientsize(n, &w, &h)) return false;
+    *ref = {0, 0, w, h};
+    *rg = gui_ranges(n);
+    *code = gui_coordsystem(n);
+    return true;
+}
+
 }  // namespace
+
+bool gui_pointunits(int32_t n, int32_t y, int32_t x, float* uy, float* ux) {
+    *uy = *ux = 0;
+    PixRect ref;
+    CoordRanges rg;
+    int code;
+    if (!pointref(n, &ref, &rg, &code)) return false;
+    // an axis the system cannot measure keeps the pixels
+    PosnSize ps{float(x), float(y), 0, 0};
+    rect_topos(&ps, PixRect{x, y, x, y}, code, ref, rg);
+    *uy = ps.y, *ux = ps.x;
+    return true;
+}
+
+bool gui_pointpixels(int32_t n, double y, double x, int32_t* py, int32_t* px) {
+    PixRect ref, at;
+    CoordRanges rg;
+    int code;
+    if (!pointref(n, &ref, &rg, &code)) return false;
+    if (rect_frompos(&at, PosnSize{float(x), float(y), 0, 0}, code, ref, rg)) {
+        *py = at.top, *px = at.left;
+    } else {
+        *py = coord_round(y), *px = coord_round(x);
+    }
+    return true;
+}
 
 int32_t listview_colwidth(double width, int code, double extent, double lo, double hi) {
     if (width == -2) return -1;
@@ -217,6 +270,10 @@ int32_t gui_moremethods(int32_t n, int32_t ev, int perform, int fromapl) {
         return 1;
     case EV_EXITWINDOWS:
         if (perform) exitwindows(fromapl);
+        return 1;
+    case EV_CONTEXTMENU:
+    case EV_FRAMECONTEXTMENU:
+        if (perform) contextmenu(n, ev, fromapl);
         return 1;
     case EV_SETINPUTENCODING:
     case EV_SETOUTPUTENCODING:

@@ -24,6 +24,15 @@ int32_t gui_argint(int fromapl, UW k, int32_t d, int a);
 // along its parent's client area: a new 2-element float vector (height,
 // width); DOMAIN ERROR when it cannot be converted.
 W gui_pixelextent(int32_t n, int32_t h, int32_t w);
+// A point at y, x pixels in object n's client area in n's own units (its
+// coordinate system and ranges, measured along its client area), as the
+// float32 numbers a message holds: false, and 0 0, for an object without a
+// window.
+bool gui_pointunits(int32_t n, int32_t y, int32_t x, float* uy, float* ux);
+// The inverse: a point y, x in object n's units as client pixels (a system
+// with no rectangles, Cell, takes the numbers as pixels); false for an
+// object without a window.
+bool gui_pointpixels(int32_t n, double y, double x, int32_t* py, int32_t* px);
 // What a handler of some methods answers for a number that is none of its
 // own (-1 and every other code being a method's answer).
 constexpr int32_t GUI_NOTMINE = INT32_MIN;

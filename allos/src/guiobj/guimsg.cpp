@@ -6,6 +6,7 @@
 #include "guiobj/guiclass.h"
 #include "guiobj/guidq.h"
 #include "guiobj/guievents.h"
+#include "guiobj/guimethods.h"
 #include "guiobj/guinames.h"
 #include "guiobj/guiqueue.h"
 #include "guiobj/guistage.h"
@@ -32,6 +33,8 @@ W* itemsof(W* v) { return static_cast<W*>(pdata(v)); }
 //   m    a mouse event's Y X button shift (message argument 1, shift extra,
 //        Y argument 2, X argument 3, keys argument 4)
 //   w    a wheel event's Y X buttons shift, the delta, scroll lines, 120
+//   u    the client point (Y argument 1, X argument 2) in the object's
+//        units, 0 0 for an object without a window
 struct MsgRow {
     int16_t from, to;
     const char* items;
@@ -45,7 +48,8 @@ constexpr MsgRow msgrows[] = {
     {225, 225, "ab34"}, {241, 241, "v"}, {265, 265, "12"}, {266, 266, "12Z"}, {267, 267, "1234"},
     {271, 274, "1234"}, {300, 300, "a"}, {301, 301, "av"}, {302, 305, "a"}, {320, 321, "a23"},
     {322, 322, "a23e4"}, {325, 325, "abv"}, {340, 342, "a234"}, {356, 356, "1"}, {360, 360, "o"},
-    {365, 365, "123v"}, {370, 370, "1v"}, {371, 371, "1"}, {373, 373, "V"}, {377, 377, "v"}, {440, 442, "1"},
+    {365, 365, "123v"}, {370, 370, "1v"}, {371, 371, "1"}, {373, 373, "V"}, {377, 377, "v"}, {400, 400, "u3"},
+    {410, 411, "ou"}, {440, 442, "1"},
     {450, 450, "vn2"}, {455, 455, "vn2"}, {484, 484, "oO2"}, {493, 497, "V"}, {534, 534, "1"}, {820, 822, "V"}, {830, 830, "V"},
 };
 constexpr int32_t MSG_NOTTEXT = 98;   // "Invalid argument passed at position %i: character array expected"
@@ -72,6 +76,7 @@ UW codeitems(char c, W value) {
     switch (c) {
     case 'm': return 4;
     case 'w': return 7;
+    case 'u': return 2;
     case 'V': return !isref(value) ? 0 : pkind(P(value)) == PK_NESTED ? pocketcount(P(value)) : 1;
     default: return 1;
     }
@@ -79,8 +84,8 @@ UW codeitems(char c, W value) {
 
 W number(int64_t v) { return A(mkint64(v)); }
 
-// Item j (0-based) of the group of code c.
-W codeitem(char c, UW j, const EventDesc& d, W value, int origin) {
+// Item j (0-based) of the group of code c in object n's message.
+W codeitem(char c, UW j, int32_t n, const EventDesc& d, W value, int origin) {
     switch (c) {
     case '1': case '2': case '3': case '4': return number(d.arg[c - '1']);
     case 'a': case 'b': case 'c': case 'd': return number(d.arg[c - 'a'] + origin);
@@ -107,6 +112,11 @@ W codeitem(char c, UW j, const EventDesc& d, W value, int origin) {
         const int64_t parts[] = {d.arg[0], d.arg[2], mousebuttons(d.arg[3], WM_MOUSEWHEEL), d.arg[1], d.extra,
                                  WHEELLINES, WHEELDELTA};
         return number(parts[j]);
+    }
+    case 'u': {
+        float at[2];
+        gui_pointunits(n, int32_t(d.arg[0]), int32_t(d.arg[1]), &at[0], &at[1]);
+        return A(mkfloat(at[j]));
     }
     default: return A(mkint(0));
     }
@@ -153,7 +163,7 @@ void gui_eventmsg(int32_t n) {
                 c++;
                 j = 0;
             }
-            return codeitem(*c, j++, d, P(keep.pocket)[QE_VALUE], origin);
+            return codeitem(*c, j++, n, d, P(keep.pocket)[QE_VALUE], origin);
         });
     }
     P(keep.pocket)[QE_MSG] = msg.pocket;

@@ -86,6 +86,11 @@ struct GuiServices {
     // Widen a client extent of w by h pixels by object n's window frame:
     // false when it has no window.
     bool (*framesize)(int32_t n, int32_t* w, int32_t* h);
+    // The client size in pixels of object n's own window: false when it has none.
+    bool (*clientsize)(int32_t n, int32_t* w, int32_t* h);
+    // The window's own context menu of object n (of its frame when frame is
+    // set) opened at client point x, y.  Null: there are no windows.
+    void (*contextmenu)(int32_t n, bool frame, int32_t x, int32_t y);
     // The state of item h (a tree's item handle, a list's index) of TreeView
     // or ListView n, 0x1000 for a checked one; with state 0 or more it is set
     // to that and the old one is given.  -1 for no such item.

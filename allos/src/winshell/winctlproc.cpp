@@ -18,6 +18,7 @@
 #include "winshell/winpaint.h"
 #include "winshell/winprops.h"
 #include "winshell/winsizing.h"
+#include "winshell/winutil.h"
 
 namespace {
 
@@ -41,11 +42,7 @@ bool haschildren(int32_t n) {
 
 // The control's base procedure with the command notifications it sends meanwhile not turned into events.
 LRESULT quietly(HWND w, UINT m, WPARAM wp, LPARAM lp, WNDPROC base) {
-    bool was = notify_suppressed;
-    notify_suppressed = true;
-    LRESULT r = CallWindowProcW(base, w, m, wp, lp);
-    notify_suppressed = was;
-    return r;
+    return withflag(notify_suppressed, [&] { return CallWindowProcW(base, w, m, wp, lp); });
 }
 
 void ctlsetfocus(int32_t n, HWND w, WPARAM wp) {
@@ -188,6 +185,11 @@ LRESULT ctlproc(HWND w, UINT m, WPARAM wp, LPARAM lp, WNDPROC base) {
     case PM_BACKGROUND:
         if (!privatemessageallowed() || !wp) return 0;
         return ctlbackground(n, w, reinterpret_cast<HDC>(wp), reinterpret_cast<const RECT*>(lp), m, wp, lp, base);
+    case PM_CONTEXTMENU:
+    case PM_FRAMECONTEXTMENU:
+        return mouse_owncontextmenu(w, wp, lp, [](HWND c, UINT k, WPARAM cw, LPARAM cl, WNDPROC b) {
+            return CallWindowProcW(b, c, k, cw, cl);
+        }, base);
     case PM_UPDOWN:
         // an UpDown's coordinates come by pointer: only from this thread's own calls (no UpDown yet)
         if (!privatemessageallowed()) return 0;

@@ -218,6 +218,8 @@ LRESULT formprivate(int32_t n, HWND w, UINT m, WPARAM wp, LPARAM lp, WNDPROC bas
                          SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         return 0;
     case PM_OWNAREA: return 0;
+    case PM_CONTEXTMENU:
+    case PM_FRAMECONTEXTMENU: return mouse_owncontextmenu(w, wp, lp, formdefault, base);
     case PM_DOCKMOVE:
         // docking is not offered yet; its record is never read from another thread's message
         return 0;

@@ -23,6 +23,8 @@ enum PrivateMessage : UINT {
     PM_POINTOK = 2191,       // whether the two int32 at lParam are not negative
     PM_FRAME = 2198,         // window wParam's frame changed
     PM_OWNAREA = 2227,       // whether the window computes its own client area
+    PM_CONTEXTMENU = 2241,   // the window's own context menu at screen point lParam (wParam the window)
+    PM_FRAMECONTEXTMENU = 2242,   // the same for its frame
     PM_DOCKMOVE = 3125,      // a docking move (lParam its record)
     PM_SHOW = 5120,          // Visible set (wParam: the 16-bit flags, when given)
     PM_MENUBAR = 5129,       // the menu bar lParam (0: the object's)

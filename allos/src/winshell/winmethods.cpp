@@ -1,6 +1,6 @@
 // The window side of the methods that reach controls and the system: a
 // message to an object's control, the client size its position is measured
-// in, the extent of a text in its font, a client extent with its frame, a
+// in and its own, the extent of a text in its font, a client extent with its frame, a
 // month calendar's messages, the states and label editing of tree and list
 // items, and the end of the system's session (the shutdown privilege
 // enabled first).
@@ -38,6 +38,14 @@ bool parentsize(int32_t n, int32_t* w, int32_t* h) {
     HWND p = win ? GetParent(win) : nullptr;
     RECT r;
     if (!p || !GetClientRect(p, &r)) return false;
+    *w = r.right, *h = r.bottom;
+    return true;
+}
+
+bool clientsize(int32_t n, int32_t* w, int32_t* h) {
+    HWND win = win_ofobject(n);
+    RECT r;
+    if (!win || !GetClientRect(win, &r)) return false;
     *w = r.right, *h = r.bottom;
     return true;
 }
@@ -197,6 +205,7 @@ bool shutdownprivilege(OpenTokenFn open, LookupPrivilegeFn lookup, AdjustPrivile
 void winmethods_install() {
     guisvc.ctlsend = ctlsend;
     guisvc.parentsize = parentsize;
+    guisvc.clientsize = clientsize;
     guisvc.textextent = textextent;
     guisvc.shutdown = shutdown;
     guisvc.framesize = framesize;

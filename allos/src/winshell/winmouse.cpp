@@ -22,6 +22,7 @@
 #include "state/stack.h"
 #include "winshell/winapp.h"
 #include "winshell/wincreate.h"
+#include "winshell/winformproc.h"
 #include "winshell/winkeyboard.h"
 #include "winshell/winkeys.h"
 #include "winshell/winmenu.h"
@@ -346,8 +347,18 @@ int dropfiles(int32_t n, HDROP drop) {
     return 1;
 }
 
+namespace {
+// Set while a window shows its own context menu: the request it passes on
+// to its parents is no event.
+bool owncontextmenu;
+}  // namespace
+
+LRESULT mouse_owncontextmenu(HWND w, WPARAM wp, LPARAM lp, DefaultProc deflt, WNDPROC base) {
+    return withflag(owncontextmenu, [&] { return deflt(w, WM_CONTEXTMENU, wp, lp, base); });
+}
+
 int contextevent(int32_t n, HWND w, LPARAM lp) {
-    if (!n) return 0;
+    if (!n || owncontextmenu) return 0;
     POINT p;
     bool bykey = lp == -1;
     if (bykey) GetCursorPos(&p);
@@ -391,6 +402,16 @@ void mousedefault(int32_t n) {
     for (const Press& p : presses)
         if ((m == p.down || m == p.dblclk) && GetKeyState(p.vk) >= 0 && IsWindow(w))
             SendMessageW(w, gui_msgxlate(p.up), keys & ~p.key, at);
+}
+
+// The window's own context menu at client point x, y (the Root's window
+// takes screen points).
+void contextmenu(int32_t n, bool frame, int32_t x, int32_t y) {
+    HWND w = win_ofobject(n);
+    if (!w) return;
+    POINT p{x, y};
+    if (n != 1) ClientToScreen(w, &p);
+    SendMessageW(w, frame ? PM_FRAMECONTEXTMENU : PM_CONTEXTMENU, WPARAM(w), MAKELPARAM(p.x, p.y));
 }
 
 }  // namespace
@@ -444,4 +465,7 @@ bool mouse_message(HWND w, int32_t n, UINT m, WPARAM wp, LPARAM lp, LRESULT* res
     }
 }
 
-void winmouse_install() { guisvc.mousedefault = mousedefault; }
+void winmouse_install() {
+    guisvc.mousedefault = mousedefault;
+    guisvc.contextmenu = contextmenu;
+}

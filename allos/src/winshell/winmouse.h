@@ -24,6 +24,12 @@ bool mouseevent(int32_t n, int event, WPARAM keys, LPARAM lp, UINT msg);
 int dropfiles(int32_t n, HDROP drop);
 // A context-menu request: 1 when the object handles it.
 int contextevent(int32_t n, HWND w, LPARAM lp);
+// The window's own context menu (private messages 2241 and 2242): WM_CONTEXTMENU
+// with wParam and lParam given to deflt, the default processing of the
+// window's kind (base its standard procedure), during which no window raises
+// a ContextMenu event of its own.
+using DefaultProc = LRESULT (*)(HWND w, UINT m, WPARAM wp, LPARAM lp, WNDPROC base);
+LRESULT mouse_owncontextmenu(HWND w, WPARAM wp, LPARAM lp, DefaultProc deflt, WNDPROC base);
 
 // The mouse's answer to a message of an object's window (wininput_message).
 bool mouse_message(HWND w, int32_t n, UINT m, WPARAM wp, LPARAM lp, LRESULT* result);

@@ -7,6 +7,16 @@
 
 #include <cstdint>
 
+// The result of f run with flag set, the flag's earlier value given back after.
+template <class F>
+auto withflag(bool& flag, F f) {
+    bool was = flag;
+    flag = true;
+    auto r = f();
+    flag = was;
+    return r;
+}
+
 // The window of object n: null when it has none.
 HWND win_ofobject(int32_t n);
 // The top-level window w belongs to (w itself when it is one; null for a
