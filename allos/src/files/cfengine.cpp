@@ -1913,7 +1913,9 @@ void readvalue(W* slot, const SerialIn* in, const uint8_t* opts, bool swap) {
 
 // The reader's input straight from the file: the block's bytes from pos to
 // end, summed as they pass when the block is verified (a sum takes 4 bytes
-// at a time: up to 3 wait in carry).
+// at a time: up to 3 wait in carry).  A small block is read whole first
+// (mem holds its bytes from hl on): each read of the file is a system call,
+// and on some systems a round trip to a server as well.
 struct FileIn {
     uint64_t addr;
     UW pos, end;
@@ -1922,7 +1924,16 @@ struct FileIn {
     uint8_t carry[4];
     UW held;
     bool failed;
+    const uint8_t* mem;
+    UW hl;
 };
+
+// n bytes of the block from at: from the block read whole, else the file.
+bool filein_fetch(const FileIn* f, UW at, uint8_t* b, UW n) {
+    if (!f->mem) return cfreadat(f->addr + at, b, n);
+    std::memcpy(b, f->mem + (at - f->hl), n);
+    return true;
+}
 
 void filein_sum(FileIn* f, const uint8_t* b, UW n) {
     if (!f->sum) return;
@@ -1939,7 +1950,7 @@ void filein_sum(FileIn* f, const uint8_t* b, UW n) {
 W filein_read(void* h, void* bytes, UW n) {
     auto* f = static_cast<FileIn*>(h);
     if (n > f->end - f->pos) n = f->end - f->pos;
-    if (n && !cfreadat(f->addr + f->pos, bytes, n)) return f->failed = true, -1;
+    if (n && !filein_fetch(f, f->pos, static_cast<uint8_t*>(bytes), n)) return f->failed = true, -1;
     filein_sum(f, static_cast<const uint8_t*>(bytes), n);
     f->pos += n;
     return W(n);
@@ -1962,12 +1973,12 @@ bool filein_check(FileIn* f, UW n) {
     if (n % 4) return false;
     while (f->pos < at) {
         UW k = at - f->pos < PIECE ? at - f->pos : PIECE;
-        if (!cfreadat(f->addr + f->pos, piece, k)) return false;
+        if (!filein_fetch(f, f->pos, piece, k)) return false;
         filein_sum(f, piece, k);
         f->pos += k;
     }
     uint8_t b[4];
-    if (f->held || !cfreadat(f->addr + at, b, 4)) return false;
+    if (f->held || !filein_fetch(f, at, b, 4)) return false;
     return cf_sumend(&f->s) == (uint32_t(b[0]) << 24 | uint32_t(b[1]) << 16 | uint32_t(b[2]) << 8 | b[3]);
 }
 
@@ -2021,7 +2032,10 @@ void cfread_comp(uint64_t addr, W* slot, CfCompHeader* hdr) {
     UW n = blocklen(addr, len);
     // The reader takes the stream straight from the file, a simple array's
     // elements into the array itself; the checksum is summed on the way.
-    FileIn f = {addr, hl, n - trailer, trailer && cfverify, {}, {}, 0, false};
+    uint8_t whole[4096];
+    bool small = n - hl <= sizeof whole;
+    if (small && !cfreadat(addr + hl, whole, n - hl)) cferror(ERR_CFDAMAGED, CM_NOREAD, errno, __LINE__);
+    FileIn f = {addr, hl, n - trailer, trailer && cfverify, {}, {}, 0, false, small ? whole : nullptr, hl};
     cf_suminit(&f.s, false);
     filein_sum(&f, head, hl);
     uint8_t opts[SEROPTS];
