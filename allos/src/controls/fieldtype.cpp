@@ -681,8 +681,6 @@ const KeyCheck keychecks[FT_COUNT] = {key_accept,   key_plainnum, key_groupnum, 
 
 int32_t typerow(int32_t type) { return type >= 0 && type < FT_COUNT ? type : 0; }
 
-bool texttype(int32_t type) { return type == FT_NONE || type == FT_PASSWORD || type == FT_CHAR || type > 8; }
-
 const char16_t* const DAYS[7] = {u"Monday", u"Tuesday", u"Wednesday", u"Thursday",
                                  u"Friday", u"Saturday", u"Sunday"};
 const char16_t* const MONTHS[12] = {u"January", u"February", u"March",     u"April",   u"May",      u"June",
@@ -799,6 +797,8 @@ int fieldvalidate(const char16_t* text, int32_t complexshown, FieldSpec* s) {
     return fieldparse(s->fieldtype, text, &s->value);
 }
 
+int fieldtexttype(int32_t type) { return type == FT_NONE || type == FT_PASSWORD || type == FT_CHAR || type > 8; }
+
 int fieldkey(int32_t type, const char16_t* text, int32_t pos, char16_t ch) {
     fieldlocale();
     int32_t n = wlen(text);
@@ -809,7 +809,7 @@ int fieldkey(int32_t type, const char16_t* text, int32_t pos, char16_t ch) {
 int fieldcheckkey(int32_t complexshown, int32_t type, int32_t decimals, const char16_t* text, int32_t pos,
                   uint32_t vk, char16_t ch) {
     if (complexshown) return 0;
-    if (texttype(type)) return 1;
+    if (fieldtexttype(type)) return 1;
     // the keypad's keys
     if (vk == 0x6B) ch = u'+';
     else if (vk == 0x6D) ch = u'-';
@@ -820,7 +820,7 @@ int fieldcheckkey(int32_t complexshown, int32_t type, int32_t decimals, const ch
 
 int fieldcheckinsert(int32_t complexshown, int32_t type, int32_t decimals, const char16_t* text, int32_t pos,
                      const char16_t* ins, int64_t n) {
-    if (texttype(type) && !complexshown) return 1;
+    if (fieldtexttype(type) && !complexshown) return 1;
     int32_t len = wlen(text);
     if (n < 0 || len + n >= BUFCAP + 1 || pos < 0 || pos > len) return 0;
     char16_t t[BUFCAP + 1];

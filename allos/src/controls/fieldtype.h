@@ -90,6 +90,8 @@ int fieldcheckpastetext(int32_t complexshown, int32_t type, int32_t decimals, co
 // first 0, or the whole block when it holds none.
 int64_t fieldcliplength(const char16_t* data, uint64_t size);
 
+// 1 for the types that hold plain text (none, Password, Char, unknown codes).
+int fieldtexttype(int32_t type);
 // The key check of a type on (text, caret, character): 1 or 0.
 int fieldkey(int32_t type, const char16_t* text, int32_t pos, char16_t ch);
 

@@ -11,6 +11,7 @@
 #include "appshell/kbqueue.h"
 #include "appshell/msgbox.h"
 #include "appshell/w3task.h"
+#include "controls/fieldtype_win32.h"
 #include "guiobj/guidq.h"
 #include "winshell/winbox.h"
 #include "winshell/winclass.h"
@@ -89,6 +90,7 @@ void winshell_install() {
     wincreate_install();
     winlayout_install();
     wininput_install();
+    fieldlocale_win32install();
     // A console-style process keeps its boxes on standard error.
     if (!(optionword & OW_CONSOLE)) boxsvc.show = shellbox;
 }

@@ -1,6 +1,7 @@
 // The root window procedure.
 #include "winshell/winroot.h"
 
+#include "controls/fieldtype.h"
 #include "guiobj/guiqueue.h"
 #include "guiobj/guitable.h"
 #include "ole/ctlid.h"
@@ -73,6 +74,7 @@ LRESULT CALLBACK rootwndproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
         break;
     case WM_WININICHANGE:
         menufont_update();
+        fieldlocale_load();
         post(EV_WININICHANGE);
         break;
     case WM_ACTIVATEAPP:
