@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "controls/fieldtype_win32.h"
+#include "guiwinfixture.h"
 #include "winshell/winprops.h"
 #include "wsfixture.h"
 
@@ -130,6 +131,69 @@ TEST_F(FieldWindow, PastesCheckedWithinTheClipboardBlock) {
     EmptyClipboard();
     CloseClipboard();
     EXPECT_EQ(fieldcheckpaste_window(edit, 1, FT_NUMERIC, 0), 0);
+}
+
+class FieldObject : public GuiWindowFixture {
+protected:
+    static void pump() {
+        MSG m;
+        while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&m);
+    }
+    static std::wstring text(HWND w) {
+        wchar_t b[256];
+        GetWindowTextW(w, b, 256);
+        return b;
+    }
+};
+
+// An Edit whose record says Numeric with no decimals: its typed keys (a
+// refused one is the shell's KeyError) and its pastes are checked.
+TEST_F(FieldObject, ANumericEditRefusesKeysAndPastes) {
+    LocaleSettings s;
+    fieldlocale_engb(&s);
+    fieldlocale_install(&s);
+    run(U"'F'⎕WC'Form'('Size' 100 300)");
+    run(U"'F.E'⎕WC'Edit'('Posn' 10 10)('Size' 24 200)");
+    uint8_t* r = guirec_try(objectnamed("F.E"));
+    ASSERT_NE(r, nullptr);
+    recset<int32_t>(r, 70, FT_NUMERIC);
+    recset<int32_t>(r, 82, 0);
+    HWND e = windowof("F.E");
+    SetWindowTextW(e, L"12");
+    struct {
+        const char32_t* key;
+        const wchar_t* after;
+    } keys[] = {{U"2⎕NQ'F.E' 'KeyPress' 'a'", L"12"}, {U"2⎕NQ'F.E' 'KeyPress' '.'", L"12"},
+                {U"2⎕NQ'F.E' 'KeyPress' '5'", L"125"}};
+    for (auto& k : keys) {
+        SendMessageW(e, EM_SETSEL, 20, 20);
+        run(k.key);
+        pump();
+        EXPECT_EQ(text(e), k.after);
+    }
+    struct {
+        const char16_t* clip;
+        const wchar_t* after;
+    } pastes[] = {{u"12a", L"125"}, {u"7\r\n", L"125"}, {u"34", L"12534"}};
+    for (auto& p : pastes) {
+        ASSERT_TRUE(OpenClipboard(e));
+        EmptyClipboard();
+        size_t n = std::u16string(p.clip).size() + 1;
+        HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, n * 2);
+        std::memcpy(GlobalLock(h), p.clip, n * 2);
+        GlobalUnlock(h);
+        SetClipboardData(CF_UNICODETEXT, h);
+        CloseClipboard();
+        SendMessageW(e, EM_SETSEL, 20, 20);
+        SendMessageW(e, WM_PASTE, 0, 0);
+        EXPECT_EQ(text(e), p.after);
+    }
+    // without a field type the same keys go in
+    recset<int32_t>(r, 70, FT_NONE);
+    SendMessageW(e, EM_SETSEL, 20, 20);
+    run(U"2⎕NQ'F.E' 'KeyPress' 'a'");
+    pump();
+    EXPECT_EQ(text(e), L"12534a");
 }
 
 TEST(FieldLocale, SystemSettingsRead) {

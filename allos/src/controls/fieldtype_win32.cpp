@@ -4,11 +4,15 @@
 
 #include <cstring>
 
+#include "guiobj/guiclass.h"
+#include "guiobj/guitable.h"
 #include "winshell/winprops.h"
 
 namespace {
 
 constexpr int32_t TEXTCAP = 1024;
+// Where the record of an edit-like object keeps its FieldType and Decimals.
+constexpr int FR_FIELDTYPE = 70, FR_DECIMALS = 82, FR_END = 86;
 
 // A text setting into buf (cap characters), keeping buf when it does not fit.
 void readtext(LCTYPE t, char16_t* buf, int32_t cap) {
@@ -126,4 +130,28 @@ int fieldcheckpaste_window(HWND w, int32_t queryonly, int32_t type, int32_t deci
     }
     CloseClipboard();
     return r;
+}
+
+namespace {
+
+// The record of object n when it is a window with a field type, else null.
+const uint8_t* fieldrecord(int32_t n) {
+    W* o = guiobj_at(n);
+    if (!o) return nullptr;
+    const uint8_t* r = guirec_of(o);
+    return guirec_bytes(o) >= FR_END && r[RB_KIND] == SK_WINDOW ? r : nullptr;
+}
+
+}  // namespace
+
+int fieldcheckkey_object(int32_t n, HWND w, uint32_t vk, char16_t ch) {
+    const uint8_t* r = fieldrecord(n);
+    return !r || fieldcheckkey_window(w, vk, ch, recget<int32_t>(r, FR_FIELDTYPE), recget<int32_t>(r, FR_DECIMALS));
+}
+
+int fieldcheckpaste_object(int32_t n, HWND w) {
+    const uint8_t* r = fieldrecord(n);
+    if (!r) return 1;
+    int32_t multi = (GetWindowLongPtrW(w, GWL_STYLE) & ES_MULTILINE) != 0;
+    return fieldcheckpaste_window(w, multi, recget<int32_t>(r, FR_FIELDTYPE), recget<int32_t>(r, FR_DECIMALS));
 }

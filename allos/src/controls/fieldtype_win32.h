@@ -27,3 +27,9 @@ int fieldcheckkey_window(HWND w, uint32_t vk, char16_t ch, int32_t type, int32_t
 // The clipboard's text pasted at the caret: 1 when it may be (with query
 // only: when there is text at all); clipboard data is read within its block.
 int fieldcheckpaste_window(HWND w, int32_t queryonly, int32_t type, int32_t decimals);
+
+// The checks for GUI object n, an Edit or Spinner whose record holds its
+// FieldType and Decimals: a typed key, a paste (only asked whether there is
+// text when the edit window is multi-line).
+int fieldcheckkey_object(int32_t n, HWND w, uint32_t vk, char16_t ch);
+int fieldcheckpaste_object(int32_t n, HWND w);

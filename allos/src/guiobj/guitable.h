@@ -96,6 +96,9 @@ constexpr int GF_EDGESHIFT = 21;   // EdgeStyle code, 4 bits
 constexpr int GF_TRANSSHIFT = 28;  // Translate code, 2 bits
 
 inline uint8_t* guirec_of(W* obj) { return reinterpret_cast<uint8_t*>(obj + 5 + obj[GO_NSLOTS]); }
+// The bytes of the record that the pocket holds (a record of an older,
+// shorter layout holds fewer).
+inline UW guirec_bytes(W* obj) { return UW(pwords(obj) - (5 + obj[GO_NSLOTS])) * sizeof(W); }
 template <class T>
 inline T recget(const uint8_t* rec, int off) {
     T v;
