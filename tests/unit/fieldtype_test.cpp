@@ -10,7 +10,9 @@
 #include "controls/fieldtype.h"
 #include "memory/memory.h"
 #include "memory/pockutil.h"
+#include "numeric/decconv.h"
 #include "session/daynum.h"
+#include "scalarfixture.h"
 #include "wsfixture.h"
 
 namespace {
@@ -64,17 +66,17 @@ W* vector(uint32_t type, UW n) {
     return v;
 }
 
-class FieldTypes : public FreshWs {
+class FieldTypes : public ScalarWs {
 protected:
     void SetUp() override {
-        FreshWs::SetUp();
+        ScalarWs::SetUp();
         engb();
     }
     void TearDown() override {
         engb();
         slotrelease(&reg(5).pocket);
         slotrelease(&reg(6).pocket);
-        FreshWs::TearDown();
+        ScalarWs::TearDown();
     }
     // p held in register r, where the heap finds it and moves it
     static W* held(W* p, int r = 5) {
@@ -151,6 +153,23 @@ TEST_F(FieldTypes, OtherLocaleCurrencyPatternsAndTwelveHourClock) {
     EXPECT_EQ(shown(FT_CURRENCY, 0, real(2)), u"2.00 $");
 }
 
+TEST_F(FieldTypes, DecimalValuesShowAsFloatsDo) {
+    auto dec = [](double x) {
+        FieldValue v{};
+        v.type = ET_DECF_BID;
+        Decimal128 d = dbltodec(x);
+        std::memcpy(v.value, &d, sizeof d);
+        return v;
+    };
+    EXPECT_EQ(shown(FT_CURRENCY, 0, dec(-0.5)), u"-\u00A30.50");
+    EXPECT_EQ(shown(FT_CURRENCY, 0, dec(12)), u"\u00A312.00");
+    EXPECT_EQ(shown(FT_LONGNUMERIC, 1, dec(1234567.5)), u"1,234,567.5");
+    EXPECT_EQ(shown(FT_DATE, 0, dec(1)), u"01/01/1900");
+    EXPECT_EQ(shown(FT_TIME, 0, dec(1800)), u"00:30:00 AM");
+    // a negative zero is no negative amount
+    EXPECT_EQ(shown(FT_CURRENCY, 0, real(-0.0)), u"\u00A30.00");
+}
+
 // ---- parsing and validation ------------------------------------------------------------------
 
 struct ParseCase {
@@ -219,6 +238,30 @@ INSTANTIATE_TEST_SUITE_P(
                       ParseCase{"TimeOtherDesignator", FT_TIME, 0, u"12:30:00 XM", 0, 0},
                       ParseCase{"TimeFourNumbers", FT_TIME, 0, u"1:2:3:4", 0, 0}),
     [](const auto& i) { return std::string(i.param.name); });
+
+TEST_F(FieldTypes, NumbersReadAsDecimalsUnderDecimalFloats) {
+    setfr(1287);
+    struct {
+        int32_t type;
+        const char16_t* text;
+        double value;
+    } cases[] = {{FT_LONGNUMERIC, u"1,234.5", 1234.5}, {FT_LONGNUMERIC, u"(12)", -12},
+                 {FT_NUMERIC, u"-0.1", -0.1},           {FT_CURRENCY, u"-\u00A30.50", -0.5}};
+    for (auto& c : cases) {
+        FieldSpec s{real(0), 0, -1, c.type, 0};
+        ASSERT_EQ(fieldvalidate(c.text, 0, &s), 1);
+        ASSERT_EQ(s.value.type, ET_DECF_BID);
+        Decimal128 d;
+        std::memcpy(&d, s.value.value, sizeof d);
+        _IDEC_flags f = 0;
+        EXPECT_EQ(bid128_to_binary64(d, BID_ROUNDING_TO_NEAREST, &f), c.value);
+    }
+    // dates and times stay day and second counts
+    FieldSpec s{real(0), 0, -1, FT_DATE, 0};
+    ASSERT_EQ(fieldvalidate(u"1/1/1900", 0, &s), 1);
+    EXPECT_EQ(s.value.type, ET_FLOAT);
+    setfr(645);
+}
 
 TEST_F(FieldTypes, TwoDigitYearFallsInTheYearWindow) {
     FieldSpec two{real(0), 0, 0, FT_DATE, 0}, four{real(0), 0, 0, FT_DATE, 0};

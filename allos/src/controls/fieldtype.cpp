@@ -209,19 +209,20 @@ double recfloat(const FieldValue* v, int32_t at) {
     return f;
 }
 
-// The value as an integer: float64 and complex truncated, decimal converted.
-int64_t recint(const FieldValue* v, int64_t other) {
-    double f;
+// The value (a complex one's real part) as a float64; NaN for other types.
+double recreal(const FieldValue* v) {
     if (v->type == ET_DECF_BID) {
         Decimal128 d;
         std::memcpy(&d, v->value, sizeof d);
         _IDEC_flags fl = 0;
-        f = bid128_to_binary64(d, BID_ROUNDING_TO_NEAREST, &fl);
-    } else if (v->type == ET_FLOAT || v->type == ET_CMPX) {
-        f = recfloat(v, 0);
-    } else {
-        return other;
+        return bid128_to_binary64(d, BID_ROUNDING_TO_NEAREST, &fl);
     }
+    return v->type == ET_FLOAT || v->type == ET_CMPX ? recfloat(v, 0) : NAN;
+}
+
+// The value as an integer: float64 and complex truncated, decimal converted.
+int64_t recint(const FieldValue* v, int64_t other) {
+    double f = recreal(v);
     if (!(std::fabs(f) < 9e15)) return other;
     return int64_t(std::trunc(f));
 }
@@ -429,11 +430,10 @@ void append(char16_t* out, int32_t* k, const char16_t* s) {
 
 const char16_t* fmt_currency(const FieldValue* v, int32_t) {
     setfielddecimals(loc.currdigits);
+    // the amount without its sign in the pattern of its sign (a negative zero is zero)
     FieldValue a = *v;
-    bool neg = false;
-    if (v->type == ET_DECF_BID) neg = (v->value[15] & 0x80) && recint(v, 0) != 0;
-    else if (v->type == ET_FLOAT) neg = recfloat(v, 0) < 0;
-    if (neg || (v->type == ET_FLOAT && std::signbit(recfloat(v, 0)))) negate(&a);
+    bool neg = v->type != ET_CMPX && recreal(v) < 0;
+    if (v->type != ET_CMPX && std::signbit(recreal(v))) negate(&a);
     const char16_t* p = neg ? NEGCURR[loc.negcurr & 15] : POSCURR[loc.poscurr & 3];
     int32_t k = 0;
     textbuf[0] = 0;
