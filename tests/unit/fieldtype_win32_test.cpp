@@ -196,6 +196,25 @@ TEST_F(FieldObject, ANumericEditRefusesKeysAndPastes) {
     EXPECT_EQ(text(e), L"12534a");
 }
 
+// ⎕WG Value of a field that holds text: a number when the text is one
+// number and the field has no type, else the text.
+TEST_F(FieldObject, AnUntypedEditReadsItsNumber) {
+    run(U"'F'⎕WC'Form'('Size' 100 300)");
+    run(U"'F.E'⎕WC'Edit'('Text' '42')");
+    EXPECT_TRUE(holds(U"42≡'F.E'⎕WG'Value'"));
+    run(U"'F.E'⎕WS'Text' ' ¯2.5 '");
+    EXPECT_TRUE(holds(U"¯2.5≡'F.E'⎕WG'Value'"));
+    for (const char32_t* t : {U"42 43", U"4x", U""}) {
+        run(U"t←'" + std::u32string(t) + U"'");
+        run(U"'F.E'⎕WS'Text' t");
+        EXPECT_TRUE(holds(U"t≡'F.E'⎕WG'Value'")) << std::string(t, t + std::char_traits<char32_t>::length(t));
+    }
+    // a Char field reads its text as it stands
+    recset<int32_t>(guirec_try(objectnamed("F.E")), 70, FT_CHAR);
+    run(U"'F.E'⎕WS'Text' '42'");
+    EXPECT_TRUE(holds(U"'42'≡'F.E'⎕WG'Value'"));
+}
+
 TEST(FieldLocale, SystemSettingsRead) {
     LocaleSettings s;
     ASSERT_EQ(fieldlocale_readsystem(&s), 1);

@@ -9,6 +9,10 @@
 
 #include "format/casemap.h"
 #include "format/numrectext.h"
+#include "guiobj/guiclass.h"
+#include "guiobj/guiprops.h"
+#include "guiobj/guitable.h"
+#include "memory/memory.h"
 #include "memory/pocket.h"
 #include "numeric/numscan.h"
 #include "session/daynum.h"
@@ -887,4 +891,24 @@ W* fieldtextvalue(W* text) {
     rec.type = r.type;
     std::memcpy(rec.value, r.type == ET_FLOAT ? static_cast<const void*>(&r.f) : &r.dec, r.type == ET_FLOAT ? 8 : 16);
     return mknumrec(&rec);
+}
+
+W fieldvalue_text(int32_t n) {
+    W* o = guiobj_at(n);
+    if (!o) return 0;
+    const uint8_t* r = guirec_of(o);
+    int cls = r[RB_CLASS];
+    if ((cls != GC_EDIT && cls != GC_LABEL && cls != GC_SPINNER && cls != GC_BUTTONEDIT) || r[RB_KIND] != SK_WINDOW ||
+        guirec_bytes(o) < 86)
+        return 0;
+    int32_t type = recget<int32_t>(r, 70);
+    if (!fieldtexttype(type) || type > FT_CHAR) return 0;
+    W text = GetSingleProp(n, GP_TEXT);
+    if (type != FT_NONE) return text;
+    // the text moves while the number is made
+    ProtectedLocal held;
+    protpush(&held, text);
+    W v = A(fieldtextvalue(P(held.pocket)));
+    protdrop(&held);
+    return v;
 }

@@ -102,3 +102,8 @@ void fieldvalue_spec(W* v, FieldValue* out);
 // The Value of a field without a type showing text: the number when the text
 // holds exactly one, else the text itself (a new reference either way).
 W* fieldtextvalue(W* text);
+
+// The Value ⎕WG reads of GUI object n when it is an Edit, Label, Spinner or
+// ButtonEdit whose field holds text: its Text, as a number when it is one
+// and the field has no type; 0 (no value here) for other objects and types.
+W fieldvalue_text(int32_t n);
