@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "controls/fieldtype.h"
 #include "controls/textpropop.h"
 #include "graphics/fonts.h"
 #include "graphics/grafx.h"
@@ -355,6 +356,9 @@ W GetSingleProp(int32_t n, int prop) {
     case GP_CHILDLIST: return guichildlist(cls);
     case GP_EVENTLIST: return gui_listevents(cls, false);
     case GP_PROPLIST: return guiproplist(cls);
+    case GP_VALUE:
+        if (W v = fieldvalue_text(n)) return v;
+        APLERR(ERR_NONCE);
     default:
         // the readers of window, font, printer and COM services
         APLERR(ERR_NONCE);

@@ -98,6 +98,9 @@ constexpr int GF_MASKEDSHIFT = 2;  // an ImageList's Masked, 2 bits
 constexpr int GF_MAPCOLSSHIFT = 8; // and its MapCols
 
 inline uint8_t* guirec_of(W* obj) { return reinterpret_cast<uint8_t*>(obj + 5 + obj[GO_NSLOTS]); }
+// The bytes of the record that the pocket holds (a record of an older,
+// shorter layout holds fewer).
+inline UW guirec_bytes(W* obj) { return UW(pwords(obj) - (5 + obj[GO_NSLOTS])) * sizeof(W); }
 template <class T>
 inline T recget(const uint8_t* rec, int off) {
     T v;

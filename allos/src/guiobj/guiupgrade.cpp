@@ -8,10 +8,6 @@ namespace {
 
 constexpr int SK_FONT = 16;
 
-// The bytes of the record that the pocket holds (a record of an older,
-// shorter layout holds fewer).
-UW recbytes(W* o) { return UW(pwords(o) - (5 + o[GO_NSLOTS])) * sizeof(W); }
-
 // A flag byte kept as a small positive number other than 0, 1 and 2 (read
 // signed: 128 to 255 stay) becomes 0.
 void flagbyte(uint8_t* r, UW at) {
@@ -23,7 +19,7 @@ void flagbyte(uint8_t* r, UW at) {
 
 void fixrecordvalues(W* o) {
     uint8_t* r = guirec_of(o);
-    UW n = recbytes(o);
+    UW n = guirec_bytes(o);
     if (r[RB_KIND] == SK_WINDOW && n >= 86) {
         flagbyte(r, 58);
         flagbyte(r, 62);

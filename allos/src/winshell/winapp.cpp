@@ -12,6 +12,7 @@
 #include "appshell/msgbox.h"
 #include "appshell/w3task.h"
 #include "controls/ctlbitmaps_win32.h"
+#include "controls/fieldtype_win32.h"
 #include "controls/frames_win32.h"
 #include "controls/themes_win32.h"
 #include "guiobj/guidq.h"
@@ -93,6 +94,7 @@ void winshell_install() {
     winlayout_install();
     wininput_install();
     themes_install();
+    fieldlocale_win32install();
     // A console-style process keeps its boxes on standard error.
     if (!(optionword & OW_CONSOLE)) boxsvc.show = shellbox;
 }

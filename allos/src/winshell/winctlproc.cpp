@@ -3,6 +3,7 @@
 
 #include <commctrl.h>
 
+#include "controls/fieldtype_win32.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guinow.h"
 #include "guiobj/guiqueue.h"
@@ -106,6 +107,10 @@ LRESULT ctlproc(HWND w, UINT m, WPARAM wp, LPARAM lp, WNDPROC base) {
     if (!rec) return CallWindowProcW(base, w, m, wp, lp);
     int cls = rec[RB_CLASS];
     switch (m) {
+    case WM_PASTE:
+        // a typed field swallows a paste that would not keep its text a possible value
+        if (cls == GC_EDIT && !fieldcheckpaste_object(n, w)) return 0;
+        break;
     case WM_MOVE: {
         if (win_changing == n || win_programgeometry) return 0;
         PixRect k, ref;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cwctype>
 
+#include "controls/fieldtype_win32.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guidq.h"
 #include "guiobj/guinames.h"
@@ -507,6 +508,8 @@ int keysim(int32_t n, int32_t input, int32_t ch, int32_t key, int shift, LPARAM 
     if (cls == GC_RICHEDIT && (c == L'\r' || c == L'\b')) c = 0;
     if (c && cls == GC_COMBO)
         if (HWND edit = GetWindow(target, GW_CHILD)) target = edit;
+    // a typed field refuses what would not keep its text a possible value: a KeyError
+    if (c && (cls == GC_EDIT || cls == GC_SPINNER) && !fieldcheckkey_object(n, target, vk, c)) return 0;
     BYTE saved[256], state[256];
     GetKeyboardState(saved);
     std::copy(saved, saved + 256, state);

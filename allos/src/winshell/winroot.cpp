@@ -2,6 +2,7 @@
 #include "winshell/winroot.h"
 
 #include "controls/ctlbitmaps_win32.h"
+#include "controls/fieldtype.h"
 #include "controls/frames_win32.h"
 #include "controls/themes_win32.h"
 #include "guiobj/guiqueue.h"
@@ -81,6 +82,7 @@ LRESULT CALLBACK rootwndproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
     case WM_NCCALCSIZE: combobmp_load(); break;
     case WM_WININICHANGE:
         menufont_update();
+        fieldlocale_load();
         post(EV_WININICHANGE);
         break;
     case WM_ACTIVATEAPP:
