@@ -49,17 +49,6 @@ protected:
     }
     GuiServices saved;
     // The object whose name (relative to #) is name; 0 for none.
-    static int32_t obj(const std::string& name) {
-        for (int32_t n = 2; n <= int32_t(guiobj_count()); n++) {
-            if (!guiobj_at(n)) continue;
-            W v = gui_objnsname(n);
-            std::string s;
-            for (UW i = 0; i < pocketcount(P(v)); i++) s += char(gui_charat(P(v), i));
-            _relpref(&v);
-            if (s == "#." + name) return n;
-        }
-        return 0;
-    }
 };
 
 struct DescCase {
@@ -145,7 +134,7 @@ TEST_F(Fonts, TheFontInEffectComesFromAboveUntilAStopClass) {
     run(U"'P.T'⎕WC'Text' 'x' (0 0)");
     run(U"'H'⎕WC'Form'('FontObj' fnt)");
     run(U"'H.B'⎕WC'Button'");
-    int32_t fnt = obj("fnt");
+    int32_t fnt = objectnamed("fnt");
     struct Case {
         const char* name;
         int32_t font;
@@ -164,7 +153,7 @@ TEST_F(Fonts, TheFontInEffectComesFromAboveUntilAStopClass) {
         {"H.B", fnt, nullptr, false},        // by reference
     };
     for (const Case& c : cases) {
-        int32_t n = obj(c.name);
+        int32_t n = objectnamed(c.name);
         const char* label = c.name;
         ASSERT_NE(n, 0) << label;
         FontInEffect e = fontobj_find(n);
@@ -174,28 +163,28 @@ TEST_F(Fonts, TheFontInEffectComesFromAboveUntilAStopClass) {
     }
     // a reference that no longer finds a Font: none
     run(U"⎕EX'fnt'");
-    EXPECT_EQ(fontobj_find(obj("F.G.B")).font, 0);
+    EXPECT_EQ(fontobj_find(objectnamed("F.G.B")).font, 0);
     // a name that finds no Font is a face until a Font of that name is made
     run(U"'K'⎕WC'Form'('FontObj' 'later')");
     run(U"'K.B'⎕WC'Button'");
-    FontInEffect before = fontobj_find(obj("K.B"));
+    FontInEffect before = fontobj_find(objectnamed("K.B"));
     EXPECT_EQ(before.font, 0);
-    EXPECT_EQ(before.holder, obj("K"));
+    EXPECT_EQ(before.holder, objectnamed("K"));
     FontRecord f;
     char16_t face[FONT_FACEMAX + 1];
-    EXPECT_EQ(fontdesc_read(P(fontobj_value(obj("K"))), &f, face), 1);
+    EXPECT_EQ(fontdesc_read(P(fontobj_value(objectnamed("K"))), &f, face), 1);
     EXPECT_EQ(std::u16string(face), u"later");
     run(U"'later'⎕WC'Font'");
-    EXPECT_EQ(fontobj_find(obj("K.B")).font, obj("later"));
+    EXPECT_EQ(fontobj_find(objectnamed("K.B")).font, objectnamed("later"));
     EXPECT_EQ(runquiet(U"r←÷'later'≡'K'⎕WG'FontObj'"), 0u);
     // a name of an object that is no Font is a face too
     run(U"'K'⎕WS'FontObj' 'F'");
-    EXPECT_EQ(fontobj_find(obj("K.B")).holder, obj("K"));
+    EXPECT_EQ(fontobj_find(objectnamed("K.B")).holder, objectnamed("K"));
 }
 
 TEST_F(Fonts, AFontKeepsItsPropertiesInItsRecord) {
     run(U"'fnt'⎕WC'Font'('PName' 'Arial')('Size' 20)('Italic' 1)('Rotate' 1)");
-    FontRecord f = fontrec_get(guirec(obj("fnt")));
+    FontRecord f = fontrec_get(guirec(objectnamed("fnt")));
     EXPECT_EQ(f.size, 20);
     EXPECT_EQ(f.style, FS_ITALIC);
     EXPECT_EQ(f.escapement, 572);
@@ -205,7 +194,7 @@ TEST_F(Fonts, AFontKeepsItsPropertiesInItsRecord) {
     EXPECT_EQ(runquiet(U"r←÷(572×(○2)÷3600)=fnt.Rotate"), 0u);
     run(U"fnt.Size←¯12 ⋄ fnt.Weight←700 ⋄ fnt.Underline←1 ⋄ fnt.Fixed←1 ⋄ fnt.CharSet←0");
     run(U"fnt.Italic←0");
-    f = fontrec_get(guirec(obj("fnt")));
+    f = fontrec_get(guirec(objectnamed("fnt")));
     EXPECT_EQ(f.size, -12);
     EXPECT_EQ(f.weight, 700);
     EXPECT_EQ(f.style, FS_UNDERLINE | FS_FIXED);
@@ -216,7 +205,7 @@ TEST_F(Fonts, AFontKeepsItsPropertiesInItsRecord) {
     for (const char32_t* bad : {U"fnt.Size←1 2", U"fnt.Weight←1001", U"fnt.Weight←¯1", U"fnt.CharSet←256",
                                 U"fnt.Italic←2", U"fnt.Rotate←'a'"})
         EXPECT_NE(runquiet(bad), 0u) << std::string(bad, bad + std::char_traits<char32_t>::length(bad));
-    f = fontrec_get(guirec(obj("fnt")));
+    f = fontrec_get(guirec(objectnamed("fnt")));
     EXPECT_EQ(f.size, -12) << "a refused value changes nothing";
     EXPECT_EQ(f.weight, 700);
     EXPECT_EQ(f.charset, 0);

@@ -8,8 +8,10 @@
 #include <gtest/gtest.h>
 
 #include "format/quaducs.h"
+#include "guiobj/guinames.h"
 #include "guiobj/guiquad.h"
 #include "guiobj/guitable.h"
+#include "memory/pockutil.h"
 #include "runline.h"
 #include "classes/oo_lookup.h"
 #include "sysfns/qsym.h"
@@ -43,5 +45,17 @@ protected:
     // Run a line that must not fail.
     static void run(const std::u32string& line) {
         ASSERT_EQ(runquiet(line.c_str()), 0u) << "in " << std::string(line.begin(), line.end());
+    }
+    // The object whose name (relative to #) is name; 0 for none.
+    static int32_t objectnamed(const std::string& name) {
+        for (int32_t n = 2; n <= int32_t(guiobj_count()); n++) {
+            if (!guiobj_at(n)) continue;
+            W v = gui_objnsname(n);
+            std::string s;
+            for (UW i = 0; i < pocketcount(P(v)); i++) s += char(gui_charat(P(v), i));
+            _relpref(&v);
+            if (s == "#." + name) return n;
+        }
+        return 0;
     }
 };

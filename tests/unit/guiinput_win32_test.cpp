@@ -109,17 +109,6 @@ protected:
         W* node = find_symbol(name, std::char_traits<char16_t>::length(name), ET_WCHAR16, sym_insert, nullptr);
         return node ? describe(symget(node)) : "(none)";
     }
-    static int32_t objectnamed(const std::string& name) {
-        for (int32_t n = 2; n <= int32_t(guiobj_count()); n++) {
-            if (!guiobj_at(n)) continue;
-            W v = gui_objnsname(n);
-            std::string s;
-            for (UW i = 0; i < pocketcount(P(v)); i++) s += char(gui_charat(P(v), i));
-            _relpref(&v);
-            if (s == "#." + name) return n;
-        }
-        return 0;
-    }
     static HWND windowof(const std::string& name) {
         uint8_t* r = guirec_try(objectnamed(name));
         return r ? recget<HWND>(r, WR_WINDOW) : nullptr;

@@ -35,19 +35,6 @@ protected:
     // Whether APL expression e is true: a line that fails unless it is.
     static bool holds(const std::u32string& e) { return runquiet((U"r←÷" + e).c_str()) == 0; }
     static std::u32string wide(const char* s) { return std::u32string(s, s + std::strlen(s)); }
-    // The object whose name (relative to #) is name; 0 for none.
-    static int32_t objectnamed(const char* name) {
-        for (int32_t n = 2; n <= int32_t(guiobj_count()); n++) {
-            if (!guiobj_at(n)) continue;
-            W v = gui_objnsname(n);
-            W* t = P(v);
-            std::string s;
-            for (UW i = 0; i < pocketcount(t); i++) s += char(gui_charat(t, i));
-            _relpref(&v);
-            if (s == std::string("#.") + name) return n;
-        }
-        return 0;
-    }
     // Its window; null for none.
     static HWND windowof(const char* name) {
         uint8_t* r = guirec_try(objectnamed(name));
