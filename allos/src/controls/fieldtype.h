@@ -66,11 +66,11 @@ extern const char16_t fieldnotext[];
 // The display text of a value, null when it cannot be made, fieldnotext when
 // the type has no formatter.
 const char16_t* fieldformat_value(int32_t type, const FieldValue* v, int32_t shortform);
-// setfielddecimals and the formatter of the spec's type.
+// setfielddecimals and the formatter of the FieldSpec's type.
 const char16_t* fieldformat(const FieldSpec* s);
 
-// A field's text checked against its spec: 0 not a value of the type; 1 the
-// value stored in the spec; 2 empty and ValidIfEmpty (value 0); 3 the field
+// A field's text checked against its FieldSpec: 0 not a value of the type; 1 the
+// value stored in the FieldSpec; 2 empty and ValidIfEmpty (value 0); 3 the field
 // shows a complex value (the stored value stands).
 int fieldvalidate(const char16_t* text, int32_t complexshown, FieldSpec* s);
 
@@ -95,7 +95,7 @@ int fieldtexttype(int32_t type);
 // The key check of a type on (text, caret, character): 1 or 0.
 int fieldkey(int32_t type, const char16_t* text, int32_t pos, char16_t ch);
 
-// A Value given to a field with a value type (1-5, 7) as the spec's value:
+// A Value given to a field with a value type (1-5, 7) as the FieldSpec's value:
 // characters, nested and 8-byte integer values DOMAIN ERROR, then anything
 // but one element LENGTH ERROR.
 void fieldvalue_spec(W* v, FieldValue* out);

@@ -16,10 +16,10 @@ void fieldlocale_win32install();
 // The user's settings as the system gives them; 1.
 int fieldlocale_readsystem(LocaleSettings* s);
 
-// The spec's value shown in the window (its text set), the complex flag
+// The FieldSpec's value shown in the window (its text set), the complex flag
 // kept; what fieldformat gave (null, fieldnotext or the text).
 const char16_t* fieldshow_window(HWND w, const FieldSpec* s);
-// The window's text checked against the spec (fieldvalidate).
+// The window's text checked against its FieldSpec (fieldvalidate).
 int fieldvalidate_window(HWND w, FieldSpec* s);
 // A typed key: 1 when the field may take it at its caret (the selection
 // replaced), 0 for a KeyError.
