@@ -235,6 +235,20 @@ int64_t recint(const FieldValue* v, int64_t other) {
 
 int parse_accept(const char16_t*, FieldValue*) { return 1; }
 
+// t[0..n) read as one number under ⎕FR: true with it in *v when all of t is a
+// float64 or a decimal; *v is left as it was otherwise.
+bool scanvalue(const char32_t* t, int64_t n, const NumScanOptions* o, FieldValue* v) {
+    ScannedNumber r{};
+    int64_t used = 0;
+    numscan(&r, o, t, n, &used, curfr() == FR_DECIMAL ? FR_DECIMAL : FR_BINARY);
+    if (used != n || (r.type != ET_FLOAT && r.type != ET_DECF_BID)) return false;
+    std::memset(v, 0, sizeof *v);
+    v->type = r.type;
+    if (r.type == ET_FLOAT) std::memcpy(v->value, &r.f, 8);
+    else std::memcpy(v->value, &r.dec, 16);
+    return true;
+}
+
 // One run of digits and separators converted under ⎕FR; 1 when all of it is a number.
 int numrunconvert(const char16_t* t, int32_t n, FieldValue* v) {
     char32_t run[BUFCAP];
@@ -243,15 +257,7 @@ int numrunconvert(const char16_t* t, int32_t n, FieldValue* v) {
     char32_t th = loc.thousands, pt = loc.decimal;
     CharList thl{1, &th}, ptl{1, &pt};
     NumScanOptions o{nullptr, &ptl, nullptr, &thl, nullptr};
-    ScannedNumber r{};
-    int64_t used = 0;
-    numscan(&r, &o, run, n, &used, curfr() == FR_DECIMAL ? FR_DECIMAL : FR_BINARY);
-    if (used != n || (r.type != ET_FLOAT && r.type != ET_DECF_BID)) return 0;
-    std::memset(v, 0, sizeof *v);
-    v->type = r.type;
-    if (r.type == ET_FLOAT) std::memcpy(v->value, &r.f, 8);
-    else std::memcpy(v->value, &r.dec, 16);
-    return 1;
+    return scanvalue(run, n, &o, v);
 }
 
 int parse_num(const char16_t* t, FieldValue* v, bool formatted) {
@@ -883,13 +889,8 @@ W* fieldtextvalue(W* text) {
     if (a == b || n >= BUFCAP) return textref(text);
     for (UW i = a; i < b; i++)
         if (t[i] == U' ') return textref(text);
-    ScannedNumber r{};
-    int64_t used = 0;
-    numscan(&r, &numopts_real, t + a, int64_t(b - a), &used, curfr() == FR_DECIMAL ? FR_DECIMAL : FR_BINARY);
-    if (used != int64_t(b - a) || (r.type != ET_FLOAT && r.type != ET_DECF_BID)) return textref(text);
-    NumRec rec{};
-    rec.type = r.type;
-    std::memcpy(rec.value, r.type == ET_FLOAT ? static_cast<const void*>(&r.f) : &r.dec, r.type == ET_FLOAT ? 8 : 16);
+    NumRec rec;
+    if (!scanvalue(t + a, int64_t(b - a), &numopts_real, &rec)) return textref(text);
     return mknumrec(&rec);
 }
 
