@@ -329,8 +329,3 @@ void graytext(HDC dc, const wchar_t* text, int count, const RECT* r, UINT format
                 r->bottom - r->top);
     DeleteObject(b);
 }
-
-HFONT objfont_select(HDC dc, int32_t n) {
-    HFONT f = objfont(n);
-    return static_cast<HFONT>(SelectObject(dc, f ? f : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT))));
-}

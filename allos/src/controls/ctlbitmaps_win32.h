@@ -56,6 +56,3 @@ void tabshape_draw(HDC dc, int left, int top, int right, int bottom, int kind, b
 void embossedtext(HDC dc, const wchar_t* text, int count, RECT r, UINT format, bool enabled);
 // Text drawn greyed by the system in the current text colour.
 void graytext(HDC dc, const wchar_t* text, int count, const RECT* r, UINT format);
-// Select object n's font (the default GUI font when it has none): the font
-// selected before.
-HFONT objfont_select(HDC dc, int32_t n);
