@@ -1,6 +1,5 @@
 // The staging of property lists: the reset to class defaults, the value
 // readers, the enumeration words and the converter.
-#include "graphics/imagearrays.h"
 #include "guiobj/guistage.h"
 
 #include <algorithm>
@@ -11,6 +10,7 @@
 #include "controls/textprop.h"
 #include "controls/textpropop.h"
 #include "graphics/grafx.h"
+#include "graphics/imagearrays.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guievents.h"
 #include "guiobj/guinames.h"
