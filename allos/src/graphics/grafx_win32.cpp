@@ -12,17 +12,13 @@
 #include "guiobj/guitable.h"
 #include "state/guard.h"
 #include "state/stack.h"
+#include "winshell/winutil.h"
 
 namespace {
 
-HWND windowof(int32_t n) {
-    const uint8_t* r = guirec_try(n);
-    return r && r[RB_KIND] == SK_WINDOW ? recget<HWND>(r, WR_WINDOW) : nullptr;
-}
-
 // The drawing area of a window parent: its client rectangle.
 bool clientarea(int32_t n, PixRect* out) {
-    HWND w = windowof(n);
+    HWND w = win_ofobject(n);
     RECT r;
     if (!w || !GetClientRect(w, &r)) return false;
     // the screen's aspect ratio, read once: a circle's height is its radius times it

@@ -3,24 +3,16 @@
 #include "graphics/grafx.h"
 #include "graphics/grafxwin32.h"
 #include "guiobj/guitable.h"
+#include "winshell/winutil.h"
 
 HDC (*grafx_windowdc)(HWND w) = GetDC;
 
-namespace {
-
-HWND windowof(int32_t n) {
-    const uint8_t* r = guirec_try(n);
-    return r && r[RB_KIND] == SK_WINDOW ? recget<HWND>(r, WR_WINDOW) : nullptr;
-}
-
-}  // namespace
-
 HDC objgetdc(int32_t n) {
-    HWND w = windowof(n);
+    HWND w = win_ofobject(n);
     return w ? grafx_windowdc(w) : GetDC(nullptr);
 }
 
-void objreleasedc(int32_t n, HDC dc) { ReleaseDC(windowof(n), dc); }
+void objreleasedc(int32_t n, HDC dc) { ReleaseDC(win_ofobject(n), dc); }
 
 int paintgraphics(int32_t n, HDC dc, const RECT* clip, int level) {
     W* o = guiobj_at(n);
@@ -51,7 +43,7 @@ bool grafx_paintwindow(int32_t n, HWND w) {
 
 void grafx_redraw(int32_t n) {
     int32_t parent = guiparent(n);
-    HWND w = windowof(parent);
+    HWND w = win_ofobject(parent);
     if (!w || !IsWindowVisible(w) || IsIconic(w)) return;
     HDC dc = grafx_windowdc(w);
     if (!dc) {
@@ -73,7 +65,7 @@ void grafx_redraw(int32_t n) {
 
 void grafx_invalidate(int32_t n) {
     int32_t parent = guiparent(n);
-    HWND w = windowof(parent);
+    HWND w = win_ofobject(parent);
     if (!w) return;
     PixRect b;
     grafx_setarea(parent);

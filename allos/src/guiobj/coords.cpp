@@ -14,17 +14,6 @@ constexpr const char16_t* coordnames[] = {u"Prop", u"Pixel", u"Inherit", u"User"
                                           u"RealPixel"};
 int pixeltype = -1;
 
-// The code of a name spelled exactly so; -1 when none.
-int coordcode(const char16_t* s, int n) {
-    for (int i = 0; i < 7; i++) {
-        const char16_t* c = coordnames[i];
-        int k = 0;
-        while (c[k] && k < n && c[k] == s[k]) k++;
-        if (!c[k] && k == n) return i;
-    }
-    return -1;
-}
-
 // RealPixel to and from ScaledPixel.
 double toscaled(double v) { return coordscale.mode == 1 ? v * 100 / coordscale.percent : v; }
 double fromscaled(double v) { return coordscale.mode == 1 ? v * coordscale.percent / 100 : v; }
@@ -131,14 +120,14 @@ int gui_pixeltype() {
         const char16_t* s = get_setting(u"QUOREL_PIXEL_TYPE", 23);
         int n = 0;
         while (s && s[n]) n++;
-        pixeltype = s && coordcode(s, n) == CO_SCALED ? CO_SCALED : CO_REAL;
+        pixeltype = s && coord_named(s, n) == CO_SCALED ? CO_SCALED : CO_REAL;
     }
     return pixeltype;
 }
 
 int gui_setpixeltype(const char16_t* name, int n) {
     int was = gui_pixeltype();
-    int c = coordcode(name, n);
+    int c = coord_named(name, n);
     if (c != CO_SCALED && c != CO_REAL) return -1;
     pixeltype = c;
     return was;
@@ -146,7 +135,15 @@ int gui_setpixeltype(const char16_t* name, int n) {
 
 const char16_t* coordname(int code) { return code >= 0 && code < 7 ? coordnames[code] : u""; }
 
-int coord_named(const char16_t* name, int n) { return coordcode(name, n); }
+int coord_named(const char16_t* s, int n) {
+    for (int i = 0; i < 7; i++) {
+        const char16_t* c = coordnames[i];
+        int k = 0;
+        while (c[k] && k < n && c[k] == s[k]) k++;
+        if (!c[k] && k == n) return i;
+    }
+    return -1;
+}
 
 int32_t coord_round(double v) {
     if (std::isnan(v)) return 0;

@@ -1,7 +1,6 @@
 // Object creation: building an object from the staged values, binding it
 // to its namespace and realising it through its class's creation routine;
 // the creation routines of the classes that make no window.
-#include "graphics/imagearrays.h"
 #include "guiobj/guicreate.h"
 
 #include <algorithm>
@@ -10,6 +9,7 @@
 #include "controls/textpropop.h"
 #include "graphics/fonts.h"
 #include "graphics/grafx.h"
+#include "graphics/imagearrays.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guievents.h"
 #include "guiobj/guinames.h"

@@ -204,7 +204,6 @@ int methodform(W* slot) {
     const char* name = gui_eventname(int(pock_intat(P(r[DR_RIGHT]), 0, 0)));
     UW n = std::strlen(name);
     W* z = getarray(ET_WCHAR16, 1, n + 1);
-    pshape(z)[0] = n + 1;
     char16_t* d = static_cast<char16_t*>(pdata(z));
     d[0] = u'∇';
     for (UW i = 0; i < n; i++) d[i + 1] = char16_t(name[i]);

@@ -1,7 +1,6 @@
 // ⎕WC ⎕WS ⎕WG ⎕WN: resolving the object an argument names, reading property
 // lists, creating objects, setting and reading their properties and
 // listing their children.
-#include "graphics/grafx.h"
 #include "guiobj/guiquad.h"
 
 #include <algorithm>
@@ -17,6 +16,7 @@
 #include "exec/scan.h"
 #include "controls/textpropop.h"
 #include "graphics/fonts.h"
+#include "graphics/grafx.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guicreate.h"
 #include "guiobj/guidq.h"

@@ -1,6 +1,5 @@
 // The staging of property lists: the reset to class defaults, the value
 // readers, the enumeration words and the converter.
-#include "graphics/imagearrays.h"
 #include "guiobj/guistage.h"
 
 #include <algorithm>
@@ -11,6 +10,7 @@
 #include "controls/textprop.h"
 #include "controls/textpropop.h"
 #include "graphics/grafx.h"
+#include "graphics/imagearrays.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guievents.h"
 #include "guiobj/guinames.h"
@@ -91,15 +91,6 @@ void setfield(int shift, int width, uint32_t v) {
 void notmatrix(bool flag) {
     if (propstage.kind != SK_WINDOW) return;
     propstage.flags2 = flag ? propstage.flags2 | WF2_NOTMATRIX : propstage.flags2 & ~WF2_NOTMATRIX;
-}
-
-// The value moves into a stagevals item (replacing what the item held).
-void stageput(int item, W* val) {
-    W* v = P(*stageslot);
-    W& w = itemsof(v)[item];
-    if (isref(w)) _relpref(&w);
-    w = *val;
-    *val = 0;
 }
 
 // A file name: text of rank at most 1 and at most 260 characters.
@@ -271,7 +262,13 @@ W stage_take(int item) {
     return v;
 }
 
-void stage_put(int item, W* val) { stageput(item, val); }
+void stage_put(int item, W* val) {
+    W* v = P(*stageslot);
+    W& w = itemsof(v)[item];
+    if (isref(w)) _relpref(&w);
+    w = *val;
+    *val = 0;
+}
 
 // ---- the reset --------------------------------------------------------------------------------------
 
@@ -629,7 +626,7 @@ void guiprop_convert(int prop, int32_t obj, W* val) {
     // a drawn object's shape and colours are checked together when all are staged
     if (propstage.kind == SK_DRAWN)
         if (int k = grafx_slot(cls, prop)) {
-            stageput(grafx_stageitem(k), val);
+            stage_put(grafx_stageitem(k), val);
             return;
         }
     switch (prop) {
@@ -647,7 +644,7 @@ void guiprop_convert(int prop, int32_t obj, W* val) {
     case GP_CAPTION:
     case GP_CAPTION2: {
         notmatrix(guitext_checkarg(v, 1, ANYCOUNT));
-        stageput(cls == GC_MSGBOX || cls == GC_STATUSFIELD ? SV_CAPTION2 : SV_TEXT, val);
+        stage_put(cls == GC_MSGBOX || cls == GC_STATUSFIELD ? SV_CAPTION2 : SV_TEXT, val);
         return;
     }
     case GP_TEXT: {
@@ -656,13 +653,13 @@ void guiprop_convert(int prop, int32_t obj, W* val) {
         bool known = obj || propseen[GP_STYLE] || cls != GC_EDIT;
         if (propstage.kind != SK_DRAWN)
             notmatrix(guitext_checkarg(v, known && textprop_oneline(obj) ? 1 : 2, ANYCOUNT));
-        stageput(SV_TEXT, val);
+        stage_put(SV_TEXT, val);
         return;
     }
     case GP_CUE:
         // an edit field keeps its Cue where a list keeps its Items
         guitext_checkarg(v, 1, ANYCOUNT);
-        stageput(SV_ITEMS, val);
+        stage_put(SV_ITEMS, val);
         return;
     case GP_SELITEMS:
     case GP_SELTEXT:
@@ -671,12 +668,12 @@ void guiprop_convert(int prop, int32_t obj, W* val) {
         // Items given with them and the Style
         if (prop == GP_SELTEXT || cls == GC_GRID) seltextchk(v, 5);
         else selitemschk(v, cls, nullptr, -1);
-        stageput(prop == GP_SELITEMS ? SV_SELITEMS : SV_SELTEXT, val);
+        stage_put(prop == GP_SELITEMS ? SV_SELITEMS : SV_SELTEXT, val);
         return;
     case GP_HINT:
     case GP_TIP:
         guitext_checkarg(v, 2, ANYCOUNT);
-        stageput(prop == GP_HINT ? SV_HINT : SV_TIP, val);
+        stage_put(prop == GP_HINT ? SV_HINT : SV_TIP, val);
         return;
     case GP_POSN:
         val_posn(v, propstage.posn);
@@ -696,13 +693,13 @@ void guiprop_convert(int prop, int32_t obj, W* val) {
             if (s < 0 || s > 6) APLERR(ERR_DOMAIN);
             propstage.range = s;
         } else {
-            stageput(SV_ITEMS, val);
+            stage_put(SV_ITEMS, val);
         }
         return;
     case GP_DIRECTORY:
     case 44:   // Target
         filename(v);
-        stageput(SV_FILEDIR, val);
+        stage_put(SV_FILEDIR, val);
         return;
     case GP_STARTIN:
     case GP_FILE:
@@ -720,7 +717,7 @@ void guiprop_convert(int prop, int32_t obj, W* val) {
         } else {
             filename(v);
         }
-        stageput(SV_ITEMS, val);
+        stage_put(SV_ITEMS, val);
         return;
     case GP_MASKED: {
         // an ImageList's colour mode, kept beside its MapCols in the flag word
@@ -741,11 +738,11 @@ void guiprop_convert(int prop, int32_t obj, W* val) {
         // a Bitmap's arrays (an Icon's and a Cursor's are their own)
         if (cls != GC_BITMAP) return;
         imagearray_check(v, prop);
-        stageput(prop == GP_BITS ? BMS_BITS : prop == GP_CMAP ? BMS_CMAP : BMS_CBITS, val);
+        stage_put(prop == GP_BITS ? BMS_BITS : prop == GP_CMAP ? BMS_CMAP : BMS_CBITS, val);
         return;
     case GP_FILTERS:
         if (prank(v) > 2) APLERR(ERR_RANK);
-        stageput(SV_CAPTION2, val);
+        stage_put(SV_CAPTION2, val);
         return;
     case GP_FILEMODE: {
         int m = pocketcount(v) == 0 ? 1 : enumread(filemodewords, v, u"Bad file mode: ", false);
@@ -771,7 +768,7 @@ void guiprop_convert(int prop, int32_t obj, W* val) {
     }
     case GP_ITEMS:
         notmatrix(guitext_checkarg(v, 2, ANYCOUNT));
-        stageput(SV_ITEMS, val);
+        stage_put(SV_ITEMS, val);
         return;
     case GP_ROWS: {
         int32_t rows = val_int(v);
@@ -785,7 +782,7 @@ void guiprop_convert(int prop, int32_t obj, W* val) {
     case GP_BTNS:
         guitext_checkarg(v, 2, ANYCOUNT);
         propstage.btns = msgbox_buttons(v);
-        stageput(SV_ITEMS, val);
+        stage_put(SV_ITEMS, val);
         return;
     case GP_COORD:
     case 164: {
@@ -972,12 +969,12 @@ void guiprop_convert(int prop, int32_t obj, W* val) {
     case GP_FONT:
     case GP_FONTOBJ:
         fontvalue_check(val);
-        stageput(SV_FILEDIR, val);
+        stage_put(SV_FILEDIR, val);
         return;
     case GP_ICON:
     case GP_ICONOBJ:
         objectref(v, true);
-        stageput(SV_ICON, val);
+        stage_put(SV_ICON, val);
         return;
     case GP_CURSOR:
     case GP_CURSOROBJ:
@@ -988,12 +985,12 @@ void guiprop_convert(int prop, int32_t obj, W* val) {
             si_drop(val);
             *val = ref;
         }
-        stageput(SV_CURSOR, val);
+        stage_put(SV_CURSOR, val);
         return;
     case GP_HINTOBJ:
     case GP_TIPOBJ:
         objectref(v, false);
-        stageput(prop == GP_HINTOBJ ? SV_HINTOBJ : SV_TIPOBJ, val);
+        stage_put(prop == GP_HINTOBJ ? SV_HINTOBJ : SV_TIPOBJ, val);
         return;
     case GP_INDEX:
         propstage.pair[0] = val_int(v);
@@ -1003,7 +1000,7 @@ void guiprop_convert(int prop, int32_t obj, W* val) {
         val_range(v, prop == GP_XRANGE ? propstage.xrange : propstage.yrange);
         return;
     case GP_DATA:
-        stageput(SV_DATA, val);
+        stage_put(SV_DATA, val);
         return;
     case GP_YIELD:
         propstage.yield = val_int(v);
@@ -1022,9 +1019,9 @@ void guiprop_convert(int prop, int32_t obj, W* val) {
         if (k[0] < 0 || k[0] > 255 || k[1] < 0 || k[1] > 7) APLERR(ERR_DOMAIN);
         if (k[0] == 0 && k[1] == 0) {
             W none = 0;
-            stageput(SV_ACCEL, &none);
+            stage_put(SV_ACCEL, &none);
         } else {
-            stageput(SV_ACCEL, val);
+            stage_put(SV_ACCEL, val);
         }
         return;
     }
