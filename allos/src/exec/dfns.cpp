@@ -160,11 +160,13 @@ void quickguard(W colon) {
     if (!isref(w)) return;
     W c = linebase()[p--];
     W a = quickoperand(d, &p);
-    int holds = quicktest(c, a, w);
-    if (holds < 0 || !beginsat(p, colon)) return;
+    if (!isref(a) || !beginsat(p, colon)) return;
     p = W(stmtlast(after) - linebase());
     W g = quickoperand(d, &p);
     if (!isref(g) || p != colon + 1) return;
+    // the test runs only once the whole statement is known to be such a guard
+    int holds = quicktest(c, a, w);
+    if (holds < 0) return;
     if (!holds) {
         if (nextstatement(after)) statejump(PS_RETURNED);
         return;

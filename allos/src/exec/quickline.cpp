@@ -263,11 +263,12 @@ W branch(uint8_t* b, W end) {
     W to = value(x, true);
     if (!isref(to) || !simplescalar(to) || !wholetype(ptype(P(to)))) return -1;
     W a = c ? value(l) : 0, w = c ? value(r) : 0;
+    // the target read before the test, whose handler may move pockets
+    int64_t target = wholeat(pdata(P(to)), ptype(P(to)), 0);
     int holds = c ? quicktest(c, a, w) : 1;
     if (holds < 0) return -1;
     readpos() = linebase() + end;
     if (!holds) return -2;
-    int64_t target = wholeat(pdata(P(to)), ptype(P(to)), 0);
     return target < 1 || target > 65535 ? 0 : W(target);
 }
 

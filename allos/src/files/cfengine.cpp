@@ -1804,7 +1804,6 @@ void writedirect(uint64_t addr, W* slot, const Measure* m, uint32_t comp, const 
     if (!blockput(addr, n - trailer, piece, trailer)) blockfailed(addr, n, fresh, __LINE__);
 }
 
-// The payload length a component's header gives.
 // The payload length of the block at addr, its header decoded into c and,
 // when raw is given, its bytes there as read.
 uint64_t payloadat(uint64_t addr, CfCompHeader* c, uint8_t* raw = nullptr) {

@@ -122,6 +122,7 @@ void bitmapfrombytes(int32_t n) {
     if (!bitmapbytes_hook) notbuilt(n);
     bitmapbytes_hook();
 }
+
 // 102: the reference count of ⍵'s pocket, the call's own references included.
 void refcount(int32_t) { result(A(mkuint(isref(right()) ? pcount(P(right())) : 0))); }
 // 127: scribble over the free blocks.

@@ -37,10 +37,11 @@ W& right() { return reg(REG_RIGHT).pocket; }
 void result(W v) { reg(REG_RESULT).pocket = v; }
 
 // The first element of the array in slot as a 32-bit integer (the
-// prototype of an empty one); DOMAIN ERROR for what is not a whole number.
-int32_t firstint(W* slot) {
+// prototype of an empty one); DOMAIN ERROR (with msg) for what is not a
+// whole number.
+int32_t firstint(W* slot, int32_t msg = 0) {
     AccCursor c;
-    acc_openas_msg(&c, slot, ET_INT32, 0);
+    acc_openas_msg(&c, slot, ET_INT32, msg);
     if (c.count > 1) acc_step(&c);
     return c.value.i32;
 }
@@ -148,10 +149,7 @@ void ibeam2035(int32_t) {
 
 void ibeam2033(int32_t) {
     if (!guisvc.headerstyle) fail(ERR_NONCE, 0, 60);
-    AccCursor c;
-    acc_openas_msg(&c, &right(), ET_INT32, MSG_BADRIGHT);
-    if (c.count > 1) acc_step(&c);
-    result(A(mkint(guisvc.headerstyle(c.value.i32))));
+    result(A(mkint(guisvc.headerstyle(firstint(&right(), MSG_BADRIGHT)))));
 }
 
 void ibeam2400(int32_t) {

@@ -12,6 +12,7 @@
 
 #include "graphics/fonts_win32.h"
 #include "graphics/grafxwin32.h"
+#include "graphics/imageobjs_win32.h"
 #include "guiobj/coords.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guilayout.h"
@@ -32,7 +33,6 @@
 #include "winshell/winformproc.h"
 #include "winshell/winmenuobj.h"
 #include "winshell/winprops.h"
-#include "graphics/imageobjs_win32.h"
 #include "winshell/winstate.h"
 
 namespace {

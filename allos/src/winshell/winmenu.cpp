@@ -39,7 +39,6 @@ constexpr int EV_DROPDOWN = 45;
 int32_t lasthighlight = -1;
 HWND focusback;
 
-
 bool toplevel(int32_t n) { return n && guiparent(n) == 1; }
 
 int checkwidth() { return LOWORD(GetMenuCheckMarkDimensions()); }

@@ -617,19 +617,24 @@ void dropcopy(void*) {
     copyspace_free();
 }
 
+// Whether the workspace is ready to be saved whole: blocks on their way back
+// into it are not saved, and the controls' texts and selections are saved as
+// they are now.
+bool readytosave() {
+    if (!extvalue_takeback()) return false;
+    textprop_syncall();
+    return true;
+}
+
 }  // namespace
 
 int wssave(const char* path, uint8_t kind) {
-    // blocks on their way back into the workspace are not saved
-    if (!extvalue_takeback()) return LC_WRITEFAILED;
-    // the controls' texts and selections are saved as they are now
-    textprop_syncall();
+    if (!readytosave()) return LC_WRITEFAILED;
     return saveat(path, kind, MINPTR);
 }
 
 int wssave_nose(const char* path) {
-    if (!extvalue_takeback()) return LC_WRITEFAILED;
-    textprop_syncall();
+    if (!readytosave()) return LC_WRITEFAILED;
     int code = saveat(path, IK_WS, MINPTR, true);
     return code == 1 ? wssave_copy(path, IK_WS, MINPTR, true, nullptr, nullptr) : code;
 }
