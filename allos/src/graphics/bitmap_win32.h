@@ -28,5 +28,3 @@ enum PictureStyle : int { PS_NORMAL = 0, PS_TILE = 1, PS_SCALE = 2, PS_CENTRE = 
 int drawdibstyledmasked(HDC dc, const RECT* r, DibBlock b, int flags, HBRUSH brush, const uint8_t maskcol[4]);
 // The printer path, through drawdib: normal and scale stretch onto r.
 int drawdibstyled(HDC dc, const RECT* r, DibBlock b, int flags, bool to24);
-// An Icon into r: the brush, when given, fills first.
-int drawiconstyled(HDC dc, const RECT* r, HICON icon, int flags, HBRUSH brush);
