@@ -10,6 +10,7 @@
 #include "controls/frames_win32.h"
 #include "controls/themes_win32.h"
 #include "graphics/bitmap_win32.h"
+#include "graphics/dibgdi_win32.h"
 #include "graphics/imagebytes.h"
 #include "graphics/imageobjs_win32.h"
 #include "guiobj/guiclass.h"
@@ -25,18 +26,6 @@ namespace {
 constexpr uint32_t FLAG_DEFAULT = 0x80;   // a default button's record flag
 
 FrameBox boxof(const RECT* r) { return FrameBox{r->left, r->top, r->right, r->bottom}; }
-
-SIZE iconsize(HICON icon) {
-    SIZE s{GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON)};
-    ICONINFO ii;
-    if (GetIconInfo(icon, &ii)) {
-        BITMAP b;
-        if (ii.hbmColor && GetObjectW(ii.hbmColor, sizeof b, &b)) s = SIZE{b.bmWidth, b.bmHeight};
-        if (ii.hbmColor) DeleteObject(ii.hbmColor);
-        if (ii.hbmMask) DeleteObject(ii.hbmMask);
-    }
-    return s;
-}
 
 // Copies of an image of size s laid row by row from r's corner, the last
 // row and column cut; or one copy where its mode puts it, cut to r.
@@ -258,7 +247,9 @@ int drawpicturerect(HDC dc, int32_t n, const RECT* r, int mode, bool pressed) {
     case GC_ICON: {
         HICON icon = recget<HICON>(rec, RR_FIRST);
         if (!icon) return 0;
-        placecopies(dc, r, iconsize(icon), mode,
+        int w, h;
+        iconsize(icon, &w, &h);
+        placecopies(dc, r, SIZE{w, h}, mode,
                     [&](int x, int y, int w, int h) { DrawIconEx(dc, x, y, icon, w, h, 0, nullptr, DI_NORMAL); });
         return 1;
     }

@@ -112,16 +112,6 @@ bool filename(int32_t n, wchar_t* buf, size_t cap, W* res) {
     return buf[0] || pair;
 }
 
-// A wide name as UTF-8 for the portable readers and writers.
-bool utf8name(const wchar_t* w, char* out, size_t cap) {
-    size_t n = 0;
-    while (w[n]) n++;
-    W got = toutf8(w, 2, n, reinterpret_cast<uint8_t*>(out), cap - 1, 0);
-    if (got < 0) return false;
-    out[got] = 0;
-    return true;
-}
-
 // A bitmap resource of a library: its packed DIB, checked, in a block.
 DibBlock libraryresource(HMODULE lib, W res) {
     const wchar_t* id = nullptr;
@@ -325,6 +315,15 @@ void imagefileio(int32_t n, bool write) {
 }
 
 }  // namespace
+
+bool utf8name(const wchar_t* w, char* out, size_t cap) {
+    size_t n = 0;
+    while (w[n]) n++;
+    W got = toutf8(w, 2, n, reinterpret_cast<uint8_t*>(out), cap - 1, 0);
+    if (got < 0) return false;
+    out[got] = 0;
+    return true;
+}
 
 void bitmap_destroy(int32_t n) { setimage(n, nullptr); }
 

@@ -14,6 +14,9 @@ void bitmap_install();
 // After drawing on Bitmap n has finished: its image read back from the GDI
 // bitmap it was drawn on (at 32 bits when the image had 32, else 24).
 void bitmapsetfromhbitmap(HDC dc, int32_t n, HBITMAP bm);
+// A wide name as UTF-8 for the portable readers and writers, into out of
+// cap bytes: false when it does not fit.
+bool utf8name(const wchar_t* w, char* out, size_t cap);
 // Free Bitmap n's image (its destruction).
 void bitmap_destroy(int32_t n);
 
@@ -28,5 +31,3 @@ enum PictureStyle : int { PS_NORMAL = 0, PS_TILE = 1, PS_SCALE = 2, PS_CENTRE = 
 int drawdibstyledmasked(HDC dc, const RECT* r, DibBlock b, int flags, HBRUSH brush, const uint8_t maskcol[4]);
 // The printer path, through drawdib: normal and scale stretch onto r.
 int drawdibstyled(HDC dc, const RECT* r, DibBlock b, int flags, bool to24);
-// An Icon into r: the brush, when given, fills first.
-int drawiconstyled(HDC dc, const RECT* r, HICON icon, int flags, HBRUSH brush);

@@ -216,38 +216,3 @@ int drawdibstyled(HDC dc, const RECT* r, DibBlock b, int flags, bool to24) {
     if (pal) DeleteObject(pal);
     return ok;
 }
-
-int drawiconstyled(HDC dc, const RECT* r, HICON icon, int flags, HBRUSH brush) {
-    if (flags & PS_NOTHING) return 1;
-    fill(dc, r, brush);
-    int w, h;
-    iconsize(icon, &w, &h);
-    switch (flags & 15) {
-    case PS_NORMAL: DrawIconEx(dc, r->left, r->top, icon, w, h, 0, nullptr, DI_NORMAL); break;
-    case PS_TILE:
-        eachtile(r, w, h, [&](int x, int y) { DrawIconEx(dc, x, y, icon, w, h, 0, nullptr, DI_NORMAL); });
-        break;
-    case PS_SCALE: {
-        HDC mem = CreateCompatibleDC(dc);
-        HBITMAP bm = CreateCompatibleBitmap(dc, w, h);
-        HGDIOBJ old = SelectObject(mem, bm);
-        RECT all{0, 0, w, h};
-        fill(mem, &all, brush);
-        DrawIconEx(mem, 0, 0, icon, w, h, 0, nullptr, DI_NORMAL);
-        int mode = SetStretchBltMode(dc, COLORONCOLOR);
-        StretchBlt(dc, r->left, r->top, r->right - r->left, r->bottom - r->top, mem, 0, 0, w, h, SRCCOPY);
-        SetStretchBltMode(dc, mode);
-        SelectObject(mem, old);
-        DeleteObject(bm);
-        DeleteDC(mem);
-        break;
-    }
-    case PS_CENTRE: {
-        Place p = centred(r, w, h);
-        DrawIconEx(dc, p.x - p.sx, p.y - p.sy, icon, w, h, 0, nullptr, DI_NORMAL);
-        break;
-    }
-    default: break;
-    }
-    return 1;
-}

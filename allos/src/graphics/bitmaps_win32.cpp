@@ -109,8 +109,7 @@ int iconwrite(int32_t n, const char16_t* name) {
     if (!icon || !iconblocks(icon, &image, &mask, &hotx, &hoty)) return ERR_DOMAIN;
     char path[4 * GUI_NAMEMAX + 32];
     int e = ERR_DOMAIN;
-    if (WideCharToMultiByte(CP_UTF8, 0, reinterpret_cast<const wchar_t*>(name), -1, path, sizeof path, nullptr,
-                            nullptr) > 0)
+    if (utf8name(reinterpret_cast<const wchar_t*>(name), path, sizeof path))
         e = ico_write(path, image, mask, cursor, cursor ? hotx : 0, cursor ? hoty : 0);
     dibfree(image);
     dibfree(mask);

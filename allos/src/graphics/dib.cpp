@@ -136,6 +136,12 @@ int dibgetcolours(DibBlock b, uint32_t* out) {
     return static_cast<int>(n);
 }
 
+void dibrgbtable(const DibHeader* h, uint32_t rgb[256]) {
+    const uint8_t* t = dibtable(h);
+    for (uint32_t i = 0, n = dibcolourcount(h); i < n && i < 256; i++)
+        rgb[i] = uint32_t(t[4 * i + 2]) << 16 | uint32_t(t[4 * i + 1]) << 8 | t[4 * i];
+}
+
 int dibsetcolours(DibBlock b, const uint32_t* cref) {
     DibHeader* h = diblock(b);
     uint32_t n = dibcolourcount(h);

@@ -149,6 +149,9 @@ struct DibMasks {
 DibMasks dibmasks(const DibHeader* h);
 // A row of 16-, 24- or 32-bit pixels through masks (no alpha part).
 void rowtocbitsmasked(int32_t* out, const uint8_t* row, int64_t n, int bytes, const DibMasks& m);
+// The colour table as RGB numbers (red high) into rgb, at most 256; the
+// rest of rgb is left as it is.
+void dibrgbtable(const DibHeader* h, uint32_t rgb[256]);
 // A row of 1-, 4- or 8-bit indexes looked up in a table of RGB numbers.
 void rowtocbitsindexed(int32_t* out, const uint8_t* row, int64_t n, int bits, const uint32_t* rgb);
 // Element v of an index row: its low 4 bits as a nibble (first of a pair

@@ -394,25 +394,41 @@ void palettecmap(HPALETTE pal) {
     dibfree(b);
 }
 
+namespace {
+
+// The blocks bitmaptoarrays reads from, freed also when making the arrays signals WS FULL.
+struct ArraySources {
+    DibBlock whole, reduced;
+};
+void freesources(void* p) {
+    auto* t = static_cast<ArraySources*>(p);
+    dibfree(t->reduced);
+    dibfree(t->whole);
+}
+
+}  // namespace
+
 bool bitmaptoarrays(HBITMAP bm, HPALETTE pal, bool withcmap, bool pair, bool cbits) {
     if (!bm) return false;
-    DibBlock b = bitmaptodibpal(bm, pal);
-    if (!b) return false;
-    DibHeader* h = diblock(b);
+    ArraySources t{bitmaptodibpal(bm, pal), nullptr};
+    if (!t.whole) return false;
+    ErrorCleanup undo;
+    errclean_push(&undo, freesources, &t);
+    DibHeader* h = diblock(t.whole);
     if (cbits) {
         dibtocbits(h);
     } else {
-        DibBlock reduced = h->bitcount > 8 ? dibto8bit(h) : nullptr;
-        if (reduced) {
-            dibtobits(diblock(reduced), withcmap);
-            dibunlock(reduced);
-            dibfree(reduced);
+        t.reduced = h->bitcount > 8 ? dibto8bit(h) : nullptr;
+        if (t.reduced) {
+            dibtobits(diblock(t.reduced), withcmap);
+            dibunlock(t.reduced);
         } else if (h->bitcount <= 8) {
             dibtobits(h, withcmap);
         }
         if (pair) pairresult();
     }
-    dibunlock(b);
-    dibfree(b);
+    errclean_pop(&undo);
+    dibunlock(t.whole);
+    freesources(&t);
     return true;
 }

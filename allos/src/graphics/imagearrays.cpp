@@ -219,11 +219,7 @@ bool dibtocbits(const DibHeader* h) {
     const uint8_t* px = dibbits(h);
     uint64_t rb = dibrowbytes(h->width, bits);
     uint32_t rgb[256] = {};
-    if (bits <= 8) {
-        const uint8_t* t = dibtable(h);
-        uint32_t n = dibcolourcount(h);
-        for (uint32_t i = 0; i < n && i < 256; i++) rgb[i] = t[4 * i + 2] << 16 | t[4 * i + 1] << 8 | t[4 * i];
-    }
+    if (bits <= 8) dibrgbtable(h, rgb);
     DibMasks masks = dibmasks(h);
     for (UW y = 0; y < rows; y++) {
         const uint8_t* row = px + rb * (rows - 1 - y);

@@ -85,9 +85,7 @@ uint32_t* dibtopixels(const DibHeader* h, bool* alpha) {
         return nullptr;
     }
     uint32_t table[256] = {};
-    const uint8_t* t = dibtable(h);
-    for (uint32_t i = 0, k = dibcolourcount(h); i < k && i < 256; i++)
-        table[i] = uint32_t(t[4 * i + 2]) << 16 | uint32_t(t[4 * i + 1]) << 8 | t[4 * i];
+    dibrgbtable(h, table);
     DibMasks m = dibmasks(h);
     uint64_t stride = dibrowbytes(w, h->bitcount ? h->bitcount : 1);
     const uint8_t* bits = dibbits(h);
