@@ -926,3 +926,59 @@ INSTANTIATE_TEST_SUITE_P(
         IdentCase{{{nullptr, 61, nullptr, 62}}, 62, "62"}));
 
 }  // namespace
+
+namespace {
+
+// Children that only the object vector and the tree links hold leave the
+// table when the heap is collected; the child list of a parent that stays
+// must then pass over them, else the next insertion walks into freed
+// memory (as building thousands of children without namespaces did).
+TEST_F(GuiNumbers, ACollectionTakesTheChildrenNobodyHoldsOutOfTheirParentsList) {
+    constexpr int NKIDS = 8500;
+    ProtectedLocal form;
+    int32_t f = make(&form);
+    P(form.pocket)[GO_PARENT] = si_ref(A(guiobj_at(1)));
+    guichild_insert(P(form.pocket), INT64_MAX);
+    // every 1000th child is held, the first and the last among them
+    ProtectedLocal held[NKIDS / 1000 + 2];
+    std::vector<int32_t> kept;
+    auto addchild = [&](ProtectedLocal* keep) {
+        protpush(keep);
+        guiobj_new(&keep->pocket, SK_DRAWN, 22);
+        int32_t n = guislot_alloc(&keep->pocket);
+        P(keep->pocket)[GO_PARENT] = si_ref(form.pocket);
+        guichild_insert(P(keep->pocket), INT64_MAX);
+        return n;
+    };
+    for (int i = 0; i < NKIDS; i++) {
+        if (i % 1000 == 0 || i == NKIDS - 1) {
+            kept.push_back(addchild(&held[kept.size()]));
+            continue;
+        }
+        ProtectedLocal c;
+        addchild(&c);
+        protdrop(&c);
+    }
+    compact(0, -1);
+    auto order = [&] {
+        std::vector<int32_t> r;
+        W prev = 0;
+        for (W c = P(form.pocket)[GO_CHILD]; isref(c); c = P(c)[GO_NEXT]) {
+            EXPECT_EQ(P(c)[GO_PREV], prev) << "back link of " << recnumber(guirec_of(P(c)));
+            prev = c;
+            r.push_back(recnumber(guirec_of(P(c))));
+        }
+        return r;
+    };
+    EXPECT_EQ(order(), kept) << "only the held children, in their order";
+    for (int32_t n : kept) EXPECT_EQ(guiparent(n), f);
+    // insertion after the collection walks the mended list
+    ProtectedLocal more;
+    kept.push_back(addchild(&more));
+    EXPECT_EQ(order(), kept);
+    protdrop(&more);
+    for (int k = int(std::size(held)) - 1; k >= 0; k--) protdrop(&held[k]);
+    protdrop(&form);
+}
+
+}  // namespace

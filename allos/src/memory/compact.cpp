@@ -194,6 +194,18 @@ static void drain() {
     }
 }
 
+static inline bool dying(W v) { return isref(v) && inheap(v) && !marked(P(v)); }
+
+// A surviving GUI object's sibling and child links moved past the objects
+// that die (along their own links, still intact before the sweep); a dying
+// parent is forgotten.
+static void skipdeadlinks(W* q) {
+    while (dying(q[3])) q[3] = P(q[3])[3];
+    while (dying(q[5])) q[5] = P(q[5])[5];
+    while (dying(q[9])) q[9] = P(q[9])[3];
+    if (dying(q[7])) q[7] = 0;
+}
+
 // The weak holders are not followed while marking.
 struct WeakHolders {
     W* guislot;
@@ -257,11 +269,15 @@ static void gcmark() {
         if (!marked(P(n))) push(P(n));
     drain();
 
-    // GUI objects nobody else holds leave the object vector.
+    // GUI objects nobody else holds leave the object vector, and the tree
+    // links of those that stay pass over them: a link is weak, so it must
+    // not be left pointing where the sweep frees.
     if (gv) {
         W* e = static_cast<W*>(pdata(gv));
         for (UW i = 0, n = pocketcount(gv); i < n; i++)
             if (isref(e[i]) && inheap(e[i]) && !marked(P(e[i]))) e[i] = 0;
+        for (UW i = 0, n = pocketcount(gv); i < n; i++)
+            if (isref(e[i])) skipdeadlinks(P(e[i]));
     }
 }
 
