@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "graphics/grafx.h"
+#include "graphics/grafxkids.h"
 #include "guifixture.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guinames.h"
@@ -448,7 +449,7 @@ TEST_F(GrafxValidate, RepaintsUseTheConvertedPoints) {
     ASSERT_EQ(measure(n), 1);
     EXPECT_EQ(grafxds.bounds.left, 30 + 80 - 1) << "bounds still found, widened by the line";
     run(U"'F.D'⎕WS'Points'(20 10)");
-    EXPECT_FALSE(isref(P(guiobj_at(n)[GO_STORE])[PS_ARRAY])) << "a change releases the cache";
+    EXPECT_EQ(points(n), (std::vector<double>{30 + 40, 10 + 40})) << "a change converts the new values at once";
     ASSERT_EQ(measure(n), 1);
     EXPECT_EQ(points(n), (std::vector<double>{30 + 40, 10 + 40}));
     PixRect b;
@@ -490,6 +491,174 @@ TEST_F(GrafxValidate, CircleBoxesAndTheirRadiusMode) {
     run(U"'F.C'⎕WC'Circle'(50 50)('Radius' 10)('RadiusMode' ¯1)('LWidth' 9)('Coord' 'RealPixel')");
     ASSERT_EQ(measure(obj(u"C")), 1);
     EXPECT_EQ(grafxds.bounds.right - 9, 30 + 61) << "the right edge moves out, and a wide line widens the bounds";
+}
+
+// ---- the bounds kept beside each parent -------------------------------------------------------------
+
+// What a painting pass drew: each item's object and box.
+struct DrawnItem {
+    int32_t obj;
+    PixRect box;
+};
+std::vector<DrawnItem> drawnboxes;
+void recordbox(W* objslot, const GrafxItem& it) { drawnboxes.push_back({recnumber(guirec_of(P(*objslot))), it.box}); }
+
+class GrafxKept : public GrafxValidate {
+protected:
+    void SetUp() override {
+        GrafxValidate::SetUp();
+        for (int c : {GC_POLY, GC_ELLIPSE, GC_CIRCLE, GC_TEXT, GC_RECT, GC_MARKER, GC_IMAGE})
+            guisvc.create[c] = madepainted;
+        grafxsvc.drawitem = recordbox;
+        form = formnumber();
+    }
+    static int32_t formnumber() {
+        W* f = gui_heldns(find_symbol_in(P(rootns()[NS_TREE]), u"F", 1, ET_WCHAR16, 1));
+        return guins_obj(f);
+    }
+    // Paint F through clip (null: all) at level: the objects drawn, one per item.
+    std::vector<int32_t> paint(const PixRect* clip, int level = -1) {
+        drawnboxes.clear();
+        int dummy;
+        grafxds.dc = &dummy;
+        grafx_setarea(form);
+        EXPECT_EQ(caughtrun([&] { grafx_paintchildren(form, clip, level); }), 0u);
+        grafxds.dc = nullptr;
+        std::vector<int32_t> r;
+        for (const DrawnItem& d : drawnboxes) r.push_back(d.obj);
+        return r;
+    }
+    PixRect kept(const char16_t* name) {
+        PixRect b{0, 0, 0, 0};
+        EXPECT_TRUE(grafx_keptbounds(form, obj(name), &b)) << "no bounds kept";
+        return b;
+    }
+    // Write x into the first cached point of object n: a pass that reads it converted nothing.
+    static void markcache(int32_t n, int32_t x) {
+        W c = P(guiobj_at(n)[GO_STORE])[PS_ARRAY];
+        ASSERT_TRUE(isref(c));
+        W* m = P(static_cast<W*>(pdata(P(c)))[DC_POINTS]);
+        if (ptype(m) == ET_FLOAT) static_cast<double*>(pdata(m))[0] = x;
+        else static_cast<int32_t*>(pdata(m))[0] = x;
+    }
+    int32_t form = 0;
+};
+
+bool sameboxes(const PixRect& a, const PixRect& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+// Each change is followed by the kept bounds at once, before any paint,
+// and the next paint converts nothing (it draws from the points the
+// change converted).
+TEST_F(GrafxKept, TheBoundsFollowTheChildsValuesAndTheParentsStateWhenTheyChange) {
+    // the Rect inherits the form's coordinate system (Prop: hundredths of 400 x 200 at (30, 10))
+    run(U"'F.P'⎕WC'Rect'(10 20)(10 10)");
+    run(U"'F.Q'⎕WC'Rect'(50 50)(5 5)('Coord' 'RealPixel')");
+    paint(nullptr);
+    struct Case {
+        const char* what;
+        const char32_t* line;
+        PixRect area;   // the parent's area from then on
+        PixRect want;   // P's box: the Rect's corners, a line's width outside
+    } cases[] = {
+        {"as made", U"", {30, 10, 430, 210}, {30 + 80 - 1, 10 + 20 - 1, 30 + 120 + 1, 10 + 40 + 1}},
+        {"its Points", U"'F.P'⎕WS'Points'(50 50)", {30, 10, 430, 210}, {230 - 1, 110 - 1, 270 + 1, 130 + 1}},
+        {"its Size", U"'F.P'⎕WS'Size'(25 5)", {30, 10, 430, 210}, {230 - 1, 110 - 1, 250 + 1, 160 + 1}},
+        {"its Points and Coord", U"'F.P'⎕WS('Coord' 'RealPixel')('Points'(10 20))('Size'(10 10))",
+         {30, 10, 430, 210}, {50 - 1, 20 - 1, 60 + 1, 30 + 1}},
+        {"its Coord back", U"'F.P'⎕WS('Coord' 'Inherit')('Points'(10 20))", {30, 10, 430, 210},
+         {110 - 1, 30 - 1, 150 + 1, 50 + 1}},
+        {"the form's Coord", U"'F'⎕WS'Coord' 'RealPixel'", {30, 10, 430, 210}, {50 - 1, 20 - 1, 60 + 1, 30 + 1}},
+        {"the form's ranges", U"'F'⎕WS('Coord' 'User')('XRange' 0 40)('YRange' 0 20)", {30, 10, 430, 210},
+         {230 - 1, 110 - 1, 330 + 1, 210 + 1}},
+        {"a resize", U"'F'⎕WS'Size'(400 800)", {0, 0, 800, 400}, {400 - 1, 200 - 1, 600 + 1, 400 + 1}},
+        {"the form's Coord again", U"'F'⎕WS'Coord' 'Prop'", {0, 0, 800, 400}, {160 - 1, 40 - 1, 240 + 1, 80 + 1}},
+    };
+    int32_t p = obj(u"P"), q = obj(u"Q");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        parentarea = c.area;
+        if (*c.line) run(c.line);
+        PixRect kp = kept(u"P");
+        EXPECT_TRUE(sameboxes(kp, c.want)) << kp.left << " " << kp.top << " " << kp.right << " " << kp.bottom;
+        PixRect b;
+        ASSERT_TRUE(grafx_knownbounds(q, &b));
+        EXPECT_TRUE(sameboxes(kept(u"Q"), b)) << "the other child's entry agrees with its record";
+        markcache(p, 12345);
+        paint(nullptr);
+        ASSERT_EQ(drawnboxes.size(), 2u);
+        EXPECT_EQ(drawnboxes[0].box.left, 12345) << "the paint converted again";
+        EXPECT_EQ(drawnboxes[1].obj, q);
+        // the mark's box stays out of the entry: it is put back by converting again
+        run(U"'F.P'⎕WS'Points'('F.P'⎕WG'Points')");
+    }
+}
+
+// The paint passes over children whose kept boxes miss the clip, and draws
+// those that meet it in child order, for every place among the runs of
+// entries the boxes are tested in.
+TEST_F(GrafxKept, ACLipDrawsExactlyTheChildrenThatMeetIt) {
+    // 203 small Rects scattered over a 1000-pixel square by a fixed sequence
+    std::vector<int32_t> kids;
+    for (int i = 1; i <= 203; i++) {
+        auto digits = [](int v) {
+            std::string d = std::to_string(v);
+            return std::u32string(d.begin(), d.end());
+        };
+        run(U"'F.R" + digits(i) + U"'⎕WC'Rect'(" + digits(104729 * i % 1000) + U" " + digits(7919 * i % 1000) +
+            U")(4 6)('Coord' 'RealPixel')");
+        std::string n = std::to_string(i);
+        kids.push_back(obj((u"R" + std::u16string(n.begin(), n.end())).c_str()));
+    }
+    paint(nullptr);
+    const PixRect clips[] = {
+        {0, 0, 1100, 1100}, {0, 0, 100, 100}, {500, 500, 520, 530}, {900, 0, 1100, 300},
+        {-50, -50, 31, 11}, {400, 0, 401, 1100}, {0, 0, 0, 0}, {2000, 2000, 3000, 3000},
+    };
+    auto expected = [&](const PixRect& c) {
+        std::vector<int32_t> r;
+        for (int32_t k : kids) {
+            PixRect b;
+            EXPECT_TRUE(grafx_knownbounds(k, &b));
+            if (b.left < c.right && b.right >= c.left && b.top < c.bottom && b.bottom >= c.top) r.push_back(k);
+        }
+        return r;
+    };
+    for (const PixRect& c : clips) EXPECT_EQ(paint(&c), expected(c)) << c.left << " " << c.top << " " << c.right << " " << c.bottom;
+    // moving children in and out of a clip changes what it draws at once
+    run(U"'F.R1'⎕WS'Points'(495 475) ⋄ 'F.R200'⎕WS'Points'(490 480) ⋄ 'F.R203'⎕WS'Points'(3000 3000)");
+    for (const PixRect& c : clips) EXPECT_EQ(paint(&c), expected(c)) << "after moves";
+    std::vector<int32_t> moved = paint(&clips[2]);
+    ASSERT_GE(moved.size(), 2u);
+    EXPECT_EQ(moved.front(), kids[0]) << "in child order";
+    EXPECT_EQ(moved.back(), kids[199]);
+}
+
+// OnTop levels are read at the paint, deleted children leave it, new ones join it in child order.
+TEST_F(GrafxKept, LevelsDeletionsAndNewChildrenAreFollowed) {
+    run(U"'F.A'⎕WC'Rect'(10 10)(20 20)('Coord' 'RealPixel')");
+    run(U"'F.B'⎕WC'Rect'(10 10)(20 20)('Coord' 'RealPixel')");
+    run(U"'F.C'⎕WC'Rect'(10 10)(20 20)('Coord' 'RealPixel')");
+    int32_t a = obj(u"A"), b = obj(u"B"), c = obj(u"C");
+    const PixRect clip{0, 0, 100, 100};
+    EXPECT_EQ(paint(&clip, GRAFX_BYLEVEL), (std::vector<int32_t>{a, b, c}));
+    run(U"'F.A'⎕WS'OnTop' 2 ⋄ 'F.B'⎕WS'OnTop' 1");
+    EXPECT_EQ(paint(&clip, GRAFX_BYLEVEL), (std::vector<int32_t>{c, b, a})) << "each level in turn";
+    EXPECT_EQ(paint(&clip, 1), (std::vector<int32_t>{b}));
+    EXPECT_EQ(paint(&clip, -1), (std::vector<int32_t>{a, b, c})) << "any level, in child order";
+    run(U"⎕EX'F.B'");
+    EXPECT_EQ(paint(&clip, GRAFX_BYLEVEL), (std::vector<int32_t>{c, a}));
+    run(U"'F.D'⎕WC'Rect'(10 10)(20 20)('Coord' 'RealPixel') ⋄ 'F.C'⎕WS'Visible' 0");
+    int32_t d = obj(u"D");
+    EXPECT_EQ(paint(&clip, -1), (std::vector<int32_t>{a, d})) << "the hidden one is passed over";
+    // a number given again to an object of another parent is not drawn here
+    run(U"⎕EX'F.D' ⋄ 'G'⎕WC'Form' ⋄ 'G.E'⎕WC'Rect'(10 10)(20 20)('Coord' 'RealPixel')");
+    EXPECT_EQ(paint(&clip, -1), (std::vector<int32_t>{a}));
+    EXPECT_FALSE(grafx_hasdrawn(obj(u"E", u"G")));
+    run(U"⎕EX'F.A' ⋄ ⎕EX'F.C'");
+    EXPECT_FALSE(grafx_hasdrawn(form)) << "no drawn children left";
+    EXPECT_TRUE(paint(nullptr).empty());
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Drawn objects: slots, per-item readers, the measuring pass and validation.
 #include "graphics/grafx.h"
+#include "graphics/grafxkids.h"
 
 #include <algorithm>
 #include <climits>
@@ -192,6 +193,7 @@ void putgeom(uint8_t* r) {
     if (!area16(a) || r[RB_CLASS] == GC_TEXT || r[RB_CLASS] == GC_IMAGE) return grafx_forgetbounds(r);
     std::memcpy(r + DR_AREA, a, sizeof a);
     std::memcpy(r + DR_BOUNDS, &grafxds.bounds, sizeof(PixRect));
+    grafx_notebounds(recnumber(r), pixbox_empty(grafxds.bounds) ? nullptr : &grafxds.bounds);
 }
 // Whether record r's bounds (and the cache with them) were made for the area loaded now.
 bool geomfits(const uint8_t* r) {
@@ -432,8 +434,9 @@ int32_t widestline(W* objslot) {
     return coord_round(m);
 }
 
-// Measure and draw object n with the pass's area and DC.
-void drawobj(int32_t n) {
+}  // namespace
+
+void grafx_drawobj(int32_t n) {
     ProtectedLocal o;
     protpush(&o, si_ref(A(guiobj_at(n))));
     grafxds.flags = DS_ACTIVE;
@@ -441,36 +444,29 @@ void drawobj(int32_t n) {
     protdrop(&o);
 }
 
-// Whether box b (the bounds, lines included) meets clip.
-bool meets(const PixRect& b, const PixRect& clip) {
-    return b.left < clip.right && b.right >= clip.left && b.top < clip.bottom && b.bottom >= clip.top;
+void grafx_drawone(int32_t n) {
+    guarded([&] { grafx_drawobj(n); });
+}
+
+namespace {
+
+// The copy that validation measured was converted for the parent's area
+// just now: object n takes its cache and its bounds.
+void takemeasures(int32_t n, W* copy) {
+    grafxfreecache(n);
+    W* store = P(guiobj_at(n)[GO_STORE]);
+    W* from = P(copy[GO_STORE]);
+    store[PS_ARRAY] = from[PS_ARRAY];   // the reference moves
+    from[PS_ARRAY] = 0;
+    uint8_t* r = guirec(n);
+    const uint8_t* c = guirec_of(copy);
+    std::memcpy(r + DR_BOUNDS, c + DR_BOUNDS, sizeof(PixRect));
+    std::memcpy(r + DR_AREA, c + DR_AREA, 4 * sizeof(int16_t));
+    PixRect b;
+    grafx_notebounds(n, grafx_knownbounds(n, &b) ? &b : nullptr);
 }
 
 }  // namespace
-
-int grafx_paintchildren(int32_t n, const PixRect* clip, int level) {
-    W* o = guiobj_at(n);
-    if (!o) return 0;
-    int count = 0;
-    // a child whose values went wrong ends this paint, and nothing is reported
-    guarded([&] {
-        for (int32_t c = guilink_live(guiobj_at(n)[GO_CHILD]); c; c = guilink_live(guiobj_at(c)[GO_NEXT])) {
-            const uint8_t* r = guirec(c);
-            uint32_t f = recflags(r);
-            if (!grafx_isdrawn(r) || !(f & GF_PAINTED) || !(f & GF_VISIBLE)) continue;
-            if (level >= 0 && grafx_ontop(r) != level) continue;
-            PixRect b;
-            if (clip && grafx_knownbounds(c, &b) && !meets(b, *clip)) continue;
-            count++;
-            drawobj(c);
-        }
-    });
-    return count;
-}
-
-void grafx_drawone(int32_t n) {
-    guarded([&] { drawobj(n); });
-}
 
 int grafx_slot(int cls, int prop) {
     if (cls == GC_TEXT) return findslot(textslots, prop);
@@ -638,7 +634,6 @@ int32_t grafx_validate(int32_t obj) {
     grafxds.flags = DS_ACTIVE;
     if (!grafx_draw(&tmp.pocket)) APLERR(ERR_LIMIT);
     int32_t items = grafxds.items;
-    protdrop(&tmp);
     if (obj) {
         W* live = guiobj_at(obj);
         for (int k = 1; k <= GS_COUNT && grafx_word(k) <= 4 + live[GO_NSLOTS]; k++) {
@@ -648,10 +643,14 @@ int32_t grafx_validate(int32_t obj) {
             if (isref(*w)) _relpref(w);
             *w = v;
         }
-        grafxfreecache(obj);
+        PixRect was;
+        bool known = grafx_knownbounds(obj, &was);
+        if (grafxsvc.uncover) grafxsvc.uncover(obj, known ? &was : nullptr);
+        takemeasures(obj, P(tmp.pocket));
         recset<int32_t>(guirec(obj), DR_ITEMS, items);
         if (grafxsvc.changed) grafxsvc.changed(obj);
     }
+    protdrop(&tmp);
     return items;
 }
 
@@ -675,6 +674,7 @@ void grafx_forgetbounds(uint8_t* r) {
     PixRect empty;
     pixbox_reset(&empty);
     std::memcpy(r + DR_BOUNDS, &empty, sizeof empty);
+    grafx_notebounds(recnumber(r), nullptr);
 }
 
 UW grafx_textat(W* o, UW i, char16_t* buf, UW cap) {

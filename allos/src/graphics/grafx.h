@@ -97,6 +97,9 @@ struct GrafxServices {
     void (*regionitem)(W* objslot, const GrafxItem& it);
     // Drawn object n changed (its values, its OnTop level): show it anew.
     void (*changed)(int32_t n);
+    // Drawn object n's values are about to change: show anew where it was,
+    // within bounds was (null: anywhere in its parent's area).
+    void (*uncover)(int32_t n, const PixRect* was);
 };
 extern GrafxServices grafxsvc;
 
@@ -127,10 +130,13 @@ void grafx_setarea(int32_t parent);
 // overflowed.
 int grafx_draw(W* objslot);
 // On the pass's DC, with parent n's area loaded: measure and draw n's drawn
-// children that are shown, whose OnTop level is level (-1: any) and whose
-// last bounds meet clip (null: all), in child order.  An error in a
-// child's values ends the pass quietly.  The count drawn.
+// children that are shown, whose OnTop level is level (-1: any;
+// GRAFX_BYLEVEL: each in turn) and whose kept bounds meet clip (null:
+// all), in child order.  An error in a child's values ends the pass
+// quietly.  The count drawn.
 int grafx_paintchildren(int32_t n, const PixRect* clip, int level);
+// Measure and draw drawn object n with the pass's area and DC; the errors of its values.
+void grafx_drawobj(int32_t n);
 // Measure and draw drawn object n alone, its parent's area loaded; an
 // error in its values leaves it undrawn.
 void grafx_drawone(int32_t n);

@@ -428,4 +428,5 @@ void grafx_install() {
     grafxsvc.drawitem = drawitem;
     grafxsvc.regionitem = regionitem;
     grafxsvc.changed = changed;
+    grafxsvc.uncover = grafx_uncover;
 }

@@ -1,6 +1,7 @@
 // Painting drawn objects: parents' device contexts, the drawn children of a
 // window under an error trap, one object drawn at once.
 #include "graphics/grafx.h"
+#include "graphics/grafxkids.h"
 #include "graphics/grafxwin32.h"
 #include "guiobj/guitable.h"
 #include "winshell/winutil.h"
@@ -29,14 +30,10 @@ int paintgraphics(int32_t n, HDC dc, const RECT* clip, int level) {
 }
 
 bool grafx_paintwindow(int32_t n, HWND w) {
-    bool any = false;
-    for (int32_t c = guilink_live(guiobj_at(n)[GO_CHILD]); c && !any; c = guilink_live(guiobj_at(c)[GO_NEXT]))
-        any = grafx_isdrawn(guirec(c));
-    if (!any) return false;
+    if (!grafx_hasdrawn(n)) return false;
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(w, &ps);
-    if (dc)
-        for (int level = 0; level <= 2; level++) paintgraphics(n, dc, &ps.rcPaint, level);
+    if (dc) paintgraphics(n, dc, &ps.rcPaint, GRAFX_BYLEVEL);
     EndPaint(w, &ps);
     return true;
 }
@@ -63,17 +60,19 @@ void grafx_redraw(int32_t n) {
     ReleaseDC(w, dc);
 }
 
-void grafx_invalidate(int32_t n) {
-    int32_t parent = guiparent(n);
-    HWND w = win_ofobject(parent);
+void grafx_uncover(int32_t n, const PixRect* was) {
+    HWND w = win_ofobject(guiparent(n));
     if (!w) return;
+    if (!was) return (void)InvalidateRect(w, nullptr, TRUE);
+    PixRect b = *was;
+    pixbox_grow(&b, 1, 1, 1, 1);
+    RECT r{b.left, b.top, b.right, b.bottom};
+    InvalidateRect(w, &r, TRUE);
+}
+
+void grafx_invalidate(int32_t n) {
     PixRect b;
-    grafx_setarea(parent);
-    if (grafx_knownbounds(n, &b)) {
-        pixbox_grow(&b, 1, 1, 1, 1);
-        RECT r{b.left, b.top, b.right, b.bottom};
-        InvalidateRect(w, &r, TRUE);
-    } else {
-        InvalidateRect(w, nullptr, TRUE);
-    }
+    grafx_setarea(guiparent(n));
+    bool known = grafx_knownbounds(n, &b);
+    grafx_uncover(n, known ? &b : nullptr);
 }

@@ -18,9 +18,10 @@ void objreleasedc(int32_t n, HDC dc);
 // How a window's DC is had: GetDC, unless a test stands in for a shortage.
 extern HDC (*grafx_windowdc)(HWND w);
 
-// Draw the drawn children of object n whose OnTop level is level (-1: all)
-// onto dc, skipping those whose last bounds miss clip (null: draw all).  An
-// error in a child's values ends the painting quietly.  The count drawn.
+// Draw the drawn children of object n whose OnTop level is level (-1: all;
+// GRAFX_BYLEVEL: each level in turn) onto dc, skipping those whose kept
+// bounds miss clip (null: draw all).  An error in a child's values ends the
+// painting quietly.  The count drawn.
 int paintgraphics(int32_t n, HDC dc, const RECT* clip, int level);
 // WM_PAINT of window w of object n: its drawn children painted, level by
 // level, true; false when it has none (the window paints as it would).
@@ -30,6 +31,8 @@ bool grafx_paintwindow(int32_t n, HWND w);
 void grafx_redraw(int32_t n);
 // Invalidate the part of its parent's window that drawn object n covers.
 void grafx_invalidate(int32_t n);
+// Invalidate the part of drawn object n's parent's window within was (null: all of it).
+void grafx_uncover(int32_t n, const PixRect* was);
 // Measure drawn object n without a DC: its bounds into out (when not null)
 // and, with region set, its hit region made anew into its record.  False
 // when it is no drawn object or a coordinate overflowed.

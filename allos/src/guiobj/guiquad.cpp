@@ -17,6 +17,7 @@
 #include "controls/textpropop.h"
 #include "graphics/fonts.h"
 #include "graphics/grafx.h"
+#include "graphics/grafxkids.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guicreate.h"
 #include "guiobj/guidq.h"
@@ -302,6 +303,9 @@ void gui_setprops(int32_t obj, W* list) {
     if (isdrawncls(propstage.cls) && guirec(obj)[RB_KIND] == SK_DRAWN && grafx_staged()) grafx_validate(obj);
     for (int p = 0; p < NGUIPROPS && guiobj_at(obj); p++)
         if (propseen[p]) SetSingleProp(obj, p);
+    // drawn children are measured for a new area, new ranges or a new coordinate system now
+    if (propseen[GP_SIZE] || propseen[GP_COORD] || propseen[GP_XRANGE] || propseen[GP_YRANGE])
+        grafx_parentchanged(obj);
     evstage_clear();
     protdrop(&stage);
 }

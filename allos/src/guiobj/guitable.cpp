@@ -174,6 +174,7 @@ void rootsetup() {
 }  // namespace
 
 GuiRecCache guirc;
+uint64_t guitree_gen;
 
 int guirec_size(int kind, int cls) {
     switch (kind) {
@@ -222,6 +223,7 @@ W* guitable_ensure() {
 
 void guitable_new() {
     guirc.count = 0;   // the new table may stand where the old one stood
+    guitree_gen++;
     evq_forget();
     tcp_forget();
     gui_settleforget();
@@ -434,6 +436,7 @@ int32_t guiparent(int32_t n) {
 }
 
 void guichild_insert(W* c, int64_t position) {
+    guitree_gen++;
     W* parent = P(c[GO_PARENT]);
     W* r = &parent[GO_CHILD];
     W* s = nullptr;
@@ -449,6 +452,7 @@ void guichild_insert(W* c, int64_t position) {
 
 void guiunlink(W* o) {
     if (!isref(o[GO_PARENT]) || !onparentlist(o)) return;
+    guitree_gen++;
     W* parent = P(o[GO_PARENT]);
     W next = o[GO_NEXT], prev = o[GO_PREV];
     if (isref(prev)) linkword(&P(prev)[GO_NEXT], next);
@@ -532,6 +536,7 @@ void guitable_init() {
         // a table read or made afresh may stand where the old one stood
         if (code == EV_RESETHOOKS || code == EV_CLEAR || (code >= EV_FRESHWS && code <= EV_LOAD3)) {
             guirc.count = 0;
+            guitree_gen++;
             evq_forget();
         }
         // the sockets of a workspace that is gone

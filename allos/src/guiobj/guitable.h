@@ -246,6 +246,9 @@ int guicoordcell(int kind);
 // ---- the tree ---------------------------------------------------------------------------------------
 // The parent's number; 1 for the Root itself; 0 when there is none.
 int32_t guiparent(int32_t n);
+// Changes of any child list and of the table as a whole: what is kept
+// beside the tree by object number follows it by this count.
+extern uint64_t guitree_gen;
 // Link child c into its parent's list (word 7 already set) before the child
 // at position (0 first; beyond the end appends).
 void guichild_insert(W* c, int64_t position);

@@ -7,6 +7,7 @@
 #include <initializer_list>
 
 #include "controls/btndraw_win32.h"
+#include "graphics/grafxkids.h"
 #include "graphics/grafxwin32.h"
 #include "guiobj/coords.h"
 #include "guiobj/guiclass.h"
@@ -307,6 +308,8 @@ LRESULT formproc(HWND w, UINT m, WPARAM wp, LPARAM lp, WNDPROC base) {
         if (needsfullredraw(n)) invalidatewin(w, nullptr, true);
         if (win_changing != n && !onsize(n, wp)) return 0;
         if (wp != SIZE_MINIMIZED && LOWORD(lp) && HIWORD(lp)) forgetclientrect(w);
+        // the drawn children are measured for the new client area now, not at the next paint
+        if (wp != SIZE_MINIMIZED) grafx_parentchanged(n);
         if (mdiclientof(w)) return 0;
         break;
     }
