@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "graphics/grafx.h"
+#include "graphics/grafxkids.h"
 #include "graphics/grafxwin32.h"
 #include "guiobj/guisettle.h"
 #include "guiobj/guitable.h"
@@ -259,6 +260,59 @@ TEST_F(GrafxWindows, NoDeviceContextLeavesTheDrawingToThePaint) {
     grafx_windowdc = GetDC;
     settle();
     EXPECT_EQ(at(30, 30), RED);
+}
+
+// The bounds each form keeps for its drawn children follow every change: a
+// moved or resized child is drawn at its new place and its old place shown
+// anew, levels and deletions reach the next paint, and a resize of the form
+// measures the children for its new client area.
+TEST_F(GrafxWindows, KeptBoundsFollowMovesLevelsDeletionsAndResizes) {
+    constexpr COLORREF BLUE = RGB(0, 0, 255);
+    run(U"'F.A'⎕WC'Rect'(10 10)(40 40)('FCol' 255 0 0)('FStyle' 0)");
+    run(U"'F.B'⎕WC'Rect'(10 60)(40 40)('FCol' 0 255 0)('FStyle' 0)");
+    run(U"'F.D'⎕WC'Rect'(110 20)(20 20)('FCol' 0 0 255)('FStyle' 0)");
+    run(U"'F.C'⎕WC'Rect'(50 50)(10 10)('FCol' 255 0 0)('FStyle' 0)('Coord' 'Prop')");
+    settle();
+    struct Step {
+        const char32_t* line;
+        std::initializer_list<Probe> probes;
+    } steps[] = {
+        {U"", {{30, 30, RED, "as made"}, {80, 30, GREEN, "as made"}, {30, 120, BLUE, "as made"}}},
+        {U"'F.A'⎕WS'Points'(100 10)", {{30, 30, WHITE, "the old place shown anew"}, {15, 105, RED, "the new place"},
+                                       {30, 120, BLUE, "the later child drawn over it"}}},
+        {U"'F.B'⎕WS'Size'(20 20)", {{90, 40, WHITE, "outside the smaller Rect"}, {70, 20, GREEN, "inside it"}}},
+        {U"'F.A'⎕WS'OnTop' 1", {{30, 120, RED, "the higher level drawn last"}}},
+        {U"⎕EX'F.A'", {{30, 120, BLUE, "the deleted child is gone"}, {15, 105, WHITE, "and its place shown anew"}}},
+    };
+    for (size_t i = 0; i < std::size(steps); i++) {
+        const Step& st = steps[i];
+        SCOPED_TRACE("step " + std::to_string(i));
+        if (*st.line) run(st.line);
+        settle();
+        expectall(st.probes);
+        // a whole repaint draws the same
+        InvalidateRect(form, nullptr, TRUE);
+        settle();
+        expectall(st.probes);
+    }
+    // the Prop child stands in the middle of whatever client area the form has
+    auto propbox = [&] {
+        RECT r;
+        GetClientRect(form, &r);
+        return POINT{r.right * 55 / 100, r.bottom * 55 / 100};
+    };
+    POINT before = propbox();
+    EXPECT_EQ(at(before.x, before.y), RED) << "the Prop child before the resize";
+    run(U"'F'⎕WS'Size' 300 400");
+    settle();
+    POINT after = propbox();
+    ASSERT_NE(after.x, before.x) << "the client area did not change";
+    EXPECT_EQ(at(after.x, after.y), RED) << "the Prop child after the resize";
+    EXPECT_EQ(at(before.x, before.y), WHITE) << "not left where it was";
+    PixRect kept;
+    ASSERT_TRUE(grafx_keptbounds(objectnamed("F"), objectnamed("F.C"), &kept));
+    EXPECT_LE(kept.left, after.x);
+    EXPECT_GE(kept.right, after.x);
 }
 
 }  // namespace

@@ -141,8 +141,11 @@ void putside(int32_t n, Kids* k) {
 
 bool isdrawnkid(int32_t c) { return grafx_isdrawn(guirec_try(c)); }
 
-// Measure child c again without drawing, its cache made anew: its bounds, or false.
-bool remeasure(int32_t c, PixRect* b) {
+// Measure child c again without drawing, its cache made anew: its bounds,
+// or false; moved is set when they differ from those it had.
+bool remeasure(int32_t c, PixRect* b, bool* moved) {
+    PixRect was;
+    std::memcpy(&was, guirec(c) + DR_BOUNDS, sizeof was);
     grafxfreecache(c);
     void* dc = grafxds.dc;
     uint32_t flags = grafxds.flags;
@@ -150,12 +153,15 @@ bool remeasure(int32_t c, PixRect* b) {
     bool ok = guarded([&] { grafx_drawobj(c); });
     grafxds.dc = dc;
     grafxds.flags = flags;
-    return ok && grafx_knownbounds(c, b);
+    bool known = ok && grafx_knownbounds(c, b);
+    if (!known || std::memcmp(b, &was, sizeof was) != 0) *moved = true;
+    return known;
 }
 
 // Parent n's record made again from its child list: the bounds its
-// children's records keep, or, with measure set, each child measured anew.
-// Null when n has no drawn children.
+// children's records keep, or, with measure set, each child measured anew
+// (and the parent's area shown anew when any of them moved).  Null when n
+// has no drawn children.
 Kids* rebuild(int32_t n, const AreaKey& key, bool measure) {
     Kids* k = sideof(n);
     if (k) sides[n] = nullptr;
@@ -170,17 +176,19 @@ Kids* rebuild(int32_t n, const AreaKey& key, bool measure) {
     putside(n, k);
     k->count = 0;   // until it is whole
     UW i = 0;
+    bool moved = false;
     for (int32_t c = guilink_live(guiobj_at(n)[GO_CHILD]); c && i < count; c = guilink_live(guiobj_at(c)[GO_NEXT])) {
         if (!isdrawnkid(c)) continue;
         k->kid[i] = c;
         PixRect b;
-        bool known = measure ? remeasure(c, &b) : grafx_knownbounds(c, &b);
+        bool known = measure ? remeasure(c, &b, &moved) : grafx_knownbounds(c, &b);
         putbox(k, i++, known ? &b : nullptr);
     }
     k->count = i;
     for (UW j = 0; j < blocksfor(i); j++) sumblock(k, j);
     k->key = key;
     k->tree = guitree_gen;
+    if (moved && grafxsvc.uncover) grafxsvc.uncover(k->kid[0], nullptr);
     return k;
 }
 
