@@ -90,8 +90,10 @@ void putbox(Kids* k, UW i, const PixRect* b) {
     k->box.right[i] = b ? b->right : INT32_MAX;
     k->box.bottom[i] = b ? b->bottom : INT32_MAX;
 }
-// Entry i of a whole record takes box b.
+// Entry i of a whole record takes box b (a repaint mostly finds the box it had).
 void setbox(Kids* k, UW i, const PixRect* b) {
+    const Edges& e = k->box;
+    if (b && e.left[i] == b->left && e.top[i] == b->top && e.right[i] == b->right && e.bottom[i] == b->bottom) return;
     putbox(k, i, b);
     sumblock(k, i / BLOCK);
 }
@@ -161,18 +163,14 @@ bool remeasure(int32_t c, PixRect* b, bool* moved) {
 // Parent n's record made again from its child list: the bounds its
 // children's records keep, or, with measure set, each child measured anew
 // (and the parent's area shown anew when any of them moved).  Null when n
-// has no drawn children.
+// has no drawn children (its record then says so until its tree changes).
 Kids* rebuild(int32_t n, const AreaKey& key, bool measure) {
     Kids* k = sideof(n);
     if (k) sides[n] = nullptr;
     UW count = 0;
     for (int32_t c = guilink_live(guiobj_at(n)[GO_CHILD]); c; c = guilink_live(guiobj_at(c)[GO_NEXT]))
         count += isdrawnkid(c);
-    if (!count) {
-        freekids(k);
-        return nullptr;
-    }
-    k = roomfor(k, count);
+    k = roomfor(k, count ? count : 1);
     putside(n, k);
     k->count = 0;   // until it is whole
     UW i = 0;
@@ -189,7 +187,7 @@ Kids* rebuild(int32_t n, const AreaKey& key, bool measure) {
     k->key = key;
     k->tree = guitree_gen;
     if (moved && grafxsvc.uncover) grafxsvc.uncover(k->kid[0], nullptr);
-    return k;
+    return i ? k : nullptr;
 }
 
 // Parent n's record brought up to date: rebuilt after a change of the

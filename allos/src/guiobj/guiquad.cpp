@@ -304,7 +304,8 @@ void gui_setprops(int32_t obj, W* list) {
     for (int p = 0; p < NGUIPROPS && guiobj_at(obj); p++)
         if (propseen[p]) SetSingleProp(obj, p);
     // drawn children are measured for a new area, new ranges or a new coordinate system now
-    if (propseen[GP_SIZE] || propseen[GP_COORD] || propseen[GP_XRANGE] || propseen[GP_YRANGE])
+    if ((propseen[GP_SIZE] || propseen[GP_COORD] || propseen[GP_XRANGE] || propseen[GP_YRANGE]) && guiobj_at(obj) &&
+        !grafx_isdrawn(guirec(obj)))
         grafx_parentchanged(obj);
     evstage_clear();
     protdrop(&stage);
