@@ -10,6 +10,7 @@
 #include "memory/pockutil.h"
 #include "memory/squeeze.h"
 #include "memory/valframe.h"
+#include "guiobj/guiclass.h"
 #include "guiobj/guitable.h"
 #include "state/stack.h"
 #include "state/aplerror.h"
@@ -384,7 +385,7 @@ W bitmap_size(int32_t n) {
 
 W bitmap_getarray(int32_t n, int prop) {
     W* o = guiobj_at(n);
-    int word = prop == GP_BITS ? BMW_BITS : prop == GP_CMAP ? BMW_CMAP : BMW_CBITS;
+    int word = imagearray_word(prop);
     if (isref(o[word])) return si_ref(o[word]);
     auto dib = recget<DibBlock>(guirec_of(o), BR_DIB);
     W got = 0;
@@ -404,4 +405,83 @@ W bitmap_getarray(int32_t n, int prop) {
         si_popregs(1, 3);
     }
     return got ? got : A(getmatrix(ET_BOOL, 0, 0));
+}
+
+// ---- an Icon's or Cursor's arrays ------------------------------------------------------------------
+
+int (*iconarrays_hook)(int32_t n, int form) = nullptr;
+void (*icon_refreshhook)(int32_t n) = nullptr;
+
+bool isiconclass(int cls) { return cls == GC_ICON || cls == GC_CURSOR; }
+
+int imagearray_word(int prop) {
+    return prop == GP_BITS ? BMW_BITS : prop == GP_CMAP ? BMW_CMAP : prop == GP_MASK ? BMW_MASK : BMW_CBITS;
+}
+
+int imagearray_stageitem(int prop) {
+    return prop == GP_BITS ? BMS_BITS : prop == GP_CMAP ? BMS_CMAP : prop == GP_MASK ? BMS_MASK : BMS_CBITS;
+}
+
+void cbits_foricon() {
+    W v = reg(REG_RESULT).pocket;
+    if (!isref(v) || ptype(P(v)) != ET_FLOAT) return;
+    W* p = P(v);
+    auto* d = static_cast<double*>(pdata(p));
+    for (UW i = 0, k = pocketcount(p); i < k; i++) {
+        auto px = static_cast<uint32_t>(d[i]);
+        d[i] = double((255 - (px >> 24)) << 24 | (px & 0xFFFFFF));
+    }
+    squeeze_array(p);
+}
+
+namespace {
+
+// The arrays of Icon or Cursor n's image in form into the converters'
+// slots (pushed by the caller): the form left, or 0.
+int iconarrays(int32_t n, int form) {
+    if (!iconarrays_hook || !recget<void*>(guirec(n), BR_DIB)) return 0;
+    return iconarrays_hook(n, form);
+}
+
+W takeslot(int slot) {
+    W v = reg(slot).pocket;
+    reg(slot) = {0, 0, 0};
+    return v;
+}
+
+}  // namespace
+
+W icon_getarray(int32_t n, int prop) {
+    W* o = guiobj_at(n);
+    W kept = o[imagearray_word(prop)];
+    if (isref(kept)) return si_ref(kept);
+    si_pushregs(1, 3);
+    W got = 0;
+    if (iconarrays(n, prop == GP_CBITS ? IAF_CBITS : IAF_BITS))
+        got = takeslot(prop == GP_MASK ? REG_RESULT : prop == GP_CMAP ? IA_SECOND : IA_FIRST);
+    si_popregs(1, 3);
+    if (got || prop != GP_MASK) return got ? got : A(getmatrix(ET_BOOL, 0, 0));
+    // no image: every pixel of the Bits it keeps shown
+    W bits = guiobj_at(n)[BMW_BITS];
+    bool shaped = isref(bits) && isarray(P(bits)) && prank(P(bits)) == 2;
+    UW rows = shaped ? pshape(P(bits))[0] : 32, cols = shaped ? pshape(P(bits))[1] : 32;
+    W* z = getmatrix(ET_BOOL, rows, cols);
+    std::memset(pdata(z), 0, (rows * cols + 7) / 8);
+    return A(z);
+}
+
+void icon_keepbits(int32_t n) {
+    W* o = guiobj_at(n);
+    for (int w : {BMW_BITS, BMW_CMAP, BMW_CBITS, BMW_MASK})
+        if (isref(o[w])) _relpref(&o[w]);
+    if (!guirec_of(o)[BR_KEEPBITS]) return;
+    si_pushregs(1, 3);
+    int form = iconarrays(n, IAF_KEPT);
+    if (form) {
+        o = guiobj_at(n);
+        o[form == IAF_CBITS ? BMW_CBITS : BMW_BITS] = takeslot(IA_FIRST);
+        o[BMW_CMAP] = takeslot(IA_SECOND);
+        o[BMW_MASK] = takeslot(REG_RESULT);
+    }
+    si_popregs(1, 3);
 }
