@@ -166,27 +166,6 @@ void refreshicon(int32_t n) {
     icon_keepbits(n);
 }
 
-// The rows of a GDI bitmap as a block of the given depth (a 1-bit one with
-// a black and white table); null when they cannot be read.
-DibBlock readbitmap(HBITMAP bm, int32_t w, int32_t h, int bits) {
-    DibBlock b = dibnewfull(w, h, bits);
-    if (!b) return nullptr;
-    DibHeader* d = diblock(b);
-    if (bits == 1) {
-        uint8_t* t = dibtable(d);
-        t[4] = t[5] = t[6] = 255;
-    }
-    HDC dc = GetDC(nullptr);
-    int rows = GetDIBits(dc, bm, 0, UINT(h), dibbits(d), reinterpret_cast<BITMAPINFO*>(d), DIB_RGB_COLORS);
-    ReleaseDC(nullptr, dc);
-    // GetDIBits fills the table from the bitmap: the header stays ours
-    d->clrused = 0;
-    dibunlock(b);
-    if (rows == h) return b;
-    dibfree(b);
-    return nullptr;
-}
-
 // The image and the AND mask of an icon or cursor as blocks: the mask as
 // bare rows, bottom first, of 4⌈width÷32⌉ bytes.  A monochrome one keeps
 // both halves in its mask bitmap, the AND mask on top.
@@ -197,8 +176,8 @@ bool iconblocks(HICON icon, DibBlock* image, DibBlock* mask, int* hotx, int* hot
     GetObjectW(ii.hbmMask, sizeof m, &m);
     int32_t w = m.bmWidth, h = ii.hbmColor ? m.bmHeight : m.bmHeight / 2;
     *hotx = int(ii.xHotspot), *hoty = int(ii.yHotspot);
-    DibBlock whole = w > 0 && h > 0 ? readbitmap(ii.hbmMask, w, m.bmHeight, 1) : nullptr;
-    *image = ii.hbmColor ? readbitmap(ii.hbmColor, w, h, 32) : nullptr;
+    DibBlock whole = w > 0 && h > 0 ? dibfrombitmap(nullptr, ii.hbmMask, w, m.bmHeight, 1) : nullptr;
+    *image = ii.hbmColor ? dibfrombitmap(nullptr, ii.hbmColor, w, h, 32) : nullptr;
     if (ii.hbmColor) DeleteObject(ii.hbmColor);
     DeleteObject(ii.hbmMask);
     uint64_t stride = dibrowbytes(w, 1), maskbytes = stride * uint64_t(h);
