@@ -312,6 +312,27 @@ void pairresult() {
 
 // ---- a Bitmap object's arrays ----------------------------------------------------------------------
 
+namespace {
+
+// A Bitmap's image locked while arrays are made of it, unlocked also when
+// making them signals WS FULL.
+struct ImageLock {
+    DibBlock b;
+    ErrorCleanup undo;
+};
+void unlockblock(void* b) { dibunlock(static_cast<DibBlock>(b)); }
+const DibHeader* lockimage(ImageLock* l, DibBlock b) {
+    l->b = b;
+    errclean_push(&l->undo, unlockblock, b);
+    return diblock(b);
+}
+void unlockimage(ImageLock* l) {
+    errclean_pop(&l->undo);
+    dibunlock(l->b);
+}
+
+}  // namespace
+
 void (*bitmap_refreshhook)(int32_t n) = nullptr;
 void (*bitmap_resizehook)(int32_t n, float height, float width) = nullptr;
 void (*bitmapbytes_hook)() = nullptr;
@@ -337,7 +358,8 @@ void bitmap_keepbits(int32_t n) {
     auto dib = recget<DibBlock>(guirec_of(o), BR_DIB);
     if (!guirec_of(o)[BR_KEEPBITS] || !dib) return;
     si_pushregs(1, 3);
-    const DibHeader* h = diblock(dib);
+    ImageLock lock;
+    const DibHeader* h = lockimage(&lock, dib);
     if (h->bitcount > 8) {
         if (dibtocbits(h)) {
             guiobj_at(n)[BMW_CBITS] = reg(REG_RESULT).pocket;
@@ -352,7 +374,7 @@ void bitmap_keepbits(int32_t n) {
         reg(IA_FIRST) = {0, 0, 0};
         reg(IA_SECOND) = {0, 0, 0};
     }
-    dibunlock(dib);
+    unlockimage(&lock);
     si_popregs(1, 3);
 }
 
@@ -362,7 +384,8 @@ void bitmap_derivemissing(int32_t n) {
     bool bits = isref(o[BMW_BITS]), cmap = isref(o[BMW_CMAP]);
     if (!dib || isref(o[BMW_CBITS]) || bits == cmap) return;
     si_pushregs(1, 3);
-    const DibHeader* h = diblock(dib);
+    ImageLock lock;
+    const DibHeader* h = lockimage(&lock, dib);
     if (h->bitcount <= 8) {
         dibtobits(h, true);
         o = guiobj_at(n);
@@ -370,7 +393,7 @@ void bitmap_derivemissing(int32_t n) {
         o[bits ? BMW_CMAP : BMW_BITS] = reg(from).pocket;
         reg(from) = {0, 0, 0};
     }
-    dibunlock(dib);
+    unlockimage(&lock);
     si_popregs(1, 3);
 }
 
@@ -392,7 +415,8 @@ W bitmap_getarray(int32_t n, int prop) {
     if (dib) {
         // The converters' slots may hold the caller's arguments.
         si_pushregs(1, 3);
-        const DibHeader* h = diblock(dib);
+        ImageLock lock;
+        const DibHeader* h = lockimage(&lock, dib);
         if (prop == GP_CBITS) {
             if (dibtocbits(h)) got = reg(REG_RESULT).pocket;
             reg(REG_RESULT) = {0, 0, 0};
@@ -401,7 +425,7 @@ W bitmap_getarray(int32_t n, int prop) {
             got = reg(from).pocket;
             reg(from) = {0, 0, 0};
         }
-        dibunlock(dib);
+        unlockimage(&lock);
         si_popregs(1, 3);
     }
     return got ? got : A(getmatrix(ET_BOOL, 0, 0));
