@@ -266,4 +266,44 @@ TEST_F(GuiFonts, ACaptionsExtentIsMeasuredInItsObjectsFont) {
     EXPECT_NE(extent(b, u"cut", L""), extent(b, u"one", L""));
 }
 
+// Wherever ⎕WS of a Font's Size meets a full workspace, the Font's record
+// and its handle agree: the handle is a live font of the height its Size
+// reads (the new one, owned by the record, once it was made).  The room
+// ⎕WS needs is found by halving; every room just below it then fails at
+// some later step of the change.
+TEST_F(GuiFonts, AFullWorkspaceLeavesTheFontsRecordOwningItsHandle) {
+    run(U"'fnt'⎕WC'Font'('PName' 'DejaVu Sans')('Size' 20)");
+    int32_t n = objectnamed("fnt");
+    // ⎕WS with room bytes left free: whether it worked, and the record then agrees with its handle
+    auto change = [&](int room, bool* agrees) {
+        run(U"fnt.Size←20");
+        // the filling goes with the function that holds it
+        run(U"e←{0::⎕EN ⋄ fill←(⌊0⌈(⎕WA-⍵)÷8)⍴0.5 ⋄ 0⊣fnt.Size←30}" + wide(std::to_string(room).c_str()));
+        EXPECT_TRUE(holds(U"e∊0 1")) << room;
+        FontRecord f = fontrec_get(guirec(n));
+        LOGFONTW lf{};
+        *agrees = GetObjectW(reinterpret_cast<HFONT>(f.handle), sizeof lf, &lf) && lf.lfHeight == f.size;
+        return holds(U"e=0");
+    };
+    // most of the workspace taken once: each filling is then a small one
+    run(U"big←(⌊(⎕WA-65536)÷8)⍴0.5");
+    bool agrees = false;
+    int low = 0, high = 16384;
+    ASSERT_FALSE(change(low, &agrees)) << "no room: WS FULL";
+    EXPECT_TRUE(agrees);
+    ASSERT_TRUE(change(high, &agrees));
+    EXPECT_TRUE(agrees);
+    while (high - low > 8) {
+        int mid = (low + high) / 2;
+        (change(mid, &agrees) ? high : low) = mid;
+        EXPECT_TRUE(agrees) << "with room for " << mid << " bytes";
+    }
+    for (int room = high - 8; room > 0 && room >= high - 256; room -= 8) {
+        EXPECT_FALSE(change(room, &agrees)) << room;
+        EXPECT_TRUE(agrees) << "with room for " << room << " bytes";
+    }
+    run(U"⎕EX'big' ⋄ fnt.Size←30");
+    EXPECT_TRUE(holds(U"30≡fnt.Size"));
+}
+
 }  // namespace

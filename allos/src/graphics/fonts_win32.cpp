@@ -129,16 +129,18 @@ void readback(int32_t n, HFONT h, FontRecord* f, wchar_t* face) {
 }
 
 // Font n takes a handle: its record and name become what the system chose.
+// The record owns the handle before the name is made, so that a WS FULL
+// there leaves the handle where the Font's destruction finds it.
 void fontinstall(int32_t n, HFONT h) {
     FontRecord f = fontrec_get(guirec(n));
     wchar_t face[FONT_FACEMAX + 1];
     readback(n, h, &f, face);
     f.handle = intptr_t(h);
+    fontrec_set(guirec(n), f);
     W name = A(mkwstr(reinterpret_cast<char16_t*>(face)));
     W* o = guiobj_at(n);
     if (isref(o[GO_SLOT])) _relpref(&o[GO_SLOT]);
     o[GO_SLOT] = name;
-    fontrec_set(guirec(n), f);
 }
 
 void create_font(GuiCreateResult* res, int32_t n, int) {
