@@ -322,6 +322,13 @@ TEST_F(ImageObjects, IconsAndCursorsReadTheirArraysBackFromTheirHandles) {
         {U"'I'⎕WC'Cursor' ('Bits' bits) ('CMap' cmap) ('Mask' (3 4⍴1 0))", U"((3 4⍴1 0)≡I.Mask)∧cmap[1+bits;]≡I.CMap[1+I.Bits;]"},
         {U"'I'⎕WC'Icon' ⋄ I.Bits←bits ⋄ I.CMap←cmap", U"(3 4⍴0)≡I.Mask"},
         {U"'I'⎕WC'Icon' ('CBits' cb) ⋄ I.CBits←⌽cb", U"(⌽cb)≡I.CBits"},
+        // a new Mask or CMap alone applies to the image the handle has (as
+        // KeepBits then derives the arrays from it)
+        {U"'I'⎕WC'Icon' ('CBits' cb) ⋄ I.Mask←m ⋄ I.KeepBits←1", U"(cb m 1)≡I.(CBits Mask KeepBits)"},
+        {U"'I'⎕WC'Cursor' ('Bits' bits) ('CMap' cmap) ⋄ I.Mask←~bits ⋄ I.KeepBits←1",
+         U"((~bits)≡I.Mask)∧cmap[1+bits;]≡I.CMap[1+I.Bits;]"},
+        {U"'I'⎕WC'Cursor' ('Bits' bits) ('CMap' cmap) ('Mask' (~bits)) ⋄ c b←I.(CMap Bits) ⋄ I.CMap←⊖c ⋄ I.KeepBits←1",
+         U"((~bits)≡I.Mask)∧(⊖c)[1+b;]≡I.CMap[1+I.Bits;]"},
     };
     for (const Case& c : cases) {
         std::string what(c.make, c.make + std::char_traits<char32_t>::length(c.make));
@@ -334,6 +341,23 @@ TEST_F(ImageObjects, IconsAndCursorsReadTheirArraysBackFromTheirHandles) {
     run(U"'E'⎕WC'Icon'");
     EXPECT_TRUE(holds(U"(32 32⍴0)≡E.Mask"));
     EXPECT_TRUE(holds(U"(0 0⍴0)≡E.CBits"));
+    // a monochrome icon keeps its AND mask above its image in one bitmap
+    const uint8_t rows[16] = {0x80, 0, 0, 0, 0, 0, 0, 0, 0x60, 0, 0xF0, 0, 0, 0, 0x10, 0};
+    HBITMAP both = CreateBitmap(4, 8, 1, 1, rows);
+    ICONINFO ii{TRUE, 0, 0, both, nullptr};
+    HICON mono = CreateIconIndirect(&ii);
+    DeleteObject(both);
+    ASSERT_NE(mono, nullptr);
+    recset<HICON>(guirec(objectnamed("E")), RR_FIRST, mono);
+    EXPECT_TRUE(holds(U"(4 4⍴1,15⍴0)≡E.Mask")) << "the upper half";
+    EXPECT_TRUE(holds(U"(4 4⍴0 1 1 0 1 1 1 1 0 0 0 0 0 0 0 1)≡E.Bits")) << "the lower half";
+    EXPECT_TRUE(holds(U"(2 3⍴0 0 0 255 255 255)≡E.CMap"));
+    // written as it is and read back
+    std::string out = temppath("quorel_mono.ico");
+    run(U"E.File←'" + wide(out.c_str()) + U"' ⋄ 2⎕NQ'E' 'FileWrite'");
+    run(U"'R'⎕WC'Icon' ('File' '" + wide(out.c_str()) + U"')");
+    EXPECT_TRUE(holds(U"(E.Mask,E.CMap[1+E.Bits;])≡R.Mask,R.CMap[1+R.Bits;]"));
+    std::remove(out.c_str());
 }
 
 // A Cursor's hot spot, given y x, is the one its handle has; one outside
@@ -372,6 +396,7 @@ TEST_F(ImageObjects, ACursorsHotSpotIsInItsImage) {
     EXPECT_EQ(f.x, 7u);
     EXPECT_EQ(f.y, 3u);
     EXPECT_TRUE(holds(U"3 7≡F.HotSpot")) << "the file's, not the one given";
+    EXPECT_TRUE(holds(U"(16 16⍴0)≡F.Mask")) << "its AND mask, every pixel shown";
     std::remove(cur.c_str());
 }
 

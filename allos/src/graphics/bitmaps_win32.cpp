@@ -153,6 +153,7 @@ void create_iconlike(GuiCreateResult* res, int32_t n, int) {
 // Icon or Cursor n after ⎕WS of one of its arrays: the handle they make
 // replaces the old one (which goes); arrays that make none leave it.
 void refreshicon(int32_t n) {
+    icon_derivemissing(n);
     W* o = guiobj_at(n);
     bool cursor = guirec_of(o)[RB_CLASS] == GC_CURSOR;
     HICON h = iconfromprops(n);
@@ -164,46 +165,6 @@ void refreshicon(int32_t n) {
     if (auto old = recget<HICON>(r, RR_FIRST)) cursor ? DestroyCursor(old) : DestroyIcon(old);
     recset<HICON>(r, RR_FIRST, h);
     icon_keepbits(n);
-}
-
-// The image and the AND mask of an icon or cursor as blocks: the mask as
-// bare rows, bottom first, of 4⌈width÷32⌉ bytes.  A monochrome one keeps
-// both halves in its mask bitmap, the AND mask on top.
-bool iconblocks(HICON icon, DibBlock* image, DibBlock* mask, int* hotx, int* hoty) {
-    ICONINFO ii{};
-    if (!GetIconInfo(icon, &ii)) return false;
-    BITMAP m{};
-    GetObjectW(ii.hbmMask, sizeof m, &m);
-    int32_t w = m.bmWidth, h = ii.hbmColor ? m.bmHeight : m.bmHeight / 2;
-    *hotx = int(ii.xHotspot), *hoty = int(ii.yHotspot);
-    DibBlock whole = w > 0 && h > 0 ? dibfrombitmap(nullptr, ii.hbmMask, w, m.bmHeight, 1) : nullptr;
-    *image = ii.hbmColor ? dibfrombitmap(nullptr, ii.hbmColor, w, h, 32) : nullptr;
-    if (ii.hbmColor) DeleteObject(ii.hbmColor);
-    DeleteObject(ii.hbmMask);
-    uint64_t stride = dibrowbytes(w, 1), maskbytes = stride * uint64_t(h);
-    *mask = whole ? dibmemory.alloc(size_t(maskbytes)) : nullptr;
-    if (*mask && !ii.hbmColor) *image = dibnewfull(w, h, 1);
-    if (!*mask || !*image) {
-        dibfree(whole);
-        dibfree(*mask);
-        dibfree(*image);
-        return false;
-    }
-    const DibHeader* src = diblock(whole);
-    const uint8_t* rows = dibbits(src);
-    // stored bottom first: the lower half (the image of a monochrome one) comes first
-    std::memcpy(dibmemory.lock(*mask), rows + (ii.hbmColor ? 0 : maskbytes), size_t(maskbytes));
-    dibmemory.unlock(*mask);
-    if (!ii.hbmColor) {
-        DibHeader* d = diblock(*image);
-        uint8_t* t = dibtable(d);
-        t[4] = t[5] = t[6] = 255;
-        std::memcpy(dibbits(d), rows, size_t(maskbytes));
-        dibunlock(*image);
-    }
-    dibunlock(whole);
-    dibfree(whole);
-    return true;
 }
 
 // A monochrome icon's bitmaps (its mask twice as high: the AND mask on top,
@@ -229,6 +190,37 @@ void splitmonoicon(ICONINFO* ii) {
     DeleteObject(ii->hbmMask);
     ii->hbmMask = halves[0];
     ii->hbmColor = halves[1];
+}
+
+// The image and the AND mask of an icon or cursor as blocks: the mask as
+// bare rows, bottom first, of 4⌈width÷32⌉ bytes.
+bool iconblocks(HICON icon, DibBlock* image, DibBlock* mask, int* hotx, int* hoty) {
+    ICONINFO ii{};
+    if (!GetIconInfo(icon, &ii)) return false;
+    splitmonoicon(&ii);
+    BITMAP m{}, c{};
+    GetObjectW(ii.hbmMask, sizeof m, &m);
+    GetObjectW(ii.hbmColor, sizeof c, &c);
+    int32_t w = m.bmWidth, h = m.bmHeight;
+    *hotx = int(ii.xHotspot), *hoty = int(ii.yHotspot);
+    bool sized = w > 0 && h > 0;
+    DibBlock rows = sized ? dibfrombitmap(nullptr, ii.hbmMask, w, h, 1) : nullptr;
+    // a monochrome image stays one bit deep
+    *image = sized && ii.hbmColor ? dibfrombitmap(nullptr, ii.hbmColor, w, h, c.bmBitsPixel == 1 ? 1 : 32) : nullptr;
+    if (ii.hbmColor) DeleteObject(ii.hbmColor);
+    if (ii.hbmMask) DeleteObject(ii.hbmMask);
+    size_t bytes = size_t(dibrowbytes(w, 1) * uint64_t(h));
+    *mask = rows && *image ? dibmemory.alloc(bytes) : nullptr;
+    if (*mask) {
+        std::memcpy(dibmemory.lock(*mask), dibbits(diblock(rows)), bytes);
+        dibmemory.unlock(*mask);
+        dibunlock(rows);
+    }
+    dibfree(rows);
+    if (*mask) return true;
+    dibfree(*image);
+    *image = nullptr;
+    return false;
 }
 
 // What an icon's arrays are read from, released also when making them

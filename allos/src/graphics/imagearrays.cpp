@@ -494,6 +494,18 @@ W icon_getarray(int32_t n, int prop) {
     return A(z);
 }
 
+void icon_derivemissing(int32_t n) {
+    W* o = guiobj_at(n);
+    if (isref(o[BMW_BITS]) || isref(o[BMW_CBITS])) return;
+    si_pushregs(1, 3);
+    int form = iconarrays(n, IAF_KEPT);
+    o = guiobj_at(n);
+    const int slots[][2] = {{form == IAF_CBITS ? BMW_CBITS : BMW_BITS, IA_FIRST}, {BMW_CMAP, IA_SECOND}, {BMW_MASK, REG_RESULT}};
+    for (const int* s : slots)
+        if (form && !isref(o[s[0]])) o[s[0]] = takeslot(s[1]);
+    si_popregs(1, 3);
+}
+
 void icon_keepbits(int32_t n) {
     W* o = guiobj_at(n);
     for (int w : {BMW_BITS, BMW_CMAP, BMW_CBITS, BMW_MASK})

@@ -117,6 +117,10 @@ extern int (*iconarrays_hook)(int32_t n, int form);
 // else one derived from its image; a Mask neither kept nor derived is zeros
 // shaped like its Bits (32 x 32 without); a new reference.
 W icon_getarray(int32_t n, int prop);
+// Before Icon or Cursor n is rebuilt from a new CMap or Mask while it keeps
+// neither Bits nor CBits (KeepBits off): those it does not keep derived
+// from its handle, so that the new value applies to its image.
+void icon_derivemissing(int32_t n);
 // After Icon or Cursor n's image changed: with KeepBits on, its arrays
 // derived from the image again; with it off, released.
 void icon_keepbits(int32_t n);
