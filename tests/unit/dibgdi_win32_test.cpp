@@ -75,6 +75,8 @@ TEST_F(DibGdi, BitmapRoundTripKeepsPixels) {
     EXPECT_EQ(std::memcmp(dibbits(diblock(b)), dibbits(diblock(back)), 16), 0);
     dibunlock(b);
     dibunlock(back);
+    // rows the bitmap does not have are not left black in a block
+    EXPECT_EQ(dibfrombitmap(nullptr, bm, 3, 5, 24), nullptr) << "two rows of five";
     DibBlock any = bitmaptodib(nullptr, bm);
     ASSERT_NE(any, nullptr);
     EXPECT_GE(diblock(any)->bitcount, 24) << "a screen bitmap keeps its depth";

@@ -1,7 +1,7 @@
 // Fonts of GUI objects on live windows: Font objects made from their
 // properties and read back from the font the system chose, Rotate's units,
 // FontObj values of every form, the font a control inherits and where the
-// inheritance stops.
+// inheritance stops, the device a font is made on, caption extents.
 #include <windows.h>
 
 #include <cmath>
@@ -13,7 +13,9 @@
 
 #include "graphics/fonts.h"
 #include "graphics/fonts_win32.h"
+#include "graphics/grafxwin32.h"
 #include "guiobj/coords.h"
+#include "state/symtab.h"
 #include "guiwinfixture.h"
 
 namespace {
@@ -203,6 +205,105 @@ TEST_F(GuiFonts, ManyChangedDescriptionsLeaveEveryWindowALiveFont) {
         GetObjectW(h, sizeof lf, &lf);
         EXPECT_EQ(std::abs(lf.lfHeight), b[2] == 'A' ? 11 : 413) << b;
     }
+}
+
+HWND askedfor;
+HDC recorddc(HWND w) {
+    askedfor = w;
+    return GetDC(w);
+}
+
+// A Font on a Metafile is made and measured on the device the Metafile
+// records for, its nearest ancestor that is no Metafile; its ScaledPixel
+// size is not scaled, as scaled pixels hold only on the screen.
+TEST_F(GuiFonts, AFontOnAMetafileIsMadeForTheMetafilesReferenceDevice) {
+    run(U"'F'⎕WC'Form' ⋄ 'F.M'⎕WC'Metafile'");
+    auto was = grafx_windowdc;
+    grafx_windowdc = recorddc;
+    askedfor = nullptr;
+    CoordScale scale = coordscale;
+    coordscale = {1, 150};
+    run(U"'F.M.fnt'⎕WC'Font'('PName' 'DejaVu Sans')('Size' 20)('Coord' 'ScaledPixel')");
+    HWND metafiles = askedfor;
+    askedfor = nullptr;
+    run(U"'F.fnt'⎕WC'Font'('PName' 'DejaVu Sans')('Size' 20)('Coord' 'ScaledPixel')");
+    HWND form = askedfor;
+    bool sizes = holds(U"20 20≡F.M.fnt.Size,F.fnt.Size");
+    coordscale = scale;
+    grafx_windowdc = was;
+    EXPECT_EQ(metafiles, windowof("F")) << "the Form's device, past the Metafile";
+    EXPECT_EQ(form, windowof("F"));
+    LOGFONTW lf{};
+    GetObjectW(handleof("F.M.fnt"), sizeof lf, &lf);
+    EXPECT_EQ(lf.lfHeight, 20) << "not scaled off the screen";
+    GetObjectW(handleof("F.fnt"), sizeof lf, &lf);
+    EXPECT_EQ(lf.lfHeight, 30);
+    EXPECT_TRUE(sizes) << "both read back in their own units";
+}
+
+// A caption's extent in its object's font: rows one above the other, cut
+// to 1024 characters, the default text for an empty caption.
+TEST_F(GuiFonts, ACaptionsExtentIsMeasuredInItsObjectsFont) {
+    run(U"'F'⎕WC'Form' ⋄ 'F.B'⎕WC'Button' ⋄ 'F.G'⎕WC'Button' ('FontObj' 'DejaVu Sans' 40)");
+    run(U"one←'WWW' ⋄ two←2 3⍴'WWWWWW' ⋄ long←1025⍴'i' ⋄ cut←1024⍴'i' ⋄ none←''");
+    HWND w = windowof("F.B");
+    int32_t b = objectnamed("F.B"), g = objectnamed("F.G");
+    auto extent = [&](int32_t n, const char16_t* var, const wchar_t* dflt) {
+        W* node = find_symbol(var, std::char_traits<char16_t>::length(var), ET_WCHAR16, nullptr, nullptr);
+        W v = node ? symget(node) : 0;
+        return captionextent(w, n, isref(v) ? P(v) : nullptr, dflt);
+    };
+    DWORD small = extent(b, u"one", L""), big = extent(g, u"one", L"");
+    EXPECT_GT(small & 0xFFFF, 0u);
+    EXPECT_GT(big >> 16, 2 * (small >> 16)) << "the Button's own font";
+    EXPECT_GT(big & 0xFFFF, small & 0xFFFF);
+    DWORD rows = extent(b, u"two", L"");
+    EXPECT_EQ(rows >> 16, 2 * (small >> 16)) << "two rows";
+    EXPECT_EQ(rows & 0xFFFF, small & 0xFFFF);
+    EXPECT_EQ(extent(b, u"none", L"WWW"), small) << "the default text";
+    EXPECT_EQ(captionextent(w, b, nullptr, L"WWW"), small);
+    EXPECT_EQ(extent(b, u"long", L""), extent(b, u"cut", L"")) << "1024 characters at most";
+    EXPECT_NE(extent(b, u"cut", L""), extent(b, u"one", L""));
+}
+
+// Wherever ⎕WS of a Font's Size meets a full workspace, the Font's record
+// and its handle agree: the handle is a live font of the height its Size
+// reads (the new one, owned by the record, once it was made).  The room
+// ⎕WS needs is found by halving; every room just below it then fails at
+// some later step of the change.
+TEST_F(GuiFonts, AFullWorkspaceLeavesTheFontsRecordOwningItsHandle) {
+    run(U"'fnt'⎕WC'Font'('PName' 'DejaVu Sans')('Size' 20)");
+    int32_t n = objectnamed("fnt");
+    // ⎕WS with room bytes left free: whether it worked, and the record then agrees with its handle
+    auto change = [&](int room, bool* agrees) {
+        run(U"fnt.Size←20");
+        // the filling goes with the function that holds it
+        run(U"e←{0::⎕EN ⋄ fill←(⌊0⌈(⎕WA-⍵)÷8)⍴0.5 ⋄ 0⊣fnt.Size←30}" + wide(std::to_string(room).c_str()));
+        EXPECT_TRUE(holds(U"e∊0 1")) << room;
+        FontRecord f = fontrec_get(guirec(n));
+        LOGFONTW lf{};
+        *agrees = GetObjectW(reinterpret_cast<HFONT>(f.handle), sizeof lf, &lf) && lf.lfHeight == f.size;
+        return holds(U"e=0");
+    };
+    // most of the workspace taken once: each filling is then a small one
+    run(U"big←(⌊(⎕WA-65536)÷8)⍴0.5");
+    bool agrees = false;
+    int low = 0, high = 16384;
+    ASSERT_FALSE(change(low, &agrees)) << "no room: WS FULL";
+    EXPECT_TRUE(agrees);
+    ASSERT_TRUE(change(high, &agrees));
+    EXPECT_TRUE(agrees);
+    while (high - low > 8) {
+        int mid = (low + high) / 2;
+        (change(mid, &agrees) ? high : low) = mid;
+        EXPECT_TRUE(agrees) << "with room for " << mid << " bytes";
+    }
+    for (int room = high - 8; room > 0 && room >= high - 256; room -= 8) {
+        EXPECT_FALSE(change(room, &agrees)) << room;
+        EXPECT_TRUE(agrees) << "with room for " << room << " bytes";
+    }
+    run(U"⎕EX'big' ⋄ fnt.Size←30");
+    EXPECT_TRUE(holds(U"30≡fnt.Size"));
 }
 
 }  // namespace

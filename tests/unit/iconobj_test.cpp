@@ -37,6 +37,8 @@ protected:
         GuiFixture::TearDown();
     }
     GuiServices saved;
+    // Whether APL expression e is true: a line that fails unless it is.
+    static bool holds(const std::u32string& e) { return runquiet((U"r←÷" + e).c_str()) == 0; }
 };
 
 struct FileCase {
@@ -78,6 +80,41 @@ TEST_F(IconFileWrite, AnImageTooLargeOrAFileNotWrittenIsAnError) {
     writeanswer = ERR_DOMAIN;
     EXPECT_EQ(runquiet(U"2⎕NQ'i' 'FileWrite'"), uint32_t(ERR_DOMAIN));
     EXPECT_EQ(written, u"big.ICO");
+}
+
+// A Cursor's HotSpot (y x) and an Icon's or Cursor's Mask are checked when
+// given and kept; HotSpot is given only when the object is made.
+TEST_F(IconFileWrite, HotSpotAndMaskAreCheckedAndKept) {
+    run(U"'c'⎕WC'Cursor' ('HotSpot' 3 5)");
+    EXPECT_TRUE(holds(U"3 5≡c.HotSpot"));
+    run(U"'d'⎕WC'Cursor'");
+    EXPECT_TRUE(holds(U"0 0≡d.HotSpot"));
+    EXPECT_EQ(runquiet(U"c.HotSpot←1 1"), uint32_t(ERR_DOMAIN));
+    EXPECT_TRUE(holds(U"3 5≡c.HotSpot")) << "kept";
+    struct Bad {
+        const char32_t* make;
+        uint32_t error;
+    };
+    const Bad bad[] = {
+        {U"'e'⎕WC'Cursor' ('HotSpot' 1)", ERR_LENGTH},
+        {U"'e'⎕WC'Cursor' ('HotSpot' (2 1⍴1 2))", ERR_RANK},
+        {U"'e'⎕WC'Cursor' ('HotSpot' ¯1 0)", ERR_DOMAIN},
+        {U"'e'⎕WC'Cursor' ('HotSpot' 0 32768)", ERR_DOMAIN},
+        {U"'e'⎕WC'Icon' ('Mask' (2 2 2⍴0))", ERR_RANK},
+        {U"'e'⎕WC'Cursor' ('Mask' (2 2⍴'ab'))", ERR_DOMAIN},
+    };
+    for (const Bad& b : bad) {
+        std::string what(b.make, b.make + std::char_traits<char32_t>::length(b.make));
+        EXPECT_EQ(runquiet(b.make), b.error) << what;
+        EXPECT_TRUE(holds(U"0=⎕NC'e'")) << what;
+    }
+    run(U"'i'⎕WC'Icon' ('Mask' (2 3⍴1 0)) ('KeepBits' 1)");
+    EXPECT_TRUE(holds(U"((2 3⍴1 0) 1)≡i.(Mask KeepBits)"));
+    // without an image, every pixel of the Bits kept is shown
+    run(U"'j'⎕WC'Icon' ('Bits' (3 4⍴1))");
+    EXPECT_TRUE(holds(U"(3 4⍴0)≡j.Mask"));
+    run(U"'j'⎕WC'Cursor'");
+    EXPECT_TRUE(holds(U"(32 32⍴0)≡j.Mask"));
 }
 
 }  // namespace

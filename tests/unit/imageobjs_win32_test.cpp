@@ -287,4 +287,117 @@ TEST_F(ImageObjects, ABitmapsImageEntersItsParentList) {
     }
 }
 
+// The icon or cursor handle of object n: whether it is an icon, its hot
+// spot and the size of its mask.
+struct HandleInfo {
+    bool icon;
+    DWORD x, y;
+    LONG width, height;
+};
+HandleInfo handleinfo(int32_t n) {
+    ICONINFO ii{};
+    EXPECT_TRUE(GetIconInfo(recget<HICON>(guirec(n), RR_FIRST), &ii)) << n;
+    BITMAP m{};
+    GetObjectW(ii.hbmMask, sizeof m, &m);
+    if (ii.hbmColor) DeleteObject(ii.hbmColor);
+    if (ii.hbmMask) DeleteObject(ii.hbmMask);
+    return {ii.fIcon != 0, ii.xHotspot, ii.yHotspot, m.bmWidth, m.bmHeight};
+}
+
+// Icons and Cursors made from their arrays give the same arrays back from
+// their handles: an Icon's CBits with the alpha byte as given, Bits through
+// the colours they index, Mask as given or all shown without one.
+TEST_F(ImageObjects, IconsAndCursorsReadTheirArraysBackFromTheirHandles) {
+    run(U"cb←2 3⍴255 65280 16711680 0 8421504 16777215 ⋄ m←2 3⍴0 1 0 0 0 1");
+    run(U"bits←3 4⍴0 1 1 0 1 0 ⋄ cmap←2 3⍴255 0 0 0 0 255");
+    struct Case {
+        const char32_t* make;
+        const char32_t* same;   // what reads back
+    };
+    const Case cases[] = {
+        {U"'I'⎕WC'Icon' ('CBits' cb) ('Mask' m)", U"(cb m)≡I.(CBits Mask)"},
+        {U"'I'⎕WC'Icon' ('CBits' (cb+16777216×2 3⍴255 0)) ('Mask' m)", U"(cb+16777216×2 3⍴255 0)≡I.CBits"},
+        {U"'I'⎕WC'Icon' ('Bits' bits) ('CMap' cmap)", U"(cmap[1+bits;]≡I.CMap[1+I.Bits;])∧(3 4⍴0)≡I.Mask"},
+        {U"'I'⎕WC'Icon' ('CBits' cb) ('Mask' m) ('KeepBits' 1)", U"(cb m 1)≡I.(CBits Mask KeepBits)"},
+        {U"'I'⎕WC'Cursor' ('Bits' bits) ('CMap' cmap) ('Mask' (3 4⍴1 0))", U"((3 4⍴1 0)≡I.Mask)∧cmap[1+bits;]≡I.CMap[1+I.Bits;]"},
+        {U"'I'⎕WC'Icon' ⋄ I.Bits←bits ⋄ I.CMap←cmap", U"(3 4⍴0)≡I.Mask"},
+        {U"'I'⎕WC'Icon' ('CBits' cb) ⋄ I.CBits←⌽cb", U"(⌽cb)≡I.CBits"},
+        // a new Mask or CMap alone applies to the image the handle has (as
+        // KeepBits then derives the arrays from it)
+        {U"'I'⎕WC'Icon' ('CBits' cb) ⋄ I.Mask←m ⋄ I.KeepBits←1", U"(cb m 1)≡I.(CBits Mask KeepBits)"},
+        {U"'I'⎕WC'Cursor' ('Bits' bits) ('CMap' cmap) ⋄ I.Mask←~bits ⋄ I.KeepBits←1",
+         U"((~bits)≡I.Mask)∧cmap[1+bits;]≡I.CMap[1+I.Bits;]"},
+        {U"'I'⎕WC'Cursor' ('Bits' bits) ('CMap' cmap) ('Mask' (~bits)) ⋄ c b←I.(CMap Bits) ⋄ I.CMap←⊖c ⋄ I.KeepBits←1",
+         U"((~bits)≡I.Mask)∧(⊖c)[1+b;]≡I.CMap[1+I.Bits;]"},
+    };
+    for (const Case& c : cases) {
+        std::string what(c.make, c.make + std::char_traits<char32_t>::length(c.make));
+        run(c.make);
+        EXPECT_TRUE(holds(c.same)) << what;
+        EXPECT_EQ(handleinfo(objectnamed("I")).icon, what.find("Cursor") == std::string::npos) << what;
+        run(U"⎕EX'I'");
+    }
+    // an Icon without an image reads a Mask of 32 × 32 zeros
+    run(U"'E'⎕WC'Icon'");
+    EXPECT_TRUE(holds(U"(32 32⍴0)≡E.Mask"));
+    EXPECT_TRUE(holds(U"(0 0⍴0)≡E.CBits"));
+    // a monochrome icon keeps its AND mask above its image in one bitmap
+    const uint8_t rows[16] = {0x80, 0, 0, 0, 0, 0, 0, 0, 0x60, 0, 0xF0, 0, 0, 0, 0x10, 0};
+    HBITMAP both = CreateBitmap(4, 8, 1, 1, rows);
+    ICONINFO ii{TRUE, 0, 0, both, nullptr};
+    HICON mono = CreateIconIndirect(&ii);
+    DeleteObject(both);
+    ASSERT_NE(mono, nullptr);
+    recset<HICON>(guirec(objectnamed("E")), RR_FIRST, mono);
+    EXPECT_TRUE(holds(U"(4 4⍴1,15⍴0)≡E.Mask")) << "the upper half";
+    EXPECT_TRUE(holds(U"(4 4⍴0 1 1 0 1 1 1 1 0 0 0 0 0 0 0 1)≡E.Bits")) << "the lower half";
+    EXPECT_TRUE(holds(U"(2 3⍴0 0 0 255 255 255)≡E.CMap"));
+    // written as it is and read back
+    std::string out = temppath("quorel_mono.ico");
+    run(U"E.File←'" + wide(out.c_str()) + U"' ⋄ 2⎕NQ'E' 'FileWrite'");
+    run(U"'R'⎕WC'Icon' ('File' '" + wide(out.c_str()) + U"')");
+    EXPECT_TRUE(holds(U"(E.Mask,E.CMap[1+E.Bits;])≡R.Mask,R.CMap[1+R.Bits;]"));
+    std::remove(out.c_str());
+}
+
+// A Cursor's hot spot, given y x, is the one its handle has; one outside
+// its image makes nothing.
+TEST_F(ImageObjects, ACursorsHotSpotIsInItsImage) {
+    run(U"'C'⎕WC'Cursor' ('Bits' (32 32⍴0 1)) ('HotSpot' 3 5)");
+    EXPECT_TRUE(holds(U"3 5≡C.HotSpot"));
+    HandleInfo h = handleinfo(objectnamed("C"));
+    EXPECT_FALSE(h.icon);
+    EXPECT_EQ(h.x, 5u);
+    EXPECT_EQ(h.y, 3u);
+    EXPECT_EQ(h.width, 32);
+    run(U"'C'⎕WC'Cursor' ('Bits' (4 6⍴0 1)) ('HotSpot' 3 5)");
+    EXPECT_TRUE(holds(U"3 5≡C.HotSpot")) << "the last pixel";
+    struct Bad {
+        const char32_t* make;
+        uint32_t error;
+    };
+    const Bad bad[] = {
+        {U"'D'⎕WC'Cursor' ('Bits' (4 6⍴0 1)) ('HotSpot' 4 0)", ERR_DOMAIN},
+        {U"'D'⎕WC'Cursor' ('Bits' (4 6⍴0 1)) ('HotSpot' 0 6)", ERR_DOMAIN},
+        {U"'D'⎕WC'Cursor' ('Bits' (4 6⍴0 1)) ('Mask' (6 4⍴0))", ERR_LENGTH},
+        {U"'D'⎕WC'Cursor' ('Bits' (4 6⍴0 1)) ('Mask' (4 6⍴2))", ERR_DOMAIN},
+        {U"'D'⎕WC'Icon' ('CBits' (2 2⍴0)) ('Mask' (2 3⍴0))", ERR_LENGTH},
+    };
+    for (const Bad& b : bad) {
+        std::string what(b.make, b.make + std::char_traits<char32_t>::length(b.make));
+        EXPECT_EQ(runquiet(b.make), b.error) << what;
+        EXPECT_TRUE(holds(U"0=⎕NC'D'")) << what << ": nothing made";
+    }
+    // a Cursor from a file takes the file's hot spot
+    std::string cur = temppath("quorel_hot.cur");
+    ASSERT_TRUE(writeiconfile(cur.c_str(), true, 0xFF0000FFu));
+    run(U"'F'⎕WC'Cursor' ('File' '" + wide(cur.c_str()) + U"') ('HotSpot' 9 9)");
+    HandleInfo f = handleinfo(objectnamed("F"));
+    EXPECT_EQ(f.x, 7u);
+    EXPECT_EQ(f.y, 3u);
+    EXPECT_TRUE(holds(U"3 7≡F.HotSpot")) << "the file's, not the one given";
+    EXPECT_TRUE(holds(U"(16 16⍴0)≡F.Mask")) << "its AND mask, every pixel shown";
+    std::remove(cur.c_str());
+}
+
 }  // namespace

@@ -6,6 +6,8 @@
 #include <cstring>
 
 #include "graphics/bitmap_win32.h"
+#include "graphics/dibgdi_win32.h"
+#include "graphics/imagearrays.h"
 #include "graphics/gdiplus_win32.h"
 #include "graphics/iconobj.h"
 #include "graphics/imagefiles.h"
@@ -13,91 +15,255 @@
 #include "guiobj/guistage.h"
 #include "guiobj/guisvc.h"
 #include "guiobj/guitable.h"
+#include "memory/collect.h"
+#include "memory/memory.h"
+#include "memory/valframe.h"
+#include "state/stack.h"
 #include "state/aplerror.h"
 #include "winshell/wincreate.h"
 
 namespace {
 
-// A Cursor or Icon loaded from its File; one with no File has no image yet.
-// One in an ImageList is added to it: a Cursor the list cannot take is kept
-// out of it, an Icon is not made.
-void create_iconlike(GuiCreateResult* res, int32_t n, int) {
-    bool cursor = guirec(n)[RB_CLASS] == GC_CURSOR;
-    char16_t file[GUI_NAMEMAX + 8];
-    if (!iconobj_filename(n, file, sizeof file / sizeof *file)) {
-        win_fillresult(res, n, true);
-        return;
-    }
-    HANDLE h = LoadImageW(nullptr, reinterpret_cast<const wchar_t*>(file), cursor ? IMAGE_CURSOR : IMAGE_ICON, 0, 0,
-                          LR_LOADFROMFILE);
-    win_fillresult(res, n, h != nullptr);
-    if (!h) return;
-    recset<HANDLE>(guirec(n), RR_FIRST, h);
-    if (imagelist_addicon(n, static_cast<HICON>(h)) || cursor) return;
-    DestroyIcon(static_cast<HICON>(h));
-    recset<HANDLE>(guirec(n), RR_FIRST, nullptr);
-    *res = gui_notcreated(n);
+bool present(W v) { return isref(v) && isarray(P(v)) && pocketcount(P(v)); }
+
+// The blocks an icon is made from, freed also when the arrays' errors jump out.
+struct IconSources {
+    DibBlock colour, mask;
+};
+void freeiconsources(void* p) {
+    auto* t = static_cast<IconSources*>(p);
+    dibfree(t->colour);
+    dibfree(t->mask);
 }
 
-// The rows of a GDI bitmap as a block of the given depth (a 1-bit one with
-// a black and white table); null when they cannot be read.
-DibBlock readbitmap(HBITMAP bm, int32_t w, int32_t h, int bits) {
-    DibBlock b = dibnewfull(w, h, bits);
-    if (!b) return nullptr;
-    DibHeader* d = diblock(b);
-    if (bits == 1) {
-        uint8_t* t = dibtable(d);
-        t[4] = t[5] = t[6] = 255;
+// An icon (or a cursor) of a colour image and its AND-mask rows, bottom
+// first, with the hot spot at (x, y); null when GDI makes none.
+HICON makeiconfromdib(DibBlock colour, DibBlock maskrows, int x, int y, bool icon) {
+    int32_t w = 0, h = 0;
+    dibsize(colour, &w, &h);
+    HBITMAP image = nullptr;
+    dibtobitmap(nullptr, colour, &image, nullptr, false);
+    struct {
+        BITMAPINFOHEADER header;
+        RGBQUAD table[2];
+    } mono{{sizeof(BITMAPINFOHEADER), w, h, 1, 1, BI_RGB, 0, 0, 0, 0, 0}, {{0, 0, 0, 0}, {255, 255, 255, 0}}};
+    HBITMAP mask = CreateBitmap(w, h, 1, 1, nullptr);
+    HDC screen = GetDC(nullptr);
+    bool filled = mask && SetDIBits(screen, mask, 0, UINT(h), dibmemory.lock(maskrows),
+                                    reinterpret_cast<BITMAPINFO*>(&mono), DIB_RGB_COLORS) == h;
+    dibmemory.unlock(maskrows);
+    ReleaseDC(nullptr, screen);
+    HICON made = nullptr;
+    if (image && filled) {
+        ICONINFO ii{icon, DWORD(x), DWORD(y), mask, image};
+        made = CreateIconIndirect(&ii);
     }
-    HDC dc = GetDC(nullptr);
-    int rows = GetDIBits(dc, bm, 0, UINT(h), dibbits(d), reinterpret_cast<BITMAPINFO*>(d), DIB_RGB_COLORS);
-    ReleaseDC(nullptr, dc);
-    // GetDIBits fills the table from the bitmap: the header stays ours
-    d->clrused = 0;
-    dibunlock(b);
-    if (rows == h) return b;
-    dibfree(b);
-    return nullptr;
+    if (image) DeleteObject(image);
+    if (mask) DeleteObject(mask);
+    return made;
+}
+
+// The handle Icon or Cursor n's arrays describe: an Icon's CBits stored as
+// they are (the high byte alpha), else Bits with CMap at the colour count
+// they ask for; Mask, or every pixel shown.  Null when they give no image
+// or GDI makes none.  Their errors are the arrays'; a Mask of another shape
+// than the image is a LENGTH ERROR, a hot spot outside it a DOMAIN ERROR.
+HICON iconfromprops(int32_t n) {
+    W* o = guiobj_at(n);
+    bool icon = guirec_of(o)[RB_CLASS] == GC_ICON;
+    bool cbits = icon && present(o[BMW_CBITS]);
+    if (!cbits && !present(o[BMW_BITS])) return nullptr;
+    IconSources t{nullptr, nullptr};
+    ErrorCleanup undo;
+    errclean_push(&undo, freeiconsources, &t);
+    si_pushregs(1, 3);
+    reg(IA_FIRST) = {si_ref(o[cbits ? BMW_CBITS : BMW_BITS]), 0, 0};
+    if (!cbits && isref(o[BMW_CMAP])) reg(IA_SECOND) = {si_ref(o[BMW_CMAP]), 0, 0};
+    t.colour = bitstodib(cbits ? 0 : bitscolourcount());
+    int32_t w = 0, h = 0;
+    HICON made = nullptr;
+    if (dibsize(t.colour, &w, &h)) {
+        const uint8_t* r = guirec(n);
+        int x = icon ? 16 : recget<int32_t>(r, BR_HOTSPOTX), y = icon ? 16 : recget<int32_t>(r, BR_HOTSPOTY);
+        if (!icon && (x >= w || y >= h)) APLERR(ERR_DOMAIN);
+        slotrelease(&reg(IA_SECOND).pocket);
+        W mask = guiobj_at(n)[BMW_MASK];
+        if (present(mask)) {
+            W* m = P(mask);
+            if (prank(m) != 2 || pshape(m)[0] != UW(h) || pshape(m)[1] != UW(w)) APLERR(ERR_LENGTH);
+            slotrelease(&reg(IA_FIRST).pocket);
+            reg(IA_FIRST) = {si_ref(mask), 0, 0};
+            t.mask = masktobits();
+        } else {
+            t.mask = dibmemory.alloc(size_t(dibrowbytes(w, 1) * uint64_t(h)));
+        }
+        if (t.mask) made = makeiconfromdib(t.colour, t.mask, x, y, icon);
+    }
+    si_popregs(1, 3);
+    errclean_pop(&undo);
+    freeiconsources(&t);
+    return made;
+}
+
+// A Cursor's hot spot as its handle has it.
+void takehotspot(int32_t n, HICON h) {
+    ICONINFO ii{};
+    if (!GetIconInfo(h, &ii)) return;
+    if (ii.hbmColor) DeleteObject(ii.hbmColor);
+    if (ii.hbmMask) DeleteObject(ii.hbmMask);
+    recset<int32_t>(guirec(n), BR_HOTSPOTX, int32_t(ii.xHotspot));
+    recset<int32_t>(guirec(n), BR_HOTSPOTY, int32_t(ii.yHotspot));
+}
+
+// The icon or cursor of object n's File; null when it has none or it
+// cannot be loaded (missing: false in *named).
+HICON fromfile(int32_t n, bool* named) {
+    char16_t file[GUI_NAMEMAX + 8];
+    *named = iconobj_filename(n, file, sizeof file / sizeof *file);
+    if (!*named) return nullptr;
+    bool cursor = guirec(n)[RB_CLASS] == GC_CURSOR;
+    return static_cast<HICON>(LoadImageW(nullptr, reinterpret_cast<const wchar_t*>(file),
+                                         cursor ? IMAGE_CURSOR : IMAGE_ICON, 0, 0, LR_LOADFROMFILE));
+}
+
+// A Cursor or Icon made from its arrays, else loaded from its File; one
+// with neither has no image yet.  One in an ImageList is added to it: a
+// Cursor the list cannot take is kept out of it, an Icon is not made.
+void create_iconlike(GuiCreateResult* res, int32_t n, int) {
+    bool cursor = guirec(n)[RB_CLASS] == GC_CURSOR;
+    // what a loaded workspace's record holds is no handle of this process
+    recset<HANDLE>(guirec(n), RR_FIRST, nullptr);
+    W* o = guiobj_at(n);
+    bool arrays = present(o[BMW_BITS]) || (!cursor && present(o[BMW_CBITS]));
+    bool named = false;
+    HICON h = arrays ? iconfromprops(n) : fromfile(n, &named);
+    win_fillresult(res, n, h || (!arrays && !named));
+    if (!h) return;
+    recset<HICON>(guirec(n), RR_FIRST, h);
+    if (cursor && !arrays) takehotspot(n, h);
+    if (!imagelist_addicon(n, h) && !cursor) {
+        DestroyIcon(h);
+        recset<HANDLE>(guirec(n), RR_FIRST, nullptr);
+        *res = gui_notcreated(n);
+        return;
+    }
+    icon_keepbits(n);
+}
+
+// Icon or Cursor n after ⎕WS of one of its arrays: the handle they make
+// replaces the old one (which goes); arrays that make none leave it.
+void refreshicon(int32_t n) {
+    icon_derivemissing(n);
+    W* o = guiobj_at(n);
+    bool cursor = guirec_of(o)[RB_CLASS] == GC_CURSOR;
+    HICON h = iconfromprops(n);
+    if (!h) {
+        if (present(o[BMW_BITS]) || (!cursor && present(o[BMW_CBITS]))) APLERR(ERR_LIMIT);
+        return;
+    }
+    uint8_t* r = guirec(n);
+    if (auto old = recget<HICON>(r, RR_FIRST)) cursor ? DestroyCursor(old) : DestroyIcon(old);
+    recset<HICON>(r, RR_FIRST, h);
+    icon_keepbits(n);
+}
+
+// A monochrome icon's bitmaps (its mask twice as high: the AND mask on top,
+// the image below) as two of its own height, which replace them.
+void splitmonoicon(ICONINFO* ii) {
+    BITMAP m{};
+    if (ii->hbmColor || !GetObjectW(ii->hbmMask, sizeof m, &m)) return;
+    int w = m.bmWidth, h = m.bmHeight / 2;
+    HDC screen = GetDC(nullptr);
+    HDC from = CreateCompatibleDC(screen), to = CreateCompatibleDC(screen);
+    ReleaseDC(nullptr, screen);
+    HGDIOBJ wasfrom = SelectObject(from, ii->hbmMask);
+    HBITMAP halves[2] = {CreateBitmap(w, h, 1, 1, nullptr), CreateBitmap(w, h, 1, 1, nullptr)};
+    for (int i = 0; i < 2; i++) {
+        if (!halves[i]) continue;
+        HGDIOBJ was = SelectObject(to, halves[i]);
+        BitBlt(to, 0, 0, w, h, from, 0, i * h, SRCCOPY);
+        SelectObject(to, was);
+    }
+    SelectObject(from, wasfrom);
+    DeleteDC(from);
+    DeleteDC(to);
+    DeleteObject(ii->hbmMask);
+    ii->hbmMask = halves[0];
+    ii->hbmColor = halves[1];
 }
 
 // The image and the AND mask of an icon or cursor as blocks: the mask as
-// bare rows, bottom first, of 4⌈width÷32⌉ bytes.  A monochrome one keeps
-// both halves in its mask bitmap, the AND mask on top.
+// bare rows, bottom first, of 4⌈width÷32⌉ bytes.
 bool iconblocks(HICON icon, DibBlock* image, DibBlock* mask, int* hotx, int* hoty) {
     ICONINFO ii{};
     if (!GetIconInfo(icon, &ii)) return false;
-    BITMAP m{};
+    splitmonoicon(&ii);
+    BITMAP m{}, c{};
     GetObjectW(ii.hbmMask, sizeof m, &m);
-    int32_t w = m.bmWidth, h = ii.hbmColor ? m.bmHeight : m.bmHeight / 2;
+    GetObjectW(ii.hbmColor, sizeof c, &c);
+    int32_t w = m.bmWidth, h = m.bmHeight;
     *hotx = int(ii.xHotspot), *hoty = int(ii.yHotspot);
-    DibBlock whole = w > 0 && h > 0 ? readbitmap(ii.hbmMask, w, m.bmHeight, 1) : nullptr;
-    *image = ii.hbmColor ? readbitmap(ii.hbmColor, w, h, 32) : nullptr;
+    bool sized = w > 0 && h > 0;
+    DibBlock rows = sized ? dibfrombitmap(nullptr, ii.hbmMask, w, h, 1) : nullptr;
+    // a monochrome image stays one bit deep
+    *image = sized && ii.hbmColor ? dibfrombitmap(nullptr, ii.hbmColor, w, h, c.bmBitsPixel == 1 ? 1 : 32) : nullptr;
     if (ii.hbmColor) DeleteObject(ii.hbmColor);
-    DeleteObject(ii.hbmMask);
-    uint64_t stride = dibrowbytes(w, 1), maskbytes = stride * uint64_t(h);
-    *mask = whole ? dibmemory.alloc(size_t(maskbytes)) : nullptr;
-    if (*mask && !ii.hbmColor) *image = dibnewfull(w, h, 1);
-    if (!*mask || !*image) {
-        dibfree(whole);
-        dibfree(*mask);
-        dibfree(*image);
-        return false;
+    if (ii.hbmMask) DeleteObject(ii.hbmMask);
+    size_t bytes = size_t(dibrowbytes(w, 1) * uint64_t(h));
+    *mask = rows && *image ? dibmemory.alloc(bytes) : nullptr;
+    if (*mask) {
+        std::memcpy(dibmemory.lock(*mask), dibbits(diblock(rows)), bytes);
+        dibmemory.unlock(*mask);
+        dibunlock(rows);
     }
-    const DibHeader* src = diblock(whole);
-    const uint8_t* rows = dibbits(src);
-    // stored bottom first: the lower half (the image of a monochrome one) comes first
-    std::memcpy(dibmemory.lock(*mask), rows + (ii.hbmColor ? 0 : maskbytes), size_t(maskbytes));
-    dibmemory.unlock(*mask);
-    if (!ii.hbmColor) {
-        DibHeader* d = diblock(*image);
-        uint8_t* t = dibtable(d);
-        t[4] = t[5] = t[6] = 255;
-        std::memcpy(dibbits(d), rows, size_t(maskbytes));
-        dibunlock(*image);
+    dibfree(rows);
+    if (*mask) return true;
+    dibfree(*image);
+    *image = nullptr;
+    return false;
+}
+
+// What an icon's arrays are read from, released also when making them
+// signals WS FULL.
+struct IconReading {
+    ICONINFO info;
+    DibBlock mask;
+};
+void freereading(void* p) {
+    auto* t = static_cast<IconReading*>(p);
+    if (t->info.hbmColor) DeleteObject(t->info.hbmColor);
+    if (t->info.hbmMask) DeleteObject(t->info.hbmMask);
+    dibfree(t->mask);
+}
+
+int iconarrays(int32_t n, int form) {
+    const uint8_t* r = guirec(n);
+    bool icon = r[RB_CLASS] == GC_ICON;
+    IconReading t{};
+    if (!GetIconInfo(recget<HICON>(r, RR_FIRST), &t.info)) return 0;
+    splitmonoicon(&t.info);
+    ErrorCleanup undo;
+    errclean_push(&undo, freereading, &t);
+    BITMAP c{};
+    GetObjectW(t.info.hbmColor, sizeof c, &c);
+    bool deep = c.bmBitsPixel * c.bmPlanes > 8;
+    if (form == IAF_KEPT) form = icon && deep ? IAF_CBITS : IAF_BITS;
+    if (!bitmaptoarrays(t.info.hbmColor, nullptr, true, false, form == IAF_CBITS)) form = 0;
+    if (form == IAF_CBITS) {
+        // an Icon's CBits keep the alpha byte as it is
+        cbits_foricon();
+        reg(IA_FIRST) = reg(REG_RESULT);
+        reg(REG_RESULT) = {0, 0, 0};
     }
-    dibunlock(whole);
-    dibfree(whole);
-    return true;
+    t.mask = form ? bitmaptodibpal(t.info.hbmMask, nullptr) : nullptr;
+    if (t.mask) {
+        const DibHeader* d = diblock(t.mask);
+        dibbitstoarray(d->width, d->height, 1, dibbits(d), false);
+        dibunlock(t.mask);
+    }
+    errclean_pop(&undo);
+    freereading(&t);
+    return form;
 }
 
 int iconwrite(int32_t n, const char16_t* name) {
@@ -146,6 +312,8 @@ bool win_destroyresource(int32_t n) {
 
 void winresource_install() {
     guisvc.create[GC_CURSOR] = guisvc.create[GC_ICON] = create_iconlike;
+    icon_refreshhook = refreshicon;
+    iconarrays_hook = iconarrays;
     guisvc.iconwrite = iconwrite;
     imagelist_install();
     metafile_install();

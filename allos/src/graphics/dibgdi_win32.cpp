@@ -114,7 +114,8 @@ DibBlock dibfrombitmap(HDC dc, HBITMAP bm, int32_t width, int32_t height, int bi
     h->clrused = 0;
     dibunlock(b);
     if (screen) ReleaseDC(nullptr, screen);
-    if (!got && height) {
+    // rows it could not read would be left black: the block is all or nothing
+    if (got != height) {
         dibfree(b);
         return nullptr;
     }

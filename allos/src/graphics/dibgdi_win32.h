@@ -20,7 +20,9 @@ HPALETTE dibpalette(const DibHeader* h);
 bool dibtobitmap(HDC dc, DibBlock b, HBITMAP* bm, HPALETTE* pal, bool to24);
 // dibtobitmap without a palette after recolouring a copy by mode (0: none).
 bool dibtobitmapmapped(HDC dc, DibBlock b, HBITMAP* bm, int mode, bool to24);
-// A block of exactly width x height x bitcount read from a GDI bitmap.
+// A block of exactly width x height x bitcount read from a GDI bitmap (on
+// dc, null: the screen's), its table (up to 8 bits) the bitmap's colours;
+// null unless every row could be read.  The one reader of GDI bitmaps.
 DibBlock dibfrombitmap(HDC dc, HBITMAP bm, int32_t width, int32_t height, int bitcount);
 // A block of a GDI bitmap at the depth it has (1, 4, 8 or deeper).
 DibBlock bitmaptodib(HDC dc, HBITMAP bm);

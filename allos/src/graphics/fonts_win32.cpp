@@ -11,11 +11,15 @@
 #include "guiobj/guilayout.h"
 #include "guiobj/guisvc.h"
 #include "guiobj/guitable.h"
+#include "graphics/grafxwin32.h"
 #include "memory/collect.h"
 #include "memory/pockutil.h"
+#include "format/textproc.h"
 #include "winshell/winclass.h"
+#include "winshell/wincreate.h"
 
 uint32_t osversion;
+HDC (*fontprinterdc)(int32_t n) = nullptr;
 
 namespace {
 
@@ -28,26 +32,63 @@ void facename(int32_t n, wchar_t* face) {
     fontdesc_read(P(v), &f, reinterpret_cast<char16_t*>(face));
 }
 
+// The object on whose device the fonts of object n are made and measured:
+// its parent, past parents of class Metafile (which record but cannot
+// measure: their nearest other ancestor is their reference); 0 for none,
+// the screen.
+int32_t fontdevice(int32_t n) {
+    int32_t d = n == 1 ? 1 : guiparent(n);
+    while (d > 1 && guirec_class(d) == GC_METAFILE) d = guiparent(d);
+    return d > 0 ? d : 0;
+}
+
+// Whether object n lies on a Printer or a Metafile: ScaledPixel holds only
+// on the screen.
+bool offscreen(int32_t n) {
+    for (int32_t k = n; k > 1; k = guiparent(k))
+        if (int c = guirec_class(k); c == GC_PRINTER || c == GC_METAFILE) return true;
+    return false;
+}
+
 // Whether the sizes of object n's fonts are scaled pixels.
-bool scaledsizes(int32_t n) { return gui_coordsystem(n) == CO_SCALED; }
+bool scaledsizes(int32_t n) { return gui_coordsystem(n) == CO_SCALED && !offscreen(n); }
+
+// The device context object n's fonts are made and measured on: a
+// Printer's own (kept by its record), a window object's window's, else the
+// screen's.
+struct FontDc {
+    int32_t obj;
+    HDC dc;
+    bool owned;
+};
+FontDc fontdc(int32_t n) {
+    int32_t d = fontdevice(n);
+    if (d && guirec_class(d) == GC_PRINTER && fontprinterdc)
+        if (HDC p = fontprinterdc(d)) return {d, p, false};
+    return {d, objgetdc(d), true};
+}
+void releasefontdc(const FontDc& d) {
+    if (d.owned) objreleasedc(d.obj, d.dc);
+}
 
 int CALLBACK firstface(const LOGFONTW* lf, const TEXTMETRICW*, DWORD, LPARAM out) {
     *reinterpret_cast<LOGFONTW*>(out) = *lf;
     return 0;
 }
 
-// A new handle for a record and face: the face's first font as the system
-// lists it, with the record's fields (the size scaled when scale is set); a
-// face it does not have is left for it to choose by character set and pitch.
-HFONT makefont(const FontRecord& f, const wchar_t* face, bool scale) {
+// A new handle for object n's font of a record and face: the face's first
+// font as n's device lists it, with the record's fields (the size scaled
+// for scaled pixels); a face it does not have is left for the system to
+// choose by character set and pitch.
+HFONT makefont(int32_t n, const FontRecord& f, const wchar_t* face) {
     LOGFONTW lf{};
     bool found = false;
     if (face[0]) {
-        HDC dc = GetDC(nullptr);
-        found = EnumFontsW(dc, face, firstface, reinterpret_cast<LPARAM>(&lf)) == 0;
-        ReleaseDC(nullptr, dc);
+        FontDc d = fontdc(n);
+        found = EnumFontsW(d.dc, face, firstface, reinterpret_cast<LPARAM>(&lf)) == 0;
+        releasefontdc(d);
     }
-    lf.lfHeight = scale ? coord_scalepx(f.size) : f.size;
+    lf.lfHeight = scaledsizes(n) ? coord_scalepx(f.size) : f.size;
     lf.lfWidth = 0;
     lf.lfEscapement = f.escapement;
     lf.lfOrientation = 0;
@@ -63,21 +104,21 @@ HFONT makefont(const FontRecord& f, const wchar_t* face, bool scale) {
     return CreateFontIndirectW(&lf);
 }
 
-// The record of the font a handle gives, measured on the screen (a scaled
-// size divided back when scale is set), and the face the system chose (127
-// characters at most).
-void readback(HFONT h, FontRecord* f, wchar_t* face, bool scale) {
-    HDC dc = GetDC(nullptr);
-    HGDIOBJ was = SelectObject(dc, h);
+// The record of the font a handle gives object n, measured on n's device (a
+// scaled size divided back for scaled pixels), and the face the system
+// chose (127 characters at most).
+void readback(int32_t n, HFONT h, FontRecord* f, wchar_t* face) {
+    FontDc d = fontdc(n);
+    HGDIOBJ was = SelectObject(d.dc, h);
     TEXTMETRICW tm{};
-    GetTextMetricsW(dc, &tm);
+    GetTextMetricsW(d.dc, &tm);
     face[0] = 0;
-    GetTextFaceW(dc, 128, face);
-    SelectObject(dc, was);
-    ReleaseDC(nullptr, dc);
+    GetTextFaceW(d.dc, 128, face);
+    SelectObject(d.dc, was);
+    releasefontdc(d);
     LOGFONTW lf{};
     GetObjectW(h, sizeof lf, &lf);
-    f->size = scale ? coord_unscalepx(tm.tmHeight) : tm.tmHeight;
+    f->size = scaledsizes(n) ? coord_unscalepx(tm.tmHeight) : tm.tmHeight;
     f->charset = tm.tmCharSet;
     f->weight = lf.lfWeight;
     f->escapement = lf.lfEscapement;
@@ -88,22 +129,24 @@ void readback(HFONT h, FontRecord* f, wchar_t* face, bool scale) {
 }
 
 // Font n takes a handle: its record and name become what the system chose.
+// The record owns the handle before the name is made, so that a WS FULL
+// there leaves the handle where the Font's destruction finds it.
 void fontinstall(int32_t n, HFONT h) {
     FontRecord f = fontrec_get(guirec(n));
     wchar_t face[FONT_FACEMAX + 1];
-    readback(h, &f, face, scaledsizes(n));
+    readback(n, h, &f, face);
     f.handle = intptr_t(h);
+    fontrec_set(guirec(n), f);
     W name = A(mkwstr(reinterpret_cast<char16_t*>(face)));
     W* o = guiobj_at(n);
     if (isref(o[GO_SLOT])) _relpref(&o[GO_SLOT]);
     o[GO_SLOT] = name;
-    fontrec_set(guirec(n), f);
 }
 
 void create_font(GuiCreateResult* res, int32_t n, int) {
     wchar_t face[FONT_FACEMAX + 1];
     facename(n, face);
-    HFONT h = makefont(fontrec_get(guirec(n)), face, scaledsizes(n));
+    HFONT h = makefont(n, fontrec_get(guirec(n)), face);
     if (!h) {
         *res = gui_notcreated(n, 1, int32_t(GetLastError()));
         return;
@@ -162,7 +205,7 @@ HFONT privatefont(int32_t holder) {
     if (!privatekey(holder, &f, face)) return nullptr;
     for (int i = 0; i < nprivate; i++)
         if (samefont(privatefonts[i], f, face)) return privatefonts[i].handle;
-    HFONT h = makefont(f, face, f.coord == CO_SCALED);
+    HFONT h = makefont(holder, f, face);
     if (!h) return nullptr;
     // When every place is taken, the handles no description means any more
     // go; only when all of them are still meant does the oldest go (a window
@@ -226,7 +269,7 @@ W fontdesc(int32_t n) {
     if (!h) return 0;
     FontRecord f = fontrec_default();
     wchar_t face[FONT_FACEMAX + 1];
-    readback(h, &f, face, scaledsizes(n));
+    readback(n, h, &f, face);
     return fontdesc_value(f, reinterpret_cast<char16_t*>(face));
 }
 
@@ -234,7 +277,7 @@ void fontapply(int32_t n) {
     wchar_t face[FONT_FACEMAX + 1];
     facename(n, face);
     FontRecord f = fontrec_get(guirec(n));
-    HFONT h = makefont(f, face, scaledsizes(n));
+    HFONT h = makefont(n, f, face);
     if (!h) return;
     fontinstall(n, h);
     if (f.handle) DeleteObject(reinterpret_cast<HFONT>(f.handle));
@@ -259,12 +302,24 @@ HFONT objfont(int32_t n) {
     return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
 }
 
+namespace {
+
+DWORD packedextent(SIZE s) { return DWORD(s.cy) << 16 | (DWORD(s.cx) & 0xFFFF); }
+
+}  // namespace
+
 DWORD charsizex(HDC dc, HFONT font) {
     HGDIOBJ was = font ? SelectObject(dc, font) : nullptr;
     SIZE s{0, 0};
     GetTextExtentPoint32W(dc, L"X", 1, &s);
     if (font) SelectObject(dc, was);
-    return DWORD(s.cy) << 16 | (DWORD(s.cx) & 0xFFFF);
+    return packedextent(s);
+}
+
+DWORD captionextent(HWND w, int32_t n, W* caption, const wchar_t* dflt) {
+    char16_t text[CAPTIONEXTENT_MAX + 1];
+    UW len = caption && isarray(caption) ? pocktotext(caption, text, CAPTIONEXTENT_MAX + 1) : 0;
+    return packedextent(win_textextent(w, len ? reinterpret_cast<const wchar_t*>(text) : dflt, objfont(n)));
 }
 
 void objrefresh(int32_t n, HFONT font) {

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "memory/pocket.h"
+
 // The handle of the font in effect for object n (a named Font's, or the one
 // made for a description of its own), or null when none is.  Not the
 // caller's to delete.
@@ -20,6 +22,16 @@ HFONT objfont(int32_t n);
 DWORD charsizex(HDC dc, HFONT font);
 // charsizex on window w's device in the font the window reports.
 DWORD charsizewin(HWND w);
+// The extent of a caption array (its rows joined by CR LF, cut to
+// CAPTIONEXTENT_MAX characters) or, when it is empty or null, of dflt, in
+// object n's font on window w's device: height in the high 16 bits, width
+// in the low 16.
+constexpr int CAPTIONEXTENT_MAX = 1024;
+DWORD captionextent(HWND w, int32_t n, W* caption, const wchar_t* dflt);
+// Set by the Printer's side: Printer n's device context, which its record
+// keeps (null, as until printers come: fonts on a Printer are made and
+// measured on the screen).
+extern HDC (*fontprinterdc)(int32_t n);
 // Whether window w is of one of this program's own window classes.
 bool isownwindow(HWND w);
 // Object n's window (or its place on its parent) redrawn in font.

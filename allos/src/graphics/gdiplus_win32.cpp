@@ -6,6 +6,7 @@
 
 #include <cstring>
 
+#include "graphics/dibgdi_win32.h"
 #include "graphics/imagebytes.h"
 
 namespace {
@@ -36,19 +37,8 @@ DibBlock flattodib(GpBitmap* bm) {
     if (GdipCreateHBITMAPFromBitmap(bm, &hb, 0xFF000000) != Ok || !hb) return nullptr;
     BITMAP info{};
     DibBlock b = nullptr;
-    if (GetObjectW(hb, sizeof info, &info) && info.bmWidth > 0 && info.bmHeight > 0 &&
-        (b = dibnewfull(info.bmWidth, info.bmHeight, 24))) {
-        DibHeader* h = diblock(b);
-        HDC dc = GetDC(nullptr);
-        int rows = GetDIBits(dc, hb, 0, UINT(info.bmHeight), dibbits(h), reinterpret_cast<BITMAPINFO*>(h),
-                             DIB_RGB_COLORS);
-        ReleaseDC(nullptr, dc);
-        dibunlock(b);
-        if (rows != info.bmHeight) {
-            dibfree(b);
-            b = nullptr;
-        }
-    }
+    if (GetObjectW(hb, sizeof info, &info) && info.bmWidth > 0 && info.bmHeight > 0)
+        b = dibfrombitmap(nullptr, hb, info.bmWidth, info.bmHeight, 24);
     DeleteObject(hb);
     return b;
 }

@@ -10,6 +10,7 @@
 #include "memory/pockutil.h"
 #include "memory/squeeze.h"
 #include "memory/valframe.h"
+#include "guiobj/guiclass.h"
 #include "guiobj/guitable.h"
 #include "state/stack.h"
 #include "state/aplerror.h"
@@ -311,6 +312,27 @@ void pairresult() {
 
 // ---- a Bitmap object's arrays ----------------------------------------------------------------------
 
+namespace {
+
+// A Bitmap's image locked while arrays are made of it, unlocked also when
+// making them signals WS FULL.
+struct ImageLock {
+    DibBlock b;
+    ErrorCleanup undo;
+};
+void unlockblock(void* b) { dibunlock(static_cast<DibBlock>(b)); }
+const DibHeader* lockimage(ImageLock* l, DibBlock b) {
+    l->b = b;
+    errclean_push(&l->undo, unlockblock, b);
+    return diblock(b);
+}
+void unlockimage(ImageLock* l) {
+    errclean_pop(&l->undo);
+    dibunlock(l->b);
+}
+
+}  // namespace
+
 void (*bitmap_refreshhook)(int32_t n) = nullptr;
 void (*bitmap_resizehook)(int32_t n, float height, float width) = nullptr;
 void (*bitmapbytes_hook)() = nullptr;
@@ -336,7 +358,8 @@ void bitmap_keepbits(int32_t n) {
     auto dib = recget<DibBlock>(guirec_of(o), BR_DIB);
     if (!guirec_of(o)[BR_KEEPBITS] || !dib) return;
     si_pushregs(1, 3);
-    const DibHeader* h = diblock(dib);
+    ImageLock lock;
+    const DibHeader* h = lockimage(&lock, dib);
     if (h->bitcount > 8) {
         if (dibtocbits(h)) {
             guiobj_at(n)[BMW_CBITS] = reg(REG_RESULT).pocket;
@@ -351,7 +374,7 @@ void bitmap_keepbits(int32_t n) {
         reg(IA_FIRST) = {0, 0, 0};
         reg(IA_SECOND) = {0, 0, 0};
     }
-    dibunlock(dib);
+    unlockimage(&lock);
     si_popregs(1, 3);
 }
 
@@ -361,7 +384,8 @@ void bitmap_derivemissing(int32_t n) {
     bool bits = isref(o[BMW_BITS]), cmap = isref(o[BMW_CMAP]);
     if (!dib || isref(o[BMW_CBITS]) || bits == cmap) return;
     si_pushregs(1, 3);
-    const DibHeader* h = diblock(dib);
+    ImageLock lock;
+    const DibHeader* h = lockimage(&lock, dib);
     if (h->bitcount <= 8) {
         dibtobits(h, true);
         o = guiobj_at(n);
@@ -369,7 +393,7 @@ void bitmap_derivemissing(int32_t n) {
         o[bits ? BMW_CMAP : BMW_BITS] = reg(from).pocket;
         reg(from) = {0, 0, 0};
     }
-    dibunlock(dib);
+    unlockimage(&lock);
     si_popregs(1, 3);
 }
 
@@ -384,14 +408,15 @@ W bitmap_size(int32_t n) {
 
 W bitmap_getarray(int32_t n, int prop) {
     W* o = guiobj_at(n);
-    int word = prop == GP_BITS ? BMW_BITS : prop == GP_CMAP ? BMW_CMAP : BMW_CBITS;
+    int word = imagearray_word(prop);
     if (isref(o[word])) return si_ref(o[word]);
     auto dib = recget<DibBlock>(guirec_of(o), BR_DIB);
     W got = 0;
     if (dib) {
         // The converters' slots may hold the caller's arguments.
         si_pushregs(1, 3);
-        const DibHeader* h = diblock(dib);
+        ImageLock lock;
+        const DibHeader* h = lockimage(&lock, dib);
         if (prop == GP_CBITS) {
             if (dibtocbits(h)) got = reg(REG_RESULT).pocket;
             reg(REG_RESULT) = {0, 0, 0};
@@ -400,8 +425,99 @@ W bitmap_getarray(int32_t n, int prop) {
             got = reg(from).pocket;
             reg(from) = {0, 0, 0};
         }
-        dibunlock(dib);
+        unlockimage(&lock);
         si_popregs(1, 3);
     }
     return got ? got : A(getmatrix(ET_BOOL, 0, 0));
+}
+
+// ---- an Icon's or Cursor's arrays ------------------------------------------------------------------
+
+int (*iconarrays_hook)(int32_t n, int form) = nullptr;
+void (*icon_refreshhook)(int32_t n) = nullptr;
+
+bool isiconclass(int cls) { return cls == GC_ICON || cls == GC_CURSOR; }
+
+int imagearray_word(int prop) {
+    return prop == GP_BITS ? BMW_BITS : prop == GP_CMAP ? BMW_CMAP : prop == GP_MASK ? BMW_MASK : BMW_CBITS;
+}
+
+int imagearray_stageitem(int prop) {
+    return prop == GP_BITS ? BMS_BITS : prop == GP_CMAP ? BMS_CMAP : prop == GP_MASK ? BMS_MASK : BMS_CBITS;
+}
+
+void cbits_foricon() {
+    W v = reg(REG_RESULT).pocket;
+    if (!isref(v) || ptype(P(v)) != ET_FLOAT) return;
+    W* p = P(v);
+    auto* d = static_cast<double*>(pdata(p));
+    for (UW i = 0, k = pocketcount(p); i < k; i++) {
+        auto px = static_cast<uint32_t>(d[i]);
+        d[i] = double((255 - (px >> 24)) << 24 | (px & 0xFFFFFF));
+    }
+    squeeze_array(p);
+}
+
+namespace {
+
+// The arrays of Icon or Cursor n's image in form into the converters'
+// slots (pushed by the caller): the form left, or 0.
+int iconarrays(int32_t n, int form) {
+    if (!iconarrays_hook || !recget<void*>(guirec(n), BR_DIB)) return 0;
+    return iconarrays_hook(n, form);
+}
+
+W takeslot(int slot) {
+    W v = reg(slot).pocket;
+    reg(slot) = {0, 0, 0};
+    return v;
+}
+
+}  // namespace
+
+W icon_getarray(int32_t n, int prop) {
+    W* o = guiobj_at(n);
+    W kept = o[imagearray_word(prop)];
+    if (isref(kept)) return si_ref(kept);
+    si_pushregs(1, 3);
+    W got = 0;
+    if (iconarrays(n, prop == GP_CBITS ? IAF_CBITS : IAF_BITS))
+        got = takeslot(prop == GP_MASK ? REG_RESULT : prop == GP_CMAP ? IA_SECOND : IA_FIRST);
+    si_popregs(1, 3);
+    if (got || prop != GP_MASK) return got ? got : A(getmatrix(ET_BOOL, 0, 0));
+    // no image: every pixel of the Bits it keeps shown
+    W bits = guiobj_at(n)[BMW_BITS];
+    bool shaped = isref(bits) && isarray(P(bits)) && prank(P(bits)) == 2;
+    UW rows = shaped ? pshape(P(bits))[0] : 32, cols = shaped ? pshape(P(bits))[1] : 32;
+    W* z = getmatrix(ET_BOOL, rows, cols);
+    std::memset(pdata(z), 0, (rows * cols + 7) / 8);
+    return A(z);
+}
+
+void icon_derivemissing(int32_t n) {
+    W* o = guiobj_at(n);
+    if (isref(o[BMW_BITS]) || isref(o[BMW_CBITS])) return;
+    si_pushregs(1, 3);
+    int form = iconarrays(n, IAF_KEPT);
+    o = guiobj_at(n);
+    const int slots[][2] = {{form == IAF_CBITS ? BMW_CBITS : BMW_BITS, IA_FIRST}, {BMW_CMAP, IA_SECOND}, {BMW_MASK, REG_RESULT}};
+    for (const int* s : slots)
+        if (form && !isref(o[s[0]])) o[s[0]] = takeslot(s[1]);
+    si_popregs(1, 3);
+}
+
+void icon_keepbits(int32_t n) {
+    W* o = guiobj_at(n);
+    for (int w : {BMW_BITS, BMW_CMAP, BMW_CBITS, BMW_MASK})
+        if (isref(o[w])) _relpref(&o[w]);
+    if (!guirec_of(o)[BR_KEEPBITS]) return;
+    si_pushregs(1, 3);
+    int form = iconarrays(n, IAF_KEPT);
+    if (form) {
+        o = guiobj_at(n);
+        o[form == IAF_CBITS ? BMW_CBITS : BMW_BITS] = takeslot(IA_FIRST);
+        o[BMW_CMAP] = takeslot(IA_SECOND);
+        o[BMW_MASK] = takeslot(REG_RESULT);
+    }
+    si_popregs(1, 3);
 }

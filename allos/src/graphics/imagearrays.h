@@ -58,21 +58,23 @@ void pairresult();
 // ---- a Bitmap object's arrays and image ------------------------------------------------------------
 // The object words that hold its Bits, CMap and CBits (its File is word
 // 14), and the stage items through which ⎕WC and ⎕WS bring them there.
-enum BitmapWord : int { BMW_BITS = 11, BMW_CMAP = 13, BMW_CBITS = 15 };
-enum BitmapStage : int { BMS_BITS = 0, BMS_CMAP = 3, BMS_CBITS = 2 };
+// An Icon's or Cursor's Mask has the word a Bitmap's font takes.
+enum BitmapWord : int { BMW_BITS = 11, BMW_MASK = 12, BMW_CMAP = 13, BMW_CBITS = 15 };
+enum BitmapStage : int { BMS_BITS = 0, BMS_MASK = 4, BMS_CMAP = 3, BMS_CBITS = 2 };
 // Its record: the block of its image (null for none) and the largest colour
 // index, which picks the depth of an image made from Bits (at most 1: 1 bit,
 // 15: 4 bits, 255: 8 bits, more or -1: 32 bits).
 // KeepBits (a byte, 1 when on) says whether the arrays are kept in step
-// with the image.
-enum BitmapRecordByte : int { BR_DIB = 11, BR_DEPTHMARK = 27, BR_KEEPBITS = 31 };
+// with the image; an Icon and a Cursor keep it there too, and a Cursor its
+// hot spot (int32 x and y, in pixels from the image's top left).
+enum BitmapRecordByte : int { BR_DIB = 11, BR_DEPTHMARK = 27, BR_KEEPBITS = 31, BR_HOTSPOTX = 32, BR_HOTSPOTY = 36 };
 // The colour count of a depth mark: 2, 16, 256 or 0.
 int depthmarkcount(int32_t mark);
 // The depth mark of an image of bit count bits.
 int32_t depthmarkof(int bits);
 
 // The property numbers of the image arrays.
-constexpr int GP_BITS = 49, GP_CMAP = 50, GP_CBITS = 347, GP_MASK = 51, GP_KEEPBITS = 57;
+constexpr int GP_BITS = 49, GP_CMAP = 50, GP_CBITS = 347, GP_MASK = 51, GP_HOTSPOT = 52, GP_KEEPBITS = 57;
 // Check a value given for one of them: a simple numeric matrix (CMap with
 // three columns) or an empty value; RANK, LENGTH or DOMAIN ERROR.
 void imagearray_check(W* v, int prop);
@@ -97,9 +99,40 @@ W bitmap_size(int32_t n);
 // be (null: there are no images).
 extern void (*bitmap_resizehook)(int32_t n, float height, float width);
 
-// Set by the Windows side: rebuild Bitmap n's image from its arrays after
-// ⎕WS of one of them (null: there are no images).
+// ---- an Icon's or Cursor's arrays -------------------------------------------------------------------
+// Whether class cls keeps its image in an icon handle (Icon, Cursor).
+bool isiconclass(int cls);
+// The object word and the stage item of an image array property (Bits,
+// CMap, CBits, Mask).
+int imagearray_word(int prop);
+int imagearray_stageitem(int prop);
+// Set by the Windows side: the arrays of Icon or Cursor n's image, in form
+// IAF_BITS (Bits and CMap into IA_FIRST and IA_SECOND), IAF_CBITS (CBits
+// into IA_FIRST) or IAF_KEPT (CBits for an Icon deeper than 8 bits, else
+// Bits and CMap), its Mask into REG_RESULT: the form left, 0 (nothing) when
+// it has no image (null: there are no images).
+enum IconArrayForm : int { IAF_BITS = 1, IAF_CBITS = 2, IAF_KEPT = 3 };
+extern int (*iconarrays_hook)(int32_t n, int form);
+// Bits, CMap, CBits or Mask of Icon or Cursor n for ⎕WG: the value it keeps,
+// else one derived from its image; a Mask neither kept nor derived is zeros
+// shaped like its Bits (32 x 32 without); a new reference.
+W icon_getarray(int32_t n, int prop);
+// Before Icon or Cursor n is rebuilt from a new CMap or Mask while it keeps
+// neither Bits nor CBits (KeepBits off): those it does not keep derived
+// from its handle, so that the new value applies to its image.
+void icon_derivemissing(int32_t n);
+// After Icon or Cursor n's image changed: with KeepBits on, its arrays
+// derived from the image again; with it off, released.
+void icon_keepbits(int32_t n);
+// Bitmap CBits of a 32-bit image in REG_RESULT made an Icon's: the high
+// byte is the pixel's alpha itself, not 255 - alpha.
+void cbits_foricon();
+
+// Set by the Windows side: rebuild Bitmap n's image, or Icon or Cursor n's
+// handle, from its arrays after ⎕WS of one of them (null: there are no
+// images).
 extern void (*bitmap_refreshhook)(int32_t n);
+extern void (*icon_refreshhook)(int32_t n);
 // Set by the Windows side: I-beam 2032, a Bitmap from the bytes of an image
 // file in the right register, its result in the result register (null:
 // NONCE ERROR).

@@ -129,7 +129,11 @@ void classfields(uint8_t* r, int kind, int cls) {
         break;
     }
     case SK_DRAWN:
-        if (cls == GC_BITMAP) r[BR_KEEPBITS] = s.keepbits;
+        if (cls == GC_BITMAP || isiconclass(cls)) r[BR_KEEPBITS] = s.keepbits;
+        if (cls == GC_CURSOR) {
+            recset<int32_t>(r, BR_HOTSPOTY, s.pair[0]);
+            recset<int32_t>(r, BR_HOTSPOTX, s.pair[1]);
+        }
         if (isdrawncls(cls)) {
             recset<int32_t>(r, DR_ITEMS, s.items);
             grafx_forgetbounds(r);

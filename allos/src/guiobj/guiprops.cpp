@@ -202,10 +202,15 @@ W GetSingleProp(int32_t n, int prop) {
     case GP_BITS:
     case GP_CMAP:
     case GP_CBITS:
-        if (cls == GC_BITMAP) return bitmap_getarray(n, prop);
+    case GP_MASK:
+        if (cls == GC_BITMAP && prop != GP_MASK) return bitmap_getarray(n, prop);
+        if (isiconclass(cls)) return icon_getarray(n, prop);
         APLERR(ERR_NONCE);
     case GP_KEEPBITS:
-        if (cls == GC_BITMAP) return boolean(r[BR_KEEPBITS]);
+        if (cls == GC_BITMAP || isiconclass(cls)) return boolean(r[BR_KEEPBITS]);
+        APLERR(ERR_NONCE);
+    case GP_HOTSPOT:
+        if (cls == GC_CURSOR) return gui_intpair(recget<int32_t>(r, BR_HOTSPOTY), recget<int32_t>(r, BR_HOTSPOTX));
         APLERR(ERR_NONCE);
     case GP_ROWS:
         return A(mkint(cls == GC_COMBO || cls == GC_COMBOEX ? recget<int32_t>(r, WR_ROWS) : -1));
@@ -634,15 +639,17 @@ void SetSingleProp(int32_t n, int prop) {
     case GP_BITS:
     case GP_CMAP:
     case GP_CBITS:
-        if (cls != GC_BITMAP) return;
-        setword(&o[prop == GP_BITS ? BMW_BITS : prop == GP_CMAP ? BMW_CMAP : BMW_CBITS],
-                prop == GP_BITS ? BMS_BITS : prop == GP_CMAP ? BMS_CMAP : BMS_CBITS);
-        if (bitmap_refreshhook) bitmap_refreshhook(n);
+    case GP_MASK:
+        if (cls != GC_BITMAP && !isiconclass(cls)) return;
+        if (prop == GP_MASK && cls == GC_BITMAP) return;
+        setword(&o[imagearray_word(prop)], imagearray_stageitem(prop));
+        if (auto rebuild = cls == GC_BITMAP ? bitmap_refreshhook : icon_refreshhook) rebuild(n);
         return;
     case GP_KEEPBITS:
-        if (cls != GC_BITMAP) return;
+        if (cls != GC_BITMAP && !isiconclass(cls)) return;
         r[BR_KEEPBITS] = propstage.keepbits;
-        bitmap_keepbits(n);
+        if (cls == GC_BITMAP) bitmap_keepbits(n);
+        else icon_keepbits(n);
         return;
     case GP_INDEX:
         if (kind == GC_FILEBOX) recset<int32_t>(r, 15, propstage.pair[0]);

@@ -303,7 +303,7 @@ void propstage_reset(int cls, int kind) {
     propstage.alpha = 256;
     propstage.pair[0] = c == GC_LIST || c == GC_FILEBOX || c == GC_DRAGLIST ? curio() : 1;
     propstage.pair[1] = 10;
-    if (c == GC_ICON) propstage.pair[0] = propstage.pair[1] = 0;
+    if (c == GC_ICON || c == GC_CURSOR) propstage.pair[0] = propstage.pair[1] = 0;
     propstage.thumb = 1;
     propstage.step[0] = 1;
     propstage.step[1] = 10;
@@ -730,16 +730,29 @@ void guiprop_convert(int prop, int32_t obj, W* val) {
         setfield(GF_MAPCOLSSHIFT, 1, val_bool(v));
         return;
     case GP_KEEPBITS:
-        if (cls == GC_BITMAP) propstage.keepbits = val_bool(v);
+        if (cls == GC_BITMAP || isiconclass(cls)) propstage.keepbits = val_bool(v);
         return;
     case GP_BITS:
     case GP_CMAP:
     case GP_CBITS:
-        // a Bitmap's arrays (an Icon's and a Cursor's are their own)
-        if (cls != GC_BITMAP) return;
+    case GP_MASK:
+        // the arrays of a Bitmap, and with a Mask of an Icon or Cursor
+        if (cls != GC_BITMAP && !isiconclass(cls)) return;
+        if (prop == GP_MASK && cls == GC_BITMAP) return;
         imagearray_check(v, prop);
-        stage_put(prop == GP_BITS ? BMS_BITS : prop == GP_CMAP ? BMS_CMAP : BMS_CBITS, val);
+        stage_put(imagearray_stageitem(prop), val);
         return;
+    case GP_HOTSPOT: {
+        // a Cursor's, in pixels from its top left corner: y x like a Posn
+        if (cls != GC_CURSOR) return;
+        int32_t s[2];
+        val_pair(v, s, true);
+        for (int32_t x : s)
+            if (x < 0 || x > 32767) APLERR(ERR_DOMAIN);
+        propstage.pair[0] = s[0];
+        propstage.pair[1] = s[1];
+        return;
+    }
     case GP_FILTERS:
         if (prank(v) > 2) APLERR(ERR_RANK);
         stage_put(SV_CAPTION2, val);
