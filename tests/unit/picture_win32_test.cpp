@@ -168,3 +168,35 @@ TEST_F(PictureWin, ButtonPicturesByState) {
 }
 
 }  // namespace
+
+namespace {
+
+// A Button's Picture in its style on its face: unthemed inside the frame,
+// two right and three down when pressed; themed over the theme's button.
+TEST_F(PictureWin, ButtonPictureOnItsFace) {
+    run(U"'F.B'⎕WC'Button' '' (10 10) (30 40) ('Picture'('bm' 0))");
+    int32_t n = objectnamed("F.B");
+    struct Case {
+        int state, x, y;   // where the red pixel lands
+    };
+    for (bool bysystem : {false, true}) {
+        off(bysystem);
+        for (Case k : {Case{1, 2, 2}, Case{2, 4, 5}}) {
+            Canvas c(40, 30);
+            drawbutton(c.dc, k.state, n);
+            EXPECT_EQ(c.at(k.x, k.y), RED) << "state " << k.state << ", by the system " << bysystem;
+            EXPECT_EQ(c.at(k.x + 1, k.y), BLUE) << "state " << k.state;
+            EXPECT_NE(c.at(k.x + 6, k.y), BLUE) << "state " << k.state << ": one copy, at the corner";
+        }
+    }
+    if (!systemthemed()) return;
+    themes_close();
+    visualstyles = 1;
+    win_themecalls.themed = saved.themed;
+    Canvas c(40, 30);
+    drawbutton(c.dc, 1, n);
+    EXPECT_EQ(c.at(0, 0), RED);
+    EXPECT_EQ(c.at(5, 3), BLUE);
+}
+
+}  // namespace
