@@ -233,10 +233,8 @@ TEST(ThemesWin, SizeGripLines) {
 // left on its right or below, cut to the rectangle; tiled from the corner;
 // an object without an image handle answers 0, one of another class 1.
 TEST_F(BtnDrawWin, IconPictureInItsModes) {
-    char dir[MAX_PATH];
-    GetTempPathA(MAX_PATH, dir);
-    std::string ico = std::string(dir) + "quorel_btndraw.ico";
-    ASSERT_TRUE(writeiconfile(ico.c_str(), false, 0xFF00C000u));
+    std::string ico = tempiconfile("quorel_btndraw.ico", 0xFF00C000u);
+    ASSERT_FALSE(ico.empty());
     run(U"'I'⎕WC'Icon'('File' '" + wide(ico.c_str()) + U"') ⋄ 'F'⎕WC'Form'");
     int32_t icon = objectnamed("I");
     const COLORREF green = RGB(0, 0xC0, 0);

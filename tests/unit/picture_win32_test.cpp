@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "controls/btndraw_win32.h"
+#include "iconfile_win32.h"
+#include "winshell/winformproc.h"
 #include "guiwinfixture.h"
 #include "themecanvas_win32.h"
 
@@ -197,6 +199,90 @@ TEST_F(PictureWin, ButtonPictureOnItsFace) {
     drawbutton(c.dc, 1, n);
     EXPECT_EQ(c.at(0, 0), RED);
     EXPECT_EQ(c.at(5, 3), BLUE);
+}
+
+}  // namespace
+
+namespace {
+
+// An Icon picture: centred on a Static's client area whatever rectangle is
+// erased, tiled from its corner.
+TEST_F(PictureWin, IconPictures) {
+    std::string ico = tempiconfile("quorel_picture.ico", 0xFFC00000u);
+    ASSERT_FALSE(ico.empty());
+    run(U"'I'⎕WC'Icon'('File' '" + wide(ico.c_str()) + U"')");
+    run(U"'F.S'⎕WC'Static'('Posn' 10 10)('Size' 40 50)('Picture' 'I')");
+    HWND w = windowof("F.S");
+    SIZE s = clientof(w);
+    const COLORREF red = RGB(0xC0, 0, 0);
+    int x0 = (s.cx - 16) / 2, y0 = (s.cy - 16) / 2;
+    {
+        Canvas c(s.cx, s.cy);
+        RECT part{0, 0, s.cx / 2, s.cy / 2};
+        SendMessageW(w, PM_BACKGROUND, reinterpret_cast<WPARAM>(c.dc), reinterpret_cast<LPARAM>(&part));
+        EXPECT_EQ(c.at(x0, y0), red) << "centred on the whole client area";
+        EXPECT_NE(c.at(x0 - 1, y0), red);
+        EXPECT_EQ(c.at(x0 + 15, y0 + 15), red);
+        EXPECT_NE(c.at(x0 + 16, y0 + 15), red);
+    }
+    run(U"'F.S'⎕WS'Picture'('I' 1)");
+    Canvas c(s.cx, s.cy);
+    erase(w, c);
+    EXPECT_EQ(c.at(0, 0), red);
+    EXPECT_EQ(c.at(s.cx - 1, s.cy - 1), red);
+    DeleteFileA(ico.c_str());
+}
+
+// A Form's Icon gives it its big icon (the first named) and its small one
+// (the second, else the first), at its ⎕WC and on ⎕WS; the Root's goes to
+// every window of the thread.
+TEST_F(PictureWin, FormIcons) {
+    std::string a = tempiconfile("quorel_icona.ico", 0xFFC00000u), b = tempiconfile("quorel_iconb.ico", 0xFF00C000u);
+    ASSERT_FALSE(a.empty() || b.empty());
+    run(U"'IA'⎕WC'Icon'('File' '" + wide(a.c_str()) + U"')");
+    run(U"'IB'⎕WC'Icon'('File' '" + wide(b.c_str()) + U"')");
+    auto handle = [](const char* name) { return recget<HICON>(guirec(objectnamed(name)), 11); };
+    auto icon = [](const char* form, WPARAM size) {
+        return reinterpret_cast<HICON>(SendMessageW(windowof(form), WM_GETICON, size, 0));
+    };
+    run(U"'G'⎕WC'Form'('Icon' 'IA')");
+    EXPECT_EQ(icon("G", ICON_BIG), handle("IA"));
+    EXPECT_EQ(icon("G", ICON_SMALL), handle("IA")) << "one icon is both";
+    run(U"'G'⎕WS'Icon'('IA' 'IB')");
+    EXPECT_EQ(icon("G", ICON_BIG), handle("IA"));
+    EXPECT_EQ(icon("G", ICON_SMALL), handle("IB"));
+    run(U"'G'⎕WS'Icon'(IB)");
+    EXPECT_EQ(icon("G", ICON_BIG), handle("IB")) << "by reference";
+    run(U"'G'⎕WS'Icon' 'F'");
+    EXPECT_EQ(icon("G", ICON_BIG), nullptr) << "a name of no Icon";
+    run(U"'.'⎕WS'Icon' 'IB'");
+    EXPECT_EQ(icon("F", ICON_BIG), handle("IB"));
+    EXPECT_EQ(icon("G", ICON_SMALL), handle("IB"));
+    run(U"'.'⎕WS'Icon' ''");
+    DeleteFileA(a.c_str());
+    DeleteFileA(b.c_str());
+}
+
+// A new Cursor while the mouse rests over one of the program's windows asks
+// that window for its cursor at once.
+TEST_F(PictureWin, CursorShowsWithoutAMove) {
+    HWND f = windowof("F");
+    ShowWindow(f, SW_SHOWNOACTIVATE);
+    UpdateWindow(f);
+    RECT r;
+    GetWindowRect(f, &r);
+    POINT mid{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    SetCursorPos(mid.x, mid.y);
+    HWND under = WindowFromPoint(mid);
+    if (under != f && !IsChild(f, under)) GTEST_SKIP() << "the form is not under the mouse here";
+    MSG m;
+    while (PeekMessageW(&m, under, WM_SETCURSOR, WM_SETCURSOR, PM_REMOVE)) {
+    }
+    run(U"'F'⎕WS'Cursor' 1");
+    ASSERT_TRUE(PeekMessageW(&m, under, WM_SETCURSOR, WM_SETCURSOR, PM_REMOVE));
+    EXPECT_EQ(m.wParam, reinterpret_cast<WPARAM>(under));
+    EXPECT_EQ(LOWORD(m.lParam), HTCLIENT);
+    EXPECT_EQ(HIWORD(m.lParam), WM_MOUSEMOVE);
 }
 
 }  // namespace

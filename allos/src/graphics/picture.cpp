@@ -211,3 +211,33 @@ int32_t btnpix_object(int32_t n, int state) {
     W v = P(o[GO_STORE])[PS_BTNPIX];
     return isref(v) && pocketcount(P(v)) == 3 ? picture_keptobject(itemsof(P(v))[state - 1]) : 0;
 }
+
+namespace {
+
+// The object an item of an Icon value (a reference or a name) denotes now, 0 for none.
+int32_t itemobject(W v) {
+    if (isobjref(v)) return picture_keptobject(v);
+    if (!isref(v) || !ischars(P(v)) || !pocketcount(P(v))) return 0;
+    ProtectedLocal name;
+    protpush(&name, si_ref(v));
+    int32_t obj = 0;
+    guiname_find(&name.pocket, nullptr, &obj);
+    protdrop(&name);
+    return obj;
+}
+
+}  // namespace
+
+int32_t gui_iconobj(int32_t n, bool small) {
+    W* o = guiobj_at(n);
+    if (!o) return 0;
+    W v = P(o[GO_STORE])[PS_ICON];
+    if (!isref(v)) return 0;
+    if (pkind(P(v)) == PK_NESTED) {
+        UW count = pocketcount(P(v));
+        if (!count) return 0;
+        v = itemsof(P(v))[small && count > 1 ? 1 : 0];
+    }
+    int32_t k = itemobject(v);
+    return guirec_class(k) == GC_ICON ? k : 0;
+}

@@ -85,3 +85,7 @@ int32_t objpicture(int32_t n);
 // The object Button n's BtnPix names for state number state (1 up, 2 down,
 // 3 disabled), or 0.
 int32_t btnpix_object(int32_t n, int state);
+// The Icon object that object n's Icon value (one Icon or a vector of
+// them) names for the large size (its first) or the small one (its second,
+// or its last when it has fewer), or 0.
+int32_t gui_iconobj(int32_t n, bool small);

@@ -132,3 +132,39 @@ void picture_apply(int32_t n) {
     button_setstyle(n);
     if (HWND w = win_ofobject(n)) invalidatewin(w, nullptr, true);
 }
+
+namespace {
+
+HICON iconhandle(int32_t icon) { return icon ? recget<HICON>(guirec(icon), RR_FIRST) : nullptr; }
+
+struct IconPair {
+    HICON big, small;
+};
+BOOL CALLBACK giveicons(HWND w, LPARAM lp) {
+    auto* p = reinterpret_cast<const IconPair*>(lp);
+    seticons(w, p->big, p->small);
+    return TRUE;
+}
+
+}  // namespace
+
+void seticons(HWND w, HICON big, HICON small) {
+    SendMessageW(w, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small));
+    SendMessageW(w, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big));
+}
+
+void setobjicons(int32_t n) {
+    const uint8_t* r = guirec_try(n);
+    if (!r || (r[RB_KIND] != SK_WINDOW && r[RB_KIND] != SK_ROOT)) return;
+    IconPair p{iconhandle(gui_iconobj(n, false)), iconhandle(gui_iconobj(n, true))};
+    if (r[RB_KIND] == SK_ROOT) EnumThreadWindows(GetCurrentThreadId(), giveicons, reinterpret_cast<LPARAM>(&p));
+    else if (HWND w = win_ofobject(n)) seticons(w, p.big, p.small);
+}
+
+void setobjcursor(int32_t) {
+    POINT at;
+    if (!GetCursorPos(&at)) return;
+    HWND under = WindowFromPoint(at);
+    if (!under || !win_objectof(under)) return;
+    PostMessageW(under, WM_SETCURSOR, reinterpret_cast<WPARAM>(under), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+}

@@ -1,6 +1,7 @@
 // Pictures on Windows: a Bitmap, Icon or Metafile drawn into a rectangle in
-// its picture style, a window's Picture as its background, and Buttons made
-// owner-drawn when they have pictures.
+// its picture style, a window's Picture as its background, Buttons made
+// owner-drawn when they have pictures; the icons of windows and a new
+// cursor shown at once.
 #pragma once
 
 #include <windows.h>
@@ -24,3 +25,10 @@ void button_setstyle(int32_t n);
 // Object n's Picture or BtnPix was just set (or the object it names made):
 // a Button restyled, the window repainted.
 void picture_apply(int32_t n);
+// Object n's Icon value applied: a window gets the big and small icons it
+// names (null for none); the Root gives them to every window of the thread.
+void setobjicons(int32_t n);
+void seticons(HWND w, HICON big, HICON small);
+// Object n's Cursor was just set: when the mouse rests over a window of the
+// program, that window is asked for its cursor again, as a move would.
+void setobjcursor(int32_t n);

@@ -346,6 +346,10 @@ GuiCreateResult guirealize(int32_t n, int link) {
         namedrefs_made(n, pictureword, picturemade);
         namedrefs_made(n, btnpixword, btnpixmade);
     }
+    // a new window shows the icons it names
+    if (!status.error && guirec(n)[RB_KIND] == SK_WINDOW && isref(P(guiobj_at(n)[GO_STORE])[PS_ICON]) &&
+        guisvc.applystate)
+        guisvc.applystate(n, GP_ICON);
     // the new window shows the text and selections given; one that refuses its text is not made
     if (!status.error && guirec(n)[RB_KIND] == SK_WINDOW && !textprop_realized(n)) status = gui_notcreated(n);
     // a new window is shown once the code that made it has run

@@ -547,10 +547,12 @@ void SetSingleProp(int32_t n, int prop) {
     case GP_CURSOR:
     case GP_CURSOROBJ:
         setword(&P(o[GO_STORE])[PS_CURSOR], SV_CURSOR);
+        if (guisvc.applystate) guisvc.applystate(n, GP_CURSOR);
         return;
     case GP_ICON:
     case GP_ICONOBJ:
         setword(&P(o[GO_STORE])[PS_ICON], SV_ICON);
+        if (guisvc.applystate) guisvc.applystate(n, GP_ICON);
         return;
     case GP_BITMAP:
     case GP_PICTURE:

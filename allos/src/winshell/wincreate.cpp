@@ -876,6 +876,8 @@ void applystate(int32_t n, int prop) {
     case GP_CANCEL: return setcancelbtn(n);
     case GP_PICTURE:
     case GP_BTNPIX: return picture_apply(n);
+    case GP_ICON: return setobjicons(n);
+    case GP_CURSOR: return setobjcursor(n);
     }
     if (prop != GP_DEFAULT || guirec(n)[RB_CLASS] != GC_BUTTON) return;
     int32_t form = ownerform(n), drawn = formbutton(form, GF_DRAWNDEFAULT, false);
