@@ -229,15 +229,12 @@ TEST(ThemesWin, SizeGripLines) {
 }
 
 
-// An Icon picture: centred one pixel right of the middle in a rectangle of
-// odd width and one pixel lower when one of its top and bottom is odd, cut
-// to the rectangle; tiled from the corner; an object without an image
-// handle answers 0, one of another class 1.
+// An Icon picture: centred, the odd pixel of a rectangle's width or height
+// left on its right or below, cut to the rectangle; tiled from the corner;
+// an object without an image handle answers 0, one of another class 1.
 TEST_F(BtnDrawWin, IconPictureInItsModes) {
-    char dir[MAX_PATH];
-    GetTempPathA(MAX_PATH, dir);
-    std::string ico = std::string(dir) + "quorel_btndraw.ico";
-    ASSERT_TRUE(writeiconfile(ico.c_str(), false, 0xFF00C000u));
+    std::string ico = tempiconfile("quorel_btndraw.ico", 0xFF00C000u);
+    ASSERT_FALSE(ico.empty());
     run(U"'I'⎕WC'Icon'('File' '" + wide(ico.c_str()) + U"') ⋄ 'F'⎕WC'Form'");
     int32_t icon = objectnamed("I");
     const COLORREF green = RGB(0, 0xC0, 0);
@@ -245,7 +242,7 @@ TEST_F(BtnDrawWin, IconPictureInItsModes) {
         RECT r;
         int mode, x, y;   // where the icon's top-left pixel lands
     };
-    for (Case k : {Case{{0, 0, 40, 30}, 3, 12, 7}, Case{{0, 0, 41, 30}, 3, 13, 7}, Case{{0, 1, 40, 30}, 3, 12, 8},
+    for (Case k : {Case{{0, 0, 40, 30}, 3, 12, 7}, Case{{0, 0, 41, 30}, 3, 12, 7}, Case{{0, 1, 40, 30}, 3, 12, 7},
                    Case{{5, 6, 40, 30}, 0, 5, 6}}) {
         Canvas c(50, 40);
         EXPECT_EQ(drawpicturerect(c.dc, icon, &k.r, k.mode, false), 1);

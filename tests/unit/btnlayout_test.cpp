@@ -1,5 +1,5 @@
-// Push-button frames drawn onto a character grid (framegrid.h), picture
-// places, state numbers and spin arrows.
+// Push-button frames drawn onto a character grid (framegrid.h), state
+// numbers and spin arrows.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -77,31 +77,6 @@ TEST(ButtonLayout, PushButtonFrames) {
         EXPECT_EQ(face.right, c.face.right) << c.name;
         EXPECT_EQ(face.bottom, c.face.bottom) << c.name;
     }
-}
-
-TEST(ButtonLayout, PictureOrigins) {
-    struct Case {
-        int32_t mode;
-        FrameBox box;
-        int32_t w, h, x, y;
-    };
-    const Case cases[] = {
-        {PM_NORMAL, {5, 7, 105, 57}, 16, 16, 5, 7},
-        {PM_CENTRE, {0, 0, 100, 50}, 16, 16, 42, 17},
-        {PM_CENTRE, {0, 0, 101, 50}, 16, 16, 43, 17},   // odd width: one right of the middle
-        {PM_CENTRE, {0, 1, 100, 50}, 16, 16, 42, 18},   // top odd, bottom even: one lower
-        {PM_CENTRE, {0, 1, 100, 51}, 16, 16, 42, 18},   // both odd: as computed
-        {PM_CENTRE, {0, 0, 10, 10}, 16, 16, -3, -3},    // larger than the box: cut on both sides
-    };
-    for (const Case& c : cases) {
-        int32_t x, y;
-        picture_origin(c.mode, c.box, c.w, c.h, &x, &y);
-        EXPECT_EQ(x, c.x) << c.box.left << " " << c.box.top << " " << c.box.right << " " << c.box.bottom;
-        EXPECT_EQ(y, c.y) << c.box.left << " " << c.box.top << " " << c.box.right << " " << c.box.bottom;
-    }
-    EXPECT_EQ(picturemode_of(0x30), PM_CENTRE);
-    EXPECT_EQ(picturemode_of(0x1F), PM_TILE);
-    EXPECT_EQ(picturemode_of(0x2F), PM_SCALE);
 }
 
 TEST(ButtonLayout, StateNumbersAndSpinArrows) {

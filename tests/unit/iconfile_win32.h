@@ -2,6 +2,8 @@
 // 32-bit pixels all of one colour, with an empty AND mask.
 #pragma once
 
+#include <windows.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -24,4 +26,13 @@ inline bool writeiconfile(const char* path, bool cursor, uint32_t c, uint32_t si
     if (!f) return false;
     bool written = std::fwrite(b.data(), 1, b.size(), f) == b.size();
     return std::fclose(f) == 0 && written;
+}
+
+// Such an icon file of colour c named name in the temporary folder: its
+// path, empty when it could not be written.
+inline std::string tempiconfile(const char* name, uint32_t c) {
+    char dir[260];
+    GetTempPathA(sizeof dir, dir);
+    std::string path = std::string(dir) + name;
+    return writeiconfile(path.c_str(), false, c) ? path : std::string();
 }

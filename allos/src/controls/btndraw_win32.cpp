@@ -12,7 +12,10 @@
 #include "graphics/bitmap_win32.h"
 #include "graphics/dibgdi_win32.h"
 #include "graphics/imagebytes.h"
+#include "graphics/grafxwin32.h"
 #include "graphics/imageobjs_win32.h"
+#include "graphics/picture.h"
+#include "graphics/picture_win32.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guitable.h"
 #include "winshell/winapp.h"
@@ -27,25 +30,6 @@ constexpr uint32_t FLAG_DEFAULT = 0x80;   // a default button's record flag
 
 FrameBox boxof(const RECT* r) { return FrameBox{r->left, r->top, r->right, r->bottom}; }
 
-// Copies of an image of size s laid row by row from r's corner, the last
-// row and column cut; or one copy where its mode puts it, cut to r.
-template <class Draw>
-void placecopies(HDC dc, const RECT* r, SIZE s, int mode, Draw draw) {
-    int save = SaveDC(dc);
-    IntersectClipRect(dc, r->left, r->top, r->right, r->bottom);
-    if (mode == PM_TILE && s.cx > 0 && s.cy > 0) {
-        for (int y = r->top; y < r->bottom; y += s.cy)
-            for (int x = r->left; x < r->right; x += s.cx) draw(x, y, s.cx, s.cy);
-    } else if (mode == PM_SCALE) {
-        draw(r->left, r->top, r->right - r->left, r->bottom - r->top);
-    } else {
-        int32_t x, y;
-        picture_origin(mode, boxof(r), s.cx, s.cy, &x, &y);
-        draw(x, y, s.cx, s.cy);
-    }
-    RestoreDC(dc, save);
-}
-
 void facefill(HDC dc, const RECT* r, bool highlight) {
     const SysPens& p = syspens();
     FillRect(dc, r, highlight ? p.highlightbrush : p.facebrush);
@@ -58,11 +42,6 @@ void celltext(HDC dc, const wchar_t* text, RECT r, UINT align) {
     SetBkMode(dc, mode);
 }
 
-// Stand-ins until the picture properties come: no Picture and no
-// per-state bitmaps (BtnPix) on any object yet.
-int32_t picture_standin(int32_t) { return 0; }
-bool btnpix_standin(int32_t, int) { return false; }
-
 constexpr int STYLE_PUSH = 0;   // a Button's Style code Push
 constexpr int CAPTIONMAX = 255;
 
@@ -70,6 +49,41 @@ constexpr int CAPTIONMAX = 255;
 void captionof(HWND w, wchar_t (&text)[CAPTIONMAX + 1]) {
     text[0] = 0;
     GetWindowTextW(w, text, CAPTIONMAX + 1);
+}
+
+// The background that parent window paints under the part of dc that child
+// window w shows, in w's client coordinates, its drawn children with it
+// when asked.
+void parentbackground(HDC dc, HWND w, RECT under, bool drawn) {
+    HWND parent = GetParent(w);
+    if (!parent) return;
+    POINT org{0, 0};
+    MapWindowPoints(w, parent, &org, 1);
+    int saved = SaveDC(dc);
+    IntersectClipRect(dc, under.left, under.top, under.right, under.bottom);
+    SetViewportOrgEx(dc, -org.x, -org.y, nullptr);
+    OffsetRect(&under, org.x, org.y);
+    SendMessageW(parent, PM_BACKGROUND, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(&under));
+    if (drawn) paintgraphics(win_objectof(parent), dc, &under, -1);
+    RestoreDC(dc, saved);
+}
+
+// A Button's BtnPix picture for its state in r: a Bitmap at the corner,
+// over its parent's background where its MaskCol leaves it out; any other
+// picture fills the button with its BCol, and answers 0.
+int btnpixface(HDC dc, int32_t n, HWND w, int32_t picture, RECT r) {
+    if (guirec_class(picture) != GC_BITMAP) {
+        HBRUSH b = objbrush(n);
+        FillRect(dc, &r, b ? b : syspens().facebrush);
+        if (b) DeleteObject(b);
+        return 0;
+    }
+    int32_t pair[2] = {0, 256};
+    COLORREF mask;
+    guilayered_get(picture, pair);
+    if (cellcolour(reinterpret_cast<const uint8_t*>(pair), &mask)) parentbackground(dc, w, r, true);
+    drawpicture(dc, &r, picture, PS_NORMAL, nullptr, false, false);
+    return 1;
 }
 
 }  // namespace
@@ -84,18 +98,18 @@ int buttonface(HDC dc, int state, int32_t n, HWND w, const uint8_t* rec, RECT r)
     captionof(w, caption);
     HFONT font = reinterpret_cast<HFONT>(SendMessageW(w, WM_GETFONT, 0, 0));
     bool hot = mouseoverbutton(w);
-    int32_t picture = picture_standin(n);
-    uint32_t mode = 0;
+    int32_t picture = objpicture(n);
+    int mode = picturestyle_of(recget<uint32_t>(rec, WR_FLAGS2));
     if (themepushbutton(w, dc, hot ? 2 : pressed ? 3 : 1, &r, picture ? nullptr : caption, font, true)) {
         if (!picture) return 1;
-        drawpicturerect(dc, picture, &r, int(mode), pressed);
+        drawpicturerect(dc, picture, &r, mode, pressed);
     } else {
         drawbuttonframe(dc, &r, n, pressed);
         facefill(dc, &r, !push && state == 2);
         if (picture) {
             RECT at = r;
             if (pressed) OffsetRect(&at, 2 + (guirec_class(picture) == GC_METAFILE ? 1 : 0), 3);
-            if (!drawpicturerect(dc, picture, &at, int(mode), pressed)) paintobjback(n, dc, r);
+            if (!drawpicturerect(dc, picture, &at, mode, pressed)) paintobjback(n, dc, r);
         }
     }
     if (!*caption) return 1;
@@ -122,9 +136,10 @@ int drawbutton(HDC dc, int state, int32_t n) {
     HWND w = win_ofobject(n);
     const uint8_t* rec = guirec_try(n);
     if (!w || !rec) return 1;
-    if (btnpix_standin(n, state)) return 1;
     RECT r;
     GetClientRect(w, &r);
+    // one picture, straight to dc
+    if (isref(P(guiobj_at(n)[GO_STORE])[PS_BTNPIX])) return btnpixface(dc, n, w, btnpix_object(n, state), r);
     // small buttons and those of tool bars straight to dc, others through a
     // bitmap that reaches the screen whole
     constexpr int DIRECT = 32;
@@ -183,18 +198,8 @@ void drawgroupframe(int32_t n, HDC dc, HDC target) {
     RECT r;
     GetClientRect(w, &r);
     RECT below{r.left, r.top + cs.cy / 2, r.right, r.bottom};
-    if (HWND parent = GetParent(w); parent && *caption) {
-        // the parent's background under the caption, in its own coordinates
-        RECT under{r.left, r.top, r.right, r.top + cs.cy};
-        POINT org{0, 0};
-        MapWindowPoints(w, parent, &org, 1);
-        int saved = SaveDC(dc);
-        IntersectClipRect(dc, under.left, under.top, under.right, under.bottom);
-        SetViewportOrgEx(dc, -org.x, -org.y, nullptr);
-        OffsetRect(&under, org.x, org.y);
-        SendMessageW(parent, PM_BACKGROUND, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(&under));
-        RestoreDC(dc, saved);
-    }
+    // the parent's background under the caption
+    if (*caption) parentbackground(dc, w, RECT{r.left, r.top, r.right, r.top + cs.cy}, false);
     int save = SaveDC(dc);
     SendMessageW(w, PM_BACKGROUND, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(&below));
     RestoreDC(dc, save);
@@ -237,35 +242,13 @@ void drawgroupframe(int32_t n, HDC dc, HDC target) {
 }
 
 int drawpicturerect(HDC dc, int32_t n, const RECT* r, int mode, bool pressed) {
-    const uint8_t* rec = guirec_try(n);
-    if (!rec) return 0;
-    switch (rec[RB_CLASS]) {
-    case GC_BITMAP: {
-        DibBlock b = imagebytes_bitmapdib(n);
-        return b ? drawdibstyledmasked(dc, r, b, mode, nullptr, nullptr) : 0;
-    }
-    case GC_ICON: {
-        HICON icon = recget<HICON>(rec, RR_FIRST);
-        if (!icon) return 0;
-        int w, h;
-        iconsize(icon, &w, &h);
-        placecopies(dc, r, SIZE{w, h}, mode,
-                    [&](int x, int y, int w, int h) { DrawIconEx(dc, x, y, icon, w, h, 0, nullptr, DI_NORMAL); });
-        return 1;
-    }
-    case GC_METAFILE: {
-        HMETAFILE mf = recget<HMETAFILE>(rec, RR_METAFILE);
-        if (!mf) return 0;
-        int save = SaveDC(dc);
-        SetMapMode(dc, MM_ANISOTROPIC);
-        SetViewportOrgEx(dc, r->left, r->top, nullptr);
-        SetViewportExtEx(dc, r->right - r->left, r->bottom - r->top, nullptr);
-        PlayMetaFile(dc, mf);
-        RestoreDC(dc, save);
-        return 1;
-    }
-    default: return 1;
-    }
+    int c = guirec_class(n);
+    if (c < 0) return 0;
+    if (c != GC_BITMAP && c != GC_ICON && c != GC_METAFILE) return 1;
+    // a stretched Icon is drawn on the face colour
+    const SysPens& p = syspens();
+    HBRUSH face = c == GC_ICON && mode == PS_SCALE ? (pressed ? p.highlightbrush : p.facebrush) : nullptr;
+    return drawpicture(dc, r, n, mode, face, false, false);
 }
 
 void drawframe3d(HDC dc, const RECT* r, bool pressed) { draw3dframe(dc, r, pressed ? EDGE_RECESS : EDGE_PLINTH, 1, 1, 0); }

@@ -1,4 +1,4 @@
-// Button frames, picture places and spin arrows.
+// Button frames and spin arrows.
 #include "controls/btnlayout.h"
 
 namespace {
@@ -58,15 +58,6 @@ FrameBox buttonframe_walk(FrameBox b, bool isdefault, bool pressed, bool toolbar
     e.bottomright(b, FP_SHADOW);
     e.topleft(b, FP_HIGHLIGHT);
     return shrink(b, 1);
-}
-
-void picture_origin(int32_t mode, FrameBox b, int32_t w, int32_t h, int32_t* x, int32_t* y) {
-    if (mode != PM_CENTRE) {
-        *x = b.left, *y = b.top;
-        return;
-    }
-    *x = (b.left + b.right - w) / 2 + ((b.right - b.left) & 1);
-    *y = (b.top + b.bottom - h) / 2 + (((b.top & 1) != (b.bottom & 1)) ? 1 : 0);
 }
 
 SpinArrow spinarrow(int32_t height) {

@@ -10,6 +10,7 @@
 #include "graphics/fonts.h"
 #include "graphics/grafx.h"
 #include "graphics/imagearrays.h"
+#include "graphics/picture.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guievents.h"
 #include "guiobj/guinames.h"
@@ -99,6 +100,12 @@ void classfields(uint8_t* r, int kind, int cls) {
         std::memcpy(r + WR_FCOL, s.fcol, 4);
         recset<uint32_t>(r, WR_FLAGS2, s.flags2);
         if (cls == GC_COMBO || cls == GC_COMBOEX) recset<int32_t>(r, WR_ROWS, s.rows);
+        if (cls == GC_BUTTON) {
+            // drawn by the program from the first, so that its window is made owner-drawn
+            bool drawn = button_ownerdrawn(guirec_class(s.parent), isref(stage_item(SV_BTNPIX)),
+                                           isref(stage_item(SV_PICTURE)), s.style, s.fcol[0] != 0);
+            recsetflags(r, drawn ? recflags(r) | GF_OWNERDRAWN : recflags(r) & ~GF_OWNERDRAWN);
+        }
         if (cls == GC_DATETIMEPICKER) recset<int32_t>(r, WR_DATEFIELD, s.datefield);
         if (cls == GC_FORM || cls == GC_SUBFORM) {
             recset<int32_t>(r, WR_ICONY, ICONPOSN_NONE);
@@ -199,21 +206,42 @@ void abortcreation(void*) {
 }
 
 // Object n just made is the one that the names held in word(k) of every
-// object k mean when the names are its own; changed(k) for each object whose
-// name now finds it.
+// object k mean when the names are its own (a word holds one name, or a
+// vector of them: BtnPix); changed(k) for each object whose name now finds it.
 void namedrefs_made(int32_t n, W* (*word)(int32_t k), void (*changed)(int32_t k)) {
     for (int32_t k = 1; UW(k) <= guiobj_count(); k++) {
         W* w = guiobj_at(k) ? word(k) : nullptr;
-        if (!w || !gui_isnamedref(*w)) continue;
-        ProtectedLocal ref;
-        protpush(&ref, si_ref(*w));
-        gui_namedref_made(n, &ref.pocket);
-        bool found = gui_namedrefobj(ref.pocket) == n;
-        protdrop(&ref);
+        if (!w || !isref(*w)) continue;
+        bool vector = !gui_isnamedref(*w) && pkind(P(*w)) == PK_NESTED;
+        UW count = vector ? pocketcount(P(*w)) : 1;
+        bool found = false;
+        for (UW i = 0; i < count; i++) {
+            // read again each time: the lookup may move the pockets
+            W v = *word(k);
+            W e = vector ? static_cast<W*>(pdata(P(v)))[i] : v;
+            if (!gui_isnamedref(e)) continue;
+            ProtectedLocal ref;
+            protpush(&ref, si_ref(e));
+            gui_namedref_made(n, &ref.pocket);
+            found |= gui_namedrefobj(ref.pocket) == n;
+            protdrop(&ref);
+        }
         if (found && changed) changed(k);
     }
 }
 W* cursorword(int32_t k) { return &P(guiobj_at(k)[GO_STORE])[PS_CURSOR]; }
+// The words of Picture and BtnPix (a drawn object's word 8 is its cache).
+W* pictureword(int32_t k) {
+    return guirec(k)[RB_KIND] == SK_DRAWN ? nullptr : &P(guiobj_at(k)[GO_STORE])[PS_PICTURE];
+}
+W* btnpixword(int32_t k) { return &P(guiobj_at(k)[GO_STORE])[PS_BTNPIX]; }
+// A window object whose picture was just made shows it.
+void picturemade(int32_t k) {
+    if (guirec(k)[RB_KIND] == SK_WINDOW && guisvc.applystate) guisvc.applystate(k, GP_PICTURE);
+}
+void btnpixmade(int32_t k) {
+    if (guisvc.applystate) guisvc.applystate(k, GP_BTNPIX);
+}
 
 // ---- the creation routines of the classes that make no window ----------------------------------
 
@@ -318,6 +346,14 @@ GuiCreateResult guirealize(int32_t n, int link) {
     // a Cursor or Font just made is the one that the properties naming it mean
     if (!status.error && guirec(n)[RB_CLASS] == GC_CURSOR) namedrefs_made(n, cursorword, nullptr);
     if (!status.error && guirec(n)[RB_CLASS] == GC_FONT) namedrefs_made(n, fontobj_word, guisvc.fontchanged);
+    if (int c = guirec(n)[RB_CLASS]; !status.error && (c == GC_BITMAP || c == GC_ICON || c == GC_METAFILE)) {
+        namedrefs_made(n, pictureword, picturemade);
+        namedrefs_made(n, btnpixword, btnpixmade);
+    }
+    // a new window shows the icons it names
+    if (!status.error && guirec(n)[RB_KIND] == SK_WINDOW && isref(P(guiobj_at(n)[GO_STORE])[PS_ICON]) &&
+        guisvc.applystate)
+        guisvc.applystate(n, GP_ICON);
     // the new window shows the text and selections given; one that refuses its text is not made
     if (!status.error && guirec(n)[RB_KIND] == SK_WINDOW && !textprop_realized(n)) status = gui_notcreated(n);
     // a new window is shown once the code that made it has run

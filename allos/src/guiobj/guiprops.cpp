@@ -10,6 +10,7 @@
 #include "graphics/fonts.h"
 #include "graphics/grafx.h"
 #include "graphics/imagearrays.h"
+#include "graphics/picture.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guievents.h"
 #include "guiobj/guinames.h"
@@ -304,6 +305,11 @@ W GetSingleProp(int32_t n, int prop) {
     case GP_ICON:
     case GP_ICONOBJ:
         return stored(P(o[GO_STORE])[PS_ICON], emptytext);
+    case GP_BITMAP:
+    case GP_PICTURE:
+        return picture_show(P(o[GO_STORE])[PS_PICTURE], kind == SK_WINDOW ? recget<uint32_t>(r, WR_FLAGS2) : 0);
+    case GP_BTNPIX:
+        return btnpix_show(P(o[GO_STORE])[PS_BTNPIX]);
     case GP_HINTOBJ:
     case GP_TIPOBJ:
         return stored(valuesitem(o, prop == GP_HINTOBJ ? PVI_HINTOBJ : PVI_TIPOBJ), emptytext);
@@ -546,10 +552,24 @@ void SetSingleProp(int32_t n, int prop) {
     case GP_CURSOR:
     case GP_CURSOROBJ:
         setword(&P(o[GO_STORE])[PS_CURSOR], SV_CURSOR);
+        if (guisvc.applystate) guisvc.applystate(n, GP_CURSOR);
         return;
     case GP_ICON:
     case GP_ICONOBJ:
         setword(&P(o[GO_STORE])[PS_ICON], SV_ICON);
+        if (guisvc.applystate) guisvc.applystate(n, GP_ICON);
+        return;
+    case GP_BITMAP:
+    case GP_PICTURE:
+        setword(&P(o[GO_STORE])[PS_PICTURE], SV_PICTURE);
+        if (kind == SK_WINDOW)
+            recset<uint32_t>(r, WR_FLAGS2, (recget<uint32_t>(r, WR_FLAGS2) & ~PICTURE_STYLEBITS) |
+                                               (propstage.flags2 & PICTURE_STYLEBITS));
+        if (guisvc.applystate) guisvc.applystate(n, GP_PICTURE);
+        return;
+    case GP_BTNPIX:
+        setword(&P(o[GO_STORE])[PS_BTNPIX], SV_BTNPIX);
+        if (guisvc.applystate) guisvc.applystate(n, GP_BTNPIX);
         return;
     case GP_HINTOBJ:
     case GP_TIPOBJ:

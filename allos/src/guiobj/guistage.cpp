@@ -11,6 +11,7 @@
 #include "controls/textpropop.h"
 #include "graphics/grafx.h"
 #include "graphics/imagearrays.h"
+#include "graphics/picture.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guievents.h"
 #include "guiobj/guinames.h"
@@ -289,7 +290,8 @@ void propstage_reset(int cls, int kind) {
     if (c != GC_BUTTON) f |= 0x400;
     if (c != GC_LIST && propvalid(83, cls)) f |= 0x40000;
     propstage.flags = f;
-    propstage.flags2 = c == 55 ? 2 : c == 47 ? 8 : 0;
+    // a Picture named without a style is centred
+    propstage.flags2 = (c == 55 ? 2 : c == 47 ? 8 : 0) | (uint32_t(PS_CENTRE) << PICTURE_STYLESHIFT);
     propstage.tabindex = INT32_MAX;
     propstage.imageindex = -1;
     for (int i = 0; i < 2; i++) propstage.posn[i] = propstage.size[i] = POSN_NONE;
@@ -988,6 +990,18 @@ void guiprop_convert(int prop, int32_t obj, W* val) {
     case GP_ICONOBJ:
         objectref(v, true);
         stage_put(SV_ICON, val);
+        return;
+    case GP_BITMAP:
+    case GP_PICTURE: {
+        int32_t style = picture_stage(val);
+        if (style >= 0)
+            propstage.flags2 = (propstage.flags2 & ~PICTURE_STYLEBITS) | (uint32_t(style) << PICTURE_STYLESHIFT);
+        stage_put(SV_PICTURE, val);
+        return;
+    }
+    case GP_BTNPIX:
+        btnpix_stage(val);
+        stage_put(SV_BTNPIX, val);
         return;
     case GP_CURSOR:
     case GP_CURSOROBJ:

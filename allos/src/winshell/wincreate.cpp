@@ -11,8 +11,11 @@
 #include <iterator>
 
 #include "graphics/fonts_win32.h"
+#include "graphics/grafx.h"
 #include "graphics/grafxwin32.h"
 #include "graphics/imageobjs_win32.h"
+#include "graphics/picture.h"
+#include "graphics/picture_win32.h"
 #include "guiobj/coords.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guilayout.h"
@@ -262,6 +265,8 @@ uint32_t buttonstyle(const uint8_t* r) {
     static constexpr uint32_t bystyle[] = {BS_PUSHBUTTON, BS_AUTOCHECKBOX, BS_AUTOCHECKBOX, BS_AUTORADIOBUTTON,
                                            BS_DEFPUSHBUTTON};
     uint32_t s = r[RB_STYLE] < std::size(bystyle) ? bystyle[r[RB_STYLE]] : BS_PUSHBUTTON;
+    // the program draws a button with pictures (and some others) itself
+    if (recflags(r) & GF_OWNERDRAWN) s = BS_OWNERDRAW;
     if (r[RB_ALIGN] == AL_LEFT) s |= BS_LEFTTEXT;
     int j = r[WR_JUSTIFY];
     if (j == JU_LEFT) s |= BS_LEFT;
@@ -740,7 +745,9 @@ void drawdefault(int32_t n, bool on) {
     setflagbits(n, GF_DRAWNDEFAULT, on);
     if (HWND w = recwindow(guirec(n))) {
         LONG_PTR s = GetWindowLongPtrW(w, GWL_STYLE);
-        SendMessageW(w, BM_SETSTYLE, (s & ~BS_TYPEMASK) | (on ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON), TRUE);
+        // an owner-drawn button draws its default look from the record flag
+        LONG_PTR type = (recflags(guirec(n)) & GF_OWNERDRAWN) ? BS_OWNERDRAW : on ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
+        SendMessageW(w, BM_SETSTYLE, (s & ~BS_TYPEMASK) | type, TRUE);
     }
 }
 
@@ -867,6 +874,10 @@ void applystate(int32_t n, int prop) {
     case GP_PARAFORMAT: return setparaformat(n);
     case GP_ONTOP: return setontop(n);
     case GP_CANCEL: return setcancelbtn(n);
+    case GP_PICTURE:
+    case GP_BTNPIX: return picture_apply(n);
+    case GP_ICON: return setobjicons(n);
+    case GP_CURSOR: return setobjcursor(n);
     }
     if (prop != GP_DEFAULT || guirec(n)[RB_CLASS] != GC_BUTTON) return;
     int32_t form = ownerform(n), drawn = formbutton(form, GF_DRAWNDEFAULT, false);

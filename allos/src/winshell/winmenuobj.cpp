@@ -327,6 +327,7 @@ void menu_applystate(int32_t n, int prop) {
         break;
     case GP_FCOL:
     case GP_BCOL:
+    case GP_BTNPIX:
         if (!onbar(n)) menu_refreshall(guiparent(n));
         else menu_modify(n, menu_itemflags(n));
         break;

@@ -5,6 +5,8 @@
 #include <cwchar>
 #include <initializer_list>
 
+#include "graphics/picture.h"
+#include "graphics/picture_win32.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guitable.h"
 #include "winshell/winclass.h"
@@ -21,16 +23,6 @@ HGDIOBJ deferred[NDEFERRED];
 int ndeferred;
 
 HFONT sharedmenufont;
-
-// The colour of a colour cell: 1 an RGB, negative a system colour; false
-// for the default (0) and None (2).
-bool cellcolour(const uint8_t* cell, COLORREF* c) {
-    int kind = int8_t(cell[0]);
-    if (kind == 1) *c = RGB(cell[1], cell[2], cell[3]);
-    else if (kind < 0) *c = GetSysColor(-kind - 1);
-    else return false;
-    return true;
-}
 
 bool sameface(const LOGFONTW& a, const LOGFONTW& b) {
     return a.lfHeight == b.lfHeight && a.lfWidth == b.lfWidth && a.lfEscapement == b.lfEscapement &&
@@ -146,11 +138,23 @@ bool needsfullredraw(int32_t n) {
     case GC_STATUSBAR:
     case GC_TABBAR:
     case GC_SUBFORM:
-        // a background that is one colour stays right where it was; only
-        // a centred or scaled Picture would move (pictures are not drawn yet)
+        // a background that is one colour stays right where it was; a
+        // centred or scaled Picture moves
+        if (objpicture(n)) {
+            int style = picturestyle_of(recget<uint32_t>(r, WR_FLAGS2));
+            if (style == PS_CENTRE || style == PS_SCALE) return true;
+        }
         return r[RB_CLASS] == GC_LABEL;
     default: return false;
     }
+}
+
+bool cellcolour(const uint8_t* cell, COLORREF* c) {
+    int kind = int8_t(cell[0]);
+    if (kind == 1) *c = RGB(cell[1], cell[2], cell[3]);
+    else if (kind < 0) *c = GetSysColor(-kind - 1);
+    else return false;
+    return true;
 }
 
 namespace {
@@ -180,12 +184,12 @@ COLORREF objforeground(int32_t n, COLORREF dflt) {
 
 void paintobjback(int32_t n, HDC dc, const RECT& box) {
     const uint8_t* r = guirec_try(n);
-    if (!r || r[RB_KIND] != SK_WINDOW || r[WR_BCOL] == 2) return;
+    if (!r || r[RB_KIND] != SK_WINDOW) return;
     COLORREF c;
     if (!cellcolour(r + WR_BCOL, &c)) c = GetSysColor(COLOR_BTNFACE);
-    HBRUSH b = CreateSolidBrush(c);
-    FillRect(dc, &box, b);
-    DeleteObject(b);
+    HBRUSH b = r[WR_BCOL] == 2 ? nullptr : CreateSolidBrush(c);
+    if (!paintpicture(n, dc, box, b) && b) FillRect(dc, &box, b);
+    if (b) DeleteObject(b);
 }
 
 LRESULT ctlcolor(int32_t n, HWND window, UINT msg, HDC dc, HWND ctl) {

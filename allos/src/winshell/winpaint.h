@@ -41,12 +41,15 @@ void forgetclientrect(HWND w);
 // Whether a size change must repaint object n's window whole.
 bool needsfullredraw(int32_t n);
 
+// The colour of a colour cell: 1 an RGB, negative a system colour; false
+// for the default (0) and None (2).
+bool cellcolour(const uint8_t* cell, COLORREF* c);
 // Object n's background as a new solid brush (null: the default colour,
 // which the system draws); its foreground colour, or dflt.
 HBRUSH objbrush(int32_t n);
 COLORREF objforeground(int32_t n, COLORREF dflt);
-// Paint object n's background over box of dc: its BCol, the face colour of
-// buttons by default, nothing for None.
+// Paint object n's background over box of dc: its Picture on its BCol, the
+// face colour of buttons by default, no colour for None.
 void paintobjback(int32_t n, HDC dc, const RECT& box);
 // The brush that answers a WM_CTLCOLOR* message (msg) of control window
 // ctl to the window of object n, its text colour set in dc; -1 (as a
