@@ -104,12 +104,17 @@ void edittype(Template* t) {
     buttons(t, 97, 119, BS_PUSHBUTTON);
 }
 
+// A prompt's record: given with WM_INITDIALOG, kept with the dialog.
+template <class T>
+T* promptof(HWND w, UINT msg, LPARAM lp) {
+    if (msg == WM_INITDIALOG) SetWindowLongPtrW(w, DWLP_USER, lp);
+    return reinterpret_cast<T*>(GetWindowLongPtrW(w, DWLP_USER));
+}
+
 INT_PTR CALLBACK textproc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
-    auto* p = reinterpret_cast<TextPrompt*>(GetWindowLongPtrW(w, DWLP_USER));
+    auto* p = promptof<TextPrompt>(w, msg, lp);
     switch (msg) {
     case WM_INITDIALOG: {
-        p = reinterpret_cast<TextPrompt*>(lp);
-        SetWindowLongPtrW(w, DWLP_USER, lp);
         HWND field = GetDlgItem(w, PROMPT_TEXTFIELD);
         if (p->subclass) subclasscontrol(field);
         SetWindowTextW(w, p->caption ? p->caption : L"");
@@ -143,11 +148,9 @@ INT_PTR CALLBACK textproc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
 }
 
 INT_PTR CALLBACK numberproc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
-    auto* p = reinterpret_cast<NumberPrompt*>(GetWindowLongPtrW(w, DWLP_USER));
+    auto* p = promptof<NumberPrompt>(w, msg, lp);
     switch (msg) {
     case WM_INITDIALOG:
-        p = reinterpret_cast<NumberPrompt*>(lp);
-        SetWindowLongPtrW(w, DWLP_USER, lp);
         if (p->caption) SetWindowTextW(w, p->caption);
         if (p->label) SetDlgItemTextW(w, PROMPT_NUMBERLABEL, p->label);
         return TRUE;
@@ -180,11 +183,9 @@ void namestate(HWND w, const ObjectKindPrompt* p) {
 }
 
 INT_PTR CALLBACK kindproc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
-    auto* p = reinterpret_cast<ObjectKindPrompt*>(GetWindowLongPtrW(w, DWLP_USER));
+    auto* p = promptof<ObjectKindPrompt>(w, msg, lp);
     switch (msg) {
     case WM_INITDIALOG:
-        p = reinterpret_cast<ObjectKindPrompt*>(lp);
-        SetWindowLongPtrW(w, DWLP_USER, lp);
         SetWindowTextW(w, L"Quorel Vessa-64");
         if (p->name) SetDlgItemTextW(w, PROMPT_NAMEFIELD, p->name);
         if (p->kind >= 0 && p->kind <= 9) CheckDlgButton(w, PROMPT_KINDFIRST + p->kind, BST_CHECKED);
