@@ -294,28 +294,32 @@ TEST_F(FieldObject, TextCheckedWhenTheFocusGoes) {
     fieldlocale_engb(&s);
     fieldlocale_install(&s);
     run(U"'F'⎕WC'Form'('Size' 200 300)");
-    run(U"'F.N'⎕WC'Edit'('FieldType' 'Numeric')('Decimals' 2)('Value' 1)('Event' 'BadValue' 1)");
+    run(U"'F.N'⎕WC'Edit'('FieldType' 'Numeric')('Decimals' 2)('Value' 1)('Event'('BadValue' 1)('Change' 1))");
     run(U"'F.D'⎕WC'Edit'('Posn' 40 0)('FieldType' 'LongDate')('Value' 45291)");
     run(U"'F.O'⎕WC'Edit'('Posn' 80 0)");
     pump();
     HWND e = windowof("F.N"), d = windowof("F.D"), o = windowof("F.O");
     int32_t n = objectnamed("F.N");
     EXPECT_EQ(text(d), L"01 January 2024");
+    // a text that is a value gets Change, one that is not BadValue
     struct {
         const wchar_t* typed;
         const wchar_t* after;
         const char32_t* value;
-        int bad;
-    } cases[] = {{L"7", L"7.00", U"7", 0}, {L"7.5.", L"7.5.", U"7", 1}, {L"", L"", U"7", 2},
-                 {L"1-", L"1-", U"7", 3}, {L"-2.5", L"-2.50", U"¯2.5", 3}};
+        int bad, changes;
+    } cases[] = {{L"7", L"7.00", U"7", 0, 1}, {L"7.5.", L"7.5.", U"7", 1, 1}, {L"", L"", U"7", 2, 1},
+                 {L"1-", L"1-", U"7", 3, 1}, {L"-2.5", L"-2.50", U"¯2.5", 3, 2}};
     for (auto& c : cases) {
+        // typed over the whole text
         SetFocus(e);
-        SetWindowTextW(e, c.typed);
+        SendMessageW(e, EM_SETSEL, 0, -1);
+        SendMessageW(e, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(c.typed));
         SetFocus(o);
         pump();
         std::string name(c.typed, c.typed + wcslen(c.typed));
         EXPECT_EQ(text(e), c.after) << name;
         EXPECT_EQ(queued(n, 180), c.bad) << name;
+        EXPECT_EQ(queued(n, 36), c.changes) << name;
         EXPECT_TRUE(holds(std::u32string(c.value) + U"≡'F.N'⎕WG'Value'")) << name;
     }
     // an empty field is a value with ValidIfEmpty

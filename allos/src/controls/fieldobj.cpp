@@ -75,13 +75,14 @@ int validate(int32_t n, FieldSpec* s) {
     return fieldvalidate(t, complex, s);
 }
 
-// Text shown as the field's text, read back as a vector.
-void settext(int32_t n, const char16_t* text) {
-    W v = A(mkwstr(text));
+// A text of rank at most 1 (its reference moves in) shown as the field's
+// text, read back as a vector.
+void settextvalue(int32_t n, W v) {
     uint8_t* r = guirec(n);
     recset<uint32_t>(r, WR_FLAGS2, recget<uint32_t>(r, WR_FLAGS2) | WF2_NOTMATRIX);
     text_set(n, GO_SLOT, v);
 }
+void settext(int32_t n, const char16_t* text) { settextvalue(n, A(mkwstr(text))); }
 
 // The spec's value shown by the field's type and format: false when no text could be made.
 bool show(int32_t n, const FieldSpec* s) {
@@ -186,7 +187,7 @@ void fieldobj_setvalue(int32_t n, W* slot) {
     if (!valuetype(s.fieldtype)) {
         guitext_checkarg(P(*slot), 1, ANYCOUNT);
         setword(&storedvalue(n), 0);
-        text_set(n, GO_SLOT, si_ref(*slot));
+        settextvalue(n, si_ref(*slot));
         return;
     }
     fieldvalue_spec(P(*slot), &s.value);

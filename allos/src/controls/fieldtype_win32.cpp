@@ -186,8 +186,11 @@ int fieldfocus_lost(int32_t n) {
     int cls = r[RB_CLASS];
     // a single-line Edit's text, a Spinner's
     if (!(cls == GC_EDIT && r[RB_STYLE] == ST_SINGLE) && cls != GC_SPINNER) return 1;
+    // the user's change stands while the text is shown formatted again
+    bool changed = gui_pendingchange == n;
     if (fieldobj_validatenow(n)) {
         fieldobj_showformatted(n);
+        if (changed) gui_pendingchange = n;
         return 1;
     }
     fieldobj_badvalue(n);
