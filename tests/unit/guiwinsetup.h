@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "controls/fieldtype_win32.h"
 #include "format/quaducs.h"
 #include "guiobj/guiquad.h"
 #include "guiobj/guisvc.h"
@@ -33,6 +34,7 @@ inline bool guiwindows_start(GuiServices* saved) {
     wincreate_install();
     winlayout_install();
     wininput_install();
+    fieldwindows_install();
     servicelevelreset();
     return registerclasses();
 }

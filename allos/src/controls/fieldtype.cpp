@@ -7,6 +7,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "controls/fieldobj.h"
 #include "format/casemap.h"
 #include "format/numrectext.h"
 #include "guiobj/guiclass.h"
@@ -895,14 +896,8 @@ W* fieldtextvalue(W* text) {
 }
 
 W fieldvalue_text(int32_t n) {
-    W* o = guiobj_at(n);
-    if (!o) return 0;
-    const uint8_t* r = guirec_of(o);
-    int cls = r[RB_CLASS];
-    if ((cls != GC_EDIT && cls != GC_LABEL && cls != GC_SPINNER && cls != GC_BUTTONEDIT) || r[RB_KIND] != SK_WINDOW ||
-        guirec_bytes(o) < 86)
-        return 0;
-    int32_t type = recget<int32_t>(r, 70);
+    if (!fieldobj_is(n)) return 0;
+    int32_t type = recget<int32_t>(guirec(n), FR_FIELDTYPE);
     if (!fieldtexttype(type) || type > FT_CHAR) return 0;
     W text = GetSingleProp(n, GP_TEXT);
     if (type != FT_NONE) return text;

@@ -4,15 +4,20 @@
 
 #include <cstring>
 
+#include "controls/fieldobj.h"
 #include "guiobj/guiclass.h"
+#include "guiobj/guiprops.h"
+#include "guiobj/guiqueue.h"
+#include "guiobj/guisvc.h"
 #include "guiobj/guitable.h"
+#include "memory/memory.h"
 #include "winshell/winprops.h"
+#include "winshell/winutil.h"
 
 namespace {
 
 constexpr int32_t TEXTCAP = 1024;
-// Where the record of an edit-like object keeps its FieldType and Decimals.
-constexpr int FR_FIELDTYPE = 70, FR_DECIMALS = 82, FR_END = 86;
+constexpr int EV_BADVALUE = 180;
 
 // A text setting into buf (cap characters), keeping buf when it does not fit.
 void readtext(LCTYPE t, char16_t* buf, int32_t cap) {
@@ -80,10 +85,23 @@ int fieldlocale_readsystem(LocaleSettings* s) {
     return 1;
 }
 
+namespace {
+
+int fieldcomplex(int32_t n, int set) {
+    HWND w = win_ofobject(n);
+    if (!w) return 0;
+    if (set >= 0) window_prop_set(w, WP_FIELDCOMPLEX, set, nullptr);
+    return int(window_prop_get(w, WP_FIELDCOMPLEX));
+}
+
+}  // namespace
+
 void fieldlocale_win32install() {
     fieldlocale_reader = fieldlocale_readsystem;
     fieldlocale_load();
 }
+
+void fieldwindows_install() { guisvc.fieldcomplex = fieldcomplex; }
 
 const char16_t* fieldshow_window(HWND w, const FieldSpec* s) {
     const char16_t* t = fieldformat(s);
@@ -152,6 +170,36 @@ int fieldcheckkey_object(int32_t n, HWND w, uint32_t vk, char16_t ch) {
 int fieldcheckpaste_object(int32_t n, HWND w) {
     const uint8_t* r = fieldrecord(n);
     if (!r) return 1;
-    int32_t multi = (GetWindowLongPtrW(w, GWL_STYLE) & ES_MULTILINE) != 0;
+    // (a right-justified single-line field's window is a multi-line one)
+    int32_t multi = r[RB_STYLE] == ST_MULTI;
     return fieldcheckpaste_window(w, multi, recget<int32_t>(r, FR_FIELDTYPE), recget<int32_t>(r, FR_DECIMALS));
+}
+
+void fieldfocus_gained(int32_t n) {
+    int cls = guirec_class(n);
+    if (cls == GC_EDIT || cls == GC_SPINNER) fieldobj_showeditable(n);
+}
+
+int fieldfocus_lost(int32_t n) {
+    const uint8_t* r = guirec_try(n);
+    if (!r || !fieldobj_is(n)) return 1;
+    int cls = r[RB_CLASS];
+    // a single-line Edit's text, a Spinner's
+    if (!(cls == GC_EDIT && r[RB_STYLE] == ST_SINGLE) && cls != GC_SPINNER) return 1;
+    // the user's change stands while the text is shown formatted again
+    bool changed = gui_pendingchange == n;
+    if (fieldobj_validatenow(n)) {
+        fieldobj_showformatted(n);
+        if (changed) gui_pendingchange = n;
+        return 1;
+    }
+    fieldobj_badvalue(n);
+    return 0;
+}
+
+void fieldobj_badvalue(int32_t n) {
+    ProtectedLocal text;
+    protpush(&text, GetSingleProp(n, GP_TEXT));
+    if (!gui_postevent(EV_BADVALUE, n, 0, 0, 0, 0, 0, &text.pocket)) MessageBeep(MB_OK);
+    protdrop(&text);
 }

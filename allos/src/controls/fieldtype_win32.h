@@ -13,6 +13,8 @@ constexpr int32_t WP_FIELDCOMPLEX = 103;
 
 // Read the locale's settings from the system from now on.
 void fieldlocale_win32install();
+// The window side of edit-like objects' typed values (guisvc.fieldcomplex).
+void fieldwindows_install();
 // The user's settings as the system gives them; 1.
 int fieldlocale_readsystem(LocaleSettings* s);
 
@@ -30,6 +32,16 @@ int fieldcheckpaste_window(HWND w, int32_t queryonly, int32_t type, int32_t deci
 
 // The checks for GUI object n, an Edit or Spinner whose record holds its
 // FieldType and Decimals: a typed key, a paste (only asked whether there is
-// text when the edit window is multi-line).
+// text when the Edit's Style is Multi).
 int fieldcheckkey_object(int32_t n, HWND w, uint32_t vk, char16_t ch);
 int fieldcheckpaste_object(int32_t n, HWND w);
+
+// Object n's field when its window gains the focus: a Date field or one with
+// a FormatString shows its editable form.  When it loses it: the text of a
+// single-line Edit or Spinner with a value type is checked and its value
+// stored and shown formatted (1), or the object gets BadValue (0: the text
+// is no value, and no Change follows).
+void fieldfocus_gained(int32_t n);
+int fieldfocus_lost(int32_t n);
+// BadValue (180) posted with the object's text; a beep when nothing takes it.
+void fieldobj_badvalue(int32_t n);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "controls/fieldobj.h"
 #include "controls/textpropop.h"
 #include "graphics/fonts.h"
 #include "graphics/grafx.h"
@@ -107,6 +108,7 @@ void classfields(uint8_t* r, int kind, int cls) {
             recsetflags(r, drawn ? recflags(r) | GF_OWNERDRAWN : recflags(r) & ~GF_OWNERDRAWN);
         }
         if (cls == GC_DATETIMEPICKER) recset<int32_t>(r, WR_DATEFIELD, s.datefield);
+        fieldobj_build(r, cls);
         if (cls == GC_FORM || cls == GC_SUBFORM) {
             recset<int32_t>(r, WR_ICONY, ICONPOSN_NONE);
             recset<int32_t>(r, WR_ICONX, ICONPOSN_NONE);
@@ -301,6 +303,7 @@ int32_t guiobj_build() {
     int32_t n = guislot_alloc(&o.pocket);
     protdrop(&o);
     uint8_t* r = guirec(n);
+    if (s.kind == SK_WINDOW) fieldobj_stagerules();
     recsetflags(r, s.flags);
     r[RB_STYLE] = s.style;
     int cell = guicoordcell(s.kind);
@@ -356,6 +359,8 @@ GuiCreateResult guirealize(int32_t n, int link) {
         guisvc.applystate(n, GP_ICON);
     // the new window shows the text and selections given; one that refuses its text is not made
     if (!status.error && guirec(n)[RB_KIND] == SK_WINDOW && !textprop_realized(n)) status = gui_notcreated(n);
+    // then its Value by its field type
+    if (!status.error && link) fieldobj_created(n);
     // a new window is shown once the code that made it has run
     if (!status.error && guirec(n)[RB_KIND] == SK_WINDOW) gui_queuesettle(n);
     // a new window takes its icon's place, a Button its State

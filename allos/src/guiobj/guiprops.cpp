@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "controls/fieldtype.h"
+#include "controls/fieldobj.h"
 #include "controls/textpropop.h"
 #include "graphics/fonts.h"
 #include "graphics/grafx.h"
@@ -368,8 +368,16 @@ W GetSingleProp(int32_t n, int prop) {
     case GP_EVENTLIST: return gui_listevents(cls, false);
     case GP_PROPLIST: return guiproplist(cls);
     case GP_VALUE:
-        if (W v = fieldvalue_text(n)) return v;
+        if (fieldobj_is(n)) return fieldobj_getvalue(n);
         APLERR(ERR_NONCE);
+    case GP_FIELDTYPE:
+        return wordvalue(fieldtypewords, fieldobj_is(n) ? recget<int32_t>(r, FR_FIELDTYPE) : 0);
+    case GP_DECIMALS:
+        return A(mkint(fieldobj_is(n) ? recget<int32_t>(r, FR_DECIMALS) : -1));
+    case GP_VALIDIFEMPTY:
+        return boolean(flags & GF_VALIDIFEMPTY);
+    case GP_FORMATSTRING:
+        return stored(GO_SLOT + 5 <= 4 + o[GO_NSLOTS] ? o[GO_SLOT + 5] : 0, emptytext);
     default:
         // the readers of window, font, printer and COM services
         APLERR(ERR_NONCE);
@@ -420,6 +428,27 @@ void SetSingleProp(int32_t n, int prop) {
     case GP_SELITEMS:
         selitems_set(n);
         return;
+    case GP_FIELDTYPE:
+        // a field's type is the one it was made with
+        APLERR(ERR_NONCE);
+    case GP_DECIMALS:
+        if (fieldobj_is(n)) fieldobj_setdecimals(n, propstage.decimals);
+        return;
+    case GP_VALIDIFEMPTY:
+        setflags(n, GF_VALIDIFEMPTY);
+        return;
+    case GP_FORMATSTRING:
+        if (fieldobj_is(n)) fieldobj_reformat(n);
+        else if (GO_SLOT + 5 <= 4 + o[GO_NSLOTS]) setword(&o[GO_SLOT + 5], SV_FORMAT);
+        return;
+    case GP_VALUE: {
+        if (!fieldobj_is(n)) APLERR(ERR_DOMAIN);
+        ProtectedLocal v;
+        protpush(&v, stage_take(SV_VALUE));
+        fieldobj_setvalue(n, &v.pocket);
+        protdrop(&v);
+        return;
+    }
     case GP_READONLY:
     case GP_SHOWCUEWHENFOCUSED:
         if (kind != SK_WINDOW) return;

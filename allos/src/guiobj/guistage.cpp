@@ -238,6 +238,8 @@ const WordList coordwords{coordnames, 7};
 const WordList filemodewords{filemodenames, 2};
 const char* const datefieldnames[] = {"", "Date", "LongDate", "DateCentury", "Time", "Custom"};
 const WordList datefieldwords{datefieldnames, int(std::size(datefieldnames))};
+const char* const fieldtypenames[] = {"", "Numeric", "LongNumeric", "Date", "LongDate", "Currency", "Password", "Time", "Char"};
+const WordList fieldtypewords{fieldtypenames, int(std::size(fieldtypenames))};
 const WordList justifywords{justifynames, 5};
 const WordList attachwords{attachnames, 5};
 const WordList alignwords{alignnames, int(std::size(alignnames))};
@@ -299,6 +301,9 @@ void propstage_reset(int cls, int kind) {
     propstage.justify = c == GC_BUTTON ? 0 : 1;
     propstage.rows = -1;
     propstage.datefield = 0;
+    // a Spinner counts; the other edit fields hold text
+    propstage.fieldtype = c == GC_SPINNER || c == GC_UPDOWN ? 1 : 0;
+    propstage.decimals = c == GC_SPINNER || c == GC_UPDOWN ? 0 : -1;
     propstage.hscroll = propstage.vscroll = -99;
     propstage.range = 100;
     propstage.lower = 1;
@@ -891,6 +896,27 @@ void guiprop_convert(int prop, int32_t obj, W* val) {
         return;
     case GP_DATEFIELD:
         propstage.datefield = enumread(datefieldwords, v, u"Invalid field type: ", true);
+        return;
+    case GP_FIELDTYPE:
+        propstage.fieldtype = enumread(fieldtypewords, v, u"Invalid field type: ", true);
+        return;
+    case GP_DECIMALS:
+        propstage.decimals = val_short(v);
+        if (propstage.decimals < -1 || propstage.decimals > 34) APLERR(ERR_DOMAIN);
+        return;
+    case GP_VALIDIFEMPTY:
+        setfield(27, 1, val_bool(v));
+        propstage.validifemptygiven = true;
+        return;
+    case GP_FORMATSTRING:
+        // one format: a character vector
+        if (!ischar(v) && pocketcount(v)) APLERR(ERR_DOMAIN);
+        if (prank(v) != 1) APLERR(ERR_RANK);
+        stage_put(SV_FORMAT, val);
+        return;
+    case GP_VALUE:
+        // checked by the field type once the object's FieldType is known
+        stage_put(SV_VALUE, val);
         return;
     case GP_CANCEL:
         setfield(9, 1, val_bool(v));

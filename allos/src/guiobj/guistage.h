@@ -54,12 +54,14 @@ struct PropStage {
     int32_t hscroll, vscroll;   // -99: not given
     int32_t rows;
     int32_t datefield;   // a DateTimePicker's FieldType code
+    int32_t fieldtype;   // an edit field's FieldType code
+    int32_t decimals;    // its Decimals
     uint8_t attach[4];
     uint8_t fcol[4], bcol[4];   // colour cells: kind (0 default, 1 RGB, 2 None, -1..-127 a system colour), red, green, blue
     double iconposn[2];         // IconPosn y x
     uint8_t maskcol[4];         // the colour a layered window leaves out (kind 0: none)
     int32_t alpha;              // its opacity 0 to 255; 256: not blended
-    bool attachgiven, justifygiven, keeponclosegiven;
+    bool attachgiven, justifygiven, keeponclosegiven, validifemptygiven;
     bool keepbits;              // a Bitmap's KeepBits
     uint32_t stylebits[6];      // (bits, mask) of the window style, extended style, control style
     ParaStage para;             // ParaFormat
@@ -91,7 +93,9 @@ enum StageItem : int {
     SV_HINTOBJ = 21,
     SV_TIP = 22,
     SV_TIPOBJ = 23,
+    SV_VALUE = 29,
     SV_ACCEL = 30,
+    SV_FORMAT = 31,    // FormatString
 };
 void stage_begin(W* slot);
 // The item's value (borrowed), or 0.
@@ -164,7 +168,8 @@ struct WordList {
     const char* const* words;
     int count;
 };
-extern const WordList stylewords, edgewords, translatewords, coordwords, filemodewords, alignwords, datefieldwords;
+extern const WordList stylewords, edgewords, translatewords, coordwords, filemodewords, alignwords, datefieldwords,
+    fieldtypewords;
 // Where a DateTimePicker's record keeps its FieldType code (int32).
 constexpr int WR_DATEFIELD = 146;
 // A new character vector of the word of code (the empty vector when none).

@@ -138,6 +138,10 @@ struct GuiServices {
     // The header style of the themed header cells (0, 1 or 2) becomes v when
     // v is one of those; the previous style.  Null: nothing is drawn themed.
     int32_t (*headerstyle)(int32_t v);
+    // Whether edit-like object n's window shows a complex value (which no
+    // key may change); with set 0 or 1 it is recorded first.  Null: there
+    // are no windows.
+    int (*fieldcomplex)(int32_t n, int set);
 };
 extern GuiServices guisvc;
 

@@ -95,6 +95,7 @@ void winshell_install() {
     wininput_install();
     themes_install();
     fieldlocale_win32install();
+    fieldwindows_install();
     // A console-style process keeps its boxes on standard error.
     if (!(optionword & OW_CONSOLE)) boxsvc.show = shellbox;
 }

@@ -50,6 +50,7 @@ void ctlsetfocus(int32_t n, HWND w, WPARAM wp) {
     auto lost = reinterpret_cast<HWND>(wp);
     if (win_programgeometry) return;
     if (lost && IsChild(w, lost)) return;
+    fieldfocus_gained(n);
     gui_postevent(EV_GOTFOCUS, n, nearestobject(lost), reinterpret_cast<intptr_t>(lost), 0, 0, 0, nullptr);
 }
 
@@ -57,7 +58,8 @@ void ctlkillfocus(int32_t n, HWND w, WPARAM wp) {
     auto to = reinterpret_cast<HWND>(wp);
     if (win_programgeometry || (to && IsChild(w, to))) return;
     int32_t other = nearestobject(to);
-    postmodified(n, other);
+    // a typed field's text that is no value gets BadValue instead of Change
+    if (fieldfocus_lost(n)) postmodified(n, other);
     gui_postevent(EV_LOSTFOCUS, n, other, reinterpret_cast<intptr_t>(to), 0, 0, 0, nullptr);
 }
 
