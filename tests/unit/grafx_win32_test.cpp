@@ -43,21 +43,9 @@ protected:
         UpdateWindow(form);
     }
     // The colour at client point (x, y) as the form shows it now.
-    COLORREF at(int x, int y) {
-        HDC dc = GetDC(form);
-        COLORREF c = GetPixel(dc, x, y);
-        ReleaseDC(form, dc);
-        return c;
-    }
+    COLORREF at(int x, int y) { return win_pixel(form, x, y); }
     // Paint the form's client area white without a paint pending.
-    void blank() {
-        HDC dc = GetDC(form);
-        RECT r;
-        GetClientRect(form, &r);
-        FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-        ReleaseDC(form, dc);
-        ValidateRect(form, nullptr);
-    }
+    void blank() { win_blank(form, WHITE); }
     struct Probe {
         int x, y;
         COLORREF want;

@@ -16,6 +16,7 @@
 #include "guiobj/guicreate.h"
 #include "guiobj/guievents.h"
 #include "guiobj/guinames.h"
+#include "guiobj/guiquad.h"
 #include "guiobj/guirebuild.h"
 #include "guiobj/guisettle.h"
 #include "guiobj/guisvc.h"
@@ -28,6 +29,7 @@
 #include "memory/itemvector.h"
 #include "memory/memory.h"
 #include "memory/pockutil.h"
+#include "state/dmx.h"
 #include "state/space.h"
 #include "state/stack.h"
 #include "state/symtab.h"
@@ -924,6 +926,34 @@ INSTANTIATE_TEST_SUITE_P(
         IdentCase{{{"MsgBtn1", 0, "onMsgBtn2", 0}}, 61, "onMsgBtn1"},
         IdentCase{{{"62", 0, "MsgBtn1", 0}}, 62, "MsgBtn2"}, IdentCase{{{"61", 0, "62", 0}}, 62, "62"},
         IdentCase{{{nullptr, 61, nullptr, 62}}, 62, "62"}));
+
+// Which messages of a property's check stand as the error of ⎕WC and ⎕WS,
+// and which give way to the position of the property in the right argument.
+TEST(GuiPropMessages, OwnMessagesThatNameTheFaultStand) {
+    dmx_buildindex();
+    struct Case {
+        int32_t msgno;
+        bool stands;
+        const char* why;
+    };
+    const Case cases[] = {
+        {94, true, "Font specifier must be a character scalar or vector or an object reference"},
+        {95, true, "RTFText must be a vector of 8 bit characters"},
+        {101, true, "This property cannot be set on this type of object"},
+        {104, true, "The object could not be created"},
+        {92, false, "%ls%ls: made from the check's values"},
+        {93, false, "the position message itself"},
+        {97, false, "Invalid property name: %ls"},
+        {98, false, "Invalid argument passed at position %i"},
+        {96, false, "%QDQ can only process objects created on the same thread"},
+        {53, false, "File name is too long: a general message"},
+        {111, false, "Value out of range: a general message"},
+        {0, false, "no message"},
+        {-1, false, "no such message"},
+        {DMXMESSAGES + 1, false, "beyond the catalogue"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(guiprop_messagestands(c.msgno), c.stands) << c.msgno << " " << c.why;
+}
 
 }  // namespace
 

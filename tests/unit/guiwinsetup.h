@@ -56,6 +56,25 @@ inline void addmods(std::vector<INPUT>* in, int mods, bool up) {
     }
 }
 
+// The colour at client point (x, y) of window w as it shows now.
+inline COLORREF win_pixel(HWND w, int x, int y) {
+    HDC dc = GetDC(w);
+    COLORREF c = GetPixel(dc, x, y);
+    ReleaseDC(w, dc);
+    return c;
+}
+// Paint window w's client area in colour c without a paint pending.
+inline void win_blank(HWND w, COLORREF c) {
+    HDC dc = GetDC(w);
+    RECT r;
+    GetClientRect(w, &r);
+    HBRUSH b = CreateSolidBrush(c);
+    FillRect(dc, &r, b);
+    DeleteObject(b);
+    ReleaseDC(w, dc);
+    ValidateRect(w, nullptr);
+}
+
 // A form's image with its child windows where they sit, written as a .bmp
 // file: whether the form could be printed.
 inline bool win_saveimage(HWND form, const char* file) {

@@ -5,6 +5,7 @@
 
 #include <commctrl.h>
 
+#include <cstdio>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include "controls/textpropop.h"
 #include "format/textproc.h"
 #include "guiwinfixture.h"
+#include "wsimage/wsfile.h"
 
 namespace {
 
@@ -181,6 +183,34 @@ TEST_F(TextPropWindows, WhatTheUserChangedIsStoredBeforeASave) {
     ASSERT_EQ(pocketcount(P(marks)), 3u);
     EXPECT_EQ(pock_intat(P(marks), 2, 0), 1);
     EXPECT_EQ(pock_intat(P(marks), 0, 0), 0);
+}
+
+// Every way of saving the workspace stores first what the user typed: a
+// save of the workspace itself, one through the copy without the state
+// indicator (⎕SAVE without it) and one without the session namespace.
+TEST_F(TextPropWindows, EverySaveStoresTheTypedTextFirst) {
+    char dir[MAX_PATH];
+    GetTempPathA(MAX_PATH, dir);
+    const std::string path = std::string(dir) + "quorel_textsave.vws";
+    struct Case {
+        const char* how;
+        int (*save)(const char*);
+    };
+    const Case cases[] = {
+        {"whole", [](const char* p) { return wssave(p, IK_WS); }},
+        {"through the copy", [](const char* p) { return wssave_nosi(p, IK_WS); }},
+        {"without the session namespace", [](const char* p) { return wssave_nose(p); }},
+    };
+    run(U"'F.E'⎕WC'Edit'('Text' 'given')");
+    for (const Case& c : cases) {
+        run(U"F.E.Text←'given'");
+        SetWindowTextW(windowof("F.E"), L"typed");
+        ASSERT_EQ(c.save(path.c_str()), 0) << c.how;
+        char16_t t[16] = {};
+        pocktotext(P(guiobj_at(objectnamed("F.E"))[GO_SLOT]), t, 15);
+        EXPECT_EQ(std::u16string(t), u"typed") << c.how;
+    }
+    std::remove(path.c_str());
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 
 #include <initializer_list>
 
+#include "guiobj/guiclass.h"
 #include "guiobj/guitable.h"
+#include "winshell/wincreate.h"
 #include "winshell/winpaint.h"
 #include "winshell/winutil.h"
 
@@ -24,8 +26,6 @@ RECT childrect(HWND p, HWND c) {
     return r;
 }
 
-// Stand-in until status bars place their size-grip zone: no object has one.
-bool statusbar_gripzone_standin(int32_t, RECT*) { return false; }
 
 }  // namespace
 
@@ -112,15 +112,18 @@ void drawchildborder(HWND parent, HWND child, int style) {
     ReleaseDC(parent, dc);
 }
 
-void invalidateborder(int32_t n) {
+int childedge(int32_t n) {
     const uint8_t* rec = guirec_try(n);
     HWND child = win_ofobject(n);
-    if (!rec || !child) return;
-    HWND parent = GetParent(child);
-    if (!parent) return;
-    int code = edgestyle_eff(int((recflags(rec) >> GF_EDGESHIFT) & 15), rec[RB_CLASS], true);
-    int w = borderwidth(code);
-    if (code == EDGE_NONE || !w) return;
+    // a top-level window's parent is its owner: it draws no border there
+    if (!rec || !child || !(GetWindowLongPtrW(child, GWL_STYLE) & WS_CHILD) || !GetParent(child)) return EDGE_NONE;
+    return edgestyle_eff(int((recflags(rec) >> GF_EDGESHIFT) & 15), rec[RB_CLASS], true);
+}
+
+void invalidateborder(int32_t n) {
+    int w = borderwidth(childedge(n));
+    if (!w) return;
+    HWND child = win_ofobject(n), parent = GetParent(child);
     RECT r = childrect(parent, child);
     InflateRect(&r, w, w);
     invalidatewin(parent, &r, true);
@@ -234,9 +237,21 @@ void sizegrip_lines(HDC dc, int x, int y, COLORREF back) {
     DeleteObject(bg);
 }
 
+bool statusbar_gripzone(int32_t n, RECT* zone) {
+    HWND w = win_ofobject(n), parent = w ? GetParent(w) : nullptr;
+    if (guirec_class(n) != GC_STATUSBAR || !parent || guirec_class(win_objectof(parent)) == GC_COOLBAND) return false;
+    // only where the parent can be sized from the corner
+    if (!(GetWindowLongPtrW(parent, GWL_STYLE) & WS_THICKFRAME) || IsZoomed(parent)) return false;
+    RECT r;
+    GetClientRect(w, &r);
+    if (r.right - r.left <= 14 || r.bottom - r.top <= 14) return false;
+    if (zone) *zone = r;
+    return true;
+}
+
 void sizegrip_draw(HDC dc, int32_t n) {
     RECT zone;
-    if (!statusbar_gripzone_standin(n, &zone)) return;
+    if (!statusbar_gripzone(n, &zone)) return;
     HBRUSH own = objbrush(n);
     LOGBRUSH lb{0, GetSysColor(COLOR_BTNFACE), 0};
     if (own) GetObjectW(own, sizeof lb, &lb), DeleteObject(own);

@@ -47,6 +47,9 @@ void gapframe(HDC dc, const RECT* r, int gapstart, int gapend, uint32_t caption)
 void etchedline(HDC dc, POINT a, POINT b);
 // The border of edge code style just outside child, on parent's window.
 void drawchildborder(HWND parent, HWND child, int style);
+// The edge code that object n's window draws around itself on its parent
+// (EDGE_NONE when none, or when it is no child window).
+int childedge(int32_t n);
 // Invalidate, with erase, the strip of object n's border on its parent.
 void invalidateborder(int32_t n);
 // The frame thickness of a window of these styles: x low, y high 16 bits.
@@ -61,6 +64,10 @@ HRGN comboborderrgn(HWND combo);
 // The grip lines with (x, y) the grip zone's bottom-right corner, the
 // lines of the background in colour back.
 void sizegrip_lines(HDC dc, int x, int y, COLORREF back);
+// Whether StatusBar n shows a size grip (its parent sizeable from the
+// corner, not maximised, no CoolBand; more than 14 pixels each way), and
+// then its client rectangle in zone.
+bool statusbar_gripzone(int32_t n, RECT* zone);
 // The grip of object n's size-grip zone in its background colour (the
 // button face when it has none); nothing without a zone.
 void sizegrip_draw(HDC dc, int32_t n);

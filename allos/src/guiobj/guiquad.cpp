@@ -15,7 +15,6 @@
 #include "exec/resultwanted.h"
 #include "exec/scan.h"
 #include "controls/textpropop.h"
-#include "graphics/fonts.h"
 #include "graphics/grafx.h"
 #include "graphics/grafxkids.h"
 #include "guiobj/guiclass.h"
@@ -33,6 +32,7 @@
 #include "memory/memory.h"
 #include "memory/pockutil.h"
 #include "state/aplerror.h"
+#include "state/dmx.h"
 #include "state/guard.h"
 #include "state/nspath.h"
 #include "state/space.h"
@@ -139,13 +139,13 @@ int wc_item(W* slot, UW i, int p, int32_t obj) {
 }
 
 // Read the property list in slot (a nested vector) for object obj (0 while
-// creating); an error in an item is signalled again with its position.
+// creating); an error in an item is signalled again with its check's
+// message when that stands, else with the item's position.
 void wc_parseprops(W* slot, int32_t obj) {
     int p = 0;
     for (UW i = 0, n = pocketcount(P(*slot)); i < n; i++)
         if (!guarded([&] { p = wc_item(slot, i, p, obj); })) {
-            // a message that names the fault in the value itself stands
-            if (guardmsgno == MSG_FONTSPEC) aplerror(guarderror, guardmsgno, 0, __FILE_NAME__, __LINE__);
+            if (guiprop_messagestands(guardmsgno)) aplerror(guarderror, guardmsgno, 0, __FILE_NAME__, __LINE__);
             aplerror(guarderror, MSG_ATPOSITION, 0, __FILE_NAME__, __LINE__, int(i));
         }
 }
@@ -289,6 +289,11 @@ void quadwg() {
 // ---- ⎕WS ------------------------------------------------------------------------------------------
 
 }  // namespace
+
+bool guiprop_messagestands(int32_t msgno) {
+    constexpr uint32_t GUIMESSAGES = 2;   // the catalogue's category of GUI messages
+    return msgno > 0 && msgno <= DMXMESSAGES && DmxIndex[msgno].category == GUIMESSAGES && !dmx_hasargs(msgno);
+}
 
 void gui_setprops(int32_t obj, W* list) {
     ProtectedLocal stage;

@@ -8,6 +8,12 @@
 // Install their handlers and the hooks of the GUI object system.
 void guiquad_init();
 
+// Whether the message of a property's check stands as the error of ⎕WC or
+// ⎕WS: one of the GUI's own messages that names the fault by itself.  Any
+// other (a message of the general catalogues, or one made from the check's
+// own values, which went with its frame) gives way to the item's position.
+bool guiprop_messagestands(int32_t msgno);
+
 // Set the properties that a list of specifications (a nested vector of
 // name/value vectors, in a slot the collector relocates) gives on object
 // obj, as ⎕WS does.

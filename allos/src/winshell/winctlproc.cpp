@@ -146,6 +146,12 @@ LRESULT ctlproc(HWND w, UINT m, WPARAM wp, LPARAM lp, WNDPROC base) {
             gui_postevent(EV_EXPOSE, n, 0, box.top, box.left, box.bottom - box.top, box.right - box.left, nullptr);
         break;
     }
+    case WM_NCPAINT: {
+        // Buttons, Edits and Lists get their border on the parent as the parent paints
+        LRESULT r = CallWindowProcW(base, w, m, wp, lp);
+        if (cls != GC_BUTTON && cls != GC_EDIT && cls != GC_LIST) drawownborder(n, w);
+        return r;
+    }
     case WM_ERASEBKGND: return ctlbackground(n, w, reinterpret_cast<HDC>(wp), nullptr, m, wp, lp, base);
     case WM_SETCURSOR:
         if (HCURSOR c = win_cursor(n, int16_t(LOWORD(lp)))) {

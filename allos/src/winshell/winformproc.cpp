@@ -7,6 +7,8 @@
 #include <initializer_list>
 
 #include "controls/btndraw_win32.h"
+#include "controls/frames_win32.h"
+#include "controls/themes_win32.h"
 #include "graphics/grafxkids.h"
 #include "graphics/grafxwin32.h"
 #include "guiobj/coords.h"
@@ -269,6 +271,9 @@ void mdiclient_subclass(HWND client) {
 int objwindow_first(HWND w, UINT m, WPARAM wp, LPARAM lp, int32_t* n, LRESULT* res) {
     if (m == WM_NCCREATE) win_bindcreating(w);
     *n = win_objectof(w);
+    // the border a child window draws on its parent goes with its old place and comes with its new one
+    bool moves = (m == WM_WINDOWPOSCHANGING || m == WM_WINDOWPOSCHANGED) && posmoves(reinterpret_cast<WINDOWPOS*>(lp));
+    if (*n && (moves || m == WM_DESTROY) && IsWindowVisible(w)) invalidateborder(*n);
     if (m == WM_NCDESTROY) {
         win_unbind(w);
         return OBJ_GONE;
@@ -345,7 +350,14 @@ LRESULT formproc(HWND w, UINT m, WPARAM wp, LPARAM lp, WNDPROC base) {
     case WM_ERASEBKGND: {
         window_prop_delete(w, WP_ERASE);
         if (IsIconic(w)) return 0;
-        if (cls == GC_GROUP && base) break;
+        if (cls == GC_GROUP && base) {
+            // the theme draws a Group as the standard one does; without it the program does
+            if (theme_get(w, TH_BUTTON)) break;
+            int saved = SaveDC(reinterpret_cast<HDC>(wp));
+            drawgroupframe(n, reinterpret_cast<HDC>(wp), nullptr);
+            RestoreDC(reinterpret_cast<HDC>(wp), saved);
+            return 1;
+        }
         RECT box;
         GetClientRect(w, &box);
         paintobjback(n, reinterpret_cast<HDC>(wp), box);
@@ -356,9 +368,33 @@ LRESULT formproc(HWND w, UINT m, WPARAM wp, LPARAM lp, WNDPROC base) {
         if (GetUpdateRect(w, &box, FALSE) && !IsRectEmpty(&box))
             gui_postevent(EV_EXPOSE, n, 0, box.top, box.left, box.bottom - box.top, box.right - box.left, nullptr);
         window_prop_delete(w, WP_ERASE);
-        if (grafx_paintwindow(n, w)) return 0;
-        break;
+        LRESULT k = 0;
+        if (!grafx_paintwindow(n, w)) {
+            if (cls == GC_GROUP && base && !theme_get(w, TH_BUTTON)) {
+                // the frame was drawn with the background: the standard Group would draw its own over it
+                PAINTSTRUCT ps;
+                BeginPaint(w, &ps);
+                EndPaint(w, &ps);
+            } else {
+                k = formdefault(w, m, wp, lp, base);
+            }
+        }
+        if (!guiobj_at(n)) return k;
+        paintchildborders(w);
+        if (cls == GC_STATUSBAR) {
+            HDC dc = GetDC(w);
+            sizegrip_draw(dc, n);
+            ReleaseDC(w, dc);
+        }
+        return k;
     }
+    case WM_NCPAINT:
+        if (cls == GC_STATIC) {
+            LRESULT k = formdefault(w, m, wp, lp, base);
+            drawownborder(n, w);
+            return k;
+        }
+        break;
     case WM_SYSCOLORCHANGE: syscolorbroadcast(n); break;
     case WM_SETCURSOR:
         if (HCURSOR c = win_cursor(n, int16_t(LOWORD(lp)))) {

@@ -5,6 +5,7 @@
 #include <cwchar>
 #include <initializer_list>
 
+#include "controls/frames_win32.h"
 #include "graphics/picture.h"
 #include "graphics/picture_win32.h"
 #include "guiobj/guiclass.h"
@@ -242,4 +243,23 @@ void menufont_free() {
 void syscolorbroadcast(int32_t n) {
     if (HWND w = win_ofobject(n)) SendMessageW(w, PM_SYSCOLORS, 0, 0);
     guichild_find(n, syscolorchild, nullptr);
+}
+
+void paintchildborders(HWND w) {
+    for (HWND c = GetWindow(w, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+        if (!IsWindowVisible(c)) continue;
+        int32_t k = win_objectof(c);
+        int cls = guirec_class(k);
+        if (cls == GC_TOOLBAR || cls == GC_STATUSBAR || cls == GC_SUBFORM || cls == GC_GROUP) continue;
+        drawownborder(k, c);
+    }
+}
+
+void drawownborder(int32_t n, HWND w) {
+    if (int edge = childedge(n); edge && IsWindowVisible(w)) drawchildborder(GetParent(w), w, edge);
+}
+
+bool posmoves(const WINDOWPOS* pos) {
+    constexpr UINT STILL = SWP_NOMOVE | SWP_NOSIZE;
+    return (pos->flags & STILL) != STILL || (pos->flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW));
 }

@@ -61,5 +61,12 @@ LRESULT ctlcolor(int32_t n, HWND window, UINT msg, HDC dc, HWND ctl);
 void menufont_update();
 HFONT menufont();
 void menufont_free();
+// After window w painted: the borders its visible child windows draw
+// around themselves on it (bars, SubForms and Groups draw their own).
+void paintchildborders(HWND w);
+// The border object n's visible window draws around itself on its parent.
+void drawownborder(int32_t n, HWND w);
+// Whether window position change pos moves, sizes, shows or hides a window.
+bool posmoves(const WINDOWPOS* pos);
 // Tell object n's window and every window inside it that the system colours changed.
 void syscolorbroadcast(int32_t n);

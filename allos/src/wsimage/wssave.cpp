@@ -641,7 +641,7 @@ int wssave_nose(const char* path) {
 
 int wssave_copy(const char* path, uint8_t kind, UW base, bool withsi, int (*prepare)(void*), void* data) {
     if (int c = targetcheck(path, kind)) return c;
-    if (!extvalue_takeback()) return LC_WRITEFAILED;
+    if (!readytosave()) return LC_WRITEFAILED;
     compact(0, -1);
     // an external workspace is mapped at its own base, where no pocket area
     // can go with it
