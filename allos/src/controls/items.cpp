@@ -4,10 +4,17 @@
 #include <cstring>
 
 #include "controls/textprop.h"
+#include "controls/textpropop.h"
 #include "format/utf.h"
+#include "guiobj/guiclass.h"
+#include "guiobj/guistage.h"
+#include "guiobj/guitable.h"
+#include "memory/collect.h"
 #include "memory/memory.h"
 #include "memory/pockutil.h"
+#include "state/aplerror.h"
 #include "state/stack.h"
+#include "sysfns/quadvar.h"
 
 namespace {
 
@@ -273,4 +280,114 @@ W treevec_dropped(int which, W* v, UW at, UW k) {
     W z = intvector(n - (end - at), [&](UW i) { return pock_intat(P(held.pocket), i < at ? i : i + (end - at), 0); });
     protdrop(&held);
     return z;
+}
+
+namespace {
+
+// The stagevals item and object word of each stored property; which is a
+// TreeVector for the tree's (-1 for the ListView's own).
+struct StoredProp {
+    int prop, cls, item, word, which;
+};
+constexpr StoredProp storedprops[] = {
+    {GP_DEPTH, GC_TREEVIEW, SV_DEPTH, DEPTH_WORD, TV_DEPTH},
+    {GP_IMAGEINDEX, GC_TREEVIEW, SV_IMAGEINDEX, IMAGEINDEX_WORD, TV_IMAGE},
+    {GP_SELIMAGEINDEX, GC_TREEVIEW, SV_SELIMAGEINDEX, SELIMAGEINDEX_WORD, TV_SELIMAGE},
+    {GP_IMAGEINDEX, GC_LISTVIEW, SV_IMAGEINDEX, IMAGEINDEX_WORD, TV_IMAGE},
+    {GP_COLTITLES, GC_LISTVIEW, SV_COLTITLES, COLTITLES_WORD, -1},
+    {GP_REPORTINFO, GC_LISTVIEW, SV_REPORTINFO, REPORTINFO_WORD, -1},
+    {GP_VIEW, GC_LISTVIEW, SV_VIEW, VIEW_WORD, -1},
+};
+const char* const viewnames[] = {"Icon", "SmallIcon", "List", "Report", "Tile"};
+const WordList viewwords{viewnames, 5};
+const StoredProp* storedprop(int prop, int cls) {
+    for (const StoredProp& s : storedprops)
+        if (s.prop == prop && s.cls == cls) return &s;
+    return nullptr;
+}
+
+// Depth and the image numbers: a scalar or vector of integers (a Depth of
+// none below 0).
+void intvec_check(W* v, bool natural) {
+    if (!v || pkind(v) != PK_SIMPLE || (pocketcount(v) && !(typeinfo[ptype(v)].flags & TF_NUMERIC))) APLERR(ERR_DOMAIN);
+    if (prank(v) > 1) APLERR(ERR_RANK);
+    for (UW i = 0; i < pocketcount(v); i++) {
+        double x = pock_realat(v, i, 0.5);
+        if (x != double(int32_t(x)) || (natural && x < 0)) APLERR(ERR_DOMAIN);
+    }
+}
+
+W& objword(int32_t n, int word) { return guiobj_at(n)[word]; }
+
+void putword(W& w, W v) {
+    if (isref(w)) _relpref(&w);
+    w = v;
+}
+
+}  // namespace
+
+int lv_view(int32_t n) {
+    W w = objword(n, VIEW_WORD);
+    return isref(w) ? pock_intat(P(w), 0, 0) : 0;
+}
+
+W* treevec_of(int32_t n, int which) {
+    static constexpr int words[TV_NVECTORS] = {ITEMS_WORD, DEPTH_WORD, IMAGEINDEX_WORD, SELIMAGEINDEX_WORD};
+    W* o = guiobj_at(n);
+    W w = words[which] <= 4 + o[GO_NSLOTS] ? o[words[which]] : 0;
+    return isref(w) ? P(w) : nullptr;
+}
+
+bool items_stageprop(int prop, W* val) {
+    const StoredProp* s = storedprop(prop, propstage.cls);
+    if (!s) return false;
+    W* v = P(*val);
+    if (prop == GP_VIEW) {
+        W code = A(mkint(gui_enumread(viewwords, v, u"Invalid View: ")));
+        stage_put(s->item, &code);
+        return true;
+    }
+    if (prop == GP_COLTITLES) guitext_checkarg(v, 2, ANYCOUNT);
+    else if (prop == GP_REPORTINFO) {
+        if (prank(v) > 2) APLERR(ERR_RANK);
+    } else {
+        intvec_check(v, prop == GP_DEPTH);
+    }
+    stage_put(s->item, val);
+    return true;
+}
+
+W items_getprop(int32_t n, int prop) {
+    const StoredProp* s = storedprop(prop, guirec(n)[RB_CLASS]);
+    if (!s) return 0;
+    if (prop == GP_VIEW) return wordvalue(viewwords, lv_view(n));
+    W w = objword(n, s->word);
+    if (isref(w)) return si_ref(w);
+    return prop == GP_COLTITLES ? A(mkstr8("", 0)) : si_ref(rootarea[RW_ZILDE]);
+}
+
+bool items_setprop(int32_t n, int prop) {
+    const StoredProp* s = storedprop(prop, guirec(n)[RB_CLASS]);
+    if (!s) return false;
+    // a tree is filled once by all its vectors, with Items given in the same
+    // call whichever came first; a list view's columns and items with its
+    // titles and report
+    if (prop == GP_DEPTH && propseen[GP_ITEMS])
+        if (W items = stage_take(SV_ITEMS); isref(items)) putword(objword(n, ITEMS_WORD), items);
+    textword_set(n, s->word, stage_take(s->item), TO_SETITEMS);
+    return true;
+}
+
+void items_set(int32_t n) {
+    W v = stage_take(SV_ITEMS);
+    W* o = guiobj_at(n);
+    if (ITEMS_WORD > 4 + o[GO_NSLOTS]) {
+        if (isref(v)) _relpref(&v);
+        return;
+    }
+    if (guirec(n)[RB_KIND] != SK_WINDOW || (guirec(n)[RB_CLASS] == GC_TREEVIEW && propseen[GP_DEPTH])) {
+        putword(o[ITEMS_WORD], v);
+        return;
+    }
+    textword_set(n, ITEMS_WORD, v, TO_SETITEMS);
 }

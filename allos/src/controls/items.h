@@ -59,3 +59,34 @@ W treevec_spliced(int which, W* old, UW count, UW at, W* add, UW addcount, int32
 // Vector v with its k elements from ordinal at removed: a new reference, or
 // 0 when v is shorter than at and stays as it is.
 W treevec_dropped(int which, W* v, UW at, UW k);
+
+// ---- the stored vectors of TreeView and ListView objects -------------------------------------------
+
+// Where a TreeView keeps Depth, ImageIndex and SelImageIndex and a ListView
+// its ImageIndex, ColTitles and ReportInfo, between staging (stagevals
+// items) and the object (its words; the object system moves each staged
+// item to its word when the object is made).
+// A ListView's View is kept as its code (0 Icon, 1 SmallIcon, 2 List, 3
+// Report, 4 Tile).
+constexpr int SV_DEPTH = 2, SV_IMAGEINDEX = 5, SV_SELIMAGEINDEX = 6, SV_COLTITLES = 7, SV_REPORTINFO = 11, SV_VIEW = 12;
+constexpr int ITEMS_WORD = 14, DEPTH_WORD = 15, IMAGEINDEX_WORD = 16, SELIMAGEINDEX_WORD = 17, COLTITLES_WORD = 18,
+              REPORTINFO_WORD = 21, VIEW_WORD = 22;
+// The View code of ListView n.
+int lv_view(int32_t n);
+// Object n's word of vector which (a TreeVector), borrowed: null for none.
+W* treevec_of(int32_t n, int which);
+
+// Check and stage one of those properties of a TreeView or ListView: false
+// for another property.  Errors are the property's.
+bool items_stageprop(int prop, W* val);
+// One of them read (a new reference), or 0 for another property.
+W items_getprop(int32_t n, int prop);
+// The staged value stored and the control filled again (a ListView's View
+// applied): false for another property.
+bool items_setprop(int32_t n, int prop);
+
+// Items given to object n through ⎕WS: stored and put into its control;
+// when the control refuses them, the old Items go back into the object and
+// the control and LIMIT ERROR is signalled.  A TreeView given Depth in the
+// same call is filled once, by Depth.
+void items_set(int32_t n);
