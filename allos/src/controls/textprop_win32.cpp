@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "controls/items_win32.h"
 #include "controls/textprop.h"
 #include "controls/textpropop.h"
 #include "format/textproc.h"
@@ -395,47 +396,22 @@ bool cuebanner_apply(int32_t n, W*) {
     return SendMessageW(w, EM_SETCUEBANNER, focused, reinterpret_cast<LPARAM>(cue));
 }
 
-// ---- items ----------------------------------------------------------------------------------------
-
-// The stored Items as a List's or combo box's entries, in their order (the
-// least form: no sorting, images or item data).
-bool listitems_set(int32_t n, W*) {
-    HWND w = win_ofobject(n);
-    if (!w) return true;
-    bool combo = guirec(n)[RB_CLASS] != GC_LIST && guirec(n)[RB_CLASS] != GC_DRAGLIST;
-    W* o = guiobj_at(n);
-    UW count = GO_SLOT + 3 <= 4 + o[GO_NSLOTS] && isref(o[GO_SLOT + 3]) ? textitemcount(P(o[GO_SLOT + 3])) : 0;
-    if (count == 0 && SendMessageW(w, combo ? CB_GETCOUNT : LB_GETCOUNT, 0, 0) <= 0) return true;
-    // emptying a combo box's list empties its field too: the field's text stays
-    wchar_t field[512];
-    int kept = combo ? GetWindowTextW(w, field, 512) : 0;
-    SendMessageW(w, combo ? CB_RESETCONTENT : LB_RESETCONTENT, 0, 0);
-    bool ok = true;
-    for (UW i = 0; i < count && ok; i++) {
-        // read again for each entry: a window procedure may move the values
-        const char16_t* t = textitemw(P(guiobj_at(n)[GO_SLOT + 3]), i);
-        ok = SendMessageW(w, combo ? CB_ADDSTRING : LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(t)) >= 0;
-    }
-    if (kept > 0) SetWindowTextW(w, field);
-    return ok;
-}
-
 }  // namespace
 
 void textprop_install() {
     struct Row {
         int cls;
-        TextOpFn get, set, getsel, setsel, setitems;
+        TextOpFn get, set, getsel, setsel;
     };
     static constexpr Row rows[] = {
-        {GC_BUTTON, wintext_get, buttontext_set, nullptr, nullptr, nullptr},
-        {GC_FORM, wintext_get, wintext_set, nullptr, nullptr, nullptr},
-        {GC_LABEL, nullptr, labeltext_set, nullptr, nullptr, nullptr},
-        {GC_LIST, nullptr, nullptr, listsel_get, listsel_set, listitems_set},
-        {GC_GROUP, wintext_get, grouptext_set, nullptr, nullptr, nullptr},
-        {GC_RICHEDIT, edittext_get, wintext_set, editsel_get, editsel_set, nullptr},
-        {GC_EDIT, edittext_get, wintext_set, editsel_get, editsel_set, nullptr},
-        {GC_COMBO, combotext_get, wintext_set, combosel_get, combosel_set, listitems_set},
+        {GC_BUTTON, wintext_get, buttontext_set, nullptr, nullptr},
+        {GC_FORM, wintext_get, wintext_set, nullptr, nullptr},
+        {GC_LABEL, nullptr, labeltext_set, nullptr, nullptr},
+        {GC_LIST, nullptr, nullptr, listsel_get, listsel_set},
+        {GC_GROUP, wintext_get, grouptext_set, nullptr, nullptr},
+        {GC_RICHEDIT, edittext_get, wintext_set, editsel_get, editsel_set},
+        {GC_EDIT, edittext_get, wintext_set, editsel_get, editsel_set},
+        {GC_COMBO, combotext_get, wintext_set, combosel_get, combosel_set},
     };
     for (const Row& r : rows) {
         TextOpFn* ops = textoptable[textoprow(r.cls)];
@@ -443,10 +419,10 @@ void textprop_install() {
         ops[TO_SETTEXT] = r.set;
         ops[TO_GETSEL] = r.getsel;
         ops[TO_SETSEL] = r.setsel;
-        ops[TO_SETITEMS] = r.setitems;
     }
     seltext_getfn = seltext_get;
     seltext_setfn = seltext_set;
     readonly_setfn = readonly_apply;
     cuebanner_setfn = cuebanner_apply;
+    items_install();
 }

@@ -149,12 +149,14 @@ void textprop_stagecheck(int32_t n) {
     selitemschk(P(s), cls, isref(items) ? P(items) : nullptr, count);
 }
 
-void text_set(int32_t n, int word, W v) {
+void text_set(int32_t n, int word, W v) { textword_set(n, word, v, TO_SETTEXT); }
+
+void textword_set(int32_t n, int word, W v, int op) {
     ProtectedLocal old;
     W* o = guiobj_at(n);
     protpush(&old, o[word]);   // the object's reference moves to old
     o[word] = v;
-    if (textpropop(n, TO_SETTEXT)) {
+    if (textpropop(n, op)) {
         protdrop(&old);
         return;
     }
@@ -163,7 +165,7 @@ void text_set(int32_t n, int word, W v) {
     W refused = o[word];
     o[word] = old.pocket;
     old.pocket = refused;
-    textpropop(n, TO_SETTEXT);
+    textpropop(n, op);
     protdrop(&old);
     APLERR(ERR_LIMIT);
 }
@@ -230,8 +232,7 @@ void readonly_set(int32_t n) {
 bool cuebanner_set(int32_t n) { return !cuebanner_setfn || !haswindow(n) || cuebanner_setfn(n, nullptr); }
 
 bool textprop_realized(int32_t n) {
-    if (!textpropop(n, TO_SETTEXT)) return false;
-    textpropop(n, TO_SETITEMS);
+    if (!textpropop(n, TO_SETTEXT) || !textpropop(n, TO_SETITEMS)) return false;
     if (isref(stateitem(n, OSI_SELITEMS))) textpropop(n, TO_SETSEL);
     if (isref(stateitem(n, OSI_SELTEXT)) && seltext_setfn) seltext_setfn(n, nullptr);
     cuebanner_set(n);

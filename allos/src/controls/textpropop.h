@@ -56,6 +56,8 @@ void textprop_stagecheck(int32_t n);
 // moves in) and goes to its window; LIMIT ERROR, the old text back in the
 // object and its window, when the window refuses it.
 void text_set(int32_t n, int word, W v);
+// The same for the value kept in word that operation op puts into the control.
+void textword_set(int32_t n, int word, W v, int op);
 // Object n's stored Text made what its control holds now (an Edit, Combo,
 // ComboEx, RichEdit, Spinner or ButtonEdit; nothing for other classes).
 void text_sync(int32_t n);
@@ -79,5 +81,5 @@ void readonly_set(int32_t n);
 bool cuebanner_set(int32_t n);
 
 // After object n's window was made: its text, items and selections that
-// were given go to it; false when the window refused its text.
+// were given go to it; false when the window refused its text or items.
 bool textprop_realized(int32_t n);

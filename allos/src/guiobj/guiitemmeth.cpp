@@ -9,11 +9,13 @@
 #include "memory/memory.h"
 #include "memory/pockutil.h"
 #include "state/aplerror.h"
+#include "state/stack.h"
 #include "sysfns/quadvar.h"
 
 namespace {
 
-enum : int { EV_BEGINEDITLABEL = 300, EV_ENDEDITLABEL = 301, EV_EXPANDING = 302, EV_RETRACTING = 304, EV_GETITEMSTATE = 306,
+enum : int { EV_ADDITEMS = 308, EV_DELETEITEMS = 309, EV_ADDCHILDREN = 310, EV_DELETECHILDREN = 311,
+             EV_BEGINEDITLABEL = 300, EV_ENDEDITLABEL = 301, EV_EXPANDING = 302, EV_RETRACTING = 304, EV_GETITEMSTATE = 306,
              EV_SETITEMSTATE = 307, EV_GETPARENTITEM = 312, EV_GETITEMHANDLE = 313, EV_SHOWITEM = 316,
              EV_SETITEMPOSITION = 322, EV_GETITEMPOSITION = 323, EV_UPDATE = 324 };
 constexpr uint32_t TVM_EXPAND = 0x1102, TVM_GETNEXTITEM = 0x110A, TVM_ENSUREVISIBLE = 0x1114,
@@ -103,18 +105,53 @@ intptr_t bymethod(int how, int32_t n, uint32_t msg, uintptr_t wp, intptr_t lp) {
     return r;
 }
 
+// The depths of new tree items: integers from 0, each at most one more than
+// the one before.
+void depthcheck(W* d) {
+    if (pkind(d) != PK_SIMPLE || (pocketcount(d) && !(typeinfo[ptype(d)].flags & TF_NUMERIC))) APLERR(ERR_DOMAIN);
+    if (prank(d) > 1) APLERR(ERR_RANK);
+    double before = -1;
+    for (UW i = 0; i < pocketcount(d); i++) {
+        double x = pock_realat(d, i, 0.5);
+        if (x != double(int32_t(x)) || x < 0 || x > before + 1) APLERR(ERR_DOMAIN);
+        before = x;
+    }
+}
+
+// AddItems and AddChildren: the position (the item after which, or under
+// which), the texts, depths and images from the message; the first new
+// item's number, -1 for none.
+int32_t additems(int32_t n, bool children) {
+    int32_t k = itemarg(2, -1);
+    if (k < -1 || !isref(msg_item(3))) return -1;
+    ProtectedLocal add[4];
+    for (UW i = 0; i < 4; i++) protpush(&add[i], si_ref(msg_item(3 + i)));
+    if (isref(add[1].pocket)) depthcheck(P(add[1].pocket));
+    for (int i = 2; i < 4; i++)
+        if (isref(add[i].pocket)) {
+            if (prank(P(add[i].pocket)) > 1) APLERR(ERR_RANK);
+            // image numbers are given from ⎕IO
+            arr_addint(&add[i].pocket, -origin());
+        }
+    int32_t at = guisvc.treeadd(n, k, children, add);
+    for (int i = 3; i >= 0; i--) protdrop(&add[i]);
+    return at < 0 ? -1 : at + origin();
+}
+
 }  // namespace
 
 int gui_byprogram;
 
 intptr_t tree_itemat(int32_t n, int32_t k) {
     if (k < 0) return 0;
+    if (guisvc.treeitem) return guisvc.treeitem(n, k);
     intptr_t h = treesend(n, TVGN_ROOT, 0);
     for (int32_t i = 0; h && i < k; i++) h = treenext(n, h);
     return h;
 }
 
 int32_t tree_ordinal(int32_t n, intptr_t h) {
+    if (guisvc.treeordinal) return guisvc.treeordinal(n, h);
     int32_t i = 0;
     for (intptr_t at = treesend(n, TVGN_ROOT, 0); at; at = treenext(n, at), i++)
         if (at == h) return i;
@@ -124,6 +161,20 @@ int32_t tree_ordinal(int32_t n, intptr_t h) {
 int32_t gui_itemmethods(int32_t n, int32_t ev, int perform, int fromapl) {
     int32_t code;
     switch (ev) {
+    case EV_ADDITEMS:
+    case EV_ADDCHILDREN:
+        if (!perform || !istree(n) || !guisvc.treeadd) return 1;
+        code = additems(n, ev == EV_ADDCHILDREN);
+        gui_methodresult(A(mkint(code)));
+        return code;
+    case EV_DELETEITEMS:
+    case EV_DELETECHILDREN: {
+        if (!perform || !istree(n) || !guisvc.treedelete) return 1;
+        int32_t k = itemarg(2, -1), count = msg_int(3, 1);
+        code = k >= 0 && count >= 0 ? guisvc.treedelete(n, k, ev == EV_DELETECHILDREN, count) : -1;
+        gui_methodresult(A(mkint(code)));
+        return code;
+    }
     case EV_BEGINEDITLABEL:
         if (!perform || !isview(n) || !guisvc.editlabel) return 1;
         gui_byprogram = 1;

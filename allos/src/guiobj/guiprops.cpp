@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "controls/fieldobj.h"
+#include "controls/items.h"
 #include "controls/textpropop.h"
 #include "graphics/fonts.h"
 #include "graphics/grafx.h"
@@ -141,6 +142,8 @@ W GetSingleProp(int32_t n, int prop) {
         if (W v = tcp_getprop(n, prop)) return v;
     if (cls == GC_FONT)
         if (W v = font_getprop(n, prop)) return v;
+    if (cls == GC_TREEVIEW || cls == GC_LISTVIEW)
+        if (W v = items_getprop(n, prop)) return v;
     if (kind == SK_DRAWN && grafx_slot(cls, prop)) return grafx_getprop(n, prop);
     switch (prop) {
     case GP_TYPE: {
@@ -405,6 +408,7 @@ void SetSingleProp(int32_t n, int prop) {
         if (guisvc.fontapply) guisvc.fontapply(n);
         return;
     }
+    if ((cls == GC_TREEVIEW || cls == GC_LISTVIEW) && items_setprop(n, prop)) return;
     switch (prop) {
     case GP_TYPE:
     case GP_MASKED:
@@ -531,11 +535,8 @@ void SetSingleProp(int32_t n, int prop) {
         recset<int32_t>(guirec(n), 13, propstage.btns);
         return;
     case GP_ITEMS:
-        if (GO_SLOT + 3 <= 4 + o[GO_NSLOTS]) setword(&o[GO_SLOT + 3], SV_ITEMS);
-        if (kind == SK_WINDOW) {
-            keepnotmatrix(r);
-            textpropop(n, TO_SETITEMS);
-        }
+        if (kind == SK_WINDOW) keepnotmatrix(r);
+        items_set(n);
         return;
     case GP_ALIGN:
     case GP_TICKALIGN:

@@ -7,6 +7,7 @@
 #include <iterator>
 #include <cstring>
 
+#include "controls/items.h"
 #include "controls/textprop.h"
 #include "controls/textpropop.h"
 #include "graphics/grafx.h"
@@ -243,6 +244,8 @@ const WordList fieldtypewords{fieldtypenames, int(std::size(fieldtypenames))};
 const WordList justifywords{justifynames, 5};
 const WordList attachwords{attachnames, 5};
 const WordList alignwords{alignnames, int(std::size(alignnames))};
+
+int gui_enumread(const WordList& list, W* v, const char16_t* prefix) { return enumread(list, v, prefix, false); }
 
 W wordvalue(const WordList& list, int code) {
     const char* w = code >= 0 && code < list.count ? list.words[code] : nullptr;
@@ -630,6 +633,7 @@ void guiprop_convert(int prop, int32_t obj, W* val) {
     }
     if (cls == GC_TCPSOCKET && tcp_stageprop(prop, v)) return;
     if (cls == GC_FONT && font_stageprop(prop, val)) return;
+    if ((cls == GC_TREEVIEW || cls == GC_LISTVIEW) && items_stageprop(prop, val)) return;
     // a drawn object's shape and colours are checked together when all are staged
     if (propstage.kind == SK_DRAWN)
         if (int k = grafx_slot(cls, prop)) {

@@ -174,6 +174,8 @@ extern const WordList stylewords, edgewords, translatewords, coordwords, filemod
 constexpr int WR_DATEFIELD = 146;
 // A new character vector of the word of code (the empty vector when none).
 W wordvalue(const WordList& list, int code);
+// The code of a word of the list; DOMAIN ERROR prefix followed by the value otherwise.
+int gui_enumread(const WordList& list, W* v, const char16_t* prefix);
 // The Style code of a value for a class (the class default for none or an
 // empty value); DOMAIN ERROR "Invalid Style Type: " otherwise.
 int gui_stylecode(int cls, W* value);

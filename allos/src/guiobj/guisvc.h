@@ -15,6 +15,8 @@
 #include "state/aplerror.h"
 #include "sysfns/guitables.h"
 
+struct ProtectedLocal;
+
 // The result of a creation routine, of realisation and of rebuild: the
 // object, an APL error number (0 when created), a message number of the GUI
 // catalogue, and an operating-system error code when oskind is 1.
@@ -100,6 +102,18 @@ struct GuiServices {
     intptr_t (*editlabel)(int32_t n, intptr_t h);
     // Item h's label becomes the 0-ended text.
     void (*setlabel)(int32_t n, intptr_t h, const char16_t* text);
+    // TreeView n's item k in depth-first order (0 for none), and the number
+    // of its item h (-1 for none), both through the tree's index.
+    intptr_t (*treeitem)(int32_t n, int32_t k);
+    int32_t (*treeordinal)(int32_t n, intptr_t h);
+    // Items added after item k of TreeView n (before the first for k -1),
+    // or as k's last children: their texts, depths (from the new items'
+    // parent) and images in add[0] to add[3], spliced into the stored
+    // vectors too.  The ordinal of the first new item, -1 without a window.
+    int32_t (*treeadd)(int32_t n, int32_t k, bool children, ProtectedLocal* add);
+    // The count siblings from item k, or k's children, deleted there and
+    // from the stored vectors: the number of items removed.
+    int32_t (*treedelete)(int32_t n, int32_t k, bool children, int32_t count);
     // Splitter n's window: its rectangle and its parent's client size in
     // pixels into at, pw and ph, or (move set) moved to at.  False when it
     // has no window.

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "controls/items_win32.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guidq.h"
 #include "guiobj/guievents.h"
@@ -421,8 +422,11 @@ bool mouse_message(HWND w, int32_t n, UINT m, WPARAM wp, LPARAM lp, LRESULT* res
     if (int event = mouseeventof(m)) {
         // a queued event comes first: the window's own handling of a form's or
         // control's message waits for its default processing
-        if (pressing || !mouseevent(n, event, wp, lp, m)) return false;
+        if (pressing) return false;
+        // a button on a tree's or list view's item raises its item event first
         int c = guirec_class(n);
+        if ((c == GC_TREEVIEW || c == GC_LISTVIEW) && event != EV_MOUSEMOVE) itemevent_post(n, w, m, lp);
+        if (!mouseevent(n, event, wp, lp, m)) return false;
         return n != 1 && c != GC_SM;
     }
     switch (m) {

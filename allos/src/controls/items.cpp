@@ -1,0 +1,393 @@
+// Items of lists and trees kept in step with their controls.
+#include "controls/items.h"
+
+#include <cstring>
+
+#include "controls/textprop.h"
+#include "controls/textpropop.h"
+#include "format/utf.h"
+#include "guiobj/guiclass.h"
+#include "guiobj/guistage.h"
+#include "guiobj/guitable.h"
+#include "memory/collect.h"
+#include "memory/memory.h"
+#include "memory/pockutil.h"
+#include "state/aplerror.h"
+#include "state/stack.h"
+#include "sysfns/quadvar.h"
+
+namespace {
+
+constexpr UW TEXTCAP = 1024;
+
+bool ischar(W* a) { return a && pkind(a) == PK_SIMPLE && (typeinfo[ptype(a)].flags & TF_CHAR); }
+bool isnested(W* a) { return a && isarray(a) && ptype(a) == ET_NESTED; }
+bool ismatrix(W* a) { return ischar(a) && prank(a) == 2; }
+W* itemsof(W* a) { return static_cast<W*>(pdata(a)); }
+
+// Item i of a text value in 16-bit form (at most cap units): its length.
+UW itemtext16(W* a, UW i, char16_t* buf, UW cap) {
+    UW count;
+    uint32_t type;
+    const void* s = textitem(a, i, &count, &type);
+    return s ? towide(buf, cap, s, count, type, 1) : 0;
+}
+
+// Where an item of a rebuilt vector comes from: item index of the old
+// value (SRC_OLD) or of the added items (SRC_ADD), or the text of control
+// entry index (SRC_ENTRY).
+enum Source : uint8_t { SRC_OLD, SRC_ADD, SRC_ENTRY };
+
+// What a rebuild reads: the old and the added values (protected, since
+// every allocation may move them) and the control's entries.
+struct Sources {
+    ProtectedLocal held[2];
+    EntryTextFn entry;
+    void* ctx;
+};
+
+W* source(Sources* s, int which) { return isref(s->held[which].pocket) ? P(s->held[which].pocket) : nullptr; }
+
+// The picks of a rebuild: (source, index) pairs in an int32 matrix, itself protected.
+struct Picks {
+    ProtectedLocal list;
+    UW count;
+};
+void picks_open(Picks* p, UW count) {
+    protpush(&p->list, A(getmatrix(ET_INT32, count, 2)));
+    p->count = 0;
+}
+void pick(Picks* p, Source src, UW index) {
+    int32_t* d = static_cast<int32_t*>(pdata(P(p->list.pocket)));
+    d[2 * p->count] = src;
+    d[2 * p->count + 1] = int32_t(index);
+    p->count++;
+}
+const int32_t* pickat(Picks* p, UW k) { return static_cast<const int32_t*>(pdata(P(p->list.pocket))) + 2 * k; }
+
+// The text a pick stands for, into buf: its length.
+UW picktext(Sources* s, Picks* p, UW k, char16_t* buf) {
+    const int32_t* at = pickat(p, k);
+    if (at[0] == SRC_ENTRY) return s->entry(s->ctx, UW(at[1]), buf, TEXTCAP);
+    return itemtext16(source(s, at[0]), UW(at[1]), buf, TEXTCAP);
+}
+
+// One item of a nested result: an old or added nested value's own item
+// (shared), else its text as a new character vector.
+W pickitem(Sources* s, Picks* p, UW k) {
+    const int32_t* at = pickat(p, k);
+    if (at[0] != SRC_ENTRY) {
+        W* from = source(s, at[0]);
+        if (isnested(from) && UW(at[1]) < pocketcount(from)) return si_ref(itemsof(from)[at[1]]);
+    }
+    char16_t buf[TEXTCAP];
+    UW n = picktext(s, p, k, buf);
+    return A(fromwide(buf, nullptr, 0, n, 0));
+}
+
+// The picks made into a matrix (rows padded with blanks to the longest) or
+// a nested vector; a new reference.  Releases the sources and the picks.
+W rebuild(Sources* s, Picks* p, bool matrix) {
+    char16_t buf[TEXTCAP];
+    W z;
+    if (matrix) {
+        UW longest = 0;
+        for (UW k = 0; k < p->count; k++) {
+            UW n = picktext(s, p, k, buf);
+            buf[n] = 0;
+            char32_t wide[TEXTCAP];
+            UW chars = wtochar32(wide, TEXTCAP, buf);
+            if (chars > longest) longest = chars;
+        }
+        W* m = getmatrix(ET_WCHAR32, p->count, longest);
+        for (UW k = 0; k < p->count; k++) {
+            UW n = picktext(s, p, k, buf);
+            buf[n] = 0;
+            char32_t* row = static_cast<char32_t*>(pdata(m)) + k * longest;
+            UW chars = wtochar32(row, longest, buf);
+            for (UW c = chars; c < longest; c++) row[c] = U' ';
+        }
+        z = A(m);
+    } else {
+        ProtectedLocal v;
+        protpush(&v, A(getarray(ET_NESTED, 1, p->count)));
+        std::memset(pdata(P(v.pocket)), 0, p->count * sizeof(W));
+        for (UW k = 0; k < p->count; k++) {
+            W item = pickitem(s, p, k);
+            itemsof(P(v.pocket))[k] = item;
+        }
+        z = v.pocket;
+        v.pocket = 0;
+        protdrop(&v);
+    }
+    protdrop(&p->list);
+    protdrop(&s->held[1]);
+    protdrop(&s->held[0]);
+    return z;
+}
+
+void sources_open(Sources* s, W* old, W* add, EntryTextFn entry = nullptr, void* ctx = nullptr) {
+    protpush(&s->held[0], old ? si_ref(A(old)) : 0);
+    protpush(&s->held[1], add ? si_ref(A(add)) : 0);
+    s->entry = entry;
+    s->ctx = ctx;
+}
+
+// The first item of a with exactly the len units of text, or -1.
+int64_t itemindex(W* a, const char16_t* text, UW len) {
+    char16_t buf[TEXTCAP];
+    for (UW i = 0, n = textitemcount(a); i < n; i++)
+        if (itemtext16(a, i, buf, TEXTCAP) == len && std::memcmp(buf, text, len * sizeof(char16_t)) == 0)
+            return int64_t(i);
+    return -1;
+}
+
+char16_t upper(char16_t c) { return c >= u'a' && c <= u'z' ? char16_t(c - 32) : c; }
+
+// An int32 vector of n elements from f(i).
+template <class F>
+W intvector(UW n, F f) {
+    W* z = getarray(ET_INT32, 1, n);
+    int32_t* d = static_cast<int32_t*>(pdata(z));
+    for (UW i = 0; i < n; i++) d[i] = f(i);
+    return A(z);
+}
+
+// The element count of a stored vector; a one-element or missing one
+// counts as one per item.
+UW storedlength(W* v, UW count) { return !v || pocketcount(v) <= 1 ? count : pocketcount(v); }
+
+}  // namespace
+
+W items_inorder(W* items, UW count, EntryTextFn entry, void* ctx) {
+    bool matrix = ismatrix(items);
+    Sources s;
+    sources_open(&s, items, nullptr, entry, ctx);
+    Picks p;
+    picks_open(&p, count);
+    char16_t buf[TEXTCAP];
+    for (UW i = 0; i < count; i++) {
+        UW n = entry(ctx, i, buf, TEXTCAP);
+        int64_t at = itemindex(source(&s, SRC_OLD), buf, n);
+        if (at >= 0) pick(&p, SRC_OLD, UW(at));
+        else pick(&p, SRC_ENTRY, i);
+    }
+    return rebuild(&s, &p, matrix);
+}
+
+W items_dragmoved(W* items, UW from, UW to, bool copy) {
+    if (!isnested(items) || from >= pocketcount(items)) return 0;
+    UW n = pocketcount(items);
+    if (to >= n) to = n - 1;
+    Sources s;
+    sources_open(&s, items, nullptr);
+    Picks p;
+    picks_open(&p, n + 1);
+    for (UW i = 0; i < n; i++) {
+        if (i != from || copy) pick(&p, SRC_OLD, i);
+        if (i == to) pick(&p, SRC_OLD, from);
+    }
+    return rebuild(&s, &p, false);
+}
+
+int64_t itemprefixmatch(W* items, const char16_t* text, UW len, bool exact) {
+    if (!items || len == 0) return -1;
+    char16_t buf[TEXTCAP];
+    int64_t best = -1;
+    UW bestlen = 0;
+    for (UW j = 0, n = textitemcount(items); j < n; j++) {
+        UW m = itemtext16(items, j, buf, TEXTCAP), k = 0;
+        while (k < m && k < len && (exact ? buf[k] == text[k] : upper(buf[k]) == upper(text[k]))) k++;
+        if (k == len && m == len) return int64_t(j);
+        if (k > bestlen) best = int64_t(j), bestlen = k;
+    }
+    return best;
+}
+
+int32_t treeslot_at(W* v, UW i) {
+    if (!v || !isarray(v) || pocketcount(v) == 0) return 0;
+    return pock_intat(v, pocketcount(v) == 1 ? 0 : i, 0);
+}
+
+UW tree_subtreeend(W* depth, UW count, UW a) {
+    if (a >= count) return count;
+    // without a Depth of its own per item every item is a top-level one
+    if (!depth || !isarray(depth) || pocketcount(depth) <= 1) return a + 1;
+    int32_t d = treeslot_at(depth, a);
+    UW e = a + 1;
+    while (e < count && treeslot_at(depth, e) > d) e++;
+    return e;
+}
+
+UW tree_siblingsend(W* depth, UW count, UW a, UW k) {
+    if (a >= count) return count;
+    int32_t d = treeslot_at(depth, a);
+    UW e = a;
+    for (UW i = 0; i < k && e < count && treeslot_at(depth, e) == d; i++) e = tree_subtreeend(depth, count, e);
+    return e;
+}
+
+W treevec_spliced(int which, W* old, UW count, UW at, W* add, UW addcount, int32_t offset) {
+    if (which == TV_ITEMS) {
+        if (!old || !isarray(old) || textitemcount(old) == 0) return add ? si_ref(A(add)) : 0;
+        UW n = textitemcount(old);
+        if (at > n) return 0;
+        bool matrix = ismatrix(old);
+        Sources s;
+        sources_open(&s, old, add);
+        Picks p;
+        picks_open(&p, n + addcount);
+        for (UW i = 0; i < n + addcount; i++) {
+            if (i < at) pick(&p, SRC_OLD, i);
+            else if (i < at + addcount) pick(&p, SRC_ADD, i - at);
+            else pick(&p, SRC_OLD, i - addcount);
+        }
+        return rebuild(&s, &p, matrix);
+    }
+    UW n = storedlength(old, count);
+    if (at > n) return 0;
+    ProtectedLocal held[2];
+    protpush(&held[0], old ? si_ref(A(old)) : 0);
+    protpush(&held[1], add ? si_ref(A(add)) : 0);
+    auto fresh = [&held](int k) { return isref(held[k].pocket) ? P(held[k].pocket) : nullptr; };
+    W z = intvector(n + addcount, [&](UW i) {
+        if (i < at) return treeslot_at(fresh(0), i);
+        if (i < at + addcount) return treeslot_at(fresh(1), i - at) + offset;
+        return treeslot_at(fresh(0), i - addcount);
+    });
+    protdrop(&held[1]);
+    protdrop(&held[0]);
+    return z;
+}
+
+W treevec_dropped(int which, W* v, UW at, UW k) {
+    if (!v || !isarray(v)) return 0;
+    UW n = which == TV_ITEMS ? textitemcount(v) : pocketcount(v);
+    if (at >= n) return 0;
+    UW end = at + k < n ? at + k : n;
+    if (which == TV_ITEMS) {
+        bool matrix = ismatrix(v);
+        Sources s;
+        sources_open(&s, v, nullptr);
+        Picks p;
+        picks_open(&p, n - (end - at));
+        for (UW i = 0; i < n; i++)
+            if (i < at || i >= end) pick(&p, SRC_OLD, i);
+        return rebuild(&s, &p, matrix);
+    }
+    ProtectedLocal held;
+    protpush(&held, si_ref(A(v)));
+    W z = intvector(n - (end - at), [&](UW i) { return pock_intat(P(held.pocket), i < at ? i : i + (end - at), 0); });
+    protdrop(&held);
+    return z;
+}
+
+namespace {
+
+// The stagevals item and object word of each stored property; which is a
+// TreeVector for the tree's (-1 for the ListView's own).
+struct StoredProp {
+    int prop, cls, item, word, which;
+};
+constexpr StoredProp storedprops[] = {
+    {GP_DEPTH, GC_TREEVIEW, SV_DEPTH, DEPTH_WORD, TV_DEPTH},
+    {GP_IMAGEINDEX, GC_TREEVIEW, SV_IMAGEINDEX, IMAGEINDEX_WORD, TV_IMAGE},
+    {GP_SELIMAGEINDEX, GC_TREEVIEW, SV_SELIMAGEINDEX, SELIMAGEINDEX_WORD, TV_SELIMAGE},
+    {GP_IMAGEINDEX, GC_LISTVIEW, SV_IMAGEINDEX, IMAGEINDEX_WORD, TV_IMAGE},
+    {GP_COLTITLES, GC_LISTVIEW, SV_COLTITLES, COLTITLES_WORD, -1},
+    {GP_REPORTINFO, GC_LISTVIEW, SV_REPORTINFO, REPORTINFO_WORD, -1},
+    {GP_VIEW, GC_LISTVIEW, SV_VIEW, VIEW_WORD, -1},
+};
+const char* const viewnames[] = {"Icon", "SmallIcon", "List", "Report", "Tile"};
+const WordList viewwords{viewnames, 5};
+const StoredProp* storedprop(int prop, int cls) {
+    for (const StoredProp& s : storedprops)
+        if (s.prop == prop && s.cls == cls) return &s;
+    return nullptr;
+}
+
+// Depth and the image numbers: a scalar or vector of integers (a Depth of
+// none below 0).
+void intvec_check(W* v, bool natural) {
+    if (!v || pkind(v) != PK_SIMPLE || (pocketcount(v) && !(typeinfo[ptype(v)].flags & TF_NUMERIC))) APLERR(ERR_DOMAIN);
+    if (prank(v) > 1) APLERR(ERR_RANK);
+    for (UW i = 0; i < pocketcount(v); i++) {
+        double x = pock_realat(v, i, 0.5);
+        if (x != double(int32_t(x)) || (natural && x < 0)) APLERR(ERR_DOMAIN);
+    }
+}
+
+W& objword(int32_t n, int word) { return guiobj_at(n)[word]; }
+
+void putword(W& w, W v) {
+    if (isref(w)) _relpref(&w);
+    w = v;
+}
+
+}  // namespace
+
+int lv_view(int32_t n) {
+    W w = objword(n, VIEW_WORD);
+    return isref(w) ? pock_intat(P(w), 0, 0) : 0;
+}
+
+W* treevec_of(int32_t n, int which) {
+    static constexpr int words[TV_NVECTORS] = {ITEMS_WORD, DEPTH_WORD, IMAGEINDEX_WORD, SELIMAGEINDEX_WORD};
+    W* o = guiobj_at(n);
+    W w = words[which] <= 4 + o[GO_NSLOTS] ? o[words[which]] : 0;
+    return isref(w) ? P(w) : nullptr;
+}
+
+bool items_stageprop(int prop, W* val) {
+    const StoredProp* s = storedprop(prop, propstage.cls);
+    if (!s) return false;
+    W* v = P(*val);
+    if (prop == GP_VIEW) {
+        W code = A(mkint(gui_enumread(viewwords, v, u"Invalid View: ")));
+        stage_put(s->item, &code);
+        return true;
+    }
+    if (prop == GP_COLTITLES) guitext_checkarg(v, 2, ANYCOUNT);
+    else if (prop == GP_REPORTINFO) {
+        if (prank(v) > 2) APLERR(ERR_RANK);
+    } else {
+        intvec_check(v, prop == GP_DEPTH);
+    }
+    stage_put(s->item, val);
+    return true;
+}
+
+W items_getprop(int32_t n, int prop) {
+    const StoredProp* s = storedprop(prop, guirec(n)[RB_CLASS]);
+    if (!s) return 0;
+    if (prop == GP_VIEW) return wordvalue(viewwords, lv_view(n));
+    W w = objword(n, s->word);
+    if (isref(w)) return si_ref(w);
+    return prop == GP_COLTITLES ? A(mkstr8("", 0)) : si_ref(rootarea[RW_ZILDE]);
+}
+
+bool items_setprop(int32_t n, int prop) {
+    const StoredProp* s = storedprop(prop, guirec(n)[RB_CLASS]);
+    if (!s) return false;
+    // a tree is filled once by all its vectors, with Items given in the same
+    // call whichever came first; a list view's columns and items with its
+    // titles and report
+    if (prop == GP_DEPTH && propseen[GP_ITEMS])
+        if (W items = stage_take(SV_ITEMS); isref(items)) putword(objword(n, ITEMS_WORD), items);
+    textword_set(n, s->word, stage_take(s->item), TO_SETITEMS);
+    return true;
+}
+
+void items_set(int32_t n) {
+    W v = stage_take(SV_ITEMS);
+    W* o = guiobj_at(n);
+    if (ITEMS_WORD > 4 + o[GO_NSLOTS]) {
+        if (isref(v)) _relpref(&v);
+        return;
+    }
+    if (guirec(n)[RB_KIND] != SK_WINDOW || (guirec(n)[RB_CLASS] == GC_TREEVIEW && propseen[GP_DEPTH])) {
+        putword(o[ITEMS_WORD], v);
+        return;
+    }
+    textword_set(n, ITEMS_WORD, v, TO_SETITEMS);
+}

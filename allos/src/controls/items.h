@@ -1,0 +1,92 @@
+// Items of lists, combo boxes, tree views and list views kept in step with
+// their controls: the stored Items rebuilt in the order a sorting control
+// shows them, entries moved or copied by a drag, a tree's items added and
+// removed by depth-first ordinal with their Depth and image vectors, and the
+// entry whose text best matches what the user typed.  The values are the
+// ones the object stores: Items is a text value (a character vector, a
+// matrix with one item per row, or a vector of character arrays), Depth,
+// ImageIndex and SelImageIndex integer vectors, one element per item.
+#pragma once
+
+#include <cstdint>
+
+#include "memory/pocket.h"
+
+// ---- list entries ------------------------------------------------------------------------------------
+
+// The text of entry i of a control, written into buf (cap units): its length.
+using EntryTextFn = UW (*)(void* ctx, UW i, char16_t* buf, UW cap);
+
+// Items in the order of the control's count entries: each entry is the
+// first stored item with its text (the text read when none has it).  A
+// matrix gives a matrix (rows padded to the longest), anything else a
+// nested vector.  A new reference.
+W items_inorder(W* items, UW count, EntryTextFn entry, void* ctx);
+
+// Items with item from placed directly after the item at to (to beyond the
+// last item meaning the last), removed from its old place unless copy.
+// Only for a nested Items of more than from items; 0 (nothing) otherwise.
+W items_dragmoved(W* items, UW from, UW to, bool copy);
+
+// The item whose leading characters agree longest with the len units of
+// text (a-z and A-Z alike unless exact), an item of exactly that text at
+// once; ties keep the earlier item.  -1 for no Items, an empty text, or no
+// item that shares its first character.
+int64_t itemprefixmatch(W* items, const char16_t* text, UW len, bool exact);
+
+// ---- tree items by depth-first ordinal ---------------------------------------------------------------
+
+// Element i of a stored Depth or image vector: a scalar or one-element value
+// stands for every item, a missing one (null) or a missing element for 0.
+int32_t treeslot_at(W* v, UW i);
+
+// The ordinal after item a and all its descendants, among count items.
+UW tree_subtreeend(W* depth, UW count, UW a);
+// The ordinal after k consecutive siblings from item a (fewer when the
+// level ends), with their descendants.
+UW tree_siblingsend(W* depth, UW count, UW a, UW k);
+
+// Which stored vector a splice or cut works on: Items, or an integer one.
+enum TreeVector : int { TV_ITEMS = 0, TV_DEPTH = 1, TV_IMAGE = 2, TV_SELIMAGE = 3, TV_NVECTORS = 4 };
+
+// Vector old of a tree of count items with the new items' add spliced in at
+// ordinal at: Items gains the new items (a nested add gives one item each,
+// anything else one item; a matrix stays a matrix), an integer vector the
+// new elements plus offset (a one-element or missing one is first spread
+// over the old items).  A new reference; 0 when old is shorter than at and
+// is to stay as it is.  With no old Items the new ones are the Items.
+W treevec_spliced(int which, W* old, UW count, UW at, W* add, UW addcount, int32_t offset);
+// Vector v with its k elements from ordinal at removed: a new reference, or
+// 0 when v is shorter than at and stays as it is.
+W treevec_dropped(int which, W* v, UW at, UW k);
+
+// ---- the stored vectors of TreeView and ListView objects -------------------------------------------
+
+// Where a TreeView keeps Depth, ImageIndex and SelImageIndex and a ListView
+// its ImageIndex, ColTitles and ReportInfo, between staging (stagevals
+// items) and the object (its words; the object system moves each staged
+// item to its word when the object is made).
+// A ListView's View is kept as its code (0 Icon, 1 SmallIcon, 2 List, 3
+// Report, 4 Tile).
+constexpr int SV_DEPTH = 2, SV_IMAGEINDEX = 5, SV_SELIMAGEINDEX = 6, SV_COLTITLES = 7, SV_REPORTINFO = 11, SV_VIEW = 12;
+constexpr int ITEMS_WORD = 14, DEPTH_WORD = 15, IMAGEINDEX_WORD = 16, SELIMAGEINDEX_WORD = 17, COLTITLES_WORD = 18,
+              REPORTINFO_WORD = 21, VIEW_WORD = 22;
+// The View code of ListView n.
+int lv_view(int32_t n);
+// Object n's word of vector which (a TreeVector), borrowed: null for none.
+W* treevec_of(int32_t n, int which);
+
+// Check and stage one of those properties of a TreeView or ListView: false
+// for another property.  Errors are the property's.
+bool items_stageprop(int prop, W* val);
+// One of them read (a new reference), or 0 for another property.
+W items_getprop(int32_t n, int prop);
+// The staged value stored and the control filled again (a ListView's View
+// applied): false for another property.
+bool items_setprop(int32_t n, int prop);
+
+// Items given to object n through ⎕WS: stored and put into its control;
+// when the control refuses them, the old Items go back into the object and
+// the control and LIMIT ERROR is signalled.  A TreeView given Depth in the
+// same call is filled once, by Depth.
+void items_set(int32_t n);

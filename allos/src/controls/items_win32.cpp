@@ -1,0 +1,105 @@
+// The Items of lists and combo boxes in their controls: filled with the
+// redraw held off until the last entry, and a sorting control's order
+// taken back into the stored Items.
+#include <windows.h>
+
+#include <cstring>
+#include <initializer_list>
+
+#include "controls/items.h"
+#include "controls/items_win32.h"
+#include "controls/textprop.h"
+#include "controls/textpropop.h"
+#include "format/utf.h"
+#include "guiobj/guiclass.h"
+#include "guiobj/guistage.h"
+#include "guiobj/guitable.h"
+#include "memory/collect.h"
+#include "memory/memory.h"
+#include "winshell/winutil.h"
+
+namespace {
+
+constexpr UW ENTRYCAP = 1023;
+
+bool iscombo(int32_t n) {
+    int cls = guirec(n)[RB_CLASS];
+    return cls != GC_LIST && cls != GC_DRAGLIST;
+}
+W* storeditems(int32_t n) {
+    W* o = guiobj_at(n);
+    return ITEMS_WORD <= 4 + o[GO_NSLOTS] && isref(o[ITEMS_WORD]) ? P(o[ITEMS_WORD]) : nullptr;
+}
+
+// Entry i of a list or combo box's control as text (at most cap units).
+struct ListCtx {
+    HWND w;
+    bool combo;
+};
+UW entrytext(void* ctx, UW i, char16_t* buf, UW cap) {
+    auto* c = static_cast<ListCtx*>(ctx);
+    LRESULT len = SendMessageW(c->w, c->combo ? CB_GETLBTEXTLEN : LB_GETTEXTLEN, WPARAM(i), 0);
+    if (len < 0) return 0;
+    wchar_t text[ENTRYCAP + 1];
+    if (UW(len) > ENTRYCAP) return 0;
+    len = SendMessageW(c->w, c->combo ? CB_GETLBTEXT : LB_GETTEXT, WPARAM(i), reinterpret_cast<LPARAM>(text));
+    UW n = len < 0 ? 0 : UW(len) < cap ? UW(len) : cap;
+    std::memcpy(buf, text, n * sizeof(char16_t));
+    return n;
+}
+
+// An entry added at the end, or in its sorted place: false when the control refused it.
+bool list_addstring(HWND w, bool combo, const char16_t* text) {
+    return SendMessageW(w, combo ? CB_ADDSTRING : LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text)) >= 0;
+}
+
+// Item i of Items as 0-ended text of at most ENTRYCAP units.
+const char16_t* entryof(W* items, UW i, char16_t* buf) {
+    UW count;
+    uint32_t type;
+    const void* s = textitem(items, i, &count, &type);
+    UW n = s ? towide(buf, ENTRYCAP, s, count, type, 1) : 0;
+    buf[n] = 0;
+    return buf;
+}
+
+bool listitems_set(int32_t n, W*) {
+    HWND w = win_ofobject(n);
+    if (!w || !storeditems(n)) return true;
+    bool combo = iscombo(n);
+    if (guirec(n)[RB_CLASS] == GC_COMBOEX) SendMessageW(w, CB_SETCURSEL, WPARAM(-1), 0);
+    SendMessageW(w, combo ? CB_RESETCONTENT : LB_RESETCONTENT, 0, 0);
+    // emptying a combo box's list empties its field: the field's text stays
+    wchar_t field[256];
+    int kept = combo ? GetWindowTextW(w, field, 256) : 0;
+    UW count = textitemcount(storeditems(n));
+    bool ok = true;
+    if (count > 1) SendMessageW(w, WM_SETREDRAW, FALSE, 0);
+    char16_t buf[ENTRYCAP + 1];
+    for (UW i = 0; i < count && ok; i++) {
+        if (i == count - 1 && count > 1) SendMessageW(w, WM_SETREDRAW, TRUE, 0);
+        // read again for each entry: a window procedure may move the values
+        ok = list_addstring(w, combo, entryof(storeditems(n), i, buf));
+    }
+    if (!ok && count > 1) SendMessageW(w, WM_SETREDRAW, TRUE, 0);
+    if (kept > 0) SetWindowTextW(w, field);
+    if (ok && count > 1 && (recget<uint32_t>(guirec(n), WR_FLAGS2) & gui_flags2bit(GP_SORTITEMS))) {
+        ListCtx ctx{w, combo};
+        W sorted = items_inorder(storeditems(n), count, entrytext, &ctx);
+        W& word = guiobj_at(n)[ITEMS_WORD];
+        _relpref(&word);
+        word = sorted;
+    }
+    return ok;
+}
+
+}  // namespace
+
+void items_install() {
+    for (int cls : {GC_LIST, GC_COMBO}) {
+        textoptable[textoprow(cls)][TO_SETITEMS] = listitems_set;
+    }
+    textoptable[textoprow(GC_TREEVIEW)][TO_SETITEMS] = treeitems_set;
+    textoptable[textoprow(GC_LISTVIEW)][TO_SETITEMS] = lvitems_set;
+    treeview_install();
+}

@@ -1,0 +1,24 @@
+// The item routines of the controls' windows: the Items of lists, combo
+// boxes, tree views and list views put into the controls and read back.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+
+#include "memory/pocket.h"
+
+// The routines go into the text-operation table and the services table.
+void items_install();
+
+// TreeView and ListView (treeview_win32, listview_win32): the stored Items
+// and vectors into the control (text operation 5); false when it refused one.
+bool treeitems_set(int32_t n, W* out);
+bool lvitems_set(int32_t n, W* out);
+// The tree's services.
+void treeview_install();
+
+// A button message m at client point lp of TreeView or ListView n's window
+// w posted as ItemDown, ItemUp or ItemDblClick when it hits an item: the
+// posting's answer, -1 when no item is hit.
+int itemevent_post(int32_t n, HWND w, UINT m, LPARAM lp);

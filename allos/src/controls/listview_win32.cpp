@@ -1,0 +1,147 @@
+// A ListView's items and report columns in its control, and the item
+// events that mouse buttons raise on list and tree views.
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include "controls/items.h"
+#include "controls/items_win32.h"
+#include "controls/textprop.h"
+#include "guiobj/guiclass.h"
+#include "guiobj/guiitemmeth.h"
+#include "guiobj/guiqueue.h"
+#include "guiobj/guisvc.h"
+#include "guiobj/guitable.h"
+#include "winshell/winutil.h"
+
+namespace {
+
+enum : int { EV_ITEMDOWN = 340, EV_ITEMUP = 341, EV_ITEMDBLCLICK = 342 };
+constexpr int DEFAULTWIDTH = 100;
+
+W* word(int32_t n, int at) {
+    W w = guiobj_at(n)[at];
+    return isref(w) ? P(w) : nullptr;
+}
+
+int lv_columncount(HWND w) {
+    LVCOLUMNW c{};
+    c.mask = LVCF_FMT;
+    int k = 0;
+    while (SendMessageW(w, LVM_GETCOLUMNW, WPARAM(k), reinterpret_cast<LPARAM>(&c))) k++;
+    return k;
+}
+
+// The report columns: one per ReportInfo column and one for the items, else
+// one per ColTitles item, else one; made again when their number changes,
+// else given their titles.  Widths the first k from widths, then 100.
+void lvcolumns_make(int32_t n, HWND w, const int* widths, int k) {
+    W* info = word(n, REPORTINFO_WORD);
+    UW want = info && isarray(info) && prank(info) == 2 ? pshape(info)[1] + 1
+                                                        : word(n, COLTITLES_WORD) ? textitemcount(word(n, COLTITLES_WORD)) : 1;
+    if (want == 0) want = 1;
+    bool remake = UW(lv_columncount(w)) != want;
+    if (remake)
+        while (SendMessageW(w, LVM_DELETECOLUMN, 0, 0)) {}
+    for (UW i = 0; i < want; i++) {
+        LVCOLUMNW c{};
+        c.mask = LVCF_FMT | LVCF_TEXT | LVCF_SUBITEM | (remake ? LVCF_WIDTH : 0);
+        c.fmt = LVCFMT_LEFT;
+        c.cx = int(i) < k ? widths[i] : DEFAULTWIDTH;
+        c.pszText = const_cast<wchar_t*>(reinterpret_cast<const wchar_t*>(textitemw(word(n, COLTITLES_WORD), i)));
+        c.iSubItem = int(i);
+        SendMessageW(w, remake ? LVM_INSERTCOLUMNW : LVM_SETCOLUMNW, WPARAM(i), reinterpret_cast<LPARAM>(&c));
+    }
+}
+
+// Row i of ReportInfo's column j as text (empty beyond it).
+const char16_t* reporttext(int32_t n, UW i, UW j) { return cellastext(word(n, REPORTINFO_WORD), i, j); }
+
+// An item's hit: its number (a tree's ordinal) or -1, and the hit flags.
+int32_t item_hittest(int32_t n, HWND w, LPARAM lp, UINT* flags) {
+    POINT p{short(LOWORD(lp)), short(HIWORD(lp))};
+    if (guirec(n)[RB_CLASS] == GC_TREEVIEW) {
+        TVHITTESTINFO h{};
+        h.pt = p;
+        HTREEITEM item = TreeView_HitTest(w, &h);
+        *flags = h.flags;
+        return item ? tree_ordinal(n, reinterpret_cast<intptr_t>(item)) : -1;
+    }
+    LVHITTESTINFO h{};
+    h.pt = p;
+    int32_t item = int32_t(SendMessageW(w, LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&h)));
+    *flags = h.flags;
+    return item;
+}
+
+// The item event of a button message and its button (1 left, 2 right, 4
+// middle); 0 for another message.
+int itemevent_frommsg(UINT m, int* button) {
+    switch (m) {
+    case WM_LBUTTONDOWN: case WM_RBUTTONDOWN: case WM_MBUTTONDOWN:
+    case WM_LBUTTONUP: case WM_RBUTTONUP: case WM_MBUTTONUP:
+    case WM_LBUTTONDBLCLK: case WM_RBUTTONDBLCLK: case WM_MBUTTONDBLCLK: break;
+    default: return 0;
+    }
+    *button = m <= WM_LBUTTONDBLCLK ? 1 : m <= WM_RBUTTONDBLCLK ? 2 : 4;
+    UINT first = *button == 1 ? WM_LBUTTONDOWN : *button == 2 ? WM_RBUTTONDOWN : WM_MBUTTONDOWN;
+    return m == first ? EV_ITEMDOWN : m == first + 1 ? EV_ITEMUP : EV_ITEMDBLCLICK;
+}
+
+int shiftstate() {
+    return (GetKeyState(VK_SHIFT) < 0 ? 1 : 0) | (GetKeyState(VK_CONTROL) < 0 ? 2 : 0) | (GetKeyState(VK_MENU) < 0 ? 4 : 0);
+}
+
+// View: Icon, SmallIcon, List and Report are the low two style bits; the
+// tile view is asked for.
+void lv_applyview(int32_t n, HWND w) {
+    int v = lv_view(n);
+    if (v == 4) {
+        SendMessageW(w, LVM_SETVIEW, LV_VIEW_TILE, 0);
+        return;
+    }
+    static constexpr LONG_PTR styles[] = {LVS_ICON, LVS_SMALLICON, LVS_LIST, LVS_REPORT};
+    LONG_PTR s = GetWindowLongPtrW(w, GWL_STYLE);
+    SetWindowLongPtrW(w, GWL_STYLE, (s & ~LONG_PTR(LVS_TYPEMASK)) | styles[v]);
+}
+
+}  // namespace
+
+bool lvitems_set(int32_t n, W*) {
+    HWND w = win_ofobject(n);
+    if (!w) return true;
+    lv_applyview(n, w);
+    SendMessageW(w, LVM_DELETEALLITEMS, 0, 0);
+    lvcolumns_make(n, w, nullptr, 0);
+    UW count = textitemcount(word(n, ITEMS_WORD));
+    W* info = word(n, REPORTINFO_WORD);
+    UW subitems = info && isarray(info) && prank(info) == 2 ? pshape(info)[1] : 0;
+    bool ok = true;
+    for (UW i = 0; i < count && ok; i++) {
+        LVITEMW it{};
+        it.mask = LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM;
+        it.iItem = int(i);
+        // read again for each item: a window procedure may move the values
+        it.pszText = const_cast<wchar_t*>(reinterpret_cast<const wchar_t*>(textitemw(word(n, ITEMS_WORD), i)));
+        it.cchTextMax = 255;
+        it.iImage = treeslot_at(word(n, IMAGEINDEX_WORD), i);
+        it.lParam = LPARAM(i);
+        ok = SendMessageW(w, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&it)) != -1;
+        for (UW j = 0; j < subitems && ok; j++) {
+            LVITEMW sub{};
+            sub.iSubItem = int(j + 1);
+            sub.pszText = const_cast<wchar_t*>(reinterpret_cast<const wchar_t*>(reporttext(n, i, j)));
+            SendMessageW(w, LVM_SETITEMTEXTW, WPARAM(i), reinterpret_cast<LPARAM>(&sub));
+        }
+    }
+    return ok;
+}
+
+int itemevent_post(int32_t n, HWND w, UINT m, LPARAM lp) {
+    int button = 0;
+    int event = itemevent_frommsg(m, &button);
+    UINT flags = 0;
+    int32_t item = event ? item_hittest(n, w, lp, &flags) : -1;
+    if (item < 0) return -1;
+    return gui_postevent(event, n, 0, item, button, shiftstate(), flags, nullptr);
+}

@@ -1,0 +1,209 @@
+// Items kept in step with their controls: a sorting list's order, drag
+// moves and copies, a tree's items added and removed with their Depth and
+// image vectors, and the best match for typed text.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "controls/items.h"
+#include "guifixture.h"
+#include "state/symtab.h"
+
+namespace {
+
+class Items : public GuiFixture {
+protected:
+    // The value of an APL expression, held by variable var.
+    static W* value(const std::u32string& expr, char16_t var = u'V') {
+        EXPECT_EQ(runquiet((U"Z←'none'⋄" + std::u32string(1, var) + U"←" + expr).c_str()), 0u) << std::string(expr.begin(), expr.end());
+        return look(var);
+    }
+    static W* look(char16_t var) {
+        W* node = find_symbol(&var, 1, ET_WCHAR16, nullptr, nullptr);
+        return node && isref(node[SYM_VALUE]) ? P(node[SYM_VALUE]) : nullptr;
+    }
+    // Z becomes v (its reference moves in), nothing running in between; Z
+    // is 'none' for no value.
+    static void setz(W v) {
+        char16_t z = u'Z';
+        W* node = find_symbol(&z, 1, ET_WCHAR16, nullptr, nullptr);
+        if (!isref(v)) return;
+        _relpref(&node[SYM_VALUE]);
+        node[SYM_VALUE] = v;
+    }
+    static bool holds(const std::u32string& e) { return runquiet((U"r←÷" + e).c_str()) == 0; }
+};
+
+// A control's entries: the texts it shows.
+UW entrytext(void* ctx, UW i, char16_t* buf, UW cap) {
+    const auto& list = *static_cast<const std::vector<std::u16string>*>(ctx);
+    UW n = 0;
+    for (; n < list[i].size() && n < cap; n++) buf[n] = list[i][n];
+    return n;
+}
+
+TEST_F(Items, ItemsFollowTheOrderTheControlShows) {
+    struct Case {
+        const char32_t* items;
+        std::vector<std::u16string> shown;
+        const char32_t* expect;
+    };
+    const Case cases[] = {
+        {U"'pear' 'apple' 'fig'", {u"apple", u"fig", u"pear"}, U"'apple' 'fig' 'pear'"},
+        // a matrix's rows keep their blanks, and the result is a matrix
+        {U"3 5⍴'pear applefig  '", {u"apple", u"fig  ", u"pear "}, U"3 5⍴'applefig  pear '"},
+        // an entry no item has is taken as the control shows it
+        {U",¨'ba'", {u"a", u"c"}, U",¨'ac'"},
+        // equal items each take the first
+        {U",¨'xxa'", {u"a", u"x", u"x"}, U",¨'axx'"},
+        // items of other forms come back as the control's texts
+        {U"(1 2⍴'ab')(,'c')", {u"ab", u"c"}, U"(1 2⍴'ab')(,'c')"},
+    };
+    for (const Case& c : cases) {
+        W* items = value(c.items);
+        std::vector<std::u16string> shown = c.shown;
+        setz(items_inorder(items, UW(shown.size()), entrytext, &shown));
+        EXPECT_TRUE(holds(U"Z≡" + std::u32string(c.expect))) << std::string(c.items, c.items + 20);
+    }
+    // the items are shared, not copied
+    W* items = value(U"'pear' 'apple'");
+    std::vector<std::u16string> shown = {u"apple", u"pear"};
+    W z = items_inorder(items, 2, entrytext, &shown);
+    EXPECT_EQ(static_cast<W*>(pdata(P(z)))[0], static_cast<W*>(pdata(look(u'V')))[1]);
+    _relpref(&z);
+}
+
+TEST_F(Items, DragMovesAndCopies) {
+    struct Case {
+        UW from, to;
+        bool copy;
+        const char32_t* expect;   // the order of items 0 to 4 afterwards
+    };
+    const Case cases[] = {
+        {4, 1, false, U"0 1 4 2 3"},
+        {1, 3, false, U"0 2 3 1 4"},
+        {0, 4, true, U"0 1 2 3 4 0"},
+        {2, 0, true, U"0 2 1 2 3 4"},
+        {3, 9, false, U"0 1 2 4 3"},   // beyond the last: after the last
+        {2, 2, false, U"0 1 2 3 4"},
+    };
+    for (const Case& c : cases) {
+        W* items = value(U"⍕¨¯1+⍳5");
+        setz(items_dragmoved(items, c.from, c.to, c.copy));
+        EXPECT_TRUE(holds(U"Z≡⍕¨" + std::u32string(c.expect))) << c.from << " to " << c.to;
+    }
+    // a source beyond the items, or Items not a nested vector: nothing
+    EXPECT_EQ(items_dragmoved(value(U"⍕¨¯1+⍳5"), 5, 0, false), W(0));
+    EXPECT_EQ(items_dragmoved(value(U"'abc'"), 0, 0, false), W(0));
+    EXPECT_EQ(items_dragmoved(value(U"2 2⍴'abcd'"), 0, 1, false), W(0));
+}
+
+TEST_F(Items, PrefixMatch) {
+    struct Case {
+        const char32_t* items;
+        std::u16string text;
+        bool exact;
+        int64_t expect;
+    };
+    const Case cases[] = {
+        {U"'abc' 'ab' 'x'", u"AB", false, 1},   // the exact match wins over an earlier longer one
+        {U"'abc' 'abd'", u"AB", false, 0},      // a tie keeps the earlier item
+        {U"'abc' 'abd'", u"ABD", false, 1},
+        {U"'abc' 'ab'", u"AB", true, -1},       // exact: case counts
+        {U"'Abc' 'ab'", u"Ab", true, 0},
+        {U"'abc' 'x'", u"q", false, -1},
+        {U"'abc' 'x'", u"", false, -1},
+        {U"'äbc' 'Äb'", u"ÄB", false, 1},     // only a-z fold
+        {U"'äbc' 'x'", u"ÄB", false, -1},
+        {U"2 3⍴'abcxyz'", u"XY", false, 1},     // a matrix's rows
+        {U"'abc'", u"abc", false, 0},           // a vector is the one item
+    };
+    for (const Case& c : cases) {
+        W* items = value(c.items);
+        EXPECT_EQ(itemprefixmatch(items, c.text.data(), UW(c.text.size()), c.exact), c.expect)
+            << std::string(c.items, c.items + 12);
+    }
+    EXPECT_EQ(itemprefixmatch(nullptr, u"a", 1, false), -1);
+}
+
+TEST_F(Items, TreeLevels) {
+    // a (b c (e)) d
+    value(U"0 1 1 2 0");
+    struct Case {
+        UW a, k, subtree, siblings;
+    };
+    const Case cases[] = {
+        {0, 1, 4, 4}, {1, 1, 2, 2}, {1, 2, 2, 4}, {1, 5, 2, 4}, {2, 1, 4, 4}, {3, 1, 4, 4}, {4, 1, 5, 5},
+        {0, 2, 4, 5}, {5, 1, 5, 5},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(tree_subtreeend(look(u'V'), 5, c.a), c.subtree) << c.a;
+        EXPECT_EQ(tree_siblingsend(look(u'V'), 5, c.a, c.k), c.siblings) << c.a << " " << c.k;
+    }
+    // without Depth, or with one for all, every item is at the top
+    EXPECT_EQ(tree_subtreeend(nullptr, 4, 1), 2u);
+    EXPECT_EQ(tree_subtreeend(value(U"0"), 4, 1), 2u);
+    EXPECT_EQ(tree_siblingsend(nullptr, 4, 1, 2), 3u);
+    EXPECT_EQ(treeslot_at(value(U",7"), 3), 7);
+    EXPECT_EQ(treeslot_at(value(U"1 2"), 5), 0);
+    EXPECT_EQ(treeslot_at(nullptr, 0), 0);
+}
+
+TEST_F(Items, TreeSplices) {
+    struct Case {
+        int which;
+        const char32_t* old;   // ⍬ for none
+        UW count, at;
+        const char32_t* add;
+        UW addcount;
+        int32_t offset;
+        const char32_t* expect;   // 'none' when the vector stays
+    };
+    const Case cases[] = {
+        // two children of a, after c: the tree a b c d with Depth 0 1 1 0
+        {TV_ITEMS, U",¨'abcd'", 4, 3, U",¨'ef'", 2, 0, U",¨'abcefd'"},
+        {TV_DEPTH, U"0 1 1 0", 4, 3, U"0 0", 2, 1, U"0 1 1 1 1 0"},
+        {TV_IMAGE, U"5", 4, 3, U"7 8", 2, 0, U"5 5 5 7 8 5"},    // one image for all, spread
+        {TV_SELIMAGE, U"⍬", 4, 3, U"1 2", 2, 0, U"0 0 0 1 2 0"},  // none: zeros
+        {TV_DEPTH, U"0 1", 4, 3, U"0 0", 2, 1, U"'none'"},        // shorter than the place
+        {TV_ITEMS, U",¨'ab'", 2, 0, U"'new'", 1, 0, U"'new' (,'a') (,'b')"},  // one simple item
+        {TV_ITEMS, U"2 1⍴'ab'", 2, 2, U"'c'", 1, 0, U"3 1⍴'abc'"},        // a matrix stays one
+        {TV_ITEMS, U"⍬", 0, 0, U",¨'xy'", 2, 0, U",¨'xy'"},             // no Items: the new ones
+        {TV_ITEMS, U",¨'ab'", 2, 3, U"'x'", 1, 0, U"'none'"},
+    };
+    for (const Case& c : cases) {
+        value(c.add, u'A');
+        W* old = value(c.old);
+        bool none = pocketcount(old) == 0;
+        setz(treevec_spliced(c.which, none ? nullptr : look(u'V'), c.count, c.at, look(u'A'), c.addcount, c.offset));
+        EXPECT_TRUE(holds(U"Z≡" + std::u32string(c.expect))) << std::string(c.old, c.old + 8) << " at " << c.at;
+    }
+}
+
+TEST_F(Items, TreeCuts) {
+    struct Case {
+        int which;
+        const char32_t* v;
+        UW at, k;
+        const char32_t* expect;
+    };
+    const Case cases[] = {
+        // DeleteItems of a with its children b c from a b c d
+        {TV_ITEMS, U",¨'abcd'", 0, 3, U",⊂,'d'"},
+        {TV_DEPTH, U"0 1 1 0", 0, 3, U",0"},
+        {TV_IMAGE, U"3 4 5 6", 1, 2, U"3 6"},
+        {TV_IMAGE, U"3 4 5 6", 2, 9, U"3 4"},
+        {TV_ITEMS, U"3 2⍴'abcdef'", 1, 1, U"2 2⍴'abef'"},
+        {TV_DEPTH, U"0 1", 2, 1, U"'none'"},   // shorter than the start: unchanged
+        {TV_ITEMS, U",¨'ab'", 0, 2, U"0⍴⊂''"},
+    };
+    for (const Case& c : cases) {
+        W* v = value(c.v);
+        setz(treevec_dropped(c.which, v, c.at, c.k));
+        EXPECT_TRUE(holds(U"(⍴Z)≡⍴" + std::u32string(c.expect))) << std::string(c.v, c.v + 8);
+        EXPECT_TRUE(holds(U"Z≡" + std::u32string(c.expect))) << std::string(c.v, c.v + 8);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,229 @@
+// Items of lists, combo boxes, tree views and list views on their real
+// controls: what each control shows after Items, Depth and the methods that
+// add and delete tree items, the stored values read back, a control that
+// refuses an entry, report columns and the item events of mouse buttons.
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "guiobj/guiqueue.h"
+#include "guiwinfixture.h"
+#include "memory/collect.h"
+
+namespace {
+
+using GuiItems = GuiWindowFixture;
+
+std::wstring listentry(HWND w, bool combo, int i) {
+    wchar_t text[256] = {};
+    SendMessageW(w, combo ? CB_GETLBTEXT : LB_GETTEXT, WPARAM(i), reinterpret_cast<LPARAM>(text));
+    return text;
+}
+std::vector<std::wstring> listentries(HWND w, bool combo) {
+    std::vector<std::wstring> v;
+    LRESULT n = SendMessageW(w, combo ? CB_GETCOUNT : LB_GETCOUNT, 0, 0);
+    for (int i = 0; i < n; i++) v.push_back(listentry(w, combo, i));
+    return v;
+}
+
+// A control that refuses the entry "refuse".
+WNDPROC original;
+LRESULT CALLBACK refuser(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+    if ((m == LB_ADDSTRING || m == CB_ADDSTRING) && lp && std::wstring(reinterpret_cast<const wchar_t*>(lp)) == L"refuse")
+        return m == LB_ADDSTRING ? LB_ERR : CB_ERR;
+    return CallWindowProcW(original, w, m, wp, lp);
+}
+
+// The tree's items in depth-first order, each as its text and its depth.
+struct TreeRow {
+    std::wstring text;
+    int depth;
+    bool children;
+    bool operator==(const TreeRow&) const = default;
+};
+void treerows(HWND t, HTREEITEM h, int depth, std::vector<TreeRow>* out) {
+    for (; h; h = TreeView_GetNextSibling(t, h)) {
+        wchar_t text[64] = {};
+        TVITEMW it{};
+        it.mask = TVIF_TEXT | TVIF_CHILDREN | TVIF_HANDLE;
+        it.hItem = h;
+        it.pszText = text;
+        it.cchTextMax = 64;
+        TreeView_GetItem(t, &it);
+        out->push_back({text, depth, it.cChildren != 0});
+        treerows(t, TreeView_GetChild(t, h), depth + 1, out);
+    }
+}
+std::vector<TreeRow> treerows(HWND t) {
+    std::vector<TreeRow> v;
+    treerows(t, TreeView_GetRoot(t), 0, &v);
+    return v;
+}
+
+TEST_F(GuiItems, SortingListsGiveTheirOrderBack) {
+    run(U"'F'⎕WC'Form'('Coord' 'Pixel')('Size' 300 400)");
+    struct Case {
+        const char32_t* make;
+        bool combo;
+        const char32_t* items;   // what Items reads afterwards
+    };
+    const Case cases[] = {
+        {U"'F.L'⎕WC'List'('SortItems' 1)('Items'('pear' 'apple' 'fig'))", false, U"'apple' 'fig' 'pear'"},
+        {U"'F.L'⎕WC'List'('SortItems' 1)('Items'(3 5⍴'pear applefig  '))", false, U"3 5⍴'applefig  pear '"},
+        {U"'F.L'⎕WC'Combo'('Items'('pear' 'apple' 'fig'))", true, U"'pear' 'apple' 'fig'"},
+        // without SortItems the order is the one given
+        {U"'F.L'⎕WC'List'('Items'('pear' 'apple' 'fig'))", false, U"'pear' 'apple' 'fig'"},
+    };
+    for (const Case& c : cases) {
+        run(c.make);
+        std::vector<std::wstring> shown = listentries(windowof("F.L"), c.combo);
+        ASSERT_EQ(shown.size(), 3u);
+        EXPECT_TRUE(holds(U"F.L.Items≡" + std::u32string(c.items))) << std::string(c.make, c.make + 40);
+        bool sorted = std::u32string(c.make).find(U"SortItems") != std::u32string::npos;
+        EXPECT_EQ(shown[0], sorted ? L"apple" : L"pear");
+        EXPECT_EQ(shown[2].substr(0, 4), sorted ? L"pear" : L"fig");
+    }
+    // given again by ⎕WS
+    run(U"'F.L'⎕WC'List'('SortItems' 1)");
+    run(U"F.L.Items←'kiwi' 'date'");
+    EXPECT_TRUE(holds(U"F.L.Items≡'date' 'kiwi'"));
+    EXPECT_EQ(listentries(windowof("F.L"), false), (std::vector<std::wstring>{L"date", L"kiwi"}));
+}
+
+TEST_F(GuiItems, ARefusedFillPutsTheOldItemsBack) {
+    run(U"'F'⎕WC'Form'('Coord' 'Pixel')('Size' 300 400)");
+    for (const char32_t* cls : {U"List", U"Combo"}) {
+        bool combo = std::u32string(cls) == U"Combo";
+        run(U"'F.L'⎕WC'" + std::u32string(cls) + U"'('Items'(,¨'ab'))");
+        HWND w = windowof("F.L");
+        original = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(w, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(refuser)));
+        EXPECT_EQ(runquiet(U"F.L.Items←(,'x') 'refuse' (,'y')"), ERR_LIMIT);
+        EXPECT_TRUE(holds(U"F.L.Items≡,¨'ab'"));
+        EXPECT_EQ(listentries(w, combo), (std::vector<std::wstring>{L"a", L"b"})) << "the control shows them again";
+        run(U"F.L.Items←,¨'xy'");
+        EXPECT_EQ(listentries(w, combo), (std::vector<std::wstring>{L"x", L"y"}));
+        SetWindowLongPtrW(w, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
+    }
+}
+
+TEST_F(GuiItems, TreeItemsByDepthAddedAndDeleted) {
+    run(U"'F'⎕WC'Form'('Coord' 'Pixel')('Size' 300 400)");
+    const char32_t* make = U"'F.T'⎕WC'TreeView'('Items'(,¨'abcd'))('Depth' 0 1 1 0)('ImageIndex' 1 2 3 4)"
+                           U"('SelImageIndex' 5 6 7 8)";
+    run(make);
+    HWND t = windowof("F.T");
+    ASSERT_NE(t, nullptr);
+    using R = std::vector<TreeRow>;
+    EXPECT_EQ(treerows(t), (R{{L"a", 0, true}, {L"b", 1, false}, {L"c", 1, false}, {L"d", 0, false}}));
+    EXPECT_TRUE(holds(U"0 1 1 0≡F.T.Depth"));
+    // two children for a, after c, with their depth from a
+    EXPECT_TRUE(holds(U"4≡F.T.AddChildren 1 (,¨'ef') (0 0)"));
+    EXPECT_EQ(treerows(t), (R{{L"a", 0, true}, {L"b", 1, false}, {L"c", 1, false}, {L"e", 1, false},
+                              {L"f", 1, false}, {L"d", 0, false}}));
+    EXPECT_TRUE(holds(U"0 1 1 1 1 0≡F.T.Depth"));
+    EXPECT_TRUE(holds(U"(,¨'abcefd')≡F.T.Items"));
+    EXPECT_TRUE(holds(U"1 2 3 0 0 4≡F.T.ImageIndex"));
+    // the items are found by number through the index made again
+    EXPECT_TRUE(holds(U"1≡2⎕NQ'F.T' 'GetParentItem' 5"));
+    EXPECT_TRUE(holds(U"0≡2⎕NQ'F.T' 'GetParentItem' 6"));
+    // items after an item, at its level
+    EXPECT_TRUE(holds(U"3≡F.T.AddItems 2 (,⊂,'g') (,0)"));
+    EXPECT_EQ(treerows(t)[2], (TreeRow{L"g", 1, false}));
+    EXPECT_TRUE(holds(U"0 1 1 1 1 1 0≡F.T.Depth"));
+
+    // deleting a removes its children too, from all four vectors
+    run(make);
+    t = windowof("F.T");
+    EXPECT_TRUE(holds(U"3≡F.T.DeleteItems 1 1"));
+    EXPECT_EQ(treerows(t), (R{{L"d", 0, false}}));
+    EXPECT_TRUE(holds(U"(,⊂,'d')≡F.T.Items"));
+    EXPECT_TRUE(holds(U"(,0)≡F.T.Depth"));
+    EXPECT_TRUE(holds(U"(,4)≡F.T.ImageIndex"));
+    EXPECT_TRUE(holds(U"(,8)≡F.T.SelImageIndex"));
+    EXPECT_TRUE(holds(U"0≡F.T.DeleteItems 5 1")) << "no such item";
+
+    // DeleteChildren leaves the item without a button
+    run(make);
+    t = windowof("F.T");
+    EXPECT_TRUE(holds(U"2≡F.T.DeleteChildren 1"));
+    EXPECT_EQ(treerows(t), (R{{L"a", 0, false}, {L"d", 0, false}}));
+    EXPECT_TRUE(holds(U"0 0≡F.T.Depth"));
+
+    // Items and Depth given together fill the tree once with both, in either order
+    run(U"'F.T'⎕WS('Depth' 0 1)('Items'(,¨'xy'))");
+    EXPECT_EQ(treerows(t), (R{{L"x", 0, true}, {L"y", 1, false}}));
+    run(U"'F.T'⎕WS('Items'(,¨'pqr'))('Depth' 0 0 1)");
+    EXPECT_EQ(treerows(t), (R{{L"p", 0, false}, {L"q", 0, true}, {L"r", 1, false}}));
+    // a depth that skips a level is refused
+    EXPECT_EQ(runquiet(U"F.T.AddItems 1 (,¨'uv') (0 2)"), ERR_DOMAIN);
+    EXPECT_EQ(treerows(t).size(), 3u);
+}
+
+TEST_F(GuiItems, ListViewColumnsAndItemEvents) {
+    run(U"'F'⎕WC'Form'('Coord' 'Pixel')('Size' 300 400)");
+    run(U"'F.V'⎕WC'ListView'('Size' 200 300)('View' 'Report')('ColTitles'('One' 'Two' 'Three'))"
+        U"('Items'('alpha' 'beta'))('Event' 'ItemDown' 1)");
+    HWND v = windowof("F.V");
+    ASSERT_NE(v, nullptr);
+    for (int i = 0; i < 4; i++) {
+        wchar_t title[16] = {};
+        LVCOLUMNW c{};
+        c.mask = LVCF_WIDTH | LVCF_TEXT;
+        c.pszText = title;
+        c.cchTextMax = 16;
+        bool got = SendMessageW(v, LVM_GETCOLUMNW, WPARAM(i), reinterpret_cast<LPARAM>(&c));
+        EXPECT_EQ(got, i < 3) << "three columns";
+        if (!got) continue;
+        EXPECT_EQ(c.cx, 100) << i;
+        EXPECT_STREQ(title, i == 0 ? L"One" : i == 1 ? L"Two" : L"Three");
+    }
+    EXPECT_EQ(SendMessageW(v, LVM_GETITEMCOUNT, 0, 0), 2);
+    EXPECT_EQ(GetWindowLongPtrW(v, GWL_STYLE) & LVS_TYPEMASK, LVS_REPORT);
+    EXPECT_TRUE(holds(U"'Report'≡F.V.View"));
+    run(U"F.V.View←'List'");
+    EXPECT_EQ(GetWindowLongPtrW(v, GWL_STYLE) & LVS_TYPEMASK, LVS_LIST);
+    EXPECT_EQ(runquiet(U"F.V.View←'Wide'"), ERR_DOMAIN);
+    run(U"F.V.View←'Report'");
+    // a report's sub-items show ReportInfo
+    run(U"F.V.ReportInfo←2 2⍴'a1' 'a2' 'b1' 'b2'");
+    wchar_t text[16] = {};
+    LVITEMW it{};
+    it.iSubItem = 2;
+    it.pszText = text;
+    it.cchTextMax = 16;
+    SendMessageW(v, LVM_GETITEMTEXTW, 1, reinterpret_cast<LPARAM>(&it));
+    EXPECT_STREQ(text, L"b2");
+
+    // a click on an item posts ItemDown with the item; one on no item nothing
+    RECT r{};
+    r.left = LVIR_LABEL;
+    ASSERT_TRUE(SendMessageW(v, LVM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&r)));
+    struct Case {
+        LPARAM at;
+        int64_t item;   // -1: nothing queued
+    };
+    const Case cases[] = {{MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2), 1}, {MAKELPARAM(250, 180), -1}};
+    for (const Case& k : cases) {
+        while (W rec = evq_take(true)) _relpref(&rec);
+        // the control's tracking of the press ends at the release waiting for it
+        PostMessageW(v, WM_LBUTTONUP, 0, k.at);
+        SendMessageW(v, WM_LBUTTONDOWN, MK_LBUTTON, k.at);
+        W rec = evq_take(false);
+        int32_t event = isref(rec) ? evrec_desc(P(rec))->event : 0;
+        if (k.item < 0) {
+            EXPECT_NE(event, 340) << "no ItemDown off the items";
+        } else {
+            ASSERT_EQ(event, 340);
+            EXPECT_EQ(evrec_desc(P(rec))->arg[0], k.item);
+            EXPECT_EQ(evrec_desc(P(rec))->arg[1], 1) << "the left button";
+        }
+    }
+    while (W rec = evq_take(true)) _relpref(&rec);
+}
+
+}  // namespace
