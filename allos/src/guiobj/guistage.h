@@ -92,6 +92,7 @@ enum StageItem : int {
     SV_TIP = 22,
     SV_TIPOBJ = 23,
     SV_ACCEL = 30,
+    SV_MENUIMAGES = 61,   // a Menu's ImageListObj
 };
 void stage_begin(W* slot);
 // The item's value (borrowed), or 0.
