@@ -60,6 +60,14 @@ protected:
         }
         return s;
     }
+    // What the system holds for entry pos of menu m, the fields of mask filled.
+    static MENUITEMINFOW iteminfo(HMENU m, int pos, UINT mask) {
+        MENUITEMINFOW mi{};
+        mi.cbSize = sizeof mi;
+        mi.fMask = mask;
+        GetMenuItemInfoW(m, UINT(pos), TRUE, &mi);
+        return mi;
+    }
     static void pump(DWORD ms = 80) {
         DWORD end = GetTickCount() + ms;
         do {
@@ -172,13 +180,7 @@ TEST_F(GuiMenus, EntriesGoWhereTheirPosnSaysAndTheirSiblingsMakeRoom) {
 TEST_F(GuiMenus, AVertSeparatorStartsAColumnUntilItGoes) {
     menus();
     HMENU file = menuof("F.MB.FILE");
-    auto breaks = [&](int pos) {
-        MENUITEMINFOW mi{};
-        mi.cbSize = sizeof mi;
-        mi.fMask = MIIM_FTYPE;
-        GetMenuItemInfoW(file, UINT(pos), TRUE, &mi);
-        return (mi.fType & MFT_MENUBARBREAK) != 0;
-    };
+    auto breaks = [&](int pos) { return (iteminfo(file, pos, MIIM_FTYPE).fType & MFT_MENUBARBREAK) != 0; };
     run(U"'F.MB.FILE.V'⎕WC'Separator' ('Style' 'Vert') ('Posn' 2)");
     EXPECT_TRUE(holds(U"2 3≡{⍵⎕WG'Posn'}¨'F.MB.FILE.V' 'F.MB.FILE.SAVE'"));
     EXPECT_FALSE(breaks(0));
@@ -374,6 +376,86 @@ TEST_F(GuiMenus, AnOwnerDrawnEntryIsMeasuredByItsFont) {
     SelectObject(mem, old);
     DeleteObject(bm);
     DeleteDC(mem);
+}
+
+// An entry of a popup with an ImageIndex shows that image of its Menu's
+// ImageListObj: the first list's normally, the second's highlighted, the
+// third's disabled; the system leaves the drawing to the menu's owner.
+TEST_F(GuiMenus, AnEntryWithAnImageIndexShowsItsMenusImageForItsState) {
+    run(U"⎕IO←0");
+    const char32_t* lists[] = {U"RED", U"GREEN", U"BLUE"};
+    const char32_t* colours[] = {U"255 0 0", U"0 255 0", U"0 0 255"};
+    for (int i = 0; i < 3; i++) {
+        run(U"'" + std::u32string(lists[i]) + U"'⎕WC'ImageList' ('Size' 16 16)");
+        run(U"'" + std::u32string(lists[i]) + U".B'⎕WC'Bitmap' ('CBits' (16 16⍴256⊥" + colours[i] + U"))");
+    }
+    menus();
+    run(U"'F.MB.FILE'⎕WS'ImageListObj' ('RED' 'GREEN' 'BLUE')");
+    run(U"'F.MB.FILE.PIC'⎕WC'MenuItem' 'Pic' ('ImageIndex' 0)");
+    run(U"'F.MB.FILE.SUB'⎕WC'Menu' 'Sub'");
+    EXPECT_TRUE(holds(U"0≡'F.MB.FILE.PIC'⎕WG'ImageIndex'"));
+    EXPECT_TRUE(holds(U"¯1≡'F.MB.FILE.OPEN'⎕WG'ImageIndex'")) << "none given";
+    EXPECT_TRUE(holds(U"'RED' 'GREEN' 'BLUE'≡'F.MB.FILE'⎕WG'ImageListObj'"));
+    run(U"⎕IO←1");
+    EXPECT_TRUE(holds(U"1≡'F.MB.FILE.PIC'⎕WG'ImageIndex'")) << "read back in the origin of the reading";
+    HMENU file = menuof("F.MB.FILE");
+    auto hbmp = [&](int pos) { return iteminfo(file, pos, MIIM_BITMAP).hbmpItem; };
+    EXPECT_EQ(hbmp(2), HBMMENU_CALLBACK) << "Pic, third";
+    EXPECT_EQ(hbmp(0), nullptr) << "Open has no image";
+    int32_t pic = objectnamed("F.MB.FILE.PIC"), sub = objectnamed("F.MB.FILE.SUB");
+    EXPECT_EQ(menu_objfromdraw(UINT_PTR(guictlid(pic)), file), pic);
+    EXPECT_EQ(menu_objfromdraw(reinterpret_cast<UINT_PTR>(menuof("F.MB.FILE.SUB")), file), sub);
+    EXPECT_EQ(menu_objfromdraw(UINT_PTR(guictlid(pic)), menuof("F.MB.EDIT")), 0) << "not an entry of Edit";
+    struct DrawCase {
+        const char* what;
+        const char* entry;
+        UINT state;
+        COLORREF seen;
+    };
+    const DrawCase cases[] = {
+        {"normal: the first list", "F.MB.FILE.PIC", 0, RGB(255, 0, 0)},
+        {"highlighted: the second", "F.MB.FILE.PIC", ODS_SELECTED, RGB(0, 255, 0)},
+        {"disabled: the third", "F.MB.FILE.PIC", ODS_DISABLED | ODS_SELECTED, RGB(0, 0, 255)},
+        {"no ImageIndex: nothing", "F.MB.FILE.OPEN", 0, RGB(255, 255, 255)},
+    };
+    HDC mem = CreateCompatibleDC(nullptr);
+    BITMAPINFO bi{{sizeof(BITMAPINFOHEADER), 20, 20, 1, 32, BI_RGB, 0, 0, 0, 0, 0}, {}};
+    void* bits;
+    HBITMAP bm = CreateDIBSection(mem, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(mem, bm);
+    for (const DrawCase& c : cases) {
+        RECT all{0, 0, 20, 20};
+        FillRect(mem, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        DRAWITEMSTRUCT d{};
+        d.CtlType = ODT_MENU;
+        d.itemID = UINT(guictlid(objectnamed(c.entry)));
+        d.itemState = c.state;
+        d.hwndItem = reinterpret_cast<HWND>(file);
+        d.hDC = mem;
+        d.rcItem = {2, 2, 18, 18};
+        menuitem_draw(&d);
+        EXPECT_EQ(GetPixel(mem, 8, 8), c.seen) << c.what;
+        EXPECT_EQ(GetPixel(mem, 0, 0), RGB(255, 255, 255)) << c.what << ": drawn from the rectangle's corner";
+    }
+    // the images' size is what the system makes room for
+    MEASUREITEMSTRUCT m{};
+    m.CtlType = ODT_MENU;
+    m.itemID = UINT(guictlid(pic));
+    menu_measure(windowof("F"), &m);
+    EXPECT_EQ(m.itemWidth, 16u);
+    EXPECT_EQ(m.itemHeight, 16u);
+    SelectObject(mem, old);
+    DeleteObject(bm);
+    DeleteDC(mem);
+    // an ImageIndex taken away takes the image with it; a move keeps it
+    run(U"'F.MB.FILE.PIC'⎕WS'Posn' 1");
+    EXPECT_EQ(hbmp(0), HBMMENU_CALLBACK) << "moved first";
+    run(U"'F.MB.FILE.PIC'⎕WS'ImageIndex' 0");
+    EXPECT_EQ(hbmp(0), nullptr);
+    EXPECT_EQ(runquiet(U"'F.MB.FILE'⎕WS'ImageListObj' ('RED' 'GREEN' 'BLUE' 'RED')"), uint32_t(ERR_LENGTH));
+    EXPECT_EQ(runquiet(U"'F.MB.FILE'⎕WS'ImageListObj' 42"), uint32_t(ERR_DOMAIN));
+    EXPECT_TRUE(holds(U"'RED' 'GREEN' 'BLUE'≡'F.MB.FILE'⎕WG'ImageListObj'")) << "kept after the refusals";
+    run(U"⎕EX'F' 'RED' 'GREEN' 'BLUE'");
 }
 
 struct MnemonicCase {

@@ -14,12 +14,13 @@
 #include "winshell/wincreate.h"
 #include "winshell/winicons.h"
 
-namespace {
-
-HIMAGELIST listof(int32_t n) {
+HIMAGELIST imagelist_handle(int32_t n) {
     const uint8_t* r = guirec_try(n);
     return r && r[RB_CLASS] == GC_IMAGELIST ? recget<HIMAGELIST>(r, RR_IMAGELIST) : nullptr;
 }
+
+namespace {
+
 
 UINT colourflags(uint32_t masked) {
     static constexpr UINT byflag[] = {ILC_COLORDDB, ILC_COLORDDB | ILC_MASK, ILC_COLOR32, 0};
@@ -43,7 +44,7 @@ void create_imagelist(GuiCreateResult* res, int32_t n, int) {
 }
 
 int32_t imagecount(int32_t n) {
-    HIMAGELIST l = listof(n);
+    HIMAGELIST l = imagelist_handle(n);
     return l ? ImageList_GetImageCount(l) : 0;
 }
 
@@ -70,7 +71,7 @@ bool themebitmapsok() {
     return commoncontrols6() && bits > 31;
 }
 
-HIMAGELIST imagelist_parentlist(int32_t n) { return listof(guiparent(n)); }
+HIMAGELIST imagelist_parentlist(int32_t n) { return imagelist_handle(guiparent(n)); }
 
 bool imagelist_addicon(int32_t n, HICON h) {
     HIMAGELIST list = imagelist_parentlist(n);

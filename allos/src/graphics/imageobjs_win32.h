@@ -32,6 +32,8 @@ void winresource_install();
 // themed images can show: that, and the screen has 32 bits per pixel.
 bool commoncontrols6();
 bool themebitmapsok();
+// The list of ImageList object n (null for none, or n no ImageList).
+HIMAGELIST imagelist_handle(int32_t n);
 // The list of the ImageList object n sits in, or null.
 HIMAGELIST imagelist_parentlist(int32_t n);
 // Append child n's icon or cursor to its parent list: false when the list

@@ -63,6 +63,7 @@ enum GuiPropNo : int {
     GP_ACCEPTFILES = 310, GP_TABINDEX = 423, GP_HINT = 214, GP_TIP = 216,
     GP_DATEFIELD = 130, GP_SELITEMS = 139, GP_SELTEXT = 140, GP_IMAGECOUNT = 304, GP_MASKED = 305, GP_MAPCOLS = 306,
     GP_CUE = 440, GP_SHOWCUEWHENFOCUSED = 441,
+    GP_IMAGELISTOBJ2 = 385, GP_IMAGEINDEX2 = 386,   // of a Menu and a MenuItem
 };
 
 // The bits of a propvalid entry.

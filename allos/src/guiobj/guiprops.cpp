@@ -26,6 +26,7 @@
 #include "memory/squeeze.h"
 #include "state/aplerror.h"
 #include "state/stack.h"
+#include "state/util.h"
 
 namespace {
 
@@ -316,6 +317,23 @@ W GetSingleProp(int32_t n, int prop) {
     case GP_HINTOBJ:
     case GP_TIPOBJ:
         return stored(valuesitem(o, prop == GP_HINTOBJ ? PVI_HINTOBJ : PVI_TIPOBJ), emptytext);
+    case GP_IMAGELISTOBJ2: {
+        W v = valuesitem(o, PVI_MENUIMAGES);
+        if (gui_isnamedref(v)) return gui_namedrefshow(v);
+        if (!isref(v) || pkind(P(v)) != PK_NESTED || prank(P(v)) != 1) return stored(v, emptytext);
+        ProtectedLocal lists;
+        protpush(&lists, si_ref(v));
+        W shown = itemvector(pocketcount(P(lists.pocket)), [&lists](UW i) {
+            W it = itemsof(P(lists.pocket))[i];
+            return gui_isnamedref(it) ? gui_namedrefshow(it) : si_ref(it);
+        });
+        protdrop(&lists);
+        return shown;
+    }
+    case GP_IMAGEINDEX2: {
+        int32_t i = kind == GC_MENU ? recget<int16_t>(r, MR_IMAGEINDEX) : kind == GC_MENUITEM ? recget<int32_t>(r, MI_IMAGEINDEX) : -1;
+        return A(mkint(i + curio()));
+    }
     case GP_HINT:
     case GP_TIP:
         return stored(valuesitem(o, prop == GP_HINT ? PVI_HINT : PVI_TIP), emptytext);
@@ -600,6 +618,15 @@ void SetSingleProp(int32_t n, int prop) {
     case GP_BTNPIX:
         setword(&P(o[GO_STORE])[PS_BTNPIX], SV_BTNPIX);
         if (guisvc.applystate) guisvc.applystate(n, GP_BTNPIX);
+        return;
+    case GP_IMAGELISTOBJ2:
+        setword(&valuesitem(o, PVI_MENUIMAGES), SV_MENUIMAGES);
+        if (ismenukind(kind)) follow(n, prop, nullptr);
+        return;
+    case GP_IMAGEINDEX2:
+        if (kind == GC_MENU) recset<int16_t>(r, MR_IMAGEINDEX, int16_t(propstage.imageindex));
+        if (kind == GC_MENUITEM) recset<int32_t>(r, MI_IMAGEINDEX, propstage.imageindex);
+        if (ismenukind(kind)) follow(n, prop, nullptr);
         return;
     case GP_HINTOBJ:
     case GP_TIPOBJ:

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "controls/items.h"
+#include "controls/filebox.h"
 #include "controls/textprop.h"
 #include "controls/textpropop.h"
 #include "graphics/grafx.h"
@@ -20,6 +21,7 @@
 #include "guiobj/guitcp.h"
 #include "memory/acc.h"
 #include "memory/collect.h"
+#include "memory/itemvector.h"
 #include "memory/memory.h"
 #include "memory/pockutil.h"
 #include "state/aplerror.h"
@@ -112,6 +114,41 @@ void objectref(W* v, bool numbers) {
         return;
     }
     if (!numbers) APLERR(ERR_DOMAIN);
+}
+
+// A Menu's image lists: one object, or a vector of at most three (normal,
+// highlighted, disabled); each named one is kept as a named reference.
+void menuimages(W* val) {
+    W* v = P(*val);
+    auto named = [](W* slot) {
+        W ref = gui_namedref(slot);
+        si_drop(slot);
+        *slot = ref;
+    };
+    bool one = (pkind(v) == PK_FRAME && isnsref(A(v))) || ischar(v) || pocketcount(v) == 0;
+    if (one) {
+        objectref(v, false);
+        if (ischar(v) && pocketcount(v)) named(val);
+        return;
+    }
+    if (pkind(v) != PK_NESTED || prank(v) != 1) APLERR(ERR_DOMAIN);
+    if (pocketcount(v) > 3) APLERR(ERR_LENGTH);
+    for (UW i = 0; i < pocketcount(P(*val)); i++) objectref(P(itemsof(P(*val))[i]), false);
+    W lists = itemvector(pocketcount(P(*val)), [val](UW i) {
+        ProtectedLocal it;
+        protpush(&it, si_ref(itemsof(P(*val))[i]));
+        if (ischar(P(it.pocket)) && pocketcount(P(it.pocket))) {
+            W ref = gui_namedref(&it.pocket);
+            si_drop(&it.pocket);
+            it.pocket = ref;
+        }
+        W out = it.pocket;
+        it.pocket = 0;
+        protdrop(&it);
+        return out;
+    });
+    si_drop(val);
+    *val = lists;
 }
 
 const char* const stylenames[] = {
@@ -765,7 +802,7 @@ void guiprop_convert(int prop, int32_t obj, W* val) {
         return;
     }
     case GP_FILTERS:
-        if (prank(v) > 2) APLERR(ERR_RANK);
+        filterscheck(v);
         stage_put(SV_CAPTION2, val);
         return;
     case GP_FILEMODE: {
@@ -1015,6 +1052,13 @@ void guiprop_convert(int prop, int32_t obj, W* val) {
     case GP_FONTOBJ:
         fontvalue_check(val);
         stage_put(SV_FILEDIR, val);
+        return;
+    case GP_IMAGELISTOBJ2:
+        menuimages(val);
+        stage_put(SV_MENUIMAGES, val);
+        return;
+    case GP_IMAGEINDEX2:
+        propstage.imageindex = val_short(v) - curio();
         return;
     case GP_ICON:
     case GP_ICONOBJ:

@@ -96,6 +96,7 @@ enum StageItem : int {
     SV_VALUE = 29,
     SV_ACCEL = 30,
     SV_FORMAT = 31,    // FormatString
+    SV_MENUIMAGES = 61,   // a Menu's ImageListObj
 };
 void stage_begin(W* slot);
 // The item's value (borrowed), or 0.

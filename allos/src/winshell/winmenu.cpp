@@ -85,8 +85,13 @@ int menu_measure(HWND w, MEASUREITEMSTRUCT* m) {
     if (m->CtlType != ODT_MENU) return 1;
     auto n = int32_t(m->itemData);
     if (!n || !guiobj_at(n)) {
-        m->itemWidth = 20;
-        m->itemHeight = 16;
+        // an image drawn by the owner (no item data): the size of its menu's images
+        int32_t e = n ? 0 : guictlidfind(int32_t(m->itemID));
+        if (!e) e = menu_ofhandle(reinterpret_cast<HMENU>(UINT_PTR(m->itemID)));
+        int cx = 20, cy = 16;
+        if (HIMAGELIST l = e && guiobj_at(e) ? menu_imagelist(guiparent(e), 0) : nullptr) ImageList_GetIconSize(l, &cx, &cy);
+        m->itemWidth = UINT(cx);
+        m->itemHeight = UINT(cy);
         return 1;
     }
     if (guirec_kind(n) == GC_SEPARATOR) {
@@ -166,6 +171,8 @@ void separatorlines(HDC dc, const RECT& rc) {
 void menuitem_draw(const DRAWITEMSTRUCT* d) {
     if (d->CtlType != ODT_MENU) return;
     auto n = int32_t(d->itemData);
+    // without item data the call is for the image of a system-drawn entry
+    if (!n) menu_drawimage(d);
     if (!n || !guiobj_at(n)) return;
     HDC dc = d->hDC;
     RECT rc = d->rcItem;
@@ -219,6 +226,7 @@ void menuitem_draw(const DRAWITEMSTRUCT* d) {
             DrawTextW(dc, tab + 1, -1, &sr, fmt | DT_EXPANDTABS);
         }
     }
+    if (!separator) menu_drawimage(d);
     SetBkMode(dc, wasmode);
     if (own) {
         SelectObject(dc, wasfont);

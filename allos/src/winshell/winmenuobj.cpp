@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "graphics/imageobjs_win32.h"
 #include "guiobj/guiclass.h"
+#include "guiobj/guinames.h"
 #include "guiobj/guistage.h"
 #include "guiobj/guisvc.h"
 #include "guiobj/guitable.h"
@@ -155,6 +157,29 @@ void menu_refreshall(int32_t p) {
     });
 }
 
+}  // namespace
+
+int32_t menu_imageindex(int32_t n) {
+    int kind = guirec_kind(n);
+    return kind == GC_MENU ? recget<int16_t>(guirec(n), MR_IMAGEINDEX)
+           : kind == GC_MENUITEM ? recget<int32_t>(guirec(n), MI_IMAGEINDEX) : -1;
+}
+
+namespace {
+
+// An entry of a popup with an ImageIndex has its image drawn by the menu's
+// owner (HBMMENU_CALLBACK); on a menu bar, or without one, it has none.
+void menu_setbitmap(int32_t n) {
+    HMENU pm = menu_parenthandle(n);
+    int kind = guirec_kind(n);
+    if (!pm || onbar(n) || (kind != GC_MENU && kind != GC_MENUITEM)) return;
+    MENUITEMINFOW mi{};
+    mi.cbSize = sizeof mi;
+    mi.fMask = MIIM_BITMAP;
+    mi.hbmpItem = menu_imageindex(n) >= 0 ? HBMMENU_CALLBACK : nullptr;
+    SetMenuItemInfoW(pm, UINT(menu_winpos(n)), TRUE, &mi);
+}
+
 // The entry of n put into its parent's menu at the place its Posn asks for.
 bool insertentry(int32_t n) {
     HMENU pm = menu_parenthandle(n);
@@ -171,6 +196,7 @@ bool insertentry(int32_t n) {
         t.item = reinterpret_cast<const wchar_t*>(intptr_t(n));
     }
     if (!InsertMenuW(pm, UINT(menu_winpos(n)), f, entryid(n), t.item)) return false;
+    menu_setbitmap(n);
     if (guirec_kind(n) == GC_SEPARATOR) menu_refreshnext(n);
     // an owner-drawn newcomer makes every entry of a popup drawn alike
     if ((f & MF_OWNERDRAW) && !onbar(n)) menu_refreshall(guiparent(n));
@@ -334,6 +360,9 @@ void menu_applystate(int32_t n, int prop) {
     case GP_CAPTION:
         if (guirec_kind(n) != GC_SEPARATOR) menu_modify(n, menu_itemflags(n));
         break;
+    case GP_IMAGEINDEX2:
+        menu_setbitmap(n);
+        break;
     default: return;
     }
     redraw(n);
@@ -363,6 +392,41 @@ bool win_destroymenu(int32_t n) {
     if (kind == GC_SEPARATOR && next && guirec_kind(next) != GC_SEPARATOR) menu_modify(next, menu_itemflags(next));
     redraw(n);
     return true;
+}
+
+int32_t menu_objfromdraw(UINT_PTR item, HMENU menu) {
+    int32_t holder = menu_ofhandle(menu);
+    if (!holder) return 0;
+    if (item <= 0xFFFF)
+        if (int32_t k = guictlidfind(int32_t(item)); k && guiobj_at(k) && guirec_kind(k) == GC_MENUITEM && guiparent(k) == holder)
+            return k;
+    // else the entry opens a submenu: the identifier is its handle
+    int32_t sub = menu_ofhandle(reinterpret_cast<HMENU>(item));
+    return sub && guirec_kind(sub) == GC_MENU && guiparent(sub) == holder ? sub : 0;
+}
+
+HIMAGELIST menu_imagelist(int32_t menu, int k) {
+    W* o = guiobj_at(menu);
+    if (!o || guirec_kind(menu) != GC_MENU) return nullptr;
+    W v = static_cast<W*>(pdata(P(P(o[GO_STORE])[PS_VALUES])))[PVI_MENUIMAGES];
+    // one list is the first; a vector names them in turn
+    if (isref(v) && !gui_isnamedref(v) && !gui_nsvalue(v) && pkind(P(v)) == PK_NESTED && prank(P(v)) == 1)
+        v = UW(k) < pocketcount(P(v)) ? static_cast<W*>(pdata(P(v)))[k] : 0;
+    else if (k)
+        v = 0;
+    if (!isref(v)) return nullptr;
+    W* ns = gui_isnamedref(v) ? nullptr : gui_nsvalue(v);
+    return imagelist_handle(gui_isnamedref(v) ? gui_namedrefobj(v) : ns ? guins_obj(ns) : 0);
+}
+
+bool menu_drawimage(const DRAWITEMSTRUCT* d) {
+    int32_t n = menu_objfromdraw(d->itemID, reinterpret_cast<HMENU>(d->hwndItem));
+    int index = n ? menu_imageindex(n) : -1;
+    if (index < 0) return false;
+    // normal, highlighted and disabled entries each from their own list
+    int k = d->itemState & ODS_DISABLED ? 2 : d->itemState & ODS_SELECTED ? 1 : 0;
+    HIMAGELIST list = menu_imagelist(guiparent(n), k);
+    return list && ImageList_Draw(list, index, d->hDC, d->rcItem.left, d->rcItem.top, ILD_NORMAL);
 }
 
 void winmenuobj_install() {

@@ -8,6 +8,7 @@
 #include <cwchar>
 
 #include "appshell/msgbox.h"
+#include "controls/filebox_win32.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guidq.h"
 #include "guiobj/guidqmark.h"
@@ -145,6 +146,10 @@ UINT msgboxtype(int32_t n) {
                  {L"Query", MB_ICONQUESTION}};
     for (auto& i : icons)
         if (_wcsicmp(style, i.name) == 0) type |= i.icon;
+    // the Default button, 1 to 3
+    uint32_t def = (recflags(guirec(n)) >> 7) & 3;
+    if (def == 2) type |= MB_DEFBUTTON2;
+    if (def == 3) type |= MB_DEFBUTTON3;
     return type;
 }
 
@@ -168,7 +173,9 @@ bool runmodal(int32_t n) {
     // without boxes (suppressed, or a console-style process, which keeps its
     // boxes on standard error) a wait on a MsgBox waits for its events as on
     // any other object
-    if (recpropclass(guirec(n)) != GC_MSGBOX || (msgbox_showfn == showbox && (!boxsvc.show || suppresspopups())))
+    int cls = recpropclass(guirec(n));
+    if (cls == GC_MSGBOX ? msgbox_showfn == showbox && (!boxsvc.show || suppresspopups())
+                         : cls != GC_FILEBOX && cls != GC_BROWSEBOX)
         return false;
     HWND owner = ownerwindow();
     allwindows(true);
@@ -179,7 +186,9 @@ bool runmodal(int32_t n) {
     }
     bool was = modaldialog;
     modaldialog = true;
-    msgboxwait(n, owner);
+    if (cls == GC_MSGBOX) msgboxwait(n, owner);
+    else if (cls == GC_FILEBOX) fileboxwait(n, owner);
+    else browseboxwait(n, owner);
     modaldialog = was;
     allwindows(false);
     // the object has had its turn: the waits that named it go on without it

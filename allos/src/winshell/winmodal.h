@@ -1,6 +1,7 @@
 // The window side of which objects take input during ⎕DQ: object windows
 // enabled and disabled, and the system dialog of a MsgBox run modally, with
-// every other window of the thread given back its own enabled state after.
+// every other window of the thread given back its own enabled state after;
+// the file and folder dialogs of FileBox and BrowseBox run the same way.
 #pragma once
 
 #include <windows.h>
