@@ -656,7 +656,11 @@ TEST_F(GrafxKept, LevelsDeletionsAndNewChildrenAreFollowed) {
     run(U"⎕EX'F.D' ⋄ 'G'⎕WC'Form' ⋄ 'G.E'⎕WC'Rect'(10 10)(20 20)('Coord' 'RealPixel')");
     EXPECT_EQ(paint(&clip, -1), (std::vector<int32_t>{a}));
     EXPECT_FALSE(grafx_hasdrawn(obj(u"E", u"G")));
-    run(U"⎕EX'F.A' ⋄ ⎕EX'F.C'");
+    // a Text's extent needs its font: with no bounds kept it is drawn through every clip
+    run(U"'F.T'⎕WC'Text' 'x'(10 10)('Coord' 'RealPixel')");
+    const PixRect far{2000, 2000, 2100, 2100};
+    EXPECT_EQ(paint(&far, -1), (std::vector<int32_t>{obj(u"T")}));
+    run(U"⎕EX'F.A' ⋄ ⎕EX'F.C' ⋄ ⎕EX'F.T'");
     EXPECT_FALSE(grafx_hasdrawn(form)) << "no drawn children left";
     EXPECT_TRUE(paint(nullptr).empty());
 }
