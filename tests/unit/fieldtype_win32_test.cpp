@@ -203,7 +203,8 @@ TEST_F(FieldObject, ANumericEditRefusesKeysAndPastes) {
     }
     pastesinto125(e);
     // without a field type the same keys go in
-    recset<int32_t>(r, 70, FT_NONE);
+    // (the record moves as the heap does)
+    recset<int32_t>(guirec_try(objectnamed("F.E")), 70, FT_NONE);
     SendMessageW(e, EM_SETSEL, 20, 20);
     run(U"2⎕NQ'F.E' 'KeyPress' 'a'");
     pump();
@@ -336,6 +337,22 @@ TEST_F(FieldObject, TextCheckedWhenTheFocusGoes) {
     SetFocus(o);
     EXPECT_EQ(text(d), L"02 January 2024");
     EXPECT_TRUE(holds(U"45292≡'F.D'⎕WG'Value'"));
+    // fields that go while they have the focus, holding a value and not
+    for (const wchar_t* typed : {L"9", L"9x"}) {
+        run(U"'F.M'⎕WC'Edit'('Posn' 120 0)('FieldType' 'Numeric')('Decimals' 2)");
+        pump();
+        HWND m = windowof("F.M");
+        SetFocus(m);
+        SendMessageW(m, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(typed));
+        run(U"⎕EX'F.M'");
+        pump();
+        EXPECT_EQ(objectnamed("F.M"), 0);
+    }
+    SetFocus(d);
+    SendMessageW(d, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(L"x"));
+    run(U"⎕EX'F'");
+    pump();
+    EXPECT_EQ(objectnamed("F.D"), 0);
 }
 
 // Dates, times and money through ⎕WC, ⎕WS and ⎕WG in an English (United
