@@ -247,6 +247,10 @@ TEST_F(TextProp, ValueAsTextSaysWhetherItFitted) {
     EXPECT_FALSE(valueastext(value(U"1 2"), buf, 7));
     EXPECT_TRUE(valueastext(value(U"42"), buf, 7));
     EXPECT_EQ(std::u16string(buf), u"42");
+    // 4-byte characters: one unit each below U+10000, a pair above
+    EXPECT_TRUE(valueastext(value(U"'a',⎕UCS 9731 66000"), buf, 7));
+    EXPECT_EQ(std::u16string(buf), u"a\u2603\U000101D0");
+    EXPECT_FALSE(valueastext(value(U"⎕UCS 66000 66000 66000 66000"), buf, 7));
 }
 
 TEST_F(TextProp, LineCounts) {

@@ -234,8 +234,10 @@ bool valueastext(W* a, char16_t* buf, UW cap) {
     if (!a || pkind(a) != PK_SIMPLE) return false;
     if (ischar(a)) {
         if (prank(a) > 1) return false;
-        UW n = pocketcount(a);
-        return chartext(buf, cap, pdata(a), n, ptype(a)) == widecount(a);
+        UW n = pocketcount(a), units = n;
+        if (ptype(a) == ET_WCHAR32)   // a character above U+FFFF takes two units
+            for (UW i = 0; i < n; i++) units += static_cast<const uint32_t*>(pdata(a))[i] > 0xFFFF;
+        return chartext(buf, cap, pdata(a), n, ptype(a)) == units;
     }
     return pocketcount(a) == 1 && numbertext(a, 0, buf, cap);
 }
