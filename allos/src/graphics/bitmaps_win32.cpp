@@ -79,6 +79,7 @@ HICON iconfromprops(int32_t n) {
     ErrorCleanup undo;
     errclean_push(&undo, freeiconsources, &t);
     si_pushregs(1, 3);
+    o = guiobj_at(n);
     reg(IA_FIRST) = {si_ref(o[cbits ? BMW_CBITS : BMW_BITS]), 0, 0};
     if (!cbits && isref(o[BMW_CMAP])) reg(IA_SECOND) = {si_ref(o[BMW_CMAP]), 0, 0};
     t.colour = bitstodib(cbits ? 0 : bitscolourcount());
