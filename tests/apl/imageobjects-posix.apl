@@ -18,3 +18,18 @@ DOMAIN ERROR
 DOMAIN ERROR
 |      2 ⎕NQ'S' 'TCPSendPicture' 'nothing'
 |        ∧
+      ⍝ made from arrays they are not made either, but their values are checked first
+      {0::⎕EN ⋄ 'I'⎕WC ⍵}¨('Icon' ('CBits' (2 2⍴0)) ('Mask' (2 2⍴0)))('Cursor' ('Bits' (2 2⍴0)) ('HotSpot' 1 1))
+10 10
+      'C'⎕WC'Cursor' ('Bits' (2 2⍴0)) ('HotSpot' 1)
+LENGTH ERROR: There was an error processing the property at position 2 of the right argument
+|      'C'⎕WC'Cursor'('Bits'(2 2⍴0))('HotSpot' 1)
+|         ∧
+      'C'⎕WC'Cursor' ('Bits' (2 2⍴0)) ('HotSpot' ¯1 0)
+DOMAIN ERROR: There was an error processing the property at position 2 of the right argument
+|      'C'⎕WC'Cursor'('Bits'(2 2⍴0))('HotSpot' ¯1 0)
+|         ∧
+      'I'⎕WC'Icon' ('Mask' (2 2 2⍴0))
+RANK ERROR: There was an error processing the property at position 1 of the right argument
+|      'I'⎕WC'Icon'('Mask'(2 2 2⍴0))
+|         ∧

@@ -1,6 +1,7 @@
 // The image objects on real handles: an ImageList's count and its colour
 // mode fixed at creation, Icon and Cursor files written back with their own
-// mask, Metafile recordings that grow, image bytes decoded by GDI+, and the
+// mask, Icons and Cursors made from arrays and read back, a Cursor's hot
+// spot, Metafile recordings that grow, image bytes decoded by GDI+, and the
 // gesture messages that are left to the system.
 #include <windows.h>
 
@@ -370,8 +371,12 @@ TEST_F(ImageObjects, ACursorsHotSpotIsInItsImage) {
     EXPECT_EQ(h.x, 5u);
     EXPECT_EQ(h.y, 3u);
     EXPECT_EQ(h.width, 32);
-    run(U"'C'⎕WC'Cursor' ('Bits' (4 6⍴0 1)) ('HotSpot' 3 5)");
+    run(U"'C'⎕WC'Cursor' ('Bits' (4 6⍴0 1)) ('HotSpot' 3 5) ('KeepBits' 1)");
     EXPECT_TRUE(holds(U"3 5≡C.HotSpot")) << "the last pixel";
+    // a new image it no longer lies in is refused: the old image stays, and its arrays
+    EXPECT_EQ(runquiet(U"C.Bits←2 2⍴1"), uint32_t(ERR_DOMAIN));
+    EXPECT_TRUE(holds(U"(4 6⍴0 1)≡C.Bits"));
+    EXPECT_EQ(handleinfo(objectnamed("C")).width, 6);
     struct Bad {
         const char32_t* make;
         uint32_t error;

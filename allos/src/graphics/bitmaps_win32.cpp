@@ -1,6 +1,8 @@
-// Icon and Cursor objects: an icon or cursor handle loaded from the File,
-// appended to a parent ImageList, written back with its own mask by
-// FileWrite; and the release of all the image objects' handles.
+// Icon and Cursor objects: an icon or cursor handle made from the arrays
+// (Bits with CMap, an Icon's CBits, Mask, a Cursor's hot spot) or loaded
+// from the File, appended to a parent ImageList, its arrays derived from the
+// handle again, written back with its own mask by FileWrite; and the
+// release of all the image objects' handles.
 #include "graphics/imageobjs_win32.h"
 
 #include <cstring>
@@ -77,6 +79,7 @@ HICON iconfromprops(int32_t n) {
     ErrorCleanup undo;
     errclean_push(&undo, freeiconsources, &t);
     si_pushregs(1, 3);
+    o = guiobj_at(n);
     reg(IA_FIRST) = {si_ref(o[cbits ? BMW_CBITS : BMW_BITS]), 0, 0};
     if (!cbits && isref(o[BMW_CMAP])) reg(IA_SECOND) = {si_ref(o[BMW_CMAP]), 0, 0};
     t.colour = bitstodib(cbits ? 0 : bitscolourcount());
@@ -150,17 +153,21 @@ void create_iconlike(GuiCreateResult* res, int32_t n, int) {
     icon_keepbits(n);
 }
 
+void droparrays(void* n) { icon_droparrays(int32_t(reinterpret_cast<intptr_t>(n))); }
+
 // Icon or Cursor n after ⎕WS of one of its arrays: the handle they make
-// replaces the old one (which goes); arrays that make none leave it.
+// replaces the old one (which goes); arrays that make none leave it.  When
+// they are refused, the arrays go too: those it keeps describe its handle.
 void refreshicon(int32_t n) {
+    ErrorCleanup undo;
+    errclean_push(&undo, droparrays, reinterpret_cast<void*>(intptr_t(n)));
     icon_derivemissing(n);
+    HICON h = iconfromprops(n);
     W* o = guiobj_at(n);
     bool cursor = guirec_of(o)[RB_CLASS] == GC_CURSOR;
-    HICON h = iconfromprops(n);
-    if (!h) {
-        if (present(o[BMW_BITS]) || (!cursor && present(o[BMW_CBITS]))) APLERR(ERR_LIMIT);
-        return;
-    }
+    if (!h && (present(o[BMW_BITS]) || (!cursor && present(o[BMW_CBITS])))) APLERR(ERR_LIMIT);
+    errclean_pop(&undo);
+    if (!h) return;
     uint8_t* r = guirec(n);
     if (auto old = recget<HICON>(r, RR_FIRST)) cursor ? DestroyCursor(old) : DestroyIcon(old);
     recset<HICON>(r, RR_FIRST, h);

@@ -506,10 +506,15 @@ void icon_derivemissing(int32_t n) {
     si_popregs(1, 3);
 }
 
-void icon_keepbits(int32_t n) {
+void icon_droparrays(int32_t n) {
     W* o = guiobj_at(n);
     for (int w : {BMW_BITS, BMW_CMAP, BMW_CBITS, BMW_MASK})
         if (isref(o[w])) _relpref(&o[w]);
+}
+
+void icon_keepbits(int32_t n) {
+    icon_droparrays(n);
+    W* o = guiobj_at(n);
     if (!guirec_of(o)[BR_KEEPBITS]) return;
     si_pushregs(1, 3);
     int form = iconarrays(n, IAF_KEPT);

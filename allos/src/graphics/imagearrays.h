@@ -121,6 +121,8 @@ W icon_getarray(int32_t n, int prop);
 // neither Bits nor CBits (KeepBits off): those it does not keep derived
 // from its handle, so that the new value applies to its image.
 void icon_derivemissing(int32_t n);
+// Icon or Cursor n's arrays released (its handle is then their truth).
+void icon_droparrays(int32_t n);
 // After Icon or Cursor n's image changed: with KeepBits on, its arrays
 // derived from the image again; with it off, released.
 void icon_keepbits(int32_t n);
