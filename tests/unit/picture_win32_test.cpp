@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "controls/btndraw_win32.h"
+#include "graphics/picture_win32.h"
 #include "iconfile_win32.h"
 #include "winshell/winformproc.h"
 #include "guiwinfixture.h"
@@ -75,7 +76,15 @@ TEST_F(PictureWin, FormBackgroundInEachStyle) {
             EXPECT_EQ(wrong, 0) << k.value << ", themes way " << way;
         }
     }
+    // the picture as a device bitmap for the bars, of the image's size
+    HBITMAP bm = objpicturebitmap(objectnamed("F"));
+    BITMAP info{};
+    ASSERT_TRUE(bm && GetObjectW(bm, sizeof info, &info));
+    EXPECT_EQ(info.bmWidth, 6);
+    EXPECT_EQ(info.bmHeight, 4);
+    DeleteObject(bm);
     run(U"'F'⎕WS'Picture' ''");
+    EXPECT_EQ(objpicturebitmap(objectnamed("F")), nullptr);
     Canvas c(s.cx, s.cy);
     erase(f, c);
     EXPECT_EQ(c.at(0, 0), FORMBCOL);
@@ -174,7 +183,8 @@ TEST_F(PictureWin, ButtonPicturesByState) {
 namespace {
 
 // A Button's Picture in its style on its face: unthemed inside the frame,
-// two right and three down when pressed; themed over the theme's button.
+// two right and three down when pressed, its MaskCol left out; themed over
+// the theme's button.
 TEST_F(PictureWin, ButtonPictureOnItsFace) {
     run(U"'F.B'⎕WC'Button' '' (10 10) (30 40) ('Picture'('bm' 0))");
     int32_t n = objectnamed("F.B");
@@ -191,6 +201,13 @@ TEST_F(PictureWin, ButtonPictureOnItsFace) {
             EXPECT_NE(c.at(k.x + 6, k.y), BLUE) << "state " << k.state << ": one copy, at the corner";
         }
     }
+    // the MaskCol of the Bitmap leaves the face showing through
+    run(U"bm.MaskCol←0 0 255");
+    Canvas m(40, 30);
+    drawbutton(m.dc, 1, n);
+    EXPECT_EQ(m.at(2, 2), RED);
+    EXPECT_EQ(m.at(3, 2), GetSysColor(COLOR_BTNFACE));
+    run(U"bm.MaskCol←⍬");
     if (!systemthemed()) return;
     themes_close();
     visualstyles = 1;
@@ -230,6 +247,7 @@ TEST_F(PictureWin, IconPictures) {
     erase(w, c);
     EXPECT_EQ(c.at(0, 0), red);
     EXPECT_EQ(c.at(s.cx - 1, s.cy - 1), red);
+    EXPECT_EQ(objpicturebitmap(objectnamed("F.S")), nullptr) << "an Icon makes no device bitmap";
     DeleteFileA(ico.c_str());
 }
 

@@ -100,6 +100,16 @@ int drawpicture(HDC dc, const RECT* r, int32_t p, int flags, HBRUSH brush, bool 
     }
 }
 
+HBITMAP objpicturebitmap(int32_t n) {
+    int32_t p = objpicture(n);
+    DibBlock b = guirec_class(p) == GC_BITMAP ? imagebytes_bitmapdib(p) : nullptr;
+    HDC screen = b ? GetDC(nullptr) : nullptr;
+    HBITMAP bm = nullptr;
+    if (screen && !dibtobitmap(screen, b, &bm, nullptr, false)) bm = nullptr;
+    if (screen) ReleaseDC(nullptr, screen);
+    return bm;
+}
+
 bool paintpicture(int32_t n, HDC dc, const RECT& box, HBRUSH brush) {
     int32_t p = objpicture(n);
     if (!p) return false;

@@ -17,6 +17,9 @@ int drawpicture(HDC dc, const RECT* r, int32_t p, int flags, HBRUSH brush, bool 
 int drawiconstyled(HDC dc, const RECT* r, HICON icon, int flags, HBRUSH brush);
 // Play a metafile (null: nothing) scaled into the rectangle at x y of w by h.
 void playmetafile(HDC dc, HMETAFILE mf, int x, int y, int w, int h);
+// A device bitmap (the caller's to delete) of the Bitmap that object n's
+// Picture names; null for none or another class.
+HBITMAP objpicturebitmap(int32_t n);
 // Object n's Picture as its background over box of dc, brush (its BCol;
 // null for None) under it: false when it has none, and nothing was drawn.
 bool paintpicture(int32_t n, HDC dc, const RECT& box, HBRUSH brush);
