@@ -304,3 +304,44 @@ TEST_F(PictureWin, CursorShowsWithoutAMove) {
 }
 
 }  // namespace
+
+namespace {
+
+// Owner-drawn check boxes and radio buttons keep their check: a click
+// checks and unchecks a check box, checks a radio button and unchecks its
+// siblings; a checked one draws its down picture.
+TEST_F(PictureWin, OwnerDrawnChecksFollowClicks) {
+    run(U"'dn'⎕WC'Bitmap'('CBits'(4 6⍴65280))");
+    run(U"'F.C'⎕WC'Button' '' (10 10) (30 40) ('Style' 'Check') ('BtnPix' ('bm' 'dn'))");
+    run(U"'F.R1'⎕WC'Button' '' (50 10) (30 40) ('Style' 'Radio') ('BtnPix' 'bm') ('State' 1)");
+    run(U"'F.R2'⎕WC'Button' '' (50 60) (30 40) ('Style' 'Radio') ('BtnPix' 'bm')");
+    HWND f = windowof("F");
+    auto click = [f](const char* name) {
+        HWND b = windowof(name);
+        SendMessageW(f, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(b), BN_CLICKED), reinterpret_cast<LPARAM>(b));
+    };
+    auto drawn = [f](const char* name) {
+        HWND b = windowof(name);
+        Canvas c(40, 30);
+        RECT cr{0, 0, 40, 30};
+        DRAWITEMSTRUCT d{ODT_BUTTON, UINT(GetDlgCtrlID(b)), 0, ODA_DRAWENTIRE, 0, b, c.dc, cr, 0};
+        SendMessageW(f, WM_DRAWITEM, WPARAM(d.CtlID), reinterpret_cast<LPARAM>(&d));
+        return c.at(0, 0);
+    };
+    EXPECT_EQ(drawn("F.C"), RED);
+    click("F.C");
+    EXPECT_TRUE(holds(U"F.C.State=1"));
+    EXPECT_EQ(drawn("F.C"), RGB(0, 255, 0));
+    click("F.C");
+    EXPECT_TRUE(holds(U"F.C.State=0"));
+    EXPECT_EQ(drawn("F.C"), RED);
+    run(U"F.C.State←1");
+    EXPECT_EQ(drawn("F.C"), RGB(0, 255, 0)) << "set from APL";
+    click("F.R2");
+    EXPECT_TRUE(holds(U"F.R2.State=1"));
+    EXPECT_TRUE(holds(U"F.R1.State=0"));
+    click("F.R2");
+    EXPECT_TRUE(holds(U"F.R2.State=1")) << "a radio button stays checked";
+}
+
+}  // namespace

@@ -136,6 +136,18 @@ void button_setstyle(int32_t n) {
     if ((s & BS_TYPEMASK) != LONG_PTR(want)) SetWindowLongPtrW(w, GWL_STYLE, (s & ~LONG_PTR(BS_TYPEMASK)) | want);
 }
 
+void ownerbutton_clicked(int32_t n) {
+    const uint8_t* r = guirec_try(n);
+    HWND w = win_ofobject(n);
+    if (!r || !w || r[RB_CLASS] != GC_BUTTON || !(recflags(r) & GF_OWNERDRAWN)) return;
+    int style = r[RB_STYLE];
+    if (style != ST_CHECK && style != ST_TOGGLE && style != ST_RADIO) return;
+    bool checked = (recflags(r) >> 16) & 1;
+    // the window's own BM_SETCHECK keeps the record, and a radio button's siblings
+    SendMessageW(w, BM_SETCHECK, style == ST_RADIO || !checked ? BST_CHECKED : BST_UNCHECKED, 0);
+    InvalidateRect(w, nullptr, FALSE);
+}
+
 void picture_apply(int32_t n) {
     const uint8_t* r = guirec_try(n);
     if (!r) return;

@@ -25,6 +25,10 @@ HBITMAP objpicturebitmap(int32_t n);
 bool paintpicture(int32_t n, HDC dc, const RECT& box, HBRUSH brush);
 // Button n's owner-drawn mark and window style made to follow its values.
 void button_setstyle(int32_t n);
+// A click on Button n's window: an owner-drawn check box, toggle or radio
+// button (which Windows leaves alone) is checked or unchecked as the
+// standard one would be, and drawn again.
+void ownerbutton_clicked(int32_t n);
 // Object n's Picture or BtnPix was just set (or the object it names made):
 // a Button restyled, the window repainted.
 void picture_apply(int32_t n);
