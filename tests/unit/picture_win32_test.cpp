@@ -345,3 +345,36 @@ TEST_F(PictureWin, OwnerDrawnChecksFollowClicks) {
 }
 
 }  // namespace
+
+namespace {
+
+// A Metafile picture is played scaled onto the whole rectangle.
+TEST_F(PictureWin, MetafilePictureIsPlayedOntoTheRectangle) {
+    char dir[MAX_PATH];
+    GetTempPathA(MAX_PATH, dir);
+    std::string wmf = std::string(dir) + "quorel_picture.wmf";
+    // a red square filling a 10 by 10 window, the left half of it blue
+    HDC m = CreateMetaFileA(wmf.c_str());
+    ASSERT_NE(m, nullptr);
+    SetWindowOrgEx(m, 0, 0, nullptr);
+    SetWindowExtEx(m, 10, 10, nullptr);
+    HBRUSH red = CreateSolidBrush(RED), blue = CreateSolidBrush(BLUE);
+    RECT all{0, 0, 10, 10}, left{0, 0, 5, 10};
+    FillRect(m, &all, red);
+    FillRect(m, &left, blue);
+    DeleteMetaFile(CloseMetaFile(m));
+    DeleteObject(red);
+    DeleteObject(blue);
+    run(U"'M'⎕WC'Metafile'('File' '" + wide(wmf.c_str()) + U"')");
+    run(U"'F'⎕WS'Picture'('M' 2)");
+    HWND f = windowof("F");
+    SIZE s = clientof(f);
+    Canvas c(s.cx, s.cy);
+    erase(f, c);
+    EXPECT_EQ(c.at(s.cx / 4, s.cy / 2), BLUE);
+    EXPECT_EQ(c.at(3 * s.cx / 4, s.cy / 2), RED);
+    EXPECT_EQ(c.at(s.cx - 2, s.cy - 2), RED);
+    DeleteFileA(wmf.c_str());
+}
+
+}  // namespace
