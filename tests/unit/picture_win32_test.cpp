@@ -252,8 +252,8 @@ TEST_F(PictureWin, IconPictures) {
 }
 
 // A Form's Icon gives it its big icon (the first named) and its small one
-// (the second, else the first), at its ⎕WC and on ⎕WS; the Root's goes to
-// every window of the thread.
+// (the second, else the first), at its ⎕WC, on ⎕WS and when the Icon is
+// made later; the Root's goes to every window of the thread.
 TEST_F(PictureWin, FormIcons) {
     std::string a = tempiconfile("quorel_icona.ico", 0xFFC00000u), b = tempiconfile("quorel_iconb.ico", 0xFF00C000u);
     ASSERT_FALSE(a.empty() || b.empty());
@@ -277,6 +277,11 @@ TEST_F(PictureWin, FormIcons) {
     EXPECT_EQ(icon("F", ICON_BIG), handle("IB"));
     EXPECT_EQ(icon("G", ICON_SMALL), handle("IB"));
     run(U"'.'⎕WS'Icon' ''");
+    // an Icon made after the window that names it
+    run(U"'H'⎕WC'Form'('Icon' 'IC')");
+    EXPECT_EQ(icon("H", ICON_BIG), nullptr);
+    run(U"'IC'⎕WC'Icon'('File' '" + wide(b.c_str()) + U"')");
+    EXPECT_EQ(icon("H", ICON_BIG), handle("IC"));
     DeleteFileA(a.c_str());
     DeleteFileA(b.c_str());
 }
