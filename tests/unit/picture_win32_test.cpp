@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "controls/btndraw_win32.h"
+#include "graphics/picture_win32.h"
 #include "iconfile_win32.h"
 #include "winshell/winformproc.h"
 #include "guiwinfixture.h"
@@ -75,7 +76,15 @@ TEST_F(PictureWin, FormBackgroundInEachStyle) {
             EXPECT_EQ(wrong, 0) << k.value << ", themes way " << way;
         }
     }
+    // the picture as a device bitmap for the bars, of the image's size
+    HBITMAP bm = objpicturebitmap(objectnamed("F"));
+    BITMAP info{};
+    ASSERT_TRUE(bm && GetObjectW(bm, sizeof info, &info));
+    EXPECT_EQ(info.bmWidth, 6);
+    EXPECT_EQ(info.bmHeight, 4);
+    DeleteObject(bm);
     run(U"'F'⎕WS'Picture' ''");
+    EXPECT_EQ(objpicturebitmap(objectnamed("F")), nullptr);
     Canvas c(s.cx, s.cy);
     erase(f, c);
     EXPECT_EQ(c.at(0, 0), FORMBCOL);
@@ -174,7 +183,8 @@ TEST_F(PictureWin, ButtonPicturesByState) {
 namespace {
 
 // A Button's Picture in its style on its face: unthemed inside the frame,
-// two right and three down when pressed; themed over the theme's button.
+// two right and three down when pressed, its MaskCol left out; themed over
+// the theme's button.
 TEST_F(PictureWin, ButtonPictureOnItsFace) {
     run(U"'F.B'⎕WC'Button' '' (10 10) (30 40) ('Picture'('bm' 0))");
     int32_t n = objectnamed("F.B");
@@ -191,6 +201,13 @@ TEST_F(PictureWin, ButtonPictureOnItsFace) {
             EXPECT_NE(c.at(k.x + 6, k.y), BLUE) << "state " << k.state << ": one copy, at the corner";
         }
     }
+    // the MaskCol of the Bitmap leaves the face showing through
+    run(U"bm.MaskCol←0 0 255");
+    Canvas m(40, 30);
+    drawbutton(m.dc, 1, n);
+    EXPECT_EQ(m.at(2, 2), RED);
+    EXPECT_EQ(m.at(3, 2), GetSysColor(COLOR_BTNFACE));
+    run(U"bm.MaskCol←⍬");
     if (!systemthemed()) return;
     themes_close();
     visualstyles = 1;
@@ -230,12 +247,13 @@ TEST_F(PictureWin, IconPictures) {
     erase(w, c);
     EXPECT_EQ(c.at(0, 0), red);
     EXPECT_EQ(c.at(s.cx - 1, s.cy - 1), red);
+    EXPECT_EQ(objpicturebitmap(objectnamed("F.S")), nullptr) << "an Icon makes no device bitmap";
     DeleteFileA(ico.c_str());
 }
 
 // A Form's Icon gives it its big icon (the first named) and its small one
-// (the second, else the first), at its ⎕WC and on ⎕WS; the Root's goes to
-// every window of the thread.
+// (the second, else the first), at its ⎕WC, on ⎕WS and when the Icon is
+// made later; the Root's goes to every window of the thread.
 TEST_F(PictureWin, FormIcons) {
     std::string a = tempiconfile("quorel_icona.ico", 0xFFC00000u), b = tempiconfile("quorel_iconb.ico", 0xFF00C000u);
     ASSERT_FALSE(a.empty() || b.empty());
@@ -259,6 +277,11 @@ TEST_F(PictureWin, FormIcons) {
     EXPECT_EQ(icon("F", ICON_BIG), handle("IB"));
     EXPECT_EQ(icon("G", ICON_SMALL), handle("IB"));
     run(U"'.'⎕WS'Icon' ''");
+    // an Icon made after the window that names it
+    run(U"'H'⎕WC'Form'('Icon' 'IC')");
+    EXPECT_EQ(icon("H", ICON_BIG), nullptr);
+    run(U"'IC'⎕WC'Icon'('File' '" + wide(b.c_str()) + U"')");
+    EXPECT_EQ(icon("H", ICON_BIG), handle("IC"));
     DeleteFileA(a.c_str());
     DeleteFileA(b.c_str());
 }
@@ -283,6 +306,80 @@ TEST_F(PictureWin, CursorShowsWithoutAMove) {
     EXPECT_EQ(m.wParam, reinterpret_cast<WPARAM>(under));
     EXPECT_EQ(LOWORD(m.lParam), HTCLIENT);
     EXPECT_EQ(HIWORD(m.lParam), WM_MOUSEMOVE);
+}
+
+}  // namespace
+
+namespace {
+
+// Owner-drawn check boxes and radio buttons keep their check: a click
+// checks and unchecks a check box, checks a radio button and unchecks its
+// siblings; a checked one draws its down picture.
+TEST_F(PictureWin, OwnerDrawnChecksFollowClicks) {
+    run(U"'dn'⎕WC'Bitmap'('CBits'(4 6⍴65280))");
+    run(U"'F.C'⎕WC'Button' '' (10 10) (30 40) ('Style' 'Check') ('BtnPix' ('bm' 'dn'))");
+    run(U"'F.R1'⎕WC'Button' '' (50 10) (30 40) ('Style' 'Radio') ('BtnPix' 'bm') ('State' 1)");
+    run(U"'F.R2'⎕WC'Button' '' (50 60) (30 40) ('Style' 'Radio') ('BtnPix' 'bm')");
+    HWND f = windowof("F");
+    auto click = [f](const char* name) {
+        HWND b = windowof(name);
+        SendMessageW(f, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(b), BN_CLICKED), reinterpret_cast<LPARAM>(b));
+    };
+    auto drawn = [f](const char* name) {
+        HWND b = windowof(name);
+        Canvas c(40, 30);
+        RECT cr{0, 0, 40, 30};
+        DRAWITEMSTRUCT d{ODT_BUTTON, UINT(GetDlgCtrlID(b)), 0, ODA_DRAWENTIRE, 0, b, c.dc, cr, 0};
+        SendMessageW(f, WM_DRAWITEM, WPARAM(d.CtlID), reinterpret_cast<LPARAM>(&d));
+        return c.at(0, 0);
+    };
+    EXPECT_EQ(drawn("F.C"), RED);
+    click("F.C");
+    EXPECT_TRUE(holds(U"F.C.State=1"));
+    EXPECT_EQ(drawn("F.C"), RGB(0, 255, 0));
+    click("F.C");
+    EXPECT_TRUE(holds(U"F.C.State=0"));
+    EXPECT_EQ(drawn("F.C"), RED);
+    run(U"F.C.State←1");
+    EXPECT_EQ(drawn("F.C"), RGB(0, 255, 0)) << "set from APL";
+    click("F.R2");
+    EXPECT_TRUE(holds(U"F.R2.State=1"));
+    EXPECT_TRUE(holds(U"F.R1.State=0"));
+    click("F.R2");
+    EXPECT_TRUE(holds(U"F.R2.State=1")) << "a radio button stays checked";
+}
+
+}  // namespace
+
+namespace {
+
+// A Metafile picture is played scaled onto the whole rectangle.
+TEST_F(PictureWin, MetafilePictureIsPlayedOntoTheRectangle) {
+    char dir[MAX_PATH];
+    GetTempPathA(MAX_PATH, dir);
+    std::string wmf = std::string(dir) + "quorel_picture.wmf";
+    // a red square filling a 10 by 10 window, the left half of it blue
+    HDC m = CreateMetaFileA(wmf.c_str());
+    ASSERT_NE(m, nullptr);
+    SetWindowOrgEx(m, 0, 0, nullptr);
+    SetWindowExtEx(m, 10, 10, nullptr);
+    HBRUSH red = CreateSolidBrush(RED), blue = CreateSolidBrush(BLUE);
+    RECT all{0, 0, 10, 10}, left{0, 0, 5, 10};
+    FillRect(m, &all, red);
+    FillRect(m, &left, blue);
+    DeleteMetaFile(CloseMetaFile(m));
+    DeleteObject(red);
+    DeleteObject(blue);
+    run(U"'M'⎕WC'Metafile'('File' '" + wide(wmf.c_str()) + U"')");
+    run(U"'F'⎕WS'Picture'('M' 2)");
+    HWND f = windowof("F");
+    SIZE s = clientof(f);
+    Canvas c(s.cx, s.cy);
+    erase(f, c);
+    EXPECT_EQ(c.at(s.cx / 4, s.cy / 2), BLUE);
+    EXPECT_EQ(c.at(3 * s.cx / 4, s.cy / 2), RED);
+    EXPECT_EQ(c.at(s.cx - 2, s.cy - 2), RED);
+    DeleteFileA(wmf.c_str());
 }
 
 }  // namespace

@@ -167,7 +167,9 @@ bool ownerbutton_message(UINT msg, LPARAM lp, LRESULT* res) {
     int32_t n = d->CtlType == ODT_BUTTON ? win_objectof(d->hwndItem) : 0;
     if (guirec_class(n) != GC_BUTTON) return false;
     bool enabled = !(d->itemState & ODS_DISABLED);
-    *res = drawbutton(d->hDC, buttonstate_number(enabled, (d->itemState & ODS_SELECTED) ? 1 : 0), n);
+    // down while pressed, and while a check box or radio button is checked
+    bool down = (d->itemState & ODS_SELECTED) || ((recflags(guirec(n)) >> 16) & 1);
+    *res = drawbutton(d->hDC, buttonstate_number(enabled, down ? 1 : 0), n);
     return true;
 }
 

@@ -1,4 +1,4 @@
-// Picture places, Picture and BtnPix values, owner-drawn Buttons.
+// Picture places, Picture, BtnPix and Icon values, owner-drawn Buttons.
 #include "graphics/picture.h"
 
 #include <algorithm>
@@ -33,8 +33,8 @@ bool emit(int64_t x, int64_t y, int32_t w, int32_t h, PictureRect r, PictureSink
     return true;
 }
 
-// Where a centred span of size goes in [lo, hi): at lo when it is larger,
-// cut evenly then.
+// Where a centred span of size starts in [lo, hi): a larger one half its
+// excess before lo, so that cutting it to the range cuts it evenly.
 int64_t centred(int32_t lo, int32_t hi, int32_t size) {
     int64_t room = int64_t(hi) - lo;
     return size > room ? lo - (size - room) / 2 : lo + (room - size) / 2;

@@ -100,6 +100,16 @@ int drawpicture(HDC dc, const RECT* r, int32_t p, int flags, HBRUSH brush, bool 
     }
 }
 
+HBITMAP objpicturebitmap(int32_t n) {
+    int32_t p = objpicture(n);
+    DibBlock b = guirec_class(p) == GC_BITMAP ? imagebytes_bitmapdib(p) : nullptr;
+    HDC screen = b ? GetDC(nullptr) : nullptr;
+    HBITMAP bm = nullptr;
+    if (screen && !dibtobitmap(screen, b, &bm, nullptr, false)) bm = nullptr;
+    if (screen) ReleaseDC(nullptr, screen);
+    return bm;
+}
+
 bool paintpicture(int32_t n, HDC dc, const RECT& box, HBRUSH brush) {
     int32_t p = objpicture(n);
     if (!p) return false;
@@ -124,6 +134,18 @@ void button_setstyle(int32_t n) {
     LONG_PTR s = GetWindowLongPtrW(w, GWL_STYLE);
     uint32_t want = win_style(guirec_try(guiparent(n)), guirec(n)) & BS_TYPEMASK;
     if ((s & BS_TYPEMASK) != LONG_PTR(want)) SetWindowLongPtrW(w, GWL_STYLE, (s & ~LONG_PTR(BS_TYPEMASK)) | want);
+}
+
+void ownerbutton_clicked(int32_t n) {
+    const uint8_t* r = guirec_try(n);
+    HWND w = win_ofobject(n);
+    if (!r || !w || r[RB_CLASS] != GC_BUTTON || !(recflags(r) & GF_OWNERDRAWN)) return;
+    int style = r[RB_STYLE];
+    if (style != ST_CHECK && style != ST_TOGGLE && style != ST_RADIO) return;
+    bool checked = (recflags(r) >> 16) & 1;
+    // the window's own BM_SETCHECK keeps the record, and a radio button's siblings
+    SendMessageW(w, BM_SETCHECK, style == ST_RADIO || !checked ? BST_CHECKED : BST_UNCHECKED, 0);
+    InvalidateRect(w, nullptr, FALSE);
 }
 
 void picture_apply(int32_t n) {

@@ -17,11 +17,18 @@ int drawpicture(HDC dc, const RECT* r, int32_t p, int flags, HBRUSH brush, bool 
 int drawiconstyled(HDC dc, const RECT* r, HICON icon, int flags, HBRUSH brush);
 // Play a metafile (null: nothing) scaled into the rectangle at x y of w by h.
 void playmetafile(HDC dc, HMETAFILE mf, int x, int y, int w, int h);
+// A device bitmap (the caller's to delete) of the Bitmap that object n's
+// Picture names; null for none or another class.
+HBITMAP objpicturebitmap(int32_t n);
 // Object n's Picture as its background over box of dc, brush (its BCol;
 // null for None) under it: false when it has none, and nothing was drawn.
 bool paintpicture(int32_t n, HDC dc, const RECT& box, HBRUSH brush);
 // Button n's owner-drawn mark and window style made to follow its values.
 void button_setstyle(int32_t n);
+// A click on Button n's window: an owner-drawn check box, toggle or radio
+// button (which Windows leaves alone) is checked or unchecked as the
+// standard one would be, and drawn again.
+void ownerbutton_clicked(int32_t n);
 // Object n's Picture or BtnPix was just set (or the object it names made):
 // a Button restyled, the window repainted.
 void picture_apply(int32_t n);

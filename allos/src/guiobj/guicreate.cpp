@@ -355,6 +355,12 @@ GuiCreateResult guirealize(int32_t n, int link) {
         namedrefs_made(n, pictureword, picturemade);
         namedrefs_made(n, btnpixword, btnpixmade);
     }
+    // the windows that name icons look for them again
+    if (!status.error && guirec(n)[RB_CLASS] == GC_ICON && guisvc.applystate)
+        for (int32_t k = 1; UW(k) <= guiobj_count(); k++)
+            if (W* o = guiobj_at(k); o && (guirec(k)[RB_KIND] == SK_ROOT || guirec(k)[RB_KIND] == SK_WINDOW) &&
+                                      isref(P(o[GO_STORE])[PS_ICON]))
+                guisvc.applystate(k, GP_ICON);
     // a new window shows the icons it names
     if (!status.error && guirec(n)[RB_KIND] == SK_WINDOW && isref(P(guiobj_at(n)[GO_STORE])[PS_ICON]) &&
         guisvc.applystate)

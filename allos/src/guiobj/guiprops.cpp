@@ -311,7 +311,7 @@ W GetSingleProp(int32_t n, int prop) {
         return stored(P(o[GO_STORE])[PS_ICON], emptytext);
     case GP_BITMAP:
     case GP_PICTURE:
-        return picture_show(P(o[GO_STORE])[PS_PICTURE], kind == SK_WINDOW ? recget<uint32_t>(r, WR_FLAGS2) : 0);
+        return picture_show(P(o[GO_STORE])[PS_PICTURE], haswindowrecord(kind) ? recget<uint32_t>(r, WR_FLAGS2) : 0);
     case GP_BTNPIX:
         return btnpix_show(P(o[GO_STORE])[PS_BTNPIX]);
     case GP_HINTOBJ:
@@ -347,7 +347,7 @@ W GetSingleProp(int32_t n, int prop) {
     }
     case GP_ATTACH: {
         uint8_t a[4] = {};
-        if (kind == SK_WINDOW || kind == GC_STATUSFIELD || kind == GC_TABBTN) std::memcpy(a, r + WR_ATTACH, 4);
+        if (haswindowrecord(kind)) std::memcpy(a, r + WR_ATTACH, 4);
         // top, left, bottom, right: the near edge, the far edge or none
         return itemvector(4, [&a](UW i) {
             const char* w = a[i] == 0 ? "None" : a[i] == 1 ? (i % 2 ? "Right" : "Bottom") : (i % 2 ? "Left" : "Top");
@@ -610,7 +610,7 @@ void SetSingleProp(int32_t n, int prop) {
     case GP_BITMAP:
     case GP_PICTURE:
         setword(&P(o[GO_STORE])[PS_PICTURE], SV_PICTURE);
-        if (kind == SK_WINDOW)
+        if (haswindowrecord(kind))
             recset<uint32_t>(r, WR_FLAGS2, (recget<uint32_t>(r, WR_FLAGS2) & ~PICTURE_STYLEBITS) |
                                                (propstage.flags2 & PICTURE_STYLEBITS));
         if (guisvc.applystate) guisvc.applystate(n, GP_PICTURE);

@@ -6,6 +6,7 @@
 
 #include <cwchar>
 
+#include "graphics/picture_win32.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guievents.h"
 #include "guiobj/guiitemmeth.h"
@@ -279,6 +280,7 @@ bool objcommand(int32_t, HWND, UINT msg, WPARAM wp, LPARAM lp) {
         switch (code) {
         case 0:
             if (guirec_class(d) != GC_BUTTON && guirec_class(d) != GC_TOOLBUTTON) break;
+            ownerbutton_clicked(d);
             [[fallthrough]];
         case 1: gui_onselect(msg, d); break;
         case CBN_EDITCHANGE:

@@ -51,6 +51,8 @@ void win_setstate(int32_t n, HWND w) {
     if (cls == GC_BUTTON) {
         LONG_PTR type = GetWindowLongPtrW(w, GWL_STYLE) & BS_TYPEMASK;
         if (type != BS_PUSHBUTTON && type != BS_DEFPUSHBUTTON) SendMessageW(w, BM_SETCHECK, state, 0);
+        // the program draws an owner-drawn one's check
+        if (type == BS_OWNERDRAW) InvalidateRect(w, nullptr, FALSE);
         return;
     }
     if ((cls != GC_FORM && cls != GC_SUBFORM) || !IsWindowVisible(w)) return;
