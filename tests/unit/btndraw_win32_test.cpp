@@ -229,9 +229,10 @@ TEST(ThemesWin, SizeGripLines) {
 }
 
 
-// An Icon picture: centred, the odd pixel of a rectangle's width or height
-// left on its right or below, cut to the rectangle; tiled from the corner;
-// an object without an image handle answers 0, one of another class 1.
+// An Icon picture on a button face: centred one pixel right of the middle
+// in a rectangle of odd width and one pixel lower when one of its top and
+// bottom is odd, cut to the rectangle; tiled from the corner; an object
+// without an image handle answers 0, one of another class 1.
 TEST_F(BtnDrawWin, IconPictureInItsModes) {
     std::string ico = tempiconfile("quorel_btndraw.ico", 0xFF00C000u);
     ASSERT_FALSE(ico.empty());
@@ -242,7 +243,7 @@ TEST_F(BtnDrawWin, IconPictureInItsModes) {
         RECT r;
         int mode, x, y;   // where the icon's top-left pixel lands
     };
-    for (Case k : {Case{{0, 0, 40, 30}, 3, 12, 7}, Case{{0, 0, 41, 30}, 3, 12, 7}, Case{{0, 1, 40, 30}, 3, 12, 7},
+    for (Case k : {Case{{0, 0, 40, 30}, 3, 12, 7}, Case{{0, 0, 41, 30}, 3, 13, 7}, Case{{0, 1, 40, 30}, 3, 12, 8},
                    Case{{5, 6, 40, 30}, 0, 5, 6}}) {
         Canvas c(50, 40);
         EXPECT_EQ(drawpicturerect(c.dc, icon, &k.r, k.mode, false), 1);

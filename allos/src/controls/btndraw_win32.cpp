@@ -250,7 +250,7 @@ int drawpicturerect(HDC dc, int32_t n, const RECT* r, int mode, bool pressed) {
     // a stretched Icon is drawn on the face colour
     const SysPens& p = syspens();
     HBRUSH face = c == GC_ICON && mode == PS_SCALE ? (pressed ? p.highlightbrush : p.facebrush) : nullptr;
-    return drawpicture(dc, r, n, mode, face, false, false);
+    return drawpicture(dc, r, n, mode | PS_BUTTON, face, false, false);
 }
 
 void drawframe3d(HDC dc, const RECT* r, bool pressed) { draw3dframe(dc, r, pressed ? EDGE_RECESS : EDGE_PLINTH, 1, 1, 0); }

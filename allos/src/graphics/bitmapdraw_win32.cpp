@@ -19,8 +19,10 @@ void fill(HDC dc, const RECT* r, HBRUSH brush) {
 }
 
 
-int drawmasked(HDC dc, const RECT* r, HBITMAP bm, int w, int h, int style, HBRUSH brush, bool fillfirst,
+// place: the style with the placement flags picture_place reads.
+int drawmasked(HDC dc, const RECT* r, HBITMAP bm, int w, int h, int place, HBRUSH brush, bool fillfirst,
                COLORREF mask) {
+    int style = place & 15;
     if (fillfirst) fill(dc, r, brush);
     if (style == PS_SCALE) {
         // Straight from the bitmap: an image list's copy has its mask
@@ -42,7 +44,7 @@ int drawmasked(HDC dc, const RECT* r, HBITMAP bm, int w, int h, int style, HBRUS
         int saved = SaveDC(dc);
         IntersectClipRect(dc, r->left, r->top, r->right, r->bottom);
         // an image list draws whole images: the clip cuts them
-        picture_each(style, boxof(r), w, h, [&](const PictureCopy& c) {
+        picture_each(place, boxof(r), w, h, [&](const PictureCopy& c) {
             ok &= ImageList_Draw(list, 0, dc, c.x - c.sx, c.y - c.sy, ILD_NORMAL);
         });
         RestoreDC(dc, saved);
@@ -51,7 +53,8 @@ int drawmasked(HDC dc, const RECT* r, HBITMAP bm, int w, int h, int style, HBRUS
     return ok;
 }
 
-int drawplain(HDC dc, const RECT* r, HBITMAP bm, HPALETTE pal, int w, int h, int style, HBRUSH brush, bool alpha) {
+int drawplain(HDC dc, const RECT* r, HBITMAP bm, HPALETTE pal, int w, int h, int place, HBRUSH brush, bool alpha) {
+    int style = place & 15;
     HDC mem = CreateCompatibleDC(dc);
     if (!mem) return 0;
     HGDIOBJ oldbm = SelectObject(mem, bm);
@@ -69,17 +72,19 @@ int drawplain(HDC dc, const RECT* r, HBITMAP bm, HPALETTE pal, int w, int h, int
     }
     int ok = 1;
     if (style == PS_TILE && w == 8 && h == 8 && !alpha) {
-        // the pattern's origin at multiples of 8, as the copies' would be
+        // the pattern's origin where the copies' would be
         HBRUSH pattern = CreatePatternBrush(bm);
         POINT org;
-        SetBrushOrgEx(dc, picture_tilestart(r->left, 8), picture_tilestart(r->top, 8), &org);
+        bool corner = place & PS_BUTTON;
+        SetBrushOrgEx(dc, corner ? r->left : picture_tilestart(r->left, 8), corner ? r->top : picture_tilestart(r->top, 8),
+                      &org);
         FillRect(dc, r, pattern);
         SetBrushOrgEx(dc, org.x, org.y, nullptr);
         DeleteObject(pattern);
     } else {
         if ((style == PS_NORMAL || style == PS_CENTRE) && inset(r, w, h)) fill(dc, r, brush);
         int mode = SetStretchBltMode(dc, COLORONCOLOR);
-        picture_each(style, boxof(r), w, h, [&](const PictureCopy& c) {
+        picture_each(place, boxof(r), w, h, [&](const PictureCopy& c) {
             ok &= blitalpha(dc, c.x, c.y, c.w, c.h, mem, c.sx, c.sy, c.sw, c.sh, alpha) != 0;
         });
         SetStretchBltMode(dc, mode);
@@ -113,8 +118,9 @@ int drawdibstyledmasked(HDC dc, const RECT* r, DibBlock b, int flags, HBRUSH bru
     }
     bool fillfirst = brush && (flags & PS_FILL);
     if (deep && fillfirst && !masked) fill(dc, r, brush);
-    int ok = masked ? drawmasked(dc, r, bm, w, h, style, brush, fillfirst, mask)
-                    : drawplain(dc, r, bm, pal, w, h, style, brush, deep);
+    int place = style | (flags & PS_BUTTON);
+    int ok = masked ? drawmasked(dc, r, bm, w, h, place, brush, fillfirst, mask)
+                    : drawplain(dc, r, bm, pal, w, h, place, brush, deep);
     DeleteObject(bm);
     if (pal) DeleteObject(pal);
     return ok;

@@ -78,19 +78,25 @@ int32_t picture_tilestart(int32_t at, int32_t size) {
 }
 
 int64_t picture_place(int style, PictureRect r, int32_t w, int32_t h, PictureSink sink, void* ctx) {
+    bool button = style & PS_BUTTON;
     style &= 15;
     if (w <= 0 || h <= 0 || r.right <= r.left || r.bottom <= r.top || style > PS_CENTRE) return 0;
     switch (style) {
     case PS_TILE: {
         int64_t n = 0;
-        for (int64_t y = picture_tilestart(r.top, h); y < r.bottom; y += h)
-            for (int64_t x = picture_tilestart(r.left, w); x < r.right; x += w) n += emit(x, y, w, h, r, sink, ctx);
+        for (int64_t y = button ? r.top : picture_tilestart(r.top, h); y < r.bottom; y += h)
+            for (int64_t x = button ? r.left : picture_tilestart(r.left, w); x < r.right; x += w)
+                n += emit(x, y, w, h, r, sink, ctx);
         return n;
     }
     case PS_SCALE:
         sink(PictureCopy{r.left, r.top, r.right - r.left, r.bottom - r.top, 0, 0, w, h}, ctx);
         return 1;
-    case PS_CENTRE: return emit(centred(r.left, r.right, w), centred(r.top, r.bottom, h), w, h, r, sink, ctx);
+    case PS_CENTRE:
+        if (button)
+            return emit((int64_t(r.left) + r.right - w) / 2 + ((r.right - r.left) & 1),
+                        (int64_t(r.top) + r.bottom - h) / 2 + ((r.top ^ r.bottom) & 1), w, h, r, sink, ctx);
+        return emit(centred(r.left, r.right, w), centred(r.top, r.bottom, h), w, h, r, sink, ctx);
     default: return emit(r.left, r.top, w, h, r, sink, ctx);
     }
 }

@@ -11,8 +11,17 @@
 
 // Picture styles: the low 4 bits normal (at the top-left), tile, scale or
 // centre (others draw nothing); PS_NOTHING draws nothing and reports
-// success; PS_FILL fills with the brush first where the style says.
-enum PictureStyle : int { PS_NORMAL = 0, PS_TILE = 1, PS_SCALE = 2, PS_CENTRE = 3, PS_NOTHING = 0x40, PS_FILL = 0x80 };
+// success; PS_FILL fills with the brush first where the style says;
+// PS_BUTTON places a button face's picture by the buttons' own rule.
+enum PictureStyle : int {
+    PS_NORMAL = 0,
+    PS_TILE = 1,
+    PS_SCALE = 2,
+    PS_CENTRE = 3,
+    PS_NOTHING = 0x40,
+    PS_FILL = 0x80,
+    PS_BUTTON = 0x100
+};
 
 struct PictureRect {
     int32_t left, top, right, bottom;
@@ -32,7 +41,10 @@ using PictureSink = void (*)(const PictureCopy& c, void* ctx);
 // rounded down to a multiple of the image size (so that the tiles of
 // neighbouring rectangles line up); scaled onto r whole; centred, never
 // above or left of r, an image larger than r cut evenly on both sides.
-// Nothing for an empty rectangle or image or another style.  The count.
+// With PS_BUTTON, a button face's rule: tiles from r's corner itself, and
+// centred one pixel right of the middle in an odd width and one pixel
+// lower in an odd height, then cut.  Nothing for an empty rectangle or
+// image or another style.  The count.
 int64_t picture_place(int style, PictureRect r, int32_t w, int32_t h, PictureSink sink, void* ctx);
 template <class F>
 int64_t picture_each(int style, PictureRect r, int32_t w, int32_t h, F f) {

@@ -63,7 +63,7 @@ int drawiconstyled(HDC dc, const RECT* r, HICON icon, int flags, HBRUSH brush) {
     // an icon is drawn whole: the clip keeps it to its cut copy
     int saved = SaveDC(dc);
     IntersectClipRect(dc, r->left, r->top, r->right, r->bottom);
-    picture_each(style, boxof(r), w, h, [&](const PictureCopy& c) {
+    picture_each(flags & (15 | PS_BUTTON), boxof(r), w, h, [&](const PictureCopy& c) {
         DrawIconEx(dc, c.x - c.sx, c.y - c.sy, icon, w, h, 0, nullptr, DI_NORMAL);
     });
     RestoreDC(dc, saved);
