@@ -22,6 +22,7 @@ struct Closer {
     std::wstring file;        // typed into the file name field first (empty: nothing)
     std::wstring firstfilter; // the first entry of the file-type list
     UINT defbutton;           // the identifier of the default push button
+    std::wstring sizebox;     // the text of a font dialog's size box
     std::atomic<bool> found;
 };
 
@@ -50,6 +51,8 @@ void closedialog(Closer* c) {
             SendMessageW(types, CB_GETLBTEXT, 0, reinterpret_cast<LPARAM>(t));
             c->firstfilter = t;
         }
+        GetDlgItemTextW(d, 1138, t, 256);
+        c->sizebox = t;
         // the default push button
         for (int id = IDOK; id <= IDNO; id++)
             if (HWND b = GetDlgItem(d, id); b && (GetWindowLongPtrW(b, GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON)
@@ -106,7 +109,7 @@ TEST_F(GuiDialogs, AMsgBoxReportsTheButtonPressedByItsButtonSet) {
     for (const BoxCase& c : cases) {
         run(U"'MB'⎕WC'MsgBox' 'Sure?' 'Go on?' ('Btns' (" + std::u32string(c.btns) + U"))" + c.def +
             U"('Event' ('MsgBtn1' 1)('MsgBtn2' 1)('MsgBtn3' 1))");
-        Closer k{0, c.pressed, L"", L"", 0, {}};
+        Closer k{0, c.pressed, L"", L"", 0, L"", {}};
         withdialog(&k, U"r←⎕DQ'F' 'MB'");
         EXPECT_TRUE(holds(U"'#.MB' '" + std::u32string(c.event) + U"'≡2↑r")) << int(c.pressed);
         EXPECT_EQ(k.defbutton, c.defid) << "the Default button";
@@ -118,7 +121,7 @@ TEST_F(GuiDialogs, AMsgBoxReportsTheButtonPressedByItsButtonSet) {
 TEST_F(GuiDialogs, AFileBoxOffersAllFilesWithoutFiltersAndKeepsItsPropertiesWhenCancelled) {
     run(U"'F'⎕WC'Form'");
     run(U"'FB'⎕WC'FileBox' ('FileMode' 'Read') ('File' 'keep.txt') ('Directory' 'C:\\') ('Event' ('FileBoxOK' 1)('FileBoxCancel' 1))");
-    Closer k{0, IDCANCEL, L"", L"", 0, {}};
+    Closer k{0, IDCANCEL, L"", L"", 0, L"", {}};
     withdialog(&k, U"r←⎕DQ'F' 'FB'");
     EXPECT_EQ(k.firstfilter, L"All Files (*.*)");
     EXPECT_TRUE(holds(U"'#.FB' 'FileBoxCancel'≡2↑r"));
@@ -142,7 +145,7 @@ TEST_F(GuiDialogs, AMultiFileBoxGivesTheFolderAndEveryNameChosen) {
     run(U"'F'⎕WC'Form'");
     run(U"'FB'⎕WC'FileBox' ('FileMode' 'Read') ('Style' 'Multi') ('Directory' '" + text32(dir) +
         U"') ('Event' ('FileBoxOK' 1)('FileBoxCancel' 1))");
-    Closer k{0, IDOK, L"\"a.txt\" \"b.txt\" \"c.txt\"", L"", 0, {}};
+    Closer k{0, IDOK, L"\"a.txt\" \"b.txt\" \"c.txt\"", L"", 0, L"", {}};
     withdialog(&k, U"r←⎕DQ'F' 'FB'");
     EXPECT_TRUE(holds(U"'#.FB' 'FileBoxOK'≡2↑r"));
     EXPECT_TRUE(holds(U"'" + text32(dir) + U"'≡'FB'⎕WG'Directory'")) << "ending in its backslash";
@@ -150,12 +153,26 @@ TEST_F(GuiDialogs, AMultiFileBoxGivesTheFolderAndEveryNameChosen) {
     // a Single box gives one name as a vector
     run(U"'FB'⎕WC'FileBox' ('FileMode' 'Read') ('Directory' '" + text32(dir) +
         U"') ('Event' ('FileBoxOK' 1)('FileBoxCancel' 1))");
-    Closer one{0, IDOK, L"b.txt", L"", 0, {}};
+    Closer one{0, IDOK, L"b.txt", L"", 0, L"", {}};
     withdialog(&one, U"r←⎕DQ'F' 'FB'");
     EXPECT_TRUE(holds(U"'b.txt'≡'FB'⎕WG'File'"));
     EXPECT_TRUE(holds(U"'" + text32(dir) + U"'≡'FB'⎕WG'Directory'"));
     for (const wchar_t* f : {L"a.txt", L"b.txt", L"c.txt"}) DeleteFileW((dir + f).c_str());
     RemoveDirectoryW(dir.c_str());
+}
+
+// The font dialog of ChooseFont starts at the object's font; cancelled it
+// gives 0 and FontCancel.
+TEST_F(GuiDialogs, ChooseFontCancelledGivesZeroAndFontCancel) {
+    run(U"'F'⎕WC'Form' ('Event' ('FontOK' 1)('FontCancel' 1))");
+    run(U"'F.B'⎕WC'Button' 'Press' ('FontObj' ('Arial' 24))");
+    Closer k{0, IDCANCEL, L"", L"", 0, L"", {}};
+    withdialog(&k, U"r←2⎕NQ'F' 'ChooseFont'");
+    EXPECT_TRUE(holds(U"0≡r"));
+    run(U"e←⎕DQ'F'");
+    EXPECT_TRUE(holds(U"'#.F' 'FontCancel'≡2↑e"));
+    // what the size box shows comes from the starting font
+    EXPECT_FALSE(k.sizebox.empty());
 }
 
 }  // namespace
