@@ -22,7 +22,6 @@ struct Closer {
     std::wstring file;        // typed into the file name field first (empty: nothing)
     std::wstring firstfilter; // the first entry of the file-type list
     UINT defbutton;           // the identifier of the default push button
-    std::wstring sizebox;     // the text of a font dialog's size box
     std::atomic<bool> found;
 };
 
@@ -51,8 +50,6 @@ void closedialog(Closer* c) {
             SendMessageW(types, CB_GETLBTEXT, 0, reinterpret_cast<LPARAM>(t));
             c->firstfilter = t;
         }
-        GetDlgItemTextW(d, 1138, t, 256);
-        c->sizebox = t;
         // the default push button
         for (int id = IDOK; id <= IDNO; id++)
             if (HWND b = GetDlgItem(d, id); b && (GetWindowLongPtrW(b, GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON)
@@ -109,7 +106,7 @@ TEST_F(GuiDialogs, AMsgBoxReportsTheButtonPressedByItsButtonSet) {
     for (const BoxCase& c : cases) {
         run(U"'MB'⎕WC'MsgBox' 'Sure?' 'Go on?' ('Btns' (" + std::u32string(c.btns) + U"))" + c.def +
             U"('Event' ('MsgBtn1' 1)('MsgBtn2' 1)('MsgBtn3' 1))");
-        Closer k{0, c.pressed, L"", L"", 0, L"", {}};
+        Closer k{0, c.pressed, L"", L"", 0, {}};
         withdialog(&k, U"r←⎕DQ'F' 'MB'");
         EXPECT_TRUE(holds(U"'#.MB' '" + std::u32string(c.event) + U"'≡2↑r")) << int(c.pressed);
         EXPECT_EQ(k.defbutton, c.defid) << "the Default button";
@@ -121,7 +118,7 @@ TEST_F(GuiDialogs, AMsgBoxReportsTheButtonPressedByItsButtonSet) {
 TEST_F(GuiDialogs, AFileBoxOffersAllFilesWithoutFiltersAndKeepsItsPropertiesWhenCancelled) {
     run(U"'F'⎕WC'Form'");
     run(U"'FB'⎕WC'FileBox' ('FileMode' 'Read') ('File' 'keep.txt') ('Directory' 'C:\\') ('Event' ('FileBoxOK' 1)('FileBoxCancel' 1))");
-    Closer k{0, IDCANCEL, L"", L"", 0, L"", {}};
+    Closer k{0, IDCANCEL, L"", L"", 0, {}};
     withdialog(&k, U"r←⎕DQ'F' 'FB'");
     EXPECT_EQ(k.firstfilter, L"All Files (*.*)");
     EXPECT_TRUE(holds(U"'#.FB' 'FileBoxCancel'≡2↑r"));
@@ -145,7 +142,7 @@ TEST_F(GuiDialogs, AMultiFileBoxGivesTheFolderAndEveryNameChosen) {
     run(U"'F'⎕WC'Form'");
     run(U"'FB'⎕WC'FileBox' ('FileMode' 'Read') ('Style' 'Multi') ('Directory' '" + text32(dir) +
         U"') ('Event' ('FileBoxOK' 1)('FileBoxCancel' 1))");
-    Closer k{0, IDOK, L"\"a.txt\" \"b.txt\" \"c.txt\"", L"", 0, L"", {}};
+    Closer k{0, IDOK, L"\"a.txt\" \"b.txt\" \"c.txt\"", L"", 0, {}};
     withdialog(&k, U"r←⎕DQ'F' 'FB'");
     EXPECT_TRUE(holds(U"'#.FB' 'FileBoxOK'≡2↑r"));
     EXPECT_TRUE(holds(U"'" + text32(dir) + U"'≡'FB'⎕WG'Directory'")) << "ending in its backslash";
@@ -153,7 +150,7 @@ TEST_F(GuiDialogs, AMultiFileBoxGivesTheFolderAndEveryNameChosen) {
     // a Single box gives one name as a vector
     run(U"'FB'⎕WC'FileBox' ('FileMode' 'Read') ('Directory' '" + text32(dir) +
         U"') ('Event' ('FileBoxOK' 1)('FileBoxCancel' 1))");
-    Closer one{0, IDOK, L"b.txt", L"", 0, L"", {}};
+    Closer one{0, IDOK, L"b.txt", L"", 0, {}};
     withdialog(&one, U"r←⎕DQ'F' 'FB'");
     EXPECT_TRUE(holds(U"'b.txt'≡'FB'⎕WG'File'"));
     EXPECT_TRUE(holds(U"'" + text32(dir) + U"'≡'FB'⎕WG'Directory'"));
@@ -161,18 +158,25 @@ TEST_F(GuiDialogs, AMultiFileBoxGivesTheFolderAndEveryNameChosen) {
     RemoveDirectoryW(dir.c_str());
 }
 
-// The font dialog of ChooseFont starts at the object's font; cancelled it
-// gives 0 and FontCancel.
-TEST_F(GuiDialogs, ChooseFontCancelledGivesZeroAndFontCancel) {
+// The font dialog of ChooseFont: cancelled it gives 0 and FontCancel; OK
+// gives the font and colour chosen, applied to the object when asked.
+TEST_F(GuiDialogs, ChooseFontGivesTheFontChosenOrZeroWhenCancelled) {
     run(U"'F'⎕WC'Form' ('Event' ('FontOK' 1)('FontCancel' 1))");
-    run(U"'F.B'⎕WC'Button' 'Press' ('FontObj' ('Arial' 24))");
-    Closer k{0, IDCANCEL, L"", L"", 0, L"", {}};
+    run(U"'F.B'⎕WC'Button' 'Press' ('FontObj' ('Arial' 24)) ('Event' 'FontOK' 1)");
+    Closer k{0, IDCANCEL, L"", L"", 0, {}};
     withdialog(&k, U"r←2⎕NQ'F' 'ChooseFont'");
     EXPECT_TRUE(holds(U"0≡r"));
     run(U"e←⎕DQ'F'");
     EXPECT_TRUE(holds(U"'#.F' 'FontCancel'≡2↑e"));
-    // what the size box shows comes from the starting font
-    EXPECT_FALSE(k.sizebox.empty());
+    // OK on a Button: the font and colour chosen, the font now the Button's own
+    Closer ok{0, IDOK, L"", L"", 0, {}};
+    withdialog(&ok, U"font←2⎕NQ'F.B' 'ChooseFont' '' 1 0 0 0 (255 0 0)");
+    EXPECT_TRUE(holds(U"2≡≢font"));
+    EXPECT_TRUE(holds(U"8≡≢⊃font")) << "a FontDescription";
+    EXPECT_TRUE(holds(U"(255 0 0)≡2⊃font")) << "the colour it started with";
+    EXPECT_TRUE(holds(U"(⊃font)≡'F.B'⎕WG'FontObj'")) << "applied";
+    run(U"e←⎕DQ'F'");
+    EXPECT_TRUE(holds(U"'#.F.B' 'FontOK'≡2↑e"));
 }
 
 }  // namespace
