@@ -64,3 +64,17 @@ Courier New
       '#'⎕WS'FontObj' (⊂'')
       (⊂'')≡'#'⎕WG'FontObj'
 1
+      ⍝ A text is measured in a window's font, which there is none of here
+      '#'⎕WG⊂'TextSize' 'abc'
+NONCE ERROR
+|      '#'⎕WG⊂'TextSize' 'abc'
+|         ∧
+      ⍝ Nor a font dialog, nor a list of the fonts there are
+      2⎕NQ'#' 'ChooseFont'
+NONCE ERROR
+|      2 ⎕NQ'#' 'ChooseFont'
+|        ∧
+      '#'⎕WG'FontList'
+NONCE ERROR
+|      '#'⎕WG'FontList'
+|         ∧

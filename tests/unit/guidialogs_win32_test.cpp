@@ -22,6 +22,7 @@ struct Closer {
     std::wstring file;        // typed into the file name field first (empty: nothing)
     std::wstring firstfilter; // the first entry of the file-type list
     UINT defbutton;           // the identifier of the default push button
+    LRESULT filterchosen;     // the entry chosen in the file-type list
     std::atomic<bool> found;
 };
 
@@ -49,6 +50,7 @@ void closedialog(Closer* c) {
                                                 SendMessageW(types, CB_GETLBTEXTLEN, 0, 0) < 255) {
             SendMessageW(types, CB_GETLBTEXT, 0, reinterpret_cast<LPARAM>(t));
             c->firstfilter = t;
+            c->filterchosen = SendMessageW(types, CB_GETCURSEL, 0, 0);
         }
         // the default push button
         for (int id = IDOK; id <= IDNO; id++)
@@ -106,7 +108,7 @@ TEST_F(GuiDialogs, AMsgBoxReportsTheButtonPressedByItsButtonSet) {
     for (const BoxCase& c : cases) {
         run(U"'MB'⎕WC'MsgBox' 'Sure?' 'Go on?' ('Btns' (" + std::u32string(c.btns) + U"))" + c.def +
             U"('Event' ('MsgBtn1' 1)('MsgBtn2' 1)('MsgBtn3' 1))");
-        Closer k{0, c.pressed, L"", L"", 0, {}};
+        Closer k{0, c.pressed, L"", L"", 0, 0, {}};
         withdialog(&k, U"r←⎕DQ'F' 'MB'");
         EXPECT_TRUE(holds(U"'#.MB' '" + std::u32string(c.event) + U"'≡2↑r")) << int(c.pressed);
         EXPECT_EQ(k.defbutton, c.defid) << "the Default button";
@@ -118,16 +120,41 @@ TEST_F(GuiDialogs, AMsgBoxReportsTheButtonPressedByItsButtonSet) {
 TEST_F(GuiDialogs, AFileBoxOffersAllFilesWithoutFiltersAndKeepsItsPropertiesWhenCancelled) {
     run(U"'F'⎕WC'Form'");
     run(U"'FB'⎕WC'FileBox' ('FileMode' 'Read') ('File' 'keep.txt') ('Directory' 'C:\\') ('Event' ('FileBoxOK' 1)('FileBoxCancel' 1))");
-    Closer k{0, IDCANCEL, L"", L"", 0, {}};
+    Closer k{0, IDCANCEL, L"", L"", 0, 0, {}};
     withdialog(&k, U"r←⎕DQ'F' 'FB'");
     EXPECT_EQ(k.firstfilter, L"All Files (*.*)");
     EXPECT_TRUE(holds(U"'#.FB' 'FileBoxCancel'≡2↑r"));
     EXPECT_TRUE(holds(U"'keep.txt' 'C:\\' 1≡'FB'⎕WG'File' 'Directory' 'Index'"));
-    // with Filters the list is theirs, the second one chosen by Index
-    run(U"'FB'⎕WS'Filters' (('*.apl' 'Scripts')('*.txt' 'Texts'))");
+    // with Filters the list is theirs, the one chosen by Index in the origin it was given in
+    run(U"'FB'⎕WS'Filters' (('*.apl' 'Scripts')('*.txt' 'Texts')('*.log' 'Logs'))");
     run(U"'FB'⎕WS'Index' 2");
     withdialog(&k, U"r←⎕DQ'F' 'FB'");
     EXPECT_EQ(k.firstfilter, L"Scripts");
+    EXPECT_EQ(k.filterchosen, 1);
+    run(U"⎕IO←0 ⋄ 'FB'⎕WS'Index' 2");
+    withdialog(&k, U"r←⎕DQ'F' 'FB'");
+    EXPECT_EQ(k.filterchosen, 2) << "Index 2 under ⎕IO 0: the third";
+    EXPECT_TRUE(holds(U"2≡'FB'⎕WG'Index'"));
+    run(U"⎕IO←1");
+}
+
+// A BrowseBox for folders gives the folder chosen with its backslash in
+// Target; cancelled, Target stays.
+TEST_F(GuiDialogs, ABrowseBoxGivesTheFolderChosenOrKeepsTargetWhenCancelled) {
+    wchar_t tmp[MAX_PATH];
+    GetTempPathW(MAX_PATH, tmp);
+    std::wstring dir(tmp);
+    if (dir.size() > 3 && dir.back() == L'\\') dir.pop_back();
+    run(U"'F'⎕WC'Form'");
+    run(U"'BB'⎕WC'BrowseBox' ('StartIn' '" + text32(dir) + U"') ('Target' 'kept') ('Event' ('FileBoxOK' 1)('FileBoxCancel' 1))");
+    Closer no{0, IDCANCEL, L"", L"", 0, 0, {}};
+    withdialog(&no, U"r←⎕DQ'F' 'BB'");
+    EXPECT_TRUE(holds(U"'#.BB' 'FileBoxCancel'≡2↑r"));
+    EXPECT_TRUE(holds(U"'kept'≡'BB'⎕WG'Target'"));
+    Closer ok{0, IDOK, L"", L"", 0, 0, {}};
+    withdialog(&ok, U"r←⎕DQ'F' 'BB'");
+    EXPECT_TRUE(holds(U"'#.BB' 'FileBoxOK'≡2↑r"));
+    EXPECT_TRUE(holds(U"'\\'=⊃⌽'BB'⎕WG'Target'")) << "a folder ends in its backslash";
 }
 
 TEST_F(GuiDialogs, AMultiFileBoxGivesTheFolderAndEveryNameChosen) {
@@ -142,7 +169,7 @@ TEST_F(GuiDialogs, AMultiFileBoxGivesTheFolderAndEveryNameChosen) {
     run(U"'F'⎕WC'Form'");
     run(U"'FB'⎕WC'FileBox' ('FileMode' 'Read') ('Style' 'Multi') ('Directory' '" + text32(dir) +
         U"') ('Event' ('FileBoxOK' 1)('FileBoxCancel' 1))");
-    Closer k{0, IDOK, L"\"a.txt\" \"b.txt\" \"c.txt\"", L"", 0, {}};
+    Closer k{0, IDOK, L"\"a.txt\" \"b.txt\" \"c.txt\"", L"", 0, 0, {}};
     withdialog(&k, U"r←⎕DQ'F' 'FB'");
     EXPECT_TRUE(holds(U"'#.FB' 'FileBoxOK'≡2↑r"));
     EXPECT_TRUE(holds(U"'" + text32(dir) + U"'≡'FB'⎕WG'Directory'")) << "ending in its backslash";
@@ -150,12 +177,33 @@ TEST_F(GuiDialogs, AMultiFileBoxGivesTheFolderAndEveryNameChosen) {
     // a Single box gives one name as a vector
     run(U"'FB'⎕WC'FileBox' ('FileMode' 'Read') ('Directory' '" + text32(dir) +
         U"') ('Event' ('FileBoxOK' 1)('FileBoxCancel' 1))");
-    Closer one{0, IDOK, L"b.txt", L"", 0, {}};
+    Closer one{0, IDOK, L"b.txt", L"", 0, 0, {}};
     withdialog(&one, U"r←⎕DQ'F' 'FB'");
     EXPECT_TRUE(holds(U"'b.txt'≡'FB'⎕WG'File'"));
     EXPECT_TRUE(holds(U"'" + text32(dir) + U"'≡'FB'⎕WG'Directory'"));
     for (const wchar_t* f : {L"a.txt", L"b.txt", L"c.txt"}) DeleteFileW((dir + f).c_str());
     RemoveDirectoryW(dir.c_str());
+}
+
+// The font dialog of ChooseFont: cancelled it gives 0 and FontCancel; OK
+// gives the font and colour chosen, applied to the object when asked.
+TEST_F(GuiDialogs, ChooseFontGivesTheFontChosenOrZeroWhenCancelled) {
+    run(U"'F'⎕WC'Form' ('Event' ('FontOK' 1)('FontCancel' 1))");
+    run(U"'F.B'⎕WC'Button' 'Press' ('FontObj' ('Arial' 24)) ('Event' 'FontOK' 1)");
+    Closer k{0, IDCANCEL, L"", L"", 0, 0, {}};
+    withdialog(&k, U"r←2⎕NQ'F' 'ChooseFont'");
+    EXPECT_TRUE(holds(U"0≡r"));
+    run(U"e←⎕DQ'F'");
+    EXPECT_TRUE(holds(U"'#.F' 'FontCancel'≡2↑e"));
+    // OK on a Button: the font and colour chosen, the font now the Button's own
+    Closer ok{0, IDOK, L"", L"", 0, 0, {}};
+    withdialog(&ok, U"font←2⎕NQ'F.B' 'ChooseFont' '' 1 0 0 0 (255 0 0)");
+    EXPECT_TRUE(holds(U"2≡≢font"));
+    EXPECT_TRUE(holds(U"8≡≢⊃font")) << "a FontDescription";
+    EXPECT_TRUE(holds(U"(255 0 0)≡2⊃font")) << "the colour it started with";
+    EXPECT_TRUE(holds(U"(⊃font)≡'F.B'⎕WG'FontObj'")) << "applied";
+    run(U"e←⎕DQ'F'");
+    EXPECT_TRUE(holds(U"'#.F.B' 'FontOK'≡2↑e"));
 }
 
 }  // namespace

@@ -307,3 +307,42 @@ TEST_F(GuiFonts, AFullWorkspaceLeavesTheFontsRecordOwningItsHandle) {
 }
 
 }  // namespace
+
+namespace {
+
+int CALLBACK countface(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM n) {
+    ++*reinterpret_cast<int*>(n);
+    return 1;
+}
+
+// TextSize measures the text named with it in the object's font or the Font
+// given: a matrix's rows are its lines.
+TEST_F(GuiFonts, TextSizeMeasuresATextsLinesInTheFontOfTheObjectOrTheOneGiven) {
+    run(U"'F'⎕WC'Form' ('Coord' 'Pixel')");
+    run(U"one←⊃'F'⎕WG⊂'TextSize' 'Hello'");
+    run(U"two←⊃'F'⎕WG⊂'TextSize' (2 5⍴'HelloHi   ')");
+    EXPECT_TRUE(holds(U"0<⊃one"));
+    EXPECT_TRUE(holds(U"two≡(2 1×one)")) << "two lines high, as wide as the longer";
+    EXPECT_TRUE(holds(U"(,⊂0 0)≡'F'⎕WG⊂'TextSize' ''"));
+    EXPECT_EQ(runquiet(U"'F'⎕WG⊂'TextSize' (1 2)"), uint32_t(ERR_DOMAIN));
+    // a Font given measures in it; a name of no Font in the device's own
+    run(U"'BIG'⎕WC'Font' 'Courier New' 40");
+    EXPECT_TRUE(holds(U"(⊃one)<⊃⊃'F'⎕WG⊂'TextSize' 'Hello' 'BIG'"));
+    EXPECT_TRUE(holds(U"(⊃one)≤⊃⊃'F'⎕WG⊂'TextSize' 'Hello' 'F'"));
+}
+
+// FontList lists every typeface of the screen once, each as a FontDescription.
+TEST_F(GuiFonts, FontListHasADescriptionOfEveryTypeface) {
+    int faces = 0;
+    HDC dc = GetDC(nullptr);
+    EnumFontsW(dc, nullptr, countface, reinterpret_cast<LPARAM>(&faces));
+    ReleaseDC(nullptr, dc);
+    ASSERT_GT(faces, 0);
+    run(U"fl←'.'⎕WG'FontList'");
+    std::string count = std::to_string(faces);
+    EXPECT_TRUE(holds(U"(⍴fl)≡," + std::u32string(count.begin(), count.end())));
+    EXPECT_TRUE(holds(U"∧/{(8=≢⍵)∧1≥≢⍴⊃⍵}¨fl"));
+    EXPECT_TRUE(holds(U"∧/{' '=⊃0⍴⊃⍵}¨fl")) << "a face name first";
+}
+
+}  // namespace

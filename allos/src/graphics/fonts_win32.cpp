@@ -266,11 +266,7 @@ void fontchanged(int32_t n) {
 // The FontDescription of the font made for object n's own description.
 W fontdesc(int32_t n) {
     HFONT h = privatefont(n);
-    if (!h) return 0;
-    FontRecord f = fontrec_default();
-    wchar_t face[FONT_FACEMAX + 1];
-    readback(n, h, &f, face);
-    return fontdesc_value(f, reinterpret_cast<char16_t*>(face));
+    return h ? font_description(h, n) : 0;
 }
 
 void fontapply(int32_t n) {
@@ -278,13 +274,26 @@ void fontapply(int32_t n) {
     facename(n, face);
     FontRecord f = fontrec_get(guirec(n));
     HFONT h = makefont(n, f, face);
-    if (!h) return;
-    fontinstall(n, h);
-    if (f.handle) DeleteObject(reinterpret_cast<HFONT>(f.handle));
-    refreshusers(n);
+    if (h) font_takehandle(n, h);
 }
 
 }  // namespace
+
+void font_takehandle(int32_t n, HFONT h) {
+    HFONT old = reinterpret_cast<HFONT>(fontrec_get(guirec(n)).handle);
+    fontinstall(n, h);
+    if (old) DeleteObject(old);
+    refreshusers(n);
+}
+
+W font_description(HFONT h, int32_t n) {
+    FontRecord f = fontrec_default();
+    wchar_t face[FONT_FACEMAX + 1];
+    readback(n, h, &f, face);
+    return fontdesc_value(f, reinterpret_cast<char16_t*>(face));
+}
+
+void font_changed(int32_t n) { fontchanged(n); }
 
 HFONT font_handle(int32_t font) {
     return guirec_class(font) == GC_FONT ? reinterpret_cast<HFONT>(fontrec_get(guirec(font)).handle) : nullptr;
@@ -392,5 +401,6 @@ void fonts_install() {
     guisvc.fontchanged = fontchanged;
     guisvc.fontapply = fontapply;
     guisvc.fontdesc = fontdesc;
+    fontlist_install();
     osversion_init();
 }

@@ -39,6 +39,16 @@ void objrefresh(int32_t n, HFONT font);
 // The Windows version: major in the high 16 bits, minor in the low 16.
 extern uint32_t osversion;
 void osversion_init();
+// Font object n takes handle h (its old one deleted), its record and name
+// read back from it, and the objects that draw in it are redrawn.
+void font_takehandle(int32_t n, HFONT h);
+// The FontDescription of the font handle h gives, its size in object n's
+// coordinates; a new pocket.
+W font_description(HFONT h, int32_t n);
+// Object n and the children that inherit its font redrawn in its font.
+void font_changed(int32_t n);
+// Install the FontList and ChooseFont services (fontlist_win32).
+void fontlist_install();
 // Install the Font class's creation and the font services.
 void fonts_install();
 // Object n is going: a Font's handle is deleted (true for a Font).

@@ -8,6 +8,7 @@
 
 #include "controls/textprop.h"
 #include "format/unicode.h"
+#include "graphics/fontlist.h"
 #include "graphics/iconobj.h"
 #include "graphics/imagebytes.h"
 #include "guiobj/guiclass.h"
@@ -187,22 +188,27 @@ void gettextsize(int32_t n) {
     W it = msg_item(2);
     if (!isref(it)) return gui_methodresult(intvector({0, 0}));
     guitext_checkarg(P(it), 2, ~UW(0));
-    // text is measured with a font, which only the window side has
-    if (!guisvc.textextent) APLERR(ERR_NONCE);
     W f = msg_item(3);
     int32_t font = f && gui_nsvalue(f) ? guins_obj(gui_nsvalue(f)) : 0;
     ProtectedLocal text;
     protpush(&text, si_ref(it));
-    W lines = textlines(&text.pocket);
-    si_drop(&text.pocket);
-    text.pocket = lines;
-    int32_t h = 0, w = 0;
-    if (!guisvc.textextent(n, font, static_cast<char16_t*>(pdata(P(text.pocket))), &h, &w)) APLERR(ERR_DOMAIN);
+    W size = gui_measuretext(n, &text.pocket, font);
     protdrop(&text);
-    gui_methodresult(gui_pixelextent(n, h, w));
+    gui_methodresult(size);
 }
 
 }  // namespace
+
+W gui_measuretext(int32_t n, W* slot, int32_t font) {
+    // text is measured with a font, which only the window side has
+    if (!guisvc.textextent) APLERR(ERR_NONCE);
+    ProtectedLocal text;
+    protpush(&text, textlines(slot));
+    int32_t h = 0, w = 0;
+    if (!guisvc.textextent(n, font, static_cast<char16_t*>(pdata(P(text.pocket))), &h, &w)) APLERR(ERR_DOMAIN);
+    protdrop(&text);
+    return gui_pixelextent(n, h, w);
+}
 
 void gui_methodresult(W v) {
     W& slot = qdq_curnode()[DQ_RESULT];
@@ -274,6 +280,7 @@ int32_t gui_doaction(int32_t n, int32_t ev, int perform, int fromapl) {
     default: {
         // an Icon's or a Cursor's FileWrite is theirs; the other image objects' files are the methods'
         if (int32_t code = iconobj_filemethod(n, ev, perform); code != GUI_NOTMINE) return code;
+        if (int32_t code = choosefont_method(n, ev, perform); code != GUI_NOTMINE) return code;
         int32_t code = gui_moremethods(n, ev, perform, fromapl);
         if (code != GUI_NOTMINE) return code;
         break;

@@ -33,6 +33,11 @@ bool gui_pointunits(int32_t n, int32_t y, int32_t x, float* uy, float* ux);
 // with no rectangles, Cell, takes the numbers as pixels); false for an
 // object without a window.
 bool gui_pointpixels(int32_t n, double y, double x, int32_t* py, int32_t* px);
+// The extent of the lines of the text held in slot (a vector, a matrix's
+// rows, a vector's items) in object n's font, or in Font object font when
+// not 0 (negative: the device's own font), converted as gui_pixelextent
+// converts; NONCE ERROR where no window side measures text.
+W gui_measuretext(int32_t n, W* slot, int32_t font);
 // What a handler of some methods answers for a number that is none of its
 // own (-1 and every other code being a method's answer).
 constexpr int32_t GUI_NOTMINE = INT32_MIN;

@@ -382,6 +382,11 @@ W GetSingleProp(int32_t n, int prop) {
         return colourvalue(cell);
     }
     case GP_IMAGECOUNT: return A(mkint(guisvc.imagecount ? guisvc.imagecount(n) : 0));
+    case GP_TEXTSIZE: return gui_intpair(0, 0);   // no text named to measure
+    case GP_FONTLIST:
+        // the fonts are the window side's to list
+        if (!guisvc.fontlist) APLERR(ERR_NONCE);
+        return guisvc.fontlist(n);
     case GP_MASKED: return A(mkint(int32_t(field(flags, GF_MASKEDSHIFT, 2))));
     case GP_MAPCOLS: return boolean(field(flags, GF_MAPCOLSSHIFT, 1));
     case GP_METHODLIST: return gui_listmethods(cls);

@@ -15,6 +15,8 @@
 #include "exec/resultwanted.h"
 #include "exec/scan.h"
 #include "controls/textpropop.h"
+#include "graphics/fontlist.h"
+#include "graphics/fonts.h"
 #include "graphics/grafx.h"
 #include "graphics/grafxkids.h"
 #include "guiobj/guiclass.h"
@@ -48,7 +50,7 @@ namespace {
 enum : int { CODE_NS = 138, CODE_NEW = 203, CODE_WC = 167, CODE_WG = 169, CODE_WS = 170, CODE_WN = 172 };
 constexpr int32_t MSG_ENUM = 92, MSG_ATPOSITION = 93, MSG_NAMELONG = 102;
 constexpr UW GUINAMEMAX = 32768;
-constexpr int GP_TEXTSIZE = 192, GP_EVENTSTRUCT = 303;
+constexpr int GP_EVENTSTRUCT = 303;
 
 W* itemsof(W* v) { return static_cast<W*>(pdata(v)); }
 bool ischar(W* v) { return pkind(v) == PK_SIMPLE && (typeinfo[ptype(v)].flags & TF_CHAR); }
@@ -210,8 +212,18 @@ W readprops(int32_t obj, W* slot) {
             if (prop < 0) APLERR(ERR_DOMAIN);
         }
         guiprop_check(obj, prop, cls, kind);
+        W got;
+        if (isnested(it) && prop == GP_TEXTSIZE) {
+            // the text to measure comes with the name
+            ProtectedLocal arg;
+            protpush(&arg, si_ref(A(it)));
+            got = textsize_value(obj, &arg.pocket);
+            protdrop(&arg);
+        } else {
+            got = GetSingleProp(obj, prop);
+        }
         ProtectedLocal v;
-        protpush(&v, GetSingleProp(obj, prop));
+        protpush(&v, got);
         if (isnested(P(v.pocket))) pocketsimplify(&v.pocket);
         itemsof(P(result.pocket))[i] = v.pocket;
         v.pocket = 0;

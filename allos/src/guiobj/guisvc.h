@@ -71,8 +71,16 @@ struct GuiServices {
     // when there is none.
     bool (*parentsize)(int32_t n, int32_t* w, int32_t* h);
     // The extent in pixels (height, width) of lines of text (separated by
-    // LF) in object n's font, or in font object font when not 0.
+    // LF) in object n's font, or in font object font when not 0 (negative:
+    // in the device's own font).
     bool (*textextent)(int32_t n, int32_t font, const char16_t* text, int32_t* h, int32_t* w);
+    // The font dialog for object n (fonts of device object device too when
+    // not 0; TrueType or fixed-pitch ones only when asked; colour the cell
+    // of the colour it starts with): the chosen (FontDescription colour),
+    // applied to n when apply is set; 0 when cancelled.
+    W (*choosefont)(int32_t n, int32_t device, bool apply, bool truetype, bool fixed, const uint8_t* colour);
+    // The FontList of object n (the Root's screen, a Printer's device).
+    W (*fontlist)(int32_t n);
     // Enable the shutdown privilege (now false), or end the session of the
     // system with flags (now true): whether it could.  Null: no system to end.
     bool (*shutdown)(uint32_t flags, bool now);

@@ -55,7 +55,7 @@ bool textextent(int32_t n, int32_t font, const char16_t* text, int32_t* h, int32
     HDC dc = GetDC(win);
     if (!dc) return false;
     // a font given that is no Font leaves the device's own
-    HFONT f = font ? font_handle(font) : objfont(n);
+    HFONT f = font > 0 ? font_handle(font) : font < 0 ? nullptr : objfont(n);
     HGDIOBJ old = f ? SelectObject(dc, f) : nullptr;
     TEXTMETRICW tm;
     GetTextMetricsW(dc, &tm);

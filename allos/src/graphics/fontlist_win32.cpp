@@ -1,0 +1,223 @@
+// The fonts of a device as FontDescriptions (FontList), and the font dialog
+// of the ChooseFont method.
+#include "graphics/fonts_win32.h"
+
+#include <commdlg.h>
+
+#include <cfenv>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <cwchar>
+
+#include "graphics/fonts.h"
+#include "graphics/grafxwin32.h"
+#include "guiobj/guiclass.h"
+#include "guiobj/guisvc.h"
+#include "guiobj/guitable.h"
+#include "memory/collect.h"
+#include "memory/itemvector.h"
+#include "memory/memory.h"
+#include "memory/pockutil.h"
+#include "memory/squeeze.h"
+#include "state/stack.h"
+
+namespace {
+
+// The dialog's private message that sets its size box, and that box.
+constexpr UINT PM_FONTSIZE = 2024;
+constexpr int SIZEBOX = 1138;
+
+// ---- FontList -------------------------------------------------------------------------------------
+
+// A FontDescription of an enumerated font: its face, height, pitch, style,
+// weight, angle and character set as the system lists them.
+W fontdesc_fromlogfont(const LOGFONTW& lf) {
+    FontRecord f = fontrec_default();
+    f.size = lf.lfHeight;
+    f.weight = lf.lfWeight;
+    f.escapement = lf.lfEscapement;
+    f.charset = lf.lfCharSet;
+    f.style = (lf.lfItalic ? FS_ITALIC : 0) | (lf.lfUnderline ? FS_UNDERLINE : 0) | ((lf.lfPitchAndFamily & 1) ? FS_FIXED : 0);
+    char16_t face[LF_FACESIZE + 1] = {};
+    std::memcpy(face, lf.lfFaceName, sizeof lf.lfFaceName);
+    return fontdesc_value(f, face);
+}
+
+int CALLBACK fontenum_count(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM count) {
+    ++*reinterpret_cast<UW*>(count);
+    return 1;
+}
+
+// The second pass: each font into the next item of the list in its slot,
+// no more than the first pass counted.
+struct Collect {
+    ProtectedLocal* list;
+    UW filled;
+};
+int CALLBACK fontenum_collect(const LOGFONTW* lf, const TEXTMETRICW*, DWORD, LPARAM into) {
+    auto* c = reinterpret_cast<Collect*>(into);
+    if (c->filled >= pocketcount(P(c->list->pocket))) return 0;
+    W d = fontdesc_fromlogfont(*lf);
+    static_cast<W*>(pdata(P(c->list->pocket)))[c->filled++] = d;
+    return 1;
+}
+
+W fontlist(int32_t n) {
+    HDC dc = objgetdc(n);
+    bool screen = !dc;
+    if (screen) dc = GetDC(nullptr);
+    UW count = 0;
+    EnumFontsW(dc, nullptr, fontenum_count, reinterpret_cast<LPARAM>(&count));
+    ProtectedLocal list;
+    protpush(&list, itemvector(count, [](UW) { return W(0); }));
+    Collect c{&list, 0};
+    EnumFontsW(dc, nullptr, fontenum_collect, reinterpret_cast<LPARAM>(&c));
+    if (screen) ReleaseDC(nullptr, dc);
+    else objreleasedc(n, dc);
+    // the font enumeration leaves the floating-point flags as it found them
+    std::feclearexcept(FE_ALL_EXCEPT);
+    // fewer the second time: the list is as long as what it got
+    if (c.filled < count) {
+        W shorter = itemvector(c.filled, [&](UW i) { return si_ref(static_cast<W*>(pdata(P(list.pocket)))[i]); });
+        _relpref(&list.pocket);
+        list.pocket = shorter;
+    }
+    W out = list.pocket;
+    list.pocket = 0;
+    protdrop(&list);
+    return out;
+}
+
+// ---- ChooseFont -----------------------------------------------------------------------------------
+
+// The window the dialog belongs to: that of the nearest object with one.
+HWND ownerof(int32_t n) {
+    for (int32_t p = n; p > 1; p = guiparent(p)) {
+        const uint8_t* r = guirec_try(p);
+        if (!r) break;
+        if (r[RB_KIND] == SK_WINDOW) return recget<HWND>(r, WR_WINDOW);
+    }
+    return nullptr;
+}
+
+// A height in device units as whole points on dc, or back.
+int pointsof(HDC dc, int height) {
+    int was = SetMapMode(dc, MM_TWIPS);
+    POINT p{100, height};
+    DPtoLP(dc, &p, 1);
+    SetMapMode(dc, was);
+    return -(p.y / 20);
+}
+int heightof(HDC dc, int tenths) {
+    int was = SetMapMode(dc, MM_TWIPS);
+    POINT p{100, tenths * 20};
+    LPtoDP(dc, &p, 1);
+    SetMapMode(dc, was);
+    return -int(std::lround(-p.y / 10.0));
+}
+
+UINT_PTR CALLBACK choosefont_hook(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_INITDIALOG) {
+        // the size the dialog computes itself is replaced by the starting font's
+        auto* cf = reinterpret_cast<CHOOSEFONTW*>(lp);
+        if (cf->lpLogFont && cf->lpLogFont->lfHeight) {
+            HDC dc = GetDC(w);
+            int points = pointsof(dc, -std::abs(int(cf->lpLogFont->lfHeight)));
+            ReleaseDC(w, dc);
+            PostMessageW(w, PM_FONTSIZE, WPARAM(-points), 0);
+        }
+    } else if (msg == PM_FONTSIZE) {
+        wchar_t t[16];
+        swprintf(t, 16, L"%i", int(wp));
+        SetDlgItemTextW(w, SIZEBOX, t);
+    }
+    return 0;
+}
+
+// The starting colour of a colour cell: RGB, black, or a system colour.
+COLORREF cellcolour(const uint8_t* cell) {
+    if (cell[0] == 1) return RGB(cell[1], cell[2], cell[3]);
+    if (cell[0] == 0 || cell[0] == 2) return 0;
+    return GetSysColor(~int(int8_t(cell[0])));
+}
+
+W rgbvalue(COLORREF c) {
+    W* v = getarray(ET_INT32, 1, 3);
+    int32_t* d = static_cast<int32_t*>(pdata(v));
+    d[0] = GetRValue(c), d[1] = GetGValue(c), d[2] = GetBValue(c);
+    squeeze_array(v);
+    return A(v);
+}
+
+W choosefont(int32_t n, int32_t device, bool apply, bool truetype, bool fixed, const uint8_t* colour) {
+    HWND owner = ownerof(n);
+    HFONT start = guirec_class(n) == GC_FONT ? font_handle(n) : objfont(n);
+    LOGFONTW lf{};
+    bool initial = start && GetObjectW(start, sizeof lf, &lf);
+    if (initial && lf.lfHeight > 0) {
+        // a cell height becomes the character height
+        HDC dc = GetDC(nullptr);
+        HGDIOBJ was = SelectObject(dc, start);
+        TEXTMETRICW tm{};
+        GetTextMetricsW(dc, &tm);
+        SelectObject(dc, was);
+        ReleaseDC(nullptr, dc);
+        lf.lfHeight = tm.tmInternalLeading - lf.lfHeight;
+    }
+    HDC devdc = device ? objgetdc(device) : nullptr;
+    CHOOSEFONTW cf{};
+    cf.lStructSize = sizeof cf;
+    cf.hwndOwner = owner;
+    cf.hDC = devdc;
+    cf.lpLogFont = &lf;
+    cf.lpfnHook = choosefont_hook;
+    cf.Flags = CF_EFFECTS | CF_ENABLEHOOK | (device ? CF_BOTH : CF_SCREENFONTS) | (initial ? CF_INITTOLOGFONTSTRUCT : 0) |
+               (truetype ? CF_TTONLY : 0) | (fixed ? CF_FIXEDPITCHONLY : 0);
+    cf.rgbColors = cellcolour(colour);
+    BOOL ok = ChooseFontW(&cf);
+    HFONT made = nullptr;
+    if (ok) {
+        HDC dc = GetDC(nullptr);
+        lf.lfHeight = heightof(dc, cf.iPointSize);
+        ReleaseDC(nullptr, dc);
+        made = CreateFontIndirectW(&lf);
+    }
+    if (devdc) objreleasedc(device, devdc);
+    // a font that cannot be made is as a choice not made
+    if (!made || !guiobj_at(n)) {
+        if (made) DeleteObject(made);
+        return 0;
+    }
+    ProtectedLocal result;
+    protpush(&result, itemvector(2, [](UW) { return W(0); }));
+    W desc = font_description(made, n);
+    static_cast<W*>(pdata(P(result.pocket)))[0] = desc;
+    W rgb = rgbvalue(cf.rgbColors);
+    static_cast<W*>(pdata(P(result.pocket)))[1] = rgb;
+    if (apply && guirec_class(n) == GC_FONT) {
+        font_takehandle(n, made);
+    } else {
+        if (apply)
+            if (W* word = fontobj_word(n)) {
+                // the object's own description is the chosen font's
+                W own = font_description(made, n);
+                word = fontobj_word(n);
+                if (isref(*word)) _relpref(word);
+                *word = own;
+                font_changed(n);
+            }
+        DeleteObject(made);
+    }
+    W out = result.pocket;
+    result.pocket = 0;
+    protdrop(&result);
+    return out;
+}
+
+}  // namespace
+
+void fontlist_install() {
+    guisvc.fontlist = fontlist;
+    guisvc.choosefont = choosefont;
+}
