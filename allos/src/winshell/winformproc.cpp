@@ -349,7 +349,7 @@ LRESULT formproc(HWND w, UINT m, WPARAM wp, LPARAM lp, WNDPROC base) {
         if (IsIconic(w)) return 0;
         if (cls == GC_GROUP && base) {
             // the theme draws a Group as the standard one does; without it the program does
-            if (theme_get(w, TH_BUTTON)) break;
+            if (theme_button(w)) break;
             int saved = SaveDC(reinterpret_cast<HDC>(wp));
             drawgroupframe(n, reinterpret_cast<HDC>(wp), nullptr);
             RestoreDC(reinterpret_cast<HDC>(wp), saved);
@@ -367,7 +367,7 @@ LRESULT formproc(HWND w, UINT m, WPARAM wp, LPARAM lp, WNDPROC base) {
         window_prop_delete(w, WP_ERASE);
         LRESULT k = 0;
         if (!grafx_paintwindow(n, w)) {
-            if (cls == GC_GROUP && base && !theme_get(w, TH_BUTTON)) {
+            if (cls == GC_GROUP && base && !theme_button(w)) {
                 // the frame was drawn with the background: the standard Group would draw its own over it
                 PAINTSTRUCT ps;
                 BeginPaint(w, &ps);
