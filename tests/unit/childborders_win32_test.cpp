@@ -59,8 +59,8 @@ struct Sides {
 // A Plinth is one pixel outside the child, highlight top-left; a Shadow
 // the same sunken; a Groove a shadow outline two pixels out with a
 // highlight one right and down; a Ridge the other way round.  A Label's
-// border comes back when the Label alone repaints its frame; a Button's
-// when its parent paints.
+// or Static's border comes back when it alone repaints its frame; a
+// Button's when its parent paints.
 TEST_F(ChildBorders, EachEdgeStyleIsDrawnAroundTheChildOnItsParent) {
     makeform();
     struct Case {
@@ -75,14 +75,15 @@ TEST_F(ChildBorders, EachEdgeStyleIsDrawnAroundTheChildOnItsParent) {
         {U"Groove", {-2, -2, 0, 0, S, S, S, S}, {-1, -1, 1, 1, H, H, H, H}, true},
         {U"Ridge", {-2, -2, 0, 0, H, H, H, H}, {-1, -1, 1, 1, S, S, S, S}, true},
     };
-    for (const char32_t* cls : {U"Label", U"Button"}) {
+    for (const char32_t* cls : {U"Label", U"Static", U"Button"}) {
+        const bool alone = cls != std::u32string(U"Button");
         for (const Case& k : cases) {
-            run(U"⎕EX'F.C' ⋄ 'F.C'⎕WC'" + std::u32string(cls) + U"' 'x' (40 60) (30 80) ('EdgeStyle' '" + k.style + U"')");
+            run(U"⎕EX'F.C' ⋄ 'F.C'⎕WC'" + std::u32string(cls) + U"' ('Posn' 40 60) ('Size' 30 80) ('EdgeStyle' '" + k.style + U"')");
             settle();
             RECT c = placeof("F.C");
             int mx = (c.left + c.right) / 2, my = (c.top + c.bottom) / 2;
             auto check = [&](const Sides& s, const char* why) {
-                std::string what = std::string(cls == std::u32string(U"Label") ? "Label " : "Button ") + why;
+                std::string what = std::string(cls, cls + std::char_traits<char32_t>::length(cls)) + " " + why;
                 EXPECT_EQ(at(form, c.left + s.dl, my), sys(s.left)) << what << ": left";
                 EXPECT_EQ(at(form, mx, c.top + s.dt), sys(s.top)) << what << ": top";
                 EXPECT_EQ(at(form, c.right + s.dr, my), sys(s.right)) << what << ": right";
@@ -91,8 +92,8 @@ TEST_F(ChildBorders, EachEdgeStyleIsDrawnAroundTheChildOnItsParent) {
             check(k.a, "outer");
             if (k.two) check(k.b, "inner");
             EXPECT_EQ(at(form, c.left - 4, my), BACKGROUND) << "nothing beyond the border";
-            if (cls == std::u32string(U"Label")) {
-                // the Label's own frame painting draws it again on the parent
+            if (alone) {
+                // the child's own frame painting draws it again on the parent
                 blank();
                 RedrawWindow(windowof("F.C"), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW);
                 check(k.a, "repainted alone");
