@@ -201,4 +201,56 @@ TEST_F(ChildBorders, StatusBarShowsTheSizeGripOnASizeableForm) {
     }
 }
 
+// What reached a Form's window: the last WM_SYSCOMMAND, which is not run.
+WNDPROC formbase;
+WPARAM lastcommand;
+LRESULT CALLBACK recordcommand(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+    if (m != WM_SYSCOMMAND) return CallWindowProcW(formbase, w, m, wp, lp);
+    lastcommand = wp;
+    return 0;
+}
+
+// In the grip the pointer shows the corner's sizing arrows and a press
+// sizes the Form from its bottom-right corner; elsewhere in the bar, or
+// without a grip, neither.
+TEST_F(ChildBorders, TheSizeGripSizesTheFormFromItsCorner) {
+    struct Case {
+        const char32_t* form;
+        int dx, dy;   // the point from the bar's bottom-right corner
+        bool grip;
+        const char* why;
+    };
+    const Case cases[] = {
+        {U"", 1, 1, true, "at the corner"},
+        {U"", 12, 12, true, "12 pixels in"},
+        {U"", 13, 1, false, "13 pixels in"},
+        {U"", 1, 13, false, "13 pixels up"},
+        {U"('Sizeable' 0)", 1, 1, false, "no grip"},
+    };
+    const HCURSOR arrows = LoadCursorW(nullptr, IDC_SIZENWSE);
+    for (const Case& k : cases) {
+        makeform(k.form);
+        run(U"'F.S'⎕WC'StatusBar'");
+        settle();
+        HWND s = windowof("F.S");
+        RECT r;
+        GetClientRect(s, &r);
+        POINT p{r.right - k.dx, r.bottom - k.dy};
+        formbase = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(form, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(recordcommand)));
+        lastcommand = 0;
+        SendMessageW(s, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(p.x, p.y));
+        SendMessageW(s, WM_LBUTTONUP, 0, MAKELPARAM(p.x, p.y));
+        EXPECT_EQ(lastcommand == SC_SIZE + WMSZ_BOTTOMRIGHT, k.grip) << k.why;
+        SetWindowLongPtrW(form, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(formbase));
+        POINT q = p;
+        ClientToScreen(s, &q);
+        SetCursorPos(q.x, q.y);
+        SetCursor(nullptr);
+        SendMessageW(s, WM_SETCURSOR, reinterpret_cast<WPARAM>(s), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+        EXPECT_EQ(GetCursor() == arrows, k.grip) << k.why << ": the pointer";
+        run(U"⎕EX'F'");
+        form = nullptr;
+    }
+}
+
 }  // namespace

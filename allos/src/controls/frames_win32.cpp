@@ -182,6 +182,11 @@ bool statusbar_gripzone(int32_t n, RECT* zone) {
     return true;
 }
 
+bool statusbar_ingrip(int32_t n, int x, int y) {
+    RECT z;
+    return statusbar_gripzone(n, &z) && x >= z.right - 12 && x < z.right && y >= z.bottom - 12 && y < z.bottom;
+}
+
 void sizegrip_draw(HDC dc, int32_t n) {
     RECT zone;
     if (!statusbar_gripzone(n, &zone)) return;

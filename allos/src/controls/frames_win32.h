@@ -61,6 +61,9 @@ void sizegrip_lines(HDC dc, int x, int y, COLORREF back);
 // corner, not maximised, no CoolBand; more than 14 pixels each way), and
 // then its client rectangle in zone.
 bool statusbar_gripzone(int32_t n, RECT* zone);
+// Whether client point (x, y) of StatusBar n is in its grip: less than 12
+// pixels from its right and its bottom edge.
+bool statusbar_ingrip(int32_t n, int x, int y);
 // The grip of object n's size-grip zone in its background colour (the
 // button face when it has none); nothing without a zone.
 void sizegrip_draw(HDC dc, int32_t n);

@@ -249,6 +249,15 @@ LRESULT formprivate(int32_t n, HWND w, UINT m, WPARAM wp, LPARAM lp, WNDPROC bas
     }
 }
 
+// A press in a StatusBar's size grip sizes the bar's parent from its
+// bottom-right corner.
+void grippress(int32_t n, HWND w, LPARAM lp) {
+    if (!statusbar_ingrip(n, GET_X_LPARAM(lp), GET_Y_LPARAM(lp))) return;
+    POINT p{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
+    ClientToScreen(w, &p);
+    SendMessageW(GetParent(w), WM_SYSCOMMAND, SC_SIZE + WMSZ_BOTTOMRIGHT, MAKELPARAM(p.x, p.y));
+}
+
 // Re-posted input after its event: the default processing of the message it stands for.
 bool isrepost(UINT m) { return m == 2144 || m == 2146 || m == 2148 || m == 2160; }
 
@@ -468,8 +477,17 @@ LRESULT formproc(HWND w, UINT m, WPARAM wp, LPARAM lp, WNDPROC base) {
     case WM_MDIMAXIMIZE:
         if (cls == GC_MDICLIENT) ShowScrollBar(w, SB_BOTH, FALSE);
         break;
+    case WM_LBUTTONDOWN:
+        if (cls == GC_STATUSBAR) grippress(n, w, lp);
+        if (!guiobj_at(n)) return 0;
+        break;
     default:
-        if (isrepost(m) || mouse_isreplay(m)) return formdefault(w, gui_msgxlate(m), wp, lp, base);
+        if (isrepost(m) || mouse_isreplay(m)) {
+            // the press's default processing after its MouseDown event
+            if (cls == GC_STATUSBAR && gui_msgxlate(m) == WM_LBUTTONDOWN) grippress(n, w, lp);
+            if (!guiobj_at(n)) return 0;
+            return formdefault(w, gui_msgxlate(m), wp, lp, base);
+        }
         if (m >= WM_USER) {
             LRESULT k = formprivate(n, w, m, wp, lp, base);
             if (k != -1) return k;
