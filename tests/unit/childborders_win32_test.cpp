@@ -58,8 +58,8 @@ struct Sides {
 
 // A Plinth is one pixel outside the child, highlight top-left; a Shadow
 // the same sunken; a Groove a shadow outline two pixels out with a
-// highlight one right and down; a Ridge the other way round.  A Label's
-// or Static's border comes back when it alone repaints its frame; a
+// highlight one right and down; a Ridge the other way round.  A Label's,
+// Static's or SM's border comes back when it alone repaints its frame; a
 // Button's when its parent paints.
 TEST_F(ChildBorders, EachEdgeStyleIsDrawnAroundTheChildOnItsParent) {
     makeform();
@@ -75,7 +75,7 @@ TEST_F(ChildBorders, EachEdgeStyleIsDrawnAroundTheChildOnItsParent) {
         {U"Groove", {-2, -2, 0, 0, S, S, S, S}, {-1, -1, 1, 1, H, H, H, H}, true},
         {U"Ridge", {-2, -2, 0, 0, H, H, H, H}, {-1, -1, 1, 1, S, S, S, S}, true},
     };
-    for (const char32_t* cls : {U"Label", U"Static", U"Button"}) {
+    for (const char32_t* cls : {U"Label", U"Static", U"SM", U"Button"}) {
         const bool alone = cls != std::u32string(U"Button");
         for (const Case& k : cases) {
             run(U"⎕EX'F.C' ⋄ 'F.C'⎕WC'" + std::u32string(cls) + U"' ('Posn' 40 60) ('Size' 30 80) ('EdgeStyle' '" + k.style + U"')");

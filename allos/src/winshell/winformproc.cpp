@@ -279,9 +279,7 @@ void mdiclient_subclass(HWND client) {
 int objwindow_first(HWND w, UINT m, WPARAM wp, LPARAM lp, int32_t* n, LRESULT* res) {
     if (m == WM_NCCREATE) win_bindcreating(w);
     *n = win_objectof(w);
-    // the border a child window draws on its parent goes with its old place and comes with its new one
-    bool moves = (m == WM_WINDOWPOSCHANGING || m == WM_WINDOWPOSCHANGED) && posmoves(reinterpret_cast<WINDOWPOS*>(lp));
-    if (*n && (moves || m == WM_DESTROY) && IsWindowVisible(w)) invalidateborder(*n);
+    borderstrip_follow(*n, w, m, lp);
     if (m == WM_NCDESTROY) {
         win_unbind(w);
         return OBJ_GONE;
