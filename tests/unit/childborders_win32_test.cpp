@@ -201,15 +201,6 @@ TEST_F(ChildBorders, StatusBarShowsTheSizeGripOnASizeableForm) {
     }
 }
 
-// What reached a Form's window: the last WM_SYSCOMMAND, which is not run.
-WNDPROC formbase;
-WPARAM lastcommand;
-LRESULT CALLBACK recordcommand(HWND w, UINT m, WPARAM wp, LPARAM lp) {
-    if (m != WM_SYSCOMMAND) return CallWindowProcW(formbase, w, m, wp, lp);
-    lastcommand = wp;
-    return 0;
-}
-
 // In the grip the pointer shows the corner's sizing arrows and a press
 // sizes the Form from its bottom-right corner; elsewhere in the bar, or
 // without a grip, neither.
@@ -236,12 +227,11 @@ TEST_F(ChildBorders, TheSizeGripSizesTheFormFromItsCorner) {
         RECT r;
         GetClientRect(s, &r);
         POINT p{r.right - k.dx, r.bottom - k.dy};
-        formbase = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(form, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(recordcommand)));
-        lastcommand = 0;
+        syscommand_watch(form);
         SendMessageW(s, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(p.x, p.y));
         SendMessageW(s, WM_LBUTTONUP, 0, MAKELPARAM(p.x, p.y));
-        EXPECT_EQ(lastcommand == SC_SIZE + WMSZ_BOTTOMRIGHT, k.grip) << k.why;
-        SetWindowLongPtrW(form, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(formbase));
+        EXPECT_EQ(syscommand_last == SC_SIZE + WMSZ_BOTTOMRIGHT, k.grip) << k.why;
+        syscommand_unwatch(form);
         POINT q = p;
         ClientToScreen(s, &q);
         SetCursorPos(q.x, q.y);
