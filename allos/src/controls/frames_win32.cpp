@@ -26,7 +26,6 @@ RECT childrect(HWND p, HWND c) {
     return r;
 }
 
-
 }  // namespace
 
 void framedraw_step(void* ctx, const FrameStep& s) {
