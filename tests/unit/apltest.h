@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "memory/collect.h"
 #include "memory/memory.h"
 #include "state/aplerror.h"
 
@@ -31,6 +32,16 @@ uint32_t apl_catch(F f) {
     startup_jmp = saved;
     protmark = savedmark;
     return 0;
+}
+
+// Leave exactly room free words at the heap's end, the rest taken by a
+// block that rec holds.
+inline void leaveroom(ProtectedLocal* rec, W room) {
+    compact(0, -1);
+    W* b = getspace(heapend - roving - room);
+    pcount(b) = 1;
+    kindword(b) = PK_DATA;
+    rec->pocket = A(b);
 }
 
 // A test-case name from its description: words joined in camel case, other characters dropped,

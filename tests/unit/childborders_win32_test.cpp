@@ -58,9 +58,9 @@ struct Sides {
 
 // A Plinth is one pixel outside the child, highlight top-left; a Shadow
 // the same sunken; a Groove a shadow outline two pixels out with a
-// highlight one right and down; a Ridge the other way round.  A Label's
-// border comes back when the Label alone repaints its frame; a Button's
-// when its parent paints.
+// highlight one right and down; a Ridge the other way round.  A Label's,
+// Static's or SM's border comes back when it alone repaints its frame; a
+// Button's when its parent paints.
 TEST_F(ChildBorders, EachEdgeStyleIsDrawnAroundTheChildOnItsParent) {
     makeform();
     struct Case {
@@ -75,14 +75,15 @@ TEST_F(ChildBorders, EachEdgeStyleIsDrawnAroundTheChildOnItsParent) {
         {U"Groove", {-2, -2, 0, 0, S, S, S, S}, {-1, -1, 1, 1, H, H, H, H}, true},
         {U"Ridge", {-2, -2, 0, 0, H, H, H, H}, {-1, -1, 1, 1, S, S, S, S}, true},
     };
-    for (const char32_t* cls : {U"Label", U"Button"}) {
+    for (const char32_t* cls : {U"Label", U"Static", U"SM", U"Button"}) {
+        const bool alone = cls != std::u32string(U"Button");
         for (const Case& k : cases) {
-            run(U"⎕EX'F.C' ⋄ 'F.C'⎕WC'" + std::u32string(cls) + U"' 'x' (40 60) (30 80) ('EdgeStyle' '" + k.style + U"')");
+            run(U"⎕EX'F.C' ⋄ 'F.C'⎕WC'" + std::u32string(cls) + U"' ('Posn' 40 60) ('Size' 30 80) ('EdgeStyle' '" + k.style + U"')");
             settle();
             RECT c = placeof("F.C");
             int mx = (c.left + c.right) / 2, my = (c.top + c.bottom) / 2;
             auto check = [&](const Sides& s, const char* why) {
-                std::string what = std::string(cls == std::u32string(U"Label") ? "Label " : "Button ") + why;
+                std::string what = std::string(cls, cls + std::char_traits<char32_t>::length(cls)) + " " + why;
                 EXPECT_EQ(at(form, c.left + s.dl, my), sys(s.left)) << what << ": left";
                 EXPECT_EQ(at(form, mx, c.top + s.dt), sys(s.top)) << what << ": top";
                 EXPECT_EQ(at(form, c.right + s.dr, my), sys(s.right)) << what << ": right";
@@ -91,8 +92,8 @@ TEST_F(ChildBorders, EachEdgeStyleIsDrawnAroundTheChildOnItsParent) {
             check(k.a, "outer");
             if (k.two) check(k.b, "inner");
             EXPECT_EQ(at(form, c.left - 4, my), BACKGROUND) << "nothing beyond the border";
-            if (cls == std::u32string(U"Label")) {
-                // the Label's own frame painting draws it again on the parent
+            if (alone) {
+                // the child's own frame painting draws it again on the parent
                 blank();
                 RedrawWindow(windowof("F.C"), nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW);
                 check(k.a, "repainted alone");
@@ -195,6 +196,48 @@ TEST_F(ChildBorders, StatusBarShowsTheSizeGripOnASizeableForm) {
         EXPECT_EQ(at(s, x - 12, y) == sys(COLOR_BTNHIGHLIGHT), k.grip) << why;
         EXPECT_EQ(at(s, x - 11, y) == sys(COLOR_BTNSHADOW), k.grip) << why;
         EXPECT_EQ(at(s, x - 1, y - 11) == sys(COLOR_BTNHIGHLIGHT), k.grip) << why << ": along the diagonal";
+        run(U"⎕EX'F'");
+        form = nullptr;
+    }
+}
+
+// In the grip the pointer shows the corner's sizing arrows and a press
+// sizes the Form from its bottom-right corner; elsewhere in the bar, or
+// without a grip, neither.
+TEST_F(ChildBorders, TheSizeGripSizesTheFormFromItsCorner) {
+    struct Case {
+        const char32_t* form;
+        int dx, dy;   // the point from the bar's bottom-right corner
+        bool grip;
+        const char* why;
+    };
+    const Case cases[] = {
+        {U"", 1, 1, true, "at the corner"},
+        {U"", 12, 12, true, "12 pixels in"},
+        {U"", 13, 1, false, "13 pixels in"},
+        {U"", 1, 13, false, "13 pixels up"},
+        {U"('Sizeable' 0)", 1, 1, false, "no grip"},
+    };
+    const HCURSOR arrows = LoadCursorW(nullptr, IDC_SIZENWSE);
+    for (const Case& k : cases) {
+        makeform(k.form);
+        run(U"'F.S'⎕WC'StatusBar'");
+        settle();
+        HWND s = windowof("F.S");
+        RECT r;
+        GetClientRect(s, &r);
+        POINT p{r.right - k.dx, r.bottom - k.dy};
+        syscommand_watch(form);
+        SendMessageW(s, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(p.x, p.y));
+        SendMessageW(s, WM_LBUTTONUP, 0, MAKELPARAM(p.x, p.y));
+        EXPECT_EQ(syscommand_last == SC_SIZE + WMSZ_BOTTOMRIGHT, k.grip) << k.why;
+        syscommand_unwatch(form);
+        POINT q = p;
+        ClientToScreen(s, &q);
+        SetCursorPos(q.x, q.y);
+        SetCursor(nullptr);
+        SendMessageW(s, WM_SETCURSOR, reinterpret_cast<WPARAM>(s), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+        EXPECT_EQ(GetCursor() == arrows, k.grip) << k.why << ": the pointer";
         run(U"⎕EX'F'");
         form = nullptr;
     }

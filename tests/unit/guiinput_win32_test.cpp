@@ -122,6 +122,17 @@ protected:
         } while (GetTickCount() < end);
         pumppending(0);
     }
+    // A click of the left button at screen point p.
+    static void clickat(POINT p) {
+        SetCursorPos(p.x, p.y);
+        pump(20);
+        INPUT in[2]{};
+        for (INPUT& i : in) i.type = INPUT_MOUSE;
+        in[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+        in[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+        SendInput(2, in, sizeof(INPUT));
+        pump();
+    }
     // The events queued so far are dispatched by a wait on the objects named
     // (the forms it leaves out are disabled meanwhile): the wait ends at F's
     // Close (bound with action 1), and what they posted is handled.
@@ -362,18 +373,40 @@ TEST_F(GuiInput, AClickIsAMouseDownInTheFormsPixelsNamedAsItsEntry) {
         POINT p{20, 10};
         ClientToScreen(windowof("F"), &p);
         SetForegroundWindow(windowof("F"));
-        SetCursorPos(p.x, p.y);
-        pump(20);
-        INPUT in[2]{};
-        for (INPUT& i : in) i.type = INPUT_MOUSE;
-        in[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-        in[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-        SendInput(2, in, sizeof(INPUT));
-        pump();
+        clickat(p);
         waitfor();
         EXPECT_TRUE(holds("(2↓6↑m)≡10 20 1 0")) << entry << ": " << shown(u"m");
         EXPECT_TRUE(holds(std::string("(2⊃m)≡") + (entry[0] == '1' ? "1" : "'MouseDown'"))) << entry;
         if (HasFailure()) saveimage("click");
+        apl("⎕EX'F'");
+    }
+}
+
+// A click in a StatusBar's size grip sizes the Form from its corner as the
+// default processing of the MouseDown its callback has seen; a callback
+// that returns 0 keeps it from that.
+TEST_F(GuiInput, AClickInTheSizeGripSizesTheFormAfterItsMouseDown) {
+    apl("⎕FX'cb m' 'seen←m[2]'");
+    apl("⎕FX'r←swallow m' 'seen←m[2] ⋄ r←0'");
+    for (const char* action : {"'cb'", "'swallow'"}) {
+        form();
+        apl(std::string("'F.S'⎕WC'StatusBar' ('Event' 'MouseDown' ") + action + ")");
+        apl("seen←⍬");
+        pump();
+        show();
+        HWND s = windowof("F.S");
+        RECT r;
+        GetClientRect(s, &r);
+        POINT p{r.right - 4, r.bottom - 4};
+        ClientToScreen(s, &p);
+        SetForegroundWindow(windowof("F"));
+        syscommand_watch(windowof("F"));
+        clickat(p);
+        dispatch();
+        EXPECT_TRUE(holds("(⊂'MouseDown')≡seen")) << action << ": " << shown(u"seen");
+        EXPECT_EQ(syscommand_last == SC_SIZE + WMSZ_BOTTOMRIGHT, action[1] == 'c') << action;
+        syscommand_unwatch(windowof("F"));
+        if (HasFailure()) saveimage("grip");
         apl("⎕EX'F'");
     }
 }
@@ -571,14 +604,7 @@ TEST_F(GuiInput, AQueuedMouseEventLetsTheWindowHandleItsMessageAfterTheCallback)
     auto click = [](HWND w) {
         RECT r;
         GetWindowRect(w, &r);
-        SetCursorPos((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-        pump(20);
-        INPUT in[2]{};
-        for (INPUT& i : in) i.type = INPUT_MOUSE;
-        in[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-        in[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-        SendInput(2, in, sizeof(INPUT));
-        pump();
+        clickat(POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
     };
     struct Case {
         const char* entry;

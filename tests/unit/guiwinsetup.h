@@ -75,6 +75,24 @@ inline void win_blank(HWND w, COLORREF c) {
     ValidateRect(w, nullptr);
 }
 
+// While watched, the WM_SYSCOMMAND messages that reach a window are
+// recorded (the last in syscommand_last) and not run.
+inline WNDPROC syscommand_base;
+inline WPARAM syscommand_last;
+inline LRESULT CALLBACK syscommand_recorder(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+    if (m != WM_SYSCOMMAND) return CallWindowProcW(syscommand_base, w, m, wp, lp);
+    syscommand_last = wp;
+    return 0;
+}
+inline void syscommand_watch(HWND w) {
+    syscommand_last = 0;
+    syscommand_base = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(w, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(syscommand_recorder)));
+}
+inline void syscommand_unwatch(HWND w) {
+    SetWindowLongPtrW(w, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(syscommand_base));
+}
+
 // A form's image with its child windows where they sit, written as a .bmp
 // file: whether the form could be printed.
 inline bool win_saveimage(HWND form, const char* file) {

@@ -34,6 +34,7 @@
 #include "sysfns/host.h"
 #include "sysfns/quadsym.h"
 #include "sysfns/quadvar.h"
+#include "apltest.h"
 #include "fakeinput.h"
 #include "runline.h"
 #include "wsfixture.h"
@@ -789,16 +790,6 @@ int convfails;   // of them, those made while a compiled frame's error is handle
     W* f = sitop();
     if (lasterr.en == ERR_DOMAIN && f && hastag(f, TAG_BYTECODE)) convfails++;
     APLERR(ERR_WSFULL);
-}
-
-// Leave exactly room free words at the heap's end, the rest taken by a
-// block that rec holds.
-void leaveroom(ProtectedLocal* rec, W room) {
-    compact(0, -1);
-    W* b = getspace(heapend - roving - room);
-    pcount(b) = 1;
-    kindword(b) = PK_DATA;
-    rec->pocket = A(b);
 }
 
 }  // namespace

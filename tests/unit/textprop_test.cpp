@@ -259,36 +259,4 @@ TEST_F(TextProp, LineCounts) {
     EXPECT_EQ(linecount(t.data(), 0), 1u);
 }
 
-TEST_F(TextProp, ListsOfStringsAsMatrixOrVector) {
-    const char16_t list[] = u"ab\0cde\0f\0\0ignored\0";
-    ProtectedLocal slot;
-    protpush(&slot);
-    EXPECT_EQ(multistrarray(list, true, &slot.pocket), 3u);
-    W* m = P(slot.pocket);
-    ASSERT_EQ(prank(m), 2u);
-    EXPECT_EQ(pshape(m)[0], 3u);
-    EXPECT_EQ(pshape(m)[1], 3u);
-    std::u32string cells(static_cast<const char32_t*>(pdata(m)), 9);
-    EXPECT_EQ(cells, U"ab cdef  ");
-    EXPECT_EQ(multistrarray(list, false, &slot.pocket), 3u);
-    W* v = P(slot.pocket);
-    ASSERT_EQ(ptype(v), uint32_t(ET_NESTED));
-    ASSERT_EQ(pocketcount(v), 3u);
-    const char16_t* want[] = {u"ab", u"cde", u"f"};
-    for (UW i = 0; i < 3; i++) {
-        char16_t buf[8];
-        arraytowide(buf, 7, P(static_cast<W*>(pdata(v))[i]), 1);
-        buf[pocketcount(P(static_cast<W*>(pdata(v))[i]))] = 0;
-        EXPECT_EQ(std::u16string(buf), want[i]);
-    }
-    // a character beyond 16 bits, two units, is one place of a row
-    const char16_t wide[] = u"a\U0001F600\0bcd\0\0";
-    EXPECT_EQ(multistrarray(wide, true, &slot.pocket), 2u);
-    ASSERT_EQ(pshape(P(slot.pocket))[1], 3u);
-    EXPECT_EQ(std::u32string(static_cast<const char32_t*>(pdata(P(slot.pocket))), 6), U"a\U0001F600 bcd");
-    EXPECT_EQ(multistrarray(u"", false, &slot.pocket), 0u);
-    EXPECT_EQ(pocketcount(P(slot.pocket)), 0u);
-    protdrop(&slot);
-}
-
 }  // namespace

@@ -4,14 +4,17 @@
 #include <windows.h>
 
 #include <commctrl.h>
+#include <malloc.h>
 
 #include <cstdio>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "apltest.h"
 #include "controls/textpropop.h"
 #include "format/textproc.h"
+#include "memory/collect.h"
 #include "guiwinfixture.h"
 #include "wsimage/wsfile.h"
 
@@ -211,6 +214,53 @@ TEST_F(TextPropWindows, EverySaveStoresTheTypedTextFirst) {
         EXPECT_EQ(std::u16string(t), u"typed") << c.how;
     }
     std::remove(path.c_str());
+}
+
+[[noreturn]] void outofroom(W) { APLERR(ERR_WSFULL); }
+
+// The bytes the C library's heap has handed out.
+size_t heapinuse() {
+    size_t total = 0;
+    _HEAPINFO h{};
+    while (_heapwalk(&h) == _HEAPOK)
+        if (h._useflag == _USEDENTRY) total += h._size;
+    return total;
+}
+
+// A long text read from a window, a Multi field's and a list-only ComboEx's
+// entry, into a workspace with no room left for it: WS FULL, and the block
+// it was read into is given back all the same.
+TEST_F(TextPropWindows, AFullWorkspaceLeavesNoTextBlockBehind) {
+    const std::wstring text(4000, L'x');
+    run(U"'F.E'⎕WC'Edit'('Style' 'Multi')");
+    run(U"'F.C'⎕WC'ComboEx'('Style' 'Drop')('Items'('ab' 'cd'))");
+    SetWindowTextW(windowof("F.E"), text.c_str());
+    COMBOBOXEXITEMW item{};
+    item.mask = CBEIF_TEXT;
+    item.iItem = -1;
+    item.pszText = const_cast<wchar_t*>(text.c_str());
+    LRESULT at = SendMessageW(windowof("F.C"), CBEM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
+    ASSERT_GE(at, 0);
+    SendMessageW(windowof("F.C"), CB_SETCURSEL, WPARAM(at), 0);
+    ASSERT_EQ(SendMessageW(windowof("F.C"), CB_GETLBTEXTLEN, WPARAM(at), 0), LRESULT(text.size()));
+    for (const char* name : {"F.E", "F.C"}) {
+        const int32_t n = objectnamed(name);
+        size_t before = 0;
+        for (int i = 0; i < 40; i++) {
+            ProtectedLocal fill;
+            protpush(&fill);
+            leaveroom(&fill, 64);
+            oospace = outofroom;
+            uint32_t e = caughtrun([n] { text_sync(n); });
+            oospace = wscollect;
+            protdrop(&fill);
+            ASSERT_EQ(e, uint32_t(ERR_WSFULL)) << name;
+            if (i == 0) before = heapinuse();
+        }
+        EXPECT_LT(heapinuse(), before + 4 * text.size()) << name << ": a block lost at each WS FULL";
+    }
+    text_sync(objectnamed("F.E"));
+    EXPECT_TRUE(holds(U"4000=≢,F.E.Text"));
 }
 
 }  // namespace

@@ -212,31 +212,6 @@ TEST(ThemesWin, TheProgramsManifestMakesAContext) {
 }
 
 
-// Frame thickness by style: a sizing frame, else a modal dialog frame one
-// pixel thicker than the system's, else none; x low, y high.
-TEST(ThemesWin, FrameSizesAndTheFrameRegion) {
-    auto pack = [](int x, int y) { return uint32_t(x) | (uint32_t(y) << 16); };
-    EXPECT_EQ(framesize(WS_THICKFRAME, 0), pack(GetSystemMetrics(SM_CXFRAME), GetSystemMetrics(SM_CYFRAME)));
-    EXPECT_EQ(framesize(WS_THICKFRAME, WS_EX_DLGMODALFRAME), framesize(WS_THICKFRAME, 0));
-    EXPECT_EQ(framesize(0, WS_EX_DLGMODALFRAME),
-              pack(GetSystemMetrics(SM_CXDLGFRAME) + 1, GetSystemMetrics(SM_CYDLGFRAME) + 1));
-    EXPECT_EQ(framesize(WS_BORDER | WS_CAPTION, 0), 0u);
-    HWND w = CreateWindowExW(0, L"STATIC", L"", WS_POPUP | WS_THICKFRAME, 50, 60, 200, 100, nullptr, nullptr, nullptr,
-                             nullptr);
-    ASSERT_NE(w, nullptr);
-    HRGN rgn = framergn(w);
-    RECT box, wr;
-    GetRgnBox(rgn, &box);
-    GetWindowRect(w, &wr);
-    int fx = GetSystemMetrics(SM_CXFRAME), fy = GetSystemMetrics(SM_CYFRAME);
-    EXPECT_EQ(box.left, wr.left + fx);
-    EXPECT_EQ(box.top, wr.top + fy);
-    EXPECT_EQ(box.right, wr.right - fx);
-    EXPECT_EQ(box.bottom, wr.bottom - fy);
-    DeleteObject(rgn);
-    DestroyWindow(w);
-}
-
 // A drop-down list combo box has no border region of its own; a simple
 // one has its whole rectangle.
 TEST(ThemesWin, ComboBorderRegions) {

@@ -26,7 +26,6 @@ RECT childrect(HWND p, HWND c) {
     return r;
 }
 
-
 }  // namespace
 
 void framedraw_step(void* ctx, const FrameStep& s) {
@@ -129,73 +128,6 @@ void invalidateborder(int32_t n) {
     invalidatewin(parent, &r, true);
 }
 
-uint32_t framesize(DWORD style, DWORD exstyle) {
-    auto pack = [](int x, int y) { return uint32_t(x & 0xFFFF) | (uint32_t(y) << 16); };
-    if (style & WS_THICKFRAME) return pack(GetSystemMetrics(SM_CXFRAME), GetSystemMetrics(SM_CYFRAME));
-    if (exstyle & WS_EX_DLGMODALFRAME)
-        return pack(GetSystemMetrics(SM_CXDLGFRAME) + 1, GetSystemMetrics(SM_CYDLGFRAME) + 1);
-    return 0;
-}
-
-HRGN framergn(HWND w) {
-    RECT r;
-    GetWindowRect(w, &r);
-    uint32_t f = framesize(DWORD(GetWindowLongPtrW(w, GWL_STYLE)), DWORD(GetWindowLongPtrW(w, GWL_EXSTYLE)));
-    InflateRect(&r, -int(f & 0xFFFF), -int(f >> 16));
-    return CreateRectRgnIndirect(&r);
-}
-
-void ncframe_paint(HWND w) {
-    DWORD style = DWORD(GetWindowLongPtrW(w, GWL_STYLE)), ex = DWORD(GetWindowLongPtrW(w, GWL_EXSTYLE));
-    uint32_t f = framesize(style, ex);
-    int k = int(f & 0xFFFF);
-    if (IsIconic(w) || !k || k != int(f >> 16)) return;
-    HDC dc = GetWindowDC(w);
-    if (!dc) return;
-    const SysPens& p = syspens();
-    RECT r;
-    GetWindowRect(w, &r);
-    OffsetRect(&r, -r.left, -r.top);
-    HGDIOBJ pen0 = SelectObject(dc, p.shadow), brush0 = SelectObject(dc, GetStockObject(NULL_BRUSH));
-    auto outline = [&](HPEN lefttop, HPEN rightbottom) {
-        SelectObject(dc, lefttop);
-        MoveToEx(dc, r.left, r.bottom - 1, nullptr);
-        LineTo(dc, r.left, r.top);
-        LineTo(dc, r.right - 1, r.top);
-        SelectObject(dc, rightbottom);
-        LineTo(dc, r.right - 1, r.bottom - 1);
-        LineTo(dc, r.left, r.bottom - 1);
-    };
-    if (style & WS_BORDER) {
-        outline(p.shadow, p.frame);
-        InflateRect(&r, -1, -1);
-        k--;
-    }
-    HPEN fill = CreatePen(PS_INSIDEFRAME, k, GetSysColor(COLOR_BTNFACE));
-    SelectObject(dc, fill);
-    Rectangle(dc, r.left, r.top, r.right, r.bottom);
-    outline(p.highlight, p.shadow);
-    SelectObject(dc, p.frame);
-    if (style & WS_VSCROLL) {
-        MoveToEx(dc, r.right - k, r.top + k, nullptr);
-        LineTo(dc, r.right - k, r.bottom - k);
-    }
-    if (style & WS_HSCROLL) {
-        MoveToEx(dc, r.left + k, r.bottom - k, nullptr);
-        LineTo(dc, r.right - k, r.bottom - k);
-    }
-    if ((style & WS_CAPTION) == WS_CAPTION && !GetMenu(w)) {
-        int top = r.top + k;
-        RECT c{r.left + k + ((ex & WS_EX_DLGMODALFRAME) ? 1 : 0), top, r.right - k - 1,
-               top + GetSystemMetrics(SM_CYCAPTION) - 2};
-        draw3dframe(dc, &c, EDGE_RECESS, 1, -1, 0);
-    }
-    SelectObject(dc, pen0);
-    SelectObject(dc, brush0);
-    DeleteObject(fill);
-    ReleaseDC(w, dc);
-}
-
 HRGN comboborderrgn(HWND combo) {
     LONG_PTR kind = GetWindowLongPtrW(combo, GWL_STYLE) & 3;
     if (kind == CBS_DROPDOWNLIST) return nullptr;
@@ -247,6 +179,11 @@ bool statusbar_gripzone(int32_t n, RECT* zone) {
     if (r.right - r.left <= 14 || r.bottom - r.top <= 14) return false;
     if (zone) *zone = r;
     return true;
+}
+
+bool statusbar_ingrip(int32_t n, int x, int y) {
+    RECT z;
+    return statusbar_gripzone(n, &z) && x >= z.right - 12 && x < z.right && y >= z.bottom - 12 && y < z.bottom;
 }
 
 void sizegrip_draw(HDC dc, int32_t n) {

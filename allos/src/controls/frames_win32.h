@@ -1,6 +1,5 @@
 // The system pens and brushes, three-dimensional frames drawn with them,
-// borders of child windows drawn on their parents, the frames of windows
-// that draw their own, and the size grip.
+// borders of child windows drawn on their parents, and the size grip.
 #pragma once
 
 #include <windows.h>
@@ -52,12 +51,6 @@ void drawchildborder(HWND parent, HWND child, int style);
 int childedge(int32_t n);
 // Invalidate, with erase, the strip of object n's border on its parent.
 void invalidateborder(int32_t n);
-// The frame thickness of a window of these styles: x low, y high 16 bits.
-uint32_t framesize(DWORD style, DWORD exstyle);
-// The window rectangle less its frame, in screen coordinates.
-HRGN framergn(HWND w);
-// Paint the frame of a window whose frame is as thick both ways.
-void ncframe_paint(HWND w);
 // The part of a combo box's border outside its edit and list children, in
 // its parent's client coordinates; null for a drop-down list.
 HRGN comboborderrgn(HWND combo);
@@ -68,6 +61,9 @@ void sizegrip_lines(HDC dc, int x, int y, COLORREF back);
 // corner, not maximised, no CoolBand; more than 14 pixels each way), and
 // then its client rectangle in zone.
 bool statusbar_gripzone(int32_t n, RECT* zone);
+// Whether client point (x, y) of StatusBar n is in its grip: less than 12
+// pixels from its right and its bottom edge.
+bool statusbar_ingrip(int32_t n, int x, int y);
 // The grip of object n's size-grip zone in its background colour (the
 // button face when it has none); nothing without a zone.
 void sizegrip_draw(HDC dc, int32_t n);

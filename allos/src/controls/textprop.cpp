@@ -69,13 +69,6 @@ UW chartext(char16_t* buf, UW cap, const void* src, UW count, uint32_t type) {
     return n;
 }
 
-// The characters of a 0-ended string: a surrogate pair is one.
-UW charcount(const char16_t* s) {
-    UW n = 0;
-    for (UW i = 0; s[i]; i++) n += !(s[i] >= 0xDC00 && s[i] <= 0xDFFF && i && s[i - 1] >= 0xD800 && s[i - 1] <= 0xDBFF);
-    return n;
-}
-
 }  // namespace
 
 // ---- checks --------------------------------------------------------------------------------------
@@ -260,40 +253,4 @@ UW linecount(const char16_t* text, UW n) {
     UW lines = 1;
     for (UW i = 0; i < n; i++) lines += text[i] == u'\n';
     return lines;
-}
-
-UW multistrarray(const char16_t* list, bool matrix, W* slot) {
-    UW count = 0, longest = 0;
-    for (const char16_t* s = list; *s; count++) {
-        UW len = charcount(s);
-        if (len > longest) longest = len;
-        s += pockwcslen(s) + 1;
-    }
-    W* r;
-    if (matrix) {
-        r = getmatrix(ET_WCHAR32, count, longest);
-        char32_t* d = static_cast<char32_t*>(pdata(r));
-        const char16_t* s = list;
-        for (UW i = 0; i < count; i++, s += pockwcslen(s) + 1) {
-            UW n = wtochar32(d + i * longest, longest, s);
-            for (UW k = n; k < longest; k++) d[i * longest + k] = U' ';
-        }
-    } else {
-        ProtectedLocal v;
-        protpush(&v, A(getarray(ET_NESTED, 1, count)));
-        std::memset(pdata(P(v.pocket)), 0, count * sizeof(W));
-        const char16_t* s = list;
-        for (UW i = 0; i < count; i++) {
-            UW len = pockwcslen(s);
-            W item = A(fromwide(s, nullptr, 0, len, 0));
-            itemsof(P(v.pocket))[i] = item;
-            s += len + 1;
-        }
-        r = P(v.pocket);
-        v.pocket = 0;
-        protdrop(&v);
-    }
-    if (isref(*slot)) _relpref(slot);
-    *slot = A(r);
-    return count;
 }

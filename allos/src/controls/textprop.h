@@ -81,7 +81,3 @@ const char16_t* cellastext(W* m, UW row, UW col);
 // One more than the line feeds among the n units of text.
 UW linecount(const char16_t* text, UW n);
 
-// The 0-ended strings at list, ended by an empty one, as a new character
-// matrix (rows padded with blanks) or a vector of character vectors, stored
-// in slot (a register slot or protected local): the number of strings.
-UW multistrarray(const char16_t* list, bool matrix, W* slot);

@@ -5,8 +5,10 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 #include "controls/items_win32.h"
 #include "controls/textprop.h"
@@ -23,6 +25,7 @@
 #include "memory/memory.h"
 #include "memory/pockutil.h"
 #include "memory/squeeze.h"
+#include "state/aplerror.h"
 #include "state/settings.h"
 #include "state/stack.h"
 #include "winshell/winnotify.h"
@@ -36,29 +39,37 @@ constexpr int ST_MULTI = 5, ST_DROP = 8, ST_SIMPLE = 9;
 W* itemsof(W* v) { return static_cast<W*>(pdata(v)); }
 
 // A text in 16-bit form in a native buffer: short ones on the stack, longer
-// ones in a block given back by widetext_free.
+// ones in a block given back by widetext_free, or by the clean-up of an
+// error (WS FULL) that jumps past the frame holding it.
 struct WideText {
     char16_t* text;
     UW len;
+    ErrorCleanup clean;
     char16_t small[512];
 };
-void widetext_of(W v, WideText* t) {
+// Room for units characters in t, empty: the stack's when they fit there or
+// no block is to be had.  How many it holds.
+UW widetext_room(WideText* t, UW units) {
     t->text = t->small;
     t->len = 0;
     t->small[0] = 0;
-    if (!isref(v)) return;
-    UW rows, rowlen, units = pocktextlen(P(v), &rows, &rowlen);
-    if (units > sizeof t->small / sizeof(char16_t)) {
-        t->text = static_cast<char16_t*>(std::malloc(units * sizeof(char16_t)));
-        if (!t->text) {
-            t->text = t->small;
-            units = sizeof t->small / sizeof(char16_t);
-        }
-    }
-    if (units) t->len = pocktotext(P(v), t->text, units - 1);
+    if (units <= std::size(t->small)) return std::size(t->small);
+    auto* block = static_cast<char16_t*>(std::malloc(units * sizeof(char16_t)));
+    if (!block) return std::size(t->small);
+    t->text = block;
+    errclean_push(&t->clean, std::free, block);
+    return units;
 }
 void widetext_free(WideText* t) {
-    if (t->text != t->small) std::free(t->text);
+    if (t->text == t->small) return;
+    errclean_pop(&t->clean);
+    std::free(t->text);
+}
+// Text value v (none: the empty text) into t.
+void widetext_of(W v, WideText* t) {
+    UW rows, rowlen, units = isref(v) ? pocktextlen(P(v), &rows, &rowlen) : 0;
+    UW room = widetext_room(t, units);
+    if (units) t->len = pocktotext(P(v), t->text, std::min(units, room) - 1);
 }
 
 // The window a text goes to: a simple ComboEx's edit field, else the object's own.
@@ -72,16 +83,11 @@ HWND textwindow(int32_t n) {
 
 // The whole text of window w split in a layout into out.
 void readwindow(HWND w, W* out, int layout) {
-    int len = GetWindowTextLengthW(w);
-    char16_t small[512];
-    char16_t* buf = len < 512 ? small : static_cast<char16_t*>(std::malloc((size_t(len) + 1) * sizeof(char16_t)));
-    if (!buf) {
-        buf = small;
-        len = 511;
-    }
-    int got = GetWindowTextW(w, reinterpret_cast<wchar_t*>(buf), len + 1);
-    splitlines16(buf, out, UW(got > 0 ? got : 0), layout, 0);
-    if (buf != small) std::free(buf);
+    WideText t;
+    UW room = widetext_room(&t, UW(GetWindowTextLengthW(w)) + 1);
+    int got = GetWindowTextW(w, reinterpret_cast<wchar_t*>(t.text), int(room));
+    splitlines16(t.text, out, UW(got > 0 ? got : 0), layout, 0);
+    widetext_free(&t);
 }
 
 // ---- text ---------------------------------------------------------------------------------------
@@ -188,13 +194,13 @@ bool combotext_get(int32_t n, W* out) {
         return true;
     }
     LRESULT len = SendMessageW(w, CB_GETLBTEXTLEN, WPARAM(at), 0);
-    if (len < 0) len = 0;
-    char16_t* buf = static_cast<char16_t*>(std::malloc((size_t(len) + 1) * sizeof(char16_t)));
-    if (!buf) return true;
-    buf[0] = 0;
-    SendMessageW(w, CB_GETLBTEXT, WPARAM(at), reinterpret_cast<LPARAM>(buf));
-    splitlines16(buf, out, UW(len), TL_VECTOR, 0);
-    std::free(buf);
+    WideText t;
+    UW room = widetext_room(&t, len > 0 ? UW(len) + 1 : 1);
+    // an entry longer than the room there is is not read
+    if (len < 0 || room <= UW(len)) len = 0;
+    else SendMessageW(w, CB_GETLBTEXT, WPARAM(at), reinterpret_cast<LPARAM>(t.text));
+    splitlines16(t.text, out, UW(len), TL_VECTOR, 0);
+    widetext_free(&t);
     return true;
 }
 

@@ -3,10 +3,12 @@
 
 #include <iterator>
 
+#include "controls/frames_win32.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guinames.h"
 #include "guiobj/guitable.h"
 #include "memory/pockutil.h"
+#include "winshell/winutil.h"
 
 namespace {
 
@@ -48,6 +50,12 @@ HCURSOR win_cursor(int32_t n, int hit) {
     if (hourglass) return c;
     const uint8_t* r = guirec_try(n);
     int cls = r ? r[RB_CLASS] : -1;
+    if (cls == GC_STATUSBAR && hit == HTCLIENT) {
+        POINT p;
+        GetCursorPos(&p);
+        ScreenToClient(win_ofobject(n), &p);
+        if (statusbar_ingrip(n, p.x, p.y)) return LoadCursorW(nullptr, IDC_SIZENWSE);
+    }
     const uint8_t* pr = guirec_try(guiparent(n));
     bool framed = cls == GC_FORM || cls == GC_PROPERTYPAGE || (cls == GC_SUBFORM && pr && pr[RB_CLASS] == GC_MDICLIENT);
     if (framed && n != 1 && hit != 1 && hit != -2) return nullptr;

@@ -250,6 +250,15 @@ LRESULT formprivate(int32_t n, HWND w, UINT m, WPARAM wp, LPARAM lp, WNDPROC bas
     }
 }
 
+// A press in a StatusBar's size grip sizes the bar's parent from its
+// bottom-right corner.
+void grippress(int32_t n, HWND w, LPARAM lp) {
+    if (!statusbar_ingrip(n, GET_X_LPARAM(lp), GET_Y_LPARAM(lp))) return;
+    POINT p{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
+    ClientToScreen(w, &p);
+    SendMessageW(GetParent(w), WM_SYSCOMMAND, SC_SIZE + WMSZ_BOTTOMRIGHT, MAKELPARAM(p.x, p.y));
+}
+
 // Re-posted input after its event: the default processing of the message it stands for.
 bool isrepost(UINT m) { return m == 2144 || m == 2146 || m == 2148 || m == 2160; }
 
@@ -271,9 +280,7 @@ void mdiclient_subclass(HWND client) {
 int objwindow_first(HWND w, UINT m, WPARAM wp, LPARAM lp, int32_t* n, LRESULT* res) {
     if (m == WM_NCCREATE) win_bindcreating(w);
     *n = win_objectof(w);
-    // the border a child window draws on its parent goes with its old place and comes with its new one
-    bool moves = (m == WM_WINDOWPOSCHANGING || m == WM_WINDOWPOSCHANGED) && posmoves(reinterpret_cast<WINDOWPOS*>(lp));
-    if (*n && (moves || m == WM_DESTROY) && IsWindowVisible(w)) invalidateborder(*n);
+    borderstrip_follow(*n, w, m, lp);
     if (m == WM_NCDESTROY) {
         win_unbind(w);
         return OBJ_GONE;
@@ -352,7 +359,7 @@ LRESULT formproc(HWND w, UINT m, WPARAM wp, LPARAM lp, WNDPROC base) {
         if (IsIconic(w)) return 0;
         if (cls == GC_GROUP && base) {
             // the theme draws a Group as the standard one does; without it the program does
-            if (theme_get(w, TH_BUTTON)) break;
+            if (theme_button(w)) break;
             int saved = SaveDC(reinterpret_cast<HDC>(wp));
             drawgroupframe(n, reinterpret_cast<HDC>(wp), nullptr);
             RestoreDC(reinterpret_cast<HDC>(wp), saved);
@@ -370,7 +377,7 @@ LRESULT formproc(HWND w, UINT m, WPARAM wp, LPARAM lp, WNDPROC base) {
         window_prop_delete(w, WP_ERASE);
         LRESULT k = 0;
         if (!grafx_paintwindow(n, w)) {
-            if (cls == GC_GROUP && base && !theme_get(w, TH_BUTTON)) {
+            if (cls == GC_GROUP && base && !theme_button(w)) {
                 // the frame was drawn with the background: the standard Group would draw its own over it
                 PAINTSTRUCT ps;
                 BeginPaint(w, &ps);
@@ -471,8 +478,17 @@ LRESULT formproc(HWND w, UINT m, WPARAM wp, LPARAM lp, WNDPROC base) {
     case WM_MDIMAXIMIZE:
         if (cls == GC_MDICLIENT) ShowScrollBar(w, SB_BOTH, FALSE);
         break;
+    case WM_LBUTTONDOWN:
+        if (cls == GC_STATUSBAR) grippress(n, w, lp);
+        if (!guiobj_at(n)) return 0;
+        break;
     default:
-        if (isrepost(m) || mouse_isreplay(m)) return formdefault(w, gui_msgxlate(m), wp, lp, base);
+        if (isrepost(m) || mouse_isreplay(m)) {
+            // the press's default processing after its MouseDown event
+            if (cls == GC_STATUSBAR && gui_msgxlate(m) == WM_LBUTTONDOWN) grippress(n, w, lp);
+            if (!guiobj_at(n)) return 0;
+            return formdefault(w, gui_msgxlate(m), wp, lp, base);
+        }
         if (m >= WM_USER) {
             LRESULT k = formprivate(n, w, m, wp, lp, base);
             if (k != -1) return k;

@@ -259,7 +259,12 @@ void drawownborder(int32_t n, HWND w) {
     if (int edge = childedge(n); edge && IsWindowVisible(w)) drawchildborder(GetParent(w), w, edge);
 }
 
-bool posmoves(const WINDOWPOS* pos) {
+void borderstrip_follow(int32_t n, HWND w, UINT m, LPARAM lp) {
     constexpr UINT STILL = SWP_NOMOVE | SWP_NOSIZE;
-    return (pos->flags & STILL) != STILL || (pos->flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW));
+    bool moves = false;
+    if (m == WM_WINDOWPOSCHANGING || m == WM_WINDOWPOSCHANGED) {
+        const auto* pos = reinterpret_cast<const WINDOWPOS*>(lp);
+        moves = (pos->flags & STILL) != STILL || (pos->flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW));
+    }
+    if (n && (moves || m == WM_DESTROY) && IsWindowVisible(w)) invalidateborder(n);
 }

@@ -66,7 +66,9 @@ void menufont_free();
 void paintchildborders(HWND w);
 // The border object n's visible window draws around itself on its parent.
 void drawownborder(int32_t n, HWND w);
-// Whether window position change pos moves, sizes, shows or hides a window.
-bool posmoves(const WINDOWPOS* pos);
+// The border object n's window w draws on its parent goes with its old
+// place and comes with its new one: its strip is invalidated when message
+// m moves, sizes, shows, hides or destroys w.
+void borderstrip_follow(int32_t n, HWND w, UINT m, LPARAM lp);
 // Tell object n's window and every window inside it that the system colours changed.
 void syscolorbroadcast(int32_t n);

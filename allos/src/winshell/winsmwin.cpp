@@ -82,7 +82,13 @@ LRESULT CALLBACK smobjproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
         LRESULT r = wininput_message(w, n, m, wp, lp, &done);
         if (done) return r;
     }
+    borderstrip_follow(n, w, m, lp);
     switch (m) {
+    case WM_NCPAINT: {
+        LRESULT r = DefWindowProcW(w, m, wp, lp);
+        drawownborder(n, w);
+        return r;
+    }
     case WM_NCDESTROY: win_unbind(w); break;
     case WM_CREATE: {
         RECT c;
