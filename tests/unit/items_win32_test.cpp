@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "controls/items_win32.h"
 #include "guiobj/guiqueue.h"
 #include "guiwinfixture.h"
 #include "memory/collect.h"
@@ -221,6 +222,71 @@ TEST_F(GuiItems, ListViewColumnsAndItemEvents) {
             ASSERT_EQ(event, 340);
             EXPECT_EQ(evrec_desc(P(rec))->arg[0], k.item);
             EXPECT_EQ(evrec_desc(P(rec))->arg[1], 1) << "the left button";
+        }
+    }
+    while (W rec = evq_take(true)) _relpref(&rec);
+}
+
+// A drag of item 1 from its corner plus (5, 3), its release at client
+// point to queued in advance: where the item's corner goes.
+POINT dragitem(HWND v, int32_t n, POINT to, bool right, bool strayup) {
+    POINT corner{};
+    SendMessageW(v, LVM_GETITEMPOSITION, 1, reinterpret_cast<LPARAM>(&corner));
+    POINT grab{corner.x + 5, corner.y + 3};
+    ClientToScreen(v, &grab);
+    SetCursorPos(grab.x, grab.y);
+    // a record from elsewhere, and the other button's release, end nothing
+    PostMessageW(v, 2201, 0, 0x1234);
+    PostMessageW(v, WM_MOUSEMOVE, 0, MAKELPARAM(to.x, to.y));
+    if (strayup) PostMessageW(v, right ? WM_LBUTTONUP : WM_RBUTTONUP, 0, MAKELPARAM(to.x + 40, to.y + 30));
+    PostMessageW(v, right ? WM_RBUTTONUP : WM_LBUTTONUP, 0, MAKELPARAM(to.x, to.y));
+    EXPECT_EQ(itemdrag(n, v, 1, right), 1);
+    return {to.x - 5, to.y - 3};
+}
+
+TEST_F(GuiItems, ListViewItemsAreDragged) {
+    run(U"'F'⎕WC'Form'('Coord' 'Pixel')('Size' 300 400)");
+    run(U"'F.V'⎕WC'ListView'('Size' 250 350)('View' 'SmallIcon')('Items'('alpha' 'beta' 'gamma'))");
+    HWND v = windowof("F.V");
+    int32_t n = objectnamed("F.V");
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(itemdrag(n, v, 1, false), 0) << "without DragItems";
+    run(U"F.V.DragItems←1");
+    EXPECT_TRUE(holds(U"1≡F.V.DragItems"));
+    struct Case {
+        POINT to;
+        bool right, strayup, callback;
+    };
+    const Case cases[] = {
+        {{150, 120}, false, false, false},
+        {{60, 200}, true, true, false},   // a right drag ends only at the right button's release
+        {{90, 40}, false, true, true},    // with a callback the event says where, the item stays
+    };
+    for (const Case& c : cases) {
+        run(c.callback ? U"F.V.onSetItemPosition←1" : U"F.V.onSetItemPosition←0");
+        while (W rec = evq_take(true)) _relpref(&rec);
+        POINT before{};
+        SendMessageW(v, LVM_GETITEMPOSITION, 1, reinterpret_cast<LPARAM>(&before));
+        LONG_PTR proc = GetWindowLongPtrW(v, GWLP_WNDPROC);
+        POINT want = dragitem(v, n, c.to, c.right, c.strayup);
+        POINT now{};
+        SendMessageW(v, LVM_GETITEMPOSITION, 1, reinterpret_cast<LPARAM>(&now));
+        EXPECT_EQ(GetWindowLongPtrW(v, GWLP_WNDPROC), proc) << "the control's own procedure again";
+        EXPECT_EQ(GetCapture(), nullptr);
+        if (c.callback) {
+            W rec = evq_take(false);
+            ASSERT_TRUE(isref(rec));
+            const EventDesc* e = evrec_desc(P(rec));
+            EXPECT_EQ(e->event, 322);
+            EXPECT_EQ(e->arg[0], 1);
+            EXPECT_EQ(e->arg[1], want.y);
+            EXPECT_EQ(e->arg[2], want.x);
+            EXPECT_EQ(e->extra, 1) << "the left button";
+            EXPECT_EQ(now.x, before.x);
+            EXPECT_EQ(now.y, before.y);
+        } else {
+            EXPECT_EQ(now.x, want.x) << c.to.x;
+            EXPECT_EQ(now.y, want.y) << c.to.y;
         }
     }
     while (W rec = evq_take(true)) _relpref(&rec);

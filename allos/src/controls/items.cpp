@@ -297,6 +297,7 @@ constexpr StoredProp storedprops[] = {
     {GP_COLTITLES, GC_LISTVIEW, SV_COLTITLES, COLTITLES_WORD, -1},
     {GP_REPORTINFO, GC_LISTVIEW, SV_REPORTINFO, REPORTINFO_WORD, -1},
     {GP_VIEW, GC_LISTVIEW, SV_VIEW, VIEW_WORD, -1},
+    {GP_DRAGITEMS, GC_LISTVIEW, SV_DRAGITEMS, DRAGITEMS_WORD, -1},
 };
 const char* const viewnames[] = {"Icon", "SmallIcon", "List", "Report", "Tile"};
 const WordList viewwords{viewnames, 5};
@@ -331,6 +332,11 @@ int lv_view(int32_t n) {
     return isref(w) ? pock_intat(P(w), 0, 0) : 0;
 }
 
+bool lv_dragitems(int32_t n) {
+    W w = objword(n, DRAGITEMS_WORD);
+    return isref(w) && pock_intat(P(w), 0, 0);
+}
+
 W* treevec_of(int32_t n, int which) {
     static constexpr int words[TV_NVECTORS] = {ITEMS_WORD, DEPTH_WORD, IMAGEINDEX_WORD, SELIMAGEINDEX_WORD};
     W* o = guiobj_at(n);
@@ -342,8 +348,8 @@ bool items_stageprop(int prop, W* val) {
     const StoredProp* s = storedprop(prop, propstage.cls);
     if (!s) return false;
     W* v = P(*val);
-    if (prop == GP_VIEW) {
-        W code = A(mkint(gui_enumread(viewwords, v, u"Invalid View: ")));
+    if (prop == GP_VIEW || prop == GP_DRAGITEMS) {
+        W code = A(mkint(prop == GP_VIEW ? gui_enumread(viewwords, v, u"Invalid View: ") : val_bool(v)));
         stage_put(s->item, &code);
         return true;
     }
@@ -361,6 +367,7 @@ W items_getprop(int32_t n, int prop) {
     const StoredProp* s = storedprop(prop, guirec(n)[RB_CLASS]);
     if (!s) return 0;
     if (prop == GP_VIEW) return wordvalue(viewwords, lv_view(n));
+    if (prop == GP_DRAGITEMS) return A(mkint(lv_dragitems(n)));
     W w = objword(n, s->word);
     if (isref(w)) return si_ref(w);
     return prop == GP_COLTITLES ? A(mkstr8("", 0)) : si_ref(rootarea[RW_ZILDE]);
@@ -369,6 +376,10 @@ W items_getprop(int32_t n, int prop) {
 bool items_setprop(int32_t n, int prop) {
     const StoredProp* s = storedprop(prop, guirec(n)[RB_CLASS]);
     if (!s) return false;
+    if (prop == GP_DRAGITEMS) {
+        putword(objword(n, s->word), stage_take(s->item));
+        return true;
+    }
     // a tree is filled once by all its vectors, with Items given in the same
     // call whichever came first; a list view's columns and items with its
     // titles and report
