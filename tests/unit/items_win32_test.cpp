@@ -292,4 +292,34 @@ TEST_F(GuiItems, ListViewItemsAreDragged) {
     while (W rec = evq_take(true)) _relpref(&rec);
 }
 
+TEST_F(GuiItems, SwitchesFollowedByTheLiveWindow) {
+    run(U"'F'⎕WC'Form'('Coord' 'Pixel')('Size' 300 400)");
+    run(U"'F.T'⎕WC'TreeView'('HasButtons' 0)('HasLines' 0)");
+    run(U"'F.V'⎕WC'ListView'");
+    struct Case {
+        const char* name;
+        const char32_t* set;
+        uint32_t on, off;   // style bits set and cleared afterwards
+    };
+    const Case cases[] = {
+        {"F.T", U"F.T.HasLines←2", TVS_HASLINES | TVS_LINESATROOT, TVS_HASBUTTONS},
+        {"F.T", U"F.T.HasLines←1", TVS_HASLINES, TVS_LINESATROOT | TVS_HASBUTTONS},
+        {"F.T", U"F.T.HasButtons←1", TVS_HASBUTTONS | TVS_HASLINES, TVS_LINESATROOT},
+        {"F.T", U"F.T.HasLines←0", TVS_HASBUTTONS, TVS_HASLINES | TVS_LINESATROOT},
+        {"F.T", U"F.T.HasButtons←0", 0, TVS_HASBUTTONS | TVS_HASLINES},
+        {"F.V", U"F.V.Wrap←1", 0, LVS_NOLABELWRAP},
+        {"F.V", U"F.V.Wrap←0", LVS_NOLABELWRAP, 0},
+        {"F.V", U"F.V.AutoArrange←1", LVS_AUTOARRANGE, 0},
+        {"F.V", U"F.V.AutoArrange←0", 0, LVS_AUTOARRANGE},
+    };
+    for (const Case& c : cases) {
+        run(c.set);
+        uint32_t s = styleof(c.name);
+        EXPECT_EQ(s & c.on, c.on) << std::string(c.set, c.set + 16);
+        EXPECT_EQ(s & c.off, 0u) << std::string(c.set, c.set + 16);
+    }
+    EXPECT_TRUE(holds(U"0≡F.T.HasButtons"));
+    EXPECT_TRUE(holds(U"0≡F.V.Wrap"));
+}
+
 }  // namespace
