@@ -160,6 +160,12 @@ TEST_F(GuiItems, TreeItemsByDepthAddedAndDeleted) {
     EXPECT_EQ(treerows(t), (R{{L"x", 0, true}, {L"y", 1, false}}));
     run(U"'F.T'⎕WS('Items'(,¨'pqr'))('Depth' 0 0 1)");
     EXPECT_EQ(treerows(t), (R{{L"p", 0, false}, {L"q", 0, true}, {L"r", 1, false}}));
+    // an edited label goes into Items too, copied: a variable holding them keeps its own
+    run(U"K←F.T.Items");
+    run(U"2⎕NQ'F.T' 'EndEditLabel' 2 'Qu'");
+    EXPECT_TRUE(holds(U"(,¨'p' 'Qu' 'r')≡F.T.Items"));
+    EXPECT_TRUE(holds(U"K≡,¨'pqr'"));
+    EXPECT_EQ(treerows(t)[1].text, L"Qu");
     // a depth that skips a level is refused
     EXPECT_EQ(runquiet(U"F.T.AddItems 1 (,¨'uv') (0 2)"), ERR_DOMAIN);
     EXPECT_EQ(treerows(t).size(), 3u);
@@ -199,6 +205,9 @@ TEST_F(GuiItems, ListViewColumnsAndItemEvents) {
     it.cchTextMax = 16;
     SendMessageW(v, LVM_GETITEMTEXTW, 1, reinterpret_cast<LPARAM>(&it));
     EXPECT_STREQ(text, L"b2");
+
+    run(U"2⎕NQ'F.V' 'EndEditLabel' 1 'first'");
+    EXPECT_TRUE(holds(U"'first' 'beta'≡F.V.Items"));
 
     // a click on an item posts ItemDown with the item; one on no item nothing
     RECT r{};

@@ -402,3 +402,32 @@ void items_set(int32_t n) {
     }
     textword_set(n, ITEMS_WORD, v, TO_SETITEMS);
 }
+
+namespace {
+// The one new text of a replaced item.
+UW newtext(void* ctx, UW, char16_t* buf, UW cap) {
+    auto* text = static_cast<const char16_t*>(ctx);
+    UW n = 0;
+    for (; text[n] && n < cap; n++) buf[n] = text[n];
+    return n;
+}
+}  // namespace
+
+bool itemtext_replace(int32_t n, UW k, const char16_t* text) {
+    W* items = treevec_of(n, TV_ITEMS);
+    if (!items || !isarray(items)) return false;
+    if (!isnested(items)) {
+        putword(objword(n, ITEMS_WORD), A(fromwide(text, nullptr, 0, pockwcslen(text), 0)));
+        return true;
+    }
+    UW count = pocketcount(items);
+    if (k >= count) return true;
+    // a new vector sharing the other items: no other holder of the old one sees the change
+    Sources s;
+    sources_open(&s, items, nullptr, newtext, const_cast<char16_t*>(text));
+    Picks p;
+    picks_open(&p, count);
+    for (UW i = 0; i < count; i++) pick(&p, i == k ? SRC_ENTRY : SRC_OLD, i);
+    putword(objword(n, ITEMS_WORD), rebuild(&s, &p, false));
+    return true;
+}

@@ -92,3 +92,8 @@ bool items_setprop(int32_t n, int prop);
 // the control and LIMIT ERROR is signalled.  A TreeView given Depth in the
 // same call is filled once, by Depth.
 void items_set(int32_t n);
+
+// Item k of object n's Items becomes the 0-ended text (a simple Items is
+// replaced whole; nothing for k beyond the items).  False when there are no
+// Items.
+bool itemtext_replace(int32_t n, UW k, const char16_t* text);
