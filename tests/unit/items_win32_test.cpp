@@ -190,6 +190,19 @@ TEST_F(GuiItems, ListViewColumnsAndItemEvents) {
         EXPECT_STREQ(title, i == 0 ? L"One" : i == 1 ? L"Two" : L"Three");
     }
     EXPECT_EQ(SendMessageW(v, LVM_GETITEMCOUNT, 0, 0), 2);
+    // column 0 stays on the left whatever its alignment says
+    for (const char32_t* a : {U"'Left' 'Right' 'Centre'", U"'Right' 'Right' 'Center'"}) {
+        run(U"F.V.ColTitleAlign←" + std::u32string(a));
+        EXPECT_TRUE(holds(U"F.V.ColTitleAlign≡" + std::u32string(a)));
+        const int want[] = {LVCFMT_LEFT, LVCFMT_RIGHT, LVCFMT_CENTER};
+        for (int i = 0; i < 3; i++) {
+            LVCOLUMNW c{};
+            c.mask = LVCF_FMT;
+            SendMessageW(v, LVM_GETCOLUMNW, WPARAM(i), reinterpret_cast<LPARAM>(&c));
+            EXPECT_EQ(c.fmt & LVCFMT_JUSTIFYMASK, want[i]) << i;
+        }
+    }
+    EXPECT_EQ(runquiet(U"F.V.ColTitleAlign←'Left' 'Sideways'"), ERR_DOMAIN);
     EXPECT_EQ(GetWindowLongPtrW(v, GWL_STYLE) & LVS_TYPEMASK, LVS_REPORT);
     EXPECT_TRUE(holds(U"'Report'≡F.V.View"));
     run(U"F.V.View←'List'");

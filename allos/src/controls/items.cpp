@@ -10,6 +10,7 @@
 #include "guiobj/guistage.h"
 #include "guiobj/guitable.h"
 #include "memory/collect.h"
+#include "memory/itemvector.h"
 #include "memory/memory.h"
 #include "memory/pockutil.h"
 #include "state/aplerror.h"
@@ -298,6 +299,7 @@ constexpr StoredProp storedprops[] = {
     {GP_REPORTINFO, GC_LISTVIEW, SV_REPORTINFO, REPORTINFO_WORD, -1},
     {GP_VIEW, GC_LISTVIEW, SV_VIEW, VIEW_WORD, -1},
     {GP_DRAGITEMS, GC_LISTVIEW, SV_DRAGITEMS, DRAGITEMS_WORD, -1},
+    {GP_COLTITLEALIGN, GC_LISTVIEW, SV_COLTITLEALIGN, COLTITLEALIGN_WORD, -1},
 };
 const char* const viewnames[] = {"Icon", "SmallIcon", "List", "Report", "Tile"};
 const WordList viewwords{viewnames, 5};
@@ -353,6 +355,24 @@ bool items_stageprop(int prop, W* val) {
         stage_put(s->item, &code);
         return true;
     }
+    if (prop == GP_COLTITLEALIGN) {
+        // one word, or a vector of them
+        if (!isnested(v) && !ischar(v)) APLERR(ERR_DOMAIN);
+        if (prank(v) > 1) APLERR(ERR_RANK);
+        UW count = isnested(v) ? pocketcount(v) : 1;
+        auto code = [](W* all, UW i) {
+            W* word = isnested(all) && isref(itemsof(all)[i]) ? P(itemsof(all)[i]) : all;
+            return int32_t(gui_enumread(alignwords, word, u"Invalid align type: "));
+        };
+        // every word checked before anything is made
+        for (UW i = 0; i < count; i++) code(v, i);
+        ProtectedLocal given;
+        protpush(&given, si_ref(A(v)));
+        W codes = intvector(count, [&](UW i) { return code(P(given.pocket), i); });
+        protdrop(&given);
+        stage_put(s->item, &codes);
+        return true;
+    }
     if (prop == GP_COLTITLES) guitext_checkarg(v, 2, ANYCOUNT);
     else if (prop == GP_REPORTINFO) {
         if (prank(v) > 2) APLERR(ERR_RANK);
@@ -368,6 +388,9 @@ W items_getprop(int32_t n, int prop) {
     if (!s) return 0;
     if (prop == GP_VIEW) return wordvalue(viewwords, lv_view(n));
     if (prop == GP_DRAGITEMS) return A(mkint(lv_dragitems(n)));
+    if (prop == GP_COLTITLEALIGN && isref(objword(n, s->word)))
+        return itemvector(pocketcount(P(objword(n, s->word))),
+                          [n, s](UW i) { return wordvalue(alignwords, pock_intat(P(objword(n, s->word)), i, 0)); });
     W w = objword(n, s->word);
     if (isref(w)) return si_ref(w);
     return prop == GP_COLTITLES ? A(mkstr8("", 0)) : si_ref(rootarea[RW_ZILDE]);

@@ -68,10 +68,11 @@ W treevec_dropped(int which, W* v, UW at, UW k);
 // item to its word when the object is made).
 // A ListView's View is kept as its code (0 Icon, 1 SmallIcon, 2 List, 3
 // Report, 4 Tile), DragItems as 0 or 1.
-constexpr int SV_DEPTH = 2, SV_IMAGEINDEX = 5, SV_SELIMAGEINDEX = 6, SV_COLTITLES = 7, SV_REPORTINFO = 11, SV_VIEW = 12,
-              SV_DRAGITEMS = 25;
+// ColTitleAlign is kept as the Align codes of its words.
+constexpr int SV_DEPTH = 2, SV_IMAGEINDEX = 5, SV_SELIMAGEINDEX = 6, SV_COLTITLES = 7, SV_COLTITLEALIGN = 10,
+              SV_REPORTINFO = 11, SV_VIEW = 12, SV_DRAGITEMS = 25;
 constexpr int ITEMS_WORD = 14, DEPTH_WORD = 15, IMAGEINDEX_WORD = 16, SELIMAGEINDEX_WORD = 17, COLTITLES_WORD = 18,
-              REPORTINFO_WORD = 21, VIEW_WORD = 22, DRAGITEMS_WORD = 23;
+              COLTITLEALIGN_WORD = 20, REPORTINFO_WORD = 21, VIEW_WORD = 22, DRAGITEMS_WORD = 23;
 // The View code of ListView n, and whether its items may be dragged.
 int lv_view(int32_t n);
 bool lv_dragitems(int32_t n);

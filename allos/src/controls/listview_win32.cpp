@@ -12,6 +12,7 @@
 #include "guiobj/guiqueue.h"
 #include "guiobj/guisvc.h"
 #include "guiobj/guitable.h"
+#include "memory/pockutil.h"
 #include "winshell/winapp.h"
 #include "winshell/winutil.h"
 
@@ -23,6 +24,19 @@ constexpr int DEFAULTWIDTH = 100;
 W* word(int32_t n, int at) {
     W w = guiobj_at(n)[at];
     return isref(w) ? P(w) : nullptr;
+}
+
+// Align codes that centre a column, and those that put it to the right.
+constexpr int AL_TOP = 1, AL_RIGHT = 3, AL_BOTTOM = 4, AL_CENTER = 5, AL_CENTRE = 6, AL_TOPRIGHT = 8, AL_BOTTOMRIGHT = 10;
+
+// The format of column i by ColTitleAlign: column 0 is always on the left.
+int columnformat(int32_t n, UW i) {
+    W* align = word(n, COLTITLEALIGN_WORD);
+    if (i == 0 || !align || i >= pocketcount(align)) return LVCFMT_LEFT;
+    int a = pock_intat(align, i, 0);
+    if (a == AL_TOP || a == AL_BOTTOM || a == AL_CENTER || a == AL_CENTRE) return LVCFMT_CENTER;
+    if (a == AL_RIGHT || a == AL_TOPRIGHT || a == AL_BOTTOMRIGHT) return LVCFMT_RIGHT;
+    return LVCFMT_LEFT;
 }
 
 int lv_columncount(HWND w) {
@@ -47,7 +61,7 @@ void lvcolumns_make(int32_t n, HWND w, const int* widths, int k) {
     for (UW i = 0; i < want; i++) {
         LVCOLUMNW c{};
         c.mask = LVCF_FMT | LVCF_TEXT | LVCF_SUBITEM | (remake ? LVCF_WIDTH : 0);
-        c.fmt = LVCFMT_LEFT;
+        c.fmt = columnformat(n, i);
         c.cx = int(i) < k ? widths[i] : DEFAULTWIDTH;
         c.pszText = const_cast<wchar_t*>(reinterpret_cast<const wchar_t*>(textitemw(word(n, COLTITLES_WORD), i)));
         c.iSubItem = int(i);
