@@ -344,4 +344,43 @@ TEST_F(GuiItems, SwitchesFollowedByTheLiveWindow) {
     EXPECT_TRUE(holds(U"0≡F.V.Wrap"));
 }
 
+// A control that answers 0 to every group message, as Wine's does, counting
+// the groups it is asked to remove.
+int removals;
+LRESULT CALLBACK groupless(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+    if (m == LVM_REMOVEGROUP) removals++;
+    if (m >= LVM_INSERTGROUP && m <= LVM_ISGROUPVIEWENABLED) return 0;
+    return CallWindowProcW(original, w, m, wp, lp);
+}
+
+TEST_F(GuiItems, ListViewGroupsAreCheckedAndRemovedWithinTheirNumber) {
+    run(U"'F'⎕WC'Form'('Coord' 'Pixel')('Size' 300 400)");
+    const char32_t* groups = U"('Fruit' (1 2) 9 0 '')('Veg' (,3) 9 0 '')";
+    EXPECT_EQ(runquiet(U"'F.V'⎕WC'ListView'('Items'('apple' 'pear' 'leek'))('ItemGroups'(⊂'Fruit' (1 2) (,9) 0 ''))"),
+              ERR_RANK);
+    EXPECT_EQ(objectnamed("F.V"), 0) << "no list made";
+    run(U"'F.V'⎕WC'ListView'('Items'('apple' 'pear' 'leek'))");
+    HWND v = windowof("F.V");
+    original = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(v, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(groupless)));
+    run(U"F.V.ItemGroups←" + std::u32string(groups));
+    EXPECT_TRUE(holds(U"F.V.ItemGroups≡" + std::u32string(groups)));
+    removals = 0;
+    run(U"F.V.ItemGroups←⊂'All' (1 2 3)");
+    EXPECT_EQ(removals, 2) << "the two groups given before, not ids without end";
+    // refused values keep the groups there were
+    struct Case {
+        const char32_t* set;
+        uint32_t error;
+    };
+    const Case cases[] = {
+        {U"F.V.ItemGroups←⊂'All' (1 2 3) 9 0 '' 'sixth'", ERR_DOMAIN},
+        {U"F.V.ItemGroups←⊂'All' (1 2 3) (,9)", ERR_RANK},
+        {U"F.V.ItemGroupMetrics←(255 0 0)(0 0 255)(1 2 3 4)(5 6)", ERR_LENGTH},
+    };
+    for (const Case& c : cases) EXPECT_EQ(runquiet(c.set), c.error) << std::string(c.set, c.set + 30);
+    EXPECT_TRUE(holds(U"F.V.ItemGroups≡⊂'All' (1 2 3)"));
+    run(U"F.V.ItemGroupMetrics←((255 0 0)(0 0 255)) (1 2 3 4)");
+    SetWindowLongPtrW(v, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
+}
+
 }  // namespace

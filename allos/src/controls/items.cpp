@@ -300,6 +300,8 @@ constexpr StoredProp storedprops[] = {
     {GP_VIEW, GC_LISTVIEW, SV_VIEW, VIEW_WORD, -1},
     {GP_DRAGITEMS, GC_LISTVIEW, SV_DRAGITEMS, DRAGITEMS_WORD, -1},
     {GP_COLTITLEALIGN, GC_LISTVIEW, SV_COLTITLEALIGN, COLTITLEALIGN_WORD, -1},
+    {GP_ITEMGROUPS, GC_LISTVIEW, SV_ITEMGROUPS, ITEMGROUPS_WORD, -1},
+    {GP_ITEMGROUPMETRICS, GC_LISTVIEW, SV_ITEMGROUPMETRICS, ITEMGROUPMETRICS_WORD, -1},
 };
 const char* const viewnames[] = {"Icon", "SmallIcon", "List", "Report", "Tile"};
 const WordList viewwords{viewnames, 5};
@@ -373,7 +375,9 @@ bool items_stageprop(int prop, W* val) {
         stage_put(s->item, &codes);
         return true;
     }
-    if (prop == GP_COLTITLES) guitext_checkarg(v, 2, ANYCOUNT);
+    if (prop == GP_ITEMGROUPS) lvgroups_check(v);
+    else if (prop == GP_ITEMGROUPMETRICS) lvgroupmetrics_check(v);
+    else if (prop == GP_COLTITLES) guitext_checkarg(v, 2, ANYCOUNT);
     else if (prop == GP_REPORTINFO) {
         if (prank(v) > 2) APLERR(ERR_RANK);
     } else {
@@ -453,4 +457,74 @@ bool itemtext_replace(int32_t n, UW k, const char16_t* text) {
     for (UW i = 0; i < count; i++) pick(&p, i == k ? SRC_ENTRY : SRC_OLD, i);
     putword(objword(n, ITEMS_WORD), rebuild(&s, &p, false));
     return true;
+}
+
+namespace {
+
+// An item of a nested value, null for an empty one (which is left out).
+W* partof(W* v, UW i) {
+    W w = itemsof(v)[i];
+    return isref(w) && pocketcount(P(w)) ? P(w) : nullptr;
+}
+
+bool issimplenumeric(W* a) { return pkind(a) == PK_SIMPLE && (typeinfo[ptype(a)].flags & TF_NUMERIC); }
+
+// A list of colours: at most most of them (LENGTH ERROR), rank at most 1
+// (RANK ERROR), nested (DOMAIN ERROR).
+void colourscheck(W* v, UW most) {
+    if (pocketcount(v) > most) APLERR(ERR_LENGTH);
+    if (prank(v) > 1) APLERR(ERR_RANK);
+    if (!isnested(v)) APLERR(ERR_DOMAIN);
+}
+
+// A header or footer text: simple characters (DOMAIN ERROR), rank at most 1 (RANK ERROR).
+void grouptext_check(W* t) {
+    if (!ischar(t)) APLERR(ERR_DOMAIN);
+    if (prank(t) > 1) APLERR(ERR_RANK);
+    if (pocketcount(t) > 2147483647u) APLERR(ERR_LIMIT);
+}
+
+}  // namespace
+
+void lvgroups_check(W* v) {
+    if (!isnested(v)) APLERR(ERR_DOMAIN);
+    if (prank(v) > 1) APLERR(ERR_RANK);
+    for (UW g = 0; g < pocketcount(v); g++) {
+        W* def = isref(itemsof(v)[g]) ? P(itemsof(v)[g]) : nullptr;
+        if (!def || !isnested(def)) APLERR(ERR_DOMAIN);
+        if (prank(def) != 1) APLERR(ERR_RANK);
+        for (UW k = 0; k < pocketcount(def); k++) {
+            if (k >= GROUP_NPARTS) APLERR(ERR_DOMAIN);
+            W* part = partof(def, k);
+            if (!part) continue;
+            switch (k) {
+            case GROUP_HEADER:
+            case GROUP_FOOTER: grouptext_check(part); break;
+            case GROUP_ITEMS:
+                if (!issimplenumeric(part)) APLERR(ERR_DOMAIN);
+                if (prank(part) > 1) APLERR(ERR_RANK);
+                break;
+            default:
+                // alignment and state: one number
+                if (pocketcount(part) != 1) APLERR(ERR_LENGTH);
+                if (prank(part) != 0) APLERR(ERR_RANK);
+                if (!issimplenumeric(part)) APLERR(ERR_DOMAIN);
+                break;
+            }
+        }
+    }
+}
+
+void lvgroupmetrics_check(W* v) {
+    if (prank(v) > 1) APLERR(ERR_RANK);
+    if (!isnested(v)) APLERR(ERR_DOMAIN);
+    if (pocketcount(v) > 3) APLERR(ERR_LENGTH);
+    // text colours (header, footer), border sizes, border colours (left, top, right, bottom)
+    if (W* colours = pocketcount(v) > 0 ? partof(v, 0) : nullptr) colourscheck(colours, 2);
+    if (W* sizes = pocketcount(v) > 1 ? partof(v, 1) : nullptr) {
+        if (pocketcount(sizes) > 4) APLERR(ERR_LENGTH);
+        if (prank(sizes) != 1) APLERR(ERR_RANK);
+        if (!issimplenumeric(sizes)) APLERR(ERR_DOMAIN);
+    }
+    if (W* borders = pocketcount(v) > 2 ? partof(v, 2) : nullptr) colourscheck(borders, 4);
 }

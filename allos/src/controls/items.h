@@ -70,9 +70,10 @@ W treevec_dropped(int which, W* v, UW at, UW k);
 // Report, 4 Tile), DragItems as 0 or 1.
 // ColTitleAlign is kept as the Align codes of its words.
 constexpr int SV_DEPTH = 2, SV_IMAGEINDEX = 5, SV_SELIMAGEINDEX = 6, SV_COLTITLES = 7, SV_COLTITLEALIGN = 10,
-              SV_REPORTINFO = 11, SV_VIEW = 12, SV_DRAGITEMS = 25;
+              SV_REPORTINFO = 11, SV_VIEW = 12, SV_DRAGITEMS = 25, SV_ITEMGROUPS = 28, SV_ITEMGROUPMETRICS = 32;
 constexpr int ITEMS_WORD = 14, DEPTH_WORD = 15, IMAGEINDEX_WORD = 16, SELIMAGEINDEX_WORD = 17, COLTITLES_WORD = 18,
-              COLTITLEALIGN_WORD = 20, REPORTINFO_WORD = 21, VIEW_WORD = 22, DRAGITEMS_WORD = 23;
+              COLTITLEALIGN_WORD = 20, REPORTINFO_WORD = 21, VIEW_WORD = 22, DRAGITEMS_WORD = 23, ITEMGROUPS_WORD = 25,
+              ITEMGROUPMETRICS_WORD = 26;
 // The View code of ListView n, and whether its items may be dragged.
 int lv_view(int32_t n);
 bool lv_dragitems(int32_t n);
@@ -98,3 +99,14 @@ void items_set(int32_t n);
 // replaced whole; nothing for k beyond the items).  False when there are no
 // Items.
 bool itemtext_replace(int32_t n, UW k, const char16_t* text);
+
+// ---- ListView groups -------------------------------------------------------------------------------
+
+// The checks of ItemGroups (a vector of group definitions: header text, item
+// numbers, alignment, state, footer text; empty items left out) and of
+// ItemGroupMetrics (text colours, border sizes, border colours): they
+// signal DOMAIN, RANK, LENGTH or LIMIT ERROR before anything is kept.
+void lvgroups_check(W* v);
+void lvgroupmetrics_check(W* v);
+// Parts of a group definition.
+constexpr int GROUP_HEADER = 0, GROUP_ITEMS = 1, GROUP_ALIGN = 2, GROUP_STATE = 3, GROUP_FOOTER = 4, GROUP_NPARTS = 5;

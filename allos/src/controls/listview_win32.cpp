@@ -12,7 +12,10 @@
 #include "guiobj/guiqueue.h"
 #include "guiobj/guisvc.h"
 #include "guiobj/guitable.h"
+#include "format/utf.h"
 #include "memory/pockutil.h"
+#include "sysfns/quadvar.h"
+#include "winshell/winprops.h"
 #include "winshell/winapp.h"
 #include "winshell/winutil.h"
 
@@ -118,6 +121,62 @@ void lv_applyview(int32_t n, HWND w) {
     static constexpr LONG_PTR styles[] = {LVS_ICON, LVS_SMALLICON, LVS_LIST, LVS_REPORT};
     LONG_PTR s = GetWindowLongPtrW(w, GWL_STYLE);
     SetWindowLongPtrW(w, GWL_STYLE, (s & ~LONG_PTR(LVS_TYPEMASK)) | styles[v]);
+}
+
+// ---- groups -----------------------------------------------------------------------------------------
+
+// How many groups the program gave the window last: the most ids that
+// removing them asks for.  A control that answers neither success nor
+// failure plainly (Wine's answers 0 to everything) cannot keep the loop going.
+constexpr int32_t WP_LVGROUPS = 92;
+
+// A group's header or footer as 16-bit text in buf (at most 1023 units).
+wchar_t* grouptext(W* part, wchar_t* buf) {
+    UW n = 0;
+    if (part) n = towide(reinterpret_cast<char16_t*>(buf), 1023, pdata(part), pocketcount(part), ptype(part), 1);
+    buf[n] = 0;
+    return buf;
+}
+
+// The kept ItemGroups as the window's groups, after the ones it had.
+void lvgroups_apply(int32_t n, HWND w) {
+    UW kept = UW(window_prop_get(w, WP_LVGROUPS));
+    for (UW id = 0; id < kept; id++)
+        if (SendMessageW(w, LVM_REMOVEGROUP, WPARAM(id), 0) == -1) break;
+    window_prop_delete(w, WP_LVGROUPS);
+    W* groups = word(n, ITEMGROUPS_WORD);
+    if (!groups) return;
+    SendMessageW(w, LVM_ENABLEGROUPVIEW, TRUE, 0);
+    int32_t origin = sysvarint(SV_QIO, 1);
+    UW count = pocketcount(groups);
+    for (UW g = 0; g < count; g++) {
+        // read again for each group: a window procedure may move the values
+        W* def = P(static_cast<W*>(pdata(word(n, ITEMGROUPS_WORD)))[g]);
+        auto part = [def](int k) -> W* {
+            W w = UW(k) < pocketcount(def) ? static_cast<W*>(pdata(def))[k] : 0;
+            return isref(w) && pocketcount(P(w)) ? P(w) : nullptr;
+        };
+        wchar_t header[1024], footer[1024];
+        LVGROUP lg{};
+        lg.cbSize = sizeof lg;
+        lg.mask = LVGF_GROUPID;
+        lg.iGroupId = int(g);
+        if (part(GROUP_HEADER)) lg.mask |= LVGF_HEADER, lg.pszHeader = grouptext(part(GROUP_HEADER), header);
+        if (part(GROUP_FOOTER)) lg.mask |= LVGF_FOOTER, lg.pszFooter = grouptext(part(GROUP_FOOTER), footer);
+        lg.mask |= LVGF_ALIGN;
+        lg.uAlign = part(GROUP_ALIGN) ? UINT(pock_intat(part(GROUP_ALIGN), 0, 9)) : 9;
+        if (part(GROUP_STATE)) lg.mask |= LVGF_STATE, lg.state = UINT(pock_intat(part(GROUP_STATE), 0, 0));
+        SendMessageW(w, LVM_INSERTGROUP, WPARAM(g), reinterpret_cast<LPARAM>(&lg));
+        window_prop_set(w, WP_LVGROUPS, intptr_t(g + 1), nullptr);
+        if (W* items = part(GROUP_ITEMS))
+            for (UW i = 0; i < pocketcount(items); i++) {
+                LVITEMW it{};
+                it.mask = LVIF_GROUPID;
+                it.iItem = pock_intat(items, i, 0) - origin;
+                it.iGroupId = int(g);
+                SendMessageW(w, LVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&it));
+            }
+    }
 }
 
 // ---- item drags -----------------------------------------------------------------------------------
@@ -246,6 +305,7 @@ bool lvitems_set(int32_t n, W*) {
             SendMessageW(w, LVM_SETITEMTEXTW, WPARAM(i), reinterpret_cast<LPARAM>(&sub));
         }
     }
+    if (ok) lvgroups_apply(n, w);
     return ok;
 }
 
