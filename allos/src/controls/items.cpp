@@ -431,31 +431,36 @@ void items_set(int32_t n) {
 }
 
 namespace {
-// The one new text of a replaced item.
+// The one new text of a replaced item: the 0-ended 16-bit text held by a
+// protected local, read where it is now.
 UW newtext(void* ctx, UW, char16_t* buf, UW cap) {
-    auto* text = static_cast<const char16_t*>(ctx);
+    auto* text = static_cast<const char16_t*>(pdata(P(static_cast<ProtectedLocal*>(ctx)->pocket)));
     UW n = 0;
     for (; text[n] && n < cap; n++) buf[n] = text[n];
     return n;
 }
 }  // namespace
 
-bool itemtext_replace(int32_t n, UW k, const char16_t* text) {
+bool itemtext_replace(int32_t n, UW k, ProtectedLocal* text) {
     W* items = treevec_of(n, TV_ITEMS);
     if (!items || !isarray(items)) return false;
+    UW len = pockwcslen(static_cast<const char16_t*>(pdata(P(text->pocket))));
     if (!isnested(items)) {
-        putword(objword(n, ITEMS_WORD), A(fromwide(text, nullptr, 0, pockwcslen(text), 0)));
+        // made before the object's word is taken: making it may move the object
+        W v = A(fromwide(nullptr, &text->pocket, 0, len, 0));
+        putword(objword(n, ITEMS_WORD), v);
         return true;
     }
     UW count = pocketcount(items);
     if (k >= count) return true;
     // a new vector sharing the other items: no other holder of the old one sees the change
     Sources s;
-    sources_open(&s, items, nullptr, newtext, const_cast<char16_t*>(text));
+    sources_open(&s, items, nullptr, newtext, text);
     Picks p;
     picks_open(&p, count);
     for (UW i = 0; i < count; i++) pick(&p, i == k ? SRC_ENTRY : SRC_OLD, i);
-    putword(objword(n, ITEMS_WORD), rebuild(&s, &p, false));
+    W v = rebuild(&s, &p, false);
+    putword(objword(n, ITEMS_WORD), v);
     return true;
 }
 

@@ -12,6 +12,8 @@
 
 #include "memory/pocket.h"
 
+struct ProtectedLocal;
+
 // ---- list entries ------------------------------------------------------------------------------------
 
 // The text of entry i of a control, written into buf (cap units): its length.
@@ -95,10 +97,10 @@ bool items_setprop(int32_t n, int prop);
 // same call is filled once, by Depth.
 void items_set(int32_t n);
 
-// Item k of object n's Items becomes the 0-ended text (a simple Items is
-// replaced whole; nothing for k beyond the items).  False when there are no
-// Items.
-bool itemtext_replace(int32_t n, UW k, const char16_t* text);
+// Item k of object n's Items becomes the 0-ended 16-bit text that text
+// holds (a simple Items is replaced whole; nothing for k beyond the items).
+// False when there are no Items.
+bool itemtext_replace(int32_t n, UW k, ProtectedLocal* text);
 
 // ---- ListView groups -------------------------------------------------------------------------------
 

@@ -87,7 +87,7 @@ void setlabel(int32_t n, int32_t k, int fromapl) {
     intptr_t h = k >= 0 ? itemof(n, k) : 0;
     if (isref(text.pocket) && k >= 0 && (h || !istree(n))) {
         if (fromapl) guisvc.setlabel(n, h, static_cast<const char16_t*>(pdata(P(text.pocket))));
-        itemtext_replace(n, UW(k), static_cast<const char16_t*>(pdata(P(text.pocket))));
+        itemtext_replace(n, UW(k), &text);
     }
     protdrop(&text);
 }
