@@ -3,8 +3,11 @@
 // (window_prop_get of key 1) against std::unordered_map lookups of the same
 // (window, key) pairs, and 100 Buttons made by ⎕WC against 100 bare
 // CreateWindowExW calls of the same class, and an event posted from a
-// window procedure against a bare PostMessageW.  A program of its own
-// (quorel_winbench), built for Windows only.
+// window procedure against a bare PostMessageW; a List of 100,000 Items
+// filled against as many bare LB_ADDSTRING calls to its window with the
+// redraw off, and tree items found by ordinal through the tree's index at
+// the end against at the start.  A program of its own (quorel_winbench),
+// built for Windows only.
 #include <windows.h>
 
 #include <cstdint>
@@ -15,6 +18,8 @@
 #include "aplws.h"
 
 #include "../tests/unit/guiwinsetup.h"
+#include "guiobj/guiclass.h"
+#include "guiobj/guiitemmeth.h"
 #include "guiobj/guitable.h"
 #include "winshell/winclass.h"
 #include "winshell/winprops.h"
@@ -136,5 +141,68 @@ void BM_PostMessageBare(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PostMessageBare);
+
+constexpr int NITEMS = 100000;
+
+// The newest object of class cls.
+int32_t newest(int cls) {
+    for (int32_t n = int32_t(guiobj_count()); n >= 2; n--)
+        if (const uint8_t* r = guirec_try(n); r && r[RB_CLASS] == cls) return n;
+    return 0;
+}
+
+// A List whose Items are given again each time (100,000 texts 'item1' ...).
+void BM_ListFill100k(benchmark::State& state) {
+    guiready();
+    runsession(U"'F.L'⎕WC'List'('Size' 300 200)⋄V←'item'∘,∘⍕¨⍳100000");
+    for (auto _ : state)
+        if (runsession(U"F.L.Items←V")) state.SkipWithError("the line failed");
+    percall(state, NITEMS);
+    runsession(U"⎕EX'F.L' 'V'");
+}
+BENCHMARK(BM_ListFill100k)->Unit(benchmark::kMillisecond);
+
+// The same texts added to the same List's window by bare LB_ADDSTRING calls.
+void BM_LbAddString100k(benchmark::State& state) {
+    guiready();
+    runsession(U"'F.L'⎕WC'List'('Size' 300 200)");
+    HWND w = recget<HWND>(guirec(newest(GC_LIST)), WR_WINDOW);
+    std::vector<std::wstring> texts;
+    for (int i = 1; i <= NITEMS; i++) texts.push_back(L"item" + std::to_wstring(i));
+    for (auto _ : state) {
+        SendMessageW(w, LB_RESETCONTENT, 0, 0);
+        SendMessageW(w, WM_SETREDRAW, FALSE, 0);
+        for (int i = 0; i < NITEMS; i++) {
+            if (i == NITEMS - 1) SendMessageW(w, WM_SETREDRAW, TRUE, 0);
+            SendMessageW(w, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(texts[i].c_str()));
+        }
+    }
+    percall(state, NITEMS);
+    runsession(U"⎕EX'F.L'");
+}
+BENCHMARK(BM_LbAddString100k)->Unit(benchmark::kMillisecond);
+
+// A TreeView of 100,000 top-level items, its index built by a first lookup.
+int32_t bigtree() {
+    static int32_t n = 0;
+    if (n) return n;
+    guiready();
+    runsession(U"'F.T'⎕WC'TreeView'('Size' 300 200)('Items'('item'∘,∘⍕¨⍳100000))");
+    n = newest(GC_TREEVIEW);
+    tree_itemat(n, 0);
+    return n;
+}
+
+// 1,000 lookups by ordinal from first.
+void treelookups(benchmark::State& state, int32_t first) {
+    int32_t n = bigtree();
+    for (auto _ : state)
+        for (int32_t k = first; k < first + 1000; k++) benchmark::DoNotOptimize(tree_itemat(n, k));
+    percall(state, 1000);
+}
+void BM_TreeLookupStart(benchmark::State& state) { treelookups(state, 0); }
+BENCHMARK(BM_TreeLookupStart);
+void BM_TreeLookupEnd(benchmark::State& state) { treelookups(state, NITEMS - 1000); }
+BENCHMARK(BM_TreeLookupEnd);
 
 }  // namespace

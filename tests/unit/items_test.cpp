@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "apltest.h"
 #include "controls/items.h"
 #include "guifixture.h"
 #include "state/symtab.h"
@@ -203,6 +204,46 @@ TEST_F(Items, TreeCuts) {
         setz(treevec_dropped(c.which, v, c.at, c.k));
         EXPECT_TRUE(holds(U"(⍴Z)≡⍴" + std::u32string(c.expect))) << std::string(c.v, c.v + 8);
         EXPECT_TRUE(holds(U"Z≡" + std::u32string(c.expect))) << std::string(c.v, c.v + 8);
+    }
+}
+
+TEST_F(Items, GroupChecks) {
+    struct Case {
+        bool metrics;
+        const char32_t* value;
+        uint32_t error;
+    };
+    const Case cases[] = {
+        {false, U"('Fruit' (1 2) 9 0 '')('Veg' (,3) 9 0 '')", 0},
+        {false, U"⊂'Fruit' (1 2)", 0},                        // fewer parts
+        {false, U"⊂'' ⍬ ⍬ ⍬ ''", 0},                          // empty parts are left out
+        {false, U"⊂'Fruit' (1 2) (,9) 0 ''", ERR_RANK},        // an alignment that is a vector
+        {false, U"⊂'Fruit' (1 2) (9 9) 0 ''", ERR_LENGTH},
+        {false, U"⊂'Fruit' (1 2) 9 0 '' 'more'", ERR_DOMAIN},  // a sixth part
+        {false, U"⊂'Fruit' (1 2) 9 0 '' ⍬", ERR_DOMAIN},       // even an empty one
+        {false, U"⊂(2 2⍴'abcd') (1 2)", ERR_RANK},             // a header of two lines
+        {false, U"⊂1 'x'", ERR_DOMAIN},                         // a header of numbers
+        {false, U"⊂'Fruit' 'ab'", ERR_DOMAIN},                  // item numbers as text
+        {false, U"⊂'Fruit' (2 2⍴1 2 3 4)", ERR_RANK},
+        {false, U"⊂'Fruit' (1 2) 9 'a' ''", ERR_DOMAIN},       // a state that is no number
+        {false, U"'Fruit'", ERR_DOMAIN},                        // not nested
+        {false, U"2 1⍴⊂'a' 1", ERR_RANK},
+        {false, U"(⊂'a' 1)(⊂2 2⍴⊂'a')", ERR_RANK},              // a definition of rank 2
+        {true, U"(255 0 0)(0 0 255) (1 2 3 4)", ERR_LENGTH},    // four items
+        {true, U"((255 0 0)(0 0 255)) (1 2 3 4)", 0},
+        {true, U"((255 0 0)(0 0 255)(0 255 0)) (1 2)", ERR_LENGTH},   // three text colours
+        {true, U"⍬ (1 2 3 4 5)", ERR_LENGTH},
+        {true, U"⍬ (2 2⍴1 2 3 4)", ERR_RANK},
+        {true, U"⍬ 'ab'", ERR_DOMAIN},
+        {true, U"⍬ ⍬ ((1 2 3)(4 5 6)(7 8 9)(1 1 1))", 0},
+        {true, U"⍬ ⍬ (5⍴⊂1 2 3)", ERR_LENGTH},
+        {true, U"1 2 3", ERR_DOMAIN},
+        {true, U"2 1⍴⍬ ⍬", ERR_RANK},
+    };
+    for (const Case& c : cases) {
+        W* v = value(c.value);
+        uint32_t e = apl_catch([&] { c.metrics ? lvgroupmetrics_check(v) : lvgroups_check(v); });
+        EXPECT_EQ(e, c.error) << std::string(c.value, c.value + 24);
     }
 }
 

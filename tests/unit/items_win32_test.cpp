@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "controls/items_win32.h"
 #include "guiobj/guiqueue.h"
 #include "guiwinfixture.h"
 #include "memory/collect.h"
@@ -159,6 +160,12 @@ TEST_F(GuiItems, TreeItemsByDepthAddedAndDeleted) {
     EXPECT_EQ(treerows(t), (R{{L"x", 0, true}, {L"y", 1, false}}));
     run(U"'F.T'⎕WS('Items'(,¨'pqr'))('Depth' 0 0 1)");
     EXPECT_EQ(treerows(t), (R{{L"p", 0, false}, {L"q", 0, true}, {L"r", 1, false}}));
+    // an edited label goes into Items too, copied: a variable holding them keeps its own
+    run(U"K←F.T.Items");
+    run(U"2⎕NQ'F.T' 'EndEditLabel' 2 'Qu'");
+    EXPECT_TRUE(holds(U"(,¨'p' 'Qu' 'r')≡F.T.Items"));
+    EXPECT_TRUE(holds(U"K≡,¨'pqr'"));
+    EXPECT_EQ(treerows(t)[1].text, L"Qu");
     // a depth that skips a level is refused
     EXPECT_EQ(runquiet(U"F.T.AddItems 1 (,¨'uv') (0 2)"), ERR_DOMAIN);
     EXPECT_EQ(treerows(t).size(), 3u);
@@ -183,6 +190,19 @@ TEST_F(GuiItems, ListViewColumnsAndItemEvents) {
         EXPECT_STREQ(title, i == 0 ? L"One" : i == 1 ? L"Two" : L"Three");
     }
     EXPECT_EQ(SendMessageW(v, LVM_GETITEMCOUNT, 0, 0), 2);
+    // column 0 stays on the left whatever its alignment says
+    for (const char32_t* a : {U"'Left' 'Right' 'Centre'", U"'Right' 'Right' 'Center'"}) {
+        run(U"F.V.ColTitleAlign←" + std::u32string(a));
+        EXPECT_TRUE(holds(U"F.V.ColTitleAlign≡" + std::u32string(a)));
+        const int want[] = {LVCFMT_LEFT, LVCFMT_RIGHT, LVCFMT_CENTER};
+        for (int i = 0; i < 3; i++) {
+            LVCOLUMNW c{};
+            c.mask = LVCF_FMT;
+            SendMessageW(v, LVM_GETCOLUMNW, WPARAM(i), reinterpret_cast<LPARAM>(&c));
+            EXPECT_EQ(c.fmt & LVCFMT_JUSTIFYMASK, want[i]) << i;
+        }
+    }
+    EXPECT_EQ(runquiet(U"F.V.ColTitleAlign←'Left' 'Sideways'"), ERR_DOMAIN);
     EXPECT_EQ(GetWindowLongPtrW(v, GWL_STYLE) & LVS_TYPEMASK, LVS_REPORT);
     EXPECT_TRUE(holds(U"'Report'≡F.V.View"));
     run(U"F.V.View←'List'");
@@ -198,6 +218,9 @@ TEST_F(GuiItems, ListViewColumnsAndItemEvents) {
     it.cchTextMax = 16;
     SendMessageW(v, LVM_GETITEMTEXTW, 1, reinterpret_cast<LPARAM>(&it));
     EXPECT_STREQ(text, L"b2");
+
+    run(U"2⎕NQ'F.V' 'EndEditLabel' 1 'first'");
+    EXPECT_TRUE(holds(U"'first' 'beta'≡F.V.Items"));
 
     // a click on an item posts ItemDown with the item; one on no item nothing
     RECT r{};
@@ -224,6 +247,140 @@ TEST_F(GuiItems, ListViewColumnsAndItemEvents) {
         }
     }
     while (W rec = evq_take(true)) _relpref(&rec);
+}
+
+// A drag of item 1 from its corner plus (5, 3), its release at client
+// point to queued in advance: where the item's corner goes.
+POINT dragitem(HWND v, int32_t n, POINT to, bool right, bool strayup) {
+    POINT corner{};
+    SendMessageW(v, LVM_GETITEMPOSITION, 1, reinterpret_cast<LPARAM>(&corner));
+    POINT grab{corner.x + 5, corner.y + 3};
+    ClientToScreen(v, &grab);
+    SetCursorPos(grab.x, grab.y);
+    // a record from elsewhere, and the other button's release, end nothing
+    PostMessageW(v, 2201, 0, 0x1234);
+    PostMessageW(v, WM_MOUSEMOVE, 0, MAKELPARAM(to.x, to.y));
+    if (strayup) PostMessageW(v, right ? WM_LBUTTONUP : WM_RBUTTONUP, 0, MAKELPARAM(to.x + 40, to.y + 30));
+    PostMessageW(v, right ? WM_RBUTTONUP : WM_LBUTTONUP, 0, MAKELPARAM(to.x, to.y));
+    EXPECT_EQ(itemdrag(n, v, 1, right), 1);
+    return {to.x - 5, to.y - 3};
+}
+
+TEST_F(GuiItems, ListViewItemsAreDragged) {
+    run(U"'F'⎕WC'Form'('Coord' 'Pixel')('Size' 300 400)");
+    run(U"'F.V'⎕WC'ListView'('Size' 250 350)('View' 'SmallIcon')('Items'('alpha' 'beta' 'gamma'))");
+    HWND v = windowof("F.V");
+    int32_t n = objectnamed("F.V");
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(itemdrag(n, v, 1, false), 0) << "without DragItems";
+    run(U"F.V.DragItems←1");
+    EXPECT_TRUE(holds(U"1≡F.V.DragItems"));
+    struct Case {
+        POINT to;
+        bool right, strayup, callback;
+    };
+    const Case cases[] = {
+        {{150, 120}, false, false, false},
+        {{60, 200}, true, true, false},   // a right drag ends only at the right button's release
+        {{90, 40}, false, true, true},    // with a callback the event says where, the item stays
+    };
+    for (const Case& c : cases) {
+        run(c.callback ? U"F.V.onSetItemPosition←1" : U"F.V.onSetItemPosition←0");
+        while (W rec = evq_take(true)) _relpref(&rec);
+        POINT before{};
+        SendMessageW(v, LVM_GETITEMPOSITION, 1, reinterpret_cast<LPARAM>(&before));
+        LONG_PTR proc = GetWindowLongPtrW(v, GWLP_WNDPROC);
+        POINT want = dragitem(v, n, c.to, c.right, c.strayup);
+        POINT now{};
+        SendMessageW(v, LVM_GETITEMPOSITION, 1, reinterpret_cast<LPARAM>(&now));
+        EXPECT_EQ(GetWindowLongPtrW(v, GWLP_WNDPROC), proc) << "the control's own procedure again";
+        EXPECT_EQ(GetCapture(), nullptr);
+        if (c.callback) {
+            W rec = evq_take(false);
+            ASSERT_TRUE(isref(rec));
+            const EventDesc* e = evrec_desc(P(rec));
+            EXPECT_EQ(e->event, 322);
+            EXPECT_EQ(e->arg[0], 1);
+            EXPECT_EQ(e->arg[1], want.y);
+            EXPECT_EQ(e->arg[2], want.x);
+            EXPECT_EQ(e->extra, 1) << "the left button";
+            EXPECT_EQ(now.x, before.x);
+            EXPECT_EQ(now.y, before.y);
+        } else {
+            EXPECT_EQ(now.x, want.x) << c.to.x;
+            EXPECT_EQ(now.y, want.y) << c.to.y;
+        }
+    }
+    while (W rec = evq_take(true)) _relpref(&rec);
+}
+
+TEST_F(GuiItems, SwitchesFollowedByTheLiveWindow) {
+    run(U"'F'⎕WC'Form'('Coord' 'Pixel')('Size' 300 400)");
+    run(U"'F.T'⎕WC'TreeView'('HasButtons' 0)('HasLines' 0)");
+    run(U"'F.V'⎕WC'ListView'");
+    struct Case {
+        const char* name;
+        const char32_t* set;
+        uint32_t on, off;   // style bits set and cleared afterwards
+    };
+    const Case cases[] = {
+        {"F.T", U"F.T.HasLines←2", TVS_HASLINES | TVS_LINESATROOT, TVS_HASBUTTONS},
+        {"F.T", U"F.T.HasLines←1", TVS_HASLINES, TVS_LINESATROOT | TVS_HASBUTTONS},
+        {"F.T", U"F.T.HasButtons←1", TVS_HASBUTTONS | TVS_HASLINES, TVS_LINESATROOT},
+        {"F.T", U"F.T.HasLines←0", TVS_HASBUTTONS, TVS_HASLINES | TVS_LINESATROOT},
+        {"F.T", U"F.T.HasButtons←0", 0, TVS_HASBUTTONS | TVS_HASLINES},
+        {"F.V", U"F.V.Wrap←1", 0, LVS_NOLABELWRAP},
+        {"F.V", U"F.V.Wrap←0", LVS_NOLABELWRAP, 0},
+        {"F.V", U"F.V.AutoArrange←1", LVS_AUTOARRANGE, 0},
+        {"F.V", U"F.V.AutoArrange←0", 0, LVS_AUTOARRANGE},
+    };
+    for (const Case& c : cases) {
+        run(c.set);
+        uint32_t s = styleof(c.name);
+        EXPECT_EQ(s & c.on, c.on) << std::string(c.set, c.set + 16);
+        EXPECT_EQ(s & c.off, 0u) << std::string(c.set, c.set + 16);
+    }
+    EXPECT_TRUE(holds(U"0≡F.T.HasButtons"));
+    EXPECT_TRUE(holds(U"0≡F.V.Wrap"));
+}
+
+// A control that answers 0 to every group message, as Wine's does, counting
+// the groups it is asked to remove.
+int removals;
+LRESULT CALLBACK groupless(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+    if (m == LVM_REMOVEGROUP) removals++;
+    if (m >= LVM_INSERTGROUP && m <= LVM_ISGROUPVIEWENABLED) return 0;
+    return CallWindowProcW(original, w, m, wp, lp);
+}
+
+TEST_F(GuiItems, ListViewGroupsAreCheckedAndRemovedWithinTheirNumber) {
+    run(U"'F'⎕WC'Form'('Coord' 'Pixel')('Size' 300 400)");
+    const char32_t* groups = U"('Fruit' (1 2) 9 0 '')('Veg' (,3) 9 0 '')";
+    EXPECT_EQ(runquiet(U"'F.V'⎕WC'ListView'('Items'('apple' 'pear' 'leek'))('ItemGroups'(⊂'Fruit' (1 2) (,9) 0 ''))"),
+              ERR_RANK);
+    EXPECT_EQ(objectnamed("F.V"), 0) << "no list made";
+    run(U"'F.V'⎕WC'ListView'('Items'('apple' 'pear' 'leek'))");
+    HWND v = windowof("F.V");
+    original = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(v, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(groupless)));
+    run(U"F.V.ItemGroups←" + std::u32string(groups));
+    EXPECT_TRUE(holds(U"F.V.ItemGroups≡" + std::u32string(groups)));
+    removals = 0;
+    run(U"F.V.ItemGroups←⊂'All' (1 2 3)");
+    EXPECT_EQ(removals, 2) << "the two groups given before, not ids without end";
+    // refused values keep the groups there were
+    struct Case {
+        const char32_t* set;
+        uint32_t error;
+    };
+    const Case cases[] = {
+        {U"F.V.ItemGroups←⊂'All' (1 2 3) 9 0 '' 'sixth'", ERR_DOMAIN},
+        {U"F.V.ItemGroups←⊂'All' (1 2 3) (,9)", ERR_RANK},
+        {U"F.V.ItemGroupMetrics←(255 0 0)(0 0 255)(1 2 3 4)(5 6)", ERR_LENGTH},
+    };
+    for (const Case& c : cases) EXPECT_EQ(runquiet(c.set), c.error) << std::string(c.set, c.set + 30);
+    EXPECT_TRUE(holds(U"F.V.ItemGroups≡⊂'All' (1 2 3)"));
+    run(U"F.V.ItemGroupMetrics←((255 0 0)(0 0 255)) (1 2 3 4)");
+    SetWindowLongPtrW(v, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "guiobj/guistage.h"
 #include "guiobj/guitable.h"
 #include "memory/collect.h"
+#include "memory/itemvector.h"
 #include "memory/memory.h"
 #include "memory/pockutil.h"
 #include "state/aplerror.h"
@@ -297,6 +298,10 @@ constexpr StoredProp storedprops[] = {
     {GP_COLTITLES, GC_LISTVIEW, SV_COLTITLES, COLTITLES_WORD, -1},
     {GP_REPORTINFO, GC_LISTVIEW, SV_REPORTINFO, REPORTINFO_WORD, -1},
     {GP_VIEW, GC_LISTVIEW, SV_VIEW, VIEW_WORD, -1},
+    {GP_DRAGITEMS, GC_LISTVIEW, SV_DRAGITEMS, DRAGITEMS_WORD, -1},
+    {GP_COLTITLEALIGN, GC_LISTVIEW, SV_COLTITLEALIGN, COLTITLEALIGN_WORD, -1},
+    {GP_ITEMGROUPS, GC_LISTVIEW, SV_ITEMGROUPS, ITEMGROUPS_WORD, -1},
+    {GP_ITEMGROUPMETRICS, GC_LISTVIEW, SV_ITEMGROUPMETRICS, ITEMGROUPMETRICS_WORD, -1},
 };
 const char* const viewnames[] = {"Icon", "SmallIcon", "List", "Report", "Tile"};
 const WordList viewwords{viewnames, 5};
@@ -331,6 +336,11 @@ int lv_view(int32_t n) {
     return isref(w) ? pock_intat(P(w), 0, 0) : 0;
 }
 
+bool lv_dragitems(int32_t n) {
+    W w = objword(n, DRAGITEMS_WORD);
+    return isref(w) && pock_intat(P(w), 0, 0);
+}
+
 W* treevec_of(int32_t n, int which) {
     static constexpr int words[TV_NVECTORS] = {ITEMS_WORD, DEPTH_WORD, IMAGEINDEX_WORD, SELIMAGEINDEX_WORD};
     W* o = guiobj_at(n);
@@ -342,12 +352,32 @@ bool items_stageprop(int prop, W* val) {
     const StoredProp* s = storedprop(prop, propstage.cls);
     if (!s) return false;
     W* v = P(*val);
-    if (prop == GP_VIEW) {
-        W code = A(mkint(gui_enumread(viewwords, v, u"Invalid View: ")));
+    if (prop == GP_VIEW || prop == GP_DRAGITEMS) {
+        W code = A(mkint(prop == GP_VIEW ? gui_enumread(viewwords, v, u"Invalid View: ") : val_bool(v)));
         stage_put(s->item, &code);
         return true;
     }
-    if (prop == GP_COLTITLES) guitext_checkarg(v, 2, ANYCOUNT);
+    if (prop == GP_COLTITLEALIGN) {
+        // one word, or a vector of them
+        if (!isnested(v) && !ischar(v)) APLERR(ERR_DOMAIN);
+        if (prank(v) > 1) APLERR(ERR_RANK);
+        UW count = isnested(v) ? pocketcount(v) : 1;
+        auto code = [](W* all, UW i) {
+            W* word = isnested(all) && isref(itemsof(all)[i]) ? P(itemsof(all)[i]) : all;
+            return int32_t(gui_enumread(alignwords, word, u"Invalid align type: "));
+        };
+        // every word checked before anything is made
+        for (UW i = 0; i < count; i++) code(v, i);
+        ProtectedLocal given;
+        protpush(&given, si_ref(A(v)));
+        W codes = intvector(count, [&](UW i) { return code(P(given.pocket), i); });
+        protdrop(&given);
+        stage_put(s->item, &codes);
+        return true;
+    }
+    if (prop == GP_ITEMGROUPS) lvgroups_check(v);
+    else if (prop == GP_ITEMGROUPMETRICS) lvgroupmetrics_check(v);
+    else if (prop == GP_COLTITLES) guitext_checkarg(v, 2, ANYCOUNT);
     else if (prop == GP_REPORTINFO) {
         if (prank(v) > 2) APLERR(ERR_RANK);
     } else {
@@ -361,6 +391,10 @@ W items_getprop(int32_t n, int prop) {
     const StoredProp* s = storedprop(prop, guirec(n)[RB_CLASS]);
     if (!s) return 0;
     if (prop == GP_VIEW) return wordvalue(viewwords, lv_view(n));
+    if (prop == GP_DRAGITEMS) return A(mkint(lv_dragitems(n)));
+    if (prop == GP_COLTITLEALIGN && isref(objword(n, s->word)))
+        return itemvector(pocketcount(P(objword(n, s->word))),
+                          [n, s](UW i) { return wordvalue(alignwords, pock_intat(P(objword(n, s->word)), i, 0)); });
     W w = objword(n, s->word);
     if (isref(w)) return si_ref(w);
     return prop == GP_COLTITLES ? A(mkstr8("", 0)) : si_ref(rootarea[RW_ZILDE]);
@@ -369,6 +403,10 @@ W items_getprop(int32_t n, int prop) {
 bool items_setprop(int32_t n, int prop) {
     const StoredProp* s = storedprop(prop, guirec(n)[RB_CLASS]);
     if (!s) return false;
+    if (prop == GP_DRAGITEMS) {
+        putword(objword(n, s->word), stage_take(s->item));
+        return true;
+    }
     // a tree is filled once by all its vectors, with Items given in the same
     // call whichever came first; a list view's columns and items with its
     // titles and report
@@ -390,4 +428,108 @@ void items_set(int32_t n) {
         return;
     }
     textword_set(n, ITEMS_WORD, v, TO_SETITEMS);
+}
+
+namespace {
+// The one new text of a replaced item: the 0-ended 16-bit text held by a
+// protected local, read where it is now.
+UW newtext(void* ctx, UW, char16_t* buf, UW cap) {
+    auto* text = static_cast<const char16_t*>(pdata(P(static_cast<ProtectedLocal*>(ctx)->pocket)));
+    UW n = 0;
+    for (; text[n] && n < cap; n++) buf[n] = text[n];
+    return n;
+}
+}  // namespace
+
+bool itemtext_replace(int32_t n, UW k, ProtectedLocal* text) {
+    W* items = treevec_of(n, TV_ITEMS);
+    if (!items || !isarray(items)) return false;
+    UW len = pockwcslen(static_cast<const char16_t*>(pdata(P(text->pocket))));
+    if (!isnested(items)) {
+        // made before the object's word is taken: making it may move the object
+        W v = A(fromwide(nullptr, &text->pocket, 0, len, 0));
+        putword(objword(n, ITEMS_WORD), v);
+        return true;
+    }
+    UW count = pocketcount(items);
+    if (k >= count) return true;
+    // a new vector sharing the other items: no other holder of the old one sees the change
+    Sources s;
+    sources_open(&s, items, nullptr, newtext, text);
+    Picks p;
+    picks_open(&p, count);
+    for (UW i = 0; i < count; i++) pick(&p, i == k ? SRC_ENTRY : SRC_OLD, i);
+    W v = rebuild(&s, &p, false);
+    putword(objword(n, ITEMS_WORD), v);
+    return true;
+}
+
+namespace {
+
+// An item of a nested value, null for an empty one (which is left out).
+W* partof(W* v, UW i) {
+    W w = itemsof(v)[i];
+    return isref(w) && pocketcount(P(w)) ? P(w) : nullptr;
+}
+
+bool issimplenumeric(W* a) { return pkind(a) == PK_SIMPLE && (typeinfo[ptype(a)].flags & TF_NUMERIC); }
+
+// A list of colours: at most most of them (LENGTH ERROR), rank at most 1
+// (RANK ERROR), nested (DOMAIN ERROR).
+void colourscheck(W* v, UW most) {
+    if (pocketcount(v) > most) APLERR(ERR_LENGTH);
+    if (prank(v) > 1) APLERR(ERR_RANK);
+    if (!isnested(v)) APLERR(ERR_DOMAIN);
+}
+
+// A header or footer text: simple characters (DOMAIN ERROR), rank at most 1 (RANK ERROR).
+void grouptext_check(W* t) {
+    if (!ischar(t)) APLERR(ERR_DOMAIN);
+    if (prank(t) > 1) APLERR(ERR_RANK);
+    if (pocketcount(t) > 2147483647u) APLERR(ERR_LIMIT);
+}
+
+}  // namespace
+
+void lvgroups_check(W* v) {
+    if (!isnested(v)) APLERR(ERR_DOMAIN);
+    if (prank(v) > 1) APLERR(ERR_RANK);
+    for (UW g = 0; g < pocketcount(v); g++) {
+        W* def = isref(itemsof(v)[g]) ? P(itemsof(v)[g]) : nullptr;
+        if (!def || !isnested(def)) APLERR(ERR_DOMAIN);
+        if (prank(def) != 1) APLERR(ERR_RANK);
+        for (UW k = 0; k < pocketcount(def); k++) {
+            if (k >= GROUP_NPARTS) APLERR(ERR_DOMAIN);
+            W* part = partof(def, k);
+            if (!part) continue;
+            switch (k) {
+            case GROUP_HEADER:
+            case GROUP_FOOTER: grouptext_check(part); break;
+            case GROUP_ITEMS:
+                if (!issimplenumeric(part)) APLERR(ERR_DOMAIN);
+                if (prank(part) > 1) APLERR(ERR_RANK);
+                break;
+            default:
+                // alignment and state: one number
+                if (pocketcount(part) != 1) APLERR(ERR_LENGTH);
+                if (prank(part) != 0) APLERR(ERR_RANK);
+                if (!issimplenumeric(part)) APLERR(ERR_DOMAIN);
+                break;
+            }
+        }
+    }
+}
+
+void lvgroupmetrics_check(W* v) {
+    if (prank(v) > 1) APLERR(ERR_RANK);
+    if (!isnested(v)) APLERR(ERR_DOMAIN);
+    if (pocketcount(v) > 3) APLERR(ERR_LENGTH);
+    // text colours (header, footer), border sizes, border colours (left, top, right, bottom)
+    if (W* colours = pocketcount(v) > 0 ? partof(v, 0) : nullptr) colourscheck(colours, 2);
+    if (W* sizes = pocketcount(v) > 1 ? partof(v, 1) : nullptr) {
+        if (pocketcount(sizes) > 4) APLERR(ERR_LENGTH);
+        if (prank(sizes) != 1) APLERR(ERR_RANK);
+        if (!issimplenumeric(sizes)) APLERR(ERR_DOMAIN);
+    }
+    if (W* borders = pocketcount(v) > 2 ? partof(v, 2) : nullptr) colourscheck(borders, 4);
 }

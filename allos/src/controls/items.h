@@ -12,6 +12,8 @@
 
 #include "memory/pocket.h"
 
+struct ProtectedLocal;
+
 // ---- list entries ------------------------------------------------------------------------------------
 
 // The text of entry i of a control, written into buf (cap units): its length.
@@ -67,12 +69,16 @@ W treevec_dropped(int which, W* v, UW at, UW k);
 // items) and the object (its words; the object system moves each staged
 // item to its word when the object is made).
 // A ListView's View is kept as its code (0 Icon, 1 SmallIcon, 2 List, 3
-// Report, 4 Tile).
-constexpr int SV_DEPTH = 2, SV_IMAGEINDEX = 5, SV_SELIMAGEINDEX = 6, SV_COLTITLES = 7, SV_REPORTINFO = 11, SV_VIEW = 12;
+// Report, 4 Tile), DragItems as 0 or 1.
+// ColTitleAlign is kept as the Align codes of its words.
+constexpr int SV_DEPTH = 2, SV_IMAGEINDEX = 5, SV_SELIMAGEINDEX = 6, SV_COLTITLES = 7, SV_COLTITLEALIGN = 10,
+              SV_REPORTINFO = 11, SV_VIEW = 12, SV_DRAGITEMS = 25, SV_ITEMGROUPS = 28, SV_ITEMGROUPMETRICS = 32;
 constexpr int ITEMS_WORD = 14, DEPTH_WORD = 15, IMAGEINDEX_WORD = 16, SELIMAGEINDEX_WORD = 17, COLTITLES_WORD = 18,
-              REPORTINFO_WORD = 21, VIEW_WORD = 22;
-// The View code of ListView n.
+              COLTITLEALIGN_WORD = 20, REPORTINFO_WORD = 21, VIEW_WORD = 22, DRAGITEMS_WORD = 23, ITEMGROUPS_WORD = 25,
+              ITEMGROUPMETRICS_WORD = 26;
+// The View code of ListView n, and whether its items may be dragged.
 int lv_view(int32_t n);
+bool lv_dragitems(int32_t n);
 // Object n's word of vector which (a TreeVector), borrowed: null for none.
 W* treevec_of(int32_t n, int which);
 
@@ -90,3 +96,19 @@ bool items_setprop(int32_t n, int prop);
 // the control and LIMIT ERROR is signalled.  A TreeView given Depth in the
 // same call is filled once, by Depth.
 void items_set(int32_t n);
+
+// Item k of object n's Items becomes the 0-ended 16-bit text that text
+// holds (a simple Items is replaced whole; nothing for k beyond the items).
+// False when there are no Items.
+bool itemtext_replace(int32_t n, UW k, ProtectedLocal* text);
+
+// ---- ListView groups -------------------------------------------------------------------------------
+
+// The checks of ItemGroups (a vector of group definitions: header text, item
+// numbers, alignment, state, footer text; empty items left out) and of
+// ItemGroupMetrics (text colours, border sizes, border colours): they
+// signal DOMAIN, RANK, LENGTH or LIMIT ERROR before anything is kept.
+void lvgroups_check(W* v);
+void lvgroupmetrics_check(W* v);
+// Parts of a group definition.
+constexpr int GROUP_HEADER = 0, GROUP_ITEMS = 1, GROUP_ALIGN = 2, GROUP_STATE = 3, GROUP_FOOTER = 4, GROUP_NPARTS = 5;

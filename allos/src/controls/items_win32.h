@@ -22,3 +22,10 @@ void treeview_install();
 // w posted as ItemDown, ItemUp or ItemDblClick when it hits an item: the
 // posting's answer, -1 when no item is hit.
 int itemevent_post(int32_t n, HWND w, UINT m, LPARAM lp);
+
+// An item drag of ListView n's item on its window w begun by the user
+// (right for the right button): with DragItems set the item's image follows
+// the mouse until the button is let go, and SetItemPosition is posted with
+// where the item's corner goes (the item moved there when no callback takes
+// it); 1.  0, doing nothing, without DragItems.
+int itemdrag(int32_t n, HWND w, int32_t item, bool right);

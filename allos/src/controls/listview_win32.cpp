@@ -12,16 +12,34 @@
 #include "guiobj/guiqueue.h"
 #include "guiobj/guisvc.h"
 #include "guiobj/guitable.h"
+#include "format/utf.h"
+#include "memory/pockutil.h"
+#include "sysfns/quadvar.h"
+#include "winshell/winprops.h"
+#include "winshell/winapp.h"
 #include "winshell/winutil.h"
 
 namespace {
 
-enum : int { EV_ITEMDOWN = 340, EV_ITEMUP = 341, EV_ITEMDBLCLICK = 342 };
+enum : int { EV_SETITEMPOSITION = 322, EV_ITEMDOWN = 340, EV_ITEMUP = 341, EV_ITEMDBLCLICK = 342 };
 constexpr int DEFAULTWIDTH = 100;
 
 W* word(int32_t n, int at) {
     W w = guiobj_at(n)[at];
     return isref(w) ? P(w) : nullptr;
+}
+
+// Align codes that centre a column, and those that put it to the right.
+constexpr int AL_TOP = 1, AL_RIGHT = 3, AL_BOTTOM = 4, AL_CENTER = 5, AL_CENTRE = 6, AL_TOPRIGHT = 8, AL_BOTTOMRIGHT = 10;
+
+// The format of column i by ColTitleAlign: column 0 is always on the left.
+int columnformat(int32_t n, UW i) {
+    W* align = word(n, COLTITLEALIGN_WORD);
+    if (i == 0 || !align || i >= pocketcount(align)) return LVCFMT_LEFT;
+    int a = pock_intat(align, i, 0);
+    if (a == AL_TOP || a == AL_BOTTOM || a == AL_CENTER || a == AL_CENTRE) return LVCFMT_CENTER;
+    if (a == AL_RIGHT || a == AL_TOPRIGHT || a == AL_BOTTOMRIGHT) return LVCFMT_RIGHT;
+    return LVCFMT_LEFT;
 }
 
 int lv_columncount(HWND w) {
@@ -46,7 +64,7 @@ void lvcolumns_make(int32_t n, HWND w, const int* widths, int k) {
     for (UW i = 0; i < want; i++) {
         LVCOLUMNW c{};
         c.mask = LVCF_FMT | LVCF_TEXT | LVCF_SUBITEM | (remake ? LVCF_WIDTH : 0);
-        c.fmt = LVCFMT_LEFT;
+        c.fmt = columnformat(n, i);
         c.cx = int(i) < k ? widths[i] : DEFAULTWIDTH;
         c.pszText = const_cast<wchar_t*>(reinterpret_cast<const wchar_t*>(textitemw(word(n, COLTITLES_WORD), i)));
         c.iSubItem = int(i);
@@ -105,7 +123,160 @@ void lv_applyview(int32_t n, HWND w) {
     SetWindowLongPtrW(w, GWL_STYLE, (s & ~LONG_PTR(LVS_TYPEMASK)) | styles[v]);
 }
 
+// ---- groups -----------------------------------------------------------------------------------------
+
+// How many groups the program gave the window last: the most ids that
+// removing them asks for.  A control that answers neither success nor
+// failure plainly (Wine's answers 0 to everything) cannot keep the loop going.
+constexpr int32_t WP_LVGROUPS = 92;
+
+// A group's header or footer as 16-bit text in buf (at most 1023 units).
+wchar_t* grouptext(W* part, wchar_t* buf) {
+    UW n = 0;
+    if (part) n = towide(reinterpret_cast<char16_t*>(buf), 1023, pdata(part), pocketcount(part), ptype(part), 1);
+    buf[n] = 0;
+    return buf;
+}
+
+// The kept ItemGroups as the window's groups, after the ones it had.
+void lvgroups_apply(int32_t n, HWND w) {
+    UW kept = UW(window_prop_get(w, WP_LVGROUPS));
+    for (UW id = 0; id < kept; id++)
+        if (SendMessageW(w, LVM_REMOVEGROUP, WPARAM(id), 0) == -1) break;
+    window_prop_delete(w, WP_LVGROUPS);
+    W* groups = word(n, ITEMGROUPS_WORD);
+    if (!groups) return;
+    SendMessageW(w, LVM_ENABLEGROUPVIEW, TRUE, 0);
+    int32_t origin = sysvarint(SV_QIO, 1);
+    UW count = pocketcount(groups);
+    for (UW g = 0; g < count; g++) {
+        // read again for each group: a window procedure may move the values
+        W* def = P(static_cast<W*>(pdata(word(n, ITEMGROUPS_WORD)))[g]);
+        auto part = [def](int k) -> W* {
+            W w = UW(k) < pocketcount(def) ? static_cast<W*>(pdata(def))[k] : 0;
+            return isref(w) && pocketcount(P(w)) ? P(w) : nullptr;
+        };
+        wchar_t header[1024], footer[1024];
+        LVGROUP lg{};
+        lg.cbSize = sizeof lg;
+        lg.mask = LVGF_GROUPID;
+        lg.iGroupId = int(g);
+        if (part(GROUP_HEADER)) lg.mask |= LVGF_HEADER, lg.pszHeader = grouptext(part(GROUP_HEADER), header);
+        if (part(GROUP_FOOTER)) lg.mask |= LVGF_FOOTER, lg.pszFooter = grouptext(part(GROUP_FOOTER), footer);
+        lg.mask |= LVGF_ALIGN;
+        lg.uAlign = part(GROUP_ALIGN) ? UINT(pock_intat(part(GROUP_ALIGN), 0, 9)) : 9;
+        if (part(GROUP_STATE)) lg.mask |= LVGF_STATE, lg.state = UINT(pock_intat(part(GROUP_STATE), 0, 0));
+        SendMessageW(w, LVM_INSERTGROUP, WPARAM(g), reinterpret_cast<LPARAM>(&lg));
+        window_prop_set(w, WP_LVGROUPS, intptr_t(g + 1), nullptr);
+        if (W* items = part(GROUP_ITEMS))
+            for (UW i = 0; i < pocketcount(items); i++) {
+                LVITEMW it{};
+                it.mask = LVIF_GROUPID;
+                it.iItem = pock_intat(items, i, 0) - origin;
+                it.iGroupId = int(g);
+                SendMessageW(w, LVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&it));
+            }
+    }
+}
+
+// ---- item drags -----------------------------------------------------------------------------------
+
+// The private message that starts a drag on the control, with its record.
+constexpr UINT WM_GUIITEMDRAG = 2201;
+
+// One item drag: where the item's image is (in screen coordinates while it
+// moves; where the item's corner goes once it is dropped), the hot spot in
+// the image, the cursor's place within the item, the image, the button, and
+// the control's procedure while the drag has it.
+struct DragRecord {
+    POINT at, hotspot, offset;
+    HIMAGELIST image;
+    bool right, active;
+    WNDPROC proc;
+};
+// The drag in progress: a drag is modal, one at a time.
+DragRecord* dragging;
+
+void drag_setcursor() { SetCursor(LoadCursorW(nullptr, IDC_ARROW)); }
+
+void drag_end(HWND w, DragRecord* d, LPARAM lp) {
+    d->at = {short(LOWORD(lp)) - d->offset.x, short(HIWORD(lp)) - d->offset.y};
+    ImageList_DragLeave(nullptr);
+    ImageList_EndDrag();
+    d->active = false;
+    if (GetCapture() == w) ReleaseCapture();
+}
+
+LRESULT CALLBACK drag_wndproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+    DragRecord* d = dragging;
+    if (!d) return DefWindowProcW(w, m, wp, lp);
+    switch (m) {
+    case WM_GUIITEMDRAG:
+        // the record comes by pointer: only this thread's own call of the drag
+        // in progress starts it
+        if (!privatemessageallowed() || reinterpret_cast<DragRecord*>(lp) != d || !d->active) return 0;
+        drag_setcursor();
+        ImageList_BeginDrag(d->image, 0, d->hotspot.x, d->hotspot.y);
+        ImageList_DragEnter(nullptr, d->at.x, d->at.y);
+        SetCapture(w);
+        return 1;
+    case WM_MOUSEMOVE:
+        if (!d->active) break;
+        d->at = {short(LOWORD(lp)), short(HIWORD(lp))};
+        ClientToScreen(w, &d->at);
+        ImageList_DragMove(d->at.x, d->at.y);
+        return 1;
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP:
+        if (!d->active || (m == WM_RBUTTONUP) != d->right) break;
+        drag_end(w, d, lp);
+        return 1;
+    case WM_CAPTURECHANGED:
+        // another window took the mouse: the drag ends where it is, so that
+        // its loop cannot wait for a release that never comes
+        if (d->active && reinterpret_cast<HWND>(lp) != w) {
+            POINT p = d->at;
+            ScreenToClient(w, &p);
+            drag_end(w, d, MAKELPARAM(p.x, p.y));
+        }
+        break;
+    case WM_KEYDOWN:
+    case WM_KEYUP: {
+        LRESULT r = CallWindowProcW(d->proc, w, m, wp, lp);
+        drag_setcursor();
+        return r;
+    }
+    default: break;
+    }
+    return CallWindowProcW(d->proc, w, m, wp, lp);
+}
+
 }  // namespace
+
+int itemdrag(int32_t n, HWND w, int32_t item, bool right) {
+    if (dragging || guirec(n)[RB_CLASS] != GC_LISTVIEW || !lv_dragitems(n)) return 0;
+    POINT cursor, corner{}, place{};
+    GetCursorPos(&cursor);
+    DragRecord d{cursor, {}, {}, nullptr, right, true, nullptr};
+    ScreenToClient(w, &cursor);
+    d.image = reinterpret_cast<HIMAGELIST>(SendMessageW(w, LVM_CREATEDRAGIMAGE, WPARAM(item), reinterpret_cast<LPARAM>(&corner)));
+    d.hotspot = {cursor.x - corner.x, cursor.y - corner.y};
+    SendMessageW(w, LVM_GETITEMPOSITION, WPARAM(item), reinterpret_cast<LPARAM>(&place));
+    d.offset = {cursor.x - place.x, cursor.y - place.y};
+    dragging = &d;
+    d.proc = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(w, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(drag_wndproc)));
+    SendMessageW(w, WM_GUIITEMDRAG, 0, reinterpret_cast<LPARAM>(&d));
+    MSG msg;
+    while (d.active && IsWindow(w)) pumpmessage(&msg);
+    if (IsWindow(w)) SetWindowLongPtrW(w, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(d.proc));
+    dragging = nullptr;
+    if (d.image) ImageList_Destroy(d.image);
+    if (!IsWindow(w)) return 1;
+    // the item goes where it was dropped unless a callback takes the event
+    if (!gui_postevent(EV_SETITEMPOSITION, n, right ? 2 : 1, item, d.at.y, d.at.x, shiftstate(), nullptr))
+        SendMessageW(w, LVM_SETITEMPOSITION32, WPARAM(item), reinterpret_cast<LPARAM>(&d.at));
+    return 1;
+}
 
 bool lvitems_set(int32_t n, W*) {
     HWND w = win_ofobject(n);
@@ -134,6 +305,7 @@ bool lvitems_set(int32_t n, W*) {
             SendMessageW(w, LVM_SETITEMTEXTW, WPARAM(i), reinterpret_cast<LPARAM>(&sub));
         }
     }
+    if (ok) lvgroups_apply(n, w);
     return ok;
 }
 

@@ -232,6 +232,38 @@ int32_t treedelete(int32_t n, int32_t a, bool children, int32_t count) {
     return int32_t(removed);
 }
 
+// The switches' bits of the record's flags: HasButtons, and HasLines (two
+// bits: none, between items, to the root as well); Wrap, Header, its
+// buttons (HasLines' bits) and AutoArrange of a ListView.
+constexpr uint32_t GF_FIRSTBOOL = 0x20, GF_WRAP = 0x400, GF_HEADER = 0x800, GF_AUTOARRANGE = 0x1000;
+constexpr int GF_TWOBITSHIFT = 7;
+
+// Only the bits of the switch given change.
+void viewstyle(int32_t n, int prop) {
+    HWND w = win_ofobject(n);
+    if (!w) return;
+    uint32_t f = recflags(guirec(n));
+    LONG_PTR s = GetWindowLongPtrW(w, GWL_STYLE);
+    if (guirec(n)[RB_CLASS] == GC_TREEVIEW) {
+        uint32_t lines = (f >> GF_TWOBITSHIFT) & 3;
+        if (prop == GP_HASBUTTONS) s = f & GF_FIRSTBOOL ? s | TVS_HASBUTTONS : s & ~LONG_PTR(TVS_HASBUTTONS);
+        if (prop == GP_HASLINES) {
+            s &= ~LONG_PTR(TVS_HASLINES | TVS_LINESATROOT);
+            if (f & GF_FIRSTBOOL) s |= TVS_HASBUTTONS;
+            if (lines >= 1) s |= TVS_HASLINES;
+            if (lines >= 2) s |= TVS_LINESATROOT;
+        }
+    } else {
+        s &= ~LONG_PTR(LVS_NOCOLUMNHEADER | LVS_NOSORTHEADER | LVS_NOLABELWRAP | LVS_AUTOARRANGE);
+        if (!(f & GF_HEADER)) s |= LVS_NOCOLUMNHEADER;
+        if (!((f >> GF_TWOBITSHIFT) & 3)) s |= LVS_NOSORTHEADER;
+        if (!(f & GF_WRAP)) s |= LVS_NOLABELWRAP;
+        if (f & GF_AUTOARRANGE) s |= LVS_AUTOARRANGE;
+    }
+    SetWindowLongPtrW(w, GWL_STYLE, s);
+    InvalidateRect(w, nullptr, TRUE);
+}
+
 }  // namespace
 
 bool treeitems_set(int32_t n, W*) {
@@ -253,4 +285,5 @@ void treeview_install() {
     guisvc.treeordinal = treeordinal;
     guisvc.treeadd = treeadd;
     guisvc.treedelete = treedelete;
+    guisvc.viewstyle = viewstyle;
 }

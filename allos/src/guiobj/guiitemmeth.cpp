@@ -1,6 +1,7 @@
 // Methods of the items of TreeViews and ListViews.
 #include "guiobj/guiitemmeth.h"
 
+#include "controls/items.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guidq.h"
 #include "guiobj/guimethods.h"
@@ -78,13 +79,16 @@ void setitemposition(int32_t n, int fromapl) {
 }
 
 // EndEditLabel: item k's label becomes the message's text (DOMAIN ERROR
-// without one); nothing for no such item.
-void setlabel(int32_t n, int32_t k) {
+// without one) in Items and, from APL, in the control, where the user's own
+// edit is already; nothing for no such item.
+void setlabel(int32_t n, int32_t k, int fromapl) {
     ProtectedLocal text;
-    protpush(&text, msg_text(3, true));
+    protpush(&text, msg_text(3, fromapl != 0));
     intptr_t h = k >= 0 ? itemof(n, k) : 0;
-    if (k >= 0 && (h || !istree(n)))
-        guisvc.setlabel(n, h, static_cast<const char16_t*>(pdata(P(text.pocket))));
+    if (isref(text.pocket) && k >= 0 && (h || !istree(n))) {
+        if (fromapl) guisvc.setlabel(n, h, static_cast<const char16_t*>(pdata(P(text.pocket))));
+        itemtext_replace(n, UW(k), &text);
+    }
     protdrop(&text);
 }
 
@@ -182,8 +186,7 @@ int32_t gui_itemmethods(int32_t n, int32_t ev, int perform, int fromapl) {
         gui_byprogram = 0;
         return code;
     case EV_ENDEDITLABEL:
-        // the user's own edit has been taken by the control already
-        if (perform && fromapl && isview(n) && guisvc.setlabel) setlabel(n, itemarg(2, 0));
+        if (perform && isview(n) && guisvc.setlabel) setlabel(n, itemorarg(fromapl, 2, 0), fromapl);
         return 1;
     case EV_EXPANDING:
     case EV_RETRACTING:

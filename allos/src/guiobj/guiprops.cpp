@@ -535,6 +535,14 @@ void SetSingleProp(int32_t n, int prop) {
         setflags(n, 0x20);
         follow(n, prop, nullptr);
         return;
+    case GP_HASBUTTONS:
+    case GP_HASLINES:
+    case GP_WRAP:
+    case GP_AUTOARRANGE:
+        // the switches of tree and list views, followed by the live window
+        setflags(n, prop == GP_HASBUTTONS ? 0x20 : prop == GP_HASLINES ? 3u << 7 : prop == GP_WRAP ? 0x400 : 0x1000);
+        if (kind == SK_WINDOW && guisvc.viewstyle) guisvc.viewstyle(n, prop);
+        return;
     case GP_COORD: {
         if (kind == SK_ROOT && propstage.coord == 2) APLERR(ERR_NONCE);
         int b = guicoordcell(kind);

@@ -119,6 +119,9 @@ struct GuiServices {
     // parent) and images in add[0] to add[3], spliced into the stored
     // vectors too.  The ordinal of the first new item, -1 without a window.
     int32_t (*treeadd)(int32_t n, int32_t k, bool children, ProtectedLocal* add);
+    // The switch prop (HasButtons, HasLines, Wrap, AutoArrange) of TreeView
+    // or ListView n applied to its live window's style.
+    void (*viewstyle)(int32_t n, int prop);
     // The count siblings from item k, or k's children, deleted there and
     // from the stored vectors: the number of items removed.
     int32_t (*treedelete)(int32_t n, int32_t k, bool children, int32_t count);

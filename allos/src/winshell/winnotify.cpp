@@ -6,6 +6,7 @@
 
 #include <cwchar>
 
+#include "controls/items_win32.h"
 #include "graphics/picture_win32.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guievents.h"
@@ -253,6 +254,10 @@ LRESULT objnotify(int32_t n, HWND, UINT_PTR id, NMHDR* h) {
         }
         return t->pitem && (t->pitem->mask & HDI_WIDTH) ? 1 : -1;
     }
+    case LVN_BEGINDRAG:
+    case LVN_BEGINRDRAG:
+        if (sender) itemdrag(sender, h->hwndFrom, reinterpret_cast<NMLISTVIEW*>(h)->iItem, h->code == LVN_BEGINRDRAG);
+        return -1;
     case LVN_ITEMCHANGING: {
         auto* t = reinterpret_cast<NMLISTVIEW*>(h);
         savedcheck = ListView_GetItemState(h->hwndFrom, t->iItem, LVIS_STATEIMAGEMASK);
