@@ -1,0 +1,75 @@
+// The Clipboard object, the part that needs no clipboard: what its
+// properties read from the bytes of each format and what they put, and
+// Windows metafile records taken apart into drawing elements (the values
+// Poly, Rect, Ellipse, Text and Font objects take).  Data on the clipboard
+// comes from other programs: every reader here is bounded by the bytes of
+// its block.  The clipboard itself is clipboard_win32.cpp's, reached
+// through clipsvc; where it is empty a Clipboard cannot be made.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "graphics/fonts.h"
+#include "memory/pocket.h"
+
+// The Clipboard's property numbers.
+enum ClipPropNo : int {
+    CP_FORMATS = 182, CP_TEXT = 183, CP_BITS = 184, CP_CMAP = 185, CP_BITMAP = 186, CP_CBITS = 187,
+    CP_METAFILE = 188, CP_METAFILEOBJ = 189, CP_PICTURE = 190, CP_ARRAY = 191, CP_RTFTEXT = 227,
+};
+// Whether prop is one of the clipboard's format properties (Formats aside).
+bool clip_isformatprop(int prop);
+// The stage items through which ⎕WC and ⎕WS bring the values to be put.
+enum ClipStage : int { CLS_TEXT = 41, CLS_RTF, CLS_BITS, CLS_CMAP, CLS_CBITS, CLS_BITMAP, CLS_METAFILE, CLS_ARRAY };
+// The stage item of a format property; -1 for others.
+int clip_stageitem(int prop);
+
+// ---- text ------------------------------------------------------------------------------------------
+// Bytes of rich text in a block of size bytes: up to its first zero byte,
+// or the whole block when it holds none.
+uint64_t clip_rtflength(const uint8_t* data, uint64_t size);
+// Text of n UTF-16 units as the Text property reads it, into slot: a text
+// of one line is that line, a simple vector; more lines (cut at CR LF) are
+// a vector of lines.
+void clip_textvalue(const char16_t* text, UW n, W* slot);
+// Check a value given to RTFText: a simple vector (or scalar) of 1-byte
+// characters, else DOMAIN ERROR.  Its bytes are then its data.
+void clip_rtfcheck(W* v);
+
+// ---- metafile records as elements ------------------------------------------------------------------
+// Function numbers of the records that become elements.
+enum MetaFn : uint16_t {
+    MF_LINETO = 0x0213, MF_POLYGON = 0x0324, MF_POLYLINE = 0x0325, MF_ELLIPSE = 0x0418, MF_ARC = 0x0817,
+    MF_PIE = 0x081A, MF_RECTANGLE = 0x041B, MF_ROUNDRECT = 0x061C, MF_TEXTOUT = 0x0521, MF_EXTTEXTOUT = 0x0A32,
+    MF_SELECTOBJECT = 0x012D,
+};
+// Whether records of function fn become elements (they are not played).
+bool mf_drawing(uint16_t fn);
+
+// The drawing state a record is met in, as the context playing the other
+// records has it.  Colours are colour references (red in the low byte).
+struct MetaState {
+    uint8_t pen, brush, font, opaque;   // 1 when one is selected; background opaque
+    int32_t penstyle;                   // PS_ style (0 solid)
+    int32_t lwidth;                     // the pen's width in the reference context's units
+    uint32_t pencolour;
+    uint32_t brushstyle;                // BS_SOLID 0, BS_HATCHED 2; others give no fill
+    int32_t hatch;
+    uint32_t brushcolour, bkcolour, textcolour;
+    int32_t curx, cury;                 // the current position (start of a LineTo)
+    FontRecord fontrec;                 // the selected font, when font is 1
+    char16_t face[32];                  // its face name, 0-ended
+};
+// One drawing record met: the state, and where its bytes lie in the pool.
+struct MetaItem {
+    MetaState state;
+    size_t at, bytes;
+};
+// The elements of n drawing records into slot: a nested vector of
+// ('cN' definition) pairs, a FONT element before each text drawn in a font,
+// numbered in order from c1.  A record's parameters, points and text are
+// read only within its size word and the bytes kept for it; a record too
+// short for its positional parameters gives no element.  With no elements
+// the empty vector carries the prototype (' ' (0⍴⊂' ')).
+void mf_elements(const MetaItem* items, size_t n, const uint8_t* pool, W* slot);
