@@ -7,7 +7,10 @@
 #include <cstring>
 #include <numbers>
 
+#include "controls/textprop.h"
 #include "format/utf.h"
+#include "graphics/imagearrays.h"
+#include "guiobj/guistage.h"
 #include "memory/collect.h"
 #include "memory/itemvector.h"
 #include "memory/memory.h"
@@ -390,4 +393,31 @@ void mf_elements(const MetaItem* items, size_t n, const uint8_t* pool, W* slot) 
             return itemvector(UW(bb.n), [&](UW i) { return partvalue(bb.parts[i]); });
         }, &b);
     });
+}
+
+// ---- the object's properties -----------------------------------------------------------------------
+
+ClipServices clipsvc;
+
+void clip_stageprop(int prop, W* val) {
+    W* v = P(*val);
+    switch (prop) {
+    case CP_TEXT: guitext_checkarg(v, 2, ANYCOUNT); break;
+    case CP_RTFTEXT: clip_rtfcheck(v); break;
+    case CP_BITS: imagearray_check(v, GP_BITS); break;
+    case CP_CMAP: imagearray_check(v, GP_CMAP); break;
+    case CP_CBITS: imagearray_check(v, GP_CBITS); break;
+    default: break;
+    }
+    stage_put(clip_stageitem(prop), val);
+}
+
+W clip_getprop(int prop) {
+    slotrelease(&reg(REG_RESULT).pocket);
+    if (clipsvc.get) clipsvc.get(prop);
+    W v = reg(REG_RESULT).pocket;
+    reg(REG_RESULT) = {0, 0, 0};
+    if (isref(v)) return v;
+    if (prop == CP_TEXT || prop == CP_RTFTEXT) return A(mkstr8("", 0));
+    return A(getmatrix(ET_BOOL, 0, 0));
 }

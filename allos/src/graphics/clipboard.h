@@ -73,3 +73,23 @@ struct MetaItem {
 // short for its positional parameters gives no element.  With no elements
 // the empty vector carries the prototype (' ' (0⍴⊂' ')).
 void mf_elements(const MetaItem* items, size_t n, const uint8_t* pool, W* slot);
+
+// ---- the object's properties -----------------------------------------------------------------------
+// What the clipboard itself does; null routines where there is none.
+struct ClipServices {
+    // The value of format property prop (or Formats) into REG_RESULT,
+    // nothing when its format is absent.  DOMAIN ERROR for Bitmap and
+    // Picture, and for Array when no array is offered.
+    void (*get)(int prop);
+    // Put the values staged by one ⎕WC or ⎕WS on the clipboard, emptied once.
+    void (*put)();
+};
+extern ClipServices clipsvc;
+
+// Check a value given to a format property and stage it: Text as a text
+// value of rank 2 at most, RTFText by clip_rtfcheck, Bits, CMap and CBits
+// as image arrays; others (object names, any array) as they are.
+void clip_stageprop(int prop, W* val);
+// The value of property prop as ⎕WG gives it: an absent format gives the
+// empty character vector for Text and RTFText, a 0 by 0 matrix otherwise.
+W clip_getprop(int prop);

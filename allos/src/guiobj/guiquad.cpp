@@ -15,6 +15,7 @@
 #include "exec/resultwanted.h"
 #include "exec/scan.h"
 #include "controls/textpropop.h"
+#include "graphics/clipboard.h"
 #include "graphics/fonts.h"
 #include "graphics/grafx.h"
 #include "guiobj/guiclass.h"
@@ -302,6 +303,7 @@ void gui_setprops(int32_t obj, W* list) {
     if (isdrawncls(propstage.cls) && guirec(obj)[RB_KIND] == SK_DRAWN && grafx_staged()) grafx_validate(obj);
     for (int p = 0; p < NGUIPROPS && guiobj_at(obj); p++)
         if (propseen[p]) SetSingleProp(obj, p);
+    if (propstage.cls == GC_CLIPBOARD && clipsvc.put) clipsvc.put();
     evstage_clear();
     protdrop(&stage);
 }
