@@ -121,6 +121,77 @@ TEST_F(Clipboard, RichTextTakesOnlyOneByteCharacters) {
     EXPECT_EQ(apl_catch([] { clip_rtfcheck(P(reg(REG_RIGHT).pocket)); }), uint32_t(ERR_DOMAIN)) << "a matrix";
 }
 
+// ---- formats and arrays ----
+
+struct FormatsCase {
+    const char* what;
+    std::vector<uint32_t> formats;
+    std::string names;
+};
+TEST_F(Clipboard, FormatsNameTheReadablePropertiesOnceInClipboardOrder) {
+    constexpr uint32_t rich = 0xC001, array = 0xC003;
+    const FormatsCase cases[] = {
+        {"a bitmap copied by another program", {CF_BITMAP_, CF_DIB_}, "('Bits' 'CBits')"},
+        {"a bitmap with its palette", {CF_DIB_, CF_BITMAP_, CF_PALETTE_}, "('Bits' 'CBits' 'CMap')"},
+        {"text in both forms", {CF_UNICODETEXT_, CF_TEXT_, 7}, "('Text')"},
+        {"rich text, metafile and array", {rich, CF_METAFILEPICT_, array}, "('RTFText' 'Metafile' 'Array')"},
+        {"formats no property reads", {7, 0xC002, 16}, "none"},
+        {"empty clipboard", {}, "none"},
+    };
+    for (const FormatsCase& c : cases) {
+        slotrelease(&reg(REG_RESULT).pocket);
+        ASSERT_EQ(apl_catch([&] { clip_formatsvalue(c.formats.data(), c.formats.size(), rich, array, &reg(REG_RESULT).pocket); }), 0u);
+        EXPECT_EQ(isref(reg(REG_RESULT).pocket) ? show(result()) : "none", c.names) << c.what;
+    }
+}
+
+TEST_F(Clipboard, ArraysComeBackThroughTheirBytes) {
+    // (1 2 3) 'ab' (2 2⍴⍳4)
+    ASSERT_EQ(apl_catch([] {
+        W* m = getmatrix(ET_INT32, 2, 2);
+        for (int i = 0; i < 4; i++) static_cast<int32_t*>(pdata(m))[i] = i + 1;
+        setr(m);
+        setl(mkstr8("ab", 2));
+        W* v = getarray(ET_NESTED, 1, 2);
+        static_cast<W*>(pdata(v))[0] = si_ref(reg(REG_LEFT).pocket);
+        static_cast<W*>(pdata(v))[1] = si_ref(reg(REG_RIGHT).pocket);
+        setr(v);
+        clip_arraybytes(&reg(REG_LEFT).pocket, &reg(REG_RIGHT).pocket);
+    }), 0u);
+    W* b = P(reg(REG_LEFT).pocket);
+    std::vector<uint8_t> bytes(static_cast<uint8_t*>(pdata(b)), static_cast<uint8_t*>(pdata(b)) + pocketcount(b));
+    ASSERT_EQ(apl_catch([&] { clip_arrayvalue(bytes.data(), bytes.size(), &reg(REG_RESULT).pocket); }), 0u);
+    EXPECT_EQ(show(result()), "('ab' [2 2: 1 2 3 4])");
+}
+
+struct BadBytesCase {
+    const char* what;
+    size_t keep;     // bytes of a good stream kept (0: all)
+    int flip;        // a byte changed (-1: none)
+};
+TEST_F(Clipboard, BytesThatHoldNoArrayAreRefused) {
+    ASSERT_EQ(apl_catch([] {
+        setr(mkstr8("hello", 5));
+        clip_arraybytes(&reg(REG_LEFT).pocket, &reg(REG_RIGHT).pocket);
+    }), 0u);
+    W* b = P(reg(REG_LEFT).pocket);
+    const std::vector<uint8_t> good(static_cast<uint8_t*>(pdata(b)), static_cast<uint8_t*>(pdata(b)) + pocketcount(b));
+    const BadBytesCase cases[] = {
+        {"cut short", good.size() - 3, -1},
+        {"architecture byte only", 1, -1},
+        {"nothing", 0, -2},
+        {"count word too large", 0, 4},
+    };
+    for (const BadBytesCase& c : cases) {
+        std::vector<uint8_t> bytes = good;
+        if (c.flip == -2) bytes.clear();
+        if (c.keep) bytes.resize(c.keep);
+        if (c.flip >= 0) bytes[size_t(c.flip)] = 0x7F;
+        EXPECT_EQ(apl_catch([&] { clip_arrayvalue(bytes.data(), bytes.size(), &reg(REG_RESULT).pocket); }),
+                  uint32_t(ERR_DOMAIN)) << c.what;
+    }
+}
+
 // ---- metafile records ----
 
 // A record: its size word (words; by default the true size), function and

@@ -8,6 +8,7 @@
 #include <numbers>
 
 #include "controls/textprop.h"
+#include "files/zip.h"
 #include "format/utf.h"
 #include "graphics/imagearrays.h"
 #include "guiobj/guistage.h"
@@ -420,4 +421,41 @@ W clip_getprop(int prop) {
     if (isref(v)) return v;
     if (prop == CP_TEXT || prop == CP_RTFTEXT) return A(mkstr8("", 0));
     return A(getmatrix(ET_BOOL, 0, 0));
+}
+
+// ---- formats and arrays ------------------------------------------------------------------------------
+
+void clip_formatsvalue(const uint32_t* formats, size_t n, uint32_t rich, uint32_t array, W* slot) {
+    enum : uint8_t { F_TEXT = 1, F_BITS = 2, F_CBITS = 4, F_METAFILE = 8, F_CMAP = 16, F_RTF = 32, F_ARRAY = 64 };
+    static const char* const names[] = {"Text", "Bits", "CBits", "Metafile", "CMap", "RTFText", "Array"};
+    uint8_t order[7];
+    int count = 0;
+    uint8_t seen = 0;
+    for (size_t i = 0; i < n; i++) {
+        uint32_t f = formats[i];
+        uint8_t bits = f == CF_TEXT_ || f == CF_UNICODETEXT_ ? F_TEXT
+                       : f == CF_BITMAP_ || f == CF_DIB_     ? F_BITS | F_CBITS
+                       : f == CF_METAFILEPICT_               ? F_METAFILE
+                       : f == CF_PALETTE_                    ? F_CMAP
+                       : f == rich && rich                   ? F_RTF
+                       : f == array && array                 ? F_ARRAY
+                                                             : 0;
+        for (int k = 0; k < 7; k++)
+            if (bits & ~seen & 1 << k) order[count++] = uint8_t(k);
+        seen |= bits;
+    }
+    if (!count) return;
+    if (isref(*slot)) _relpref(slot);
+    *slot = itemvector(UW(count), [&](UW i) { return A(mkcstr8(names[order[i]])); });
+}
+
+void clip_arraybytes(W* res, W* slot) { zip_serialise(res, slot); }
+
+void clip_arrayvalue(const uint8_t* bytes, uint64_t n, W* slot) {
+    W* v = getarray(ET_INT8, 1, UW(n));
+    std::memcpy(pdata(v), bytes, size_t(n));
+    kindword(v) |= KW_KEEPTYPE;
+    if (isref(*slot)) _relpref(slot);
+    *slot = A(v);
+    zip_unserialise(slot);
 }

@@ -93,3 +93,20 @@ void clip_stageprop(int prop, W* val);
 // The value of property prop as ⎕WG gives it: an absent format gives the
 // empty character vector for Text and RTFText, a 0 by 0 matrix otherwise.
 W clip_getprop(int prop);
+
+// ---- formats and arrays ------------------------------------------------------------------------------
+// The clipboard formats that properties read, by number (the rich-text and
+// array formats are numbered when registered).
+enum ClipFormatNo : uint32_t { CF_TEXT_ = 1, CF_BITMAP_ = 2, CF_METAFILEPICT_ = 3, CF_DIB_ = 8, CF_PALETTE_ = 9,
+                               CF_UNICODETEXT_ = 13 };
+// The Formats value of n formats in the clipboard's order into slot: the
+// names of the properties that read them, each once, in order of first
+// appearance; nothing (slot left empty) when none is recognised.
+void clip_formatsvalue(const uint32_t* formats, size_t n, uint32_t rich, uint32_t array, W* slot);
+// The array format's bytes of the value in slot: the serialised array
+// stream with its architecture byte, into res (a byte vector).
+void clip_arraybytes(W* res, W* slot);
+// The array that n bytes of the array format hold, into slot; only the
+// validating reader takes them apart: DOMAIN ERROR for bytes that are no
+// array.
+void clip_arrayvalue(const uint8_t* bytes, uint64_t n, W* slot);
