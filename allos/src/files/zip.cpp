@@ -215,6 +215,9 @@ void unpackbeam() {
 
 }  // namespace
 
+void zip_serialise(W* res, W* slot) { serbytes(res, slot, 0); }
+void zip_unserialise(W* slot) { unserialise(slot); }
+
 void zip_compress(W* res, W* source, int lib, int level) {
     UW n = lengthof(*source);
     if (n > MAXLEN) fail(ERR_LIMIT, MSG_TOOLONG, __LINE__);

@@ -34,6 +34,12 @@ void zip_unpackvalue(W* result, W* packed);
 // whole; *length the bytes before compression, *serialised whether they are
 // an array's.
 bool zip_packedform(W v, UW* length, bool* serialised);
+// The bytes of 220⌶: the value in slot serialised into a new byte vector
+// in res, led by the architecture byte; and the byte vector in slot (its
+// reference taken) read back into slot by the validating reader, DOMAIN
+// ERROR for bytes that hold no array.
+void zip_serialise(W* res, W* slot);
+void zip_unserialise(W* slot);
 // The catalogue message of a compressed form that does not expand:
 // "Invalid compressed data".
 constexpr int32_t ZIP_MSG_BADDATA = 608;

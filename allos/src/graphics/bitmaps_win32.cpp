@@ -326,4 +326,5 @@ void winresource_install() {
     metafile_install();
     gdiplus_install();
     bitmap_install();
+    clipboard_install();
 }

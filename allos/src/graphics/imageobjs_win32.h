@@ -26,6 +26,8 @@ int imageobj_storedsize(const uint8_t* r, int at, int d);
 bool win_destroyresource(int32_t n);
 // Install their creation routines and services, and start GDI+.
 void winresource_install();
+// The Clipboard's creation routine and services (clipboard_win32).
+void clipboard_install();
 
 // ---- ImageList ----
 // Whether version 6 of the common controls is active; whether full-colour

@@ -8,6 +8,7 @@
 #include "controls/fieldobj.h"
 #include "controls/items.h"
 #include "controls/textpropop.h"
+#include "graphics/clipboard.h"
 #include "graphics/fonts.h"
 #include "graphics/grafx.h"
 #include "graphics/imagearrays.h"
@@ -146,6 +147,7 @@ W GetSingleProp(int32_t n, int prop) {
     if (cls == GC_TREEVIEW || cls == GC_LISTVIEW)
         if (W v = items_getprop(n, prop)) return v;
     if (kind == SK_DRAWN && grafx_slot(cls, prop)) return grafx_getprop(n, prop);
+    if (cls == GC_CLIPBOARD && (prop == CP_FORMATS || clip_isformatprop(prop))) return clip_getprop(prop);
     switch (prop) {
     case GP_TYPE: {
         const char* name = n == 1 ? "Root" : guiclassnames[cls];
@@ -417,8 +419,9 @@ void SetSingleProp(int32_t n, int prop) {
     int cls = recpropclass(r);
     if (kind == SK_ROOT && prop >= 1 && prop < GUI_MEMBERBASE && !(propvalid(prop, GC_ROOT) & PV_SET))
         APLERR(ERR_DOMAIN);
-    // a drawn object's values were stored by its validation
+    // a drawn object's values were stored by its validation, a Clipboard's are put together
     if (kind == SK_DRAWN && grafx_slot(cls, prop)) return;
+    if (cls == GC_CLIPBOARD && clip_isformatprop(prop)) return;
     uint8_t valid = propvalid(prop, cls);
     if ((valid & PV_STYLE) && (valid & PV_SET)) {
         // the switches of the classes that make no window live in the record's style word

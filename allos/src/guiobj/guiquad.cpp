@@ -15,6 +15,7 @@
 #include "exec/resultwanted.h"
 #include "exec/scan.h"
 #include "controls/textpropop.h"
+#include "graphics/clipboard.h"
 #include "graphics/fontlist.h"
 #include "graphics/fonts.h"
 #include "graphics/grafx.h"
@@ -324,6 +325,7 @@ void gui_setprops(int32_t obj, W* list) {
     if ((propseen[GP_SIZE] || propseen[GP_COORD] || propseen[GP_XRANGE] || propseen[GP_YRANGE]) && guiobj_at(obj) &&
         !grafx_isdrawn(guirec(obj)))
         grafx_parentchanged(obj);
+    if (propstage.cls == GC_CLIPBOARD && clipsvc.put) clipsvc.put();
     evstage_clear();
     protdrop(&stage);
 }

@@ -11,6 +11,7 @@
 #include "controls/filebox.h"
 #include "controls/textprop.h"
 #include "controls/textpropop.h"
+#include "graphics/clipboard.h"
 #include "graphics/grafx.h"
 #include "graphics/imagearrays.h"
 #include "graphics/picture.h"
@@ -671,6 +672,10 @@ void guiprop_convert(int prop, int32_t obj, W* val) {
     if (cls == GC_TCPSOCKET && tcp_stageprop(prop, v)) return;
     if (cls == GC_FONT && font_stageprop(prop, val)) return;
     if ((cls == GC_TREEVIEW || cls == GC_LISTVIEW) && items_stageprop(prop, val)) return;
+    if (cls == GC_CLIPBOARD && clip_isformatprop(prop)) {
+        clip_stageprop(prop, val);
+        return;
+    }
     // a drawn object's shape and colours are checked together when all are staged
     if (propstage.kind == SK_DRAWN)
         if (int k = grafx_slot(cls, prop)) {

@@ -9,6 +9,8 @@
 extern HINSTANCE shellinstance;
 // The hidden parent window (the Root object's window), null before it exists.
 extern HWND parentwindow;
+// The clipboard formats registered at start: rich text and the array format.
+extern UINT cf_richtext, cf_quorel;
 // The shared font made from the status font of the non-client metrics.
 extern HFONT shellfont;
 
