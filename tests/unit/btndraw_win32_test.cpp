@@ -238,7 +238,7 @@ TEST_F(BtnDrawWin, IconPictureInItsModes) {
     GetTempPathA(MAX_PATH, dir);
     std::string ico = std::string(dir) + "quorel_btndraw.ico";
     ASSERT_TRUE(writeiconfile(ico.c_str(), false, 0xFF00C000u));
-    run(U"'I'⎕WC'Icon'('File' '" + wide(ico.c_str()) + U"') ⋄ 'F'⎕WC'Form'");
+    run(U"'I'⎕WC'Icon'('File' '" + wide(ico.c_str()) + U"')('Size' 16 16) ⋄ 'F'⎕WC'Form'");
     int32_t icon = objectnamed("I");
     const COLORREF green = RGB(0, 0xC0, 0);
     struct Case {
