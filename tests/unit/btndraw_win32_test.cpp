@@ -236,7 +236,7 @@ TEST(ThemesWin, SizeGripLines) {
 TEST_F(BtnDrawWin, IconPictureInItsModes) {
     std::string ico = tempiconfile("quorel_btndraw.ico", 0xFF00C000u);
     ASSERT_FALSE(ico.empty());
-    run(U"'I'⎕WC'Icon'('File' '" + wide(ico.c_str()) + U"') ⋄ 'F'⎕WC'Form'");
+    run(U"'I'⎕WC'Icon'('File' '" + wide(ico.c_str()) + U"')('Size' 16 16) ⋄ 'F'⎕WC'Form'");
     int32_t icon = objectnamed("I");
     const COLORREF green = RGB(0, 0xC0, 0);
     struct Case {

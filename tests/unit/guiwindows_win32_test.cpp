@@ -1523,7 +1523,8 @@ TEST_F(GuiWindows, ResourceObjectsHoldTheirHandles) {
     char dir[MAX_PATH];
     GetTempPathA(MAX_PATH, dir);
     std::string cur = std::string(dir) + "quorel_test.cur", ico = std::string(dir) + "quorel_test.ico";
-    ASSERT_TRUE(writeiconfile(cur.c_str(), true, 0xFF0000FFu));
+    // a cursor file of the system's cursor size, which it is loaded at
+    ASSERT_TRUE(writeiconfile(cur.c_str(), true, 0xFF0000FFu, 32));
     ASSERT_TRUE(writeiconfile(ico.c_str(), false, 0xFF00FF00u));
     run(U"'C'⎕WC'Cursor'('File' '" + wide(cur.c_str()) + U"')");
     run(U"'I'⎕WC'Icon'('File' '" + wide(ico.c_str()) + U"')");
@@ -1556,7 +1557,7 @@ TEST_F(GuiWindows, ResourceObjectsHoldTheirHandles) {
     run(U"'MF'⎕WC'Metafile'('Size' 100 200)");
     EXPECT_NE(handle("MF", RR_METAFILE), nullptr);
 
-    EXPECT_EQ(runquiet(U"'X'⎕WC'Cursor'('File' 'no such file.cur')"), uint32_t(ERR_LIMIT));
+    EXPECT_EQ(runquiet(U"'X'⎕WC'Cursor'('File' 'no such file.cur')"), 102u) << "FILE ERROR";
     EXPECT_EQ(objectnamed("X"), 0) << "no object is left";
     EXPECT_EQ(runquiet(U"'X'⎕WC'Icon'"), 0u) << "nothing to load: an Icon with no image yet";
     EXPECT_EQ(recget<HANDLE>(guirec(objectnamed("X")), RR_FIRST), nullptr);

@@ -91,7 +91,8 @@ TEST_F(ImageObjects, FileWriteWritesTheIconsOwnMask) {
     for (uint32_t size : {16u, 32u, 48u}) {
         std::string in = temppath("quorel_in.ico"), out = temppath("quorel_out.ico");
         ASSERT_TRUE(writeiconfile(in.c_str(), false, 0xFF204080u, size));
-        run(U"'I'⎕WC'Icon' ('File' '" + wide(in.c_str()) + U"')");
+        std::u32string at = U" ('Size' " + wide(std::to_string(size).c_str()) + U" " + wide(std::to_string(size).c_str()) + U")";
+        run(U"'I'⎕WC'Icon' ('File' '" + wide(in.c_str()) + U"')" + at);
         run(U"I.File←'" + wide(out.c_str()) + U"' ⋄ 2⎕NQ'I' 'FileWrite'");
         std::string b = readfile(out);
         uint32_t stride = (size + 31) / 32 * 4, image = 40 + size * size * 4, mask = size * stride;
@@ -356,7 +357,7 @@ TEST_F(ImageObjects, IconsAndCursorsReadTheirArraysBackFromTheirHandles) {
     // written as it is and read back
     std::string out = temppath("quorel_mono.ico");
     run(U"E.File←'" + wide(out.c_str()) + U"' ⋄ 2⎕NQ'E' 'FileWrite'");
-    run(U"'R'⎕WC'Icon' ('File' '" + wide(out.c_str()) + U"')");
+    run(U"'R'⎕WC'Icon' ('File' '" + wide(out.c_str()) + U"') ('Size' 4 4)");
     EXPECT_TRUE(holds(U"(E.Mask,E.CMap[1+E.Bits;])≡R.Mask,R.CMap[1+R.Bits;]"));
     std::remove(out.c_str());
 }
@@ -395,14 +396,57 @@ TEST_F(ImageObjects, ACursorsHotSpotIsInItsImage) {
     }
     // a Cursor from a file takes the file's hot spot
     std::string cur = temppath("quorel_hot.cur");
-    ASSERT_TRUE(writeiconfile(cur.c_str(), true, 0xFF0000FFu));
+    // (of the system's cursor size, which a cursor file is loaded at)
+    ASSERT_TRUE(writeiconfile(cur.c_str(), true, 0xFF0000FFu, 32));
     run(U"'F'⎕WC'Cursor' ('File' '" + wide(cur.c_str()) + U"') ('HotSpot' 9 9)");
     HandleInfo f = handleinfo(objectnamed("F"));
     EXPECT_EQ(f.x, 7u);
     EXPECT_EQ(f.y, 3u);
     EXPECT_TRUE(holds(U"3 7≡F.HotSpot")) << "the file's, not the one given";
-    EXPECT_TRUE(holds(U"(16 16⍴0)≡F.Mask")) << "its AND mask, every pixel shown";
+    EXPECT_TRUE(holds(U"(32 32⍴0)≡F.Mask")) << "its AND mask, every pixel shown";
     std::remove(cur.c_str());
+}
+
+// The colour an icon draws at (x, y) over a background of colour bg.
+COLORREF drawnat(HICON h, COLORREF bg, int x, int y) {
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bm = CreateCompatibleBitmap(screen, 40, 40);
+    ReleaseDC(nullptr, screen);
+    HGDIOBJ was = SelectObject(dc, bm);
+    HBRUSH brush = CreateSolidBrush(bg);
+    RECT all{0, 0, 40, 40};
+    FillRect(dc, &all, brush);
+    DeleteObject(brush);
+    DrawIconEx(dc, 0, 0, h, 0, 0, 0, nullptr, DI_NORMAL);
+    COLORREF c = GetPixel(dc, x, y);
+    SelectObject(dc, was);
+    DeleteObject(bm);
+    DeleteDC(dc);
+    return c;
+}
+
+// Icons from arrays as they draw: Bits with a 2-row CMap and no Mask hide
+// all that is under them; CBits of plain RGB numbers (alpha 0) draw through
+// their Mask, not as wholly transparent pixels.
+TEST_F(ImageObjects, IconsFromArraysDrawThroughTheirMasks) {
+    const COLORREF green = RGB(0, 255, 0);
+    run(U"'I'⎕WC'Icon' ('Bits' (32 32⍴0 1)) ('CMap' (2 3⍴0 0 0 255 255 255))");
+    HICON h = recget<HICON>(guirec(objectnamed("I")), RR_FIRST);
+    int shown = 0;
+    for (int y = 0; y < 32; y++)
+        for (int x = 0; x < 32; x++) shown += drawnat(h, green, x, y) == (x % 2 ? RGB(255, 255, 255) : RGB(0, 0, 0));
+    EXPECT_EQ(shown, 32 * 32) << "every pixel opaque, in its own colour";
+    EXPECT_TRUE(holds(U"(32 32⍴0)≡I.Mask"));
+    run(U"'J'⎕WC'Icon' ('CBits' (2 2⍴255 0 16711680 0)) ('Mask' (2 2⍴0 1 0 1))");
+    h = recget<HICON>(guirec(objectnamed("J")), RR_FIRST);
+    EXPECT_TRUE(holds(U"(2 2⍴255 0 16711680 0)≡J.CBits")) << "alpha 0 in every pixel";
+    struct Pixel {
+        int x, y;
+        COLORREF c;
+    };
+    for (Pixel p : {Pixel{0, 0, RGB(0, 0, 255)}, Pixel{1, 0, green}, Pixel{0, 1, RGB(255, 0, 0)}, Pixel{1, 1, green}})
+        EXPECT_EQ(drawnat(h, green, p.x, p.y), p.c) << p.x << "," << p.y;
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "format/utf.h"
 #include "graphics/dib.h"
 #include "graphics/dibgdi_win32.h"
+#include "graphics/iconobj.h"
 #include "graphics/imagearrays.h"
 #include "graphics/imagebytes.h"
 #include "graphics/imagefiles.h"
@@ -97,19 +98,7 @@ DibBlock fromarrays(int32_t n) {
 // into buf of cap characters (library names of a pair get ".DLL"): false
 // when it has none.  The resource of a pair goes to res (0 for none).
 bool filename(int32_t n, wchar_t* buf, size_t cap, W* res) {
-    W v = guiobj_at(n)[GO_SLOT + 3];
-    *res = 0;
-    if (!isref(v) || !pocketcount(P(v))) return false;
-    bool pair = pkind(P(v)) == PK_NESTED && pocketcount(P(v)) == 2;
-    W name = pair ? static_cast<W*>(pdata(P(v)))[0] : v;
-    if (pair) *res = static_cast<W*>(pdata(P(v)))[1];
-    char16_t t[GUI_NAMEMAX + 1] = {};
-    if (isref(name) && pocketcount(P(name))) gui_text16(P(name), t);
-    if (t[0]) imagefile_complete(t, GUI_NAMEMAX + 1, imagefile_defext(GC_BITMAP, pair));
-    size_t i = 0;
-    for (; t[i] && i + 1 < cap; i++) buf[i] = wchar_t(t[i]);
-    buf[i] = 0;
-    return buf[0] || pair;
+    return iconobj_filename(n, reinterpret_cast<char16_t*>(buf), cap, res);
 }
 
 // A bitmap resource of a library: its packed DIB, checked, in a block.

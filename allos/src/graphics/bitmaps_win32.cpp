@@ -14,11 +14,13 @@
 #include "graphics/iconobj.h"
 #include "graphics/imagefiles.h"
 #include "guiobj/guiclass.h"
+#include "guiobj/guinames.h"
 #include "guiobj/guistage.h"
 #include "guiobj/guisvc.h"
 #include "guiobj/guitable.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
+#include "memory/pockutil.h"
 #include "memory/valframe.h"
 #include "state/stack.h"
 #include "state/aplerror.h"
@@ -118,38 +120,171 @@ void takehotspot(int32_t n, HICON h) {
     recset<int32_t>(guirec(n), BR_HOTSPOTY, int32_t(ii.yHotspot));
 }
 
-// The icon or cursor of object n's File; null when it has none or it
-// cannot be loaded (missing: false in *named).
-HICON fromfile(int32_t n, bool* named) {
+constexpr int32_t ERR_FILENOTFOUND = 102;
+constexpr uint8_t STYLE_LARGE = 51;   // an Icon's Style "Large"
+
+GuiCreateResult failed(int32_t n, int32_t error, DWORD os = 0) {
+    return GuiCreateResult{n, error, MSG_NOTCREATED, os ? 1 : 0, int32_t(os), {}};
+}
+
+// Whether nothing is found at a file name (a missing folder counts).
+bool missing(const wchar_t* file) {
+    if (GetFileAttributesW(file) != INVALID_FILE_ATTRIBUTES) return false;
+    DWORD e = GetLastError();
+    return e == ERROR_FILE_NOT_FOUND || e == ERROR_PATH_NOT_FOUND;
+}
+
+// A File pair's resource as a library's resource identifier: a name copied
+// into buf, or a number; null without one.
+const wchar_t* resourceid(W res, wchar_t* buf) {
+    if (!isref(res)) return nullptr;
+    if (!(typeinfo[ptype(P(res))].flags & TF_CHAR)) return MAKEINTRESOURCEW(pock_intat(P(res), 0, 0) & 0xFFFF);
+    gui_text16(P(res), reinterpret_cast<char16_t*>(buf));
+    return buf;
+}
+
+// A copy of the icon or cursor a library, loaded as data only, holds under
+// id: false when the library cannot be loaded.
+bool fromlibrary(const wchar_t* file, const wchar_t* id, bool cursor, HICON* out) {
+    HMODULE lib = LoadLibraryExW(file, nullptr, DONT_RESOLVE_DLL_REFERENCES);
+    if (!lib) return false;
+    HICON got = id ? cursor ? LoadCursorW(lib, id) : LoadIconW(lib, id) : nullptr;
+    if (got) {
+        *out = CopyIcon(got);
+        cursor ? DestroyCursor(got) : DestroyIcon(got);
+    }
+    FreeLibrary(lib);
+    return true;
+}
+
+// An icon of an image file GDI+ decodes, at width × height when both are
+// given, shown through the image's own alpha.
+HICON fromimagefile(const wchar_t* file, int width, int height) {
+    DibBlock b = gdipfiletodib(file, false);
+    if (b && width && height) {
+        DibBlock sized = dibresize(b, width, height);
+        dibfree(b);
+        b = sized;
+    }
+    int32_t w = 0, h = 0;
+    DibBlock mask = dibsize(b, &w, &h) ? dibmemory.alloc(size_t(dibrowbytes(w, 1) * uint64_t(h))) : nullptr;
+    HICON made = mask ? makeiconfromdib(b, mask, 16, 16, true) : nullptr;
+    dibfree(mask);
+    dibfree(b);
+    return made;
+}
+
+// Icon n's image from its File (the library or file name completed, its
+// resource res, the name's type): a named resource only of a library or of
+// the program itself; a library's numbered one, or a file's first without
+// a Size, extracted in the size its Style asks; an image file decoded.
+GuiCreateResult loadiconfile(int32_t n, const wchar_t* file, W res, int type, HICON* out) {
+    *out = nullptr;
+    wchar_t name[GUI_NAMEMAX + 1];
+    const wchar_t* id = resourceid(res, name);
+    bool named = id == name, library = type == IFT_DLL || type == IFT_OCX;
+    if (named && !library && type != IFT_EMPTY) return failed(n, ERR_DOMAIN);
+    const uint8_t* r = guirec(n);
+    bool large = r[RB_STYLE] == STYLE_LARGE;
+    int w = imageobj_storedsize(r, BR_ICONWIDTH, 0), h = imageobj_storedsize(r, BR_ICONHEIGHT, 0);
+    int number = id && !named ? int(reinterpret_cast<uintptr_t>(id)) : 0;
+    auto extract = [&] { ExtractIconExW(file, -number, large ? out : nullptr, large ? nullptr : out, 1); };
+    if (type == IFT_EMPTY) {
+        *out = id ? loadresicon(id) : nullptr;
+    } else if (library) {
+        // a library is found where the system looks for one
+        if (!fromlibrary(file, named ? id : nullptr, false, out)) return failed(n, ERR_FILENOTFOUND, GetLastError());
+        if (!named) extract();
+    } else if (missing(file)) {
+        return failed(n, ERR_FILENOTFOUND, GetLastError());
+    } else if (type == IFT_PNG || type == IFT_JPG || type == IFT_GIF) {
+        *out = fromimagefile(file, w, h);
+    } else if (w && h) {
+        *out = static_cast<HICON>(LoadImageW(nullptr, file, IMAGE_ICON, w, h, LR_LOADFROMFILE));
+    } else {
+        extract();
+    }
+    return *out ? gui_created(n) : failed(n, ERR_DOMAIN);
+}
+
+// Cursor n's image from its File: a library's resource, the program's own,
+// or a cursor file; a program names none and gives no error.
+GuiCreateResult loadcursorfile(int32_t n, const wchar_t* file, W res, int type, HICON* out) {
+    *out = nullptr;
+    wchar_t name[GUI_NAMEMAX + 1];
+    const wchar_t* id = resourceid(res, name);
+    if (type == IFT_EXE) return gui_created(n);
+    if (type == IFT_EMPTY) {
+        *out = id ? loadrescursor(id) : nullptr;
+    } else if (type == IFT_DLL || type == IFT_OCX) {
+        if (!fromlibrary(file, id, true, out)) return failed(n, ERR_FILENOTFOUND, GetLastError());
+    } else if (missing(file)) {
+        return failed(n, ERR_FILENOTFOUND, GetLastError());
+    } else {
+        *out = LoadCursorFromFileW(file);
+    }
+    return *out ? gui_created(n) : failed(n, ERR_DOMAIN);
+}
+
+// The icon or cursor of object n's File, its errors in the result; one
+// with no File is made without an image.
+GuiCreateResult fromfile(int32_t n, HICON* out) {
+    *out = nullptr;
     char16_t file[GUI_NAMEMAX + 8];
-    *named = iconobj_filename(n, file, sizeof file / sizeof *file);
-    if (!*named) return nullptr;
-    bool cursor = guirec(n)[RB_CLASS] == GC_CURSOR;
-    return static_cast<HICON>(LoadImageW(nullptr, reinterpret_cast<const wchar_t*>(file),
-                                         cursor ? IMAGE_CURSOR : IMAGE_ICON, 0, 0, LR_LOADFROMFILE));
+    W res;
+    if (!iconobj_filename(n, file, sizeof file / sizeof *file, &res)) return gui_created(n);
+    auto* wide = reinterpret_cast<const wchar_t*>(file);
+    int type = imagefiletype(file);
+    return guirec(n)[RB_CLASS] == GC_CURSOR ? loadcursorfile(n, wide, res, type, out)
+                                            : loadiconfile(n, wide, res, type, out);
+}
+
+// Object n's new handle (its hot spot that of the image for a Cursor
+// loaded from a file) replaces the old one, which goes.
+void sethandle(int32_t n, HICON h, bool loaded) {
+    uint8_t* r = guirec(n);
+    bool cursor = r[RB_CLASS] == GC_CURSOR;
+    if (auto old = recget<HICON>(r, RR_FIRST)) cursor ? DestroyCursor(old) : DestroyIcon(old);
+    recset<HICON>(r, RR_FIRST, h);
+    if (cursor && loaded) takehotspot(n, h);
 }
 
 // A Cursor or Icon made from its arrays, else loaded from its File; one
-// with neither has no image yet.  One in an ImageList is added to it: a
-// Cursor the list cannot take is kept out of it, an Icon is not made.
+// with neither has no image yet.  One in an ImageList is added to it: one
+// the list cannot take is not made (LIMIT ERROR).
 void create_iconlike(GuiCreateResult* res, int32_t n, int) {
     bool cursor = guirec(n)[RB_CLASS] == GC_CURSOR;
     // what a loaded workspace's record holds is no handle of this process
     recset<HANDLE>(guirec(n), RR_FIRST, nullptr);
     W* o = guiobj_at(n);
     bool arrays = present(o[BMW_BITS]) || (!cursor && present(o[BMW_CBITS]));
-    bool named = false;
-    HICON h = arrays ? iconfromprops(n) : fromfile(n, &named);
-    win_fillresult(res, n, h || (!arrays && !named));
+    HICON h = nullptr;
+    if (arrays) {
+        h = iconfromprops(n);
+        win_fillresult(res, n, h);
+    } else {
+        *res = fromfile(n, &h);
+    }
     if (!h) return;
-    recset<HICON>(guirec(n), RR_FIRST, h);
-    if (cursor && !arrays) takehotspot(n, h);
-    if (!imagelist_addicon(n, h) && !cursor) {
-        DestroyIcon(h);
-        recset<HANDLE>(guirec(n), RR_FIRST, nullptr);
+    sethandle(n, h, !arrays);
+    if (!imagelist_addicon(n, h)) {
+        sethandle(n, nullptr, false);
         *res = gui_notcreated(n);
         return;
     }
+    icon_keepbits(n);
+}
+
+// FileRead: the File's image replaces Icon or Cursor n's, and its arrays
+// go (kept ones are derived from the new image); a File that gives none
+// (a program's) leaves it.
+void readiconfile(int32_t n) {
+    HICON h = nullptr;
+    GuiCreateResult r = fromfile(n, &h);
+    if (r.error) aplerror(uint32_t(r.error), r.msgno, 0, __FILE_NAME__, __LINE__);
+    if (!h) return;
+    sethandle(n, h, true);
+    icon_droparrays(n);
     icon_keepbits(n);
 }
 
@@ -168,9 +303,7 @@ void refreshicon(int32_t n) {
     if (!h && (present(o[BMW_BITS]) || (!cursor && present(o[BMW_CBITS])))) APLERR(ERR_LIMIT);
     errclean_pop(&undo);
     if (!h) return;
-    uint8_t* r = guirec(n);
-    if (auto old = recget<HICON>(r, RR_FIRST)) cursor ? DestroyCursor(old) : DestroyIcon(old);
-    recset<HICON>(r, RR_FIRST, h);
+    sethandle(n, h, false);
     icon_keepbits(n);
 }
 
@@ -322,6 +455,7 @@ void winresource_install() {
     icon_refreshhook = refreshicon;
     iconarrays_hook = iconarrays;
     guisvc.iconwrite = iconwrite;
+    guisvc.iconread = readiconfile;
     imagelist_install();
     metafile_install();
     gdiplus_install();

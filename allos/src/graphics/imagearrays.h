@@ -66,8 +66,13 @@ enum BitmapStage : int { BMS_BITS = 0, BMS_MASK = 4, BMS_CMAP = 3, BMS_CBITS = 2
 // 15: 4 bits, 255: 8 bits, more or -1: 32 bits).
 // KeepBits (a byte, 1 when on) says whether the arrays are kept in step
 // with the image; an Icon and a Cursor keep it there too, and a Cursor its
-// hot spot (int32 x and y, in pixels from the image's top left).
-enum BitmapRecordByte : int { BR_DIB = 11, BR_DEPTHMARK = 27, BR_KEEPBITS = 31, BR_HOTSPOTX = 32, BR_HOTSPOTY = 36 };
+// hot spot (int32 x and y, in pixels from the image's top left), an Icon in
+// the same place the Size its files are loaded at (float32 width and
+// height in pixels, as given).
+enum BitmapRecordByte : int {
+    BR_DIB = 11, BR_DEPTHMARK = 27, BR_KEEPBITS = 31, BR_HOTSPOTX = 32, BR_HOTSPOTY = 36,
+    BR_ICONWIDTH = 32, BR_ICONHEIGHT = 36
+};
 // The colour count of a depth mark: 2, 16, 256 or 0.
 int depthmarkcount(int32_t mark);
 // The depth mark of an image of bit count bits.

@@ -145,6 +145,10 @@ void classfields(uint8_t* r, int kind, int cls) {
             recset<int32_t>(r, BR_HOTSPOTY, s.pair[0]);
             recset<int32_t>(r, BR_HOTSPOTX, s.pair[1]);
         }
+        if (cls == GC_ICON) {
+            recset<float>(r, BR_ICONWIDTH, s.size[1]);
+            recset<float>(r, BR_ICONHEIGHT, s.size[0]);
+        }
         if (isdrawncls(cls)) {
             recset<int32_t>(r, DR_ITEMS, s.items);
             grafx_forgetbounds(r);

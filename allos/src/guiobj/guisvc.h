@@ -142,6 +142,9 @@ struct GuiServices {
     // 10 for an image above 256 pixels, 11 when the file could not be
     // written.  Null: there are no icons.
     int (*iconwrite)(int32_t n, const char16_t* name);
+    // FileRead of Icon or Cursor n: its File loaded again replaces its
+    // image; the loader's errors are signalled.  Null: there are no icons.
+    void (*iconread)(int32_t n);
     // The focus around a ⎕DQ: the window that has it (0 for none); the window
     // to give it back to at the next settle (0 for none), for the APL thread
     // running now; whether one waits; give it back now (whether it moved).
