@@ -96,6 +96,36 @@ TEST_F(GuiItems, SortingListsGiveTheirOrderBack) {
     EXPECT_EQ(listentries(windowof("F.L"), false), (std::vector<std::wstring>{L"date", L"kiwi"}));
 }
 
+TEST_F(GuiItems, AComboExShowsItsItems) {
+    run(U"'F'⎕WC'Form'('Coord' 'Pixel')('Size' 300 400)");
+    run(U"'F.C'⎕WC'ComboEx'('Items'('red' 'green' 'blue'))");
+    HWND c = windowof("F.C");
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(SendMessageW(c, CB_GETCOUNT, 0, 0), 3);
+    // the control asks its parent for an entry's text (leaving its identifier
+    // out, as Wine's does), answered from Items within the buffer it gives
+    auto asked = [c](int i, int room) {
+        wchar_t text[16] = {};
+        NMCOMBOBOXEXW d{};
+        d.hdr.hwndFrom = c;
+        d.hdr.code = CBEN_GETDISPINFOW;
+        d.ceItem.mask = CBEIF_TEXT | CBEIF_INDENT;
+        d.ceItem.iItem = i;
+        d.ceItem.pszText = text;
+        d.ceItem.cchTextMax = room;
+        d.ceItem.iIndent = 7;
+        SendMessageW(GetParent(c), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&d));
+        EXPECT_EQ(d.ceItem.iIndent, 0);
+        return std::wstring(text);
+    };
+    EXPECT_EQ(asked(1, 16), L"green");
+    EXPECT_EQ(asked(2, 16), L"blue");
+    EXPECT_EQ(asked(1, 3), L"gr");
+    run(U"F.C.Items←'one' 'two'");
+    EXPECT_EQ(SendMessageW(c, CB_GETCOUNT, 0, 0), 2);
+    EXPECT_EQ(asked(1, 16), L"two");
+}
+
 TEST_F(GuiItems, ARefusedFillPutsTheOldItemsBack) {
     run(U"'F'⎕WC'Form'('Coord' 'Pixel')('Size' 300 400)");
     for (const char32_t* cls : {U"List", U"Combo"}) {
