@@ -124,6 +124,22 @@ TEST_F(GuiItems, AComboExShowsItsItems) {
     run(U"F.C.Items←'one' 'two'");
     EXPECT_EQ(SendMessageW(c, CB_GETCOUNT, 0, 0), 2);
     EXPECT_EQ(asked(1, 16), L"two");
+
+    // the field's text typed chooses the entry it matches best
+    run(U"'F.C'⎕WC'ComboEx'('Style' 'DropEdit')('Items'('apple' 'banana' 'bandana'))");
+    c = windowof("F.C");
+    HWND edit = reinterpret_cast<HWND>(SendMessageW(c, CBEM_GETEDITCONTROL, 0, 0));
+    ASSERT_NE(edit, nullptr);
+    struct Typed {
+        const wchar_t* text;
+        LRESULT chosen;
+    };
+    const Typed typed[] = {{L"BAND", 2}, {L"ap", 0}, {L"bana", 1}, {L"zz", 1}};   // no match: unchanged
+    for (const Typed& t : typed) {
+        SetWindowTextW(edit, t.text);
+        SendMessageW(GetParent(c), WM_COMMAND, MAKEWPARAM(0, CBN_EDITCHANGE), reinterpret_cast<LPARAM>(c));
+        EXPECT_EQ(SendMessageW(c, CB_GETCURSEL, 0, 0), t.chosen) << std::string(t.text, t.text + 2);
+    }
 }
 
 TEST_F(GuiItems, ARefusedFillPutsTheOldItemsBack) {

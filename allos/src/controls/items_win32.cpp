@@ -128,6 +128,15 @@ void comboex_dispinfo(int32_t n, void* info) {
     if (it.mask & CBEIF_SELECTEDIMAGE) it.iSelectedImage = 0;
 }
 
+void comboex_editmatch(int32_t n, HWND w) {
+    HWND edit = reinterpret_cast<HWND>(SendMessageW(w, CBEM_GETEDITCONTROL, 0, 0));
+    wchar_t text[ENTRYCAP + 1];
+    int len = edit ? GetWindowTextW(edit, text, ENTRYCAP + 1) : 0;
+    bool exact = SendMessageW(w, CBEM_GETEXTENDEDSTYLE, 0, 0) & CBES_EX_CASESENSITIVE;
+    int64_t k = len > 0 ? itemprefixmatch(storeditems(n), reinterpret_cast<const char16_t*>(text), UW(len), exact) : -1;
+    if (k >= 0) SendMessageW(w, CB_SETCURSEL, WPARAM(k), 0);
+}
+
 void items_install() {
     for (int cls : {GC_LIST, GC_COMBO}) {
         textoptable[textoprow(cls)][TO_SETITEMS] = listitems_set;

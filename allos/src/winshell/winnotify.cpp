@@ -296,6 +296,7 @@ bool objcommand(int32_t, HWND, UINT msg, WPARAM wp, LPARAM lp) {
         case EN_CHANGE:
             // the Change waits until the user leaves the field
             if (e) gui_pendingchange = e;
+            if (code == CBN_EDITCHANGE && guirec_class(e) == GC_COMBOEX) comboex_editmatch(e, control);
             break;
         case CBN_DROPDOWN:
             if (d) gui_eventnow(EV_DROPDOWN, d, 0, 0, 0, 0, 0);
