@@ -183,6 +183,18 @@ TEST_F(GuiItems, TreeItemsByDepthAddedAndDeleted) {
     EXPECT_EQ(treerows(t)[2], (TreeRow{L"g", 1, false}));
     EXPECT_TRUE(holds(U"0 1 1 1 1 1 0≡F.T.Depth"));
 
+    // an item's image is shown and kept, its selected image with it
+    run(U"F.T.SetItemImage 2 9");
+    EXPECT_TRUE(holds(U"1 8 0 3 0 0 4≡F.T.ImageIndex"));
+    EXPECT_TRUE(holds(U"5 8 0 7 0 0 8≡F.T.SelImageIndex"));
+    TVITEMW im{};
+    im.mask = TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_HANDLE;
+    im.hItem = TreeView_GetChild(t, TreeView_GetRoot(t));
+    TreeView_GetItem(t, &im);
+    EXPECT_EQ(im.iImage, 8) << "from ⎕IO";
+    EXPECT_EQ(im.iSelectedImage, 8);
+    EXPECT_TRUE(holds(U"¯1≡F.T.SetItemImage 0 1"));
+
     // deleting a removes its children too, from all four vectors
     run(make);
     t = windowof("F.T");
