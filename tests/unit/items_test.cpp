@@ -207,6 +207,25 @@ TEST_F(Items, TreeCuts) {
     }
 }
 
+TEST_F(Items, TreeImageSet) {
+    struct Case {
+        const char32_t* v;
+        UW k;
+        const char32_t* expect;
+    };
+    const Case cases[] = {
+        {U"1 2 3", 1, U"1 9 3"},
+        {U"1 2 3", 3, U"'none'"},   // beyond the vector: unchanged
+        {U",5", 0, U",9"},
+        {U"⍬", 0, U"'none'"},
+    };
+    for (const Case& c : cases) {
+        W* v = value(c.v);
+        setz(treevec_setat(v, c.k, 9));
+        EXPECT_TRUE(holds(U"Z≡" + std::u32string(c.expect))) << std::string(c.v, c.v + 5) << " " << c.k;
+    }
+}
+
 TEST_F(Items, GroupChecks) {
     struct Case {
         bool metrics;

@@ -96,6 +96,52 @@ TEST_F(GuiItems, SortingListsGiveTheirOrderBack) {
     EXPECT_EQ(listentries(windowof("F.L"), false), (std::vector<std::wstring>{L"date", L"kiwi"}));
 }
 
+TEST_F(GuiItems, AComboExShowsItsItems) {
+    run(U"'F'⎕WC'Form'('Coord' 'Pixel')('Size' 300 400)");
+    run(U"'F.C'⎕WC'ComboEx'('Items'('red' 'green' 'blue'))");
+    HWND c = windowof("F.C");
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(SendMessageW(c, CB_GETCOUNT, 0, 0), 3);
+    // the control asks its parent for an entry's text (leaving its identifier
+    // out, as Wine's does), answered from Items within the buffer it gives
+    auto asked = [c](int i, int room) {
+        wchar_t text[16] = {};
+        NMCOMBOBOXEXW d{};
+        d.hdr.hwndFrom = c;
+        d.hdr.code = CBEN_GETDISPINFOW;
+        d.ceItem.mask = CBEIF_TEXT | CBEIF_INDENT;
+        d.ceItem.iItem = i;
+        d.ceItem.pszText = text;
+        d.ceItem.cchTextMax = room;
+        d.ceItem.iIndent = 7;
+        SendMessageW(GetParent(c), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&d));
+        EXPECT_EQ(d.ceItem.iIndent, 0);
+        return std::wstring(text);
+    };
+    EXPECT_EQ(asked(1, 16), L"green");
+    EXPECT_EQ(asked(2, 16), L"blue");
+    EXPECT_EQ(asked(1, 3), L"gr");
+    run(U"F.C.Items←'one' 'two'");
+    EXPECT_EQ(SendMessageW(c, CB_GETCOUNT, 0, 0), 2);
+    EXPECT_EQ(asked(1, 16), L"two");
+
+    // the field's text typed chooses the entry it matches best
+    run(U"'F.C'⎕WC'ComboEx'('Style' 'DropEdit')('Items'('apple' 'banana' 'bandana'))");
+    c = windowof("F.C");
+    HWND edit = reinterpret_cast<HWND>(SendMessageW(c, CBEM_GETEDITCONTROL, 0, 0));
+    ASSERT_NE(edit, nullptr);
+    struct Typed {
+        const wchar_t* text;
+        LRESULT chosen;
+    };
+    const Typed typed[] = {{L"BAND", 2}, {L"ap", 0}, {L"bana", 1}, {L"zz", 1}};   // no match: unchanged
+    for (const Typed& t : typed) {
+        SetWindowTextW(edit, t.text);
+        SendMessageW(GetParent(c), WM_COMMAND, MAKEWPARAM(0, CBN_EDITCHANGE), reinterpret_cast<LPARAM>(c));
+        EXPECT_EQ(SendMessageW(c, CB_GETCURSEL, 0, 0), t.chosen) << std::string(t.text, t.text + 2);
+    }
+}
+
 TEST_F(GuiItems, ARefusedFillPutsTheOldItemsBack) {
     run(U"'F'⎕WC'Form'('Coord' 'Pixel')('Size' 300 400)");
     for (const char32_t* cls : {U"List", U"Combo"}) {
@@ -136,6 +182,18 @@ TEST_F(GuiItems, TreeItemsByDepthAddedAndDeleted) {
     EXPECT_TRUE(holds(U"3≡F.T.AddItems 2 (,⊂,'g') (,0)"));
     EXPECT_EQ(treerows(t)[2], (TreeRow{L"g", 1, false}));
     EXPECT_TRUE(holds(U"0 1 1 1 1 1 0≡F.T.Depth"));
+
+    // an item's image is shown and kept, its selected image with it
+    run(U"F.T.SetItemImage 2 9");
+    EXPECT_TRUE(holds(U"1 8 0 3 0 0 4≡F.T.ImageIndex"));
+    EXPECT_TRUE(holds(U"5 8 0 7 0 0 8≡F.T.SelImageIndex"));
+    TVITEMW im{};
+    im.mask = TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_HANDLE;
+    im.hItem = TreeView_GetChild(t, TreeView_GetRoot(t));
+    TreeView_GetItem(t, &im);
+    EXPECT_EQ(im.iImage, 8) << "from ⎕IO";
+    EXPECT_EQ(im.iSelectedImage, 8);
+    EXPECT_TRUE(holds(U"¯1≡F.T.SetItemImage 0 1"));
 
     // deleting a removes its children too, from all four vectors
     run(make);

@@ -93,7 +93,12 @@ TEST_F(GuiSpyList, ColumnsRowsAndBlinking) {
     ShowWindow(f, SW_SHOWNOACTIVATE);
     UpdateWindow(f);
     ShowWindow(b, SW_SHOWNOACTIVATE);
-    UpdateWindow(b);
+    // every paint the showing causes done first
+    for (int i = 0; i < 3; i++) {
+        UpdateWindow(f);
+        pumppending(0);
+        Sleep(30);
+    }
     std::vector<COLORREF> before = pixels(b);
     spy_flashobject(objectnamed("F.B"));
     EXPECT_EQ(pixels(b), before);

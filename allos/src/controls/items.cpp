@@ -261,6 +261,15 @@ W treevec_spliced(int which, W* old, UW count, UW at, W* add, UW addcount, int32
     return z;
 }
 
+W treevec_setat(W* v, UW k, int32_t x) {
+    if (!v || !isarray(v) || k >= pocketcount(v)) return 0;
+    ProtectedLocal held;
+    protpush(&held, si_ref(A(v)));
+    W z = intvector(pocketcount(v), [&](UW i) { return i == k ? x : pock_intat(P(held.pocket), i, 0); });
+    protdrop(&held);
+    return z;
+}
+
 W treevec_dropped(int which, W* v, UW at, UW k) {
     if (!v || !isarray(v)) return 0;
     UW n = which == TV_ITEMS ? textitemcount(v) : pocketcount(v);

@@ -58,6 +58,9 @@ enum TreeVector : int { TV_ITEMS = 0, TV_DEPTH = 1, TV_IMAGE = 2, TV_SELIMAGE = 
 // over the old items).  A new reference; 0 when old is shorter than at and
 // is to stay as it is.  With no old Items the new ones are the Items.
 W treevec_spliced(int which, W* old, UW count, UW at, W* add, UW addcount, int32_t offset);
+// Integer vector v with element k made x: a new 32-bit vector of the same
+// length, or 0 when v has no element k.
+W treevec_setat(W* v, UW k, int32_t x);
 // Vector v with its k elements from ordinal at removed: a new reference, or
 // 0 when v is shorter than at and stays as it is.
 W treevec_dropped(int which, W* v, UW at, UW k);

@@ -3,6 +3,8 @@
 // taken back into the stored Items.
 #include <windows.h>
 
+#include <commctrl.h>
+
 #include <cstring>
 #include <initializer_list>
 
@@ -48,8 +50,24 @@ UW entrytext(void* ctx, UW i, char16_t* buf, UW cap) {
     return n;
 }
 
-// An entry added at the end, or in its sorted place: false when the control refused it.
-bool list_addstring(HWND w, bool combo, const char16_t* text) {
+// Entry at added at the end, or in its sorted place: false when the control
+// refused it.  A ComboEx's entry asks for its text and indent when shown
+// (answered from Items by comboex_dispinfo), and for its images when the
+// control has an image list.
+bool list_addstring(HWND w, int cls, const char16_t* text, UW at) {
+    if (cls == GC_COMBOEX) {
+        COMBOBOXEXITEMW it{};
+        it.mask = CBEIF_TEXT | CBEIF_INDENT;
+        it.iItem = INT_PTR(at);
+        it.pszText = LPSTR_TEXTCALLBACKW;
+        it.iIndent = I_INDENTCALLBACK;
+        if (SendMessageW(w, CBEM_GETIMAGELIST, 0, 0)) {
+            it.mask |= CBEIF_IMAGE | CBEIF_SELECTEDIMAGE;
+            it.iImage = it.iSelectedImage = I_IMAGECALLBACK;
+        }
+        return SendMessageW(w, CBEM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&it)) != -1;
+    }
+    bool combo = cls != GC_LIST && cls != GC_DRAGLIST;
     return SendMessageW(w, combo ? CB_ADDSTRING : LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text)) >= 0;
 }
 
@@ -79,7 +97,7 @@ bool listitems_set(int32_t n, W*) {
     for (UW i = 0; i < count && ok; i++) {
         if (i == count - 1 && count > 1) SendMessageW(w, WM_SETREDRAW, TRUE, 0);
         // read again for each entry: a window procedure may move the values
-        ok = list_addstring(w, combo, entryof(storeditems(n), i, buf));
+        ok = list_addstring(w, guirec(n)[RB_CLASS], entryof(storeditems(n), i, buf), i);
     }
     if (!ok && count > 1) SendMessageW(w, WM_SETREDRAW, TRUE, 0);
     if (kept > 0) SetWindowTextW(w, field);
@@ -94,6 +112,30 @@ bool listitems_set(int32_t n, W*) {
 }
 
 }  // namespace
+
+void comboex_dispinfo(int32_t n, void* info) {
+    auto* d = static_cast<NMCOMBOBOXEXW*>(info);
+    COMBOBOXEXITEMW& it = d->ceItem;
+    if ((it.mask & CBEIF_TEXT) && it.pszText && it.cchTextMax > 0) {
+        // at most what the control's buffer holds, 0 included
+        const char16_t* t = textitemw(storeditems(n), UW(it.iItem));
+        int k = 0;
+        for (; t[k] && k < it.cchTextMax - 1; k++) it.pszText[k] = wchar_t(t[k]);
+        it.pszText[k] = 0;
+    }
+    if (it.mask & CBEIF_INDENT) it.iIndent = 0;
+    if (it.mask & CBEIF_IMAGE) it.iImage = 0;
+    if (it.mask & CBEIF_SELECTEDIMAGE) it.iSelectedImage = 0;
+}
+
+void comboex_editmatch(int32_t n, HWND w) {
+    HWND edit = reinterpret_cast<HWND>(SendMessageW(w, CBEM_GETEDITCONTROL, 0, 0));
+    wchar_t text[ENTRYCAP + 1];
+    int len = edit ? GetWindowTextW(edit, text, ENTRYCAP + 1) : 0;
+    bool exact = SendMessageW(w, CBEM_GETEXTENDEDSTYLE, 0, 0) & CBES_EX_CASESENSITIVE;
+    int64_t k = len > 0 ? itemprefixmatch(storeditems(n), reinterpret_cast<const char16_t*>(text), UW(len), exact) : -1;
+    if (k >= 0) SendMessageW(w, CB_SETCURSEL, WPARAM(k), 0);
+}
 
 void items_install() {
     for (int cls : {GC_LIST, GC_COMBO}) {

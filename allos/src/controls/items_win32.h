@@ -29,3 +29,11 @@ int itemevent_post(int32_t n, HWND w, UINT m, LPARAM lp);
 // where the item's corner goes (the item moved there when no callback takes
 // it); 1.  0, doing nothing, without DragItems.
 int itemdrag(int32_t n, HWND w, int32_t item, bool right);
+
+// A ComboEx's request for what its entry shows (an NMCOMBOBOXEXW): the text
+// of that item of object n's Items, no indent, image 0.
+void comboex_dispinfo(int32_t n, void* info);
+
+// The user's edit of ComboEx n's field (its window w): the entry that best
+// matches the text typed (case counts only with CaseSensitive) is chosen.
+void comboex_editmatch(int32_t n, HWND w);

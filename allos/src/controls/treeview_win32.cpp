@@ -7,6 +7,7 @@
 #include <commctrl.h>
 
 #include <cstdlib>
+#include <initializer_list>
 
 #include "controls/items.h"
 #include "controls/items_win32.h"
@@ -204,6 +205,18 @@ int32_t treeadd(int32_t n, int32_t a, bool children, ProtectedLocal* add) {
     return int32_t(at);
 }
 
+int32_t treeimage(int32_t n, int32_t k, int32_t image) {
+    HWND w = win_ofobject(n);
+    HTREEITEM h = w ? tree_itemof(w, k) : nullptr;
+    if (!h) return 0;
+    for (int which : {TV_IMAGE, TV_SELIMAGE}) putvector(n, which, treevec_setat(treevec_of(n, which), UW(k), image));
+    TVITEMW it{};
+    it.mask = TVIF_HANDLE | TVIF_IMAGE | TVIF_SELECTEDIMAGE;
+    it.hItem = h;
+    it.iImage = it.iSelectedImage = image;
+    return int32_t(SendMessageW(w, TVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&it)));
+}
+
 int32_t treedelete(int32_t n, int32_t a, bool children, int32_t count) {
     HWND w = win_ofobject(n);
     HTREEITEM anchor = w ? tree_itemof(w, a) : nullptr;
@@ -285,5 +298,6 @@ void treeview_install() {
     guisvc.treeordinal = treeordinal;
     guisvc.treeadd = treeadd;
     guisvc.treedelete = treedelete;
+    guisvc.treeimage = treeimage;
     guisvc.viewstyle = viewstyle;
 }

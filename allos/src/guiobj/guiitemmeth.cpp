@@ -17,7 +17,7 @@ namespace {
 
 enum : int { EV_ADDITEMS = 308, EV_DELETEITEMS = 309, EV_ADDCHILDREN = 310, EV_DELETECHILDREN = 311,
              EV_BEGINEDITLABEL = 300, EV_ENDEDITLABEL = 301, EV_EXPANDING = 302, EV_RETRACTING = 304, EV_GETITEMSTATE = 306,
-             EV_SETITEMSTATE = 307, EV_GETPARENTITEM = 312, EV_GETITEMHANDLE = 313, EV_SHOWITEM = 316,
+             EV_SETITEMSTATE = 307, EV_GETPARENTITEM = 312, EV_GETITEMHANDLE = 313, EV_SETITEMIMAGE = 315, EV_SHOWITEM = 316,
              EV_SETITEMPOSITION = 322, EV_GETITEMPOSITION = 323, EV_UPDATE = 324 };
 constexpr uint32_t TVM_EXPAND = 0x1102, TVM_GETNEXTITEM = 0x110A, TVM_ENSUREVISIBLE = 0x1114,
                    LVM_GETITEMPOSITION = 0x1010, LVM_GETORIGIN = 0x1029, LVM_UPDATE = 0x102A,
@@ -176,6 +176,13 @@ int32_t gui_itemmethods(int32_t n, int32_t ev, int perform, int fromapl) {
         if (!perform || !istree(n) || !guisvc.treedelete) return 1;
         int32_t k = itemarg(2, -1), count = msg_int(3, 1);
         code = k >= 0 && count >= 0 ? guisvc.treedelete(n, k, ev == EV_DELETECHILDREN, count) : -1;
+        gui_methodresult(A(mkint(code)));
+        return code;
+    }
+    case EV_SETITEMIMAGE: {
+        if (!perform || !istree(n) || !guisvc.treeimage) return 1;
+        int32_t k = itemarg(2, -1), image = itemarg(3, 0);
+        code = k >= 0 && image >= 0 ? guisvc.treeimage(n, k, image) : -1;
         gui_methodresult(A(mkint(code)));
         return code;
     }

@@ -119,6 +119,9 @@ struct GuiServices {
     // parent) and images in add[0] to add[3], spliced into the stored
     // vectors too.  The ordinal of the first new item, -1 without a window.
     int32_t (*treeadd)(int32_t n, int32_t k, bool children, ProtectedLocal* add);
+    // Item k of TreeView n shows image (as its image and its selected image),
+    // kept in ImageIndex and SelImageIndex too: 0 for no such item.
+    int32_t (*treeimage)(int32_t n, int32_t k, int32_t image);
     // The switch prop (HasButtons, HasLines, Wrap, AutoArrange) of TreeView
     // or ListView n applied to its live window's style.
     void (*viewstyle)(int32_t n, int prop);

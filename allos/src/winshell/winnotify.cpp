@@ -254,9 +254,14 @@ LRESULT objnotify(int32_t n, HWND, UINT_PTR id, NMHDR* h) {
         }
         return t->pitem && (t->pitem->mask & HDI_WIDTH) ? 1 : -1;
     }
+    case CBEN_GETDISPINFOW:
+        // a ComboEx may leave its identifier out
+        if (int32_t d = sender ? sender : win_objectof(h->hwndFrom)) comboex_dispinfo(d, h);
+        return 0;
     case LVN_BEGINDRAG:
     case LVN_BEGINRDRAG:
-        if (sender) itemdrag(sender, h->hwndFrom, reinterpret_cast<NMLISTVIEW*>(h)->iItem, h->code == LVN_BEGINRDRAG);
+        if (int32_t d = sender ? sender : win_objectof(h->hwndFrom))
+            itemdrag(d, h->hwndFrom, reinterpret_cast<NMLISTVIEW*>(h)->iItem, h->code == LVN_BEGINRDRAG);
         return -1;
     case LVN_ITEMCHANGING: {
         auto* t = reinterpret_cast<NMLISTVIEW*>(h);
@@ -293,6 +298,7 @@ bool objcommand(int32_t, HWND, UINT msg, WPARAM wp, LPARAM lp) {
         case EN_CHANGE:
             // the Change waits until the user leaves the field
             if (e) gui_pendingchange = e;
+            if (code == CBN_EDITCHANGE && guirec_class(e) == GC_COMBOEX) comboex_editmatch(e, control);
             break;
         case CBN_DROPDOWN:
             if (d) gui_eventnow(EV_DROPDOWN, d, 0, 0, 0, 0, 0);
