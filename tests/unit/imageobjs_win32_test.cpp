@@ -500,4 +500,28 @@ TEST_F(ImageObjects, IconsAndCursorsLoadFromLibraries) {
     }
 }
 
+// An ImageList that refuses an Icon or a Cursor from a file (here a list
+// handle the common controls do not know) leaves it unmade: LIMIT ERROR.
+TEST_F(ImageObjects, AnImageListThatRefusesAnIconLeavesItUnmade) {
+    std::string ico = temppath("quorel_refused.ico"), cur = temppath("quorel_refused.cur");
+    ASSERT_TRUE(writeiconfile(ico.c_str(), false, 0xFF00FF00u));
+    ASSERT_TRUE(writeiconfile(cur.c_str(), true, 0xFF0000FFu, 32));
+    run(U"'L'⎕WC'ImageList' ('Size' 16 16)");
+    uint8_t* r = guirec(objectnamed("L"));
+    auto list = recget<HIMAGELIST>(r, RR_IMAGELIST);
+    static uint64_t notalist[64];
+    recset<HIMAGELIST>(r, RR_IMAGELIST, reinterpret_cast<HIMAGELIST>(notalist));
+    for (const std::string& f : {ico, cur}) {
+        std::u32string cls = f == ico ? U"'Icon'" : U"'Cursor'";
+        std::u32string make = U"'L.I'⎕WC" + cls + U" ('File' '" + wide(f.c_str()) + U"')";
+        EXPECT_EQ(runquiet(make.c_str()), uint32_t(ERR_LIMIT)) << f;
+        EXPECT_TRUE(holds(U"0=⎕NC'L.I'")) << f;
+    }
+    recset<HIMAGELIST>(guirec(objectnamed("L")), RR_IMAGELIST, list);
+    run(U"'L.I'⎕WC'Icon' ('File' '" + wide(ico.c_str()) + U"')");
+    EXPECT_TRUE(holds(U"1≡L.ImageCount"));
+    std::remove(ico.c_str());
+    std::remove(cur.c_str());
+}
+
 }  // namespace
