@@ -449,4 +449,79 @@ TEST_F(ImageObjects, IconsFromArraysDrawThroughTheirMasks) {
         EXPECT_EQ(drawnat(h, green, p.x, p.y), p.c) << p.x << "," << p.y;
 }
 
+// Icons and Cursors from a library of resources only (built with the tests)
+// by name or number, and from the program's own resources (the tests' ones
+// hold the same): the image as the library has it, a numbered icon
+// extracted in the size its Style asks, a cursor's hot spot its own.
+TEST_F(ImageObjects, IconsAndCursorsLoadFromLibraries) {
+    std::u32string lib = U"'Z:" + wide(QUOREL_ICONLIB) + U"'";
+    struct Case {
+        std::u32string make;
+        LONG width;                // of the handle's image; 0: nothing is made
+        uint32_t error;
+    };
+    const Case cases[] = {
+        {U"'I'⎕WC'Icon' ('File' (" + lib + U" 'QICON'))", 32, 0},
+        {U"'I'⎕WC'Icon' ('File' (" + lib + U" 7)) ('Style' 'Large')", 32, 0},
+        {U"'I'⎕WC'Icon' ('File' (" + lib + U" 7)) ('Style' 'Small')", 16, 0},
+        {U"'I'⎕WC'Icon' ('File' ('' 'QICON'))", 32, 0},
+        {U"'I'⎕WC'Cursor' ('File' (" + lib + U" 'QCURSOR'))", 32, 0},
+        {U"'I'⎕WC'Cursor' ('File' (" + lib + U" 8))", 32, 0},
+        {U"'I'⎕WC'Cursor' ('File' ('' 'QCURSOR'))", 32, 0},
+        {U"'I'⎕WC'Icon' ('File' (" + lib + U" 'NOSUCH'))", 0, ERR_DOMAIN},
+        {U"'I'⎕WC'Icon' ('File' (" + lib + U" 99))", 0, ERR_DOMAIN},
+        {U"'I'⎕WC'Cursor' ('File' (" + lib + U" 'NOSUCH'))", 0, ERR_DOMAIN},
+        {U"'I'⎕WC'Cursor' ('File' ('' 99))", 0, ERR_DOMAIN},
+    };
+    const std::u32string right8 = U"(32 32⍴(24⍴0),8⍴1)";
+    for (const Case& c : cases) {
+        std::string what(c.make.begin(), c.make.end());
+        bool cursor = c.make.find(U"Cursor") != std::u32string::npos;
+        uint32_t e = runquiet(c.make.c_str());
+        EXPECT_EQ(e, c.error) << what;
+        if (e || c.error) {
+            EXPECT_EQ(lasterr.msgno, 104) << what << ": The object could not be created";
+            EXPECT_TRUE(holds(U"0=⎕NC'I'")) << what;
+            continue;
+        }
+        HandleInfo h = handleinfo(objectnamed("I"));
+        EXPECT_EQ(h.width, c.width) << what;
+        EXPECT_EQ(h.icon, !cursor) << what;
+        if (c.width == 32) {
+            EXPECT_TRUE(holds(right8 + U"≡I.Mask")) << what << ": the last eight columns shown through";
+            EXPECT_TRUE(holds(U"(32 32⍴(16⍴1),16⍴0)≡(I.CMap[1+I.Bits;1])=255")) << what << ": the left half white";
+        }
+        if (cursor) {
+            EXPECT_EQ(h.x, 5u) << what;
+            EXPECT_EQ(h.y, 9u) << what;
+            EXPECT_TRUE(holds(U"9 5≡I.HotSpot")) << what << ": the HotSpot is the handle's";
+        }
+        run(U"⎕EX'I'");
+    }
+}
+
+// An ImageList that refuses an Icon or a Cursor from a file (here a list
+// handle the common controls do not know) leaves it unmade: LIMIT ERROR.
+TEST_F(ImageObjects, AnImageListThatRefusesAnIconLeavesItUnmade) {
+    std::string ico = temppath("quorel_refused.ico"), cur = temppath("quorel_refused.cur");
+    ASSERT_TRUE(writeiconfile(ico.c_str(), false, 0xFF00FF00u));
+    ASSERT_TRUE(writeiconfile(cur.c_str(), true, 0xFF0000FFu, 32));
+    run(U"'L'⎕WC'ImageList' ('Size' 16 16)");
+    uint8_t* r = guirec(objectnamed("L"));
+    auto list = recget<HIMAGELIST>(r, RR_IMAGELIST);
+    static uint64_t notalist[64];
+    recset<HIMAGELIST>(r, RR_IMAGELIST, reinterpret_cast<HIMAGELIST>(notalist));
+    for (const std::string& f : {ico, cur}) {
+        std::u32string cls = f == ico ? U"'Icon'" : U"'Cursor'";
+        std::u32string make = U"'L.I'⎕WC" + cls + U" ('File' '" + wide(f.c_str()) + U"')";
+        EXPECT_EQ(runquiet(make.c_str()), uint32_t(ERR_LIMIT)) << f;
+        EXPECT_TRUE(holds(U"0=⎕NC'L.I'")) << f;
+    }
+    recset<HIMAGELIST>(guirec(objectnamed("L")), RR_IMAGELIST, list);
+    run(U"'L.I'⎕WC'Icon' ('File' '" + wide(ico.c_str()) + U"')");
+    EXPECT_TRUE(holds(U"1≡L.ImageCount"));
+    std::remove(ico.c_str());
+    std::remove(cur.c_str());
+}
+
 }  // namespace
