@@ -140,35 +140,46 @@ const DibHeader* lockdib(HANDLE* h) {
     return nullptr;
 }
 
+// Bits of a locked DIB into the result; a DIB deeper than 8 bits through
+// an 8-bit copy of its distinct colours (none past 256 colours).
+void dibbitsresult(const DibHeader* d) {
+    bool made = dibtobits(d, false);
+    if (!made)
+        if (DibBlock b = dibto8bit(d)) {
+            made = dibtobits(diblock(b), false);
+            dibunlock(b);
+            dibfree(b);
+        }
+    if (!made) return;
+    setresult(reg(IA_FIRST).pocket);
+    reg(IA_FIRST) = {0, 0, 0};
+}
+
 void readimage(int prop) {
+    auto pal = static_cast<HPALETTE>(GetClipboardData(CF_PALETTE));
+    if (prop == CP_CMAP && pal) {
+        palettecmap(pal);
+        return;
+    }
     HANDLE h;
     if (const DibHeader* d = lockdib(&h)) {
-        if (prop == CP_CBITS) {
-            dibtocbits(d);
-        } else if (prop == CP_CMAP) {
-            dibcmap(d);
-        } else if (dibtobits(d, false)) {
-            setresult(reg(IA_FIRST).pocket);
-            reg(IA_FIRST) = {0, 0, 0};
-        }
+        if (prop == CP_CBITS) dibtocbits(d);
+        else if (prop == CP_CMAP) dibcmap(d);
+        else dibbitsresult(d);
         GlobalUnlock(h);
         return;
     }
     // a DIB on the clipboard that is not sound gives no value
     if (h) return;
     auto bm = static_cast<HBITMAP>(GetClipboardData(CF_BITMAP));
-    auto pal = static_cast<HPALETTE>(GetClipboardData(CF_PALETTE));
-    if (prop == CP_CMAP) {
-        if (pal) {
-            palettecmap(pal);
-        } else if (DibBlock b = bm ? bitmaptodibpal(bm, nullptr) : nullptr) {
-            dibcmap(diblock(b));
-            dibunlock(b);
-            dibfree(b);
-        }
-        return;
+    if (!bm) return;
+    if (prop != CP_CMAP) {
+        bitmaptoarrays(bm, pal, false, true, prop == CP_CBITS);
+    } else if (DibBlock b = bitmaptodibpal(bm, nullptr)) {
+        dibcmap(diblock(b));
+        dibunlock(b);
+        dibfree(b);
     }
-    if (bm) bitmaptoarrays(bm, pal, false, true, prop == CP_CBITS);
 }
 
 // The metafile's drawing records with the state each meets.
