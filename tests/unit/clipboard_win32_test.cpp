@@ -71,6 +71,28 @@ TEST_F(ClipboardObject, ValuesPutReadBack) {
     }
 }
 
+// Objects put by name: a Bitmap's image in its three formats, a Metafile's picture.
+TEST_F(ClipboardObject, BitmapsAndMetafilesArePutByName) {
+    run(U"'B'⎕WC'Bitmap'('CBits'(2 3⍴255 65280 16711680))");
+    run(U"'C'⎕WS'Bitmap' 'B'");
+    EXPECT_TRUE(holds(U"(2 3⍴255 65280 16711680)≡C.CBits"));
+    EXPECT_TRUE(holds(U"∧/'Bits' 'CBits'∊C.Formats"));
+    char dir[MAX_PATH];
+    GetTempPathA(MAX_PATH, dir);
+    std::string file = std::string(dir) + "quorel_clip.wmf";
+    HDC dc = CreateMetaFileA(file.c_str());
+    Rectangle(dc, 1, 2, 3, 4);
+    DeleteMetaFile(CloseMetaFile(dc));
+    run(U"'M'⎕WC'Metafile'('File' '" + wide(file.c_str()) + U"')");
+    run(U"'C'⎕WS'MetafileObj' M");
+    EXPECT_TRUE(holds(U"(,⊂'Metafile')≡C.Formats"));
+    EXPECT_TRUE(holds(U"('RECT' (2 1) (2 2))≡3↑2⊃⊃'C'⎕WG'Metafile'")) << "the rectangle of its file";
+    DeleteFileA(file.c_str());
+    // a name of no such object puts nothing
+    run(U"'C'⎕WS'Bitmap' 'M'");
+    EXPECT_TRUE(holds(U"(0 0⍴0)≡C.Formats"));
+}
+
 TEST_F(ClipboardObject, RichTextPutsItsBytesAndAZeroByte) {
     run(U"C.RTFText←'0123456789'");
     ASSERT_TRUE(OpenClipboard(nullptr));
