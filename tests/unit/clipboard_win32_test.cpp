@@ -57,6 +57,14 @@ TEST_F(ClipboardObject, ValuesPutReadBack) {
         // a screen bitmap comes back deep: its Bits index its colours in the order met
         {U"C.Bits←2 2⍴0 1 1 0", U"(2 2⍴0 1 1 0)≡(⊃b)≠b←C.Bits"},
         {U"C.Bits←2 2⍴0 1 1 0", U"(2 2⍴0 16777215 16777215 0)≡C.CBits"},
+        // Bits with their colour map: the image and its palette
+        {U"'C'⎕WS('Bits'(2 2⍴0 1 2 0))('CMap'(3 3⍴255 0 0 0 255 0 0 0 255))",
+         U"(2 2⍴16711680 65280 255 16711680)≡C.CBits"},
+        {U"'C'⎕WS('Bits'(2 2⍴0 1 2 0))('CMap'(3 3⍴255 0 0 0 255 0 0 0 255))",
+         U"(3 3⍴255 0 0 0 255 0 0 0 255)≡3↑C.CMap"},
+        // a colour map alone is a palette
+        {U"C.CMap←2 3⍴255 0 0 0 0 255", U"(,⊂'CMap')≡C.Formats"},
+        {U"C.CMap←2 3⍴255 0 0 0 0 255", U"(2 3⍴255 0 0 0 0 255)≡C.CMap"},
         // emptied once: both formats stay
         {U"'C'⎕WS('Text' 'x')('CBits'(1 1⍴255))", U"('Text' 'Bits' 'CBits')≡C.Formats"},
         // the array replaces what else was given with it
