@@ -16,6 +16,7 @@
 #include "memory/itemvector.h"
 #include "memory/memory.h"
 #include "memory/pockutil.h"
+#include "memory/valframe.h"
 #include "state/aplerror.h"
 #include "state/stack.h"
 
@@ -414,10 +415,17 @@ void clip_stageprop(int prop, W* val) {
 }
 
 W clip_getprop(int prop) {
-    slotrelease(&reg(REG_RESULT).pocket);
+    // the converters' slots may hold the caller's arguments
+    si_pushregs(1, 3);
+    ProtectedLocal got;
+    protpush(&got);
     if (clipsvc.get) clipsvc.get(prop);
-    W v = reg(REG_RESULT).pocket;
+    got.pocket = reg(REG_RESULT).pocket;
     reg(REG_RESULT) = {0, 0, 0};
+    si_popregs(1, 3);
+    W v = got.pocket;
+    got.pocket = 0;
+    protdrop(&got);
     if (isref(v)) return v;
     if (prop == CP_TEXT || prop == CP_RTFTEXT) return A(mkstr8("", 0));
     return A(getmatrix(ET_BOOL, 0, 0));

@@ -20,8 +20,9 @@ enum ClipPropNo : int {
 };
 // Whether prop is one of the clipboard's format properties (Formats aside).
 bool clip_isformatprop(int prop);
-// The stage items through which ⎕WC and ⎕WS bring the values to be put.
-enum ClipStage : int { CLS_TEXT = 41, CLS_RTF, CLS_BITS, CLS_CMAP, CLS_CBITS, CLS_BITMAP, CLS_METAFILE, CLS_ARRAY };
+// The stage items through which ⎕WC and ⎕WS bring the values to be put
+// (items no other class and no creation step takes).
+enum ClipStage : int { CLS_TEXT = 43, CLS_RTF, CLS_BITS, CLS_CMAP, CLS_CBITS, CLS_BITMAP, CLS_METAFILE, CLS_ARRAY };
 // The stage item of a format property; -1 for others.
 int clip_stageitem(int prop);
 

@@ -20,7 +20,9 @@
 #include "graphics/imageobjs_win32.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guistage.h"
+#include "guiobj/guinames.h"
 #include "guiobj/guisvc.h"
+#include "guiobj/guitable.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
 #include "memory/pockutil.h"
@@ -52,6 +54,18 @@ HGLOBAL globalbytes(const void* p, size_t n, size_t zeros) {
     }
     return g;
 }
+
+}  // namespace
+
+HGLOBAL globalcopy(HGLOBAL g) {
+    const void* p = g ? GlobalLock(g) : nullptr;
+    if (!p) return nullptr;
+    HGLOBAL copy = globalbytes(p, GlobalSize(g), 0);
+    GlobalUnlock(g);
+    return copy;
+}
+
+namespace {
 
 void renderarray() {
     if (!keptarray) return;
@@ -140,35 +154,46 @@ const DibHeader* lockdib(HANDLE* h) {
     return nullptr;
 }
 
+// Bits of a locked DIB into the result; a DIB deeper than 8 bits through
+// an 8-bit copy of its distinct colours (none past 256 colours).
+void dibbitsresult(const DibHeader* d) {
+    bool made = dibtobits(d, false);
+    if (!made)
+        if (DibBlock b = dibto8bit(d)) {
+            made = dibtobits(diblock(b), false);
+            dibunlock(b);
+            dibfree(b);
+        }
+    if (!made) return;
+    setresult(reg(IA_FIRST).pocket);
+    reg(IA_FIRST) = {0, 0, 0};
+}
+
 void readimage(int prop) {
+    auto pal = static_cast<HPALETTE>(GetClipboardData(CF_PALETTE));
+    if (prop == CP_CMAP && pal) {
+        palettecmap(pal);
+        return;
+    }
     HANDLE h;
     if (const DibHeader* d = lockdib(&h)) {
-        if (prop == CP_CBITS) {
-            dibtocbits(d);
-        } else if (prop == CP_CMAP) {
-            dibcmap(d);
-        } else if (dibtobits(d, false)) {
-            setresult(reg(IA_FIRST).pocket);
-            reg(IA_FIRST) = {0, 0, 0};
-        }
+        if (prop == CP_CBITS) dibtocbits(d);
+        else if (prop == CP_CMAP) dibcmap(d);
+        else dibbitsresult(d);
         GlobalUnlock(h);
         return;
     }
     // a DIB on the clipboard that is not sound gives no value
     if (h) return;
     auto bm = static_cast<HBITMAP>(GetClipboardData(CF_BITMAP));
-    auto pal = static_cast<HPALETTE>(GetClipboardData(CF_PALETTE));
-    if (prop == CP_CMAP) {
-        if (pal) {
-            palettecmap(pal);
-        } else if (DibBlock b = bm ? bitmaptodibpal(bm, nullptr) : nullptr) {
-            dibcmap(diblock(b));
-            dibunlock(b);
-            dibfree(b);
-        }
-        return;
+    if (!bm) return;
+    if (prop != CP_CMAP) {
+        bitmaptoarrays(bm, pal, false, true, prop == CP_CBITS);
+    } else if (DibBlock b = bitmaptodibpal(bm, nullptr)) {
+        dibcmap(diblock(b));
+        dibunlock(b);
+        dibfree(b);
     }
-    if (bm) bitmaptoarrays(bm, pal, false, true, prop == CP_CBITS);
 }
 
 // The metafile's drawing records with the state each meets.
@@ -382,6 +407,52 @@ void putimages() {
     si_popregs(1, 3);
 }
 
+// The object of class cls that the value staged as item names (a name or a
+// reference), 0 for none.
+int32_t namedobject(int item, int cls) {
+    ProtectedLocal v;
+    protpush(&v, si_ref(stage_item(item)));
+    int32_t obj = 0;
+    if (W* ns = gui_nsvalue(v.pocket)) {
+        obj = guins_obj(ns);
+    } else if (pkind(P(v.pocket)) == PK_SIMPLE && (typeinfo[ptype(P(v.pocket))].flags & TF_CHAR) && pocketcount(P(v.pocket))) {
+        int32_t ctx;
+        guiname_find(&v.pocket, &ctx, &obj);
+    }
+    protdrop(&v);
+    uint8_t* r = obj ? guirec_try(obj) : nullptr;
+    return r && r[RB_CLASS] == cls ? obj : 0;
+}
+
+// A Bitmap's image: as a GDI bitmap with its palette, and a copy of its DIB.
+void putbitmap(int32_t n) {
+    auto dib = recget<DibBlock>(guirec(n), BR_DIB);
+    if (!dib) return;
+    putblock(CF_DIB, globalcopy(static_cast<HGLOBAL>(dib)));
+    HBITMAP bm = nullptr;
+    HPALETTE pal = nullptr;
+    if (!dibtobitmap(nullptr, dib, &bm, &pal, false)) return;
+    if (pal && !SetClipboardData(CF_PALETTE, pal)) DeleteObject(pal);
+    if (bm && !SetClipboardData(CF_BITMAP, bm)) DeleteObject(bm);
+}
+
+// A Metafile's picture, its recording ended, with its mapping mode and as
+// extents its size in pixels (negated: a size the reader may scale).
+void putmetafile(int32_t n) {
+    HMETAFILE mf = metaclose(n);
+    if (!mf) return;
+    const uint8_t* r = guirec(n);
+    HMETAFILE copy = CopyMetaFileW(mf, nullptr);
+    if (!copy) return;
+    METAFILEPICT mp{recget<int32_t>(r, RR_MAPMODE), -imageobj_storedsize(r, RR_WIDTH, 1),
+                    -imageobj_storedsize(r, RR_HEIGHT, 1), copy};
+    HGLOBAL g = globalbytes(&mp, sizeof mp, 0);
+    if (!g || !SetClipboardData(CF_METAFILEPICT, g)) {
+        if (g) GlobalFree(g);
+        DeleteMetaFile(copy);
+    }
+}
+
 // The array kept for delayed rendering, the clipboard emptied and the
 // array format offered by this process.
 void putarray(W* slot) {
@@ -410,13 +481,16 @@ void putarray(W* slot) {
 // Text, RTFText, the images, and last the array, which replaces them.
 void clip_put() {
     bool text = isref(stage_item(CLS_TEXT)), rtf = isref(stage_item(CLS_RTF));
+    bool bitmap = isref(stage_item(CLS_BITMAP)), metafile = isref(stage_item(CLS_METAFILE));
     bool images = isref(stage_item(CLS_BITS)) || isref(stage_item(CLS_CMAP)) || isref(stage_item(CLS_CBITS));
-    if (text || rtf || images) {
+    if (text || rtf || bitmap || metafile || images) {
         OpenClip c{};
         if (!openclip(&c)) APLERR(ERR_DOMAIN);
         EmptyClipboard();
         if (text) puttext(P(stage_item(CLS_TEXT)));
         if (rtf) putrtf(P(stage_item(CLS_RTF)));
+        if (int32_t n = bitmap ? namedobject(CLS_BITMAP, GC_BITMAP) : 0) putbitmap(n);
+        if (int32_t n = metafile ? namedobject(CLS_METAFILE, GC_METAFILE) : 0) putmetafile(n);
         if (images) putimages();
         closeclip(&c);
     }

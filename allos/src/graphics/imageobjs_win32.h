@@ -28,6 +28,9 @@ bool win_destroyresource(int32_t n);
 void winresource_install();
 // The Clipboard's creation routine and services (clipboard_win32).
 void clipboard_install();
+// A new movable block holding a copy of g's bytes (all GlobalSize of
+// them); null when it cannot be made.
+HGLOBAL globalcopy(HGLOBAL g);
 
 // ---- ImageList ----
 // Whether version 6 of the common controls is active; whether full-colour
