@@ -8,9 +8,9 @@
 
 enum ImageFileEvent : int { EV_FILEREAD = 90, EV_FILEWRITE = 91 };
 
-// Object n's File with the default extension of its class (".ICO", ".CUR"
-// or ".WMF") completed, as 0-ended text in name (cap characters); false when
-// it has none.
+// Object n's File with the default extension of its class (".ICO", ".CUR",
+// ".WMF" or a RichEdit's ".RTF") completed, as 0-ended text in name (cap
+// characters); false when it has none.
 bool iconobj_filename(int32_t n, char16_t* name, size_t cap);
 // FileWrite of Icon or Cursor n: DOMAIN ERROR "This object cannot be saved
 // to this type of file" for a File of another type, LIMIT ERROR "The
