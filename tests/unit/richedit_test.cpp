@@ -95,6 +95,7 @@ TEST(RichEditFiles, ANameWithoutExtensionGetsRtf) {
 
 // A text of fixed-length pages laid out by a pretend control, recording what it drew.
 struct Pretend {
+    explicit Pretend(int32_t len) : pagelen(len) {}
     int32_t pagelen;
     std::vector<std::pair<int32_t, int32_t>> drawn;
     int started = 0, ended = 0, measured = 0;
@@ -119,18 +120,18 @@ class RichPages : public WsFixture {};
 TEST_F(RichPages, PagesAreCountedToTheEndOfTheText) {
     const int32_t cases[][3] = {{10, 45, 5}, {10, 50, 5}, {10, 51, 6}, {10, 0, 0}, {100, 3, 1}};
     for (const auto& c : cases) {
-        Pretend p{c[0]};
+        Pretend p(c[0]);
         RichPager pg = p.pager();
         EXPECT_EQ(richedit_countpages(&pg, c[1]), c[2]) << c[1];
     }
-    Pretend broken{10};
+    Pretend broken(10);
     broken.broken = true;
     RichPager pg = broken.pager();
     EXPECT_EQ(apl_catch([&] { richedit_countpages(&pg, 30); }), ERR_DOMAIN);
 }
 
 TEST_F(RichPages, PagesTwoToThreeOfFivePrintTwoPages) {
-    Pretend p{10};
+    Pretend p(10);
     RichPager pg = p.pager();
     int32_t lo = -1, hi = -1;
     richedit_pagespan(&pg, 45, 1, 2, &lo, &hi);
@@ -154,14 +155,16 @@ TEST_F(RichPages, ARangePastTheTextPrintsWhatThereIs) {
         {0, 32766, 0, 46, 5}, // all pages
     };
     for (const Case& c : cases) {
-        Pretend p{10};
+        Pretend p(10);
         RichPager pg = p.pager();
         int32_t lo = -1, hi = -1;
         richedit_pagespan(&pg, 45, c.first, c.last, &lo, &hi);
         EXPECT_EQ(lo, c.lo) << c.first;
         EXPECT_EQ(hi, c.hi) << c.first;
         EXPECT_EQ(richedit_printrange(&pg, 45, lo, hi), c.printed) << c.first;
-        if (c.printed) EXPECT_EQ(p.drawn.back().second, 45) << c.first;
+        if (c.printed) {
+            EXPECT_EQ(p.drawn.back().second, 45) << c.first;
+        }
     }
 }
 

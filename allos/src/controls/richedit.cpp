@@ -16,6 +16,7 @@
 #include "memory/itemvector.h"
 #include "memory/memory.h"
 #include "memory/pockutil.h"
+#include "memory/squeeze.h"
 #include "state/aplerror.h"
 #include "state/stack.h"
 
@@ -24,7 +25,6 @@ intptr_t (*richedit_printerbegin)(int32_t printer) = nullptr;
 
 namespace {
 
-constexpr int32_t MSG_RTFTEXT = 95;   // "RTFText must be a vector of 8 bit characters"
 constexpr int EV_RTFPRINTSETUP = 460, EV_RTFPRINT = 461;
 
 bool isrichedit(int32_t n) { return recpropclass(guirec(n)) == GC_RICHEDIT; }
@@ -160,7 +160,9 @@ W richedit_rtftext(int32_t n) {
 }
 
 void richedit_rtfcheck(W* v) {
-    if (!isref(*v) || pkind(P(*v)) != PK_SIMPLE || prank(P(*v)) > 1 || ptype(P(*v)) != ET_CHAR8)
+    // a wider text of 1-byte characters only is narrowed to them
+    if (isref(*v) && pkind(P(*v)) == PK_SIMPLE && (typeinfo[ptype(P(*v))].flags & TF_CHAR)) squeeze_array(P(*v));
+    if (!isref(*v) || pkind(P(*v)) != PK_SIMPLE || prank(P(*v)) > 1 || ptype(P(*v)) != ET_WCHAR8)
         aplerror(ERR_DOMAIN, MSG_RTFTEXT, 0, __FILE_NAME__, __LINE__);
 }
 

@@ -86,11 +86,16 @@ struct RichEditServices {
     bool (*print)(int32_t n, const RichPrintRequest* rq);
 };
 extern RichEditServices richsvc;
+// The window side's services go into richsvc (controls/richedit_win32).
+void richedit_install();
 
 // Where a RichEdit keeps its RTFText (an object slot) and its PageWidth (a
 // record field, twips); the stage item RTFText waits in (it moves to the
 // slot when the object is made).
 constexpr int RE_RTFSLOT = 4, RE_PAGEWIDTH = 70, SV_RTFTEXT = 2;
+
+// The message of a bad RTFText: "RTFText must be a vector of 8 bit characters".
+constexpr int32_t MSG_RTFTEXT = 95;
 
 // RTFText: read from the control (the stored value without one); the
 // staged value stored and streamed into the control, LIMIT ERROR when it refuses it.

@@ -14,6 +14,7 @@
 #include "exec/handlerrows.h"
 #include "exec/resultwanted.h"
 #include "exec/scan.h"
+#include "controls/richedit.h"
 #include "controls/textpropop.h"
 #include "graphics/fonts.h"
 #include "graphics/grafx.h"
@@ -144,7 +145,8 @@ void wc_parseprops(W* slot, int32_t obj) {
     for (UW i = 0, n = pocketcount(P(*slot)); i < n; i++)
         if (!guarded([&] { p = wc_item(slot, i, p, obj); })) {
             // a message that names the fault in the value itself stands
-            if (guardmsgno == MSG_FONTSPEC) aplerror(guarderror, guardmsgno, 0, __FILE_NAME__, __LINE__);
+            if (guardmsgno == MSG_FONTSPEC || guardmsgno == MSG_RTFTEXT)
+                aplerror(guarderror, guardmsgno, 0, __FILE_NAME__, __LINE__);
             aplerror(guarderror, MSG_ATPOSITION, 0, __FILE_NAME__, __LINE__, int(i));
         }
 }
