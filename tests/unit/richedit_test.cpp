@@ -169,3 +169,34 @@ TEST_F(RichPages, ARangePastTheTextPrintsWhatThereIs) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RichEditLines, OffsetsAreCountedAsTheControlCountsThem) {
+    const std::u16string text = u"ab\r\ncde\r\n\r\nf";   // lines "ab" "cde" "" "f"
+    struct Case {
+        bool rich;
+        int32_t at, line;
+    };
+    const Case ofpos[] = {
+        {true, 0, 0},  {true, 2, 0},  {true, 3, 1},  {true, 6, 1}, {true, 7, 2}, {true, 8, 3}, {true, 99, 3},
+        {false, 2, 0}, {false, 4, 1}, {false, 7, 1}, {false, 9, 2}, {false, 11, 3},
+    };
+    for (const Case& c : ofpos)
+        EXPECT_EQ(richedit_lineofpos(text.data(), text.size(), c.rich, c.at), c.line) << c.rich << " " << c.at;
+    const Case starts[] = {
+        {true, 0, 0}, {true, 3, 1}, {true, 7, 2}, {true, 8, 3}, {true, 9, 99},
+        {false, 0, 0}, {false, 4, 1}, {false, 9, 2}, {false, 11, 3},
+    };
+    for (const Case& c : starts)
+        EXPECT_EQ(richedit_linestart(text.data(), text.size(), c.rich, c.line), c.at) << c.rich << " " << c.line;
+}
+
+TEST(RichEditLines, ALineLengthHoldsItsEndButTheLastIsTheWholeText) {
+    const std::u16string text = u"ab\r\ncde\r\n\r\nf";
+    const int32_t cases[][2] = {{0, 4}, {1, 4}, {2, 4}, {4, 5}, {7, 5}, {9, 2}, {11, 12}, {12, 12}, {-3, 4}};
+    for (const auto& c : cases) EXPECT_EQ(richedit_linelength(text.data(), text.size(), c[0]), c[1]) << c[0];
+    EXPECT_EQ(richedit_linelength(u"", 0, 0), 0);
+}
+
+}  // namespace

@@ -65,6 +65,49 @@ size_t rtf_blocklength(const uint8_t* block, size_t size) {
     return z ? size_t(static_cast<const uint8_t*>(z) - block) : block ? size : 0;
 }
 
+namespace {
+
+bool lineendat(const char16_t* text, size_t len, size_t i) { return i + 1 < len && text[i] == u'\r' && text[i + 1] == u'\n'; }
+
+// Walk the text in control offsets, stopping when stop(offset, lines) says so: the offset and lines reached.
+template <class F>
+void walklines(const char16_t* text, size_t len, bool rich, int32_t* pos, int32_t* lines, F stop) {
+    *pos = *lines = 0;
+    for (size_t i = 0; i < len && !stop(*pos, *lines);) {
+        if (lineendat(text, len, i)) {
+            i += 2;
+            *pos += rich ? 1 : 2;
+            ++*lines;
+        } else {
+            i++;
+            ++*pos;
+        }
+    }
+}
+
+}  // namespace
+
+int32_t richedit_lineofpos(const char16_t* text, size_t len, bool rich, int32_t at) {
+    int32_t pos, lines;
+    walklines(text, len, rich, &pos, &lines, [&](int32_t p, int32_t) { return p >= at; });
+    return lines;
+}
+
+int32_t richedit_linestart(const char16_t* text, size_t len, bool rich, int32_t line) {
+    int32_t pos, lines;
+    walklines(text, len, rich, &pos, &lines, [&](int32_t, int32_t l) { return l >= line; });
+    return pos;
+}
+
+int32_t richedit_linelength(const char16_t* text, size_t len, int32_t at) {
+    size_t from = size_t(std::clamp<int64_t>(at, 0, int64_t(len)));
+    size_t start = from;
+    while (start > 0 && !(start >= 2 && lineendat(text, len, start - 2))) start--;
+    for (size_t i = from; i < len; i++)
+        if (lineendat(text, len, i)) return int32_t(i + 2 - start);
+    return int32_t(len);
+}
+
 void richedit_printrequest(RichPrintRequest* rq) {
     *rq = {RR_ALL, 0, 0, 1, false, 0};
     W it = msg_item(2);

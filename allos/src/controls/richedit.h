@@ -25,6 +25,17 @@ int32_t richstream_move(RichStreamBuf* b, uint8_t* control, int32_t cb, bool wid
 // up to its first zero byte, or the whole block when it holds none.
 size_t rtf_blocklength(const uint8_t* block, size_t size);
 
+// ---- lines of a multi-line text --------------------------------------------------------------------
+// A control's text (len characters, its line ends CR LF) counted as the
+// control counts it: a RichEdit takes a line end for one character, an Edit
+// for two.  The line ends before control offset at; the control offset of
+// the start of line (from 0; the text's end for a line past it).
+int32_t richedit_lineofpos(const char16_t* text, size_t len, bool rich, int32_t at);
+int32_t richedit_linestart(const char16_t* text, size_t len, bool rich, int32_t line);
+// The length, line end included, of the line holding text offset at; the
+// whole text's length when that is the last line.
+int32_t richedit_linelength(const char16_t* text, size_t len, int32_t at);
+
 // ---- printing ----------------------------------------------------------------------------------------
 enum RichRange : int { RR_ALL = 0, RR_SELECTION = 1, RR_PAGES = 2 };
 // What RTFPrintSetup and RTFPrint are asked: the range (pages counted from

@@ -14,6 +14,7 @@
 #include "memory/collect.h"
 #include "memory/memory.h"
 #include "memory/pockutil.h"
+#include "state/aplerror.h"
 #include "winshell/winutil.h"
 
 namespace {
@@ -155,6 +156,30 @@ RECT pageof(int32_t n, HDC dc) {
     return RECT{0, 0, width, LONG(GetDeviceCaps(dc, VERTSIZE) * 1440 / 25.4)};
 }
 
+// A printer context of ours given up after an error, its document with it.
+void dropprinter(void* dc) {
+    AbortDoc(static_cast<HDC>(dc));
+    DeleteDC(static_cast<HDC>(dc));
+}
+
+// The pages of the control's text on the default printer: 65535 when there is none.
+int32_t pagecount(HWND w, int32_t n) {
+    int32_t len = GetWindowTextLengthW(w);
+    if (!len) return 0;
+    HDC dc = defaultprinterdc();
+    if (!dc) return 65535;
+    PrintJob job{w, dc, pageof(n, dc)};
+    RichPager pg{&job, formatpage, startpage, endpage};
+    // the printer's context goes also when the control cannot lay out a page
+    ErrorCleanup undo;
+    errclean_push(&undo, dropprinter, dc);
+    int32_t pages = richedit_countpages(&pg, len);
+    errclean_pop(&undo);
+    SendMessageW(w, EM_FORMATRANGE, 0, 0);
+    DeleteDC(dc);
+    return pages;
+}
+
 bool print(int32_t n, const RichPrintRequest* rq) {
     HWND w = win_ofobject(n);
     if (!w) return false;
@@ -170,6 +195,8 @@ bool print(int32_t n, const RichPrintRequest* rq) {
         di.lpszDocName = L"RichEdit";
         StartDocW(dc, &di);
     }
+    ErrorCleanup undo;
+    if (own) errclean_push(&undo, dropprinter, dc);
     int32_t lo = 0, hi = len;
     if (rq->range == RR_SELECTION) {
         DWORD a = 0, b = 0;
@@ -183,6 +210,7 @@ bool print(int32_t n, const RichPrintRequest* rq) {
     richedit_printrange(&pg, len, lo, hi);
     SendMessageW(w, EM_FORMATRANGE, 0, 0);
     if (own) {
+        errclean_pop(&undo);
         EndPage(dc);
         EndDoc(dc);
         DeleteDC(dc);
@@ -212,7 +240,10 @@ W printsetup(int32_t n, RichPrintRequest* rq) {
     pd.nFromPage = WORD(rq->range == RR_PAGES ? rq->from : 1);
     pd.nToPage = WORD(rq->range == RR_PAGES ? rq->to : 1);
     pd.nMinPage = 1;
-    pd.nMaxPage = 0xFFFF;
+    pd.nMaxPage = WORD(w ? pagecount(w, n) : 0);
+    // a request's pages may lie past what the printer would take
+    if (pd.nMaxPage < pd.nToPage) pd.nMaxPage = pd.nToPage;
+    if (pd.nMaxPage < pd.nMinPage) pd.nMaxPage = pd.nMinPage;
     bool confirmed = PrintDlgW(&pd);
     char16_t names[3 * 256 + 3];
     if (confirmed) {
