@@ -51,6 +51,7 @@ TEST_F(RichEditWindows, RtfTextGoesInAndComesOut) {
     EXPECT_EQ(textof("F.R"), L"bold plain");
     EXPECT_TRUE(holds(U"'{\\rtf'≡5↑F.R.RTFText"));
     EXPECT_TRUE(holds(U"∨/'bold'⍷F.R.RTFText"));
+    EXPECT_TRUE(holds(U"~(⎕UCS 0)∊F.R.RTFText")) << "the zero byte that ends the stream is not part of it";
     // what comes out goes in again to the same text
     run(U"'F.S'⎕WC'RichEdit'('RTFText' F.R.RTFText)");
     EXPECT_EQ(textof("F.S"), L"bold plain");

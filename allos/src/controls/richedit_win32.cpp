@@ -82,13 +82,14 @@ W getrtf(int32_t n) {
     stream(w, EM_STREAMOUT, SF_RTF, reinterpret_cast<DWORD_PTR>(&b), bytesout);
     size_t got = rtf_blocklength(at, size_t(b.at - at));
     if (got == size_t(len)) return A(v);
-    // less came than was counted: the vector is cut to it
-    W whole = A(v);
+    // the control ends its RTF with a zero byte: the text is cut before it
+    // (read again after making the copy, which may move it)
     ProtectedLocal keep;
-    protpush(&keep, whole);
-    W cut = A(mkstr8(reinterpret_cast<const char*>(pdata(P(keep.pocket))), got));
+    protpush(&keep, A(v));
+    W* cut = getarray(ET_WCHAR8, 1, UW(got));
+    std::memcpy(pdata(cut), pdata(P(keep.pocket)), got);
     protdrop(&keep);
-    return cut;
+    return A(cut);
 }
 
 bool setrtf(int32_t n, W rtf) {
