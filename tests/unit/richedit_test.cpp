@@ -11,8 +11,12 @@
 #include <gtest/gtest.h>
 
 #include "apltest.h"
+#include "guifixture.h"
 #include "graphics/imagefiles.h"
 #include "guiobj/guiclass.h"
+#include "guiobj/guinames.h"
+#include "guiobj/guistage.h"
+#include "memory/collect.h"
 #include "state/aplerror.h"
 #include "wsfixture.h"
 
@@ -197,6 +201,52 @@ TEST(RichEditLines, ALineLengthHoldsItsEndButTheLastIsTheWholeText) {
     const int32_t cases[][2] = {{0, 4}, {1, 4}, {2, 4}, {4, 5}, {7, 5}, {9, 2}, {11, 12}, {12, 12}, {-3, 4}};
     for (const auto& c : cases) EXPECT_EQ(richedit_linelength(text.data(), text.size(), c[0]), c[1]) << c[0];
     EXPECT_EQ(richedit_linelength(u"", 0, 0), 0);
+}
+
+}  // namespace
+
+namespace {
+
+class RichSetup : public GuiFixture {
+protected:
+    static std::string text(W v) {
+        std::string s;
+        for (UW i = 0; i < pocketcount(P(v)); i++) s += char(gui_charat(P(v), i));
+        return s;
+    }
+    static W item(W v, UW i) { return static_cast<W*>(pdata(P(v)))[i]; }
+    static int32_t number(W v) { return int32_t(val_int(P(v))); }
+};
+
+TEST_F(RichSetup, AConfirmedDialogAnswersPrinterRangeCopiesAndCollation) {
+    struct Case {
+        RichPrintRequest rq;
+        const char* range;
+    };
+    const Case cases[] = {
+        {{RR_ALL, 0, 0, 1, false, 0}, "All"},
+        {{RR_SELECTION, 0, 0, 3, true, 0}, "Selection"},
+        {{RR_PAGES, 2, 3, 2, true, 0}, nullptr},
+    };
+    for (const Case& c : cases) {
+        W v = richedit_setupresult(u"HP,winspool,LPT1:", &c.rq, 5);
+        ASSERT_EQ(pocketcount(P(v)), 4u);
+        EXPECT_EQ(text(item(v, 0)), "HP,winspool,LPT1:");
+        if (c.range) {
+            EXPECT_EQ(text(item(v, 1)), c.range);
+        } else {
+            // the pages asked and the last page there is
+            W r = item(v, 1);
+            ASSERT_EQ(pocketcount(P(r)), 4u);
+            EXPECT_EQ(text(item(r, 0)), "Pages");
+            EXPECT_EQ(number(item(r, 1)), 2);
+            EXPECT_EQ(number(item(r, 2)), 3);
+            EXPECT_EQ(number(item(r, 3)), 5);
+        }
+        EXPECT_EQ(number(item(v, 2)), c.rq.copies);
+        EXPECT_EQ(number(item(v, 3)), c.rq.collate ? 1 : 0) << "collation is the last item";
+        _relpref(&v);
+    }
 }
 
 }  // namespace
