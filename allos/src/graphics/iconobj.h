@@ -12,7 +12,7 @@
 enum ImageFileEvent : int { EV_FILEREAD = 90, EV_FILEWRITE = 91 };
 
 // Object n's File with the default extension of its class (".BMP", ".ICO",
-// ".CUR" or ".WMF", ".DLL" for the library of a (library resource) pair)
+// ".CUR", ".WMF" or a RichEdit's ".RTF", ".DLL" for the library of a (library resource) pair)
 // completed, as 0-ended text in name (cap characters), the pair's resource
 // in *res (0 for none) when res is given; false when it has none.  A pair
 // with an empty library name (the program's own resources) counts as one.

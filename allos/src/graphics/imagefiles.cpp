@@ -58,7 +58,8 @@ int imagefiletype(const char16_t* name) {
 
 const char16_t* imagefile_defext(int cls, bool library) {
     const char16_t* ext = cls == GC_BITMAP ? u".BMP" : cls == GC_ICON ? u".ICO" : cls == GC_CURSOR ? u".CUR"
-                        : cls == GC_METAFILE ? u".WMF" : nullptr;
+                        : cls == GC_METAFILE ? u".WMF"
+                        : cls == GC_RICHEDIT ? u".RTF" : nullptr;
     return ext && library ? u".DLL" : ext;
 }
 

@@ -16,7 +16,7 @@ enum ImageFileType : int {
 };
 int imagefiletype(const char16_t* name);
 // The default extension of a class's files (".BMP" for a Bitmap, ".ICO",
-// ".CUR", ".WMF"), ".DLL" for the library of a (library resource) pair;
+// ".CUR", ".WMF", a RichEdit's ".RTF"), ".DLL" for the library of a (library resource) pair;
 // null for other classes.
 const char16_t* imagefile_defext(int cls, bool library);
 // Append the extension to a 0-ended name in a buffer of cap characters when

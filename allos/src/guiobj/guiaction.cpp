@@ -6,6 +6,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "controls/richedit.h"
 #include "controls/textprop.h"
 #include "format/unicode.h"
 #include "graphics/fontlist.h"
@@ -281,6 +282,7 @@ int32_t gui_doaction(int32_t n, int32_t ev, int perform, int fromapl) {
         // an Icon's or a Cursor's FileWrite is theirs; the other image objects' files are the methods'
         if (int32_t code = iconobj_filemethod(n, ev, perform); code != GUI_NOTMINE) return code;
         if (int32_t code = choosefont_method(n, ev, perform); code != GUI_NOTMINE) return code;
+        if (int32_t code = richedit_method(n, ev, perform); code != GUI_NOTMINE) return code;
         int32_t code = gui_moremethods(n, ev, perform, fromapl);
         if (code != GUI_NOTMINE) return code;
         break;

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "controls/fieldobj.h"
+#include "controls/richedit.h"
 #include "controls/textpropop.h"
 #include "graphics/fonts.h"
 #include "graphics/grafx.h"
@@ -107,6 +108,7 @@ void classfields(uint8_t* r, int kind, int cls) {
                                            isref(stage_item(SV_PICTURE)), s.style, s.fcol[0] != 0);
             recsetflags(r, drawn ? recflags(r) | GF_OWNERDRAWN : recflags(r) & ~GF_OWNERDRAWN);
         }
+        if (cls == GC_RICHEDIT) recset<int32_t>(r, RE_PAGEWIDTH, s.rows < 0 ? 0 : s.rows);
         if (cls == GC_DATETIMEPICKER) recset<int32_t>(r, WR_DATEFIELD, s.datefield);
         fieldobj_build(r, cls);
         if (cls == GC_FORM || cls == GC_SUBFORM) {

@@ -6,7 +6,9 @@
 #include <cstring>
 
 #include "controls/fieldobj.h"
+#include "controls/fieldtype.h"
 #include "controls/items.h"
+#include "controls/richedit.h"
 #include "controls/textpropop.h"
 #include "graphics/clipboard.h"
 #include "graphics/fonts.h"
@@ -219,6 +221,11 @@ W GetSingleProp(int32_t n, int prop) {
     case GP_HOTSPOT:
         if (cls == GC_CURSOR) return gui_intpair(recget<int32_t>(r, BR_HOTSPOTY), recget<int32_t>(r, BR_HOTSPOTX));
         APLERR(ERR_NONCE);
+    case GP_RTFTEXT:
+        if (cls == GC_RICHEDIT) return richedit_rtftext(n);
+        APLERR(ERR_NONCE);
+    case GP_PAGEWIDTH:
+        return A(mkint(cls == GC_RICHEDIT ? recget<int32_t>(r, RE_PAGEWIDTH) : 0));
     case GP_ROWS:
         return A(mkint(cls == GC_COMBO || cls == GC_COMBOEX ? recget<int32_t>(r, WR_ROWS) : -1));
     case GP_THUMB:
@@ -588,6 +595,15 @@ void SetSingleProp(int32_t n, int prop) {
         return;
     case GP_ROWS:
         if (cls == GC_COMBO || cls == GC_COMBOEX) recset<int32_t>(r, WR_ROWS, propstage.rows);
+        return;
+    case GP_RTFTEXT:
+        if (cls != GC_RICHEDIT) APLERR(ERR_NONCE);
+        richedit_rtfset(n);
+        return;
+    case GP_PAGEWIDTH:
+        if (cls != GC_RICHEDIT) return;
+        recset<int32_t>(r, RE_PAGEWIDTH, propstage.rows);
+        richedit_pagewidthset(n);
         return;
     case GP_THUMB:
     case GP_RANGE:

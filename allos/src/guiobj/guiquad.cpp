@@ -14,6 +14,7 @@
 #include "exec/handlerrows.h"
 #include "exec/resultwanted.h"
 #include "exec/scan.h"
+#include "controls/richedit.h"
 #include "controls/textpropop.h"
 #include "graphics/clipboard.h"
 #include "graphics/fontlist.h"

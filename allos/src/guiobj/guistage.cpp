@@ -10,6 +10,7 @@
 #include "controls/items.h"
 #include "controls/filebox.h"
 #include "controls/textprop.h"
+#include "controls/richedit.h"
 #include "controls/textpropop.h"
 #include "graphics/clipboard.h"
 #include "graphics/grafx.h"
@@ -836,6 +837,17 @@ void guiprop_convert(int prop, int32_t obj, W* val) {
         notmatrix(guitext_checkarg(v, 2, ANYCOUNT));
         stage_put(SV_ITEMS, val);
         return;
+    case GP_RTFTEXT:
+        richedit_rtfcheck(val);
+        stage_put(SV_RTFTEXT, val);
+        return;
+    case GP_PAGEWIDTH: {
+        // kept where a Combo keeps its rows
+        int32_t twips = val_int(v);
+        if (twips < 0) APLERR(ERR_DOMAIN);
+        propstage.rows = twips;
+        return;
+    }
     case GP_ROWS: {
         int32_t rows = val_int(v);
         if (rows < -32767 || rows > 32767) APLERR(ERR_LIMIT);

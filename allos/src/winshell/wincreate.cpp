@@ -10,6 +10,7 @@
 #include <cwchar>
 #include <iterator>
 
+#include "controls/richedit.h"
 #include "graphics/fonts_win32.h"
 #include "graphics/grafx.h"
 #include "graphics/grafxwin32.h"
@@ -688,6 +689,7 @@ void create_stdcontrol(GuiCreateResult* res, int32_t n, int) {
     if (cls == GC_RICHEDIT) {
         SendMessageW(w, EM_SETEVENTMASK, 0, ENM_CHANGE | ENM_PROTECTED);
         if (propstage.para.mask) applystate(n, GP_PARAFORMAT);
+        richedit_realized(n);
     }
     if (cls == GC_BUTTON && (recflags(guirec(n)) & GF_DEFAULT)) applystate(n, GP_DEFAULT);
     if (cls == GC_BUTTON && (recflags(guirec(n)) & GF_CANCEL)) applystate(n, GP_CANCEL);

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <utility>
 
+#include "controls/richedit.h"
 #include "controls/textpropop.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guilayout.h"
@@ -225,4 +226,5 @@ void win_layoutchildren(int32_t n, const RECT& old) {
 void winlayout_install() {
     guisvc.follow = follow;
     textprop_install();
+    richedit_install();
 }
