@@ -272,7 +272,6 @@ TEST_F(BtnDrawWin, IconPictureInItsModes) {
 // boxes and buttons outside the clip box are left to paint themselves, and
 // so are all buttons on the screen of a Form, which clips its children.
 TEST_F(BtnDrawWin, BackgroundPaintDrawsTheButtonsWithIt) {
-    off(false);
     run(U"'red'⎕WC'Bitmap'('CBits'(4 6⍴16711680)) ⋄ 'blue'⎕WC'Bitmap'('CBits'(4 6⍴255))");
     run(U"'F'⎕WC'Form'('Coord' 'Pixel')('Size' 200 300)('BCol' 0 160 0)");
     run(U"'F.A'⎕WC'Button' '' (10 10) (30 40) ('BtnPix' 'red')");
@@ -291,34 +290,38 @@ TEST_F(BtnDrawWin, BackgroundPaintDrawsTheButtonsWithIt) {
         window_prop_set(windowof(b), WP_ERASE, 1, nullptr);
         InvalidateRect(windowof(b), nullptr, TRUE);
     };
-    mark("F.A");
-    mark("F.B");
-    RECT cr;
-    GetClientRect(f, &cr);
-    Canvas c(cr.right, cr.bottom);
-    IntersectClipRect(c.dc, 0, 0, cr.right, 90);
-    EXPECT_EQ(SendMessageW(f, WM_ERASEBKGND, reinterpret_cast<WPARAM>(c.dc), 0), 1);
-    SelectClipRgn(c.dc, nullptr);
-    RECT p = placeof("F.P");
-    struct Case {
-        const char* what;
-        int x, y;
-        COLORREF want;
-    };
-    for (Case k : {Case{"the parent's colour", 5, 5, green}, Case{"a BtnPix button", 11, 11, red},
-                   Case{"nothing past its picture", 20, 11, green}, Case{"a disabled one in state 3", 61, 11, blue},
-                   Case{"a hidden one", 111, 11, green}, Case{"a check box the system draws", 115, 60, green},
-                   Case{"an owner-drawn push button's frame", p.right - 2, p.bottom - 2, sys(COLOR_WINDOWFRAME)},
-                   Case{"its face", p.left + 5, p.top + 5, sys(COLOR_BTNFACE)},
-                   Case{"outside the clip box", 11, 101, BACK}})
-        EXPECT_EQ(c.at(k.x, k.y), k.want) << k.what;
-    EXPECT_GT(count(c, p, blue), 0) << "the push button's caption in its FCol";
-    EXPECT_EQ(lastpaintedbutton(), objectnamed("F.P"));
     RECT u;
-    EXPECT_FALSE(GetUpdateRect(windowof("F.A"), &u, FALSE)) << "a drawn button is validated";
-    EXPECT_EQ(window_prop_get(windowof("F.A"), WP_ERASE), 0);
-    EXPECT_TRUE(GetUpdateRect(windowof("F.B"), &u, FALSE)) << "one outside the clip box is not";
-    EXPECT_EQ(window_prop_get(windowof("F.B"), WP_ERASE), 1);
+    // unthemed both ways: by the program's setting and by the system's
+    for (bool bysystem : {false, true}) {
+        off(bysystem);
+        mark("F.A");
+        mark("F.B");
+        RECT cr;
+        GetClientRect(f, &cr);
+        Canvas c(cr.right, cr.bottom);
+        IntersectClipRect(c.dc, 0, 0, cr.right, 90);
+        EXPECT_EQ(SendMessageW(f, WM_ERASEBKGND, reinterpret_cast<WPARAM>(c.dc), 0), 1);
+        SelectClipRgn(c.dc, nullptr);
+        RECT p = placeof("F.P");
+        struct Case {
+            const char* what;
+            int x, y;
+            COLORREF want;
+        };
+        for (Case k : {Case{"the parent's colour", 5, 5, green}, Case{"a BtnPix button", 11, 11, red},
+                       Case{"nothing past its picture", 20, 11, green}, Case{"a disabled one in state 3", 61, 11, blue},
+                       Case{"a hidden one", 111, 11, green}, Case{"a check box the system draws", 115, 60, green},
+                       Case{"an owner-drawn push button's frame", p.right - 2, p.bottom - 2, sys(COLOR_WINDOWFRAME)},
+                       Case{"its face", p.left + 5, p.top + 5, sys(COLOR_BTNFACE)},
+                       Case{"outside the clip box", 11, 101, BACK}})
+            EXPECT_EQ(c.at(k.x, k.y), k.want) << k.what << ", by the system " << bysystem;
+        EXPECT_GT(count(c, p, blue), 0) << "the push button's caption in its FCol";
+        EXPECT_EQ(lastpaintedbutton(), objectnamed("F.P"));
+        EXPECT_FALSE(GetUpdateRect(windowof("F.A"), &u, FALSE)) << "a drawn button is validated";
+        EXPECT_EQ(window_prop_get(windowof("F.A"), WP_ERASE), 0);
+        EXPECT_TRUE(GetUpdateRect(windowof("F.B"), &u, FALSE)) << "one outside the clip box is not";
+        EXPECT_EQ(window_prop_get(windowof("F.B"), WP_ERASE), 1);
+    }
     // on the screen the Form's erase leaves its buttons to paint themselves
     UpdateWindow(f);
     mark("F.A");
