@@ -12,6 +12,7 @@
 #include "controls/ctlbitmaps_win32.h"
 #include "controls/frames.h"
 #include "controls/frames_win32.h"
+#include "graphics/picture.h"
 #include "guiobj/guisettle.h"
 #include "guiwinfixture.h"
 #include "themecanvas_win32.h"
@@ -261,6 +262,178 @@ TEST_F(BtnDrawWin, IconPictureInItsModes) {
     EXPECT_EQ(drawpicturerect(t.dc, objectnamed("F"), &r, 0, false), 1);
     EXPECT_EQ(drawpicturerect(t.dc, 0, &r, 0, false), 0);
     DeleteFileA(ico.c_str());
+}
+
+
+// A background erase onto a device context that reaches a parent's
+// children (a memory one) draws its owner-drawn push buttons and those with
+// pictures into the same bitmap, a disabled one in state 3; each drawn one
+// loses its pending erase and its own painting.  Hidden buttons, plain check
+// boxes and buttons outside the clip box are left to paint themselves, and
+// so are all buttons on the screen of a Form, which clips its children.
+TEST_F(BtnDrawWin, BackgroundPaintDrawsTheButtonsWithIt) {
+    run(U"'red'⎕WC'Bitmap'('CBits'(4 6⍴16711680)) ⋄ 'blue'⎕WC'Bitmap'('CBits'(4 6⍴255))");
+    run(U"'F'⎕WC'Form'('Coord' 'Pixel')('Size' 200 300)('BCol' 0 160 0)");
+    run(U"'F.A'⎕WC'Button' '' (10 10) (30 40) ('BtnPix' 'red')");
+    run(U"'F.D'⎕WC'Button' '' (10 60) (30 40) ('BtnPix' ('red' 'red' 'blue')) ⋄ 'F.D'⎕WS'Active' 0");
+    run(U"'F.H'⎕WC'Button' '' (10 110) (30 40) ('BtnPix' 'red') ('Visible' 0)");
+    run(U"'F.P'⎕WC'Button' 'Go' (50 10) (30 60) ('FCol' 0 0 255)");
+    run(U"'F.K'⎕WC'Button' 'Go' (50 110) (30 60) ('Style' 'Check') ('FCol' 0 0 255)");
+    run(U"'F.B'⎕WC'Button' '' (100 10) (30 40) ('BtnPix' 'red')");
+    gui_settle(0);
+    HWND f = windowof("F");
+    ASSERT_TRUE(GetWindowLongPtrW(f, GWL_STYLE) & WS_CLIPCHILDREN);
+    ASSERT_FALSE(IsWindowEnabled(windowof("F.D")));
+    UpdateWindow(f);
+    const COLORREF green = RGB(0, 160, 0), red = RGB(255, 0, 0), blue = RGB(0, 0, 255);
+    auto mark = [](const char* b) {
+        window_prop_set(windowof(b), WP_ERASE, 1, nullptr);
+        InvalidateRect(windowof(b), nullptr, TRUE);
+    };
+    RECT u;
+    // unthemed both ways: by the program's setting and by the system's
+    for (bool bysystem : {false, true}) {
+        off(bysystem);
+        mark("F.A");
+        mark("F.B");
+        RECT cr;
+        GetClientRect(f, &cr);
+        Canvas c(cr.right, cr.bottom);
+        IntersectClipRect(c.dc, 0, 0, cr.right, 90);
+        EXPECT_EQ(SendMessageW(f, WM_ERASEBKGND, reinterpret_cast<WPARAM>(c.dc), 0), 1);
+        SelectClipRgn(c.dc, nullptr);
+        RECT p = placeof("F.P");
+        struct Case {
+            const char* what;
+            int x, y;
+            COLORREF want;
+        };
+        for (Case k : {Case{"the parent's colour", 5, 5, green}, Case{"a BtnPix button", 11, 11, red},
+                       Case{"nothing past its picture", 20, 11, green}, Case{"a disabled one in state 3", 61, 11, blue},
+                       Case{"a hidden one", 111, 11, green}, Case{"a check box the system draws", 115, 60, green},
+                       Case{"an owner-drawn push button's frame", p.right - 2, p.bottom - 2, sys(COLOR_WINDOWFRAME)},
+                       Case{"its face", p.left + 5, p.top + 5, sys(COLOR_BTNFACE)},
+                       Case{"outside the clip box", 11, 101, BACK}})
+            EXPECT_EQ(c.at(k.x, k.y), k.want) << k.what << ", by the system " << bysystem;
+        EXPECT_GT(count(c, p, blue), 0) << "the push button's caption in its FCol";
+        EXPECT_EQ(lastpaintedbutton(), objectnamed("F.P"));
+        EXPECT_FALSE(GetUpdateRect(windowof("F.A"), &u, FALSE)) << "a drawn button is validated";
+        EXPECT_EQ(window_prop_get(windowof("F.A"), WP_ERASE), 0);
+        EXPECT_TRUE(GetUpdateRect(windowof("F.B"), &u, FALSE)) << "one outside the clip box is not";
+        EXPECT_EQ(window_prop_get(windowof("F.B"), WP_ERASE), 1);
+    }
+    // on the screen the Form's erase leaves its buttons to paint themselves
+    UpdateWindow(f);
+    mark("F.A");
+    RedrawWindow(f, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ERASENOW | RDW_NOCHILDREN);
+    EXPECT_EQ(lastpaintedbutton(), objectnamed("F.P"));
+    EXPECT_EQ(window_prop_get(windowof("F.A"), WP_ERASE), 1);
+    EXPECT_TRUE(GetUpdateRect(windowof("F.A"), &u, FALSE));
+    UpdateWindow(windowof("F.A"));
+    HDC on = GetDC(f);
+    EXPECT_EQ(GetPixel(on, 5, 5), green);
+    EXPECT_EQ(GetPixel(on, 200, 150), green);
+    ReleaseDC(f, on);
+    on = GetDC(windowof("F.A"));
+    EXPECT_EQ(GetPixel(on, 0, 0), red) << "the button drew itself";
+    ReleaseDC(windowof("F.A"), on);
+}
+
+// What a drawing leaves on an enhanced metafile: text records, copies of
+// pixels (the largest copy's size) and pattern brushes made.
+struct Recorded {
+    int text = 0, copies = 0, patterns = 0;
+    SIZE largest{0, 0};
+};
+int CALLBACK recordone(HDC, HANDLETABLE*, const ENHMETARECORD* r, int, LPARAM p) {
+    auto& k = *reinterpret_cast<Recorded*>(p);
+    auto copy = [&k](LONG cx, LONG cy) {
+        k.copies++;
+        if (cx * cy > k.largest.cx * k.largest.cy) k.largest = SIZE{cx, cy};
+    };
+    switch (r->iType) {
+    case EMR_EXTTEXTOUTW:
+    case EMR_EXTTEXTOUTA:
+    case EMR_POLYTEXTOUTW: k.text++; break;
+    case EMR_BITBLT: {
+        auto* b = reinterpret_cast<const EMRBITBLT*>(r);
+        if (b->cbBmiSrc) copy(b->cxDest, b->cyDest);   // without a source it is a fill
+        break;
+    }
+    case EMR_STRETCHBLT: copy(reinterpret_cast<const EMRSTRETCHBLT*>(r)->cxDest, reinterpret_cast<const EMRSTRETCHBLT*>(r)->cyDest); break;
+    case EMR_STRETCHDIBITS: copy(reinterpret_cast<const EMRSTRETCHDIBITS*>(r)->cxDest, reinterpret_cast<const EMRSTRETCHDIBITS*>(r)->cyDest); break;
+    case EMR_SETDIBITSTODEVICE: copy(reinterpret_cast<const EMRSETDIBITSTODEVICE*>(r)->cxSrc, reinterpret_cast<const EMRSETDIBITSTODEVICE*>(r)->cySrc); break;
+    case EMR_ALPHABLEND:
+    case EMR_TRANSPARENTBLT:
+    case EMR_MASKBLT: copy(1, 1); break;
+    case EMR_CREATEDIBPATTERNBRUSHPT:
+    case EMR_CREATEMONOBRUSH: k.patterns++; break;
+    default: break;
+    }
+    return 1;
+}
+template <typename Draw>
+Recorded recorded(Draw draw) {
+    HDC e = CreateEnhMetaFileW(nullptr, nullptr, nullptr, nullptr);
+    EXPECT_NE(e, nullptr);
+    draw(e);
+    HENHMETAFILE h = CloseEnhMetaFile(e);
+    Recorded k;
+    EnumEnhMetaFile(nullptr, h, recordone, &k, nullptr);
+    DeleteEnhMetaFile(h);
+    return k;
+}
+
+// A button of at most 32 by 32 pixels draws straight onto the device
+// context (its caption as text there); a larger one arrives as one copy of
+// its whole off-screen bitmap.  A tiled 8 by 8 Bitmap fills through a
+// pattern brush, any other size by copies.
+TEST_F(BtnDrawWin, SmallButtonsDrawStraightAndTilesOfEightByPatternBrush) {
+    off(false);
+    run(U"'F'⎕WC'Form'('Coord' 'Pixel') ⋄ 'F.B'⎕WC'Button' 'Go' (0 0) (40 40) ('FCol' 0 0 255)");
+    RECT probe;
+    GetClientRect(windowof("F.B"), &probe);
+    // the client sizes wanted; the window is larger by its border
+    const int dx = 40 - probe.right, dy = 40 - probe.bottom;
+    struct Case {
+        int w, h;
+        bool direct;
+    };
+    for (Case k : {Case{32, 32, true}, Case{20, 10, true}, Case{33, 32, false}, Case{32, 33, false}, Case{60, 30, false}}) {
+        run(U"'F.B'⎕WC'Button' 'Go' (0 0) (" + wide(std::to_string(k.h + dy).c_str()) + U" " +
+            wide(std::to_string(k.w + dx).c_str()) + U") ('FCol' 0 0 255)");
+        RECT cr;
+        GetClientRect(windowof("F.B"), &cr);
+        ASSERT_EQ(cr.right, k.w);
+        ASSERT_EQ(cr.bottom, k.h);
+        Recorded r = recorded([](HDC e) { drawbutton(e, 1, objectnamed("F.B")); });
+        std::string what = std::to_string(k.w) + " by " + std::to_string(k.h);
+        if (k.direct) {
+            EXPECT_GT(r.text, 0) << what;
+            EXPECT_EQ(r.copies, 0) << what;
+        } else {
+            EXPECT_EQ(r.text, 0) << what;
+            EXPECT_EQ(r.copies, 1) << what;
+            EXPECT_EQ(r.largest.cx, k.w) << what;
+            EXPECT_EQ(r.largest.cy, k.h) << what;
+        }
+    }
+    // (a 32-bit image keeps its alpha by copies: these are of two colours)
+    run(U"map←2 3⍴0 0 255 255 0 0 ⋄ 'eight'⎕WC'Bitmap'('Bits'(8 8⍴0 1))('CMap' map)");
+    run(U"'six'⎕WC'Bitmap'('Bits'(4 6⍴0 1))('CMap' map)");
+    RECT r{0, 0, 40, 30};
+    Recorded eight = recorded([&r](HDC e) { drawpicturerect(e, objectnamed("eight"), &r, PS_TILE, false); });
+    EXPECT_EQ(eight.patterns, 1);
+    EXPECT_EQ(eight.copies, 0);
+    Recorded six = recorded([&r](HDC e) { drawpicturerect(e, objectnamed("six"), &r, PS_TILE, false); });
+    EXPECT_EQ(six.patterns, 0);
+    EXPECT_GE(six.copies, 2);
+    // and the same pixels either way
+    Canvas c(40, 30);
+    drawpicturerect(c.dc, objectnamed("eight"), &r, PS_TILE, false);
+    EXPECT_EQ(c.at(0, 0), RGB(0, 0, 255));
+    EXPECT_EQ(c.at(9, 0), RGB(255, 0, 0));
+    EXPECT_EQ(c.at(39, 29), RGB(255, 0, 0));
 }
 
 }  // namespace

@@ -171,11 +171,21 @@ TEST_F(PictureWin, ButtonPicturesByState) {
     EXPECT_EQ(up.at(0, 0), RED);
     EXPECT_EQ(down.at(0, 0), RGB(0, 255, 0));
     EXPECT_EQ(grey.at(0, 0), RED) << "a missing state takes the first";
-    run(U"'F.B'⎕WS'BtnPix' 'F'");
-    Canvas c(40, 30);
-    EXPECT_EQ(drawbutton(c.dc, 1, objectnamed("F.B")), 0);
-    EXPECT_EQ(c.at(0, 0), RGB(9, 9, 9));
-    EXPECT_EQ(c.at(20, 15), RGB(9, 9, 9));
+    std::string ico = tempiconfile("quorel_btnpix.ico", 0xFFC00000u);
+    ASSERT_FALSE(ico.empty());
+    run(U"'I'⎕WC'Icon'('File' '" + wide(ico.c_str()) + U"')");
+    // neither a Form nor an Icon is drawn: the button's colour alone
+    for (const char* entry : {"'F'", "'I'"}) {
+        run(U"'F.B'⎕WS'BtnPix' " + wide(entry));
+        Canvas c(40, 30);
+        EXPECT_EQ(drawbutton(c.dc, 1, objectnamed("F.B")), 0) << entry;
+        SIZE face = clientof(windowof("F.B"));
+        int other = 0;
+        for (int y = 0; y < face.cy; y++)
+            for (int x = 0; x < face.cx; x++) other += c.at(x, y) != RGB(9, 9, 9);
+        EXPECT_EQ(other, 0) << entry;
+    }
+    DeleteFileA(ico.c_str());
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "winshell/wincreate.h"
 #include "winshell/winformproc.h"
 #include "winshell/winpaint.h"
+#include "winshell/winprops.h"
 #include "winshell/winutil.h"
 
 namespace {
@@ -61,7 +62,8 @@ void parentbackground(HDC dc, HWND w, RECT under, bool drawn) {
     MapWindowPoints(w, parent, &org, 1);
     int saved = SaveDC(dc);
     IntersectClipRect(dc, under.left, under.top, under.right, under.bottom);
-    SetViewportOrgEx(dc, -org.x, -org.y, nullptr);
+    // relative: the button may itself be drawn away from dc's origin
+    OffsetViewportOrgEx(dc, -org.x, -org.y, nullptr);
     OffsetRect(&under, org.x, org.y);
     SendMessageW(parent, PM_BACKGROUND, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(&under));
     if (drawn) paintgraphics(win_objectof(parent), dc, &under, -1);
@@ -130,7 +132,84 @@ int buttonface(HDC dc, int state, int32_t n, HWND w, const uint8_t* rec, RECT r)
     return 1;
 }
 
+// The state number of Button n drawn enabled or not: down while selected,
+// and while a check box or radio button is checked.
+int paintstate(int32_t n, bool enabled, bool selected) {
+    return buttonstate_number(enabled, selected || ((recflags(guirec(n)) >> 16) & 1) ? 1 : 0);
+}
+
+int32_t lastpainted;
+
+// Off-screen painting of a parent's background and buttons: the bitmap's
+// device context and its area in the parent's client coordinates.
+struct ButtonPaint {
+    HDC m;
+    RECT area;
+};
+
+int32_t paintchildbutton(int32_t c, void* arg) {
+    auto& k = *static_cast<ButtonPaint*>(arg);
+    const uint8_t* rec = guirec_try(c);
+    HWND w = win_ofobject(c);
+    if (!rec || rec[RB_CLASS] != GC_BUTTON || !w || !IsWindowVisible(w) || !(recflags(rec) & GF_OWNERDRAWN)) return 0;
+    W* store = P(guiobj_at(c)[GO_STORE]);
+    if (rec[RB_STYLE] != STYLE_PUSH && !isref(store[PS_PICTURE]) && !isref(store[PS_BTNPIX])) return 0;
+    RECT r, meet;
+    GetWindowRect(w, &r);
+    MapWindowPoints(HWND_DESKTOP, GetParent(w), reinterpret_cast<POINT*>(&r), 2);
+    if (!IntersectRect(&meet, &r, &k.area)) return 0;
+    // the button draws its client area, inside any border of its window
+    RECT face;
+    GetClientRect(w, &face);
+    MapWindowPoints(w, GetParent(w), reinterpret_cast<POINT*>(&face), 2);
+    int saved = SaveDC(k.m);
+    SetViewportOrgEx(k.m, face.left - k.area.left, face.top - k.area.top, nullptr);
+    IntersectClipRect(k.m, 0, 0, face.right - face.left, face.bottom - face.top);
+    drawbutton(k.m, paintstate(c, IsWindowEnabled(w), false), c);
+    RestoreDC(k.m, saved);
+    lastpainted = c;
+    window_prop_delete(w, WP_ERASE);
+    PAINTSTRUCT ps;
+    BeginPaint(w, &ps);
+    EndPaint(w, &ps);
+    return 0;
+}
+
 }  // namespace
+
+int32_t lastpaintedbutton() { return lastpainted; }
+
+int paintbuttons(HDC dc, int32_t n) {
+    HWND on = win_ofobject(n);
+    const uint8_t* rec = guirec_try(n);
+    if (!on || !rec) return 0;
+    ButtonPaint k{nullptr, {}};
+    if (GetClipBox(dc, &k.area) == ERROR || IsRectEmpty(&k.area)) return 1;
+    int w = k.area.right - k.area.left, h = k.area.bottom - k.area.top;
+    k.m = CreateCompatibleDC(dc);
+    HBITMAP b = k.m ? CreateCompatibleBitmap(dc, w, h) : nullptr;
+    if (!b) {
+        if (k.m) DeleteDC(k.m);
+        return 0;
+    }
+    HGDIOBJ was = SelectObject(k.m, b);
+    // a background of no colour leaves what is there
+    if (rec[WR_BCOL] == 2) BitBlt(k.m, 0, 0, w, h, dc, k.area.left, k.area.top, SRCCOPY);
+    SetViewportOrgEx(k.m, -k.area.left, -k.area.top, nullptr);
+    RECT client;
+    GetClientRect(on, &client);
+    paintobjback(n, k.m, client);
+    SetViewportOrgEx(k.m, 0, 0, nullptr);
+    // where the parent's painting leaves its children out, each button
+    // paints its own window
+    HWND target = WindowFromDC(dc);
+    if (!target || !(GetWindowLongPtrW(target, GWL_STYLE) & WS_CLIPCHILDREN)) guichild_find(n, paintchildbutton, &k);
+    BitBlt(dc, k.area.left, k.area.top, w, h, k.m, 0, 0, SRCCOPY);
+    SelectObject(k.m, was);
+    DeleteObject(b);
+    DeleteDC(k.m);
+    return 1;
+}
 
 int drawbutton(HDC dc, int state, int32_t n) {
     HWND w = win_ofobject(n);
@@ -166,10 +245,7 @@ bool ownerbutton_message(UINT msg, LPARAM lp, LRESULT* res) {
     auto* d = reinterpret_cast<DRAWITEMSTRUCT*>(lp);
     int32_t n = d->CtlType == ODT_BUTTON ? win_objectof(d->hwndItem) : 0;
     if (guirec_class(n) != GC_BUTTON) return false;
-    bool enabled = !(d->itemState & ODS_DISABLED);
-    // down while pressed, and while a check box or radio button is checked
-    bool down = (d->itemState & ODS_SELECTED) || ((recflags(guirec(n)) >> 16) & 1);
-    *res = drawbutton(d->hDC, buttonstate_number(enabled, down ? 1 : 0), n);
+    *res = drawbutton(d->hDC, paintstate(n, !(d->itemState & ODS_DISABLED), d->itemState & ODS_SELECTED), n);
     return true;
 }
 

@@ -21,6 +21,13 @@ void drawrectoutline(HDC dc, const RECT* r, COLORREF colour);
 // disabled): themed when the theme draws, else its unthemed frame and face,
 // then its caption.  1, or 0 when a per-state picture is no Bitmap.
 int drawbutton(HDC dc, int state, int32_t n);
+// Parent n's background on dc over its clip box, with the owner-drawn
+// buttons there (push buttons and those with a Picture or BtnPix) drawn
+// into the same off-screen bitmap when dc reaches their windows, which then
+// need no painting of their own: 0 when no bitmap could be made.
+int paintbuttons(HDC dc, int32_t n);
+// The Button paintbuttons drew last (0 none yet).
+int32_t lastpaintedbutton();
 // The frame and caption of Group n when no button theme is in use: on
 // target (the parent's device context) around the Group's window, else on
 // dc for the Group itself.

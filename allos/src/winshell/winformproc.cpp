@@ -365,6 +365,7 @@ LRESULT formproc(HWND w, UINT m, WPARAM wp, LPARAM lp, WNDPROC base) {
             RestoreDC(reinterpret_cast<HDC>(wp), saved);
             return 1;
         }
+        if (paintbuttons(reinterpret_cast<HDC>(wp), n)) return 1;
         RECT box;
         GetClientRect(w, &box);
         paintobjback(n, reinterpret_cast<HDC>(wp), box);
