@@ -47,6 +47,7 @@ int clip_stageitem(int prop) {
 // ---- text ------------------------------------------------------------------------------------------
 
 uint64_t clip_rtflength(const uint8_t* data, uint64_t size) {
+    if (size == 0) return 0;
     const void* z = std::memchr(data, 0, size_t(size));
     return z ? uint64_t(static_cast<const uint8_t*>(z) - data) : size;
 }
@@ -461,7 +462,7 @@ void clip_arraybytes(W* res, W* slot) { zip_serialise(res, slot); }
 
 void clip_arrayvalue(const uint8_t* bytes, uint64_t n, W* slot) {
     W* v = getarray(ET_INT8, 1, UW(n));
-    std::memcpy(pdata(v), bytes, size_t(n));
+    if (n) std::memcpy(pdata(v), bytes, size_t(n));
     kindword(v) |= KW_KEEPTYPE;
     if (isref(*slot)) _relpref(slot);
     *slot = A(v);
