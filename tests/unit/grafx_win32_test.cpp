@@ -41,11 +41,12 @@ protected:
         while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&m);
         UpdateWindow(form);
     }
-    // The colour at client point (x, y) as the form shows it now.
-    COLORREF at(int x, int y) {
-        HDC dc = GetDC(form);
+    // The colour at client point (x, y) of window w (the form) as it shows now.
+    COLORREF at(int x, int y, HWND w = nullptr) {
+        if (!w) w = form;
+        HDC dc = GetDC(w);
         COLORREF c = GetPixel(dc, x, y);
-        ReleaseDC(form, dc);
+        ReleaseDC(w, dc);
         return c;
     }
     // Paint the form's client area white without a paint pending.
@@ -259,6 +260,53 @@ TEST_F(GrafxWindows, NoDeviceContextLeavesTheDrawingToThePaint) {
     grafx_windowdc = GetDC;
     settle();
     EXPECT_EQ(at(30, 30), RED);
+}
+
+TEST_F(GrafxWindows, DrawingOnABitmapChangesItsImage) {
+    // CBits are red × 65536 + green × 256 + blue
+    run(U"'bm'⎕WC'Bitmap'('CBits'(20 30⍴255))");
+    run(U"'bm.R'⎕WC'Rect'(5 10)(10 8)('Coord' 'Pixel')('FCol' 255 0 0)('FStyle' 0)");
+    EXPECT_TRUE(holds(U"(255 0 0⊥⍨3⍴256)=bm.CBits[10;14]")) << "inside the Rect";
+    EXPECT_TRUE(holds(U"255=bm.CBits[1;1]")) << "outside it";
+    EXPECT_TRUE(holds(U"255=bm.CBits[10;20]")) << "right of it";
+    EXPECT_TRUE(holds(U"20 30≡⍴bm.CBits")) << "the image keeps its size";
+    // a change draws again on what is there now
+    run(U"'bm.R'⎕WS'Points'(1 1)");
+    EXPECT_TRUE(holds(U"(255 0 0⊥⍨3⍴256)=bm.CBits[2;2]")) << "the moved Rect";
+    EXPECT_TRUE(holds(U"(255 0 0⊥⍨3⍴256)=bm.CBits[10;14]")) << "its first drawing stays";
+    // on an image of 32 bits the drawing goes over it, the rest stays as it was
+    run(U"'b32'⎕WC'Bitmap'('CBits'(10 10⍴255))");
+    run(U"'b32.E'⎕WC'Ellipse'(0 0)(10 10)('Coord' 'Pixel')('FCol' 0 255 0)('FStyle' 0)");
+    EXPECT_TRUE(holds(U"(0 255 0⊥⍨3⍴256)=(256*3)|b32.CBits[5;5]")) << "the Ellipse's middle";
+    EXPECT_TRUE(holds(U"255=(256*3)|b32.CBits[1;1]")) << "its corner outside";
+}
+
+TEST_F(GrafxWindows, StaticsAndGroupsShowTheirDrawnChildren) {
+    run(U"'F.S'⎕WC'Static'('Posn' 10 10)('Size' 60 60)('Coord' 'Pixel')('BCol' 255 255 255)");
+    run(U"'F.S.R'⎕WC'Rect'(10 10)(20 20)('Coord' 'Pixel')('FCol' 255 0 0)('FStyle' 0)");
+    run(U"'F.G'⎕WC'Group' 'G'('Posn' 10 100)('Size' 80 80)('Coord' 'Pixel')");
+    run(U"'F.G.R'⎕WC'Rect'(30 30)(20 20)('Coord' 'Pixel')('FCol' 0 255 0)('FStyle' 0)");
+    run(U"'F.H'⎕WC'Group' 'G'('Posn' 10 200)('Size' 80 80)('Coord' 'Pixel')");
+    gui_settle(0);
+    settle();
+    HWND st = windowof("F.S"), gr = windowof("F.G");
+    ASSERT_NE(st, nullptr);
+    ASSERT_NE(gr, nullptr);
+    InvalidateRect(st, nullptr, TRUE);
+    InvalidateRect(gr, nullptr, TRUE);
+    InvalidateRect(windowof("F.H"), nullptr, TRUE);
+    settle();
+    EXPECT_EQ(at(20, 20, st), RED) << "the Static's Rect";
+    EXPECT_EQ(at(5, 5, st), WHITE) << "beside it";
+    EXPECT_EQ(at(40, 40, gr), GREEN) << "the Group's Rect";
+    // the Group's own frame and caption are drawn as on a Group without drawn objects
+    HWND plain = windowof("F.H");
+    ASSERT_NE(plain, nullptr);
+    int differ = 0;
+    for (int y = 0; y < 80; y++)
+        for (int x = 0; x < 80; x++)
+            if (x < 30 || x >= 50 || y < 30 || y >= 50) differ += at(x, y, gr) != at(x, y, plain);
+    EXPECT_EQ(differ, 0) << "outside the Rect";
 }
 
 }  // namespace

@@ -16,11 +16,9 @@
 
 namespace {
 
-// The drawing area of a window parent: its client rectangle.
+// The drawing area of a parent: a window's client rectangle, a Bitmap's or
+// a Metafile's own.
 bool clientarea(int32_t n, PixRect* out) {
-    HWND w = win_ofobject(n);
-    RECT r;
-    if (!w || !GetClientRect(w, &r)) return false;
     // the screen's aspect ratio, read once: a circle's height is its radius times it
     if (grafxds.aspect == 0)
         if (HDC dc = GetDC(nullptr)) {
@@ -28,6 +26,10 @@ bool clientarea(int32_t n, PixRect* out) {
             grafxds.aspect = ax > 0 && ay > 0 ? double(ax) / ay : 1;
             ReleaseDC(nullptr, dc);
         }
+    HWND w = win_ofobject(n);
+    RECT r;
+    if (!w) return grafx_targetarea(n, out);
+    if (!GetClientRect(w, &r)) return false;
     *out = PixRect{r.left, r.top, r.right, r.bottom};
     return true;
 }
@@ -378,7 +380,8 @@ void changed(int32_t n) {
     const uint8_t* r = guirec_try(n);
     if (!r) return;
     dropregion(n);
-    if (grafx_ontop(r) == 2) grafx_redraw(n);
+    // what is drawn on a Bitmap or a Metafile stays there: it is drawn again
+    if (grafx_ontop(r) == 2 || !win_ofobject(guiparent(n))) grafx_redraw(n);
     else grafx_invalidate(n);
 }
 

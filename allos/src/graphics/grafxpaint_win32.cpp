@@ -29,10 +29,7 @@ int paintgraphics(int32_t n, HDC dc, const RECT* clip, int level) {
 }
 
 bool grafx_paintwindow(int32_t n, HWND w) {
-    bool any = false;
-    for (int32_t c = guilink_live(guiobj_at(n)[GO_CHILD]); c && !any; c = guilink_live(guiobj_at(c)[GO_NEXT]))
-        any = grafx_isdrawn(guirec(c));
-    if (!any) return false;
+    if (!grafx_hasdrawnchild(n)) return false;
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(w, &ps);
     if (dc)
@@ -43,6 +40,7 @@ bool grafx_paintwindow(int32_t n, HWND w) {
 
 void grafx_redraw(int32_t n) {
     int32_t parent = guiparent(n);
+    if (grafx_drawontarget(n, parent)) return;
     HWND w = win_ofobject(parent);
     if (!w || !IsWindowVisible(w) || IsIconic(w)) return;
     HDC dc = grafx_windowdc(w);

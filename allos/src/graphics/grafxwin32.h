@@ -28,6 +28,22 @@ bool grafx_paintwindow(int32_t n, HWND w);
 // Draw drawn object n at once on its parent's window; with no DC to be had,
 // the object's area is invalidated instead.
 void grafx_redraw(int32_t n);
+// Draw drawn object n at once on parent when that is no window: on a
+// Bitmap's image (which then keeps it), into a Metafile's recording, on a
+// Printer's page (through grafx_printerhook).  False for any other parent.
+bool grafx_drawontarget(int32_t n, int32_t parent);
+// Set by the Printer object: draw object n on the page of printer; false
+// when no page is open.
+extern bool (*grafx_printerhook)(int32_t n, int32_t printer);
+// The drawing area of a Bitmap (its pixels) or a Metafile (its size, else
+// the screen's): false for any other object.
+bool grafx_targetarea(int32_t n, PixRect* out);
+// Whether object n has drawn children.
+bool grafx_hasdrawnchild(int32_t n);
+// WM_PAINT of a window w of object n painted by its class's procedure
+// base (a Group's frame): base paints first, then n's drawn children over
+// it in the area that needed painting.  False when n has no drawn children.
+bool grafx_paintover(int32_t n, HWND w, WNDPROC base);
 // Invalidate the part of its parent's window that drawn object n covers.
 void grafx_invalidate(int32_t n);
 // Measure drawn object n without a DC: its bounds into out (when not null)

@@ -353,7 +353,8 @@ LRESULT formproc(HWND w, UINT m, WPARAM wp, LPARAM lp, WNDPROC base) {
         if (GetUpdateRect(w, &box, FALSE) && !IsRectEmpty(&box))
             gui_postevent(EV_EXPOSE, n, 0, box.top, box.left, box.bottom - box.top, box.right - box.left, nullptr);
         window_prop_delete(w, WP_ERASE);
-        if (grafx_paintwindow(n, w)) return 0;
+        // a Group's frame is its button class's to paint: its drawn children go over it
+        if (cls == GC_GROUP && base ? grafx_paintover(n, w, base) : grafx_paintwindow(n, w)) return 0;
         break;
     }
     case WM_SYSCOLORCHANGE: syscolorbroadcast(n); break;

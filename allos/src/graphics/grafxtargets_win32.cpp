@@ -1,0 +1,116 @@
+// Drawn objects on parents other than a plain window: a Bitmap (the
+// drawing changes its image), a Metafile (the drawing is recorded), a
+// Group (drawn over the frame its button class paints).
+#include <windows.h>
+
+#include "graphics/bitmap_win32.h"
+#include "graphics/dibgdi_win32.h"
+#include "graphics/grafx.h"
+#include "graphics/grafxwin32.h"
+#include "graphics/imagebytes.h"
+#include "graphics/imageobjs_win32.h"
+#include "guiobj/guitable.h"
+
+namespace {
+
+// Draw object n on the image of Bitmap bm and keep the result as its image.
+// A 32-bit image with alpha is drawn on an opaque blank and the drawing
+// laid over it (GDI leaves alpha 0 where it draws); an Image's pictures
+// bring their own alpha and go straight onto the image.
+void drawonbitmap(int32_t n, int32_t bm) {
+    DibBlock b = imagebytes_bitmapdib(bm);
+    if (!b) return;
+    HDC screen = GetDC(nullptr);
+    HDC dc = screen ? CreateCompatibleDC(screen) : nullptr;
+    bool overlay = dibis32(b) && guirec_class(n) != GC_IMAGE;
+    HBITMAP drawn = nullptr;
+    HPALETTE pal = nullptr;
+    if (dc) {
+        if (overlay) drawn = dibblankbitmap(screen, b);
+        else dibtobitmap(screen, b, &drawn, &pal, false);
+    }
+    if (drawn) {
+        HGDIOBJ oldbm = SelectObject(dc, drawn);
+        HPALETTE oldpal = pal ? SelectPalette(dc, pal, FALSE) : nullptr;
+        if (pal) RealizePalette(dc);
+        grafxds.dc = dc;
+        grafx_setarea(bm);
+        grafx_drawone(n);
+        grafxds.dc = nullptr;
+        HBITMAP result = overlay ? dibcompose(dc, b, drawn) : drawn;
+        if (oldpal) SelectPalette(dc, oldpal, FALSE);
+        SelectObject(dc, oldbm);
+        if (result) bitmapsetfromhbitmap(dc, bm, result);
+        if (result != drawn) DeleteObject(result);
+        DeleteObject(drawn);
+    }
+    if (pal) DeleteObject(pal);
+    if (dc) DeleteDC(dc);
+    if (screen) ReleaseDC(nullptr, screen);
+}
+
+// Record object n into Metafile mf's recording.
+void recordonmetafile(int32_t n, int32_t mf) {
+    HDC dc = metarecord(mf);
+    if (!dc) return;
+    grafxds.dc = dc;
+    grafx_setarea(mf);
+    grafx_drawone(n);
+    grafxds.dc = nullptr;
+}
+
+}  // namespace
+
+bool grafx_drawontarget(int32_t n, int32_t parent) {
+    switch (guirec_class(parent)) {
+    case GC_BITMAP: drawonbitmap(n, parent); return true;
+    case GC_METAFILE: recordonmetafile(n, parent); return true;
+    // drawing on a printer's page joins the Printer object
+    case GC_PRINTER: return grafx_printerhook && grafx_printerhook(n, parent);
+    default: return false;
+    }
+}
+
+bool (*grafx_printerhook)(int32_t n, int32_t printer);
+
+bool grafx_targetarea(int32_t n, PixRect* out) {
+    int32_t w = 0, h = 0;
+    switch (guirec_class(n)) {
+    case GC_BITMAP:
+        if (!dibsize(imagebytes_bitmapdib(n), &w, &h)) return false;
+        break;
+    case GC_METAFILE: {
+        // a recording has the size it is given, else the screen's
+        const uint8_t* r = guirec(n);
+        w = imageobj_storedsize(r, RR_WIDTH, GetSystemMetrics(SM_CXSCREEN));
+        h = imageobj_storedsize(r, RR_HEIGHT, GetSystemMetrics(SM_CYSCREEN));
+        break;
+    }
+    default: return false;
+    }
+    *out = PixRect{0, 0, w, h};
+    return true;
+}
+
+bool grafx_hasdrawnchild(int32_t n) {
+    for (int32_t c = guilink_live(guiobj_at(n)[GO_CHILD]); c; c = guilink_live(guiobj_at(c)[GO_NEXT]))
+        if (grafx_isdrawn(guirec(c))) return true;
+    return false;
+}
+
+bool grafx_paintover(int32_t n, HWND w, WNDPROC base) {
+    if (!grafx_hasdrawnchild(n)) return false;
+    HRGN update = CreateRectRgn(0, 0, 0, 0);
+    RECT box{};
+    bool some = update && GetUpdateRgn(w, update, FALSE) != NULLREGION;
+    GetRgnBox(update, &box);
+    CallWindowProcW(base, w, WM_PAINT, 0, 0);
+    if (some && guiobj_at(n))
+        if (HDC dc = GetDC(w)) {
+            SelectClipRgn(dc, update);
+            for (int level = 0; level <= 2; level++) paintgraphics(n, dc, &box, level);
+            ReleaseDC(w, dc);
+        }
+    if (update) DeleteObject(update);
+    return true;
+}
