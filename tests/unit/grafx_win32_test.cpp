@@ -309,4 +309,66 @@ TEST_F(GrafxWindows, StaticsAndGroupsShowTheirDrawnChildren) {
     EXPECT_EQ(differ, 0) << "outside the Rect";
 }
 
+TEST_F(GrafxWindows, DrawModesAreRasterOperations) {
+    run(U"'F.R'⎕WC'Rect'(10 10)(40 100)('FCol' 255 0 0)('FStyle' 0)");
+    // over the red: the screen inverted (6), the pen ANDed with it (9), the pen alone (13, the default)
+    run(U"'F.N'⎕WC'Rect'(20 20)(20 20)('FCol' 0 0 255)('FStyle' 0)('DrawMode' 6)");
+    run(U"'F.M'⎕WC'Rect'(20 50)(20 20)('FCol' 255 255 0)('FStyle' 0)('DrawMode' 9)");
+    run(U"'F.C'⎕WC'Rect'(20 80)(20 20)('FCol' 0 0 255)('FStyle' 0)");
+    settle();
+    InvalidateRect(form, nullptr, TRUE);
+    settle();
+    expectall({
+        {30, 30, RGB(0, 255, 255), "red inverted"},
+        {60, 30, RED, "yellow ANDed with red"},
+        {90, 30, RGB(0, 0, 255), "copied"},
+        {15, 15, RED, "outside them"},
+    });
+    EXPECT_TRUE(holds(U"6 9 13≡F.(N M C).DrawMode"));
+    run(U"'F.C'⎕WS'DrawMode' 6");
+    EXPECT_TRUE(holds(U"6=F.C.DrawMode"));
+    struct Refusal {
+        const char32_t* line;
+        const char* why;
+    } refusals[] = {
+        {U"'F.C'⎕WS'DrawMode' 0", "no raster operation 0"},
+        {U"'F.C'⎕WS'DrawMode' 17", "nor beyond 16"},
+        {U"'F.C'⎕WS'DrawMode' 2.5", "a whole number"},
+        {U"'F.D'⎕WC'Rect'(1 1)(2 2)('DrawMode' ¯1)", "nor negative at creation"},
+    };
+    for (const Refusal& r : refusals) EXPECT_NE(runquiet(r.line), 0u) << r.why;
+    EXPECT_TRUE(holds(U"6=F.C.DrawMode")) << "a refused value keeps the old one";
+    EXPECT_TRUE(holds(U"0=⎕NC'F.D'")) << "nor is an object made";
+}
+
+TEST_F(GrafxWindows, RectsWithAnEdgeStyleHaveThreeDimensionalEdges) {
+    COLORREF light = GetSysColor(COLOR_BTNHIGHLIGHT), dark = GetSysColor(COLOR_BTNSHADOW), navy = RGB(0, 0, 128);
+    // on navy, so that the highlight shows
+    run(U"'F'⎕WS'BCol' 0 0 128");
+    run(U"'F.P'⎕WC'Rect'(10 10)(30 30)('FCol' 255 0 0)('FStyle' 0)('EdgeStyle' 'Plinth')");
+    run(U"'F.Q'⎕WC'Rect'(10 60)(30 30)('FCol' 255 0 0)('FStyle' 0)('EdgeStyle' 'Recess')('LWidth' 2)");
+    run(U"'F.N'⎕WC'Rect'(10 110)(30 30)('FCol' 0 255 0)('FStyle' 0)('EdgeStyle' 'Default')");
+    InvalidateRect(form, nullptr, TRUE);
+    settle();
+    expectall({
+        {10, 20, light, "a Plinth is lit on the left"},
+        {20, 10, light, "and on top"},
+        {39, 20, dark, "shaded on the right"},
+        {20, 39, dark, "and below"},
+        {25, 25, RED, "filled inside"},
+        {58, 20, navy, "an edge is centred on the box's edge"},
+        {59, 20, dark, "a Recess is shaded on the left"},
+        {60, 20, dark, "two pixels wide"},
+        {89, 20, light, "lit on the right"},
+        {90, 20, light, "two pixels wide"},
+        {91, 20, navy, "and no more"},
+        {75, 25, RED, "filled inside"},
+        {110, 20, GREEN, "Default draws a plain outline in FCol"},
+    });
+    // a change of EdgeStyle shows
+    run(U"'F.N'⎕WS'EdgeStyle' 'Plinth'");
+    settle();
+    EXPECT_EQ(at(110, 20), light);
+}
+
 }  // namespace

@@ -671,6 +671,24 @@ bool grafx_knownbounds(int32_t n, PixRect* b) {
     return true;
 }
 
+int32_t grafx_edgeof(const uint8_t* r, int32_t parent) {
+    auto code = [](const uint8_t* rec) { return int32_t(recflags(rec) >> GF_EDGESHIFT & 15); };
+    int32_t e = code(r);
+    // up to the Root, which has no EdgeStyle
+    for (int32_t k = parent; !e; k = guiparent(k)) {
+        const uint8_t* pr = guirec_try(k);
+        if (!pr || pr[RB_KIND] == SK_ROOT) break;
+        e = code(pr);
+    }
+    return e;
+}
+
+int grafx_drawmode(W* obj) {
+    const uint8_t* r = guirec_of(obj);
+    int8_t m = guirec_bytes(obj) > UW(DR_DRAWMODE) ? int8_t(r[DR_DRAWMODE]) : 0;
+    return m < 0 ? -m : 13;
+}
+
 void grafx_forgetbounds(uint8_t* r) {
     PixRect empty;
     pixbox_reset(&empty);

@@ -48,7 +48,15 @@ int grafx_stageitem(int slot);
 // unknown) and the drawing area they were found in (int16 x and y offsets
 // and extents), its coordinate system.  Repaints pass over objects that
 // miss the clip by the record alone.
-enum DrawnRecordByte : int { DR_REGION = 11, DR_ITEMS = 19, DR_BOUNDS = 23, DR_COORD = 39, DR_AREA = 40 };
+enum DrawnRecordByte : int { DR_REGION = 11, DR_ITEMS = 19, DR_BOUNDS = 23, DR_COORD = 39, DR_AREA = 40,
+                             DR_DRAWMODE = 48 /* DrawMode negated, 0 not given */ };
+// The EdgeStyle code a drawn object of record r on parent draws its edges
+// in: its own, else the nearest non-zero one of its ancestors below the Root.
+int32_t grafx_edgeof(const uint8_t* r, int32_t parent);
+// The raster operation drawn object obj draws its lines and fills with:
+// its DrawMode, else copying the pen (13); a record of an older, shorter
+// layout has none.
+int grafx_drawmode(W* obj);
 // Forget the bounds kept in drawn record r.
 void grafx_forgetbounds(uint8_t* r);
 // Record flag bits: painted (both needed), dragged as its own shape, the OnTop level.

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <initializer_list>
 
+#include "controls/frames.h"
+#include "controls/frames_win32.h"
 #include "graphics/fonts_win32.h"
 #include "graphics/grafx.h"
 #include "guiobj/guisvc.h"
@@ -105,6 +107,17 @@ void restorepen(ItemPen* p) {
     if (p->pen) DeleteObject(p->pen);
     SetBkColor(p->dc, p->oldbk);
     SetBkMode(p->dc, p->oldmode);
+}
+
+// A plain rectangle with a 3-D edge of style and width w centred on its
+// box, its inside filled with the brush selected.
+void edgerect(HDC dc, const PixRect& b, int32_t style, int w) {
+    int h = w / 2;
+    RECT r{b.left - h, b.top - h, b.right + h, b.bottom + h};
+    draw3dframe(dc, &r, style, w, 1, 0);
+    HGDIOBJ pen = SelectObject(dc, GetStockObject(NULL_PEN));
+    Rectangle(dc, r.left + w, r.top + w, r.right - w + 1, r.bottom - w + 1);
+    SelectObject(dc, pen);
 }
 
 // The font a Text object writes in: its own or the one it inherits; on a
@@ -255,6 +268,8 @@ void drawimage(W* objslot, const GrafxItem& it) {
 void drawitem(W* objslot, const GrafxItem& it) {
     ItemPen p{static_cast<HDC>(grafxds.dc), nullptr, nullptr, nullptr, nullptr, 0, 0};
     const PixRect& b = it.box;
+    // the pass's DC is saved around it: the raster operation ends with it
+    if (!(grafxds.flags & DS_OUTLINE)) SetROP2(p.dc, grafx_drawmode(P(*objslot)));
     switch (it.cls) {
     case GC_POLY: {
         if (it.npts == 0) return;
@@ -266,11 +281,14 @@ void drawitem(W* objslot, const GrafxItem& it) {
         else Polygon(p.dc, pts, int(it.npts));
         break;
     }
-    case GC_RECT:
+    case GC_RECT: {
         setpen(&p, objslot, it.index);
+        int32_t edge = grafx_edgeof(guirec_of(P(*objslot)), grafxds.parent);
         if (it.rx || it.ry) RoundRect(p.dc, b.left, b.top, b.right, b.bottom, it.rx, it.ry);
+        else if (edge != EDGE_NONE && edge != EDGE_DEFAULT) edgerect(p.dc, b, edge, itemwidth(objslot, it.index));
         else Rectangle(p.dc, b.left, b.top, b.right, b.bottom);
         break;
+    }
     case GC_ELLIPSE:
     case GC_CIRCLE:
         setpen(&p, objslot, it.index);
