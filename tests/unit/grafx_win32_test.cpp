@@ -371,4 +371,58 @@ TEST_F(GrafxWindows, RectsWithAnEdgeStyleHaveThreeDimensionalEdges) {
     EXPECT_EQ(at(110, 20), light);
 }
 
+TEST_F(GrafxWindows, ShapesFilledWithPicturesAndImagesShowingThem) {
+    const COLORREF BLUE = RGB(0, 0, 255);
+    // 8 x 8 is a brush pattern: four red columns, four green
+    run(U"'p8'⎕WC'Bitmap'('CBits'(8 8⍴4/16711680 65280))");
+    run(U"'big'⎕WC'Bitmap'('CBits'(10 10⍴255))");
+    run(U"'F.R'⎕WC'Rect'(10 10)(20 40)('FStyle' 'p8')");
+    run(U"'F.E'⎕WC'Ellipse'(10 60)(40 40)('FStyle' 'big')");
+    run(U"'F.P'⎕WC'Poly'((60 60 100)(10 50 10))('FStyle' 'big')");
+    run(U"'F.Q'⎕WC'Poly'((60 60 100)(110 150 110))('FStyle'(⊂'big'))");
+    run(U"'F.I'⎕WC'Image'(100 150)('Picture' 'big')");
+    run(U"'F.J'⎕WC'Image'(100 200)('Picture' big)('Size' 30 30)");
+    settle();
+    InvalidateRect(form, nullptr, TRUE);
+    settle();
+    expectall({
+        {17, 20, RED, "the pattern's red columns"},
+        {21, 20, GREEN, "and its green ones"},
+        {80, 30, BLUE, "the Ellipse's middle"},
+        {62, 12, WHITE, "its box's corner"},
+        {60, 30, BLACK, "its outline"},
+        {20, 70, BLUE, "inside the Poly"},
+        {45, 95, WHITE, "beyond its long side"},
+        {10, 80, BLACK, "closed round the picture"},
+        {120, 70, BLUE, "a nested spec"},
+        {155, 105, BLUE, "an Image at its picture's size"},
+        {165, 105, WHITE, "and no more"},
+        {225, 125, BLUE, "stretched to its Size"},
+    });
+    // a name of no picture fills with nothing
+    run(U"'F.R'⎕WS'FStyle' 'nosuch'");
+    InvalidateRect(form, nullptr, TRUE);
+    settle();
+    EXPECT_EQ(at(17, 20), WHITE);
+    EXPECT_EQ(at(10, 20), BLACK) << "the outline stays";
+    // what is drawn on a Metafile is recorded, and shows where the Metafile is shown
+    run(U"'mf'⎕WC'Metafile'");
+    run(U"'mf.R'⎕WC'Rect'(0 0)(100 100)('Coord' 'Pixel')('FCol' 255 0 0)('FStyle' 0)");
+    run(U"'F.M'⎕WC'Image'(110 240)('Picture' 'mf')('Size' 40 40)");
+    InvalidateRect(form, nullptr, TRUE);
+    settle();
+    EXPECT_EQ(at(260, 130), RED) << "the recorded Rect";
+    struct Refusal {
+        const char32_t* line;
+        const char* why;
+    } refusals[] = {
+        {U"'F.R'⎕WS'FStyle'(⊂⊂'big')", "a nested item in a nested spec"},
+        {U"'F.R'⎕WS'FStyle'(2 1⍴'big' 'p8')", "a spec of rank 2"},
+        {U"v←3 ⋄ 'F.I'⎕WS'Picture' 'v'", "a name of a variable"},
+    };
+    for (const Refusal& r : refusals) EXPECT_NE(runquiet(r.line), 0u) << r.why;
+    EXPECT_TRUE(holds(U"'nosuch'≡F.R.FStyle")) << "a refused spec keeps the old one";
+    EXPECT_TRUE(holds(U"'big'≡F.I.Picture"));
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "guiobj/guidq.h"
 #include "guiobj/guilayout.h"
 #include "guiobj/guistage.h"
 #include "guiobj/guitable.h"
@@ -57,6 +58,17 @@ W* nesteditem(W* v, UW i) {
     W e = itemsof(v)[entryat(pocketcount(v), i)];
     if (!isref(e) || pkind(P(e)) != PK_SIMPLE) APLERR(ERR_DOMAIN);
     return P(e);
+}
+
+// The spec of a value that names an object by name or reference: -2 and
+// the picture object it names now (0 when it names none or no picture).
+FillSpec namedpicture(W e) {
+    ProtectedLocal name;
+    protpush(&name, si_ref(e));
+    int32_t obj = gui_objofitem(&name.pocket);
+    protdrop(&name);
+    int cls = guirec_class(obj);
+    return FillSpec{-2, true, cls == GC_BITMAP || cls == GC_ICON || cls == GC_METAFILE ? obj : 0};
 }
 
 // The slot number of each drawn property, by class group.
@@ -531,25 +543,25 @@ bool grafx_colorat(W v, UW i, uint8_t cell[4]) {
 }
 
 FillSpec grafx_fillat(W v, UW i, int32_t dflt) {
-    if (!isref(v)) return FillSpec{dflt, false};
+    if (!isref(v)) return FillSpec{dflt, false, 0};
     W* p = P(v);
-    if (pkind(p) != PK_SIMPLE && pkind(p) != PK_NESTED) return FillSpec{-2, true};   // a reference
+    if (pkind(p) != PK_SIMPLE && pkind(p) != PK_NESTED) return namedpicture(v);   // a reference
     if (pkind(p) == PK_NESTED) {
         if (prank(p) > 1) APLERR(ERR_RANK);
         W e = itemsof(p)[entryat(pocketcount(p), i)];
         if (!isref(e)) APLERR(ERR_DOMAIN);
         p = P(e);
         if (pkind(p) == PK_NESTED) APLERR(ERR_DOMAIN);
-        if (pkind(p) != PK_SIMPLE || ischars(p)) return FillSpec{-2, true};
+        if (pkind(p) != PK_SIMPLE || ischars(p)) return namedpicture(e);
         i = 0;
     } else if (ischars(p)) {
-        return FillSpec{-2, true};
+        return namedpicture(v);
     }
     UW n = pocketcount(p);
-    if (n == 0) return FillSpec{dflt, false};
+    if (n == 0) return FillSpec{dflt, false, 0};
     double k = numelem(p, entryat(n, i));
     if (k != std::trunc(k) || std::fabs(k) > 32767) APLERR(ERR_DOMAIN);
-    return FillSpec{int32_t(k), false};
+    return FillSpec{int32_t(k), false, 0};
 }
 
 void grafx_setarea(int32_t parent) {

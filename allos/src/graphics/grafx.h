@@ -118,7 +118,8 @@ bool grafx_colorat(W v, UW i, uint8_t cell[4]);
 // A fill or marker spec: a number, or -2 with a named picture object.
 struct FillSpec {
     int32_t number;
-    bool named;   // the value names an object (a name or a reference)
+    bool named;    // the value names an object (a name or a reference)
+    int32_t obj;   // the Bitmap, Icon or Metafile it names now; 0 for none
 };
 FillSpec grafx_fillat(W v, UW i, int32_t dflt);
 

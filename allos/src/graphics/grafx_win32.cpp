@@ -6,10 +6,15 @@
 #include <cmath>
 #include <initializer_list>
 
+#include "controls/btndraw_win32.h"
 #include "controls/frames.h"
 #include "controls/frames_win32.h"
+#include "graphics/bitmap_win32.h"
+#include "graphics/dibgdi_win32.h"
 #include "graphics/fonts_win32.h"
 #include "graphics/grafx.h"
+#include "graphics/imagebytes.h"
+#include "graphics/imageobjs_win32.h"
 #include "guiobj/guisvc.h"
 #include "guiobj/guitable.h"
 #include "state/guard.h"
@@ -67,9 +72,9 @@ bool openline(int32_t fill) { return fill == -1 || fill == -2 || fill == -4; }
 
 // Make and select the pen and brush of item i of the object in objslot:
 // its line style and width, its FCol pen, its BCol behind hatches and
-// dashes, its FStyle fill in FillCol (FCol when FillCol is the default).
-// The fill spec number.
-int32_t setpen(ItemPen* p, W* objslot, UW i) {
+// dashes, its FStyle fill in FillCol (FCol when FillCol is the default),
+// or an 8 x 8 Bitmap's pattern.  The fill spec.
+FillSpec setpen(ItemPen* p, W* objslot, UW i) {
     W* o = P(*objslot);
     HDC dc = p->dc;
     uint8_t fcol[4], bcol[4], fillcol[4];
@@ -96,8 +101,32 @@ int32_t setpen(ItemPen* p, W* objslot, UW i) {
         if (fill.number == 0) p->brush = CreateSolidBrush(fc);
         else if (fill.number <= 6) p->brush = CreateHatchBrush(fill.number - 1, fc);
     }
+    if (guirec_class(fill.obj) == GC_BITMAP) p->brush = dibpatternbrush(imagebytes_bitmapdib(fill.obj), 0);
     p->oldbrush = static_cast<HBRUSH>(SelectObject(dc, p->brush ? p->brush : GetStockObject(NULL_BRUSH)));
-    return fill.number;
+    return fill;
+}
+
+// Picture object pic drawn into r in picture style mode; a Metafile's
+// recording is closed first, so that all drawn on it so far shows.
+void showpicture(HDC dc, int32_t pic, const RECT* r, int mode) {
+    if (guirec_class(pic) == GC_METAFILE) metaclose(pic);
+    drawpicturerect(dc, pic, r, mode, false);
+}
+
+// Whether a shape is filled with a picture drawn through it: one named by
+// its fill spec that no pattern brush stands for.
+bool picturefill(const ItemPen& p, const FillSpec& fill) { return fill.obj && !p.brush; }
+
+// Fill the shape that draw makes with picture object pic, tiled over box.
+template <class F>
+void fillpicture(HDC dc, int32_t pic, const PixRect& box, F draw) {
+    int saved = SaveDC(dc);
+    BeginPath(dc);
+    draw();
+    EndPath(dc);
+    RECT r{box.left, box.top, box.right + 1, box.bottom + 1};
+    if (SelectClipPath(dc, RGN_AND)) showpicture(dc, pic, &r, PS_TILE);
+    RestoreDC(dc, saved);
 }
 
 void restorepen(ItemPen* p) {
@@ -250,19 +279,55 @@ void drawmarkers(W* objslot, const GrafxItem& it) {
     }
 }
 
-// Item it of an Image: the system icon its Picture names (0 asterisk, 1
-// exclamation, 2 hand, 3 question; other numbers nothing) at its point, at
-// its own size or stretched to the item's Size.  Picture objects are not
-// drawn here yet.
-void drawimage(W* objslot, const GrafxItem& it) {
+// Item it of an Image: its Picture (a system icon by number: 0 asterisk, 1
+// exclamation, 2 hand, 3 question; or a Bitmap, Icon or Metafile object),
+// the icon or the picture's rectangle: at its point, stretched to the
+// item's Size or else at the picture's own size (an icon's the system's,
+// a Metafile's 100 x 100), grown by half the width of the Image's
+// EdgeStyle each side.  False when it shows nothing.
+struct ImagePlace {
+    HICON icon;
+    int32_t picture;
+    PixRect box;
+    int32_t edge, width;
+};
+bool imageplace(W* objslot, const GrafxItem& it, ImagePlace* out) {
     static const LPCWSTR icons[] = {IDI_ASTERISK, IDI_EXCLAMATION, IDI_HAND, IDI_QUESTION};
     FillSpec pic = grafx_fillat(P(*objslot)[grafx_word(GS_PICTURE)], it.index, -1);
-    if (pic.named || pic.number < 0 || pic.number > 3) return;
-    HICON icon = LoadIconW(nullptr, icons[pic.number]);
-    if (!icon) return;
-    const PixRect& b = it.box;
-    DrawIconEx(static_cast<HDC>(grafxds.dc), b.left, b.top, icon, b.right - b.left, b.bottom - b.top, 0, nullptr,
-               DI_NORMAL);
+    *out = ImagePlace{nullptr, pic.obj, it.box, 0, 0};
+    int32_t w = GetSystemMetrics(SM_CXICON), h = GetSystemMetrics(SM_CYICON);
+    if (pic.named) {
+        if (!pic.obj) return false;
+        if (guirec_class(pic.obj) == GC_BITMAP && !dibsize(imagebytes_bitmapdib(pic.obj), &w, &h)) w = h = 0;
+        if (guirec_class(pic.obj) == GC_METAFILE) w = h = 100;
+    } else {
+        if (pic.number < 0 || pic.number > 3) return false;
+        out->icon = LoadIconW(nullptr, icons[pic.number]);
+    }
+    PixRect& b = out->box;
+    if (b.right == b.left && b.bottom == b.top) b.right = b.left + w, b.bottom = b.top + h;
+    int32_t edge = grafx_edgeof(guirec_of(P(*objslot)), grafxds.parent);
+    if (edge != EDGE_DEFAULT) {
+        out->edge = edge;
+        out->width = borderwidth(edge);
+        int32_t g = out->width / 2;
+        pixbox_grow(&b, g, g, g, g);
+    }
+    return true;
+}
+
+void drawimage(W* objslot, const GrafxItem& it) {
+    ImagePlace at;
+    if (!imageplace(objslot, it, &at)) return;
+    HDC dc = static_cast<HDC>(grafxds.dc);
+    int32_t g = at.width / 2;
+    RECT r{at.box.left + g, at.box.top + g, at.box.right - g, at.box.bottom - g};
+    if (at.icon) DrawIconEx(dc, r.left, r.top, at.icon, r.right - r.left, r.bottom - r.top, 0, nullptr, DI_NORMAL);
+    else showpicture(dc, at.picture, &r, PS_SCALE);
+    if (at.width) {
+        RECT f{at.box.left - g, at.box.top - g, at.box.right + g, at.box.bottom + g};
+        draw3dframe(dc, &f, at.edge, at.width, 1, 0);
+    }
 }
 
 void drawitem(W* objslot, const GrafxItem& it) {
@@ -270,38 +335,61 @@ void drawitem(W* objslot, const GrafxItem& it) {
     const PixRect& b = it.box;
     // the pass's DC is saved around it: the raster operation ends with it
     if (!(grafxds.flags & DS_OUTLINE)) SetROP2(p.dc, grafx_drawmode(P(*objslot)));
+    // each shape drawn with the item's pen and brush, after any picture
+    // it is filled with has been drawn through it
+    auto shape = [&](const FillSpec& fill, auto draw, auto outline) {
+        if (picturefill(p, fill)) fillpicture(p.dc, fill.obj, b, draw);
+        outline();
+    };
     switch (it.cls) {
     case GC_POLY: {
         if (it.npts == 0) return;
-        int32_t fill = setpen(&p, objslot, it.index);
+        FillSpec fill = setpen(&p, objslot, it.index);
         // the cached pairs are laid out as POINTs
         const POINT* pts = reinterpret_cast<const POINT*>(it.pts);
-        // not filled (-1, -2, -4) is an open line; other negative styles close it unfilled
-        if (openline(fill)) Polyline(p.dc, pts, int(it.npts));
-        else Polygon(p.dc, pts, int(it.npts));
+        int n = int(it.npts);
+        auto polygon = [&] { Polygon(p.dc, pts, n); };
+        // not filled (-1, -4) is an open line; one filled with a picture is
+        // closed round it; other negative styles close it unfilled
+        shape(fill, polygon, [&] {
+            if (picturefill(p, fill) ? n > 2 : !openline(fill.number) || p.brush) polygon();
+            else Polyline(p.dc, pts, n);
+        });
         break;
     }
     case GC_RECT: {
-        setpen(&p, objslot, it.index);
+        FillSpec fill = setpen(&p, objslot, it.index);
         int32_t edge = grafx_edgeof(guirec_of(P(*objslot)), grafxds.parent);
-        if (it.rx || it.ry) RoundRect(p.dc, b.left, b.top, b.right, b.bottom, it.rx, it.ry);
-        else if (edge != EDGE_NONE && edge != EDGE_DEFAULT) edgerect(p.dc, b, edge, itemwidth(objslot, it.index));
-        else Rectangle(p.dc, b.left, b.top, b.right, b.bottom);
+        auto plain = [&] {
+            if (it.rx || it.ry) RoundRect(p.dc, b.left, b.top, b.right, b.bottom, it.rx, it.ry);
+            else Rectangle(p.dc, b.left, b.top, b.right, b.bottom);
+        };
+        shape(fill, plain, [&] {
+            if (!it.rx && !it.ry && edge != EDGE_NONE && edge != EDGE_DEFAULT)
+                edgerect(p.dc, b, edge, itemwidth(objslot, it.index));
+            else plain();
+        });
         break;
     }
     case GC_ELLIPSE:
-    case GC_CIRCLE:
-        setpen(&p, objslot, it.index);
-        switch (it.arc) {
-        case ARC_ARC: Arc(p.dc, b.left, b.top, b.right, b.bottom, it.sx, it.sy, it.ex, it.ey); break;
-        case ARC_CHORD: Chord(p.dc, b.left, b.top, b.right, b.bottom, it.sx, it.sy, it.ex, it.ey); break;
-        case ARC_PIE:
-            if (b.right > b.left && b.bottom > b.top) Pie(p.dc, b.left, b.top, b.right, b.bottom, it.sx, it.sy, it.ex, it.ey);
-            break;
-        case ARC_FULL: Ellipse(p.dc, b.left, b.top, b.right, b.bottom); break;
-        default: break;   // no other shape
-        }
+    case GC_CIRCLE: {
+        FillSpec fill = setpen(&p, objslot, it.index);
+        auto arc = [&] {
+            switch (it.arc) {
+            case ARC_ARC: Arc(p.dc, b.left, b.top, b.right, b.bottom, it.sx, it.sy, it.ex, it.ey); break;
+            case ARC_CHORD: Chord(p.dc, b.left, b.top, b.right, b.bottom, it.sx, it.sy, it.ex, it.ey); break;
+            case ARC_PIE:
+                if (b.right > b.left && b.bottom > b.top) Pie(p.dc, b.left, b.top, b.right, b.bottom, it.sx, it.sy, it.ex, it.ey);
+                break;
+            case ARC_FULL: Ellipse(p.dc, b.left, b.top, b.right, b.bottom); break;
+            default: break;   // no other shape
+            }
+        };
+        // an arc is a line: nothing to fill
+        if (it.arc == ARC_ARC) fill.obj = 0;
+        shape(fill, arc, arc);
         break;
+    }
     case GC_TEXT: return drawtext(objslot, it);
     case GC_MARKER: return drawmarkers(objslot, it);
     case GC_IMAGE: return drawimage(objslot, it);
@@ -365,6 +453,11 @@ void regionitem(W* objslot, const GrafxItem& it) {
         break;
     case GC_ELLIPSE:
     case GC_CIRCLE: r = CreateEllipticRgn(b.left, b.top, b.right, b.bottom); break;
+    case GC_IMAGE: {
+        ImagePlace at;
+        if (imageplace(objslot, it, &at)) r = CreateRectRgn(at.box.left, at.box.top, at.box.right, at.box.bottom);
+        break;
+    }
     default: r = CreateRectRgn(b.left, b.top, b.right + 1, b.bottom + 1); break;
     }
     addrgn(r);

@@ -3,6 +3,8 @@
 // Group (drawn over the frame its button class paints).
 #include <windows.h>
 
+#include <algorithm>
+
 #include "graphics/bitmap_win32.h"
 #include "graphics/dibgdi_win32.h"
 #include "graphics/grafx.h"
@@ -49,10 +51,22 @@ void drawonbitmap(int32_t n, int32_t bm) {
     if (screen) ReleaseDC(nullptr, screen);
 }
 
-// Record object n into Metafile mf's recording.
+// Record object n into Metafile mf's recording.  A picture smaller than
+// the object is given the object's extent first, so that what is drawn
+// keeps its size when the picture is shown.
 void recordonmetafile(int32_t n, int32_t mf) {
+    PixRect b;
+    if (!grafxbounds(n, &b, false)) return;
     HDC dc = metarecord(mf);
     if (!dc) return;
+    uint8_t* r = guirec(mf);
+    int w = imageobj_storedsize(r, RR_WIDTH, 1), h = imageobj_storedsize(r, RR_HEIGHT, 1);
+    if (b.right > w || b.bottom > h) {
+        w = std::max(w, int(b.right)), h = std::max(h, int(b.bottom));
+        SetWindowExtEx(dc, w, h, nullptr);
+        recset<float>(r, RR_WIDTH, float(w));
+        recset<float>(r, RR_HEIGHT, float(h));
+    }
     grafxds.dc = dc;
     grafx_setarea(mf);
     grafx_drawone(n);
