@@ -63,6 +63,19 @@ protected:
         COLORREF want;
         const char* why;
     };
+    // Every line refused with an APL error.
+    struct Refusal {
+        const char32_t* line;
+        const char* why;
+    };
+    void refuseall(std::initializer_list<Refusal> refusals) {
+        for (const Refusal& r : refusals) EXPECT_NE(runquiet(r.line), 0u) << r.why;
+    }
+    // The whole form painted again.
+    void repaint() {
+        InvalidateRect(form, nullptr, TRUE);
+        settle();
+    }
     void expectall(std::initializer_list<Probe> probes) {
         for (const Probe& p : probes) EXPECT_EQ(at(p.x, p.y), p.want) << p.why << " at " << p.x << "," << p.y;
     }
@@ -315,9 +328,7 @@ TEST_F(GrafxWindows, DrawModesAreRasterOperations) {
     run(U"'F.N'⎕WC'Rect'(20 20)(20 20)('FCol' 0 0 255)('FStyle' 0)('DrawMode' 6)");
     run(U"'F.M'⎕WC'Rect'(20 50)(20 20)('FCol' 255 255 0)('FStyle' 0)('DrawMode' 9)");
     run(U"'F.C'⎕WC'Rect'(20 80)(20 20)('FCol' 0 0 255)('FStyle' 0)");
-    settle();
-    InvalidateRect(form, nullptr, TRUE);
-    settle();
+    repaint();
     expectall({
         {30, 30, RGB(0, 255, 255), "red inverted"},
         {60, 30, RED, "yellow ANDed with red"},
@@ -327,16 +338,12 @@ TEST_F(GrafxWindows, DrawModesAreRasterOperations) {
     EXPECT_TRUE(holds(U"6 9 13≡F.(N M C).DrawMode"));
     run(U"'F.C'⎕WS'DrawMode' 6");
     EXPECT_TRUE(holds(U"6=F.C.DrawMode"));
-    struct Refusal {
-        const char32_t* line;
-        const char* why;
-    } refusals[] = {
+    refuseall({
         {U"'F.C'⎕WS'DrawMode' 0", "no raster operation 0"},
         {U"'F.C'⎕WS'DrawMode' 17", "nor beyond 16"},
         {U"'F.C'⎕WS'DrawMode' 2.5", "a whole number"},
         {U"'F.D'⎕WC'Rect'(1 1)(2 2)('DrawMode' ¯1)", "nor negative at creation"},
-    };
-    for (const Refusal& r : refusals) EXPECT_NE(runquiet(r.line), 0u) << r.why;
+    });
     EXPECT_TRUE(holds(U"6=F.C.DrawMode")) << "a refused value keeps the old one";
     EXPECT_TRUE(holds(U"0=⎕NC'F.D'")) << "nor is an object made";
 }
@@ -348,8 +355,7 @@ TEST_F(GrafxWindows, RectsWithAnEdgeStyleHaveThreeDimensionalEdges) {
     run(U"'F.P'⎕WC'Rect'(10 10)(30 30)('FCol' 255 0 0)('FStyle' 0)('EdgeStyle' 'Plinth')");
     run(U"'F.Q'⎕WC'Rect'(10 60)(30 30)('FCol' 255 0 0)('FStyle' 0)('EdgeStyle' 'Recess')('LWidth' 2)");
     run(U"'F.N'⎕WC'Rect'(10 110)(30 30)('FCol' 0 255 0)('FStyle' 0)('EdgeStyle' 'Default')");
-    InvalidateRect(form, nullptr, TRUE);
-    settle();
+    repaint();
     expectall({
         {10, 20, light, "a Plinth is lit on the left"},
         {20, 10, light, "and on top"},
@@ -382,9 +388,7 @@ TEST_F(GrafxWindows, ShapesFilledWithPicturesAndImagesShowingThem) {
     run(U"'F.Q'⎕WC'Poly'((60 60 100)(110 150 110))('FStyle'(⊂'big'))");
     run(U"'F.I'⎕WC'Image'(100 150)('Picture' 'big')");
     run(U"'F.J'⎕WC'Image'(100 200)('Picture' big)('Size' 30 30)");
-    settle();
-    InvalidateRect(form, nullptr, TRUE);
-    settle();
+    repaint();
     expectall({
         {17, 20, RED, "the pattern's red columns"},
         {21, 20, GREEN, "and its green ones"},
@@ -401,26 +405,20 @@ TEST_F(GrafxWindows, ShapesFilledWithPicturesAndImagesShowingThem) {
     });
     // a name of no picture fills with nothing
     run(U"'F.R'⎕WS'FStyle' 'nosuch'");
-    InvalidateRect(form, nullptr, TRUE);
-    settle();
+    repaint();
     EXPECT_EQ(at(17, 20), WHITE);
     EXPECT_EQ(at(10, 20), BLACK) << "the outline stays";
     // what is drawn on a Metafile is recorded, and shows where the Metafile is shown
     run(U"'mf'⎕WC'Metafile'");
     run(U"'mf.R'⎕WC'Rect'(0 0)(100 100)('Coord' 'Pixel')('FCol' 255 0 0)('FStyle' 0)");
     run(U"'F.M'⎕WC'Image'(110 240)('Picture' 'mf')('Size' 40 40)");
-    InvalidateRect(form, nullptr, TRUE);
-    settle();
+    repaint();
     EXPECT_EQ(at(260, 130), RED) << "the recorded Rect";
-    struct Refusal {
-        const char32_t* line;
-        const char* why;
-    } refusals[] = {
+    refuseall({
         {U"'F.R'⎕WS'FStyle'(⊂⊂'big')", "a nested item in a nested spec"},
         {U"'F.R'⎕WS'FStyle'(2 1⍴'big' 'p8')", "a spec of rank 2"},
         {U"v←3 ⋄ 'F.I'⎕WS'Picture' 'v'", "a name of a variable"},
-    };
-    for (const Refusal& r : refusals) EXPECT_NE(runquiet(r.line), 0u) << r.why;
+    });
     EXPECT_TRUE(holds(U"'nosuch'≡F.R.FStyle")) << "a refused spec keeps the old one";
     EXPECT_TRUE(holds(U"'big'≡F.I.Picture"));
 }
