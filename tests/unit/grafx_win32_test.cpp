@@ -2,6 +2,7 @@
 // by pixel from the form they are drawn on.
 #include <windows.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -248,6 +249,9 @@ TEST_F(GrafxWindows, HitRegionsFollowTheShapes) {
         {U"'F.T'⎕WC'Poly'((150 150 190)(10 60 10))('FStyle' 0)", "F.T", 20, 160, true, "inside a filled Poly"},
         {U"'F.C'⎕WC'Circle'(150 150)('Radius' 20)", "F.C", 150, 150, true, "the centre of a Circle"},
         {U"", "F.C", 133, 133, false, "beyond its edge, inside its box"},
+        {U"'F.X'⎕WC'Text' 'Hello'(100 200)", "F.X", 210, 105, true, "inside a Text's line"},
+        {U"", "F.X", 200, 130, false, "below it"},
+        {U"", "F.X", 280, 105, false, "beyond its end"},
     };
     for (const Case& c : cases) {
         if (*c.make) run(c.make);
@@ -421,6 +425,31 @@ TEST_F(GrafxWindows, ShapesFilledWithPicturesAndImagesShowingThem) {
     });
     EXPECT_TRUE(holds(U"'nosuch'≡F.R.FStyle")) << "a refused spec keeps the old one";
     EXPECT_TRUE(holds(U"'big'≡F.I.Picture"));
+}
+
+TEST_F(GrafxWindows, ANewFontPaintsOnlyWhereTheTextWasAndIs) {
+    run(U"'fnt'⎕WC'Font'('PName' 'Arial')('Size' 12)");
+    run(U"'F.T'⎕WC'Text' 'Hello'(50 40)('FontObj' fnt)('FCol' 255 0 0)");
+    run(U"'F.R'⎕WC'Rect'(120 200)(20 20)('FCol' 0 255 0)('FStyle' 0)");
+    settle();
+    ValidateRect(form, nullptr);
+    run(U"'fnt'⎕WS'Size' 30");
+    RECT box, client;
+    ASSERT_TRUE(GetUpdateRect(form, &box, FALSE)) << "something is to be painted";
+    GetClientRect(form, &client);
+    EXPECT_LE(box.left, 40);
+    EXPECT_LE(box.top, 50);
+    EXPECT_LT(box.right, 200) << "not the whole window";
+    EXPECT_LT(box.bottom, 120);
+    // the larger text fits in what is painted: red reaches further right than 12 points would
+    settle();
+    int rightmost = 0;
+    for (int x = 40; x < 200; x++)
+        for (int y = 50; y < 90; y++)
+            if (at(x, y) == RED) rightmost = std::max(rightmost, x);
+    EXPECT_GT(rightmost, 80) << "the text in its new size";
+    EXPECT_LT(rightmost, box.right);
+    EXPECT_EQ(at(210, 130), GREEN) << "the Rect is not drawn over";
 }
 
 }  // namespace

@@ -444,12 +444,15 @@ int32_t widestline(W* objslot) {
     return coord_round(m);
 }
 
-// Measure and draw object n with the pass's area and DC.
+// Measure and draw object n with the pass's area and DC; the first pass
+// after a change gives it its hit region as well.
 void drawobj(int32_t n) {
     ProtectedLocal o;
     protpush(&o, si_ref(A(guiobj_at(n))));
-    grafxds.flags = DS_ACTIVE;
+    bool region = grafxsvc.startregion && grafxsvc.startregion(n);
+    grafxds.flags = DS_ACTIVE | (region ? DS_REGION : 0);
     grafx_draw(&o.pocket);
+    if (region) grafxsvc.keepregion(n);
     protdrop(&o);
 }
 

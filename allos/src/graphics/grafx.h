@@ -105,6 +105,10 @@ struct GrafxServices {
     void (*regionitem)(W* objslot, const GrafxItem& it);
     // Drawn object n changed (its values, its OnTop level): show it anew.
     void (*changed)(int32_t n);
+    // Drawing object n is to build its hit region too (it has none yet):
+    // whether one was started; and the region built kept as its own.
+    bool (*startregion)(int32_t n);
+    void (*keepregion)(int32_t n);
 };
 extern GrafxServices grafxsvc;
 

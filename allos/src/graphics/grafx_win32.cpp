@@ -151,46 +151,62 @@ void edgerect(HDC dc, const PixRect& b, int32_t style, int w) {
 
 // The font a Text object writes in: its own or the one it inherits; on a
 // device that takes no default (a Printer's), the device's own.
-HFONT grafx_textfont(int32_t n) {
+HFONT grafx_textfont(int32_t n, HDC dc) {
     HFONT f = objfont(n);
-    return f ? f : static_cast<HFONT>(GetCurrentObject(static_cast<HDC>(grafxds.dc), OBJ_FONT));
+    return f ? f : static_cast<HFONT>(GetCurrentObject(dc, OBJ_FONT));
 }
 
-// Item it of a Text object: its line (or lines) at its point, placed by
-// HAlign (0 left, 1 centre, 2 right of the point) and VAlign (0 baseline,
-// 1 middle, 2 below the internal leading, 3 bottom, else top on the point).
-void drawtext(W* objslot, const GrafxItem& it) {
-    HDC dc = static_cast<HDC>(grafxds.dc);
-    W* o = P(*objslot);
+// Item it of a Text object as it is written on dc: its text, its font (the
+// old one selected back by the caller), the top-left corner of its lines
+// placed by HAlign (0 left, 1 centre, 2 right of the point) and VAlign (0
+// baseline, 1 middle, 2 below the internal leading, 3 bottom, else top on
+// the point), its extent and its line height.
+struct TextLayout {
     char16_t text[1024];
-    UW n = grafx_textat(o, it.index, text, 1024);
-    const wchar_t* t = reinterpret_cast<const wchar_t*>(text);
-    HGDIOBJ oldfont = SelectObject(dc, grafx_textfont(recnumber(guirec_of(o))));
+    UW n;
+    HGDIOBJ oldfont;
+    int x, y, w, h, line;
+};
+void textlayout(HDC dc, W* o, const GrafxItem& it, TextLayout* t) {
+    t->n = grafx_textat(o, it.index, t->text, 1024);
+    const wchar_t* s = reinterpret_cast<const wchar_t*>(t->text);
+    t->oldfont = SelectObject(dc, grafx_textfont(recnumber(guirec_of(o)), dc));
     TEXTMETRICW tm;
     GetTextMetricsW(dc, &tm);
     bool multi = false;
-    for (UW k = 0; k < n && !multi; k++) multi = text[k] == u'\n';
-    int w, h;
+    for (UW k = 0; k < t->n && !multi; k++) multi = t->text[k] == u'\n';
     if (multi) {
         RECT rc{0, 0, 0, 0};
-        DrawTextW(dc, t, int(n), &rc, DT_CALCRECT | DT_NOPREFIX);
-        w = rc.right - rc.left, h = rc.bottom - rc.top;
+        DrawTextW(dc, s, int(t->n), &rc, DT_CALCRECT | DT_NOPREFIX);
+        t->w = rc.right - rc.left, t->h = rc.bottom - rc.top;
     } else {
         SIZE e{0, 0};
-        GetTextExtentPoint32W(dc, t, int(n), &e);
-        w = e.cx, h = e.cy;
+        GetTextExtentPoint32W(dc, s, int(t->n), &e);
+        t->w = e.cx, t->h = e.cy;
     }
-    int x = it.box.left, y = it.box.top;
+    t->line = tm.tmHeight;
+    t->x = it.box.left, t->y = it.box.top;
     int halign = int(grafx_numat(o[grafx_word(GS_HALIGN)], it.index, 0)), valign = int(grafx_numat(o[grafx_word(GS_VALIGN)], it.index, 4));
-    if (halign == 1) x -= w / 2;
-    if (halign == 2) x -= w;
+    if (halign == 1) t->x -= t->w / 2;
+    if (halign == 2) t->x -= t->w;
     switch (valign) {
-    case 0: y += tm.tmDescent - h; break;
-    case 1: y -= h / 2; break;
-    case 2: y -= tm.tmInternalLeading; break;
-    case 3: y -= h; break;
+    case 0: t->y += tm.tmDescent - t->h; break;
+    case 1: t->y -= t->h / 2; break;
+    case 2: t->y -= tm.tmInternalLeading; break;
+    case 3: t->y -= t->h; break;
     default: break;
     }
+}
+
+// Item it of a Text object: its line (or lines) where textlayout places them.
+void drawtext(W* objslot, const GrafxItem& it) {
+    HDC dc = static_cast<HDC>(grafxds.dc);
+    W* o = P(*objslot);
+    TextLayout t;
+    textlayout(dc, o, it, &t);
+    const wchar_t* text = reinterpret_cast<const wchar_t*>(t.text);
+    UW n = t.n;
+    int x = t.x, y = t.y;
     uint8_t fcol[4], bcol[4];
     grafx_colorat(o[grafx_word(GS_FCOL)], it.index, fcol);
     grafx_colorat(o[grafx_word(GS_BCOL)], it.index, bcol);
@@ -204,8 +220,8 @@ void drawtext(W* objslot, const GrafxItem& it) {
     for (UW a = 0; a <= n;) {
         UW b = a;
         while (b < n && text[b] != u'\r' && text[b] != u'\n') b++;
-        ExtTextOutW(dc, x, y, 0, nullptr, t + a, UINT(b - a), nullptr);
-        y += tm.tmHeight;
+        ExtTextOutW(dc, x, y, 0, nullptr, text + a, UINT(b - a), nullptr);
+        y += t.line;
         if (b < n && text[b] == u'\r') b++;
         a = b + 1;
     }
@@ -213,7 +229,7 @@ void drawtext(W* objslot, const GrafxItem& it) {
     SetBkMode(dc, oldmode);
     SetBkColor(dc, oldbc);
     SetTextColor(dc, oldfc);
-    SelectObject(dc, oldfont);
+    SelectObject(dc, t.oldfont);
 }
 
 // The markers of polyline it of a Marker object: at every point the symbol
@@ -453,6 +469,17 @@ void regionitem(W* objslot, const GrafxItem& it) {
         break;
     case GC_ELLIPSE:
     case GC_CIRCLE: r = CreateEllipticRgn(b.left, b.top, b.right, b.bottom); break;
+    case GC_TEXT:
+        if (HDC dc = GetDC(nullptr)) {
+            TextLayout t;
+            textlayout(dc, P(*objslot), it, &t);
+            SelectObject(dc, t.oldfont);
+            ReleaseDC(nullptr, dc);
+            // an inactive text has its highlight copy a pixel right and below
+            int grey = !(grafxds.flags & DS_ACTIVE);
+            r = CreateRectRgn(t.x, t.y, t.x + t.w + grey, t.y + t.h + grey);
+        }
+        break;
     case GC_IMAGE: {
         ImagePlace at;
         if (imageplace(objslot, it, &at)) r = CreateRectRgn(at.box.left, at.box.top, at.box.right, at.box.bottom);
@@ -474,6 +501,25 @@ void dropregion(int32_t n) {
     if (!grafx_isdrawn(r)) return;
     if (HRGN h = regionof(r)) DeleteObject(h);
     recset<intptr_t>(r, DR_REGION, 0);
+}
+
+// A pass over object n (0: any) is to build its hit region: when it has
+// none yet, an empty one is started (one a failed pass left is dropped).
+bool startregion(int32_t n) {
+    if (n && regionof(guirec(n))) return false;
+    if (accum) DeleteObject(accum);
+    accum = CreateRectRgn(0, 0, 0, 0);
+    return accum != nullptr;
+}
+// The region built kept as object n's: the rectangle of the pass's bounds
+// when no shape gave it any.
+void keepregion(int32_t n) {
+    if (!accum) return;
+    dropregion(n);
+    const PixRect& b = grafxds.bounds;
+    if (emptyrgn(accum) && !pixbox_empty(b)) addrgn(CreateRectRgn(b.left, b.top, b.right, b.bottom));
+    recset<intptr_t>(guirec(n), DR_REGION, reinterpret_cast<intptr_t>(accum));
+    accum = nullptr;
 }
 
 // A drawn object is made by its measuring pass; it is shown at once.
@@ -503,25 +549,43 @@ bool grafxbounds(int32_t n, PixRect* out, bool region) {
     int32_t parent = guiparent(n);
     grafxds.dc = nullptr;
     grafx_setarea(parent);
-    if (region) accum = CreateRectRgn(0, 0, 0, 0);
+    bool built = region && startregion(0);
     bool ok = false;
     guarded([&] {
         ProtectedLocal o;
         protpush(&o, si_ref(A(guiobj_at(n))));
-        grafxds.flags = DS_ACTIVE | (region && accum ? DS_REGION : 0);
+        grafxds.flags = DS_ACTIVE | (built ? DS_REGION : 0);
         ok = grafx_draw(&o.pocket) == 1;
         protdrop(&o);
     });
     grafxds.flags = 0;
-    if (region && accum) {
-        dropregion(n);
-        const PixRect& b = grafxds.bounds;
-        if (emptyrgn(accum) && !pixbox_empty(b)) addrgn(CreateRectRgn(b.left, b.top, b.right, b.bottom));
-        recset<intptr_t>(guirec(n), DR_REGION, reinterpret_cast<intptr_t>(accum));
-        accum = nullptr;
-    }
+    if (built) keepregion(n);
     if (ok && out) *out = grafxds.bounds;
     return ok;
+}
+
+void grafx_refresh(int32_t n) {
+    HWND w = win_ofobject(guiparent(n));
+    if (!w) return;
+    // where it was (while its region is still that of the old values) and where it is now
+    auto box = [](int32_t k, RECT* r) {
+        HRGN g = grafx_region(k);
+        if (!g || GetRgnBox(g, r) == NULLREGION) return false;
+        InflateRect(r, 1, 1);
+        return true;
+    };
+    RECT was, now;
+    bool had = box(n, &was);
+    dropregion(n);
+    grafxfreecache(n);
+    PixRect b;
+    bool has = grafxbounds(n, &b, true) && box(n, &now);
+    // the bounds hold the widest line, which the region does not
+    RECT lines{b.left - 1, b.top - 1, b.right + 1, b.bottom + 1};
+    if (has) UnionRect(&now, &now, &lines);
+    if (!had || !has) return (void)InvalidateRect(w, nullptr, TRUE);
+    InvalidateRect(w, &was, TRUE);
+    InvalidateRect(w, &now, TRUE);
 }
 
 HRGN grafx_region(int32_t n) {
@@ -542,4 +606,6 @@ void grafx_install() {
     grafxsvc.drawitem = drawitem;
     grafxsvc.regionitem = regionitem;
     grafxsvc.changed = changed;
+    grafxsvc.startregion = startregion;
+    grafxsvc.keepregion = keepregion;
 }

@@ -50,6 +50,10 @@ void grafx_invalidate(int32_t n);
 // and, with region set, its hit region made anew into its record.  False
 // when it is no drawn object or a coordinate overflowed.
 bool grafxbounds(int32_t n, PixRect* out, bool region);
+// Show drawn object n anew after something it is drawn with changed (its
+// font): the parts of its parent's window it covered and covers now are
+// painted again, the whole window when either is not known.
+void grafx_refresh(int32_t n);
 // Its hit region (null until made).
 HRGN grafx_region(int32_t n);
 // The window side of destroying object n when it is a drawn one (its
