@@ -452,4 +452,46 @@ TEST_F(GrafxWindows, ANewFontPaintsOnlyWhereTheTextWasAndIs) {
     EXPECT_EQ(at(210, 130), GREEN) << "the Rect is not drawn over";
 }
 
+TEST_F(GrafxWindows, DraggedObjectsShowTheirOutlineAndMoveWhereDropped) {
+    run(U"'F.R'⎕WC'Rect'(20 20)(30 30)('FCol' 255 0 0)('FStyle' 0)('Dragable' 1)");
+    run(U"'F.E'⎕WC'Ellipse'(100 20)(40 40)('FCol' 255 0 0)('FStyle' 0)('Dragable' 2)");
+    settle();
+    EXPECT_TRUE(holds(U"1 2≡F.(R E).Dragable"));
+    int32_t rect = objectnamed("F.R"), ell = objectnamed("F.E");
+    HDC dc = GetDC(form);
+    grafx_dragoutline(dc, rect, 50, 10);
+    grafx_dragoutline(dc, ell, 100, 0);
+    ReleaseDC(form, dc);
+    expectall({
+        {80, 30, BLACK, "the box's top edge, inverted"},
+        {80, 45, WHITE, "an outline only"},
+        {120, 120, BLACK, "the Ellipse's own outline"},
+        {140, 120, WHITE, "unfilled"},
+        {121, 101, WHITE, "no box round it"},
+        {30, 30, RED, "the objects stay where they are"},
+    });
+    dc = GetDC(form);
+    grafx_dragoutline(dc, rect, 50, 10);
+    grafx_dragoutline(dc, ell, 100, 0);
+    ReleaseDC(form, dc);
+    expectall({{80, 30, WHITE, "drawn again, the outline goes"}, {120, 120, WHITE, "both"}});
+    // dropped 50 right and 10 down: its points in its own units
+    grafx_dragend(rect, 50, 10);
+    settle();
+    EXPECT_TRUE(holds(U"30 70≡F.R.Points"));
+    expectall({{80, 40, RED, "drawn at its new place"}, {30, 25, WHITE, "and gone from the old"}});
+    RECT client;
+    GetClientRect(form, &client);
+    run(U"'F.P'⎕WC'Rect'(10 10)(10 10)('Coord' 'Prop')");
+    grafx_dragend(objectnamed("F.P"), 29, 17);
+    EXPECT_TRUE(holds(U"(10 10+100×17 29÷" + wide(std::to_string(client.bottom).c_str()) + U" " +
+                      wide(std::to_string(client.right).c_str()) + U")≡F.P.Points"))
+        << "Prop units";
+    refuseall({
+        {U"'F.R'⎕WS'Dragable' 3", "Dragable is 0, 1 or 2"},
+        {U"'F.R'⎕WS'Dragable' ¯1", "not negative"},
+    });
+    EXPECT_TRUE(holds(U"1=F.R.Dragable"));
+}
+
 }  // namespace

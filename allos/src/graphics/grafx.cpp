@@ -445,15 +445,57 @@ int32_t widestline(W* objslot) {
 }
 
 // Measure and draw object n with the pass's area and DC; the first pass
-// after a change gives it its hit region as well.
-void drawobj(int32_t n) {
+// after a change gives it its hit region as well (not in outline mode).
+void drawobj(int32_t n, bool outline) {
     ProtectedLocal o;
     protpush(&o, si_ref(A(guiobj_at(n))));
-    bool region = grafxsvc.startregion && grafxsvc.startregion(n);
-    grafxds.flags = DS_ACTIVE | (region ? DS_REGION : 0);
+    bool region = !outline && grafxsvc.startregion && grafxsvc.startregion(n);
+    grafxds.flags = DS_ACTIVE | (region ? DS_REGION : 0) | (outline ? DS_OUTLINE : 0);
     grafx_draw(&o.pocket);
     if (region) grafxsvc.keepregion(n);
     protdrop(&o);
+}
+
+// The point array held in slot, each element plus d[i mod stride] (y and
+// x alternate in a (y x) vector and in the rows of a matrix): a new array
+// of reals into out.
+void shifted(W* slot, const double* d, UW stride, W* out) {
+    W* v = P(*slot);
+    if (ischars(v)) APLERR(ERR_DOMAIN);
+    UW n = pocketcount(v);
+    *out = A(prank(v) == 2 ? getmatrix(ET_FLOAT, pshape(v)[0], pshape(v)[1]) : getarray(ET_FLOAT, prank(v), n));
+    v = P(*slot);
+    double* z = static_cast<double*>(pdata(P(*out)));
+    for (UW i = 0; i < n; i++) z[i] = numelem(v, i) + d[i % stride];
+}
+
+// A Points value held in slot moved by d (y, x): a point array, the pair
+// (y values)(x values), or a vector of polylines of either form.
+void movedpoints(W* slot, const double d[2], W* out) {
+    W* v = P(*slot);
+    if (pkind(v) == PK_SIMPLE) return shifted(slot, d, 2, out);
+    UW k = pocketcount(v);
+    bool lines = k > 0;
+    for (UW i = 0; lines && i < k; i++) {
+        W e = itemsof(v)[i];
+        lines = isref(e) && (pkind(P(e)) == PK_NESTED || prank(P(e)) == 2);
+    }
+    if (!lines && k != 2) APLERR(ERR_LENGTH);
+    W* z = getarray(ET_NESTED, 1, k);
+    std::memset(itemsof(z), 0, k * sizeof(W));
+    *out = A(z);
+    for (UW i = 0; i < k; i++) {
+        ProtectedLocal item, res;
+        protpush(&item, si_ref(itemsof(P(*slot))[i]));
+        protpush(&res);
+        if (!isref(item.pocket) || (!lines && pkind(P(item.pocket)) != PK_SIMPLE)) APLERR(ERR_DOMAIN);
+        if (lines) movedpoints(&item.pocket, d, &res.pocket);
+        else shifted(&item.pocket, d + i, 1, &res.pocket);
+        itemsof(P(*out))[i] = res.pocket;
+        res.pocket = 0;
+        protdrop(&res);
+        protdrop(&item);
+    }
 }
 
 // Whether box b (the bounds, lines included) meets clip.
@@ -477,14 +519,40 @@ int grafx_paintchildren(int32_t n, const PixRect* clip, int level) {
             PixRect b;
             if (clip && grafx_knownbounds(c, &b) && !meets(b, *clip)) continue;
             count++;
-            drawobj(c);
+            drawobj(c, false);
         }
     });
     return count;
 }
 
 void grafx_drawone(int32_t n) {
-    guarded([&] { drawobj(n); });
+    guarded([&] { drawobj(n, false); });
+}
+
+void grafx_drawoutline(int32_t n) {
+    guarded([&] { drawobj(n, true); });
+}
+
+void grafx_movepoints(int32_t n, int32_t dx, int32_t dy) {
+    int32_t parent = guiparent(n);
+    grafx_setarea(parent);
+    int coord = guirec(n)[DR_COORD];
+    grafx_setcoord(coord == CO_INHERIT ? gui_coordsystem(parent) : coord);
+    // the pixels of one unit: the coordinates are linear in each direction
+    double ux = grafxds.xreal(1, true), uy = grafxds.yreal(1, true);
+    if (ux == 0 || uy == 0 || !isref(guiobj_at(n)[grafx_word(GS_POINTS)])) return;
+    const double d[2] = {dy / uy, dx / ux};
+    ProtectedLocal pts, out;
+    protpush(&pts, si_ref(guiobj_at(n)[grafx_word(GS_POINTS)]));
+    protpush(&out);
+    movedpoints(&pts.pocket, d, &out.pocket);
+    W* w = &guiobj_at(n)[grafx_word(GS_POINTS)];
+    _relpref(w);
+    *w = out.pocket;
+    out.pocket = 0;
+    protdrop(&out);
+    protdrop(&pts);
+    grafxfreecache(n);
 }
 
 int grafx_slot(int cls, int prop) {

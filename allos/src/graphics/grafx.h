@@ -59,8 +59,8 @@ int32_t grafx_edgeof(const uint8_t* r, int32_t parent);
 int grafx_drawmode(W* obj);
 // Forget the bounds kept in drawn record r.
 void grafx_forgetbounds(uint8_t* r);
-// Record flag bits: painted (both needed), dragged as its own shape, the OnTop level.
-constexpr uint32_t GF_PAINTED = 0x20, GF_DRAGSHAPE = 0x40000;
+// Record flag bits: painted (both needed), the OnTop level.
+constexpr uint32_t GF_PAINTED = 0x20;
 constexpr int GF_ONTOPSHIFT = 16;
 inline int grafx_ontop(const uint8_t* rec) { return int(recflags(rec) >> GF_ONTOPSHIFT & 3); }
 
@@ -147,6 +147,11 @@ int grafx_paintchildren(int32_t n, const PixRect* clip, int level);
 // Measure and draw drawn object n alone, its parent's area loaded; an
 // error in its values leaves it undrawn.
 void grafx_drawone(int32_t n);
+// The same in outline mode: the shapes' lines only, in the DC's own pen.
+void grafx_drawoutline(int32_t n);
+// Move the points of drawn object n by dx and dy pixels (in its own
+// coordinates, its values written anew) and release its cache.
+void grafx_movepoints(int32_t n, int32_t dx, int32_t dy);
 // Check the values of drawn object obj (0: the one being made from the
 // staged values) by measuring a temporary copy holding the staged values
 // and, for the others, obj's; for an existing object the staged values

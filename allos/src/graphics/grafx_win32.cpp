@@ -87,6 +87,12 @@ FillSpec setpen(ItemPen* p, W* objslot, UW i) {
     COLORREF pc = 0, bc = 0, fc = 0;
     bool haspen = cellcolour(fcol, &pc);
     p->oldmode = SetBkMode(dc, bgiven && bcol[0] != 0 && fill.number != -1 ? OPAQUE : TRANSPARENT);
+    if (grafxds.flags & DS_OUTLINE) {
+        // the lines alone, in the caller's pen
+        p->oldbk = GetBkColor(dc);
+        p->oldbrush = static_cast<HBRUSH>(SelectObject(dc, GetStockObject(NULL_BRUSH)));
+        return FillSpec{fill.number, false, 0};
+    }
     if (!haspen || style < 0 || style > 6) style = PS_NULL;
     if (style != PS_SOLID && style != PS_NULL && width > 1) {
         LOGBRUSH lb{BS_SOLID, pc, 0};
@@ -204,6 +210,11 @@ void drawtext(W* objslot, const GrafxItem& it) {
     W* o = P(*objslot);
     TextLayout t;
     textlayout(dc, o, it, &t);
+    if (grafxds.flags & DS_OUTLINE) {
+        grafx_outlinebox(dc, PixRect{t.x, t.y, t.x + t.w, t.y + t.h});
+        SelectObject(dc, t.oldfont);
+        return;
+    }
     const wchar_t* text = reinterpret_cast<const wchar_t*>(t.text);
     UW n = t.n;
     int x = t.x, y = t.y;
@@ -336,6 +347,11 @@ void drawimage(W* objslot, const GrafxItem& it) {
     ImagePlace at;
     if (!imageplace(objslot, it, &at)) return;
     HDC dc = static_cast<HDC>(grafxds.dc);
+    // in outline the pictures of several items show as their rectangles
+    if (grafxds.flags & DS_OUTLINE) {
+        if (grafxds.items > 1) grafx_outlinebox(dc, at.box);
+        return;
+    }
     int32_t g = at.width / 2;
     RECT r{at.box.left + g, at.box.top + g, at.box.right - g, at.box.bottom - g};
     if (at.icon) DrawIconEx(dc, r.left, r.top, at.icon, r.right - r.left, r.bottom - r.top, 0, nullptr, DI_NORMAL);
@@ -381,7 +397,7 @@ void drawitem(W* objslot, const GrafxItem& it) {
             else Rectangle(p.dc, b.left, b.top, b.right, b.bottom);
         };
         shape(fill, plain, [&] {
-            if (!it.rx && !it.ry && edge != EDGE_NONE && edge != EDGE_DEFAULT)
+            if (!it.rx && !it.ry && edge != EDGE_NONE && edge != EDGE_DEFAULT && !(grafxds.flags & DS_OUTLINE))
                 edgerect(p.dc, b, edge, itemwidth(objslot, it.index));
             else plain();
         });
@@ -543,6 +559,12 @@ void changed(int32_t n) {
 }
 
 }  // namespace
+
+void grafx_outlinebox(HDC dc, const PixRect& b) {
+    const POINT p[5] = {{b.left, b.top}, {b.right, b.top}, {b.right, b.bottom}, {b.left, b.bottom}, {b.left, b.top}};
+    MoveToEx(dc, p[0].x, p[0].y, nullptr);
+    for (int k = 1; k < 5; k++) LineTo(dc, p[k].x, p[k].y);
+}
 
 bool grafxbounds(int32_t n, PixRect* out, bool region) {
     if (!grafx_isdrawn(guirec_try(n))) return false;

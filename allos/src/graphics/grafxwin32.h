@@ -50,6 +50,15 @@ void grafx_invalidate(int32_t n);
 // and, with region set, its hit region made anew into its record.  False
 // when it is no drawn object or a coordinate overflowed.
 bool grafxbounds(int32_t n, PixRect* out, bool region);
+// The outline of box b (its corners on the lines) in the DC's pen.
+void grafx_outlinebox(HDC dc, const PixRect& b);
+// A drag of drawn object n by dx, dy pixels: its outline drawn inverted on
+// dc, its parent's DC (the same call again takes it away): its own shape
+// when it is dragged as such (Dragable 2), else the box it covers.
+void grafx_dragoutline(HDC dc, int32_t n, int dx, int dy);
+// Drawn object n dropped dx, dy pixels from its place: its points moved
+// there and it is shown anew.
+void grafx_dragend(int32_t n, int dx, int dy);
 // Show drawn object n anew after something it is drawn with changed (its
 // font): the parts of its parent's window it covered and covers now are
 // painted again, the whole window when either is not known.

@@ -239,6 +239,8 @@ W GetSingleProp(int32_t n, int prop) {
         return wordvalue(translatewords, int(field(flags, GF_TRANSSHIFT, 2)));
     case GP_KEEPONCLOSE:
         return boolean(flags & GF_KEEPONCLOSE);
+    case GP_DRAGABLE:
+        return A(mkint(flags & GF_DRAGABLE ? 1 + (flags & GF_DRAGOWN ? 1 : 0) : 0));
     case GP_ACTIVE:
     case GP_VISIBLE:
         return boolean(flags & statebit(prop));
@@ -581,6 +583,9 @@ void SetSingleProp(int32_t n, int prop) {
         return;
     case GP_KEEPONCLOSE:
         setflags(n, GF_KEEPONCLOSE);
+        return;
+    case GP_DRAGABLE:
+        setflags(n, GF_DRAGABLE | GF_DRAGOWN);
         return;
     case GP_ACTIVE:
     case GP_VISIBLE:

@@ -1025,6 +1025,13 @@ void guiprop_convert(int prop, int32_t obj, W* val) {
         }
         return;
     }
+    case GP_DRAGABLE: {
+        int32_t m = val_short(v);
+        if (m < 0 || m > 2) APLERR(ERR_DOMAIN);
+        setfield(0, 1, m != 0);
+        setfield(18, 1, m == 2);
+        return;
+    }
     case GP_KEEPONCLOSE:
         setfield(31, 1, val_bool(v));
         propstage.keeponclosegiven = true;
