@@ -494,4 +494,29 @@ TEST_F(GrafxWindows, DraggedObjectsShowTheirOutlineAndMoveWhereDropped) {
     EXPECT_TRUE(holds(U"1=F.R.Dragable"));
 }
 
+TEST_F(GrafxWindows, TheMouseDragsADragableObjectAndDropsIt) {
+    run(U"'F.R'⎕WC'Rect'(20 20)(30 30)('FCol' 255 0 0)('FStyle' 0)('Dragable' 1)");
+    run(U"'F.S'⎕WC'Rect'(20 120)(30 30)('FCol' 0 255 0)('FStyle' 0)");
+    settle();
+    auto mouse = [&](UINT m, int x, int y) { SendMessageW(form, m, m == WM_LBUTTONUP ? 0 : MK_LBUTTON, MAKELPARAM(x, y)); };
+    // pressed on it and moved 50 right, 10 down: its outline follows
+    mouse(WM_LBUTTONDOWN, 30, 30);
+    mouse(WM_MOUSEMOVE, 60, 35);
+    mouse(WM_MOUSEMOVE, 80, 40);
+    expectall({{80, 30, BLACK, "the outline's top edge"}, {60, 25, WHITE, "none where it was on the way"}});
+    mouse(WM_LBUTTONUP, 80, 40);
+    settle();
+    EXPECT_TRUE(holds(U"30 70≡F.R.Points")) << "dropped on its form, which takes no DragDrop: moved";
+    expectall({{80, 40, RED, "drawn at its new place"}, {30, 25, WHITE, "gone from the old"}});
+    // one that is not Dragable stays; a press beside any starts nothing
+    mouse(WM_LBUTTONDOWN, 130, 30);
+    mouse(WM_MOUSEMOVE, 130, 80);
+    mouse(WM_LBUTTONUP, 130, 80);
+    settle();
+    EXPECT_TRUE(holds(U"20 120≡F.S.Points"));
+    // DragDrop's own processing, asked for from APL, moves the object's box corner there
+    run(U"1 ⎕NQ'F' 'DragDrop' 'F.R' 100 150 30 30");
+    EXPECT_TRUE(holds(U"100 150≡F.R.Points"));
+}
+
 }  // namespace

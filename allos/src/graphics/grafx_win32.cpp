@@ -629,5 +629,6 @@ void grafx_install() {
     grafxsvc.regionitem = regionitem;
     grafxsvc.changed = changed;
     grafxsvc.startregion = startregion;
+    guisvc.dragdrop = grafx_dropped;
     grafxsvc.keepregion = keepregion;
 }

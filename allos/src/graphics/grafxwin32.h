@@ -59,6 +59,14 @@ void grafx_dragoutline(HDC dc, int32_t n, int dx, int dy);
 // Drawn object n dropped dx, dy pixels from its place: its points moved
 // there and it is shown anew.
 void grafx_dragend(int32_t n, int dx, int dy);
+// A mouse message m (point lp) of window w of object n as a drag of its
+// drawn children: a press on a Dragable one starts it, moves move its
+// outline, the release drops it (DragDrop to the object under it).
+// Whether the message was the drag's.
+bool grafx_dragmessage(int32_t n, HWND w, UINT m, LPARAM lp);
+// DragDrop's default processing on target: drawn object obj, a child of
+// target, moved so that its box's corner is at top, left (pixels).
+void grafx_dropped(int32_t target, int32_t obj, int32_t top, int32_t left);
 // Show drawn object n anew after something it is drawn with changed (its
 // font): the parts of its parent's window it covered and covers now are
 // painted again, the whole window when either is not known.

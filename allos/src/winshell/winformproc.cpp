@@ -295,6 +295,7 @@ LRESULT formproc(HWND w, UINT m, WPARAM wp, LPARAM lp, WNDPROC base) {
     const uint8_t* rec = guirec_try(n);
     if (!rec) return formdefault(w, m, wp, lp, base);
     int cls = rec[RB_CLASS];
+    if (grafx_dragmessage(n, w, m, lp)) return 0;
     switch (m) {
     case WM_CREATE:
         SetScrollRange(w, SB_HORZ, 0, 0, FALSE);
