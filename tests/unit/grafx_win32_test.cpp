@@ -252,6 +252,11 @@ TEST_F(GrafxWindows, HitRegionsFollowTheShapes) {
         {U"'F.X'⎕WC'Text' 'Hello'(100 200)", "F.X", 210, 105, true, "inside a Text's line"},
         {U"", "F.X", 200, 130, false, "below it"},
         {U"", "F.X", 280, 105, false, "beyond its end"},
+        {U"'F.I'⎕WC'Image'(130 250)('Picture' 1)('EdgeStyle' 'Groove')", "F.I", 249, 140, true,
+         "an Image's edge of 2 pixels grows it by 1"},
+        {U"", "F.I", 248, 140, false, "and no more"},
+        {U"", "F.I", 265, 162, true, "its picture's own size, below"},
+        {U"", "F.I", 265, 164, false, "beyond"},
     };
     for (const Case& c : cases) {
         if (*c.make) run(c.make);
