@@ -19,7 +19,8 @@
 
 namespace {
 
-constexpr COLORREF WHITE = RGB(255, 255, 255), RED = RGB(255, 0, 0), GREEN = RGB(0, 255, 0), BLACK = 0;
+constexpr COLORREF WHITE = RGB(255, 255, 255), RED = RGB(255, 0, 0), GREEN = RGB(0, 255, 0), BLUE = RGB(0, 0, 255),
+                   BLACK = 0;
 
 class GrafxWindows : public GuiWindowFixture {
 protected:
@@ -301,6 +302,15 @@ TEST_F(GrafxWindows, DrawingOnABitmapChangesItsImage) {
     run(U"'b32.E'⎕WC'Ellipse'(0 0)(10 10)('Coord' 'Pixel')('FCol' 0 255 0)('FStyle' 0)");
     EXPECT_TRUE(holds(U"(0 255 0⊥⍨3⍴256)=(256*3)|b32.CBits[5;5]")) << "the Ellipse's middle";
     EXPECT_TRUE(holds(U"255=(256*3)|b32.CBits[1;1]")) << "its corner outside";
+    // what shows a Bitmap shows what is drawn on it without being asked to
+    run(U"'b3'⎕WC'Bitmap'('CBits'(10 10⍴255))");
+    run(U"'F.I'⎕WC'Image'(10 10)('Picture' 'b3')");
+    run(U"'F.Q'⎕WC'Rect'(10 100)(10 10)('FStyle' 'b3')");
+    repaint();
+    expectall({{11, 11, BLUE, "the Image before"}, {101, 11, BLUE, "the fill before"}});
+    run(U"'b3.R'⎕WC'Rect'(0 0)(10 10)('Coord' 'Pixel')('FCol' 255 0 0)('FStyle' 0)");
+    settle();
+    expectall({{11, 11, RED, "the Image after"}, {101, 11, RED, "the fill after"}});
 }
 
 TEST_F(GrafxWindows, StaticsAndGroupsShowTheirDrawnChildren) {
@@ -387,7 +397,6 @@ TEST_F(GrafxWindows, RectsWithAnEdgeStyleHaveThreeDimensionalEdges) {
 }
 
 TEST_F(GrafxWindows, ShapesFilledWithPicturesAndImagesShowingThem) {
-    const COLORREF BLUE = RGB(0, 0, 255);
     // 8 x 8 is a brush pattern: four red columns, four green
     run(U"'p8'⎕WC'Bitmap'('CBits'(8 8⍴4/16711680 65280))");
     run(U"'big'⎕WC'Bitmap'('CBits'(10 10⍴255))");
@@ -428,8 +437,9 @@ TEST_F(GrafxWindows, ShapesFilledWithPicturesAndImagesShowingThem) {
         {U"'F.R'⎕WS'FStyle'(2 1⍴'big' 'p8')", "a spec of rank 2"},
         {U"v←3 ⋄ 'F.I'⎕WS'Picture' 'v'", "a name of a variable"},
     });
-    EXPECT_TRUE(holds(U"'nosuch'≡F.R.FStyle")) << "a refused spec keeps the old one";
-    EXPECT_TRUE(holds(U"'big'≡F.I.Picture"));
+    // a name is kept made absolute, as FontObj keeps one
+    EXPECT_TRUE(holds(U"'#.nosuch'≡F.R.FStyle")) << "a refused spec keeps the old one";
+    EXPECT_TRUE(holds(U"'#.big'≡F.I.Picture"));
 }
 
 TEST_F(GrafxWindows, ANewFontPaintsOnlyWhereTheTextWasAndIs) {

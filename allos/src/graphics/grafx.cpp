@@ -9,6 +9,7 @@
 
 #include "guiobj/guidq.h"
 #include "guiobj/guilayout.h"
+#include "guiobj/guinames.h"
 #include "guiobj/guistage.h"
 #include "guiobj/guitable.h"
 #include "memory/collect.h"
@@ -62,9 +63,11 @@ W* nesteditem(W* v, UW i) {
 
 // The spec of a value that names an object by name or reference: -2 and
 // the picture object it names now (0 when it names none or no picture).
+// A name given alone is kept made absolute, so that it names the same
+// object from wherever the object is drawn.
 FillSpec namedpicture(W e) {
     ProtectedLocal name;
-    protpush(&name, si_ref(e));
+    protpush(&name, si_ref(gui_isnamedref(e) ? gui_namedrefname(e) : e));
     int32_t obj = gui_objofitem(&name.pocket);
     protdrop(&name);
     int cls = guirec_class(obj);
@@ -696,6 +699,16 @@ bool grafx_staged() {
 
 int32_t grafx_validate(int32_t obj) {
     int cls = propstage.cls;
+    // a picture named alone (FStyle, a Marker's Style, an Image's Picture: all slot 5) is kept by its absolute name
+    if (int item = grafx_stageitem(GS_FSTYLE); cls != GC_TEXT)
+        if (W v = stage_item(item); isref(v) && ischars(P(v)) && prank(P(v)) <= 1 && pocketcount(P(v))) {
+            ProtectedLocal name, ref;
+            protpush(&name, si_ref(v));
+            protpush(&ref, gui_namedref(&name.pocket));
+            stage_put(item, &ref.pocket);
+            protdrop(&ref);
+            protdrop(&name);
+        }
     ProtectedLocal tmp;
     protpush(&tmp);
     guiobj_new(&tmp.pocket, SK_DRAWN, cls);
@@ -814,6 +827,7 @@ W grafx_getprop(int32_t n, int prop) {
     W* o = guiobj_at(n);
     int cls = guirec_of(o)[RB_CLASS];
     W v = slotvalue(o, grafx_slot(cls, prop));
+    if (gui_isnamedref(v)) return gui_namedrefshow(v);
     if (isref(v)) return si_ref(v);
     switch (prop) {
     case GP_POINTS: return A(getmatrix(ET_INT32, 0, 0));

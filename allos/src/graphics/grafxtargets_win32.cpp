@@ -12,8 +12,33 @@
 #include "graphics/imagebytes.h"
 #include "graphics/imageobjs_win32.h"
 #include "guiobj/guitable.h"
+#include "state/guard.h"
 
 namespace {
+
+// The drawn objects that show picture pic (an Image's Picture, a shape's
+// picture fill) are shown anew.  Not again from within: a Bitmap may show
+// itself.
+void showanew(int32_t pic) {
+    static bool busy = false;
+    if (busy) return;
+    busy = true;
+    for (int32_t k = 1; UW(k) <= guiobj_count(); k++) {
+        const uint8_t* r = guirec_try(k);
+        if (!grafx_isdrawn(r) || r[RB_CLASS] == GC_TEXT) continue;
+        int slot = r[RB_CLASS] == GC_IMAGE ? GS_PICTURE : GS_FSTYLE;
+        int32_t items = recget<int32_t>(r, DR_ITEMS);
+        bool shows = false;
+        // a value that names nothing now is no reason to stop
+        guarded([&] {
+            grafxds.items = items;
+            for (int32_t i = 0; i < items && !shows; i++)
+                shows = grafx_fillat(guiobj_at(k)[grafx_word(slot)], UW(i), -1).obj == pic;
+        });
+        if (shows && grafxsvc.changed) grafxsvc.changed(k);
+    }
+    busy = false;
+}
 
 // Draw object n on the image of Bitmap bm and keep the result as its image.
 // A 32-bit image with alpha is drawn on an opaque blank and the drawing
@@ -49,6 +74,7 @@ void drawonbitmap(int32_t n, int32_t bm) {
     if (pal) DeleteObject(pal);
     if (dc) DeleteDC(dc);
     if (screen) ReleaseDC(nullptr, screen);
+    showanew(bm);
 }
 
 // Record object n into Metafile mf's recording.  A picture smaller than
@@ -71,6 +97,7 @@ void recordonmetafile(int32_t n, int32_t mf) {
     grafx_setarea(mf);
     grafx_drawone(n);
     grafxds.dc = nullptr;
+    showanew(mf);
 }
 
 }  // namespace
