@@ -406,6 +406,7 @@ TEST_F(GrafxWindows, ShapesFilledWithPicturesAndImagesShowingThem) {
     run(U"'F.Q'⎕WC'Poly'((60 60 100)(110 150 110))('FStyle'(⊂'big'))");
     run(U"'F.I'⎕WC'Image'(100 150)('Picture' 'big')");
     run(U"'F.J'⎕WC'Image'(100 200)('Picture' big)('Size' 30 30)");
+    run(U"'F.M'⎕WC'Marker'(2 2⍴150 20 150 60)('Style' 'big')");
     repaint();
     expectall({
         {17, 20, RED, "the pattern's red columns"},
@@ -420,6 +421,10 @@ TEST_F(GrafxWindows, ShapesFilledWithPicturesAndImagesShowingThem) {
         {155, 105, BLUE, "an Image at its picture's size"},
         {165, 105, WHITE, "and no more"},
         {225, 125, BLUE, "stretched to its Size"},
+        {15, 145, BLUE, "a Bitmap as a marker, centred on its point"},
+        {24, 154, BLUE, "at its own size"},
+        {26, 150, WHITE, "and no more"},
+        {60, 150, BLUE, "at each point"},
     });
     // a name of no picture fills with nothing
     run(U"'F.R'⎕WS'FStyle' 'nosuch'");

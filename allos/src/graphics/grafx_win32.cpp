@@ -245,13 +245,24 @@ void drawtext(W* objslot, const GrafxItem& it) {
 
 // The markers of polyline it of a Marker object: at every point the symbol
 // its Style names (0 a pixel, 1 plus, 2 star, 3 square, 4 diagonal cross,
-// 5 diamond, 6 circle; any other a pixel), of its Size in height, in FCol.
-// Pictures as markers are not here yet.
+// 5 diamond, 6 circle; any other a pixel), of its Size in height, in FCol;
+// or the Bitmap or Icon it names, centred on each point at its own size.
 void drawmarkers(W* objslot, const GrafxItem& it) {
     HDC dc = static_cast<HDC>(grafxds.dc);
     W* o = P(*objslot);
     FillSpec spec = grafx_fillat(o[grafx_word(GS_FSTYLE)], it.index, -4);
-    if (spec.named) return;
+    if (spec.named) {
+        int cls = guirec_class(spec.obj);
+        int32_t w = GetSystemMetrics(SM_CXICON), h = GetSystemMetrics(SM_CYICON);
+        if ((cls != GC_BITMAP && cls != GC_ICON) || (cls == GC_BITMAP && !dibsize(imagebytes_bitmapdib(spec.obj), &w, &h)))
+            return;
+        for (UW k = 0; k < it.npts && !(grafxds.flags & DS_OUTLINE); k++) {
+            RECT r{it.pts[2 * k] - w / 2, it.pts[2 * k + 1] - h / 2, 0, 0};
+            r.right = r.left + w, r.bottom = r.top + h;
+            showpicture(dc, spec.obj, &r, PS_NORMAL);
+        }
+        return;
+    }
     int style = spec.number >= 0 && spec.number <= 6 ? spec.number : 0;
     W sizes = grafx_cacheitem(objslot, DC_SIZES);
     UW ns = isref(sizes) ? pocketcount(P(sizes)) : 0;
