@@ -449,7 +449,8 @@ TEST_F(GrafxWindows, ShapesFilledWithPicturesAndImagesShowingThem) {
 
 TEST_F(GrafxWindows, ANewFontPaintsOnlyWhereTheTextWasAndIs) {
     run(U"'fnt'⎕WC'Font'('PName' 'Arial')('Size' 12)");
-    run(U"'F.T'⎕WC'Text' 'Hello'(50 40)('FontObj' fnt)('FCol' 255 0 0)");
+    run(U"'F.T'⎕WC'Text' 'Hello'(50 40)('FontObj' 'fnt')('FCol' 255 0 0)");
+    EXPECT_TRUE(holds(U"'#.fnt'≡F.T.FontObj")) << "a Font named is kept as a window keeps one";
     run(U"'F.R'⎕WC'Rect'(120 200)(20 20)('FCol' 0 255 0)('FStyle' 0)");
     settle();
     ValidateRect(form, nullptr);

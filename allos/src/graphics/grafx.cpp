@@ -7,6 +7,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "graphics/fonts.h"
 #include "guiobj/guidq.h"
 #include "guiobj/guilayout.h"
 #include "guiobj/guinames.h"
@@ -72,6 +73,13 @@ FillSpec namedpicture(W e) {
     protdrop(&name);
     int cls = guirec_class(obj);
     return FillSpec{-2, true, cls == GC_BITMAP || cls == GC_ICON || cls == GC_METAFILE ? obj : 0};
+}
+
+// The named reference of the name held in slot (the slot's reference released).
+W namedname(W* slot) {
+    W ref = gui_namedref(slot);
+    _relpref(slot);
+    return ref;
 }
 
 // The slot number of each drawn property, by class group.
@@ -699,16 +707,16 @@ bool grafx_staged() {
 
 int32_t grafx_validate(int32_t obj) {
     int cls = propstage.cls;
-    // a picture named alone (FStyle, a Marker's Style, an Image's Picture: all slot 5) is kept by its absolute name
-    if (int item = grafx_stageitem(GS_FSTYLE); cls != GC_TEXT)
-        if (W v = stage_item(item); isref(v) && ischars(P(v)) && prank(P(v)) <= 1 && pocketcount(P(v))) {
-            ProtectedLocal name, ref;
-            protpush(&name, si_ref(v));
-            protpush(&ref, gui_namedref(&name.pocket));
-            stage_put(item, &ref.pocket);
-            protdrop(&ref);
-            protdrop(&name);
-        }
+    // a picture named alone (FStyle, a Marker's Style, an Image's Picture:
+    // all slot 5) is kept by its absolute name; a Text's Font as a window's is
+    if (int item = grafx_stageitem(cls == GC_TEXT ? GS_FONT : GS_FSTYLE); isref(stage_item(item))) {
+        ProtectedLocal v;
+        protpush(&v, si_ref(stage_item(item)));
+        if (cls == GC_TEXT) fontvalue_check(&v.pocket);
+        else if (ischars(P(v.pocket)) && prank(P(v.pocket)) <= 1 && pocketcount(P(v.pocket))) v.pocket = namedname(&v.pocket);
+        stage_put(item, &v.pocket);
+        protdrop(&v);
+    }
     ProtectedLocal tmp;
     protpush(&tmp);
     guiobj_new(&tmp.pocket, SK_DRAWN, cls);
