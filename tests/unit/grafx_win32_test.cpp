@@ -440,11 +440,12 @@ TEST_F(GrafxWindows, ShapesFilledWithPicturesAndImagesShowingThem) {
     refuseall({
         {U"'F.R'⎕WS'FStyle'(⊂⊂'big')", "a nested item in a nested spec"},
         {U"'F.R'⎕WS'FStyle'(2 1⍴'big' 'p8')", "a spec of rank 2"},
-        {U"v←3 ⋄ 'F.I'⎕WS'Picture' 'v'", "a name of a variable"},
+        {U"'F.I'⎕WS'Picture' 'no name'", "a name that cannot be one"},
     });
     // a name is kept made absolute, as FontObj keeps one
     EXPECT_TRUE(holds(U"'#.nosuch'≡F.R.FStyle")) << "a refused spec keeps the old one";
     EXPECT_TRUE(holds(U"'#.big'≡F.I.Picture"));
+    EXPECT_TRUE(holds(U"(⊂'#.big')≡F.Q.FStyle")) << "and each name in a nested spec";
 }
 
 TEST_F(GrafxWindows, ANewFontPaintsOnlyWhereTheTextWasAndIs) {

@@ -8,7 +8,6 @@
 #include <initializer_list>
 
 #include "graphics/fonts.h"
-#include "guiobj/guidq.h"
 #include "guiobj/guilayout.h"
 #include "guiobj/guinames.h"
 #include "guiobj/guistage.h"
@@ -62,24 +61,56 @@ W* nesteditem(W* v, UW i) {
     return P(e);
 }
 
-// The spec of a value that names an object by name or reference: -2 and
-// the picture object it names now (0 when it names none or no picture).
-// A name given alone is kept made absolute, so that it names the same
-// object from wherever the object is drawn.
+// The spec of a value that names an object by reference or by a name
+// (kept made absolute by the validation, so that it names the same object
+// from wherever the object is drawn): -2 and the picture object it names
+// now (0 when it names none or no picture).  Nothing is allocated: the
+// passes read on from the pockets they hold.
 FillSpec namedpicture(W e) {
-    ProtectedLocal name;
-    protpush(&name, si_ref(gui_isnamedref(e) ? gui_namedrefname(e) : e));
-    int32_t obj = gui_objofitem(&name.pocket);
-    protdrop(&name);
+    W* ns = gui_nsvalue(e);
+    int32_t obj = ns ? guins_obj(ns) : gui_isnamedref(e) ? gui_namedobject(P(gui_namedrefname(e))) : 0;
     int cls = guirec_class(obj);
     return FillSpec{-2, true, cls == GC_BITMAP || cls == GC_ICON || cls == GC_METAFILE ? obj : 0};
 }
 
-// The named reference of the name held in slot (the slot's reference released).
-W namedname(W* slot) {
-    W ref = gui_namedref(slot);
+bool isname(W v) { return isref(v) && ischars(P(v)) && prank(P(v)) <= 1 && pocketcount(P(v)); }
+W tonamedref(W* slot) { return gui_namedref(slot); }
+W toshown(W* slot) { return gui_namedrefshow(*slot); }
+
+// The fill or picture spec held in slot with each part that is (the whole
+// value, or an item of a nested one) made anew by conv: names into named
+// references as the value is kept, and back as it is read.
+void mapnames(W* slot, bool (*is)(W), W (*conv)(W*)) {
+    if (is(*slot)) {
+        W z = conv(slot);
+        _relpref(slot);
+        *slot = z;
+        return;
+    }
+    if (!isref(*slot) || pkind(P(*slot)) != PK_NESTED || prank(P(*slot)) > 1) return;
+    UW n = pocketcount(P(*slot));
+    bool any = false;
+    for (UW i = 0; i < n && !any; i++) any = is(itemsof(P(*slot))[i]);
+    if (!any) return;
+    ProtectedLocal copy;
+    protpush(&copy, A(getarray(ET_NESTED, prank(P(*slot)), n)));
+    std::memset(itemsof(P(copy.pocket)), 0, n * sizeof(W));
+    for (UW i = 0; i < n; i++) {
+        ProtectedLocal item;
+        protpush(&item, si_ref(itemsof(P(*slot))[i]));
+        if (is(item.pocket)) {
+            W z = conv(&item.pocket);
+            _relpref(&item.pocket);
+            item.pocket = z;
+        }
+        itemsof(P(copy.pocket))[i] = item.pocket;
+        item.pocket = 0;
+        protdrop(&item);
+    }
     _relpref(slot);
-    return ref;
+    *slot = copy.pocket;
+    copy.pocket = 0;
+    protdrop(&copy);
 }
 
 // The slot number of each drawn property, by class group.
@@ -713,7 +744,7 @@ int32_t grafx_validate(int32_t obj) {
         ProtectedLocal v;
         protpush(&v, si_ref(stage_item(item)));
         if (cls == GC_TEXT) fontvalue_check(&v.pocket);
-        else if (ischars(P(v.pocket)) && prank(P(v.pocket)) <= 1 && pocketcount(P(v.pocket))) v.pocket = namedname(&v.pocket);
+        else mapnames(&v.pocket, isname, tonamedref);
         stage_put(item, &v.pocket);
         protdrop(&v);
     }
@@ -835,8 +866,15 @@ W grafx_getprop(int32_t n, int prop) {
     W* o = guiobj_at(n);
     int cls = guirec_of(o)[RB_CLASS];
     W v = slotvalue(o, grafx_slot(cls, prop));
-    if (gui_isnamedref(v)) return gui_namedrefshow(v);
-    if (isref(v)) return si_ref(v);
+    if (isref(v)) {
+        ProtectedLocal z;
+        protpush(&z, si_ref(v));
+        mapnames(&z.pocket, gui_isnamedref, toshown);
+        W r = z.pocket;
+        z.pocket = 0;
+        protdrop(&z);
+        return r;
+    }
     switch (prop) {
     case GP_POINTS: return A(getmatrix(ET_INT32, 0, 0));
     case GP_FSTYLE: return A(mkint(-1));
