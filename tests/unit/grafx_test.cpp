@@ -666,3 +666,65 @@ TEST_F(GrafxKept, LevelsDeletionsAndNewChildrenAreFollowed) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GrafxValidate, MovedPointsKeepTheirFormInTheirOwnUnits) {
+    drawable();
+    // the area is 400 x 200 pixels: 20 pixels right and 10 down are 5 and 5 in Prop
+    struct {
+        const char32_t* make;
+        int32_t dx, dy;
+        const char32_t* moved;
+    } cases[] = {
+        {U"'F.D'⎕WC'Rect'(10 20)(5 5)('Coord' 'Pixel')", 20, 10, U"20 40"},
+        {U"'F.D'⎕WC'Rect'(10 20)(5 5)('Coord' 'Prop')", 20, 10, U"15 25"},
+        {U"'F.D'⎕WC'Poly'(2 2⍴10 20 30 40)('Coord' 'Pixel')", -5, 5, U"2 2⍴15 15 35 35"},
+        {U"'F.D'⎕WC'Poly'((10 30)(20 40))('Coord' 'Pixel')", 1, 2, U"(12 32)(21 41)"},
+        {U"'F.D'⎕WC'Poly'((10 30)(20))('Coord' 'Pixel')", 1, 2, U"(12 32) 21"},
+        {U"'F.D'⎕WC'Poly'('Points'(((0 10)(5 5))(2 2⍴1)))('Coord' 'Pixel')", 3, 4,
+         U"((4 14)(8 8))(2 2⍴5 4)"},
+        {U"'F.D'⎕WC'Rect'(10 20)(5 5)('Coord' 'Pixel')", 0, 0, U"10 20"},
+    };
+    for (const auto& c : cases) {
+        run(c.make);
+        int32_t n = obj(u"D");
+        grafx_movepoints(n, c.dx, c.dy);
+        EXPECT_EQ(runquiet((U"r←÷(" + std::u32string(c.moved) + U")≡F.D.Points").c_str()), 0u) << int(c.dx);
+        EXPECT_FALSE(isref(P(guiobj_at(n)[GO_STORE])[PS_ARRAY])) << "the cache is released";
+    }
+}
+
+TEST_F(GrafxValidate, DrawModeDragableAndEdgeStyleAreKept) {
+    drawable();
+    run(U"'F.D'⎕WC'Rect'(10 10)(5 5)");
+    run(U"'F.E'⎕WC'Rect'(10 10)(5 5)('DrawMode' 6)('Dragable' 2)('EdgeStyle' 'Plinth')");
+    struct {
+        const char32_t* expr;
+        const char* why;
+    } holds[] = {
+        {U"13≡F.D.DrawMode", "copying the pen when not given"},
+        {U"6≡F.E.DrawMode", "a raster operation given"},
+        {U"0≡F.D.Dragable", "not dragged when not given"},
+        {U"2≡F.E.Dragable", "dragged as its own shape"},
+    };
+    for (const auto& h : holds) EXPECT_EQ(runquiet((U"r←÷" + std::u32string(h.expr)).c_str()), 0u) << h.why;
+    EXPECT_EQ(grafx_drawmode(guiobj_at(obj(u"E"))), 6);
+    // the edge is the object's own, else the nearest of its parents' (the Form's Default)
+    EXPECT_EQ(grafx_edgeof(guirec(obj(u"E")), guiparent(obj(u"E"))), 1);
+    EXPECT_EQ(grafx_edgeof(guirec(obj(u"D")), guiparent(obj(u"D"))), 6);
+    struct {
+        const char32_t* line;
+        uint32_t error;
+    } refusals[] = {
+        {U"'F.E'⎕WS'DrawMode' 0", ERR_DOMAIN},  {U"'F.E'⎕WS'DrawMode' 17", ERR_DOMAIN},
+        {U"'F.E'⎕WS'Dragable' 3", ERR_DOMAIN},  {U"'F.E'⎕WS'Dragable' ¯1", ERR_DOMAIN},
+        {U"'F.E'⎕WS'FStyle' 'no name'", ERR_DOMAIN},
+    };
+    for (const auto& r : refusals) EXPECT_EQ(runquiet(r.line), r.error) << "refusal " << (&r - refusals);
+    EXPECT_EQ(runquiet(U"r←÷6 2≡F.E.(DrawMode Dragable)"), 0u) << "refused values keep the old ones";
+    run(U"'F.E'⎕WS('DrawMode' 9)('Dragable' 0)");
+    EXPECT_EQ(runquiet(U"r←÷9 0≡F.E.(DrawMode Dragable)"), 0u);
+}
+
+}  // namespace

@@ -2,6 +2,7 @@
 // by pixel from the form they are drawn on.
 #include <windows.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -19,7 +20,8 @@
 
 namespace {
 
-constexpr COLORREF WHITE = RGB(255, 255, 255), RED = RGB(255, 0, 0), GREEN = RGB(0, 255, 0), BLACK = 0;
+constexpr COLORREF WHITE = RGB(255, 255, 255), RED = RGB(255, 0, 0), GREEN = RGB(0, 255, 0), BLUE = RGB(0, 0, 255),
+                   BLACK = 0;
 
 class GrafxWindows : public GuiWindowFixture {
 protected:
@@ -42,8 +44,8 @@ protected:
         while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&m);
         UpdateWindow(form);
     }
-    // The colour at client point (x, y) as the form shows it now.
-    COLORREF at(int x, int y) { return win_pixel(form, x, y); }
+    // The colour at client point (x, y) of window w (the form) as it shows now.
+    COLORREF at(int x, int y, HWND w = nullptr) { return win_pixel(w ? w : form, x, y); }
     // Paint the form's client area white without a paint pending.
     void blank() { win_blank(form, WHITE); }
     struct Probe {
@@ -51,6 +53,19 @@ protected:
         COLORREF want;
         const char* why;
     };
+    // Every line refused with an APL error.
+    struct Refusal {
+        const char32_t* line;
+        const char* why;
+    };
+    void refuseall(std::initializer_list<Refusal> refusals) {
+        for (const Refusal& r : refusals) EXPECT_NE(runquiet(r.line), 0u) << r.why;
+    }
+    // The whole form painted again.
+    void repaint() {
+        InvalidateRect(form, nullptr, TRUE);
+        settle();
+    }
     void expectall(std::initializer_list<Probe> probes) {
         for (const Probe& p : probes) EXPECT_EQ(at(p.x, p.y), p.want) << p.why << " at " << p.x << "," << p.y;
     }
@@ -223,6 +238,14 @@ TEST_F(GrafxWindows, HitRegionsFollowTheShapes) {
         {U"'F.T'⎕WC'Poly'((150 150 190)(10 60 10))('FStyle' 0)", "F.T", 20, 160, true, "inside a filled Poly"},
         {U"'F.C'⎕WC'Circle'(150 150)('Radius' 20)", "F.C", 150, 150, true, "the centre of a Circle"},
         {U"", "F.C", 133, 133, false, "beyond its edge, inside its box"},
+        {U"'F.X'⎕WC'Text' 'Hello'(100 200)", "F.X", 210, 105, true, "inside a Text's line"},
+        {U"", "F.X", 200, 130, false, "below it"},
+        {U"", "F.X", 280, 105, false, "beyond its end"},
+        {U"'F.I'⎕WC'Image'(130 250)('Picture' 1)('EdgeStyle' 'Groove')", "F.I", 249, 140, true,
+         "an Image's edge of 2 pixels grows it by 1"},
+        {U"", "F.I", 248, 140, false, "and no more"},
+        {U"", "F.I", 265, 162, true, "its picture's own size, below"},
+        {U"", "F.I", 265, 164, false, "beyond"},
     };
     for (const Case& c : cases) {
         if (*c.make) run(c.make);
@@ -301,6 +324,262 @@ TEST_F(GrafxWindows, KeptBoundsFollowMovesLevelsDeletionsAndResizes) {
     ASSERT_TRUE(grafx_keptbounds(objectnamed("F"), objectnamed("F.C"), &kept));
     EXPECT_LE(kept.left, after.x);
     EXPECT_GE(kept.right, after.x);
+}
+
+TEST_F(GrafxWindows, DrawingOnABitmapChangesItsImage) {
+    // CBits are red × 65536 + green × 256 + blue
+    run(U"'bm'⎕WC'Bitmap'('CBits'(20 30⍴255))");
+    run(U"'bm.R'⎕WC'Rect'(5 10)(10 8)('Coord' 'Pixel')('FCol' 255 0 0)('FStyle' 0)");
+    EXPECT_TRUE(holds(U"(255 0 0⊥⍨3⍴256)=bm.CBits[10;14]")) << "inside the Rect";
+    EXPECT_TRUE(holds(U"255=bm.CBits[1;1]")) << "outside it";
+    EXPECT_TRUE(holds(U"255=bm.CBits[10;20]")) << "right of it";
+    EXPECT_TRUE(holds(U"20 30≡⍴bm.CBits")) << "the image keeps its size";
+    // a change draws again on what is there now
+    run(U"'bm.R'⎕WS'Points'(1 1)");
+    EXPECT_TRUE(holds(U"(255 0 0⊥⍨3⍴256)=bm.CBits[2;2]")) << "the moved Rect";
+    EXPECT_TRUE(holds(U"(255 0 0⊥⍨3⍴256)=bm.CBits[10;14]")) << "its first drawing stays";
+    // on an image of 32 bits the drawing goes over it, the rest stays as it was
+    run(U"'b32'⎕WC'Bitmap'('CBits'(10 10⍴255))");
+    run(U"'b32.E'⎕WC'Ellipse'(0 0)(10 10)('Coord' 'Pixel')('FCol' 0 255 0)('FStyle' 0)");
+    EXPECT_TRUE(holds(U"(0 255 0⊥⍨3⍴256)=(256*3)|b32.CBits[5;5]")) << "the Ellipse's middle";
+    EXPECT_TRUE(holds(U"255=(256*3)|b32.CBits[1;1]")) << "its corner outside";
+    // what shows a Bitmap shows what is drawn on it without being asked to
+    run(U"'b3'⎕WC'Bitmap'('CBits'(10 10⍴255))");
+    run(U"'F.I'⎕WC'Image'(10 10)('Picture' 'b3')");
+    run(U"'F.Q'⎕WC'Rect'(10 100)(10 10)('FStyle' 'b3')");
+    repaint();
+    expectall({{11, 11, BLUE, "the Image before"}, {101, 11, BLUE, "the fill before"}});
+    run(U"'b3.R'⎕WC'Rect'(0 0)(10 10)('Coord' 'Pixel')('FCol' 255 0 0)('FStyle' 0)");
+    settle();
+    expectall({{11, 11, RED, "the Image after"}, {101, 11, RED, "the fill after"}});
+}
+
+TEST_F(GrafxWindows, StaticsAndGroupsShowTheirDrawnChildren) {
+    run(U"'F.S'⎕WC'Static'('Posn' 10 10)('Size' 60 60)('Coord' 'Pixel')('BCol' 255 255 255)");
+    run(U"'F.S.R'⎕WC'Rect'(10 10)(20 20)('Coord' 'Pixel')('FCol' 255 0 0)('FStyle' 0)");
+    run(U"'F.G'⎕WC'Group' 'G'('Posn' 10 100)('Size' 80 80)('Coord' 'Pixel')");
+    run(U"'F.G.R'⎕WC'Rect'(30 30)(20 20)('Coord' 'Pixel')('FCol' 0 255 0)('FStyle' 0)");
+    run(U"'F.H'⎕WC'Group' 'G'('Posn' 10 200)('Size' 80 80)('Coord' 'Pixel')");
+    gui_settle(0);
+    settle();
+    HWND st = windowof("F.S"), gr = windowof("F.G");
+    ASSERT_NE(st, nullptr);
+    ASSERT_NE(gr, nullptr);
+    InvalidateRect(st, nullptr, TRUE);
+    InvalidateRect(gr, nullptr, TRUE);
+    InvalidateRect(windowof("F.H"), nullptr, TRUE);
+    settle();
+    EXPECT_EQ(at(20, 20, st), RED) << "the Static's Rect";
+    EXPECT_EQ(at(5, 5, st), WHITE) << "beside it";
+    EXPECT_EQ(at(40, 40, gr), GREEN) << "the Group's Rect";
+    // the Group's own frame and caption are drawn as on a Group without drawn objects
+    HWND plain = windowof("F.H");
+    ASSERT_NE(plain, nullptr);
+    int differ = 0;
+    for (int y = 0; y < 80; y++)
+        for (int x = 0; x < 80; x++)
+            if (x < 30 || x >= 50 || y < 30 || y >= 50) differ += at(x, y, gr) != at(x, y, plain);
+    EXPECT_EQ(differ, 0) << "outside the Rect";
+}
+
+TEST_F(GrafxWindows, DrawModesAreRasterOperations) {
+    run(U"'F.R'⎕WC'Rect'(10 10)(40 100)('FCol' 255 0 0)('FStyle' 0)");
+    // over the red: the screen inverted (6), the pen ANDed with it (9), the pen alone (13, the default)
+    run(U"'F.N'⎕WC'Rect'(20 20)(20 20)('FCol' 0 0 255)('FStyle' 0)('DrawMode' 6)");
+    run(U"'F.M'⎕WC'Rect'(20 50)(20 20)('FCol' 255 255 0)('FStyle' 0)('DrawMode' 9)");
+    run(U"'F.C'⎕WC'Rect'(20 80)(20 20)('FCol' 0 0 255)('FStyle' 0)");
+    repaint();
+    expectall({
+        {30, 30, RGB(0, 255, 255), "red inverted"},
+        {60, 30, RED, "yellow ANDed with red"},
+        {90, 30, RGB(0, 0, 255), "copied"},
+        {15, 15, RED, "outside them"},
+    });
+    EXPECT_TRUE(holds(U"6 9 13≡F.(N M C).DrawMode"));
+    run(U"'F.C'⎕WS'DrawMode' 6");
+    EXPECT_TRUE(holds(U"6=F.C.DrawMode"));
+    refuseall({
+        {U"'F.C'⎕WS'DrawMode' 0", "no raster operation 0"},
+        {U"'F.C'⎕WS'DrawMode' 17", "nor beyond 16"},
+        {U"'F.C'⎕WS'DrawMode' 2.5", "a whole number"},
+        {U"'F.D'⎕WC'Rect'(1 1)(2 2)('DrawMode' ¯1)", "nor negative at creation"},
+    });
+    EXPECT_TRUE(holds(U"6=F.C.DrawMode")) << "a refused value keeps the old one";
+    EXPECT_TRUE(holds(U"0=⎕NC'F.D'")) << "nor is an object made";
+}
+
+TEST_F(GrafxWindows, RectsWithAnEdgeStyleHaveThreeDimensionalEdges) {
+    COLORREF light = GetSysColor(COLOR_BTNHIGHLIGHT), dark = GetSysColor(COLOR_BTNSHADOW), navy = RGB(0, 0, 128);
+    // on navy, so that the highlight shows
+    run(U"'F'⎕WS'BCol' 0 0 128");
+    run(U"'F.P'⎕WC'Rect'(10 10)(30 30)('FCol' 255 0 0)('FStyle' 0)('EdgeStyle' 'Plinth')");
+    run(U"'F.Q'⎕WC'Rect'(10 60)(30 30)('FCol' 255 0 0)('FStyle' 0)('EdgeStyle' 'Recess')('LWidth' 2)");
+    run(U"'F.N'⎕WC'Rect'(10 110)(30 30)('FCol' 0 255 0)('FStyle' 0)('EdgeStyle' 'Default')");
+    repaint();
+    expectall({
+        {10, 20, light, "a Plinth is lit on the left"},
+        {20, 10, light, "and on top"},
+        {39, 20, dark, "shaded on the right"},
+        {20, 39, dark, "and below"},
+        {25, 25, RED, "filled inside"},
+        {58, 20, navy, "an edge is centred on the box's edge"},
+        {59, 20, dark, "a Recess is shaded on the left"},
+        {60, 20, dark, "two pixels wide"},
+        {89, 20, light, "lit on the right"},
+        {90, 20, light, "two pixels wide"},
+        {91, 20, navy, "and no more"},
+        {75, 25, RED, "filled inside"},
+        {110, 20, GREEN, "Default draws a plain outline in FCol"},
+    });
+    // a change of EdgeStyle shows
+    run(U"'F.N'⎕WS'EdgeStyle' 'Plinth'");
+    settle();
+    EXPECT_EQ(at(110, 20), light);
+}
+
+TEST_F(GrafxWindows, ShapesFilledWithPicturesAndImagesShowingThem) {
+    // 8 x 8 is a brush pattern: four red columns, four green
+    run(U"'p8'⎕WC'Bitmap'('CBits'(8 8⍴4/16711680 65280))");
+    run(U"'big'⎕WC'Bitmap'('CBits'(10 10⍴255))");
+    run(U"'F.R'⎕WC'Rect'(10 10)(20 40)('FStyle' 'p8')");
+    run(U"'F.E'⎕WC'Ellipse'(10 60)(40 40)('FStyle' 'big')");
+    run(U"'F.P'⎕WC'Poly'((60 60 100)(10 50 10))('FStyle' 'big')");
+    run(U"'F.Q'⎕WC'Poly'((60 60 100)(110 150 110))('FStyle'(⊂'big'))");
+    run(U"'F.I'⎕WC'Image'(100 150)('Picture' 'big')");
+    run(U"'F.J'⎕WC'Image'(100 200)('Picture' big)('Size' 30 30)");
+    run(U"'F.M'⎕WC'Marker'(2 2⍴150 20 150 60)('Style' 'big')");
+    repaint();
+    expectall({
+        {17, 20, RED, "the pattern's red columns"},
+        {21, 20, GREEN, "and its green ones"},
+        {80, 30, BLUE, "the Ellipse's middle"},
+        {62, 12, WHITE, "its box's corner"},
+        {60, 30, BLACK, "its outline"},
+        {20, 70, BLUE, "inside the Poly"},
+        {45, 95, WHITE, "beyond its long side"},
+        {10, 80, BLACK, "closed round the picture"},
+        {120, 70, BLUE, "a nested spec"},
+        {155, 105, BLUE, "an Image at its picture's size"},
+        {165, 105, WHITE, "and no more"},
+        {225, 125, BLUE, "stretched to its Size"},
+        {15, 145, BLUE, "a Bitmap as a marker, centred on its point"},
+        {24, 154, BLUE, "at its own size"},
+        {26, 150, WHITE, "and no more"},
+        {60, 150, BLUE, "at each point"},
+    });
+    // a name of no picture fills with nothing
+    run(U"'F.R'⎕WS'FStyle' 'nosuch'");
+    repaint();
+    EXPECT_EQ(at(17, 20), WHITE);
+    EXPECT_EQ(at(10, 20), BLACK) << "the outline stays";
+    // what is drawn on a Metafile is recorded, and shows where the Metafile is shown
+    run(U"'mf'⎕WC'Metafile'");
+    run(U"'mf.R'⎕WC'Rect'(0 0)(100 100)('Coord' 'Pixel')('FCol' 255 0 0)('FStyle' 0)");
+    run(U"'F.M'⎕WC'Image'(110 240)('Picture' 'mf')('Size' 40 40)");
+    repaint();
+    EXPECT_EQ(at(260, 130), RED) << "the recorded Rect";
+    refuseall({
+        {U"'F.R'⎕WS'FStyle'(⊂⊂'big')", "a nested item in a nested spec"},
+        {U"'F.R'⎕WS'FStyle'(2 1⍴'big' 'p8')", "a spec of rank 2"},
+        {U"'F.I'⎕WS'Picture' 'no name'", "a name that cannot be one"},
+    });
+    // a name is kept made absolute, as FontObj keeps one
+    EXPECT_TRUE(holds(U"'#.nosuch'≡F.R.FStyle")) << "a refused spec keeps the old one";
+    EXPECT_TRUE(holds(U"'#.big'≡F.I.Picture"));
+    EXPECT_TRUE(holds(U"(⊂'#.big')≡F.Q.FStyle")) << "and each name in a nested spec";
+}
+
+TEST_F(GrafxWindows, ANewFontPaintsOnlyWhereTheTextWasAndIs) {
+    run(U"'fnt'⎕WC'Font'('PName' 'Arial')('Size' 12)");
+    run(U"'F.T'⎕WC'Text' 'Hello'(50 40)('FontObj' 'fnt')('FCol' 255 0 0)");
+    EXPECT_TRUE(holds(U"'#.fnt'≡F.T.FontObj")) << "a Font named is kept as a window keeps one";
+    run(U"'F.R'⎕WC'Rect'(120 200)(20 20)('FCol' 0 255 0)('FStyle' 0)");
+    settle();
+    ValidateRect(form, nullptr);
+    run(U"'fnt'⎕WS'Size' 30");
+    RECT box, client;
+    ASSERT_TRUE(GetUpdateRect(form, &box, FALSE)) << "something is to be painted";
+    GetClientRect(form, &client);
+    EXPECT_LE(box.left, 40);
+    EXPECT_LE(box.top, 50);
+    EXPECT_LT(box.right, 200) << "not the whole window";
+    EXPECT_LT(box.bottom, 120);
+    // the larger text fits in what is painted: red reaches further right than 12 points would
+    settle();
+    int rightmost = 0;
+    for (int x = 40; x < 200; x++)
+        for (int y = 50; y < 90; y++)
+            if (at(x, y) == RED) rightmost = std::max(rightmost, x);
+    EXPECT_GT(rightmost, 80) << "the text in its new size";
+    EXPECT_LT(rightmost, box.right);
+    EXPECT_EQ(at(210, 130), GREEN) << "the Rect is not drawn over";
+}
+
+TEST_F(GrafxWindows, DraggedObjectsShowTheirOutlineAndMoveWhereDropped) {
+    run(U"'F.R'⎕WC'Rect'(20 20)(30 30)('FCol' 255 0 0)('FStyle' 0)('Dragable' 1)");
+    run(U"'F.E'⎕WC'Ellipse'(100 20)(40 40)('FCol' 255 0 0)('FStyle' 0)('Dragable' 2)");
+    settle();
+    EXPECT_TRUE(holds(U"1 2≡F.(R E).Dragable"));
+    int32_t rect = objectnamed("F.R"), ell = objectnamed("F.E");
+    HDC dc = GetDC(form);
+    grafx_dragoutline(dc, rect, 50, 10);
+    grafx_dragoutline(dc, ell, 100, 0);
+    ReleaseDC(form, dc);
+    expectall({
+        {80, 30, BLACK, "the box's top edge, inverted"},
+        {80, 45, WHITE, "an outline only"},
+        {120, 120, BLACK, "the Ellipse's own outline"},
+        {140, 120, WHITE, "unfilled"},
+        {121, 101, WHITE, "no box round it"},
+        {30, 30, RED, "the objects stay where they are"},
+    });
+    dc = GetDC(form);
+    grafx_dragoutline(dc, rect, 50, 10);
+    grafx_dragoutline(dc, ell, 100, 0);
+    ReleaseDC(form, dc);
+    expectall({{80, 30, WHITE, "drawn again, the outline goes"}, {120, 120, WHITE, "both"}});
+    // dropped 50 right and 10 down: its points in its own units
+    grafx_dragend(rect, 50, 10);
+    settle();
+    EXPECT_TRUE(holds(U"30 70≡F.R.Points"));
+    expectall({{80, 40, RED, "drawn at its new place"}, {30, 25, WHITE, "and gone from the old"}});
+    RECT client;
+    GetClientRect(form, &client);
+    run(U"'F.P'⎕WC'Rect'(10 10)(10 10)('Coord' 'Prop')");
+    grafx_dragend(objectnamed("F.P"), 29, 17);
+    EXPECT_TRUE(holds(U"(10 10+100×17 29÷" + wide(std::to_string(client.bottom).c_str()) + U" " +
+                      wide(std::to_string(client.right).c_str()) + U")≡F.P.Points"))
+        << "Prop units";
+    refuseall({
+        {U"'F.R'⎕WS'Dragable' 3", "Dragable is 0, 1 or 2"},
+        {U"'F.R'⎕WS'Dragable' ¯1", "not negative"},
+    });
+    EXPECT_TRUE(holds(U"1=F.R.Dragable"));
+}
+
+TEST_F(GrafxWindows, TheMouseDragsADragableObjectAndDropsIt) {
+    run(U"'F.R'⎕WC'Rect'(20 20)(30 30)('FCol' 255 0 0)('FStyle' 0)('Dragable' 1)");
+    run(U"'F.S'⎕WC'Rect'(20 120)(30 30)('FCol' 0 255 0)('FStyle' 0)");
+    settle();
+    auto mouse = [&](UINT m, int x, int y) { SendMessageW(form, m, m == WM_LBUTTONUP ? 0 : MK_LBUTTON, MAKELPARAM(x, y)); };
+    // pressed on it and moved 50 right, 10 down: its outline follows
+    mouse(WM_LBUTTONDOWN, 30, 30);
+    mouse(WM_MOUSEMOVE, 60, 35);
+    mouse(WM_MOUSEMOVE, 80, 40);
+    expectall({{80, 30, BLACK, "the outline's top edge"}, {60, 25, WHITE, "none where it was on the way"}});
+    mouse(WM_LBUTTONUP, 80, 40);
+    settle();
+    EXPECT_TRUE(holds(U"30 70≡F.R.Points")) << "dropped on its form, which takes no DragDrop: moved";
+    expectall({{80, 40, RED, "drawn at its new place"}, {30, 25, WHITE, "gone from the old"}});
+    // one that is not Dragable stays; a press beside any starts nothing
+    mouse(WM_LBUTTONDOWN, 130, 30);
+    mouse(WM_MOUSEMOVE, 130, 80);
+    mouse(WM_LBUTTONUP, 130, 80);
+    settle();
+    EXPECT_TRUE(holds(U"20 120≡F.S.Points"));
+    // DragDrop's own processing, asked for from APL, moves the object's box corner there
+    run(U"1 ⎕NQ'F' 'DragDrop' 'F.R' 100 150 30 30");
+    EXPECT_TRUE(holds(U"100 150≡F.R.Points"));
 }
 
 }  // namespace

@@ -237,7 +237,7 @@ namespace {
 TEST_F(PictureWin, IconPictures) {
     std::string ico = tempiconfile("quorel_picture.ico", 0xFFC00000u);
     ASSERT_FALSE(ico.empty());
-    run(U"'I'⎕WC'Icon'('File' '" + wide(ico.c_str()) + U"')");
+    run(U"'I'⎕WC'Icon'('File' '" + wide(ico.c_str()) + U"')('Size' 16 16)");
     run(U"'F.S'⎕WC'Static'('Posn' 10 10)('Size' 40 50)('Picture' 'I')");
     HWND w = windowof("F.S");
     SIZE s = clientof(w);

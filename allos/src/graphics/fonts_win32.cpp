@@ -6,6 +6,8 @@
 #include <cwchar>
 
 #include "graphics/fonts.h"
+#include "graphics/grafx.h"
+#include "graphics/grafxwin32.h"
 #include "guiobj/coords.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guilayout.h"
@@ -353,7 +355,8 @@ void objrefresh(int32_t n, HFONT font) {
         if (hide) ShowWindow(w, SW_SHOWNORMAL);
         return;
     }
-    // a drawn object, status field or tab button: its parent's window is drawn again
+    // a drawn object where it was and is now; a status field or tab button: its parent's window
+    if (grafx_isdrawn(r)) return grafx_refresh(n);
     bool placed = kind == SK_DRAWN ? cls < GC_BITMAP || cls > GC_CURSOR : kind == GC_STATUSFIELD || kind == GC_TABBTN;
     if (!placed) return;
     if (uint8_t* p = guirec_try(guiparent(n)); p && p[RB_KIND] == SK_WINDOW)

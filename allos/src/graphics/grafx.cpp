@@ -8,7 +8,9 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "graphics/fonts.h"
 #include "guiobj/guilayout.h"
+#include "guiobj/guinames.h"
 #include "guiobj/guistage.h"
 #include "guiobj/guitable.h"
 #include "memory/collect.h"
@@ -58,6 +60,58 @@ W* nesteditem(W* v, UW i) {
     W e = itemsof(v)[entryat(pocketcount(v), i)];
     if (!isref(e) || pkind(P(e)) != PK_SIMPLE) APLERR(ERR_DOMAIN);
     return P(e);
+}
+
+// The spec of a value that names an object by reference or by a name
+// (kept made absolute by the validation, so that it names the same object
+// from wherever the object is drawn): -2 and the picture object it names
+// now (0 when it names none or no picture).  Nothing is allocated: the
+// passes read on from the pockets they hold.
+FillSpec namedpicture(W e) {
+    W* ns = gui_nsvalue(e);
+    int32_t obj = ns ? guins_obj(ns) : gui_isnamedref(e) ? gui_namedobject(P(gui_namedrefname(e))) : 0;
+    int cls = guirec_class(obj);
+    return FillSpec{-2, true, cls == GC_BITMAP || cls == GC_ICON || cls == GC_METAFILE ? obj : 0};
+}
+
+bool isname(W v) { return isref(v) && ischars(P(v)) && prank(P(v)) <= 1 && pocketcount(P(v)); }
+W tonamedref(W* slot) { return gui_namedref(slot); }
+W toshown(W* slot) { return gui_namedrefshow(*slot); }
+
+// The fill or picture spec held in slot with each part that is (the whole
+// value, or an item of a nested one) made anew by conv: names into named
+// references as the value is kept, and back as it is read.
+void mapnames(W* slot, bool (*is)(W), W (*conv)(W*)) {
+    if (is(*slot)) {
+        W z = conv(slot);
+        _relpref(slot);
+        *slot = z;
+        return;
+    }
+    if (!isref(*slot) || pkind(P(*slot)) != PK_NESTED || prank(P(*slot)) > 1) return;
+    UW n = pocketcount(P(*slot));
+    bool any = false;
+    for (UW i = 0; i < n && !any; i++) any = is(itemsof(P(*slot))[i]);
+    if (!any) return;
+    ProtectedLocal copy;
+    protpush(&copy, A(getarray(ET_NESTED, prank(P(*slot)), n)));
+    std::memset(itemsof(P(copy.pocket)), 0, n * sizeof(W));
+    for (UW i = 0; i < n; i++) {
+        ProtectedLocal item;
+        protpush(&item, si_ref(itemsof(P(*slot))[i]));
+        if (is(item.pocket)) {
+            W z = conv(&item.pocket);
+            _relpref(&item.pocket);
+            item.pocket = z;
+        }
+        itemsof(P(copy.pocket))[i] = item.pocket;
+        item.pocket = 0;
+        protdrop(&item);
+    }
+    _relpref(slot);
+    *slot = copy.pocket;
+    copy.pocket = 0;
+    protdrop(&copy);
 }
 
 // The slot number of each drawn property, by class group.
@@ -434,21 +488,17 @@ int32_t widestline(W* objslot) {
     return coord_round(m);
 }
 
-}  // namespace
-
-void grafx_drawobj(int32_t n) {
+// Measure and draw object n with the pass's area and DC; the first pass
+// after a change gives it its hit region as well (not in outline mode).
+void drawobj(int32_t n, bool outline) {
     ProtectedLocal o;
     protpush(&o, si_ref(A(guiobj_at(n))));
-    grafxds.flags = DS_ACTIVE;
+    bool region = !outline && grafxsvc.startregion && grafxsvc.startregion(n);
+    grafxds.flags = DS_ACTIVE | (region ? DS_REGION : 0) | (outline ? DS_OUTLINE : 0);
     grafx_draw(&o.pocket);
+    if (region) grafxsvc.keepregion(n);
     protdrop(&o);
 }
-
-void grafx_drawone(int32_t n) {
-    guarded([&] { grafx_drawobj(n); });
-}
-
-namespace {
 
 // The copy that validation measured was converted for the parent's area
 // just now: object n takes its cache and its bounds.
@@ -466,7 +516,81 @@ void takemeasures(int32_t n, W* copy) {
     grafx_notebounds(n, grafx_knownbounds(n, &b) ? &b : nullptr);
 }
 
+// The point array held in slot, each element plus d[i mod stride] (y and
+// x alternate in a (y x) vector and in the rows of a matrix): a new array
+// of reals into out.
+void shifted(W* slot, const double* d, UW stride, W* out) {
+    W* v = P(*slot);
+    if (ischars(v)) APLERR(ERR_DOMAIN);
+    UW n = pocketcount(v);
+    *out = A(prank(v) == 2 ? getmatrix(ET_FLOAT, pshape(v)[0], pshape(v)[1]) : getarray(ET_FLOAT, prank(v), n));
+    v = P(*slot);
+    double* z = static_cast<double*>(pdata(P(*out)));
+    for (UW i = 0; i < n; i++) z[i] = numelem(v, i) + d[i % stride];
+}
+
+// A Points value held in slot moved by d (y, x): a point array, the pair
+// (y values)(x values), or a vector of polylines of either form.
+void movedpoints(W* slot, const double d[2], W* out) {
+    W* v = P(*slot);
+    if (pkind(v) == PK_SIMPLE) return shifted(slot, d, 2, out);
+    UW k = pocketcount(v);
+    bool lines = k > 0;
+    for (UW i = 0; lines && i < k; i++) {
+        W e = itemsof(v)[i];
+        lines = isref(e) && (pkind(P(e)) == PK_NESTED || prank(P(e)) == 2);
+    }
+    if (!lines && k != 2) APLERR(ERR_LENGTH);
+    W* z = getarray(ET_NESTED, 1, k);
+    std::memset(itemsof(z), 0, k * sizeof(W));
+    *out = A(z);
+    for (UW i = 0; i < k; i++) {
+        ProtectedLocal item, res;
+        protpush(&item, si_ref(itemsof(P(*slot))[i]));
+        protpush(&res);
+        if (!isref(item.pocket) || (!lines && pkind(P(item.pocket)) != PK_SIMPLE)) APLERR(ERR_DOMAIN);
+        if (lines) movedpoints(&item.pocket, d, &res.pocket);
+        else shifted(&item.pocket, d + i, 1, &res.pocket);
+        itemsof(P(*out))[i] = res.pocket;
+        res.pocket = 0;
+        protdrop(&res);
+        protdrop(&item);
+    }
+}
+
 }  // namespace
+
+void grafx_drawobj(int32_t n) { drawobj(n, false); }
+
+void grafx_drawone(int32_t n) {
+    guarded([&] { drawobj(n, false); });
+}
+
+void grafx_drawoutline(int32_t n) {
+    guarded([&] { drawobj(n, true); });
+}
+
+void grafx_movepoints(int32_t n, int32_t dx, int32_t dy) {
+    int32_t parent = guiparent(n);
+    grafx_setarea(parent);
+    int coord = guirec(n)[DR_COORD];
+    grafx_setcoord(coord == CO_INHERIT ? gui_coordsystem(parent) : coord);
+    // the pixels of one unit: the coordinates are linear in each direction
+    double ux = grafxds.xreal(1, true), uy = grafxds.yreal(1, true);
+    if (ux == 0 || uy == 0 || !isref(guiobj_at(n)[grafx_word(GS_POINTS)])) return;
+    const double d[2] = {dy / uy, dx / ux};
+    ProtectedLocal pts, out;
+    protpush(&pts, si_ref(guiobj_at(n)[grafx_word(GS_POINTS)]));
+    protpush(&out);
+    movedpoints(&pts.pocket, d, &out.pocket);
+    W* w = &guiobj_at(n)[grafx_word(GS_POINTS)];
+    _relpref(w);
+    *w = out.pocket;
+    out.pocket = 0;
+    protdrop(&out);
+    protdrop(&pts);
+    grafxfreecache(n);
+}
 
 int grafx_slot(int cls, int prop) {
     if (cls == GC_TEXT) return findslot(textslots, prop);
@@ -527,25 +651,25 @@ bool grafx_colorat(W v, UW i, uint8_t cell[4]) {
 }
 
 FillSpec grafx_fillat(W v, UW i, int32_t dflt) {
-    if (!isref(v)) return FillSpec{dflt, false};
+    if (!isref(v)) return FillSpec{dflt, false, 0};
     W* p = P(v);
-    if (pkind(p) != PK_SIMPLE && pkind(p) != PK_NESTED) return FillSpec{-2, true};   // a reference
+    if (pkind(p) != PK_SIMPLE && pkind(p) != PK_NESTED) return namedpicture(v);   // a reference
     if (pkind(p) == PK_NESTED) {
         if (prank(p) > 1) APLERR(ERR_RANK);
         W e = itemsof(p)[entryat(pocketcount(p), i)];
         if (!isref(e)) APLERR(ERR_DOMAIN);
         p = P(e);
         if (pkind(p) == PK_NESTED) APLERR(ERR_DOMAIN);
-        if (pkind(p) != PK_SIMPLE || ischars(p)) return FillSpec{-2, true};
+        if (pkind(p) != PK_SIMPLE || ischars(p)) return namedpicture(e);
         i = 0;
     } else if (ischars(p)) {
-        return FillSpec{-2, true};
+        return namedpicture(v);
     }
     UW n = pocketcount(p);
-    if (n == 0) return FillSpec{dflt, false};
+    if (n == 0) return FillSpec{dflt, false, 0};
     double k = numelem(p, entryat(n, i));
     if (k != std::trunc(k) || std::fabs(k) > 32767) APLERR(ERR_DOMAIN);
-    return FillSpec{int32_t(k), false};
+    return FillSpec{int32_t(k), false, 0};
 }
 
 void grafx_setarea(int32_t parent) {
@@ -609,6 +733,16 @@ bool grafx_staged() {
 
 int32_t grafx_validate(int32_t obj) {
     int cls = propstage.cls;
+    // a picture named alone (FStyle, a Marker's Style, an Image's Picture:
+    // all slot 5) is kept by its absolute name; a Text's Font as a window's is
+    if (int item = grafx_stageitem(cls == GC_TEXT ? GS_FONT : GS_FSTYLE); isref(stage_item(item))) {
+        ProtectedLocal v;
+        protpush(&v, si_ref(stage_item(item)));
+        if (cls == GC_TEXT) fontvalue_check(&v.pocket);
+        else mapnames(&v.pocket, isname, tonamedref);
+        stage_put(item, &v.pocket);
+        protdrop(&v);
+    }
     ProtectedLocal tmp;
     protpush(&tmp);
     guiobj_new(&tmp.pocket, SK_DRAWN, cls);
@@ -670,6 +804,24 @@ bool grafx_knownbounds(int32_t n, PixRect* b) {
     return true;
 }
 
+int32_t grafx_edgeof(const uint8_t* r, int32_t parent) {
+    auto code = [](const uint8_t* rec) { return int32_t(recflags(rec) >> GF_EDGESHIFT & 15); };
+    int32_t e = code(r);
+    // up to the Root, which has no EdgeStyle
+    for (int32_t k = parent; !e; k = guiparent(k)) {
+        const uint8_t* pr = guirec_try(k);
+        if (!pr || pr[RB_KIND] == SK_ROOT) break;
+        e = code(pr);
+    }
+    return e;
+}
+
+int grafx_drawmode(W* obj) {
+    const uint8_t* r = guirec_of(obj);
+    int8_t m = guirec_bytes(obj) > UW(DR_DRAWMODE) ? int8_t(r[DR_DRAWMODE]) : 0;
+    return m < 0 ? -m : 13;
+}
+
 void grafx_forgetbounds(uint8_t* r) {
     PixRect empty;
     pixbox_reset(&empty);
@@ -713,7 +865,15 @@ W grafx_getprop(int32_t n, int prop) {
     W* o = guiobj_at(n);
     int cls = guirec_of(o)[RB_CLASS];
     W v = slotvalue(o, grafx_slot(cls, prop));
-    if (isref(v)) return si_ref(v);
+    if (isref(v)) {
+        ProtectedLocal z;
+        protpush(&z, si_ref(v));
+        mapnames(&z.pocket, gui_isnamedref, toshown);
+        W r = z.pocket;
+        z.pocket = 0;
+        protdrop(&z);
+        return r;
+    }
     switch (prop) {
     case GP_POINTS: return A(getmatrix(ET_INT32, 0, 0));
     case GP_FSTYLE: return A(mkint(-1));

@@ -48,11 +48,19 @@ int grafx_stageitem(int slot);
 // unknown) and the drawing area they were found in (int16 x and y offsets
 // and extents), its coordinate system.  Repaints pass over objects that
 // miss the clip by the record alone.
-enum DrawnRecordByte : int { DR_REGION = 11, DR_ITEMS = 19, DR_BOUNDS = 23, DR_COORD = 39, DR_AREA = 40 };
+enum DrawnRecordByte : int { DR_REGION = 11, DR_ITEMS = 19, DR_BOUNDS = 23, DR_COORD = 39, DR_AREA = 40,
+                             DR_DRAWMODE = 48 /* DrawMode negated, 0 not given */ };
+// The EdgeStyle code a drawn object of record r on parent draws its edges
+// in: its own, else the nearest non-zero one of its ancestors below the Root.
+int32_t grafx_edgeof(const uint8_t* r, int32_t parent);
+// The raster operation drawn object obj draws its lines and fills with:
+// its DrawMode, else copying the pen (13); a record of an older, shorter
+// layout has none.
+int grafx_drawmode(W* obj);
 // Forget the bounds kept in drawn record r.
 void grafx_forgetbounds(uint8_t* r);
-// Record flag bits: painted (both needed), dragged as its own shape, the OnTop level.
-constexpr uint32_t GF_PAINTED = 0x20, GF_DRAGSHAPE = 0x40000;
+// Record flag bits: painted (both needed), the OnTop level.
+constexpr uint32_t GF_PAINTED = 0x20;
 constexpr int GF_ONTOPSHIFT = 16;
 inline int grafx_ontop(const uint8_t* rec) { return int(recflags(rec) >> GF_ONTOPSHIFT & 3); }
 
@@ -100,6 +108,10 @@ struct GrafxServices {
     // Drawn object n's values are about to change: show anew where it was,
     // within bounds was (null: anywhere in its parent's area).
     void (*uncover)(int32_t n, const PixRect* was);
+    // Drawing object n is to build its hit region too (it has none yet):
+    // whether one was started; and the region built kept as its own.
+    bool (*startregion)(int32_t n);
+    void (*keepregion)(int32_t n);
 };
 extern GrafxServices grafxsvc;
 
@@ -113,7 +125,8 @@ bool grafx_colorat(W v, UW i, uint8_t cell[4]);
 // A fill or marker spec: a number, or -2 with a named picture object.
 struct FillSpec {
     int32_t number;
-    bool named;   // the value names an object (a name or a reference)
+    bool named;    // the value names an object (a name or a reference)
+    int32_t obj;   // the Bitmap, Icon or Metafile it names now; 0 for none
 };
 FillSpec grafx_fillat(W v, UW i, int32_t dflt);
 
@@ -140,6 +153,11 @@ void grafx_drawobj(int32_t n);
 // Measure and draw drawn object n alone, its parent's area loaded; an
 // error in its values leaves it undrawn.
 void grafx_drawone(int32_t n);
+// The same in outline mode: the shapes' lines only, in the DC's own pen.
+void grafx_drawoutline(int32_t n);
+// Move the points of drawn object n by dx and dy pixels (in its own
+// coordinates, its values written anew) and release its cache.
+void grafx_movepoints(int32_t n, int32_t dx, int32_t dy);
 // Check the values of drawn object obj (0: the one being made from the
 // staged values) by measuring a temporary copy holding the staged values
 // and, for the others, obj's; for an existing object the staged values

@@ -40,6 +40,7 @@ bool grafx_paintwindow(int32_t n, HWND w) {
 
 void grafx_redraw(int32_t n) {
     int32_t parent = guiparent(n);
+    if (grafx_drawontarget(n, parent)) return;
     HWND w = win_ofobject(parent);
     if (!w || !IsWindowVisible(w) || IsIconic(w)) return;
     HDC dc = grafx_windowdc(w);

@@ -36,7 +36,7 @@
 namespace {
 
 enum : int { EV_MOUSEDOWN = 1, EV_MOUSEUP = 2, EV_MOUSEMOVE = 3, EV_MOUSEDBLCLICK = 5,
-             EV_KEYPRESS = 22, EV_CLOSE = 33, EV_CHANGE = 36, EV_SETUNICODETABLE = 143, EV_GETTEXTSIZE = 146, EV_SHOWSIP = 25,
+             EV_DRAGDROP = 11, EV_KEYPRESS = 22, EV_CLOSE = 33, EV_CHANGE = 36, EV_SETUNICODETABLE = 143, EV_GETTEXTSIZE = 146, EV_SHOWSIP = 25,
              EV_IDNTODATE = 263, EV_DATETOIDN = 264, EV_DETACH = 270, EV_GETENVIRONMENT = 510 };
 constexpr uint32_t GF_CHANGEREFUSED = 0x8000;
 constexpr int32_t FIRSTDAY = -DAYBASE;   // 1 March 1600
@@ -56,6 +56,24 @@ constexpr int16_t handled[] = {
 };
 
 W* itemsof(W* v) { return static_cast<W*>(pdata(v)); }
+
+// DragDrop's own processing on object n: the dropped object and the top
+// and left of where it goes, from the message APL gave (items 3 to 5, the
+// message checked when it was given), else from the record.
+void dragdrop(int32_t n) {
+    W rec = qdq_curframe();
+    if (!isref(rec)) return;
+    const EventDesc* d = evrec_desc(P(rec));
+    if (!(d->flags & EVR_SUPPLIED)) return guisvc.dragdrop(n, d->extra, int32_t(d->arg[0]), int32_t(d->arg[1]));
+    W msg = P(rec)[QE_MSG];
+    if (!isref(msg) || pocketcount(P(msg)) < 5 || !isref(itemsof(P(msg))[3]) || !isref(itemsof(P(msg))[4])) return;
+    int32_t top = val_int(P(itemsof(P(msg))[3])), left = val_int(P(itemsof(P(msg))[4]));
+    ProtectedLocal item;
+    protpush(&item, si_ref(itemsof(P(msg))[2]));
+    int32_t obj = gui_objofitem(&item.pocket);
+    protdrop(&item);
+    guisvc.dragdrop(n, obj, top, left);
+}
 
 
 W intvector(std::initializer_list<int32_t> v) {
@@ -236,6 +254,9 @@ int32_t gui_doaction(int32_t n, int32_t ev, int perform, int fromapl) {
     }
     case EV_KEYPRESS:
         if (perform && guisvc.keypress) guisvc.keypress(n);
+        break;
+    case EV_DRAGDROP:
+        if (perform && guisvc.dragdrop) dragdrop(n);
         break;
     case EV_MOUSEDOWN:
     case EV_MOUSEUP:

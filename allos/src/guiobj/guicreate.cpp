@@ -154,6 +154,7 @@ void classfields(uint8_t* r, int kind, int cls) {
         if (isdrawncls(cls)) {
             recset<int32_t>(r, DR_ITEMS, s.items);
             grafx_forgetbounds(r);
+            r[DR_DRAWMODE] = uint8_t(s.drawmode);
         }
         break;
     case GC_TIMER:

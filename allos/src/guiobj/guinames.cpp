@@ -132,10 +132,9 @@ bool hasname(int32_t n, W* slot) {
     return same;
 }
 
-// The object whose namespace the absolute name v names: a walk down its
-// parts from the root (or ⎕SE), each the namespace's own name in the one
-// before it; 0 when a part names none.  Nothing is allocated.
-int32_t namedobject(W* v) {
+}  // namespace
+
+int32_t gui_namedobject(W* v) {
     UW n = pocketcount(v), bytes = typeinfo[ptype(v)].bytes, e = 0;
     const char* text = static_cast<const char*>(pdata(v));
     while (e < n && gui_charat(v, e) != U'.') e++;
@@ -154,12 +153,11 @@ int32_t namedobject(W* v) {
     return ns ? guins_obj(ns) : 0;
 }
 
-}  // namespace
 
 W gui_namedref(W* slot) {
     ProtectedLocal name;
     protpush(&name, gui_qualified(P(*slot)));
-    int32_t obj = namedobject(P(name.pocket));
+    int32_t obj = gui_namedobject(P(name.pocket));
     W* f = si_newframe(0x2E, 2, 1);
     f[NR_NAME] = name.pocket;
     f[NR_OBJECT] = obj;

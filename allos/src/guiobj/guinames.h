@@ -43,6 +43,10 @@ W gui_qualified(W* name);
 // pocket.
 W gui_namedref(W* slot);
 bool gui_isnamedref(W v);
+// The object whose namespace the absolute name v names: a walk down its
+// parts from the root (or ⎕SE), each the namespace's own name in the one
+// before it; 0 when a part names none.  Nothing is allocated.
+int32_t gui_namedobject(W* v);
 // The object it names now, 0 for none; the absolute name (borrowed).
 int32_t gui_namedrefobj(W v);
 W gui_namedrefname(W v);

@@ -258,6 +258,8 @@ W GetSingleProp(int32_t n, int prop) {
         return wordvalue(translatewords, int(field(flags, GF_TRANSSHIFT, 2)));
     case GP_KEEPONCLOSE:
         return boolean(flags & GF_KEEPONCLOSE);
+    case GP_DRAGABLE:
+        return A(mkint(flags & GF_DRAGABLE ? 1 + (flags & GF_DRAGOWN ? 1 : 0) : 0));
     case GP_ACTIVE:
     case GP_VISIBLE:
         return boolean(flags & statebit(prop));
@@ -350,6 +352,8 @@ W GetSingleProp(int32_t n, int prop) {
         W a = valuesitem(o, PVI_ACCEL);
         return isref(a) ? si_ref(a) : gui_intpair(0, 0);
     }
+    case GP_DRAWMODE:
+        return A(mkint(kind == SK_DRAWN ? grafx_drawmode(o) : 13));
     case GP_RADIUSMODE: {
         uint32_t m = field(flags, 7, 2);
         return A(mkint(m ? int32_t(m) - 2 : 0));
@@ -680,6 +684,12 @@ void SetSingleProp(int32_t n, int prop) {
     case GP_3D:
     case GP_EDGESTYLE:
         setflags(n, 15u << GF_EDGESHIFT);
+        if (kind == SK_DRAWN && grafxsvc.changed) grafxsvc.changed(n);
+        return;
+    case GP_DRAWMODE:
+        if (kind != SK_DRAWN) return;
+        guirec(n)[DR_DRAWMODE] = uint8_t(propstage.drawmode);
+        if (grafxsvc.changed) grafxsvc.changed(n);
         return;
     case GP_TRANSLATE:
         if (kind == SK_ROOT && field(propstage.flags, GF_TRANSSHIFT, 2) == 2) APLERR(ERR_DOMAIN);
@@ -687,6 +697,9 @@ void SetSingleProp(int32_t n, int prop) {
         return;
     case GP_KEEPONCLOSE:
         setflags(n, GF_KEEPONCLOSE);
+        return;
+    case GP_DRAGABLE:
+        setflags(n, GF_DRAGABLE | GF_DRAGOWN);
         return;
     case GP_ACTIVE:
     case GP_VISIBLE:

@@ -1143,10 +1143,24 @@ void guiprop_convert(int prop, int32_t obj, W* val) {
         }
         return;
     }
+    case GP_DRAGABLE: {
+        int32_t m = val_short(v);
+        if (m < 0 || m > 2) APLERR(ERR_DOMAIN);
+        setfield(0, 1, m != 0);
+        setfield(18, 1, m == 2);
+        return;
+    }
     case GP_KEEPONCLOSE:
         setfield(31, 1, val_bool(v));
         propstage.keeponclosegiven = true;
         return;
+    case GP_DRAWMODE: {
+        // the raster operations are 1 to 16: any other number would draw nothing at all
+        int32_t m = val_short(v);
+        if (m < 1 || m > 16) APLERR(ERR_DOMAIN);
+        propstage.drawmode = int8_t(-m);
+        return;
+    }
     case GP_RADIUSMODE: {
         int32_t m = val_short(v);
         if (m < -1 || m > 1) APLERR(ERR_DOMAIN);

@@ -74,6 +74,7 @@ struct PropStage {
     int64_t tcpsocket;
     FontRecord font;            // a Font's fields (charset 1 and weight 0 when not given)
     int32_t items;       // a drawn object's item count, from its validation
+    int8_t drawmode;     // a drawn object's DrawMode, a raster operation 1 to 16 negated (0: not given)
 };
 extern PropStage propstage;
 extern uint8_t propseen[NGUIPROPS];

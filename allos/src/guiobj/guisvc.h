@@ -139,6 +139,10 @@ struct GuiServices {
     // MouseMove, MouseDblClick) of object n: the window's own handling of
     // the message it was made of.  Null: there are no windows.
     void (*mousedefault)(int32_t n);
+    // The default processing of DragDrop on object n: drawn object obj,
+    // its child, moved so that its box's corner is at top, left (pixels of
+    // n's window).  Null: nothing is drawn.
+    void (*dragdrop)(int32_t n, int32_t obj, int32_t top, int32_t left);
     // The number of images in ImageList n's list.  Null: there are no lists.
     int32_t (*imagecount)(int32_t n);
     // Write Icon or Cursor n's image and its own mask as the file name: 0,

@@ -188,7 +188,8 @@ int guirec_size(int kind, int cls) {
         case 78: return 150;
         default: return 102;
         }
-    case SK_DRAWN: case 33: case 54: return 48;
+    case SK_DRAWN: return 49;
+    case 33: case 54: return 48;
     case 6: case 7: case 16: case 34: return 43;
     case 8: case 9: case 17: case 31: case 58: case 62: case 80: return 27;
     case 15: return 17;

@@ -308,6 +308,7 @@ LRESULT formproc(HWND w, UINT m, WPARAM wp, LPARAM lp, WNDPROC base) {
     const uint8_t* rec = guirec_try(n);
     if (!rec) return formdefault(w, m, wp, lp, base);
     int cls = rec[RB_CLASS];
+    if (grafx_dragmessage(n, w, m, lp)) return 0;
     switch (m) {
     case WM_CREATE:
         SetScrollRange(w, SB_HORZ, 0, 0, FALSE);
@@ -377,8 +378,10 @@ LRESULT formproc(HWND w, UINT m, WPARAM wp, LPARAM lp, WNDPROC base) {
             gui_postevent(EV_EXPOSE, n, 0, box.top, box.left, box.bottom - box.top, box.right - box.left, nullptr);
         window_prop_delete(w, WP_ERASE);
         LRESULT k = 0;
-        if (!grafx_paintwindow(n, w)) {
-            if (cls == GC_GROUP && base && !theme_button(w)) {
+        // a themed Group's frame is its button class's to paint: its drawn children go over it
+        bool group = cls == GC_GROUP && base, themed = group && theme_button(w);
+        if (!(themed ? grafx_paintover(n, w, base) : grafx_paintwindow(n, w))) {
+            if (group && !themed) {
                 // the frame was drawn with the background: the standard Group would draw its own over it
                 PAINTSTRUCT ps;
                 BeginPaint(w, &ps);
