@@ -10,6 +10,7 @@
 #include "graphics/fonts.h"
 #include "graphics/grafx.h"
 #include "graphics/imagearrays.h"
+#include "graphics/printer.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guievents.h"
 #include "guiobj/guinames.h"
@@ -140,6 +141,8 @@ W GetSingleProp(int32_t n, int prop) {
         if (W v = tcp_getprop(n, prop)) return v;
     if (cls == GC_FONT)
         if (W v = font_getprop(n, prop)) return v;
+    if (cls == GC_PRINTER)
+        if (W v = printer_getprop(n, prop)) return v;
     if (kind == SK_DRAWN && grafx_slot(cls, prop)) return grafx_getprop(n, prop);
     switch (prop) {
     case GP_TYPE: {
@@ -356,6 +359,7 @@ W GetSingleProp(int32_t n, int prop) {
     case GP_CHILDLIST: return guichildlist(cls);
     case GP_EVENTLIST: return gui_listevents(cls, false);
     case GP_PROPLIST: return guiproplist(cls);
+    case GP_PRINTLIST: return printlist();
     case GP_VALUE:
         if (W v = fieldvalue_text(n)) return v;
         APLERR(ERR_NONCE);
@@ -382,6 +386,7 @@ void SetSingleProp(int32_t n, int prop) {
         recset<uint32_t>(r, 15, (sb[1] & sb[0]) | (~sb[1] & w));
         return;
     }
+    if (cls == GC_PRINTER && printer_setprop(n, prop)) return;
     if (cls == GC_FONT && font_setprop(n, prop)) {
         if (guisvc.fontapply) guisvc.fontapply(n);
         return;

@@ -145,6 +145,8 @@ void wc_parseprops(W* slot, int32_t obj) {
         if (!guarded([&] { p = wc_item(slot, i, p, obj); })) {
             // a message that names the fault in the value itself stands
             if (guardmsgno == MSG_FONTSPEC) aplerror(guarderror, guardmsgno, 0, __FILE_NAME__, __LINE__);
+            // as does a Printer's word: the item converted again signals it with the value
+            if (guardmsgno == MSG_ENUM && propstage.cls == GC_PRINTER) wc_item(slot, i, p, obj);
             aplerror(guarderror, MSG_ATPOSITION, 0, __FILE_NAME__, __LINE__, int(i));
         }
 }

@@ -71,14 +71,6 @@ int wordcode(const WordList& list, W* v) {
     return -1;
 }
 
-// An enumeration read with an error prefix; with empty0, a missing or empty value is code 0.
-int enumread(const WordList& list, W* v, const char16_t* prefix, bool empty0) {
-    if (empty0 && (!v || pocketcount(v) == 0)) return 0;
-    int c = v ? wordcode(list, v) : -1;
-    if (c < 0) enum_error(prefix, v);
-    return c;
-}
-
 // The flag word's field of width bits at shift takes v.
 void setfield(int shift, int width, uint32_t v) {
     uint32_t m = ((1u << width) - 1) << shift;
@@ -216,6 +208,13 @@ int edgestyle_default(int cls, int32_t parent) {
 
 }  // namespace
 
+int enumread(const WordList& list, W* v, const char16_t* prefix, bool empty0) {
+    if (empty0 && (!v || pocketcount(v) == 0)) return 0;
+    int c = v ? wordcode(list, v) : -1;
+    if (c < 0) enum_error(prefix, v);
+    return c;
+}
+
 bool wordis(W* v, const char* word) {
     if (!ischar(v) || prank(v) > 1) return false;
     char32_t text[GUI_NAMEMAX + 2];
@@ -312,6 +311,7 @@ void propstage_reset(int cls, int kind) {
     propstage.tcpport[0] = propstage.tcpport[1] = -1;
     propstage.tcpsocket = -1;
     propstage.font.charset = FONT_DEFAULTCHARSET;
+    printerstage_reset(&propstage.printer);
     propstage.xrange[1] = propstage.yrange[1] = 100;
     propstage.interval = 1000;
     propstage.align = c == GC_SCROLL ? -1 : c == GC_STATUSFIELD ? 7 : c == 57 ? 3 : c == 78 ? 2 : 0;
@@ -623,6 +623,7 @@ void guiprop_convert(int prop, int32_t obj, W* val) {
     }
     if (cls == GC_TCPSOCKET && tcp_stageprop(prop, v)) return;
     if (cls == GC_FONT && font_stageprop(prop, val)) return;
+    if (cls == GC_PRINTER && printer_stageprop(prop, val)) return;
     // a drawn object's shape and colours are checked together when all are staged
     if (propstage.kind == SK_DRAWN)
         if (int k = grafx_slot(cls, prop)) {

@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "graphics/fonts.h"
+#include "graphics/printer.h"
 #include "guiobj/guiclass.h"
 #include "memory/acc.h"
 #include "memory/pocket.h"
@@ -71,6 +72,7 @@ struct PropStage {
     uint8_t tcpstyle;
     int64_t tcpsocket;
     FontRecord font;            // a Font's fields (charset 1 and weight 0 when not given)
+    PrinterStage printer;       // a Printer's settings and PrintRange
     int32_t items;       // a drawn object's item count, from its validation
 };
 extern PropStage propstage;
@@ -167,6 +169,9 @@ struct WordList {
 extern const WordList stylewords, edgewords, translatewords, coordwords, filemodewords, alignwords, datefieldwords;
 // Where a DateTimePicker's record keeps its FieldType code (int32).
 constexpr int WR_DATEFIELD = 146;
+// The code of the word a value spells; with empty0, a missing or empty value
+// is code 0.  DOMAIN ERROR with the prefix and the value otherwise.
+int enumread(const WordList& list, W* v, const char16_t* prefix, bool empty0);
 // A new character vector of the word of code (the empty vector when none).
 W wordvalue(const WordList& list, int code);
 // The Style code of a value for a class (the class default for none or an
