@@ -94,14 +94,30 @@ protected:
         saved = guisvc;
         guisvc.create[GC_PRINTER] = made;
         guisvc.create[GC_FORM] = made;
+        // no printers but those a case gives, also where the system has some
+        enumerate0 = printer_enumerate;
+        devset0 = printer_devset;
+        devget0 = printer_devget;
+        method0 = printer_method;
+        printer_enumerate = nullptr;
+        printer_devset = nullptr;
+        printer_devget = nullptr;
+        printer_method = nullptr;
     }
     void TearDown() override {
         guisvc = saved;
-        printer_enumerate = nullptr;
+        printer_enumerate = enumerate0;
+        printer_devset = devset0;
+        printer_devget = devget0;
+        printer_method = method0;
         given = PrinterList{};
         GuiFixture::TearDown();
     }
     GuiServices saved;
+    bool (*enumerate0)(PrinterList*);
+    void (*devset0)(int32_t, int);
+    W (*devget0)(int32_t, int);
+    void (*method0)(int32_t, int32_t);
     static bool holds(const std::u32string& e) { return runquiet((U"r←÷" + e).c_str()) == 0; }
     // The message a line fails with ('' when it does not).
     static bool failswith(const std::u32string& line, const std::u32string& message) {

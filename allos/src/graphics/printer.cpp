@@ -19,6 +19,7 @@
 bool (*printer_enumerate)(PrinterList* out) = nullptr;
 void (*printer_devset)(int32_t n, int prop) = nullptr;
 W (*printer_devget)(int32_t n, int prop) = nullptr;
+void (*printer_method)(int32_t n, int32_t ev) = nullptr;
 
 namespace {
 

@@ -74,6 +74,10 @@ bool printer_setprop(int32_t n, int prop);
 // where there are no printers.
 extern void (*printer_devset)(int32_t n, int prop);
 extern W (*printer_devget)(int32_t n, int prop);
+// The methods of Printer n's job: Print (100), Setup (101), NewPage (102)
+// and Abort (103).  Null where there are no printers (then they do nothing).
+enum PrinterMethod : int32_t { PM_PRINT = 100, PM_SETUP = 101, PM_NEWPAGE = 102, PM_ABORT = 103 };
+extern void (*printer_method)(int32_t n, int32_t ev);
 // PrintRange as it reads back: the word for All and Selection; for Pages
 // (word from to), with max or the object (a reference) when given; the
 // empty vector for none.  A new value.

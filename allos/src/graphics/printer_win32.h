@@ -1,0 +1,21 @@
+// The Printer's device context and job, for the drawing on its page and
+// the fonts of its children.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+
+// Printer n's context, or a temporary one for measuring (which the caller
+// deletes) while it has none; null for any other object.
+HDC printer_dc(int32_t n);
+// Start Printer n's job and its first page when none runs: whether it has
+// a context and a running job.
+bool printer_begin(int32_t n);
+// End Printer n's job and delete its context: false for any other object.
+bool printer_destroy(int32_t n);
+// The file a job is written to instead of its printer's port; null for
+// the port (set by tests).
+extern const wchar_t* printer_outputfile;
+// The Printer's creation routine and services.
+void printer_install();

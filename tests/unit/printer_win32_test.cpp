@@ -1,0 +1,171 @@
+// The Printer on a printer of the spooler: a test printer of our own (the
+// system's PostScript driver with a small PPD, the default printer), its
+// DEVMODE settings read back, its job's pages in the PostScript it writes,
+// and PrintList.
+#include <windows.h>
+#include <winspool.h>
+
+#include <cstdio>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "appshell/msgbox.h"
+#include "graphics/printer.h"
+#include "graphics/printer_win32.h"
+#include "guiwinfixture.h"
+
+namespace {
+
+const char ppd[] =
+    "*PPD-Adobe: \"4.3\"\n*FormatVersion: \"4.3\"\n*FileVersion: \"1.0\"\n*LanguageVersion: English\n"
+    "*LanguageEncoding: ISOLatin1\n*PCFileName: \"QUOREL.PPD\"\n*Manufacturer: \"Quorel\"\n"
+    "*Product: \"(Quorel Test)\"\n*ModelName: \"Quorel Test PS\"\n*ShortNickName: \"Quorel Test PS\"\n"
+    "*NickName: \"Quorel Test PS\"\n*PSVersion: \"(3010.000) 0\"\n*LanguageLevel: \"3\"\n*ColorDevice: True\n"
+    "*DefaultColorSpace: RGB\n*FileSystem: False\n*Throughput: \"1\"\n*LandscapeOrientation: Plus90\n"
+    "*TTRasterizer: Type42\n*DefaultResolution: 300dpi\n"
+    "*OpenUI *PageSize/Media Size: PickOne\n*OrderDependency: 10 AnySetup *PageSize\n*DefaultPageSize: A4\n"
+    "*PageSize A4/A4: \"<</PageSize[595 842]>>setpagedevice\"\n"
+    "*PageSize Letter/US Letter: \"<</PageSize[612 792]>>setpagedevice\"\n*CloseUI: *PageSize\n"
+    "*DefaultImageableArea: A4\n*ImageableArea A4/A4: \"18 18 577 824\"\n"
+    "*ImageableArea Letter/US Letter: \"18 18 594 774\"\n*DefaultPaperDimension: A4\n"
+    "*PaperDimension A4/A4: \"595 842\"\n*PaperDimension Letter/US Letter: \"612 792\"\n"
+    "*DefaultFont: Courier\n*Font Courier: Standard \"(002.004S)\" Standard ROM\n";
+
+wchar_t drivername[] = L"Wine PostScript Driver";
+wchar_t printername[] = L"Quorel Test PS";
+
+// The test printer, added once for the process (again when an earlier run left it).
+bool addtestprinter() {
+    wchar_t dir[MAX_PATH];
+    DWORD n = 0;
+    if (!GetPrinterDriverDirectoryW(nullptr, nullptr, 1, reinterpret_cast<BYTE*>(dir), sizeof dir, &n)) return false;
+    std::wstring file = std::wstring(dir) + L"\\3\\quorel.ppd";
+    CreateDirectoryW((std::wstring(dir) + L"\\3").c_str(), nullptr);
+    HANDLE f = CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    if (f == INVALID_HANDLE_VALUE) return false;
+    DWORD wrote = 0;
+    WriteFile(f, ppd, sizeof ppd - 1, &wrote, nullptr);
+    CloseHandle(f);
+    HANDLE old = nullptr;
+    if (OpenPrinterW(printername, &old, nullptr)) {
+        DeletePrinter(old);
+        ClosePrinter(old);
+    }
+    DRIVER_INFO_3W di{};
+    di.cVersion = 3;
+    di.pName = drivername;
+    di.pDriverPath = const_cast<wchar_t*>(L"wineps.drv");
+    di.pDataFile = const_cast<wchar_t*>(L"quorel.ppd");
+    di.pConfigFile = const_cast<wchar_t*>(L"wineps.drv");
+    if (!AddPrinterDriverW(nullptr, 3, reinterpret_cast<BYTE*>(&di))) return false;
+    PRINTER_INFO_2W pi{};
+    pi.pPrinterName = printername;
+    pi.pPortName = const_cast<wchar_t*>(L"FILE:");
+    pi.pDriverName = drivername;
+    pi.pPrintProcessor = const_cast<wchar_t*>(L"WinPrint");
+    pi.pDatatype = const_cast<wchar_t*>(L"RAW");
+    HANDLE h = AddPrinterW(nullptr, 2, reinterpret_cast<BYTE*>(&pi));
+    if (!h) return false;
+    ClosePrinter(h);
+    return SetDefaultPrinterW(printername);
+}
+
+class GuiPrinter : public GuiWindowFixture {
+protected:
+    static void SetUpTestSuite() { added = addtestprinter(); }
+    void TearDown() override {
+        printer_outputfile = nullptr;
+        GuiWindowFixture::TearDown();
+    }
+    static bool added;
+    static bool failswith(const std::u32string& line, const std::u32string& message) {
+        return holds(U"(⊂'" + message + U"')≡{0::⊂⎕DMX.Message ⋄ ⊂''⊣" + line + U"}0");
+    }
+};
+bool GuiPrinter::added;
+
+TEST_F(GuiPrinter, APNameWithoutAPortMakesNoPrinter) {
+    uint64_t before = statuslines;
+    EXPECT_EQ(runquiet(U"'P'⎕WC'Printer'('PName' 'nocomma')"), uint32_t(ERR_LIMIT));
+    EXPECT_EQ(statuslines, before + 1) << "Invalid PName value: nocomma";
+    EXPECT_TRUE(failswith(U"'P'⎕WC'Printer'('PName' 'nocomma')", U"The object could not be created"));
+    EXPECT_TRUE(holds(U"0=⎕NC'P'"));
+}
+
+TEST_F(GuiPrinter, TheDefaultPrinterIsNamedAndListedFirst) {
+    ASSERT_TRUE(added) << "the test printer could not be added";
+    run(U"'P'⎕WC'Printer'");
+    EXPECT_TRUE(holds(U"'Quorel Test PS,FILE:'≡P.PName"));
+    EXPECT_TRUE(holds(U"'Quorel Test PS,FILE:'≡⊃'.'⎕WG'PrintList'"));
+    EXPECT_TRUE(holds(U"1=+/(⊂'Quorel Test PS,FILE:')≡¨'.'⎕WG'PrintList'"));
+    run(U"'Q'⎕WC'Printer'('PName' 'Quorel Test PS,FILE:')");
+    EXPECT_TRUE(holds(U"'Quorel Test PS,FILE:'≡Q.PName"));
+}
+
+TEST_F(GuiPrinter, DeviceSettingsReadBackFromTheDevmode) {
+    ASSERT_TRUE(added) << "the test printer could not be added";
+    run(U"'P'⎕WC'Printer'('Orientation' 'Landscape')('Copies' 2)");
+    EXPECT_TRUE(holds(U"'Landscape'≡P.Orientation"));
+    EXPECT_TRUE(holds(U"2≡P.Copies"));
+    EXPECT_TRUE(failswith(U"P.Orientation←'Sideways'", U"Invalid orientation type: Sideways"));
+    EXPECT_TRUE(holds(U"'Landscape'≡P.Orientation")) << "kept after the refusal";
+    run(U"P.Orientation←'portrait'");
+    EXPECT_TRUE(holds(U"'Portrait'≡P.Orientation"));
+    run(U"P.Resolution←'medium'");
+    EXPECT_TRUE(holds(U"'Medium'≡P.Resolution"));
+    run(U"P.Resolution←600 600");
+    EXPECT_TRUE(holds(U"600 600≡P.Resolution"));
+    run(U"P.PrintRange←'Pages' 3");
+    EXPECT_TRUE(holds(U"('Pages' 3 3)≡P.PrintRange"));
+    run(U"P.PrintRange←'Pages' 2 5 9");
+    EXPECT_TRUE(holds(U"('Pages' 2 5 9)≡P.PrintRange"));
+}
+
+// The number of pages in a PostScript file: its showpage operators.
+int pagesof(const char* file) {
+    FILE* f = std::fopen(file, "rb");
+    if (!f) return -1;
+    std::string text;
+    char buf[4096];
+    for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) text.append(buf, n);
+    std::fclose(f);
+    int pages = 0;
+    for (size_t at = 0; (at = text.find("showpage", at)) != std::string::npos; at += 8) pages++;
+    return pages;
+}
+
+TEST_F(GuiPrinter, AJobOfTwoPagesIsWrittenAsTwoPages) {
+    ASSERT_TRUE(added) << "the test printer could not be added";
+    char dir[MAX_PATH];
+    GetTempPathA(MAX_PATH, dir);
+    std::string file = std::string(dir) + "quorel-printer.ps";
+    std::wstring wfile(file.begin(), file.end());
+    DeleteFileA(file.c_str());
+    printer_outputfile = wfile.c_str();
+    run(U"'P'⎕WC'Printer'");
+    int32_t n = objectnamed("P");
+    // with no job NewPage and Abort do nothing
+    run(U"2 ⎕NQ'P' 'NewPage'");
+    run(U"2 ⎕NQ'P' 'Abort'");
+    EXPECT_EQ(recget<int32_t>(guirec(n), PR_JOB), 0);
+    ASSERT_TRUE(printer_begin(n));
+    HDC dc = printer_dc(n);
+    Rectangle(dc, 100, 100, 400, 400);
+    Rectangle(dc, 200, 200, 500, 500);
+    run(U"2 ⎕NQ'P' 'NewPage'");
+    ASSERT_TRUE(printer_begin(n)) << "the job runs on";
+    Rectangle(dc, 50, 50, 300, 300);
+    run(U"2 ⎕NQ'P' 'Print'");
+    EXPECT_EQ(recget<int32_t>(guirec(n), PR_JOB), 0);
+    EXPECT_EQ(pagesof(file.c_str()), 2);
+    // an aborted job leaves no pages behind
+    DeleteFileA(file.c_str());
+    ASSERT_TRUE(printer_begin(n));
+    Rectangle(dc, 50, 50, 300, 300);
+    run(U"2 ⎕NQ'P' 'Abort'");
+    EXPECT_EQ(recget<int32_t>(guirec(n), PR_JOB), 0);
+    EXPECT_LE(pagesof(file.c_str()), 0);
+}
+
+}  // namespace
