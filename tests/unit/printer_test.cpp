@@ -208,8 +208,14 @@ TEST_F(Printers, WordsOutsideTheirListsAreNamed) {
     for (ErrorCase c : {ErrorCase{U"P.Copies←0", ERR_DOMAIN}, {U"P.Copies←2.5", ERR_DOMAIN},
                         {U"P.Resolution←600", ERR_LENGTH}, {U"P.Resolution←600 0", ERR_DOMAIN},
                         {U"P.Resolution←2 1⍴600", ERR_RANK}, {U"P.Collate←2", ERR_DOMAIN},
-                        {U"P.PName←'PS,FILE:'", ERR_NONCE}})
+                        {U"P.PName←'PS,FILE:'", ERR_NONCE}, {U"P.PaperSize←65⍴'x'", ERR_LENGTH},
+                        {U"P.PaperSize←''", ERR_LENGTH}, {U"P.PaperSize←0 2100", ERR_DOMAIN},
+                        {U"P.PaperSize←2970 2100 1", ERR_LENGTH}, {U"P.PaperSize←2 2⍴'ab'", ERR_RANK},
+                        {U"P.PaperSource←25⍴'x'", ERR_LENGTH}, {U"P.PaperSource←1", ERR_DOMAIN}})
         EXPECT_EQ(runquiet(c.line), c.error) << narrow(c.line);
+    // names up to their width and sizes of two positive numbers are taken
+    for (const char32_t* line : {U"P.PaperSize←64⍴'x'", U"P.PaperSize←2970 2100", U"P.PaperSource←24⍴'x'"})
+        EXPECT_EQ(runquiet(line), 0u) << narrow(line);
 }
 
 struct FieldCase {

@@ -122,6 +122,26 @@ TEST_F(GuiPrinter, DeviceSettingsReadBackFromTheDevmode) {
     EXPECT_TRUE(holds(U"('Pages' 2 5 9)≡P.PrintRange"));
 }
 
+TEST_F(GuiPrinter, PapersAreFoundInTheDriversList) {
+    ASSERT_TRUE(added) << "the test printer could not be added";
+    run(U"'P'⎕WC'Printer'('PaperSize' 'a4')");
+    EXPECT_TRUE(holds(U"'A4'≡P.PaperSize"));
+    // the PPD's A4 of 595 × 842 points, in tenths of a millimetre as the driver rounds them
+    EXPECT_TRUE(holds(U"(('A4' (2970 2099))('US Letter' (2794 2159)))≡P.PaperSizes"));
+    // a name the driver lacks that begins with one it has is that paper
+    run(U"P.PaperSize←'A4 Wide'");
+    EXPECT_TRUE(holds(U"'A4'≡P.PaperSize"));
+    run(U"P.PaperSize←2794 2159");
+    EXPECT_TRUE(holds(U"2794 2159≡P.PaperSize"));
+    EXPECT_EQ(runquiet(U"P.PaperSize←'Legal'"), uint32_t(ERR_DOMAIN));
+    EXPECT_EQ(runquiet(U"P.PaperSize←100 100"), uint32_t(ERR_DOMAIN));
+    EXPECT_TRUE(holds(U"2794 2159≡P.PaperSize")) << "kept after the refusal";
+    run(U"P.PaperSize←'us letter'");
+    EXPECT_TRUE(holds(U"'US Letter'≡P.PaperSize"));
+    EXPECT_EQ(runquiet(U"'Q'⎕WC'Printer'('PaperSize' 'Legal')"), uint32_t(ERR_LIMIT));
+    EXPECT_TRUE(holds(U"2=≢P.Resolution"));
+}
+
 // The number of pages in a PostScript file: its showpage operators.
 int pagesof(const char* file) {
     FILE* f = std::fopen(file, "rb");

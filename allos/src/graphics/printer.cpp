@@ -71,13 +71,26 @@ void stagerange(W* v, PrintRange* r) {
     }
 }
 
+// A paper's or bin's name of at most max characters into name.
+void stagename(W* v, char16_t* name, UW max) {
+    if (!ischars(v)) APLERR(ERR_DOMAIN);
+    if (prank(v) > 1) APLERR(ERR_RANK);
+    UW n = pocketcount(v);
+    if (n == 0 || n > max) APLERR(ERR_LENGTH);
+    for (UW i = 0; i < n; i++) {
+        char32_t c = gui_charat(v, i);
+        name[i] = c > 0xFFFF ? u'?' : char16_t(c);
+    }
+    name[n] = 0;
+}
+
 // A switch of the device given as a boolean: 1 or 0.
 int32_t flag(W* v) { return val_bool(v) ? 1 : 0; }
 
 }  // namespace
 
 void printerstage_reset(PrinterStage* s) {
-    *s = PrinterStage{3, -1, -1, -1, -1, {0, 0}, {-1, 0, 0, RANGE_NOMAX, 0}};
+    *s = PrinterStage{3, -1, -1, -1, -1, {0, 0}, {-1, 0, 0, RANGE_NOMAX, 0}, {}, {0, 0}, {}};
 }
 
 void printer_applystage(PrinterFields* f, const PrinterStage& s) {
@@ -179,6 +192,21 @@ bool printer_stageprop(int prop, W* val) {
         }
         return true;
     case PP_PRINTRANGE: stagerange(v, &s.range); return true;
+    case PP_PAPERSIZE:
+        s.paper[0] = 0;
+        s.papersize[0] = s.papersize[1] = 0;
+        if (ischars(v)) {
+            stagename(v, s.paper, PAPERNAMEMAX);
+            return true;
+        }
+        if (prank(v) > 1) APLERR(ERR_RANK);
+        if (pocketcount(v) != 2) APLERR(ERR_LENGTH);
+        for (UW i = 0; i < 2; i++) {
+            s.papersize[i] = val_intat(v, i);
+            if (s.papersize[i] < 1) APLERR(ERR_DOMAIN);
+        }
+        return true;
+    case PP_PAPERSOURCE: stagename(v, s.bin, BINNAMEMAX); return true;
     default: return false;
     }
 }

@@ -31,10 +31,16 @@ struct PrintRange {
 // The values given to a Printer, with the markers of those not given:
 // Orientation 3, Copies, Collate, ColorMode and Duplex -1, Resolution 0.
 // A Resolution word is kept as its (negative) print quality, a pair as x y.
+// PaperSize is a name (paper[0] not 0) or a size (height width in tenths of
+// a millimetre, papersize[0] not 0), PaperSource a bin's name.
+constexpr int PAPERNAMEMAX = 64, BINNAMEMAX = 24;
 struct PrinterStage {
     int32_t orientation, copies, collate, colormode, duplex;
     int32_t resolution[2];
     PrintRange range;
+    char16_t paper[PAPERNAMEMAX + 1];
+    int32_t papersize[2];
+    char16_t bin[BINNAMEMAX + 1];
 };
 void printerstage_reset(PrinterStage* s);
 

@@ -17,10 +17,12 @@
 #include "guiobj/guisvc.h"
 #include "guiobj/guitable.h"
 #include "memory/collect.h"
+#include "memory/itemvector.h"
 #include "memory/memory.h"
 #include "memory/pockutil.h"
 #include "numeric/fpround.h"
 #include "state/aplerror.h"
+#include "state/stack.h"
 
 const wchar_t* printer_outputfile = nullptr;
 
@@ -153,6 +155,110 @@ void putfields(DEVMODEW* d, const PrinterFields& f) {
     d->dmCollate = short(f.collate);
 }
 
+// ---- the driver's papers and bins -----------------------------------------------------------------
+
+// A capability list of Printer n's device: its count (0 for none), its
+// entries of step bytes into a new byte vector held in slot (a protected
+// local), which the heap may move once the list is in it.
+int devcaps(int32_t n, WORD cap, size_t step, W* slot) {
+    wchar_t device[NAMECAP], port[NAMECAP];
+    if (!storeddevmode(n) || !printernames(n, device, port, nullptr)) return 0;
+    int count = keepfp([&] { return DeviceCapabilitiesW(device, port, cap, nullptr, storeddevmode(n)); });
+    if (count <= 0) return 0;
+    W* v = getarray(ET_INT8, 1, UW(count) * step + 2);
+    std::memset(pdata(v), 0, UW(count) * step + 2);
+    *slot = A(v);
+    DEVMODEW* d = storeddevmode(n);
+    count = keepfp([&] { return DeviceCapabilitiesW(device, port, cap, static_cast<wchar_t*>(pdata(v)), d); });
+    return count > 0 ? count : 0;
+}
+template <class T>
+T* capsat(W slot) { return static_cast<T*>(pdata(P(slot))); }
+
+// The driver's two lists for papers (bins set: for bins), names and numbers, into a and b.
+struct CapsPair {
+    ProtectedLocal names, numbers;
+    int count, width;
+};
+void readpair(int32_t n, bool bins, CapsPair* c) {
+    protpush(&c->names);
+    protpush(&c->numbers);
+    c->width = bins ? BINNAMEMAX : PAPERNAMEMAX;
+    int k = devcaps(n, bins ? DC_BINNAMES : DC_PAPERNAMES, size_t(c->width) * 2, &c->names.pocket);
+    int m = devcaps(n, bins ? DC_BINS : DC_PAPERS, sizeof(WORD), &c->numbers.pocket);
+    c->count = k < m ? k : m;
+}
+void droppair(CapsPair* c) {
+    protdrop(&c->numbers);
+    protdrop(&c->names);
+}
+
+// The driver's number of the paper (bins set: bin) named name; -1 for none.
+int32_t numbernamed(int32_t n, const char16_t* name, bool bins) {
+    CapsPair c;
+    readpair(n, bins, &c);
+    int i = c.count ? printer_matchname(capsat<char16_t>(c.names.pocket), c.count, c.width, name) : -1;
+    int32_t number = i >= 0 ? capsat<WORD>(c.numbers.pocket)[i] : -1;
+    droppair(&c);
+    return number;
+}
+
+// Whether the driver has a paper of exactly height × width tenths of a millimetre.
+bool papersized(int32_t n, const int32_t* hw) {
+    ProtectedLocal sizes;
+    protpush(&sizes);
+    int k = devcaps(n, DC_PAPERSIZE, sizeof(POINT), &sizes.pocket);
+    bool found = false;
+    for (int i = 0; i < k; i++) {
+        const POINT& p = capsat<POINT>(sizes.pocket)[i];
+        found = found || (p.y == hw[0] && p.x == hw[1]);
+    }
+    protdrop(&sizes);
+    return found;
+}
+
+// The name of paper (or bin) number, a new vector; the empty vector for none.
+W namenumbered(int32_t n, int32_t number, bool bins) {
+    CapsPair c;
+    readpair(n, bins, &c);
+    char16_t name[PAPERNAMEMAX + 1] = u"";
+    for (int i = 0; i < c.count; i++)
+        if (capsat<WORD>(c.numbers.pocket)[i] == number) {
+            const char16_t* e = capsat<char16_t>(c.names.pocket) + size_t(i) * size_t(c.width);
+            int j = 0;
+            for (; j < c.width && e[j]; j++) name[j] = e[j];
+            name[j] = 0;
+            break;
+        }
+    droppair(&c);
+    return A(mkwstr(name));
+}
+
+// The staged paper and bin into the DEVMODE of Printer n: false when the
+// driver has no such paper or bin.
+bool applypaper(int32_t n) {
+    const PrinterStage& s = propstage.printer;
+    int32_t paper = s.paper[0] ? numbernamed(n, s.paper, false) : 0;
+    int32_t bin = s.bin[0] ? numbernamed(n, s.bin, true) : 0;
+    if (paper < 0 || bin < 0 || (s.papersize[0] && !papersized(n, s.papersize))) return false;
+    DEVMODEW* d = storeddevmode(n);
+    if (s.paper[0]) {
+        d->dmPaperSize = short(paper);
+        d->dmPaperLength = d->dmPaperWidth = 0;
+        d->dmFields |= DM_PAPERSIZE;
+    } else if (s.papersize[0]) {
+        d->dmPaperSize = 0;
+        d->dmPaperLength = short(s.papersize[0]);
+        d->dmPaperWidth = short(s.papersize[1]);
+        d->dmFields |= DM_PAPERSIZE | DM_PAPERLENGTH | DM_PAPERWIDTH;
+    }
+    if (s.bin[0]) {
+        d->dmDefaultSource = short(bin);
+        d->dmFields |= DM_DEFAULTSOURCE;
+    }
+    return true;
+}
+
 HDC createdc(int32_t n, bool measuring) {
     wchar_t device[NAMECAP], port[NAMECAP], driver[NAMECAP];
     if (!printernames(n, device, port, driver)) return nullptr;
@@ -215,7 +321,7 @@ bool makedevmode(int32_t n) {
     PrinterFields f = fieldsof(*d);
     printer_applystage(&f, propstage.printer);
     putfields(d, f);
-    return true;
+    return applypaper(n);
 }
 
 void create_printer(GuiCreateResult* r, int32_t n, int) {
@@ -238,13 +344,15 @@ void create_printer(GuiCreateResult* r, int32_t n, int) {
 void devset(int32_t n, int prop) {
     DEVMODEW* d = storeddevmode(n);
     if (!d) return;
+    if ((prop == PP_PAPERSIZE || prop == PP_PAPERSOURCE) && !applypaper(n)) APLERR(ERR_DOMAIN);
+    d = storeddevmode(n);
     PrinterFields f = fieldsof(*d);
     printer_applystage(&f, propstage.printer);
     putfields(d, f);
     // between pages the context takes the new settings; without one it is made again
     uint8_t* r = guirec(n);
     HDC dc = reinterpret_cast<HDC>(recget<int64_t>(r, PR_HANDLE));
-    if (prop == PP_ORIENTATION && dc && recget<int32_t>(r, PR_JOB)) {
+    if ((prop == PP_ORIENTATION || prop == PP_PAPERSIZE || prop == PP_PAPERSOURCE) && dc && recget<int32_t>(r, PR_JOB)) {
         keepfp([&] { return EndPage(dc); });
         bool ok = keepfp([&] { return ResetDCW(dc, d); }) != nullptr;
         keepfp([&] { return StartPage(dc); });
@@ -253,19 +361,81 @@ void devset(int32_t n, int prop) {
     resetdc(n);
 }
 
+W intpair(int32_t a, int32_t b) {
+    W* v = getarray(ET_INT32, 1, 2);
+    static_cast<int32_t*>(pdata(v))[0] = a;
+    static_cast<int32_t*>(pdata(v))[1] = b;
+    return A(v);
+}
+
+// What the device itself gives: its resolution (x y), or its physical
+// page as (height width) in tenths of a millimetre.
+W devicevalue(int32_t n, bool page) {
+    HDC dc = printer_dc(n);
+    bool temporary = dc && dc != reinterpret_cast<HDC>(recget<int64_t>(guirec(n), PR_HANDLE));
+    int32_t x = dc ? GetDeviceCaps(dc, LOGPIXELSX) : 0, y = dc ? GetDeviceCaps(dc, LOGPIXELSY) : 0;
+    int32_t h = dc && y ? GetDeviceCaps(dc, PHYSICALHEIGHT) * 254 / y : 0;
+    int32_t w = dc && x ? GetDeviceCaps(dc, PHYSICALWIDTH) * 254 / x : 0;
+    if (temporary) DeleteDC(dc);
+    return page ? intpair(h, w) : intpair(x, y);
+}
+
+// A capability list as a nested vector: names of their width, or pairs.
+W capsvector(int32_t n, WORD cap) {
+    bool names = cap == DC_PAPERNAMES || cap == DC_BINNAMES;
+    size_t width = cap == DC_BINNAMES ? BINNAMEMAX : PAPERNAMEMAX;
+    ProtectedLocal list;
+    protpush(&list);
+    int k = devcaps(n, cap, names ? width * 2 : sizeof(POINT), &list.pocket);
+    W v = k <= 0 ? A(mkstr8("", 0)) : itemvector(UW(k), [&](UW i) -> W {
+        if (!names) {
+            const int32_t* p = capsat<int32_t>(list.pocket) + 2 * i;
+            return cap == DC_PAPERSIZE ? intpair(p[1], p[0]) : intpair(p[0], p[1]);
+        }
+        size_t len = 0;
+        while (len < width && capsat<char16_t>(list.pocket)[i * width + len]) len++;
+        W* e = getarray(ET_WCHAR16, 1, len);
+        std::memcpy(pdata(e), capsat<char16_t>(list.pocket) + i * width, len * 2);
+        return A(e);
+    });
+    protdrop(&list);
+    return v;
+}
+
 W devget(int32_t n, int prop) {
     DEVMODEW* d = storeddevmode(n);
     if (!d) return 0;
     if (W v = printer_fieldvalue(prop, fieldsof(*d))) return v;
-    if (prop != PP_RESOLUTION) return 0;
-    // without a print quality: the device's own resolution
-    HDC dc = printer_dc(n);
-    bool temporary = dc && dc != reinterpret_cast<HDC>(recget<int64_t>(guirec(n), PR_HANDLE));
-    int32_t xy[2] = {dc ? GetDeviceCaps(dc, LOGPIXELSX) : 0, dc ? GetDeviceCaps(dc, LOGPIXELSY) : 0};
-    if (temporary) DeleteDC(dc);
-    W* v = getarray(ET_INT32, 1, 2);
-    std::memcpy(pdata(v), xy, sizeof xy);
-    return A(v);
+    switch (prop) {
+    case PP_RESOLUTION: return devicevalue(n, false);
+    case PP_PAPERSIZE:
+        if ((d->dmFields & DM_PAPERSIZE) && d->dmPaperSize) return namenumbered(n, d->dmPaperSize, false);
+        if ((d->dmFields & (DM_PAPERLENGTH | DM_PAPERWIDTH)) == (DM_PAPERLENGTH | DM_PAPERWIDTH))
+            return intpair(d->dmPaperLength, d->dmPaperWidth);
+        return devicevalue(n, true);
+    case PP_PAPERSOURCE:
+        return d->dmFields & DM_DEFAULTSOURCE ? namenumbered(n, d->dmDefaultSource, true) : A(mkstr8("", 0));
+    case PP_PAPERSOURCES: return capsvector(n, DC_BINNAMES);
+    case PP_RESOLUTIONS: return capsvector(n, DC_ENUMRESOLUTIONS);
+    case PP_PAPERSIZES: {
+        ProtectedLocal names, sizes;
+        protpush(&names, capsvector(n, DC_PAPERNAMES));
+        protpush(&sizes, capsvector(n, DC_PAPERSIZE));
+        UW k = pocketcount(P(names.pocket)), m = pocketcount(P(sizes.pocket));
+        W v = itemvector(k ? k : m, [&](UW i) {
+            return itemvector(2, [&](UW j) {
+                W from = j == 0 ? names.pocket : sizes.pocket;
+                UW count = j == 0 ? k : m;
+                if (i < count && ptype(P(from)) == ET_NESTED) return si_ref(static_cast<W*>(pdata(P(from)))[i]);
+                return j == 0 ? A(mkstr8("", 0)) : intpair(0, 0);
+            });
+        });
+        protdrop(&sizes);
+        protdrop(&names);
+        return v;
+    }
+    default: return 0;
+    }
 }
 
 void method(int32_t n, int32_t ev) {
