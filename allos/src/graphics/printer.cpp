@@ -84,6 +84,16 @@ void stagename(W* v, char16_t* name, UW max) {
     name[n] = 0;
 }
 
+// Two positive integers (a resolution, a paper's size) into pair.
+void positivepair(W* v, int32_t* pair) {
+    if (prank(v) > 1) APLERR(ERR_RANK);
+    if (pocketcount(v) != 2) APLERR(ERR_LENGTH);
+    for (UW i = 0; i < 2; i++) {
+        pair[i] = val_intat(v, i);
+        if (pair[i] < 1) APLERR(ERR_DOMAIN);
+    }
+}
+
 // A switch of the device given as a boolean: 1 or 0.
 int32_t flag(W* v) { return val_bool(v) ? 1 : 0; }
 
@@ -184,12 +194,7 @@ bool printer_stageprop(int prop, W* val) {
             s.resolution[1] = 0;
             return true;
         }
-        if (prank(v) > 1) APLERR(ERR_RANK);
-        if (pocketcount(v) != 2) APLERR(ERR_LENGTH);
-        for (UW i = 0; i < 2; i++) {
-            s.resolution[i] = val_intat(v, i);
-            if (s.resolution[i] < 1) APLERR(ERR_DOMAIN);
-        }
+        positivepair(v, s.resolution);
         return true;
     case PP_PRINTRANGE: stagerange(v, &s.range); return true;
     case PP_PAPERSIZE:
@@ -199,12 +204,7 @@ bool printer_stageprop(int prop, W* val) {
             stagename(v, s.paper, PAPERNAMEMAX);
             return true;
         }
-        if (prank(v) > 1) APLERR(ERR_RANK);
-        if (pocketcount(v) != 2) APLERR(ERR_LENGTH);
-        for (UW i = 0; i < 2; i++) {
-            s.papersize[i] = val_intat(v, i);
-            if (s.papersize[i] < 1) APLERR(ERR_DOMAIN);
-        }
+        positivepair(v, s.papersize);
         return true;
     case PP_PAPERSOURCE: stagename(v, s.bin, BINNAMEMAX); return true;
     default: return false;
