@@ -2,6 +2,7 @@
 // found by name, the values given and read back, and PrintList from an
 // enumeration the test gives (Printers made by a stand-in creation routine).
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -45,6 +46,31 @@ TEST(PrinterNames, PNameIsADeviceAndAPort) {
         EXPECT_EQ(std::u16string(device), c.device) << std::string(p.begin(), p.end());
         EXPECT_EQ(std::u16string(port), c.port) << std::string(p.begin(), p.end());
     }
+}
+
+struct SplitCase {
+    const char16_t* text;
+    int present;
+    const char16_t* parts[3];
+};
+TEST(PrinterNames, ATextOfDeviceDriverAndPortHasEachPartOrNone) {
+    const SplitCase cases[] = {
+        {u"PS,wineps,FILE:", 3, {u"PS", u"wineps", u"FILE:"}},
+        {u"PS,wineps", 2, {u"PS", u"wineps", u""}},
+        {u"PS,,FILE:", 1, {u"PS", u"", u"FILE:"}},
+        {u"PS", 1, {u"PS", u"", u""}},
+        {u"", 0, {u"", u"", u""}},
+        {u"a,b,c,d", 3, {u"a", u"b", u"c"}},
+    };
+    for (const SplitCase& c : cases) {
+        char16_t a[16], b[16], d[16];
+        char16_t* parts[3] = {a, b, d};
+        std::u16string t(c.text);
+        EXPECT_EQ(printer_split(t.data(), t.size(), parts, 3, 16), c.present) << std::string(t.begin(), t.end());
+        for (int k = 0; k < 3; k++) EXPECT_EQ(std::u16string(parts[k]), c.parts[k]) << std::string(t.begin(), t.end());
+    }
+    // the page widths of papers in twips
+    for (auto [mm, twips] : {std::pair{210, 11905}, {216, 12245}, {0, 0}}) EXPECT_EQ(printer_twips(mm), twips) << mm;
 }
 
 struct PaperCase {

@@ -142,6 +142,22 @@ TEST_F(GuiPrinter, PapersAreFoundInTheDriversList) {
     EXPECT_TRUE(holds(U"2=≢P.Resolution"));
 }
 
+TEST_F(GuiPrinter, TheSessionPrintsOnTheDefaultPrinter) {
+    ASSERT_TRUE(added) << "the test printer could not be added";
+    HDC dc = defaultprinter_dc();
+    ASSERT_NE(dc, nullptr);
+    int32_t mm = GetDeviceCaps(dc, HORZSIZE);
+    DeleteDC(dc);
+    EXPECT_EQ(printer_pagewidth(true), printer_twips(mm));
+    EXPECT_GT(printer_pagewidth(false), 11000) << "an A4 page";
+    for (const wchar_t* text : {L"", L"Quorel Test PS,Wine PostScript Driver,FILE:"}) {
+        HDC t = printerdc_fromtext(text);
+        EXPECT_NE(t, nullptr);
+        if (t) DeleteDC(t);
+    }
+    EXPECT_EQ(printerdc_fromtext(L"Quorel Test PS,,FILE:"), nullptr) << "no driver";
+}
+
 // The number of pages in a PostScript file: its showpage operators.
 int pagesof(const char* file) {
     FILE* f = std::fopen(file, "rb");

@@ -139,19 +139,32 @@ W printer_fieldvalue(int prop, const PrinterFields& f) {
     }
 }
 
-bool printer_splitname(const char16_t* pname, size_t len, char16_t* device, char16_t* port, size_t cap) {
-    device[0] = port[0] = 0;
-    size_t comma = 0;
-    while (comma < len && pname[comma] != u',') comma++;
-    size_t end = comma + 1;
-    while (end < len && pname[end] != u',') end++;
-    if (comma == 0 || comma >= len || end == comma + 1) return false;
-    size_t dn = comma < cap ? comma : cap - 1, pn = end - comma - 1 < cap ? end - comma - 1 : cap - 1;
-    std::memcpy(device, pname, dn * sizeof(char16_t));
-    std::memcpy(port, pname + comma + 1, pn * sizeof(char16_t));
-    device[dn] = port[pn] = 0;
-    return true;
+int printer_split(const char16_t* text, size_t len, char16_t* const* parts, int count, size_t cap) {
+    int present = 0;
+    bool gap = false;
+    size_t at = 0;
+    for (int k = 0; k < count; k++) {
+        size_t end = at;
+        while (end < len && text[end] != u',') end++;
+        size_t n = at < len ? end - at : 0;
+        if (n >= cap) n = cap - 1;
+        if (n) std::memcpy(parts[k], text + at, n * sizeof(char16_t));
+        parts[k][n] = 0;
+        gap = gap || n == 0;
+        if (!gap) present++;
+        at = end + 1;
+    }
+    return present;
 }
+
+bool printer_splitname(const char16_t* pname, size_t len, char16_t* device, char16_t* port, size_t cap) {
+    char16_t* parts[2] = {device, port};
+    if (printer_split(pname, len, parts, 2, cap) == 2) return true;
+    device[0] = port[0] = 0;
+    return false;
+}
+
+int32_t printer_twips(int32_t mm) { return int32_t(mm * 1440 / 25.4); }
 
 int printer_matchname(const char16_t* entries, int count, int width, const char16_t* name) {
     auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; };

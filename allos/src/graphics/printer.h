@@ -58,9 +58,14 @@ void printer_applystage(PrinterFields* f, const PrinterStage& s);
 // comes from the device instead (a Resolution without a print quality).
 W printer_fieldvalue(int prop, const PrinterFields& f);
 
-// PName "device,port" split at its commas into device and port (each at
-// most cap - 1 characters, 0-ended): false when either is missing.
+// A text split at its commas into count parts (each at most cap - 1
+// characters, 0-ended, empty when missing): the number of leading parts
+// that are present and not empty.
+int printer_split(const char16_t* text, size_t len, char16_t* const* parts, int count, size_t cap);
+// PName "device,port" split into device and port: false when either is missing.
 bool printer_splitname(const char16_t* pname, size_t len, char16_t* device, char16_t* port, size_t cap);
+// A page width of mm millimetres in twips, the fraction dropped.
+int32_t printer_twips(int32_t mm);
 
 // The entry of a driver's list of count names (each of width units, ended
 // by its first NUL or the width) that name means: the one it equals (case

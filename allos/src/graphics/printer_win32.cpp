@@ -512,6 +512,33 @@ bool printer_begin(int32_t n) {
     return dc && recget<int32_t>(r, PR_JOB);
 }
 
+HDC defaultprinter_dc() {
+    wchar_t name[NAMECAP], driver[NAMECAP], port[NAMECAP];
+    if (!defaultprinter(name, driver, port, NAMECAP)) return nullptr;
+    return keepfp([&] { return CreateDCW(driver, name, port, nullptr); });
+}
+
+HDC printerdc_fromtext(const wchar_t* text) {
+    size_t len = text ? size_t(lstrlenW(text)) : 0;
+    if (!len) return defaultprinter_dc();
+    wchar_t device[NAMECAP], driver[NAMECAP], port[NAMECAP];
+    char16_t* parts[3] = {reinterpret_cast<char16_t*>(device), reinterpret_cast<char16_t*>(driver),
+                          reinterpret_cast<char16_t*>(port)};
+    if (printer_split(reinterpret_cast<const char16_t*>(text), len, parts, 3, NAMECAP) < 3) return nullptr;
+    return keepfp([&] { return CreateDCW(driver, device, port, nullptr); });
+}
+
+int32_t printer_pagewidth(bool reload) {
+    static int32_t width;
+    static bool known;
+    if (known && !reload) return width;
+    HDC dc = defaultprinter_dc();
+    width = dc ? printer_twips(GetDeviceCaps(dc, HORZSIZE)) : 10080;
+    if (dc) DeleteDC(dc);
+    known = true;
+    return width;
+}
+
 bool printer_destroy(int32_t n) {
     uint8_t* r = guirec_try(n);
     if (!r || r[RB_CLASS] != GC_PRINTER) return false;

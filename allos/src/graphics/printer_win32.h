@@ -14,6 +14,14 @@ HDC printer_dc(int32_t n);
 bool printer_begin(int32_t n);
 // End Printer n's job and delete its context: false for any other object.
 bool printer_destroy(int32_t n);
+// The session's printing: the default printer's context (without a
+// DEVMODE; null when there is none), a context for a text of device, driver
+// and port separated by commas (the default's for an empty or null text;
+// null when a part is missing), and the default printer's page width in
+// twips (10080 without one), kept from the last time unless reload is set.
+HDC defaultprinter_dc();
+HDC printerdc_fromtext(const wchar_t* text);
+int32_t printer_pagewidth(bool reload);
 // The file a job is written to instead of its printer's port; null for
 // the port (set by tests).
 extern const wchar_t* printer_outputfile;
