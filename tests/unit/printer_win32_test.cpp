@@ -202,6 +202,21 @@ TEST_F(GuiPrinter, AJobOfTwoPagesIsWrittenAsTwoPages) {
     run(U"2 ⎕NQ'P' 'Abort'");
     EXPECT_EQ(recget<int32_t>(guirec(n), PR_JOB), 0);
     EXPECT_LE(pagesof(file.c_str()), 0);
+    // a Printer that goes ends its job: the page drawn is printed
+    ASSERT_TRUE(printer_begin(n)) << "a job after the one cancelled";
+    Rectangle(printer_dc(n), 50, 50, 300, 300);
+    run(U"⎕EX'P'");
+    EXPECT_EQ(pagesof(file.c_str()), 1);
+    // a job's orientation changes between its pages: the page it was set on ends
+    run(U"'P'⎕WC'Printer'");
+    n = objectnamed("P");
+    ASSERT_TRUE(printer_begin(n));
+    run(U"P.Orientation←'Landscape'");
+    EXPECT_NE(recget<int32_t>(guirec(n), PR_JOB), 0) << "the job runs on";
+    run(U"2 ⎕NQ'P' 'NewPage'");
+    run(U"2 ⎕NQ'P' 'Print'");
+    EXPECT_EQ(pagesof(file.c_str()), 3);
+    EXPECT_TRUE(holds(U"'Landscape'≡P.Orientation"));
 }
 
 }  // namespace

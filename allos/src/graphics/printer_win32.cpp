@@ -458,6 +458,8 @@ void method(int32_t n, int32_t ev) {
         if (!job) return;
         recset<int32_t>(r, PR_JOB, 0);
         keepfp([&] { return AbortDoc(dc); });
+        // a context whose job was cancelled may start no other: the next job has a new one
+        resetdc(n);
         return;
     case PM_SETUP: {
         wchar_t device[NAMECAP], port[NAMECAP];
