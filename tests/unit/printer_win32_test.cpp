@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -158,18 +159,21 @@ TEST_F(GuiPrinter, TheSessionPrintsOnTheDefaultPrinter) {
     EXPECT_EQ(printerdc_fromtext(L"Quorel Test PS,,FILE:"), nullptr) << "no driver";
 }
 
-// The number of pages in a PostScript file: its showpage operators.
-int pagesof(const char* file) {
-    FILE* f = std::fopen(file, "rb");
-    if (!f) return -1;
+// The pages of a PostScript file: the text before each showpage (none
+// when there is no file).
+std::vector<std::string> pagesin(const std::string& file) {
+    std::vector<std::string> pages;
+    FILE* f = std::fopen(file.c_str(), "rb");
+    if (!f) return pages;
     std::string text;
     char buf[4096];
     for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) text.append(buf, n);
     std::fclose(f);
-    int pages = 0;
-    for (size_t at = 0; (at = text.find("showpage", at)) != std::string::npos; at += 8) pages++;
+    for (size_t at = 0, end; (end = text.find("showpage", at)) != std::string::npos; at = end + 8)
+        pages.push_back(text.substr(at, end - at));
     return pages;
 }
+int pagesof(const std::string& file) { return int(pagesin(file).size()); }
 
 TEST_F(GuiPrinter, AJobOfTwoPagesIsWrittenAsTwoPages) {
     ASSERT_TRUE(added) << "the test printer could not be added";
@@ -185,28 +189,38 @@ TEST_F(GuiPrinter, AJobOfTwoPagesIsWrittenAsTwoPages) {
     run(U"2 ⎕NQ'P' 'NewPage'");
     run(U"2 ⎕NQ'P' 'Abort'");
     EXPECT_EQ(recget<int32_t>(guirec(n), PR_JOB), 0);
-    ASSERT_TRUE(printer_begin(n));
-    HDC dc = printer_dc(n);
-    Rectangle(dc, 100, 100, 400, 400);
-    Rectangle(dc, 200, 200, 500, 500);
+    // two Rects, a new page, one Rect: drawn as drawn objects are
+    run(U"'P.R1'⎕WC'Rect'(100 100)(300 300)('Coord' 'Pixel')");
+    run(U"'P.R2'⎕WC'Rect'(200 200)(300 300)('Coord' 'Pixel')('FillCol' 255 0 0)('FStyle' 0)");
+    ASSERT_TRUE(printer_drawchild(objectnamed("P.R1"), n));
+    EXPECT_NE(recget<int32_t>(guirec(n), PR_JOB), 0) << "the first drawing starts the job";
+    ASSERT_TRUE(printer_drawchild(objectnamed("P.R2"), n));
     run(U"2 ⎕NQ'P' 'NewPage'");
-    ASSERT_TRUE(printer_begin(n)) << "the job runs on";
-    Rectangle(dc, 50, 50, 300, 300);
+    run(U"'P.R3'⎕WC'Rect'(50 50)(250 250)('Coord' 'Pixel')");
+    ASSERT_TRUE(printer_drawchild(objectnamed("P.R3"), n)) << "the job runs on";
     run(U"2 ⎕NQ'P' 'Print'");
     EXPECT_EQ(recget<int32_t>(guirec(n), PR_JOB), 0);
-    EXPECT_EQ(pagesof(file.c_str()), 2);
+    std::vector<std::string> pages = pagesin(file);
+    ASSERT_EQ(pages.size(), 2u);
+    // the PostScript driver draws in its own units: the Pixel points as given
+    EXPECT_NE(pages[0].find("100 100 moveto"), std::string::npos);
+    EXPECT_NE(pages[0].find("200 200 moveto"), std::string::npos);
+    EXPECT_NE(pages[0].find("1.00 0.00 0.00 setrgbcolor"), std::string::npos) << "the red fill";
+    EXPECT_EQ(pages[1].find("100 100 moveto"), std::string::npos);
+    EXPECT_NE(pages[1].find("50 50 moveto"), std::string::npos);
+    HDC dc = printer_dc(n);
     // an aborted job leaves no pages behind
     DeleteFileA(file.c_str());
     ASSERT_TRUE(printer_begin(n));
     Rectangle(dc, 50, 50, 300, 300);
     run(U"2 ⎕NQ'P' 'Abort'");
     EXPECT_EQ(recget<int32_t>(guirec(n), PR_JOB), 0);
-    EXPECT_LE(pagesof(file.c_str()), 0);
+    EXPECT_EQ(pagesof(file), 0);
     // a Printer that goes ends its job: the page drawn is printed
     ASSERT_TRUE(printer_begin(n)) << "a job after the one cancelled";
     Rectangle(printer_dc(n), 50, 50, 300, 300);
     run(U"⎕EX'P'");
-    EXPECT_EQ(pagesof(file.c_str()), 1);
+    EXPECT_EQ(pagesof(file), 1);
     // a job's orientation changes between its pages: the page it was set on ends
     run(U"'P'⎕WC'Printer'");
     n = objectnamed("P");
@@ -215,7 +229,7 @@ TEST_F(GuiPrinter, AJobOfTwoPagesIsWrittenAsTwoPages) {
     EXPECT_NE(recget<int32_t>(guirec(n), PR_JOB), 0) << "the job runs on";
     run(U"2 ⎕NQ'P' 'NewPage'");
     run(U"2 ⎕NQ'P' 'Print'");
-    EXPECT_EQ(pagesof(file.c_str()), 3);
+    EXPECT_EQ(pagesof(file), 3);
     EXPECT_TRUE(holds(U"'Landscape'≡P.Orientation"));
 }
 

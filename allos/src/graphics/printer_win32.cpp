@@ -9,6 +9,8 @@
 #include <cstring>
 
 #include "appshell/msgbox.h"
+#include "graphics/grafx.h"
+#include "graphics/grafxcoords.h"
 #include "graphics/printer.h"
 #include "graphics/printer_win32.h"
 #include "guiobj/guiclass.h"
@@ -512,6 +514,18 @@ bool printer_begin(int32_t n) {
         if (job > 0) keepfp([&] { return StartPage(dc); });
     }
     return dc && recget<int32_t>(r, PR_JOB);
+}
+
+bool printer_drawchild(int32_t n, int32_t printer) {
+    if (!printer_begin(printer)) return false;
+    HDC dc = printer_dc(printer);
+    int saved = SaveDC(dc);
+    grafxds.dc = dc;
+    grafx_setarea(printer);
+    grafx_drawone(n);
+    grafxds.dc = nullptr;
+    RestoreDC(dc, saved);
+    return true;
 }
 
 HDC defaultprinter_dc() {

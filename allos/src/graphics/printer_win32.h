@@ -12,6 +12,10 @@ HDC printer_dc(int32_t n);
 // Start Printer n's job and its first page when none runs: whether it has
 // a context and a running job.
 bool printer_begin(int32_t n);
+// Draw drawn object n on the page of Printer printer, starting its job when
+// none runs: false when no page is open.  (The routine for the drawing of
+// drawn objects whose parent is a Printer.)
+bool printer_drawchild(int32_t n, int32_t printer);
 // End Printer n's job and delete its context: false for any other object.
 bool printer_destroy(int32_t n);
 // The session's printing: the default printer's context (without a
