@@ -362,7 +362,7 @@ bool items_stageprop(int prop, W* val) {
     if (!s) return false;
     W* v = P(*val);
     if (prop == GP_VIEW || prop == GP_DRAGITEMS) {
-        W code = A(mkint(prop == GP_VIEW ? gui_enumread(viewwords, v, u"Invalid View: ") : val_bool(v)));
+        W code = A(mkint(prop == GP_VIEW ? enumread(viewwords, v, u"Invalid View: ", false) : val_bool(v)));
         stage_put(s->item, &code);
         return true;
     }
@@ -373,7 +373,7 @@ bool items_stageprop(int prop, W* val) {
         UW count = isnested(v) ? pocketcount(v) : 1;
         auto code = [](W* all, UW i) {
             W* word = isnested(all) && isref(itemsof(all)[i]) ? P(itemsof(all)[i]) : all;
-            return int32_t(gui_enumread(alignwords, word, u"Invalid align type: "));
+            return int32_t(enumread(alignwords, word, u"Invalid align type: ", false));
         };
         // every word checked before anything is made
         for (UW i = 0; i < count; i++) code(v, i);

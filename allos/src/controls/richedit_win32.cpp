@@ -10,6 +10,7 @@
 
 #include "appshell/msgbox.h"
 #include "controls/richedit.h"
+#include "graphics/printer_win32.h"
 #include "guiobj/guitable.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
@@ -143,9 +144,7 @@ void endpage(void* ctx) { EndPage(static_cast<PrintJob*>(ctx)->dc); }
 // The default printer's device context (null, with the word in the Status
 // window, when there is none).
 HDC defaultprinterdc() {
-    wchar_t name[256];
-    DWORD len = 256;
-    HDC dc = GetDefaultPrinterW(name, &len) ? CreateDCW(L"WINSPOOL", name, nullptr, nullptr) : nullptr;
+    HDC dc = defaultprinter_dc();
     if (!dc) statusprintf("No printers installed.");
     return dc;
 }

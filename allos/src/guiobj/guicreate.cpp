@@ -170,6 +170,9 @@ void classfields(uint8_t* r, int kind, int cls) {
     case GC_FONT:
         font_newrecord(r);
         break;
+    case GC_PRINTER:
+        printer_newrecord(r);
+        break;
     case GC_MSGBOX:
         recset<int32_t>(r, 13, s.btns);
         recsetflags(r, (recflags(r) & ~GF_VISIBLE) | GF_ACTIVE);

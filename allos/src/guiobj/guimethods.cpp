@@ -11,6 +11,7 @@
 #include "appshell/w3task.h"
 #include "format/utf.h"
 #include "graphics/imagearrays.h"
+#include "graphics/printer.h"
 #include "guiobj/coords.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guictlmeth.h"
@@ -255,6 +256,12 @@ W gui_pixelextent(int32_t n, int32_t h, int32_t w) {
 
 int32_t gui_moremethods(int32_t n, int32_t ev, int perform, int fromapl) {
     switch (ev) {
+    case PM_PRINT:
+    case PM_SETUP:
+    case PM_NEWPAGE:
+    case PM_ABORT:
+        if (perform && guirec(n)[RB_CLASS] == GC_PRINTER && printer_method) printer_method(n, ev);
+        return 1;
     case EV_SETROWSIZE:
     case EV_SETCOLSIZE:
         return perform && ev == EV_SETCOLSIZE ? setcolsize(n) : 1;

@@ -15,6 +15,7 @@
 #include "graphics/grafx.h"
 #include "graphics/imagearrays.h"
 #include "graphics/picture.h"
+#include "graphics/printer.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guievents.h"
 #include "guiobj/guinames.h"
@@ -148,6 +149,8 @@ W GetSingleProp(int32_t n, int prop) {
         if (W v = font_getprop(n, prop)) return v;
     if (cls == GC_TREEVIEW || cls == GC_LISTVIEW)
         if (W v = items_getprop(n, prop)) return v;
+    if (cls == GC_PRINTER)
+        if (W v = printer_getprop(n, prop)) return v;
     if (kind == SK_DRAWN && grafx_slot(cls, prop)) return grafx_getprop(n, prop);
     if (cls == GC_CLIPBOARD && (prop == CP_FORMATS || clip_isformatprop(prop))) return clip_getprop(prop);
     switch (prop) {
@@ -406,6 +409,7 @@ W GetSingleProp(int32_t n, int prop) {
     case GP_CHILDLIST: return guichildlist(cls);
     case GP_EVENTLIST: return gui_listevents(cls, false);
     case GP_PROPLIST: return guiproplist(cls);
+    case GP_PRINTLIST: return printlist();
     case GP_VALUE:
         if (fieldobj_is(n)) return fieldobj_getvalue(n);
         APLERR(ERR_NONCE);
@@ -441,6 +445,7 @@ void SetSingleProp(int32_t n, int prop) {
         recset<uint32_t>(r, 15, (sb[1] & sb[0]) | (~sb[1] & w));
         return;
     }
+    if (cls == GC_PRINTER && printer_setprop(n, prop)) return;
     if (cls == GC_FONT && font_setprop(n, prop)) {
         if (guisvc.fontapply) guisvc.fontapply(n);
         return;

@@ -150,6 +150,8 @@ void wc_parseprops(W* slot, int32_t obj) {
     for (UW i = 0, n = pocketcount(P(*slot)); i < n; i++)
         if (!guarded([&] { p = wc_item(slot, i, p, obj); })) {
             if (guiprop_messagestands(guardmsgno)) aplerror(guarderror, guardmsgno, 0, __FILE_NAME__, __LINE__);
+            // as does a Printer's word: the item converted again signals it with the value
+            if (guardmsgno == MSG_ENUM && propstage.cls == GC_PRINTER) wc_item(slot, i, p, obj);
             aplerror(guarderror, MSG_ATPOSITION, 0, __FILE_NAME__, __LINE__, int(i));
         }
 }

@@ -77,14 +77,6 @@ int wordcode(const WordList& list, W* v) {
     return -1;
 }
 
-// An enumeration read with an error prefix; with empty0, a missing or empty value is code 0.
-int enumread(const WordList& list, W* v, const char16_t* prefix, bool empty0) {
-    if (empty0 && (!v || pocketcount(v) == 0)) return 0;
-    int c = v ? wordcode(list, v) : -1;
-    if (c < 0) enum_error(prefix, v);
-    return c;
-}
-
 // The flag word's field of width bits at shift takes v.
 void setfield(int shift, int width, uint32_t v) {
     uint32_t m = ((1u << width) - 1) << shift;
@@ -257,6 +249,13 @@ int edgestyle_default(int cls, int32_t parent) {
 
 }  // namespace
 
+int enumread(const WordList& list, W* v, const char16_t* prefix, bool empty0) {
+    if (empty0 && (!v || pocketcount(v) == 0)) return 0;
+    int c = v ? wordcode(list, v) : -1;
+    if (c < 0) enum_error(prefix, v);
+    return c;
+}
+
 bool wordis(W* v, const char* word) {
     if (!ischar(v) || prank(v) > 1) return false;
     char32_t text[GUI_NAMEMAX + 2];
@@ -283,8 +282,6 @@ const WordList fieldtypewords{fieldtypenames, int(std::size(fieldtypenames))};
 const WordList justifywords{justifynames, 5};
 const WordList attachwords{attachnames, 5};
 const WordList alignwords{alignnames, int(std::size(alignnames))};
-
-int gui_enumread(const WordList& list, W* v, const char16_t* prefix) { return enumread(list, v, prefix, false); }
 
 W wordvalue(const WordList& list, int code) {
     const char* w = code >= 0 && code < list.count ? list.words[code] : nullptr;
@@ -361,6 +358,7 @@ void propstage_reset(int cls, int kind) {
     propstage.tcpport[0] = propstage.tcpport[1] = -1;
     propstage.tcpsocket = -1;
     propstage.font.charset = FONT_DEFAULTCHARSET;
+    printerstage_reset(&propstage.printer);
     propstage.xrange[1] = propstage.yrange[1] = 100;
     propstage.interval = 1000;
     propstage.align = c == GC_SCROLL ? -1 : c == GC_STATUSFIELD ? 7 : c == 57 ? 3 : c == 78 ? 2 : 0;
@@ -677,6 +675,7 @@ void guiprop_convert(int prop, int32_t obj, W* val) {
         clip_stageprop(prop, val);
         return;
     }
+    if (cls == GC_PRINTER && printer_stageprop(prop, val)) return;
     // a drawn object's shape and colours are checked together when all are staged
     if (propstage.kind == SK_DRAWN)
         if (int k = grafx_slot(cls, prop)) {

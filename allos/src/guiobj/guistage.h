@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "graphics/fonts.h"
+#include "graphics/printer.h"
 #include "guiobj/guiclass.h"
 #include "memory/acc.h"
 #include "memory/pocket.h"
@@ -73,6 +74,7 @@ struct PropStage {
     uint8_t tcpstyle;
     int64_t tcpsocket;
     FontRecord font;            // a Font's fields (charset 1 and weight 0 when not given)
+    PrinterStage printer;       // a Printer's settings and PrintRange
     int32_t items;       // a drawn object's item count, from its validation
     int8_t drawmode;     // a drawn object's DrawMode, a raster operation 1 to 16 negated (0: not given)
 };
@@ -174,10 +176,11 @@ extern const WordList stylewords, edgewords, translatewords, coordwords, filemod
     fieldtypewords;
 // Where a DateTimePicker's record keeps its FieldType code (int32).
 constexpr int WR_DATEFIELD = 146;
+// The code of the word a value spells; with empty0, a missing or empty value
+// is code 0.  DOMAIN ERROR with the prefix and the value otherwise.
+int enumread(const WordList& list, W* v, const char16_t* prefix, bool empty0);
 // A new character vector of the word of code (the empty vector when none).
 W wordvalue(const WordList& list, int code);
-// The code of a word of the list; DOMAIN ERROR prefix followed by the value otherwise.
-int gui_enumread(const WordList& list, W* v, const char16_t* prefix);
 // The Style code of a value for a class (the class default for none or an
 // empty value); DOMAIN ERROR "Invalid Style Type: " otherwise.
 int gui_stylecode(int cls, W* value);

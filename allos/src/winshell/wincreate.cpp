@@ -11,6 +11,7 @@
 #include <iterator>
 
 #include "controls/richedit.h"
+#include "graphics/printer_win32.h"
 #include "graphics/fonts_win32.h"
 #include "graphics/grafx.h"
 #include "graphics/grafxwin32.h"
@@ -897,7 +898,7 @@ void applystate(int32_t n, int prop) {
 
 void destroyobject(int32_t n) {
     uint8_t* r = guirec_try(n);
-    if (!r || win_destroyresource(n) || win_destroysplitter(n) || win_destroymenu(n) || fonts_destroy(n) || grafx_destroy(n)) return;
+    if (!r || win_destroyresource(n) || win_destroysplitter(n) || win_destroymenu(n) || fonts_destroy(n) || printer_destroy(n) || grafx_destroy(n)) return;
     if (r[RB_KIND] == SK_WINDOW) win_forgetfocus(recwindow(r));
     if (r[RB_KIND] == SK_WINDOW && win_ownwindow(r[RB_CLASS])) {
         // a window whose procedure does not release it is released here
@@ -1011,6 +1012,7 @@ void wincreate_install() {
     winresource_install();
     winmenuobj_install();
     fonts_install();
+    printer_install();
     grafx_install();
     guisvc.destroy = destroyobject;
     guisvc.applystate = applystate;

@@ -1,0 +1,35 @@
+// The Printer's device context and job, for the drawing on its page and
+// the fonts of its children.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+
+// Printer n's own context, null while it has none.
+HDC printer_keptdc(int32_t n);
+// Printer n's context, or a temporary one for measuring (which the caller
+// deletes) while it has none; null for any other object.
+HDC printer_dc(int32_t n);
+// Start Printer n's job and its first page when none runs: whether it has
+// a context and a running job.
+bool printer_begin(int32_t n);
+// Draw drawn object n on the page of Printer printer, starting its job when
+// none runs: false when no page is open.  (The routine for the drawing of
+// drawn objects whose parent is a Printer.)
+bool printer_drawchild(int32_t n, int32_t printer);
+// End Printer n's job and delete its context: false for any other object.
+bool printer_destroy(int32_t n);
+// The session's printing: the default printer's context (without a
+// DEVMODE; null when there is none), a context for a text of device, driver
+// and port separated by commas (the default's for an empty or null text;
+// null when a part is missing), and the default printer's page width in
+// twips (10080 without one), kept from the last time unless reload is set.
+HDC defaultprinter_dc();
+HDC printerdc_fromtext(const wchar_t* text);
+int32_t printer_pagewidth(bool reload);
+// The file a job is written to instead of its printer's port; null for
+// the port (set by tests).
+extern const wchar_t* printer_outputfile;
+// The Printer's creation routine and services.
+void printer_install();

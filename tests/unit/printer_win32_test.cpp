@@ -1,0 +1,236 @@
+// The Printer on a printer of the spooler: a test printer of our own (the
+// system's PostScript driver with a small PPD, the default printer), its
+// DEVMODE settings read back, its job's pages in the PostScript it writes,
+// and PrintList.
+#include <windows.h>
+#include <winspool.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "appshell/msgbox.h"
+#include "graphics/printer.h"
+#include "graphics/printer_win32.h"
+#include "guiwinfixture.h"
+
+namespace {
+
+const char ppd[] =
+    "*PPD-Adobe: \"4.3\"\n*FormatVersion: \"4.3\"\n*FileVersion: \"1.0\"\n*LanguageVersion: English\n"
+    "*LanguageEncoding: ISOLatin1\n*PCFileName: \"QUOREL.PPD\"\n*Manufacturer: \"Quorel\"\n"
+    "*Product: \"(Quorel Test)\"\n*ModelName: \"Quorel Test PS\"\n*ShortNickName: \"Quorel Test PS\"\n"
+    "*NickName: \"Quorel Test PS\"\n*PSVersion: \"(3010.000) 0\"\n*LanguageLevel: \"3\"\n*ColorDevice: True\n"
+    "*DefaultColorSpace: RGB\n*FileSystem: False\n*Throughput: \"1\"\n*LandscapeOrientation: Plus90\n"
+    "*TTRasterizer: Type42\n*DefaultResolution: 300dpi\n"
+    "*OpenUI *PageSize/Media Size: PickOne\n*OrderDependency: 10 AnySetup *PageSize\n*DefaultPageSize: A4\n"
+    "*PageSize A4/A4: \"<</PageSize[595 842]>>setpagedevice\"\n"
+    "*PageSize Letter/US Letter: \"<</PageSize[612 792]>>setpagedevice\"\n*CloseUI: *PageSize\n"
+    "*DefaultImageableArea: A4\n*ImageableArea A4/A4: \"18 18 577 824\"\n"
+    "*ImageableArea Letter/US Letter: \"18 18 594 774\"\n*DefaultPaperDimension: A4\n"
+    "*PaperDimension A4/A4: \"595 842\"\n*PaperDimension Letter/US Letter: \"612 792\"\n"
+    "*DefaultFont: Courier\n*Font Courier: Standard \"(002.004S)\" Standard ROM\n";
+
+wchar_t drivername[] = L"Wine PostScript Driver";
+wchar_t printername[] = L"Quorel Test PS";
+
+// The test printer, added once for the process (again when an earlier run left it).
+bool addtestprinter() {
+    wchar_t dir[MAX_PATH];
+    DWORD n = 0;
+    if (!GetPrinterDriverDirectoryW(nullptr, nullptr, 1, reinterpret_cast<BYTE*>(dir), sizeof dir, &n)) return false;
+    std::wstring file = std::wstring(dir) + L"\\3\\quorel.ppd";
+    CreateDirectoryW((std::wstring(dir) + L"\\3").c_str(), nullptr);
+    HANDLE f = CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    if (f == INVALID_HANDLE_VALUE) return false;
+    DWORD wrote = 0;
+    WriteFile(f, ppd, sizeof ppd - 1, &wrote, nullptr);
+    CloseHandle(f);
+    HANDLE old = nullptr;
+    if (OpenPrinterW(printername, &old, nullptr)) {
+        DeletePrinter(old);
+        ClosePrinter(old);
+    }
+    DRIVER_INFO_3W di{};
+    di.cVersion = 3;
+    di.pName = drivername;
+    di.pDriverPath = const_cast<wchar_t*>(L"wineps.drv");
+    di.pDataFile = const_cast<wchar_t*>(L"quorel.ppd");
+    di.pConfigFile = const_cast<wchar_t*>(L"wineps.drv");
+    if (!AddPrinterDriverW(nullptr, 3, reinterpret_cast<BYTE*>(&di))) return false;
+    PRINTER_INFO_2W pi{};
+    pi.pPrinterName = printername;
+    pi.pPortName = const_cast<wchar_t*>(L"FILE:");
+    pi.pDriverName = drivername;
+    pi.pPrintProcessor = const_cast<wchar_t*>(L"WinPrint");
+    pi.pDatatype = const_cast<wchar_t*>(L"RAW");
+    HANDLE h = AddPrinterW(nullptr, 2, reinterpret_cast<BYTE*>(&pi));
+    if (!h) return false;
+    ClosePrinter(h);
+    return SetDefaultPrinterW(printername);
+}
+
+class GuiPrinter : public GuiWindowFixture {
+protected:
+    static void SetUpTestSuite() { added = addtestprinter(); }
+    void TearDown() override {
+        printer_outputfile = nullptr;
+        GuiWindowFixture::TearDown();
+    }
+    static bool added;
+    static bool failswith(const std::u32string& line, const std::u32string& message) {
+        return holds(U"(⊂'" + message + U"')≡{0::⊂⎕DMX.Message ⋄ ⊂''⊣" + line + U"}0");
+    }
+};
+bool GuiPrinter::added;
+
+TEST_F(GuiPrinter, APNameWithoutAPortMakesNoPrinter) {
+    uint64_t before = statuslines;
+    EXPECT_EQ(runquiet(U"'P'⎕WC'Printer'('PName' 'nocomma')"), uint32_t(ERR_LIMIT));
+    EXPECT_EQ(statuslines, before + 1) << "Invalid PName value: nocomma";
+    EXPECT_TRUE(failswith(U"'P'⎕WC'Printer'('PName' 'nocomma')", U"The object could not be created"));
+    EXPECT_TRUE(holds(U"0=⎕NC'P'"));
+}
+
+TEST_F(GuiPrinter, TheDefaultPrinterIsNamedAndListedFirst) {
+    ASSERT_TRUE(added) << "the test printer could not be added";
+    run(U"'P'⎕WC'Printer'");
+    EXPECT_TRUE(holds(U"'Quorel Test PS,FILE:'≡P.PName"));
+    EXPECT_TRUE(holds(U"'Quorel Test PS,FILE:'≡⊃'.'⎕WG'PrintList'"));
+    EXPECT_TRUE(holds(U"1=+/(⊂'Quorel Test PS,FILE:')≡¨'.'⎕WG'PrintList'"));
+    run(U"'Q'⎕WC'Printer'('PName' 'Quorel Test PS,FILE:')");
+    EXPECT_TRUE(holds(U"'Quorel Test PS,FILE:'≡Q.PName"));
+}
+
+TEST_F(GuiPrinter, DeviceSettingsReadBackFromTheDevmode) {
+    ASSERT_TRUE(added) << "the test printer could not be added";
+    run(U"'P'⎕WC'Printer'('Orientation' 'Landscape')('Copies' 2)");
+    EXPECT_TRUE(holds(U"'Landscape'≡P.Orientation"));
+    EXPECT_TRUE(holds(U"2≡P.Copies"));
+    EXPECT_TRUE(failswith(U"P.Orientation←'Sideways'", U"Invalid orientation type: Sideways"));
+    EXPECT_TRUE(holds(U"'Landscape'≡P.Orientation")) << "kept after the refusal";
+    run(U"P.Orientation←'portrait'");
+    EXPECT_TRUE(holds(U"'Portrait'≡P.Orientation"));
+    run(U"P.Resolution←'medium'");
+    EXPECT_TRUE(holds(U"'Medium'≡P.Resolution"));
+    run(U"P.Resolution←600 600");
+    EXPECT_TRUE(holds(U"600 600≡P.Resolution"));
+    run(U"P.PrintRange←'Pages' 3");
+    EXPECT_TRUE(holds(U"('Pages' 3 3)≡P.PrintRange"));
+    run(U"P.PrintRange←'Pages' 2 5 9");
+    EXPECT_TRUE(holds(U"('Pages' 2 5 9)≡P.PrintRange"));
+}
+
+TEST_F(GuiPrinter, PapersAreFoundInTheDriversList) {
+    ASSERT_TRUE(added) << "the test printer could not be added";
+    run(U"'P'⎕WC'Printer'('PaperSize' 'a4')");
+    EXPECT_TRUE(holds(U"'A4'≡P.PaperSize"));
+    // the PPD's A4 of 595 × 842 points, in tenths of a millimetre as the driver rounds them
+    EXPECT_TRUE(holds(U"(('A4' (2970 2099))('US Letter' (2794 2159)))≡P.PaperSizes"));
+    // a name the driver lacks that begins with one it has is that paper
+    run(U"P.PaperSize←'A4 Wide'");
+    EXPECT_TRUE(holds(U"'A4'≡P.PaperSize"));
+    run(U"P.PaperSize←2794 2159");
+    EXPECT_TRUE(holds(U"2794 2159≡P.PaperSize"));
+    EXPECT_EQ(runquiet(U"P.PaperSize←'Legal'"), uint32_t(ERR_DOMAIN));
+    EXPECT_EQ(runquiet(U"P.PaperSize←100 100"), uint32_t(ERR_DOMAIN));
+    EXPECT_TRUE(holds(U"2794 2159≡P.PaperSize")) << "kept after the refusal";
+    run(U"P.PaperSize←'us letter'");
+    EXPECT_TRUE(holds(U"'US Letter'≡P.PaperSize"));
+    EXPECT_EQ(runquiet(U"'Q'⎕WC'Printer'('PaperSize' 'Legal')"), uint32_t(ERR_LIMIT));
+    EXPECT_TRUE(holds(U"2=≢P.Resolution"));
+}
+
+TEST_F(GuiPrinter, TheSessionPrintsOnTheDefaultPrinter) {
+    ASSERT_TRUE(added) << "the test printer could not be added";
+    HDC dc = defaultprinter_dc();
+    ASSERT_NE(dc, nullptr);
+    int32_t mm = GetDeviceCaps(dc, HORZSIZE);
+    DeleteDC(dc);
+    EXPECT_EQ(printer_pagewidth(true), printer_twips(mm));
+    EXPECT_GT(printer_pagewidth(false), 11000) << "an A4 page";
+    for (const wchar_t* text : {L"", L"Quorel Test PS,Wine PostScript Driver,FILE:"}) {
+        HDC t = printerdc_fromtext(text);
+        EXPECT_NE(t, nullptr);
+        if (t) DeleteDC(t);
+    }
+    EXPECT_EQ(printerdc_fromtext(L"Quorel Test PS,,FILE:"), nullptr) << "no driver";
+}
+
+// The pages of a PostScript file: the text before each showpage (none
+// when there is no file).
+std::vector<std::string> pagesin(const std::string& file) {
+    std::vector<std::string> pages;
+    FILE* f = std::fopen(file.c_str(), "rb");
+    if (!f) return pages;
+    std::string text;
+    char buf[4096];
+    for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) text.append(buf, n);
+    std::fclose(f);
+    for (size_t at = 0, end; (end = text.find("showpage", at)) != std::string::npos; at = end + 8)
+        pages.push_back(text.substr(at, end - at));
+    return pages;
+}
+int pagesof(const std::string& file) { return int(pagesin(file).size()); }
+
+TEST_F(GuiPrinter, AJobOfTwoPagesIsWrittenAsTwoPages) {
+    ASSERT_TRUE(added) << "the test printer could not be added";
+    char dir[MAX_PATH];
+    GetTempPathA(MAX_PATH, dir);
+    std::string file = std::string(dir) + "quorel-printer.ps";
+    std::wstring wfile(file.begin(), file.end());
+    DeleteFileA(file.c_str());
+    printer_outputfile = wfile.c_str();
+    run(U"'P'⎕WC'Printer'");
+    int32_t n = objectnamed("P");
+    // with no job NewPage and Abort do nothing
+    run(U"2 ⎕NQ'P' 'NewPage'");
+    run(U"2 ⎕NQ'P' 'Abort'");
+    EXPECT_EQ(recget<int32_t>(guirec(n), PR_JOB), 0);
+    // two Rects, a new page, one Rect: drawn as drawn objects are
+    run(U"'P.R1'⎕WC'Rect'(100 100)(300 300)('Coord' 'Pixel')");
+    run(U"'P.R2'⎕WC'Rect'(200 200)(300 300)('Coord' 'Pixel')('FillCol' 255 0 0)('FStyle' 0)");
+    ASSERT_TRUE(printer_drawchild(objectnamed("P.R1"), n));
+    EXPECT_NE(recget<int32_t>(guirec(n), PR_JOB), 0) << "the first drawing starts the job";
+    ASSERT_TRUE(printer_drawchild(objectnamed("P.R2"), n));
+    run(U"2 ⎕NQ'P' 'NewPage'");
+    run(U"'P.R3'⎕WC'Rect'(50 50)(250 250)('Coord' 'Pixel')");
+    ASSERT_TRUE(printer_drawchild(objectnamed("P.R3"), n)) << "the job runs on";
+    run(U"2 ⎕NQ'P' 'Print'");
+    EXPECT_EQ(recget<int32_t>(guirec(n), PR_JOB), 0);
+    std::vector<std::string> pages = pagesin(file);
+    ASSERT_EQ(pages.size(), 2u);
+    // the PostScript driver draws in its own units: the Pixel points as given
+    EXPECT_NE(pages[0].find("100 100 moveto"), std::string::npos);
+    EXPECT_NE(pages[0].find("200 200 moveto"), std::string::npos);
+    EXPECT_NE(pages[0].find("1.00 0.00 0.00 setrgbcolor"), std::string::npos) << "the red fill";
+    EXPECT_EQ(pages[1].find("100 100 moveto"), std::string::npos);
+    EXPECT_NE(pages[1].find("50 50 moveto"), std::string::npos);
+    HDC dc = printer_dc(n);
+    // an aborted job leaves no pages behind
+    DeleteFileA(file.c_str());
+    ASSERT_TRUE(printer_begin(n));
+    Rectangle(dc, 50, 50, 300, 300);
+    run(U"2 ⎕NQ'P' 'Abort'");
+    EXPECT_EQ(recget<int32_t>(guirec(n), PR_JOB), 0);
+    EXPECT_EQ(pagesof(file), 0);
+    // a Printer that goes ends its job: the page drawn is printed
+    ASSERT_TRUE(printer_begin(n)) << "a job after the one cancelled";
+    Rectangle(printer_dc(n), 50, 50, 300, 300);
+    run(U"⎕EX'P'");
+    EXPECT_EQ(pagesof(file), 1);
+    // a job's orientation changes between its pages: the page it was set on ends
+    run(U"'P'⎕WC'Printer'");
+    n = objectnamed("P");
+    ASSERT_TRUE(printer_begin(n));
+    run(U"P.Orientation←'Landscape'");
+    EXPECT_NE(recget<int32_t>(guirec(n), PR_JOB), 0) << "the job runs on";
+    run(U"2 ⎕NQ'P' 'NewPage'");
+    run(U"2 ⎕NQ'P' 'Print'");
+    EXPECT_EQ(pagesof(file), 3);
+    EXPECT_TRUE(holds(U"'Landscape'≡P.Orientation"));
+}
+
+}  // namespace
