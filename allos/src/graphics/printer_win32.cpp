@@ -10,9 +10,9 @@
 
 #include "appshell/msgbox.h"
 #include "controls/richedit.h"
+#include "graphics/fonts_win32.h"
 #include "graphics/grafx.h"
 #include "graphics/grafxcoords.h"
-#include "graphics/fonts_win32.h"
 #include "graphics/grafxwin32.h"
 #include "graphics/printer.h"
 #include "graphics/printer_win32.h"
