@@ -21,6 +21,14 @@ struct Drag {
     POINT start, moved;
 } drag;
 
+// Drawn object n's hit region, made now when it has none yet (null when
+// none can be made).
+HRGN hitregion(int32_t n) {
+    if (HRGN g = grafx_region(n)) return g;
+    grafxbounds(n, nullptr, true);
+    return grafx_region(n);
+}
+
 // The Dragable drawn child of object n under client point p: the last in
 // child order, which is drawn over the others.
 int32_t dragableat(int32_t n, POINT p) {
@@ -29,8 +37,7 @@ int32_t dragableat(int32_t n, POINT p) {
         const uint8_t* r = guirec(c);
         uint32_t f = recflags(r);
         if (!grafx_isdrawn(r) || !(f & GF_DRAGABLE) || !(f & GF_VISIBLE) || !(f & GF_PAINTED)) continue;
-        HRGN g = grafx_region(c);
-        if (!g && grafxbounds(c, nullptr, true)) g = grafx_region(c);
+        HRGN g = hitregion(c);
         if (g && PtInRegion(g, p.x, p.y)) hit = c;
     }
     return hit;
@@ -90,9 +97,8 @@ bool grafx_dragmessage(int32_t n, HWND w, UINT m, LPARAM lp) {
 
 void grafx_dropped(int32_t target, int32_t obj, int32_t top, int32_t left) {
     if (!grafx_isdrawn(guirec_try(obj)) || guiparent(obj) != target) return;
-    HRGN g = grafx_region(obj);
+    HRGN g = hitregion(obj);
     RECT b;
-    if (!g && grafxbounds(obj, nullptr, true)) g = grafx_region(obj);
     if (g && GetRgnBox(g, &b) != NULLREGION) grafx_dragend(obj, left - b.left, top - b.top);
 }
 
@@ -114,8 +120,7 @@ void grafx_dragoutline(HDC dc, int32_t n, int dx, int dy) {
         grafx_drawoutline(n);
         grafxds.dc = nullptr;
     } else {
-        HRGN g = grafx_region(n);
-        if (!g) grafxbounds(n, nullptr, true), g = grafx_region(n);
+        HRGN g = hitregion(n);
         RECT b;
         // the box the object covers, its margin of a pixel inside
         if (g && GetRgnBox(g, &b) != NULLREGION) grafx_outlinebox(dc, PixRect{b.left, b.top, b.right - 1, b.bottom - 1});
