@@ -53,6 +53,7 @@ void drawonbitmap(int32_t n, int32_t bm) {
     bool overlay = dibis32(b) && guirec_class(n) != GC_IMAGE;
     HBITMAP drawn = nullptr;
     HPALETTE pal = nullptr;
+    bool kept = true;
     if (dc) {
         if (overlay) drawn = dibblankbitmap(screen, b);
         else dibtobitmap(screen, b, &drawn, &pal, false);
@@ -68,13 +69,15 @@ void drawonbitmap(int32_t n, int32_t bm) {
         HBITMAP result = overlay ? dibcompose(dc, b, drawn) : drawn;
         if (oldpal) SelectPalette(dc, oldpal, FALSE);
         SelectObject(dc, oldbm);
-        if (result) bitmapsetfromhbitmap(dc, bm, result);
+        // keeping the image makes its arrays (WS FULL): the handles go first
+        if (result) kept = guarded([&] { bitmapsetfromhbitmap(dc, bm, result); });
         if (result != drawn) DeleteObject(result);
         DeleteObject(drawn);
     }
     if (pal) DeleteObject(pal);
     if (dc) DeleteDC(dc);
     if (screen) ReleaseDC(nullptr, screen);
+    if (!kept) aplerror(guarderror, guardmsgno, 0, __FILE_NAME__, __LINE__);
     showanew(bm);
 }
 
