@@ -6,7 +6,6 @@
 #include <cmath>
 #include <initializer_list>
 
-#include "controls/btndraw_win32.h"
 #include "controls/frames.h"
 #include "controls/frames_win32.h"
 #include "graphics/bitmap_win32.h"
@@ -15,10 +14,12 @@
 #include "graphics/grafx.h"
 #include "graphics/imagebytes.h"
 #include "graphics/imageobjs_win32.h"
+#include "graphics/picture_win32.h"
 #include "guiobj/guisvc.h"
 #include "guiobj/guitable.h"
 #include "state/guard.h"
 #include "state/stack.h"
+#include "winshell/winpaint.h"
 #include "winshell/winutil.h"
 
 namespace {
@@ -112,11 +113,12 @@ FillSpec setpen(ItemPen* p, W* objslot, UW i) {
     return fill;
 }
 
-// Picture object pic drawn into r in picture style mode; a Metafile's
-// recording is closed first, so that all drawn on it so far shows.
-void showpicture(HDC dc, int32_t pic, const RECT* r, int mode) {
+// Picture object pic drawn into r in picture style mode on brush (null:
+// none), on a printer by the printers' rule; a Metafile's recording is
+// closed first, so that all drawn on it so far shows.
+void showpicture(HDC dc, int32_t pic, const RECT* r, int mode, HBRUSH brush = nullptr) {
     if (guirec_class(pic) == GC_METAFILE) metaclose(pic);
-    drawpicturerect(dc, pic, r, mode, false);
+    drawpicture(dc, r, pic, mode, brush, false, guirec_class(grafxds.parent) == GC_PRINTER);
 }
 
 // Whether a shape is filled with a picture drawn through it: one named by
@@ -366,7 +368,12 @@ void drawimage(W* objslot, const GrafxItem& it) {
     int32_t g = at.width / 2;
     RECT r{at.box.left + g, at.box.top + g, at.box.right - g, at.box.bottom - g};
     if (at.icon) DrawIconEx(dc, r.left, r.top, at.icon, r.right - r.left, r.bottom - r.top, 0, nullptr, DI_NORMAL);
-    else showpicture(dc, at.picture, &r, PS_SCALE);
+    else {
+        // stretched over the parent's background, but for a Metafile
+        HBRUSH back = guirec_class(at.picture) == GC_METAFILE ? nullptr : objbrush(grafxds.parent);
+        showpicture(dc, at.picture, &r, PS_SCALE, back);
+        if (back) DeleteObject(back);
+    }
     if (at.width) {
         RECT f{at.box.left - g, at.box.top - g, at.box.right + g, at.box.bottom + g};
         draw3dframe(dc, &f, at.edge, at.width, 1, 0);
