@@ -605,8 +605,11 @@ SessionPrintFont sessionprintfont = {L"Courier New", 10, FW_NORMAL, false};
 bool printerfont_choose(HWND owner) {
     HDC dc = defaultprinter_dc();
     if (!dc) return false;
+    // the dialog gives sizes in the screen's points
+    HDC screen = GetDC(nullptr);
     LOGFONTW lf{};
-    lf.lfHeight = -MulDiv(sessionprintfont.points, GetDeviceCaps(dc, LOGPIXELSY), 72);
+    lf.lfHeight = -MulDiv(sessionprintfont.points, GetDeviceCaps(screen, LOGPIXELSY), 72);
+    ReleaseDC(nullptr, screen);
     lf.lfWeight = sessionprintfont.weight;
     lf.lfItalic = sessionprintfont.italic;
     lf.lfCharSet = DEFAULT_CHARSET;
