@@ -367,6 +367,13 @@ TEST_F(GuiPrinter, TheConfigurationDevmodeIsKeptForItsDevice) {
     EXPECT_EQ(std::wstring(device), secondname);
     EXPECT_EQ(kept->dmOrientation, DMORIENT_PORTRAIT);
     ClosePrinter(h);
+    // a device the driver knows nothing of shows no dialog and keeps nothing
+    {
+        DialogCloser closer(IDOK);
+        EXPECT_EQ(printer_devmodecache(L"Quorel No Such Printer", nullptr, nullptr), -1);
+        EXPECT_EQ(closer.answered(), 0);
+    }
+    EXPECT_EQ(printer_configdevmode(nullptr), nullptr);
 }
 
 TEST_F(GuiPrinter, ThePrintingFontIsChosenFromThePrintersFonts) {
