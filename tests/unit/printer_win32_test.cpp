@@ -11,9 +11,13 @@
 
 #include <gtest/gtest.h>
 
+#include <commdlg.h>
+#include <dlgs.h>
+
 #include "appshell/msgbox.h"
 #include "graphics/printer.h"
 #include "graphics/printer_win32.h"
+#include "dialogcloser_win32.h"
 #include "guiwinfixture.h"
 
 namespace {
@@ -35,6 +39,27 @@ const char ppd[] =
 
 wchar_t drivername[] = L"Wine PostScript Driver";
 wchar_t printername[] = L"Quorel Test PS";
+// A second printer on the same driver, not the default.
+wchar_t secondname[] = L"Quorel Test PS 2";
+
+// Printer name on the test driver, made afresh.
+bool addprinter(wchar_t* name) {
+    HANDLE old = nullptr;
+    if (OpenPrinterW(name, &old, nullptr)) {
+        DeletePrinter(old);
+        ClosePrinter(old);
+    }
+    PRINTER_INFO_2W pi{};
+    pi.pPrinterName = name;
+    pi.pPortName = const_cast<wchar_t*>(L"FILE:");
+    pi.pDriverName = drivername;
+    pi.pPrintProcessor = const_cast<wchar_t*>(L"WinPrint");
+    pi.pDatatype = const_cast<wchar_t*>(L"RAW");
+    HANDLE h = AddPrinterW(nullptr, 2, reinterpret_cast<BYTE*>(&pi));
+    if (!h) return false;
+    ClosePrinter(h);
+    return true;
+}
 
 // The test printer, added once for the process (again when an earlier run left it).
 bool addtestprinter() {
@@ -48,11 +73,6 @@ bool addtestprinter() {
     DWORD wrote = 0;
     WriteFile(f, ppd, sizeof ppd - 1, &wrote, nullptr);
     CloseHandle(f);
-    HANDLE old = nullptr;
-    if (OpenPrinterW(printername, &old, nullptr)) {
-        DeletePrinter(old);
-        ClosePrinter(old);
-    }
     DRIVER_INFO_3W di{};
     di.cVersion = 3;
     di.pName = drivername;
@@ -60,16 +80,7 @@ bool addtestprinter() {
     di.pDataFile = const_cast<wchar_t*>(L"quorel.ppd");
     di.pConfigFile = const_cast<wchar_t*>(L"wineps.drv");
     if (!AddPrinterDriverW(nullptr, 3, reinterpret_cast<BYTE*>(&di))) return false;
-    PRINTER_INFO_2W pi{};
-    pi.pPrinterName = printername;
-    pi.pPortName = const_cast<wchar_t*>(L"FILE:");
-    pi.pDriverName = drivername;
-    pi.pPrintProcessor = const_cast<wchar_t*>(L"WinPrint");
-    pi.pDatatype = const_cast<wchar_t*>(L"RAW");
-    HANDLE h = AddPrinterW(nullptr, 2, reinterpret_cast<BYTE*>(&pi));
-    if (!h) return false;
-    ClosePrinter(h);
-    return SetDefaultPrinterW(printername);
+    return addprinter(printername) && addprinter(secondname) && SetDefaultPrinterW(printername);
 }
 
 class GuiPrinter : public GuiWindowFixture {
@@ -231,6 +242,159 @@ TEST_F(GuiPrinter, AJobOfTwoPagesIsWrittenAsTwoPages) {
     run(U"2 ⎕NQ'P' 'Print'");
     EXPECT_EQ(pagesof(file), 3);
     EXPECT_TRUE(holds(U"'Landscape'≡P.Orientation"));
+}
+
+// The driver's dialog: its Landscape button clicked (the orientation
+// is on its first page).
+BOOL CALLBACK clicklandscape(HWND w, LPARAM) {
+    wchar_t text[64] = {};
+    GetWindowTextW(w, text, 63);
+    if (std::wstring(text).find(L"Landscape") != std::wstring::npos) SendMessageW(w, BM_CLICK, 0, 0);
+    return TRUE;
+}
+void tolandscape(HWND sheet) { EnumChildWindows(sheet, clicklandscape, 0); }
+
+TEST_F(GuiPrinter, SetupShowsTheDriversDialogOnThePrintersSettings) {
+    ASSERT_TRUE(added) << "the test printer could not be added";
+    run(U"'P'⎕WC'Printer'");
+    int32_t n = objectnamed("P");
+    {
+        DialogCloser closer(IDCANCEL, tolandscape);
+        ASSERT_TRUE(closer.started());
+        run(U"2 ⎕NQ'P' 'Setup'");
+        EXPECT_EQ(closer.answered(), 1) << "one dialog, cancelled";
+    }
+    // (Wine's driver answers IDOK also when cancelled: the context is then made again)
+    EXPECT_TRUE(holds(U"'Portrait'≡P.Orientation")) << "a cancelled dialog changes nothing";
+    {
+        DialogCloser closer(IDOK, tolandscape);
+        run(U"2 ⎕NQ'P' 'Setup'");
+        EXPECT_EQ(closer.answered(), 1);
+    }
+    EXPECT_TRUE(holds(U"'Landscape'≡P.Orientation")) << "the settings chosen are the Printer's";
+    HDC dc = printer_keptdc(n);
+    ASSERT_NE(dc, nullptr) << "the context is made again";
+    EXPECT_GT(GetDeviceCaps(dc, HORZRES), GetDeviceCaps(dc, VERTRES)) << "on the new settings";
+    // a running job ends on its page when the context is made again
+    char dir[MAX_PATH];
+    GetTempPathA(MAX_PATH, dir);
+    std::string file = std::string(dir) + "quorel-setup.ps";
+    std::wstring wfile(file.begin(), file.end());
+    DeleteFileA(file.c_str());
+    printer_outputfile = wfile.c_str();
+    ASSERT_TRUE(printer_begin(n));
+    Rectangle(printer_keptdc(n), 50, 50, 300, 300);
+    {
+        DialogCloser closer(IDOK);
+        run(U"2 ⎕NQ'P' 'Setup'");
+    }
+    EXPECT_EQ(recget<int32_t>(guirec(n), PR_JOB), 0);
+    EXPECT_EQ(pagesof(file), 1);
+}
+
+// What the print dialog showed: its printer and copies.
+std::wstring shownprinter, showncopies;
+void lookatprint(HWND dialog) {
+    wchar_t text[256] = {};
+    GetDlgItemTextW(dialog, cmb4, text, 255);
+    shownprinter = text;
+    GetDlgItemTextW(dialog, edt3, text, 255);
+    showncopies = text;
+}
+
+TEST_F(GuiPrinter, APrintersPrintSetupStartsFromItsPrinter) {
+    ASSERT_TRUE(added) << "the test printer could not be added";
+    run(U"'F'⎕WC'Form'");
+    run(U"'F.R'⎕WC'RichEdit'");
+    run(U"'Q'⎕WC'Printer'('PName' 'Quorel Test PS 2,FILE:')");
+    shownprinter.clear();
+    showncopies.clear();
+    {
+        DialogCloser closer(IDOK, lookatprint);
+        run(U"res←2⎕NQ'F.R' 'RTFPrintSetup' ('Pages' 1 1 'Q') 3 0");
+        EXPECT_EQ(closer.answered(), 1);
+    }
+    EXPECT_EQ(shownprinter, L"Quorel Test PS 2") << "not the default printer";
+    EXPECT_EQ(showncopies, L"3") << "the copies asked, through the DEVMODE";
+    // the driver's name as the dialog gives it (Wine: its file)
+    EXPECT_TRUE(holds(U"('Quorel Test PS 2' 'FILE:')≡(','(≠⊆⊢)⊃res)[1 3]"));
+    EXPECT_TRUE(holds(U"3=≢','(≠⊆⊢)⊃res"));
+    EXPECT_TRUE(holds(U"3≡3⊃res"));
+    // without a Printer the dialog starts on the default printer
+    {
+        DialogCloser closer(IDOK, lookatprint);
+        run(U"res←2⎕NQ'F.R' 'RTFPrintSetup' ('Pages' 1 1) 2 0");
+    }
+    EXPECT_EQ(shownprinter, L"Quorel Test PS");
+    EXPECT_TRUE(holds(U"('Quorel Test PS' 'FILE:')≡(','(≠⊆⊢)⊃res)[1 3]"));
+    {
+        DialogCloser closer(IDCANCEL);
+        EXPECT_TRUE(holds(U"''≡2⎕NQ'F.R' 'RTFPrintSetup' ('Pages' 1 1 'Q')"));
+    }
+}
+
+TEST_F(GuiPrinter, TheConfigurationDevmodeIsKeptForItsDevice) {
+    ASSERT_TRUE(added) << "the test printer could not be added";
+    HANDLE h = nullptr;
+    ASSERT_TRUE(OpenPrinterW(printername, &h, nullptr));
+    const wchar_t* device = nullptr;
+    {
+        DialogCloser closer(IDOK, tolandscape);
+        EXPECT_EQ(printer_devmodecache(printername, h, nullptr), IDOK);
+    }
+    const DEVMODEW* kept = printer_configdevmode(&device);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(std::wstring(device), printername);
+    EXPECT_EQ(kept->dmOrientation, DMORIENT_LANDSCAPE);
+    // the same device again starts from what was chosen
+    {
+        DialogCloser closer(IDCANCEL);
+        // (Wine's driver answers IDOK also when cancelled)
+        printer_devmodecache(printername, h, nullptr);
+        EXPECT_EQ(closer.answered(), 1);
+    }
+    EXPECT_EQ(printer_configdevmode(nullptr), kept) << "the same buffer";
+    EXPECT_EQ(kept->dmOrientation, DMORIENT_LANDSCAPE);
+    ClosePrinter(h);
+    // another device starts from its driver's settings
+    ASSERT_TRUE(OpenPrinterW(secondname, &h, nullptr));
+    {
+        DialogCloser closer(IDOK);
+        EXPECT_EQ(printer_devmodecache(secondname, h, nullptr), IDOK);
+    }
+    kept = printer_configdevmode(&device);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(std::wstring(device), secondname);
+    EXPECT_EQ(kept->dmOrientation, DMORIENT_PORTRAIT);
+    ClosePrinter(h);
+    // a device the driver knows nothing of shows no dialog and keeps nothing
+    {
+        DialogCloser closer(IDOK);
+        EXPECT_EQ(printer_devmodecache(L"Quorel No Such Printer", nullptr, nullptr), -1);
+        EXPECT_EQ(closer.answered(), 0);
+    }
+    EXPECT_EQ(printer_configdevmode(nullptr), nullptr);
+}
+
+TEST_F(GuiPrinter, ThePrintingFontIsChosenFromThePrintersFonts) {
+    ASSERT_TRUE(added) << "the test printer could not be added";
+    SessionPrintFont was = sessionprintfont;
+    sessionprintfont = SessionPrintFont{L"Courier", 12, FW_BOLD, false};
+    {
+        DialogCloser closer(IDCANCEL);
+        EXPECT_FALSE(printerfont_choose(nullptr));
+        EXPECT_EQ(closer.answered(), 1);
+    }
+    EXPECT_EQ(sessionprintfont.points, 12) << "kept when cancelled";
+    {
+        DialogCloser closer(IDOK);
+        EXPECT_TRUE(printerfont_choose(nullptr));
+    }
+    // confirmed as shown: the font it started from, in whole points
+    EXPECT_EQ(std::wstring(sessionprintfont.face), L"Courier");
+    EXPECT_EQ(sessionprintfont.points, 12);
+    EXPECT_EQ(sessionprintfont.weight, FW_BOLD);
+    sessionprintfont = was;
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "controls/richedit.h"
+#include "dialogcloser_win32.h"
 #include "guiwinfixture.h"
 
 namespace {
@@ -114,36 +115,11 @@ TEST_F(RichEditWindows, PageWidthIsKeptInTwips) {
     EXPECT_TRUE(holds(U"0≡F.R.PageWidth"));
 }
 
-// Closes every dialog of this process's GUI thread until told to stop.
-DWORD WINAPI canceller(void* arg) {
-    auto* state = static_cast<volatile LONG*>(arg);
-    DWORD thread = DWORD(state[1]);
-    while (!state[0]) {
-        EnumThreadWindows(
-            thread,
-            [](HWND w, LPARAM) -> BOOL {
-                wchar_t cls[16] = {};
-                GetClassNameW(w, cls, 15);
-                if (std::wstring(cls) == L"#32770") PostMessageW(w, WM_COMMAND, IDCANCEL, 0);
-                return TRUE;
-            },
-            0);
-        Sleep(50);
-    }
-    return 0;
-}
-
 TEST_F(RichEditWindows, ACancelledPrintSetupAnswersEmpty) {
-    volatile LONG state[2] = {0, LONG(GetCurrentThreadId())};
-    HANDLE t = CreateThread(nullptr, 0, canceller, const_cast<LONG*>(state), 0, nullptr);
-    ASSERT_TRUE(t);
-    bool empty = holds(U"''≡2⎕NQ'F.R' 'RTFPrintSetup'");
-    bool emptypages = holds(U"''≡2⎕NQ'F.R' 'RTFPrintSetup' ('Pages' 2 3) 2 1");
-    InterlockedExchange(const_cast<LONG*>(&state[0]), 1);
-    WaitForSingleObject(t, 5000);
-    CloseHandle(t);
-    EXPECT_TRUE(empty);
-    EXPECT_TRUE(emptypages);
+    DialogCloser closer(IDCANCEL);
+    ASSERT_TRUE(closer.started());
+    EXPECT_TRUE(holds(U"''≡2⎕NQ'F.R' 'RTFPrintSetup'"));
+    EXPECT_TRUE(holds(U"''≡2⎕NQ'F.R' 'RTFPrintSetup' ('Pages' 2 3) 2 1"));
 }
 
 // The printing itself needs EM_FORMATRANGE, which Wine's control lacks:

@@ -229,6 +229,41 @@ void devnames(HGLOBAL h, char16_t* out, size_t cap) {
     GlobalUnlock(h);
 }
 
+// The dialog's starting printer from Printer p: its DEVMODE, with the
+// copies and collation asked, and its names; false when it has none.
+bool fromprinter(int32_t p, const RichPrintRequest* rq, PRINTDLGW* pd) {
+    wchar_t device[256], driver[256], port[256];
+    const DEVMODEW* mode = printer_devmode(p);
+    if (!mode || !printer_names(p, device, driver, port)) return false;
+    size_t size = size_t(mode->dmSize) + mode->dmDriverExtra;
+    pd->hDevMode = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size);
+    if (auto* dm = pd->hDevMode ? static_cast<DEVMODEW*>(GlobalLock(pd->hDevMode)) : nullptr) {
+        std::memcpy(dm, mode, size);
+        dm->dmFields |= DM_COPIES | DM_COLLATE;
+        dm->dmCopies = short(rq->copies);
+        dm->dmCollate = rq->collate ? DMCOLLATE_TRUE : DMCOLLATE_FALSE;
+        GlobalUnlock(pd->hDevMode);
+    }
+    // the names, each ended, after the offsets (counted in characters)
+    size_t ldriver = wcslen(driver), ldevice = wcslen(device);
+    size_t need = (8 + ldriver + ldevice + wcslen(port) + 3) * sizeof(wchar_t);
+    // 1024 bytes, more for names too long for them
+    pd->hDevNames = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, need > 1024 ? need : 1024);
+    if (auto* dn = pd->hDevNames ? static_cast<DEVNAMES*>(GlobalLock(pd->hDevNames)) : nullptr) {
+        auto* base = reinterpret_cast<wchar_t*>(dn);
+        dn->wDriverOffset = 8;
+        dn->wDeviceOffset = WORD(8 + ldriver + 1);
+        dn->wOutputOffset = WORD(dn->wDeviceOffset + ldevice + 1);
+        dn->wDefault = 0;
+        std::wcscpy(base + dn->wDriverOffset, driver);
+        std::wcscpy(base + dn->wDeviceOffset, device);
+        std::wcscpy(base + dn->wOutputOffset, port);
+        GlobalUnlock(pd->hDevNames);
+    }
+    pd->Flags |= PD_USEDEVMODECOPIESANDCOLLATE;
+    return true;
+}
+
 W printsetup(int32_t n, RichPrintRequest* rq) {
     HWND w = win_ofobject(n);
     PRINTDLGW pd{};
@@ -244,6 +279,7 @@ W printsetup(int32_t n, RichPrintRequest* rq) {
     // a request's pages may lie past what the printer would take
     if (pd.nMaxPage < pd.nToPage) pd.nMaxPage = pd.nToPage;
     if (pd.nMaxPage < pd.nMinPage) pd.nMaxPage = pd.nMinPage;
+    if (rq->printer) fromprinter(rq->printer, rq, &pd);
     bool confirmed = PrintDlgW(&pd);
     char16_t names[3 * 256 + 3];
     if (confirmed) {

@@ -5,6 +5,8 @@
 #include <windows.h>
 #include <winspool.h>
 
+#include <commdlg.h>
+
 #include <cstdlib>
 #include <cstring>
 
@@ -560,6 +562,72 @@ int32_t printer_pagewidth(bool reload) {
     if (dc) DeleteDC(dc);
     known = true;
     return width;
+}
+
+bool printer_names(int32_t n, wchar_t* device, wchar_t* driver, wchar_t* port) {
+    return guirec_class(n) == GC_PRINTER && printernames(n, device, port, driver);
+}
+
+const DEVMODEW* printer_devmode(int32_t n) { return guirec_class(n) == GC_PRINTER ? storeddevmode(n) : nullptr; }
+
+namespace {
+// The configuration dialog's DEVMODE and the device it belongs to.
+DEVMODEW* configmode;
+wchar_t configdevice[NAMECAP];
+}  // namespace
+
+LONG printer_devmodecache(const wchar_t* device, HANDLE printer, HWND owner) {
+    wchar_t* name = const_cast<wchar_t*>(device);
+    if (configmode && lstrcmpW(configdevice, device) == 0)
+        return keepfp([&] {
+            return DocumentPropertiesW(owner, printer, name, configmode, configmode,
+                                       DM_IN_PROMPT | DM_IN_BUFFER | DM_OUT_BUFFER);
+        });
+    std::free(configmode);
+    configmode = nullptr;
+    configdevice[0] = 0;
+    LONG size = keepfp([&] { return DocumentPropertiesW(owner, printer, name, nullptr, nullptr, 0); });
+    if (size < LONG(sizeof(DEVMODEW))) return -1;
+    configmode = static_cast<DEVMODEW*>(std::calloc(1, size_t(size)));
+    if (!configmode) return -1;
+    lstrcpynW(configdevice, device, NAMECAP);
+    // a device met for the first time starts from the driver's own settings
+    return keepfp([&] { return DocumentPropertiesW(owner, printer, name, configmode, nullptr, DM_IN_PROMPT | DM_OUT_BUFFER); });
+}
+
+const DEVMODEW* printer_configdevmode(const wchar_t** device) {
+    if (device) *device = configdevice;
+    return configmode;
+}
+
+SessionPrintFont sessionprintfont = {L"Courier New", 10, FW_NORMAL, false};
+
+bool printerfont_choose(HWND owner) {
+    HDC dc = defaultprinter_dc();
+    if (!dc) return false;
+    // the dialog gives sizes in the screen's points
+    HDC screen = GetDC(nullptr);
+    LOGFONTW lf{};
+    lf.lfHeight = -MulDiv(sessionprintfont.points, GetDeviceCaps(screen, LOGPIXELSY), 72);
+    ReleaseDC(nullptr, screen);
+    lf.lfWeight = sessionprintfont.weight;
+    lf.lfItalic = sessionprintfont.italic;
+    lf.lfCharSet = DEFAULT_CHARSET;
+    lstrcpynW(lf.lfFaceName, sessionprintfont.face, LF_FACESIZE);
+    CHOOSEFONTW cf{};
+    cf.lStructSize = sizeof cf;
+    cf.hwndOwner = owner;
+    cf.hDC = dc;
+    cf.lpLogFont = &lf;
+    cf.Flags = CF_INITTOLOGFONTSTRUCT | CF_PRINTERFONTS;
+    bool ok = keepfp([&] { return ChooseFontW(&cf); });
+    DeleteDC(dc);
+    if (!ok) return false;
+    lstrcpynW(sessionprintfont.face, lf.lfFaceName, LF_FACESIZE);
+    sessionprintfont.points = cf.iPointSize / 10;
+    sessionprintfont.weight = lf.lfWeight;
+    sessionprintfont.italic = lf.lfItalic != 0;
+    return true;
 }
 
 bool printer_destroy(int32_t n) {

@@ -28,6 +28,32 @@ bool printer_destroy(int32_t n);
 HDC defaultprinter_dc();
 HDC printerdc_fromtext(const wchar_t* text);
 int32_t printer_pagewidth(bool reload);
+// The device, driver and port (each of 256 characters at most) of Printer
+// n: its PName's, else the default printer's; false for any other object
+// or when the printer is not found.  Printer n's DEVMODE, null while it
+// has none (it lives in the workspace: copy it before allocating).
+bool printer_names(int32_t n, wchar_t* device, wchar_t* driver, wchar_t* port);
+const DEVMODEW* printer_devmode(int32_t n);
+// The configuration dialog's printer properties: the driver's dialog on the
+// one process-wide DEVMODE, kept while the device stays the same and made
+// afresh from the driver's settings for another device; the dialog's
+// answer (IDOK, IDCANCEL; -1 when the driver gives no DEVMODE).  The kept
+// DEVMODE (null before the first) and its device.
+LONG printer_devmodecache(const wchar_t* device, HANDLE printer, HWND owner);
+const DEVMODEW* printer_configdevmode(const wchar_t** device);
+// The font the session prints in: face, size in whole points, weight and
+// italic.  (A stand-in for the program's default-fonts settings, which
+// are to hold it.)
+struct SessionPrintFont {
+    wchar_t face[LF_FACESIZE];
+    int32_t points, weight;
+    bool italic;
+};
+extern SessionPrintFont sessionprintfont;
+// The font dialog on the default printer's fonts, starting from the session
+// printing font and storing the choice in it: whether it was chosen (false
+// without a default printer).
+bool printerfont_choose(HWND owner);
 // The file a job is written to instead of its printer's port; null for
 // the port (set by tests).
 extern const wchar_t* printer_outputfile;
