@@ -594,6 +594,27 @@ TEST_F(GuiWindows, VisibleAndActiveReachTheWindow) {
     EXPECT_TRUE(IsWindowEnabled(windowof("F.B")));
 }
 
+// ('Active' 0) given to ⎕WC makes the window disabled from the start, in
+// every class; without it the window takes input.
+TEST_F(GuiWindows, ActiveGivenAtCreationReachesTheWindow) {
+    run(U"'F'⎕WC'Form'");
+    const char32_t* classes[] = {U"Button", U"Edit", U"Label", U"List", U"Combo", U"Scroll", U"Group",
+                                 U"TrackBar", U"TreeView", U"ListView", U"SubForm", U"RichEdit", U"Spinner"};
+    for (const char32_t* c : classes) {
+        std::u32string cls = c;
+        run(U"'F.A'⎕WC'" + cls + U"'('Active' 0)");
+        run(U"'F.B'⎕WC'" + cls + U"'");
+        SCOPED_TRACE(std::string(cls.begin(), cls.end()));
+        EXPECT_FALSE(IsWindowEnabled(windowof("F.A")));
+        EXPECT_TRUE(holds(U"0≡'F.A'⎕WG'Active'"));
+        EXPECT_TRUE(IsWindowEnabled(windowof("F.B")));
+        run(U"'F.A'⎕WS'Active' 1");
+        EXPECT_TRUE(IsWindowEnabled(windowof("F.A")));
+    }
+    run(U"'G'⎕WC'Form'('Active' 0)");
+    EXPECT_FALSE(IsWindowEnabled(windowof("G")));
+}
+
 // Cursor numbers load the system's cursors; a Form's shows over its client
 // area only; a Cursor on the Root shows over every object.
 TEST_F(GuiWindows, CursorsComeFromTheObjectOrTheRoot) {

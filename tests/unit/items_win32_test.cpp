@@ -158,6 +158,58 @@ TEST_F(GuiItems, ARefusedFillPutsTheOldItemsBack) {
     }
 }
 
+// A control that refuses every inserted entry.
+LRESULT CALLBACK insertrefuser(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+    return m == LB_INSERTSTRING ? LB_ERRSPACE : CallWindowProcW(original, w, m, wp, lp);
+}
+
+// An entry dragged within a list box moves (or is copied) to directly after
+// the entry it was dropped on, both in the window and in Items.
+TEST_F(GuiItems, DraggedEntriesMoveInTheListAndItsItems) {
+    run(U"'F'⎕WC'Form'('Coord' 'Pixel')('Size' 300 400)");
+    struct Case {
+        const char32_t* items;
+        int32_t from, to;
+        bool copy;
+        int32_t code;
+        std::vector<std::wstring> shown;   // the entries afterwards
+        const char32_t* after;             // Items afterwards
+    };
+    using V = std::vector<std::wstring>;
+    const Case cases[] = {
+        {U"⍕¨⍳5", 4, 1, false, 1, V{L"0", L"1", L"4", L"2", L"3"}, U"⍕¨0 1 4 2 3"},
+        {U"⍕¨⍳5", 1, 3, false, 1, V{L"0", L"2", L"3", L"1", L"4"}, U"⍕¨0 2 3 1 4"},
+        {U"⍕¨⍳5", 0, 4, true, 1, V{L"0", L"1", L"2", L"3", L"4", L"0"}, U"⍕¨0 1 2 3 4 0"},
+        {U"⍕¨⍳5", 3, 0, true, 1, V{L"0", L"3", L"1", L"2", L"3", L"4"}, U"⍕¨0 3 1 2 3 4"},
+        // beyond the last entry is the last; onto itself changes nothing
+        {U"⍕¨⍳5", 0, 99, false, 1, V{L"1", L"2", L"3", L"4", L"0"}, U"⍕¨1 2 3 4 0"},
+        {U"⍕¨⍳5", 2, 2, false, 1, V{L"0", L"1", L"2", L"3", L"4"}, U"⍕¨⍳5"},
+        // no such entry: nothing is done
+        {U"⍕¨⍳5", 5, 0, false, 0, V{L"0", L"1", L"2", L"3", L"4"}, U"⍕¨⍳5"},
+        {U"⍕¨⍳5", -1, 0, true, 0, V{L"0", L"1", L"2", L"3", L"4"}, U"⍕¨⍳5"},
+        {U"⍕¨⍳5", 1, -1, false, 0, V{L"0", L"1", L"2", L"3", L"4"}, U"⍕¨⍳5"},
+        // one simple Items is one entry that has nowhere to go
+        {U"'abc'", 0, 0, false, 1, V{L"abc"}, U"'abc'"},
+    };
+    for (const Case& c : cases) {
+        run(U"⎕IO←0 ⋄ 'F.L'⎕WC'List'('Items'(" + std::u32string(c.items) + U"))");
+        int32_t n = objectnamed("F.L");
+        SCOPED_TRACE(testing::Message() << c.from << " to " << c.to << (c.copy ? " copied" : " moved"));
+        EXPECT_EQ(draglist_move(n, c.from, c.to, c.copy), c.code);
+        EXPECT_EQ(listentries(windowof("F.L"), false), c.shown);
+        EXPECT_TRUE(holds(U"F.L.Items≡" + std::u32string(c.after)));
+    }
+    // a control that refuses the entry shows the Items kept, unchanged
+    HWND w = windowof("F.L");
+    run(U"F.L.Items←⍕¨⍳3");
+    original = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(w, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(insertrefuser)));
+    EXPECT_EQ(draglist_move(objectnamed("F.L"), 0, 2, false), 0);
+    EXPECT_EQ(listentries(w, false), (std::vector<std::wstring>{L"0", L"1", L"2"}));
+    EXPECT_TRUE(holds(U"F.L.Items≡⍕¨⍳3"));
+    SetWindowLongPtrW(w, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
+    run(U"⎕IO←1");
+}
+
 TEST_F(GuiItems, TreeItemsByDepthAddedAndDeleted) {
     run(U"'F'⎕WC'Form'('Coord' 'Pixel')('Size' 300 400)");
     const char32_t* make = U"'F.T'⎕WC'TreeView'('Items'(,¨'abcd'))('Depth' 0 1 1 0)('ImageIndex' 1 2 3 4)"

@@ -14,6 +14,7 @@
 #include "controls/textpropop.h"
 #include "format/utf.h"
 #include "guiobj/guiclass.h"
+#include "guiobj/guisvc.h"
 #include "guiobj/guistage.h"
 #include "guiobj/guitable.h"
 #include "memory/collect.h"
@@ -113,6 +114,38 @@ bool listitems_set(int32_t n, W*) {
 
 }  // namespace
 
+int32_t draglist_move(int32_t n, int32_t from, int32_t to, bool copy) {
+    HWND w = win_ofobject(n);
+    W* items = storeditems(n);
+    if (!w || !items || !isarray(items) || ptype(items) != ET_NESTED) return 1;
+    UW count = pocketcount(items);
+    if (from < 0 || UW(from) >= count || to < 0) return 0;
+    if (UW(to) >= count) to = int32_t(count - 1);
+    ListCtx ctx{w, false};
+    char16_t text[ENTRYCAP + 1];
+    text[entrytext(&ctx, UW(from), text, ENTRYCAP)] = 0;
+    auto t = reinterpret_cast<LPARAM>(text);
+    int32_t at;
+    if (copy) {
+        at = to + 1;
+    } else {
+        SendMessageW(w, WM_SETREDRAW, FALSE, 0);
+        SendMessageW(w, LB_DELETESTRING, WPARAM(from), 0);
+        SendMessageW(w, WM_SETREDRAW, TRUE, 0);
+        at = to < from ? to + 1 : to;
+    }
+    // a control that refuses the entry shows the Items kept
+    if (SendMessageW(w, LB_INSERTSTRING, WPARAM(at), t) < 0) {
+        listitems_set(n, nullptr);
+        return 0;
+    }
+    W moved = items_dragmoved(storeditems(n), UW(from), UW(to), copy);
+    W& word = guiobj_at(n)[ITEMS_WORD];
+    _relpref(&word);
+    word = moved;
+    return 1;
+}
+
 void comboex_dispinfo(int32_t n, void* info) {
     auto* d = static_cast<NMCOMBOBOXEXW*>(info);
     COMBOBOXEXITEMW& it = d->ceItem;
@@ -143,5 +176,6 @@ void items_install() {
     }
     textoptable[textoprow(GC_TREEVIEW)][TO_SETITEMS] = treeitems_set;
     textoptable[textoprow(GC_LISTVIEW)][TO_SETITEMS] = lvitems_set;
+    guisvc.draglistmove = draglist_move;
     treeview_install();
 }

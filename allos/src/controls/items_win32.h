@@ -30,6 +30,12 @@ int itemevent_post(int32_t n, HWND w, UINT m, LPARAM lp);
 // it); 1.  0, doing nothing, without DragItems.
 int itemdrag(int32_t n, HWND w, int32_t item, bool right);
 
+// Entry from of DragList n moved (or, with copy, copied) to directly after
+// the entry at to (beyond the last meaning the last), in its window and its
+// Items: 0 when from (or to) is below 0 or from beyond the last entry; 1,
+// doing nothing, when Items is not a nested vector.
+int32_t draglist_move(int32_t n, int32_t from, int32_t to, bool copy);
+
 // A ComboEx's request for what its entry shows (an NMCOMBOBOXEXW): the text
 // of that item of object n's Items, no indent, image 0.
 void comboex_dispinfo(int32_t n, void* info);

@@ -381,10 +381,12 @@ GuiCreateResult guirealize(int32_t n, int link) {
     if (!status.error && link) fieldobj_created(n);
     // a new window is shown once the code that made it has run
     if (!status.error && guirec(n)[RB_KIND] == SK_WINDOW) gui_queuesettle(n);
-    // a new window takes its icon's place, a Button its State
+    // a new window takes its icon's place, a Button its State, and one made
+    // inactive is disabled at once
     if (!status.error && guirec(n)[RB_KIND] == SK_WINDOW && guisvc.follow) {
         if (propseen[GP_ICONPOSN]) guisvc.follow(n, GP_ICONPOSN, nullptr);
         if (guirec(n)[RB_CLASS] == GC_BUTTON && (recflags(guirec(n)) >> 16 & 3)) guisvc.follow(n, GP_STATE, nullptr);
+        if (!(recflags(guirec(n)) & GF_ACTIVE)) guisvc.follow(n, GP_ACTIVE, nullptr);
     }
     return status;
 }

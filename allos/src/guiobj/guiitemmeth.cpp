@@ -15,7 +15,7 @@
 
 namespace {
 
-enum : int { EV_ADDITEMS = 308, EV_DELETEITEMS = 309, EV_ADDCHILDREN = 310, EV_DELETECHILDREN = 311,
+enum : int { EV_DRAGLISTMOVE = 15, EV_DRAGLISTCOPY = 16, EV_ADDITEMS = 308, EV_DELETEITEMS = 309, EV_ADDCHILDREN = 310, EV_DELETECHILDREN = 311,
              EV_BEGINEDITLABEL = 300, EV_ENDEDITLABEL = 301, EV_EXPANDING = 302, EV_RETRACTING = 304, EV_GETITEMSTATE = 306,
              EV_SETITEMSTATE = 307, EV_GETPARENTITEM = 312, EV_GETITEMHANDLE = 313, EV_SETITEMIMAGE = 315, EV_SHOWITEM = 316,
              EV_SETITEMPOSITION = 322, EV_GETITEMPOSITION = 323, EV_UPDATE = 324 };
@@ -176,6 +176,15 @@ int32_t gui_itemmethods(int32_t n, int32_t ev, int perform, int fromapl) {
         if (!perform || !istree(n) || !guisvc.treedelete) return 1;
         int32_t k = itemarg(2, -1), count = msg_int(3, 1);
         code = k >= 0 && count >= 0 ? guisvc.treedelete(n, k, ev == EV_DELETECHILDREN, count) : -1;
+        gui_methodresult(A(mkint(code)));
+        return code;
+    }
+    case EV_DRAGLISTMOVE:
+    case EV_DRAGLISTCOPY: {
+        if (!perform || !gui_iscontrol(n, GC_DRAGLIST) || !guisvc.draglistmove) return 1;
+        int32_t from = fromapl ? itemarg(2, -1) : gui_argint(0, 0, -1, 0);
+        int32_t to = fromapl ? itemarg(3, -1) : gui_argint(0, 0, -1, 1);
+        code = guisvc.draglistmove(n, from, to, ev == EV_DRAGLISTCOPY);
         gui_methodresult(A(mkint(code)));
         return code;
     }

@@ -128,6 +128,9 @@ struct GuiServices {
     // The count siblings from item k, or k's children, deleted there and
     // from the stored vectors: the number of items removed.
     int32_t (*treedelete)(int32_t n, int32_t k, bool children, int32_t count);
+    // DragList n's entry from moved (or copied) to directly after the entry
+    // at to, in its control and its Items: 0 when from is no entry's.
+    int32_t (*draglistmove)(int32_t n, int32_t from, int32_t to, bool copy);
     // Splitter n's window: its rectangle and its parent's client size in
     // pixels into at, pw and ph, or (move set) moved to at.  False when it
     // has no window.
