@@ -36,6 +36,9 @@ namespace {
 
 W* itemsof(W* v) { return static_cast<W*>(pdata(v)); }
 
+// The kinds whose records have a window's fields (Attach, the second flag word).
+bool haswindowrecord(int kind) { return kind == SK_WINDOW || kind == GC_STATUSFIELD || kind == GC_TABBTN; }
+
 W emptytext() { return A(mkstr8("", 0)); }
 W emptynums() { return si_ref(rootarea[RW_ZILDE]); }
 // A stored value with one more reference, or dflt when there is none.

@@ -65,7 +65,6 @@ enum GuiRecordByte : int { RB_KIND = 0, RB_CLASS = 1, RB_FLAGS = 2, RB_STYLE = 6
 enum WindowRecordByte : int { WR_POSN = 12, WR_ATTACH = 28, WR_HSCROLL = 32, WR_VSCROLL = 36, WR_JUSTIFY = 40,
                               WR_WINDOW = 50, WR_BCOL = 58, WR_FCOL = 62, WR_FLAGS2 = 66,
                               WR_ROWS = 70 /* a Combo's drop-down rows */ };
-inline bool haswindowrecord(int kind) { return kind == 1 || kind == 38 || kind == 40; }
 // Where a Form or SubForm went when it was last minimised (int32 pixels;
 // ICONPOSN_NONE while it never was).
 enum IconRecordByte : int { WR_ICONY = 70, WR_ICONX = 74 };
