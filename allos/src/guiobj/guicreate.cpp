@@ -135,8 +135,7 @@ void classfields(uint8_t* r, int kind, int cls) {
             recset<float>(r, MR_POPUPY, place ? POSN_NONE : s.posn[0]);
             recset<float>(r, MR_POPUPX, place ? POSN_NONE : s.posn[1]);
         }
-        if (kind == GC_MENU) recset<int16_t>(r, MR_IMAGEINDEX, int16_t(s.imageindex));
-        if (kind == GC_MENUITEM) recset<int32_t>(r, MI_IMAGEINDEX, s.imageindex);
+        menuimageindex_set(r, s.imageindex);
         std::memcpy(r + menucolourat(kind, true), s.fcol, 4);
         std::memcpy(r + menucolourat(kind, false), s.bcol, 4);
         break;

@@ -36,6 +36,9 @@ namespace {
 
 W* itemsof(W* v) { return static_cast<W*>(pdata(v)); }
 
+// The kinds whose records have a window's fields (Attach, the second flag word).
+bool haswindowrecord(int kind) { return kind == SK_WINDOW || kind == GC_STATUSFIELD || kind == GC_TABBTN; }
+
 W emptytext() { return A(mkstr8("", 0)); }
 W emptynums() { return si_ref(rootarea[RW_ZILDE]); }
 // A stored value with one more reference, or dflt when there is none.
@@ -344,10 +347,8 @@ W GetSingleProp(int32_t n, int prop) {
         protdrop(&lists);
         return shown;
     }
-    case GP_IMAGEINDEX2: {
-        int32_t i = kind == GC_MENU ? recget<int16_t>(r, MR_IMAGEINDEX) : kind == GC_MENUITEM ? recget<int32_t>(r, MI_IMAGEINDEX) : -1;
-        return A(mkint(i + curio()));
-    }
+    case GP_IMAGEINDEX2:
+        return A(mkint(menuimageindex(r) + curio()));
     case GP_HINT:
     case GP_TIP:
         return stored(valuesitem(o, prop == GP_HINT ? PVI_HINT : PVI_TIP), emptytext);
@@ -665,8 +666,7 @@ void SetSingleProp(int32_t n, int prop) {
         if (ismenukind(kind)) follow(n, prop, nullptr);
         return;
     case GP_IMAGEINDEX2:
-        if (kind == GC_MENU) recset<int16_t>(r, MR_IMAGEINDEX, int16_t(propstage.imageindex));
-        if (kind == GC_MENUITEM) recset<int32_t>(r, MI_IMAGEINDEX, propstage.imageindex);
+        menuimageindex_set(r, propstage.imageindex);
         if (ismenukind(kind)) follow(n, prop, nullptr);
         return;
     case GP_HINTOBJ:

@@ -110,19 +110,23 @@ void objectref(W* v, bool numbers) {
     if (!numbers) APLERR(ERR_DOMAIN);
 }
 
+// A name held in slot (a non-empty character vector) becomes the named
+// reference kept in its place.
+void nameref(W* slot) {
+    if (!ischar(P(*slot)) || !pocketcount(P(*slot))) return;
+    W ref = gui_namedref(slot);
+    si_drop(slot);
+    *slot = ref;
+}
+
 // A Menu's image lists: one object, or a vector of at most three (normal,
 // highlighted, disabled); each named one is kept as a named reference.
 void menuimages(W* val) {
     W* v = P(*val);
-    auto named = [](W* slot) {
-        W ref = gui_namedref(slot);
-        si_drop(slot);
-        *slot = ref;
-    };
     bool one = (pkind(v) == PK_FRAME && isnsref(A(v))) || ischar(v) || pocketcount(v) == 0;
     if (one) {
         objectref(v, false);
-        if (ischar(v) && pocketcount(v)) named(val);
+        nameref(val);
         return;
     }
     if (pkind(v) != PK_NESTED || prank(v) != 1) APLERR(ERR_DOMAIN);
@@ -131,11 +135,7 @@ void menuimages(W* val) {
     W lists = itemvector(pocketcount(P(*val)), [val](UW i) {
         ProtectedLocal it;
         protpush(&it, si_ref(itemsof(P(*val))[i]));
-        if (ischar(P(it.pocket)) && pocketcount(P(it.pocket))) {
-            W ref = gui_namedref(&it.pocket);
-            si_drop(&it.pocket);
-            it.pocket = ref;
-        }
+        nameref(&it.pocket);
         W out = it.pocket;
         it.pocket = 0;
         protdrop(&it);
@@ -1097,11 +1097,7 @@ void guiprop_convert(int prop, int32_t obj, W* val) {
     case GP_CURSOROBJ:
         objectref(v, true);
         // a Cursor named is found now: the window procedures only read its number
-        if (ischar(v) && pocketcount(v)) {
-            W ref = gui_namedref(val);
-            si_drop(val);
-            *val = ref;
-        }
+        nameref(val);
         stage_put(SV_CURSOR, val);
         return;
     case GP_HINTOBJ:

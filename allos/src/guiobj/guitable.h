@@ -65,7 +65,6 @@ enum GuiRecordByte : int { RB_KIND = 0, RB_CLASS = 1, RB_FLAGS = 2, RB_STYLE = 6
 enum WindowRecordByte : int { WR_POSN = 12, WR_ATTACH = 28, WR_HSCROLL = 32, WR_VSCROLL = 36, WR_JUSTIFY = 40,
                               WR_WINDOW = 50, WR_BCOL = 58, WR_FCOL = 62, WR_FLAGS2 = 66,
                               WR_ROWS = 70 /* a Combo's drop-down rows */ };
-inline bool haswindowrecord(int kind) { return kind == 1 || kind == 38 || kind == 40; }
 // Where a Form or SubForm went when it was last minimised (int32 pixels;
 // ICONPOSN_NONE while it never was).
 enum IconRecordByte : int { WR_ICONY = 70, WR_ICONX = 74 };
@@ -117,6 +116,15 @@ inline void recset(uint8_t* rec, int off, T v) {
 inline uint32_t recflags(const uint8_t* rec) { return recget<uint32_t>(rec, RB_FLAGS); }
 inline void recsetflags(uint8_t* rec, uint32_t f) { recset<uint32_t>(rec, RB_FLAGS, f); }
 inline int32_t recnumber(const uint8_t* rec) { return recget<int32_t>(rec, RB_NUMBER); }
+// A Menu's or MenuItem's ImageIndex as kept (origin 0, -1 for none; -1 for
+// the other kinds), and the record's ImageIndex set (other kinds keep none).
+inline int32_t menuimageindex(const uint8_t* rec) {
+    return rec[RB_KIND] == 7 ? recget<int16_t>(rec, MR_IMAGEINDEX) : rec[RB_KIND] == 8 ? recget<int32_t>(rec, MI_IMAGEINDEX) : -1;
+}
+inline void menuimageindex_set(uint8_t* rec, int32_t i) {
+    if (rec[RB_KIND] == 7) recset<int16_t>(rec, MR_IMAGEINDEX, int16_t(i));
+    if (rec[RB_KIND] == 8) recset<int32_t>(rec, MI_IMAGEINDEX, i);
+}
 // The column an object's properties are looked up in: its class, but the
 // Root's own (0) for the Root, whose record reads class 1.
 inline int recpropclass(const uint8_t* rec) { return rec[RB_KIND] == 0 ? 0 : rec[RB_CLASS]; }

@@ -157,16 +157,6 @@ void menu_refreshall(int32_t p) {
     });
 }
 
-}  // namespace
-
-int32_t menu_imageindex(int32_t n) {
-    int kind = guirec_kind(n);
-    return kind == GC_MENU ? recget<int16_t>(guirec(n), MR_IMAGEINDEX)
-           : kind == GC_MENUITEM ? recget<int32_t>(guirec(n), MI_IMAGEINDEX) : -1;
-}
-
-namespace {
-
 // An entry of a popup with an ImageIndex has its image drawn by the menu's
 // owner (HBMMENU_CALLBACK); on a menu bar, or without one, it has none.
 void menu_setbitmap(int32_t n) {
@@ -176,7 +166,7 @@ void menu_setbitmap(int32_t n) {
     MENUITEMINFOW mi{};
     mi.cbSize = sizeof mi;
     mi.fMask = MIIM_BITMAP;
-    mi.hbmpItem = menu_imageindex(n) >= 0 ? HBMMENU_CALLBACK : nullptr;
+    mi.hbmpItem = menuimageindex(guirec(n)) >= 0 ? HBMMENU_CALLBACK : nullptr;
     SetMenuItemInfoW(pm, UINT(menu_winpos(n)), TRUE, &mi);
 }
 
@@ -421,7 +411,7 @@ HIMAGELIST menu_imagelist(int32_t menu, int k) {
 
 bool menu_drawimage(const DRAWITEMSTRUCT* d) {
     int32_t n = menu_objfromdraw(d->itemID, reinterpret_cast<HMENU>(d->hwndItem));
-    int index = n ? menu_imageindex(n) : -1;
+    int index = n ? menuimageindex(guirec(n)) : -1;
     if (index < 0) return false;
     // normal, highlighted and disabled entries each from their own list
     int k = d->itemState & ODS_DISABLED ? 2 : d->itemState & ODS_SELECTED ? 1 : 0;

@@ -28,9 +28,6 @@ void menu_applystate(int32_t n, int prop);
 bool win_destroymenu(int32_t n);
 // A radio-style MenuItem turned on checks it alone among its run of radio items.
 void checkradioitem(int32_t n, bool on);
-// A Menu's or MenuItem's ImageIndex as kept (origin 0; -1 for none, and
-// for other classes).
-int32_t menu_imageindex(int32_t n);
 // The entry of menu that an owner-draw call names by its identifier (a
 // MenuItem's control identifier, or the popup handle of a Menu): 0 for none.
 int32_t menu_objfromdraw(UINT_PTR item, HMENU menu);
