@@ -13,7 +13,6 @@
 #include "guiobj/guilayout.h"
 #include "guiobj/guisvc.h"
 #include "guiobj/guitable.h"
-#include "graphics/grafxwin32.h"
 #include "memory/collect.h"
 #include "memory/pockutil.h"
 #include "format/textproc.h"
