@@ -210,7 +210,7 @@ W choosefont(int32_t n, int32_t device, bool apply, bool truetype, bool fixed, c
             word = fontobj_word(n);
             if (isref(*word)) _relpref(word);
             *word = own;
-            font_changed(n);
+            guisvc.fontchanged(n);
         }
     errclean_pop(&undo);
     if (take) font_takehandle(n, made);

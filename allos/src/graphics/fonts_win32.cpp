@@ -294,8 +294,6 @@ W font_description(HFONT h, int32_t n) {
     return fontdesc_value(f, reinterpret_cast<char16_t*>(face));
 }
 
-void font_changed(int32_t n) { fontchanged(n); }
-
 HFONT font_handle(int32_t font) {
     return guirec_class(font) == GC_FONT ? reinterpret_cast<HFONT>(fontrec_get(guirec(font)).handle) : nullptr;
 }
