@@ -103,8 +103,32 @@ HWND owner() {
     return w;
 }
 
-// An APL error while the clipboard is open closes it.
-void closeclipboard(void*) { CloseClipboard(); }
+// What a read holds while it makes arrays: a clipboard block it has locked
+// and a block of its own.  An APL error while the clipboard is open
+// releases both and closes it.
+HANDLE lockedblock;
+DibBlock madeblock;
+
+const void* lockclip(HANDLE h) {
+    const void* p = h ? GlobalLock(h) : nullptr;
+    if (p) lockedblock = h;
+    return p;
+}
+void unlockclip() {
+    if (lockedblock) GlobalUnlock(lockedblock);
+    lockedblock = nullptr;
+}
+DibBlock holdblock(DibBlock b) { return madeblock = b; }
+void freeheld() {
+    dibfree(madeblock);
+    madeblock = nullptr;
+}
+
+void closeclipboard(void*) {
+    freeheld();
+    unlockclip();
+    CloseClipboard();
+}
 
 struct OpenClip {
     ErrorCleanup undo;
@@ -131,26 +155,26 @@ void setresult(W v) {
 
 void readtext() {
     HANDLE h = GetClipboardData(CF_UNICODETEXT);
-    const char16_t* p = h ? static_cast<const char16_t*>(GlobalLock(h)) : nullptr;
+    const auto* p = static_cast<const char16_t*>(lockclip(h));
     if (!p) return;
     clip_textvalue(p, UW(fieldcliplength(p, GlobalSize(h))), &reg(REG_RESULT).pocket);
-    GlobalUnlock(h);
+    unlockclip();
 }
 
 void readrtf() {
     HANDLE h = cf_richtext ? GetClipboardData(cf_richtext) : nullptr;
-    const uint8_t* p = h ? static_cast<const uint8_t*>(GlobalLock(h)) : nullptr;
+    const auto* p = static_cast<const uint8_t*>(lockclip(h));
     if (!p) return;
     setresult(A(mkstr8(reinterpret_cast<const char*>(p), UW(clip_rtflength(p, GlobalSize(h))))));
-    GlobalUnlock(h);
+    unlockclip();
 }
 
 // The clipboard's DIB when one is there and sound within its block, locked; null otherwise.
 const DibHeader* lockdib(HANDLE* h) {
     *h = GetClipboardData(CF_DIB);
-    const void* p = *h ? GlobalLock(*h) : nullptr;
+    const void* p = lockclip(*h);
     if (p && dibsound(p, GlobalSize(*h))) return static_cast<const DibHeader*>(p);
-    if (p) GlobalUnlock(*h);
+    unlockclip();
     return nullptr;
 }
 
@@ -159,10 +183,10 @@ const DibHeader* lockdib(HANDLE* h) {
 void dibbitsresult(const DibHeader* d) {
     bool made = dibtobits(d, false);
     if (!made)
-        if (DibBlock b = dibto8bit(d)) {
+        if (DibBlock b = holdblock(dibto8bit(d))) {
             made = dibtobits(diblock(b), false);
             dibunlock(b);
-            dibfree(b);
+            freeheld();
         }
     if (!made) return;
     setresult(reg(IA_FIRST).pocket);
@@ -180,7 +204,7 @@ void readimage(int prop) {
         if (prop == CP_CBITS) dibtocbits(d);
         else if (prop == CP_CMAP) dibcmap(d);
         else dibbitsresult(d);
-        GlobalUnlock(h);
+        unlockclip();
         return;
     }
     // a DIB on the clipboard that is not sound gives no value
@@ -189,10 +213,10 @@ void readimage(int prop) {
     if (!bm) return;
     if (prop != CP_CMAP) {
         bitmaptoarrays(bm, pal, false, true, prop == CP_CBITS);
-    } else if (DibBlock b = bitmaptodibpal(bm, nullptr)) {
+    } else if (DibBlock b = holdblock(bitmaptodibpal(bm, nullptr))) {
         dibcmap(diblock(b));
         dibunlock(b);
-        dibfree(b);
+        freeheld();
     }
 }
 
@@ -304,14 +328,14 @@ void readformats() {
     clip_formatsvalue(formats, n, cf_richtext, cf_quorel, &reg(REG_RESULT).pocket);
 }
 
-// The array offered, read while the clipboard is open (an error closes
-// it).  DOMAIN ERROR when none is offered.
+// The array offered, read while the clipboard is open (an error unlocks
+// its block and closes it).  DOMAIN ERROR when none is offered.
 void readarray() {
     HANDLE h = cf_quorel ? GetClipboardData(cf_quorel) : nullptr;
-    const uint8_t* p = h ? static_cast<const uint8_t*>(GlobalLock(h)) : nullptr;
+    const auto* p = static_cast<const uint8_t*>(lockclip(h));
     if (!p) APLERR(ERR_DOMAIN);
     clip_arrayvalue(p, GlobalSize(h), &reg(REG_RESULT).pocket);
-    GlobalUnlock(h);
+    unlockclip();
 }
 
 void clip_get(int prop) {

@@ -20,6 +20,7 @@
 #include "memory/memory.h"
 #include "memory/pockutil.h"
 #include "memory/squeeze.h"
+#include "state/aplerror.h"
 #include "state/stack.h"
 
 namespace {
@@ -44,49 +45,50 @@ W fontdesc_fromlogfont(const LOGFONTW& lf) {
     return fontdesc_value(f, face);
 }
 
-int CALLBACK fontenum_count(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM count) {
-    ++*reinterpret_cast<UW*>(count);
+// The fonts enumerated, gathered in a block of our own: no APL value is
+// made inside the system's enumeration, which an APL error would jump over.
+struct Gathered {
+    LOGFONTW* fonts;
+    UW count, room;
+    bool failed;
+};
+int CALLBACK fontenum_gather(const LOGFONTW* lf, const TEXTMETRICW*, DWORD, LPARAM into) {
+    auto* g = reinterpret_cast<Gathered*>(into);
+    if (g->count == g->room) {
+        UW room = g->room ? 2 * g->room : 64;
+        auto* more = static_cast<LOGFONTW*>(std::realloc(g->fonts, room * sizeof(LOGFONTW)));
+        if (!more) {
+            g->failed = true;
+            return 0;
+        }
+        g->fonts = more, g->room = room;
+    }
+    g->fonts[g->count++] = *lf;
     return 1;
 }
 
-// The second pass: each font into the next item of the list in its slot,
-// no more than the first pass counted.
-struct Collect {
-    ProtectedLocal* list;
-    UW filled;
-};
-int CALLBACK fontenum_collect(const LOGFONTW* lf, const TEXTMETRICW*, DWORD, LPARAM into) {
-    auto* c = reinterpret_cast<Collect*>(into);
-    if (c->filled >= pocketcount(P(c->list->pocket))) return 0;
-    W d = fontdesc_fromlogfont(*lf);
-    static_cast<W*>(pdata(P(c->list->pocket)))[c->filled++] = d;
-    return 1;
-}
+void freegathered(void* p) { std::free(static_cast<Gathered*>(p)->fonts); }
 
 W fontlist(int32_t n) {
     HDC dc = objgetdc(n);
     bool screen = !dc;
     if (screen) dc = GetDC(nullptr);
-    UW count = 0;
-    EnumFontsW(dc, nullptr, fontenum_count, reinterpret_cast<LPARAM>(&count));
-    ProtectedLocal list;
-    protpush(&list, itemvector(count, [](UW) { return W(0); }));
-    Collect c{&list, 0};
-    EnumFontsW(dc, nullptr, fontenum_collect, reinterpret_cast<LPARAM>(&c));
+    Gathered g{};
+    EnumFontsW(dc, nullptr, fontenum_gather, reinterpret_cast<LPARAM>(&g));
     if (screen) ReleaseDC(nullptr, dc);
     else objreleasedc(n, dc);
     // the font enumeration leaves the floating-point flags as it found them
     std::feclearexcept(FE_ALL_EXCEPT);
-    // fewer the second time: the list is as long as what it got
-    if (c.filled < count) {
-        W shorter = itemvector(c.filled, [&](UW i) { return si_ref(static_cast<W*>(pdata(P(list.pocket)))[i]); });
-        _relpref(&list.pocket);
-        list.pocket = shorter;
+    if (g.failed) {
+        std::free(g.fonts);
+        APLERR(ERR_WSFULL);
     }
-    W out = list.pocket;
-    list.pocket = 0;
-    protdrop(&list);
-    return out;
+    ErrorCleanup undo;
+    errclean_push(&undo, freegathered, &g);
+    W list = itemvector(g.count, [&](UW i) { return fontdesc_fromlogfont(g.fonts[i]); });
+    errclean_pop(&undo);
+    freegathered(&g);
+    return list;
 }
 
 // ---- ChooseFont -----------------------------------------------------------------------------------
@@ -150,6 +152,8 @@ W rgbvalue(COLORREF c) {
     return A(v);
 }
 
+void deletefont(void* f) { DeleteObject(static_cast<HFONT>(f)); }
+
 W choosefont(int32_t n, int32_t device, bool apply, bool truetype, bool fixed, const uint8_t* colour) {
     HWND owner = ownerof(n);
     HFONT start = guirec_class(n) == GC_FONT ? font_handle(n) : objfont(n);
@@ -189,26 +193,28 @@ W choosefont(int32_t n, int32_t device, bool apply, bool truetype, bool fixed, c
         if (made) DeleteObject(made);
         return 0;
     }
+    // the font is deleted also when making the result signals WS FULL
+    ErrorCleanup undo;
+    errclean_push(&undo, deletefont, made);
     ProtectedLocal result;
     protpush(&result, itemvector(2, [](UW) { return W(0); }));
     W desc = font_description(made, n);
     static_cast<W*>(pdata(P(result.pocket)))[0] = desc;
     W rgb = rgbvalue(cf.rgbColors);
     static_cast<W*>(pdata(P(result.pocket)))[1] = rgb;
-    if (apply && guirec_class(n) == GC_FONT) {
-        font_takehandle(n, made);
-    } else {
-        if (apply)
-            if (W* word = fontobj_word(n)) {
-                // the object's own description is the chosen font's
-                W own = font_description(made, n);
-                word = fontobj_word(n);
-                if (isref(*word)) _relpref(word);
-                *word = own;
-                font_changed(n);
-            }
-        DeleteObject(made);
-    }
+    bool take = apply && guirec_class(n) == GC_FONT;
+    if (apply && !take)
+        if (W* word = fontobj_word(n)) {
+            // the object's own description is the chosen font's
+            W own = font_description(made, n);
+            word = fontobj_word(n);
+            if (isref(*word)) _relpref(word);
+            *word = own;
+            guisvc.fontchanged(n);
+        }
+    errclean_pop(&undo);
+    if (take) font_takehandle(n, made);
+    else DeleteObject(made);
     W out = result.pocket;
     result.pocket = 0;
     protdrop(&result);

@@ -13,7 +13,6 @@
 #include "guiobj/guilayout.h"
 #include "guiobj/guisvc.h"
 #include "guiobj/guitable.h"
-#include "graphics/grafxwin32.h"
 #include "memory/collect.h"
 #include "memory/pockutil.h"
 #include "format/textproc.h"
@@ -294,8 +293,6 @@ W font_description(HFONT h, int32_t n) {
     readback(n, h, &f, face);
     return fontdesc_value(f, reinterpret_cast<char16_t*>(face));
 }
-
-void font_changed(int32_t n) { fontchanged(n); }
 
 HFONT font_handle(int32_t font) {
     return guirec_class(font) == GC_FONT ? reinterpret_cast<HFONT>(fontrec_get(guirec(font)).handle) : nullptr;

@@ -45,8 +45,6 @@ void font_takehandle(int32_t n, HFONT h);
 // The FontDescription of the font handle h gives, its size in object n's
 // coordinates; a new pocket.
 W font_description(HFONT h, int32_t n);
-// Object n and the children that inherit its font redrawn in its font.
-void font_changed(int32_t n);
 // Install the FontList and ChooseFont services (fontlist_win32).
 void fontlist_install();
 // Install the Font class's creation and the font services.

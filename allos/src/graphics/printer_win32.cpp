@@ -293,6 +293,8 @@ void resetdc(int32_t n) {
     recset<int64_t>(guirec(n), PR_HANDLE, int64_t(reinterpret_cast<intptr_t>(createdc(n, false))));
 }
 
+void closeprinter(void* h) { ClosePrinter(static_cast<HANDLE>(h)); }
+
 // The driver's DEVMODE for Printer n with the given values applied, into its
 // settings slot: false when no printer is found.
 bool makedevmode(int32_t n) {
@@ -316,7 +318,11 @@ bool makedevmode(int32_t n) {
         ClosePrinter(h);
         return false;
     }
+    // the printer is closed also when the settings' vector signals WS FULL
+    ErrorCleanup undo;
+    errclean_push(&undo, closeprinter, h);
     W* v = getarray(ET_INT8, 1, UW(size));
+    errclean_pop(&undo);
     std::memset(pdata(v), 0, UW(size));
     W* o = guiobj_at(n);
     if (isref(o[SETTINGS])) _relpref(&o[SETTINGS]);
