@@ -476,17 +476,28 @@ void method(int32_t n, int32_t ev) {
         return;
     case PM_SETUP: {
         wchar_t device[NAMECAP], port[NAMECAP];
-        DEVMODEW* d = storeddevmode(n);
         HANDLE h = nullptr;
-        if (!d || !printernames(n, device, port, nullptr) ||
+        if (!storeddevmode(n) || !printernames(n, device, port, nullptr) ||
             !keepfp([&] { return OpenPrinterW(device, &h, nullptr); }))
             return;
+        // the dialog runs a message loop, in which the heap may move: it
+        // works on a copy, written back while the Printer still keeps as much
+        UW size = pocketcount(P(guiobj_at(n)[SETTINGS]));
+        auto* d = static_cast<DEVMODEW*>(std::malloc(size));
+        if (!d) {
+            ClosePrinter(h);
+            return;
+        }
+        std::memcpy(d, storeddevmode(n), size);
         HWND focus = GetFocus();
         LONG ok = keepfp([&] {
             return DocumentPropertiesW(nullptr, h, device, d, d, DM_IN_PROMPT | DM_IN_BUFFER | DM_OUT_BUFFER);
         });
         ClosePrinter(h);
-        if (ok == IDOK) resetdc(n);
+        bool kept = ok == IDOK && guiobj_at(n) && storeddevmode(n) && pocketcount(P(guiobj_at(n)[SETTINGS])) == size;
+        if (kept) std::memcpy(storeddevmode(n), d, size);
+        std::free(d);
+        if (kept) resetdc(n);
         if (focus && IsWindow(focus)) SetFocus(focus);
         return;
     }
