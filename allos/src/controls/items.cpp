@@ -89,7 +89,8 @@ W pickitem(Sources* s, Picks* p, UW k) {
 // The picks made into a matrix (rows padded with blanks to the longest) or
 // a nested vector; a new reference.  Releases the sources and the picks.
 W rebuild(Sources* s, Picks* p, bool matrix) {
-    char16_t buf[TEXTCAP];
+    // room for the 0 after a text of the whole TEXTCAP units
+    char16_t buf[TEXTCAP + 1];
     W z;
     if (matrix) {
         UW longest = 0;
