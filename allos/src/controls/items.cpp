@@ -334,11 +334,6 @@ void intvec_check(W* v, bool natural) {
 
 W& objword(int32_t n, int word) { return guiobj_at(n)[word]; }
 
-void putword(W& w, W v) {
-    if (isref(w)) _relpref(&w);
-    w = v;
-}
-
 }  // namespace
 
 int lv_view(int32_t n) {
