@@ -28,10 +28,7 @@ bool iscombo(int32_t n) {
     int cls = guirec(n)[RB_CLASS];
     return cls != GC_LIST && cls != GC_DRAGLIST;
 }
-W* storeditems(int32_t n) {
-    W* o = guiobj_at(n);
-    return ITEMS_WORD <= 4 + o[GO_NSLOTS] && isref(o[ITEMS_WORD]) ? P(o[ITEMS_WORD]) : nullptr;
-}
+W* storeditems(int32_t n) { return treevec_of(n, TV_ITEMS); }
 
 // Entry i of a list or combo box's control as text (at most cap units).
 struct ListCtx {
