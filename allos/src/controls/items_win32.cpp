@@ -70,11 +70,7 @@ bool list_addstring(HWND w, int cls, const char16_t* text, UW at) {
 
 // Item i of Items as 0-ended text of at most ENTRYCAP units.
 const char16_t* entryof(W* items, UW i, char16_t* buf) {
-    UW count;
-    uint32_t type;
-    const void* s = textitem(items, i, &count, &type);
-    UW n = s ? towide(buf, ENTRYCAP, s, count, type, 1) : 0;
-    buf[n] = 0;
+    buf[textitem16(items, i, buf, ENTRYCAP)] = 0;
     return buf;
 }
 
