@@ -339,9 +339,8 @@ bool lv_dragitems(int32_t n) {
 }
 
 W* treevec_of(int32_t n, int which) {
-    static constexpr int words[TV_NVECTORS] = {ITEMS_WORD, DEPTH_WORD, IMAGEINDEX_WORD, SELIMAGEINDEX_WORD};
     W* o = guiobj_at(n);
-    W w = words[which] <= 4 + o[GO_NSLOTS] ? o[words[which]] : 0;
+    W w = treevec_words[which] <= 4 + o[GO_NSLOTS] ? o[treevec_words[which]] : 0;
     return isref(w) ? P(w) : nullptr;
 }
 

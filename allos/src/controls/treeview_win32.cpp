@@ -166,9 +166,8 @@ bool tree_insertitems(HWND w, const TreeSource& src, UW count, HTREEITEM parent,
 
 // The new value of stored vector which (a new reference) takes object n's word.
 void putvector(int32_t n, int which, W v) {
-    static constexpr int words[TV_NVECTORS] = {ITEMS_WORD, DEPTH_WORD, IMAGEINDEX_WORD, SELIMAGEINDEX_WORD};
     if (!isref(v)) return;
-    W& w = guiobj_at(n)[words[which]];
+    W& w = guiobj_at(n)[treevec_words[which]];
     if (isref(w)) _relpref(&w);
     w = v;
 }
