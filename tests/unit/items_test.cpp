@@ -205,6 +205,10 @@ TEST_F(Items, TreeCuts) {
         EXPECT_TRUE(holds(U"(⍴Z)≡⍴" + std::u32string(c.expect))) << std::string(c.v, c.v + 8);
         EXPECT_TRUE(holds(U"Z≡" + std::u32string(c.expect))) << std::string(c.v, c.v + 8);
     }
+    // rows of a matrix longer than a text buffer keep their leading text
+    W* v = value(U"3 1100⍴⎕A");
+    setz(treevec_dropped(TV_ITEMS, v, 1, 1));
+    EXPECT_TRUE(holds(U"(2=≢Z)∧Z[;⍳1024]≡V[1 3;⍳1024]"));
 }
 
 TEST_F(Items, TreeImageSet) {

@@ -279,6 +279,11 @@ TEST_F(GuiItems, TreeItemsByDepthAddedAndDeleted) {
     // a depth that skips a level is refused
     EXPECT_EQ(runquiet(U"F.T.AddItems 1 (,¨'uv') (0 2)"), ERR_DOMAIN);
     EXPECT_EQ(treerows(t).size(), 3u);
+    // a Depth that skips levels puts an item at most one below the one before
+    run(U"'F.T'⎕WS('Items'(,¨'pqr'))('Depth' 0 3 1)");
+    EXPECT_EQ(treerows(t), (R{{L"p", 0, true}, {L"q", 1, false}, {L"r", 1, false}}));
+    run(U"'F.T'⎕WS('Items'(,¨'pq'))('Depth' 2 0)");
+    EXPECT_EQ(treerows(t), (R{{L"p", 0, false}, {L"q", 0, false}}));
 }
 
 TEST_F(GuiItems, ListViewColumnsAndItemEvents) {

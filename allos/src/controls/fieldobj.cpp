@@ -38,11 +38,6 @@ W formatof(int32_t n) {
     return isref(f) && pocketcount(P(f)) ? f : 0;
 }
 
-void setword(W* w, W v) {
-    if (isref(*w)) _relpref(w);
-    *w = v;
-}
-
 // Whether the field shows a complex value; set it when set is 0 or 1.
 int complexshown(int32_t n, int set) { return guisvc.fieldcomplex ? guisvc.fieldcomplex(n, set) : 0; }
 
@@ -96,7 +91,7 @@ bool show(int32_t n, const FieldSpec* s) {
 // A validated value stored as the Value: the number (r 1) or the empty numeric vector (r 2).
 void store(int32_t n, const FieldSpec* s, int r) {
     W v = r == 2 ? si_ref(rootarea[RW_ZILDE]) : A(mknumrec(&s->value));
-    setword(&storedvalue(n), v);
+    putword(storedvalue(n), v);
 }
 
 // The stored Value as a FieldValue: a float, complex or decimal number, else 0.
@@ -186,7 +181,7 @@ void fieldobj_setvalue(int32_t n, W* slot) {
     if (s.fieldtype > FT_CHAR) return;
     if (!valuetype(s.fieldtype)) {
         guitext_checkarg(P(*slot), 1, ANYCOUNT);
-        setword(&storedvalue(n), 0);
+        putword(storedvalue(n), 0);
         settextvalue(n, si_ref(*slot));
         return;
     }
@@ -223,7 +218,7 @@ void fieldobj_reformat(int32_t n) {
         }
     }
     W* o = guiobj_at(n);
-    if (GO_SLOT + 5 <= 4 + o[GO_NSLOTS]) setword(&o[GO_SLOT + 5], f.pocket);
+    if (GO_SLOT + 5 <= 4 + o[GO_NSLOTS]) putword(o[GO_SLOT + 5], f.pocket);
     f.pocket = 0;
     protdrop(&f);
 }

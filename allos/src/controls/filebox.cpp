@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "controls/textpropop.h"
 #include "format/utf.h"
 #include "guiobj/guinames.h"
 #include "guiobj/guitable.h"
@@ -51,11 +52,6 @@ W text(const char16_t* s, size_t count) {
     W* v = fromwide(s, nullptr, 0, UW(count), 0);
     squeeze_array(v);
     return A(v);
-}
-
-void replace(W* word, W v) {
-    if (isref(*word)) _relpref(word);
-    *word = v;
 }
 
 }  // namespace
@@ -131,10 +127,10 @@ void filebox_store(int32_t n, char16_t* buf, size_t len, unsigned offset, bool m
         return i;
     };
     W dir = text(buf, dirlen);
-    replace(&guiobj_at(n)[GO_SLOT + 1], dir);
+    putword(guiobj_at(n)[GO_SLOT + 1], dir);
     if (!multi) {
         W file = text(buf + name, end(name) - name);
-        replace(&guiobj_at(n)[GO_SLOT + 3], file);
+        putword(guiobj_at(n)[GO_SLOT + 3], file);
         return;
     }
     // the names, each 0-ended, up to the empty one
@@ -147,5 +143,5 @@ void filebox_store(int32_t n, char16_t* buf, size_t len, unsigned offset, bool m
         at = e + 1;
         return t;
     });
-    replace(&guiobj_at(n)[GO_SLOT + 3], files);
+    putword(guiobj_at(n)[GO_SLOT + 3], files);
 }

@@ -26,14 +26,6 @@ bool isnested(W* a) { return a && isarray(a) && ptype(a) == ET_NESTED; }
 bool ismatrix(W* a) { return ischar(a) && prank(a) == 2; }
 W* itemsof(W* a) { return static_cast<W*>(pdata(a)); }
 
-// Item i of a text value in 16-bit form (at most cap units): its length.
-UW itemtext16(W* a, UW i, char16_t* buf, UW cap) {
-    UW count;
-    uint32_t type;
-    const void* s = textitem(a, i, &count, &type);
-    return s ? towide(buf, cap, s, count, type, 1) : 0;
-}
-
 // Where an item of a rebuilt vector comes from: item index of the old
 // value (SRC_OLD) or of the added items (SRC_ADD), or the text of control
 // entry index (SRC_ENTRY).
@@ -70,7 +62,7 @@ const int32_t* pickat(Picks* p, UW k) { return static_cast<const int32_t*>(pdata
 UW picktext(Sources* s, Picks* p, UW k, char16_t* buf) {
     const int32_t* at = pickat(p, k);
     if (at[0] == SRC_ENTRY) return s->entry(s->ctx, UW(at[1]), buf, TEXTCAP);
-    return itemtext16(source(s, at[0]), UW(at[1]), buf, TEXTCAP);
+    return textitem16(source(s, at[0]), UW(at[1]), buf, TEXTCAP);
 }
 
 // One item of a nested result: an old or added nested value's own item
@@ -89,7 +81,8 @@ W pickitem(Sources* s, Picks* p, UW k) {
 // The picks made into a matrix (rows padded with blanks to the longest) or
 // a nested vector; a new reference.  Releases the sources and the picks.
 W rebuild(Sources* s, Picks* p, bool matrix) {
-    char16_t buf[TEXTCAP];
+    // room for the 0 after a text of the whole TEXTCAP units
+    char16_t buf[TEXTCAP + 1];
     W z;
     if (matrix) {
         UW longest = 0;
@@ -138,7 +131,7 @@ void sources_open(Sources* s, W* old, W* add, EntryTextFn entry = nullptr, void*
 int64_t itemindex(W* a, const char16_t* text, UW len) {
     char16_t buf[TEXTCAP];
     for (UW i = 0, n = textitemcount(a); i < n; i++)
-        if (itemtext16(a, i, buf, TEXTCAP) == len && std::memcmp(buf, text, len * sizeof(char16_t)) == 0)
+        if (textitem16(a, i, buf, TEXTCAP) == len && std::memcmp(buf, text, len * sizeof(char16_t)) == 0)
             return int64_t(i);
     return -1;
 }
@@ -197,7 +190,7 @@ int64_t itemprefixmatch(W* items, const char16_t* text, UW len, bool exact) {
     int64_t best = -1;
     UW bestlen = 0;
     for (UW j = 0, n = textitemcount(items); j < n; j++) {
-        UW m = itemtext16(items, j, buf, TEXTCAP), k = 0;
+        UW m = textitem16(items, j, buf, TEXTCAP), k = 0;
         while (k < m && k < len && (exact ? buf[k] == text[k] : upper(buf[k]) == upper(text[k]))) k++;
         if (k == len && m == len) return int64_t(j);
         if (k > bestlen) best = int64_t(j), bestlen = k;
@@ -333,11 +326,6 @@ void intvec_check(W* v, bool natural) {
 
 W& objword(int32_t n, int word) { return guiobj_at(n)[word]; }
 
-void putword(W& w, W v) {
-    if (isref(w)) _relpref(&w);
-    w = v;
-}
-
 }  // namespace
 
 int lv_view(int32_t n) {
@@ -351,9 +339,8 @@ bool lv_dragitems(int32_t n) {
 }
 
 W* treevec_of(int32_t n, int which) {
-    static constexpr int words[TV_NVECTORS] = {ITEMS_WORD, DEPTH_WORD, IMAGEINDEX_WORD, SELIMAGEINDEX_WORD};
     W* o = guiobj_at(n);
-    W w = words[which] <= 4 + o[GO_NSLOTS] ? o[words[which]] : 0;
+    W w = treevec_words[which] <= 4 + o[GO_NSLOTS] ? o[treevec_words[which]] : 0;
     return isref(w) ? P(w) : nullptr;
 }
 

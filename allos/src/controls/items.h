@@ -79,6 +79,8 @@ constexpr int SV_DEPTH = 2, SV_IMAGEINDEX = 5, SV_SELIMAGEINDEX = 6, SV_COLTITLE
 constexpr int ITEMS_WORD = 14, DEPTH_WORD = 15, IMAGEINDEX_WORD = 16, SELIMAGEINDEX_WORD = 17, COLTITLES_WORD = 18,
               COLTITLEALIGN_WORD = 20, REPORTINFO_WORD = 21, VIEW_WORD = 22, DRAGITEMS_WORD = 23, ITEMGROUPS_WORD = 25,
               ITEMGROUPMETRICS_WORD = 26;
+// The word of each TreeVector.
+constexpr int treevec_words[TV_NVECTORS] = {ITEMS_WORD, DEPTH_WORD, IMAGEINDEX_WORD, SELIMAGEINDEX_WORD};
 // The View code of ListView n, and whether its items may be dragged.
 int lv_view(int32_t n);
 bool lv_dragitems(int32_t n);

@@ -29,10 +29,7 @@ bool iscombo(int32_t n) {
     int cls = guirec(n)[RB_CLASS];
     return cls != GC_LIST && cls != GC_DRAGLIST;
 }
-W* storeditems(int32_t n) {
-    W* o = guiobj_at(n);
-    return ITEMS_WORD <= 4 + o[GO_NSLOTS] && isref(o[ITEMS_WORD]) ? P(o[ITEMS_WORD]) : nullptr;
-}
+W* storeditems(int32_t n) { return treevec_of(n, TV_ITEMS); }
 
 // Entry i of a list or combo box's control as text (at most cap units).
 struct ListCtx {
@@ -74,11 +71,7 @@ bool list_addstring(HWND w, int cls, const char16_t* text, UW at) {
 
 // Item i of Items as 0-ended text of at most ENTRYCAP units.
 const char16_t* entryof(W* items, UW i, char16_t* buf) {
-    UW count;
-    uint32_t type;
-    const void* s = textitem(items, i, &count, &type);
-    UW n = s ? towide(buf, ENTRYCAP, s, count, type, 1) : 0;
-    buf[n] = 0;
+    buf[textitem16(items, i, buf, ENTRYCAP)] = 0;
     return buf;
 }
 

@@ -150,9 +150,9 @@ void lvgroups_apply(int32_t n, HWND w) {
     int32_t origin = sysvarint(SV_QIO, 1);
     UW count = pocketcount(groups);
     for (UW g = 0; g < count; g++) {
-        // read again for each group: a window procedure may move the values
-        W* def = P(static_cast<W*>(pdata(word(n, ITEMGROUPS_WORD)))[g]);
-        auto part = [def](int k) -> W* {
+        // read again for each part: a window procedure may move the values
+        auto part = [n, g](int k) -> W* {
+            W* def = P(static_cast<W*>(pdata(word(n, ITEMGROUPS_WORD)))[g]);
             W w = UW(k) < pocketcount(def) ? static_cast<W*>(pdata(def))[k] : 0;
             return isref(w) && pocketcount(P(w)) ? P(w) : nullptr;
         };
@@ -168,11 +168,11 @@ void lvgroups_apply(int32_t n, HWND w) {
         if (part(GROUP_STATE)) lg.mask |= LVGF_STATE, lg.state = UINT(pock_intat(part(GROUP_STATE), 0, 0));
         SendMessageW(w, LVM_INSERTGROUP, WPARAM(g), reinterpret_cast<LPARAM>(&lg));
         window_prop_set(w, WP_LVGROUPS, intptr_t(g + 1), nullptr);
-        if (W* items = part(GROUP_ITEMS))
-            for (UW i = 0; i < pocketcount(items); i++) {
+        if (part(GROUP_ITEMS))
+            for (UW i = 0; i < pocketcount(part(GROUP_ITEMS)); i++) {
                 LVITEMW it{};
                 it.mask = LVIF_GROUPID;
-                it.iItem = pock_intat(items, i, 0) - origin;
+                it.iItem = pock_intat(part(GROUP_ITEMS), i, 0) - origin;
                 it.iGroupId = int(g);
                 SendMessageW(w, LVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&it));
             }

@@ -212,6 +212,13 @@ const void* textitem(W* a, UW n, UW* count, uint32_t* type) {
     return static_cast<const char*>(pdata(a)) + n * cols * typeinfo[*type].bytes;
 }
 
+UW textitem16(W* a, UW n, char16_t* buf, UW cap) {
+    UW count;
+    uint32_t type;
+    const void* s = textitem(a, n, &count, &type);
+    return s ? towide(buf, cap, s, count, type, 1) : 0;
+}
+
 const char16_t* textitemw(W* a, UW n) {
     static char16_t buf[256];
     UW count;

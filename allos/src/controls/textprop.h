@@ -63,6 +63,8 @@ W* guitextvector(W* a, UW* len);
 // every item, a matrix's item n its row n, a nested value's its item n (its
 // first row when that is a matrix).
 const void* textitem(W* a, UW n, UW* count, uint32_t* type);
+// Item n in 16-bit form into buf (at most cap units, no 0 after it): its length.
+UW textitem16(W* a, UW n, char16_t* buf, UW cap);
 // Item n as 0-ended 16-bit text in a buffer of 256 units that the next call
 // reuses (at most 255 units; empty for no item).
 const char16_t* textitemw(W* a, UW n);

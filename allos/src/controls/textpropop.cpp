@@ -28,12 +28,6 @@ W& stateitem(int32_t n, int i) {
     return itemsof(P(itemsof(values)[PVI_STATE]))[i];
 }
 
-// The word takes v (its reference moves in), releasing what it held.
-void putword(W& w, W v) {
-    if (isref(w)) _relpref(&w);
-    w = v;
-}
-
 bool haswindow(int32_t n) {
     const uint8_t* r = guirec_try(n);
     return r && r[RB_KIND] == SK_WINDOW && recget<uint64_t>(r, WR_WINDOW) != 0;
@@ -80,6 +74,11 @@ W selection(int32_t n, int item, W read) {
 }
 
 }  // namespace
+
+void putword(W& w, W v) {
+    if (isref(w)) _relpref(&w);
+    w = v;
+}
 
 W textprop_stored(int32_t n, int item) { return stateitem(n, item); }
 

@@ -58,6 +58,8 @@ void textprop_stagecheck(int32_t n);
 void text_set(int32_t n, int word, W v);
 // The same for the value kept in word that operation op puts into the control.
 void textword_set(int32_t n, int word, W v, int op);
+// Word w takes v (its reference moves in), releasing what it held.
+void putword(W& w, W v);
 // Object n's stored Text made what its control holds now (an Edit, Combo,
 // ComboEx, RichEdit, Spinner or ButtonEdit; nothing for other classes).
 void text_sync(int32_t n);

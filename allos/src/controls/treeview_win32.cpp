@@ -128,7 +128,8 @@ struct TreeSource {
 // Items 0 to count-1 of the source inserted under parent after after (a
 // run keeps its order); false when the control refused one.  Depth counts
 // from the parent's children; the last inserted item at each depth is the
-// parent of the next one deeper.
+// parent of the next one deeper, and an item goes at most one level below
+// the one before (the levels it skips have no parent to give it).
 bool tree_insertitems(HWND w, const TreeSource& src, UW count, HTREEITEM parent, HTREEITEM after) {
     ProtectedLocal stack;
     protpush(&stack, A(getarray(ET_INT64, 1, count + 1)));
@@ -138,8 +139,9 @@ bool tree_insertitems(HWND w, const TreeSource& src, UW count, HTREEITEM parent,
     };
     bool ok = true;
     bool perdepth = src.at(TV_DEPTH) && pocketcount(src.at(TV_DEPTH)) > 1;
+    UW deepest = 0;   // the depth after the last item's: the deepest with a parent
     for (UW i = 0; i < count && ok; i++) {
-        UW d = level(i);
+        UW d = level(i) < deepest ? level(i) : deepest;
         UW next = perdepth && i + 1 < count && i + 1 < pocketcount(src.at(TV_DEPTH)) ? level(i + 1) : d;
         auto* parents = static_cast<int64_t*>(pdata(P(stack.pocket)));
         TVINSERTSTRUCTW in{};
@@ -155,6 +157,7 @@ bool tree_insertitems(HWND w, const TreeSource& src, UW count, HTREEITEM parent,
         ok = h != nullptr;
         if (after != TVI_LAST) after = h;
         static_cast<int64_t*>(pdata(P(stack.pocket)))[d] = reinterpret_cast<int64_t>(h);
+        deepest = d + 1;
     }
     protdrop(&stack);
     tree_dropindex(w);
@@ -163,9 +166,8 @@ bool tree_insertitems(HWND w, const TreeSource& src, UW count, HTREEITEM parent,
 
 // The new value of stored vector which (a new reference) takes object n's word.
 void putvector(int32_t n, int which, W v) {
-    static constexpr int words[TV_NVECTORS] = {ITEMS_WORD, DEPTH_WORD, IMAGEINDEX_WORD, SELIMAGEINDEX_WORD};
     if (!isref(v)) return;
-    W& w = guiobj_at(n)[words[which]];
+    W& w = guiobj_at(n)[treevec_words[which]];
     if (isref(w)) _relpref(&w);
     w = v;
 }
