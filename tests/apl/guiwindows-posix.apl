@@ -39,3 +39,8 @@ LIMIT ERROR: The object could not be created
 10 10 10 10 10
       ⎕WN'#'
 
+      ⍝ A tree's Depth beyond 32 bits is refused before anything is made
+      'T'⎕WC'TreeView'('Items' 'a' 'b')('Depth' 0 1E10)
+DOMAIN ERROR: There was an error processing the property at position 2 of the right argument
+|      'T'⎕WC'TreeView'('Items' 'a' 'b')('Depth' 0 10000000000)
+|         ∧

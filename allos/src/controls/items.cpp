@@ -320,7 +320,8 @@ void intvec_check(W* v, bool natural) {
     if (prank(v) > 1) APLERR(ERR_RANK);
     for (UW i = 0; i < pocketcount(v); i++) {
         double x = pock_realat(v, i, 0.5);
-        if (x != double(int32_t(x)) || (natural && x < 0)) APLERR(ERR_DOMAIN);
+        // the range first: converting a number beyond 32 bits is undefined
+        if (!(x >= INT32_MIN && x <= INT32_MAX) || x != double(int32_t(x)) || (natural && x < 0)) APLERR(ERR_DOMAIN);
     }
 }
 
