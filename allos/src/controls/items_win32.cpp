@@ -144,4 +144,5 @@ void items_install() {
     textoptable[textoprow(GC_TREEVIEW)][TO_SETITEMS] = treeitems_set;
     textoptable[textoprow(GC_LISTVIEW)][TO_SETITEMS] = lvitems_set;
     treeview_install();
+    listview_install();
 }
