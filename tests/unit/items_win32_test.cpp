@@ -520,14 +520,14 @@ TEST_F(GuiItems, ListViewGroupsReadBackWhatTheControlHas) {
     ASSERT_EQ(fakegroups.size(), 2u);
     EXPECT_EQ(fakegroups[1].id, 1);
     EXPECT_EQ(itemgroups, (std::vector<int>{0, 0, 1})) << "items by their numbers less ⎕IO";
-    EXPECT_TRUE(holds(U"F.V.ItemGroups≡('Fruit' (1 2) 9 0 'f')('Veg' (,3) 9 0 '')"));
+    EXPECT_TRUE(holds(U"F.V.ItemGroups≡('Fruit' (1 2) 9 0 (,'f'))('Veg' (,3) 9 0 '')"));
     // given again: the old groups go first, and defaults fill what is left out
     run(U"F.V.ItemGroups←⊂'All' (1 2 3)");
     ASSERT_EQ(fakegroups.size(), 1u);
-    EXPECT_TRUE(holds(U"F.V.ItemGroups≡⊂'All' (1 2 3) 9 0 ''"));
+    EXPECT_TRUE(holds(U"F.V.ItemGroups≡,⊂'All' (1 2 3) 9 0 ''"));
     // a refused value leaves the groups there were
     EXPECT_EQ(runquiet(U"F.V.ItemGroups←⊂'All' (1 2 3) (,9)"), ERR_RANK);
-    EXPECT_TRUE(holds(U"F.V.ItemGroups≡⊂'All' (1 2 3) 9 0 ''"));
+    EXPECT_TRUE(holds(U"F.V.ItemGroups≡,⊂'All' (1 2 3) 9 0 ''"));
     run(U"F.V.ItemGroupMetrics←((255 0 0)(0 0 255)) (1 2 3 4)");
     EXPECT_EQ(fakemetrics.mask, UINT(LVGMF_TEXTCOLOR | LVGMF_BORDERSIZE));
     EXPECT_EQ(fakemetrics.crHeader, RGB(255, 0, 0));
