@@ -270,4 +270,58 @@ TEST_F(Items, GroupChecks) {
     }
 }
 
+// The metrics as the control is given them: colour cells in the order given,
+// sizes left, top, right, bottom with 0 for those left out.
+TEST_F(Items, GroupMetricsFields) {
+    struct Case {
+        const char32_t* value;
+        bool text, sizes, borders;
+        int32_t border[4];
+        uint8_t header, footerblue, firstborder, lastborder;   // red (the footer's blue) of each cell, 0 when not given
+        uint32_t error;
+    };
+    const Case cases[] = {
+        {U"((255 0 0)(0 0 255)) (1 2 3 4)", true, true, false, {1, 2, 3, 4}, 255, 255, 0, 0, 0},
+        {U"(⊂7 0 0) (,5)", true, true, false, {5, 0, 0, 0}, 7, 0, 0, 0, 0},
+        {U"⍬ ⍬ ((1 2 3)(4 5 6)(7 8 9)(10 11 12))", false, false, true, {}, 0, 0, 1, 10, 0},
+        {U"⍬ (0 0) (⊂9 9 9)", false, true, true, {}, 0, 0, 9, 0, 0},
+        {U"(⊂256 0 0) ⍬", false, false, false, {}, 0, 0, 0, 0, ERR_DOMAIN},   // no such colour
+        {U"⍬ ⍬ (⊂1 2)", false, false, false, {}, 0, 0, 0, 0, ERR_LENGTH},     // a colour of two numbers
+    };
+    for (const Case& c : cases) {
+        W* v = value(c.value);
+        GroupMetricsFields f{};
+        uint32_t e = apl_catch([&] { lvgroupmetrics_fields(v, &f); });
+        std::string what(c.value, c.value + 12);
+        EXPECT_EQ(e, c.error) << what;
+        if (e) continue;
+        EXPECT_EQ(f.text, c.text) << what;
+        EXPECT_EQ(f.sizes, c.sizes) << what;
+        EXPECT_EQ(f.borders, c.borders) << what;
+        for (int i = 0; i < 4; i++) EXPECT_EQ(f.border[i], c.border[i]) << what << " size " << i;
+        EXPECT_EQ(f.textcolour[0][1], c.header) << what;
+        EXPECT_EQ(f.textcolour[1][3], c.footerblue) << what;
+        EXPECT_EQ(f.bordercolour[0][1], c.firstborder) << what;
+        EXPECT_EQ(f.bordercolour[3][1], c.lastborder) << what;
+        EXPECT_EQ(f.textcolour[1][0], c.footerblue ? 1 : 0) << what << ": a footer colour only when given";
+    }
+}
+
+// The values a control's answers read back as.
+TEST_F(Items, GroupsReadBack) {
+    value(U"0");
+    setz(lvgroups_none());
+    EXPECT_TRUE(holds(U"(0=≢Z)∧('' ⍬ 0 0 '')≡⊃Z")) << "no groups: empty, with the empty definition as prototype";
+    ProtectedLocal items;
+    protpush(&items, si_ref(A(value(U"1 2"))));
+    setz(lvgroup_value(u"Fruit", 5, &items, 9, 2, u"end", 3));
+    protdrop(&items);
+    EXPECT_TRUE(holds(U"Z≡'Fruit' (1 2) 9 2 'end'"));
+    // colour words hold red in the low byte; borders top, left, bottom, right
+    const uint32_t colours[6] = {0x0000FF, 0xFF0000, 0x010203, 0x040506, 0x070809, 0x0A0B0C};
+    const int32_t sizes[4] = {2, 1, 4, 3};
+    setz(lvgroupmetrics_value(colours, sizes));
+    EXPECT_TRUE(holds(U"Z≡((255 0 0)(0 0 255)) (2 1 4 3) ((3 2 1)(6 5 4)(9 8 7)(12 11 10))"));
+}
+
 }  // namespace

@@ -478,7 +478,7 @@ TEST_F(GuiItems, ListViewGroupsAreCheckedAndRemovedWithinTheirNumber) {
     HWND v = windowof("F.V");
     original = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(v, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(groupless)));
     run(U"F.V.ItemGroups←" + std::u32string(groups));
-    EXPECT_TRUE(holds(U"F.V.ItemGroups≡" + std::u32string(groups)));
+    EXPECT_TRUE(holds(U"0=≢F.V.ItemGroups")) << "a control without groups has none to read back";
     removals = 0;
     run(U"F.V.ItemGroups←⊂'All' (1 2 3)");
     EXPECT_EQ(removals, 2) << "the two groups given before, not ids without end";
@@ -493,8 +493,105 @@ TEST_F(GuiItems, ListViewGroupsAreCheckedAndRemovedWithinTheirNumber) {
         {U"F.V.ItemGroupMetrics←(255 0 0)(0 0 255)(1 2 3 4)(5 6)", ERR_LENGTH},
     };
     for (const Case& c : cases) EXPECT_EQ(runquiet(c.set), c.error) << std::string(c.set, c.set + 30);
-    EXPECT_TRUE(holds(U"F.V.ItemGroups≡⊂'All' (1 2 3)"));
     run(U"F.V.ItemGroupMetrics←((255 0 0)(0 0 255)) (1 2 3 4)");
+    SetWindowLongPtrW(v, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
+}
+
+// A control that keeps groups, their metrics and each item's group as one
+// of version 6 does (Wine's list view has none of them).
+struct FakeGroup {
+    std::wstring header, footer;
+    UINT align, state;
+    int id;
+};
+std::vector<FakeGroup> fakegroups;
+std::vector<int> itemgroups;
+bool groupview;
+LVGROUPMETRICS fakemetrics;
+
+LRESULT CALLBACK grouped(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+    auto* g = reinterpret_cast<LVGROUP*>(lp);
+    auto* it = reinterpret_cast<LVITEMW*>(lp);
+    auto find = [](int id) {
+        for (auto i = fakegroups.begin(); i != fakegroups.end(); ++i)
+            if (i->id == id) return i;
+        return fakegroups.end();
+    };
+    switch (m) {
+    case LVM_ENABLEGROUPVIEW: groupview = wp; return 1;
+    case LVM_ISGROUPVIEWENABLED: return groupview;
+    case LVM_REMOVEGROUP: {
+        auto at = find(int(wp));
+        if (at == fakegroups.end()) return -1;
+        fakegroups.erase(at);
+        return LRESULT(wp);
+    }
+    case LVM_INSERTGROUP:
+        fakegroups.push_back({g->mask & LVGF_HEADER ? g->pszHeader : L"", g->mask & LVGF_FOOTER ? g->pszFooter : L"",
+                              g->mask & LVGF_ALIGN ? g->uAlign : 0, g->mask & LVGF_STATE ? g->state : 0, g->iGroupId});
+        return LRESULT(fakegroups.size() - 1);
+    case LVM_GETGROUPINFO: {
+        auto at = find(int(wp));
+        if (at == fakegroups.end()) return -1;
+        if (g->mask & LVGF_HEADER) lstrcpynW(g->pszHeader, at->header.c_str(), g->cchHeader);
+        if (g->mask & LVGF_FOOTER) lstrcpynW(g->pszFooter, at->footer.c_str(), g->cchFooter);
+        if (g->mask & LVGF_ALIGN) g->uAlign = at->align;
+        if (g->mask & LVGF_STATE) g->state = at->state;
+        return LRESULT(wp);
+    }
+    case LVM_DELETEALLITEMS: itemgroups.clear(); break;
+    case LVM_SETITEMW:
+        if (it->mask != LVIF_GROUPID) break;
+        if (it->iItem >= 0 && it->iItem < 100) {
+            if (itemgroups.size() <= size_t(it->iItem)) itemgroups.resize(it->iItem + 1, -1);
+            itemgroups[it->iItem] = it->iGroupId;
+        }
+        return 1;
+    case LVM_GETITEMW:
+        if (it->mask != LVIF_GROUPID) break;
+        it->iGroupId = size_t(it->iItem) < itemgroups.size() ? itemgroups[it->iItem] : -1;
+        return 1;
+    case LVM_SETGROUPMETRICS: fakemetrics = *reinterpret_cast<LVGROUPMETRICS*>(lp); return 0;
+    case LVM_GETGROUPMETRICS: {
+        auto* out = reinterpret_cast<LVGROUPMETRICS*>(lp);
+        UINT mask = out->mask;
+        *out = fakemetrics;
+        out->mask = mask;
+        return 0;
+    }
+    default: break;
+    }
+    return CallWindowProcW(original, w, m, wp, lp);
+}
+
+TEST_F(GuiItems, ListViewGroupsReadBackWhatTheControlHas) {
+    run(U"'F'⎕WC'Form'('Coord' 'Pixel')('Size' 300 400)");
+    run(U"'F.V'⎕WC'ListView'('Items'('apple' 'pear' 'leek'))");
+    HWND v = windowof("F.V");
+    fakegroups.clear();
+    fakemetrics = {};
+    groupview = false;
+    original = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(v, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(grouped)));
+    EXPECT_TRUE(holds(U"(0=≢F.V.ItemGroups)∧('' ⍬ 0 0 '')≡⊃F.V.ItemGroups")) << "none before any are given";
+    run(U"F.V.ItemGroups←('Fruit' (1 2) 9 0 'f')('Veg' 3 9 0 '')");
+    ASSERT_EQ(fakegroups.size(), 2u);
+    EXPECT_EQ(fakegroups[1].id, 1);
+    EXPECT_EQ(itemgroups, (std::vector<int>{0, 0, 1})) << "items by their numbers less ⎕IO";
+    EXPECT_TRUE(holds(U"F.V.ItemGroups≡('Fruit' (1 2) 9 0 (,'f'))('Veg' (,3) 9 0 '')"));
+    // given again: the old groups go first, and defaults fill what is left out
+    run(U"F.V.ItemGroups←⊂'All' (1 2 3)");
+    ASSERT_EQ(fakegroups.size(), 1u);
+    EXPECT_TRUE(holds(U"F.V.ItemGroups≡,⊂'All' (1 2 3) 9 0 ''"));
+    // a refused value leaves the groups there were
+    EXPECT_EQ(runquiet(U"F.V.ItemGroups←⊂'All' (1 2 3) (,9)"), ERR_RANK);
+    EXPECT_TRUE(holds(U"F.V.ItemGroups≡,⊂'All' (1 2 3) 9 0 ''"));
+    run(U"F.V.ItemGroupMetrics←((255 0 0)(0 0 255)) (1 2 3 4)");
+    EXPECT_EQ(fakemetrics.mask, UINT(LVGMF_TEXTCOLOR | LVGMF_BORDERSIZE));
+    EXPECT_EQ(fakemetrics.crHeader, RGB(255, 0, 0));
+    EXPECT_EQ(fakemetrics.crFooter, RGB(0, 0, 255));
+    EXPECT_EQ(fakemetrics.Left, 1u);
+    EXPECT_EQ(fakemetrics.Bottom, 4u);
+    EXPECT_TRUE(holds(U"F.V.ItemGroupMetrics≡((255 0 0)(0 0 255)) (2 1 4 3) (4⍴⊂0 0 0)")) << "sizes top, left, bottom, right";
     SetWindowLongPtrW(v, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
 }
 

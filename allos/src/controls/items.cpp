@@ -392,8 +392,12 @@ W items_getprop(int32_t n, int prop) {
     if (prop == GP_COLTITLEALIGN && isref(objword(n, s->word)))
         return itemvector(pocketcount(P(objword(n, s->word))),
                           [n, s](UW i) { return wordvalue(alignwords, pock_intat(P(objword(n, s->word)), i, 0)); });
+    // the groups are what the control has, once there is one
+    if (prop == GP_ITEMGROUPS || prop == GP_ITEMGROUPMETRICS)
+        if (W v = lvgroups_reader ? lvgroups_reader(n, prop) : 0) return v;
     W w = objword(n, s->word);
     if (isref(w)) return si_ref(w);
+    if (prop == GP_ITEMGROUPS) return lvgroups_none();
     return prop == GP_COLTITLES ? A(mkstr8("", 0)) : si_ref(rootarea[RW_ZILDE]);
 }
 
@@ -517,16 +521,70 @@ void lvgroups_check(W* v) {
     }
 }
 
-void lvgroupmetrics_check(W* v) {
+void lvgroupmetrics_fields(W* v, GroupMetricsFields* f) {
+    *f = GroupMetricsFields{};
     if (prank(v) > 1) APLERR(ERR_RANK);
     if (!isnested(v)) APLERR(ERR_DOMAIN);
     if (pocketcount(v) > 3) APLERR(ERR_LENGTH);
-    // text colours (header, footer), border sizes, border colours (left, top, right, bottom)
-    if (W* colours = pocketcount(v) > 0 ? partof(v, 0) : nullptr) colourscheck(colours, 2);
+    // each colour of a list into its cell, in the list's order
+    auto colours = [v](UW at, UW most, uint8_t (*cells)[4]) {
+        W* list = pocketcount(v) > at ? partof(v, at) : nullptr;
+        if (!list) return false;
+        colourscheck(list, most);
+        for (UW i = 0; i < pocketcount(list); i++) val_colour(P(itemsof(list)[i]), cells[i]);
+        return true;
+    };
+    f->text = colours(0, 2, f->textcolour);
     if (W* sizes = pocketcount(v) > 1 ? partof(v, 1) : nullptr) {
         if (pocketcount(sizes) > 4) APLERR(ERR_LENGTH);
         if (prank(sizes) != 1) APLERR(ERR_RANK);
         if (!issimplenumeric(sizes)) APLERR(ERR_DOMAIN);
+        for (UW i = 0; i < pocketcount(sizes); i++) f->border[i] = val_intat(sizes, i);
+        f->sizes = true;
     }
-    if (W* borders = pocketcount(v) > 2 ? partof(v, 2) : nullptr) colourscheck(borders, 4);
+    f->borders = colours(2, 4, f->bordercolour);
+}
+
+void lvgroupmetrics_check(W* v) {
+    GroupMetricsFields f;
+    lvgroupmetrics_fields(v, &f);
+}
+
+W lvgroup_value(const char16_t* header, UW hlen, ProtectedLocal* items, int32_t align, int32_t state,
+                const char16_t* footer, UW flen) {
+    return itemvector(GROUP_NPARTS, [&](UW k) -> W {
+        switch (k) {
+        case GROUP_HEADER: return A(fromwide(header, nullptr, 0, hlen, 0));
+        case GROUP_FOOTER: return A(fromwide(footer, nullptr, 0, flen, 0));
+        case GROUP_ITEMS: return items ? si_ref(items->pocket) : si_ref(rootarea[RW_ZILDE]);
+        case GROUP_ALIGN: return A(mkint(align));
+        default: return A(mkint(state));
+        }
+    });
+}
+
+W (*lvgroups_reader)(int32_t n, int prop);
+
+W lvgroups_none() {
+    ProtectedLocal empty;
+    protpush(&empty, lvgroup_value(u"", 0, nullptr, 0, 0, u"", 0));
+    return A(vecofheld(&empty, 0));
+}
+
+W lvgroupmetrics_value(const uint32_t* colours, const int32_t* sizes) {
+    // a Windows colour word holds red in its low byte, then green and blue
+    auto rgb = [colours](UW i) {
+        W* c = getarray(ET_INT16, 1, 3);
+        for (int j = 0; j < 3; j++) static_cast<int16_t*>(pdata(c))[j] = int16_t(colours[i] >> (8 * j) & 0xFF);
+        return A(c);
+    };
+    return itemvector(3, [&](UW k) -> W {
+        if (k == 1) {
+            W* s = getarray(ET_INT32, 1, 4);
+            std::memcpy(pdata(s), sizes, 4 * sizeof(int32_t));
+            return A(s);
+        }
+        UW first = k == 0 ? 0 : 2;
+        return itemvector(k == 0 ? 2 : 4, [&](UW i) { return rgb(first + i); });
+    });
 }

@@ -115,5 +115,31 @@ bool itemtext_replace(int32_t n, UW k, ProtectedLocal* text);
 // signal DOMAIN, RANK, LENGTH or LIMIT ERROR before anything is kept.
 void lvgroups_check(W* v);
 void lvgroupmetrics_check(W* v);
+// ItemGroupMetrics checked into the fields the control is given: the text
+// colours (header, footer), the border sizes (left, top, right, bottom; 0
+// where not given) and the border colours (left, top, right, bottom), each
+// colour a colour cell (kind 0 where not given); a flag for each part given.
+struct GroupMetricsFields {
+    bool text, sizes, borders;
+    uint8_t textcolour[2][4];
+    int32_t border[4];
+    uint8_t bordercolour[4][4];
+};
+void lvgroupmetrics_fields(W* v, GroupMetricsFields* f);
 // Parts of a group definition.
 constexpr int GROUP_HEADER = 0, GROUP_ITEMS = 1, GROUP_ALIGN = 2, GROUP_STATE = 3, GROUP_FOOTER = 4, GROUP_NPARTS = 5;
+
+// What a list view's control answers, as values: one group definition
+// (header and footer of hlen and flen units, the item numbers that items
+// holds, or none when null); the value of no groups, an empty vector whose
+// prototype is the empty definition; and the metrics from the control's
+// colour words (0x00BBGGRR: header, footer, then the borders top, left,
+// bottom, right) and border sizes (top, left, bottom, right), each colour a
+// vector of red, green and blue.  New references.
+W lvgroup_value(const char16_t* header, UW hlen, ProtectedLocal* items, int32_t align, int32_t state,
+                const char16_t* footer, UW flen);
+W lvgroups_none();
+// ItemGroups or ItemGroupMetrics of ListView n as its control answers them;
+// 0 when it has no window.  Null: there are no windows.
+extern W (*lvgroups_reader)(int32_t n, int prop);
+W lvgroupmetrics_value(const uint32_t* colours, const int32_t* sizes);

@@ -171,4 +171,5 @@ void items_install() {
     textoptable[textoprow(GC_LISTVIEW)][TO_SETITEMS] = lvitems_set;
     guisvc.draglistmove = draglist_move;
     treeview_install();
+    listview_install();
 }

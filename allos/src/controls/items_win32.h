@@ -15,8 +15,9 @@ void items_install();
 // and vectors into the control (text operation 5); false when it refused one.
 bool treeitems_set(int32_t n, W* out);
 bool lvitems_set(int32_t n, W* out);
-// The tree's services.
+// The tree's services, and the list view's (its groups read back).
 void treeview_install();
+void listview_install();
 
 // A button message m at client point lp of TreeView or ListView n's window
 // w posted as ItemDown, ItemUp or ItemDblClick when it hits an item: the

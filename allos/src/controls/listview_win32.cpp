@@ -4,6 +4,9 @@
 
 #include <commctrl.h>
 
+#include <cstring>
+#include <cwchar>
+
 #include "controls/items.h"
 #include "controls/items_win32.h"
 #include "controls/textprop.h"
@@ -12,9 +15,12 @@
 #include "guiobj/guiqueue.h"
 #include "guiobj/guisvc.h"
 #include "guiobj/guitable.h"
+#include "memory/itemvector.h"
+#include "state/stack.h"
 #include "format/utf.h"
 #include "memory/pockutil.h"
 #include "sysfns/quadvar.h"
+#include "winshell/winpaint.h"
 #include "winshell/winprops.h"
 #include "winshell/winapp.h"
 #include "winshell/winutil.h"
@@ -179,6 +185,104 @@ void lvgroups_apply(int32_t n, HWND w) {
     }
 }
 
+// The kept ItemGroupMetrics given to the window's groups.
+void lvgroupmetrics_apply(int32_t n, HWND w) {
+    W* kept = word(n, ITEMGROUPMETRICS_WORD);
+    if (!kept || !pocketcount(kept)) return;
+    GroupMetricsFields f;
+    lvgroupmetrics_fields(kept, &f);
+    auto colour = [](const uint8_t* cell) {
+        COLORREF c = 0;
+        cellcolour(cell, &c);
+        return c;
+    };
+    LVGROUPMETRICS m{};
+    m.cbSize = sizeof m;
+    if (f.text) {
+        m.mask |= LVGMF_TEXTCOLOR;
+        m.crHeader = colour(f.textcolour[0]);
+        m.crFooter = colour(f.textcolour[1]);
+    }
+    if (f.sizes) {
+        m.mask |= LVGMF_BORDERSIZE;
+        m.Left = UINT(f.border[0]), m.Top = UINT(f.border[1]), m.Right = UINT(f.border[2]), m.Bottom = UINT(f.border[3]);
+    }
+    if (f.borders) {
+        m.mask |= LVGMF_BORDERCOLOR;
+        m.crLeft = colour(f.bordercolour[0]), m.crTop = colour(f.bordercolour[1]);
+        m.crRight = colour(f.bordercolour[2]), m.crBottom = colour(f.bordercolour[3]);
+    }
+    SendMessageW(w, LVM_ENABLEGROUPVIEW, TRUE, 0);
+    SendMessageW(w, LVM_SETGROUPMETRICS, 0, reinterpret_cast<LPARAM>(&m));
+}
+
+// How many groups the window has: ids 0, 1, 2 ... for as long as the control
+// finds each, never beyond the groups it was given; none with group view off.
+UW lvgroups_count(HWND w) {
+    if (!SendMessageW(w, LVM_ISGROUPVIEWENABLED, 0, 0)) return 0;
+    UW kept = UW(window_prop_get(w, WP_LVGROUPS)), k = 0;
+    for (; k < kept; k++) {
+        LVGROUP g{};
+        g.cbSize = sizeof g;
+        g.mask = LVGF_GROUPID;
+        if (SendMessageW(w, LVM_GETGROUPINFO, WPARAM(k), reinterpret_cast<LPARAM>(&g)) != LRESULT(k)) break;
+    }
+    return k;
+}
+
+// Whether item i of the window is in group g.
+bool lvitem_ingroup(HWND w, int i, UW g) {
+    LVITEMW it{};
+    it.mask = LVIF_GROUPID;
+    it.iItem = i;
+    it.iGroupId = -1;
+    return SendMessageW(w, LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&it)) && it.iGroupId == int(g);
+}
+
+// Group g as a definition: its header, the numbers of its items (ascending),
+// its alignment and state, its footer.
+W lvgroup_get(HWND w, UW g, int32_t origin) {
+    wchar_t header[1024] = {}, footer[1024] = {};
+    LVGROUP lg{};
+    lg.cbSize = sizeof lg;
+    lg.mask = LVGF_HEADER | LVGF_FOOTER | LVGF_STATE | LVGF_ALIGN;
+    lg.pszHeader = header, lg.cchHeader = 1023;
+    lg.pszFooter = footer, lg.cchFooter = 1023;
+    SendMessageW(w, LVM_GETGROUPINFO, WPARAM(g), reinterpret_cast<LPARAM>(&lg));
+    int count = int(SendMessageW(w, LVM_GETITEMCOUNT, 0, 0));
+    UW k = 0;
+    for (int i = 0; i < count; i++) k += lvitem_ingroup(w, i, g);
+    ProtectedLocal items;
+    protpush(&items, A(getarray(ET_INT32, 1, k)));
+    std::memset(pdata(P(items.pocket)), 0, k * sizeof(int32_t));
+    // located again for each item: a window procedure may move it
+    for (UW i = 0, j = 0; int(i) < count && j < k; i++)
+        if (lvitem_ingroup(w, int(i), g)) static_cast<int32_t*>(pdata(P(items.pocket)))[j++] = int32_t(i) + origin;
+    W v = lvgroup_value(reinterpret_cast<const char16_t*>(header), UW(wcsnlen(header, 1023)), &items, int32_t(lg.uAlign),
+                        int32_t(lg.state), reinterpret_cast<const char16_t*>(footer), UW(wcsnlen(footer, 1023)));
+    protdrop(&items);
+    return v;
+}
+
+// ItemGroups or ItemGroupMetrics as the control answers them.
+W lvgroups_read(int32_t n, int prop) {
+    HWND w = win_ofobject(n);
+    if (!w) return 0;
+    if (prop == GP_ITEMGROUPMETRICS) {
+        LVGROUPMETRICS m{};
+        m.cbSize = sizeof m;
+        m.mask = LVGMF_TEXTCOLOR | LVGMF_BORDERSIZE | LVGMF_BORDERCOLOR;
+        SendMessageW(w, LVM_GETGROUPMETRICS, 0, reinterpret_cast<LPARAM>(&m));
+        const uint32_t colours[6] = {m.crHeader, m.crFooter, m.crTop, m.crLeft, m.crBottom, m.crRight};
+        const int32_t sizes[4] = {int32_t(m.Top), int32_t(m.Left), int32_t(m.Bottom), int32_t(m.Right)};
+        return lvgroupmetrics_value(colours, sizes);
+    }
+    UW count = lvgroups_count(w);
+    if (!count) return lvgroups_none();
+    int32_t origin = sysvarint(SV_QIO, 1);
+    return itemvector(count, [w, origin](UW g) { return lvgroup_get(w, g, origin); });
+}
+
 // ---- item drags -----------------------------------------------------------------------------------
 
 // The private message that starts a drag on the control, with its record.
@@ -305,9 +409,14 @@ bool lvitems_set(int32_t n, W*) {
             SendMessageW(w, LVM_SETITEMTEXTW, WPARAM(i), reinterpret_cast<LPARAM>(&sub));
         }
     }
-    if (ok) lvgroups_apply(n, w);
+    if (ok) {
+        lvgroups_apply(n, w);
+        lvgroupmetrics_apply(n, w);
+    }
     return ok;
 }
+
+void listview_install() { lvgroups_reader = lvgroups_read; }
 
 int itemevent_post(int32_t n, HWND w, UINT m, LPARAM lp) {
     int button = 0;
