@@ -14,9 +14,14 @@
       'c'⎕WC'Icon'('File' 'pic')('Size' 24 20)
       ⍴c.Mask
 24 20
+      c.Size
+24 20
       'c'⎕WC'Icon'('File' 'pic')
       ⍴c.Mask
 32 32
+      ⍝ without a Size it loads at its own size and reads 0 0, "not given"
+      c.Size
+0 0
       'c'⎕WC'Icon'('File' 'pic')('Style' 'Small')
       ⍴c.Mask
 16 16

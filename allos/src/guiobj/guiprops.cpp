@@ -186,6 +186,8 @@ W GetSingleProp(int32_t n, int prop) {
             return A(mkint(recget<int32_t>(r, menuposnat(kind))));
         }
         if (cls == GC_BITMAP && prop == GP_IMAGESIZE) return bitmap_size(n);
+        // an Icon's Size (the image-size property) is the one its files load at
+        if (cls == GC_ICON && prop != GP_POSN) return floatpair(posnpart(r, BR_ICONHEIGHT), posnpart(r, BR_ICONWIDTH));
         // kept as x y width height, given as y x and height width
         int at = (kind == SK_ROOT || kind == SK_WINDOW ? WR_POSN : 11) + (prop != GP_POSN ? 8 : 0);
         return floatpair(posnpart(r, at + 4), posnpart(r, at));
