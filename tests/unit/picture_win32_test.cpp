@@ -7,6 +7,7 @@
 
 #include "controls/btndraw_win32.h"
 #include "graphics/picture_win32.h"
+#include "guiobj/guisettle.h"
 #include "iconfile_win32.h"
 #include "winshell/winformproc.h"
 #include "guiwinfixture.h"
@@ -390,6 +391,41 @@ TEST_F(PictureWin, MetafilePictureIsPlayedOntoTheRectangle) {
     EXPECT_EQ(c.at(3 * s.cx / 4, s.cy / 2), RED);
     EXPECT_EQ(c.at(s.cx - 2, s.cy - 2), RED);
     DeleteFileA(wmf.c_str());
+}
+
+}  // namespace
+
+namespace {
+
+// Drawing on a Bitmap repaints the windows that show it, as a Picture or in
+// a BtnPix, and only those; the repainted background has the drawing.
+TEST_F(PictureWin, DrawingOnABitmapRepaintsTheWindowsShowingIt) {
+    run(U"'other'⎕WC'Bitmap'('CBits'(4 6⍴255))");
+    run(U"'F'⎕WS'Picture'('bm' 0)");
+    run(U"'F.B'⎕WC'Button' '' (10 10) (30 40) ('BtnPix' 'bm')");
+    run(U"'F.P'⎕WC'Button' '' (10 60) (30 40) ('BtnPix' ('other' 'other' 'bm'))");
+    run(U"'G'⎕WC'Form'('Coord' 'Pixel')('Size' 100 100)('Picture' 'other')");
+    run(U"'G.C'⎕WC'Button' '' (10 10) (30 40) ('BtnPix' 'other')");
+    run(U"'G.S'⎕WC'Static'('Posn' 50 10)('Size' 30 40)");
+    gui_settle(0);
+    struct Shown {
+        const char* name;
+        bool repainted;
+    };
+    const Shown windows[] = {{"F", true}, {"F.B", true}, {"F.P", true}, {"G", false}, {"G.C", false}, {"G.S", false}};
+    for (const Shown& s : windows) {
+        UpdateWindow(windowof(s.name));
+        ValidateRect(windowof(s.name), nullptr);
+    }
+    run(U"'bm.R'⎕WC'Rect'(0 0)(2 2)('Coord' 'Pixel')('FCol' 255 255 0)('FStyle' 0)");
+    RECT u;
+    for (const Shown& s : windows) EXPECT_EQ(GetUpdateRect(windowof(s.name), &u, FALSE) != 0, s.repainted) << s.name;
+    HWND f = windowof("F");
+    SIZE sz = clientof(f);
+    Canvas c(sz.cx, sz.cy);
+    erase(f, c);
+    EXPECT_EQ(c.at(1, 1), RGB(255, 255, 0));
+    EXPECT_EQ(c.at(3, 3), BLUE);
 }
 
 }  // namespace

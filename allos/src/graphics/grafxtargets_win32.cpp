@@ -12,14 +12,15 @@
 #include "graphics/grafxwin32.h"
 #include "graphics/imagebytes.h"
 #include "graphics/imageobjs_win32.h"
+#include "graphics/picture_win32.h"
 #include "guiobj/guitable.h"
 #include "state/guard.h"
 
 namespace {
 
 // The drawn objects that show picture pic (an Image's Picture, a shape's
-// picture fill) are shown anew.  Not again from within: a Bitmap may show
-// itself.
+// picture fill) are shown anew, and the windows that show it repainted.
+// Not again from within: a Bitmap may show itself.
 void showanew(int32_t pic) {
     static bool busy = false;
     if (busy) return;
@@ -38,6 +39,7 @@ void showanew(int32_t pic) {
         });
         if (shows && grafxsvc.changed) grafxsvc.changed(k);
     }
+    picture_changed(pic);
     busy = false;
 }
 

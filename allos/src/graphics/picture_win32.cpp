@@ -25,6 +25,14 @@ void maskcellof(int32_t p, uint8_t cell[4]) {
     std::memcpy(cell, pair, 4);
 }
 
+// Whether object n's Picture or one of its BtnPix names picture object p.
+bool showspicture(int32_t n, int32_t p) {
+    if (objpicture(n) == p) return true;
+    for (int state = 1; state <= 3; state++)
+        if (btnpix_object(n, state) == p) return true;
+    return false;
+}
+
 }  // namespace
 
 void playmetafile(HDC dc, HMETAFILE mf, int x, int y, int w, int h) {
@@ -153,6 +161,15 @@ void picture_apply(int32_t n) {
     if (!r) return;
     button_setstyle(n);
     if (HWND w = win_ofobject(n)) invalidatewin(w, nullptr, true);
+}
+
+void picture_changed(int32_t p) {
+    for (int32_t k = 1; UW(k) <= guiobj_count(); k++) {
+        const uint8_t* r = guirec_try(k);
+        if (!r || r[RB_KIND] == SK_DRAWN) continue;
+        if (HWND w = win_ofobject(k))
+            if (showspicture(k, p)) invalidatewin(w, nullptr, true);
+    }
 }
 
 namespace {

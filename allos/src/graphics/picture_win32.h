@@ -32,6 +32,9 @@ void ownerbutton_clicked(int32_t n);
 // Object n's Picture or BtnPix was just set (or the object it names made):
 // a Button restyled, the window repainted.
 void picture_apply(int32_t n);
+// Picture object p's image changed: every window that shows it as its
+// Picture or in its BtnPix is repainted.
+void picture_changed(int32_t p);
 // Object n's Icon value applied: a window gets the big and small icons it
 // names (null for none); the Root gives them to every window of the thread.
 void setobjicons(int32_t n);
