@@ -429,6 +429,29 @@ TEST_F(GuiItems, ListViewItemsAreDragged) {
     while (W rec = evq_take(true)) _relpref(&rec);
 }
 
+// A ListView's flag word starts with the bit its own shape is dragged by
+// set (it is the one class with DragItems): Dragable still reads as given,
+// at ⎕WC and by ⎕WS, and DragItems, kept apart, leaves it as it is.
+TEST_F(GuiItems, AListViewsDragableReadsAsGiven) {
+    run(U"'F'⎕WC'Form'");
+    struct Case {
+        const char* made;
+        const char* reads;
+    };
+    const Case cases[] = {{"", "0"}, {"('Dragable' 0)", "0"}, {"('Dragable' 1)", "1"}, {"('Dragable' 2)", "2"},
+                          {"('DragItems' 1)('Dragable' 1)", "1"}, {"('Dragable' 2)('DragItems' 0)", "2"}};
+    for (const Case& k : cases) {
+        run(U"'F.V'⎕WC'ListView' " + wide(k.made));
+        EXPECT_TRUE(holds(U"" + wide(k.reads) + U"≡F.V.Dragable")) << k.made;
+        for (const char* d : {"1", "2", "0", "2"}) {
+            run(U"F.V.Dragable←" + wide(d));
+            EXPECT_TRUE(holds(U"" + wide(d) + U"≡F.V.Dragable")) << k.made << " then " << d;
+            run(U"F.V.DragItems←~F.V.DragItems");
+            EXPECT_TRUE(holds(U"" + wide(d) + U"≡F.V.Dragable")) << k.made << " then " << d << " and DragItems";
+        }
+    }
+}
+
 TEST_F(GuiItems, SwitchesFollowedByTheLiveWindow) {
     run(U"'F'⎕WC'Form'('Coord' 'Pixel')('Size' 300 400)");
     run(U"'F.T'⎕WC'TreeView'('HasButtons' 0)('HasLines' 0)");
