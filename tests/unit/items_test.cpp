@@ -13,6 +13,9 @@
 
 namespace {
 
+// A case's APL text, as the name of its failures.
+std::string label(const char32_t* s) { return std::string(s, s + std::char_traits<char32_t>::length(s)); }
+
 class Items : public GuiFixture {
 protected:
     // The value of an APL expression, held by variable var.
@@ -266,7 +269,7 @@ TEST_F(Items, GroupChecks) {
     for (const Case& c : cases) {
         W* v = value(c.value);
         uint32_t e = apl_catch([&] { c.metrics ? lvgroupmetrics_check(v) : lvgroups_check(v); });
-        EXPECT_EQ(e, c.error) << std::string(c.value, c.value + 24);
+        EXPECT_EQ(e, c.error) << label(c.value);
     }
 }
 
@@ -292,7 +295,7 @@ TEST_F(Items, GroupMetricsFields) {
         W* v = value(c.value);
         GroupMetricsFields f{};
         uint32_t e = apl_catch([&] { lvgroupmetrics_fields(v, &f); });
-        std::string what(c.value, c.value + 12);
+        std::string what = label(c.value);
         EXPECT_EQ(e, c.error) << what;
         if (e) continue;
         EXPECT_EQ(f.text, c.text) << what;
