@@ -2,12 +2,14 @@
 // stand-in control records the messages it is sent: what each takes and
 // refuses, what the control is told at creation and on a change, and what
 // reads back.
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "controls/btnextras.h"
+#include "controls/textpropop.h"
 #include "guifixture.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guisvc.h"
@@ -40,6 +42,9 @@ protected:
     void SetUp() override {
         GuiFixture::SetUp();
         saved = guisvc;
+        // the stand-in control takes its caption without a text operation
+        std::memcpy(savedops, textoptable, sizeof savedops);
+        std::memset(textoptable, 0, sizeof textoptable);
         guisvc.create[GC_FORM] = made;
         guisvc.create[GC_BUTTON] = madelive;
         guisvc.ctlsend = record;
@@ -48,9 +53,11 @@ protected:
     }
     void TearDown() override {
         guisvc = saved;
+        std::memcpy(textoptable, savedops, sizeof savedops);
         GuiFixture::TearDown();
     }
     GuiServices saved;
+    TextOpFn savedops[NTEXTROWS][6];
 };
 
 TEST_F(ButtonExtras, ANewButtonsControlIsToldItsShieldAndItsNote) {
@@ -74,6 +81,7 @@ TEST_F(ButtonExtras, ANewButtonsControlIsToldItsShieldAndItsNote) {
     EXPECT_TRUE(truth(U"0≡F.P.Elevated"));
     // none given: no shield, an empty note
     run(U"'F.E'⎕WC'Button'('Style' 'CommandLink')");
+    ASSERT_FALSE(sent.empty());
     EXPECT_EQ(sent.back().msg, BTN_SETNOTE_MSG);
     EXPECT_EQ(sent.back().note, u"");
     EXPECT_TRUE(truth(U"(0 '')≡F.E.(Elevated Note)"));
@@ -136,12 +144,15 @@ TEST_F(ButtonExtras, RefusedValuesChangeNothing) {
 
 TEST_F(ButtonExtras, ALongNoteIsCutForTheControlButKeptWhole) {
     run(U"'F.L'⎕WC'Button'('Style' 'CommandLink')('Note' (2000⍴'abc'))");
+    ASSERT_FALSE(sent.empty());
     ASSERT_EQ(sent.back().msg, BTN_SETNOTE_MSG);
     EXPECT_EQ(sent.back().note.size(), size_t(BTN_NOTEMAX));
     EXPECT_EQ(sent.back().note.substr(0, 4), u"abca");
     EXPECT_TRUE(truth(U"(2000⍴'abc')≡F.L.Note"));
     // lines of a matrix are lines of the note
+    sent.clear();
     run(U"'F.L'⎕WS'Note' (2 3⍴'abcdef')");
+    ASSERT_EQ(sent.size(), 1u);
     EXPECT_NE(sent.back().note.find(u"abc"), std::u16string::npos);
     EXPECT_NE(sent.back().note.find(u"def"), std::u16string::npos);
     EXPECT_NE(sent.back().note.find(u'\n'), std::u16string::npos);
