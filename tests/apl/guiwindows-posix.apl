@@ -44,3 +44,19 @@ LIMIT ERROR: The object could not be created
 DOMAIN ERROR: There was an error processing the property at position 2 of the right argument
 |      'T'⎕WC'TreeView'('Items' 'a' 'b')('Depth' 0 10000000000)
 |         ∧
+      ⍝ A Button's shield and note are checked before its owner is
+      'B'⎕WC'Button'('Style' 'CommandLink')('Elevated' 2)
+DOMAIN ERROR: There was an error processing the property at position 2 of the right argument
+|      'B'⎕WC'Button'('Style' 'CommandLink')('Elevated' 2)
+|         ∧
+      'B'⎕WC'Button'('Elevated' 1)('Note'(2 2 2⍴'a'))
+RANK ERROR: There was an error processing the property at position 2 of the right argument
+|      'B'⎕WC'Button'('Elevated' 1)('Note'(2 2 2⍴'a'))
+|         ∧
+      'B'⎕WC'Button'('Elevated' 1)('Note' 'Asks for the administrator')
+A Root cannot own a Button
+DOMAIN ERROR
+|      'B'⎕WC'Button'('Elevated' 1)('Note' 'Asks for the administrator')
+|         ∧
+      ⎕NC'B'
+0

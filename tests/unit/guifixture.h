@@ -14,6 +14,7 @@
 #include "memory/pockutil.h"
 #include "runline.h"
 #include "classes/oo_lookup.h"
+#include "state/symtab.h"
 #include "sysfns/qsym.h"
 #include "wsfixture.h"
 #include "wsimage/syscmd.h"
@@ -45,6 +46,14 @@ protected:
     // Run a line that must not fail.
     static void run(const std::u32string& line) {
         ASSERT_EQ(runquiet(line.c_str()), 0u) << "in " << std::string(line.begin(), line.end());
+    }
+    // Whether an APL expression is true (1).
+    static bool truth(const std::u32string& expr) {
+        if (runquiet((U"T←" + expr).c_str())) return false;
+        char16_t t = u'T';
+        W v = find_symbol(&t, 1, ET_WCHAR16, nullptr, nullptr)[SYM_VALUE];
+        return isref(v) && pkind(P(v)) == PK_SIMPLE && (typeinfo[ptype(P(v))].flags & TF_NUMERIC) &&
+               prank(P(v)) == 0 && pock_intat(P(v), 0, 0) == 1;
     }
     // The object whose name (relative to #) is name; 0 for none.
     static int32_t objectnamed(const std::string& name) {

@@ -75,14 +75,6 @@ protected:
         std::memcpy(textoptable, savedops, sizeof savedops);
         GuiFixture::TearDown();
     }
-    // Whether an APL expression is true (1).
-    static bool truth(const std::u32string& expr) {
-        if (runquiet((U"T←" + expr).c_str())) return false;
-        char16_t t = u'T';
-        W v = find_symbol(&t, 1, ET_WCHAR16, nullptr, nullptr)[SYM_VALUE];
-        return isref(v) && pkind(P(v)) == PK_SIMPLE && (typeinfo[ptype(P(v))].flags & TF_NUMERIC) &&
-               prank(P(v)) == 0 && pock_intat(P(v), 0, 0) == 1;
-    }
     GuiServices saved;
     TextOpFn savedops[NTEXTROWS][6];
 };

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "controls/btnextras.h"
 #include "controls/fieldobj.h"
 #include "controls/richedit.h"
 #include "controls/textpropop.h"
@@ -376,6 +377,8 @@ GuiCreateResult guirealize(int32_t n, int link) {
         guisvc.applystate(n, GP_ICON);
     // the new window shows the text and selections given; one that refuses its text is not made
     if (!status.error && guirec(n)[RB_KIND] == SK_WINDOW && !textprop_realized(n)) status = gui_notcreated(n);
+    // a Button shows its shield and note
+    if (!status.error && guirec(n)[RB_CLASS] == GC_BUTTON) button_realized(n);
     // then its Value by its field type
     if (!status.error && link) fieldobj_created(n);
     // a new window is shown once the code that made it has run

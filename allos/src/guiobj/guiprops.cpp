@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "controls/btnextras.h"
 #include "controls/fieldobj.h"
 #include "controls/fieldtype.h"
 #include "controls/items.h"
@@ -299,8 +300,11 @@ W GetSingleProp(int32_t n, int prop) {
     case GP_SHOWCUEWHENFOCUSED:
     case GP_READONLY:
     case GP_HELPBUTTON:
+    case GP_ELEVATED:
     case GP_WANTSRETURN:
         return boolean(kind == SK_WINDOW && (recget<uint32_t>(r, WR_FLAGS2) & gui_flags2bit(prop)));
+    case GP_NOTE:
+        return stored(valuesitem(o, PVI_NOTE), emptytext);
     case GP_FILEMODE:
         return wordvalue(filemodewords, int(field(flags, 12, 1)));
     case GP_YIELD:
@@ -509,6 +513,15 @@ void SetSingleProp(int32_t n, int prop) {
     case GP_CUE:
         if (GO_SLOT + 3 <= 4 + o[GO_NSLOTS]) setword(&o[GO_SLOT + 3], SV_ITEMS);
         cuebanner_set(n);
+        return;
+    case GP_ELEVATED:
+        recset<uint32_t>(r, WR_FLAGS2, (recget<uint32_t>(r, WR_FLAGS2) & ~gui_flags2bit(prop)) |
+                                           (propstage.flags2 & gui_flags2bit(prop)));
+        button_setshield(n);
+        return;
+    case GP_NOTE:
+        setword(&valuesitem(o, PVI_NOTE), SV_NOTE);
+        button_setnote(n);
         return;
     case GP_SELTEXT:
         seltext_set(n);

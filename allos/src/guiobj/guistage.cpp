@@ -723,6 +723,10 @@ void guiprop_convert(int prop, int32_t obj, W* val) {
         else selitemschk(v, cls, nullptr, -1);
         stage_put(prop == GP_SELITEMS ? SV_SELITEMS : SV_SELTEXT, val);
         return;
+    case GP_NOTE:
+        guitext_checkarg(v, 2, ANYCOUNT);
+        stage_put(SV_NOTE, val);
+        return;
     case GP_HINT:
     case GP_TIP:
         guitext_checkarg(v, 2, ANYCOUNT);
@@ -1005,6 +1009,7 @@ void guiprop_convert(int prop, int32_t obj, W* val) {
     case GP_SHOWCUEWHENFOCUSED:
     case GP_READONLY:
     case GP_HELPBUTTON:
+    case GP_ELEVATED:
     case GP_WANTSRETURN: {
         uint32_t bit = gui_flags2bit(prop);
         propstage.flags2 = val_bool(v) ? propstage.flags2 | bit : propstage.flags2 & ~bit;

@@ -99,6 +99,7 @@ enum StageItem : int {
     SV_VALUE = 29,
     SV_ACCEL = 30,
     SV_FORMAT = 31,    // FormatString
+    SV_NOTE = 33,      // a Button's Note
     SV_MENUIMAGES = 61,   // a Menu's ImageListObj
 };
 void stage_begin(W* slot);
@@ -110,8 +111,8 @@ W stage_take(int item);
 void stage_put(int item, W* val);
 
 // The bit of the second flag word that a switch keeps (OnTop, ReadOnly,
-// HelpButton, WantsReturn, ShowCueWhenFocused; SortItems or HasClearButton
-// by class), 0 for others.
+// HelpButton, WantsReturn, ShowCueWhenFocused, Elevated; SortItems or
+// HasClearButton by class), 0 for others.
 constexpr uint32_t gui_flags2bit(int prop) {
     switch (prop) {
     case GP_ONTOP: return 0x40;
@@ -121,6 +122,7 @@ constexpr uint32_t gui_flags2bit(int prop) {
     case GP_SORTITEMS:
     case GP_HASCLEARBUTTON: return 0x100;
     case GP_SHOWCUEWHENFOCUSED: return 0x80;
+    case GP_ELEVATED: return 0x200;
     default: return 0;
     }
 }

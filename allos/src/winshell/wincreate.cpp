@@ -267,6 +267,8 @@ uint32_t buttonstyle(const uint8_t* r) {
     static constexpr uint32_t bystyle[] = {BS_PUSHBUTTON, BS_AUTOCHECKBOX, BS_AUTOCHECKBOX, BS_AUTORADIOBUTTON,
                                            BS_DEFPUSHBUTTON};
     uint32_t s = r[RB_STYLE] < std::size(bystyle) ? bystyle[r[RB_STYLE]] : BS_PUSHBUTTON;
+    // a command link takes its Note
+    if (r[RB_STYLE] == ST_COMMANDLINK) s = BS_COMMANDLINK;
     // the program draws a button with pictures (and some others) itself
     if (recflags(r) & GF_OWNERDRAWN) s = BS_OWNERDRAW;
     if (r[RB_ALIGN] == AL_LEFT) s |= BS_LEFTTEXT;
