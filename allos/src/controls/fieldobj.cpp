@@ -79,7 +79,7 @@ void settextvalue(int32_t n, W v) {
 }
 void settext(int32_t n, const char16_t* text) { settextvalue(n, A(mkwstr(text))); }
 
-// The spec's value shown by the field's type and format: false when no text could be made.
+// Field n shows the value s holds by its type and format: false when no text could be made.
 bool show(int32_t n, const FieldSpec* s) {
     const char16_t* t = fieldobj_format(s, s->shortform ? 0 : formatof(n));
     if (!t || t == fieldnotext) return false;

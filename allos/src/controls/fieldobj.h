@@ -55,8 +55,8 @@ int fieldobj_validatenow(int32_t n);
 void fieldobj_showeditable(int32_t n);
 void fieldobj_showformatted(int32_t n);
 
-// The display text of the spec's value: by the format (⎕FMT with it as the
-// left argument; leading blanks gone, high minus as "-", at most 1023
+// The display text of the field value s holds: by the format (⎕FMT with it
+// as the left argument; leading blanks gone, high minus as "-", at most 1023
 // characters; null when ⎕FMT refuses it) when format is a nonempty text and
-// the spec is not the short form, else by fieldformat.
+// s asks for the long form, else by fieldformat.
 const char16_t* fieldobj_format(const FieldSpec* s, W format);

@@ -62,7 +62,7 @@ W* nesteditem(W* v, UW i) {
     return P(e);
 }
 
-// The spec of a value that names an object by reference or by a name
+// The fill a value makes that names an object by reference or by a name
 // (kept made absolute by the validation, so that it names the same object
 // from wherever the object is drawn): -2 and the picture object it names
 // now (0 when it names none or no picture).  Nothing is allocated: the
