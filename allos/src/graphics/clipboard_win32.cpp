@@ -16,6 +16,7 @@
 #include "graphics/clipboard.h"
 #include "graphics/dib.h"
 #include "graphics/dibgdi_win32.h"
+#include "graphics/fonts_win32.h"
 #include "graphics/imagearrays.h"
 #include "graphics/imageobjs_win32.h"
 #include "guiobj/guiclass.h"
@@ -261,13 +262,7 @@ void selected(MetaCollect* c, HDC dc, HGDIOBJ o) {
         LOGFONTW lf{};
         GetObjectW(o, sizeof lf, &lf);
         s.font = 1;
-        s.fontrec = fontrec_default();
-        s.fontrec.size = lf.lfHeight;
-        s.fontrec.weight = lf.lfWeight;
-        s.fontrec.escapement = lf.lfEscapement;
-        s.fontrec.charset = lf.lfCharSet;
-        s.fontrec.style = (lf.lfItalic ? FS_ITALIC : 0) | (lf.lfUnderline ? FS_UNDERLINE : 0) |
-                          (lf.lfStrikeOut ? FS_STRIKEOUT : 0) | ((lf.lfPitchAndFamily & 3) == FIXED_PITCH ? FS_FIXED : 0);
+        s.fontrec = fontrec_fromlogfont(lf);
         std::memcpy(s.face, lf.lfFaceName, sizeof s.face);
         s.face[31] = 0;
         break;

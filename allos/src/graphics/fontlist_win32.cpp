@@ -34,12 +34,7 @@ constexpr int SIZEBOX = 1138;
 // A FontDescription of an enumerated font: its face, height, pitch, style,
 // weight, angle and character set as the system lists them.
 W fontdesc_fromlogfont(const LOGFONTW& lf) {
-    FontRecord f = fontrec_default();
-    f.size = lf.lfHeight;
-    f.weight = lf.lfWeight;
-    f.escapement = lf.lfEscapement;
-    f.charset = lf.lfCharSet;
-    f.style = (lf.lfItalic ? FS_ITALIC : 0) | (lf.lfUnderline ? FS_UNDERLINE : 0) | ((lf.lfPitchAndFamily & 1) ? FS_FIXED : 0);
+    FontRecord f = fontrec_fromlogfont(lf);
     char16_t face[LF_FACESIZE + 1] = {};
     std::memcpy(face, lf.lfFaceName, sizeof lf.lfFaceName);
     return fontdesc_value(f, face);

@@ -287,6 +287,17 @@ void font_takehandle(int32_t n, HFONT h) {
     refreshusers(n);
 }
 
+FontRecord fontrec_fromlogfont(const LOGFONTW& lf) {
+    FontRecord f = fontrec_default();
+    f.size = lf.lfHeight;
+    f.weight = lf.lfWeight;
+    f.escapement = lf.lfEscapement;
+    f.charset = lf.lfCharSet;
+    f.style = (lf.lfItalic ? FS_ITALIC : 0) | (lf.lfUnderline ? FS_UNDERLINE : 0) | (lf.lfStrikeOut ? FS_STRIKEOUT : 0) |
+              ((lf.lfPitchAndFamily & 3) == FIXED_PITCH ? FS_FIXED : 0);
+    return f;
+}
+
 W font_description(HFONT h, int32_t n) {
     FontRecord f = fontrec_default();
     wchar_t face[FONT_FACEMAX + 1];

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "graphics/fonts.h"
 #include "memory/pocket.h"
 
 // The handle of the font in effect for object n (a named Font's, or the one
@@ -45,6 +46,9 @@ void font_takehandle(int32_t n, HFONT h);
 // The FontDescription of the font handle h gives, its size in object n's
 // coordinates; a new pocket.
 W font_description(HFONT h, int32_t n);
+// The record of a logical font as the system describes it: its height,
+// weight, angle, character set and style bits (the face apart).
+FontRecord fontrec_fromlogfont(const LOGFONTW& lf);
 // Install the FontList and ChooseFont services (fontlist_win32).
 void fontlist_install();
 // Install the Font class's creation and the font services.
