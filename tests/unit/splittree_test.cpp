@@ -594,7 +594,12 @@ TEST(SplitLayout, BadBlobsRestoreNothing) {
 
 TEST(SplitLayout, NoSplittersSettingRestoresNothing) {
     std::vector<uint8_t> v = savedchain();
-    for (const char* value : {"1", "0", ""}) {
+#ifdef _WIN32
+    const char* values[] = {"1", "0"};   // an environment variable here cannot be empty
+#else
+    const char* values[] = {"1", "0", ""};
+#endif
+    for (const char* value : values) {
         SCOPED_TRACE(value);
         setenv("NoSplitters", value, 1);
         Host t;

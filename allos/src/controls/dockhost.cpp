@@ -354,6 +354,15 @@ SplitWin split_prevwindow(DockHost* h, SplitWin w) {
     return s.last;
 }
 
+bool dockhost_answers(uint32_t msg) {
+    switch (msg) {
+    case SM_INSERT: case SM_BAROF: case SM_REMOVEPANE: case SM_HITTEST: case SM_RELAYOUT: case SM_COUNTNODES:
+    case SM_COUNTBARS: case SM_PANESIZE: case SM_PANEMIN: case SM_PANEMAX: case SM_PANEFLAGS: case SM_PANEWINDOW:
+    case SM_PREVWINDOW: case SM_REREAD: return true;
+    default: return false;
+    }
+}
+
 bool dockhost_message(DockHost* h, uint32_t msg, uintptr_t wp, intptr_t lp, intptr_t* out) {
     auto pane = [&] { return split_findwindow(h, reinterpret_cast<SplitWin>(msg == SM_PANEWINDOW ? wp : lp)); };
     SplitNode* l = nullptr;

@@ -48,6 +48,9 @@ int32_t split_countnodes(const DockHost* h);
 int32_t split_countbars(const DockHost* h);
 SplitWin split_prevwindow(DockHost* h, SplitWin w);
 
+// Whether msg is one of the host's own messages (others go to the window's
+// own procedure: notifications the host and its bars send it).
+bool dockhost_answers(uint32_t msg);
 // The host's private messages: true when msg is one (its answer in *out).
 // The window side asks its same-thread rule before it comes here.
 bool dockhost_message(DockHost* h, uint32_t msg, uintptr_t wp, intptr_t lp, intptr_t* out);

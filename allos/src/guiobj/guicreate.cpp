@@ -125,6 +125,11 @@ void classfields(uint8_t* r, int kind, int cls) {
         }
         break;
     }
+    case GC_SPLITTER: {
+        float ps[4] = {s.posn[1], s.posn[0], s.size[1], s.size[0]};
+        std::memcpy(r + SPR_POSN, ps, sizeof ps);
+        break;
+    }
     case 6:
     case 7:
     case 8:

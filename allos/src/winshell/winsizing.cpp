@@ -10,6 +10,7 @@
 #include "guiobj/guitable.h"
 #include "winshell/winapp.h"
 #include "winshell/winclass.h"
+#include "winshell/wincontrols.h"
 #include "winshell/winlayout.h"
 #include "winshell/winpaint.h"
 #include "winshell/winprops.h"
@@ -138,19 +139,30 @@ LRESULT sendguarded(int32_t n, UINT msg, WPARAM wp, LPARAM lp) {
     return r;
 }
 
+// The Splitter object a host notification names, or 0.
+int32_t splitterobject(WPARAM id) {
+    const uint8_t* r = id <= 0x7FFFFFFF ? guirec_try(int32_t(id)) : nullptr;
+    return r && r[RB_CLASS] == GC_SPLITTER ? int32_t(id) : 0;
+}
+
 LRESULT splittermessage(int32_t n, HWND window, UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
     case PM_SPLITAREA:
         // the area is written through a pointer: only for this thread's own calls
-        if (privatemessageallowed() && lp) GetClientRect(window, reinterpret_cast<RECT*>(lp));
+        if (privatemessageallowed() && lp) win_splitarea(window, n, reinterpret_cast<RECT*>(lp));
         return -1;
     case PM_SPLITSTART:
-        gui_postevent(EV_STARTSPLIT, n, 0, 0, 0, 0, 0, nullptr);
+        if (int32_t s = splitterobject(wp)) gui_postevent(EV_STARTSPLIT, s, 0, 0, 0, 0, 0, nullptr);
         return 0;
-    case PM_SPLITMOVE:
-        if (!privatemessageallowed()) return -1;
-        gui_postevent(wp & 1 ? EV_SPLITTING : EV_ENDSPLIT, n, 0, 0, 0, 0, 0, nullptr);
+    case PM_SPLITMOVE: {
+        if (!privatemessageallowed() || !lp) return -1;
+        const auto* note = reinterpret_cast<const SplitNotify*>(lp);
+        int32_t s = splitterobject(wp);
+        if (!s) return -1;
+        win_splittermoved(s, note->bar);
+        gui_postevent(note->mode == SPLIT_LIVE ? EV_SPLITTING : EV_ENDSPLIT, s, 0, 0, 0, 0, 0, nullptr);
         return -1;
+    }
     default: return -1;
     }
 }
