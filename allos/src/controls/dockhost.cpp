@@ -21,10 +21,8 @@ bool contains(const SplitRect& r, int32_t x, int32_t y) {
 using RectVisit = bool (*)(SplitNode* n, const SplitRect& r, void* data);
 SplitNode* walkrects(DockHost* h, SplitNode* n, const SplitRect& r, RectVisit visit, void* data) {
     if (n->first) {
-        int32_t w = split_barwidth(n), at = split_pos(h, n, &r) - w / 2;
-        SplitRect a = r, b = r;
-        faredge(a, vertical(n)) = at;
-        nearedge(b, vertical(n)) = at + w;
+        SplitRect a, b, bar;
+        split_cut(h, n, r, &a, &b, &bar);
         if (SplitNode* f = walkrects(h, n->first, a, visit, data)) return f;
         if (SplitNode* f = walkrects(h, n->second, b, visit, data)) return f;
     }

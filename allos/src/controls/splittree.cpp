@@ -16,13 +16,24 @@ int32_t maxof(const SplitNode* c) { return c && (c->flags & SN_HASMAX) ? c->maxs
 int32_t& nearedge(SplitRect& r, bool vert) { return vert ? r.left : r.top; }
 int32_t& faredge(SplitRect& r, bool vert) { return vert ? r.right : r.bottom; }
 
+// The parts of n's rectangle r (split_cut).
+inline void cut(DockHost* h, const SplitNode* n, const SplitRect& r, SplitRect* first, SplitRect* second,
+                SplitRect* bar) {
+    bool vert = vertical(n);
+    // most bars are neither pinned nor anchored far: their position is the stored one
+    int32_t w = split_barwidth(n), p = n->flags & (SN_PINNED | SN_FAR) ? split_pos(h, n, &r) : n->pos, at = p - w / 2;
+    *first = *second = *bar = r;
+    faredge(*first, vert) = at;
+    nearedge(*second, vert) = at + w;
+    nearedge(*bar, vert) = at;
+    faredge(*bar, vert) = at + w;
+}
+
 // The rectangle of one child of p, p's own rectangle being pr.
 SplitRect childrect(DockHost* h, const SplitNode* p, const SplitRect& pr, bool first) {
-    SplitRect r = pr;
-    int32_t w = split_barwidth(p), at = split_pos(h, p, &pr) - w / 2;
-    if (first) faredge(r, vertical(p)) = at;
-    else nearedge(r, vertical(p)) = at + w;
-    return r;
+    SplitRect a, b, bar;
+    cut(h, p, pr, &a, &b, &bar);
+    return first ? a : b;
 }
 
 // A pinned bar's position: at the limit it is held to, within its rectangle
@@ -150,13 +161,11 @@ struct LayoutPass {
     SplitRect now;          // its window rectangle now (with old)
 };
 
-bool nozorder(const SplitNode* n) {
-    const SplitNode* p = n->parent ? n->parent : n;
-    return p->flags & SN_NOZORDER;
-}
+// Whether the windows of up's children keep their z-order.
+bool keeporder(const SplitNode* up) { return up->flags & SN_NOZORDER; }
 
-void place(DockHost* h, SplitNode* n, const SplitRect& r, const LayoutPass& lp) {
-    if (n->parent && !n->first && n->window) splitops.place(n->window, r, nozorder(n), false);
+// Put the bar of n (rectangle r, the bar's b; up its parent or null) in place.
+void placebar(DockHost* h, SplitNode* n, const SplitNode* up, const SplitRect& r, SplitRect b, const LayoutPass& lp) {
     if (!n->bar) return;
     if (lp.old) {
         bool vert = vertical(n);
@@ -166,25 +175,29 @@ void place(DockHost* h, SplitNode* n, const SplitRect& r, const LayoutPass& lp) 
         if (d) {
             int32_t p = split_pos(h, n, &r);
             split_push(h, n, p, p + d, nullptr);
+            SplitRect first, second;
+            split_cut(h, n, r, &first, &second, &b);
         }
     }
-    SplitRect b;
-    split_barrect(h, n, &b);
-    splitops.place(n->bar, b, nozorder(n), true);
+    splitops.place(n->bar, b, keeporder(up ? up : n), true);
 }
 
-void layoutnode(DockHost* h, SplitNode* n, const SplitRect& r, const LayoutPass& lp) {
-    if (n->first) {
-        layoutnode(h, n->second, childrect(h, n, r, false), lp);
-        layoutnode(h, n->first, childrect(h, n, r, true), lp);
+void layoutnode(DockHost* h, SplitNode* n, const SplitNode* up, const SplitRect& r, const LayoutPass& lp) {
+    if (!n->first) {
+        if (up && n->window) splitops.place(n->window, r, keeporder(up), false);
+        return;
     }
-    place(h, n, r, lp);
+    SplitRect first, second, bar;
+    cut(h, n, r, &first, &second, &bar);
+    layoutnode(h, n->second, n, second, lp);
+    layoutnode(h, n->first, n, first, lp);
+    placebar(h, n, up, r, bar, lp);
 }
 
 void layoutwith(DockHost* h, SplitNode* n, const LayoutPass& lp) {
     SplitRect r;
     split_rect(h, n, &r);
-    layoutnode(h, n, r, lp);
+    layoutnode(h, n, n->parent, r, lp);
 }
 
 intptr_t rereadone(SplitNode* n, void* data) {
@@ -259,10 +272,14 @@ int32_t split_pos(DockHost* h, const SplitNode* n, const SplitRect* r) {
 }
 
 void split_barrect(DockHost* h, const SplitNode* n, SplitRect* r) {
-    split_rect(h, n, r);
-    int32_t w = split_barwidth(n), at = split_pos(h, n, r) - w / 2;
-    nearedge(*r, vertical(n)) = at;
-    faredge(*r, vertical(n)) = at + w;
+    SplitRect own, first, second;
+    split_rect(h, n, &own);
+    split_cut(h, n, own, &first, &second, r);
+}
+
+void split_cut(DockHost* h, const SplitNode* n, const SplitRect& r, SplitRect* first, SplitRect* second,
+               SplitRect* bar) {
+    cut(h, n, r, first, second, bar);
 }
 
 void split_moveto(DockHost* h, SplitNode* n, int32_t a, int mode, uint32_t clear) {

@@ -144,6 +144,9 @@ void split_rect(DockHost* h, const SplitNode* n, SplitRect* r);
 int32_t split_pos(DockHost* h, const SplitNode* n, const SplitRect* r);
 int32_t split_fromfar(DockHost* h, const SplitNode* n, int32_t pos);
 void split_barrect(DockHost* h, const SplitNode* n, SplitRect* r);
+// The parts of n's rectangle r: its first child's, its second's and its bar's.
+void split_cut(DockHost* h, const SplitNode* n, const SplitRect& r, SplitRect* first, SplitRect* second,
+               SplitRect* bar);
 
 // ---- moves ---------------------------------------------------------------------------------
 
