@@ -330,13 +330,15 @@ TEST(DockHost, RemovingOneOfTwoPanesFillsAndRemovesBar) {
 TEST(DockHost, RemovingInnerPaneLetsSiblingFillSplit) {
     Chain t;
     t.fake.clear();
-    SplitWin bbar = t.b->bar;
+    SplitWin bbar = t.b->bar, cbar = t.c->bar;
     EXPECT_EQ(t.msg(SM_REMOVEPANE, 0, reinterpret_cast<intptr_t>(pane(2))), 1);
     // b's place is now c's split: panes 3 and 4 share what b held
     EXPECT_EQ(t.fake.destroyed, std::vector<SplitWin>{bbar});
     EXPECT_EQ(t.at(pane(3)), "102 0 299 200");
     EXPECT_EQ(t.at(pane(4)), "302 0 400 200");
-    EXPECT_EQ(t.fake.bars[t.c->bar], t.b);   // the bar moved with its node
+    // c's bar now stands for b, which took c's place
+    EXPECT_EQ(t.b->bar, cbar);
+    EXPECT_EQ(t.fake.bars[cbar], t.b);
     auto posts = t.fake.of(SM_PLACECHANGED);
     ASSERT_EQ(posts.size(), 1u);
     EXPECT_EQ(posts[0].to, pane(1));
