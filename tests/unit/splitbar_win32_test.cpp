@@ -196,6 +196,38 @@ TEST_F(SplitWindows, SplitterDragEvents) {
     }
 }
 
+// The colour a window paints at its client point (x, y).
+COLORREF painted(HWND w, int x, int y) {
+    HDC screen = GetDC(w), dc = CreateCompatibleDC(screen);
+    RECT r;
+    GetWindowRect(w, &r);
+    HBITMAP bm = CreateCompatibleBitmap(screen, r.right - r.left, r.bottom - r.top);
+    HGDIOBJ was = SelectObject(dc, bm);
+    PrintWindow(w, dc, 0);
+    COLORREF c = GetPixel(dc, x, y);
+    SelectObject(dc, was);
+    DeleteObject(bm);
+    DeleteDC(dc);
+    ReleaseDC(w, screen);
+    return c;
+}
+
+TEST_F(SplitWindows, SplitterPaintsInItsBCol) {
+    run(U"'F'⎕WC'Form'('Coord' 'Pixel')('Size' 200 400)");
+    run(U"'F.S'⎕WC'Splitter'('Style' 'Vert')('BCol' 255 0 0)");
+    HWND bar = win_splitterwindow(objectnamed("F.S"));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(splitbar_node(bar)->flags & SN_COLOUR, SN_COLOUR);
+    EXPECT_EQ(painted(bar, 1, 50), RGB(255, 0, 0));
+    EXPECT_TRUE(holds(U"(255 0 0)≡'F.S'⎕WG'BCol'"));
+    run(U"'F.S'⎕WS'BCol' 0 0 255");
+    EXPECT_EQ(painted(bar, 1, 50), RGB(0, 0, 255));
+    run(U"'F.S'⎕WS'BCol' 0");   // the default: the button face
+    EXPECT_EQ(splitbar_node(bar)->flags & SN_COLOUR, 0u);
+    EXPECT_EQ(painted(bar, 1, 50), GetSysColor(COLOR_BTNFACE));
+    imageiffailed(windowof("F"), "splitterbcol");
+}
+
 // A Splitter without Posn splits the last pane of the chain of second panes
 // in the middle; Posn set later moves the bar there.
 TEST_F(SplitWindows, SplitterPlacesAndMoves) {

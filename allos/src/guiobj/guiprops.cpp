@@ -66,6 +66,7 @@ double posnpart(const uint8_t* r, int off) {
 // whose colours are the shared default.
 int colourcell(int kind, int prop) {
     if (ismenukind(kind)) return menucolourat(kind, prop == GP_FCOL);
+    if (kind == GC_SPLITTER) return prop == GP_BCOL ? SPR_BCOL : -1;
     if (kind != SK_ROOT && kind != SK_WINDOW && kind != GC_STATUSFIELD && kind != GC_TABBTN && kind != GC_OCXCONTROL)
         return -1;
     return prop == GP_FCOL ? WR_FCOL : WR_BCOL;
@@ -546,7 +547,7 @@ void SetSingleProp(int32_t n, int prop) {
         if (at < 0) return;
         for (int i = 0; i < 2; i++)
             if (v[i] < POSN_NONE) recset<float>(r, at - 4 * i + (prop == GP_SIZE ? 8 : 0), v[i]);
-        if (kind == GC_SPLITTER && guisvc.splitterfollow) guisvc.splitterfollow(n);
+        if (kind == GC_SPLITTER && guisvc.splitterfollow) guisvc.splitterfollow(n, prop);
         follow(n, prop, nullptr);
         return;
     }
@@ -566,6 +567,7 @@ void SetSingleProp(int32_t n, int prop) {
     case GP_BCOL:
         if (int at = colourcell(kind, prop); at >= 0) std::memcpy(r + at, prop == GP_FCOL ? propstage.fcol : propstage.bcol, 4);
         if (ismenukind(kind)) follow(n, prop, nullptr);
+        if (kind == GC_SPLITTER && guisvc.splitterfollow) guisvc.splitterfollow(n, prop);
         return;
     case GP_CHECKED:
         setflags(n, 0x20);

@@ -58,8 +58,9 @@ enum ObjectStateItem : int { OSI_AUX = 0, OSI_STYLEBITS = 1, OSI_THREAD = 2, OSI
 // ---- the record -------------------------------------------------------------------------------------
 enum GuiRecordByte : int { RB_KIND = 0, RB_CLASS = 1, RB_FLAGS = 2, RB_STYLE = 6, RB_NUMBER = 7,
                            RB_ALIGN = 41 /* of a window record */ };
-// A Splitter's record keeps Posn and Size as a window record does, from this byte.
-constexpr int SPR_POSN = 11;
+// A Splitter's record keeps Posn and Size as a window record does, from
+// SPR_POSN, and its BCol colour cell at SPR_BCOL.
+constexpr int SPR_POSN = 11, SPR_BCOL = 35;
 // The fields of a window record (storage kinds 1, 38 and 40): x y width
 // height as float32 (32765 not given), Attach top left bottom right,
 // HScroll and VScroll (-99 not given), Justify, the window handle, the BCol

@@ -27,6 +27,7 @@
 #include "winshell/winapp.h"
 #include "winshell/winclass.h"
 #include "winshell/wincreate.h"
+#include "winshell/winpaint.h"
 #include "winshell/winprops.h"
 
 namespace {
@@ -239,6 +240,13 @@ int32_t splitpoint(int32_t n, int i, bool axis, int32_t cw, int32_t ch, int32_t 
     return (2 * a + 3) / 2;
 }
 
+// The bar of Splitter n takes its BCol (none or the default: the button face).
+void splittercolour(int32_t n, HWND bar) {
+    COLORREF c;
+    bool own = cellcolour(guirec(n) + SPR_BCOL, &c);
+    sendprivate(bar, SM_SETCOLOUR, 0, own ? reinterpret_cast<LPARAM>(&c) : 0);
+}
+
 // A Splitter: one bar of its container, which becomes a dock host.
 void create_splitter(GuiCreateResult* res, int32_t n, int) {
     HWND parent = win_containerwindow(guiparent(n));
@@ -273,6 +281,7 @@ void create_splitter(GuiCreateResult* res, int32_t n, int) {
     if (!w) return;
     window_prop_set(w, WP_OBJECT, n, nullptr);
     recset<HWND>(guirec(n), SP_WINDOW, w);
+    splittercolour(n, w);
 }
 
 // Where a Splitter's window lies in its parent's client area, or its move
@@ -294,13 +303,17 @@ bool splitterplace(int32_t n, PixRect* at, bool move, int32_t* pw, int32_t* ph) 
     return true;
 }
 
-// A live Splitter's bar goes to the middle of its new rectangle along its
-// axis, as wide as the rectangle's extent there when Size gives it; its
-// Posn is then read back from where the bar stands.
-void splitterfollow(int32_t n) {
+// A live Splitter's bar takes a new BCol, or goes to the middle of its new
+// rectangle along its axis, as wide as the rectangle's extent there when
+// Size gives it; its Posn is then read back from where the bar stands.
+void splitterfollow(int32_t n, int prop) {
     HWND w = win_splitterwindow(n), parent = w ? GetParent(w) : nullptr;
     SplitNode* node = w ? splitbar_node(w) : nullptr;
     if (!node) return;
+    if (prop == GP_BCOL) {
+        splittercolour(n, w);
+        return;
+    }
     RECT client;
     GetClientRect(parent, &client);
     bool vertical = node->flags & SN_VERT;
