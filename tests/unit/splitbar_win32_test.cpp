@@ -118,6 +118,15 @@ TEST_F(SplitWindows, DockHostSubclassesOnceAndObeysOnlyItsOwnThread) {
             EXPECT_EQ(t.target.right, origin.x + 99);
         }
     }
+    // posted to the bar: neither a move nor its removal acts
+    PostMessageW(bar, SM_SETPOS, 1, 150);
+    PostMessageW(bar, SM_REMOVEBAR, 0, 0);
+    pumppending(0);
+    EXPECT_TRUE(IsWindow(bar));
+    EXPECT_EQ(inhost(bar).left, 99);
+    EXPECT_EQ(SendMessageW(bar, SM_SETPOS, 1, 150), 1);
+    EXPECT_EQ(inhost(bar).left, 149);
+    EXPECT_EQ(SendMessageW(bar, SM_SETPOS, 1, 100), 1);
     // a one-pane layout saves nothing; two panes do
     uint8_t* blob = nullptr;
     EXPECT_EQ(split_save(dockhost_of(host), &blob), 104u + 96 * 3);

@@ -201,10 +201,11 @@ void paintbar(HWND bar, HDC dc, const SplitNode* n) {
     }
 }
 
-// Messages of hosts and bars that carry no pointer or handle act whoever sent them.
+// Messages of hosts and bars that only read or lay out again act whoever
+// sent them (the host posts itself SM_REREAD); the others only when sent
+// from this thread.
 bool harmless(UINT msg) {
-    return msg == SM_RELAYOUT || msg == SM_COUNTNODES || msg == SM_COUNTBARS || msg == SM_REREAD ||
-           msg == SM_ENDDRAG || msg == SM_GETID || msg == SM_REMOVEBAR;
+    return msg == SM_RELAYOUT || msg == SM_COUNTNODES || msg == SM_COUNTBARS || msg == SM_REREAD || msg == SM_GETID;
 }
 
 LRESULT CALLBACK dockhost_proc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
@@ -327,7 +328,7 @@ LRESULT CALLBACK splitbar_proc(HWND bar, UINT msg, WPARAM wp, LPARAM lp) {
         }
         window_prop_delete(bar, WP_SPLITNODE);
         return 0;
-    case SM_ENDDRAG: return enddrag();
+    case SM_ENDDRAG: return privatemessageallowed() ? enddrag() : 0;
     case SM_STARTDRAG: return privatemessageallowed() ? startdrag(bar) : 0;
     default: break;
     }
