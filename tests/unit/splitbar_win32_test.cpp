@@ -205,6 +205,30 @@ TEST_F(SplitWindows, SplitterDragEvents) {
     }
 }
 
+// SplitObj1 and SplitObj2 fill the panes on either side of the bar and follow it.
+TEST_F(SplitWindows, SplitterPanesFollowTheBar) {
+    FullDrag full(true);
+    run(U"'F'⎕WC'Form'('Coord' 'Pixel')('Size' 200 400)");
+    run(U"'F.A'⎕WC'Button'('Posn' 5 5)('Size' 20 20)");
+    run(U"'F.B'⎕WC'Edit'('Posn' 5 50)('Size' 20 20)");
+    run(U"'F.S'⎕WC'Splitter'('Style' 'Vert')('Posn' 0 100)('Size' 200 3)('SplitObj1' 'F.A')('SplitObj2' 'F.B')");
+    HWND host = windowof("F"), bar = win_splitterwindow(objectnamed("F.S"));
+    ASSERT_NE(bar, nullptr);
+    RECT client;
+    GetClientRect(host, &client);
+    EXPECT_EQ(text(inhost(windowof("F.A"))), "0 0 100 " + std::to_string(client.bottom));
+    EXPECT_EQ(text(inhost(windowof("F.B"))), "103 0 " + std::to_string(client.right) + " " + std::to_string(client.bottom));
+    EXPECT_TRUE(holds(U"'F.A'≡'F.S'⎕WG'SplitObj1'"));
+    drag(bar, {30});
+    EXPECT_EQ(inhost(windowof("F.A")).right, 130);
+    EXPECT_EQ(inhost(windowof("F.B")).left, 133);
+    // panes given again later: the left one now holds the Edit, the right nothing
+    run(U"'F.S'⎕WS('SplitObj1' 'F.B')('SplitObj2' '')");
+    EXPECT_EQ(inhost(windowof("F.B")).left, 0);
+    EXPECT_EQ(inhost(windowof("F.B")).right, 130);
+    imageiffailed(host, "splitterpanes");
+}
+
 // The colour a window paints at its client point (x, y).
 COLORREF painted(HWND w, int x, int y) {
     HDC screen = GetDC(w), dc = CreateCompatibleDC(screen);

@@ -341,6 +341,11 @@ W GetSingleProp(int32_t n, int prop) {
     case GP_HINTOBJ:
     case GP_TIPOBJ:
         return stored(valuesitem(o, prop == GP_HINTOBJ ? PVI_HINTOBJ : PVI_TIPOBJ), emptytext);
+    case GP_SPLITOBJ1:
+    case GP_SPLITOBJ2: {
+        W v = valuesitem(o, prop == GP_SPLITOBJ1 ? PVI_SPLITOBJ1 : PVI_SPLITOBJ2);
+        return gui_isnamedref(v) ? gui_namedrefshow(v) : stored(v, emptytext);
+    }
     case GP_IMAGELISTOBJ2: {
         W v = valuesitem(o, PVI_MENUIMAGES);
         if (gui_isnamedref(v)) return gui_namedrefshow(v);
@@ -691,6 +696,12 @@ void SetSingleProp(int32_t n, int prop) {
     case GP_TIPOBJ:
         setword(&valuesitem(o, prop == GP_HINTOBJ ? PVI_HINTOBJ : PVI_TIPOBJ),
                 prop == GP_HINTOBJ ? SV_HINTOBJ : SV_TIPOBJ);
+        return;
+    case GP_SPLITOBJ1:
+    case GP_SPLITOBJ2:
+        setword(&valuesitem(o, prop == GP_SPLITOBJ1 ? PVI_SPLITOBJ1 : PVI_SPLITOBJ2),
+                prop == GP_SPLITOBJ1 ? SV_SPLITOBJ1 : SV_SPLITOBJ2);
+        if (kind == GC_SPLITTER && guisvc.splitterfollow) guisvc.splitterfollow(n, prop);
         return;
     case GP_HINT:
     case GP_TIP:

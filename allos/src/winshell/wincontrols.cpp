@@ -19,6 +19,7 @@
 #include "graphics/fonts_win32.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guilayout.h"
+#include "guiobj/guinames.h"
 #include "guiobj/guistage.h"
 #include "guiobj/guisvc.h"
 #include "guiobj/guitable.h"
@@ -29,6 +30,7 @@
 #include "winshell/wincreate.h"
 #include "winshell/winpaint.h"
 #include "winshell/winprops.h"
+#include "winshell/winutil.h"
 
 namespace {
 
@@ -247,6 +249,21 @@ void splittercolour(int32_t n, HWND bar) {
     sendprivate(bar, SM_SETCOLOUR, 0, own ? reinterpret_cast<LPARAM>(&c) : 0);
 }
 
+// The window of the object a Splitter's SplitObj1 or SplitObj2 names, or null.
+HWND splitpane(int32_t n, int item) {
+    W v = static_cast<W*>(pdata(P(P(guiobj_at(n)[GO_STORE])[PS_VALUES])))[item];
+    if (!isref(v)) return nullptr;
+    W* ns = gui_isnamedref(v) ? nullptr : gui_nsvalue(v);
+    int32_t obj = gui_isnamedref(v) ? gui_namedrefobj(v) : ns ? guins_obj(ns) : 0;
+    return obj ? win_ofobject(obj) : nullptr;
+}
+
+// The objects SplitObj1 and SplitObj2 name fill the two panes of Splitter n's bar.
+void splitterpanes(int32_t n, HWND bar) {
+    HWND panes[2] = {splitpane(n, PVI_SPLITOBJ1), splitpane(n, PVI_SPLITOBJ2)};
+    sendprivate(bar, SM_SETPANES, 0, reinterpret_cast<LPARAM>(panes));
+}
+
 // A Splitter: one bar of its container, which becomes a dock host.
 void create_splitter(GuiCreateResult* res, int32_t n, int) {
     HWND parent = win_containerwindow(guiparent(n));
@@ -282,6 +299,7 @@ void create_splitter(GuiCreateResult* res, int32_t n, int) {
     window_prop_set(w, WP_OBJECT, n, nullptr);
     recset<HWND>(guirec(n), SP_WINDOW, w);
     splittercolour(n, w);
+    splitterpanes(n, w);
 }
 
 // Where a Splitter's window lies in its parent's client area, or its move
@@ -303,7 +321,7 @@ bool splitterplace(int32_t n, PixRect* at, bool move, int32_t* pw, int32_t* ph) 
     return true;
 }
 
-// A live Splitter's bar takes a new BCol, or goes to the middle of its new
+// A live Splitter's bar takes a new BCol or new panes, or goes to the middle of its new
 // rectangle along its axis, as wide as the rectangle's extent there when
 // Size gives it; its Posn is then read back from where the bar stands.
 void splitterfollow(int32_t n, int prop) {
@@ -312,6 +330,10 @@ void splitterfollow(int32_t n, int prop) {
     if (!node) return;
     if (prop == GP_BCOL) {
         splittercolour(n, w);
+        return;
+    }
+    if (prop == GP_SPLITOBJ1 || prop == GP_SPLITOBJ2) {
+        splitterpanes(n, w);
         return;
     }
     RECT client;
