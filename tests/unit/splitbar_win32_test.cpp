@@ -229,6 +229,25 @@ TEST_F(SplitWindows, SplitterPanesFollowTheBar) {
     imageiffailed(host, "splitterpanes");
 }
 
+// Aligned right, a bar keeps its distance from the right edge as the form
+// grows; one not aligned keeps its distance from the left.
+TEST_F(SplitWindows, SplitterAlignedRightFollowsTheRightEdge) {
+    run(U"'F'⎕WC'Form'('Coord' 'Pixel')('Size' 200 400)");
+    run(U"'F.R'⎕WC'Splitter'('Style' 'Vert')('Posn' 0 300)('Size' 200 3)('Align' 'Right')");
+    run(U"'F.L'⎕WC'Splitter'('Style' 'Vert')('Posn' 0 100)('Size' 200 3)");
+    HWND r = win_splitterwindow(objectnamed("F.R")), l = win_splitterwindow(objectnamed("F.L"));
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(splitbar_node(r)->flags & SN_FAR, SN_FAR);
+    EXPECT_TRUE(holds(U"'Right'≡'F.R'⎕WG'Align'"));
+    EXPECT_EQ(inhost(r).left, 300);
+    run(U"'F'⎕WS'Size' 200 500");
+    EXPECT_EQ(inhost(r).left, 400);
+    EXPECT_EQ(inhost(l).left, 100);
+    run(U"'F'⎕WS'Size' 200 350");
+    EXPECT_EQ(inhost(r).left, 250);
+    imageiffailed(windowof("F"), "splitteralign");
+}
+
 // The colour a window paints at its client point (x, y).
 COLORREF painted(HWND w, int x, int y) {
     HDC screen = GetDC(w), dc = CreateCompatibleDC(screen);

@@ -130,6 +130,7 @@ void classfields(uint8_t* r, int kind, int cls) {
         float ps[4] = {s.posn[1], s.posn[0], s.size[1], s.size[0]};
         std::memcpy(r + SPR_POSN, ps, sizeof ps);
         std::memcpy(r + SPR_BCOL, s.bcol, 4);
+        r[RB_ALIGN] = uint8_t(s.align);
         break;
     }
     case 6:

@@ -200,7 +200,7 @@ W GetSingleProp(int32_t n, int prop) {
     }
     case GP_ALIGN:
     case GP_TICKALIGN:
-        return wordvalue(alignwords, kind == SK_WINDOW ? r[RB_ALIGN] : 0);
+        return wordvalue(alignwords, kind == SK_WINDOW || kind == GC_SPLITTER ? r[RB_ALIGN] : 0);
     case GP_EVENT:
         return evlist_value(o[GO_EVENTS]);
     case GP_ALLEVENTS:
@@ -614,7 +614,7 @@ void SetSingleProp(int32_t n, int prop) {
         return;
     case GP_ALIGN:
     case GP_TICKALIGN:
-        if (kind == SK_WINDOW) r[RB_ALIGN] = uint8_t(propstage.align);
+        if (kind == SK_WINDOW || kind == GC_SPLITTER) r[RB_ALIGN] = uint8_t(propstage.align);
         return;
     case GP_PARAFORMAT:
         // the staged format goes to the live control

@@ -57,7 +57,7 @@ enum ObjectStateItem : int { OSI_AUX = 0, OSI_STYLEBITS = 1, OSI_THREAD = 2, OSI
 
 // ---- the record -------------------------------------------------------------------------------------
 enum GuiRecordByte : int { RB_KIND = 0, RB_CLASS = 1, RB_FLAGS = 2, RB_STYLE = 6, RB_NUMBER = 7,
-                           RB_ALIGN = 41 /* of a window record */ };
+                           RB_ALIGN = 41 /* of a window or Splitter record */ };
 // A Splitter's record keeps Posn and Size as a window record does, from
 // SPR_POSN, and its BCol colour cell at SPR_BCOL.
 constexpr int SPR_POSN = 11, SPR_BCOL = 35;

@@ -287,7 +287,9 @@ void create_splitter(GuiCreateResult* res, int32_t n, int) {
     split_rect(h, last, &pane);
     int32_t cw = client.right, ch = client.bottom, across = -1;
     SplitRequest q{};
-    q.flags = int32_t((vertical ? SN_VERT : 0) | (recflags(r) & GF_VISIBLE ? 0 : SN_HIDDEN));
+    // aligned right or bottom: the bar keeps its distance from that edge
+    bool farside = r[RB_ALIGN] == AL_RIGHT || r[RB_ALIGN] == AL_BOTTOM;
+    q.flags = int32_t((vertical ? SN_VERT : 0) | (recflags(r) & GF_VISIBLE ? 0 : SN_HIDDEN) | (farside ? SN_FAR : 0));
     if (!splitterpixels(n, vertical ? 2 : 3, cw, ch, &across)) across = -1;
     q.barwidth = across;
     q.x = splitpoint(n, 0, vertical, cw, ch, pane.left, pane.right);
