@@ -248,6 +248,29 @@ TEST_F(SplitWindows, SplitterAlignedRightFollowsTheRightEdge) {
     imageiffailed(windowof("F"), "splitteralign");
 }
 
+// Visible and Active hide and disable the bar; a Cursor of the Splitter's
+// own shows over it instead of the resize cursor.
+TEST_F(SplitWindows, SplitterVisibleActiveAndCursor) {
+    run(U"'F'⎕WC'Form'('Coord' 'Pixel')('Size' 200 400)");
+    run(U"'F.S'⎕WC'Splitter'('Style' 'Vert')");
+    HWND bar = win_splitterwindow(objectnamed("F.S"));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(GetWindowLongPtrW(bar, GWL_STYLE) & WS_VISIBLE);
+    run(U"'F.S'⎕WS'Visible' 0");
+    EXPECT_FALSE(GetWindowLongPtrW(bar, GWL_STYLE) & WS_VISIBLE);
+    EXPECT_EQ(splitbar_node(bar)->flags & SN_HIDDEN, SN_HIDDEN);
+    run(U"'F.S'⎕WS('Visible' 1)('Active' 0)");
+    EXPECT_TRUE(GetWindowLongPtrW(bar, GWL_STYLE) & WS_VISIBLE);
+    EXPECT_FALSE(IsWindowEnabled(bar));
+    run(U"'F.S'⎕WS'Active' 1");
+    EXPECT_TRUE(IsWindowEnabled(bar));
+    SendMessageW(bar, WM_SETCURSOR, reinterpret_cast<WPARAM>(bar), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    EXPECT_EQ(GetCursor(), LoadCursorW(nullptr, IDC_SIZEWE));
+    run(U"'F.S'⎕WS'Cursor' 1");
+    SendMessageW(bar, WM_SETCURSOR, reinterpret_cast<WPARAM>(bar), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    EXPECT_EQ(GetCursor(), LoadCursorW(nullptr, IDC_WAIT));
+}
+
 // The colour a window paints at its client point (x, y).
 COLORREF painted(HWND w, int x, int y) {
     HDC screen = GetDC(w), dc = CreateCompatibleDC(screen);

@@ -739,6 +739,7 @@ void SetSingleProp(int32_t n, int prop) {
     case GP_VISIBLE:
         setflags(n, statebit(prop));
         follow(n, prop, nullptr);
+        if (kind == GC_SPLITTER && guisvc.splitterfollow) guisvc.splitterfollow(n, prop);
         return;
     case GP_STATE:
         setflags(n, 3u << 16);

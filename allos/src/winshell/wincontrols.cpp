@@ -323,7 +323,7 @@ bool splitterplace(int32_t n, PixRect* at, bool move, int32_t* pw, int32_t* ph) 
     return true;
 }
 
-// A live Splitter's bar takes a new BCol or new panes, or goes to the middle of its new
+// A live Splitter's bar takes a new BCol, new panes, Visible or Active, or goes to the middle of its new
 // rectangle along its axis, as wide as the rectangle's extent there when
 // Size gives it; its Posn is then read back from where the bar stands.
 void splitterfollow(int32_t n, int prop) {
@@ -336,6 +336,12 @@ void splitterfollow(int32_t n, int prop) {
     }
     if (prop == GP_SPLITOBJ1 || prop == GP_SPLITOBJ2) {
         splitterpanes(n, w);
+        return;
+    }
+    if (prop == GP_VISIBLE || prop == GP_ACTIVE) {
+        uint32_t state = recflags(guirec(n)), flags = node->flags & ~(SN_HIDDEN | SN_DISABLED);
+        flags |= (state & GF_VISIBLE ? 0 : SN_HIDDEN) | (state & GF_ACTIVE ? 0 : SN_DISABLED);
+        sendprivate(w, SM_SETFLAGS, 0, LPARAM(flags));
         return;
     }
     RECT client;

@@ -11,6 +11,7 @@
 #include "winshell/winapp.h"
 #include "winshell/winclass.h"
 #include "winshell/wincontrols.h"
+#include "winshell/wincursor.h"
 #include "winshell/winlayout.h"
 #include "winshell/winpaint.h"
 #include "winshell/winprops.h"
@@ -24,7 +25,7 @@ bool rootmoving;
 namespace {
 
 // The splitter's messages and events.
-constexpr UINT PM_SPLITAREA = 3031, PM_SPLITSTART = 3037, PM_SPLITMOVE = 3043;
+constexpr UINT PM_SPLITAREA = 3031, PM_SPLITSTART = 3037, PM_SPLITMOVE = 3043, PM_SPLITCURSOR = 3050;
 constexpr int EV_STARTSPLIT = 280, EV_SPLITTING = 281, EV_ENDSPLIT = 282;
 // Record flag bits of the window state.
 constexpr uint32_t GF_STATEBITS = 0x30000, GF_MINIMISED = 0x10000, GF_MAXIMISED = 0x20000;
@@ -153,6 +154,14 @@ LRESULT splittermessage(int32_t n, HWND window, UINT msg, WPARAM wp, LPARAM lp) 
         return -1;
     case PM_SPLITSTART:
         if (int32_t s = splitterobject(wp)) gui_postevent(EV_STARTSPLIT, s, 0, 0, 0, 0, 0, nullptr);
+        return 0;
+    case PM_SPLITCURSOR:
+        // a Splitter with a Cursor of its own shows it over its bar
+        if (int32_t s = splitterobject(wp))
+            if (HCURSOR c = win_cursor(s, HTCLIENT)) {
+                SetCursor(c);
+                return 1;
+            }
         return 0;
     case PM_SPLITMOVE: {
         if (!privatemessageallowed() || !lp) return -1;
