@@ -268,7 +268,8 @@ void splitterpanes(int32_t n, HWND bar) {
 void create_splitter(GuiCreateResult* res, int32_t n, int) {
     HWND parent = win_containerwindow(guiparent(n));
     const uint8_t* r = guirec(n);
-    if (recget<HWND>(r, SP_WINDOW)) {
+    // a handle kept from another session names no bar here
+    if (HWND kept = recget<HWND>(r, SP_WINDOW); kept && IsWindow(kept) && win_objectof(kept) == n) {
         *res = gui_created(n);
         return;
     }
