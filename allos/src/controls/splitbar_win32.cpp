@@ -3,7 +3,6 @@
 #include "controls/splitbar_win32.h"
 
 #include <cstdlib>
-#include <cwchar>
 
 #include "memory/fatal.h"
 #include "winshell/winapp.h"
@@ -254,9 +253,8 @@ LRESULT CALLBACK dockhost_proc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
         t->x = p.x, t->y = p.y;
         bool found = split_hittest(h, reinterpret_cast<SplitWin>(wp), t);
         t->x = screen.x, t->y = screen.y;
-        wchar_t cls[32] = {};
-        GetClassNameW(w, cls, 32);
-        if (t->zone != DZ_NONE && std::wcsncmp(cls, L"QuorelParent", 12) != 0) {
+        // the hidden parent window's rectangle is given as it is
+        if (t->zone != DZ_NONE && w != parentwindow) {
             RECT r = rect(t->target);
             MapWindowPoints(w, HWND_DESKTOP, reinterpret_cast<POINT*>(&r), 2);
             t->target = splitrect(r);
@@ -268,9 +266,8 @@ LRESULT CALLBACK dockhost_proc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
     if (!dockhost_answers(msg)) return pass();
     intptr_t out = 0;
     // refused by the same-thread rule: answered 0
-    if ((harmless(msg) || privatemessageallowed())) dockhost_message(h, msg, wp, lp, &out);
+    if (harmless(msg) || privatemessageallowed()) dockhost_message(h, msg, wp, lp, &out);
     return out;
-    return pass();
 }
 
 }  // namespace
