@@ -230,21 +230,6 @@ TEST_F(FieldObject, AnUntypedEditReadsItsNumber) {
     EXPECT_TRUE(holds(U"'42'≡'F.E'⎕WG'Value'"));
 }
 
-// The events of one kind queued for an object.
-int queued(int32_t n, int event) {
-    struct Want {
-        int32_t n;
-        int event, count;
-    } w{n, event, 0};
-    evq_eachdesc(
-        [](EventDesc* d, void* a) {
-            auto* w = static_cast<Want*>(a);
-            w->count += d->object == w->n && d->event == w->event;
-        },
-        &w);
-    return w.count;
-}
-
 // Fields made by ⎕WC with their FieldType: typed keys refused with KeyError,
 // pastes swallowed, a complex value that takes no key, a right-justified number.
 TEST_F(FieldObject, TypedFieldsMadeWithTheirTypeCheckKeys) {
@@ -265,7 +250,7 @@ TEST_F(FieldObject, TypedFieldsMadeWithTheirTypeCheckKeys) {
     for (auto& k : keys) {
         typeat(e, 20, U"2⎕NQ'F.E' 'KeyPress' " + std::u32string(k.key));
         EXPECT_EQ(text(e), k.after) << std::string(k.key, k.key + 3);
-        EXPECT_EQ(queued(n, 23), k.errors) << std::string(k.key, k.key + 3);
+        EXPECT_EQ(queuedevents(n, 23), k.errors) << std::string(k.key, k.key + 3);
     }
     pastesinto125(e);
     // a complex Value: no key changes it, and a real one takes keys again
@@ -319,8 +304,8 @@ TEST_F(FieldObject, TextCheckedWhenTheFocusGoes) {
         pump();
         std::string name(c.typed, c.typed + wcslen(c.typed));
         EXPECT_EQ(text(e), c.after) << name;
-        EXPECT_EQ(queued(n, 180), c.bad) << name;
-        EXPECT_EQ(queued(n, 36), c.changes) << name;
+        EXPECT_EQ(queuedevents(n, 180), c.bad) << name;
+        EXPECT_EQ(queuedevents(n, 36), c.changes) << name;
         EXPECT_TRUE(holds(std::u32string(c.value) + U"≡'F.N'⎕WG'Value'")) << name;
     }
     // an empty field is a value with ValidIfEmpty
@@ -328,7 +313,7 @@ TEST_F(FieldObject, TextCheckedWhenTheFocusGoes) {
     SetFocus(e);
     SetWindowTextW(e, L"");
     SetFocus(o);
-    EXPECT_EQ(queued(n, 180), 3);
+    EXPECT_EQ(queuedevents(n, 180), 3);
     EXPECT_TRUE(holds(U"⍬≡'F.N'⎕WG'Value'"));
     // the long date while the focus is elsewhere, the short one while it is here
     SetFocus(d);

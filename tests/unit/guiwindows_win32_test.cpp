@@ -1358,7 +1358,7 @@ TEST_F(GuiWindows, ABarScrollsWhatDoesNotFit) {
 }
 
 // A Splitter is a thin window across the middle of what the docked bars
-// leave of its form.
+// leave of its form; a second one splits the pane right of (or below) the first.
 TEST_F(GuiWindows, ASplitterCrossesTheFreeArea) {
     run(U"'F'⎕WC'Form'('Coord' 'RealPixel')('Size' 300 401)('Visible' 0)");
     HWND form = windowof("F");
@@ -1379,14 +1379,16 @@ TEST_F(GuiWindows, ASplitterCrossesTheFreeArea) {
         return r;
     };
     RECT a = place(vw);
-    EXPECT_EQ(a.left, (client.right + 1) / 2) << "the middle, rounded up";
+    // the middle of a 3-pixel strip across the middle, halvings truncated
+    EXPECT_EQ(a.left, (2 * ((client.right - 3) / 2) + 3) / 2 - 1) << "the middle";
     EXPECT_EQ(a.top, 0);
     EXPECT_EQ(a.bottom, client.bottom) << "top to bottom";
     // Across what a bottom StatusBar leaves.
     run(U"'F.S'⎕WC'StatusBar'");
     run(U"'F.H'⎕WC'Splitter'('Style' 'Horz')");
     RECT bar = placeof("F.S"), h = place(win_splitterwindow(objectnamed("F.H")));
-    EXPECT_EQ(h.top, (bar.top + 1) / 2) << "the middle of the area above the bar";
+    EXPECT_EQ(h.top, (2 * ((bar.top - 3) / 2) + 3) / 2 - 1) << "the middle of the area above the bar";
+    EXPECT_EQ(h.left, a.right) << "across the pane right of the first bar";
     EXPECT_EQ(h.right, client.right);
     run(U"⎕EX'F.V'");
     EXPECT_FALSE(IsWindow(vw));

@@ -12,6 +12,7 @@
 
 #include "guifixture.h"
 #include "guiobj/guinames.h"
+#include "guiobj/guiqueue.h"
 #include "guiobj/guisvc.h"
 #include "guiobj/guitable.h"
 #include "guiwinsetup.h"
@@ -59,3 +60,18 @@ protected:
         return {0, 0, e.cx, e.cy};
     }
 };
+
+// The events of one kind queued for an object.
+inline int queuedevents(int32_t n, int event) {
+    struct Want {
+        int32_t n;
+        int event, count;
+    } w{n, event, 0};
+    evq_eachdesc(
+        [](EventDesc* d, void* a) {
+            auto* w = static_cast<Want*>(a);
+            w->count += d->object == w->n && d->event == w->event;
+        },
+        &w);
+    return w.count;
+}

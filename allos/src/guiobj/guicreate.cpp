@@ -58,6 +58,7 @@ constexpr Home homes[] = {
     {82, H_WORD, 52},   {83, H_WORD, 53},   {57, H_WORD, 19},   {58, H_VALUES, 5},  {59, H_VALUES, 8},
     {61, H_VALUES, 5},  {66, H_WORD, 36},   {67, H_WORD, 42},   {68, H_WORD, 43},   {69, H_WORD, 44},
     {70, H_WORD, 46},   {71, H_WORD, 47},   {72, H_WORD, 21},   {73, H_WORD, 22},   {74, H_VALUES, 5},
+    {SV_SPLITOBJ1, H_VALUES, PVI_SPLITOBJ1},        {SV_SPLITOBJ2, H_VALUES, PVI_SPLITOBJ2},
 };
 
 // The word a home names in object o, or null when the object has no such word.
@@ -123,6 +124,13 @@ void classfields(uint8_t* r, int kind, int cls) {
             recset<int32_t>(r, WR_STEP, s.step[0]);
             recset<int32_t>(r, WR_PAGESTEP, s.step[1]);
         }
+        break;
+    }
+    case GC_SPLITTER: {
+        float ps[4] = {s.posn[1], s.posn[0], s.size[1], s.size[0]};
+        std::memcpy(r + SPR_POSN, ps, sizeof ps);
+        std::memcpy(r + SPR_BCOL, s.bcol, 4);
+        r[RB_ALIGN] = uint8_t(s.align);
         break;
     }
     case 6:

@@ -66,6 +66,7 @@ double posnpart(const uint8_t* r, int off) {
 // whose colours are the shared default.
 int colourcell(int kind, int prop) {
     if (ismenukind(kind)) return menucolourat(kind, prop == GP_FCOL);
+    if (kind == GC_SPLITTER) return prop == GP_BCOL ? SPR_BCOL : -1;
     if (kind != SK_ROOT && kind != SK_WINDOW && kind != GC_STATUSFIELD && kind != GC_TABBTN && kind != GC_OCXCONTROL)
         return -1;
     return prop == GP_FCOL ? WR_FCOL : WR_BCOL;
@@ -199,7 +200,7 @@ W GetSingleProp(int32_t n, int prop) {
     }
     case GP_ALIGN:
     case GP_TICKALIGN:
-        return wordvalue(alignwords, kind == SK_WINDOW ? r[RB_ALIGN] : 0);
+        return wordvalue(alignwords, kind == SK_WINDOW || kind == GC_SPLITTER ? r[RB_ALIGN] : 0);
     case GP_EVENT:
         return evlist_value(o[GO_EVENTS]);
     case GP_ALLEVENTS:
@@ -340,6 +341,11 @@ W GetSingleProp(int32_t n, int prop) {
     case GP_HINTOBJ:
     case GP_TIPOBJ:
         return stored(valuesitem(o, prop == GP_HINTOBJ ? PVI_HINTOBJ : PVI_TIPOBJ), emptytext);
+    case GP_SPLITOBJ1:
+    case GP_SPLITOBJ2: {
+        W v = valuesitem(o, prop == GP_SPLITOBJ1 ? PVI_SPLITOBJ1 : PVI_SPLITOBJ2);
+        return gui_isnamedref(v) ? gui_namedrefshow(v) : stored(v, emptytext);
+    }
     case GP_IMAGELISTOBJ2: {
         W v = valuesitem(o, PVI_MENUIMAGES);
         if (gui_isnamedref(v)) return gui_namedrefshow(v);
@@ -542,10 +548,11 @@ void SetSingleProp(int32_t n, int prop) {
             }
             return;
         }
-        int at = kind == GC_LOCATOR ? 15 : kind == SK_WINDOW ? WR_POSN + 4 : -1;
+        int at = kind == GC_LOCATOR ? 15 : kind == SK_WINDOW ? WR_POSN + 4 : kind == GC_SPLITTER ? SPR_POSN + 4 : -1;
         if (at < 0) return;
         for (int i = 0; i < 2; i++)
             if (v[i] < POSN_NONE) recset<float>(r, at - 4 * i + (prop == GP_SIZE ? 8 : 0), v[i]);
+        if (kind == GC_SPLITTER && guisvc.splitterfollow) guisvc.splitterfollow(n, prop);
         follow(n, prop, nullptr);
         return;
     }
@@ -565,6 +572,7 @@ void SetSingleProp(int32_t n, int prop) {
     case GP_BCOL:
         if (int at = colourcell(kind, prop); at >= 0) std::memcpy(r + at, prop == GP_FCOL ? propstage.fcol : propstage.bcol, 4);
         if (ismenukind(kind)) follow(n, prop, nullptr);
+        if (kind == GC_SPLITTER && guisvc.splitterfollow) guisvc.splitterfollow(n, prop);
         return;
     case GP_CHECKED:
         setflags(n, 0x20);
@@ -606,7 +614,7 @@ void SetSingleProp(int32_t n, int prop) {
         return;
     case GP_ALIGN:
     case GP_TICKALIGN:
-        if (kind == SK_WINDOW) r[RB_ALIGN] = uint8_t(propstage.align);
+        if (kind == SK_WINDOW || kind == GC_SPLITTER) r[RB_ALIGN] = uint8_t(propstage.align);
         return;
     case GP_PARAFORMAT:
         // the staged format goes to the live control
@@ -689,6 +697,12 @@ void SetSingleProp(int32_t n, int prop) {
         setword(&valuesitem(o, prop == GP_HINTOBJ ? PVI_HINTOBJ : PVI_TIPOBJ),
                 prop == GP_HINTOBJ ? SV_HINTOBJ : SV_TIPOBJ);
         return;
+    case GP_SPLITOBJ1:
+    case GP_SPLITOBJ2:
+        setword(&valuesitem(o, prop == GP_SPLITOBJ1 ? PVI_SPLITOBJ1 : PVI_SPLITOBJ2),
+                prop == GP_SPLITOBJ1 ? SV_SPLITOBJ1 : SV_SPLITOBJ2);
+        if (kind == GC_SPLITTER && guisvc.splitterfollow) guisvc.splitterfollow(n, prop);
+        return;
     case GP_HINT:
     case GP_TIP:
         setword(&valuesitem(o, prop == GP_HINT ? PVI_HINT : PVI_TIP), prop == GP_HINT ? SV_HINT : SV_TIP);
@@ -725,6 +739,7 @@ void SetSingleProp(int32_t n, int prop) {
     case GP_VISIBLE:
         setflags(n, statebit(prop));
         follow(n, prop, nullptr);
+        if (kind == GC_SPLITTER && guisvc.splitterfollow) guisvc.splitterfollow(n, prop);
         return;
     case GP_STATE:
         setflags(n, 3u << 16);

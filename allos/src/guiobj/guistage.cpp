@@ -1110,6 +1110,13 @@ void guiprop_convert(int prop, int32_t obj, W* val) {
         objectref(v, false);
         stage_put(prop == GP_HINTOBJ ? SV_HINTOBJ : SV_TIPOBJ, val);
         return;
+    case GP_SPLITOBJ1:
+    case GP_SPLITOBJ2:
+        // a name is looked up now: the window side reads the objects' numbers
+        objectref(v, false);
+        nameref(val);
+        stage_put(prop == GP_SPLITOBJ1 ? SV_SPLITOBJ1 : SV_SPLITOBJ2, val);
+        return;
     case GP_INDEX:
         propstage.pair[0] = val_int(v);
         return;

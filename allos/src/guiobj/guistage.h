@@ -101,6 +101,8 @@ enum StageItem : int {
     SV_FORMAT = 31,    // FormatString
     SV_NOTE = 33,      // a Button's Note
     SV_MENUIMAGES = 61,   // a Menu's ImageListObj
+    SV_SPLITOBJ1 = 76,    // a Splitter's SplitObj1
+    SV_SPLITOBJ2 = 77,    // and SplitObj2
 };
 void stage_begin(W* slot);
 // The item's value (borrowed), or 0.

@@ -135,6 +135,9 @@ struct GuiServices {
     // pixels into at, pw and ph, or (move set) moved to at.  False when it
     // has no window.
     bool (*splitterplace)(int32_t n, PixRect* at, bool move, int32_t* pw, int32_t* ph);
+    // Splitter n's Posn, Size, BCol, SplitObj1, SplitObj2, Visible or Active
+    // changed: its bar follows.
+    void (*splitterfollow)(int32_t n, int prop);
     // A message to the month calendar that object n shows: a Calendar's
     // own, a DateTimePicker's while it is dropped down; 0 without one.
     intptr_t (*calendarsend)(int32_t n, uint32_t msg, uintptr_t wp, intptr_t lp);

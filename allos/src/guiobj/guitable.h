@@ -50,14 +50,17 @@ constexpr uint32_t SUB_PROPSTORE = 0x0E;
 // coordinates).
 enum PropStoreWord : int { PS_VALUES = 5, PS_CURSOR = 6, PS_ICON = 7, PS_ARRAY = 8, PS_DATA = 9, PS_BTNPIX = 10, PS_RANGES = 11 };
 // PropertyValues items (a 9-item nested vector in PS_VALUES).
-enum PropValuesItem : int { PVI_STATE = 0, PVI_HINT = 1, PVI_HINTOBJ = 2, PVI_TIP = 3, PVI_TIPOBJ = 4, PVI_CLASSDESC = 5, PVI_MENUIMAGES = 5 /* of a Menu */, PVI_NOTE = 6 /* of a Button */, PVI_ACCEL = 7, PVI_VALUE = 8, PVI_COUNT = 9 };
+enum PropValuesItem : int { PVI_STATE = 0, PVI_HINT = 1, PVI_HINTOBJ = 2, PVI_TIP = 3, PVI_TIPOBJ = 4, PVI_CLASSDESC = 5, PVI_MENUIMAGES = 5 /* of a Menu */, PVI_NOTE = 6 /* of a Button */, PVI_SPLITOBJ1 = 6 /* of a Splitter */, PVI_ACCEL = 7, PVI_VALUE = 8, PVI_SPLITOBJ2 = 8 /* of a Splitter */, PVI_COUNT = 9 };
 // ObjectState items (a 6-item nested vector): the auxiliary vector, the
 // style bits given at creation, the owning APL thread.
 enum ObjectStateItem : int { OSI_AUX = 0, OSI_STYLEBITS = 1, OSI_THREAD = 2, OSI_COUNT = 6 };
 
 // ---- the record -------------------------------------------------------------------------------------
 enum GuiRecordByte : int { RB_KIND = 0, RB_CLASS = 1, RB_FLAGS = 2, RB_STYLE = 6, RB_NUMBER = 7,
-                           RB_ALIGN = 41 /* of a window record */ };
+                           RB_ALIGN = 41 /* of a window or Splitter record */ };
+// A Splitter's record keeps Posn and Size as a window record does, from
+// SPR_POSN, and its BCol colour cell at SPR_BCOL.
+constexpr int SPR_POSN = 11, SPR_BCOL = 35;
 // The fields of a window record (storage kinds 1, 38 and 40): x y width
 // height as float32 (32765 not given), Attach top left bottom right,
 // HScroll and VScroll (-99 not given), Justify, the window handle, the BCol

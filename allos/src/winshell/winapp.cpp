@@ -151,6 +151,14 @@ int pumppending(int flag) {
 
 bool privatemessageallowed() { return InSendMessageEx(nullptr) == ISMEX_NOSEND && !dispatchingposted; }
 
+LRESULT sendprivate(HWND window, UINT msg, WPARAM wp, LPARAM lp) {
+    bool was = dispatchingposted;
+    dispatchingposted = false;
+    LRESULT r = SendMessageW(window, msg, wp, lp);
+    dispatchingposted = was;
+    return r;
+}
+
 uintptr_t requestadd(void* request) {
     EnterCriticalSection(&requestlock);
     uintptr_t number = 0;

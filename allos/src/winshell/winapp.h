@@ -27,6 +27,9 @@ extern int pumpstate;
 // when the window's own thread sent it (not another thread, not a post).
 // Window procedures ask it before they obey such a message.
 bool privatemessageallowed();
+// Send a private message of the program's own from this thread: the
+// receiver's guard lets it act even while a posted message is handled.
+LRESULT sendprivate(HWND window, UINT msg, WPARAM wp, LPARAM lp);
 // Requests that are posted or cross threads carry the number of an entry of
 // this process-wide table instead of a pointer.  requestadd: the entry's
 // number (0 when the table is full); requesttake: the entry's pointer,

@@ -9,6 +9,7 @@
 
 #include "appshell/msgbox.h"
 #include "appshell/w3task.h"
+#include "controls/splitbar_win32.h"
 #include "winshell/wincreate.h"
 #include "winshell/winicons.h"
 #include "winshell/winroot.h"
@@ -54,7 +55,7 @@ const ClassRow objectclasses[] = {
     {L"QuorelGrid", CS_DBLCLKS, 0, true, DEFPROC},        {L"QuorelSpinner", CS_DBLCLKS, 0, true, DEFPROC},
     {L"QuorelButtonEdit", CS_DBLCLKS, 0, true, DEFPROC},  {L"QuorelTip", CS_SAVEBITS, 0, true, DEFPROC},
     {L"QuorelForm", CS_DBLCLKS, 0, true, win_objectproc}, {L"QuorelActiveX", CS_DBLCLKS, 0, true, DEFPROC},
-    {L"APLStatic", CS_DBLCLKS, 0, true, win_objectproc},  {L"QuorelSplitter", 0, 0, false, DEFPROC},
+    {L"APLStatic", CS_DBLCLKS, 0, true, win_objectproc},  {L"QuorelSplitter", 0, 0, false, splitbar_proc},
     {L"QuorelSMObj", 0, 0, true, smobjproc},
 };
 

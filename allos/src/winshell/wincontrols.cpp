@@ -15,17 +15,22 @@
 #include <iterator>
 
 #include "appshell/msgbox.h"
+#include "controls/splitbar_win32.h"
 #include "graphics/fonts_win32.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guilayout.h"
+#include "guiobj/guinames.h"
 #include "guiobj/guistage.h"
 #include "guiobj/guisvc.h"
 #include "guiobj/guitable.h"
 #include "ole/ctlid.h"
 #include "state/aplerror.h"
+#include "winshell/winapp.h"
 #include "winshell/winclass.h"
 #include "winshell/wincreate.h"
+#include "winshell/winpaint.h"
 #include "winshell/winprops.h"
+#include "winshell/winutil.h"
 
 namespace {
 
@@ -182,9 +187,10 @@ void create_tipfield(GuiCreateResult* res, int32_t n, int) {
 
 // ---- splitters ------------------------------------------------------------------------------
 
-// A Splitter's window, in its record's first slot (its record has no window field).
-constexpr int SP_WINDOW = 11;
-constexpr int SPLIT_THICK = 3;
+// A Splitter's record: Posn and Size as float32 x y width height (32765 not
+// given) from byte 11, then its bar window.
+constexpr int SP_POSN = SPR_POSN;
+constexpr int SP_WINDOW = 27;
 
 bool isdockedbar(const uint8_t* r) {
     int c = r[RB_CLASS];
@@ -212,39 +218,103 @@ int32_t leavebar(int32_t c, void* arg) {
     return 0;
 }
 
-// A Splitter: a thin window across the area its container's docked bars
-// leave, at the middle of it; its side objects and colour come with the
-// docking host that moves it.
+// Coordinate i (x y width height) of Splitter n's Posn and Size in pixels of
+// a parent of client size cw by ch: false when it is not given.
+bool splitterpixels(int32_t n, int i, int32_t cw, int32_t ch, int32_t* px) {
+    float v = recget<float>(guirec(n), SP_POSN + 4 * i);
+    if (!(v < POSN_NONE)) return false;
+    CoordRanges rg = gui_ranges(guiparent(n));
+    bool down = i % 2;
+    *px = coord_round(coord_convert(gui_coordsystem(n), CO_PIXEL, v, down ? ch : cw, down ? rg.ylo : rg.xlo,
+                                    down ? rg.yhi : rg.xhi, i >= 2));
+    return true;
+}
+
+// Where a new bar goes along one coordinate: the middle of its rectangle
+// when Posn gives it, else the middle of the pane at the end of the chain
+// of second panes (lo..hi), as the middle of a 3-pixel strip across it for
+// the bar's own axis.
+int32_t splitpoint(int32_t n, int i, bool axis, int32_t cw, int32_t ch, int32_t lo, int32_t hi) {
+    int32_t at, extent;
+    if (splitterpixels(n, i, cw, ch, &at)) return (at + at + (splitterpixels(n, i + 2, cw, ch, &extent) ? extent : 3)) / 2;
+    if (!axis) return (lo + hi) / 2;
+    int32_t a = (lo + hi - 3) / 2;
+    return (2 * a + 3) / 2;
+}
+
+// The bar of Splitter n takes its BCol (none or the default: the button face).
+void splittercolour(int32_t n, HWND bar) {
+    COLORREF c;
+    bool own = cellcolour(guirec(n) + SPR_BCOL, &c);
+    sendprivate(bar, SM_SETCOLOUR, 0, own ? reinterpret_cast<LPARAM>(&c) : 0);
+}
+
+// The window of the object a Splitter's SplitObj1 or SplitObj2 names, or null.
+HWND splitpane(int32_t n, int item) {
+    W v = static_cast<W*>(pdata(P(P(guiobj_at(n)[GO_STORE])[PS_VALUES])))[item];
+    if (!isref(v)) return nullptr;
+    W* ns = gui_isnamedref(v) ? nullptr : gui_nsvalue(v);
+    int32_t obj = gui_isnamedref(v) ? gui_namedrefobj(v) : ns ? guins_obj(ns) : 0;
+    return obj ? win_ofobject(obj) : nullptr;
+}
+
+// The objects SplitObj1 and SplitObj2 name fill the two panes of Splitter n's bar.
+void splitterpanes(int32_t n, HWND bar) {
+    HWND panes[2] = {splitpane(n, PVI_SPLITOBJ1), splitpane(n, PVI_SPLITOBJ2)};
+    sendprivate(bar, SM_SETPANES, 0, reinterpret_cast<LPARAM>(panes));
+}
+
+// A Splitter: one bar of its container, which becomes a dock host.
 void create_splitter(GuiCreateResult* res, int32_t n, int) {
-    int32_t p = guiparent(n);
-    HWND parent = win_containerwindow(p);
+    HWND parent = win_containerwindow(guiparent(n));
     const uint8_t* r = guirec(n);
-    if (recget<HWND>(r, SP_WINDOW)) {
+    // a handle kept from another session names no bar here
+    if (HWND kept = recget<HWND>(r, SP_WINDOW); kept && IsWindow(kept) && win_objectof(kept) == n) {
         *res = gui_created(n);
         return;
     }
-    RECT client = clientof(parent);
-    FreeArea fa{parent, {client.left, client.top, client.right, client.bottom}};
-    guichild_find(p, leavebar, &fa);
+    if (parent) dockhostinit(parent);
+    DockHost* h = parent ? dockhost_of(parent) : nullptr;
+    if (!h) {
+        win_fillresult(res, n, false);
+        return;
+    }
+    RECT client;
+    GetClientRect(parent, &client);
     bool vertical = r[RB_STYLE] == ST_VERT;
-    PixRect at = vertical ? PixRect{0, fa.area.top, SPLIT_THICK, fa.area.bottom}
-                          : PixRect{fa.area.left, 0, fa.area.right, SPLIT_THICK};
-    static constexpr float middle[2] = {50, 50};
-    gui_splitpos(vertical, middle, fa.area, &at);
-    uint32_t style = WS_CHILD | WS_CLIPSIBLINGS | (recflags(r) & GF_VISIBLE ? WS_VISIBLE : 0);
-    HWND w = CreateWindowExW(0, classname(L"QuorelSplitter"), L"", style, at.left, at.top, at.right - at.left,
-                             at.bottom - at.top, parent, controlid(n), shellinstance, nullptr);
+    SplitNode* last = h->root;
+    while (last->first) last = last->second;
+    SplitRect pane;
+    split_rect(h, last, &pane);
+    int32_t cw = client.right, ch = client.bottom, across = -1;
+    SplitRequest q{};
+    // aligned right or bottom: the bar keeps its distance from that edge
+    bool farside = r[RB_ALIGN] == AL_RIGHT || r[RB_ALIGN] == AL_BOTTOM;
+    q.flags = int32_t((vertical ? SN_VERT : 0) | (recflags(r) & GF_VISIBLE ? 0 : SN_HIDDEN) | (farside ? SN_FAR : 0));
+    if (!splitterpixels(n, vertical ? 2 : 3, cw, ch, &across)) across = -1;
+    q.barwidth = across;
+    q.x = splitpoint(n, 0, vertical, cw, ch, pane.left, pane.right);
+    q.y = splitpoint(n, 1, !vertical, cw, ch, pane.top, pane.bottom);
+    q.id = n;
+    HWND w = reinterpret_cast<HWND>(sendprivate(parent, SM_INSERT, 0, reinterpret_cast<LPARAM>(&q)));
     win_fillresult(res, n, w != nullptr);
     if (!w) return;
     window_prop_set(w, WP_OBJECT, n, nullptr);
     recset<HWND>(guirec(n), SP_WINDOW, w);
+    splittercolour(n, w);
+    splitterpanes(n, w);
 }
 
-// Where a Splitter's window lies in its parent's client area, or its move there.
+// Where a Splitter's window lies in its parent's client area, or its move
+// there (the tree then takes the bar's stored position from it).
 bool splitterplace(int32_t n, PixRect* at, bool move, int32_t* pw, int32_t* ph) {
     HWND w = win_splitterwindow(n), parent = w ? GetParent(w) : nullptr;
     if (!parent) return false;
-    if (move) return MoveWindow(w, at->left, at->top, at->right - at->left, at->bottom - at->top, TRUE);
+    if (move) {
+        bool moved = MoveWindow(w, at->left, at->top, at->right - at->left, at->bottom - at->top, TRUE);
+        sendprivate(parent, SM_REREAD, 0, 0);
+        return moved;
+    }
     RECT r, client;
     GetWindowRect(w, &r);
     MapWindowPoints(HWND_DESKTOP, parent, reinterpret_cast<POINT*>(&r), 2);
@@ -252,6 +322,41 @@ bool splitterplace(int32_t n, PixRect* at, bool move, int32_t* pw, int32_t* ph) 
     *at = {r.left, r.top, r.right, r.bottom};
     *pw = client.right, *ph = client.bottom;
     return true;
+}
+
+// A live Splitter's bar takes a new BCol, new panes, Visible or Active, or goes to the middle of its new
+// rectangle along its axis, as wide as the rectangle's extent there when
+// Size gives it; its Posn is then read back from where the bar stands.
+void splitterfollow(int32_t n, int prop) {
+    HWND w = win_splitterwindow(n), parent = w ? GetParent(w) : nullptr;
+    SplitNode* node = w ? splitbar_node(w) : nullptr;
+    if (!node) return;
+    if (prop == GP_BCOL) {
+        splittercolour(n, w);
+        return;
+    }
+    if (prop == GP_SPLITOBJ1 || prop == GP_SPLITOBJ2) {
+        splitterpanes(n, w);
+        return;
+    }
+    if (prop == GP_VISIBLE || prop == GP_ACTIVE) {
+        uint32_t state = recflags(guirec(n)), flags = node->flags & ~(SN_HIDDEN | SN_DISABLED);
+        flags |= (state & GF_VISIBLE ? 0 : SN_HIDDEN) | (state & GF_ACTIVE ? 0 : SN_DISABLED);
+        sendprivate(w, SM_SETFLAGS, 0, LPARAM(flags));
+        return;
+    }
+    RECT client;
+    GetClientRect(parent, &client);
+    bool vertical = node->flags & SN_VERT;
+    int32_t at, extent;
+    if (splitterpixels(n, vertical ? 2 : 3, client.right, client.bottom, &extent))
+        sendprivate(w, SM_SETWIDTH, 0, extent);
+    if (splitterpixels(n, vertical ? 0 : 1, client.right, client.bottom, &at))
+        sendprivate(w, SM_SETPOS, 1, splitpoint(n, vertical ? 0 : 1, true, client.right, client.bottom, 0, 0));
+    RECT b;
+    GetWindowRect(w, &b);
+    MapWindowPoints(HWND_DESKTOP, parent, reinterpret_cast<POINT*>(&b), 2);
+    win_splittermoved(n, {b.left, b.top, b.right, b.bottom});
 }
 
 // ---- property sheets ------------------------------------------------------------------------
@@ -416,8 +521,9 @@ bool win_destroysplitter(int32_t n) {
     uint8_t* r = guirec_try(n);
     if (!r || r[RB_CLASS] != GC_SPLITTER) return false;
     if (HWND w = recget<HWND>(r, SP_WINDOW)) {
-        window_prop_clear(w);
-        DestroyWindow(w);
+        window_prop_delete(w, WP_OBJECT);
+        // the bar goes with its node's panes; one that lost its host just goes
+        if (!sendprivate(w, SM_REMOVEBAR, 0, 0)) DestroyWindow(w);
     }
     recset<HWND>(guirec(n), SP_WINDOW, nullptr);
     return true;
@@ -428,9 +534,31 @@ HWND win_splitterwindow(int32_t n) {
     return r && r[RB_CLASS] == GC_SPLITTER ? recget<HWND>(r, SP_WINDOW) : nullptr;
 }
 
+void win_splitarea(HWND parent, int32_t p, RECT* area) {
+    GetClientRect(parent, area);
+    FreeArea fa{parent, {area->left, area->top, area->right, area->bottom}};
+    guichild_find(p, leavebar, &fa);
+    *area = {fa.area.left, fa.area.top, fa.area.right, fa.area.bottom};
+}
+
+void win_splittermoved(int32_t n, const SplitRect& bar) {
+    HWND w = win_splitterwindow(n), parent = w ? GetParent(w) : nullptr;
+    if (!parent) return;
+    RECT client;
+    GetClientRect(parent, &client);
+    CoordRanges rg = gui_ranges(guiparent(n));
+    bool vertical = guirec(n)[RB_STYLE] == ST_VERT;
+    double px = vertical ? bar.left : bar.top;
+    double v = coord_convert(CO_PIXEL, gui_coordsystem(n), px, vertical ? client.right : client.bottom,
+                             vertical ? rg.xlo : rg.ylo, vertical ? rg.xhi : rg.yhi, false);
+    recset<float>(guirec(n), SP_POSN + (vertical ? 0 : 4), float(v));
+}
+
 void wincontrols_install() {
+    splitbar_install();
     guisvc.create[GC_SPLITTER] = create_splitter;
     guisvc.splitterplace = splitterplace;
+    guisvc.splitterfollow = splitterfollow;
     for (int c : {GC_COOLBAR, GC_TOOLCONTROL, GC_TABCONTROL}) guisvc.create[c] = create_bar;
     for (int c : {GC_GRID, GC_SPINNER, GC_BUTTONEDIT, GC_SM}) guisvc.create[c] = create_owncontrol;
     guisvc.create[GC_TIPFIELD] = create_tipfield;

@@ -7,6 +7,8 @@
 
 #include <windows.h>
 
+#include "controls/splittree.h"
+
 #include <cstdint>
 
 #include "guiobj/guisvc.h"
@@ -27,5 +29,10 @@ bool win_ownwindow(int cls);
 bool win_destroysplitter(int32_t n);
 // A Splitter's window, null for none or another class.
 HWND win_splitterwindow(int32_t n);
+// What the docked bars of object p leave of its window parent's client area.
+void win_splitarea(HWND parent, int32_t p, RECT* area);
+// Splitter n's bar is now at bar (its host's client coordinates): its Posn
+// along the bar's axis follows.
+void win_splittermoved(int32_t n, const SplitRect& bar);
 // Install their creation routines.
 void wincontrols_install();

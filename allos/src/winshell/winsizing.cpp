@@ -10,6 +10,8 @@
 #include "guiobj/guitable.h"
 #include "winshell/winapp.h"
 #include "winshell/winclass.h"
+#include "winshell/wincontrols.h"
+#include "winshell/wincursor.h"
 #include "winshell/winlayout.h"
 #include "winshell/winpaint.h"
 #include "winshell/winprops.h"
@@ -23,7 +25,7 @@ bool rootmoving;
 namespace {
 
 // The splitter's messages and events.
-constexpr UINT PM_SPLITAREA = 3031, PM_SPLITSTART = 3037, PM_SPLITMOVE = 3043;
+constexpr UINT PM_SPLITAREA = 3031, PM_SPLITSTART = 3037, PM_SPLITMOVE = 3043, PM_SPLITCURSOR = 3050;
 constexpr int EV_STARTSPLIT = 280, EV_SPLITTING = 281, EV_ENDSPLIT = 282;
 // Record flag bits of the window state.
 constexpr uint32_t GF_STATEBITS = 0x30000, GF_MINIMISED = 0x10000, GF_MAXIMISED = 0x20000;
@@ -138,19 +140,38 @@ LRESULT sendguarded(int32_t n, UINT msg, WPARAM wp, LPARAM lp) {
     return r;
 }
 
+// The Splitter object a host notification names, or 0.
+int32_t splitterobject(WPARAM id) {
+    const uint8_t* r = id <= 0x7FFFFFFF ? guirec_try(int32_t(id)) : nullptr;
+    return r && r[RB_CLASS] == GC_SPLITTER ? int32_t(id) : 0;
+}
+
 LRESULT splittermessage(int32_t n, HWND window, UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
     case PM_SPLITAREA:
         // the area is written through a pointer: only for this thread's own calls
-        if (privatemessageallowed() && lp) GetClientRect(window, reinterpret_cast<RECT*>(lp));
+        if (privatemessageallowed() && lp) win_splitarea(window, n, reinterpret_cast<RECT*>(lp));
         return -1;
     case PM_SPLITSTART:
-        gui_postevent(EV_STARTSPLIT, n, 0, 0, 0, 0, 0, nullptr);
+        if (int32_t s = splitterobject(wp)) gui_postevent(EV_STARTSPLIT, s, 0, 0, 0, 0, 0, nullptr);
         return 0;
-    case PM_SPLITMOVE:
-        if (!privatemessageallowed()) return -1;
-        gui_postevent(wp & 1 ? EV_SPLITTING : EV_ENDSPLIT, n, 0, 0, 0, 0, 0, nullptr);
+    case PM_SPLITCURSOR:
+        // a Splitter with a Cursor of its own shows it over its bar
+        if (int32_t s = splitterobject(wp))
+            if (HCURSOR c = win_cursor(s, HTCLIENT)) {
+                SetCursor(c);
+                return 1;
+            }
+        return 0;
+    case PM_SPLITMOVE: {
+        if (!privatemessageallowed() || !lp) return -1;
+        const auto* note = reinterpret_cast<const SplitNotify*>(lp);
+        int32_t s = splitterobject(wp);
+        if (!s) return -1;
+        win_splittermoved(s, note->bar);
+        gui_postevent(note->mode == SPLIT_LIVE ? EV_SPLITTING : EV_ENDSPLIT, s, 0, 0, 0, 0, 0, nullptr);
         return -1;
+    }
     default: return -1;
     }
 }
