@@ -261,6 +261,18 @@ void btnpixmade(int32_t k) {
 
 void created(GuiCreateResult* r, int32_t n, int) { *r = gui_created(n); }
 
+// The boxes and dialogs are the system's: where there is no window side to
+// run them none is made (true, with r saying so).
+bool nodialogs(GuiCreateResult* r, int32_t n) {
+    if (guisvc.runmodal) return false;
+    *r = gui_notcreated(n);
+    return true;
+}
+
+void create_filebox(GuiCreateResult* r, int32_t n, int flag) {
+    if (!nodialogs(r, n)) created(r, n, flag);
+}
+
 // A character vector (rows 1) or matrix of button names as the Btns value.
 void msgbox_setbtns(int32_t n, const char* names, UW rows, UW cols, int32_t code) {
     W* v = rows == 1 ? getarray(ET_WCHAR8, 1, cols) : getmatrix(ET_WCHAR8, rows, cols);
@@ -274,6 +286,7 @@ void msgbox_setbtns(int32_t n, const char* names, UW rows, UW cols, int32_t code
 // A MsgBox takes its Style from its buttons and its buttons from its Style
 // when either was not given, and its first button is the default.
 void create_msgbox(GuiCreateResult* r, int32_t n, int flag) {
+    if (nodialogs(r, n)) return;
     uint8_t* rec = guirec(n);
     int style = rec[RB_STYLE];
     int32_t btns = recget<int32_t>(rec, 13);
@@ -295,6 +308,7 @@ void create_root(GuiCreateResult* r, int32_t, int flag) { created(r, 1, flag); }
 
 // A BrowseBox takes the options given in its property list into its style word.
 void create_browsebox(GuiCreateResult* r, int32_t n, int flag) {
+    if (nodialogs(r, n)) return;
     const uint32_t* sb = propstage.stylebits;
     if (flag && sb[1]) {
         uint8_t* rec = guirec(n);
@@ -430,7 +444,7 @@ GuiCreateResult guicreate_unnamed() {
 void guicreate_init() {
     guisvc.create[GC_ROOT] = create_root;
     guisvc.create[GC_MSGBOX] = create_msgbox;
-    guisvc.create[GC_FILEBOX] = created;
+    guisvc.create[GC_FILEBOX] = create_filebox;
     guisvc.create[GC_LOCATOR] = created;
     guisvc.create[GC_NAMESPACE] = created;
     guisvc.create[GC_BROWSEBOX] = create_browsebox;

@@ -55,7 +55,8 @@ struct GuiServices {
     void (*dqenable)(int32_t n, bool on);
     // Run object n's system dialog (a MsgBox's box) with every other window
     // of the thread disabled, each given its own state back after: false when
-    // n has none; null: there are no dialogs.
+    // n has none; null: there are no dialogs, and no MsgBox, FileBox or
+    // BrowseBox is made.
     bool (*runmodal)(int32_t n);
     // The start of a ⎕DQ on the window side: whether the active window
     // belongs to another module (then no form is brought forward); object
