@@ -1,6 +1,7 @@
 // Items of lists and trees kept in step with their controls.
 #include "controls/items.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "controls/textprop.h"
@@ -58,49 +59,74 @@ void pick(Picks* p, Source src, UW index) {
 }
 const int32_t* pickat(Picks* p, UW k) { return static_cast<const int32_t*>(pdata(P(p->list.pocket))) + 2 * k; }
 
-// The text a pick stands for, into buf: its length.
-UW picktext(Sources* s, Picks* p, UW k, char16_t* buf) {
+// The characters of a pick that is a stored item, without allocating: null
+// for a pick of a control entry (or of no item).
+const void* pickchars(Sources* s, Picks* p, UW k, UW* count, uint32_t* type) {
     const int32_t* at = pickat(p, k);
-    if (at[0] == SRC_ENTRY) return s->entry(s->ctx, UW(at[1]), buf, TEXTCAP);
-    return textitem16(source(s, at[0]), UW(at[1]), buf, TEXTCAP);
+    if (at[0] == SRC_ENTRY) return nullptr;
+    return textitem(source(s, at[0]), UW(at[1]), count, type);
+}
+
+char32_t charat(const void* chars, uint32_t type, UW i) {
+    switch (typeinfo[type].bytes) {
+    case 1: return static_cast<const uint8_t*>(chars)[i];
+    case 2: return static_cast<const char16_t*>(chars)[i];
+    default: return static_cast<const char32_t*>(chars)[i];
+    }
+}
+
+// A pick of a control entry as characters into wide (TEXTCAP of them at
+// most): their count.
+UW entrychars(Sources* s, Picks* p, UW k, char32_t* wide) {
+    // room for the 0 after a text of the whole TEXTCAP units
+    char16_t buf[TEXTCAP + 1];
+    UW n = s->entry(s->ctx, UW(pickat(p, k)[1]), buf, TEXTCAP);
+    buf[n] = 0;
+    return wtochar32(wide, TEXTCAP, buf);
+}
+
+// The characters of pick k into row (width of them, blanks after its
+// end); a stored item is taken whole, whatever its length.  Its length; a
+// null row asks only that.
+UW pickrow(Sources* s, Picks* p, UW k, char32_t* row, UW width) {
+    UW count;
+    uint32_t type;
+    char32_t wide[TEXTCAP];
+    const void* chars = pickchars(s, p, k, &count, &type);
+    if (!chars) {
+        count = pickat(p, k)[0] == SRC_ENTRY ? entrychars(s, p, k, wide) : 0;
+        chars = wide;
+        type = ET_WCHAR32;
+    }
+    if (row)
+        for (UW i = 0; i < width; i++) row[i] = i < count ? charat(chars, type, i) : U' ';
+    return count;
 }
 
 // One item of a nested result: an old or added nested value's own item
-// (shared), else its text as a new character vector.
+// (shared), else its characters as a new character vector.
 W pickitem(Sources* s, Picks* p, UW k) {
     const int32_t* at = pickat(p, k);
     if (at[0] != SRC_ENTRY) {
         W* from = source(s, at[0]);
         if (isnested(from) && UW(at[1]) < pocketcount(from)) return si_ref(itemsof(from)[at[1]]);
     }
-    char16_t buf[TEXTCAP];
-    UW n = picktext(s, p, k, buf);
-    return A(fromwide(buf, nullptr, 0, n, 0));
+    UW n = pickrow(s, p, k, nullptr, 0);
+    W* v = getarray(ET_WCHAR32, 1, n);
+    pickrow(s, p, k, static_cast<char32_t*>(pdata(v)), n);
+    return A(v);
 }
 
 // The picks made into a matrix (rows padded with blanks to the longest) or
 // a nested vector; a new reference.  Releases the sources and the picks.
 W rebuild(Sources* s, Picks* p, bool matrix) {
-    // room for the 0 after a text of the whole TEXTCAP units
-    char16_t buf[TEXTCAP + 1];
     W z;
     if (matrix) {
         UW longest = 0;
-        for (UW k = 0; k < p->count; k++) {
-            UW n = picktext(s, p, k, buf);
-            buf[n] = 0;
-            char32_t wide[TEXTCAP];
-            UW chars = wtochar32(wide, TEXTCAP, buf);
-            if (chars > longest) longest = chars;
-        }
+        for (UW k = 0; k < p->count; k++) longest = std::max(longest, pickrow(s, p, k, nullptr, 0));
         W* m = getmatrix(ET_WCHAR32, p->count, longest);
-        for (UW k = 0; k < p->count; k++) {
-            UW n = picktext(s, p, k, buf);
-            buf[n] = 0;
-            char32_t* row = static_cast<char32_t*>(pdata(m)) + k * longest;
-            UW chars = wtochar32(row, longest, buf);
-            for (UW c = chars; c < longest; c++) row[c] = U' ';
-        }
+        for (UW k = 0; k < p->count; k++)
+            pickrow(s, p, k, static_cast<char32_t*>(pdata(m)) + k * longest, longest);
         z = A(m);
     } else {
         ProtectedLocal v;
