@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "controls/items_win32.h"
+#include "controls/textpropop.h"
 #include "guiobj/guiqueue.h"
 #include "guiwinfixture.h"
 #include "memory/collect.h"
@@ -31,6 +32,9 @@ std::vector<std::wstring> listentries(HWND w, bool combo) {
     for (int i = 0; i < n; i++) v.push_back(listentry(w, combo, i));
     return v;
 }
+
+// A case's APL text, as the name of its failures.
+std::string label(const char32_t* s) { return std::string(s, s + std::char_traits<char32_t>::length(s)); }
 
 // A control that refuses the entry "refuse".
 WNDPROC original;
@@ -155,6 +159,20 @@ TEST_F(GuiItems, ARefusedFillPutsTheOldItemsBack) {
         run(U"F.L.Items←,¨'xy'");
         EXPECT_EQ(listentries(w, combo), (std::vector<std::wstring>{L"x", L"y"}));
         SetWindowLongPtrW(w, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
+    }
+}
+
+// New Items take the control's selection with its old entries: the stored
+// SelItems, which a saved workspace holds, follow at once.
+TEST_F(GuiItems, NewItemsBringTheStoredSelItemsUpToDate) {
+    run(U"'F'⎕WC'Form'('Coord' 'Pixel')('Size' 300 400)");
+    for (const char32_t* cls : {U"List", U"Combo"}) {
+        run(U"'F.L'⎕WC'" + std::u32string(cls) + U"'('Items'(,¨'abc'))('SelItems' 0 1 0)");
+        run(U"F.L.Items←,¨'wxyz'");
+        W sel = textprop_stored(objectnamed("F.L"), OSI_SELITEMS);
+        ASSERT_TRUE(isref(sel)) << label(cls);
+        EXPECT_EQ(pocketcount(P(sel)), 4u) << label(cls);
+        for (UW i = 0; i < pocketcount(P(sel)); i++) EXPECT_EQ(pock_intat(P(sel), i, 1), 0) << label(cls) << i;
     }
 }
 
@@ -284,6 +302,39 @@ TEST_F(GuiItems, TreeItemsByDepthAddedAndDeleted) {
     EXPECT_EQ(treerows(t), (R{{L"p", 0, true}, {L"q", 1, false}, {L"r", 1, false}}));
     run(U"'F.T'⎕WS('Items'(,¨'pq'))('Depth' 2 0)");
     EXPECT_EQ(treerows(t), (R{{L"p", 0, false}, {L"q", 0, false}}));
+}
+
+// A tree control that refuses the item "refuse".
+LRESULT CALLBACK treerefuser(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+    if (m == TVM_INSERTITEMW && lp) {
+        auto* in = reinterpret_cast<const TVINSERTSTRUCTW*>(lp);
+        if (in->item.pszText && std::wstring(in->item.pszText) == L"refuse") return 0;
+    }
+    return CallWindowProcW(original, w, m, wp, lp);
+}
+
+// Items the control refuses leave the stored vectors as they were and the
+// control showing them, as a refused fill does.
+TEST_F(GuiItems, ARefusedTreeAddKeepsTheStoredItems) {
+    run(U"'F'⎕WC'Form'('Coord' 'Pixel')('Size' 300 400)");
+    run(U"'F.T'⎕WC'TreeView'('Items'(,¨'abcd'))('Depth' 0 1 1 0)('ImageIndex' 1 2 3 4)('SelImageIndex' 5 6 7 8)");
+    HWND t = windowof("F.T");
+    original = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(t, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(treerefuser)));
+    using R = std::vector<TreeRow>;
+    const R shown{{L"a", 0, true}, {L"b", 1, false}, {L"c", 1, false}, {L"d", 0, false}};
+    // the refused item second, after one the control took
+    for (const char32_t* add : {U"F.T.AddChildren 1 ('x' 'refuse') (0 0) (9 9)", U"F.T.AddItems 4 (,⊂'refuse')"}) {
+        EXPECT_EQ(runquiet(add), ERR_LIMIT) << label(add);
+        EXPECT_EQ(treerows(t), shown) << label(add);
+        EXPECT_TRUE(holds(U"(,¨'abcd')≡F.T.Items"));
+        EXPECT_TRUE(holds(U"0 1 1 0≡F.T.Depth"));
+        EXPECT_TRUE(holds(U"1 2 3 4≡F.T.ImageIndex"));
+        EXPECT_TRUE(holds(U"5 6 7 8≡F.T.SelImageIndex"));
+    }
+    // and then takes what it accepts
+    EXPECT_TRUE(holds(U"4≡F.T.AddChildren 1 (,⊂'e') (,0)"));
+    EXPECT_TRUE(holds(U"0 1 1 1 0≡F.T.Depth"));
+    SetWindowLongPtrW(t, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
 }
 
 TEST_F(GuiItems, ListViewColumnsAndItemEvents) {

@@ -455,6 +455,8 @@ void items_set(int32_t n) {
         return;
     }
     textword_set(n, ITEMS_WORD, v, TO_SETITEMS);
+    // the control's selection went with its old entries
+    selitems_sync(n);
 }
 
 namespace {

@@ -98,8 +98,9 @@ bool items_setprop(int32_t n, int prop);
 
 // Items given to object n through ⎕WS: stored and put into its control;
 // when the control refuses them, the old Items go back into the object and
-// the control and LIMIT ERROR is signalled.  A TreeView given Depth in the
-// same call is filled once, by Depth.
+// the control and LIMIT ERROR is signalled; a list's stored SelItems then
+// follow its control.  A TreeView given Depth in the same call is filled
+// once, by Depth.
 void items_set(int32_t n);
 
 // Item k of object n's Items becomes the 0-ended 16-bit text that text

@@ -197,7 +197,11 @@ int32_t treeadd(int32_t n, int32_t a, bool children, ProtectedLocal* add) {
     }
     setchildren(w, parent, 1);
     int32_t offset = anchor ? int32_t(tv_level(w, anchor)) + children : 0;
-    tree_insertitems(w, src, c, parent, after);
+    if (!tree_insertitems(w, src, c, parent, after)) {
+        // the stored vectors stay as they were, and the control shows them again
+        treeitems_set(n, nullptr);
+        return TREEADD_REFUSED;
+    }
     for (int which = 0; which < TV_NVECTORS; which++) {
         // a vector neither stored nor given stays absent
         if (!treevec_of(n, which) && !isref(add[which].pocket)) continue;

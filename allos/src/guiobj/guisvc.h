@@ -33,6 +33,8 @@ static_assert(sizeof(GuiCreateResult) == 32);
 // A creation routine: fills r for object n; flag set at the first creation.
 using GuiCreateFn = void (*)(GuiCreateResult* r, int32_t n, int flag);
 
+constexpr int32_t TREEADD_REFUSED = -2;
+
 struct GuiServices {
     GuiCreateFn create[NGUICLASSES];
     void (*destroy)(int32_t n);   // the live part of object n; null: there is none
@@ -118,7 +120,9 @@ struct GuiServices {
     // Items added after item k of TreeView n (before the first for k -1),
     // or as k's last children: their texts, depths (from the new items'
     // parent) and images in add[0] to add[3], spliced into the stored
-    // vectors too.  The ordinal of the first new item, -1 without a window.
+    // vectors too.  The ordinal of the first new item, -1 without a window,
+    // TREEADD_REFUSED when the control refused one (it then shows the
+    // stored items again, which stay as they were).
     int32_t (*treeadd)(int32_t n, int32_t k, bool children, ProtectedLocal* add);
     // Item k of TreeView n shows image (as its image and its selected image),
     // kept in ImageIndex and SelImageIndex too: 0 for no such item.
