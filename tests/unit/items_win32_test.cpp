@@ -13,6 +13,7 @@
 
 #include "controls/items_win32.h"
 #include "controls/textpropop.h"
+#include "graphics/imageobjs_win32.h"
 #include "guiobj/guiqueue.h"
 #include "guiwinfixture.h"
 #include "memory/collect.h"
@@ -430,6 +431,70 @@ POINT dragitem(HWND v, int32_t n, POINT to, bool right, bool strayup) {
     PostMessageW(v, right ? WM_RBUTTONUP : WM_LBUTTONUP, 0, MAKELPARAM(to.x, to.y));
     EXPECT_EQ(itemdrag(n, v, 1, right), 1);
     return {to.x - 5, to.y - 3};
+}
+
+// A tree's ImageListObj gives its normal images, a list view's its normal,
+// small and state images; HeaderImageList and HeaderImageIndex give the
+// header its images and sort arrows, column by column.
+TEST_F(GuiItems, ImageListsAndHeaderImagesReachTheControls) {
+    run(U"'F'⎕WC'Form'('Coord' 'Pixel')('Size' 300 400)");
+    for (const char32_t* l : {U"IA", U"IB", U"IC"}) run(U"'" + std::u32string(l) + U"'⎕WC'ImageList'('Size' 16 16)");
+    auto list = [this](const char* name) { return imagelist_handle(objectnamed(name)); };
+    run(U"'F.T'⎕WC'TreeView'('Items'(,¨'ab'))('ImageListObj' 'IA')");
+    EXPECT_EQ(TreeView_GetImageList(windowof("F.T"), TVSIL_NORMAL), list("IA"));
+    run(U"'F.T'⎕WS'ImageList' 'IB'");
+    EXPECT_EQ(TreeView_GetImageList(windowof("F.T"), TVSIL_NORMAL), list("IB")) << "by the older name";
+    EXPECT_TRUE(holds(U"'IB'≡'F.T'⎕WG'ImageListObj'"));
+
+    run(U"'F.L'⎕WC'ListView'('Items'(,¨'ab'))('View' 'Report')('ColTitles'('one' 'two' 'three'))"
+        U"('ImageListObj'('IA' 'IB' 'IC'))('HeaderImageList' 'IC')");
+    HWND w = windowof("F.L");
+    EXPECT_EQ(ListView_GetImageList(w, LVSIL_NORMAL), list("IA"));
+    EXPECT_EQ(ListView_GetImageList(w, LVSIL_SMALL), list("IB"));
+    EXPECT_EQ(ListView_GetImageList(w, LVSIL_STATE), list("IC"));
+    EXPECT_EQ(Header_GetImageList(ListView_GetHeader(w)), list("IC"));
+    EXPECT_TRUE(holds(U"('IA' 'IB' 'IC')≡'F.L'⎕WG'ImageListObj'"));
+    // one list is the normal one; the others are none
+    run(U"'F.L'⎕WS'ImageListObj' 'IB'");
+    EXPECT_EQ(ListView_GetImageList(w, LVSIL_NORMAL), list("IB"));
+    EXPECT_EQ(ListView_GetImageList(w, LVSIL_SMALL), nullptr);
+
+    auto format = [&w](int i) {
+        LVCOLUMNW c{};
+        c.mask = LVCF_FMT | LVCF_IMAGE;
+        SendMessageW(w, LVM_GETCOLUMNW, WPARAM(i), reinterpret_cast<LPARAM>(&c));
+        return std::pair<int, int>(c.fmt & (HDF_SORTUP | HDF_SORTDOWN | LVCFMT_IMAGE), c.fmt & LVCFMT_IMAGE ? c.iImage : -1);
+    };
+    using F = std::pair<int, int>;
+    struct Case {
+        int io;
+        const char32_t* index;
+        F formats[3];
+    };
+    const Case cases[] = {
+        // from ⎕IO: an image number, then the sort arrows
+        {1, U"2 ¯1 ¯2", {F{LVCFMT_IMAGE, 1}, F{HDF_SORTUP, -1}, F{HDF_SORTDOWN, -1}}},
+        {0, U"¯2 0 ¯1", {F{HDF_SORTDOWN, -1}, F{LVCFMT_IMAGE, 0}, F{HDF_SORTUP, -1}}},
+        // nothing below the arrows, and nothing for a column not given
+        {1, U"¯5 3", {F{0, -1}, F{LVCFMT_IMAGE, 2}, F{0, -1}}},
+        // a new value takes off what the old one put on
+        {1, U"⍬", {F{0, -1}, F{0, -1}, F{0, -1}}},
+    };
+    for (const Case& c : cases) {
+        run(U"⎕IO←" + std::u32string(1, U'0' + c.io) + U" ⋄ 'F.L'⎕WS'HeaderImageIndex'(" + c.index + U")");
+        for (int i = 0; i < 3; i++) EXPECT_EQ(format(i), c.formats[i]) << label(c.index) << " column " << i;
+        EXPECT_TRUE(holds(U"(," + std::u32string(c.index) + U")≡'F.L'⎕WG'HeaderImageIndex'"));
+    }
+    run(U"⎕IO←1");
+    EXPECT_EQ(runquiet(U"'F.L'⎕WS'HeaderImageIndex'(2 2⍴1)"), uint32_t(ERR_RANK));
+    EXPECT_EQ(runquiet(U"'F.L'⎕WS'HeaderImageIndex' 'a'"), uint32_t(ERR_DOMAIN));
+    EXPECT_EQ(runquiet(U"'F.L'⎕WS'ImageListObj'('IA' 'IB' 'IC' 'IA')"), uint32_t(ERR_LENGTH));
+    EXPECT_TRUE(holds(U"'IB'≡'F.L'⎕WG'ImageListObj'")) << "kept after the refusals";
+    // a window made again takes them
+    run(U"'F.L'⎕WC'ListView'('HeaderImageIndex' 1)('View' 'Report')('ColTitles'(,⊂'one'))('ImageListObj' 'IA')");
+    EXPECT_EQ(ListView_GetImageList(windowof("F.L"), LVSIL_NORMAL), list("IA"));
+    w = windowof("F.L");
+    EXPECT_EQ(format(0), (F{LVCFMT_IMAGE, 0}));
 }
 
 TEST_F(GuiItems, ListViewItemsAreDragged) {

@@ -8,6 +8,7 @@
 #include "controls/textpropop.h"
 #include "format/utf.h"
 #include "guiobj/guiclass.h"
+#include "guiobj/guiprops.h"
 #include "guiobj/guistage.h"
 #include "guiobj/guitable.h"
 #include "memory/collect.h"
@@ -16,6 +17,7 @@
 #include "memory/pockutil.h"
 #include "state/aplerror.h"
 #include "state/stack.h"
+#include "state/util.h"
 #include "sysfns/quadvar.h"
 
 namespace {
@@ -330,7 +332,15 @@ constexpr StoredProp storedprops[] = {
     {GP_COLTITLEALIGN, GC_LISTVIEW, SV_COLTITLEALIGN, COLTITLEALIGN_WORD, -1},
     {GP_ITEMGROUPS, GC_LISTVIEW, SV_ITEMGROUPS, ITEMGROUPS_WORD, -1},
     {GP_ITEMGROUPMETRICS, GC_LISTVIEW, SV_ITEMGROUPMETRICS, ITEMGROUPMETRICS_WORD, -1},
+    // ImageList is the older name of ImageListObj
+    {GP_IMAGELIST, GC_TREEVIEW, SV_IMAGELISTS, IMAGELISTS_WORD, -1},
+    {GP_IMAGELISTOBJ, GC_TREEVIEW, SV_IMAGELISTS, IMAGELISTS_WORD, -1},
+    {GP_IMAGELIST, GC_LISTVIEW, SV_IMAGELISTS, IMAGELISTS_WORD, -1},
+    {GP_IMAGELISTOBJ, GC_LISTVIEW, SV_IMAGELISTS, IMAGELISTS_WORD, -1},
+    {GP_HEADERIMAGELIST, GC_LISTVIEW, SV_HEADERIMAGELIST, HEADERIMAGELIST_WORD, -1},
+    {GP_HEADERIMAGEINDEX, GC_LISTVIEW, SV_HEADERIMAGEINDEX, HEADERIMAGEINDEX_WORD, -1},
 };
+bool isimagelists(int prop) { return prop == GP_IMAGELIST || prop == GP_IMAGELISTOBJ || prop == GP_HEADERIMAGELIST; }
 const char* const viewnames[] = {"Icon", "SmallIcon", "List", "Report", "Tile"};
 const WordList viewwords{viewnames, 5};
 const StoredProp* storedprop(int prop, int cls) {
@@ -398,6 +408,17 @@ bool items_stageprop(int prop, W* val) {
         stage_put(s->item, &codes);
         return true;
     }
+    if (isimagelists(prop)) {
+        imagelists_stage(val);
+        stage_put(s->item, val);
+        return true;
+    }
+    if (prop == GP_HEADERIMAGEINDEX) {
+        intvec_check(v, false);
+        arr_addint(val, -curio());
+        stage_put(s->item, val);
+        return true;
+    }
     if (prop == GP_ITEMGROUPS) lvgroups_check(v);
     else if (prop == GP_ITEMGROUPMETRICS) lvgroupmetrics_check(v);
     else if (prop == GP_COLTITLES) guitext_checkarg(v, 2, ANYCOUNT);
@@ -418,6 +439,13 @@ W items_getprop(int32_t n, int prop) {
     if (prop == GP_COLTITLEALIGN && isref(objword(n, s->word)))
         return itemvector(pocketcount(P(objword(n, s->word))),
                           [n, s](UW i) { return wordvalue(alignwords, pock_intat(P(objword(n, s->word)), i, 0)); });
+    if (isimagelists(prop)) return imagelists_show(objword(n, s->word));
+    if (prop == GP_HEADERIMAGEINDEX) {
+        if (!isref(objword(n, s->word))) return A(mkstr8("", 0));
+        W v = si_ref(objword(n, s->word));
+        arr_addint(&v, curio());
+        return v;
+    }
     // the groups are what the control has, once there is one
     if (prop == GP_ITEMGROUPS || prop == GP_ITEMGROUPMETRICS)
         if (W v = lvgroups_reader ? lvgroups_reader(n, prop) : 0) return v;

@@ -4,12 +4,14 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <cstring>
 #include <cwchar>
 
 #include "controls/items.h"
 #include "controls/items_win32.h"
 #include "controls/textprop.h"
+#include "graphics/imageobjs_win32.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guiitemmeth.h"
 #include "guiobj/guiqueue.h"
@@ -79,6 +81,47 @@ void lvcolumns_make(int32_t n, HWND w, const int* widths, int k) {
 }
 
 // Row i of ReportInfo's column j as text (empty beyond it).
+// The first three ImageLists of ImageListObj as the normal, small and state
+// images; the check boxes, which are state images, stay on.
+void lv_setimagelists(int32_t n, HWND w) {
+    W lists = guiobj_at(n)[IMAGELISTS_WORD];
+    DWORD ex = DWORD(SendMessageW(w, LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0));
+    if (ex & LVS_EX_CHECKBOXES) SendMessageW(w, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_CHECKBOXES, 0);
+    static constexpr int uses[] = {LVSIL_NORMAL, LVSIL_SMALL, LVSIL_STATE};
+    for (int k = 0; k < 3; k++)
+        SendMessageW(w, LVM_SETIMAGELIST, WPARAM(uses[k]), reinterpret_cast<LPARAM>(imagelist_named(lists, k)));
+    if (ex & LVS_EX_CHECKBOXES) SendMessageW(w, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_CHECKBOXES, LVS_EX_CHECKBOXES);
+    SendMessageW(w, LVM_UPDATE, 0, 0);
+}
+
+// The header's image list, and each column's image or sort arrow by
+// HeaderImageIndex (kept less ⎕IO): -1 from ⎕IO the sort-up arrow, -2 the
+// sort-down arrow, an image number its image, anything else nothing.
+void lv_applyheaderimages(int32_t n, HWND w) {
+    if (HWND header = reinterpret_cast<HWND>(SendMessageW(w, LVM_GETHEADER, 0, 0)))
+        SendMessageW(header, HDM_SETIMAGELIST, HDSIL_NORMAL,
+                     reinterpret_cast<LPARAM>(imagelist_named(guiobj_at(n)[HEADERIMAGELIST_WORD], 0)));
+    W* index = word(n, HEADERIMAGEINDEX_WORD);
+    UW given = index ? pocketcount(index) : 0;
+    UW count = std::max(given, UW(lv_columncount(w)));
+    int32_t origin = sysvarint(SV_QIO, 1);
+    for (UW i = 0; i < count; i++) {
+        int32_t v = i < given ? pock_intat(index, i, 0) : -10;
+        LVCOLUMNW c{};
+        c.mask = LVCF_FMT;
+        if (!SendMessageW(w, LVM_GETCOLUMNW, WPARAM(i), reinterpret_cast<LPARAM>(&c))) continue;
+        c.fmt &= ~(HDF_SORTDOWN | HDF_SORTUP | LVCFMT_IMAGE);
+        if (v + origin == -2) c.fmt |= HDF_SORTDOWN;
+        else if (v + origin == -1) c.fmt |= HDF_SORTUP;
+        else if (v >= 0) {
+            c.fmt |= LVCFMT_IMAGE;
+            c.mask |= LVCF_IMAGE;
+            c.iImage = v;
+        }
+        SendMessageW(w, LVM_SETCOLUMNW, WPARAM(i), reinterpret_cast<LPARAM>(&c));
+    }
+}
+
 const char16_t* reporttext(int32_t n, UW i, UW j) { return cellastext(word(n, REPORTINFO_WORD), i, j); }
 
 // An item's hit: its number (a tree's ordinal) or -1, and the hit flags.
@@ -388,6 +431,8 @@ bool lvitems_set(int32_t n, W*) {
     lv_applyview(n, w);
     SendMessageW(w, LVM_DELETEALLITEMS, 0, 0);
     lvcolumns_make(n, w, nullptr, 0);
+    lv_setimagelists(n, w);
+    lv_applyheaderimages(n, w);
     UW count = textitemcount(word(n, ITEMS_WORD));
     W* info = word(n, REPORTINFO_WORD);
     UW subitems = info && isarray(info) && prank(info) == 2 ? pshape(info)[1] : 0;

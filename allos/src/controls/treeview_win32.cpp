@@ -12,6 +12,7 @@
 #include "controls/items.h"
 #include "controls/items_win32.h"
 #include "controls/textprop.h"
+#include "graphics/imageobjs_win32.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guisvc.h"
 #include "guiobj/guitable.h"
@@ -289,6 +290,7 @@ bool treeitems_set(int32_t n, W*) {
     HWND w = win_ofobject(n);
     if (!w) return true;
     SendMessageW(w, WM_SETREDRAW, FALSE, 0);
+    TreeView_SetImageList(w, imagelist_named(guiobj_at(n)[IMAGELISTS_WORD], 0), TVSIL_NORMAL);
     SendMessageW(w, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(TVI_ROOT));
     tree_dropindex(w);
     TreeSource src{n, nullptr};

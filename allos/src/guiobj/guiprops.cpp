@@ -140,6 +140,19 @@ W gui_intpair(int32_t a, int32_t b) {
     return A(v);
 }
 
+W imagelists_show(W v) {
+    if (gui_isnamedref(v)) return gui_namedrefshow(v);
+    if (!isref(v) || pkind(P(v)) != PK_NESTED || prank(P(v)) != 1) return stored(v, emptytext);
+    ProtectedLocal lists;
+    protpush(&lists, si_ref(v));
+    W shown = itemvector(pocketcount(P(lists.pocket)), [&lists](UW i) {
+        W it = itemsof(P(lists.pocket))[i];
+        return gui_isnamedref(it) ? gui_namedrefshow(it) : si_ref(it);
+    });
+    protdrop(&lists);
+    return shown;
+}
+
 W GetSingleProp(int32_t n, int prop) {
     W* o = guiobj_at(n);
     uint8_t* r = guirec_of(o);
@@ -340,19 +353,8 @@ W GetSingleProp(int32_t n, int prop) {
     case GP_HINTOBJ:
     case GP_TIPOBJ:
         return stored(valuesitem(o, prop == GP_HINTOBJ ? PVI_HINTOBJ : PVI_TIPOBJ), emptytext);
-    case GP_IMAGELISTOBJ2: {
-        W v = valuesitem(o, PVI_MENUIMAGES);
-        if (gui_isnamedref(v)) return gui_namedrefshow(v);
-        if (!isref(v) || pkind(P(v)) != PK_NESTED || prank(P(v)) != 1) return stored(v, emptytext);
-        ProtectedLocal lists;
-        protpush(&lists, si_ref(v));
-        W shown = itemvector(pocketcount(P(lists.pocket)), [&lists](UW i) {
-            W it = itemsof(P(lists.pocket))[i];
-            return gui_isnamedref(it) ? gui_namedrefshow(it) : si_ref(it);
-        });
-        protdrop(&lists);
-        return shown;
-    }
+    case GP_IMAGELISTOBJ2:
+        return imagelists_show(valuesitem(o, PVI_MENUIMAGES));
     case GP_IMAGEINDEX2:
         return A(mkint(menuimageindex(r) + curio()));
     case GP_HINT:

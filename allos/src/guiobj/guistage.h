@@ -102,6 +102,11 @@ enum StageItem : int {
     SV_NOTE = 33,      // a Button's Note
     SV_MENUIMAGES = 61,   // a Menu's ImageListObj
 };
+// A value of image lists (a Menu's, a TreeView's or a ListView's) checked
+// and kept: one object, or a vector of at most three (the lists by use, as
+// normal, highlighted and disabled, or normal, small and state images);
+// each named one is kept as a named reference.
+void imagelists_stage(W* val);
 void stage_begin(W* slot);
 // The item's value (borrowed), or 0.
 W stage_item(int item);
