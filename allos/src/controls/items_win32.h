@@ -23,6 +23,10 @@ void listview_install();
 // w posted as ItemDown, ItemUp or ItemDblClick when it hits an item: the
 // posting's answer, -1 when no item is hit.
 int itemevent_post(int32_t n, HWND w, UINT m, LPARAM lp);
+// A mouse message m at client point lp of Calendar n's window w posted as
+// CalendarDown, CalendarUp, CalendarDblClick or CalendarMove with the part
+// of the calendar hit and the date (day number) or weekday there: that value.
+int calendar_mouseevent(int32_t n, HWND w, UINT m, LPARAM lp);
 
 // An item drag of ListView n's item on its window w begun by the user
 // (right for the right button): with DragItems set the item's image follows

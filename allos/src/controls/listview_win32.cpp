@@ -13,6 +13,7 @@
 #include "controls/textprop.h"
 #include "graphics/imageobjs_win32.h"
 #include "guiobj/guiclass.h"
+#include "guiobj/guictlmeth.h"
 #include "guiobj/guiitemmeth.h"
 #include "guiobj/guiqueue.h"
 #include "guiobj/guisvc.h"
@@ -29,7 +30,10 @@
 
 namespace {
 
-enum : int { EV_SETITEMPOSITION = 322, EV_ITEMDOWN = 340, EV_ITEMUP = 341, EV_ITEMDBLCLICK = 342 };
+enum : int {
+    EV_CALENDARDOWN = 271, EV_CALENDARUP = 272, EV_CALENDARDBLCLICK = 273, EV_CALENDARMOVE = 274,
+    EV_SETITEMPOSITION = 322, EV_ITEMDOWN = 340, EV_ITEMUP = 341, EV_ITEMDBLCLICK = 342
+};
 constexpr int DEFAULTWIDTH = 100;
 
 W* word(int32_t n, int at) {
@@ -470,4 +474,40 @@ int itemevent_post(int32_t n, HWND w, UINT m, LPARAM lp) {
     int32_t item = event ? item_hittest(n, w, lp, &flags) : -1;
     if (item < 0) return -1;
     return gui_postevent(event, n, 0, item, button, shiftstate(), flags, nullptr);
+}
+
+int calendar_mouseevent(int32_t n, HWND w, UINT m, LPARAM lp) {
+    int button = 0;
+    int event = 0;
+    if (m == WM_MOUSEMOVE) event = EV_CALENDARMOVE;
+    else if (int item = itemevent_frommsg(m, &button))
+        event = item == EV_ITEMUP ? EV_CALENDARUP : item == EV_ITEMDBLCLICK ? EV_CALENDARDBLCLICK : EV_CALENDARDOWN;
+    if (!event) return 0;
+    MCHITTESTINFO h{};
+    h.cbSize = sizeof h;
+    h.pt = {short(LOWORD(lp)), short(HIWORD(lp))};
+    SendMessageW(w, MCM_HITTEST, 0, reinterpret_cast<LPARAM>(&h));
+    CtlDate date;
+    static_assert(sizeof date == sizeof h.st);
+    std::memcpy(&date, &h.st, sizeof date);
+    // the part of the calendar hit, and the date or weekday there
+    struct Area {
+        UINT hit;
+        int32_t code;
+        int value;   // 0 none, 1 the date's day number, 2 its weekday
+    };
+    static constexpr Area areas[] = {
+        {MCHT_TITLE, 7, 0},          {MCHT_TITLEMONTH, 10, 0},       {MCHT_TITLEYEAR, 11, 0},
+        {MCHT_CALENDAR, 1, 0},       {MCHT_CALENDARDATE, 2, 1},      {MCHT_CALENDARDAY, 5, 2},
+        {MCHT_CALENDARWEEKNUM, 6, 1}, {MCHT_TITLEBTNNEXT, 8, 0},     {MCHT_TITLEBTNPREV, 9, 0},
+        {MCHT_CALENDARDATENEXT, 3, 0}, {MCHT_CALENDARDATEPREV, 4, 0},
+    };
+    int32_t code = 0, value = 0;
+    for (const Area& a : areas)
+        if (h.uHit == a.hit) {
+            code = a.code;
+            value = a.value == 1 ? ctl_daynumber(date) : a.value == 2 ? date.weekday : 0;
+        }
+    gui_postevent(event, n, 0, value, button, shiftstate(), code, nullptr);
+    return value;
 }
