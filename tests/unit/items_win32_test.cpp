@@ -147,6 +147,39 @@ TEST_F(GuiItems, AComboExShowsItsItems) {
     }
 }
 
+// A ComboEx shows the first ImageList of its ImageListObj: its entries ask
+// for their images, answered from ImageIndex and SelImageIndex.
+TEST_F(GuiItems, AComboExShowsTheImagesOfItsImageList) {
+    run(U"'F'⎕WC'Form'('Coord' 'Pixel')('Size' 300 400)");
+    run(U"'IA'⎕WC'ImageList'('Size' 16 16) ⋄ 'IB'⎕WC'ImageList'('Size' 16 16)");
+    run(U"'F.C'⎕WC'ComboEx'('Items'('red' 'green' 'blue'))('ImageListObj' 'IA')('ImageIndex' 2 0 1)");
+    HWND c = windowof("F.C");
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(reinterpret_cast<HIMAGELIST>(SendMessageW(c, CBEM_GETIMAGELIST, 0, 0)), imagelist_handle(objectnamed("IA")));
+    auto images = [c](int i) {
+        NMCOMBOBOXEXW d{};
+        d.hdr.hwndFrom = c;
+        d.hdr.code = CBEN_GETDISPINFOW;
+        d.ceItem.mask = CBEIF_IMAGE | CBEIF_SELECTEDIMAGE;
+        d.ceItem.iItem = i;
+        d.ceItem.iImage = d.ceItem.iSelectedImage = 99;
+        SendMessageW(GetParent(c), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&d));
+        return std::pair<int, int>(d.ceItem.iImage, d.ceItem.iSelectedImage);
+    };
+    using I = std::pair<int, int>;
+    // without SelImageIndex an entry is selected with its own image
+    EXPECT_EQ(images(0), (I{2, 2}));
+    EXPECT_EQ(images(2), (I{1, 1}));
+    run(U"F.C.SelImageIndex←5 6 7");
+    EXPECT_EQ(images(1), (I{0, 6}));
+    EXPECT_TRUE(holds(U"(2 0 1)(5 6 7)≡'F.C'⎕WG'ImageIndex' 'SelImageIndex'"));
+    run(U"'F.C'⎕WS'ImageListObj' 'IB'");
+    EXPECT_EQ(reinterpret_cast<HIMAGELIST>(SendMessageW(c, CBEM_GETIMAGELIST, 0, 0)), imagelist_handle(objectnamed("IB")));
+    EXPECT_TRUE(holds(U"'IB'≡'F.C'⎕WG'ImageListObj'"));
+    EXPECT_EQ(SendMessageW(c, CB_GETCOUNT, 0, 0), 3) << "the entries are there again";
+    EXPECT_EQ(runquiet(U"F.C.ImageIndex←'x'"), uint32_t(ERR_DOMAIN));
+}
+
 TEST_F(GuiItems, ARefusedFillPutsTheOldItemsBack) {
     run(U"'F'⎕WC'Form'('Coord' 'Pixel')('Size' 300 400)");
     for (const char32_t* cls : {U"List", U"Combo"}) {

@@ -339,6 +339,10 @@ constexpr StoredProp storedprops[] = {
     {GP_IMAGELISTOBJ, GC_LISTVIEW, SV_IMAGELISTS, IMAGELISTS_WORD, -1},
     {GP_HEADERIMAGELIST, GC_LISTVIEW, SV_HEADERIMAGELIST, HEADERIMAGELIST_WORD, -1},
     {GP_HEADERIMAGEINDEX, GC_LISTVIEW, SV_HEADERIMAGEINDEX, HEADERIMAGEINDEX_WORD, -1},
+    {GP_IMAGELIST, GC_COMBOEX, SV_COMBOEXIMAGES, COMBOEXIMAGES_WORD, -1},
+    {GP_IMAGELISTOBJ, GC_COMBOEX, SV_COMBOEXIMAGES, COMBOEXIMAGES_WORD, -1},
+    {GP_IMAGEINDEX, GC_COMBOEX, SV_IMAGEINDEX, IMAGEINDEX_WORD, TV_IMAGE},
+    {GP_SELIMAGEINDEX, GC_COMBOEX, SV_SELIMAGEINDEX, SELIMAGEINDEX_WORD, TV_SELIMAGE},
 };
 bool isimagelists(int prop) { return prop == GP_IMAGELIST || prop == GP_IMAGELISTOBJ || prop == GP_HEADERIMAGELIST; }
 const char* const viewnames[] = {"Icon", "SmallIcon", "List", "Report", "Tile"};
@@ -373,6 +377,11 @@ int lv_view(int32_t n) {
 bool lv_dragitems(int32_t n) {
     W w = objword(n, DRAGITEMS_WORD);
     return isref(w) && pock_intat(P(w), 0, 0);
+}
+
+W imagelists_of(int32_t n) {
+    const StoredProp* s = storedprop(GP_IMAGELISTOBJ, guirec(n)[RB_CLASS]);
+    return s ? objword(n, s->word) : 0;
 }
 
 W* treevec_of(int32_t n, int which) {

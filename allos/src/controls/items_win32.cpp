@@ -13,6 +13,7 @@
 #include "controls/textprop.h"
 #include "controls/textpropop.h"
 #include "format/utf.h"
+#include "graphics/imageobjs_win32.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guisvc.h"
 #include "guiobj/guistage.h"
@@ -77,6 +78,9 @@ const char16_t* entryof(W* items, UW i, char16_t* buf) {
 
 bool listitems_set(int32_t n, W*) {
     HWND w = win_ofobject(n);
+    // a ComboEx's entries ask for images when it has an image list
+    if (w && guirec(n)[RB_CLASS] == GC_COMBOEX)
+        SendMessageW(w, CBEM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(imagelist_named(imagelists_of(n), 0)));
     if (!w || !storeditems(n)) return true;
     bool combo = iscombo(n);
     if (guirec(n)[RB_CLASS] == GC_COMBOEX) SendMessageW(w, CB_SETCURSEL, WPARAM(-1), 0);
@@ -150,8 +154,10 @@ void comboex_dispinfo(int32_t n, void* info) {
         it.pszText[k] = 0;
     }
     if (it.mask & CBEIF_INDENT) it.iIndent = 0;
-    if (it.mask & CBEIF_IMAGE) it.iImage = 0;
-    if (it.mask & CBEIF_SELECTEDIMAGE) it.iSelectedImage = 0;
+    W* image = treevec_of(n, TV_IMAGE);
+    W* selected = treevec_of(n, TV_SELIMAGE);
+    if (it.mask & CBEIF_IMAGE) it.iImage = treeslot_at(image, UW(it.iItem));
+    if (it.mask & CBEIF_SELECTEDIMAGE) it.iSelectedImage = treeslot_at(selected ? selected : image, UW(it.iItem));
 }
 
 void comboex_editmatch(int32_t n, HWND w) {

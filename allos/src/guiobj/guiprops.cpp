@@ -164,7 +164,7 @@ W GetSingleProp(int32_t n, int prop) {
         if (W v = tcp_getprop(n, prop)) return v;
     if (cls == GC_FONT)
         if (W v = font_getprop(n, prop)) return v;
-    if (cls == GC_TREEVIEW || cls == GC_LISTVIEW)
+    if (cls == GC_TREEVIEW || cls == GC_LISTVIEW || cls == GC_COMBOEX)
         if (W v = items_getprop(n, prop)) return v;
     if (cls == GC_PRINTER)
         if (W v = printer_getprop(n, prop)) return v;
@@ -459,7 +459,7 @@ void SetSingleProp(int32_t n, int prop) {
         if (guisvc.fontapply) guisvc.fontapply(n);
         return;
     }
-    if ((cls == GC_TREEVIEW || cls == GC_LISTVIEW) && items_setprop(n, prop)) return;
+    if ((cls == GC_TREEVIEW || cls == GC_LISTVIEW || cls == GC_COMBOEX) && items_setprop(n, prop)) return;
     switch (prop) {
     case GP_TYPE:
     case GP_MASKED:
