@@ -63,6 +63,11 @@ TEST_F(Items, ItemsFollowTheOrderTheControlShows) {
         {U",¨'xxa'", {u"a", u"x", u"x"}, U",¨'axx'"},
         // items of other forms come back as the control's texts
         {U"(1 2⍴'ab')(,'c')", {u"ab", u"c"}, U"(1 2⍴'ab')(,'c')"},
+        // an item longer than the control shows is found by what it shows, and kept whole
+        {U"↑(1500⍴'b')(1500⍴'a')", {std::u16string(ENTRY_CAP, u'a'), std::u16string(ENTRY_CAP, u'b')},
+         U"↑(1500⍴'a')(1500⍴'b')"},
+        {U"(1500⍴'b')(1023⍴'a')", {std::u16string(ENTRY_CAP, u'a'), std::u16string(ENTRY_CAP, u'b')},
+         U"(1023⍴'a')(1500⍴'b')"},
     };
     for (const Case& c : cases) {
         W* items = value(c.items);

@@ -155,12 +155,15 @@ void sources_open(Sources* s, W* old, W* add, EntryTextFn entry = nullptr, void*
     s->ctx = ctx;
 }
 
-// The first item of a with exactly the len units of text, or -1.
+// The first item of a with exactly the len units of text, or that a
+// control shows as that text (its first ENTRY_CAP units), or -1.
 int64_t itemindex(W* a, const char16_t* text, UW len) {
-    char16_t buf[TEXTCAP];
-    for (UW i = 0, n = textitemcount(a); i < n; i++)
-        if (textitem16(a, i, buf, TEXTCAP) == len && std::memcmp(buf, text, len * sizeof(char16_t)) == 0)
-            return int64_t(i);
+    char16_t buf[ENTRY_CAP + 1];
+    for (UW i = 0, n = textitemcount(a); i < n; i++) {
+        UW k = textitem16(a, i, buf, ENTRY_CAP + 1);
+        if (k > ENTRY_CAP && len == ENTRY_CAP) k = ENTRY_CAP;
+        if (k == len && std::memcmp(buf, text, len * sizeof(char16_t)) == 0) return int64_t(i);
+    }
     return -1;
 }
 

@@ -19,10 +19,13 @@ struct ProtectedLocal;
 // The text of entry i of a control, written into buf (cap units): its length.
 using EntryTextFn = UW (*)(void* ctx, UW i, char16_t* buf, UW cap);
 
+// The units of an item a list's control is given: a longer item shows cut.
+constexpr UW ENTRY_CAP = 1023;
+
 // Items in the order of the control's count entries: each entry is the
-// first stored item with its text (the text read when none has it).  A
-// matrix gives a matrix (rows padded to the longest), anything else a
-// nested vector.  A new reference.
+// first stored item with its text, or whose text it shows cut (the text
+// read when none has it).  A matrix gives a matrix (rows padded to the
+// longest), anything else a nested vector.  A new reference.
 W items_inorder(W* items, UW count, EntryTextFn entry, void* ctx);
 
 // Items with item from placed directly after the item at to (to beyond the

@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr UW ENTRYCAP = 1023;
+constexpr UW ENTRYCAP = ENTRY_CAP;
 
 bool iscombo(int32_t n) {
     int cls = guirec(n)[RB_CLASS];
