@@ -528,6 +528,13 @@ TEST_F(GuiItems, ImageListsAndHeaderImagesReachTheControls) {
     EXPECT_EQ(ListView_GetImageList(windowof("F.L"), LVSIL_NORMAL), list("IA"));
     w = windowof("F.L");
     EXPECT_EQ(format(0), (F{LVCFMT_IMAGE, 0}));
+    // an ImageList that goes is let go of by the controls that show it
+    run(U"'F.L'⎕WS'HeaderImageList' 'IA'");
+    ASSERT_EQ(ListView_GetImageList(w, LVSIL_NORMAL), list("IA"));
+    run(U"⎕EX'IA' 'IB'");
+    EXPECT_EQ(ListView_GetImageList(w, LVSIL_NORMAL), nullptr);
+    EXPECT_EQ(Header_GetImageList(ListView_GetHeader(w)), nullptr);
+    EXPECT_EQ(TreeView_GetImageList(windowof("F.T"), TVSIL_NORMAL), nullptr);
 }
 
 TEST_F(GuiItems, ListViewItemsAreDragged) {

@@ -169,6 +169,24 @@ void comboex_editmatch(int32_t n, HWND w) {
     if (k >= 0) SendMessageW(w, CB_SETCURSEL, WPARAM(k), 0);
 }
 
+void itemimages_forget(HIMAGELIST h) {
+    if (!h) return;
+    for (int32_t n = 2; UW(n) <= guiobj_count(); n++) {
+        const uint8_t* r = guiobj_at(n) ? guirec_try(n) : nullptr;
+        HWND w = r ? win_ofobject(n) : nullptr;
+        if (!w) continue;
+        if (r[RB_CLASS] == GC_TREEVIEW && TreeView_GetImageList(w, TVSIL_NORMAL) == h)
+            TreeView_SetImageList(w, nullptr, TVSIL_NORMAL);
+        if (r[RB_CLASS] == GC_COMBOEX && reinterpret_cast<HIMAGELIST>(SendMessageW(w, CBEM_GETIMAGELIST, 0, 0)) == h)
+            SendMessageW(w, CBEM_SETIMAGELIST, 0, 0);
+        if (r[RB_CLASS] != GC_LISTVIEW) continue;
+        for (int k : {LVSIL_NORMAL, LVSIL_SMALL, LVSIL_STATE})
+            if (ListView_GetImageList(w, k) == h) ListView_SetImageList(w, nullptr, k);
+        if (HWND header = ListView_GetHeader(w); header && Header_GetImageList(header) == h)
+            Header_SetImageList(header, nullptr);
+    }
+}
+
 void items_install() {
     for (int cls : {GC_LIST, GC_COMBO}) {
         textoptable[textoprow(cls)][TO_SETITEMS] = listitems_set;

@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <commctrl.h>
+
 #include <cstdint>
 
 #include "memory/pocket.h"
@@ -18,6 +20,10 @@ bool lvitems_set(int32_t n, W* out);
 // The tree's services, and the list view's (its groups read back).
 void treeview_install();
 void listview_install();
+
+// The TreeViews, ListViews (their headers too) and ComboExs that show image
+// list h let go of it: it is about to be destroyed.
+void itemimages_forget(HIMAGELIST h);
 
 // A button message m at client point lp of TreeView or ListView n's window
 // w posted as ItemDown, ItemUp or ItemDblClick when it hits an item: the

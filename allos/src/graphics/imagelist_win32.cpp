@@ -5,6 +5,7 @@
 
 #include <shlwapi.h>
 
+#include "controls/items_win32.h"
 #include "graphics/dibgdi_win32.h"
 #include "guiobj/coords.h"
 #include "guiobj/guiclass.h"
@@ -118,7 +119,11 @@ bool imagelist_addbitmap(int32_t n, DibBlock b, COLORREF mask) {
 }
 
 void imagelist_destroy(uint8_t* r) {
-    if (auto h = recget<HIMAGELIST>(r, RR_IMAGELIST)) ImageList_Destroy(h);
+    if (auto h = recget<HIMAGELIST>(r, RR_IMAGELIST)) {
+        // no control may draw from it once it is gone
+        itemimages_forget(h);
+        ImageList_Destroy(h);
+    }
     recset<HIMAGELIST>(r, RR_IMAGELIST, nullptr);
 }
 
