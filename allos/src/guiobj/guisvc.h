@@ -2,7 +2,8 @@
 // table of routines: the creation routine of each class, the destruction of
 // an object's live part, and the event loop's yield interval.  The routines
 // of the classes that make no window are the object system's own and work
-// in every build; a class whose entry is empty answers LIMIT ERROR "The
+// in every build (but the boxes and dialogs, made only where the window side
+// can run them); a class whose entry is empty answers LIMIT ERROR "The
 // object could not be created", so that an object needing a window is never
 // left half made where there are no windows.
 #pragma once
