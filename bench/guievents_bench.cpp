@@ -13,8 +13,8 @@ void eventworkspace() {
     if (done) return;
     done = true;
     if (runsession(U"⎕FX 'r←cb m' 'r←1'") ||
-        runsession(U"'M'⎕WC'MsgBox' 'x' ('Event' ('MsgBtn1' 'cb') ('Close' 1))") ||
-        runsession(U"msgs←1000⍴⊂'M' 'MsgBtn1'"))
+        runsession(U"'M'⎕WC'Locator' ('Event' ('Select' 'cb') ('Close' 1))") ||
+        runsession(U"msgs←1000⍴⊂'M' 'Select'"))
         std::abort();
 }
 

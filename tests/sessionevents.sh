@@ -27,20 +27,20 @@ expect() {
 }
 
 say "⎕FX'cb m' '⎕←''ran'',2↓m'" "⎕FX'bad m' '1÷0'" \
-    "'M'⎕WC'MsgBox' 'Hi' ('Event' ('MsgBtn1' 'cb') ('MsgBtn2' 'bad') ('Close' 1))"
-say "⎕NQ'M' 'MsgBtn1' 1 ⋄ ⎕NQ'M' 'Close' ⋄ ⎕NQ'M' 'MsgBtn1' 2"
+    "'M'⎕WC'Locator' ('Event' ('Select' 'cb') ('Locator' 'bad') ('Close' 1))"
+say "⎕NQ'M' 'Select' 1 ⋄ ⎕NQ'M' 'Close' ⋄ ⎕NQ'M' 'Select' 2"
 expect "callbacks run while the session waits" "^ran 2$"
 # the Close queued above went at the prompt: this ⎕DQ ends with the next one
 say "⎕NQ'M' 'Close' 3 ⋄ ⎕←'dq:',⎕DQ'M'"
 expect "an event with action 1 is taken at the prompt" "^dq: #.M  Close  3 *$"
-say "⎕NQ'M' 'MsgBtn1' 4" "'typed ahead'"
+say "⎕NQ'M' 'Select' 4" "'typed ahead'"
 expect "a line typed ahead" "^ran 4$"
 order=$(grep -n -e "typed ahead" -e "^ran 4" "$dir/out" | cut -d: -f1 | tr '\n' ' ')
 set -- $order
 if [ $# -ne 2 ] || [ "$1" -ge "$2" ]; then
   echo "== a line typed ahead runs before the queued event"; cat "$dir/out"; fail=1
 fi
-say "⎕NQ'M' 'MsgBtn2' ⋄ ⎕NQ'M' 'MsgBtn1' 5"
+say "⎕NQ'M' 'Locator' ⋄ ⎕NQ'M' 'Select' 5"
 expect "a callback's error suspends it" "DOMAIN ERROR"
 say "'while suspended'"
 expect "the session goes on" "while suspended"

@@ -5,7 +5,7 @@
 1
       ⎕WN'#'
 
-      'M'⎕WC'MsgBox' 'Sure?'
+      'M'⎕WC'Locator'
       M.Close
 1
       ⎕WN'#'

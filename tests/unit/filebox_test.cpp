@@ -10,7 +10,7 @@
 
 namespace {
 
-class FileBox : public GuiFixture {
+class FileBox : public GuiDialogFixture {
 protected:
     static bool holds(const std::u32string& e) { return runquiet((U"r←÷" + e).c_str()) == 0; }
     // The filter list of FileBox FB's Filters, with its 0s shown as '|'.

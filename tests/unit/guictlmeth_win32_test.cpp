@@ -6,12 +6,15 @@
 #include <commctrl.h>
 #include <prsht.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "guiobj/guiqueue.h"
 #include "guiwinfixture.h"
+#include "memory/collect.h"
 #include "winshell/wincontrols.h"
 
 namespace {
@@ -334,6 +337,63 @@ TEST_F(GuiControlWindows, ASplitterGoesWhereSplittingSays) {
     EXPECT_EQ(after.left, 120);
     EXPECT_EQ(after.top, 10);
     EXPECT_EQ(after.bottom, 210);
+}
+
+// The mouse on a Calendar posts CalendarDown, CalendarUp, CalendarDblClick
+// and CalendarMove with what it is over: the part (its code) and the date
+// there as a day number (days after 31 December 1899) or the weekday.
+TEST_F(GuiControlWindows, ACalendarsMouseEventsSayWhatTheyAreOver) {
+    run(U"'F'⎕WC'Form'('Coord' 'Pixel')('Size' 300 400)");
+    run(U"'F.C'⎕WC'Calendar'('Event'('CalendarDown' 1)('CalendarUp' 1)('CalendarDblClick' 1)('CalendarMove' 1))");
+    HWND c = windowof("F.C");
+    ASSERT_NE(c, nullptr);
+    // a point over each part, found by the control's own hit test
+    auto pointover = [c](UINT hit, MCHITTESTINFO* found) {
+        RECT r;
+        GetClientRect(c, &r);
+        for (int y = 0; y < r.bottom; y += 2)
+            for (int x = 0; x < r.right; x += 2) {
+                MCHITTESTINFO h{};
+                h.cbSize = sizeof h;
+                h.pt = {x, y};
+                SendMessageW(c, MCM_HITTEST, 0, reinterpret_cast<LPARAM>(&h));
+                if (h.uHit == hit) {
+                    *found = h;
+                    return true;
+                }
+            }
+        return false;
+    };
+    auto daynumber = [](const SYSTEMTIME& t) {
+        using namespace std::chrono;
+        return int64_t((sys_days(year(t.wYear) / t.wMonth / t.wDay) - sys_days(year(1899) / 12 / 31)).count());
+    };
+    struct Case {
+        UINT hit, message;
+        int32_t event, button, code;
+        int value;   // 0 none, 1 the day number, 2 the weekday
+    };
+    const Case cases[] = {
+        {MCHT_CALENDARDATE, WM_LBUTTONDBLCLK, 273, 1, 2, 1},
+        {MCHT_CALENDARDATE, WM_MOUSEMOVE, 274, 0, 2, 1},
+        {MCHT_TITLEBTNNEXT, WM_RBUTTONDOWN, 271, 2, 8, 0},
+        {MCHT_CALENDARDAY, WM_MBUTTONUP, 272, 4, 5, 2},
+    };
+    for (const Case& k : cases) {
+        MCHITTESTINFO h;
+        ASSERT_TRUE(pointover(k.hit, &h)) << std::hex << k.hit;
+        while (W rec = evq_take(true)) _relpref(&rec);
+        SendMessageW(c, k.message, 0, MAKELPARAM(h.pt.x, h.pt.y));
+        W rec = evq_take(false);
+        ASSERT_TRUE(isref(rec)) << std::hex << k.hit;
+        EXPECT_EQ(evrec_desc(P(rec))->event, k.event) << std::hex << k.hit;
+        EXPECT_EQ(evrec_desc(P(rec))->arg[0], k.value == 1 ? daynumber(h.st) : k.value == 2 ? h.st.wDayOfWeek : 0)
+            << std::hex << k.hit;
+        EXPECT_EQ(evrec_desc(P(rec))->arg[1], k.button) << std::hex << k.hit;
+        EXPECT_EQ(evrec_desc(P(rec))->arg[3], k.code) << std::hex << k.hit;
+        _relpref(&rec);
+    }
+    while (W rec = evq_take(true)) _relpref(&rec);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "dialogstandin.h"
 #include "format/quaducs.h"
 #include "guiobj/guinames.h"
 #include "guiobj/guiquad.h"
@@ -67,4 +68,18 @@ protected:
         }
         return 0;
     }
+};
+
+// The same, where MsgBox, FileBox and BrowseBox objects can be made.
+class GuiDialogFixture : public GuiFixture {
+protected:
+    void SetUp() override {
+        GuiFixture::SetUp();
+        dialogs.on();
+    }
+    void TearDown() override {
+        GuiFixture::TearDown();
+        dialogs.off();
+    }
+    DialogStandIn dialogs;
 };

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "apltest.h"
+#include "dialogstandin.h"
 #include "guiobj/coords.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guicreate.h"
@@ -543,7 +544,13 @@ protected:
     void SetUp() override {
         GuiRegistry::SetUp();
         guicreate_init();
+        dialogs.on();
     }
+    void TearDown() override {
+        dialogs.off();
+        GuiRegistry::TearDown();
+    }
+    DialogStandIn dialogs;
     // An object of class cls under parent, bound to a new namespace named
     // name in the parent's namespace; the table and the tree hold it.
     static int32_t placed(int cls, int32_t parent, const char16_t* name) {

@@ -63,6 +63,11 @@ TEST_F(Items, ItemsFollowTheOrderTheControlShows) {
         {U",¨'xxa'", {u"a", u"x", u"x"}, U",¨'axx'"},
         // items of other forms come back as the control's texts
         {U"(1 2⍴'ab')(,'c')", {u"ab", u"c"}, U"(1 2⍴'ab')(,'c')"},
+        // an item longer than the control shows is found by what it shows, and kept whole
+        {U"↑(1500⍴'b')(1500⍴'a')", {std::u16string(ENTRY_CAP, u'a'), std::u16string(ENTRY_CAP, u'b')},
+         U"↑(1500⍴'a')(1500⍴'b')"},
+        {U"(1500⍴'b')(1023⍴'a')", {std::u16string(ENTRY_CAP, u'a'), std::u16string(ENTRY_CAP, u'b')},
+         U"(1023⍴'a')(1500⍴'b')"},
     };
     for (const Case& c : cases) {
         W* items = value(c.items);
@@ -175,6 +180,11 @@ TEST_F(Items, TreeSplices) {
         {TV_ITEMS, U"2 1⍴'ab'", 2, 2, U"'c'", 1, 0, U"3 1⍴'abc'"},        // a matrix stays one
         {TV_ITEMS, U"⍬", 0, 0, U",¨'xy'", 2, 0, U",¨'xy'"},             // no Items: the new ones
         {TV_ITEMS, U",¨'ab'", 2, 3, U"'x'", 1, 0, U"'none'"},
+        // items longer than any buffer are kept whole: a matrix's rows, a
+        // matrix widened to a long new item, one long simple item
+        {TV_ITEMS, U"⍉1500 2⍴'ab'", 2, 1, U"'c'", 1, 0, U"↑(1500⍴'a')(,'c')(1500⍴'b')"},
+        {TV_ITEMS, U"2 1⍴'ab'", 2, 1, U",⊂2000⍴'c'", 1, 0, U"↑(,'a')(2000⍴'c')(,'b')"},
+        {TV_ITEMS, U"2000⍴'x'", 1, 0, U",⊂,'n'", 1, 0, U"(,'n')(2000⍴'x')"},
     };
     for (const Case& c : cases) {
         value(c.add, u'A');
@@ -198,6 +208,7 @@ TEST_F(Items, TreeCuts) {
         {TV_DEPTH, U"0 1 1 0", 0, 3, U",0"},
         {TV_IMAGE, U"3 4 5 6", 1, 2, U"3 6"},
         {TV_IMAGE, U"3 4 5 6", 2, 9, U"3 4"},
+        {TV_ITEMS, U"↑(1500⍴'a')'b'(1500⍴'c')", 1, 1, U"↑(1500⍴'a')(1500⍴'c')"},
         {TV_ITEMS, U"3 2⍴'abcdef'", 1, 1, U"2 2⍴'abef'"},
         {TV_DEPTH, U"0 1", 2, 1, U"'none'"},   // shorter than the start: unchanged
         {TV_ITEMS, U",¨'ab'", 0, 2, U"0⍴⊂''"},

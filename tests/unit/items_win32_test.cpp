@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include "controls/items_win32.h"
+#include "controls/textpropop.h"
+#include "graphics/imageobjs_win32.h"
 #include "guiobj/guiqueue.h"
 #include "guiwinfixture.h"
 #include "memory/collect.h"
@@ -31,6 +33,9 @@ std::vector<std::wstring> listentries(HWND w, bool combo) {
     for (int i = 0; i < n; i++) v.push_back(listentry(w, combo, i));
     return v;
 }
+
+// A case's APL text, as the name of its failures.
+std::string label(const char32_t* s) { return std::string(s, s + std::char_traits<char32_t>::length(s)); }
 
 // A control that refuses the entry "refuse".
 WNDPROC original;
@@ -142,6 +147,39 @@ TEST_F(GuiItems, AComboExShowsItsItems) {
     }
 }
 
+// A ComboEx shows the first ImageList of its ImageListObj: its entries ask
+// for their images, answered from ImageIndex and SelImageIndex.
+TEST_F(GuiItems, AComboExShowsTheImagesOfItsImageList) {
+    run(U"'F'⎕WC'Form'('Coord' 'Pixel')('Size' 300 400)");
+    run(U"'IA'⎕WC'ImageList'('Size' 16 16) ⋄ 'IB'⎕WC'ImageList'('Size' 16 16)");
+    run(U"'F.C'⎕WC'ComboEx'('Items'('red' 'green' 'blue'))('ImageListObj' 'IA')('ImageIndex' 2 0 1)");
+    HWND c = windowof("F.C");
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(reinterpret_cast<HIMAGELIST>(SendMessageW(c, CBEM_GETIMAGELIST, 0, 0)), imagelist_handle(objectnamed("IA")));
+    auto images = [c](int i) {
+        NMCOMBOBOXEXW d{};
+        d.hdr.hwndFrom = c;
+        d.hdr.code = CBEN_GETDISPINFOW;
+        d.ceItem.mask = CBEIF_IMAGE | CBEIF_SELECTEDIMAGE;
+        d.ceItem.iItem = i;
+        d.ceItem.iImage = d.ceItem.iSelectedImage = 99;
+        SendMessageW(GetParent(c), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&d));
+        return std::pair<int, int>(d.ceItem.iImage, d.ceItem.iSelectedImage);
+    };
+    using I = std::pair<int, int>;
+    // without SelImageIndex an entry is selected with its own image
+    EXPECT_EQ(images(0), (I{2, 2}));
+    EXPECT_EQ(images(2), (I{1, 1}));
+    run(U"F.C.SelImageIndex←5 6 7");
+    EXPECT_EQ(images(1), (I{0, 6}));
+    EXPECT_TRUE(holds(U"(2 0 1)(5 6 7)≡'F.C'⎕WG'ImageIndex' 'SelImageIndex'"));
+    run(U"'F.C'⎕WS'ImageListObj' 'IB'");
+    EXPECT_EQ(reinterpret_cast<HIMAGELIST>(SendMessageW(c, CBEM_GETIMAGELIST, 0, 0)), imagelist_handle(objectnamed("IB")));
+    EXPECT_TRUE(holds(U"'IB'≡'F.C'⎕WG'ImageListObj'"));
+    EXPECT_EQ(SendMessageW(c, CB_GETCOUNT, 0, 0), 3) << "the entries are there again";
+    EXPECT_EQ(runquiet(U"F.C.ImageIndex←'x'"), uint32_t(ERR_DOMAIN));
+}
+
 TEST_F(GuiItems, ARefusedFillPutsTheOldItemsBack) {
     run(U"'F'⎕WC'Form'('Coord' 'Pixel')('Size' 300 400)");
     for (const char32_t* cls : {U"List", U"Combo"}) {
@@ -155,6 +193,20 @@ TEST_F(GuiItems, ARefusedFillPutsTheOldItemsBack) {
         run(U"F.L.Items←,¨'xy'");
         EXPECT_EQ(listentries(w, combo), (std::vector<std::wstring>{L"x", L"y"}));
         SetWindowLongPtrW(w, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
+    }
+}
+
+// New Items take the control's selection with its old entries: the stored
+// SelItems, which a saved workspace holds, follow at once.
+TEST_F(GuiItems, NewItemsBringTheStoredSelItemsUpToDate) {
+    run(U"'F'⎕WC'Form'('Coord' 'Pixel')('Size' 300 400)");
+    for (const char32_t* cls : {U"List", U"Combo"}) {
+        run(U"'F.L'⎕WC'" + std::u32string(cls) + U"'('Items'(,¨'abc'))('SelItems' 0 1 0)");
+        run(U"F.L.Items←,¨'wxyz'");
+        W sel = textprop_stored(objectnamed("F.L"), OSI_SELITEMS);
+        ASSERT_TRUE(isref(sel)) << label(cls);
+        EXPECT_EQ(pocketcount(P(sel)), 4u) << label(cls);
+        for (UW i = 0; i < pocketcount(P(sel)); i++) EXPECT_EQ(pock_intat(P(sel), i, 1), 0) << label(cls) << i;
     }
 }
 
@@ -286,6 +338,39 @@ TEST_F(GuiItems, TreeItemsByDepthAddedAndDeleted) {
     EXPECT_EQ(treerows(t), (R{{L"p", 0, false}, {L"q", 0, false}}));
 }
 
+// A tree control that refuses the item "refuse".
+LRESULT CALLBACK treerefuser(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+    if (m == TVM_INSERTITEMW && lp) {
+        auto* in = reinterpret_cast<const TVINSERTSTRUCTW*>(lp);
+        if (in->item.pszText && std::wstring(in->item.pszText) == L"refuse") return 0;
+    }
+    return CallWindowProcW(original, w, m, wp, lp);
+}
+
+// Items the control refuses leave the stored vectors as they were and the
+// control showing them, as a refused fill does.
+TEST_F(GuiItems, ARefusedTreeAddKeepsTheStoredItems) {
+    run(U"'F'⎕WC'Form'('Coord' 'Pixel')('Size' 300 400)");
+    run(U"'F.T'⎕WC'TreeView'('Items'(,¨'abcd'))('Depth' 0 1 1 0)('ImageIndex' 1 2 3 4)('SelImageIndex' 5 6 7 8)");
+    HWND t = windowof("F.T");
+    original = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(t, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(treerefuser)));
+    using R = std::vector<TreeRow>;
+    const R shown{{L"a", 0, true}, {L"b", 1, false}, {L"c", 1, false}, {L"d", 0, false}};
+    // the refused item second, after one the control took
+    for (const char32_t* add : {U"F.T.AddChildren 1 ('x' 'refuse') (0 0) (9 9)", U"F.T.AddItems 4 (,⊂'refuse')"}) {
+        EXPECT_EQ(runquiet(add), ERR_LIMIT) << label(add);
+        EXPECT_EQ(treerows(t), shown) << label(add);
+        EXPECT_TRUE(holds(U"(,¨'abcd')≡F.T.Items"));
+        EXPECT_TRUE(holds(U"0 1 1 0≡F.T.Depth"));
+        EXPECT_TRUE(holds(U"1 2 3 4≡F.T.ImageIndex"));
+        EXPECT_TRUE(holds(U"5 6 7 8≡F.T.SelImageIndex"));
+    }
+    // and then takes what it accepts
+    EXPECT_TRUE(holds(U"4≡F.T.AddChildren 1 (,⊂'e') (,0)"));
+    EXPECT_TRUE(holds(U"0 1 1 1 0≡F.T.Depth"));
+    SetWindowLongPtrW(t, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
+}
+
 TEST_F(GuiItems, ListViewColumnsAndItemEvents) {
     run(U"'F'⎕WC'Form'('Coord' 'Pixel')('Size' 300 400)");
     run(U"'F.V'⎕WC'ListView'('Size' 200 300)('View' 'Report')('ColTitles'('One' 'Two' 'Three'))"
@@ -379,6 +464,77 @@ POINT dragitem(HWND v, int32_t n, POINT to, bool right, bool strayup) {
     PostMessageW(v, right ? WM_RBUTTONUP : WM_LBUTTONUP, 0, MAKELPARAM(to.x, to.y));
     EXPECT_EQ(itemdrag(n, v, 1, right), 1);
     return {to.x - 5, to.y - 3};
+}
+
+// A tree's ImageListObj gives its normal images, a list view's its normal,
+// small and state images; HeaderImageList and HeaderImageIndex give the
+// header its images and sort arrows, column by column.
+TEST_F(GuiItems, ImageListsAndHeaderImagesReachTheControls) {
+    run(U"'F'⎕WC'Form'('Coord' 'Pixel')('Size' 300 400)");
+    for (const char32_t* l : {U"IA", U"IB", U"IC"}) run(U"'" + std::u32string(l) + U"'⎕WC'ImageList'('Size' 16 16)");
+    auto list = [this](const char* name) { return imagelist_handle(objectnamed(name)); };
+    run(U"'F.T'⎕WC'TreeView'('Items'(,¨'ab'))('ImageListObj' 'IA')");
+    EXPECT_EQ(TreeView_GetImageList(windowof("F.T"), TVSIL_NORMAL), list("IA"));
+    run(U"'F.T'⎕WS'ImageList' 'IB'");
+    EXPECT_EQ(TreeView_GetImageList(windowof("F.T"), TVSIL_NORMAL), list("IB")) << "by the older name";
+    EXPECT_TRUE(holds(U"'IB'≡'F.T'⎕WG'ImageListObj'"));
+
+    run(U"'F.L'⎕WC'ListView'('Items'(,¨'ab'))('View' 'Report')('ColTitles'('one' 'two' 'three'))"
+        U"('ImageListObj'('IA' 'IB' 'IC'))('HeaderImageList' 'IC')");
+    HWND w = windowof("F.L");
+    EXPECT_EQ(ListView_GetImageList(w, LVSIL_NORMAL), list("IA"));
+    EXPECT_EQ(ListView_GetImageList(w, LVSIL_SMALL), list("IB"));
+    EXPECT_EQ(ListView_GetImageList(w, LVSIL_STATE), list("IC"));
+    EXPECT_EQ(Header_GetImageList(ListView_GetHeader(w)), list("IC"));
+    EXPECT_TRUE(holds(U"('IA' 'IB' 'IC')≡'F.L'⎕WG'ImageListObj'"));
+    // one list is the normal one; the others are none
+    run(U"'F.L'⎕WS'ImageListObj' 'IB'");
+    EXPECT_EQ(ListView_GetImageList(w, LVSIL_NORMAL), list("IB"));
+    EXPECT_EQ(ListView_GetImageList(w, LVSIL_SMALL), nullptr);
+
+    auto format = [&w](int i) {
+        LVCOLUMNW c{};
+        c.mask = LVCF_FMT | LVCF_IMAGE;
+        SendMessageW(w, LVM_GETCOLUMNW, WPARAM(i), reinterpret_cast<LPARAM>(&c));
+        return std::pair<int, int>(c.fmt & (HDF_SORTUP | HDF_SORTDOWN | LVCFMT_IMAGE), c.fmt & LVCFMT_IMAGE ? c.iImage : -1);
+    };
+    using F = std::pair<int, int>;
+    struct Case {
+        int io;
+        const char32_t* index;
+        F formats[3];
+    };
+    const Case cases[] = {
+        // from ⎕IO: an image number, then the sort arrows
+        {1, U"2 ¯1 ¯2", {F{LVCFMT_IMAGE, 1}, F{HDF_SORTUP, -1}, F{HDF_SORTDOWN, -1}}},
+        {0, U"¯2 0 ¯1", {F{HDF_SORTDOWN, -1}, F{LVCFMT_IMAGE, 0}, F{HDF_SORTUP, -1}}},
+        // nothing below the arrows, and nothing for a column not given
+        {1, U"¯5 3", {F{0, -1}, F{LVCFMT_IMAGE, 2}, F{0, -1}}},
+        // a new value takes off what the old one put on
+        {1, U"⍬", {F{0, -1}, F{0, -1}, F{0, -1}}},
+    };
+    for (const Case& c : cases) {
+        run(U"⎕IO←" + std::u32string(1, U'0' + c.io) + U" ⋄ 'F.L'⎕WS'HeaderImageIndex'(" + c.index + U")");
+        for (int i = 0; i < 3; i++) EXPECT_EQ(format(i), c.formats[i]) << label(c.index) << " column " << i;
+        EXPECT_TRUE(holds(U"(," + std::u32string(c.index) + U")≡'F.L'⎕WG'HeaderImageIndex'"));
+    }
+    run(U"⎕IO←1");
+    EXPECT_EQ(runquiet(U"'F.L'⎕WS'HeaderImageIndex'(2 2⍴1)"), uint32_t(ERR_RANK));
+    EXPECT_EQ(runquiet(U"'F.L'⎕WS'HeaderImageIndex' 'a'"), uint32_t(ERR_DOMAIN));
+    EXPECT_EQ(runquiet(U"'F.L'⎕WS'ImageListObj'('IA' 'IB' 'IC' 'IA')"), uint32_t(ERR_LENGTH));
+    EXPECT_TRUE(holds(U"'IB'≡'F.L'⎕WG'ImageListObj'")) << "kept after the refusals";
+    // a window made again takes them
+    run(U"'F.L'⎕WC'ListView'('HeaderImageIndex' 1)('View' 'Report')('ColTitles'(,⊂'one'))('ImageListObj' 'IA')");
+    EXPECT_EQ(ListView_GetImageList(windowof("F.L"), LVSIL_NORMAL), list("IA"));
+    w = windowof("F.L");
+    EXPECT_EQ(format(0), (F{LVCFMT_IMAGE, 0}));
+    // an ImageList that goes is let go of by the controls that show it
+    run(U"'F.L'⎕WS'HeaderImageList' 'IA'");
+    ASSERT_EQ(ListView_GetImageList(w, LVSIL_NORMAL), list("IA"));
+    run(U"⎕EX'IA' 'IB'");
+    EXPECT_EQ(ListView_GetImageList(w, LVSIL_NORMAL), nullptr);
+    EXPECT_EQ(Header_GetImageList(ListView_GetHeader(w)), nullptr);
+    EXPECT_EQ(TreeView_GetImageList(windowof("F.T"), TVSIL_NORMAL), nullptr);
 }
 
 TEST_F(GuiItems, ListViewItemsAreDragged) {

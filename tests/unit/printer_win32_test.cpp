@@ -15,6 +15,7 @@
 #include <dlgs.h>
 
 #include "appshell/msgbox.h"
+#include "graphics/printconfig_win32.h"
 #include "graphics/printer.h"
 #include "graphics/printer_win32.h"
 #include "dialogcloser_win32.h"
@@ -395,6 +396,104 @@ TEST_F(GuiPrinter, ThePrintingFontIsChosenFromThePrintersFonts) {
     EXPECT_EQ(sessionprintfont.points, 12);
     EXPECT_EQ(sessionprintfont.weight, FW_BOLD);
     sessionprintfont = was;
+}
+
+// What the helper thread saw in the configuration dialog, and what it changes.
+struct ConfigSeen {
+    std::wstring printer, port, font;
+    int checked;                     // the radio of what to print that was checked
+    bool thislog, seltext, header;   // enabled: those radios, the header field
+};
+ConfigSeen seen;
+std::wstring itemtext(HWND d, int id) {
+    wchar_t t[256] = {};
+    GetDlgItemTextW(d, id, t, 255);
+    return t;
+}
+void lookatconfig(HWND d) {
+    seen.printer = itemtext(d, PC_PRINTER);
+    seen.port = itemtext(d, PC_PORTTEXT);
+    seen.font = itemtext(d, PC_FONTTEXT);
+    seen.checked = 0;
+    for (int id = PC_ENTIRE; id <= PC_SELTEXT; id++)
+        if (IsDlgButtonChecked(d, id) == BST_CHECKED) seen.checked = id;
+    seen.thislog = IsWindowEnabled(GetDlgItem(d, PC_THISLOG));
+    seen.seltext = IsWindowEnabled(GetDlgItem(d, PC_SELTEXT));
+    seen.header = IsWindowEnabled(GetDlgItem(d, PC_HEADERTEXT));
+}
+// Looks, then chooses the second printer, a header and the selection only.
+void fillconfig(HWND d) {
+    lookatconfig(d);
+    HWND combo = GetDlgItem(d, PC_PRINTER);
+    SendMessageW(combo, CB_SELECTSTRING, WPARAM(-1), reinterpret_cast<LPARAM>(secondname));
+    SendMessageW(d, WM_COMMAND, MAKEWPARAM(PC_PRINTER, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
+    SendMessageW(GetDlgItem(d, PC_DOHEADER), BM_CLICK, 0, 0);
+    SetDlgItemTextW(d, PC_HEADERTEXT, L"{OBJNAME} page {PAGE}");
+    SendMessageW(GetDlgItem(d, PC_SELTEXT), BM_CLICK, 0, 0);
+    seen.header = IsWindowEnabled(GetDlgItem(d, PC_HEADERTEXT));
+    seen.port = itemtext(d, PC_PORTTEXT);
+}
+
+// The configuration dialog shows the stored printing settings (the default
+// printer when none is stored) and stores what OK confirms; Cancel keeps them.
+TEST_F(GuiPrinter, TheConfigurationDialogStoresWhatItShows) {
+    ASSERT_TRUE(added) << "the test printer could not be added";
+    PrintSettings was = printsettings;
+    SessionPrintFont font = sessionprintfont;
+    sessionprintfont = SessionPrintFont{L"Courier", 12, FW_NORMAL, false};
+    printsettings = PrintSettings{L"", false, true, L"", L"{PAGE}", PRINT_ENTIRE};
+    {
+        DialogCloser closer(IDOK, fillconfig);
+        EXPECT_EQ(printconfig_open(nullptr, PRINTKIND_WINDOW, true), 1);
+        EXPECT_EQ(closer.answered(), 1);
+    }
+    EXPECT_EQ(seen.printer, printername) << "the default printer";
+    EXPECT_EQ(seen.font, L"Courier ,  12");
+    EXPECT_EQ(seen.checked, PC_ENTIRE);
+    EXPECT_FALSE(seen.thislog) << "a window's text has no log";
+    EXPECT_TRUE(seen.seltext);
+    EXPECT_TRUE(seen.header) << "the header's field follows its box";
+    EXPECT_FALSE(seen.port.empty()) << "the chosen printer's port";
+    EXPECT_EQ(std::wstring(printsettings.printer), secondname);
+    EXPECT_TRUE(printsettings.doheader);
+    EXPECT_EQ(std::wstring(printsettings.header), L"{OBJNAME} page {PAGE}");
+    EXPECT_TRUE(printsettings.dofooter);
+    EXPECT_EQ(std::wstring(printsettings.footer), L"{PAGE}");
+    EXPECT_EQ(printsettings.what, PRINT_SELTEXT);
+
+    // cancelled: the settings stay, whatever the fields showed
+    PrintSettings kept = printsettings;
+    {
+        DialogCloser closer(IDCANCEL, fillconfig);
+        EXPECT_EQ(printconfig_open(nullptr, PRINTKIND_WINDOW, true), 0);
+    }
+    EXPECT_EQ(seen.printer, secondname) << "the stored printer is chosen";
+    EXPECT_EQ(seen.checked, PC_SELTEXT);
+    EXPECT_EQ(std::wstring(printsettings.header), kept.header);
+
+    // a choice the job does not offer falls back: the session log prints
+    // this session's part, other jobs everything
+    struct Case {
+        int kind;
+        bool selection;
+        int checked;
+        int32_t what;
+    };
+    const Case cases[] = {{PRINTKIND_LOG, false, PC_THISLOG, PRINT_THISLOG},
+                          {PRINTKIND_OBJECTS, false, PC_ENTIRE, PRINT_ENTIRE}};
+    for (const Case& c : cases) {
+        printsettings.what = PRINT_SELTEXT;
+        {
+            DialogCloser closer(IDOK, lookatconfig);
+            EXPECT_EQ(printconfig_open(nullptr, c.kind, c.selection), 1);
+        }
+        EXPECT_EQ(seen.checked, c.checked) << c.kind;
+        EXPECT_FALSE(seen.seltext) << c.kind;
+        EXPECT_EQ(seen.thislog, c.kind == PRINTKIND_LOG);
+        EXPECT_EQ(printsettings.what, c.what) << c.kind;
+    }
+    printsettings = was;
+    sessionprintfont = font;
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "controls/richedit.h"
 #include "dialogcloser_win32.h"
 #include "guiwinfixture.h"
+#include "wsimage/wsfile.h"
 
 namespace {
 
@@ -64,6 +65,21 @@ TEST_F(RichEditWindows, RtfTextGoesInAndComesOut) {
         EXPECT_EQ(lasterr.msgno, 95) << "RTFText must be a vector of 8 bit characters";
     }
     EXPECT_EQ(textof("F.R"), L"bold plain");
+}
+
+// What the user typed into the control is in the RTFText a saved
+// workspace holds, as the other controls' texts are.
+TEST_F(RichEditWindows, ASaveStoresTheControlsRtfFirst) {
+    run(U"F.R.RTFText←'{\\rtf1\\ansi given}'");
+    SetWindowTextW(windowof("F.R"), L"typed");
+    const std::string path = tempdir() + "quorel_rtfsave.vws";
+    ASSERT_EQ(wssave(path.c_str(), IK_WS), 0);
+    std::remove(path.c_str());
+    W v = guiobj_at(objectnamed("F.R"))[GO_SLOT + RE_RTFSLOT];
+    ASSERT_TRUE(isref(v));
+    std::string kept(static_cast<const char*>(pdata(P(v))), pocketcount(P(v)));
+    EXPECT_NE(kept.find("typed"), std::string::npos) << kept;
+    EXPECT_EQ(kept.find("given"), std::string::npos) << kept;
 }
 
 TEST_F(RichEditWindows, FilesGetTheRtfExtensionAndReadBack) {

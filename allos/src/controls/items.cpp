@@ -1,12 +1,14 @@
 // Items of lists and trees kept in step with their controls.
 #include "controls/items.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "controls/textprop.h"
 #include "controls/textpropop.h"
 #include "format/utf.h"
 #include "guiobj/guiclass.h"
+#include "guiobj/guiprops.h"
 #include "guiobj/guistage.h"
 #include "guiobj/guitable.h"
 #include "memory/collect.h"
@@ -15,6 +17,7 @@
 #include "memory/pockutil.h"
 #include "state/aplerror.h"
 #include "state/stack.h"
+#include "state/util.h"
 #include "sysfns/quadvar.h"
 
 namespace {
@@ -58,49 +61,74 @@ void pick(Picks* p, Source src, UW index) {
 }
 const int32_t* pickat(Picks* p, UW k) { return static_cast<const int32_t*>(pdata(P(p->list.pocket))) + 2 * k; }
 
-// The text a pick stands for, into buf: its length.
-UW picktext(Sources* s, Picks* p, UW k, char16_t* buf) {
+// The characters of a pick that is a stored item, without allocating: null
+// for a pick of a control entry (or of no item).
+const void* pickchars(Sources* s, Picks* p, UW k, UW* count, uint32_t* type) {
     const int32_t* at = pickat(p, k);
-    if (at[0] == SRC_ENTRY) return s->entry(s->ctx, UW(at[1]), buf, TEXTCAP);
-    return textitem16(source(s, at[0]), UW(at[1]), buf, TEXTCAP);
+    if (at[0] == SRC_ENTRY) return nullptr;
+    return textitem(source(s, at[0]), UW(at[1]), count, type);
+}
+
+char32_t charat(const void* chars, uint32_t type, UW i) {
+    switch (typeinfo[type].bytes) {
+    case 1: return static_cast<const uint8_t*>(chars)[i];
+    case 2: return static_cast<const char16_t*>(chars)[i];
+    default: return static_cast<const char32_t*>(chars)[i];
+    }
+}
+
+// A pick of a control entry as characters into wide (TEXTCAP of them at
+// most): their count.
+UW entrychars(Sources* s, Picks* p, UW k, char32_t* wide) {
+    // room for the 0 after a text of the whole TEXTCAP units
+    char16_t buf[TEXTCAP + 1];
+    UW n = s->entry(s->ctx, UW(pickat(p, k)[1]), buf, TEXTCAP);
+    buf[n] = 0;
+    return wtochar32(wide, TEXTCAP, buf);
+}
+
+// The characters of pick k into row (width of them, blanks after its
+// end); a stored item is taken whole, whatever its length.  Its length; a
+// null row asks only that.
+UW pickrow(Sources* s, Picks* p, UW k, char32_t* row, UW width) {
+    UW count;
+    uint32_t type;
+    char32_t wide[TEXTCAP];
+    const void* chars = pickchars(s, p, k, &count, &type);
+    if (!chars) {
+        count = pickat(p, k)[0] == SRC_ENTRY ? entrychars(s, p, k, wide) : 0;
+        chars = wide;
+        type = ET_WCHAR32;
+    }
+    if (row)
+        for (UW i = 0; i < width; i++) row[i] = i < count ? charat(chars, type, i) : U' ';
+    return count;
 }
 
 // One item of a nested result: an old or added nested value's own item
-// (shared), else its text as a new character vector.
+// (shared), else its characters as a new character vector.
 W pickitem(Sources* s, Picks* p, UW k) {
     const int32_t* at = pickat(p, k);
     if (at[0] != SRC_ENTRY) {
         W* from = source(s, at[0]);
         if (isnested(from) && UW(at[1]) < pocketcount(from)) return si_ref(itemsof(from)[at[1]]);
     }
-    char16_t buf[TEXTCAP];
-    UW n = picktext(s, p, k, buf);
-    return A(fromwide(buf, nullptr, 0, n, 0));
+    UW n = pickrow(s, p, k, nullptr, 0);
+    W* v = getarray(ET_WCHAR32, 1, n);
+    pickrow(s, p, k, static_cast<char32_t*>(pdata(v)), n);
+    return A(v);
 }
 
 // The picks made into a matrix (rows padded with blanks to the longest) or
 // a nested vector; a new reference.  Releases the sources and the picks.
 W rebuild(Sources* s, Picks* p, bool matrix) {
-    // room for the 0 after a text of the whole TEXTCAP units
-    char16_t buf[TEXTCAP + 1];
     W z;
     if (matrix) {
         UW longest = 0;
-        for (UW k = 0; k < p->count; k++) {
-            UW n = picktext(s, p, k, buf);
-            buf[n] = 0;
-            char32_t wide[TEXTCAP];
-            UW chars = wtochar32(wide, TEXTCAP, buf);
-            if (chars > longest) longest = chars;
-        }
+        for (UW k = 0; k < p->count; k++) longest = std::max(longest, pickrow(s, p, k, nullptr, 0));
         W* m = getmatrix(ET_WCHAR32, p->count, longest);
-        for (UW k = 0; k < p->count; k++) {
-            UW n = picktext(s, p, k, buf);
-            buf[n] = 0;
-            char32_t* row = static_cast<char32_t*>(pdata(m)) + k * longest;
-            UW chars = wtochar32(row, longest, buf);
-            for (UW c = chars; c < longest; c++) row[c] = U' ';
-        }
+        for (UW k = 0; k < p->count; k++)
+            pickrow(s, p, k, static_cast<char32_t*>(pdata(m)) + k * longest, longest);
         z = A(m);
     } else {
         ProtectedLocal v;
@@ -127,12 +155,15 @@ void sources_open(Sources* s, W* old, W* add, EntryTextFn entry = nullptr, void*
     s->ctx = ctx;
 }
 
-// The first item of a with exactly the len units of text, or -1.
+// The first item of a with exactly the len units of text, or that a
+// control shows as that text (its first ENTRY_CAP units), or -1.
 int64_t itemindex(W* a, const char16_t* text, UW len) {
-    char16_t buf[TEXTCAP];
-    for (UW i = 0, n = textitemcount(a); i < n; i++)
-        if (textitem16(a, i, buf, TEXTCAP) == len && std::memcmp(buf, text, len * sizeof(char16_t)) == 0)
-            return int64_t(i);
+    char16_t buf[ENTRY_CAP + 1];
+    for (UW i = 0, n = textitemcount(a); i < n; i++) {
+        UW k = textitem16(a, i, buf, ENTRY_CAP + 1);
+        if (k > ENTRY_CAP && len == ENTRY_CAP) k = ENTRY_CAP;
+        if (k == len && std::memcmp(buf, text, len * sizeof(char16_t)) == 0) return int64_t(i);
+    }
     return -1;
 }
 
@@ -304,7 +335,19 @@ constexpr StoredProp storedprops[] = {
     {GP_COLTITLEALIGN, GC_LISTVIEW, SV_COLTITLEALIGN, COLTITLEALIGN_WORD, -1},
     {GP_ITEMGROUPS, GC_LISTVIEW, SV_ITEMGROUPS, ITEMGROUPS_WORD, -1},
     {GP_ITEMGROUPMETRICS, GC_LISTVIEW, SV_ITEMGROUPMETRICS, ITEMGROUPMETRICS_WORD, -1},
+    // ImageList is the older name of ImageListObj
+    {GP_IMAGELIST, GC_TREEVIEW, SV_IMAGELISTS, IMAGELISTS_WORD, -1},
+    {GP_IMAGELISTOBJ, GC_TREEVIEW, SV_IMAGELISTS, IMAGELISTS_WORD, -1},
+    {GP_IMAGELIST, GC_LISTVIEW, SV_IMAGELISTS, IMAGELISTS_WORD, -1},
+    {GP_IMAGELISTOBJ, GC_LISTVIEW, SV_IMAGELISTS, IMAGELISTS_WORD, -1},
+    {GP_HEADERIMAGELIST, GC_LISTVIEW, SV_HEADERIMAGELIST, HEADERIMAGELIST_WORD, -1},
+    {GP_HEADERIMAGEINDEX, GC_LISTVIEW, SV_HEADERIMAGEINDEX, HEADERIMAGEINDEX_WORD, -1},
+    {GP_IMAGELIST, GC_COMBOEX, SV_COMBOEXIMAGES, COMBOEXIMAGES_WORD, -1},
+    {GP_IMAGELISTOBJ, GC_COMBOEX, SV_COMBOEXIMAGES, COMBOEXIMAGES_WORD, -1},
+    {GP_IMAGEINDEX, GC_COMBOEX, SV_IMAGEINDEX, IMAGEINDEX_WORD, TV_IMAGE},
+    {GP_SELIMAGEINDEX, GC_COMBOEX, SV_SELIMAGEINDEX, SELIMAGEINDEX_WORD, TV_SELIMAGE},
 };
+bool isimagelists(int prop) { return prop == GP_IMAGELIST || prop == GP_IMAGELISTOBJ || prop == GP_HEADERIMAGELIST; }
 const char* const viewnames[] = {"Icon", "SmallIcon", "List", "Report", "Tile"};
 const WordList viewwords{viewnames, 5};
 const StoredProp* storedprop(int prop, int cls) {
@@ -337,6 +380,11 @@ int lv_view(int32_t n) {
 bool lv_dragitems(int32_t n) {
     W w = objword(n, DRAGITEMS_WORD);
     return isref(w) && pock_intat(P(w), 0, 0);
+}
+
+W imagelists_of(int32_t n) {
+    const StoredProp* s = storedprop(GP_IMAGELISTOBJ, guirec(n)[RB_CLASS]);
+    return s ? objword(n, s->word) : 0;
 }
 
 W* treevec_of(int32_t n, int which) {
@@ -372,6 +420,17 @@ bool items_stageprop(int prop, W* val) {
         stage_put(s->item, &codes);
         return true;
     }
+    if (isimagelists(prop)) {
+        imagelists_stage(val);
+        stage_put(s->item, val);
+        return true;
+    }
+    if (prop == GP_HEADERIMAGEINDEX) {
+        intvec_check(v, false);
+        arr_addint(val, -curio());
+        stage_put(s->item, val);
+        return true;
+    }
     if (prop == GP_ITEMGROUPS) lvgroups_check(v);
     else if (prop == GP_ITEMGROUPMETRICS) lvgroupmetrics_check(v);
     else if (prop == GP_COLTITLES) guitext_checkarg(v, 2, ANYCOUNT);
@@ -392,6 +451,13 @@ W items_getprop(int32_t n, int prop) {
     if (prop == GP_COLTITLEALIGN && isref(objword(n, s->word)))
         return itemvector(pocketcount(P(objword(n, s->word))),
                           [n, s](UW i) { return wordvalue(alignwords, pock_intat(P(objword(n, s->word)), i, 0)); });
+    if (isimagelists(prop)) return imagelists_show(objword(n, s->word));
+    if (prop == GP_HEADERIMAGEINDEX) {
+        if (!isref(objword(n, s->word))) return A(mkstr8("", 0));
+        W v = si_ref(objword(n, s->word));
+        arr_addint(&v, curio());
+        return v;
+    }
     // the groups are what the control has, once there is one
     if (prop == GP_ITEMGROUPS || prop == GP_ITEMGROUPMETRICS)
         if (W v = lvgroups_reader ? lvgroups_reader(n, prop) : 0) return v;
@@ -429,6 +495,8 @@ void items_set(int32_t n) {
         return;
     }
     textword_set(n, ITEMS_WORD, v, TO_SETITEMS);
+    // the control's selection went with its old entries
+    selitems_sync(n);
 }
 
 namespace {

@@ -19,10 +19,13 @@ struct ProtectedLocal;
 // The text of entry i of a control, written into buf (cap units): its length.
 using EntryTextFn = UW (*)(void* ctx, UW i, char16_t* buf, UW cap);
 
+// The units of an item a list's control is given: a longer item shows cut.
+constexpr UW ENTRY_CAP = 1023;
+
 // Items in the order of the control's count entries: each entry is the
-// first stored item with its text (the text read when none has it).  A
-// matrix gives a matrix (rows padded to the longest), anything else a
-// nested vector.  A new reference.
+// first stored item with its text, or whose text it shows cut (the text
+// read when none has it).  A matrix gives a matrix (rows padded to the
+// longest), anything else a nested vector.  A new reference.
 W items_inorder(W* items, UW count, EntryTextFn entry, void* ctx);
 
 // Items with item from placed directly after the item at to (to beyond the
@@ -67,23 +70,31 @@ W treevec_dropped(int which, W* v, UW at, UW k);
 
 // ---- the stored vectors of TreeView and ListView objects -------------------------------------------
 
-// Where a TreeView keeps Depth, ImageIndex and SelImageIndex and a ListView
-// its ImageIndex, ColTitles and ReportInfo, between staging (stagevals
+// Where a TreeView keeps Depth, ImageIndex and SelImageIndex, a ListView
+// its ImageIndex, ColTitles and ReportInfo and a ComboEx its images, between staging (stagevals
 // items) and the object (its words; the object system moves each staged
 // item to its word when the object is made).
 // A ListView's View is kept as its code (0 Icon, 1 SmallIcon, 2 List, 3
 // Report, 4 Tile), DragItems as 0 or 1.
 // ColTitleAlign is kept as the Align codes of its words.
-constexpr int SV_DEPTH = 2, SV_IMAGEINDEX = 5, SV_SELIMAGEINDEX = 6, SV_COLTITLES = 7, SV_COLTITLEALIGN = 10,
-              SV_REPORTINFO = 11, SV_VIEW = 12, SV_DRAGITEMS = 25, SV_ITEMGROUPS = 28, SV_ITEMGROUPMETRICS = 32;
+// ImageListObj (one to three ImageLists: a tree's normal images, a list
+// view's normal, small and state images) is kept as a value of image lists,
+// a ListView's HeaderImageList too; HeaderImageIndex (one number per column:
+// an image, -1 from ⎕IO the sort-up arrow, -2 the sort-down arrow) less ⎕IO.
+constexpr int SV_DEPTH = 2, SV_IMAGEINDEX = 5, SV_SELIMAGEINDEX = 6, SV_COLTITLES = 7, SV_IMAGELISTS = 9,
+              SV_COLTITLEALIGN = 10, SV_REPORTINFO = 11, SV_VIEW = 12, SV_DRAGITEMS = 25, SV_ITEMGROUPS = 28,
+              SV_COMBOEXIMAGES = 26, SV_ITEMGROUPMETRICS = 32, SV_HEADERIMAGELIST = 79, SV_HEADERIMAGEINDEX = 80;
 constexpr int ITEMS_WORD = 14, DEPTH_WORD = 15, IMAGEINDEX_WORD = 16, SELIMAGEINDEX_WORD = 17, COLTITLES_WORD = 18,
-              COLTITLEALIGN_WORD = 20, REPORTINFO_WORD = 21, VIEW_WORD = 22, DRAGITEMS_WORD = 23, ITEMGROUPS_WORD = 25,
-              ITEMGROUPMETRICS_WORD = 26;
+              IMAGELISTS_WORD = 19, COLTITLEALIGN_WORD = 20, REPORTINFO_WORD = 21, VIEW_WORD = 22, DRAGITEMS_WORD = 23,
+              HEADERIMAGELIST_WORD = 24, ITEMGROUPS_WORD = 25, ITEMGROUPMETRICS_WORD = 26, HEADERIMAGEINDEX_WORD = 27,
+              COMBOEXIMAGES_WORD = 18;
 // The word of each TreeVector.
 constexpr int treevec_words[TV_NVECTORS] = {ITEMS_WORD, DEPTH_WORD, IMAGEINDEX_WORD, SELIMAGEINDEX_WORD};
 // The View code of ListView n, and whether its items may be dragged.
 int lv_view(int32_t n);
 bool lv_dragitems(int32_t n);
+// The image lists of TreeView, ListView or ComboEx n (0 for none).
+W imagelists_of(int32_t n);
 // Object n's word of vector which (a TreeVector), borrowed: null for none.
 W* treevec_of(int32_t n, int which);
 
@@ -98,8 +109,9 @@ bool items_setprop(int32_t n, int prop);
 
 // Items given to object n through ⎕WS: stored and put into its control;
 // when the control refuses them, the old Items go back into the object and
-// the control and LIMIT ERROR is signalled.  A TreeView given Depth in the
-// same call is filled once, by Depth.
+// the control and LIMIT ERROR is signalled; a list's stored SelItems then
+// follow its control.  A TreeView given Depth in the same call is filled
+// once, by Depth.
 void items_set(int32_t n);
 
 // Item k of object n's Items becomes the 0-ended 16-bit text that text

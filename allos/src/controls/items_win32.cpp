@@ -13,6 +13,7 @@
 #include "controls/textprop.h"
 #include "controls/textpropop.h"
 #include "format/utf.h"
+#include "graphics/imageobjs_win32.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guisvc.h"
 #include "guiobj/guistage.h"
@@ -23,7 +24,7 @@
 
 namespace {
 
-constexpr UW ENTRYCAP = 1023;
+constexpr UW ENTRYCAP = ENTRY_CAP;
 
 bool iscombo(int32_t n) {
     int cls = guirec(n)[RB_CLASS];
@@ -77,6 +78,9 @@ const char16_t* entryof(W* items, UW i, char16_t* buf) {
 
 bool listitems_set(int32_t n, W*) {
     HWND w = win_ofobject(n);
+    // a ComboEx's entries ask for images when it has an image list
+    if (w && guirec(n)[RB_CLASS] == GC_COMBOEX)
+        SendMessageW(w, CBEM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(imagelist_named(imagelists_of(n), 0)));
     if (!w || !storeditems(n)) return true;
     bool combo = iscombo(n);
     if (guirec(n)[RB_CLASS] == GC_COMBOEX) SendMessageW(w, CB_SETCURSEL, WPARAM(-1), 0);
@@ -150,8 +154,10 @@ void comboex_dispinfo(int32_t n, void* info) {
         it.pszText[k] = 0;
     }
     if (it.mask & CBEIF_INDENT) it.iIndent = 0;
-    if (it.mask & CBEIF_IMAGE) it.iImage = 0;
-    if (it.mask & CBEIF_SELECTEDIMAGE) it.iSelectedImage = 0;
+    W* image = treevec_of(n, TV_IMAGE);
+    W* selected = treevec_of(n, TV_SELIMAGE);
+    if (it.mask & CBEIF_IMAGE) it.iImage = treeslot_at(image, UW(it.iItem));
+    if (it.mask & CBEIF_SELECTEDIMAGE) it.iSelectedImage = treeslot_at(selected ? selected : image, UW(it.iItem));
 }
 
 void comboex_editmatch(int32_t n, HWND w) {
@@ -161,6 +167,24 @@ void comboex_editmatch(int32_t n, HWND w) {
     bool exact = SendMessageW(w, CBEM_GETEXTENDEDSTYLE, 0, 0) & CBES_EX_CASESENSITIVE;
     int64_t k = len > 0 ? itemprefixmatch(storeditems(n), reinterpret_cast<const char16_t*>(text), UW(len), exact) : -1;
     if (k >= 0) SendMessageW(w, CB_SETCURSEL, WPARAM(k), 0);
+}
+
+void itemimages_forget(HIMAGELIST h) {
+    if (!h) return;
+    for (int32_t n = 2; UW(n) <= guiobj_count(); n++) {
+        const uint8_t* r = guiobj_at(n) ? guirec_try(n) : nullptr;
+        HWND w = r ? win_ofobject(n) : nullptr;
+        if (!w) continue;
+        if (r[RB_CLASS] == GC_TREEVIEW && TreeView_GetImageList(w, TVSIL_NORMAL) == h)
+            TreeView_SetImageList(w, nullptr, TVSIL_NORMAL);
+        if (r[RB_CLASS] == GC_COMBOEX && reinterpret_cast<HIMAGELIST>(SendMessageW(w, CBEM_GETIMAGELIST, 0, 0)) == h)
+            SendMessageW(w, CBEM_SETIMAGELIST, 0, 0);
+        if (r[RB_CLASS] != GC_LISTVIEW) continue;
+        for (int k : {LVSIL_NORMAL, LVSIL_SMALL, LVSIL_STATE})
+            if (ListView_GetImageList(w, k) == h) ListView_SetImageList(w, nullptr, k);
+        if (HWND header = ListView_GetHeader(w); header && Header_GetImageList(header) == h)
+            Header_SetImageList(header, nullptr);
+    }
 }
 
 void items_install() {

@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <commctrl.h>
+
 #include <cstdint>
 
 #include "memory/pocket.h"
@@ -19,10 +21,18 @@ bool lvitems_set(int32_t n, W* out);
 void treeview_install();
 void listview_install();
 
+// The TreeViews, ListViews (their headers too) and ComboExs that show image
+// list h let go of it: it is about to be destroyed.
+void itemimages_forget(HIMAGELIST h);
+
 // A button message m at client point lp of TreeView or ListView n's window
 // w posted as ItemDown, ItemUp or ItemDblClick when it hits an item: the
 // posting's answer, -1 when no item is hit.
 int itemevent_post(int32_t n, HWND w, UINT m, LPARAM lp);
+// A mouse message m at client point lp of Calendar n's window w posted as
+// CalendarDown, CalendarUp, CalendarDblClick or CalendarMove with the part
+// of the calendar hit and the date (day number) or weekday there: that value.
+int calendar_mouseevent(int32_t n, HWND w, UINT m, LPARAM lp);
 
 // An item drag of ListView n's item on its window w begun by the user
 // (right for the right button): with DragItems set the item's image follows

@@ -4,13 +4,16 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <cstring>
 #include <cwchar>
 
 #include "controls/items.h"
 #include "controls/items_win32.h"
 #include "controls/textprop.h"
+#include "graphics/imageobjs_win32.h"
 #include "guiobj/guiclass.h"
+#include "guiobj/guictlmeth.h"
 #include "guiobj/guiitemmeth.h"
 #include "guiobj/guiqueue.h"
 #include "guiobj/guisvc.h"
@@ -27,7 +30,10 @@
 
 namespace {
 
-enum : int { EV_SETITEMPOSITION = 322, EV_ITEMDOWN = 340, EV_ITEMUP = 341, EV_ITEMDBLCLICK = 342 };
+enum : int {
+    EV_CALENDARDOWN = 271, EV_CALENDARUP = 272, EV_CALENDARDBLCLICK = 273, EV_CALENDARMOVE = 274,
+    EV_SETITEMPOSITION = 322, EV_ITEMDOWN = 340, EV_ITEMUP = 341, EV_ITEMDBLCLICK = 342
+};
 constexpr int DEFAULTWIDTH = 100;
 
 W* word(int32_t n, int at) {
@@ -79,6 +85,47 @@ void lvcolumns_make(int32_t n, HWND w, const int* widths, int k) {
 }
 
 // Row i of ReportInfo's column j as text (empty beyond it).
+// The first three ImageLists of ImageListObj as the normal, small and state
+// images; the check boxes, which are state images, stay on.
+void lv_setimagelists(int32_t n, HWND w) {
+    W lists = guiobj_at(n)[IMAGELISTS_WORD];
+    DWORD ex = DWORD(SendMessageW(w, LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0));
+    if (ex & LVS_EX_CHECKBOXES) SendMessageW(w, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_CHECKBOXES, 0);
+    static constexpr int uses[] = {LVSIL_NORMAL, LVSIL_SMALL, LVSIL_STATE};
+    for (int k = 0; k < 3; k++)
+        SendMessageW(w, LVM_SETIMAGELIST, WPARAM(uses[k]), reinterpret_cast<LPARAM>(imagelist_named(lists, k)));
+    if (ex & LVS_EX_CHECKBOXES) SendMessageW(w, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_CHECKBOXES, LVS_EX_CHECKBOXES);
+    SendMessageW(w, LVM_UPDATE, 0, 0);
+}
+
+// The header's image list, and each column's image or sort arrow by
+// HeaderImageIndex (kept less ⎕IO): -1 from ⎕IO the sort-up arrow, -2 the
+// sort-down arrow, an image number its image, anything else nothing.
+void lv_applyheaderimages(int32_t n, HWND w) {
+    if (HWND header = reinterpret_cast<HWND>(SendMessageW(w, LVM_GETHEADER, 0, 0)))
+        SendMessageW(header, HDM_SETIMAGELIST, HDSIL_NORMAL,
+                     reinterpret_cast<LPARAM>(imagelist_named(guiobj_at(n)[HEADERIMAGELIST_WORD], 0)));
+    W* index = word(n, HEADERIMAGEINDEX_WORD);
+    UW given = index ? pocketcount(index) : 0;
+    UW count = std::max(given, UW(lv_columncount(w)));
+    int32_t origin = sysvarint(SV_QIO, 1);
+    for (UW i = 0; i < count; i++) {
+        int32_t v = i < given ? pock_intat(index, i, 0) : -10;
+        LVCOLUMNW c{};
+        c.mask = LVCF_FMT;
+        if (!SendMessageW(w, LVM_GETCOLUMNW, WPARAM(i), reinterpret_cast<LPARAM>(&c))) continue;
+        c.fmt &= ~(HDF_SORTDOWN | HDF_SORTUP | LVCFMT_IMAGE);
+        if (v + origin == -2) c.fmt |= HDF_SORTDOWN;
+        else if (v + origin == -1) c.fmt |= HDF_SORTUP;
+        else if (v >= 0) {
+            c.fmt |= LVCFMT_IMAGE;
+            c.mask |= LVCF_IMAGE;
+            c.iImage = v;
+        }
+        SendMessageW(w, LVM_SETCOLUMNW, WPARAM(i), reinterpret_cast<LPARAM>(&c));
+    }
+}
+
 const char16_t* reporttext(int32_t n, UW i, UW j) { return cellastext(word(n, REPORTINFO_WORD), i, j); }
 
 // An item's hit: its number (a tree's ordinal) or -1, and the hit flags.
@@ -388,6 +435,8 @@ bool lvitems_set(int32_t n, W*) {
     lv_applyview(n, w);
     SendMessageW(w, LVM_DELETEALLITEMS, 0, 0);
     lvcolumns_make(n, w, nullptr, 0);
+    lv_setimagelists(n, w);
+    lv_applyheaderimages(n, w);
     UW count = textitemcount(word(n, ITEMS_WORD));
     W* info = word(n, REPORTINFO_WORD);
     UW subitems = info && isarray(info) && prank(info) == 2 ? pshape(info)[1] : 0;
@@ -425,4 +474,40 @@ int itemevent_post(int32_t n, HWND w, UINT m, LPARAM lp) {
     int32_t item = event ? item_hittest(n, w, lp, &flags) : -1;
     if (item < 0) return -1;
     return gui_postevent(event, n, 0, item, button, shiftstate(), flags, nullptr);
+}
+
+int calendar_mouseevent(int32_t n, HWND w, UINT m, LPARAM lp) {
+    int button = 0;
+    int event = 0;
+    if (m == WM_MOUSEMOVE) event = EV_CALENDARMOVE;
+    else if (int item = itemevent_frommsg(m, &button))
+        event = item == EV_ITEMUP ? EV_CALENDARUP : item == EV_ITEMDBLCLICK ? EV_CALENDARDBLCLICK : EV_CALENDARDOWN;
+    if (!event) return 0;
+    MCHITTESTINFO h{};
+    h.cbSize = sizeof h;
+    h.pt = {short(LOWORD(lp)), short(HIWORD(lp))};
+    SendMessageW(w, MCM_HITTEST, 0, reinterpret_cast<LPARAM>(&h));
+    CtlDate date;
+    static_assert(sizeof date == sizeof h.st);
+    std::memcpy(&date, &h.st, sizeof date);
+    // the part of the calendar hit, and the date or weekday there
+    struct Area {
+        UINT hit;
+        int32_t code;
+        int value;   // 0 none, 1 the date's day number, 2 its weekday
+    };
+    static constexpr Area areas[] = {
+        {MCHT_TITLE, 7, 0},          {MCHT_TITLEMONTH, 10, 0},       {MCHT_TITLEYEAR, 11, 0},
+        {MCHT_CALENDAR, 1, 0},       {MCHT_CALENDARDATE, 2, 1},      {MCHT_CALENDARDAY, 5, 2},
+        {MCHT_CALENDARWEEKNUM, 6, 1}, {MCHT_TITLEBTNNEXT, 8, 0},     {MCHT_TITLEBTNPREV, 9, 0},
+        {MCHT_CALENDARDATENEXT, 3, 0}, {MCHT_CALENDARDATEPREV, 4, 0},
+    };
+    int32_t code = 0, value = 0;
+    for (const Area& a : areas)
+        if (h.uHit == a.hit) {
+            code = a.code;
+            value = a.value == 1 ? ctl_daynumber(date) : a.value == 2 ? date.weekday : 0;
+        }
+    gui_postevent(event, n, 0, value, button, shiftstate(), code, nullptr);
+    return value;
 }

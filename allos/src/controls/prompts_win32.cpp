@@ -4,6 +4,7 @@
 #include <cstring>
 #include <cwchar>
 
+#include "controls/dlgtemplate_win32.h"
 #include "controls/fieldtype.h"
 #include "state/settings.h"
 #include "winshell/winprops.h"
@@ -23,62 +24,25 @@ bool pendingkey_setdead(wchar_t) { return false; }
 
 // ---- dialog templates in memory -----------------------------------------------------------------
 
-// A dialog template built item by item: the header, then each item on a
-// 4-byte boundary (class atoms 0x80 button, 0x81 edit, 0x82 static).
-struct Template {
-    alignas(4) WORD words[1024];
-    size_t n = 0;
-    void word(WORD w) { words[n++] = w; }
-    void dword(DWORD d) { word(LOWORD(d)), word(HIWORD(d)); }
-    void text(const wchar_t* s) {
-        do word(*s); while (*s++);
-    }
-    void align() {
-        if (n % 2) word(0);
-    }
-    void begin(const wchar_t* title, short cx, short cy, WORD items) {
-        dword(DS_MODALFRAME | DS_SETFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU);
-        dword(0);
-        word(items);
-        word(0), word(0), word(WORD(cx)), word(WORD(cy));
-        word(0), word(0);   // no menu, the standard class
-        text(title);
-        word(8);
-        text(L"MS Sans Serif");
-    }
-    void item(DWORD style, short x, short y, short cx, short cy, int id, WORD atom, const wchar_t* t) {
-        align();
-        dword(style | WS_CHILD | WS_VISIBLE);
-        dword(0);
-        word(WORD(x)), word(WORD(y)), word(WORD(cx)), word(WORD(cy));
-        word(WORD(id));
-        word(0xFFFF), word(atom);
-        text(t);
-        word(0);   // no creation data
-    }
-    const DLGTEMPLATE* get() const { return reinterpret_cast<const DLGTEMPLATE*>(words); }
-};
 
-constexpr WORD BUTTON = 0x80, EDIT = 0x81, STATIC = 0x82;
-
-void buttons(Template* t, short x, short y, DWORD okstyle) {
-    t->item(okstyle | WS_TABSTOP, x, y, 50, 14, IDOK, BUTTON, L"&OK");
-    t->item(BS_PUSHBUTTON | WS_TABSTOP, short(x + 56), y, 50, 14, IDCANCEL, BUTTON, L"&Cancel");
+void buttons(DialogTemplate* t, short x, short y, DWORD okstyle) {
+    t->item(okstyle | WS_TABSTOP, x, y, 50, 14, IDOK, DialogTemplate::BUTTON, L"&OK");
+    t->item(BS_PUSHBUTTON | WS_TABSTOP, short(x + 56), y, 50, 14, IDCANCEL, DialogTemplate::BUTTON, L"&Cancel");
 }
 
 // "TARGET": a label, a field, OK and Cancel.
-void target(Template* t) {
+void target(DialogTemplate* t) {
     t->begin(L"", 220, 62, 4);
-    t->item(SS_LEFT, 7, 7, 206, 10, PROMPT_TEXTLABEL, STATIC, L"");
-    t->item(ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 7, 20, 206, 13, PROMPT_TEXTFIELD, EDIT, L"");
+    t->item(SS_LEFT, 7, 7, 206, 10, PROMPT_TEXTLABEL, DialogTemplate::STATIC, L"");
+    t->item(ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 7, 20, 206, 13, PROMPT_TEXTFIELD, DialogTemplate::EDIT, L"");
     buttons(t, 107, 41, BS_DEFPUSHBUTTON);
 }
 
 // "GETNUMBER", 180 x 54.
-void getnumber(Template* t) {
+void getnumber(DialogTemplate* t) {
     t->begin(L"", 180, 54, 4);
-    t->item(SS_LEFT, 7, 7, 166, 10, PROMPT_NUMBERLABEL, STATIC, L"");
-    t->item(ES_NUMBER | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 7, 19, 166, 13, PROMPT_NUMBERFIELD, EDIT, L"");
+    t->item(SS_LEFT, 7, 7, 166, 10, PROMPT_NUMBERLABEL, DialogTemplate::STATIC, L"");
+    t->item(ES_NUMBER | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 7, 19, 166, 13, PROMPT_NUMBERFIELD, DialogTemplate::EDIT, L"");
     buttons(t, 67, 35, BS_DEFPUSHBUTTON);
 }
 
@@ -91,14 +55,14 @@ constexpr Kind kinds[] = {{101, L"&Function"},         {109, L"Class or &Namespa
                           {108, L"Character &Vector"}, {105, L"N&ested Vector"}};
 
 // "EDITTYPE", 210 x 140.
-void edittype(Template* t) {
+void edittype(DialogTemplate* t) {
     t->begin(L"", 210, 140, 10);
-    t->item(SS_LEFT, 7, 7, 196, 10, -1, STATIC, L"New name for object:");
-    t->item(ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 7, 19, 196, 13, PROMPT_NAMEFIELD, EDIT, L"");
-    t->item(SS_LEFT, 7, 38, 196, 10, -1, STATIC, L"New type of object:");
+    t->item(SS_LEFT, 7, 7, 196, 10, -1, DialogTemplate::STATIC, L"New name for object:");
+    t->item(ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 7, 19, 196, 13, PROMPT_NAMEFIELD, DialogTemplate::EDIT, L"");
+    t->item(SS_LEFT, 7, 38, 196, 10, -1, DialogTemplate::STATIC, L"New type of object:");
     short y = 50;
     for (const Kind& k : kinds) {
-        t->item(BS_AUTORADIOBUTTON | WS_TABSTOP, 14, y, 180, 12, k.id, BUTTON, k.text);
+        t->item(BS_AUTORADIOBUTTON | WS_TABSTOP, 14, y, 180, 12, k.id, DialogTemplate::BUTTON, k.text);
         y = short(y + 13);
     }
     buttons(t, 97, 119, BS_PUSHBUTTON);
@@ -207,10 +171,10 @@ INT_PTR CALLBACK kindproc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
     }
 }
 
-INT_PTR rundialog(HWND owner, void (*make)(Template*), DLGPROC proc, void* p) {
-    Template t;
+INT_PTR rundialog(HWND owner, void (*make)(DialogTemplate*), DLGPROC proc, void* p) {
+    DialogTemplate t;
     make(&t);
-    return DialogBoxIndirectParamW(GetModuleHandleW(nullptr), t.get(), owner, proc, reinterpret_cast<LPARAM>(p));
+    return t.run(owner, proc, p);
 }
 
 // The clipboard's Unicode text, read within its block, replaces the selection.

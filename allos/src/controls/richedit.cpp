@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "controls/textpropop.h"
 #include "graphics/iconobj.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guidq.h"
@@ -200,6 +201,13 @@ W richedit_rtftext(int32_t n) {
     if (hascontrol(n) && richsvc.getrtf) return richsvc.getrtf(n);
     W v = *rtfword(n);
     return isref(v) ? si_ref(v) : A(mkstr8("", 0));
+}
+
+void richedit_sync(int32_t n) {
+    if (!hascontrol(n) || !richsvc.getrtf) return;
+    W v = richsvc.getrtf(n);
+    // the object's word is found after the read: reading may move it
+    putword(*rtfword(n), v);
 }
 
 void richedit_rtfcheck(W* v) {

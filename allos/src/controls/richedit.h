@@ -112,6 +112,9 @@ constexpr int32_t MSG_RTFTEXT = 95;
 // staged value stored and streamed into the control, LIMIT ERROR when it refuses it.
 W richedit_rtftext(int32_t n);
 void richedit_rtfset(int32_t n);
+// The control's RTFText kept in the object, as a workspace save stores it
+// (nothing for an object without a control).
+void richedit_sync(int32_t n);
 // The staged RTFText checked: a vector of 1-byte characters.
 void richedit_rtfcheck(W* v);
 // The record's PageWidth (already stored) given to a live control.

@@ -2,6 +2,7 @@
 // operations.
 #include "controls/textpropop.h"
 
+#include "controls/richedit.h"
 #include "controls/textprop.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guistage.h"
@@ -184,11 +185,12 @@ void textprop_syncall() {
         if (!haswindow(n)) continue;
         int cls = guirec(n)[RB_CLASS];
         text_sync(n);
+        if (cls == GC_RICHEDIT) richedit_sync(n);
         // the readers store what they read
         W v = 0;
         if ((isedit(cls) && cls != GC_SPINNER) || iscombo(cls)) v = seltext_get(n);
         if (isref(v)) _relpref(&v);
-        if (isitemlist(cls) && isref(v = selitems_get(n))) _relpref(&v);
+        selitems_sync(n);
     }
 }
 
@@ -209,6 +211,12 @@ W selitems_get(int32_t n) {
     bool ok;
     W v = haswindow(n) ? readop(n, TO_GETSEL, &ok) : 0;
     return selection(n, OSI_SELITEMS, v);
+}
+
+void selitems_sync(int32_t n) {
+    if (!haswindow(n) || !isitemlist(guirec(n)[RB_CLASS])) return;
+    // the reader stores what it reads
+    if (W v = selitems_get(n); isref(v)) _relpref(&v);
 }
 
 void seltext_set(int32_t n) {

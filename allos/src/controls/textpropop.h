@@ -65,13 +65,17 @@ void putword(W& w, W v);
 void text_sync(int32_t n);
 
 // The stored Text, SelText and SelItems of every object with a live control
-// made what the controls hold now (before the workspace is saved).
+// (a RichEdit's RTFText too) made what the controls hold now (before the
+// workspace is saved).
 void textprop_syncall();
 
 // SelItems and SelText: stored (the staged value) and applied to the live
 // control; read from the live control (and stored), else the stored value.
 void selitems_set(int32_t n);
 W selitems_get(int32_t n);
+// The stored SelItems of a List, DragList, Combo or ComboEx with a live
+// control made what the control holds now (nothing for other objects).
+void selitems_sync(int32_t n);
 void seltext_set(int32_t n);
 W seltext_get(int32_t n);
 

@@ -12,6 +12,7 @@
 #include "controls/items.h"
 #include "controls/items_win32.h"
 #include "controls/textprop.h"
+#include "graphics/imageobjs_win32.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guisvc.h"
 #include "guiobj/guitable.h"
@@ -197,7 +198,11 @@ int32_t treeadd(int32_t n, int32_t a, bool children, ProtectedLocal* add) {
     }
     setchildren(w, parent, 1);
     int32_t offset = anchor ? int32_t(tv_level(w, anchor)) + children : 0;
-    tree_insertitems(w, src, c, parent, after);
+    if (!tree_insertitems(w, src, c, parent, after)) {
+        // the stored vectors stay as they were, and the control shows them again
+        treeitems_set(n, nullptr);
+        return TREEADD_REFUSED;
+    }
     for (int which = 0; which < TV_NVECTORS; which++) {
         // a vector neither stored nor given stays absent
         if (!treevec_of(n, which) && !isref(add[which].pocket)) continue;
@@ -285,6 +290,7 @@ bool treeitems_set(int32_t n, W*) {
     HWND w = win_ofobject(n);
     if (!w) return true;
     SendMessageW(w, WM_SETREDRAW, FALSE, 0);
+    TreeView_SetImageList(w, imagelist_named(guiobj_at(n)[IMAGELISTS_WORD], 0), TVSIL_NORMAL);
     SendMessageW(w, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(TVI_ROOT));
     tree_dropindex(w);
     TreeSource src{n, nullptr};

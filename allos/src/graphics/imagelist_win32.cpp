@@ -5,10 +5,12 @@
 
 #include <shlwapi.h>
 
+#include "controls/items_win32.h"
 #include "graphics/dibgdi_win32.h"
 #include "guiobj/coords.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guilayout.h"
+#include "guiobj/guinames.h"
 #include "guiobj/guisvc.h"
 #include "guiobj/guitable.h"
 #include "winshell/wincreate.h"
@@ -19,8 +21,17 @@ HIMAGELIST imagelist_handle(int32_t n) {
     return r && r[RB_CLASS] == GC_IMAGELIST ? recget<HIMAGELIST>(r, RR_IMAGELIST) : nullptr;
 }
 
-namespace {
+HIMAGELIST imagelist_named(W v, int k) {
+    if (isref(v) && !gui_isnamedref(v) && !gui_nsvalue(v) && pkind(P(v)) == PK_NESTED && prank(P(v)) == 1)
+        v = UW(k) < pocketcount(P(v)) ? static_cast<W*>(pdata(P(v)))[k] : 0;
+    else if (k)
+        v = 0;
+    if (!isref(v)) return nullptr;
+    W* ns = gui_isnamedref(v) ? nullptr : gui_nsvalue(v);
+    return imagelist_handle(gui_isnamedref(v) ? gui_namedrefobj(v) : ns ? guins_obj(ns) : 0);
+}
 
+namespace {
 
 UINT colourflags(uint32_t masked) {
     static constexpr UINT byflag[] = {ILC_COLORDDB, ILC_COLORDDB | ILC_MASK, ILC_COLOR32, 0};
@@ -108,7 +119,11 @@ bool imagelist_addbitmap(int32_t n, DibBlock b, COLORREF mask) {
 }
 
 void imagelist_destroy(uint8_t* r) {
-    if (auto h = recget<HIMAGELIST>(r, RR_IMAGELIST)) ImageList_Destroy(h);
+    if (auto h = recget<HIMAGELIST>(r, RR_IMAGELIST)) {
+        // no control may draw from it once it is gone
+        itemimages_forget(h);
+        ImageList_Destroy(h);
+    }
     recset<HIMAGELIST>(r, RR_IMAGELIST, nullptr);
 }
 

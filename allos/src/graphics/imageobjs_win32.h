@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "graphics/dib.h"
+#include "memory/pocket.h"
 
 // Where the records keep their handles and sizes: a Cursor's or Icon's
 // first and second handle; an ImageList's and a Metafile's width and height
@@ -39,6 +40,9 @@ bool commoncontrols6();
 bool themebitmapsok();
 // The list of ImageList object n (null for none, or n no ImageList).
 HIMAGELIST imagelist_handle(int32_t n);
+// The list of the k-th ImageList a kept value of image lists names (one
+// list is the first; a vector names them in turn): null where it names none.
+HIMAGELIST imagelist_named(W v, int k);
 // The list of the ImageList object n sits in, or null.
 HIMAGELIST imagelist_parentlist(int32_t n);
 // Append child n's icon or cursor to its parent list: false when the list

@@ -554,6 +554,8 @@ bool printer_drawchild(int32_t n, int32_t printer) {
     return true;
 }
 
+bool printer_port(const wchar_t* name, wchar_t* port, size_t cap) { return printerinfo(name, nullptr, port, cap); }
+
 HDC defaultprinter_dc() {
     wchar_t name[NAMECAP], driver[NAMECAP], port[NAMECAP];
     if (!defaultprinter(name, driver, port, NAMECAP)) return nullptr;

@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <cstddef>
 #include <cstdint>
 
 // Printer n's own context, null while it has none.
@@ -25,6 +26,9 @@ bool printer_destroy(int32_t n);
 // and port separated by commas (the default's for an empty or null text;
 // null when a part is missing), and the default printer's page width in
 // twips (10080 without one), kept from the last time unless reload is set.
+// The port of the printer named name into port (cap characters): false
+// when there is no such printer.
+bool printer_port(const wchar_t* name, wchar_t* port, size_t cap);
 HDC defaultprinter_dc();
 HDC printerdc_fromtext(const wchar_t* text);
 int32_t printer_pagewidth(bool reload);

@@ -59,6 +59,7 @@ constexpr Home homes[] = {
     {61, H_VALUES, 5},  {66, H_WORD, 36},   {67, H_WORD, 42},   {68, H_WORD, 43},   {69, H_WORD, 44},
     {70, H_WORD, 46},   {71, H_WORD, 47},   {72, H_WORD, 21},   {73, H_WORD, 22},   {74, H_VALUES, 5},
     {SV_SPLITOBJ1, H_VALUES, PVI_SPLITOBJ1},        {SV_SPLITOBJ2, H_VALUES, PVI_SPLITOBJ2},
+    {9, H_WORD, 19},    {79, H_WORD, 24},   {80, H_WORD, 27},   {26, H_WORD, 18},
 };
 
 // The word a home names in object o, or null when the object has no such word.
@@ -269,6 +270,18 @@ void btnpixmade(int32_t k) {
 
 void created(GuiCreateResult* r, int32_t n, int) { *r = gui_created(n); }
 
+// The boxes and dialogs are the system's: where there is no window side to
+// run them none is made (true, with r saying so).
+bool nodialogs(GuiCreateResult* r, int32_t n) {
+    if (guisvc.runmodal) return false;
+    *r = gui_notcreated(n);
+    return true;
+}
+
+void create_filebox(GuiCreateResult* r, int32_t n, int flag) {
+    if (!nodialogs(r, n)) created(r, n, flag);
+}
+
 // A character vector (rows 1) or matrix of button names as the Btns value.
 void msgbox_setbtns(int32_t n, const char* names, UW rows, UW cols, int32_t code) {
     W* v = rows == 1 ? getarray(ET_WCHAR8, 1, cols) : getmatrix(ET_WCHAR8, rows, cols);
@@ -282,6 +295,7 @@ void msgbox_setbtns(int32_t n, const char* names, UW rows, UW cols, int32_t code
 // A MsgBox takes its Style from its buttons and its buttons from its Style
 // when either was not given, and its first button is the default.
 void create_msgbox(GuiCreateResult* r, int32_t n, int flag) {
+    if (nodialogs(r, n)) return;
     uint8_t* rec = guirec(n);
     int style = rec[RB_STYLE];
     int32_t btns = recget<int32_t>(rec, 13);
@@ -303,6 +317,7 @@ void create_root(GuiCreateResult* r, int32_t, int flag) { created(r, 1, flag); }
 
 // A BrowseBox takes the options given in its property list into its style word.
 void create_browsebox(GuiCreateResult* r, int32_t n, int flag) {
+    if (nodialogs(r, n)) return;
     const uint32_t* sb = propstage.stylebits;
     if (flag && sb[1]) {
         uint8_t* rec = guirec(n);
@@ -438,7 +453,7 @@ GuiCreateResult guicreate_unnamed() {
 void guicreate_init() {
     guisvc.create[GC_ROOT] = create_root;
     guisvc.create[GC_MSGBOX] = create_msgbox;
-    guisvc.create[GC_FILEBOX] = created;
+    guisvc.create[GC_FILEBOX] = create_filebox;
     guisvc.create[GC_LOCATOR] = created;
     guisvc.create[GC_NAMESPACE] = created;
     guisvc.create[GC_BROWSEBOX] = create_browsebox;

@@ -18,6 +18,12 @@
 #include "state/aplerror.h"
 #include "state/stack.h"
 
+int32_t ctl_daynumber(const CtlDate& d) {
+    int32_t n = 0;
+    if (datevalid(d.year, d.month, d.day)) datetoday(&n, d.year, d.month, d.day);
+    return n;
+}
+
 namespace {
 
 enum : int { EV_PROGRESSSTEP = 250, EV_GETVISIBLERANGE = 262, EV_GETDAYSTATES = 266, EV_GETMINSIZE = 275,
@@ -42,12 +48,6 @@ bool textitem(UW n, char16_t (&buf)[TEXTMAX + 1]) {
     return true;
 }
 
-// The day number of a date a control gave (0 for one that is no date).
-int32_t daynumber(const CtlDate& d) {
-    int32_t n = 0;
-    if (datevalid(d.year, d.month, d.day)) datetoday(&n, d.year, d.month, d.day);
-    return n;
-}
 
 // The months a calendar shows, partly shown ones with them: their count
 // (0 when it cannot tell) and the first and last dates.
@@ -61,8 +61,8 @@ void visiblerange(int32_t n) {
     CtlDate range[2];
     if (!monthrange(n, range)) APLERR(ERR_DOMAIN);
     W* z = getarray(ET_INT32, 1, 2);
-    static_cast<int32_t*>(pdata(z))[0] = daynumber(range[0]);
-    static_cast<int32_t*>(pdata(z))[1] = daynumber(range[1]);
+    static_cast<int32_t*>(pdata(z))[0] = ctl_daynumber(range[0]);
+    static_cast<int32_t*>(pdata(z))[1] = ctl_daynumber(range[1]);
     gui_methodresult(A(z));
 }
 
@@ -146,7 +146,7 @@ void movesplit(int32_t n) {
 
 void cal_daymasks(const CtlDate (&shown)[2], int count, const int32_t* idn, uint64_t k, uint32_t* masks) {
     std::memset(masks, 0, size_t(count) * sizeof *masks);
-    int32_t from = shown[0].year * 12 + shown[0].month - 1, lo = daynumber(shown[0]), hi = daynumber(shown[1]);
+    int32_t from = shown[0].year * 12 + shown[0].month - 1, lo = ctl_daynumber(shown[0]), hi = ctl_daynumber(shown[1]);
     for (uint64_t i = 0; i < k; i++) {
         if (idn[i] < lo || idn[i] > hi || idn[i] < -DAYBASE) continue;
         int32_t y, m, d;

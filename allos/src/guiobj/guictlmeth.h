@@ -12,6 +12,9 @@ struct CtlDate {
     uint16_t year, month, weekday, day, hour, minute, second, ms;
 };
 
+// The day number of a date a control gave (0 for one that is no date).
+int32_t ctl_daynumber(const CtlDate& d);
+
 // The day-state masks of the count months (at most 14) that a calendar
 // shows from day shown[0] to day shown[1], for the day numbers idn[0..k-1]:
 // bit d-1 of a month's mask for each day d of it named; days not shown are

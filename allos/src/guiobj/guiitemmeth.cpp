@@ -139,6 +139,7 @@ int32_t additems(int32_t n, bool children) {
         }
     int32_t at = guisvc.treeadd(n, k, children, add);
     for (int i = 3; i >= 0; i--) protdrop(&add[i]);
+    if (at == TREEADD_REFUSED) APLERR(ERR_LIMIT);
     return at < 0 ? -1 : at + origin();
 }
 

@@ -141,6 +141,19 @@ W gui_intpair(int32_t a, int32_t b) {
     return A(v);
 }
 
+W imagelists_show(W v) {
+    if (gui_isnamedref(v)) return gui_namedrefshow(v);
+    if (!isref(v) || pkind(P(v)) != PK_NESTED || prank(P(v)) != 1) return stored(v, emptytext);
+    ProtectedLocal lists;
+    protpush(&lists, si_ref(v));
+    W shown = itemvector(pocketcount(P(lists.pocket)), [&lists](UW i) {
+        W it = itemsof(P(lists.pocket))[i];
+        return gui_isnamedref(it) ? gui_namedrefshow(it) : si_ref(it);
+    });
+    protdrop(&lists);
+    return shown;
+}
+
 W GetSingleProp(int32_t n, int prop) {
     W* o = guiobj_at(n);
     uint8_t* r = guirec_of(o);
@@ -152,7 +165,7 @@ W GetSingleProp(int32_t n, int prop) {
         if (W v = tcp_getprop(n, prop)) return v;
     if (cls == GC_FONT)
         if (W v = font_getprop(n, prop)) return v;
-    if (cls == GC_TREEVIEW || cls == GC_LISTVIEW)
+    if (cls == GC_TREEVIEW || cls == GC_LISTVIEW || cls == GC_COMBOEX)
         if (W v = items_getprop(n, prop)) return v;
     if (cls == GC_PRINTER)
         if (W v = printer_getprop(n, prop)) return v;
@@ -346,19 +359,8 @@ W GetSingleProp(int32_t n, int prop) {
         W v = valuesitem(o, prop == GP_SPLITOBJ1 ? PVI_SPLITOBJ1 : PVI_SPLITOBJ2);
         return gui_isnamedref(v) ? gui_namedrefshow(v) : stored(v, emptytext);
     }
-    case GP_IMAGELISTOBJ2: {
-        W v = valuesitem(o, PVI_MENUIMAGES);
-        if (gui_isnamedref(v)) return gui_namedrefshow(v);
-        if (!isref(v) || pkind(P(v)) != PK_NESTED || prank(P(v)) != 1) return stored(v, emptytext);
-        ProtectedLocal lists;
-        protpush(&lists, si_ref(v));
-        W shown = itemvector(pocketcount(P(lists.pocket)), [&lists](UW i) {
-            W it = itemsof(P(lists.pocket))[i];
-            return gui_isnamedref(it) ? gui_namedrefshow(it) : si_ref(it);
-        });
-        protdrop(&lists);
-        return shown;
-    }
+    case GP_IMAGELISTOBJ2:
+        return imagelists_show(valuesitem(o, PVI_MENUIMAGES));
     case GP_IMAGEINDEX2:
         return A(mkint(menuimageindex(r) + curio()));
     case GP_HINT:
@@ -463,7 +465,7 @@ void SetSingleProp(int32_t n, int prop) {
         if (guisvc.fontapply) guisvc.fontapply(n);
         return;
     }
-    if ((cls == GC_TREEVIEW || cls == GC_LISTVIEW) && items_setprop(n, prop)) return;
+    if ((cls == GC_TREEVIEW || cls == GC_LISTVIEW || cls == GC_COMBOEX) && items_setprop(n, prop)) return;
     switch (prop) {
     case GP_TYPE:
     case GP_MASKED:

@@ -119,9 +119,9 @@ void nameref(W* slot) {
     *slot = ref;
 }
 
-// A Menu's image lists: one object, or a vector of at most three (normal,
-// highlighted, disabled); each named one is kept as a named reference.
-void menuimages(W* val) {
+}  // namespace
+
+void imagelists_stage(W* val) {
     W* v = P(*val);
     bool one = (pkind(v) == PK_FRAME && isnsref(A(v))) || ischar(v) || pocketcount(v) == 0;
     if (one) {
@@ -144,6 +144,8 @@ void menuimages(W* val) {
     si_drop(val);
     *val = lists;
 }
+
+namespace {
 
 const char* const stylenames[] = {
     "Push", "Toggle", "Check", "Radio", "DefPush", "Multi", "Single", "DropEdit", "Drop", "Simple",
@@ -670,7 +672,7 @@ void guiprop_convert(int prop, int32_t obj, W* val) {
     }
     if (cls == GC_TCPSOCKET && tcp_stageprop(prop, v)) return;
     if (cls == GC_FONT && font_stageprop(prop, val)) return;
-    if ((cls == GC_TREEVIEW || cls == GC_LISTVIEW) && items_stageprop(prop, val)) return;
+    if ((cls == GC_TREEVIEW || cls == GC_LISTVIEW || cls == GC_COMBOEX) && items_stageprop(prop, val)) return;
     if (cls == GC_CLIPBOARD && clip_isformatprop(prop)) {
         clip_stageprop(prop, val);
         return;
@@ -1075,7 +1077,7 @@ void guiprop_convert(int prop, int32_t obj, W* val) {
         stage_put(SV_FILEDIR, val);
         return;
     case GP_IMAGELISTOBJ2:
-        menuimages(val);
+        imagelists_stage(val);
         stage_put(SV_MENUIMAGES, val);
         return;
     case GP_IMAGEINDEX2:

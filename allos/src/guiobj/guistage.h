@@ -104,6 +104,11 @@ enum StageItem : int {
     SV_SPLITOBJ1 = 76,    // a Splitter's SplitObj1
     SV_SPLITOBJ2 = 77,    // and SplitObj2
 };
+// A value of image lists (a Menu's, a TreeView's or a ListView's) checked
+// and kept: one object, or a vector of at most three (the lists by use, as
+// normal, highlighted and disabled, or normal, small and state images);
+// each named one is kept as a named reference.
+void imagelists_stage(W* val);
 void stage_begin(W* slot);
 // The item's value (borrowed), or 0.
 W stage_item(int item);

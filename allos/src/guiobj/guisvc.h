@@ -2,7 +2,8 @@
 // table of routines: the creation routine of each class, the destruction of
 // an object's live part, and the event loop's yield interval.  The routines
 // of the classes that make no window are the object system's own and work
-// in every build; a class whose entry is empty answers LIMIT ERROR "The
+// in every build (but the boxes and dialogs, made only where the window side
+// can run them); a class whose entry is empty answers LIMIT ERROR "The
 // object could not be created", so that an object needing a window is never
 // left half made where there are no windows.
 #pragma once
@@ -33,6 +34,8 @@ static_assert(sizeof(GuiCreateResult) == 32);
 // A creation routine: fills r for object n; flag set at the first creation.
 using GuiCreateFn = void (*)(GuiCreateResult* r, int32_t n, int flag);
 
+constexpr int32_t TREEADD_REFUSED = -2;
+
 struct GuiServices {
     GuiCreateFn create[NGUICLASSES];
     void (*destroy)(int32_t n);   // the live part of object n; null: there is none
@@ -55,7 +58,8 @@ struct GuiServices {
     void (*dqenable)(int32_t n, bool on);
     // Run object n's system dialog (a MsgBox's box) with every other window
     // of the thread disabled, each given its own state back after: false when
-    // n has none; null: there are no dialogs.
+    // n has none; null: there are no dialogs, and no MsgBox, FileBox or
+    // BrowseBox is made.
     bool (*runmodal)(int32_t n);
     // The start of a ⎕DQ on the window side: whether the active window
     // belongs to another module (then no form is brought forward); object
@@ -117,7 +121,9 @@ struct GuiServices {
     // Items added after item k of TreeView n (before the first for k -1),
     // or as k's last children: their texts, depths (from the new items'
     // parent) and images in add[0] to add[3], spliced into the stored
-    // vectors too.  The ordinal of the first new item, -1 without a window.
+    // vectors too.  The ordinal of the first new item, -1 without a window,
+    // TREEADD_REFUSED when the control refused one (it then shows the
+    // stored items again, which stay as they were).
     int32_t (*treeadd)(int32_t n, int32_t k, bool children, ProtectedLocal* add);
     // Item k of TreeView n shows image (as its image and its selected image),
     // kept in ImageIndex and SelImageIndex too: 0 for no such item.

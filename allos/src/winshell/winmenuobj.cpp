@@ -398,15 +398,7 @@ int32_t menu_objfromdraw(UINT_PTR item, HMENU menu) {
 HIMAGELIST menu_imagelist(int32_t menu, int k) {
     W* o = guiobj_at(menu);
     if (!o || guirec_kind(menu) != GC_MENU) return nullptr;
-    W v = static_cast<W*>(pdata(P(P(o[GO_STORE])[PS_VALUES])))[PVI_MENUIMAGES];
-    // one list is the first; a vector names them in turn
-    if (isref(v) && !gui_isnamedref(v) && !gui_nsvalue(v) && pkind(P(v)) == PK_NESTED && prank(P(v)) == 1)
-        v = UW(k) < pocketcount(P(v)) ? static_cast<W*>(pdata(P(v)))[k] : 0;
-    else if (k)
-        v = 0;
-    if (!isref(v)) return nullptr;
-    W* ns = gui_isnamedref(v) ? nullptr : gui_nsvalue(v);
-    return imagelist_handle(gui_isnamedref(v) ? gui_namedrefobj(v) : ns ? guins_obj(ns) : 0);
+    return imagelist_named(static_cast<W*>(pdata(P(P(o[GO_STORE])[PS_VALUES])))[PVI_MENUIMAGES], k);
 }
 
 bool menu_drawimage(const DRAWITEMSTRUCT* d) {

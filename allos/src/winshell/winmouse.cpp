@@ -426,6 +426,7 @@ bool mouse_message(HWND w, int32_t n, UINT m, WPARAM wp, LPARAM lp, LRESULT* res
         // a button on a tree's or list view's item raises its item event first
         int c = guirec_class(n);
         if ((c == GC_TREEVIEW || c == GC_LISTVIEW) && event != EV_MOUSEMOVE) itemevent_post(n, w, m, lp);
+        if (c == GC_CALENDAR) calendar_mouseevent(n, w, m, lp);
         if (!mouseevent(n, event, wp, lp, m)) return false;
         return n != 1 && c != GC_SM;
     }

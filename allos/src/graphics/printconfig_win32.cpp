@@ -1,0 +1,181 @@
+// The session printing's configuration dialog, on a template made in memory.
+#include "graphics/printconfig_win32.h"
+
+#include <cwchar>
+
+#include "controls/dlgtemplate_win32.h"
+#include "graphics/printer_win32.h"
+
+PrintSettings printsettings = {L"", false, false, L"", L"", PRINT_ENTIRE};
+
+namespace {
+
+// The dialog's own record: the job it was opened for and the settings it shows.
+struct ConfigDialog {
+    int kind;
+    bool hasselection;
+    PrintSettings s;
+};
+
+constexpr int LABELX = 7, FIELDX = 50, BUTTONX = 196;
+
+void configtemplate(DialogTemplate* t) {
+    t->begin(L"Print Setup", 260, 162, 16);
+    t->item(SS_LEFT, LABELX, 7, 40, 10, -1, DialogTemplate::STATIC, L"&Printer:");
+    t->item(CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, FIELDX, 5, 140, 100, PC_PRINTER, DialogTemplate::COMBOBOX, L"");
+    t->item(BS_PUSHBUTTON | WS_TABSTOP, BUTTONX, 5, 57, 14, PC_PROPERTIES, DialogTemplate::BUTTON, L"P&roperties...");
+    t->item(SS_LEFT, FIELDX, 22, 203, 10, PC_PORTTEXT, DialogTemplate::STATIC, L"");
+    t->item(SS_LEFT, LABELX, 37, 40, 10, -1, DialogTemplate::STATIC, L"Font:");
+    t->item(SS_LEFT, FIELDX, 37, 140, 10, PC_FONTTEXT, DialogTemplate::STATIC, L"");
+    t->item(BS_PUSHBUTTON | WS_TABSTOP, BUTTONX, 35, 57, 14, PC_FONTBUTTON, DialogTemplate::BUTTON, L"&Font...");
+    t->item(BS_AUTOCHECKBOX | WS_TABSTOP, LABELX, 55, 80, 12, PC_DOHEADER, DialogTemplate::BUTTON, L"Print &header");
+    t->item(ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 90, 54, 163, 13, PC_HEADERTEXT, DialogTemplate::EDIT, L"");
+    t->item(BS_AUTOCHECKBOX | WS_TABSTOP, LABELX, 72, 80, 12, PC_DOFOOTER, DialogTemplate::BUTTON, L"Print f&ooter");
+    t->item(ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 90, 71, 163, 13, PC_FOOTERTEXT, DialogTemplate::EDIT, L"");
+    t->item(BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, LABELX, 92, 200, 12, PC_ENTIRE, DialogTemplate::BUTTON,
+            L"Print &everything");
+    t->item(BS_AUTORADIOBUTTON, LABELX, 105, 200, 12, PC_THISLOG, DialogTemplate::BUTTON,
+            L"Print only this session's &log");
+    t->item(BS_AUTORADIOBUTTON, LABELX, 118, 200, 12, PC_SELTEXT, DialogTemplate::BUTTON, L"Print only the &selection");
+    t->item(BS_DEFPUSHBUTTON | WS_GROUP | WS_TABSTOP, 147, 141, 50, 14, IDOK, DialogTemplate::BUTTON, L"&OK");
+    t->item(BS_PUSHBUTTON | WS_TABSTOP, 203, 141, 50, 14, IDCANCEL, DialogTemplate::BUTTON, L"&Cancel");
+}
+
+// The printer chosen in the combo box, into name (cap characters): false for none.
+bool chosenprinter(HWND d, wchar_t* name, int cap) {
+    HWND combo = GetDlgItem(d, PC_PRINTER);
+    LRESULT k = SendMessageW(combo, CB_GETCURSEL, 0, 0);
+    name[0] = 0;
+    if (k == CB_ERR || SendMessageW(combo, CB_GETLBTEXTLEN, WPARAM(k), 0) >= cap) return false;
+    return SendMessageW(combo, CB_GETLBTEXT, WPARAM(k), reinterpret_cast<LPARAM>(name)) > 0;
+}
+
+void showport(HWND d) {
+    wchar_t name[256], port[256] = L"";
+    if (chosenprinter(d, name, 256)) printer_port(name, port, 256);
+    SetDlgItemTextW(d, PC_PORTTEXT, port);
+}
+
+// The printers of the profile's "devices" section, the stored one (else
+// the default printer) chosen.
+void fillprinters(HWND d, const wchar_t* stored) {
+    static wchar_t names[2048];
+    GetProfileStringW(L"devices", nullptr, L"", names, 2048);
+    HWND combo = GetDlgItem(d, PC_PRINTER);
+    for (const wchar_t* p = names; *p; p += std::wcslen(p) + 1)
+        SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(p));
+    wchar_t current[256];
+    DWORD n = 256;
+    if (stored[0]) lstrcpynW(current, stored, 256);
+    else if (!GetDefaultPrinterW(current, &n)) current[0] = 0;
+    LRESULT k = SendMessageW(combo, CB_FINDSTRINGEXACT, WPARAM(-1), reinterpret_cast<LPARAM>(current));
+    if (k != CB_ERR) SendMessageW(combo, CB_SETCURSEL, WPARAM(k), 0);
+    showport(d);
+}
+
+// The printing font as "face ,  points".
+void showfont(HWND d) {
+    wchar_t text[256];
+    std::swprintf(text, 256, L"%ls ,  %d", sessionprintfont.face, int(sessionprintfont.points));
+    SetDlgItemTextW(d, PC_FONTTEXT, text);
+}
+
+void enablefields(HWND d) {
+    EnableWindow(GetDlgItem(d, PC_HEADERTEXT), IsDlgButtonChecked(d, PC_DOHEADER) == BST_CHECKED);
+    EnableWindow(GetDlgItem(d, PC_FOOTERTEXT), IsDlgButtonChecked(d, PC_DOFOOTER) == BST_CHECKED);
+}
+
+// The stored choice of what to print when the job offers it; otherwise the
+// log of this session for the log, everything for the rest.
+void choosewhat(HWND d, const ConfigDialog* c) {
+    bool log = c->kind == PRINTKIND_LOG;
+    EnableWindow(GetDlgItem(d, PC_THISLOG), log);
+    EnableWindow(GetDlgItem(d, PC_SELTEXT), c->hasselection);
+    int what = c->s.what;
+    if ((what == PRINT_THISLOG && !log) || (what == PRINT_SELTEXT && !c->hasselection) || what < 0 || what > 2)
+        what = log ? PRINT_THISLOG : PRINT_ENTIRE;
+    CheckRadioButton(d, PC_ENTIRE, PC_SELTEXT, PC_ENTIRE + what);
+}
+
+void setup(HWND d, ConfigDialog* c) {
+    SetWindowLongPtrW(d, DWLP_USER, reinterpret_cast<LONG_PTR>(c));
+    fillprinters(d, c->s.printer);
+    showfont(d);
+    // the font is chosen among the default printer's
+    HDC dc = defaultprinter_dc();
+    EnableWindow(GetDlgItem(d, PC_FONTBUTTON), dc != nullptr);
+    if (dc) DeleteDC(dc);
+    CheckDlgButton(d, PC_DOHEADER, c->s.doheader ? BST_CHECKED : BST_UNCHECKED);
+    CheckDlgButton(d, PC_DOFOOTER, c->s.dofooter ? BST_CHECKED : BST_UNCHECKED);
+    SetDlgItemTextW(d, PC_HEADERTEXT, c->s.header);
+    SetDlgItemTextW(d, PC_FOOTERTEXT, c->s.footer);
+    enablefields(d);
+    choosewhat(d, c);
+}
+
+void readback(HWND d, PrintSettings* s) {
+    if (!chosenprinter(d, s->printer, 255)) s->printer[0] = 0;
+    s->doheader = IsDlgButtonChecked(d, PC_DOHEADER) == BST_CHECKED;
+    s->dofooter = IsDlgButtonChecked(d, PC_DOFOOTER) == BST_CHECKED;
+    GetDlgItemTextW(d, PC_HEADERTEXT, s->header, 2049);
+    GetDlgItemTextW(d, PC_FOOTERTEXT, s->footer, 2049);
+    s->what = PRINT_ENTIRE;
+    for (int k = PRINT_THISLOG; k <= PRINT_SELTEXT; k++)
+        if (IsDlgButtonChecked(d, PC_ENTIRE + k) == BST_CHECKED) s->what = k;
+}
+
+// The driver's dialog on the chosen printer's settings, kept for printing.
+void printerproperties(HWND d) {
+    wchar_t name[256];
+    HANDLE h = nullptr;
+    if (!chosenprinter(d, name, 256) || !OpenPrinterW(name, &h, nullptr)) return;
+    printer_devmodecache(name, h, d);
+    ClosePrinter(h);
+}
+
+INT_PTR CALLBACK configproc(HWND d, UINT msg, WPARAM wp, LPARAM lp) {
+    auto* c = reinterpret_cast<ConfigDialog*>(GetWindowLongPtrW(d, DWLP_USER));
+    switch (msg) {
+    case WM_INITDIALOG:
+        setup(d, reinterpret_cast<ConfigDialog*>(lp));
+        return TRUE;
+    case WM_COMMAND:
+        switch (LOWORD(wp)) {
+        case PC_DOHEADER:
+        case PC_DOFOOTER: enablefields(d); return TRUE;
+        case PC_PRINTER:
+            if (HIWORD(wp) == CBN_SELCHANGE) showport(d);
+            return TRUE;
+        case PC_PROPERTIES: printerproperties(d); return TRUE;
+        case PC_FONTBUTTON:
+            if (printerfont_choose(d)) showfont(d);
+            return TRUE;
+        case IDOK:
+            readback(d, &c->s);
+            EndDialog(d, 1);
+            return TRUE;
+        case IDCANCEL: EndDialog(d, 0); return TRUE;
+        default: return FALSE;
+        }
+    default: return FALSE;
+    }
+}
+
+bool opened;
+
+}  // namespace
+
+int printconfig_open(HWND owner, int kind, bool hasselection) {
+    // one at a time
+    if (opened) return 0;
+    opened = true;
+    static ConfigDialog c;
+    c = {kind, hasselection, printsettings};
+    DialogTemplate t;
+    configtemplate(&t);
+    INT_PTR r = t.run(owner, configproc, &c);
+    opened = false;
+    if (r != 1) return 0;
+    printsettings = c.s;
+    return 1;
+}
