@@ -23,6 +23,7 @@
 #include "guiobj/guistage.h"
 #include "guiobj/guisvc.h"
 #include "guiobj/guitcp.h"
+#include "guiobj/tablinks.h"
 #include "guiobj/guitable.h"
 #include "memory/collect.h"
 #include "memory/itemvector.h"
@@ -340,6 +341,15 @@ W GetSingleProp(int32_t n, int prop) {
     case GP_HINTOBJ:
     case GP_TIPOBJ:
         return stored(valuesitem(o, prop == GP_HINTOBJ ? PVI_HINTOBJ : PVI_TIPOBJ), emptytext);
+    case GP_TABOBJ:
+        return tabobj_show(n);
+    case GP_TABSIZE: {
+        // a fixed width is the control's: its first tab says what it is now
+        if (cls != GC_TABCONTROL || kind != SK_WINDOW) return floatpair(-1, -1);
+        if (guisvc.tabsize) guisvc.tabsize(n, false);
+        const uint8_t* t = guirec(n);
+        return floatpair(recget<double>(t, TC_TABWIDTH), recget<double>(t, TC_TABHEIGHT));
+    }
     case GP_IMAGELISTOBJ2: {
         W v = valuesitem(o, PVI_MENUIMAGES);
         if (gui_isnamedref(v)) return gui_namedrefshow(v);
@@ -688,6 +698,15 @@ void SetSingleProp(int32_t n, int prop) {
     case GP_TIPOBJ:
         setword(&valuesitem(o, prop == GP_HINTOBJ ? PVI_HINTOBJ : PVI_TIPOBJ),
                 prop == GP_HINTOBJ ? SV_HINTOBJ : SV_TIPOBJ);
+        return;
+    case GP_TABOBJ:
+        subform_settabobj(n, stage_take(SV_TABOBJ), true);
+        return;
+    case GP_TABSIZE:
+        if (cls != GC_TABCONTROL || kind != SK_WINDOW) return;
+        recset<double>(r, TC_TABWIDTH, propstage.tabsize[0]);
+        recset<double>(r, TC_TABHEIGHT, propstage.tabsize[1]);
+        if (guisvc.tabsize) guisvc.tabsize(n, true);
         return;
     case GP_HINT:
     case GP_TIP:

@@ -321,6 +321,7 @@ void propstage_reset(int cls, int kind) {
     propstage.cls = cls;
     propstage.kind = kind;
     propstage.parent = parent;
+    propstage.tabsize[0] = propstage.tabsize[1] = -1;
     if (W* t = guitable()) {
         W& e = static_cast<W*>(pdata(t))[GT_EVSTAGE];
         if (isref(e)) _relpref(&e);
@@ -923,10 +924,11 @@ void guiprop_convert(int prop, int32_t obj, W* val) {
         setfield(16, 2, uint32_t(s));
         return;
     }
-    case GP_ICONPOSN: {
+    case GP_ICONPOSN:
+    case GP_TABSIZE: {
         Reader r;
         if (ropen(&r, v, ET_FLOAT) != 2 || prank(v) > 1) APLERR(ERR_LENGTH);
-        for (double& d : propstage.iconposn) {
+        for (double& d : prop == GP_TABSIZE ? propstage.tabsize : propstage.iconposn) {
             rnext(&r);
             d = r.c.value.d;
             if (!(d >= -32767 && d <= 32767)) APLERR(ERR_LIMIT);
@@ -1109,6 +1111,12 @@ void guiprop_convert(int prop, int32_t obj, W* val) {
     case GP_TIPOBJ:
         objectref(v, false);
         stage_put(prop == GP_HINTOBJ ? SV_HINTOBJ : SV_TIPOBJ, val);
+        return;
+    case GP_TABOBJ:
+        // a tab named is found now and whenever an object is made: the window side reads its number
+        objectref(v, false);
+        nameref(val);
+        stage_put(SV_TABOBJ, val);
         return;
     case GP_INDEX:
         propstage.pair[0] = val_int(v);

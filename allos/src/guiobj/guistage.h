@@ -60,6 +60,7 @@ struct PropStage {
     uint8_t attach[4];
     uint8_t fcol[4], bcol[4];   // colour cells: kind (0 default, 1 RGB, 2 None, -1..-127 a system colour), red, green, blue
     double iconposn[2];         // IconPosn y x
+    double tabsize[2];          // a TabControl's TabSize: width, height (-1: sized to the text)
     uint8_t maskcol[4];         // the colour a layered window leaves out (kind 0: none)
     int32_t alpha;              // its opacity 0 to 255; 256: not blended
     bool attachgiven, justifygiven, keeponclosegiven, validifemptygiven;
@@ -96,6 +97,7 @@ enum StageItem : int {
     SV_HINTOBJ = 21,
     SV_TIP = 22,
     SV_TIPOBJ = 23,
+    SV_TABOBJ = 24,
     SV_VALUE = 29,
     SV_ACCEL = 30,
     SV_FORMAT = 31,    // FormatString

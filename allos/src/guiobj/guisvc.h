@@ -180,6 +180,15 @@ struct GuiServices {
     // key may change); with set 0 or 1 it is recorded first.  Null: there
     // are no windows.
     int (*fieldcomplex)(int32_t n, int set);
+    // Tab sets: the TabButton of TabControl n's selected tab item (0 for
+    // none); tab (0 for none) made the selected tab of set, drawn at once
+    // when repaint is set; SubForm n's frame drawn again; TabControl n's
+    // TabSize given to its control (set) or read back from its first tab.
+    // Null: there are no windows.
+    int32_t (*tabselected)(int32_t n);
+    void (*tabselect)(int32_t set, int32_t tab, bool repaint);
+    void (*tabreframe)(int32_t n);
+    void (*tabsize)(int32_t n, bool set);
 };
 extern GuiServices guisvc;
 
