@@ -112,7 +112,8 @@ void setword(W* w, int item) {
 // object's entry is brought up to date through its state routine.
 void follow(int32_t n, int prop, const CoordRanges* old) {
     int kind = guirec(n)[RB_KIND];
-    if (kind == SK_WINDOW && guisvc.follow) guisvc.follow(n, prop, old);
+    // a tab is drawn or kept by its set's window
+    if ((kind == SK_WINDOW || tab_istab(guirec(n)[RB_CLASS])) && guisvc.follow) guisvc.follow(n, prop, old);
     if (ismenukind(kind) && guisvc.applystate) guisvc.applystate(n, prop);
 }
 
@@ -486,7 +487,7 @@ void SetSingleProp(int32_t n, int prop) {
                 text_set(n, int(w - o), stage_take(item));
             }
         }
-        if (ismenukind(kind)) follow(n, prop, nullptr);
+        if (ismenukind(kind) || tab_istab(cls)) follow(n, prop, nullptr);
         return;
     case GP_SELITEMS:
         selitems_set(n);

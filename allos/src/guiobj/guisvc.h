@@ -182,7 +182,8 @@ struct GuiServices {
     int (*fieldcomplex)(int32_t n, int set);
     // Tab sets: the TabButton of TabControl n's selected tab item (0 for
     // none); tab (0 for none) made the selected tab of set, drawn at once
-    // when repaint is set; SubForm n's frame drawn again; TabControl n's
+    // when repaint is set; SubForm n's frame drawn again (on a TabControl,
+    // the page of the selected tab shown, the others hidden); TabControl n's
     // TabSize given to its control (set) or read back from its first tab.
     // Null: there are no windows.
     int32_t (*tabselected)(int32_t n);

@@ -140,5 +140,5 @@ int32_t tabpage_subformof(int32_t n) {
 void tablink_created(int32_t n) {
     if (windowclass(n) != GC_SUBFORM) return;
     W v = stage_take(SV_TABOBJ);
-    if (isref(v)) subform_settabobj(n, v, false);
+    if (isref(v)) subform_settabobj(n, v, true);
 }

@@ -61,5 +61,6 @@ int32_t tabpage_subformof(int32_t n);
 // The word of object k that a SubForm keeps its link in (null for other
 // classes), for the names that are found again when an object is made.
 W* tablink_word(int32_t k);
-// A SubForm just made links to the tab its staged TabObj names.
+// A SubForm just made links to the tab its staged TabObj names, and its
+// frame is drawn for it.
 void tablink_created(int32_t n);

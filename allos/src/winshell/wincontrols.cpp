@@ -15,6 +15,7 @@
 #include <iterator>
 
 #include "appshell/msgbox.h"
+#include "controls/tabs_win32.h"
 #include "graphics/fonts_win32.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guilayout.h"
@@ -122,6 +123,7 @@ void create_bar(GuiCreateResult* res, int32_t n, int) {
     // the control places itself by its own rules unless moved back
     MoveWindow(w, box.left, box.top, box.right - box.left, box.bottom - box.top, FALSE);
     SetWindowPos(w, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    if (cls == GC_TABCONTROL) tabcontrol_created(n, w);
 }
 
 // ---- the program's own control classes -------------------------------------------------------

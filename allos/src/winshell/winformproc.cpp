@@ -8,6 +8,7 @@
 
 #include "controls/btndraw_win32.h"
 #include "controls/frames_win32.h"
+#include "controls/tabs_win32.h"
 #include "controls/themes_win32.h"
 #include "graphics/grafxkids.h"
 #include "graphics/grafxwin32.h"
@@ -392,9 +393,10 @@ LRESULT formproc(HWND w, UINT m, WPARAM wp, LPARAM lp, WNDPROC base) {
         }
         if (!guiobj_at(n)) return k;
         paintchildborders(w);
-        if (cls == GC_STATUSBAR) {
+        if (cls == GC_STATUSBAR || cls == GC_TABBAR) {
             HDC dc = GetDC(w);
-            sizegrip_draw(dc, n);
+            if (cls == GC_STATUSBAR) sizegrip_draw(dc, n);
+            else tabbar_paint(n, dc);
             ReleaseDC(w, dc);
         }
         return k;
@@ -484,12 +486,14 @@ LRESULT formproc(HWND w, UINT m, WPARAM wp, LPARAM lp, WNDPROC base) {
         break;
     case WM_LBUTTONDOWN:
         if (cls == GC_STATUSBAR) grippress(n, w, lp);
+        if (cls == GC_TABBAR) tabbar_click(n, lp);
         if (!guiobj_at(n)) return 0;
         break;
     default:
         if (isrepost(m) || mouse_isreplay(m)) {
             // the press's default processing after its MouseDown event
             if (cls == GC_STATUSBAR && gui_msgxlate(m) == WM_LBUTTONDOWN) grippress(n, w, lp);
+            if (cls == GC_TABBAR && gui_msgxlate(m) == WM_LBUTTONDOWN) tabbar_click(n, lp);
             if (!guiobj_at(n)) return 0;
             return formdefault(w, gui_msgxlate(m), wp, lp, base);
         }

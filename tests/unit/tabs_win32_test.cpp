@@ -1,0 +1,222 @@
+// Tab sets on real windows: a TabControl's items as its TabButtons come,
+// go and come back, its tab sizes and pages; the links between tabs and
+// SubForms; a TabBar's selection stepped and clicked, and its tabs drawn
+// with the selected one on top.
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "controls/tabs_win32.h"
+#include "guiwinfixture.h"
+#include "themecanvas_win32.h"
+#include "winshell/winapp.h"
+
+namespace {
+
+class TabWindows : public GuiWindowFixture {
+protected:
+    // The captions of a TabControl's items, in order, joined by blanks.
+    static std::string items(const char* control) {
+        HWND w = windowof(control);
+        std::string all;
+        int count = int(SendMessageW(w, TCM_GETITEMCOUNT, 0, 0));
+        for (int i = 0; i < count; i++) {
+            wchar_t text[64] = {};
+            TCITEMW it{};
+            it.mask = TCIF_TEXT;
+            it.pszText = text;
+            it.cchTextMax = 64;
+            SendMessageW(w, TCM_GETITEMW, WPARAM(i), reinterpret_cast<LPARAM>(&it));
+            if (i) all += ' ';
+            for (wchar_t* c = text; *c; c++) all += char(*c);
+        }
+        return all;
+    }
+    static RECT itemrect(const char* control, int i) {
+        RECT r{};
+        SendMessageW(windowof(control), TCM_GETITEMRECT, WPARAM(i), reinterpret_cast<LPARAM>(&r));
+        return r;
+    }
+    // Whether its window is shown (its form may not be yet).
+    static bool shown(HWND w) { return w && (GetWindowLongPtrW(w, GWL_STYLE) & WS_VISIBLE); }
+    static void pump() {
+        for (int i = 0; i < 3; i++) pumppending(0);
+    }
+    void tabcontrol() {
+        run(U"'F'⎕WC'Form'('Coord' 'Pixel')('Size' 300 400)");
+        run(U"'F.T'⎕WC'TabControl'('Posn' 0 0)('Size' 300 400)");
+        run(U"'F.T.A'⎕WC'TabButton'('Caption' 'Alpha')");
+        run(U"'F.T.B'⎕WC'TabButton'('Caption' 'Beta')");
+        run(U"'F.T.C'⎕WC'TabButton'('Caption' 'Gamma')");
+    }
+    void tabbar() {
+        run(U"'F'⎕WC'Form'('Coord' 'Pixel')('Size' 200 300)");
+        run(U"'F.R'⎕WC'TabBar'('Coord' 'Pixel')");
+        run(U"'F.R.X'⎕WC'TabBtn'('Caption' 'One')('Posn' 0 0)('Size' 20 60)");
+        run(U"'F.R.Y'⎕WC'TabBtn'('Caption' 'Two')('Posn' 0 50)('Size' 20 60)");
+        run(U"'F.R.Z'⎕WC'TabBtn'('Caption' 'Three')('Posn' 0 100)('Size' 20 60)");
+    }
+};
+
+// A hidden TabButton has no tab; shown again it goes back where it was first
+// put, or at the end when fewer tabs are left.
+TEST_F(TabWindows, VisibleTakesATabAwayAndPutsItBack) {
+    tabcontrol();
+    run(U"'F.T.D'⎕WC'TabButton'('Caption' 'Delta')('Visible' 0)");
+    struct Step {
+        const char32_t* line;
+        const char* want;
+    };
+    const Step steps[] = {
+        {U"", "Alpha Beta Gamma"},
+        {U"F.T.B.Visible←0", "Alpha Gamma"},
+        {U"F.T.B.Visible←1", "Alpha Beta Gamma"},
+        {U"F.T.B.Visible←1", "Alpha Beta Gamma"},
+        {U"F.T.D.Visible←1", "Alpha Beta Gamma Delta"},
+        {U"F.T.A.Visible←0 ⋄ F.T.B.Visible←0", "Gamma Delta"},
+        {U"F.T.B.Visible←1", "Gamma Beta Delta"},
+        {U"F.T.A.Visible←1", "Alpha Gamma Beta Delta"},
+        {U"F.T.C.Caption←'Gamma2'", "Alpha Gamma2 Beta Delta"},
+        {U"⎕EX'F.T.B'", "Alpha Gamma2 Delta"},
+    };
+    for (const Step& s : steps) {
+        if (*s.line) run(s.line);
+        EXPECT_EQ(items("F.T"), s.want) << "at step " << (&s - steps);
+    }
+    EXPECT_TRUE(holds(U"1 1≡(F.T.A.Visible),F.T.D.Visible"));
+}
+
+// ¯1 ¯1 makes tabs as wide as their captions; two numbers a fixed size.
+TEST_F(TabWindows, TabSizeFixedOrByText) {
+    run(U"'F'⎕WC'Form'('Coord' 'Pixel')");
+    run(U"'F.T'⎕WC'TabControl'('Posn' 0 0)('Size' 200 380)('TabSize' ¯1 ¯1)");
+    run(U"'F.T.A'⎕WC'TabButton'('Caption' 'A')");
+    run(U"'F.T.B'⎕WC'TabButton'('Caption' 'A much longer caption')");
+    EXPECT_EQ(styleof("F.T") & TCS_FIXEDWIDTH, 0u);
+    RECT a = itemrect("F.T", 0), b = itemrect("F.T", 1);
+    EXPECT_GT(b.right - b.left, a.right - a.left + 40);
+    EXPECT_TRUE(holds(U"¯1 ¯1≡F.T.TabSize"));
+    run(U"F.T.TabSize←90 24");
+    EXPECT_NE(styleof("F.T") & TCS_FIXEDWIDTH, 0u);
+    a = itemrect("F.T", 0), b = itemrect("F.T", 1);
+    EXPECT_EQ(a.right - a.left, 90);
+    EXPECT_EQ(b.right - b.left, 90);
+    EXPECT_EQ(a.bottom - a.top, 24);
+    EXPECT_TRUE(holds(U"90 24≡F.T.TabSize"));
+    run(U"F.T.TabSize←¯1 30");
+    EXPECT_EQ(styleof("F.T") & TCS_FIXEDWIDTH, 0u);
+    a = itemrect("F.T", 0), b = itemrect("F.T", 1);
+    EXPECT_GT(b.right - b.left, a.right - a.left + 40);
+}
+
+// A tab's TabObj is the first SubForm by number that names it, a tab no
+// page names has ⎕NULL, and a page's TabObj is as it was given (a name in
+// full).  Pages follow the selected tab.
+TEST_F(TabWindows, LinksAndPages) {
+    tabcontrol();
+    run(U"'F.T.S1'⎕WC'SubForm'('TabObj' F.T.A)");
+    run(U"'F.T.S2'⎕WC'SubForm'('TabObj' 'F.T.A')");
+    run(U"'F.T.S3'⎕WC'SubForm'('TabObj' 'F.T.B')");
+    const char32_t* const links[] = {U"F.T.A.TabObj≡F.T.S1", U"F.T.B.TabObj≡F.T.S3", U"F.T.C.TabObj≡⎕NULL",
+                                      U"F.T.S1.TabObj≡F.T.A", U"'#.F.T.A'≡F.T.S2.TabObj", U"F.T.TabObj≡F.T.A"};
+    for (size_t i = 0; i < std::size(links); i++) EXPECT_TRUE(holds(links[i])) << "link " << i;
+    // the selected tab's page shows, in the area below the tabs
+    HWND control = windowof("F.T");
+    EXPECT_TRUE(shown(windowof("F.T.S1")));
+    EXPECT_FALSE(shown(windowof("F.T.S3")));
+    RECT page = placeof("F.T.S1"), tab = itemrect("F.T", 0);
+    EXPECT_GE(page.top, tab.bottom);
+    SendMessageW(control, TCM_SETCURSEL, 1, 0);
+    pump();
+    EXPECT_TRUE(shown(windowof("F.T.S3")));
+    EXPECT_FALSE(shown(windowof("F.T.S1")));
+    EXPECT_FALSE(shown(windowof("F.T.S2")));
+    EXPECT_TRUE(holds(U"F.T.TabObj≡F.T.B"));
+    // a page whose tab goes away is shown by the tab it names instead
+    run(U"F.T.S3.TabObj←F.T.C");
+    EXPECT_TRUE(holds(U"F.T.C.TabObj≡F.T.S3"));
+    EXPECT_TRUE(holds(U"F.T.B.TabObj≡⎕NULL"));
+    // with the first page gone the other one naming the tab answers
+    run(U"⎕EX'F.T.S1'");
+    EXPECT_TRUE(holds(U"F.T.A.TabObj≡F.T.S2"));
+}
+
+// Stepping forward from the last tab takes the first that is active and
+// shown; a click where the selected tab covers a neighbour keeps it.
+TEST_F(TabWindows, TabBarStepsAndClicks) {
+    tabbar();
+    int32_t x = objectnamed("F.R.X"), y = objectnamed("F.R.Y"), z = objectnamed("F.R.Z");
+    HWND bar = windowof("F.R");
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(holds(U"F.R.TabObj≡F.R.X"));
+    struct Step {
+        const char32_t* setup;
+        int32_t from;
+        bool forward;
+        const char* want;
+    };
+    const Step steps[] = {
+        {U"", x, true, "F.R.Y"},
+        {U"", y, true, "F.R.Z"},
+        {U"", z, true, "F.R.X"},
+        // skipping an inactive tab and a hidden one; none left: nothing changes
+        {U"F.R.X.Active←0", z, true, "F.R.Y"},
+        {U"F.R.Y.Visible←0", z, true, "F.R.Y"},
+        {U"F.R.X.Active←1", z, false, "F.R.X"},
+        {U"F.R.Y.Visible←1", x, false, "F.R.Z"},
+        // an inactive tab is not stepped from
+        {U"F.R.Z.Active←0", z, true, "F.R.Z"},
+        // nor is a tab of an inactive bar
+        {U"F.R.Z.Active←1 ⋄ F.R.Active←0", z, true, "F.R.Z"},
+        {U"F.R.Active←1", z, true, "F.R.X"},
+    };
+    for (const Step& s : steps) {
+        if (*s.setup) run(s.setup);
+        tabbar_nexttab(s.from, s.forward);
+        pump();
+        EXPECT_TRUE(holds(U"F.R.TabObj≡" + wide(s.want))) << "step " << (&s - steps);
+    }
+    // X covers 0-59, Y 50-109: 55 lies under both, and the selected one has it
+    struct Click {
+        int px;
+        const char* want;
+    };
+    const Click clicks[] = {{55, "F.R.X"}, {70, "F.R.Y"}, {55, "F.R.Y"}, {20, "F.R.X"}, {130, "F.R.Z"}, {250, "F.R.Z"}};
+    for (const Click& c : clicks) {
+        SendMessageW(bar, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(c.px, 10));
+        SendMessageW(bar, WM_LBUTTONUP, 0, MAKELPARAM(c.px, 10));
+        pump();
+        EXPECT_TRUE(holds(U"F.R.TabObj≡" + wide(c.want))) << "click at " << c.px;
+    }
+}
+
+// The other tabs are clipped where the selected one covers them.
+TEST_F(TabWindows, SelectedTabDrawnOnTop) {
+    tabbar();
+    int32_t bar = objectnamed("F.R");
+    const COLORREF face = GetSysColor(COLOR_BTNFACE), ink = RGB(0, 0, 0);
+    struct Case {
+        const char* select;
+        COLORREF at50, at59;   // Y's left edge, X's right edge, row 10
+    };
+    for (Case c : {Case{"F.R.X", face, ink}, Case{"F.R.Y", ink, face}}) {
+        tab_selected(objectnamed(c.select));
+        Canvas canvas(300, 24);
+        SelectObject(canvas.dc, GetStockObject(BLACK_PEN));
+        tabbar_paint(bar, canvas.dc);
+        EXPECT_EQ(canvas.at(50, 10), c.at50) << c.select;
+        EXPECT_EQ(canvas.at(59, 10), c.at59) << c.select;
+        // the third tab's fill and right edge, the space after it untouched
+        EXPECT_EQ(canvas.at(150, 10), face) << c.select;
+        EXPECT_EQ(canvas.at(159, 10), ink) << c.select;
+        EXPECT_EQ(canvas.at(200, 10), BACK) << c.select;
+    }
+}
+
+}  // namespace
