@@ -16,6 +16,7 @@
 #include "guiwinfixture.h"
 #include "themecanvas_win32.h"
 #include "winshell/winapp.h"
+#include "winshell/winkeyboard.h"
 
 namespace {
 
@@ -217,6 +218,85 @@ TEST_F(TabWindows, SelectedTabDrawnOnTop) {
         EXPECT_EQ(canvas.at(159, 10), ink) << c.select;
         EXPECT_EQ(canvas.at(200, 10), BACK) << c.select;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The selected TabBtn's page is open towards it: a strip of the page's
+// colour over the page's border where the tab meets it, ended in the frame
+// colour; no strip for a page whose tab is not selected.  A page that
+// names another tab of the bar takes the selection along.
+TEST_F(TabWindows, JoiningStripAndMovedLink) {
+    run(U"'F'⎕WC'Form'('Coord' 'Pixel')('Size' 200 300)");
+    run(U"'F.R'⎕WC'TabBar'('Align' 'Bottom')");
+    run(U"'F.R.X'⎕WC'TabBtn'('Caption' 'One')('Posn' 0 10)('Size' 20 60)");
+    run(U"'F.R.Y'⎕WC'TabBtn'('Caption' 'Two')('Posn' 0 80)('Size' 20 60)");
+    // the page ends where the tab begins
+    RECT top = tabbtn_rect(objectnamed("F.R.X"));
+    MapWindowPoints(windowof("F.R"), windowof("F"), reinterpret_cast<POINT*>(&top), 2);
+    run(U"'F.P'⎕WC'SubForm'('Posn' 0 0)('Size' " + wide(std::to_string(top.top).c_str()) +
+        U" 300)('Border' 1)('BCol' 0 200 0)('TabObj' F.R.X)");
+    HWND page = windowof("F.P");
+    ASSERT_NE(page, nullptr);
+    RECT pw{};
+    GetWindowRect(page, &pw);
+    int w = pw.right - pw.left, h = pw.bottom - pw.top;
+    // the tab's top edge in the page's window: the strip is the row above it
+    RECT tab = tabbtn_rect(objectnamed("F.R.X"));
+    MapWindowPoints(windowof("F.R"), nullptr, reinterpret_cast<POINT*>(&tab), 2);
+    OffsetRect(&tab, -pw.left, -pw.top);
+    int row = tab.top - 1;
+    ASSERT_GE(row, 0);
+    ASSERT_LT(row, h);
+    const COLORREF green = RGB(0, 200, 0), frame = GetSysColor(COLOR_WINDOWFRAME);
+    {
+        Canvas c(w, h);
+        ASSERT_TRUE(subform_tabstrip(c.dc, objectnamed("F.P")));
+        EXPECT_EQ(c.at(tab.left, row), frame);
+        EXPECT_EQ(c.at(tab.right - 1, row), frame);
+        for (int x = tab.left + 1; x < tab.right - 1; x++) EXPECT_EQ(c.at(x, row), green) << x;
+        EXPECT_EQ(c.at(tab.right, row), BACK);
+        EXPECT_EQ(c.at(tab.left + 5, row - 1), BACK);
+        EXPECT_EQ(c.at(tab.left - 1, row), BACK);
+    }
+    EXPECT_TRUE(holds(U"F.R.TabObj≡F.R.X"));
+    run(U"F.P.TabObj←F.R.Y");
+    EXPECT_TRUE(holds(U"F.R.TabObj≡F.R.Y"));
+    EXPECT_TRUE(holds(U"F.R.X.TabObj≡⎕NULL"));
+    // a page whose tab is not the selected one has no strip
+    run(U"'F.Q'⎕WC'SubForm'('Posn' 0 0)('Size' 50 50)('TabObj' F.R.X)");
+    Canvas c(50, 50);
+    EXPECT_FALSE(subform_tabstrip(c.dc, objectnamed("F.Q")));
+    EXPECT_TRUE(c.untouched());
+}
+
+}  // namespace
+
+namespace {
+
+// Ctrl+Tab on a page steps its set to the next tab, Ctrl+Shift+Tab back,
+// wrapping round; the page of the new tab shows.
+TEST_F(TabWindows, CtrlTabStepsThePages) {
+    tabcontrol();
+    run(U"'F.T.S1'⎕WC'SubForm'('TabObj' F.T.A)");
+    run(U"'F.T.S2'⎕WC'SubForm'('TabObj' F.T.B)");
+    run(U"'F.T.S1.E'⎕WC'Edit'('Posn' 5 5)('Size' 20 80)");
+    int32_t edit = objectnamed("F.T.S1.E");
+    struct Key {
+        int shift;
+        const char32_t* want;
+    };
+    constexpr int ctrl = 2, shift = 1;
+    for (Key k : {Key{ctrl, U"F.T.B"}, Key{ctrl, U"F.T.C"}, Key{ctrl, U"F.T.A"}, Key{ctrl | shift, U"F.T.C"},
+                  Key{ctrl | shift, U"F.T.B"}}) {
+        EXPECT_EQ(dialogkey(edit, VK_TAB, k.shift), 1);
+        pump();
+        EXPECT_TRUE(holds(U"F.T.TabObj≡" + std::u32string(k.want)));
+    }
+    EXPECT_TRUE(shown(windowof("F.T.S2")));
+    EXPECT_FALSE(shown(windowof("F.T.S1")));
 }
 
 }  // namespace

@@ -612,6 +612,34 @@ void tabbar_paint(int32_t bar, HDC dc) {
     if (walk.selected) painttab(walk.selected, dc, walk.selected);
 }
 
+bool subform_tabstrip(HDC dc, int32_t n) {
+    int32_t a = tabbuttonof(n), bar = guiparent(a);
+    HWND page = windowof(n), barw = windowof(bar);
+    if (!istabbtn(a) || tabbuttonof(bar) != a || !page || !barw) return false;
+    RECT s = tabbtn_rect(a), wr{};
+    MapWindowPoints(barw, nullptr, reinterpret_cast<POINT*>(&s), 2);
+    GetWindowRect(page, &wr);
+    OffsetRect(&s, -wr.left, -wr.top);
+    const uint8_t* pr = guirec(n);
+    int border = int((recflags(pr) >> 2) & 3);
+    int edge = edgestyle_eff(edgeof(n), GC_SUBFORM, true);
+    int32_t m = tab_borderwidth(edge, border) + tab_borderwidth(edgestyle_eff(edgeof(bar), GC_TABBAR, true), 0);
+    int side = guirec(a)[RB_ALIGN];
+    TabStrip strip = tabstrip_place(pixof(s), m, side, wr.right - wr.left, wr.bottom - wr.top);
+    HBRUSH brush = cellbrush(pr + WR_BCOL);
+    if (!brush) brush = cellbrush(guirec(a) + WR_BCOL);
+    if (!brush) brush = CreateSolidBrush(GetSysColor(COLOR_BTNFACE));
+    RECT fill{strip.strip.left, strip.strip.top, strip.strip.right, strip.strip.bottom};
+    FillRect(dc, &fill, brush);
+    DeleteObject(brush);
+    TabPixel px[12];
+    static constexpr int inks[] = {COLOR_BTNSHADOW, COLOR_WINDOWFRAME, COLOR_BTNHIGHLIGHT};
+    for (int32_t i = 0, k = tabstrip_corners(px, strip, side, border, edge == EDGE_DEFAULT ? 0 : borderwidth(edge));
+         i < k; i++)
+        SetPixel(dc, px[i].x, px[i].y, GetSysColor(inks[px[i].ink]));
+    return true;
+}
+
 RECT tabbtn_rect(int32_t n) {
     if (!istabbtn(n)) return {};
     int32_t v[4];

@@ -45,6 +45,9 @@ void tabbar_nexttab(int32_t tab, bool forward);
 bool tab_isactive(int32_t tab);
 // The TabBtns of TabBar bar drawn on its window, the selected one last.
 void tabbar_paint(int32_t bar, HDC dc);
+// The strip that joins the selected TabBtn to its page n, painted on n's
+// whole-window device context dc over the frame: whether there was one.
+bool subform_tabstrip(HDC dc, int32_t n);
 // TabBtn n's rectangle on its TabBar in pixels (empty when it has none).
 RECT tabbtn_rect(int32_t n);
 
