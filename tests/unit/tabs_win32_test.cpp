@@ -300,3 +300,30 @@ TEST_F(TabWindows, CtrlTabStepsThePages) {
 }
 
 }  // namespace
+
+namespace {
+
+// A tab selected beyond the bar's right edge is scrolled in by its right
+// edge, the others moving with it.
+TEST_F(TabWindows, SelectedTabScrolledIntoView) {
+    run(U"'F'⎕WC'Form'('Coord' 'Pixel')('Size' 200 300)");
+    run(U"'F.R'⎕WC'TabBar'");
+    RECT bar{};
+    GetClientRect(windowof("F.R"), &bar);
+    int over = int(bar.right) + 40;
+    run(U"'F.R.X'⎕WC'TabBtn'('Caption' 'One')('Posn' 0 0)('Size' 20 100)");
+    run(U"'F.R.Z'⎕WC'TabBtn'('Caption' 'Far')('Posn' 0 " + wide(std::to_string(over - 100).c_str()) +
+        U")('Size' 20 100)");
+    int32_t x = objectnamed("F.R.X"), z = objectnamed("F.R.Z");
+    tab_selected(z);
+    EXPECT_TRUE(holds(U"F.R.TabObj≡F.R.Z"));
+    EXPECT_EQ(tabbtn_rect(z).right, bar.right);
+    EXPECT_EQ(tabbtn_rect(z).left, bar.right - 100);
+    EXPECT_EQ(tabbtn_rect(x).left, -40);
+    // back to the first: in view again by its left edge
+    tab_selected(x);
+    EXPECT_EQ(tabbtn_rect(x).left, 0);
+    EXPECT_EQ(tabbtn_rect(z).right, over);
+}
+
+}  // namespace

@@ -432,6 +432,30 @@ void selecttab(int32_t set, int32_t tab, bool repaint) {
     if (HWND w = windowof(set); w && (repaint || old != tab)) InvalidateRect(w, nullptr, TRUE);
 }
 
+int32_t shifttab(int32_t c, void* arg) {
+    if (!istabbtn(c)) return 0;
+    const POINT* d = static_cast<const POINT*>(arg);
+    RECT r = tabbtn_rect(c);
+    OffsetRect(&r, d->x, d->y);
+    setrect(c, r);
+    makeregion(c);
+    return 0;
+}
+
+// The bar's contents scrolled so that tab is in view.
+void scrollto(int32_t bar, int32_t tab) {
+    HWND w = windowof(bar);
+    RECT client{};
+    if (!w || !GetClientRect(w, &client)) return;
+    TabShift d = tabbar_scrolldelta(pixof(client), pixof(tabbtn_rect(tab)));
+    if (!d.dx && !d.dy) return;
+    ScrollWindowEx(w, d.dx, d.dy, nullptr, nullptr, nullptr, nullptr, SW_INVALIDATE | SW_ERASE);
+    POINT by{d.dx, d.dy};
+    guichild_find(bar, shifttab, &by);
+    InvalidateRect(w, nullptr, TRUE);
+    UpdateWindow(w);
+}
+
 // Tab's page to the top and the focus into it, unless it is there already.
 int32_t raisepage(int32_t tab) {
     int32_t p = tabsubform_of(tab);
@@ -567,6 +591,7 @@ void tab_selected(int32_t n) {
     if (!istabbtn(n) || classof(set) != GC_TABBAR) return;
     raisepage(n);
     if (tabbuttonof(set) != n) selecttab(set, n, true);
+    scrollto(set, n);
 }
 
 bool tab_isactive(int32_t tab) {
