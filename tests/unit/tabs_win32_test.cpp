@@ -93,6 +93,29 @@ TEST_F(TabWindows, VisibleTakesATabAwayAndPutsItBack) {
     EXPECT_TRUE(holds(U"1 1≡(F.T.A.Visible),F.T.D.Visible"));
 }
 
+// A TabButton's State is its tab's: pressed, highlighted, kept while hidden.
+TEST_F(TabWindows, StateIsTheTabsState) {
+    run(U"'F'⎕WC'Form'");
+    run(U"'F.T'⎕WC'TabControl'");
+    run(U"'F.T.A'⎕WC'TabButton'('Caption' 'Alpha')('State' 1)");
+    run(U"'F.T.B'⎕WC'TabButton'('Caption' 'Beta')");
+    auto state = [](int i) {
+        TCITEMW it{};
+        it.mask = TCIF_STATE;
+        it.dwStateMask = DWORD(-1);
+        SendMessageW(windowof("F.T"), TCM_GETITEMW, WPARAM(i), reinterpret_cast<LPARAM>(&it));
+        return it.dwState & 3;
+    };
+    EXPECT_EQ(state(0), 1u);
+    EXPECT_EQ(state(1), 0u);
+    run(U"F.T.B.State←2");
+    EXPECT_EQ(state(1), 2u);
+    run(U"F.T.B.Visible←0 ⋄ F.T.B.Visible←1");
+    EXPECT_EQ(state(1), 2u);
+    run(U"F.T.A.State←0");
+    EXPECT_EQ(state(0), 0u);
+}
+
 // ¯1 ¯1 makes tabs as wide as their captions; two numbers a fixed size.
 TEST_F(TabWindows, TabSizeFixedOrByText) {
     run(U"'F'⎕WC'Form'('Coord' 'Pixel')");

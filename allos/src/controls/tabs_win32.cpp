@@ -79,6 +79,18 @@ int insertbutton(int32_t b, int position) {
     return i;
 }
 
+// Its item's state (pressed 1, highlighted 2) from its State.
+void setstate(int32_t b) {
+    HWND w = windowof(controlof(b));
+    int i = w ? tabcontrol_itemof(w, b) : -1;
+    if (i < 0) return;
+    TCITEMW it{};
+    it.mask = TCIF_STATE;
+    it.dwState = (recflags(guirec(b)) >> 16) & 3;
+    it.dwStateMask = DWORD(-1);
+    SendMessageW(w, TCM_SETITEMW, WPARAM(i), reinterpret_cast<LPARAM>(&it));
+}
+
 void create_tabbutton(GuiCreateResult* res, int32_t n, int) {
     if (!win_comctlfor(res, n, 471)) return;
     HWND w = windowof(controlof(n));
@@ -93,6 +105,7 @@ void create_tabbutton(GuiCreateResult* res, int32_t n, int) {
         *res = gui_notcreated(n, 1, int32_t(GetLastError()));
         return;
     }
+    setstate(n);
     *res = gui_created(n);
 }
 
@@ -103,6 +116,7 @@ void setvisible(int32_t b) {
     bool visible = recflags(guirec(b)) & GF_VISIBLE;
     if (visible && i < 0) {
         insertbutton(b, recget<int32_t>(guirec(b), TB_ITEMINDEX));
+        setstate(b);
     } else if (!visible && i >= 0) {
         SendMessageW(w, TCM_DELETEITEM, WPARAM(i), 0);
         tabcontrol_layout(controlof(b));
@@ -572,6 +586,7 @@ bool tabs_follow(int32_t n, int prop) {
     if (cls == GC_TABBUTTON) {
         if (prop == GP_VISIBLE) setvisible(n);
         if (prop == GP_CAPTION) setcaption(n);
+        if (prop == GP_STATE) setstate(n);
         return true;
     }
     if (!istabbtn(n)) return false;

@@ -918,9 +918,10 @@ void guiprop_convert(int prop, int32_t obj, W* val) {
         setfield(prop == GP_ACTIVE ? 4 : 6, 1, val_bool(v));
         return;
     case GP_STATE: {
-        // normal, minimised, maximised for forms; off and on for the rest
+        // normal, minimised, maximised for forms; pressed and highlighted for a tab; off and on for the rest
         int32_t s = val_short(v);
-        if (s < 0 || s > (cls == GC_FORM || cls == GC_SESSION || cls == GC_SUBFORM ? 2 : 1)) APLERR(ERR_DOMAIN);
+        int32_t most = cls == GC_FORM || cls == GC_SESSION || cls == GC_SUBFORM ? 2 : cls == GC_TABBUTTON ? 3 : 1;
+        if (s < 0 || s > most) APLERR(ERR_DOMAIN);
         setfield(16, 2, uint32_t(s));
         return;
     }
