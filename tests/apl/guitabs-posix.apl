@@ -35,3 +35,13 @@ DOMAIN ERROR: There was an error processing the property at position 1 of the ri
 RANK ERROR: There was an error processing the property at position 1 of the right argument
 |      'S'⎕WC'SubForm'('TabObj'(2 2⍴'ab'))
 |         ∧
+      ⍝ A TabControl's switches take their own words
+      'T'⎕WC'TabControl'('Align' 'Middle')
+DOMAIN ERROR: There was an error processing the property at position 1 of the right argument
+|      'T'⎕WC'TabControl'('Align' 'Middle')
+|         ∧
+      'T'⎕WC'TabControl'('Style' 'Buttons')('MultiLine' 1)('FlatSeparators' 1)
+A Root cannot own a TabControl
+DOMAIN ERROR
+|      'T'⎕WC'TabControl'('Style' 'Buttons')('MultiLine' 1)('FlatSeparators' 1)
+|         ∧

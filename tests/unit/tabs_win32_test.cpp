@@ -350,3 +350,53 @@ TEST_F(TabWindows, SelectedTabScrolledIntoView) {
 }
 
 }  // namespace
+
+namespace {
+
+// A TabControl's switches are its window's styles, given at creation or
+// later, and read back as given; tabs on the left put the pages beside them.
+TEST_F(TabWindows, SwitchesAreTheControlsStyles) {
+    run(U"'F'⎕WC'Form'('Coord' 'Pixel')('Size' 300 400)");
+    run(U"'F.T'⎕WC'TabControl'('Posn' 0 0)('Size' 300 400)");
+    run(U"'F.T.A'⎕WC'TabButton'('Caption' 'Alpha')");
+    run(U"'F.T.S'⎕WC'SubForm'('TabObj' F.T.A)");
+    EXPECT_TRUE(holds(U"('Tabs' 'Top' 0 'Right' 'Centre' 'Normal' 0)≡F.T.(Style Align MultiLine Justify TabJustify TabFocus FlatSeparators)"));
+    struct Case {
+        const char32_t* line;
+        uint32_t mask, want;
+        const char32_t* shown;
+    };
+    const Case cases[] = {
+        {U"F.T.Align←'Bottom'", TCS_BOTTOM | TCS_VERTICAL, TCS_BOTTOM, U"'Bottom'≡F.T.Align"},
+        {U"F.T.Align←'Right'", TCS_BOTTOM | TCS_VERTICAL, TCS_RIGHT | TCS_VERTICAL, U"'Right'≡F.T.Align"},
+        {U"F.T.Style←'FlatButtons'", TCS_BUTTONS | TCS_FLATBUTTONS, TCS_BUTTONS | TCS_FLATBUTTONS, U"'FlatButtons'≡F.T.Style"},
+        {U"F.T.Style←'Buttons'", TCS_BUTTONS | TCS_FLATBUTTONS, TCS_BUTTONS, U"'Buttons'≡F.T.Style"},
+        {U"F.T.MultiLine←1", TCS_MULTILINE, TCS_MULTILINE, U"1≡F.T.MultiLine"},
+        {U"F.T.Justify←'None'", TCS_RAGGEDRIGHT, TCS_RAGGEDRIGHT, U"'None'≡F.T.Justify"},
+        {U"F.T.TabFocus←'Never'", TCS_FOCUSNEVER | TCS_FOCUSONBUTTONDOWN, TCS_FOCUSNEVER, U"'Never'≡F.T.TabFocus"},
+        {U"F.T.TabJustify←'Edge'", TCS_FORCEICONLEFT | TCS_FORCELABELLEFT, TCS_FORCELABELLEFT, U"'Edge'≡F.T.TabJustify"},
+        // the others stay as they were
+        {U"F.T.HotTrack←1", TCS_MULTILINE | TCS_HOTTRACK, TCS_MULTILINE | TCS_HOTTRACK, U"1≡F.T.HotTrack"},
+        {U"F.T.MultiLine←0", TCS_MULTILINE | TCS_HOTTRACK, TCS_HOTTRACK, U"0≡F.T.MultiLine"},
+    };
+    for (const Case& c : cases) {
+        run(c.line);
+        EXPECT_EQ(styleof("F.T") & c.mask, c.want) << "case " << (&c - cases);
+        EXPECT_TRUE(holds(c.shown)) << "case " << (&c - cases);
+    }
+    run(U"F.T.FlatSeparators←1");
+    EXPECT_EQ(SendMessageW(windowof("F.T"), TCM_GETEXTENDEDSTYLE, 0, 0) & TCS_EX_FLATSEPARATORS, TCS_EX_FLATSEPARATORS);
+    EXPECT_TRUE(holds(U"1≡F.T.FlatSeparators"));
+    // tabs along the left: the page lies beside them, not under them
+    run(U"F.T.Align←'Left'");
+    RECT tab = itemrect("F.T", 0), page = placeof("F.T.S");
+    EXPECT_GE(page.left, tab.right);
+    EXPECT_NE(runquiet(U"F.T.Align←'Middle'"), 0u);
+    EXPECT_TRUE(holds(U"'Left'≡F.T.Align"));
+    // given at creation, with the extended style
+    run(U"'F.U'⎕WC'TabControl'('Align' 'Bottom')('FlatSeparators' 1)('MultiLine' 1)");
+    EXPECT_EQ(styleof("F.U") & (TCS_BOTTOM | TCS_VERTICAL | TCS_MULTILINE), uint32_t(TCS_BOTTOM | TCS_MULTILINE));
+    EXPECT_EQ(SendMessageW(windowof("F.U"), TCM_GETEXTENDEDSTYLE, 0, 0) & TCS_EX_FLATSEPARATORS, TCS_EX_FLATSEPARATORS);
+}
+
+}  // namespace

@@ -4,6 +4,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <cstring>
 #include <cwchar>
 
 #include "controls/ctlbitmaps_win32.h"
@@ -534,7 +535,27 @@ void tabcontrol_layout(int32_t n) {
     guichild_find(n, placepage, &walk);
 }
 
-void tabcontrol_created(int32_t n, HWND) { settabsize(n); }
+void tabcontrol_created(int32_t n, HWND w) {
+    uint32_t style = 0, ex = 0, ctl = 0;
+    win_explicitstyles(n, &style, &ex, &ctl);
+    if (ctl) SendMessageW(w, TCM_SETEXTENDEDSTYLE, 0, ctl);
+    settabsize(n);
+}
+
+bool tabcontrol_applystyle(int32_t n, int prop) {
+    if (classof(n) != GC_TABCONTROL || !(propvalid(prop, GC_TABCONTROL) & PV_STYLE)) return false;
+    HWND w = windowof(n);
+    if (!w) return true;
+    uint32_t style = uint32_t(GetWindowLongPtrW(w, GWL_STYLE)), ex = 0;
+    uint32_t ctl = uint32_t(SendMessageW(w, TCM_GETEXTENDEDSTYLE, 0, 0));
+    win_explicitstyles(n, &style, &ex, &ctl);
+    SetWindowLongPtrW(w, GWL_STYLE, LONG_PTR(style));
+    SendMessageW(w, TCM_SETEXTENDEDSTYLE, 0, ctl);
+    SetWindowPos(w, nullptr, 0, 0, 0, 0, SWP_FRAMECHANGED | SWP_NOZORDER | SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    // the fixed width, the page area and the drawing follow
+    settabsize(n);
+    return true;
+}
 
 bool tabcontrol_pagehidden(int32_t n) {
     int32_t tab = classof(n) == GC_SUBFORM ? tabbuttonof(n) : 0;

@@ -15,8 +15,11 @@
 // The procedure of a TabControl's window over the controls' own (base the
 // common control's).
 LRESULT tabcontrol_proc(HWND w, UINT m, WPARAM wp, LPARAM lp, WNDPROC base);
-// A TabControl's window just made takes its TabSize.
+// A TabControl's window just made takes its TabSize and extended style.
 void tabcontrol_created(int32_t n, HWND w);
+// Switch prop of TabControl n just kept with its style pairs: its window
+// takes the styles; whether n is a TabControl and prop one of its switches.
+bool tabcontrol_applystyle(int32_t n, int prop);
 // TabControl n's pages laid out in its page area.
 void tabcontrol_layout(int32_t n);
 // Whether SubForm n is a TabControl's page whose tab is not the selected one.

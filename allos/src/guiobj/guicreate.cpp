@@ -17,6 +17,7 @@
 #include "guiobj/guiclass.h"
 #include "guiobj/guievents.h"
 #include "guiobj/guinames.h"
+#include "guiobj/guiprops.h"
 #include "guiobj/guisettle.h"
 #include "guiobj/guistage.h"
 #include "guiobj/guitable.h"
@@ -326,10 +327,7 @@ int32_t guiobj_build() {
     int cell = guicoordcell(s.kind);
     if (cell >= 0) r[cell] = uint8_t(s.coord);
     if (std::any_of(s.stylebits, s.stylebits + 6, [](uint32_t w) { return w != 0; })) {
-        W* v = getarray(ET_INT32, 1, 6);
-        std::memcpy(pdata(v), s.stylebits, sizeof s.stylebits);
-        W* state = P(itemsof(P(P(guiobj_at(n)[GO_STORE])[PS_VALUES]))[PVI_STATE]);
-        itemsof(state)[OSI_STYLEBITS] = A(v);
+        gui_keepstylepairs(n, s.stylebits);
         r = guirec(n);
     }
     classfields(r, s.kind, s.cls);

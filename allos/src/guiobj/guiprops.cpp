@@ -142,13 +142,35 @@ W gui_intpair(int32_t a, int32_t b) {
     return A(v);
 }
 
+void gui_keepstylepairs(int32_t n, const uint32_t staged[6]) {
+    W& held = itemsof(P(itemsof(P(P(guiobj_at(n)[GO_STORE])[PS_VALUES]))[PVI_STATE]))[OSI_STYLEBITS];
+    if (!isref(held)) {
+        W* v = getarray(ET_INT32, 1, 6);
+        std::memset(pdata(v), 0, 6 * sizeof(int32_t));
+        // the allocation may have moved the object: its word is found again
+        itemsof(P(itemsof(P(P(guiobj_at(n)[GO_STORE])[PS_VALUES]))[PVI_STATE]))[OSI_STYLEBITS] = A(v);
+    }
+    W sb = itemsof(P(itemsof(P(P(guiobj_at(n)[GO_STORE])[PS_VALUES]))[PVI_STATE]))[OSI_STYLEBITS];
+    auto* kept = static_cast<uint32_t*>(pdata(P(sb)));
+    for (int i = 0; i < 6; i += 2) {
+        kept[i] = (staged[i] & staged[i + 1]) | (kept[i] & ~staged[i + 1]);
+        kept[i + 1] |= staged[i + 1];
+    }
+}
+
 W GetSingleProp(int32_t n, int prop) {
     W* o = guiobj_at(n);
     uint8_t* r = guirec_of(o);
     int kind = r[RB_KIND];
     int cls = recpropclass(r);
     uint32_t flags = recflags(r);
-    if (propvalid(prop, cls) & PV_STYLE) return style_getoption(cls, prop, recget<uint32_t>(r, 15));
+    if (propvalid(prop, cls) & PV_STYLE) {
+        // a window's switches are the style pairs it keeps, another object's its record's style word
+        uint32_t words[6] = {kind == SK_WINDOW ? 0 : recget<uint32_t>(r, 15)};
+        W sb = kind == SK_WINDOW ? itemsof(P(itemsof(P(P(o[GO_STORE])[PS_VALUES]))[PVI_STATE]))[OSI_STYLEBITS] : 0;
+        if (isref(sb)) std::memcpy(words, pdata(P(sb)), sizeof words);
+        return style_getoption(cls, prop, words);
+    }
     if (kind == GC_TCPSOCKET)
         if (W v = tcp_getprop(n, prop)) return v;
     if (cls == GC_FONT)
@@ -457,6 +479,12 @@ void SetSingleProp(int32_t n, int prop) {
     if (cls == GC_CLIPBOARD && clip_isformatprop(prop)) return;
     uint8_t valid = propvalid(prop, cls);
     if ((valid & PV_STYLE) && (valid & PV_SET)) {
+        // a window keeps its switches with the style pairs it was made with, and its window follows them
+        if (kind == SK_WINDOW) {
+            gui_keepstylepairs(n, propstage.stylebits);
+            if (guisvc.applystate) guisvc.applystate(n, prop);
+            return;
+        }
         // the switches of the classes that make no window live in the record's style word
         const uint32_t* sb = propstage.stylebits;
         uint32_t w = recget<uint32_t>(r, 15);

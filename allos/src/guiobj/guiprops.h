@@ -13,5 +13,8 @@ W GetSingleProp(int32_t n, int prop);
 // must be reset for the object's class); DOMAIN or NONCE ERROR for what the
 // object cannot take.
 void SetSingleProp(int32_t n, int prop);
+// Object n keeps the style pairs staged (bits and mask of the window style,
+// the extended style and the control style) over those it kept before.
+void gui_keepstylepairs(int32_t n, const uint32_t staged[6]);
 // Two integers as a new vector, narrowed.
 W gui_intpair(int32_t a, int32_t b);

@@ -192,6 +192,8 @@ int gui_defaultstyle(int cls);
 // The MsgBox buttons code (0 to 5) of a list of button names; DOMAIN ERROR
 // when it is none of the six sets.
 int msgbox_buttons(W* value);
-// The option of a window-style switch of a class that a style word holds,
-// as a new value: a word or 0 or 1.
-W style_getoption(int cls, int prop, uint32_t word);
+// The option of a window-style switch of a class that style words hold (in
+// the order of the style pairs: the window style, the extended style, the
+// control's own, each at its bits' place), as a new value: a word or 0 or 1.
+constexpr int STYLE_WINDOW = 0, STYLE_CONTROL = 4;
+W style_getoption(int cls, int prop, const uint32_t words[6]);

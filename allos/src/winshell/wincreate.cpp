@@ -876,6 +876,7 @@ void applyrange(int32_t n) {
 // into the window.
 void applystate(int32_t n, int prop) {
     if (ismenukind(guirec(n)[RB_KIND])) return menu_applystate(n, prop);
+    if (tabcontrol_applystyle(n, prop)) return;
     switch (prop) {
     case GP_THUMB: return applyrange(n);
     case GP_ALPHABLEND: return setlayered(n);
