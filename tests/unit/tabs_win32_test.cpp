@@ -400,3 +400,32 @@ TEST_F(TabWindows, SwitchesAreTheControlsStyles) {
 }
 
 }  // namespace
+
+namespace {
+
+// The focus given to a page selects its tab; a tab's Select brings its page
+// to the top and gives it the focus.
+TEST_F(TabWindows, FocusAndPagesGoTogether) {
+    tabbar();
+    run(U"'F.P1'⎕WC'SubForm'('Posn' 30 0)('Size' 100 200)('TabObj' F.R.X)");
+    run(U"'F.P2'⎕WC'SubForm'('Posn' 30 0)('Size' 100 200)('TabObj' F.R.Y)");
+    HWND p1 = windowof("F.P1"), p2 = windowof("F.P2");
+    ShowWindow(windowof("F"), SW_SHOWNORMAL);
+    pump();
+    EXPECT_TRUE(holds(U"F.R.TabObj≡F.R.X"));
+    SetFocus(p2);
+    pump();
+    EXPECT_TRUE(holds(U"F.R.TabObj≡F.R.Y"));
+    tab_selected(objectnamed("F.R.X"));
+    pump();
+    EXPECT_TRUE(holds(U"F.R.TabObj≡F.R.X"));
+    EXPECT_EQ(GetFocus(), p1);
+    // the page on top: the first sibling in z-order of the two
+    for (HWND c = GetWindow(p1, GW_HWNDFIRST); c; c = GetWindow(c, GW_HWNDNEXT)) {
+        if (c != p1 && c != p2) continue;
+        EXPECT_EQ(c, p1);
+        break;
+    }
+}
+
+}  // namespace

@@ -630,6 +630,16 @@ void tab_selected(int32_t n) {
     scrollto(set, n);
 }
 
+void tab_activate(int32_t sf) {
+    int32_t a = tabbuttonof(sf), set = guiparent(a);
+    if (!istabbtn(a)) return;
+    if (tabbuttonof(set) != a) {
+        selecttab(set, a, false);
+        scrollto(set, a);
+    }
+    if (HWND bar = windowof(set)) InvalidateRect(bar, nullptr, TRUE);
+}
+
 bool tab_isactive(int32_t tab) {
     const uint8_t* r = guirec_try(tab);
     const uint8_t* s = guirec_try(guiparent(tab));

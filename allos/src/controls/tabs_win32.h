@@ -36,6 +36,9 @@ bool tabs_follow(int32_t n, int prop);
 // tab and its page comes to the top with the focus.  Nothing for other objects.
 void tab_selected(int32_t n);
 
+// SubForm sf has received the focus: its TabBtn becomes the selected one,
+// scrolled into view.
+void tab_activate(int32_t sf);
 // A left button press on TabBar bar at the client point (x low, y high 16
 // bits): the tab under it is sent, the selected one winning where it covers
 // its neighbours.

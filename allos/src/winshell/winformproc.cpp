@@ -342,6 +342,8 @@ LRESULT formproc(HWND w, UINT m, WPARAM wp, LPARAM lp, WNDPROC base) {
     }
     case WM_SETFOCUS: {
         auto lost = reinterpret_cast<HWND>(wp);
+        // a page that takes the focus brings its tab forward
+        if (cls == GC_SUBFORM) tab_activate(n);
         if (lost != w && cls != GC_GROUP &&
             gui_postevent(EV_GOTFOCUS, n, nearestobject(lost), reinterpret_cast<intptr_t>(lost), 0, 0, 0, nullptr))
             return 0;
