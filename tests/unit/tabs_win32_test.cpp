@@ -6,6 +6,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -425,6 +426,68 @@ TEST_F(TabWindows, FocusAndPagesGoTogether) {
         if (c != p1 && c != p2) continue;
         EXPECT_EQ(c, p1);
         break;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A caption in a font with an escapement is drawn turned about the tab's
+// centre: turned a quarter, its ink stands taller than it is wide.
+TEST_F(TabWindows, RotatedCaptionTurnsAboutTheCentre) {
+    run(U"'F'⎕WC'Form'('Coord' 'Pixel')('Size' 200 300)");
+    run(U"'F.R'⎕WC'TabBar'('Coord' 'Pixel')('Size' 120 300)");
+    run(U"'F.R.FNT'⎕WC'Font'('PName' 'Arial')('Size' 16)('Rotate' (○0.5))");
+    run(U"'F.R.X'⎕WC'TabBtn'('Caption' 'Rotated')('Posn' 0 0)('Size' 110 40)('FontObj' 'F.R.FNT')");
+    run(U"'F.R.Y'⎕WC'TabBtn'('Caption' 'Level')('Posn' 0 60)('Size' 40 110)");
+    Canvas c(300, 120);
+    SelectObject(c.dc, GetStockObject(BLACK_PEN));
+    tabbar_paint(objectnamed("F.R"), c.dc);
+    // the ink of each caption, inside its tab's outline
+    auto inkbox = [&](RECT t) {
+        RECT box{t.right, t.bottom, t.left, t.top};
+        const COLORREF text = GetSysColor(COLOR_WINDOWTEXT);
+        for (int y = t.top + 3; y < t.bottom - 3; y++)
+            for (int x = t.left + 3; x < t.right - 4; x++)
+                if (c.at(x, y) == text) {
+                    box.left = std::min(box.left, LONG(x)), box.right = std::max(box.right, LONG(x + 1));
+                    box.top = std::min(box.top, LONG(y)), box.bottom = std::max(box.bottom, LONG(y + 1));
+                }
+        return box;
+    };
+    RECT turned = inkbox(tabbtn_rect(objectnamed("F.R.X"))), level = inkbox(tabbtn_rect(objectnamed("F.R.Y")));
+    ASSERT_LT(turned.left, turned.right);
+    ASSERT_LT(level.left, level.right);
+    EXPECT_GT(turned.bottom - turned.top, 2 * (turned.right - turned.left));
+    EXPECT_GT(level.right - level.left, 2 * (level.bottom - level.top));
+    // centred on the tab, give or take a pixel or two
+    RECT x = tabbtn_rect(objectnamed("F.R.X"));
+    EXPECT_NEAR((turned.top + turned.bottom) / 2, (x.top + x.bottom) / 2, 3);
+    EXPECT_NEAR((turned.left + turned.right) / 2, (x.left + x.right) / 2, 3);
+}
+
+}  // namespace
+
+namespace {
+
+// A TabControl's tips name their tabs by index: the tip over a tab is its
+// TabButton's Tip, whatever object has that number as its identifier.
+TEST_F(TabWindows, TipOfTheTabUnderThePointer) {
+    tabcontrol();
+    run(U"F.T.B.Tip←'About beta'");
+    run(U"F.T.A.Tip←'About alpha'");
+    HWND control = windowof("F.T");
+    auto tips = reinterpret_cast<HWND>(SendMessageW(control, TCM_GETTOOLTIPS, 0, 0));
+    ASSERT_NE(tips, nullptr);
+    for (int i : {1, 0, 2}) {
+        NMTTDISPINFOW t{};
+        t.hdr.hwndFrom = tips;
+        t.hdr.idFrom = UINT_PTR(i);
+        t.hdr.code = TTN_GETDISPINFOW;
+        SendMessageW(GetParent(control), WM_NOTIFY, WPARAM(i), reinterpret_cast<LPARAM>(&t));
+        std::wstring got = t.lpszText && t.lpszText != LPSTR_TEXTCALLBACKW ? t.lpszText : t.szText;
+        EXPECT_EQ(got, i == 1 ? L"About beta" : i == 0 ? L"About alpha" : L"") << "tab " << i;
     }
 }
 

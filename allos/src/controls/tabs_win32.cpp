@@ -358,10 +358,23 @@ void drawcaption(HDC dc, RECT r, int32_t tab, int align, bool focus, int kind) {
     const uint8_t* fc = guirec(tab) + WR_FCOL;
     if (active && int8_t(fc[0]) == 1) fore = RGB(fc[1], fc[2], fc[3]);
     SetTextColor(dc, fore);
-    SelectObject(dc, objfont(tab));
+    HFONT font = objfont(tab);
+    SelectObject(dc, font);
     SetBkMode(dc, TRANSPARENT);
     SIZE cell{};
     GetTextExtentPoint32W(dc, L"W", 1, &cell);
+    LOGFONTW lf{};
+    if (font && GetObjectW(font, sizeof lf, &lf) && lf.lfEscapement) {
+        // turned about the tab's centre by the font's escapement (tenths of a degree)
+        SIZE e{};
+        GetTextExtentPoint32W(dc, text, len, &e);
+        double angle = lf.lfEscapement / 3600.0 * 2 * 3.14159265358979323846;
+        TabPoint o = tabcaption_rotorigin((r.left + r.right) / 2, (r.top + r.bottom) / 2, e.cx, e.cy, angle);
+        if (active) TextOutW(dc, o.x, o.y, text, len);
+        else GrayStringW(dc, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)), nullptr, LPARAM(text), len, o.x, o.y, 0, 0);
+        RestoreDC(dc, saved);
+        return;
+    }
     auto line = [&](const wchar_t* t, int count, RECT at, UINT format) {
         if (active) DrawTextW(dc, t, count, &at, format);
         else if (kind) embossedtext(dc, t, count, at, format, false);
@@ -555,6 +568,16 @@ bool tabcontrol_applystyle(int32_t n, int prop) {
     // the fixed width, the page area and the drawing follow
     settabsize(n);
     return true;
+}
+
+int32_t tabcontrol_tipbutton(HWND tooltip, UINT_PTR id) {
+    // the tips are owned by the control or by the window it lies in
+    HWND owner = tooltip ? GetWindow(tooltip, GW_OWNER) : nullptr;
+    for (HWND c = owner; c; c = c == owner ? GetWindow(owner, GW_CHILD) : GetWindow(c, GW_HWNDNEXT))
+        if (classof(win_objectof(c)) == GC_TABCONTROL &&
+            reinterpret_cast<HWND>(SendMessageW(c, TCM_GETTOOLTIPS, 0, 0)) == tooltip)
+            return buttonat(c, int(id));
+    return 0;
 }
 
 bool tabcontrol_pagehidden(int32_t n) {

@@ -24,6 +24,9 @@ bool tabcontrol_applystyle(int32_t n, int prop);
 void tabcontrol_layout(int32_t n);
 // Whether SubForm n is a TabControl's page whose tab is not the selected one.
 bool tabcontrol_pagehidden(int32_t n);
+// The TabButton of item id when tooltip is a TabControl's (0 otherwise):
+// its tips name their tabs by index, not by identifier.
+int32_t tabcontrol_tipbutton(HWND tooltip, UINT_PTR id);
 // The index of TabButton b's item in its control (-1 for none).
 int tabcontrol_itemof(HWND control, int32_t b);
 

@@ -183,7 +183,8 @@ LRESULT objnotify(int32_t n, HWND, UINT_PTR id, NMHDR* h) {
     case TTN_GETDISPINFOW: {
         // the tool's object gives its Tip, cut to what the structure holds
         auto* t = reinterpret_cast<NMTTDISPINFOW*>(h);
-        int32_t tool = guictlidfind(int32_t(h->idFrom));
+        int32_t tool = tabcontrol_tipbutton(h->hwndFrom, h->idFrom);
+        if (!tool) tool = guictlidfind(int32_t(h->idFrom));
         if (tool) tipof(tool, t->szText, TIPMAX + 1);
         return -1;
     }
