@@ -207,6 +207,12 @@ TEST_F(TabWindows, TabBarStepsAndClicks) {
         pump();
         EXPECT_TRUE(holds(U"F.R.TabObj≡" + wide(s.want))) << "step " << (&s - steps);
     }
+    // a tab that moves or grows is laid out again, with its region
+    run(U"F.R.Y.Size←20 80");
+    EXPECT_EQ(tabbtn_rect(y).right - tabbtn_rect(y).left, 80);
+    run(U"F.R.Y.Size←20 60");
+    EXPECT_EQ(tabbtn_rect(y).right, 110);
+    EXPECT_TRUE(holds(U"(0 50)(20 60)≡F.R.Y.(Posn Size)"));
     // X covers 0-59, Y 50-109: 55 lies under both, and the selected one has it
     struct Click {
         int px;

@@ -443,6 +443,20 @@ void sendtab(int32_t set, int32_t tab) {
     if (HWND w = windowof(set)) SendMessageW(w, WM_COMMAND, MAKEWPARAM(guictlid(tab), 1), 0);
 }
 
+// A page's frame drawn again; on a TabControl the pages are laid out and
+// only the selected tab's shows.
+void reframe(int32_t n) {
+    HWND w = windowof(n);
+    if (!w) return;
+    SetWindowPos(w, nullptr, 0, 0, 0, 0, SWP_FRAMECHANGED | SWP_NOZORDER | SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    int32_t control = guiparent(n);
+    if (classof(control) != GC_TABCONTROL) return;
+    tabcontrol_layout(control);
+    int32_t shown = tabsubform_of(tabbuttonof(control));
+    if (shown) showpage(control, shown);
+    else ShowWindow(w, SW_HIDE);
+}
+
 // The selected tab of set becomes tab: the old one's page goes to the
 // bottom, and the bar is drawn again.
 void selecttab(int32_t set, int32_t tab, bool repaint) {
@@ -457,7 +471,10 @@ void selecttab(int32_t set, int32_t tab, bool repaint) {
     if (old && old != tab)
         if (HWND page = windowof(tabsubform_of(old)))
             SetWindowPos(page, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    if (HWND w = windowof(set); w && (repaint || old != tab)) InvalidateRect(w, nullptr, TRUE);
+    if (old == tab && !repaint) return;
+    // the joining strips move: the pages' frames and the bar's are drawn again
+    for (int32_t n : {tabsubform_of(old), tabsubform_of(tab), set}) reframe(n);
+    if (HWND w = windowof(set)) InvalidateRect(w, nullptr, TRUE);
 }
 
 int32_t shifttab(int32_t c, void* arg) {
@@ -494,20 +511,6 @@ int32_t raisepage(int32_t tab) {
         SetWindowPos(w, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     if (IsWindowEnabled(w) && !within(GetFocus(), w)) SetFocus(w);
     return p;
-}
-
-// A page's frame drawn again; on a TabControl the pages are laid out and
-// only the selected tab's shows.
-void reframe(int32_t n) {
-    HWND w = windowof(n);
-    if (!w) return;
-    SetWindowPos(w, nullptr, 0, 0, 0, 0, SWP_FRAMECHANGED | SWP_NOZORDER | SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    int32_t control = guiparent(n);
-    if (classof(control) != GC_TABCONTROL) return;
-    tabcontrol_layout(control);
-    int32_t shown = tabsubform_of(tabbuttonof(control));
-    if (shown) showpage(control, shown);
-    else ShowWindow(w, SW_HIDE);
 }
 
 bool steppable(int32_t i, void* arg) {

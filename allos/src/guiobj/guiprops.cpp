@@ -214,7 +214,7 @@ W GetSingleProp(int32_t n, int prop) {
         // an Icon's Size (the image-size property) is the one its files load at
         if (cls == GC_ICON && prop != GP_POSN) return floatpair(posnpart(r, BR_ICONHEIGHT), posnpart(r, BR_ICONWIDTH));
         // kept as x y width height, given as y x and height width
-        int at = (kind == SK_ROOT || kind == SK_WINDOW ? WR_POSN : 11) + (prop != GP_POSN ? 8 : 0);
+        int at = (kind == SK_ROOT || haswindowrecord(kind) ? WR_POSN : 11) + (prop != GP_POSN ? 8 : 0);
         return floatpair(posnpart(r, at + 4), posnpart(r, at));
     }
     case GP_COORD: {
@@ -581,7 +581,8 @@ void SetSingleProp(int32_t n, int prop) {
             }
             return;
         }
-        int at = kind == GC_LOCATOR ? 15 : kind == SK_WINDOW ? WR_POSN + 4 : -1;
+        // a StatusField and a TabBtn keep theirs as a window does
+        int at = kind == GC_LOCATOR ? 15 : haswindowrecord(kind) ? WR_POSN + 4 : -1;
         if (at < 0) return;
         for (int i = 0; i < 2; i++)
             if (v[i] < POSN_NONE) recset<float>(r, at - 4 * i + (prop == GP_SIZE ? 8 : 0), v[i]);

@@ -409,8 +409,8 @@ LRESULT formproc(HWND w, UINT m, WPARAM wp, LPARAM lp, WNDPROC base) {
             drawownborder(n, w);
             return k;
         }
-        if (cls == GC_SUBFORM) {
-            // the page of a selected TabBtn is open towards it: the strip goes over the frame
+        if (cls == GC_SUBFORM || cls == GC_TABBAR) {
+            // the page of a selected TabBtn, and its bar, are open towards it: the strip goes over the frame
             LRESULT k = formdefault(w, m, wp, lp, base);
             if (HDC dc = guiobj_at(n) ? GetWindowDC(w) : nullptr) {
                 subform_tabstrip(dc, n);
