@@ -14,6 +14,9 @@
 #include <gtest/gtest.h>
 
 #include "controls/tabs_win32.h"
+#include "guiobj/guisettle.h"
+#include "guiobj/guitab.h"
+#include "guiobj/tablinks.h"
 #include "guiwinfixture.h"
 #include "themecanvas_win32.h"
 #include "winshell/winapp.h"
@@ -495,6 +498,46 @@ TEST_F(TabWindows, TipOfTheTabUnderThePointer) {
         std::wstring got = t.lpszText && t.lpszText != LPSTR_TEXTCALLBACKW ? t.lpszText : t.szText;
         EXPECT_EQ(got, i == 1 ? L"About beta" : i == 0 ? L"About alpha" : L"") << "tab " << i;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A page shown by a change of the selected tab takes the focus into its
+// first field, unless the tabs themselves have it; with TabFocus 'Never' a
+// page with nothing to focus takes it itself.
+TEST_F(TabWindows, ThePageShownTakesTheFocus) {
+    tabcontrol();
+    run(U"'F.T.S1'⎕WC'SubForm'('TabObj' F.T.A)");
+    run(U"'F.T.S2'⎕WC'SubForm'('TabObj' F.T.B)");
+    run(U"'F.T.S3'⎕WC'SubForm'('TabObj' F.T.C)");
+    run(U"'F.T.S2.E'⎕WC'Edit'('Posn' 5 5)('Size' 20 80)");
+    run(U"'F.T.S1.E'⎕WC'Edit'('Posn' 5 5)('Size' 20 80)");
+    HWND control = windowof("F.T");
+    // the new windows shown, as at the next prompt
+    gui_settle(0);
+    pump();
+    SetFocus(windowof("F.T.S1"));
+    SendMessageW(control, TCM_SETCURSEL, 1, 0);
+    pump();
+    EXPECT_EQ(GetFocus(), windowof("F.T.S2.E"));
+    // the Tab key's walk passes over the hidden page's field
+    int32_t shown = objectnamed("F.T.S2.E"), hidden = objectnamed("F.T.S1.E");
+    for (bool back : {false, true}) {
+        int32_t next = gui_tabwalk(shown, back, gui_istabstop, 1);
+        EXPECT_NE(next, hidden) << back;
+    }
+    EXPECT_NE(tabpage_hidden(hidden), 0);
+    EXPECT_EQ(tabpage_hidden(shown), 0);
+    SetFocus(control);
+    SendMessageW(control, TCM_SETCURSEL, 0, 0);
+    pump();
+    EXPECT_EQ(GetFocus(), control);
+    run(U"F.T.TabFocus←'Never'");
+    SendMessageW(control, TCM_SETCURSEL, 2, 0);
+    pump();
+    EXPECT_EQ(GetFocus(), windowof("F.T.S3"));
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "guiobj/guilayout.h"
 #include "guiobj/guiqueue.h"
 #include "guiobj/guistage.h"
+#include "guiobj/guitab.h"
 #include "guiobj/guisvc.h"
 #include "guiobj/guitable.h"
 #include "guiobj/tablinks.h"
@@ -241,24 +242,27 @@ RECT pagearea(HWND w, RECT client) {
     return {a.left, a.top, a.right, a.bottom};
 }
 
-// Focus into page sf after its tab was selected on control n (window w).
-void focuspage(int32_t n, HWND w, int32_t sf) {
+// Focus into page sf after its tab was selected on control n (window w),
+// unless the control had the focus before.
+void focuspage(HWND w, int32_t sf, bool hadfocus) {
     bool never = GetWindowLongPtrW(w, GWL_STYLE) & TCS_FOCUSNEVER;
-    if (GetFocus() == w && !never) return;
+    if (hadfocus && !never) return;
     HWND page = windowof(sf), target = nullptr;
-    // the first window of the page that takes the focus
-    if (HWND c = GetNextDlgTabItem(page, nullptr, FALSE); c && c != page && IsChild(page, c)) target = c;
+    // the first object of the page in tab order that takes the focus
+    if (HWND c = windowof(gui_tabwalk(sf, false, gui_istabstop, 1)); c && IsChild(page, c)) target = c;
     if (!target) target = never ? (IsWindowEnabled(page) ? page : nullptr) : w;
     if (target && IsWindowEnabled(target) && IsWindowVisible(target)) SetFocus(target);
 }
 
 // A programmatic change of the selected tab shows its page.
 LRESULT setcursel(int32_t n, HWND w, UINT m, WPARAM wp, LPARAM lp, WNDPROC base) {
+    // the old page, hidden, may hand its focus to the control
+    bool hadfocus = GetFocus() == w;
     LRESULT k = ctlproc(w, m, wp, lp, base);
     int32_t sf = tabsubform_of(buttonat(w, int(wp)));
     if (sf) showpage(n, sf);
     tabcontrol_layout(n);
-    if (sf) focuspage(n, w, sf);
+    if (sf) focuspage(w, sf, hadfocus);
     return k;
 }
 
@@ -751,4 +755,5 @@ void tabs_install() {
     guisvc.tabselect = selecttab;
     guisvc.tabreframe = reframe;
     guisvc.tabsize = tabsize;
+    guitabhooks.hiddenpage = tabpage_hidden;
 }

@@ -114,7 +114,10 @@ void subform_settabobj(int32_t sf, W v, bool reframe) {
     if (reframe && guisvc.tabreframe) guisvc.tabreframe(sf);
 }
 
-int32_t tabpage_of(int32_t n) {
+namespace {
+// The nearest page of n towards the Root (short of the session): the page
+// itself into *page, its tab as the answer; 0 when none.
+int32_t nearestpage(int32_t n, int32_t* page) {
     const W* se = sessionns();
     for (int32_t k = n; k > 1; k = guiparent(k)) {
         int cls = windowclass(k);
@@ -122,15 +125,26 @@ int32_t tabpage_of(int32_t n) {
         W* o = guiobj_at(k);
         if (se && o && isref(o[GO_NS]) && nsderef(P(o[GO_NS])) == se) break;
         if (cls == GC_SUBFORM || cls == GC_TABCONTROL)
-            if (int32_t t = tabbuttonof(k)) return t;
+            if (int32_t t = tabbuttonof(k)) {
+                *page = k;
+                return t;
+            }
     }
     return 0;
 }
+}  // namespace
 
-bool tabpage_isshown(int32_t n) {
-    int32_t t = tabpage_of(n);
-    return !t || tabbuttonof(guiparent(t)) == t;
+int32_t tabpage_of(int32_t n) {
+    int32_t page = 0;
+    return nearestpage(n, &page);
 }
+
+int32_t tabpage_hidden(int32_t n) {
+    int32_t page = 0, t = nearestpage(n, &page);
+    return t && tabbuttonof(guiparent(t)) != t ? page : 0;
+}
+
+bool tabpage_isshown(int32_t n) { return !tabpage_hidden(n); }
 
 int32_t tabpage_subformof(int32_t n) {
     int32_t a = tabbuttonof(n);

@@ -55,6 +55,9 @@ void subform_settabobj(int32_t sf, W v, bool reframe);
 int32_t tabpage_of(int32_t n);
 // Whether object n's page (if any) is showing: its tab is its set's selected one.
 bool tabpage_isshown(int32_t n);
+// The nearest page of object n (n itself or one it lies on) when its tab is
+// not the selected one, else 0: the tab-order walk passes over it.
+int32_t tabpage_hidden(int32_t n);
 // The page showing in the set of object n's tab.
 int32_t tabpage_subformof(int32_t n);
 
