@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -538,6 +539,47 @@ TEST_F(TabWindows, ThePageShownTakesTheFocus) {
     SendMessageW(control, TCM_SETCURSEL, 2, 0);
     pump();
     EXPECT_EQ(GetFocus(), windowof("F.T.S3"));
+}
+
+}  // namespace
+
+namespace {
+
+struct DockRequest {
+    int32_t kind;
+    RECT area;
+};
+DWORD WINAPI askfromanotherthread(void* arg) {
+    auto* a = static_cast<std::pair<HWND, DockRequest*>*>(arg);
+    return DWORD(SendMessageW(a->first, 3125, 0, reinterpret_cast<LPARAM>(a->second)));
+}
+
+// A dock host's request for the page area travels by pointer: it is
+// answered for the window's own thread only.
+TEST_F(TabWindows, DockAreaOnlyForItsOwnThread) {
+    tabcontrol();
+    HWND control = windowof("F.T");
+    DockRequest own{7, {}};
+    EXPECT_EQ(SendMessageW(control, 3125, 0, reinterpret_cast<LPARAM>(&own)), 1);
+    RECT win{};
+    GetWindowRect(control, &win);
+    EXPECT_EQ(own.kind, 7);
+    EXPECT_GE(own.area.left, win.left);
+    EXPECT_GT(own.area.top, win.top);
+    EXPECT_LE(own.area.right, win.right);
+    EXPECT_EQ(SendMessageW(control, 3124, objectnamed("F.T.A"), 0), 0);
+    DockRequest other{7, {1, 2, 3, 4}};
+    std::pair<HWND, DockRequest*> arg{control, &other};
+    HANDLE t = CreateThread(nullptr, 0, askfromanotherthread, &arg, 0, nullptr);
+    ASSERT_NE(t, nullptr);
+    // the call waits for this thread's messages
+    while (WaitForSingleObject(t, 5) == WAIT_TIMEOUT) pump();
+    DWORD answer = 99;
+    GetExitCodeThread(t, &answer);
+    CloseHandle(t);
+    EXPECT_EQ(answer, 0u);
+    EXPECT_EQ(other.area.left, 1);
+    EXPECT_EQ(other.area.bottom, 4);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "guiobj/guitable.h"
 #include "guiobj/tablinks.h"
 #include "ole/ctlid.h"
+#include "winshell/winapp.h"
 #include "winshell/wincontrols.h"
 #include "winshell/wincreate.h"
 #include "winshell/winctlproc.h"
@@ -264,6 +265,20 @@ LRESULT setcursel(int32_t n, HWND w, UINT m, WPARAM wp, LPARAM lp, WNDPROC base)
     tabcontrol_layout(n);
     if (sf) focuspage(w, sf, hadfocus);
     return k;
+}
+
+// The docking requests a dock host asks of a TabControl: whether a dragged
+// object may dock here, and the page area in screen coordinates.
+constexpr UINT PM_DOCKHERE = 3124, PM_DOCKAREA = 3125;
+
+// The page area for a docking request: the rectangle after the request's
+// leading int.  It travels by pointer: only from this thread's own calls.
+LRESULT dockarea(HWND w, LPARAM lp) {
+    if (!lp || !privatemessageallowed()) return 0;
+    auto* r = reinterpret_cast<RECT*>(reinterpret_cast<int32_t*>(lp) + 1);
+    GetWindowRect(w, r);
+    SendMessageW(w, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(r));
+    return 1;
 }
 
 // ---- TabBar and TabBtn -----------------------------------------------------------------------
@@ -604,6 +619,9 @@ LRESULT tabcontrol_proc(HWND w, UINT m, WPARAM wp, LPARAM lp, WNDPROC base) {
     case TCM_SETCURSEL:
         if (n) return setcursel(n, w, m, wp, lp, base);
         break;
+    // the pages' colour boxes that take docked windows are not made here: nothing docks
+    case PM_DOCKHERE: return 0;
+    case PM_DOCKAREA: return dockarea(w, lp);
     case WM_COMMAND:
     case WM_MENUCOMMAND:
         // the pages' commands are their form's
