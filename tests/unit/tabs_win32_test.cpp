@@ -583,3 +583,62 @@ TEST_F(TabWindows, DockAreaOnlyForItsOwnThread) {
 }
 
 }  // namespace
+
+namespace {
+
+// The box of the pixels of colour ink inside r on canvas c (empty when none).
+RECT inkof(const Canvas& c, RECT r, COLORREF ink) {
+    RECT box{r.right, r.bottom, r.left, r.top};
+    for (int y = r.top; y < r.bottom; y++)
+        for (int x = r.left; x < r.right; x++)
+            if (c.at(x, y) == ink) {
+                box.left = std::min(box.left, LONG(x)), box.right = std::max(box.right, LONG(x + 1));
+                box.top = std::min(box.top, LONG(y)), box.bottom = std::max(box.bottom, LONG(y + 1));
+            }
+    return box;
+}
+
+// Side tabs stack their captions a character a line, as many as end 2
+// pixels above the tab's bottom; an inactive caption is embossed on a
+// raised tab and greyed by the system on a flat one.
+TEST_F(TabWindows, StackedAndInactiveCaptions) {
+    run(U"'F'⎕WC'Form'('Coord' 'Pixel')('Size' 200 300)");
+    run(U"'F.R'⎕WC'TabBar'('Align' 'Left')('Coord' 'Pixel')");
+    run(U"'F.R.S'⎕WC'TabBtn'('Caption' 'ABCDEFGHIJKLMNOP')('Posn' 0 0)('Size' 100 24)");
+    run(U"'F.B'⎕WC'TabBar'('Coord' 'Pixel')");
+    run(U"'F.B.A'⎕WC'TabBtn'('Caption' 'Active')('Posn' 0 0)('Size' 24 70)('EdgeStyle' 'Plinth')");
+    run(U"'F.B.R'⎕WC'TabBtn'('Caption' 'Raised')('Posn' 0 80)('Size' 24 70)('EdgeStyle' 'Plinth')('Active' 0)");
+    run(U"'F.B.N'⎕WC'TabBtn'('Caption' 'Flat')('Posn' 0 160)('Size' 24 70)('Active' 0)");
+    const COLORREF text = GetSysColor(COLOR_BTNTEXT), flattext = GetSysColor(COLOR_WINDOWTEXT),
+                   grey = GetSysColor(COLOR_GRAYTEXT), light = GetSysColor(COLOR_BTNHIGHLIGHT);
+    {
+        Canvas c(60, 120);
+        SelectObject(c.dc, GetStockObject(BLACK_PEN));
+        tabbar_paint(objectnamed("F.R"), c.dc);
+        RECT t = tabbtn_rect(objectnamed("F.R.S"));
+        // inside the outline, whose bottom line is the tab's last row but one
+        RECT inner{t.left + 3, t.top + 2, t.right - 3, t.bottom - 1};
+        RECT ink = inkof(c, inner, flattext);
+        ASSERT_LT(ink.left, ink.right);
+        // a narrow column, cut short of the bottom
+        EXPECT_LT(ink.right - ink.left, 14);
+        EXPECT_GT(ink.bottom - ink.top, 60);
+        EXPECT_LE(ink.bottom, t.bottom - 2);
+    }
+    Canvas c(300, 30);
+    SelectObject(c.dc, GetStockObject(BLACK_PEN));
+    tabbar_paint(objectnamed("F.B"), c.dc);
+    auto inside = [](RECT t) { return RECT{t.left + 3, t.top + 3, t.right - 4, t.bottom - 2}; };
+    RECT a = inside(tabbtn_rect(objectnamed("F.B.A"))), r = inside(tabbtn_rect(objectnamed("F.B.R"))),
+         n = inside(tabbtn_rect(objectnamed("F.B.N")));
+    EXPECT_LT(inkof(c, a, text).left, inkof(c, a, text).right) << "active: in the button text colour";
+    EXPECT_GE(inkof(c, a, grey).left, inkof(c, a, grey).right);
+    EXPECT_LT(inkof(c, r, grey).left, inkof(c, r, grey).right) << "raised: grey";
+    EXPECT_LT(inkof(c, r, light).left, inkof(c, r, light).right) << "raised: with its relief";
+    // greyed by the system: some ink, and no relief
+    RECT g = inkof(c, n, grey), k = inkof(c, n, flattext);
+    EXPECT_TRUE(g.left < g.right || k.left < k.right) << "flat: greyed text";
+    EXPECT_GE(inkof(c, n, light).left, inkof(c, n, light).right) << "flat: no relief";
+}
+
+}  // namespace
