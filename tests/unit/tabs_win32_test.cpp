@@ -642,3 +642,22 @@ TEST_F(TabWindows, StackedAndInactiveCaptions) {
 }
 
 }  // namespace
+
+namespace {
+
+// A tab's Select with a callback selects it once the callback lets it, and
+// Select's default processing alone selects it.
+TEST_F(TabWindows, SelectAfterItsCallback) {
+    tabbar();
+    run(U"no←{0} ⋄ yes←{1}");
+    run(U"F.R.Y.Event←'Select' 'no' ⋄ F.R.Z.Event←'Select' 'yes'");
+    run(U"1 ⎕NQ 'F.R.Y' 'Select'");
+    EXPECT_TRUE(holds(U"F.R.TabObj≡F.R.X"));
+    run(U"1 ⎕NQ 'F.R.Z' 'Select'");
+    EXPECT_TRUE(holds(U"F.R.TabObj≡F.R.Z"));
+    // the default processing alone
+    run(U"2 ⎕NQ 'F.R.X' 'Select'");
+    EXPECT_TRUE(holds(U"F.R.TabObj≡F.R.X"));
+}
+
+}  // namespace

@@ -770,6 +770,7 @@ void tabs_install() {
     guisvc.create[GC_TABBUTTON] = create_tabbutton;
     guisvc.create[GC_TABBTN] = create_tabbtn;
     guisvc.tabselected = selectedbutton;
+    guisvc.selectdefault = tab_selected;
     guisvc.tabselect = selecttab;
     guisvc.tabreframe = reframe;
     guisvc.tabsize = tabsize;

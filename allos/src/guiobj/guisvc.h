@@ -187,6 +187,9 @@ struct GuiServices {
     // TabSize given to its control (set) or read back from its first tab.
     // Null: there are no windows.
     int32_t (*tabselected)(int32_t n);
+    // The default processing of object n's Select after its callback (a
+    // tab becomes its set's selected one).  Null: there are no windows.
+    void (*selectdefault)(int32_t n);
     void (*tabselect)(int32_t set, int32_t tab, bool repaint);
     void (*tabreframe)(int32_t n);
     void (*tabsize)(int32_t n, bool set);
