@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "controls/tabs_win32.h"
+#include "guiobj/guiclass.h"
 #include "guiobj/guisettle.h"
 #include "guiobj/guitab.h"
 #include "guiobj/tablinks.h"
@@ -658,6 +659,28 @@ TEST_F(TabWindows, SelectAfterItsCallback) {
     // the default processing alone
     run(U"2 ⎕NQ 'F.R.X' 'Select'");
     EXPECT_TRUE(holds(U"F.R.TabObj≡F.R.X"));
+}
+
+}  // namespace
+
+namespace {
+
+// A TabBtn made again (as a loaded workspace's is) makes its own region and
+// leaves alone whatever handle its record held.
+TEST_F(TabWindows, MadeAgainKeepsOthersHandles) {
+    tabbar();
+    int32_t x = objectnamed("F.R.X");
+    DeleteObject(recget<HRGN>(guirec(x), WR_WINDOW));
+    HRGN other = CreateRectRgn(0, 0, 5, 5);
+    recset<HRGN>(guirec(x), WR_WINDOW, other);
+    GuiCreateResult res{};
+    guisvc.create[GC_TABBTN](&res, x, 0);
+    EXPECT_EQ(res.error, 0);
+    EXPECT_EQ(GetObjectType(other), DWORD(OBJ_REGION));
+    HRGN own = recget<HRGN>(guirec(x), WR_WINDOW);
+    EXPECT_NE(own, other);
+    EXPECT_TRUE(PtInRegion(own, 30, 10));
+    DeleteObject(other);
 }
 
 }  // namespace

@@ -339,6 +339,8 @@ RECT layouttab(int32_t n, HWND bar) {
 }
 
 void create_tabbtn(GuiCreateResult* res, int32_t n, int) {
+    // a record loaded with its workspace holds the region of another process
+    recset<HRGN>(guirec(n), WR_WINDOW, nullptr);
     int32_t bar = guiparent(n);
     HWND w = windowof(bar);
     if (!w || classof(bar) != GC_TABBAR) {
