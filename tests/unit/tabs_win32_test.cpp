@@ -255,9 +255,6 @@ TEST_F(TabWindows, SelectedTabDrawnOnTop) {
     }
 }
 
-}  // namespace
-
-namespace {
 
 // The selected TabBtn's page is open towards it: a strip of the page's
 // colour over the page's border where the tab meets it, ended in the frame
@@ -307,9 +304,6 @@ TEST_F(TabWindows, JoiningStripAndMovedLink) {
     EXPECT_TRUE(c.untouched());
 }
 
-}  // namespace
-
-namespace {
 
 // Ctrl+Tab on a page steps its set to the next tab, Ctrl+Shift+Tab back,
 // wrapping round; the page of the new tab shows.
@@ -334,9 +328,6 @@ TEST_F(TabWindows, CtrlTabStepsThePages) {
     EXPECT_FALSE(shown(windowof("F.T.S1")));
 }
 
-}  // namespace
-
-namespace {
 
 // A tab selected beyond the bar's right edge is scrolled in by its right
 // edge, the others moving with it.
@@ -361,9 +352,6 @@ TEST_F(TabWindows, SelectedTabScrolledIntoView) {
     EXPECT_EQ(tabbtn_rect(z).right, over);
 }
 
-}  // namespace
-
-namespace {
 
 // A TabControl's switches are its window's styles, given at creation or
 // later, and read back as given; tabs on the left put the pages beside them.
@@ -411,9 +399,6 @@ TEST_F(TabWindows, SwitchesAreTheControlsStyles) {
     EXPECT_EQ(SendMessageW(windowof("F.U"), TCM_GETEXTENDEDSTYLE, 0, 0) & TCS_EX_FLATSEPARATORS, TCS_EX_FLATSEPARATORS);
 }
 
-}  // namespace
-
-namespace {
 
 // The focus given to a page selects its tab; a tab's Select brings its page
 // to the top and gives it the focus.
@@ -440,9 +425,6 @@ TEST_F(TabWindows, FocusAndPagesGoTogether) {
     }
 }
 
-}  // namespace
-
-namespace {
 
 // A caption in a font with an escapement is drawn turned about the tab's
 // centre: turned a quarter, its ink stands taller than it is wide.
@@ -478,9 +460,6 @@ TEST_F(TabWindows, RotatedCaptionTurnsAboutTheCentre) {
     EXPECT_NEAR((turned.left + turned.right) / 2, (x.left + x.right) / 2, 3);
 }
 
-}  // namespace
-
-namespace {
 
 // A TabControl's tips name their tabs by index: the tip over a tab is its
 // TabButton's Tip, whatever object has that number as its identifier.
@@ -502,9 +481,6 @@ TEST_F(TabWindows, TipOfTheTabUnderThePointer) {
     }
 }
 
-}  // namespace
-
-namespace {
 
 // A page shown by a change of the selected tab takes the focus into its
 // first field, unless the tabs themselves have it; with TabFocus 'Never' a
@@ -542,9 +518,6 @@ TEST_F(TabWindows, ThePageShownTakesTheFocus) {
     EXPECT_EQ(GetFocus(), windowof("F.T.S3"));
 }
 
-}  // namespace
-
-namespace {
 
 struct DockRequest {
     int32_t kind;
@@ -583,9 +556,6 @@ TEST_F(TabWindows, DockAreaOnlyForItsOwnThread) {
     EXPECT_EQ(other.area.bottom, 4);
 }
 
-}  // namespace
-
-namespace {
 
 // The box of the pixels of colour ink inside r on canvas c (empty when none).
 RECT inkof(const Canvas& c, RECT r, COLORREF ink) {
@@ -642,9 +612,6 @@ TEST_F(TabWindows, StackedAndInactiveCaptions) {
     EXPECT_GE(inkof(c, n, light).left, inkof(c, n, light).right) << "flat: no relief";
 }
 
-}  // namespace
-
-namespace {
 
 // A tab's Select with a callback selects it once the callback lets it, and
 // Select's default processing alone selects it.
@@ -661,9 +628,6 @@ TEST_F(TabWindows, SelectAfterItsCallback) {
     EXPECT_TRUE(holds(U"F.R.TabObj≡F.R.X"));
 }
 
-}  // namespace
-
-namespace {
 
 // A TabBtn made again (as a loaded workspace's is) makes its own region and
 // leaves alone whatever handle its record held.
