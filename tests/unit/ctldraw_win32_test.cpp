@@ -205,8 +205,9 @@ TEST_F(CtlDrawWin, RectOutlineEndsOnePixelInside) {
 
 
 // A raised tab (kind 1) is traced in the highlight pen up its left side
-// and the shadow pen down its right, filled with its brush; kind 2 the
-// other way round; kind 0 in the caller's pen.
+// and the shadow pen down its right (one pixel inside the rectangle's right
+// edge), filled with its brush; kind 2 the other way round; kind 0 in the
+// caller's pen.
 TEST_F(CtlDrawWin, TabOutlines) {
     HBRUSH fill = CreateSolidBrush(RGB(0, 90, 0));
     HPEN own = CreatePen(PS_SOLID, 1, RGB(200, 0, 0));
@@ -224,7 +225,8 @@ TEST_F(CtlDrawWin, TabOutlines) {
         SelectObject(c.dc, was);
         EXPECT_EQ(c.at(5, 15), k.left) << "kind " << k.kind;
         EXPECT_EQ(c.at(20, 5), k.left) << "kind " << k.kind << ": the top";
-        EXPECT_EQ(c.at(35, 15), k.right) << "kind " << k.kind;
+        EXPECT_EQ(c.at(34, 15), k.right) << "kind " << k.kind;
+        EXPECT_EQ(c.at(36, 15), BACK) << "kind " << k.kind;
         EXPECT_EQ(c.at(20, 15), RGB(0, 90, 0)) << "kind " << k.kind << ": filled";
         EXPECT_EQ(c.at(2, 15), BACK);
     }

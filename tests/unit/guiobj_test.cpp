@@ -68,7 +68,7 @@ TEST(GuiTables, PropvalidHoldsTheByteValuesInTheirCounts) {
     std::vector<int> count(256);
     for (int p = 0; p < NGUIPROPS; p++)
         for (int c = 0; c < NGUICLASSES; c++) count[propvalid(p, c)]++;
-    EXPECT_EQ(count[11], 1951);
+    EXPECT_EQ(count[11], 1952);
     EXPECT_EQ(count[2], 445);
     EXPECT_EQ(count[27], 158);
     EXPECT_EQ(count[15], 59);

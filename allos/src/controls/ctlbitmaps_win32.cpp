@@ -5,6 +5,7 @@
 
 #include "controls/btndraw_win32.h"
 #include "controls/frames_win32.h"
+#include "controls/tablayout.h"
 #include "graphics/fonts_win32.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guitable.h"
@@ -85,11 +86,11 @@ RECT labelrect(HDC dc, const wchar_t* text, const RECT* r, int align) {
     return t;
 }
 
-// Stand-in until the tab bars give a tab's outline: six corner points of a
-// tab standing on its bottom edge, its top corners cut by 2 pixels.
-void tabshape_points_standin(int l, int t, int r, int b, int, POINT out[6]) {
-    const POINT p[6] = {{l, b}, {l, t + 2}, {l + 2, t}, {r - 2, t}, {r, t + 2}, {r, b}};
-    for (int i = 0; i < 6; i++) out[i] = p[i];
+// A tab's outline as GDI points, inset pixels in from its rectangle.
+void tabpoints(int l, int t, int r, int b, int inset, int align, POINT out[6]) {
+    TabPoint p[8];
+    tabshape_points(p, l, t, r, b, inset, align);
+    for (int i = 0; i < 6; i++) out[i] = {p[i].x, p[i].y};
 }
 
 }  // namespace
@@ -273,7 +274,7 @@ void tabshape_draw(HDC dc, int left, int top, int right, int bottom, int kind, b
                    int align) {
     const SysPens& p = syspens();
     POINT pt[6];
-    tabshape_points_standin(left, top, right, bottom, align, pt);
+    tabpoints(left, top, right, bottom, 0, align, pt);
     HGDIOBJ pen = GetCurrentObject(dc, OBJ_PEN);
     HGDIOBJ brush0 = SelectObject(dc, brush);
     if (kind == 0 || kind == 6) {
@@ -288,7 +289,7 @@ void tabshape_draw(HDC dc, int left, int top, int right, int bottom, int kind, b
             Polyline(dc, pt, 6);
             SelectObject(dc, pen);
             DeleteObject(edge);
-            tabshape_points_standin(left + 1, top + 1, right - 1, bottom, align, pt);
+            tabpoints(left, top, right, bottom, 1, align, pt);
         }
         SelectObject(dc, p.frame);
         Polygon(dc, pt, 6);

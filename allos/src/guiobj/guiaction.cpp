@@ -36,7 +36,7 @@
 namespace {
 
 enum : int { EV_MOUSEDOWN = 1, EV_MOUSEUP = 2, EV_MOUSEMOVE = 3, EV_MOUSEDBLCLICK = 5,
-             EV_DRAGDROP = 11, EV_KEYPRESS = 22, EV_CLOSE = 33, EV_CHANGE = 36, EV_SETUNICODETABLE = 143, EV_GETTEXTSIZE = 146, EV_SHOWSIP = 25,
+             EV_DRAGDROP = 11, EV_KEYPRESS = 22, EV_SELECT = 30, EV_CLOSE = 33, EV_CHANGE = 36, EV_SETUNICODETABLE = 143, EV_GETTEXTSIZE = 146, EV_SHOWSIP = 25,
              EV_IDNTODATE = 263, EV_DATETOIDN = 264, EV_DETACH = 270, EV_GETENVIRONMENT = 510 };
 constexpr uint32_t GF_CHANGEREFUSED = 0x8000;
 constexpr int32_t FIRSTDAY = -DAYBASE;   // 1 March 1600
@@ -254,6 +254,9 @@ int32_t gui_doaction(int32_t n, int32_t ev, int perform, int fromapl) {
     }
     case EV_KEYPRESS:
         if (perform && guisvc.keypress) guisvc.keypress(n);
+        break;
+    case EV_SELECT:
+        if (perform && guisvc.selectdefault) guisvc.selectdefault(n);
         break;
     case EV_DRAGDROP:
         if (perform && guisvc.dragdrop) dragdrop(n);

@@ -17,9 +17,11 @@
 #include "guiobj/guiclass.h"
 #include "guiobj/guievents.h"
 #include "guiobj/guinames.h"
+#include "guiobj/guiprops.h"
 #include "guiobj/guisettle.h"
 #include "guiobj/guistage.h"
 #include "guiobj/guitable.h"
+#include "guiobj/tablinks.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
 #include "memory/pockutil.h"
@@ -113,6 +115,10 @@ void classfields(uint8_t* r, int kind, int cls) {
         }
         if (cls == GC_RICHEDIT) recset<int32_t>(r, RE_PAGEWIDTH, s.rows < 0 ? 0 : s.rows);
         if (cls == GC_DATETIMEPICKER) recset<int32_t>(r, WR_DATEFIELD, s.datefield);
+        if (cls == GC_TABCONTROL) {
+            recset<double>(r, TC_TABWIDTH, s.tabsize[0]);
+            recset<double>(r, TC_TABHEIGHT, s.tabsize[1]);
+        }
         fieldobj_build(r, cls);
         if (cls == GC_FORM || cls == GC_SUBFORM) {
             recset<int32_t>(r, WR_ICONY, ICONPOSN_NONE);
@@ -344,10 +350,7 @@ int32_t guiobj_build() {
     int cell = guicoordcell(s.kind);
     if (cell >= 0) r[cell] = uint8_t(s.coord);
     if (std::any_of(s.stylebits, s.stylebits + 6, [](uint32_t w) { return w != 0; })) {
-        W* v = getarray(ET_INT32, 1, 6);
-        std::memcpy(pdata(v), s.stylebits, sizeof s.stylebits);
-        W* state = P(itemsof(P(P(guiobj_at(n)[GO_STORE])[PS_VALUES]))[PVI_STATE]);
-        itemsof(state)[OSI_STYLEBITS] = A(v);
+        gui_keepstylepairs(n, s.stylebits);
         r = guirec(n);
     }
     classfields(r, s.kind, s.cls);
@@ -384,6 +387,9 @@ GuiCreateResult guirealize(int32_t n, int link) {
     // a Cursor or Font just made is the one that the properties naming it mean
     if (!status.error && guirec(n)[RB_CLASS] == GC_CURSOR) namedrefs_made(n, cursorword, nullptr);
     if (!status.error && guirec(n)[RB_CLASS] == GC_FONT) namedrefs_made(n, fontobj_word, guisvc.fontchanged);
+    // a tab just made is the one that SubForms naming it mean; a SubForm links to its tab
+    if (!status.error && tab_istab(guirec(n)[RB_CLASS])) namedrefs_made(n, tablink_word, nullptr);
+    if (!status.error) tablink_created(n);
     if (int c = guirec(n)[RB_CLASS]; !status.error && (c == GC_BITMAP || c == GC_ICON || c == GC_METAFILE)) {
         namedrefs_made(n, pictureword, picturemade);
         namedrefs_made(n, btnpixword, btnpixmade);

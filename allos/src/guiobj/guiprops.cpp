@@ -23,6 +23,7 @@
 #include "guiobj/guistage.h"
 #include "guiobj/guisvc.h"
 #include "guiobj/guitcp.h"
+#include "guiobj/tablinks.h"
 #include "guiobj/guitable.h"
 #include "memory/collect.h"
 #include "memory/itemvector.h"
@@ -112,7 +113,8 @@ void setword(W* w, int item) {
 // object's entry is brought up to date through its state routine.
 void follow(int32_t n, int prop, const CoordRanges* old) {
     int kind = guirec(n)[RB_KIND];
-    if (kind == SK_WINDOW && guisvc.follow) guisvc.follow(n, prop, old);
+    // a tab is drawn or kept by its set's window
+    if ((kind == SK_WINDOW || tab_istab(guirec(n)[RB_CLASS])) && guisvc.follow) guisvc.follow(n, prop, old);
     if (ismenukind(kind) && guisvc.applystate) guisvc.applystate(n, prop);
 }
 
@@ -154,13 +156,35 @@ W imagelists_show(W v) {
     return shown;
 }
 
+void gui_keepstylepairs(int32_t n, const uint32_t staged[6]) {
+    W& held = itemsof(P(itemsof(P(P(guiobj_at(n)[GO_STORE])[PS_VALUES]))[PVI_STATE]))[OSI_STYLEBITS];
+    if (!isref(held)) {
+        W* v = getarray(ET_INT32, 1, 6);
+        std::memset(pdata(v), 0, 6 * sizeof(int32_t));
+        // the allocation may have moved the object: its word is found again
+        itemsof(P(itemsof(P(P(guiobj_at(n)[GO_STORE])[PS_VALUES]))[PVI_STATE]))[OSI_STYLEBITS] = A(v);
+    }
+    W sb = itemsof(P(itemsof(P(P(guiobj_at(n)[GO_STORE])[PS_VALUES]))[PVI_STATE]))[OSI_STYLEBITS];
+    auto* kept = static_cast<uint32_t*>(pdata(P(sb)));
+    for (int i = 0; i < 6; i += 2) {
+        kept[i] = (staged[i] & staged[i + 1]) | (kept[i] & ~staged[i + 1]);
+        kept[i + 1] |= staged[i + 1];
+    }
+}
+
 W GetSingleProp(int32_t n, int prop) {
     W* o = guiobj_at(n);
     uint8_t* r = guirec_of(o);
     int kind = r[RB_KIND];
     int cls = recpropclass(r);
     uint32_t flags = recflags(r);
-    if (propvalid(prop, cls) & PV_STYLE) return style_getoption(cls, prop, recget<uint32_t>(r, 15));
+    if (propvalid(prop, cls) & PV_STYLE) {
+        // a window's switches are the style pairs it keeps, another object's its record's style word
+        uint32_t words[6] = {kind == SK_WINDOW ? 0 : recget<uint32_t>(r, 15)};
+        W sb = kind == SK_WINDOW ? itemsof(P(itemsof(P(P(o[GO_STORE])[PS_VALUES]))[PVI_STATE]))[OSI_STYLEBITS] : 0;
+        if (isref(sb)) std::memcpy(words, pdata(P(sb)), sizeof words);
+        return style_getoption(cls, prop, words);
+    }
     if (kind == GC_TCPSOCKET)
         if (W v = tcp_getprop(n, prop)) return v;
     if (cls == GC_FONT)
@@ -204,7 +228,7 @@ W GetSingleProp(int32_t n, int prop) {
         // an Icon's Size (the image-size property) is the one its files load at
         if (cls == GC_ICON && prop != GP_POSN) return floatpair(posnpart(r, BR_ICONHEIGHT), posnpart(r, BR_ICONWIDTH));
         // kept as x y width height, given as y x and height width
-        int at = (kind == SK_ROOT || kind == SK_WINDOW ? WR_POSN : 11) + (prop != GP_POSN ? 8 : 0);
+        int at = (kind == SK_ROOT || haswindowrecord(kind) ? WR_POSN : 11) + (prop != GP_POSN ? 8 : 0);
         return floatpair(posnpart(r, at + 4), posnpart(r, at));
     }
     case GP_COORD: {
@@ -359,6 +383,15 @@ W GetSingleProp(int32_t n, int prop) {
         W v = valuesitem(o, prop == GP_SPLITOBJ1 ? PVI_SPLITOBJ1 : PVI_SPLITOBJ2);
         return gui_isnamedref(v) ? gui_namedrefshow(v) : stored(v, emptytext);
     }
+    case GP_TABOBJ:
+        return tabobj_show(n);
+    case GP_TABSIZE: {
+        // a fixed width is the control's: its first tab says what it is now
+        if (cls != GC_TABCONTROL || kind != SK_WINDOW) return floatpair(-1, -1);
+        if (guisvc.tabsize) guisvc.tabsize(n, false);
+        const uint8_t* t = guirec(n);
+        return floatpair(recget<double>(t, TC_TABWIDTH), recget<double>(t, TC_TABHEIGHT));
+    }
     case GP_IMAGELISTOBJ2:
         return imagelists_show(valuesitem(o, PVI_MENUIMAGES));
     case GP_IMAGEINDEX2:
@@ -454,6 +487,12 @@ void SetSingleProp(int32_t n, int prop) {
     if (cls == GC_CLIPBOARD && clip_isformatprop(prop)) return;
     uint8_t valid = propvalid(prop, cls);
     if ((valid & PV_STYLE) && (valid & PV_SET)) {
+        // a window keeps its switches with the style pairs it was made with, and its window follows them
+        if (kind == SK_WINDOW) {
+            gui_keepstylepairs(n, propstage.stylebits);
+            if (guisvc.applystate) guisvc.applystate(n, prop);
+            return;
+        }
         // the switches of the classes that make no window live in the record's style word
         const uint32_t* sb = propstage.stylebits;
         uint32_t w = recget<uint32_t>(r, 15);
@@ -484,7 +523,7 @@ void SetSingleProp(int32_t n, int prop) {
                 text_set(n, int(w - o), stage_take(item));
             }
         }
-        if (ismenukind(kind)) follow(n, prop, nullptr);
+        if (ismenukind(kind) || tab_istab(cls)) follow(n, prop, nullptr);
         return;
     case GP_SELITEMS:
         selitems_set(n);
@@ -550,7 +589,7 @@ void SetSingleProp(int32_t n, int prop) {
             }
             return;
         }
-        int at = kind == GC_LOCATOR ? 15 : kind == SK_WINDOW ? WR_POSN + 4 : kind == GC_SPLITTER ? SPR_POSN + 4 : -1;
+        int at = kind == GC_LOCATOR ? 15 : kind == GC_SPLITTER ? SPR_POSN + 4 : haswindowrecord(kind) ? WR_POSN + 4 : -1;
         if (at < 0) return;
         for (int i = 0; i < 2; i++)
             if (v[i] < POSN_NONE) recset<float>(r, at - 4 * i + (prop == GP_SIZE ? 8 : 0), v[i]);
@@ -704,6 +743,15 @@ void SetSingleProp(int32_t n, int prop) {
         setword(&valuesitem(o, prop == GP_SPLITOBJ1 ? PVI_SPLITOBJ1 : PVI_SPLITOBJ2),
                 prop == GP_SPLITOBJ1 ? SV_SPLITOBJ1 : SV_SPLITOBJ2);
         if (kind == GC_SPLITTER && guisvc.splitterfollow) guisvc.splitterfollow(n, prop);
+        return;
+    case GP_TABOBJ:
+        subform_settabobj(n, stage_take(SV_TABOBJ), true);
+        return;
+    case GP_TABSIZE:
+        if (cls != GC_TABCONTROL || kind != SK_WINDOW) return;
+        recset<double>(r, TC_TABWIDTH, propstage.tabsize[0]);
+        recset<double>(r, TC_TABHEIGHT, propstage.tabsize[1]);
+        if (guisvc.tabsize) guisvc.tabsize(n, true);
         return;
     case GP_HINT:
     case GP_TIP:

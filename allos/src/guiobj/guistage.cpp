@@ -204,6 +204,12 @@ struct StyleOption {
     const char* word;   // null: a boolean whose value is bool1
     int bool1;
     uint32_t bits, mask;
+    int pair = STYLE_WINDOW;   // the word of the style pairs it sets
+};
+// A TabControl's switches, by its window styles (and its extended style).
+enum : int {
+    TP_STYLE = 22, TP_MULTILINE = 348, TP_JUSTIFY = 350, TP_TABJUSTIFY = 351, TP_ALIGN = 352, TP_MULTISELECT = 353,
+    TP_TABFOCUS = 354, TP_HOTTRACK = 355, TP_SCROLLOPPOSITE = 356, TP_FLATSEPARATORS = 357,
 };
 constexpr StyleOption styleoptions[] = {
     {GC_BROWSEBOX, GP_BROWSEFOR, "File", 0, 0x4000, 0x7000},
@@ -212,6 +218,33 @@ constexpr StyleOption styleoptions[] = {
     {GC_BROWSEBOX, GP_BROWSEFOR, "Directory", 0, 0, 0x7000},
     {GC_BROWSEBOX, GP_HASEDIT, nullptr, 1, 0x10, 0x10},
     {GC_BROWSEBOX, GP_HASEDIT, nullptr, 0, 0, 0x10},
+    {GC_TABCONTROL, TP_STYLE, "Tabs", 0, 0, 0x108},
+    {GC_TABCONTROL, TP_STYLE, "FlatButtons", 0, 0x108, 0x108},
+    {GC_TABCONTROL, TP_STYLE, "Buttons", 0, 0x100, 0x108},
+    {GC_TABCONTROL, TP_STYLE, "FlatTabs", 0, 0x8, 0x108},
+    {GC_TABCONTROL, TP_MULTILINE, nullptr, 1, 0x200, 0x200},
+    {GC_TABCONTROL, TP_MULTILINE, nullptr, 0, 0, 0x200},
+    {GC_TABCONTROL, TP_JUSTIFY, "None", 0, 0x800, 0x800},
+    {GC_TABCONTROL, TP_JUSTIFY, "Right", 0, 0, 0x800},
+    {GC_TABCONTROL, TP_TABJUSTIFY, "Centre", 0, 0, 0x30},
+    {GC_TABCONTROL, TP_TABJUSTIFY, "Center", 0, 0, 0x30},
+    {GC_TABCONTROL, TP_TABJUSTIFY, "IconEdge", 0, 0x10, 0x30},
+    {GC_TABCONTROL, TP_TABJUSTIFY, "Edge", 0, 0x20, 0x30},
+    {GC_TABCONTROL, TP_ALIGN, "Top", 0, 0, 0x82},
+    {GC_TABCONTROL, TP_ALIGN, "Right", 0, 0x82, 0x82},
+    {GC_TABCONTROL, TP_ALIGN, "Bottom", 0, 0x2, 0x82},
+    {GC_TABCONTROL, TP_ALIGN, "Left", 0, 0x80, 0x82},
+    {GC_TABCONTROL, TP_MULTISELECT, nullptr, 1, 0x4, 0x4},
+    {GC_TABCONTROL, TP_MULTISELECT, nullptr, 0, 0, 0x4},
+    {GC_TABCONTROL, TP_TABFOCUS, "Normal", 0, 0, 0x9000},
+    {GC_TABCONTROL, TP_TABFOCUS, "Never", 0, 0x8000, 0x9000},
+    {GC_TABCONTROL, TP_TABFOCUS, "ButtonDown", 0, 0x1000, 0x9000},
+    {GC_TABCONTROL, TP_HOTTRACK, nullptr, 1, 0x40, 0x40},
+    {GC_TABCONTROL, TP_HOTTRACK, nullptr, 0, 0, 0x40},
+    {GC_TABCONTROL, TP_SCROLLOPPOSITE, nullptr, 1, 0x1, 0x1},
+    {GC_TABCONTROL, TP_SCROLLOPPOSITE, nullptr, 0, 0, 0x1},
+    {GC_TABCONTROL, TP_FLATSEPARATORS, nullptr, 1, 0x1, 0x1, STYLE_CONTROL},
+    {GC_TABCONTROL, TP_FLATSEPARATORS, nullptr, 0, 0, 0x1, STYLE_CONTROL},
 };
 
 // Mark the option of a switch given as value in the pending style words.
@@ -221,7 +254,7 @@ void style_setoption(int cls, int prop, W* v) {
     for (const StyleOption& o : styleoptions) {
         if (o.cls != cls || o.prop != prop) continue;
         if (word ? o.word && wordis(v, o.word) : !o.word && o.bool1 == b) {
-            uint32_t* w = propstage.stylebits;
+            uint32_t* w = propstage.stylebits + o.pair;
             w[0] = (w[0] & ~o.mask) | (o.bits & o.mask);
             w[1] |= o.mask;
             return;
@@ -323,6 +356,7 @@ void propstage_reset(int cls, int kind) {
     propstage.cls = cls;
     propstage.kind = kind;
     propstage.parent = parent;
+    propstage.tabsize[0] = propstage.tabsize[1] = -1;
     if (W* t = guitable()) {
         W& e = static_cast<W*>(pdata(t))[GT_EVSTAGE];
         if (isref(e)) _relpref(&e);
@@ -650,11 +684,11 @@ int msgbox_buttons(W* v) {
     APLERR(ERR_DOMAIN);
 }
 
-W style_getoption(int cls, int prop, uint32_t word) {
+W style_getoption(int cls, int prop, const uint32_t words[6]) {
     const StyleOption* zero = nullptr;
     for (const StyleOption& o : styleoptions) {
         if (o.cls != cls || o.prop != prop) continue;
-        if (o.bits && (word & o.mask) == o.bits) return o.word ? A(mkstr8(o.word, std::strlen(o.word))) : A(mkint(o.bool1));
+        if (o.bits && (words[o.pair] & o.mask) == o.bits) return o.word ? A(mkstr8(o.word, std::strlen(o.word))) : A(mkint(o.bool1));
         if (!o.bits && !zero) zero = &o;
     }
     if (!zero) return A(mkint(0));
@@ -919,16 +953,18 @@ void guiprop_convert(int prop, int32_t obj, W* val) {
         setfield(prop == GP_ACTIVE ? 4 : 6, 1, val_bool(v));
         return;
     case GP_STATE: {
-        // normal, minimised, maximised for forms; off and on for the rest
+        // normal, minimised, maximised for forms; pressed and highlighted for a tab; off and on for the rest
         int32_t s = val_short(v);
-        if (s < 0 || s > (cls == GC_FORM || cls == GC_SESSION || cls == GC_SUBFORM ? 2 : 1)) APLERR(ERR_DOMAIN);
+        int32_t most = cls == GC_FORM || cls == GC_SESSION || cls == GC_SUBFORM ? 2 : cls == GC_TABBUTTON ? 3 : 1;
+        if (s < 0 || s > most) APLERR(ERR_DOMAIN);
         setfield(16, 2, uint32_t(s));
         return;
     }
-    case GP_ICONPOSN: {
+    case GP_ICONPOSN:
+    case GP_TABSIZE: {
         Reader r;
         if (ropen(&r, v, ET_FLOAT) != 2 || prank(v) > 1) APLERR(ERR_LENGTH);
-        for (double& d : propstage.iconposn) {
+        for (double& d : prop == GP_TABSIZE ? propstage.tabsize : propstage.iconposn) {
             rnext(&r);
             d = r.c.value.d;
             if (!(d >= -32767 && d <= 32767)) APLERR(ERR_LIMIT);
@@ -1118,6 +1154,12 @@ void guiprop_convert(int prop, int32_t obj, W* val) {
         objectref(v, false);
         nameref(val);
         stage_put(prop == GP_SPLITOBJ1 ? SV_SPLITOBJ1 : SV_SPLITOBJ2, val);
+        return;
+    case GP_TABOBJ:
+        // a tab named is found now and whenever an object is made: the window side reads its number
+        objectref(v, false);
+        nameref(val);
+        stage_put(SV_TABOBJ, val);
         return;
     case GP_INDEX:
         propstage.pair[0] = val_int(v);

@@ -60,6 +60,7 @@ struct PropStage {
     uint8_t attach[4];
     uint8_t fcol[4], bcol[4];   // colour cells: kind (0 default, 1 RGB, 2 None, -1..-127 a system colour), red, green, blue
     double iconposn[2];         // IconPosn y x
+    double tabsize[2];          // a TabControl's TabSize: width, height (-1: sized to the text)
     uint8_t maskcol[4];         // the colour a layered window leaves out (kind 0: none)
     int32_t alpha;              // its opacity 0 to 255; 256: not blended
     bool attachgiven, justifygiven, keeponclosegiven, validifemptygiven;
@@ -96,6 +97,7 @@ enum StageItem : int {
     SV_HINTOBJ = 21,
     SV_TIP = 22,
     SV_TIPOBJ = 23,
+    SV_TABOBJ = 24,
     SV_VALUE = 29,
     SV_ACCEL = 30,
     SV_FORMAT = 31,    // FormatString
@@ -197,6 +199,8 @@ int gui_defaultstyle(int cls);
 // The MsgBox buttons code (0 to 5) of a list of button names; DOMAIN ERROR
 // when it is none of the six sets.
 int msgbox_buttons(W* value);
-// The option of a window-style switch of a class that a style word holds,
-// as a new value: a word or 0 or 1.
-W style_getoption(int cls, int prop, uint32_t word);
+// The option of a window-style switch of a class that style words hold (in
+// the order of the style pairs: the window style, the extended style, the
+// control's own, each at its bits' place), as a new value: a word or 0 or 1.
+constexpr int STYLE_WINDOW = 0, STYLE_CONTROL = 4;
+W style_getoption(int cls, int prop, const uint32_t words[6]);

@@ -189,6 +189,19 @@ struct GuiServices {
     // key may change); with set 0 or 1 it is recorded first.  Null: there
     // are no windows.
     int (*fieldcomplex)(int32_t n, int set);
+    // Tab sets: the TabButton of TabControl n's selected tab item (0 for
+    // none); tab (0 for none) made the selected tab of set, drawn at once
+    // when repaint is set; SubForm n's frame drawn again (on a TabControl,
+    // the page of the selected tab shown, the others hidden); TabControl n's
+    // TabSize given to its control (set) or read back from its first tab.
+    // Null: there are no windows.
+    int32_t (*tabselected)(int32_t n);
+    // The default processing of object n's Select after its callback (a
+    // tab becomes its set's selected one).  Null: there are no windows.
+    void (*selectdefault)(int32_t n);
+    void (*tabselect)(int32_t set, int32_t tab, bool repaint);
+    void (*tabreframe)(int32_t n);
+    void (*tabsize)(int32_t n, bool set);
 };
 extern GuiServices guisvc;
 

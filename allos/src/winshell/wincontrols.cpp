@@ -16,6 +16,7 @@
 
 #include "appshell/msgbox.h"
 #include "controls/splitbar_win32.h"
+#include "controls/tabs_win32.h"
 #include "graphics/fonts_win32.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guilayout.h"
@@ -127,6 +128,7 @@ void create_bar(GuiCreateResult* res, int32_t n, int) {
     // the control places itself by its own rules unless moved back
     MoveWindow(w, box.left, box.top, box.right - box.left, box.bottom - box.top, FALSE);
     SetWindowPos(w, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    if (cls == GC_TABCONTROL) tabcontrol_created(n, w);
 }
 
 // ---- the program's own control classes -------------------------------------------------------

@@ -11,6 +11,7 @@
 #include <iterator>
 
 #include "controls/richedit.h"
+#include "controls/tabs_win32.h"
 #include "graphics/printer_win32.h"
 #include "graphics/fonts_win32.h"
 #include "graphics/grafx.h"
@@ -144,7 +145,9 @@ enum SuperIndex : int { SUP_BUTTON, SUP_EDIT, SUP_STATIC, SUP_LIST, SUP_COMBO, S
 // controls' procedure, each over its standard class's own.
 template <int R>
 LRESULT CALLBACK controlproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
-    return R == SUP_GROUP ? formproc(w, m, wp, lp, superrows[R].original) : ctlproc(w, m, wp, lp, superrows[R].original);
+    if constexpr (R == SUP_GROUP) return formproc(w, m, wp, lp, superrows[R].original);
+    if constexpr (R == SUP_TAB) return tabcontrol_proc(w, m, wp, lp, superrows[R].original);
+    return ctlproc(w, m, wp, lp, superrows[R].original);
 }
 constexpr WNDPROC superprocs[] = {controlproc<SUP_BUTTON>, controlproc<SUP_EDIT>,  controlproc<SUP_STATIC>,
                                   controlproc<SUP_LIST>,   controlproc<SUP_COMBO>, controlproc<SUP_GROUP>,
@@ -873,6 +876,7 @@ void applyrange(int32_t n) {
 // into the window.
 void applystate(int32_t n, int prop) {
     if (ismenukind(guirec(n)[RB_KIND])) return menu_applystate(n, prop);
+    if (tabcontrol_applystyle(n, prop)) return;
     switch (prop) {
     case GP_THUMB: return applyrange(n);
     case GP_ALPHABLEND: return setlayered(n);
@@ -900,7 +904,7 @@ void applystate(int32_t n, int prop) {
 
 void destroyobject(int32_t n) {
     uint8_t* r = guirec_try(n);
-    if (!r || win_destroyresource(n) || win_destroysplitter(n) || win_destroymenu(n) || fonts_destroy(n) || printer_destroy(n) || grafx_destroy(n)) return;
+    if (!r || win_destroyresource(n) || win_destroysplitter(n) || tabs_destroy(n) || win_destroymenu(n) || fonts_destroy(n) || printer_destroy(n) || grafx_destroy(n)) return;
     if (r[RB_KIND] == SK_WINDOW) win_forgetfocus(recwindow(r));
     if (r[RB_KIND] == SK_WINDOW && win_ownwindow(r[RB_CLASS])) {
         // a window whose procedure does not release it is released here
@@ -1011,6 +1015,7 @@ void wincreate_install() {
                   GC_DATETIMEPICKER, GC_COMBOEX})
         guisvc.create[c] = create_stdcontrol;
     wincontrols_install();
+    tabs_install();
     winresource_install();
     winmenuobj_install();
     fonts_install();

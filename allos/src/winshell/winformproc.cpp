@@ -8,6 +8,7 @@
 
 #include "controls/btndraw_win32.h"
 #include "controls/frames_win32.h"
+#include "controls/tabs_win32.h"
 #include "controls/themes_win32.h"
 #include "graphics/grafxkids.h"
 #include "graphics/grafxwin32.h"
@@ -341,6 +342,8 @@ LRESULT formproc(HWND w, UINT m, WPARAM wp, LPARAM lp, WNDPROC base) {
     }
     case WM_SETFOCUS: {
         auto lost = reinterpret_cast<HWND>(wp);
+        // a page that takes the focus brings its tab forward
+        if (cls == GC_SUBFORM) tab_activate(n);
         if (lost != w && cls != GC_GROUP &&
             gui_postevent(EV_GOTFOCUS, n, nearestobject(lost), reinterpret_cast<intptr_t>(lost), 0, 0, 0, nullptr))
             return 0;
@@ -392,9 +395,10 @@ LRESULT formproc(HWND w, UINT m, WPARAM wp, LPARAM lp, WNDPROC base) {
         }
         if (!guiobj_at(n)) return k;
         paintchildborders(w);
-        if (cls == GC_STATUSBAR) {
+        if (cls == GC_STATUSBAR || cls == GC_TABBAR) {
             HDC dc = GetDC(w);
-            sizegrip_draw(dc, n);
+            if (cls == GC_STATUSBAR) sizegrip_draw(dc, n);
+            else tabbar_paint(n, dc);
             ReleaseDC(w, dc);
         }
         return k;
@@ -403,6 +407,15 @@ LRESULT formproc(HWND w, UINT m, WPARAM wp, LPARAM lp, WNDPROC base) {
         if (cls == GC_STATIC) {
             LRESULT k = formdefault(w, m, wp, lp, base);
             drawownborder(n, w);
+            return k;
+        }
+        if (cls == GC_SUBFORM || cls == GC_TABBAR) {
+            // the page of a selected TabBtn, and its bar, are open towards it: the strip goes over the frame
+            LRESULT k = formdefault(w, m, wp, lp, base);
+            if (HDC dc = guiobj_at(n) ? GetWindowDC(w) : nullptr) {
+                subform_tabstrip(dc, n);
+                ReleaseDC(w, dc);
+            }
             return k;
         }
         break;
@@ -484,12 +497,14 @@ LRESULT formproc(HWND w, UINT m, WPARAM wp, LPARAM lp, WNDPROC base) {
         break;
     case WM_LBUTTONDOWN:
         if (cls == GC_STATUSBAR) grippress(n, w, lp);
+        if (cls == GC_TABBAR) tabbar_click(n, lp);
         if (!guiobj_at(n)) return 0;
         break;
     default:
         if (isrepost(m) || mouse_isreplay(m)) {
             // the press's default processing after its MouseDown event
             if (cls == GC_STATUSBAR && gui_msgxlate(m) == WM_LBUTTONDOWN) grippress(n, w, lp);
+            if (cls == GC_TABBAR && gui_msgxlate(m) == WM_LBUTTONDOWN) tabbar_click(n, lp);
             if (!guiobj_at(n)) return 0;
             return formdefault(w, gui_msgxlate(m), wp, lp, base);
         }

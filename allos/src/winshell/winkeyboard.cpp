@@ -8,6 +8,7 @@
 #include <cwctype>
 
 #include "controls/fieldtype_win32.h"
+#include "controls/tabs_win32.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guidq.h"
 #include "guiobj/guinames.h"
@@ -16,6 +17,7 @@
 #include "guiobj/guisvc.h"
 #include "guiobj/guitab.h"
 #include "guiobj/guitable.h"
+#include "guiobj/tablinks.h"
 #include "memory/pockutil.h"
 #include "ole/ctlid.h"
 #include "winshell/wincreate.h"
@@ -353,6 +355,11 @@ int dialogkey(int32_t n, UINT vk, int shift) {
         switch (vk) {
         case VK_TAB:
             if ((isedit(n) || cls == GC_RICHEDIT) && multiline(n)) return 0;
+            // on a page of a tab set: the set's next tab (Shift: the one before)
+            if (int32_t t = tabpage_of(n)) {
+                if (int32_t s = tabbuttonof(guiparent(t))) tabbar_nexttab(s, !(shift & SHIFT));
+                return 1;
+            }
             tabnavigate(n, shift & SHIFT, true);
             return 1;
         case VK_RETURN: return isedit(n) && !multiline(n) ? 1 : 0;

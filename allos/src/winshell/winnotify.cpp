@@ -7,6 +7,7 @@
 #include <cwchar>
 
 #include "controls/items_win32.h"
+#include "controls/tabs_win32.h"
 #include "graphics/picture_win32.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guievents.h"
@@ -14,6 +15,7 @@
 #include "guiobj/guinames.h"
 #include "guiobj/guinow.h"
 #include "guiobj/guiqueue.h"
+#include "guiobj/guisvc.h"
 #include "guiobj/guitable.h"
 #include "memory/memory.h"
 #include "memory/pockutil.h"
@@ -148,7 +150,8 @@ int32_t headerobject(int32_t sender, HWND header) { return sender ? sender : win
 }  // namespace
 
 void gui_onselect(UINT msg, int32_t n) {
-    if (n) gui_postevent(EV_SELECT, n, 0, msg, 0, 0, 0, nullptr);
+    // a tab's default processing selects it and brings its page forward
+    if (n && !gui_postevent(EV_SELECT, n, 0, msg, 0, 0, 0, nullptr)) tab_selected(n);
 }
 
 LRESULT objnotify(int32_t n, HWND, UINT_PTR id, NMHDR* h) {
@@ -161,6 +164,13 @@ LRESULT objnotify(int32_t n, HWND, UINT_PTR id, NMHDR* h) {
         gui_postevent(EV_PROTECTED, sender, 0, 0, 0, 0, 0, nullptr);
         return 1;
     }
+    case TCN_SELCHANGE:
+        // the user chose a tab: its Select, then the pages laid out again
+        if (guirec_class(sender) == GC_TABCONTROL) {
+            gui_onselect(WM_NOTIFY, guisvc.tabselected(sender));
+            if (guiobj_at(sender)) tabcontrol_layout(sender);
+        }
+        return -1;
     case BCN_DROPDOWN:
         if (sender) gui_eventnow(EV_DROPDOWN, sender, 0, 0, 0, 0, 0);
         return -1;
@@ -173,7 +183,8 @@ LRESULT objnotify(int32_t n, HWND, UINT_PTR id, NMHDR* h) {
     case TTN_GETDISPINFOW: {
         // the tool's object gives its Tip, cut to what the structure holds
         auto* t = reinterpret_cast<NMTTDISPINFOW*>(h);
-        int32_t tool = guictlidfind(int32_t(h->idFrom));
+        int32_t tool = tabcontrol_tipbutton(h->hwndFrom, h->idFrom);
+        if (!tool) tool = guictlidfind(int32_t(h->idFrom));
         if (tool) tipof(tool, t->szText, TIPMAX + 1);
         return -1;
     }

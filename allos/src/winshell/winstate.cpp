@@ -1,6 +1,7 @@
 // Visible, Active and State on live windows.
 #include "winshell/winstate.h"
 
+#include "controls/tabs_win32.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guisvc.h"
 #include "guiobj/guitable.h"
@@ -79,7 +80,8 @@ void win_setactive(int32_t n, HWND w) { EnableWindow(w, (recflags(guirec(n)) & G
 
 void win_syncvisible(int32_t n) {
     const uint8_t* r = guirec_try(n);
-    if (!r || r[RB_KIND] != SK_WINDOW) return;
+    // a TabControl's page shows only while its tab is the selected one
+    if (!r || r[RB_KIND] != SK_WINDOW || tabcontrol_pagehidden(n)) return;
     HWND w = recget<HWND>(r, WR_WINDOW);
     if (w && bool(IsWindowVisible(w)) != bool(recflags(r) & GF_VISIBLE)) win_setvisible(n, w);
 }
