@@ -79,23 +79,23 @@ void balloontip(int32_t n) {
     if (pocketcount(P(title.pocket)) > TITLEMAX + 1) t[TITLEMAX] = 0;
     if (pocketcount(P(text.pocket)) > TIPMAX + 1) x[TIPMAX] = 0;
     int32_t icon = 0;
-    intptr_t handle = 0;
+    intptr_t handle = 0;   // the Icon object given
     if (msg_count() > 4) {
         W it = msg_item(4);
         int32_t obj = 0;
         if (gui_nsvalue(it)) obj = guins_obj(gui_nsvalue(it));
         if (obj && recpropclass(guirec(obj)) == GC_ICON) {
-            handle = intptr_t(guisvc.ctlsend ? guisvc.ctlsend(obj, 0, 0, 0) : 0);
+            handle = obj;
         } else {
             if (!isnumber(it)) aplerror(ERR_DOMAIN, MSG_NOTNUMBER, 0, __FILE_NAME__, __LINE__, 3);
             icon = msg_int(4, 0);
         }
     }
     if (msg_count() > 5 && !isnumscalar(msg_item(5))) APLERR(ERR_DOMAIN);
-    int32_t timeout = msg_int(5, 0);
+    int32_t flags = msg_int(5, 0);
     t = static_cast<char16_t*>(pdata(P(title.pocket)));
     x = static_cast<char16_t*>(pdata(P(text.pocket)));
-    int32_t r = guisvc.balloon ? guisvc.balloon(n, t, x, icon, handle, timeout) : 0;
+    int32_t r = guisvc.balloon ? guisvc.balloon(n, t, x, icon, handle, flags) : 0;
     protdrop(&text);
     protdrop(&title);
     gui_methodresult(A(mkint(r)));

@@ -1105,6 +1105,10 @@ void guiprop_convert(int prop, int32_t obj, W* val) {
         nameref(val);
         stage_put(SV_CURSOR, val);
         return;
+    case GP_POPUP:
+        objectref(v, false);
+        stage_put(SV_POPUP, val);
+        return;
     case GP_HINTOBJ:
     case GP_TIPOBJ:
         objectref(v, false);

@@ -8,6 +8,7 @@
 #include <cwchar>
 
 #include "appshell/msgbox.h"
+#include "controls/hotkey_win32.h"
 #include "appshell/w3task.h"
 #include "winshell/wincreate.h"
 #include "winshell/winicons.h"
@@ -187,6 +188,8 @@ bool registermainclasses() {
                                        : nullptr;
         if (!registerclass(c.base, c.style, DEFPROC, c.extra, big, small, bg, c.menu, true)) return false;
     }
+    // the dialogs that do without their key fields still open
+    hotkeyregister();
     return true;
 }
 

@@ -11,6 +11,7 @@
 #include <iterator>
 
 #include "controls/richedit.h"
+#include "controls/tray_win32.h"
 #include "graphics/printer_win32.h"
 #include "graphics/fonts_win32.h"
 #include "graphics/grafx.h"
@@ -881,7 +882,10 @@ void applystate(int32_t n, int prop) {
     case GP_CANCEL: return setcancelbtn(n);
     case GP_PICTURE:
     case GP_BTNPIX: return picture_apply(n);
-    case GP_ICON: return setobjicons(n);
+    case GP_ICON:
+        if (!tray_iconchanged(n)) setobjicons(n);
+        return;
+    case GP_TIP: tray_tipchanged(n); return;
     case GP_CURSOR: return setobjcursor(n);
     }
     if (prop != GP_DEFAULT || guirec(n)[RB_CLASS] != GC_BUTTON) return;
@@ -900,7 +904,7 @@ void applystate(int32_t n, int prop) {
 
 void destroyobject(int32_t n) {
     uint8_t* r = guirec_try(n);
-    if (!r || win_destroyresource(n) || win_destroysplitter(n) || win_destroymenu(n) || fonts_destroy(n) || printer_destroy(n) || grafx_destroy(n)) return;
+    if (!r || tray_destroy(n) || win_destroyresource(n) || win_destroysplitter(n) || win_destroymenu(n) || fonts_destroy(n) || printer_destroy(n) || grafx_destroy(n)) return;
     if (r[RB_KIND] == SK_WINDOW) win_forgetfocus(recwindow(r));
     if (r[RB_KIND] == SK_WINDOW && win_ownwindow(r[RB_CLASS])) {
         // a window whose procedure does not release it is released here
@@ -1011,6 +1015,7 @@ void wincreate_install() {
                   GC_DATETIMEPICKER, GC_COMBOEX})
         guisvc.create[c] = create_stdcontrol;
     wincontrols_install();
+    tray_install();
     winresource_install();
     winmenuobj_install();
     fonts_install();
