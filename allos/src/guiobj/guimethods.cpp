@@ -34,7 +34,7 @@ namespace {
 
 enum : int { EV_FILEREAD = 90, EV_FILEWRITE = 91, EV_EXITWINDOWS = 131, EV_SETROWSIZE = 175, EV_SETCOLSIZE = 176, EV_CLEAR = 810, EV_ADDTEXT = 811,
              EV_ADDLINE = 812, EV_SETINPUTENCODING = 850, EV_SETOUTPUTENCODING = 851,
-             EV_SHOWBALLOONTIP = 860, EV_CONTEXTMENU = 410, EV_FRAMECONTEXTMENU = 411 };
+             EV_SHOWBALLOONTIP = 860, EV_ANIMOPEN = 290, EV_ANIMCLOSE = 291, EV_ANIMPLAY = 292, EV_ANIMSTOP = 293, EV_CONTEXTMENU = 410, EV_FRAMECONTEXTMENU = 411 };
 constexpr uint32_t LVM_SETCOLUMNWIDTH = 4126;
 constexpr int32_t MSG_NOTNUMBER = 99;   // "Invalid argument passed at position %i: numeric value or ICON object expected"
 constexpr UW TITLEMAX = 63, TIPMAX = 255;
@@ -98,6 +98,20 @@ void balloontip(int32_t n) {
     int32_t r = guisvc.balloon ? guisvc.balloon(n, t, x, icon, handle, flags) : 0;
     protdrop(&text);
     protdrop(&title);
+    gui_methodresult(A(mkint(r)));
+}
+
+// An Animation's methods: AnimPlay's repeat count (1 when not given or
+// empty, -1 without end) and first and last frames (0 and -1, the end).
+void animmethod(int32_t n, int32_t ev) {
+    if (recpropclass(guirec(n)) != GC_ANIMATION) return;
+    auto given = [](UW k) { return msg_count() > k && pocketcount(P(msg_item(k))) > 0; };
+    for (UW k = 2; k < 5 && ev == EV_ANIMPLAY; k++)
+        if (given(k) && !isnumscalar(msg_item(k))) APLERR(ERR_DOMAIN);
+    int32_t repeat = given(2) ? msg_int(2, 1) : 1, first = given(3) ? msg_int(3, 0) : 0,
+            last = given(4) ? msg_int(4, -1) : -1;
+    int32_t r = guisvc.animmethod ? guisvc.animmethod(n, ev, repeat, first, last) : 0;
+    if (!r) APLERR(ERR_DOMAIN);
     gui_methodresult(A(mkint(r)));
 }
 
@@ -267,6 +281,12 @@ int32_t gui_moremethods(int32_t n, int32_t ev, int perform, int fromapl) {
         return perform && ev == EV_SETCOLSIZE ? setcolsize(n) : 1;
     case EV_SHOWBALLOONTIP:
         balloontip(n);
+        return 1;
+    case EV_ANIMOPEN:
+    case EV_ANIMCLOSE:
+    case EV_ANIMPLAY:
+    case EV_ANIMSTOP:
+        if (perform && fromapl) animmethod(n, ev);
         return 1;
     case EV_CLEAR:
         if (perform) clearstatus(n);

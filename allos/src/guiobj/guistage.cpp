@@ -760,9 +760,10 @@ void guiprop_convert(int prop, int32_t obj, W* val) {
         return;
     case GP_STARTIN:
     case GP_FILE:
-        // an image object's File may be a (library resource) pair: the
-        // resource a name or a number
-        if (prop == GP_FILE && (cls == GC_BITMAP || cls == GC_ICON || cls == GC_CURSOR || cls == GC_METAFILE) &&
+        // an image object's or an Animation's File may be a (library
+        // resource) pair: the resource a name or a number
+        if (prop == GP_FILE &&
+            (cls == GC_BITMAP || cls == GC_ICON || cls == GC_CURSOR || cls == GC_METAFILE || cls == GC_ANIMATION) &&
             pkind(v) == PK_NESTED && prank(v) == 1 && pocketcount(v) == 2) {
             W* lib = P(itemsof(v)[0]);
             W* res = P(itemsof(v)[1]);

@@ -10,6 +10,7 @@
 #include <cwchar>
 #include <iterator>
 
+#include "controls/animation_win32.h"
 #include "controls/richedit.h"
 #include "controls/tray_win32.h"
 #include "graphics/printer_win32.h"
@@ -136,10 +137,11 @@ SuperRow superrows[] = {
     {L"SysTabControl32", L"QuorelTab", 0, nullptr},
     {L"ReBarWindow32", L"QuorelCoolBar", 0, nullptr},
     {L"ToolbarWindow32", L"QuorelCoolTool", 0, nullptr},
+    {L"SysAnimate32", L"QuorelAnimationCtl", 0, nullptr},
 };
 enum SuperIndex : int { SUP_BUTTON, SUP_EDIT, SUP_STATIC, SUP_LIST, SUP_COMBO, SUP_GROUP, SUP_TRACK, SUP_PROGRESS,
                         SUP_RICHEDIT, SUP_SCROLL, SUP_UPDOWN, SUP_TREE, SUP_VIEW, SUP_COMBOEX, SUP_CALENDAR,
-                        SUP_DATETIME, SUP_TAB, SUP_COOLBAR, SUP_COOLTOOL };
+                        SUP_DATETIME, SUP_TAB, SUP_COOLBAR, SUP_COOLTOOL, SUP_ANIMATION };
 
 // A Group is a container on a button; every other control has the
 // controls' procedure, each over its standard class's own.
@@ -153,7 +155,7 @@ constexpr WNDPROC superprocs[] = {controlproc<SUP_BUTTON>, controlproc<SUP_EDIT>
                                   controlproc<SUP_SCROLL>, controlproc<SUP_UPDOWN>, controlproc<SUP_TREE>,
                                   controlproc<SUP_VIEW>,   controlproc<SUP_COMBOEX>, controlproc<SUP_CALENDAR>,
                                   controlproc<SUP_DATETIME>, controlproc<SUP_TAB>, controlproc<SUP_COOLBAR>,
-                                  controlproc<SUP_COOLTOOL>};
+                                  controlproc<SUP_COOLTOOL>, controlproc<SUP_ANIMATION>};
 static_assert(std::size(superprocs) == std::size(superrows));
 
 // The superclass row of a class that create_stdcontrol makes (-1 for none).
@@ -178,6 +180,7 @@ int superrow(int cls) {
     case GC_TABCONTROL: return SUP_TAB;
     case GC_COOLBAR: return SUP_COOLBAR;
     case GC_TOOLCONTROL: return SUP_COOLTOOL;
+    case GC_ANIMATION: return SUP_ANIMATION;
     default: return -1;
     }
 }
@@ -1012,10 +1015,11 @@ void wincreate_install() {
     guisvc.create[GC_MDICLIENT] = create_mdiclient;
     for (int c : {GC_BUTTON, GC_EDIT, GC_LABEL, GC_STATIC, GC_LIST, GC_GROUP, GC_SCROLL, GC_COMBO, GC_TRACKBAR,
                   GC_PROGRESSBAR, GC_RICHEDIT, GC_TREEVIEW, GC_LISTVIEW, GC_UPDOWN, GC_CALENDAR,
-                  GC_DATETIMEPICKER, GC_COMBOEX})
+                  GC_DATETIMEPICKER, GC_COMBOEX, GC_ANIMATION})
         guisvc.create[c] = create_stdcontrol;
     wincontrols_install();
     tray_install();
+    animation_install();
     winresource_install();
     winmenuobj_install();
     fonts_install();
