@@ -13,11 +13,11 @@ void site_transform(int32_t him[2], float cont[2], uint32_t flags, int32_t dpix,
         return std::isnan(t) ? 0 : t <= -2147483648.0 ? INT32_MIN : t >= 2147483647.0 ? INT32_MAX : int32_t(t);
     };
     int32_t cx = whole(cont[0]), cy = whole(cont[1]);
-    if (flags & XFORMCOORDS_HIMETRICTOCONTAINER) {
+    if (flags & XFC_HIMETRICTOCONTAINER) {
         cx = coord_muldiv(dpix, him[0], 2540);
         cy = coord_muldiv(dpiy, him[1], 2540);
     }
-    if (flags & XFORMCOORDS_CONTAINERTOHIMETRIC) {
+    if (flags & XFC_CONTAINERTOHIMETRIC) {
         him[0] = coord_muldiv(2540, cx, dpix);
         him[1] = coord_muldiv(2540, cy, dpiy);
     }

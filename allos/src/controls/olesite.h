@@ -9,7 +9,7 @@
 #include "memory/pocket.h"
 
 // TransformCoords' flags: HIMETRIC to container units, and back.
-constexpr uint32_t XFORMCOORDS_HIMETRICTOCONTAINER = 4, XFORMCOORDS_CONTAINERTOHIMETRIC = 8;
+constexpr uint32_t XFC_HIMETRICTOCONTAINER = 4, XFC_CONTAINERTOHIMETRIC = 8;
 // The container point is taken truncated to whole units; with flag 4 it
 // becomes the HIMETRIC point in pixels at dpix, dpiy pixels per inch, then
 // with flag 8 the HIMETRIC point becomes the container point in HIMETRIC.
