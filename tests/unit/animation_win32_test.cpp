@@ -143,6 +143,33 @@ TEST_F(Animations, AClipOpensByItsNamePlaysAndStops) {
     EXPECT_EQ(runquiet(U"2⎕NQ'F.A' 'AnimPlay'"), 11u);
 }
 
+// AutoPlay, Transparent and Align are the control's style bits, read back
+// as given, changed on the live control; a centred clip keeps the size given.
+TEST_F(Animations, SwitchesAreTheControlsStyles) {
+    run(U"'F'⎕WC'Form'");
+    run(U"'F.A'⎕WC'Animation' ('File' '" + text32(dir) + U"\\clock') ('AutoPlay' 1) ('Align' 'Centre') ('Size' 40 50)");
+    HWND a = windowof("F.A");
+    ASSERT_NE(a, nullptr);
+    LONG_PTR st = GetWindowLongPtrW(a, GWL_STYLE);
+    EXPECT_EQ(st & (ACS_AUTOPLAY | ACS_TRANSPARENT | ACS_CENTER), ACS_AUTOPLAY | ACS_CENTER);
+    EXPECT_TRUE(holds(U"(1 0 'Center')≡F.A.(AutoPlay Transparent Align)"));
+    RECT before, after;
+    GetWindowRect(a, &before);
+    EXPECT_TRUE(holds(U"1≡2⎕NQ'F.A' 'AnimOpen'"));
+    GetWindowRect(a, &after);
+    EXPECT_EQ(after.right - after.left, before.right - before.left);
+    EXPECT_EQ(after.bottom - after.top, before.bottom - before.top);
+    run(U"'F.A'⎕WS('AutoPlay' 0)('Transparent' 1)");
+    st = GetWindowLongPtrW(a, GWL_STYLE);
+    EXPECT_EQ(st & (ACS_AUTOPLAY | ACS_TRANSPARENT | ACS_CENTER), ACS_TRANSPARENT | ACS_CENTER);
+    EXPECT_TRUE(holds(U"(0 1 'Center')≡F.A.(AutoPlay Transparent Align)"));
+    EXPECT_TRUE(holds(U"(40 50)≡F.A.Size")) << "the Posn and Size stay as they were";
+    EXPECT_NE(runquiet(U"F.A.Align←'Left'"), 0u);
+    // none given: all off
+    run(U"'F.B'⎕WC'Animation'");
+    EXPECT_TRUE(holds(U"(0 0 'None')≡F.B.(AutoPlay Transparent Align)"));
+}
+
 TEST_F(Animations, MissingFilesAndClipsAreErrors) {
     run(U"'F'⎕WC'Form'");
     const struct {

@@ -56,6 +56,34 @@ W floatpair(double a, double b) {
 
 W& valuesitem(W* o, int item) { return itemsof(P(P(o[GO_STORE])[PS_VALUES]))[item]; }
 
+// The window style bits and mask given to a window object (its first style
+// pair; 0 0 when none was given).
+W* stylepairs(W* o) {
+    W sb = itemsof(P(valuesitem(o, PVI_STATE)))[OSI_STYLEBITS];
+    return isref(sb) ? P(sb) : nullptr;
+}
+
+// The style word a switch is read from: a window's given style bits, else
+// the record's style word.
+uint32_t styleword(W* o) {
+    uint8_t* r = guirec_of(o);
+    if (r[RB_KIND] != SK_WINDOW) return recget<uint32_t>(r, 15);
+    W* p = stylepairs(o);
+    return p ? uint32_t(static_cast<int32_t*>(pdata(p))[0]) & uint32_t(static_cast<int32_t*>(pdata(p))[1]) : 0;
+}
+
+// The bits of mask in window object n's given style become those of bits.
+void setstylepair(int32_t n, uint32_t bits, uint32_t mask) {
+    if (!stylepairs(guiobj_at(n))) {
+        W* v = getarray(ET_INT32, 1, 6);
+        std::memset(pdata(v), 0, 6 * sizeof(int32_t));
+        itemsof(P(valuesitem(guiobj_at(n), PVI_STATE)))[OSI_STYLEBITS] = A(v);
+    }
+    int32_t* p = static_cast<int32_t*>(pdata(stylepairs(guiobj_at(n))));
+    p[0] = int32_t((uint32_t(p[0]) & ~mask) | (bits & mask));
+    p[1] = int32_t(uint32_t(p[1]) | mask);
+}
+
 // A float stored for a position or size component given as not given reads 0.
 double posnpart(const uint8_t* r, int off) {
     float f = recget<float>(r, off);
@@ -146,7 +174,7 @@ W GetSingleProp(int32_t n, int prop) {
     int kind = r[RB_KIND];
     int cls = recpropclass(r);
     uint32_t flags = recflags(r);
-    if (propvalid(prop, cls) & PV_STYLE) return style_getoption(cls, prop, recget<uint32_t>(r, 15));
+    if (propvalid(prop, cls) & PV_STYLE) return style_getoption(cls, prop, styleword(o));
     if (kind == GC_TCPSOCKET)
         if (W v = tcp_getprop(n, prop)) return v;
     if (cls == GC_FONT)
@@ -448,8 +476,14 @@ void SetSingleProp(int32_t n, int prop) {
     if (cls == GC_CLIPBOARD && clip_isformatprop(prop)) return;
     uint8_t valid = propvalid(prop, cls);
     if ((valid & PV_STYLE) && (valid & PV_SET)) {
-        // the switches of the classes that make no window live in the record's style word
+        // the switches of the classes that make no window live in the record's
+        // style word, a window's among the style bits it was given
         const uint32_t* sb = propstage.stylebits;
+        if (kind == SK_WINDOW) {
+            setstylepair(n, sb[0], sb[1]);
+            if (guisvc.applystate) guisvc.applystate(n, prop);
+            return;
+        }
         uint32_t w = recget<uint32_t>(r, 15);
         recset<uint32_t>(r, 15, (sb[1] & sb[0]) | (~sb[1] & w));
         return;

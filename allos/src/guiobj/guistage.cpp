@@ -193,10 +193,10 @@ const StyleRow* stylerow(int cls) {
     return nullptr;
 }
 
-// The window-style switches of the classes that make no window: {class,
-// property, value (a word, or null for the booleans), bits, mask}, in the
-// order they are tested when a value is read.  Every option of the
-// BrowseBox is in the record's style word.
+// The window-style switches: {class, property, value (a word, or null for
+// the booleans), bits, mask}, in the order they are tested when a value is
+// read.  Every option of the BrowseBox is in the record's style word; an
+// Animation's are the window style bits given at creation.
 struct StyleOption {
     int cls, prop;
     const char* word;   // null: a boolean whose value is bool1
@@ -210,6 +210,14 @@ constexpr StyleOption styleoptions[] = {
     {GC_BROWSEBOX, GP_BROWSEFOR, "Directory", 0, 0, 0x7000},
     {GC_BROWSEBOX, GP_HASEDIT, nullptr, 1, 0x10, 0x10},
     {GC_BROWSEBOX, GP_HASEDIT, nullptr, 0, 0, 0x10},
+    // the Animate control's ACS_AUTOPLAY, ACS_TRANSPARENT and ACS_CENTER
+    {GC_ANIMATION, GP_AUTOPLAY, nullptr, 1, 4, 4},
+    {GC_ANIMATION, GP_AUTOPLAY, nullptr, 0, 0, 4},
+    {GC_ANIMATION, GP_ANIMTRANSPARENT, nullptr, 1, 2, 2},
+    {GC_ANIMATION, GP_ANIMTRANSPARENT, nullptr, 0, 0, 2},
+    {GC_ANIMATION, GP_ANIMALIGN, "Center", 0, 1, 1},
+    {GC_ANIMATION, GP_ANIMALIGN, "Centre", 0, 1, 1},
+    {GC_ANIMATION, GP_ANIMALIGN, "None", 0, 0, 1},
 };
 
 // Mark the option of a switch given as value in the pending style words.

@@ -41,6 +41,7 @@
 #include "winshell/winmenuobj.h"
 #include "winshell/winprops.h"
 #include "winshell/winstate.h"
+#include "winshell/winutil.h"
 
 namespace {
 
@@ -889,6 +890,16 @@ void applystate(int32_t n, int prop) {
         if (!tray_iconchanged(n)) setobjicons(n);
         return;
     case GP_TIP: tray_tipchanged(n); return;
+    case GP_AUTOPLAY:
+    case GP_ANIMTRANSPARENT:
+    case GP_ANIMALIGN:
+        // an Animation's switches are its control's style bits
+        if (HWND w = win_ofobject(n)) {
+            uint32_t style = uint32_t(GetWindowLongPtrW(w, GWL_STYLE)), ex = 0;
+            win_explicitstyles(n, &style, &ex);
+            SetWindowLongPtrW(w, GWL_STYLE, LONG_PTR(style));
+        }
+        return;
     case GP_CURSOR: return setobjcursor(n);
     }
     if (prop != GP_DEFAULT || guirec(n)[RB_CLASS] != GC_BUTTON) return;
