@@ -90,6 +90,20 @@ TEST(HotKeyField, KeysTypedBecomeValuesAndNames) {
     EXPECT_EQ(changes, 1);
     EXPECT_EQ(nameof(VK_SUBTRACT), u"Num -");
     DestroyWindow(parent);
+    // a key an input method took is the key of its scan code, a keypad key
+    // its digit while NumLock is on
+    UINT home = MapVirtualKeyW(VK_HOME, MAPVK_VK_TO_VSC);
+    BYTE keys[256];
+    GetKeyboardState(keys);
+    for (bool numlock : {false, true}) {
+        keys[VK_NUMLOCK] = numlock ? 1 : 0;
+        SetKeyboardState(keys);
+        EXPECT_EQ(hotkeyvk(VK_PROCESSKEY, LPARAM(f5 << 16)), UINT(VK_F5)) << numlock;
+        EXPECT_EQ(hotkeyvk(VK_PROCESSKEY, LPARAM(home << 16)), numlock ? UINT('7') : UINT(VK_HOME)) << numlock;
+        EXPECT_EQ(hotkeyvk(VK_HOME, LPARAM(home << 16)), UINT(VK_HOME)) << "any other key as it is";
+    }
+    keys[VK_NUMLOCK] = 0;
+    SetKeyboardState(keys);
 }
 
 // A glyph drawn black on white in a 16 by 16 bitmap: the inked pixels as

@@ -73,6 +73,18 @@ TEST_F(TrayItems, AnItemIsAddedWithItsTipCutAndGoesWithItsObject) {
     EXPECT_EQ(std::wstring(calls[0].d.szTip), L"Now");
     EXPECT_EQ(std::wstring(calls[1].d.szTip), L"");
     EXPECT_TRUE(holds(U"''≡T.Tip"));
+    // an Icon given is shown, and none clears it
+    run(U"'I'⎕WC'Icon' ('Bits' (16 16⍴1)) ('CMap' (2 3⍴0 0 0 255 0 0))");
+    calls.clear();
+    run(U"'T'⎕WS'Icon' 'I'");
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].op, DWORD(NIM_MODIFY));
+    EXPECT_EQ(calls[0].d.uFlags, UINT(NIF_ICON));
+    EXPECT_NE(calls[0].d.hIcon, nullptr);
+    calls.clear();
+    run(U"'T'⎕WS'Icon' ''");
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].d.hIcon, nullptr);
     // the icon goes from the shell before its window
     calls.clear();
     run(U"⎕EX'T'");
