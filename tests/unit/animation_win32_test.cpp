@@ -170,6 +170,29 @@ TEST_F(Animations, SwitchesAreTheControlsStyles) {
     EXPECT_TRUE(holds(U"(0 0 'None')≡F.B.(AutoPlay Transparent Align)"));
 }
 
+// While a clip opens, the size the control takes of itself is offered as
+// Configure first; with a Configure callback the window keeps its size.
+TEST_F(Animations, TheClipsSizeIsOfferedAsConfigure) {
+    run(U"'F'⎕WC'Form' ('Coord' 'Pixel')");
+    run(U"seen←⍬");
+    run(U"⎕FX'r←conf m' 'seen←seen,⊂m[5 6]' 'r←1'");
+    run(U"'F.A'⎕WC'Animation' ('File' '" + text32(dir) + U"\\clock') ('Size' 40 50) ('Event' 'Configure' 'conf')");
+    HWND a = windowof("F.A");
+    ASSERT_NE(a, nullptr);
+    run(U"seen←⍬");
+    EXPECT_TRUE(holds(U"1≡2⎕NQ'F.A' 'AnimOpen'"));
+    RECT r;
+    GetWindowRect(a, &r);
+    EXPECT_EQ(r.right - r.left, 50);
+    EXPECT_EQ(r.bottom - r.top, 40);
+    EXPECT_TRUE(holds(U"(,⊂6 8)≡seen")) << "Configure saw the clip's size";
+    // once open, a change of size is the control's own again
+    run(U"'F.A'⎕WS'Event' 'Configure' 0");
+    EXPECT_TRUE(holds(U"1≡2⎕NQ'F.A' 'AnimOpen'"));
+    GetWindowRect(a, &r);
+    EXPECT_EQ(r.right - r.left, 8);
+}
+
 TEST_F(Animations, MissingFilesAndClipsAreErrors) {
     run(U"'F'⎕WC'Form'");
     const struct {

@@ -11,6 +11,9 @@
 #include "appshell/msgbox.h"
 #include "format/textproc.h"
 #include "guiobj/guiclass.h"
+#include "guiobj/guievents.h"
+#include "guiobj/guinow.h"
+#include "guiobj/guiqueue.h"
 #include "guiobj/guifiles.h"
 #include "guiobj/guistage.h"
 #include "guiobj/guisvc.h"
@@ -23,6 +26,8 @@
 #include "winshell/winutil.h"
 
 namespace {
+
+constexpr int EV_CONFIGURE = 31;
 
 // File types by extension; other names cannot be opened.
 enum AnimFile : int { AF_OTHER = 0, AF_DLL = 2, AF_OCX = 3, AF_AVI = 5, AF_EXE = 8, AF_NONE = 9 };
@@ -48,6 +53,10 @@ void nametext(W v, wchar_t* buf, const char16_t* ext) {
     if (isref(v) && pkind(P(v)) == PK_SIMPLE) pocktotext(P(v), reinterpret_cast<char16_t*>(buf), NAMEMAX);
     if (buf[0]) path_defext(reinterpret_cast<char16_t*>(buf), ext, NAMEMAX + 1);
 }
+
+// The Animation whose clip is being opened (0 for none).
+int32_t opening;
+void endopening(void*) { opening = 0; }
 
 void freelibrary(intptr_t lib) { FreeLibrary(reinterpret_cast<HMODULE>(lib)); }
 
@@ -86,6 +95,8 @@ int32_t openresource(HWND w, const wchar_t* lib, const wchar_t* res, int type) {
     return int32_t(r);
 }
 
+int32_t openfile(int32_t n, HWND w, const wchar_t* name);
+
 int32_t animopen(int32_t n, HWND w) {
     animclose(w);
     W file = guiobj_at(n)[GO_SLOT + 3];
@@ -102,7 +113,16 @@ int32_t animopen(int32_t n, HWND w) {
         res[0] = 0;
     }
     int type = filetype(name);
-    if (type != AF_AVI) return openresource(w, name, resource, type);
+    ErrorCleanup mark;
+    errclean_push(&mark, endopening, nullptr);
+    opening = n;
+    int32_t r = type == AF_AVI ? openfile(n, w, name) : openresource(w, name, resource, type);
+    errclean_pop(&mark);
+    opening = 0;
+    return r;
+}
+
+int32_t openfile(int32_t n, HWND w, const wchar_t* name) {
     LRESULT r = SendMessageW(w, ACM_OPENW, 0, reinterpret_cast<LPARAM>(name));
     if (!r) {
         if (GetFileAttributesW(name) == INVALID_FILE_ATTRIBUTES) filemissing();
@@ -115,6 +135,19 @@ int32_t animopen(int32_t n, HWND w) {
 }
 
 }  // namespace
+
+bool anim_openresize(int32_t n, WINDOWPOS* wp) {
+    if (!opening || n != opening || (wp->flags & SWP_NOSIZE) || gui_eventaction(n, EV_CONFIGURE) == EA_DEFAULT)
+        return false;
+    PixRect r, ref;
+    objplace(n, &r, &ref);
+    if (!(wp->flags & SWP_NOMOVE)) r.left = wp->x, r.top = wp->y;
+    r.right = r.left + wp->cx;
+    r.bottom = r.top + wp->cy;
+    gui_onconfigure(n, 0, &r, ref);
+    wp->flags |= SWP_NOSIZE | SWP_NOMOVE;
+    return true;
+}
 
 int32_t animmethod(int32_t n, int32_t method, int32_t repeat, int32_t first, int32_t last) {
     HWND w = win_ofobject(n);
