@@ -13,6 +13,7 @@
 #include "controls/hotkey.h"
 #include "controls/hotkey_win32.h"
 #include "guiobj/coords.h"
+#include "guiwinsetup.h"
 #include "winshell/winclass.h"
 
 namespace {
@@ -89,6 +90,30 @@ TEST(HotKeyField, KeysTypedBecomeValuesAndNames) {
     EXPECT_EQ(SendMessageW(f, HOTKEY_GETVALUE, 0, 0), 0);
     EXPECT_EQ(changes, 1);
     EXPECT_EQ(nameof(VK_SUBTRACT), u"Num -");
+    // shown with the focus: the name from 2 pixels in, the caret 2 pixels after it
+    SendMessageW(f, HOTKEY_SETVALUE, (f5 << 16) | 0x200 | VK_F5, 0);
+    SetForegroundWindow(parent);
+    SetFocus(f);
+    InvalidateRect(f, nullptr, TRUE);
+    UpdateWindow(f);
+    HDC dc = GetDC(f);
+    HGDIOBJ was = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+    SIZE text;
+    GetTextExtentPoint32W(dc, L"Control+F5", 10, &text);
+    SelectObject(dc, was);
+    ReleaseDC(f, dc);
+    POINT caret{};
+    ASSERT_EQ(GetFocus(), f);
+    GetCaretPos(&caret);
+    EXPECT_EQ(caret.x, 2 + text.cx + 2);
+    RECT c;
+    GetClientRect(f, &c);
+    int inked = 0;
+    for (int x = 0; x < 2 + text.cx; x++)
+        for (int y = 0; y < c.bottom; y++) inked += win_pixel(f, x, y) == GetSysColor(COLOR_WINDOWTEXT);
+    EXPECT_GT(inked, 10) << "the name is drawn";
+    EXPECT_EQ(win_pixel(f, 1, c.bottom / 2), GetSysColor(COLOR_WINDOW)) << "2 pixels in";
+    EXPECT_EQ(win_pixel(f, c.right - 2, c.bottom / 2), GetSysColor(COLOR_WINDOW));
     DestroyWindow(parent);
     // a key an input method took is the key of its scan code, a keypad key
     // its digit while NumLock is on
