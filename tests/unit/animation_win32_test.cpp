@@ -141,6 +141,13 @@ TEST_F(Animations, AClipOpensByItsNamePlaysAndStops) {
     EXPECT_TRUE(holds(U"1≡2⎕NQ'F.A' 'AnimClose'"));
     // played closed, the control refuses
     EXPECT_EQ(runquiet(U"2⎕NQ'F.A' 'AnimPlay'"), 11u);
+    // a bare name is a clip in the current folder
+    wchar_t here[MAX_PATH];
+    GetCurrentDirectoryW(MAX_PATH, here);
+    SetCurrentDirectoryW(dir.c_str());
+    run(U"'F.A'⎕WS'File' 'clock'");
+    EXPECT_TRUE(holds(U"1≡2⎕NQ'F.A' 'AnimOpen'"));
+    SetCurrentDirectoryW(here);
 }
 
 // AutoPlay, Transparent and Align are the control's style bits, read back

@@ -99,10 +99,11 @@ LRESULT CALLBACK hotkeyproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
 }  // namespace
 
 ATOM hotkeyregister() {
-    if (!registerclass(L"QuorelHotKey", CS_GLOBALCLASS, hotkeyproc, 4, nullptr, nullptr, nullptr, nullptr, true))
-        return 0;
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
+    if (ATOM a = ATOM(GetClassInfoExW(shellinstance, classname(L"QuorelHotKey"), &wc))) return a;
+    if (!registerclass(L"QuorelHotKey", CS_GLOBALCLASS, hotkeyproc, 4, nullptr, nullptr, nullptr, nullptr, true))
+        return 0;
     return ATOM(GetClassInfoExW(shellinstance, classname(L"QuorelHotKey"), &wc));
 }
 

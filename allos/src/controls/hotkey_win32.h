@@ -13,7 +13,7 @@ constexpr UINT HOTKEY_SETVALUE = WM_USER + 1, HOTKEY_GETVALUE = WM_USER + 2;
 // The context menu's commands are the values they set.
 constexpr UINT HOTKEY_SHIFTCTRLTAB = 0x300 | VK_TAB, HOTKEY_CTRLTAB = 0x200 | VK_TAB;
 
-// Register the class: its atom, 0 when it could not be.
+// Register the class (once): its atom, 0 when it could not be.
 ATOM hotkeyregister();
 // A field at x y of w by h in parent with control identifier id.
 HWND hotkeycreate(int x, int y, int w, int h, HWND parent, int id);
