@@ -114,14 +114,7 @@ protected:
         return r ? recget<HWND>(r, WR_WINDOW) : nullptr;
     }
     // The messages waiting are handled, for a while so that made input arrives.
-    static void pump(DWORD ms = 60) {
-        DWORD end = GetTickCount() + ms;
-        do {
-            pumppending(0);
-            Sleep(2);
-        } while (GetTickCount() < end);
-        pumppending(0);
-    }
+    static void pump(DWORD ms = 60) { win_pump(ms); }
     // A click of the left button at screen point p.
     static void clickat(POINT p) {
         SetCursorPos(p.x, p.y);

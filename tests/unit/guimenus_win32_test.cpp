@@ -68,13 +68,7 @@ protected:
         GetMenuItemInfoW(m, UINT(pos), TRUE, &mi);
         return mi;
     }
-    static void pump(DWORD ms = 80) {
-        DWORD end = GetTickCount() + ms;
-        do {
-            pumppending(0);
-            Sleep(2);
-        } while (GetTickCount() < end);
-    }
+    static void pump(DWORD ms = 80) { win_pump(ms); }
     // Keys typed in one go, each with its modifiers (2 Ctrl, 4 Alt) held.
     struct Key {
         WORD vk;

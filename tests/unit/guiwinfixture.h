@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "controls/textpropop.h"
 #include "guifixture.h"
 #include "guiobj/guinames.h"
 #include "guiobj/guiqueue.h"
@@ -24,15 +25,19 @@ class GuiWindowFixture : public GuiFixture {
 protected:
     void SetUp() override {
         GuiFixture::SetUp();
-        // the creation routines are the Windows program's only while a test runs:
-        // the object system's tests that follow in the process expect none
+        // the creation routines and text operations are the Windows program's
+        // only while a test runs: the object system's tests that follow in the
+        // process expect none
+        std::memcpy(textops, textoptable, sizeof textops);
         ASSERT_TRUE(guiwindows_start(&services));
     }
     void windowsgone() override {
         shellcleanup();
         guisvc = services;
+        std::memcpy(textoptable, textops, sizeof textops);
     }
     GuiServices services;
+    TextOpFn textops[NTEXTROWS][6];
     // Whether APL expression e is true: a line that fails unless it is.
     static bool holds(const std::u32string& e) { return runquiet((U"r←÷" + e).c_str()) == 0; }
     static std::u32string wide(const char* s) { return std::u32string(s, s + std::strlen(s)); }

@@ -19,6 +19,7 @@
 #include "iconfile_win32.h"
 #include "runline.h"
 #include "sysfns/qsym.h"
+#include "winshell/winapp.h"
 #include "winshell/winclass.h"
 #include "winshell/wincreate.h"
 #include "winshell/wininput.h"
@@ -54,6 +55,17 @@ inline void addmods(std::vector<INPUT>* in, int mods, bool up) {
         const auto& k = keys[up ? 2 - i : i];
         if (mods & k.first) addkey(in, k.second, up);
     }
+}
+
+// The thread's messages handled for ms milliseconds, so that what was posted
+// or typed meanwhile arrives, and once more at the end.
+inline void win_pump(DWORD ms) {
+    DWORD end = GetTickCount() + ms;
+    do {
+        pumppending(0);
+        Sleep(2);
+    } while (GetTickCount() < end);
+    pumppending(0);
 }
 
 // The colour at client point (x, y) of window w as it shows now.

@@ -172,9 +172,9 @@ void picture_changed(int32_t p) {
     }
 }
 
-namespace {
-
 HICON iconhandle(int32_t icon) { return icon ? recget<HICON>(guirec(icon), RR_FIRST) : nullptr; }
+
+namespace {
 
 struct IconPair {
     HICON big, small;

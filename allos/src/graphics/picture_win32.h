@@ -35,6 +35,8 @@ void picture_apply(int32_t n);
 // Picture object p's image changed: every window that shows it as its
 // Picture or in its BtnPix is repainted.
 void picture_changed(int32_t p);
+// The handle of Icon object icon (0: null).
+HICON iconhandle(int32_t icon);
 // Object n's Icon value applied: a window gets the big and small icons it
 // names (null for none); the Root gives them to every window of the thread.
 void setobjicons(int32_t n);

@@ -34,7 +34,7 @@ namespace {
 
 enum : int { EV_FILEREAD = 90, EV_FILEWRITE = 91, EV_EXITWINDOWS = 131, EV_SETROWSIZE = 175, EV_SETCOLSIZE = 176, EV_CLEAR = 810, EV_ADDTEXT = 811,
              EV_ADDLINE = 812, EV_SETINPUTENCODING = 850, EV_SETOUTPUTENCODING = 851,
-             EV_SHOWBALLOONTIP = 860, EV_CONTEXTMENU = 410, EV_FRAMECONTEXTMENU = 411 };
+             EV_SHOWBALLOONTIP = 860, EV_ANIMOPEN = 290, EV_ANIMCLOSE = 291, EV_ANIMPLAY = 292, EV_ANIMSTOP = 293, EV_CONTEXTMENU = 410, EV_FRAMECONTEXTMENU = 411 };
 constexpr uint32_t LVM_SETCOLUMNWIDTH = 4126;
 constexpr int32_t MSG_NOTNUMBER = 99;   // "Invalid argument passed at position %i: numeric value or ICON object expected"
 constexpr UW TITLEMAX = 63, TIPMAX = 255;
@@ -79,25 +79,39 @@ void balloontip(int32_t n) {
     if (pocketcount(P(title.pocket)) > TITLEMAX + 1) t[TITLEMAX] = 0;
     if (pocketcount(P(text.pocket)) > TIPMAX + 1) x[TIPMAX] = 0;
     int32_t icon = 0;
-    intptr_t handle = 0;
+    intptr_t handle = 0;   // the Icon object given
     if (msg_count() > 4) {
         W it = msg_item(4);
         int32_t obj = 0;
         if (gui_nsvalue(it)) obj = guins_obj(gui_nsvalue(it));
         if (obj && recpropclass(guirec(obj)) == GC_ICON) {
-            handle = intptr_t(guisvc.ctlsend ? guisvc.ctlsend(obj, 0, 0, 0) : 0);
+            handle = obj;
         } else {
             if (!isnumber(it)) aplerror(ERR_DOMAIN, MSG_NOTNUMBER, 0, __FILE_NAME__, __LINE__, 3);
             icon = msg_int(4, 0);
         }
     }
     if (msg_count() > 5 && !isnumscalar(msg_item(5))) APLERR(ERR_DOMAIN);
-    int32_t timeout = msg_int(5, 0);
+    int32_t flags = msg_int(5, 0);
     t = static_cast<char16_t*>(pdata(P(title.pocket)));
     x = static_cast<char16_t*>(pdata(P(text.pocket)));
-    int32_t r = guisvc.balloon ? guisvc.balloon(n, t, x, icon, handle, timeout) : 0;
+    int32_t r = guisvc.balloon ? guisvc.balloon(n, t, x, icon, handle, flags) : 0;
     protdrop(&text);
     protdrop(&title);
+    gui_methodresult(A(mkint(r)));
+}
+
+// An Animation's methods: AnimPlay's repeat count (1 when not given or
+// empty, -1 without end) and first and last frames (0 and -1, the end).
+void animmethod(int32_t n, int32_t ev) {
+    if (recpropclass(guirec(n)) != GC_ANIMATION) return;
+    auto given = [](UW k) { return msg_count() > k && pocketcount(P(msg_item(k))) > 0; };
+    for (UW k = 2; k < 5 && ev == EV_ANIMPLAY; k++)
+        if (given(k) && !isnumscalar(msg_item(k))) APLERR(ERR_DOMAIN);
+    int32_t repeat = given(2) ? msg_int(2, 1) : 1, first = given(3) ? msg_int(3, 0) : 0,
+            last = given(4) ? msg_int(4, -1) : -1;
+    int32_t r = guisvc.animmethod ? guisvc.animmethod(n, ev, repeat, first, last) : 0;
+    if (!r) APLERR(ERR_DOMAIN);
     gui_methodresult(A(mkint(r)));
 }
 
@@ -267,6 +281,12 @@ int32_t gui_moremethods(int32_t n, int32_t ev, int perform, int fromapl) {
         return perform && ev == EV_SETCOLSIZE ? setcolsize(n) : 1;
     case EV_SHOWBALLOONTIP:
         balloontip(n);
+        return 1;
+    case EV_ANIMOPEN:
+    case EV_ANIMCLOSE:
+    case EV_ANIMPLAY:
+    case EV_ANIMSTOP:
+        if (perform && fromapl) animmethod(n, ev);
         return 1;
     case EV_CLEAR:
         if (perform) clearstatus(n);

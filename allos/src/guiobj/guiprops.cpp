@@ -343,6 +343,8 @@ W GetSingleProp(int32_t n, int prop) {
         return boolean(kind == SK_WINDOW && (recget<uint32_t>(r, WR_FLAGS2) & gui_flags2bit(prop)));
     case GP_NOTE:
         return stored(valuesitem(o, PVI_NOTE), emptytext);
+    case GP_POPUP:
+        return stored(valuesitem(o, PVI_POPUP), emptytext);
     case GP_FILEMODE:
         return wordvalue(filemodewords, int(field(flags, 12, 1)));
     case GP_YIELD:
@@ -566,6 +568,9 @@ void SetSingleProp(int32_t n, int prop) {
                                            (propstage.flags2 & gui_flags2bit(prop)));
         button_setshield(n);
         return;
+    case GP_POPUP:
+        setword(&valuesitem(o, PVI_POPUP), SV_POPUP);
+        return;
     case GP_NOTE:
         setword(&valuesitem(o, PVI_NOTE), SV_NOTE);
         button_setnote(n);
@@ -756,6 +761,7 @@ void SetSingleProp(int32_t n, int prop) {
     case GP_HINT:
     case GP_TIP:
         setword(&valuesitem(o, prop == GP_HINT ? PVI_HINT : PVI_TIP), prop == GP_HINT ? SV_HINT : SV_TIP);
+        if (prop == GP_TIP && guisvc.applystate) guisvc.applystate(n, GP_TIP);
         return;
     case GP_ACCELERATOR:
         setword(&valuesitem(o, PVI_ACCEL), SV_ACCEL);

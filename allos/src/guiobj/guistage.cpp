@@ -195,10 +195,10 @@ const StyleRow* stylerow(int cls) {
     return nullptr;
 }
 
-// The window-style switches of the classes that make no window: {class,
-// property, value (a word, or null for the booleans), bits, mask}, in the
-// order they are tested when a value is read.  Every option of the
-// BrowseBox is in the record's style word.
+// The window-style switches: {class, property, value (a word, or null for
+// the booleans), bits, mask}, in the order they are tested when a value is
+// read.  Every option of the BrowseBox is in the record's style word; an
+// Animation's are the window style bits given at creation.
 struct StyleOption {
     int cls, prop;
     const char* word;   // null: a boolean whose value is bool1
@@ -245,6 +245,14 @@ constexpr StyleOption styleoptions[] = {
     {GC_TABCONTROL, TP_SCROLLOPPOSITE, nullptr, 0, 0, 0x1},
     {GC_TABCONTROL, TP_FLATSEPARATORS, nullptr, 1, 0x1, 0x1, STYLE_CONTROL},
     {GC_TABCONTROL, TP_FLATSEPARATORS, nullptr, 0, 0, 0x1, STYLE_CONTROL},
+    // the Animate control's ACS_AUTOPLAY, ACS_TRANSPARENT and ACS_CENTER
+    {GC_ANIMATION, GP_AUTOPLAY, nullptr, 1, 4, 4},
+    {GC_ANIMATION, GP_AUTOPLAY, nullptr, 0, 0, 4},
+    {GC_ANIMATION, GP_ANIMTRANSPARENT, nullptr, 1, 2, 2},
+    {GC_ANIMATION, GP_ANIMTRANSPARENT, nullptr, 0, 0, 2},
+    {GC_ANIMATION, GP_ANIMALIGN, "Center", 0, 1, 1},
+    {GC_ANIMATION, GP_ANIMALIGN, "Centre", 0, 1, 1},
+    {GC_ANIMATION, GP_ANIMALIGN, "None", 0, 0, 1},
 };
 
 // Mark the option of a switch given as value in the pending style words.
@@ -796,9 +804,10 @@ void guiprop_convert(int prop, int32_t obj, W* val) {
         return;
     case GP_STARTIN:
     case GP_FILE:
-        // an image object's File may be a (library resource) pair: the
-        // resource a name or a number
-        if (prop == GP_FILE && (cls == GC_BITMAP || cls == GC_ICON || cls == GC_CURSOR || cls == GC_METAFILE) &&
+        // an image object's or an Animation's File may be a (library
+        // resource) pair: the resource a name or a number
+        if (prop == GP_FILE &&
+            (cls == GC_BITMAP || cls == GC_ICON || cls == GC_CURSOR || cls == GC_METAFILE || cls == GC_ANIMATION) &&
             pkind(v) == PK_NESTED && prank(v) == 1 && pocketcount(v) == 2) {
             W* lib = P(itemsof(v)[0]);
             W* res = P(itemsof(v)[1]);
@@ -1142,6 +1151,10 @@ void guiprop_convert(int prop, int32_t obj, W* val) {
         // a Cursor named is found now: the window procedures only read its number
         nameref(val);
         stage_put(SV_CURSOR, val);
+        return;
+    case GP_POPUP:
+        objectref(v, false);
+        stage_put(SV_POPUP, val);
         return;
     case GP_HINTOBJ:
     case GP_TIPOBJ:

@@ -102,6 +102,7 @@ enum StageItem : int {
     SV_ACCEL = 30,
     SV_FORMAT = 31,    // FormatString
     SV_NOTE = 33,      // a Button's Note
+    SV_POPUP = 62,     // a SysTrayItem's Popup
     SV_MENUIMAGES = 61,   // a Menu's ImageListObj
     SV_SPLITOBJ1 = 76,    // a Splitter's SplitObj1
     SV_SPLITOBJ2 = 77,    // and SplitObj2

@@ -93,6 +93,12 @@ int32_t gui_hintobj(int32_t n) {
     return 0;
 }
 
+int32_t gui_popupobj(int32_t n) {
+    W v = valuesitem(n, PVI_POPUP);
+    int32_t m = isref(v) && pocketcount(P(v)) ? namedobject(v) : 0;
+    return guirec_class(m) == GC_MENU ? m : 0;
+}
+
 int32_t gui_showhint(int32_t n) {
     int32_t t = gui_hintobj(n);
     if (!guiobj_at(t)) return 0;

@@ -16,5 +16,7 @@ void gui_keyfield_all(int style, bool on);
 // The object named by the HintObj of n or of its nearest ancestor that has
 // one (by reference or by name); 0 when none, or when that one names nothing.
 int32_t gui_hintobj(int32_t n);
+// The Menu that SysTrayItem n's Popup names, 0 for none (nothing signals).
+int32_t gui_popupobj(int32_t n);
 // n's Hint (or no text) shown by its hint object, which is the result (0 for none).
 int32_t gui_showhint(int32_t n);

@@ -88,9 +88,14 @@ struct GuiServices {
     // Enable the shutdown privilege (now false), or end the session of the
     // system with flags (now true): whether it could.  Null: no system to end.
     bool (*shutdown)(uint32_t flags, bool now);
-    // A system-tray item's balloon tip: the result of the shell's call.
-    int32_t (*balloon)(int32_t n, const char16_t* title, const char16_t* text, int32_t icon, intptr_t handle,
-                       int32_t timeout);
+    // A system-tray item's balloon tip with the icon of Icon object iconobj
+    // (0: of kind icon) and flags: the result of the shell's call.
+    int32_t (*balloon)(int32_t n, const char16_t* title, const char16_t* text, int32_t icon, intptr_t iconobj,
+                       int32_t flags);
+    // Animation n's method (AnimOpen, AnimClose, AnimPlay with its repeat
+    // count and first and last frames, AnimStop): the control's answer, 0
+    // for a clip refused.  Null: there are no controls.
+    int32_t (*animmethod)(int32_t n, int32_t method, int32_t repeat, int32_t first, int32_t last);
     // The object that has the keyboard focus (0 for none): a KeyPress is
     // delivered to it.  Null: there are no windows.
     int32_t (*focusobject)();

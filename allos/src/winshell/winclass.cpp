@@ -8,6 +8,7 @@
 #include <cwchar>
 
 #include "appshell/msgbox.h"
+#include "controls/hotkey_win32.h"
 #include "appshell/w3task.h"
 #include "controls/splitbar_win32.h"
 #include "winshell/wincreate.h"
@@ -188,6 +189,8 @@ bool registermainclasses() {
                                        : nullptr;
         if (!registerclass(c.base, c.style, DEFPROC, c.extra, big, small, bg, c.menu, true)) return false;
     }
+    // the dialogs that do without their key fields still open
+    hotkeyregister();
     return true;
 }
 

@@ -50,16 +50,6 @@ int32_t scrollsetting(const uint8_t* r, int at) {
 
 bool recessed(const uint8_t* r) { return ((recflags(r) >> GF_EDGESHIFT) & 15) == 2; }
 
-int comctlversion() {
-    if (win_comctl >= 0) return win_comctl;
-    win_comctl = 0;
-    if (HMODULE m = GetModuleHandleW(L"comctl32.dll")) {
-        auto fn = reinterpret_cast<DLLGETVERSIONPROC>(reinterpret_cast<void*>(GetProcAddress(m, "DllGetVersion")));
-        DLLVERSIONINFO v{sizeof v, 0, 0, 0, 0};
-        if (fn && SUCCEEDED(fn(&v))) win_comctl = int(v.dwMajorVersion * 100 + v.dwMinorVersion);
-    }
-    return win_comctl;
-}
 
 
 // The client rectangle of the window object n's children are made in.
@@ -499,8 +489,19 @@ void win_controlsetup(int32_t n, HWND w, const RECT& box, uint32_t ctl) {
 
 int win_comctl = -1;
 
+int win_comctlversion() {
+    if (win_comctl >= 0) return win_comctl;
+    win_comctl = 0;
+    if (HMODULE m = GetModuleHandleW(L"comctl32.dll")) {
+        auto fn = reinterpret_cast<DLLGETVERSIONPROC>(reinterpret_cast<void*>(GetProcAddress(m, "DllGetVersion")));
+        DLLVERSIONINFO v{sizeof v, 0, 0, 0, 0};
+        if (fn && SUCCEEDED(fn(&v))) win_comctl = int(v.dwMajorVersion * 100 + v.dwMinorVersion);
+    }
+    return win_comctl;
+}
+
 bool win_comctlfor(GuiCreateResult* res, int32_t n, int need) {
-    if (comctlversion() >= need) return true;
+    if (win_comctlversion() >= need) return true;
     statusprintf("Version 4.71 or greater of comctl32.dll is required.");
     *res = gui_notcreated(n);
     return false;

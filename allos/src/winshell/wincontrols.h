@@ -21,6 +21,8 @@ bool win_comctlfor(GuiCreateResult* res, int32_t n, int need);
 // The loaded library's version, major * 100 + minor, read at the first
 // need (-1 until then, 0 when it cannot be asked).
 extern int win_comctl;
+// That version, read now when it was not yet.
+int win_comctlversion();
 
 // Whether a class's window is made of a class whose procedure does not
 // release it (its binding and the record's handle go with the object).

@@ -10,8 +10,10 @@
 #include <cwchar>
 #include <iterator>
 
+#include "controls/animation_win32.h"
 #include "controls/richedit.h"
 #include "controls/tabs_win32.h"
+#include "controls/tray_win32.h"
 #include "graphics/printer_win32.h"
 #include "graphics/fonts_win32.h"
 #include "graphics/grafx.h"
@@ -40,6 +42,7 @@
 #include "winshell/winmenuobj.h"
 #include "winshell/winprops.h"
 #include "winshell/winstate.h"
+#include "winshell/winutil.h"
 
 namespace {
 
@@ -136,10 +139,11 @@ SuperRow superrows[] = {
     {L"SysTabControl32", L"QuorelTab", 0, nullptr},
     {L"ReBarWindow32", L"QuorelCoolBar", 0, nullptr},
     {L"ToolbarWindow32", L"QuorelCoolTool", 0, nullptr},
+    {L"SysAnimate32", L"QuorelAnimationCtl", 0, nullptr},
 };
 enum SuperIndex : int { SUP_BUTTON, SUP_EDIT, SUP_STATIC, SUP_LIST, SUP_COMBO, SUP_GROUP, SUP_TRACK, SUP_PROGRESS,
                         SUP_RICHEDIT, SUP_SCROLL, SUP_UPDOWN, SUP_TREE, SUP_VIEW, SUP_COMBOEX, SUP_CALENDAR,
-                        SUP_DATETIME, SUP_TAB, SUP_COOLBAR, SUP_COOLTOOL };
+                        SUP_DATETIME, SUP_TAB, SUP_COOLBAR, SUP_COOLTOOL, SUP_ANIMATION };
 
 // A Group is a container on a button; every other control has the
 // controls' procedure, each over its standard class's own.
@@ -155,7 +159,7 @@ constexpr WNDPROC superprocs[] = {controlproc<SUP_BUTTON>, controlproc<SUP_EDIT>
                                   controlproc<SUP_SCROLL>, controlproc<SUP_UPDOWN>, controlproc<SUP_TREE>,
                                   controlproc<SUP_VIEW>,   controlproc<SUP_COMBOEX>, controlproc<SUP_CALENDAR>,
                                   controlproc<SUP_DATETIME>, controlproc<SUP_TAB>, controlproc<SUP_COOLBAR>,
-                                  controlproc<SUP_COOLTOOL>};
+                                  controlproc<SUP_COOLTOOL>, controlproc<SUP_ANIMATION>};
 static_assert(std::size(superprocs) == std::size(superrows));
 
 // The superclass row of a class that create_stdcontrol makes (-1 for none).
@@ -180,6 +184,7 @@ int superrow(int cls) {
     case GC_TABCONTROL: return SUP_TAB;
     case GC_COOLBAR: return SUP_COOLBAR;
     case GC_TOOLCONTROL: return SUP_COOLTOOL;
+    case GC_ANIMATION: return SUP_ANIMATION;
     default: return -1;
     }
 }
@@ -885,7 +890,20 @@ void applystate(int32_t n, int prop) {
     case GP_CANCEL: return setcancelbtn(n);
     case GP_PICTURE:
     case GP_BTNPIX: return picture_apply(n);
-    case GP_ICON: return setobjicons(n);
+    case GP_ICON:
+        if (!tray_iconchanged(n)) setobjicons(n);
+        return;
+    case GP_TIP: tray_tipchanged(n); return;
+    case GP_AUTOPLAY:
+    case GP_ANIMTRANSPARENT:
+    case GP_ANIMALIGN:
+        // an Animation's switches are its control's style bits
+        if (HWND w = win_ofobject(n)) {
+            uint32_t style = uint32_t(GetWindowLongPtrW(w, GWL_STYLE)), ex = 0;
+            win_explicitstyles(n, &style, &ex);
+            SetWindowLongPtrW(w, GWL_STYLE, LONG_PTR(style));
+        }
+        return;
     case GP_CURSOR: return setobjcursor(n);
     }
     if (prop != GP_DEFAULT || guirec(n)[RB_CLASS] != GC_BUTTON) return;
@@ -904,7 +922,7 @@ void applystate(int32_t n, int prop) {
 
 void destroyobject(int32_t n) {
     uint8_t* r = guirec_try(n);
-    if (!r || win_destroyresource(n) || win_destroysplitter(n) || tabs_destroy(n) || win_destroymenu(n) || fonts_destroy(n) || printer_destroy(n) || grafx_destroy(n)) return;
+    if (!r || tray_destroy(n) || win_destroyresource(n) || win_destroysplitter(n) || tabs_destroy(n) || win_destroymenu(n) || fonts_destroy(n) || printer_destroy(n) || grafx_destroy(n)) return;
     if (r[RB_KIND] == SK_WINDOW) win_forgetfocus(recwindow(r));
     if (r[RB_KIND] == SK_WINDOW && win_ownwindow(r[RB_CLASS])) {
         // a window whose procedure does not release it is released here
@@ -1012,10 +1030,12 @@ void wincreate_install() {
     guisvc.create[GC_MDICLIENT] = create_mdiclient;
     for (int c : {GC_BUTTON, GC_EDIT, GC_LABEL, GC_STATIC, GC_LIST, GC_GROUP, GC_SCROLL, GC_COMBO, GC_TRACKBAR,
                   GC_PROGRESSBAR, GC_RICHEDIT, GC_TREEVIEW, GC_LISTVIEW, GC_UPDOWN, GC_CALENDAR,
-                  GC_DATETIMEPICKER, GC_COMBOEX})
+                  GC_DATETIMEPICKER, GC_COMBOEX, GC_ANIMATION})
         guisvc.create[c] = create_stdcontrol;
     wincontrols_install();
     tabs_install();
+    tray_install();
+    animation_install();
     winresource_install();
     winmenuobj_install();
     fonts_install();

@@ -3,6 +3,7 @@
 
 #include <commctrl.h>
 
+#include "controls/animation_win32.h"
 #include "controls/fieldtype_win32.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guinow.h"
@@ -159,7 +160,10 @@ LRESULT ctlproc(HWND w, UINT m, WPARAM wp, LPARAM lp, WNDPROC base) {
             return 1;
         }
         break;
-    case WM_WINDOWPOSCHANGING: saveclientrect(n); break;
+    case WM_WINDOWPOSCHANGING:
+        if (cls == GC_ANIMATION && anim_openresize(n, reinterpret_cast<WINDOWPOS*>(lp))) return 0;
+        saveclientrect(n);
+        break;
     case WM_HELP: return SendMessageW(GetParent(w), m, wp, lp);
     case WM_NCHITTEST:
         if (cls == GC_STATIC || cls == GC_LABEL) return HTCLIENT;

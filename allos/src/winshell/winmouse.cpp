@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "controls/items_win32.h"
+#include "controls/tray_win32.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guidq.h"
 #include "guiobj/guievents.h"
@@ -386,7 +387,9 @@ void mousedefault(int32_t n) {
     W rec = qdq_curframe();
     if (!isref(rec)) return;
     const EventDesc* d = evrec_desc(P(rec));
+    // a tray item's press goes to its hidden window, which shows the popup
     HWND w = win_ofobject(n);
+    if (!w) w = tray_window(n);
     UINT m = UINT(d->arg[0]), replay = gui_msgxlate(m);
     if ((d->flags & EVR_SUPPLIED) || !w || !replay) return;
     WPARAM keys = WPARAM(d->arg[3]);

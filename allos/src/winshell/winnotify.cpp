@@ -33,7 +33,7 @@ bool notify_suppressed;
 namespace {
 
 enum Event : int {
-    EV_SELECT = 30, EV_DROPDOWN = 45, EV_CLOSEUP = 46, EV_SETCOLSIZE = 176, EV_BEGINEDITLABEL = 300,
+    EV_SELECT = 30, EV_ANIMSTARTED = 294, EV_ANIMSTOPPED = 295, EV_DROPDOWN = 45, EV_CLOSEUP = 46, EV_SETCOLSIZE = 176, EV_BEGINEDITLABEL = 300,
     EV_ENDEDITLABEL = 301, EV_EXPANDING = 302, EV_RETRACTING = 304, EV_COLUMNCLICK = 320,
     EV_COLUMNDBLCLICK = 321, EV_GETTIPTEXT = 325, EV_COLORCHANGE = 430, EV_PROTECTED = 470,
 };
@@ -298,6 +298,12 @@ bool objcommand(int32_t, HWND, UINT msg, WPARAM wp, LPARAM lp) {
     if (control && guirec_class(d) != GC_MENUITEM) {
         int32_t e = win_objectof(control);
         if (guirec_class(e) != GC_TOOLCONTROL) d = e;
+        if (guirec_class(d) == GC_ANIMATION) {
+            // the clip started or stopped playing
+            if (code == ACN_START || code == ACN_STOP)
+                gui_postevent(code == ACN_START ? EV_ANIMSTARTED : EV_ANIMSTOPPED, d, 0, 0, 0, 0, 0, nullptr);
+            return true;
+        }
         switch (code) {
         case 0:
             if (guirec_class(d) != GC_BUTTON && guirec_class(d) != GC_TOOLBUTTON) break;
