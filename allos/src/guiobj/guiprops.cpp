@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "controls/btnextras.h"
+#include "controls/calendar.h"
 #include "controls/fieldobj.h"
 #include "controls/fieldtype.h"
 #include "controls/items.h"
@@ -290,6 +291,8 @@ W GetSingleProp(int32_t n, int prop) {
         return boolean(flags & 0x1000);
     case GP_HASLINES:
         return A(mkint(int32_t(field(flags, 7, 2))));
+    case GP_SELDATE:
+        return calendar_seldate(n);
     case GP_DATEFIELD:
         return wordvalue(datefieldwords, cls == GC_DATETIMEPICKER ? recget<int32_t>(r, WR_DATEFIELD) : 0);
     case GP_ONTOP:
@@ -809,6 +812,10 @@ void SetSingleProp(int32_t n, int prop) {
             recset<double>(r, 48, propstage.step[0]);
             recset<double>(r, 40, propstage.step[1]);
         }
+        return;
+    case GP_SELDATE:
+        calendar_setseldate(n);
+        follow(n, prop, nullptr);
         return;
     case GP_IMAGESIZE:
         // a Bitmap's Size is its image's: a new one resizes it

@@ -7,6 +7,7 @@
 #include <iterator>
 #include <cstring>
 
+#include "controls/calendar.h"
 #include "controls/items.h"
 #include "controls/filebox.h"
 #include "controls/textprop.h"
@@ -340,6 +341,7 @@ void propstage_reset(int cls, int kind) {
     propstage.justify = c == GC_BUTTON ? 0 : 1;
     propstage.rows = -1;
     propstage.datefield = 0;
+    propstage.seldate[0] = propstage.seldate[1] = IDN_NONE;
     // a Spinner counts; the other edit fields hold text
     propstage.fieldtype = c == GC_SPINNER || c == GC_UPDOWN ? 1 : 0;
     propstage.decimals = c == GC_SPINNER || c == GC_UPDOWN ? 0 : -1;
@@ -828,6 +830,16 @@ void guiprop_convert(int prop, int32_t obj, W* val) {
     case GP_RANGE:
         propstage.range = val_short(v);
         return;
+    case GP_SELDATE: {
+        // one day or a range; checked against the Style known so far, and again once the list is read
+        int32_t s[2] = {IDN_NONE, IDN_NONE};
+        if (pocketcount(v) == 0) APLERR(ERR_LENGTH);
+        val_pair(v, s, false);
+        calendarchecksel(calendar_stagestyle(obj), s[0], s[1]);
+        propstage.seldate[0] = s[0];
+        propstage.seldate[1] = s[1];
+        return;
+    }
     case GP_LIMITS: {
         int32_t s[2];
         val_pair(v, s, true);

@@ -1,0 +1,101 @@
+// Dates of the Calendar and DateTimePicker.
+#include "controls/calendar.h"
+
+#include <initializer_list>
+
+#include "guiobj/guiclass.h"
+#include "guiobj/guiprops.h"
+#include "guiobj/guistage.h"
+#include "guiobj/guitable.h"
+#include "memory/memory.h"
+#include "session/daynum.h"
+#include "state/aplerror.h"
+#include "state/guard.h"
+#include "state/stack.h"
+
+CtlDate idntosystemtime(int32_t idn) {
+    CtlDate d{};
+    d.hour = 8;
+    if (idn < -DAYBASE) return d;
+    int32_t y, m, day;
+    daytodate(int64_t(idn) + DAYBASE, &y, &m, &day);
+    d.year = uint16_t(y);
+    d.month = uint16_t(m + 1);
+    d.day = uint16_t(day);
+    d.weekday = uint16_t(((idn % 7) + 7) % 7);
+    return d;
+}
+
+int32_t systemtimetoidn(const CtlDate& d) {
+    int32_t n;
+    datetoday(&n, d.year, d.month, d.day);
+    return n;
+}
+
+void systemtimetorecord(const CtlDate& d, int32_t out[4]) {
+    out[0] = systemtimetoidn(d);
+    out[1] = d.hour;
+    out[2] = d.minute;
+    out[3] = d.second;
+}
+
+void calendarchecksel(int style, int32_t first, int32_t last) {
+    if (style == ST_SINGLE && last != IDN_NONE && last != first) APLERR(ERR_DOMAIN);
+    for (int32_t d : {first, last})
+        if (d != IDN_NONE && d < IDN_FIRST) APLERR(ERR_DOMAIN);
+}
+
+uint32_t datetimeparse(W* value, int32_t* date, int32_t* time) {
+    int32_t got[4] = {};
+    UW n = 0;
+    bool ok = guarded([&] {
+        if (prank(value) > 1) APLERR(ERR_RANK);
+        n = pocketcount(value);
+        if (n > 4) APLERR(ERR_LENGTH);
+        for (UW i = 0; i < n; i++) got[i] = val_intat(value, i);
+        // a time of day packs into bytes: 60 stands for a leap second or minute
+        for (UW i = 1; i < n; i++)
+            if (got[i] < 0 || got[i] > (i == 1 ? 23 : 60)) APLERR(ERR_DOMAIN);
+    });
+    if (!ok) return guarderror;
+    if (n == 0) {
+        *date = *time = IDN_NODATE;
+        return 0;
+    }
+    *date = got[0];
+    *time = got[1] | got[2] << 8 | got[3] << 16;
+    return 0;
+}
+
+int calendar_stagestyle(int32_t obj) {
+    if (propseen[GP_STYLE]) return propstage.style;
+    // a Style may still come in a list being made: its rule waits for the whole list
+    return obj ? guirec(obj)[RB_STYLE] : ST_MULTI;
+}
+
+void calendar_stagecheck() {
+    if (propstage.cls == GC_CALENDAR && propseen[GP_SELDATE])
+        calendarchecksel(propstage.style, propstage.seldate[0], propstage.seldate[1]);
+}
+
+void calendar_build(uint8_t* r, int cls) {
+    if (cls != GC_CALENDAR && cls != GC_DATETIMEPICKER) return;
+    for (int at : {CR_MAXDATE, CR_MINDATE, CR_TODAY, CR_MONTHDELTA}) recset<int32_t>(r, at, IDN_NONE);
+    recset<int32_t>(r, CR_SELFIRST, cls == GC_CALENDAR ? propstage.seldate[0] : IDN_NONE);
+    recset<int32_t>(r, CR_SELLAST, cls == GC_CALENDAR ? propstage.seldate[1] : IDN_NONE);
+}
+
+W calendar_seldate(int32_t n) {
+    const uint8_t* r = guirec(n);
+    int32_t first = r[RB_CLASS] == GC_CALENDAR ? recget<int32_t>(r, CR_SELFIRST) : IDN_NONE;
+    int32_t last = recget<int32_t>(r, CR_SELLAST);
+    if (first == IDN_NONE) return si_ref(rootarea[RW_ZILDE]);
+    return gui_intpair(first, last == IDN_NONE ? first : last);
+}
+
+void calendar_setseldate(int32_t n) {
+    uint8_t* r = guirec(n);
+    if (r[RB_CLASS] != GC_CALENDAR) return;
+    recset<int32_t>(r, CR_SELFIRST, propstage.seldate[0]);
+    recset<int32_t>(r, CR_SELLAST, propstage.seldate[1]);
+}
