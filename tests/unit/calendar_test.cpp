@@ -9,7 +9,6 @@
 #include "controls/calendar.h"
 #include "guifixture.h"
 #include "guiobj/guiclass.h"
-#include "guiobj/guisvc.h"
 
 namespace {
 
@@ -98,21 +97,12 @@ INSTANTIATE_TEST_SUITE_P(
                       SelCase{"NothingGiven", ST_SINGLE, IDN_NONE, IDN_NONE, 0}),
     [](const ::testing::TestParamInfo<SelCase>& i) { return std::string(i.param.name); });
 
-void madeplain(GuiCreateResult* r, int32_t n, int) { *r = GuiCreateResult{n, 0, 0, 0, 0, {}}; }
-
-class CalendarSelDate : public GuiFixture {
+class CalendarSelDate : public GuiPlainFixture {
 protected:
     void SetUp() override {
         GuiFixture::SetUp();
-        saved = guisvc;
-        for (const char16_t* c : {u"Form", u"Calendar", u"DateTimePicker"}) guisvc.create[guiclass_find(c)] = madeplain;
-        run(U"'F'⎕WC'Form'");
+        plainclasses({u"Form", u"Calendar", u"DateTimePicker"});
     }
-    void TearDown() override {
-        guisvc = saved;
-        GuiFixture::TearDown();
-    }
-    GuiServices saved;
 };
 
 TEST_F(CalendarSelDate, IsKeptAndReadBack) {

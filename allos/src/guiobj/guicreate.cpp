@@ -10,6 +10,7 @@
 #include "controls/calendar.h"
 #include "controls/fieldobj.h"
 #include "controls/richedit.h"
+#include "controls/spinner.h"
 #include "controls/textpropop.h"
 #include "graphics/fonts.h"
 #include "graphics/grafx.h"
@@ -349,6 +350,7 @@ int32_t guiobj_build() {
     events = 0;
     movestaged(n);
     textprop_build(n);
+    spin_build(n);
     return n;
 }
 

@@ -11,6 +11,7 @@
 #include "controls/fieldtype.h"
 #include "controls/items.h"
 #include "controls/richedit.h"
+#include "controls/spinner.h"
 #include "controls/textpropop.h"
 #include "graphics/clipboard.h"
 #include "graphics/fonts.h"
@@ -211,6 +212,7 @@ W GetSingleProp(int32_t n, int prop) {
     case GP_STYLE:
         return wordvalue(stylewords, r[RB_STYLE]);
     case GP_ITEMS:
+    case GP_SPINITEMS:
     case GP_CUE:
         if (GO_SLOT + 3 > 4 + o[GO_NSLOTS]) return emptytext();
         [[fallthrough]];
@@ -241,6 +243,7 @@ W GetSingleProp(int32_t n, int prop) {
     case GP_THUMB:
     case GP_RANGE:
     case GP_LIMITS:
+        if (spin_is(n) && prop != GP_RANGE) return spin_property(n, prop);
         if (!hasrange(kind, cls)) return A(mkint(0));
         if (prop == GP_LIMITS) return gui_intpair(recget<int32_t>(r, WR_LOWER), recget<int32_t>(r, WR_UPPER));
         return A(mkint(recget<int32_t>(r, prop == GP_THUMB ? WR_THUMB : WR_UPPER)));
@@ -324,6 +327,7 @@ W GetSingleProp(int32_t n, int prop) {
     case GP_LSTYLE:
         return A(mkint(recget<int32_t>(r, 35)));
     case GP_STEP:
+        if (spin_is(n)) return spin_property(n, prop);
         if (cls == GC_PROGRESSBAR && kind == SK_WINDOW) return A(mkint(recget<int32_t>(r, WR_STEP)));
         if (hasrange(kind, cls)) return gui_intpair(recget<int32_t>(r, WR_STEP), recget<int32_t>(r, WR_PAGESTEP));
         return gui_intpair(int32_t(recget<double>(r, 48)), int32_t(recget<double>(r, 40)));
@@ -607,6 +611,13 @@ void SetSingleProp(int32_t n, int prop) {
         if (kind == SK_WINDOW) keepnotmatrix(r);
         items_set(n);
         return;
+    case GP_SPINITEMS:
+        setword(&o[GO_SLOT + 3], SV_ITEMS);
+        spinshowvalue(n);
+        return;
+    case GP_WRAP2:
+        setflags(n, 0x400);
+        return;
     case GP_ALIGN:
     case GP_TICKALIGN:
         if (kind == SK_WINDOW) r[RB_ALIGN] = uint8_t(propstage.align);
@@ -636,6 +647,7 @@ void SetSingleProp(int32_t n, int prop) {
     case GP_THUMB:
     case GP_RANGE:
     case GP_LIMITS:
+        if (spin_is(n)) return spin_setproperty(n, prop);
         // the control keeps the thumb inside its limits, and the record with it
         if (!hasrange(kind, cls)) return;
         if (prop == GP_THUMB) recset<int32_t>(r, WR_THUMB, propstage.thumb);
@@ -803,6 +815,7 @@ void SetSingleProp(int32_t n, int prop) {
         if (kind == GC_LOCATOR) recset<int32_t>(r, 35, propstage.range);
         return;
     case GP_STEP:
+        if (spin_is(n)) return spin_setproperty(n, prop);
         if (hasrange(kind, cls)) {
             recset<int32_t>(r, WR_STEP, propstage.step[0]);
             recset<int32_t>(r, WR_PAGESTEP, propstage.step[1]);

@@ -180,6 +180,15 @@ struct GuiServices {
     // key may change); with set 0 or 1 it is recorded first.  Null: there
     // are no windows.
     int (*fieldcomplex)(int32_t n, int set);
+    // Spinner or UpDown n: whether its arrows are shown (a hidden one takes
+    // no value); its value has changed (its parent is told as by an edit's
+    // change); the milliseconds since the system started.  Null: there are
+    // no windows (always shown, no one to tell, 0).
+    bool (*spinvisible)(int32_t n);
+    void (*spinchanged)(int32_t n);
+    // Its arrows take the acceleration of its limits and step again.
+    void (*spinaccel)(int32_t n);
+    uint32_t (*tickcount)();
 };
 extern GuiServices guisvc;
 
