@@ -15,6 +15,7 @@
 #include <iterator>
 
 #include "appshell/msgbox.h"
+#include "controls/spinner_win32.h"
 #include "graphics/fonts_win32.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guilayout.h"
@@ -433,6 +434,7 @@ void wincontrols_install() {
     guisvc.splitterplace = splitterplace;
     for (int c : {GC_COOLBAR, GC_TOOLCONTROL, GC_TABCONTROL}) guisvc.create[c] = create_bar;
     for (int c : {GC_GRID, GC_SPINNER, GC_BUTTONEDIT, GC_SM}) guisvc.create[c] = create_owncontrol;
+    spin_install();
     guisvc.create[GC_TIPFIELD] = create_tipfield;
     guisvc.create[GC_PROPERTYSHEET] = create_propertysheet;
 }

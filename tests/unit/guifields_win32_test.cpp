@@ -1,0 +1,200 @@
+// ButtonEdit and Spinner windows: where their children go (the ButtonEdit
+// at Windows 6.1 and 10), DropDown from the button and the Down arrow, no
+// key checks in a Numeric ButtonEdit, and a Spinner's arrows: their
+// acceleration, a step shown, Items, and BadValue for typed text that does
+// not parse.  Keys and steps come as the messages the controls send.
+#include <windows.h>
+#include <commctrl.h>
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "controls/buttonedit.h"
+#include "exec/defn.h"
+#include "graphics/fonts_win32.h"
+#include "guiwinfixture.h"
+#include "winshell/winapp.h"
+
+namespace {
+
+class GuiFields : public GuiWindowFixture {
+protected:
+    void SetUp() override {
+        GuiWindowFixture::SetUp();
+        defn_init();   // ⎕FX of the callbacks
+        savedversion = osversion;
+        run(U"'F'⎕WC'Form' 'Fields' (10 10) (300 400) ('Coord' 'Pixel') ('Event' 'Close' 1)");
+        // each event's count in the variable of its name
+        run(U"⎕FX'count m' '⍎(2⊃m),''+←1'''");
+        run(U"DropDown←KeyError←BadValue←KeyPress←0");
+    }
+    void TearDown() override {
+        osversion = savedversion;
+        GuiWindowFixture::TearDown();
+    }
+    uint32_t savedversion;
+    static void pump() {
+        for (int i = 0; i < 5; i++) pumppending(0), Sleep(1);
+    }
+    // The events queued so far dispatched by a wait on F, ended by its Close.
+    static void dispatch() {
+        pump();
+        run(U"0⎕NQ'F' 'Close' ⋄ ⎕DQ'F'");
+        pump();
+    }
+    // The windows of the visible objects shown, as the event loop's settling shows them.
+    static void show() {
+        for (int32_t n = 2; n <= int32_t(guiobj_count()); n++) {
+            uint8_t* r = guirec_try(n);
+            if (r && r[RB_KIND] == SK_WINDOW && (recflags(r) & GF_VISIBLE))
+                if (HWND w = recget<HWND>(r, WR_WINDOW)) ShowWindow(w, SW_SHOWNA);
+        }
+    }
+    static RECT childrect(HWND w, int id) {
+        RECT r{};
+        HWND c = GetDlgItem(w, id);
+        GetWindowRect(c, &r);
+        MapWindowPoints(nullptr, w, reinterpret_cast<POINT*>(&r), 2);
+        return r;
+    }
+    static std::u16string text(HWND w) {
+        wchar_t t[256] = {};
+        GetWindowTextW(w, t, 255);
+        return std::u16string(t, t + lstrlenW(t));
+    }
+    // A key typed in window w as the system posts it to the focus: down, its character, up.
+    static void key(HWND w, WPARAM vk, wchar_t ch) {
+        show();
+        SetForegroundWindow(windowof("F"));
+        SetFocus(w);
+        pump();
+        PostMessageW(w, WM_KEYDOWN, vk, 1);
+        if (ch) PostMessageW(w, WM_CHAR, ch, 1);
+        PostMessageW(w, WM_KEYUP, vk, LPARAM(0xC0000001));
+        dispatch();
+    }
+    // One step of the arrows of Spinner w (a negative delta steps up).
+    static void arrow(HWND w, int delta) {
+        NMUPDOWN nm{};
+        nm.hdr.hwndFrom = GetDlgItem(w, 2);
+        nm.hdr.idFrom = 2;
+        nm.hdr.code = UDN_DELTAPOS;
+        nm.iDelta = delta;
+        SendMessageW(w, WM_NOTIFY, 2, reinterpret_cast<LPARAM>(&nm));
+        dispatch();
+    }
+    void saveon(bool failed, const char* tag) {
+        if (failed) win_saveimage(windowof("F"), (std::string("guifields-") + tag + ".bmp").c_str());
+    }
+};
+
+struct GeometryCase {
+    const char* what;
+    uint32_t winver;
+    const char* align;
+};
+
+TEST_F(GuiFields, ButtonEditPlacesItsFieldAndButtonByItsSideAndTheWindowsVersion) {
+    const GeometryCase cases[] = {{"right at 10", 10u << 16, "Right"}, {"left at 10", 10u << 16, "Left"},
+                                  {"right at 6.1", BE_WIN61, "Right"}, {"left at 6.1", BE_WIN61, "Left"}};
+    for (const GeometryCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        osversion = c.winver;
+        run(U"'F.B'⎕WC'ButtonEdit' 'abc' (20 10) (25 150) ('Align' '" + wide(c.align) + U"')");
+        HWND w = windowof("F.B");
+        ASSERT_NE(w, nullptr);
+        RECT client;
+        GetClientRect(w, &client);
+        int h = client.bottom, wd = client.right;
+        RECT edit = childrect(w, 2), button = childrect(w, 1);
+        wchar_t cls[32] = {};
+        GetClassNameW(GetDlgItem(w, 1), cls, 32);
+        bool toolbar = lstrcmpiW(cls, TOOLBARCLASSNAMEW) == 0;
+        bool left = c.align[0] == 'L';
+        // the button at the left edge and the field right after it, or the button at the right edge
+        EXPECT_EQ(button.left, left ? 0 : toolbar ? wd - h + 1 + (c.winver == BE_WIN61 ? -3 : 0) : wd - h);
+        EXPECT_EQ(edit.left, left ? h : 2);
+        // 6.1 gives the field three pixels less
+        EXPECT_EQ(edit.right - edit.left, wd - h - 4 - (c.winver == BE_WIN61 ? 3 : 0));
+        EXPECT_EQ(text(GetDlgItem(w, 2)), u"abc");
+        saveon(HasFailure(), "geometry");
+    }
+}
+
+TEST_F(GuiFields, ButtonEditRaisesDropDownFromItsButtonAndTheDownArrow) {
+    run(U"'F.B'⎕WC'ButtonEdit' '' (20 10) (25 150) ('Event' ('DropDown' 'count') ('KeyPress' 'count'))");
+    HWND w = windowof("F.B");
+    ASSERT_NE(w, nullptr);
+    HWND edit = GetDlgItem(w, 2), button = GetDlgItem(w, 1);
+    // the Down arrow typed in the field: its KeyPress first, then DropDown instead of the key
+    key(edit, VK_DOWN, 0);
+    EXPECT_TRUE(holds(U"1 1≡KeyPress DropDown"));
+    // a click on the button
+    SendMessageW(w, WM_COMMAND, MAKEWPARAM(1, BN_CLICKED), reinterpret_cast<LPARAM>(button));
+    dispatch();
+    EXPECT_TRUE(holds(U"2≡DropDown"));
+    // other keys reach the field
+    key(edit, 'X', L'x');
+    EXPECT_EQ(text(edit), u"x");
+    EXPECT_TRUE(holds(U"2≡DropDown"));
+    saveon(HasFailure(), "dropdown");
+}
+
+TEST_F(GuiFields, ANumericButtonEditTakesKeysUnchecked) {
+    run(U"'F.B'⎕WC'ButtonEdit' '' (20 10) (25 150) ('FieldType' 'Numeric') ('Event' 'KeyError' 'count')");
+    run(U"'F.E'⎕WC'Edit' '' (60 10) (25 150) ('FieldType' 'Numeric') ('Event' 'KeyError' 'count')");
+    // a KeyError the key raises is queued as the key is handed back: a second wait runs it
+    key(GetDlgItem(windowof("F.B"), 2), 'A', L'a');
+    dispatch();
+    EXPECT_TRUE(holds(U"0≡KeyError"));
+    EXPECT_EQ(text(GetDlgItem(windowof("F.B"), 2)), u"a");
+    // an Edit of the same type refuses the letter
+    key(windowof("F.E"), 'A', L'a');
+    dispatch();
+    EXPECT_TRUE(holds(U"1≡KeyError"));
+    EXPECT_EQ(text(windowof("F.E")), u"");
+    saveon(HasFailure(), "numeric");
+}
+
+TEST_F(GuiFields, SpinnerArrowsStepShowAndCheck) {
+    run(U"'F.S'⎕WC'Spinner' ('Posn' 20 10) ('Size' 25 100) ('Limits' 0 10) ('Thumb' 9)");
+    HWND w = windowof("F.S");
+    ASSERT_NE(w, nullptr);
+    HWND edit = GetDlgItem(w, 1), updown = GetDlgItem(w, 2);
+    ASSERT_NE(updown, nullptr);
+    // steps of 1, 2 and 4 after 0, 1 and 2 seconds
+    UDACCEL acc[8] = {};
+    ASSERT_EQ(SendMessageW(updown, UDM_GETACCEL, 8, reinterpret_cast<LPARAM>(acc)), 3);
+    for (UINT j = 0; j < 3; j++) {
+        EXPECT_EQ(acc[j].nSec, j);
+        EXPECT_EQ(acc[j].nInc, 1u << j);
+    }
+    EXPECT_EQ(text(edit), u"9");
+    arrow(w, -1);
+    EXPECT_TRUE(holds(U"10≡F.S.Thumb"));
+    EXPECT_EQ(text(edit), u"10");
+    // no Wrap: the top holds
+    arrow(w, -1);
+    EXPECT_TRUE(holds(U"10≡F.S.Thumb"));
+    // the items a value points at
+    run(U"'F.I'⎕WC'Spinner' ('Posn' 60 10) ('Size' 25 100) ('Items' 'Red' 'Green' 'Blue') ('Limits' 1 3) ('Thumb' 2)");
+    EXPECT_EQ(text(GetDlgItem(windowof("F.I"), 1)), u"Green");
+    arrow(windowof("F.I"), -1);
+    EXPECT_EQ(text(GetDlgItem(windowof("F.I"), 1)), u"Blue");
+    saveon(HasFailure(), "spinner");
+}
+
+TEST_F(GuiFields, ACurrencySpinnerWithUnparsableTextRaisesBadValueAndKeepsItsValue) {
+    run(U"'F.S'⎕WC'Spinner' ('Posn' 20 10) ('Size' 25 100) ('Limits' 0 100) ('Thumb' 5) ('FieldType' 'Currency')"
+        U"('Event' 'BadValue' 'count')");
+    HWND w = windowof("F.S");
+    ASSERT_NE(w, nullptr);
+    // the user's edit of the field
+    SetWindowTextW(GetDlgItem(w, 1), L"abc");
+    arrow(w, -1);
+    EXPECT_TRUE(holds(U"(1≡BadValue)∧5≡F.S.Thumb"));
+    saveon(HasFailure(), "badvalue");
+}
+
+}  // namespace
