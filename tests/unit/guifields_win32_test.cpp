@@ -1,8 +1,9 @@
-// ButtonEdit and Spinner windows: where their children go (the ButtonEdit
-// at Windows 6.1 and 10), DropDown from the button and the Down arrow, no
-// key checks in a Numeric ButtonEdit, and a Spinner's arrows: their
+// ButtonEdit, Spinner and Calendar windows: where the ButtonEdit's children
+// go (at Windows 6.1 and 10), DropDown from its button and the Down arrow,
+// no key checks in a Numeric ButtonEdit; a Spinner's arrows: their
 // acceleration, a step shown, Items, and BadValue for typed text that does
-// not parse.  Keys and steps come as the messages the controls send.
+// not parse; a Calendar's SelDate in its control and the user's choice read
+// back.  Keys, steps and choices come as the messages the controls send.
 #include <windows.h>
 #include <commctrl.h>
 
@@ -27,7 +28,7 @@ protected:
         run(U"'F'⎕WC'Form' 'Fields' (10 10) (300 400) ('Coord' 'Pixel') ('Event' 'Close' 1)");
         // each event's count in the variable of its name
         run(U"⎕FX'count m' '⍎(2⊃m),''+←1'''");
-        run(U"DropDown←KeyError←BadValue←KeyPress←0");
+        run(U"DropDown←KeyError←BadValue←KeyPress←SelDateChange←0");
     }
     void TearDown() override {
         osversion = savedversion;
@@ -195,6 +196,44 @@ TEST_F(GuiFields, ACurrencySpinnerWithUnparsableTextRaisesBadValueAndKeepsItsVal
     arrow(w, -1);
     EXPECT_TRUE(holds(U"(1≡BadValue)∧5≡F.S.Thumb"));
     saveon(HasFailure(), "badvalue");
+}
+
+TEST_F(GuiFields, ACalendarShowsItsSelDateAndKeepsTheUsersChoice) {
+    run(U"'F.M'⎕WC'Calendar' ('Posn' 10 10) ('Style' 'Multi') ('SelDate' 36525 36527)"
+        U"('Event' 'SelDateChange' 'count')");
+    run(U"'F.C'⎕WC'Calendar' ('Posn' 10 200) ('SelDate' 36525)");
+    HWND multi = windowof("F.M"), single = windowof("F.C");
+    ASSERT_NE(multi, nullptr);
+    ASSERT_NE(single, nullptr);
+    SYSTEMTIME s[2]{};
+    SendMessageW(multi, MCM_GETSELRANGE, 0, reinterpret_cast<LPARAM>(s));
+    EXPECT_EQ(s[0].wYear * 10000 + s[0].wMonth * 100 + s[0].wDay, 20000101);
+    EXPECT_EQ(s[1].wYear * 10000 + s[1].wMonth * 100 + s[1].wDay, 20000103);
+    ASSERT_TRUE(SendMessageW(single, MCM_GETCURSEL, 0, reinterpret_cast<LPARAM>(s)));
+    EXPECT_EQ(s[0].wYear * 10000 + s[0].wMonth * 100 + s[0].wDay, 20000101);
+    // a set SelDate goes to the control; a range on a Single calendar is refused
+    run(U"F.C.SelDate←36526");
+    SendMessageW(single, MCM_GETCURSEL, 0, reinterpret_cast<LPARAM>(s));
+    EXPECT_EQ(s[0].wDay, 2);
+    EXPECT_EQ(runquiet(U"F.C.SelDate←10 20"), ERR_DOMAIN);
+    EXPECT_TRUE(holds(U"36526 36526≡F.C.SelDate"));
+    // the user picks 10 January 2000: SelDateChange, and SelDate follows
+    SYSTEMTIME pick{2000, 1, 1, 10, 0, 0, 0, 0};
+    SYSTEMTIME range[2] = {pick, pick};
+    SendMessageW(multi, MCM_SETSELRANGE, 0, reinterpret_cast<LPARAM>(range));
+    NMSELCHANGE nm{};
+    nm.nmhdr.hwndFrom = multi;
+    nm.nmhdr.idFrom = UINT_PTR(GetDlgCtrlID(multi));
+    nm.nmhdr.code = MCN_SELCHANGE;
+    nm.stSelStart = nm.stSelEnd = pick;
+    SendMessageW(GetParent(multi), WM_NOTIFY, nm.nmhdr.idFrom, reinterpret_cast<LPARAM>(&nm));
+    dispatch();
+    EXPECT_TRUE(holds(U"(1≡SelDateChange)∧36534 36534≡F.M.SelDate"));
+    // the same choice again changes nothing
+    SendMessageW(GetParent(multi), WM_NOTIFY, nm.nmhdr.idFrom, reinterpret_cast<LPARAM>(&nm));
+    dispatch();
+    EXPECT_TRUE(holds(U"1≡SelDateChange"));
+    saveon(HasFailure(), "calendar");
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <iterator>
 
 #include "appshell/msgbox.h"
+#include "controls/calendar_win32.h"
 #include "controls/spinner_win32.h"
 #include "graphics/fonts_win32.h"
 #include "guiobj/guiclass.h"
@@ -382,6 +383,7 @@ void win_controlsetup(int32_t n, HWND w, const RECT& box, uint32_t ctl) {
             SetWindowPos(w, nullptr, 0, 0, ps[2] < POSN_NONE ? box.right - box.left : need.right - need.left,
                          ps[3] < POSN_NONE ? box.bottom - box.top : need.bottom - need.top,
                          SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        calendar_created(n);
         break;
     }
     case GC_COMBOEX:

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <utility>
 
+#include "controls/calendar_win32.h"
 #include "controls/richedit.h"
 #include "controls/textpropop.h"
 #include "guiobj/guiclass.h"
@@ -183,6 +184,7 @@ void follow(int32_t n, int prop, const CoordRanges* old) {
     case GP_ACTIVE: win_setactive(n, w); break;
     case GP_CAPTION:
     case GP_TEXT: textpropop(n, TO_SETTEXT); break;
+    case GP_SELDATE: calendarsetsel(n); break;
     default: break;
     }
 }

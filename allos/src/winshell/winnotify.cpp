@@ -6,6 +6,7 @@
 
 #include <cwchar>
 
+#include "controls/calendar_win32.h"
 #include "controls/items_win32.h"
 #include "graphics/picture_win32.h"
 #include "guiobj/guiclass.h"
@@ -163,6 +164,9 @@ LRESULT objnotify(int32_t n, HWND, UINT_PTR id, NMHDR* h) {
     }
     case BCN_DROPDOWN:
         if (sender) gui_eventnow(EV_DROPDOWN, sender, 0, 0, 0, 0, 0);
+        return -1;
+    case MCN_SELCHANGE:
+        if (int32_t c = sender ? sender : win_objectof(h->hwndFrom)) calendarselchange(c);
         return -1;
     case DTN_DROPDOWN:
     case DTN_CLOSEUP: {

@@ -1,0 +1,83 @@
+// A Calendar's selection and its month calendar.
+#include "controls/calendar_win32.h"
+
+#include "controls/calendar.h"
+#include "guiobj/guiclass.h"
+#include "guiobj/guiqueue.h"
+#include "guiobj/guitable.h"
+
+namespace {
+
+constexpr int EV_SELDATECHANGE = 265;
+// Set while the program gives the control its selection: the notification it sends is not the user's.
+bool settingsel;
+
+HWND calendarof(int32_t n) {
+    const uint8_t* r = guirec_try(n);
+    return r && r[RB_CLASS] == GC_CALENDAR ? recget<HWND>(r, WR_WINDOW) : nullptr;
+}
+
+SYSTEMTIME systime(int32_t idn) {
+    SYSTEMTIME s{};
+    if (idn == IDN_NONE) return s;
+    CtlDate d = idntosystemtime(idn);
+    s = {d.year, d.month, d.weekday, d.day, d.hour, d.minute, d.second, d.ms};
+    return s;
+}
+
+int32_t dayof(const SYSTEMTIME& s) {
+    return systemtimetoidn(CtlDate{s.wYear, s.wMonth, s.wDayOfWeek, s.wDay, s.wHour, s.wMinute, s.wSecond,
+                                   s.wMilliseconds});
+}
+
+// The control's selection: first and last day.
+void getsel(HWND w, int32_t* first, int32_t* last) {
+    SYSTEMTIME s[2]{};
+    if (SendMessageW(w, MCM_GETCURSEL, 0, reinterpret_cast<LPARAM>(&s[0]))) {
+        *first = *last = dayof(s[0]);
+        return;
+    }
+    SendMessageW(w, MCM_GETSELRANGE, 0, reinterpret_cast<LPARAM>(s));
+    *first = dayof(s[0]);
+    *last = dayof(s[1]);
+}
+
+}  // namespace
+
+void calendarsetsel(int32_t n) {
+    HWND w = calendarof(n);
+    if (!w) return;
+    const uint8_t* r = guirec(n);
+    int32_t first = recget<int32_t>(r, CR_SELFIRST), last = recget<int32_t>(r, CR_SELLAST);
+    SYSTEMTIME s[2] = {systime(first), systime(last == IDN_NONE ? first : last)};
+    bool single = r[RB_STYLE] == ST_SINGLE;
+    settingsel = true;
+    if (single) SendMessageW(w, MCM_SETCURSEL, 0, reinterpret_cast<LPARAM>(&s[0]));
+    else SendMessageW(w, MCM_SETSELRANGE, 0, reinterpret_cast<LPARAM>(s));
+    settingsel = false;
+}
+
+void calendar_created(int32_t n) {
+    HWND w = calendarof(n);
+    if (!w) return;
+    if (recget<int32_t>(guirec(n), CR_SELFIRST) != IDN_NONE) return calendarsetsel(n);
+    int32_t first, last;
+    getsel(w, &first, &last);
+    uint8_t* r = guirec(n);
+    recset<int32_t>(r, CR_SELFIRST, first);
+    recset<int32_t>(r, CR_SELLAST, last);
+}
+
+void calendarselchange(int32_t n) {
+    HWND w = calendarof(n);
+    if (!w || settingsel) return;
+    int32_t first, last;
+    getsel(w, &first, &last);
+    uint8_t* r = guirec(n);
+    int32_t kept = recget<int32_t>(r, CR_SELLAST);
+    if (first == recget<int32_t>(r, CR_SELFIRST) && last == (kept == IDN_NONE ? first : kept)) return;
+    gui_postevent(EV_SELDATECHANGE, n, 0, first, last, 0, 0, nullptr);
+    r = guirec(n);
+    recset<int32_t>(r, CR_SELFIRST, first);
+    recset<int32_t>(r, CR_SELLAST, last);
+}
