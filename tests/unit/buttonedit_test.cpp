@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "apltest.h"
 #include "controls/buttonedit.h"
+#include "guifixture.h"
 
 namespace {
 
@@ -60,6 +62,37 @@ TEST(ButtonEditForm, AToolBarOnlyWithStylesFromWindows61) {
     EXPECT_TRUE(buttonedit_toolbar(WIN10, true));
     EXPECT_FALSE(buttonedit_toolbar(WIN10, false));
     EXPECT_FALSE(buttonedit_toolbar(6u << 16, true));
+}
+
+}  // namespace
+
+namespace {
+
+class ButtonEditProps : public GuiPlainFixture {
+protected:
+    void SetUp() override {
+        GuiFixture::SetUp();
+        plainclasses({u"Form", u"ButtonEdit", u"ImageList"});
+    }
+};
+
+TEST_F(ButtonEditProps, KeepItsImageIndexInTheOriginAndItsImageLists) {
+    run(U"'L'⎕WC'ImageList'");
+    run(U"'F.B'⎕WC'ButtonEdit' ('ImageListObj' 'L') ('ImageIndex' 3)");
+    EXPECT_TRUE(truth(U"3≡'F.B'⎕WG'ImageIndex'"));
+    EXPECT_TRUE(truth(U"(,'L')≡'F.B'⎕WG'ImageListObj'"));
+    // read and set in the origin of the one who reads or sets
+    run(U"⎕IO←0");
+    EXPECT_TRUE(truth(U"2≡'F.B'⎕WG'ImageIndex'"));
+    run(U"'F.B'⎕WS'ImageIndex' ¯1");
+    EXPECT_TRUE(truth(U"¯1≡'F.B'⎕WG'ImageIndex'"));
+    run(U"⎕IO←1");
+    EXPECT_TRUE(truth(U"0≡'F.B'⎕WG'ImageIndex'"));
+    // none given reads as none
+    run(U"'F.C'⎕WC'ButtonEdit'");
+    EXPECT_TRUE(truth(U"0≡'F.C'⎕WG'ImageIndex'"));
+    EXPECT_EQ(runquiet(U"'F.B'⎕WS'ImageListObj' 42"), ERR_DOMAIN);
+    EXPECT_TRUE(truth(U"(,'L')≡'F.B'⎕WG'ImageListObj'"));
 }
 
 }  // namespace

@@ -123,6 +123,41 @@ TEST_F(GuiFields, ButtonEditPlacesItsFieldAndButtonByItsSideAndTheWindowsVersion
     }
 }
 
+// The colour at the middle of the icon a push button shows.
+COLORREF iconcolour(HWND button) {
+    auto icon = reinterpret_cast<HICON>(SendMessageW(button, BM_GETIMAGE, IMAGE_ICON, 0));
+    if (!icon) return CLR_INVALID;
+    HDC screen = GetDC(nullptr), dc = CreateCompatibleDC(screen);
+    HBITMAP bm = CreateCompatibleBitmap(screen, 16, 16), was = static_cast<HBITMAP>(SelectObject(dc, bm));
+    DrawIconEx(dc, 0, 0, icon, 16, 16, 0, nullptr, DI_NORMAL);
+    COLORREF c = GetPixel(dc, 8, 8);
+    SelectObject(dc, was);
+    DeleteObject(bm);
+    DeleteDC(dc);
+    ReleaseDC(nullptr, screen);
+    return c;
+}
+
+TEST_F(GuiFields, ButtonEditShowsTheImageOfItsImageIndexAndTheFirstForANegativeOne) {
+    run(U"⎕IO←0");
+    run(U"'L'⎕WC'ImageList' ('Size' 16 16)");
+    run(U"'L.R'⎕WC'Bitmap' ('CBits' (16 16⍴256⊥255 0 0))");
+    run(U"'L.G'⎕WC'Bitmap' ('CBits' (16 16⍴256⊥0 255 0))");
+    run(U"'F.B'⎕WC'ButtonEdit' '' (20 10) (25 150) ('ImageListObj' 'L') ('ImageIndex' ¯1)");
+    HWND w = windowof("F.B");
+    ASSERT_NE(w, nullptr);
+    HWND button = GetDlgItem(w, 1);
+    wchar_t cls[32] = {};
+    GetClassNameW(button, cls, 32);
+    // without visual styles the button is a push button showing an icon
+    ASSERT_EQ(lstrcmpiW(cls, L"Button"), 0);
+    EXPECT_EQ(iconcolour(button), RGB(255, 0, 0));
+    run(U"'F.B'⎕WS'ImageIndex' 1");
+    EXPECT_EQ(iconcolour(button), RGB(0, 255, 0));
+    run(U"⎕IO←1");
+    saveon(HasFailure(), "image");
+}
+
 TEST_F(GuiFields, ButtonEditRaisesDropDownFromItsButtonAndTheDownArrow) {
     run(U"'F.B'⎕WC'ButtonEdit' '' (20 10) (25 150) ('Event' ('DropDown' 'count') ('KeyPress' 'count'))");
     HWND w = windowof("F.B");

@@ -13,6 +13,9 @@ struct ButtonEditLayout {
     BeRect edit, button;
 };
 
+// Where a ButtonEdit's record keeps its ImageIndex (int32, origin 0).
+constexpr int BE_IMAGEINDEX = 90;
+
 // The Windows version word of 6.1 (major in the high 16 bits).
 constexpr uint32_t BE_WIN61 = 6u << 16 | 1;
 

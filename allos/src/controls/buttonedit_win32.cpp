@@ -16,6 +16,7 @@
 #include "winshell/winctlproc.h"
 #include "winshell/wincreate.h"
 #include "winshell/winkeys.h"
+#include "winshell/winmenuobj.h"
 
 namespace {
 
@@ -118,7 +119,51 @@ void buttonedit_layout(int32_t n) {
     if (batch && e) batch = DeferWindowPos(batch, e, nullptr, l.edit.x, l.edit.y, l.edit.w, l.edit.h, how);
     if (batch && b) batch = DeferWindowPos(batch, b, nullptr, l.button.x, l.button.y, l.button.w, l.button.h, how);
     if (batch) EndDeferWindowPos(batch);
-    if (toolbar) SendMessageW(b, TB_SETBUTTONSIZE, 0, MAKELPARAM(c.bottom, c.bottom + 2));
+    if (toolbar) {
+        // the icons' width, or the height when the bar has no list
+        int cx = c.bottom, cy = 0;
+        if (auto list = reinterpret_cast<HIMAGELIST>(SendMessageW(b, TB_GETIMAGELIST, 0, 0)))
+            ImageList_GetIconSize(list, &cx, &cy);
+        SendMessageW(b, TB_SETBUTTONSIZE, 0, MAKELPARAM(cx, c.bottom + 2));
+    }
+}
+
+void buttonedit_setimage(int32_t n) {
+    const uint8_t* r = guirec_try(n);
+    HWND w = r && r[RB_CLASS] == GC_BUTTONEDIT ? recget<HWND>(r, WR_WINDOW) : nullptr;
+    HWND b = w ? GetDlgItem(w, ID_BUTTON) : nullptr;
+    if (!b) return;
+    int32_t image = buttonedit_image(recget<int32_t>(r, BE_IMAGEINDEX));
+    if (istoolbar(b)) {
+        TBBUTTONINFOW info{};
+        info.cbSize = sizeof info;
+        info.dwMask = TBIF_IMAGE | TBIF_BYINDEX;
+        info.iImage = image;
+        SendMessageW(b, TB_SETBUTTONINFOW, 0, reinterpret_cast<LPARAM>(&info));
+        return;
+    }
+    HIMAGELIST list = win_imagelistnamed(n, 0);
+    if (!list) return;
+    // the button keeps no copy: the icon it showed goes when it takes the new one
+    HICON icon = ImageList_GetIcon(list, image, ILD_NORMAL);
+    if (auto old = reinterpret_cast<HICON>(SendMessageW(b, BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(icon))))
+        DestroyIcon(old);
+}
+
+void buttonedit_setimagelists(int32_t n) {
+    const uint8_t* r = guirec_try(n);
+    HWND w = r && r[RB_CLASS] == GC_BUTTONEDIT ? recget<HWND>(r, WR_WINDOW) : nullptr;
+    HWND b = w ? GetDlgItem(w, ID_BUTTON) : nullptr;
+    if (!b) return;
+    if (istoolbar(b)) {
+        static constexpr UINT messages[] = {TB_SETIMAGELIST, TB_SETHOTIMAGELIST, TB_SETDISABLEDIMAGELIST,
+                                            TB_SETPRESSEDIMAGELIST};
+        for (int i = 0; i < 4; i++)
+            SendMessageW(b, messages[i], 0, reinterpret_cast<LPARAM>(win_imagelistnamed(n, i)));
+    }
+    buttonedit_layout(n);
+    buttonedit_setimage(n);
+    InvalidateRect(w, nullptr, TRUE);
 }
 
 LRESULT CALLBACK buttonedit_wndproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
@@ -126,7 +171,10 @@ LRESULT CALLBACK buttonedit_wndproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
     HWND e = GetDlgItem(w, ID_EDIT);
     switch (m) {
     case WM_CREATE:
-        if (m == WM_CREATE && n) makechildren(w, n, reinterpret_cast<const CREATESTRUCTW*>(lp));
+        if (n) {
+            makechildren(w, n, reinterpret_cast<const CREATESTRUCTW*>(lp));
+            buttonedit_setimagelists(n);
+        }
         break;
     case WM_SIZE:
     case WM_SETFONT: {

@@ -9,6 +9,11 @@
 LRESULT CALLBACK buttonedit_wndproc(HWND w, UINT m, WPARAM wp, LPARAM lp);
 // ButtonEdit n's field and button placed in its client area.
 void buttonedit_layout(int32_t n);
+// Its button shows image ImageIndex (0 for a negative one) of its first
+// ImageList; a tool bar takes its lists (normal, hot, disabled, pressed)
+// first, then the layout and the image again.
+void buttonedit_setimage(int32_t n);
+void buttonedit_setimagelists(int32_t n);
 
 // Shared with the Spinner, whose children are alike: the standard procedure
 // of a window class looked up by name (DefWindowProcW when there is none);

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "controls/btnextras.h"
+#include "controls/buttonedit.h"
 #include "controls/calendar.h"
 #include "controls/fieldobj.h"
 #include "controls/richedit.h"
@@ -114,6 +115,7 @@ void classfields(uint8_t* r, int kind, int cls) {
         if (cls == GC_RICHEDIT) recset<int32_t>(r, RE_PAGEWIDTH, s.rows < 0 ? 0 : s.rows);
         if (cls == GC_DATETIMEPICKER) recset<int32_t>(r, WR_DATEFIELD, s.datefield);
         calendar_build(r, cls);
+        if (cls == GC_BUTTONEDIT) recset<int32_t>(r, BE_IMAGEINDEX, s.imageindex);
         fieldobj_build(r, cls);
         if (cls == GC_FORM || cls == GC_SUBFORM) {
             recset<int32_t>(r, WR_ICONY, ICONPOSN_NONE);

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "controls/btnextras.h"
+#include "controls/buttonedit.h"
 #include "controls/calendar.h"
 #include "controls/fieldobj.h"
 #include "controls/fieldtype.h"
@@ -347,6 +348,9 @@ W GetSingleProp(int32_t n, int prop) {
     case GP_HINTOBJ:
     case GP_TIPOBJ:
         return stored(valuesitem(o, prop == GP_HINTOBJ ? PVI_HINTOBJ : PVI_TIPOBJ), emptytext);
+    case GP_IMAGELISTOBJ:
+        if (cls != GC_BUTTONEDIT) APLERR(ERR_NONCE);
+        [[fallthrough]];
     case GP_IMAGELISTOBJ2: {
         W v = valuesitem(o, PVI_MENUIMAGES);
         if (gui_isnamedref(v)) return gui_namedrefshow(v);
@@ -361,6 +365,7 @@ W GetSingleProp(int32_t n, int prop) {
         return shown;
     }
     case GP_IMAGEINDEX2:
+        if (cls == GC_BUTTONEDIT && kind == SK_WINDOW) return A(mkint(recget<int32_t>(r, BE_IMAGEINDEX) + curio()));
         return A(mkint(menuimageindex(r) + curio()));
     case GP_HINT:
     case GP_TIP:
@@ -691,13 +696,17 @@ void SetSingleProp(int32_t n, int prop) {
         setword(&P(o[GO_STORE])[PS_BTNPIX], SV_BTNPIX);
         if (guisvc.applystate) guisvc.applystate(n, GP_BTNPIX);
         return;
+    case GP_IMAGELISTOBJ:
+        if (cls != GC_BUTTONEDIT) return;
+        [[fallthrough]];
     case GP_IMAGELISTOBJ2:
         setword(&valuesitem(o, PVI_MENUIMAGES), SV_MENUIMAGES);
-        if (ismenukind(kind)) follow(n, prop, nullptr);
+        if (ismenukind(kind) || cls == GC_BUTTONEDIT) follow(n, prop, nullptr);
         return;
     case GP_IMAGEINDEX2:
         menuimageindex_set(r, propstage.imageindex);
-        if (ismenukind(kind)) follow(n, prop, nullptr);
+        if (cls == GC_BUTTONEDIT && kind == SK_WINDOW) recset<int32_t>(r, BE_IMAGEINDEX, propstage.imageindex);
+        if (ismenukind(kind) || cls == GC_BUTTONEDIT) follow(n, prop, nullptr);
         return;
     case GP_HINTOBJ:
     case GP_TIPOBJ:

@@ -1121,6 +1121,10 @@ void guiprop_convert(int prop, int32_t obj, W* val) {
         fontvalue_check(val);
         stage_put(SV_FILEDIR, val);
         return;
+    case GP_IMAGELISTOBJ:
+        // a ButtonEdit names its lists as a Menu does
+        if (cls != GC_BUTTONEDIT) return;
+        [[fallthrough]];
     case GP_IMAGELISTOBJ2:
         menuimages(val);
         stage_put(SV_MENUIMAGES, val);

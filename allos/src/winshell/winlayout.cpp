@@ -4,6 +4,7 @@
 #include <cstring>
 #include <utility>
 
+#include "controls/buttonedit_win32.h"
 #include "controls/calendar_win32.h"
 #include "controls/richedit.h"
 #include "controls/textpropop.h"
@@ -185,6 +186,8 @@ void follow(int32_t n, int prop, const CoordRanges* old) {
     case GP_CAPTION:
     case GP_TEXT: textpropop(n, TO_SETTEXT); break;
     case GP_SELDATE: calendarsetsel(n); break;
+    case GP_IMAGELISTOBJ: buttonedit_setimagelists(n); break;
+    case GP_IMAGEINDEX2: buttonedit_setimage(n); break;
     default: break;
     }
 }
