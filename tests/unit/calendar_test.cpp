@@ -140,6 +140,21 @@ TEST_F(CalendarSelDate, ASetOfAnExistingCalendarMeetsItsOwnStyle) {
     EXPECT_TRUE(truth(U"(10 20)≡F.M.SelDate"));
 }
 
+TEST_F(CalendarSelDate, ADateTimePickerKeepsItsDateTimeUnderTheCellsRules) {
+    run(U"'F.D'⎕WC'DateTimePicker' ('DateTime' 36525 13 45 60)");
+    EXPECT_TRUE(truth(U"36525 13 45 60≡F.D.DateTime"));
+    run(U"F.D.DateTime←36526");
+    EXPECT_TRUE(truth(U"36526 0 0 0≡F.D.DateTime"));
+    EXPECT_EQ(runquiet(U"F.D.DateTime←36526 1 2 3 4"), ERR_LENGTH);
+    EXPECT_EQ(runquiet(U"F.D.DateTime←36526 25"), ERR_DOMAIN);
+    EXPECT_TRUE(truth(U"36526 0 0 0≡F.D.DateTime"));
+    // no date, and none given
+    run(U"F.D.DateTime←⍬");
+    EXPECT_TRUE(truth(U"⍬≡F.D.DateTime"));
+    run(U"'F.E'⎕WC'DateTimePicker'");
+    EXPECT_TRUE(truth(U"⍬≡F.E.DateTime"));
+}
+
 // ---- DateTime cells --------------------------------------------------------------------------
 
 struct CellCase {

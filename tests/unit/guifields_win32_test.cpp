@@ -271,4 +271,29 @@ TEST_F(GuiFields, ACalendarShowsItsSelDateAndKeepsTheUsersChoice) {
     saveon(HasFailure(), "calendar");
 }
 
+TEST_F(GuiFields, ADateTimePickerShowsItsDateTimeAndRunsDateTimeChange) {
+    run(U"⎕FX'seen m' 'Seen←2↓m'");
+    run(U"'F.D'⎕WC'DateTimePicker' ('Posn' 10 10) ('DateTime' 36525 13 45 30) ('Event' 'DateTimeChange' 'seen')");
+    HWND w = windowof("F.D");
+    ASSERT_NE(w, nullptr);
+    SYSTEMTIME s{};
+    ASSERT_EQ(SendMessageW(w, DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&s)), GDT_VALID);
+    EXPECT_EQ(s.wYear * 10000 + s.wMonth * 100 + s.wDay, 20000101);
+    EXPECT_EQ(s.wHour * 10000 + s.wMinute * 100 + s.wSecond, 134530);
+    run(U"F.D.DateTime←36526 8 0 0");
+    SendMessageW(w, DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&s));
+    EXPECT_EQ(s.wDay * 100 + s.wHour, 208);
+    // the user's change: DateTimeChange with the day number and the time, and DateTime follows
+    NMDATETIMECHANGE nm{};
+    nm.nmhdr.hwndFrom = w;
+    nm.nmhdr.idFrom = UINT_PTR(GetDlgCtrlID(w));
+    nm.nmhdr.code = DTN_DATETIMECHANGE;
+    nm.dwFlags = GDT_VALID;
+    nm.st = SYSTEMTIME{2000, 1, 1, 10, 9, 30, 0, 0};
+    SendMessageW(GetParent(w), WM_NOTIFY, nm.nmhdr.idFrom, reinterpret_cast<LPARAM>(&nm));
+    EXPECT_TRUE(holds(U"(36534 9 30 0≡Seen)∧36534 9 30 0≡F.D.DateTime"));
+    EXPECT_EQ(runquiet(U"F.D.DateTime←36534 25"), ERR_DOMAIN);
+    saveon(HasFailure(), "datetime");
+}
+
 }  // namespace

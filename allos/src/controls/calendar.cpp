@@ -8,6 +8,7 @@
 #include "guiobj/guistage.h"
 #include "guiobj/guitable.h"
 #include "memory/memory.h"
+#include "memory/squeeze.h"
 #include "session/daynum.h"
 #include "state/aplerror.h"
 #include "state/guard.h"
@@ -45,25 +46,24 @@ void calendarchecksel(int style, int32_t first, int32_t last) {
         if (d != IDN_NONE && d < IDN_FIRST) APLERR(ERR_DOMAIN);
 }
 
-uint32_t datetimeparse(W* value, int32_t* date, int32_t* time) {
+void datetimeread(W* value, int32_t* date, int32_t* time) {
+    if (prank(value) > 1) APLERR(ERR_RANK);
+    UW n = pocketcount(value);
+    if (n > 4) APLERR(ERR_LENGTH);
     int32_t got[4] = {};
-    UW n = 0;
-    bool ok = guarded([&] {
-        if (prank(value) > 1) APLERR(ERR_RANK);
-        n = pocketcount(value);
-        if (n > 4) APLERR(ERR_LENGTH);
-        for (UW i = 0; i < n; i++) got[i] = val_intat(value, i);
-        // a time of day packs into bytes: 60 stands for a leap second or minute
-        for (UW i = 1; i < n; i++)
-            if (got[i] < 0 || got[i] > (i == 1 ? 23 : 60)) APLERR(ERR_DOMAIN);
-    });
-    if (!ok) return guarderror;
-    if (n == 0) {
-        *date = *time = IDN_NODATE;
-        return 0;
-    }
-    *date = got[0];
-    *time = got[1] | got[2] << 8 | got[3] << 16;
+    for (UW i = 0; i < n; i++) got[i] = val_intat(value, i);
+    // a time of day packs into bytes: 60 stands for a leap second or minute
+    for (UW i = 1; i < n; i++)
+        if (got[i] < 0 || got[i] > (i == 1 ? 23 : 60)) APLERR(ERR_DOMAIN);
+    *date = n ? got[0] : IDN_NODATE;
+    *time = n ? got[1] | got[2] << 8 | got[3] << 16 : IDN_NODATE;
+}
+
+uint32_t datetimeparse(W* value, int32_t* date, int32_t* time) {
+    int32_t d = 0, t = 0;
+    if (!guarded([&] { datetimeread(value, &d, &t); })) return guarderror;
+    *date = d;
+    *time = t;
     return 0;
 }
 
@@ -81,8 +81,26 @@ void calendar_stagecheck() {
 void calendar_build(uint8_t* r, int cls) {
     if (cls != GC_CALENDAR && cls != GC_DATETIMEPICKER) return;
     for (int at : {CR_MAXDATE, CR_MINDATE, CR_TODAY, CR_MONTHDELTA}) recset<int32_t>(r, at, IDN_NONE);
-    recset<int32_t>(r, CR_SELFIRST, cls == GC_CALENDAR ? propstage.seldate[0] : IDN_NONE);
-    recset<int32_t>(r, CR_SELLAST, cls == GC_CALENDAR ? propstage.seldate[1] : IDN_NONE);
+    recset<int32_t>(r, CR_SELFIRST, propstage.seldate[0]);
+    recset<int32_t>(r, CR_SELLAST, propstage.seldate[1]);
+}
+
+W calendar_datetime(int32_t n) {
+    const uint8_t* r = guirec(n);
+    int32_t date = recget<int32_t>(r, CR_SELFIRST), time = recget<int32_t>(r, CR_SELLAST);
+    if (r[RB_CLASS] != GC_DATETIMEPICKER || date == IDN_NONE || date == IDN_NODATE) return si_ref(rootarea[RW_ZILDE]);
+    W* v = getarray(ET_INT32, 1, 4);
+    int32_t* d = static_cast<int32_t*>(pdata(v));
+    d[0] = date, d[1] = time & 0xFF, d[2] = time >> 8 & 0xFF, d[3] = time >> 16 & 0xFF;
+    squeeze_array(v);
+    return A(v);
+}
+
+void calendar_setdatetime(int32_t n) {
+    uint8_t* r = guirec(n);
+    if (r[RB_CLASS] != GC_DATETIMEPICKER) return;
+    recset<int32_t>(r, CR_SELFIRST, propstage.seldate[0]);
+    recset<int32_t>(r, CR_SELLAST, propstage.seldate[1]);
 }
 
 W calendar_seldate(int32_t n) {

@@ -40,6 +40,8 @@ void calendarchecksel(int style, int32_t first, int32_t last);
 // LENGTH ERROR above four items, DOMAIN ERROR for a time out of range or a
 // value that is not numbers), nothing unwound.
 uint32_t datetimeparse(W* value, int32_t* date, int32_t* time);
+// The same check signalling its error: a DateTimePicker's DateTime.
+void datetimeread(W* value, int32_t* date, int32_t* time);
 
 // The Style code SelDate is checked against while a property list is read:
 // the one staged when given, else object obj's own; while an object is made
@@ -55,3 +57,8 @@ void calendar_build(uint8_t* r, int cls);
 W calendar_seldate(int32_t n);
 // The staged SelDate becomes object n's (a Calendar's; nothing for others).
 void calendar_setseldate(int32_t n);
+// A DateTimePicker's DateTime as ⎕WG reads it (its day number, hours,
+// minutes and seconds; empty for no date or none kept), and the staged one
+// set (its date and time are staged where a Calendar's SelDate is).
+W calendar_datetime(int32_t n);
+void calendar_setdatetime(int32_t n);

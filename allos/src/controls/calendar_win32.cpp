@@ -3,19 +3,15 @@
 
 #include "controls/calendar.h"
 #include "guiobj/guiclass.h"
+#include "guiobj/guinow.h"
 #include "guiobj/guiqueue.h"
 #include "guiobj/guitable.h"
 
 namespace {
 
-constexpr int EV_SELDATECHANGE = 265;
+constexpr int EV_SELDATECHANGE = 265, EV_DATETIMECHANGE = 267;
 // Set while the program gives the control its selection: the notification it sends is not the user's.
 bool settingsel;
-
-HWND calendarof(int32_t n) {
-    const uint8_t* r = guirec_try(n);
-    return r && r[RB_CLASS] == GC_CALENDAR ? recget<HWND>(r, WR_WINDOW) : nullptr;
-}
 
 SYSTEMTIME systime(int32_t idn) {
     SYSTEMTIME s{};
@@ -28,6 +24,19 @@ SYSTEMTIME systime(int32_t idn) {
 int32_t dayof(const SYSTEMTIME& s) {
     return systemtimetoidn(CtlDate{s.wYear, s.wMonth, s.wDayOfWeek, s.wDay, s.wHour, s.wMinute, s.wSecond,
                                    s.wMilliseconds});
+}
+
+HWND windowof(int32_t n, int cls) {
+    const uint8_t* r = guirec_try(n);
+    return r && r[RB_CLASS] == cls ? recget<HWND>(r, WR_WINDOW) : nullptr;
+}
+HWND calendarof(int32_t n) { return windowof(n, GC_CALENDAR); }
+
+// A control's date and time as the record keeps them: day number and packed time.
+void keepdatetime(int32_t n, const SYSTEMTIME& s) {
+    uint8_t* r = guirec(n);
+    recset<int32_t>(r, CR_SELFIRST, dayof(s));
+    recset<int32_t>(r, CR_SELLAST, s.wHour | s.wMinute << 8 | s.wSecond << 16);
 }
 
 // The control's selection: first and last day.
@@ -80,4 +89,41 @@ void calendarselchange(int32_t n) {
     r = guirec(n);
     recset<int32_t>(r, CR_SELFIRST, first);
     recset<int32_t>(r, CR_SELLAST, last);
+}
+
+void datetimeset(int32_t n) {
+    HWND w = windowof(n, GC_DATETIMEPICKER);
+    if (!w) return;
+    const uint8_t* r = guirec(n);
+    int32_t date = recget<int32_t>(r, CR_SELFIRST), time = recget<int32_t>(r, CR_SELLAST);
+    if (date == IDN_NONE) return;
+    if (date == IDN_NODATE) {
+        SendMessageW(w, DTM_SETSYSTEMTIME, GDT_NONE, 0);
+        return;
+    }
+    SYSTEMTIME s = systime(date);
+    s.wHour = WORD(time & 0xFF), s.wMinute = WORD(time >> 8 & 0xFF), s.wSecond = WORD(time >> 16 & 0xFF);
+    SendMessageW(w, DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&s));
+}
+
+void datetime_created(int32_t n) {
+    HWND w = windowof(n, GC_DATETIMEPICKER);
+    if (!w) return;
+    if (recget<int32_t>(guirec(n), CR_SELFIRST) != IDN_NONE) return datetimeset(n);
+    SYSTEMTIME s{};
+    if (SendMessageW(w, DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&s)) == GDT_VALID) keepdatetime(n, s);
+}
+
+void datetimechange(int32_t n, const NMDATETIMECHANGE* c) {
+    if (!windowof(n, GC_DATETIMEPICKER)) return;
+    if (c->dwFlags == GDT_NONE) {
+        gui_eventnow(EV_DATETIMECHANGE, n, 0, -1, -1, -1, -1);
+        return;
+    }
+    const SYSTEMTIME& s = c->st;
+    const uint8_t* r = guirec(n);
+    int32_t date = dayof(s), time = s.wHour | s.wMinute << 8 | s.wSecond << 16;
+    if (date == recget<int32_t>(r, CR_SELFIRST) && time == recget<int32_t>(r, CR_SELLAST)) return;
+    keepdatetime(n, s);
+    gui_eventnow(EV_DATETIMECHANGE, n, 0, date, s.wHour, s.wMinute, s.wSecond);
 }

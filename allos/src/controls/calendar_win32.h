@@ -16,3 +16,10 @@ void calendar_created(int32_t n);
 // MCN_SELCHANGE of Calendar n: a selection the user changed is kept and
 // SelDateChange posted with its first and last day.
 void calendarselchange(int32_t n);
+// DateTimePicker n's DateTime given to its control (no date for one that
+// is none); a new one's given when it was, else the control's read back;
+// DTN_DATETIMECHANGE: a changed value kept and DateTimeChange run at once
+// (with -1 -1 -1 -1 for no date, which is not kept).
+void datetimeset(int32_t n);
+void datetime_created(int32_t n);
+void datetimechange(int32_t n, const NMDATETIMECHANGE* c);

@@ -297,6 +297,8 @@ W GetSingleProp(int32_t n, int prop) {
         return A(mkint(int32_t(field(flags, 7, 2))));
     case GP_SELDATE:
         return calendar_seldate(n);
+    case GP_DATETIME:
+        return calendar_datetime(n);
     case GP_DATEFIELD:
         return wordvalue(datefieldwords, cls == GC_DATETIMEPICKER ? recget<int32_t>(r, WR_DATEFIELD) : 0);
     case GP_ONTOP:
@@ -837,6 +839,10 @@ void SetSingleProp(int32_t n, int prop) {
         return;
     case GP_SELDATE:
         calendar_setseldate(n);
+        follow(n, prop, nullptr);
+        return;
+    case GP_DATETIME:
+        calendar_setdatetime(n);
         follow(n, prop, nullptr);
         return;
     case GP_IMAGESIZE:

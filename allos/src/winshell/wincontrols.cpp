@@ -386,6 +386,9 @@ void win_controlsetup(int32_t n, HWND w, const RECT& box, uint32_t ctl) {
         calendar_created(n);
         break;
     }
+    case GC_DATETIMEPICKER:
+        datetime_created(n);
+        break;
     case GC_COMBOEX:
         if (ctl) SendMessageW(w, CBEM_SETEXTENDEDSTYLE, ctl, ctl);
         break;

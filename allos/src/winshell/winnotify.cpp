@@ -165,6 +165,10 @@ LRESULT objnotify(int32_t n, HWND, UINT_PTR id, NMHDR* h) {
     case BCN_DROPDOWN:
         if (sender) gui_eventnow(EV_DROPDOWN, sender, 0, 0, 0, 0, 0);
         return -1;
+    case DTN_DATETIMECHANGE:
+        if (int32_t d = sender ? sender : win_objectof(h->hwndFrom))
+            datetimechange(d, reinterpret_cast<NMDATETIMECHANGE*>(h));
+        return -1;
     case MCN_SELCHANGE:
         if (int32_t c = sender ? sender : win_objectof(h->hwndFrom)) calendarselchange(c);
         return -1;
