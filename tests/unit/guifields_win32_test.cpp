@@ -207,6 +207,17 @@ TEST_F(GuiFields, SpinnerArrowsStepShowAndCheck) {
         EXPECT_EQ(acc[j].nInc, 1u << j);
     }
     EXPECT_EQ(text(edit), u"9");
+    // the arrows a scroll bar wide at the right, the field beside them
+    RECT client, field = childrect(w, 1), arrows = childrect(w, 2);
+    GetClientRect(w, &client);
+    int a = GetSystemMetrics(SM_CXVSCROLL);
+    EXPECT_EQ(field.left, 0);
+    EXPECT_EQ(field.right - field.left, client.right - a);
+    EXPECT_EQ(arrows.left, client.right - a + 1);
+    EXPECT_EQ(arrows.bottom - arrows.top, client.bottom);
+    run(U"'F.L'⎕WC'Spinner' ('Posn' 100 10) ('Size' 25 100) ('Align' 'Left')");
+    EXPECT_EQ(childrect(windowof("F.L"), 1).left, a);
+    EXPECT_EQ(childrect(windowof("F.L"), 2).left, 0);
     arrow(w, -1);
     EXPECT_TRUE(holds(U"10≡F.S.Thumb"));
     EXPECT_EQ(text(edit), u"10");
