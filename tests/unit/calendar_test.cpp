@@ -1,6 +1,7 @@
 // Dates of the Calendar and DateTimePicker: day numbers to and from the
 // controls' date records, SelDate's checks as ⎕WC and ⎕WS meet them, and the
 // check of a grid's DateTime cell value.
+#include <iterator>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -153,6 +154,20 @@ TEST_F(CalendarSelDate, ADateTimePickerKeepsItsDateTimeUnderTheCellsRules) {
     EXPECT_TRUE(truth(U"⍬≡F.D.DateTime"));
     run(U"'F.E'⎕WC'DateTimePicker'");
     EXPECT_TRUE(truth(U"⍬≡F.E.DateTime"));
+}
+
+TEST_F(CalendarSelDate, TheSettingsOfTheMonthsShownAreKeptAndChecked) {
+    run(U"'F.C'⎕WC'Calendar' ('MinDate' 36525) ('MaxDate' 36600) ('Today' 36530) ('FirstDay' 6) ('MaxSelCount' 14)");
+    EXPECT_TRUE(truth(U"(36525 36600 36530 6 14)≡F.C.(MinDate MaxDate Today FirstDay MaxSelCount)"));
+    EXPECT_TRUE(truth(U"⍬≡F.C.MonthDelta"));
+    run(U"F.C.MonthDelta←3");
+    run(U"F.C.MinDate←⍬");
+    EXPECT_TRUE(truth(U"(3 ⍬)≡F.C.(MonthDelta MinDate)"));
+    const char32_t* refused[] = {U"F.C.FirstDay←7", U"F.C.MaxSelCount←0", U"F.C.MonthDelta←¯1", U"F.C.Today←¯109207",
+                                 U"F.C.MaxDate←'x'"};
+    for (size_t i = 0; i < std::size(refused); i++) EXPECT_EQ(runquiet(refused[i]), ERR_DOMAIN) << "case " << i;
+    EXPECT_EQ(runquiet(U"F.C.Today←1 2"), ERR_LENGTH);
+    EXPECT_TRUE(truth(U"(36600 36530 6 14 3)≡F.C.(MaxDate Today FirstDay MaxSelCount MonthDelta)"));
 }
 
 // ---- DateTime cells --------------------------------------------------------------------------

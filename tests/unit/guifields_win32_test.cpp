@@ -279,6 +279,14 @@ TEST_F(GuiFields, ACalendarShowsItsSelDateAndKeepsTheUsersChoice) {
     SendMessageW(GetParent(multi), WM_NOTIFY, nm.nmhdr.idFrom, reinterpret_cast<LPARAM>(&nm));
     dispatch();
     EXPECT_TRUE(holds(U"1≡SelDateChange"));
+    // the settings of the months shown reach the control
+    run(U"'F.M'⎕WS('MinDate' 36525)('MaxDate' 36600)('FirstDay' 6)('MaxSelCount' 14)");
+    SYSTEMTIME limits[2]{};
+    EXPECT_EQ(SendMessageW(multi, MCM_GETRANGE, 0, reinterpret_cast<LPARAM>(limits)), GDTR_MIN | GDTR_MAX);
+    EXPECT_EQ(limits[0].wYear * 10000 + limits[0].wMonth * 100 + limits[0].wDay, 20000101);
+    EXPECT_EQ(limits[1].wYear * 10000 + limits[1].wMonth * 100 + limits[1].wDay, 20000316);
+    EXPECT_EQ(LOWORD(SendMessageW(multi, MCM_GETFIRSTDAYOFWEEK, 0, 0)), 6);
+    EXPECT_EQ(SendMessageW(multi, MCM_GETMAXSELCOUNT, 0, 0), 14);
     saveon(HasFailure(), "calendar");
 }
 

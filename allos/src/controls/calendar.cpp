@@ -8,6 +8,7 @@
 #include "guiobj/guistage.h"
 #include "guiobj/guitable.h"
 #include "memory/memory.h"
+#include "memory/pockutil.h"
 #include "memory/squeeze.h"
 #include "session/daynum.h"
 #include "state/aplerror.h"
@@ -78,9 +79,60 @@ void calendar_stagecheck() {
         calendarchecksel(propstage.style, propstage.seldate[0], propstage.seldate[1]);
 }
 
+namespace {
+
+constexpr int settingprops[CAL_SETTINGS] = {GP_MAXDATE, GP_MINDATE, GP_TODAY, GP_MONTHDELTA, GP_FIRSTDAY,
+                                            GP_MAXSELCOUNT};
+constexpr int settingwords[CAL_SETTINGS] = {CR_MAXDATE, CR_MINDATE, CR_TODAY, CR_MONTHDELTA, CR_FIRSTDAY,
+                                            CR_MAXSELCOUNT};
+
+int settingindex(int prop) {
+    for (int i = 0; i < CAL_SETTINGS; i++)
+        if (settingprops[i] == prop) return i;
+    return -1;
+}
+
+}  // namespace
+
+int calendar_settingat(int prop) {
+    int i = settingindex(prop);
+    return i < 0 ? -1 : settingwords[i];
+}
+
+void calendar_stagesetting(int prop, W* v) {
+    int i = settingindex(prop);
+    if (i < 0) return;
+    if (prank(v) > 1) APLERR(ERR_RANK);
+    if (pocketcount(v) == 0) {
+        propstage.calsettings[i] = IDN_NONE;
+        return;
+    }
+    int32_t x = val_int(v);
+    bool ok = prop == GP_FIRSTDAY ? x >= 0 && x <= 6 : prop == GP_MAXSELCOUNT ? x >= 1
+              : prop == GP_MONTHDELTA                 ? x >= 0
+                                                      : x >= IDN_FIRST;
+    if (!ok) APLERR(ERR_DOMAIN);
+    propstage.calsettings[i] = x;
+}
+
+W calendar_setting(int32_t n, int prop) {
+    int at = calendar_settingat(prop);
+    const uint8_t* r = guirec(n);
+    bool kept = at >= 0 && (r[RB_CLASS] == GC_CALENDAR || r[RB_CLASS] == GC_DATETIMEPICKER);
+    int32_t x = kept ? recget<int32_t>(r, at) : IDN_NONE;
+    return x == IDN_NONE ? si_ref(rootarea[RW_ZILDE]) : A(mkint(x));
+}
+
+void calendar_setsetting(int32_t n, int prop) {
+    uint8_t* r = guirec(n);
+    int i = settingindex(prop);
+    if (i >= 0 && (r[RB_CLASS] == GC_CALENDAR || r[RB_CLASS] == GC_DATETIMEPICKER))
+        recset<int32_t>(r, settingwords[i], propstage.calsettings[i]);
+}
+
 void calendar_build(uint8_t* r, int cls) {
     if (cls != GC_CALENDAR && cls != GC_DATETIMEPICKER) return;
-    for (int at : {CR_MAXDATE, CR_MINDATE, CR_TODAY, CR_MONTHDELTA}) recset<int32_t>(r, at, IDN_NONE);
+    for (int i = 0; i < CAL_SETTINGS; i++) recset<int32_t>(r, settingwords[i], propstage.calsettings[i]);
     recset<int32_t>(r, CR_SELFIRST, propstage.seldate[0]);
     recset<int32_t>(r, CR_SELLAST, propstage.seldate[1]);
 }

@@ -18,7 +18,12 @@ constexpr int32_t IDN_FIRST = -109206;
 // MinDate, SelDate's first and last (a DateTimePicker's date and packed
 // time), Today and MonthDelta, IDN_NONE when not given.
 enum CalendarRecordByte : int { CR_MAXDATE = 102, CR_MINDATE = 106, CR_SELFIRST = 110, CR_SELLAST = 114,
-                                CR_TODAY = 118, CR_MONTHDELTA = 122, CR_END = 126 };
+                                CR_TODAY = 118, CR_MONTHDELTA = 122, CR_FIRSTDAY = 126, CR_MAXSELCOUNT = 130,
+                                CR_END = 134 };
+// The settings kept in those words, in the order the staging keeps them:
+// MaxDate, MinDate, Today, MonthDelta, FirstDay (0 Monday to 6 Sunday),
+// MaxSelCount.
+constexpr int CAL_SETTINGS = 6;
 
 // The control's date record of day number idn at 8 o'clock, its weekday
 // idn mod 7 (0 Sunday); all zero but the hour before 1 March 1600.
@@ -57,6 +62,16 @@ void calendar_build(uint8_t* r, int cls);
 W calendar_seldate(int32_t n);
 // The staged SelDate becomes object n's (a Calendar's; nothing for others).
 void calendar_setseldate(int32_t n);
+// The record word of a Calendar's or DateTimePicker's MaxDate, MinDate,
+// Today, MonthDelta, FirstDay or MaxSelCount (-1 for any other property).
+int calendar_settingat(int prop);
+// That property's value checked (a day from 1 January 1601, a count of
+// months, a weekday, a count of days; an empty value for none) and staged.
+void calendar_stagesetting(int prop, W* v);
+// Its value as ⎕WG reads it (empty for none), and the staged one set.
+W calendar_setting(int32_t n, int prop);
+void calendar_setsetting(int32_t n, int prop);
+
 // A DateTimePicker's DateTime as ⎕WG reads it (its day number, hours,
 // minutes and seconds; empty for no date or none kept), and the staged one
 // set (its date and time are staged where a Calendar's SelDate is).

@@ -69,6 +69,7 @@ void calendarsetsel(int32_t n) {
 void calendar_created(int32_t n) {
     HWND w = calendarof(n);
     if (!w) return;
+    calendar_apply(n, 0);
     if (recget<int32_t>(guirec(n), CR_SELFIRST) != IDN_NONE) return calendarsetsel(n);
     int32_t first, last;
     getsel(w, &first, &last);
@@ -89,6 +90,29 @@ void calendarselchange(int32_t n) {
     r = guirec(n);
     recset<int32_t>(r, CR_SELFIRST, first);
     recset<int32_t>(r, CR_SELLAST, last);
+}
+
+void calendar_apply(int32_t n, int prop) {
+    const uint8_t* r = guirec_try(n);
+    if (!r) return;
+    HWND w = calendarof(n);
+    if (HWND d = windowof(n, GC_DATETIMEPICKER)) w = reinterpret_cast<HWND>(SendMessageW(d, DTM_GETMONTHCAL, 0, 0));
+    if (!w) return;
+    auto kept = [r](int p) { return recget<int32_t>(r, calendar_settingat(p)); };
+    auto given = [&](int p) { return (prop == 0 || prop == p) && kept(p) != IDN_NONE; };
+    if (given(GP_FIRSTDAY)) SendMessageW(w, MCM_SETFIRSTDAYOFWEEK, 0, kept(GP_FIRSTDAY));
+    if (given(GP_MAXSELCOUNT)) SendMessageW(w, MCM_SETMAXSELCOUNT, WPARAM(kept(GP_MAXSELCOUNT)), 0);
+    if (given(GP_MONTHDELTA)) SendMessageW(w, MCM_SETMONTHDELTA, WPARAM(kept(GP_MONTHDELTA)), 0);
+    if (given(GP_TODAY)) {
+        SYSTEMTIME t = systime(kept(GP_TODAY));
+        SendMessageW(w, MCM_SETTODAY, 0, reinterpret_cast<LPARAM>(&t));
+    }
+    if (prop == 0 || prop == GP_MINDATE || prop == GP_MAXDATE) {
+        // the range with the limits given; nothing when neither is
+        SYSTEMTIME range[2] = {systime(kept(GP_MINDATE)), systime(kept(GP_MAXDATE))};
+        WPARAM which = (kept(GP_MINDATE) != IDN_NONE ? GDTR_MIN : 0) | (kept(GP_MAXDATE) != IDN_NONE ? GDTR_MAX : 0);
+        if (which) SendMessageW(w, MCM_SETRANGE, which, reinterpret_cast<LPARAM>(range));
+    }
 }
 
 void datetimeset(int32_t n) {

@@ -21,5 +21,10 @@ void calendarselchange(int32_t n);
 // DTN_DATETIMECHANGE: a changed value kept and DateTimeChange run at once
 // (with -1 -1 -1 -1 for no date, which is not kept).
 void datetimeset(int32_t n);
+// Calendar or DateTimePicker n's setting prop (MaxDate, MinDate, Today,
+// MonthDelta, FirstDay, MaxSelCount; 0 for all of them) given to the month
+// calendar it shows: a Calendar's own, a DateTimePicker's while it is
+// dropped down.
+void calendar_apply(int32_t n, int prop);
 void datetime_created(int32_t n);
 void datetimechange(int32_t n, const NMDATETIMECHANGE* c);

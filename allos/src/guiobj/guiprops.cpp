@@ -299,6 +299,13 @@ W GetSingleProp(int32_t n, int prop) {
         return calendar_seldate(n);
     case GP_DATETIME:
         return calendar_datetime(n);
+    case GP_MAXDATE:
+    case GP_MINDATE:
+    case GP_TODAY:
+    case GP_MONTHDELTA:
+    case GP_FIRSTDAY:
+    case GP_MAXSELCOUNT:
+        return calendar_setting(n, prop);
     case GP_DATEFIELD:
         return wordvalue(datefieldwords, cls == GC_DATETIMEPICKER ? recget<int32_t>(r, WR_DATEFIELD) : 0);
     case GP_ONTOP:
@@ -843,6 +850,15 @@ void SetSingleProp(int32_t n, int prop) {
         return;
     case GP_DATETIME:
         calendar_setdatetime(n);
+        follow(n, prop, nullptr);
+        return;
+    case GP_MAXDATE:
+    case GP_MINDATE:
+    case GP_TODAY:
+    case GP_MONTHDELTA:
+    case GP_FIRSTDAY:
+    case GP_MAXSELCOUNT:
+        calendar_setsetting(n, prop);
         follow(n, prop, nullptr);
         return;
     case GP_IMAGESIZE:

@@ -345,6 +345,7 @@ void propstage_reset(int cls, int kind) {
     propstage.rows = -1;
     propstage.datefield = 0;
     propstage.seldate[0] = propstage.seldate[1] = IDN_NONE;
+    for (int32_t& x : propstage.calsettings) x = IDN_NONE;
     propstage.spin[0] = 1, propstage.spin[1] = 100, propstage.spin[2] = 1, propstage.spin[3] = 1;
     // a Spinner counts; the other edit fields hold text
     propstage.fieldtype = c == GC_SPINNER || c == GC_UPDOWN ? 1 : 0;
@@ -849,6 +850,14 @@ void guiprop_convert(int prop, int32_t obj, W* val) {
         propstage.seldate[1] = s[1];
         return;
     }
+    case GP_MAXDATE:
+    case GP_MINDATE:
+    case GP_TODAY:
+    case GP_MONTHDELTA:
+    case GP_FIRSTDAY:
+    case GP_MAXSELCOUNT:
+        calendar_stagesetting(prop, v);
+        return;
     case GP_DATETIME:
         // a DateTimePicker keeps its date and packed time where a Calendar keeps SelDate
         if (cls == GC_DATETIMEPICKER) datetimeread(v, &propstage.seldate[0], &propstage.seldate[1]);

@@ -187,6 +187,12 @@ void follow(int32_t n, int prop, const CoordRanges* old) {
     case GP_TEXT: textpropop(n, TO_SETTEXT); break;
     case GP_SELDATE: calendarsetsel(n); break;
     case GP_DATETIME: datetimeset(n); break;
+    case GP_MAXDATE:
+    case GP_MINDATE:
+    case GP_TODAY:
+    case GP_MONTHDELTA:
+    case GP_FIRSTDAY:
+    case GP_MAXSELCOUNT: calendar_apply(n, prop); break;
     case GP_IMAGELISTOBJ: buttonedit_setimagelists(n); break;
     case GP_IMAGEINDEX2: buttonedit_setimage(n); break;
     default: break;

@@ -175,6 +175,8 @@ LRESULT objnotify(int32_t n, HWND, UINT_PTR id, NMHDR* h) {
     case DTN_DROPDOWN:
     case DTN_CLOSEUP: {
         int32_t d = sender ? sender : win_objectof(h->hwndFrom);
+        // the calendar that drops down shows the picker's settings
+        if (d && h->code == DTN_DROPDOWN) calendar_apply(d, 0);
         if (d) gui_eventnow(h->code == DTN_DROPDOWN ? EV_DROPDOWN : EV_CLOSEUP, d, 0, 0, 0, 0, 0);
         return -1;
     }
