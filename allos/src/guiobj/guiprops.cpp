@@ -299,13 +299,6 @@ W GetSingleProp(int32_t n, int prop) {
         return calendar_seldate(n);
     case GP_DATETIME:
         return calendar_datetime(n);
-    case GP_MAXDATE:
-    case GP_MINDATE:
-    case GP_TODAY:
-    case GP_MONTHDELTA:
-    case GP_FIRSTDAY:
-    case GP_MAXSELCOUNT:
-        return calendar_setting(n, prop);
     case GP_DATEFIELD:
         return wordvalue(datefieldwords, cls == GC_DATETIMEPICKER ? recget<int32_t>(r, WR_DATEFIELD) : 0);
     case GP_ONTOP:
@@ -450,6 +443,7 @@ W GetSingleProp(int32_t n, int prop) {
     case GP_FORMATSTRING:
         return stored(GO_SLOT + 5 <= 4 + o[GO_NSLOTS] ? o[GO_SLOT + 5] : 0, emptytext);
     default:
+        if (calendar_settingat(prop) >= 0) return calendar_setting(n, prop);
         // the readers of window, font, printer and COM services
         APLERR(ERR_NONCE);
     }
@@ -852,21 +846,14 @@ void SetSingleProp(int32_t n, int prop) {
         calendar_setdatetime(n);
         follow(n, prop, nullptr);
         return;
-    case GP_MAXDATE:
-    case GP_MINDATE:
-    case GP_TODAY:
-    case GP_MONTHDELTA:
-    case GP_FIRSTDAY:
-    case GP_MAXSELCOUNT:
-        calendar_setsetting(n, prop);
-        follow(n, prop, nullptr);
-        return;
     case GP_IMAGESIZE:
         // a Bitmap's Size is its image's: a new one resizes it
         if (cls != GC_BITMAP) APLERR(ERR_DOMAIN);
         if (bitmap_resizehook) bitmap_resizehook(n, propstage.size[0], propstage.size[1]);
         return;
     default:
-        APLERR(ERR_DOMAIN);
+        if (calendar_settingat(prop) < 0) APLERR(ERR_DOMAIN);
+        calendar_setsetting(n, prop);
+        follow(n, prop, nullptr);
     }
 }

@@ -850,14 +850,6 @@ void guiprop_convert(int prop, int32_t obj, W* val) {
         propstage.seldate[1] = s[1];
         return;
     }
-    case GP_MAXDATE:
-    case GP_MINDATE:
-    case GP_TODAY:
-    case GP_MONTHDELTA:
-    case GP_FIRSTDAY:
-    case GP_MAXSELCOUNT:
-        calendar_stagesetting(prop, v);
-        return;
     case GP_DATETIME:
         // a DateTimePicker keeps its date and packed time where a Calendar keeps SelDate
         if (cls == GC_DATETIMEPICKER) datetimeread(v, &propstage.seldate[0], &propstage.seldate[1]);
@@ -1232,8 +1224,10 @@ void guiprop_convert(int prop, int32_t obj, W* val) {
         return;
     }
     default:
-        // the properties of the classes that need a window: their objects
-        // cannot be made in this build, so nothing is kept
+        // the settings of calendars; the properties of the classes that
+        // need a window: their objects cannot be made in this build, so
+        // nothing is kept
+        calendar_stagesetting(prop, v);
         return;
     }
 }
