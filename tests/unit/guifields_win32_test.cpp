@@ -177,6 +177,36 @@ TEST_F(GuiFields, ButtonEditRaisesDropDownFromItsButtonAndTheDownArrow) {
     saveon(HasFailure(), "dropdown");
 }
 
+TEST_F(GuiFields, FocusMovingInsideAButtonEditIsNoLostFocus) {
+    run(U"LostFocus←GotFocus←0");
+    run(U"'F.B'⎕WC'ButtonEdit' '' (20 10) (25 150) ('Event' ('GotFocus' 'count') ('LostFocus' 'count'))");
+    run(U"'F.E'⎕WC'Edit' '' (60 10) (25 150)");
+    HWND w = windowof("F.B");
+    ASSERT_NE(w, nullptr);
+    show();
+    SetForegroundWindow(windowof("F"));
+    // the focus given to the ButtonEdit goes on to its field
+    SetFocus(w);
+    dispatch();
+    EXPECT_EQ(GetFocus(), GetDlgItem(w, 2));
+    EXPECT_TRUE(holds(U"1 0≡GotFocus LostFocus"));
+    // from the field to the button and back: still the ButtonEdit's
+    SetFocus(GetDlgItem(w, 1));
+    SetFocus(GetDlgItem(w, 2));
+    dispatch();
+    EXPECT_TRUE(holds(U"1 0≡GotFocus LostFocus"));
+    // to another object: LostFocus
+    SetFocus(windowof("F.E"));
+    dispatch();
+    EXPECT_TRUE(holds(U"1 1≡GotFocus LostFocus"));
+    // straight into the field from outside: GotFocus
+    SetFocus(GetDlgItem(w, 2));
+    dispatch();
+    EXPECT_TRUE(holds(U"2 1≡GotFocus LostFocus"));
+    EXPECT_EQ(GetFocus(), GetDlgItem(w, 2));
+    saveon(HasFailure(), "focus");
+}
+
 TEST_F(GuiFields, ANumericButtonEditTakesKeysUnchecked) {
     run(U"'F.B'⎕WC'ButtonEdit' '' (20 10) (25 150) ('FieldType' 'Numeric') ('Event' 'KeyError' 'count')");
     run(U"'F.E'⎕WC'Edit' '' (60 10) (25 150) ('FieldType' 'Numeric') ('Event' 'KeyError' 'count')");

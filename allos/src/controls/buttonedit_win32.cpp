@@ -40,9 +40,14 @@ LRESULT CALLBACK editproc(HWND e, UINT m, WPARAM wp, LPARAM lp) {
     // the user's keys go through the ButtonEdit's events first; the program hands them back
     if (iskeymsg(m) && !geometryflag) return SendMessageW(be, m, wp, lp);
     if (privatekeymessage(m)) return CallWindowProcW(editbase, e, gui_msgxlate(m), wp, lp);
-    if (m == WM_KILLFOCUS) {
-        auto to = reinterpret_cast<HWND>(wp);
-        if (to != be && (!to || GetParent(to) != be)) SendMessageW(be, WM_KILLFOCUS, wp, 0);
+    // the focus coming from outside, or going there, is the ButtonEdit's
+    auto other = reinterpret_cast<HWND>(wp);
+    bool outside = other != be && (!other || GetParent(other) != be);
+    if (m == WM_KILLFOCUS && outside) SendMessageW(be, WM_KILLFOCUS, wp, 0);
+    if (m == WM_SETFOCUS && outside) {
+        LRESULT r = CallWindowProcW(editbase, e, m, wp, lp);
+        SendMessageW(be, WM_SETFOCUS, wp, 0);
+        return r;
     }
     return CallWindowProcW(editbase, e, m, wp, lp);
 }
