@@ -170,6 +170,20 @@ TEST_F(CalendarSelDate, TheSettingsOfTheMonthsShownAreKeptAndChecked) {
     EXPECT_TRUE(truth(U"(36600 36530 6 14 3)≡F.C.(MaxDate Today FirstDay MaxSelCount MonthDelta)"));
 }
 
+TEST_F(CalendarSelDate, CalendarColsAreSixColoursReadBackAsGiven) {
+    run(U"'F.C'⎕WC'Calendar' ('CalendarCols' ((255 0 0) ¯6 0 (0 0 255) ¯9 (1 2 3)))");
+    EXPECT_TRUE(truth(U"((255 0 0) ¯6 0 (0 0 255) ¯9 (1 2 3))≡F.C.CalendarCols"));
+    // none given: all the defaults
+    run(U"'F.D'⎕WC'Calendar'");
+    EXPECT_TRUE(truth(U"(6⍴0)≡F.D.CalendarCols"));
+    run(U"F.D.CalendarCols←¯1 ¯2 ¯3 ¯4 ¯5 ¯6");
+    EXPECT_TRUE(truth(U"¯1 ¯2 ¯3 ¯4 ¯5 ¯6≡F.D.CalendarCols"));
+    EXPECT_EQ(runquiet(U"F.D.CalendarCols←0 0 0"), ERR_LENGTH);
+    EXPECT_EQ(runquiet(U"F.D.CalendarCols←2 3⍴0"), ERR_RANK);
+    EXPECT_EQ(runquiet(U"F.D.CalendarCols←0 0 0 0 0 (256 0 0)"), ERR_DOMAIN);
+    EXPECT_TRUE(truth(U"¯1 ¯2 ¯3 ¯4 ¯5 ¯6≡F.D.CalendarCols"));
+}
+
 // ---- DateTime cells --------------------------------------------------------------------------
 
 struct CellCase {

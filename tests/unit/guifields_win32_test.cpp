@@ -317,6 +317,11 @@ TEST_F(GuiFields, ACalendarShowsItsSelDateAndKeepsTheUsersChoice) {
     EXPECT_EQ(limits[1].wYear * 10000 + limits[1].wMonth * 100 + limits[1].wDay, 20000316);
     EXPECT_EQ(LOWORD(SendMessageW(multi, MCM_GETFIRSTDAYOFWEEK, 0, 0)), 6);
     EXPECT_EQ(SendMessageW(multi, MCM_GETMAXSELCOUNT, 0, 0), 14);
+    // its colours: given, a system colour, the default
+    run(U"'F.M'⎕WS'CalendarCols' ((255 0 0) ¯9 0 0 0 0)");
+    EXPECT_EQ(COLORREF(SendMessageW(multi, MCM_GETCOLOR, MCSC_BACKGROUND, 0)), RGB(255, 0, 0));
+    EXPECT_EQ(COLORREF(SendMessageW(multi, MCM_GETCOLOR, MCSC_MONTHBK, 0)), GetSysColor(COLOR_CAPTIONTEXT));
+    EXPECT_EQ(COLORREF(SendMessageW(multi, MCM_GETCOLOR, MCSC_TEXT, 0)), GetSysColor(COLOR_WINDOWTEXT));
     saveon(HasFailure(), "calendar");
 }
 

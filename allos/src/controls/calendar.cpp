@@ -1,12 +1,15 @@
 // Dates of the Calendar and DateTimePicker.
 #include "controls/calendar.h"
 
+#include <cstring>
 #include <initializer_list>
 
 #include "guiobj/guiclass.h"
 #include "guiobj/guiprops.h"
 #include "guiobj/guistage.h"
 #include "guiobj/guitable.h"
+#include "memory/collect.h"
+#include "memory/itemvector.h"
 #include "memory/memory.h"
 #include "memory/pockutil.h"
 #include "memory/squeeze.h"
@@ -128,6 +131,52 @@ void calendar_setsetting(int32_t n, int prop) {
     int i = settingindex(prop);
     if (i >= 0 && (r[RB_CLASS] == GC_CALENDAR || r[RB_CLASS] == GC_DATETIMEPICKER))
         recset<int32_t>(r, settingwords[i], propstage.calsettings[i]);
+}
+
+void calendar_stagecols(W* slot) {
+    if (prank(P(*slot)) != 1) APLERR(ERR_RANK);
+    if (pocketcount(P(*slot)) != CAL_COLOURS) APLERR(ERR_LENGTH);
+    for (int i = 0; i < CAL_COLOURS; i++) {
+        W* v = P(*slot);
+        if (pkind(v) == PK_NESTED) {
+            val_colour(P(static_cast<W*>(pdata(v))[i]), propstage.calcols[i]);
+            continue;
+        }
+        // a simple vector's numbers are one colour each
+        ProtectedLocal one;
+        protpush(&one, A(mkint(val_intat(v, UW(i)))));
+        val_colour(P(one.pocket), propstage.calcols[i]);
+        protdrop(&one);
+    }
+    propstage.calcolsgiven = true;
+}
+
+void calendar_buildcols(int32_t n) {
+    const uint8_t* r = guirec_try(n);
+    if (!r || (r[RB_CLASS] != GC_CALENDAR && r[RB_CLASS] != GC_DATETIMEPICKER) || !propstage.calcolsgiven) return;
+    calendar_setcols(n);
+}
+
+void calendar_setcols(int32_t n) {
+    W* v = getarray(ET_INT32, 1, CAL_COLOURS);
+    std::memcpy(pdata(v), propstage.calcols, sizeof propstage.calcols);
+    W& w = guiobj_at(n)[CALCOLS_WORD];
+    if (isref(w)) _relpref(&w);
+    w = A(v);
+}
+
+void calendar_colcell(int32_t n, int i, uint8_t out[4]) {
+    std::memset(out, 0, 4);
+    W v = guiobj_at(n)[CALCOLS_WORD];
+    if (isref(v) && pocketcount(P(v)) == CAL_COLOURS) std::memcpy(out, static_cast<int32_t*>(pdata(P(v))) + i, 4);
+}
+
+W calendar_cols(int32_t n) {
+    return itemvector(CAL_COLOURS, [n](UW i) {
+        uint8_t cell[4];
+        calendar_colcell(n, int(i), cell);
+        return gui_colourvalue(cell);
+    });
 }
 
 void calendar_build(uint8_t* r, int cls) {

@@ -72,6 +72,18 @@ void calendar_stagesetting(int prop, W* v);
 W calendar_setting(int32_t n, int prop);
 void calendar_setsetting(int32_t n, int prop);
 
+// CalendarCols (in slot): a vector (RANK ERROR) of six colours (LENGTH
+// ERROR), each as FCol takes one, staged; kept in the object's colour
+// word as six packed cells; as ⎕WG reads it; the staged one set.
+constexpr int CAL_COLOURS = 6;
+constexpr int CALCOLS_WORD = 15;   // GO_SLOT + 4
+void calendar_stagecols(W* slot);
+void calendar_buildcols(int32_t n);
+W calendar_cols(int32_t n);
+void calendar_setcols(int32_t n);
+// Cell i of object n's CalendarCols (all zero, the default, when none are kept).
+void calendar_colcell(int32_t n, int i, uint8_t out[4]);
+
 // A DateTimePicker's DateTime as ⎕WG reads it (its day number, hours,
 // minutes and seconds; empty for no date or none kept), and the staged one
 // set (its date and time are staged where a Calendar's SelDate is).

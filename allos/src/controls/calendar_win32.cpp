@@ -6,6 +6,7 @@
 #include "guiobj/guinow.h"
 #include "guiobj/guiqueue.h"
 #include "guiobj/guitable.h"
+#include "winshell/wincreate.h"
 
 namespace {
 
@@ -106,6 +107,18 @@ void calendar_apply(int32_t n, int prop) {
     if (given(GP_TODAY)) {
         SYSTEMTIME t = systime(kept(GP_TODAY));
         SendMessageW(w, MCM_SETTODAY, 0, reinterpret_cast<LPARAM>(&t));
+    }
+    if (prop == 0 || prop == GP_CALENDARCOLS) {
+        // background, month, text, title, title text, trailing days: each its own or the system's
+        static constexpr int index[CAL_COLOURS] = {MCSC_BACKGROUND, MCSC_MONTHBK, MCSC_TEXT, MCSC_TITLEBK,
+                                                   MCSC_TITLETEXT, MCSC_TRAILINGTEXT};
+        static constexpr int system[CAL_COLOURS] = {COLOR_ACTIVECAPTION, COLOR_WINDOW, COLOR_WINDOWTEXT,
+                                                    COLOR_ACTIVECAPTION, COLOR_CAPTIONTEXT, COLOR_MENU};
+        for (int i = 0; i < CAL_COLOURS; i++) {
+            uint8_t cell[4];
+            calendar_colcell(n, i, cell);
+            SendMessageW(w, MCM_SETCOLOR, WPARAM(index[i]), LPARAM(win_cellcolour(cell, GetSysColor(system[i]))));
+        }
     }
     if (prop == 0 || prop == GP_MINDATE || prop == GP_MAXDATE) {
         // the range with the limits given; nothing when neither is

@@ -22,7 +22,7 @@ void calendarselchange(int32_t n);
 // (with -1 -1 -1 -1 for no date, which is not kept).
 void datetimeset(int32_t n);
 // Calendar or DateTimePicker n's setting prop (MaxDate, MinDate, Today,
-// MonthDelta, FirstDay, MaxSelCount; 0 for all of them) given to the month
+// MonthDelta, FirstDay, MaxSelCount, CalendarCols; 0 for all of them) given to the month
 // calendar it shows: a Calendar's own, a DateTimePicker's while it is
 // dropped down.
 void calendar_apply(int32_t n, int prop);

@@ -353,6 +353,7 @@ int32_t guiobj_build() {
     movestaged(n);
     textprop_build(n);
     spin_build(n);
+    calendar_buildcols(n);
     return n;
 }
 

@@ -74,9 +74,9 @@ int colourcell(int kind, int prop) {
     return prop == GP_FCOL ? WR_FCOL : WR_BCOL;
 }
 
-// A colour cell as a value: red green blue, empty for None, else its kind.
-// The cell is copied first: the record it lies in moves when the result is had.
-W colourvalue(const uint8_t* at) {
+}  // namespace
+
+W gui_colourvalue(const uint8_t* at) {
     uint8_t cell[4];
     std::memcpy(cell, at, sizeof cell);
     if (cell[0] == 2) return emptynums();
@@ -86,6 +86,8 @@ W colourvalue(const uint8_t* at) {
     squeeze_array(v);
     return A(v);
 }
+
+namespace {
 
 // Whether an object keeps limits and a thumb in its record: a Scroll, TrackBar or ProgressBar.
 bool hasrange(int kind, int cls) {
@@ -299,6 +301,9 @@ W GetSingleProp(int32_t n, int prop) {
         return calendar_seldate(n);
     case GP_DATETIME:
         return calendar_datetime(n);
+    case GP_CALENDARCOLS:
+        if (cls != GC_CALENDAR && cls != GC_DATETIMEPICKER) APLERR(ERR_NONCE);
+        return calendar_cols(n);
     case GP_DATEFIELD:
         return wordvalue(datefieldwords, cls == GC_DATETIMEPICKER ? recget<int32_t>(r, WR_DATEFIELD) : 0);
     case GP_ONTOP:
@@ -401,7 +406,7 @@ W GetSingleProp(int32_t n, int prop) {
     case GP_BCOL: {
         static constexpr uint8_t dflt[4] = {};
         int at = colourcell(kind, prop);
-        return colourvalue(at < 0 ? dflt : r + at);
+        return gui_colourvalue(at < 0 ? dflt : r + at);
     }
     case GP_ICONPOSN: {
         // a form that was never minimised has no icon position
@@ -416,7 +421,7 @@ W GetSingleProp(int32_t n, int prop) {
         if (prop == GP_ALPHABLEND) return A(mkint(pair[1]));
         uint8_t cell[4];
         std::memcpy(cell, pair, sizeof cell);
-        return colourvalue(cell);
+        return gui_colourvalue(cell);
     }
     case GP_IMAGECOUNT: return A(mkint(guisvc.imagecount ? guisvc.imagecount(n) : 0));
     case GP_TEXTSIZE: return gui_intpair(0, 0);   // no text named to measure
@@ -844,6 +849,11 @@ void SetSingleProp(int32_t n, int prop) {
         return;
     case GP_DATETIME:
         calendar_setdatetime(n);
+        follow(n, prop, nullptr);
+        return;
+    case GP_CALENDARCOLS:
+        if (cls != GC_CALENDAR && cls != GC_DATETIMEPICKER) return;
+        calendar_setcols(n);
         follow(n, prop, nullptr);
         return;
     case GP_IMAGESIZE:

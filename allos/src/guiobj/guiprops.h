@@ -15,3 +15,6 @@ W GetSingleProp(int32_t n, int prop);
 void SetSingleProp(int32_t n, int prop);
 // Two integers as a new vector, narrowed.
 W gui_intpair(int32_t a, int32_t b);
+// A colour cell as a value: red green blue, empty for None, else its kind.
+// The cell is copied first: the record it lies in moves when the result is had.
+W gui_colourvalue(const uint8_t* at);

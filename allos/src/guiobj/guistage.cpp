@@ -850,6 +850,9 @@ void guiprop_convert(int prop, int32_t obj, W* val) {
         propstage.seldate[1] = s[1];
         return;
     }
+    case GP_CALENDARCOLS:
+        calendar_stagecols(val);
+        return;
     case GP_DATETIME:
         // a DateTimePicker keeps its date and packed time where a Calendar keeps SelDate
         if (cls == GC_DATETIMEPICKER) datetimeread(v, &propstage.seldate[0], &propstage.seldate[1]);

@@ -192,7 +192,8 @@ void follow(int32_t n, int prop, const CoordRanges* old) {
     case GP_TODAY:
     case GP_MONTHDELTA:
     case GP_FIRSTDAY:
-    case GP_MAXSELCOUNT: calendar_apply(n, prop); break;
+    case GP_MAXSELCOUNT:
+    case GP_CALENDARCOLS: calendar_apply(n, prop); break;
     case GP_IMAGELISTOBJ: buttonedit_setimagelists(n); break;
     case GP_IMAGEINDEX2: buttonedit_setimage(n); break;
     default: break;
