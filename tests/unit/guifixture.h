@@ -3,14 +3,17 @@
 #pragma once
 
 #include <cstring>
+#include <initializer_list>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "dialogstandin.h"
 #include "format/quaducs.h"
+#include "guiobj/guiclass.h"
 #include "guiobj/guinames.h"
 #include "guiobj/guiquad.h"
+#include "guiobj/guisvc.h"
 #include "guiobj/guitable.h"
 #include "memory/pockutil.h"
 #include "runline.h"
@@ -82,4 +85,22 @@ protected:
         dialogs.off();
     }
     DialogStandIn dialogs;
+};
+
+// The same, with the classes named made without windows (their creation
+// routine only says they were made) and Form F made; the services are put
+// back after.
+class GuiPlainFixture : public GuiFixture {
+protected:
+    void plainclasses(std::initializer_list<const char16_t*> classes) {
+        saved = guisvc;
+        for (const char16_t* c : classes) guisvc.create[guiclass_find(c)] = made;
+        run(U"'F'⎕WC'Form'");
+    }
+    void TearDown() override {
+        guisvc = saved;
+        GuiFixture::TearDown();
+    }
+    static void made(GuiCreateResult* r, int32_t n, int) { *r = GuiCreateResult{n, 0, 0, 0, 0, {}}; }
+    GuiServices saved;
 };

@@ -233,6 +233,13 @@ int fieldobj_validatenow(int32_t n) {
     return 1;
 }
 
+FieldSpec fieldobj_spec(int32_t n) { return specof(n); }
+W fieldobj_formatof(int32_t n) { return formatof(n); }
+int fieldobj_check(int32_t n, FieldSpec* s) {
+    *s = specof(n);
+    return validate(n, s);
+}
+
 void fieldobj_showeditable(int32_t n) { showstored(n, 1); }
 void fieldobj_showformatted(int32_t n) { showstored(n, 0); }
 

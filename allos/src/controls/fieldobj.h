@@ -55,6 +55,13 @@ int fieldobj_validatenow(int32_t n);
 void fieldobj_showeditable(int32_t n);
 void fieldobj_showformatted(int32_t n);
 
+// Object n's FieldType, Decimals and ValidIfEmpty; its FormatString (0 for
+// none, borrowed); its text checked against them (fieldvalidate's answers,
+// the value parsed into s).
+FieldSpec fieldobj_spec(int32_t n);
+W fieldobj_formatof(int32_t n);
+int fieldobj_check(int32_t n, FieldSpec* s);
+
 // The display text of the field value s holds: by the format (⎕FMT with it
 // as the left argument; leading blanks gone, high minus as "-", at most 1023
 // characters; null when ⎕FMT refuses it) when format is a nonempty text and

@@ -417,6 +417,8 @@ void textprop_install() {
         {GC_GROUP, wintext_get, grouptext_set, nullptr, nullptr},
         {GC_RICHEDIT, edittext_get, wintext_set, editsel_get, editsel_set},
         {GC_EDIT, edittext_get, wintext_set, editsel_get, editsel_set},
+        // a Spinner's window hands its text and selection messages to its field
+        {GC_SPINNER, edittext_get, wintext_set, editsel_get, editsel_set},
         {GC_COMBO, combotext_get, wintext_set, combosel_get, combosel_set},
     };
     for (const Row& r : rows) {

@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "controls/richedit.h"
+#include "controls/spinner.h"
 #include "controls/textprop.h"
 #include "format/unicode.h"
 #include "graphics/fontlist.h"
@@ -37,7 +38,8 @@ namespace {
 
 enum : int { EV_MOUSEDOWN = 1, EV_MOUSEUP = 2, EV_MOUSEMOVE = 3, EV_MOUSEDBLCLICK = 5,
              EV_DRAGDROP = 11, EV_KEYPRESS = 22, EV_SELECT = 30, EV_CLOSE = 33, EV_CHANGE = 36, EV_SETUNICODETABLE = 143, EV_GETTEXTSIZE = 146, EV_SHOWSIP = 25,
-             EV_IDNTODATE = 263, EV_DATETOIDN = 264, EV_DETACH = 270, EV_GETENVIRONMENT = 510 };
+             EV_IDNTODATE = 263, EV_DATETOIDN = 264, EV_DETACH = 270, EV_GETENVIRONMENT = 510,
+             EV_SPIN = 420, EV_SETSPINNERTEXT = 421 };
 constexpr uint32_t GF_CHANGEREFUSED = 0x8000;
 constexpr int32_t FIRSTDAY = -DAYBASE;   // 1 March 1600
 
@@ -274,6 +276,12 @@ int32_t gui_doaction(int32_t n, int32_t ev, int perform, int fromapl) {
     case EV_GETTEXTSIZE: gettextsize(n); break;
     case EV_WAIT: gui_methodresult(gui_dqwait(n)); break;
     case EV_IDNTODATE: idntodate(); break;
+    case EV_SPIN:
+        if (perform) spin_defaultspin(n);
+        break;
+    case EV_SETSPINNERTEXT:
+        if (perform) spin_defaultsettext(n);
+        break;
     case EV_DATETOIDN:
         if (perform) datetoidn();
         break;

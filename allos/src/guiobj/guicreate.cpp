@@ -7,8 +7,11 @@
 #include <cstring>
 
 #include "controls/btnextras.h"
+#include "controls/buttonedit.h"
+#include "controls/calendar.h"
 #include "controls/fieldobj.h"
 #include "controls/richedit.h"
+#include "controls/spinner.h"
 #include "controls/textpropop.h"
 #include "graphics/fonts.h"
 #include "graphics/grafx.h"
@@ -119,6 +122,8 @@ void classfields(uint8_t* r, int kind, int cls) {
             recset<double>(r, TC_TABWIDTH, s.tabsize[0]);
             recset<double>(r, TC_TABHEIGHT, s.tabsize[1]);
         }
+        calendar_build(r, cls);
+        if (cls == GC_BUTTONEDIT) recset<int32_t>(r, BE_IMAGEINDEX, s.imageindex);
         fieldobj_build(r, cls);
         if (cls == GC_FORM || cls == GC_SUBFORM) {
             recset<int32_t>(r, WR_ICONY, ICONPOSN_NONE);
@@ -373,6 +378,8 @@ int32_t guiobj_build() {
     events = 0;
     movestaged(n);
     textprop_build(n);
+    spin_build(n);
+    calendar_buildcols(n);
     return n;
 }
 

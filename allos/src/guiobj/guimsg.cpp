@@ -35,6 +35,7 @@ W* itemsof(W* v) { return static_cast<W*>(pdata(v)); }
 //   w    a wheel event's Y X buttons shift, the delta, scroll lines, 120
 //   u    the client point (Y argument 1, X argument 2) in the object's
 //        units, 0 0 for an object without a window
+//   f g  argument 1, 2 holding a float64's bits
 struct MsgRow {
     int16_t from, to;
     const char* items;
@@ -49,7 +50,7 @@ constexpr MsgRow msgrows[] = {
     {271, 274, "1234"}, {300, 300, "a"}, {301, 301, "av"}, {302, 305, "a"}, {320, 321, "a23"},
     {322, 322, "a23e4"}, {325, 325, "abv"}, {340, 342, "a234"}, {356, 356, "1"}, {360, 360, "o"},
     {365, 365, "123v"}, {370, 370, "1v"}, {371, 371, "1"}, {373, 373, "V"}, {377, 377, "v"}, {400, 400, "u3"},
-    {410, 411, "ou"}, {440, 442, "1"},
+    {410, 411, "ou"}, {420, 420, "fg"}, {421, 421, "fv"}, {440, 442, "1"},
     {450, 450, "vn2"}, {455, 455, "vn2"}, {484, 484, "oO2"}, {493, 497, "V"}, {534, 534, "1"}, {820, 822, "V"}, {830, 830, "V"},
 };
 constexpr int32_t MSG_NOTTEXT = 98;   // "Invalid argument passed at position %i: character array expected"
@@ -112,6 +113,11 @@ W codeitem(char c, UW j, int32_t n, const EventDesc& d, W value, int origin) {
         const int64_t parts[] = {d.arg[0], d.arg[2], mousebuttons(d.arg[3], WM_MOUSEWHEEL), d.arg[1], d.extra,
                                  WHEELLINES, WHEELDELTA};
         return number(parts[j]);
+    }
+    case 'f': case 'g': {
+        double x;
+        std::memcpy(&x, &d.arg[c - 'f'], sizeof x);
+        return A(mkfloat(x));
     }
     case 'u': {
         float at[2];

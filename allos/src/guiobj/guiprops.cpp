@@ -6,10 +6,13 @@
 #include <cstring>
 
 #include "controls/btnextras.h"
+#include "controls/buttonedit.h"
+#include "controls/calendar.h"
 #include "controls/fieldobj.h"
 #include "controls/fieldtype.h"
 #include "controls/items.h"
 #include "controls/richedit.h"
+#include "controls/spinner.h"
 #include "controls/textpropop.h"
 #include "graphics/clipboard.h"
 #include "graphics/fonts.h"
@@ -73,9 +76,9 @@ int colourcell(int kind, int prop) {
     return prop == GP_FCOL ? WR_FCOL : WR_BCOL;
 }
 
-// A colour cell as a value: red green blue, empty for None, else its kind.
-// The cell is copied first: the record it lies in moves when the result is had.
-W colourvalue(const uint8_t* at) {
+}  // namespace
+
+W gui_colourvalue(const uint8_t* at) {
     uint8_t cell[4];
     std::memcpy(cell, at, sizeof cell);
     if (cell[0] == 2) return emptynums();
@@ -85,6 +88,8 @@ W colourvalue(const uint8_t* at) {
     squeeze_array(v);
     return A(v);
 }
+
+namespace {
 
 // Whether an object keeps limits and a thumb in its record: a Scroll, TrackBar or ProgressBar.
 bool hasrange(int kind, int cls) {
@@ -248,6 +253,7 @@ W GetSingleProp(int32_t n, int prop) {
     case GP_STYLE:
         return wordvalue(stylewords, r[RB_STYLE]);
     case GP_ITEMS:
+    case GP_SPINITEMS:
     case GP_CUE:
         if (GO_SLOT + 3 > 4 + o[GO_NSLOTS]) return emptytext();
         [[fallthrough]];
@@ -278,6 +284,7 @@ W GetSingleProp(int32_t n, int prop) {
     case GP_THUMB:
     case GP_RANGE:
     case GP_LIMITS:
+        if (spin_is(n) && prop != GP_RANGE) return spin_property(n, prop);
         if (!hasrange(kind, cls)) return A(mkint(0));
         if (prop == GP_LIMITS) return gui_intpair(recget<int32_t>(r, WR_LOWER), recget<int32_t>(r, WR_UPPER));
         return A(mkint(recget<int32_t>(r, prop == GP_THUMB ? WR_THUMB : WR_UPPER)));
@@ -328,6 +335,13 @@ W GetSingleProp(int32_t n, int prop) {
         return boolean(flags & 0x1000);
     case GP_HASLINES:
         return A(mkint(int32_t(field(flags, 7, 2))));
+    case GP_SELDATE:
+        return calendar_seldate(n);
+    case GP_DATETIME:
+        return calendar_datetime(n);
+    case GP_CALENDARCOLS:
+        if (cls != GC_CALENDAR && cls != GC_DATETIMEPICKER) APLERR(ERR_NONCE);
+        return calendar_cols(n);
     case GP_DATEFIELD:
         return wordvalue(datefieldwords, cls == GC_DATETIMEPICKER ? recget<int32_t>(r, WR_DATEFIELD) : 0);
     case GP_ONTOP:
@@ -361,6 +375,7 @@ W GetSingleProp(int32_t n, int prop) {
     case GP_LSTYLE:
         return A(mkint(recget<int32_t>(r, 35)));
     case GP_STEP:
+        if (spin_is(n)) return spin_property(n, prop);
         if (cls == GC_PROGRESSBAR && kind == SK_WINDOW) return A(mkint(recget<int32_t>(r, WR_STEP)));
         if (hasrange(kind, cls)) return gui_intpair(recget<int32_t>(r, WR_STEP), recget<int32_t>(r, WR_PAGESTEP));
         return gui_intpair(int32_t(recget<double>(r, 48)), int32_t(recget<double>(r, 40)));
@@ -394,9 +409,13 @@ W GetSingleProp(int32_t n, int prop) {
         const uint8_t* t = guirec(n);
         return floatpair(recget<double>(t, TC_TABWIDTH), recget<double>(t, TC_TABHEIGHT));
     }
+    case GP_IMAGELISTOBJ:
+        if (cls != GC_BUTTONEDIT) APLERR(ERR_NONCE);
+        [[fallthrough]];
     case GP_IMAGELISTOBJ2:
         return imagelists_show(valuesitem(o, PVI_MENUIMAGES));
     case GP_IMAGEINDEX2:
+        if (cls == GC_BUTTONEDIT && kind == SK_WINDOW) return A(mkint(recget<int32_t>(r, BE_IMAGEINDEX) + curio()));
         return A(mkint(menuimageindex(r) + curio()));
     case GP_HINT:
     case GP_TIP:
@@ -430,7 +449,7 @@ W GetSingleProp(int32_t n, int prop) {
     case GP_BCOL: {
         static constexpr uint8_t dflt[4] = {};
         int at = colourcell(kind, prop);
-        return colourvalue(at < 0 ? dflt : r + at);
+        return gui_colourvalue(at < 0 ? dflt : r + at);
     }
     case GP_ICONPOSN: {
         // a form that was never minimised has no icon position
@@ -445,7 +464,7 @@ W GetSingleProp(int32_t n, int prop) {
         if (prop == GP_ALPHABLEND) return A(mkint(pair[1]));
         uint8_t cell[4];
         std::memcpy(cell, pair, sizeof cell);
-        return colourvalue(cell);
+        return gui_colourvalue(cell);
     }
     case GP_IMAGECOUNT: return A(mkint(guisvc.imagecount ? guisvc.imagecount(n) : 0));
     case GP_TEXTSIZE: return gui_intpair(0, 0);   // no text named to measure
@@ -472,6 +491,7 @@ W GetSingleProp(int32_t n, int prop) {
     case GP_FORMATSTRING:
         return stored(GO_SLOT + 5 <= 4 + o[GO_NSLOTS] ? o[GO_SLOT + 5] : 0, emptytext);
     default:
+        if (calendar_settingat(prop) >= 0) return calendar_setting(n, prop);
         // the readers of window, font, printer and COM services
         APLERR(ERR_NONCE);
     }
@@ -658,6 +678,13 @@ void SetSingleProp(int32_t n, int prop) {
         if (kind == SK_WINDOW) keepnotmatrix(r);
         items_set(n);
         return;
+    case GP_SPINITEMS:
+        setword(&o[GO_SLOT + 3], SV_ITEMS);
+        spinshowvalue(n);
+        return;
+    case GP_WRAP2:
+        setflags(n, 0x400);
+        return;
     case GP_ALIGN:
     case GP_TICKALIGN:
         if (kind == SK_WINDOW || kind == GC_SPLITTER) r[RB_ALIGN] = uint8_t(propstage.align);
@@ -687,6 +714,7 @@ void SetSingleProp(int32_t n, int prop) {
     case GP_THUMB:
     case GP_RANGE:
     case GP_LIMITS:
+        if (spin_is(n)) return spin_setproperty(n, prop);
         // the control keeps the thumb inside its limits, and the record with it
         if (!hasrange(kind, cls)) return;
         if (prop == GP_THUMB) recset<int32_t>(r, WR_THUMB, propstage.thumb);
@@ -730,13 +758,17 @@ void SetSingleProp(int32_t n, int prop) {
         setword(&P(o[GO_STORE])[PS_BTNPIX], SV_BTNPIX);
         if (guisvc.applystate) guisvc.applystate(n, GP_BTNPIX);
         return;
+    case GP_IMAGELISTOBJ:
+        if (cls != GC_BUTTONEDIT) return;
+        [[fallthrough]];
     case GP_IMAGELISTOBJ2:
         setword(&valuesitem(o, PVI_MENUIMAGES), SV_MENUIMAGES);
-        if (ismenukind(kind)) follow(n, prop, nullptr);
+        if (ismenukind(kind) || cls == GC_BUTTONEDIT) follow(n, prop, nullptr);
         return;
     case GP_IMAGEINDEX2:
         menuimageindex_set(r, propstage.imageindex);
-        if (ismenukind(kind)) follow(n, prop, nullptr);
+        if (cls == GC_BUTTONEDIT && kind == SK_WINDOW) recset<int32_t>(r, BE_IMAGEINDEX, propstage.imageindex);
+        if (ismenukind(kind) || cls == GC_BUTTONEDIT) follow(n, prop, nullptr);
         return;
     case GP_HINTOBJ:
     case GP_TIPOBJ:
@@ -871,6 +903,7 @@ void SetSingleProp(int32_t n, int prop) {
         if (kind == GC_LOCATOR) recset<int32_t>(r, 35, propstage.range);
         return;
     case GP_STEP:
+        if (spin_is(n)) return spin_setproperty(n, prop);
         if (hasrange(kind, cls)) {
             recset<int32_t>(r, WR_STEP, propstage.step[0]);
             recset<int32_t>(r, WR_PAGESTEP, propstage.step[1]);
@@ -881,12 +914,27 @@ void SetSingleProp(int32_t n, int prop) {
             recset<double>(r, 40, propstage.step[1]);
         }
         return;
+    case GP_SELDATE:
+        calendar_setseldate(n);
+        follow(n, prop, nullptr);
+        return;
+    case GP_DATETIME:
+        calendar_setdatetime(n);
+        follow(n, prop, nullptr);
+        return;
+    case GP_CALENDARCOLS:
+        if (cls != GC_CALENDAR && cls != GC_DATETIMEPICKER) return;
+        calendar_setcols(n);
+        follow(n, prop, nullptr);
+        return;
     case GP_IMAGESIZE:
         // a Bitmap's Size is its image's: a new one resizes it
         if (cls != GC_BITMAP) APLERR(ERR_DOMAIN);
         if (bitmap_resizehook) bitmap_resizehook(n, propstage.size[0], propstage.size[1]);
         return;
     default:
-        APLERR(ERR_DOMAIN);
+        if (calendar_settingat(prop) < 0) APLERR(ERR_DOMAIN);
+        calendar_setsetting(n, prop);
+        follow(n, prop, nullptr);
     }
 }

@@ -21,3 +21,6 @@ W imagelists_show(W v);
 void gui_keepstylepairs(int32_t n, const uint32_t staged[6]);
 // Two integers as a new vector, narrowed.
 W gui_intpair(int32_t a, int32_t b);
+// A colour cell as a value: red green blue, empty for None, else its kind.
+// The cell is copied first: the record it lies in moves when the result is had.
+W gui_colourvalue(const uint8_t* at);

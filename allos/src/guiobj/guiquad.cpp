@@ -14,6 +14,7 @@
 #include "exec/handlerrows.h"
 #include "exec/resultwanted.h"
 #include "exec/scan.h"
+#include "controls/calendar.h"
 #include "controls/richedit.h"
 #include "controls/textpropop.h"
 #include "graphics/clipboard.h"
@@ -393,6 +394,7 @@ void wc_stage(W* slot, W* stage, int32_t parent, bool keep) {
     if (!isnested(P(*slot))) encloseinto(slot);
     wc_parseprops(slot, 0);
     textprop_stagecheck(0);
+    calendar_stagecheck();
     if (!propstage.keeponclosegiven) {
         propstage.flags &= ~GF_KEEPONCLOSE;
         if (keep) propstage.flags |= GF_KEEPONCLOSE;

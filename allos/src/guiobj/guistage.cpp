@@ -7,6 +7,7 @@
 #include <iterator>
 #include <cstring>
 
+#include "controls/calendar.h"
 #include "controls/items.h"
 #include "controls/filebox.h"
 #include "controls/textprop.h"
@@ -52,6 +53,8 @@ constexpr int32_t MSG_FILENAME = 53;   // "File name is too long"
 constexpr UW FILENAMEMAX = 260;
 
 bool ischar(W* v) { return pkind(v) == PK_SIMPLE && (typeinfo[ptype(v)].flags & TF_CHAR); }
+// The classes that keep a minimum, maximum, value and step as four numbers.
+bool spinclass(int cls) { return cls == GC_SPINNER || cls == GC_UPDOWN; }
 bool issimple(W* v) { return pkind(v) == PK_SIMPLE; }
 W* itemsof(W* v) { return static_cast<W*>(pdata(v)); }
 
@@ -372,7 +375,8 @@ void propstage_reset(int cls, int kind) {
     }
     uint32_t f = 0x29E03854u;
     if (c == GC_FORM || c == GC_LOCATOR || c == GC_SUBFORM || c == GC_HTMLRENDERER) f |= 3;
-    if (c != GC_BUTTON) f |= 0x400;
+    // Wrap (a Spinner stops at its limits unless asked)
+    if (c != GC_BUTTON && c != GC_SPINNER) f |= 0x400;
     if (c != GC_LIST && propvalid(83, cls)) f |= 0x40000;
     propstage.flags = f;
     // a Picture named without a style is centred
@@ -384,6 +388,9 @@ void propstage_reset(int cls, int kind) {
     propstage.justify = c == GC_BUTTON ? 0 : 1;
     propstage.rows = -1;
     propstage.datefield = 0;
+    propstage.seldate[0] = propstage.seldate[1] = IDN_NONE;
+    for (int32_t& x : propstage.calsettings) x = IDN_NONE;
+    propstage.spin[0] = 1, propstage.spin[1] = 100, propstage.spin[2] = 1, propstage.spin[3] = 1;
     // a Spinner counts; the other edit fields hold text
     propstage.fieldtype = c == GC_SPINNER || c == GC_UPDOWN ? 1 : 0;
     propstage.decimals = c == GC_SPINNER || c == GC_UPDOWN ? 0 : -1;
@@ -868,12 +875,49 @@ void guiprop_convert(int prop, int32_t obj, W* val) {
         propstage.style = uint8_t(gui_stylecode(cls, v));
         return;
     case GP_THUMB:
+        if (spinclass(cls)) {
+            if (pocketcount(v) != 1) APLERR(ERR_LENGTH);
+            propstage.spin[2] = val_real(v);
+            return;
+        }
         propstage.thumb = cls == GC_PROGRESSBAR ? val_int(v) : val_short(v);
         return;
     case GP_RANGE:
         propstage.range = val_short(v);
         return;
+    case GP_SELDATE: {
+        // one day or a range; checked against the Style known so far, and again once the list is read
+        int32_t s[2] = {IDN_NONE, IDN_NONE};
+        if (pocketcount(v) == 0) APLERR(ERR_LENGTH);
+        val_pair(v, s, false);
+        calendarchecksel(calendar_stagestyle(obj), s[0], s[1]);
+        propstage.seldate[0] = s[0];
+        propstage.seldate[1] = s[1];
+        return;
+    }
+    case GP_CALENDARCOLS:
+        calendar_stagecols(val);
+        return;
+    case GP_DATETIME:
+        // a DateTimePicker keeps its date and packed time where a Calendar keeps SelDate
+        if (cls == GC_DATETIMEPICKER) datetimeread(v, &propstage.seldate[0], &propstage.seldate[1]);
+        return;
     case GP_LIMITS: {
+        if (spinclass(cls)) {
+            // a Spinner's limits are any two numbers in order
+            if (prank(v) > 1) APLERR(ERR_RANK);
+            Reader r;
+            if (ropen(&r, v, ET_FLOAT) != 2) APLERR(ERR_LENGTH);
+            double lim[2];
+            for (double& x : lim) {
+                rnext(&r);
+                x = r.c.value.d;
+            }
+            if (lim[1] < lim[0]) APLERR(ERR_DOMAIN);
+            propstage.spin[0] = lim[0];
+            propstage.spin[1] = lim[1];
+            return;
+        }
         int32_t s[2];
         val_pair(v, s, true);
         if (s[1] < s[0] || (cls == GC_PROGRESSBAR && s[0] < 0)) APLERR(ERR_DOMAIN);
@@ -883,6 +927,11 @@ void guiprop_convert(int prop, int32_t obj, W* val) {
     }
     case GP_ITEMS:
         notmatrix(guitext_checkarg(v, 2, ANYCOUNT));
+        stage_put(SV_ITEMS, val);
+        return;
+    case GP_SPINITEMS:
+        // a Spinner's items are texts or numbers
+        if (prank(v) > 2) APLERR(ERR_RANK);
         stage_put(SV_ITEMS, val);
         return;
     case GP_RTFTEXT:
@@ -932,6 +981,12 @@ void guiprop_convert(int prop, int32_t obj, W* val) {
         return;
     case GP_STEP: {
         if (prank(v) > 1) APLERR(ERR_RANK);
+        // a Spinner steps by one number
+        if (spinclass(cls)) {
+            if (pocketcount(v) != 1) APLERR(ERR_LENGTH);
+            propstage.spin[3] = val_real(v);
+            return;
+        }
         // a ProgressBar moves by one step
         if (cls == GC_PROGRESSBAR) {
             propstage.step[0] = val_int(v);
@@ -1121,6 +1176,10 @@ void guiprop_convert(int prop, int32_t obj, W* val) {
         fontvalue_check(val);
         stage_put(SV_FILEDIR, val);
         return;
+    case GP_IMAGELISTOBJ:
+        // a ButtonEdit names its lists as a Menu does
+        if (cls != GC_BUTTONEDIT) return;
+        [[fallthrough]];
     case GP_IMAGELISTOBJ2:
         imagelists_stage(val);
         stage_put(SV_MENUIMAGES, val);
@@ -1232,8 +1291,10 @@ void guiprop_convert(int prop, int32_t obj, W* val) {
         return;
     }
     default:
-        // the properties of the classes that need a window: their objects
-        // cannot be made in this build, so nothing is kept
+        // the settings of calendars; the properties of the classes that
+        // need a window: their objects cannot be made in this build, so
+        // nothing is kept
+        calendar_stagesetting(prop, v);
         return;
     }
 }

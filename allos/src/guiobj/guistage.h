@@ -55,6 +55,11 @@ struct PropStage {
     int32_t hscroll, vscroll;   // -99: not given
     int32_t rows;
     int32_t datefield;   // a DateTimePicker's FieldType code
+    double spin[4];      // a Spinner's or UpDown's minimum, maximum, value and step
+    int32_t seldate[2];  // a Calendar's first and last selected day (IDN_NONE: not given)
+    int32_t calsettings[6];   // its MaxDate, MinDate, Today, MonthDelta, FirstDay, MaxSelCount
+    uint8_t calcols[6][4];    // its CalendarCols, colour cells as fcol and bcol (kind 0: the default)
+    bool calcolsgiven;
     int32_t fieldtype;   // an edit field's FieldType code
     int32_t decimals;    // its Decimals
     uint8_t attach[4];

@@ -207,6 +207,15 @@ struct GuiServices {
     void (*tabselect)(int32_t set, int32_t tab, bool repaint);
     void (*tabreframe)(int32_t n);
     void (*tabsize)(int32_t n, bool set);
+    // Spinner or UpDown n: whether its arrows are shown (a hidden one takes
+    // no value); its value has changed (its parent is told as by an edit's
+    // change); the milliseconds since the system started.  Null: there are
+    // no windows (always shown, no one to tell, 0).
+    bool (*spinvisible)(int32_t n);
+    void (*spinchanged)(int32_t n);
+    // Its arrows take the acceleration of its limits and step again.
+    void (*spinaccel)(int32_t n);
+    uint32_t (*tickcount)();
 };
 extern GuiServices guisvc;
 

@@ -17,6 +17,8 @@
 #include "appshell/msgbox.h"
 #include "controls/splitbar_win32.h"
 #include "controls/tabs_win32.h"
+#include "controls/calendar_win32.h"
+#include "controls/spinner_win32.h"
 #include "graphics/fonts_win32.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guilayout.h"
@@ -478,8 +480,12 @@ void win_controlsetup(int32_t n, HWND w, const RECT& box, uint32_t ctl) {
             SetWindowPos(w, nullptr, 0, 0, ps[2] < POSN_NONE ? box.right - box.left : need.right - need.left,
                          ps[3] < POSN_NONE ? box.bottom - box.top : need.bottom - need.top,
                          SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        calendar_created(n);
         break;
     }
+    case GC_DATETIMEPICKER:
+        datetime_created(n);
+        break;
     case GC_COMBOEX:
         if (ctl) SendMessageW(w, CBEM_SETEXTENDEDSTYLE, ctl, ctl);
         break;
@@ -564,6 +570,7 @@ void wincontrols_install() {
     guisvc.splitterfollow = splitterfollow;
     for (int c : {GC_COOLBAR, GC_TOOLCONTROL, GC_TABCONTROL}) guisvc.create[c] = create_bar;
     for (int c : {GC_GRID, GC_SPINNER, GC_BUTTONEDIT, GC_SM}) guisvc.create[c] = create_owncontrol;
+    spin_install();
     guisvc.create[GC_TIPFIELD] = create_tipfield;
     guisvc.create[GC_PROPERTYSHEET] = create_propertysheet;
 }

@@ -83,6 +83,11 @@ HWND win_containerwindow(int32_t n) {
 
 // Window w becomes object n's: found from it, kept in its record, and its
 // distances to the edges it follows measured.
+COLORREF win_cellcolour(const uint8_t* cell, COLORREF dflt) {
+    int kind = int8_t(cell[0]);
+    return kind == 1 ? RGB(cell[1], cell[2], cell[3]) : kind < 0 ? GetSysColor(-kind - 1) : dflt;
+}
+
 void win_bindobject(HWND w, int32_t n) {
     window_prop_set(w, WP_OBJECT, n, nullptr);
     uint8_t* r = guirec(n);
@@ -103,12 +108,6 @@ void unbindwindow(HWND w) {
     window_prop_clear(w);
 }
 
-// The colour of a colour cell: its red, green and blue, a system colour,
-// or for any other kind dflt.
-COLORREF cellcolour(const uint8_t* cell, COLORREF dflt) {
-    int kind = int8_t(cell[0]);
-    return kind == 1 ? RGB(cell[1], cell[2], cell[3]) : kind < 0 ? GetSysColor(-kind - 1) : dflt;
-}
 
 // ---- the superclasses of the standard controls -------------------------------------------------
 
@@ -817,7 +816,7 @@ void setlayered(int32_t n) {
     LONG_PTR ex = GetWindowLongPtrW(w, GWL_EXSTYLE);
     SetWindowLongPtrW(w, GWL_EXSTYLE, key || alpha ? ex | WS_EX_LAYERED : ex & ~WS_EX_LAYERED);
     if (key || alpha)
-        SetLayeredWindowAttributes(w, cellcolour(cell, 0), BYTE(alpha ? pair[1] : 0),
+        SetLayeredWindowAttributes(w, win_cellcolour(cell, 0), BYTE(alpha ? pair[1] : 0),
                                    (alpha ? LWA_ALPHA : 0) | (key ? LWA_COLORKEY : 0));
 }
 

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <utility>
 
+#include "controls/buttonedit_win32.h"
+#include "controls/calendar_win32.h"
 #include "controls/richedit.h"
 #include "controls/tabs_win32.h"
 #include "controls/textpropop.h"
@@ -185,6 +187,17 @@ void follow(int32_t n, int prop, const CoordRanges* old) {
     case GP_ACTIVE: win_setactive(n, w); break;
     case GP_CAPTION:
     case GP_TEXT: textpropop(n, TO_SETTEXT); break;
+    case GP_SELDATE: calendarsetsel(n); break;
+    case GP_DATETIME: datetimeset(n); break;
+    case GP_MAXDATE:
+    case GP_MINDATE:
+    case GP_TODAY:
+    case GP_MONTHDELTA:
+    case GP_FIRSTDAY:
+    case GP_MAXSELCOUNT:
+    case GP_CALENDARCOLS: calendar_apply(n, prop); break;
+    case GP_IMAGELISTOBJ: buttonedit_setimagelists(n); break;
+    case GP_IMAGEINDEX2: buttonedit_setimage(n); break;
     default: break;
     }
 }

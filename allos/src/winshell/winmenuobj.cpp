@@ -396,9 +396,12 @@ int32_t menu_objfromdraw(UINT_PTR item, HMENU menu) {
 }
 
 HIMAGELIST menu_imagelist(int32_t menu, int k) {
-    W* o = guiobj_at(menu);
-    if (!o || guirec_kind(menu) != GC_MENU) return nullptr;
-    return imagelist_named(static_cast<W*>(pdata(P(P(o[GO_STORE])[PS_VALUES])))[PVI_MENUIMAGES], k);
+    return guiobj_at(menu) && guirec_kind(menu) == GC_MENU ? win_imagelistnamed(menu, k) : nullptr;
+}
+
+HIMAGELIST win_imagelistnamed(int32_t n, int k) {
+    W* o = guiobj_at(n);
+    return o ? imagelist_named(static_cast<W*>(pdata(P(P(o[GO_STORE])[PS_VALUES])))[PVI_MENUIMAGES], k) : nullptr;
 }
 
 bool menu_drawimage(const DRAWITEMSTRUCT* d) {

@@ -34,6 +34,9 @@ int32_t menu_objfromdraw(UINT_PTR item, HMENU menu);
 // Image list k (0 normal, 1 highlighted, 2 disabled) of Menu menu's
 // ImageListObj, or null.
 HIMAGELIST menu_imagelist(int32_t menu, int k);
+// The k-th ImageList that object n's ImageListObj names (a Menu's or a
+// ButtonEdit's), null for none.
+HIMAGELIST win_imagelistnamed(int32_t n, int k);
 // The image of the entry a draw call names, from its menu's list for its
 // state, at the rectangle's top left: whether one was drawn.
 bool menu_drawimage(const DRAWITEMSTRUCT* d);

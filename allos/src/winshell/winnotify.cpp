@@ -6,6 +6,7 @@
 
 #include <cwchar>
 
+#include "controls/calendar_win32.h"
 #include "controls/items_win32.h"
 #include "controls/tabs_win32.h"
 #include "graphics/picture_win32.h"
@@ -174,9 +175,18 @@ LRESULT objnotify(int32_t n, HWND, UINT_PTR id, NMHDR* h) {
     case BCN_DROPDOWN:
         if (sender) gui_eventnow(EV_DROPDOWN, sender, 0, 0, 0, 0, 0);
         return -1;
+    case DTN_DATETIMECHANGE:
+        if (int32_t d = sender ? sender : win_objectof(h->hwndFrom))
+            datetimechange(d, reinterpret_cast<NMDATETIMECHANGE*>(h));
+        return -1;
+    case MCN_SELCHANGE:
+        if (int32_t c = sender ? sender : win_objectof(h->hwndFrom)) calendarselchange(c);
+        return -1;
     case DTN_DROPDOWN:
     case DTN_CLOSEUP: {
         int32_t d = sender ? sender : win_objectof(h->hwndFrom);
+        // the calendar that drops down shows the picker's settings
+        if (d && h->code == DTN_DROPDOWN) calendar_apply(d, 0);
         if (d) gui_eventnow(h->code == DTN_DROPDOWN ? EV_DROPDOWN : EV_CLOSEUP, d, 0, 0, 0, 0, 0);
         return -1;
     }

@@ -1,0 +1,224 @@
+// The ButtonEdit's window: an edit field and a button in one window of the
+// program's class.  Keys typed in the field pass through the ButtonEdit's own
+// event handling before the field takes them back; the button and the Down
+// arrow raise DropDown.
+#include "controls/buttonedit_win32.h"
+
+#include <commctrl.h>
+
+#include "controls/buttonedit.h"
+#include "controls/themes_win32.h"
+#include "graphics/fonts_win32.h"
+#include "guiobj/guiclass.h"
+#include "guiobj/guinow.h"
+#include "guiobj/guiqueue.h"
+#include "guiobj/guitable.h"
+#include "winshell/winctlproc.h"
+#include "winshell/wincreate.h"
+#include "winshell/winkeys.h"
+#include "winshell/winmenuobj.h"
+
+namespace {
+
+constexpr int ID_BUTTON = 1, ID_EDIT = 2;
+constexpr int EV_DROPDOWN = 45;
+constexpr int AL_LEFT = 2;
+// The private key messages, and the block of the creation parameters
+// (explicit style pairs, then the field's own style bits).
+constexpr UINT PM_KEYDOWN = 2160;
+constexpr int BLOCK_FIELDSTYLE = 6;
+
+WNDPROC editbase, buttonbase;
+
+void dropdown(HWND w, int32_t n) {
+    SetFocus(GetDlgItem(w, ID_EDIT));
+    gui_eventnow(EV_DROPDOWN, n, 0, 0, 0, 0, 0);
+}
+
+LRESULT CALLBACK editproc(HWND e, UINT m, WPARAM wp, LPARAM lp) {
+    HWND be = GetParent(e);
+    // the user's keys go through the ButtonEdit's events first; the program hands them back
+    if (iskeymsg(m) && !geometryflag) return SendMessageW(be, m, wp, lp);
+    if (privatekeymessage(m)) return CallWindowProcW(editbase, e, gui_msgxlate(m), wp, lp);
+    // the focus coming from outside, or going there, is the ButtonEdit's
+    auto other = reinterpret_cast<HWND>(wp);
+    bool outside = other != be && (!other || GetParent(other) != be);
+    if (m == WM_KILLFOCUS && outside) SendMessageW(be, WM_KILLFOCUS, wp, 0);
+    if (m == WM_SETFOCUS && outside) {
+        LRESULT r = CallWindowProcW(editbase, e, m, wp, lp);
+        SendMessageW(be, WM_SETFOCUS, wp, 0);
+        return r;
+    }
+    return CallWindowProcW(editbase, e, m, wp, lp);
+}
+
+LRESULT CALLBACK buttonproc(HWND b, UINT m, WPARAM wp, LPARAM lp) { return CallWindowProcW(buttonbase, b, m, wp, lp); }
+
+bool istoolbar(HWND b) {
+    wchar_t name[32];
+    return b && GetClassNameW(b, name, 32) && lstrcmpiW(name, TOOLBARCLASSNAMEW) == 0;
+}
+
+// The field and the button: the field's own style bits came in the creation block.
+void makechildren(HWND w, int32_t n, const CREATESTRUCTW* cs) {
+    const auto* block = static_cast<const int32_t*>(cs->lpCreateParams);
+    DWORD fieldstyle = block ? DWORD(block[BLOCK_FIELDSTYLE]) : 0;
+    HWND e = CreateWindowExW(0, L"Edit", L"", fieldstyle | WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, 0, 0, 0, 0, w,
+                             reinterpret_cast<HMENU>(ID_EDIT), cs->hInstance, nullptr);
+    if (!editbase) editbase = standardproc(L"Edit");
+    if (e) SetWindowLongPtrW(e, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(editproc));
+    if (buttonedit_toolbar(osversion, theme_button(w) != nullptr)) {
+        HWND b = CreateWindowExW(0, TOOLBARCLASSNAMEW, L"",
+                                 WS_CHILD | WS_VISIBLE | CCS_VERT | CCS_NOPARENTALIGN | CCS_NORESIZE | CCS_NOMOVEY |
+                                     TBSTYLE_FLAT | TBSTYLE_TRANSPARENT,
+                                 0, 0, 0, 0, w, reinterpret_cast<HMENU>(ID_BUTTON), cs->hInstance, nullptr);
+        if (b) {
+            SendMessageW(b, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
+            TBBUTTON one{};
+            one.iBitmap = buttonedit_image(-1);
+            one.fsState = TBSTATE_ENABLED;
+            SendMessageW(b, TB_ADDBUTTONSW, 1, reinterpret_cast<LPARAM>(&one));
+        }
+    } else {
+        HWND b = CreateWindowExW(0, L"Button", L"", WS_CHILD | WS_VISIBLE | BS_ICON, 0, 0, 0, 0, w,
+                                 reinterpret_cast<HMENU>(ID_BUTTON), cs->hInstance, nullptr);
+        if (!buttonbase) buttonbase = standardproc(L"Button");
+        if (b) SetWindowLongPtrW(b, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(buttonproc));
+    }
+    if (e) SendMessageW(e, WM_SETFONT, reinterpret_cast<WPARAM>(objfont(n)), 0);
+}
+
+}  // namespace
+
+WNDPROC standardproc(const wchar_t* name) {
+    WNDCLASSEXW c{};
+    c.cbSize = sizeof c;
+    return GetClassInfoExW(nullptr, name, &c) ? c.lpfnWndProc : DefWindowProcW;
+}
+
+bool editmessage(UINT m) {
+    if (m == WM_SETTEXT || m == WM_GETTEXT || m == WM_GETTEXTLENGTH || m == EM_SETCUEBANNER) return true;
+    // EM_GETSEL to EM_GETTHUMB, EM_LINELENGTH, EM_REPLACESEL, EM_GETLINE, EM_CANUNDO to EM_SETWORDBREAKPROC
+    // and EM_GETMARGINS to EM_CHARFROMPOS but the word-break procedures
+    return (m >= 176 && m <= 190) || m == 193 || m == 194 || m == 196 || (m >= 198 && m <= 201) ||
+           (m >= 203 && m <= 210) || (m >= 213 && m <= 215);
+}
+
+bool iskeymsg(UINT m) { return m >= WM_KEYFIRST && m <= WM_KEYLAST; }
+bool privatekeymessage(UINT m) { return m == 2144 || m == 2146 || m == 2148 || m == 2150 || m == PM_KEYDOWN; }
+
+void buttonedit_layout(int32_t n) {
+    const uint8_t* r = guirec_try(n);
+    HWND w = r ? recget<HWND>(r, WR_WINDOW) : nullptr;
+    if (!w) return;
+    RECT c;
+    GetClientRect(w, &c);
+    HDC dc = GetDC(w);
+    auto fh = int32_t(HIWORD(charsizex(dc, objfont(n))) * 1.2);
+    ReleaseDC(w, dc);
+    HWND e = GetDlgItem(w, ID_EDIT), b = GetDlgItem(w, ID_BUTTON);
+    bool toolbar = istoolbar(b);
+    ButtonEditLayout l = buttonedit_geometry(c.right, c.bottom, fh, guirec(n)[RB_ALIGN] == AL_LEFT, toolbar, osversion);
+    constexpr UINT how = SWP_NOZORDER | SWP_NOACTIVATE;
+    HDWP batch = BeginDeferWindowPos(2);
+    if (batch && e) batch = DeferWindowPos(batch, e, nullptr, l.edit.x, l.edit.y, l.edit.w, l.edit.h, how);
+    if (batch && b) batch = DeferWindowPos(batch, b, nullptr, l.button.x, l.button.y, l.button.w, l.button.h, how);
+    if (batch) EndDeferWindowPos(batch);
+    if (toolbar) {
+        // the icons' width, or the height when the bar has no list
+        int cx = c.bottom, cy = 0;
+        if (auto list = reinterpret_cast<HIMAGELIST>(SendMessageW(b, TB_GETIMAGELIST, 0, 0)))
+            ImageList_GetIconSize(list, &cx, &cy);
+        SendMessageW(b, TB_SETBUTTONSIZE, 0, MAKELPARAM(cx, c.bottom + 2));
+    }
+}
+
+void buttonedit_setimage(int32_t n) {
+    const uint8_t* r = guirec_try(n);
+    HWND w = r && r[RB_CLASS] == GC_BUTTONEDIT ? recget<HWND>(r, WR_WINDOW) : nullptr;
+    HWND b = w ? GetDlgItem(w, ID_BUTTON) : nullptr;
+    if (!b) return;
+    int32_t image = buttonedit_image(recget<int32_t>(r, BE_IMAGEINDEX));
+    if (istoolbar(b)) {
+        TBBUTTONINFOW info{};
+        info.cbSize = sizeof info;
+        info.dwMask = TBIF_IMAGE | TBIF_BYINDEX;
+        info.iImage = image;
+        SendMessageW(b, TB_SETBUTTONINFOW, 0, reinterpret_cast<LPARAM>(&info));
+        return;
+    }
+    HIMAGELIST list = win_imagelistnamed(n, 0);
+    if (!list) return;
+    // the button keeps no copy: the icon it showed goes when it takes the new one
+    HICON icon = ImageList_GetIcon(list, image, ILD_NORMAL);
+    if (auto old = reinterpret_cast<HICON>(SendMessageW(b, BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(icon))))
+        DestroyIcon(old);
+}
+
+void buttonedit_setimagelists(int32_t n) {
+    const uint8_t* r = guirec_try(n);
+    HWND w = r && r[RB_CLASS] == GC_BUTTONEDIT ? recget<HWND>(r, WR_WINDOW) : nullptr;
+    HWND b = w ? GetDlgItem(w, ID_BUTTON) : nullptr;
+    if (!b) return;
+    if (istoolbar(b)) {
+        static constexpr UINT messages[] = {TB_SETIMAGELIST, TB_SETHOTIMAGELIST, TB_SETDISABLEDIMAGELIST,
+                                            TB_SETPRESSEDIMAGELIST};
+        for (int i = 0; i < 4; i++)
+            SendMessageW(b, messages[i], 0, reinterpret_cast<LPARAM>(win_imagelistnamed(n, i)));
+    }
+    buttonedit_layout(n);
+    buttonedit_setimage(n);
+    InvalidateRect(w, nullptr, TRUE);
+}
+
+LRESULT CALLBACK buttonedit_wndproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+    int32_t n = win_objectof(w);
+    HWND e = GetDlgItem(w, ID_EDIT);
+    switch (m) {
+    case WM_CREATE:
+        if (n) {
+            makechildren(w, n, reinterpret_cast<const CREATESTRUCTW*>(lp));
+            buttonedit_setimagelists(n);
+        }
+        break;
+    case WM_SIZE:
+    case WM_SETFONT: {
+        LRESULT res = m == WM_SETFONT && e ? SendMessageW(e, m, wp, lp) : 0;
+        if (m == WM_SIZE) res = ctlproc(w, m, wp, lp, DefWindowProcW);
+        buttonedit_layout(n);
+        return res;
+    }
+    case WM_SETFOCUS: {
+        LRESULT res = ctlproc(w, m, wp, lp, DefWindowProcW);
+        if (e) SetFocus(e);
+        return res;
+    }
+    case WM_ENABLE:
+        for (HWND c = GetWindow(w, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) EnableWindow(c, BOOL(wp));
+        InvalidateRect(w, nullptr, TRUE);
+        return 0;
+    case WM_MOUSEACTIVATE:
+        if (e) SetFocus(e);
+        return MA_ACTIVATE;
+    case WM_COMMAND:
+        // the button pressed: DropDown with the focus in the field; every command reaches the parent as ours
+        if (HIWORD(wp) == 0 && lp && GetDlgCtrlID(reinterpret_cast<HWND>(lp)) == ID_BUTTON && n) dropdown(w, n);
+        return SendMessageW(GetParent(w), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(w), HIWORD(wp)), LPARAM(w));
+    case WM_GETFONT:
+        return e ? SendMessageW(e, m, wp, lp) : 0;
+    default:
+        if (editmessage(m) && e) return SendMessageW(e, m, wp, lp);
+        if (privatekeymessage(m) && e) {
+            // a Down arrow handed back opens the drop-down instead
+            if (m == PM_KEYDOWN && wp == VK_DOWN && n) return dropdown(w, n), 0;
+            return SendMessageW(e, m, wp, lp);
+        }
+        // a key the program hands back after its KeyPress
+        if (iskeymsg(m) && geometryflag && e) {
+            if (m == WM_KEYDOWN && wp == VK_DOWN && n) return dropdown(w, n), 0;
+            return SendMessageW(e, m, wp, lp);
+        }
+        break;
+    }
+    return ctlproc(w, m, wp, lp, DefWindowProcW);
+}

@@ -1,0 +1,27 @@
+// The ButtonEdit's window procedure and the layout of its two children.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+
+// The window procedure of the program's ButtonEdit class.
+LRESULT CALLBACK buttonedit_wndproc(HWND w, UINT m, WPARAM wp, LPARAM lp);
+// ButtonEdit n's field and button placed in its client area.
+void buttonedit_layout(int32_t n);
+// Its button shows image ImageIndex (0 for a negative one) of its first
+// ImageList; a tool bar takes its lists (normal, hot, disabled, pressed)
+// first, then the layout and the image again.
+void buttonedit_setimage(int32_t n);
+void buttonedit_setimagelists(int32_t n);
+
+// Shared with the Spinner, whose children are alike: the standard procedure
+// of a window class looked up by name (DefWindowProcW when there is none);
+// whether a message is a keyboard message, or one of the private key
+// messages a typed key is handed back in after its KeyPress; whether it is
+// a message the edit field answers for the window holding it (its text, the
+// edit messages, the cue banner).
+WNDPROC standardproc(const wchar_t* name);
+bool editmessage(UINT m);
+bool iskeymsg(UINT m);
+bool privatekeymessage(UINT m);

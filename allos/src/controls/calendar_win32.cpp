@@ -1,0 +1,166 @@
+// A Calendar's selection and its month calendar.
+#include "controls/calendar_win32.h"
+
+#include "controls/calendar.h"
+#include "guiobj/guiclass.h"
+#include "guiobj/guinow.h"
+#include "guiobj/guiqueue.h"
+#include "guiobj/guitable.h"
+#include "winshell/wincreate.h"
+
+namespace {
+
+constexpr int EV_SELDATECHANGE = 265, EV_DATETIMECHANGE = 267;
+// Set while the program gives the control its selection: the notification it sends is not the user's.
+bool settingsel;
+
+SYSTEMTIME systime(int32_t idn) {
+    SYSTEMTIME s{};
+    if (idn == IDN_NONE) return s;
+    CtlDate d = idntosystemtime(idn);
+    s = {d.year, d.month, d.weekday, d.day, d.hour, d.minute, d.second, d.ms};
+    return s;
+}
+
+int32_t dayof(const SYSTEMTIME& s) {
+    return systemtimetoidn(CtlDate{s.wYear, s.wMonth, s.wDayOfWeek, s.wDay, s.wHour, s.wMinute, s.wSecond,
+                                   s.wMilliseconds});
+}
+
+HWND windowof(int32_t n, int cls) {
+    const uint8_t* r = guirec_try(n);
+    return r && r[RB_CLASS] == cls ? recget<HWND>(r, WR_WINDOW) : nullptr;
+}
+HWND calendarof(int32_t n) { return windowof(n, GC_CALENDAR); }
+
+// A control's date and time as the record keeps them: day number and packed time.
+void keepdatetime(int32_t n, const SYSTEMTIME& s) {
+    uint8_t* r = guirec(n);
+    recset<int32_t>(r, CR_SELFIRST, dayof(s));
+    recset<int32_t>(r, CR_SELLAST, s.wHour | s.wMinute << 8 | s.wSecond << 16);
+}
+
+// The control's selection: first and last day.
+void getsel(HWND w, int32_t* first, int32_t* last) {
+    SYSTEMTIME s[2]{};
+    if (SendMessageW(w, MCM_GETCURSEL, 0, reinterpret_cast<LPARAM>(&s[0]))) {
+        *first = *last = dayof(s[0]);
+        return;
+    }
+    SendMessageW(w, MCM_GETSELRANGE, 0, reinterpret_cast<LPARAM>(s));
+    *first = dayof(s[0]);
+    *last = dayof(s[1]);
+}
+
+}  // namespace
+
+void calendarsetsel(int32_t n) {
+    HWND w = calendarof(n);
+    if (!w) return;
+    const uint8_t* r = guirec(n);
+    int32_t first = recget<int32_t>(r, CR_SELFIRST), last = recget<int32_t>(r, CR_SELLAST);
+    SYSTEMTIME s[2] = {systime(first), systime(last == IDN_NONE ? first : last)};
+    bool single = r[RB_STYLE] == ST_SINGLE;
+    settingsel = true;
+    if (single) SendMessageW(w, MCM_SETCURSEL, 0, reinterpret_cast<LPARAM>(&s[0]));
+    else SendMessageW(w, MCM_SETSELRANGE, 0, reinterpret_cast<LPARAM>(s));
+    settingsel = false;
+}
+
+void calendar_created(int32_t n) {
+    HWND w = calendarof(n);
+    if (!w) return;
+    calendar_apply(n, 0);
+    if (recget<int32_t>(guirec(n), CR_SELFIRST) != IDN_NONE) return calendarsetsel(n);
+    int32_t first, last;
+    getsel(w, &first, &last);
+    uint8_t* r = guirec(n);
+    recset<int32_t>(r, CR_SELFIRST, first);
+    recset<int32_t>(r, CR_SELLAST, last);
+}
+
+void calendarselchange(int32_t n) {
+    HWND w = calendarof(n);
+    if (!w || settingsel) return;
+    int32_t first, last;
+    getsel(w, &first, &last);
+    uint8_t* r = guirec(n);
+    int32_t kept = recget<int32_t>(r, CR_SELLAST);
+    if (first == recget<int32_t>(r, CR_SELFIRST) && last == (kept == IDN_NONE ? first : kept)) return;
+    gui_postevent(EV_SELDATECHANGE, n, 0, first, last, 0, 0, nullptr);
+    r = guirec(n);
+    recset<int32_t>(r, CR_SELFIRST, first);
+    recset<int32_t>(r, CR_SELLAST, last);
+}
+
+void calendar_apply(int32_t n, int prop) {
+    const uint8_t* r = guirec_try(n);
+    if (!r) return;
+    HWND w = calendarof(n);
+    if (HWND d = windowof(n, GC_DATETIMEPICKER)) w = reinterpret_cast<HWND>(SendMessageW(d, DTM_GETMONTHCAL, 0, 0));
+    if (!w) return;
+    auto kept = [r](int p) { return recget<int32_t>(r, calendar_settingat(p)); };
+    auto given = [&](int p) { return (prop == 0 || prop == p) && kept(p) != IDN_NONE; };
+    if (given(GP_FIRSTDAY)) SendMessageW(w, MCM_SETFIRSTDAYOFWEEK, 0, kept(GP_FIRSTDAY));
+    if (given(GP_MAXSELCOUNT)) SendMessageW(w, MCM_SETMAXSELCOUNT, WPARAM(kept(GP_MAXSELCOUNT)), 0);
+    if (given(GP_MONTHDELTA)) SendMessageW(w, MCM_SETMONTHDELTA, WPARAM(kept(GP_MONTHDELTA)), 0);
+    if (given(GP_TODAY)) {
+        SYSTEMTIME t = systime(kept(GP_TODAY));
+        SendMessageW(w, MCM_SETTODAY, 0, reinterpret_cast<LPARAM>(&t));
+    }
+    if (prop == 0 || prop == GP_CALENDARCOLS) {
+        // background, month, text, title, title text, trailing days: each its own or the system's
+        static constexpr int index[CAL_COLOURS] = {MCSC_BACKGROUND, MCSC_MONTHBK, MCSC_TEXT, MCSC_TITLEBK,
+                                                   MCSC_TITLETEXT, MCSC_TRAILINGTEXT};
+        static constexpr int system[CAL_COLOURS] = {COLOR_ACTIVECAPTION, COLOR_WINDOW, COLOR_WINDOWTEXT,
+                                                    COLOR_ACTIVECAPTION, COLOR_CAPTIONTEXT, COLOR_MENU};
+        for (int i = 0; i < CAL_COLOURS; i++) {
+            uint8_t cell[4];
+            calendar_colcell(n, i, cell);
+            SendMessageW(w, MCM_SETCOLOR, WPARAM(index[i]), LPARAM(win_cellcolour(cell, GetSysColor(system[i]))));
+        }
+    }
+    if (prop == 0 || prop == GP_MINDATE || prop == GP_MAXDATE) {
+        // the range with the limits given; nothing when neither is
+        SYSTEMTIME range[2] = {systime(kept(GP_MINDATE)), systime(kept(GP_MAXDATE))};
+        WPARAM which = (kept(GP_MINDATE) != IDN_NONE ? GDTR_MIN : 0) | (kept(GP_MAXDATE) != IDN_NONE ? GDTR_MAX : 0);
+        if (which) SendMessageW(w, MCM_SETRANGE, which, reinterpret_cast<LPARAM>(range));
+    }
+}
+
+void datetimeset(int32_t n) {
+    HWND w = windowof(n, GC_DATETIMEPICKER);
+    if (!w) return;
+    const uint8_t* r = guirec(n);
+    int32_t date = recget<int32_t>(r, CR_SELFIRST), time = recget<int32_t>(r, CR_SELLAST);
+    if (date == IDN_NONE) return;
+    if (date == IDN_NODATE) {
+        SendMessageW(w, DTM_SETSYSTEMTIME, GDT_NONE, 0);
+        return;
+    }
+    SYSTEMTIME s = systime(date);
+    s.wHour = WORD(time & 0xFF), s.wMinute = WORD(time >> 8 & 0xFF), s.wSecond = WORD(time >> 16 & 0xFF);
+    SendMessageW(w, DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&s));
+}
+
+void datetime_created(int32_t n) {
+    HWND w = windowof(n, GC_DATETIMEPICKER);
+    if (!w) return;
+    if (recget<int32_t>(guirec(n), CR_SELFIRST) != IDN_NONE) return datetimeset(n);
+    SYSTEMTIME s{};
+    if (SendMessageW(w, DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&s)) == GDT_VALID) keepdatetime(n, s);
+}
+
+void datetimechange(int32_t n, const NMDATETIMECHANGE* c) {
+    if (!windowof(n, GC_DATETIMEPICKER)) return;
+    if (c->dwFlags == GDT_NONE) {
+        gui_eventnow(EV_DATETIMECHANGE, n, 0, -1, -1, -1, -1);
+        return;
+    }
+    const SYSTEMTIME& s = c->st;
+    const uint8_t* r = guirec(n);
+    int32_t date = dayof(s), time = s.wHour | s.wMinute << 8 | s.wSecond << 16;
+    if (date == recget<int32_t>(r, CR_SELFIRST) && time == recget<int32_t>(r, CR_SELLAST)) return;
+    keepdatetime(n, s);
+    gui_eventnow(EV_DATETIMECHANGE, n, 0, date, s.wHour, s.wMinute, s.wSecond);
+}

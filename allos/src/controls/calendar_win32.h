@@ -1,0 +1,30 @@
+// A Calendar's selection between its record and its month calendar: SelDate
+// given to the control when it is made and when it is set, and the user's
+// choice read back as SelDateChange.
+#pragma once
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <cstdint>
+
+// Calendar n's SelDate given to its control (one day on a Single calendar).
+void calendarsetsel(int32_t n);
+// A new Calendar's control: SelDate given when it was, else its own
+// selection read into the record.
+void calendar_created(int32_t n);
+// MCN_SELCHANGE of Calendar n: a selection the user changed is kept and
+// SelDateChange posted with its first and last day.
+void calendarselchange(int32_t n);
+// DateTimePicker n's DateTime given to its control (no date for one that
+// is none); a new one's given when it was, else the control's read back;
+// DTN_DATETIMECHANGE: a changed value kept and DateTimeChange run at once
+// (with -1 -1 -1 -1 for no date, which is not kept).
+void datetimeset(int32_t n);
+// Calendar or DateTimePicker n's setting prop (MaxDate, MinDate, Today,
+// MonthDelta, FirstDay, MaxSelCount, CalendarCols; 0 for all of them) given to the month
+// calendar it shows: a Calendar's own, a DateTimePicker's while it is
+// dropped down.
+void calendar_apply(int32_t n, int prop);
+void datetime_created(int32_t n);
+void datetimechange(int32_t n, const NMDATETIMECHANGE* c);

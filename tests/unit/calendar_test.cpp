@@ -1,0 +1,232 @@
+// Dates of the Calendar and DateTimePicker: day numbers to and from the
+// controls' date records, SelDate's checks as ⎕WC and ⎕WS meet them, and the
+// check of a grid's DateTime cell value.
+#include <iterator>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "apltest.h"
+#include "controls/calendar.h"
+#include "guifixture.h"
+#include "guiobj/guiclass.h"
+
+namespace {
+
+struct DayCase {
+    const char* name;
+    int32_t idn;
+    uint16_t year, month, day, weekday;
+};
+
+class IdnDates : public ::testing::TestWithParam<DayCase> {};
+
+TEST_P(IdnDates, GiveTheirDateAndWeekdayAndComeBack) {
+    const DayCase& c = GetParam();
+    CtlDate d = idntosystemtime(c.idn);
+    EXPECT_EQ(d.year, c.year);
+    EXPECT_EQ(d.month, c.month);
+    EXPECT_EQ(d.day, c.day);
+    EXPECT_EQ(d.weekday, c.weekday);
+    // the control is told a date at 8 o'clock
+    EXPECT_EQ(d.hour, 8);
+    EXPECT_EQ(d.minute + d.second + d.ms, 0);
+    EXPECT_EQ(systemtimetoidn(d), c.idn);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Days, IdnDates,
+    ::testing::Values(DayCase{"MondayFirstJanuary1900", 1, 1900, 1, 1, 1},
+                      DayCase{"SundayLastDayOf1899", 0, 1899, 12, 31, 0},
+                      DayCase{"SaturdayFirstJanuary2000", 36525, 2000, 1, 1, 6},
+                      DayCase{"LeapDay2000", 36584, 2000, 2, 29, 2},
+                      DayCase{"FirstDayTheControlsTake", -109206, 1601, 1, 1, 1},
+                      DayCase{"FirstMarch1600", -109512, 1600, 3, 1, 3},
+                      DayCase{"LastDayOf9999", 2958464, 9999, 12, 31, 5}),
+    [](const ::testing::TestParamInfo<DayCase>& i) { return std::string(i.param.name); });
+
+TEST(IdnDatesRange, EveryDayFrom1601ComesBackAsItWent) {
+    for (int32_t idn = -109206; idn < 80000; idn += 13) {
+        CtlDate d = idntosystemtime(idn);
+        ASSERT_EQ(systemtimetoidn(d), idn) << "day " << idn;
+        // the weekday runs on from Monday 1 January 1900
+        ASSERT_EQ(d.weekday, ((idn % 7) + 7) % 7) << "day " << idn;
+    }
+}
+
+TEST(IdnDatesRange, BeforeMarch1600TheDateIsEmpty) {
+    CtlDate d = idntosystemtime(-109513);
+    EXPECT_EQ(d.year + d.month + d.day + d.weekday, 0);
+    EXPECT_EQ(d.hour, 8);
+}
+
+TEST(IdnDatesRange, TheRecordCarriesTheTimeOfDay) {
+    CtlDate d{2000, 1, 6, 1, 23, 59, 60, 999};
+    int32_t rec[4];
+    systemtimetorecord(d, rec);
+    EXPECT_EQ(rec[0], 36525);
+    EXPECT_EQ(rec[1], 23);
+    EXPECT_EQ(rec[2], 59);
+    EXPECT_EQ(rec[3], 60);
+}
+
+// ---- SelDate ---------------------------------------------------------------------------------
+
+struct SelCase {
+    const char* name;
+    int style;
+    int32_t first, last;
+    uint32_t error;
+};
+
+class SelDateCheck : public ::testing::TestWithParam<SelCase> {};
+
+TEST_P(SelDateCheck, RefusesWhatTheCalendarCannotShow) {
+    const SelCase& c = GetParam();
+    EXPECT_EQ(apl_catch([&] { calendarchecksel(c.style, c.first, c.last); }), c.error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Selections, SelDateCheck,
+    ::testing::Values(SelCase{"SingleTakesNoRange", ST_SINGLE, 10, 20, ERR_DOMAIN},
+                      SelCase{"SingleTakesOneDayTwice", ST_SINGLE, 10, 10, 0},
+                      SelCase{"SingleTakesOneDay", ST_SINGLE, 10, IDN_NONE, 0},
+                      SelCase{"MultiTakesARange", ST_MULTI, 10, 20, 0},
+                      SelCase{"FirstJanuary1601", ST_MULTI, -109206, IDN_NONE, 0},
+                      SelCase{"TheDayBefore", ST_MULTI, -109207, IDN_NONE, ERR_DOMAIN},
+                      SelCase{"ALastDayTooEarly", ST_MULTI, 10, -109207, ERR_DOMAIN},
+                      SelCase{"NothingGiven", ST_SINGLE, IDN_NONE, IDN_NONE, 0}),
+    [](const ::testing::TestParamInfo<SelCase>& i) { return std::string(i.param.name); });
+
+class CalendarSelDate : public GuiPlainFixture {
+protected:
+    void SetUp() override {
+        GuiFixture::SetUp();
+        plainclasses({u"Form", u"Calendar", u"DateTimePicker"});
+    }
+};
+
+TEST_F(CalendarSelDate, IsKeptAndReadBack) {
+    run(U"'F.C'⎕WC'Calendar'('Style' 'Multi')('SelDate' 10 20)");
+    EXPECT_TRUE(truth(U"(10 20)≡F.C.SelDate"));
+    // one day reads as a range of one
+    run(U"F.C.SelDate←36525");
+    EXPECT_TRUE(truth(U"36525 36525≡F.C.SelDate"));
+    run(U"'F.D'⎕WC'Calendar'");
+    EXPECT_TRUE(truth(U"⍬≡F.D.SelDate"));
+}
+
+TEST_F(CalendarSelDate, ARangeOnASingleCalendarIsRefusedWhicheverComesFirst) {
+    EXPECT_EQ(runquiet(U"'F.C'⎕WC'Calendar'('Style' 'Single')('SelDate' 10 20)"), ERR_DOMAIN);
+    EXPECT_EQ(runquiet(U"'F.C'⎕WC'Calendar'('SelDate' 10 20)('Style' 'Single')"), ERR_DOMAIN);
+    // Single is the default
+    EXPECT_EQ(runquiet(U"'F.C'⎕WC'Calendar'('SelDate' 10 20)"), ERR_DOMAIN);
+    EXPECT_TRUE(truth(U"0=≢⎕WN'F'"));
+    // a range given with Multi is kept
+    run(U"'F.C'⎕WC'Calendar'('SelDate' 10 20)('Style' 'Multi')");
+    EXPECT_TRUE(truth(U"(10 20)≡F.C.SelDate"));
+}
+
+TEST_F(CalendarSelDate, ASetOfAnExistingCalendarMeetsItsOwnStyle) {
+    run(U"'F.C'⎕WC'Calendar'");
+    EXPECT_EQ(runquiet(U"F.C.SelDate←10 20"), ERR_DOMAIN);
+    run(U"F.C.SelDate←¯109206");
+    EXPECT_EQ(runquiet(U"F.C.SelDate←¯109207"), ERR_DOMAIN);
+    // the refused values left the selection as it was
+    EXPECT_TRUE(truth(U"¯109206 ¯109206≡F.C.SelDate"));
+    run(U"'F.M'⎕WC'Calendar'('Style' 'Multi')");
+    run(U"F.M.SelDate←10 20");
+    EXPECT_EQ(runquiet(U"F.M.SelDate←1 2 3"), ERR_LENGTH);
+    EXPECT_EQ(runquiet(U"F.M.SelDate←'ab'"), ERR_DOMAIN);
+    EXPECT_TRUE(truth(U"(10 20)≡F.M.SelDate"));
+}
+
+TEST_F(CalendarSelDate, ADateTimePickerKeepsItsDateTimeUnderTheCellsRules) {
+    run(U"'F.D'⎕WC'DateTimePicker' ('DateTime' 36525 13 45 60)");
+    EXPECT_TRUE(truth(U"36525 13 45 60≡F.D.DateTime"));
+    run(U"F.D.DateTime←36526");
+    EXPECT_TRUE(truth(U"36526 0 0 0≡F.D.DateTime"));
+    EXPECT_EQ(runquiet(U"F.D.DateTime←36526 1 2 3 4"), ERR_LENGTH);
+    EXPECT_EQ(runquiet(U"F.D.DateTime←36526 25"), ERR_DOMAIN);
+    EXPECT_TRUE(truth(U"36526 0 0 0≡F.D.DateTime"));
+    // no date, and none given
+    run(U"F.D.DateTime←⍬");
+    EXPECT_TRUE(truth(U"⍬≡F.D.DateTime"));
+    run(U"'F.E'⎕WC'DateTimePicker'");
+    EXPECT_TRUE(truth(U"⍬≡F.E.DateTime"));
+}
+
+TEST_F(CalendarSelDate, TheSettingsOfTheMonthsShownAreKeptAndChecked) {
+    run(U"'F.C'⎕WC'Calendar' ('MinDate' 36525) ('MaxDate' 36600) ('Today' 36530) ('FirstDay' 6) ('MaxSelCount' 14)");
+    EXPECT_TRUE(truth(U"(36525 36600 36530 6 14)≡F.C.(MinDate MaxDate Today FirstDay MaxSelCount)"));
+    EXPECT_TRUE(truth(U"⍬≡F.C.MonthDelta"));
+    run(U"F.C.MonthDelta←3");
+    run(U"F.C.MinDate←⍬");
+    EXPECT_TRUE(truth(U"(3 ⍬)≡F.C.(MonthDelta MinDate)"));
+    const char32_t* refused[] = {U"F.C.FirstDay←7", U"F.C.MaxSelCount←0", U"F.C.MonthDelta←¯1", U"F.C.Today←¯109207",
+                                 U"F.C.MaxDate←'x'"};
+    for (size_t i = 0; i < std::size(refused); i++) EXPECT_EQ(runquiet(refused[i]), ERR_DOMAIN) << "case " << i;
+    EXPECT_EQ(runquiet(U"F.C.Today←1 2"), ERR_LENGTH);
+    EXPECT_TRUE(truth(U"(36600 36530 6 14 3)≡F.C.(MaxDate Today FirstDay MaxSelCount MonthDelta)"));
+}
+
+TEST_F(CalendarSelDate, CalendarColsAreSixColoursReadBackAsGiven) {
+    run(U"'F.C'⎕WC'Calendar' ('CalendarCols' ((255 0 0) ¯6 0 (0 0 255) ¯9 (1 2 3)))");
+    EXPECT_TRUE(truth(U"((255 0 0) ¯6 0 (0 0 255) ¯9 (1 2 3))≡F.C.CalendarCols"));
+    // none given: all the defaults
+    run(U"'F.D'⎕WC'Calendar'");
+    EXPECT_TRUE(truth(U"(6⍴0)≡F.D.CalendarCols"));
+    run(U"F.D.CalendarCols←¯1 ¯2 ¯3 ¯4 ¯5 ¯6");
+    EXPECT_TRUE(truth(U"¯1 ¯2 ¯3 ¯4 ¯5 ¯6≡F.D.CalendarCols"));
+    EXPECT_EQ(runquiet(U"F.D.CalendarCols←0 0 0"), ERR_LENGTH);
+    EXPECT_EQ(runquiet(U"F.D.CalendarCols←2 3⍴0"), ERR_RANK);
+    EXPECT_EQ(runquiet(U"F.D.CalendarCols←0 0 0 0 0 (256 0 0)"), ERR_DOMAIN);
+    EXPECT_TRUE(truth(U"¯1 ¯2 ¯3 ¯4 ¯5 ¯6≡F.D.CalendarCols"));
+}
+
+// ---- DateTime cells --------------------------------------------------------------------------
+
+struct CellCase {
+    const char* name;
+    const char32_t* value;
+    uint32_t error;
+    int32_t date, time;
+};
+
+class DateTimeCell : public GuiFixture, public ::testing::WithParamInterface<CellCase> {};
+
+TEST_P(DateTimeCell, GivesTheDateAndTimeOrTheErrorNumber) {
+    const CellCase& c = GetParam();
+    run(std::u32string(U"V←") + c.value);
+    char16_t name = u'V';
+    W v = find_symbol(&name, 1, ET_WCHAR16, nullptr, nullptr)[SYM_VALUE];
+    int32_t date = -1, time = -1;
+    uint32_t error = ~0u;
+    // the check traps its own error: nothing reaches the run around it
+    EXPECT_EQ(caughtrun([&] { error = datetimeparse(P(v), &date, &time); }), 0u);
+    EXPECT_EQ(error, c.error);
+    if (!c.error) {
+        EXPECT_EQ(date, c.date);
+        EXPECT_EQ(time, c.time);
+    }
+    EXPECT_TRUE(truth(U"V≡" + std::u32string(c.value)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cells, DateTimeCell,
+    ::testing::Values(CellCase{"EmptyIsNoDate", U"⍬", 0, IDN_NODATE, IDN_NODATE},
+                      CellCase{"DateAlone", U"36525", 0, 36525, 0},
+                      CellCase{"DateAndHour", U"36525 13", 0, 36525, 13},
+                      CellCase{"WholeTime", U"36525 23 59 58", 0, 36525, 23 | 59 << 8 | 58 << 16},
+                      CellCase{"MinuteSixtyAccepted", U"36525 10 60", 0, 36525, 10 | 60 << 8},
+                      CellCase{"SecondSixtyAccepted", U"36525 10 0 60", 0, 36525, 10 | 60 << 16},
+                      CellCase{"FiveItems", U"36525 1 2 3 4", ERR_LENGTH, 0, 0},
+                      CellCase{"Hour25", U"36525 25", ERR_DOMAIN, 0, 0},
+                      CellCase{"Hour24", U"36525 24", ERR_DOMAIN, 0, 0},
+                      CellCase{"Minute61", U"36525 1 61", ERR_DOMAIN, 0, 0},
+                      CellCase{"NegativeMinute", U"36525 1 ¯1", ERR_DOMAIN, 0, 0},
+                      CellCase{"Characters", U"'ab'", ERR_DOMAIN, 0, 0},
+                      CellCase{"Matrix", U"1 2⍴36525 1", ERR_RANK, 0, 0}),
+    [](const ::testing::TestParamInfo<CellCase>& i) { return std::string(i.param.name); });
+
+}  // namespace

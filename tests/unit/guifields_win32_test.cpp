@@ -1,0 +1,353 @@
+// ButtonEdit, Spinner and Calendar windows: where the ButtonEdit's children
+// go (at Windows 6.1 and 10), DropDown from its button and the Down arrow,
+// no key checks in a Numeric ButtonEdit; a Spinner's arrows: their
+// acceleration, a step shown, Items, and BadValue for typed text that does
+// not parse; a Calendar's SelDate in its control and the user's choice read
+// back.  Keys, steps and choices come as the messages the controls send.
+#include <windows.h>
+#include <commctrl.h>
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "controls/buttonedit.h"
+#include "exec/defn.h"
+#include "graphics/fonts_win32.h"
+#include "guiwinfixture.h"
+#include "winshell/winapp.h"
+
+namespace {
+
+class GuiFields : public GuiWindowFixture {
+protected:
+    void SetUp() override {
+        GuiWindowFixture::SetUp();
+        defn_init();   // ⎕FX of the callbacks
+        savedversion = osversion;
+        run(U"'F'⎕WC'Form' 'Fields' (10 10) (300 400) ('Coord' 'Pixel') ('Event' 'Close' 1)");
+        // each event's count in the variable of its name
+        run(U"⎕FX'count m' '⍎(2⊃m),''+←1'''");
+        run(U"DropDown←KeyError←BadValue←KeyPress←SelDateChange←0");
+    }
+    void TearDown() override {
+        osversion = savedversion;
+        GuiWindowFixture::TearDown();
+    }
+    uint32_t savedversion;
+    static void pump() {
+        for (int i = 0; i < 5; i++) pumppending(0), Sleep(1);
+    }
+    // The events queued so far dispatched by a wait on F, ended by its Close.
+    static void dispatch() {
+        pump();
+        run(U"0⎕NQ'F' 'Close' ⋄ ⎕DQ'F'");
+        pump();
+    }
+    // The windows of the visible objects shown, as the event loop's settling shows them.
+    static void show() {
+        for (int32_t n = 2; n <= int32_t(guiobj_count()); n++) {
+            uint8_t* r = guirec_try(n);
+            if (r && r[RB_KIND] == SK_WINDOW && (recflags(r) & GF_VISIBLE))
+                if (HWND w = recget<HWND>(r, WR_WINDOW)) ShowWindow(w, SW_SHOWNA);
+        }
+    }
+    static RECT childrect(HWND w, int id) {
+        RECT r{};
+        HWND c = GetDlgItem(w, id);
+        GetWindowRect(c, &r);
+        MapWindowPoints(nullptr, w, reinterpret_cast<POINT*>(&r), 2);
+        return r;
+    }
+    static std::u16string text(HWND w) {
+        wchar_t t[256] = {};
+        GetWindowTextW(w, t, 255);
+        return std::u16string(t, t + lstrlenW(t));
+    }
+    // A key typed in window w as the system posts it to the focus: down, its character, up.
+    static void key(HWND w, WPARAM vk, wchar_t ch) {
+        show();
+        SetForegroundWindow(windowof("F"));
+        SetFocus(w);
+        pump();
+        PostMessageW(w, WM_KEYDOWN, vk, 1);
+        if (ch) PostMessageW(w, WM_CHAR, ch, 1);
+        PostMessageW(w, WM_KEYUP, vk, LPARAM(0xC0000001));
+        dispatch();
+    }
+    // One step of the arrows of Spinner w (a negative delta steps up).
+    static void arrow(HWND w, int delta) {
+        NMUPDOWN nm{};
+        nm.hdr.hwndFrom = GetDlgItem(w, 2);
+        nm.hdr.idFrom = 2;
+        nm.hdr.code = UDN_DELTAPOS;
+        nm.iDelta = delta;
+        SendMessageW(w, WM_NOTIFY, 2, reinterpret_cast<LPARAM>(&nm));
+        dispatch();
+    }
+    void saveon(bool failed, const char* tag) {
+        if (failed) win_saveimage(windowof("F"), (std::string("guifields-") + tag + ".bmp").c_str());
+    }
+};
+
+struct GeometryCase {
+    const char* what;
+    uint32_t winver;
+    const char* align;
+};
+
+TEST_F(GuiFields, ButtonEditPlacesItsFieldAndButtonByItsSideAndTheWindowsVersion) {
+    const GeometryCase cases[] = {{"right at 10", 10u << 16, "Right"}, {"left at 10", 10u << 16, "Left"},
+                                  {"right at 6.1", BE_WIN61, "Right"}, {"left at 6.1", BE_WIN61, "Left"}};
+    for (const GeometryCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        osversion = c.winver;
+        run(U"'F.B'⎕WC'ButtonEdit' 'abc' (20 10) (25 150) ('Align' '" + wide(c.align) + U"')");
+        HWND w = windowof("F.B");
+        ASSERT_NE(w, nullptr);
+        RECT client;
+        GetClientRect(w, &client);
+        int h = client.bottom, wd = client.right;
+        RECT edit = childrect(w, 2), button = childrect(w, 1);
+        wchar_t cls[32] = {};
+        GetClassNameW(GetDlgItem(w, 1), cls, 32);
+        bool toolbar = lstrcmpiW(cls, TOOLBARCLASSNAMEW) == 0;
+        bool left = c.align[0] == 'L';
+        // the button at the left edge and the field right after it, or the button at the right edge
+        EXPECT_EQ(button.left, left ? 0 : toolbar ? wd - h + 1 + (c.winver == BE_WIN61 ? -3 : 0) : wd - h);
+        EXPECT_EQ(edit.left, left ? h : 2);
+        // 6.1 gives the field three pixels less
+        EXPECT_EQ(edit.right - edit.left, wd - h - 4 - (c.winver == BE_WIN61 ? 3 : 0));
+        EXPECT_EQ(text(GetDlgItem(w, 2)), u"abc");
+        saveon(HasFailure(), "geometry");
+    }
+}
+
+// The colour at the middle of the icon a push button shows.
+COLORREF iconcolour(HWND button) {
+    auto icon = reinterpret_cast<HICON>(SendMessageW(button, BM_GETIMAGE, IMAGE_ICON, 0));
+    if (!icon) return CLR_INVALID;
+    HDC screen = GetDC(nullptr), dc = CreateCompatibleDC(screen);
+    HBITMAP bm = CreateCompatibleBitmap(screen, 16, 16), was = static_cast<HBITMAP>(SelectObject(dc, bm));
+    DrawIconEx(dc, 0, 0, icon, 16, 16, 0, nullptr, DI_NORMAL);
+    COLORREF c = GetPixel(dc, 8, 8);
+    SelectObject(dc, was);
+    DeleteObject(bm);
+    DeleteDC(dc);
+    ReleaseDC(nullptr, screen);
+    return c;
+}
+
+TEST_F(GuiFields, ButtonEditShowsTheImageOfItsImageIndexAndTheFirstForANegativeOne) {
+    run(U"⎕IO←0");
+    run(U"'L'⎕WC'ImageList' ('Size' 16 16)");
+    run(U"'L.R'⎕WC'Bitmap' ('CBits' (16 16⍴256⊥255 0 0))");
+    run(U"'L.G'⎕WC'Bitmap' ('CBits' (16 16⍴256⊥0 255 0))");
+    run(U"'F.B'⎕WC'ButtonEdit' '' (20 10) (25 150) ('ImageListObj' 'L') ('ImageIndex' ¯1)");
+    HWND w = windowof("F.B");
+    ASSERT_NE(w, nullptr);
+    HWND button = GetDlgItem(w, 1);
+    wchar_t cls[32] = {};
+    GetClassNameW(button, cls, 32);
+    // without visual styles the button is a push button showing an icon
+    ASSERT_EQ(lstrcmpiW(cls, L"Button"), 0);
+    EXPECT_EQ(iconcolour(button), RGB(255, 0, 0));
+    run(U"'F.B'⎕WS'ImageIndex' 1");
+    EXPECT_EQ(iconcolour(button), RGB(0, 255, 0));
+    run(U"⎕IO←1");
+    saveon(HasFailure(), "image");
+}
+
+TEST_F(GuiFields, ButtonEditRaisesDropDownFromItsButtonAndTheDownArrow) {
+    run(U"'F.B'⎕WC'ButtonEdit' '' (20 10) (25 150) ('Event' ('DropDown' 'count') ('KeyPress' 'count'))");
+    HWND w = windowof("F.B");
+    ASSERT_NE(w, nullptr);
+    HWND edit = GetDlgItem(w, 2), button = GetDlgItem(w, 1);
+    // the Down arrow typed in the field: its KeyPress first, then DropDown instead of the key
+    key(edit, VK_DOWN, 0);
+    EXPECT_TRUE(holds(U"1 1≡KeyPress DropDown"));
+    // a click on the button
+    SendMessageW(w, WM_COMMAND, MAKEWPARAM(1, BN_CLICKED), reinterpret_cast<LPARAM>(button));
+    dispatch();
+    EXPECT_TRUE(holds(U"2≡DropDown"));
+    // other keys reach the field
+    key(edit, 'X', L'x');
+    EXPECT_EQ(text(edit), u"x");
+    EXPECT_TRUE(holds(U"2≡DropDown"));
+    saveon(HasFailure(), "dropdown");
+}
+
+TEST_F(GuiFields, FocusMovingInsideAButtonEditIsNoLostFocus) {
+    run(U"LostFocus←GotFocus←0");
+    run(U"'F.B'⎕WC'ButtonEdit' '' (20 10) (25 150) ('Event' ('GotFocus' 'count') ('LostFocus' 'count'))");
+    run(U"'F.E'⎕WC'Edit' '' (60 10) (25 150)");
+    HWND w = windowof("F.B");
+    ASSERT_NE(w, nullptr);
+    show();
+    SetForegroundWindow(windowof("F"));
+    // the focus given to the ButtonEdit goes on to its field
+    SetFocus(w);
+    dispatch();
+    EXPECT_EQ(GetFocus(), GetDlgItem(w, 2));
+    EXPECT_TRUE(holds(U"1 0≡GotFocus LostFocus"));
+    // from the field to the button and back: still the ButtonEdit's
+    SetFocus(GetDlgItem(w, 1));
+    SetFocus(GetDlgItem(w, 2));
+    dispatch();
+    EXPECT_TRUE(holds(U"1 0≡GotFocus LostFocus"));
+    // to another object: LostFocus
+    SetFocus(windowof("F.E"));
+    dispatch();
+    EXPECT_TRUE(holds(U"1 1≡GotFocus LostFocus"));
+    // straight into the field from outside: GotFocus
+    SetFocus(GetDlgItem(w, 2));
+    dispatch();
+    EXPECT_TRUE(holds(U"2 1≡GotFocus LostFocus"));
+    EXPECT_EQ(GetFocus(), GetDlgItem(w, 2));
+    saveon(HasFailure(), "focus");
+}
+
+TEST_F(GuiFields, ANumericButtonEditTakesKeysUnchecked) {
+    run(U"'F.B'⎕WC'ButtonEdit' '' (20 10) (25 150) ('FieldType' 'Numeric') ('Event' 'KeyError' 'count')");
+    run(U"'F.E'⎕WC'Edit' '' (60 10) (25 150) ('FieldType' 'Numeric') ('Event' 'KeyError' 'count')");
+    // a KeyError the key raises is queued as the key is handed back: a second wait runs it
+    key(GetDlgItem(windowof("F.B"), 2), 'A', L'a');
+    dispatch();
+    EXPECT_TRUE(holds(U"0≡KeyError"));
+    EXPECT_EQ(text(GetDlgItem(windowof("F.B"), 2)), u"a");
+    // an Edit of the same type refuses the letter
+    key(windowof("F.E"), 'A', L'a');
+    dispatch();
+    EXPECT_TRUE(holds(U"1≡KeyError"));
+    EXPECT_EQ(text(windowof("F.E")), u"");
+    saveon(HasFailure(), "numeric");
+}
+
+TEST_F(GuiFields, SpinnerArrowsStepShowAndCheck) {
+    run(U"'F.S'⎕WC'Spinner' ('Posn' 20 10) ('Size' 25 100) ('Limits' 0 10) ('Thumb' 9)");
+    HWND w = windowof("F.S");
+    ASSERT_NE(w, nullptr);
+    HWND edit = GetDlgItem(w, 1), updown = GetDlgItem(w, 2);
+    ASSERT_NE(updown, nullptr);
+    // steps of 1, 2 and 4 after 0, 1 and 2 seconds
+    UDACCEL acc[8] = {};
+    ASSERT_EQ(SendMessageW(updown, UDM_GETACCEL, 8, reinterpret_cast<LPARAM>(acc)), 3);
+    for (UINT j = 0; j < 3; j++) {
+        EXPECT_EQ(acc[j].nSec, j);
+        EXPECT_EQ(acc[j].nInc, 1u << j);
+    }
+    EXPECT_EQ(text(edit), u"9");
+    // the arrows a scroll bar wide at the right, the field beside them
+    RECT client, field = childrect(w, 1), arrows = childrect(w, 2);
+    GetClientRect(w, &client);
+    int a = GetSystemMetrics(SM_CXVSCROLL);
+    EXPECT_EQ(field.left, 0);
+    EXPECT_EQ(field.right - field.left, client.right - a);
+    EXPECT_EQ(arrows.left, client.right - a + 1);
+    EXPECT_EQ(arrows.bottom - arrows.top, client.bottom);
+    run(U"'F.L'⎕WC'Spinner' ('Posn' 100 10) ('Size' 25 100) ('Align' 'Left')");
+    EXPECT_EQ(childrect(windowof("F.L"), 1).left, a);
+    EXPECT_EQ(childrect(windowof("F.L"), 2).left, 0);
+    arrow(w, -1);
+    EXPECT_TRUE(holds(U"10≡F.S.Thumb"));
+    EXPECT_EQ(text(edit), u"10");
+    // no Wrap: the top holds
+    arrow(w, -1);
+    EXPECT_TRUE(holds(U"10≡F.S.Thumb"));
+    // the items a value points at
+    run(U"'F.I'⎕WC'Spinner' ('Posn' 60 10) ('Size' 25 100) ('Items' 'Red' 'Green' 'Blue') ('Limits' 1 3) ('Thumb' 2)");
+    EXPECT_EQ(text(GetDlgItem(windowof("F.I"), 1)), u"Green");
+    arrow(windowof("F.I"), -1);
+    EXPECT_EQ(text(GetDlgItem(windowof("F.I"), 1)), u"Blue");
+    saveon(HasFailure(), "spinner");
+}
+
+TEST_F(GuiFields, ACurrencySpinnerWithUnparsableTextRaisesBadValueAndKeepsItsValue) {
+    run(U"'F.S'⎕WC'Spinner' ('Posn' 20 10) ('Size' 25 100) ('Limits' 0 100) ('Thumb' 5) ('FieldType' 'Currency')"
+        U"('Event' 'BadValue' 'count')");
+    HWND w = windowof("F.S");
+    ASSERT_NE(w, nullptr);
+    // the user's edit of the field
+    SetWindowTextW(GetDlgItem(w, 1), L"abc");
+    arrow(w, -1);
+    EXPECT_TRUE(holds(U"(1≡BadValue)∧5≡F.S.Thumb"));
+    saveon(HasFailure(), "badvalue");
+}
+
+TEST_F(GuiFields, ACalendarShowsItsSelDateAndKeepsTheUsersChoice) {
+    run(U"'F.M'⎕WC'Calendar' ('Posn' 10 10) ('Style' 'Multi') ('SelDate' 36525 36527)"
+        U"('Event' 'SelDateChange' 'count')");
+    run(U"'F.C'⎕WC'Calendar' ('Posn' 10 200) ('SelDate' 36525)");
+    HWND multi = windowof("F.M"), single = windowof("F.C");
+    ASSERT_NE(multi, nullptr);
+    ASSERT_NE(single, nullptr);
+    SYSTEMTIME s[2]{};
+    SendMessageW(multi, MCM_GETSELRANGE, 0, reinterpret_cast<LPARAM>(s));
+    EXPECT_EQ(s[0].wYear * 10000 + s[0].wMonth * 100 + s[0].wDay, 20000101);
+    EXPECT_EQ(s[1].wYear * 10000 + s[1].wMonth * 100 + s[1].wDay, 20000103);
+    ASSERT_TRUE(SendMessageW(single, MCM_GETCURSEL, 0, reinterpret_cast<LPARAM>(s)));
+    EXPECT_EQ(s[0].wYear * 10000 + s[0].wMonth * 100 + s[0].wDay, 20000101);
+    // a set SelDate goes to the control; a range on a Single calendar is refused
+    run(U"F.C.SelDate←36526");
+    SendMessageW(single, MCM_GETCURSEL, 0, reinterpret_cast<LPARAM>(s));
+    EXPECT_EQ(s[0].wDay, 2);
+    EXPECT_EQ(runquiet(U"F.C.SelDate←10 20"), ERR_DOMAIN);
+    EXPECT_TRUE(holds(U"36526 36526≡F.C.SelDate"));
+    // the user picks 10 January 2000: SelDateChange, and SelDate follows
+    SYSTEMTIME pick{2000, 1, 1, 10, 0, 0, 0, 0};
+    SYSTEMTIME range[2] = {pick, pick};
+    SendMessageW(multi, MCM_SETSELRANGE, 0, reinterpret_cast<LPARAM>(range));
+    NMSELCHANGE nm{};
+    nm.nmhdr.hwndFrom = multi;
+    nm.nmhdr.idFrom = UINT_PTR(GetDlgCtrlID(multi));
+    nm.nmhdr.code = MCN_SELCHANGE;
+    nm.stSelStart = nm.stSelEnd = pick;
+    SendMessageW(GetParent(multi), WM_NOTIFY, nm.nmhdr.idFrom, reinterpret_cast<LPARAM>(&nm));
+    dispatch();
+    EXPECT_TRUE(holds(U"(1≡SelDateChange)∧36534 36534≡F.M.SelDate"));
+    // the same choice again changes nothing
+    SendMessageW(GetParent(multi), WM_NOTIFY, nm.nmhdr.idFrom, reinterpret_cast<LPARAM>(&nm));
+    dispatch();
+    EXPECT_TRUE(holds(U"1≡SelDateChange"));
+    // the settings of the months shown reach the control
+    run(U"'F.M'⎕WS('MinDate' 36525)('MaxDate' 36600)('FirstDay' 6)('MaxSelCount' 14)");
+    SYSTEMTIME limits[2]{};
+    EXPECT_EQ(SendMessageW(multi, MCM_GETRANGE, 0, reinterpret_cast<LPARAM>(limits)), GDTR_MIN | GDTR_MAX);
+    EXPECT_EQ(limits[0].wYear * 10000 + limits[0].wMonth * 100 + limits[0].wDay, 20000101);
+    EXPECT_EQ(limits[1].wYear * 10000 + limits[1].wMonth * 100 + limits[1].wDay, 20000316);
+    EXPECT_EQ(LOWORD(SendMessageW(multi, MCM_GETFIRSTDAYOFWEEK, 0, 0)), 6);
+    EXPECT_EQ(SendMessageW(multi, MCM_GETMAXSELCOUNT, 0, 0), 14);
+    // its colours: given, a system colour, the default
+    run(U"'F.M'⎕WS'CalendarCols' ((255 0 0) ¯9 0 0 0 0)");
+    EXPECT_EQ(COLORREF(SendMessageW(multi, MCM_GETCOLOR, MCSC_BACKGROUND, 0)), RGB(255, 0, 0));
+    EXPECT_EQ(COLORREF(SendMessageW(multi, MCM_GETCOLOR, MCSC_MONTHBK, 0)), GetSysColor(COLOR_CAPTIONTEXT));
+    EXPECT_EQ(COLORREF(SendMessageW(multi, MCM_GETCOLOR, MCSC_TEXT, 0)), GetSysColor(COLOR_WINDOWTEXT));
+    saveon(HasFailure(), "calendar");
+}
+
+TEST_F(GuiFields, ADateTimePickerShowsItsDateTimeAndRunsDateTimeChange) {
+    run(U"⎕FX'seen m' 'Seen←2↓m'");
+    run(U"'F.D'⎕WC'DateTimePicker' ('Posn' 10 10) ('DateTime' 36525 13 45 30) ('Event' 'DateTimeChange' 'seen')");
+    HWND w = windowof("F.D");
+    ASSERT_NE(w, nullptr);
+    SYSTEMTIME s{};
+    ASSERT_EQ(SendMessageW(w, DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&s)), GDT_VALID);
+    EXPECT_EQ(s.wYear * 10000 + s.wMonth * 100 + s.wDay, 20000101);
+    EXPECT_EQ(s.wHour * 10000 + s.wMinute * 100 + s.wSecond, 134530);
+    run(U"F.D.DateTime←36526 8 0 0");
+    SendMessageW(w, DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&s));
+    EXPECT_EQ(s.wDay * 100 + s.wHour, 208);
+    // the user's change: DateTimeChange with the day number and the time, and DateTime follows
+    NMDATETIMECHANGE nm{};
+    nm.nmhdr.hwndFrom = w;
+    nm.nmhdr.idFrom = UINT_PTR(GetDlgCtrlID(w));
+    nm.nmhdr.code = DTN_DATETIMECHANGE;
+    nm.dwFlags = GDT_VALID;
+    nm.st = SYSTEMTIME{2000, 1, 1, 10, 9, 30, 0, 0};
+    SendMessageW(GetParent(w), WM_NOTIFY, nm.nmhdr.idFrom, reinterpret_cast<LPARAM>(&nm));
+    EXPECT_TRUE(holds(U"(36534 9 30 0≡Seen)∧36534 9 30 0≡F.D.DateTime"));
+    EXPECT_EQ(runquiet(U"F.D.DateTime←36534 25"), ERR_DOMAIN);
+    saveon(HasFailure(), "datetime");
+}
+
+}  // namespace
