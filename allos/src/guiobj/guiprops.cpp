@@ -107,11 +107,12 @@ void setword(W* w, int item) {
     *w = v;
 }
 
-// Tell the window side that a live window's property changed; a menu
-// object's entry is brought up to date through its state routine.
+// Tell the window side that a live window's property changed (or a
+// StatusField's, which its bar shows); a menu object's entry is brought up
+// to date through its state routine.
 void follow(int32_t n, int prop, const CoordRanges* old) {
     int kind = guirec(n)[RB_KIND];
-    if (kind == SK_WINDOW && guisvc.follow) guisvc.follow(n, prop, old);
+    if ((kind == SK_WINDOW || kind == GC_STATUSFIELD) && guisvc.follow) guisvc.follow(n, prop, old);
     if (ismenukind(kind) && guisvc.applystate) guisvc.applystate(n, prop);
 }
 
@@ -317,6 +318,12 @@ W GetSingleProp(int32_t n, int prop) {
         return floatpair(d[k], d[k + 1]);
     }
     case GP_INDEX:
+        if (cls == GC_COOLBAND) {
+            // a live band's place, else the one given
+            int32_t i = guisvc.bandindex ? guisvc.bandindex(n) : -1;
+            if (i < 0) i = recget<int32_t>(r, CB_INDEX);
+            return i == CB_NOINDEX ? A(mkint(-1)) : A(mkint(i + curio()));
+        }
         return A(mkint(recget<int32_t>(r, 15)));
     case GP_LSTYLE:
         return A(mkint(recget<int32_t>(r, 35)));
@@ -476,7 +483,7 @@ void SetSingleProp(int32_t n, int prop) {
                 text_set(n, int(w - o), stage_take(item));
             }
         }
-        if (ismenukind(kind)) follow(n, prop, nullptr);
+        if (ismenukind(kind) || kind == GC_STATUSFIELD) follow(n, prop, nullptr);
         return;
     case GP_SELITEMS:
         selitems_set(n);
@@ -542,7 +549,7 @@ void SetSingleProp(int32_t n, int prop) {
             }
             return;
         }
-        int at = kind == GC_LOCATOR ? 15 : kind == SK_WINDOW ? WR_POSN + 4 : -1;
+        int at = kind == GC_LOCATOR ? 15 : kind == SK_WINDOW || kind == GC_STATUSFIELD ? WR_POSN + 4 : -1;
         if (at < 0) return;
         for (int i = 0; i < 2; i++)
             if (v[i] < POSN_NONE) recset<float>(r, at - 4 * i + (prop == GP_SIZE ? 8 : 0), v[i]);
@@ -564,7 +571,7 @@ void SetSingleProp(int32_t n, int prop) {
     case GP_FCOL:
     case GP_BCOL:
         if (int at = colourcell(kind, prop); at >= 0) std::memcpy(r + at, prop == GP_FCOL ? propstage.fcol : propstage.bcol, 4);
-        if (ismenukind(kind)) follow(n, prop, nullptr);
+        if (ismenukind(kind) || kind == GC_STATUSFIELD) follow(n, prop, nullptr);
         return;
     case GP_CHECKED:
         setflags(n, 0x20);
@@ -705,6 +712,13 @@ void SetSingleProp(int32_t n, int prop) {
     case GP_EDGESTYLE:
         setflags(n, 15u << GF_EDGESHIFT);
         if (kind == SK_DRAWN && grafxsvc.changed) grafxsvc.changed(n);
+        if (kind == GC_STATUSFIELD) follow(n, prop, nullptr);
+        return;
+    case GP_BORDER:
+        // a field's frame is drawn by its bar; a window's is the one it was made with
+        if (kind != GC_STATUSFIELD) APLERR(ERR_DOMAIN);
+        setflags(n, 3u << 2);
+        follow(n, prop, nullptr);
         return;
     case GP_DRAWMODE:
         if (kind != SK_DRAWN) return;
@@ -795,6 +809,10 @@ void SetSingleProp(int32_t n, int prop) {
         return;
     case GP_INDEX:
         if (kind == GC_FILEBOX) recset<int32_t>(r, 15, propstage.pair[0]);
+        if (cls == GC_COOLBAND) {
+            recset<int32_t>(r, CB_INDEX, propstage.pair[0] - curio());
+            if (guisvc.bandmove) guisvc.bandmove(n, propstage.pair[0] - curio());
+        }
         return;
     case GP_LSTYLE:
         if (kind == GC_LOCATOR) recset<int32_t>(r, 35, propstage.range);

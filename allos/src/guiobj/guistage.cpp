@@ -347,7 +347,7 @@ void propstage_reset(int cls, int kind) {
     propstage.range = 100;
     propstage.lower = 1;
     propstage.alpha = 256;
-    propstage.pair[0] = c == GC_LIST || c == GC_FILEBOX || c == GC_DRAGLIST ? curio() : 1;
+    propstage.pair[0] = c == GC_LIST || c == GC_FILEBOX || c == GC_DRAGLIST ? curio() : c == GC_COOLBAND ? CB_NOINDEX : 1;
     propstage.pair[1] = 10;
     if (c == GC_ICON || c == GC_CURSOR) propstage.pair[0] = propstage.pair[1] = 0;
     propstage.thumb = 1;

@@ -10,6 +10,8 @@
 #include <cwchar>
 #include <iterator>
 
+#include "controls/coolbar_win32.h"
+#include "controls/statusbar_win32.h"
 #include "controls/richedit.h"
 #include "graphics/printer_win32.h"
 #include "graphics/fonts_win32.h"
@@ -74,6 +76,8 @@ HWND win_containerwindow(int32_t n) {
         if (!parentwindow) makeparentwindow();
         return parentwindow;
     }
+    // a CoolBand's children are windows of its rebar
+    if (r[RB_CLASS] == GC_COOLBAND) return win_containerwindow(guiparent(n));
     return recwindow(r);
 }
 
@@ -550,6 +554,7 @@ HWND win_makewindow(int32_t n, DWORD ex, const wchar_t* cls, const wchar_t* text
     HWND w = CreateWindowExW(ex, cls, text, style, box.left, box.top, box.right - box.left, box.bottom - box.top,
                              parent, id, shellinstance, param);
     wincreating = was;
+    coolband_attachchild(n, w);
     return w;
 }
 
@@ -1011,6 +1016,8 @@ void wincreate_install() {
                   GC_DATETIMEPICKER, GC_COMBOEX})
         guisvc.create[c] = create_stdcontrol;
     wincontrols_install();
+    coolbar_install();
+    statusbar_install();
     winresource_install();
     winmenuobj_install();
     fonts_install();

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "controls/richedit.h"
+#include "controls/statusbar_win32.h"
 #include "controls/textpropop.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guilayout.h"
@@ -170,6 +171,7 @@ void followranges(int32_t n, HWND w, const CoordRanges& old) {
 }
 
 void follow(int32_t n, int prop, const CoordRanges* old) {
+    if (guirec_class(n) == GC_STATUSFIELD) return statusfield_changed(n, prop);
     HWND w = win_ofobject(n);
     if (!w) return;
     switch (prop) {

@@ -6,6 +6,7 @@
 
 #include <cwchar>
 
+#include "controls/coolbar_win32.h"
 #include "controls/items_win32.h"
 #include "graphics/picture_win32.h"
 #include "guiobj/guiclass.h"
@@ -161,6 +162,9 @@ LRESULT objnotify(int32_t n, HWND, UINT_PTR id, NMHDR* h) {
         gui_postevent(EV_PROTECTED, sender, 0, 0, 0, 0, 0, nullptr);
         return 1;
     }
+    case RBN_HEIGHTCHANGE:
+    case RBN_LAYOUTCHANGED:
+        return coolbar_notify(sender, h);
     case BCN_DROPDOWN:
         if (sender) gui_eventnow(EV_DROPDOWN, sender, 0, 0, 0, 0, 0);
         return -1;

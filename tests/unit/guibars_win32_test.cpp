@@ -1,0 +1,372 @@
+// CoolBars and their bands, the painting of StatusBars and their fields,
+// and the tip window, on real windows: the rebar's bands read back by its
+// own messages, painting read back by GetPixel (a failing form is saved as
+// a .bmp), the tip's place and its clicks through message-level input.
+#include <windows.h>
+#include <commctrl.h>
+
+#include <gtest/gtest.h>
+
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "controls/coolbar_win32.h"
+#include "controls/statusbar_win32.h"
+#include "controls/themes_win32.h"
+#include "graphics/fonts_win32.h"
+#include "guiobj/guisettle.h"
+#include "guiwinfixture.h"
+
+namespace {
+
+class GuiBars : public GuiWindowFixture {
+protected:
+    void TearDown() override {
+        if (HasFailure() && form) {
+            std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
+            win_saveimage(form, (name + ".bmp").c_str());
+        }
+        GuiWindowFixture::TearDown();
+    }
+    void makeform(const char32_t* extra = U"") {
+        run(std::u32string(U"'F'⎕WC'Form'('Coord' 'Pixel')('Size' 240 400)") + extra);
+        gui_settle(0);
+        form = windowof("F");
+        ASSERT_NE(form, nullptr);
+    }
+    // Every message handled and every window painted.
+    void settle() { win_settlepaint(form); }
+    HWND form = nullptr;
+};
+
+// ---- CoolBar ----------------------------------------------------------------------------------
+
+// Band i of rebar bar as it answers for the fields of mask, its caption in text.
+struct Band {
+    REBARBANDINFOW b;
+    wchar_t text[64];
+};
+Band bandat(HWND bar, int i, UINT mask) {
+    Band k{};
+    k.b.cbSize = sizeof k.b;
+    k.b.fMask = mask;
+    k.b.lpText = k.text;
+    k.b.cch = UINT(std::size(k.text));
+    EXPECT_TRUE(SendMessageW(bar, RB_GETBANDINFOW, WPARAM(i), reinterpret_cast<LPARAM>(&k.b))) << "band " << i;
+    return k;
+}
+
+// The object numbers of the rebar's bands in band order.
+std::vector<int32_t> bandorder(HWND bar) {
+    std::vector<int32_t> ids;
+    for (int i = 0; i < int(SendMessageW(bar, RB_GETBANDCOUNT, 0, 0)); i++) ids.push_back(coolband_id(bar, i));
+    return ids;
+}
+
+class CoolBars : public GuiBars {
+protected:
+    void makebar(const char32_t* bands) {
+        makeform();
+        run(std::u32string(U"'F.CB'⎕WC'CoolBar' ⋄ ") + bands);
+        settle();
+        bar = windowof("F.CB");
+        ASSERT_NE(bar, nullptr);
+    }
+    // The band numbers of the named CoolBands, in that order.
+    std::vector<int32_t> named(std::initializer_list<const char*> names) {
+        std::vector<int32_t> v;
+        for (const char* s : names) v.push_back(objectnamed(s));
+        return v;
+    }
+    HWND bar = nullptr;
+};
+
+// Each band is the CoolBand that made it (its object number as wID), with
+// its caption, a width only when Size gave one, and a minimum child height
+// of Size's height or else 40 pixels; Index puts a band among the others.
+TEST_F(CoolBars, EachBandTakesItsCaptionSizeAndPlace) {
+    makebar(U"'F.CB.A'⎕WC'CoolBand' ('Caption' 'First') ⋄ 'F.CB.B'⎕WC'CoolBand' ('Size' 30 150) ⋄ "
+            U"'F.CB.C'⎕WC'CoolBand' ('Caption' 'Third') ('Index' 1)");
+    EXPECT_EQ(bandorder(bar), named({"F.CB.C", "F.CB.A", "F.CB.B"}));
+    struct Case {
+        const char* band;
+        const wchar_t* caption;
+        UINT minheight;
+        int width;   // -1: none given
+    };
+    const Case cases[] = {
+        {"F.CB.A", L"First", 40, -1},
+        {"F.CB.B", L"", 30, 150},
+        {"F.CB.C", L"Third", 40, -1},
+    };
+    for (const Case& c : cases) {
+        int i = coolband_index(bar, objectnamed(c.band));
+        ASSERT_GE(i, 0) << c.band;
+        Band k = bandat(bar, i, RBBIM_TEXT | RBBIM_CHILDSIZE | RBBIM_SIZE | RBBIM_STYLE);
+        const REBARBANDINFOW& b = k.b;
+        EXPECT_EQ(std::wstring(k.text), c.caption) << c.band;
+        EXPECT_EQ(b.cyMinChild, c.minheight) << c.band;
+        if (c.width >= 0) EXPECT_EQ(int(b.cx), c.width) << c.band;
+        EXPECT_EQ(b.fStyle & 0x1FF, UINT(CB_DEFAULTSTYLE)) << c.band;
+    }
+    EXPECT_TRUE(holds(U"1 2 3≡'F.CB.C' 'F.CB.A' 'F.CB.B'⎕WG¨⊂'Index'"));
+    // a new Caption reaches the live band
+    run(U"'F.CB.A'⎕WS'Caption' 'Renamed'");
+    EXPECT_EQ(std::wstring(bandat(bar, coolband_index(bar, objectnamed("F.CB.A")), RBBIM_TEXT).text), L"Renamed");
+    // a band child is placed by its band
+    run(U"'F.CB.A.E'⎕WC'Edit' '' (0 0) (24 80)");
+    settle();
+    HWND e = windowof("F.CB.A.E");
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(GetParent(e), bar);
+    EXPECT_EQ(coolband_of(e), coolband_index(bar, objectnamed("F.CB.A")));
+    Band k = bandat(bar, coolband_of(e), RBBIM_CHILDSIZE | RBBIM_CHILD);
+    EXPECT_EQ(k.b.hwndChild, e);
+    EXPECT_EQ(k.b.cyMinChild, 24u);
+}
+
+// Moving a band to its own index changes nothing (not even the order of
+// the children) and answers 0; to an index beyond the last it goes last;
+// ⎕WS Index moves it too.  After a move the CoolBar's children follow the
+// bands, its ImageLists first.
+TEST_F(CoolBars, MovingABandKeepsTheChildrenInBandOrder) {
+    makebar(U"'F.CB.A'⎕WC'CoolBand' ⋄ 'F.CB.B'⎕WC'CoolBand' ⋄ 'F.CB.IL'⎕WC'ImageList' ⋄ 'F.CB.C'⎕WC'CoolBand'");
+    int32_t a = objectnamed("F.CB.A"), b = objectnamed("F.CB.B");
+    ASSERT_TRUE(holds(U"(⎕WN'F.CB')≡'F.CB.A' 'F.CB.B' 'F.CB.IL' 'F.CB.C'")) << "in the order made";
+    struct Case {
+        const char* what;
+        int32_t band;
+        int to;
+        bool moved;
+        std::initializer_list<const char*> order;
+        const char32_t* children;
+    };
+    const Case cases[] = {
+        {"to its own index", b, 1, false, {"F.CB.A", "F.CB.B", "F.CB.C"}, U"'F.CB.A' 'F.CB.B' 'F.CB.IL' 'F.CB.C'"},
+        {"beyond the last", a, 7, true, {"F.CB.B", "F.CB.C", "F.CB.A"}, U"'F.CB.IL' 'F.CB.B' 'F.CB.C' 'F.CB.A'"},
+        {"before the first", a, -3, true, {"F.CB.A", "F.CB.B", "F.CB.C"}, U"'F.CB.IL' 'F.CB.A' 'F.CB.B' 'F.CB.C'"},
+        {"to the last, already there", objectnamed("F.CB.C"), 2, false, {"F.CB.A", "F.CB.B", "F.CB.C"},
+         U"'F.CB.IL' 'F.CB.A' 'F.CB.B' 'F.CB.C'"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(coolband_move(c.band, c.to), c.moved) << c.what;
+        EXPECT_EQ(bandorder(bar), named(c.order)) << c.what;
+        EXPECT_TRUE(holds(U"(⎕WN'F.CB')≡" + std::u32string(c.children))) << c.what;
+    }
+    run(U"'F.CB.C'⎕WS'Index' 1");
+    EXPECT_EQ(bandorder(bar), named({"F.CB.C", "F.CB.A", "F.CB.B"}));
+    EXPECT_TRUE(holds(U"(⎕WN'F.CB')≡'F.CB.IL' 'F.CB.C' 'F.CB.A' 'F.CB.B'"));
+    EXPECT_TRUE(holds(U"1 2 3≡'F.CB.C' 'F.CB.A' 'F.CB.B'⎕WG¨⊂'Index'"));
+}
+
+// A band dragged by its gripper to another row: the rebar reports the new
+// layout and the CoolBar's children follow the new band order, the
+// ImageLists still first.
+TEST_F(CoolBars, AfterAUserDragTheChildrenFollowTheBands) {
+    makebar(U"'F.CB.IL'⎕WC'ImageList' ⋄ 'F.CB.A'⎕WC'CoolBand' ('Caption' 'A') ⋄ 'F.CB.B'⎕WC'CoolBand' ('Caption' 'B') ⋄ "
+            U"'F.CB.C'⎕WC'CoolBand' ('Caption' 'C')");
+    ASSERT_EQ(bandorder(bar), named({"F.CB.A", "F.CB.B", "F.CB.C"}));
+    RECT first{}, last{};
+    SendMessageW(bar, RB_GETRECT, 0, reinterpret_cast<LPARAM>(&first));
+    SendMessageW(bar, RB_GETRECT, 2, reinterpret_cast<LPARAM>(&last));
+    // press on the first band's gripper, drag it below the last row, let go
+    int x = first.left + 3, y = (first.top + first.bottom) / 2;
+    SendMessageW(bar, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+    for (int to = y + 4; to <= last.bottom + 6; to += 4) SendMessageW(bar, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x + 20, to));
+    SendMessageW(bar, WM_LBUTTONUP, 0, MAKELPARAM(x + 20, last.bottom + 6));
+    settle();
+    std::vector<int32_t> now = bandorder(bar);
+    ASSERT_NE(now, named({"F.CB.A", "F.CB.B", "F.CB.C"})) << "the drag moved no band";
+    std::u32string expect = U"'F.CB.IL'";
+    for (int32_t k : now) {
+        W v = gui_objnsname(k);
+        expect += U" '";
+        for (UW i = 2; i < pocketcount(P(v)); i++) expect += char32_t(gui_charat(P(v), i));
+        expect += U"'";
+        _relpref(&v);
+    }
+    EXPECT_TRUE(holds(U"(⎕WN'F.CB')≡" + expect));
+}
+
+}  // namespace
+
+// ---- StatusBar --------------------------------------------------------------------------------
+
+namespace {
+
+constexpr COLORREF BARBACK = RGB(200, 220, 240), FIELDBACK = RGB(255, 255, 255), INK = RGB(180, 0, 0);
+
+// Drawn without visual styles: the bar's and the fields' own colours show.
+class StatusBars : public GuiBars {
+protected:
+    void SetUp() override {
+        GuiBars::SetUp();
+        styles = visualstyles;
+        visualstyles = 0;
+        themes_close();
+    }
+    void TearDown() override {
+        visualstyles = styles;
+        GuiBars::TearDown();
+    }
+    int32_t styles = 0;
+    // A form (sizeable unless extra says) with a StatusBar of the height given.
+    void makebar(int height, const char32_t* extra = U"") {
+        makeform(extra);
+        run(U"'F.SB'⎕WC'StatusBar' ('Posn' 60 0) ('Size' " + wide(std::to_string(height).c_str()) +
+            U" 380) ('BCol' 200 220 240)");
+        settle();
+        bar = windowof("F.SB");
+        ASSERT_NE(bar, nullptr);
+    }
+    COLORREF at(int x, int y) const { return win_pixel(bar, x, y); }
+    HWND bar = nullptr;
+};
+
+// The field's rectangle as the bar paints it drawn again on a canvas: its
+// background, then each text (Caption, then Text right after it) 2 pixels
+// inside in the field's font, single line, centred up and down.
+struct Reference {
+    RECT box;
+    std::vector<COLORREF> pixels;
+};
+Reference referencefield(int32_t field, const RECT& box, std::initializer_list<const wchar_t*> texts) {
+    int w = box.right - box.left, h = box.bottom - box.top;
+    HDC dc = CreateCompatibleDC(nullptr);
+    BITMAPINFO bi{};
+    bi.bmiHeader = {sizeof bi.bmiHeader, w, -h, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits;
+    HBITMAP bm = CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ was = SelectObject(dc, bm);
+    RECT r{0, 0, w, h};
+    HBRUSH b = CreateSolidBrush(FIELDBACK);
+    FillRect(dc, &r, b);
+    DeleteObject(b);
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, INK);
+    HGDIOBJ font = SelectObject(dc, objfont(field));
+    InflateRect(&r, -2, -2);
+    for (const wchar_t* t : texts) {
+        DrawTextW(dc, t, -1, &r, DT_SINGLELINE | DT_VCENTER);
+        RECT m = r;
+        DrawTextW(dc, t, -1, &m, DT_SINGLELINE | DT_VCENTER | DT_CALCRECT);
+        r.left = m.right;
+    }
+    Reference ref{box, {}};
+    for (int y = 0; y < h; y++)
+        for (int x = 0; x < w; x++) ref.pixels.push_back(GetPixel(dc, x, y) & 0xFFFFFF);   // without the DIB's alpha
+    SelectObject(dc, font);
+    SelectObject(dc, was);
+    DeleteObject(bm);
+    DeleteDC(dc);
+    return ref;
+}
+
+}  // namespace
+
+// A field without a Border draws no frame and its texts 2 pixels inside its
+// rectangle: a Text alone at the left, a Text right after the Caption; a
+// field with a Border and no EdgeStyle gets a thin outline, with an
+// EdgeStyle its 3-D frame; around the fields the bar's background shows.
+TEST_F(StatusBars, AFieldDrawsItsTextsTwoPixelsInside) {
+    makebar(24);
+    struct Case {
+        const char32_t* props;
+        std::initializer_list<const wchar_t*> texts;
+    };
+    const Case cases[] = {
+        {U"('Caption' 'Ready')", {L"Ready"}},
+        {U"('Text' 'Line 12')", {L"Line 12"}},
+        {U"('Caption' 'Col: ') ('Text' '40')", {L"Col: ", L"40"}},
+    };
+    for (const Case& c : cases) {
+        run(U"⎕EX'F.SB.S' ⋄ 'F.SB.S'⎕WC'StatusField' ('Posn' 3 20) ('Size' 18 140) ('Border' 0) ('BCol' 255 255 255) "
+            U"('FCol' 180 0 0) " + std::u32string(c.props));
+        settle();
+        int32_t f = objectnamed("F.SB.S");
+        RECT box;
+        ASSERT_TRUE(statusfield_rect(f, &box));
+        EXPECT_EQ(box.left, 20);
+        EXPECT_EQ(box.top, 3);
+        Reference ref = referencefield(f, box, c.texts);
+        int differ = 0, inked = 0;
+        for (int y = box.top; y < box.bottom; y++)
+            for (int x = box.left; x < box.right; x++) {
+                COLORREF want = ref.pixels[size_t(y - box.top) * (box.right - box.left) + size_t(x - box.left)];
+                differ += at(x, y) != want;
+                inked += want != FIELDBACK;
+            }
+        EXPECT_GT(inked, 20) << "the reference shows the text";
+        EXPECT_EQ(differ, 0) << "pixels unlike the reference";
+        if (differ)
+            for (int y = box.top; y < box.bottom; y++) {
+                // the field as painted: '#' ink as expected, 'x' ink missing, '?' ink unexpected
+                std::string row;
+                for (int x = box.left; x < box.right; x++) {
+                    COLORREF want = ref.pixels[size_t(y - box.top) * (box.right - box.left) + size_t(x - box.left)];
+                    COLORREF got = at(x, y);
+                    row += got == want ? (want == FIELDBACK ? '.' : '#') : want != FIELDBACK ? 'x' : '?';
+                }
+                std::printf("%s %06lx\n", row.c_str(), at(box.left + 1, y));
+            }
+        EXPECT_EQ(at(box.left - 1, box.top + 5), BARBACK) << "the bar around the field";
+        EXPECT_EQ(at(box.left, box.top + 5), FIELDBACK) << "no frame";
+    }
+    // a Border and no EdgeStyle: a thin outline on the field's own edge
+    run(U"'F.SB.S'⎕WS('Border' 1)('EdgeStyle' 'None')");
+    settle();
+    RECT box;
+    ASSERT_TRUE(statusfield_rect(objectnamed("F.SB.S"), &box));
+    int my = (box.top + box.bottom) / 2;
+    EXPECT_EQ(at(box.left, my), GetSysColor(COLOR_WINDOWFRAME));
+    EXPECT_EQ(at(box.right - 1, my), GetSysColor(COLOR_WINDOWFRAME));
+    EXPECT_EQ(at(box.left - 1, my), BARBACK);
+    // an EdgeStyle: its frame, shadow at the top and left, just outside the field
+    run(U"'F.SB.S'⎕WS('EdgeStyle' 'Shadow')");
+    settle();
+    EXPECT_EQ(at(box.left - 1, my), GetSysColor(COLOR_BTNSHADOW));
+    EXPECT_EQ(at((box.left + box.right) / 2, box.top - 1), GetSysColor(COLOR_BTNSHADOW));
+    // a new Text shows at once
+    run(U"'F.SB.S'⎕WS('Caption' '')('Text' 'Changed')");
+    settle();
+    Reference ref = referencefield(objectnamed("F.SB.S"), box, {L"Changed"});
+    int inked = 0, matched = 0;
+    for (int x = box.left + 2; x < box.right - 2; x++) {
+        COLORREF want = ref.pixels[size_t(my - box.top) * (box.right - box.left) + size_t(x - box.left)];
+        if (want == FIELDBACK) continue;
+        inked++;
+        matched += at(x, my) == want;
+    }
+    EXPECT_GT(inked, 0);
+    EXPECT_EQ(matched, inked);
+}
+
+// The size grip shows in the corner of a bar whose client area is more
+// than 14 pixels high on a sizeable form, but not on a maximised form nor
+// on a bar of 14 pixels or less (the bar's border takes a pixel each side).
+TEST_F(StatusBars, TheSizeGripShowsOnlyWhereTheFormCanBeSized) {
+    struct Case {
+        const char* what;
+        int height, client;
+        const char32_t* form;
+        bool grip;
+    };
+    const Case cases[] = {
+        {"a bar of 22 pixels", 24, 22, U"", true},
+        {"a bar of 15 pixels", 17, 15, U"", true},
+        {"a bar of 14 pixels", 16, 14, U"", false},
+        {"on a maximised form", 24, 22, U"('State' 2)", false},
+        {"on a form of fixed size", 24, 22, U"('Sizeable' 0)", false},
+    };
+    for (const Case& c : cases) {
+        makebar(c.height, c.form);
+        RECT r;
+        GetClientRect(bar, &r);
+        EXPECT_EQ(r.bottom, c.client) << c.what;
+        // the grip's shadow line ten pixels up from the corner, halfway along
+        int x = r.right - 1 - 5, y = r.bottom - 1 - 5;
+        EXPECT_EQ(at(x, y), c.grip ? GetSysColor(COLOR_BTNSHADOW) : BARBACK) << c.what;
+        run(U"⎕EX'F'");
+    }
+}
