@@ -14,6 +14,7 @@
 #include "controls/coolbar_win32.h"
 #include "controls/statusbar_win32.h"
 #include "controls/themes_win32.h"
+#include "controls/tipwin_win32.h"
 #include "graphics/fonts_win32.h"
 #include "guiobj/guisettle.h"
 #include "guiwinfixture.h"
@@ -369,4 +370,150 @@ TEST_F(StatusBars, TheSizeGripShowsOnlyWhereTheFormCanBeSized) {
         EXPECT_EQ(at(x, y), c.grip ? GetSysColor(COLOR_BTNSHADOW) : BARBACK) << c.what;
         run(U"⎕EX'F'");
     }
+}
+
+// ---- tips -------------------------------------------------------------------------------------
+
+namespace {
+
+// Messages of the window under a tip, recorded.
+struct Seen {
+    UINT msg;
+    WPARAM wp;
+    POINT at;
+};
+std::vector<Seen> seen;
+WNDPROC seenbase;
+LRESULT CALLBACK seenproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+    if (m == WM_LBUTTONDOWN || m == WM_LBUTTONUP || m == WM_RBUTTONDOWN)
+        seen.push_back({m, wp, {short(LOWORD(lp)), short(HIWORD(lp))}});
+    return CallWindowProcW(seenbase, w, m, wp, lp);
+}
+
+class Tips : public GuiBars {
+protected:
+    void SetUp() override {
+        GuiBars::SetUp();
+        makeform(U"('Posn' 0 0) ('TipObj' 'T')");
+        run(U"'T'⎕WC'TipField' ('BCol' 255 255 200) ('FCol' 0 0 160)");
+        tip = windowof("T");
+        ASSERT_NE(tip, nullptr);
+        seen.clear();
+    }
+    // The pointer at screen point p, the tip of the object named shown for it.
+    void hover(const char* name, POINT p) {
+        SetCursorPos(p.x, p.y);
+        GetCursorPos(&cursor);
+        tip_hover(objectnamed(name), windowof(name));
+    }
+    // The size of text in the TipField's font, and of one blank.
+    SIZE measure(const wchar_t* text, SIZE* blank) {
+        HDC dc = GetDC(nullptr);
+        HGDIOBJ was = SelectObject(dc, objfont(objectnamed("T")));
+        RECT m{0, 0, 0x7FFF, 0x7FFF};
+        DrawTextW(dc, text, -1, &m, DT_CALCRECT);
+        GetTextExtentPoint32W(dc, L" ", 1, blank);
+        SelectObject(dc, was);
+        ReleaseDC(nullptr, dc);
+        return {m.right, m.bottom};
+    }
+    HWND tip = nullptr;
+    POINT cursor{};
+};
+
+}  // namespace
+
+// A two-line Tip gives a window two lines high (and a quarter blank more),
+// one blank wider than its text on each side, 16 pixels below the pointer,
+// in the TipField's colours; an object without a TipObj uses its form's.
+TEST_F(Tips, ATwoLineTipIsPlacedBelowThePointer) {
+    run(U"'F.B'⎕WC'Button' 'Save' (20 20) (30 100) ('Tip' ('Save the file' 'Ctrl+S'))");
+    hover("F.B", {300, 200});
+    ASSERT_TRUE(IsWindowVisible(tip));
+    SIZE b, one = measure(L"Save the file", &b), two = measure(L"Save the file\r\nCtrl+S", &b);
+    EXPECT_EQ(two.cy, 2 * one.cy) << "two lines high";
+    RECT r;
+    GetWindowRect(tip, &r);
+    EXPECT_EQ(r.left, cursor.x - b.cx);
+    EXPECT_EQ(r.top, cursor.y + 16);
+    EXPECT_EQ(r.right - r.left, two.cx + 2 * b.cx);
+    EXPECT_EQ(r.bottom - r.top, two.cy + b.cy / 4);
+    EXPECT_TRUE(GetWindowLongPtrW(tip, GWL_EXSTYLE) & WS_EX_TOPMOST);
+    EXPECT_NE(GetActiveWindow(), tip) << "shown without activation";
+    // its background and its text in the TipField's colours
+    RedrawWindow(tip, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    EXPECT_EQ(win_pixel(tip, 1, 1), RGB(255, 255, 200));
+    RECT c;
+    GetClientRect(tip, &c);
+    int ink = 0;
+    for (int y = 0; y < c.bottom; y++)
+        for (int x = 0; x < c.right; x++) ink += win_pixel(tip, x, y) == RGB(0, 0, 160);
+    EXPECT_GT(ink, 20);
+    for (int y = 0; y < c.bottom; y++)
+        for (int x = 0; x < b.cx - 1; x++) EXPECT_NE(win_pixel(tip, x, y), RGB(0, 0, 160)) << "a blank's margin";
+}
+
+// No tip shows for an empty Tip, nor where the TipObj names an object of
+// another class; a tip that would cross the bottom of the screen goes above
+// the pointer; the pointer over another object hides the tip before.
+TEST_F(Tips, ATipShowsOnlyForATipFieldAndStaysOnTheScreen) {
+    run(U"'F.B'⎕WC'Button' 'B' (20 20) (30 100) ('Tip' 'Saves')");
+    run(U"'F.E'⎕WC'Button' 'E' (60 20) (30 100) ('Tip' '')");
+    run(U"'F.L'⎕WC'Label' 'L' (100 20) (30 100) ('Tip' 'A label') ('TipObj' 'F.B')");
+    struct Case {
+        const char* object;
+        bool shows;
+    };
+    for (const Case& c : {Case{"F.B", true}, Case{"F.E", false}, Case{"F.L", false}, Case{"F.B", true}}) {
+        hover(c.object, {250, 150});
+        EXPECT_EQ(IsWindowVisible(tip) != 0, c.shows) << c.object;
+    }
+    MONITORINFO mi{sizeof mi, {}, {}, 0};
+    GetMonitorInfoW(MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY), &mi);
+    hover("F.B", {250, mi.rcWork.bottom - 4});
+    ASSERT_TRUE(IsWindowVisible(tip));
+    RECT r;
+    GetWindowRect(tip, &r);
+    EXPECT_LE(r.bottom, mi.rcWork.bottom);
+    EXPECT_EQ(r.bottom, cursor.y) << "above the pointer";
+}
+
+// A click on a visible tip hides it and reaches the control under it at the
+// same screen point, as if the tip were not there; a key hides it too.
+TEST_F(Tips, AClickOnATipReachesTheControlUnderIt) {
+    run(U"'F.B'⎕WC'Button' 'B' (20 20) (30 100) ('Tip' 'Saves')");
+    run(U"'F.U'⎕WC'Edit' '' (20 140) (120 200)");
+    settle();
+    HWND under = windowof("F.U");
+    seenbase = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(under, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(seenproc)));
+    RECT u;
+    GetWindowRect(under, &u);
+    hover("F.B", {u.left + 30, u.top + 10});
+    ASSERT_TRUE(IsWindowVisible(tip));
+    RECT t;
+    GetWindowRect(tip, &t);
+    POINT click{t.left + 5, t.top + 3};   // a screen point inside the tip, over the Edit
+    ASSERT_TRUE(PtInRect(&u, click));
+    POINT in = click;
+    ScreenToClient(tip, &in);
+    SendMessageW(tip, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(in.x, in.y));
+    EXPECT_FALSE(IsWindowVisible(tip)) << "hidden by the press";
+    SendMessageW(tip, WM_LBUTTONUP, 0, MAKELPARAM(in.x, in.y));
+    SetWindowLongPtrW(under, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(seenbase));
+    POINT want = click;
+    ScreenToClient(under, &want);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].msg, UINT(WM_LBUTTONDOWN));
+    EXPECT_EQ(seen[0].wp, WPARAM(MK_LBUTTON));
+    EXPECT_EQ(seen[0].at.x, want.x);
+    EXPECT_EQ(seen[0].at.y, want.y);
+    EXPECT_EQ(seen[1].msg, UINT(WM_LBUTTONUP));
+    EXPECT_EQ(GetFocus(), under) << "the press took the focus as a real one would";
+    // a key hides a tip shown again
+    hover("F.B", {u.left + 30, u.top + 10});
+    ASSERT_TRUE(IsWindowVisible(tip));
+    SendMessageW(tip, WM_KEYDOWN, VK_SHIFT, 0);
+    EXPECT_FALSE(IsWindowVisible(tip));
+    EXPECT_TRUE(istipwindow(tip));
+    EXPECT_FALSE(istipwindow(form));
 }

@@ -9,6 +9,7 @@
 
 #include "appshell/msgbox.h"
 #include "appshell/w3task.h"
+#include "controls/tipwin_win32.h"
 #include "winshell/wincreate.h"
 #include "winshell/winicons.h"
 #include "winshell/winroot.h"
@@ -52,7 +53,7 @@ struct ClassRow {
 
 const ClassRow objectclasses[] = {
     {L"QuorelGrid", CS_DBLCLKS, 0, true, DEFPROC},        {L"QuorelSpinner", CS_DBLCLKS, 0, true, DEFPROC},
-    {L"QuorelButtonEdit", CS_DBLCLKS, 0, true, DEFPROC},  {L"QuorelTip", CS_SAVEBITS, 0, true, DEFPROC},
+    {L"QuorelButtonEdit", CS_DBLCLKS, 0, true, DEFPROC},  {L"QuorelTip", CS_SAVEBITS, 0, true, tipwndproc},
     {L"QuorelForm", CS_DBLCLKS, 0, true, win_objectproc}, {L"QuorelActiveX", CS_DBLCLKS, 0, true, DEFPROC},
     {L"APLStatic", CS_DBLCLKS, 0, true, win_objectproc},  {L"QuorelSplitter", 0, 0, false, DEFPROC},
     {L"QuorelSMObj", 0, 0, true, smobjproc},
