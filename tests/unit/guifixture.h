@@ -7,9 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include "controls/textpropop.h"
 #include "format/quaducs.h"
 #include "guiobj/guinames.h"
 #include "guiobj/guiquad.h"
+#include "guiobj/guisvc.h"
 #include "guiobj/guitable.h"
 #include "memory/pockutil.h"
 #include "runline.h"
@@ -18,6 +20,23 @@
 #include "sysfns/qsym.h"
 #include "wsfixture.h"
 #include "wsimage/syscmd.h"
+
+// The object system's services and text operations as they were, while a
+// test puts stand-in creation routines in place (with no text operations:
+// stand-in windows take their texts as they are); given back by restore.
+struct StandinServices {
+    GuiServices services;
+    TextOpFn ops[NTEXTROWS][6];
+    void keep() {
+        services = guisvc;
+        std::memcpy(ops, textoptable, sizeof ops);
+        std::memset(textoptable, 0, sizeof textoptable);
+    }
+    void restore() {
+        guisvc = services;
+        std::memcpy(textoptable, ops, sizeof ops);
+    }
+};
 
 class GuiFixture : public WsFixture {
 protected:

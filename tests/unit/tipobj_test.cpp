@@ -20,10 +20,7 @@ class TipObj : public GuiFixture {
 protected:
     void SetUp() override {
         GuiFixture::SetUp();
-        saved = guisvc;
-        // stand-in windows that take their captions without text operations
-        std::memcpy(savedops, textoptable, sizeof savedops);
-        std::memset(textoptable, 0, sizeof textoptable);
+        saved.keep();
         for (int c : {GC_FORM, GC_BUTTON, GC_LABEL, GC_GROUP, GC_TIPFIELD}) guisvc.create[c] = made;
         run(U"'T'⎕WC'TipField' ⋄ 'U'⎕WC'TipField' ⋄ 'F'⎕WC'Form' ('TipObj' 'T')");
         run(U"'F.G'⎕WC'Group' ⋄ 'F.G.B'⎕WC'Button' ('Tip' 'Saves') ⋄ 'F.G.L'⎕WC'Label' ('TipObj' 'U')");
@@ -31,8 +28,7 @@ protected:
         run(U"'F.M'⎕WC'Button' ('Tip' ('Save the file' 'Ctrl+S'))");
     }
     void TearDown() override {
-        guisvc = saved;
-        std::memcpy(textoptable, savedops, sizeof savedops);
+        saved.restore();
         GuiFixture::TearDown();
     }
     // TipField t's text slot as UTF-16 up to (not with) its terminator, and
@@ -46,8 +42,7 @@ protected:
         *ended = n > 0 && s[n - 1] == 0;
         return std::u16string(s, *ended ? n - 1 : n);
     }
-    GuiServices saved;
-    TextOpFn savedops[NTEXTROWS][6];
+    StandinServices saved;
 };
 
 // The nearest TipObj decides: a Button in a Group uses the Form's, a Label
