@@ -192,6 +192,61 @@ TEST_F(CoolBars, AfterAUserDragTheChildrenFollowTheBands) {
 
 }  // namespace
 
+// The band's own properties reach its live band: NewLine, ChildEdge and
+// GripperMode its style, BCol its colour, Size its width and child height,
+// Visible whether it shows; ⎕WG reads them back.  A wrong GripperMode is
+// refused and changes nothing; a band made hidden hides its child's object
+// too; ⎕EX takes the band away.
+TEST_F(CoolBars, TheBandsPropertiesReachItsBand) {
+    makebar(U"'F.CB.A'⎕WC'CoolBand' ('NewLine' 0) ('GripperMode' 'Never') ⋄ 'F.CB.B'⎕WC'CoolBand'");
+    int32_t a = objectnamed("F.CB.A");
+    auto style = [&] { return bandat(bar, coolband_index(bar, a), RBBIM_STYLE).b.fStyle; };
+    EXPECT_EQ(style() & (RBBS_BREAK | RBBS_GRIPPERALWAYS | RBBS_NOGRIPPER), UINT(RBBS_NOGRIPPER)) << "as made";
+    struct Case {
+        const char32_t* set;
+        UINT mask, bits;
+        const char32_t* read;
+    };
+    const Case cases[] = {
+        {U"('NewLine' 1)", RBBS_BREAK, RBBS_BREAK, U"1≡'F.CB.A'⎕WG'NewLine'"},
+        {U"('ChildEdge' 1)", RBBS_CHILDEDGE, RBBS_CHILDEDGE, U"1≡'F.CB.A'⎕WG'ChildEdge'"},
+        {U"('GripperMode' 'Always')", RBBS_GRIPPERALWAYS | RBBS_NOGRIPPER, RBBS_GRIPPERALWAYS,
+         U"'Always'≡'F.CB.A'⎕WG'GripperMode'"},
+        {U"('GripperMode' 'Auto')", RBBS_GRIPPERALWAYS | RBBS_NOGRIPPER, 0, U"'Auto'≡'F.CB.A'⎕WG'GripperMode'"},
+        {U"('ChildEdge' 0)", RBBS_CHILDEDGE, 0, U"0≡'F.CB.A'⎕WG'ChildEdge'"},
+    };
+    for (const Case& c : cases) {
+        run(U"'F.CB.A'⎕WS" + std::u32string(c.set));
+        EXPECT_EQ(style() & c.mask, c.bits) << std::string(c.set, c.set + std::char_traits<char32_t>::length(c.set));
+        EXPECT_TRUE(holds(c.read));
+    }
+    UINT before = style();
+    EXPECT_NE(runquiet(U"'F.CB.A'⎕WS'GripperMode' 'Sometimes'"), 0u);
+    EXPECT_EQ(style(), before);
+    EXPECT_TRUE(holds(U"'Auto'≡'F.CB.A'⎕WG'GripperMode'"));
+
+    run(U"'F.CB.A'⎕WS('BCol' 255 0 0)('Size' 35 120)");
+    Band k = bandat(bar, coolband_index(bar, a), RBBIM_COLORS | RBBIM_SIZE | RBBIM_CHILDSIZE);
+    EXPECT_EQ(k.b.clrBack, RGB(255, 0, 0));
+    EXPECT_EQ(k.b.cx, 120u);
+    EXPECT_EQ(k.b.cyMinChild, 35u);
+
+    run(U"'F.CB.A.E'⎕WC'Edit' '' (0 0) (20 60)");
+    run(U"'F.CB.A'⎕WS'Visible' 0");
+    EXPECT_TRUE(style() & RBBS_HIDDEN);
+    EXPECT_TRUE(holds(U"0≡'F.CB.A.E'⎕WG'Visible'")) << "the child goes with its band";
+    run(U"'F.CB.A'⎕WS'Visible' 1");
+    EXPECT_FALSE(style() & RBBS_HIDDEN);
+    EXPECT_TRUE(holds(U"1≡'F.CB.A.E'⎕WG'Visible'"));
+
+    run(U"'F.CB.H'⎕WC'CoolBand' ('Visible' 0) ⋄ 'F.CB.H.E'⎕WC'Edit' '' (0 0) (20 60)");
+    EXPECT_TRUE(bandat(bar, coolband_index(bar, objectnamed("F.CB.H")), RBBIM_STYLE).b.fStyle & RBBS_HIDDEN);
+    EXPECT_TRUE(holds(U"0≡'F.CB.H.E'⎕WG'Visible'")) << "a child of a hidden band is hidden as it comes";
+
+    run(U"⎕EX'F.CB.A'");
+    EXPECT_EQ(bandorder(bar), named({"F.CB.B", "F.CB.H"}));
+}
+
 // ---- StatusBar --------------------------------------------------------------------------------
 
 namespace {

@@ -102,6 +102,7 @@ void create_band(GuiCreateResult* res, int32_t n, int) {
     }
     int32_t index = recget<int32_t>(guirec(n), CB_INDEX);
     *res = coolband_insert(n, index == CB_NOINDEX ? -1 : index);
+    if (!res->error && !(recflags(guirec(n)) & GF_VISIBLE)) coolband_show(n, false);
 }
 
 bool bandcaption_set(int32_t n, W*) {
@@ -319,6 +320,49 @@ void coolband_setpicture(int32_t band) {
     InvalidateRect(bar, nullptr, TRUE);
 }
 
+void coolband_follow(int32_t band, int prop) {
+    switch (prop) {
+    case GP_FCOL:
+    case GP_BCOL: coolband_setcolours(band); break;
+    case GP_NEWLINE:
+    case GP_CHILDEDGE:
+    case GP_GRIPPERMODE: {
+        REBARBANDINFOW b = bandinfo(RBBIM_STYLE);
+        b.fStyle = recget<uint32_t>(guirec(band), CB_STYLE);
+        writeband(band, &b);
+        break;
+    }
+    case GP_SIZE: {
+        HWND bar = barof(band);
+        if (!bar) break;
+        BandSize s = bandsize(band, bar);
+        REBARBANDINFOW b = bandinfo(RBBIM_SIZE | RBBIM_CHILDSIZE);
+        int i = coolband_index(bar, band);
+        if (!readband(bar, i, &b)) break;
+        if (s.width) b.cx = UINT(s.cx);
+        if (s.height) b.cyMinChild = b.cyChild = b.cyMaxChild = UINT(s.cy);
+        writeband(band, &b);
+        bar_refit(bar);
+        break;
+    }
+    case GP_VISIBLE: coolband_show(band, recflags(guirec(band)) & GF_VISIBLE); break;
+    default: break;
+    }
+}
+
+bool coolband_remove(int32_t n) {
+    if (!isband(n)) return false;
+    HWND bar = barof(n);
+    int i = bar ? coolband_index(bar, n) : -1;
+    if (i < 0) return true;
+    REBARBANDINFOW b = bandinfo(RBBIM_BACKGROUND);
+    readband(bar, i, &b);
+    SendMessageW(bar, RB_DELETEBAND, WPARAM(i), 0);
+    if (b.hbmBack) DeleteObject(b.hbmBack);
+    bar_refit(bar);
+    return true;
+}
+
 void coolband_capture(int32_t band) {
     HWND bar = barof(band);
     int i = bar ? coolband_index(bar, band) : -1;
@@ -336,7 +380,10 @@ LRESULT coolbar_notify(int32_t bar, const NMHDR* h) {
         bar_refit(h->hwndFrom);
         return 0;
     case RBN_LAYOUTCHANGED:
-        // the user moved bands: the child list follows the band order
+        // the user moved bands: the child list follows the band order, the
+        // records the bands' new lines and widths
+        for (int i = int(SendMessageW(h->hwndFrom, RB_GETBANDCOUNT, 0, 0)) - 1; i >= 0; i--)
+            if (int32_t k = coolband_id(h->hwndFrom, i); isband(k)) coolband_capture(k);
         coolbar_reorder(bar);
         UpdateWindow(h->hwndFrom);
         return 0;

@@ -45,6 +45,12 @@ bool coolband_rect(int32_t band, RECT* out);
 void coolband_setcaption(int32_t band);
 void coolband_setcolours(int32_t band);
 void coolband_setpicture(int32_t band);
+// CoolBand band's property prop changed: its band follows (colours, the
+// band style, Size, Visible).
+void coolband_follow(int32_t band, int prop);
+// Object n going: when it is a CoolBand, its band leaves the rebar (with its
+// background bitmap), and true.
+bool coolband_remove(int32_t n);
 // The band's live style and width kept in its record (before the GUI state
 // is saved with the workspace).
 void coolband_capture(int32_t band);

@@ -112,7 +112,7 @@ void classfields(uint8_t* r, int kind, int cls) {
         }
         if (cls == GC_RICHEDIT) recset<int32_t>(r, RE_PAGEWIDTH, s.rows < 0 ? 0 : s.rows);
         if (cls == GC_COOLBAND) {
-            recset<uint32_t>(r, CB_STYLE, CB_DEFAULTSTYLE);
+            recset<uint32_t>(r, CB_STYLE, (CB_DEFAULTSTYLE & ~s.stylebits[1]) | (s.stylebits[0] & s.stylebits[1]));
             recset<int32_t>(r, CB_INDEX, s.pair[0] == CB_NOINDEX ? CB_NOINDEX : s.pair[0] - curio());
         }
         if (cls == GC_DATETIMEPICKER) recset<int32_t>(r, WR_DATEFIELD, s.datefield);

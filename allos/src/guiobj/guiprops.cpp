@@ -100,6 +100,10 @@ W* textword(W* o, int cls, int prop) {
     return w <= 4 + o[GO_NSLOTS] ? &o[w] : nullptr;
 }
 
+// Where a record keeps the window-style switches of its class: a
+// CoolBand's are its band style.
+int styleword(int cls) { return cls == GC_COOLBAND ? CB_STYLE : 15; }
+
 // The staged value of an item replaces the word (its reference moves in).
 void setword(W* w, int item) {
     W v = stage_take(item);
@@ -147,7 +151,7 @@ W GetSingleProp(int32_t n, int prop) {
     int kind = r[RB_KIND];
     int cls = recpropclass(r);
     uint32_t flags = recflags(r);
-    if (propvalid(prop, cls) & PV_STYLE) return style_getoption(cls, prop, recget<uint32_t>(r, 15));
+    if (propvalid(prop, cls) & PV_STYLE) return style_getoption(cls, prop, recget<uint32_t>(r, styleword(cls)));
     if (kind == GC_TCPSOCKET)
         if (W v = tcp_getprop(n, prop)) return v;
     if (cls == GC_FONT)
@@ -455,8 +459,9 @@ void SetSingleProp(int32_t n, int prop) {
     if ((valid & PV_STYLE) && (valid & PV_SET)) {
         // the switches of the classes that make no window live in the record's style word
         const uint32_t* sb = propstage.stylebits;
-        uint32_t w = recget<uint32_t>(r, 15);
-        recset<uint32_t>(r, 15, (sb[1] & sb[0]) | (~sb[1] & w));
+        uint32_t w = recget<uint32_t>(r, styleword(cls));
+        recset<uint32_t>(r, styleword(cls), (sb[1] & sb[0]) | (~sb[1] & w));
+        if (cls == GC_COOLBAND) follow(n, prop, nullptr);
         return;
     }
     if (cls == GC_PRINTER && printer_setprop(n, prop)) return;
@@ -571,7 +576,7 @@ void SetSingleProp(int32_t n, int prop) {
     case GP_FCOL:
     case GP_BCOL:
         if (int at = colourcell(kind, prop); at >= 0) std::memcpy(r + at, prop == GP_FCOL ? propstage.fcol : propstage.bcol, 4);
-        if (ismenukind(kind) || kind == GC_STATUSFIELD) follow(n, prop, nullptr);
+        if (ismenukind(kind) || kind == GC_STATUSFIELD || cls == GC_COOLBAND) follow(n, prop, nullptr);
         return;
     case GP_CHECKED:
         setflags(n, 0x20);

@@ -196,7 +196,7 @@ const StyleRow* stylerow(int cls) {
 // The window-style switches of the classes that make no window: {class,
 // property, value (a word, or null for the booleans), bits, mask}, in the
 // order they are tested when a value is read.  Every option of the
-// BrowseBox is in the record's style word.
+// BrowseBox is in the record's style word, a CoolBand's in its band style.
 struct StyleOption {
     int cls, prop;
     const char* word;   // null: a boolean whose value is bool1
@@ -210,6 +210,14 @@ constexpr StyleOption styleoptions[] = {
     {GC_BROWSEBOX, GP_BROWSEFOR, "Directory", 0, 0, 0x7000},
     {GC_BROWSEBOX, GP_HASEDIT, nullptr, 1, 0x10, 0x10},
     {GC_BROWSEBOX, GP_HASEDIT, nullptr, 0, 0, 0x10},
+    // a CoolBand's are its band's style, kept in its record
+    {GC_COOLBAND, GP_NEWLINE, nullptr, 1, 0x1, 0x1},
+    {GC_COOLBAND, GP_NEWLINE, nullptr, 0, 0, 0x1},
+    {GC_COOLBAND, GP_CHILDEDGE, nullptr, 1, 0x4, 0x4},
+    {GC_COOLBAND, GP_CHILDEDGE, nullptr, 0, 0, 0x4},
+    {GC_COOLBAND, GP_GRIPPERMODE, "Never", 0, 0x100, 0x180},
+    {GC_COOLBAND, GP_GRIPPERMODE, "Always", 0, 0x80, 0x180},
+    {GC_COOLBAND, GP_GRIPPERMODE, "Auto", 0, 0, 0x180},
 };
 
 // Mark the option of a switch given as value in the pending style words.

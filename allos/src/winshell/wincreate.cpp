@@ -905,7 +905,7 @@ void applystate(int32_t n, int prop) {
 
 void destroyobject(int32_t n) {
     uint8_t* r = guirec_try(n);
-    if (!r || win_destroyresource(n) || win_destroysplitter(n) || win_destroymenu(n) || fonts_destroy(n) || printer_destroy(n) || grafx_destroy(n)) return;
+    if (!r || coolband_remove(n) || win_destroyresource(n) || win_destroysplitter(n) || win_destroymenu(n) || fonts_destroy(n) || printer_destroy(n) || grafx_destroy(n)) return;
     if (r[RB_KIND] == SK_WINDOW) win_forgetfocus(recwindow(r));
     if (r[RB_KIND] == SK_WINDOW && win_ownwindow(r[RB_CLASS])) {
         // a window whose procedure does not release it is released here

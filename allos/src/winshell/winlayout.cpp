@@ -4,6 +4,7 @@
 #include <cstring>
 #include <utility>
 
+#include "controls/coolbar_win32.h"
 #include "controls/richedit.h"
 #include "controls/statusbar_win32.h"
 #include "controls/textpropop.h"
@@ -172,6 +173,7 @@ void followranges(int32_t n, HWND w, const CoordRanges& old) {
 
 void follow(int32_t n, int prop, const CoordRanges* old) {
     if (guirec_class(n) == GC_STATUSFIELD) return statusfield_changed(n, prop);
+    if (guirec_class(n) == GC_COOLBAND) return coolband_follow(n, prop);
     HWND w = win_ofobject(n);
     if (!w) return;
     switch (prop) {
