@@ -125,6 +125,23 @@ TEST_F(CoolBars, EachBandTakesItsCaptionSizeAndPlace) {
     Band k = bandat(bar, coolband_of(e), RBBIM_CHILDSIZE | RBBIM_CHILD);
     EXPECT_EQ(k.b.hwndChild, e);
     EXPECT_EQ(k.b.cyMinChild, 24u);
+    // a new size of the child: the band follows it
+    run(U"'F.CB.A.E'⎕WS'Size' 32 80");
+    EXPECT_EQ(bandat(bar, coolband_of(e), RBBIM_CHILDSIZE).b.cyMinChild, 32u);
+    EXPECT_FALSE(coolbandfit(form)) << "a window that is no band's child";
+    // a Picture is the band's background bitmap, made again when it changes
+    run(U"'red'⎕WC'Bitmap'('CBits'(4 6⍴16711680)) ⋄ 'F.CB.B'⎕WS'Picture' 'red'");
+    HBITMAP first = bandat(bar, coolband_index(bar, objectnamed("F.CB.B")), RBBIM_BACKGROUND).b.hbmBack;
+    ASSERT_NE(first, nullptr);
+    BITMAP bm{};
+    ASSERT_TRUE(GetObjectW(first, sizeof bm, &bm));
+    EXPECT_EQ(bm.bmWidth, 6);
+    EXPECT_EQ(bm.bmHeight, 4);
+    run(U"'blue'⎕WC'Bitmap'('CBits'(8 8⍴255)) ⋄ 'F.CB.B'⎕WS'Picture' 'blue'");
+    HBITMAP second = bandat(bar, coolband_index(bar, objectnamed("F.CB.B")), RBBIM_BACKGROUND).b.hbmBack;
+    ASSERT_TRUE(GetObjectW(second, sizeof bm, &bm));
+    EXPECT_EQ(bm.bmWidth, 8);
+    EXPECT_FALSE(GetObjectW(first, sizeof bm, &bm)) << "the bitmap before is released";
 }
 
 // Moving a band to its own index changes nothing (not even the order of
@@ -396,6 +413,38 @@ TEST_F(StatusBars, AFieldDrawsItsTextsTwoPixelsInside) {
     }
     EXPECT_GT(inked, 0);
     EXPECT_EQ(matched, inked);
+}
+
+// A field's Picture fills it (scaled here) over its colour; a new Text
+// repaints the field only from the end of its Caption onwards; a field
+// made invisible leaves the bar's background.
+TEST_F(StatusBars, APictureAndANewTextShowInTheField) {
+    makebar(24);
+    run(U"'red'⎕WC'Bitmap'('CBits'(4 6⍴16711680))");
+    run(U"'F.SB.S'⎕WC'StatusField' ('Posn' 3 20) ('Size' 18 140) ('Border' 0) ('Picture' ('red' 2))");
+    settle();
+    int32_t f = objectnamed("F.SB.S");
+    RECT box;
+    ASSERT_TRUE(statusfield_rect(f, &box));
+    for (POINT p : {POINT{box.left + 1, box.top + 1}, POINT{box.right - 2, box.bottom - 2}})
+        EXPECT_EQ(at(p.x, p.y), RGB(255, 0, 0)) << p.x << " " << p.y;
+    EXPECT_EQ(at(box.right + 1, box.top + 5), BARBACK);
+
+    run(U"'F.SB.S'⎕WS('Picture' '')('BCol' 255 255 255)('Caption' 'Col: ')");
+    settle();
+    ValidateRect(bar, nullptr);
+    run(U"'F.SB.S'⎕WS'Text' '12'");
+    RECT update;
+    ASSERT_TRUE(GetUpdateRect(bar, &update, FALSE));
+    EXPECT_EQ(update.left, box.left + statusfield_textwidth(f) - 1);
+    EXPECT_EQ(update.right, box.right);
+    EXPECT_GT(statusfield_textwidth(f), 10);
+    run(U"'F.SB.T'⎕WC'StatusField' ('Text' 'x')");
+    EXPECT_EQ(statusfield_textwidth(objectnamed("F.SB.T")), 0) << "no Caption";
+
+    run(U"'F.SB.S'⎕WS'Visible' 0");
+    settle();
+    EXPECT_EQ(at(box.left + 1, box.top + 1), BARBACK);
 }
 
 // The size grip shows in the corner of a bar whose client area is more

@@ -249,9 +249,14 @@ void statusfield_changed(int32_t field, int prop) {
         InvalidateRect(bar, nullptr, FALSE);
         return;
     }
-    int e = edgewidth(field);
-    InflateRect(&box, e, e);
-    if (prop == GP_TEXT) box.left += statusfield_textwidth(field) - 1;
+    if (prop == GP_TEXT) {
+        // the Text follows the Caption, which stays
+        box.left += statusfield_textwidth(field) - 1;
+    } else {
+        // with the frame around the field
+        int e = edgewidth(field);
+        InflateRect(&box, e, e);
+    }
     InvalidateRect(bar, &box, FALSE);
 }
 

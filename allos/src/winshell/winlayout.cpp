@@ -178,7 +178,11 @@ void follow(int32_t n, int prop, const CoordRanges* old) {
     if (!w) return;
     switch (prop) {
     case GP_POSN:
-    case GP_SIZE: followplace(n, w); break;
+    case GP_SIZE:
+        followplace(n, w);
+        // a band's child: the band takes its new size
+        coolbandfit(w);
+        break;
     case GP_XRANGE:
     case GP_YRANGE: followranges(n, w, *old); break;
     case GP_ICONPOSN: followiconposn(n, w); break;
