@@ -620,4 +620,9 @@ TEST_F(Tips, AClickOnATipReachesTheControlUnderIt) {
     EXPECT_FALSE(IsWindowVisible(tip));
     EXPECT_TRUE(istipwindow(tip));
     EXPECT_FALSE(istipwindow(form));
+    // the owner, a window handle, is taken only from this thread's own calls, not from a post
+    EXPECT_EQ(reinterpret_cast<HWND>(SendMessageW(tip, WM_USER + 1, 0, 0)), windowof("F.B"));
+    PostMessageW(tip, WM_USER, reinterpret_cast<WPARAM>(under), 0);
+    pumppending(0);
+    EXPECT_EQ(reinterpret_cast<HWND>(SendMessageW(tip, WM_USER + 1, 0, 0)), windowof("F.B"));
 }

@@ -12,6 +12,7 @@
 #include "guiobj/guistatus.h"
 #include "guiobj/guitable.h"
 #include "memory/pockutil.h"
+#include "winshell/winapp.h"
 #include "winshell/winclass.h"
 #include "winshell/wincreate.h"
 #include "winshell/wincursor.h"
@@ -182,7 +183,8 @@ LRESULT CALLBACK tipwndproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
         passbutton(w, m, wp, lp);
         return 0;
     case TIP_SETOWNER:
-        window_prop_set(w, WP_TIPOWNER, intptr_t(wp), nullptr);
+        // a window handle: taken only from this thread's own calls
+        if (privatemessageallowed()) window_prop_set(w, WP_TIPOWNER, intptr_t(wp), nullptr);
         return 0;
     case TIP_GETOWNER: return window_prop_get(w, WP_TIPOWNER);
     case WM_DESTROY:
