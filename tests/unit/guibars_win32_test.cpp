@@ -264,6 +264,27 @@ TEST_F(CoolBars, TheBandsPropertiesReachItsBand) {
     EXPECT_EQ(bandorder(bar), named({"F.CB.B", "F.CB.H"}));
 }
 
+// On a vertical CoolBar a band is at least as wide as its caption and 2
+// pixels, though its child is narrower.
+TEST_F(CoolBars, OnAVerticalBarABandIsAsWideAsItsCaption) {
+    makeform();
+    run(U"'F.CB'⎕WC'CoolBar' ('Align' 'Left') ⋄ 'F.CB.A'⎕WC'CoolBand' ('Caption' 'A rather long caption') ⋄ "
+        U"'F.CB.B'⎕WC'CoolBand' ('Caption' 'B')");
+    run(U"'F.CB.A.E'⎕WC'Edit' '' (0 0) (60 20)");
+    bar = windowof("F.CB");
+    ASSERT_TRUE(GetWindowLongPtrW(bar, GWL_STYLE) & CCS_VERT);
+    HDC dc = GetDC(bar);
+    HGDIOBJ was = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(bar, WM_GETFONT, 0, 0)));
+    SIZE e{};
+    GetTextExtentPoint32W(dc, L"A rather long caption", 21, &e);
+    SelectObject(dc, was);
+    ReleaseDC(bar, dc);
+    ASSERT_GT(e.cx + 2, 20);
+    HWND w = windowof("F.CB.A.E");
+    ASSERT_TRUE(coolbandfit(w));
+    EXPECT_EQ(bandat(bar, coolband_of(w), RBBIM_CHILDSIZE).b.cyMinChild, UINT(e.cx + 2));
+}
+
 // ---- StatusBar --------------------------------------------------------------------------------
 
 namespace {
