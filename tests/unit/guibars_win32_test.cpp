@@ -213,7 +213,7 @@ TEST_F(CoolBars, AfterAUserDragTheChildrenFollowTheBands) {
 // GripperMode its style, BCol its colour, Size its width and child height,
 // Visible whether it shows; ⎕WG reads them back.  A wrong GripperMode is
 // refused and changes nothing; a band made hidden hides its child's object
-// too; ⎕EX takes the band away.
+// too; ⎕EX takes the band away.  A CoolBar's FCol and BCol are its rebar's.
 TEST_F(CoolBars, TheBandsPropertiesReachItsBand) {
     makebar(U"'F.CB.A'⎕WC'CoolBand' ('NewLine' 0) ('GripperMode' 'Never') ⋄ 'F.CB.B'⎕WC'CoolBand'");
     int32_t a = objectnamed("F.CB.A");
@@ -262,6 +262,14 @@ TEST_F(CoolBars, TheBandsPropertiesReachItsBand) {
 
     run(U"⎕EX'F.CB.A'");
     EXPECT_EQ(bandorder(bar), named({"F.CB.B", "F.CB.H"}));
+
+    // the CoolBar's own colours are its rebar's, as made and when set
+    run(U"'F.C2'⎕WC'CoolBar' ('BCol' 0 128 0)");
+    HWND c2 = windowof("F.C2");
+    EXPECT_EQ(COLORREF(SendMessageW(c2, RB_GETBKCOLOR, 0, 0)), RGB(0, 128, 0));
+    run(U"'F.C2'⎕WS('FCol' 255 0 0)('BCol' 0 0 255)");
+    EXPECT_EQ(COLORREF(SendMessageW(c2, RB_GETTEXTCOLOR, 0, 0)), RGB(255, 0, 0));
+    EXPECT_EQ(COLORREF(SendMessageW(c2, RB_GETBKCOLOR, 0, 0)), RGB(0, 0, 255));
 }
 
 // On a vertical CoolBar a band is at least as wide as its caption and 2

@@ -105,6 +105,16 @@ void create_band(GuiCreateResult* res, int32_t n, int) {
     if (!res->error && !(recflags(guirec(n)) & GF_VISIBLE)) coolband_show(n, false);
 }
 
+// The window routine that makes a CoolBar's rebar; the CoolBar then takes
+// its colours, its ImageList children going first.
+GuiCreateFn makerebar;
+void create_coolbar(GuiCreateResult* res, int32_t n, int flag) {
+    makerebar(res, n, flag);
+    if (res->error) return;
+    coolbar_setcolours(n);
+    coolbar_reorder(n);
+}
+
 bool bandcaption_set(int32_t n, W*) {
     coolband_setcaption(n);
     return true;
@@ -363,6 +373,15 @@ bool coolband_remove(int32_t n) {
     return true;
 }
 
+void coolbar_setcolours(int32_t coolbar) {
+    HWND bar = win_ofobject(coolbar);
+    if (!bar) return;
+    const uint8_t* r = guirec(coolbar);
+    SendMessageW(bar, RB_SETTEXTCOLOR, 0, LPARAM(bandcolour(r + WR_FCOL)));
+    SendMessageW(bar, RB_SETBKCOLOR, 0, LPARAM(bandcolour(r + WR_BCOL)));
+    InvalidateRect(bar, nullptr, TRUE);
+}
+
 void coolband_capture(int32_t band) {
     HWND bar = barof(band);
     int i = bar ? coolband_index(bar, band) : -1;
@@ -393,6 +412,8 @@ LRESULT coolbar_notify(int32_t bar, const NMHDR* h) {
 
 void coolbar_install() {
     guisvc.create[GC_COOLBAND] = create_band;
+    if (guisvc.create[GC_COOLBAR] != create_coolbar) makerebar = guisvc.create[GC_COOLBAR];
+    guisvc.create[GC_COOLBAR] = create_coolbar;
     textoptable[textoprow(GC_COOLBAND)][TO_SETTEXT] = bandcaption_set;
     guisvc.bandindex = bandindex;
     guisvc.bandmove = [](int32_t n, int32_t index) { coolband_move(n, index); };

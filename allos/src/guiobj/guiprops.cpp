@@ -576,7 +576,7 @@ void SetSingleProp(int32_t n, int prop) {
     case GP_FCOL:
     case GP_BCOL:
         if (int at = colourcell(kind, prop); at >= 0) std::memcpy(r + at, prop == GP_FCOL ? propstage.fcol : propstage.bcol, 4);
-        if (ismenukind(kind) || kind == GC_STATUSFIELD || cls == GC_COOLBAND) follow(n, prop, nullptr);
+        if (ismenukind(kind) || kind == GC_STATUSFIELD || cls == GC_COOLBAND || cls == GC_COOLBAR) follow(n, prop, nullptr);
         return;
     case GP_CHECKED:
         setflags(n, 0x20);
