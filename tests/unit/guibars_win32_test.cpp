@@ -558,7 +558,8 @@ protected:
 
 // A two-line Tip gives a window two lines high (and a quarter blank more),
 // one blank wider than its text on each side, 16 pixels below the pointer,
-// in the TipField's colours; an object without a TipObj uses its form's.
+// in the TipField's colours, with the arrow or an ancestor's cursor; an
+// object without a TipObj uses its form's.
 TEST_F(Tips, ATwoLineTipIsPlacedBelowThePointer) {
     run(U"'F.B'⎕WC'Button' 'Save' (20 20) (30 100) ('Tip' ('Save the file' 'Ctrl+S'))");
     hover("F.B", {300, 200});
@@ -584,6 +585,13 @@ TEST_F(Tips, ATwoLineTipIsPlacedBelowThePointer) {
     EXPECT_GT(ink, 20);
     for (int y = 0; y < c.bottom; y++)
         for (int x = 0; x < b.cx - 1; x++) EXPECT_NE(win_pixel(tip, x, y), RGB(0, 0, 160)) << "a blank's margin";
+    // a tip shows the arrow, or the cursor that an ancestor gives
+    EXPECT_EQ(GetCursor(), LoadCursorW(nullptr, IDC_ARROW));
+    run(U"'#'⎕WS'Cursor' 1");
+    hover("F", {300, 200});
+    hover("F.B", {300, 200});
+    EXPECT_EQ(GetCursor(), LoadCursorW(nullptr, IDC_WAIT));
+    run(U"'#'⎕WS'Cursor' 0");
 }
 
 // No tip shows for an empty Tip, nor where the TipObj names an object of

@@ -148,7 +148,10 @@ LRESULT CALLBACK tipwndproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
     case WM_SHOWWINDOW:
         if (wp) {
             shown = w;
-            SetCursor(LoadCursorW(nullptr, IDC_ARROW));
+            // the cursor of the tip or of its nearest ancestor that has one, else the arrow
+            HCURSOR c = nullptr;
+            for (int32_t k = n; k && !c; k = k == 1 ? 0 : guiparent(k)) c = win_cursor(k, HTCLIENT);
+            SetCursor(c ? c : LoadCursorW(nullptr, IDC_ARROW));
         } else if (shown == w) {
             shown = nullptr;
         }
