@@ -272,6 +272,25 @@ TEST_F(CoolBars, TheBandsPropertiesReachItsBand) {
     EXPECT_EQ(COLORREF(SendMessageW(c2, RB_GETBKCOLOR, 0, 0)), RGB(0, 0, 255));
 }
 
+// A CoolBar's switches are its window's style bits: given when it is made,
+// changed later, read back; without them only VariableHeight is on.
+TEST_F(CoolBars, TheCoolBarsSwitchesAreItsWindowStyle) {
+    makeform();
+    run(U"'F.CB'⎕WC'CoolBar' ('BandBorders' 1) ('FixedOrder' 1)");
+    bar = windowof("F.CB");
+    auto style = [&] { return uint32_t(GetWindowLongPtrW(bar, GWL_STYLE)) & 0x8E00; };
+    EXPECT_EQ(style(), uint32_t(RBS_BANDBORDERS | RBS_FIXEDORDER | RBS_VARHEIGHT));
+    EXPECT_TRUE(holds(U"1 0 1 1≡'F.CB'⎕WG'BandBorders' 'DblClickToggle' 'FixedOrder' 'VariableHeight'"));
+    run(U"'F.CB'⎕WS('DblClickToggle' 1)('FixedOrder' 0)('VariableHeight' 0)");
+    EXPECT_EQ(style(), uint32_t(RBS_BANDBORDERS | RBS_DBLCLKTOGGLE));
+    EXPECT_TRUE(holds(U"1 1 0 0≡'F.CB'⎕WG'BandBorders' 'DblClickToggle' 'FixedOrder' 'VariableHeight'"));
+    run(U"'F.C2'⎕WC'CoolBar' ('Posn' 50 10)");
+    EXPECT_TRUE(holds(U"0 0 0 1≡'F.C2'⎕WG'BandBorders' 'DblClickToggle' 'FixedOrder' 'VariableHeight'"));
+    run(U"'F.C2'⎕WS'BandBorders' 1");
+    EXPECT_TRUE(uint32_t(GetWindowLongPtrW(windowof("F.C2"), GWL_STYLE)) & RBS_BANDBORDERS);
+    EXPECT_TRUE(holds(U"50 10≡'F.C2'⎕WG'Posn'")) << "a switch leaves the Posn alone";
+}
+
 // On a vertical CoolBar a band is at least as wide as its caption and 2
 // pixels, though its child is narrower.
 TEST_F(CoolBars, OnAVerticalBarABandIsAsWideAsItsCaption) {

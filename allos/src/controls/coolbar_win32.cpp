@@ -382,6 +382,16 @@ void coolbar_setcolours(int32_t coolbar) {
     InvalidateRect(bar, nullptr, TRUE);
 }
 
+void coolbar_setstyle(int32_t coolbar) {
+    HWND bar = win_ofobject(coolbar);
+    if (!bar) return;
+    auto style = uint32_t(GetWindowLongPtrW(bar, GWL_STYLE)), ex = uint32_t(GetWindowLongPtrW(bar, GWL_EXSTYLE));
+    win_explicitstyles(coolbar, &style, &ex);
+    SetWindowLongPtrW(bar, GWL_STYLE, LONG_PTR(style));
+    SetWindowPos(bar, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    InvalidateRect(bar, nullptr, TRUE);
+}
+
 void coolband_capture(int32_t band) {
     HWND bar = barof(band);
     int i = bar ? coolband_index(bar, band) : -1;

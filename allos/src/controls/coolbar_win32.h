@@ -53,6 +53,9 @@ void coolband_follow(int32_t band, int prop);
 bool coolband_remove(int32_t n);
 // The CoolBar's FCol and BCol given to its rebar (the default: the rebar's own).
 void coolbar_setcolours(int32_t coolbar);
+// The CoolBar's switches (BandBorders, DblClickToggle, FixedOrder,
+// VariableHeight) given to its window's style.
+void coolbar_setstyle(int32_t coolbar);
 // The band's live style and width kept in its record (before the GUI state
 // is saved with the workspace).
 void coolband_capture(int32_t band);

@@ -104,6 +104,31 @@ W* textword(W* o, int cls, int prop) {
 // CoolBand's are its band style.
 int styleword(int cls) { return cls == GC_COOLBAND ? CB_STYLE : 15; }
 
+// A CoolBar's switches are the explicit style pairs its window is made
+// with: its window style as they give it.
+W& stylepairs(int32_t n) {
+    W* state = P(itemsof(P(P(guiobj_at(n)[GO_STORE])[PS_VALUES]))[PVI_STATE]);
+    return itemsof(state)[OSI_STYLEBITS];
+}
+uint32_t coolbarstyle(int32_t n) {
+    W sb = stylepairs(n);
+    if (!isref(sb)) return CB_BARSTYLE;
+    auto* p = static_cast<const uint32_t*>(pdata(P(sb)));
+    return (CB_BARSTYLE & ~p[1]) | (p[0] & p[1]);
+}
+// The staged switch joins the pairs (made when there were none).
+void coolbarstyle_set(int32_t n) {
+    if (!isref(stylepairs(n))) {
+        W* v = getarray(ET_INT32, 1, 6);
+        std::memset(pdata(v), 0, 6 * sizeof(uint32_t));
+        stylepairs(n) = A(v);
+    }
+    auto* p = static_cast<uint32_t*>(pdata(P(stylepairs(n))));
+    const uint32_t* sb = propstage.stylebits;
+    p[0] = (p[0] & ~sb[1]) | (sb[0] & sb[1]);
+    p[1] |= sb[1];
+}
+
 // The staged value of an item replaces the word (its reference moves in).
 void setword(W* w, int item) {
     W v = stage_take(item);
@@ -151,7 +176,8 @@ W GetSingleProp(int32_t n, int prop) {
     int kind = r[RB_KIND];
     int cls = recpropclass(r);
     uint32_t flags = recflags(r);
-    if (propvalid(prop, cls) & PV_STYLE) return style_getoption(cls, prop, recget<uint32_t>(r, styleword(cls)));
+    if (propvalid(prop, cls) & PV_STYLE)
+        return style_getoption(cls, prop, cls == GC_COOLBAR ? coolbarstyle(n) : recget<uint32_t>(r, styleword(cls)));
     if (kind == GC_TCPSOCKET)
         if (W v = tcp_getprop(n, prop)) return v;
     if (cls == GC_FONT)
@@ -457,6 +483,11 @@ void SetSingleProp(int32_t n, int prop) {
     if (cls == GC_CLIPBOARD && clip_isformatprop(prop)) return;
     uint8_t valid = propvalid(prop, cls);
     if ((valid & PV_STYLE) && (valid & PV_SET)) {
+        if (cls == GC_COOLBAR) {
+            coolbarstyle_set(n);
+            follow(n, prop, nullptr);
+            return;
+        }
         // the switches of the classes that make no window live in the record's style word
         const uint32_t* sb = propstage.stylebits;
         uint32_t w = recget<uint32_t>(r, styleword(cls));

@@ -218,6 +218,15 @@ constexpr StyleOption styleoptions[] = {
     {GC_COOLBAND, GP_GRIPPERMODE, "Never", 0, 0x100, 0x180},
     {GC_COOLBAND, GP_GRIPPERMODE, "Always", 0, 0x80, 0x180},
     {GC_COOLBAND, GP_GRIPPERMODE, "Auto", 0, 0, 0x180},
+    // a CoolBar's are window style bits, given to its window as style pairs
+    {GC_COOLBAR, GP_BANDBORDERS, nullptr, 1, 0x400, 0x400},
+    {GC_COOLBAR, GP_BANDBORDERS, nullptr, 0, 0, 0x400},
+    {GC_COOLBAR, GP_DBLCLICKTOGGLE, nullptr, 1, 0x8000, 0x8000},
+    {GC_COOLBAR, GP_DBLCLICKTOGGLE, nullptr, 0, 0, 0x8000},
+    {GC_COOLBAR, GP_FIXEDORDER, nullptr, 1, 0x800, 0x800},
+    {GC_COOLBAR, GP_FIXEDORDER, nullptr, 0, 0, 0x800},
+    {GC_COOLBAR, GP_VARIABLEHEIGHT, nullptr, 1, 0x200, 0x200},
+    {GC_COOLBAR, GP_VARIABLEHEIGHT, nullptr, 0, 0, 0x200},
 };
 
 // Mark the option of a switch given as value in the pending style words.

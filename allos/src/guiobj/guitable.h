@@ -70,6 +70,8 @@ enum WindowRecordByte : int { WR_POSN = 12, WR_ATTACH = 28, WR_HSCROLL = 32, WR_
 // not given).
 enum CoolBandRecordByte : int { CB_STYLE = 102, CB_INDEX = 106 };
 constexpr uint32_t CB_DEFAULTSTYLE = 0xE1;
+// The window style a CoolBar's switches start from: a variable height.
+constexpr uint32_t CB_BARSTYLE = 0x200;
 constexpr int32_t CB_NOINDEX = INT32_MIN;
 // Where a Form or SubForm went when it was last minimised (int32 pixels;
 // ICONPOSN_NONE while it never was).
