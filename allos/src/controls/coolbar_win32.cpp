@@ -69,7 +69,7 @@ BandSize bandsize(int32_t band, HWND bar) {
 
 // The stand-in for the bars' common refit: the rebar takes the height (on
 // a vertical bar the width) its bands need.
-void bar_refit(HWND bar) {
+void barrefit_standin(HWND bar) {
     RECT r;
     GetWindowRect(bar, &r);
     MapWindowPoints(nullptr, GetParent(bar), reinterpret_cast<POINT*>(&r), 2);
@@ -155,7 +155,7 @@ GuiCreateResult coolband_insert(int32_t band, int position) {
         if (b.hbmBack) DeleteObject(b.hbmBack);
         return gui_notcreated(band);
     }
-    bar_refit(bar);
+    barrefit_standin(bar);
     return gui_created(band);
 }
 
@@ -214,7 +214,7 @@ bool coolbandfit(HWND child) {
         b.cyMinChild = b.cyMaxChild = UINT(size);
         SendMessageW(bar, RB_SETBANDINFOW, WPARAM(i), reinterpret_cast<LPARAM>(&b));
     }
-    bar_refit(bar);
+    barrefit_standin(bar);
     fitting = false;
     return true;
 }
@@ -231,7 +231,7 @@ void coolband_attach(int32_t band, HWND child) {
     b.cyMinChild = b.cyMaxChild = UINT(c.bottom - c.top);
     SendMessageW(bar, RB_SETBANDINFOW, WPARAM(i), reinterpret_cast<LPARAM>(&b));
     if (b.fStyle & RBBS_HIDDEN) coolband_show(band, false);
-    bar_refit(bar);
+    barrefit_standin(bar);
 }
 
 void coolband_attachchild(int32_t n, HWND w) {
@@ -352,7 +352,7 @@ void coolband_follow(int32_t band, int prop) {
         if (s.width) b.cx = UINT(s.cx);
         if (s.height) b.cyMinChild = b.cyChild = b.cyMaxChild = UINT(s.cy);
         writeband(band, &b);
-        bar_refit(bar);
+        barrefit_standin(bar);
         break;
     }
     case GP_VISIBLE: coolband_show(band, recflags(guirec(band)) & GF_VISIBLE); break;
@@ -369,7 +369,7 @@ bool coolband_remove(int32_t n) {
     readband(bar, i, &b);
     SendMessageW(bar, RB_DELETEBAND, WPARAM(i), 0);
     if (b.hbmBack) DeleteObject(b.hbmBack);
-    bar_refit(bar);
+    barrefit_standin(bar);
     return true;
 }
 
@@ -406,7 +406,7 @@ LRESULT coolbar_notify(int32_t bar, const NMHDR* h) {
     if (guirec_class(bar) != GC_COOLBAR) return -1;
     switch (h->code) {
     case RBN_HEIGHTCHANGE:
-        bar_refit(h->hwndFrom);
+        barrefit_standin(h->hwndFrom);
         return 0;
     case RBN_LAYOUTCHANGED:
         // the user moved bands: the child list follows the band order, the
