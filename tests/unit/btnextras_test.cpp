@@ -41,10 +41,7 @@ class ButtonExtras : public GuiFixture {
 protected:
     void SetUp() override {
         GuiFixture::SetUp();
-        saved = guisvc;
-        // the stand-in control takes its caption without a text operation
-        std::memcpy(savedops, textoptable, sizeof savedops);
-        std::memset(textoptable, 0, sizeof textoptable);
+        saved.keep();
         guisvc.create[GC_FORM] = made;
         guisvc.create[GC_BUTTON] = madelive;
         guisvc.ctlsend = record;
@@ -52,12 +49,10 @@ protected:
         run(U"'F'⎕WC'Form'");
     }
     void TearDown() override {
-        guisvc = saved;
-        std::memcpy(textoptable, savedops, sizeof savedops);
+        saved.restore();
         GuiFixture::TearDown();
     }
-    GuiServices saved;
-    TextOpFn savedops[NTEXTROWS][6];
+    StandinServices saved;
 };
 
 TEST_F(ButtonExtras, ANewButtonsControlIsToldItsShieldAndItsNote) {

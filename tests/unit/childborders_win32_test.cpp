@@ -35,13 +35,7 @@ protected:
         ASSERT_NE(form, nullptr);
     }
     // Every message handled and every window painted.
-    void settle() {
-        gui_settle(0);
-        MSG m;
-        while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&m);
-        RedrawWindow(form, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
-        while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&m);
-    }
+    void settle() { win_settlepaint(form); }
     static COLORREF at(HWND w, int x, int y) { return win_pixel(w, x, y); }
     // Paint the form in its background colour without a paint pending.
     void blank() { win_blank(form, BACKGROUND); }

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "dialogstandin.h"
+#include "controls/textpropop.h"
 #include "format/quaducs.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guinames.h"
@@ -22,6 +23,23 @@
 #include "sysfns/qsym.h"
 #include "wsfixture.h"
 #include "wsimage/syscmd.h"
+
+// The object system's services and text operations as they were, while a
+// test puts stand-in creation routines in place (with no text operations:
+// stand-in windows take their texts as they are); given back by restore.
+struct StandinServices {
+    GuiServices services;
+    TextOpFn ops[NTEXTROWS][6];
+    void keep() {
+        services = guisvc;
+        std::memcpy(ops, textoptable, sizeof ops);
+        std::memset(textoptable, 0, sizeof textoptable);
+    }
+    void restore() {
+        guisvc = services;
+        std::memcpy(textoptable, ops, sizeof ops);
+    }
+};
 
 class GuiFixture : public WsFixture {
 protected:

@@ -14,6 +14,7 @@
 #include "controls/fieldtype_win32.h"
 #include "format/quaducs.h"
 #include "guiobj/guiquad.h"
+#include "guiobj/guisettle.h"
 #include "guiobj/guisvc.h"
 #include "guiobj/guitable.h"
 #include "iconfile_win32.h"
@@ -66,6 +67,16 @@ inline void win_pump(DWORD ms) {
         Sleep(2);
     } while (GetTickCount() < end);
     pumppending(0);
+}
+
+// Every object settled, every message handled and form with its child
+// windows painted.
+inline void win_settlepaint(HWND form) {
+    gui_settle(0);
+    MSG m;
+    while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&m);
+    RedrawWindow(form, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&m);
 }
 
 // The colour at client point (x, y) of window w as it shows now.

@@ -3,8 +3,11 @@
 
 #include <cstring>
 
+#include "controls/coolbar_win32.h"
+#include "controls/statusbar_win32.h"
 #include "graphics/bitmap_win32.h"
 #include "graphics/dibgdi_win32.h"
+#include "graphics/grafx.h"
 #include "graphics/imagebytes.h"
 #include "graphics/imageobjs_win32.h"
 #include "graphics/picture.h"
@@ -160,6 +163,8 @@ void picture_apply(int32_t n) {
     const uint8_t* r = guirec_try(n);
     if (!r) return;
     button_setstyle(n);
+    if (r[RB_CLASS] == GC_COOLBAND) coolband_setpicture(n);
+    if (r[RB_CLASS] == GC_STATUSFIELD) statusfield_changed(n, GP_PICTURE);
     if (HWND w = win_ofobject(n)) invalidatewin(w, nullptr, true);
 }
 

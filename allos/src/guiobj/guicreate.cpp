@@ -32,6 +32,7 @@
 #include "state/space.h"
 #include "state/stack.h"
 #include "state/symtab.h"
+#include "state/util.h"
 #include "sysfns/qsym.h"
 
 GuiServices guisvc;
@@ -117,6 +118,10 @@ void classfields(uint8_t* r, int kind, int cls) {
             recsetflags(r, drawn ? recflags(r) | GF_OWNERDRAWN : recflags(r) & ~GF_OWNERDRAWN);
         }
         if (cls == GC_RICHEDIT) recset<int32_t>(r, RE_PAGEWIDTH, s.rows < 0 ? 0 : s.rows);
+        if (cls == GC_COOLBAND) {
+            recset<uint32_t>(r, CB_STYLE, (CB_DEFAULTSTYLE & ~s.stylebits[1]) | (s.stylebits[0] & s.stylebits[1]));
+            recset<int32_t>(r, CB_INDEX, s.pair[0] == CB_NOINDEX ? CB_NOINDEX : s.pair[0] - curio());
+        }
         if (cls == GC_DATETIMEPICKER) recset<int32_t>(r, WR_DATEFIELD, s.datefield);
         if (cls == GC_TABCONTROL) {
             recset<double>(r, TC_TABWIDTH, s.tabsize[0]);

@@ -107,6 +107,35 @@ W* textword(W* o, int cls, int prop) {
     return w <= 4 + o[GO_NSLOTS] ? &o[w] : nullptr;
 }
 
+// Where a record keeps the window-style switches of its class: a
+// CoolBand's are its band style.
+int styleword(int cls) { return cls == GC_COOLBAND ? CB_STYLE : 15; }
+
+// A CoolBar's switches are the explicit style pairs its window is made
+// with: its window style as they give it.
+W& stylepairs(int32_t n) {
+    W* state = P(itemsof(P(P(guiobj_at(n)[GO_STORE])[PS_VALUES]))[PVI_STATE]);
+    return itemsof(state)[OSI_STYLEBITS];
+}
+uint32_t coolbarstyle(int32_t n) {
+    W sb = stylepairs(n);
+    if (!isref(sb)) return CB_BARSTYLE;
+    auto* p = static_cast<const uint32_t*>(pdata(P(sb)));
+    return (CB_BARSTYLE & ~p[1]) | (p[0] & p[1]);
+}
+// The staged switch joins the pairs (made when there were none).
+void coolbarstyle_set(int32_t n) {
+    if (!isref(stylepairs(n))) {
+        W* v = getarray(ET_INT32, 1, 6);
+        std::memset(pdata(v), 0, 6 * sizeof(uint32_t));
+        stylepairs(n) = A(v);
+    }
+    auto* p = static_cast<uint32_t*>(pdata(P(stylepairs(n))));
+    const uint32_t* sb = propstage.stylebits;
+    p[0] = (p[0] & ~sb[1]) | (sb[0] & sb[1]);
+    p[1] |= sb[1];
+}
+
 // The staged value of an item replaces the word (its reference moves in).
 void setword(W* w, int item) {
     W v = stage_take(item);
@@ -114,12 +143,13 @@ void setword(W* w, int item) {
     *w = v;
 }
 
-// Tell the window side that a live window's property changed; a menu
-// object's entry is brought up to date through its state routine.
+// Tell the window side that a live window's property changed (or a
+// StatusField's, which its bar shows); a menu object's entry is brought up
+// to date through its state routine.
 void follow(int32_t n, int prop, const CoordRanges* old) {
     int kind = guirec(n)[RB_KIND];
-    // a tab is drawn or kept by its set's window
-    if ((kind == SK_WINDOW || tab_istab(guirec(n)[RB_CLASS])) && guisvc.follow) guisvc.follow(n, prop, old);
+    // a tab is drawn or kept by its set's window, a StatusField by its bar's
+    if ((kind == SK_WINDOW || kind == GC_STATUSFIELD || tab_istab(guirec(n)[RB_CLASS])) && guisvc.follow) guisvc.follow(n, prop, old);
     if (ismenukind(kind) && guisvc.applystate) guisvc.applystate(n, prop);
 }
 
@@ -185,9 +215,11 @@ W GetSingleProp(int32_t n, int prop) {
     uint32_t flags = recflags(r);
     if (propvalid(prop, cls) & PV_STYLE) {
         // a window's switches are the style pairs it keeps, another object's its record's style word
-        uint32_t words[6] = {kind == SK_WINDOW ? 0 : recget<uint32_t>(r, 15)};
+        uint32_t words[6] = {kind == SK_WINDOW ? 0 : recget<uint32_t>(r, styleword(cls))};
         W sb = kind == SK_WINDOW ? itemsof(P(itemsof(P(P(o[GO_STORE])[PS_VALUES]))[PVI_STATE]))[OSI_STYLEBITS] : 0;
         if (isref(sb)) std::memcpy(words, pdata(P(sb)), sizeof words);
+        // a CoolBar's switches not given read as its window's default style
+        if (cls == GC_COOLBAR) words[0] = (CB_BARSTYLE & ~words[1]) | (words[0] & words[1]);
         return style_getoption(cls, prop, words);
     }
     if (kind == GC_TCPSOCKET)
@@ -371,6 +403,12 @@ W GetSingleProp(int32_t n, int prop) {
         return floatpair(d[k], d[k + 1]);
     }
     case GP_INDEX:
+        if (cls == GC_COOLBAND) {
+            // a live band's place, else the one given
+            int32_t i = guisvc.bandindex ? guisvc.bandindex(n) : -1;
+            if (i < 0) i = recget<int32_t>(r, CB_INDEX);
+            return i == CB_NOINDEX ? A(mkint(-1)) : A(mkint(i + curio()));
+        }
         return A(mkint(recget<int32_t>(r, 15)));
     case GP_LSTYLE:
         return A(mkint(recget<int32_t>(r, 35)));
@@ -517,8 +555,9 @@ void SetSingleProp(int32_t n, int prop) {
         }
         // the switches of the classes that make no window live in the record's style word
         const uint32_t* sb = propstage.stylebits;
-        uint32_t w = recget<uint32_t>(r, 15);
-        recset<uint32_t>(r, 15, (sb[1] & sb[0]) | (~sb[1] & w));
+        uint32_t w = recget<uint32_t>(r, styleword(cls));
+        recset<uint32_t>(r, styleword(cls), (sb[1] & sb[0]) | (~sb[1] & w));
+        if (cls == GC_COOLBAND) follow(n, prop, nullptr);
         return;
     }
     if (cls == GC_PRINTER && printer_setprop(n, prop)) return;
@@ -545,7 +584,7 @@ void SetSingleProp(int32_t n, int prop) {
                 text_set(n, int(w - o), stage_take(item));
             }
         }
-        if (ismenukind(kind) || tab_istab(cls)) follow(n, prop, nullptr);
+        if (ismenukind(kind) || tab_istab(cls) || kind == GC_STATUSFIELD) follow(n, prop, nullptr);
         return;
     case GP_SELITEMS:
         selitems_set(n);
@@ -614,7 +653,7 @@ void SetSingleProp(int32_t n, int prop) {
             }
             return;
         }
-        int at = kind == GC_LOCATOR ? 15 : kind == GC_SPLITTER ? SPR_POSN + 4 : haswindowrecord(kind) ? WR_POSN + 4 : -1;
+        int at = kind == GC_LOCATOR ? 15 : kind == GC_SPLITTER ? SPR_POSN + 4 : haswindowrecord(kind) || kind == GC_STATUSFIELD ? WR_POSN + 4 : -1;
         if (at < 0) return;
         for (int i = 0; i < 2; i++)
             if (v[i] < POSN_NONE) recset<float>(r, at - 4 * i + (prop == GP_SIZE ? 8 : 0), v[i]);
@@ -637,7 +676,7 @@ void SetSingleProp(int32_t n, int prop) {
     case GP_FCOL:
     case GP_BCOL:
         if (int at = colourcell(kind, prop); at >= 0) std::memcpy(r + at, prop == GP_FCOL ? propstage.fcol : propstage.bcol, 4);
-        if (ismenukind(kind)) follow(n, prop, nullptr);
+        if (ismenukind(kind) || kind == GC_STATUSFIELD || cls == GC_COOLBAND || cls == GC_COOLBAR) follow(n, prop, nullptr);
         if (kind == GC_SPLITTER && guisvc.splitterfollow) guisvc.splitterfollow(n, prop);
         return;
     case GP_CHECKED:
@@ -807,6 +846,13 @@ void SetSingleProp(int32_t n, int prop) {
     case GP_EDGESTYLE:
         setflags(n, 15u << GF_EDGESHIFT);
         if (kind == SK_DRAWN && grafxsvc.changed) grafxsvc.changed(n);
+        if (kind == GC_STATUSFIELD) follow(n, prop, nullptr);
+        return;
+    case GP_BORDER:
+        // a field's frame is drawn by its bar; a window's is the one it was made with
+        if (kind != GC_STATUSFIELD) APLERR(ERR_DOMAIN);
+        setflags(n, 3u << 2);
+        follow(n, prop, nullptr);
         return;
     case GP_DRAWMODE:
         if (kind != SK_DRAWN) return;
@@ -898,6 +944,10 @@ void SetSingleProp(int32_t n, int prop) {
         return;
     case GP_INDEX:
         if (kind == GC_FILEBOX) recset<int32_t>(r, 15, propstage.pair[0]);
+        if (cls == GC_COOLBAND) {
+            recset<int32_t>(r, CB_INDEX, propstage.pair[0] - curio());
+            if (guisvc.bandmove) guisvc.bandmove(n, propstage.pair[0] - curio());
+        }
         return;
     case GP_LSTYLE:
         if (kind == GC_LOCATOR) recset<int32_t>(r, 35, propstage.range);

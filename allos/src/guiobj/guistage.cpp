@@ -200,8 +200,9 @@ const StyleRow* stylerow(int cls) {
 
 // The window-style switches: {class, property, value (a word, or null for
 // the booleans), bits, mask}, in the order they are tested when a value is
-// read.  Every option of the BrowseBox is in the record's style word; an
-// Animation's are the window style bits given at creation.
+// read.  Every option of the BrowseBox is in the record's style word, a
+// CoolBand's in its band style; an Animation's are the window style bits
+// given at creation.
 struct StyleOption {
     int cls, prop;
     const char* word;   // null: a boolean whose value is bool1
@@ -256,6 +257,23 @@ constexpr StyleOption styleoptions[] = {
     {GC_ANIMATION, GP_ANIMALIGN, "Center", 0, 1, 1},
     {GC_ANIMATION, GP_ANIMALIGN, "Centre", 0, 1, 1},
     {GC_ANIMATION, GP_ANIMALIGN, "None", 0, 0, 1},
+    // a CoolBand's are its band's style, kept in its record
+    {GC_COOLBAND, GP_NEWLINE, nullptr, 1, 0x1, 0x1},
+    {GC_COOLBAND, GP_NEWLINE, nullptr, 0, 0, 0x1},
+    {GC_COOLBAND, GP_CHILDEDGE, nullptr, 1, 0x4, 0x4},
+    {GC_COOLBAND, GP_CHILDEDGE, nullptr, 0, 0, 0x4},
+    {GC_COOLBAND, GP_GRIPPERMODE, "Never", 0, 0x100, 0x180},
+    {GC_COOLBAND, GP_GRIPPERMODE, "Always", 0, 0x80, 0x180},
+    {GC_COOLBAND, GP_GRIPPERMODE, "Auto", 0, 0, 0x180},
+    // a CoolBar's are window style bits, given to its window as style pairs
+    {GC_COOLBAR, GP_BANDBORDERS, nullptr, 1, 0x400, 0x400},
+    {GC_COOLBAR, GP_BANDBORDERS, nullptr, 0, 0, 0x400},
+    {GC_COOLBAR, GP_DBLCLICKTOGGLE, nullptr, 1, 0x8000, 0x8000},
+    {GC_COOLBAR, GP_DBLCLICKTOGGLE, nullptr, 0, 0, 0x8000},
+    {GC_COOLBAR, GP_FIXEDORDER, nullptr, 1, 0x800, 0x800},
+    {GC_COOLBAR, GP_FIXEDORDER, nullptr, 0, 0, 0x800},
+    {GC_COOLBAR, GP_VARIABLEHEIGHT, nullptr, 1, 0x200, 0x200},
+    {GC_COOLBAR, GP_VARIABLEHEIGHT, nullptr, 0, 0, 0x200},
 };
 
 // Mark the option of a switch given as value in the pending style words.
@@ -398,7 +416,7 @@ void propstage_reset(int cls, int kind) {
     propstage.range = 100;
     propstage.lower = 1;
     propstage.alpha = 256;
-    propstage.pair[0] = c == GC_LIST || c == GC_FILEBOX || c == GC_DRAGLIST ? curio() : 1;
+    propstage.pair[0] = c == GC_LIST || c == GC_FILEBOX || c == GC_DRAGLIST ? curio() : c == GC_COOLBAND ? CB_NOINDEX : 1;
     propstage.pair[1] = 10;
     if (c == GC_ICON || c == GC_CURSOR) propstage.pair[0] = propstage.pair[1] = 0;
     propstage.thumb = 1;

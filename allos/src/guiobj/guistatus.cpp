@@ -1,6 +1,7 @@
-// Status fields of the keyboard's state, and the objects that show hints.
+// Status fields of the keyboard's state, and the objects that show hints and tips.
 #include "guiobj/guistatus.h"
 
+#include "controls/textprop.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guinames.h"
 #include "guiobj/guisvc.h"
@@ -83,10 +84,13 @@ void gui_keyfield_all(int style, bool on) {
     }
 }
 
-int32_t gui_hintobj(int32_t n) {
-    // the nearest that gives one decides, also when it names nothing
+namespace {
+
+// The object that item (HintObj or TipObj) of n or of its nearest ancestor
+// giving one names: the nearest decides, also when it names nothing.
+int32_t nearestnamed(int32_t n, int item) {
     for (int32_t x = n; x; x = guiparent(x)) {
-        W v = valuesitem(x, PVI_HINTOBJ);
+        W v = valuesitem(x, item);
         if (isref(v) && pocketcount(P(v))) return namedobject(v);
         if (x == 1) break;
     }
@@ -97,6 +101,28 @@ int32_t gui_popupobj(int32_t n) {
     W v = valuesitem(n, PVI_POPUP);
     int32_t m = isref(v) && pocketcount(P(v)) ? namedobject(v) : 0;
     return guirec_class(m) == GC_MENU ? m : 0;
+}
+
+}  // namespace
+
+int32_t gui_hintobj(int32_t n) { return nearestnamed(n, PVI_HINTOBJ); }
+
+int32_t tipobj_find(int32_t n) {
+    int32_t t = nearestnamed(n, PVI_TIPOBJ);
+    return guirec_class(t) == GC_TIPFIELD ? t : 0;
+}
+
+int32_t gui_settiptext(int32_t n) {
+    int32_t t = tipobj_find(n);
+    if (!t) return 0;
+    W tip = valuesitem(n, PVI_TIP);
+    UW len = 0;
+    // made before the TipField's address is taken: making it may move it
+    W text = A(guitextvector(isref(tip) ? P(tip) : nullptr, &len));
+    W* o = guiobj_at(t);
+    if (isref(o[GO_SLOT])) _relpref(&o[GO_SLOT]);
+    o[GO_SLOT] = text;
+    return t;
 }
 
 int32_t gui_showhint(int32_t n) {

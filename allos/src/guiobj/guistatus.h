@@ -20,3 +20,9 @@ int32_t gui_hintobj(int32_t n);
 int32_t gui_popupobj(int32_t n);
 // n's Hint (or no text) shown by its hint object, which is the result (0 for none).
 int32_t gui_showhint(int32_t n);
+// The TipField named by the TipObj of n or of its nearest ancestor that has
+// one; 0 when none, or when that one names no TipField.
+int32_t tipobj_find(int32_t n);
+// n's Tip as a text vector (lines joined by CR LF, 0-ended) in the text slot
+// of n's TipField, which is the result (0 when there is none).
+int32_t gui_settiptext(int32_t n);

@@ -38,6 +38,10 @@ constexpr int32_t TREEADD_REFUSED = -2;
 
 struct GuiServices {
     GuiCreateFn create[NGUICLASSES];
+    // CoolBand n's place among its CoolBar's bands (origin 0; -1 without a
+    // live band), and its band moved to index (clamped); null: no bands.
+    int32_t (*bandindex)(int32_t n);
+    void (*bandmove)(int32_t n, int32_t index);
     void (*destroy)(int32_t n);   // the live part of object n; null: there is none
     // Push property prop, just stored in object n's record, into its live
     // control (and its record's dependants); null: there are no controls.

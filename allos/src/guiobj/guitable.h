@@ -68,6 +68,14 @@ constexpr int SPR_POSN = 11, SPR_BCOL = 35;
 enum WindowRecordByte : int { WR_POSN = 12, WR_ATTACH = 28, WR_HSCROLL = 32, WR_VSCROLL = 36, WR_JUSTIFY = 40,
                               WR_WINDOW = 50, WR_BCOL = 58, WR_FCOL = 62, WR_FLAGS2 = 66,
                               WR_ROWS = 70 /* a Combo's drop-down rows */ };
+// A CoolBand's own fields: its band style (a rebar band's fStyle, a new
+// band's default first), and its Index as given (origin 0; CB_NOINDEX when
+// not given).
+enum CoolBandRecordByte : int { CB_STYLE = 102, CB_INDEX = 106 };
+constexpr uint32_t CB_DEFAULTSTYLE = 0xE1;
+// The window style a CoolBar's switches start from: a variable height.
+constexpr uint32_t CB_BARSTYLE = 0x200;
+constexpr int32_t CB_NOINDEX = INT32_MIN;
 // Where a Form or SubForm went when it was last minimised (int32 pixels;
 // ICONPOSN_NONE while it never was).
 enum IconRecordByte : int { WR_ICONY = 70, WR_ICONX = 74 };

@@ -13,6 +13,7 @@
 #include "controls/splitbar_win32.h"
 #include "controls/buttonedit_win32.h"
 #include "controls/spinner_win32.h"
+#include "controls/tipwin_win32.h"
 #include "winshell/wincreate.h"
 #include "winshell/winicons.h"
 #include "winshell/winroot.h"
@@ -56,7 +57,7 @@ struct ClassRow {
 
 const ClassRow objectclasses[] = {
     {L"QuorelGrid", CS_DBLCLKS, 0, true, DEFPROC},        {L"QuorelSpinner", CS_DBLCLKS, 0, true, spin_wndproc},
-    {L"QuorelButtonEdit", CS_DBLCLKS, 0, true, buttonedit_wndproc},  {L"QuorelTip", CS_SAVEBITS, 0, true, DEFPROC},
+    {L"QuorelButtonEdit", CS_DBLCLKS, 0, true, buttonedit_wndproc},  {L"QuorelTip", CS_SAVEBITS, 0, true, tipwndproc},
     {L"QuorelForm", CS_DBLCLKS, 0, true, win_objectproc}, {L"QuorelActiveX", CS_DBLCLKS, 0, true, DEFPROC},
     {L"APLStatic", CS_DBLCLKS, 0, true, win_objectproc},  {L"QuorelSplitter", 0, 0, false, splitbar_proc},
     {L"QuorelSMObj", 0, 0, true, smobjproc},

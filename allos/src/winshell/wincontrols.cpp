@@ -19,6 +19,7 @@
 #include "controls/tabs_win32.h"
 #include "controls/calendar_win32.h"
 #include "controls/spinner_win32.h"
+#include "controls/coolbar_win32.h"
 #include "graphics/fonts_win32.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guilayout.h"
@@ -117,8 +118,8 @@ void create_bar(GuiCreateResult* res, int32_t n, int) {
         SendMessageW(w, WM_SETFONT, reinterpret_cast<WPARAM>(objfont(n)), 0);
         SendMessageW(w, TB_ADDSTRINGW, 0, reinterpret_cast<LPARAM>(L"B\0"));
     }
-    // the control places itself by its own rules unless moved back
-    MoveWindow(w, box.left, box.top, box.right - box.left, box.bottom - box.top, FALSE);
+    // the control places itself by its own rules unless moved back; a band's child is the band's to place
+    if (coolband_of(w) < 0) MoveWindow(w, box.left, box.top, box.right - box.left, box.bottom - box.top, FALSE);
     SetWindowPos(w, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     if (cls == GC_TABCONTROL) tabcontrol_created(n, w);
 }

@@ -11,6 +11,8 @@
 #include <iterator>
 
 #include "controls/animation_win32.h"
+#include "controls/coolbar_win32.h"
+#include "controls/statusbar_win32.h"
 #include "controls/richedit.h"
 #include "controls/tabs_win32.h"
 #include "controls/tray_win32.h"
@@ -78,6 +80,8 @@ HWND win_containerwindow(int32_t n) {
         if (!parentwindow) makeparentwindow();
         return parentwindow;
     }
+    // a CoolBand's children are windows of its rebar
+    if (r[RB_CLASS] == GC_COOLBAND) return win_containerwindow(guiparent(n));
     return recwindow(r);
 }
 
@@ -557,6 +561,7 @@ HWND win_makewindow(int32_t n, DWORD ex, const wchar_t* cls, const wchar_t* text
     HWND w = CreateWindowExW(ex, cls, text, style, box.left, box.top, box.right - box.left, box.bottom - box.top,
                              parent, id, shellinstance, param);
     wincreating = was;
+    coolband_attachchild(n, w);
     return w;
 }
 
@@ -921,7 +926,7 @@ void applystate(int32_t n, int prop) {
 
 void destroyobject(int32_t n) {
     uint8_t* r = guirec_try(n);
-    if (!r || tray_destroy(n) || win_destroyresource(n) || win_destroysplitter(n) || tabs_destroy(n) || win_destroymenu(n) || fonts_destroy(n) || printer_destroy(n) || grafx_destroy(n)) return;
+    if (!r || tray_destroy(n) || coolband_remove(n) || win_destroyresource(n) || win_destroysplitter(n) || tabs_destroy(n) || win_destroymenu(n) || fonts_destroy(n) || printer_destroy(n) || grafx_destroy(n)) return;
     if (r[RB_KIND] == SK_WINDOW) win_forgetfocus(recwindow(r));
     if (r[RB_KIND] == SK_WINDOW && win_ownwindow(r[RB_CLASS])) {
         // a window whose procedure does not release it is released here
@@ -1035,6 +1040,8 @@ void wincreate_install() {
     tabs_install();
     tray_install();
     animation_install();
+    coolbar_install();
+    statusbar_install();
     winresource_install();
     winmenuobj_install();
     fonts_install();

@@ -9,6 +9,7 @@
 #include "controls/btndraw_win32.h"
 #include "controls/frames_win32.h"
 #include "controls/tabs_win32.h"
+#include "controls/statusbar_win32.h"
 #include "controls/themes_win32.h"
 #include "graphics/grafxkids.h"
 #include "graphics/grafxwin32.h"
@@ -360,7 +361,8 @@ LRESULT formproc(HWND w, UINT m, WPARAM wp, LPARAM lp, WNDPROC base) {
         return 0;
     case WM_ERASEBKGND: {
         window_prop_delete(w, WP_ERASE);
-        if (IsIconic(w)) return 0;
+        // a StatusBar's paint draws its background with everything else
+        if (IsIconic(w) || cls == GC_STATUSBAR) return cls == GC_STATUSBAR;
         if (cls == GC_GROUP && base) {
             // the theme draws a Group as the standard one does; without it the program does
             if (theme_button(w)) break;
@@ -376,6 +378,11 @@ LRESULT formproc(HWND w, UINT m, WPARAM wp, LPARAM lp, WNDPROC base) {
         return 1;
     }
     case WM_PAINT: {
+        if (cls == GC_STATUSBAR) {
+            window_prop_delete(w, WP_ERASE);
+            statusbar_paint(n);
+            return 0;
+        }
         RECT box;
         if (GetUpdateRect(w, &box, FALSE) && !IsRectEmpty(&box))
             gui_postevent(EV_EXPOSE, n, 0, box.top, box.left, box.bottom - box.top, box.right - box.left, nullptr);
@@ -395,10 +402,9 @@ LRESULT formproc(HWND w, UINT m, WPARAM wp, LPARAM lp, WNDPROC base) {
         }
         if (!guiobj_at(n)) return k;
         paintchildborders(w);
-        if (cls == GC_STATUSBAR || cls == GC_TABBAR) {
+        if (cls == GC_TABBAR) {
             HDC dc = GetDC(w);
-            if (cls == GC_STATUSBAR) sizegrip_draw(dc, n);
-            else tabbar_paint(n, dc);
+            tabbar_paint(n, dc);
             ReleaseDC(w, dc);
         }
         return k;

@@ -6,7 +6,9 @@
 
 #include "controls/buttonedit_win32.h"
 #include "controls/calendar_win32.h"
+#include "controls/coolbar_win32.h"
 #include "controls/richedit.h"
+#include "controls/statusbar_win32.h"
 #include "controls/tabs_win32.h"
 #include "controls/textpropop.h"
 #include "guiobj/guiclass.h"
@@ -174,11 +176,19 @@ void followranges(int32_t n, HWND w, const CoordRanges& old) {
 
 void follow(int32_t n, int prop, const CoordRanges* old) {
     if (tabs_follow(n, prop)) return;
+    if (guirec_class(n) == GC_STATUSFIELD) return statusfield_changed(n, prop);
+    if (guirec_class(n) == GC_COOLBAND) return coolband_follow(n, prop);
+    if (guirec_class(n) == GC_COOLBAR && (prop == GP_FCOL || prop == GP_BCOL)) return coolbar_setcolours(n);
+    if (guirec_class(n) == GC_COOLBAR && prop >= GP_BANDBORDERS && prop <= GP_VARIABLEHEIGHT) return coolbar_setstyle(n);
     HWND w = win_ofobject(n);
     if (!w) return;
     switch (prop) {
     case GP_POSN:
-    case GP_SIZE: followplace(n, w); break;
+    case GP_SIZE:
+        followplace(n, w);
+        // a band's child: the band takes its new size
+        coolbandfit(w);
+        break;
     case GP_XRANGE:
     case GP_YRANGE: followranges(n, w, *old); break;
     case GP_ICONPOSN: followiconposn(n, w); break;

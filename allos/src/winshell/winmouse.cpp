@@ -9,6 +9,7 @@
 
 #include "controls/items_win32.h"
 #include "controls/tray_win32.h"
+#include "controls/tipwin_win32.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guidq.h"
 #include "guiobj/guievents.h"
@@ -287,6 +288,8 @@ void crossevent(HWND w, int32_t n, UINT m, const MouseCrossing* c) {
 }  // namespace
 
 void win_mousemove(HWND w, UINT m) {
+    // the pointer over a tip is still over the window the tip is for
+    if (istipwindow(w)) return;
     bool frame = m == WM_NCMOUSEMOVE;
     if (m == WM_MOUSELEAVE || m == WM_NCMOUSELEAVE) {
         if (w != mousewindow) return;
@@ -324,8 +327,11 @@ void mouse_click(HWND w) {
 bool mouseevent(int32_t n, int event, WPARAM keys, LPARAM lp, UINT msg) {
     if (event == EV_MOUSEMOVE) {
         if (lastmove.object == n && lastmove.point == lp) return true;
-        // the pointer over another object shows that object's hint
-        if (lastmove.object != n) gui_showhint(n);
+        // the pointer over another object shows that object's hint and tip
+        if (lastmove.object != n) {
+            gui_showhint(n);
+            tip_hover(n, win_ofobject(n));
+        }
         lastmove = {n, lp};
     }
     int y = short(HIWORD(lp)), x = short(LOWORD(lp));

@@ -7,6 +7,7 @@
 #include <cwchar>
 
 #include "controls/calendar_win32.h"
+#include "controls/coolbar_win32.h"
 #include "controls/items_win32.h"
 #include "controls/tabs_win32.h"
 #include "graphics/picture_win32.h"
@@ -172,6 +173,9 @@ LRESULT objnotify(int32_t n, HWND, UINT_PTR id, NMHDR* h) {
             if (guiobj_at(sender)) tabcontrol_layout(sender);
         }
         return -1;
+    case RBN_HEIGHTCHANGE:
+    case RBN_LAYOUTCHANGED:
+        return coolbar_notify(sender, h);
     case BCN_DROPDOWN:
         if (sender) gui_eventnow(EV_DROPDOWN, sender, 0, 0, 0, 0, 0);
         return -1;

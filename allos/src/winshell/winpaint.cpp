@@ -164,7 +164,8 @@ namespace {
 const uint8_t* colourcellof(int32_t n, bool fore) {
     const uint8_t* r = guirec_try(n);
     if (!r) return nullptr;
-    if (r[RB_KIND] == SK_WINDOW) return r + (fore ? WR_FCOL : WR_BCOL);
+    // a StatusField keeps the cells of a window record
+    if (r[RB_KIND] == SK_WINDOW || r[RB_KIND] == GC_STATUSFIELD) return r + (fore ? WR_FCOL : WR_BCOL);
     if (ismenukind(r[RB_KIND])) return r + menucolourat(r[RB_KIND], fore);
     return nullptr;
 }
