@@ -97,13 +97,13 @@ int32_t nearestnamed(int32_t n, int item) {
     return 0;
 }
 
+}  // namespace
+
 int32_t gui_popupobj(int32_t n) {
     W v = valuesitem(n, PVI_POPUP);
     int32_t m = isref(v) && pocketcount(P(v)) ? namedobject(v) : 0;
     return guirec_class(m) == GC_MENU ? m : 0;
 }
-
-}  // namespace
 
 int32_t gui_hintobj(int32_t n) { return nearestnamed(n, PVI_HINTOBJ); }
 
