@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "controls/toolbar.h"
-#include "guiobj/guiclass.h"
 
 namespace {
 
@@ -57,16 +56,6 @@ TEST(ToolBar, CheckingARadioClearsOnlyTheRadiosNextToIt) {
         // the other bits stay
         for (const ToolSlot& t : b) EXPECT_TRUE(t.state & TOOL_ENABLED) << c.what;
     }
-}
-
-TEST(ToolBar, TheStyleByteOfEachToolButtonStyle) {
-    const std::pair<int, uint8_t> cases[] = {
-        {ST_PUSH, 0},         {ST_TOGGLE, TOOL_CHECK},     {ST_CHECK, TOOL_CHECK},   {ST_RADIO, TOOL_CHECKGROUP},
-        {ST_DEFPUSH, 0},      {ST_DROPDOWN, TOOL_DROPDOWN}, {ST_VSEPARATOR, TOOL_SEP},
-    };
-    for (auto [code, byte] : cases) EXPECT_EQ(toolbutton_stylebyte(code), byte) << code;
-    EXPECT_TRUE(toolstyle_radio(toolbutton_stylebyte(ST_RADIO)));
-    EXPECT_FALSE(toolstyle_radio(toolbutton_stylebyte(ST_CHECK)));
 }
 
 struct FitCase {

@@ -4,19 +4,6 @@
 #include <algorithm>
 #include <climits>
 
-#include "guiobj/guiclass.h"
-
-uint8_t toolbutton_stylebyte(int stylecode) {
-    switch (stylecode) {
-    case ST_TOGGLE:
-    case ST_CHECK: return TOOL_CHECK;
-    case ST_RADIO: return TOOL_CHECKGROUP;
-    case ST_DROPDOWN: return TOOL_DROPDOWN;
-    case ST_VSEPARATOR: return TOOL_SEP;
-    default: return 0;
-    }
-}
-
 void toolbar_setcheck(ToolSlot* b, int n, int at, bool check) {
     if (at < 0 || at >= n) return;
     constexpr uint8_t down = TOOL_CHECKED | TOOL_PRESSED;

@@ -1,7 +1,7 @@
-// What the tool bars work out before they touch a window: a ToolButton's
-// button style from its Style, the Radio buttons a check clears, the size a
-// bar takes round its buttons, the walk to the neighbouring drop-down
-// button, and the identifiers, texts and mnemonics of a menu bar's buttons.
+// What the tool bars work out before they touch a window: the Radio
+// buttons a check clears, the size a bar takes round its buttons, the walk
+// to the neighbouring drop-down button, and the identifiers, texts and
+// mnemonics of a menu bar's buttons.
 #pragma once
 
 #include <cstdint>
@@ -10,10 +10,6 @@
 constexpr uint8_t TOOL_SEP = 1, TOOL_CHECK = 2, TOOL_CHECKGROUP = 6, TOOL_DROPDOWN = 8, TOOL_AUTOSIZE = 0x10;
 constexpr uint8_t TOOL_CHECKED = 1, TOOL_PRESSED = 2, TOOL_ENABLED = 4, TOOL_HIDDEN = 8;
 
-// The button style byte of a ToolButton's Style code (a position in the
-// Style words): Check and Toggle check, Radio checks in a group, DropDown
-// drops down, VSeparator separates; the others push.
-uint8_t toolbutton_stylebyte(int stylecode);
 // Whether a style byte is a Radio button's.
 constexpr bool toolstyle_radio(uint8_t style) { return (style & TOOL_CHECKGROUP) == TOOL_CHECKGROUP; }
 

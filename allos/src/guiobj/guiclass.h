@@ -34,7 +34,7 @@ enum GuiStyleNo : int {
     ST_PUSH = 0, ST_TOGGLE = 1, ST_CHECK = 2, ST_RADIO = 3, ST_DEFPUSH = 4, ST_MULTI = 5, ST_SINGLE = 6,
     ST_DROPEDIT = 7, ST_DROP = 8, ST_SIMPLE = 9, ST_BLACKFRAME = 10, ST_VERT = 18,
     ST_CAPSLOCK = 31, ST_NUMLOCK = 32, ST_SCROLLLOCK = 33, ST_INSREP = 34, ST_SELRANGE = 44,   // Selection
-    ST_DROPDOWN = 48, ST_VSEPARATOR = 49, ST_COMMANDLINK = 57,
+    ST_COMMANDLINK = 57,
 };
 
 // Storage kinds that are not class numbers: the Root's, the window classes',

@@ -18,6 +18,7 @@
 #include "graphics/picture.h"
 #include "graphics/printer.h"
 #include "guiobj/guiclass.h"
+#include "guiobj/guicreate.h"
 #include "guiobj/guievents.h"
 #include "guiobj/guinames.h"
 #include "guiobj/guistage.h"
@@ -112,7 +113,8 @@ void setword(W* w, int item) {
 void follow(int32_t n, int prop, const CoordRanges* old) {
     int kind = guirec(n)[RB_KIND];
     if (kind == SK_WINDOW && guisvc.follow) guisvc.follow(n, prop, old);
-    if (ismenukind(kind) && guisvc.applystate) guisvc.applystate(n, prop);
+    // a menu entry and a tool bar's button are parts of their parent's control
+    if ((ismenukind(kind) || kind == GC_TOOLBUTTON) && guisvc.applystate) guisvc.applystate(n, prop);
 }
 
 // A window record keeps whether the text or items just given were no matrix.
@@ -126,6 +128,10 @@ void setflags(int32_t n, uint32_t mask) {
     uint8_t* r = guirec(n);
     recsetflags(r, (recflags(r) & ~mask) | (propstage.flags & mask));
 }
+
+// Whether an object of a storage kind keeps its style switches as explicit
+// style pairs: a window and a tool bar's button do.
+bool keepspairs(int kind) { return kind == SK_WINDOW || kind == GC_TOOLBUTTON; }
 
 // The Active and Visible bits of the flag word, by property.
 uint32_t statebit(int prop) { return prop == GP_ACTIVE ? GF_ACTIVE : GF_VISIBLE; }
@@ -146,7 +152,14 @@ W GetSingleProp(int32_t n, int prop) {
     int kind = r[RB_KIND];
     int cls = recpropclass(r);
     uint32_t flags = recflags(r);
-    if (propvalid(prop, cls) & PV_STYLE) return style_getoption(cls, prop, recget<uint32_t>(r, 15));
+    if (propvalid(prop, cls) & PV_STYLE) {
+        // a window's switches are its explicit styles over its class's own
+        uint32_t words[3] = {recget<uint32_t>(r, 15), 0, 0};
+        if (keepspairs(kind)) style_defaults(cls, words);
+        if (const int32_t* p = keepspairs(kind) ? gui_stylepairs(n) : nullptr)
+            for (int i = 0; i < 3; i++) words[i] = (words[i] & ~uint32_t(p[2 * i + 1])) | (uint32_t(p[2 * i]) & uint32_t(p[2 * i + 1]));
+        return style_getoption(cls, prop, words);
+    }
     if (kind == GC_TCPSOCKET)
         if (W v = tcp_getprop(n, prop)) return v;
     if (cls == GC_FONT)
@@ -446,8 +459,14 @@ void SetSingleProp(int32_t n, int prop) {
     if (cls == GC_CLIPBOARD && clip_isformatprop(prop)) return;
     uint8_t valid = propvalid(prop, cls);
     if ((valid & PV_STYLE) && (valid & PV_SET)) {
-        // the switches of the classes that make no window live in the record's style word
         const uint32_t* sb = propstage.stylebits;
+        // a window keeps them with its explicit styles, and its live window follows
+        if (keepspairs(kind)) {
+            gui_keepstylebits(n, sb);
+            if (guisvc.applystate) guisvc.applystate(n, prop);
+            return;
+        }
+        // the switches of the classes that make no window live in the record's style word
         uint32_t w = recget<uint32_t>(r, 15);
         recset<uint32_t>(r, 15, (sb[1] & sb[0]) | (~sb[1] & w));
         return;

@@ -7,6 +7,7 @@
 #include <iterator>
 #include <cstring>
 
+#include "controls/toolbar.h"
 #include "controls/items.h"
 #include "controls/filebox.h"
 #include "controls/textprop.h"
@@ -193,23 +194,46 @@ const StyleRow* stylerow(int cls) {
     return nullptr;
 }
 
-// The window-style switches of the classes that make no window: {class,
-// property, value (a word, or null for the booleans), bits, mask}, in the
-// order they are tested when a value is read.  Every option of the
-// BrowseBox is in the record's style word.
+// The window-style switches: {class, property, value (a word, or null for
+// the booleans), bits, mask, the pair of the style words they go to (0 the
+// window style, 2 the extended style, 4 the control's own)}, in the order
+// they are tested when a value is read.  Every option of the BrowseBox is
+// in the record's style word; a ToolControl's and a ToolButton's are kept
+// with their explicit styles, a ToolButton's Style as the low bits of the
+// control's word, which are its button style.
 struct StyleOption {
     int cls, prop;
     const char* word;   // null: a boolean whose value is bool1
     int bool1;
     uint32_t bits, mask;
+    int pair;
 };
+// the bars' Style and switches
+constexpr int GP_BARSTYLE = 22, GP_MULTILINE = 348, GP_TRANSPARENT = 358, GP_DIVIDER = 365, GP_SHOWDROPDOWN = 372;
 constexpr StyleOption styleoptions[] = {
-    {GC_BROWSEBOX, GP_BROWSEFOR, "File", 0, 0x4000, 0x7000},
-    {GC_BROWSEBOX, GP_BROWSEFOR, "Printer", 0, 0x2000, 0x7000},
-    {GC_BROWSEBOX, GP_BROWSEFOR, "Computer", 0, 0x1000, 0x7000},
-    {GC_BROWSEBOX, GP_BROWSEFOR, "Directory", 0, 0, 0x7000},
-    {GC_BROWSEBOX, GP_HASEDIT, nullptr, 1, 0x10, 0x10},
-    {GC_BROWSEBOX, GP_HASEDIT, nullptr, 0, 0, 0x10},
+    {GC_BROWSEBOX, GP_BROWSEFOR, "File", 0, 0x4000, 0x7000, 0},
+    {GC_BROWSEBOX, GP_BROWSEFOR, "Printer", 0, 0x2000, 0x7000, 0},
+    {GC_BROWSEBOX, GP_BROWSEFOR, "Computer", 0, 0x1000, 0x7000, 0},
+    {GC_BROWSEBOX, GP_BROWSEFOR, "Directory", 0, 0, 0x7000, 0},
+    {GC_BROWSEBOX, GP_HASEDIT, nullptr, 1, 0x10, 0x10, 0},
+    {GC_BROWSEBOX, GP_HASEDIT, nullptr, 0, 0, 0x10, 0},
+    {GC_TOOLCONTROL, GP_BARSTYLE, "FlatList", 0, 0x1800, 0x1800, 0},
+    {GC_TOOLCONTROL, GP_BARSTYLE, "FlatButtons", 0, 0x800, 0x1800, 0},
+    {GC_TOOLCONTROL, GP_BARSTYLE, "List", 0, 0x1000, 0x1800, 0},
+    {GC_TOOLCONTROL, GP_BARSTYLE, "Buttons", 0, 0, 0x1800, 0},
+    {GC_TOOLCONTROL, GP_MULTILINE, nullptr, 1, 0x200, 0x200, 0},
+    {GC_TOOLCONTROL, GP_MULTILINE, nullptr, 0, 0, 0x200, 0},
+    {GC_TOOLCONTROL, GP_DIVIDER, nullptr, 0, 0x40, 0x40, 0},
+    {GC_TOOLCONTROL, GP_DIVIDER, nullptr, 1, 0, 0x40, 0},
+    {GC_TOOLCONTROL, GP_TRANSPARENT, nullptr, 1, 0x8000, 0x8000, 0},
+    {GC_TOOLCONTROL, GP_TRANSPARENT, nullptr, 0, 0, 0x8000, 0},
+    {GC_TOOLCONTROL, GP_SHOWDROPDOWN, nullptr, 1, 1, 1, 4},
+    {GC_TOOLCONTROL, GP_SHOWDROPDOWN, nullptr, 0, 0, 1, 4},
+    {GC_TOOLBUTTON, GP_BARSTYLE, "Check", 0, TOOL_CHECK, 0xF, 4},
+    {GC_TOOLBUTTON, GP_BARSTYLE, "Radio", 0, TOOL_CHECKGROUP, 0xF, 4},
+    {GC_TOOLBUTTON, GP_BARSTYLE, "DropDown", 0, TOOL_DROPDOWN, 0xF, 4},
+    {GC_TOOLBUTTON, GP_BARSTYLE, "Separator", 0, TOOL_SEP, 0xF, 4},
+    {GC_TOOLBUTTON, GP_BARSTYLE, "Push", 0, 0, 0xF, 4},
 };
 
 // Mark the option of a switch given as value in the pending style words.
@@ -219,7 +243,7 @@ void style_setoption(int cls, int prop, W* v) {
     for (const StyleOption& o : styleoptions) {
         if (o.cls != cls || o.prop != prop) continue;
         if (word ? o.word && wordis(v, o.word) : !o.word && o.bool1 == b) {
-            uint32_t* w = propstage.stylebits;
+            uint32_t* w = propstage.stylebits + o.pair;
             w[0] = (w[0] & ~o.mask) | (o.bits & o.mask);
             w[1] |= o.mask;
             return;
@@ -648,10 +672,17 @@ int msgbox_buttons(W* v) {
     APLERR(ERR_DOMAIN);
 }
 
-W style_getoption(int cls, int prop, uint32_t word) {
+void style_defaults(int cls, uint32_t words[3]) {
+    words[0] = words[1] = words[2] = 0;
+    // flat buttons with drop-down arrows
+    if (cls == GC_TOOLCONTROL) words[0] = 0x800, words[2] = 1;
+}
+
+W style_getoption(int cls, int prop, const uint32_t words[3]) {
     const StyleOption* zero = nullptr;
     for (const StyleOption& o : styleoptions) {
         if (o.cls != cls || o.prop != prop) continue;
+        uint32_t word = words[o.pair / 2];
         if (o.bits && (word & o.mask) == o.bits) return o.word ? A(mkstr8(o.word, std::strlen(o.word))) : A(mkint(o.bool1));
         if (!o.bits && !zero) zero = &o;
     }

@@ -190,6 +190,9 @@ int gui_defaultstyle(int cls);
 // The MsgBox buttons code (0 to 5) of a list of button names; DOMAIN ERROR
 // when it is none of the six sets.
 int msgbox_buttons(W* value);
-// The option of a window-style switch of a class that a style word holds,
+// A class's own style words (the window style, the extended style, the
+// control's own) before any switch is given.
+void style_defaults(int cls, uint32_t words[3]);
+// The option of a window-style switch of a class that its style words hold,
 // as a new value: a word or 0 or 1.
-W style_getoption(int cls, int prop, uint32_t word);
+W style_getoption(int cls, int prop, const uint32_t words[3]);

@@ -522,12 +522,7 @@ void win_fillresult(GuiCreateResult* res, int32_t n, bool made) {
     *res = made ? gui_created(n) : gui_notcreated(n, 1, int32_t(GetLastError()));
 }
 
-const int32_t* win_stylepairs(int32_t n) {
-    auto items = [](W* v) { return static_cast<W*>(pdata(v)); };
-    W* state = P(items(P(P(guiobj_at(n)[GO_STORE])[PS_VALUES]))[PVI_STATE]);
-    W sb = items(state)[OSI_STYLEBITS];
-    return isref(sb) ? static_cast<const int32_t*>(pdata(P(sb))) : nullptr;
-}
+const int32_t* win_stylepairs(int32_t n) { return gui_stylepairs(n); }
 
 uint32_t win_givenstyle(int32_t n, uint32_t* exstyle, uint32_t* ctlstyle) {
     uint32_t style = win_style(guirec_try(guiparent(n)), guirec(n));
