@@ -495,7 +495,8 @@ void SetSingleProp(int32_t n, int prop) {
                 text_set(n, int(w - o), stage_take(item));
             }
         }
-        if (ismenukind(kind)) follow(n, prop, nullptr);
+        // a menu entry's or a tool bar button's control shows it
+        if (kind != SK_WINDOW) follow(n, prop, nullptr);
         return;
     case GP_SELITEMS:
         selitems_set(n);

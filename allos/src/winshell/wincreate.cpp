@@ -11,6 +11,7 @@
 #include <iterator>
 
 #include "controls/richedit.h"
+#include "controls/toolbar_win32.h"
 #include "graphics/printer_win32.h"
 #include "graphics/fonts_win32.h"
 #include "graphics/grafx.h"
@@ -20,6 +21,7 @@
 #include "graphics/picture_win32.h"
 #include "guiobj/coords.h"
 #include "guiobj/guiclass.h"
+#include "guiobj/guicreate.h"
 #include "guiobj/guilayout.h"
 #include "guiobj/guinames.h"
 #include "guiobj/guistage.h"
@@ -140,11 +142,14 @@ enum SuperIndex : int { SUP_BUTTON, SUP_EDIT, SUP_STATIC, SUP_LIST, SUP_COMBO, S
                         SUP_RICHEDIT, SUP_SCROLL, SUP_UPDOWN, SUP_TREE, SUP_VIEW, SUP_COMBOEX, SUP_CALENDAR,
                         SUP_DATETIME, SUP_TAB, SUP_COOLBAR, SUP_COOLTOOL };
 
-// A Group is a container on a button; every other control has the
-// controls' procedure, each over its standard class's own.
+// A Group is a container on a button, a ToolControl has its own procedure;
+// every other control has the controls' procedure, each over its standard
+// class's own.
 template <int R>
 LRESULT CALLBACK controlproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
-    return R == SUP_GROUP ? formproc(w, m, wp, lp, superrows[R].original) : ctlproc(w, m, wp, lp, superrows[R].original);
+    if constexpr (R == SUP_GROUP) return formproc(w, m, wp, lp, superrows[R].original);
+    if constexpr (R == SUP_COOLTOOL) return toolcontrol_wndproc(w, m, wp, lp, superrows[R].original);
+    return ctlproc(w, m, wp, lp, superrows[R].original);
 }
 constexpr WNDPROC superprocs[] = {controlproc<SUP_BUTTON>, controlproc<SUP_EDIT>,  controlproc<SUP_STATIC>,
                                   controlproc<SUP_LIST>,   controlproc<SUP_COMBO>, controlproc<SUP_GROUP>,
@@ -868,6 +873,8 @@ void applyrange(int32_t n) {
 // into the window.
 void applystate(int32_t n, int prop) {
     if (ismenukind(guirec(n)[RB_KIND])) return menu_applystate(n, prop);
+    if (guirec(n)[RB_KIND] == GC_TOOLBUTTON) return toolbutton_apply(n, prop);
+    if (guirec(n)[RB_CLASS] == GC_TOOLCONTROL) return toolcontrol_apply(n, prop);
     switch (prop) {
     case GP_THUMB: return applyrange(n);
     case GP_ALPHABLEND: return setlayered(n);
@@ -895,7 +902,9 @@ void applystate(int32_t n, int prop) {
 
 void destroyobject(int32_t n) {
     uint8_t* r = guirec_try(n);
-    if (!r || win_destroyresource(n) || win_destroysplitter(n) || win_destroymenu(n) || fonts_destroy(n) || printer_destroy(n) || grafx_destroy(n)) return;
+    if (!r || win_destroyresource(n) || win_destroysplitter(n) || win_destroymenu(n) || fonts_destroy(n) ||
+        printer_destroy(n) || grafx_destroy(n) || toolbutton_destroy(n))
+        return;
     if (r[RB_KIND] == SK_WINDOW) win_forgetfocus(recwindow(r));
     if (r[RB_KIND] == SK_WINDOW && win_ownwindow(r[RB_CLASS])) {
         // a window whose procedure does not release it is released here
@@ -1006,6 +1015,7 @@ void wincreate_install() {
                   GC_DATETIMEPICKER, GC_COMBOEX})
         guisvc.create[c] = create_stdcontrol;
     wincontrols_install();
+    toolbar_install();
     winresource_install();
     winmenuobj_install();
     fonts_install();

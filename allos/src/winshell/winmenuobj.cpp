@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "controls/toolbar_win32.h"
 #include "graphics/imageobjs_win32.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guinames.h"
@@ -132,8 +133,9 @@ void entrytext(int32_t n, UINT flags, int max, EntryText* t) {
     else if (guirec_kind(n) == GC_SEPARATOR) t->item = nullptr;
 }
 
+// A menu bar on a tool bar shows it as the bar's buttons.
 void redraw(int32_t n) {
-    if (HWND w = menu_window(n)) DrawMenuBar(w);
+    if (HWND w = menu_window(n); w && !menubar_refill(w)) DrawMenuBar(w);
 }
 
 void menu_modify(int32_t n, UINT flags) {
