@@ -249,6 +249,50 @@ TEST_F(GuiTools, MessageTwentyOneTwentyNineActsAsAClickDoes) {
     saveimage("press");
 }
 
+TEST_F(GuiTools, APopupDropsDownUnderItsButtonAndTheArrowsMoveBetweenPopups) {
+    form();
+    run(U"'F.M'⎕WC'Menu' ⋄ 'F.M.I'⎕WC'MenuItem' 'Item'");
+    run(U"'F.T'⎕WC'ToolControl' ('ShowDropDown' 0)");
+    run(U"'F.T.D'⎕WC'ToolButton' 'Drop' ('Style' 'DropDown') ('Popup' 'F.M')");
+    run(U"'F.T.P'⎕WC'ToolButton' 'Push'");
+    run(U"'F.T.N'⎕WC'ToolButton' 'None' ('Style' 'DropDown') ('Popup' 'F.NOTHING')");
+    run(U"'F.T.E'⎕WC'ToolButton' 'Again' ('Style' 'DropDown') ('Popup' 'F.M')");
+    EXPECT_TRUE(holds(U"'F.M'≡'F.T.D'⎕WG'Popup'"));
+    showform("F");
+    HWND w = bar();
+    HWND f = windowof("F");
+    watchedbase = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(f, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(watcher)));
+    seen = Seen{};
+    popupseen = RECT{};
+    SetTimer(nullptr, 0, 60, closepopup);
+    SendMessageW(w, WM_GUIPRESS, 0, objectnamed("F.T.D"));
+    pump(30);
+    RECT b{};
+    SendMessageW(w, TB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&b));
+    MapWindowPoints(w, HWND_DESKTOP, reinterpret_cast<POINT*>(&b), 2);
+    EXPECT_EQ(seen.dropdowns, 1);
+    EXPECT_EQ(seen.commands, 0) << "dropping down is no choice";
+    EXPECT_EQ(popupseen.left, b.left) << "the menu opens under its button";
+    EXPECT_EQ(popupseen.top, b.bottom);
+    // a Popup that names nothing opens nothing (and does not wait)
+    seen = Seen{};
+    SendMessageW(w, WM_GUIPRESS, 0, objectnamed("F.T.N"));
+    EXPECT_EQ(seen.dropdowns, 1);
+    EXPECT_EQ(toolbar_dropping(), -1);
+    SetWindowLongPtrW(f, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(watchedbase));
+    // Right passes over the buttons without a menu, and wraps
+    menukeys = {VK_RIGHT, VK_RIGHT};
+    droptrace.clear();
+    dropticks = 0;
+    dropdone = false;
+    SetTimer(nullptr, 0, 80, typeindrop);
+    PostMessageW(w, PM_TOOLDROP, 0, 0);
+    for (int i = 0; i < 100 && !dropdone; i++) pump(25);
+    pump(30);
+    EXPECT_EQ(droptrace, "030");
+    saveimage("popup");
+}
+
 TEST_F(GuiTools, PropertiesReachTheButtons) {
     form();
     run(U"'F.T'⎕WC'ToolControl'");

@@ -12,6 +12,7 @@
 #include "controls/toolbar.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guicreate.h"
+#include "guiobj/guistatus.h"
 #include "guiobj/guisvc.h"
 #include "guiobj/guitable.h"
 #include "ole/ctlid.h"
@@ -414,12 +415,22 @@ void menuidle(HWND bar) {
         switchmenu(bar, hit);
 }
 
+// The live menu that ToolButton n's Popup names, null for none.
+HMENU popupof(int32_t n) {
+    W* o = guiobj_at(n);
+    if (!o) return nullptr;
+    W v = static_cast<W*>(pdata(P(P(o[GO_STORE])[PS_VALUES])))[PVI_POPUP];
+    return isref(v) && pocketcount(P(v)) ? menu_handle(gui_objectnamed(v)) : nullptr;
+}
+
 // The menu of button index of a bar: a menu bar's submenu, or the Popup of
-// a ToolButton (none is kept yet).
+// a ToolButton.
 HMENU buttonmenu(HWND bar, int index) {
     TBBUTTON b = buttonat(bar, index);
+    if (!b.idCommand) return nullptr;
+    if (int32_t n = objectofbutton(b)) return popupof(n);
     auto m = reinterpret_cast<HMENU>(b.dwData);
-    return b.idCommand && m && IsMenu(m) ? m : nullptr;
+    return m && IsMenu(m) ? m : nullptr;
 }
 
 // The messages a bar answers alike whether it is a menu bar or a
@@ -450,11 +461,13 @@ LRESULT dropmessages(HWND bar, UINT m, WPARAM wp, LPARAM lp) {
     }
 }
 
+// A button the keyboard may move to from another's menu: enabled, shown,
+// and with a menu that has items (a button with no menu at all would close
+// the open one and show none).
 bool acceptmenu(int i, void* bar) {
     TBBUTTON b = buttonat(static_cast<HWND>(bar), i);
     if (!b.idCommand || !(b.fsState & TBSTATE_ENABLED) || (b.fsState & TBSTATE_HIDDEN)) return false;
-    int items = GetMenuItemCount(reinterpret_cast<HMENU>(b.dwData));
-    return items != 0;
+    return GetMenuItemCount(buttonmenu(static_cast<HWND>(bar), i)) > 0;
 }
 
 // ---- menu bars ------------------------------------------------------------------------------
@@ -716,6 +729,13 @@ bool toolbutton_destroy(int32_t n) {
         }
     }
     return true;
+}
+
+LRESULT toolbar_ondropdown(const NMHDR* h) {
+    auto bar = h->hwndFrom;
+    int32_t n = guictlidfind(int32_t(reinterpret_cast<const NMTOOLBARW*>(h)->iItem));
+    if (istoolbutton(n) && barof(n) == bar) toolbar_dropmenu(bar, indexof(bar, n), popupof(n));
+    return TBDDRET_DEFAULT;
 }
 
 bool menubar_refill(HWND w) {

@@ -28,6 +28,9 @@ void toolcontrol_apply(int32_t n, int prop);
 // Take ToolButton n's button off its bar: whether n is a ToolButton.
 bool toolbutton_destroy(int32_t n);
 
+// A TBN_DROPDOWN from a tool bar: the Popup of its ToolButton dropped down
+// under it (the notification's default answer).
+LRESULT toolbar_ondropdown(const NMHDR* h);
 // Menu-bar tool bar w shows its menu again after a change of it: whether w
 // is one.
 bool menubar_refill(HWND w);

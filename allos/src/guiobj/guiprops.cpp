@@ -353,6 +353,8 @@ W GetSingleProp(int32_t n, int prop) {
     case GP_HINTOBJ:
     case GP_TIPOBJ:
         return stored(valuesitem(o, prop == GP_HINTOBJ ? PVI_HINTOBJ : PVI_TIPOBJ), emptytext);
+    case GP_POPUP:
+        return stored(valuesitem(o, PVI_POPUP), emptytext);
     case GP_IMAGELISTOBJ2: {
         W v = valuesitem(o, PVI_MENUIMAGES);
         if (gui_isnamedref(v)) return gui_namedrefshow(v);
@@ -708,6 +710,9 @@ void SetSingleProp(int32_t n, int prop) {
     case GP_TIPOBJ:
         setword(&valuesitem(o, prop == GP_HINTOBJ ? PVI_HINTOBJ : PVI_TIPOBJ),
                 prop == GP_HINTOBJ ? SV_HINTOBJ : SV_TIPOBJ);
+        return;
+    case GP_POPUP:
+        setword(&valuesitem(o, PVI_POPUP), SV_POPUP);
         return;
     case GP_HINT:
     case GP_TIP:

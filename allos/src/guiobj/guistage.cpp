@@ -1138,8 +1138,9 @@ void guiprop_convert(int prop, int32_t obj, W* val) {
         return;
     case GP_HINTOBJ:
     case GP_TIPOBJ:
+    case GP_POPUP:
         objectref(v, false);
-        stage_put(prop == GP_HINTOBJ ? SV_HINTOBJ : SV_TIPOBJ, val);
+        stage_put(prop == GP_HINTOBJ ? SV_HINTOBJ : prop == GP_TIPOBJ ? SV_TIPOBJ : SV_POPUP, val);
         return;
     case GP_INDEX:
         propstage.pair[0] = val_int(v);

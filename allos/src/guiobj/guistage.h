@@ -100,6 +100,7 @@ enum StageItem : int {
     SV_ACCEL = 30,
     SV_FORMAT = 31,    // FormatString
     SV_NOTE = 33,      // a Button's Note
+    SV_POPUP = 33,     // the Menu a Popup names (a class with a Popup has no Note)
     SV_MENUIMAGES = 61,   // a Menu's ImageListObj
 };
 void stage_begin(W* slot);

@@ -7,6 +7,7 @@
 #include <cwchar>
 
 #include "controls/items_win32.h"
+#include "controls/toolbar_win32.h"
 #include "graphics/picture_win32.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guievents.h"
@@ -161,6 +162,7 @@ LRESULT objnotify(int32_t n, HWND, UINT_PTR id, NMHDR* h) {
         gui_postevent(EV_PROTECTED, sender, 0, 0, 0, 0, 0, nullptr);
         return 1;
     }
+    case TBN_DROPDOWN: return toolbar_ondropdown(h);
     case BCN_DROPDOWN:
         if (sender) gui_eventnow(EV_DROPDOWN, sender, 0, 0, 0, 0, 0);
         return -1;
