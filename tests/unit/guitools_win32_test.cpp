@@ -85,6 +85,19 @@ protected:
             Sleep(2);
         } while (GetTickCount() < end);
     }
+    // The first button's menu of bar w dropped down and keys typed in it:
+    // the buttons whose menus opened.
+    static std::string droptyping(HWND w, const std::vector<WORD>& keys) {
+        menukeys = keys;
+        droptrace.clear();
+        dropticks = 0;
+        dropdone = false;
+        SetTimer(nullptr, 0, 80, typeindrop);
+        PostMessageW(w, PM_TOOLDROP, 0, 0);
+        for (int i = 0; i < 100 && !dropdone; i++) pump(25);
+        pump(30);
+        return droptrace;
+    }
     static int idof(const char* name) { return guictlid(objectnamed(name)); }
     static HWND bar() { return windowof("F.T"); }
     static int height(const char* name) {
@@ -281,15 +294,7 @@ TEST_F(GuiTools, APopupDropsDownUnderItsButtonAndTheArrowsMoveBetweenPopups) {
     EXPECT_EQ(toolbar_dropping(), -1);
     SetWindowLongPtrW(f, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(watchedbase));
     // Right passes over the buttons without a menu, and wraps
-    menukeys = {VK_RIGHT, VK_RIGHT};
-    droptrace.clear();
-    dropticks = 0;
-    dropdone = false;
-    SetTimer(nullptr, 0, 80, typeindrop);
-    PostMessageW(w, PM_TOOLDROP, 0, 0);
-    for (int i = 0; i < 100 && !dropdone; i++) pump(25);
-    pump(30);
-    EXPECT_EQ(droptrace, "030");
+    EXPECT_EQ(droptyping(w, {VK_RIGHT, VK_RIGHT}), "030");
     saveimage("popup");
 }
 
@@ -392,15 +397,7 @@ TEST_F(GuiTools, WithADropDownOpenLeftAndRightMoveToTheNextDropDownButton) {
         SendMessageW(w, TB_GETBUTTON, 4, reinterpret_cast<LPARAM>(&hide));
         SendMessageW(w, TB_HIDEBUTTON, WPARAM(hide.idCommand), 1);
         showform("F");
-        menukeys = c.keys;
-        droptrace.clear();
-        dropticks = 0;
-        dropdone = false;
-        SetTimer(nullptr, 0, 80, typeindrop);
-        PostMessageW(w, PM_TOOLDROP, 0, 0);
-        for (int i = 0; i < 100 && !dropdone; i++) pump(25);
-        pump(30);
-        EXPECT_EQ(droptrace, c.trace) << c.what;
+        EXPECT_EQ(droptyping(w, c.keys), c.trace) << c.what;
         EXPECT_EQ(toolbar_dropping(), -1) << "no menu is left open";
         saveimage("drop");
         run(U"⎕EX'F'");
