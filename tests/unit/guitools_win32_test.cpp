@@ -88,13 +88,24 @@ protected:
     // The first button's menu of bar w dropped down and keys typed in it:
     // the buttons whose menus opened.
     static std::string droptyping(HWND w, const std::vector<WORD>& keys) {
+        return dropafter([w] { PostMessageW(w, PM_TOOLDROP, 0, 0); }, keys);
+    }
+    // The same for a menu that start opens.
+    template <class F>
+    static std::string dropafter(F start, const std::vector<WORD>& keys) {
         menukeys = keys;
         droptrace.clear();
         dropticks = 0;
         dropdone = false;
-        SetTimer(nullptr, 0, 80, typeindrop);
-        PostMessageW(w, PM_TOOLDROP, 0, 0);
-        for (int i = 0; i < 100 && !dropdone; i++) pump(25);
+        UINT_PTR timer = SetTimer(nullptr, 0, 80, typeindrop);
+        start();
+        // a menu that has not opened a moment after the start does not open
+        for (int i = 0; i < 100 && !dropdone; i++) {
+            pump(25);
+            HWND p = FindWindowW(L"#32768", nullptr);
+            if (i >= 8 && droptrace.empty() && !(p && IsWindowVisible(p))) break;
+        }
+        KillTimer(nullptr, timer);
         pump(30);
         return droptrace;
     }
@@ -402,6 +413,39 @@ TEST_F(GuiTools, WithADropDownOpenLeftAndRightMoveToTheNextDropDownButton) {
         saveimage("drop");
         run(U"⎕EX'F'");
     }
+}
+
+struct AltCase {
+    WORD key;
+    const char* trace;
+};
+
+TEST_F(GuiTools, AltAndAMnemonicOpenAMenuOfTheBar) {
+    const AltCase cases[] = {
+        {'Z', "5"},
+        {'A', "0"},
+        {'B', ""},   // Beta is disabled
+        {'Q', ""},   // no button has it
+    };
+    for (const AltCase& c : cases) {
+        run(U"'F'⎕WC'Form' 'Tools' (10 10) (240 420) ('Coord' 'Pixel') ('Event' 'Close' 1)");
+        run(U"'F.T'⎕WC'ToolControl'");
+        menubar(U"'F.T.MB.A.I1'⎕WC'MenuItem' 'One'");
+        showform("F");
+        std::string trace = dropafter([&] {
+            INPUT in[4] = {};
+            for (INPUT& i : in) i.type = INPUT_KEYBOARD;
+            in[0].ki.wVk = in[3].ki.wVk = VK_MENU;
+            in[1].ki.wVk = in[2].ki.wVk = c.key;
+            in[2].ki.dwFlags = in[3].ki.dwFlags = KEYEVENTF_KEYUP;
+            SendInput(4, in, sizeof(INPUT));
+            pump(40);
+            // the keys are typed once their KeyPress events have run
+            run(U"0⎕NQ'F' 'Close' ⋄ ⎕DQ'F'");
+        }, {});
+        EXPECT_EQ(trace, c.trace) << char(c.key);
+    }
+    saveimage("alt");
 }
 
 TEST_F(GuiTools, PointerMessagesActOnlyFromTheBarsOwnThread) {

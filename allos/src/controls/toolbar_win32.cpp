@@ -472,12 +472,41 @@ bool acceptmenu(int i, void* bar) {
 
 // ---- menu bars ------------------------------------------------------------------------------
 
+// The bar's hot button taken back, the focus given back to where it was;
+// or (none hot) the first drop-down button made hot, the bar given the focus.
+void focusbar(HWND bar) {
+    if (SendMessageW(bar, TB_GETHOTITEM, 0, 0) >= 0) {
+        SendMessageW(bar, TB_SETHOTITEM, WPARAM(-1), 0);
+        if (HWND f = reinterpret_cast<HWND>(window_prop_delete(bar, WP_MENUBARFOCUS)); f && IsWindow(f)) SetFocus(f);
+        return;
+    }
+    SendMessageW(bar, TB_SETHOTITEM, WPARAM(toolbar_nextmenubutton(bar, -1, 1)), 0);
+    window_prop_set(bar, WP_MENUBARFOCUS, reinterpret_cast<intptr_t>(GetFocus()), nullptr);
+    SetFocus(bar);
+}
+
+// The button of bar whose text's mnemonic is key, the last first, among the
+// enabled and shown buttons with a text; -1 for none.
+int mnemonicbutton(HWND bar, wchar_t key) {
+    CharUpperBuffW(&key, 1);
+    for (int i = int(SendMessageW(bar, TB_BUTTONCOUNT, 0, 0)) - 1; i >= 0; i--) {
+        TBBUTTON b = buttonat(bar, i);
+        if (!(b.fsState & TBSTATE_ENABLED) || (b.fsState & TBSTATE_HIDDEN)) continue;
+        wchar_t text[GUI_NAMEMAX + 1] = {};
+        LRESULT len = SendMessageW(bar, TB_GETBUTTONTEXTW, WPARAM(b.idCommand), 0);
+        if (len <= 0 || len > GUI_NAMEMAX) continue;
+        SendMessageW(bar, TB_GETBUTTONTEXTW, WPARAM(b.idCommand), reinterpret_cast<LPARAM>(text));
+        auto ch = wchar_t(toolbar_mnemonic_of(reinterpret_cast<const char16_t*>(text)));
+        if (!ch) continue;
+        CharUpperBuffW(&ch, 1);
+        if (ch == key) return i;
+    }
+    return -1;
+}
+
 LRESULT CALLBACK menubar_wndproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
     auto saved = reinterpret_cast<WNDPROC>(window_prop_get(w, WP_MENUBARPROC));
     if (!saved) return DefWindowProcW(w, m, wp, lp);
-    auto back = [&] {
-        if (HWND f = reinterpret_cast<HWND>(window_prop_delete(w, WP_MENUBARFOCUS)); f && IsWindow(f)) SetFocus(f);
-    };
     switch (m) {
     case WM_DESTROY:
         SetWindowLongPtrW(w, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(saved));
@@ -491,12 +520,15 @@ LRESULT CALLBACK menubar_wndproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
             return 0;
         }
         if (wp == VK_ESCAPE) {
-            SendMessageW(w, TB_SETHOTITEM, WPARAM(-1), 0);
-            back();
+            if (hot >= 0) focusbar(w);
             return 0;
         }
         if (wp == VK_LEFT || wp == VK_RIGHT) {
             SendMessageW(w, TB_SETHOTITEM, WPARAM(toolbar_nextmenubutton(w, hot, wp == VK_LEFT ? -1 : 1)), 0);
+            return 0;
+        }
+        if (wp >= 'A' && wp <= 'Z') {
+            if (drop.index < 0) menubar_key(w, wchar_t(wp));
             return 0;
         }
         break;
@@ -736,6 +768,30 @@ LRESULT toolbar_ondropdown(const NMHDR* h) {
     int32_t n = guictlidfind(int32_t(reinterpret_cast<const NMTOOLBARW*>(h)->iItem));
     if (istoolbutton(n) && barof(n) == bar) toolbar_dropmenu(bar, indexof(bar, n), popupof(n));
     return TBDDRET_DEFAULT;
+}
+
+bool menubar_key(HWND bar, wchar_t key) {
+    if (!bar || !ismenubar(bar)) return false;
+    if (!key) {
+        focusbar(bar);
+        return true;
+    }
+    int i = mnemonicbutton(bar, key);
+    if (i < 0) return false;
+    drop.keyswitch = false;
+    PostMessageW(bar, PM_TOOLDROP, WPARAM(i), LPARAM(key));
+    return true;
+}
+
+bool menubar_keyeach(int32_t n, wchar_t key) {
+    for (int32_t k = 2; k <= int32_t(guiobj_count()); k++) {
+        const uint8_t* r = guirec_try(k);
+        if (!r || r[RB_CLASS] != GC_TOOLCONTROL || r[RB_KIND] != SK_WINDOW) continue;
+        int32_t p = guiparent(k);
+        while (p > 1 && p != n) p = guiparent(p);
+        if (p == n && menubar_key(recget<HWND>(r, WR_WINDOW), key)) return true;
+    }
+    return false;
 }
 
 bool menubar_refill(HWND w) {

@@ -31,6 +31,12 @@ bool toolbutton_destroy(int32_t n);
 // A TBN_DROPDOWN from a tool bar: the Popup of its ToolButton dropped down
 // under it (the notification's default answer).
 LRESULT toolbar_ondropdown(const NMHDR* h);
+// A key for menu-bar tool bar bar: a letter opens the menu whose mnemonic
+// it is; 0 (the menu key alone) moves the keyboard onto the bar, or back
+// off it.  Whether the bar took it.
+bool menubar_key(HWND bar, wchar_t key);
+// The key offered to the menu-bar tool bars inside object n in turn: whether one took it.
+bool menubar_keyeach(int32_t n, wchar_t key);
 // Menu-bar tool bar w shows its menu again after a change of it: whether w
 // is one.
 bool menubar_refill(HWND w);
