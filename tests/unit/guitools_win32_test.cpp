@@ -343,6 +343,14 @@ TEST_F(GuiTools, PropertiesReachTheButtons) {
     EXPECT_EQ(GetWindowLongPtrW(w, GWL_STYLE) & 0x1800, TBSTYLE_LIST);
     EXPECT_TRUE(holds(U"'List'≡'F.T'⎕WG'Style'"));
     EXPECT_EQ(texts(w), "First|Beta|") << "every button rebuilt, in its place";
+    EXPECT_TRUE(holds(U"1≡'F.T'⎕WG'ShowCaptions'"));
+    run(U"'F.T'⎕WS'ShowCaptions' 0");
+    EXPECT_EQ(texts(w), "||") << "no captions";
+    EXPECT_TRUE(holds(U"0≡'F.T'⎕WG'ShowCaptions'"));
+    run(U"'F.T.D'⎕WC'ToolButton' 'Late'");
+    EXPECT_EQ(texts(w), "|||") << "nor on a button made now";
+    run(U"'F.T'⎕WS'ShowCaptions' 1");
+    EXPECT_EQ(texts(w), "First|Beta||Late");
     saveimage("props");
 }
 

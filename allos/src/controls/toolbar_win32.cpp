@@ -12,6 +12,7 @@
 #include "controls/toolbar.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guicreate.h"
+#include "guiobj/guistage.h"
 #include "guiobj/guistatus.h"
 #include "guiobj/guisvc.h"
 #include "guiobj/guitable.h"
@@ -78,8 +79,11 @@ BYTE initialstate(int32_t n) {
     return BYTE((f & GF_ACTIVE ? TBSTATE_ENABLED : 0) | (f & GF_VISIBLE ? 0 : TBSTATE_HIDDEN));
 }
 
-// ToolButton n's caption added to bar's string pool: its index, -1 for an empty one.
+// ToolButton n's caption added to bar's string pool: its index, -1 for an
+// empty one or on a bar that shows no captions.
 INT_PTR addcaption(HWND bar, int32_t n) {
+    const uint8_t* r = guirec_try(win_objectof(bar));
+    if (!r || !(recget<uint32_t>(r, WR_FLAGS2) & gui_flags2bit(GP_SHOWCAPTIONS))) return -1;
     wchar_t text[GUI_NAMEMAX + 2] = {};
     captionof(n, text);
     text[GUI_NAMEMAX] = 0;
@@ -622,14 +626,15 @@ HMENU barmenuof(HWND bar) {
 
 // ---- the ToolControl's window ------------------------------------------------------------------
 
-int32_t rebuildall(HWND bar) {
+// Every ToolButton of bar put in again (after a change of the bar's style
+// or of ShowCaptions), and the bar fitted to them.
+void rebuildall(HWND bar) {
     int32_t n = win_objectof(bar);
     if (n && SendMessageW(bar, TB_BUTTONCOUNT, 0, 0) > 0) {
         guichild_find(n, rebuildone, bar);
         toolbarfit(bar);
     }
     InvalidateRect(bar, nullptr, TRUE);
-    return 0;
 }
 
 }  // namespace
@@ -740,6 +745,11 @@ void toolbutton_apply(int32_t n, int prop) {
 
 void toolcontrol_apply(int32_t n, int prop) {
     HWND w = win_ofobject(n);
+    if (w && prop == GP_SHOWCAPTIONS) {
+        // every button again, with its caption or without
+        rebuildall(w);
+        return;
+    }
     const int32_t* p = gui_stylepairs(n);
     if (!w || !p) return;
     if (prop == GP_SHOWDROPDOWN) {

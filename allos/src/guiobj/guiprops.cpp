@@ -314,6 +314,7 @@ W GetSingleProp(int32_t n, int prop) {
     case GP_READONLY:
     case GP_HELPBUTTON:
     case GP_ELEVATED:
+    case GP_SHOWCAPTIONS:
     case GP_WANTSRETURN:
         return boolean(kind == SK_WINDOW && (recget<uint32_t>(r, WR_FLAGS2) & gui_flags2bit(prop)));
     case GP_NOTE:
@@ -540,6 +541,12 @@ void SetSingleProp(int32_t n, int prop) {
         recset<uint32_t>(r, WR_FLAGS2, (recget<uint32_t>(r, WR_FLAGS2) & ~gui_flags2bit(prop)) |
                                            (propstage.flags2 & gui_flags2bit(prop)));
         button_setshield(n);
+        return;
+    case GP_SHOWCAPTIONS:
+        if (kind != SK_WINDOW) return;
+        recset<uint32_t>(r, WR_FLAGS2, (recget<uint32_t>(r, WR_FLAGS2) & ~gui_flags2bit(prop)) |
+                                           (propstage.flags2 & gui_flags2bit(prop)));
+        if (guisvc.applystate) guisvc.applystate(n, prop);
         return;
     case GP_NOTE:
         setword(&valuesitem(o, PVI_NOTE), SV_NOTE);

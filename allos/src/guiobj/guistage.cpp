@@ -356,7 +356,9 @@ void propstage_reset(int cls, int kind) {
     if (c != GC_LIST && propvalid(83, cls)) f |= 0x40000;
     propstage.flags = f;
     // a Picture named without a style is centred
-    propstage.flags2 = (c == 55 ? 2 : c == 47 ? 8 : 0) | (uint32_t(PS_CENTRE) << PICTURE_STYLESHIFT);
+    // a tool bar's buttons show their captions unless told not to
+    propstage.flags2 = (c == 55 ? 2 : c == 47 ? 8 : 0) | (c == GC_TOOLCONTROL ? gui_flags2bit(GP_SHOWCAPTIONS) : 0) |
+                       (uint32_t(PS_CENTRE) << PICTURE_STYLESHIFT);
     propstage.tabindex = INT32_MAX;
     propstage.imageindex = -1;
     for (int i = 0; i < 2; i++) propstage.posn[i] = propstage.size[i] = POSN_NONE;
@@ -1041,6 +1043,7 @@ void guiprop_convert(int prop, int32_t obj, W* val) {
     case GP_READONLY:
     case GP_HELPBUTTON:
     case GP_ELEVATED:
+    case GP_SHOWCAPTIONS:
     case GP_WANTSRETURN: {
         uint32_t bit = gui_flags2bit(prop);
         propstage.flags2 = val_bool(v) ? propstage.flags2 | bit : propstage.flags2 & ~bit;

@@ -124,6 +124,7 @@ constexpr uint32_t gui_flags2bit(int prop) {
     case GP_HASCLEARBUTTON: return 0x100;
     case GP_SHOWCUEWHENFOCUSED: return 0x80;
     case GP_ELEVATED: return 0x200;
+    case GP_SHOWCAPTIONS: return 0x400;
     default: return 0;
     }
 }
