@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "controls/toolbar_win32.h"
+#include "graphics/imageobjs_win32.h"
 #include "guiobj/guiclass.h"
 #include "guiwinfixture.h"
 #include "ole/ctlid.h"
@@ -352,6 +353,39 @@ TEST_F(GuiTools, PropertiesReachTheButtons) {
     run(U"'F.T'⎕WS'ShowCaptions' 1");
     EXPECT_EQ(texts(w), "First|Beta||Late");
     saveimage("props");
+}
+
+TEST_F(GuiTools, AButtonShowsItsImageFromTheBarsImageList) {
+    run(U"'RED'⎕WC'ImageList' ('Size' 16 16)");
+    run(U"'RED.B'⎕WC'Bitmap' ('CBits' (16 16⍴256⊥255 0 0))");
+    form();
+    run(U"'F.T'⎕WC'ToolControl' ('ImageListObj' 'RED')");
+    run(U"'F.T.A'⎕WC'ToolButton' 'Red' ('ImageIndex' 0)");
+    run(U"'F.T.B'⎕WC'ToolButton' 'None'");
+    EXPECT_TRUE(holds(U"'RED'≡'F.T'⎕WG'ImageListObj'"));
+    EXPECT_TRUE(holds(U"0 ¯1≡{⍵⎕WG'ImageIndex'}¨'F.T.A' 'F.T.B'"));
+    HWND w = bar();
+    EXPECT_EQ(reinterpret_cast<HIMAGELIST>(SendMessageW(w, TB_GETIMAGELIST, 0, 0)),
+              imagelist_handle(objectnamed("RED")));
+    showform("F");
+    UpdateWindow(w);
+    // how many of a button's pixels are red
+    auto red = [&](int index) {
+        RECT r{};
+        SendMessageW(w, TB_GETITEMRECT, WPARAM(index), reinterpret_cast<LPARAM>(&r));
+        int count = 0;
+        for (int y = r.top; y < r.bottom; y++)
+            for (int x = r.left; x < r.right; x++) count += win_pixel(w, x, y) == RGB(255, 0, 0);
+        return count;
+    };
+    EXPECT_EQ(red(0), 16 * 16) << "the whole image";
+    EXPECT_EQ(red(1), 0);
+    run(U"'F.T.A'⎕WS'ImageIndex' ¯1 ⋄ 'F.T.B'⎕WS'ImageIndex' 0");
+    UpdateWindow(w);
+    EXPECT_EQ(red(0), 0) << "its image gone";
+    EXPECT_EQ(red(1), 16 * 16) << "the other's shown";
+    EXPECT_FALSE(runquiet(U"'F.T.B'⎕WS'ImageIndex' 'x'") == 0) << "an image is a number";
+    saveimage("image");
 }
 
 TEST_F(GuiTools, AChildWindowSitsOverADisabledPlaceholderAsWideAsItself) {

@@ -16,6 +16,7 @@
 #include "guiobj/guistatus.h"
 #include "guiobj/guisvc.h"
 #include "guiobj/guitable.h"
+#include "memory/pockutil.h"
 #include "ole/ctlid.h"
 #include "winshell/winapp.h"
 #include "winshell/winclass.h"
@@ -72,6 +73,13 @@ int32_t objectofbutton(const TBBUTTON& b) {
 BYTE stylebyte(int32_t n) {
     const int32_t* p = gui_stylepairs(n);
     return p ? BYTE(uint32_t(p[4]) & uint32_t(p[5]) & 0xFF) : 0;
+}
+
+// ToolButton n's ImageIndex, -1 for none.
+int imageindexof(int32_t n) {
+    W* o = guiobj_at(n);
+    W v = o ? static_cast<W*>(pdata(P(P(o[GO_STORE])[PS_VALUES])))[PVI_IMAGEINDEX] : 0;
+    return isref(v) && pocketcount(P(v)) == 1 ? int(pock_intat(P(v), 0, 0)) : -1;
 }
 
 BYTE initialstate(int32_t n) {
@@ -158,7 +166,7 @@ void create_toolbutton(GuiCreateResult* res, int32_t n, int) {
         return;
     }
     TBBUTTON b{};
-    b.iBitmap = -1;
+    b.iBitmap = imageindexof(n);
     b.idCommand = guictlid(n);
     b.fsState = initialstate(n);
     b.fsStyle = stylebyte(n);
@@ -729,10 +737,13 @@ void toolbutton_apply(int32_t n, int prop) {
         toolbarfit(bar);
         break;
     case GP_CAPTION: rebuild(bar, n, true); break;
+    case GP_IMAGEINDEX:
     case GP_BARSTYLE: {
+        // the button's image or style changes where it is
         TBBUTTONINFOW bi{};
         bi.cbSize = sizeof bi;
-        bi.dwMask = TBIF_STYLE;
+        bi.dwMask = prop == GP_IMAGEINDEX ? TBIF_IMAGE : TBIF_STYLE;
+        bi.iImage = imageindexof(n);
         bi.fsStyle = stylebyte(n);
         SendMessageW(bar, TB_SETBUTTONINFOW, WPARAM(id), reinterpret_cast<LPARAM>(&bi));
         toolbarfit(bar);
@@ -748,6 +759,15 @@ void toolcontrol_apply(int32_t n, int prop) {
     if (w && prop == GP_SHOWCAPTIONS) {
         // every button again, with its caption or without
         rebuildall(w);
+        return;
+    }
+    if (w && prop == GP_IMAGELISTOBJ) {
+        // the normal, hot, disabled and pressed images
+        static constexpr UINT lists[] = {TB_SETIMAGELIST, TB_SETHOTIMAGELIST, TB_SETDISABLEDIMAGELIST,
+                                         TB_SETPRESSEDIMAGELIST};
+        for (int k = 0; k < 4; k++) SendMessageW(w, lists[k], 0, reinterpret_cast<LPARAM>(menu_imagelist(n, k)));
+        toolbarfit(w);
+        InvalidateRect(w, nullptr, TRUE);
         return;
     }
     const int32_t* p = gui_stylepairs(n);

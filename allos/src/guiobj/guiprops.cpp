@@ -356,6 +356,12 @@ W GetSingleProp(int32_t n, int prop) {
         return stored(valuesitem(o, prop == GP_HINTOBJ ? PVI_HINTOBJ : PVI_TIPOBJ), emptytext);
     case GP_POPUP:
         return stored(valuesitem(o, PVI_POPUP), emptytext);
+    case GP_IMAGEINDEX:
+        if (cls != GC_TOOLBUTTON) APLERR(ERR_NONCE);
+        return stored(valuesitem(o, PVI_IMAGEINDEX), [] { return A(mkint(-1)); });
+    case GP_IMAGELISTOBJ:
+        if (cls != GC_TOOLCONTROL) APLERR(ERR_NONCE);
+        [[fallthrough]];
     case GP_IMAGELISTOBJ2: {
         W v = valuesitem(o, PVI_MENUIMAGES);
         if (gui_isnamedref(v)) return gui_namedrefshow(v);
@@ -708,6 +714,14 @@ void SetSingleProp(int32_t n, int prop) {
     case GP_IMAGELISTOBJ2:
         setword(&valuesitem(o, PVI_MENUIMAGES), SV_MENUIMAGES);
         if (ismenukind(kind)) follow(n, prop, nullptr);
+        return;
+    case GP_IMAGELISTOBJ:
+    case GP_IMAGEINDEX:
+        // a tool bar's lists and its buttons' images
+        if (cls != GC_TOOLCONTROL && cls != GC_TOOLBUTTON) APLERR(ERR_DOMAIN);
+        setword(&valuesitem(o, prop == GP_IMAGEINDEX ? PVI_IMAGEINDEX : PVI_MENUIMAGES),
+                prop == GP_IMAGEINDEX ? SV_BUTTONIMAGE : SV_MENUIMAGES);
+        if (guisvc.applystate) guisvc.applystate(n, prop);
         return;
     case GP_IMAGEINDEX2:
         menuimageindex_set(r, propstage.imageindex);

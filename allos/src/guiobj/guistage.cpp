@@ -120,9 +120,10 @@ void nameref(W* slot) {
     *slot = ref;
 }
 
-// A Menu's image lists: one object, or a vector of at most three (normal,
-// highlighted, disabled); each named one is kept as a named reference.
-void menuimages(W* val) {
+// The image lists of a Menu or a ToolControl: one object, or a vector of at
+// most most (a Menu's normal, highlighted and disabled; a tool bar's normal,
+// hot, disabled and pressed); each named one is kept as a named reference.
+void imagelists(W* val, UW most) {
     W* v = P(*val);
     bool one = (pkind(v) == PK_FRAME && isnsref(A(v))) || ischar(v) || pocketcount(v) == 0;
     if (one) {
@@ -131,7 +132,7 @@ void menuimages(W* val) {
         return;
     }
     if (pkind(v) != PK_NESTED || prank(v) != 1) APLERR(ERR_DOMAIN);
-    if (pocketcount(v) > 3) APLERR(ERR_LENGTH);
+    if (pocketcount(v) > most) APLERR(ERR_LENGTH);
     for (UW i = 0; i < pocketcount(P(*val)); i++) objectref(P(itemsof(P(*val))[i]), false);
     W lists = itemvector(pocketcount(P(*val)), [val](UW i) {
         ProtectedLocal it;
@@ -1109,11 +1110,25 @@ void guiprop_convert(int prop, int32_t obj, W* val) {
         stage_put(SV_FILEDIR, val);
         return;
     case GP_IMAGELISTOBJ2:
-        menuimages(val);
+        imagelists(val, 3);
+        stage_put(SV_MENUIMAGES, val);
+        return;
+    case GP_IMAGELISTOBJ:
+        // (the lists of the views and tab controls are not kept yet)
+        if (cls != GC_TOOLCONTROL) return;
+        imagelists(val, 4);
         stage_put(SV_MENUIMAGES, val);
         return;
     case GP_IMAGEINDEX2:
         propstage.imageindex = val_short(v) - curio();
+        return;
+    case GP_IMAGEINDEX:
+        // a tool bar button's image: a number (-1 none)
+        if (cls != GC_TOOLBUTTON) return;
+        {
+            W k = A(mkint(val_short(v)));
+            stage_put(SV_BUTTONIMAGE, &k);
+        }
         return;
     case GP_ICON:
     case GP_ICONOBJ:

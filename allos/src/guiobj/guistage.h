@@ -101,7 +101,8 @@ enum StageItem : int {
     SV_FORMAT = 31,    // FormatString
     SV_NOTE = 33,      // a Button's Note
     SV_POPUP = 33,     // the Menu a Popup names (a class with a Popup has no Note)
-    SV_MENUIMAGES = 61,   // a Menu's ImageListObj
+    SV_MENUIMAGES = 61,   // a Menu's or a ToolControl's ImageListObj
+    SV_BUTTONIMAGE = 29,  // a ToolButton's ImageIndex (it has no Value)
 };
 void stage_begin(W* slot);
 // The item's value (borrowed), or 0.

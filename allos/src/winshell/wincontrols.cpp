@@ -15,6 +15,7 @@
 #include <iterator>
 
 #include "appshell/msgbox.h"
+#include "controls/toolbar_win32.h"
 #include "graphics/fonts_win32.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guilayout.h"
@@ -118,6 +119,7 @@ void create_bar(GuiCreateResult* res, int32_t n, int) {
         SendMessageW(w, TB_SETEXTENDEDSTYLE, 0, ctl);
         SendMessageW(w, WM_SETFONT, reinterpret_cast<WPARAM>(objfont(n)), 0);
         SendMessageW(w, TB_ADDSTRINGW, 0, reinterpret_cast<LPARAM>(L"B\0"));
+        toolcontrol_apply(n, GP_IMAGELISTOBJ);
     }
     // the control places itself by its own rules unless moved back
     MoveWindow(w, box.left, box.top, box.right - box.left, box.bottom - box.top, FALSE);

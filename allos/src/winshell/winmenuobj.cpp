@@ -399,7 +399,7 @@ int32_t menu_objfromdraw(UINT_PTR item, HMENU menu) {
 
 HIMAGELIST menu_imagelist(int32_t menu, int k) {
     W* o = guiobj_at(menu);
-    if (!o || guirec_kind(menu) != GC_MENU) return nullptr;
+    if (!o || (guirec_kind(menu) != GC_MENU && guirec_class(menu) != GC_TOOLCONTROL)) return nullptr;
     W v = static_cast<W*>(pdata(P(P(o[GO_STORE])[PS_VALUES])))[PVI_MENUIMAGES];
     // one list is the first; a vector names them in turn
     if (isref(v) && !gui_isnamedref(v) && !gui_nsvalue(v) && pkind(P(v)) == PK_NESTED && prank(P(v)) == 1)
