@@ -94,6 +94,9 @@ protected:
     // The same for a menu that start opens.
     template <class F>
     static std::string dropafter(F start, const std::vector<WORD>& keys) {
+        // the pointer away from the bar: the menu opens as from the keyboard
+        mouseto({GetSystemMetrics(SM_CXSCREEN) - 2, GetSystemMetrics(SM_CYSCREEN) - 2});
+        pump(20);
         menukeys = keys;
         droptrace.clear();
         dropticks = 0;
@@ -308,6 +311,42 @@ TEST_F(GuiTools, APopupDropsDownUnderItsButtonAndTheArrowsMoveBetweenPopups) {
     // Right passes over the buttons without a menu, and wraps
     EXPECT_EQ(droptyping(w, {VK_RIGHT, VK_RIGHT}), "030");
     saveimage("popup");
+}
+
+// A click at the middle of button index of bar w, as the user makes it.
+void clickbutton(HWND w, int index, int dx = 0) {
+    RECT r{};
+    SendMessageW(w, TB_GETITEMRECT, WPARAM(index), reinterpret_cast<LPARAM>(&r));
+    MapWindowPoints(w, HWND_DESKTOP, reinterpret_cast<POINT*>(&r), 2);
+    mouseto({dx ? r.right + dx : (r.left + r.right) / 2, (r.top + r.bottom) / 2});
+    mousebutton(true);
+    mousebutton(false);
+}
+
+TEST_F(GuiTools, TheUsersClicksCheckRadiosAndDropPopupsDown) {
+    form();
+    run(U"'F.M'⎕WC'Menu' ⋄ 'F.M.I'⎕WC'MenuItem' 'Item'");
+    run(U"'F.T'⎕WC'ToolControl'");
+    run(U"'F.T.R1'⎕WC'ToolButton' 'One' ('Style' 'Radio') ('State' 1)");
+    run(U"'F.T.R2'⎕WC'ToolButton' 'Two' ('Style' 'Radio')");
+    run(U"'F.T.D'⎕WC'ToolButton' 'Drop' ('Style' 'DropDown') ('Popup' 'F.M')");
+    showform("F");
+    HWND w = bar();
+    clickbutton(w, 1);
+    pump(80);
+    EXPECT_EQ(states({"F.T.R1", "F.T.R2"}), ".x") << "State follows the click";
+    // the arrow of the drop-down button, at its right edge
+    popupseen = RECT{};
+    SetTimer(nullptr, 0, 60, closepopup);
+    clickbutton(w, 2, -3);
+    for (int i = 0; i < 40 && !popupseen.bottom; i++) pump(25);
+    RECT b{};
+    SendMessageW(w, TB_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&b));
+    MapWindowPoints(w, HWND_DESKTOP, reinterpret_cast<POINT*>(&b), 2);
+    EXPECT_EQ(popupseen.left, b.left) << "the Popup opens under its button";
+    EXPECT_EQ(popupseen.top, b.bottom);
+    EXPECT_EQ(toolbar_dropping(), -1);
+    saveimage("clicks");
 }
 
 TEST_F(GuiTools, PropertiesReachTheButtons) {
