@@ -262,9 +262,13 @@ TEST_F(GuiTools, MessageTwentyOneTwentyNineActsAsAClickDoes) {
         SendMessageW(on, WM_GUIPRESS, 0, objectnamed(c.button));
         pump(30);
         EXPECT_EQ(seen.dropdowns, c.dropdown ? 1 : 0) << c.what;
-        if (c.dropdown) EXPECT_EQ(seen.lastitem, idof(c.button)) << c.what;
+        if (c.dropdown) {
+            EXPECT_EQ(seen.lastitem, idof(c.button)) << c.what;
+        }
         EXPECT_EQ(seen.commands, c.command ? 1 : 0) << c.what;
-        if (c.command) EXPECT_EQ(seen.lastcommand, MAKEWPARAM(idof(c.button), 1)) << c.what;
+        if (c.command) {
+            EXPECT_EQ(seen.lastcommand, MAKEWPARAM(idof(c.button), 1)) << c.what;
+        }
         EXPECT_EQ(checks({"F.T.C"}), c.checked) << c.what;
     }
     // an object that is no button of the bar does nothing
