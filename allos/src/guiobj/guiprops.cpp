@@ -157,7 +157,8 @@ W GetSingleProp(int32_t n, int prop) {
         uint32_t words[3] = {recget<uint32_t>(r, 15), 0, 0};
         if (keepspairs(kind)) style_defaults(cls, words);
         if (const int32_t* p = keepspairs(kind) ? gui_stylepairs(n) : nullptr)
-            for (int i = 0; i < 3; i++) words[i] = (words[i] & ~uint32_t(p[2 * i + 1])) | (uint32_t(p[2 * i]) & uint32_t(p[2 * i + 1]));
+            for (int i = 0; i < 3; i++)
+                words[i] = (words[i] & ~uint32_t(p[2 * i + 1])) | (uint32_t(p[2 * i]) & uint32_t(p[2 * i + 1]));
         return style_getoption(cls, prop, words);
     }
     if (kind == GC_TCPSOCKET)
