@@ -533,6 +533,32 @@ TEST_F(GuiTools, AltAndAMnemonicOpenAMenuOfTheBar) {
     saveimage("alt");
 }
 
+TEST_F(GuiTools, AltShowsTheMnemonicsOfAMenuBarOnAToolBar) {
+    form();
+    run(U"'F.T'⎕WC'ToolControl'");
+    menubar(U"'F.T.MB.A.I1'⎕WC'MenuItem' 'One'");
+    HWND w = bar();
+    // the flags the bar draws its texts with (a change of none reads them)
+    auto hidden = [&] { return (SendMessageW(w, TB_SETDRAWTEXTFLAGS, 0, 0) & DT_HIDEPREFIX) != 0; };
+    BOOL always = FALSE;
+    SystemParametersInfoW(SPI_GETKEYBOARDCUES, 0, &always, 0);
+    EXPECT_EQ(hidden(), !always) << "hidden until the keyboard is used";
+    showform("F");
+    INPUT in[2] = {};
+    in[0].type = in[1].type = INPUT_KEYBOARD;
+    in[0].ki.wVk = in[1].ki.wVk = VK_MENU;
+    in[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(1, &in[0], sizeof(INPUT));
+    pump(40);
+    EXPECT_FALSE(hidden()) << "shown while Alt is down";
+    SendInput(1, &in[1], sizeof(INPUT));
+    pump(40);
+    SetFocus(windowof("F"));
+    pump(20);
+    EXPECT_EQ(hidden(), !always) << "hidden again when the bar loses the focus";
+    saveimage("cues");
+}
+
 TEST_F(GuiTools, PointerMessagesActOnlyFromTheBarsOwnThread) {
     form();
     run(U"'F.T'⎕WC'ToolControl'");

@@ -813,15 +813,33 @@ bool menubar_key(HWND bar, wchar_t key) {
     return true;
 }
 
-bool menubar_keyeach(int32_t n, wchar_t key) {
+namespace {
+
+// The ToolControls inside object n offered to take in turn, until it
+// answers true for one: that one's object, 0 when none.
+template <class F>
+int32_t eachbar(int32_t n, F take) {
     for (int32_t k = 2; k <= int32_t(guiobj_count()); k++) {
         const uint8_t* r = guirec_try(k);
         if (!r || r[RB_CLASS] != GC_TOOLCONTROL || r[RB_KIND] != SK_WINDOW) continue;
         int32_t p = guiparent(k);
         while (p > 1 && p != n) p = guiparent(p);
-        if (p == n && menubar_key(recget<HWND>(r, WR_WINDOW), key)) return true;
+        if (p == n && take(recget<HWND>(r, WR_WINDOW))) return k;
     }
-    return false;
+    return 0;
+}
+
+}  // namespace
+
+bool menubar_keyeach(int32_t n, wchar_t key) {
+    return eachbar(n, [key](HWND w) { return menubar_key(w, key); }) != 0;
+}
+
+void toolbar_showprefixeach(int32_t n, bool show) {
+    eachbar(n, [show](HWND w) {
+        if (w && ismenubar(w)) showprefix(w, show);
+        return false;
+    });
 }
 
 bool menubar_refill(HWND w) {

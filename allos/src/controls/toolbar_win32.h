@@ -37,6 +37,9 @@ LRESULT toolbar_ondropdown(const NMHDR* h);
 bool menubar_key(HWND bar, wchar_t key);
 // The key offered to the menu-bar tool bars inside object n in turn: whether one took it.
 bool menubar_keyeach(int32_t n, wchar_t key);
+// The mnemonic underlines of the menu-bar tool bars inside object n shown
+// or hidden (unless the system always shows them).
+void toolbar_showprefixeach(int32_t n, bool show);
 // Menu-bar tool bar w shows its menu again after a change of it: whether w
 // is one.
 bool menubar_refill(HWND w);
