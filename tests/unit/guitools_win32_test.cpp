@@ -446,6 +446,10 @@ TEST_F(GuiTools, AChildWindowSitsOverADisabledPlaceholderAsWideAsItself) {
     EXPECT_EQ(r.right - r.left, 90);
     EXPECT_EQ(c.left, r.left) << "the child sits on its placeholder";
     EXPECT_GE(c.top, r.top);
+    run(U"'F.T.C'⎕WS'Size' ⍬ 130");
+    SendMessageW(w, TB_GETRECT, WPARAM(slot), reinterpret_cast<LPARAM>(&r));
+    EXPECT_EQ(r.right - r.left, 130) << "the placeholder follows the child's width";
+    EXPECT_EQ(placeof("F.T.C").left, r.left);
     run(U"⎕EX'F.T.C'");
     EXPECT_EQ(SendMessageW(w, TB_BUTTONCOUNT, 0, 0), 1) << "the placeholder goes with the child";
     saveimage("child");

@@ -781,6 +781,22 @@ void toolcontrol_apply(int32_t n, int prop) {
     SetWindowLongPtrW(w, GWL_STYLE, (s & ~LONG_PTR(uint32_t(p[1]))) | LONG_PTR(uint32_t(p[0]) & uint32_t(p[1])));
 }
 
+void toolbar_childresized(HWND c) {
+    HWND bar = GetParent(c);
+    int32_t n = win_objectof(c);
+    const uint8_t* r = guirec_try(win_objectof(bar));
+    if (!n || !r || r[RB_CLASS] != GC_TOOLCONTROL) return;
+    RECT own;
+    GetWindowRect(c, &own);
+    TBBUTTONINFOW bi{};
+    bi.cbSize = sizeof bi;
+    bi.dwMask = TBIF_SIZE;
+    bi.cx = WORD(own.right - own.left);
+    SendMessageW(bar, TB_SETBUTTONINFOW, WPARAM(guictlid(n)), reinterpret_cast<LPARAM>(&bi));
+    placechildren(bar);
+    toolbarfit(bar);
+}
+
 bool toolbutton_destroy(int32_t n) {
     if (!istoolbutton(n)) return false;
     if (HWND bar = barof(n)) {

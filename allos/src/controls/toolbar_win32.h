@@ -40,6 +40,10 @@ bool menubar_keyeach(int32_t n, wchar_t key);
 // The mnemonic underlines of the menu-bar tool bars inside object n shown
 // or hidden (unless the system always shows them).
 void toolbar_showprefixeach(int32_t n, bool show);
+// Child window c of a ToolControl has a new size: its placeholder takes
+// its width, the children are placed over their placeholders again and the
+// bar fitted.  Nothing for a window on anything else.
+void toolbar_childresized(HWND c);
 // Menu-bar tool bar w shows its menu again after a change of it: whether w
 // is one.
 bool menubar_refill(HWND w);
