@@ -519,12 +519,7 @@ TEST_F(GuiInput, ThePointerCrossingObjectsGivesMouseEnterAndMouseLeave) {
     SetForegroundWindow(windowof("F"));
     pump(20);
     auto moveto = [](POINT p) {
-        INPUT in{};
-        in.type = INPUT_MOUSE;
-        in.mi.dx = LONG(p.x * 65535.0 / (GetSystemMetrics(SM_CXSCREEN) - 1) + 0.5);
-        in.mi.dy = LONG(p.y * 65535.0 / (GetSystemMetrics(SM_CYSCREEN) - 1) + 0.5);
-        in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-        SendInput(1, &in, sizeof in);
+        mouseto(p);
         pump(100);
     };
     auto middle = [](HWND w) {

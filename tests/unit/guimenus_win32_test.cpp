@@ -118,18 +118,6 @@ protected:
         run(U"'F.MB.FILE.SAVE'⎕WC'MenuItem' '&Save'");
         run(U"'F.MB.EDIT'⎕WC'Menu' '&Edit'");
     }
-    // The windows of the visible objects shown, as the event loop's settling shows them, F in front.
-    static void showform() {
-        for (int32_t n = 2; n <= int32_t(guiobj_count()); n++) {
-            uint8_t* r = guirec_try(n);
-            if (r && r[RB_KIND] == SK_WINDOW && (recflags(r) & GF_VISIBLE))
-                if (HWND w = recget<HWND>(r, WR_WINDOW)) ShowWindow(w, SW_SHOWNA);
-        }
-        HWND f = windowof("F");
-        SetForegroundWindow(f);
-        SetFocus(f);
-        pump(40);
-    }
     static void saveimage(const char* tag) {
         if (HWND f = windowof("F")) win_saveimage(f, (std::string("guimenus-") + tag + ".bmp").c_str());
     }
@@ -229,7 +217,7 @@ TEST_F(GuiMenus, AnItemChosenByTheKeyboardOrByItsAcceleratorIsSelected) {
     run(U"'F.MB.FILE.SAVE'⎕WS'Accelerator' (83 4)");
     run(U"'F.MB.FILE.SAVE'⎕WS'Event' 'Select' 'onsave'");
     run(U"'F.E'⎕WC'Edit' '' (10 10) (24 100)");
-    showform();
+    showform("F");
     // Alt+F opens the menu loop
     struct AccelCase {
         const char* what;
@@ -287,7 +275,7 @@ TEST_F(GuiMenus, APopupOpensWhereItsPosnSaysOrAtTheCursor) {
     run(U"drop←⍬");
     run(U"'F.P'⎕WC'Menu' ('Event' 'DropDown' 'ondrop')");
     run(U"'F.P.A'⎕WC'MenuItem' 'Alpha'");
-    showform();
+    showform("F");
     SetCursorPos(150, 120);
     for (int given = 0; given < 2; given++) {
         if (given) run(U"'F.P'⎕WS'Posn' 30 40");
@@ -315,7 +303,7 @@ TEST_F(GuiMenus, AWaitOnAMenuShowsItAsAPopupAndItsChoiceIsSelected) {
     run(U"'F'⎕WC'Form' 'Popup' (10 10) (200 300) ('Coord' 'Pixel') ('Event' 'Close' 1)");
     run(U"'F.P'⎕WC'Menu'");
     run(U"'F.P.A'⎕WC'MenuItem' 'Alpha' ('Event' 'Select' 'onpick')");
-    showform();
+    showform("F");
     choose({{VK_DOWN, 0}, {VK_RETURN, 0}}, U"⎕DQ'F.P'");
     EXPECT_TRUE(menuseen) << "the popup opened";
     EXPECT_TRUE(holds(U"sel≡,⊂'Select'"));

@@ -51,21 +51,6 @@ protected:
         return true;
     }
     static bool queued() { return evq_take(false) != 0; }
-    // The mouse to screen point p, as the user moves it.
-    static void mouseto(POINT p) {
-        INPUT in{};
-        in.type = INPUT_MOUSE;
-        in.mi.dx = LONG(p.x * 65535.0 / (GetSystemMetrics(SM_CXSCREEN) - 1) + 0.5);
-        in.mi.dy = LONG(p.y * 65535.0 / (GetSystemMetrics(SM_CYSCREEN) - 1) + 0.5);
-        in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-        SendInput(1, &in, sizeof in);
-    }
-    static void button(bool down) {
-        INPUT in{};
-        in.type = INPUT_MOUSE;
-        in.mi.dwFlags = down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP;
-        SendInput(1, &in, sizeof in);
-    }
     static SIZE sizeof_(const RECT& r) { return {r.right - r.left, r.bottom - r.top}; }
     // Show a top-level window in front and let it settle.
     static void tofront(HWND w) {
@@ -91,8 +76,8 @@ TEST_F(GuiProcs, AClickOnAButtonRunsItsSelectCallback) {
     RECT r;
     GetWindowRect(b, &r);
     mouseto({(r.left + r.right) / 2, (r.top + r.bottom) / 2});
-    button(true);
-    button(false);
+    mousebutton(true);
+    mousebutton(false);
     bool got = pumpuntil(queued);
     if (!got) win_saveimage(f, "guiprocs-click.bmp");
     ASSERT_TRUE(got) << "the click queued no event";

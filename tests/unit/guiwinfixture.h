@@ -12,6 +12,7 @@
 
 #include "controls/textpropop.h"
 #include "guifixture.h"
+#include "guiobj/guiclass.h"
 #include "guiobj/guinames.h"
 #include "guiobj/guiqueue.h"
 #include "guiobj/guisvc.h"
@@ -58,6 +59,23 @@ protected:
         GetWindowRect(w, &r);
         MapWindowPoints(nullptr, GetParent(w), reinterpret_cast<POINT*>(&r), 2);
         return r;
+    }
+    // The windows of the visible objects shown, as the event loop's settling
+    // shows them, the form named front in front with the focus.
+    static void showform(const char* front) {
+        for (int32_t n = 2; n <= int32_t(guiobj_count()); n++) {
+            uint8_t* r = guirec_try(n);
+            if (r && r[RB_KIND] == SK_WINDOW && (recflags(r) & GF_VISIBLE))
+                if (HWND w = recget<HWND>(r, WR_WINDOW)) ShowWindow(w, SW_SHOWNA);
+        }
+        HWND f = windowof(front);
+        SetForegroundWindow(f);
+        SetFocus(f);
+        DWORD end = GetTickCount() + 40;
+        do {
+            pumppending(0);
+            Sleep(2);
+        } while (GetTickCount() < end);
     }
     // The extent of text in the controls' font, measured on window w.
     static RECT textrect(HWND w, const wchar_t* text) {

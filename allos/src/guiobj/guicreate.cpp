@@ -345,6 +345,28 @@ void create_browsebox(GuiCreateResult* r, int32_t n, int flag) {
 
 }  // namespace
 
+const int32_t* gui_stylepairs(int32_t n) {
+    W* state = P(itemsof(P(P(guiobj_at(n)[GO_STORE])[PS_VALUES]))[PVI_STATE]);
+    W sb = itemsof(state)[OSI_STYLEBITS];
+    return isref(sb) ? static_cast<const int32_t*>(pdata(P(sb))) : nullptr;
+}
+
+void gui_keepstylebits(int32_t n, const uint32_t sb[6]) {
+    if (std::none_of(sb, sb + 6, [](uint32_t w) { return w != 0; })) return;
+    int32_t pairs[6] = {};
+    if (const int32_t* kept = gui_stylepairs(n)) std::memcpy(pairs, kept, sizeof pairs);
+    for (int i = 0; i < 6; i += 2) {
+        pairs[i] = int32_t((uint32_t(pairs[i]) & ~sb[i + 1]) | (sb[i] & sb[i + 1]));
+        pairs[i + 1] = int32_t(uint32_t(pairs[i + 1]) | sb[i + 1]);
+    }
+    W* v = getarray(ET_INT32, 1, 6);
+    std::memcpy(pdata(v), pairs, sizeof pairs);
+    W* state = P(itemsof(P(P(guiobj_at(n)[GO_STORE])[PS_VALUES]))[PVI_STATE]);
+    W& slot = itemsof(state)[OSI_STYLEBITS];
+    if (isref(slot)) _relpref(&slot);
+    slot = A(v);
+}
+
 int32_t guiobj_build() {
     const PropStage& s = propstage;
     if (!s.attachgiven) attach_fromalign(propstage.attach, s.align, s.cls);
@@ -359,10 +381,8 @@ int32_t guiobj_build() {
     r[RB_STYLE] = s.style;
     int cell = guicoordcell(s.kind);
     if (cell >= 0) r[cell] = uint8_t(s.coord);
-    if (std::any_of(s.stylebits, s.stylebits + 6, [](uint32_t w) { return w != 0; })) {
-        gui_keepstylepairs(n, s.stylebits);
-        r = guirec(n);
-    }
+    gui_keepstylebits(n, s.stylebits);
+    r = guirec(n);
     classfields(r, s.kind, s.cls);
     if (s.maskcol[0]) guilayered_set(n, 0, recget<int32_t>(s.maskcol, 0));
     if (s.alpha < 256) guilayered_set(n, 1, s.alpha);

@@ -11,6 +11,13 @@
 // Make and fill the object that propstage and stagevals describe, numbered,
 // with its parent link; not realised.  Its number.
 int32_t guiobj_build();
+// The explicit style pairs of window object n (bits and mask of the window
+// style, the extended style and the control's own), null when none were
+// given; valid until the heap moves.
+const int32_t* gui_stylepairs(int32_t n);
+// The switches of pending pairs sb (those with a mask) replace those object
+// n keeps.
+void gui_keepstylebits(int32_t n, const uint32_t sb[6]);
 // Realise object n: its class's creation routine, then (with link) its place
 // in its parent's child list.
 GuiCreateResult guirealize(int32_t n, int link);

@@ -21,6 +21,7 @@
 #include "graphics/picture.h"
 #include "graphics/printer.h"
 #include "guiobj/guiclass.h"
+#include "guiobj/guicreate.h"
 #include "guiobj/guievents.h"
 #include "guiobj/guinames.h"
 #include "guiobj/guistage.h"
@@ -150,7 +151,8 @@ void follow(int32_t n, int prop, const CoordRanges* old) {
     int kind = guirec(n)[RB_KIND];
     // a tab is drawn or kept by its set's window, a StatusField by its bar's
     if ((kind == SK_WINDOW || kind == GC_STATUSFIELD || tab_istab(guirec(n)[RB_CLASS])) && guisvc.follow) guisvc.follow(n, prop, old);
-    if (ismenukind(kind) && guisvc.applystate) guisvc.applystate(n, prop);
+    // a menu entry and a tool bar's button are parts of their parent's control
+    if ((ismenukind(kind) || kind == GC_TOOLBUTTON) && guisvc.applystate) guisvc.applystate(n, prop);
 }
 
 // A window record keeps whether the text or items just given were no matrix.
@@ -164,6 +166,10 @@ void setflags(int32_t n, uint32_t mask) {
     uint8_t* r = guirec(n);
     recsetflags(r, (recflags(r) & ~mask) | (propstage.flags & mask));
 }
+
+// Whether an object of a storage kind keeps its style switches as explicit
+// style pairs: a window and a tool bar's button do.
+bool keepspairs(int kind) { return kind == SK_WINDOW || kind == GC_TOOLBUTTON; }
 
 // The Active and Visible bits of the flag word, by property.
 uint32_t statebit(int prop) { return prop == GP_ACTIVE ? GF_ACTIVE : GF_VISIBLE; }
@@ -191,22 +197,6 @@ W imagelists_show(W v) {
     return shown;
 }
 
-void gui_keepstylepairs(int32_t n, const uint32_t staged[6]) {
-    W& held = itemsof(P(itemsof(P(P(guiobj_at(n)[GO_STORE])[PS_VALUES]))[PVI_STATE]))[OSI_STYLEBITS];
-    if (!isref(held)) {
-        W* v = getarray(ET_INT32, 1, 6);
-        std::memset(pdata(v), 0, 6 * sizeof(int32_t));
-        // the allocation may have moved the object: its word is found again
-        itemsof(P(itemsof(P(P(guiobj_at(n)[GO_STORE])[PS_VALUES]))[PVI_STATE]))[OSI_STYLEBITS] = A(v);
-    }
-    W sb = itemsof(P(itemsof(P(P(guiobj_at(n)[GO_STORE])[PS_VALUES]))[PVI_STATE]))[OSI_STYLEBITS];
-    auto* kept = static_cast<uint32_t*>(pdata(P(sb)));
-    for (int i = 0; i < 6; i += 2) {
-        kept[i] = (staged[i] & staged[i + 1]) | (kept[i] & ~staged[i + 1]);
-        kept[i + 1] |= staged[i + 1];
-    }
-}
-
 W GetSingleProp(int32_t n, int prop) {
     W* o = guiobj_at(n);
     uint8_t* r = guirec_of(o);
@@ -214,12 +204,12 @@ W GetSingleProp(int32_t n, int prop) {
     int cls = recpropclass(r);
     uint32_t flags = recflags(r);
     if (propvalid(prop, cls) & PV_STYLE) {
-        // a window's switches are the style pairs it keeps, another object's its record's style word
-        uint32_t words[6] = {kind == SK_WINDOW ? 0 : recget<uint32_t>(r, styleword(cls))};
-        W sb = kind == SK_WINDOW ? itemsof(P(itemsof(P(P(o[GO_STORE])[PS_VALUES]))[PVI_STATE]))[OSI_STYLEBITS] : 0;
-        if (isref(sb)) std::memcpy(words, pdata(P(sb)), sizeof words);
-        // a CoolBar's switches not given read as its window's default style
-        if (cls == GC_COOLBAR) words[0] = (CB_BARSTYLE & ~words[1]) | (words[0] & words[1]);
+        // a window's switches are its explicit styles over its class's own
+        uint32_t words[3] = {recget<uint32_t>(r, styleword(cls)), 0, 0};
+        if (keepspairs(kind)) style_defaults(cls, words);
+        if (const int32_t* p = keepspairs(kind) ? gui_stylepairs(n) : nullptr)
+            for (int i = 0; i < 3; i++)
+                words[i] = (words[i] & ~uint32_t(p[2 * i + 1])) | (uint32_t(p[2 * i]) & uint32_t(p[2 * i + 1]));
         return style_getoption(cls, prop, words);
     }
     if (kind == GC_TCPSOCKET)
@@ -385,6 +375,7 @@ W GetSingleProp(int32_t n, int prop) {
     case GP_READONLY:
     case GP_HELPBUTTON:
     case GP_ELEVATED:
+    case GP_SHOWCAPTIONS:
     case GP_WANTSRETURN:
         return boolean(kind == SK_WINDOW && (recget<uint32_t>(r, WR_FLAGS2) & gui_flags2bit(prop)));
     case GP_NOTE:
@@ -438,6 +429,9 @@ W GetSingleProp(int32_t n, int prop) {
         W v = valuesitem(o, prop == GP_SPLITOBJ1 ? PVI_SPLITOBJ1 : PVI_SPLITOBJ2);
         return gui_isnamedref(v) ? gui_namedrefshow(v) : stored(v, emptytext);
     }
+    case GP_IMAGEINDEX:
+        if (cls != GC_TOOLBUTTON) APLERR(ERR_NONCE);
+        return stored(valuesitem(o, PVI_IMAGEINDEX), [] { return A(mkint(-1)); });
     case GP_TABOBJ:
         return tabobj_show(n);
     case GP_TABSIZE: {
@@ -448,7 +442,7 @@ W GetSingleProp(int32_t n, int prop) {
         return floatpair(recget<double>(t, TC_TABWIDTH), recget<double>(t, TC_TABHEIGHT));
     }
     case GP_IMAGELISTOBJ:
-        if (cls != GC_BUTTONEDIT) APLERR(ERR_NONCE);
+        if (cls != GC_BUTTONEDIT && cls != GC_TOOLCONTROL) APLERR(ERR_NONCE);
         [[fallthrough]];
     case GP_IMAGELISTOBJ2:
         return imagelists_show(valuesitem(o, PVI_MENUIMAGES));
@@ -547,14 +541,14 @@ void SetSingleProp(int32_t n, int prop) {
     if (cls == GC_CLIPBOARD && clip_isformatprop(prop)) return;
     uint8_t valid = propvalid(prop, cls);
     if ((valid & PV_STYLE) && (valid & PV_SET)) {
-        // a window keeps its switches with the style pairs it was made with, and its window follows them
-        if (kind == SK_WINDOW) {
-            gui_keepstylepairs(n, propstage.stylebits);
+        const uint32_t* sb = propstage.stylebits;
+        // a window keeps them with its explicit styles, and its live window follows
+        if (keepspairs(kind)) {
+            gui_keepstylebits(n, sb);
             if (guisvc.applystate) guisvc.applystate(n, prop);
             return;
         }
         // the switches of the classes that make no window live in the record's style word
-        const uint32_t* sb = propstage.stylebits;
         uint32_t w = recget<uint32_t>(r, styleword(cls));
         recset<uint32_t>(r, styleword(cls), (sb[1] & sb[0]) | (~sb[1] & w));
         if (cls == GC_COOLBAND) follow(n, prop, nullptr);
@@ -584,7 +578,8 @@ void SetSingleProp(int32_t n, int prop) {
                 text_set(n, int(w - o), stage_take(item));
             }
         }
-        if (ismenukind(kind) || tab_istab(cls) || kind == GC_STATUSFIELD) follow(n, prop, nullptr);
+        // a menu entry's, a tool bar button's, a tab's or a status field's control shows it
+        if (kind != SK_WINDOW || tab_istab(cls)) follow(n, prop, nullptr);
         return;
     case GP_SELITEMS:
         selitems_set(n);
@@ -629,6 +624,12 @@ void SetSingleProp(int32_t n, int prop) {
         return;
     case GP_POPUP:
         setword(&valuesitem(o, PVI_POPUP), SV_POPUP);
+        return;
+    case GP_SHOWCAPTIONS:
+        if (kind != SK_WINDOW) return;
+        recset<uint32_t>(r, WR_FLAGS2, (recget<uint32_t>(r, WR_FLAGS2) & ~gui_flags2bit(prop)) |
+                                           (propstage.flags2 & gui_flags2bit(prop)));
+        if (guisvc.applystate) guisvc.applystate(n, prop);
         return;
     case GP_NOTE:
         setword(&valuesitem(o, PVI_NOTE), SV_NOTE);
@@ -798,11 +799,19 @@ void SetSingleProp(int32_t n, int prop) {
         if (guisvc.applystate) guisvc.applystate(n, GP_BTNPIX);
         return;
     case GP_IMAGELISTOBJ:
-        if (cls != GC_BUTTONEDIT) return;
+        // a ButtonEdit names its lists as a Menu does, a tool bar its buttons' lists
+        if (cls != GC_BUTTONEDIT && cls != GC_TOOLCONTROL) return;
         [[fallthrough]];
     case GP_IMAGELISTOBJ2:
         setword(&valuesitem(o, PVI_MENUIMAGES), SV_MENUIMAGES);
         if (ismenukind(kind) || cls == GC_BUTTONEDIT) follow(n, prop, nullptr);
+        else if (cls == GC_TOOLCONTROL && guisvc.applystate) guisvc.applystate(n, prop);
+        return;
+    case GP_IMAGEINDEX:
+        // a tool bar button's image
+        if (cls != GC_TOOLBUTTON) return;
+        setword(&valuesitem(o, PVI_IMAGEINDEX), SV_BUTTONIMAGE);
+        if (guisvc.applystate) guisvc.applystate(n, prop);
         return;
     case GP_IMAGEINDEX2:
         menuimageindex_set(r, propstage.imageindex);

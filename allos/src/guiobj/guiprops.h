@@ -16,9 +16,6 @@ void SetSingleProp(int32_t n, int prop);
 // A kept value of image lists as ⎕WG shows it (the names of named ones;
 // the empty text for none).  A new reference.
 W imagelists_show(W v);
-// Object n keeps the style pairs staged (bits and mask of the window style,
-// the extended style and the control style) over those it kept before.
-void gui_keepstylepairs(int32_t n, const uint32_t staged[6]);
 // Two integers as a new vector, narrowed.
 W gui_intpair(int32_t a, int32_t b);
 // A colour cell as a value: red green blue, empty for None, else its kind.

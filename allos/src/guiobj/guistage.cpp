@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "controls/calendar.h"
+#include "controls/toolbar.h"
 #include "controls/items.h"
 #include "controls/filebox.h"
 #include "controls/textprop.h"
@@ -124,7 +125,11 @@ void nameref(W* slot) {
 
 }  // namespace
 
-void imagelists_stage(W* val) {
+// The image lists of a Menu, a ToolControl, a ButtonEdit or a view: one
+// object, or a vector of at most most (a Menu's normal, highlighted and
+// disabled; a tool bar's normal, hot, disabled and pressed); each named one
+// is kept as a named reference.
+void imagelists_stage(W* val, UW most) {
     W* v = P(*val);
     bool one = (pkind(v) == PK_FRAME && isnsref(A(v))) || ischar(v) || pocketcount(v) == 0;
     if (one) {
@@ -133,7 +138,7 @@ void imagelists_stage(W* val) {
         return;
     }
     if (pkind(v) != PK_NESTED || prank(v) != 1) APLERR(ERR_DOMAIN);
-    if (pocketcount(v) > 3) APLERR(ERR_LENGTH);
+    if (pocketcount(v) > most) APLERR(ERR_LENGTH);
     for (UW i = 0; i < pocketcount(P(*val)); i++) objectref(P(itemsof(P(*val))[i]), false);
     W lists = itemvector(pocketcount(P(*val)), [val](UW i) {
         ProtectedLocal it;
@@ -199,10 +204,12 @@ const StyleRow* stylerow(int cls) {
 }
 
 // The window-style switches: {class, property, value (a word, or null for
-// the booleans), bits, mask}, in the order they are tested when a value is
-// read.  Every option of the BrowseBox is in the record's style word, a
-// CoolBand's in its band style; an Animation's are the window style bits
-// given at creation.
+// the booleans), bits, mask, the pair of the style words they go to (0 the
+// window style, 2 the extended style, 4 the control's own)}, in the order
+// they are tested when a value is read.  Every option of the BrowseBox is in
+// the record's style word, a CoolBand's in its band style; the others are
+// kept with their objects' explicit styles, a ToolButton's Style as the low
+// bits of the control's word, which are its button style.
 struct StyleOption {
     int cls, prop;
     const char* word;   // null: a boolean whose value is bool1
@@ -215,6 +222,8 @@ enum : int {
     TP_STYLE = 22, TP_MULTILINE = 348, TP_JUSTIFY = 350, TP_TABJUSTIFY = 351, TP_ALIGN = 352, TP_MULTISELECT = 353,
     TP_TABFOCUS = 354, TP_HOTTRACK = 355, TP_SCROLLOPPOSITE = 356, TP_FLATSEPARATORS = 357,
 };
+// the bars' Style and switches
+constexpr int GP_BARSTYLE = 22, GP_MULTILINE = 348, GP_TRANSPARENT = 358, GP_DIVIDER = 365, GP_SHOWDROPDOWN = 372;
 constexpr StyleOption styleoptions[] = {
     {GC_BROWSEBOX, GP_BROWSEFOR, "File", 0, 0x4000, 0x7000},
     {GC_BROWSEBOX, GP_BROWSEFOR, "Printer", 0, 0x2000, 0x7000},
@@ -274,6 +283,29 @@ constexpr StyleOption styleoptions[] = {
     {GC_COOLBAR, GP_FIXEDORDER, nullptr, 0, 0, 0x800},
     {GC_COOLBAR, GP_VARIABLEHEIGHT, nullptr, 1, 0x200, 0x200},
     {GC_COOLBAR, GP_VARIABLEHEIGHT, nullptr, 0, 0, 0x200},
+    {GC_BROWSEBOX, GP_BROWSEFOR, "File", 0, 0x4000, 0x7000, 0},
+    {GC_BROWSEBOX, GP_BROWSEFOR, "Printer", 0, 0x2000, 0x7000, 0},
+    {GC_BROWSEBOX, GP_BROWSEFOR, "Computer", 0, 0x1000, 0x7000, 0},
+    {GC_BROWSEBOX, GP_BROWSEFOR, "Directory", 0, 0, 0x7000, 0},
+    {GC_BROWSEBOX, GP_HASEDIT, nullptr, 1, 0x10, 0x10, 0},
+    {GC_BROWSEBOX, GP_HASEDIT, nullptr, 0, 0, 0x10, 0},
+    {GC_TOOLCONTROL, GP_BARSTYLE, "FlatList", 0, 0x1800, 0x1800, 0},
+    {GC_TOOLCONTROL, GP_BARSTYLE, "FlatButtons", 0, 0x800, 0x1800, 0},
+    {GC_TOOLCONTROL, GP_BARSTYLE, "List", 0, 0x1000, 0x1800, 0},
+    {GC_TOOLCONTROL, GP_BARSTYLE, "Buttons", 0, 0, 0x1800, 0},
+    {GC_TOOLCONTROL, GP_MULTILINE, nullptr, 1, 0x200, 0x200, 0},
+    {GC_TOOLCONTROL, GP_MULTILINE, nullptr, 0, 0, 0x200, 0},
+    {GC_TOOLCONTROL, GP_DIVIDER, nullptr, 0, 0x40, 0x40, 0},
+    {GC_TOOLCONTROL, GP_DIVIDER, nullptr, 1, 0, 0x40, 0},
+    {GC_TOOLCONTROL, GP_TRANSPARENT, nullptr, 1, 0x8000, 0x8000, 0},
+    {GC_TOOLCONTROL, GP_TRANSPARENT, nullptr, 0, 0, 0x8000, 0},
+    {GC_TOOLCONTROL, GP_SHOWDROPDOWN, nullptr, 1, 1, 1, 4},
+    {GC_TOOLCONTROL, GP_SHOWDROPDOWN, nullptr, 0, 0, 1, 4},
+    {GC_TOOLBUTTON, GP_BARSTYLE, "Check", 0, TOOL_CHECK, 0xF, 4},
+    {GC_TOOLBUTTON, GP_BARSTYLE, "Radio", 0, TOOL_CHECKGROUP, 0xF, 4},
+    {GC_TOOLBUTTON, GP_BARSTYLE, "DropDown", 0, TOOL_DROPDOWN, 0xF, 4},
+    {GC_TOOLBUTTON, GP_BARSTYLE, "Separator", 0, TOOL_SEP, 0xF, 4},
+    {GC_TOOLBUTTON, GP_BARSTYLE, "Push", 0, 0, 0xF, 4},
 };
 
 // Mark the option of a switch given as value in the pending style words.
@@ -398,7 +430,9 @@ void propstage_reset(int cls, int kind) {
     if (c != GC_LIST && propvalid(83, cls)) f |= 0x40000;
     propstage.flags = f;
     // a Picture named without a style is centred
-    propstage.flags2 = (c == 55 ? 2 : c == 47 ? 8 : 0) | (uint32_t(PS_CENTRE) << PICTURE_STYLESHIFT);
+    // a tool bar's buttons show their captions unless told not to
+    propstage.flags2 = (c == 55 ? 2 : c == 47 ? 8 : 0) | (c == GC_TOOLCONTROL ? gui_flags2bit(GP_SHOWCAPTIONS) : 0) |
+                       (uint32_t(PS_CENTRE) << PICTURE_STYLESHIFT);
     propstage.tabindex = INT32_MAX;
     propstage.imageindex = -1;
     for (int i = 0; i < 2; i++) propstage.posn[i] = propstage.size[i] = POSN_NONE;
@@ -717,11 +751,19 @@ int msgbox_buttons(W* v) {
     APLERR(ERR_DOMAIN);
 }
 
-W style_getoption(int cls, int prop, const uint32_t words[6]) {
+void style_defaults(int cls, uint32_t words[3]) {
+    words[0] = words[1] = words[2] = 0;
+    // flat buttons with drop-down arrows
+    if (cls == GC_TOOLCONTROL) words[0] = 0x800, words[2] = 1;
+    if (cls == GC_COOLBAR) words[0] = CB_BARSTYLE;
+}
+
+W style_getoption(int cls, int prop, const uint32_t words[3]) {
     const StyleOption* zero = nullptr;
     for (const StyleOption& o : styleoptions) {
         if (o.cls != cls || o.prop != prop) continue;
-        if (o.bits && (words[o.pair] & o.mask) == o.bits) return o.word ? A(mkstr8(o.word, std::strlen(o.word))) : A(mkint(o.bool1));
+        uint32_t word = words[o.pair / 2];
+        if (o.bits && (word & o.mask) == o.bits) return o.word ? A(mkstr8(o.word, std::strlen(o.word))) : A(mkint(o.bool1));
         if (!o.bits && !zero) zero = &o;
     }
     if (!zero) return A(mkint(0));
@@ -1130,6 +1172,7 @@ void guiprop_convert(int prop, int32_t obj, W* val) {
     case GP_READONLY:
     case GP_HELPBUTTON:
     case GP_ELEVATED:
+    case GP_SHOWCAPTIONS:
     case GP_WANTSRETURN: {
         uint32_t bit = gui_flags2bit(prop);
         propstage.flags2 = val_bool(v) ? propstage.flags2 | bit : propstage.flags2 & ~bit;
@@ -1199,11 +1242,19 @@ void guiprop_convert(int prop, int32_t obj, W* val) {
         if (cls != GC_BUTTONEDIT) return;
         [[fallthrough]];
     case GP_IMAGELISTOBJ2:
-        imagelists_stage(val);
+        imagelists_stage(val, cls == GC_TOOLCONTROL ? 4 : 3);
         stage_put(SV_MENUIMAGES, val);
         return;
     case GP_IMAGEINDEX2:
         propstage.imageindex = val_short(v) - curio();
+        return;
+    case GP_IMAGEINDEX:
+        // a tool bar button's image: a number (-1 none)
+        if (cls != GC_TOOLBUTTON) return;
+        {
+            W k = A(mkint(val_short(v)));
+            stage_put(SV_BUTTONIMAGE, &k);
+        }
         return;
     case GP_ICON:
     case GP_ICONOBJ:
@@ -1229,14 +1280,11 @@ void guiprop_convert(int prop, int32_t obj, W* val) {
         nameref(val);
         stage_put(SV_CURSOR, val);
         return;
-    case GP_POPUP:
-        objectref(v, false);
-        stage_put(SV_POPUP, val);
-        return;
     case GP_HINTOBJ:
     case GP_TIPOBJ:
+    case GP_POPUP:
         objectref(v, false);
-        stage_put(prop == GP_HINTOBJ ? SV_HINTOBJ : SV_TIPOBJ, val);
+        stage_put(prop == GP_HINTOBJ ? SV_HINTOBJ : prop == GP_TIPOBJ ? SV_TIPOBJ : SV_POPUP, val);
         return;
     case GP_SPLITOBJ1:
     case GP_SPLITOBJ2:

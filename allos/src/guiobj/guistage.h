@@ -108,7 +108,8 @@ enum StageItem : int {
     SV_FORMAT = 31,    // FormatString
     SV_NOTE = 33,      // a Button's Note
     SV_POPUP = 62,     // a SysTrayItem's Popup
-    SV_MENUIMAGES = 61,   // a Menu's ImageListObj
+    SV_MENUIMAGES = 61,   // a Menu's, a ButtonEdit's or a ToolControl's ImageListObj
+    SV_BUTTONIMAGE = 29,  // a ToolButton's ImageIndex (it has no Value)
     SV_SPLITOBJ1 = 76,    // a Splitter's SplitObj1
     SV_SPLITOBJ2 = 77,    // and SplitObj2
 };
@@ -116,7 +117,7 @@ enum StageItem : int {
 // and kept: one object, or a vector of at most three (the lists by use, as
 // normal, highlighted and disabled, or normal, small and state images);
 // each named one is kept as a named reference.
-void imagelists_stage(W* val);
+void imagelists_stage(W* val, UW most = 3);
 void stage_begin(W* slot);
 // The item's value (borrowed), or 0.
 W stage_item(int item);
@@ -138,6 +139,7 @@ constexpr uint32_t gui_flags2bit(int prop) {
     case GP_HASCLEARBUTTON: return 0x100;
     case GP_SHOWCUEWHENFOCUSED: return 0x80;
     case GP_ELEVATED: return 0x200;
+    case GP_SHOWCAPTIONS: return 0x400;
     default: return 0;
     }
 }
@@ -205,8 +207,11 @@ int gui_defaultstyle(int cls);
 // The MsgBox buttons code (0 to 5) of a list of button names; DOMAIN ERROR
 // when it is none of the six sets.
 int msgbox_buttons(W* value);
-// The option of a window-style switch of a class that style words hold (in
-// the order of the style pairs: the window style, the extended style, the
-// control's own, each at its bits' place), as a new value: a word or 0 or 1.
+// A class's own style words (the window style, the extended style, the
+// control's own) before any switch is given.
+void style_defaults(int cls, uint32_t words[3]);
+// The option of a window-style switch of a class that its style words hold,
+// as a new value: a word or 0 or 1.  A switch's pair: the window style's or
+// the control's own.
 constexpr int STYLE_WINDOW = 0, STYLE_CONTROL = 4;
-W style_getoption(int cls, int prop, const uint32_t words[6]);
+W style_getoption(int cls, int prop, const uint32_t words[3]);

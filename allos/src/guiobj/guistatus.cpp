@@ -39,9 +39,9 @@ bool namedas(int32_t k, W* slot, UW n) {
     return same;
 }
 
-// The object a HintObj value names: by reference, or by its full name
-// (read while the pointer moves, where nothing may signal an error); 0 for none.
-int32_t namedobject(W v) {
+}  // namespace
+
+int32_t gui_objectnamed(W v) {
     if (W* ns = gui_nsvalue(v)) return guins_obj(ns);
     W* t = P(v);
     if (pkind(t) != PK_SIMPLE || !(typeinfo[ptype(t)].flags & TF_CHAR)) return 0;
@@ -54,8 +54,6 @@ int32_t namedobject(W v) {
     protdrop(&name);
     return found;
 }
-
-}  // namespace
 
 void gui_setfieldtext(int32_t n, const char32_t* text) {
     W v = A(mkstr32(text));
@@ -91,7 +89,7 @@ namespace {
 int32_t nearestnamed(int32_t n, int item) {
     for (int32_t x = n; x; x = guiparent(x)) {
         W v = valuesitem(x, item);
-        if (isref(v) && pocketcount(P(v))) return namedobject(v);
+        if (isref(v) && pocketcount(P(v))) return gui_objectnamed(v);
         if (x == 1) break;
     }
     return 0;
@@ -101,7 +99,7 @@ int32_t nearestnamed(int32_t n, int item) {
 
 int32_t gui_popupobj(int32_t n) {
     W v = valuesitem(n, PVI_POPUP);
-    int32_t m = isref(v) && pocketcount(P(v)) ? namedobject(v) : 0;
+    int32_t m = isref(v) && pocketcount(P(v)) ? gui_objectnamed(v) : 0;
     return guirec_class(m) == GC_MENU ? m : 0;
 }
 

@@ -13,6 +13,10 @@ void gui_walkall(int style, const char32_t* text);
 // Every lock or mode field of the Style shows the state on (CAPS, NUM,
 // SCROLL or no text; Ins or Rep).
 void gui_keyfield_all(int style, bool on);
+// The object that a value naming one (HintObj, Popup) names: by reference
+// or by its full name; 0 for none.  Nothing signals (it is read while the
+// pointer moves and menus open).
+int32_t gui_objectnamed(W v);
 // The object named by the HintObj of n or of its nearest ancestor that has
 // one (by reference or by name); 0 when none, or when that one names nothing.
 int32_t gui_hintobj(int32_t n);

@@ -20,6 +20,7 @@
 #include "controls/calendar_win32.h"
 #include "controls/spinner_win32.h"
 #include "controls/coolbar_win32.h"
+#include "controls/toolbar_win32.h"
 #include "graphics/fonts_win32.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guilayout.h"
@@ -117,6 +118,7 @@ void create_bar(GuiCreateResult* res, int32_t n, int) {
         SendMessageW(w, TB_SETEXTENDEDSTYLE, 0, ctl);
         SendMessageW(w, WM_SETFONT, reinterpret_cast<WPARAM>(objfont(n)), 0);
         SendMessageW(w, TB_ADDSTRINGW, 0, reinterpret_cast<LPARAM>(L"B\0"));
+        toolcontrol_apply(n, GP_IMAGELISTOBJ);
     }
     // the control places itself by its own rules unless moved back; a band's child is the band's to place
     if (coolband_of(w) < 0) MoveWindow(w, box.left, box.top, box.right - box.left, box.bottom - box.top, FALSE);

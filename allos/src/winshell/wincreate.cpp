@@ -16,6 +16,7 @@
 #include "controls/richedit.h"
 #include "controls/tabs_win32.h"
 #include "controls/tray_win32.h"
+#include "controls/toolbar_win32.h"
 #include "graphics/printer_win32.h"
 #include "graphics/fonts_win32.h"
 #include "graphics/grafx.h"
@@ -25,6 +26,7 @@
 #include "graphics/picture_win32.h"
 #include "guiobj/coords.h"
 #include "guiobj/guiclass.h"
+#include "guiobj/guicreate.h"
 #include "guiobj/guilayout.h"
 #include "guiobj/guinames.h"
 #include "guiobj/guistage.h"
@@ -148,12 +150,14 @@ enum SuperIndex : int { SUP_BUTTON, SUP_EDIT, SUP_STATIC, SUP_LIST, SUP_COMBO, S
                         SUP_RICHEDIT, SUP_SCROLL, SUP_UPDOWN, SUP_TREE, SUP_VIEW, SUP_COMBOEX, SUP_CALENDAR,
                         SUP_DATETIME, SUP_TAB, SUP_COOLBAR, SUP_COOLTOOL, SUP_ANIMATION };
 
-// A Group is a container on a button; every other control has the
-// controls' procedure, each over its standard class's own.
+// A Group is a container on a button, a ToolControl has its own procedure;
+// every other control has the controls' procedure, each over its standard
+// class's own.
 template <int R>
 LRESULT CALLBACK controlproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
     if constexpr (R == SUP_GROUP) return formproc(w, m, wp, lp, superrows[R].original);
     if constexpr (R == SUP_TAB) return tabcontrol_proc(w, m, wp, lp, superrows[R].original);
+    if constexpr (R == SUP_COOLTOOL) return toolcontrol_wndproc(w, m, wp, lp, superrows[R].original);
     return ctlproc(w, m, wp, lp, superrows[R].original);
 }
 constexpr WNDPROC superprocs[] = {controlproc<SUP_BUTTON>, controlproc<SUP_EDIT>,  controlproc<SUP_STATIC>,
@@ -533,12 +537,7 @@ void win_fillresult(GuiCreateResult* res, int32_t n, bool made) {
     *res = made ? gui_created(n) : gui_notcreated(n, 1, int32_t(GetLastError()));
 }
 
-const int32_t* win_stylepairs(int32_t n) {
-    auto items = [](W* v) { return static_cast<W*>(pdata(v)); };
-    W* state = P(items(P(P(guiobj_at(n)[GO_STORE])[PS_VALUES]))[PVI_STATE]);
-    W sb = items(state)[OSI_STYLEBITS];
-    return isref(sb) ? static_cast<const int32_t*>(pdata(P(sb))) : nullptr;
-}
+const int32_t* win_stylepairs(int32_t n) { return gui_stylepairs(n); }
 
 uint32_t win_givenstyle(int32_t n, uint32_t* exstyle, uint32_t* ctlstyle) {
     uint32_t style = win_style(guirec_try(guiparent(n)), guirec(n));
@@ -886,6 +885,9 @@ void applyrange(int32_t n) {
 void applystate(int32_t n, int prop) {
     if (ismenukind(guirec(n)[RB_KIND])) return menu_applystate(n, prop);
     if (tabcontrol_applystyle(n, prop)) return;
+    if (guirec(n)[RB_KIND] == GC_TOOLBUTTON) return toolbutton_apply(n, prop);
+    if (guirec(n)[RB_CLASS] == GC_TOOLCONTROL) return toolcontrol_apply(n, prop);
+    if (guirec(n)[RB_CLASS] == GC_COOLBAR && prop >= GP_BANDBORDERS && prop <= GP_VARIABLEHEIGHT) return coolbar_setstyle(n);
     switch (prop) {
     case GP_THUMB: return applyrange(n);
     case GP_ALPHABLEND: return setlayered(n);
@@ -926,7 +928,9 @@ void applystate(int32_t n, int prop) {
 
 void destroyobject(int32_t n) {
     uint8_t* r = guirec_try(n);
-    if (!r || tray_destroy(n) || coolband_remove(n) || win_destroyresource(n) || win_destroysplitter(n) || tabs_destroy(n) || win_destroymenu(n) || fonts_destroy(n) || printer_destroy(n) || grafx_destroy(n)) return;
+    if (!r || tray_destroy(n) || coolband_remove(n) || win_destroyresource(n) || win_destroysplitter(n) || tabs_destroy(n) || win_destroymenu(n) || fonts_destroy(n) || printer_destroy(n) || grafx_destroy(n) ||
+        toolbutton_destroy(n))
+        return;
     if (r[RB_KIND] == SK_WINDOW) win_forgetfocus(recwindow(r));
     if (r[RB_KIND] == SK_WINDOW && win_ownwindow(r[RB_CLASS])) {
         // a window whose procedure does not release it is released here
@@ -1042,6 +1046,7 @@ void wincreate_install() {
     animation_install();
     coolbar_install();
     statusbar_install();
+    toolbar_install();
     winresource_install();
     winmenuobj_install();
     fonts_install();

@@ -11,6 +11,7 @@
 #include "controls/tabs_win32.h"
 #include "controls/statusbar_win32.h"
 #include "controls/themes_win32.h"
+#include "controls/toolbar_win32.h"
 #include "graphics/grafxkids.h"
 #include "graphics/grafxwin32.h"
 #include "guiobj/coords.h"
@@ -472,6 +473,10 @@ LRESULT formproc(HWND w, UINT m, WPARAM wp, LPARAM lp, WNDPROC base) {
         case SC_MAXIMIZE:
             statecommand(n, w, (wp & 0xFFF0) == SC_MINIMIZE ? 1 : 2);
             return 0;
+        case SC_KEYMENU:
+            // without a menu of its own a form's menu key goes to its menu bars on tool bars (Space: the system menu)
+            if (!GetMenu(w) && lp != L' ' && menubar_keyeach(n, wchar_t(lp))) return 0;
+            break;
         case SC_RESTORE:
             if (!IsIconic(w) && !IsZoomed(w)) break;
             if (!gui_postevent(EV_STATECHANGE, n, 0, 0, 0, 0, 0, nullptr)) restorewindow(n);

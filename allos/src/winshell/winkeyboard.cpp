@@ -9,6 +9,7 @@
 
 #include "controls/fieldtype_win32.h"
 #include "controls/tabs_win32.h"
+#include "controls/toolbar_win32.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guidq.h"
 #include "guiobj/guinames.h"
@@ -550,6 +551,12 @@ bool keyboard_message(HWND w, int32_t n, UINT m, WPARAM wp, LPARAM lp, LRESULT* 
     switch (m) {
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN: {
+        // Alt going down shows the mnemonics of the form's menu bars on tool bars
+        if (wp == VK_MENU && !(lp & (1L << 30))) {
+            int32_t form = formof(n);
+            if (HWND f = win_ofobject(form)) PostMessageW(f, WM_CHANGEUISTATE, MAKEWPARAM(UIS_INITIALIZE, 3), 0);
+            toolbar_showprefixeach(form, true);
+        }
         bool taken = keymessage(w, m, wp, lp, result);
         if (taken && m == WM_SYSKEYDOWN) altused = true;
         return taken;

@@ -11,6 +11,7 @@
 #include "controls/statusbar_win32.h"
 #include "controls/tabs_win32.h"
 #include "controls/textpropop.h"
+#include "controls/toolbar_win32.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guilayout.h"
 #include "guiobj/guinames.h"
@@ -93,6 +94,8 @@ void followplace(int32_t n, HWND w) {
     movewindow(w, {want[0], want[1], want[0] + want[2], want[1] + want[3]});
     win_changing = was;
     if (combo) win_setcomborows(n, want[3]);
+    // a window on a tool bar sits over its placeholder, which takes its new width
+    toolbar_childresized(w);
     win_layoutchildren(n, client);
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "controls/toolbar_win32.h"
 #include "graphics/imageobjs_win32.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guinames.h"
@@ -132,8 +133,9 @@ void entrytext(int32_t n, UINT flags, int max, EntryText* t) {
     else if (guirec_kind(n) == GC_SEPARATOR) t->item = nullptr;
 }
 
+// A menu bar on a tool bar shows it as the bar's buttons.
 void redraw(int32_t n) {
-    if (HWND w = menu_window(n)) DrawMenuBar(w);
+    if (HWND w = menu_window(n); w && !menubar_refill(w)) DrawMenuBar(w);
 }
 
 void menu_modify(int32_t n, UINT flags) {
@@ -396,7 +398,7 @@ int32_t menu_objfromdraw(UINT_PTR item, HMENU menu) {
 }
 
 HIMAGELIST menu_imagelist(int32_t menu, int k) {
-    return guiobj_at(menu) && guirec_kind(menu) == GC_MENU ? win_imagelistnamed(menu, k) : nullptr;
+    return guiobj_at(menu) && (guirec_kind(menu) == GC_MENU || guirec_class(menu) == GC_TOOLCONTROL) ? win_imagelistnamed(menu, k) : nullptr;
 }
 
 HIMAGELIST win_imagelistnamed(int32_t n, int k) {

@@ -31,8 +31,8 @@ void checkradioitem(int32_t n, bool on);
 // The entry of menu that an owner-draw call names by its identifier (a
 // MenuItem's control identifier, or the popup handle of a Menu): 0 for none.
 int32_t menu_objfromdraw(UINT_PTR item, HMENU menu);
-// Image list k (0 normal, 1 highlighted, 2 disabled) of Menu menu's
-// ImageListObj, or null.
+// Image list k (0 normal, 1 highlighted, 2 disabled; a ToolControl's 3
+// pressed) of Menu or ToolControl menu's ImageListObj, or null.
 HIMAGELIST menu_imagelist(int32_t menu, int k);
 // The k-th ImageList that object n's ImageListObj names (a Menu's or a
 // ButtonEdit's), null for none.

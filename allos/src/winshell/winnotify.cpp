@@ -10,6 +10,7 @@
 #include "controls/coolbar_win32.h"
 #include "controls/items_win32.h"
 #include "controls/tabs_win32.h"
+#include "controls/toolbar_win32.h"
 #include "graphics/picture_win32.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guievents.h"
@@ -176,6 +177,7 @@ LRESULT objnotify(int32_t n, HWND, UINT_PTR id, NMHDR* h) {
     case RBN_HEIGHTCHANGE:
     case RBN_LAYOUTCHANGED:
         return coolbar_notify(sender, h);
+    case TBN_DROPDOWN: return toolbar_ondropdown(h);
     case BCN_DROPDOWN:
         if (sender) gui_eventnow(EV_DROPDOWN, sender, 0, 0, 0, 0, 0);
         return -1;
