@@ -8,6 +8,7 @@
 #include "controls/btnextras.h"
 #include "controls/fieldobj.h"
 #include "controls/fieldtype.h"
+#include "controls/htmlrender.h"
 #include "controls/items.h"
 #include "controls/richedit.h"
 #include "controls/textpropop.h"
@@ -155,6 +156,8 @@ W GetSingleProp(int32_t n, int prop) {
         if (W v = items_getprop(n, prop)) return v;
     if (cls == GC_PRINTER)
         if (W v = printer_getprop(n, prop)) return v;
+    if (cls == GC_HTMLRENDERER)
+        if (W v = html_getprop(n, prop)) return v;
     if (kind == SK_DRAWN && grafx_slot(cls, prop)) return grafx_getprop(n, prop);
     if (cls == GC_CLIPBOARD && (prop == CP_FORMATS || clip_isformatprop(prop))) return clip_getprop(prop);
     switch (prop) {
@@ -453,6 +456,7 @@ void SetSingleProp(int32_t n, int prop) {
         return;
     }
     if (cls == GC_PRINTER && printer_setprop(n, prop)) return;
+    if (cls == GC_HTMLRENDERER && html_setprop(n, prop)) return;
     if (cls == GC_FONT && font_setprop(n, prop)) {
         if (guisvc.fontapply) guisvc.fontapply(n);
         return;

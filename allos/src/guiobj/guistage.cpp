@@ -7,6 +7,7 @@
 #include <iterator>
 #include <cstring>
 
+#include "controls/htmlrender.h"
 #include "controls/items.h"
 #include "controls/filebox.h"
 #include "controls/textprop.h"
@@ -671,6 +672,7 @@ void guiprop_convert(int prop, int32_t obj, W* val) {
     if (cls == GC_TCPSOCKET && tcp_stageprop(prop, v)) return;
     if (cls == GC_FONT && font_stageprop(prop, val)) return;
     if ((cls == GC_TREEVIEW || cls == GC_LISTVIEW) && items_stageprop(prop, val)) return;
+    if (cls == GC_HTMLRENDERER && html_stageprop(prop, val)) return;
     if (cls == GC_CLIPBOARD && clip_isformatprop(prop)) {
         clip_stageprop(prop, val);
         return;
