@@ -348,13 +348,18 @@ INSTANTIATE_TEST_SUITE_P(
                     AnswerCase{"AMatrixIsARankError", U"2 5⍴(3↑⍵),1 200 'OK' 'hdr' '' 'text/html' 'b'", ERR_RANK}),
     [](const auto& i) { return std::string(i.param.name); });
 
-TEST_F(HtmlObject, ARequestForAnObjectThatIsGoneIsAnsweredAtOnce) {
-    ASSERT_TRUE(htmllib_load());
+TEST_F(HtmlObject, ARequestForAnObjectThatIsGoneIsAnsweredAtOnceAndNoneIsReadWithoutARenderer) {
+    run(U"'H'⎕WC'HTMLRenderer'");
     Request q(840, 99);
     q.fill();
     htmlcb_message(HTMLMSG_REQUEST, reinterpret_cast<intptr_t>(q.rec));
     EXPECT_EQ(fake.notified, 1);
     EXPECT_EQ(htmlreq_open(), 0);
+    // the library's threads post what they like: with no renderer alive nothing is read
+    run(U"⎕EX'H'");
+    htmlcb_message(HTMLMSG_REQUEST, reinterpret_cast<intptr_t>(q.rec));
+    EXPECT_FALSE(htmlcb_message(HTMLMSG_POPUP, reinterpret_cast<intptr_t>(q.rec)));
+    EXPECT_EQ(fake.notified, 1);
 }
 
 TEST_F(HtmlObject, AWebSocketReceiveGivesTextOrBytesByItsEncoding) {

@@ -12,6 +12,7 @@
 #include "guiobj/guidq.h"
 #include "guiobj/guimethods.h"
 #include "guiobj/guinames.h"
+#include "guiobj/guiprops.h"
 #include "guiobj/guiqueue.h"
 #include "guiobj/guisvc.h"
 #include "guiobj/guistage.h"
@@ -114,6 +115,13 @@ void libfree(void* p) {
     if (p && htmllib.http_free) htmllib.http_free(p);
 }
 
+// An intercept map and its patterns.
+void freemap(void* m) {
+    if (!m) return;
+    for (int32_t i = 0, k = at<int32_t>(m, 0); i < k; i++) libfree(at<void*>(m, 8 + 16 * i));
+    libfree(m);
+}
+
 void* liballoc(size_t n) {
     void* p = htmllib.http_alloc ? htmllib.http_alloc(n) : nullptr;
     if (!p) APLERR(ERR_LIMIT);
@@ -129,6 +137,12 @@ char* libbytes(const uint8_t* bytes, size_t n) {
 
 // ---- values ---------------------------------------------------------------------------------------
 W* itemsof(W* v) { return static_cast<W*>(pdata(v)); }
+// The pieces of a record being built, freed together when an error leaves.
+struct Pieces {
+    void* p[4];
+    int n;
+};
+void freepieces(void* data);
 bool ischars(W* p) { return pkind(p) == PK_SIMPLE && (typeinfo[ptype(p)].flags & TF_CHAR); }
 bool isnums(W* p) { return pkind(p) == PK_SIMPLE && (typeinfo[ptype(p)].flags & TF_NUMERIC); }
 
@@ -173,15 +187,27 @@ char* base64(const uint8_t* b, size_t n, size_t* len) {
     return t;
 }
 
-// The pieces of a record being built, freed together when an error leaves.
-struct Pieces {
-    void* p[4];
-    int n;
-};
 void freepieces(void* data) {
     Pieces* s = static_cast<Pieces*>(data);
     for (int i = 0; i < s->n; i++) libfree(s->p[i]);
     s->n = 0;
+}
+
+// The intercept map of a value checked when it was staged: a count, then
+// per row the pattern as UTF-8 and its flag.
+void* interceptmap(W* v) {
+    UW rows = pshape(P(*v))[0];
+    uint8_t* map = static_cast<uint8_t*>(liballoc(8 + 16 * rows));
+    put<int32_t>(map, 0, int32_t(rows));
+    ErrorCleanup clean;
+    errclean_push(&clean, [](void* m) { freemap(m); }, map);
+    for (UW i = 0; i < rows; i++) {
+        W pat = itemsof(P(*v))[2 * i];
+        put<char*>(map, int(8 + 16 * i), html_utf8dup(&pat));
+        put<int64_t>(map, int(16 + 16 * i), pock_intat(P(itemsof(P(*v))[2 * i + 1]), 0, 0));
+    }
+    errclean_pop(&clean);
+    return map;
 }
 
 W objword(int32_t n, int w) {
@@ -369,8 +395,16 @@ void closed(int32_t n) {
 
 }  // namespace
 
+bool html_anyrenderer() {
+    for (int32_t n = 2; n <= int32_t(guiobj_count()); n++)
+        if (guiobj_at(n) && guirec_class(n) == GC_HTMLRENDERER) return true;
+    return false;
+}
+
 bool htmlcb_message(uint32_t msg, intptr_t lp) {
     void* r = reinterpret_cast<void*>(lp);
+    // a record from the library's threads is read only while a renderer lives
+    if (msg != HTMLMSG_WORK && !html_anyrenderer()) return msg == HTMLMSG_CLOSED;
     switch (msg) {
     case HTMLMSG_REQUEST:
     case HTMLMSG_CERT:
@@ -542,11 +576,13 @@ bool html_setprop(int32_t n, int prop) {
     if (isref(o[word])) _relpref(&o[word]);
     o[word] = v;
     void* w = rendererof(n);
-    if (!w || prop == GP_INTERCEPTED) return true;
-    ProtectedLocal keep;
-    protpush(&keep, si_ref(guiobj_at(n)[word]));
-    char* t = html_textdup(&keep.pocket);
-    protdrop(&keep);
+    if (!w) return true;
+    W kept = o[word];
+    if (prop == GP_INTERCEPTED) {
+        if (htmllib.set_intercept_maps) htmllib.set_intercept_maps(w, isref(kept) ? interceptmap(&kept) : nullptr);
+        return true;
+    }
+    char* t = isref(kept) ? html_textdup(&kept) : nullptr;
     auto set = prop == GP_URL ? htmllib.window_seturl : htmllib.window_sethtml;
     if (set) set(w, t ? t : "");
     libfree(t);
@@ -568,6 +604,72 @@ W html_cefversion() {
         if (i <= 6) return A(mkint(v[i - 1]));
         return text8(h[i - 7]);
     });
+}
+
+uint32_t html_pairflags(int32_t n, bool child) {
+    static constexpr int flags[][2] = {{GP_MINBUTTON, 8}, {GP_MAXBUTTON, 16}, {GP_SYSMENU, 32}, {GP_SIZEABLE, 64},
+                                       {GP_MOVEABLE, 128}};
+    uint32_t f = 1 | 4 | (child ? 2 : 0);
+    for (const int* b : flags) {
+        W v = GetSingleProp(n, b[0]);
+        if (isref(v)) {
+            if (pock_intat(P(v), 0, 0)) f |= uint32_t(b[1]);
+            _relpref(&v);
+        }
+    }
+    return f;
+}
+
+void* html_pagerecord(int32_t n, void* cbwindow) {
+    Pieces pieces{};
+    ErrorCleanup clean;
+    errclean_push(&clean, freepieces, &pieces);
+    void* page = liballoc(120);
+    pieces.p[pieces.n++] = page;
+    // the copies take no workspace memory: the values stay where they are
+    W v = objword(n, W_HTML);
+    char* html = isref(v) ? html_textdup(&v) : nullptr;
+    pieces.p[pieces.n++] = html;
+    v = objword(n, W_URL);
+    char* url = isref(v) ? html_textdup(&v) : nullptr;
+    pieces.p[pieces.n++] = url;
+    v = objword(n, W_INTERCEPTED);
+    void* map = isref(v) ? interceptmap(&v) : nullptr;
+    errclean_pop(&clean);
+    put<int32_t>(page, 0, n);
+    put<void*>(page, 16, cbwindow);
+    put<char*>(page, 48, html);
+    put<char*>(page, 56, url);
+    put<int64_t>(page, 64, html ? int64_t(std::strlen(html)) : 0);
+    put<void*>(page, 112, map);
+    return page;
+}
+
+namespace {
+void releaseinfo(void* rec) { libfree(rec); }
+void clearinfo(void* rec) { put<void*>(rec, 288, nullptr); }
+}  // namespace
+
+void* html_windowinfo(int32_t n, const int32_t* rect, bool keep) {
+    uint8_t* rec = static_cast<uint8_t*>(liballoc(296));
+    uint32_t flags = rect ? 1 : 0;
+    if (rect)
+        for (int i = 0; i < 4; i++) put<int32_t>(rec, 4 + 4 * i, rect[i]);
+    if (n) {
+        // the caption when its UTF-8 form fits the record's 255 bytes
+        W cap = GetSingleProp(n, GP_CAPTION);
+        W k = isref(cap) && ischars(P(cap)) ? arraytoutf8(P(cap), nullptr, 0) : -1;
+        if (k >= 0 && k <= 255) {
+            arraytoutf8(P(cap), rec + 32, UW(k));
+            flags |= 2;
+        }
+        if (isref(cap)) _relpref(&cap);
+    } else {
+        flags |= 2;   // the caption is asked for
+    }
+    put<uint32_t>(rec, 0, flags);
+    put<void (*)(void*)>(rec, 288, keep ? clearinfo : releaseinfo);
+    return rec;
 }
 
 void html_create(GuiCreateResult* r, int32_t n, int) {

@@ -148,6 +148,20 @@ W html_cefversion();
 struct GuiCreateResult;
 void html_create(GuiCreateResult* r, int32_t n, int flag);
 
+// Whether an HTMLRenderer lives.
+bool html_anyrenderer();
+// What connect_to_page is given for object n: the flags of the
+// window-information pair (child for a renderer in a container), and the
+// page record (object, callback window, HTML, URL, intercept map) in library
+// memory, which the library keeps.
+uint32_t html_pairflags(int32_t n, bool child);
+void* html_pagerecord(int32_t n, void* cbwindow);
+// A window-information record: the rectangle (x y width height, pixels)
+// when given, and object n's caption when it fits 255 UTF-8 bytes (n 0: a
+// record that asks for the caption).  Its release routine frees it, or
+// with keep only clears itself (the caller frees it after reading it).
+void* html_windowinfo(int32_t n, const int32_t* rect, bool keep);
+
 // The message of a library event of object n whose value holds its request
 // (0 for another event), and a callback's result R for it: the answer is
 // written into the request; the errors of R are signalled.

@@ -10,6 +10,7 @@
 #include <cwchar>
 #include <iterator>
 
+#include "controls/htmlrender_win32.h"
 #include "controls/richedit.h"
 #include "graphics/printer_win32.h"
 #include "graphics/fonts_win32.h"
@@ -900,7 +901,7 @@ void applystate(int32_t n, int prop) {
 
 void destroyobject(int32_t n) {
     uint8_t* r = guirec_try(n);
-    if (!r || win_destroyresource(n) || win_destroysplitter(n) || win_destroymenu(n) || fonts_destroy(n) || printer_destroy(n) || grafx_destroy(n)) return;
+    if (!r || win_destroyresource(n) || win_destroysplitter(n) || htmlwin_destroy(n) || win_destroymenu(n) || fonts_destroy(n) || printer_destroy(n) || grafx_destroy(n)) return;
     if (r[RB_KIND] == SK_WINDOW) win_forgetfocus(recwindow(r));
     if (r[RB_KIND] == SK_WINDOW && win_ownwindow(r[RB_CLASS])) {
         // a window whose procedure does not release it is released here
