@@ -289,6 +289,11 @@ TEST_F(HtmlObject, CreationNeedsTheLibraryAndAParentWindowForAsChild) {
         EXPECT_EQ(runquiet(c.line), c.error) << std::u32string(c.line).size() << " " << c.error;
     EXPECT_TRUE(truth(U"(H.URL≡'http://localhost/')∧(F.H.AsChild≡1)∧(H.AsChild≡0)∧(H3.HTML≡'café')"));
     EXPECT_TRUE(truth(U"0 2≡⍴H.InterceptedURLs"));
+    // what the library is told of the window: always 1 and 4, 2 inside a form (which sizes it), the frame's switches
+    EXPECT_EQ(html_pairflags(objectnamed("H"), false), 1u | 4 | 8 | 16 | 32 | 64 | 128);
+    EXPECT_EQ(html_pairflags(objectnamed("F.H"), true), 1u | 2 | 4 | 8 | 16 | 32 | 128);
+    run(U"'H5'⎕WC'HTMLRenderer'('MaxButton' 0)('SysMenu' 0)('Moveable' 0)");
+    EXPECT_EQ(html_pairflags(objectnamed("H5"), false), 1u | 4 | 8 | 64);
     run(U"H.URL←'http://other/'");
     EXPECT_TRUE(truth(U"H.URL≡'http://other/'"));
     EXPECT_EQ(runquiet(U"H.URL←'⍳'"), uint32_t(ERR_DOMAIN));

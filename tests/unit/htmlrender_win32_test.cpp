@@ -14,6 +14,8 @@
 #include "appshell/msgbox.h"
 #include "controls/htmlrender.h"
 #include "controls/htmlrender_win32.h"
+#include "guiobj/guidq.h"
+#include "guiobj/guiqueue.h"
 #include "guiwinfixture.h"
 #include "winshell/winapp.h"
 
@@ -53,6 +55,8 @@ void pump() {
         Sleep(5);
     }
 }
+
+int32_t giveup;
 
 bool listed(HWND target) {
     struct Find {
@@ -151,7 +155,17 @@ TEST_F(HtmlWindows, RequestsPostedFromTheLibrarysThreadReachTheirCallbacks) {
 
     LONG notified = stub.count(SC_NOTIFY);
     stub.post(HTMLMSG_REQUEST, 840, objectnamed("H"), "GET", "http://in/page");
-    ASSERT_EQ(runquiet(U"⎕DQ'H'"), 0u);
+    // the program's pump, which the window tests do not install; should the
+    // request never come, the renderer is closed after a while
+    gui_pump = [](bool) { pump(); };
+    giveup = objectnamed("H");
+    UINT_PTR timer = SetTimer(nullptr, 0, 3000, [](HWND, UINT, UINT_PTR, DWORD) {
+        gui_postevent(33, giveup, 0, 0, 0, 0, 0, nullptr);
+    });
+    uint32_t e = runquiet(U"⎕DQ'H'");
+    KillTimer(nullptr, timer);
+    gui_pump = nullptr;
+    ASSERT_EQ(e, 0u);
     EXPECT_TRUE(holds(U"M≡,⊂'GET' 0 0 '' '' 'http://in/page' '' '' ''"));
     run(U"⎕EX'M'");
     EXPECT_EQ(stub.count(SC_NOTIFY), notified + 1) << "answered once its value went";
@@ -174,9 +188,20 @@ TEST_F(HtmlWindows, AChildRendererLivesInAContainerOfItsForm) {
     HWND page = GetWindow(box, GW_CHILD);
     ASSERT_NE(page, nullptr) << "the library's window inside the container";
     RECT r;
-    GetClientRect(box, &r);
-    EXPECT_EQ(r.right, 200);
-    EXPECT_EQ(r.bottom, 100);
+    GetWindowRect(box, &r);
+    MapWindowPoints(nullptr, windowof("F"), reinterpret_cast<POINT*>(&r), 2);
+    EXPECT_EQ(r.left, 20);
+    EXPECT_EQ(r.top, 10);
+    EXPECT_EQ(r.right - r.left, 200);
+    EXPECT_EQ(r.bottom - r.top, 100);
+    // a new size reaches the library's window as the container's client area
+    run(U"F.H.Size←50 80");
+    RECT c, p;
+    GetClientRect(box, &c);
+    GetWindowRect(page, &p);
+    EXPECT_EQ(c.right, p.right - p.left);
+    EXPECT_EQ(c.bottom, p.bottom - p.top);
+    EXPECT_LT(c.right, 81);
     LONG destroyed = stub.count(SC_DESTROY);
     run(U"⎕EX'F'");
     EXPECT_EQ(stub.count(SC_DESTROY), destroyed + 1);

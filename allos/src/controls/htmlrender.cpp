@@ -607,16 +607,13 @@ W html_cefversion() {
 }
 
 uint32_t html_pairflags(int32_t n, bool child) {
-    static constexpr int flags[][2] = {{GP_MINBUTTON, 8}, {GP_MAXBUTTON, 16}, {GP_SYSMENU, 32}, {GP_SIZEABLE, 64},
-                                       {GP_MOVEABLE, 128}};
-    uint32_t f = 1 | 4 | (child ? 2 : 0);
-    for (const int* b : flags) {
-        W v = GetSingleProp(n, b[0]);
-        if (isref(v)) {
-            if (pock_intat(P(v), 0, 0)) f |= uint32_t(b[1]);
-            _relpref(&v);
-        }
-    }
+    // the frame switches' bits in the record's flags: MinButton, MaxButton, SysMenu, Sizeable, Moveable
+    static constexpr int bits[][2] = {{10, 8}, {11, 16}, {12, 32}, {1, 64}, {0, 128}};
+    uint32_t have = recflags(guirec(n)), f = 1 | 4 | (child ? 2 : 0);
+    for (const int* b : bits)
+        if (have >> b[0] & 1) f |= uint32_t(b[1]);
+    // a renderer inside a form is not sized by its own frame
+    if (child) f &= ~64u;
     return f;
 }
 

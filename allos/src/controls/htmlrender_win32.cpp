@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "controls/htmlrender.h"
+#include "guiobj/guiclass.h"
 #include "guiobj/guidq.h"
 #include "guiobj/guiqueue.h"
 #include "guiobj/guitable.h"
@@ -101,6 +102,7 @@ void* rendererwindow(int32_t n) {
 
 LRESULT CALLBACK containerproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
     switch (m) {
+    case WM_NCCREATE: win_bindcreating(w); break;
     case WM_SIZE:
         if (HWND r = GetWindow(w, GW_CHILD); r && htmllib.resize_window) {
             RECT c;
