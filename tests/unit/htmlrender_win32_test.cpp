@@ -209,3 +209,33 @@ TEST_F(HtmlWindows, AChildRendererLivesInAContainerOfItsForm) {
 }
 
 }  // namespace
+
+namespace {
+
+// A process the library starts with "--type=" runs only the library's
+// sub-process code: the interpreter, which would wait for the input left
+// open here, never starts.
+TEST(HtmlSubProcess, AProgramStartedWithTypeRunsNoInterpreter) {
+    std::string path = std::string("Z:") + QUOREL_PROGRAM;
+    std::wstring line = L"\"" + std::wstring(path.begin(), path.end()) + L"\" --type=renderer --lang=en";
+    SECURITY_ATTRIBUTES sa{sizeof sa, nullptr, TRUE};
+    HANDLE in, feed;
+    ASSERT_TRUE(CreatePipe(&in, &feed, &sa, 0));
+    SetHandleInformation(feed, HANDLE_FLAG_INHERIT, 0);
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    si.dwFlags = STARTF_USESTDHANDLES;
+    si.hStdInput = in;
+    si.hStdOutput = si.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+    PROCESS_INFORMATION pi{};
+    ASSERT_TRUE(CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi));
+    DWORD waited = WaitForSingleObject(pi.hProcess, 20000);
+    DWORD code = 99;
+    GetExitCodeProcess(pi.hProcess, &code);
+    if (waited != WAIT_OBJECT_0) TerminateProcess(pi.hProcess, 1);
+    EXPECT_EQ(waited, DWORD(WAIT_OBJECT_0)) << "the interpreter started";
+    EXPECT_EQ(code, 0u);
+    for (HANDLE h : {in, feed, pi.hProcess, pi.hThread}) CloseHandle(h);
+}
+
+}  // namespace
