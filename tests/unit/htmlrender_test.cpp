@@ -55,6 +55,13 @@ void fnotify(void* r, int64_t, int64_t, int64_t) {
     (void)r;
 }
 void fwssend(void*, void* rec) { fake.sent.push_back(rec); }
+std::string pdfname;
+uint8_t pdfsettings[112];
+int32_t fpdf(void*, const char* file, void* settings) {
+    pdfname = file;
+    std::memcpy(pdfsettings, settings, sizeof pdfsettings);
+    return 7;
+}
 
 bool fbind(HtmlEntries* e) {
     fake.binds++;
@@ -67,6 +74,7 @@ bool fbind(HtmlEntries* e) {
     e->start_process = fstart;
     e->callback_notify = fnotify;
     e->websocket_send = fwssend;
+    e->PrintToPdf = fpdf;
     return true;
 }
 void funbind() { fake.unbinds++; }
@@ -427,6 +435,45 @@ TEST_F(HtmlObject, WebSocketSendChecksItsPayloadAndSendsBase64) {
         std::free(sock);
         std::free(text);
         std::free(rec);
+    }
+}
+
+TEST_F(HtmlObject, PrintToPDFFillsTheSettingsOfTheArgumentsGiven) {
+    run(U"'H'⎕WC'HTMLRenderer'");
+    struct Case {
+        const char32_t* line;
+        uint32_t error;
+        std::vector<std::pair<int, int>> bytes;   // the settings' non-zero bytes that are not floats
+        std::vector<std::pair<int, double>> floats;
+    };
+    const Case cases[] = {
+        {U"R←2⎕NQ'H' 'PrintToPDF' 'out.pdf'", 0, {{109, 1}}, {}},
+        {U"R←2⎕NQ'H' 'PrintToPDF' 'out.pdf' 'a' 'b' 10 300 1.5 2.5 3.5 4.5 3 1 0 1", 0,
+         {{60, 10}, {64, 44}, {65, 1}, {104, 3}, {108, 1}, {110, 1}},
+         {{96, 1.5}, {72, 2.5}, {80, 3.5}, {88, 4.5}}},
+        {U"R←2⎕NQ'H' 'PrintToPDF' 'out.pdf' 'a' 'b' 10 300 1.5 2.5 3.5 4.5 3 1 0 1 9", ERR_LENGTH, {}, {}},
+        {U"R←2⎕NQ'H' 'PrintToPDF' 'out.pdf' 'a' 'b' 10 300 1.5 2.5 3.5 4.5 4", ERR_DOMAIN, {}, {}},
+        {U"R←2⎕NQ'H' 'PrintToPDF' 'out.pdf' 'a' 'b' 1.5", ERR_DOMAIN, {}, {}},
+        {U"R←2⎕NQ'H' 'PrintToPDF' 'out.pdf' 5", ERR_DOMAIN, {}, {}},
+        {U"R←2⎕NQ'H' 'PrintToPDF' 'out.pdf' 'a' 'b' 1 1 ¯1", ERR_DOMAIN, {}, {}},
+        {U"R←2⎕NQ'H' 'PrintToPDF' 'out.pdf' 'a' 'b' 1 1 1 1 1 1 0 2", ERR_DOMAIN, {}, {}},
+        {U"R←2⎕NQ'H' 'PrintToPDF' 'out⍳.pdf'", ERR_DOMAIN, {}, {}},
+    };
+    for (const Case& c : cases) {
+        pdfname.clear();
+        std::memset(pdfsettings, 0xEE, sizeof pdfsettings);
+        std::string what(c.line, c.line + std::u32string(c.line).size());
+        EXPECT_EQ(runquiet(c.line), c.error) << what;
+        if (c.error) {
+            EXPECT_TRUE(pdfname.empty()) << what;
+            continue;
+        }
+        EXPECT_EQ(pdfname, "out.pdf");
+        EXPECT_TRUE(truth(U"R≡7")) << "the library's result";
+        uint8_t want[112] = {};
+        for (auto [off, v] : c.bytes) want[off] = uint8_t(v);
+        for (auto [off, v] : c.floats) std::memcpy(want + off, &v, 8);
+        EXPECT_EQ(std::memcmp(pdfsettings, want, sizeof want), 0) << what;
     }
 }
 

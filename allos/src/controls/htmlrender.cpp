@@ -48,7 +48,7 @@ LibState lib{false, false, -1, false, false, false};
 
 // Event numbers of the library's requests.
 constexpr int EV_CLOSE = 33, EV_HTTPREQUEST = 840, EV_WSUPGRADE = 841, EV_WSRECEIVE = 842, EV_WSCLOSE = 843,
-              EV_WSERROR = 844, EV_DOPOPUP = 846, EV_WSSEND = 847, EV_SELECTCERT = 848, EV_SHOWDEVTOOLS = 849;
+              EV_WSERROR = 844, EV_PRINTTOPDF = 845, EV_DOPOPUP = 846, EV_WSSEND = 847, EV_SELECTCERT = 848, EV_SHOWDEVTOOLS = 849;
 constexpr int GP_HTML = 6, GP_URL = 21, GP_ASCHILD = 445, GP_INTERCEPTED = 446, GP_CEFVERSION = 447;
 // The object words the renderer keeps its values in, and the staged items that reach them.
 constexpr int SV_ASCHILD = 3, SV_INTERCEPTED = 2, SV_URL = 5, SV_HTML = 6;
@@ -304,9 +304,13 @@ int htmllib_subprocess() {
 }
 
 bool htmllib_issubprocess(int count, const char16_t* const* items) {
+    static const char16_t key[] = u"--type=";
     for (int i = 0; i < count; i++)
-        for (const char16_t* s = items[i]; s && *s; s++)
-            if (std::memcmp(s, u"--type=", 7 * sizeof(char16_t)) == 0) return true;
+        for (const char16_t* s = items[i]; s && *s; s++) {
+            int k = 0;
+            while (key[k] && s[k] == key[k]) k++;
+            if (!key[k]) return true;
+        }
     return false;
 }
 
@@ -785,10 +789,59 @@ void html_callbackresult(int32_t, int event, W* result, W value) {
 }
 
 // ---- methods --------------------------------------------------------------------------------------------------
+namespace {
+
+// A number within lo and hi (an integer one when whole is set).
+double needreal(W v, double lo, double hi, bool whole) {
+    if (!isref(v) || !isnums(P(v))) APLERR(ERR_DOMAIN);
+    if (prank(P(v)) > 1 || pocketcount(P(v)) != 1) APLERR(ERR_RANK);
+    double x = pock_realat(P(v), 0, -1);
+    if ((whole && x != double(int64_t(x))) || !(x >= lo && x <= hi)) APLERR(ERR_DOMAIN);
+    return x;
+}
+
+// PrintToPDF: the file name, two texts checked only, then the settings
+// record's fields by argument, each only when given.
+int32_t printtopdf(int32_t n) {
+    void* w = rendererof(n);
+    if (!htmllib.PrintToPdf || !w) return 0;
+    UW count = msg_count();
+    if (count < 3 || count > 15) APLERR(ERR_LENGTH);
+    for (UW i = 2; i < 5 && i < count; i++) needtext(msg_item(i));
+    // {argument, offset, kind (0 32-bit integer, 1 float, 2 byte), highest}
+    static constexpr struct {
+        uint8_t arg, off, kind;
+        double hi;
+    } fields[] = {{4, 60, 0, 2147483647}, {5, 64, 0, 2147483647}, {6, 96, 1, 4294967295.0}, {7, 72, 1, 4294967295.0},
+                  {8, 80, 1, 4294967295.0}, {9, 88, 1, 4294967295.0}, {10, 104, 0, 3}, {11, 108, 2, 1},
+                  {12, 109, 2, 1}, {13, 110, 2, 1}};
+    uint8_t settings[112] = {};
+    settings[109] = 1;
+    for (const auto& f : fields) {
+        if (f.arg + 1u >= count) continue;
+        double x = needreal(msg_item(f.arg + 1u), 0, f.hi, f.kind != 1);
+        if (f.kind == 0) put<int32_t>(settings, f.off, int32_t(x));
+        else if (f.kind == 1) put<double>(settings, f.off, x);
+        else settings[f.off] = uint8_t(x);
+    }
+    W file = msg_item(2);
+    char* name = html_textdup(&file);
+    int32_t r = htmllib.PrintToPdf(w, name ? name : "", settings);
+    libfree(name);
+    return r;
+}
+
+}  // namespace
+
 int32_t html_method(int32_t n, int32_t ev, int perform) {
-    if (guirec_class(n) != GC_HTMLRENDERER || (ev != EV_WSSEND && ev != EV_SHOWDEVTOOLS && ev != EV_WSCLOSE))
+    if (guirec_class(n) != GC_HTMLRENDERER ||
+        (ev != EV_WSSEND && ev != EV_SHOWDEVTOOLS && ev != EV_WSCLOSE && ev != EV_PRINTTOPDF))
         return GUI_NOTMINE;
     if (!perform) return 1;
+    if (ev == EV_PRINTTOPDF) {
+        gui_methodresult(A(mkint(printtopdf(n))));
+        return 1;
+    }
     W frame = qdq_curframe();
     W msg = isref(frame) ? P(frame)[QE_MSG] : 0;
     ProtectedLocal m;

@@ -167,7 +167,7 @@ void* html_windowinfo(int32_t n, const int32_t* rect, bool keep);
 // written into the request; the errors of R are signalled.
 W html_eventargs(int32_t n, int event, W value);
 void html_callbackresult(int32_t n, int event, W* result, W value);
-// The methods of HTMLRenderer n (WebSocketSend, ShowDevTools,
+// The methods of HTMLRenderer n (PrintToPDF, WebSocketSend, ShowDevTools,
 // WebSocketClose): GUI_NOTMINE for another event.
 int32_t html_method(int32_t n, int32_t ev, int perform);
 
