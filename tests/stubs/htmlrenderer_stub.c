@@ -11,8 +11,11 @@
 static int32_t version[3] = {17, 1, 31806};
 static HWND callback;
 /* calls counted: 0 start_sub_process, 1 start_process, 2 do_work, 3 callback_notify,
-   4 connect_to_page, 5 destroy_window, 6 show_window, 7 set_window_info, 8 websocket_send */
+   4 connect_to_page, 5 destroy_window, 6 show_window, 7 set_window_info, 8 websocket_send,
+   9 resize_window, 10 hide_window */
 static volatile LONG counts[16];
+static char caption[256];     /* the last caption given by set_window_info */
+static int32_t place[4];      /* the last place given by resize_window */
 
 EXPORT void stub_setversion(int32_t major, int32_t minor, int32_t build) {
     version[0] = major;
@@ -21,6 +24,8 @@ EXPORT void stub_setversion(int32_t major, int32_t minor, int32_t build) {
 }
 EXPORT LONG stub_count(int what) { return what >= 0 && what < 16 ? counts[what] : -1; }
 EXPORT HWND stub_callback(void) { return callback; }
+EXPORT const char* stub_caption(void) { return caption; }
+EXPORT const int32_t* stub_place(void) { return place; }
 
 EXPORT void* http_alloc(size_t n) { return HeapAlloc(GetProcessHeap(), HEAP_ZERO_MEMORY, n ? n : 1); }
 EXPORT void http_free(void* p) {
@@ -62,18 +67,34 @@ EXPORT void show_window(void* w) {
     InterlockedIncrement(&counts[6]);
     ShowWindow((HWND)w, SW_SHOWNA);
 }
-EXPORT void hide_window(void* w) { ShowWindow((HWND)w, SW_HIDE); }
+EXPORT void hide_window(void* w) {
+    InterlockedIncrement(&counts[10]);
+    ShowWindow((HWND)w, SW_HIDE);
+}
 EXPORT void resize_window(void* w, int32_t x, int32_t y, int32_t cx, int32_t cy) {
+    InterlockedIncrement(&counts[9]);
+    place[0] = x, place[1] = y, place[2] = cx, place[3] = cy;
     MoveWindow((HWND)w, x, y, cx, cy, TRUE);
 }
 EXPORT void set_window_info(void* w, void* rec) {
     (void)w;
     InterlockedIncrement(&counts[7]);
+    uint32_t flags;
+    memcpy(&flags, rec, 4);
+    if (flags & 2) memcpy(caption, (char*)rec + 32, 256);
     void (*release)(void*);
     memcpy(&release, (char*)rec + 288, sizeof release);
     if (release) release(rec);
 }
-EXPORT void get_window_info(void* w, void* rec) { (void)w, (void)rec; }
+EXPORT void get_window_info(void* w, void* rec) {
+    (void)w;
+    uint32_t flags;
+    memcpy(&flags, rec, 4);
+    if (flags & 2) memcpy((char*)rec + 32, caption, 256);
+    void (*release)(void*);
+    memcpy(&release, (char*)rec + 288, sizeof release);
+    if (release) release(rec);
+}
 EXPORT void window_seturl(void* w, const char* t) { (void)w, (void)t; }
 EXPORT void window_sethtml(void* w, const char* t) { (void)w, (void)t; }
 EXPORT void http_terminate(int64_t t, int64_t a, int64_t b, int64_t c) { (void)t, (void)a, (void)b, (void)c; }

@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -27,8 +28,13 @@ struct Stub {
     void (*setversion)(int32_t, int32_t, int32_t);
     LONG (*count)(int);
     void (*post)(UINT, int32_t, int32_t, const char*, const char*);
+    const char* (*caption)();
+    const int32_t* (*place)();
 };
-enum StubCount { SC_STARTPROCESS = 1, SC_DOWORK = 2, SC_NOTIFY = 3, SC_CONNECT = 4, SC_DESTROY = 5 };
+enum StubCount {
+    SC_STARTPROCESS = 1, SC_DOWORK = 2, SC_NOTIFY = 3, SC_CONNECT = 4, SC_DESTROY = 5, SC_SHOW = 6, SC_RESIZE = 9,
+    SC_HIDE = 10
+};
 
 std::wstring testfolder() {
     wchar_t path[MAX_PATH];
@@ -44,6 +50,8 @@ Stub loadstub() {
     s.setversion = reinterpret_cast<decltype(s.setversion)>(GetProcAddress(s.module, "stub_setversion"));
     s.count = reinterpret_cast<decltype(s.count)>(GetProcAddress(s.module, "stub_count"));
     s.post = reinterpret_cast<decltype(s.post)>(GetProcAddress(s.module, "stub_post"));
+    s.caption = reinterpret_cast<decltype(s.caption)>(GetProcAddress(s.module, "stub_caption"));
+    s.place = reinterpret_cast<decltype(s.place)>(GetProcAddress(s.module, "stub_place"));
     return s;
 }
 
@@ -175,6 +183,23 @@ TEST_F(HtmlWindows, RequestsPostedFromTheLibrarysThreadReachTheirCallbacks) {
     stub.post(HTMLMSG_REQUEST, 840, 2, "GET", "http://in/late");
     pump();
     EXPECT_EQ(stub.count(SC_NOTIFY), notified + 1);
+}
+
+TEST_F(HtmlWindows, ATopLevelRendererIsPlacedShownAndCaptionedByTheLibrary) {
+    LONG shown = stub.count(SC_SHOW);
+    run(U"'H'⎕WC'HTMLRenderer'('Coord' 'Pixel')('Posn' 10 20)('Size' 100 200)('Caption' 'Page')");
+    EXPECT_EQ(stub.count(SC_SHOW), shown + 1) << "a visible renderer is shown";
+    EXPECT_STREQ(stub.caption(), "Page");
+    run(U"H.Size←50 60");
+    const int32_t* p = stub.place();
+    EXPECT_EQ(std::vector<int32_t>(p, p + 4), (std::vector<int32_t>{20, 10, 60, 50}));
+    LONG hidden = stub.count(SC_HIDE);
+    run(U"H.Visible←0");
+    EXPECT_EQ(stub.count(SC_HIDE), hidden + 1);
+    run(U"H.Caption←'Über'");
+    EXPECT_STREQ(stub.caption(), "\xC3\x9C" "ber") << "as UTF-8";
+    EXPECT_TRUE(holds(U"H.Caption≡'Über'")) << "read back from the library";
+    EXPECT_EQ(runquiet(U"H.Caption←300⍴'é'"), uint32_t(ERR_LIMIT)) << "600 bytes do not fit";
 }
 
 TEST_F(HtmlWindows, AChildRendererLivesInAContainerOfItsForm) {

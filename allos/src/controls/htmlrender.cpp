@@ -444,6 +444,8 @@ char* html_textdup(W* text) {
     return t;
 }
 
+W html_fromutf8(const char* s) { return utf8text(s, s ? std::strlen(s) : 0); }
+
 char* html_utf8dup(W* text) {
     needtext(*text);
     W k = arraytoutf8(P(*text), nullptr, 0);
@@ -657,14 +659,13 @@ void* html_windowinfo(int32_t n, const int32_t* rect, bool keep) {
     if (rect)
         for (int i = 0; i < 4; i++) put<int32_t>(rec, 4 + 4 * i, rect[i]);
     if (n) {
-        // the caption when its UTF-8 form fits the record's 255 bytes
-        W cap = GetSingleProp(n, GP_CAPTION);
-        W k = isref(cap) && ischars(P(cap)) ? arraytoutf8(P(cap), nullptr, 0) : -1;
+        // the caption as stored, when its UTF-8 form fits the record's 255 bytes
+        W cap = objword(n, GO_SLOT);
+        W k = !isref(cap) ? 0 : ischars(P(cap)) ? arraytoutf8(P(cap), nullptr, 0) : -1;
         if (k >= 0 && k <= 255) {
-            arraytoutf8(P(cap), rec + 32, UW(k));
+            if (k) arraytoutf8(P(cap), rec + 32, UW(k));
             flags |= 2;
         }
-        if (isref(cap)) _relpref(&cap);
     } else {
         flags |= 2;   // the caption is asked for
     }

@@ -127,6 +127,8 @@ int htmlreq_open();
 // bytes); null for an empty text.  The UTF-8 form the same way.
 char* html_textdup(W* text);
 char* html_utf8dup(W* text);
+// A NUL-terminated UTF-8 text as a new character vector.
+W html_fromutf8(const char* s);
 
 // The WebSocketSend record of a message's arguments (socket, payload, flag,
 // kind, in msg from item 2), or null without the library; its texts and the

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "controls/htmlrender.h"
+#include "controls/textpropop.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guidq.h"
 #include "guiobj/guiqueue.h"
@@ -166,6 +167,33 @@ bool openpage(int32_t n, bool child) {
     return true;
 }
 
+// The caption is the library's window's, as UTF-8 of at most 255 bytes:
+// a longer one is refused.
+bool captionset(int32_t n, W*) {
+    void* r = rendererwindow(n);
+    if (!r || !htmllib.set_window_info) return true;
+    uint8_t* rec = static_cast<uint8_t*>(html_windowinfo(n, nullptr, false));
+    uint32_t flags;
+    std::memcpy(&flags, rec, 4);
+    if (!(flags & 2)) {
+        htmllib.http_free(rec);
+        return false;
+    }
+    htmllib.set_window_info(r, rec);
+    return true;
+}
+
+bool captionget(int32_t n, W* out) {
+    void* r = rendererwindow(n);
+    if (!r || !htmllib.get_window_info) return true;
+    uint8_t* rec = static_cast<uint8_t*>(html_windowinfo(0, nullptr, true));
+    htmllib.get_window_info(r, rec);
+    rec[32 + 255] = 0;
+    *out = html_fromutf8(reinterpret_cast<const char*>(rec + 32));
+    htmllib.http_free(rec);
+    return true;
+}
+
 bool cefload(int32_t (**version)(int32_t), const char* (**hash)(int32_t)) {
     if (!cef) cef = loadbeside(L"libcef.dll");
     if (!cef) return false;
@@ -193,6 +221,27 @@ void htmlwin_end() {
     callback = nullptr;
 }
 
+bool htmlwin_follow(int32_t n, int prop) {
+    if (guirec_class(n) != GC_HTMLRENDERER) return false;
+    HWND w = objwindow(n);
+    if (!w) return true;
+    void* r = rendererwindow(n);
+    // a child's place and visibility are its container's
+    if (inbox(w) || !r) return false;
+    if (prop == GP_POSN || prop == GP_SIZE) {
+        RECT screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+        RECT b = win_initrect(n, screen, win_containerwindow(1), L"");
+        if (htmllib.resize_window) htmllib.resize_window(r, b.left, b.top, b.right - b.left, b.bottom - b.top);
+        return true;
+    }
+    if (prop == GP_VISIBLE) {
+        auto show = recflags(guirec(n)) & GF_VISIBLE ? htmllib.show_window : htmllib.hide_window;
+        if (show) show(r);
+        return true;
+    }
+    return false;
+}
+
 bool htmlwin_destroy(int32_t n) {
     if (guirec_class(n) != GC_HTMLRENDERER) return false;
     HWND w = objwindow(n);
@@ -209,4 +258,7 @@ void htmlrender_install() {
     htmlwin = HtmlWindowSide{bind, unbind, callbackwindow, settimer, killtimer, postwork, openpage, rendererwindow,
                              cefload};
     guisvc.create[GC_HTMLRENDERER] = html_create;
+    TextOpFn* ops = textoptable[textoprow(GC_HTMLRENDERER)];
+    ops[TO_GETTEXT] = captionget;
+    ops[TO_SETTEXT] = captionset;
 }

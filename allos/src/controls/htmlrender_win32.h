@@ -15,6 +15,9 @@ void htmlwin_setfolder(const wchar_t* folder);
 HWND htmlwin_callback();
 // The shutdown: the library's processes ended, the callback window gone.
 void htmlwin_end();
+// A property just stored for object n shown by its renderer (Caption, and
+// Posn, Size and Visible of a top-level one): whether it was.
+bool htmlwin_follow(int32_t n, int prop);
 // Object n's window released when n is an HTMLRenderer: whether it was one.
 bool htmlwin_destroy(int32_t n);
 // Fill the window side's table and the creation routine of HTMLRenderer.

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <utility>
 
+#include "controls/htmlrender_win32.h"
 #include "controls/richedit.h"
 #include "controls/textpropop.h"
 #include "guiobj/guiclass.h"
@@ -171,7 +172,7 @@ void followranges(int32_t n, HWND w, const CoordRanges& old) {
 
 void follow(int32_t n, int prop, const CoordRanges* old) {
     HWND w = win_ofobject(n);
-    if (!w) return;
+    if (!w || htmlwin_follow(n, prop)) return;
     switch (prop) {
     case GP_POSN:
     case GP_SIZE: followplace(n, w); break;
