@@ -25,7 +25,7 @@ namespace {
 // ---- the stand-in library ----------------------------------------------------------------------
 struct Fake {
     int32_t version[3] = {17, 1, 31806};
-    int binds = 0, unbinds = 0, works = 0, subs = 0, starts = 0, notified = 0;
+    int binds = 0, unbinds = 0, works = 0, subs = 0, starts = 0, notified = 0, frees = 0;
     std::vector<std::string> calls;   // what the pump and the windows were asked, in order
     std::vector<void*> sent;          // WebSocketSend records
     void* renderer = reinterpret_cast<void*>(0x1000);
@@ -35,7 +35,10 @@ struct Fake {
 Fake fake;
 
 void* falloc(size_t n) { return std::calloc(1, n ? n : 1); }
-void ffree(void* p) { std::free(p); }
+void ffree(void* p) {
+    fake.frees++;
+    std::free(p);
+}
 int32_t fversion(int32_t* a, int32_t* b, int32_t* c) {
     *a = fake.version[0], *b = fake.version[1], *c = fake.version[2];
     return 1;
@@ -475,6 +478,38 @@ TEST_F(HtmlObject, PrintToPDFFillsTheSettingsOfTheArgumentsGiven) {
         for (auto [off, v] : c.floats) std::memcpy(want + off, &v, 8);
         EXPECT_EQ(std::memcmp(pdfsettings, want, sizeof want), 0) << what;
     }
+}
+
+TEST_F(HtmlObject, ADoPopupCarriesItsPopupRecordsFieldsAndGivesTheRecordBack) {
+    // a window of 800 by 600 pixels, whose units are pixels: the points keep their numbers
+    guisvc.clientsize = [](int32_t, int32_t* w, int32_t* h) {
+        *w = 800, *h = 600;
+        return true;
+    };
+    run(U"'H'⎕WC'HTMLRenderer'('Coord' 'Pixel')('Event' 'DoPopup' 'cb')");
+    run(U"M←⍬ ⋄ cb←{M,←⊂2↓⍵ ⋄ ⎕NQ'H' 'Close' ⋄ 0}");
+    int32_t n = objectnamed("H");
+    // the popup record: text, the integers, the pairs and the words that say which of them are there
+    auto* popup = static_cast<uint8_t*>(std::calloc(1, 96));
+    const char* text = "http://in/new";
+    std::memcpy(popup + 8, &text, 8);
+    const std::pair<int, int32_t> fields[] = {{0, 3}, {24, 4}, {28, 5}, {32, 6}, {36, 7}, {56, 120}, {60, 1},
+                                              {48, 80}, {52, 1}, {16, 640}, {20, 1}, {40, 480}, {44, 0}};
+    for (auto [off, v] : fields) std::memcpy(popup + off, &v, 4);
+    auto* rec = static_cast<uint8_t*>(std::calloc(1, 96));
+    std::memcpy(rec + 64, &n, 4);
+    std::memcpy(rec + 80, &popup, 8);
+    int frees = fake.frees;
+    htmlcb_message(HTMLMSG_POPUP, reinterpret_cast<intptr_t>(rec));
+    EXPECT_EQ(fake.frees, frees + 1) << "the message's own record goes at once";
+    ASSERT_EQ(runquiet(U"⎕DQ'H'"), 0u);
+    ASSERT_TRUE(truth(U"(1=≢M)∧2=≢⊃M"));
+    EXPECT_TRUE(truth(U"'http://in/new'≡⊃⊃M"));
+    EXPECT_TRUE(truth(U"(7=≢2⊃⊃M)∧3 4 5 6 7≡2↓2⊃⊃M"));
+    EXPECT_TRUE(truth(U"∧/120 80=⊃2⊃⊃M")) << "the first pair, both parts there";
+    EXPECT_TRUE(truth(U"(640=⊃2⊃2⊃⊃M)∧⎕NULL≡2⊃2⊃2⊃⊃M")) << "the second pair, its second part absent";
+    run(U"⎕EX'M'");
+    EXPECT_EQ(fake.frees, frees + 2) << "the popup record goes back with the event's value";
 }
 
 TEST_F(HtmlObject, TheLibraryClosingARendererClosesTheObject) {

@@ -24,6 +24,7 @@
 #include "memory/pockutil.h"
 #include "state/aplerror.h"
 #include "state/stack.h"
+#include "sysfns/feature.h"
 
 const char* const htmlentrynames[HTML_NENTRIES] = {
     "destroy_window", "show_window",    "hide_window",      "resize_window",      "window_seturl",
@@ -79,9 +80,10 @@ constexpr int MAXOPEN = 256;
 void* openreq[MAXOPEN];
 int nopen;
 
-// A plain pocket of this subkind holds a request's address in word 3.
-constexpr uint32_t SUB_HTMLREQUEST = 0x48;
-constexpr uint32_t KW_HTMLREQUEST = PK_PLAIN | SUB_HTMLREQUEST << 4;
+// A plain pocket of these subkinds holds a request's or a popup record's
+// address in word 3.
+constexpr uint32_t SUB_HTMLREQUEST = 0x48, SUB_HTMLPOPUP = 0x49;
+constexpr uint32_t KW_HTMLREQUEST = PK_PLAIN | SUB_HTMLREQUEST << 4, KW_HTMLPOPUP = PK_PLAIN | SUB_HTMLPOPUP << 4;
 
 bool forget(void* r) {
     for (int i = 0; i < nopen; i++)
@@ -96,13 +98,40 @@ void answer(void* r) {
     if (htmllib.callback_notify) htmllib.callback_notify(r, 0, 0, 0);
 }
 
-// The release of a plain pocket: a request's last reference answers it.
+void libfree(void* p);
+
+// The release of a plain pocket: a request's last reference answers it, a
+// popup record's gives it back.
 int plainrelease(W* p) {
-    if ((kindword(p) & 0xFFFF) == KW_HTMLREQUEST && pwords(p) >= 4) {
+    uint32_t kw = kindword(p) & 0xFFFF;
+    if ((kw == KW_HTMLREQUEST || kw == KW_HTMLPOPUP) && pwords(p) >= 4) {
         void* r = reinterpret_cast<void*>(p[3]);
-        if (forget(r)) answer(r);
+        if (forget(r)) kw == KW_HTMLREQUEST ? answer(r) : libfree(r);
     }
     return 0;
+}
+
+// A library record of kind kw as an APL value, listed as open.
+W wrap(void* record, uint32_t kw) {
+    if (nopen == MAXOPEN) {
+        kw == KW_HTMLREQUEST ? answer(record) : libfree(record);
+        APLERR(ERR_LIMIT);
+    }
+    W* p = getspace(4);
+    pcount(p) = 1;
+    kindword(p) = kw;
+    p[3] = reinterpret_cast<W>(record);
+    openreq[nopen++] = record;
+    return A(p);
+}
+
+// The open record a value of kind kw holds, null for none.
+void* wrapped(W v, uint32_t kw) {
+    if (!isref(v) || (kindword(P(v)) & 0xFFFF) != kw) return nullptr;
+    void* r = reinterpret_cast<void*>(P(v)[3]);
+    for (int i = 0; i < nopen; i++)
+        if (openreq[i] == r) return r;
+    return nullptr;
 }
 
 // The live object a request names, 0 when gone.
@@ -352,26 +381,9 @@ void htmlcb_timer() {
 }
 
 // ---- requests --------------------------------------------------------------------------------------------
-W htmlreq_wrap(void* request) {
-    if (nopen == MAXOPEN) {
-        answer(request);
-        APLERR(ERR_LIMIT);
-    }
-    W* p = getspace(4);
-    pcount(p) = 1;
-    kindword(p) = KW_HTMLREQUEST;
-    p[3] = reinterpret_cast<W>(request);
-    openreq[nopen++] = request;
-    return A(p);
-}
+W htmlreq_wrap(void* request) { return wrap(request, KW_HTMLREQUEST); }
 
-void* htmlreq_record(W v) {
-    if (!isref(v) || (kindword(P(v)) & 0xFFFF) != KW_HTMLREQUEST) return nullptr;
-    void* r = reinterpret_cast<void*>(P(v)[3]);
-    for (int i = 0; i < nopen; i++)
-        if (openreq[i] == r) return r;
-    return nullptr;
-}
+void* htmlreq_record(W v) { return wrapped(v, KW_HTMLREQUEST); }
 
 int htmlreq_open() { return nopen; }
 
@@ -424,8 +436,19 @@ bool htmlcb_message(uint32_t msg, intptr_t lp) {
     case HTMLMSG_WORK: htmllib_schedule(lp); return false;
     case HTMLMSG_POPUP:
         if (r) {
-            if (int32_t n = requestobject(r)) gui_postevent(EV_DOPOPUP, n, 0, at<int64_t>(r, RQ_POPUP), 0, 0, 0, nullptr);
+            // the popup record travels with the event and goes back when its value goes
+            void* popup = at<void*>(r, RQ_POPUP);
+            int32_t n = requestobject(r);
             libfree(r);
+            if (!popup) return false;
+            if (!n) {
+                libfree(popup);
+                return false;
+            }
+            ProtectedLocal v;
+            protpush(&v, wrap(popup, KW_HTMLPOPUP));
+            gui_postevent(EV_DOPOPUP, n, 0, 0, 0, 0, 0, &v.pocket);
+            protdrop(&v);
         }
         return false;
     default: return false;
@@ -685,7 +708,33 @@ void html_create(GuiCreateResult* r, int32_t n, int) {
 }
 
 // ---- events and callbacks -------------------------------------------------------------------------------------
+namespace {
+
+// DoPopup's arguments from its popup record: its text, then the pairs at
+// 56 and 48 and at 16 and 40 (each part present when the word after it is
+// not 0, in the object's units, ⎕NULL when absent) and five integers.
+W popupargs(int32_t n, const void* p) {
+    auto pair = [&](int a, int b) {
+        bool has[2] = {at<int32_t>(p, a + 4) != 0, at<int32_t>(p, b + 4) != 0};
+        float u[2] = {0, 0};
+        gui_pointunits(n, at<int32_t>(p, a), at<int32_t>(p, b), &u[0], &u[1]);
+        return itemvector(2, [&](UW i) -> W { return has[i] ? A(mkfloat(u[i])) : nullvalue(); });
+    };
+    return itemvector(2, [&](UW i) -> W {
+        if (i == 0) return text8(at<const char*>(p, 8));
+        static constexpr int ints[] = {0, 24, 28, 32, 36};
+        return itemvector(7, [&](UW j) -> W {
+            if (j == 0) return pair(56, 48);
+            if (j == 1) return pair(16, 40);
+            return A(mkint(at<int32_t>(p, ints[j - 2])));
+        });
+    });
+}
+
+}  // namespace
+
 W html_eventargs(int32_t n, int event, W value) {
+    if (void* p = wrapped(value, KW_HTMLPOPUP); p && event == EV_DOPOPUP) return popupargs(n, p);
     void* r = htmlreq_record(value);
     if (!r || event < EV_HTTPREQUEST || event > EV_WSERROR) return 0;
     void* d = at<void*>(r, RQ_DETAILS);
