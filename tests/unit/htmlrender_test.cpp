@@ -378,6 +378,23 @@ TEST_F(HtmlObject, ARequestForAnObjectThatIsGoneIsAnsweredAtOnceAndNoneIsReadWit
     EXPECT_EQ(fake.notified, 1);
 }
 
+TEST_F(HtmlObject, RequestsBeyondTheOpenOnesAreAnsweredAtOnceAndARenderersGoWithIt) {
+    run(U"'H'⎕WC'HTMLRenderer'('Event' 'HTTPRequest' 'cb')");
+    int32_t n = objectnamed("H");
+    std::vector<Request> qs;
+    qs.reserve(300);
+    for (int i = 0; i < 300; i++) {
+        qs.emplace_back(840, n);
+        qs.back().fill();
+        htmlcb_message(HTMLMSG_REQUEST, reinterpret_cast<intptr_t>(qs.back().rec));
+    }
+    EXPECT_EQ(htmlreq_open(), 256);
+    EXPECT_EQ(fake.notified, 300 - 256);
+    run(U"⎕EX'H'");
+    EXPECT_EQ(htmlreq_open(), 0) << "the queued events went with their object";
+    EXPECT_EQ(fake.notified, 300);
+}
+
 TEST_F(HtmlObject, AWebSocketReceiveGivesTextOrBytesByItsEncoding) {
     run(U"'H'⎕WC'HTMLRenderer'('Event' 'WebSocketReceive' 'cb')");
     run(U"cb←{M,←⊂2↓⍵ ⋄ 2>≢M:6↑⍵ ⋄ ⎕NQ'H' 'Close' ⋄ 6↑⍵}");

@@ -74,54 +74,65 @@ void put(void* rec, int off, T v) {
     std::memcpy(static_cast<uint8_t*>(rec) + off, &v, sizeof v);
 }
 
-// The wrapped requests not answered yet.  A request value that comes back
-// with a loaded workspace names no open request and answers nothing.
-constexpr int MAXOPEN = 256;
-void* openreq[MAXOPEN];
-int nopen;
-
 // A plain pocket of these subkinds holds a request's or a popup record's
 // address in word 3.
 constexpr uint32_t SUB_HTMLREQUEST = 0x48, SUB_HTMLPOPUP = 0x49;
 constexpr uint32_t KW_HTMLREQUEST = PK_PLAIN | SUB_HTMLREQUEST << 4, KW_HTMLPOPUP = PK_PLAIN | SUB_HTMLPOPUP << 4;
 
-bool forget(void* r) {
-    for (int i = 0; i < nopen; i++)
-        if (openreq[i] == r) {
-            openreq[i] = openreq[--nopen];
-            return true;
-        }
-    return false;
-}
-
-void answer(void* r) {
-    if (htmllib.callback_notify) htmllib.callback_notify(r, 0, 0, 0);
-}
+// The wrapped records not answered or given back yet, with their objects.
+// A value that comes back with a loaded workspace names no open record and
+// does nothing.
+constexpr int MAXOPEN = 256;
+struct Open {
+    void* record;
+    int32_t object;
+    uint32_t kw;
+};
+Open open[MAXOPEN];
+int nopen;
 
 void libfree(void* p);
 
-// The release of a plain pocket: a request's last reference answers it, a
-// popup record's gives it back.
+// A request answered, a popup record given back.
+void finish(const Open& o) {
+    if (o.kw != KW_HTMLREQUEST) libfree(o.record);
+    else if (htmllib.callback_notify) htmllib.callback_notify(o.record, 0, 0, 0);
+}
+
+// Open record i finished and no longer open.
+void close(int i) {
+    Open o = open[i];
+    open[i] = open[--nopen];
+    finish(o);
+}
+
+int openat(const void* r) {
+    for (int i = 0; i < nopen; i++)
+        if (open[i].record == r) return i;
+    return -1;
+}
+
+// The release of a plain pocket: the last reference to a wrapped record closes it.
 int plainrelease(W* p) {
     uint32_t kw = kindword(p) & 0xFFFF;
-    if ((kw == KW_HTMLREQUEST || kw == KW_HTMLPOPUP) && pwords(p) >= 4) {
-        void* r = reinterpret_cast<void*>(p[3]);
-        if (forget(r)) kw == KW_HTMLREQUEST ? answer(r) : libfree(r);
-    }
+    if ((kw == KW_HTMLREQUEST || kw == KW_HTMLPOPUP) && pwords(p) >= 4)
+        if (int i = openat(reinterpret_cast<void*>(p[3])); i >= 0) close(i);
     return 0;
 }
 
-// A library record of kind kw as an APL value, listed as open.
-W wrap(void* record, uint32_t kw) {
+// A library record of kind kw for object n as an APL value, listed as open;
+// 0 when too many are open (the record is then closed at once: this runs
+// inside a window procedure, where no error may be signalled).
+W wrap(void* record, int32_t n, uint32_t kw) {
     if (nopen == MAXOPEN) {
-        kw == KW_HTMLREQUEST ? answer(record) : libfree(record);
-        APLERR(ERR_LIMIT);
+        finish(Open{record, n, kw});
+        return 0;
     }
     W* p = getspace(4);
     pcount(p) = 1;
     kindword(p) = kw;
     p[3] = reinterpret_cast<W>(record);
-    openreq[nopen++] = record;
+    open[nopen++] = Open{record, n, kw};
     return A(p);
 }
 
@@ -129,9 +140,11 @@ W wrap(void* record, uint32_t kw) {
 void* wrapped(W v, uint32_t kw) {
     if (!isref(v) || (kindword(P(v)) & 0xFFFF) != kw) return nullptr;
     void* r = reinterpret_cast<void*>(P(v)[3]);
-    for (int i = 0; i < nopen; i++)
-        if (openreq[i] == r) return r;
-    return nullptr;
+    return openat(r) >= 0 ? r : nullptr;
+}
+
+void answer(void* r) {
+    if (htmllib.callback_notify) htmllib.callback_notify(r, 0, 0, 0);
 }
 
 // The live object a request names, 0 when gone.
@@ -381,11 +394,17 @@ void htmlcb_timer() {
 }
 
 // ---- requests --------------------------------------------------------------------------------------------
-W htmlreq_wrap(void* request) { return wrap(request, KW_HTMLREQUEST); }
+W htmlreq_wrap(void* request) { return wrap(request, at<int32_t>(request, RQ_OBJECT), KW_HTMLREQUEST); }
 
 void* htmlreq_record(W v) { return wrapped(v, KW_HTMLREQUEST); }
 
 int htmlreq_open() { return nopen; }
+
+void html_objectgone(int32_t n) {
+    // its queued events stay until the queue is read: the library is not kept waiting
+    for (int i = nopen - 1; i >= 0; i--)
+        if (open[i].object == n) close(i);
+}
 
 namespace {
 
@@ -398,6 +417,7 @@ void postrequest(void* r, bool cert) {
     int event = cert ? EV_SELECTCERT : at<int32_t>(r, RQ_EVENT);
     ProtectedLocal v;
     protpush(&v, htmlreq_wrap(r));
+    if (!v.pocket) return protdrop(&v);
     int acted = gui_postevent(event, n, 0, 0, 0, 0, 0, &v.pocket);
     // a certificate that a callback chooses is answered by it
     if (cert && acted) put<int32_t>(r, RQ_RESULT, -1);
@@ -446,8 +466,8 @@ bool htmlcb_message(uint32_t msg, intptr_t lp) {
                 return false;
             }
             ProtectedLocal v;
-            protpush(&v, wrap(popup, KW_HTMLPOPUP));
-            gui_postevent(EV_DOPOPUP, n, 0, 0, 0, 0, 0, &v.pocket);
+            protpush(&v, wrap(popup, n, KW_HTMLPOPUP));
+            if (v.pocket) gui_postevent(EV_DOPOPUP, n, 0, 0, 0, 0, 0, &v.pocket);
             protdrop(&v);
         }
         return false;

@@ -115,12 +115,16 @@ void htmlcb_timer();
 
 // A request record posted by the library as an APL value of its own kind: a
 // plain pocket holding the record's address, which answers the request
-// (callback_notify) when its last reference goes.  The address back (null
-// when v is no open request).
+// (callback_notify) when its last reference goes; 0 when too many are open
+// (the request is then answered at once).  The address back (null when v
+// is no open request).
 W htmlreq_wrap(void* request);
 void* htmlreq_record(W v);
-// The number of requests not answered yet.
+// The number of requests and popup records not closed yet.
 int htmlreq_open();
+// Object n has gone: its open requests are answered and its popup records
+// given back now.
+void html_objectgone(int32_t n);
 
 // Text as NUL-terminated bytes in memory from http_alloc, one byte per
 // character: DOMAIN ERROR for a character above U+00FF (the library reads
