@@ -10,7 +10,7 @@
 #include "guiobj/guitable.h"
 #include "winshell/winclass.h"
 #include "winshell/wincreate.h"
-#include "winshell/winprops.h"
+#include "winshell/winformproc.h"
 
 namespace {
 
@@ -101,9 +101,18 @@ void* rendererwindow(int32_t n) {
     return inbox(w) ? GetWindow(w, GW_CHILD) : w;
 }
 
+// The container is an object window like the others (bound, released,
+// custom messages and input handed on) that sizes the library's window to
+// its client area and closes as a form does.
 LRESULT CALLBACK containerproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+    int32_t n;
+    LRESULT res;
+    switch (objwindow_first(w, m, wp, lp, &n, &res)) {
+    case OBJ_GONE: return DefWindowProcW(w, m, wp, lp);
+    case OBJ_DONE: return res;
+    }
+    if (LRESULT r = commonprivate(n, w, m, wp, lp); r != -1) return r;
     switch (m) {
-    case WM_NCCREATE: win_bindcreating(w); break;
     case WM_SIZE:
         if (HWND r = GetWindow(w, GW_CHILD); r && htmllib.resize_window) {
             RECT c;
@@ -112,9 +121,8 @@ LRESULT CALLBACK containerproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
         }
         return 0;
     case WM_CLOSE:
-        if (int32_t n = win_objectof(w); n && !gui_postevent(EV_CLOSE, n, 0, 0, 0, 0, 0, nullptr)) gui_closeobject(n);
+        if (n && !gui_postevent(EV_CLOSE, n, 0, 0, 0, 0, 0, nullptr)) gui_closeobject(n);
         return 0;
-    case WM_NCDESTROY: win_unbind(w); break;
     }
     return DefWindowProcW(w, m, wp, lp);
 }
