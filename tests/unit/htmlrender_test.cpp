@@ -19,6 +19,9 @@
 #include "guiobj/guiqueue.h"
 #include "memory/fatal.h"
 #include "state/aplerror.h"
+#include "state/space.h"
+#include "state/symtab.h"
+#include "guiobj/guinames.h"
 
 namespace {
 
@@ -58,6 +61,35 @@ void fnotify(void* r, int64_t, int64_t, int64_t) {
     (void)r;
 }
 void fwssend(void*, void* rec) { fake.sent.push_back(rec); }
+// Two certificates, each a subject, an issuer, serial bytes and DER bytes.
+int certreleases;
+int32_t fcertlist(void* r, void* out) {
+    if (!r) return certreleases++, 0;
+    static const char* text = "choose";
+    int32_t code = 42;
+    int64_t count = 2;
+    std::memcpy(out, &code, 4);
+    static_cast<uint8_t*>(out)[4] = 1;
+    std::memcpy(static_cast<uint8_t*>(out) + 8, &text, 8);
+    std::memcpy(static_cast<uint8_t*>(out) + 16, &count, 8);
+    return 1;
+}
+void fcert(void* r, int64_t i, void* out) {
+    if (!r) return void(certreleases++);
+    static const char* names[2][6] = {{"Issuer A", "IA", "DE", "Subject A", "SA", "FR"},
+                                      {"Issuer B", "IB", "GB", "Subject \xC3\xA9", "SB", "IT"}};
+    static const uint8_t serial[2][3] = {{1, 2, 255}, {9, 8, 7}};
+    static const uint8_t der[4] = {48, 130, 1, 10};
+    uint8_t* c = static_cast<uint8_t*>(out);
+    for (int k = 0; k < 6; k++) std::memcpy(c + 8 * k, &names[i][k], 8);
+    const uint8_t* s = serial[i];
+    const uint8_t* d = der;
+    int64_t ns = 3, nd = 4;
+    std::memcpy(c + 48, &s, 8);
+    std::memcpy(c + 56, &ns, 8);
+    std::memcpy(c + 80, &d, 8);
+    std::memcpy(c + 88, &nd, 8);
+}
 std::string pdfname;
 uint8_t pdfsettings[112];
 int32_t fpdf(void*, const char* file, void* settings) {
@@ -78,6 +110,8 @@ bool fbind(HtmlEntries* e) {
     e->callback_notify = fnotify;
     e->websocket_send = fwssend;
     e->PrintToPdf = fpdf;
+    e->get_certificate_list_info = fcertlist;
+    e->get_certificate_info = fcert;
     return true;
 }
 void funbind() { fake.unbinds++; }
@@ -527,6 +561,48 @@ TEST_F(HtmlObject, ADoPopupCarriesItsPopupRecordsFieldsAndGivesTheRecordBack) {
     EXPECT_TRUE(truth(U"(640=⊃2⊃2⊃⊃M)∧⎕NULL≡2⊃2⊃2⊃⊃M")) << "the second pair, its second part absent";
     run(U"⎕EX'M'");
     EXPECT_EQ(fake.frees, frees + 2) << "the popup record goes back with the event's value";
+}
+
+// A namespace's display form as text ("" for none).
+std::string dftext(W* ns) {
+    W df = ns[NS_DF];
+    if (!isref(df)) return "";
+    std::string s;
+    for (UW i = 0; i < pocketcount(P(df)); i++) s += char(gui_charat(P(df), i));
+    return s;
+}
+
+TEST_F(HtmlObject, SelectCertificateGivesANamespacePerCertificateAndItsCallbackChooses) {
+    run(U"'H'⎕WC'HTMLRenderer'('Event' 'SelectCertificate' 'cb')");
+    run(U"M←⍬ ⋄ cb←{M,←⊂2↓⍵ ⋄ ⎕NQ'H' 'Close' ⋄ (2↑⍵),1}");
+    Request q(0, objectnamed("H"));
+    q.fill();
+    certreleases = 0;
+    htmlcb_message(HTMLMSG_CERT, reinterpret_cast<intptr_t>(q.rec));
+    EXPECT_EQ(q.result(), -1) << "a callback will answer";
+    ASSERT_EQ(runquiet(U"⎕DQ'H'"), 0u);
+    EXPECT_EQ(certreleases, 2) << "the certificate data released once the arguments were made";
+    EXPECT_TRUE(truth(U"(1=≢M)∧5=≢⊃M"));
+    EXPECT_TRUE(truth(U"(0 'choose' 42 1)≡4↑⊃M"));
+    run(U"C←5⊃⊃M");
+    EXPECT_TRUE(truth(U"2=≢C"));
+    // the display forms, as the namespaces keep them
+    char16_t c = u'C';
+    W certs = find_symbol(&c, 1, ET_WCHAR16, nullptr, nullptr)[SYM_VALUE];
+    ASSERT_TRUE(isref(certs) && pkind(P(certs)) == PK_NESTED);
+    for (UW i = 0; i < 2; i++) {
+        W* ns = nsderef(P(static_cast<W*>(pdata(P(certs)))[i]));
+        ASSERT_NE(ns, nullptr);
+        EXPECT_EQ(dftext(ns), "[Certificate]");
+    }
+    EXPECT_TRUE(truth(U"(1 2 255)(9 8 7)≡C.serialNumber"));
+    EXPECT_TRUE(truth(U"(48 130 1 10)≡2⊃C.DER"));
+    EXPECT_TRUE(truth(U"('Subject A' 'SA' 'FR')≡(1⊃C).Subject.(CommonName DisplayName CountryName)"));
+    EXPECT_TRUE(truth(U"'Subject é'≡(2⊃C).Subject.CommonName")) << "decoded from UTF-8";
+    EXPECT_TRUE(truth(U"('Issuer B' 'GB')≡(2⊃C).Issuer.(CommonName CountryName)"));
+    EXPECT_EQ(q.result(), 1) << "the certificate the callback chose";
+    run(U"⎕EX'M' 'C'");
+    EXPECT_EQ(fake.notified, 1);
 }
 
 TEST_F(HtmlObject, TheLibraryClosingARendererClosesTheObject) {

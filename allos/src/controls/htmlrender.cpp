@@ -23,6 +23,7 @@
 #include "memory/memory.h"
 #include "memory/pockutil.h"
 #include "state/aplerror.h"
+#include "state/space.h"
 #include "state/stack.h"
 #include "sysfns/feature.h"
 
@@ -31,7 +32,7 @@ const char* const htmlentrynames[HTML_NENTRIES] = {
     "window_sethtml", "start_sub_process", "start_process", "http_terminate",     "connect_to_page",
     "PrintToPdf",     "http_alloc",     "http_free",        "get_version",        "websocket_send",
     "websocket_close", "showdevtools",  "do_work",          "callback_notify",    "set_intercept_maps",
-    "set_idx",        "get_window_info", "set_window_info",
+    "set_idx",        "get_window_info", "set_window_info", "get_certificate_info", "get_certificate_list_info",
 };
 HtmlEntries htmllib;
 HtmlWindowSide htmlwin;
@@ -751,11 +752,90 @@ W popupargs(int32_t n, const void* p) {
     });
 }
 
+// The current namespace's display form.
+void setdisplay(const char* df) {
+    W v = A(mkcstr8(df));
+    W* ns = curns();
+    if (isref(ns[NS_DF])) _relpref(&ns[NS_DF]);
+    ns[NS_DF] = v;
+}
+
+W shorts(const void* rec, int off) {
+    const uint8_t* b = at<const uint8_t*>(rec, off);
+    UW k = b ? UW(at<int64_t>(rec, off + 8)) : 0;
+    W* z = getarray(ET_INT16, 1, k);
+    for (UW i = 0; i < k; i++) static_cast<int16_t*>(pdata(z))[i] = b[i];
+    return A(z);
+}
+
+// A certificate's principal (three texts from off) as namespace name of the current one.
+void principal(const char16_t* name, const void* cert, int off) {
+    ns_pushnamed(name);
+    setdisplay("[CertificatePrincipal]");
+    static const char16_t* const fields[] = {u"CommonName", u"DisplayName", u"CountryName"};
+    for (int i = 0; i < 3; i++) ns_setvalue(fields[i], html_fromutf8(at<const char*>(cert, off + 8 * i)));
+    nspop();
+}
+
+// One certificate as a new unnamed namespace, a child of the root.  The
+// value is protected before the namespace is pushed: popping it cuts back
+// what was protected after.
+W certns(const void* cert) {
+    ProtectedLocal keep;
+    protpush(&keep);
+    nspush();
+    nssetcur(rootns());
+    W* ns = nsnew();
+    keep.pocket = ns[NS_SELF];   // the caller's count of the namespace moves to its reference
+    pcount(P(keep.pocket))++;
+    pcount(ns)--;
+    nssetcur(ns);
+    setdisplay("[Certificate]");
+    ns_setvalue(u"serialNumber", shorts(cert, 48));
+    ns_setvalue(u"DER", shorts(cert, 80));
+    principal(u"Subject", cert, 24);
+    principal(u"Issuer", cert, 0);
+    nspop();
+    W v = keep.pocket;
+    keep.pocket = 0;
+    protdrop(&keep);
+    return v;
+}
+
+// SelectCertificate's arguments: 0, the list's text, integer and byte, and
+// a namespace per certificate; the library's certificate data released after.
+W certargs(void* r) {
+    uint8_t list[64] = {};
+    int64_t count = htmllib.get_certificate_list_info && htmllib.get_certificate_list_info(r, list)
+                        ? at<int64_t>(list, 16) : 0;
+    ProtectedLocal certs;
+    protpush(&certs, itemvector(UW(count > 0 ? count : 0), [&](UW i) -> W {
+        uint8_t cert[96] = {};
+        if (htmllib.get_certificate_info) htmllib.get_certificate_info(r, int64_t(i), cert);
+        return certns(cert);
+    }));
+    W z = itemvector(5, [&](UW i) -> W {
+        switch (i) {
+        case 0: return A(mkint(0));
+        case 1: return text8(at<const char*>(list, 8));
+        case 2: return A(mkint(at<int32_t>(list, 0)));
+        case 3: return A(mkint(list[4]));
+        default: return si_ref(certs.pocket);
+        }
+    });
+    protdrop(&certs);
+    uint8_t none[96] = {};
+    if (htmllib.get_certificate_info) htmllib.get_certificate_info(nullptr, 0, none);
+    if (htmllib.get_certificate_list_info) htmllib.get_certificate_list_info(nullptr, none);
+    return z;
+}
+
 }  // namespace
 
 W html_eventargs(int32_t n, int event, W value) {
     if (void* p = wrapped(value, KW_HTMLPOPUP); p && event == EV_DOPOPUP) return popupargs(n, p);
     void* r = htmlreq_record(value);
+    if (r && event == EV_SELECTCERT) return certargs(r);
     if (!r || event < EV_HTTPREQUEST || event > EV_WSERROR) return 0;
     void* d = at<void*>(r, RQ_DETAILS);
     auto dtext = [&](int off) { return text8(d ? at<const char*>(d, off) : nullptr); };
@@ -817,6 +897,14 @@ void html_callbackresult(int32_t, int event, W* result, W value) {
     UW count = pocketcount(P(res));
     auto item = [&](UW i) { return itemsof(P(*result))[i]; };
     switch (event) {
+    case EV_SELECTCERT:
+        // the certificate chosen: the first argument, -1 when it is not a number
+        if (r) {
+            W a = count > 2 ? item(2) : 0;
+            bool num = isref(a) && isnums(P(a)) && pocketcount(P(a)) == 1;
+            put<int32_t>(r, RQ_RESULT, num ? pock_intat(P(a), 0, -1) : -1);
+        }
+        return;
     case EV_HTTPREQUEST: {
         if (count < 10) APLERR(ERR_LENGTH);
         needtext(item(2));

@@ -39,6 +39,8 @@ struct HtmlEntries {
     void (*set_idx)(void* w, int32_t n);
     void (*get_window_info)(void* w, void* record);
     void (*set_window_info)(void* w, void* record);
+    void (*get_certificate_info)(void* request, int64_t index, void* out);
+    int32_t (*get_certificate_list_info)(void* request, void* out);
 };
 // The names the entry points are bound by, in the order of HtmlEntries.
 constexpr int HTML_NENTRIES = int(sizeof(HtmlEntries) / sizeof(void*));

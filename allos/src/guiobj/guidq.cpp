@@ -244,7 +244,7 @@ bool nq_checkmsg(W* msg, int mode, int* event, W* value, int32_t* object);
 // number decides it, another message replaces the event.
 void cb_result(int32_t n, int event, W* result) {
     // the answer to a request of the HTML renderer's library goes into the request
-    if (W v = P(currecord())[QE_VALUE]; event >= 840 && event <= 844 && htmlreq_record(v)) {
+    if (W v = P(currecord())[QE_VALUE]; ((event >= 840 && event <= 844) || event == 848) && htmlreq_record(v)) {
         ProtectedLocal keep;
         protpush(&keep, si_ref(v));
         html_callbackresult(n, event, result, keep.pocket);
