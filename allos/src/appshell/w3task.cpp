@@ -13,6 +13,7 @@
 #include <cstring>
 #include <string>
 
+#include "controls/htmlrender.h"
 #include "exec/startparm.h"
 #include "memory/fatal.h"
 #include "memory/memory.h"
@@ -132,6 +133,8 @@ int appinit(int count, const char16_t* const* items) {
     // Registered first, so the workspace memory is released after every later clean-up.
     std::atexit(segfreeall);
     setcmditems(count, items);
+    // a process the HTML renderer's library starts runs only the library's code
+    if (htmlwin.bind && htmllib_issubprocess(count, items)) return htmllib_subprocess();
     if (guistart && guistart() != 0) return 9;
     return aplmain();
 }

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "controls/htmlrender.h"
 #include "controls/richedit.h"
 #include "controls/spinner.h"
 #include "controls/textprop.h"
@@ -231,6 +232,10 @@ W gui_measuretext(int32_t n, W* slot, int32_t font) {
     return gui_pixelextent(n, h, w);
 }
 
+void gui_closeobject(int32_t n) {
+    if (guiobj_at(n) && n != 1) dropobject(n);
+}
+
 void gui_methodresult(W v) {
     W& slot = qdq_curnode()[DQ_RESULT];
     si_drop(&slot);
@@ -315,6 +320,7 @@ int32_t gui_doaction(int32_t n, int32_t ev, int perform, int fromapl) {
         if (int32_t code = iconobj_filemethod(n, ev, perform); code != GUI_NOTMINE) return code;
         if (int32_t code = choosefont_method(n, ev, perform); code != GUI_NOTMINE) return code;
         if (int32_t code = richedit_method(n, ev, perform); code != GUI_NOTMINE) return code;
+        if (int32_t code = html_method(n, ev, perform); code != GUI_NOTMINE) return code;
         int32_t code = gui_moremethods(n, ev, perform, fromapl);
         if (code != GUI_NOTMINE) return code;
         break;

@@ -8,6 +8,7 @@
 
 #include "appshell/msgbox.h"
 #include "classes/oo_core.h"
+#include "controls/htmlrender.h"
 #include "exec/apply.h"
 #include "exec/defn.h"
 #include "exec/handlerrows.h"
@@ -242,6 +243,14 @@ bool nq_checkmsg(W* msg, int mode, int* event, W* value, int32_t* object);
 // event: none or the message itself performs the default processing, a
 // number decides it, another message replaces the event.
 void cb_result(int32_t n, int event, W* result) {
+    // the answer to a request of the HTML renderer's library goes into the request
+    if (W v = P(currecord())[QE_VALUE]; ((event >= 840 && event <= 844) || event == 848) && htmlreq_record(v)) {
+        ProtectedLocal keep;
+        protpush(&keep, si_ref(v));
+        html_callbackresult(n, event, result, keep.pocket);
+        protdrop(&keep);
+        return;
+    }
     W r = *result;
     // the event's own message is still the system's when the system made it
     int fromapl = (evrec_desc(P(currecord()))->flags & EVR_SUPPLIED) != 0;

@@ -67,6 +67,8 @@ int32_t gui_doaction(int32_t n, int32_t ev, int perform, int fromapl);
 
 // Put v (a new reference) in the frame's method result word.
 void gui_methodresult(W v);
+// Close object n as its Close event's default processing does.
+void gui_closeobject(int32_t n);
 // Run object n's callback for event ev at once, inside a window procedure,
 // when the object's Event list calls a function for it (action 100): the
 // event's record (descriptor d, the value in slot value moved in when

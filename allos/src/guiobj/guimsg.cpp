@@ -3,6 +3,7 @@
 // readers of a message that the default processing and methods use.
 #include <cstring>
 
+#include "controls/htmlrender.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guidq.h"
 #include "guiobj/guievents.h"
@@ -132,6 +133,15 @@ W codeitem(char c, UW j, int32_t n, const EventDesc& d, W value, int origin) {
 
 W gui_msgobject(int32_t n) { return n ? gui_objnsname(n) : A(mkstr8("", 0)); }
 
+namespace {
+// The event as its message's second item: its name when the object's Event list asks for names.
+W eventword(int32_t n, int event) {
+    W entry = guiobj_at(n) ? evlist_entry(guiobj_at(n)[GO_EVENTS], event) : 0;
+    bool named = isref(entry) && (uint64_t(P(entry)[EB_ACTION]) & EB_BYNAME) && gui_eventname(event);
+    return named ? A(mkcstr8(gui_eventname(event))) : number(event);
+}
+}  // namespace
+
 void gui_eventmsg(int32_t n) {
     W* rec = P(qdq_curframe());
     EventDesc d = *evrec_desc(rec);
@@ -153,9 +163,17 @@ void gui_eventmsg(int32_t n) {
         } else {
             si_drop(&name);
         }
+    } else if (W args = html_eventargs(n, d.event, rec[QE_VALUE])) {
+        // a request of the HTML renderer's library: its arguments read from the request
+        ProtectedLocal a;
+        protpush(&a, args);
+        msg.pocket = itemvector(pocketcount(P(a.pocket)) + 2, [&](UW i) -> W {
+            if (i == 0) return gui_msgobject(n);
+            if (i == 1) return eventword(n, d.event);
+            return si_ref(itemsof(P(a.pocket))[i - 2]);
+        });
+        protdrop(&a);
     } else {
-        W entry = guiobj_at(n) ? evlist_entry(guiobj_at(n)[GO_EVENTS], d.event) : 0;
-        bool named = isref(entry) && (uint64_t(P(entry)[EB_ACTION]) & EB_BYNAME) && gui_eventname(d.event);
         const char* codes = msgcodes(d);
         int origin = sysvarint(SV_QIO, 1);
         UW count = 2;
@@ -164,7 +182,7 @@ void gui_eventmsg(int32_t n) {
         UW j = 0;
         msg.pocket = itemvector(count, [&](UW i) -> W {
             if (i == 0) return gui_msgobject(n);
-            if (i == 1) return named ? A(mkcstr8(gui_eventname(d.event))) : number(d.event);
+            if (i == 1) return eventword(n, d.event);
             while (j >= codeitems(*c, P(keep.pocket)[QE_VALUE])) {
                 c++;
                 j = 0;

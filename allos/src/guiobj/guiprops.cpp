@@ -10,6 +10,7 @@
 #include "controls/calendar.h"
 #include "controls/fieldobj.h"
 #include "controls/fieldtype.h"
+#include "controls/htmlrender.h"
 #include "controls/items.h"
 #include "controls/richedit.h"
 #include "controls/spinner.h"
@@ -220,6 +221,8 @@ W GetSingleProp(int32_t n, int prop) {
         if (W v = items_getprop(n, prop)) return v;
     if (cls == GC_PRINTER)
         if (W v = printer_getprop(n, prop)) return v;
+    if (cls == GC_HTMLRENDERER)
+        if (W v = html_getprop(n, prop)) return v;
     if (kind == SK_DRAWN && grafx_slot(cls, prop)) return grafx_getprop(n, prop);
     if (cls == GC_CLIPBOARD && (prop == CP_FORMATS || clip_isformatprop(prop))) return clip_getprop(prop);
     switch (prop) {
@@ -555,6 +558,7 @@ void SetSingleProp(int32_t n, int prop) {
         return;
     }
     if (cls == GC_PRINTER && printer_setprop(n, prop)) return;
+    if (cls == GC_HTMLRENDERER && html_setprop(n, prop)) return;
     if (cls == GC_FONT && font_setprop(n, prop)) {
         if (guisvc.fontapply) guisvc.fontapply(n);
         return;

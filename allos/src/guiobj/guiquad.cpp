@@ -10,6 +10,7 @@
 #include "appshell/msgbox.h"
 #include "classes/oo_core.h"
 #include "classes/oo_ctors.h"
+#include "controls/htmlrender.h"
 #include "exec/apply.h"
 #include "exec/handlerrows.h"
 #include "exec/resultwanted.h"
@@ -609,6 +610,7 @@ void guiquad_init() {
     guitcp_init();
     guicreate_init();
     guidq_init();
+    htmlrender_init();
     sethandlers(rows);
     oonewgui_hook = guinew;
     syscomtable[syscmdindex(u"PROPS")] = [](char32_t* arg) { objlist(arg, GL_PROPS); };

@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <iterator>
 
+#include "controls/htmlrender.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guiqueue.h"
 #include "guiobj/guirebuild.h"
@@ -120,6 +121,7 @@ void release(int32_t n) {
     if (guisvc.destroy) guisvc.destroy(n);
     guictlidfree(n);
     evq_withdraw(n);
+    html_objectgone(n);
     if (isref(o[GO_PARENT])) guiunlink(o);
     if (isref(o[GO_NS])) {
         W* ns = nsderef(P(o[GO_NS]));

@@ -30,25 +30,26 @@ constexpr const char* GENERIC = "Unix";
 constexpr bool HASOLE = false;
 #endif
 
+}  // namespace
+
 // Variable name of the current namespace set to the value in the protected
 // local (which is emptied).
-void setvar(const char16_t* name, ProtectedLocal* v) {
+static void setvar(const char16_t* name, ProtectedLocal* v) {
     UW len = 0;
     while (name[len]) len++;
     W* node = find_symbol(name, len, ET_WCHAR16, sym_insert, nullptr);
     symset(node, v->pocket, NC_VAR);
     v->pocket = 0;
 }
-void setvalue(const char16_t* name, W value) {
+void ns_setvalue(const char16_t* name, W value) {
     ProtectedLocal v;
     protpush(&v, value);
     setvar(name, &v);
     protdrop(&v);
 }
-void featsetvar(const char16_t* name, const char* text) { setvalue(name, A(mkcstr8(text))); }
 
-// A namespace bound to name in the current one, made current until featpop.
-void featpush(const char16_t* name) {
+// A namespace bound to name in the current one, made current until nspop.
+void ns_pushnamed(const char16_t* name) {
     UW len = 0;
     while (name[len]) len++;
     nspush();
@@ -57,6 +58,10 @@ void featpush(const char16_t* name) {
     pcount(ns)--;   // the name holds it
     nssetcur(ns);
 }
+
+namespace {
+
+void featsetvar(const char16_t* name, const char* text) { ns_setvalue(name, A(mkcstr8(text))); }
 
 // A vector of the texts (at least one).
 W textlist(const char* const* texts, UW n) {
@@ -73,29 +78,29 @@ W textlist(const char* const* texts, UW n) {
 }
 
 void featbuiltfor() {
-    featpush(u"BuiltFor");
-    setvalue(u"Bits", A(mkint(64)));
+    ns_pushnamed(u"BuiltFor");
+    ns_setvalue(u"Bits", A(mkint(64)));
     featsetvar(u"Genre", GENRE);
     featsetvar(u"Generic", GENERIC);
     featsetvar(u"CharSet", "Unicode");
-    featpush(u"Features");
-    setvalue(u"OLE", A(mkint(HASOLE)));
+    ns_pushnamed(u"Features");
+    ns_setvalue(u"OLE", A(mkint(HASOLE)));
     nspop();
     static const char* const fstrings[] = {"HAS_OLE", "HAS_OUTLINING"};
-    setvalue(u"Fstrings", textlist(fstrings + (HASOLE ? 0 : 1), HASOLE ? 2 : 1));
-    featpush(u"Hardware");
+    ns_setvalue(u"Fstrings", textlist(fstrings + (HASOLE ? 0 : 1), HASOLE ? 2 : 1));
+    ns_pushnamed(u"Hardware");
     featsetvar(u"Genre", "x86-64");
     featsetvar(u"Specific", "non-specific");
     nspop();
     featsetvar(u"Endian", "Little");
     W* rev = getarray(ET_INT32, 0, 1);
     *static_cast<int32_t*>(pdata(rev)) = 37353;
-    setvalue(u"Revision", A(rev));
+    ns_setvalue(u"Revision", A(rev));
     nspop();
 }
 
 void featrunningon() {
-    featpush(u"RunningOn");
+    ns_pushnamed(u"RunningOn");
     char text[4096];
     std::snprintf(text, sizeof text, "%llu", static_cast<unsigned long long>(penv_pid()));
     featsetvar(u"Pid", text);
@@ -104,16 +109,16 @@ void featrunningon() {
         std::snprintf(text, sizeof text, "%llu", static_cast<unsigned long long>(parent));
         featsetvar(u"PPid", text);
     } else {
-        setvalue(u"PPid", nullvalue());
+        ns_setvalue(u"PPid", nullvalue());
     }
     if (penv_userid(text, sizeof text)) featsetvar(u"Uid", text);
-    else setvalue(u"Uid", nullvalue());
+    else ns_setvalue(u"Uid", nullvalue());
     size_t n = penv_exepath(text, sizeof text);
     char16_t wide[4096];
     if (n && native_to16(text, n, wide, 4096) != SIZE_MAX) {
-        setvalue(u"Executable", A(mkwstr(wide)));
+        ns_setvalue(u"Executable", A(mkwstr(wide)));
     } else {
-        setvalue(u"Executable", nullvalue());
+        ns_setvalue(u"Executable", nullvalue());
     }
     featsetvar(u"Null", penv_nulldevice);
     nspop();

@@ -13,3 +13,9 @@ void ibeam4074(int32_t number);
 
 // ⎕NULL, with a reference for the caller.
 W nullvalue();
+
+// Name of the current namespace set to value (its reference moves in).
+void ns_setvalue(const char16_t* name, W value);
+// A new namespace bound to name in the current one, made current until the
+// caller's nspop.
+void ns_pushnamed(const char16_t* name);

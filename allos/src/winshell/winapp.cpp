@@ -14,6 +14,7 @@
 #include "controls/ctlbitmaps_win32.h"
 #include "controls/fieldtype_win32.h"
 #include "controls/frames_win32.h"
+#include "controls/htmlrender_win32.h"
 #include "controls/themes_win32.h"
 #include "guiobj/guidq.h"
 #include "winshell/winbox.h"
@@ -96,6 +97,7 @@ void winshell_install() {
     themes_install();
     fieldlocale_win32install();
     fieldwindows_install();
+    htmlrender_install();
     // A console-style process keeps its boxes on standard error.
     if (!(optionword & OW_CONSOLE)) boxsvc.show = shellbox;
 }
@@ -115,6 +117,7 @@ int winshell_start() {
 }
 
 void shellcleanup() {
+    htmlwin_end();
     window_prop_freeall();
     if (parentwindow) DestroyWindow(parentwindow);
     parentwindow = nullptr;

@@ -13,6 +13,7 @@
 #include "controls/animation_win32.h"
 #include "controls/coolbar_win32.h"
 #include "controls/statusbar_win32.h"
+#include "controls/htmlrender_win32.h"
 #include "controls/richedit.h"
 #include "controls/tabs_win32.h"
 #include "controls/tray_win32.h"
@@ -928,7 +929,7 @@ void applystate(int32_t n, int prop) {
 
 void destroyobject(int32_t n) {
     uint8_t* r = guirec_try(n);
-    if (!r || tray_destroy(n) || coolband_remove(n) || win_destroyresource(n) || win_destroysplitter(n) || tabs_destroy(n) || win_destroymenu(n) || fonts_destroy(n) || printer_destroy(n) || grafx_destroy(n) ||
+    if (!r || tray_destroy(n) || coolband_remove(n) || win_destroyresource(n) || win_destroysplitter(n) || htmlwin_destroy(n) || tabs_destroy(n) || win_destroymenu(n) || fonts_destroy(n) || printer_destroy(n) || grafx_destroy(n) ||
         toolbutton_destroy(n))
         return;
     if (r[RB_KIND] == SK_WINDOW) win_forgetfocus(recwindow(r));

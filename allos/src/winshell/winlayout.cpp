@@ -7,6 +7,7 @@
 #include "controls/buttonedit_win32.h"
 #include "controls/calendar_win32.h"
 #include "controls/coolbar_win32.h"
+#include "controls/htmlrender_win32.h"
 #include "controls/richedit.h"
 #include "controls/statusbar_win32.h"
 #include "controls/tabs_win32.h"
@@ -184,7 +185,7 @@ void follow(int32_t n, int prop, const CoordRanges* old) {
     if (guirec_class(n) == GC_COOLBAR && (prop == GP_FCOL || prop == GP_BCOL)) return coolbar_setcolours(n);
     if (guirec_class(n) == GC_COOLBAR && prop >= GP_BANDBORDERS && prop <= GP_VARIABLEHEIGHT) return coolbar_setstyle(n);
     HWND w = win_ofobject(n);
-    if (!w) return;
+    if (!w || htmlwin_follow(n, prop)) return;
     switch (prop) {
     case GP_POSN:
     case GP_SIZE:
