@@ -84,7 +84,6 @@ void lvcolumns_make(int32_t n, HWND w, const int* widths, int k) {
     }
 }
 
-// Row i of ReportInfo's column j as text (empty beyond it).
 // The first three ImageLists of ImageListObj as the normal, small and state
 // images; the check boxes, which are state images, stay on.
 void lv_setimagelists(int32_t n, HWND w) {
@@ -126,6 +125,7 @@ void lv_applyheaderimages(int32_t n, HWND w) {
     }
 }
 
+// Row i of ReportInfo's column j as text (empty beyond it).
 const char16_t* reporttext(int32_t n, UW i, UW j) { return cellastext(word(n, REPORTINFO_WORD), i, j); }
 
 // An item's hit: its number (a tree's ordinal) or -1, and the hit flags.
