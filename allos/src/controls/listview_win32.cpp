@@ -105,11 +105,13 @@ void lv_applyheaderimages(int32_t n, HWND w) {
         SendMessageW(header, HDM_SETIMAGELIST, HDSIL_NORMAL,
                      reinterpret_cast<LPARAM>(imagelist_named(guiobj_at(n)[HEADERIMAGELIST_WORD], 0)));
     W* index = word(n, HEADERIMAGEINDEX_WORD);
-    UW given = index ? pocketcount(index) : 0;
-    UW count = std::max(given, UW(lv_columncount(w)));
+    UW count = std::max(index ? pocketcount(index) : 0, UW(lv_columncount(w)));
     int32_t origin = sysvarint(SV_QIO, 1);
     for (UW i = 0; i < count; i++) {
-        int32_t v = i < given ? pock_intat(index, i, 0) : -10;
+        // read again for each column: the header's notifications reach a
+        // window procedure, which may move the values
+        index = word(n, HEADERIMAGEINDEX_WORD);
+        int32_t v = index && i < pocketcount(index) ? pock_intat(index, i, 0) : -10;
         LVCOLUMNW c{};
         c.mask = LVCF_FMT;
         if (!SendMessageW(w, LVM_GETCOLUMNW, WPARAM(i), reinterpret_cast<LPARAM>(&c))) continue;
