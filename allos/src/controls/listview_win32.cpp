@@ -87,12 +87,14 @@ void lvcolumns_make(int32_t n, HWND w, const int* widths, int k) {
 // The first three ImageLists of ImageListObj as the normal, small and state
 // images; the check boxes, which are state images, stay on.
 void lv_setimagelists(int32_t n, HWND w) {
-    W lists = guiobj_at(n)[IMAGELISTS_WORD];
     DWORD ex = DWORD(SendMessageW(w, LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0));
     if (ex & LVS_EX_CHECKBOXES) SendMessageW(w, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_CHECKBOXES, 0);
     static constexpr int uses[] = {LVSIL_NORMAL, LVSIL_SMALL, LVSIL_STATE};
+    // the value is read again for each list: a list view's messages may
+    // reach a window procedure, which may move it
     for (int k = 0; k < 3; k++)
-        SendMessageW(w, LVM_SETIMAGELIST, WPARAM(uses[k]), reinterpret_cast<LPARAM>(imagelist_named(lists, k)));
+        SendMessageW(w, LVM_SETIMAGELIST, WPARAM(uses[k]),
+                     reinterpret_cast<LPARAM>(imagelist_named(guiobj_at(n)[IMAGELISTS_WORD], k)));
     if (ex & LVS_EX_CHECKBOXES) SendMessageW(w, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_CHECKBOXES, LVS_EX_CHECKBOXES);
     SendMessageW(w, LVM_UPDATE, 0, 0);
 }
