@@ -84,16 +84,17 @@ void lvcolumns_make(int32_t n, HWND w, const int* widths, int k) {
     }
 }
 
-// Row i of ReportInfo's column j as text (empty beyond it).
 // The first three ImageLists of ImageListObj as the normal, small and state
 // images; the check boxes, which are state images, stay on.
 void lv_setimagelists(int32_t n, HWND w) {
-    W lists = guiobj_at(n)[IMAGELISTS_WORD];
     DWORD ex = DWORD(SendMessageW(w, LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0));
     if (ex & LVS_EX_CHECKBOXES) SendMessageW(w, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_CHECKBOXES, 0);
     static constexpr int uses[] = {LVSIL_NORMAL, LVSIL_SMALL, LVSIL_STATE};
+    // the value is read again for each list: a list view's messages may
+    // reach a window procedure, which may move it
     for (int k = 0; k < 3; k++)
-        SendMessageW(w, LVM_SETIMAGELIST, WPARAM(uses[k]), reinterpret_cast<LPARAM>(imagelist_named(lists, k)));
+        SendMessageW(w, LVM_SETIMAGELIST, WPARAM(uses[k]),
+                     reinterpret_cast<LPARAM>(imagelist_named(guiobj_at(n)[IMAGELISTS_WORD], k)));
     if (ex & LVS_EX_CHECKBOXES) SendMessageW(w, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_CHECKBOXES, LVS_EX_CHECKBOXES);
     SendMessageW(w, LVM_UPDATE, 0, 0);
 }
@@ -106,11 +107,13 @@ void lv_applyheaderimages(int32_t n, HWND w) {
         SendMessageW(header, HDM_SETIMAGELIST, HDSIL_NORMAL,
                      reinterpret_cast<LPARAM>(imagelist_named(guiobj_at(n)[HEADERIMAGELIST_WORD], 0)));
     W* index = word(n, HEADERIMAGEINDEX_WORD);
-    UW given = index ? pocketcount(index) : 0;
-    UW count = std::max(given, UW(lv_columncount(w)));
+    UW count = std::max(index ? pocketcount(index) : 0, UW(lv_columncount(w)));
     int32_t origin = sysvarint(SV_QIO, 1);
     for (UW i = 0; i < count; i++) {
-        int32_t v = i < given ? pock_intat(index, i, 0) : -10;
+        // read again for each column: the header's notifications reach a
+        // window procedure, which may move the values
+        index = word(n, HEADERIMAGEINDEX_WORD);
+        int32_t v = index && i < pocketcount(index) ? pock_intat(index, i, 0) : -10;
         LVCOLUMNW c{};
         c.mask = LVCF_FMT;
         if (!SendMessageW(w, LVM_GETCOLUMNW, WPARAM(i), reinterpret_cast<LPARAM>(&c))) continue;
@@ -126,6 +129,7 @@ void lv_applyheaderimages(int32_t n, HWND w) {
     }
 }
 
+// Row i of ReportInfo's column j as text (empty beyond it).
 const char16_t* reporttext(int32_t n, UW i, UW j) { return cellastext(word(n, REPORTINFO_WORD), i, j); }
 
 // An item's hit: its number (a tree's ordinal) or -1, and the hit flags.

@@ -2,6 +2,7 @@
 #include "graphics/printconfig_win32.h"
 
 #include <cwchar>
+#include <iterator>
 
 #include "controls/dlgtemplate_win32.h"
 #include "graphics/printer_win32.h"
@@ -114,11 +115,11 @@ void setup(HWND d, ConfigDialog* c) {
 }
 
 void readback(HWND d, PrintSettings* s) {
-    if (!chosenprinter(d, s->printer, 255)) s->printer[0] = 0;
+    if (!chosenprinter(d, s->printer, int(std::size(s->printer)))) s->printer[0] = 0;
     s->doheader = IsDlgButtonChecked(d, PC_DOHEADER) == BST_CHECKED;
     s->dofooter = IsDlgButtonChecked(d, PC_DOFOOTER) == BST_CHECKED;
-    GetDlgItemTextW(d, PC_HEADERTEXT, s->header, 2049);
-    GetDlgItemTextW(d, PC_FOOTERTEXT, s->footer, 2049);
+    GetDlgItemTextW(d, PC_HEADERTEXT, s->header, int(std::size(s->header)));
+    GetDlgItemTextW(d, PC_FOOTERTEXT, s->footer, int(std::size(s->footer)));
     s->what = PRINT_ENTIRE;
     for (int k = PRINT_THISLOG; k <= PRINT_SELTEXT; k++)
         if (IsDlgButtonChecked(d, PC_ENTIRE + k) == BST_CHECKED) s->what = k;
