@@ -611,6 +611,52 @@ TEST(SplitLayout, NoSplittersSettingRestoresNothing) {
     }
 }
 
+struct ExtremeCase {
+    const char* name;
+    int32_t barwidth, pos, minsize, maxsize;
+};
+
+intptr_t checkbounds(SplitNode* n, void*) {
+    // what a layout adds up stays far inside 32 bits
+    EXPECT_GE(n->barwidth, -2);
+    EXPECT_LE(n->barwidth, 32767);
+    EXPECT_GE(n->pos, -32767);
+    EXPECT_LE(n->pos, 32767);
+    EXPECT_GE(n->remembered, -32767);
+    EXPECT_LE(n->remembered, 32767);
+    EXPECT_GE(n->minsize, 0);
+    EXPECT_LE(n->minsize, 32767);
+    EXPECT_GE(n->maxsize, 0);
+    EXPECT_LE(n->maxsize, SPLIT_NOMAX);
+    return 0;
+}
+
+TEST(SplitLayout, RestoredSizesAreBoundedBeforeAnyArithmetic) {
+    const ExtremeCase cases[] = {
+        {"largest", INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX},
+        {"smallest", INT32_MIN, INT32_MIN, INT32_MIN, INT32_MIN},
+        {"mixed", INT32_MAX, INT32_MIN, INT32_MAX, INT32_MIN},
+    };
+    for (const ExtremeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint8_t> v = savedchain();
+        for (int r = 0; r < 7; r++) {
+            int32_t flags;
+            std::memcpy(&flags, v.data() + 8 + 96 * r + 48, 4);
+            setfield32(v, r, 40, c.barwidth);
+            setfield32(v, r, 44, c.pos);
+            setfield32(v, r, 48, flags | SN_HASMIN | SN_HASMAX);
+            setfield32(v, r, 60, c.minsize);
+            setfield32(v, r, 64, c.maxsize);
+            setfield32(v, r, 68, c.pos);
+        }
+        Host t;
+        ASSERT_TRUE(split_restore(t.h, v.data(), v.size()));
+        EXPECT_EQ(split_countnodes(t.h), 7);
+        split_walk(t.h->root, checkbounds, nullptr);
+    }
+}
+
 struct PullCase {
     const char* name;
     uint32_t flags;
