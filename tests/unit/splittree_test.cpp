@@ -301,6 +301,28 @@ TEST(DockHost, InsertTakesWindowUnderPoint) {
     EXPECT_EQ(t.msg(SM_BAROF, 0, reinterpret_cast<intptr_t>(pane(3))), reinterpret_cast<intptr_t>(m->bar));
 }
 
+
+TEST(DockHost, InsertWhereNoPaneIsChangesNothing) {
+    Host t;
+    SplitNode* n = t.split(100, 7, SN_VERT, pane(1), pane(2));
+    t.fake.clear();
+    t.fake.atpoint = pane(5);
+    // on the bar (99 to 102), and past the host's area: a split already there is no pane to cut
+    const int32_t points[][2] = {{100, 7}, {99, 150}, {101, 0}, {500, 7}, {-5, 7}};
+    for (const auto& p : points) {
+        SCOPED_TRACE(p[0]);
+        SplitRequest q{int32_t(SN_VERT), -1, pane(3), SPLIT_ATPOINT, 0, p[0], p[1], 9, 0};
+        EXPECT_EQ(split_insert(t.h, q), nullptr);
+        EXPECT_EQ(split_countnodes(t.h), 3);
+        EXPECT_EQ(t.h->root, n);
+        EXPECT_EQ(n->first->window, pane(1));
+        EXPECT_EQ(n->second->window, pane(2));
+        EXPECT_TRUE(t.fake.moves.empty());
+        EXPECT_TRUE(t.fake.destroyed.empty());
+    }
+    EXPECT_EQ(t.fake.bars.size(), 1u);
+}
+
 TEST(DockHost, InsertWithoutBarChangesNothing) {
     Host t;
     t.fake.failbars = true;

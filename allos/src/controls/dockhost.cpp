@@ -247,6 +247,8 @@ SplitNode* split_nodeat(DockHost* h, int32_t x, int32_t y, SplitRect* r) {
 SplitWin split_insert(DockHost* h, const SplitRequest& q) {
     SplitNode* t = split_nodeat(h, q.x, q.y, nullptr);
     if (!t) t = h->root;
+    // a point on a bar, or beside a split root, holds no pane: cutting that split would lose its subtree
+    if (t->first) return nullptr;
     bool took1 = q.first == SPLIT_ATPOINT, took2 = q.second == SPLIT_ATPOINT;
     SplitWin w1 = took1 ? splitops.childat(h->window, q.x, q.y, took2 ? nullptr : q.second) : q.first;
     SplitWin w2 = took2 ? splitops.childat(h->window, q.x, q.y, took1 ? nullptr : q.first) : q.second;
