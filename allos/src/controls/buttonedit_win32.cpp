@@ -206,6 +206,11 @@ LRESULT CALLBACK buttonedit_wndproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
         return SendMessageW(GetParent(w), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(w), HIWORD(wp)), LPARAM(w));
     case WM_GETFONT:
         return e ? SendMessageW(e, m, wp, lp) : 0;
+    case WM_DESTROY:
+        // the button keeps no copy of its icon: the last one shown goes with the window
+        if (HWND b = GetDlgItem(w, ID_BUTTON); b && !istoolbar(b))
+            if (auto icon = reinterpret_cast<HICON>(SendMessageW(b, BM_GETIMAGE, IMAGE_ICON, 0))) DestroyIcon(icon);
+        break;
     default:
         if (editmessage(m) && e) return SendMessageW(e, m, wp, lp);
         if (privatekeymessage(m) && e) {
