@@ -10,6 +10,7 @@
 #include "controls/calendar.h"
 #include "guifixture.h"
 #include "guiobj/guiclass.h"
+#include "memory/collect.h"
 
 namespace {
 
@@ -182,6 +183,16 @@ TEST_F(CalendarSelDate, CalendarColsAreSixColoursReadBackAsGiven) {
     EXPECT_EQ(runquiet(U"F.D.CalendarCols←2 3⍴0"), ERR_RANK);
     EXPECT_EQ(runquiet(U"F.D.CalendarCols←0 0 0 0 0 (256 0 0)"), ERR_DOMAIN);
     EXPECT_TRUE(truth(U"¯1 ¯2 ¯3 ¯4 ¯5 ¯6≡F.D.CalendarCols"));
+}
+
+TEST_F(CalendarSelDate, CalendarColsOutlastACollection) {
+    // kept as packed cells: a collection that narrows numbers must leave them as they are
+    run(U"'F.D'⎕WC'Calendar' ('CalendarCols' (¯1 ¯2 ¯3 ¯4 ¯5 ¯6))");
+    compact(0, 0);
+    EXPECT_TRUE(truth(U"¯1 ¯2 ¯3 ¯4 ¯5 ¯6≡F.D.CalendarCols"));
+    run(U"F.D.CalendarCols←0 (255 0 0) ¯2 (0 0 1) ¯7 0");
+    compact(0, 0);
+    EXPECT_TRUE(truth(U"(0 (255 0 0) ¯2 (0 0 1) ¯7 0)≡F.D.CalendarCols"));
 }
 
 // ---- DateTime cells --------------------------------------------------------------------------

@@ -152,10 +152,20 @@ TEST_F(GuiFields, ButtonEditShowsTheImageOfItsImageIndexAndTheFirstForANegativeO
     // without visual styles the button is a push button showing an icon
     ASSERT_EQ(lstrcmpiW(cls, L"Button"), 0);
     EXPECT_EQ(iconcolour(button), RGB(255, 0, 0));
+    auto first = reinterpret_cast<HICON>(SendMessageW(button, BM_GETIMAGE, IMAGE_ICON, 0));
     run(U"'F.B'⎕WS'ImageIndex' 1");
     EXPECT_EQ(iconcolour(button), RGB(0, 255, 0));
     run(U"⎕IO←1");
     saveon(HasFailure(), "image");
+    // each icon shown is freed: the one replaced at once, the last with the window
+    auto last = reinterpret_cast<HICON>(SendMessageW(button, BM_GETIMAGE, IMAGE_ICON, 0));
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(last, nullptr);
+    ICONINFO info{};
+    EXPECT_FALSE(GetIconInfo(first, &info));
+    run(U"⎕EX'F.B'");
+    EXPECT_FALSE(IsWindow(w));
+    EXPECT_FALSE(GetIconInfo(last, &info));
 }
 
 TEST_F(GuiFields, ButtonEditRaisesDropDownFromItsButtonAndTheDownArrow) {

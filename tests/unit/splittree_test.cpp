@@ -301,6 +301,28 @@ TEST(DockHost, InsertTakesWindowUnderPoint) {
     EXPECT_EQ(t.msg(SM_BAROF, 0, reinterpret_cast<intptr_t>(pane(3))), reinterpret_cast<intptr_t>(m->bar));
 }
 
+
+TEST(DockHost, InsertWhereNoPaneIsChangesNothing) {
+    Host t;
+    SplitNode* n = t.split(100, 7, SN_VERT, pane(1), pane(2));
+    t.fake.clear();
+    t.fake.atpoint = pane(5);
+    // on the bar (99 to 102), and past the host's area: a split already there is no pane to cut
+    const int32_t points[][2] = {{100, 7}, {99, 150}, {101, 0}, {500, 7}, {-5, 7}};
+    for (const auto& p : points) {
+        SCOPED_TRACE(p[0]);
+        SplitRequest q{int32_t(SN_VERT), -1, pane(3), SPLIT_ATPOINT, 0, p[0], p[1], 9, 0};
+        EXPECT_EQ(split_insert(t.h, q), nullptr);
+        EXPECT_EQ(split_countnodes(t.h), 3);
+        EXPECT_EQ(t.h->root, n);
+        EXPECT_EQ(n->first->window, pane(1));
+        EXPECT_EQ(n->second->window, pane(2));
+        EXPECT_TRUE(t.fake.moves.empty());
+        EXPECT_TRUE(t.fake.destroyed.empty());
+    }
+    EXPECT_EQ(t.fake.bars.size(), 1u);
+}
+
 TEST(DockHost, InsertWithoutBarChangesNothing) {
     Host t;
     t.fake.failbars = true;
@@ -608,6 +630,52 @@ TEST(SplitLayout, NoSplittersSettingRestoresNothing) {
         EXPECT_FALSE(split_restore(t.h, v.data(), v.size()));
         EXPECT_EQ(split_countnodes(t.h), 1);
         unsetenv("NoSplitters");
+    }
+}
+
+struct ExtremeCase {
+    const char* name;
+    int32_t barwidth, pos, minsize, maxsize;
+};
+
+intptr_t checkbounds(SplitNode* n, void*) {
+    // what a layout adds up stays far inside 32 bits
+    EXPECT_GE(n->barwidth, -2);
+    EXPECT_LE(n->barwidth, 32767);
+    EXPECT_GE(n->pos, -32767);
+    EXPECT_LE(n->pos, 32767);
+    EXPECT_GE(n->remembered, -32767);
+    EXPECT_LE(n->remembered, 32767);
+    EXPECT_GE(n->minsize, 0);
+    EXPECT_LE(n->minsize, 32767);
+    EXPECT_GE(n->maxsize, 0);
+    EXPECT_LE(n->maxsize, SPLIT_NOMAX);
+    return 0;
+}
+
+TEST(SplitLayout, RestoredSizesAreBoundedBeforeAnyArithmetic) {
+    const ExtremeCase cases[] = {
+        {"largest", INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX},
+        {"smallest", INT32_MIN, INT32_MIN, INT32_MIN, INT32_MIN},
+        {"mixed", INT32_MAX, INT32_MIN, INT32_MAX, INT32_MIN},
+    };
+    for (const ExtremeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint8_t> v = savedchain();
+        for (int r = 0; r < 7; r++) {
+            int32_t flags;
+            std::memcpy(&flags, v.data() + 8 + 96 * r + 48, 4);
+            setfield32(v, r, 40, c.barwidth);
+            setfield32(v, r, 44, c.pos);
+            setfield32(v, r, 48, flags | SN_HASMIN | SN_HASMAX);
+            setfield32(v, r, 60, c.minsize);
+            setfield32(v, r, 64, c.maxsize);
+            setfield32(v, r, 68, c.pos);
+        }
+        Host t;
+        ASSERT_TRUE(split_restore(t.h, v.data(), v.size()));
+        EXPECT_EQ(split_countnodes(t.h), 7);
+        split_walk(t.h->root, checkbounds, nullptr);
     }
 }
 

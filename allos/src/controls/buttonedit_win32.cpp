@@ -104,6 +104,13 @@ bool editmessage(UINT m) {
            (m >= 203 && m <= 210) || (m >= 213 && m <= 215);
 }
 
+int32_t fieldheight(HWND w, int32_t n) {
+    HDC dc = GetDC(w);
+    auto fh = int32_t(HIWORD(charsizex(dc, objfont(n))) * 1.2);
+    ReleaseDC(w, dc);
+    return fh;
+}
+
 bool iskeymsg(UINT m) { return m >= WM_KEYFIRST && m <= WM_KEYLAST; }
 bool privatekeymessage(UINT m) { return m == 2144 || m == 2146 || m == 2148 || m == 2150 || m == PM_KEYDOWN; }
 
@@ -113,9 +120,7 @@ void buttonedit_layout(int32_t n) {
     if (!w) return;
     RECT c;
     GetClientRect(w, &c);
-    HDC dc = GetDC(w);
-    auto fh = int32_t(HIWORD(charsizex(dc, objfont(n))) * 1.2);
-    ReleaseDC(w, dc);
+    int32_t fh = fieldheight(w, n);
     HWND e = GetDlgItem(w, ID_EDIT), b = GetDlgItem(w, ID_BUTTON);
     bool toolbar = istoolbar(b);
     ButtonEditLayout l = buttonedit_geometry(c.right, c.bottom, fh, guirec(n)[RB_ALIGN] == AL_LEFT, toolbar, osversion);
@@ -206,6 +211,11 @@ LRESULT CALLBACK buttonedit_wndproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
         return SendMessageW(GetParent(w), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(w), HIWORD(wp)), LPARAM(w));
     case WM_GETFONT:
         return e ? SendMessageW(e, m, wp, lp) : 0;
+    case WM_DESTROY:
+        // the button keeps no copy of its icon: the last one shown goes with the window
+        if (HWND b = GetDlgItem(w, ID_BUTTON); b && !istoolbar(b))
+            if (auto icon = reinterpret_cast<HICON>(SendMessageW(b, BM_GETIMAGE, IMAGE_ICON, 0))) DestroyIcon(icon);
+        break;
     default:
         if (editmessage(m) && e) return SendMessageW(e, m, wp, lp);
         if (privatekeymessage(m) && e) {

@@ -159,6 +159,8 @@ void calendar_buildcols(int32_t n) {
 
 void calendar_setcols(int32_t n) {
     W* v = getarray(ET_INT32, 1, CAL_COLOURS);
+    // packed cells, not numbers: a collection must not narrow them
+    kindword(v) |= KW_KEEPTYPE;
     std::memcpy(pdata(v), propstage.calcols, sizeof propstage.calcols);
     W& w = guiobj_at(n)[CALCOLS_WORD];
     if (isref(w)) _relpref(&w);
@@ -168,7 +170,7 @@ void calendar_setcols(int32_t n) {
 void calendar_colcell(int32_t n, int i, uint8_t out[4]) {
     std::memset(out, 0, 4);
     W v = guiobj_at(n)[CALCOLS_WORD];
-    if (isref(v) && pocketcount(P(v)) == CAL_COLOURS) std::memcpy(out, static_cast<int32_t*>(pdata(P(v))) + i, 4);
+    if (isref(v) && ptype(P(v)) == ET_INT32 && pocketcount(P(v)) == CAL_COLOURS) std::memcpy(out, static_cast<int32_t*>(pdata(P(v))) + i, 4);
 }
 
 W calendar_cols(int32_t n) {

@@ -94,12 +94,14 @@ void calendarselchange(int32_t n) {
 }
 
 void calendar_apply(int32_t n, int prop) {
-    const uint8_t* r = guirec_try(n);
-    if (!r) return;
     HWND w = calendarof(n);
     if (HWND d = windowof(n, GC_DATETIMEPICKER)) w = reinterpret_cast<HWND>(SendMessageW(d, DTM_GETMONTHCAL, 0, 0));
     if (!w) return;
-    auto kept = [r](int p) { return recget<int32_t>(r, calendar_settingat(p)); };
+    // looked up each time: a change the control reports may run a callback, and the heap moves
+    auto kept = [n](int p) {
+        const uint8_t* r = guirec_try(n);
+        return r ? recget<int32_t>(r, calendar_settingat(p)) : IDN_NONE;
+    };
     auto given = [&](int p) { return (prop == 0 || prop == p) && kept(p) != IDN_NONE; };
     if (given(GP_FIRSTDAY)) SendMessageW(w, MCM_SETFIRSTDAYOFWEEK, 0, kept(GP_FIRSTDAY));
     if (given(GP_MAXSELCOUNT)) SendMessageW(w, MCM_SETMAXSELCOUNT, WPARAM(kept(GP_MAXSELCOUNT)), 0);

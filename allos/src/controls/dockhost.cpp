@@ -9,10 +9,6 @@
 
 namespace {
 
-bool vertical(const SplitNode* n) { return n->flags & SN_VERT; }
-int32_t& nearedge(SplitRect& r, bool vert) { return vert ? r.left : r.top; }
-int32_t& faredge(SplitRect& r, bool vert) { return vert ? r.right : r.bottom; }
-
 bool contains(const SplitRect& r, int32_t x, int32_t y) {
     return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
 }
@@ -194,7 +190,7 @@ int32_t checktree(const uint8_t* recs, int32_t count, int32_t* work) {
 intptr_t clampone(SplitNode* n, void* data) {
     if (!n->first) return 0;
     const auto* c = static_cast<const SplitRect*>(data);
-    int32_t extent = vertical(n) ? c->right : c->bottom, w = split_barwidth(n);
+    int32_t extent = split_vertical(n) ? c->right : c->bottom, w = split_barwidth(n);
     if (n->pos > extent) n->pos = extent - w / 2;
     else if (n->pos < 0) n->pos = w / 2;
     return 0;
@@ -247,6 +243,8 @@ SplitNode* split_nodeat(DockHost* h, int32_t x, int32_t y, SplitRect* r) {
 SplitWin split_insert(DockHost* h, const SplitRequest& q) {
     SplitNode* t = split_nodeat(h, q.x, q.y, nullptr);
     if (!t) t = h->root;
+    // a point on a bar, or beside a split root, holds no pane: cutting that split would lose its subtree
+    if (t->first) return nullptr;
     bool took1 = q.first == SPLIT_ATPOINT, took2 = q.second == SPLIT_ATPOINT;
     SplitWin w1 = took1 ? splitops.childat(h->window, q.x, q.y, took2 ? nullptr : q.second) : q.first;
     SplitWin w2 = took2 ? splitops.childat(h->window, q.x, q.y, took1 ? nullptr : q.first) : q.second;
@@ -390,9 +388,9 @@ bool dockhost_message(DockHost* h, uint32_t msg, uintptr_t wp, intptr_t lp, intp
             SplitNode* p = l->parent;
             SplitRect r;
             split_rect(h, p, &r);
-            bool vert = vertical(p);
+            bool vert = split_vertical(p);
             int32_t half = split_barwidth(p) / 2, s = size[vert ? 0 : 1];
-            int32_t at = p->first == l ? nearedge(r, vert) + half + s : faredge(r, vert) - half - s;
+            int32_t at = p->first == l ? split_nearedge(r, vert) + half + s : split_faredge(r, vert) - half - s;
             split_setpos(h, p, at, true);
             *out = 1;
         }
@@ -588,7 +586,7 @@ bool split_restore(DockHost* h, const uint8_t* blob, size_t len) {
             } else {
                 SplitRect r;
                 split_rect(h, n, &r);
-                w = splitops.windowfor(h->window, intptr_t(identity), r, vertical(n->parent) ? 4 : 0);
+                w = splitops.windowfor(h->window, intptr_t(identity), r, split_vertical(n->parent) ? 4 : 0);
             }
         }
         n->window = w;

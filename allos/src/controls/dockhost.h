@@ -39,6 +39,8 @@ bool dockhost_hassplits(const DockHost* h);
 
 SplitNode* split_findwindow(DockHost* h, SplitWin w);
 SplitNode* split_nodeat(DockHost* h, int32_t x, int32_t y, SplitRect* r);
+// Cut the pane at the request's point in two: the new bar, or null (nothing
+// changed) when no pane holds the point or memory or the bar window runs out.
 SplitWin split_insert(DockHost* h, const SplitRequest& q);
 bool split_removewindow(DockHost* h, SplitWin w);
 // The docking target for dragged window w at client point (t->x, t->y); the

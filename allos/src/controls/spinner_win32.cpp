@@ -55,9 +55,7 @@ void layout(HWND w, int32_t n) {
     RECT c;
     GetClientRect(w, &c);
     int a = GetSystemMetrics(SM_CXVSCROLL);
-    HDC dc = GetDC(w);
-    auto fh = int32_t(HIWORD(charsizex(dc, objfont(n))) * 1.2);
-    ReleaseDC(w, dc);
+    int32_t fh = fieldheight(w, n);
     bool left = guirec(n)[RB_ALIGN] == AL_LEFT;
     HWND e = GetDlgItem(w, ID_EDIT), u = GetDlgItem(w, ID_UPDOWN);
     constexpr UINT how = SWP_NOZORDER | SWP_NOACTIVATE;

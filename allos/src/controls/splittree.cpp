@@ -7,26 +7,20 @@ SplitOps splitops;
 
 namespace {
 
-bool vertical(const SplitNode* n) { return n->flags & SN_VERT; }
-
 int32_t minof(const SplitNode* c) { return c && (c->flags & SN_HASMIN) ? c->minsize : 0; }
 int32_t maxof(const SplitNode* c) { return c && (c->flags & SN_HASMAX) ? c->maxsize : SPLIT_NOMAX; }
-
-// The near and far edge of r along n's axis.
-int32_t& nearedge(SplitRect& r, bool vert) { return vert ? r.left : r.top; }
-int32_t& faredge(SplitRect& r, bool vert) { return vert ? r.right : r.bottom; }
 
 // The parts of n's rectangle r (split_cut).
 inline void cut(DockHost* h, const SplitNode* n, const SplitRect& r, SplitRect* first, SplitRect* second,
                 SplitRect* bar) {
-    bool vert = vertical(n);
+    bool vert = split_vertical(n);
     // most bars are neither pinned nor anchored far: their position is the stored one
     int32_t w = split_barwidth(n), p = n->flags & (SN_PINNED | SN_FAR) ? split_pos(h, n, &r) : n->pos, at = p - w / 2;
     *first = *second = *bar = r;
-    faredge(*first, vert) = at;
-    nearedge(*second, vert) = at + w;
-    nearedge(*bar, vert) = at;
-    faredge(*bar, vert) = at + w;
+    split_faredge(*first, vert) = at;
+    split_nearedge(*second, vert) = at + w;
+    split_nearedge(*bar, vert) = at;
+    split_faredge(*bar, vert) = at + w;
 }
 
 // The rectangle of one child of p, p's own rectangle being pr.
@@ -39,16 +33,16 @@ SplitRect childrect(DockHost* h, const SplitNode* p, const SplitRect& pr, bool f
 // A pinned bar's position: at the limit it is held to, within its rectangle
 // narrowed by the parallel bars inside it.
 int32_t pinnedpos(DockHost* h, const SplitNode* n, SplitRect r) {
-    bool vert = vertical(n);
-    int32_t lo = nearedge(r, vert), hi = faredge(r, vert);
+    bool vert = split_vertical(n);
+    int32_t lo = split_nearedge(r, vert), hi = split_faredge(r, vert);
     int32_t least = 32765, most = 0;
     for (const SplitNode* c = n->second; c; c = c->second)
-        if (c->first && vertical(c) == vert) {
+        if (c->first && split_vertical(c) == vert) {
             int32_t p = split_pos(h, c, nullptr);
             if (p < least) least = p;
         }
     for (const SplitNode* c = n->first; c; c = c->first)
-        if (c->first && vertical(c) == vert) {
+        if (c->first && split_vertical(c) == vert) {
             int32_t p = split_pos(h, c, nullptr);
             if (p > most) most = p;
         }
@@ -88,7 +82,7 @@ bool listadd(SplitList* l, SplitNode* n, int32_t p) {
 intptr_t listbar(SplitNode* n, void* data) {
     auto* h = static_cast<DockHost*>(data);
     // a bar that finds no room stays out of the lists and keeps its place
-    if (n->bar) listadd(&h->lists[vertical(n)], n, split_pos(h, n, nullptr));
+    if (n->bar) listadd(&h->lists[split_vertical(n)], n, split_pos(h, n, nullptr));
     return 0;
 }
 
@@ -137,7 +131,7 @@ bool overlap(DockHost* h, const SplitNode* x, const SplitNode* y) {
     SplitRect a, b;
     split_barrect(h, x, &a);
     split_barrect(h, y, &b);
-    return vertical(x) ? a.top < b.bottom && b.top < a.bottom : a.left < b.right && b.left < a.right;
+    return split_vertical(x) ? a.top < b.bottom && b.top < a.bottom : a.left < b.right && b.left < a.right;
 }
 
 // Push neighbour x in direction dir to position to, for n: whether it moved
@@ -168,9 +162,9 @@ bool keeporder(const SplitNode* up) { return up->flags & SN_NOZORDER; }
 void placebar(DockHost* h, SplitNode* n, const SplitNode* up, const SplitRect& r, SplitRect b, const LayoutPass& lp) {
     if (!n->bar) return;
     if (lp.old) {
-        bool vert = vertical(n);
+        bool vert = split_vertical(n);
         SplitRect o = *lp.old, c = lp.now;
-        int32_t d = n->flags & SN_FAR ? faredge(o, vert) - faredge(c, vert) : nearedge(o, vert) - nearedge(c, vert);
+        int32_t d = n->flags & SN_FAR ? split_faredge(o, vert) - split_faredge(c, vert) : split_nearedge(o, vert) - split_nearedge(c, vert);
         // no change of edge: the push would store what is stored
         if (d) {
             int32_t p = split_pos(h, n, &r);
@@ -205,7 +199,7 @@ intptr_t rereadone(SplitNode* n, void* data) {
     if (!n->bar || (n->flags & SN_PINNED)) return 0;
     SplitRect b;
     splitops.barplace(h->window, n->bar, &b);
-    n->pos = split_fromfar(h, n, nearedge(b, vertical(n)) + split_barwidth(n) / 2);
+    n->pos = split_fromfar(h, n, split_nearedge(b, split_vertical(n)) + split_barwidth(n) / 2);
     return 0;
 }
 
@@ -260,7 +254,7 @@ int32_t split_fromfar(DockHost* h, const SplitNode* n, int32_t pos) {
     if (!(n->flags & SN_FAR)) return pos;
     SplitRect u;
     dockhost_usablerect(h, &u);
-    return faredge(u, vertical(n)) - pos;
+    return split_faredge(u, split_vertical(n)) - pos;
 }
 
 int32_t split_pos(DockHost* h, const SplitNode* n, const SplitRect* r) {
@@ -291,8 +285,8 @@ void split_moveto(DockHost* h, SplitNode* n, int32_t a, int mode, uint32_t clear
     split_rect(h, n, &r);
     n->flags &= ~SN_PINNED;
     if (mode != SPLIT_PUSHED) {
-        bool vert = vertical(n);
-        int32_t lo = nearedge(r, vert), hi = faredge(r, vert);
+        bool vert = split_vertical(n);
+        int32_t lo = split_nearedge(r, vert), hi = split_faredge(r, vert);
         int32_t min1 = minof(n->first), max1 = maxof(n->first), min2 = minof(n->second), max2 = maxof(n->second);
         if (a <= lo + half + min1) a = lo + half + min1, n->flags |= SN_PINNEAR;
         if (a > lo + half + max1) a = lo + half + max1, n->flags |= SN_PINFAR;
@@ -315,7 +309,7 @@ void split_push(DockHost* h, SplitNode* n, int32_t a, int32_t b, SplitNode* orig
     bool mine = h->listpass == 0;
     if (mine) own = passbegin(h, 1);
     if (!h->listready) buildlists(h);
-    const SplitList& l = h->lists[vertical(n)];
+    const SplitList& l = h->lists[split_vertical(n)];
     int32_t i = listindex(l, n);
     if (i >= 0) {
         n->flags |= SN_MOVING;

@@ -135,6 +135,11 @@ extern SplitOps splitops;
 
 // ---- nodes and bars ------------------------------------------------------------------------
 
+// Whether n's bar is vertical; the near and far edge of r along that axis.
+inline bool split_vertical(const SplitNode* n) { return n->flags & SN_VERT; }
+inline int32_t& split_nearedge(SplitRect& r, bool vert) { return vert ? r.left : r.top; }
+inline int32_t& split_faredge(SplitRect& r, bool vert) { return vert ? r.right : r.bottom; }
+
 // A new node (zero but for its window and bar width -1), or null.
 SplitNode* split_newnode(SplitWin window);
 int32_t split_barwidth(const SplitNode* n);
