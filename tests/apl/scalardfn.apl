@@ -65,19 +65,50 @@ VALUE ERROR: No result was provided when the context expected one
       ⎕TRAP←11 'E' '→0' ⋄ bad 2 ⋄ ⎕TRAP←0⍴⎕TRAP
       eg←{0::'caught' ⋄ ⍵=0:2 ⋄ (∇⍵-1):1 ⋄ 0} ⋄ eg 3
 caught
-      ⍝ a stop and a trace set on the dfn's line
+      ⍝ a stop and a trace asked for on a dfn made in a session line, which has no lines of its own to hold them
       f2←{⍵<2:⍵ ⋄ (∇⍵-1)+∇⍵-2}
       1 ⎕STOP 'f2' ⋄ f2 3
 2
       ⍴⎕SI
 0
       )RESET
-      0⍴⎕STOP 'f2' ⋄ 1 ⎕TRACE 'f2' ⋄ f2 2
-
+      ⍬ ⎕STOP 'f2' ⋄ 1 ⎕TRACE 'f2' ⋄ f2 2
 1
-      0⍴⎕TRACE 'f2' ⋄ f2 15
-
+      ⍬ ⎕TRACE 'f2' ⋄ f2 15
 610
+      ⍝ a dfn fixed over lines: a stop and a trace on its lines, and inside a traditional function's line
+      ⎕FX 'f←{' '⍵<2:⍵' '(∇⍵-1)+∇⍵-2' '}'
+f
+      f 10
+55
+      1 ⎕STOP 'f'
+      f 3
+
+f[1]
+      ⍴⎕SI
+1
+      )RESET
+      ⍬ ⎕STOP 'f' ⋄ 2 ⎕TRACE 'f' ⋄ f 3
+2
+      ⍬ ⎕TRACE 'f' ⋄ f 10
+55
+      ⎕FX 'r←t n' 'r←{⍵<2:⍵ ⋄ (∇⍵-1)+∇⍵-2} n'
+t
+      t 10
+55
+      1 ⎕STOP 't' ⋄ t 4
+
+t[1]
+      )RESET
+      ⍬ ⎕STOP 't' ⋄ 1 ⎕TRACE 't' ⋄ t 4
+t[1] 3
+3
+      ⍬ ⎕TRACE 't'
+      ⍝ while the profiler counts lines
+      ⎕PROFILE 'start' ⋄ x←f 5 ⋄ ⎕PROFILE 'stop' ⋄ x ⋄ 0<⊃⍴⎕PROFILE 'data'
+5
+1
+      ⎕PROFILE 'clear'
       ⍝ the body refixed between calls
       fib←{⍵<2:⍵ ⋄ (∇⍵-1)×∇⍵-2} ⋄ fib 6
 0
