@@ -114,6 +114,11 @@ t[1] 3
 0
       fib←{⍵<2:⍵ ⋄ (∇⍵-1)+∇⍵-2} ⋄ fib 6
 8
+      ⍝ in a thread of its own, and beside another thread
+      ⎕TSYNC fib&20
+6765
+      ⎕TSYNC (fib&15),(fib&16)
+610 987
       ⍝ saved and loaded: nothing of the native run is kept
       )SAVE scalardfnws
 scalardfnws.vws saved TIME

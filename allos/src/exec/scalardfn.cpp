@@ -11,6 +11,7 @@
 #include "state/callfn.h"
 #include "state/stack.h"
 #include "state/symtab.h"
+#include "state/thread.h"
 #include "state/util.h"
 
 namespace {
@@ -252,8 +253,11 @@ bool call(Run& r, const Val* alpha, const Val& omega, int depth, Val* out) {
 }  // namespace
 
 bool scalardfn(W* d) {
+    // With a second thread the executor's safe points give way to it: the
+    // native run, which has none, is left to a single thread.
+    W* threads = threadlist();
     if ((d[DF_FLAGS] & (DFF_KIND | DFF_EACH | DFF_STOPS | DFF_APLDEFN)) != 2 || sihooks.profline ||
-        sihooks.profleave)
+        sihooks.profleave || (threads && thr_mayswitch(threads)))
         return false;
     Val omega{0, V_OMEGA}, alpha{0, V_ALPHA};
     if (!wholescalar(d[DF_OMEGA], &omega.v) || (d[DF_ALPHA] && !wholescalar(d[DF_ALPHA], &alpha.v))) return false;

@@ -8,6 +8,8 @@
 // guard neither 0 nor 1, ⍺ missing, a deep recursion, an interrupt waiting)
 // the call starts again from its first statement on the executor, which then
 // gives the results, errors, messages and state indicator it always gives.
+// It runs only where the executor's safe points could not give way to another
+// thread, and not under stops, traces, the monitor or the profiler.
 #pragma once
 
 #include "memory/pocket.h"
