@@ -18,6 +18,7 @@
 #include "exec/fixapfns.h"
 #include "exec/fixfn.h"
 #include "exec/quickline.h"
+#include "exec/scalardfn.h"
 #include "exec/parse.h"
 #include "exec/scope.h"
 #include "exec/token.h"
@@ -147,10 +148,16 @@ bool beginsat(W p, W e) {
 // holds the dfn returns g's value (never returns), or in each-loop mode goes
 // on to read g.  Nothing happens for any other statement, or while the
 // monitor times primitives.
+// Whether a statement may run without the tokens: the registers the executor
+// reads into are empty, and neither the monitor times primitives nor proxies
+// wait for their values.
+bool quickready() {
+    return !monactive && !isolate_proxies && !fnreg() && !itemreg() && !reg(REG_LEFT).pocket &&
+           !reg(REG_RIGHT).pocket && !reg(REG_RESULT).pocket && !reg(REG_AXIS).pocket;
+}
+
 void quickguard(W colon) {
-    if (idat(colon) != SID_GUARD || monactive || isolate_proxies || fnreg() || itemreg() || reg(REG_LEFT).pocket ||
-        reg(REG_RIGHT).pocket || reg(REG_RESULT).pocket || reg(REG_AXIS).pocket)
-        return;
+    if (idat(colon) != SID_GUARD || !quickready()) return;
     W after = linkat(colon);
     int next = idat(after);
     if (next != SID_DFNDIAMOND && next != SID_DFNLINEEND && !closing(next)) return;
@@ -206,6 +213,10 @@ int nextstatement(W s) {
     readpos() = stmtlast(d[DF_ENTRY]);
     execflags[XF_STMTVALUE] = execflags[XF_TOFRAME] = 0;
     lineservices(d);
+    if (quickready() && scalardfn(d)) {
+        dfnexit();
+        statejump(PS_RETURNED);
+    }
     quickguard(d[DF_ENTRY]);
     statejump(PS_STATEMENT);
 }
@@ -667,6 +678,10 @@ void framedies(W* fr) {
 }
 
 }  // namespace
+
+W dfn_link(W p) { return linkat(p); }
+W dfn_stmtlast(W p) { return W(stmtlast(p) - linebase()); }
+bool dfn_beginsat(W p, W e) { return beginsat(p, e); }
 
 void dfn_init() {
     sihooks.dfnpop = cutpop;

@@ -106,6 +106,14 @@ W* dfn_push(bool each);
 // entry) from its tokens.
 [[noreturn]] void dfn_runfrom(W at, W end);
 
+// Reading the statements of the dfn whose body is in the line register: the
+// id byte of the structure token linked to the one whose id byte is at p, the
+// last token byte of the statement that the structure token at p ends, and
+// whether the token at p begins the statement ending at the one at e.
+W dfn_link(W p);
+W dfn_stmtlast(W p);
+bool dfn_beginsat(W p, W e);
+
 // Pop the dfn frame at the head and give the caller back its registers.
 void dfnexit();
 // Release a frame just unlinked from the state indicator.

@@ -130,13 +130,14 @@ void thr_hooks();
 // second thread (or a switch asked for) the time slice decides.  With one
 // thread nothing more is done.  May not return.
 void thr_timeslice(W s);
+// Whether a safe point may give way: a second thread, or a switch asked for.
+inline bool thr_mayswitch(W* l) { return l[4] > 1 || (P(l[5])[THR_FLAGS] & THF_SWITCHNEXT); }
 inline void thr_safepoint(W s) {
     trig_safepoint(s);
     W* l = threadlist();
     if (!l) return;
-    W* t = P(l[5]);
-    t[THR_STATE] = s;
-    if (l[4] > 1 || (t[THR_FLAGS] & THF_SWITCHNEXT)) thr_timeslice(s);
+    P(l[5])[THR_STATE] = s;
+    if (thr_mayswitch(l)) thr_timeslice(s);
 }
 // A thread whose state indicator an error cut back through its base frame
 // ends here, at the top level.
