@@ -187,21 +187,32 @@ void create_toolbutton(GuiCreateResult* res, int32_t n, int) {
 bool fitting;
 
 // The bar's rectangle after a change of its height (width for a vertical
-// one): a bar that follows its parent's far edge and not the near one keeps
-// its far side where it is.
-RECT barplace(HWND bar, const RECT& at, bool vertical) {
+// one) from where it is now: a bar that follows its parent's far edge and
+// not the near one keeps its far side where it is.
+RECT barplace(HWND bar, const RECT& at, const RECT& now, bool vertical) {
     RECT r = at;
-    int32_t n = win_objectof(bar);
-    const uint8_t* rec = guirec_try(n);
+    const uint8_t* rec = guirec_try(win_objectof(bar));
     if (!rec) return r;
     auto attach = reinterpret_cast<const int8_t*>(rec + WR_ATTACH);   // top, left, bottom, right
-    RECT now;
-    GetWindowRect(bar, &now);
-    MapWindowPoints(HWND_DESKTOP, GetParent(bar), reinterpret_cast<POINT*>(&now), 2);
     if (!vertical && attach[0] == 1 && attach[2] == 1) OffsetRect(&r, 0, now.bottom - r.bottom);
     if (vertical && attach[1] == 1 && attach[3] == 1) OffsetRect(&r, now.right - r.right, 0);
     return r;
 }
+
+}  // namespace
+
+void bar_refit(HWND bar, int32_t extent, bool vertical) {
+    RECT now;
+    GetWindowRect(bar, &now);
+    MapWindowPoints(HWND_DESKTOP, GetParent(bar), reinterpret_cast<POINT*>(&now), 2);
+    RECT at = now;
+    if (vertical) at.right = at.left + extent;
+    else at.bottom = at.top + extent;
+    RECT to = barplace(bar, at, now, vertical);
+    if (!EqualRect(&to, &now)) MoveWindow(bar, to.left, to.top, to.right - to.left, to.bottom - to.top, TRUE);
+}
+
+namespace {
 
 void toolbarfit(HWND bar) {
     if (fitting) return;
@@ -221,15 +232,7 @@ void toolbarfit(HWND bar) {
         bool vertical = (style & CCS_VERT) || (rec && rec[RB_ALIGN] == 2);
         int32_t extent = toolbar_fitextent(items, count, style & CCS_NODIVIDER, vertical);
         std::free(items);
-        RECT at;
-        GetWindowRect(bar, &at);
-        MapWindowPoints(HWND_DESKTOP, GetParent(bar), reinterpret_cast<POINT*>(&at), 2);
-        if (vertical) at.right = at.left + extent;
-        else at.bottom = at.top + extent;
-        RECT to = barplace(bar, at, vertical), now;
-        GetWindowRect(bar, &now);
-        MapWindowPoints(HWND_DESKTOP, GetParent(bar), reinterpret_cast<POINT*>(&now), 2);
-        if (!EqualRect(&to, &now)) MoveWindow(bar, to.left, to.top, to.right - to.left, to.bottom - to.top, TRUE);
+        bar_refit(bar, extent, vertical);
     }
     fitting = false;
 }
