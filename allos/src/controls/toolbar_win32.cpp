@@ -18,6 +18,7 @@
 #include "guiobj/guitable.h"
 #include "memory/pockutil.h"
 #include "ole/ctlid.h"
+#include "state/aplerror.h"
 #include "winshell/winapp.h"
 #include "winshell/winclass.h"
 #include "winshell/winctlproc.h"
@@ -911,6 +912,22 @@ int toolbar_nextmenubutton(HWND bar, int start, int step) {
     return toolbar_nextindex(count, start, step, acceptmenu, bar);
 }
 
+namespace {
+
+// A drop-down ended, also by an error that jumps out of its menu loop: the
+// keyboard hook goes with the drop-down that set it (mine non-null), and no
+// menu counts as open.
+void dropended(void* mine) {
+    if (mine && drop.hook) {
+        UnhookWindowsHookEx(drop.hook);
+        drop.hook = nullptr;
+    }
+    drop.index = -1;
+    drop.bar = nullptr;
+}
+
+}  // namespace
+
 int toolbar_dropmenu(HWND bar, int index, HMENU menu) {
     TBBUTTON b = buttonat(bar, index);
     if (!menu || !b.idCommand || !SendMessageW(bar, TB_ISBUTTONENABLED, WPARAM(b.idCommand), 0)) return 0;
@@ -926,17 +943,15 @@ int toolbar_dropmenu(HWND bar, int index, HMENU menu) {
     drop.sub = nullptr;
     SendMessageW(bar, TB_SETHOTITEM, WPARAM(-1), 0);
     drop.top = menu;
+    ErrorCleanup undo;
+    errclean_push(&undo, dropended, mine ? &drop : nullptr);
     TrackPopupMenu(menu, TPM_LEFTBUTTON, r.left, r.bottom, 0, bar, nullptr);
-    if (mine && drop.hook) {
-        UnhookWindowsHookEx(drop.hook);
-        drop.hook = nullptr;
-    }
+    errclean_pop(&undo);
+    dropended(mine ? &drop : nullptr);
     if (IsWindow(bar)) {
         SendMessageW(bar, TB_PRESSBUTTON, WPARAM(b.idCommand), 0);
         showprefix(bar, false);
     }
-    drop.index = -1;
-    drop.bar = nullptr;
     return 1;
 }
 
