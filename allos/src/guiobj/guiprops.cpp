@@ -167,9 +167,10 @@ void setflags(int32_t n, uint32_t mask) {
     recsetflags(r, (recflags(r) & ~mask) | (propstage.flags & mask));
 }
 
-// Whether an object of a storage kind keeps its style switches as explicit
-// style pairs: a window and a tool bar's button do.
-bool keepspairs(int kind) { return kind == SK_WINDOW || kind == GC_TOOLBUTTON; }
+// Whether an object of a storage kind and class keeps its style switches as
+// explicit style pairs: a window and a tool bar's button do; a CoolBand,
+// which has no window of its own, keeps its band's in its record's style word.
+bool keepspairs(int kind, int cls) { return (kind == SK_WINDOW && cls != GC_COOLBAND) || kind == GC_TOOLBUTTON; }
 
 // The Active and Visible bits of the flag word, by property.
 uint32_t statebit(int prop) { return prop == GP_ACTIVE ? GF_ACTIVE : GF_VISIBLE; }
@@ -206,8 +207,8 @@ W GetSingleProp(int32_t n, int prop) {
     if (propvalid(prop, cls) & PV_STYLE) {
         // a window's switches are its explicit styles over its class's own
         uint32_t words[3] = {recget<uint32_t>(r, styleword(cls)), 0, 0};
-        if (keepspairs(kind)) style_defaults(cls, words);
-        if (const int32_t* p = keepspairs(kind) ? gui_stylepairs(n) : nullptr)
+        if (keepspairs(kind, cls)) style_defaults(cls, words);
+        if (const int32_t* p = keepspairs(kind, cls) ? gui_stylepairs(n) : nullptr)
             for (int i = 0; i < 3; i++)
                 words[i] = (words[i] & ~uint32_t(p[2 * i + 1])) | (uint32_t(p[2 * i]) & uint32_t(p[2 * i + 1]));
         return style_getoption(cls, prop, words);
@@ -543,7 +544,7 @@ void SetSingleProp(int32_t n, int prop) {
     if ((valid & PV_STYLE) && (valid & PV_SET)) {
         const uint32_t* sb = propstage.stylebits;
         // a window keeps them with its explicit styles, and its live window follows
-        if (keepspairs(kind)) {
+        if (keepspairs(kind, cls)) {
             gui_keepstylebits(n, sb);
             if (guisvc.applystate) guisvc.applystate(n, prop);
             return;
