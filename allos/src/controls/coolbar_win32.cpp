@@ -179,36 +179,36 @@ bool coolbandfit(HWND child) {
     if (fitting) return false;
     int i = coolband_of(child);
     if (i < 0) return false;
-    fitting = true;
-    HWND bar = GetParent(child);
-    wchar_t text[512];
-    REBARBANDINFOW b = bandinfo(RBBIM_STYLE | RBBIM_TEXT | RBBIM_CHILDSIZE);
-    b.lpText = text;
-    b.cch = UINT(std::size(text));
-    if (readband(bar, i, &b) && (b.fStyle & RBBS_VARIABLEHEIGHT)) {
-        RECT c;
-        GetWindowRect(child, &c);
-        int size;
-        if (GetWindowLongPtrW(bar, GWL_STYLE) & CCS_VERT) {
-            // the band is as wide as its caption at least
-            HDC dc = GetDC(bar);
-            HGDIOBJ was = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(bar, WM_GETFONT, 0, 0)));
-            SIZE e{};
-            GetTextExtentPoint32W(dc, text, int(std::wcslen(text)), &e);
-            SelectObject(dc, was);
-            ReleaseDC(bar, dc);
-            size = std::max(int(c.right - c.left), int(e.cx) + 2);
-        } else {
-            // a tool bar that lost all its buttons takes no height
-            bool empty = c.right == c.left && guirec_class(win_objectof(child)) == GC_TOOLCONTROL;
-            size = empty ? 0 : c.bottom - c.top;
+    withflag_kept(fitting, [child, i] {
+        HWND bar = GetParent(child);
+        wchar_t text[512];
+        REBARBANDINFOW b = bandinfo(RBBIM_STYLE | RBBIM_TEXT | RBBIM_CHILDSIZE);
+        b.lpText = text;
+        b.cch = UINT(std::size(text));
+        if (readband(bar, i, &b) && (b.fStyle & RBBS_VARIABLEHEIGHT)) {
+            RECT c;
+            GetWindowRect(child, &c);
+            int size;
+            if (GetWindowLongPtrW(bar, GWL_STYLE) & CCS_VERT) {
+                // the band is as wide as its caption at least
+                HDC dc = GetDC(bar);
+                HGDIOBJ was = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(bar, WM_GETFONT, 0, 0)));
+                SIZE e{};
+                GetTextExtentPoint32W(dc, text, int(std::wcslen(text)), &e);
+                SelectObject(dc, was);
+                ReleaseDC(bar, dc);
+                size = std::max(int(c.right - c.left), int(e.cx) + 2);
+            } else {
+                // a tool bar that lost all its buttons takes no height
+                bool empty = c.right == c.left && guirec_class(win_objectof(child)) == GC_TOOLCONTROL;
+                size = empty ? 0 : c.bottom - c.top;
+            }
+            b.fMask = RBBIM_CHILDSIZE;
+            b.cyMinChild = b.cyMaxChild = UINT(size);
+            SendMessageW(bar, RB_SETBANDINFOW, WPARAM(i), reinterpret_cast<LPARAM>(&b));
         }
-        b.fMask = RBBIM_CHILDSIZE;
-        b.cyMinChild = b.cyMaxChild = UINT(size);
-        SendMessageW(bar, RB_SETBANDINFOW, WPARAM(i), reinterpret_cast<LPARAM>(&b));
-    }
-    barfit(bar);
-    fitting = false;
+        barfit(bar);
+    });
     return true;
 }
 

@@ -217,11 +217,11 @@ namespace {
 
 void toolbarfit(HWND bar) {
     if (fitting) return;
-    fitting = true;
-    SendMessageW(bar, TB_AUTOSIZE, 0, 0);
-    int count = int(SendMessageW(bar, TB_BUTTONCOUNT, 0, 0));
-    auto* items = count > 0 ? static_cast<ToolItem*>(std::calloc(size_t(count), sizeof(ToolItem))) : nullptr;
-    if (items) {
+    withflag_kept(fitting, [bar] {
+        SendMessageW(bar, TB_AUTOSIZE, 0, 0);
+        int count = int(SendMessageW(bar, TB_BUTTONCOUNT, 0, 0));
+        auto* items = count > 0 ? static_cast<ToolItem*>(std::calloc(size_t(count), sizeof(ToolItem))) : nullptr;
+        if (!items) return;
         for (int i = 0; i < count; i++) {
             TBBUTTON b = buttonat(bar, i);
             RECT r{};
@@ -234,8 +234,7 @@ void toolbarfit(HWND bar) {
         int32_t extent = toolbar_fitextent(items, count, style & CCS_NODIVIDER, vertical);
         std::free(items);
         bar_refit(bar, extent, vertical);
-    }
-    fitting = false;
+    });
 }
 
 // ---- the default action ------------------------------------------------------------------
