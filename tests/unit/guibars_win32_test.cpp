@@ -90,6 +90,13 @@ TEST_F(CoolBars, EachBandTakesItsCaptionSizeAndPlace) {
     makebar(U"'F.CB.A'⎕WC'CoolBand' ('Caption' 'First') ⋄ 'F.CB.B'⎕WC'CoolBand' ('Size' 30 150) ⋄ "
             U"'F.CB.C'⎕WC'CoolBand' ('Caption' 'Third') ('Index' 1)");
     EXPECT_EQ(bandorder(bar), named({"F.CB.C", "F.CB.A", "F.CB.B"}));
+    // the rebar is as tall as its rows of bands
+    auto height = [&] {
+        RECT r{};
+        GetWindowRect(bar, &r);
+        return int(r.bottom - r.top);
+    };
+    EXPECT_EQ(height(), int(SendMessageW(bar, RB_GETBARHEIGHT, 0, 0)));
     struct Case {
         const char* band;
         const wchar_t* caption;
@@ -128,6 +135,7 @@ TEST_F(CoolBars, EachBandTakesItsCaptionSizeAndPlace) {
     // a new size of the child: the band follows it
     run(U"'F.CB.A.E'⎕WS'Size' 32 80");
     EXPECT_EQ(bandat(bar, coolband_of(e), RBBIM_CHILDSIZE).b.cyMinChild, 32u);
+    EXPECT_EQ(height(), int(SendMessageW(bar, RB_GETBARHEIGHT, 0, 0))) << "the rebar follows its band";
     EXPECT_FALSE(coolbandfit(form)) << "a window that is no band's child";
     // a Picture is the band's background bitmap, made again when it changes
     run(U"'red'⎕WC'Bitmap'('CBits'(4 6⍴16711680)) ⋄ 'F.CB.B'⎕WS'Picture' 'red'");

@@ -19,7 +19,9 @@
 #include "guiobj/guiclass.h"
 #include "guiwinfixture.h"
 #include "ole/ctlid.h"
+#include "state/aplerror.h"
 #include "winshell/winkeyboard.h"
+#include "winshell/winutil.h"
 
 namespace {
 
@@ -589,6 +591,30 @@ TEST_F(GuiTools, PointerMessagesActOnlyFromTheBarsOwnThread) {
     GetWindowRect(w, &r);
     EXPECT_TRUE(EqualRect(&own.r, &r));
     EXPECT_EQ(own.lead, 7);
+}
+
+// The guard a bar holds while it fits itself is given back when an APL
+// error jumps out of the fitting, so that the bar fits again later.
+TEST_F(GuiTools, AGuardFlagIsGivenBackWhenAnErrorJumpsOut) {
+    static JmpBuf out;
+    static bool held, inside;
+    held = inside = false;
+    const ErrorCallback before = error_callback;
+    const bool started = aplstarted;
+    aplstarted = true;   // errors reach the callbacks
+    error_callback = [](uint32_t code) { fast_longjmp(out, int(code)); };
+    if (fast_setjmp(out) == 0)
+        withflag_kept(held, [] {
+            inside = held;
+            APLERR(ERR_DOMAIN);
+        });
+    error_callback = before;
+    aplstarted = started;
+    EXPECT_TRUE(inside) << "set while the call runs";
+    EXPECT_FALSE(held) << "given back after the jump";
+    withflag_kept(held, [] { inside = held; });
+    EXPECT_TRUE(inside);
+    EXPECT_FALSE(held) << "and after a call that returns";
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <iterator>
 
 #include "controls/textpropop.h"
+#include "controls/toolbar_win32.h"
 #include "guiobj/coords.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guilayout.h"
@@ -67,17 +68,9 @@ BandSize bandsize(int32_t band, HWND bar) {
     return {out.right - out.left, out.bottom - out.top, ps.w < NOTGIVEN, ps.h < NOTGIVEN};
 }
 
-// The stand-in for the bars' common refit: the rebar takes the height (on
-// a vertical bar the width) its bands need.
-void barrefit_standin(HWND bar) {
-    RECT r;
-    GetWindowRect(bar, &r);
-    MapWindowPoints(nullptr, GetParent(bar), reinterpret_cast<POINT*>(&r), 2);
-    int need = int(SendMessageW(bar, RB_GETBARHEIGHT, 0, 0));
-    bool vertical = GetWindowLongPtrW(bar, GWL_STYLE) & CCS_VERT;
-    int w = vertical ? need : r.right - r.left, h = vertical ? r.bottom - r.top : need;
-    if (w != r.right - r.left || h != r.bottom - r.top)
-        SetWindowPos(bar, nullptr, 0, 0, w, h, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+// The rebar takes the height (on a vertical bar the width) its bands need.
+void barfit(HWND bar) {
+    bar_refit(bar, int32_t(SendMessageW(bar, RB_GETBARHEIGHT, 0, 0)), GetWindowLongPtrW(bar, GWL_STYLE) & CCS_VERT);
 }
 
 // Band index of bar read into b (its mask set); false when there is none.
@@ -155,7 +148,7 @@ GuiCreateResult coolband_insert(int32_t band, int position) {
         if (b.hbmBack) DeleteObject(b.hbmBack);
         return gui_notcreated(band);
     }
-    barrefit_standin(bar);
+    barfit(bar);
     return gui_created(band);
 }
 
@@ -186,36 +179,36 @@ bool coolbandfit(HWND child) {
     if (fitting) return false;
     int i = coolband_of(child);
     if (i < 0) return false;
-    fitting = true;
-    HWND bar = GetParent(child);
-    wchar_t text[512];
-    REBARBANDINFOW b = bandinfo(RBBIM_STYLE | RBBIM_TEXT | RBBIM_CHILDSIZE);
-    b.lpText = text;
-    b.cch = UINT(std::size(text));
-    if (readband(bar, i, &b) && (b.fStyle & RBBS_VARIABLEHEIGHT)) {
-        RECT c;
-        GetWindowRect(child, &c);
-        int size;
-        if (GetWindowLongPtrW(bar, GWL_STYLE) & CCS_VERT) {
-            // the band is as wide as its caption at least
-            HDC dc = GetDC(bar);
-            HGDIOBJ was = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(bar, WM_GETFONT, 0, 0)));
-            SIZE e{};
-            GetTextExtentPoint32W(dc, text, int(std::wcslen(text)), &e);
-            SelectObject(dc, was);
-            ReleaseDC(bar, dc);
-            size = std::max(int(c.right - c.left), int(e.cx) + 2);
-        } else {
-            // a tool bar that lost all its buttons takes no height
-            bool empty = c.right == c.left && guirec_class(win_objectof(child)) == GC_TOOLCONTROL;
-            size = empty ? 0 : c.bottom - c.top;
+    withflag_kept(fitting, [child, i] {
+        HWND bar = GetParent(child);
+        wchar_t text[512];
+        REBARBANDINFOW b = bandinfo(RBBIM_STYLE | RBBIM_TEXT | RBBIM_CHILDSIZE);
+        b.lpText = text;
+        b.cch = UINT(std::size(text));
+        if (readband(bar, i, &b) && (b.fStyle & RBBS_VARIABLEHEIGHT)) {
+            RECT c;
+            GetWindowRect(child, &c);
+            int size;
+            if (GetWindowLongPtrW(bar, GWL_STYLE) & CCS_VERT) {
+                // the band is as wide as its caption at least
+                HDC dc = GetDC(bar);
+                HGDIOBJ was = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(bar, WM_GETFONT, 0, 0)));
+                SIZE e{};
+                GetTextExtentPoint32W(dc, text, int(std::wcslen(text)), &e);
+                SelectObject(dc, was);
+                ReleaseDC(bar, dc);
+                size = std::max(int(c.right - c.left), int(e.cx) + 2);
+            } else {
+                // a tool bar that lost all its buttons takes no height
+                bool empty = c.right == c.left && guirec_class(win_objectof(child)) == GC_TOOLCONTROL;
+                size = empty ? 0 : c.bottom - c.top;
+            }
+            b.fMask = RBBIM_CHILDSIZE;
+            b.cyMinChild = b.cyMaxChild = UINT(size);
+            SendMessageW(bar, RB_SETBANDINFOW, WPARAM(i), reinterpret_cast<LPARAM>(&b));
         }
-        b.fMask = RBBIM_CHILDSIZE;
-        b.cyMinChild = b.cyMaxChild = UINT(size);
-        SendMessageW(bar, RB_SETBANDINFOW, WPARAM(i), reinterpret_cast<LPARAM>(&b));
-    }
-    barrefit_standin(bar);
-    fitting = false;
+        barfit(bar);
+    });
     return true;
 }
 
@@ -231,7 +224,7 @@ void coolband_attach(int32_t band, HWND child) {
     b.cyMinChild = b.cyMaxChild = UINT(c.bottom - c.top);
     SendMessageW(bar, RB_SETBANDINFOW, WPARAM(i), reinterpret_cast<LPARAM>(&b));
     if (b.fStyle & RBBS_HIDDEN) coolband_show(band, false);
-    barrefit_standin(bar);
+    barfit(bar);
 }
 
 void coolband_attachchild(int32_t n, HWND w) {
@@ -352,7 +345,7 @@ void coolband_follow(int32_t band, int prop) {
         if (s.width) b.cx = UINT(s.cx);
         if (s.height) b.cyMinChild = b.cyChild = b.cyMaxChild = UINT(s.cy);
         writeband(band, &b);
-        barrefit_standin(bar);
+        barfit(bar);
         break;
     }
     case GP_VISIBLE: coolband_show(band, recflags(guirec(band)) & GF_VISIBLE); break;
@@ -369,7 +362,7 @@ bool coolband_remove(int32_t n) {
     readband(bar, i, &b);
     SendMessageW(bar, RB_DELETEBAND, WPARAM(i), 0);
     if (b.hbmBack) DeleteObject(b.hbmBack);
-    barrefit_standin(bar);
+    barfit(bar);
     return true;
 }
 
@@ -406,7 +399,7 @@ LRESULT coolbar_notify(int32_t bar, const NMHDR* h) {
     if (guirec_class(bar) != GC_COOLBAR) return -1;
     switch (h->code) {
     case RBN_HEIGHTCHANGE:
-        barrefit_standin(h->hwndFrom);
+        barfit(h->hwndFrom);
         return 0;
     case RBN_LAYOUTCHANGED:
         // the user moved bands: the child list follows the band order, the

@@ -166,15 +166,16 @@ void statusbar_paint(int32_t bar) {
     statusbar_clipfields(bar, mem);
     paintgraphics(bar, mem, nullptr, GRAFX_BYLEVEL);
     RestoreDC(mem, saved);
-    if (!IsRectEmpty(&client))
-        gui_postevent(EV_EXPOSE, bar, 0, client.top, client.left, client.bottom - client.top,
-                      client.right - client.left, nullptr);
     BitBlt(dc, 0, 0, client.right, client.bottom, mem, 0, 0, SRCCOPY);
     SelectObject(mem, wasbm);
     DeleteObject(bm);
     DeleteDC(mem);
     ReleaseDC(w, dc);
     paintchildborders(w);
+    // posting may run out of workspace: only once the drawing objects are given back
+    if (!IsRectEmpty(&client))
+        gui_postevent(EV_EXPOSE, bar, 0, client.top, client.left, client.bottom - client.top,
+                      client.right - client.left, nullptr);
 }
 
 void statusbar_erase(int32_t bar, HDC dc, const RECT& rect) {

@@ -24,6 +24,7 @@
 #include "winshell/wincontrols.h"
 #include "winshell/wincreate.h"
 #include "winshell/winctlproc.h"
+#include "winshell/winpaint.h"
 #include "winshell/winutil.h"
 
 namespace {
@@ -358,10 +359,8 @@ void create_tabbtn(GuiCreateResult* res, int32_t n, int) {
 
 // The brush of a colour cell (null for the default).
 HBRUSH cellbrush(const uint8_t* cell) {
-    int kind = int8_t(cell[0]);
-    if (kind == 1) return CreateSolidBrush(RGB(cell[1], cell[2], cell[3]));
-    if (kind < 0) return CreateSolidBrush(GetSysColor(-kind - 1));
-    return nullptr;
+    COLORREF c;
+    return cellcolour(cell, &c) ? CreateSolidBrush(c) : nullptr;
 }
 
 int edgeof(int32_t n) { return int((recflags(guirec(n)) >> GF_EDGESHIFT) & 15); }

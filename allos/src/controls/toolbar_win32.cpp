@@ -18,6 +18,7 @@
 #include "guiobj/guitable.h"
 #include "memory/pockutil.h"
 #include "ole/ctlid.h"
+#include "state/aplerror.h"
 #include "winshell/winapp.h"
 #include "winshell/winclass.h"
 #include "winshell/winctlproc.h"
@@ -187,29 +188,40 @@ void create_toolbutton(GuiCreateResult* res, int32_t n, int) {
 bool fitting;
 
 // The bar's rectangle after a change of its height (width for a vertical
-// one): a bar that follows its parent's far edge and not the near one keeps
-// its far side where it is.
-RECT barplace(HWND bar, const RECT& at, bool vertical) {
+// one) from where it is now: a bar that follows its parent's far edge and
+// not the near one keeps its far side where it is.
+RECT barplace(HWND bar, const RECT& at, const RECT& now, bool vertical) {
     RECT r = at;
-    int32_t n = win_objectof(bar);
-    const uint8_t* rec = guirec_try(n);
+    const uint8_t* rec = guirec_try(win_objectof(bar));
     if (!rec) return r;
     auto attach = reinterpret_cast<const int8_t*>(rec + WR_ATTACH);   // top, left, bottom, right
-    RECT now;
-    GetWindowRect(bar, &now);
-    MapWindowPoints(HWND_DESKTOP, GetParent(bar), reinterpret_cast<POINT*>(&now), 2);
     if (!vertical && attach[0] == 1 && attach[2] == 1) OffsetRect(&r, 0, now.bottom - r.bottom);
     if (vertical && attach[1] == 1 && attach[3] == 1) OffsetRect(&r, now.right - r.right, 0);
     return r;
 }
 
+}  // namespace
+
+void bar_refit(HWND bar, int32_t extent, bool vertical) {
+    RECT now;
+    GetWindowRect(bar, &now);
+    MapWindowPoints(HWND_DESKTOP, GetParent(bar), reinterpret_cast<POINT*>(&now), 2);
+    RECT at = now;
+    if (vertical) at.right = at.left + extent;
+    else at.bottom = at.top + extent;
+    RECT to = barplace(bar, at, now, vertical);
+    if (!EqualRect(&to, &now)) MoveWindow(bar, to.left, to.top, to.right - to.left, to.bottom - to.top, TRUE);
+}
+
+namespace {
+
 void toolbarfit(HWND bar) {
     if (fitting) return;
-    fitting = true;
-    SendMessageW(bar, TB_AUTOSIZE, 0, 0);
-    int count = int(SendMessageW(bar, TB_BUTTONCOUNT, 0, 0));
-    auto* items = count > 0 ? static_cast<ToolItem*>(std::calloc(size_t(count), sizeof(ToolItem))) : nullptr;
-    if (items) {
+    withflag_kept(fitting, [bar] {
+        SendMessageW(bar, TB_AUTOSIZE, 0, 0);
+        int count = int(SendMessageW(bar, TB_BUTTONCOUNT, 0, 0));
+        auto* items = count > 0 ? static_cast<ToolItem*>(std::calloc(size_t(count), sizeof(ToolItem))) : nullptr;
+        if (!items) return;
         for (int i = 0; i < count; i++) {
             TBBUTTON b = buttonat(bar, i);
             RECT r{};
@@ -221,17 +233,8 @@ void toolbarfit(HWND bar) {
         bool vertical = (style & CCS_VERT) || (rec && rec[RB_ALIGN] == 2);
         int32_t extent = toolbar_fitextent(items, count, style & CCS_NODIVIDER, vertical);
         std::free(items);
-        RECT at;
-        GetWindowRect(bar, &at);
-        MapWindowPoints(HWND_DESKTOP, GetParent(bar), reinterpret_cast<POINT*>(&at), 2);
-        if (vertical) at.right = at.left + extent;
-        else at.bottom = at.top + extent;
-        RECT to = barplace(bar, at, vertical), now;
-        GetWindowRect(bar, &now);
-        MapWindowPoints(HWND_DESKTOP, GetParent(bar), reinterpret_cast<POINT*>(&now), 2);
-        if (!EqualRect(&to, &now)) MoveWindow(bar, to.left, to.top, to.right - to.left, to.bottom - to.top, TRUE);
-    }
-    fitting = false;
+        bar_refit(bar, extent, vertical);
+    });
 }
 
 // ---- the default action ------------------------------------------------------------------
@@ -908,6 +911,22 @@ int toolbar_nextmenubutton(HWND bar, int start, int step) {
     return toolbar_nextindex(count, start, step, acceptmenu, bar);
 }
 
+namespace {
+
+// A drop-down ended, also by an error that jumps out of its menu loop: the
+// keyboard hook goes with the drop-down that set it (mine non-null), and no
+// menu counts as open.
+void dropended(void* mine) {
+    if (mine && drop.hook) {
+        UnhookWindowsHookEx(drop.hook);
+        drop.hook = nullptr;
+    }
+    drop.index = -1;
+    drop.bar = nullptr;
+}
+
+}  // namespace
+
 int toolbar_dropmenu(HWND bar, int index, HMENU menu) {
     TBBUTTON b = buttonat(bar, index);
     if (!menu || !b.idCommand || !SendMessageW(bar, TB_ISBUTTONENABLED, WPARAM(b.idCommand), 0)) return 0;
@@ -923,17 +942,15 @@ int toolbar_dropmenu(HWND bar, int index, HMENU menu) {
     drop.sub = nullptr;
     SendMessageW(bar, TB_SETHOTITEM, WPARAM(-1), 0);
     drop.top = menu;
+    ErrorCleanup undo;
+    errclean_push(&undo, dropended, mine ? &drop : nullptr);
     TrackPopupMenu(menu, TPM_LEFTBUTTON, r.left, r.bottom, 0, bar, nullptr);
-    if (mine && drop.hook) {
-        UnhookWindowsHookEx(drop.hook);
-        drop.hook = nullptr;
-    }
+    errclean_pop(&undo);
+    dropended(mine ? &drop : nullptr);
     if (IsWindow(bar)) {
         SendMessageW(bar, TB_PRESSBUTTON, WPARAM(b.idCommand), 0);
         showprefix(bar, false);
     }
-    drop.index = -1;
-    drop.bar = nullptr;
     return 1;
 }
 

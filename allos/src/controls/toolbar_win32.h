@@ -44,6 +44,9 @@ void toolbar_showprefixeach(int32_t n, bool show);
 // its width, the children are placed over their placeholders again and the
 // bar fitted.  Nothing for a window on anything else.
 void toolbar_childresized(HWND c);
+// Bar's height (a vertical bar's width) becomes extent: a bar that follows
+// its parent's far edge and not the near one keeps its far side where it is.
+void bar_refit(HWND bar, int32_t extent, bool vertical);
 // Menu-bar tool bar w shows its menu again after a change of it: whether w
 // is one.
 bool menubar_refill(HWND w);

@@ -168,10 +168,10 @@ void setflags(int32_t n, uint32_t mask) {
     recsetflags(r, (recflags(r) & ~mask) | (propstage.flags & mask));
 }
 
-// Whether an object of a storage kind keeps its style switches as explicit
-// style pairs: a window and a tool bar's button do, but a CoolBand, whose
-// are its band's style, kept in its record.
-bool keepspairs(int kind, int cls) { return (kind == SK_WINDOW || kind == GC_TOOLBUTTON) && cls != GC_COOLBAND; }
+// Whether an object of a storage kind and class keeps its style switches as
+// explicit style pairs: a window and a tool bar's button do; a CoolBand,
+// which has no window of its own, keeps its band's in its record's style word.
+bool keepspairs(int kind, int cls) { return (kind == SK_WINDOW && cls != GC_COOLBAND) || kind == GC_TOOLBUTTON; }
 
 // The Active and Visible bits of the flag word, by property.
 uint32_t statebit(int prop) { return prop == GP_ACTIVE ? GF_ACTIVE : GF_VISIBLE; }

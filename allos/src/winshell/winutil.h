@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "state/aplerror.h"
+
 // The result of f run with flag set, the flag's earlier value given back after.
 template <class F>
 auto withflag(bool& flag, F f) {
@@ -15,6 +17,23 @@ auto withflag(bool& flag, F f) {
     auto r = f();
     flag = was;
     return r;
+}
+
+// f run with flag set, the flag's earlier value given back after, also when
+// an APL error jumps out of f (a guard against re-entry that would else stay
+// set for good).
+template <class F>
+void withflag_kept(bool& flag, F f) {
+    struct Back {
+        bool* flag;
+        bool was;
+    } back{&flag, flag};
+    ErrorCleanup undo;
+    errclean_push(&undo, [](void* d) { *static_cast<Back*>(d)->flag = static_cast<Back*>(d)->was; }, &back);
+    flag = true;
+    f();
+    errclean_pop(&undo);
+    flag = back.was;
 }
 
 // The window of object n: null when it has none.
