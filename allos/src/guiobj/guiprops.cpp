@@ -112,31 +112,6 @@ W* textword(W* o, int cls, int prop) {
 // CoolBand's are its band style.
 int styleword(int cls) { return cls == GC_COOLBAND ? CB_STYLE : 15; }
 
-// A CoolBar's switches are the explicit style pairs its window is made
-// with: its window style as they give it.
-W& stylepairs(int32_t n) {
-    W* state = P(itemsof(P(P(guiobj_at(n)[GO_STORE])[PS_VALUES]))[PVI_STATE]);
-    return itemsof(state)[OSI_STYLEBITS];
-}
-uint32_t coolbarstyle(int32_t n) {
-    W sb = stylepairs(n);
-    if (!isref(sb)) return CB_BARSTYLE;
-    auto* p = static_cast<const uint32_t*>(pdata(P(sb)));
-    return (CB_BARSTYLE & ~p[1]) | (p[0] & p[1]);
-}
-// The staged switch joins the pairs (made when there were none).
-void coolbarstyle_set(int32_t n) {
-    if (!isref(stylepairs(n))) {
-        W* v = getarray(ET_INT32, 1, 6);
-        std::memset(pdata(v), 0, 6 * sizeof(uint32_t));
-        stylepairs(n) = A(v);
-    }
-    auto* p = static_cast<uint32_t*>(pdata(P(stylepairs(n))));
-    const uint32_t* sb = propstage.stylebits;
-    p[0] = (p[0] & ~sb[1]) | (sb[0] & sb[1]);
-    p[1] |= sb[1];
-}
-
 // The staged value of an item replaces the word (its reference moves in).
 void setword(W* w, int item) {
     W v = stage_take(item);
