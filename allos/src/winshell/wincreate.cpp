@@ -537,8 +537,6 @@ void win_fillresult(GuiCreateResult* res, int32_t n, bool made) {
     *res = made ? gui_created(n) : gui_notcreated(n, 1, int32_t(GetLastError()));
 }
 
-const int32_t* win_stylepairs(int32_t n) { return gui_stylepairs(n); }
-
 uint32_t win_givenstyle(int32_t n, uint32_t* exstyle, uint32_t* ctlstyle) {
     uint32_t style = win_style(guirec_try(guiparent(n)), guirec(n));
     win_explicitstyles(n, &style, exstyle, ctlstyle);
@@ -546,7 +544,7 @@ uint32_t win_givenstyle(int32_t n, uint32_t* exstyle, uint32_t* ctlstyle) {
 }
 
 void win_explicitstyles(int32_t n, uint32_t* style, uint32_t* exstyle, uint32_t* ctlstyle) {
-    const int32_t* p = win_stylepairs(n);
+    const int32_t* p = gui_stylepairs(n);
     if (!p) return;
     *style = (*style & ~uint32_t(p[1])) | (uint32_t(p[0]) & uint32_t(p[1]));
     *exstyle = (*exstyle & ~uint32_t(p[3])) | (uint32_t(p[2]) & uint32_t(p[3]));

@@ -39,10 +39,6 @@ COLORREF win_cellcolour(const uint8_t* cell, COLORREF dflt);
 // Created, or LIMIT ERROR "The object could not be created" with the
 // system's error code.
 void win_fillresult(GuiCreateResult* res, int32_t n, bool made);
-// The explicit style pairs given at creation (bits and mask of the window
-// style, the extended style and the control's own), null when none were.
-// The pointer is into the object's pocket: use it before the heap moves.
-const int32_t* win_stylepairs(int32_t n);
 // The explicit style pairs given at creation applied to the window style,
 // the extended style and (when asked) the control's own extended style.
 void win_explicitstyles(int32_t n, uint32_t* style, uint32_t* exstyle, uint32_t* ctlstyle = nullptr);
