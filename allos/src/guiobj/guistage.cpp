@@ -1232,8 +1232,8 @@ void guiprop_convert(int prop, int32_t obj, W* val) {
         stage_put(SV_FILEDIR, val);
         return;
     case GP_IMAGELISTOBJ:
-        // a ButtonEdit names its lists as a Menu does
-        if (cls != GC_BUTTONEDIT) return;
+        // a ButtonEdit names its lists as a Menu does, a tool bar its buttons' lists
+        if (cls != GC_BUTTONEDIT && cls != GC_TOOLCONTROL) return;
         [[fallthrough]];
     case GP_IMAGELISTOBJ2:
         imagelists_stage(val, cls == GC_TOOLCONTROL ? 4 : 3);
