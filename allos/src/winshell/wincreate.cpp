@@ -44,6 +44,7 @@
 #include "winshell/winctlproc.h"
 #include "winshell/winformproc.h"
 #include "winshell/winmenuobj.h"
+#include "winshell/winpaint.h"
 #include "winshell/winprops.h"
 #include "winshell/winstate.h"
 #include "winshell/winutil.h"
@@ -87,13 +88,6 @@ HWND win_containerwindow(int32_t n) {
     return recwindow(r);
 }
 
-// Window w becomes object n's: found from it, kept in its record, and its
-// distances to the edges it follows measured.
-COLORREF win_cellcolour(const uint8_t* cell, COLORREF dflt) {
-    int kind = int8_t(cell[0]);
-    return kind == 1 ? RGB(cell[1], cell[2], cell[3]) : kind < 0 ? GetSysColor(-kind - 1) : dflt;
-}
-
 void win_bindobject(HWND w, int32_t n) {
     window_prop_set(w, WP_OBJECT, n, nullptr);
     uint8_t* r = guirec(n);
@@ -113,7 +107,6 @@ void unbindwindow(HWND w) {
         if (recwindow(r) == w) recset<HWND>(r, WR_WINDOW, nullptr);
     window_prop_clear(w);
 }
-
 
 // ---- the superclasses of the standard controls -------------------------------------------------
 
@@ -817,8 +810,10 @@ void setlayered(int32_t n) {
     bool key = cell[0] != 0, alpha = pair[1] < 256;
     LONG_PTR ex = GetWindowLongPtrW(w, GWL_EXSTYLE);
     SetWindowLongPtrW(w, GWL_EXSTYLE, key || alpha ? ex | WS_EX_LAYERED : ex & ~WS_EX_LAYERED);
+    COLORREF keycolour = 0;
+    cellcolour(cell, &keycolour);
     if (key || alpha)
-        SetLayeredWindowAttributes(w, win_cellcolour(cell, 0), BYTE(alpha ? pair[1] : 0),
+        SetLayeredWindowAttributes(w, keycolour, BYTE(alpha ? pair[1] : 0),
                                    (alpha ? LWA_ALPHA : 0) | (key ? LWA_COLORKEY : 0));
 }
 

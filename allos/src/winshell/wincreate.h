@@ -33,9 +33,6 @@ HWND win_containerwindow(int32_t n);
 // Window w becomes object n's: found from it, kept in its record, and its
 // distances to the edges it follows measured.
 void win_bindobject(HWND w, int32_t n);
-// The colour of a colour cell: its red, green and blue, a system colour,
-// or for any other kind dflt.
-COLORREF win_cellcolour(const uint8_t* cell, COLORREF dflt);
 // Created, or LIMIT ERROR "The object could not be created" with the
 // system's error code.
 void win_fillresult(GuiCreateResult* res, int32_t n, bool made);
