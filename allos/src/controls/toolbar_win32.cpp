@@ -32,7 +32,6 @@
 
 namespace {
 
-constexpr int GP_BARSTYLE = 22, GP_SHOWDROPDOWN = 372;
 // The docking request's rectangle: lParam points at a leading int, then it.
 constexpr UINT PM_DOCKRECT = 5174;
 // A menu-bar tool bar's previous window procedure (its presence marks one)

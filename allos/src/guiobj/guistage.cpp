@@ -219,11 +219,9 @@ struct StyleOption {
 };
 // A TabControl's switches, by its window styles (and its extended style).
 enum : int {
-    TP_STYLE = 22, TP_MULTILINE = 348, TP_JUSTIFY = 350, TP_TABJUSTIFY = 351, TP_ALIGN = 352, TP_MULTISELECT = 353,
+    TP_JUSTIFY = 350, TP_TABJUSTIFY = 351, TP_ALIGN = 352, TP_MULTISELECT = 353,
     TP_TABFOCUS = 354, TP_HOTTRACK = 355, TP_SCROLLOPPOSITE = 356, TP_FLATSEPARATORS = 357,
 };
-// the bars' Style and switches
-constexpr int GP_BARSTYLE = 22, GP_MULTILINE = 348, GP_TRANSPARENT = 358, GP_DIVIDER = 365, GP_SHOWDROPDOWN = 372;
 constexpr StyleOption styleoptions[] = {
     {GC_BROWSEBOX, GP_BROWSEFOR, "File", 0, 0x4000, 0x7000},
     {GC_BROWSEBOX, GP_BROWSEFOR, "Printer", 0, 0x2000, 0x7000},
@@ -231,12 +229,12 @@ constexpr StyleOption styleoptions[] = {
     {GC_BROWSEBOX, GP_BROWSEFOR, "Directory", 0, 0, 0x7000},
     {GC_BROWSEBOX, GP_HASEDIT, nullptr, 1, 0x10, 0x10},
     {GC_BROWSEBOX, GP_HASEDIT, nullptr, 0, 0, 0x10},
-    {GC_TABCONTROL, TP_STYLE, "Tabs", 0, 0, 0x108},
-    {GC_TABCONTROL, TP_STYLE, "FlatButtons", 0, 0x108, 0x108},
-    {GC_TABCONTROL, TP_STYLE, "Buttons", 0, 0x100, 0x108},
-    {GC_TABCONTROL, TP_STYLE, "FlatTabs", 0, 0x8, 0x108},
-    {GC_TABCONTROL, TP_MULTILINE, nullptr, 1, 0x200, 0x200},
-    {GC_TABCONTROL, TP_MULTILINE, nullptr, 0, 0, 0x200},
+    {GC_TABCONTROL, GP_BARSTYLE, "Tabs", 0, 0, 0x108},
+    {GC_TABCONTROL, GP_BARSTYLE, "FlatButtons", 0, 0x108, 0x108},
+    {GC_TABCONTROL, GP_BARSTYLE, "Buttons", 0, 0x100, 0x108},
+    {GC_TABCONTROL, GP_BARSTYLE, "FlatTabs", 0, 0x8, 0x108},
+    {GC_TABCONTROL, GP_MULTILINE, nullptr, 1, 0x200, 0x200},
+    {GC_TABCONTROL, GP_MULTILINE, nullptr, 0, 0, 0x200},
     {GC_TABCONTROL, TP_JUSTIFY, "None", 0, 0x800, 0x800},
     {GC_TABCONTROL, TP_JUSTIFY, "Right", 0, 0, 0x800},
     {GC_TABCONTROL, TP_TABJUSTIFY, "Centre", 0, 0, 0x30},
