@@ -68,10 +68,10 @@ TEST(ButtonEditForm, AToolBarOnlyWithStylesFromWindows61) {
 
 namespace {
 
-class ButtonEditProps : public GuiPlainFixture {
+class ButtonEditProps : public GuiStandinFixture {
 protected:
     void SetUp() override {
-        GuiFixture::SetUp();
+        GuiStandinFixture::SetUp();
         plainclasses({u"Form", u"ButtonEdit", u"ImageList"});
     }
 };

@@ -99,10 +99,10 @@ INSTANTIATE_TEST_SUITE_P(
                       SelCase{"NothingGiven", ST_SINGLE, IDN_NONE, IDN_NONE, 0}),
     [](const ::testing::TestParamInfo<SelCase>& i) { return std::string(i.param.name); });
 
-class CalendarSelDate : public GuiPlainFixture {
+class CalendarSelDate : public GuiStandinFixture {
 protected:
     void SetUp() override {
-        GuiFixture::SetUp();
+        GuiStandinFixture::SetUp();
         plainclasses({u"Form", u"Calendar", u"DateTimePicker"});
     }
 };

@@ -10,8 +10,12 @@
 
 namespace {
 
-class FileBox : public GuiDialogFixture {
+class FileBox : public GuiStandinFixture {
 protected:
+    void SetUp() override {
+        GuiStandinFixture::SetUp();
+        standindialogs();
+    }
     static bool holds(const std::u32string& e) { return runquiet((U"r←÷" + e).c_str()) == 0; }
     // The filter list of FileBox FB's Filters, with its 0s shown as '|'.
     static std::string filters() {

@@ -91,34 +91,28 @@ protected:
     }
 };
 
-// The same, where MsgBox, FileBox and BrowseBox objects can be made.
-class GuiDialogFixture : public GuiFixture {
+// The same, with stand-ins put in the object system's services by the test,
+// which are put back after: classes made without windows (their creation
+// routine only says they were made), and boxes and dialogs made though
+// nothing runs them.
+class GuiStandinFixture : public GuiFixture {
 protected:
     void SetUp() override {
         GuiFixture::SetUp();
-        dialogs.on();
-    }
-    void TearDown() override {
-        GuiFixture::TearDown();
-        dialogs.off();
-    }
-    DialogStandIn dialogs;
-};
-
-// The same, with the classes named made without windows (their creation
-// routine only says they were made) and Form F made; the services are put
-// back after.
-class GuiPlainFixture : public GuiFixture {
-protected:
-    void plainclasses(std::initializer_list<const char16_t*> classes) {
         saved = guisvc;
-        for (const char16_t* c : classes) guisvc.create[guiclass_find(c)] = made;
-        run(U"'F'⎕WC'Form'");
     }
     void TearDown() override {
         guisvc = saved;
         GuiFixture::TearDown();
     }
+    // The classes named made without windows, and Form F made.
+    void plainclasses(std::initializer_list<const char16_t*> classes) {
+        for (const char16_t* c : classes) guisvc.create[guiclass_find(c)] = made;
+        run(U"'F'⎕WC'Form'");
+    }
+    // MsgBox, FileBox and BrowseBox objects can be made.
+    void standindialogs() { dialogs.on(); }
     static void made(GuiCreateResult* r, int32_t n, int) { *r = GuiCreateResult{n, 0, 0, 0, 0, {}}; }
     GuiServices saved;
+    DialogStandIn dialogs;
 };

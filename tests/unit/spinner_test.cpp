@@ -85,10 +85,10 @@ INSTANTIATE_TEST_SUITE_P(
 int beeps;
 void countbeep() { beeps++; }
 
-class Spinners : public GuiPlainFixture {
+class Spinners : public GuiStandinFixture {
 protected:
     void SetUp() override {
-        GuiFixture::SetUp();
+        GuiStandinFixture::SetUp();
         savedbeep = keybeep;
         keybeep = countbeep;
         beeps = 0;
@@ -97,7 +97,7 @@ protected:
     }
     void TearDown() override {
         keybeep = savedbeep;
-        GuiPlainFixture::TearDown();
+        GuiStandinFixture::TearDown();
     }
     // The text spinner n shows for value v ('' for none).
     static std::u16string shown(int32_t n, double v) {

@@ -7,6 +7,7 @@
 #include "guiobj/guiqueue.h"
 #include "guiobj/guitable.h"
 #include "winshell/wincreate.h"
+#include "winshell/winpaint.h"
 
 namespace {
 
@@ -119,7 +120,9 @@ void calendar_apply(int32_t n, int prop) {
         for (int i = 0; i < CAL_COLOURS; i++) {
             uint8_t cell[4];
             calendar_colcell(n, i, cell);
-            SendMessageW(w, MCM_SETCOLOR, WPARAM(index[i]), LPARAM(win_cellcolour(cell, GetSysColor(system[i]))));
+            COLORREF c = GetSysColor(system[i]);
+            cellcolour(cell, &c);
+            SendMessageW(w, MCM_SETCOLOR, WPARAM(index[i]), LPARAM(c));
         }
     }
     if (prop == 0 || prop == GP_MINDATE || prop == GP_MAXDATE) {

@@ -33,7 +33,6 @@
 
 namespace {
 
-constexpr int GP_BARSTYLE = 22, GP_SHOWDROPDOWN = 372;
 // The docking request's rectangle: lParam points at a leading int, then it.
 constexpr UINT PM_DOCKRECT = 5174;
 // A menu-bar tool bar's previous window procedure (its presence marks one)
@@ -773,15 +772,13 @@ void toolcontrol_apply(int32_t n, int prop) {
         InvalidateRect(w, nullptr, TRUE);
         return;
     }
-    const int32_t* p = gui_stylepairs(n);
-    if (!w || !p) return;
-    if (prop == GP_SHOWDROPDOWN) {
-        auto ext = DWORD(SendMessageW(w, TB_GETEXTENDEDSTYLE, 0, 0));
-        SendMessageW(w, TB_SETEXTENDEDSTYLE, 0, (ext & ~DWORD(p[5])) | (DWORD(p[4]) & DWORD(p[5])));
-        return;
-    }
-    LONG_PTR s = GetWindowLongPtrW(w, GWL_STYLE);
-    SetWindowLongPtrW(w, GWL_STYLE, (s & ~LONG_PTR(uint32_t(p[1]))) | LONG_PTR(uint32_t(p[0]) & uint32_t(p[1])));
+    if (!w) return;
+    // the switches: the window style, ShowDropDown the bar's extended style
+    auto style = uint32_t(GetWindowLongPtrW(w, GWL_STYLE)), ex = 0u;
+    auto ctl = uint32_t(SendMessageW(w, TB_GETEXTENDEDSTYLE, 0, 0));
+    win_explicitstyles(n, &style, &ex, &ctl);
+    if (prop == GP_SHOWDROPDOWN) SendMessageW(w, TB_SETEXTENDEDSTYLE, 0, ctl);
+    else SetWindowLongPtrW(w, GWL_STYLE, LONG_PTR(style));
 }
 
 void toolbar_childresized(HWND c) {

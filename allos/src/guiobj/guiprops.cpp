@@ -110,32 +110,11 @@ W* textword(W* o, int cls, int prop) {
 }
 
 // Where a record keeps the window-style switches of its class: a
-// CoolBand's are its band style.
-int styleword(int cls) { return cls == GC_COOLBAND ? CB_STYLE : 15; }
-
-// A CoolBar's switches are the explicit style pairs its window is made
-// with: its window style as they give it.
-W& stylepairs(int32_t n) {
-    W* state = P(itemsof(P(P(guiobj_at(n)[GO_STORE])[PS_VALUES]))[PVI_STATE]);
-    return itemsof(state)[OSI_STYLEBITS];
-}
-uint32_t coolbarstyle(int32_t n) {
-    W sb = stylepairs(n);
-    if (!isref(sb)) return CB_BARSTYLE;
-    auto* p = static_cast<const uint32_t*>(pdata(P(sb)));
-    return (CB_BARSTYLE & ~p[1]) | (p[0] & p[1]);
-}
-// The staged switch joins the pairs (made when there were none).
-void coolbarstyle_set(int32_t n) {
-    if (!isref(stylepairs(n))) {
-        W* v = getarray(ET_INT32, 1, 6);
-        std::memset(pdata(v), 0, 6 * sizeof(uint32_t));
-        stylepairs(n) = A(v);
-    }
-    auto* p = static_cast<uint32_t*>(pdata(P(stylepairs(n))));
-    const uint32_t* sb = propstage.stylebits;
-    p[0] = (p[0] & ~sb[1]) | (sb[0] & sb[1]);
-    p[1] |= sb[1];
+// CoolBand's are its band style, a BrowseBox's its style word; -1 for the
+// windows and tool bar buttons, which keep them as explicit style pairs.
+int styleword(int kind, int cls) {
+    if (cls == GC_COOLBAND) return CB_STYLE;
+    return kind == SK_WINDOW || kind == GC_TOOLBUTTON ? -1 : 15;
 }
 
 // The staged value of an item replaces the word (its reference moves in).
@@ -167,11 +146,6 @@ void setflags(int32_t n, uint32_t mask) {
     uint8_t* r = guirec(n);
     recsetflags(r, (recflags(r) & ~mask) | (propstage.flags & mask));
 }
-
-// Whether an object of a storage kind and class keeps its style switches as
-// explicit style pairs: a window and a tool bar's button do; a CoolBand,
-// which has no window of its own, keeps its band's in its record's style word.
-bool keepspairs(int kind, int cls) { return (kind == SK_WINDOW && cls != GC_COOLBAND) || kind == GC_TOOLBUTTON; }
 
 // The Active and Visible bits of the flag word, by property.
 uint32_t statebit(int prop) { return prop == GP_ACTIVE ? GF_ACTIVE : GF_VISIBLE; }
@@ -207,11 +181,15 @@ W GetSingleProp(int32_t n, int prop) {
     uint32_t flags = recflags(r);
     if (propvalid(prop, cls) & PV_STYLE) {
         // a window's switches are its explicit styles over its class's own
-        uint32_t words[3] = {recget<uint32_t>(r, styleword(cls)), 0, 0};
-        if (keepspairs(kind, cls)) style_defaults(cls, words);
-        if (const int32_t* p = keepspairs(kind, cls) ? gui_stylepairs(n) : nullptr)
-            for (int i = 0; i < 3; i++)
-                words[i] = (words[i] & ~uint32_t(p[2 * i + 1])) | (uint32_t(p[2 * i]) & uint32_t(p[2 * i + 1]));
+        uint32_t words[3] = {};
+        if (int at = styleword(kind, cls); at >= 0) {
+            words[0] = recget<uint32_t>(r, at);
+        } else {
+            style_defaults(cls, words);
+            if (const int32_t* p = gui_stylepairs(n))
+                for (int i = 0; i < 3; i++)
+                    words[i] = (words[i] & ~uint32_t(p[2 * i + 1])) | (uint32_t(p[2 * i]) & uint32_t(p[2 * i + 1]));
+        }
         return style_getoption(cls, prop, words);
     }
     if (kind == GC_TCPSOCKET)
@@ -546,15 +524,15 @@ void SetSingleProp(int32_t n, int prop) {
     uint8_t valid = propvalid(prop, cls);
     if ((valid & PV_STYLE) && (valid & PV_SET)) {
         const uint32_t* sb = propstage.stylebits;
+        int at = styleword(kind, cls);
         // a window keeps them with its explicit styles, and its live window follows
-        if (keepspairs(kind, cls)) {
+        if (at < 0) {
             gui_keepstylebits(n, sb);
             if (guisvc.applystate) guisvc.applystate(n, prop);
             return;
         }
-        // the switches of the classes that make no window live in the record's style word
-        uint32_t w = recget<uint32_t>(r, styleword(cls));
-        recset<uint32_t>(r, styleword(cls), (sb[1] & sb[0]) | (~sb[1] & w));
+        uint32_t w = recget<uint32_t>(r, at);
+        recset<uint32_t>(r, at, (sb[1] & sb[0]) | (~sb[1] & w));
         if (cls == GC_COOLBAND) follow(n, prop, nullptr);
         return;
     }

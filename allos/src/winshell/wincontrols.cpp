@@ -23,6 +23,7 @@
 #include "controls/toolbar_win32.h"
 #include "graphics/fonts_win32.h"
 #include "guiobj/guiclass.h"
+#include "guiobj/guicreate.h"
 #include "guiobj/guilayout.h"
 #include "guiobj/guinames.h"
 #include "guiobj/guistage.h"
@@ -156,7 +157,7 @@ void create_owncontrol(GuiCreateResult* res, int32_t n, int flag) {
     case GC_BUTTONEDIT: {
         // the explicit style pairs and the field's own bits, for its procedure
         int32_t block[7] = {};
-        if (const int32_t* pairs = win_stylepairs(n)) std::memcpy(block, pairs, 6 * sizeof(int32_t));
+        if (const int32_t* pairs = gui_stylepairs(n)) std::memcpy(block, pairs, 6 * sizeof(int32_t));
         block[6] = int32_t(style & 0xFFFF);
         if (HWND w = makebound(res, n, ex, L"QuorelButtonEdit", L"", style & 0xFFFF0000u, box, parent, controlid(n),
                                block))

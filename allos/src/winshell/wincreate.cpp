@@ -45,6 +45,7 @@
 #include "winshell/winctlproc.h"
 #include "winshell/winformproc.h"
 #include "winshell/winmenuobj.h"
+#include "winshell/winpaint.h"
 #include "winshell/winprops.h"
 #include "winshell/winstate.h"
 #include "winshell/winutil.h"
@@ -88,13 +89,6 @@ HWND win_containerwindow(int32_t n) {
     return recwindow(r);
 }
 
-// Window w becomes object n's: found from it, kept in its record, and its
-// distances to the edges it follows measured.
-COLORREF win_cellcolour(const uint8_t* cell, COLORREF dflt) {
-    int kind = int8_t(cell[0]);
-    return kind == 1 ? RGB(cell[1], cell[2], cell[3]) : kind < 0 ? GetSysColor(-kind - 1) : dflt;
-}
-
 void win_bindobject(HWND w, int32_t n) {
     window_prop_set(w, WP_OBJECT, n, nullptr);
     uint8_t* r = guirec(n);
@@ -114,7 +108,6 @@ void unbindwindow(HWND w) {
         if (recwindow(r) == w) recset<HWND>(r, WR_WINDOW, nullptr);
     window_prop_clear(w);
 }
-
 
 // ---- the superclasses of the standard controls -------------------------------------------------
 
@@ -538,8 +531,6 @@ void win_fillresult(GuiCreateResult* res, int32_t n, bool made) {
     *res = made ? gui_created(n) : gui_notcreated(n, 1, int32_t(GetLastError()));
 }
 
-const int32_t* win_stylepairs(int32_t n) { return gui_stylepairs(n); }
-
 uint32_t win_givenstyle(int32_t n, uint32_t* exstyle, uint32_t* ctlstyle) {
     uint32_t style = win_style(guirec_try(guiparent(n)), guirec(n));
     win_explicitstyles(n, &style, exstyle, ctlstyle);
@@ -547,7 +538,7 @@ uint32_t win_givenstyle(int32_t n, uint32_t* exstyle, uint32_t* ctlstyle) {
 }
 
 void win_explicitstyles(int32_t n, uint32_t* style, uint32_t* exstyle, uint32_t* ctlstyle) {
-    const int32_t* p = win_stylepairs(n);
+    const int32_t* p = gui_stylepairs(n);
     if (!p) return;
     *style = (*style & ~uint32_t(p[1])) | (uint32_t(p[0]) & uint32_t(p[1]));
     *exstyle = (*exstyle & ~uint32_t(p[3])) | (uint32_t(p[2]) & uint32_t(p[3]));
@@ -820,8 +811,10 @@ void setlayered(int32_t n) {
     bool key = cell[0] != 0, alpha = pair[1] < 256;
     LONG_PTR ex = GetWindowLongPtrW(w, GWL_EXSTYLE);
     SetWindowLongPtrW(w, GWL_EXSTYLE, key || alpha ? ex | WS_EX_LAYERED : ex & ~WS_EX_LAYERED);
+    COLORREF keycolour = 0;
+    cellcolour(cell, &keycolour);
     if (key || alpha)
-        SetLayeredWindowAttributes(w, win_cellcolour(cell, 0), BYTE(alpha ? pair[1] : 0),
+        SetLayeredWindowAttributes(w, keycolour, BYTE(alpha ? pair[1] : 0),
                                    (alpha ? LWA_ALPHA : 0) | (key ? LWA_COLORKEY : 0));
 }
 

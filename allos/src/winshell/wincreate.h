@@ -33,16 +33,9 @@ HWND win_containerwindow(int32_t n);
 // Window w becomes object n's: found from it, kept in its record, and its
 // distances to the edges it follows measured.
 void win_bindobject(HWND w, int32_t n);
-// The colour of a colour cell: its red, green and blue, a system colour,
-// or for any other kind dflt.
-COLORREF win_cellcolour(const uint8_t* cell, COLORREF dflt);
 // Created, or LIMIT ERROR "The object could not be created" with the
 // system's error code.
 void win_fillresult(GuiCreateResult* res, int32_t n, bool made);
-// The explicit style pairs given at creation (bits and mask of the window
-// style, the extended style and the control's own), null when none were.
-// The pointer is into the object's pocket: use it before the heap moves.
-const int32_t* win_stylepairs(int32_t n);
 // The explicit style pairs given at creation applied to the window style,
 // the extended style and (when asked) the control's own extended style.
 void win_explicitstyles(int32_t n, uint32_t* style, uint32_t* exstyle, uint32_t* ctlstyle = nullptr);

@@ -183,7 +183,6 @@ void follow(int32_t n, int prop, const CoordRanges* old) {
     if (guirec_class(n) == GC_STATUSFIELD) return statusfield_changed(n, prop);
     if (guirec_class(n) == GC_COOLBAND) return coolband_follow(n, prop);
     if (guirec_class(n) == GC_COOLBAR && (prop == GP_FCOL || prop == GP_BCOL)) return coolbar_setcolours(n);
-    if (guirec_class(n) == GC_COOLBAR && prop >= GP_BANDBORDERS && prop <= GP_VARIABLEHEIGHT) return coolbar_setstyle(n);
     HWND w = win_ofobject(n);
     if (!w || htmlwin_follow(n, prop)) return;
     switch (prop) {
