@@ -10,11 +10,12 @@ D=()
 [ -n "${QUOREL_DFLAGS:-}" ] && D=("-D${QUOREL_DFLAGS}")
 
 fifostart -s KILL 60
-# say LINE...: the lines in one write, as if typed at once
+# say LINE...: the lines in one write, as if typed at once. The shell's own
+# printf writes each line by itself, and the interpreter may read and run the
+# first before the next has come; cat copies the file in one write.
 say() {
-  local s
-  s=$(printf '%s\n' "$@")
-  printf '%s\n' "$s" >&7
+  printf '%s\n' "$@" > "$dir/said"
+  cat "$dir/said" >&7
 }
 # expect NAME PATTERN: fail unless a line of the output matches
 expect() {
@@ -35,9 +36,10 @@ say "⎕NQ'M' 'Close' 3 ⋄ ⎕←'dq:',⎕DQ'M'"
 expect "an event with action 1 is taken at the prompt" "^dq: #.M  Close  3 *$"
 say "⎕NQ'M' 'Select' 4" "'typed ahead'"
 expect "a line typed ahead" "^ran 4$"
-order=$(grep -n -e "typed ahead" -e "^ran 4" "$dir/out" | cut -d: -f1 | tr '\n' ' ')
-set -- $order
-if [ $# -ne 2 ] || [ "$1" -ge "$2" ]; then
+# lineof PATTERN: the number of the output's first line that matches (none: empty)
+lineof() { grep -n -m1 "$1" "$dir/out" | cut -d: -f1; }
+typed=$(lineof "typed ahead") ran=$(lineof "^ran 4$")
+if [ -z "$typed" ] || [ -z "$ran" ] || [ "$typed" -ge "$ran" ]; then
   echo "== a line typed ahead runs before the queued event"; cat "$dir/out"; fail=1
 fi
 say "⎕NQ'M' 'Locator' ⋄ ⎕NQ'M' 'Select' 5"

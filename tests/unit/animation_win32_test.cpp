@@ -93,7 +93,9 @@ protected:
         defn_init();
         wchar_t tmp[MAX_PATH];
         GetTempPathW(MAX_PATH, tmp);
-        dir = std::wstring(tmp) + L"quorel_anim";
+        // the process's own folder: the test processes beside this one make
+        // and delete their clips at the same time
+        dir = std::wstring(tmp) + L"quorel_anim" + std::to_wstring(GetCurrentProcessId());
         CreateDirectoryW(dir.c_str(), nullptr);
         std::string bytes = avibytes(8, 6, 3);
         FILE* f = _wfopen((dir + L"\\clock.AVI").c_str(), L"wb");

@@ -6,6 +6,7 @@
 #include <winspool.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -43,12 +44,21 @@ wchar_t printername[] = L"Quorel Test PS";
 // A second printer on the same driver, not the default.
 wchar_t secondname[] = L"Quorel Test PS 2";
 
-// Printer name on the test driver, made afresh.
+// Printer name on the test driver and the file port; one that is so already
+// is kept, since the test processes that run beside this one share the
+// spooler and may be printing on it.
 bool addprinter(wchar_t* name) {
     HANDLE old = nullptr;
     if (OpenPrinterW(name, &old, nullptr)) {
-        DeletePrinter(old);
+        DWORD n = 0;
+        GetPrinterW(old, 2, nullptr, 0, &n);
+        std::vector<BYTE> info(n ? n : 1);
+        auto* pi = reinterpret_cast<PRINTER_INFO_2W*>(info.data());
+        bool ours = n && GetPrinterW(old, 2, info.data(), n, &n) && !lstrcmpW(pi->pDriverName, drivername) &&
+                    !lstrcmpW(pi->pPortName, L"FILE:");
+        if (!ours) DeletePrinter(old);
         ClosePrinter(old);
+        if (ours) return true;
     }
     PRINTER_INFO_2W pi{};
     pi.pPrinterName = name;
@@ -62,26 +72,51 @@ bool addprinter(wchar_t* name) {
     return true;
 }
 
-// The test printer, added once for the process (again when an earlier run left it).
-bool addtestprinter() {
-    wchar_t dir[MAX_PATH];
-    DWORD n = 0;
-    if (!GetPrinterDriverDirectoryW(nullptr, nullptr, 1, reinterpret_cast<BYTE*>(dir), sizeof dir, &n)) return false;
-    std::wstring file = std::wstring(dir) + L"\\3\\quorel.ppd";
-    CreateDirectoryW((std::wstring(dir) + L"\\3").c_str(), nullptr);
-    HANDLE f = CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+// Whether the file holds exactly the len bytes of text.
+bool fileholds(const std::wstring& file, const char* text, DWORD len) {
+    HANDLE f = CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     if (f == INVALID_HANDLE_VALUE) return false;
-    DWORD wrote = 0;
-    WriteFile(f, ppd, sizeof ppd - 1, &wrote, nullptr);
+    std::vector<char> got(len + 1);
+    DWORD n = 0;
+    bool same = ReadFile(f, got.data(), len + 1, &n, nullptr) && n == len && !std::memcmp(got.data(), text, len);
     CloseHandle(f);
-    DRIVER_INFO_3W di{};
-    di.cVersion = 3;
-    di.pName = drivername;
-    di.pDriverPath = const_cast<wchar_t*>(L"wineps.drv");
-    di.pDataFile = const_cast<wchar_t*>(L"quorel.ppd");
-    di.pConfigFile = const_cast<wchar_t*>(L"wineps.drv");
-    if (!AddPrinterDriverW(nullptr, 3, reinterpret_cast<BYTE*>(&di))) return false;
-    return addprinter(printername) && addprinter(secondname) && SetDefaultPrinterW(printername);
+    return same;
+}
+
+// The test printers and their driver, added once for the process (kept from an
+// earlier run or a test process beside this one). The processes make them one
+// at a time, and the PPD is written only when it differs: a driver beside this
+// one may be reading it.
+bool addtestprinter() {
+    HANDLE lock = CreateMutexW(nullptr, FALSE, L"QuorelTestPrinters");
+    if (!lock) return false;
+    WaitForSingleObject(lock, INFINITE);
+    bool ok = [] {
+        wchar_t dir[MAX_PATH];
+        DWORD n = 0;
+        if (!GetPrinterDriverDirectoryW(nullptr, nullptr, 1, reinterpret_cast<BYTE*>(dir), sizeof dir, &n))
+            return false;
+        std::wstring file = std::wstring(dir) + L"\\3\\quorel.ppd";
+        if (!fileholds(file, ppd, sizeof ppd - 1)) {
+            CreateDirectoryW((std::wstring(dir) + L"\\3").c_str(), nullptr);
+            HANDLE f = CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+            if (f == INVALID_HANDLE_VALUE) return false;
+            DWORD wrote = 0;
+            WriteFile(f, ppd, sizeof ppd - 1, &wrote, nullptr);
+            CloseHandle(f);
+        }
+        DRIVER_INFO_3W di{};
+        di.cVersion = 3;
+        di.pName = drivername;
+        di.pDriverPath = const_cast<wchar_t*>(L"wineps.drv");
+        di.pDataFile = const_cast<wchar_t*>(L"quorel.ppd");
+        di.pConfigFile = const_cast<wchar_t*>(L"wineps.drv");
+        if (!AddPrinterDriverW(nullptr, 3, reinterpret_cast<BYTE*>(&di))) return false;
+        return addprinter(printername) && addprinter(secondname) && SetDefaultPrinterW(printername);
+    }();
+    ReleaseMutex(lock);
+    CloseHandle(lock);
+    return ok;
 }
 
 class GuiPrinter : public GuiWindowFixture {

@@ -28,15 +28,15 @@ void select(HWND v, int i) {
     it.state = LVIS_SELECTED;
     SendMessageW(v, LVM_SETITEMSTATE, WPARAM(i), reinterpret_cast<LPARAM>(&it));
 }
-// The colours of the screen's pixels along a window's top rows.
+// The colours of a window's top rows as the window holds them. Not read from
+// the screen: the test processes beside this one share the display, and one's
+// window made or closed over this one would change the screen's pixels.
 std::vector<COLORREF> pixels(HWND w) {
     std::vector<COLORREF> v;
-    RECT r;
-    GetWindowRect(w, &r);
-    HDC dc = GetDC(nullptr);
+    HDC dc = GetWindowDC(w);
     for (int y = 0; y < 4; y++)
-        for (int x = 0; x < 40; x++) v.push_back(GetPixel(dc, r.left + x, r.top + y));
-    ReleaseDC(nullptr, dc);
+        for (int x = 0; x < 40; x++) v.push_back(GetPixel(dc, x, y));
+    ReleaseDC(w, dc);
     return v;
 }
 
@@ -100,6 +100,7 @@ TEST_F(GuiSpyList, ColumnsRowsAndBlinking) {
         Sleep(30);
     }
     std::vector<COLORREF> before = pixels(b);
+    ASSERT_NE(before[0], CLR_INVALID) << "the button's pixels cannot be read";
     spy_flashobject(objectnamed("F.B"));
     EXPECT_EQ(pixels(b), before);
     select(v, 0);
