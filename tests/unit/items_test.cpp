@@ -9,6 +9,9 @@
 #include "apltest.h"
 #include "controls/items.h"
 #include "guifixture.h"
+#include "guiobj/guiclass.h"
+#include "guiobj/guisvc.h"
+#include "state/aplerror.h"
 #include "state/symtab.h"
 
 namespace {
@@ -242,6 +245,57 @@ TEST_F(Items, TreeImageSet) {
         setz(treevec_setat(v, c.k, 9));
         EXPECT_TRUE(holds(U"Z≡" + std::u32string(c.expect))) << std::string(c.v, c.v + 5) << " " << c.k;
     }
+}
+
+void made(GuiCreateResult* r, int32_t n, int) { *r = gui_created(n); }
+
+// A Form and ComboEx made without windows.
+class ComboExItems : public Items {
+protected:
+    void SetUp() override {
+        Items::SetUp();
+        saved = guisvc;
+        guisvc.create[GC_FORM] = made;
+        guisvc.create[GC_COMBOEX] = made;
+    }
+    void TearDown() override {
+        guisvc = saved;
+        Items::TearDown();
+    }
+    GuiServices saved;
+};
+
+// A ComboEx's Indents: steps of 0 to 32767 per item, kept as given, an item
+// beyond them not indented; anything else refused, the old ones kept.
+TEST_F(ComboExItems, Indents) {
+    run(U"'F'⎕WC'Form'");
+    run(U"'F.C'⎕WC'ComboEx'('Items'('a' 'b' 'c'))");
+    int32_t n = objectnamed("F.C");
+    EXPECT_TRUE(holds(U"⍬≡F.C.Indents")) << "none given";
+    EXPECT_EQ(comboex_indent(n, 0), 0);
+    run(U"'F.C'⎕WC'ComboEx'('Items'('a' 'b' 'c'))('Indents' 0 2 32767)");
+    n = objectnamed("F.C");
+    EXPECT_TRUE(holds(U"0 2 32767≡F.C.Indents"));
+    const int32_t given[] = {0, 2, 32767, 0};   // the fourth item has none
+    for (UW i = 0; i < 4; i++) EXPECT_EQ(comboex_indent(n, i), given[i]) << i;
+    run(U"F.C.Indents←1");
+    EXPECT_TRUE(holds(U"1≡F.C.Indents")) << "a scalar kept as given";
+    EXPECT_EQ(comboex_indent(n, 0), 1);
+    EXPECT_EQ(comboex_indent(n, 1), 0) << "a scalar indents only the first item";
+    struct Case {
+        const char32_t* value;
+        uint32_t error;
+    };
+    const Case refused[] = {
+        {U"0 ¯1", ERR_DOMAIN},   {U"32768", ERR_DOMAIN}, {U"1.5", ERR_DOMAIN},
+        {U"'ab'", ERR_DOMAIN},   {U"(1 2)(3)", ERR_DOMAIN}, {U"2 2⍴1", ERR_RANK},
+    };
+    for (const Case& c : refused) {
+        EXPECT_EQ(runquiet((U"F.C.Indents←" + std::u32string(c.value)).c_str()), c.error) << label(c.value);
+        EXPECT_TRUE(holds(U"1≡F.C.Indents")) << label(c.value);
+    }
+    run(U"F.C.Indents←⍬");
+    EXPECT_EQ(comboex_indent(n, 0), 0);
 }
 
 TEST_F(Items, GroupChecks) {

@@ -129,6 +129,28 @@ TEST_F(GuiItems, AComboExShowsItsItems) {
     run(U"F.C.Items←'one' 'two'");
     EXPECT_EQ(SendMessageW(c, CB_GETCOUNT, 0, 0), 2);
     EXPECT_EQ(asked(1, 16), L"two");
+    // and for its indent, from Indents (an item beyond them not indented)
+    auto indent = [c](int i) {
+        NMCOMBOBOXEXW d{};
+        d.hdr.hwndFrom = c;
+        d.hdr.code = CBEN_GETDISPINFOW;
+        d.ceItem.mask = CBEIF_INDENT;
+        d.ceItem.iItem = i;
+        d.ceItem.iIndent = 7;
+        SendMessageW(GetParent(c), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&d));
+        return d.ceItem.iIndent;
+    };
+    run(U"F.C.Indents←,3");
+    EXPECT_EQ(SendMessageW(c, CB_GETCOUNT, 0, 0), 2) << "the entries are there again";
+    EXPECT_EQ(indent(0), 3);
+    EXPECT_EQ(indent(1), 0);
+    run(U"'F.C'⎕WC'ComboEx'('Items'('one' 'two' 'three'))('Indents' 2 0 5)");
+    c = windowof("F.C");
+    EXPECT_EQ(indent(0), 2);
+    EXPECT_EQ(indent(1), 0);
+    EXPECT_EQ(indent(2), 5);
+    EXPECT_EQ(runquiet(U"F.C.Indents←¯1"), uint32_t(ERR_DOMAIN));
+    EXPECT_EQ(indent(2), 5) << "a refused Indents keeps the old";
 
     // the field's text typed chooses the entry it matches best
     run(U"'F.C'⎕WC'ComboEx'('Style' 'DropEdit')('Items'('apple' 'banana' 'bandana'))");

@@ -346,6 +346,7 @@ constexpr StoredProp storedprops[] = {
     {GP_IMAGELISTOBJ, GC_COMBOEX, SV_COMBOEXIMAGES, COMBOEXIMAGES_WORD, -1},
     {GP_IMAGEINDEX, GC_COMBOEX, SV_IMAGEINDEX, IMAGEINDEX_WORD, TV_IMAGE},
     {GP_SELIMAGEINDEX, GC_COMBOEX, SV_SELIMAGEINDEX, SELIMAGEINDEX_WORD, TV_SELIMAGE},
+    {GP_INDENTS, GC_COMBOEX, SV_INDENTS, INDENTS_WORD, -1},
 };
 bool isimagelists(int prop) { return prop == GP_IMAGELIST || prop == GP_IMAGELISTOBJ || prop == GP_HEADERIMAGELIST; }
 const char* const viewnames[] = {"Icon", "SmallIcon", "List", "Report", "Tile"};
@@ -357,14 +358,14 @@ const StoredProp* storedprop(int prop, int cls) {
 }
 
 // Depth and the image numbers: a scalar or vector of integers (a Depth of
-// none below 0).
-void intvec_check(W* v, bool natural) {
+// none below 0, Indents of 0 to 32767: the control reads them as 16 bits).
+void intvec_check(W* v, bool natural, double most = INT32_MAX) {
     if (!v || pkind(v) != PK_SIMPLE || (pocketcount(v) && !(typeinfo[ptype(v)].flags & TF_NUMERIC))) APLERR(ERR_DOMAIN);
     if (prank(v) > 1) APLERR(ERR_RANK);
     for (UW i = 0; i < pocketcount(v); i++) {
         double x = pock_realat(v, i, 0.5);
         // the range first: converting a number beyond 32 bits is undefined
-        if (!(x >= INT32_MIN && x <= INT32_MAX) || x != double(int32_t(x)) || (natural && x < 0)) APLERR(ERR_DOMAIN);
+        if (!(x >= INT32_MIN && x <= most) || x != double(int32_t(x)) || (natural && x < 0)) APLERR(ERR_DOMAIN);
     }
 }
 
@@ -385,6 +386,11 @@ bool lv_dragitems(int32_t n) {
 W imagelists_of(int32_t n) {
     const StoredProp* s = storedprop(GP_IMAGELISTOBJ, guirec(n)[RB_CLASS]);
     return s ? objword(n, s->word) : 0;
+}
+
+int32_t comboex_indent(int32_t n, UW i) {
+    W w = objword(n, INDENTS_WORD);
+    return isref(w) && i < pocketcount(P(w)) ? pock_intat(P(w), i, 0) : 0;
 }
 
 W* treevec_of(int32_t n, int which) {
@@ -436,6 +442,8 @@ bool items_stageprop(int prop, W* val) {
     else if (prop == GP_COLTITLES) guitext_checkarg(v, 2, ANYCOUNT);
     else if (prop == GP_REPORTINFO) {
         if (prank(v) > 2) APLERR(ERR_RANK);
+    } else if (prop == GP_INDENTS) {
+        intvec_check(v, true, INT16_MAX);
     } else {
         intvec_check(v, prop == GP_DEPTH);
     }

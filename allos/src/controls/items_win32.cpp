@@ -153,7 +153,7 @@ void comboex_dispinfo(int32_t n, void* info) {
         for (; t[k] && k < it.cchTextMax - 1; k++) it.pszText[k] = wchar_t(t[k]);
         it.pszText[k] = 0;
     }
-    if (it.mask & CBEIF_INDENT) it.iIndent = 0;
+    if (it.mask & CBEIF_INDENT) it.iIndent = comboex_indent(n, UW(it.iItem));
     W* image = treevec_of(n, TV_IMAGE);
     W* selected = treevec_of(n, TV_SELIMAGE);
     if (it.mask & CBEIF_IMAGE) it.iImage = treeslot_at(image, UW(it.iItem));
