@@ -130,7 +130,7 @@ TEST_F(GuiItems, AComboExShowsItsItems) {
     EXPECT_EQ(SendMessageW(c, CB_GETCOUNT, 0, 0), 2);
     EXPECT_EQ(asked(1, 16), L"two");
     // and for its indent, from Indents (an item beyond them not indented)
-    auto indent = [c](int i) {
+    auto indent = [&c](int i) {
         NMCOMBOBOXEXW d{};
         d.hdr.hwndFrom = c;
         d.hdr.code = CBEN_GETDISPINFOW;
