@@ -10,6 +10,7 @@
 #include "controls/items.h"
 #include "guifixture.h"
 #include "guiobj/guiclass.h"
+#include "guiobj/guinames.h"
 #include "guiobj/guisvc.h"
 #include "state/aplerror.h"
 #include "state/symtab.h"
@@ -249,8 +250,8 @@ TEST_F(Items, TreeImageSet) {
 
 void made(GuiCreateResult* r, int32_t n, int) { *r = gui_created(n); }
 
-// A Form and ComboEx made without windows.
-class ComboExItems : public Items {
+// Objects made without windows.
+class WindowlessItems : public Items {
 protected:
     void SetUp() override {
         Items::SetUp();
@@ -267,7 +268,7 @@ protected:
 
 // A ComboEx's Indents: steps of 0 to 32767 per item, kept as given, an item
 // beyond them not indented; anything else refused, the old ones kept.
-TEST_F(ComboExItems, Indents) {
+TEST_F(WindowlessItems, ComboExIndents) {
     run(U"'F'⎕WC'Form'");
     run(U"'F.C'⎕WC'ComboEx'('Items'('a' 'b' 'c'))");
     int32_t n = objectnamed("F.C");
@@ -296,6 +297,55 @@ TEST_F(ComboExItems, Indents) {
     }
     run(U"F.C.Indents←⍬");
     EXPECT_EQ(comboex_indent(n, 0), 0);
+}
+
+std::vector<int32_t> toldtabs;
+void tabtold(int32_t n) { toldtabs.push_back(n); }
+
+// A TabControl's ImageListObj and a TabButton's ImageIndex (one number, kept
+// less ⎕IO) are checked, kept and read back, and the control is told of a
+// change; a tab without an image has -1.
+TEST_F(WindowlessItems, TabImages) {
+    guisvc.create[GC_TABCONTROL] = made;
+    guisvc.create[GC_TABBUTTON] = made;
+    guisvc.create[GC_IMAGELIST] = made;
+    guisvc.tabimages = tabtold;
+    toldtabs.clear();
+    run(U"'F'⎕WC'Form' ⋄ 'IL'⎕WC'ImageList' ⋄ 'IM'⎕WC'ImageList'");
+    run(U"'F.T'⎕WC'TabControl'('ImageListObj' 'IL')");
+    run(U"'F.T.A'⎕WC'TabButton'('ImageIndex' 3)");
+    run(U"'F.T.B'⎕WC'TabButton'");
+    int32_t t = objectnamed("F.T"), a = objectnamed("F.T.A"), b = objectnamed("F.T.B");
+    EXPECT_TRUE(toldtabs.empty()) << "a new control takes them as it is made";
+    EXPECT_TRUE(holds(U"3≡F.T.A.ImageIndex"));
+    EXPECT_TRUE(holds(U"''≡F.T.B.ImageIndex")) << "none given";
+    EXPECT_EQ(tabbutton_image(a), 2) << "kept less ⎕IO";
+    EXPECT_EQ(tabbutton_image(b), -1);
+    // the list named, as the object it names
+    auto named = [t] { return gui_isnamedref(imagelists_of(t)) ? gui_namedrefobj(imagelists_of(t)) : 0; };
+    EXPECT_EQ(named(), objectnamed("IL"));
+    run(U"F.T.B.ImageIndex←,1");
+    EXPECT_EQ(tabbutton_image(b), 0);
+    run(U"⎕IO←0 ⋄ F.T.A.ImageIndex←1 ⋄ ⎕IO←1");
+    EXPECT_EQ(tabbutton_image(a), 1);
+    EXPECT_TRUE(holds(U"2≡F.T.A.ImageIndex")) << "read with the ⎕IO of the reader";
+    run(U"'F.T'⎕WS'ImageListObj' 'IM'");
+    EXPECT_EQ(named(), objectnamed("IM"));
+    EXPECT_EQ(toldtabs, (std::vector<int32_t>{b, a, t}));
+    struct Case {
+        const char32_t* line;
+        uint32_t error;
+    };
+    const Case refused[] = {
+        {U"F.T.A.ImageIndex←'x'", ERR_DOMAIN},  {U"F.T.A.ImageIndex←1.5", ERR_DOMAIN},
+        {U"F.T.A.ImageIndex←1 2", ERR_LENGTH},  {U"F.T.A.ImageIndex←1 1⍴1", ERR_RANK},
+        {U"F.T.ImageListObj←42", ERR_DOMAIN},
+    };
+    toldtabs.clear();
+    for (const Case& c : refused) EXPECT_EQ(runquiet(c.line), c.error) << label(c.line);
+    EXPECT_TRUE(toldtabs.empty()) << "nothing refused reaches the control";
+    EXPECT_EQ(tabbutton_image(a), 1) << "the old one kept";
+    EXPECT_EQ(named(), objectnamed("IM")) << "the old lists kept";
 }
 
 TEST_F(Items, GroupChecks) {

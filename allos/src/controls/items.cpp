@@ -9,6 +9,7 @@
 #include "format/utf.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guiprops.h"
+#include "guiobj/guisvc.h"
 #include "guiobj/guistage.h"
 #include "guiobj/guitable.h"
 #include "memory/collect.h"
@@ -347,7 +348,12 @@ constexpr StoredProp storedprops[] = {
     {GP_IMAGEINDEX, GC_COMBOEX, SV_IMAGEINDEX, IMAGEINDEX_WORD, TV_IMAGE},
     {GP_SELIMAGEINDEX, GC_COMBOEX, SV_SELIMAGEINDEX, SELIMAGEINDEX_WORD, TV_SELIMAGE},
     {GP_INDENTS, GC_COMBOEX, SV_INDENTS, INDENTS_WORD, -1},
+    {GP_IMAGELIST, GC_TABCONTROL, SV_TABIMAGES, TABIMAGES_WORD, -1},
+    {GP_IMAGELISTOBJ, GC_TABCONTROL, SV_TABIMAGES, TABIMAGES_WORD, -1},
+    {GP_IMAGEINDEX, GC_TABBUTTON, SV_IMAGEINDEX, IMAGEINDEX_WORD, -1},
 };
+// The numbers kept less ⎕IO.
+bool originless(int prop, int cls) { return prop == GP_HEADERIMAGEINDEX || (prop == GP_IMAGEINDEX && cls == GC_TABBUTTON); }
 bool isimagelists(int prop) { return prop == GP_IMAGELIST || prop == GP_IMAGELISTOBJ || prop == GP_HEADERIMAGELIST; }
 const char* const viewnames[] = {"Icon", "SmallIcon", "List", "Report", "Tile"};
 const WordList viewwords{viewnames, 5};
@@ -386,6 +392,11 @@ bool lv_dragitems(int32_t n) {
 W imagelists_of(int32_t n) {
     const StoredProp* s = storedprop(GP_IMAGELISTOBJ, guirec(n)[RB_CLASS]);
     return s ? objword(n, s->word) : 0;
+}
+
+int32_t tabbutton_image(int32_t n) {
+    W w = objword(n, IMAGEINDEX_WORD);
+    return isref(w) && pocketcount(P(w)) ? pock_intat(P(w), 0, 0) : -1;
 }
 
 int32_t comboex_indent(int32_t n, UW i) {
@@ -431,8 +442,10 @@ bool items_stageprop(int prop, W* val) {
         stage_put(s->item, val);
         return true;
     }
-    if (prop == GP_HEADERIMAGEINDEX) {
+    if (originless(prop, propstage.cls)) {
         intvec_check(v, false);
+        // a tab has one image
+        if (prop == GP_IMAGEINDEX && pocketcount(v) > 1) APLERR(ERR_LENGTH);
         arr_addint(val, -curio());
         stage_put(s->item, val);
         return true;
@@ -460,10 +473,15 @@ W items_getprop(int32_t n, int prop) {
         return itemvector(pocketcount(P(objword(n, s->word))),
                           [n, s](UW i) { return wordvalue(alignwords, pock_intat(P(objword(n, s->word)), i, 0)); });
     if (isimagelists(prop)) return imagelists_show(objword(n, s->word));
-    if (prop == GP_HEADERIMAGEINDEX) {
+    if (originless(prop, s->cls)) {
         if (!isref(objword(n, s->word))) return A(mkstr8("", 0));
-        W v = si_ref(objword(n, s->word));
-        arr_addint(&v, curio());
+        // held where a compaction sees it while the sum is made
+        ProtectedLocal held;
+        protpush(&held, si_ref(objword(n, s->word)));
+        arr_addint(&held.pocket, curio());
+        W v = held.pocket;
+        held.pocket = 0;
+        protdrop(&held);
         return v;
     }
     // the groups are what the control has, once there is one
@@ -480,6 +498,11 @@ bool items_setprop(int32_t n, int prop) {
     if (!s) return false;
     if (prop == GP_DRAGITEMS) {
         putword(objword(n, s->word), stage_take(s->item));
+        return true;
+    }
+    if (s->cls == GC_TABCONTROL || s->cls == GC_TABBUTTON) {
+        putword(objword(n, s->word), stage_take(s->item));
+        if (guisvc.tabimages) guisvc.tabimages(n);
         return true;
     }
     // a tree is filled once by all its vectors, with Items given in the same

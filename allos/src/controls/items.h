@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+#include "guiobj/guiclass.h"
 #include "memory/pocket.h"
 
 struct ProtectedLocal;
@@ -77,6 +78,8 @@ W treevec_dropped(int which, W* v, UW at, UW k);
 // A ListView's View is kept as its code (0 Icon, 1 SmallIcon, 2 List, 3
 // Report, 4 Tile), DragItems as 0 or 1.
 // ColTitleAlign is kept as the Align codes of its words.
+// A TabControl's ImageListObj is kept as a value of image lists, a
+// TabButton's ImageIndex (one number) less ⎕IO.
 // A ComboEx's Indents is kept as given, every element a count of steps 0 to
 // 32767.
 // ImageListObj (one to three ImageLists: a tree's normal images, a list
@@ -85,18 +88,24 @@ W treevec_dropped(int which, W* v, UW at, UW k);
 // an image, -1 from ⎕IO the sort-up arrow, -2 the sort-down arrow) less ⎕IO.
 constexpr int SV_DEPTH = 2, SV_IMAGEINDEX = 5, SV_SELIMAGEINDEX = 6, SV_COLTITLES = 7, SV_IMAGELISTS = 9,
               SV_COLTITLEALIGN = 10, SV_REPORTINFO = 11, SV_VIEW = 12, SV_DRAGITEMS = 25, SV_ITEMGROUPS = 28,
-              SV_COMBOEXIMAGES = 26, SV_ITEMGROUPMETRICS = 32, SV_INDENTS = 57, SV_HEADERIMAGELIST = 79,
+              SV_COMBOEXIMAGES = 26, SV_ITEMGROUPMETRICS = 32, SV_INDENTS = 57, SV_TABIMAGES = 63, SV_HEADERIMAGELIST = 79,
               SV_HEADERIMAGEINDEX = 80;
 constexpr int ITEMS_WORD = 14, DEPTH_WORD = 15, IMAGEINDEX_WORD = 16, SELIMAGEINDEX_WORD = 17, COLTITLES_WORD = 18,
               IMAGELISTS_WORD = 19, COLTITLEALIGN_WORD = 20, REPORTINFO_WORD = 21, VIEW_WORD = 22, DRAGITEMS_WORD = 23,
               HEADERIMAGELIST_WORD = 24, ITEMGROUPS_WORD = 25, ITEMGROUPMETRICS_WORD = 26, HEADERIMAGEINDEX_WORD = 27,
-              COMBOEXIMAGES_WORD = 18, INDENTS_WORD = 19;
+              COMBOEXIMAGES_WORD = 18, INDENTS_WORD = 19, TABIMAGES_WORD = 16;
 // The word of each TreeVector.
 constexpr int treevec_words[TV_NVECTORS] = {ITEMS_WORD, DEPTH_WORD, IMAGEINDEX_WORD, SELIMAGEINDEX_WORD};
 // The View code of ListView n, and whether its items may be dragged.
 int lv_view(int32_t n);
 bool lv_dragitems(int32_t n);
-// The image lists of TreeView, ListView or ComboEx n (0 for none).
+// The classes whose properties these are.
+inline bool items_class(int cls) {
+    return cls == GC_TREEVIEW || cls == GC_LISTVIEW || cls == GC_COMBOEX || cls == GC_TABCONTROL || cls == GC_TABBUTTON;
+}
+// The image of TabButton n's tab: -1 for none.
+int32_t tabbutton_image(int32_t n);
+// The image lists of TreeView, ListView, ComboEx or TabControl n (0 for none).
 W imagelists_of(int32_t n);
 // The indent (in steps) of ComboEx n's item i: that element of its Indents,
 // 0 when it has none.

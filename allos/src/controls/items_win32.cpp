@@ -179,6 +179,7 @@ void itemimages_forget(HIMAGELIST h) {
             TreeView_SetImageList(w, nullptr, TVSIL_NORMAL);
         if (r[RB_CLASS] == GC_COMBOEX && reinterpret_cast<HIMAGELIST>(SendMessageW(w, CBEM_GETIMAGELIST, 0, 0)) == h)
             SendMessageW(w, CBEM_SETIMAGELIST, 0, 0);
+        if (r[RB_CLASS] == GC_TABCONTROL && TabCtrl_GetImageList(w) == h) TabCtrl_SetImageList(w, nullptr);
         if (r[RB_CLASS] != GC_LISTVIEW) continue;
         for (int k : {LVSIL_NORMAL, LVSIL_SMALL, LVSIL_STATE})
             if (ListView_GetImageList(w, k) == h) ListView_SetImageList(w, nullptr, k);

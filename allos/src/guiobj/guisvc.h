@@ -207,6 +207,9 @@ struct GuiServices {
     void (*tabselect)(int32_t set, int32_t tab, bool repaint);
     void (*tabreframe)(int32_t n);
     void (*tabsize)(int32_t n, bool set);
+    // TabControl n's stored image list, or TabButton n's image, given to
+    // the control.  Null: there are no windows.
+    void (*tabimages)(int32_t n);
 };
 extern GuiServices guisvc;
 
