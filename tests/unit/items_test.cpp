@@ -348,6 +348,37 @@ TEST_F(WindowlessItems, TabImages) {
     EXPECT_EQ(named(), objectnamed("IM")) << "the old lists kept";
 }
 
+// A ListView's ReportImageIndex (a matrix of images less ⎕IO) and
+// ReportBCol (one colour or one per column) are checked, kept and read
+// back; unset they read as 0 by 0 matrices.
+TEST_F(WindowlessItems, ListViewReportImagesAndColours) {
+    guisvc.create[GC_LISTVIEW] = made;
+    run(U"'F'⎕WC'Form'");
+    run(U"'F.L'⎕WC'ListView'('Items'('a' 'b'))('View' 'Report')");
+    EXPECT_TRUE(holds(U"(0 0⍴0)≡F.L.ReportImageIndex"));
+    EXPECT_TRUE(holds(U"(0 0⍴0)≡F.L.ReportBCol"));
+    run(U"'F.L'⎕WC'ListView'('Items'('a' 'b'))('ReportImageIndex' (2 3⍴1 2 3 4 5 6))('ReportBCol' ((255 0 0)(0 0 255)))");
+    EXPECT_TRUE(holds(U"(2 3⍴1 2 3 4 5 6)≡F.L.ReportImageIndex"));
+    EXPECT_TRUE(holds(U"((255 0 0)(0 0 255))≡F.L.ReportBCol"));
+    run(U"⎕IO←0 ⋄ F.L.ReportImageIndex←1 2⍴0 5 ⋄ ⎕IO←1");
+    EXPECT_TRUE(holds(U"(1 2⍴1 6)≡F.L.ReportImageIndex")) << "kept less the ⎕IO it was given in";
+    run(U"F.L.ReportBCol←0 255 0");
+    EXPECT_TRUE(holds(U"0 255 0≡F.L.ReportBCol")) << "one colour for all";
+    struct Case {
+        const char32_t* line;
+        uint32_t error;
+    };
+    const Case refused[] = {
+        {U"F.L.ReportImageIndex←2 2 2⍴1", ERR_RANK}, {U"F.L.ReportImageIndex←'ab'", ERR_DOMAIN},
+        {U"F.L.ReportImageIndex←1.5", ERR_DOMAIN},   {U"F.L.ReportBCol←256 0 0", ERR_DOMAIN},
+        {U"F.L.ReportBCol←1 2", ERR_LENGTH},         {U"F.L.ReportBCol←(0 0 0)'red'", ERR_DOMAIN},
+        {U"F.L.ReportBCol←2 1⍴⊂0 0 0", ERR_RANK},
+    };
+    for (const Case& c : refused) EXPECT_EQ(runquiet(c.line), c.error) << label(c.line);
+    EXPECT_TRUE(holds(U"(1 2⍴1 6)≡F.L.ReportImageIndex")) << "the old ones kept";
+    EXPECT_TRUE(holds(U"0 255 0≡F.L.ReportBCol"));
+}
+
 TEST_F(Items, GroupChecks) {
     struct Case {
         bool metrics;

@@ -351,9 +351,13 @@ constexpr StoredProp storedprops[] = {
     {GP_IMAGELIST, GC_TABCONTROL, SV_TABIMAGES, TABIMAGES_WORD, -1},
     {GP_IMAGELISTOBJ, GC_TABCONTROL, SV_TABIMAGES, TABIMAGES_WORD, -1},
     {GP_IMAGEINDEX, GC_TABBUTTON, SV_IMAGEINDEX, IMAGEINDEX_WORD, -1},
+    {GP_REPORTIMAGEINDEX, GC_LISTVIEW, SV_REPORTIMAGEINDEX, REPORTIMAGEINDEX_WORD, -1},
+    {GP_REPORTBCOL, GC_LISTVIEW, SV_REPORTBCOL, REPORTBCOL_WORD, -1},
 };
 // The numbers kept less ⎕IO.
-bool originless(int prop, int cls) { return prop == GP_HEADERIMAGEINDEX || (prop == GP_IMAGEINDEX && cls == GC_TABBUTTON); }
+bool originless(int prop, int cls) {
+    return prop == GP_HEADERIMAGEINDEX || prop == GP_REPORTIMAGEINDEX || (prop == GP_IMAGEINDEX && cls == GC_TABBUTTON);
+}
 bool isimagelists(int prop) { return prop == GP_IMAGELIST || prop == GP_IMAGELISTOBJ || prop == GP_HEADERIMAGELIST; }
 const char* const viewnames[] = {"Icon", "SmallIcon", "List", "Report", "Tile"};
 const WordList viewwords{viewnames, 5};
@@ -365,9 +369,9 @@ const StoredProp* storedprop(int prop, int cls) {
 
 // Depth and the image numbers: a scalar or vector of integers (a Depth of
 // none below 0, Indents of 0 to 32767: the control reads them as 16 bits).
-void intvec_check(W* v, bool natural, double most = INT32_MAX) {
+void intvec_check(W* v, bool natural, double most = INT32_MAX, int maxrank = 1) {
     if (!v || pkind(v) != PK_SIMPLE || (pocketcount(v) && !(typeinfo[ptype(v)].flags & TF_NUMERIC))) APLERR(ERR_DOMAIN);
-    if (prank(v) > 1) APLERR(ERR_RANK);
+    if (prank(v) > maxrank) APLERR(ERR_RANK);
     for (UW i = 0; i < pocketcount(v); i++) {
         double x = pock_realat(v, i, 0.5);
         // the range first: converting a number beyond 32 bits is undefined
@@ -376,6 +380,28 @@ void intvec_check(W* v, bool natural, double most = INT32_MAX) {
 }
 
 W& objword(int32_t n, int word) { return guiobj_at(n)[word]; }
+
+// A 0 by 0 numeric matrix: the unset report values.
+W emptymatrix() {
+    W* m = getarray(ET_BOOL, 2, 0);
+    pshape(m)[0] = pshape(m)[1] = 0;
+    return A(m);
+}
+
+// ReportBCol: one colour, or a vector of them, one per column.
+void reportbcol_check(W* v) {
+    uint8_t cell[4];
+    if (!isnested(v)) {
+        val_colour(v, cell);
+        return;
+    }
+    if (prank(v) > 1) APLERR(ERR_RANK);
+    for (UW i = 0; i < pocketcount(v); i++) {
+        W it = itemsof(v)[i];
+        if (!isref(it)) APLERR(ERR_DOMAIN);
+        val_colour(P(it), cell);
+    }
+}
 
 }  // namespace
 
@@ -443,14 +469,15 @@ bool items_stageprop(int prop, W* val) {
         return true;
     }
     if (originless(prop, propstage.cls)) {
-        intvec_check(v, false);
+        intvec_check(v, false, INT32_MAX, prop == GP_REPORTIMAGEINDEX ? 2 : 1);
         // a tab has one image
         if (prop == GP_IMAGEINDEX && pocketcount(v) > 1) APLERR(ERR_LENGTH);
         arr_addint(val, -curio());
         stage_put(s->item, val);
         return true;
     }
-    if (prop == GP_ITEMGROUPS) lvgroups_check(v);
+    if (prop == GP_REPORTBCOL) reportbcol_check(v);
+    else if (prop == GP_ITEMGROUPS) lvgroups_check(v);
     else if (prop == GP_ITEMGROUPMETRICS) lvgroupmetrics_check(v);
     else if (prop == GP_COLTITLES) guitext_checkarg(v, 2, ANYCOUNT);
     else if (prop == GP_REPORTINFO) {
@@ -474,7 +501,8 @@ W items_getprop(int32_t n, int prop) {
                           [n, s](UW i) { return wordvalue(alignwords, pock_intat(P(objword(n, s->word)), i, 0)); });
     if (isimagelists(prop)) return imagelists_show(objword(n, s->word));
     if (originless(prop, s->cls)) {
-        if (!isref(objword(n, s->word))) return A(mkstr8("", 0));
+        if (!isref(objword(n, s->word)))
+            return prop == GP_REPORTIMAGEINDEX ? emptymatrix() : A(mkstr8("", 0));
         // held where a compaction sees it while the sum is made
         ProtectedLocal held;
         protpush(&held, si_ref(objword(n, s->word)));
@@ -490,6 +518,7 @@ W items_getprop(int32_t n, int prop) {
     W w = objword(n, s->word);
     if (isref(w)) return si_ref(w);
     if (prop == GP_ITEMGROUPS) return lvgroups_none();
+    if (prop == GP_REPORTBCOL) return emptymatrix();
     return prop == GP_COLTITLES ? A(mkstr8("", 0)) : si_ref(rootarea[RW_ZILDE]);
 }
 

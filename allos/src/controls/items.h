@@ -78,6 +78,9 @@ W treevec_dropped(int which, W* v, UW at, UW k);
 // A ListView's View is kept as its code (0 Icon, 1 SmallIcon, 2 List, 3
 // Report, 4 Tile), DragItems as 0 or 1.
 // ColTitleAlign is kept as the Align codes of its words.
+// A ListView's ReportImageIndex (an image per report cell: a row per item,
+// a column per column) is kept less ⎕IO, its ReportBCol (a colour per
+// column, or one for all) as given.
 // A TabControl's ImageListObj is kept as a value of image lists, a
 // TabButton's ImageIndex (one number) less ⎕IO.
 // A ComboEx's Indents is kept as given, every element a count of steps 0 to
@@ -88,12 +91,13 @@ W treevec_dropped(int which, W* v, UW at, UW k);
 // an image, -1 from ⎕IO the sort-up arrow, -2 the sort-down arrow) less ⎕IO.
 constexpr int SV_DEPTH = 2, SV_IMAGEINDEX = 5, SV_SELIMAGEINDEX = 6, SV_COLTITLES = 7, SV_IMAGELISTS = 9,
               SV_COLTITLEALIGN = 10, SV_REPORTINFO = 11, SV_VIEW = 12, SV_DRAGITEMS = 25, SV_ITEMGROUPS = 28,
-              SV_COMBOEXIMAGES = 26, SV_ITEMGROUPMETRICS = 32, SV_INDENTS = 57, SV_TABIMAGES = 63, SV_HEADERIMAGELIST = 79,
+              SV_COMBOEXIMAGES = 26, SV_ITEMGROUPMETRICS = 32, SV_INDENTS = 57, SV_TABIMAGES = 63, SV_REPORTIMAGEINDEX = 64, SV_REPORTBCOL = 65, SV_HEADERIMAGELIST = 79,
               SV_HEADERIMAGEINDEX = 80;
 constexpr int ITEMS_WORD = 14, DEPTH_WORD = 15, IMAGEINDEX_WORD = 16, SELIMAGEINDEX_WORD = 17, COLTITLES_WORD = 18,
               IMAGELISTS_WORD = 19, COLTITLEALIGN_WORD = 20, REPORTINFO_WORD = 21, VIEW_WORD = 22, DRAGITEMS_WORD = 23,
               HEADERIMAGELIST_WORD = 24, ITEMGROUPS_WORD = 25, ITEMGROUPMETRICS_WORD = 26, HEADERIMAGEINDEX_WORD = 27,
-              COMBOEXIMAGES_WORD = 18, INDENTS_WORD = 19, TABIMAGES_WORD = 16;
+              COMBOEXIMAGES_WORD = 18, INDENTS_WORD = 19, TABIMAGES_WORD = 16,
+              REPORTIMAGEINDEX_WORD = 28, REPORTBCOL_WORD = 29;
 // The word of each TreeVector.
 constexpr int treevec_words[TV_NVECTORS] = {ITEMS_WORD, DEPTH_WORD, IMAGEINDEX_WORD, SELIMAGEINDEX_WORD};
 // The View code of ListView n, and whether its items may be dragged.

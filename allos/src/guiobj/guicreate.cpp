@@ -62,6 +62,7 @@ constexpr Home homes[] = {
     {62, H_VALUES, 6},  {70, H_WORD, 46},   {71, H_WORD, 47},   {72, H_WORD, 21},   {73, H_WORD, 22},   {74, H_VALUES, 5},
     {SV_SPLITOBJ1, H_VALUES, PVI_SPLITOBJ1},        {SV_SPLITOBJ2, H_VALUES, PVI_SPLITOBJ2},
     {9, H_WORD, 19},    {79, H_WORD, 24},   {80, H_WORD, 27},   {26, H_WORD, 18},   {63, H_WORD, 16},
+    {64, H_WORD, 28},   {65, H_WORD, 29},
 };
 
 // The word a home names in object o, or null when the object has no such word.
