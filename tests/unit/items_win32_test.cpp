@@ -440,6 +440,29 @@ TEST_F(GuiItems, ListViewColumnsAndItemEvents) {
     it.cchTextMax = 16;
     SendMessageW(v, LVM_GETITEMTEXTW, 1, reinterpret_cast<LPARAM>(&it));
     EXPECT_STREQ(text, L"b2");
+    // and their cells the images of ReportImageIndex, less ⎕IO, none beyond it
+    auto cellimage = [v](int item, int sub) {
+        LVITEMW c{};
+        c.mask = LVIF_IMAGE;
+        c.iItem = item;
+        c.iSubItem = sub;
+        c.iImage = 99;
+        SendMessageW(v, LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&c));
+        return c.iImage;
+    };
+    EXPECT_FALSE(SendMessageW(v, LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0) & LVS_EX_SUBITEMIMAGES) << "none given";
+    run(U"F.V.ReportImageIndex←1 2⍴3 4");
+    EXPECT_TRUE(SendMessageW(v, LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0) & LVS_EX_SUBITEMIMAGES);
+    struct Cell {
+        int item, sub, image;
+    };
+    const Cell cells[] = {{0, 1, 2}, {0, 2, 3}, {1, 1, -1}, {1, 2, -1}};
+    for (const Cell& c : cells) EXPECT_EQ(cellimage(c.item, c.sub), c.image) << c.item << " " << c.sub;
+    it.iSubItem = 2;
+    SendMessageW(v, LVM_GETITEMTEXTW, 1, reinterpret_cast<LPARAM>(&it));
+    EXPECT_STREQ(text, L"b2") << "the texts stay";
+    run(U"F.V.ReportImageIndex←0 0⍴0");
+    EXPECT_EQ(cellimage(0, 2), -1);
 
     run(U"2⎕NQ'F.V' 'EndEditLabel' 1 'first'");
     EXPECT_TRUE(holds(U"'first' 'beta'≡F.V.Items"));

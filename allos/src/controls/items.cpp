@@ -420,6 +420,17 @@ W imagelists_of(int32_t n) {
     return s ? objword(n, s->word) : 0;
 }
 
+bool lv_hasreportimages(int32_t n) { return isref(objword(n, REPORTIMAGEINDEX_WORD)); }
+
+int32_t lv_reportimage(int32_t n, UW item, UW col) {
+    W w = objword(n, REPORTIMAGEINDEX_WORD);
+    if (!isref(w)) return -1;
+    W* v = P(w);
+    // a vector is the images of the first item
+    UW rows = prank(v) == 2 ? pshape(v)[0] : 1, cols = prank(v) == 2 ? pshape(v)[1] : pocketcount(v);
+    return item < rows && col < cols ? pock_intat(v, item * cols + col, -1) : -1;
+}
+
 int32_t tabbutton_image(int32_t n) {
     W w = objword(n, IMAGEINDEX_WORD);
     return isref(w) && pocketcount(P(w)) ? pock_intat(P(w), 0, 0) : -1;

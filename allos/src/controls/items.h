@@ -107,6 +107,10 @@ bool lv_dragitems(int32_t n);
 inline bool items_class(int cls) {
     return cls == GC_TREEVIEW || cls == GC_LISTVIEW || cls == GC_COMBOEX || cls == GC_TABCONTROL || cls == GC_TABBUTTON;
 }
+// Whether ListView n has a ReportImageIndex, and its image of item's report
+// column col (from 0, the column after the item's own): -1 beyond it.
+bool lv_hasreportimages(int32_t n);
+int32_t lv_reportimage(int32_t n, UW item, UW col);
 // The image of TabButton n's tab: -1 for none.
 int32_t tabbutton_image(int32_t n);
 // The image lists of TreeView, ListView, ComboEx or TabControl n (0 for none).

@@ -440,6 +440,9 @@ bool lvitems_set(int32_t n, W*) {
     UW count = textitemcount(word(n, ITEMS_WORD));
     W* info = word(n, REPORTINFO_WORD);
     UW subitems = info && isarray(info) && prank(info) == 2 ? pshape(info)[1] : 0;
+    // the report cells show images of their own only with this style
+    bool cellimages = lv_hasreportimages(n);
+    SendMessageW(w, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_SUBITEMIMAGES, cellimages ? LVS_EX_SUBITEMIMAGES : 0);
     bool ok = true;
     for (UW i = 0; i < count && ok; i++) {
         LVITEMW it{};
@@ -453,9 +456,12 @@ bool lvitems_set(int32_t n, W*) {
         ok = SendMessageW(w, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&it)) != -1;
         for (UW j = 0; j < subitems && ok; j++) {
             LVITEMW sub{};
+            sub.mask = LVIF_TEXT | (cellimages ? LVIF_IMAGE : 0);
+            sub.iItem = int(i);
             sub.iSubItem = int(j + 1);
             sub.pszText = const_cast<wchar_t*>(reinterpret_cast<const wchar_t*>(reporttext(n, i, j)));
-            SendMessageW(w, LVM_SETITEMTEXTW, WPARAM(i), reinterpret_cast<LPARAM>(&sub));
+            sub.iImage = lv_reportimage(n, i, j);
+            SendMessageW(w, LVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&sub));
         }
     }
     if (ok) {
