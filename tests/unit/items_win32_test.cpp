@@ -463,6 +463,37 @@ TEST_F(GuiItems, ListViewColumnsAndItemEvents) {
     EXPECT_STREQ(text, L"b2") << "the texts stay";
     run(U"F.V.ReportImageIndex←0 0⍴0");
     EXPECT_EQ(cellimage(0, 2), -1);
+    // the cells are drawn on the colours of ReportBCol, one per column
+    auto drawn = [v](DWORD stage, int sub, COLORREF* back) {
+        NMLVCUSTOMDRAW d{};
+        d.nmcd.hdr.hwndFrom = v;
+        d.nmcd.hdr.idFrom = UINT_PTR(GetDlgCtrlID(v));
+        d.nmcd.hdr.code = NM_CUSTOMDRAW;
+        d.nmcd.dwDrawStage = stage;
+        d.iSubItem = sub;
+        d.clrTextBk = RGB(1, 2, 3);
+        LRESULT r = SendMessageW(GetParent(v), WM_NOTIFY, d.nmcd.hdr.idFrom, reinterpret_cast<LPARAM>(&d));
+        if (back) *back = d.clrTextBk;
+        return r;
+    };
+    EXPECT_EQ(drawn(CDDS_PREPAINT, 0, nullptr), CDRF_DODEFAULT) << "without ReportBCol";
+    run(U"F.V.ReportBCol←(255 0 0)(0 0 255)");
+    EXPECT_EQ(drawn(CDDS_PREPAINT, 0, nullptr), CDRF_NOTIFYITEMDRAW);
+    EXPECT_EQ(drawn(CDDS_ITEMPREPAINT, 0, nullptr), CDRF_NOTIFYSUBITEMDRAW);
+    struct Back {
+        int sub;
+        COLORREF colour;
+    };
+    const Back backs[] = {{0, RGB(255, 0, 0)}, {1, RGB(0, 0, 255)}, {2, CLR_DEFAULT}};
+    for (const Back& b : backs) {
+        COLORREF c = 0;
+        EXPECT_EQ(drawn(CDDS_ITEMPREPAINT | CDDS_SUBITEM, b.sub, &c), CDRF_NEWFONT) << b.sub;
+        EXPECT_EQ(c, b.colour) << b.sub;
+    }
+    run(U"F.V.ReportBCol←0 255 0");
+    COLORREF all = 0;
+    drawn(CDDS_ITEMPREPAINT | CDDS_SUBITEM, 2, &all);
+    EXPECT_EQ(all, RGB(0, 255, 0)) << "one colour for every column";
 
     run(U"2⎕NQ'F.V' 'EndEditLabel' 1 'first'");
     EXPECT_TRUE(holds(U"'first' 'beta'≡F.V.Items"));

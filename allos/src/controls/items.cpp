@@ -431,6 +431,19 @@ int32_t lv_reportimage(int32_t n, UW item, UW col) {
     return item < rows && col < cols ? pock_intat(v, item * cols + col, -1) : -1;
 }
 
+bool lv_reportbcol(int32_t n, UW col, uint8_t cell[4]) {
+    W w = objword(n, REPORTBCOL_WORD);
+    if (!isref(w)) return false;
+    W* v = P(w);
+    if (isnested(v)) {
+        if (col >= pocketcount(v) || !isref(itemsof(v)[col])) return false;
+        v = P(itemsof(v)[col]);
+    }
+    // checked when it was given
+    val_colour(v, cell);
+    return true;
+}
+
 int32_t tabbutton_image(int32_t n) {
     W w = objword(n, IMAGEINDEX_WORD);
     return isref(w) && pocketcount(P(w)) ? pock_intat(P(w), 0, 0) : -1;

@@ -111,6 +111,9 @@ inline bool items_class(int cls) {
 // column col (from 0, the column after the item's own): -1 beyond it.
 bool lv_hasreportimages(int32_t n);
 int32_t lv_reportimage(int32_t n, UW item, UW col);
+// ListView n's ReportBCol colour of column col (0 the items' own) into cell
+// (a colour cell): false when it has none there.
+bool lv_reportbcol(int32_t n, UW col, uint8_t cell[4]);
 // The image of TabButton n's tab: -1 for none.
 int32_t tabbutton_image(int32_t n);
 // The image lists of TreeView, ListView, ComboEx or TabControl n (0 for none).

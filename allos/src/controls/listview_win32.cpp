@@ -471,6 +471,21 @@ bool lvitems_set(int32_t n, W*) {
     return ok;
 }
 
+LRESULT lv_customdraw(int32_t n, NMHDR* h) {
+    auto* d = reinterpret_cast<NMLVCUSTOMDRAW*>(h);
+    uint8_t cell[4];
+    switch (d->nmcd.dwDrawStage) {
+    case CDDS_PREPAINT: return word(n, REPORTBCOL_WORD) ? CDRF_NOTIFYITEMDRAW : CDRF_DODEFAULT;
+    case CDDS_ITEMPREPAINT: return CDRF_NOTIFYSUBITEMDRAW;
+    case CDDS_ITEMPREPAINT | CDDS_SUBITEM: {
+        COLORREF c;
+        d->clrTextBk = lv_reportbcol(n, UW(d->iSubItem), cell) && cellcolour(cell, &c) ? c : CLR_DEFAULT;
+        return CDRF_NEWFONT;
+    }
+    default: return CDRF_DODEFAULT;
+    }
+}
+
 void listview_install() { lvgroups_reader = lvgroups_read; }
 
 int itemevent_post(int32_t n, HWND w, UINT m, LPARAM lp) {
