@@ -450,7 +450,7 @@ TEST_F(GuiItems, ListViewColumnsAndItemEvents) {
         SendMessageW(v, LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&c));
         return c.iImage;
     };
-    EXPECT_FALSE(SendMessageW(v, LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0) & LVS_EX_SUBITEMIMAGES) << "none given";
+    EXPECT_EQ(cellimage(0, 2), -1) << "none given";
     run(U"F.V.ReportImageIndex←1 2⍴3 4");
     EXPECT_TRUE(SendMessageW(v, LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0) & LVS_EX_SUBITEMIMAGES);
     struct Cell {

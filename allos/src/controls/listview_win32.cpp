@@ -440,9 +440,10 @@ bool lvitems_set(int32_t n, W*) {
     UW count = textitemcount(word(n, ITEMS_WORD));
     W* info = word(n, REPORTINFO_WORD);
     UW subitems = info && isarray(info) && prank(info) == 2 ? pshape(info)[1] : 0;
-    // the report cells show images of their own only with this style
+    // the report cells show images of their own only with this style (a
+    // new control has it)
     bool cellimages = lv_hasreportimages(n);
-    SendMessageW(w, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_SUBITEMIMAGES, cellimages ? LVS_EX_SUBITEMIMAGES : 0);
+    if (cellimages) SendMessageW(w, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_SUBITEMIMAGES, LVS_EX_SUBITEMIMAGES);
     bool ok = true;
     for (UW i = 0; i < count && ok; i++) {
         LVITEMW it{};
