@@ -51,6 +51,37 @@ protected:
     // The object whose name (relative to #) is name; 0 for none.
 };
 
+// The Translate setting in effect is an object's own or the nearest one set
+// above it, as the Font in effect is.
+TEST_F(Fonts, TheTranslateInEffectIsTheNearestOneNotInherited) {
+    run(U"'F'⎕WC'Form'");
+    run(U"'F.G'⎕WC'Group'('Translate' 'ANSI')");
+    run(U"'F.G.B'⎕WC'Button'");
+    run(U"'F.G.C'⎕WC'Button'('Translate' 'None')");
+    run(U"'F.MB'⎕WC'MenuBar'");
+    run(U"'F.MB.M'⎕WC'Menu'");
+    run(U"'F.MB.M.I'⎕WC'MenuItem'");
+    run(U"'fnt'⎕WC'Font'");
+    struct Case {
+        const char* name;
+        int before, after;   // with the Root's own setting, then with the Root's None and F's Inherit
+    };
+    const Case cases[] = {
+        {"F", TR_TRANSLATE, TR_NONE},      {"F.G", TR_ANSI, TR_ANSI},
+        {"F.G.B", TR_ANSI, TR_ANSI},       {"F.G.C", TR_NONE, TR_NONE},
+        {"F.MB.M.I", TR_TRANSLATE, TR_NONE}, {"fnt", TR_TRANSLATE, TR_NONE},
+    };
+    for (const Case& c : cases) EXPECT_EQ(guitranslate(objectnamed(c.name)), c.before) << c.name;
+    EXPECT_EQ(guitranslate(1), TR_TRANSLATE) << "the Root";
+    run(U"'#'⎕WS'Translate' 'None'");
+    run(U"'F'⎕WS'Translate' 'Inherit'");
+    for (const Case& c : cases) EXPECT_EQ(guitranslate(objectnamed(c.name)), c.after) << c.name;
+    EXPECT_EQ(guitranslate(1), TR_NONE) << "the Root";
+    run(U"'F.G'⎕WS'Translate' 'Translate'");
+    EXPECT_EQ(guitranslate(objectnamed("F.G.B")), TR_TRANSLATE) << "a change above is seen at once";
+    EXPECT_EQ(guitranslate(0), TR_TRANSLATE) << "no object";
+}
+
 struct DescCase {
     const char32_t* value;   // an APL expression
     int result;

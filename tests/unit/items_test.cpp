@@ -9,6 +9,10 @@
 #include "apltest.h"
 #include "controls/items.h"
 #include "guifixture.h"
+#include "guiobj/guiclass.h"
+#include "guiobj/guinames.h"
+#include "guiobj/guisvc.h"
+#include "state/aplerror.h"
 #include "state/symtab.h"
 
 namespace {
@@ -242,6 +246,137 @@ TEST_F(Items, TreeImageSet) {
         setz(treevec_setat(v, c.k, 9));
         EXPECT_TRUE(holds(U"Z≡" + std::u32string(c.expect))) << std::string(c.v, c.v + 5) << " " << c.k;
     }
+}
+
+void made(GuiCreateResult* r, int32_t n, int) { *r = gui_created(n); }
+
+// Objects made without windows.
+class WindowlessItems : public Items {
+protected:
+    void SetUp() override {
+        Items::SetUp();
+        saved = guisvc;
+        guisvc.create[GC_FORM] = made;
+        guisvc.create[GC_COMBOEX] = made;
+    }
+    void TearDown() override {
+        guisvc = saved;
+        Items::TearDown();
+    }
+    GuiServices saved;
+};
+
+// A ComboEx's Indents: steps of 0 to 32767 per item, kept as given, an item
+// beyond them not indented; anything else refused, the old ones kept.
+TEST_F(WindowlessItems, ComboExIndents) {
+    run(U"'F'⎕WC'Form'");
+    run(U"'F.C'⎕WC'ComboEx'('Items'('a' 'b' 'c'))");
+    int32_t n = objectnamed("F.C");
+    EXPECT_TRUE(holds(U"⍬≡F.C.Indents")) << "none given";
+    EXPECT_EQ(comboex_indent(n, 0), 0);
+    run(U"'F.C'⎕WC'ComboEx'('Items'('a' 'b' 'c'))('Indents' 0 2 32767)");
+    n = objectnamed("F.C");
+    EXPECT_TRUE(holds(U"0 2 32767≡F.C.Indents"));
+    const int32_t given[] = {0, 2, 32767, 0};   // the fourth item has none
+    for (UW i = 0; i < 4; i++) EXPECT_EQ(comboex_indent(n, i), given[i]) << i;
+    run(U"F.C.Indents←1");
+    EXPECT_TRUE(holds(U"1≡F.C.Indents")) << "a scalar kept as given";
+    EXPECT_EQ(comboex_indent(n, 0), 1);
+    EXPECT_EQ(comboex_indent(n, 1), 0) << "a scalar indents only the first item";
+    struct Case {
+        const char32_t* value;
+        uint32_t error;
+    };
+    const Case refused[] = {
+        {U"0 ¯1", ERR_DOMAIN},   {U"32768", ERR_DOMAIN}, {U"1.5", ERR_DOMAIN},
+        {U"'ab'", ERR_DOMAIN},   {U"(1 2)(3)", ERR_DOMAIN}, {U"2 2⍴1", ERR_RANK},
+    };
+    for (const Case& c : refused) {
+        EXPECT_EQ(runquiet((U"F.C.Indents←" + std::u32string(c.value)).c_str()), c.error) << label(c.value);
+        EXPECT_TRUE(holds(U"1≡F.C.Indents")) << label(c.value);
+    }
+    run(U"F.C.Indents←⍬");
+    EXPECT_EQ(comboex_indent(n, 0), 0);
+}
+
+std::vector<int32_t> toldtabs;
+void tabtold(int32_t n) { toldtabs.push_back(n); }
+
+// A TabControl's ImageListObj and a TabButton's ImageIndex (one number, kept
+// less ⎕IO) are checked, kept and read back, and the control is told of a
+// change; a tab without an image has -1.
+TEST_F(WindowlessItems, TabImages) {
+    guisvc.create[GC_TABCONTROL] = made;
+    guisvc.create[GC_TABBUTTON] = made;
+    guisvc.create[GC_IMAGELIST] = made;
+    guisvc.tabimages = tabtold;
+    toldtabs.clear();
+    run(U"'F'⎕WC'Form' ⋄ 'IL'⎕WC'ImageList' ⋄ 'IM'⎕WC'ImageList'");
+    run(U"'F.T'⎕WC'TabControl'('ImageListObj' 'IL')");
+    run(U"'F.T.A'⎕WC'TabButton'('ImageIndex' 3)");
+    run(U"'F.T.B'⎕WC'TabButton'");
+    int32_t t = objectnamed("F.T"), a = objectnamed("F.T.A"), b = objectnamed("F.T.B");
+    EXPECT_TRUE(toldtabs.empty()) << "a new control takes them as it is made";
+    EXPECT_TRUE(holds(U"3≡F.T.A.ImageIndex"));
+    EXPECT_TRUE(holds(U"''≡F.T.B.ImageIndex")) << "none given";
+    EXPECT_EQ(tabbutton_image(a), 2) << "kept less ⎕IO";
+    EXPECT_EQ(tabbutton_image(b), -1);
+    // the list named, as the object it names
+    auto named = [t] { return gui_isnamedref(imagelists_of(t)) ? gui_namedrefobj(imagelists_of(t)) : 0; };
+    EXPECT_EQ(named(), objectnamed("IL"));
+    run(U"F.T.B.ImageIndex←,1");
+    EXPECT_EQ(tabbutton_image(b), 0);
+    run(U"⎕IO←0 ⋄ F.T.A.ImageIndex←1 ⋄ ⎕IO←1");
+    EXPECT_EQ(tabbutton_image(a), 1);
+    EXPECT_TRUE(holds(U"2≡F.T.A.ImageIndex")) << "read with the ⎕IO of the reader";
+    run(U"'F.T'⎕WS'ImageListObj' 'IM'");
+    EXPECT_EQ(named(), objectnamed("IM"));
+    EXPECT_EQ(toldtabs, (std::vector<int32_t>{b, a, t}));
+    struct Case {
+        const char32_t* line;
+        uint32_t error;
+    };
+    const Case refused[] = {
+        {U"F.T.A.ImageIndex←'x'", ERR_DOMAIN},  {U"F.T.A.ImageIndex←1.5", ERR_DOMAIN},
+        {U"F.T.A.ImageIndex←1 2", ERR_LENGTH},  {U"F.T.A.ImageIndex←1 1⍴1", ERR_RANK},
+        {U"F.T.ImageListObj←42", ERR_DOMAIN},
+    };
+    toldtabs.clear();
+    for (const Case& c : refused) EXPECT_EQ(runquiet(c.line), c.error) << label(c.line);
+    EXPECT_TRUE(toldtabs.empty()) << "nothing refused reaches the control";
+    EXPECT_EQ(tabbutton_image(a), 1) << "the old one kept";
+    EXPECT_EQ(named(), objectnamed("IM")) << "the old lists kept";
+}
+
+// A ListView's ReportImageIndex (a matrix of images less ⎕IO) and
+// ReportBCol (one colour or one per column) are checked, kept and read
+// back; unset they read as 0 by 0 matrices.
+TEST_F(WindowlessItems, ListViewReportImagesAndColours) {
+    guisvc.create[GC_LISTVIEW] = made;
+    run(U"'F'⎕WC'Form'");
+    run(U"'F.L'⎕WC'ListView'('Items'('a' 'b'))('View' 'Report')");
+    EXPECT_TRUE(holds(U"(0 0⍴0)≡F.L.ReportImageIndex"));
+    EXPECT_TRUE(holds(U"(0 0⍴0)≡F.L.ReportBCol"));
+    run(U"'F.L'⎕WC'ListView'('Items'('a' 'b'))('ReportImageIndex' (2 3⍴1 2 3 4 5 6))('ReportBCol' ((255 0 0)(0 0 255)))");
+    EXPECT_TRUE(holds(U"(2 3⍴1 2 3 4 5 6)≡F.L.ReportImageIndex"));
+    EXPECT_TRUE(holds(U"((255 0 0)(0 0 255))≡F.L.ReportBCol"));
+    run(U"⎕IO←0 ⋄ F.L.ReportImageIndex←1 2⍴0 5 ⋄ ⎕IO←1");
+    EXPECT_TRUE(holds(U"(1 2⍴1 6)≡F.L.ReportImageIndex")) << "kept less the ⎕IO it was given in";
+    run(U"F.L.ReportBCol←0 255 0");
+    EXPECT_TRUE(holds(U"0 255 0≡F.L.ReportBCol")) << "one colour for all";
+    struct Case {
+        const char32_t* line;
+        uint32_t error;
+    };
+    const Case refused[] = {
+        {U"F.L.ReportImageIndex←2 2 2⍴1", ERR_RANK}, {U"F.L.ReportImageIndex←'ab'", ERR_DOMAIN},
+        {U"F.L.ReportImageIndex←1.5", ERR_DOMAIN},   {U"F.L.ReportBCol←256 0 0", ERR_DOMAIN},
+        {U"F.L.ReportBCol←1 2", ERR_LENGTH},         {U"F.L.ReportBCol←(0 0 0)'red'", ERR_DOMAIN},
+        {U"F.L.ReportBCol←2 1⍴⊂0 0 0", ERR_RANK},
+    };
+    for (const Case& c : refused) EXPECT_EQ(runquiet(c.line), c.error) << label(c.line);
+    EXPECT_TRUE(holds(U"(1 2⍴1 6)≡F.L.ReportImageIndex")) << "the old ones kept";
+    EXPECT_TRUE(holds(U"0 255 0≡F.L.ReportBCol"));
 }
 
 TEST_F(Items, GroupChecks) {

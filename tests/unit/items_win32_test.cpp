@@ -129,6 +129,28 @@ TEST_F(GuiItems, AComboExShowsItsItems) {
     run(U"F.C.Items←'one' 'two'");
     EXPECT_EQ(SendMessageW(c, CB_GETCOUNT, 0, 0), 2);
     EXPECT_EQ(asked(1, 16), L"two");
+    // and for its indent, from Indents (an item beyond them not indented)
+    auto indent = [&c](int i) {
+        NMCOMBOBOXEXW d{};
+        d.hdr.hwndFrom = c;
+        d.hdr.code = CBEN_GETDISPINFOW;
+        d.ceItem.mask = CBEIF_INDENT;
+        d.ceItem.iItem = i;
+        d.ceItem.iIndent = 7;
+        SendMessageW(GetParent(c), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&d));
+        return d.ceItem.iIndent;
+    };
+    run(U"F.C.Indents←,3");
+    EXPECT_EQ(SendMessageW(c, CB_GETCOUNT, 0, 0), 2) << "the entries are there again";
+    EXPECT_EQ(indent(0), 3);
+    EXPECT_EQ(indent(1), 0);
+    run(U"'F.C'⎕WC'ComboEx'('Items'('one' 'two' 'three'))('Indents' 2 0 5)");
+    c = windowof("F.C");
+    EXPECT_EQ(indent(0), 2);
+    EXPECT_EQ(indent(1), 0);
+    EXPECT_EQ(indent(2), 5);
+    EXPECT_EQ(runquiet(U"F.C.Indents←¯1"), uint32_t(ERR_DOMAIN));
+    EXPECT_EQ(indent(2), 5) << "a refused Indents keeps the old";
 
     // the field's text typed chooses the entry it matches best
     run(U"'F.C'⎕WC'ComboEx'('Style' 'DropEdit')('Items'('apple' 'banana' 'bandana'))");
@@ -418,6 +440,60 @@ TEST_F(GuiItems, ListViewColumnsAndItemEvents) {
     it.cchTextMax = 16;
     SendMessageW(v, LVM_GETITEMTEXTW, 1, reinterpret_cast<LPARAM>(&it));
     EXPECT_STREQ(text, L"b2");
+    // and their cells the images of ReportImageIndex, less ⎕IO, none beyond it
+    auto cellimage = [v](int item, int sub) {
+        LVITEMW c{};
+        c.mask = LVIF_IMAGE;
+        c.iItem = item;
+        c.iSubItem = sub;
+        c.iImage = 99;
+        SendMessageW(v, LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&c));
+        return c.iImage;
+    };
+    EXPECT_EQ(cellimage(0, 2), -1) << "none given";
+    run(U"F.V.ReportImageIndex←1 2⍴3 4");
+    EXPECT_TRUE(SendMessageW(v, LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0) & LVS_EX_SUBITEMIMAGES);
+    struct Cell {
+        int item, sub, image;
+    };
+    const Cell cells[] = {{0, 1, 2}, {0, 2, 3}, {1, 1, -1}, {1, 2, -1}};
+    for (const Cell& c : cells) EXPECT_EQ(cellimage(c.item, c.sub), c.image) << c.item << " " << c.sub;
+    it.iSubItem = 2;
+    SendMessageW(v, LVM_GETITEMTEXTW, 1, reinterpret_cast<LPARAM>(&it));
+    EXPECT_STREQ(text, L"b2") << "the texts stay";
+    run(U"F.V.ReportImageIndex←0 0⍴0");
+    EXPECT_EQ(cellimage(0, 2), -1);
+    // the cells are drawn on the colours of ReportBCol, one per column
+    auto drawn = [v](DWORD stage, int sub, COLORREF* back) {
+        NMLVCUSTOMDRAW d{};
+        d.nmcd.hdr.hwndFrom = v;
+        d.nmcd.hdr.idFrom = UINT_PTR(GetDlgCtrlID(v));
+        d.nmcd.hdr.code = NM_CUSTOMDRAW;
+        d.nmcd.dwDrawStage = stage;
+        d.iSubItem = sub;
+        d.clrTextBk = RGB(1, 2, 3);
+        LRESULT r = SendMessageW(GetParent(v), WM_NOTIFY, d.nmcd.hdr.idFrom, reinterpret_cast<LPARAM>(&d));
+        if (back) *back = d.clrTextBk;
+        return r;
+    };
+    EXPECT_EQ(drawn(CDDS_PREPAINT, 0, nullptr), CDRF_DODEFAULT) << "without ReportBCol";
+    run(U"F.V.ReportBCol←(255 0 0)(0 0 255)");
+    EXPECT_EQ(drawn(CDDS_PREPAINT, 0, nullptr), CDRF_NOTIFYITEMDRAW);
+    EXPECT_EQ(drawn(CDDS_ITEMPREPAINT, 0, nullptr), CDRF_NOTIFYSUBITEMDRAW);
+    struct Back {
+        int sub;
+        COLORREF colour;
+    };
+    const Back backs[] = {{0, RGB(255, 0, 0)}, {1, RGB(0, 0, 255)}, {2, CLR_DEFAULT}};
+    for (const Back& b : backs) {
+        COLORREF c = 0;
+        EXPECT_EQ(drawn(CDDS_ITEMPREPAINT | CDDS_SUBITEM, b.sub, &c), CDRF_NEWFONT) << b.sub;
+        EXPECT_EQ(c, b.colour) << b.sub;
+    }
+    run(U"F.V.ReportBCol←0 255 0");
+    COLORREF all = 0;
+    drawn(CDDS_ITEMPREPAINT | CDDS_SUBITEM, 2, &all);
+    EXPECT_EQ(all, RGB(0, 255, 0)) << "one colour for every column";
 
     run(U"2⎕NQ'F.V' 'EndEditLabel' 1 'first'");
     EXPECT_TRUE(holds(U"'first' 'beta'≡F.V.Items"));

@@ -101,6 +101,30 @@ TEST_F(Registry, WithoutASessionNothingIsWritten) {
     EXPECT_NE(RegOpenKeyExW(HKEY_CURRENT_USER, key, 0, KEY_READ, &h), ERROR_SUCCESS);
 }
 
+// What the user confirmed in a dialog is kept all the same, under the
+// value path's subkeys, and read back as any setting is.
+TEST_F(Registry, KeptValuesAreWrittenEvenWithoutASession) {
+    usekey();
+    EXPECT_TRUE(regkeepstring(u"Printing\\HeaderText", u"page {PAGE} \u2373"));
+    EXPECT_TRUE(regkeepstring(u"QSET_K", u"top"));
+    EXPECT_EQ(S(get_setting(u"Printing\\HeaderText", 23)), u"page {PAGE} \u2373");
+    EXPECT_EQ(S(get_setting(u"QSET_K", 23)), u"top") << "a value of the base key itself";
+    wchar_t v[64] = L"";
+    DWORD size = sizeof v;
+    EXPECT_EQ(RegGetValueW(HKEY_CURRENT_USER, (std::wstring(key) + L"\\Printing").c_str(), L"HeaderText",
+                           RRF_RT_REG_SZ, nullptr, v, &size),
+              ERROR_SUCCESS);
+    EXPECT_EQ(std::wstring(v), L"page {PAGE} \u2373");
+    EXPECT_TRUE(regkeepstring(u"Printing\\HeaderText", u"")) << "an empty text";
+    EXPECT_EQ(get_setting(u"Printing\\HeaderText", 23), nullptr) << "empty means the default";
+    EXPECT_TRUE(regkeepstring(u"Printing\\HeaderText", nullptr));
+    EXPECT_TRUE(regkeepstring(u"Printing\\HeaderText", nullptr)) << "a value not there counts as deleted";
+    size = sizeof v;
+    EXPECT_NE(RegGetValueW(HKEY_CURRENT_USER, (std::wstring(key) + L"\\Printing").c_str(), L"HeaderText",
+                           RRF_RT_REG_SZ, nullptr, v, &size),
+              ERROR_SUCCESS);
+}
+
 TEST(UserFiles, TheFolderIsInsideDocuments) {
     wchar_t docs[MAX_PATH + 1];
     ASSERT_TRUE(SHGetSpecialFolderPathW(nullptr, docs, CSIDL_PERSONAL, TRUE));

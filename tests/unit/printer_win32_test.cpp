@@ -6,6 +6,7 @@
 #include <winspool.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include <dlgs.h>
 
 #include "appshell/msgbox.h"
+#include "appshell/w3task.h"
 #include "graphics/printconfig_win32.h"
 #include "graphics/printer.h"
 #include "graphics/printer_win32.h"
@@ -469,14 +471,44 @@ void fillconfig(HWND d) {
     seen.port = itemtext(d, PC_PORTTEXT);
 }
 
-// The configuration dialog shows the stored printing settings (the default
-// printer when none is stored) and stores what OK confirms; Cancel keeps them.
+// The settings store of a test: a key of its own under HKEY_CURRENT_USER,
+// named by INIFILE, gone at the end.
+struct TestSettingsKey {
+    char key8[64];
+    wchar_t key[64];
+    TestSettingsKey() {
+        std::snprintf(key8, sizeof key8, "Software\\QuorelPrintTest%lu", GetCurrentProcessId());
+        for (size_t i = 0; i <= std::strlen(key8); i++) key[i] = wchar_t(key8[i]);
+        RegDeleteTreeW(HKEY_CURRENT_USER, key);
+        setenv("INIFILE", key8, 1);
+        regbasereset();
+    }
+    ~TestSettingsKey() {
+        RegDeleteTreeW(HKEY_CURRENT_USER, key);
+        unsetenv("INIFILE");
+        regbasereset();
+    }
+    // A value as the registry holds it under the key's Printing subkey.
+    std::wstring stored(const wchar_t* name) const {
+        wchar_t v[4096] = L"<none>";
+        DWORD size = sizeof v;
+        RegGetValueW(HKEY_CURRENT_USER, (std::wstring(key) + L"\\Printing").c_str(), name, RRF_RT_REG_SZ, nullptr, v,
+                     &size);
+        return v;
+    }
+};
+
+// The configuration dialog shows the printing settings of the settings store
+// (the default printer when none is stored) and stores there what OK
+// confirms, for the next start; Cancel keeps them.
 TEST_F(GuiPrinter, TheConfigurationDialogStoresWhatItShows) {
     ASSERT_TRUE(added) << "the test printer could not be added";
-    PrintSettings was = printsettings;
+    TestSettingsKey store;
     SessionPrintFont font = sessionprintfont;
     sessionprintfont = SessionPrintFont{L"Courier", 12, FW_NORMAL, false};
-    printsettings = PrintSettings{L"", false, true, L"", L"{PAGE}", PRINT_ENTIRE};
+    static const PrintSettings start = {L"", false, true, L"", L"{PAGE}", PRINT_ENTIRE};
+    ASSERT_TRUE(printsettings_write(start));
+    static PrintSettings got;
     {
         DialogCloser closer(IDOK, fillconfig);
         EXPECT_EQ(printconfig_open(nullptr, PRINTKIND_WINDOW, true), 1);
@@ -489,22 +521,37 @@ TEST_F(GuiPrinter, TheConfigurationDialogStoresWhatItShows) {
     EXPECT_TRUE(seen.seltext);
     EXPECT_TRUE(seen.header) << "the header's field follows its box";
     EXPECT_FALSE(seen.port.empty()) << "the chosen printer's port";
-    EXPECT_EQ(std::wstring(printsettings.printer), secondname);
-    EXPECT_TRUE(printsettings.doheader);
-    EXPECT_EQ(std::wstring(printsettings.header), L"{OBJNAME} page {PAGE}");
-    EXPECT_TRUE(printsettings.dofooter);
-    EXPECT_EQ(std::wstring(printsettings.footer), L"{PAGE}");
-    EXPECT_EQ(printsettings.what, PRINT_SELTEXT);
+    printsettings_read(&got);
+    EXPECT_EQ(std::wstring(got.printer), secondname);
+    EXPECT_TRUE(got.doheader);
+    EXPECT_EQ(std::wstring(got.header), L"{OBJNAME} page {PAGE}");
+    EXPECT_TRUE(got.dofooter);
+    EXPECT_EQ(std::wstring(got.footer), L"{PAGE}");
+    EXPECT_EQ(got.what, PRINT_SELTEXT);
+    // as the registry holds them
+    struct Stored {
+        const wchar_t* name;
+        std::wstring value;
+    };
+    const Stored values[] = {
+        {L"PrinterField", secondname}, {L"DoHeader", L"1"},    {L"DoFooter", L"1"},
+        {L"HeaderText", L"{OBJNAME} page {PAGE}"}, {L"FooterText", L"{PAGE}"},
+        {L"PrintSelText", L"1"},       {L"PrintThisLog", L"0"},
+    };
+    for (const Stored& v : values) EXPECT_EQ(store.stored(v.name), v.value) << std::string(v.name, v.name + 4);
 
     // cancelled: the settings stay, whatever the fields showed
-    PrintSettings kept = printsettings;
+    static PrintSettings kept;
+    kept = got;
     {
         DialogCloser closer(IDCANCEL, fillconfig);
         EXPECT_EQ(printconfig_open(nullptr, PRINTKIND_WINDOW, true), 0);
     }
     EXPECT_EQ(seen.printer, secondname) << "the stored printer is chosen";
     EXPECT_EQ(seen.checked, PC_SELTEXT);
-    EXPECT_EQ(std::wstring(printsettings.header), kept.header);
+    printsettings_read(&got);
+    EXPECT_EQ(std::wstring(got.header), kept.header);
+    EXPECT_EQ(std::wstring(got.printer), kept.printer);
 
     // a choice the job does not offer falls back: the session log prints
     // this session's part, other jobs everything
@@ -517,7 +564,8 @@ TEST_F(GuiPrinter, TheConfigurationDialogStoresWhatItShows) {
     const Case cases[] = {{PRINTKIND_LOG, false, PC_THISLOG, PRINT_THISLOG},
                           {PRINTKIND_OBJECTS, false, PC_ENTIRE, PRINT_ENTIRE}};
     for (const Case& c : cases) {
-        printsettings.what = PRINT_SELTEXT;
+        got.what = PRINT_SELTEXT;
+        ASSERT_TRUE(printsettings_write(got));
         {
             DialogCloser closer(IDOK, lookatconfig);
             EXPECT_EQ(printconfig_open(nullptr, c.kind, c.selection), 1);
@@ -525,9 +573,9 @@ TEST_F(GuiPrinter, TheConfigurationDialogStoresWhatItShows) {
         EXPECT_EQ(seen.checked, c.checked) << c.kind;
         EXPECT_FALSE(seen.seltext) << c.kind;
         EXPECT_EQ(seen.thislog, c.kind == PRINTKIND_LOG);
-        EXPECT_EQ(printsettings.what, c.what) << c.kind;
+        printsettings_read(&got);
+        EXPECT_EQ(got.what, c.what) << c.kind;
     }
-    printsettings = was;
     sessionprintfont = font;
 }
 

@@ -342,6 +342,15 @@ TEST_F(SettingsPosix, StoreWritesReplaceAndDelete) {
     EXPECT_EQ(readfile(userfile), "# keep me\nOTHER=1\nConfirmations\\Quit=-1\n");
 }
 
+TEST_F(SettingsPosix, KeptValuesGoToTheSameFile) {
+    writefile(userfile, "A=1\n");
+    EXPECT_TRUE(regkeepstring(u"Printing\\HeaderText", u"page {PAGE}"));
+    EXPECT_EQ(S(get_setting(u"Printing\\HeaderText", SET_USUAL)), u"page {PAGE}");
+    EXPECT_TRUE(regkeepstring(u"Printing\\HeaderText", nullptr));
+    EXPECT_EQ(readfile(userfile), "A=1\n");
+    EXPECT_FALSE(regkeepstring(u"QSET_T", u"two\nlines"));
+}
+
 TEST_F(SettingsPosix, StoreWriteCreatesTheFolder) {
     EXPECT_TRUE(regwritestring(u"QSET_T", u"v"));
     EXPECT_EQ(readfile(userfile), "QSET_T=v\n");

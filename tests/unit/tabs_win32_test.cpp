@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "controls/tabs_win32.h"
+#include "graphics/imageobjs_win32.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guisettle.h"
 #include "guiobj/guitab.h"
@@ -120,6 +121,41 @@ TEST_F(TabWindows, StateIsTheTabsState) {
     EXPECT_EQ(state(1), 2u);
     run(U"F.T.A.State←0");
     EXPECT_EQ(state(0), 0u);
+}
+
+// A TabControl shows the first ImageList of its ImageListObj, each tab the
+// image of its TabButton's ImageIndex (none without one), also after it was
+// hidden and shown, and a tab's image follows a new ImageIndex.
+TEST_F(TabWindows, ImagesFromImageListObjAndImageIndex) {
+    run(U"'IA'⎕WC'ImageList'('Size' 16 16) ⋄ 'IB'⎕WC'ImageList'('Size' 16 16)");
+    run(U"'F'⎕WC'Form'");
+    run(U"'F.T'⎕WC'TabControl'('ImageListObj' 'IA')");
+    run(U"'F.T.A'⎕WC'TabButton'('Caption' 'Alpha')('ImageIndex' 3)");
+    run(U"'F.T.B'⎕WC'TabButton'('Caption' 'Beta')");
+    HWND w = windowof("F.T");
+    ASSERT_NE(w, nullptr);
+    auto image = [w](int i) {
+        TCITEMW it{};
+        it.mask = TCIF_IMAGE;
+        it.iImage = 99;
+        SendMessageW(w, TCM_GETITEMW, WPARAM(i), reinterpret_cast<LPARAM>(&it));
+        return it.iImage;
+    };
+    EXPECT_EQ(TabCtrl_GetImageList(w), imagelist_handle(objectnamed("IA")));
+    EXPECT_TRUE(holds(U"'IA'≡'F.T'⎕WG'ImageListObj'"));
+    EXPECT_EQ(image(0), 2) << "less ⎕IO";
+    EXPECT_EQ(image(1), -1) << "none given";
+    run(U"F.T.B.ImageIndex←1");
+    EXPECT_EQ(image(1), 0);
+    run(U"F.T.A.Visible←0 ⋄ F.T.A.ImageIndex←2 ⋄ F.T.A.Visible←1");
+    EXPECT_EQ(image(0), 1) << "a hidden tab's new image, once it is back";
+    run(U"'F.T'⎕WS'ImageListObj' 'IB'");
+    EXPECT_EQ(TabCtrl_GetImageList(w), imagelist_handle(objectnamed("IB")));
+    EXPECT_TRUE(holds(U"'IB'≡'F.T'⎕WG'ImageListObj'"));
+    EXPECT_EQ(runquiet(U"F.T.A.ImageIndex←1 2"), uint32_t(ERR_LENGTH));
+    EXPECT_EQ(image(0), 1) << "a refused ImageIndex keeps the old";
+    run(U"⎕EX'IB'");
+    EXPECT_EQ(TabCtrl_GetImageList(w), nullptr) << "an ImageList gone is not shown";
 }
 
 // ¯1 ¯1 makes tabs as wide as their captions; two numbers a fixed size.

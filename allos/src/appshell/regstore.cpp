@@ -128,12 +128,12 @@ static bool name8(const char16_t* path, char* out, size_t cap) {
     return native_from16(path, T16::length(path), out, cap) != SIZE_MAX;
 }
 
-// The value that path (keys and a value name, separated by "\\") names under
-// the registry base.
-static long registrylookup(const char16_t* path, char16_t* buf, size_t cap) {
-    static char16_t key[2048];
+// The key that path (keys and a value name, separated by "\\") names under
+// the registry base, into key (cap units), and its value name; null when the
+// key does not fit.
+static const char16_t* registrykey(const char16_t* path, char16_t* key, size_t cap) {
     const char* base = regbase();
-    size_t n = native_to16(base, std::strlen(base), key, 2048);
+    size_t n = native_to16(base, std::strlen(base), key, cap);
     size_t plen = T16::length(path);
     const char16_t* name = path;
     for (size_t i = plen; i-- > 0;)
@@ -142,16 +142,23 @@ static long registrylookup(const char16_t* path, char16_t* buf, size_t cap) {
             break;
         }
     size_t keep = static_cast<size_t>(name - path);   // the subkeys and their "\\"
-    if (n == SIZE_MAX || n + 1 + keep >= 2048) {
-        if (cap) buf[0] = 0;
-        return -1;
-    }
+    if (n == SIZE_MAX || n + 1 + keep >= cap) return nullptr;
     if (keep) {
         key[n++] = u'\\';
         T16::copy(key + n, path, keep - 1);
         n += keep - 1;
     }
     key[n] = 0;
+    return name;
+}
+
+static long registrylookup(const char16_t* path, char16_t* buf, size_t cap) {
+    static char16_t key[2048];
+    const char16_t* name = registrykey(path, key, 2048);
+    if (!name) {
+        if (cap) buf[0] = 0;
+        return -1;
+    }
     return penv_regread(key, name, buf, cap);
 }
 
@@ -222,9 +229,18 @@ static bool storeable(const char* s, bool isname) {
     return true;
 }
 
-static bool regchange(const char16_t* path, const char16_t* text) {
-    if (penv_hasregistry()) return true;   // no session: nothing is written
+// always: written also in a process without a development session.
+static bool regchange(const char16_t* path, const char16_t* text, bool always = false) {
     static char n8[1024], t8[32768 * 3];
+    if (penv_hasregistry()) {
+        if (!always) return true;   // no session: nothing is written
+        static char16_t key[2048];
+        const char16_t* name = registrykey(path, key, 2048);
+        if (name && penv_regwrite(key, name, text)) return true;
+        if (!name8(path, n8, sizeof n8)) n8[0] = 0;
+        std::fprintf(stderr, "Could not add %s to the registry section %s.\n", n8[0] ? n8 : "?", settingsname());
+        return false;
+    }
     const char* file = regbase();
     if (!name8(path, n8, sizeof n8)) n8[0] = 0;
     bool ok = file[0] && n8[0] && storeable(n8, true);
@@ -237,6 +253,8 @@ static bool regchange(const char16_t* path, const char16_t* text) {
 bool regwritestring(const char16_t* path, const char16_t* text) { return regchange(path, text); }
 
 bool regdeletevalue(const char16_t* path) { return regchange(path, nullptr); }
+
+bool regkeepstring(const char16_t* path, const char16_t* text) { return regchange(path, text, true); }
 
 bool regwriteint(const char16_t* path, int64_t value) {
     char d[24];

@@ -98,6 +98,10 @@ long regreadbase(const char16_t* path, char16_t* buf, size_t cap);
 bool regwritestring(const char16_t* path, const char16_t* text);
 bool regwriteint(const char16_t* path, int64_t value);
 bool regdeletevalue(const char16_t* path);
+// The same write, also in a process without a development session, whose
+// settings are otherwise left alone: for the choices a user confirms in a
+// dialog, kept for the next start.
+bool regkeepstring(const char16_t* path, const char16_t* text);
 
 // The stored files\file_stack_size as a decimal number; 10 when it is unset,
 // empty or not a number.

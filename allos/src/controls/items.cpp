@@ -9,6 +9,7 @@
 #include "format/utf.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guiprops.h"
+#include "guiobj/guisvc.h"
 #include "guiobj/guistage.h"
 #include "guiobj/guitable.h"
 #include "memory/collect.h"
@@ -346,7 +347,17 @@ constexpr StoredProp storedprops[] = {
     {GP_IMAGELISTOBJ, GC_COMBOEX, SV_COMBOEXIMAGES, COMBOEXIMAGES_WORD, -1},
     {GP_IMAGEINDEX, GC_COMBOEX, SV_IMAGEINDEX, IMAGEINDEX_WORD, TV_IMAGE},
     {GP_SELIMAGEINDEX, GC_COMBOEX, SV_SELIMAGEINDEX, SELIMAGEINDEX_WORD, TV_SELIMAGE},
+    {GP_INDENTS, GC_COMBOEX, SV_INDENTS, INDENTS_WORD, -1},
+    {GP_IMAGELIST, GC_TABCONTROL, SV_TABIMAGES, TABIMAGES_WORD, -1},
+    {GP_IMAGELISTOBJ, GC_TABCONTROL, SV_TABIMAGES, TABIMAGES_WORD, -1},
+    {GP_IMAGEINDEX, GC_TABBUTTON, SV_IMAGEINDEX, IMAGEINDEX_WORD, -1},
+    {GP_REPORTIMAGEINDEX, GC_LISTVIEW, SV_REPORTIMAGEINDEX, REPORTIMAGEINDEX_WORD, -1},
+    {GP_REPORTBCOL, GC_LISTVIEW, SV_REPORTBCOL, REPORTBCOL_WORD, -1},
 };
+// The numbers kept less ⎕IO.
+bool originless(int prop, int cls) {
+    return prop == GP_HEADERIMAGEINDEX || prop == GP_REPORTIMAGEINDEX || (prop == GP_IMAGEINDEX && cls == GC_TABBUTTON);
+}
 bool isimagelists(int prop) { return prop == GP_IMAGELIST || prop == GP_IMAGELISTOBJ || prop == GP_HEADERIMAGELIST; }
 const char* const viewnames[] = {"Icon", "SmallIcon", "List", "Report", "Tile"};
 const WordList viewwords{viewnames, 5};
@@ -357,18 +368,40 @@ const StoredProp* storedprop(int prop, int cls) {
 }
 
 // Depth and the image numbers: a scalar or vector of integers (a Depth of
-// none below 0).
-void intvec_check(W* v, bool natural) {
+// none below 0, Indents of 0 to 32767: the control reads them as 16 bits).
+void intvec_check(W* v, bool natural, double most = INT32_MAX, int maxrank = 1) {
     if (!v || pkind(v) != PK_SIMPLE || (pocketcount(v) && !(typeinfo[ptype(v)].flags & TF_NUMERIC))) APLERR(ERR_DOMAIN);
-    if (prank(v) > 1) APLERR(ERR_RANK);
+    if (prank(v) > maxrank) APLERR(ERR_RANK);
     for (UW i = 0; i < pocketcount(v); i++) {
         double x = pock_realat(v, i, 0.5);
         // the range first: converting a number beyond 32 bits is undefined
-        if (!(x >= INT32_MIN && x <= INT32_MAX) || x != double(int32_t(x)) || (natural && x < 0)) APLERR(ERR_DOMAIN);
+        if (!(x >= INT32_MIN && x <= most) || x != double(int32_t(x)) || (natural && x < 0)) APLERR(ERR_DOMAIN);
     }
 }
 
 W& objword(int32_t n, int word) { return guiobj_at(n)[word]; }
+
+// A 0 by 0 numeric matrix: the unset report values.
+W emptymatrix() {
+    W* m = getarray(ET_BOOL, 2, 0);
+    pshape(m)[0] = pshape(m)[1] = 0;
+    return A(m);
+}
+
+// ReportBCol: one colour, or a vector of them, one per column.
+void reportbcol_check(W* v) {
+    uint8_t cell[4];
+    if (!isnested(v)) {
+        val_colour(v, cell);
+        return;
+    }
+    if (prank(v) > 1) APLERR(ERR_RANK);
+    for (UW i = 0; i < pocketcount(v); i++) {
+        W it = itemsof(v)[i];
+        if (!isref(it)) APLERR(ERR_DOMAIN);
+        val_colour(P(it), cell);
+    }
+}
 
 }  // namespace
 
@@ -385,6 +418,40 @@ bool lv_dragitems(int32_t n) {
 W imagelists_of(int32_t n) {
     const StoredProp* s = storedprop(GP_IMAGELISTOBJ, guirec(n)[RB_CLASS]);
     return s ? objword(n, s->word) : 0;
+}
+
+bool lv_hasreportimages(int32_t n) { return isref(objword(n, REPORTIMAGEINDEX_WORD)); }
+
+int32_t lv_reportimage(int32_t n, UW item, UW col) {
+    W w = objword(n, REPORTIMAGEINDEX_WORD);
+    if (!isref(w)) return -1;
+    W* v = P(w);
+    // a vector is the images of the first item
+    UW rows = prank(v) == 2 ? pshape(v)[0] : 1, cols = prank(v) == 2 ? pshape(v)[1] : pocketcount(v);
+    return item < rows && col < cols ? pock_intat(v, item * cols + col, -1) : -1;
+}
+
+bool lv_reportbcol(int32_t n, UW col, uint8_t cell[4]) {
+    W w = objword(n, REPORTBCOL_WORD);
+    if (!isref(w)) return false;
+    W* v = P(w);
+    if (isnested(v)) {
+        if (col >= pocketcount(v) || !isref(itemsof(v)[col])) return false;
+        v = P(itemsof(v)[col]);
+    }
+    // checked when it was given
+    val_colour(v, cell);
+    return true;
+}
+
+int32_t tabbutton_image(int32_t n) {
+    W w = objword(n, IMAGEINDEX_WORD);
+    return isref(w) && pocketcount(P(w)) ? pock_intat(P(w), 0, 0) : -1;
+}
+
+int32_t comboex_indent(int32_t n, UW i) {
+    W w = objword(n, INDENTS_WORD);
+    return isref(w) && i < pocketcount(P(w)) ? pock_intat(P(w), i, 0) : 0;
 }
 
 W* treevec_of(int32_t n, int which) {
@@ -425,17 +492,22 @@ bool items_stageprop(int prop, W* val) {
         stage_put(s->item, val);
         return true;
     }
-    if (prop == GP_HEADERIMAGEINDEX) {
-        intvec_check(v, false);
+    if (originless(prop, propstage.cls)) {
+        intvec_check(v, false, INT32_MAX, prop == GP_REPORTIMAGEINDEX ? 2 : 1);
+        // a tab has one image
+        if (prop == GP_IMAGEINDEX && pocketcount(v) > 1) APLERR(ERR_LENGTH);
         arr_addint(val, -curio());
         stage_put(s->item, val);
         return true;
     }
-    if (prop == GP_ITEMGROUPS) lvgroups_check(v);
+    if (prop == GP_REPORTBCOL) reportbcol_check(v);
+    else if (prop == GP_ITEMGROUPS) lvgroups_check(v);
     else if (prop == GP_ITEMGROUPMETRICS) lvgroupmetrics_check(v);
     else if (prop == GP_COLTITLES) guitext_checkarg(v, 2, ANYCOUNT);
     else if (prop == GP_REPORTINFO) {
         if (prank(v) > 2) APLERR(ERR_RANK);
+    } else if (prop == GP_INDENTS) {
+        intvec_check(v, true, INT16_MAX);
     } else {
         intvec_check(v, prop == GP_DEPTH);
     }
@@ -452,10 +524,16 @@ W items_getprop(int32_t n, int prop) {
         return itemvector(pocketcount(P(objword(n, s->word))),
                           [n, s](UW i) { return wordvalue(alignwords, pock_intat(P(objword(n, s->word)), i, 0)); });
     if (isimagelists(prop)) return imagelists_show(objword(n, s->word));
-    if (prop == GP_HEADERIMAGEINDEX) {
-        if (!isref(objword(n, s->word))) return A(mkstr8("", 0));
-        W v = si_ref(objword(n, s->word));
-        arr_addint(&v, curio());
+    if (originless(prop, s->cls)) {
+        if (!isref(objword(n, s->word)))
+            return prop == GP_REPORTIMAGEINDEX ? emptymatrix() : A(mkstr8("", 0));
+        // held where a compaction sees it while the sum is made
+        ProtectedLocal held;
+        protpush(&held, si_ref(objword(n, s->word)));
+        arr_addint(&held.pocket, curio());
+        W v = held.pocket;
+        held.pocket = 0;
+        protdrop(&held);
         return v;
     }
     // the groups are what the control has, once there is one
@@ -464,6 +542,7 @@ W items_getprop(int32_t n, int prop) {
     W w = objword(n, s->word);
     if (isref(w)) return si_ref(w);
     if (prop == GP_ITEMGROUPS) return lvgroups_none();
+    if (prop == GP_REPORTBCOL) return emptymatrix();
     return prop == GP_COLTITLES ? A(mkstr8("", 0)) : si_ref(rootarea[RW_ZILDE]);
 }
 
@@ -472,6 +551,11 @@ bool items_setprop(int32_t n, int prop) {
     if (!s) return false;
     if (prop == GP_DRAGITEMS) {
         putword(objword(n, s->word), stage_take(s->item));
+        return true;
+    }
+    if (s->cls == GC_TABCONTROL || s->cls == GC_TABBUTTON) {
+        putword(objword(n, s->word), stage_take(s->item));
+        if (guisvc.tabimages) guisvc.tabimages(n);
         return true;
     }
     // a tree is filled once by all its vectors, with Items given in the same

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+#include "guiobj/guiclass.h"
 #include "memory/pocket.h"
 
 struct ProtectedLocal;
@@ -77,24 +78,49 @@ W treevec_dropped(int which, W* v, UW at, UW k);
 // A ListView's View is kept as its code (0 Icon, 1 SmallIcon, 2 List, 3
 // Report, 4 Tile), DragItems as 0 or 1.
 // ColTitleAlign is kept as the Align codes of its words.
+// A ListView's ReportImageIndex (an image per report cell: a row per item,
+// a column per column) is kept less ⎕IO, its ReportBCol (a colour per
+// column, or one for all) as given.
+// A TabControl's ImageListObj is kept as a value of image lists, a
+// TabButton's ImageIndex (one number) less ⎕IO.
+// A ComboEx's Indents is kept as given, every element a count of steps 0 to
+// 32767.
 // ImageListObj (one to three ImageLists: a tree's normal images, a list
 // view's normal, small and state images) is kept as a value of image lists,
 // a ListView's HeaderImageList too; HeaderImageIndex (one number per column:
 // an image, -1 from ⎕IO the sort-up arrow, -2 the sort-down arrow) less ⎕IO.
 constexpr int SV_DEPTH = 2, SV_IMAGEINDEX = 5, SV_SELIMAGEINDEX = 6, SV_COLTITLES = 7, SV_IMAGELISTS = 9,
               SV_COLTITLEALIGN = 10, SV_REPORTINFO = 11, SV_VIEW = 12, SV_DRAGITEMS = 25, SV_ITEMGROUPS = 28,
-              SV_COMBOEXIMAGES = 26, SV_ITEMGROUPMETRICS = 32, SV_HEADERIMAGELIST = 79, SV_HEADERIMAGEINDEX = 80;
+              SV_COMBOEXIMAGES = 26, SV_ITEMGROUPMETRICS = 32, SV_INDENTS = 57, SV_TABIMAGES = 63, SV_REPORTIMAGEINDEX = 64, SV_REPORTBCOL = 65, SV_HEADERIMAGELIST = 79,
+              SV_HEADERIMAGEINDEX = 80;
 constexpr int ITEMS_WORD = 14, DEPTH_WORD = 15, IMAGEINDEX_WORD = 16, SELIMAGEINDEX_WORD = 17, COLTITLES_WORD = 18,
               IMAGELISTS_WORD = 19, COLTITLEALIGN_WORD = 20, REPORTINFO_WORD = 21, VIEW_WORD = 22, DRAGITEMS_WORD = 23,
               HEADERIMAGELIST_WORD = 24, ITEMGROUPS_WORD = 25, ITEMGROUPMETRICS_WORD = 26, HEADERIMAGEINDEX_WORD = 27,
-              COMBOEXIMAGES_WORD = 18;
+              COMBOEXIMAGES_WORD = 18, INDENTS_WORD = 19, TABIMAGES_WORD = 16,
+              REPORTIMAGEINDEX_WORD = 28, REPORTBCOL_WORD = 29;
 // The word of each TreeVector.
 constexpr int treevec_words[TV_NVECTORS] = {ITEMS_WORD, DEPTH_WORD, IMAGEINDEX_WORD, SELIMAGEINDEX_WORD};
 // The View code of ListView n, and whether its items may be dragged.
 int lv_view(int32_t n);
 bool lv_dragitems(int32_t n);
-// The image lists of TreeView, ListView or ComboEx n (0 for none).
+// The classes whose properties these are.
+inline bool items_class(int cls) {
+    return cls == GC_TREEVIEW || cls == GC_LISTVIEW || cls == GC_COMBOEX || cls == GC_TABCONTROL || cls == GC_TABBUTTON;
+}
+// Whether ListView n has a ReportImageIndex, and its image of item's report
+// column col (from 0, the column after the item's own): -1 beyond it.
+bool lv_hasreportimages(int32_t n);
+int32_t lv_reportimage(int32_t n, UW item, UW col);
+// ListView n's ReportBCol colour of column col (0 the items' own) into cell
+// (a colour cell): false when it has none there.
+bool lv_reportbcol(int32_t n, UW col, uint8_t cell[4]);
+// The image of TabButton n's tab: -1 for none.
+int32_t tabbutton_image(int32_t n);
+// The image lists of TreeView, ListView, ComboEx or TabControl n (0 for none).
 W imagelists_of(int32_t n);
+// The indent (in steps) of ComboEx n's item i: that element of its Indents,
+// 0 when it has none.
+int32_t comboex_indent(int32_t n, UW i);
 // Object n's word of vector which (a TreeVector), borrowed: null for none.
 W* treevec_of(int32_t n, int which);
 

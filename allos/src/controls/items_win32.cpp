@@ -153,7 +153,7 @@ void comboex_dispinfo(int32_t n, void* info) {
         for (; t[k] && k < it.cchTextMax - 1; k++) it.pszText[k] = wchar_t(t[k]);
         it.pszText[k] = 0;
     }
-    if (it.mask & CBEIF_INDENT) it.iIndent = 0;
+    if (it.mask & CBEIF_INDENT) it.iIndent = comboex_indent(n, UW(it.iItem));
     W* image = treevec_of(n, TV_IMAGE);
     W* selected = treevec_of(n, TV_SELIMAGE);
     if (it.mask & CBEIF_IMAGE) it.iImage = treeslot_at(image, UW(it.iItem));
@@ -179,6 +179,7 @@ void itemimages_forget(HIMAGELIST h) {
             TreeView_SetImageList(w, nullptr, TVSIL_NORMAL);
         if (r[RB_CLASS] == GC_COMBOEX && reinterpret_cast<HIMAGELIST>(SendMessageW(w, CBEM_GETIMAGELIST, 0, 0)) == h)
             SendMessageW(w, CBEM_SETIMAGELIST, 0, 0);
+        if (r[RB_CLASS] == GC_TABCONTROL && TabCtrl_GetImageList(w) == h) TabCtrl_SetImageList(w, nullptr);
         if (r[RB_CLASS] != GC_LISTVIEW) continue;
         for (int k : {LVSIL_NORMAL, LVSIL_SMALL, LVSIL_STATE})
             if (ListView_GetImageList(w, k) == h) ListView_SetImageList(w, nullptr, k);

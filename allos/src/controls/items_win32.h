@@ -40,6 +40,9 @@ int calendar_mouseevent(int32_t n, HWND w, UINT m, LPARAM lp);
 // where the item's corner goes (the item moved there when no callback takes
 // it); 1.  0, doing nothing, without DragItems.
 int itemdrag(int32_t n, HWND w, int32_t item, bool right);
+// ListView n's answer to its NM_CUSTOMDRAW: with a ReportBCol each report
+// cell is asked for and drawn on its column's colour.
+LRESULT lv_customdraw(int32_t n, NMHDR* h);
 
 // Entry from of DragList n moved (or, with copy, copied) to directly after
 // the entry at to (beyond the last meaning the last), in its window and its

@@ -444,6 +444,10 @@ bool lvitems_set(int32_t n, W*) {
     UW count = textitemcount(word(n, ITEMS_WORD));
     W* info = word(n, REPORTINFO_WORD);
     UW subitems = info && isarray(info) && prank(info) == 2 ? pshape(info)[1] : 0;
+    // the report cells show images of their own only with this style (a
+    // new control has it)
+    bool cellimages = lv_hasreportimages(n);
+    if (cellimages) SendMessageW(w, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_SUBITEMIMAGES, LVS_EX_SUBITEMIMAGES);
     bool ok = true;
     for (UW i = 0; i < count && ok; i++) {
         LVITEMW it{};
@@ -457,9 +461,12 @@ bool lvitems_set(int32_t n, W*) {
         ok = SendMessageW(w, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&it)) != -1;
         for (UW j = 0; j < subitems && ok; j++) {
             LVITEMW sub{};
+            sub.mask = LVIF_TEXT | (cellimages ? LVIF_IMAGE : 0);
+            sub.iItem = int(i);
             sub.iSubItem = int(j + 1);
             sub.pszText = const_cast<wchar_t*>(reinterpret_cast<const wchar_t*>(reporttext(n, i, j)));
-            SendMessageW(w, LVM_SETITEMTEXTW, WPARAM(i), reinterpret_cast<LPARAM>(&sub));
+            sub.iImage = lv_reportimage(n, i, j);
+            SendMessageW(w, LVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&sub));
         }
     }
     if (ok) {
@@ -467,6 +474,21 @@ bool lvitems_set(int32_t n, W*) {
         lvgroupmetrics_apply(n, w);
     }
     return ok;
+}
+
+LRESULT lv_customdraw(int32_t n, NMHDR* h) {
+    auto* d = reinterpret_cast<NMLVCUSTOMDRAW*>(h);
+    uint8_t cell[4];
+    switch (d->nmcd.dwDrawStage) {
+    case CDDS_PREPAINT: return word(n, REPORTBCOL_WORD) ? CDRF_NOTIFYITEMDRAW : CDRF_DODEFAULT;
+    case CDDS_ITEMPREPAINT: return CDRF_NOTIFYSUBITEMDRAW;
+    case CDDS_ITEMPREPAINT | CDDS_SUBITEM: {
+        COLORREF c;
+        d->clrTextBk = lv_reportbcol(n, UW(d->iSubItem), cell) && cellcolour(cell, &c) ? c : CLR_DEFAULT;
+        return CDRF_NEWFONT;
+    }
+    default: return CDRF_DODEFAULT;
+    }
 }
 
 void listview_install() { lvgroups_reader = lvgroups_read; }

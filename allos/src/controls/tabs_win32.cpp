@@ -8,9 +8,11 @@
 #include <cwchar>
 
 #include "controls/ctlbitmaps_win32.h"
+#include "controls/items.h"
 #include "controls/frames.h"
 #include "controls/tablayout.h"
 #include "graphics/fonts_win32.h"
+#include "graphics/imageobjs_win32.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guilayout.h"
 #include "guiobj/guiqueue.h"
@@ -67,7 +69,7 @@ void itemof(int32_t b, TCITEMW* it, wchar_t* text) {
     captionof(b, text);
     it->mask = TCIF_TEXT | TCIF_IMAGE | TCIF_PARAM;
     it->pszText = text;
-    it->iImage = -1;
+    it->iImage = tabbutton_image(b);
     it->lParam = guictlid(b);
 }
 
@@ -571,11 +573,29 @@ void tabcontrol_layout(int32_t n) {
     guichild_find(n, placepage, &walk);
 }
 
+namespace {
+// A TabControl's first ImageList of ImageListObj, or a TabButton's image.
+void tabimages(int32_t n) {
+    if (classof(n) == GC_TABCONTROL) {
+        if (HWND w = windowof(n)) TabCtrl_SetImageList(w, imagelist_named(imagelists_of(n), 0));
+        return;
+    }
+    HWND w = windowof(controlof(n));
+    int i = w ? tabcontrol_itemof(w, n) : -1;
+    if (i < 0) return;
+    TCITEMW it{};
+    it.mask = TCIF_IMAGE;
+    it.iImage = tabbutton_image(n);
+    SendMessageW(w, TCM_SETITEMW, WPARAM(i), reinterpret_cast<LPARAM>(&it));
+}
+}  // namespace
+
 void tabcontrol_created(int32_t n, HWND w) {
     uint32_t style = 0, ex = 0, ctl = 0;
     win_explicitstyles(n, &style, &ex, &ctl);
     if (ctl) SendMessageW(w, TCM_SETEXTENDEDSTYLE, 0, ctl);
     settabsize(n);
+    tabimages(n);
 }
 
 bool tabcontrol_applystyle(int32_t n, int prop) {
@@ -775,5 +795,6 @@ void tabs_install() {
     guisvc.tabselect = selecttab;
     guisvc.tabreframe = reframe;
     guisvc.tabsize = tabsize;
+    guisvc.tabimages = tabimages;
     guitabhooks.hiddenpage = tabpage_hidden;
 }

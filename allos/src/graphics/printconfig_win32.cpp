@@ -4,10 +4,47 @@
 #include <cwchar>
 #include <iterator>
 
+#include "appshell/w3task.h"
 #include "controls/dlgtemplate_win32.h"
 #include "graphics/printer_win32.h"
+#include "state/settings.h"
 
-PrintSettings printsettings = {L"", false, false, L"", L"", PRINT_ENTIRE};
+namespace {
+
+const char16_t* wide16(const wchar_t* s) { return reinterpret_cast<const char16_t*>(s); }
+
+// A text setting into field (cap units, its terminator included): empty
+// when absent or longer.
+void readtext(const char16_t* name, wchar_t* field, size_t cap) {
+    setting_buf(name, u"", reinterpret_cast<char16_t*>(field), cap, SET_USUAL);
+}
+bool readflag(const char16_t* name) { return setting_int(name, 0) != 0; }
+bool writeflag(const char16_t* name, bool on) { return regkeepstring(name, on ? u"1" : u"0"); }
+
+}  // namespace
+
+void printsettings_read(PrintSettings* s) {
+    readtext(u"Printing\\PrinterField", s->printer, 255);
+    s->doheader = readflag(u"Printing\\DoHeader");
+    s->dofooter = readflag(u"Printing\\DoFooter");
+    readtext(u"Printing\\HeaderText", s->header, 2049);
+    readtext(u"Printing\\FooterText", s->footer, 2049);
+    s->what = readflag(u"Printing\\PrintSelText") ? PRINT_SELTEXT
+              : readflag(u"Printing\\PrintThisLog") ? PRINT_THISLOG
+                                                     : PRINT_ENTIRE;
+}
+
+bool printsettings_write(const PrintSettings& s) {
+    // every one tried, whichever fails
+    bool ok = regkeepstring(u"Printing\\PrinterField", wide16(s.printer));
+    ok &= writeflag(u"Printing\\DoHeader", s.doheader);
+    ok &= writeflag(u"Printing\\DoFooter", s.dofooter);
+    ok &= regkeepstring(u"Printing\\HeaderText", wide16(s.header));
+    ok &= regkeepstring(u"Printing\\FooterText", wide16(s.footer));
+    ok &= writeflag(u"Printing\\PrintThisLog", s.what == PRINT_THISLOG);
+    ok &= writeflag(u"Printing\\PrintSelText", s.what == PRINT_SELTEXT);
+    return ok;
+}
 
 namespace {
 
@@ -171,12 +208,13 @@ int printconfig_open(HWND owner, int kind, bool hasselection) {
     if (opened) return 0;
     opened = true;
     static ConfigDialog c;
-    c = {kind, hasselection, printsettings};
+    c = {kind, hasselection, {}};
+    printsettings_read(&c.s);
     DialogTemplate t;
     configtemplate(&t);
     INT_PTR r = t.run(owner, configproc, &c);
     opened = false;
     if (r != 1) return 0;
-    printsettings = c.s;
+    printsettings_write(c.s);
     return 1;
 }

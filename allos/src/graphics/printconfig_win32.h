@@ -11,17 +11,22 @@
 // or the selection only.
 enum PrintWhat : int32_t { PRINT_ENTIRE = 0, PRINT_THISLOG = 1, PRINT_SELTEXT = 2 };
 
-// The printing settings the dialog shows and stores.  The printer's name
-// (empty: the default printer), the header and footer templates.  (A
-// stand-in for the program's settings store, which is to hold them under
-// "Printing\".)
+// The printing settings the dialog shows and stores: the printer's name
+// (empty: the default printer), the header and footer templates and what to
+// print.  They live in the settings store under "Printing\", where the next
+// start finds them.
 struct PrintSettings {
     wchar_t printer[255];
     bool doheader, dofooter;
     wchar_t header[2049], footer[2049];
     int32_t what;
 };
-extern PrintSettings printsettings;
+// The stored settings (a text too long for its field is empty, what to
+// print the selection when PrintSelText is on, else this session's log
+// when PrintThisLog is).
+void printsettings_read(PrintSettings* s);
+// Store them all: false when the store refused one.
+bool printsettings_write(const PrintSettings& s);
 
 // What a print job prints, for the dialog's choice: a list of objects, a
 // window's text, the session log.
@@ -35,7 +40,7 @@ enum : int {
 };
 
 // Open the dialog for a print job of kind (a window with a selection or
-// not) owned by owner: OK stores the settings shown in printsettings (the
+// not) owned by owner, on the stored settings: OK stores what it shows (the
 // printing font in sessionprintfont as its button chooses it) and gives 1;
 // Cancel keeps them and gives 0.  Printing only the log of this session is
 // offered for the log, the selection only with one.

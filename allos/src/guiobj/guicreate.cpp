@@ -65,7 +65,8 @@ constexpr Home homes[] = {
     {61, H_VALUES, 5},  {66, H_WORD, 36},   {67, H_WORD, 42},   {68, H_WORD, 43},   {69, H_WORD, 44},
     {SV_POPUP, H_VALUES, PVI_POPUP}, {70, H_WORD, 46},   {71, H_WORD, 47},   {72, H_WORD, 21},   {73, H_WORD, 22},   {74, H_VALUES, 5},
     {SV_SPLITOBJ1, H_VALUES, PVI_SPLITOBJ1},        {SV_SPLITOBJ2, H_VALUES, PVI_SPLITOBJ2},
-    {9, H_WORD, 19},    {79, H_WORD, 24},   {80, H_WORD, 27},   {26, H_WORD, 18},
+    {9, H_WORD, 19},    {79, H_WORD, 24},   {80, H_WORD, 27},   {26, H_WORD, 18},   {63, H_WORD, 16},
+    {64, H_WORD, 28},   {65, H_WORD, 29},
 };
 
 // The word a home names in object o, or null when the object has no such word.

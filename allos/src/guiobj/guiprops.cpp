@@ -196,7 +196,7 @@ W GetSingleProp(int32_t n, int prop) {
         if (W v = tcp_getprop(n, prop)) return v;
     if (cls == GC_FONT)
         if (W v = font_getprop(n, prop)) return v;
-    if (cls == GC_TREEVIEW || cls == GC_LISTVIEW || cls == GC_COMBOEX)
+    if (items_class(cls))
         if (W v = items_getprop(n, prop)) return v;
     if (cls == GC_PRINTER)
         if (W v = printer_getprop(n, prop)) return v;
@@ -542,7 +542,7 @@ void SetSingleProp(int32_t n, int prop) {
         if (guisvc.fontapply) guisvc.fontapply(n);
         return;
     }
-    if ((cls == GC_TREEVIEW || cls == GC_LISTVIEW || cls == GC_COMBOEX) && items_setprop(n, prop)) return;
+    if (items_class(cls) && items_setprop(n, prop)) return;
     switch (prop) {
     case GP_TYPE:
     case GP_MASKED:

@@ -774,7 +774,7 @@ void guiprop_convert(int prop, int32_t obj, W* val) {
     }
     if (cls == GC_TCPSOCKET && tcp_stageprop(prop, v)) return;
     if (cls == GC_FONT && font_stageprop(prop, val)) return;
-    if ((cls == GC_TREEVIEW || cls == GC_LISTVIEW || cls == GC_COMBOEX) && items_stageprop(prop, val)) return;
+    if (items_class(cls) && items_stageprop(prop, val)) return;
     if (cls == GC_HTMLRENDERER && html_stageprop(prop, val)) return;
     if (cls == GC_CLIPBOARD && clip_isformatprop(prop)) {
         clip_stageprop(prop, val);

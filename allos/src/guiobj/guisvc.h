@@ -220,6 +220,9 @@ struct GuiServices {
     // Its arrows take the acceleration of its limits and step again.
     void (*spinaccel)(int32_t n);
     uint32_t (*tickcount)();
+    // TabControl n's stored image list, or TabButton n's image, given to
+    // the control.  Null: there are no windows.
+    void (*tabimages)(int32_t n);
 };
 extern GuiServices guisvc;
 

@@ -438,6 +438,18 @@ int32_t guiparent(int32_t n) {
     return guilink_number(o[GO_PARENT]);
 }
 
+int guitranslate(int32_t n) {
+    // the Root refuses Inherit, so the walk ends there at the latest
+    for (int32_t k = n; k > 0; k = guiparent(k)) {
+        const uint8_t* r = guirec_try(k);
+        if (!r) break;
+        int t = int((recflags(r) >> GF_TRANSSHIFT) & 3);
+        if (t != TR_INHERIT) return t;
+        if (k == 1) break;
+    }
+    return TR_TRANSLATE;
+}
+
 void guichild_insert(W* c, int64_t position) {
     guitree_gen++;
     W* parent = P(c[GO_PARENT]);

@@ -272,6 +272,10 @@ int guicoordcell(int kind);
 // ---- the tree ---------------------------------------------------------------------------------------
 // The parent's number; 1 for the Root itself; 0 when there is none.
 int32_t guiparent(int32_t n);
+// The Translate setting in effect for object n's texts: its own, else that
+// of the nearest ancestor not set to Inherit; Translate when none is.
+enum TranslateCode : int { TR_NONE = 0, TR_TRANSLATE = 1, TR_INHERIT = 2, TR_ANSI = 3 };
+int guitranslate(int32_t n);
 // Changes of any child list and of the table as a whole: what is kept
 // beside the tree by object number follows it by this count.
 extern uint64_t guitree_gen;

@@ -90,6 +90,10 @@ bool penv_hasregistry();
 // buf: text as it stands, numbers in decimal; its length, or -1 when there is
 // no such value or no registry.
 long penv_regread(const char16_t* key, const char16_t* name, char16_t* buf, size_t cap);
+// Value name under key made text (REG_SZ; the key made as needed), or
+// deleted when text is null (a value not there counts as deleted); false on
+// failure or without a registry.
+bool penv_regwrite(const char16_t* key, const char16_t* name, const char16_t* text);
 
 // Native text (UTF-8, n bytes) to 16-bit text, NUL-terminated in out.
 // Ill-formed bytes become U+FFFD.  The units written (without the NUL), or

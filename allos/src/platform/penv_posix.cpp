@@ -143,6 +143,8 @@ bool penv_optionword(uint32_t*) { return false; }
 
 bool penv_hasregistry() { return false; }
 
+bool penv_regwrite(const char16_t*, const char16_t*, const char16_t*) { return false; }
+
 long penv_regread(const char16_t*, const char16_t*, char16_t* buf, size_t cap) {
     if (cap) buf[0] = 0;
     return -1;

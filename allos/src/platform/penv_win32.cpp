@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <string>
 #include <io.h>
 #include <fcntl.h>
 
@@ -137,6 +138,23 @@ bool penv_optionword(uint32_t* word) {
 }
 
 bool penv_hasregistry() { return true; }
+
+bool penv_regwrite(const char16_t* key, const char16_t* name, const char16_t* text) {
+    HKEY k;
+    if (RegCreateKeyExW(HKEY_CURRENT_USER, W(key), 0, nullptr, REG_OPTION_NON_VOLATILE,
+                        KEY_CREATE_SUB_KEY | KEY_SET_VALUE | KEY_QUERY_VALUE, nullptr, &k, nullptr) != ERROR_SUCCESS)
+        return false;
+    LONG r;
+    if (text) {
+        size_t n = std::char_traits<char16_t>::length(text);
+        r = RegSetValueExW(k, W(name), 0, REG_SZ, reinterpret_cast<const BYTE*>(text), DWORD((n + 1) * sizeof(char16_t)));
+    } else {
+        r = RegDeleteValueW(k, W(name));
+        if (r == ERROR_FILE_NOT_FOUND) r = ERROR_SUCCESS;
+    }
+    RegCloseKey(k);
+    return r == ERROR_SUCCESS;
+}
 
 long penv_regread(const char16_t* key, const char16_t* name, char16_t* buf, size_t cap) {
     if (cap) buf[0] = 0;

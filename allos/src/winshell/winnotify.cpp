@@ -290,6 +290,10 @@ LRESULT objnotify(int32_t n, HWND, UINT_PTR id, NMHDR* h) {
         if (int32_t d = sender ? sender : win_objectof(h->hwndFrom))
             itemdrag(d, h->hwndFrom, reinterpret_cast<NMLISTVIEW*>(h)->iItem, h->code == LVN_BEGINRDRAG);
         return -1;
+    case NM_CUSTOMDRAW: {
+        int32_t d = win_objectof(h->hwndFrom);
+        return guirec_class(d) == GC_LISTVIEW ? lv_customdraw(d, h) : -1;
+    }
     case LVN_ITEMCHANGING: {
         auto* t = reinterpret_cast<NMLISTVIEW*>(h);
         savedcheck = ListView_GetItemState(h->hwndFrom, t->iItem, LVIS_STATEIMAGEMASK);
