@@ -269,6 +269,14 @@ TEST_F(GuiFields, SpinnerArrowsStepShowAndCheck) {
     EXPECT_EQ(text(GetDlgItem(windowof("F.I"), 1)), u"Green");
     arrow(windowof("F.I"), -1);
     EXPECT_EQ(text(GetDlgItem(windowof("F.I"), 1)), u"Blue");
+    // new Items set the range: 1 to their number
+    run(U"'F.S'⎕WS'Items' ('Red' 'Green' 'Blue' 'Grey')");
+    EXPECT_TRUE(holds(U"1 4≡'F.S'⎕WG'Limits'"));
+    EXPECT_TRUE(holds(U"4≡F.S.Thumb")) << "the value kept within the new range";
+    EXPECT_EQ(text(edit), u"Grey");
+    run(U"'F.S'⎕WS'Items' (2 5⍴'AlphaOmega')");
+    EXPECT_TRUE(holds(U"1 2≡'F.S'⎕WG'Limits'"));
+    EXPECT_EQ(text(edit), u"Omega");
     saveon(HasFailure(), "spinner");
 }
 

@@ -267,6 +267,16 @@ void spinshowvalue(int32_t n) {
     showtext(n, c[SPIN_VALUE], t);
 }
 
+void spin_itemsrange(int32_t n) {
+    W items = guiobj_at(n)[ITEMSWORD];
+    double c[4];
+    objcoords(n, c);
+    c[SPIN_MIN] = 1;
+    c[SPIN_MAX] = double(isref(items) ? listcount(P(items)) : 0);
+    setobjcoords(n, c);
+    spinshowvalue(n);
+}
+
 void spin_takevalue(int32_t n, double v) {
     double c[4];
     objcoords(n, c);

@@ -62,6 +62,9 @@ bool spinvalidate(int32_t n);
 // The text of the current value shown, through SetSpinnerText when the
 // object's Event list acts on it.
 void spinshowvalue(int32_t n);
+// New Items set spinner n's range: its limits become 1 and the number of
+// items, and the value is shown again.
+void spin_itemsrange(int32_t n);
 // The field shows text; the text-changed mark becomes mark.
 void spinsettext(int32_t n, const char16_t* text, int mark);
 // The value becomes v (clamped), the field shows it and Value follows.

@@ -703,7 +703,7 @@ void SetSingleProp(int32_t n, int prop) {
         return;
     case GP_SPINITEMS:
         setword(&o[GO_SLOT + 3], SV_ITEMS);
-        spinshowvalue(n);
+        spin_itemsrange(n);
         return;
     case GP_WRAP2:
         setflags(n, 0x400);
