@@ -639,4 +639,38 @@ TEST_F(TaskBlockWs, AParentMakesTheBlockAndAChildWithAShortVariableFails) {
         testing::ExitedWithCode(3), "Syserror: 918");
 }
 
+TEST(Libraries, NoneIsTakenFromTheCurrentFolderAndAnOutsideFileRunsNoCode) {
+    // a library planted in the current folder under a name the system
+    // folder lacks: a plain search takes it, the system loader does not
+    wchar_t temp[MAX_PATH], was[MAX_PATH];
+    GetTempPathW(MAX_PATH, temp);
+    std::wstring folder = std::wstring(temp) + L"quorel-planted";
+    CreateDirectoryW(folder.c_str(), nullptr);
+    std::wstring lib = std::wstring(L"Z:") + std::wstring(QUOREL_ICONLIB, QUOREL_ICONLIB + std::strlen(QUOREL_ICONLIB));
+    for (wchar_t& c : lib)
+        if (c == L'/') c = L'\\';
+    std::wstring planted = folder + L"\\quorelplanted.dll";
+    ASSERT_TRUE(CopyFileW(lib.c_str(), planted.c_str(), FALSE));
+    GetCurrentDirectoryW(MAX_PATH, was);
+    SetCurrentDirectoryW(folder.c_str());
+    EXPECT_EQ(lib_system(L"quorelplanted.dll"), nullptr);
+    HMODULE searched = LoadLibraryExW(L"quorelplanted.dll", nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    EXPECT_NE(searched, nullptr) << "the planted copy is where a plain search looks";
+    if (searched) FreeLibrary(searched);
+    // nor beside the program (the test program's folder holds no such file)
+    EXPECT_EQ(lib_beside(L"quorelplanted.dll"), nullptr);
+    SetCurrentDirectoryW(was);
+    // a system library still comes
+    HMODULE user = lib_system(L"user32.dll");
+    EXPECT_NE(user, nullptr);
+    // a file from outside gives its resources, mapped as data only
+    HMODULE data = lib_resources(planted.c_str());
+    ASSERT_NE(data, nullptr);
+    EXPECT_NE(FindResourceW(data, L"QICON", MAKEINTRESOURCEW(14)), nullptr);  // RT_GROUP_ICON
+    EXPECT_EQ(GetProcAddress(data, "DllMain"), nullptr);
+    FreeLibrary(data);
+    DeleteFileW(planted.c_str());
+    RemoveDirectoryW(folder.c_str());
+}
+
 }  // namespace

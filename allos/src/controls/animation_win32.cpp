@@ -79,7 +79,7 @@ int32_t openresource(HWND w, const wchar_t* lib, const wchar_t* res, int type) {
         return 1;
     }
     if (type != AF_DLL && type != AF_OCX && type != AF_EXE) return 0;
-    HMODULE m = LoadLibraryExW(lib, nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    HMODULE m = lib_resources(lib);
     if (!m) filemissing();
     if (win_comctlversion() <= 470) {
         FreeLibrary(m);

@@ -11,6 +11,7 @@
 #include "winshell/winclass.h"
 #include "winshell/wincreate.h"
 #include "winshell/winformproc.h"
+#include "winshell/winutil.h"
 
 namespace {
 
@@ -20,29 +21,8 @@ wchar_t folder[MAX_PATH];   // a test's folder, empty for the program's
 HMODULE library, cef;
 HWND callback;
 
-// A library of the program's folder by full path, never searched for: a
-// copy planted in the current folder or on the path is not taken.
-HMODULE loadbeside(const wchar_t* name) {
-    wchar_t path[MAX_PATH + 64];
-    DWORD k;
-    if (folder[0]) {
-        k = DWORD(wcslen(folder));
-        std::memcpy(path, folder, k * sizeof(wchar_t));
-    } else {
-        k = GetModuleFileNameW(nullptr, path, MAX_PATH);
-        if (!k || k >= MAX_PATH) return nullptr;
-        while (k && path[k - 1] != L'\\' && path[k - 1] != L'/') k--;
-        if (k) k--;
-    }
-    size_t m = wcslen(name);
-    if (k + 1 + m >= MAX_PATH + 64) return nullptr;
-    path[k] = L'\\';
-    std::memcpy(path + k + 1, name, (m + 1) * sizeof(wchar_t));
-    return LoadLibraryExW(path, nullptr, LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32);
-}
-
 bool bind(HtmlEntries* e) {
-    if (!library) library = loadbeside(L"htmlrenderer.dll");
+    if (!library) library = lib_beside(L"htmlrenderer.dll", folder);
     if (!library) return false;
     void** slots = reinterpret_cast<void**>(e);
     for (int i = 0; i < HTML_NENTRIES; i++)
@@ -203,7 +183,7 @@ bool captionget(int32_t n, W* out) {
 }
 
 bool cefload(int32_t (**version)(int32_t), const char* (**hash)(int32_t)) {
-    if (!cef) cef = loadbeside(L"libcef.dll");
+    if (!cef) cef = lib_beside(L"libcef.dll", folder);
     if (!cef) return false;
     *version = reinterpret_cast<int32_t (*)(int32_t)>(reinterpret_cast<void*>(GetProcAddress(cef, "cef_version_info")));
     *hash = reinterpret_cast<const char* (*)(int32_t)>(reinterpret_cast<void*>(GetProcAddress(cef, "cef_api_hash")));

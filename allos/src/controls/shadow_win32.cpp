@@ -3,6 +3,7 @@
 
 #include "winshell/winclass.h"
 #include "winshell/winprops.h"
+#include "winshell/winutil.h"
 
 bool (*overlay_composition)() = dwm_composition;
 
@@ -71,7 +72,7 @@ bool dwm_composition() {
     static IsEnabled fn;
     if (!tried) {
         tried = true;
-        if (HMODULE m = LoadLibraryW(L"dwmapi.dll"))
+        if (HMODULE m = lib_system(L"dwmapi.dll"))
             fn = reinterpret_cast<IsEnabled>(reinterpret_cast<void*>(GetProcAddress(m, "DwmIsCompositionEnabled")));
     }
     BOOL on = FALSE;

@@ -85,6 +85,8 @@ DWORD actctx_activate() {
 void visualstyles_init() {
     if (setting_int(u"XPLookAndFeel", 1) == 0) return;
     visualstyles = actctx_activate() == 0 ? 1 : 0;
+    // by bare name: the activation context picks the v6 assembly, which the
+    // program has imported already
     LoadLibraryW(L"comctl32.dll");
 }
 

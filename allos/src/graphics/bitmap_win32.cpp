@@ -28,6 +28,7 @@
 #include "memory/valframe.h"
 #include "state/aplerror.h"
 #include "state/stack.h"
+#include "winshell/winutil.h"
 
 namespace {
 
@@ -139,7 +140,7 @@ GuiCreateResult fromfile(int32_t n, DibBlock* out) {
     }
     int type = imagefiletype(t);
     if (type == IFT_DLL || type == IFT_OCX) {
-        HMODULE lib = LoadLibraryExW(wide, nullptr, DONT_RESOLVE_DLL_REFERENCES);
+        HMODULE lib = lib_resources(wide);
         if (!lib) return failed(n, ERR_FILENOTFOUND, GetLastError());
         *out = libraryresource(lib, res);
         FreeLibrary(lib);

@@ -25,6 +25,7 @@
 #include "state/stack.h"
 #include "state/aplerror.h"
 #include "winshell/wincreate.h"
+#include "winshell/winutil.h"
 
 namespace {
 
@@ -146,7 +147,7 @@ const wchar_t* resourceid(W res, wchar_t* buf) {
 // A copy of the icon or cursor a library, loaded as data only, holds under
 // id: false when the library cannot be loaded.
 bool fromlibrary(const wchar_t* file, const wchar_t* id, bool cursor, HICON* out) {
-    HMODULE lib = LoadLibraryExW(file, nullptr, DONT_RESOLVE_DLL_REFERENCES);
+    HMODULE lib = lib_resources(file);
     if (!lib) return false;
     HICON got = id ? cursor ? LoadCursorW(lib, id) : LoadIconW(lib, id) : nullptr;
     if (got) {

@@ -25,6 +25,7 @@
 #include "winshell/winmouse.h"
 #include "winshell/winicons.h"
 #include "winshell/winprops.h"
+#include "winshell/winutil.h"
 
 int pumpstate;
 
@@ -53,7 +54,7 @@ struct GdiplusStartupInput {
 using GdiplusStartupFn = int(WINAPI*)(ULONG_PTR* token, const GdiplusStartupInput* input, void* output);
 
 void startgdiplus() {
-    HMODULE m = LoadLibraryW(L"gdiplus.dll");
+    HMODULE m = lib_system(L"gdiplus.dll");
     auto start = m ? reinterpret_cast<GdiplusStartupFn>(reinterpret_cast<void*>(GetProcAddress(m, "GdiplusStartup")))
                    : nullptr;
     ULONG_PTR token;

@@ -18,6 +18,7 @@
 #include "winshell/winicons.h"
 #include "winshell/winroot.h"
 #include "winshell/winsmwin.h"
+#include "winshell/winutil.h"
 
 HINSTANCE shellinstance = GetModuleHandleW(nullptr);
 HWND parentwindow;
@@ -105,7 +106,7 @@ HICON programicon(const wchar_t* name, int size) {
 void shellregister() {
     INITCOMMONCONTROLSEX icc{sizeof icc, 0x7FF};
     InitCommonControlsEx(&icc);
-    LoadLibraryW(L"riched32.dll");
+    lib_system(L"riched32.dll");
     RegisterWindowMessageW(L"commctrl_DragListMsg");
     cf_richtext = RegisterClipboardFormatW(L"Rich Text Format");
     RegisterClipboardFormatW(L"RichEdit Text and Objects");

@@ -1003,7 +1003,7 @@ int32_t win_objectof(HWND window) { return window ? int32_t(window_prop_get(wind
 bool win_superclass() {
     bool all = true;
     // the library of the rich-text control registers its class
-    LoadLibraryW(L"riched20.dll");
+    lib_system(L"riched20.dll");
     for (size_t i = 0; i < std::size(superrows); i++) {
         SuperRow& row = superrows[i];
         WNDCLASSEXW wc{};

@@ -4,6 +4,7 @@
 #include <cwchar>
 
 #include "winshell/winclass.h"
+#include "winshell/winutil.h"
 
 HMODULE reslibrary;
 HICON toolicons16[NTOOLPICTURES], toolicons32[NTOOLPICTURES];
@@ -11,7 +12,7 @@ HICON toolicons16[NTOOLPICTURES], toolicons32[NTOOLPICTURES];
 void loadreslibrary() {
     wchar_t name[MAX_PATH];
     std::swprintf(name, MAX_PATH, L"quores%i%i_%i.dll", 17, 1, 64);
-    reslibrary = LoadLibraryW(name);
+    reslibrary = lib_beside(name);
 }
 
 void toolbaricons() {

@@ -121,7 +121,7 @@ void win_bindtheme() {
     static bool bound;
     if (bound) return;
     bound = true;
-    HMODULE m = LoadLibraryW(L"uxtheme.dll");
+    HMODULE m = lib_system(L"uxtheme.dll");
     if (!m) return;
     if (!win_themecalls.themed)
         win_themecalls.themed = reinterpret_cast<BOOL(WINAPI*)()>(reinterpret_cast<void*>(GetProcAddress(m, "IsAppThemed")));

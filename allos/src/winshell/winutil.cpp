@@ -2,6 +2,7 @@
 #include "winshell/winutil.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <cwchar>
 
 #include "guiobj/guiclass.h"
@@ -104,4 +105,33 @@ bool clip_copytexts(int count, const HWND* windows) {
     CloseClipboard();
     if (!set) GlobalFree(block);
     return set;
+}
+
+HMODULE lib_system(const wchar_t* name) {
+    return LoadLibraryExW(name, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+}
+
+HMODULE lib_beside(const wchar_t* name, const wchar_t* folder) {
+    wchar_t path[MAX_PATH + 64];
+    size_t k;
+    if (folder && folder[0]) {
+        k = wcslen(folder);
+        if (k >= MAX_PATH) return nullptr;
+        std::memcpy(path, folder, k * sizeof(wchar_t));
+    } else {
+        DWORD got = GetModuleFileNameW(nullptr, path, MAX_PATH);
+        if (!got || got >= MAX_PATH) return nullptr;
+        k = got;
+        while (k && path[k - 1] != L'\\' && path[k - 1] != L'/') k--;
+        if (k) k--;
+    }
+    size_t m = wcslen(name);
+    if (k + 1 + m >= MAX_PATH + 64) return nullptr;
+    path[k] = L'\\';
+    std::memcpy(path + k + 1, name, (m + 1) * sizeof(wchar_t));
+    return LoadLibraryExW(path, nullptr, LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32);
+}
+
+HMODULE lib_resources(const wchar_t* path) {
+    return LoadLibraryExW(path, nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
 }

@@ -64,3 +64,11 @@ void win_wheelreset();
 // Put the texts of count windows on the clipboard as one Unicode text, two
 // line ends between each and the next: false when it could not.
 bool clip_copytexts(int count, const HWND* windows);
+
+// Libraries by a path that cannot be planted: a system library only from
+// the system folder; one of the program's own from its folder (or folder,
+// when given and not empty) by full path; a file named from outside mapped
+// as data for its resources, none of its code run.  Null when not loaded.
+HMODULE lib_system(const wchar_t* name);
+HMODULE lib_beside(const wchar_t* name, const wchar_t* folder = nullptr);
+HMODULE lib_resources(const wchar_t* path);
