@@ -1735,7 +1735,7 @@ void fixdefinition(int depth) {
     fixbody(depth + 1, kind);
     f.options = saved;
     // the user may keep a definition with errors: asked once a fix
-    if (f.errors != errs) f.mode = fixerrask(isref(f.slot[FS_OWNER].pocket) ? P(f.slot[FS_OWNER].pocket) : nullptr, f.mode);
+    if (f.errors != errs) f.mode = fixerrask(nullptr, f.mode);
     bool ok = f.errors == errs || f.mode == 1;
     if (depth == 0 && !isref(f.slot[FS_RESULT].pocket)) f.slot[FS_RESULT].pocket = si_ref(sp.pocket);
     bool own = depth > 0 || (f.options & FO_NAMES);

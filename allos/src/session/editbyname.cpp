@@ -167,24 +167,30 @@ int64_t editbyname(W* askns, int64_t askid, int32_t kind, uint32_t types, bool p
     if (askns) nssetcur(P(sym.pocket));
     slotrelease(&sym.pocket);
     int64_t window = 0;
-    W* node = edname(text, n);
-    if (node && path && symclass(node) == NC_UNDEF && namelen(text, ET_WCHAR32, n) == n) {
+    if (W* node = edname(text, n)) sym.pocket = si_ref(A(node));
+    if (isref(sym.pocket) && path && symclass(P(sym.pocket)) == NC_UNDEF && namelen(text, ET_WCHAR32, n) == n) {
         // a function of that name on the path, in its own namespace
-        if (W* hit = pathfind(node); hit && isref(hit[SYM_OWNER])) {
-            nssetcur(nsderef(P(hit[SYM_OWNER])));
-            node = hit;
+        if (W* hit = pathfind(P(sym.pocket)); hit && isref(hit[SYM_OWNER])) {
+            W* home = nsderef(P(hit[SYM_OWNER]));
+            slotrelease(&sym.pocket);
+            sym.pocket = si_ref(A(hit));
+            nssetcur(home);
         }
     }
-    if (node) {
-        bool defined = symclass(node) != NC_UNDEF;
-        sym.pocket = si_ref(A(node));
+    if (isref(sym.pocket)) {
+        bool defined = symclass(P(sym.pocket)) != NC_UNDEF;
         // a member of a script: the script, placed at the member
         ProtectedLocal member;
         protpush(&member);
-        if (W* top = defined ? scriptof(node) : nullptr) {
-            member.pocket = sym.pocket;
-            sym.pocket = si_ref(top[NS_NAME]);
-            nssetcur(nsparent(top));
+        if (W* top = defined ? scriptof(P(sym.pocket)) : nullptr) {
+            // the script's name where the script is named
+            W* name = P(top[NS_NAME]);
+            W* parent = nsparent(top);
+            if (W* at = find_symbol_in(P(parent[NS_TREE]), symname(name), symnamelen(name), ET_WCHAR16, 1)) {
+                member.pocket = sym.pocket;
+                sym.pocket = si_ref(A(at));
+                nssetcur(parent);
+            }
         }
         window = editorsvc.open(P(sym.pocket), defined ? kind : 0, types, askns ? askid : -1);
         if (window && isref(member.pocket))
