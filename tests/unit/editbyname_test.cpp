@@ -139,8 +139,10 @@ TEST_F(EditByName, WithoutTheSessionNothingOpens) {
 
 TEST_F(EditByName, NewNamesAreMadeAndDefinedOnesKeepTheirKind) {
     EXPECT_EQ(apl_catch([] {
+                  ProtectedLocal* before = prothead;
                   EXPECT_EQ(editbyname(nullptr, -1, 5, 0, false, U"  v ", 4), 1);
                   EXPECT_EQ(editbyname(nullptr, -1, 5, 0, false, U"brandnew", 8), 2);
+                  EXPECT_EQ(prothead, before);   // nothing left on the protected chain
               }),
               0u);
     ASSERT_EQ(neditrequests, 2);

@@ -70,7 +70,10 @@ protected:
             W* v = linesvalue(in);
             slotrelease(&reg(REG_RIGHT).pocket);
             reg(REG_RIGHT).pocket = A(v);
+            // nothing of the reformatting stays on the protected chain
+            ProtectedLocal* before = prothead;
             fmtscript();
+            EXPECT_EQ(prothead, before);
         });
         EXPECT_EQ(en, 0u);
         Lines out = linesof(reg(REG_RESULT).pocket);
@@ -392,7 +395,12 @@ TEST_F(ScriptSvc, StoredSourcesBecomeLines) {
         ASSERT_EQ(run(c.expr), 0u);
         ProtectedLocal r;
         protpush(&r);
-        EXPECT_EQ(apl_catch([&] { r.pocket = editsrc(symget(look(u"v"))); }), 0u);
+        EXPECT_EQ(apl_catch([&] {
+                      ProtectedLocal* before = prothead;
+                      r.pocket = editsrc(symget(look(u"v")));
+                      EXPECT_EQ(prothead, before);
+                  }),
+                  0u);
         EXPECT_EQ(linesof(r.pocket), c.want) << int(c.expr[4]);
         protdrop(&r);
     }
@@ -414,6 +422,87 @@ TEST_F(ScriptSvc, AFixedScriptShowsTheLinesItWasFixedFrom) {
               0u);
     EXPECT_EQ(linesof(r.pocket), (Lines{U":Namespace keep", U"x←1", U":EndNamespace"}));
     protdrop(&r);
+}
+
+// ---- the editor's fix ----------------------------------------------------------------------
+
+TEST_F(ScriptSvc, TheEditorsFixOptions) {
+    struct Case {
+        int32_t kind;
+        bool linked, other, suspended, unnamed;
+        int normal, susp;
+        uint32_t want;
+    } cases[] = {
+        {EK_CLASS, false, false, false, false, 1, 0, 0},                  // the plain command, whole preferred
+        {EK_CLASS, false, true, false, false, 1, 0, FO_INPLACE},          // the other command: only functions
+        {EK_CLASS, false, false, false, false, 0, 1, FO_INPLACE},         // only functions preferred
+        {EK_CLASS, false, false, true, false, 1, 0, FO_INPLACE},          // suspended: its own preference
+        {EK_CLASS, false, true, true, false, 1, 0, 0},
+        {EK_NAMESPACE, false, false, false, true, 1, 0, FO_INPLACE},      // a space not yet named
+        {EK_SEVERAL, true, false, false, false, 1, 0, FO_NAMES | FO_OWNER},
+        {EK_FUNCTION, true, true, false, false, 1, 1, FO_OWNER | FO_INPLACE},
+    };
+    for (const Case& c : cases) {
+        devconfig.initfullscriptnormal = c.normal;
+        devconfig.initfullscriptsusp = c.susp;
+        EditorFix e{0, c.kind, c.linked, c.other, c.suspended, c.unnamed};
+        EXPECT_EQ(editorfixoptions(&e), c.want) << c.kind << c.linked << c.other << c.suspended << c.unnamed;
+    }
+}
+
+// The editor's fix of the lines in src, linked or not.
+Status editorfixof(bool linked) {
+    Status st{};
+    EditorFix e{0, EK_CLASS, linked, false, false, false};
+    aplstarted = true;
+    EXPECT_EQ(apl_catch([&] {
+                  slotrelease(&reg(REG_RIGHT).pocket);
+                  reg(REG_RIGHT).pocket = si_ref(symget(look(u"src")));
+                  editorfix(&st, &e);
+                  slotrelease(&reg(REG_RESULT).pocket);
+              }),
+              0u);
+    aplstarted = false;
+    return st;
+}
+
+// The lines ⎕SRC gives for the class Point.
+Lines sourceofpoint() {
+    Lines out;
+    EXPECT_EQ(apl_catch([&] {
+                  W lines = scriptsrc(oons(symget(look(u"Point"))), true);
+                  out = linesof(lines);
+                  _relpref(&lines);
+              }),
+              0u);
+    return out;
+}
+
+constexpr const char32_t* POINT = U"src←':Class Point' '∇r←Norm' ':Access Public' 'r←1' '∇' ':EndClass'";
+
+// A linked script keeps its layout: AutoFormatScripts is not set here.
+TEST_F(ScriptSvc, TheEditorFixesTheScriptReformattedUnlessItIsLinked) {
+    const Lines unlinked = {U":Class Point", U"    ∇r←Norm", U"     :Access Public", U"     r←1", U"    ∇", U":EndClass"};
+    const Lines linked = {U":Class Point", U"∇r←Norm", U":Access Public", U"r←1", U"∇", U":EndClass"};
+    for (bool link : {false, true}) {
+        ASSERT_EQ(run(POINT), 0u);
+        EXPECT_EQ(editorfixof(link).en, 0u);
+        EXPECT_EQ(sourceofpoint(), link ? linked : unlinked);
+    }
+}
+
+TEST_F(ScriptSvc, TheEditorsFixAsksAboutAClassWithErrors) {
+    fixerrbox = box;
+    asked = 0;
+    answer = 6;
+    ASSERT_EQ(run(U"src←':Class Point' ':Frob' ':EndClass'"), 0u);
+    Status st = editorfixof(false);
+    EXPECT_EQ(st.en, uint32_t(ERR_DOMAIN));
+    EXPECT_EQ(asked, 1);
+    W* node = look(u"Point");
+    ASSERT_NE(node, nullptr);
+    ASSERT_EQ(symclass(node), uint32_t(NC_NS));
+    EXPECT_TRUE(oons(symget(node))[NS_FLAGS] & OOF_UNFIXED);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "session/scriptfile.h"
 #include "session/scripttext.h"
 #include "state/aplerror.h"
+#include "state/settings.h"
 #include "state/stack.h"
 
 int (*fixerrbox)(const FixErrQuestion* q);
@@ -314,7 +315,7 @@ void fmtscript() {
         // nothing that can be understood: the lines as they are
         slotrelease(&reg(REG_RESULT).pocket);
         reg(REG_RESULT).pocket = isref(right) ? si_ref(right) : 0;
-        return prot_cutback(&src);
+        return prot_cutback(&out);
     }
     // an unshared copy of the lines: replaced lines go into it alone
     UW n = pocketcount(P(right));
@@ -347,7 +348,7 @@ void fmtscript() {
     slotrelease(&reg(REG_RESULT).pocket);
     reg(REG_RESULT).pocket = out.pocket;
     out.pocket = 0;
-    prot_cutback(&src);
+    prot_cutback(&out);
 }
 
 int fixerrask(void* owner, int mode) {
@@ -388,4 +389,30 @@ void fixmenu(const FixMenuService* svc, void* menu, int32_t kind, bool suspended
     fixmenutexts(kind, suspended, t);
     for (const FixMenuText& e : t)
         if (svc->has(menu, e.command)) svc->settext(menu, e.command, e.text);
+}
+
+uint32_t editorfixoptions(const EditorFix* e) {
+    bool whole = (e->suspended ? devconfig.initfullscriptsusp : devconfig.initfullscriptnormal) != 0;
+    // the plain command fixes what is preferred, the other command the other
+    bool onlyfns = whole == e->other;
+    uint32_t options = 0;
+    if (e->kind == EK_SEVERAL) options |= FO_NAMES;
+    if (e->linked) options |= FO_OWNER;
+    if (onlyfns || e->unnamed) options |= FO_INPLACE;
+    return options;
+}
+
+Status* editorfix(Status* st, const EditorFix* e) {
+    static int autoformat = -1;   // read once
+    if (autoformat < 0) {
+        const char16_t* v = get_setting(u"AutoFormatScripts", SET_USUAL);
+        autoformat = v && *v && !(v[0] == u'0' && !v[1]);
+    }
+    if (!e->linked || autoformat) {
+        fmtscript();
+        slotrelease(&reg(REG_RIGHT).pocket);
+        reg(REG_RIGHT).pocket = reg(REG_RESULT).pocket;
+        reg(REG_RESULT).pocket = 0;
+    }
+    return fixscript(st, e->owner, -1, e->kind == EK_FUNCTION ? FK_FUNCTION : FK_SCRIPT, editorfixoptions(e));
 }

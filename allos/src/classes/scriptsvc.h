@@ -6,14 +6,17 @@
 
 #include <cstdint>
 
+#include "exec/startup.h"
 #include "memory/pocket.h"
 
 // Line i of a source as 4-byte characters and their count (as the text
 // classifier takes them).
 using LineGetter = const char32_t* (*)(void* source, UW i, UW* n);
 
-// Edit kinds of the spaces a script defines (kind bits 0x700 all three).
-constexpr int32_t EK_NAMESPACE = 256, EK_CLASS = 512, EK_INTERFACE = 1024, EK_SPACES = 0x700;
+// Edit kinds of the spaces a script defines (kind bits 0x700 all three),
+// of a function and of a text of several objects.
+constexpr int32_t EK_FUNCTION = 1, EK_NAMESPACE = 256, EK_CLASS = 512, EK_INTERFACE = 1024, EK_SPACES = 0x700,
+                  EK_SEVERAL = 16384;
 
 // The two lines of a new script for the space called name (n characters):
 // ":Class name" ":EndClass" for EK_CLASS, ":Interface name" ":EndInterface"
@@ -82,3 +85,22 @@ struct FixMenuService {
 };
 // Set the texts of the fix commands that the menu holds.
 void fixmenu(const FixMenuService* svc, void* menu, int32_t kind, bool suspended);
+
+// What the editor knows when it fixes a script: the editor's object (0
+// none), its edit kind, whether it is linked to a file, whether the command
+// asks for the other fix than the preference, whether functions of it are
+// suspended, and whether the space it replaces was built by ⎕FIX with left
+// argument 0 without being named.
+struct EditorFix {
+    W owner;
+    int32_t kind;
+    bool linked, other, suspended, unnamed;
+};
+// The fix options for the editor's fix: several objects, the owner's
+// link, and update in place when only the functions are fixed.
+uint32_t editorfixoptions(const EditorFix* e);
+// Fix the lines in the right-argument register as the editor does: reformat
+// them (a linked script only when the setting AutoFormatScripts is on), then
+// fix them asking once about classes with errors; the result as fixscript
+// gives it.
+Status* editorfix(Status* st, const EditorFix* e);
