@@ -119,6 +119,7 @@ const NameCase NAMECASES[] = {
     {"another keyword ends the search", {U":Field x", U":Class C"}, false, 0, 0, 0},
     {"a keyword without a name", {U":Namespace", U":EndNamespace"}, false, 0, 0, 0},
     {"a longer word is no keyword", {U":Classes C"}, false, 0, 0, 0},
+    {"a colon before one letter or none is passed over", {U":x", U" :", U":1", U":Class K"}, true, 3, 7, 1},
     {"only blank lines", {U"", U"  "}, false, 0, 0, 0},
 };
 

@@ -236,8 +236,10 @@ bool scriptname(void* source, UW count, LineGetter line, UW* at, UW* column, UW*
         UW c = 0;
         while (c < n && blank(s[c])) c++;
         if (c == n || s[c] == U'⍝') continue;
+        if (s[c] != U':') return false;
+        // a colon before a word of one letter or none is passed over
         UW w = colonword(s + c, n - c);
-        if (!w) return false;
+        if (w < 2) continue;
         if (!wordis(s + c + 1, w, "CLASS") && !wordis(s + c + 1, w, "NAMESPACE") && !wordis(s + c + 1, w, "INTERFACE"))
             return false;
         c += 1 + w;

@@ -26,7 +26,8 @@ W* scriptskel(const char16_t* name, UW n, int32_t kind);
 
 // Where the name that a script defines stands: the first line that is not
 // blank or a comment must open a class, namespace or interface (":Class",
-// ":Namespace", ":Interface", without regard to case) with a name after it.
+// ":Namespace", ":Interface", without regard to case) with a name after it;
+// a colon before a word of less than two letters passes the line over.
 // True with its line, column and length; false when the script opens with
 // anything else.  The lines are the getter's (the editor hands in its text
 // with the line being edited in place of the stored one).
