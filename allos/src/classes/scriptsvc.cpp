@@ -71,6 +71,8 @@ bool wordin(const char32_t* w, UW n, const char* const* list) {
     return false;
 }
 
+// The words that open a space.
+const char* const SPACEWORDS[] = {"NAMESPACE", "CLASS", "INTERFACE", nullptr};
 // The words that nest the lines after them one level deeper, and those that
 // end a level.
 const char* const OPENERS[] = {"NAMESPACE", "CLASS", "INTERFACE", "PROPERTY", nullptr};
@@ -131,9 +133,8 @@ W* rangevector(UW first, UW last, bool dels) {
     for (UW i = first; i <= last; i++) items(P(v.pocket))[i - first] = 0;
     for (UW i = first; i <= last; i++) {
         UW n;
-        linetext(i, &n);
+        const char32_t* s = linetext(i, &n);   // native: it stays where it is
         W* line = getarray(ET_WCHAR32, 1, n);
-        const char32_t* s = linetext(i, &n);
         char32_t* d = static_cast<char32_t*>(pdata(line));
         std::memcpy(d, s, n * sizeof(char32_t));
         if (dels && (i == first || i == last)) {
@@ -161,6 +162,7 @@ void relist(ProtectedLocal* out, UW first, UW last, int depth, bool dels) {
     // a line number (a simple scalar) says it does not fix
     if (!isref(fn) || pkind(P(fn)) == PK_SIMPLE) return prot_cutback(&k[1]);
     k[0].pocket = fnrepr(&k[1].pocket);
+    if (pkind(P(k[0].pocket)) != PK_NESTED) return prot_cutback(&k[1]);
     UW count = pocketcount(P(k[0].pocket));
     UW indent = UW(depth) * UW(tabstops());
     for (UW i = first; i <= last; i++) {
@@ -240,8 +242,7 @@ bool scriptname(void* source, UW count, LineGetter line, UW* at, UW* column, UW*
         // a colon before a word of one letter or none is passed over
         UW w = colonword(s + c, n - c);
         if (w < 2) continue;
-        if (!wordis(s + c + 1, w, "CLASS") && !wordis(s + c + 1, w, "NAMESPACE") && !wordis(s + c + 1, w, "INTERFACE"))
-            return false;
+        if (!wordin(s + c + 1, w, SPACEWORDS)) return false;
         c += 1 + w;
         while (c < n && blank(s[c])) c++;
         UW k = c < n ? namelen(s + c, ET_WCHAR32, n - c) : 0;

@@ -18,7 +18,8 @@ using LineGetter = const char32_t* (*)(void* source, UW i, UW* n);
 constexpr int32_t EK_FUNCTION = 1, EK_NAMESPACE = 256, EK_CLASS = 512, EK_INTERFACE = 1024, EK_SPACES = 0x700,
                   EK_SEVERAL = 16384;
 
-// The two lines of a new script for the space called name (n characters):
+// The two lines of a new script for the space called name (n characters,
+// a text outside the workspace):
 // ":Class name" ":EndClass" for EK_CLASS, ":Interface name" ":EndInterface"
 // for EK_INTERFACE, else ":Namespace name" ":EndNamespace"; a new nested
 // vector of 4-byte character vectors.
