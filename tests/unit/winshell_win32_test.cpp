@@ -15,6 +15,7 @@
 
 #include "appshell/msgbox.h"
 #include "appshell/w3task.h"
+#include "classes/scriptsvc.h"
 #include "state/settings.h"
 #include "winshell/taskblock.h"
 #include "winshell/winapp.h"
@@ -488,6 +489,25 @@ TEST_F(Boxes, AStoredAnswerIsGivenWithoutAskingAndAFailingDialogStoresNothing) {
     EXPECT_EQ(gui_msgbox(nullptr, L"Shown?", L"", MB_YESNO, IDNO, nullptr), IDNO);
     EXPECT_EQ(aplmessagebox(nullptr, u"Shown?", u"T", MB_YESNO, IDNO), IDNO);
     EXPECT_EQ(shown, 3);
+}
+
+TEST_F(Boxes, AClassWithErrorsIsKeptOnYesAndATickedBoxAnswersLaterFixes) {
+    fixerrbox = fixerrquestion;
+    taskdialogfn = yesticked;
+    EXPECT_EQ(fixerrask(nullptr, -1), 1);
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(instruction, L"There have been errors fixing the class");
+    EXPECT_EQ(content, L"Do you want to save and close anyway?\r\n");
+    EXPECT_EQ(confirmread(L"IgnoreClassErrors"), IDYES);
+    // remembered: no question
+    EXPECT_EQ(fixerrask(nullptr, 2), 1);
+    EXPECT_EQ(shown, 1);
+    // suppressed pop-ups keep no class with errors
+    confirmwrite(L"IgnoreClassErrors", -1);
+    setenv("QUOREL_NOPOPUPS", "1", 1);
+    EXPECT_EQ(fixerrask(nullptr, -1), 0);
+    EXPECT_EQ(shown, 1);
+    fixerrbox = nullptr;
 }
 
 // ---- the confirmation dialog -----------------------------------------------------------------------

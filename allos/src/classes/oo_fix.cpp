@@ -17,6 +17,7 @@
 #include "classes/oo_override.h"
 #include "classes/oo_packsrc.h"
 #include "classes/placeholder.h"
+#include "classes/scriptsvc.h"
 #include "exec/apply.h"
 #include "exec/defn.h"
 #include "exec/fixapfns.h"
@@ -990,16 +991,17 @@ void delfn(int depth, ProtectedLocal* node, W give, const char32_t* repl = nullp
 }
 
 // name←{ on the current line, ended by its brace on a line with nothing
-// after it: that line's index, or -1.
+// after it: that line's index; -1 when it has no such end, -2 when the line
+// opens no dfn.
 long dfnend() {
     FixState& f = fs();
     UW n = namehere();
     UW c = f.col + n;
     while (c < f.curlen && isblank(f.cur[c])) c++;
-    if (!n || at(c) != U'←') return -1;
+    if (!n || at(c) != U'←') return -2;
     c++;
     while (c < f.curlen && isblank(f.cur[c])) c++;
-    if (at(c) != U'{') return -1;
+    if (at(c) != U'{') return -2;
     UW back = f.line;
     f.col = c + 1;
     int depth = 1;
@@ -1732,6 +1734,8 @@ void fixdefinition(int depth) {
     f.line++;
     fixbody(depth + 1, kind);
     f.options = saved;
+    // the user may keep a definition with errors: asked once a fix
+    if (f.errors != errs) f.mode = fixerrask(nullptr, f.mode);
     bool ok = f.errors == errs || f.mode == 1;
     if (depth == 0 && !isref(f.slot[FS_RESULT].pocket)) f.slot[FS_RESULT].pocket = si_ref(sp.pocket);
     bool own = depth > 0 || (f.options & FO_NAMES);
@@ -2363,6 +2367,15 @@ void fixsourcerecord(FixState& f) {
 
 }  // namespace
 
+void fixopen(FixState* f, W* source) { fixpush(f, source, FO_QUIET, 0); }
+void fixclose(FixState* f) { fixpop(f); }
+void fixlinestart(UW n) {
+    gotoline(n);
+    skip();
+}
+int fixbracedepth(int depth) { return bracedepth(depth); }
+long fixdfnstart() { return dfnend(); }
+
 Status* fixscript(Status* st, W owner, int mode, int kind, uint32_t options) {
     mkstatus(st, 0, 0, 0);
     FixState f{};
@@ -2448,30 +2461,7 @@ W scriptsrc(W* space, bool subrange) {
     if (!isref(lines)) return 0;
     int64_t first = pock_firstint64(P(items(P(ref))[1]));
     int64_t count = pock_firstint64(P(items(P(ref))[2]));
-    if (isframe(lines) && fsubkind(P(lines)) == SUB_SCRIPTFILE) {
-        // a file's lines are read again
-        ProtectedLocal keep[2];
-        protpushn(keep, 2);
-        keep[0].pocket = si_ref(lines);
-        Status st;
-        bool changed;
-        readscript(&st, nullptr, &keep[0].pocket, &keep[1].pocket, true, &changed);
-        if (st.en) {
-            prot_cutback(&keep[1]);
-            raisestatus(&st);
-        }
-        lines = keep[1].pocket;
-        keep[1].pocket = 0;
-        prot_cutback(&keep[1]);
-    } else {
-        // packed lines are expanded; the record keeps them packed
-        ProtectedLocal keep;
-        protpush(&keep, si_ref(lines));
-        fixunpacksource(&keep.pocket);
-        lines = keep.pocket;
-        keep.pocket = 0;
-        protdrop(&keep);
-    }
+    lines = editsrc(lines);
     // a count of 0 means the whole script; a range may start at line 0
     if (!subrange || !count) return lines;
     ProtectedLocal all;

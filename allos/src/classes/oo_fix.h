@@ -70,6 +70,22 @@ extern W* (*oofix_copiedspace)(const char32_t* path, UW n);
 // text.  The result (unless FO_NORESULT) is left in the result register.
 Status* fixscript(Status* st, W owner, int mode, int kind, uint32_t options);
 
+// A fix state over the lines in *source (the reference moves to it) that
+// builds nothing, for the services that walk a script's lines; closed by
+// fixclose (an error closes it too).
+void fixopen(FixState* f, W* source);
+void fixclose(FixState* f);
+// The cursor at the first character of line n that is no blank and starts no
+// comment (at the line's end when there is none).
+void fixlinestart(UW n);
+// The brace depth after the rest of the current line (quotes and a comment
+// skipped), from depth; the cursor ends at the line's end.
+int fixbracedepth(int depth);
+// The cursor at name←{: the line of the brace that closes it when nothing
+// but blanks and a comment follow that brace, -1 when no brace does, -2 when
+// no dfn opens there.
+long fixdfnstart();
+
 // Report an error of the script at the cursor (counted), or a warning.
 void fixreport(int32_t msg, ...);
 void fixwarn(int32_t msg, ...);

@@ -109,16 +109,11 @@ W fnof(W v) {
     return si_ref(v);
 }
 
-namespace {
-
-// A function of the node's name in a namespace that ⎕PATH names: the item ↑
-// searches the parents of the current namespace, any other item is a
-// qualified namespace name.  Only functions and operators are taken.
-bool pathsearch(W* node, W* out) {
+W* pathfind(W* node) {
     ProtectedLocal path;
     protpush(&path, quadvarget(SV_QPATH));
     W* p = isref(path.pocket) ? P(path.pocket) : nullptr;
-    bool found = false;
+    W* found = nullptr;
     if (p && isarray(p) && ptype(p) == ET_WCHAR16) {
         UW n = pocketcount(p), len = copyname(node);
         char16_t name[NAMEBUF];
@@ -141,14 +136,20 @@ bool pathsearch(W* node, W* out) {
             }
             i = j;
             uint32_t cls = hit ? symclass(hit) : NC_UNDEF;
-            if ((cls == NC_FN || cls == NC_OP) && isref(symget(hit))) {
-                *out = nsbound(fnof(symget(hit)), hit[SYM_OWNER]);
-                found = true;
-            }
+            if ((cls == NC_FN || cls == NC_OP) && isref(symget(hit))) found = hit;
         }
     }
     protdrop(&path);
     return found;
+}
+
+namespace {
+
+// A function of the node's name found on ⎕PATH, bound to its namespace.
+bool pathsearch(W* node, W* out) {
+    W* hit = pathfind(node);
+    if (hit) *out = nsbound(fnof(symget(hit)), hit[SYM_OWNER]);
+    return hit != nullptr;
 }
 
 // f's value, with any error it raises placed at the name's position at.

@@ -73,6 +73,11 @@ void memberresume();
 // namespace kept current for it is left.
 void membertargetdone();
 
+// The node of the first function or operator of node's name in a namespace
+// that ⎕PATH names (the item ↑ searches the parents of the current
+// namespace, any other item is a qualified namespace name), or null.
+W* pathfind(W* node);
+
 // The value of # or ## (a new reference).
 W nsvalue(bool parent);
 // A name's function value with a reference: a dfn held in a function value

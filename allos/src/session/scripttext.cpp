@@ -61,7 +61,8 @@ void decide(const char32_t* s, UW n, int* kind, int* format, bool function) {
     }
 }
 
-// The lines of a nested vector, as 4-byte text in a buffer that only grows.
+}  // namespace
+
 const char32_t* itemline(void* source, UW i, UW* n) {
     static char32_t* buf;
     static UW cap;
@@ -82,8 +83,6 @@ const char32_t* itemline(void* source, UW i, UW* n) {
     *n = arrtostr32(p, buf, k);
     return buf;
 }
-
-}  // namespace
 
 int classifytext(void* source, UW count, LineGetter line, int* kind, int* format, bool function) {
     *kind = TK_TEXT;

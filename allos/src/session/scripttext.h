@@ -13,6 +13,11 @@ constexpr int TXF_PLAIN = 0, TXF_APL = 1, TXF_JSON = 2, TXF_XML = 3;
 // Line i of a source as 4-byte characters and their count.
 using LineGetter = const char32_t* (*)(void* source, UW i, UW* n);
 
+// The line getter of a nested vector of lines: item i as 4-byte text in a
+// buffer that the next call reuses (empty for an item that is no simple
+// character vector or scalar).
+const char32_t* itemline(void* source, UW i, UW* n);
+
 // Classify the count lines of source: blank lines, comment lines and
 // ":Require" lines are skipped; the first other line gives the kind and the
 // format (TK_TEXT and TXF_PLAIN unless a rule applies; with function set, a

@@ -25,6 +25,7 @@
 #include "memory/nativebuf.h"
 #include "platform/pfile.h"
 #include "session/console.h"
+#include "session/editbyname.h"
 #include "session/session.h"
 #include "state/aplerror.h"
 #include "state/util.h"
@@ -39,9 +40,6 @@ W (*syscmdpermitted)();
 bool syscmdnative;
 
 namespace {
-
-// The editors are the session window's: without one there is nothing to open.
-void cmd_ed(int64_t) { hostprintc(")ED needs a session\n"); }
 
 // ---- )DROP -----------------------------------------------------------------------------------------
 

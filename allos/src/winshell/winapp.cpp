@@ -17,6 +17,7 @@
 #include "controls/htmlrender_win32.h"
 #include "controls/themes_win32.h"
 #include "guiobj/guidq.h"
+#include "classes/scriptsvc.h"
 #include "winshell/winbox.h"
 #include "winshell/winclass.h"
 #include "winshell/wincreate.h"
@@ -101,6 +102,7 @@ void winshell_install() {
     htmlrender_install();
     // A console-style process keeps its boxes on standard error.
     if (!(optionword & OW_CONSOLE)) boxsvc.show = shellbox;
+    fixerrbox = fixerrquestion;
 }
 
 int winshell_start() {

@@ -7,6 +7,7 @@
 #include "appshell/captions.h"
 #include "appshell/msgbox.h"
 #include "appshell/w3task.h"
+#include "classes/scriptsvc.h"
 #include "state/settings.h"
 #include "winshell/winclass.h"
 #include "winshell/winicons.h"
@@ -207,4 +208,10 @@ int gui_msgbox(HWND owner, const wchar_t* text, const wchar_t* caption, UINT sty
     case MB_RETRYCANCEL: b = TDCBF_RETRY_BUTTON | TDCBF_CANCEL_BUTTON; break;
     }
     return gui_taskdialog(owner, caption, b, 0, def, confirm, icon, instruction, content);
+}
+
+int fixerrquestion(const FixErrQuestion* q) {
+    auto w = [](const char16_t* s) { return reinterpret_cast<const wchar_t*>(s); };
+    ConfirmRecord c{w(q->confirm), w(q->help), nullptr, false, q->width};
+    return gui_msgbox(static_cast<HWND>(q->owner), w(q->text), w(q->caption), q->style, IDNO, &c);
 }

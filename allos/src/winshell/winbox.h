@@ -52,3 +52,8 @@ INT_PTR confirm_run(HWND owner, ConfirmDialog* rec);
 // double quotes is the instruction, the rest the content; MB_ icon and
 // button types become the dialog's.
 int gui_msgbox(HWND owner, const wchar_t* text, const wchar_t* caption, UINT style, int def, ConfirmRecord* confirm);
+
+struct FixErrQuestion;
+// The question when a fix built a class with errors, as a remembering box:
+// the button chosen (IDNO when it cannot be shown).
+int fixerrquestion(const FixErrQuestion* q);
