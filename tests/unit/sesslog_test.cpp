@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "apltest.h"
+#include "logbytes.h"
 #include "platform/pfile.h"
 #include "session/sesslog.h"
 
@@ -95,30 +96,6 @@ TEST(LogCost, LinesCostTheirRecordAndText) {
 }
 
 // ---- files -------------------------------------------------------------------------------
-
-std::string bytesof(const std::string& path) {
-    std::string s;
-    if (FILE* f = std::fopen(path.c_str(), "rb")) {
-        char b[4096];
-        size_t n;
-        while ((n = std::fread(b, 1, sizeof b, f)) > 0) s.append(b, n);
-        std::fclose(f);
-    }
-    return s;
-}
-
-void putbytes(const std::string& path, const std::string& s) {
-    FILE* f = std::fopen(path.c_str(), "wb");
-    ASSERT_NE(f, nullptr);
-    std::fwrite(s.data(), 1, s.size(), f);
-    std::fclose(f);
-}
-
-std::string w32(uint32_t v) { return std::string(reinterpret_cast<const char*>(&v), 4); }
-std::string w64(int64_t v) { return std::string(reinterpret_cast<const char*>(&v), 8); }
-std::string header(uint8_t version, int32_t second, int32_t count) {
-    return std::string("\xAA\x07", 2) + char(version) + '\0' + w32(uint32_t(second)) + w32(uint32_t(count));
-}
 
 struct Lines {
     std::vector<std::u32string> v;

@@ -7,10 +7,15 @@
 
 #include "appshell/msgbox.h"
 #include "format/utf.h"
+#include "memory/collect.h"
+#include "memory/fatal.h"
+#include "memory/memory.h"
 #include "platform/pfile.h"
 #include "platform/pposix.h"
 #include "state/aplerror.h"
 #include "state/settings.h"
+#include "session/sessstart.h"
+#include "session/sesstext.h"
 
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the log's characters are written as the host holds them");
 
@@ -247,4 +252,156 @@ bool logwrite(const char* path, int32_t n, LogSource* src) {
     if (!out.f) return false;
     bool ok = writeall(&out, n, src);
     return std::fclose(out.f) == 0 && ok;
+}
+
+// ---- the session's log ----------------------------------------------------------------------
+
+bool logskipsave;
+LogServices logsvc;
+
+namespace {
+
+// The ring walked from a first line towards older ones.
+struct RingWalk {
+    SessionLine* first;
+    SessionLine* at;
+};
+void ringline(void* ctx, int32_t i, const char32_t** chars, int64_t* len) {
+    auto w = static_cast<RingWalk*>(ctx);
+    w->at = i == 0 ? w->first : reinterpret_cast<SessionLine*>(w->at->next);
+    *chars = sesslinetext(w->at, len);
+}
+
+// n lines from first towards older ones, the empty input line left out.
+void writering(const char32_t* name, SessionLine* first, int64_t n) {
+    char path[LOG_NAMECAP * 4];
+    if (lognamenull(name)) return;
+    int64_t len;
+    if (first && !sesslinetext(first, &len)) {
+        first = reinterpret_cast<SessionLine*>(first->next);
+        n--;
+    }
+    if (!first) n = 0;
+    RingWalk w{first, nullptr};
+    LogSource src{ringline, &w};
+    if (!logpath8(name, path, sizeof path) || !logwrite(path, int32_t(std::min<int64_t>(n, INT32_MAX)), &src))
+        logfailed("write", "Probably because the file cannot be accessed.");
+}
+
+// The words of the free blocks of space sp.
+UW freewords(int sp) {
+    UW n = 0;
+    for (W* p = memspace[sp].start; p && *p; p += *p < 0 ? -*p : *p)
+        if (*p > 0) n += UW(*p);
+    return n;
+}
+
+void closereader(void* r) {
+    auto lr = static_cast<LogReader*>(r);
+    if (lr->f) logread_close(lr);
+    setspace(MAINSPACE);
+}
+
+// The records of an open file added to the emptied log; false when one
+// could not be read.
+bool readlines(LogReader* r) {
+    SessionText* t = sesstext();
+    UW budget = freewords(SM_LOGSPACE);
+    bool emptyseen = false;
+    for (int32_t j = 0; j < r->count; j++) {
+        int64_t len;
+        if (logread_next(r, &len) < 0) return false;
+        UW cost = loglinecost(len, emptyseen);
+        // a log larger than the space: its older lines stay out, quietly
+        if (cost > budget) return true;
+        budget -= cost;
+        emptyseen |= len == 0;
+        W* text = len ? smarray(SM_LOGSPACE, ET_WCHAR32, len) : nullptr;
+        if (text && !logread_chars(r, static_cast<char32_t*>(pdata(text)), len)) {
+            smrelease(A(text));
+            return false;
+        }
+        sessaddline(t, j ? j - 1 : -1, 0);
+        if (SessionLine* l = sessline(j)) l->chars = A(text);
+        else smrelease(A(text));
+    }
+    return true;
+}
+
+}  // namespace
+
+void smwritelog(const char32_t* name, int64_t newest, int64_t n) {
+    if (sessnone()) return;
+    writering(name, sessline(newest), std::min(n, sesscount() - newest));
+}
+
+void smreadlog(const char32_t* name) {
+    char path[LOG_NAMECAP * 4];
+    if (sessnone() || lognamenull(name) || !logpath8(name, path, sizeof path)) return;
+    static LogReader r;
+    switch (logread_open(path, &r)) {
+    case LO_ABSENT: return;
+    case LO_BADHEADER: logfailed("read", ""); return;
+    default: break;
+    }
+    ErrorCleanup guard;
+    errclean_push(&guard, closereader, &r);
+    sessempty();
+    bool ok = readlines(&r);
+    errclean_pop(&guard);
+    if (!logread_close(&r) || !ok) logfailed("read", "");
+    if (sesssvc.invalidate) sesssvc.invalidate();
+}
+
+namespace {
+
+void statussaving() {
+    if (logsvc.statustext) logsvc.statustext(u"Saving log file");
+}
+
+// A name from the log dialog of kind into the current log file name: false
+// when none was chosen.
+bool chosen(void* owner, int kind) {
+    char32_t name[LOG_NAMECAP];
+    std::memcpy(name, smcurlog, sizeof name);
+    if (logsvc.filedialog) logsvc.filedialog(owner, name, LOG_NAMECAP, kind);
+    else name[0] = 0;
+    if (!name[0]) return false;
+    smsetlogname(name);
+    return true;
+}
+
+}  // namespace
+
+void sesslogsave() {
+    statussaving();
+    smwritelog(smcurlog, 0, sesscount());
+}
+
+void sesslogsaveas(void* owner) {
+    if (!chosen(owner, 0xF07C)) return;
+    sesslogsave();
+}
+
+void sesslogopen(void* owner) {
+    if (chosen(owner, 0xF07A)) {
+        smreadlog(smcurlog);
+        sessnewsession();
+    }
+    abort_toplevel(-1);
+}
+
+void smendrun() {
+    bool save = !syserr_entries && !sessnone() && setting_int(u"LOG_FILE_INUSE", 1) != 0 && !logskipsave &&
+                sessheld.lines;
+    if (save) {
+        // the detached ring's lines, counted round from the newest
+        auto first = reinterpret_cast<SessionLine*>(sessheld.lines);
+        int64_t n = 1;
+        for (auto l = reinterpret_cast<SessionLine*>(first->next); l != first;
+             l = reinterpret_cast<SessionLine*>(l->next))
+            n++;
+        writering(smlogname(), first, n);
+    }
+    smend();
 }

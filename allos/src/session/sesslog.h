@@ -88,3 +88,39 @@ void logfailed(const char* what, const char* why);
 
 // The name as UTF-8 into out of cap bytes: false when it does not fit.
 bool logpath8(const char32_t* name, char* out, size_t cap);
+
+// ---- the session's log ----------------------------------------------------------------------
+// Write n lines of the log from line newest towards older lines to the file
+// name; the empty input line at the bottom is left out.  Nothing without a
+// session or for the null device; the write message on a failure.
+void smwritelog(const char32_t* name, int64_t newest, int64_t n);
+// Replace the log by the lines of the file name, as far as the log space
+// holds them (newest first).  Nothing for a file that cannot be opened or has
+// no whole header; a header that is not a log's gives the read message and
+// leaves the session as it was; a record that cannot be read stops reading
+// with the read message, the lines read before it kept.
+void smreadlog(const char32_t* name);
+
+// The session window's menu commands: save the log to the current log file;
+// save it under a name chosen; open another log file and show it (ending at
+// the top level).
+void sesslogsave();
+void sesslogsaveas(void* owner);
+[[noreturn]] void sesslogopen(void* owner);
+// The end of the run: unless a fatal error ends it, the detached log is
+// written to the automatic log file (not without a session, with
+// LOG_FILE_INUSE 0, when the save is to be skipped, or when no log is
+// detached), then the session's spaces are given back.
+void smendrun();
+// Set when the session gives way to standard input and output: the end of
+// the run does not write the log.
+extern bool logskipsave;
+
+// Services of the window side: the shell's file dialog for the log (kind
+// 0xF07A open, 0xF07C save; the name in and out, empty when cancelled) and
+// the session object's status text.  Null: no dialog, no status text.
+struct LogServices {
+    void (*filedialog)(void* owner, char32_t* name, size_t cap, int kind);
+    void (*statustext)(const char16_t* text);
+};
+extern LogServices logsvc;
