@@ -11,7 +11,13 @@
 
 #include "apltest.h"
 #include "session/sesslog.h"
+#include "exec/defn.h"
+#include "runline.h"
+#include "serecord.h"
 #include "sessmodel.h"
+#include "state/spacefns.h"
+#include "sysfns/qsym.h"
+#include "wsimage/sespace.h"
 #include "wsimage/wsfile.h"
 
 namespace {
@@ -98,6 +104,36 @@ TEST_F(SessStart, ASessionFileThatDoesNotLoadGivesTheDefaultSession) {
         sessinit(0);
         EXPECT_EQ(defaults, 1) << c.what;
     }
+}
+
+TEST_F(SessStart, TheSessionFileIsReadBackAtStart) {
+    runline_init();
+    defn_init();
+    spacefns_init();
+    qsym_init();
+    static int defaults;
+    defaults = 0;
+    startsvc.defaultsession = [] { defaults++; };
+    PBANNER = 0;
+    serecord_make(3);
+    // a name of 255 characters, as long as the file system allows
+    std::string path = owntemp("");
+    path += std::string(255 - path.size(), 's');
+    ASSERT_EQ(runquiet(U"⎕SE.mark←'from the file'"), 0u);
+    ASSERT_EQ(se_savefile(path.c_str()), 0);
+    ASSERT_EQ(runquiet(U"⎕SE.⎕EX 'mark'"), 0u);
+    setenv("SESSION_FILE", path.c_str(), 1);
+    sessinit(0);
+    EXPECT_EQ(defaults, 0);
+    EXPECT_EQ(runquiet(U"z←1÷'from the file'≡⎕SE.mark"), 0u);
+    // a longer name is taken whole, not cut to that file's name
+    setenv("SESSION_FILE", (path + "tail").c_str(), 1);
+    sessempty();
+    sessinit(0);
+    EXPECT_EQ(defaults, 1);
+    std::remove(path.c_str());
+    si_drop(&stateentry(SE_SESSION));
+    runline_reset();
 }
 
 TEST_F(SessStart, ALoadKeepsLogHistoryAndViewWithNoLineEdited) {

@@ -234,4 +234,38 @@ TEST_F(SessView, SinceStartIsTheNewestFirstLine) {
     EXPECT_TRUE(sesshaslines());
 }
 
+TEST_F(SessView, TheTokenAtAPosition) {
+    addlines({U"r←foo.bar+12", U""});
+    struct Case {
+        int64_t col;
+        const char32_t* token;
+    } cases[] = {{0, U"r"}, {1, U"←"}, {2, U"foo.bar"}, {8, U"foo.bar"}, {9, U"+"}, {11, U"12"}, {12, U""}};
+    for (auto& c : cases) {
+        W v = A(sesstokenatrow(c.col, 0));
+        ASSERT_NE(v, 0) << c.col;
+        std::u32string s(static_cast<const char32_t*>(pdata(P(v))), pshape(P(v))[0]);
+        EXPECT_EQ(s, c.token) << c.col;
+        _relpref(&v);
+    }
+    // past the end of the text: none
+    EXPECT_EQ(sesstokenatrow(13, 0), nullptr);
+    int64_t start, len;
+    EXPECT_FALSE(sesstokenat(1, 13, &start, &len));
+}
+
+TEST_F(SessView, TheTokenUnderTheCursor) {
+    addlines({U"      x←⍳10"});
+    t()->column = 7;   // just after the name: the name is under it
+    SessCursorToken c;
+    sesscursortoken(&c);
+    EXPECT_EQ(c.col, 7);
+    EXPECT_EQ(c.row, 0);
+    ASSERT_NE(c.token, 0);
+    EXPECT_EQ(std::u32string(static_cast<const char32_t*>(pdata(P(c.token))), pshape(P(c.token))[0]), U"x");
+    EXPECT_EQ(ptype(P(c.object)), uint32_t(ET_WCHAR16));
+    EXPECT_EQ(std::u16string(static_cast<const char16_t*>(pdata(P(c.object))), pshape(P(c.object))[0]), u"⎕SE");
+    _relpref(&c.token);
+    _relpref(&c.object);
+}
+
 }  // namespace

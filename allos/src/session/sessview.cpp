@@ -4,9 +4,11 @@
 #include <algorithm>
 #include <cstring>
 
+#include "exec/aplio.h"
 #include "memory/memory.h"
 #include "memory/pockutil.h"
 #include "session/sesstext.h"
+#include "session/xlt.h"
 #include "state/aplerror.h"
 #include "state/settings.h"
 #include "sysfns/quadvar.h"
@@ -306,4 +308,70 @@ void sesssetpw(int64_t n) {
     reg(REG_RIGHT).pocket = keep.pocket;
     keep.pocket = 0;
     protdrop(&keep);
+}
+
+// ---- tokens at a position ---------------------------------------------------------------
+
+namespace {
+
+int64_t nameend(const char32_t* s, int64_t n, int64_t at) {
+    if (!isnamechar(s[at], 0)) return at + 1;
+    while (at < n && isnamechar(s[at], 0)) at++;
+    return at;
+}
+
+}  // namespace
+
+int64_t (*sesswordend)(const char32_t*, int64_t, int64_t) = nameend;
+
+bool sesstokenat(int64_t index, int64_t col, int64_t* start, int64_t* len) {
+    int64_t n;
+    const char32_t* s = sessshowntext(index, &n);
+    if (n < col) return false;
+    for (int64_t at = 0; at < n;) {
+        int64_t end = std::max(sesswordend(s, n, at), at + 1);
+        if (col < end) {
+            *start = at;
+            *len = end - at;
+            return true;
+        }
+        at = end;
+    }
+    *start = col;
+    *len = col < n ? 1 : 0;
+    return true;
+}
+
+W* sesstokenatrow(int64_t col, int64_t row) {
+    int64_t index = sesscount() - 1 - row, start, len;
+    if (!sesstokenat(index, col, &start, &len)) return nullptr;
+    W* v = getarray(ET_WCHAR32, 1, UW(len));
+    int64_t n;
+    // the text again: the allocation moves nothing of the session's spaces
+    const char32_t* s = sessshowntext(index, &n);
+    if (len) std::memcpy(pdata(v), s + start, size_t(len) * sizeof(char32_t));
+    return v;
+}
+
+void sesscursortoken(SessCursorToken* out) {
+    SessionText* t = sesstext();
+    int64_t col = t->column, row = t->count - 1 - t->current;
+    out->col = col;
+    out->row = row;
+    out->token = 0;
+    out->object = 0;
+    ProtectedLocal tok;
+    protpush(&tok, A(sesstokenatrow(col > 0 ? col - 1 : col, row)));
+    W* name = getarray(ET_WCHAR16, 1, 3);
+    std::memcpy(pdata(name), u"⎕SE", 3 * sizeof(char16_t));
+    out->object = A(name);
+    out->token = tok.pocket;
+    tok.pocket = 0;
+    protdrop(&tok);
+}
+
+void sessredrawlast() {
+    SessionText* t = sesstext();
+    if (!t || charoutput != sessoutchar || !sesssvc.repaintrow) return;
+    sesssvc.repaintrow(rows() + t->origin - 1);
 }

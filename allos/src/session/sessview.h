@@ -82,3 +82,26 @@ bool sesshaslines();
 int64_t sesssincestart();
 // Assign n to ⎕PW.
 void sesssetpw(int64_t n);
+
+// ---- tokens at a position ---------------------------------------------------------------
+// The word scanner of text selection: the end of the token that begins at
+// position at of s (n characters).  Until selection installs its own, a run
+// of name characters, or one other character.
+extern int64_t (*sesswordend)(const char32_t* s, int64_t n, int64_t at);
+// The token of line index (as shown) that holds position col: its start and
+// length; a one-character token at col when none holds it; false when the
+// text is shorter than col.
+bool sesstokenat(int64_t index, int64_t col, int64_t* start, int64_t* len);
+// That token's text for a row counted from the top, as a character vector
+// (a reference for the caller), or null.
+W* sesstokenatrow(int64_t col, int64_t row);
+// For completion and tips: the token under the cursor (the position left of
+// it when the cursor is past column 0), the cursor column, the cursor row
+// counted from the top, and the session object's name as 2-byte characters.
+struct SessCursorToken {
+    W token, object;   // character vectors with a reference each; token 0 when none
+    int64_t col, row;
+};
+void sesscursortoken(SessCursorToken* out);
+// Repaint the newest line's row at once when output goes to the session.
+void sessredrawlast();
