@@ -180,6 +180,11 @@ TEST_F(SessFile, OpenReplacesTheLogAndStartsANewSession) {
     };
     putbytes(path, header(2, 164, 2) + rec32(U"newer") + rec32(U"older"));
     addlines({U"before", U""});
+    // cancelled: nothing read, the code goes on
+    chosen.clear();
+    sesslogopen(nullptr);
+    EXPECT_EQ(log(), (std::vector<std::u32string>{U"before", U""}));
+    chosen = name;
     int r = fast_setjmp(toplevel_jmp);
     if (r == 0) sesslogopen(nullptr);
     EXPECT_EQ(r, TOPLEVEL_ERROR);

@@ -384,10 +384,9 @@ void sesslogsaveas(void* owner) {
 }
 
 void sesslogopen(void* owner) {
-    if (chosen(owner, 0xF07A)) {
-        smreadlog(smcurlog);
-        sessnewsession();
-    }
+    if (!chosen(owner, 0xF07A)) return;
+    smreadlog(smcurlog);
+    sessnewsession();
     abort_toplevel(-1);
 }
 

@@ -102,11 +102,11 @@ void smwritelog(const char32_t* name, int64_t newest, int64_t n);
 void smreadlog(const char32_t* name);
 
 // The session window's menu commands: save the log to the current log file;
-// save it under a name chosen; open another log file and show it (ending at
-// the top level).
+// save it under a name chosen; open another log file and show it, ending at
+// the top level (nothing when no name is chosen).
 void sesslogsave();
 void sesslogsaveas(void* owner);
-[[noreturn]] void sesslogopen(void* owner);
+void sesslogopen(void* owner);
 // The end of the run: unless a fatal error ends it, the detached log is
 // written to the automatic log file (not without a session, with
 // LOG_FILE_INUSE 0, when the save is to be skipped, or when no log is
