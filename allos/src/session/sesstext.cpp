@@ -126,7 +126,15 @@ void smrelease(W v) {
 
 // A new text record in a new log space: its edits went with the old lines,
 // the history in its own space stays.
+// The text record is held by this file: the workspace checks count it.
+static void textholder(FixFn fix) {
+    W v = A(reinterpret_cast<W*>(st));
+    fix(&v);
+}
+static GcHolder textheld = {textholder, nullptr, false};
+
 static void maketext(W history) {
+    gc_addholder(&textheld);
     st = reinterpret_cast<SessionText*>(smrecord(SM_LOGSPACE, 22, KW_SESSTEXT, 8));
     st->edittype = 2048;
     st->origin = -sessrows;
