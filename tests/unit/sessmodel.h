@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "exec/aplio.h"
+#include "memory/collect.h"
 #include "session/sessstart.h"
 #include "session/sesstext.h"
 #include "session/sessview.h"
@@ -37,6 +38,8 @@ protected:
         lineinput = nullptr;
     }
     void TearDown() override {
+        // every reference counted, in the session's spaces and what a load holds apart too
+        if (sesstext()) EXPECT_EQ(wscheckguarded(), 0);
         charoutput = nullptr;
         sessheld = SessHeld{};
         smend();

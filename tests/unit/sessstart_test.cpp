@@ -152,6 +152,7 @@ TEST_F(SessStart, ALoadKeepsLogHistoryAndViewWithNoLineEdited) {
     W history = sesstext()->history;
     wsloadhooks.detach();
     EXPECT_EQ(sesscount(), 0);
+    EXPECT_EQ(wscheckguarded(), 0) << "what is held apart is counted";
     wsloadhooks.detach();   // a second detach while held changes nothing
     wsloadhooks.reattach();
     EXPECT_EQ(sesscount(), count);

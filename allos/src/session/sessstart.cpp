@@ -30,14 +30,9 @@ int32_t sessrunlevel;
 
 namespace {
 
-// References to the session's pockets from outside every space: the text
-// record (which the line store keeps by its address) and what a load holds
-// apart.  The checks of the heap count them; nothing moves them.
+// What a load holds apart refers to the session's pockets from outside
+// every space: the checks of the heap count it; nothing moves it.
 void holdsession(FixFn fix) {
-    if (SessionText* t = sesstext()) {
-        W w = A(t->hdr);
-        fix(&w);
-    }
     if (sessheld.held)
         for (W* w : {&sessheld.lines, &sessheld.edited, &sessheld.history}) *w = fix(w);
 }
