@@ -197,6 +197,8 @@ TEST_F(SessView, LineTextsAsShown) {
     EXPECT_EQ(sesslinetext(1, buf, 0, 16), 5);
     EXPECT_EQ(std::u32string(buf, 5), U"other");
     EXPECT_EQ(sesslinetext(1, buf, 9, 16), 0);
+    EXPECT_EQ(sesslinetext(1, buf, -3, 16), 0);
+    EXPECT_EQ(sesslinetext(7, buf, 0, 16), 0);
     EXPECT_EQ(sesslinelen(2), 0);
     int64_t n;
     const char32_t* shown = sesslinebyindex(2, &n);
@@ -222,6 +224,8 @@ TEST_F(SessView, PaintedRowsCarryTheirColours) {
     t()->leftcol = 3;
     EXPECT_EQ(std::u32string(sessrowpaint(0, 0, 4)->chars, 4), U"in  ");
     EXPECT_EQ(sessrowcol(0), 3);
+    // a start left of the text shows it from its first character
+    EXPECT_EQ(std::u32string(sessrowpaint(0, -9, 4)->chars, 4), U"plai");
     EXPECT_EQ(sessrowcol(9), 3);
 }
 
@@ -247,8 +251,9 @@ TEST_F(SessView, TheTokenAtAPosition) {
         EXPECT_EQ(s, c.token) << c.col;
         _relpref(&v);
     }
-    // past the end of the text: none
+    // past the end of the text, or before it: none
     EXPECT_EQ(sesstokenatrow(13, 0), nullptr);
+    EXPECT_EQ(sesstokenatrow(-1, 0), nullptr);
     int64_t start, len;
     EXPECT_FALSE(sesstokenat(1, 13, &start, &len));
 }

@@ -145,7 +145,7 @@ void sessgotocell(int64_t row, int64_t col) {
     int64_t oldest = rows() + t->origin - t->count;   // the oldest line's screen row
     row = std::min(row, rows() - 1);
     if (row < oldest - 1) row = oldest;
-    col = std::min<int64_t>(col, sesscols - 1);
+    col = std::clamp<int64_t>(col, 0, sesscols - 1);
     int64_t caretrow = rows() + t->origin - t->current - 1;
     if (row == caretrow && sesseditactive) {
         int32_t* s = sesseditstate();
@@ -203,7 +203,7 @@ int64_t sesslinetext(int64_t row, char32_t* buffer, int64_t from, int64_t max) {
     SessionText* t = sesstext();
     int64_t n;
     const char32_t* s = t ? sessshowntext(t->count - 1 - row, &n) : nullptr;
-    if (!s || from >= n || max <= 0) return 0;
+    if (!s || from < 0 || from >= n || max <= 0) return 0;
     int64_t k = std::min(n - from, max);
     if (buffer) std::memcpy(buffer, s + from, size_t(k) * sizeof(char32_t));
     return k;
@@ -231,7 +231,7 @@ const SessPaint* sessrowpaint(int64_t row, int64_t start, int64_t width) {
     int64_t index = rowindex(row), n = 0;
     const char32_t* s = sessshowntext(index, &n);
     int32_t* st = editstate(index);
-    int64_t at = sesstext()->leftcol + start + (st ? st[LE_OFFSET] : 0);
+    int64_t at = std::max<int64_t>(sesstext()->leftcol + start + (st ? st[LE_OFFSET] : 0), 0);
     int64_t k = s && at < n ? std::min(n - at, width) : 0;
     if (k) std::memcpy(paint.chars, s + at, size_t(k) * sizeof(char32_t));
     std::fill(paint.chars + k, paint.chars + width, U' ');
@@ -327,7 +327,7 @@ int64_t (*sesswordend)(const char32_t*, int64_t, int64_t) = nameend;
 bool sesstokenat(int64_t index, int64_t col, int64_t* start, int64_t* len) {
     int64_t n;
     const char32_t* s = sessshowntext(index, &n);
-    if (n < col) return false;
+    if (col < 0 || n < col) return false;
     for (int64_t at = 0; at < n;) {
         int64_t end = std::max(sesswordend(s, n, at), at + 1);
         if (col < end) {
