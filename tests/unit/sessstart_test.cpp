@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -126,11 +127,24 @@ TEST_F(SessStart, TheSessionFileIsReadBackAtStart) {
     sessinit(0);
     EXPECT_EQ(defaults, 0);
     EXPECT_EQ(runquiet(U"z←1÷'from the file'≡⎕SE.mark"), 0u);
-    // a longer name is taken whole, not cut to that file's name
+    // a longer name is not cut to that file's name
     setenv("SESSION_FILE", (path + "tail").c_str(), 1);
     sessempty();
     sessinit(0);
     EXPECT_EQ(defaults, 1);
+#ifndef _WIN32
+    // nor read when it names a session file: the default session instead
+    std::string folder = owntemp(std::string(200, 'd'));
+    std::string deep = folder + "/" + std::string(100, 'f');
+    ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+    ASSERT_EQ(se_savefile(deep.c_str()), 0);
+    setenv("SESSION_FILE", deep.c_str(), 1);
+    sessempty();
+    sessinit(0);
+    EXPECT_EQ(defaults, 2);
+    std::remove(deep.c_str());
+    rmdir(folder.c_str());
+#endif
     std::remove(path.c_str());
     si_drop(&stateentry(SE_SESSION));
     runline_reset();

@@ -79,12 +79,15 @@ void sessnewsession(bool banner) {
 namespace {
 
 // The session file of SESSION_FILE read into the session: false when there
-// is none or it does not load.  The name is taken whole, however long.
+// is none or it does not load.  A name of more than 255 characters is
+// refused whole rather than cut to the name of some other file.
 bool loadsessionfile() {
+    constexpr size_t NAMEMAX = 255;
     const char16_t* v = get_setting(u"SESSION_FILE", SET_USUAL);
     if (!v || !*v) return false;
-    size_t n = 0;
-    while (v[n]) n++;
+    size_t n = 0, chars = 0;
+    for (; v[n]; n++) chars += v[n] < 0xDC00 || v[n] > 0xDFFF;
+    if (chars > NAMEMAX) return false;
     static char path[1 << 16];
     if (native_from16(v, n, path, sizeof path) == SIZE_MAX) return false;
     int fd = pnfs_open(path, PNO_READ, 16);

@@ -34,8 +34,8 @@ struct SessHeld {
 extern SessHeld sessheld;
 
 // Start the session (reattach 0): the log of the automatic log file read,
-// a first line with the banner, the session file (SESSION_FILE) loaded or
-// else the default session object made.  After a workspace load (reattach
+// a first line with the banner, the session file (SESSION_FILE, a name of at
+// most 255 characters) loaded or else the default session object made.  After a workspace load (reattach
 // 1): the held log, edits and history put back, the view as it was.
 void sessinit(int reattach);
 // Before a workspace load: edits dropped, pending input released, the ring,
