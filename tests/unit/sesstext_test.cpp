@@ -324,12 +324,13 @@ INSTANTIATE_TEST_SUITE_P(Session, TrimKeeps, testing::ValuesIn(keepcases),
 TEST_F(SessTrim, ASelectionKeepsTheLinesFromItsRowDown) {
     lines(300);
     int64_t n = st()->count;
-    // the selection starts on row 200: rows 200 and below (n - 200 lines) stay
-    selindex = n - 1 - 200;
+    // the selection starts on row 100: rows 100 and below (n - 100 lines) stay,
+    // though the 100 lines above it do not hold the room the long text needs
+    selindex = n - 1 - 100;
     sesssvc.selrow = selrow;
     bigtext();
-    // the lines above it went, down to the selection's first line
-    EXPECT_EQ(st()->count, n - 200);
+    EXPECT_EQ(st()->count, n - 100) << "the lines above it went, down to the selection's first line";
+    EXPECT_EQ(text(1), std::u32string(LONG, U'w'));
     EXPECT_EQ(selrow(), 0) << "the selection's first line is now the oldest";
 }
 
