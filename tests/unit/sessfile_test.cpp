@@ -194,6 +194,13 @@ TEST_F(SessFile, OpenReplacesTheLogAndStartsANewSession) {
     EXPECT_EQ(sesstext()->current, 0);
 }
 
+TEST_F(SessFile, NotInUseTheAutomaticNameIsTheNullDevice) {
+    setenv("LOG_FILE", "logs/mylog", 1);
+    EXPECT_EQ(std::u32string(smlogname()), U"logs/mylog.vlf");
+    setenv("LOG_FILE_INUSE", "0", 1);
+    EXPECT_TRUE(lognamenull(smlogname()));
+}
+
 TEST_F(SessFile, EndOfRunWritesTheDetachedLog) {
     setenv("LOG_FILE", path.substr(0, path.size() - 4).c_str(), 1);
     struct Case {

@@ -61,8 +61,9 @@ TEST(LogName, AutomaticNameFollowsInUse) {
     EXPECT_EQ(std::u32string(smlogname()), U"logs/mylog.vlf");
     setenv("LOG_FILE_INUSE", "", 1);   // empty counts as in use
     EXPECT_EQ(std::u32string(smlogname()), U"logs/mylog.vlf");
+    // without a session the in-use setting is not asked
     setenv("LOG_FILE_INUSE", "0", 1);
-    EXPECT_TRUE(lognamenull(smlogname()));
+    EXPECT_EQ(std::u32string(smlogname()), U"logs/mylog.vlf");
     unsetenv("LOG_FILE_INUSE");
     // too long for a name: the null device, no error at start-up
     setenv("LOG_FILE", std::string(1024, 'a').c_str(), 1);

@@ -75,7 +75,8 @@ const char32_t* namefrom(const char16_t* v, char32_t* out) {
 
 const char32_t* smlogname() {
     static char32_t name[LOG_NAMECAP];
-    bool inuse = setting_int(u"LOG_FILE_INUSE", 1) != 0;
+    // without a session the in-use setting is not asked
+    bool inuse = sessnone() || setting_int(u"LOG_FILE_INUSE", 1) != 0;
     return namefrom(get_setting(u"LOG_FILE", inuse ? SET_USUAL : SET_DEFAULTS), name);
 }
 

@@ -29,8 +29,8 @@ size_t logfilename(const char32_t* name, size_t n, char32_t* out, size_t cap);
 // any case), which is neither read nor written.
 bool lognamenull(const char32_t* name);
 // The automatic log file: LOG_FILE through the usual sources, or only from
-// the built-in defaults (the null device) when LOG_FILE_INUSE is 0 and a
-// session runs.  A value too long for a name gives the null device.
+// the built-in defaults (the null device) when a session runs and
+// LOG_FILE_INUSE is 0.  A value too long for a name gives the null device.
 const char32_t* smlogname();
 // The current log file of the menu commands, and setting it from a name
 // (the extension rule applied; nothing for a null name).
