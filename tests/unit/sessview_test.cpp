@@ -273,4 +273,16 @@ TEST_F(SessView, TheTokenUnderTheCursor) {
     _relpref(&c.object);
 }
 
+TEST_F(SessView, TheNewestRowIsRedrawnOnlyWhenOutputGoesToTheSession) {
+    static int64_t painted;
+    painted = -1;
+    sesssvc.repaintrow = [](int64_t r) { painted = r; };
+    addlines({U"a", U"b", U""});
+    sessredrawlast();
+    EXPECT_EQ(painted, -1) << "output goes elsewhere";
+    charoutput = sessoutchar;
+    sessredrawlast();
+    EXPECT_EQ(painted, 2);
+}
+
 }  // namespace
