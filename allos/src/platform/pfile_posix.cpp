@@ -286,6 +286,13 @@ bool pfile_install(PfileNew* f, const char* path, bool keep) {
     return ok;
 }
 
+bool pfile_keepowner(int fd, const char* path) {
+    struct stat old, now;
+    if (stat(path, &old) != 0) return true;
+    if (fstat(fd, &now) != 0) return false;
+    return (old.st_uid == now.st_uid && old.st_gid == now.st_gid) || fchown(fd, old.st_uid, old.st_gid) == 0;
+}
+
 void pfile_dropnew(PfileNew* f) {
     if (f->named) unlink(f->tmp);
     f->named = false;

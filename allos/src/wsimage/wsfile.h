@@ -172,8 +172,16 @@ size_t imageread(ImageSource* src, void* buf, size_t n);
 // Read an image into the main workspace, replacing it.  0, or a negative load
 // code: the refusals found in the header leave the workspace as it was, a
 // failure after that leaves a clear workspace.  Every record is checked before
-// anything is converted or relocated.
+// anything is converted or relocated.  The session's log, edits and history
+// are held apart while it runs (wsloadhooks).
 int wsload(ImageSource* src);
+// Installed by the session: detach before a load, reattach after it, also
+// when it fails or an error ends it.  Null: no session to hold.
+struct WsLoadHooks {
+    void (*detach)();
+    void (*reattach)();
+};
+extern WsLoadHooks wsloadhooks;
 
 // Every traditional function of the workspace whose code is of an older
 // token format fixed afresh from its text, in the namespace that its name

@@ -2052,9 +2052,8 @@ bool bringssession(ImageSource* src, const uint8_t* h, const W* side, UW base, U
     return native(w[3]) >= 2 && item >= base && item - base < heapbytes;
 }
 
-}  // namespace
-
-int wsload(ImageSource* src) {
+// The load itself, between the session's detach and re-attach.
+int wsloadimage(ImageSource* src) {
     uint8_t h[WSHEADERBYTES];
     UW base, heapbytes;
     static W side[ROOTWORDS];
@@ -2135,6 +2134,21 @@ int wsload(ImageSource* src) {
     event_signal(EV_FRESHWS);
     gccounters = GcCounters{};
     return 0;
+}
+
+}  // namespace
+
+WsLoadHooks wsloadhooks;
+
+int wsload(ImageSource* src) {
+    if (!wsloadhooks.detach) return wsloadimage(src);
+    wsloadhooks.detach();
+    ErrorCleanup guard;
+    errclean_push(&guard, [](void*) { wsloadhooks.reattach(); }, nullptr);
+    int code = wsloadimage(src);
+    errclean_pop(&guard);
+    wsloadhooks.reattach();
+    return code;
 }
 
 // ---- the copy space ----------------------------------------------------------------------------

@@ -1,0 +1,288 @@
+// The session's view: origin limits, scrolling, resizing, placing the
+// cursor, painting rows, line texts and the "Log" vector.
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "apltest.h"
+#include "format/utf.h"
+#include "sessionfixture.h"
+#include "sessmodel.h"
+
+namespace {
+
+class SessView : public SessModel {
+protected:
+    // count lines "l0" (oldest) .. and an empty input line
+    static void lines(int count) {
+        std::vector<std::u32string> v;
+        for (int i = 0; i < count; i++) {
+            std::string s = "l" + std::to_string(i);
+            v.push_back(std::u32string(s.begin(), s.end()));
+        }
+        v.push_back(U"");
+        addlines(v);
+    }
+    static SessionText* t() { return sesstext(); }
+    static std::u32string row(int64_t r) {
+        const SessPaint* p = sessrowpaint(r, 0, 4);
+        return std::u32string(p->chars, size_t(p->width));
+    }
+};
+
+TEST_F(SessView, ThreeLinesInATenRowWindowLeaveSevenRowsBelow) {
+    addlines({U"a", U"b", U""});
+    EXPECT_EQ(t()->origin, -7);
+    EXPECT_EQ(row(0), U"a   ");
+    EXPECT_EQ(row(2), U"    ");
+}
+
+TEST_F(SessView, ScrollingStopsAtBothEnds) {
+    lines(29);   // 30 lines in 10 rows
+    struct Case {
+        const char* what;
+        int kind;
+        int64_t amount, repeat, origin;
+    } cases[] = {
+        {"lines back past the oldest", 0, -1, 40, 20},
+        {"pages forward past the newest", 1, 1, 10, -9},
+        {"end: oldest on top", 2, 0, 1, 20},
+        {"end: newest at the bottom", 2, 1, 1, 0},
+        {"thumb at the top", 3, 1, 1, 20},
+        {"thumb at 11", 3, 11, 1, 10},
+        {"one line forward", 0, 1, 1, 9},
+        {"page back", 1, -1, 1, 18},
+        {"unknown kind keeps it", 9, 1, 1, 18},
+    };
+    for (auto& c : cases) {
+        for (int64_t i = 0; i < c.repeat; i++) EXPECT_EQ(sessvscroll(c.kind, c.amount), 0);
+        EXPECT_EQ(t()->origin, c.origin) << c.what;
+    }
+    // oldest line on the top row, newest on the top row
+    sessvscroll(2, 0);
+    EXPECT_EQ(row(0), U"l0  ");
+    for (int i = 0; i < 40; i++) sessvscroll(0, 1);
+    EXPECT_EQ(t()->origin, 1 - sessrows);
+    EXPECT_EQ(row(0), U"    ");
+    EXPECT_EQ(sessrowpaint(0, 0, 4)->chars[0], U' ');
+    sessvscroll(0, -1);
+    EXPECT_EQ(row(0), U"l28 ");
+}
+
+TEST_F(SessView, HorizontalScrollGoesNoFurtherThanTheLongestLineShown) {
+    addlines({std::u32string(200, U'x'), U"short", U""});
+    sesscols = 80;
+    EXPECT_EQ(sesshscroll(1, 1), 1);
+    EXPECT_EQ(t()->leftcol, 20);
+    EXPECT_EQ(sesshscroll(2, 0), 1);
+    EXPECT_EQ(t()->leftcol, 200);
+    EXPECT_EQ(sesshscroll(0, 1), 0);
+    EXPECT_EQ(sesshscroll(3, -5), 1);
+    EXPECT_EQ(t()->leftcol, 0);
+    EXPECT_EQ(sesshscroll(0, -1), 0);
+    // the long line scrolled out of view above: only the short one counts
+    for (int i = 0; i < 20; i++) addlines({U"s"});
+    EXPECT_EQ(sesshscroll(2, 0), 1);
+    EXPECT_EQ(t()->leftcol, 1);
+}
+
+TEST_F(SessView, ResizingAShortLogKeepsItsFirstLineOnTop) {
+    addlines({U"a", U"b", U""});
+    sessresize(20, 80);
+    EXPECT_EQ(t()->origin, -17);
+    EXPECT_EQ(row(0), U"a   ");
+    sessresize(5, 80);
+    EXPECT_EQ(t()->origin, -2);
+    EXPECT_EQ(row(0), U"a   ");
+    // a full window at the bottom that grows shows more of the older lines
+    lines(20);
+    sessresize(5, 80);
+    int64_t o = t()->origin;
+    EXPECT_EQ(o, 0);
+    sessresize(8, 80);
+    EXPECT_EQ(t()->origin, 0);
+    // scrolled back to the top, then taller than the log
+    sessvscroll(2, 0);
+    sessresize(40, 80);
+    EXPECT_EQ(t()->origin, sesscount() - 40);
+}
+
+TEST_F(SessView, AutoPwFollowsTheWidth) {
+    setenv("auto_pw", "1", 1);
+    addlines({U""});
+    struct Case {
+        int32_t cols;
+        double pw;
+    } cases[] = {{30, 42}, {100, 100}, {42, 42}, {50000, 32767}};
+    for (auto& c : cases) {
+        sessresize(10, c.cols);
+        W pw = quadvarget(SV_QPW);
+        EXPECT_EQ(scalarof(pw), c.pw) << c.cols;
+        _relpref(&pw);
+    }
+    unsetenv("auto_pw");
+    sessresize(10, 60);
+    W pw = quadvarget(SV_QPW);
+    EXPECT_EQ(scalarof(pw), 32767);
+    _relpref(&pw);
+}
+
+TEST_F(SessView, LogGivesTheLastLinesOldestFirst) {
+    addlines({U"one", U"two", U"", U"four", U"five"});
+    struct Case {
+        int64_t n;
+        std::vector<std::u32string> lines;
+    } cases[] = {
+        {3, {U"", U"four", U"five"}},
+        {-1, {U"one", U"two", U"", U"four", U"five"}},
+        {9, {U"one", U"two", U"", U"four", U"five"}},
+        {0, {}},
+    };
+    for (auto& c : cases) {
+        W v = A(sesslogvector(c.n));
+        W* p = P(v);
+        ASSERT_EQ(ptype(p), uint32_t(c.n ? ET_NESTED : ET_NESTED)) << c.n;
+        ASSERT_EQ(pshape(p)[0], c.lines.size()) << c.n;
+        for (size_t i = 0; i < c.lines.size(); i++) {
+            W* item = P(static_cast<W*>(pdata(p))[i]);
+            std::u32string s;
+            for (UW k = 0; k < pshape(item)[0]; k++) s += char32_t(charat(item, k));
+            EXPECT_EQ(s, c.lines[i]) << c.n << " item " << i;
+        }
+        _relpref(&v);
+    }
+}
+
+TEST_F(SessView, LogWithoutASessionIsOneEmptyVector) {
+    smend();
+    W v = A(sesslogvector(3));
+    EXPECT_EQ(pshape(P(v))[0], 1u);
+    EXPECT_EQ(pshape(P(static_cast<W*>(pdata(P(v)))[0]))[0], 0u);
+    _relpref(&v);
+    startagain();
+}
+
+TEST_F(SessView, AClickBelowTheNewestLineMovesOnlyTheColumn) {
+    addlines({U"a", U"bcd", U""});
+    t()->column = 6;
+    sessgotocell(8, 3);
+    EXPECT_EQ(t()->current, 0);
+    EXPECT_EQ(t()->column, 3);
+    // a click on the second line moves the cursor to it
+    sessgotocell(1, 2);
+    EXPECT_EQ(t()->current, 1);
+    EXPECT_EQ(t()->column, 2);
+    EXPECT_EQ(sesswincursor.row, 1);
+    EXPECT_EQ(sesswincursor.col, 2);
+    // far above the oldest line: the oldest line's row
+    sessgotocell(-5, 0);
+    EXPECT_EQ(t()->current, 2);
+}
+
+TEST_F(SessView, LineTextsAsShown) {
+    addlines({U"logged", U"other", U""});
+    t()->current = 2;
+    sessbeginedit();
+    sesseditset(U"edited!", 7);
+    char32_t buf[16];
+    // the edit buffer while the edit is active
+    EXPECT_EQ(sesslinetext(0, buf, 2, 3), 3);
+    EXPECT_EQ(std::u32string(buf, 3), U"ite");
+    EXPECT_EQ(sesslinelen(0), 7);
+    sessendedit();
+    // the edited copy afterwards; the logged text of the other lines
+    EXPECT_EQ(sesslinetext(0, nullptr, 0, 100), 7);
+    EXPECT_EQ(sesslinetext(1, buf, 0, 16), 5);
+    EXPECT_EQ(std::u32string(buf, 5), U"other");
+    EXPECT_EQ(sesslinetext(1, buf, 9, 16), 0);
+    EXPECT_EQ(sesslinetext(1, buf, -3, 16), 0);
+    EXPECT_EQ(sesslinetext(7, buf, 0, 16), 0);
+    EXPECT_EQ(sesslinelen(2), 0);
+    int64_t n;
+    const char32_t* shown = sesslinebyindex(2, &n);
+    EXPECT_EQ(std::u32string(shown, size_t(n)), U"edited!");
+    EXPECT_EQ(sesslinebyindex(3, &n), nullptr);
+    EXPECT_EQ(n, 0);
+}
+
+TEST_F(SessView, PaintedRowsCarryTheirColours) {
+    addlines({U"plain", U"changed", U""});
+    t()->current = 1;
+    sessbeginedit();
+    sesseditset(U"changed!", 8);
+    sessendedit();
+    const SessPaint* p = sessrowpaint(0, 0, 8);
+    EXPECT_EQ(std::u32string(p->chars, 8), U"plain   ");
+    EXPECT_FALSE(p->syntax);
+    for (int i = 0; i < 8; i++) EXPECT_EQ(p->attr[i], COL_NORMAL);
+    p = sessrowpaint(1, 2, 8);
+    EXPECT_EQ(std::u32string(p->chars, 8), U"anged!  ");
+    for (int i = 0; i < 8; i++) EXPECT_EQ(p->attr[i], COL_CHANGED);
+    // the horizontal scroll shifts what a row shows
+    t()->leftcol = 3;
+    EXPECT_EQ(std::u32string(sessrowpaint(0, 0, 4)->chars, 4), U"in  ");
+    EXPECT_EQ(sessrowcol(0), 3);
+    // a start left of the text shows it from its first character
+    EXPECT_EQ(std::u32string(sessrowpaint(0, -9, 4)->chars, 4), U"plai");
+    EXPECT_EQ(sessrowcol(9), 3);
+}
+
+TEST_F(SessView, SinceStartIsTheNewestFirstLine) {
+    addlines({U"a", U"b", U""});
+    EXPECT_EQ(sesssincestart(), 2);
+    sessline(1)->flags |= SLF_FIRST;
+    sessline(2)->flags |= SLF_FIRST;
+    EXPECT_EQ(sesssincestart(), 1);
+    EXPECT_TRUE(sesshaslines());
+}
+
+TEST_F(SessView, TheTokenAtAPosition) {
+    addlines({U"r←foo.bar+12", U""});
+    struct Case {
+        int64_t col;
+        const char32_t* token;
+    } cases[] = {{0, U"r"}, {1, U"←"}, {2, U"foo.bar"}, {8, U"foo.bar"}, {9, U"+"}, {11, U"12"}, {12, U""}};
+    for (auto& c : cases) {
+        W v = A(sesstokenatrow(c.col, 0));
+        ASSERT_NE(v, 0) << c.col;
+        std::u32string s(static_cast<const char32_t*>(pdata(P(v))), pshape(P(v))[0]);
+        EXPECT_EQ(s, c.token) << c.col;
+        _relpref(&v);
+    }
+    // past the end of the text, or before it: none
+    EXPECT_EQ(sesstokenatrow(13, 0), nullptr);
+    EXPECT_EQ(sesstokenatrow(-1, 0), nullptr);
+    int64_t start, len;
+    EXPECT_FALSE(sesstokenat(1, 13, &start, &len));
+}
+
+TEST_F(SessView, TheTokenUnderTheCursor) {
+    addlines({U"      x←⍳10"});
+    t()->column = 7;   // just after the name: the name is under it
+    SessCursorToken c;
+    sesscursortoken(&c);
+    EXPECT_EQ(c.col, 7);
+    EXPECT_EQ(c.row, 0);
+    ASSERT_NE(c.token, 0);
+    EXPECT_EQ(std::u32string(static_cast<const char32_t*>(pdata(P(c.token))), pshape(P(c.token))[0]), U"x");
+    EXPECT_EQ(ptype(P(c.object)), uint32_t(ET_WCHAR16));
+    EXPECT_EQ(std::u16string(static_cast<const char16_t*>(pdata(P(c.object))), pshape(P(c.object))[0]), u"⎕SE");
+    _relpref(&c.token);
+    _relpref(&c.object);
+}
+
+TEST_F(SessView, TheNewestRowIsRedrawnOnlyWhenOutputGoesToTheSession) {
+    static int64_t painted;
+    painted = -1;
+    sesssvc.repaintrow = [](int64_t r) { painted = r; };
+    addlines({U"a", U"b", U""});
+    sessredrawlast();
+    EXPECT_EQ(painted, -1) << "output goes elsewhere";
+    charoutput = sessoutchar;
+    sessredrawlast();
+    EXPECT_EQ(painted, 2);
+}
+
+}  // namespace
