@@ -282,6 +282,7 @@ struct KeepCase {
     uint8_t oldestflag;      // flag given to the oldest line
     bool scrolledtotop;      // the view shows the oldest lines
     bool selectedfromtop;    // a selection starts on the oldest row
+    bool cursorontop;        // the cursor is on the oldest line
 };
 
 class TrimKeeps : public SessTrim, public testing::WithParamInterface<KeepCase> {};
@@ -300,6 +301,7 @@ TEST_P(TrimKeeps, NoLineIsDeletedAndTextsAreEmptiedFromTheOldest) {
         sessline(n - 1)->flags |= c.oldestflag;
     }
     if (c.scrolledtotop) st()->origin = n - sessrows;
+    if (c.cursorontop) st()->current = n - 1;
     if (c.selectedfromtop) {
         selindex = n - 1;
         sesssvc.selrow = selrow;
@@ -315,10 +317,11 @@ TEST_P(TrimKeeps, NoLineIsDeletedAndTextsAreEmptiedFromTheOldest) {
 }
 
 const KeepCase keepcases[] = {
-    {"OldestEdited", SLF_EDITED, false, false},
-    {"OldestInserted", SLF_INSERTED, false, false},
-    {"OldestVisible", 0, true, false},
-    {"OldestSelected", 0, false, true},
+    {"OldestEdited", SLF_EDITED, false, false, false},
+    {"OldestInserted", SLF_INSERTED, false, false, false},
+    {"OldestVisible", 0, true, false, false},
+    {"OldestSelected", 0, false, true, false},
+    {"OldestUnderTheCursor", 0, false, false, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Session, TrimKeeps, testing::ValuesIn(keepcases),

@@ -555,7 +555,8 @@ bool trimlines(W n) {
     W size = 0, best = 0;
     while (st->count > 1) {
         SessionLine* o = L(L(st->lines)->prev);
-        if (o->flags & (SLF_EDITED | SLF_INSERTED | SLF_PINNED)) break;
+        // nor the cursor's line
+        if ((o->flags & (SLF_EDITED | SLF_INSERTED | SLF_PINNED)) || st->current >= st->count - 1) break;
         W* rec = P(A(o));
         // lines older than the view: no index or origin changes
         unlinkline(o);
