@@ -335,3 +335,22 @@ INSTANTIATE_TEST_SUITE_P(Session, InputLimit, testing::ValuesIn(limitcases),
                          [](const testing::TestParamInfo<LimitCase>& i) { return std::string(i.param.name); });
 
 }  // namespace
+
+namespace {
+
+TEST_F(SessEdit, ANewInputOrHistorySpaceForgetsWhatTheOldOneHeld) {
+    enter(U"      kept?");
+    put(U"      x\r");
+    edit(1, U"      edited");
+    ASSERT_TRUE(smobtain(SM_INPUTSPACE, 20 << 10));
+    EXPECT_EQ(st()->edited, 0);
+    EXPECT_FALSE(sessline(1)->flags & SLF_EDITED);
+    ASSERT_NE(sesshistentry(1), nullptr) << "the history has a space of its own";
+    ASSERT_TRUE(smobtain(SM_HISTSPACE, 20 << 10));
+    EXPECT_EQ(sesshistentry(1), nullptr);
+    EXPECT_EQ(enter(U"      after"), U"      after");
+    ASSERT_NE(sesshistentry(1), nullptr);
+    EXPECT_EQ(sesshistentry(2), nullptr);
+}
+
+}  // namespace

@@ -27,7 +27,10 @@ void smstart();
 // Give the spaces back (3, 2, 1, 0); the text record goes with them.
 void smend();
 // Lay out space sp as one free block of bytes (rounded down to 8), its
-// previous block kept when no memory can be had; false then.
+// previous block kept when no memory can be had (false then, with the
+// message).  What the space held is gone: a new log space has a new text
+// record with the history kept, a new input space no edits, a new history
+// space no history.
 bool smobtain(int sp, uint64_t bytes);
 // The size of space sp in bytes (0 without one).
 uint64_t smspacesize(int sp);
@@ -168,6 +171,8 @@ void sessrowmode(int32_t width);
 // not shown in the session go to the terminal writer.
 extern int32_t sessstream;
 extern uint8_t sessshown[3];
+// The terminal's column, moved by the characters sent there.
+extern int64_t sesstermcol;
 
 // ---- edited lines, Enter and history ------------------------------------------------
 int sessbeginedit();
