@@ -142,7 +142,11 @@ TEST_F(SessOutput, InsertingAndDeletingKeepRingAndEditedIndices) {
     ASSERT_EQ(sessbeginedit(), 0);
     sesseditset(U"A!", 2);
     sessendedit();
+    static int64_t deletedrow;
+    deletedrow = -1;
+    sesssvc.selrowdeleted = [](int64_t row) { deletedrow = row; };
     sessdelline(2);
+    EXPECT_EQ(deletedrow, 2) << "rows count from the oldest of the five lines";
     EXPECT_EQ(text(2), U"b");
     EXPECT_EQ(st()->count, 4);
     ASSERT_NE(sesseditof(3), nullptr) << "the edited line's index followed it";

@@ -290,6 +290,7 @@ void sessdelline(int64_t index) {
         EditedLine* r = reinterpret_cast<EditedLine*>(e);
         if (r->lineindex > index) r->lineindex--;
     }
+    if (sesssvc.selrowdeleted) sesssvc.selrowdeleted(st->count - index - 1);
     if (index >= st->origin && index <= st->origin + sessrows - 1) st->origin--;
     // the cursor stays on its line, or goes to the next newer one
     if (st->current > index || (st->current == index && index > 0)) st->current--;

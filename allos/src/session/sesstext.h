@@ -233,6 +233,8 @@ struct SessionServices {
     // Line i of the selected text (false past the last or without a selection).
     bool (*selline)(int64_t i, const char32_t** text, int64_t* n);
     void (*selclear)();
+    // Row (counted from the oldest line) was deleted: the selection follows.
+    void (*selrowdeleted)(int64_t row);
     // A remote client is sent this output character (CR LF NEL as LF).
     void (*remoteputc)(char32_t ch);
     // Leave the key handling in progress (the input limit); does not return.
