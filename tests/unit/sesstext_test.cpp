@@ -54,6 +54,20 @@ const OutputCase outputcases[] = {
 INSTANTIATE_TEST_SUITE_P(Session, OutputTable, testing::ValuesIn(outputcases),
                          [](const testing::TestParamInfo<OutputCase>& i) { return std::string(i.param.name); });
 
+TEST_F(SessOutput, ASpaceTheSessionLetsGoMayNeverRunOutAgain) {
+    // the input limit's rule belongs to the session: once it ends, the
+    // space's own rule (a fatal error) is back
+    smend();
+    makespace(SM_INPUTSPACE, 40);
+    setspace(SM_INPUTSPACE);
+    EXPECT_EXIT(getspace(100), testing::ExitedWithCode(3), "Syserror: 196");
+    setspace(MAINSPACE);
+    segfree(&memspace[SM_INPUTSPACE]);
+    smstart();
+    smnosession = 0;
+    sessaddline(sesstext(), -1, 0);
+}
+
 TEST_F(SessOutput, WrapsAfterTheLastColumn) {
     sesscols = 10;
     put(U"123456789");

@@ -215,6 +215,9 @@ void segfree(MemorySpace* rec);
 void* reserve_segment(MemorySpace* rec, W size);
 void* commit_segment(MemorySpace* rec, W size);
 void segfreeall();
+// Space sp's own out-of-room rule back (a fatal error for a space that must
+// never run out), after an owner that set another one lets the space go.
+void space_ownrule(int sp);
 // Decode in place the little-endian fields of a 36-byte image descriptor (8-byte
 // fields at bytes 8, 16, 24, a 4-byte field at 32); 0 when the second or third is negative.
 int segdecode(uint8_t* desc);

@@ -495,6 +495,8 @@ void segfree(MemorySpace* rec) {
     segreset(rec);
 }
 
+void space_ownrule(int sp) { memspace[sp].oospace = sp == MAINSPACE ? wscollect : nospace; }
+
 void segfreeall() {
     for (int i = 0; i < NSPACES; i++) {
         if (i == cursp) {

@@ -213,7 +213,10 @@ void smstart() {
 
 void smend() {
     if (curspace() < MAINSPACE) setspace(MAINSPACE);
-    for (const SpaceRow& row : spacerows) segfree(&memspace[spaceofrow(row)]);
+    for (const SpaceRow& row : spacerows) {
+        segfree(&memspace[spaceofrow(row)]);
+        space_ownrule(spaceofrow(row));
+    }
     st = nullptr;
     rowwidth = 0;
     rowfill = false;
