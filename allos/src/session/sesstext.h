@@ -1,0 +1,206 @@
+// The session's line store: the text record, the ring of log lines, the four
+// memory spaces the session keeps apart from the workspace, output into the
+// log, edited lines, Enter with its pending queue, and the input history.
+//
+// Everything here is a pocket in memory spaces 0-3, never in the workspace,
+// so a load leaves it alone.  Pockets in these spaces move only when the log
+// space is compacted while it is trimmed (inside output and sessaddline):
+// hold a line's address only between two such calls, and find lines again
+// by index afterwards.
+#pragma once
+
+#include <cstdint>
+
+#include "memory/pocket.h"
+
+// ---- memory spaces -------------------------------------------------------------
+constexpr int SM_LOGSPACE = 0;     // "session log", LOG_SIZE: the oldest lines are trimmed
+constexpr int SM_PFSPACE = 1;      // "PF key buffer", PFKEY_SIZE: LIMIT ERROR
+constexpr int SM_INPUTSPACE = 2;   // "input buffer", INPUT_SIZE: the input limit
+constexpr int SM_HISTSPACE = 3;    // "history buffer", HISTORY_SIZE: the oldest entry goes
+constexpr uint64_t SM_LOGMIN = 0x800000;
+constexpr uint64_t SM_BUFMIN = 10240;
+
+// Obtain the four spaces (3, 2, 1, 0) with their sizes from the settings, and
+// make the text record.  Once at start-up; again only in tests.
+void smstart();
+// Give the spaces back (3, 2, 1, 0); the text record goes with them.
+void smend();
+// Lay out space sp as one free block of bytes (rounded down to 8), its
+// previous block kept when no memory can be had; false then.
+bool smobtain(int sp, uint64_t bytes);
+// The size of space sp in bytes (0 without one).
+uint64_t smspacesize(int sp);
+
+// ---- the records ---------------------------------------------------------------
+// Kind words: kind 5, class 5, and the subkind of each record.
+constexpr uint32_t KW_SESSTEXT = 0x5C05;
+constexpr uint32_t KW_SESSLINE = 0x5205;
+constexpr uint32_t KW_EDITEDLINE = 0x5215;
+constexpr uint32_t KW_HISTENTRY = 0x5245;
+
+// The session's text record (22 words); every int32 field has a word of its own.
+struct SessionText {
+    W hdr[3];
+    W lines;      // the newest line of the ring (the input line), or 0
+    W nrefs;      // 8
+    W edited;     // EditedLine list, highest line index (oldest line) first
+    W pending;    // queue of records waiting to be read, linked through queue
+    W history;    // the working entry of the input history
+    W spare[5];
+    W edittype;   // 2048: the Session bit of the edit type
+    W window;     // the session's text window
+    W modlevel;   // 1 after an edit or delete, 2 after an insert or replace
+    W count;      // lines in the ring
+    W current;    // index of the cursor line (0 = newest)
+    W origin;     // view origin: screen row r shows index H + origin - 1 - r
+    W dirty;      // set by every change of text, cursor or view
+    W column;     // cursor column in the cursor line
+    W leftcol;    // first visible column
+};
+static_assert(sizeof(SessionText) == 22 * sizeof(W));
+
+// Flags of a log line.
+constexpr uint8_t SLF_WRITTEN = 0x01;    // a character was output on it
+constexpr uint8_t SLF_EDITED = 0x02;     // an EditedLine holds its edited copy
+constexpr uint8_t SLF_INSERTED = 0x04;   // made by paste, deleted when its edit goes
+constexpr uint8_t SLF_PINNED = 0x08;     // kept while the log is trimmed
+constexpr uint8_t SLF_FIRST = 0x10;      // first line of the current session
+
+// One log line (11 words), in space 0.
+struct SessionLine {
+    W hdr[3];
+    W chars;      // vector of 4-byte characters, or 0 before any printing character
+    W nrefs;      // 4
+    W colours;    // colour bytes of syntax colouring, or 0
+    W next;       // the next older line (the oldest's is the newest)
+    W prev;       // the next newer line (the newest's is the oldest)
+    W spare;
+    uint8_t flags, flags2;
+    uint8_t pad[6];
+    W tail;
+};
+static_assert(sizeof(SessionLine) == 11 * sizeof(W));
+
+// The edit state of an edited line: eight int32 items of a vector in space 2.
+enum LineEditItem { LE_ROW, LE_LEFT, LE_RIGHT, LE_OFFSET, LE_CURSOR, LE_UNCHANGED, LE_NORMAL, LE_CHANGED, LE_ITEMS };
+
+// The edited copy of a log line (11 words), in space 2.
+struct EditedLine {
+    W hdr[3];
+    W chars;      // the edited text, 4-byte characters
+    W nrefs;      // 4
+    W colours;    // shared with the log line when it has them
+    W next;       // next record of the edited list
+    W queue;      // next record of the pending queue
+    W state;      // its LineEditState (int32 vector of LE_ITEMS)
+    W lineindex;  // index of the log line
+    W tail;
+};
+static_assert(sizeof(EditedLine) == 11 * sizeof(W));
+
+// One entry of the input history (6 words), in space 3.
+struct HistoryEntry {
+    W hdr[3];
+    W next;       // the next older entry
+    W nrefs;      // 1
+    W chars;      // at most 2048 4-byte characters, or 0
+};
+static_assert(sizeof(HistoryEntry) == 6 * sizeof(W));
+
+// The text record, made by smstart (null before it).
+SessionText* sesstext();
+
+// Session geometry in character rows and columns, set on every resize;
+// output wraps at sesscols.
+extern int32_t sessrows, sesscols;
+
+// ---- lines by index --------------------------------------------------------------
+// The line of index i (0 = newest), found the shorter way round; null past the oldest.
+SessionLine* sessline(int64_t i);
+int64_t sesscount();
+// Its characters and their number (null and 0 without text).
+const char32_t* sesslinetext(const SessionLine* l, int64_t* n);
+// Add an empty line: at = -1 as the newest (dropping every edit first when
+// dropedits is set), else just older than line at.  Returns it.
+SessionLine* sessaddline(SessionText* rec, int64_t at, int dropedits);
+// Delete line index (edited indices above it move down).
+void sessdelline(int64_t index);
+// Give line index the text (n characters), replacing any it had.
+void sesssetline(int64_t index, const char32_t* text, int64_t n);
+
+// ---- output ----------------------------------------------------------------------
+// Write one character to the session: backspace, LF, CR, NEL, blanks and
+// overstrike as the log does them, wrapping at sesscols.  notify also
+// passes it to a remote client.
+void sessputc(char32_t ch, int notify);
+// The character-output callback the session installs: sessputc(ch, 1).
+void sessoutchar(char32_t ch);
+// Before new output: end an edit in progress, mark the window.
+void sesscommit();
+void sesscommitshow();
+// Row mode while an array is displayed: rows of width (a new line starts
+// after width characters); sessrowmode(0) ends it.
+void sessrowmode(int32_t width);
+// The stream (0..2) of the characters that follow; characters of a stream
+// not shown in the session go to the terminal writer.
+extern int32_t sessstream;
+extern uint8_t sessshown[3];
+
+// ---- edited lines, Enter and history ------------------------------------------------
+int sessbeginedit();
+void sessendedit();
+EditedLine* sessneweditrec(int64_t index, int64_t length);
+void sessdropedit(int64_t index, int deleteinserted);
+void sessrestoreline(int64_t index, int repaint);
+void sessundoall();
+void sessdropalledits();
+// The edited-line record of log line index, or null.
+EditedLine* sesseditof(int64_t index);
+// The edit buffer and state while an edit is active (the line editor works on them).
+extern int32_t sesseditactive;
+char32_t* sesseditbuf(int64_t* n);
+int32_t* sesseditstate();
+// Replace the edit buffer's text (the line editor's store); marks the edit changed.
+void sesseditset(const char32_t* text, int64_t n);
+
+// The input line handed to the interpreter: at most 2048 characters.
+constexpr int64_t SESS_LINEMAX = 2048;
+struct SessInput {
+    char32_t text[SESS_LINEMAX];
+    int64_t length;
+    int32_t toolong;   // the line was longer than SESS_LINEMAX: it is not run
+};
+int sessenter(SessInput* out);
+int sesstakeline(SessInput* out);
+void sessready();
+
+void sesshistadd(const char32_t* line, int64_t n);
+int64_t sesshistback();
+int64_t sesshistgo(int64_t position, int forward);
+extern int64_t sesshistpos;
+// The history entry steps back from the working entry (0 = the working entry), or null.
+HistoryEntry* sesshistentry(int64_t steps);
+// The history as a nested vector in the workspace: one character vector per
+// entry, oldest first and the working entry last.
+W* sesshistvector();
+
+// ---- services of the window side -------------------------------------------------------
+// Tests and the session window set these; a null entry does nothing.
+struct SessionServices {
+    void (*invalidate)();                 // the whole window
+    void (*repaintrow)(int64_t row);      // one screen row
+    void (*showcursor)();                 // bring the cursor line into view, place the caret
+    void (*termputc)(char32_t ch);        // terminal output of a stream not shown
+    // The "Input Limit" box: true for Yes.
+    bool (*askyesno)(const char32_t* text, const char32_t* title);
+    void (*message)(const char32_t* text);   // a message box of at most 80 characters
+    // The first row of a non-empty selection of the session window, or -1.
+    int64_t (*selrow)();
+    // Line i of the selected text (false past the last or without a selection).
+    bool (*selline)(int64_t i, const char32_t** text, int64_t* n);
+    void (*selclear)();
+    // A remote client is sent this output character (CR LF NEL as LF).
+    void (*remoteputc)(char32_t ch);
+};
+extern SessionServices sesssvc;
