@@ -9,9 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "appshell/msgbox.h"
 #include "session/selrec.h"
 #include "session/sesskeys.h"
 #include "session/sesstext.h"
+#include "state/stack.h"
 #include "sessfixture.h"
 
 namespace {
@@ -38,6 +40,13 @@ std::vector<int64_t> cliplen;
 std::u32string searchfor, replacewith;
 bool hasreplace;
 std::vector<std::u32string> messages;
+int traces;
+void* boxowner;
+std::u16string boxtext, boxcaption;
+uint32_t boxstyle;
+bool filebusy;
+std::string edname;
+int64_t edcol;
 
 bool clipboard(int, SessPasteLines* out) {
     if (clip.empty()) return false;
@@ -51,6 +60,7 @@ class SessKeys : public SessFixture {
 protected:
     SelWindowServices savedsel{};
     SessionServices savedsess{};
+    BoxServices savedbox{};
     void SetUp() override {
         SessFixture::SetUp();
         setenv("CONFIRM_SESSION_DELETE", "0", 1);
@@ -67,6 +77,12 @@ protected:
         selsvc.pos2cell = [](SelWindow, int32_t tc, int32_t tr, int32_t* c, int32_t* r) { sesspos2cell(tc, tr, c, r); };
         selsvc.linecount = [](SelWindow) { return int32_t(sesscount()); };
         selattach(&win);
+        savedbox = boxsvc;
+        boxsvc.show = [](void* owner, const char16_t* text, const char16_t* caption, uint32_t style) {
+            confirms++;
+            boxowner = owner, boxtext = text, boxcaption = caption, boxstyle = style;
+            return confirmanswer ? SESS_YES : SESS_NO;
+        };
         savedsess = sesssvc;
         sesssvc.selrow = sessselrow;
         sesssvc.selline = sessselline;
@@ -78,10 +94,13 @@ protected:
         searchfor.clear(), replacewith.clear();
         hasreplace = false;
         messages.clear();
+        traces = 0;
+        filebusy = false;
+        edname.clear();
+        edcol = -1;
         sessinsert = true;
         sesskeysvc = {};
         sesskeysvc.beep = [] { beeps++; };
-        sesskeysvc.confirmlogmodify = [] { return confirms++, confirmanswer; };
         sesskeysvc.clipdata = clipboard;
         sesskeysvc.copy = [] { return copies++, copyanswer; };
         sesskeysvc.searchtext = [](int64_t* n) -> const char32_t* {
@@ -93,11 +112,18 @@ protected:
             return hasreplace ? replacewith.data() : nullptr;
         };
         sesskeysvc.message = [](const char32_t* t) { messages.push_back(t); };
+        sesskeysvc.opentrace = [] { traces++; };
+        sesskeysvc.filebusy = [] { return filebusy; };
+        sesskeysvc.editname = [](const char32_t* t, int64_t n, int64_t col) {
+            edname = ascii(t, n);
+            edcol = col;
+        };
     }
     void TearDown() override {
         seldetach(&win);
         selsvc = savedsel;
         sesssvc = savedsess;
+        boxsvc = savedbox;
         sesskeysvc = {};
         SessFixture::TearDown();
     }
@@ -244,6 +270,12 @@ TEST_P(SessKeysConfirm, AsksOnlyWhenTheSettingIsOne) {
     key(KEY_DK);
     EXPECT_EQ(confirms, c.asked);
     EXPECT_EQ(sesscount(), c.deleted ? n - 1 : n);
+    if (c.asked) {
+        EXPECT_EQ(boxtext, u"This will permanently modify the session log\nAre you sure you want to do this?");
+        EXPECT_NE(boxcaption.find(u"Modify Session Log"), std::u16string::npos);
+        EXPECT_EQ(boxstyle, 0x4u | 0x30u | 0x100u);   // Yes/No, warning, No the default
+        EXPECT_EQ(boxowner, static_cast<void*>(&win));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SessKeysConfirm,
@@ -605,6 +637,61 @@ TEST_F(SessKeys, SelectedTextOfABlockAndOfOneRow) {
     ASSERT_TRUE(sessselline(0, &t, &n));
     EXPECT_EQ(ascii(t, n), "kl");   // cut at the line's end
 }
+
+// ---- TC and ED ---------------------------------------------------------------------------
+
+struct TraceCase {
+    const char* name;
+    int32_t code;
+    const char* line;   // the input line's text
+    int blocked;        // 1 a workspace file busy, 2 a frame that refuses it
+    int traces;
+    const char* read;   // the line TC hands over, or null
+    const char* edited; // the text ED is given, or null
+};
+
+class SessKeysTrace : public SessKeys, public testing::WithParamInterface<TraceCase> {};
+
+TEST_P(SessKeysTrace, TraceAndEditAtTheCursor) {
+    const TraceCase& c = GetParam();
+    log({"older"});
+    cursor(0, 0);
+    type(c.line);
+    filebusy = c.blocked == 1;
+    // A frame of the kind word given as the state indicator's head.
+    W* frame = nullptr;
+    W head = rootarea[RW_SIHEAD];
+    if (c.blocked == 2) {
+        frame = getspace(4);
+        pcount(frame) = 1;
+        kindword(frame) = SESS_NOTRACEFRAME2;
+        rootarea[RW_SIHEAD] = A(frame);
+    }
+    SessInput in{};
+    int got = key(c.code, &in);
+    if (frame) freespace(P(rootarea[RW_SIHEAD]));   // refused at once: nothing moved it
+    rootarea[RW_SIHEAD] = head;
+    EXPECT_EQ(traces, c.traces);
+    EXPECT_EQ(got, c.read ? 1 : 0);
+    if (c.read) {
+        EXPECT_EQ(input(in), c.read);
+    }
+    EXPECT_EQ(edname, c.edited ? c.edited : "");
+    if (c.edited) {
+        EXPECT_EQ(edcol, int64_t(std::string(c.line).size()));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SessKeysTrace,
+    testing::Values(TraceCase{"TraceOnABlankInputLine", KEY_TC, "   ", 0, 1, nullptr, nullptr},
+                    TraceCase{"TraceOnALineRunsIt", KEY_TC, "      1+2", 0, 0, "      1+2", nullptr},
+                    TraceCase{"TraceWhileAFileIsBusy", KEY_TC, "", 1, 0, nullptr, nullptr},
+                    TraceCase{"TraceUnderARefusingFrame", KEY_TC, "", 2, 0, nullptr, nullptr},
+                    TraceCase{"EditTheNameAtTheCursor", KEY_ED, "      foo", 0, 0, nullptr, "      foo"},
+                    TraceCase{"EditOnABlankLineDoesNothing", KEY_ED, "   ", 0, 0, nullptr, nullptr},
+                    TraceCase{"EditUnderARefusingFrame", KEY_ED, "      foo", 2, 0, nullptr, nullptr}),
+    [](const testing::TestParamInfo<TraceCase>& i) { return std::string(i.param.name); });
 
 // ---- search and replace ---------------------------------------------------------------------
 

@@ -10,11 +10,13 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "appshell/msgbox.h"
 #include "format/textsearch.h"
 #include "memory/pocket.h"
 #include "session/selrec.h"
 #include "state/aplerror.h"
 #include "state/settings.h"
+#include "state/stack.h"
 
 SessKeyServices sesskeysvc{};
 bool sessinsert = true;
@@ -393,6 +395,14 @@ void deleteselection(const SelectionRecord& r) {
 
 bool deletionrunning;
 
+// TC and ED wait while a workspace is loaded or saved, and under the frames
+// that do not take them.
+bool traceblocked() {
+    if (sesskeysvc.filebusy && sesskeysvc.filebusy()) return true;
+    W* f = sitop();
+    return f && (ptag(f) == SESS_NOTRACEFRAME1 || ptag(f) == SESS_NOTRACEFRAME2);
+}
+
 // A copy of the session window's selection with its rows kept in the log:
 // false when there is none.
 bool selection(SelectionRecord* r) {
@@ -442,11 +452,15 @@ bool sessselline(int64_t i, const char32_t** text, int64_t* n) {
 
 void sessselclear() { seldeselect(window(), true, false); }
 
+bool sessconfirmlogmodify() {
+    return aplmessagebox(reinterpret_cast<void*>(st().window),
+                         u"This will permanently modify the session log\nAre you sure you want to do this?",
+                         u"Modify Session Log", SESS_CONFIRMSTYLE, SESS_NO) == SESS_YES;
+}
+
 void sessdelete() {
     const char16_t* confirm = get_setting(u"CONFIRM_SESSION_DELETE", SET_USUAL);
-    if (confirm && confirm[0] == u'1' && !confirm[1] &&
-        !(sesskeysvc.confirmlogmodify && sesskeysvc.confirmlogmodify()))
-        return;
+    if (confirm && confirm[0] == u'1' && !confirm[1] && !sessconfirmlogmodify()) return;
     endedit();
     if (SelectionRecord r; selection(&r)) {
         deleteselection(r);
@@ -723,7 +737,7 @@ int sesskey(int32_t code, SessInput* out) {
     case KEY_ER: result = sessenter(out); break;
     case KEY_TC:
     case KEY_ED: {
-        if (sesskeysvc.busy && sesskeysvc.busy()) break;
+        if (traceblocked()) break;
         int64_t n;
         const char32_t* s = shown(st().current, &n);
         assign(work, s, n);
