@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "exec/aplio.h"
+#include "memory/collect.h"
 #include "memory/memory.h"
 #include "session/sesstext.h"
 #include "state/aplerror.h"
@@ -67,7 +68,17 @@ void invalidaterow(int64_t index) {
 
 }  // namespace
 
+namespace {
+// The edit slots hold counted references that the workspace checks count.
+void editholder(FixFn fix) {
+    fix(&editbuf);
+    fix(&editstate);
+}
+GcHolder editheld = {editholder, nullptr, false};
+}  // namespace
+
 void sesseditreset() {
+    gc_addholder(&editheld);
     sesseditactive = 0;
     editbuf = editstate = 0;
     sesshistpos = 0;
