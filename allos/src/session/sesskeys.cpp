@@ -452,6 +452,13 @@ bool sessselline(int64_t i, const char32_t** text, int64_t* n) {
 
 void sessselclear() { seldeselect(window(), true, false); }
 
+void sessseldeleted(int64_t index) {
+    if (SelectionRecord* s = selget(window())) {
+        seladjust(s, int32_t(rowof(index)));
+        invalidate();
+    }
+}
+
 bool sessconfirmlogmodify() {
     return aplmessagebox(reinterpret_cast<void*>(st().window),
                          u"This will permanently modify the session log\nAre you sure you want to do this?",
@@ -667,6 +674,7 @@ int replaceatcursor() {
     int64_t rn = 0;
     const char32_t* rep = sesskeysvc.replacetext ? sesskeysvc.replacetext(&rn) : nullptr;
     if (!rep) return 1;
+    assign(tail, rep, rn);   // before the edit begins: it may move what rep points into
     int64_t pos = loadedit();
     if (pos < 0 || pos >= work.n) return 1;
     size_t len = 0;
@@ -676,7 +684,6 @@ int replaceatcursor() {
         beep();
         return 1;
     }
-    assign(tail, rep, rn);   // the replacement may lie in a buffer that the store moves
     erase(work, pos, pos + int64_t(len));
     insert(work, pos, tail.p, tail.n);
     storeedit(pos);
