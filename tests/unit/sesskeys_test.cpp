@@ -602,6 +602,96 @@ TEST_F(SessKeys, QuitDropsTheCursorLinesEdit) {
     EXPECT_EQ(sesstext()->column, SESS_PROMPTCOL);
 }
 
+TEST_F(SessKeys, ALineKeyLeftOfTheFirstShownColumnScrollsBackToIt) {
+    log({"0123456789abcdef"});
+    cursor(1, 0);
+    key(KEY_RL);
+    sesstext()->leftcol = 12;
+    key(KEY_LC);   // 15: still shown
+    EXPECT_EQ(sesstext()->leftcol, 12);
+    for (int i = 0; i < 4; i++) key(KEY_LC);   // 11
+    EXPECT_EQ(sesstext()->leftcol, 0);
+    EXPECT_EQ(sesseditstate()[LE_OFFSET], 0);
+    EXPECT_EQ(sesseditstate()[LE_CURSOR], 11);
+}
+
+TEST_F(SessKeys, InputStartDropsEveryEditAndClearsTheInputLine) {
+    log({"old"});
+    cursor(1, 3);
+    type("er");
+    cursor(0, 0);
+    type("typed");
+    key(KEY_IS);
+    EXPECT_EQ(sesseditof(1), nullptr);
+    EXPECT_EQ(shownline(1), "old");
+    EXPECT_EQ(sesstext()->current, 0);
+    EXPECT_EQ(shownline(0), "");
+    EXPECT_EQ(sesseditstate()[LE_CURSOR], SESS_PROMPTCOL);
+}
+
+std::vector<std::u32string> storemessages;
+
+TEST_F(SessKeys, BackAndForwardThroughTheHistory) {
+    sesssvc.message = [](const char32_t* t) { storemessages.push_back(t); };
+    storemessages.clear();
+    for (const char* line : {"      1+1", "      2+2"}) {
+        cursor(0, 0);
+        type(line);
+        ASSERT_EQ(enter(), (Lines{line}));
+    }
+    cursor(0, 0);
+    type("      x");
+    key(KEY_BK);
+    EXPECT_EQ(shownline(0), "      2+2");
+    key(KEY_BK);
+    EXPECT_EQ(shownline(0), "      1+1");
+    key(KEY_FD);
+    EXPECT_EQ(shownline(0), "      2+2");
+    key(KEY_FD);
+    EXPECT_EQ(shownline(0), "      x");
+    EXPECT_TRUE(storemessages.empty());
+    key(KEY_FD);
+    EXPECT_EQ(storemessages, (std::vector<std::u32string>{U"There is no next line"}));
+    EXPECT_EQ(shownline(0), "      x");
+}
+
+int nexts, pauses, opens;
+
+struct ServiceCase {
+    const char* name;
+    int32_t code;
+    int nexts, pauses, opens, copies;
+};
+
+class SessKeysService : public SessKeys, public testing::WithParamInterface<ServiceCase> {};
+
+TEST_P(SessKeysService, HandsTheKeyOn) {
+    const ServiceCase& c = GetParam();
+    nexts = pauses = opens = 0;
+    sesskeysvc.nextwindow = [] { nexts++; };
+    sesskeysvc.pauseall = [] { pauses++; };
+    sesskeysvc.openfile = [] { opens++; };
+    log({"abc"});
+    cursor(1, 1);
+    Lines before = shownlog();
+    EXPECT_EQ(key(c.code), 0);
+    EXPECT_EQ(nexts, c.nexts);
+    EXPECT_EQ(pauses, c.pauses);
+    EXPECT_EQ(opens, c.opens);
+    EXPECT_EQ(copies, c.copies);
+    EXPECT_EQ(shownlog(), before);
+    EXPECT_EQ(sesstext()->current, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SessKeysService,
+                         testing::Values(ServiceCase{"NextWindow", KEY_EP, 1, 0, 0, 0},
+                                         ServiceCase{"PauseAllThreads", KEY_MA, 0, 1, 0, 0},
+                                         ServiceCase{"OpenFile", KEY_OF, 0, 0, 1, 0},
+                                         ServiceCase{"Copy", KEY_CP, 0, 0, 0, 1},
+                                         ServiceCase{"LnDoesNothing", KEY_LN, 0, 0, 0, 0},
+                                         ServiceCase{"SiDoesNothing", KEY_SI, 0, 0, 0, 0}),
+                         [](const testing::TestParamInfo<ServiceCase>& i) { return std::string(i.param.name); });
+
 // ---- Enter -------------------------------------------------------------------------------
 
 TEST_F(SessKeys, EnterRunsEditedLinesOldestFirst) {
