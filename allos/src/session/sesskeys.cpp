@@ -62,6 +62,7 @@ void insert(TextBuf& b, int64_t pos, const char32_t* s, int64_t n) {
     reserve(b, at + n);
     std::fill(b.p + b.n, b.p + at, U' ');
     b.n = at;
+    if (n <= 0) return;
     std::memmove(b.p + pos + n, b.p + pos, size_t(b.n - pos) * sizeof(char32_t));
     std::memcpy(b.p + pos, s, size_t(n) * sizeof(char32_t));
     b.n += n;
@@ -155,33 +156,28 @@ void storeedit(int64_t pos) {
     sesseditset(work.p, work.n);
     sesseditstate()[LE_CURSOR] = int32_t(pos);
 }
-// Edit line index with its text in work: the cursor (pos).
-int64_t editline(int64_t index, int64_t pos) {
+// Edit line index with its text in work and the cursor at pos.
+void editline(int64_t index, int64_t pos) {
     moveto(index, pos);
     loadedit();
     sesseditstate()[LE_CURSOR] = int32_t(pos);
-    return pos;
 }
 
 // Type n characters into work at *pos as keys do, in insert or overtype
 // mode; a character that would take the line past its limit is refused with
-// a beep, and so are those after it: whether all were typed.
-bool typeinto(const char32_t* s, int64_t n, int64_t* pos) {
+// a beep, and so are those after it.
+void typeinto(const char32_t* s, int64_t n, int64_t* pos) {
     for (int64_t i = 0; i < n; i++) {
         bool grows = sessinsert || *pos >= work.n;
-        if (*pos >= SESS_LINEMAX || (grows && std::max(work.n, *pos) >= SESS_LINEMAX)) {
-            beep();
-            return false;
-        }
+        if (*pos >= SESS_LINEMAX || (grows && std::max(work.n, *pos) >= SESS_LINEMAX)) return beep();
         if (grows) insert(work, *pos, s + i, 1);
         else work.p[*pos] = s[i];
         ++*pos;
     }
-    return true;
 }
 
 // ---- the line editor on the edit buffer (a stand-in for the development
-// windows' own, which reaches the session with a later piece) -------------------------
+// windows' own, which comes with them) ---------------------------------------------------
 
 bool wordchar(char32_t c) { return c != U' '; }
 
