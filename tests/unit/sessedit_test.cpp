@@ -206,6 +206,14 @@ TEST_F(SessEdit, BackTwiceAndForwardTwiceRestoresTheTypedText) {
     EXPECT_EQ(sesshistpos, 0);
     EXPECT_EQ(buffer(), U"      typ");
     EXPECT_TRUE(messages.empty());
+    // a recalled line entered again is not stored twice, and the working entry is empty again
+    sesshistback();
+    SessInput in;
+    ASSERT_EQ(sessenter(&in), 1);
+    EXPECT_EQ(taken(in), U"      two");
+    EXPECT_EQ(sesshistentry(0)->chars, 0);
+    ASSERT_NE(sesshistentry(2), nullptr);
+    EXPECT_EQ(sesshistentry(3), nullptr);
 }
 
 TEST_F(SessEdit, RecallPastEitherEndSaysSoAndStays) {

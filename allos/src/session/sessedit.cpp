@@ -360,7 +360,12 @@ void sesshistadd(const char32_t* line, int64_t n) {
     HistoryEntry* w = working();
     if (isref(w->next)) {
         W t = H(w->next)->chars;
-        if (length(t) == n && !memcmp(chars32(t), line, size_t(n) * sizeof(char32_t))) return;
+        if (length(t) == n && !memcmp(chars32(t), line, size_t(n) * sizeof(char32_t))) {
+            // the text kept while the user walked back is done with
+            smrelease(w->chars);
+            w->chars = 0;
+            return;
+        }
     }
     sethisttext(w, line, n);
     W fresh = A(smrecord(SM_HISTSPACE, 6, KW_HISTENTRY, 1));
