@@ -39,6 +39,7 @@ std::vector<const char32_t*> cliptext;
 std::vector<int64_t> cliplen;
 std::u32string searchfor, replacewith;
 bool hasreplace;
+int findoptions;
 std::vector<std::u32string> messages;
 int traces;
 void* boxowner;
@@ -93,6 +94,7 @@ protected:
         clipblock = 0;
         searchfor.clear(), replacewith.clear();
         hasreplace = false;
+        findoptions = 0;
         messages.clear();
         traces = 0;
         filebusy = false;
@@ -112,6 +114,7 @@ protected:
             return hasreplace ? replacewith.data() : nullptr;
         };
         sesskeysvc.message = [](const char32_t* t) { messages.push_back(t); };
+        sesskeysvc.searchoptions = [] { return findoptions; };
         sesskeysvc.opentrace = [] { traces++; };
         sesskeysvc.filebusy = [] { return filebusy; };
         sesskeysvc.editname = [](const char32_t* t, int64_t n, int64_t col) {
@@ -848,6 +851,40 @@ TEST_F(SessKeys, ReplaceAtTheCursorAndReplaceAll) {
     EXPECT_EQ(Lines(shown.end() - 4, shown.end()), (Lines{"a+b+c", "none", "+", ""}));
     EXPECT_EQ(sesstext()->current, 2);   // where it was
     EXPECT_EQ(loggedlog()[loggedlog().size() - 4], "a-b-c");
+}
+
+TEST_F(SessKeys, ReplaceAllOfAPatternAnchoredAtTheLineStart) {
+    log({"ab ab", "cab", "ab"});
+    searchfor = U"∧ab";
+    replacewith = U"X";
+    hasreplace = true;
+    findoptions = SESS_FIND_REGEX;
+    cursor(3, 0);
+    key(KEY_NX);   // not "cab": only a line's start
+    EXPECT_EQ(sesstext()->current, 1);
+    EXPECT_EQ(sesstext()->column, 0);
+    key(KEY_PV);
+    EXPECT_EQ(sesstext()->current, 3);
+    cursor(0, 0);
+    key(KEY_RA);
+    Lines shown = shownlog();
+    EXPECT_EQ(Lines(shown.end() - 4, shown.end()), (Lines{"X ab", "cab", "X", ""}));
+}
+
+TEST_F(SessKeys, SearchWithoutCaseAndAsAWholeWord) {
+    log({"abc ABC", "x ab y"});
+    searchfor = U"ab";
+    findoptions = SESS_FIND_CASELESS | SESS_FIND_WORD;
+    cursor(2, 0);
+    EXPECT_EQ(sesssearch(-1, true), 1);   // not the "ABC" of the first line: only whole words
+    EXPECT_EQ(sesstext()->current, 1);
+    EXPECT_EQ(sesstext()->column, 2);
+    searchfor = U"abc";
+    findoptions = SESS_FIND_CASELESS;
+    cursor(2, 0);
+    EXPECT_EQ(sesssearch(-1, true), 1);
+    EXPECT_EQ(sesstext()->column, 4);
+    EXPECT_TRUE(messages.empty());   // quiet
 }
 
 }   // namespace

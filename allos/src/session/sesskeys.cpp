@@ -637,11 +637,17 @@ namespace {
 
 // The find dialog's search text compiled for the session's search, or false.
 alignas(8) unsigned char searchctx[1 << 16];
+// A regular expression that begins with ∧ matches only at the start of a line.
+bool anchored;
 bool compilesearch() {
     int64_t n = 0;
     const char32_t* text = sesskeysvc.searchtext ? sesskeysvc.searchtext(&n) : nullptr;
+    const int o = sesskeysvc.searchoptions ? sesskeysvc.searchoptions() : 0;
+    anchored = text && n > 0 && (o & SESS_FIND_REGEX) && text[0] == U'\u2227';
+    if (anchored) text++, n--;
     return text && n > 0 &&
-           textsearch_compile(text, searchctx, searchctx + sizeof searchctx, size_t(n), false, false, false) == 0;
+           textsearch_compile(text, searchctx, searchctx + sizeof searchctx, size_t(n), o & SESS_FIND_CASELESS,
+                              o & SESS_FIND_REGEX, o & SESS_FIND_WORD) == 0;
 }
 
 // The match nearest text position col of line index in direction (-1 newer
@@ -654,10 +660,12 @@ bool findfrom(int64_t index, int64_t col, int direction, int64_t* at, int64_t* s
         if (!s) continue;
         int64_t from = direction < 0 ? std::min(col + 1, n) : 0;
         int64_t to = direction < 0 ? n : std::min(col, n);
-        if (from >= to) continue;
+        if (from >= to || (anchored && from > 0)) continue;
         size_t len = 0;
-        const char32_t* m = textsearch(searchctx, s + from, size_t(to - from), &len, direction < 0, s, size_t(n));
-        if (!m) continue;
+        if (anchored) from = 0, to = n;
+        const char32_t* m = textsearch(searchctx, s + from, size_t(to - from), &len, anchored || direction < 0, s,
+                                       size_t(n));
+        if (!m || (anchored && m != s)) continue;
         *at = i, *start = m - s, *length = int64_t(len);
         return true;
     }
@@ -720,7 +728,7 @@ void sessreplaceall() {
     while (findfrom(at, col, -1, &at, &start, &length)) {
         moveto(at, start);
         if (replaceatcursor()) break;
-        if (lineanchor) {
+        if (anchored) {
             if (at == 0) break;
             at--, col = -1;
         } else {

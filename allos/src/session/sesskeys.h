@@ -38,6 +38,10 @@ struct SessPasteLines {
     int32_t block;
 };
 
+// How the search text is matched: without case, as a regular expression, as
+// a whole word.
+constexpr int SESS_FIND_CASELESS = 1, SESS_FIND_REGEX = 2, SESS_FIND_WORD = 4;
+
 // Clipboard sources of a paste: Unicode text (PT and PU) or ANSI text (PA);
 // the interpreter's own format is tried first in every case.
 constexpr int SESS_ANSI = 1, SESS_UNICODE = 2, SESS_ANYTEXT = 3;
@@ -65,6 +69,8 @@ struct SessKeyServices {
     // there is none).
     const char32_t* (*searchtext)(int64_t* n);
     const char32_t* (*replacetext)(int64_t* n);
+    // The find dialog's choices: SESS_FIND_ bits.
+    int (*searchoptions)();
     // A message box of at most 80 characters.
     void (*message)(const char32_t* text);
 };
