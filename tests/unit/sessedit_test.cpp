@@ -124,6 +124,33 @@ TEST_F(SessEdit, NewOutputDropsEveryEdit) {
     EXPECT_EQ(text(2), U"      x");
 }
 
+TEST_F(SessEdit, EnterRunsEveryLineOfASelectionInOrder) {
+    static std::vector<std::u32string> selected;
+    static bool cleared;
+    selected = {U"      s1", U"", U"      s3"};
+    cleared = false;
+    sesssvc.selline = [](int64_t i, const char32_t** t, int64_t* n) {
+        if (cleared || i >= int64_t(selected.size())) return false;
+        *t = selected[size_t(i)].data();
+        *n = int64_t(selected[size_t(i)].size());
+        return true;
+    };
+    sesssvc.selclear = [] { cleared = true; };
+    put(U"      x\r");
+    edit(1, U"      edited");   // the selection goes first: edited lines are not run
+    SessInput in;
+    ASSERT_EQ(sessenter(&in), 1);
+    EXPECT_TRUE(cleared) << "the selection is removed";
+    EXPECT_EQ(taken(in), U"      s1");
+    ASSERT_EQ(sesstakeline(&in), 1);
+    EXPECT_EQ(in.length, 0) << "an empty selected line is an empty input line";
+    ASSERT_EQ(sesstakeline(&in), 1);
+    EXPECT_EQ(taken(in), U"      s3");
+    EXPECT_EQ(sesstakeline(&in), 0);
+    EXPECT_EQ(st()->edited, 0) << "the edits were dropped";
+    EXPECT_EQ(text(4), U"      x");
+}
+
 TEST_F(SessEdit, ALineOverTheLimitIsNotRun) {
     ASSERT_TRUE(smobtain(SM_INPUTSPACE, 64 << 10)) << "room to edit a long line";
     put(U"      x\r");
@@ -306,5 +333,24 @@ TEST_P(InputLimit, AsksAndYesUndoesEveryEdit) {
 const LimitCase limitcases[] = {{"Yes", true}, {"No", false}};
 INSTANTIATE_TEST_SUITE_P(Session, InputLimit, testing::ValuesIn(limitcases),
                          [](const testing::TestParamInfo<LimitCase>& i) { return std::string(i.param.name); });
+
+}  // namespace
+
+namespace {
+
+TEST_F(SessEdit, ANewInputOrHistorySpaceForgetsWhatTheOldOneHeld) {
+    enter(U"      kept?");
+    put(U"      x\r");
+    edit(1, U"      edited");
+    ASSERT_TRUE(smobtain(SM_INPUTSPACE, 20 << 10));
+    EXPECT_EQ(st()->edited, 0);
+    EXPECT_FALSE(sessline(1)->flags & SLF_EDITED);
+    ASSERT_NE(sesshistentry(1), nullptr) << "the history has a space of its own";
+    ASSERT_TRUE(smobtain(SM_HISTSPACE, 20 << 10));
+    EXPECT_EQ(sesshistentry(1), nullptr);
+    EXPECT_EQ(enter(U"      after"), U"      after");
+    ASSERT_NE(sesshistentry(1), nullptr);
+    EXPECT_EQ(sesshistentry(2), nullptr);
+}
 
 }  // namespace

@@ -142,7 +142,11 @@ TEST_F(SessOutput, InsertingAndDeletingKeepRingAndEditedIndices) {
     ASSERT_EQ(sessbeginedit(), 0);
     sesseditset(U"A!", 2);
     sessendedit();
+    static int64_t deletedrow;
+    deletedrow = -1;
+    sesssvc.selrowdeleted = [](int64_t row) { deletedrow = row; };
     sessdelline(2);
+    EXPECT_EQ(deletedrow, 2) << "rows count from the oldest of the five lines";
     EXPECT_EQ(text(2), U"b");
     EXPECT_EQ(st()->count, 4);
     ASSERT_NE(sesseditof(3), nullptr) << "the edited line's index followed it";
@@ -282,6 +286,7 @@ struct KeepCase {
     uint8_t oldestflag;      // flag given to the oldest line
     bool scrolledtotop;      // the view shows the oldest lines
     bool selectedfromtop;    // a selection starts on the oldest row
+    bool cursorontop;        // the cursor is on the oldest line
 };
 
 class TrimKeeps : public SessTrim, public testing::WithParamInterface<KeepCase> {};
@@ -300,6 +305,7 @@ TEST_P(TrimKeeps, NoLineIsDeletedAndTextsAreEmptiedFromTheOldest) {
         sessline(n - 1)->flags |= c.oldestflag;
     }
     if (c.scrolledtotop) st()->origin = n - sessrows;
+    if (c.cursorontop) st()->current = n - 1;
     if (c.selectedfromtop) {
         selindex = n - 1;
         sesssvc.selrow = selrow;
@@ -315,10 +321,11 @@ TEST_P(TrimKeeps, NoLineIsDeletedAndTextsAreEmptiedFromTheOldest) {
 }
 
 const KeepCase keepcases[] = {
-    {"OldestEdited", SLF_EDITED, false, false},
-    {"OldestInserted", SLF_INSERTED, false, false},
-    {"OldestVisible", 0, true, false},
-    {"OldestSelected", 0, false, true},
+    {"OldestEdited", SLF_EDITED, false, false, false},
+    {"OldestInserted", SLF_INSERTED, false, false, false},
+    {"OldestVisible", 0, true, false, false},
+    {"OldestSelected", 0, false, true, false},
+    {"OldestUnderTheCursor", 0, false, false, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Session, TrimKeeps, testing::ValuesIn(keepcases),

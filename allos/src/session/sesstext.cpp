@@ -134,8 +134,6 @@ void smrelease(W v) {
     if (isref(v)) _relpref(&v);
 }
 
-// A new text record in a new log space: its edits went with the old lines,
-// the history in its own space stays.
 // The text record is held by this file: the workspace checks count it.
 static void textholder(FixFn fix) {
     W v = A(reinterpret_cast<W*>(st));
@@ -143,6 +141,8 @@ static void textholder(FixFn fix) {
 }
 static GcHolder textheld = {textholder, nullptr, false};
 
+// A new text record in a new log space: its edits went with the old lines,
+// the history in its own space stays.
 static void maketext(W history) {
     gc_addholder(&textheld);
     st = reinterpret_cast<SessionText*>(smrecord(SM_LOGSPACE, 22, KW_SESSTEXT, 8));
@@ -170,12 +170,20 @@ bool smobtain(int sp, uint64_t bytes) {
     }
     bool current = curspace() == sp;
     if (current) setspace(MAINSPACE);
+    // what the text record keeps in the space given up goes with it
     W history = 0;
     if (sp == SM_LOGSPACE && st) {
         history = st->history;
         smrelease(st->edited);
         smrelease(st->pending);
         st = nullptr;
+    } else if (sp == SM_INPUTSPACE && st) {
+        st->edited = st->pending = 0;
+        sesseditreset();
+        for (int64_t i = 0; i < st->count; i++) sessline(i)->flags &= uint8_t(~(SLF_EDITED | SLF_INSERTED));
+    } else if (sp == SM_HISTSPACE && st) {
+        st->history = 0;
+        sesshistpos = 0;
     }
     segfree(&r);
     r = fresh;
@@ -282,6 +290,7 @@ void sessdelline(int64_t index) {
         EditedLine* r = reinterpret_cast<EditedLine*>(e);
         if (r->lineindex > index) r->lineindex--;
     }
+    if (sesssvc.selrowdeleted) sesssvc.selrowdeleted(st->count - index - 1);
     if (index >= st->origin && index <= st->origin + sessrows - 1) st->origin--;
     // the cursor stays on its line, or goes to the next newer one
     if (st->current > index || (st->current == index && index > 0)) st->current--;
@@ -555,7 +564,8 @@ bool trimlines(W n) {
     W size = 0, best = 0;
     while (st->count > 1) {
         SessionLine* o = L(L(st->lines)->prev);
-        if (o->flags & (SLF_EDITED | SLF_INSERTED | SLF_PINNED)) break;
+        // nor the cursor's line
+        if ((o->flags & (SLF_EDITED | SLF_INSERTED | SLF_PINNED)) || st->current >= st->count - 1) break;
         W* rec = P(A(o));
         // lines older than the view: no index or origin changes
         unlinkline(o);

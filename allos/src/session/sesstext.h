@@ -27,7 +27,10 @@ void smstart();
 // Give the spaces back (3, 2, 1, 0); the text record goes with them.
 void smend();
 // Lay out space sp as one free block of bytes (rounded down to 8), its
-// previous block kept when no memory can be had; false then.
+// previous block kept when no memory can be had (false then, with the
+// message).  What the space held is gone: a new log space has a new text
+// record with the history kept, a new input space no edits, a new history
+// space no history.
 bool smobtain(int sp, uint64_t bytes);
 // The size of space sp in bytes (0 without one).
 uint64_t smspacesize(int sp);
@@ -168,6 +171,8 @@ void sessrowmode(int32_t width);
 // not shown in the session go to the terminal writer.
 extern int32_t sessstream;
 extern uint8_t sessshown[3];
+// The terminal's column, moved by the characters sent there.
+extern int64_t sesstermcol;
 
 // ---- edited lines, Enter and history ------------------------------------------------
 int sessbeginedit();
@@ -228,6 +233,8 @@ struct SessionServices {
     // Line i of the selected text (false past the last or without a selection).
     bool (*selline)(int64_t i, const char32_t** text, int64_t* n);
     void (*selclear)();
+    // Row (counted from the oldest line) was deleted: the selection follows.
+    void (*selrowdeleted)(int64_t row);
     // A remote client is sent this output character (CR LF NEL as LF).
     void (*remoteputc)(char32_t ch);
     // Leave the key handling in progress (the input limit); does not return.
