@@ -88,6 +88,7 @@ protected:
         sesssvc.selrow = sessselrow;
         sesssvc.selline = sessselline;
         sesssvc.selclear = sessselclear;
+        sesssvc.selrowdeleted = sessselrowdeleted;
         beeps = confirms = copies = 0;
         confirmanswer = copyanswer = false;
         clip.clear();
@@ -731,27 +732,25 @@ TEST_F(SessKeys, SelectedTextOfABlockAndOfOneRow) {
     EXPECT_EQ(ascii(t, n), "kl");   // cut at the line's end
 }
 
-TEST_F(SessKeys, ASelectionFollowsALineAboutToBeDeleted) {
+TEST_F(SessKeys, ASelectionFollowsTheDeletedLogLines) {
     log({"first", "second", "third", "fourth"});
     select(3, int32_t(row(4)), 2, int32_t(row(2)));
     const int64_t top = row(4);
-    sessseldeleted(4);   // the selection's first line, the oldest of the log
-    sessdelline(4);
+    sessdelline(4);   // the selection's first line, the oldest of the log
     const SelectionRecord* s = selget(&win);
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->startrow, top);   // now the head of "second"
     EXPECT_EQ(s->startcol, 0);
     EXPECT_EQ(s->endrow, row(2));
     EXPECT_EQ(s->endcol, 2);
-    sessseldeleted(2);   // its last line, "third": the selection ends where "second" ends
-    sessdelline(2);
+    sessdelline(2);   // its last line, "third": the selection ends where "second" ends
     ASSERT_EQ(logged(2), "second");
     s = selget(&win);
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->startrow, row(2));
     EXPECT_EQ(s->endrow, row(2));
     EXPECT_EQ(s->endcol, SEL_LINEEND);
-    sessseldeleted(2);   // its only line left
+    sessdelline(2);   // its only line left
     EXPECT_EQ(selget(&win), nullptr);
 }
 

@@ -448,9 +448,9 @@ bool sessselline(int64_t i, const char32_t** text, int64_t* n) {
 
 void sessselclear() { seldeselect(window(), true, false); }
 
-void sessseldeleted(int64_t index) {
+void sessselrowdeleted(int64_t row) {
     if (SelectionRecord* s = selget(window())) {
-        seladjust(s, int32_t(rowof(index)));
+        seladjust(s, int32_t(row));
         invalidate();
     }
 }

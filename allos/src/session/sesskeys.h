@@ -113,8 +113,9 @@ extern bool sessinsert;
 int64_t sessselrow();
 bool sessselline(int64_t i, const char32_t** text, int64_t* n);
 void sessselclear();
-// Keep the selection in step with log line index, about to be deleted.
-void sessseldeleted(int64_t index);
+// Keep the selection in step with the deletion of a log line, row counted
+// from the oldest line.
+void sessselrowdeleted(int64_t row);
 
 // The session window's selection geometry: the text position of a screen
 // cell and back (rows from the top of the log).
