@@ -20,7 +20,10 @@ tradfib[2] →(n<2)/0
 2
  DOMAIN ERROR  tradfib[2] →(n<2)/0                ∧ 
       )RESET
-      ⍝ two arguments, labels, a comparison as the result, locals and a loop
+      ⍝ two arguments, labels, a comparison as the result, locals and a loop; lines that each run once stay on the line loop
+      ⎕FX 'r←once n' 'r←n+1' '→(n<2)/0' 'r←n×2' ⋄ (once 1)(once 5)
+once
+2 10
       ⎕FX 'r←m ack n' '→(m=0)/Z' '→(n=0)/N' 'r←(m-1)ack m ack n-1' '→0' 'Z:r←n+1' '→0' 'N:r←(m-1)ack 1'
 ack
       2 ack 3
@@ -29,17 +32,17 @@ ack
 sumto
       (sumto 100)(sumto 0)(⎕DR sumto 1)
 5050 0 83
-      ⎕FX 'r←a lt b' 'r←a<b' ⋄ (3 lt 4)(⎕DR 3 lt 4)(⎕DR 5 lt 4)
+      ⎕FX 'r←a lt b' '→(a≥0)/L' 'r←(0-a)lt b' '→0' 'L:r←a<b' ⋄ (3 lt 4)(⎕DR ¯3 lt 4)(⎕DR 5 lt 4)
 lt
 1 83 83
-      ⎕FX 'r←k n' 'r←7' '→(n≠0)/0' 'r←1' ⋄ (k 0)(k 5)(⎕DR k 0)
+      ⎕FX 'r←k n' 'r←7' '→(n≠0)/0' 'r←1' '→0' 'r←k 1' ⋄ (k 0)(k 5)(⎕DR k 0)
 k
 1 7 83
-      ⎕FX 'r←a mm b' 'r←(a⌈b)-a⌊b' ⋄ (3 mm 10)(¯4 mm 6)
+      ⎕FX 'r←a mm b' '→(a≤b)/L' 'r←b mm a' '→0' 'L:r←(a⌈b)-a⌊b' ⋄ (3 mm 10)(6 mm ¯4)
 mm
 7 10
       ⍝ a result beyond 32 bits: a float, or a decimal under ⎕FR 1287
-      ⎕FX 'r←sq n' 'r←n×n' ⋄ (sq 46340)(⎕DR sq 46340)(sq 46341)(⎕DR sq 46341)
+      ⎕FX 'r←sq n' '→(n<0)/L' 'r←n×n' '→0' 'L:r←sq 0-n' ⋄ (sq ¯46340)(⎕DR sq 46340)(sq ¯46341)(⎕DR sq 46341)
 sq
 2147395600 323 2147488281 645
       ⎕FR←1287 ⋄ (⎕DR sq 46341) ⋄ ⎕FR←645

@@ -3,6 +3,7 @@
 #include "exec/scalardfn.h"
 
 #include <cstdint>
+#include <cstring>
 
 #include "exec/dfns.h"
 #include "exec/fixfn.h"
@@ -415,7 +416,7 @@ bool headerslots(Program* g, W* fn, W* code, FnNames* nm) {
     W* syms = P(fn[FP_SYMVEC]);
     W nsyms = W(symveccount(syms));
     if (t[LF_COUNT] > MAXSLOTS) return false;
-    for (int k = 0; k < SHORTNAMES; k++) nm->as[k] = N_OTHER;
+    std::memset(nm->as, N_OTHER, sizeof nm->as);
     for (W i = 0; i < t[LF_COUNT]; i++) {
         W node = lentry(t, i)[LE_NODE], kind = lentry(t, i)[LE_STATE];
         if (!isref(node) || pkind(P(node)) != PK_SYMBOL) return false;
@@ -504,7 +505,10 @@ bool fnline(Program* g, const uint8_t* b, W end, const FnNames& nm, W* syms, int
     return true;
 }
 
-// Whether the function's lines are all such, or lines with nothing to run.
+// Whether the function's lines are all such, or lines with nothing to run,
+// and it calls itself or jumps back: lines that each run once gain nothing
+// over the line loop, whose quick lines take them, and the reading would
+// cost each call more than it saves.
 bool compilefn(Program* g, W* fn, W* code) {
     FnNames nm;
     if (!headerslots(g, fn, code, &nm)) return false;
@@ -523,7 +527,11 @@ bool compilefn(Program* g, W* fn, W* code) {
         }
         if (!fnline(g, b, end, nm, syms, i)) return false;
     }
-    return true;
+    for (int i = 0; i < g->n; i++)
+        if (g->ins[i].op == I_CALL1 || g->ins[i].op == I_CALL2) return true;
+    for (int i = 1; i < g->nlines; i++)
+        if (g->lines[i].kind == L_BRANCH && g->lines[i].target <= i) return true;
+    return false;
 }
 
 // A node as a line reads it in this namespace, with no trigger and no
@@ -564,12 +572,19 @@ bool scalarfn(W* f) {
     W* fn = P(f[FF_FN]);
     W* code = P(fn[FP_CODE]);
     uint32_t& kw = kindword(code);
-    if ((kw & (CPK_SCALARSEEN | CPK_SCALAR)) == CPK_SCALARSEEN || !nativeready() || symvecreg() != fn[FP_SYMVEC])
-        return false;
-    // The arguments first: a call on anything else is not read further.
+    bool seen = kw & CPK_SCALARSEEN;
+    if (!scalarfnmay(fn) || !nativeready() || symvecreg() != fn[FP_SYMVEC]) return false;
+    // Read at every run (no record is kept); the mark spares a function of
+    // another kind the reading after its first call.
+    Program g;
+    if (!seen) {
+        bool fits = compilefn(&g, fn, code);
+        kw |= CPK_SCALARSEEN | (fits ? CPK_SCALAR : 0);
+        if (!fits) return false;
+    }
     W* l = si_headerframe(f);
-    W* t = isref(fn[FP_TEMPLATE]) ? P(fn[FP_TEMPLATE]) : nullptr;
-    if (!l || !t) return false;
+    W* t = P(fn[FP_TEMPLATE]);
+    if (!l) return false;
     W alphav = 0, omegav = 0;
     for (W i = 0; i < t[LF_COUNT] && i < l[LF_COUNT]; i++) {
         W kind = lentry(t, i)[LE_STATE];
@@ -578,13 +593,9 @@ bool scalarfn(W* f) {
     }
     bool monadic = kindword(f) & FFK_MONADIC;
     Val omega{0, V_OMEGA}, alpha{0, V_ALPHA};
-    if (!wholescalar(omegav, &omega.v) || (!monadic && !wholescalar(alphav, &alpha.v))) return false;
-    // Read at every run (it takes no record); the mark spares a function of
-    // another kind the reading.
-    Program g;
-    bool fits = compilefn(&g, fn, code);
-    kw |= CPK_SCALARSEEN | (fits ? CPK_SCALAR : 0);
-    if (!fits) return false;
+    if (!wholescalar(omegav, &omega.v) || (!monadic && !wholescalar(alphav, &alpha.v)) ||
+        (seen && !compilefn(&g, fn, code)))
+        return false;
     for (int i = 1; i < g.nlines; i++)
         if (lineentry(code, uint32_t(i)) & (LM_STOP | LM_TRACE | LM_MONITOR)) return false;
     if (!namesinforce(f, fn, code)) return false;

@@ -31,6 +31,7 @@
 // traces, the monitor or the profiler.
 #pragma once
 
+#include "exec/fixfn.h"
 #include "memory/pocket.h"
 
 // The dfn frame d at the head, its arguments bound and its first statement
@@ -44,3 +45,8 @@ bool scalardfn(W* d);
 // result name set, f's line past the last and true (the line loop then
 // leaves the function); false, with nothing changed, for anything else.
 bool scalarfn(W* f);
+// Whether function pocket fn may be such, as far as its mark says: a
+// function found of another kind once is passed by at the cost of this test.
+inline bool scalarfnmay(W* fn) {
+    return (kindword(fncode(fn)) & (CPK_SCALARSEEN | CPK_SCALAR)) != CPK_SCALARSEEN;
+}

@@ -293,7 +293,7 @@ W* runframe(bool elsewhere, bool monadic) {
     runframe(elsewhere, monadic);
     if (timed) monstop(timed);
     // A recursion over whole-number scalars may run natively, to its end.
-    if (!elsewhere && !oobaseflag && quickready()) scalarfn(sitop());
+    if (!elsewhere && scalarfnmay(P(sitop()[FF_FN])) && !oobaseflag && quickready()) scalarfn(sitop());
     lineloop();
 }
 
