@@ -212,7 +212,7 @@ tradfib[3] r←(tradfib n-1)+tradfib n-2
       )RESET
       ⎕CS '#' ⋄ ⎕THIS
 #
-      ⍝ in a thread, and under the profiler
+      ⍝ in a thread, under the profiler and the monitor
       ⎕TSYNC tradfib& 18
 2584
       ⎕PROFILE 'start' ⋄ x←tradfib 5 ⋄ ⎕PROFILE 'stop' ⋄ x ⋄ (⎕PROFILE 'data')[;⍳3]
@@ -222,6 +222,13 @@ tradfib[3] r←(tradfib n-1)+tradfib n-2
  #.tradfib  2  15
  #.tradfib  3   7
       ⎕PROFILE 'clear'
+      3 ⎕MONITOR 'tradfib' ⋄ tradfib 5 ⋄ (⎕MONITOR 'tradfib')[;1 2] ⋄ ⍬ ⎕MONITOR 'tradfib'
+5
+3 7
+      ⎕FX 'r←g n' 'r←tradfib n' ⋄ 1 ⎕MONITOR 'g' ⋄ g 6 ⋄ (⎕MONITOR 'g')[;1 2] ⋄ ⍬ ⎕MONITOR 'g'
+g
+8
+1 1
       ⍝ saved and loaded
       )SAVE fibws
 fibws.vws saved TIME
