@@ -140,6 +140,15 @@ bool beginsat(W p, W e) {
            linkat(p - 1) == e;
 }
 
+}  // namespace
+
+bool quickready() {
+    return !monactive && !isolate_proxies && !fnreg() && !itemreg() && !reg(REG_LEFT).pocket &&
+           !reg(REG_RIGHT).pocket && !reg(REG_RESULT).pocket && !reg(REG_AXIS).pocket;
+}
+
+namespace {
+
 // A statement a c w: g of the dfn at the head, ending at the structure token
 // at colon, where a and w are ⍺, ⍵ or constants holding simple real scalars,
 // c a comparison and g ⍺, ⍵ or a constant (the usual test that ends a
@@ -148,14 +157,6 @@ bool beginsat(W p, W e) {
 // holds the dfn returns g's value (never returns), or in each-loop mode goes
 // on to read g.  Nothing happens for any other statement, or while the
 // monitor times primitives.
-// Whether a statement may run without the tokens: the registers the executor
-// reads into are empty, and neither the monitor times primitives nor proxies
-// wait for their values.
-bool quickready() {
-    return !monactive && !isolate_proxies && !fnreg() && !itemreg() && !reg(REG_LEFT).pocket &&
-           !reg(REG_RIGHT).pocket && !reg(REG_RESULT).pocket && !reg(REG_AXIS).pocket;
-}
-
 void quickguard(W colon) {
     if (idat(colon) != SID_GUARD || !quickready()) return;
     W after = linkat(colon);

@@ -114,6 +114,11 @@ W dfn_link(W p);
 W dfn_stmtlast(W p);
 bool dfn_beginsat(W p, W e);
 
+// Whether a statement may run without the tokens: the registers the executor
+// reads into are empty, and neither the monitor times primitives nor proxies
+// wait for their values.
+bool quickready();
+
 // Pop the dfn frame at the head and give the caller back its registers.
 void dfnexit();
 // Release a frame just unlinked from the state indicator.

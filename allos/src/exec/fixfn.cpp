@@ -98,6 +98,11 @@ int fixdfn(W* d, W* code, W first, W last, ProtectedLocal* user) {
 
 }  // namespace
 
+W* fn_dropnative(W* p) {
+    if (pkind(p) == PK_FUNCTION && isref(p[FP_CODE])) kindword(P(p[FP_CODE])) &= ~(CPK_SCALARSEEN | CPK_SCALAR);
+    return p;
+}
+
 int fixfn(int keepindent, W* linesslot) {
     fix_duplabel = false;
     UW n = pocketcount(P(*linesslot));

@@ -12,7 +12,7 @@
 // ---- the code pocket (kind 14) ----------------------------------------------------------------
 // Kind word: the line count in bits 4-15, an indentation byte before each
 // line with bit 16, the token format (3) in bits 17-18, bit 24 when a line
-// carries a stop.  From byte 24 one
+// carries a stop, bits 25-26 the native-run marks.  From byte 24 one
 // 4-byte entry per line (line 0 the header): marks in bits 0-3 (LM_ in
 // stack.h; LM_EMPTY for a declaration line), the label code in bits 4-15
 // (its high four bits first), the offset of the line's last token byte in
@@ -20,6 +20,9 @@
 constexpr uint32_t CPK_INDENT = 1u << 16;
 constexpr uint32_t CPK_FORMAT = 3u << 17;
 constexpr uint32_t CPK_STOPS = 1u << 24;   // a line carries a stop: the dfns written in the lines stop too
+// Whether the function was looked at for a native run, and whether it runs
+// so (exec/scalardfn.h): known only in this process, never saved.
+constexpr uint32_t CPK_SCALARSEEN = 1u << 25, CPK_SCALAR = 1u << 26;
 constexpr W CODEMAXBYTES = 65535;   // every position fits a 16-bit link
 constexpr int MAXLINES = 4095;
 
@@ -52,6 +55,10 @@ constexpr uint32_t FPK_HASDECLS = 1u << 26;
 constexpr uint32_t FPK_VERSION = 4u << 28;
 inline uint32_t fnhdrflags(W* fn) { return (kindword(fn) >> 4) & 0xFFFF; }
 inline W* fncode(W* fn) { return P(fn[FP_CODE]); }
+
+// A function pocket's code loses the native-run marks; p itself, as a heap
+// walk takes it (a save and a load walk the heap with it).
+W* fn_dropnative(W* p);
 
 // ---- fixing ------------------------------------------------------------------------------------
 // Fix the definition whose scanned lines (header first) are the items of the

@@ -15,12 +15,16 @@ struct ProtectedLocal;
 // Entry k of the line's symbol vector, re-bound to the current namespace
 // when the line was bound in another one.
 W* symrebind(W k);
+// Whether a line's node stands for its name in the current namespace as it is.
+inline bool symhere(W* node) {
+    W* ns = curns();
+    return !ns || !(kindword(node) & SYMK_OWNED) || node[SYM_OWNER] == ns[NS_SELF];
+}
 inline W* symslot(W k) {
     W v = symvecreg();
     if (isref(v) && k < W(symveccount(P(v)))) {
         W* node = P(P(v)[3 + k]);
-        W* ns = curns();
-        if (!ns || !(kindword(node) & SYMK_OWNED) || node[SYM_OWNER] == ns[NS_SELF]) return node;
+        if (symhere(node)) return node;
     }
     return symrebind(k);
 }

@@ -14,6 +14,7 @@
 #include "exec/parse.h"
 #include "exec/quickline.h"
 #include "exec/runnow.h"
+#include "exec/scalardfn.h"
 #include "exec/token.h"
 #include "exec/tokenise.h"
 #include "memory/collect.h"
@@ -291,6 +292,8 @@ W* runframe(bool elsewhere, bool monadic) {
     }
     runframe(elsewhere, monadic);
     if (timed) monstop(timed);
+    // A recursion over whole-number scalars may run natively, to its end.
+    if (!elsewhere && scalarfnmay(P(sitop()[FF_FN])) && !oobaseflag && quickready()) scalarfn(sitop());
     lineloop();
 }
 

@@ -619,8 +619,9 @@ void forgetnative() {
 // code passed its check here, the kept search tables of bound functions and
 // hashed arrays, and the dying dfn frames kept for reuse (their definitions
 // may be gone from this workspace), and the function and localisation
-// frames kept likewise.
+// frames kept likewise, and whether a function runs natively.
 W* droppocket(W* p) {
+    fn_dropnative(p);
     if (W* s = bc_slot(p); s && isref(*s)) {
         W* code = P(*s);
         kindword(code) &= ~KW_BCCHECKED;

@@ -20,6 +20,7 @@
 #include <cstring>
 
 #include "controls/textpropop.h"
+#include "exec/fixfn.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
 #include "memory/nativebuf.h"
@@ -430,6 +431,7 @@ bool writeimage(int fd, uint8_t kind, UW base, bool cutting, bool* outside, bool
     uint8_t header[WSHEADERBYTES];
     make_image_header(header, kind, base, (last - heapstart + 1 - less) * 8, 1 + areas, 0);
     static W side[ROOTWORDS];
+    heapwalk(fn_dropnative);   // what only this process knows stays out of the file
     *intocut = false;
     *outside = !rootimage(side, delta, cutting);
     bool ok = !*outside && fwriteall(fd, header, sizeof header) && fwriteall(fd, side, sizeof side);
