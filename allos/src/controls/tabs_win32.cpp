@@ -69,7 +69,7 @@ void itemof(int32_t b, TCITEMW* it, wchar_t* text) {
     captionof(b, text);
     it->mask = TCIF_TEXT | TCIF_IMAGE | TCIF_PARAM;
     it->pszText = text;
-    it->iImage = tabbutton_image(b);
+    it->iImage = imageindex_of(b);
     it->lParam = guictlid(b);
 }
 
@@ -585,7 +585,7 @@ void tabimages(int32_t n) {
     if (i < 0) return;
     TCITEMW it{};
     it.mask = TCIF_IMAGE;
-    it.iImage = tabbutton_image(n);
+    it.iImage = imageindex_of(n);
     SendMessageW(w, TCM_SETITEMW, WPARAM(i), reinterpret_cast<LPARAM>(&it));
 }
 }  // namespace

@@ -16,8 +16,6 @@ GuiTabHooks guitabhooks;
 
 namespace {
 
-constexpr uint32_t GF_TOOLNOFOCUS = 0x200;
-
 W* itemsof(W* v) { return static_cast<W*>(pdata(v)); }
 
 const uint8_t* rec(int32_t n) { return guirec_try(n); }
@@ -125,7 +123,7 @@ int32_t gui_istabstop(int32_t e, int mode) {
     if (windowobj(e)) {
         switch (guirec_class(e)) {
         case GC_FORM: case GC_GROUP: case GC_MDICLIENT: case GC_COOLBAR: case GC_COOLBAND: case GC_SUBFORM: return 0;
-        case GC_TOOLCONTROL: return recflags(rec(e)) & GF_TOOLNOFOCUS ? 0 : e;
+        case GC_TOOLCONTROL: return recflags(rec(e)) & GF_BUTTONSFOCUS ? 0 : e;
         case GC_TABCONTROL:
             if (mode == 0) return 0;
             break;
@@ -179,7 +177,7 @@ int32_t gui_sibnext(int32_t a, bool backward) {
         case GC_COOLBAND:
             break;
         case GC_TOOLCONTROL:
-            if (!(recflags(rec(e)) & GF_TOOLNOFOCUS)) return e;
+            if (!(recflags(rec(e)) & GF_BUTTONSFOCUS)) return e;
             break;
         default:
             if (gui_canfocus(e, true) && !gui_blockedby(e, 0)) return e;
