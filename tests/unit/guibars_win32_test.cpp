@@ -15,6 +15,7 @@
 #include "controls/statusbar_win32.h"
 #include "controls/themes_win32.h"
 #include "controls/tipwin_win32.h"
+#include "winshell/winmouse.h"
 #include "graphics/imageobjs_win32.h"
 #include "graphics/fonts_win32.h"
 #include "guiobj/guisettle.h"
@@ -834,3 +835,30 @@ TEST_F(Tips, AClickOnATipReachesTheControlUnderIt) {
     pumppending(0);
     EXPECT_EQ(reinterpret_cast<HWND>(SendMessageW(tip, WM_USER + 1, 0, 0)), windowof("F.B"));
 }
+
+struct LeaveCase {
+    const char* entered;   // the window the pointer went to from the tip: "tip", "owner" or an object
+    int leaves;            // MouseLeave events of the owner that follow
+};
+
+// The pointer leaving a tip for a window other than the tip's owner is a
+// leave of the owner; leaving it for the owner (or the tip itself) is none.
+TEST_F(Tips, LeavingATipForAnotherWindowIsALeaveOfItsOwner) {
+    run(U"'F.B'⎕WC'Button' 'B' (20 20) (30 100) ('Tip' 'Saves') ('Event' 'MouseLeave' 1)");
+    run(U"'F.U'⎕WC'Edit' '' (20 140) (120 200)");
+    settle();
+    hover("F.B", {300, 200});
+    ASSERT_TRUE(IsWindowVisible(tip));
+    ASSERT_EQ(reinterpret_cast<HWND>(SendMessageW(tip, WM_USER + 1, 0, 0)), windowof("F.B"));
+    const LeaveCase cases[] = {{"tip", 0}, {"owner", 0}, {"F.U", 1}, {"F", 1}};
+    int32_t b = objectnamed("F.B");
+    for (const LeaveCase& c : cases) {
+        int before = queuedevents(b, 7);
+        std::string e = c.entered;
+        HWND to = e == "tip" ? tip : e == "owner" ? windowof("F.B") : windowof(c.entered);
+        MouseCrossing crossing{tip, to, 0};
+        SendMessageW(tip, WM_GUILEFT, 0, reinterpret_cast<LPARAM>(&crossing));
+        EXPECT_EQ(queuedevents(b, 7) - before, c.leaves) << c.entered;
+    }
+}
+

@@ -462,6 +462,35 @@ TEST_F(TabWindows, FocusAndPagesGoTogether) {
 }
 
 
+struct PageAttachCase {
+    const char32_t* subform;
+    const char32_t* attach;
+};
+
+// A SubForm made as a TabBtn's page stretches with its form unless its
+// Attach is given; the page of a TabButton, or of nothing, keeps the
+// general rule.
+TEST_F(TabWindows, APageOfATabBtnStretchesWithItsForm) {
+    tabbar();
+    run(U"'F.T'⎕WC'TabControl'('Posn' 0 200)('Size' 100 100) ⋄ 'F.T.A'⎕WC'TabButton'('Caption' 'A')");
+    const PageAttachCase cases[] = {
+        {U"('TabObj' F.R.X)", U"'Top' 'Left' 'Bottom' 'Right'"},
+        {U"('TabObj' 'F.R.Y')", U"'Top' 'Left' 'Bottom' 'Right'"},
+        {U"('TabObj' F.R.Z)('Attach' 'Top' 'Left' 'Top' 'Left')", U"'Top' 'Left' 'Top' 'Left'"},
+        {U"('TabObj' F.T.A)", U"'None' 'None' 'None' 'None'"},
+        {U"", U"'None' 'None' 'None' 'None'"},
+    };
+    for (size_t i = 0; i < std::size(cases); i++) {
+        run(U"'F.P'⎕WC'SubForm'('Posn' 30 0)('Size' 100 200)" + std::u32string(cases[i].subform));
+        EXPECT_TRUE(holds(U"(" + std::u32string(cases[i].attach) + U")≡'F.P'⎕WG'Attach'")) << "case " << i;
+        run(U"⎕EX'F.P'");
+    }
+    // the form grown: the page of a TabBtn grows with it
+    run(U"'F.P'⎕WC'SubForm'('Posn' 30 0)('Size' 100 200)('TabObj' F.R.X)");
+    run(U"'F'⎕WS'Size' 250 350");
+    EXPECT_TRUE(holds(U"150 250≡'F.P'⎕WG'Size'"));
+}
+
 // A caption in a font with an escapement is drawn turned about the tab's
 // centre: turned a quarter, its ink stands taller than it is wide.
 TEST_F(TabWindows, RotatedCaptionTurnsAboutTheCentre) {
