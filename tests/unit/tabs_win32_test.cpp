@@ -23,6 +23,7 @@
 #include "guiwinfixture.h"
 #include "themecanvas_win32.h"
 #include "winshell/winapp.h"
+#include "winshell/winbars.h"
 #include "winshell/winkeyboard.h"
 
 namespace {
@@ -388,6 +389,39 @@ TEST_F(TabWindows, SelectedTabScrolledIntoView) {
     EXPECT_EQ(tabbtn_rect(z).right, over);
 }
 
+
+// A TabBar that scrolls with buttons of its own counts its TabBtns as its
+// contents: a tab brought into view moves its stored position with it, so
+// that its buttons scroll back to the start from there.
+TEST_F(TabWindows, ATabBroughtIntoViewMovesTheBarsScrollPosition) {
+    run(U"'F'⎕WC'Form'('Coord' 'Pixel')('Size' 200 300)");
+    run(U"'F.R'⎕WC'TabBar'('HScroll' ¯2)('Size' 30 200)");
+    run(U"'F.R.X'⎕WC'TabBtn'('Caption' 'One')('Posn' 0 0)('Size' 20 100)");
+    run(U"'F.R.Z'⎕WC'TabBtn'('Caption' 'Far')('Posn' 0 250)('Size' 20 100)");
+    int32_t bar = objectnamed("F.R"), x = objectnamed("F.R.X"), z = objectnamed("F.R.Z");
+    bar_updatescroll(bar);
+    EXPECT_TRUE(bar_isshown(bar, true)) << "350 pixels of tabs in 200";
+    EXPECT_EQ(bar_position(bar, true), 1);
+    tab_selected(z);
+    RECT client{};
+    GetClientRect(windowof("F.R"), &client);
+    EXPECT_EQ(tabbtn_rect(z).right, client.right);
+    int moved = 350 - int(client.right);
+    EXPECT_EQ(tabbtn_rect(x).left, -moved);
+    EXPECT_EQ(bar_position(bar, true), 1 + moved) << "the position follows the tabs";
+    EXPECT_TRUE(bar_scroll(bar, true, -2));
+    EXPECT_EQ(bar_position(bar, true), 1);
+    EXPECT_EQ(tabbtn_rect(x).left, 0) << "the buttons scroll the tabs back to the start";
+    EXPECT_EQ(tabbtn_rect(z).right, 350);
+    EXPECT_TRUE(bar_scroll(bar, true, 2));
+    EXPECT_GE(bar_position(bar, true), 1 + moved) << "and on to the end";
+    EXPECT_EQ(tabbtn_rect(x).left, 1 - bar_position(bar, true));
+    // a bar without its own scrolling keeps no position
+    run(U"'F.S'⎕WC'TabBar'('Size' 30 200)('Posn' 100 0)");
+    run(U"'F.S.X'⎕WC'TabBtn'('Caption' 'One')('Posn' 0 250)('Size' 20 100)");
+    tab_selected(objectnamed("F.S.X"));
+    EXPECT_EQ(bar_position(objectnamed("F.S"), true), 1);
+}
 
 // A TabControl's switches are its window's styles, given at creation or
 // later, and read back as given; tabs on the left put the pages beside them.
