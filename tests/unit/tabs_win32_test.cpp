@@ -525,6 +525,42 @@ TEST_F(TabWindows, APageOfATabBtnStretchesWithItsForm) {
     EXPECT_TRUE(holds(U"150 250≡'F.P'⎕WG'Size'"));
 }
 
+// The page of a TabBar's tab is a stop of the tab order itself (the focus
+// on it selects its tab), before the objects on it; a TabButton's page, or
+// a SubForm of no tab, is none, and the arrows step over every SubForm.
+TEST_F(TabWindows, TheTabOrderStopsAtTheShownPageOfATabBtn) {
+    tabbar();
+    run(U"'F.E'⎕WC'Edit' '' (150 0) (20 80)");
+    run(U"'F.P1'⎕WC'SubForm'('Posn' 30 0)('Size' 100 200)('TabObj' F.R.X) ⋄ 'F.P1.E'⎕WC'Edit' '' (10 10) (20 80)");
+    run(U"'F.P2'⎕WC'SubForm'('Posn' 30 0)('Size' 100 200)('TabObj' F.R.Y) ⋄ 'F.P2.E'⎕WC'Edit' '' (10 10) (20 80)");
+    run(U"'F.T'⎕WC'TabControl'('Posn' 0 200)('Size' 100 100) ⋄ 'F.T.A'⎕WC'TabButton'('Caption' 'A')");
+    run(U"'F.Q'⎕WC'SubForm'('Posn' 0 220)('Size' 50 50)('TabObj' F.T.A)");
+    run(U"'F.S'⎕WC'SubForm'('Posn' 160 100)('Size' 30 30)");
+    showform("F");
+    struct Stop {
+        const char* object;
+        int mode;
+        bool stop;
+    };
+    const Stop stops[] = {
+        {"F.P1", 1, true}, {"F.P1", 0, false}, {"F.Q", 1, false}, {"F.S", 1, false},
+    };
+    for (const Stop& c : stops) {
+        int32_t n = objectnamed(c.object);
+        EXPECT_EQ(gui_istabstop(n, c.mode), c.stop ? n : 0) << c.object << " mode " << c.mode;
+    }
+    EXPECT_TRUE(holds(U"F.R.TabObj≡F.R.X"));
+    int32_t e = objectnamed("F.E");
+    // from the Edit before the pages: the shown page, then its Edit; the hidden page's are passed over
+    int32_t first = gui_tabnext(e, false, 1);
+    EXPECT_EQ(first, objectnamed("F.P1"));
+    EXPECT_EQ(gui_tabnext(first, false, 1), objectnamed("F.P1.E"));
+    int32_t after = gui_tabnext(objectnamed("F.P1.E"), false, 1);
+    EXPECT_NE(after, objectnamed("F.P2"));
+    EXPECT_NE(after, objectnamed("F.P2.E"));
+    EXPECT_NE(after, 0);
+}
+
 // A caption in a font with an escapement is drawn turned about the tab's
 // centre: turned a quarter, its ink stands taller than it is wide.
 TEST_F(TabWindows, RotatedCaptionTurnsAboutTheCentre) {
