@@ -454,14 +454,16 @@ TEST_F(CoolBars, ABarAtTheBottomStaysThereAsItsBandsGrow) {
         U"'F.CB.A'⎕WS'Size' 70 100",
         U"⎕EX'F.CB.B'",
         U"'F.CB.D'⎕WC'CoolBand' ⋄ 'F.CB.D.E'⎕WC'Edit' '' (0 0) (60 80)",
+        // the form made taller afterwards: the bar keeps its new height at the bottom
+        U"'F'⎕WS'Size' 300 400",
     };
-
-    for (const char32_t* s : steps) {
-        run(s);
+    for (size_t i = 0; i < std::size(steps); i++) {
+        run(steps[i]);
         settle();
+        GetClientRect(form, &client);
         RECT r = place();
-        EXPECT_EQ(r.bottom, client.bottom) << std::string(s, s + 20);
-        EXPECT_EQ(r.bottom - r.top, int(SendMessageW(bar, RB_GETBARHEIGHT, 0, 0))) << std::string(s, s + 20);
+        EXPECT_EQ(r.bottom, client.bottom) << "step " << i;
+        EXPECT_EQ(r.bottom - r.top, int(SendMessageW(bar, RB_GETBARHEIGHT, 0, 0))) << "step " << i;
     }
 }
 

@@ -222,6 +222,8 @@ void bar_refit(HWND bar, int32_t extent, bool vertical) {
     else at.bottom = at.top + extent;
     RECT to = barplace(bar, at, vertical);
     if (!EqualRect(&to, &now)) MoveWindow(bar, to.left, to.top, to.right - to.left, to.bottom - to.top, TRUE);
+    // the bar's distances from its parent's edges are its new ones when the parent is resized
+    if (win_objectof(bar)) attachcapture(bar, nullptr);
 }
 
 namespace {
