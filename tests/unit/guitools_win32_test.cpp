@@ -594,6 +594,8 @@ TEST_F(GuiTools, ButtonsAcceptFocusLetsTheEnabledShownButtonsTakeTheFocus) {
     EXPECT_EQ(gui_istabstop(objectnamed("F.T.A"), 1), objectnamed("F.T.A"));
     EXPECT_EQ(gui_istabstop(objectnamed("F.T.B"), 1), 0);
     showform("F");
+    // Tab from the Edit: the bar's first button that takes the focus
+    EXPECT_EQ(gui_tabnext(objectnamed("F.E"), false, 1), objectnamed("F.T.A"));
     HWND w = bar();
     EXPECT_EQ(toolbar_hotobject(w), 0) << "no button hot yet";
     EXPECT_TRUE(toolbar_focusbutton(objectnamed("F.T.C")));
@@ -608,6 +610,7 @@ TEST_F(GuiTools, ButtonsAcceptFocusLetsTheEnabledShownButtonsTakeTheFocus) {
     EXPECT_TRUE(holds(U"0≡'F.T'⎕WG'ButtonsAcceptFocus'"));
     EXPECT_FALSE(toolbutton_canfocus(objectnamed("F.T.A")));
     EXPECT_EQ(gui_istabstop(t, 1), t);
+    EXPECT_EQ(gui_tabnext(objectnamed("F.E"), false, 1), t) << "Tab goes to the bar itself";
     run(U"'F.U'⎕WC'ToolControl' ('Posn' 150 0) ⋄ 'F.U.A'⎕WC'ToolButton' 'A'");
     EXPECT_TRUE(holds(U"0≡'F.U'⎕WG'ButtonsAcceptFocus'")) << "off unless given";
     EXPECT_FALSE(toolbutton_canfocus(objectnamed("F.U.A")));
