@@ -15,9 +15,12 @@
 #include "controls/statusbar_win32.h"
 #include "controls/themes_win32.h"
 #include "controls/tipwin_win32.h"
+#include "winshell/winmouse.h"
+#include "graphics/imageobjs_win32.h"
 #include "graphics/fonts_win32.h"
 #include "guiobj/guisettle.h"
 #include "guiwinfixture.h"
+#include "state/aplerror.h"
 
 namespace {
 
@@ -318,6 +321,150 @@ TEST_F(CoolBars, OnAVerticalBarABandIsAsWideAsItsCaption) {
     HWND w = windowof("F.CB.A.E");
     ASSERT_TRUE(coolbandfit(w));
     EXPECT_EQ(bandat(bar, coolband_of(w), RBBIM_CHILDSIZE).b.cyMinChild, UINT(e.cx + 2));
+}
+
+// A CoolBar's ImageListObj is its rebar's list of band images, a CoolBand's
+// ImageIndex (from ⎕IO) the image its band shows: given when made, changed
+// later, read back; a band without one shows none.
+TEST_F(CoolBars, ABandShowsItsImageFromTheBarsImageList) {
+    makeform();
+    run(U"'IL'⎕WC'ImageList' ('Size' 16 16) ⋄ 'IL.R'⎕WC'Bitmap' ('CBits' (16 16⍴256⊥255 0 0))");
+    run(U"'IL.G'⎕WC'Bitmap' ('CBits' (16 16⍴256⊥0 255 0))");
+    run(U"'F.CB'⎕WC'CoolBar' ('ImageListObj' 'IL')");
+    run(U"'F.CB.A'⎕WC'CoolBand' ('Caption' 'A') ('ImageIndex' (⎕IO+1)) ⋄ 'F.CB.B'⎕WC'CoolBand' ('Caption' 'B')");
+    bar = windowof("F.CB");
+    ASSERT_NE(bar, nullptr);
+    auto list = [&] {
+        REBARINFO info{sizeof info, RBIM_IMAGELIST, nullptr};
+        SendMessageW(bar, RB_GETBARINFO, 0, reinterpret_cast<LPARAM>(&info));
+        return info.himl;
+    };
+    auto image = [&](const char* band) {
+        return bandat(bar, coolband_index(bar, objectnamed(band)), RBBIM_IMAGE).b.iImage;
+    };
+    EXPECT_EQ(list(), imagelist_handle(objectnamed("IL")));
+    EXPECT_TRUE(holds(U"'IL'≡'F.CB'⎕WG'ImageListObj'"));
+    EXPECT_EQ(image("F.CB.A"), 1);
+    EXPECT_EQ(image("F.CB.B"), -1) << "none given";
+    EXPECT_TRUE(holds(U"(⎕IO+1)≡'F.CB.A'⎕WG'ImageIndex'"));
+    EXPECT_TRUE(holds(U"''≡'F.CB.B'⎕WG'ImageIndex'"));
+    settle();
+    // how many pixels of band A are of colour c
+    auto count = [&](COLORREF c) {
+        RECT r{};
+        SendMessageW(bar, RB_GETRECT, WPARAM(coolband_index(bar, objectnamed("F.CB.A"))), reinterpret_cast<LPARAM>(&r));
+        int k = 0;
+        for (int y = r.top; y < r.bottom; y++)
+            for (int x = r.left; x < r.right; x++) k += win_pixel(bar, x, y) == c;
+        return k;
+    };
+    EXPECT_EQ(count(RGB(0, 255, 0)), 16 * 16) << "the second image shows";
+    run(U"'F.CB.A'⎕WS'ImageIndex' ⎕IO ⋄ 'F.CB.B'⎕WS'ImageIndex' (⎕IO+1)");
+    EXPECT_EQ(image("F.CB.A"), 0);
+    EXPECT_EQ(image("F.CB.B"), 1);
+    settle();
+    EXPECT_EQ(count(RGB(255, 0, 0)), 16 * 16) << "the first image now";
+    EXPECT_EQ(count(RGB(0, 255, 0)), 0);
+    struct Bad {
+        const char32_t* line;
+        uint32_t error;
+    };
+    const Bad bad[] = {{U"'F.CB.A'⎕WS'ImageIndex' 'x'", ERR_DOMAIN}, {U"'F.CB.A'⎕WS'ImageIndex' (1 2)", ERR_LENGTH}};
+    for (const Bad& b : bad) EXPECT_EQ(runquiet(b.line), b.error);
+    EXPECT_EQ(image("F.CB.A"), 0) << "a refused value changes nothing";
+    run(U"'F.CB'⎕WS'ImageListObj' ''");
+    EXPECT_EQ(list(), nullptr);
+    run(U"'F.CB'⎕WS'ImageListObj' 'IL'");
+    EXPECT_EQ(list(), imagelist_handle(objectnamed("IL")));
+}
+
+struct CaptureCase {
+    const char32_t* coord;
+    int width;       // the band's width in pixels
+    double stored;   // its width as the record keeps it, in the object's coordinates (0: width x 100 % of the bar)
+};
+
+// Before a save the band's live width is kept in its record in the
+// object's own coordinates, its live style with it.
+TEST_F(CoolBars, ABandsWidthIsKeptInItsOwnCoordinates) {
+    const CaptureCase cases[] = {
+        {U"'Pixel'", 120, 120},
+        {U"'Prop'", 120, 0},
+        {U"'Prop'", 200, 0},
+    };
+    for (const CaptureCase& c : cases) {
+        run(U"'F'⎕WC'Form' ('Coord' 'Pixel') ('Size' 240 400) ⋄ 'F'⎕WS'Coord' " + std::u32string(c.coord));
+        run(U"'F.CB'⎕WC'CoolBar' ⋄ 'F.CB.A'⎕WC'CoolBand' ('Caption' 'A') ⋄ 'F.CB.B'⎕WC'CoolBand' ('NewLine' 0)");
+        form = windowof("F");
+        bar = windowof("F.CB");
+        ASSERT_NE(bar, nullptr);
+        int32_t a = objectnamed("F.CB.A");
+        REBARBANDINFOW b{};
+        b.cbSize = sizeof b;
+        b.fMask = RBBIM_SIZE | RBBIM_STYLE;
+        b.cx = UINT(c.width);
+        b.fStyle = RBBS_CHILDEDGE | RBBS_NOGRIPPER;
+        SendMessageW(bar, RB_SETBANDINFOW, WPARAM(coolband_index(bar, a)), reinterpret_cast<LPARAM>(&b));
+        coolband_capture(a);
+        RECT client{};
+        GetClientRect(bar, &client);
+        double want = c.stored ? c.stored : c.width * 100.0 / (client.right - client.left);
+        EXPECT_NEAR(recget<float>(guirec(a), WR_POSN + 8), want, 1e-3) << c.width;
+        EXPECT_EQ(recget<uint32_t>(guirec(a), CB_STYLE) & 0x1FF, UINT(RBBS_CHILDEDGE | RBBS_NOGRIPPER));
+        EXPECT_TRUE(holds(U"1 'Never'≡'F.CB.A'⎕WG'ChildEdge' 'GripperMode'"));
+        run(U"⎕EX'F'");
+    }
+    form = nullptr;
+}
+
+// A band's background bitmap goes with the band also when the form's
+// windows, the rebar among them, go before the objects.
+TEST_F(CoolBars, ABandsBitmapGoesWithTheRebar) {
+    makebar(U"'red'⎕WC'Bitmap'('CBits'(4 6⍴16711680)) ⋄ 'F.CB.A'⎕WC'CoolBand' ('Picture' 'red') ⋄ "
+            U"'F.CB.B'⎕WC'CoolBand' ('Picture' 'red')");
+    HBITMAP kept[2];
+    for (int i = 0; i < 2; i++) kept[i] = bandat(bar, i, RBBIM_BACKGROUND).b.hbmBack;
+    BITMAP bm{};
+    for (HBITMAP h : kept) ASSERT_TRUE(h && GetObjectW(h, sizeof bm, &bm));
+    // the windows go first, as when the system closes the form; the objects after
+    DestroyWindow(form);
+    run(U"⎕EX'F'");
+    form = nullptr;
+    for (HBITMAP h : kept) EXPECT_FALSE(GetObjectW(h, sizeof bm, &bm)) << "released";
+}
+
+// A CoolBar aligned to the bottom of its form keeps its bottom edge on the
+// form's as bands of other heights come and go.
+TEST_F(CoolBars, ABarAtTheBottomStaysThereAsItsBandsGrow) {
+    makeform();
+    run(U"'F.CB'⎕WC'CoolBar' ('Align' 'Bottom') ⋄ 'F.CB.A'⎕WC'CoolBand' ('Size' 24 100)");
+    bar = windowof("F.CB");
+    ASSERT_NE(bar, nullptr);
+    RECT client{};
+    GetClientRect(form, &client);
+    auto place = [&] {
+        RECT r{};
+        GetWindowRect(bar, &r);
+        MapWindowPoints(HWND_DESKTOP, form, reinterpret_cast<POINT*>(&r), 2);
+        return r;
+    };
+    const char32_t* steps[] = {
+        U"'F.CB.B'⎕WC'CoolBand' ('Size' 50 100) ('NewLine' 0)",
+        U"'F.CB.C'⎕WC'CoolBand' ('Size' 30 100)",
+        U"'F.CB.A'⎕WS'Size' 70 100",
+        U"⎕EX'F.CB.B'",
+        U"'F.CB.D'⎕WC'CoolBand' ⋄ 'F.CB.D.E'⎕WC'Edit' '' (0 0) (60 80)",
+        // the form made taller afterwards: the bar keeps its new height at the bottom
+        U"'F'⎕WS'Size' 300 400",
+    };
+    for (size_t i = 0; i < std::size(steps); i++) {
+        run(steps[i]);
+        settle();
+        GetClientRect(form, &client);
+        RECT r = place();
+        EXPECT_EQ(r.bottom, client.bottom) << "step " << i;
+        EXPECT_EQ(r.bottom - r.top, int(SendMessageW(bar, RB_GETBARHEIGHT, 0, 0))) << "step " << i;
+    }
 }
 
 // ---- StatusBar --------------------------------------------------------------------------------
@@ -690,3 +837,30 @@ TEST_F(Tips, AClickOnATipReachesTheControlUnderIt) {
     pumppending(0);
     EXPECT_EQ(reinterpret_cast<HWND>(SendMessageW(tip, WM_USER + 1, 0, 0)), windowof("F.B"));
 }
+
+struct LeaveCase {
+    const char* entered;   // the window the pointer went to from the tip: "tip", "owner" or an object
+    int leaves;            // MouseLeave events of the owner that follow
+};
+
+// The pointer leaving a tip for a window other than the tip's owner is a
+// leave of the owner; leaving it for the owner (or the tip itself) is none.
+TEST_F(Tips, LeavingATipForAnotherWindowIsALeaveOfItsOwner) {
+    run(U"'F.B'⎕WC'Button' 'B' (20 20) (30 100) ('Tip' 'Saves') ('Event' 'MouseLeave' 1)");
+    run(U"'F.U'⎕WC'Edit' '' (20 140) (120 200)");
+    settle();
+    hover("F.B", {300, 200});
+    ASSERT_TRUE(IsWindowVisible(tip));
+    ASSERT_EQ(reinterpret_cast<HWND>(SendMessageW(tip, WM_USER + 1, 0, 0)), windowof("F.B"));
+    const LeaveCase cases[] = {{"tip", 0}, {"owner", 0}, {"F.U", 1}, {"F", 1}};
+    int32_t b = objectnamed("F.B");
+    for (const LeaveCase& c : cases) {
+        int before = queuedevents(b, 7);
+        std::string e = c.entered;
+        HWND to = e == "tip" ? tip : e == "owner" ? windowof("F.B") : windowof(c.entered);
+        MouseCrossing crossing{tip, to, 0};
+        SendMessageW(tip, WM_GUILEFT, 0, reinterpret_cast<LPARAM>(&crossing));
+        EXPECT_EQ(queuedevents(b, 7) - before, c.leaves) << c.entered;
+    }
+}
+

@@ -17,6 +17,7 @@
 #include "controls/toolbar_win32.h"
 #include "graphics/imageobjs_win32.h"
 #include "guiobj/guiclass.h"
+#include "guiobj/guitab.h"
 #include "guiwinfixture.h"
 #include "ole/ctlid.h"
 #include "state/aplerror.h"
@@ -563,6 +564,112 @@ TEST_F(GuiTools, AltShowsTheMnemonicsOfAMenuBarOnAToolBar) {
     pump(20);
     EXPECT_EQ(hidden(), !always) << "hidden again when the bar loses the focus";
     saveimage("cues");
+}
+
+struct FocusCase {
+    const char* button;
+    bool canfocus;
+};
+
+// With ButtonsAcceptFocus the buttons take the focus in the tab order and
+// the bar is no stop of its own; without it the bar is the stop and no
+// button takes the focus.
+TEST_F(GuiTools, ButtonsAcceptFocusLetsTheEnabledShownButtonsTakeTheFocus) {
+    form();
+    run(U"'F.E'⎕WC'Edit' '' (100 10) (20 80)");
+    run(U"'F.T'⎕WC'ToolControl' ('ButtonsAcceptFocus' 1)");
+    run(U"'F.T.A'⎕WC'ToolButton' 'A'");
+    run(U"'F.T.B'⎕WC'ToolButton' 'B' ('Active' 0)");
+    run(U"'F.T.S'⎕WC'ToolButton' '' ('Style' 'Separator')");
+    run(U"'F.T.H'⎕WC'ToolButton' 'H' ('Visible' 0)");
+    run(U"'F.T.C'⎕WC'ToolButton' 'C'");
+    EXPECT_TRUE(holds(U"1≡'F.T'⎕WG'ButtonsAcceptFocus'"));
+    const FocusCase cases[] = {
+        {"F.T.A", true}, {"F.T.B", false}, {"F.T.S", false}, {"F.T.H", false}, {"F.T.C", true},
+    };
+    for (const FocusCase& c : cases) EXPECT_EQ(toolbutton_canfocus(objectnamed(c.button)), c.canfocus) << c.button;
+    EXPECT_FALSE(toolbutton_canfocus(objectnamed("F.E"))) << "no ToolButton";
+    int32_t t = objectnamed("F.T");
+    EXPECT_EQ(gui_istabstop(t, 1), 0) << "the buttons are the stops";
+    EXPECT_EQ(gui_istabstop(objectnamed("F.T.A"), 1), objectnamed("F.T.A"));
+    EXPECT_EQ(gui_istabstop(objectnamed("F.T.B"), 1), 0);
+    showform("F");
+    // Tab from the Edit: the bar's first button that takes the focus
+    EXPECT_EQ(gui_tabnext(objectnamed("F.E"), false, 1), objectnamed("F.T.A"));
+    HWND w = bar();
+    EXPECT_EQ(toolbar_hotobject(w), 0) << "no button hot yet";
+    EXPECT_TRUE(toolbar_focusbutton(objectnamed("F.T.C")));
+    EXPECT_EQ(GetFocus(), w) << "the bar holds the focus for its button";
+    EXPECT_EQ(SendMessageW(w, TB_GETHOTITEM, 0, 0), 4);
+    EXPECT_EQ(toolbar_hotobject(w), objectnamed("F.T.C"));
+    run(U"'F.T.B'⎕WS'Active' 1 ⋄ 'F.T.H'⎕WS'Visible' 1");
+    EXPECT_TRUE(toolbutton_canfocus(objectnamed("F.T.B")));
+    EXPECT_TRUE(toolbutton_canfocus(objectnamed("F.T.H")));
+    // switched off: the bar is the stop again, no button is
+    run(U"'F.T'⎕WS'ButtonsAcceptFocus' 0");
+    EXPECT_TRUE(holds(U"0≡'F.T'⎕WG'ButtonsAcceptFocus'"));
+    EXPECT_FALSE(toolbutton_canfocus(objectnamed("F.T.A")));
+    EXPECT_EQ(gui_istabstop(t, 1), t);
+    EXPECT_EQ(gui_tabnext(objectnamed("F.E"), false, 1), t) << "Tab goes to the bar itself";
+    run(U"'F.U'⎕WC'ToolControl' ('Posn' 150 0) ⋄ 'F.U.A'⎕WC'ToolButton' 'A'");
+    EXPECT_TRUE(holds(U"0≡'F.U'⎕WG'ButtonsAcceptFocus'")) << "off unless given";
+    EXPECT_FALSE(toolbutton_canfocus(objectnamed("F.U.A")));
+    EXPECT_NE(runquiet(U"'F.U'⎕WS'ButtonsAcceptFocus' 2"), 0u);
+    EXPECT_TRUE(holds(U"0≡'F.U'⎕WG'ButtonsAcceptFocus'")) << "a refused value changes nothing";
+    saveimage("focus");
+}
+
+// A picture shown on a button: its image added to the bar's images with the
+// stock button grey in the system's shadow colour, the button put in again
+// at its place; an object that is no Bitmap or Icon changes nothing.
+TEST_F(GuiTools, APictureOnAButtonShowsInTheSystemColours) {
+    // left half the stock 128 grey, right half red
+    run(U"'P'⎕WC'Bitmap' ('CBits' (15 16⍴(8⍴256⊥128 128 128),8⍴256⊥255 0 0))");
+    run(U"'IC'⎕WC'Icon' ('Bits' (16 16⍴1)) ('CMap' (2 3⍴0 0 0 0 0 255))");
+    form();
+    run(U"'F.T'⎕WC'ToolControl'");
+    run(U"'F.T.A'⎕WC'ToolButton' 'Alpha'");
+    run(U"'F.T.B'⎕WC'ToolButton' 'Beta'");
+    HWND w = bar();
+    auto imageof = [&](int index) {
+        TBBUTTON b{};
+        SendMessageW(w, TB_GETBUTTON, WPARAM(index), reinterpret_cast<LPARAM>(&b));
+        return b.iBitmap;
+    };
+    ASSERT_EQ(imageof(1), -1);
+    EXPECT_FALSE(toolbutton_showpicture(objectnamed("F.T.B"), objectnamed("F"))) << "a Form is no picture";
+    EXPECT_FALSE(toolbutton_showpicture(objectnamed("F.T.B"), 0));
+    EXPECT_EQ(imageof(1), -1);
+    toolbutton_setpicture(objectnamed("F.T.B"));
+    EXPECT_EQ(imageof(1), -1) << "a button without a Picture keeps its image";
+    ASSERT_TRUE(toolbutton_showpicture(objectnamed("F.T.B"), objectnamed("P")));
+    int first = imageof(1);
+    EXPECT_GE(first, 0);
+    EXPECT_EQ(texts(w), "Alpha|Beta") << "in its place, with its caption";
+    EXPECT_EQ(SendMessageW(w, TB_COMMANDTOINDEX, WPARAM(idof("F.T.B")), 0), 1);
+    showform("F");
+    UpdateWindow(w);
+    RECT r{};
+    SendMessageW(w, TB_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&r));
+    COLORREF shadow = GetSysColor(COLOR_BTNSHADOW);
+    int red = 0, grey = 0, shaded = 0;
+    for (int y = r.top; y < r.bottom; y++)
+        for (int x = r.left; x < r.right; x++) {
+            COLORREF c = win_pixel(w, x, y);
+            red += c == RGB(255, 0, 0);
+            grey += c == RGB(128, 128, 128);
+            shaded += c == shadow;
+        }
+    EXPECT_EQ(red, 15 * 8) << "the picture is drawn whole";
+    if (shadow != RGB(128, 128, 128)) {
+        EXPECT_EQ(grey, 0) << "no stock grey is left";
+        EXPECT_GE(shaded, 15 * 8) << "it is the shadow colour";
+    }
+    // an Icon's image too, as a further image of the bar
+    ASSERT_TRUE(toolbutton_showpicture(objectnamed("F.T.A"), objectnamed("IC")));
+    EXPECT_GT(imageof(0), first);
+    EXPECT_EQ(imageof(1), first);
+    saveimage("picture");
 }
 
 TEST_F(GuiTools, PointerMessagesActOnlyFromTheBarsOwnThread) {

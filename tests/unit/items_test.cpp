@@ -319,15 +319,15 @@ TEST_F(WindowlessItems, TabImages) {
     EXPECT_TRUE(toldtabs.empty()) << "a new control takes them as it is made";
     EXPECT_TRUE(holds(U"3≡F.T.A.ImageIndex"));
     EXPECT_TRUE(holds(U"''≡F.T.B.ImageIndex")) << "none given";
-    EXPECT_EQ(tabbutton_image(a), 2) << "kept less ⎕IO";
-    EXPECT_EQ(tabbutton_image(b), -1);
+    EXPECT_EQ(imageindex_of(a), 2) << "kept less ⎕IO";
+    EXPECT_EQ(imageindex_of(b), -1);
     // the list named, as the object it names
     auto named = [t] { return gui_isnamedref(imagelists_of(t)) ? gui_namedrefobj(imagelists_of(t)) : 0; };
     EXPECT_EQ(named(), objectnamed("IL"));
     run(U"F.T.B.ImageIndex←,1");
-    EXPECT_EQ(tabbutton_image(b), 0);
+    EXPECT_EQ(imageindex_of(b), 0);
     run(U"⎕IO←0 ⋄ F.T.A.ImageIndex←1 ⋄ ⎕IO←1");
-    EXPECT_EQ(tabbutton_image(a), 1);
+    EXPECT_EQ(imageindex_of(a), 1);
     EXPECT_TRUE(holds(U"2≡F.T.A.ImageIndex")) << "read with the ⎕IO of the reader";
     run(U"'F.T'⎕WS'ImageListObj' 'IM'");
     EXPECT_EQ(named(), objectnamed("IM"));
@@ -344,7 +344,7 @@ TEST_F(WindowlessItems, TabImages) {
     toldtabs.clear();
     for (const Case& c : refused) EXPECT_EQ(runquiet(c.line), c.error) << label(c.line);
     EXPECT_TRUE(toldtabs.empty()) << "nothing refused reaches the control";
-    EXPECT_EQ(tabbutton_image(a), 1) << "the old one kept";
+    EXPECT_EQ(imageindex_of(a), 1) << "the old one kept";
     EXPECT_EQ(named(), objectnamed("IM")) << "the old lists kept";
 }
 

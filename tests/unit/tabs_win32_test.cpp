@@ -23,6 +23,7 @@
 #include "guiwinfixture.h"
 #include "themecanvas_win32.h"
 #include "winshell/winapp.h"
+#include "winshell/winbars.h"
 #include "winshell/winkeyboard.h"
 
 namespace {
@@ -389,6 +390,39 @@ TEST_F(TabWindows, SelectedTabScrolledIntoView) {
 }
 
 
+// A TabBar that scrolls with buttons of its own counts its TabBtns as its
+// contents: a tab brought into view moves its stored position with it, so
+// that its buttons scroll back to the start from there.
+TEST_F(TabWindows, ATabBroughtIntoViewMovesTheBarsScrollPosition) {
+    run(U"'F'⎕WC'Form'('Coord' 'Pixel')('Size' 200 300)");
+    run(U"'F.R'⎕WC'TabBar'('HScroll' ¯2)('Size' 30 200)");
+    run(U"'F.R.X'⎕WC'TabBtn'('Caption' 'One')('Posn' 0 0)('Size' 20 100)");
+    run(U"'F.R.Z'⎕WC'TabBtn'('Caption' 'Far')('Posn' 0 250)('Size' 20 100)");
+    int32_t bar = objectnamed("F.R"), x = objectnamed("F.R.X"), z = objectnamed("F.R.Z");
+    bar_updatescroll(bar);
+    EXPECT_TRUE(bar_isshown(bar, true)) << "350 pixels of tabs in 200";
+    EXPECT_EQ(bar_position(bar, true), 1);
+    tab_selected(z);
+    RECT client{};
+    GetClientRect(windowof("F.R"), &client);
+    EXPECT_EQ(tabbtn_rect(z).right, client.right);
+    int moved = 350 - int(client.right);
+    EXPECT_EQ(tabbtn_rect(x).left, -moved);
+    EXPECT_EQ(bar_position(bar, true), 1 + moved) << "the position follows the tabs";
+    EXPECT_TRUE(bar_scroll(bar, true, -2));
+    EXPECT_EQ(bar_position(bar, true), 1);
+    EXPECT_EQ(tabbtn_rect(x).left, 0) << "the buttons scroll the tabs back to the start";
+    EXPECT_EQ(tabbtn_rect(z).right, 350);
+    EXPECT_TRUE(bar_scroll(bar, true, 2));
+    EXPECT_GE(bar_position(bar, true), 1 + moved) << "and on to the end";
+    EXPECT_EQ(tabbtn_rect(x).left, 1 - bar_position(bar, true));
+    // a bar without its own scrolling keeps no position
+    run(U"'F.S'⎕WC'TabBar'('Size' 30 200)('Posn' 100 0)");
+    run(U"'F.S.X'⎕WC'TabBtn'('Caption' 'One')('Posn' 0 250)('Size' 20 100)");
+    tab_selected(objectnamed("F.S.X"));
+    EXPECT_EQ(bar_position(objectnamed("F.S"), true), 1);
+}
+
 // A TabControl's switches are its window's styles, given at creation or
 // later, and read back as given; tabs on the left put the pages beside them.
 TEST_F(TabWindows, SwitchesAreTheControlsStyles) {
@@ -461,6 +495,71 @@ TEST_F(TabWindows, FocusAndPagesGoTogether) {
     }
 }
 
+
+struct PageAttachCase {
+    const char32_t* subform;
+    const char32_t* attach;
+};
+
+// A SubForm made as a TabBtn's page stretches with its form unless its
+// Attach is given; the page of a TabButton, or of nothing, keeps the
+// general rule.
+TEST_F(TabWindows, APageOfATabBtnStretchesWithItsForm) {
+    tabbar();
+    run(U"'F.T'⎕WC'TabControl'('Posn' 0 200)('Size' 100 100) ⋄ 'F.T.A'⎕WC'TabButton'('Caption' 'A')");
+    const PageAttachCase cases[] = {
+        {U"('TabObj' F.R.X)", U"'Top' 'Left' 'Bottom' 'Right'"},
+        {U"('TabObj' 'F.R.Y')", U"'Top' 'Left' 'Bottom' 'Right'"},
+        {U"('TabObj' F.R.Z)('Attach' 'Top' 'Left' 'Top' 'Left')", U"'Top' 'Left' 'Top' 'Left'"},
+        {U"('TabObj' F.T.A)", U"'None' 'None' 'None' 'None'"},
+        {U"", U"'None' 'None' 'None' 'None'"},
+    };
+    for (size_t i = 0; i < std::size(cases); i++) {
+        run(U"'F.P'⎕WC'SubForm'('Posn' 30 0)('Size' 100 200)" + std::u32string(cases[i].subform));
+        EXPECT_TRUE(holds(U"(" + std::u32string(cases[i].attach) + U")≡'F.P'⎕WG'Attach'")) << "case " << i;
+        run(U"⎕EX'F.P'");
+    }
+    // the form grown: the page of a TabBtn grows with it
+    run(U"'F.P'⎕WC'SubForm'('Posn' 30 0)('Size' 100 200)('TabObj' F.R.X)");
+    run(U"'F'⎕WS'Size' 250 350");
+    EXPECT_TRUE(holds(U"150 250≡'F.P'⎕WG'Size'"));
+}
+
+// The page of a TabBar's tab is a stop of the tab order itself (the focus
+// on it selects its tab), before the objects on it; a TabButton's page, or
+// a SubForm of no tab, is none, and the arrows step over every SubForm.
+TEST_F(TabWindows, TheTabOrderStopsAtTheShownPageOfATabBtn) {
+    tabbar();
+    run(U"'F.E'⎕WC'Edit' '' (150 0) (20 80)");
+    run(U"'F.P1'⎕WC'SubForm'('Posn' 30 0)('Size' 100 200)('TabObj' F.R.X) ⋄ 'F.P1.E'⎕WC'Edit' '' (10 10) (20 80)");
+    run(U"'F.P2'⎕WC'SubForm'('Posn' 30 0)('Size' 100 200)('TabObj' F.R.Y) ⋄ 'F.P2.E'⎕WC'Edit' '' (10 10) (20 80)");
+    run(U"'F.T'⎕WC'TabControl'('Posn' 0 200)('Size' 100 100) ⋄ 'F.T.A'⎕WC'TabButton'('Caption' 'A')");
+    run(U"'F.Q'⎕WC'SubForm'('Posn' 0 220)('Size' 50 50)('TabObj' F.T.A)");
+    run(U"'F.S'⎕WC'SubForm'('Posn' 160 100)('Size' 30 30)");
+    showform("F");
+    struct Stop {
+        const char* object;
+        int mode;
+        bool stop;
+    };
+    const Stop stops[] = {
+        {"F.P1", 1, true}, {"F.P1", 0, false}, {"F.Q", 1, false}, {"F.S", 1, false},
+    };
+    for (const Stop& c : stops) {
+        int32_t n = objectnamed(c.object);
+        EXPECT_EQ(gui_istabstop(n, c.mode), c.stop ? n : 0) << c.object << " mode " << c.mode;
+    }
+    EXPECT_TRUE(holds(U"F.R.TabObj≡F.R.X"));
+    int32_t e = objectnamed("F.E");
+    // from the Edit before the pages: the shown page, then its Edit; the hidden page's are passed over
+    int32_t first = gui_tabnext(e, false, 1);
+    EXPECT_EQ(first, objectnamed("F.P1"));
+    EXPECT_EQ(gui_tabnext(first, false, 1), objectnamed("F.P1.E"));
+    int32_t after = gui_tabnext(objectnamed("F.P1.E"), false, 1);
+    EXPECT_NE(after, objectnamed("F.P2"));
+    EXPECT_NE(after, objectnamed("F.P2.E"));
+    EXPECT_NE(after, 0);
+}
 
 // A caption in a font with an escapement is drawn turned about the tab's
 // centre: turned a quarter, its ink stands taller than it is wide.

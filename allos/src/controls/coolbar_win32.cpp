@@ -6,18 +6,22 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <cwchar>
 #include <iterator>
 
+#include "controls/items.h"
 #include "controls/textpropop.h"
 #include "controls/toolbar_win32.h"
 #include "guiobj/coords.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guilayout.h"
 #include "guiobj/guitable.h"
+#include "graphics/imageobjs_win32.h"
 #include "graphics/picture_win32.h"
 #include "winshell/wincontrols.h"
+#include "winshell/winctlproc.h"
 #include "winshell/wincreate.h"
 #include "winshell/winpaint.h"
 #include "winshell/winutil.h"
@@ -106,6 +110,12 @@ void create_coolbar(GuiCreateResult* res, int32_t n, int flag) {
     if (res->error) return;
     coolbar_setcolours(n);
     coolbar_reorder(n);
+    coolbar_setimagelist(n);
+}
+
+void bandimages(int32_t n) {
+    if (isband(n)) coolband_setimage(n);
+    else coolbar_setimagelist(n);
 }
 
 bool bandcaption_set(int32_t n, W*) {
@@ -128,7 +138,7 @@ GuiCreateResult coolband_insert(int32_t band, int position) {
     b.fStyle = recget<uint32_t>(r, CB_STYLE);
     b.clrFore = bandcolour(r + WR_FCOL);
     b.clrBack = bandcolour(r + WR_BCOL);
-    b.iImage = -1;
+    b.iImage = imageindex_of(band);
     b.hbmBack = objpicturebitmap(band);
     b.wID = UINT(band);
     BandSize s = bandsize(band, bar);
@@ -323,6 +333,25 @@ void coolband_setpicture(int32_t band) {
     InvalidateRect(bar, nullptr, TRUE);
 }
 
+void coolband_setimage(int32_t band) {
+    REBARBANDINFOW b = bandinfo(RBBIM_IMAGE);
+    b.iImage = imageindex_of(band);
+    writeband(band, &b);
+}
+
+void coolbar_setimagelist(int32_t coolbar) {
+    HWND bar = win_ofobject(coolbar);
+    if (!bar || guirec_class(coolbar) != GC_COOLBAR) return;
+    REBARINFO info{};
+    static_assert(sizeof info == 16);
+    info.cbSize = sizeof info;
+    info.fMask = RBIM_IMAGELIST;
+    info.himl = imagelist_named(imagelists_of(coolbar), 0);
+    SendMessageW(bar, RB_SETBARINFO, 0, reinterpret_cast<LPARAM>(&info));
+    barfit(bar);
+    InvalidateRect(bar, nullptr, TRUE);
+}
+
 void coolband_follow(int32_t band, int prop) {
     switch (prop) {
     case GP_FCOL:
@@ -392,7 +421,33 @@ void coolband_capture(int32_t band) {
     if (!readband(bar, i, &b)) return;
     uint8_t* r = guirec(band);
     recset<uint32_t>(r, CB_STYLE, b.fStyle);
-    recset<float>(r, WR_POSN + 8, float(b.cx));
+    // the width in the band's own numbers, against the rebar as its Size is read
+    RECT c;
+    GetClientRect(bar, &c);
+    PosnSize ps, now;
+    std::memcpy(&ps, r + WR_POSN, sizeof ps);
+    now = ps;
+    rect_topos(&now, PixRect{c.left, c.top, c.left + int32_t(b.cx), c.top}, gui_coordsystem(band),
+               PixRect{c.left, c.top, c.right, c.bottom}, gui_ranges(guiparent(band)));
+    ps.w = now.w;
+    std::memcpy(r + WR_POSN, &ps, sizeof ps);
+}
+
+LRESULT coolbar_wndproc(HWND w, UINT m, WPARAM wp, LPARAM lp, WNDPROC base) {
+    if (m != WM_DESTROY) return ctlproc(w, m, wp, lp, base);
+    // the bands' background bitmaps are the CoolBands', which may go after
+    // their rebar: they go with it
+    int count = int(SendMessageW(w, RB_GETBANDCOUNT, 0, 0));
+    auto* kept = count > 0 ? static_cast<HBITMAP*>(std::calloc(size_t(count), sizeof(HBITMAP))) : nullptr;
+    for (int i = 0; kept && i < count; i++) {
+        REBARBANDINFOW b = bandinfo(RBBIM_BACKGROUND);
+        if (readband(w, i, &b)) kept[i] = b.hbmBack;
+    }
+    LRESULT r = ctlproc(w, m, wp, lp, base);
+    for (int i = 0; kept && i < count; i++)
+        if (kept[i]) DeleteObject(kept[i]);
+    std::free(kept);
+    return r;
 }
 
 LRESULT coolbar_notify(int32_t bar, const NMHDR* h) {
@@ -419,5 +474,6 @@ void coolbar_install() {
     guisvc.create[GC_COOLBAR] = create_coolbar;
     textoptable[textoprow(GC_COOLBAND)][TO_SETTEXT] = bandcaption_set;
     guisvc.bandindex = bandindex;
+    guisvc.bandimages = bandimages;
     guisvc.bandmove = [](int32_t n, int32_t index) { coolband_move(n, index); };
 }

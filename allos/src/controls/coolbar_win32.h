@@ -45,6 +45,11 @@ bool coolband_rect(int32_t band, RECT* out);
 void coolband_setcaption(int32_t band);
 void coolband_setcolours(int32_t band);
 void coolband_setpicture(int32_t band);
+// The live band shows band's ImageIndex (-1: none) from its rebar's list.
+void coolband_setimage(int32_t band);
+// The rebar takes the first ImageList of the CoolBar's ImageListObj (none
+// when it names none) as the list of its bands' images.
+void coolbar_setimagelist(int32_t coolbar);
 // CoolBand band's property prop changed: its band follows (colours, the
 // band style, Size, Visible).
 void coolband_follow(int32_t band, int prop);
@@ -59,6 +64,8 @@ void coolbar_setstyle(int32_t coolbar);
 // The band's live style and width kept in its record (before the GUI state
 // is saved with the workspace).
 void coolband_capture(int32_t band);
+// The window procedure of a CoolBar, over the rebar control's own base.
+LRESULT coolbar_wndproc(HWND w, UINT m, WPARAM wp, LPARAM lp, WNDPROC base);
 // A rebar's notification to its parent (h from CoolBar bar): the result, -1
 // when it is not one of the CoolBar's.
 LRESULT coolbar_notify(int32_t bar, const NMHDR* h);

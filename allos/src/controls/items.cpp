@@ -351,12 +351,16 @@ constexpr StoredProp storedprops[] = {
     {GP_IMAGELIST, GC_TABCONTROL, SV_TABIMAGES, TABIMAGES_WORD, -1},
     {GP_IMAGELISTOBJ, GC_TABCONTROL, SV_TABIMAGES, TABIMAGES_WORD, -1},
     {GP_IMAGEINDEX, GC_TABBUTTON, SV_IMAGEINDEX, IMAGEINDEX_WORD, -1},
+    {GP_IMAGELIST, GC_COOLBAR, SV_TABIMAGES, TABIMAGES_WORD, -1},
+    {GP_IMAGELISTOBJ, GC_COOLBAR, SV_TABIMAGES, TABIMAGES_WORD, -1},
+    {GP_IMAGEINDEX, GC_COOLBAND, SV_IMAGEINDEX, IMAGEINDEX_WORD, -1},
     {GP_REPORTIMAGEINDEX, GC_LISTVIEW, SV_REPORTIMAGEINDEX, REPORTIMAGEINDEX_WORD, -1},
     {GP_REPORTBCOL, GC_LISTVIEW, SV_REPORTBCOL, REPORTBCOL_WORD, -1},
 };
 // The numbers kept less ⎕IO.
 bool originless(int prop, int cls) {
-    return prop == GP_HEADERIMAGEINDEX || prop == GP_REPORTIMAGEINDEX || (prop == GP_IMAGEINDEX && cls == GC_TABBUTTON);
+    return prop == GP_HEADERIMAGEINDEX || prop == GP_REPORTIMAGEINDEX ||
+           (prop == GP_IMAGEINDEX && (cls == GC_TABBUTTON || cls == GC_COOLBAND));
 }
 bool isimagelists(int prop) { return prop == GP_IMAGELIST || prop == GP_IMAGELISTOBJ || prop == GP_HEADERIMAGELIST; }
 const char* const viewnames[] = {"Icon", "SmallIcon", "List", "Report", "Tile"};
@@ -444,7 +448,7 @@ bool lv_reportbcol(int32_t n, UW col, uint8_t cell[4]) {
     return true;
 }
 
-int32_t tabbutton_image(int32_t n) {
+int32_t imageindex_of(int32_t n) {
     W w = objword(n, IMAGEINDEX_WORD);
     return isref(w) && pocketcount(P(w)) ? pock_intat(P(w), 0, 0) : -1;
 }
@@ -494,7 +498,7 @@ bool items_stageprop(int prop, W* val) {
     }
     if (originless(prop, propstage.cls)) {
         intvec_check(v, false, INT32_MAX, prop == GP_REPORTIMAGEINDEX ? 2 : 1);
-        // a tab has one image
+        // a tab and a band have one image
         if (prop == GP_IMAGEINDEX && pocketcount(v) > 1) APLERR(ERR_LENGTH);
         arr_addint(val, -curio());
         stage_put(s->item, val);
@@ -553,9 +557,10 @@ bool items_setprop(int32_t n, int prop) {
         putword(objword(n, s->word), stage_take(s->item));
         return true;
     }
-    if (s->cls == GC_TABCONTROL || s->cls == GC_TABBUTTON) {
+    if (s->cls == GC_TABCONTROL || s->cls == GC_TABBUTTON || s->cls == GC_COOLBAR || s->cls == GC_COOLBAND) {
         putword(objword(n, s->word), stage_take(s->item));
-        if (guisvc.tabimages) guisvc.tabimages(n);
+        auto follow = s->cls == GC_COOLBAR || s->cls == GC_COOLBAND ? guisvc.bandimages : guisvc.tabimages;
+        if (follow) follow(n);
         return true;
     }
     // a tree is filled once by all its vectors, with Items given in the same

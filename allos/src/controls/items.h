@@ -81,8 +81,8 @@ W treevec_dropped(int which, W* v, UW at, UW k);
 // A ListView's ReportImageIndex (an image per report cell: a row per item,
 // a column per column) is kept less ⎕IO, its ReportBCol (a colour per
 // column, or one for all) as given.
-// A TabControl's ImageListObj is kept as a value of image lists, a
-// TabButton's ImageIndex (one number) less ⎕IO.
+// A TabControl's and a CoolBar's ImageListObj is kept as a value of image
+// lists, a TabButton's and a CoolBand's ImageIndex (one number) less ⎕IO.
 // A ComboEx's Indents is kept as given, every element a count of steps 0 to
 // 32767.
 // ImageListObj (one to three ImageLists: a tree's normal images, a list
@@ -105,7 +105,8 @@ int lv_view(int32_t n);
 bool lv_dragitems(int32_t n);
 // The classes whose properties these are.
 inline bool items_class(int cls) {
-    return cls == GC_TREEVIEW || cls == GC_LISTVIEW || cls == GC_COMBOEX || cls == GC_TABCONTROL || cls == GC_TABBUTTON;
+    return cls == GC_TREEVIEW || cls == GC_LISTVIEW || cls == GC_COMBOEX || cls == GC_TABCONTROL || cls == GC_TABBUTTON ||
+           cls == GC_COOLBAR || cls == GC_COOLBAND;
 }
 // Whether ListView n has a ReportImageIndex, and its image of item's report
 // column col (from 0, the column after the item's own): -1 beyond it.
@@ -114,9 +115,9 @@ int32_t lv_reportimage(int32_t n, UW item, UW col);
 // ListView n's ReportBCol colour of column col (0 the items' own) into cell
 // (a colour cell): false when it has none there.
 bool lv_reportbcol(int32_t n, UW col, uint8_t cell[4]);
-// The image of TabButton n's tab: -1 for none.
-int32_t tabbutton_image(int32_t n);
-// The image lists of TreeView, ListView, ComboEx or TabControl n (0 for none).
+// The image of TabButton n's tab or CoolBand n's band: -1 for none.
+int32_t imageindex_of(int32_t n);
+// The image lists of TreeView, ListView, ComboEx, TabControl or CoolBar n (0 for none).
 W imagelists_of(int32_t n);
 // The indent (in steps) of ComboEx n's item i: that element of its Indents,
 // 0 when it has none.

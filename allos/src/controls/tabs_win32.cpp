@@ -23,6 +23,7 @@
 #include "guiobj/tablinks.h"
 #include "ole/ctlid.h"
 #include "winshell/winapp.h"
+#include "winshell/winbars.h"
 #include "winshell/wincontrols.h"
 #include "winshell/wincreate.h"
 #include "winshell/winctlproc.h"
@@ -69,7 +70,7 @@ void itemof(int32_t b, TCITEMW* it, wchar_t* text) {
     captionof(b, text);
     it->mask = TCIF_TEXT | TCIF_IMAGE | TCIF_PARAM;
     it->pszText = text;
-    it->iImage = tabbutton_image(b);
+    it->iImage = imageindex_of(b);
     it->lParam = guictlid(b);
 }
 
@@ -509,7 +510,17 @@ int32_t shifttab(int32_t c, void* arg) {
     return 0;
 }
 
-// The bar's contents scrolled so that tab is in view.
+int32_t boundtab(int32_t c, void* arg) {
+    if (!istabbtn(c)) return 0;
+    RECT r = tabbtn_rect(c);
+    auto* out = static_cast<RECT*>(arg);
+    if (IsRectEmpty(out)) *out = r;
+    else UnionRect(out, out, &r);
+    return 0;
+}
+
+// The bar's contents scrolled so that tab is in view; a bar that scrolls
+// with buttons of its own keeps where its contents now start.
 void scrollto(int32_t bar, int32_t tab) {
     HWND w = windowof(bar);
     RECT client{};
@@ -517,8 +528,8 @@ void scrollto(int32_t bar, int32_t tab) {
     TabShift d = tabbar_scrolldelta(pixof(client), pixof(tabbtn_rect(tab)));
     if (!d.dx && !d.dy) return;
     ScrollWindowEx(w, d.dx, d.dy, nullptr, nullptr, nullptr, nullptr, SW_INVALIDATE | SW_ERASE);
-    POINT by{d.dx, d.dy};
-    guichild_find(bar, shifttab, &by);
+    tabbar_shifttabs(bar, d.dx, d.dy);
+    bar_contentsmoved(bar, d.dx, d.dy);
     InvalidateRect(w, nullptr, TRUE);
     UpdateWindow(w);
 }
@@ -585,7 +596,7 @@ void tabimages(int32_t n) {
     if (i < 0) return;
     TCITEMW it{};
     it.mask = TCIF_IMAGE;
-    it.iImage = tabbutton_image(n);
+    it.iImage = imageindex_of(n);
     SendMessageW(w, TCM_SETITEMW, WPARAM(i), reinterpret_cast<LPARAM>(&it));
 }
 }  // namespace
@@ -688,6 +699,17 @@ bool tabs_follow(int32_t n, int prop) {
     }
     InvalidateRect(bar, nullptr, TRUE);
     return true;
+}
+
+void tabbar_shifttabs(int32_t bar, int dx, int dy) {
+    POINT by{dx, dy};
+    guichild_find(bar, shifttab, &by);
+}
+
+bool tabbar_tabsbounds(int32_t bar, RECT* out) {
+    *out = RECT{};
+    guichild_find(bar, boundtab, out);
+    return !IsRectEmpty(out);
 }
 
 void tab_selected(int32_t n) {

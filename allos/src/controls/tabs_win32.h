@@ -59,6 +59,10 @@ void tabbar_paint(int32_t bar, HDC dc);
 bool subform_tabstrip(HDC dc, int32_t n);
 // TabBtn n's rectangle on its TabBar in pixels (empty when it has none).
 RECT tabbtn_rect(int32_t n);
+// The TabBtns of TabBar bar moved by dx, dy with their hit regions.
+void tabbar_shifttabs(int32_t bar, int dx, int dy);
+// The union of TabBar bar's TabBtn rectangles into out: false when it has none.
+bool tabbar_tabsbounds(int32_t bar, RECT* out);
 
 // Install the tab sets' creation routines and services.
 void tabs_install();

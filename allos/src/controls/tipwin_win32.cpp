@@ -16,6 +16,7 @@
 #include "winshell/winclass.h"
 #include "winshell/wincreate.h"
 #include "winshell/wincursor.h"
+#include "winshell/winmouse.h"
 #include "winshell/winpaint.h"
 #include "winshell/winprops.h"
 #include "winshell/winutil.h"
@@ -190,6 +191,15 @@ LRESULT CALLBACK tipwndproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
         if (privatemessageallowed()) window_prop_set(w, WP_TIPOWNER, intptr_t(wp), nullptr);
         return 0;
     case TIP_GETOWNER: return window_prop_get(w, WP_TIPOWNER);
+    case WM_GUILEFT: {
+        // the pointer left the tip for another window than the tip's owner:
+        // the owner hears of it as though it had left it (a record pointer:
+        // only from this thread's own calls)
+        auto owner = reinterpret_cast<HWND>(window_prop_get(w, WP_TIPOWNER));
+        if (!privatemessageallowed() || !lp || !owner || !IsWindow(owner)) return 0;
+        HWND entered = reinterpret_cast<const MouseCrossing*>(lp)->other;
+        return entered != w && entered != owner ? SendMessageW(owner, m, wp, lp) : 0;
+    }
     case WM_DESTROY:
         if (shown == w) shown = nullptr;
         window_prop_clear(w);

@@ -10,6 +10,10 @@
 #include <cwchar>
 
 #include "controls/toolbar.h"
+#include "graphics/dibgdi_win32.h"
+#include "graphics/imagebytes.h"
+#include "graphics/picture.h"
+#include "graphics/picture_win32.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guicreate.h"
 #include "guiobj/guistage.h"
@@ -188,14 +192,22 @@ bool fitting;
 
 // The bar's rectangle after a change of its height (width for a vertical
 // one) from where it is now: a bar that follows its parent's far edge and
-// not the near one keeps its far side where it is.
-RECT barplace(HWND bar, const RECT& at, const RECT& now, bool vertical) {
+// not the near one takes its extent from the far side of the area that the
+// bars before it leave (not from where its far side is now: a rebar grows
+// downwards by itself before it reports its new height).  A band's child
+// is the band's to place.
+RECT barplace(HWND bar, const RECT& at, bool vertical) {
     RECT r = at;
-    const uint8_t* rec = guirec_try(win_objectof(bar));
-    if (!rec) return r;
+    int32_t n = win_objectof(bar);
+    const uint8_t* rec = guirec_try(n);
+    if (!rec || guirec_class(guiparent(n)) == GC_COOLBAND) return r;
     auto attach = reinterpret_cast<const int8_t*>(rec + WR_ATTACH);   // top, left, bottom, right
-    if (!vertical && attach[0] == 1 && attach[2] == 1) OffsetRect(&r, 0, now.bottom - r.bottom);
-    if (vertical && attach[1] == 1 && attach[3] == 1) OffsetRect(&r, now.right - r.right, 0);
+    bool farside = vertical ? attach[1] == 1 && attach[3] == 1 : attach[0] == 1 && attach[2] == 1;
+    if (!farside) return r;
+    RECT free;
+    win_freearea(GetParent(bar), guiparent(n), n, &free);
+    if (vertical) OffsetRect(&r, free.right - r.right, 0);
+    else OffsetRect(&r, 0, free.bottom - r.bottom);
     return r;
 }
 
@@ -208,8 +220,10 @@ void bar_refit(HWND bar, int32_t extent, bool vertical) {
     RECT at = now;
     if (vertical) at.right = at.left + extent;
     else at.bottom = at.top + extent;
-    RECT to = barplace(bar, at, now, vertical);
+    RECT to = barplace(bar, at, vertical);
     if (!EqualRect(&to, &now)) MoveWindow(bar, to.left, to.top, to.right - to.left, to.bottom - to.top, TRUE);
+    // the bar's distances from its parent's edges are its new ones when the parent is resized
+    if (win_objectof(bar)) attachcapture(bar, nullptr);
 }
 
 namespace {
@@ -795,6 +809,74 @@ void toolbar_childresized(HWND c) {
     SendMessageW(bar, TB_SETBUTTONINFOW, WPARAM(guictlid(n)), reinterpret_cast<LPARAM>(&bi));
     placechildren(bar);
     toolbarfit(bar);
+}
+
+bool toolbutton_canfocus(int32_t n) {
+    HWND bar = istoolbutton(n) ? barof(n) : nullptr;
+    if (!bar || !(recflags(guirec(guiparent(n))) & GF_BUTTONSFOCUS)) return false;
+    TBBUTTON b{};
+    if (!SendMessageW(bar, TB_GETBUTTON, WPARAM(indexof(bar, n)), reinterpret_cast<LPARAM>(&b))) return true;
+    return (b.fsState & TBSTATE_ENABLED) && !(b.fsState & TBSTATE_HIDDEN) && !(b.fsStyle & BTNS_SEP);
+}
+
+bool toolbar_focusbutton(int32_t n) {
+    HWND bar = istoolbutton(n) ? barof(n) : nullptr;
+    if (!bar) return false;
+    // focused first: a bar taking the focus makes its first button hot
+    SetFocus(bar);
+    SendMessageW(bar, TB_SETHOTITEM, WPARAM(indexof(bar, n)), 0);
+    return GetFocus() == bar;
+}
+
+int32_t toolbar_hotobject(HWND bar) {
+    auto hot = int(SendMessageW(bar, TB_GETHOTITEM, 0, 0));
+    return hot < 0 ? 0 : objectofbutton(buttonat(bar, hot));
+}
+
+bool toolbutton_showpicture(int32_t n, int32_t p) {
+    HWND bar = istoolbutton(n) ? barof(n) : nullptr;
+    int at = bar ? indexof(bar, n) : -1;
+    if (at < 0) return false;
+    // the image: a Bitmap's own block, an Icon's colour bitmap read into one
+    DibBlock own = nullptr, made = nullptr;
+    if (guirec_class(p) == GC_BITMAP) {
+        own = imagebytes_bitmapdib(p);
+    } else if (guirec_class(p) == GC_ICON) {
+        ICONINFO ii{};
+        if (HICON icon = iconhandle(p); icon && GetIconInfo(icon, &ii)) {
+            made = bitmaptodib(nullptr, ii.hbmColor ? ii.hbmColor : ii.hbmMask);
+            if (ii.hbmColor) DeleteObject(ii.hbmColor);
+            if (ii.hbmMask) DeleteObject(ii.hbmMask);
+        }
+    }
+    DibBlock image = own ? own : made;
+    HBITMAP bm = nullptr;
+    // mode 1: the greys, white and black of button images (the copy made
+    // inside); 24 bits, since the bar's list would take a 32-bit image's
+    // alpha bytes as its transparency
+    bool ok = image && dibtobitmapmapped(nullptr, image, &bm, 1, true) && bm;
+    if (made) dibfree(made);
+    if (!ok) return false;
+    // a bar without images yet takes its image size from the first picture
+    // (its own size is none: every column would be an image of its own)
+    BITMAP info{};
+    if (!SendMessageW(bar, TB_GETIMAGELIST, 0, 0) && GetObjectW(bm, sizeof info, &info))
+        SendMessageW(bar, TB_SETBITMAPSIZE, 0, MAKELPARAM(info.bmWidth, info.bmHeight));
+    TBADDBITMAP add{nullptr, reinterpret_cast<UINT_PTR>(bm)};
+    auto index = int(SendMessageW(bar, TB_ADDBITMAP, 1, reinterpret_cast<LPARAM>(&add)));
+    // the bar keeps a copy of the image in its list
+    DeleteObject(bm);
+    if (index < 0) return false;
+    TBBUTTON b = buttonat(bar, at);
+    b.iBitmap = index;
+    SendMessageW(bar, TB_DELETEBUTTON, WPARAM(at), 0);
+    SendMessageW(bar, TB_INSERTBUTTONW, WPARAM(at), reinterpret_cast<LPARAM>(&b));
+    toolbarfit(bar);
+    return true;
+}
+
+void toolbutton_setpicture(int32_t n) {
+    if (int32_t p = istoolbutton(n) ? objpicture(n) : 0) toolbutton_showpicture(n, p);
 }
 
 bool toolbutton_destroy(int32_t n) {

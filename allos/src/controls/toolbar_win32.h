@@ -27,6 +27,22 @@ void toolbutton_apply(int32_t n, int prop);
 void toolcontrol_apply(int32_t n, int prop);
 // Take ToolButton n's button off its bar: whether n is a ToolButton.
 bool toolbutton_destroy(int32_t n);
+// Whether ToolButton n may take the keyboard focus: only on a bar whose
+// ButtonsAcceptFocus is set, and there an enabled, shown button that is no
+// separator (one the bar cannot report counts as focusable).
+bool toolbutton_canfocus(int32_t n);
+// The focus to ToolButton n: its button hot, its bar focused; whether the bar took it.
+bool toolbar_focusbutton(int32_t n);
+// The ToolButton of bar's hot button, 0 when none is hot.
+int32_t toolbar_hotobject(HWND bar);
+// ToolButton n shows its Picture in the system colours of now (after a
+// change of them too): nothing without one.
+void toolbutton_setpicture(int32_t n);
+// ToolButton n shows picture object p (a Bitmap or an Icon; anything else
+// changes nothing): a copy of its image with the stock button greys, white
+// and black in the system colours added to the bar's images, the button put
+// in again at its place showing it.  Whether the button shows it.
+bool toolbutton_showpicture(int32_t n, int32_t p);
 
 // A TBN_DROPDOWN from a tool bar: the Popup of its ToolButton dropped down
 // under it (the notification's default answer).

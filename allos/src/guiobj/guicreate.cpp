@@ -370,6 +370,12 @@ void gui_keepstylebits(int32_t n, const uint32_t sb[6]) {
 
 int32_t guiobj_build() {
     const PropStage& s = propstage;
+    if (!s.attachgiven && s.cls == GC_SUBFORM && guirec_class(tablink_object(stage_item(SV_TABOBJ))) == GC_TABBTN) {
+        // a TabBtn's page stretches with its parent
+        static constexpr uint8_t stretch[4] = {255, 255, 1, 1};   // top, left near; bottom, right far
+        std::memcpy(propstage.attach, stretch, sizeof stretch);
+        propstage.attachgiven = true;
+    }
     if (!s.attachgiven) attach_fromalign(propstage.attach, s.align, s.cls);
     ProtectedLocal o;
     protpush(&o);

@@ -329,6 +329,7 @@ W GetSingleProp(int32_t n, int prop) {
     case GP_CHECKED:
         return boolean(flags & 0x20);
     case GP_CANCEL:
+    case GP_BUTTONSACCEPTFOCUS:
         return boolean(flags & 0x200);
     case GP_WRAP:
     case GP_WRAP2:
@@ -882,6 +883,10 @@ void SetSingleProp(int32_t n, int prop) {
         // a Button's Cancel is bit 9; its form keeps one Cancel button
         setflags(n, 1u << 9);
         if (kind == SK_WINDOW && guisvc.applystate) guisvc.applystate(n, prop);
+        return;
+    case GP_BUTTONSACCEPTFOCUS:
+        // read when the focus moves
+        setflags(n, GF_BUTTONSFOCUS);
         return;
     case GP_ONTOP:
         if (kind == SK_DRAWN) {

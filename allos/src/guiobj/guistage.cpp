@@ -1136,6 +1136,7 @@ void guiprop_convert(int prop, int32_t obj, W* val) {
         stage_put(SV_VALUE, val);
         return;
     case GP_CANCEL:
+    case GP_BUTTONSACCEPTFOCUS:
         setfield(9, 1, val_bool(v));
         return;
     case GP_WRAP:

@@ -223,6 +223,8 @@ struct GuiServices {
     // TabControl n's stored image list, or TabButton n's image, given to
     // the control.  Null: there are no windows.
     void (*tabimages)(int32_t n);
+    // The same for CoolBar n's image list and CoolBand n's image.
+    void (*bandimages)(int32_t n);
 };
 extern GuiServices guisvc;
 

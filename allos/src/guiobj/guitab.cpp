@@ -6,6 +6,7 @@
 #include "guiobj/guinames.h"
 #include "guiobj/guistage.h"
 #include "guiobj/guitable.h"
+#include "guiobj/tablinks.h"
 #include "memory/itemvector.h"
 #include "memory/memory.h"
 #include "memory/pockutil.h"
@@ -15,8 +16,6 @@
 GuiTabHooks guitabhooks;
 
 namespace {
-
-constexpr uint32_t GF_TOOLNOFOCUS = 0x200;
 
 W* itemsof(W* v) { return static_cast<W*>(pdata(v)); }
 
@@ -124,8 +123,12 @@ int32_t gui_blockedby(int32_t n, int mode) {
 int32_t gui_istabstop(int32_t e, int mode) {
     if (windowobj(e)) {
         switch (guirec_class(e)) {
-        case GC_FORM: case GC_GROUP: case GC_MDICLIENT: case GC_COOLBAR: case GC_COOLBAND: case GC_SUBFORM: return 0;
-        case GC_TOOLCONTROL: return recflags(rec(e)) & GF_TOOLNOFOCUS ? 0 : e;
+        case GC_FORM: case GC_GROUP: case GC_MDICLIENT: case GC_COOLBAR: case GC_COOLBAND: return 0;
+        case GC_SUBFORM:
+            // the page of a TabBar's tab is a stop of its own: focused, it selects its tab
+            if (int32_t t = mode ? tabbuttonof(e) : 0; t && guirec_class(guiparent(t)) != GC_TABCONTROL) return e;
+            return 0;
+        case GC_TOOLCONTROL: return recflags(rec(e)) & GF_BUTTONSFOCUS ? 0 : e;
         case GC_TABCONTROL:
             if (mode == 0) return 0;
             break;
@@ -179,7 +182,7 @@ int32_t gui_sibnext(int32_t a, bool backward) {
         case GC_COOLBAND:
             break;
         case GC_TOOLCONTROL:
-            if (!(recflags(rec(e)) & GF_TOOLNOFOCUS)) return e;
+            if (!(recflags(rec(e)) & GF_BUTTONSFOCUS)) return e;
             break;
         default:
             if (gui_canfocus(e, true) && !gui_blockedby(e, 0)) return e;

@@ -109,6 +109,8 @@ constexpr uint32_t GF_ACTIVE = 0x10, GF_VISIBLE = 0x40, GF_SYSTEM = 0x2000, GF_N
                    GF_ROOTYIELD = 0x40000, GF_VALIDIFEMPTY = 0x8000000, GF_KEEPONCLOSE = 0x80000000u;
 // Dragable: the object may be dragged; it is dragged as its own shape (2).
 constexpr uint32_t GF_DRAGABLE = 0x1, GF_DRAGOWN = 0x40000;
+// A ToolControl's ButtonsAcceptFocus: its buttons take the focus, not the bar.
+constexpr uint32_t GF_BUTTONSFOCUS = 0x200;
 constexpr int GF_EDGESHIFT = 21;   // EdgeStyle code, 4 bits
 constexpr int GF_TRANSSHIFT = 28;  // Translate code, 2 bits
 constexpr int GF_MASKEDSHIFT = 2;  // an ImageList's Masked, 2 bits

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <initializer_list>
 
+#include "controls/tabs_win32.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guitable.h"
 #include "memory/pockutil.h"
@@ -211,9 +212,11 @@ LRESULT CALLBACK pressproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
 
 namespace {
 
-// The child windows of w moved by dx, dy, the contents scrolled with them.
-void shiftchildren(HWND w, int dx, int dy) {
+// The child windows of bar n's window w moved by dx, dy, the contents
+// scrolled with them: a TabBar's TabBtns too.
+void shiftchildren(int32_t n, HWND w, int dx, int dy) {
     ScrollWindowEx(w, dx, dy, nullptr, nullptr, nullptr, nullptr, SW_INVALIDATE | SW_ERASE);
+    if (guirec_class(n) == GC_TABBAR) tabbar_shifttabs(n, dx, dy);
     for (HWND c = GetWindow(w, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
         RECT r;
         GetWindowRect(c, &r);
@@ -233,6 +236,13 @@ void bar_updatescroll(int32_t n) {
     GetClientRect(w, &client);
     GetWindowRect(w, &win);
     bool any = win_childbounds(w, &kids);
+    // a TabBar's contents are its TabBtns, which are no windows
+    RECT tabs;
+    if (guirec_class(n) == GC_TABBAR && tabbar_tabsbounds(n, &tabs)) {
+        if (any) UnionRect(&kids, &kids, &tabs);
+        else kids = tabs;
+        any = true;
+    }
     for (bool horizontal : {true, false}) {
         if (setting(guirec(n), horizontal) != -2) continue;
         int avail = horizontal ? client.right : client.bottom;
@@ -257,10 +267,22 @@ void bar_updatescroll(int32_t n) {
         int keep = fits ? 0 : std::min(off, st[SS_RANGE] - 1);
         if (keep != off) {
             st[SS_THUMB] = keep + 1;
-            shiftchildren(w, horizontal ? off - keep : 0, horizontal ? 0 : off - keep);
+            shiftchildren(n, w, horizontal ? off - keep : 0, horizontal ? 0 : off - keep);
         }
         bar_setshown(n, horizontal, !fits);
     }
+}
+
+void bar_contentsmoved(int32_t n, int dx, int dy) {
+    const uint8_t* r = guirec_try(n);
+    if (!r || !isbar(r) || !windowof(r)) return;
+    for (bool horizontal : {true, false}) {
+        if (setting(r, horizontal) != -2) continue;
+        // contents moved back (a negative step) lie further from their start
+        int32_t* st = scrollstate(n, horizontal);
+        st[SS_THUMB] = std::max(std::max(st[SS_THUMB], 1) - (horizontal ? dx : dy), 1);
+    }
+    bar_updatescroll(n);
 }
 
 int32_t bar_position(int32_t n, bool horizontal) { return std::max(scrollstate(n, horizontal)[SS_THUMB], 1); }
@@ -281,7 +303,7 @@ bool bar_scroll(int32_t n, bool horizontal, int step) {
     if (w && now != was) {
         // the contents and the child windows move the other way
         int d = was - now;
-        shiftchildren(w, horizontal ? d : 0, horizontal ? 0 : d);
+        shiftchildren(n, w, horizontal ? d : 0, horizontal ? 0 : d);
     }
     bar_updatescroll(n);
     return true;

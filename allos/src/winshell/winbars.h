@@ -38,6 +38,10 @@ void bar_updatescroll(int32_t n);
 // on, 2 to the end, stopping at position 1 and at the range; whether the
 // step was one of those.
 bool bar_scroll(int32_t n, bool horizontal, int step);
+// Bar n's contents were moved by dx, dy by other code than its buttons (a
+// tab brought into view): for each direction it scrolls in, its position
+// follows the start of its contents, and its buttons show or go.
+void bar_contentsmoved(int32_t n, int dx, int dy);
 // Bar n's scroll position in a direction (1 for the start).
 int32_t bar_position(int32_t n, bool horizontal);
 // Whether a screen point lies on a shown strip of bar n's window.

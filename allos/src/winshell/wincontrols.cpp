@@ -199,14 +199,16 @@ bool isdockedbar(const uint8_t* r) {
 struct FreeArea {
     HWND parent;
     PixRect area;
+    int32_t upto;   // the bars from this one on leave it alone (0: none)
 };
 
 // The area a docked bar leaves of its container.
 int32_t leavebar(int32_t c, void* arg) {
+    auto* fa = static_cast<FreeArea*>(arg);
+    if (c == fa->upto) return c;
     const uint8_t* r = guirec_try(c);
     HWND w = r && isdockedbar(r) ? recget<HWND>(r, WR_WINDOW) : nullptr;
     if (!w) return 0;
-    auto* fa = static_cast<FreeArea*>(arg);
     RECT b;
     GetWindowRect(w, &b);
     MapWindowPoints(HWND_DESKTOP, fa->parent, reinterpret_cast<POINT*>(&b), 2);
@@ -547,9 +549,11 @@ HWND win_splitterwindow(int32_t n) {
     return r && r[RB_CLASS] == GC_SPLITTER ? recget<HWND>(r, SP_WINDOW) : nullptr;
 }
 
-void win_splitarea(HWND parent, int32_t p, RECT* area) {
+void win_splitarea(HWND parent, int32_t p, RECT* area) { win_freearea(parent, p, 0, area); }
+
+void win_freearea(HWND parent, int32_t p, int32_t upto, RECT* area) {
     GetClientRect(parent, area);
-    FreeArea fa{parent, {area->left, area->top, area->right, area->bottom}};
+    FreeArea fa{parent, {area->left, area->top, area->right, area->bottom}, upto};
     guichild_find(p, leavebar, &fa);
     *area = {fa.area.left, fa.area.top, fa.area.right, fa.area.bottom};
 }

@@ -33,6 +33,8 @@ bool win_destroysplitter(int32_t n);
 HWND win_splitterwindow(int32_t n);
 // What the docked bars of object p leave of its window parent's client area.
 void win_splitarea(HWND parent, int32_t p, RECT* area);
+// The same for the bars among p's children that come before object upto.
+void win_freearea(HWND parent, int32_t p, int32_t upto, RECT* area);
 // Splitter n's bar is now at bar (its host's client coordinates): its Posn
 // along the bar's axis follows.
 void win_splittermoved(int32_t n, const SplitRect& bar);

@@ -144,7 +144,7 @@ enum SuperIndex : int { SUP_BUTTON, SUP_EDIT, SUP_STATIC, SUP_LIST, SUP_COMBO, S
                         SUP_RICHEDIT, SUP_SCROLL, SUP_UPDOWN, SUP_TREE, SUP_VIEW, SUP_COMBOEX, SUP_CALENDAR,
                         SUP_DATETIME, SUP_TAB, SUP_COOLBAR, SUP_COOLTOOL, SUP_ANIMATION };
 
-// A Group is a container on a button, a ToolControl has its own procedure;
+// A Group is a container on a button, a ToolControl and a CoolBar have their own procedures;
 // every other control has the controls' procedure, each over its standard
 // class's own.
 template <int R>
@@ -152,6 +152,7 @@ LRESULT CALLBACK controlproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
     if constexpr (R == SUP_GROUP) return formproc(w, m, wp, lp, superrows[R].original);
     if constexpr (R == SUP_TAB) return tabcontrol_proc(w, m, wp, lp, superrows[R].original);
     if constexpr (R == SUP_COOLTOOL) return toolcontrol_wndproc(w, m, wp, lp, superrows[R].original);
+    if constexpr (R == SUP_COOLBAR) return coolbar_wndproc(w, m, wp, lp, superrows[R].original);
     return ctlproc(w, m, wp, lp, superrows[R].original);
 }
 constexpr WNDPROC superprocs[] = {controlproc<SUP_BUTTON>, controlproc<SUP_EDIT>,  controlproc<SUP_STATIC>,

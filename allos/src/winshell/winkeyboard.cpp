@@ -158,6 +158,7 @@ int32_t focusobject() { return win_guiancestor(GetFocus()); }
 
 // The focus to a window object: whether it took it.
 bool focusto(int32_t n) {
+    if (guirec_kind(n) == GC_TOOLBUTTON) return toolbar_focusbutton(n);
     HWND w = win_ofobject(n);
     if (!w) return false;
     SetFocus(w);
@@ -293,6 +294,8 @@ void flushchars(HWND w) {
 }
 
 bool canfocus(int32_t n, bool scroll) {
+    // (a ToolButton's storage kind is its class number)
+    if (guirec_kind(n) == GC_TOOLBUTTON) return toolbutton_canfocus(n);
     if (!windowobj(n)) return false;
     switch (guirec_class(n)) {
     case GC_STATIC: case GC_LABEL: case GC_GROUP: case GC_TOOLBAR: case GC_STATUSBAR: case GC_TABBAR: return false;

@@ -5,7 +5,9 @@
 #include <cwchar>
 #include <initializer_list>
 
+#include "controls/coolbar_win32.h"
 #include "controls/frames_win32.h"
+#include "controls/toolbar_win32.h"
 #include "graphics/picture.h"
 #include "graphics/picture_win32.h"
 #include "guiobj/guiclass.h"
@@ -42,6 +44,9 @@ BOOL CALLBACK tellfont(HWND w, LPARAM font) {
 }
 
 int32_t syscolorchild(int32_t c, void*) {
+    // the parts of bars that are no windows follow the new colours too
+    if (guirec_kind(c) == GC_TOOLBUTTON) toolbutton_setpicture(c);
+    if (guirec_class(c) == GC_COOLBAND) coolband_setcolours(c);
     syscolorbroadcast(c);
     return 0;
 }
