@@ -12,6 +12,7 @@
 #include "appshell/msgbox.h"
 #include "session/selrec.h"
 #include "session/sesskeys.h"
+#include "session/sessstart.h"
 #include "session/sesstext.h"
 #include "state/stack.h"
 #include "sessfixture.h"

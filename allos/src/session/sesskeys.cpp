@@ -14,14 +14,13 @@
 #include "format/textsearch.h"
 #include "memory/pocket.h"
 #include "session/selrec.h"
+#include "session/sessstart.h"
 #include "state/aplerror.h"
 #include "state/settings.h"
 #include "state/stack.h"
 
 SessKeyServices sesskeysvc{};
 bool sessinsert = true;
-
-int64_t sesspromptcol() { return sessnoprompt ? 0 : SESS_PROMPTCOL; }
 
 namespace {
 

@@ -25,10 +25,6 @@ constexpr int32_t KEY_PA = -100, KEY_IS = -108, KEY_MA = -109, KEY_OF = -113;
 // Kind words of state-indicator frames under which TC and ED do nothing.
 constexpr uint32_t SESS_NOTRACEFRAME1 = 0x2035, SESS_NOTRACEFRAME2 = 0x3035;
 
-// The column of the empty input line's cursor: after the six-blank prompt
-// (0 when no prompt is written).
-constexpr int64_t SESS_PROMPTCOL = 6;
-int64_t sesspromptcol();
 
 // Lines to paste: count texts, as a block (column) when block is set.
 struct SessPasteLines {

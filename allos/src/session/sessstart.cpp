@@ -46,7 +46,7 @@ StartServices startsvc;
 
 bool sessnone() { return SESSION == 0 || smnosession || !sesstext(); }
 
-int64_t sesspromptcol() { return sessnoprompt ? 0 : 6; }
+int64_t sesspromptcol() { return sessnoprompt ? 0 : SESS_PROMPTCOL; }
 
 void sessempty() {
     sessundoall();

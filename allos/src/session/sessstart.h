@@ -11,7 +11,9 @@
 // No session: the session mode is 0 (switch -C, or stream binding turned it
 // off), the interpreter runs without one, or the line store was never made.
 bool sessnone();
-// The column the prompt leaves the cursor at: 6, 0 when no prompt is written.
+// The column the prompt leaves the cursor at: after the six-blank prompt,
+// 0 when no prompt is written.
+constexpr int64_t SESS_PROMPTCOL = 6;
 int64_t sesspromptcol();
 
 // Empty the session: every edit dropped, the pending input released, the
