@@ -43,7 +43,7 @@ FILE ERROR 2 No such file or directory: The object could not be created
 |         ∧
       ⍝ a resource of a library, or of the program's own (an empty library name)
       'f'⎕WC'Bitmap'('File'('hdibnolib' 3))
-FILE ERROR 2 No such file or directory: The object could not be created ("Module not found.")
+FILE ERROR 2 No such file or directory: The object could not be created ("File not found.")
 |      'f'⎕WC'Bitmap'('File'('hdibnolib' 3))
 |         ∧
       'f'⎕WC'Bitmap'('File'('' 'NO_SUCH_BITMAP'))

@@ -42,7 +42,7 @@ DOMAIN ERROR: The object could not be created
 |      'd'⎕WC'Icon'('File'('pic.ico' 'ICON1'))
 |         ∧
       'd'⎕WC'Icon'('File'('nosuchlib' 3))
-FILE ERROR 2 No such file or directory: The object could not be created ("Module not found.")
+FILE ERROR 2 No such file or directory: The object could not be created ("File not found.")
 |      'd'⎕WC'Icon'('File'('nosuchlib' 3))
 |         ∧
       ⍝ a library's numbered icon, and the program's own icon by name
@@ -94,7 +94,7 @@ FILE ERROR 2 No such file or directory: The object could not be created ("File n
       ⍴e.Mask
 32 32
       'e'⎕WC'Cursor'('File'('nosuchlib' 1))
-FILE ERROR 2 No such file or directory: The object could not be created ("Module not found.")
+FILE ERROR 2 No such file or directory: The object could not be created ("File not found.")
 |      'e'⎕WC'Cursor'('File'('nosuchlib' 1))
 |         ∧
       ⍝ an Icon from a file in an ImageList is one of its images
