@@ -139,7 +139,8 @@ void textprop_stagecheck(int32_t n) {
     if (propseen[GP_TEXT] && textprop_oneline(n) && propstage.kind != SK_DRAWN)
         if (W t = stage_item(SV_TEXT); isref(t)) guitext_checkarg(P(t), 1, ANYCOUNT);
     if (propseen[GP_SELTEXT])
-        if (W s = stage_item(SV_SELTEXT); isref(s)) seltextchk(P(s), style);
+        // a rich edit control's text has lines whatever its Style
+        if (W s = stage_item(SV_SELTEXT); isref(s)) seltextchk(P(s), cls == GC_RICHEDIT ? int(ST_MULTI) : style);
     if (!propseen[GP_SELITEMS]) return;
     W s = stage_item(SV_SELITEMS);
     if (!isref(s)) return;
