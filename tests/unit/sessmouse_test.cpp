@@ -126,7 +126,6 @@ protected:
         selmousesvc.waitcursor = [](bool wait) { note(wait ? "wait" : "arrow"); };
         selmousesvc.caretrecreate = [](SelWindow w) { note(mw(w)->name + " caret"); };
         selmousesvc.showcaret = [](SelWindow w) { note(mw(w)->name + " show"); };
-        selmousesvc.endcapture = [](SelWindow w) { note(mw(w)->name + " end"); };
         selattach(&s);
         selattach(&t);
     }
@@ -136,6 +135,7 @@ protected:
         selsvc = savedsel;
         selmousesvc = savedmouse;
     }
+    static void endcapture(SelWindow w) { note(mw(w)->name + " end"); }
     // The pixel point inside text position (col, row).
     static int32_t px(int32_t col) { return col * 8 + 3; }
     static int32_t py(int32_t row) { return row * 16 + 5; }
@@ -219,9 +219,9 @@ TEST(SelScrollStep, ThePointerBeyondAnEdgeScrollsOneStepThatWay) {
         SelScroll step;
     };
     const Case cases[] = {
-        {-1, 50, SS_LEFT},  {201, 50, SS_RIGHT}, {50, -1, SS_UP},   {50, 101, SS_DOWN},
-        {-5, -5, SS_LEFT},  {205, 105, SS_RIGHT}, {0, 0, SS_NONE},  {200, 100, SS_NONE},
-        {100, 50, SS_NONE},
+        {-1, 50, SELSCROLL_LEFT},  {201, 50, SELSCROLL_RIGHT}, {50, -1, SELSCROLL_UP},   {50, 101, SELSCROLL_DOWN},
+        {-5, -5, SELSCROLL_LEFT},  {205, 105, SELSCROLL_RIGHT}, {0, 0, SELSCROLL_NONE},  {200, 100, SELSCROLL_NONE},
+        {100, 50, SELSCROLL_NONE},
     };
     for (const Case& c : cases) EXPECT_EQ(selscrollstep(c.x, c.y, 200, 100), c.step) << c.x << "," << c.y;
 }
@@ -230,17 +230,17 @@ TEST_F(SelMouse, AScrollStepMovesThePointOneCellAndExtends) {
     selpress(&s, SEL_LBUTTONDOWN, px(2), py(2), 0);
     asked.clear();
     int32_t x = px(4), y = py(2);
-    selscrolled(&s, SS_DOWN, &x, &y);
+    selscrolled(&s, SELSCROLL_DOWN, &x, &y);
     EXPECT_EQ(y, py(3));
     EXPECT_EQ(s.rec->endrow, 3);
     EXPECT_EQ(s.rec->endcol, 4);
     EXPECT_EQ(asked, (std::vector<std::string>{"s rows 2-3", "s update", "s update"}));
     asked.clear();
-    selscrolled(&s, SS_RIGHT, &x, &y);
+    selscrolled(&s, SELSCROLL_RIGHT, &x, &y);
     EXPECT_EQ(x, px(5));
     EXPECT_EQ(s.rec->endcol, 5);
     EXPECT_EQ(asked, (std::vector<std::string>{"s update"})) << "sideways: no rows repainted";
-    selscrolled(&s, SS_NONE, &x, &y);
+    selscrolled(&s, SELSCROLL_NONE, &x, &y);
     EXPECT_EQ(x, px(5));
 }
 
@@ -344,6 +344,7 @@ TEST_P(SelReleaseEnd, DropsOrPlacesTheCursor) {
     e.caretx = px(1);
     e.carety = py(8);
     e.caretsaved = true;
+    e.endcapture = endcapture;
     EXPECT_EQ(selrelease(&e), c.performed);
     EXPECT_EQ(asked, c.asked);
 }
@@ -360,6 +361,7 @@ TEST_F(SelMouse, ADragReleasedInsideItsSelectionClearsItAtTheRelease) {
     e.msg = SEL_LBUTTONUP;
     e.x = e.tx = px(4);
     e.y = e.ty = py(1);
+    e.endcapture = endcapture;
     EXPECT_FALSE(selrelease(&e)) << "not performed";
     EXPECT_EQ(asked, (std::vector<std::string>{"s end", "s caret", "s cursor 4,1", "s rows 1-3", "s update", "s show"}));
     EXPECT_EQ(selget(&s), nullptr);

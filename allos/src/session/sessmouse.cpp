@@ -94,22 +94,22 @@ bool selpress(SelWindow w, uint32_t msg, int32_t x, int32_t y, int32_t block) {
 }
 
 SelScroll selscrollstep(int32_t x, int32_t y, int32_t width, int32_t height) {
-    if (x < 0) return SS_LEFT;
-    if (x > width) return SS_RIGHT;
-    if (y < 0) return SS_UP;
-    if (y > height) return SS_DOWN;
-    return SS_NONE;
+    if (x < 0) return SELSCROLL_LEFT;
+    if (x > width) return SELSCROLL_RIGHT;
+    if (y < 0) return SELSCROLL_UP;
+    if (y > height) return SELSCROLL_DOWN;
+    return SELSCROLL_NONE;
 }
 
 void selscrolled(SelWindow w, SelScroll step, int32_t* x, int32_t* y) {
-    if (step == SS_NONE) return;
+    if (step == SELSCROLL_NONE) return;
     int32_t cw, ch;
     cellof(w, &cw, &ch);
     static constexpr int dx[] = {0, -1, 1, 0, 0}, dy[] = {0, 0, 0, -1, 1};
     *x += dx[step] * cw;
     *y += dy[step] * ch;
     // a sideways step repaints nothing of its own: the scroll did
-    selextend(w, *x, *y, step == SS_UP || step == SS_DOWN);
+    selextend(w, *x, *y, step == SELSCROLL_UP || step == SELSCROLL_DOWN);
     if (selsvc.update) selsvc.update(w);
 }
 
@@ -173,7 +173,7 @@ bool selrelease(const SelRelease* e) {
         if (e->drag) performed = drop(e);
         else if (e->under == e->w) selextend(e->w, e->x, e->y, true);
     }
-    if (selmousesvc.endcapture) selmousesvc.endcapture(e->w);
+    if (e->endcapture) e->endcapture(e->w);
     if (performed) return true;
     if (e->drag && selmousesvc.caretrecreate) selmousesvc.caretrecreate(e->w);
     int32_t x, y;

@@ -60,9 +60,9 @@ struct SelMouseServices {
     // The window's caret made again in its normal shape, and shown.
     void (*caretrecreate)(SelWindow w);
     void (*showcaret)(SelWindow w);
-    // The capture's window side undone: the old window procedure back, the
-    // arrow, the drag cursors destroyed, the mouse released.
-    void (*endcapture)(SelWindow w);
+    // Whether the window is a GUI object whose Select action is the
+    // session's [Copy] command.
+    int32_t (*copier)(SelWindow w);
     // The window whose drops always copy.
     SelWindow alwayscopy;
 };
@@ -79,7 +79,7 @@ bool selpress(SelWindow w, uint32_t msg, int32_t x, int32_t y, int32_t block);
 // The auto-scroll step of a selection capture for the pointer at client
 // pixel (x, y) of a client area width by height: a step left or right when
 // the pointer is beyond a side, else up or down beyond the top or bottom.
-enum SelScroll : int { SS_NONE, SS_LEFT, SS_RIGHT, SS_UP, SS_DOWN };
+enum SelScroll : int { SELSCROLL_NONE, SELSCROLL_LEFT, SELSCROLL_RIGHT, SELSCROLL_UP, SELSCROLL_DOWN };
 SelScroll selscrollstep(int32_t x, int32_t y, int32_t width, int32_t height);
 // After a scroll step that the window made: the caret position (*x, *y)
 // moves one cell that way and the selection is extended to it, repainted
@@ -119,6 +119,9 @@ struct SelRelease {
     int32_t tx, ty;       // the pointer in target's client pixels
     int32_t caretx, carety;   // the caret position saved when the drag began
     bool caretsaved;
+    // The capture's window side undone: the old window procedure back, the
+    // arrow, the drag cursors destroyed, the mouse released.
+    void (*endcapture)(SelWindow w);
 };
 // The drop or the last extension, the window side's end of the capture,
 // and then, unless a drop was performed, the text cursor to the release
