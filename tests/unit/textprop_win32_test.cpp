@@ -318,6 +318,23 @@ TEST_F(TextPropWindows, WhatTheUserChangedIsStoredBeforeASave) {
     EXPECT_EQ(pock_intat(P(marks), 0, 0), 0);
 }
 
+// A tree's and a list view's items the user selected are stored too.
+TEST_F(TextPropWindows, TheItemsSelectedInTreesAndListViewsAreStoredBeforeASave) {
+    run(U"'F.T'⎕WC'TreeView'('Items'(,¨'abc'))('Depth' 0 1 0)");
+    run(U"'F.V'⎕WC'ListView'('Items'(,¨'abc'))");
+    HWND t = windowof("F.T");
+    TreeView_SelectItem(t, TreeView_GetChild(t, TreeView_GetRoot(t)));
+    ListView_SetItemState(windowof("F.V"), 2, LVIS_SELECTED, LVIS_SELECTED);
+    textprop_syncall();
+    for (const char* name : {"F.T", "F.V"}) {
+        W marks = textprop_stored(objectnamed(name), OSI_SELITEMS);
+        ASSERT_TRUE(isref(marks)) << name;
+        ASSERT_EQ(pocketcount(P(marks)), 3u) << name;
+        EXPECT_EQ(pock_intat(P(marks), name[2] == 'T' ? 1 : 2, 0), 1) << name;
+        EXPECT_EQ(pock_intat(P(marks), 0, 0), 0) << name;
+    }
+}
+
 // Every way of saving the workspace stores first what the user typed: a
 // save of the workspace itself, one through the copy without the state
 // indicator (⎕SAVE without it) and one without the session namespace.

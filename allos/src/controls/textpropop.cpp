@@ -215,7 +215,8 @@ W selitems_get(int32_t n) {
 }
 
 void selitems_sync(int32_t n) {
-    if (!haswindow(n) || !isitemlist(guirec(n)[RB_CLASS])) return;
+    int cls = haswindow(n) ? guirec(n)[RB_CLASS] : -1;
+    if (!isitemlist(cls) && cls != GC_TREEVIEW && cls != GC_LISTVIEW) return;
     // the reader stores what it reads
     if (W v = selitems_get(n); isref(v)) _relpref(&v);
 }
