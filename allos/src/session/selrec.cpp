@@ -95,16 +95,17 @@ void selsessionpos(int32_t col, int32_t row, int32_t count, int32_t height, int3
 
 // ---- windows ----------------------------------------------------------------------------
 
-namespace {
-
-SelectionRecord* record(SelWindow w) { return w && selsvc.get ? selsvc.get(w) : nullptr; }
-
-void cellsize(SelWindow w, int32_t* width, int32_t* height) {
+void selcellsize(SelWindow w, int32_t* width, int32_t* height) {
     *width = *height = 1;
     if (selsvc.cellsize) selsvc.cellsize(w, width, height);
     *width = std::max(*width, 1);
     *height = std::max(*height, 1);
 }
+
+namespace {
+
+
+SelectionRecord* record(SelWindow w) { return w && selsvc.get ? selsvc.get(w) : nullptr; }
 
 void cell2pos(SelWindow w, int32_t col, int32_t row, int32_t* tcol, int32_t* trow) {
     *tcol = col;
@@ -131,7 +132,7 @@ void update(SelWindow w) {
 // The text position under a client pixel point.
 void pointpos(SelWindow w, int32_t x, int32_t y, int32_t* tcol, int32_t* trow, int32_t* cellrow = nullptr) {
     int32_t cw, ch;
-    cellsize(w, &cw, &ch);
+    selcellsize(w, &cw, &ch);
     int32_t row = std::max(y, 0) / ch;
     cell2pos(w, std::max(x, 0) / cw, row, tcol, trow);
     if (cellrow) *cellrow = row;
@@ -201,7 +202,7 @@ int selextend(SelWindow w, int32_t x, int32_t y, bool repaint) {
     if (repaint && changed) {
         if (r->block) {
             int32_t cw, ch, sc, sr, ec, er;
-            cellsize(w, &cw, &ch);
+            selcellsize(w, &cw, &ch);
             pos2cell(w, std::min(old.startcol, r->startcol), std::min(old.startrow, r->startrow), &sc, &sr);
             pos2cell(w, std::max(old.endcol, r->endcol), std::max(old.endrow, r->endrow), &ec, &er);
             if (selsvc.invalidaterect)
@@ -240,7 +241,7 @@ int selrect(SelWindow w, int32_t* left, int32_t* top, int32_t* right, int32_t* b
     const SelectionRecord* r = selget(w);
     if (!r) return 0;
     int32_t cw, ch, sc, sr, ec, er;
-    cellsize(w, &cw, &ch);
+    selcellsize(w, &cw, &ch);
     pos2cell(w, r->startcol, r->startrow, &sc, &sr);
     pos2cell(w, r->endcol, r->endrow, &ec, &er);
     *top = sr * ch;

@@ -84,6 +84,8 @@ void selsessionpos(int32_t col, int32_t row, int32_t count, int32_t height, int3
                    int32_t firstcol, int32_t* tcol, int32_t* trow);
 
 // ---- windows ----------------------------------------------------------------------------
+// The window's character cell in pixels (each at least 1).
+void selcellsize(SelWindow w, int32_t* width, int32_t* height);
 // Give the window a new empty record, or free its whole chain and the key.
 void selattach(SelWindow w);
 void seldetach(SelWindow w);

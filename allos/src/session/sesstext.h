@@ -110,6 +110,28 @@ static_assert(sizeof(HistoryEntry) == 6 * sizeof(W));
 
 // The text record, made by smstart (null before it).
 SessionText* sesstext();
+// Set by smstart when the interpreter runs without a session (bit 3 of the
+// option word, or standard I/O): output then reaches only a remote client.
+extern int32_t smnosession;
+// No prompt is written (the cursor waits at column 0, not 6).
+extern int32_t sessnoprompt;
+
+// Pockets in a session space: a record of words words with its kind word and
+// reference-field count (body zero, count 1), a 4-byte character vector of n
+// characters (copied from text when given, else blanks).  Interrupts are held
+// off meanwhile; the current space is the same afterwards.
+W* smrecord(int sp, W words, uint32_t kind, W nrefs);
+W* smtext(int sp, const char32_t* text, int64_t n);
+// A vector of n elements of type (body not set) in space sp.
+W* smarray(int sp, uint32_t type, int64_t n);
+// Leave a session space for the workspace (interrupt checking as it was)
+// before an out-of-space action signals an error or jumps out.
+void smleave();
+// The out-of-space actions of the input and history spaces.
+void sminputfull(W words);
+void smhistfull(W words);
+// Drop one reference to a pocket of any space (0 does nothing).
+void smrelease(W v);
 
 // Session geometry in character rows and columns, set on every resize;
 // output wraps at sesscols.
@@ -163,6 +185,8 @@ char32_t* sesseditbuf(int64_t* n);
 int32_t* sesseditstate();
 // Replace the edit buffer's text (the line editor's store); marks the edit changed.
 void sesseditset(const char32_t* text, int64_t n);
+// Forget the edit and history state (the spaces were made afresh).
+void sesseditreset();
 
 // The input line handed to the interpreter: at most 2048 characters.
 constexpr int64_t SESS_LINEMAX = 2048;
@@ -174,6 +198,10 @@ struct SessInput {
 int sessenter(SessInput* out);
 int sesstakeline(SessInput* out);
 void sessready();
+// The session's line-input callback: the next pending line, or null when
+// none is pending; a line longer than SESS_LINEMAX is INPUT INTERRUPT.
+struct LineRecord;
+LineRecord* sesslineinput();
 
 void sesshistadd(const char32_t* line, int64_t n);
 int64_t sesshistback();
@@ -202,5 +230,7 @@ struct SessionServices {
     void (*selclear)();
     // A remote client is sent this output character (CR LF NEL as LF).
     void (*remoteputc)(char32_t ch);
+    // Leave the key handling in progress (the input limit); does not return.
+    void (*abandon)();
 };
 extern SessionServices sesssvc;

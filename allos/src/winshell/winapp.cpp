@@ -26,6 +26,7 @@
 #include "winshell/winmouse.h"
 #include "winshell/winicons.h"
 #include "winshell/winprops.h"
+#include "winshell/winselrec.h"
 
 int pumpstate;
 
@@ -100,6 +101,7 @@ void winshell_install() {
     fieldlocale_win32install();
     fieldwindows_install();
     htmlrender_install();
+    winselrec_install();
     // A console-style process keeps its boxes on standard error.
     if (!(optionword & OW_CONSOLE)) boxsvc.show = shellbox;
 }

@@ -1,0 +1,573 @@
+// The session's memory spaces, its text record and ring of log lines, output
+// into the log, and the trimming of the oldest lines when the log space is full.
+#include "session/sesstext.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "appshell/w3task.h"
+#include "exec/startparm.h"
+#include "memory/collect.h"
+#include "memory/memory.h"
+#include "session/overstrike.h"
+#include "state/aplerror.h"
+
+SessionServices sesssvc;
+int32_t sessrows = 25, sesscols = 80;
+int32_t smnosession, sessnoprompt;
+int32_t sessstream = 1;
+uint8_t sessshown[3] = {1, 1, 1};
+int64_t sesstermcol;
+
+namespace {
+
+SessionText* st;
+
+// Row mode: the announced width, whether a row is being filled and where.
+int32_t rowwidth;
+bool rowfill;
+int64_t rowat;
+
+bool intrwas;       // interrupt checking before a session allocation
+int trimming;       // the log space's out-of-space action is running
+
+inline SessionLine* L(W v) { return reinterpret_cast<SessionLine*>(v); }
+using ::A;
+inline W A(const SessionLine* l) { return reinterpret_cast<W>(l); }
+inline char32_t* chars32(W v) { return static_cast<char32_t*>(pdata(P(v))); }
+
+struct SpaceRow {
+    const char16_t* setting;
+    const char* description;
+    uint64_t minimum;
+    OutOfSpaceFn full;
+};
+
+void logfull(W n);
+void pffull(W) {
+    smleave();
+    aplerror(ERR_LIMIT, 80, 0, __FILE_NAME__, __LINE__, u"PFKEY", u"PFKEY_SIZE");
+}
+
+// In the order the spaces are obtained in.
+const SpaceRow spacerows[] = {
+    {u"HISTORY_SIZE", "history buffer", SM_BUFMIN, smhistfull},
+    {u"INPUT_SIZE", "input buffer", SM_BUFMIN, sminputfull},
+    {u"PFKEY_SIZE", "PF key buffer", SM_BUFMIN, pffull},
+    {u"LOG_SIZE", "session log", SM_LOGMIN, logfull},
+};
+
+int spaceofrow(const SpaceRow& r) { return SM_HISTSPACE - int(&r - spacerows); }
+
+// Take line l out of the ring; it is left with one reference, for the caller to release.
+void unlinkline(SessionLine* l) {
+    SessionLine* prev = L(l->prev);
+    SessionLine* next = L(l->next);
+    if (l == next) {
+        st->lines = 0;
+    } else {
+        prev->next = A(next);
+        next->prev = A(prev);
+        if (st->lines == A(l)) {
+            st->lines = A(next);
+            pcount(P(A(next)))++;
+        }
+    }
+    l->next = l->prev = 0;
+    pcount(P(A(l))) = 1;
+    st->count--;
+}
+
+}  // namespace
+
+// ---- spaces ------------------------------------------------------------------------
+
+void smleave() {
+    if (curspace() != MAINSPACE) setspace(MAINSPACE);
+    strongintr_enabled = intrwas;
+}
+
+W* smrecord(int sp, W words, uint32_t kind, W nrefs) {
+    intrwas = strongintr_enabled;
+    strongintr_enabled = false;
+    int was = setspace(sp);
+    W* p = getspace(words);
+    setspace(was);
+    strongintr_enabled = intrwas;
+    memset(p + 1, 0, size_t(words - 1) * sizeof(W));
+    pcount(p) = 1;
+    kindword(p) = kind;
+    p[4] = nrefs;
+    return p;
+}
+
+W* smarray(int sp, uint32_t type, int64_t n) {
+    intrwas = strongintr_enabled;
+    strongintr_enabled = false;
+    int was = setspace(sp);
+    W* p = getarray(type, 1, UW(n));
+    setspace(was);
+    strongintr_enabled = intrwas;
+    return p;
+}
+
+W* smtext(int sp, const char32_t* text, int64_t n) {
+    W* p = smarray(sp, ET_WCHAR32, n);
+    char32_t* d = static_cast<char32_t*>(pdata(p));
+    if (text) memcpy(d, text, size_t(n) * sizeof(char32_t));
+    else
+        for (int64_t i = 0; i < n; i++) d[i] = U' ';
+    return p;
+}
+
+void smrelease(W v) {
+    if (isref(v)) _relpref(&v);
+}
+
+// A new text record in a new log space: its edits went with the old lines,
+// the history in its own space stays.
+static void maketext(W history) {
+    st = reinterpret_cast<SessionText*>(smrecord(SM_LOGSPACE, 22, KW_SESSTEXT, 8));
+    st->edittype = 2048;
+    st->origin = -sessrows;
+    st->history = history;
+    sesseditreset();
+    rowfill = false;
+}
+
+bool smobtain(int sp, uint64_t bytes) {
+    MemorySpace& r = memspace[sp];
+    const SpaceRow& row = spacerows[SM_HISTSPACE - sp];
+    if (sp == SM_LOGSPACE && bytes / 8 > 0xB0000000u) bytes = 0xB0000000u;
+    bytes &= ~uint64_t(7);
+    MemorySpace fresh = r;
+    fresh.base = 0;
+    if (bytes < 64 || !segalloc(&fresh, W(bytes))) {
+        char size[24], text[160];
+        fmtsize(bytes, size, sizeof size);
+        snprintf(text, sizeof text, "There is insufficient free contiguous memory to obtain a %s %s\n", size,
+                 row.description);
+        memmsg(text);
+        return false;
+    }
+    bool current = curspace() == sp;
+    if (current) setspace(MAINSPACE);
+    W history = 0;
+    if (sp == SM_LOGSPACE && st) {
+        history = st->history;
+        smrelease(st->edited);
+        smrelease(st->pending);
+        st = nullptr;
+    }
+    segfree(&r);
+    r = fresh;
+    W* s = P(r.base);
+    W words = W(bytes / 8);
+    s[0] = words - 1;
+    s[words - 1] = 0;
+    r.start = r.roving = r.freehint = s;
+    r.limit = s + words;
+    r.oospace = row.full;
+    if (current) setspace(sp);
+    if (sp == SM_LOGSPACE) maketext(history);
+    return true;
+}
+
+uint64_t smspacesize(int sp) { return memspace[sp].start ? uint64_t(memspace[sp].limit - memspace[sp].start) * 8 : 0; }
+
+void smstart() {
+    st = nullptr;   // every space is made afresh: nothing is carried over
+    smnosession = (optionword & 8) || nosessionmode();
+    for (const SpaceRow& row : spacerows) {
+        int sp = spaceofrow(row);
+        bool had = memspace[sp].start != nullptr;
+        if (!smobtain(sp, sizeparam(row.minimum, row.minimum, row.setting)) && !had) aplexit(1);
+    }
+}
+
+void smend() {
+    if (curspace() < MAINSPACE) setspace(MAINSPACE);
+    for (const SpaceRow& row : spacerows) segfree(&memspace[spaceofrow(row)]);
+    st = nullptr;
+    rowwidth = 0;
+    rowfill = false;
+    trimming = 0;
+}
+
+SessionText* sesstext() { return st; }
+
+// ---- lines -------------------------------------------------------------------------
+
+int64_t sesscount() { return st ? st->count : 0; }
+
+SessionLine* sessline(int64_t i) {
+    if (!st || i < 0 || i >= st->count) return nullptr;
+    SessionLine* l = L(st->lines);
+    if (st->count - i < i)
+        for (int64_t k = st->count - i; k; k--) l = L(l->prev);
+    else
+        for (int64_t k = i; k; k--) l = L(l->next);
+    return l;
+}
+
+const char32_t* sesslinetext(const SessionLine* l, int64_t* n) {
+    if (!l || !isref(l->chars)) {
+        *n = 0;
+        return nullptr;
+    }
+    *n = W(pshape(P(l->chars))[0]);
+    return chars32(l->chars);
+}
+
+SessionLine* sessaddline(SessionText* rec, int64_t at, int dropedits) {
+    if (at < 0 && dropedits) sessundoall();
+    // the allocation may trim the log: find the neighbours after it
+    SessionLine* l = L(A(smrecord(SM_LOGSPACE, 11, KW_SESSLINE, 4)));
+    if (!rec->lines) {
+        l->next = l->prev = A(l);
+        rec->lines = A(l);
+        pcount(P(A(l))) = 3;
+    } else if (at < 0) {
+        SessionLine* newest = L(rec->lines);
+        SessionLine* oldest = L(newest->prev);
+        l->next = A(newest);
+        l->prev = A(oldest);
+        oldest->next = A(l);
+        newest->prev = A(l);
+        pcount(P(A(newest)))--;
+        rec->lines = A(l);
+        pcount(P(A(l))) = 3;
+    } else {
+        SessionLine* k = sessline(at < rec->count ? at : rec->count - 1);
+        SessionLine* older = L(k->next);
+        l->prev = A(k);
+        l->next = A(older);
+        k->next = A(l);
+        older->prev = A(l);
+        pcount(P(A(l))) = 2;
+    }
+    rec->count++;
+    if (rec->origin < 0) rec->origin++;
+    for (W e = rec->edited; isref(e); e = reinterpret_cast<EditedLine*>(e)->next) {
+        EditedLine* r = reinterpret_cast<EditedLine*>(e);
+        if (r->lineindex > at) r->lineindex++;
+    }
+    rec->dirty = 1;
+    return l;
+}
+
+void sessdelline(int64_t index) {
+    SessionLine* l = sessline(index);
+    if (!l) return;
+    if (l->flags & SLF_EDITED) sessdropedit(index, 0);
+    for (W e = st->edited; isref(e); e = reinterpret_cast<EditedLine*>(e)->next) {
+        EditedLine* r = reinterpret_cast<EditedLine*>(e);
+        if (r->lineindex > index) r->lineindex--;
+    }
+    if (index >= st->origin && index <= st->origin + sessrows - 1) st->origin--;
+    // the cursor stays on its line, or goes to the next newer one
+    if (st->current > index || (st->current == index && index > 0)) st->current--;
+    unlinkline(l);
+    smrelease(A(l));
+    st->dirty = 1;
+    if (sesssvc.invalidate) sesssvc.invalidate();
+}
+
+void sesssetline(int64_t index, const char32_t* text, int64_t n) {
+    W t = A(smtext(SM_LOGSPACE, text, n));
+    SessionLine* l = sessline(index);
+    if (!l) {
+        smrelease(t);
+        return;
+    }
+    smrelease(l->chars);
+    l->chars = t;
+    st->dirty = 1;
+}
+
+// ---- output ------------------------------------------------------------------------
+
+namespace {
+
+void newline() {
+    sessaddline(st, -1, 1);
+    st->column = 0;
+    st->leftcol = 0;
+    if (sesssvc.invalidate) sesssvc.invalidate();
+}
+
+// The newest line's text at least len characters long, blanks added.
+char32_t* textfor(int64_t len) {
+    SessionLine* l = L(st->lines);
+    int64_t have = isref(l->chars) ? W(pshape(P(l->chars))[0]) : 0;
+    if (have >= len) return chars32(l->chars);
+    if (have && growinplace(P(l->chars), ET_WCHAR32, 1, UW(len))) {
+        pshape(P(l->chars))[0] = UW(len);
+    } else {
+        // the old text is held once more so that trimming neither empties nor moves it
+        W old = l->chars;
+        if (have) pcount(P(old))++;
+        W t = A(smtext(SM_LOGSPACE, nullptr, len));
+        l = L(st->lines);
+        if (have) {
+            memcpy(chars32(t), chars32(old), size_t(have) * sizeof(char32_t));
+            pcount(P(old))--;
+            smrelease(old);
+        }
+        l->chars = t;
+        return chars32(t);
+    }
+    char32_t* d = chars32(l->chars);
+    for (int64_t i = have; i < len; i++) d[i] = U' ';
+    return d;
+}
+
+void placechar(char32_t ch) {
+    char32_t* d = textfor(st->column + 1);
+    char32_t c = overstrike2(d[st->column], ch);
+    d[st->column] = c ? c : ch;
+    st->column++;
+}
+
+// Go to the newest line at column 6, scrolled into view.
+void gobottom() {
+    sessendedit();
+    st->current = 0;
+    if (st->origin > 0) st->origin = 0;
+    st->column = sessnoprompt ? 0 : 6;
+}
+
+void showcursor() {
+    if (st->current < st->origin) st->origin = st->current;
+    else if (st->current > st->origin + sessrows - 1) st->origin = st->current - sessrows + 1;
+    if (sesssvc.showcursor) sesssvc.showcursor();
+}
+
+// Row mode's fast path: true when the character was taken.
+bool rowput(char32_t ch) {
+    if (rowfill) {
+        if (ch == 13 || ch == 133) {
+            rowfill = false;
+            newline();
+            return true;
+        }
+        // a character past the row's width starts a new row
+        if (rowat >= rowwidth) {
+            rowfill = false;
+            newline();
+        } else {
+            chars32(L(st->lines)->chars)[rowat++] = ch;
+            return true;
+        }
+    }
+    if (ch == 13 || ch == 133 || !st->lines || isref(L(st->lines)->chars) || st->current) return false;
+    W t = A(smtext(SM_LOGSPACE, nullptr, rowwidth));
+    SessionLine* l = L(st->lines);
+    l->chars = t;
+    l->flags |= SLF_WRITTEN;
+    chars32(t)[0] = ch;
+    rowat = 1;
+    rowfill = true;
+    st->dirty = 1;
+    return true;
+}
+
+}  // namespace
+
+void sessputc(char32_t ch, int notify) {
+    bool remote = sesssvc.remoteputc != nullptr;
+    if (notify && remote) sesssvc.remoteputc(ch == 13 || ch == 133 ? U'\n' : ch);
+    if (smnosession && !remote) return;
+    if (!sessshown[sessstream < 0 || sessstream > 2 ? 1 : sessstream]) {
+        if (sesssvc.termputc) sesssvc.termputc(ch);
+        sesstermcol += ch == 8 ? -1 : 1;
+        return;
+    }
+    if (!st) return;
+    if (rowwidth && ch != 8 && ch != 10 && rowput(ch)) return;
+    rowfill = false;
+    if (sesseditactive) sessendedit();
+    if (st->current) gobottom();
+    if (!st->lines) sessaddline(st, -1, 0);
+    SessionLine* l = L(st->lines);
+    if (isref(l->chars) && (l->flags & SLF_EDITED)) {
+        sessrestoreline(0, 1);
+        st->column = 0;
+    } else if (!isref(l->chars) && !(l->flags & SLF_WRITTEN)) {
+        st->column = 0;
+    }
+    l->flags |= SLF_WRITTEN;
+    st->dirty = 1;
+    switch (ch) {
+    case 8:
+        if (st->column) st->column--;
+        break;
+    case 10: {
+        // the new line counts as written to, so that the next character keeps the column
+        W c = st->column;
+        newline();
+        st->column = c;
+        L(st->lines)->flags |= SLF_WRITTEN;
+        break;
+    }
+    case 13:
+    case 133:
+        newline();
+        break;
+    case 32:
+        if (isref(l->chars) && st->column < W(pshape(P(l->chars))[0])) chars32(l->chars)[st->column] = U' ';
+        st->column++;
+        break;
+    default:
+        placechar(ch);
+        break;
+    }
+    if (!rowwidth && ch != 8 && ch != 10 && ch != 13 && ch != 133 && st->column >= sesscols) {
+        newline();
+        if (notify && remote) sesssvc.remoteputc(U'\n');
+    }
+    showcursor();
+}
+
+void sessoutchar(char32_t ch) { sessputc(ch, 1); }
+
+void sessrowmode(int32_t width) {
+    if (!width && rowfill && st) st->column = rowat;
+    rowwidth = width > 0 ? width : 0;
+    rowfill = false;
+}
+
+void sesscommit() {
+    if (!st) return;
+    if (sesseditactive) sessendedit();
+    st->dirty = 1;
+    if (sesssvc.showcursor) sesssvc.showcursor();
+    fflush(stderr);
+}
+
+void sesscommitshow() {
+    sesscommit();
+}
+
+// ---- trimming ------------------------------------------------------------------------
+
+namespace {
+
+// The free run at p (a freed block) after merging what follows it.
+W freerun(W* p) { return p[0] > 0 ? freeadjacent(p) : 0; }
+
+// Delete whole lines from the oldest end until a free run of n words exists.
+bool trimlines(W n) {
+    while (st->count > 1) {
+        SessionLine* o = L(L(st->lines)->prev);
+        if (o->flags & (SLF_EDITED | SLF_INSERTED | SLF_PINNED)) return false;
+        W* rec = P(A(o));
+        W* text = isref(o->chars) && pcount(P(o->chars)) == 1 ? P(o->chars) : nullptr;
+        // lines older than the view: no index or origin changes
+        unlinkline(o);
+        smrelease(A(rec));
+        if (freerun(rec) >= n || (text && freerun(text) >= n)) return true;
+    }
+    return false;
+}
+
+// Empty line texts from the oldest towards the newest, the later ones
+// sharing the first emptied text.
+bool emptytexts(W n) {
+    if (sesssvc.invalidate) sesssvc.invalidate();
+    W shared = 0;
+    SessionLine* l = L(L(st->lines)->prev);
+    for (int64_t i = st->count - 1; i >= 0; i--, l = L(l->prev)) {
+        W t = l->chars;
+        if (!isref(t) || pcount(P(t)) != 1 || ptype(P(t)) != ET_WCHAR32 || pshape(P(t))[0] == 0) continue;
+        W* freed;
+        if (!shared) {
+            W have = pwords(P(t));
+            truncarray(P(t), 0);
+            shared = t;
+            freed = P(t) + pwords(P(t));
+            if (pwords(P(t)) == have) continue;
+        } else {
+            freed = P(t);
+            smrelease(t);
+            pcount(P(shared))++;
+            l->chars = shared;
+        }
+        if (freerun(freed) >= n) return true;
+    }
+    return false;
+}
+
+// Move line records held only by the ring, with the text that directly
+// follows each, down into the free blocks before them.
+void compactlog() {
+    W* to = nullptr;
+    for (W* b = heapstart; *b; b += pwords(b)) {
+        if (*b > 0) {
+            if (!to) to = b;
+            continue;
+        }
+        SessionLine* l = reinterpret_cast<SessionLine*>(b);
+        UW holders = 2 + (st->lines == A(l) ? 1 : 0);
+        if (!to || kindword(b) != KW_SESSLINE || pcount(b) != holders) {
+            to = nullptr;
+            continue;
+        }
+        W words = pwords(b);
+        W* text = b + words;
+        bool withtext = isref(l->chars) && P(l->chars) == text && pcount(text) == 1;
+        if (withtext) words += pwords(text);
+        W gap = b - to;
+        memmove(to, b, size_t(words) * sizeof(W));
+        SessionLine* m = reinterpret_cast<SessionLine*>(to);
+        if (withtext) m->chars = A(to + (text - b));
+        if (m->next == A(l)) {
+            m->next = m->prev = A(m);
+        } else {
+            L(m->next)->prev = A(m);
+            L(m->prev)->next = A(m);
+        }
+        if (st->lines == A(l)) st->lines = A(m);
+        W* free = to + words;
+        free[0] = gap;
+        to = free;
+        b = free;
+        freeadjacent(free);
+    }
+    roving = freehint = heapstart;
+}
+
+bool hasroom(W n) {
+    for (W* b = heapstart; *b; b += pwords(b))
+        if (*b > 0 && freeadjacent(b) >= n) return true;
+    return false;
+}
+
+void logfull(W n) {
+    if (trimming) syserror(213, "code: %i ", 0);
+    trimming = 1;
+    int64_t count = st->count;
+    int64_t k = count < sessrows ? count : sessrows;
+    if (sessrows + st->origin > k) k = sessrows + st->origin;
+    int64_t s = sesssvc.selrow ? sesssvc.selrow() : -1;
+    if (s >= 0 && count - s > k) k = count - s;
+    if (k < 1) k = 1;
+    SessionLine* pin = sessline(k - 1 < count ? k - 1 : count - 1);
+    uint8_t pinned = pin ? pin->flags & SLF_PINNED : 0;
+    if (pin) pin->flags |= SLF_PINNED;
+    bool room = trimlines(n) || emptytexts(n);
+    if (!room) {
+        compactlog();
+        room = hasroom(n);
+    }
+    pin = sessline(k - 1 < st->count ? k - 1 : st->count - 1);
+    if (pin && !pinned) pin->flags &= uint8_t(~SLF_PINNED);
+    trimming = 0;
+    // every line left is kept: the allocation cannot be had
+    if (!room) {
+        smleave();
+        APLERR(ERR_WSFULL);
+    }
+}
+
+}  // namespace
