@@ -31,17 +31,10 @@ namespace {
 
 SelectionRecord* recordof(SelWindow w) { return w && selsvc.get ? selsvc.get(w) : nullptr; }
 
-void cellof(SelWindow w, int32_t* width, int32_t* height) {
-    *width = *height = 1;
-    if (selsvc.cellsize) selsvc.cellsize(w, width, height);
-    *width = std::max(*width, 1);
-    *height = std::max(*height, 1);
-}
-
 // The text position under client pixel (x, y), clipped to the text.
 void textpos(SelWindow w, int32_t x, int32_t y, int32_t* col, int32_t* row) {
     int32_t cw, ch;
-    cellof(w, &cw, &ch);
+    selcellsize(w, &cw, &ch);
     *col = std::max(x, 0) / cw;
     *row = std::max(y, 0) / ch;
     if (selsvc.cell2pos) selsvc.cell2pos(w, *col, *row, col, row);
@@ -104,7 +97,7 @@ SelScroll selscrollstep(int32_t x, int32_t y, int32_t width, int32_t height) {
 void selscrolled(SelWindow w, SelScroll step, int32_t* x, int32_t* y) {
     if (step == SELSCROLL_NONE) return;
     int32_t cw, ch;
-    cellof(w, &cw, &ch);
+    selcellsize(w, &cw, &ch);
     static constexpr int dx[] = {0, -1, 1, 0, 0}, dy[] = {0, 0, 0, -1, 1};
     *x += dx[step] * cw;
     *y += dy[step] * ch;

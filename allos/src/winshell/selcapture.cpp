@@ -27,13 +27,6 @@ struct Capture {
 };
 Capture cap;
 
-void cellsize(HWND w, int32_t* cw, int32_t* ch) {
-    *cw = *ch = 1;
-    if (selsvc.cellsize) selsvc.cellsize(w, cw, ch);
-    *cw = std::max(*cw, 1);
-    *ch = std::max(*ch, 1);
-}
-
 bool iscopier(HWND u) { return u && selmousesvc.copier && selmousesvc.copier(u); }
 
 // The window under screen point sp when it takes a drop there, else null.
@@ -166,7 +159,7 @@ LRESULT CALLBACK dragproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
         c = clampclient(t, c);
         int32_t x = c.x, y = c.y, cw, ch;
         selpoint(t, &x, &y, nullptr, nullptr);
-        cellsize(t, &cw, &ch);
+        selcellsize(t, &cw, &ch);
         CreateCaret(t, nullptr, 2, ch);
         SetCaretPos(x * cw, y * ch);
         ShowCaret(t);
