@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include "apltest.h"
+#include "session/sesskeys.h"
 #include "session/sessmouse.h"
+#include "session/sesstext.h"
 
 namespace {
 
@@ -392,6 +394,43 @@ TEST_F(SelMouse, CopyPutsTheTextOnTheClipboardUnderTheWaitCursor) {
     EXPECT_EQ(asked.back(), "wait");
     EXPECT_EQ(selcopybusy, 1);
     selcopybusy = 0;
+}
+
+// The session's selected lines as the line store's reader hands them out:
+// each text good only until the next is asked for.
+std::vector<std::u32string> sellines;
+std::u32string lastline;
+bool readline(int64_t i, const char32_t** text, int64_t* n) {
+    if (i < 0 || i >= int64_t(sellines.size())) return false;
+    lastline = sellines[size_t(i)];
+    *text = lastline.data();
+    *n = int64_t(lastline.size());
+    return true;
+}
+
+TEST_F(SelMouse, TheSlotHoldsTheSessionsSelectedLinesForTheDrop) {
+    SessionServices saved = sesssvc;
+    sesssvc.selline = readline;
+    sellines = {U"bc", U"", U"defgh"};
+    select(&s, 1, 0, 5, 2, 1);
+    EXPECT_EQ(selslot_session(&s), 3);
+    sellines = {U"changed"};
+    SessPasteLines d{};
+    ASSERT_TRUE(selslot_lines(&d));
+    ASSERT_EQ(d.count, 3);
+    EXPECT_EQ(d.block, 1);
+    const char32_t* want[] = {U"bc", U"", U"defgh"};
+    for (int i = 0; i < 3; i++)
+        EXPECT_EQ(std::u32string(d.text[i], size_t(d.length[i])), want[i]) << "line " << i << " kept as it was";
+    // a fetch without a selection empties the slot, as a release does
+    sellines.clear();
+    EXPECT_EQ(selslot_session(&s), 0);
+    EXPECT_FALSE(selslot_lines(&d));
+    sellines = {U"x"};
+    EXPECT_EQ(selslot_session(&s), 1);
+    selslot_release();
+    EXPECT_FALSE(selslot_lines(&d));
+    sesssvc = saved;
 }
 
 }  // namespace

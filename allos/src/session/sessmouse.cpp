@@ -3,9 +3,13 @@
 #include "session/sessmouse.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 
 #include "exec/scan.h"
 #include "memory/pocket.h"
+#include "session/sesskeys.h"
+#include "session/sesstext.h"
 
 SelMouseServices selmousesvc{};
 int32_t selcopybusy = 0;
@@ -193,4 +197,61 @@ int32_t selcopy(SelWindow w) {
     selcopybusy = std::max(selcopybusy - 1, 0);
     if (selmousesvc.waitcursor) selmousesvc.waitcursor(selcopybusy > 0);
     return got;
+}
+
+// ---- the selected-text slot ------------------------------------------------------------
+
+namespace {
+
+// The copied lines: count texts in one block, their starts and lengths.
+struct SelSlot {
+    char32_t* chars;
+    const char32_t** text;
+    int64_t* length;
+    int64_t count;
+    int32_t block;
+} slot;
+
+}  // namespace
+
+void selslot_release() {
+    std::free(slot.chars);
+    std::free(slot.text);
+    std::free(slot.length);
+    slot = {};
+}
+
+int32_t selslot_session(SelWindow w) {
+    selslot_release();
+    const char32_t* t;
+    int64_t n, lines = 0, total = 0;
+    if (!sesssvc.selline) return 0;
+    while (sesssvc.selline(lines, &t, &n)) lines++, total += n;
+    if (lines == 0) return 0;
+    slot.chars = static_cast<char32_t*>(std::malloc(size_t(total + 1) * sizeof(char32_t)));
+    slot.text = static_cast<const char32_t**>(std::malloc(size_t(lines + 1) * sizeof(char32_t*)));
+    slot.length = static_cast<int64_t*>(std::malloc(size_t(lines + 1) * sizeof(int64_t)));
+    if (!slot.chars || !slot.text || !slot.length) {
+        selslot_release();
+        return 0;
+    }
+    // (each line's text lasts only until the next is read: copied at once)
+    char32_t* at = slot.chars;
+    for (int64_t i = 0; i < lines && sesssvc.selline(i, &t, &n); i++) {
+        n = std::min(n, total - (at - slot.chars));
+        std::memcpy(at, t, size_t(n) * sizeof(char32_t));
+        slot.text[i] = at;
+        slot.length[i] = n;
+        at += n;
+        slot.count++;
+    }
+    const SelectionRecord* r = selget(w);
+    slot.block = r ? r->block : 0;
+    return int32_t(slot.count);
+}
+
+bool selslot_lines(SessPasteLines* out) {
+    if (slot.count == 0) return false;
+    *out = {slot.text, slot.length, slot.count, slot.block};
+    return true;
 }

@@ -134,3 +134,18 @@ bool selrelease(const SelRelease* e);
 int32_t selcopy(SelWindow w);
 // Copies in progress: the cursor is the wait cursor while it is above 0.
 extern int32_t selcopybusy;
+
+// ---- the selected-text slot ------------------------------------------------------------
+
+struct SessPasteLines;
+
+// A stand-in for the window manager's selected-text slot, which the editor
+// and tracer windows will fill too: the session window w's selected lines
+// copied through the line store's selection reader (sesssvc.selline), held
+// until the next fetch or the release.  Their number, 0 without a selection
+// (or without room for the copy).
+int32_t selslot_session(SelWindow w);
+// The slot's lines as a paste of dragged lines takes them (the keys'
+// dragdata), a block when w's selection was one: false when it is empty.
+bool selslot_lines(SessPasteLines* out);
+void selslot_release();
