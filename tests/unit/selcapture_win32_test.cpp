@@ -14,7 +14,9 @@
 #include <gtest/gtest.h>
 
 #include "guiwinsetup.h"
+#include "session/sesskeys.h"
 #include "session/sessmouse.h"
+#include "session/sesstext.h"
 #include "winshell/selcapture.h"
 
 namespace {
@@ -73,6 +75,7 @@ class SelCapture : public testing::Test {
 protected:
     SelWindowServices savedsel{};
     SelMouseServices savedmouse{};
+    SessKeyServices savedkeys{};
     static void SetUpTestSuite() {
         WNDCLASSW c{};
         c.lpfnWndProc = standinproc;
@@ -85,6 +88,7 @@ protected:
     void SetUp() override {
         savedsel = selsvc;
         savedmouse = selmousesvc;
+        savedkeys = sesskeysvc;
         selsvc = {};
         selsvc.get = [](SelWindow w) { return standin(w)->rec; };
         selsvc.set = [](SelWindow w, SelectionRecord* r) { standin(w)->rec = r; };
@@ -148,6 +152,7 @@ protected:
         close();
         selsvc = savedsel;
         selmousesvc = savedmouse;
+        sesskeysvc = savedkeys;
     }
 };
 
@@ -264,6 +269,36 @@ TEST_F(SelCapture, BelowTheWindowTheSelectionScrolls) {
     EXPECT_EQ(wins[0].rec->startrow, 1);
     EXPECT_EQ(wins[0].rec->endrow, 9);
     EXPECT_EQ(selcapturing(), nullptr);
+}
+
+// A copy puts the selected lines on the clipboard as one Unicode text with
+// CR LF between them, a character beyond 16 bits as its pair, and lets the
+// slot go.
+TEST_F(SelCapture, ACopyPutsTheLinesOnTheClipboard) {
+    static const std::u32string lines[] = {U"bc", U"", U"d\u00e9f\U0001F600"};
+    SessionServices saved = sesssvc;
+    sesssvc.selline = [](int64_t i, const char32_t** text, int64_t* n) {
+        if (i < 0 || i > 2) return false;
+        *text = lines[i].data();
+        *n = int64_t(lines[i].size());
+        return true;
+    };
+    // the Windows defaults: the slot and the clipboard; an editor's lines
+    selcapture_install();
+    wins[0].kind = SWK_EDITOR;
+    selmousesvc.kind = [](SelWindow w) { return standin(w)->kind; };
+    selmousesvc.selectedtext = selslot_session;
+    EXPECT_EQ(selcopy(wins[0].w), 3);
+    SessPasteLines d;
+    EXPECT_FALSE(selslot_lines(&d)) << "the slot is let go";
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    HANDLE h = GetClipboardData(CF_UNICODETEXT);
+    ASSERT_NE(h, nullptr);
+    std::wstring text(static_cast<const wchar_t*>(GlobalLock(h)));
+    GlobalUnlock(h);
+    CloseClipboard();
+    EXPECT_EQ(text, L"bc\r\n\r\nd\u00e9f\xD83D\xDE00");
+    sesssvc = saved;
 }
 
 }  // namespace

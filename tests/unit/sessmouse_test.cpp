@@ -12,6 +12,7 @@
 #include "session/sesskeys.h"
 #include "session/sessmouse.h"
 #include "session/sesstext.h"
+#include "sessfixture.h"
 
 namespace {
 
@@ -306,11 +307,11 @@ struct ReleaseCase {
 // under the pointer; the caret was at (1, 8) when the drag began.
 const ReleaseCase releasecases[] = {
     {"a drag dropped in its own window moves", true, SEL_LBUTTONUP, 0, false, false, true,
-     {"s text", "s cursor 7,5", "s MV", "s end"}},
+     {"s text", "s cursor 7,5", "s MV", "release", "s end"}},
     {"a drag dropped with Control copies", true, SEL_LBUTTONUP, 0, true, false, true,
-     {"s text", "s cursor 7,5", "s DD", "s end"}},
+     {"s text", "s cursor 7,5", "s DD", "release", "s end"}},
     {"a drag into another window replaces its selection", true, SEL_LBUTTONUP, 1, false, false, true,
-     {"s text", "t DH", "t focus", "findreplace", "t cursor 7,5", "t DD", "s end"}},
+     {"s text", "t DH", "t focus", "findreplace", "t cursor 7,5", "t DD", "release", "s end"}},
     {"a drag onto an object that copies", true, SEL_LBUTTONUP, 1, false, true, true,
      {"s text", "clip", "release", "s end"}},
     {"a drag onto nothing beeps and goes back to the caret", true, SEL_LBUTTONUP, 2, false, false, false,
@@ -430,6 +431,31 @@ TEST_F(SelMouse, TheSlotHoldsTheSessionsSelectedLinesForTheDrop) {
     EXPECT_EQ(selslot_session(&s), 1);
     selslot_release();
     EXPECT_FALSE(selslot_lines(&d));
+    sesssvc = saved;
+}
+
+// Until the development windows come, the session's own text window is the
+// one window that is the session and whose selected lines a drag fetches.
+class SelStandIn : public SessFixture {};
+
+TEST_F(SelStandIn, TheSessionsWindowIsTheSession) {
+    int session, other;
+    SessionServices saved = sesssvc;
+    sesssvc.selline = readline;
+    sellines = {U"ab", U"c"};
+    EXPECT_EQ(selkind_standin(&session), SWK_NONE) << "no window given to the session yet";
+    EXPECT_EQ(seltext_standin(&session), 0);
+    sesstext()->window = reinterpret_cast<W>(&session);
+    EXPECT_EQ(selkind_standin(&session), SWK_SESSION);
+    EXPECT_EQ(selkind_standin(&other), SWK_NONE);
+    EXPECT_EQ(selkind_standin(nullptr), SWK_NONE);
+    EXPECT_EQ(seltext_standin(&other), 0);
+    EXPECT_EQ(seltext_standin(&session), 2);
+    SessPasteLines d{};
+    ASSERT_TRUE(selslot_lines(&d));
+    EXPECT_EQ(std::u32string(d.text[1], size_t(d.length[1])), U"c");
+    selslot_release();
+    sesstext()->window = 0;
     sesssvc = saved;
 }
 

@@ -56,12 +56,16 @@ void movecursor(SelWindow w, int32_t row, int32_t col) {
     if (selmousesvc.movecursor) selmousesvc.movecursor(w, row, col);
 }
 
+void releasetext() {
+    if (selmousesvc.releasetext) selmousesvc.releasetext();
+}
+
 // The selected text of w to the clipboard: what fetching it answered.
 int32_t copytext(SelWindow w) {
     int32_t got = fetchtext(w);
     if (!got) return 0;
     if (selmousesvc.cliplines) selmousesvc.cliplines(kindof(w) != SWK_SESSION);
-    if (selmousesvc.releasetext) selmousesvc.releasetext();
+    releasetext();
     return got;
 }
 
@@ -147,6 +151,7 @@ bool drop(const SelRelease* e) {
         fetchtext(e->w);
         movecursor(e->target, row, col);
         command(e->target, plan == SD_COPYHERE ? CMD_DD : CMD_MV);
+        releasetext();
         return true;
     case SD_COPYTO:
     case SD_MOVETO:
@@ -157,6 +162,7 @@ bool drop(const SelRelease* e) {
         if (selmousesvc.findreplace) selmousesvc.findreplace();
         movecursor(e->target, row, col);
         command(e->target, CMD_DD);
+        releasetext();
         return true;
     }
     return false;
@@ -255,3 +261,11 @@ bool selslot_lines(SessPasteLines* out) {
     *out = {slot.text, slot.length, slot.count, slot.block};
     return true;
 }
+
+namespace {
+bool issession(SelWindow w) { return w && sesstext() && reinterpret_cast<SelWindow>(sesstext()->window) == w; }
+}  // namespace
+
+int32_t selkind_standin(SelWindow w) { return issession(w) ? SWK_SESSION : SWK_NONE; }
+
+int32_t seltext_standin(SelWindow w) { return issession(w) ? selslot_session(w) : 0; }

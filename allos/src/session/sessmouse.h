@@ -149,3 +149,10 @@ int32_t selslot_session(SelWindow w);
 // dragdata), a block when w's selection was one: false when it is empty.
 bool selslot_lines(SessPasteLines* out);
 void selslot_release();
+
+// Stand-ins for the window manager's kind and selected-text services until
+// the development windows come: the session's own text window is the
+// session (SWK_SESSION) and its selected lines go to the slot; every other
+// window is none of them and has no selected text.
+int32_t selkind_standin(SelWindow w);
+int32_t seltext_standin(SelWindow w);

@@ -7,9 +7,12 @@
 
 #include <algorithm>
 
+#include "format/utf.h"
 #include "graphics/namedbitmaps_win32.h"
+#include "session/sesskeys.h"
 #include "session/sessmouse.h"
 #include "winshell/winapp.h"
+#include "winshell/winutil.h"
 
 namespace {
 
@@ -199,7 +202,37 @@ int selstart(HWND w, UINT msg, POINT* p, int block) {
     return 1;
 }
 
+namespace {
+
+// The slot's lines on the clipboard as one Unicode text, CR LF between them.
+// (The rich format that editors' and tracers' copies add comes with them.)
+void clipslot(bool) {
+    SessPasteLines d;
+    if (!selslot_lines(&d)) return;
+    size_t units = 1;
+    for (int64_t i = 0; i < d.count; i++) units += 2 * size_t(d.length[i]) + 2;
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, units * sizeof(char16_t));
+    if (!block) return;
+    auto* p = static_cast<char16_t*>(GlobalLock(block));
+    size_t at = 0;
+    for (int64_t i = 0; i < d.count; i++) {
+        if (i) p[at++] = u'\r', p[at++] = u'\n';
+        for (int64_t k = 0; k < d.length[i]; k++) at += size_t(utf16_show(d.text[i][k], p + at));
+    }
+    p[at] = 0;
+    GlobalUnlock(block);
+    clip_putunicode(block);
+}
+
+}  // namespace
+
 void selcapture_install() {
+    selmousesvc.kind = selkind_standin;
+    selmousesvc.selectedtext = seltext_standin;
+    selmousesvc.releasetext = selslot_release;
+    selmousesvc.cliplines = clipslot;
+    // a drop's MV and DD in the session paste the lines the drag fetched
+    sesskeysvc.dragdata = selslot_lines;
     selmousesvc.beep = [] { MessageBeep(MB_OK); };
     selmousesvc.waitcursor = [](bool wait) { SetCursor(LoadCursorW(nullptr, wait ? IDC_WAIT : IDC_ARROW)); };
     selmousesvc.setfocus = [](SelWindow w) { SetFocus(static_cast<HWND>(w)); };

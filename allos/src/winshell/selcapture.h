@@ -16,5 +16,7 @@ int selstart(HWND w, UINT msg, POINT* p, int block);
 HWND selcapturing();
 
 // The Windows defaults of the mouse selection's services: the beep, the
-// wait cursor, the focus and the caret.
+// wait cursor, the focus, the caret and the clipboard, with the stand-ins
+// that make the session's own window the one development window and hand
+// a drag's lines to the session's paste.
 void selcapture_install();
