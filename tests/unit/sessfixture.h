@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "memory/collect.h"
 #include "session/sesstext.h"
 #include "wsfixture.h"
 
@@ -25,6 +26,8 @@ protected:
         sessaddline(sesstext(), -1, 0);
     }
     void TearDown() override {
+        // every reference counted and every block sound, in the session's spaces too
+        EXPECT_EQ(wscheckguarded(), 0);
         sessrowmode(0);
         smend();
         WsFixture::TearDown();

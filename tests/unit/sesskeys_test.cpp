@@ -9,9 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "appshell/msgbox.h"
 #include "session/selrec.h"
 #include "session/sesskeys.h"
 #include "session/sesstext.h"
+#include "state/stack.h"
 #include "sessfixture.h"
 
 namespace {
@@ -38,6 +40,13 @@ std::vector<int64_t> cliplen;
 std::u32string searchfor, replacewith;
 bool hasreplace;
 std::vector<std::u32string> messages;
+int traces;
+void* boxowner;
+std::u16string boxtext, boxcaption;
+uint32_t boxstyle;
+bool filebusy;
+std::string edname;
+int64_t edcol;
 
 bool clipboard(int, SessPasteLines* out) {
     if (clip.empty()) return false;
@@ -51,6 +60,7 @@ class SessKeys : public SessFixture {
 protected:
     SelWindowServices savedsel{};
     SessionServices savedsess{};
+    BoxServices savedbox{};
     void SetUp() override {
         SessFixture::SetUp();
         setenv("CONFIRM_SESSION_DELETE", "0", 1);
@@ -67,6 +77,12 @@ protected:
         selsvc.pos2cell = [](SelWindow, int32_t tc, int32_t tr, int32_t* c, int32_t* r) { sesspos2cell(tc, tr, c, r); };
         selsvc.linecount = [](SelWindow) { return int32_t(sesscount()); };
         selattach(&win);
+        savedbox = boxsvc;
+        boxsvc.show = [](void* owner, const char16_t* text, const char16_t* caption, uint32_t style) {
+            confirms++;
+            boxowner = owner, boxtext = text, boxcaption = caption, boxstyle = style;
+            return confirmanswer ? SESS_YES : SESS_NO;
+        };
         savedsess = sesssvc;
         sesssvc.selrow = sessselrow;
         sesssvc.selline = sessselline;
@@ -78,10 +94,13 @@ protected:
         searchfor.clear(), replacewith.clear();
         hasreplace = false;
         messages.clear();
+        traces = 0;
+        filebusy = false;
+        edname.clear();
+        edcol = -1;
         sessinsert = true;
         sesskeysvc = {};
         sesskeysvc.beep = [] { beeps++; };
-        sesskeysvc.confirmlogmodify = [] { return confirms++, confirmanswer; };
         sesskeysvc.clipdata = clipboard;
         sesskeysvc.copy = [] { return copies++, copyanswer; };
         sesskeysvc.searchtext = [](int64_t* n) -> const char32_t* {
@@ -93,11 +112,18 @@ protected:
             return hasreplace ? replacewith.data() : nullptr;
         };
         sesskeysvc.message = [](const char32_t* t) { messages.push_back(t); };
+        sesskeysvc.opentrace = [] { traces++; };
+        sesskeysvc.filebusy = [] { return filebusy; };
+        sesskeysvc.editname = [](const char32_t* t, int64_t n, int64_t col) {
+            edname = ascii(t, n);
+            edcol = col;
+        };
     }
     void TearDown() override {
         seldetach(&win);
         selsvc = savedsel;
         sesssvc = savedsess;
+        boxsvc = savedbox;
         sesskeysvc = {};
         SessFixture::TearDown();
     }
@@ -244,6 +270,12 @@ TEST_P(SessKeysConfirm, AsksOnlyWhenTheSettingIsOne) {
     key(KEY_DK);
     EXPECT_EQ(confirms, c.asked);
     EXPECT_EQ(sesscount(), c.deleted ? n - 1 : n);
+    if (c.asked) {
+        EXPECT_EQ(boxtext, u"This will permanently modify the session log\nAre you sure you want to do this?");
+        EXPECT_NE(boxcaption.find(u"Modify Session Log"), std::u16string::npos);
+        EXPECT_EQ(boxstyle, 0x4u | 0x30u | 0x100u);   // Yes/No, warning, No the default
+        EXPECT_EQ(boxowner, static_cast<void*>(&win));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SessKeysConfirm,
@@ -570,6 +602,96 @@ TEST_F(SessKeys, QuitDropsTheCursorLinesEdit) {
     EXPECT_EQ(sesstext()->column, SESS_PROMPTCOL);
 }
 
+TEST_F(SessKeys, ALineKeyLeftOfTheFirstShownColumnScrollsBackToIt) {
+    log({"0123456789abcdef"});
+    cursor(1, 0);
+    key(KEY_RL);
+    sesstext()->leftcol = 12;
+    key(KEY_LC);   // 15: still shown
+    EXPECT_EQ(sesstext()->leftcol, 12);
+    for (int i = 0; i < 4; i++) key(KEY_LC);   // 11
+    EXPECT_EQ(sesstext()->leftcol, 0);
+    EXPECT_EQ(sesseditstate()[LE_OFFSET], 0);
+    EXPECT_EQ(sesseditstate()[LE_CURSOR], 11);
+}
+
+TEST_F(SessKeys, InputStartDropsEveryEditAndClearsTheInputLine) {
+    log({"old"});
+    cursor(1, 3);
+    type("er");
+    cursor(0, 0);
+    type("typed");
+    key(KEY_IS);
+    EXPECT_EQ(sesseditof(1), nullptr);
+    EXPECT_EQ(shownline(1), "old");
+    EXPECT_EQ(sesstext()->current, 0);
+    EXPECT_EQ(shownline(0), "");
+    EXPECT_EQ(sesseditstate()[LE_CURSOR], SESS_PROMPTCOL);
+}
+
+std::vector<std::u32string> storemessages;
+
+TEST_F(SessKeys, BackAndForwardThroughTheHistory) {
+    sesssvc.message = [](const char32_t* t) { storemessages.push_back(t); };
+    storemessages.clear();
+    for (const char* line : {"      1+1", "      2+2"}) {
+        cursor(0, 0);
+        type(line);
+        ASSERT_EQ(enter(), (Lines{line}));
+    }
+    cursor(0, 0);
+    type("      x");
+    key(KEY_BK);
+    EXPECT_EQ(shownline(0), "      2+2");
+    key(KEY_BK);
+    EXPECT_EQ(shownline(0), "      1+1");
+    key(KEY_FD);
+    EXPECT_EQ(shownline(0), "      2+2");
+    key(KEY_FD);
+    EXPECT_EQ(shownline(0), "      x");
+    EXPECT_TRUE(storemessages.empty());
+    key(KEY_FD);
+    EXPECT_EQ(storemessages, (std::vector<std::u32string>{U"There is no next line"}));
+    EXPECT_EQ(shownline(0), "      x");
+}
+
+int nexts, pauses, opens;
+
+struct ServiceCase {
+    const char* name;
+    int32_t code;
+    int nexts, pauses, opens, copies;
+};
+
+class SessKeysService : public SessKeys, public testing::WithParamInterface<ServiceCase> {};
+
+TEST_P(SessKeysService, HandsTheKeyOn) {
+    const ServiceCase& c = GetParam();
+    nexts = pauses = opens = 0;
+    sesskeysvc.nextwindow = [] { nexts++; };
+    sesskeysvc.pauseall = [] { pauses++; };
+    sesskeysvc.openfile = [] { opens++; };
+    log({"abc"});
+    cursor(1, 1);
+    Lines before = shownlog();
+    EXPECT_EQ(key(c.code), 0);
+    EXPECT_EQ(nexts, c.nexts);
+    EXPECT_EQ(pauses, c.pauses);
+    EXPECT_EQ(opens, c.opens);
+    EXPECT_EQ(copies, c.copies);
+    EXPECT_EQ(shownlog(), before);
+    EXPECT_EQ(sesstext()->current, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SessKeysService,
+                         testing::Values(ServiceCase{"NextWindow", KEY_EP, 1, 0, 0, 0},
+                                         ServiceCase{"PauseAllThreads", KEY_MA, 0, 1, 0, 0},
+                                         ServiceCase{"OpenFile", KEY_OF, 0, 0, 1, 0},
+                                         ServiceCase{"Copy", KEY_CP, 0, 0, 0, 1},
+                                         ServiceCase{"LnDoesNothing", KEY_LN, 0, 0, 0, 0},
+                                         ServiceCase{"SiDoesNothing", KEY_SI, 0, 0, 0, 0}),
+                         [](const testing::TestParamInfo<ServiceCase>& i) { return std::string(i.param.name); });
+
 // ---- Enter -------------------------------------------------------------------------------
 
 TEST_F(SessKeys, EnterRunsEditedLinesOldestFirst) {
@@ -605,6 +727,85 @@ TEST_F(SessKeys, SelectedTextOfABlockAndOfOneRow) {
     ASSERT_TRUE(sessselline(0, &t, &n));
     EXPECT_EQ(ascii(t, n), "kl");   // cut at the line's end
 }
+
+TEST_F(SessKeys, ASelectionFollowsALineAboutToBeDeleted) {
+    log({"first", "second", "third", "fourth"});
+    select(3, int32_t(row(4)), 2, int32_t(row(2)));
+    const int64_t top = row(4);
+    sessseldeleted(4);   // the selection's first line, the oldest of the log
+    sessdelline(4);
+    const SelectionRecord* s = selget(&win);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->startrow, top);   // now the head of "second"
+    EXPECT_EQ(s->startcol, 0);
+    EXPECT_EQ(s->endrow, row(2));
+    EXPECT_EQ(s->endcol, 2);
+    sessseldeleted(2);   // its last line, "third": the selection ends where "second" ends
+    sessdelline(2);
+    ASSERT_EQ(logged(2), "second");
+    s = selget(&win);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->startrow, row(2));
+    EXPECT_EQ(s->endrow, row(2));
+    EXPECT_EQ(s->endcol, SEL_LINEEND);
+    sessseldeleted(2);   // its only line left
+    EXPECT_EQ(selget(&win), nullptr);
+}
+
+// ---- TC and ED ---------------------------------------------------------------------------
+
+struct TraceCase {
+    const char* name;
+    int32_t code;
+    const char* line;   // the input line's text
+    int blocked;        // 1 a workspace file busy, 2 a frame that refuses it
+    int traces;
+    const char* read;   // the line TC hands over, or null
+    const char* edited; // the text ED is given, or null
+};
+
+class SessKeysTrace : public SessKeys, public testing::WithParamInterface<TraceCase> {};
+
+TEST_P(SessKeysTrace, TraceAndEditAtTheCursor) {
+    const TraceCase& c = GetParam();
+    log({"older"});
+    cursor(0, 0);
+    type(c.line);
+    filebusy = c.blocked == 1;
+    // A frame of the kind word given as the state indicator's head.
+    W* frame = nullptr;
+    W head = rootarea[RW_SIHEAD];
+    if (c.blocked == 2) {
+        frame = getspace(4);
+        pcount(frame) = 1;
+        kindword(frame) = SESS_NOTRACEFRAME2;
+        rootarea[RW_SIHEAD] = A(frame);
+    }
+    SessInput in{};
+    int got = key(c.code, &in);
+    if (frame) freespace(P(rootarea[RW_SIHEAD]));   // refused at once: nothing moved it
+    rootarea[RW_SIHEAD] = head;
+    EXPECT_EQ(traces, c.traces);
+    EXPECT_EQ(got, c.read ? 1 : 0);
+    if (c.read) {
+        EXPECT_EQ(input(in), c.read);
+    }
+    EXPECT_EQ(edname, c.edited ? c.edited : "");
+    if (c.edited) {
+        EXPECT_EQ(edcol, int64_t(std::string(c.line).size()));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SessKeysTrace,
+    testing::Values(TraceCase{"TraceOnABlankInputLine", KEY_TC, "   ", 0, 1, nullptr, nullptr},
+                    TraceCase{"TraceOnALineRunsIt", KEY_TC, "      1+2", 0, 0, "      1+2", nullptr},
+                    TraceCase{"TraceWhileAFileIsBusy", KEY_TC, "", 1, 0, nullptr, nullptr},
+                    TraceCase{"TraceUnderARefusingFrame", KEY_TC, "", 2, 0, nullptr, nullptr},
+                    TraceCase{"EditTheNameAtTheCursor", KEY_ED, "      foo", 0, 0, nullptr, "      foo"},
+                    TraceCase{"EditOnABlankLineDoesNothing", KEY_ED, "   ", 0, 0, nullptr, nullptr},
+                    TraceCase{"EditUnderARefusingFrame", KEY_ED, "      foo", 2, 0, nullptr, nullptr}),
+    [](const testing::TestParamInfo<TraceCase>& i) { return std::string(i.param.name); });
 
 // ---- search and replace ---------------------------------------------------------------------
 

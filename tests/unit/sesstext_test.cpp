@@ -5,8 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "format/display.h"
 #include "memory/memory.h"
+#include "memory/wsinit.h"
 #include "sessfixture.h"
+#include "valbuild.h"
 
 namespace {
 
@@ -324,12 +327,13 @@ INSTANTIATE_TEST_SUITE_P(Session, TrimKeeps, testing::ValuesIn(keepcases),
 TEST_F(SessTrim, ASelectionKeepsTheLinesFromItsRowDown) {
     lines(300);
     int64_t n = st()->count;
-    // the selection starts on row 200: rows 200 and below (n - 200 lines) stay
-    selindex = n - 1 - 200;
+    // the selection starts on row 100: rows 100 and below (n - 100 lines) stay,
+    // though the 100 lines above it do not hold the room the long text needs
+    selindex = n - 1 - 100;
     sesssvc.selrow = selrow;
     bigtext();
-    // the lines above it went, down to the selection's first line
-    EXPECT_EQ(st()->count, n - 200);
+    EXPECT_EQ(st()->count, n - 100) << "the lines above it went, down to the selection's first line";
+    EXPECT_EQ(text(1), std::u32string(LONG, U'w'));
     EXPECT_EQ(selrow(), 0) << "the selection's first line is now the oldest";
 }
 
@@ -340,6 +344,60 @@ TEST_F(SessTrim, TheLinesOnScreenStayWhenOlderOnesGo) {
     bigtext();
     EXPECT_EQ(st()->count, 205) << "the lines older than the top row went";
     EXPECT_EQ(st()->origin, 200);
+}
+
+}  // namespace
+
+// ---- a display into the log ----
+
+namespace {
+
+class SessDisplay : public SessFixture {
+protected:
+    void SetUp() override {
+        SessFixture::SetUp();
+        sysvar_reset = nullptr;
+        wsinit();
+        dispsettings = DispSettings{10, 76};
+        disphooks = DispHooks{};
+        disphooks.sessput = [](char32_t c, uint32_t) { sessputc(c, 1); };
+        disphooks.rowmode = sessrowmode;
+        sessoutstate = 0;
+    }
+    void TearDown() override {
+        for (int k = 2; k <= 6; k++) slotrelease(&reg(k).pocket);
+        disphooks = DispHooks{};
+        SessFixture::TearDown();
+    }
+    // The lines a session display of v leaves in the log, oldest first.
+    static std::vector<std::u32string> shown(const Val& v) {
+        int64_t before = st()->count;
+        slotrelease(&reg(REG_RIGHT).pocket);
+        reg(REG_RIGHT).pocket = build(v);
+        disparray(DM_SESSION);
+        std::vector<std::u32string> r;
+        for (int64_t i = st()->count - before; i >= 1; i--) r.push_back(text(i));
+        return r;
+    }
+};
+
+TEST_F(SessDisplay, AnArraysRowsBecomeLogLinesOfTheirWidth) {
+    sesscols = 4;   // narrower than a row: only row mode keeps them whole
+    EXPECT_EQ(shown(iota(6, {2, 3})), (std::vector<std::u32string>{U"1 2 3", U"4 5 6"}));
+    EXPECT_EQ(st()->column, 0);
+    EXPECT_FALSE(hastext(0)) << "the input line after the display is empty";
+    // row mode is over: output wraps again
+    put(U"abcd");
+    EXPECT_EQ(text(1), U"abcd");
+}
+
+TEST_F(SessDisplay, AFoldedDisplayGivesEachBlockItsRows) {
+    dispsettings.pw = 42;
+    sesscols = 10;
+    std::vector<std::u32string> l = shown(C({2, 50}, std::u32string(100, U'x')));
+    ASSERT_EQ(l.size(), 5u) << "two rows of 42, a blank line, two rows of the rest after six blanks";
+    EXPECT_EQ(l[0], std::u32string(42, U'x'));
+    EXPECT_EQ(l[3], U"      " + std::u32string(8, U'x'));
 }
 
 }  // namespace

@@ -219,8 +219,14 @@ void dm_ctlfinishattr() {
 
 // ---- session output ------------------------------------------------------------------------------
 
-static void sessputc(char32_t c, uint32_t attr) {
+// Through the session's writer, the one the session installs.
+static void sessout(char32_t c, uint32_t attr) {
     if (disphooks.sessput) disphooks.sessput(c, attr);
+}
+
+// Rows of width w follow (0: no more): the session stores them a row at a time.
+static void rowmode(int32_t w) {
+    if (disphooks.rowmode) disphooks.rowmode(w);
 }
 
 // After each line: let the session repaint and notice an interrupt, which
@@ -231,11 +237,11 @@ static void sesspoll(int code) {
 }
 
 static void sessendline() {
-    sessputc(13, 0);
+    sessout(13, 0);
     sesspoll(2);
 }
 
-void dm_sessput(char32_t c, uint32_t attr) { sessputc(c, attr); }
+void dm_sessput(char32_t c, uint32_t attr) { sessout(c, attr); }
 
 void dm_sessnewline(int32_t) { sessendline(); }
 
@@ -251,6 +257,7 @@ void dm_sessstart(int) {
         return;
     }
     sessoutstate += 2;
+    rowmode(int32_t(layoutwidth(dlayout())));
     emitfn = dm_sessput;
     newlinefn = dm_sessnewline;
 }
@@ -296,12 +303,13 @@ void dm_sessfold() {
     while (s < pshape(P(reg(REG_RESULT).pocket))[1]) {
         UW e = foldpoint(s + pw - indent, exact, s);
         UW rows = pshape(P(reg(REG_RESULT).pocket))[0];
+        rowmode(int32_t(indent + e - s));
         for (UW i = 0; i < rows; i++) {
-            for (UW k = 0; k < indent; k++) sessputc(U' ', 0);
+            for (UW k = 0; k < indent; k++) sessout(U' ', 0);
             for (UW j = s; j < e; j++) {
                 // the matrix is read again for every character: the session may allocate
                 W* m = P(reg(REG_RESULT).pocket);
-                sessputc(static_cast<const uint32_t*>(pdata(m))[i * pshape(m)[1] + j], 0);
+                sessout(static_cast<const uint32_t*>(pdata(m))[i * pshape(m)[1] + j], 0);
             }
             sessendline();
         }
@@ -310,6 +318,7 @@ void dm_sessfold() {
         // cut inside a number goes on with the rest of it
         s = !exact && e < cols && blankcolumn(e) ? e + 1 : e;
         if (s >= cols) break;
+        rowmode(0);
         for (UW k = 0; k < blanks; k++) sessendline();
         indent = 6;
     }
@@ -323,7 +332,7 @@ void dm_qqput(char32_t c, uint32_t attr) {
 
 void dm_qqnewline(int32_t more) {
     if (!more) return;   // the last line stays open as the prompt
-    sessputc(13, 0);
+    sessout(13, 0);
     if (disphooks.qqreset) disphooks.qqreset();
     sesspoll(4);
 }
@@ -376,6 +385,7 @@ struct DispState {
 
 static void disprestore(void* data) {
     const DispState* s = static_cast<const DispState*>(data);
+    rowmode(0);
     emitfn = s->emit;
     newlinefn = s->newline;
     blanksfn = s->blanks;

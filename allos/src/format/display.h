@@ -225,6 +225,7 @@ extern DispSettings dispsettings;
 using DispCharFn = void (*)(char32_t c, uint32_t attr);
 struct DispHooks {
     DispCharFn sessput;     // the session's character writer; 13 ends a line
+    void (*rowmode)(int32_t width);   // rows of an array of width characters follow; 0 ends them
     DispCharFn qqput;       // the quote-quad writer (keeps the prompt's line image)
     void (*qqreset)();      // blank the quote-quad line image
     int (*pollreq)();       // serve a request; 1 when a weak interrupt stops the display

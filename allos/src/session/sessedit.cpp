@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "exec/aplio.h"
+#include "memory/collect.h"
 #include "memory/memory.h"
 #include "session/sesstext.h"
 #include "state/aplerror.h"
@@ -67,7 +68,17 @@ void invalidaterow(int64_t index) {
 
 }  // namespace
 
+namespace {
+// The edit slots hold counted references that the workspace checks count.
+void editholder(FixFn fix) {
+    fix(&editbuf);
+    fix(&editstate);
+}
+GcHolder editheld = {editholder, nullptr, false};
+}  // namespace
+
 void sesseditreset() {
+    gc_addholder(&editheld);
     sesseditactive = 0;
     editbuf = editstate = 0;
     sesshistpos = 0;
@@ -349,7 +360,12 @@ void sesshistadd(const char32_t* line, int64_t n) {
     HistoryEntry* w = working();
     if (isref(w->next)) {
         W t = H(w->next)->chars;
-        if (length(t) == n && !memcmp(chars32(t), line, size_t(n) * sizeof(char32_t))) return;
+        if (length(t) == n && !memcmp(chars32(t), line, size_t(n) * sizeof(char32_t))) {
+            // the text kept while the user walked back is done with
+            smrelease(w->chars);
+            w->chars = 0;
+            return;
+        }
     }
     sethisttext(w, line, n);
     W fresh = A(smrecord(SM_HISTSPACE, 6, KW_HISTENTRY, 1));

@@ -10,11 +10,13 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "appshell/msgbox.h"
 #include "format/textsearch.h"
 #include "memory/pocket.h"
 #include "session/selrec.h"
 #include "state/aplerror.h"
 #include "state/settings.h"
+#include "state/stack.h"
 
 SessKeyServices sesskeysvc{};
 bool sessinsert = true;
@@ -60,6 +62,7 @@ void insert(TextBuf& b, int64_t pos, const char32_t* s, int64_t n) {
     reserve(b, at + n);
     std::fill(b.p + b.n, b.p + at, U' ');
     b.n = at;
+    if (n <= 0) return;
     std::memmove(b.p + pos + n, b.p + pos, size_t(b.n - pos) * sizeof(char32_t));
     std::memcpy(b.p + pos, s, size_t(n) * sizeof(char32_t));
     b.n += n;
@@ -153,33 +156,28 @@ void storeedit(int64_t pos) {
     sesseditset(work.p, work.n);
     sesseditstate()[LE_CURSOR] = int32_t(pos);
 }
-// Edit line index with its text in work: the cursor (pos).
-int64_t editline(int64_t index, int64_t pos) {
+// Edit line index with its text in work and the cursor at pos.
+void editline(int64_t index, int64_t pos) {
     moveto(index, pos);
     loadedit();
     sesseditstate()[LE_CURSOR] = int32_t(pos);
-    return pos;
 }
 
 // Type n characters into work at *pos as keys do, in insert or overtype
 // mode; a character that would take the line past its limit is refused with
-// a beep, and so are those after it: whether all were typed.
-bool typeinto(const char32_t* s, int64_t n, int64_t* pos) {
+// a beep, and so are those after it.
+void typeinto(const char32_t* s, int64_t n, int64_t* pos) {
     for (int64_t i = 0; i < n; i++) {
         bool grows = sessinsert || *pos >= work.n;
-        if (*pos >= SESS_LINEMAX || (grows && std::max(work.n, *pos) >= SESS_LINEMAX)) {
-            beep();
-            return false;
-        }
+        if (*pos >= SESS_LINEMAX || (grows && std::max(work.n, *pos) >= SESS_LINEMAX)) return beep();
         if (grows) insert(work, *pos, s + i, 1);
         else work.p[*pos] = s[i];
         ++*pos;
     }
-    return true;
 }
 
 // ---- the line editor on the edit buffer (a stand-in for the development
-// windows' own, which reaches the session with a later piece) -------------------------
+// windows' own, which comes with them) ---------------------------------------------------
 
 bool wordchar(char32_t c) { return c != U' '; }
 
@@ -393,6 +391,14 @@ void deleteselection(const SelectionRecord& r) {
 
 bool deletionrunning;
 
+// TC and ED wait while a workspace is loaded or saved, and under the frames
+// that do not take them.
+bool traceblocked() {
+    if (sesskeysvc.filebusy && sesskeysvc.filebusy()) return true;
+    W* f = sitop();
+    return f && (ptag(f) == SESS_NOTRACEFRAME1 || ptag(f) == SESS_NOTRACEFRAME2);
+}
+
 // A copy of the session window's selection with its rows kept in the log:
 // false when there is none.
 bool selection(SelectionRecord* r) {
@@ -442,11 +448,22 @@ bool sessselline(int64_t i, const char32_t** text, int64_t* n) {
 
 void sessselclear() { seldeselect(window(), true, false); }
 
+void sessseldeleted(int64_t index) {
+    if (SelectionRecord* s = selget(window())) {
+        seladjust(s, int32_t(rowof(index)));
+        invalidate();
+    }
+}
+
+bool sessconfirmlogmodify() {
+    return aplmessagebox(reinterpret_cast<void*>(st().window),
+                         u"This will permanently modify the session log\nAre you sure you want to do this?",
+                         u"Modify Session Log", SESS_CONFIRMSTYLE, SESS_NO) == SESS_YES;
+}
+
 void sessdelete() {
     const char16_t* confirm = get_setting(u"CONFIRM_SESSION_DELETE", SET_USUAL);
-    if (confirm && confirm[0] == u'1' && !confirm[1] &&
-        !(sesskeysvc.confirmlogmodify && sesskeysvc.confirmlogmodify()))
-        return;
+    if (confirm && confirm[0] == u'1' && !confirm[1] && !sessconfirmlogmodify()) return;
     endedit();
     if (SelectionRecord r; selection(&r)) {
         deleteselection(r);
@@ -653,6 +670,7 @@ int replaceatcursor() {
     int64_t rn = 0;
     const char32_t* rep = sesskeysvc.replacetext ? sesskeysvc.replacetext(&rn) : nullptr;
     if (!rep) return 1;
+    assign(tail, rep, rn);   // before the edit begins: it may move what rep points into
     int64_t pos = loadedit();
     if (pos < 0 || pos >= work.n) return 1;
     size_t len = 0;
@@ -662,7 +680,6 @@ int replaceatcursor() {
         beep();
         return 1;
     }
-    assign(tail, rep, rn);   // the replacement may lie in a buffer that the store moves
     erase(work, pos, pos + int64_t(len));
     insert(work, pos, tail.p, tail.n);
     storeedit(pos);
@@ -723,7 +740,7 @@ int sesskey(int32_t code, SessInput* out) {
     case KEY_ER: result = sessenter(out); break;
     case KEY_TC:
     case KEY_ED: {
-        if (sesskeysvc.busy && sesskeysvc.busy()) break;
+        if (traceblocked()) break;
         int64_t n;
         const char32_t* s = shown(st().current, &n);
         assign(work, s, n);

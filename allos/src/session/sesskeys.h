@@ -22,6 +22,9 @@ constexpr int32_t KEY_SDC = -73, KEY_SLL = -74, KEY_SRL = -75, KEY_SUL = -76, KE
 constexpr int32_t KEY_SUS = -78, KEY_SDS = -79, KEY_DD = -80, KEY_DH = -81, KEY_PU = -99;
 constexpr int32_t KEY_PA = -100, KEY_IS = -108, KEY_MA = -109, KEY_OF = -113;
 
+// Kind words of state-indicator frames under which TC and ED do nothing.
+constexpr uint32_t SESS_NOTRACEFRAME1 = 0x2035, SESS_NOTRACEFRAME2 = 0x3035;
+
 // The column of the empty input line's cursor: after the six-blank prompt
 // (0 when no prompt is written).
 constexpr int64_t SESS_PROMPTCOL = 6;
@@ -42,17 +45,14 @@ constexpr int SESS_ANSI = 1, SESS_UNICODE = 2, SESS_ANYTEXT = 3;
 // What the keys ask of the rest of the development environment.  Tests and
 // the session window fill it; an empty entry does nothing (answers false).
 struct SessKeyServices {
-    // The "Modify Session Log" question: true for Yes.
-    bool (*confirmlogmodify)();
     void (*beep)();
     // Lines waiting from a drag, or on the clipboard (sources as above).
     bool (*dragdata)(SessPasteLines* out);
     bool (*clipdata)(int sources, SessPasteLines* out);
     // Copy the session window's selection to the clipboard: whether it did.
     bool (*copy)();
-    // A workspace load or save runs, or the top frame of the state
-    // indicator refuses TC and ED.
-    bool (*busy)();
+    // A workspace load or save runs (TC and ED then do nothing).
+    bool (*filebusy)();
     // Open tracers on the suspended functions (TC on an empty input line).
     void (*opentrace)();
     // The editor on the name at text position col of the text (ED).
@@ -73,6 +73,12 @@ extern SessKeyServices sesskeysvc;
 // Carry out keyboard command code in the session: 1 when an input line was
 // placed in out (ER, TC), else 0.
 int sesskey(int32_t code, SessInput* out);
+
+// The question before DK changes the log, in a Yes/No warning box owned by
+// the session window with No as its default: whether Yes was chosen.
+bool sessconfirmlogmodify();
+constexpr uint32_t SESS_CONFIRMSTYLE = 0x4 | 0x30 | 0x100;   // Yes/No, warning, No default
+constexpr int SESS_YES = 6, SESS_NO = 7;
 
 // DK: delete the cursor line, or the selected text, from the log.
 void sessdelete();
@@ -101,6 +107,8 @@ extern bool sessinsert;
 int64_t sessselrow();
 bool sessselline(int64_t i, const char32_t** text, int64_t* n);
 void sessselclear();
+// Keep the selection in step with log line index, about to be deleted.
+void sessseldeleted(int64_t index);
 
 // The session window's selection geometry: the text position of a screen
 // cell and back (rows from the top of the log).

@@ -44,6 +44,7 @@ struct SpaceRow {
 };
 
 void logfull(W n);
+void trim(W n, bool softly);
 void pffull(W) {
     smleave();
     aplerror(ERR_LIMIT, 80, 0, __FILE_NAME__, __LINE__, u"PFKEY", u"PFKEY_SIZE");
@@ -87,10 +88,21 @@ void smleave() {
     strongintr_enabled = intrwas;
 }
 
-W* smrecord(int sp, W words, uint32_t kind, W nrefs) {
+// Enter space sp for an allocation of words words (interrupt checks held off).
+static int enterspace(int sp, W words) {
     intrwas = strongintr_enabled;
     strongintr_enabled = false;
     int was = setspace(sp);
+    if (sp == SM_LOGSPACE && st && !trimming && roving[0] < words + 4 && st->lines) {
+        // a full log goes round: the roving pointer has reached its end, or its oldest line
+        W* b = roving[0] > 0 ? roving + roving[0] : roving;
+        if (b[0] == 0 || A(b) == L(st->lines)->prev) trim(words + 4, true);
+    }
+    return was;
+}
+
+W* smrecord(int sp, W words, uint32_t kind, W nrefs) {
+    int was = enterspace(sp, words);
     W* p = getspace(words);
     setspace(was);
     strongintr_enabled = intrwas;
@@ -102,9 +114,7 @@ W* smrecord(int sp, W words, uint32_t kind, W nrefs) {
 }
 
 W* smarray(int sp, uint32_t type, int64_t n) {
-    intrwas = strongintr_enabled;
-    strongintr_enabled = false;
-    int was = setspace(sp);
+    int was = enterspace(sp, arraywords(type, 1, UW(n)));
     W* p = getarray(type, 1, UW(n));
     setspace(was);
     strongintr_enabled = intrwas;
@@ -126,7 +136,15 @@ void smrelease(W v) {
 
 // A new text record in a new log space: its edits went with the old lines,
 // the history in its own space stays.
+// The text record is held by this file: the workspace checks count it.
+static void textholder(FixFn fix) {
+    W v = A(reinterpret_cast<W*>(st));
+    fix(&v);
+}
+static GcHolder textheld = {textholder, nullptr, false};
+
 static void maketext(W history) {
+    gc_addholder(&textheld);
     st = reinterpret_cast<SessionText*>(smrecord(SM_LOGSPACE, 22, KW_SESSTEXT, 8));
     st->edittype = 2048;
     st->origin = -sessrows;
@@ -289,43 +307,72 @@ void sesssetline(int64_t index, const char32_t* text, int64_t n) {
 
 namespace {
 
+// The newest line's text, which has room beyond its length while the line
+// is written, gets its exact size back before a new line starts; the room
+// given back is where the next allocation goes.
 void newline() {
+    if (st->lines && isref(L(st->lines)->chars)) {
+        W* t = P(L(st->lines)->chars);
+        W have = pwords(t), need = arraywords(ET_WCHAR32, 1, pshape(t)[0]);
+        MemorySpace& r = memspace[SM_LOGSPACE];
+        if (need < have) {
+            splitoff(t, need);
+            if (curspace() != SM_LOGSPACE && r.roving == t + have) r.roving = t + need;
+        }
+    }
     sessaddline(st, -1, 1);
     st->column = 0;
     st->leftcol = 0;
     if (sesssvc.invalidate) sesssvc.invalidate();
 }
 
-// The newest line's text at least len characters long, blanks added.
+// Characters a text of this many words holds.
+inline int64_t capacity(W* t) { return (pwords(t) - 4) * 2; }
+
+// The newest line's text at least len characters long, blanks added.  It
+// is made with room for the window's width and grows by doubling, so that a
+// line written a character at a time costs one allocation.
 char32_t* textfor(int64_t len) {
     SessionLine* l = L(st->lines);
-    int64_t have = isref(l->chars) ? W(pshape(P(l->chars))[0]) : 0;
-    if (have >= len) return chars32(l->chars);
-    if (have && growinplace(P(l->chars), ET_WCHAR32, 1, UW(len))) {
-        pshape(P(l->chars))[0] = UW(len);
-    } else {
-        // the old text is held once more so that trimming neither empties nor moves it
-        W old = l->chars;
-        if (have) pcount(P(old))++;
-        W t = A(smtext(SM_LOGSPACE, nullptr, len));
-        l = L(st->lines);
-        if (have) {
-            memcpy(chars32(t), chars32(old), size_t(have) * sizeof(char32_t));
-            pcount(P(old))--;
-            smrelease(old);
+    int64_t have = 0;
+    // a line written by output reaches the width at most before it wraps
+    int64_t room = len < sesscols ? sesscols : len;
+    if (isref(l->chars)) {
+        W* t = P(l->chars);
+        have = W(pshape(t)[0]);
+        if (len <= have) return chars32(l->chars);
+        if (len < 2 * have) room = 2 * have;
+        if (pcount(t) == 1 && (len <= capacity(t) || growinplace(t, ET_WCHAR32, 1, UW(room)))) {
+            pshape(t)[0] = UW(len);
+            char32_t* d = chars32(l->chars);
+            for (int64_t i = have; i < len; i++) d[i] = U' ';
+            return d;
         }
-        l->chars = t;
-        return chars32(t);
     }
-    char32_t* d = chars32(l->chars);
-    for (int64_t i = have; i < len; i++) d[i] = U' ';
-    return d;
+    if (room < 32) room = 32;
+    // the old text is held once more so that trimming neither empties nor moves it
+    W old = l->chars;
+    if (have) pcount(P(old))++;
+    W t = A(smtext(SM_LOGSPACE, nullptr, room));
+    pshape(P(t))[0] = UW(len);
+    l = L(st->lines);
+    if (have) {
+        memcpy(chars32(t), chars32(old), size_t(have) * sizeof(char32_t));
+        pcount(P(old))--;
+    }
+    smrelease(old);
+    l->chars = t;
+    return chars32(t);
 }
 
 void placechar(char32_t ch) {
     char32_t* d = textfor(st->column + 1);
-    char32_t c = overstrike2(d[st->column], ch);
-    d[st->column] = c ? c : ch;
+    char32_t old = d[st->column];
+    if (old != U' ' && old != ch) {
+        char32_t c = overstrike2(old, ch);
+        if (c) ch = c;
+    }
+    d[st->column] = ch;
     st->column++;
 }
 
@@ -337,7 +384,7 @@ void gobottom() {
     st->column = sessnoprompt ? 0 : 6;
 }
 
-void showcursor() {
+inline void showcursor() {
     if (st->current < st->origin) st->origin = st->current;
     else if (st->current > st->origin + sessrows - 1) st->origin = st->current - sessrows + 1;
     if (sesssvc.showcursor) sesssvc.showcursor();
@@ -374,7 +421,32 @@ bool rowput(char32_t ch) {
 
 }  // namespace
 
-void sessputc(char32_t ch, int notify) {
+namespace {
+
+// A printing character at the end of the newest line's text, or over a blank
+// or the same character in it, while nothing else is going on: true when
+// stored.  The common case of output, kept short.
+inline bool quickput(char32_t ch) {
+    SessionLine* l = L(st->lines);
+    W col = st->column;
+    if (!l || rowwidth || sesseditactive || st->current || !isref(l->chars) || (l->flags & SLF_EDITED)) return false;
+    W* t = P(l->chars);
+    W len = W(pshape(t)[0]);
+    char32_t* d = reinterpret_cast<char32_t*>(t + 4);
+    if (col == len && col < capacity(t) && pcount(t) == 1) pshape(t)[0] = UW(col + 1);
+    else if (col >= len || (d[col] != U' ' && d[col] != ch)) return false;
+    d[col] = ch;
+    st->column = col + 1;
+    // stores only when they change something: this runs for nearly every character
+    if (!(l->flags & SLF_WRITTEN)) l->flags |= SLF_WRITTEN;
+    if (!st->dirty) st->dirty = 1;
+    return true;
+}
+
+}  // namespace
+
+// Every character that the quick path does not take.
+[[gnu::noinline]] static void putslow(char32_t ch, int notify) {
     bool remote = sesssvc.remoteputc != nullptr;
     if (notify && remote) sesssvc.remoteputc(ch == 13 || ch == 133 ? U'\n' : ch);
     if (smnosession && !remote) return;
@@ -429,6 +501,22 @@ void sessputc(char32_t ch, int notify) {
     showcursor();
 }
 
+void sessputc(char32_t ch, int notify) {
+    if (ch > 32 && ch != 133 && st && !(notify && sesssvc.remoteputc) && !smnosession && unsigned(sessstream) < 3 &&
+        sessshown[sessstream] && quickput(ch)) {
+        if (st->column >= sesscols) newline();
+        showcursor();
+        return;
+    }
+    // row mode's store
+    if (rowfill && ch != 8 && ch != 10 && ch != 13 && ch != 133 && rowat < rowwidth && unsigned(sessstream) < 3 &&
+        sessshown[sessstream] && !(notify && sesssvc.remoteputc)) {
+        chars32(L(st->lines)->chars)[rowat++] = ch;
+        return;
+    }
+    putslow(ch, notify);
+}
+
 void sessoutchar(char32_t ch) { sessputc(ch, 1); }
 
 void sessrowmode(int32_t width) {
@@ -456,19 +544,32 @@ namespace {
 // The free run at p (a freed block) after merging what follows it.
 W freerun(W* p) { return p[0] > 0 ? freeadjacent(p) : 0; }
 
-// Delete whole lines from the oldest end until a free run of n words exists.
+// Delete whole lines from the oldest end until a free run of n words
+// exists; lines whose records follow one another join one run.  A run of a
+// 32nd of the space is freed at least, so that output into a full log trims
+// once for many lines rather than for every line.
 bool trimlines(W n) {
+    W want = W(memspace[SM_LOGSPACE].limit - memspace[SM_LOGSPACE].start) / 32;
+    if (want < n) want = n;
+    W* run = nullptr;
+    W size = 0, best = 0;
     while (st->count > 1) {
         SessionLine* o = L(L(st->lines)->prev);
-        if (o->flags & (SLF_EDITED | SLF_INSERTED | SLF_PINNED)) return false;
+        if (o->flags & (SLF_EDITED | SLF_INSERTED | SLF_PINNED)) break;
         W* rec = P(A(o));
-        W* text = isref(o->chars) && pcount(P(o->chars)) == 1 ? P(o->chars) : nullptr;
         // lines older than the view: no index or origin changes
         unlinkline(o);
         smrelease(A(rec));
-        if (freerun(rec) >= n || (text && freerun(text) >= n)) return true;
+        if (run && run + run[0] == rec) {
+            size = freeadjacent(run);
+        } else {
+            run = rec;
+            size = freerun(rec);
+        }
+        if (size > best) best = size;
+        if (size >= want) return true;
     }
-    return false;
+    return best >= n;
 }
 
 // Empty line texts from the oldest towards the newest, the later ones
@@ -543,7 +644,12 @@ bool hasroom(W n) {
     return false;
 }
 
-void logfull(W n) {
+// Trim for n words.  softly: whole lines only, when the roving pointer has
+// gone round to the oldest line, so that a full log reuses the room of its
+// oldest lines in order rather than searching the whole space for holes;
+// nothing more when that does not free the room (the allocator's search
+// then runs).
+void trim(W n, bool softly) {
     if (trimming) syserror(213, "code: %i ", 0);
     trimming = 1;
     int64_t count = st->count;
@@ -555,7 +661,7 @@ void logfull(W n) {
     SessionLine* pin = sessline(k - 1 < count ? k - 1 : count - 1);
     uint8_t pinned = pin ? pin->flags & SLF_PINNED : 0;
     if (pin) pin->flags |= SLF_PINNED;
-    bool room = trimlines(n) || emptytexts(n);
+    bool room = trimlines(n) || softly || emptytexts(n);
     if (!room) {
         compactlog();
         room = hasroom(n);
@@ -569,5 +675,7 @@ void logfull(W n) {
         APLERR(ERR_WSFULL);
     }
 }
+
+void logfull(W n) { trim(n, false); }
 
 }  // namespace
