@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <commctrl.h>
+#include <richedit.h>
 #include <malloc.h>
 
 #include <cstdio>
@@ -19,6 +20,21 @@
 #include "wsimage/wsfile.h"
 
 namespace {
+
+[[noreturn]] void outofroom(W) { APLERR(ERR_WSFULL); }
+
+// The error of f run with no room in the workspace but a few words.
+template <class F>
+uint32_t runfull(F f) {
+    ProtectedLocal fill;
+    protpush(&fill);
+    leaveroom(&fill, 64);
+    oospace = outofroom;
+    uint32_t e = caughtrun(f);
+    oospace = wscollect;
+    protdrop(&fill);
+    return e;
+}
 
 class TextPropWindows : public GuiWindowFixture {
 protected:
@@ -152,6 +168,120 @@ TEST_F(TextPropWindows, SelItemsOfListsAndCombos) {
     EXPECT_EQ(SendMessageW(windowof("F.D"), CB_GETCOUNT, 0, 0), 2);
 }
 
+// SelText of a Multi field counts the text's own lines, clamped to the text;
+// a single-line field's is two places from 1.
+TEST_F(TextPropWindows, SelTextCountsTheTextsLines) {
+    run(U"'F.M'⎕WC'Edit'('Style' 'Multi')('Text'('ab' 'cdef' 'g' 'hi'))");
+    run(U"'F.S'⎕WC'Edit'('Text' 'abcdef')");
+    struct Case {
+        const char* name;
+        const char32_t* sel;
+        DWORD start, end;
+        const char32_t* back;   // what SelText reads afterwards
+    };
+    const Case cases[] = {
+        {"F.M", U"(2 3)(4 1)", 6, 13, U"(2 3)(4 1)"},
+        {"F.M", U"(0 0)(1 2)", 0, 1, U"(1 1)(1 2)"},
+        {"F.M", U"(3 9)(9 9)", 13, 15, U"(4 1)(4 3)"},
+        {"F.M", U"(2 5)(2 5)", 8, 8, U"(2 5)(2 5)"},
+        {"F.S", U"3 3", 2, 2, U"3 3"},
+        {"F.S", U"0 0", 0, 0, U"1 1"},
+    };
+    for (const Case& c : cases) {
+        std::u32string name = wide(c.name);
+        run(U"'" + name + U"'⎕WS'SelText'(" + c.sel + U")");
+        DWORD s = 99, e = 99;
+        SendMessageW(windowof(c.name), EM_GETSEL, WPARAM(&s), LPARAM(&e));
+        EXPECT_EQ(s, c.start) << "case " << &c - cases;
+        EXPECT_EQ(e, c.end) << "case " << &c - cases;
+        EXPECT_TRUE(holds(U"(" + std::u32string(c.back) + U")≡" + name + U".SelText")) << "case " << &c - cases;
+    }
+    // a long line that the field wraps into several rows is one line
+    run(U"'F.W'⎕WC'Edit'('Style' 'Multi')('Coord' 'Pixel')('Size' 80 60)('HScroll' 0)('Text'((120⍴'ab ')'xy'))");
+    HWND w = windowof("F.W");
+    ASSERT_GT(SendMessageW(w, EM_GETLINECOUNT, 0, 0), 2) << "the field wraps its first line";
+    SendMessageW(w, EM_SETSEL, 20, 123);
+    EXPECT_TRUE(holds(U"((1 21)(2 2))≡F.W.SelText"));
+    run(U"'F.W'⎕WS'SelText'((2 1)(2 3))");
+    DWORD s = 0, e = 0;
+    SendMessageW(w, EM_GETSEL, WPARAM(&s), LPARAM(&e));
+    EXPECT_EQ(s, 122u);
+    EXPECT_EQ(e, 124u);
+}
+
+// A rich edit control's SelText: a line end is one of its characters.
+TEST_F(TextPropWindows, RichEditSelTextCountsALineEndOnce) {
+    run(U"'F.R'⎕WC'RichEdit'('Size' 100 200)");
+    SetWindowTextW(windowof("F.R"), L"ab\r\ncdef\r\ng");
+    run(U"'F.R'⎕WS'SelText'((2 2)(3 2))");
+    CHARRANGE r{};
+    SendMessageW(windowof("F.R"), EM_EXGETSEL, 0, LPARAM(&r));
+    EXPECT_EQ(r.cpMin, 4);
+    EXPECT_EQ(r.cpMax, 9);
+    r = {3, 8};
+    SendMessageW(windowof("F.R"), EM_EXSETSEL, 0, LPARAM(&r));
+    EXPECT_TRUE(holds(U"((2 1)(3 1))≡F.R.SelText"));
+}
+
+// SelItems of Multi and single lists, empty lists, trees and list views.
+TEST_F(TextPropWindows, SelItemsOfEveryKindOfList) {
+    run(U"'F.ML'⎕WC'List'('Style' 'Multi')('Items'('ab' 'cd' 'ef' 'gh'))");
+    HWND ml = windowof("F.ML");
+    struct Case {
+        const char32_t* sel;
+        LRESULT selected;
+    };
+    const Case multi[] = {{U"1", 4}, {U"0", 0}, {U"0 1 1 0", 2}, {U"1", 4}, {U"⍬", 0}};
+    for (const Case& c : multi) {
+        run(U"'F.ML'⎕WS'SelItems'(" + std::u32string(c.sel) + U")");
+        EXPECT_EQ(SendMessageW(ml, LB_GETSELCOUNT, 0, 0), c.selected) << "case " << &c - multi;
+    }
+    SendMessageW(ml, LB_SETSEL, TRUE, 3);
+    SendMessageW(ml, LB_SETSEL, TRUE, 0);
+    EXPECT_TRUE(holds(U"(1 0 0 1)≡F.ML.SelItems"));
+    run(U"'F.L'⎕WC'List'('Items'('ab' 'cd' 'ef'))('SelItems'(0 1 1))");
+    EXPECT_EQ(SendMessageW(windowof("F.L"), LB_GETCURSEL, 0, 0), 1) << "the first entry marked";
+    run(U"'F.L'⎕WS'SelItems' 1");
+    EXPECT_EQ(SendMessageW(windowof("F.L"), LB_GETCURSEL, 0, 0), 0);
+    run(U"'F.EL'⎕WC'List'");
+    run(U"'F.EM'⎕WC'List'('Style' 'Multi')");
+    run(U"'F.EC'⎕WC'Combo'");
+    EXPECT_TRUE(holds(U"∧/⍬∘≡¨F.EL.SelItems F.EM.SelItems F.EC.SelItems")) << "the empty vector, not booleans";
+
+    // a tree's items in depth-first order: a, its children b and c, then d
+    run(U"'F.T'⎕WC'TreeView'('Items'(,¨'abcd'))('Depth' 0 1 1 0)");
+    HWND t = windowof("F.T");
+    HTREEITEM a = TreeView_GetRoot(t), c = TreeView_GetNextSibling(t, TreeView_GetChild(t, a));
+    HTREEITEM d = TreeView_GetNextSibling(t, a);
+    for (HTREEITEM h : {c, d}) TreeView_SetItemState(t, h, TVIS_SELECTED, TVIS_SELECTED);
+    EXPECT_TRUE(holds(U"(0 0 1 1)≡F.T.SelItems"));
+    run(U"'F.T'⎕WS'SelItems'(0 1 0 0)");
+    EXPECT_EQ(TreeView_GetSelection(t), TreeView_GetChild(t, a)) << "the item selected is the current one";
+    EXPECT_TRUE(holds(U"(0 1 0 0)≡F.T.SelItems"));
+
+    run(U"'F.V'⎕WC'ListView'('Items'('one' 'two' 'six'))('SelItems'(1 0 1))");
+    HWND v = windowof("F.V");
+    auto lvmarks = [v] {
+        std::string m;
+        for (int i = 0; i < 3; i++) m += ListView_GetItemState(v, i, LVIS_SELECTED) ? '1' : '0';
+        return m;
+    };
+    EXPECT_EQ(lvmarks(), "101");
+    run(U"'F.V'⎕WS'SelItems'(,1)");
+    EXPECT_EQ(lvmarks(), "111") << "one mark for every item";
+    ListView_SetItemState(v, 0, 0, LVIS_SELECTED);
+    EXPECT_TRUE(holds(U"(0 1 1)≡F.V.SelItems"));
+}
+
+// A Multi list whose selected entries there is no room to list: WS FULL,
+// not marks that say nothing is selected.
+TEST_F(TextPropWindows, AMultiListWithNoRoomForItsSelectionGivesWsFull) {
+    run(U"'F.ML'⎕WC'List'('Style' 'Multi')('Items'(⍕¨⍳300))('SelItems' 1)");
+    const int32_t n = objectnamed("F.ML");
+    EXPECT_EQ(runfull([n] { selitems_sync(n); }), uint32_t(ERR_WSFULL));
+    EXPECT_TRUE(holds(U"(300⍴1)≡F.ML.SelItems"));
+}
+
 // (a Cue shows only in the version 6 edit controls that a manifest brings)
 TEST_F(TextPropWindows, ReadOnlyReachesTheField) {
     run(U"'F.E'⎕WC'Edit'('Text' 'abc')");
@@ -188,6 +318,23 @@ TEST_F(TextPropWindows, WhatTheUserChangedIsStoredBeforeASave) {
     EXPECT_EQ(pock_intat(P(marks), 0, 0), 0);
 }
 
+// A tree's and a list view's items the user selected are stored too.
+TEST_F(TextPropWindows, TheItemsSelectedInTreesAndListViewsAreStoredBeforeASave) {
+    run(U"'F.T'⎕WC'TreeView'('Items'(,¨'abc'))('Depth' 0 1 0)");
+    run(U"'F.V'⎕WC'ListView'('Items'(,¨'abc'))");
+    HWND t = windowof("F.T");
+    TreeView_SelectItem(t, TreeView_GetChild(t, TreeView_GetRoot(t)));
+    ListView_SetItemState(windowof("F.V"), 2, LVIS_SELECTED, LVIS_SELECTED);
+    textprop_syncall();
+    for (const char* name : {"F.T", "F.V"}) {
+        W marks = textprop_stored(objectnamed(name), OSI_SELITEMS);
+        ASSERT_TRUE(isref(marks)) << name;
+        ASSERT_EQ(pocketcount(P(marks)), 3u) << name;
+        EXPECT_EQ(pock_intat(P(marks), name[2] == 'T' ? 1 : 2, 0), 1) << name;
+        EXPECT_EQ(pock_intat(P(marks), 0, 0), 0) << name;
+    }
+}
+
 // Every way of saving the workspace stores first what the user typed: a
 // save of the workspace itself, one through the copy without the state
 // indicator (⎕SAVE without it) and one without the session namespace.
@@ -215,8 +362,6 @@ TEST_F(TextPropWindows, EverySaveStoresTheTypedTextFirst) {
     }
     std::remove(path.c_str());
 }
-
-[[noreturn]] void outofroom(W) { APLERR(ERR_WSFULL); }
 
 // The bytes the C library's heap has handed out.
 size_t heapinuse() {
@@ -247,14 +392,7 @@ TEST_F(TextPropWindows, AFullWorkspaceLeavesNoTextBlockBehind) {
         const int32_t n = objectnamed(name);
         size_t before = 0;
         for (int i = 0; i < 40; i++) {
-            ProtectedLocal fill;
-            protpush(&fill);
-            leaveroom(&fill, 64);
-            oospace = outofroom;
-            uint32_t e = caughtrun([n] { text_sync(n); });
-            oospace = wscollect;
-            protdrop(&fill);
-            ASSERT_EQ(e, uint32_t(ERR_WSFULL)) << name;
+            ASSERT_EQ(runfull([n] { text_sync(n); }), uint32_t(ERR_WSFULL)) << name;
             if (i == 0) before = heapinuse();
         }
         EXPECT_LT(heapinuse(), before + 4 * text.size()) << name << ": a block lost at each WS FULL";

@@ -192,8 +192,14 @@ void items_install() {
     for (int cls : {GC_LIST, GC_COMBO}) {
         textoptable[textoprow(cls)][TO_SETITEMS] = listitems_set;
     }
-    textoptable[textoprow(GC_TREEVIEW)][TO_SETITEMS] = treeitems_set;
-    textoptable[textoprow(GC_LISTVIEW)][TO_SETITEMS] = lvitems_set;
+    TextOpFn* tree = textoptable[textoprow(GC_TREEVIEW)];
+    tree[TO_SETITEMS] = treeitems_set;
+    tree[TO_GETSEL] = treesel_get;
+    tree[TO_SETSEL] = treesel_set;
+    TextOpFn* lv = textoptable[textoprow(GC_LISTVIEW)];
+    lv[TO_SETITEMS] = lvitems_set;
+    lv[TO_GETSEL] = lvsel_get;
+    lv[TO_SETSEL] = lvsel_set;
     guisvc.draglistmove = draglist_move;
     treeview_install();
     listview_install();

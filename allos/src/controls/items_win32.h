@@ -8,10 +8,35 @@
 
 #include <cstdint>
 
+#include "memory/memory.h"
 #include "memory/pocket.h"
+#include "memory/squeeze.h"
+#include "state/stack.h"
 
 // The routines go into the text-operation table and the services table.
 void items_install();
+
+// SelItems read from a control: marks of count entries, those for which
+// marked(i) says so set, asked in order from the first; the empty vector for
+// no entries.  (marked must not allocate.)
+template <class F>
+W selmarks(UW count, F marked) {
+    if (count == 0) return si_ref(rootarea[RW_ZILDE]);
+    W* v = getarray(ET_INT8, 1, count);
+    for (UW i = 0; i < count; i++) static_cast<int8_t*>(pdata(v))[i] = marked(i) ? 1 : 0;
+    squeeze_array(v);
+    return A(v);
+}
+
+// SelItems of a ListView and a TreeView (listview_win32, treeview_win32):
+// an item's selected state per mark, in the tree's depth-first order (each
+// item, then its children); the stored marks applied to the items, a
+// single mark to every one, and the last item they select made the tree's
+// current one.
+bool lvsel_get(int32_t n, W* out);
+bool lvsel_set(int32_t n, W* out);
+bool treesel_get(int32_t n, W* out);
+bool treesel_set(int32_t n, W* out);
 
 // TreeView and ListView (treeview_win32, listview_win32): the stored Items
 // and vectors into the control (text operation 5); false when it refused one.

@@ -11,6 +11,7 @@
 #include "controls/items.h"
 #include "controls/items_win32.h"
 #include "controls/textprop.h"
+#include "controls/textpropop.h"
 #include "graphics/imageobjs_win32.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guictlmeth.h"
@@ -489,6 +490,32 @@ LRESULT lv_customdraw(int32_t n, NMHDR* h) {
     }
     default: return CDRF_DODEFAULT;
     }
+}
+
+bool lvsel_get(int32_t n, W* out) {
+    HWND w = win_ofobject(n);
+    if (!w) return true;
+    LRESULT count = SendMessageW(w, LVM_GETITEMCOUNT, 0, 0);
+    putword(*out, selmarks(UW(count < 0 ? 0 : count), [w](UW i) {
+        return (SendMessageW(w, LVM_GETITEMSTATE, WPARAM(i), LVIS_SELECTED) & LVIS_SELECTED) != 0;
+    }));
+    return true;
+}
+
+bool lvsel_set(int32_t n, W*) {
+    HWND w = win_ofobject(n);
+    if (!isref(textprop_stored(n, OSI_SELITEMS)) || !w) return true;
+    int count = int(SendMessageW(w, LVM_GETITEMCOUNT, 0, 0));
+    for (int i = 0; i < count; i++) {
+        // read again for each item: a window procedure may move the marks
+        W v = textprop_stored(n, OSI_SELITEMS);
+        if (!isref(v)) break;
+        LVITEMW it{};
+        it.stateMask = LVIS_SELECTED;
+        it.state = pock_intat(P(v), UW(i), 0) ? LVIS_SELECTED : 0;
+        SendMessageW(w, LVM_SETITEMSTATE, WPARAM(i), reinterpret_cast<LPARAM>(&it));
+    }
+    return true;
 }
 
 void listview_install() { lvgroups_reader = lvgroups_read; }

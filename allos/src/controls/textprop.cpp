@@ -159,6 +159,8 @@ void selitemschk(W* sel, int cls, W* items, int64_t ctlcount) {
         }
         return;
     }
+    // a tree's or a list view's marks go to its items as they are
+    if (cls == GC_TREEVIEW || cls == GC_LISTVIEW) return selboolchk(sel);
     if (cls != GC_GRID) return;
     if (!isnested(sel)) APLERR(ERR_DOMAIN);
     if (prank(sel) != 1) APLERR(ERR_RANK);

@@ -39,7 +39,8 @@ void selboolchk(W* a);
 
 // SelItems for a class: an item list's marks are boolean and as many as the
 // Items given in the same call (items, null for none), or else as the
-// control's items (ctlcount, -1 without a control); a Grid's is two pairs of
+// control's items (ctlcount, -1 without a control); a TreeView's and a
+// ListView's marks are boolean, any number of them; a Grid's is two pairs of
 // numbers.  A scalar, and a value empty along its first axis, pass.
 void selitemschk(W* sel, int cls, W* items, int64_t ctlcount);
 

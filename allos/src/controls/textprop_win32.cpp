@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <commctrl.h>
+#include <richedit.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include <iterator>
 
 #include "controls/items_win32.h"
+#include "controls/seltext.h"
 #include "controls/textprop.h"
 #include "controls/textpropop.h"
 #include "format/textproc.h"
@@ -81,12 +83,18 @@ HWND textwindow(int32_t n) {
     return w;
 }
 
+// The whole text of window w into t.
+void fetchwindow(HWND w, WideText* t) {
+    UW room = widetext_room(t, UW(GetWindowTextLengthW(w)) + 1);
+    int got = GetWindowTextW(w, reinterpret_cast<wchar_t*>(t->text), int(room));
+    t->len = UW(got > 0 ? got : 0);
+}
+
 // The whole text of window w split in a layout into out.
 void readwindow(HWND w, W* out, int layout) {
     WideText t;
-    UW room = widetext_room(&t, UW(GetWindowTextLengthW(w)) + 1);
-    int got = GetWindowTextW(w, reinterpret_cast<wchar_t*>(t.text), int(room));
-    splitlines16(t.text, out, UW(got > 0 ? got : 0), layout, 0);
+    fetchwindow(w, &t);
+    splitlines16(t.text, out, t.len, layout, 0);
     widetext_free(&t);
 }
 
@@ -206,66 +214,84 @@ bool combotext_get(int32_t n, W* out) {
 
 // ---- selections ---------------------------------------------------------------------------------
 
-// Marks of count entries, those for which marked says so set.
-template <class F>
-W marks(UW count, F marked) {
-    if (count == 0) return si_ref(rootarea[RW_ZILDE]);
-    W* v = getarray(ET_INT8, 1, count);
-    for (UW i = 0; i < count; i++) static_cast<int8_t*>(pdata(v))[i] = marked(i) ? 1 : 0;
-    squeeze_array(v);
-    return A(v);
+// Whether object n's SelText is two pairs of a line and a place: a Multi
+// field's or a rich edit control's; a single number for each end otherwise.
+bool linesel(int32_t n) {
+    const uint8_t* r = guirec(n);
+    return r[RB_CLASS] == GC_RICHEDIT || r[RB_STYLE] == ST_MULTI;
 }
 
-void putout(W* out, W v) {
-    if (isref(*out)) _relpref(out);
-    *out = v;
+// A rich edit control counts a line end as one character, an edit control as two.
+int eolunits(int32_t n) { return guirec(n)[RB_CLASS] == GC_RICHEDIT ? 1 : 2; }
+
+// The SelText value of offsets s and e (from 0) of object n's field w.
+W seltextvalue(int32_t n, HWND w, int64_t s, int64_t e) {
+    if (!linesel(n)) return gui_intpair(int32_t(s + 1), int32_t(e + 1));
+    WideText t;
+    fetchwindow(w, &t);
+    SelPlace at[2] = {seltext_place(t.text, t.len, s, eolunits(n)), seltext_place(t.text, t.len, e, eolunits(n))};
+    widetext_free(&t);
+    return itemvector(2, [&](UW i) { return gui_intpair(int32_t(at[i].line), int32_t(at[i].place)); });
 }
 
-// A Multi field's position: its line and the place in that line, from 1.
-W lineplace(HWND w, LRESULT pos) {
-    LRESULT line = SendMessageW(w, EM_LINEFROMCHAR, WPARAM(pos), 0);
-    LRESULT start = SendMessageW(w, EM_LINEINDEX, WPARAM(line), 0);
-    return gui_intpair(int32_t(line + 1), int32_t(pos - start + 1));
+// The stored SelText of object n as offsets (from 0) into its field w: none
+// stored is (0 0); two numbers are places from 1, two pairs lines and places.
+void seltextoffsets(int32_t n, HWND w, int64_t* s, int64_t* e) {
+    *s = *e = 0;
+    W v = textprop_stored(n, OSI_SELTEXT);
+    if (!isref(v) || pocketcount(P(v)) != 2) return;
+    if (pkind(P(v)) == PK_SIMPLE) {
+        *s = std::max(pock_intat(P(v), 0, 1) - 1, 0);
+        *e = std::max(pock_intat(P(v), 1, 1) - 1, 0);
+        return;
+    }
+    int64_t pos[2][2];
+    for (int i = 0; i < 2; i++)
+        for (int j = 0; j < 2; j++) pos[i][j] = pock_intat(P(itemsof(P(v))[i]), UW(j), 1);
+    WideText t;
+    fetchwindow(w, &t);
+    *s = seltext_offset(t.text, t.len, pos[0][0], pos[0][1], eolunits(n));
+    *e = seltext_offset(t.text, t.len, pos[1][0], pos[1][1], eolunits(n));
+    widetext_free(&t);
 }
 
-// SelText of an edit field: start and end from 1, in a Multi field each as a line and place.
+// SelText of an edit field.
 bool editsel_get(int32_t n, W* out) {
     HWND w = win_ofobject(n);
     if (!w) return true;
     DWORD s = 0, e = 0;
     SendMessageW(w, EM_GETSEL, reinterpret_cast<WPARAM>(&s), reinterpret_cast<LPARAM>(&e));
-    if (guirec(n)[RB_STYLE] != ST_MULTI) {
-        putout(out, gui_intpair(int32_t(s + 1), int32_t(e + 1)));
-        return true;
-    }
-    putout(out, itemvector(2, [&](UW i) { return lineplace(win_ofobject(n), i ? e : s); }));
+    putword(*out, seltextvalue(n, w, s, e));
     return true;
-}
-
-// The offset of a selection end: a number from 1, or a line and place.
-LRESULT editoffset(HWND w, W end) {
-    W* p = P(end);
-    if (pkind(p) == PK_SIMPLE && pocketcount(p) == 1) return pock_intat(p, 0, 1) - 1;
-    LRESULT line = SendMessageW(w, EM_LINEINDEX, WPARAM(pock_intat(p, 0, 1) - 1), 0);
-    return (line < 0 ? 0 : line) + pock_intat(p, 1, 1) - 1;
 }
 
 bool editsel_set(int32_t n, W*) {
     HWND w = win_ofobject(n);
     if (!w) return true;
-    W v = textprop_stored(n, OSI_SELTEXT);
-    LRESULT s = 0, e = 0;
-    if (isref(v) && pocketcount(P(v)) == 2) {
-        if (pkind(P(v)) == PK_SIMPLE) {
-            s = pock_intat(P(v), 0, 1) - 1;
-            e = pock_intat(P(v), 1, 1) - 1;
-        } else {
-            s = editoffset(w, itemsof(P(v))[0]);
-            e = editoffset(w, itemsof(P(v))[1]);
-        }
-    }
-    SendMessageW(w, EM_SETSEL, WPARAM(s < 0 ? 0 : s), LPARAM(e < 0 ? 0 : e));
+    int64_t s, e;
+    seltextoffsets(n, w, &s, &e);
+    SendMessageW(w, EM_SETSEL, WPARAM(s), LPARAM(e));
     SendMessageW(w, EM_SCROLLCARET, 0, 0);
+    return true;
+}
+
+// SelText of a rich edit control: its selection is a CHARRANGE.
+bool richsel_get(int32_t n, W* out) {
+    HWND w = win_ofobject(n);
+    if (!w) return true;
+    CHARRANGE r{};
+    SendMessageW(w, EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&r));
+    putword(*out, seltextvalue(n, w, r.cpMin, r.cpMax));
+    return true;
+}
+
+bool richsel_set(int32_t n, W*) {
+    HWND w = win_ofobject(n);
+    if (!w) return true;
+    int64_t s, e;
+    seltextoffsets(n, w, &s, &e);
+    CHARRANGE r{LONG(s), LONG(e)};
+    SendMessageW(w, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&r));
     return true;
 }
 
@@ -275,7 +301,7 @@ bool comboseltext_get(int32_t n, W* out) {
     if (!w) return true;
     DWORD s = 0, e = 0;
     SendMessageW(w, CB_GETEDITSEL, reinterpret_cast<WPARAM>(&s), reinterpret_cast<LPARAM>(&e));
-    putout(out, gui_intpair(int32_t(s + 1), int32_t(e + 1)));
+    putword(*out, gui_intpair(int32_t(s + 1), int32_t(e + 1)));
     return true;
 }
 
@@ -298,28 +324,49 @@ bool comboseltext_set(int32_t n, W*) {
 bool seltext_get(int32_t n, W* out) {
     int cls = guirec(n)[RB_CLASS];
     if (cls == GC_COMBO || cls == GC_COMBOEX) return comboseltext_get(n, out);
-    if (cls == GC_EDIT || cls == GC_BUTTONEDIT || cls == GC_RICHEDIT) return editsel_get(n, out);
+    if (cls == GC_EDIT || cls == GC_BUTTONEDIT) return editsel_get(n, out);
+    if (cls == GC_RICHEDIT) return richsel_get(n, out);
     return true;
 }
 bool seltext_set(int32_t n, W* out) {
     int cls = guirec(n)[RB_CLASS];
     if (cls == GC_COMBO || cls == GC_COMBOEX) return comboseltext_set(n, out);
-    if (cls == GC_EDIT || cls == GC_BUTTONEDIT || cls == GC_RICHEDIT) return editsel_set(n, out);
+    if (cls == GC_EDIT || cls == GC_BUTTONEDIT) return editsel_set(n, out);
+    if (cls == GC_RICHEDIT) return richsel_set(n, out);
     return true;
 }
 
-// SelItems of a List: one mark per entry.
+// SelItems of a List: one mark per entry.  A Multi list's selected entries
+// are listed into a block of the workspace: WS FULL when there is no room
+// for it, rather than marks that say nothing is selected.
 bool listsel_get(int32_t n, W* out) {
     HWND w = win_ofobject(n);
     if (!w) return true;
     LRESULT count = SendMessageW(w, LB_GETCOUNT, 0, 0);
     if (count < 0) count = 0;
-    if (guirec(n)[RB_STYLE] == ST_MULTI) {
-        putout(out, marks(UW(count), [w](UW i) { return SendMessageW(w, LB_GETSEL, WPARAM(i), 0) > 0; }));
-    } else {
+    if (guirec(n)[RB_STYLE] != ST_MULTI) {
         LRESULT at = SendMessageW(w, LB_GETCURSEL, 0, 0);
-        putout(out, marks(UW(count), [at](UW i) { return LRESULT(i) == at; }));
+        putword(*out, selmarks(UW(count), [at](UW i) { return LRESULT(i) == at; }));
+        return true;
     }
+    LRESULT chosen = SendMessageW(w, LB_GETSELCOUNT, 0, 0);
+    if (chosen < 0) chosen = 0;
+    ProtectedLocal list;
+    protpush(&list, A(getarray(ET_INT32, 1, UW(chosen) + 1)));
+    LRESULT got = SendMessageW(w, LB_GETSELITEMS, WPARAM(chosen), reinterpret_cast<LPARAM>(pdata(P(list.pocket))));
+    if (count == 0) {
+        putword(*out, si_ref(rootarea[RW_ZILDE]));
+    } else {
+        W* v = getarray(ET_INT8, 1, UW(count));
+        auto* m = static_cast<int8_t*>(pdata(v));
+        std::memset(m, 0, size_t(count));
+        const int32_t* at = static_cast<const int32_t*>(pdata(P(list.pocket)));
+        for (LRESULT i = 0; i < got; i++)
+            if (at[i] >= 0 && at[i] < count) m[at[i]] = 1;
+        squeeze_array(v);
+        putword(*out, A(v));
+    }
+    protdrop(&list);
     return true;
 }
 
@@ -360,7 +407,7 @@ bool combosel_get(int32_t n, W* out) {
     HWND w = win_ofobject(n);
     if (!w) return true;
     LRESULT count = SendMessageW(w, CB_GETCOUNT, 0, 0), at = SendMessageW(w, CB_GETCURSEL, 0, 0);
-    putout(out, marks(UW(count < 0 ? 0 : count), [at](UW i) { return LRESULT(i) == at; }));
+    putword(*out, selmarks(UW(count < 0 ? 0 : count), [at](UW i) { return LRESULT(i) == at; }));
     return true;
 }
 
@@ -415,7 +462,7 @@ void textprop_install() {
         {GC_LABEL, nullptr, labeltext_set, nullptr, nullptr},
         {GC_LIST, nullptr, nullptr, listsel_get, listsel_set},
         {GC_GROUP, wintext_get, grouptext_set, nullptr, nullptr},
-        {GC_RICHEDIT, edittext_get, wintext_set, editsel_get, editsel_set},
+        {GC_RICHEDIT, edittext_get, wintext_set, richsel_get, richsel_set},
         {GC_EDIT, edittext_get, wintext_set, editsel_get, editsel_set},
         // a Spinner's window hands its text and selection messages to its field
         {GC_SPINNER, edittext_get, wintext_set, editsel_get, editsel_set},

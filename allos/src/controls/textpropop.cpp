@@ -139,7 +139,8 @@ void textprop_stagecheck(int32_t n) {
     if (propseen[GP_TEXT] && textprop_oneline(n) && propstage.kind != SK_DRAWN)
         if (W t = stage_item(SV_TEXT); isref(t)) guitext_checkarg(P(t), 1, ANYCOUNT);
     if (propseen[GP_SELTEXT])
-        if (W s = stage_item(SV_SELTEXT); isref(s)) seltextchk(P(s), style);
+        // a rich edit control's text has lines whatever its Style
+        if (W s = stage_item(SV_SELTEXT); isref(s)) seltextchk(P(s), cls == GC_RICHEDIT ? int(ST_MULTI) : style);
     if (!propseen[GP_SELITEMS]) return;
     W s = stage_item(SV_SELITEMS);
     if (!isref(s)) return;
@@ -214,7 +215,8 @@ W selitems_get(int32_t n) {
 }
 
 void selitems_sync(int32_t n) {
-    if (!haswindow(n) || !isitemlist(guirec(n)[RB_CLASS])) return;
+    int cls = haswindow(n) ? guirec(n)[RB_CLASS] : -1;
+    if (!isitemlist(cls) && cls != GC_TREEVIEW && cls != GC_LISTVIEW) return;
     // the reader stores what it reads
     if (W v = selitems_get(n); isref(v)) _relpref(&v);
 }

@@ -73,8 +73,9 @@ void textprop_syncall();
 // control; read from the live control (and stored), else the stored value.
 void selitems_set(int32_t n);
 W selitems_get(int32_t n);
-// The stored SelItems of a List, DragList, Combo or ComboEx with a live
-// control made what the control holds now (nothing for other objects).
+// The stored SelItems of a List, DragList, Combo, ComboEx, TreeView or
+// ListView with a live control made what the control holds now (nothing for
+// other objects).
 void selitems_sync(int32_t n);
 void seltext_set(int32_t n);
 W seltext_get(int32_t n);

@@ -12,12 +12,14 @@
 #include "controls/items.h"
 #include "controls/items_win32.h"
 #include "controls/textprop.h"
+#include "controls/textpropop.h"
 #include "graphics/imageobjs_win32.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guisvc.h"
 #include "guiobj/guitable.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
+#include "memory/pockutil.h"
 #include "winshell/winprops.h"
 #include "winshell/winutil.h"
 
@@ -299,6 +301,39 @@ bool treeitems_set(int32_t n, W*) {
     SendMessageW(w, WM_SETREDRAW, TRUE, 0);
     InvalidateRect(w, nullptr, TRUE);
     return ok;
+}
+
+bool treesel_get(int32_t n, W* out) {
+    HWND w = win_ofobject(n);
+    if (!w) return true;
+    LRESULT count = SendMessageW(w, TVM_GETCOUNT, 0, 0);
+    HTREEITEM h = TreeView_GetRoot(w);
+    putword(*out, selmarks(UW(count < 0 ? 0 : count), [w, &h](UW) {
+        bool on = h && (SendMessageW(w, TVM_GETITEMSTATE, reinterpret_cast<WPARAM>(h), TVIS_SELECTED) & TVIS_SELECTED);
+        if (h) h = tree_nextitem(w, h);
+        return on;
+    }));
+    return true;
+}
+
+bool treesel_set(int32_t n, W*) {
+    HWND w = win_ofobject(n);
+    if (!isref(textprop_stored(n, OSI_SELITEMS)) || !w) return true;
+    UW i = 0;
+    for (HTREEITEM h = TreeView_GetRoot(w); h; h = tree_nextitem(w, h), i++) {
+        // read again for each item: a window procedure may move the marks
+        W v = textprop_stored(n, OSI_SELITEMS);
+        if (!isref(v)) break;
+        bool on = pock_intat(P(v), i, 0) != 0;
+        TVITEMW it{};
+        it.mask = TVIF_STATE | TVIF_HANDLE;
+        it.hItem = h;
+        it.stateMask = TVIS_SELECTED;
+        it.state = on ? TVIS_SELECTED : 0;
+        SendMessageW(w, TVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&it));
+        if (on) SendMessageW(w, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(h));
+    }
+    return true;
 }
 
 void treeview_install() {

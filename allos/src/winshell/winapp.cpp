@@ -18,6 +18,7 @@
 #include "controls/themes_win32.h"
 #include "guiobj/guidq.h"
 #include "classes/scriptsvc.h"
+#include "winshell/selcapture.h"
 #include "winshell/winbox.h"
 #include "winshell/winclass.h"
 #include "winshell/wincreate.h"
@@ -97,6 +98,7 @@ void winshell_install() {
     wincreate_install();
     winlayout_install();
     wininput_install();
+    selcapture_install();
     themes_install();
     fieldlocale_win32install();
     fieldwindows_install();

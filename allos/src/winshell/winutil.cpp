@@ -96,6 +96,10 @@ bool clip_copytexts(int count, const HWND* windows) {
     }
     p[at] = 0;
     GlobalUnlock(block);
+    return clip_putunicode(block);
+}
+
+bool clip_putunicode(HGLOBAL block) {
     if (!OpenClipboard(nullptr)) {
         GlobalFree(block);
         return false;

@@ -64,6 +64,9 @@ void win_wheelreset();
 // Put the texts of count windows on the clipboard as one Unicode text, two
 // line ends between each and the next: false when it could not.
 bool clip_copytexts(int count, const HWND* windows);
+// The 0-ended UTF-16 text in movable block on the clipboard, which then
+// owns it (freed here when it could not take it): false when it could not.
+bool clip_putunicode(HGLOBAL block);
 
 // Libraries by a path that cannot be planted: a system library only from
 // the system folder; one of the program's own from its folder (or folder,
