@@ -8,14 +8,18 @@
 #include <commctrl.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "controls/buttonedit.h"
+#include "controls/buttonedit_win32.h"
 #include "exec/defn.h"
 #include "graphics/fonts_win32.h"
 #include "guiwinfixture.h"
 #include "winshell/winapp.h"
+#include "winshell/winmenuobj.h"
 
 namespace {
 
@@ -166,6 +170,95 @@ TEST_F(GuiFields, ButtonEditShowsTheImageOfItsImageIndexAndTheFirstForANegativeO
     run(U"⎕EX'F.B'");
     EXPECT_FALSE(IsWindow(w));
     EXPECT_FALSE(GetIconInfo(last, &info));
+}
+
+// Wine draws without visual styles: the tool-bar form is shown by taking
+// every window for a themed one, which is what chooses that form.
+bool alwaysthemed(HWND) { return true; }
+// The image-list and button-size messages a tool bar is sent.
+std::vector<std::pair<UINT, LPARAM>> barsent;
+WNDPROC barbase;
+LRESULT CALLBACK barspy(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+    if (m == TB_SETIMAGELIST || m == TB_SETHOTIMAGELIST || m == TB_SETDISABLEDIMAGELIST ||
+        m == TB_SETPRESSEDIMAGELIST || m == TB_SETBUTTONSIZE)
+        barsent.emplace_back(m, lp);
+    return CallWindowProcW(barbase, w, m, wp, lp);
+}
+
+TEST_F(GuiFields, AThemedButtonEditsButtonIsAToolBarWithItsStyleAndFourImageLists) {
+    run(U"'F.P'⎕WC'ButtonEdit' '' (60 10) (25 150) ('Style' 'List')");
+    HWND plain = windowof("F.P");
+    ASSERT_NE(plain, nullptr);
+    wchar_t cls[32] = {};
+    GetClassNameW(GetDlgItem(plain, 1), cls, 32);
+    EXPECT_EQ(lstrcmpiW(cls, L"Button"), 0) << "no visual styles: a push button whatever its Style";
+    auto saved = buttonedit_themed;
+    buttonedit_themed = alwaysthemed;
+    osversion = 10u << 16;
+    run(U"'L1' 'L2' 'L3' 'L4' ⎕WC¨⊂'ImageList' ('Size' 16 16)");
+    run(U"'L1.R'⎕WC'Bitmap' ('CBits' (16 16⍴256⊥255 0 0))");
+    run(U"'L1.G'⎕WC'Bitmap' ('CBits' (16 16⍴256⊥0 255 0))");
+    run(U"'F.B'⎕WC'ButtonEdit' 'abc' (20 10) (25 150) ('ImageListObj' ('L1' 'L2' 'L3' 'L4')) ('ImageIndex' 2)");
+    run(U"'F.T'⎕WC'ButtonEdit' '' (100 10) (25 150) ('Style' 'List') ('Transparent' 0)");
+    buttonedit_themed = saved;
+    HWND w = windowof("F.B");
+    ASSERT_NE(w, nullptr);
+    HWND bar = GetDlgItem(w, 1);
+    GetClassNameW(bar, cls, 32);
+    ASSERT_EQ(lstrcmpiW(cls, TOOLBARCLASSNAMEW), 0);
+    constexpr LONG_PTR fixed = WS_CHILD | WS_VISIBLE | CCS_VERT | CCS_NOPARENTALIGN | CCS_NORESIZE | CCS_NOMOVEY;
+    LONG_PTR style = GetWindowLongPtrW(bar, GWL_STYLE);
+    EXPECT_EQ(style & fixed, fixed);
+    EXPECT_EQ(style & (TBSTYLE_FLAT | TBSTYLE_LIST | TBSTYLE_TRANSPARENT), TBSTYLE_FLAT | TBSTYLE_TRANSPARENT)
+        << "flat and transparent when neither is given";
+    // normal, hot, disabled and pressed images, each from its own list (Wine
+    // keeps no pressed list: what the bar was sent is checked too), and a
+    // button as wide as the icons and the field's height and 2 high
+    static constexpr UINT reads[] = {TB_GETIMAGELIST, TB_GETHOTIMAGELIST, TB_GETDISABLEDIMAGELIST};
+    int32_t b = objectnamed("F.B");
+    for (int k = 0; k < 3; k++) {
+        SCOPED_TRACE(k);
+        HIMAGELIST want = win_imagelistnamed(b, k);
+        ASSERT_NE(want, nullptr);
+        EXPECT_EQ(reinterpret_cast<HIMAGELIST>(SendMessageW(bar, reads[k], 0, 0)), want);
+    }
+    barsent.clear();
+    barbase = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(bar, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(barspy)));
+    run(U"'F.B'⎕WS'ImageListObj' ('L4' 'L3' 'L2' 'L1')");
+    SetWindowLongPtrW(bar, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(barbase));
+    RECT client;
+    GetClientRect(w, &client);
+    int h = client.bottom, wd = client.right;
+    const std::vector<std::pair<UINT, LPARAM>> want = {
+        {TB_SETIMAGELIST, LPARAM(win_imagelistnamed(b, 0))},
+        {TB_SETHOTIMAGELIST, LPARAM(win_imagelistnamed(b, 1))},
+        {TB_SETDISABLEDIMAGELIST, LPARAM(win_imagelistnamed(b, 2))},
+        {TB_SETPRESSEDIMAGELIST, LPARAM(win_imagelistnamed(b, 3))},
+        {TB_SETBUTTONSIZE, MAKELPARAM(16, h + 2)}};
+    EXPECT_EQ(barsent, want);
+    EXPECT_NE(win_imagelistnamed(b, 3), win_imagelistnamed(b, 0));
+    // one button showing image ImageIndex
+    ASSERT_EQ(SendMessageW(bar, TB_BUTTONCOUNT, 0, 0), 1);
+    TBBUTTON one{};
+    SendMessageW(bar, TB_GETBUTTON, 0, reinterpret_cast<LPARAM>(&one));
+    EXPECT_EQ(one.iBitmap, 1);
+    // past the top and bottom, one pixel into the right edge
+    RECT button = childrect(w, 1);
+    EXPECT_EQ(button.left, wd - h + 1);
+    EXPECT_EQ(button.top, -3);
+    EXPECT_EQ(button.right - button.left, h);
+    EXPECT_EQ(button.bottom - button.top, h + 5);
+    run(U"'F.B'⎕WS'ImageIndex' ¯1");
+    SendMessageW(bar, TB_GETBUTTON, 0, reinterpret_cast<LPARAM>(&one));
+    EXPECT_EQ(one.iBitmap, 0) << "a negative index shows the first image";
+    // the Style and Transparent given, and set later
+    HWND list = GetDlgItem(windowof("F.T"), 1);
+    EXPECT_EQ(GetWindowLongPtrW(list, GWL_STYLE) & (TBSTYLE_FLAT | TBSTYLE_LIST | TBSTYLE_TRANSPARENT), TBSTYLE_LIST);
+    run(U"'F.T'⎕WS('Style' 'FlatButtons')('Transparent' 1)");
+    EXPECT_EQ(GetWindowLongPtrW(list, GWL_STYLE) & (TBSTYLE_FLAT | TBSTYLE_LIST | TBSTYLE_TRANSPARENT),
+              TBSTYLE_FLAT | TBSTYLE_TRANSPARENT);
+    EXPECT_EQ(GetWindowLongPtrW(list, GWL_STYLE) & fixed, fixed);
+    saveon(HasFailure(), "toolbar");
 }
 
 TEST_F(GuiFields, ButtonEditRaisesDropDownFromItsButtonAndTheDownArrow) {

@@ -7,6 +7,7 @@
 #include <iterator>
 #include <cstring>
 
+#include "controls/buttonedit.h"
 #include "controls/calendar.h"
 #include "controls/toolbar.h"
 #include "controls/htmlrender.h"
@@ -292,6 +293,13 @@ constexpr StyleOption styleoptions[] = {
     {GC_TOOLCONTROL, GP_DIVIDER, nullptr, 1, 0, 0x40},
     {GC_TOOLCONTROL, GP_TRANSPARENT, nullptr, 1, 0x8000, 0x8000},
     {GC_TOOLCONTROL, GP_TRANSPARENT, nullptr, 0, 0, 0x8000},
+    // a ButtonEdit's are its tool-bar button's, the control's own word
+    {GC_BUTTONEDIT, GP_BARSTYLE, "FlatList", 0, 0x1800, 0x1800, STYLE_CONTROL},
+    {GC_BUTTONEDIT, GP_BARSTYLE, "FlatButtons", 0, 0x800, 0x1800, STYLE_CONTROL},
+    {GC_BUTTONEDIT, GP_BARSTYLE, "List", 0, 0x1000, 0x1800, STYLE_CONTROL},
+    {GC_BUTTONEDIT, GP_BARSTYLE, "Buttons", 0, 0, 0x1800, STYLE_CONTROL},
+    {GC_BUTTONEDIT, GP_TRANSPARENT, nullptr, 1, 0x8000, 0x8000, STYLE_CONTROL},
+    {GC_BUTTONEDIT, GP_TRANSPARENT, nullptr, 0, 0, 0x8000, STYLE_CONTROL},
     {GC_TOOLCONTROL, GP_SHOWDROPDOWN, nullptr, 1, 1, 1, STYLE_CONTROL},
     {GC_TOOLCONTROL, GP_SHOWDROPDOWN, nullptr, 0, 0, 1, STYLE_CONTROL},
     {GC_TOOLBUTTON, GP_BARSTYLE, "Check", 0, TOOL_CHECK, 0xF, STYLE_CONTROL},
@@ -749,6 +757,7 @@ void style_defaults(int cls, uint32_t words[3]) {
     // flat buttons with drop-down arrows
     if (cls == GC_TOOLCONTROL) words[0] = 0x800, words[2] = 1;
     if (cls == GC_COOLBAR) words[0] = CB_BARSTYLE;
+    if (cls == GC_BUTTONEDIT) words[2] = buttonedit_barstyle(0, 0);
 }
 
 W style_getoption(int cls, int prop, const uint32_t words[3]) {
@@ -1236,7 +1245,8 @@ void guiprop_convert(int prop, int32_t obj, W* val) {
         if (cls != GC_BUTTONEDIT && cls != GC_TOOLCONTROL) return;
         [[fallthrough]];
     case GP_IMAGELISTOBJ2:
-        imagelists_stage(val, cls == GC_TOOLCONTROL ? 4 : 3);
+        // a tool bar's four: normal, hot, disabled and pressed
+        imagelists_stage(val, cls == GC_TOOLCONTROL || cls == GC_BUTTONEDIT ? 4 : 3);
         stage_put(SV_MENUIMAGES, val);
         return;
     case GP_IMAGEINDEX2:

@@ -11,6 +11,7 @@
 #include <iterator>
 
 #include "controls/animation_win32.h"
+#include "controls/buttonedit_win32.h"
 #include "controls/coolbar_win32.h"
 #include "controls/statusbar_win32.h"
 #include "controls/htmlrender_win32.h"
@@ -881,6 +882,8 @@ void applystate(int32_t n, int prop) {
     if (tabcontrol_applystyle(n, prop)) return;
     if (guirec(n)[RB_KIND] == GC_TOOLBUTTON) return toolbutton_apply(n, prop);
     if (guirec(n)[RB_CLASS] == GC_TOOLCONTROL) return toolcontrol_apply(n, prop);
+    if (guirec(n)[RB_CLASS] == GC_BUTTONEDIT && (prop == GP_BARSTYLE || prop == GP_TRANSPARENT))
+        return buttonedit_applystyle(n);
     if (guirec(n)[RB_CLASS] == GC_COOLBAR && prop >= GP_BANDBORDERS && prop <= GP_VARIABLEHEIGHT) return coolbar_setstyle(n);
     switch (prop) {
     case GP_THUMB: return applyrange(n);
