@@ -15,6 +15,7 @@
 
 #include "controls/buttonedit.h"
 #include "controls/buttonedit_win32.h"
+#include "controls/calendar.h"
 #include "exec/defn.h"
 #include "graphics/fonts_win32.h"
 #include "guiwinfixture.h"
@@ -459,6 +460,112 @@ TEST_F(GuiFields, ADateTimePickerShowsItsDateTimeAndRunsDateTimeChange) {
     EXPECT_TRUE(holds(U"(36534 9 30 0≡Seen)∧36534 9 30 0≡F.D.DateTime"));
     EXPECT_EQ(runquiet(U"F.D.DateTime←36534 25"), ERR_DOMAIN);
     saveon(HasFailure(), "datetime");
+}
+
+// The month calendar a DateTimePicker drops down, opened by a click on its arrow.
+HWND dropdown(HWND picker) {
+    RECT c;
+    GetClientRect(picker, &c);
+    LPARAM at = MAKELPARAM(c.right - 4, c.bottom / 2);
+    SendMessageW(picker, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    SendMessageW(picker, WM_LBUTTONUP, 0, at);
+    return reinterpret_cast<HWND>(SendMessageW(picker, DTM_GETMONTHCAL, 0, 0));
+}
+
+TEST_F(GuiFields, ADateTimePickerTakesItsFieldTypeCustomFormatAndDropDownStyles) {
+    run(U"'F.D'⎕WC'DateTimePicker' ('Posn' 10 10) ('Size' 25 200) ('DateTime' 36525 13 45 30)"
+        U"('FieldType' 'Custom') ('CustomFormat' 'yyyy''!''') ('HasToday' 0) ('WeekNumbers' 1)");
+    HWND w = windowof("F.D");
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(text(w), u"2000!") << "the custom format shown";
+    run(U"F.D.CustomFormat←'dd'");
+    EXPECT_EQ(text(w), u"01");
+    // a FieldType other than Custom: the format bits of its style, its own format
+    const struct {
+        const char32_t* field;
+        LONG_PTR bits;
+    } fields[] = {{U"LongDate", DTS_LONGDATEFORMAT}, {U"DateCentury", DTS_SHORTDATECENTURYFORMAT},
+                  {U"Time", DTS_TIMEFORMAT}, {U"Date", 0}};
+    for (const auto& f : fields) {
+        run(U"F.D.FieldType←'" + std::u32string(f.field) + U"'");
+        EXPECT_EQ(GetWindowLongPtrW(w, GWL_STYLE) & 0xD, f.bits) << std::u32string(f.field).size();
+        EXPECT_NE(text(w), u"01") << "the custom format given up";
+    }
+    run(U"F.D.FieldType←'Custom'");
+    EXPECT_EQ(text(w), u"01") << "Custom again: the kept format";
+    // its drop-down calendar takes HasToday, CircleToday and WeekNumbers as it opens
+    HWND cal = dropdown(w);
+    ASSERT_NE(cal, nullptr) << "the calendar dropped down";
+    LONG_PTR s = GetWindowLongPtrW(cal, GWL_STYLE);
+    EXPECT_TRUE(s & MCS_NOTODAY);
+    EXPECT_FALSE(s & MCS_NOTODAYCIRCLE) << "a code not given leaves the control's own";
+    EXPECT_TRUE(s & MCS_WEEKNUMBERS);
+    // and a change while it is open
+    run(U"F.D.WeekNumbers←0");
+    run(U"F.D.HasToday←1");
+    s = GetWindowLongPtrW(cal, GWL_STYLE);
+    EXPECT_FALSE(s & MCS_WEEKNUMBERS);
+    EXPECT_FALSE(s & MCS_NOTODAY);
+    SendMessageW(cal, WM_KEYDOWN, VK_ESCAPE, 0);
+    dispatch();
+    // a Calendar's are its own window's
+    run(U"'F.C'⎕WC'Calendar' ('Posn' 60 10) ('WeekNumbers' 1) ('CircleToday' 0)");
+    s = GetWindowLongPtrW(windowof("F.C"), GWL_STYLE);
+    EXPECT_TRUE(s & MCS_WEEKNUMBERS);
+    EXPECT_TRUE(s & MCS_NOTODAYCIRCLE);
+    EXPECT_FALSE(s & MCS_NOTODAY);
+    saveon(HasFailure(), "dtformat");
+}
+
+// MCN_GETDAYSTATE as a month calendar sends it for the months it shows.
+const MONTHDAYSTATE* askdaystates(HWND cal) {
+    NMDAYSTATE nm{};
+    nm.nmhdr.hwndFrom = cal;
+    nm.nmhdr.idFrom = UINT_PTR(GetDlgCtrlID(cal));
+    nm.nmhdr.code = MCN_GETDAYSTATE;
+    SYSTEMTIME range[2]{};
+    nm.cDayState = int(SendMessageW(cal, MCM_GETMONTHRANGE, GMR_DAYSTATE, reinterpret_cast<LPARAM>(range)));
+    nm.stStart = range[0];
+    SendMessageW(GetParent(cal), WM_NOTIFY, nm.nmhdr.idFrom, reinterpret_cast<LPARAM>(&nm));
+    return nm.prgDayState;
+}
+
+TEST_F(GuiFields, ACalendarAskedForItsBoldDaysGetsThemAndRaisesGetDayStates) {
+    run(U"⎕FX'seen m' 'Seen←2↓m'");
+    run(U"Seen←⍬");
+    run(U"'F.C'⎕WC'Calendar' ('Posn' 10 10) ('SelDate' 36540) ('Event' 'GetDayStates' 'seen')");
+    HWND cal = windowof("F.C");
+    ASSERT_NE(cal, nullptr);
+    SYSTEMTIME range[2]{};
+    int months = int(SendMessageW(cal, MCM_GETMONTHRANGE, GMR_DAYSTATE, reinterpret_cast<LPARAM>(range)));
+    ASSERT_GT(months, 0);
+    ASSERT_LE(months, 14);
+    const MONTHDAYSTATE* first = askdaystates(cal);
+    ASSERT_NE(first, nullptr) << "the control is handed the kept days";
+    for (int i = 0; i < months; i++) EXPECT_EQ(first[i], 0u) << "none bold yet, month " << i;
+    dispatch();
+    // the first and last day shown: the range of a new record
+    auto idnof = [](const SYSTEMTIME& s, bool first) {
+        CtlDate d{};
+        d.year = s.wYear, d.month = s.wMonth, d.day = first ? 1 : s.wDay;
+        return std::to_string(systemtimetoidn(d));
+    };
+    std::string shown = idnof(range[0], false) + " " + idnof(range[1], false);
+    EXPECT_TRUE(holds(U"Seen≡" + wide(shown.c_str()) + U" ⍬")) << "and no days yet: " << shown;
+    // days made bold by the method (after the first and last day of its
+    // message), one outside the months shown
+    run(U"2⎕NQ'F.C' 'GetDayStates' 0 0 (36526 36540 40000)");
+    const MONTHDAYSTATE* again = askdaystates(cal);
+    ASSERT_NE(again, nullptr);
+    dispatch();
+    // a kept record moved to the months shown: their first days
+    std::string months1 = idnof(range[0], true) + " " + idnof(range[1], true);
+    EXPECT_TRUE(holds(U"Seen≡" + wide(months1.c_str()) + U" ⍬")) << months1;
+    int jan = range[0].wMonth == 1 ? 0 : 1;   // January 2000 among the months shown
+    EXPECT_EQ(again[jan], (1u << 1) | (1u << 15));
+    for (int i = 0; i < months; i++)
+        if (i != jan) EXPECT_EQ(again[i], 0u) << "month " << i;
+    saveon(HasFailure(), "daystate");
 }
 
 }  // namespace

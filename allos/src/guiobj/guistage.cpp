@@ -293,6 +293,17 @@ constexpr StyleOption styleoptions[] = {
     {GC_TOOLCONTROL, GP_DIVIDER, nullptr, 1, 0, 0x40},
     {GC_TOOLCONTROL, GP_TRANSPARENT, nullptr, 1, 0x8000, 0x8000},
     {GC_TOOLCONTROL, GP_TRANSPARENT, nullptr, 0, 0, 0x8000},
+    // a Calendar's month-calendar styles; a DateTimePicker's up-down and check box
+    {GC_CALENDAR, GP_HASTODAY, nullptr, 0, 0x10, 0x10},
+    {GC_CALENDAR, GP_HASTODAY, nullptr, 1, 0, 0x10},
+    {GC_CALENDAR, GP_CIRCLETODAY, nullptr, 0, 0x8, 0x8},
+    {GC_CALENDAR, GP_CIRCLETODAY, nullptr, 1, 0, 0x8},
+    {GC_CALENDAR, GP_WEEKNUMBERS, nullptr, 1, 0x4, 0x4},
+    {GC_CALENDAR, GP_WEEKNUMBERS, nullptr, 0, 0, 0x4},
+    {GC_DATETIMEPICKER, GP_BARSTYLE, "UpDown", 0, 0x1, 0x1},
+    {GC_DATETIMEPICKER, GP_BARSTYLE, "Combo", 0, 0, 0x1},
+    {GC_DATETIMEPICKER, GP_HASCHECKBOX, nullptr, 1, 0x2, 0x2},
+    {GC_DATETIMEPICKER, GP_HASCHECKBOX, nullptr, 0, 0, 0x2},
     // a ButtonEdit's are its tool-bar button's, the control's own word
     {GC_BUTTONEDIT, GP_BARSTYLE, "FlatList", 0, 0x1800, 0x1800, STYLE_CONTROL},
     {GC_BUTTONEDIT, GP_BARSTYLE, "FlatButtons", 0, 0x800, 0x1800, STYLE_CONTROL},
@@ -441,6 +452,7 @@ void propstage_reset(int cls, int kind) {
     propstage.justify = c == GC_BUTTON ? 0 : 1;
     propstage.rows = -1;
     propstage.datefield = 0;
+    propstage.dtpcalstyles = CALSTYLES_LEFT;
     propstage.seldate[0] = propstage.seldate[1] = IDN_NONE;
     for (int32_t& x : propstage.calsettings) x = IDN_NONE;
     propstage.spin[0] = 1, propstage.spin[1] = 100, propstage.spin[2] = 1, propstage.spin[3] = 1;
@@ -1139,6 +1151,13 @@ void guiprop_convert(int prop, int32_t obj, W* val) {
         if (!ischar(v) && pocketcount(v)) APLERR(ERR_DOMAIN);
         if (prank(v) != 1) APLERR(ERR_RANK);
         stage_put(SV_FORMAT, val);
+        return;
+    case GP_CUSTOMFORMAT:
+        // a DateTimePicker's format: one line of text
+        if (cls != GC_DATETIMEPICKER) return;
+        if (!ischar(v) && pocketcount(v)) APLERR(ERR_DOMAIN);
+        if (prank(v) > 1) APLERR(ERR_RANK);
+        stage_put(SV_CUSTOMFORMAT, val);
         return;
     case GP_VALUE:
         // checked by the field type once the object's FieldType is known
