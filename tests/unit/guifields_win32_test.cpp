@@ -20,6 +20,7 @@
 #include "graphics/fonts_win32.h"
 #include "guiwinfixture.h"
 #include "winshell/winapp.h"
+#include "winshell/winclass.h"
 #include "winshell/winmenuobj.h"
 
 namespace {
@@ -372,6 +373,37 @@ TEST_F(GuiFields, SpinnerArrowsStepShowAndCheck) {
     EXPECT_TRUE(holds(U"1 2≡'F.S'⎕WG'Limits'"));
     EXPECT_EQ(text(edit), u"Omega");
     saveon(HasFailure(), "spinner");
+}
+
+TEST_F(GuiFields, ASpinnersChildrenAreOfItsOwnClassesAndKeepTheirWays) {
+    run(U"'F.S'⎕WC'Spinner' ('Posn' 20 10) ('Size' 25 100) ('Limits' 0 10) ('Thumb' 4) ('Event' 'KeyPress' 'count')");
+    HWND w = windowof("F.S");
+    ASSERT_NE(w, nullptr);
+    HWND edit = GetDlgItem(w, 1), updown = GetDlgItem(w, 2);
+    const struct {
+        HWND child;
+        const wchar_t* base;
+    } kids[] = {{edit, L"QuorelSpinEdit"}, {updown, L"QuorelSpinUpDown"}};
+    for (const auto& k : kids) {
+        wchar_t cls[64] = {};
+        GetClassNameW(k.child, cls, 64);
+        EXPECT_EQ(std::wstring(cls), std::wstring(classname(k.base)));
+    }
+    // the arrows keep no position: the value is the Spinner's
+    SendMessageW(updown, UDM_SETPOS, 0, 9);
+    EXPECT_TRUE(holds(U"4≡F.S.Thumb"));
+    EXPECT_EQ(text(edit), u"4");
+    // the focus given to the arrows goes to the field
+    show();
+    SetForegroundWindow(windowof("F"));
+    SetFocus(updown);
+    pump();
+    EXPECT_EQ(GetFocus(), edit);
+    // a key typed in the field is the Spinner's KeyPress before the field takes it
+    key(edit, '7', L'7');
+    EXPECT_TRUE(holds(U"1≡KeyPress"));
+    EXPECT_NE(text(edit).find(u'7'), std::u16string::npos) << "the field took it";
+    saveon(HasFailure(), "spinclasses");
 }
 
 TEST_F(GuiFields, ACurrencySpinnerWithUnparsableTextRaisesBadValueAndKeepsItsValue) {

@@ -36,6 +36,13 @@ constexpr DWORD BARFIXED = WS_CHILD | WS_VISIBLE | CCS_VERT | CCS_NOPARENTALIGN 
 
 WNDPROC editbase, buttonbase;
 
+// The standard procedure of a window class looked up by name (DefWindowProcW when there is none).
+WNDPROC standardproc(const wchar_t* name) {
+    WNDCLASSEXW c{};
+    c.cbSize = sizeof c;
+    return GetClassInfoExW(nullptr, name, &c) ? c.lpfnWndProc : DefWindowProcW;
+}
+
 void dropdown(HWND w, int32_t n) {
     SetFocus(GetDlgItem(w, ID_EDIT));
     gui_eventnow(EV_DROPDOWN, n, 0, 0, 0, 0, 0);
@@ -136,11 +143,6 @@ void buttonedit_applystyle(int32_t n) {
     buttonedit_setbtnstyle(w, (buttonedit_getbtnstyle(w) & ~own) | bar);
 }
 
-WNDPROC standardproc(const wchar_t* name) {
-    WNDCLASSEXW c{};
-    c.cbSize = sizeof c;
-    return GetClassInfoExW(nullptr, name, &c) ? c.lpfnWndProc : DefWindowProcW;
-}
 
 bool editmessage(UINT m) {
     if (m == WM_SETTEXT || m == WM_GETTEXT || m == WM_GETTEXTLENGTH || m == EM_SETCUEBANNER) return true;

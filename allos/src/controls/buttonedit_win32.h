@@ -31,15 +31,12 @@ void buttonedit_applystyle(int32_t n);
 // frame's windows); without them it keeps both.
 void flatedge_standin(HWND w);
 
-// Shared with the Spinner, whose children are alike: the standard procedure
-// of a window class looked up by name (DefWindowProcW when there is none);
-// the height of a field in window w in object n's font (the letter X's
+// Shared with the Spinner, whose children are alike: the height of a field in window w in object n's font (the letter X's
 // height times 1.2, truncated);
 // whether a message is a keyboard message, or one of the private key
 // messages a typed key is handed back in after its KeyPress; whether it is
 // a message the edit field answers for the window holding it (its text, the
 // edit messages, the cue banner).
-WNDPROC standardproc(const wchar_t* name);
 int32_t fieldheight(HWND w, int32_t n);
 bool editmessage(UINT m);
 bool iskeymsg(UINT m);

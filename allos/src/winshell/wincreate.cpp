@@ -16,6 +16,7 @@
 #include "controls/statusbar_win32.h"
 #include "controls/htmlrender_win32.h"
 #include "controls/richedit.h"
+#include "controls/spinner_win32.h"
 #include "controls/tabs_win32.h"
 #include "controls/tray_win32.h"
 #include "controls/toolbar_win32.h"
@@ -140,19 +141,25 @@ SuperRow superrows[] = {
     {L"ReBarWindow32", L"QuorelCoolBar", 0, nullptr},
     {L"ToolbarWindow32", L"QuorelCoolTool", 0, nullptr},
     {L"SysAnimate32", L"QuorelAnimationCtl", 0, nullptr},
+    // the two children of a Spinner
+    {L"EDIT", L"QuorelSpinEdit", 0, nullptr},
+    {L"msctls_updown32", L"QuorelSpinUpDown", 0, nullptr},
 };
 enum SuperIndex : int { SUP_BUTTON, SUP_EDIT, SUP_STATIC, SUP_LIST, SUP_COMBO, SUP_GROUP, SUP_TRACK, SUP_PROGRESS,
                         SUP_RICHEDIT, SUP_SCROLL, SUP_UPDOWN, SUP_TREE, SUP_VIEW, SUP_COMBOEX, SUP_CALENDAR,
-                        SUP_DATETIME, SUP_TAB, SUP_COOLBAR, SUP_COOLTOOL, SUP_ANIMATION };
+                        SUP_DATETIME, SUP_TAB, SUP_COOLBAR, SUP_COOLTOOL, SUP_ANIMATION, SUP_SPINEDIT,
+                        SUP_SPINUPDOWN };
 
-// A Group is a container on a button, a ToolControl has its own procedure;
-// every other control has the controls' procedure, each over its standard
-// class's own.
+// A Group is a container on a button, a ToolControl and a Spinner's children
+// have their own procedures; every other control has the controls'
+// procedure, each over its standard class's own.
 template <int R>
 LRESULT CALLBACK controlproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
     if constexpr (R == SUP_GROUP) return formproc(w, m, wp, lp, superrows[R].original);
     if constexpr (R == SUP_TAB) return tabcontrol_proc(w, m, wp, lp, superrows[R].original);
     if constexpr (R == SUP_COOLTOOL) return toolcontrol_wndproc(w, m, wp, lp, superrows[R].original);
+    if constexpr (R == SUP_SPINEDIT) return spin_editproc(w, m, wp, lp, superrows[R].original);
+    if constexpr (R == SUP_SPINUPDOWN) return spin_updownproc(w, m, wp, lp, superrows[R].original);
     return ctlproc(w, m, wp, lp, superrows[R].original);
 }
 constexpr WNDPROC superprocs[] = {controlproc<SUP_BUTTON>, controlproc<SUP_EDIT>,  controlproc<SUP_STATIC>,
@@ -161,7 +168,8 @@ constexpr WNDPROC superprocs[] = {controlproc<SUP_BUTTON>, controlproc<SUP_EDIT>
                                   controlproc<SUP_SCROLL>, controlproc<SUP_UPDOWN>, controlproc<SUP_TREE>,
                                   controlproc<SUP_VIEW>,   controlproc<SUP_COMBOEX>, controlproc<SUP_CALENDAR>,
                                   controlproc<SUP_DATETIME>, controlproc<SUP_TAB>, controlproc<SUP_COOLBAR>,
-                                  controlproc<SUP_COOLTOOL>, controlproc<SUP_ANIMATION>};
+                                  controlproc<SUP_COOLTOOL>, controlproc<SUP_ANIMATION>, controlproc<SUP_SPINEDIT>,
+                                  controlproc<SUP_SPINUPDOWN>};
 static_assert(std::size(superprocs) == std::size(superrows));
 
 // The superclass row of a class that create_stdcontrol makes (-1 for none).
