@@ -540,6 +540,10 @@ TEST_F(GuiFields, ADateTimePickerTakesItsFieldTypeCustomFormatAndDropDownStyles)
     EXPECT_FALSE(s & MCS_NOTODAY);
     SendMessageW(cal, WM_KEYDOWN, VK_ESCAPE, 0);
     dispatch();
+    // a Style UpDown and a check box are the picker's own window's
+    run(U"'F.U'⎕WC'DateTimePicker' ('Posn' 40 10) ('Style' 'UpDown') ('HasCheckBox' 1)");
+    EXPECT_EQ(GetWindowLongPtrW(windowof("F.U"), GWL_STYLE) & (DTS_UPDOWN | DTS_SHOWNONE), DTS_UPDOWN | DTS_SHOWNONE);
+    EXPECT_EQ(GetWindowLongPtrW(w, GWL_STYLE) & DTS_SHOWNONE, 0);
     // a Calendar's are its own window's
     run(U"'F.C'⎕WC'Calendar' ('Posn' 60 10) ('WeekNumbers' 1) ('CircleToday' 0)");
     s = GetWindowLongPtrW(windowof("F.C"), GWL_STYLE);

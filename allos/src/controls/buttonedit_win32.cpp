@@ -92,8 +92,6 @@ void makechildren(HWND w, int32_t n, const CREATESTRUCTW* cs) {
             one.iBitmap = buttonedit_image(recget<int32_t>(guirec(n), BE_IMAGEINDEX));
             one.fsState = TBSTATE_ENABLED;
             SendMessageW(b, TB_ADDBUTTONSW, 1, reinterpret_cast<LPARAM>(&one));
-            RECT item;
-            SendMessageW(b, TB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&item));
             cuebanner_set(n);
         }
     } else {
