@@ -601,6 +601,10 @@ TEST_F(GuiFields, ACalendarAskedForItsBoldDaysGetsThemAndRaisesGetDayStates) {
     EXPECT_EQ(again[jan], (1u << 1) | (1u << 15));
     for (int i = 0; i < months; i++)
         if (i != jan) EXPECT_EQ(again[i], 0u) << "month " << i;
+    // the control takes bold days (it has MCS_DAYSTATE)
+    EXPECT_TRUE(GetWindowLongPtrW(cal, GWL_STYLE) & MCS_DAYSTATE);
+    MONTHDAYSTATE none[14] = {};
+    EXPECT_TRUE(SendMessageW(cal, MCM_SETDAYSTATE, WPARAM(months), reinterpret_cast<LPARAM>(none)));
     saveon(HasFailure(), "daystate");
 }
 
