@@ -550,6 +550,11 @@ TEST_F(GuiFields, ADateTimePickerTakesItsFieldTypeCustomFormatAndDropDownStyles)
     EXPECT_TRUE(s & MCS_WEEKNUMBERS);
     EXPECT_TRUE(s & MCS_NOTODAYCIRCLE);
     EXPECT_FALSE(s & MCS_NOTODAY);
+    run(U"'F.C'⎕WS('WeekNumbers' 0)('HasToday' 0)");
+    s = GetWindowLongPtrW(windowof("F.C"), GWL_STYLE);
+    EXPECT_FALSE(s & MCS_WEEKNUMBERS) << "set on the live control";
+    EXPECT_TRUE(s & MCS_NOTODAY);
+    EXPECT_TRUE(s & MCS_NOTODAYCIRCLE);
     saveon(HasFailure(), "dtformat");
 }
 

@@ -908,7 +908,10 @@ void applystate(int32_t n, int prop) {
     case GP_AUTOPLAY:
     case GP_ANIMTRANSPARENT:
     case GP_ANIMALIGN:
-        // an Animation's switches are its control's style bits
+    case GP_HASTODAY:
+    case GP_CIRCLETODAY:
+    case GP_WEEKNUMBERS:
+        // an Animation's and a Calendar's switches are their controls' style bits
         if (HWND w = win_ofobject(n)) {
             uint32_t style = uint32_t(GetWindowLongPtrW(w, GWL_STYLE)), ex = 0;
             win_explicitstyles(n, &style, &ex);
