@@ -83,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BarStyleCase{"NotTransparent", 0, 0x8000, 0x800},
                       BarStyleCase{"ListNotTransparent", 0x1000, 0x9800, 0x1000},
                       // bits outside the mask are not the user's and do not count
-                      BarStyleCase{"BitsOutsideTheMask", 0x9800, 0x1800, 0x9800 & 0x1800 | 0x8000}),
+                      BarStyleCase{"BitsOutsideTheMask", 0x9800, 0x1800, 0x1800 | 0x8000}),
     [](const ::testing::TestParamInfo<BarStyleCase>& i) { return std::string(i.param.name); });
 
 }  // namespace

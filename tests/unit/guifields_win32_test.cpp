@@ -583,7 +583,9 @@ TEST_F(GuiFields, ACalendarAskedForItsBoldDaysGetsThemAndRaisesGetDayStates) {
     ASSERT_LE(months, 14);
     const MONTHDAYSTATE* first = askdaystates(cal);
     ASSERT_NE(first, nullptr) << "the control is handed the kept days";
-    for (int i = 0; i < months; i++) EXPECT_EQ(first[i], 0u) << "none bold yet, month " << i;
+    for (int i = 0; i < months; i++) {
+        EXPECT_EQ(first[i], 0u) << "none bold yet, month " << i;
+    }
     dispatch();
     // the first and last day shown: the range of a new record
     auto idnof = [](const SYSTEMTIME& s, bool first) {
@@ -605,7 +607,9 @@ TEST_F(GuiFields, ACalendarAskedForItsBoldDaysGetsThemAndRaisesGetDayStates) {
     int jan = range[0].wMonth == 1 ? 0 : 1;   // January 2000 among the months shown
     EXPECT_EQ(again[jan], (1u << 1) | (1u << 15));
     for (int i = 0; i < months; i++)
-        if (i != jan) EXPECT_EQ(again[i], 0u) << "month " << i;
+        if (i != jan) {
+            EXPECT_EQ(again[i], 0u) << "month " << i;
+        }
     // the control takes bold days (it has MCS_DAYSTATE)
     EXPECT_TRUE(GetWindowLongPtrW(cal, GWL_STYLE) & MCS_DAYSTATE);
     MONTHDAYSTATE none[14] = {};
