@@ -202,6 +202,10 @@ TEST_F(GuiFields, AThemedButtonEditsButtonIsAToolBarWithItsStyleAndFourImageList
     run(U"'L1.G'⎕WC'Bitmap' ('CBits' (16 16⍴256⊥0 255 0))");
     run(U"'F.B'⎕WC'ButtonEdit' 'abc' (20 10) (25 150) ('ImageListObj' ('L1' 'L2' 'L3' 'L4')) ('ImageIndex' 2)");
     run(U"'F.T'⎕WC'ButtonEdit' '' (100 10) (25 150) ('Style' 'List') ('Transparent' 0)");
+    osversion = BE_WIN61;
+    run(U"'F.S'⎕WC'ButtonEdit' '' (140 10) (25 150)");
+    RECT seven = childrect(windowof("F.S"), 1), sevenfield = childrect(windowof("F.S"), 2);
+    osversion = 10u << 16;
     buttonedit_themed = saved;
     HWND w = windowof("F.B");
     ASSERT_NE(w, nullptr);
@@ -250,6 +254,10 @@ TEST_F(GuiFields, AThemedButtonEditsButtonIsAToolBarWithItsStyleAndFourImageList
     EXPECT_EQ(button.top, -3);
     EXPECT_EQ(button.right - button.left, h);
     EXPECT_EQ(button.bottom - button.top, h + 5);
+    // at 6.1 the bar is three pixels wider and starts three pixels sooner
+    EXPECT_EQ(seven.left, wd - h + 1 - 3);
+    EXPECT_EQ(seven.right - seven.left, h + 3);
+    EXPECT_EQ(sevenfield.right - sevenfield.left, wd - h - 4 - 3);
     run(U"'F.B'⎕WS'ImageIndex' ¯1");
     SendMessageW(bar, TB_GETBUTTON, 0, reinterpret_cast<LPARAM>(&one));
     EXPECT_EQ(one.iBitmap, 0) << "a negative index shows the first image";
