@@ -12,7 +12,7 @@ static int32_t version[3] = {17, 1, 31806};
 static HWND callback;
 /* calls counted: 0 start_sub_process, 1 start_process, 2 do_work, 3 callback_notify,
    4 connect_to_page, 5 destroy_window, 6 show_window, 7 set_window_info, 8 websocket_send,
-   9 resize_window, 10 hide_window */
+   9 resize_window, 10 hide_window, 11 get_window_info asked for the place */
 static volatile LONG counts[16];
 static char caption[256];     /* the last caption given by set_window_info */
 static int32_t place[4];      /* the last place given by resize_window */
@@ -87,10 +87,17 @@ EXPORT void set_window_info(void* w, void* rec) {
     if (release) release(rec);
 }
 EXPORT void get_window_info(void* w, void* rec) {
-    (void)w;
     uint32_t flags;
     memcpy(&flags, rec, 4);
     if (flags & 2) memcpy((char*)rec + 32, caption, 256);
+    if (flags & 1) {
+        /* where the page's window is: x, y, width, height */
+        RECT r;
+        GetWindowRect((HWND)w, &r);
+        int32_t at[4] = {r.left, r.top, r.right - r.left, r.bottom - r.top};
+        memcpy((char*)rec + 4, at, sizeof at);
+        InterlockedIncrement(&counts[11]);
+    }
     void (*release)(void*);
     memcpy(&release, (char*)rec + 288, sizeof release);
     if (release) release(rec);

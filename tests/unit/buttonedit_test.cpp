@@ -64,6 +64,28 @@ TEST(ButtonEditForm, AToolBarOnlyWithStylesFromWindows61) {
     EXPECT_FALSE(buttonedit_toolbar(6u << 16, true));
 }
 
+struct BarStyleCase {
+    const char* name;
+    uint32_t bits, mask, want;
+};
+
+class ButtonEditBarStyle : public ::testing::TestWithParam<BarStyleCase> {};
+
+TEST_P(ButtonEditBarStyle, TakesTheGivenFormAndIsFlatAndTransparentOtherwise) {
+    const BarStyleCase& c = GetParam();
+    EXPECT_EQ(buttonedit_barstyle(c.bits, c.mask), c.want);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Styles, ButtonEditBarStyle,
+    ::testing::Values(BarStyleCase{"NoneGiven", 0, 0, 0x8800}, BarStyleCase{"Buttons", 0, 0x1800, 0x8000},
+                      BarStyleCase{"List", 0x1000, 0x1800, 0x9000}, BarStyleCase{"FlatList", 0x1800, 0x1800, 0x9800},
+                      BarStyleCase{"NotTransparent", 0, 0x8000, 0x800},
+                      BarStyleCase{"ListNotTransparent", 0x1000, 0x9800, 0x1000},
+                      // bits outside the mask are not the user's and do not count
+                      BarStyleCase{"BitsOutsideTheMask", 0x9800, 0x1800, 0x1800 | 0x8000}),
+    [](const ::testing::TestParamInfo<BarStyleCase>& i) { return std::string(i.param.name); });
+
 }  // namespace
 
 namespace {
@@ -93,6 +115,29 @@ TEST_F(ButtonEditProps, KeepItsImageIndexInTheOriginAndItsImageLists) {
     EXPECT_TRUE(truth(U"0≡'F.C'⎕WG'ImageIndex'"));
     EXPECT_EQ(runquiet(U"'F.B'⎕WS'ImageListObj' 42"), ERR_DOMAIN);
     EXPECT_TRUE(truth(U"(,'L')≡'F.B'⎕WG'ImageListObj'"));
+}
+
+TEST_F(ButtonEditProps, TakeFourImageListsAndNoMore) {
+    run(U"'L1' 'L2' 'L3' 'L4' 'L5' ⎕WC¨⊂'ImageList'");
+    run(U"'F.B'⎕WC'ButtonEdit' ('ImageListObj' ('L1' 'L2' 'L3' 'L4'))");
+    EXPECT_TRUE(truth(U"('L1' 'L2' 'L3' 'L4')≡'F.B'⎕WG'ImageListObj'"));
+    EXPECT_EQ(runquiet(U"'F.B'⎕WS'ImageListObj' ('L1' 'L2' 'L3' 'L4' 'L5')"), ERR_LENGTH);
+    EXPECT_TRUE(truth(U"4=≢'F.B'⎕WG'ImageListObj'"));
+}
+
+TEST_F(ButtonEditProps, ReadBackTheButtonsStyleAndTransparency) {
+    // flat and transparent when neither is given
+    run(U"'F.B'⎕WC'ButtonEdit'");
+    EXPECT_TRUE(truth(U"'FlatButtons'≡'F.B'⎕WG'Style'"));
+    EXPECT_TRUE(truth(U"1≡'F.B'⎕WG'Transparent'"));
+    run(U"'F.C'⎕WC'ButtonEdit' ('Style' 'List') ('Transparent' 0)");
+    EXPECT_TRUE(truth(U"'List'≡'F.C'⎕WG'Style'"));
+    EXPECT_TRUE(truth(U"0≡'F.C'⎕WG'Transparent'"));
+    run(U"'F.C'⎕WS'Style' 'Buttons'");
+    EXPECT_TRUE(truth(U"'Buttons'≡'F.C'⎕WG'Style'"));
+    EXPECT_TRUE(truth(U"0≡'F.C'⎕WG'Transparent'")) << "one switch set leaves the other";
+    EXPECT_EQ(runquiet(U"'F.C'⎕WS'Style' 'Tabs'"), ERR_DOMAIN);
+    EXPECT_TRUE(truth(U"'Buttons'≡'F.C'⎕WG'Style'"));
 }
 
 }  // namespace

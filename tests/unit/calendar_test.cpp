@@ -195,6 +195,15 @@ TEST_F(CalendarSelDate, CalendarColsOutlastACollection) {
     EXPECT_TRUE(truth(U"(0 (255 0 0) ¯2 (0 0 1) ¯7 0)≡F.D.CalendarCols"));
 }
 
+TEST_F(CalendarSelDate, StyleSwitchesOutlastACollection) {
+    // kept as int32 style words: a collection that narrows numbers must leave them as they are
+    run(U"'F.C'⎕WC'Calendar' ('WeekNumbers' 1) ('HasToday' 0)");
+    run(U"'F.U'⎕WC'DateTimePicker' ('Style' 'UpDown') ('HasCheckBox' 1)");
+    compact(0, 0);
+    EXPECT_TRUE(truth(U"0 1 1≡F.C.(HasToday CircleToday WeekNumbers)"));
+    EXPECT_TRUE(truth(U"('UpDown' 1)≡F.U.(Style HasCheckBox)"));
+}
+
 // ---- DateTime cells --------------------------------------------------------------------------
 
 struct CellCase {
@@ -239,5 +248,121 @@ INSTANTIATE_TEST_SUITE_P(
                       CellCase{"Characters", U"'ab'", ERR_DOMAIN, 0, 0},
                       CellCase{"Matrix", U"1 2⍴36525 1", ERR_RANK, 0, 0}),
     [](const ::testing::TestParamInfo<CellCase>& i) { return std::string(i.param.name); });
+
+}  // namespace
+
+namespace {
+
+// Day number of a date.
+int32_t idn(uint16_t y, uint16_t m, uint16_t d) {
+    CtlDate c{};
+    c.year = y, c.month = m, c.day = d;
+    return systemtimetoidn(c);
+}
+
+struct CalStyleCase {
+    const char* name;
+    uint32_t style;
+    int32_t codes;
+    int first, last;
+    uint32_t want;
+};
+
+class DropDownStyles : public ::testing::TestWithParam<CalStyleCase> {};
+
+TEST_P(DropDownStyles, TurnTheCalendarsBitsByTheCodesGiven) {
+    const CalStyleCase& c = GetParam();
+    EXPECT_EQ(datetime_calstylebits(c.style, c.codes, c.first, c.last), c.want);
+}
+
+constexpr int32_t codes(int today, int circle, int weeks) { return today | circle << 2 | weeks << 4; }
+constexpr uint32_t OTHER = 0x100;   // a bit of the calendar's that is none of the three
+
+INSTANTIATE_TEST_SUITE_P(
+    Codes, DropDownStyles,
+    ::testing::Values(
+        CalStyleCase{"AllLeftAsTheyAre", OTHER | MC_NOTODAY, CALSTYLES_LEFT, 0, 2, OTHER | MC_NOTODAY},
+        CalStyleCase{"AllOff", OTHER, codes(0, 0, 0), 0, 2, OTHER | MC_NOTODAY | MC_NOTODAYCIRCLE},
+        CalStyleCase{"AllOn", OTHER | MC_NOTODAY | MC_NOTODAYCIRCLE, codes(1, 1, 1), 0, 2, OTHER | MC_WEEKNUMBERS},
+        CalStyleCase{"WeekNumbersOffClearsItsBit", MC_WEEKNUMBERS, codes(2, 2, 0), 0, 2, 0},
+        CalStyleCase{"OnlyTheOneNamed", 0, codes(0, 0, 1), 1, 1, MC_NOTODAYCIRCLE},
+        CalStyleCase{"NegativesAreTheEnds", 0, codes(0, 2, 1), -1, -1, MC_NOTODAY | MC_WEEKNUMBERS},
+        CalStyleCase{"APairOutOfOrder", 0, codes(0, 0, 0), 2, 1, MC_NOTODAYCIRCLE},
+        CalStyleCase{"ALastBeyondThemChangesNothing", 0, codes(0, 0, 1), 0, 4, 0}),
+    [](const ::testing::TestParamInfo<CalStyleCase>& i) { return std::string(i.param.name); });
+
+TEST(DateTimeFormats, TheFieldTypeSetsTheFormatBitsAndTheUpDownOfTheTime) {
+    constexpr uint32_t RIGHT = 0x20, UPDOWN = 1;
+    const struct {
+        int field;
+        uint32_t want;
+    } cases[] = {{0, RIGHT}, {1, RIGHT}, {2, RIGHT | 4}, {3, RIGHT | 0xC}, {4, RIGHT | 9}, {DTF_CUSTOM, RIGHT}, {9, RIGHT}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(datetime_formatstyle(RIGHT | 0xC | UPDOWN, c.field), c.want) << "field " << c.field;
+        EXPECT_EQ(datetime_formatstyle(RIGHT, c.field), c.want) << "field " << c.field;
+    }
+}
+
+// A record of the months December 1999 to February 2000 shown, one bold day in each.
+DayStateRecord threemonths() {
+    DayStateRecord r = daystate_new(idn(1999, 12, 27), idn(2000, 2, 6));
+    r.masks[0] = 1u << 26, r.masks[1] = 1u << 14, r.masks[2] = 1u;
+    return r;
+}
+
+TEST(DayStates, MovedAMonthOnKeepTheMonthsThatStayShown) {
+    DayStateRecord r = threemonths();
+    daystate_realign(&r, idn(2000, 1, 27), idn(2000, 3, 5));
+    EXPECT_EQ(r.first, idn(2000, 1, 1));
+    EXPECT_EQ(r.last, idn(2000, 3, 1));
+    EXPECT_EQ(r.masks[0], 1u << 14) << "January";
+    EXPECT_EQ(r.masks[1], 1u) << "February";
+    EXPECT_EQ(r.masks[2], 0u) << "March was not shown";
+}
+
+TEST(DayStates, MovedBackKeepOnlyFromTheFirstMonthBegunInsideTheOldRange) {
+    DayStateRecord r = threemonths();
+    daystate_realign(&r, idn(1999, 11, 28), idn(2000, 1, 8));
+    EXPECT_EQ(r.first, idn(1999, 11, 1));
+    // 1 November and 1 December lie before the old range's 27 December
+    EXPECT_EQ(r.masks[0], 0u);
+    EXPECT_EQ(r.masks[1], 0u);
+    EXPECT_EQ(r.masks[2], 1u << 14) << "January";
+}
+
+TEST(DayStates, MovedFarClearEveryMonth) {
+    DayStateRecord r = threemonths();
+    daystate_realign(&r, idn(2001, 5, 1), idn(2001, 7, 31));
+    for (uint32_t m : r.masks) EXPECT_EQ(m, 0u);
+    EXPECT_EQ(r.last, idn(2001, 7, 1));
+}
+
+TEST_F(CalendarSelDate, ADateTimePickersDropDownSettingsAndFormatAreKeptAndReadBack) {
+    run(U"'F.D'⎕WC'DateTimePicker'");
+    // today shown and circled, no week numbers: the drop-down's own
+    EXPECT_TRUE(truth(U"1 1 0≡F.D.(HasToday CircleToday WeekNumbers)"));
+    EXPECT_TRUE(truth(U"(''  '')≡F.D.(FieldType CustomFormat)"));
+    run(U"'F.E'⎕WC'DateTimePicker' ('HasToday' 0) ('WeekNumbers' 1) ('FieldType' 'Custom') ('CustomFormat' 'dd MMM')");
+    EXPECT_TRUE(truth(U"0 1 1≡F.E.(HasToday CircleToday WeekNumbers)"));
+    EXPECT_TRUE(truth(U"('Custom' 'dd MMM')≡F.E.(FieldType CustomFormat)"));
+    // one set leaves the others
+    run(U"F.E.CircleToday←0");
+    EXPECT_TRUE(truth(U"0 0 1≡F.E.(HasToday CircleToday WeekNumbers)"));
+    run(U"F.E.FieldType←'LongDate'");
+    run(U"F.E.CustomFormat←'yyyy'");
+    EXPECT_TRUE(truth(U"('LongDate' 'yyyy')≡F.E.(FieldType CustomFormat)"));
+    const char32_t* refused[] = {U"F.E.FieldType←'Week'", U"F.E.HasToday←2", U"F.E.CustomFormat←1 2"};
+    for (const char32_t* e : refused) EXPECT_EQ(runquiet(e), ERR_DOMAIN) << "case " << std::u32string(e).size();
+    EXPECT_EQ(runquiet(U"F.E.CustomFormat←2 2⍴'ab'"), ERR_RANK);
+    EXPECT_TRUE(truth(U"('LongDate' 'yyyy' 0)≡F.E.(FieldType CustomFormat HasToday)"));
+    // a Calendar's are its own style switches, a DateTimePicker's Style and check box too
+    run(U"'F.C'⎕WC'Calendar' ('WeekNumbers' 1) ('HasToday' 0)");
+    EXPECT_TRUE(truth(U"0 1 1≡F.C.(HasToday CircleToday WeekNumbers)"));
+    run(U"F.C.CircleToday←0");
+    EXPECT_TRUE(truth(U"0 0 1≡F.C.(HasToday CircleToday WeekNumbers)"));
+    run(U"'F.U'⎕WC'DateTimePicker' ('Style' 'UpDown') ('HasCheckBox' 1)");
+    EXPECT_TRUE(truth(U"('UpDown' 1)≡F.U.(Style HasCheckBox)"));
+    EXPECT_TRUE(truth(U"('Combo' 0)≡F.E.(Style HasCheckBox)"));
+}
 
 }  // namespace

@@ -8,14 +8,20 @@
 #include <commctrl.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "controls/buttonedit.h"
+#include "controls/buttonedit_win32.h"
+#include "controls/calendar.h"
 #include "exec/defn.h"
 #include "graphics/fonts_win32.h"
 #include "guiwinfixture.h"
 #include "winshell/winapp.h"
+#include "winshell/winclass.h"
+#include "winshell/winmenuobj.h"
 
 namespace {
 
@@ -168,6 +174,103 @@ TEST_F(GuiFields, ButtonEditShowsTheImageOfItsImageIndexAndTheFirstForANegativeO
     EXPECT_FALSE(GetIconInfo(last, &info));
 }
 
+// Wine draws without visual styles: the tool-bar form is shown by taking
+// every window for a themed one, which is what chooses that form.
+bool alwaysthemed(HWND) { return true; }
+// The image-list and button-size messages a tool bar is sent.
+std::vector<std::pair<UINT, LPARAM>> barsent;
+WNDPROC barbase;
+LRESULT CALLBACK barspy(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+    if (m == TB_SETIMAGELIST || m == TB_SETHOTIMAGELIST || m == TB_SETDISABLEDIMAGELIST ||
+        m == TB_SETPRESSEDIMAGELIST || m == TB_SETBUTTONSIZE)
+        barsent.emplace_back(m, lp);
+    return CallWindowProcW(barbase, w, m, wp, lp);
+}
+
+TEST_F(GuiFields, AThemedButtonEditsButtonIsAToolBarWithItsStyleAndFourImageLists) {
+    run(U"'F.P'⎕WC'ButtonEdit' '' (60 10) (25 150) ('Style' 'List')");
+    HWND plain = windowof("F.P");
+    ASSERT_NE(plain, nullptr);
+    wchar_t cls[32] = {};
+    GetClassNameW(GetDlgItem(plain, 1), cls, 32);
+    EXPECT_EQ(lstrcmpiW(cls, L"Button"), 0) << "no visual styles: a push button whatever its Style";
+    auto saved = buttonedit_themed;
+    buttonedit_themed = alwaysthemed;
+    osversion = 10u << 16;
+    run(U"'L1' 'L2' 'L3' 'L4' ⎕WC¨⊂'ImageList' ('Size' 16 16)");
+    run(U"'L1.R'⎕WC'Bitmap' ('CBits' (16 16⍴256⊥255 0 0))");
+    run(U"'L1.G'⎕WC'Bitmap' ('CBits' (16 16⍴256⊥0 255 0))");
+    run(U"'F.B'⎕WC'ButtonEdit' 'abc' (20 10) (25 150) ('ImageListObj' ('L1' 'L2' 'L3' 'L4')) ('ImageIndex' 2)");
+    run(U"'F.T'⎕WC'ButtonEdit' '' (100 10) (25 150) ('Style' 'List') ('Transparent' 0)");
+    osversion = BE_WIN61;
+    run(U"'F.S'⎕WC'ButtonEdit' '' (140 10) (25 150)");
+    RECT seven = childrect(windowof("F.S"), 1), sevenfield = childrect(windowof("F.S"), 2);
+    osversion = 10u << 16;
+    buttonedit_themed = saved;
+    HWND w = windowof("F.B");
+    ASSERT_NE(w, nullptr);
+    HWND bar = GetDlgItem(w, 1);
+    GetClassNameW(bar, cls, 32);
+    ASSERT_EQ(lstrcmpiW(cls, TOOLBARCLASSNAMEW), 0);
+    constexpr LONG_PTR fixed = WS_CHILD | WS_VISIBLE | CCS_VERT | CCS_NOPARENTALIGN | CCS_NORESIZE | CCS_NOMOVEY;
+    LONG_PTR style = GetWindowLongPtrW(bar, GWL_STYLE);
+    EXPECT_EQ(style & fixed, fixed);
+    EXPECT_EQ(style & (TBSTYLE_FLAT | TBSTYLE_LIST | TBSTYLE_TRANSPARENT), TBSTYLE_FLAT | TBSTYLE_TRANSPARENT)
+        << "flat and transparent when neither is given";
+    // normal, hot, disabled and pressed images, each from its own list (Wine
+    // keeps no pressed list: what the bar was sent is checked too), and a
+    // button as wide as the icons and the field's height and 2 high
+    static constexpr UINT reads[] = {TB_GETIMAGELIST, TB_GETHOTIMAGELIST, TB_GETDISABLEDIMAGELIST};
+    int32_t b = objectnamed("F.B");
+    for (int k = 0; k < 3; k++) {
+        SCOPED_TRACE(k);
+        HIMAGELIST want = win_imagelistnamed(b, k);
+        ASSERT_NE(want, nullptr);
+        EXPECT_EQ(reinterpret_cast<HIMAGELIST>(SendMessageW(bar, reads[k], 0, 0)), want);
+    }
+    barsent.clear();
+    barbase = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(bar, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(barspy)));
+    run(U"'F.B'⎕WS'ImageListObj' ('L4' 'L3' 'L2' 'L1')");
+    SetWindowLongPtrW(bar, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(barbase));
+    RECT client;
+    GetClientRect(w, &client);
+    int h = client.bottom, wd = client.right;
+    const std::vector<std::pair<UINT, LPARAM>> want = {
+        {TB_SETIMAGELIST, LPARAM(win_imagelistnamed(b, 0))},
+        {TB_SETHOTIMAGELIST, LPARAM(win_imagelistnamed(b, 1))},
+        {TB_SETDISABLEDIMAGELIST, LPARAM(win_imagelistnamed(b, 2))},
+        {TB_SETPRESSEDIMAGELIST, LPARAM(win_imagelistnamed(b, 3))},
+        {TB_SETBUTTONSIZE, MAKELPARAM(16, h + 2)}};
+    EXPECT_EQ(barsent, want);
+    EXPECT_NE(win_imagelistnamed(b, 3), win_imagelistnamed(b, 0));
+    // one button showing image ImageIndex
+    ASSERT_EQ(SendMessageW(bar, TB_BUTTONCOUNT, 0, 0), 1);
+    TBBUTTON one{};
+    SendMessageW(bar, TB_GETBUTTON, 0, reinterpret_cast<LPARAM>(&one));
+    EXPECT_EQ(one.iBitmap, 1);
+    // past the top and bottom, one pixel into the right edge
+    RECT button = childrect(w, 1);
+    EXPECT_EQ(button.left, wd - h + 1);
+    EXPECT_EQ(button.top, -3);
+    EXPECT_EQ(button.right - button.left, h);
+    EXPECT_EQ(button.bottom - button.top, h + 5);
+    // at 6.1 the bar is three pixels wider and starts three pixels sooner
+    EXPECT_EQ(seven.left, wd - h + 1 - 3);
+    EXPECT_EQ(seven.right - seven.left, h + 3);
+    EXPECT_EQ(sevenfield.right - sevenfield.left, wd - h - 4 - 3);
+    run(U"'F.B'⎕WS'ImageIndex' ¯1");
+    SendMessageW(bar, TB_GETBUTTON, 0, reinterpret_cast<LPARAM>(&one));
+    EXPECT_EQ(one.iBitmap, 0) << "a negative index shows the first image";
+    // the Style and Transparent given, and set later
+    HWND list = GetDlgItem(windowof("F.T"), 1);
+    EXPECT_EQ(GetWindowLongPtrW(list, GWL_STYLE) & (TBSTYLE_FLAT | TBSTYLE_LIST | TBSTYLE_TRANSPARENT), TBSTYLE_LIST);
+    run(U"'F.T'⎕WS('Style' 'FlatButtons')('Transparent' 1)");
+    EXPECT_EQ(GetWindowLongPtrW(list, GWL_STYLE) & (TBSTYLE_FLAT | TBSTYLE_LIST | TBSTYLE_TRANSPARENT),
+              TBSTYLE_FLAT | TBSTYLE_TRANSPARENT);
+    EXPECT_EQ(GetWindowLongPtrW(list, GWL_STYLE) & fixed, fixed);
+    saveon(HasFailure(), "toolbar");
+}
+
 TEST_F(GuiFields, ButtonEditRaisesDropDownFromItsButtonAndTheDownArrow) {
     run(U"'F.B'⎕WC'ButtonEdit' '' (20 10) (25 150) ('Event' ('DropDown' 'count') ('KeyPress' 'count'))");
     HWND w = windowof("F.B");
@@ -280,6 +383,37 @@ TEST_F(GuiFields, SpinnerArrowsStepShowAndCheck) {
     saveon(HasFailure(), "spinner");
 }
 
+TEST_F(GuiFields, ASpinnersChildrenAreOfItsOwnClassesAndKeepTheirWays) {
+    run(U"'F.S'⎕WC'Spinner' ('Posn' 20 10) ('Size' 25 100) ('Limits' 0 10) ('Thumb' 4) ('Event' 'KeyPress' 'count')");
+    HWND w = windowof("F.S");
+    ASSERT_NE(w, nullptr);
+    HWND edit = GetDlgItem(w, 1), updown = GetDlgItem(w, 2);
+    const struct {
+        HWND child;
+        const wchar_t* base;
+    } kids[] = {{edit, L"QuorelSpinEdit"}, {updown, L"QuorelSpinUpDown"}};
+    for (const auto& k : kids) {
+        wchar_t cls[64] = {};
+        GetClassNameW(k.child, cls, 64);
+        EXPECT_EQ(std::wstring(cls), std::wstring(classname(k.base)));
+    }
+    // the arrows keep no position: the value is the Spinner's
+    SendMessageW(updown, UDM_SETPOS, 0, 9);
+    EXPECT_TRUE(holds(U"4≡F.S.Thumb"));
+    EXPECT_EQ(text(edit), u"4");
+    // the focus given to the arrows goes to the field
+    show();
+    SetForegroundWindow(windowof("F"));
+    SetFocus(updown);
+    pump();
+    EXPECT_EQ(GetFocus(), edit);
+    // a key typed in the field is the Spinner's KeyPress before the field takes it
+    key(edit, '7', L'7');
+    EXPECT_TRUE(holds(U"1≡KeyPress"));
+    EXPECT_NE(text(edit).find(u'7'), std::u16string::npos) << "the field took it";
+    saveon(HasFailure(), "spinclasses");
+}
+
 TEST_F(GuiFields, ACurrencySpinnerWithUnparsableTextRaisesBadValueAndKeepsItsValue) {
     run(U"'F.S'⎕WC'Spinner' ('Posn' 20 10) ('Size' 25 100) ('Limits' 0 100) ('Thumb' 5) ('FieldType' 'Currency')"
         U"('Event' 'BadValue' 'count')");
@@ -366,6 +500,129 @@ TEST_F(GuiFields, ADateTimePickerShowsItsDateTimeAndRunsDateTimeChange) {
     EXPECT_TRUE(holds(U"(36534 9 30 0≡Seen)∧36534 9 30 0≡F.D.DateTime"));
     EXPECT_EQ(runquiet(U"F.D.DateTime←36534 25"), ERR_DOMAIN);
     saveon(HasFailure(), "datetime");
+}
+
+// The month calendar a DateTimePicker drops down, opened by a click on its arrow.
+HWND dropdown(HWND picker) {
+    RECT c;
+    GetClientRect(picker, &c);
+    LPARAM at = MAKELPARAM(c.right - 4, c.bottom / 2);
+    SendMessageW(picker, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    SendMessageW(picker, WM_LBUTTONUP, 0, at);
+    return reinterpret_cast<HWND>(SendMessageW(picker, DTM_GETMONTHCAL, 0, 0));
+}
+
+TEST_F(GuiFields, ADateTimePickerTakesItsFieldTypeCustomFormatAndDropDownStyles) {
+    run(U"'F.D'⎕WC'DateTimePicker' ('Posn' 10 10) ('Size' 25 200) ('DateTime' 36525 13 45 30)"
+        U"('FieldType' 'Custom') ('CustomFormat' 'yyyy''!''') ('HasToday' 0) ('WeekNumbers' 1)");
+    HWND w = windowof("F.D");
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(text(w), u"2000!") << "the custom format shown";
+    run(U"F.D.CustomFormat←'dd'");
+    EXPECT_EQ(text(w), u"01");
+    // a FieldType other than Custom: the format bits of its style, its own format
+    const struct {
+        const char32_t* field;
+        LONG_PTR bits;
+    } fields[] = {{U"LongDate", DTS_LONGDATEFORMAT}, {U"DateCentury", DTS_SHORTDATECENTURYFORMAT},
+                  {U"Time", DTS_TIMEFORMAT}, {U"Date", 0}};
+    for (const auto& f : fields) {
+        run(U"F.D.FieldType←'" + std::u32string(f.field) + U"'");
+        EXPECT_EQ(GetWindowLongPtrW(w, GWL_STYLE) & 0xD, f.bits) << std::u32string(f.field).size();
+        EXPECT_NE(text(w), u"01") << "the custom format given up";
+    }
+    run(U"F.D.FieldType←'Custom'");
+    EXPECT_EQ(text(w), u"01") << "Custom again: the kept format";
+    // its drop-down calendar takes HasToday, CircleToday and WeekNumbers as it opens
+    HWND cal = dropdown(w);
+    ASSERT_NE(cal, nullptr) << "the calendar dropped down";
+    LONG_PTR s = GetWindowLongPtrW(cal, GWL_STYLE);
+    EXPECT_TRUE(s & MCS_NOTODAY);
+    EXPECT_FALSE(s & MCS_NOTODAYCIRCLE) << "a code not given leaves the control's own";
+    EXPECT_TRUE(s & MCS_WEEKNUMBERS);
+    // and a change while it is open
+    run(U"F.D.WeekNumbers←0");
+    run(U"F.D.HasToday←1");
+    s = GetWindowLongPtrW(cal, GWL_STYLE);
+    EXPECT_FALSE(s & MCS_WEEKNUMBERS);
+    EXPECT_FALSE(s & MCS_NOTODAY);
+    SendMessageW(cal, WM_KEYDOWN, VK_ESCAPE, 0);
+    dispatch();
+    // a Style UpDown and a check box are the picker's own window's
+    run(U"'F.U'⎕WC'DateTimePicker' ('Posn' 40 10) ('Style' 'UpDown') ('HasCheckBox' 1)");
+    EXPECT_EQ(GetWindowLongPtrW(windowof("F.U"), GWL_STYLE) & (DTS_UPDOWN | DTS_SHOWNONE), DTS_UPDOWN | DTS_SHOWNONE);
+    EXPECT_EQ(GetWindowLongPtrW(w, GWL_STYLE) & DTS_SHOWNONE, 0);
+    // a Calendar's are its own window's
+    run(U"'F.C'⎕WC'Calendar' ('Posn' 60 10) ('WeekNumbers' 1) ('CircleToday' 0)");
+    s = GetWindowLongPtrW(windowof("F.C"), GWL_STYLE);
+    EXPECT_TRUE(s & MCS_WEEKNUMBERS);
+    EXPECT_TRUE(s & MCS_NOTODAYCIRCLE);
+    EXPECT_FALSE(s & MCS_NOTODAY);
+    run(U"'F.C'⎕WS('WeekNumbers' 0)('HasToday' 0)");
+    s = GetWindowLongPtrW(windowof("F.C"), GWL_STYLE);
+    EXPECT_FALSE(s & MCS_WEEKNUMBERS) << "set on the live control";
+    EXPECT_TRUE(s & MCS_NOTODAY);
+    EXPECT_TRUE(s & MCS_NOTODAYCIRCLE);
+    saveon(HasFailure(), "dtformat");
+}
+
+// MCN_GETDAYSTATE as a month calendar sends it for the months it shows.
+const MONTHDAYSTATE* askdaystates(HWND cal) {
+    NMDAYSTATE nm{};
+    nm.nmhdr.hwndFrom = cal;
+    nm.nmhdr.idFrom = UINT_PTR(GetDlgCtrlID(cal));
+    nm.nmhdr.code = MCN_GETDAYSTATE;
+    SYSTEMTIME range[2]{};
+    nm.cDayState = int(SendMessageW(cal, MCM_GETMONTHRANGE, GMR_DAYSTATE, reinterpret_cast<LPARAM>(range)));
+    nm.stStart = range[0];
+    SendMessageW(GetParent(cal), WM_NOTIFY, nm.nmhdr.idFrom, reinterpret_cast<LPARAM>(&nm));
+    return nm.prgDayState;
+}
+
+TEST_F(GuiFields, ACalendarAskedForItsBoldDaysGetsThemAndRaisesGetDayStates) {
+    run(U"⎕FX'seen m' 'Seen←2↓m'");
+    run(U"Seen←⍬");
+    run(U"'F.C'⎕WC'Calendar' ('Posn' 10 10) ('SelDate' 36540) ('Event' 'GetDayStates' 'seen')");
+    HWND cal = windowof("F.C");
+    ASSERT_NE(cal, nullptr);
+    SYSTEMTIME range[2]{};
+    int months = int(SendMessageW(cal, MCM_GETMONTHRANGE, GMR_DAYSTATE, reinterpret_cast<LPARAM>(range)));
+    ASSERT_GT(months, 0);
+    ASSERT_LE(months, 14);
+    const MONTHDAYSTATE* first = askdaystates(cal);
+    ASSERT_NE(first, nullptr) << "the control is handed the kept days";
+    for (int i = 0; i < months; i++) {
+        EXPECT_EQ(first[i], 0u) << "none bold yet, month " << i;
+    }
+    dispatch();
+    // the first and last day shown: the range of a new record
+    auto idnof = [](const SYSTEMTIME& s, bool first) {
+        CtlDate d{};
+        d.year = s.wYear, d.month = s.wMonth, d.day = first ? 1 : s.wDay;
+        return std::to_string(systemtimetoidn(d));
+    };
+    std::string shown = idnof(range[0], false) + " " + idnof(range[1], false);
+    EXPECT_TRUE(holds(U"Seen≡" + wide(shown.c_str()) + U" ⍬")) << "and no days yet: " << shown;
+    // days made bold by the method (after the first and last day of its
+    // message), one outside the months shown
+    run(U"2⎕NQ'F.C' 'GetDayStates' 0 0 (36526 36540 40000)");
+    const MONTHDAYSTATE* again = askdaystates(cal);
+    ASSERT_NE(again, nullptr);
+    dispatch();
+    // a kept record moved to the months shown: their first days
+    std::string months1 = idnof(range[0], true) + " " + idnof(range[1], true);
+    EXPECT_TRUE(holds(U"Seen≡" + wide(months1.c_str()) + U" ⍬")) << months1;
+    int jan = range[0].wMonth == 1 ? 0 : 1;   // January 2000 among the months shown
+    EXPECT_EQ(again[jan], (1u << 1) | (1u << 15));
+    for (int i = 0; i < months; i++)
+        if (i != jan) {
+            EXPECT_EQ(again[i], 0u) << "month " << i;
+        }
+    // the control takes bold days (it has MCS_DAYSTATE)
+    EXPECT_TRUE(GetWindowLongPtrW(cal, GWL_STYLE) & MCS_DAYSTATE);
+    MONTHDAYSTATE none[14] = {};
+    EXPECT_TRUE(SendMessageW(cal, MCM_SETDAYSTATE, WPARAM(months), reinterpret_cast<LPARAM>(none)));
+    saveon(HasFailure(), "daystate");
 }
 
 }  // namespace

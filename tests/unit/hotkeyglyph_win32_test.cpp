@@ -15,8 +15,32 @@
 #include "guiobj/coords.h"
 #include "guiwinsetup.h"
 #include "winshell/winclass.h"
+#include "winshell/winprops.h"
 
 namespace {
+
+TEST(HotKeyField, ItsContextMenuOffersTheKeysADialogKeepsAsTheirValues) {
+    HMENU menu = LoadMenuW(shellinstance, L"HotkeyPopup");
+    ASSERT_NE(menu, nullptr) << "the program's resource";
+    wchar_t t[64];
+    ASSERT_EQ(GetMenuItemCount(menu), 1);
+    GetMenuStringW(menu, 0, t, 64, MF_BYPOSITION);
+    EXPECT_EQ(std::wstring(t), L"&HotKey");
+    HMENU popup = GetSubMenu(menu, 0);
+    ASSERT_EQ(GetMenuItemCount(popup), 2);
+    const struct {
+        UINT id;
+        const wchar_t* text;
+    } items[] = {{HOTKEY_SHIFTCTRLTAB, L"Shift+Control+Tab"}, {HOTKEY_CTRLTAB, L"Control+Tab"}};
+    for (int i = 0; i < 2; i++) {
+        EXPECT_EQ(GetMenuItemID(popup, i), items[i].id);
+        GetMenuStringW(popup, UINT(i), t, 64, MF_BYPOSITION);
+        EXPECT_EQ(std::wstring(t), items[i].text);
+    }
+    EXPECT_EQ(HOTKEY_SHIFTCTRLTAB, 777u);
+    EXPECT_EQ(HOTKEY_CTRLTAB, 521u);
+    DestroyMenu(menu);
+}
 
 int changes;
 LRESULT CALLBACK parentproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
@@ -114,6 +138,9 @@ TEST(HotKeyField, KeysTypedBecomeValuesAndNames) {
     EXPECT_GT(inked, 10) << "the name is drawn";
     EXPECT_EQ(win_pixel(f, 1, c.bottom / 2), GetSysColor(COLOR_WINDOW)) << "2 pixels in";
     EXPECT_EQ(win_pixel(f, c.right - 2, c.bottom / 2), GetSysColor(COLOR_WINDOW));
+    // its bordered frame taken once by the editor frame's subclass
+    EXPECT_TRUE(GetWindowLongPtrW(f, GWL_STYLE) & WS_BORDER);
+    EXPECT_EQ(window_prop_get(f, 105), 1);
     DestroyWindow(parent);
     // a key an input method took is the key of its scan code, a keypad key
     // its digit while NumLock is on

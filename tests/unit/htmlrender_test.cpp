@@ -132,7 +132,7 @@ bool fcefload(int32_t (**v)(int32_t), const char* (**h)(int32_t)) {
 void usefake() {
     htmllib_forget();
     fake = Fake{};
-    htmlwin = HtmlWindowSide{fbind, funbind, fcallback, fsettimer, fkilltimer, fpostwork, fopen, frenderer, nullptr};
+    htmlwin = HtmlWindowSide{fbind, funbind, fcallback, fsettimer, fkilltimer, fpostwork, fopen, frenderer, nullptr, nullptr};
 }
 
 class HtmlLib : public testing::Test {

@@ -8,6 +8,8 @@
 #include <windows.h>
 
 #include <string>
+#include <atomic>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -19,6 +21,7 @@
 #include "guiobj/guiqueue.h"
 #include "guiwinfixture.h"
 #include "winshell/winapp.h"
+#include "winshell/winsizing.h"
 
 namespace {
 
@@ -33,7 +36,7 @@ struct Stub {
 };
 enum StubCount {
     SC_STARTPROCESS = 1, SC_DOWORK = 2, SC_NOTIFY = 3, SC_CONNECT = 4, SC_DESTROY = 5, SC_SHOW = 6, SC_RESIZE = 9,
-    SC_HIDE = 10
+    SC_HIDE = 10, SC_PLACEASKED = 11
 };
 
 std::wstring testfolder() {
@@ -200,6 +203,18 @@ TEST_F(HtmlWindows, ATopLevelRendererIsPlacedShownAndCaptionedByTheLibrary) {
     EXPECT_STREQ(stub.caption(), "\xC3\x9C" "ber") << "as UTF-8";
     EXPECT_TRUE(holds(U"H.Caption≡'Über'")) << "read back from the library";
     EXPECT_EQ(runquiet(U"H.Caption←300⍴'é'"), uint32_t(ERR_LIMIT)) << "600 bytes do not fit";
+    // the library's window moved and sized by the library (the user's drag): Posn and Size as it has them
+    HWND page = windowof("H");
+    ASSERT_NE(page, nullptr);
+    MoveWindow(page, 50, 60, 300, 150, FALSE);
+    LONG asked = stub.count(SC_PLACEASKED);
+    EXPECT_TRUE(holds(U"(60 50)(150 300)≡H.(Posn Size)"));
+    EXPECT_EQ(stub.count(SC_PLACEASKED), asked + 2) << "read from the library each time";
+    run(U"H.Coord←'Prop'");
+    // in the object's own units: hundredths of the screen
+    std::string prop = std::to_string(6000.0 / GetSystemMetrics(SM_CYSCREEN)) + " " +
+                       std::to_string(5000.0 / GetSystemMetrics(SM_CXSCREEN));
+    EXPECT_TRUE(holds(U"∧/0.001>|H.Posn-" + wide(prop.c_str()))) << prop;
 }
 
 TEST_F(HtmlWindows, AChildRendererLivesInAContainerOfItsForm) {
@@ -227,6 +242,28 @@ TEST_F(HtmlWindows, AChildRendererLivesInAContainerOfItsForm) {
     EXPECT_EQ(c.right, p.right - p.left);
     EXPECT_EQ(c.bottom, p.bottom - p.top);
     EXPECT_LT(c.right, 81);
+    // message 2025 moves the container, from the program's own placing on this thread only
+    RECT to{30, 40, 230, 140};
+    win_programgeometry = true;
+    // (this thread takes the other's message while it waits for it)
+    std::atomic<bool> sent{false};
+    std::thread other([&] {
+        SendMessageW(box, 2025, 0, reinterpret_cast<LPARAM>(&to));
+        sent = true;
+    });
+    for (DWORD end = GetTickCount() + 2000; !sent && GetTickCount() < end;) pump();
+    other.join();
+    EXPECT_TRUE(holds(U"10 20≡F.H.Posn")) << "not from another thread";
+    SendMessageW(box, 2025, 0, reinterpret_cast<LPARAM>(&to));
+    win_programgeometry = false;
+    EXPECT_TRUE(holds(U"(40 30)(100 200)≡F.H.(Posn Size)"));
+    GetClientRect(box, &c);
+    GetWindowRect(page, &p);
+    EXPECT_EQ(c.right, p.right - p.left) << "the library's window follows";
+    EXPECT_EQ(c.bottom, p.bottom - p.top);
+    to = RECT{0, 0, 10, 10};
+    SendMessageW(box, 2025, 0, reinterpret_cast<LPARAM>(&to));
+    EXPECT_TRUE(holds(U"40 30≡F.H.Posn")) << "nor outside the program's placing";
     LONG destroyed = stub.count(SC_DESTROY);
     run(U"⎕EX'F'");
     EXPECT_EQ(stub.count(SC_DESTROY), destroyed + 1);

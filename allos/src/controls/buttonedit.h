@@ -24,5 +24,15 @@ constexpr uint32_t BE_WIN61 = 6u << 16 | 1;
 ButtonEditLayout buttonedit_geometry(int32_t w, int32_t h, int32_t fh, bool left, bool toolbar, uint32_t winver);
 // The image a button shows for ImageIndex i: a negative index shows image 0.
 inline int32_t buttonedit_image(int32_t i) { return i < 0 ? 0 : i; }
+// The tool-bar button's style bits from the bits and mask its Style and
+// Transparent gave: transparent unless Transparent said otherwise, flat
+// unless Style named a form (Buttons, FlatButtons, List or FlatList).
+constexpr uint32_t BE_BARTRANSPARENT = 0x8000, BE_BARFLAT = 0x800, BE_BARFORMS = 0x1800;
+constexpr uint32_t buttonedit_barstyle(uint32_t bits, uint32_t mask) {
+    uint32_t s = bits & mask;
+    if (!(mask & BE_BARTRANSPARENT)) s |= BE_BARTRANSPARENT;
+    if (!(mask & BE_BARFORMS)) s |= BE_BARFLAT;
+    return s;
+}
 // Whether the button is a tool bar: from Windows 6.1 on, with visual styles.
 inline bool buttonedit_toolbar(uint32_t winver, bool themed) { return themed && winver >= BE_WIN61; }

@@ -7,9 +7,11 @@
 #include <commctrl.h>
 
 #include "controls/buttonedit.h"
+#include "controls/textpropop.h"
 #include "controls/themes_win32.h"
 #include "graphics/fonts_win32.h"
 #include "guiobj/guiclass.h"
+#include "guiobj/guicreate.h"
 #include "guiobj/guinow.h"
 #include "guiobj/guiqueue.h"
 #include "guiobj/guitable.h"
@@ -24,11 +26,22 @@ constexpr int ID_BUTTON = 1, ID_EDIT = 2;
 constexpr int EV_DROPDOWN = 45;
 constexpr int AL_LEFT = 2;
 // The private key messages, and the block of the creation parameters
-// (explicit style pairs, then the field's own style bits).
+// (explicit style pairs, the control's own pair the tool bar's, then the
+// field's own style bits).
 constexpr UINT PM_KEYDOWN = 2160;
-constexpr int BLOCK_FIELDSTYLE = 6;
+constexpr int BLOCK_BARBITS = 4, BLOCK_BARMASK = 5, BLOCK_FIELDSTYLE = 6;
+// What every tool-bar button has beside its Style: a bar of one button that
+// does not place or size itself.
+constexpr DWORD BARFIXED = WS_CHILD | WS_VISIBLE | CCS_VERT | CCS_NOPARENTALIGN | CCS_NORESIZE | CCS_NOMOVEY;
 
 WNDPROC editbase, buttonbase;
+
+// The standard procedure of a window class looked up by name (DefWindowProcW when there is none).
+WNDPROC standardproc(const wchar_t* name) {
+    WNDCLASSEXW c{};
+    c.cbSize = sizeof c;
+    return GetClassInfoExW(nullptr, name, &c) ? c.lpfnWndProc : DefWindowProcW;
+}
 
 void dropdown(HWND w, int32_t n) {
     SetFocus(GetDlgItem(w, ID_EDIT));
@@ -67,17 +80,19 @@ void makechildren(HWND w, int32_t n, const CREATESTRUCTW* cs) {
                              reinterpret_cast<HMENU>(ID_EDIT), cs->hInstance, nullptr);
     if (!editbase) editbase = standardproc(L"Edit");
     if (e) SetWindowLongPtrW(e, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(editproc));
-    if (buttonedit_toolbar(osversion, theme_button(w) != nullptr)) {
-        HWND b = CreateWindowExW(0, TOOLBARCLASSNAMEW, L"",
-                                 WS_CHILD | WS_VISIBLE | CCS_VERT | CCS_NOPARENTALIGN | CCS_NORESIZE | CCS_NOMOVEY |
-                                     TBSTYLE_FLAT | TBSTYLE_TRANSPARENT,
-                                 0, 0, 0, 0, w, reinterpret_cast<HMENU>(ID_BUTTON), cs->hInstance, nullptr);
+    flatedge_standin(w);
+    if (buttonedit_toolbar(osversion, buttonedit_themed(w))) {
+        DWORD bar = block ? buttonedit_barstyle(uint32_t(block[BLOCK_BARBITS]), uint32_t(block[BLOCK_BARMASK]))
+                          : buttonedit_barstyle(0, 0);
+        HWND b = CreateWindowExW(0, TOOLBARCLASSNAMEW, L"", BARFIXED | bar, 0, 0, 0, 0, w,
+                                 reinterpret_cast<HMENU>(ID_BUTTON), cs->hInstance, nullptr);
         if (b) {
             SendMessageW(b, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
             TBBUTTON one{};
-            one.iBitmap = buttonedit_image(-1);
+            one.iBitmap = buttonedit_image(recget<int32_t>(guirec(n), BE_IMAGEINDEX));
             one.fsState = TBSTATE_ENABLED;
             SendMessageW(b, TB_ADDBUTTONSW, 1, reinterpret_cast<LPARAM>(&one));
+            cuebanner_set(n);
         }
     } else {
         HWND b = CreateWindowExW(0, L"Button", L"", WS_CHILD | WS_VISIBLE | BS_ICON, 0, 0, 0, 0, w,
@@ -88,13 +103,44 @@ void makechildren(HWND w, int32_t n, const CREATESTRUCTW* cs) {
     if (e) SendMessageW(e, WM_SETFONT, reinterpret_cast<WPARAM>(objfont(n)), 0);
 }
 
+bool themed(HWND w) { return theme_button(w) != nullptr; }
+
 }  // namespace
 
-WNDPROC standardproc(const wchar_t* name) {
-    WNDCLASSEXW c{};
-    c.cbSize = sizeof c;
-    return GetClassInfoExW(nullptr, name, &c) ? c.lpfnWndProc : DefWindowProcW;
+bool (*buttonedit_themed)(HWND) = themed;
+
+void flatedge_standin(HWND w) {
+    // without visual styles a control keeps its own edges
+    if (!w || !theme_button(w)) return;
+    SetWindowLongPtrW(w, GWL_EXSTYLE, GetWindowLongPtrW(w, GWL_EXSTYLE) & ~LONG_PTR(WS_EX_CLIENTEDGE));
+    SetWindowLongPtrW(w, GWL_STYLE, GetWindowLongPtrW(w, GWL_STYLE) & ~LONG_PTR(WS_BORDER));
+    SetWindowPos(w, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
 }
+
+uint32_t buttonedit_getbtnstyle(HWND w) {
+    HWND b = w ? GetDlgItem(w, ID_BUTTON) : nullptr;
+    return b ? uint32_t(GetWindowLongPtrW(b, GWL_STYLE)) : 0;
+}
+
+uint32_t buttonedit_setbtnstyle(HWND w, uint32_t style) {
+    HWND b = w ? GetDlgItem(w, ID_BUTTON) : nullptr;
+    if (!b) return 0;
+    auto old = uint32_t(SetWindowLongPtrW(b, GWL_STYLE, LONG_PTR(style)));
+    InvalidateRect(b, nullptr, TRUE);
+    return old;
+}
+
+void buttonedit_applystyle(int32_t n) {
+    const uint8_t* r = guirec_try(n);
+    HWND w = r && r[RB_CLASS] == GC_BUTTONEDIT ? recget<HWND>(r, WR_WINDOW) : nullptr;
+    // a push button has no tool-bar style to take
+    if (!w || !istoolbar(GetDlgItem(w, ID_BUTTON))) return;
+    const int32_t* p = gui_stylepairs(n);
+    uint32_t bar = p ? buttonedit_barstyle(uint32_t(p[BLOCK_BARBITS]), uint32_t(p[BLOCK_BARMASK])) : buttonedit_barstyle(0, 0);
+    constexpr uint32_t own = BE_BARTRANSPARENT | BE_BARFORMS;
+    buttonedit_setbtnstyle(w, (buttonedit_getbtnstyle(w) & ~own) | bar);
+}
+
 
 bool editmessage(UINT m) {
     if (m == WM_SETTEXT || m == WM_GETTEXT || m == WM_GETTEXTLENGTH || m == EM_SETCUEBANNER) return true;

@@ -3,7 +3,10 @@
 
 #include <cstring>
 #include <initializer_list>
+#include <iterator>
+#include <utility>
 
+#include "format/textproc.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guiprops.h"
 #include "guiobj/guistage.h"
@@ -42,6 +45,103 @@ void systemtimetorecord(const CtlDate& d, int32_t out[4]) {
     out[1] = d.hour;
     out[2] = d.minute;
     out[3] = d.second;
+}
+
+namespace {
+
+constexpr int calstyleprops[CS_COUNT] = {GP_HASTODAY, GP_CIRCLETODAY, GP_WEEKNUMBERS};
+
+int32_t monthof(int32_t idn) {
+    CtlDate d = idntosystemtime(idn);
+    return d.year * 12 + d.month - 1;
+}
+int32_t firstofmonth(int32_t month) {
+    CtlDate d{};
+    d.year = uint16_t(month / 12), d.month = uint16_t(month % 12 + 1), d.day = 1;
+    return systemtimetoidn(d);
+}
+
+}  // namespace
+
+int calendar_calstyleindex(int prop) {
+    for (int i = 0; i < CS_COUNT; i++)
+        if (calstyleprops[i] == prop) return i;
+    return -1;
+}
+
+void datetime_stagecalstyle(int prop, W* v) {
+    int i = calendar_calstyleindex(prop);
+    if (i < 0) return;
+    int32_t code = val_bool(v);
+    propstage.dtpcalstyles = (propstage.dtpcalstyles & ~(3 << 2 * i)) | code << 2 * i;
+}
+
+W datetime_calstyle(int32_t n, int prop) {
+    const uint8_t* r = guirec(n);
+    int i = calendar_calstyleindex(prop);
+    int32_t codes = r[RB_CLASS] == GC_DATETIMEPICKER ? recget<int32_t>(r, CR_CALSTYLES) : CALSTYLES_LEFT;
+    int32_t code = codes >> 2 * i & 3;
+    return A(mkint(code == 2 ? i != CS_WEEKNUMBERS : code));
+}
+
+void datetime_setcalstyle(int32_t n, int prop) {
+    uint8_t* r = guirec(n);
+    int i = calendar_calstyleindex(prop);
+    if (r[RB_CLASS] != GC_DATETIMEPICKER || i < 0) return;
+    int32_t mask = 3 << 2 * i;
+    recset<int32_t>(r, CR_CALSTYLES, (recget<int32_t>(r, CR_CALSTYLES) & ~mask) | (propstage.dtpcalstyles & mask));
+}
+
+uint32_t datetime_calstylebits(uint32_t style, int32_t codes, int first, int last) {
+    if (first < 0) first = 0;
+    if (last < 0) last = CS_COUNT - 1;
+    if (first > last) std::swap(first, last);
+    if (last >= CS_COUNT) return style;
+    // each bit set when its property is off, but week numbers shown when on
+    static constexpr uint32_t bits[CS_COUNT] = {MC_NOTODAY, MC_NOTODAYCIRCLE, MC_WEEKNUMBERS};
+    for (int i = first; i <= last; i++) {
+        int32_t code = codes >> 2 * i & 3;
+        if (code == 2) continue;
+        bool set = i == CS_WEEKNUMBERS ? code == 1 : code == 0;
+        style = set ? style | bits[i] : style & ~bits[i];
+    }
+    return style;
+}
+
+uint32_t datetime_formatstyle(uint32_t style, int field) {
+    static constexpr uint32_t byfield[] = {0, 0, 0x4, 0xC, 0x9, 0};
+    uint32_t f = field >= 0 && field < int(std::size(byfield)) ? byfield[field] : 0;
+    return (style & ~0xDu) | f;
+}
+
+UW datetime_customformat(int32_t n, char16_t* out, UW cap) {
+    out[0] = 0;
+    W* o = guiobj_at(n);
+    if (!o || guirec_of(o)[RB_CLASS] != GC_DATETIMEPICKER) return 0;
+    W f = static_cast<W*>(pdata(P(P(o[GO_STORE])[PS_VALUES])))[PVI_CUSTOMFORMAT];
+    return isref(f) && cap ? pocktotext(P(f), out, cap - 1) : 0;
+}
+
+DayStateRecord daystate_new(int32_t first, int32_t last) {
+    DayStateRecord r{};
+    r.first = first, r.last = last;
+    return r;
+}
+
+void daystate_realign(DayStateRecord* r, int32_t first, int32_t last) {
+    uint32_t old[DAYSTATE_MONTHS];
+    std::memcpy(old, r->masks, sizeof old);
+    int32_t from = monthof(r->first), to = monthof(first);
+    bool keeping = false;
+    for (int j = 0; j < DAYSTATE_MONTHS; j++) {
+        int32_t start = firstofmonth(to + j);
+        // from the first month that begins inside the old range on
+        keeping = keeping || (start >= r->first && start <= r->last);
+        int32_t k = to + j - from;
+        r->masks[j] = keeping && k >= 0 && k < DAYSTATE_MONTHS ? old[k] : 0;
+    }
+    r->first = firstofmonth(to);
+    r->last = firstofmonth(monthof(last));
 }
 
 void calendarchecksel(int style, int32_t first, int32_t last) {
@@ -103,6 +203,7 @@ int calendar_settingat(int prop) {
 }
 
 void calendar_stagesetting(int prop, W* v) {
+    if (calendar_calstyleindex(prop) >= 0) return datetime_stagecalstyle(prop, v);
     int i = settingindex(prop);
     if (i < 0) return;
     if (prank(v) > 1) APLERR(ERR_RANK);
@@ -186,6 +287,7 @@ void calendar_build(uint8_t* r, int cls) {
     for (int i = 0; i < CAL_SETTINGS; i++) recset<int32_t>(r, settingwords[i], propstage.calsettings[i]);
     recset<int32_t>(r, CR_SELFIRST, propstage.seldate[0]);
     recset<int32_t>(r, CR_SELLAST, propstage.seldate[1]);
+    if (cls == GC_DATETIMEPICKER) recset<int32_t>(r, CR_CALSTYLES, propstage.dtpcalstyles);
 }
 
 W calendar_datetime(int32_t n) {

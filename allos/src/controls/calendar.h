@@ -25,6 +25,53 @@ enum CalendarRecordByte : int { CR_MAXDATE = 102, CR_MINDATE = 106, CR_SELFIRST 
 // MaxSelCount.
 constexpr int CAL_SETTINGS = 6;
 
+// A DateTimePicker's HasToday, CircleToday and WeekNumbers for its drop-down
+// calendar: two bits each in its record word CR_CALSTYLES (0 off, 1 on, 2
+// the control's own left as it is; all three left when none is given).
+constexpr int CR_CALSTYLES = CR_END;
+constexpr int32_t CALSTYLES_LEFT = 2 | 2 << 2 | 2 << 4;
+enum CalStyleIndex : int { CS_HASTODAY, CS_CIRCLETODAY, CS_WEEKNUMBERS, CS_COUNT };
+// Which of the three a property is (-1 for any other).
+int calendar_calstyleindex(int prop);
+// Its value (a boolean) staged, read (a code left as it is reads as the
+// control's own default: today shown and circled, no week numbers) and set.
+void datetime_stagecalstyle(int prop, W* v);
+W datetime_calstyle(int32_t n, int prop);
+void datetime_setcalstyle(int32_t n, int prop);
+// A month calendar's style with the codes of properties first to last
+// applied (a negative first is the first, a negative last the last; the pair
+// is put in order; a last beyond them changes nothing): HasToday 1 clears
+// MCS_NOTODAY and 0 sets it, CircleToday likewise MCS_NOTODAYCIRCLE,
+// WeekNumbers 1 sets MCS_WEEKNUMBERS and 0 clears it; a code 2 leaves its bit.
+constexpr uint32_t MC_WEEKNUMBERS = 0x4, MC_NOTODAYCIRCLE = 0x8, MC_NOTODAY = 0x10;
+uint32_t datetime_calstylebits(uint32_t style, int32_t codes, int first, int last);
+// A DateTimePicker's window style for FieldType code field (0 none, 1 Date,
+// 2 LongDate, 3 DateCentury, 4 Time, 5 Custom): the bits under 0xD, which
+// take in the up-down of the time format, become the long date, the short
+// date with its century, the time, or the short date.
+uint32_t datetime_formatstyle(uint32_t style, int field);
+// The FieldType code of a custom format; DateTimePicker n's CustomFormat as
+// UTF-16 into out (cap units, cut to fit, ended by 0): its length, 0 for none.
+constexpr int DTF_CUSTOM = 5;
+constexpr int DTF_FORMATMAX = 255;
+UW datetime_customformat(int32_t n, char16_t* out, UW cap);
+
+// The bold days of the months a calendar shows, as its window keeps them:
+// the first and last day of the range last reported, and for each month
+// from the first's, bit d-1 for day d.
+constexpr int DAYSTATE_MONTHS = 14;
+struct DayStateRecord {
+    int32_t first, last;
+    uint32_t masks[DAYSTATE_MONTHS];
+};
+// The record moved to the range first to last now shown: each month of the
+// new range from the first whose 1st day lies in the old range on keeps its
+// mask, the others are cleared; first and last become the 1st days of the
+// new range's first and last months.
+void daystate_realign(DayStateRecord* r, int32_t first, int32_t last);
+// A fresh record for the range: no day bold.
+DayStateRecord daystate_new(int32_t first, int32_t last);
+
 // The control's date record of day number idn at 8 o'clock, its weekday
 // idn mod 7 (0 Sunday); all zero but the hour before 1 March 1600.
 CtlDate idntosystemtime(int32_t idn);

@@ -1,13 +1,17 @@
 // A Calendar's selection and its month calendar.
 #include "controls/calendar_win32.h"
 
+#include <cstring>
+
 #include "controls/calendar.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guinow.h"
 #include "guiobj/guiqueue.h"
+#include "guiobj/guistage.h"
 #include "guiobj/guitable.h"
 #include "winshell/wincreate.h"
 #include "winshell/winpaint.h"
+#include "winshell/winprops.h"
 
 namespace {
 
@@ -96,7 +100,11 @@ void calendarselchange(int32_t n) {
 
 void calendar_apply(int32_t n, int prop) {
     HWND w = calendarof(n);
-    if (HWND d = windowof(n, GC_DATETIMEPICKER)) w = reinterpret_cast<HWND>(SendMessageW(d, DTM_GETMONTHCAL, 0, 0));
+    if (HWND d = windowof(n, GC_DATETIMEPICKER)) {
+        w = reinterpret_cast<HWND>(SendMessageW(d, DTM_GETMONTHCAL, 0, 0));
+        int i = calendar_calstyleindex(prop);
+        if (w && (prop == 0 || i >= 0)) datetimesetcalstyles(n, prop ? i : 0, prop ? i : CS_COUNT - 1);
+    }
     if (!w) return;
     // looked up each time: a change the control reports may run a callback, and the heap moves
     auto kept = [n](int p) {
@@ -151,6 +159,7 @@ void datetimeset(int32_t n) {
 void datetime_created(int32_t n) {
     HWND w = windowof(n, GC_DATETIMEPICKER);
     if (!w) return;
+    datetimeapplycustom(n);
     if (recget<int32_t>(guirec(n), CR_SELFIRST) != IDN_NONE) return datetimeset(n);
     SYSTEMTIME s{};
     if (SendMessageW(w, DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&s)) == GDT_VALID) keepdatetime(n, s);
@@ -168,4 +177,99 @@ void datetimechange(int32_t n, const NMDATETIMECHANGE* c) {
     if (date == recget<int32_t>(r, CR_SELFIRST) && time == recget<int32_t>(r, CR_SELLAST)) return;
     keepdatetime(n, s);
     gui_eventnow(EV_DATETIMECHANGE, n, 0, date, s.wHour, s.wMinute, s.wSecond);
+}
+
+bool datetimeapplycustom(int32_t n) {
+    HWND w = windowof(n, GC_DATETIMEPICKER);
+    if (!w || recget<int32_t>(guirec(n), WR_DATEFIELD) != DTF_CUSTOM) return false;
+    char16_t text[DTF_FORMATMAX + 1];
+    if (!datetime_customformat(n, text, DTF_FORMATMAX + 1)) return false;
+    return SendMessageW(w, DTM_SETFORMATW, 0, reinterpret_cast<LPARAM>(text)) != 0;
+}
+
+void datetimesetformat(int32_t n) {
+    HWND w = windowof(n, GC_DATETIMEPICKER);
+    if (!w || datetimeapplycustom(n)) return;
+    auto style = uint32_t(GetWindowLongPtrW(w, GWL_STYLE));
+    SetWindowLongPtrW(w, GWL_STYLE, LONG_PTR(datetime_formatstyle(style, recget<int32_t>(guirec(n), WR_DATEFIELD))));
+    // the format of the style it now has
+    SendMessageW(w, DTM_SETFORMATW, 0, 0);
+    InvalidateRect(w, nullptr, TRUE);
+}
+
+void datetimesetcustom(int32_t n) { datetimeapplycustom(n); }
+
+void datetimesetcalstyles(int32_t n, int first, int last) {
+    HWND d = windowof(n, GC_DATETIMEPICKER);
+    HWND c = d ? reinterpret_cast<HWND>(SendMessageW(d, DTM_GETMONTHCAL, 0, 0)) : nullptr;
+    if (!c) return;
+    auto style = uint32_t(GetWindowLongPtrW(c, GWL_STYLE));
+    uint32_t now = datetime_calstylebits(style, recget<int32_t>(guirec(n), CR_CALSTYLES), first, last);
+    if (now == style) return;
+    SetWindowLongPtrW(c, GWL_STYLE, LONG_PTR(now));
+    if ((now ^ style) & MCS_WEEKNUMBERS) {
+        // week numbers widen the months: the calendar takes the size they need
+        RECT need{};
+        if (SendMessageW(c, MCM_GETMINREQRECT, 0, reinterpret_cast<LPARAM>(&need)) &&
+            AdjustWindowRectEx(&need, now, FALSE, DWORD(GetWindowLongPtrW(c, GWL_EXSTYLE))))
+            SetWindowPos(c, nullptr, 0, 0, need.right - need.left, need.bottom - need.top,
+                         SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    InvalidateRect(c, nullptr, TRUE);
+}
+
+namespace {
+
+constexpr int32_t WP_DAYSTATE = 10;
+constexpr int EV_GETDAYSTATES = 266;
+
+void freedaystate(intptr_t v) { delete reinterpret_cast<DayStateRecord*>(v); }
+
+// The bold days kept by object n's own window, made when asked for and absent.
+DayStateRecord* daystaterecord(HWND own, bool make) {
+    auto* r = reinterpret_cast<DayStateRecord*>(window_prop_get(own, WP_DAYSTATE));
+    if (r || !make) return r;
+    r = new DayStateRecord{};
+    window_prop_set(own, WP_DAYSTATE, reinterpret_cast<intptr_t>(r), freedaystate);
+    return r;
+}
+
+// The first and last day a month calendar shows, the months partly shown with them: their count.
+int shownrange(HWND c, int32_t* first, int32_t* last) {
+    SYSTEMTIME s[2]{};
+    auto k = int(SendMessageW(c, MCM_GETMONTHRANGE, GMR_DAYSTATE, reinterpret_cast<LPARAM>(s)));
+    *first = dayof(s[0]);
+    *last = dayof(s[1]);
+    return k;
+}
+
+}  // namespace
+
+void calendargetdaystate(int32_t n, HWND c, NMDAYSTATE* ds) {
+    const uint8_t* rec = guirec_try(n);
+    HWND own = rec ? recget<HWND>(rec, WR_WINDOW) : nullptr;
+    if (!own || !c) return;
+    int32_t first, last;
+    shownrange(c, &first, &last);
+    DayStateRecord* r = daystaterecord(own, false);
+    if (r) {
+        daystate_realign(r, first, last);
+    } else {
+        r = daystaterecord(own, true);
+        *r = daystate_new(first, last);
+    }
+    static_assert(sizeof(MONTHDAYSTATE) == sizeof *r->masks);
+    ds->prgDayState = reinterpret_cast<MONTHDAYSTATE*>(r->masks);
+    gui_postevent(EV_GETDAYSTATES, n, 0, r->first, r->last, 0, 0, nullptr);
+}
+
+void calendar_keepdaystates(int32_t n, HWND c, int count, const uint32_t* masks) {
+    const uint8_t* rec = guirec_try(n);
+    HWND own = rec ? recget<HWND>(rec, WR_WINDOW) : nullptr;
+    if (!own || !c || count < 0 || count > DAYSTATE_MONTHS) return;
+    DayStateRecord* r = daystaterecord(own, true);
+    int32_t first, last;
+    shownrange(c, &first, &last);
+    *r = daystate_new(first, last);
+    std::memcpy(r->masks, masks, size_t(count) * sizeof *masks);
 }

@@ -28,3 +28,19 @@ void datetimeset(int32_t n);
 void calendar_apply(int32_t n, int prop);
 void datetime_created(int32_t n);
 void datetimechange(int32_t n, const NMDATETIMECHANGE* c);
+// DateTimePicker n's FieldType given to its control: its custom format when
+// it is "Custom" and has a CustomFormat, else the style of the format and
+// the control's own text of it; its CustomFormat given (whether the control
+// took it); the drop-down calendar's HasToday, CircleToday and WeekNumbers
+// (indexes first to last) while it is open.
+void datetimesetformat(int32_t n);
+bool datetimeapplycustom(int32_t n);
+void datetimesetcustom(int32_t n);
+void datetimesetcalstyles(int32_t n, int first, int last);
+// MCN_GETDAYSTATE from month calendar c of object n: the bold days its
+// window keeps moved to the months now shown and handed to the control,
+// and GetDayStates posted with the first and last day of them.
+void calendargetdaystate(int32_t n, HWND c, NMDAYSTATE* ds);
+// The bold days (count months of masks) just given to month calendar c of
+// object n, kept by the object's window for the next MCN_GETDAYSTATE.
+void calendar_keepdaystates(int32_t n, HWND c, int count, const uint32_t* masks);

@@ -5,6 +5,7 @@
 #include "controls/hotkey.h"
 #include "winshell/winclass.h"
 #include "winshell/winkeyboard.h"
+#include "winshell/winprops.h"
 
 namespace {
 
@@ -56,13 +57,23 @@ void paint(HWND w) {
 }
 
 void contextmenu(HWND w) {
-    HMENU menu = CreatePopupMenu();
-    AppendMenuW(menu, MF_STRING, HOTKEY_SHIFTCTRLTAB, L"Shift+Control+Tab");
-    AppendMenuW(menu, MF_STRING, HOTKEY_CTRLTAB, L"Control+Tab");
+    HMENU menu = LoadMenuW(shellinstance, L"HOTKEYPOPUP");
+    if (!menu) return;
     POINT at;
     GetCursorPos(&at);
-    TrackPopupMenu(menu, TPM_RIGHTBUTTON, at.x, at.y, 0, w, nullptr);
+    TrackPopupMenu(GetSubMenu(menu, 0), TPM_RIGHTBUTTON, at.x, at.y, 0, w, nullptr);
     DestroyMenu(menu);
+}
+
+constexpr int32_t WP_FRAMED = 105;
+
+// Stand-in for the editor frame's second subclass of a field (once): its
+// frame drawn again; the clear button that subclass adds comes with the
+// editor frame's windows, and clears the field by EM_REPLACESEL.
+void editorframe_standin(HWND w) {
+    if (!w || window_prop_get(w, WP_FRAMED)) return;
+    window_prop_set(w, WP_FRAMED, 1, nullptr);
+    SetWindowPos(w, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
 }
 
 LRESULT CALLBACK hotkeyproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
@@ -108,8 +119,10 @@ ATOM hotkeyregister() {
 }
 
 HWND hotkeycreate(int x, int y, int w, int h, HWND parent, int id) {
-    return CreateWindowExW(0, classname(L"QuorelHotKey"), L"", WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP, x, y,
-                           w, h, parent, reinterpret_cast<HMENU>(intptr_t(id)), shellinstance, nullptr);
+    HWND f = CreateWindowExW(0, classname(L"QuorelHotKey"), L"", WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP, x, y,
+                             w, h, parent, reinterpret_cast<HMENU>(intptr_t(id)), shellinstance, nullptr);
+    editorframe_standin(f);
+    return f;
 }
 
 UINT hotkeyvk(UINT vk, LPARAM lp) {

@@ -612,6 +612,11 @@ W html_getprop(int32_t n, int prop) {
         return A(z);
     }
     case GP_CEFVERSION: return html_cefversion();
+    case GP_POSN:
+    case GP_SIZE:
+        // read from the object's record once it has the library's place
+        if (htmlwin.readplace) htmlwin.readplace(n);
+        return 0;
     default: return 0;
     }
 }
@@ -697,24 +702,27 @@ void releaseinfo(void* rec) { libfree(rec); }
 void clearinfo(void* rec) { put<void*>(rec, 288, nullptr); }
 }  // namespace
 
-void* html_windowinfo(int32_t n, const int32_t* rect, bool keep) {
+void* html_windowinfo(int32_t n, const int32_t* rect) {
     uint8_t* rec = static_cast<uint8_t*>(liballoc(296));
-    uint32_t flags = rect ? 1 : 0;
+    uint32_t flags = rect ? HTMLINFO_RECT : 0;
     if (rect)
         for (int i = 0; i < 4; i++) put<int32_t>(rec, 4 + 4 * i, rect[i]);
-    if (n) {
-        // the caption as stored, when its UTF-8 form fits the record's 255 bytes
-        W cap = objword(n, GO_SLOT);
-        W k = !isref(cap) ? 0 : ischars(P(cap)) ? arraytoutf8(P(cap), nullptr, 0) : -1;
-        if (k >= 0 && k <= 255) {
-            if (k) arraytoutf8(P(cap), rec + 32, UW(k));
-            flags |= 2;
-        }
-    } else {
-        flags |= 2;   // the caption is asked for
+    // the caption as stored, when its UTF-8 form fits the record's 255 bytes
+    W cap = objword(n, GO_SLOT);
+    W k = !isref(cap) ? 0 : ischars(P(cap)) ? arraytoutf8(P(cap), nullptr, 0) : -1;
+    if (k >= 0 && k <= 255) {
+        if (k) arraytoutf8(P(cap), rec + 32, UW(k));
+        flags |= HTMLINFO_CAPTION;
     }
     put<uint32_t>(rec, 0, flags);
-    put<void (*)(void*)>(rec, 288, keep ? clearinfo : releaseinfo);
+    put<void (*)(void*)>(rec, 288, releaseinfo);
+    return rec;
+}
+
+void* html_inforequest(uint32_t flags) {
+    uint8_t* rec = static_cast<uint8_t*>(liballoc(296));
+    put<uint32_t>(rec, 0, flags);
+    put<void (*)(void*)>(rec, 288, clearinfo);
     return rec;
 }
 

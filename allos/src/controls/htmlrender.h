@@ -68,6 +68,9 @@ struct HtmlWindowSide {
     // Load libcef.dll from the program's folder: its cef_version_info and
     // cef_api_hash, false when the library or one of them is missing.
     bool (*cefload)(int32_t (**version)(int32_t), const char* (**hash)(int32_t));
+    // A top-level renderer's place as the library has it, into object n's
+    // Posn and Size (a child renderer's are its container's, kept as any window's).
+    void (*readplace)(int32_t n);
 };
 extern HtmlWindowSide htmlwin;
 
@@ -165,10 +168,13 @@ bool html_anyrenderer();
 uint32_t html_pairflags(int32_t n, bool child);
 void* html_pagerecord(int32_t n, void* cbwindow);
 // A window-information record: the rectangle (x y width height, pixels)
-// when given, and object n's caption when it fits 255 UTF-8 bytes (n 0: a
-// record that asks for the caption).  Its release routine frees it, or
-// with keep only clears itself (the caller frees it after reading it).
-void* html_windowinfo(int32_t n, const int32_t* rect, bool keep);
+// when given, and object n's caption when it fits 255 UTF-8 bytes; its
+// release routine frees it.  A record that asks for what flags name
+// (HTMLINFO_RECT, HTMLINFO_CAPTION): its release routine only clears
+// itself, and the asker frees it after reading it.
+constexpr uint32_t HTMLINFO_RECT = 1, HTMLINFO_CAPTION = 2;
+void* html_windowinfo(int32_t n, const int32_t* rect);
+void* html_inforequest(uint32_t flags);
 
 // The message of a library event of object n whose value holds its request
 // (0 for another event), and a callback's result R for it: the answer is

@@ -4,11 +4,14 @@
 
 #include "controls/htmlrender.h"
 #include "controls/textpropop.h"
+#include "guiobj/coords.h"
 #include "guiobj/guiclass.h"
+#include "guiobj/guilayout.h"
 #include "guiobj/guidq.h"
 #include "guiobj/guiqueue.h"
 #include "guiobj/guitable.h"
 #include "winshell/winclass.h"
+#include "winshell/winctlproc.h"
 #include "winshell/wincreate.h"
 #include "winshell/winformproc.h"
 #include "winshell/winutil.h"
@@ -93,6 +96,7 @@ LRESULT CALLBACK containerproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
     }
     if (LRESULT r = commonprivate(n, w, m, wp, lp); r != -1) return r;
     switch (m) {
+    case PM_SETGEOMETRY: return ctl_setgeometry(n, w, lp);
     case WM_SIZE:
         if (HWND r = GetWindow(w, GW_CHILD); r && htmllib.resize_window) {
             RECT c;
@@ -150,7 +154,7 @@ bool openpage(int32_t n, bool child) {
     }
     if (!child) recset<HWND>(guirec(n), WR_WINDOW, w);
     const int32_t rect[4] = {box.left, box.top, box.right - box.left, box.bottom - box.top};
-    if (htmllib.set_window_info) htmllib.set_window_info(w, html_windowinfo(n, rect, false));
+    if (htmllib.set_window_info) htmllib.set_window_info(w, html_windowinfo(n, rect));
     if ((recflags(guirec(n)) & GF_VISIBLE) && htmllib.show_window) htmllib.show_window(w);
     return true;
 }
@@ -160,7 +164,7 @@ bool openpage(int32_t n, bool child) {
 bool captionset(int32_t n, W*) {
     void* r = rendererwindow(n);
     if (!r || !htmllib.set_window_info) return true;
-    uint8_t* rec = static_cast<uint8_t*>(html_windowinfo(n, nullptr, false));
+    uint8_t* rec = static_cast<uint8_t*>(html_windowinfo(n, nullptr));
     uint32_t flags;
     std::memcpy(&flags, rec, 4);
     if (!(flags & 2)) {
@@ -174,12 +178,29 @@ bool captionset(int32_t n, W*) {
 bool captionget(int32_t n, W* out) {
     void* r = rendererwindow(n);
     if (!r || !htmllib.get_window_info) return true;
-    uint8_t* rec = static_cast<uint8_t*>(html_windowinfo(0, nullptr, true));
+    uint8_t* rec = static_cast<uint8_t*>(html_inforequest(HTMLINFO_CAPTION));
     htmllib.get_window_info(r, rec);
     rec[32 + 255] = 0;
     *out = html_fromutf8(reinterpret_cast<const char*>(rec + 32));
     htmllib.http_free(rec);
     return true;
+}
+
+void readplace(int32_t n) {
+    HWND w = objwindow(n);
+    void* r = rendererwindow(n);
+    if (!w || inbox(w) || !r || !htmllib.get_window_info) return;
+    uint8_t* rec = static_cast<uint8_t*>(html_inforequest(HTMLINFO_RECT));
+    htmllib.get_window_info(r, rec);
+    int32_t at[4];
+    std::memcpy(at, rec + 4, sizeof at);
+    htmllib.http_free(rec);
+    PixRect k{at[0], at[1], at[0] + at[2], at[1] + at[3]};
+    PixRect screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    PosnSize ps;
+    std::memcpy(&ps, guirec(n) + WR_POSN, sizeof ps);
+    rect_topos(&ps, k, gui_coordsystem(n), screen, gui_ranges(guiparent(n)));
+    std::memcpy(guirec(n) + WR_POSN, &ps, sizeof ps);
 }
 
 bool cefload(int32_t (**version)(int32_t), const char* (**hash)(int32_t)) {
@@ -244,7 +265,7 @@ bool htmlwin_destroy(int32_t n) {
 
 void htmlrender_install() {
     htmlwin = HtmlWindowSide{bind, unbind, callbackwindow, settimer, killtimer, postwork, openpage, rendererwindow,
-                             cefload};
+                             cefload, readplace};
     guisvc.create[GC_HTMLRENDERER] = html_create;
     TextOpFn* ops = textoptable[textoprow(GC_HTMLRENDERER)];
     ops[TO_GETTEXT] = captionget;

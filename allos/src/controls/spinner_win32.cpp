@@ -1,5 +1,6 @@
 // The Spinner's window: an edit field and an up-down control in one window
-// of the program's class.  The up-down's steps go to spindelta; a new value
+// of the program's class, each child of a class of its own over the
+// standard one.  The up-down's steps go to spindelta; a new value
 // comes by call on the interpreter's thread (spin_setthumb), never as a
 // pointer in a message.
 #include "controls/spinner_win32.h"
@@ -14,6 +15,7 @@
 #include "guiobj/guisvc.h"
 #include "guiobj/guitable.h"
 #include "winshell/winctlproc.h"
+#include "winshell/winclass.h"
 #include "winshell/wincreate.h"
 #include "winshell/winkeys.h"
 
@@ -23,32 +25,9 @@ constexpr int ID_EDIT = 1, ID_UPDOWN = 2;
 constexpr int AL_LEFT = 2;
 constexpr WORD CODE_VALUECHANGED = 99;
 
-WNDPROC editbase, updownbase;
-
 HWND spinwindow(int32_t n) {
     const uint8_t* r = guirec_try(n);
     return r && r[RB_CLASS] == GC_SPINNER ? recget<HWND>(r, WR_WINDOW) : nullptr;
-}
-
-LRESULT CALLBACK editproc(HWND e, UINT m, WPARAM wp, LPARAM lp) {
-    HWND s = GetParent(e);
-    if (iskeymsg(m) && !geometryflag) return SendMessageW(s, m, wp, lp);
-    if (m == WM_KILLFOCUS) {
-        auto to = reinterpret_cast<HWND>(wp);
-        if (to != s && (!to || GetParent(to) != s)) SendMessageW(s, WM_KILLFOCUS, wp, 0);
-    }
-    if (privatekeymessage(m)) return CallWindowProcW(editbase, e, gui_msgxlate(m), wp, lp);
-    return CallWindowProcW(editbase, e, m, wp, lp);
-}
-
-LRESULT CALLBACK updownproc(HWND u, UINT m, WPARAM wp, LPARAM lp) {
-    // the up-down's own position is not used: the value lives with the object
-    if (m == UDM_SETPOS) return 0;
-    if (m == WM_SETFOCUS) {
-        SetFocus(GetParent(u));
-        return 0;
-    }
-    return CallWindowProcW(updownbase, u, m, wp, lp);
 }
 
 void layout(HWND w, int32_t n) {
@@ -68,17 +47,11 @@ void layout(HWND w, int32_t n) {
 
 void makechildren(HWND w, int32_t n, const CREATESTRUCTW* cs) {
     auto fieldstyle = DWORD(reinterpret_cast<uintptr_t>(cs->lpCreateParams));
-    HWND e = CreateWindowExW(0, L"Edit", L"", fieldstyle | WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, w,
+    HWND e = CreateWindowExW(0, classname(L"QuorelSpinEdit"), L"", fieldstyle | WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, w,
                              reinterpret_cast<HMENU>(ID_EDIT), cs->hInstance, nullptr);
-    if (!editbase) editbase = standardproc(L"Edit");
-    if (e) {
-        SetWindowLongPtrW(e, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(editproc));
-        SendMessageW(e, WM_SETFONT, reinterpret_cast<WPARAM>(objfont(n)), 0);
-    }
-    HWND u = CreateWindowExW(0, UPDOWN_CLASSW, L"", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, w,
-                             reinterpret_cast<HMENU>(ID_UPDOWN), cs->hInstance, nullptr);
-    if (!updownbase) updownbase = standardproc(UPDOWN_CLASSW);
-    if (u) SetWindowLongPtrW(u, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(updownproc));
+    if (e) SendMessageW(e, WM_SETFONT, reinterpret_cast<WPARAM>(objfont(n)), 0);
+    CreateWindowExW(0, classname(L"QuorelSpinUpDown"), L"", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, w,
+                    reinterpret_cast<HMENU>(ID_UPDOWN), cs->hInstance, nullptr);
 }
 
 void setaccel(int32_t n) {
@@ -111,12 +84,34 @@ uint32_t ticks() { return GetTickCount(); }
 
 }  // namespace
 
+LRESULT spin_editproc(HWND e, UINT m, WPARAM wp, LPARAM lp, WNDPROC base) {
+    HWND s = GetParent(e);
+    if (iskeymsg(m) && !geometryflag) return SendMessageW(s, m, wp, lp);
+    if (m == WM_KILLFOCUS) {
+        auto to = reinterpret_cast<HWND>(wp);
+        if (to != s && (!to || GetParent(to) != s)) SendMessageW(s, WM_KILLFOCUS, wp, 0);
+    }
+    if (privatekeymessage(m)) return CallWindowProcW(base, e, gui_msgxlate(m), wp, lp);
+    return CallWindowProcW(base, e, m, wp, lp);
+}
+
+LRESULT spin_updownproc(HWND u, UINT m, WPARAM wp, LPARAM lp, WNDPROC base) {
+    // the up-down's own position is not used: the value lives with the object
+    if (m == UDM_SETPOS) return 0;
+    if (m == WM_SETFOCUS) {
+        SetFocus(GetParent(u));
+        return 0;
+    }
+    return CallWindowProcW(base, u, m, wp, lp);
+}
+
 LRESULT CALLBACK spin_wndproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
     int32_t n = win_objectof(w);
     HWND e = GetDlgItem(w, ID_EDIT), u = GetDlgItem(w, ID_UPDOWN);
     switch (m) {
     case WM_CREATE:
         if (n) {
+            flatedge_standin(w);
             makechildren(w, n, reinterpret_cast<const CREATESTRUCTW*>(lp));
             setaccel(n);
             spinshowvalue(n);

@@ -65,6 +65,7 @@ constexpr Home homes[] = {
     {61, H_VALUES, 5},  {66, H_WORD, 36},   {67, H_WORD, 42},   {68, H_WORD, 43},   {69, H_WORD, 44},
     {SV_POPUP, H_VALUES, PVI_POPUP}, {70, H_WORD, 46},   {71, H_WORD, 47},   {72, H_WORD, 21},   {73, H_WORD, 22},   {74, H_VALUES, 5},
     {SV_SPLITOBJ1, H_VALUES, PVI_SPLITOBJ1},        {SV_SPLITOBJ2, H_VALUES, PVI_SPLITOBJ2},
+    {SV_CUSTOMFORMAT, H_VALUES, PVI_CUSTOMFORMAT},
     {9, H_WORD, 19},    {79, H_WORD, 24},   {80, H_WORD, 27},   {26, H_WORD, 18},   {63, H_WORD, 16},
     {64, H_WORD, 28},   {65, H_WORD, 29},
 };
@@ -361,6 +362,8 @@ void gui_keepstylebits(int32_t n, const uint32_t sb[6]) {
         pairs[i + 1] = int32_t(uint32_t(pairs[i + 1]) | sb[i + 1]);
     }
     W* v = getarray(ET_INT32, 1, 6);
+    // words read as int32: a collection must not narrow them
+    kindword(v) |= KW_KEEPTYPE;
     std::memcpy(pdata(v), pairs, sizeof pairs);
     W* state = P(itemsof(P(P(guiobj_at(n)[GO_STORE])[PS_VALUES]))[PVI_STATE]);
     W& slot = itemsof(state)[OSI_STYLEBITS];

@@ -505,8 +505,11 @@ W GetSingleProp(int32_t n, int prop) {
         return boolean(flags & GF_VALIDIFEMPTY);
     case GP_FORMATSTRING:
         return stored(GO_SLOT + 5 <= 4 + o[GO_NSLOTS] ? o[GO_SLOT + 5] : 0, emptytext);
+    case GP_CUSTOMFORMAT:
+        return stored(cls == GC_DATETIMEPICKER ? valuesitem(o, PVI_CUSTOMFORMAT) : 0, emptytext);
     default:
         if (calendar_settingat(prop) >= 0) return calendar_setting(n, prop);
+        if (calendar_calstyleindex(prop) >= 0) return datetime_calstyle(n, prop);
         // the readers of window, font, printer and COM services
         APLERR(ERR_NONCE);
     }
@@ -979,7 +982,22 @@ void SetSingleProp(int32_t n, int prop) {
         if (cls != GC_BITMAP) APLERR(ERR_DOMAIN);
         if (bitmap_resizehook) bitmap_resizehook(n, propstage.size[0], propstage.size[1]);
         return;
+    case GP_DATEFIELD:
+        if (cls != GC_DATETIMEPICKER) APLERR(ERR_DOMAIN);
+        recset<int32_t>(r, WR_DATEFIELD, propstage.datefield);
+        follow(n, prop, nullptr);
+        return;
+    case GP_CUSTOMFORMAT:
+        if (cls != GC_DATETIMEPICKER) APLERR(ERR_DOMAIN);
+        setword(&valuesitem(o, PVI_CUSTOMFORMAT), SV_CUSTOMFORMAT);
+        follow(n, prop, nullptr);
+        return;
     default:
+        if (calendar_calstyleindex(prop) >= 0) {
+            datetime_setcalstyle(n, prop);
+            follow(n, prop, nullptr);
+            return;
+        }
         if (calendar_settingat(prop) < 0) APLERR(ERR_DOMAIN);
         calendar_setsetting(n, prop);
         follow(n, prop, nullptr);

@@ -7,6 +7,7 @@
 #include <iterator>
 #include <cstring>
 
+#include "controls/buttonedit.h"
 #include "controls/calendar.h"
 #include "controls/toolbar.h"
 #include "controls/htmlrender.h"
@@ -292,6 +293,24 @@ constexpr StyleOption styleoptions[] = {
     {GC_TOOLCONTROL, GP_DIVIDER, nullptr, 1, 0, 0x40},
     {GC_TOOLCONTROL, GP_TRANSPARENT, nullptr, 1, 0x8000, 0x8000},
     {GC_TOOLCONTROL, GP_TRANSPARENT, nullptr, 0, 0, 0x8000},
+    // a Calendar's month-calendar styles; a DateTimePicker's up-down and check box
+    {GC_CALENDAR, GP_HASTODAY, nullptr, 0, 0x10, 0x10},
+    {GC_CALENDAR, GP_HASTODAY, nullptr, 1, 0, 0x10},
+    {GC_CALENDAR, GP_CIRCLETODAY, nullptr, 0, 0x8, 0x8},
+    {GC_CALENDAR, GP_CIRCLETODAY, nullptr, 1, 0, 0x8},
+    {GC_CALENDAR, GP_WEEKNUMBERS, nullptr, 1, 0x4, 0x4},
+    {GC_CALENDAR, GP_WEEKNUMBERS, nullptr, 0, 0, 0x4},
+    {GC_DATETIMEPICKER, GP_BARSTYLE, "UpDown", 0, 0x1, 0x1},
+    {GC_DATETIMEPICKER, GP_BARSTYLE, "Combo", 0, 0, 0x1},
+    {GC_DATETIMEPICKER, GP_HASCHECKBOX, nullptr, 1, 0x2, 0x2},
+    {GC_DATETIMEPICKER, GP_HASCHECKBOX, nullptr, 0, 0, 0x2},
+    // a ButtonEdit's are its tool-bar button's, the control's own word
+    {GC_BUTTONEDIT, GP_BARSTYLE, "FlatList", 0, 0x1800, 0x1800, STYLE_CONTROL},
+    {GC_BUTTONEDIT, GP_BARSTYLE, "FlatButtons", 0, 0x800, 0x1800, STYLE_CONTROL},
+    {GC_BUTTONEDIT, GP_BARSTYLE, "List", 0, 0x1000, 0x1800, STYLE_CONTROL},
+    {GC_BUTTONEDIT, GP_BARSTYLE, "Buttons", 0, 0, 0x1800, STYLE_CONTROL},
+    {GC_BUTTONEDIT, GP_TRANSPARENT, nullptr, 1, 0x8000, 0x8000, STYLE_CONTROL},
+    {GC_BUTTONEDIT, GP_TRANSPARENT, nullptr, 0, 0, 0x8000, STYLE_CONTROL},
     {GC_TOOLCONTROL, GP_SHOWDROPDOWN, nullptr, 1, 1, 1, STYLE_CONTROL},
     {GC_TOOLCONTROL, GP_SHOWDROPDOWN, nullptr, 0, 0, 1, STYLE_CONTROL},
     {GC_TOOLBUTTON, GP_BARSTYLE, "Check", 0, TOOL_CHECK, 0xF, STYLE_CONTROL},
@@ -433,6 +452,7 @@ void propstage_reset(int cls, int kind) {
     propstage.justify = c == GC_BUTTON ? 0 : 1;
     propstage.rows = -1;
     propstage.datefield = 0;
+    propstage.dtpcalstyles = CALSTYLES_LEFT;
     propstage.seldate[0] = propstage.seldate[1] = IDN_NONE;
     for (int32_t& x : propstage.calsettings) x = IDN_NONE;
     propstage.spin[0] = 1, propstage.spin[1] = 100, propstage.spin[2] = 1, propstage.spin[3] = 1;
@@ -749,6 +769,7 @@ void style_defaults(int cls, uint32_t words[3]) {
     // flat buttons with drop-down arrows
     if (cls == GC_TOOLCONTROL) words[0] = 0x800, words[2] = 1;
     if (cls == GC_COOLBAR) words[0] = CB_BARSTYLE;
+    if (cls == GC_BUTTONEDIT) words[2] = buttonedit_barstyle(0, 0);
 }
 
 W style_getoption(int cls, int prop, const uint32_t words[3]) {
@@ -1131,6 +1152,13 @@ void guiprop_convert(int prop, int32_t obj, W* val) {
         if (prank(v) != 1) APLERR(ERR_RANK);
         stage_put(SV_FORMAT, val);
         return;
+    case GP_CUSTOMFORMAT:
+        // a DateTimePicker's format: one line of text
+        if (cls != GC_DATETIMEPICKER) return;
+        if (!ischar(v) && pocketcount(v)) APLERR(ERR_DOMAIN);
+        if (prank(v) > 1) APLERR(ERR_RANK);
+        stage_put(SV_CUSTOMFORMAT, val);
+        return;
     case GP_VALUE:
         // checked by the field type once the object's FieldType is known
         stage_put(SV_VALUE, val);
@@ -1237,7 +1265,8 @@ void guiprop_convert(int prop, int32_t obj, W* val) {
         if (cls != GC_BUTTONEDIT && cls != GC_TOOLCONTROL) return;
         [[fallthrough]];
     case GP_IMAGELISTOBJ2:
-        imagelists_stage(val, cls == GC_TOOLCONTROL ? 4 : 3);
+        // a tool bar's four: normal, hot, disabled and pressed
+        imagelists_stage(val, cls == GC_TOOLCONTROL || cls == GC_BUTTONEDIT ? 4 : 3);
         stage_put(SV_MENUIMAGES, val);
         return;
     case GP_IMAGEINDEX2:

@@ -55,6 +55,7 @@ struct PropStage {
     int32_t hscroll, vscroll;   // -99: not given
     int32_t rows;
     int32_t datefield;   // a DateTimePicker's FieldType code
+    int32_t dtpcalstyles;   // its drop-down calendar's HasToday, CircleToday and WeekNumbers codes
     double spin[4];      // a Spinner's or UpDown's minimum, maximum, value and step
     int32_t seldate[2];  // a Calendar's first and last selected day (IDN_NONE: not given)
     int32_t calsettings[6];   // its MaxDate, MinDate, Today, MonthDelta, FirstDay, MaxSelCount
@@ -112,6 +113,7 @@ enum StageItem : int {
     SV_BUTTONIMAGE = 29,  // a ToolButton's ImageIndex (it has no Value)
     SV_SPLITOBJ1 = 76,    // a Splitter's SplitObj1
     SV_SPLITOBJ2 = 77,    // and SplitObj2
+    SV_CUSTOMFORMAT = 75, // a DateTimePicker's CustomFormat
 };
 // A value of image lists (a Menu's, a TreeView's or a ListView's) checked
 // and kept: one object, or a vector of at most three (the lists by use, as

@@ -17,6 +17,7 @@
 #include "appshell/msgbox.h"
 #include "controls/splitbar_win32.h"
 #include "controls/tabs_win32.h"
+#include "controls/calendar.h"
 #include "controls/calendar_win32.h"
 #include "controls/spinner_win32.h"
 #include "controls/coolbar_win32.h"
@@ -447,14 +448,11 @@ uint32_t win_controlstyle(const uint8_t* r) {
     case GC_CALENDAR:
         if (style == ST_MULTI) s = MCS_MULTISELECT;
         break;
-    case GC_DATETIMEPICKER: {
+    case GC_DATETIMEPICKER:
         // the long date, the short date with its century, the time
-        static constexpr uint32_t byfield[] = {0, 0, DTS_LONGDATEFORMAT, DTS_SHORTDATECENTURYFORMAT, DTS_TIMEFORMAT, 0};
-        uint32_t k = uint32_t(recget<int32_t>(r, WR_DATEFIELD));
-        s = k < std::size(byfield) ? byfield[k] : 0;
+        s = datetime_formatstyle(0, recget<int32_t>(r, WR_DATEFIELD));
         if (r[RB_ALIGN] == AL_RIGHT) s |= DTS_RIGHTALIGN;
         break;
-    }
     case GC_GRID:
         s = WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
         if (scrollsetting(r, WR_HSCROLL) == -3) s |= WS_HSCROLL;

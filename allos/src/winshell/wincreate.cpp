@@ -11,10 +11,12 @@
 #include <iterator>
 
 #include "controls/animation_win32.h"
+#include "controls/buttonedit_win32.h"
 #include "controls/coolbar_win32.h"
 #include "controls/statusbar_win32.h"
 #include "controls/htmlrender_win32.h"
 #include "controls/richedit.h"
+#include "controls/spinner_win32.h"
 #include "controls/tabs_win32.h"
 #include "controls/tray_win32.h"
 #include "controls/toolbar_win32.h"
@@ -139,20 +141,26 @@ SuperRow superrows[] = {
     {L"ReBarWindow32", L"QuorelCoolBar", 0, nullptr},
     {L"ToolbarWindow32", L"QuorelCoolTool", 0, nullptr},
     {L"SysAnimate32", L"QuorelAnimationCtl", 0, nullptr},
+    // the two children of a Spinner
+    {L"EDIT", L"QuorelSpinEdit", 0, nullptr},
+    {L"msctls_updown32", L"QuorelSpinUpDown", 0, nullptr},
 };
 enum SuperIndex : int { SUP_BUTTON, SUP_EDIT, SUP_STATIC, SUP_LIST, SUP_COMBO, SUP_GROUP, SUP_TRACK, SUP_PROGRESS,
                         SUP_RICHEDIT, SUP_SCROLL, SUP_UPDOWN, SUP_TREE, SUP_VIEW, SUP_COMBOEX, SUP_CALENDAR,
-                        SUP_DATETIME, SUP_TAB, SUP_COOLBAR, SUP_COOLTOOL, SUP_ANIMATION };
+                        SUP_DATETIME, SUP_TAB, SUP_COOLBAR, SUP_COOLTOOL, SUP_ANIMATION, SUP_SPINEDIT,
+                        SUP_SPINUPDOWN };
 
-// A Group is a container on a button, a ToolControl and a CoolBar have their own procedures;
-// every other control has the controls' procedure, each over its standard
-// class's own.
+// A Group is a container on a button; a ToolControl, a CoolBar and a
+// Spinner's children have their own procedures; every other control has the
+// controls' procedure, each over its standard class's own.
 template <int R>
 LRESULT CALLBACK controlproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
     if constexpr (R == SUP_GROUP) return formproc(w, m, wp, lp, superrows[R].original);
     if constexpr (R == SUP_TAB) return tabcontrol_proc(w, m, wp, lp, superrows[R].original);
     if constexpr (R == SUP_COOLTOOL) return toolcontrol_wndproc(w, m, wp, lp, superrows[R].original);
     if constexpr (R == SUP_COOLBAR) return coolbar_wndproc(w, m, wp, lp, superrows[R].original);
+    if constexpr (R == SUP_SPINEDIT) return spin_editproc(w, m, wp, lp, superrows[R].original);
+    if constexpr (R == SUP_SPINUPDOWN) return spin_updownproc(w, m, wp, lp, superrows[R].original);
     return ctlproc(w, m, wp, lp, superrows[R].original);
 }
 constexpr WNDPROC superprocs[] = {controlproc<SUP_BUTTON>, controlproc<SUP_EDIT>,  controlproc<SUP_STATIC>,
@@ -161,7 +169,8 @@ constexpr WNDPROC superprocs[] = {controlproc<SUP_BUTTON>, controlproc<SUP_EDIT>
                                   controlproc<SUP_SCROLL>, controlproc<SUP_UPDOWN>, controlproc<SUP_TREE>,
                                   controlproc<SUP_VIEW>,   controlproc<SUP_COMBOEX>, controlproc<SUP_CALENDAR>,
                                   controlproc<SUP_DATETIME>, controlproc<SUP_TAB>, controlproc<SUP_COOLBAR>,
-                                  controlproc<SUP_COOLTOOL>, controlproc<SUP_ANIMATION>};
+                                  controlproc<SUP_COOLTOOL>, controlproc<SUP_ANIMATION>, controlproc<SUP_SPINEDIT>,
+                                  controlproc<SUP_SPINUPDOWN>};
 static_assert(std::size(superprocs) == std::size(superrows));
 
 // The superclass row of a class that create_stdcontrol makes (-1 for none).
@@ -882,6 +891,8 @@ void applystate(int32_t n, int prop) {
     if (tabcontrol_applystyle(n, prop)) return;
     if (guirec(n)[RB_KIND] == GC_TOOLBUTTON) return toolbutton_apply(n, prop);
     if (guirec(n)[RB_CLASS] == GC_TOOLCONTROL) return toolcontrol_apply(n, prop);
+    if (guirec(n)[RB_CLASS] == GC_BUTTONEDIT && (prop == GP_BARSTYLE || prop == GP_TRANSPARENT))
+        return buttonedit_applystyle(n);
     if (guirec(n)[RB_CLASS] == GC_COOLBAR && prop >= GP_BANDBORDERS && prop <= GP_VARIABLEHEIGHT) return coolbar_setstyle(n);
     switch (prop) {
     case GP_THUMB: return applyrange(n);
@@ -898,7 +909,10 @@ void applystate(int32_t n, int prop) {
     case GP_AUTOPLAY:
     case GP_ANIMTRANSPARENT:
     case GP_ANIMALIGN:
-        // an Animation's switches are its control's style bits
+    case GP_HASTODAY:
+    case GP_CIRCLETODAY:
+    case GP_WEEKNUMBERS:
+        // an Animation's and a Calendar's switches are their controls' style bits
         if (HWND w = win_ofobject(n)) {
             uint32_t style = uint32_t(GetWindowLongPtrW(w, GWL_STYLE)), ex = 0;
             win_explicitstyles(n, &style, &ex);

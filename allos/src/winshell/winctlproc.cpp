@@ -95,6 +95,16 @@ int postmodified(int32_t n, int32_t other) {
     return 0;
 }
 
+LRESULT ctl_setgeometry(int32_t n, HWND w, LPARAM lp) {
+    // the rectangle comes by pointer: only from this thread's own calls
+    if (privatemessageallowed() && lp && win_programgeometry) {
+        const RECT& to = *reinterpret_cast<const RECT*>(lp);
+        MoveWindow(w, to.left, to.top, to.right - to.left, to.bottom - to.top, TRUE);
+        gui_recalcgeom(n);
+    }
+    return 0;
+}
+
 void ctlproc_install() {
     gui_postchange = [](int32_t n) { postmodified(n, 0); };
 }
@@ -190,14 +200,7 @@ LRESULT ctlproc(HWND w, UINT m, WPARAM wp, LPARAM lp, WNDPROC base) {
     case 2146:
     case 2148:
     case 2160: return CallWindowProcW(base, w, gui_msgxlate(m), wp, lp);
-    case PM_SETGEOMETRY:
-        // the rectangle comes by pointer: only from this thread's own calls
-        if (privatemessageallowed() && lp && win_programgeometry) {
-            const RECT& to = *reinterpret_cast<const RECT*>(lp);
-            MoveWindow(w, to.left, to.top, to.right - to.left, to.bottom - to.top, TRUE);
-            gui_recalcgeom(n);
-        }
-        return 0;
+    case PM_SETGEOMETRY: return ctl_setgeometry(n, w, lp);
     case PM_PRESSSTATE: return CallWindowProcW(base, w, BM_SETSTATE, wp, 0);
     case PM_BACKGROUND:
         if (!privatemessageallowed() || !wp) return 0;

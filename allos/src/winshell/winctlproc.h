@@ -12,5 +12,9 @@ LRESULT ctlproc(HWND w, UINT m, WPARAM wp, LPARAM lp, WNDPROC base);
 // The Change of object n (edited by the user) as focus goes to object
 // other: posted when its text changed; 0.
 int postmodified(int32_t n, int32_t other);
+// Message 2025 to control window w of object n: moved to the rectangle lp
+// points at and its Posn and Size taken from where it went, only while the
+// program places objects and from this thread; 0.
+LRESULT ctl_setgeometry(int32_t n, HWND w, LPARAM lp);
 // Install the Change service in the queue.
 void ctlproc_install();

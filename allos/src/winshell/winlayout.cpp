@@ -208,7 +208,12 @@ void follow(int32_t n, int prop, const CoordRanges* old) {
     case GP_MONTHDELTA:
     case GP_FIRSTDAY:
     case GP_MAXSELCOUNT:
-    case GP_CALENDARCOLS: calendar_apply(n, prop); break;
+    case GP_CALENDARCOLS:
+    case GP_HASTODAY:
+    case GP_CIRCLETODAY:
+    case GP_WEEKNUMBERS: calendar_apply(n, prop); break;
+    case GP_DATEFIELD: datetimesetformat(n); break;
+    case GP_CUSTOMFORMAT: datetimesetcustom(n); break;
     case GP_IMAGELISTOBJ: buttonedit_setimagelists(n); break;
     case GP_IMAGEINDEX2: buttonedit_setimage(n); break;
     default: break;

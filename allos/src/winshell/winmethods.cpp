@@ -10,6 +10,7 @@
 
 #include <cwchar>
 
+#include "controls/calendar_win32.h"
 #include "graphics/fonts_win32.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guiitemmeth.h"
@@ -84,7 +85,10 @@ intptr_t calendarsend(int32_t n, uint32_t msg, uintptr_t wp, intptr_t lp) {
         w = reinterpret_cast<HWND>(SendMessageW(w, DTM_GETMONTHCAL, 0, 0));
         if (w && !IsWindowVisible(w)) w = nullptr;
     }
-    return w ? SendMessageW(w, msg, wp, lp) : 0;
+    if (!w) return 0;
+    // the bold days given are kept for the months the calendar moves to
+    if (msg == MCM_SETDAYSTATE) calendar_keepdaystates(n, w, int(wp), reinterpret_cast<const uint32_t*>(lp));
+    return SendMessageW(w, msg, wp, lp);
 }
 
 // A client extent widened by the window's frame, its menu left out.

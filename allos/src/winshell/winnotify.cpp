@@ -188,6 +188,11 @@ LRESULT objnotify(int32_t n, HWND, UINT_PTR id, NMHDR* h) {
     case MCN_SELCHANGE:
         if (int32_t c = sender ? sender : win_objectof(h->hwndFrom)) calendarselchange(c);
         return -1;
+    case MCN_GETDAYSTATE:
+        // a Calendar's own, or a DateTimePicker's dropped down
+        if (int32_t c = sender ? sender : win_objectof(GetParent(h->hwndFrom)))
+            calendargetdaystate(c, h->hwndFrom, reinterpret_cast<NMDAYSTATE*>(h));
+        return -1;
     case DTN_DROPDOWN:
     case DTN_CLOSEUP: {
         int32_t d = sender ? sender : win_objectof(h->hwndFrom);
