@@ -90,18 +90,10 @@ void endedit() {
 }
 bool isblank(const char32_t* s, int64_t n) { return std::all_of(s, s + n, [](char32_t c) { return c == U' '; }); }
 
-// The edit state of line index: the edit buffer's while its edit is active,
-// else its edited copy's, else null.
-int32_t* editstate(int64_t index) {
-    if (sesseditactive && index == st().current) return sesseditstate();
-    EditedLine* e = sesseditof(index);
-    return e && isref(e->state) ? static_cast<int32_t*>(pdata(P(e->state))) : nullptr;
-}
-
 // The cursor's text position, and placing it on the cursor line.
 int64_t cursorpos() {
     if (sesseditactive) return sesseditstate()[LE_CURSOR];
-    const int32_t* s = editstate(st().current);
+    const int32_t* s = sesslinestate(st().current);
     return st().column + (s ? s[LE_OFFSET] : 0);
 }
 void setcursorpos(int64_t pos) {
@@ -109,7 +101,7 @@ void setcursorpos(int64_t pos) {
         sesseditstate()[LE_CURSOR] = int32_t(pos);
         return;
     }
-    const int32_t* s = editstate(st().current);
+    const int32_t* s = sesslinestate(st().current);
     st().column = pos - (s ? s[LE_OFFSET] : 0);
 }
 
