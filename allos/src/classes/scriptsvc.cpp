@@ -4,6 +4,8 @@
 #include <cstring>
 #include <string>
 
+#include "appshell/captions.h"
+#include "appshell/msgbox.h"
 #include "classes/oo_fix.h"
 #include "classes/oo_packsrc.h"
 #include "exec/scan.h"
@@ -356,12 +358,12 @@ void fmtscript() {
 
 int fixerrask(void* owner, int mode) {
     if (mode == 0 || mode == 1) return mode;
-    constexpr uint32_t YESNO = 0x4, INFOICON = 0x40, DEFAULTNO = 0x100, TASKMODAL = 0x2000;
+    constexpr uint32_t YESNO = 0x4, DEFAULTNO = 0x100;
     constexpr int YES = 6;
     FixErrQuestion q{owner,
                      u"There have been errors fixing the class.\r\nDo you want to save and close anyway?\r\n",
-                     u"Quorel Vessa-64",
-                     YESNO | INFOICON | DEFAULTNO | TASKMODAL,
+                     PRODUCTTITLE,
+                     YESNO | MB_INFOICON | DEFAULTNO | MB_TASKMODALBOX,
                      u"IgnoreClassErrors",
                      u"fixingscripts",
                      300};
