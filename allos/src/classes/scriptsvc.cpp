@@ -9,6 +9,7 @@
 #include "classes/oo_fix.h"
 #include "classes/oo_packsrc.h"
 #include "exec/scan.h"
+#include "format/utf.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
 #include "memory/pockutil.h"
@@ -28,16 +29,6 @@ W* items(W* v) { return static_cast<W*>(pdata(v)); }
 char32_t upper(char32_t c) { return c >= U'a' && c <= U'z' ? c - 32 : c; }
 bool blank(char32_t c) { return c == U' ' || c == U'\t'; }
 bool letter(char32_t c) { return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z'); }
-
-// Element i of a simple character array.
-char32_t charat(W* p, UW i) {
-    switch (ptype(p)) {
-    case ET_CHAR8:
-    case ET_WCHAR8: return static_cast<const uint8_t*>(pdata(p))[i];
-    case ET_WCHAR16: return static_cast<const char16_t*>(pdata(p))[i];
-    default: return static_cast<const char32_t*>(pdata(p))[i];
-    }
-}
 
 // A new 4-byte character vector of the n characters at s after lead blanks
 // (and head, when given, in front of the characters).
@@ -290,7 +281,7 @@ W editsrc(W stored) {
             while (n && charat(P(keep.pocket), i * cols + n - 1) == U' ') n--;
             W* row = getarray(ET_WCHAR32, 1, n);
             char32_t* d = static_cast<char32_t*>(pdata(row));
-            for (UW j = 0; j < n; j++) d[j] = charat(P(keep.pocket), i * cols + j);
+            for (UW j = 0; j < n; j++) d[j] = char32_t(charat(P(keep.pocket), i * cols + j));
             items(P(v.pocket))[i] = A(row);
         }
         slotrelease(&keep.pocket);
