@@ -391,16 +391,15 @@ int64_t sessselrow() {
 bool sessselline(int64_t i, const char32_t** text, int64_t* n) {
     SelectionRecord r;
     if (!selection(&r) || i < 0 || r.startrow + i > r.endrow) return false;
-    const SelectionRecord* s = &r;
-    const int64_t row = s->startrow + i;
+    const int64_t row = r.startrow + i;
     int64_t len;
     const char32_t* t = sessshowntext(indexof(row), &len);
     // A block and a one-row stream take their columns of every row; a
     // longer stream its first row from the start column and its last row
     // up to the end column.
-    const bool columns = s->block || s->startrow == s->endrow;
-    const int64_t from = std::min<int64_t>(columns || row == s->startrow ? s->startcol : 0, len);
-    const int64_t to = columns || row == s->endrow ? std::min<int64_t>(s->endcol, len) : len;
+    const bool columns = r.block || r.startrow == r.endrow;
+    const int64_t from = std::min<int64_t>(columns || row == r.startrow ? r.startcol : 0, len);
+    const int64_t to = columns || row == r.endrow ? std::min<int64_t>(r.endcol, len) : len;
     assign(selected, t + from, std::max<int64_t>(to - from, 0));
     *text = selected.p;
     *n = selected.n;
