@@ -349,16 +349,14 @@ void fmtscript() {
 
 int fixerrask(void* owner, int mode) {
     if (mode == 0 || mode == 1) return mode;
-    constexpr uint32_t YESNO = 0x4, DEFAULTNO = 0x100;
-    constexpr int YES = 6;
     FixErrQuestion q{owner,
                      u"There have been errors fixing the class.\r\nDo you want to save and close anyway?\r\n",
                      PRODUCTTITLE,
-                     YESNO | MB_INFOICON | DEFAULTNO | MB_TASKMODALBOX,
+                     MB_YESNOBOX | MB_INFOICON | MB_SECONDDEFAULT | MB_TASKMODALBOX,
                      u"IgnoreClassErrors",
                      u"fixingscripts",
                      300};
-    return fixerrbox && fixerrbox(&q) == YES ? 1 : 0;
+    return fixerrbox && fixerrbox(&q) == BOX_YES ? 1 : 0;
 }
 
 void fixmenutexts(int32_t kind, bool suspended, FixMenuText out[4]) {
