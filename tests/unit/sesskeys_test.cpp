@@ -435,6 +435,21 @@ TEST_F(SessKeys, PastingABlockGoesDownAtTheStartColumn) {
     EXPECT_EQ(sesstext()->current, 0);
 }
 
+TEST_F(SessKeys, PastingABlockPastTheInputLineInsertsLinesBelowIt) {
+    log({"..........", ".........."});
+    cursor(1, 3);
+    clip = {U"AB", U"CD", U"EF"};
+    clipblock = 1;
+    sessinsert = false;
+    key(KEY_PT);
+    Lines shown = shownlog();
+    EXPECT_EQ(Lines(shown.end() - 4, shown.end()), (Lines{"..........", "...AB.....", "   CD", "   EF"}));
+    EXPECT_EQ(sesstext()->current, 0);
+    EXPECT_TRUE(sessline(0)->flags & SLF_INSERTED);
+    EXPECT_FALSE(sessline(1)->flags & SLF_INSERTED);
+    EXPECT_EQ(sesstext()->modlevel, 2);
+}
+
 TEST_F(SessKeys, MovePastesAndSelectsWhatItPasted) {
     log({"0123456789"});
     cursor(1, 4);

@@ -548,13 +548,8 @@ void pasteblock(const SessPasteLines& d) {
     storeedit(pos);
     for (int64_t i = 1; i < d.count; i++) {
         endedit();
-        if (st().current == 0) {
-            sessaddline(sesstext(), -1, 0);
-            sessline(0)->flags |= SLF_INSERTED;
-            raisemod(2);
-        } else {
-            st().current--;
-        }
+        if (st().current == 0) insertbelow();
+        else st().current--;
         setcursorpos(col);
         loadedit();
         pos = col;
