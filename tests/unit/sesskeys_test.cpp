@@ -195,6 +195,17 @@ protected:
     static void type(const std::string& s) {
         for (char c : s) key(int32_t(uint8_t(c)));
     }
+    // Two logged lines of dots, then a block of three lines pasted in
+    // overtype mode at column 3 of line index: the lines shown.
+    static Lines pasteblockat(int64_t index) {
+        log({"..........", ".........."});
+        cursor(index, 3);
+        clip = {U"AB", U"CD", U"EF"};
+        clipblock = 1;
+        sessinsert = false;
+        key(KEY_PT);
+        return shownlog();
+    }
     static std::string input(const SessInput& in) { return ascii(in.text, in.length); }
     // Every line Enter hands over, in order.
     static Lines enter() {
@@ -424,15 +435,18 @@ TEST_F(SessKeys, PastingCarriesALongTailWholeAndRefusesAnOverlongLine) {
 }
 
 TEST_F(SessKeys, PastingABlockGoesDownAtTheStartColumn) {
-    log({"..........", ".........."});
-    cursor(2, 3);
-    clip = {U"AB", U"CD", U"EF"};
-    clipblock = 1;
-    sessinsert = false;
-    key(KEY_PT);
-    Lines shown = shownlog();
+    Lines shown = pasteblockat(2);
     EXPECT_EQ(Lines(shown.end() - 3, shown.end()), (Lines{"...AB.....", "...CD.....", "   EF"}));
     EXPECT_EQ(sesstext()->current, 0);
+}
+
+TEST_F(SessKeys, PastingABlockPastTheInputLineInsertsLinesBelowIt) {
+    Lines shown = pasteblockat(1);
+    EXPECT_EQ(Lines(shown.end() - 4, shown.end()), (Lines{"..........", "...AB.....", "   CD", "   EF"}));
+    EXPECT_EQ(sesstext()->current, 0);
+    EXPECT_TRUE(sessline(0)->flags & SLF_INSERTED);
+    EXPECT_FALSE(sessline(1)->flags & SLF_INSERTED);
+    EXPECT_EQ(sesstext()->modlevel, 2);
 }
 
 TEST_F(SessKeys, MovePastesAndSelectsWhatItPasted) {

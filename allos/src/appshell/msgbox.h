@@ -11,7 +11,10 @@ struct BoxServices {
 };
 extern BoxServices boxsvc;
 
-constexpr uint32_t MB_TASKMODALBOX = 0x2000, MB_INFOICON = 0x40;
+// Box styles and the answers of Yes and No.
+constexpr uint32_t MB_TASKMODALBOX = 0x2000, MB_INFOICON = 0x40, MB_YESNOBOX = 0x4, MB_WARNICON = 0x30,
+                   MB_SECONDDEFAULT = 0x100;
+constexpr int BOX_YES = 6, BOX_NO = 7;
 
 // Pop-ups are suppressed: QUOREL_NOPOPUPS or RunAsService is non-zero, or the
 // process is not interactive (option-word bit 0).

@@ -4,9 +4,12 @@
 #include <cstring>
 #include <string>
 
+#include "appshell/captions.h"
+#include "appshell/msgbox.h"
 #include "classes/oo_fix.h"
 #include "classes/oo_packsrc.h"
 #include "exec/scan.h"
+#include "format/utf.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
 #include "memory/pockutil.h"
@@ -26,16 +29,6 @@ W* items(W* v) { return static_cast<W*>(pdata(v)); }
 char32_t upper(char32_t c) { return c >= U'a' && c <= U'z' ? c - 32 : c; }
 bool blank(char32_t c) { return c == U' ' || c == U'\t'; }
 bool letter(char32_t c) { return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z'); }
-
-// Element i of a simple character array.
-char32_t charat(W* p, UW i) {
-    switch (ptype(p)) {
-    case ET_CHAR8:
-    case ET_WCHAR8: return static_cast<const uint8_t*>(pdata(p))[i];
-    case ET_WCHAR16: return static_cast<const char16_t*>(pdata(p))[i];
-    default: return static_cast<const char32_t*>(pdata(p))[i];
-    }
-}
 
 // A new 4-byte character vector of the n characters at s after lead blanks
 // (and head, when given, in front of the characters).
@@ -288,7 +281,7 @@ W editsrc(W stored) {
             while (n && charat(P(keep.pocket), i * cols + n - 1) == U' ') n--;
             W* row = getarray(ET_WCHAR32, 1, n);
             char32_t* d = static_cast<char32_t*>(pdata(row));
-            for (UW j = 0; j < n; j++) d[j] = charat(P(keep.pocket), i * cols + j);
+            for (UW j = 0; j < n; j++) d[j] = char32_t(charat(P(keep.pocket), i * cols + j));
             items(P(v.pocket))[i] = A(row);
         }
         slotrelease(&keep.pocket);
@@ -356,16 +349,14 @@ void fmtscript() {
 
 int fixerrask(void* owner, int mode) {
     if (mode == 0 || mode == 1) return mode;
-    constexpr uint32_t YESNO = 0x4, INFOICON = 0x40, DEFAULTNO = 0x100, TASKMODAL = 0x2000;
-    constexpr int YES = 6;
     FixErrQuestion q{owner,
                      u"There have been errors fixing the class.\r\nDo you want to save and close anyway?\r\n",
-                     u"Quorel Vessa-64",
-                     YESNO | INFOICON | DEFAULTNO | TASKMODAL,
+                     PRODUCTTITLE,
+                     MB_YESNOBOX | MB_INFOICON | MB_SECONDDEFAULT | MB_TASKMODALBOX,
                      u"IgnoreClassErrors",
                      u"fixingscripts",
                      300};
-    return fixerrbox && fixerrbox(&q) == YES ? 1 : 0;
+    return fixerrbox && fixerrbox(&q) == BOX_YES ? 1 : 0;
 }
 
 void fixmenutexts(int32_t kind, bool suspended, FixMenuText out[4]) {

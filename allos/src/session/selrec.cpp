@@ -32,7 +32,7 @@ bool selempty(const SelectionRecord* r) {
 
 SelectionRecord* selappend(SelectionRecord* chain, const SelectionRecord* r) {
     while (chain->next) chain = chain->next;
-    if (!selempty(chain)) chain = chain->next = selnew();
+    if (!selempty(chain) && !(chain = chain->next = selnew())) return nullptr;
     *chain = *r;
     chain->next = nullptr;
     return chain;
@@ -42,7 +42,10 @@ SelectionRecord* selclone(const SelectionRecord* chain) {
     SelectionRecord* first = nullptr;
     SelectionRecord** link = &first;
     for (; chain; chain = chain->next) {
-        *link = selnew();
+        if (!(*link = selnew())) {
+            selfree(first);
+            return nullptr;
+        }
         **link = *chain;
         (*link)->next = nullptr;
         link = &(*link)->next;

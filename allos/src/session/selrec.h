@@ -63,9 +63,11 @@ void selclear(SelectionRecord* r);
 // Free every record of the chain.
 void selfree(SelectionRecord* chain);
 // Copy r (a single record) into the chain's last record, or into a new one
-// linked behind it when that one is not empty: the record written.
+// linked behind it when that one is not empty: the record written, null
+// when memory is exhausted.
 SelectionRecord* selappend(SelectionRecord* chain, const SelectionRecord* r);
-// An independent copy of the chain (null for null).
+// An independent copy of the chain (null for null, and when memory is
+// exhausted).
 SelectionRecord* selclone(const SelectionRecord* chain);
 // Every coordinate at least 0, the start row not after the end row, on one
 // row the start column not after the end column.

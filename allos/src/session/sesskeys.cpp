@@ -15,6 +15,7 @@
 #include "memory/pocket.h"
 #include "session/selrec.h"
 #include "session/sessstart.h"
+#include "session/sessview.h"
 #include "state/aplerror.h"
 #include "state/settings.h"
 #include "state/stack.h"
@@ -89,40 +90,10 @@ void endedit() {
 }
 bool isblank(const char32_t* s, int64_t n) { return std::all_of(s, s + n, [](char32_t c) { return c == U' '; }); }
 
-// The edit state of line index: the edit buffer's while its edit is active,
-// else its edited copy's, else null.
-int32_t* editstate(int64_t index) {
-    if (sesseditactive && index == st().current) return sesseditstate();
-    EditedLine* e = sesseditof(index);
-    return e && isref(e->state) ? static_cast<int32_t*>(pdata(P(e->state))) : nullptr;
-}
-
-// The text of line index as shown: the edit buffer while its edit is
-// active, else its edited copy, else the logged text.
-const char32_t* shown(int64_t index, int64_t* n) {
-    *n = 0;
-    if (sesseditactive && index == st().current) return sesseditbuf(n);
-    if (EditedLine* e = sesseditof(index)) {
-        if (!isref(e->chars)) return nullptr;
-        *n = W(pshape(P(e->chars))[0]);
-        return static_cast<const char32_t*>(pdata(P(e->chars)));
-    }
-    const SessionLine* l = sessline(index);
-    return l ? sesslinetext(l, n) : nullptr;
-}
-
-// The first text column shown on a screen row (a stand-in until the view's
-// own is joined in).
-int64_t rowfirstcol(int64_t screenrow) {
-    int64_t index = rows() + st().origin - 1 - screenrow;
-    const int32_t* s = index >= 0 && index < st().count ? editstate(index) : nullptr;
-    return st().leftcol + (s ? s[LE_OFFSET] : 0);
-}
-
 // The cursor's text position, and placing it on the cursor line.
 int64_t cursorpos() {
     if (sesseditactive) return sesseditstate()[LE_CURSOR];
-    const int32_t* s = editstate(st().current);
+    const int32_t* s = sesslinestate(st().current);
     return st().column + (s ? s[LE_OFFSET] : 0);
 }
 void setcursorpos(int64_t pos) {
@@ -130,7 +101,7 @@ void setcursorpos(int64_t pos) {
         sesseditstate()[LE_CURSOR] = int32_t(pos);
         return;
     }
-    const int32_t* s = editstate(st().current);
+    const int32_t* s = sesslinestate(st().current);
     st().column = pos - (s ? s[LE_OFFSET] : 0);
 }
 
@@ -240,19 +211,10 @@ int64_t linekey(int32_t code) {
 
 // ---- moving the cursor and the view ------------------------------------------------
 
-void setorigin(int64_t o) {
-    if (o < 0) o = std::max(o, 1 - rows());
-    o = std::min(o, st().count - rows());
-    if (o != st().origin) {
-        st().origin = o;
-        invalidate();
-    }
-}
-
 // To the newest line at the prompt column.
 void home() {
     endedit();
-    if (st().origin > 0) setorigin(std::min<int64_t>(st().count - rows(), 0));
+    if (st().origin > 0) sesssetorigin(std::min<int64_t>(st().count - rows(), 0));
     st().current = 0;
     st().column = sesspromptcol();
     st().dirty = 1;
@@ -269,11 +231,11 @@ void linemove(int32_t code, bool keepsel) {
     case KEY_UC: t.current = std::min<int64_t>(t.current + 1, t.count - 1); break;
     case KEY_DC: t.current = std::max<int64_t>(t.current - 1, 0); break;
     case KEY_US:
-        setorigin(h + t.origin - 2);
+        sesssetorigin(h + t.origin - 2);
         st().current = std::min<int64_t>(st().current + h - 2, st().count - 1);
         break;
     case KEY_DS:
-        if (t.origin > 0) setorigin(t.origin - h + 2);
+        if (t.origin > 0) sesssetorigin(t.origin - h + 2);
         st().current = std::max<int64_t>(st().current - h + 2, 0);
         break;
     case KEY_UL:
@@ -323,14 +285,14 @@ void selectmove(int32_t plain) {
     }
     bool editing = sesseditactive;
     int64_t n;
-    const char32_t* s = shown(st().current, &n);
+    const char32_t* s = sessshowntext(st().current, &n);
     if (int64_t to = movekey(plain, s, n, cursorpos()); to >= 0) setcursorpos(to);
     else linemove(plain, true);
     if (!editing) endedit();
     int32_t cw, ch;
     selcellsize(w, &cw, &ch);
     int64_t row = rows() + st().origin - st().current - 1;
-    int64_t col = cursorpos() - rowfirstcol(row);
+    int64_t col = cursorpos() - sessrowcol(row);
     selextend(w, int32_t(col * cw), int32_t(row * ch), true);
 }
 
@@ -412,13 +374,13 @@ bool selection(SelectionRecord* r) {
 
 void sesscell2pos(int32_t col, int32_t row, int32_t* tcol, int32_t* trow) {
     selsessionpos(col, row, int32_t(st().count), int32_t(rows()), int32_t(st().origin),
-                  int32_t(rowfirstcol(row)), tcol, trow);
+                  int32_t(sessrowcol(row)), tcol, trow);
     *trow = std::min<int32_t>(*trow, int32_t(st().count - 1));
 }
 
 void sesspos2cell(int32_t tcol, int32_t trow, int32_t* col, int32_t* row) {
     *row = int32_t(trow - st().count + rows() + st().origin);
-    *col = int32_t(tcol - rowfirstcol(*row));
+    *col = int32_t(tcol - sessrowcol(*row));
 }
 
 int64_t sessselrow() {
@@ -429,16 +391,15 @@ int64_t sessselrow() {
 bool sessselline(int64_t i, const char32_t** text, int64_t* n) {
     SelectionRecord r;
     if (!selection(&r) || i < 0 || r.startrow + i > r.endrow) return false;
-    const SelectionRecord* s = &r;
-    const int64_t row = s->startrow + i;
+    const int64_t row = r.startrow + i;
     int64_t len;
-    const char32_t* t = shown(indexof(row), &len);
+    const char32_t* t = sessshowntext(indexof(row), &len);
     // A block and a one-row stream take their columns of every row; a
     // longer stream its first row from the start column and its last row
     // up to the end column.
-    const bool columns = s->block || s->startrow == s->endrow;
-    const int64_t from = std::min<int64_t>(columns || row == s->startrow ? s->startcol : 0, len);
-    const int64_t to = columns || row == s->endrow ? std::min<int64_t>(s->endcol, len) : len;
+    const bool columns = r.block || r.startrow == r.endrow;
+    const int64_t from = std::min<int64_t>(columns || row == r.startrow ? r.startcol : 0, len);
+    const int64_t to = columns || row == r.endrow ? std::min<int64_t>(r.endcol, len) : len;
     assign(selected, t + from, std::max<int64_t>(to - from, 0));
     *text = selected.p;
     *n = selected.n;
@@ -587,13 +548,8 @@ void pasteblock(const SessPasteLines& d) {
     storeedit(pos);
     for (int64_t i = 1; i < d.count; i++) {
         endedit();
-        if (st().current == 0) {
-            sessaddline(sesstext(), -1, 0);
-            sessline(0)->flags |= SLF_INSERTED;
-            raisemod(2);
-        } else {
-            st().current--;
-        }
+        if (st().current == 0) insertbelow();
+        else st().current--;
         setcursorpos(col);
         loadedit();
         pos = col;
@@ -655,7 +611,7 @@ bool compilesearch() {
 bool findfrom(int64_t index, int64_t col, int direction, int64_t* at, int64_t* start, int64_t* length) {
     for (int64_t i = index; i >= 0 && i < st().count; i += direction, col = direction < 0 ? -1 : INT64_MAX) {
         int64_t n;
-        const char32_t* s = shown(i, &n);
+        const char32_t* s = sessshowntext(i, &n);
         if (!s) continue;
         int64_t from = direction < 0 ? std::min(col + 1, n) : 0;
         int64_t to = direction < 0 ? n : std::min(col, n);
@@ -749,7 +705,7 @@ int sesskey(int32_t code, SessInput* out) {
     case KEY_ED: {
         if (traceblocked()) break;
         int64_t n;
-        const char32_t* s = shown(st().current, &n);
+        const char32_t* s = sessshowntext(st().current, &n);
         assign(work, s, n);
         int64_t pos = cursorpos();
         endedit();

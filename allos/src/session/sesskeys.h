@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "appshell/msgbox.h"
 #include "session/console.h"
 #include "session/sesstext.h"
 
@@ -79,8 +80,8 @@ int sesskey(int32_t code, SessInput* out);
 // The question before DK changes the log, in a Yes/No warning box owned by
 // the session window with No as its default: whether Yes was chosen.
 bool sessconfirmlogmodify();
-constexpr uint32_t SESS_CONFIRMSTYLE = 0x4 | 0x30 | 0x100;   // Yes/No, warning, No default
-constexpr int SESS_YES = 6, SESS_NO = 7;
+constexpr uint32_t SESS_CONFIRMSTYLE = MB_YESNOBOX | MB_WARNICON | MB_SECONDDEFAULT;
+constexpr int SESS_YES = BOX_YES, SESS_NO = BOX_NO;
 
 // DK: delete the cursor line, or the selected text, from the log.
 void sessdelete();

@@ -24,15 +24,6 @@ void invalidate() {
     if (sesssvc.invalidate) sesssvc.invalidate();
 }
 
-// The edit state of line index while it is edited: the live state during
-// its active edit, else its record's; null for a line not edited.
-int32_t* editstate(int64_t index) {
-    SessionText* t = sesstext();
-    if (sesseditactive && t && t->current == index) return sesseditstate();
-    EditedLine* e = sesseditof(index);
-    return e && e->state ? static_cast<int32_t*>(pdata(P(e->state))) : nullptr;
-}
-
 // The line index a screen row shows (may lie outside the log).
 int64_t rowindex(int64_t row) { return rows() + sesstext()->origin - 1 - row; }
 
@@ -41,6 +32,13 @@ uint8_t sameclass(uint8_t c) { return c; }
 }  // namespace
 
 uint8_t (*sesscolourclass)(uint8_t) = sameclass;
+
+int32_t* sesslinestate(int64_t index) {
+    SessionText* t = sesstext();
+    if (sesseditactive && t && t->current == index) return sesseditstate();
+    EditedLine* e = sesseditof(index);
+    return e && e->state ? static_cast<int32_t*>(pdata(P(e->state))) : nullptr;
+}
 
 int64_t sessscrollrule(int64_t top, int64_t cursor, int64_t h, int64_t count, int flags) {
     int64_t bottom = top + h - 1;
@@ -180,7 +178,7 @@ void sessmovecursor(int64_t drows, int64_t dcols) {
 
 int64_t sessrowcol(int64_t row) {
     SessionText* t = sesstext();
-    int32_t* s = editstate(rowindex(row));
+    int32_t* s = sesslinestate(rowindex(row));
     return t->leftcol + (s ? s[LE_OFFSET] : 0);
 }
 
@@ -230,7 +228,7 @@ const SessPaint* sessrowpaint(int64_t row, int64_t start, int64_t width) {
     paint.syntax = false;
     int64_t index = rowindex(row), n = 0;
     const char32_t* s = sessshowntext(index, &n);
-    int32_t* st = editstate(index);
+    int32_t* st = sesslinestate(index);
     int64_t at = std::max<int64_t>(sesstext()->leftcol + start + (st ? st[LE_OFFSET] : 0), 0);
     int64_t k = s && at < n ? std::min(n - at, width) : 0;
     if (k) std::memcpy(paint.chars, s + at, size_t(k) * sizeof(char32_t));

@@ -44,6 +44,9 @@ void sessresize(int32_t rows, int32_t cols);
 void sessgotocell(int64_t row, int64_t col);
 void sesssetcursor(int64_t row, int64_t col);
 void sessmovecursor(int64_t drows, int64_t dcols);
+// The edit state of line index while it is edited: the live state during
+// its active edit, else its record's; null for a line not edited.
+int32_t* sesslinestate(int64_t index);
 // The first text position screen row row shows.
 int64_t sessrowcol(int64_t row);
 
