@@ -119,7 +119,7 @@ TEST_F(SessFile, ALogLargerThanTheSpaceLoadsItsNewestLines) {
     int64_t n = sesscount();
     EXPECT_GT(n, 10);
     EXPECT_LT(n, LINES);
-    for (int64_t i = 0; i < n; i++) EXPECT_EQ(logged(i), std::u32string(size_t(LEN), char32_t('a' + i % 26)));
+    for (int64_t i = 0; i < n; i++) EXPECT_EQ(text(i), std::u32string(size_t(LEN), char32_t('a' + i % 26)));
 }
 
 TEST_F(SessFile, AWriteThatCannotBeDoneIsReported) {
