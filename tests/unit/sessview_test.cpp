@@ -164,6 +164,20 @@ TEST_F(SessView, LogWithoutASessionIsOneEmptyVector) {
     startagain();
 }
 
+TEST_F(SessView, CommitShowPlacesTheCursorWithoutScrolling) {
+    lines(20);
+    sesssetorigin(5);
+    t()->current = 2;
+    t()->column = 9;
+    t()->leftcol = 4;
+    sesswincursor = SessCursor{-1, -1};
+    sesscommitshow();
+    // the cursor line stays out of view, below the bottom row
+    EXPECT_EQ(t()->origin, 5);
+    EXPECT_EQ(sesswincursor.row, 12);
+    EXPECT_EQ(sesswincursor.col, 5);
+}
+
 TEST_F(SessView, AClickBelowTheNewestLineMovesOnlyTheColumn) {
     addlines({U"a", U"bcd", U""});
     t()->column = 6;

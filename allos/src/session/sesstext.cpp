@@ -10,6 +10,7 @@
 #include "memory/collect.h"
 #include "memory/memory.h"
 #include "session/overstrike.h"
+#include "session/sessview.h"
 #include "state/aplerror.h"
 
 SessionServices sesssvc;
@@ -547,6 +548,7 @@ void sesscommit() {
 
 void sesscommitshow() {
     sesscommit();
+    if (st) sessshowcursor(0);
 }
 
 // ---- trimming ------------------------------------------------------------------------

@@ -163,6 +163,7 @@ void sessputc(char32_t ch, int notify);
 void sessoutchar(char32_t ch);
 // Before new output: end an edit in progress, mark the window.
 void sesscommit();
+// sesscommit, then the window record's cursor updated without scrolling.
 void sesscommitshow();
 // Row mode while an array is displayed: rows of width (a new line starts
 // after width characters); sessrowmode(0) ends it.
