@@ -394,14 +394,7 @@ void sesslogopen(void* owner) {
 void smendrun() {
     bool save = !syserr_entries && !sessnone() && setting_int(u"LOG_FILE_INUSE", 1) != 0 && !logskipsave &&
                 sessheld.lines;
-    if (save) {
-        // the detached ring's lines, counted round from the newest
-        auto first = reinterpret_cast<SessionLine*>(sessheld.lines);
-        int64_t n = 1;
-        for (auto l = reinterpret_cast<SessionLine*>(first->next); l != first;
-             l = reinterpret_cast<SessionLine*>(l->next))
-            n++;
-        writering(smlogname(), first, n);
-    }
+    // the detached ring, from its newest line
+    if (save) writering(smlogname(), reinterpret_cast<SessionLine*>(sessheld.lines), sessringcount(sessheld.lines));
     smend();
 }

@@ -230,6 +230,13 @@ SessionText* sesstext() { return st; }
 
 int64_t sesscount() { return st ? st->count : 0; }
 
+int64_t sessringcount(W first) {
+    if (!first) return 0;
+    int64_t n = 1;
+    for (W l = L(first)->next; l != first; l = L(l)->next) n++;
+    return n;
+}
+
 SessionLine* sessline(int64_t i) {
     if (!st || i < 0 || i >= st->count) return nullptr;
     SessionLine* l = L(st->lines);

@@ -144,6 +144,9 @@ extern int32_t sessrows, sesscols;
 // The line of index i (0 = newest), found the shorter way round; null past the oldest.
 SessionLine* sessline(int64_t i);
 int64_t sesscount();
+// The lines of the ring that line first belongs to (0 without one): a ring
+// held apart from the text record is counted round.
+int64_t sessringcount(W first);
 // Its characters and their number (null and 0 without text).
 const char32_t* sesslinetext(const SessionLine* l, int64_t* n);
 // Add an empty line: at = -1 as the newest (dropping every edit first when
