@@ -155,6 +155,33 @@ TEST_F(SessView, LogGivesTheLastLinesOldestFirst) {
     }
 }
 
+TEST_F(SessView, LogGivesEditedLinesAsShown) {
+    addlines({U"one", U"two", U"three", U""});
+    auto items = [] {
+        W v = A(sesslogvector(-1));
+        std::vector<std::u32string> r;
+        for (UW i = 0; i < pshape(P(v))[0]; i++) {
+            W* item = P(static_cast<W*>(pdata(P(v)))[i]);
+            std::u32string s;
+            for (UW k = 0; k < pshape(item)[0]; k++) s += char32_t(charat(item, k));
+            r.push_back(s);
+        }
+        _relpref(&v);
+        return r;
+    };
+    t()->current = 2;
+    sessbeginedit();
+    sesseditset(U"TWO", 3);
+    using Log = std::vector<std::u32string>;
+    EXPECT_EQ(items(), (Log{U"one", U"TWO", U"three", U""})) << "the edit in progress";
+    sessendedit();
+    t()->current = 1;
+    sessbeginedit();
+    sesseditset(U"3", 1);
+    EXPECT_EQ(items(), (Log{U"one", U"TWO", U"3", U""})) << "an edited copy and the edit in progress";
+    EXPECT_EQ(log(), (Log{U"one", U"two", U"three", U""})) << "the logged texts stay";
+}
+
 TEST_F(SessView, LogWithoutASessionIsOneEmptyVector) {
     smend();
     W v = A(sesslogvector(3));

@@ -234,8 +234,10 @@ void sessundoall() {
 
 void sessdropalledits() {
     sessundoall();
-    SessionText* st = sesstext();
-    for (int64_t i = 0; st && i < st->count; i++) sessline(i)->flags &= uint8_t(~(SLF_EDITED | SLF_INSERTED));
+    // along the ring once: a line found by index is a walk of its own
+    SessionLine* l = sessline(0);
+    for (int64_t i = 0, n = sesscount(); i < n; i++, l = reinterpret_cast<SessionLine*>(l->next))
+        l->flags &= uint8_t(~(SLF_EDITED | SLF_INSERTED));
 }
 
 // ---- Enter ---------------------------------------------------------------------------

@@ -181,7 +181,8 @@ bool smobtain(int sp, uint64_t bytes) {
     } else if (sp == SM_INPUTSPACE && st) {
         st->edited = st->pending = 0;
         sesseditreset();
-        for (int64_t i = 0; i < st->count; i++) sessline(i)->flags &= uint8_t(~(SLF_EDITED | SLF_INSERTED));
+        SessionLine* l = sessline(0);
+        for (int64_t i = 0; i < st->count; i++, l = L(l->next)) l->flags &= uint8_t(~(SLF_EDITED | SLF_INSERTED));
     } else if (sp == SM_HISTSPACE && st) {
         st->history = 0;
         sesshistpos = 0;
