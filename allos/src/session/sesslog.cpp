@@ -307,7 +307,9 @@ void closereader(void* r) {
 // could not be read.
 bool readlines(LogReader* r) {
     SessionText* t = sesstext();
+    // the slack stays free, or the last lines read would trim the ones read before them
     UW budget = freewords(SM_LOGSPACE);
+    budget = budget > UW(SM_LOGSLACK) ? budget - UW(SM_LOGSLACK) : 0;
     bool emptyseen = false;
     for (int32_t j = 0; j < r->count; j++) {
         int64_t len;

@@ -94,10 +94,10 @@ static int enterspace(int sp, W words) {
     intrwas = strongintr_enabled;
     strongintr_enabled = false;
     int was = setspace(sp);
-    if (sp == SM_LOGSPACE && st && !trimming && roving[0] < words + 4 && st->lines) {
+    if (sp == SM_LOGSPACE && st && !trimming && roving[0] < words + SM_LOGSLACK && st->lines) {
         // a full log goes round: the roving pointer has reached its end, or its oldest line
         W* b = roving[0] > 0 ? roving + roving[0] : roving;
-        if (b[0] == 0 || A(b) == L(st->lines)->prev) trim(words + 4, true);
+        if (b[0] == 0 || A(b) == L(st->lines)->prev) trim(words + SM_LOGSLACK, true);
     }
     return was;
 }

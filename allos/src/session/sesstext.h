@@ -19,6 +19,9 @@ constexpr int SM_PFSPACE = 1;      // "PF key buffer", PFKEY_SIZE: LIMIT ERROR
 constexpr int SM_INPUTSPACE = 2;   // "input buffer", INPUT_SIZE: the input limit
 constexpr int SM_HISTSPACE = 3;    // "history buffer", HISTORY_SIZE: the oldest entry goes
 constexpr uint64_t SM_LOGMIN = 0x800000;
+// A log allocation that would leave fewer free words than this behind it at
+// the end of the space (or before its oldest line) trims the oldest lines first.
+constexpr W SM_LOGSLACK = 4;
 constexpr uint64_t SM_BUFMIN = 10240;
 
 // Obtain the four spaces (3, 2, 1, 0) with their sizes from the settings, and
