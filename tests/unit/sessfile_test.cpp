@@ -144,7 +144,7 @@ TEST_F(SessFile, ALogThatFillsTheSpaceLoadsItsNewestLinesWithoutAGap) {
         SessionLine* l = sessline(0);
         for (int64_t i = 0; i < n && wrong < 0; i++, l = reinterpret_cast<SessionLine*>(l->next)) {
             int64_t k;
-            const char32_t* t = sesslinetext(l, &k);
+            const char32_t* t = sesslinechars(l, &k);
             if (!t || std::u32string(t, size_t(k)) != line(int(i))) wrong = i;
         }
         EXPECT_EQ(wrong, -1) << len << ": the first line not as in the file, of " << n << " read";

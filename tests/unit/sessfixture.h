@@ -49,7 +49,7 @@ protected:
     // The text of line i (0 = newest).
     static std::u32string text(int64_t i) {
         int64_t n;
-        const char32_t* t = sesslinetext(sessline(i), &n);
+        const char32_t* t = sesslinechars(sessline(i), &n);
         return t ? std::u32string(t, size_t(n)) : std::u32string();
     }
     // Every line's links lead to its neighbours both ways, each held by its

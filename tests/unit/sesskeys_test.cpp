@@ -156,7 +156,7 @@ protected:
     }
     static std::string logged(int64_t index) {
         int64_t n = 0;
-        const char32_t* s = sesslinetext(sessline(index), &n);
+        const char32_t* s = sesslinechars(sessline(index), &n);
         return ascii(s, n);
     }
     static std::string shownline(int64_t index) {

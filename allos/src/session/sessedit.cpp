@@ -126,7 +126,7 @@ int sessbeginedit() {
     EditedLine* e = sesseditof(st->current);
     if (!e) {
         int64_t n;
-        const char32_t* t = sesslinetext(l, &n);
+        const char32_t* t = sesslinechars(l, &n);
         e = sessneweditrec(st->current, n);
         if (n) memcpy(chars32(e->chars), t, size_t(n) * sizeof(char32_t));
         l = sessline(st->current);

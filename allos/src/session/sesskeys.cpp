@@ -108,7 +108,7 @@ const char32_t* shown(int64_t index, int64_t* n) {
         return static_cast<const char32_t*>(pdata(P(e->chars)));
     }
     const SessionLine* l = sessline(index);
-    return l ? sesslinetext(l, n) : nullptr;
+    return l ? sesslinechars(l, n) : nullptr;
 }
 
 // The first text column shown on a screen row (a stand-in until the view's
@@ -351,7 +351,7 @@ bool editedline(int64_t index) {
 // Cut characters from to to out of the logged text of line index.
 void cutlogged(int64_t index, int64_t from, int64_t to) {
     int64_t n;
-    const char32_t* s = sesslinetext(sessline(index), &n);
+    const char32_t* s = sesslinechars(sessline(index), &n);
     if (from >= std::min(to, n)) return;
     assign(work, s, n);
     erase(work, from, to);

@@ -270,7 +270,7 @@ struct RingWalk {
 void ringline(void* ctx, int32_t i, const char32_t** chars, int64_t* len) {
     auto w = static_cast<RingWalk*>(ctx);
     w->at = i == 0 ? w->first : reinterpret_cast<SessionLine*>(w->at->next);
-    *chars = sesslinetext(w->at, len);
+    *chars = sesslinechars(w->at, len);
 }
 
 // n lines from first towards older ones, the empty input line left out.
@@ -278,7 +278,7 @@ void writering(const char32_t* name, SessionLine* first, int64_t n) {
     char path[LOG_NAMECAP * 4];
     if (lognamenull(name)) return;
     int64_t len;
-    if (first && !sesslinetext(first, &len)) {
+    if (first && !sesslinechars(first, &len)) {
         first = reinterpret_cast<SessionLine*>(first->next);
         n--;
     }

@@ -248,7 +248,7 @@ SessionLine* sessline(int64_t i) {
     return l;
 }
 
-const char32_t* sesslinetext(const SessionLine* l, int64_t* n) {
+const char32_t* sesslinechars(const SessionLine* l, int64_t* n) {
     if (!l || !isref(l->chars)) {
         *n = 0;
         return nullptr;

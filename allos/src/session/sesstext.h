@@ -151,7 +151,7 @@ int64_t sesscount();
 // held apart from the text record is counted round.
 int64_t sessringcount(W first);
 // Its characters and their number (null and 0 without text).
-const char32_t* sesslinetext(const SessionLine* l, int64_t* n);
+const char32_t* sesslinechars(const SessionLine* l, int64_t* n);
 // Add an empty line: at = -1 as the newest (dropping every edit first when
 // dropedits is set), else just older than line at.  Returns it.
 SessionLine* sessaddline(SessionText* rec, int64_t at, int dropedits);

@@ -46,7 +46,7 @@ SessionLine* newer(const SessionLine* l) { return reinterpret_cast<SessionLine*>
 // Line index as shown, its log line l at hand.
 const char32_t* shownline(int64_t index, const SessionLine* l, int64_t* n) {
     if ((sesseditactive && sesstext()->current == index) || sesseditof(index)) return sessshowntext(index, n);
-    return sesslinetext(l, n);
+    return sesslinechars(l, n);
 }
 
 }  // namespace
@@ -207,7 +207,7 @@ const char32_t* sessshowntext(int64_t index, int64_t* n) {
         return static_cast<const char32_t*>(pdata(c));
     }
     SessionLine* l = sessline(index);
-    return l ? sesslinetext(l, n) : nullptr;
+    return l ? sesslinechars(l, n) : nullptr;
 }
 
 int64_t sesslinetext(int64_t row, char32_t* buffer, int64_t from, int64_t max) {
