@@ -88,6 +88,29 @@ TEST_F(SessView, HorizontalScrollGoesNoFurtherThanTheLongestLineShown) {
     EXPECT_EQ(t()->leftcol, 1);
 }
 
+TEST_F(SessView, HorizontalScrollCountsTheRowsUnderTheBarAndEditsAsShown) {
+    // 30 lines; the one of 100 characters just below the bottom row when
+    // the view is scrolled back by 3
+    std::vector<std::u32string> v(30, U"s");
+    v[26] = std::u32string(100, U'x');
+    addlines(v);
+    sesssetorigin(4);
+    ASSERT_EQ(t()->origin, 4);
+    EXPECT_EQ(sesshscroll(2, 0), 1);
+    EXPECT_EQ(t()->leftcol, 1) << "the long line is out of view";
+    sesshbarrows = 1;
+    EXPECT_EQ(sesshscroll(2, 0), 1);
+    sesshbarrows = 0;
+    EXPECT_EQ(t()->leftcol, 100) << "the row under the bar shows it";
+    // a line on screen edited longer: its edited text counts
+    t()->current = 8;
+    sessbeginedit();
+    sesseditset(std::u32string(150, U'e').data(), 150);
+    sessendedit();
+    EXPECT_EQ(sesshscroll(2, 0), 1);
+    EXPECT_EQ(t()->leftcol, 150);
+}
+
 TEST_F(SessView, ResizingAShortLogKeepsItsFirstLineOnTop) {
     addlines({U"a", U"b", U""});
     sessresize(20, 80);

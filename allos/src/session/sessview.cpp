@@ -118,9 +118,12 @@ int sesshscroll(int kind, int64_t amount) {
     }
     // no further than the longest line shown, the rows under the bar counted
     int64_t longest = 0;
-    for (int64_t r = 0; r < rows() + sesshbarrows; r++) {
+    int64_t top = std::min(rowindex(0), t->count - 1);
+    int64_t bottom = std::max<int64_t>(rowindex(rows() + sesshbarrows - 1), 0);
+    SessionLine* line = top >= bottom ? sessline(top) : nullptr;
+    for (int64_t i = top; i >= bottom; i--, line = newer(line)) {
         int64_t n;
-        sessshowntext(rowindex(r), &n);
+        shownline(i, line, &n);
         longest = std::max(longest, n);
     }
     l = std::clamp<int64_t>(l, 0, longest);
