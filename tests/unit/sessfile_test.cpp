@@ -119,7 +119,36 @@ TEST_F(SessFile, ALogLargerThanTheSpaceLoadsItsNewestLines) {
     int64_t n = sesscount();
     EXPECT_GT(n, 10);
     EXPECT_LT(n, LINES);
-    for (int64_t i = 0; i < n; i++) EXPECT_EQ(logged(i), std::u32string(size_t(LEN), char32_t('a' + i % 26)));
+    for (int64_t i = 0; i < n; i++) EXPECT_EQ(text(i), std::u32string(size_t(LEN), char32_t('a' + i % 26)));
+}
+
+TEST_F(SessFile, ALogThatFillsTheSpaceLoadsItsNewestLinesWithoutAGap) {
+    // Lines of each length up to 8 leave every remainder of the space's free
+    // block after the last line that fits: none of the lines read is
+    // trimmed again to make room for the last ones.
+    constexpr int LINES = 70000;
+    for (int64_t len = 1; len <= 8; len++) {
+        auto line = [len](int i) {
+            std::u32string t(size_t(len), U'x');
+            t[0] = char32_t(0x100 + i);
+            return t;
+        };
+        std::string file = header(2, 164, LINES);
+        for (int i = 0; i < LINES; i++) file += rec32(line(i));
+        putbytes(path, file);
+        EXPECT_EQ(readmessage(), "") << len;
+        int64_t n = sesscount();
+        EXPECT_GT(n, 1000) << len;
+        // along the ring: a line found by index is a walk of its own
+        int64_t wrong = -1;
+        SessionLine* l = sessline(0);
+        for (int64_t i = 0; i < n && wrong < 0; i++, l = reinterpret_cast<SessionLine*>(l->next)) {
+            int64_t k;
+            const char32_t* t = sesslinechars(l, &k);
+            if (!t || std::u32string(t, size_t(k)) != line(int(i))) wrong = i;
+        }
+        EXPECT_EQ(wrong, -1) << len << ": the first line not as in the file, of " << n << " read";
+    }
 }
 
 TEST_F(SessFile, AWriteThatCannotBeDoneIsReported) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "memory/collect.h"
+#include "session/sessstart.h"
 #include "session/sesstext.h"
 #include "wsfixture.h"
 
@@ -14,6 +15,17 @@ class SessFixture : public WsFixture {
 protected:
     void SetUp() override {
         WsFixture::SetUp();
+        startsession();
+        sessaddline(sesstext(), -1, 0);
+    }
+    void TearDown() override {
+        // every reference counted and every block sound, in the session's spaces too
+        EXPECT_EQ(wscheckguarded(), 0);
+        endsession();
+    }
+    // The session's spaces and text record made over the workspace, for the
+    // window and streams above; no line yet.
+    static void startsession() {
         for (const char* s : {"LOG_SIZE", "INPUT_SIZE", "HISTORY_SIZE", "PFKEY_SIZE"}) unsetenv(s);
         sessrows = 10;
         sesscols = 80;
@@ -23,12 +35,11 @@ protected:
         sessnoprompt = 0;
         smstart();
         smnosession = 0;
-        sessaddline(sesstext(), -1, 0);
     }
-    void TearDown() override {
-        // every reference counted and every block sound, in the session's spaces too
-        EXPECT_EQ(wscheckguarded(), 0);
+    // The spaces given back, what a load held apart forgotten, then the workspace.
+    void endsession() {
         sessrowmode(0);
+        sessheld = SessHeld{};
         smend();
         WsFixture::TearDown();
     }
@@ -38,7 +49,7 @@ protected:
     // The text of line i (0 = newest).
     static std::u32string text(int64_t i) {
         int64_t n;
-        const char32_t* t = sesslinetext(sessline(i), &n);
+        const char32_t* t = sesslinechars(sessline(i), &n);
         return t ? std::u32string(t, size_t(n)) : std::u32string();
     }
     // Every line's links lead to its neighbours both ways, each held by its

@@ -14,6 +14,7 @@
 #include "session/sesskeys.h"
 #include "session/sessstart.h"
 #include "session/sesstext.h"
+#include "session/sessview.h"
 #include "state/stack.h"
 #include "sessfixture.h"
 
@@ -155,21 +156,13 @@ protected:
     }
     static std::string logged(int64_t index) {
         int64_t n = 0;
-        const char32_t* s = sesslinetext(sessline(index), &n);
+        const char32_t* s = sesslinechars(sessline(index), &n);
         return ascii(s, n);
     }
     static std::string shownline(int64_t index) {
-        if (sesseditactive && index == sesstext()->current) {
-            int64_t n;
-            const char32_t* s = sesseditbuf(&n);
-            return ascii(s, n);
-        }
-        if (EditedLine* e = sesseditof(index)) {
-            if (!isref(e->chars)) return "";
-            W* p = P(e->chars);
-            return ascii(static_cast<const char32_t*>(pdata(p)), W(pshape(p)[0]));
-        }
-        return logged(index);
+        int64_t n;
+        const char32_t* s = sessshowntext(index, &n);
+        return ascii(s, n);
     }
     // Whether the lines follow each other somewhere in all.
     static bool holds(const Lines& all, const Lines& run) {

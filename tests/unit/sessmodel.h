@@ -6,17 +6,12 @@
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
 #include "exec/aplio.h"
-#include "memory/collect.h"
-#include "session/sessstart.h"
-#include "session/sesstext.h"
 #include "session/sessview.h"
+#include "sessfixture.h"
 #include "sysfns/quadvar.h"
-#include "wsfixture.h"
 
-class SessModel : public WsFixture {
+class SessModel : public SessFixture {
 protected:
     void SetUp() override {
         WsFixture::SetUp();
@@ -24,26 +19,19 @@ protected:
         wsfresh();
         SESSION = 2;
         PBANNER = 1;
-        sessrows = 10;
-        sesscols = 80;
-        sesssvc = SessionServices{};
-        smstart();
-        smnosession = 0;
-        sessnoprompt = 0;
+        startsession();
         sessempty();
         sesstext()->origin = -sessrows;
-        sessshown[0] = sessshown[1] = sessshown[2] = 1;
-        sessstream = 1;
         charoutput = [](char32_t c) { sessputc(c, 1); };
         lineinput = nullptr;
     }
     void TearDown() override {
         // every reference counted, in the session's spaces and what a load holds apart too
-        if (sesstext()) EXPECT_EQ(wscheckguarded(), 0);
+        if (sesstext()) {
+            EXPECT_EQ(wscheckguarded(), 0);
+        }
         charoutput = nullptr;
-        sessheld = SessHeld{};
-        smend();
-        WsFixture::TearDown();
+        endsession();
     }
     // The spaces made again after the end of a run, the log empty.
     static void startagain() {
@@ -59,17 +47,10 @@ protected:
             if (!s.empty()) sesssetline(0, s.data(), int64_t(s.size()));
         }
     }
-    // The logged text of line index.
-    static std::u32string logged(int64_t index) {
-        int64_t n = 0;
-        SessionLine* l = sessline(index);
-        const char32_t* s = l ? sesslinetext(l, &n) : nullptr;
-        return s ? std::u32string(s, size_t(n)) : std::u32string();
-    }
     // Every logged text, oldest first.
     static std::vector<std::u32string> log() {
         std::vector<std::u32string> v;
-        for (int64_t i = sesscount() - 1; i >= 0; i--) v.push_back(logged(i));
+        for (int64_t i = sesscount() - 1; i >= 0; i--) v.push_back(text(i));
         return v;
     }
 };

@@ -35,9 +35,9 @@ protected:
     }
     // The banner's two lines as the log holds them.
     static void expectbanner(int64_t first) {
-        EXPECT_EQ(logged(first), U"Quorel Vessa-64 Version 17.1.37353");
+        EXPECT_EQ(text(first), U"Quorel Vessa-64 Version 17.1.37353");
         // a ctime line: "Sun Dec 20 01:02:03 2026"
-        std::u32string t = logged(first - 1);
+        std::u32string t = text(first - 1);
         ASSERT_EQ(t.size(), 24u) << std::string(t.begin(), t.end());
         EXPECT_EQ(t[3], U' ');
         EXPECT_EQ(t[13], U':');
@@ -50,7 +50,7 @@ TEST_F(SessStart, StartWritesTheBannerOnTheFirstLine) {
     ASSERT_EQ(sesscount(), 3);
     expectbanner(2);
     EXPECT_TRUE(sessline(2)->flags & SLF_FIRST);
-    EXPECT_EQ(logged(0), U"");
+    EXPECT_EQ(text(0), U"");
     EXPECT_EQ(sesstext()->column, 6);
     EXPECT_EQ(sesstext()->dirty, 1);
 }

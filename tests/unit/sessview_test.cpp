@@ -88,6 +88,29 @@ TEST_F(SessView, HorizontalScrollGoesNoFurtherThanTheLongestLineShown) {
     EXPECT_EQ(t()->leftcol, 1);
 }
 
+TEST_F(SessView, HorizontalScrollCountsTheRowsUnderTheBarAndEditsAsShown) {
+    // 30 lines; the one of 100 characters just below the bottom row when
+    // the view is scrolled back by 3
+    std::vector<std::u32string> v(30, U"s");
+    v[26] = std::u32string(100, U'x');
+    addlines(v);
+    sesssetorigin(4);
+    ASSERT_EQ(t()->origin, 4);
+    EXPECT_EQ(sesshscroll(2, 0), 1);
+    EXPECT_EQ(t()->leftcol, 1) << "the long line is out of view";
+    sesshbarrows = 1;
+    EXPECT_EQ(sesshscroll(2, 0), 1);
+    sesshbarrows = 0;
+    EXPECT_EQ(t()->leftcol, 100) << "the row under the bar shows it";
+    // a line on screen edited longer: its edited text counts
+    t()->current = 8;
+    sessbeginedit();
+    sesseditset(std::u32string(150, U'e').data(), 150);
+    sessendedit();
+    EXPECT_EQ(sesshscroll(2, 0), 1);
+    EXPECT_EQ(t()->leftcol, 150);
+}
+
 TEST_F(SessView, ResizingAShortLogKeepsItsFirstLineOnTop) {
     addlines({U"a", U"b", U""});
     sessresize(20, 80);
@@ -155,6 +178,33 @@ TEST_F(SessView, LogGivesTheLastLinesOldestFirst) {
     }
 }
 
+TEST_F(SessView, LogGivesEditedLinesAsShown) {
+    addlines({U"one", U"two", U"three", U""});
+    auto items = [] {
+        W v = A(sesslogvector(-1));
+        std::vector<std::u32string> r;
+        for (UW i = 0; i < pshape(P(v))[0]; i++) {
+            W* item = P(static_cast<W*>(pdata(P(v)))[i]);
+            std::u32string s;
+            for (UW k = 0; k < pshape(item)[0]; k++) s += char32_t(charat(item, k));
+            r.push_back(s);
+        }
+        _relpref(&v);
+        return r;
+    };
+    t()->current = 2;
+    sessbeginedit();
+    sesseditset(U"TWO", 3);
+    using Log = std::vector<std::u32string>;
+    EXPECT_EQ(items(), (Log{U"one", U"TWO", U"three", U""})) << "the edit in progress";
+    sessendedit();
+    t()->current = 1;
+    sessbeginedit();
+    sesseditset(U"3", 1);
+    EXPECT_EQ(items(), (Log{U"one", U"TWO", U"3", U""})) << "an edited copy and the edit in progress";
+    EXPECT_EQ(log(), (Log{U"one", U"two", U"three", U""})) << "the logged texts stay";
+}
+
 TEST_F(SessView, LogWithoutASessionIsOneEmptyVector) {
     smend();
     W v = A(sesslogvector(3));
@@ -162,6 +212,20 @@ TEST_F(SessView, LogWithoutASessionIsOneEmptyVector) {
     EXPECT_EQ(pshape(P(static_cast<W*>(pdata(P(v)))[0]))[0], 0u);
     _relpref(&v);
     startagain();
+}
+
+TEST_F(SessView, CommitShowPlacesTheCursorWithoutScrolling) {
+    lines(20);
+    sesssetorigin(5);
+    t()->current = 2;
+    t()->column = 9;
+    t()->leftcol = 4;
+    sesswincursor = SessCursor{-1, -1};
+    sesscommitshow();
+    // the cursor line stays out of view, below the bottom row
+    EXPECT_EQ(t()->origin, 5);
+    EXPECT_EQ(sesswincursor.row, 12);
+    EXPECT_EQ(sesswincursor.col, 5);
 }
 
 TEST_F(SessView, AClickBelowTheNewestLineMovesOnlyTheColumn) {

@@ -126,7 +126,7 @@ int sessbeginedit() {
     EditedLine* e = sesseditof(st->current);
     if (!e) {
         int64_t n;
-        const char32_t* t = sesslinetext(l, &n);
+        const char32_t* t = sesslinechars(l, &n);
         e = sessneweditrec(st->current, n);
         if (n) memcpy(chars32(e->chars), t, size_t(n) * sizeof(char32_t));
         l = sessline(st->current);
@@ -234,8 +234,10 @@ void sessundoall() {
 
 void sessdropalledits() {
     sessundoall();
-    SessionText* st = sesstext();
-    for (int64_t i = 0; st && i < st->count; i++) sessline(i)->flags &= uint8_t(~(SLF_EDITED | SLF_INSERTED));
+    // along the ring once: a line found by index is a walk of its own
+    SessionLine* l = sessline(0);
+    for (int64_t i = 0, n = sesscount(); i < n; i++, l = reinterpret_cast<SessionLine*>(l->next))
+        l->flags &= uint8_t(~(SLF_EDITED | SLF_INSERTED));
 }
 
 // ---- Enter ---------------------------------------------------------------------------

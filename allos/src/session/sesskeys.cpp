@@ -313,7 +313,7 @@ bool editedline(int64_t index) {
 // Cut characters from to to out of the logged text of line index.
 void cutlogged(int64_t index, int64_t from, int64_t to) {
     int64_t n;
-    const char32_t* s = sesslinetext(sessline(index), &n);
+    const char32_t* s = sesslinechars(sessline(index), &n);
     if (from >= std::min(to, n)) return;
     assign(work, s, n);
     erase(work, from, to);

@@ -270,7 +270,7 @@ struct RingWalk {
 void ringline(void* ctx, int32_t i, const char32_t** chars, int64_t* len) {
     auto w = static_cast<RingWalk*>(ctx);
     w->at = i == 0 ? w->first : reinterpret_cast<SessionLine*>(w->at->next);
-    *chars = sesslinetext(w->at, len);
+    *chars = sesslinechars(w->at, len);
 }
 
 // n lines from first towards older ones, the empty input line left out.
@@ -278,7 +278,7 @@ void writering(const char32_t* name, SessionLine* first, int64_t n) {
     char path[LOG_NAMECAP * 4];
     if (lognamenull(name)) return;
     int64_t len;
-    if (first && !sesslinetext(first, &len)) {
+    if (first && !sesslinechars(first, &len)) {
         first = reinterpret_cast<SessionLine*>(first->next);
         n--;
     }
@@ -307,7 +307,9 @@ void closereader(void* r) {
 // could not be read.
 bool readlines(LogReader* r) {
     SessionText* t = sesstext();
+    // the slack stays free, or the last lines read would trim the ones read before them
     UW budget = freewords(SM_LOGSPACE);
+    budget = budget > UW(SM_LOGSLACK) ? budget - UW(SM_LOGSLACK) : 0;
     bool emptyseen = false;
     for (int32_t j = 0; j < r->count; j++) {
         int64_t len;
@@ -394,14 +396,7 @@ void sesslogopen(void* owner) {
 void smendrun() {
     bool save = !syserr_entries && !sessnone() && setting_int(u"LOG_FILE_INUSE", 1) != 0 && !logskipsave &&
                 sessheld.lines;
-    if (save) {
-        // the detached ring's lines, counted round from the newest
-        auto first = reinterpret_cast<SessionLine*>(sessheld.lines);
-        int64_t n = 1;
-        for (auto l = reinterpret_cast<SessionLine*>(first->next); l != first;
-             l = reinterpret_cast<SessionLine*>(l->next))
-            n++;
-        writering(smlogname(), first, n);
-    }
+    // the detached ring, from its newest line
+    if (save) writering(smlogname(), reinterpret_cast<SessionLine*>(sessheld.lines), sessringcount(sessheld.lines));
     smend();
 }

@@ -106,13 +106,7 @@ void reattach() {
     t->lines = h.lines;
     t->edited = h.edited;
     t->history = h.history;
-    int64_t n = 0;
-    if (W first = t->lines) {
-        n = 1;
-        for (W l = reinterpret_cast<SessionLine*>(first)->next; l != first; l = reinterpret_cast<SessionLine*>(l)->next)
-            n++;
-    }
-    t->count = n;
+    t->count = sessringcount(t->lines);
     t->current = 0;
     t->dirty = 1;
     sesssetorigin(h.origin);

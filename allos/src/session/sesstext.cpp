@@ -10,6 +10,7 @@
 #include "memory/collect.h"
 #include "memory/memory.h"
 #include "session/overstrike.h"
+#include "session/sessview.h"
 #include "state/aplerror.h"
 
 SessionServices sesssvc;
@@ -93,10 +94,10 @@ static int enterspace(int sp, W words) {
     intrwas = strongintr_enabled;
     strongintr_enabled = false;
     int was = setspace(sp);
-    if (sp == SM_LOGSPACE && st && !trimming && roving[0] < words + 4 && st->lines) {
+    if (sp == SM_LOGSPACE && st && !trimming && roving[0] < words + SM_LOGSLACK && st->lines) {
         // a full log goes round: the roving pointer has reached its end, or its oldest line
         W* b = roving[0] > 0 ? roving + roving[0] : roving;
-        if (b[0] == 0 || A(b) == L(st->lines)->prev) trim(words + 4, true);
+        if (b[0] == 0 || A(b) == L(st->lines)->prev) trim(words + SM_LOGSLACK, true);
     }
     return was;
 }
@@ -180,7 +181,8 @@ bool smobtain(int sp, uint64_t bytes) {
     } else if (sp == SM_INPUTSPACE && st) {
         st->edited = st->pending = 0;
         sesseditreset();
-        for (int64_t i = 0; i < st->count; i++) sessline(i)->flags &= uint8_t(~(SLF_EDITED | SLF_INSERTED));
+        SessionLine* l = sessline(0);
+        for (int64_t i = 0; i < st->count; i++, l = L(l->next)) l->flags &= uint8_t(~(SLF_EDITED | SLF_INSERTED));
     } else if (sp == SM_HISTSPACE && st) {
         st->history = 0;
         sesshistpos = 0;
@@ -229,6 +231,13 @@ SessionText* sesstext() { return st; }
 
 int64_t sesscount() { return st ? st->count : 0; }
 
+int64_t sessringcount(W first) {
+    if (!first) return 0;
+    int64_t n = 1;
+    for (W l = L(first)->next; l != first; l = L(l)->next) n++;
+    return n;
+}
+
 SessionLine* sessline(int64_t i) {
     if (!st || i < 0 || i >= st->count) return nullptr;
     SessionLine* l = L(st->lines);
@@ -239,7 +248,7 @@ SessionLine* sessline(int64_t i) {
     return l;
 }
 
-const char32_t* sesslinetext(const SessionLine* l, int64_t* n) {
+const char32_t* sesslinechars(const SessionLine* l, int64_t* n) {
     if (!l || !isref(l->chars)) {
         *n = 0;
         return nullptr;
@@ -547,6 +556,7 @@ void sesscommit() {
 
 void sesscommitshow() {
     sesscommit();
+    if (st) sessshowcursor(0);
 }
 
 // ---- trimming ------------------------------------------------------------------------

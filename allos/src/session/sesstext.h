@@ -19,6 +19,9 @@ constexpr int SM_PFSPACE = 1;      // "PF key buffer", PFKEY_SIZE: LIMIT ERROR
 constexpr int SM_INPUTSPACE = 2;   // "input buffer", INPUT_SIZE: the input limit
 constexpr int SM_HISTSPACE = 3;    // "history buffer", HISTORY_SIZE: the oldest entry goes
 constexpr uint64_t SM_LOGMIN = 0x800000;
+// A log allocation that would leave fewer free words than this behind it at
+// the end of the space (or before its oldest line) trims the oldest lines first.
+constexpr W SM_LOGSLACK = 4;
 constexpr uint64_t SM_BUFMIN = 10240;
 
 // Obtain the four spaces (3, 2, 1, 0) with their sizes from the settings, and
@@ -144,8 +147,11 @@ extern int32_t sessrows, sesscols;
 // The line of index i (0 = newest), found the shorter way round; null past the oldest.
 SessionLine* sessline(int64_t i);
 int64_t sesscount();
+// The lines of the ring that line first belongs to (0 without one): a ring
+// held apart from the text record is counted round.
+int64_t sessringcount(W first);
 // Its characters and their number (null and 0 without text).
-const char32_t* sesslinetext(const SessionLine* l, int64_t* n);
+const char32_t* sesslinechars(const SessionLine* l, int64_t* n);
 // Add an empty line: at = -1 as the newest (dropping every edit first when
 // dropedits is set), else just older than line at.  Returns it.
 SessionLine* sessaddline(SessionText* rec, int64_t at, int dropedits);
@@ -163,6 +169,7 @@ void sessputc(char32_t ch, int notify);
 void sessoutchar(char32_t ch);
 // Before new output: end an edit in progress, mark the window.
 void sesscommit();
+// sesscommit, then the window record's cursor updated without scrolling.
 void sesscommitshow();
 // Row mode while an array is displayed: rows of width (a new line starts
 // after width characters); sessrowmode(0) ends it.

@@ -29,6 +29,17 @@ int64_t rowindex(int64_t row) { return rows() + sesstext()->origin - 1 - row; }
 
 uint8_t sameclass(uint8_t c) { return c; }
 
+// The ring's neighbours: lines in turn are walked along it, not found by
+// index one by one (each a walk of its own).
+SessionLine* older(const SessionLine* l) { return reinterpret_cast<SessionLine*>(l->next); }
+SessionLine* newer(const SessionLine* l) { return reinterpret_cast<SessionLine*>(l->prev); }
+
+// Line index as shown, its log line l at hand.
+const char32_t* shownline(int64_t index, const SessionLine* l, int64_t* n) {
+    if ((sesseditactive && sesstext()->current == index) || sesseditof(index)) return sessshowntext(index, n);
+    return sesslinechars(l, n);
+}
+
 }  // namespace
 
 uint8_t (*sesscolourclass)(uint8_t) = sameclass;
@@ -105,9 +116,12 @@ int sesshscroll(int kind, int64_t amount) {
     }
     // no further than the longest line shown, the rows under the bar counted
     int64_t longest = 0;
-    for (int64_t r = 0; r < rows() + sesshbarrows; r++) {
+    int64_t top = std::min(rowindex(0), t->count - 1);
+    int64_t bottom = std::max<int64_t>(rowindex(rows() + sesshbarrows - 1), 0);
+    SessionLine* line = top >= bottom ? sessline(top) : nullptr;
+    for (int64_t i = top; i >= bottom; i--, line = newer(line)) {
         int64_t n;
-        sessshowntext(rowindex(r), &n);
+        shownline(i, line, &n);
         longest = std::max(longest, n);
     }
     l = std::clamp<int64_t>(l, 0, longest);
@@ -194,7 +208,7 @@ const char32_t* sessshowntext(int64_t index, int64_t* n) {
         return static_cast<const char32_t*>(pdata(c));
     }
     SessionLine* l = sessline(index);
-    return l ? sesslinetext(l, n) : nullptr;
+    return l ? sesslinechars(l, n) : nullptr;
 }
 
 int64_t sesslinetext(int64_t row, char32_t* buffer, int64_t from, int64_t max) {
@@ -268,12 +282,13 @@ W* sesslogvector(int64_t n) {
         return vecofheld(&held, 0);
     }
     protpush(&held, A(getarray(ET_NESTED, 1, UW(k))));
-    for (int64_t i = 0; i < k; i++) {
-        // oldest first: item i is line k - 1 - i
+    // oldest first: item i is line k - 1 - i; a workspace allocation moves
+    // nothing of the session's spaces
+    SessionLine* l = sessline(k - 1);
+    for (int64_t i = 0; i < k; i++, l = newer(l)) {
         int64_t len;
-        sessshowntext(k - 1 - i, &len);
+        const char32_t* s = shownline(k - 1 - i, l, &len);
         W* item = len ? getarray(ET_WCHAR32, 1, UW(len)) : mkstr8("", 0);
-        const char32_t* s = sessshowntext(k - 1 - i, &len);
         if (len) std::memcpy(pdata(item), s, size_t(len) * sizeof(char32_t));
         static_cast<W*>(pdata(P(held.pocket)))[i] = A(item);
     }
@@ -290,8 +305,9 @@ bool sesshaslines() {
 
 int64_t sesssincestart() {
     int64_t count = sesscount();
-    for (int64_t i = 0; i < count; i++)
-        if (sessline(i)->flags & SLF_FIRST) return i;
+    SessionLine* l = sessline(0);
+    for (int64_t i = 0; i < count; i++, l = older(l))
+        if (l->flags & SLF_FIRST) return i;
     return count - 1;
 }
 
