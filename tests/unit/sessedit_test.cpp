@@ -83,6 +83,22 @@ TEST_F(SessEdit, WithOnlyABlankEditedLineEnterReadsTheInputLine) {
     EXPECT_EQ(sesstakeline(&in), 0);
 }
 
+TEST_F(SessEdit, AnEditInProgressIsForgottenWithTheSpaces) {
+    // the edit buffer points into the input space: when the session ends
+    // nothing may still count it, or a later check of the workspace reads
+    // memory given back
+    put(U"      x\r");
+    st()->current = 0;
+    EXPECT_EQ(sessbeginedit(), 0);
+    int64_t n = 0;
+    ASSERT_NE(sesseditbuf(&n), nullptr);
+    smend();
+    EXPECT_EQ(sesseditbuf(&n), nullptr);
+    EXPECT_EQ(sesseditstate(), nullptr);
+    startsession();
+    sessaddline(sesstext(), -1, 0);
+}
+
 TEST_F(SessEdit, VisitingLinesWithoutTypingLeavesNoEditedLine) {
     put(U"      x\r      y\r");
     for (int64_t i = 2; i >= 0; i--) {

@@ -63,8 +63,7 @@ TEST_F(SessOutput, ASpaceTheSessionLetsGoMayNeverRunOutAgain) {
     EXPECT_EXIT(getspace(100), testing::ExitedWithCode(3), "Syserror: 196");
     setspace(MAINSPACE);
     segfree(&memspace[SM_INPUTSPACE]);
-    smstart();
-    smnosession = 0;
+    startsession();
     sessaddline(sesstext(), -1, 0);
 }
 

@@ -219,6 +219,8 @@ void smend() {
         segfree(&memspace[spaceofrow(row)]);
         space_ownrule(spaceofrow(row));
     }
+    // the edit slots pointed into the spaces just given back
+    sesseditreset();
     st = nullptr;
     rowwidth = 0;
     rowfill = false;
