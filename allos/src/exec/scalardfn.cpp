@@ -571,17 +571,7 @@ bool scalardfn(W* d) {
 bool scalarfn(W* f) {
     W* fn = P(f[FF_FN]);
     W* code = P(fn[FP_CODE]);
-    uint32_t& kw = kindword(code);
-    bool seen = kw & CPK_SCALARSEEN;
     if (!scalarfnmay(fn) || !nativeready() || symvecreg() != fn[FP_SYMVEC]) return false;
-    // Read at every run (no record is kept); the mark spares a function of
-    // another kind the reading after its first call.
-    Program g;
-    if (!seen) {
-        bool fits = compilefn(&g, fn, code);
-        kw |= CPK_SCALARSEEN | (fits ? CPK_SCALAR : 0);
-        if (!fits) return false;
-    }
     W* l = si_headerframe(f);
     W* t = P(fn[FP_TEMPLATE]);
     if (!l) return false;
@@ -593,9 +583,14 @@ bool scalarfn(W* f) {
     }
     bool monadic = kindword(f) & FFK_MONADIC;
     Val omega{0, V_OMEGA}, alpha{0, V_ALPHA};
-    if (!wholescalar(omegav, &omega.v) || (!monadic && !wholescalar(alphav, &alpha.v)) ||
-        (seen && !compilefn(&g, fn, code)))
+    if (!wholescalar(omegav, &omega.v) || (!monadic && !wholescalar(alphav, &alpha.v))) return false;
+    // Read at every run (no record is kept); the mark spares a function of
+    // another kind the reading after its first call on such arguments.
+    Program g;
+    if (!compilefn(&g, fn, code)) {
+        kindword(fn) |= FPK_NOTNATIVE;
         return false;
+    }
     for (int i = 1; i < g.nlines; i++)
         if (lineentry(code, uint32_t(i)) & (LM_STOP | LM_TRACE | LM_MONITOR)) return false;
     if (!namesinforce(f, fn, code)) return false;
