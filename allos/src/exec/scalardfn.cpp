@@ -572,6 +572,13 @@ bool scalarfn(W* f) {
     W* fn = P(f[FF_FN]);
     W* code = P(fn[FP_CODE]);
     if (!scalarfnmay(fn) || !nativeready() || symvecreg() != fn[FP_SYMVEC]) return false;
+    // Read at every run (no record is kept; such a function is short); the
+    // mark spares a function of another kind the reading after its first call.
+    Program g;
+    if (!compilefn(&g, fn, code)) {
+        kindword(fn) |= FPK_NOTNATIVE;
+        return false;
+    }
     W* l = si_headerframe(f);
     W* t = P(fn[FP_TEMPLATE]);
     if (!l) return false;
@@ -584,13 +591,6 @@ bool scalarfn(W* f) {
     bool monadic = kindword(f) & FFK_MONADIC;
     Val omega{0, V_OMEGA}, alpha{0, V_ALPHA};
     if (!wholescalar(omegav, &omega.v) || (!monadic && !wholescalar(alphav, &alpha.v))) return false;
-    // Read at every run (no record is kept); the mark spares a function of
-    // another kind the reading after its first call on such arguments.
-    Program g;
-    if (!compilefn(&g, fn, code)) {
-        kindword(fn) |= FPK_NOTNATIVE;
-        return false;
-    }
     for (int i = 1; i < g.nlines; i++)
         if (lineentry(code, uint32_t(i)) & (LM_STOP | LM_TRACE | LM_MONITOR)) return false;
     if (!namesinforce(f, fn, code)) return false;

@@ -11,8 +11,8 @@
 // and plain locals; lines that assign such expressions to the result or a
 // local, and branches →T and →C/T (C one such array, T a label or a
 // whole-number constant), where a call of the function by its own name is
-// a call of itself.  A function found of another kind at a call on such
-// arguments is marked so in its function pocket's kind word, where no match
+// a call of itself.  A function found of another kind at its first call
+// is marked so in its function pocket's kind word, where no match
 // sees it (a refix makes a new pocket; a save, a load and ⎕OR leave the mark
 // out); a function of the kind has no mark and its lines are read at each
 // run, so a mark that came from elsewhere can only keep a function on the
