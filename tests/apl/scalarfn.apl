@@ -229,6 +229,21 @@ tradfib[3] r←(tradfib n-1)+tradfib n-2
 g
 8
 1 1
+      ⍝ a run leaves no trace on the function's value: it matches a copy fixed elsewhere before and after
+      ⎕FX 'r←h n' 'r←n÷2' ⋄ 'cp'⎕NS '' ⋄ cp.⎕FX ⎕CR 'tradfib' ⋄ cp.⎕FX ⎕CR 'h'
+h
+tradfib
+h
+      (2 4⍴0 (2020 1 1 0 0 0 0) 0 'me')(1159⌶)'tradfib' 'h'
+      cp.((2 4⍴0 (2020 1 1 0 0 0 0) 0 'me')(1159⌶)'tradfib' 'h') ⋄ (⎕AT 'tradfib' 'h')≡cp.⎕AT 'tradfib' 'h'
+1 1
+1
+      a←⎕OR¨'tradfib' 'h' ⋄ b←cp.⎕OR¨'tradfib' 'h' ⋄ a≡b
+1
+      (tradfib 12)(h 5)
+144 2.5
+      (a≡b)(a≡⎕OR¨'tradfib' 'h')(b≡cp.⎕OR¨'tradfib' 'h')(a⍳b)(≢∪a,b)
+1 1 1  1 2  2
       ⍝ saved and loaded
       )SAVE fibws
 fibws.vws saved TIME

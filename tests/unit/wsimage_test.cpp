@@ -561,25 +561,23 @@ TEST_F(WsImage, TheNativeRunMarksStayOutOfTheImageAndAWrongOneChangesNoResult) {
     ASSERT_EQ(runquiet(U"⎕FX 'r←fib n' 'r←n' '→(n<2)/0' 'r←(fib n-1)+fib n-2' ⋄ ⎕FX 'r←half n' 'r←n÷2'"), 0u);
     ASSERT_EQ(runquiet(U"z←(fib 10)(half 3)"), 0u);
     auto marks = [](const char16_t* name, W len) -> uint32_t& {
-        return kindword(fncode(P(symget(sym_findtext(name, len)))));
+        return kindword(P(symget(sym_findtext(name, len))));
     };
-    constexpr uint32_t both = CPK_SCALARSEEN | CPK_SCALAR;
-    EXPECT_EQ(marks(u"fib", 3) & both, both);
-    EXPECT_EQ(marks(u"half", 4) & both, CPK_SCALARSEEN);
+    EXPECT_EQ(marks(u"fib", 3) & FPK_NOTNATIVE, 0u);
+    EXPECT_EQ(marks(u"half", 4) & FPK_NOTNATIVE, FPK_NOTNATIVE);
     std::string path = file("native.vws");
     ASSERT_EQ(wssave(path.c_str(), IK_WS), 0);
-    EXPECT_EQ(marks(u"fib", 3) & both, 0u);
-    EXPECT_EQ(marks(u"half", 4) & both, 0u);
+    EXPECT_EQ(marks(u"half", 4) & FPK_NOTNATIVE, 0u);
     ASSERT_EQ(loadbytes(slurp(path)), 0);
-    EXPECT_EQ(marks(u"fib", 3) & both, 0u);
+    EXPECT_EQ(marks(u"half", 4) & FPK_NOTNATIVE, 0u);
     auto holds = [](const char32_t* test) {
         return runquiet(test) == 0 && pock_scalarint(P(symget(sym_findtext(u"ok", 2))), 0) == 1;
     };
     EXPECT_TRUE(holds(U"ok←(fib 20)≡6765"));
-    EXPECT_EQ(marks(u"fib", 3) & both, both);
+    EXPECT_EQ(marks(u"fib", 3) & FPK_NOTNATIVE, 0u);
     // marked the wrong way round: the results stay
-    marks(u"fib", 3) = (marks(u"fib", 3) & ~both) | CPK_SCALARSEEN;
-    marks(u"half", 4) |= both;
+    marks(u"fib", 3) |= FPK_NOTNATIVE;
+    marks(u"half", 4) &= ~FPK_NOTNATIVE;
     EXPECT_TRUE(holds(U"ok←((fib 15)(half 3))≡610 1.5"));
     EXPECT_EQ(wscheckguarded(), 0);
 }

@@ -99,7 +99,7 @@ int fixdfn(W* d, W* code, W first, W last, ProtectedLocal* user) {
 }  // namespace
 
 W* fn_dropnative(W* p) {
-    if (pkind(p) == PK_FUNCTION && isref(p[FP_CODE])) kindword(P(p[FP_CODE])) &= ~(CPK_SCALARSEEN | CPK_SCALAR);
+    if (pkind(p) == PK_FUNCTION) kindword(p) &= ~FPK_NOTNATIVE;
     return p;
 }
 

@@ -12,7 +12,7 @@
 // ---- the code pocket (kind 14) ----------------------------------------------------------------
 // Kind word: the line count in bits 4-15, an indentation byte before each
 // line with bit 16, the token format (3) in bits 17-18, bit 24 when a line
-// carries a stop, bits 25-26 the native-run marks.  From byte 24 one
+// carries a stop.  From byte 24 one
 // 4-byte entry per line (line 0 the header): marks in bits 0-3 (LM_ in
 // stack.h; LM_EMPTY for a declaration line), the label code in bits 4-15
 // (its high four bits first), the offset of the line's last token byte in
@@ -20,9 +20,6 @@
 constexpr uint32_t CPK_INDENT = 1u << 16;
 constexpr uint32_t CPK_FORMAT = 3u << 17;
 constexpr uint32_t CPK_STOPS = 1u << 24;   // a line carries a stop: the dfns written in the lines stop too
-// Whether the function was looked at for a native run, and whether it runs
-// so (exec/scalardfn.h): known only in this process, never saved.
-constexpr uint32_t CPK_SCALARSEEN = 1u << 25, CPK_SCALAR = 1u << 26;
 constexpr W CODEMAXBYTES = 65535;   // every position fits a 16-bit link
 constexpr int MAXLINES = 4095;
 
@@ -45,19 +42,24 @@ constexpr W labelindex(uint32_t c) { return c >= 112 ? W(c) - 112 : 4095 - W(c);
 // ---- the function pocket (kind 3, 12 words) ----------------------------------------------------
 // Kind word: the header flags' low 16 bits in bits 4-19 (HF_ in
 // exec/tokenise.h), locked against display with bit 20 (FNK_LOCKED), the
-// state that a re-fix carries over in bits 22-23, layout version 4 in bits
+// state that a re-fix carries over in bits 22-23, bit 27 when the function
+// was found not to run natively (FPK_NOTNATIVE), layout version 4 in bits
 // 28-31; words 6 and 7 are present with bit 21, word 8 with bit 26.
 // Word 5 holds the attribute record of a class's member function.
 enum : int { FP_ATTR = 5, FP_USER = 6, FP_FIXTIME = 7, FP_DECLS = 8, FNPOCKETWORDS = 12 };
 constexpr uint32_t FPK_STATE = 3u << 22;
 constexpr uint32_t FPK_HASUSER = 1u << 21;
 constexpr uint32_t FPK_HASDECLS = 1u << 26;
+// Known only in this process, never saved, and outside the bits a match
+// compares, so that a call leaves no trace on the function's value
+// (exec/scalardfn.h).
+constexpr uint32_t FPK_NOTNATIVE = 1u << 27;
 constexpr uint32_t FPK_VERSION = 4u << 28;
 inline uint32_t fnhdrflags(W* fn) { return (kindword(fn) >> 4) & 0xFFFF; }
 inline W* fncode(W* fn) { return P(fn[FP_CODE]); }
 
-// A function pocket's code loses the native-run marks; p itself, as a heap
-// walk takes it (a save and a load walk the heap with it).
+// A function pocket loses its native-run mark; p itself, as a heap walk
+// takes it (a save and a load walk the heap with it).
 W* fn_dropnative(W* p);
 
 // ---- fixing ------------------------------------------------------------------------------------

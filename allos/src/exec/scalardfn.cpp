@@ -571,16 +571,13 @@ bool scalardfn(W* d) {
 bool scalarfn(W* f) {
     W* fn = P(f[FF_FN]);
     W* code = P(fn[FP_CODE]);
-    uint32_t& kw = kindword(code);
-    bool seen = kw & CPK_SCALARSEEN;
     if (!scalarfnmay(fn) || !nativeready() || symvecreg() != fn[FP_SYMVEC]) return false;
-    // Read at every run (no record is kept); the mark spares a function of
-    // another kind the reading after its first call.
+    // Read at every run (no record is kept; such a function is short); the
+    // mark spares a function of another kind the reading after its first call.
     Program g;
-    if (!seen) {
-        bool fits = compilefn(&g, fn, code);
-        kw |= CPK_SCALARSEEN | (fits ? CPK_SCALAR : 0);
-        if (!fits) return false;
+    if (!compilefn(&g, fn, code)) {
+        kindword(fn) |= FPK_NOTNATIVE;
+        return false;
     }
     W* l = si_headerframe(f);
     W* t = P(fn[FP_TEMPLATE]);
@@ -593,9 +590,7 @@ bool scalarfn(W* f) {
     }
     bool monadic = kindword(f) & FFK_MONADIC;
     Val omega{0, V_OMEGA}, alpha{0, V_ALPHA};
-    if (!wholescalar(omegav, &omega.v) || (!monadic && !wholescalar(alphav, &alpha.v)) ||
-        (seen && !compilefn(&g, fn, code)))
-        return false;
+    if (!wholescalar(omegav, &omega.v) || (!monadic && !wholescalar(alphav, &alpha.v))) return false;
     for (int i = 1; i < g.nlines; i++)
         if (lineentry(code, uint32_t(i)) & (LM_STOP | LM_TRACE | LM_MONITOR)) return false;
     if (!namesinforce(f, fn, code)) return false;

@@ -11,11 +11,12 @@
 // and plain locals; lines that assign such expressions to the result or a
 // local, and branches →T and →C/T (C one such array, T a label or a
 // whole-number constant), where a call of the function by its own name is
-// a call of itself.  Whether a function is of that kind is decided once and
-// marked in its code pocket's kind word (a refix makes new code; a save, a
-// load and ⎕OR leave the mark out).  The mark only spares a function of
-// another kind the reading: a run reads the lines again, so a mark that came
-// from elsewhere can only keep a function on the token path.  Before each
+// a call of itself.  A function found of another kind at its first call
+// is marked so in its function pocket's kind word, where no match
+// sees it (a refix makes a new pocket; a save, a load and ⎕OR leave the mark
+// out); a function of the kind has no mark and its lines are read at each
+// run, so a mark that came from elsewhere can only keep a function on the
+// token path.  Before each
 // run the function's name must still mean the function itself where its
 // lines read it, and its header names must be plain (no trigger, no open
 // window); the run then gives its result name the value it would have.
@@ -47,6 +48,4 @@ bool scalardfn(W* d);
 bool scalarfn(W* f);
 // Whether function pocket fn may be such, as far as its mark says: a
 // function found of another kind once is passed by at the cost of this test.
-inline bool scalarfnmay(W* fn) {
-    return (kindword(fncode(fn)) & (CPK_SCALARSEEN | CPK_SCALAR)) != CPK_SCALARSEEN;
-}
+inline bool scalarfnmay(W* fn) { return !(kindword(fn) & FPK_NOTNATIVE); }

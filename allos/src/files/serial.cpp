@@ -388,19 +388,17 @@ void writesymvec(Writer* w, W v, int depth) {
 }
 
 // A code pocket: its words as they stand, or in 4-byte units its line table
-// (each offset 12 less) and its tokens up to the last line's end; without
-// the marks that hold only in this process.
+// (each offset 12 less) and its tokens up to the last line's end.
 void writecode(Writer* w, W* code) {
     w->t.kinds |= 1u << PK_DATA;
-    W kw = W(kindword(code) & ~(CPK_SCALARSEEN | CPK_SCALAR));
     if (w->width == sizeof(W)) {
-        units(w, {pwords(code), kw});
+        units(w, {pwords(code), W(kindword(code))});
         return put(w, code + 3, UW(pwords(code) - 3) * sizeof(W));
     }
     uint32_t lines = codelines(code);
     UW table = CODE_LINETABLE + 4 * lines, end = linelast(code, lines - 1) + 1;
     UW body = 4 * lines + (end - table), room = (body + 3) / 4;
-    units(w, {W(3 + room), kw});
+    units(w, {W(3 + room), W(kindword(code))});
     for (uint32_t i = 0; i < lines; i++) {
         uint32_t e = lineentry(code, i) - (uint32_t(CODESHRINK) << 16);
         put(w, &e, 4);
@@ -444,7 +442,7 @@ void writetemplate(Writer* w, W v, int depth) {
 
 void writetradfn(Writer* w, W* f, int depth) {
     w->t.kinds |= 1u << PK_FUNCTION;
-    units(w, {FNPOCKETWORDS, W(kindword(f) & ~FPK_HASDECLS)});
+    units(w, {FNPOCKETWORDS, W(kindword(f) & ~(FPK_HASDECLS | FPK_NOTNATIVE))});
     writesymvec(w, f[FP_SYMVEC], depth);
     writecode(w, fncode(f));
     units(w, {0});   // a class member's attributes stay with the class
@@ -978,7 +976,7 @@ void readcode(Reader* rd, W* slot, W n, W kw) {
     mustleft(rd, UW(n - 3));
     W* code = getspace(W(CODE_LINETABLE + body + 7) / 8);
     pcount(code) = 1;
-    kindword(code) = uint32_t(kw) & ~(CPK_SCALARSEEN | CPK_SCALAR);
+    kindword(code) = uint32_t(kw);
     std::memset(code + 3, 0, (pwords(code) - 3) * sizeof(W));
     *slot = A(code);
     get(rd, code + 3, body);

@@ -362,6 +362,7 @@ void fnupgrade(W* slot) {
         fn[w] = si_ref(nf[w]);
     }
     constexpr uint32_t SYNTAXBITS = 0xFFFF0;
-    kindword(fn) = (kindword(fn) & ~SYNTAXBITS) | (kindword(nf) & SYNTAXBITS);
+    // the new code is read afresh for a native run
+    kindword(fn) = (kindword(fn) & ~(SYNTAXBITS | FPK_NOTNATIVE)) | (kindword(nf) & SYNTAXBITS);
     protdrop(&keep);
 }
