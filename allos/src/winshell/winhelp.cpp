@@ -5,6 +5,8 @@
 #include <oleauto.h>
 #include <shellapi.h>
 
+#include <iterator>
+
 #include "appshell/help.h"
 #include "winshell/winutil.h"
 
