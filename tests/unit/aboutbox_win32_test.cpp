@@ -11,6 +11,7 @@
 #include "appshell/about.h"
 #include "appshell/help.h"
 #include "appshell/w3task.h"
+#include "state/services.h"
 #include "winshell/winabout.h"
 
 namespace {
@@ -114,6 +115,13 @@ TEST_F(AboutBox, LinksOpenOnlyAsWebOrMail) {
     ASSERT_EQ(opened.size(), 2u) << "\"Tel: \" opens nothing";
     EXPECT_EQ(opened[0], u"http://www.site.example");
     EXPECT_EQ(opened[1].substr(0, 7 + std::u16string(mail).size() + 9), u"mailto:" + std::u16string(mail) + u"?subject=");
+}
+
+TEST_F(AboutBox, BuildIdFromTheProgramsResource) {
+    // the test program carries no RCDATA 13: the checksum of the program
+    winabout_install();
+    EXPECT_EQ(buildid(), exechecksum());
+    buildresourceword = nullptr;
 }
 
 }  // namespace

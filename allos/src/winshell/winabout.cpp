@@ -3,6 +3,7 @@
 
 #include <richedit.h>
 
+#include <cstring>
 #include <cwchar>
 #include <iterator>
 #include <string_view>
@@ -178,7 +179,21 @@ INT_PTR CALLBACK aboutproc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
     }
 }
 
+// The first word of the program's RCDATA 13, which a bound program carries
+// for the build it was made from; 0 without one.
+uint32_t resourceword() {
+    HRSRC r = FindResourceW(nullptr, MAKEINTRESOURCEW(13), MAKEINTRESOURCEW(10));
+    if (!r || SizeofResource(nullptr, r) < 4) return 0;
+    HGLOBAL g = LoadResource(nullptr, r);
+    const void* p = g ? LockResource(g) : nullptr;
+    uint32_t word = 0;
+    if (p) std::memcpy(&word, p, 4);
+    return word;
+}
+
 }  // namespace
+
+void winabout_install() { buildresourceword = resourceword; }
 
 void aboutbox(HINSTANCE instance, HWND owner, const wchar_t* creation) {
     lib_system(L"riched20.dll");

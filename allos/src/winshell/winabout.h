@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+// The build identifier from the program's own resource where it has one.
+void winabout_install();
 // Show it modally, owned by owner; creation is the second line's text (null:
 // the build's own).
 void aboutbox(HINSTANCE instance, HWND owner, const wchar_t* creation);
