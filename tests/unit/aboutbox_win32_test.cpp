@@ -13,12 +13,17 @@
 #include "appshell/w3task.h"
 #include "state/services.h"
 #include "winshell/winabout.h"
+#include "guiwinsetup.h"
 
 namespace {
 
 std::wstring caption, version, contact;
 std::vector<std::u16string> opened;
 int shown;
+// Where the parts sit in the client area, and the colour under the panel.
+RECT client, closebtn, logo, panelrect;
+COLORREF underpanel;
+bool saveimage;
 // Character ranges of the contact panel to click, as the panel reports them.
 std::vector<CHARRANGE> clicks;
 
@@ -42,6 +47,21 @@ void CALLBACK readbox(HWND, UINT, UINT_PTR id, DWORD) {
     version = windowtext(GetDlgItem(w, 31));
     HWND panel = GetDlgItem(w, 33);
     contact = windowtext(panel);
+    GetClientRect(w, &client);
+    auto rect = [w](int id) {
+        RECT r;
+        GetWindowRect(GetDlgItem(w, id), &r);
+        MapWindowPoints(nullptr, w, reinterpret_cast<POINT*>(&r), 2);
+        return r;
+    };
+    closebtn = rect(1);
+    logo = rect(35);
+    panelrect = rect(33);
+    RedrawWindow(w, nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE | RDW_UPDATENOW);
+    HDC dc = GetDC(w);
+    underpanel = GetPixel(dc, panelrect.left + 1, panelrect.bottom + 1);
+    ReleaseDC(w, dc);
+    if (saveimage) win_saveimage(w, "aboutbox.bmp");
     for (CHARRANGE r : clicks) {
         ENLINK link{};
         link.nmhdr = {panel, 33, UINT(EN_LINK)};
@@ -88,6 +108,23 @@ TEST_F(AboutBox, ShowsTheVersionAndTheContacts) {
                            reinterpret_cast<const wchar_t*>(mail) + L"\r\n" + reinterpret_cast<const wchar_t*>(site) + L"\r\n");
     show(L"Created: by the test");
     EXPECT_NE(version.find(L"\r\nCreated: by the test\r\n"), std::wstring::npos);
+}
+
+TEST_F(AboutBox, LaidOutInItsColumns) {
+    saveimage = true;   // the image is kept with the test's output
+    show(nullptr);
+    saveimage = false;
+    HDC dc = GetDC(nullptr);
+    auto S = [dpi = GetDeviceCaps(dc, LOGPIXELSY)](int n) { return MulDiv(n, dpi, 96); };
+    ReleaseDC(nullptr, dc);
+    EXPECT_EQ(closebtn.right, client.right - S(4));
+    EXPECT_EQ(closebtn.bottom, client.bottom - S(4));
+    EXPECT_EQ(closebtn.right - closebtn.left, S(50));
+    EXPECT_EQ(logo.left, client.right - S(140));
+    EXPECT_EQ(logo.top, 0);
+    EXPECT_EQ(panelrect.top, S(140));
+    EXPECT_EQ(panelrect.bottom, closebtn.top - S(4));
+    EXPECT_EQ(underpanel, RGB(224, 128, 0)) << "the accent below the panel";
 }
 
 TEST_F(AboutBox, WebSiteSettingShownOnlyWhenItFits) {
