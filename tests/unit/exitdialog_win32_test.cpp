@@ -9,6 +9,7 @@
 #include "appshell/w3task.h"
 #include "state/settings.h"
 #include "winshell/winexit.h"
+#include "guiwinsetup.h"
 
 namespace {
 
@@ -34,6 +35,10 @@ void CALLBACK answer(HWND, UINT, UINT_PTR id, DWORD) {
     giveuptimer = SetTimer(nullptr, 0, 3000, giveup);
     const int boxes[3] = {EXIT_SESSION, EXIT_CONTINUE, EXIT_LOG};
     for (int i = 0; i < 3; i++) checks[i] = IsDlgButtonChecked(w, boxes[i]) == BST_CHECKED;
+    // the first showing's image is kept with the test's output
+    static bool saved = false;
+    if (!saved) win_saveimage(w, "exitdialog.bmp");
+    saved = true;
     switch (act) {
     case Act::Escape:
         // through the dialog's own key handling, as a user's key
