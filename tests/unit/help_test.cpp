@@ -34,6 +34,7 @@ protected:
         setenv("QUORELHELPDIR", "C:\\apl", 1);
         unsetenv("ExternalHelpURL");
         regbasereset();
+        devconfig.useexternalhelp = 1;   // as start-up reads it when unset
         saved = {htmlhelpentry, shellopenentry};
         htmlhelpentry = fakeviewer;
         shellopenentry = fakeopener;
