@@ -100,7 +100,7 @@ TEST_F(IBeam, ArgumentRules) {
     EXPECT_EQ(msg(), 23);
     EXPECT_EQ(beam(5200, ivec({1})), uint32_t(ERR_SYNTAX)) << "interval index needs ⍺";
     EXPECT_EQ(beam(1234, fvec({1.5})), 0u);
-    EXPECT_EQ(beam(911, ivec({1})), uint32_t(ERR_NONCE)) << "a service not built (the session window)";
+    EXPECT_EQ(beam(950, ivec({1})), uint32_t(ERR_NONCE)) << "a service not built";
     EXPECT_EQ(ibeamrule(102), IBV_MONADICRAW);
     EXPECT_EQ(ibeamrule(16), IBV_RAW);
     EXPECT_EQ(ibeamrule(8835), IBV_EITHER);

@@ -34,6 +34,7 @@
 #include "memory/objsize.h"
 #include "memory/pockutil.h"
 #include "memory/wsinit.h"
+#include "appshell/help.h"
 #include "appshell/timing.h"
 #include "appshell/w3task.h"
 #include "platform/penv.h"
@@ -285,6 +286,17 @@ void weakdropall(int32_t) { weakref_release(); }
 W textlist(const CmdList& l) {
     return itemvector(UW(l.count), [&l](UW i) { return A(mkwstr(l.items[i])); });
 }
+// 911: what help would open for the text ⍵ ('' for nothing), opening nothing.
+void helpbeam(int32_t) {
+    W* w = isref(right()) ? P(right()) : nullptr;
+    if (!w || !isarray(w) || pkind(w) != PK_SIMPLE || !(typeinfo[ptype(w)].flags & TF_CHAR))
+        ibeamerr(ERR_DOMAIN, MSG_BADRIGHT, 46);
+    char16_t word[1024];
+    UW n = arraytowide(word, 1023, w, 1);
+    static char16_t target[4096];
+    helptarget(word, n, target, sizeof target / sizeof *target);
+    result(A(mkwstr(target)));
+}
 void cmdline(int32_t) {
     result(itemvector(2, [](UW k) { return textlist(k ? cmdsettings : cmditems); }));
 }
@@ -437,7 +449,7 @@ constexpr IBeamEntry mainbeams[] = {
     {219, D, plain<ibeam219>}, {220, D, plain<ibeam220>}, {300, M, privatecopy}, {400, E, bcbeam}, {511, E, dmxreset},
     {600, M, ibeam600}, {666, E, magicsource}, {667, M, primefactors}, {685, E, withdrawn}, {700, E, plain<ibeam700>},
     {701, E, withdrawn}, {702, ER, ibeam702}, {703, E, ibeam703}, {739, M, ibeam_temp}, {800, E, ibeam800}, {819, E, ibeam819},
-    {900, E, calledmonadic}, {911, E, notbuilt}, {950, E, notbuilt}, {1060, E, withdrawn}, {1100, E, withdrawn},
+    {900, E, calledmonadic}, {911, M, helpbeam}, {950, E, notbuilt}, {1060, E, withdrawn}, {1100, E, withdrawn},
     {1111, M, plain<ibeam1111>}, {1112, M, plain<ibeam1112>}, {1113, E, withdrawn}, {1159, D, plain<ibeam1159>},
     {1234, M, ibeam1234},
     {1300, M, forcefatal}, {1400, M, singlerefns}, {1500, ER, hashedarray}, {1739, M, ibeam_temp},

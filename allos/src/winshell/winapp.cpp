@@ -28,6 +28,8 @@
 #include "winshell/winicons.h"
 #include "winshell/winprops.h"
 #include "winshell/winselrec.h"
+#include "winshell/winabout.h"
+#include "winshell/winhelp.h"
 #include "winshell/winutil.h"
 
 int pumpstate;
@@ -104,6 +106,8 @@ void winshell_install() {
     fieldwindows_install();
     htmlrender_install();
     winselrec_install();
+    winhelp_install();
+    winabout_install();
     // A console-style process keeps its boxes on standard error.
     if (!(optionword & OW_CONSOLE)) boxsvc.show = shellbox;
     fixerrbox = fixerrquestion;
