@@ -90,6 +90,7 @@ int32_t printbreak(const char32_t* chars, int32_t len, const uint8_t* attrs, int
     int32_t half = (width - 1) / 2;
     for (int32_t p = std::min(width, len - 1); p > half; p--) {
         char32_t c = chars[p];
+        if (c > U';' && c != U'⋄') continue;   // most characters: one test
         if (c == U' ' || (c == U';' && line == 0)) return p < width ? p + 1 : p;
         if (c == U'(' || c == U'⋄') return p;
     }
@@ -108,12 +109,14 @@ int32_t printbreak(const char32_t* chars, int32_t len, const uint8_t* attrs, int
     return width;
 }
 
-bool printlinepiece(const PrintSource& src, int32_t index, int32_t* offset, int32_t width,
-                    const PrintSelection* sel, PrintPiece* out) {
-    PrintText t{};
-    if (!src.line(src.ctx, index, &t)) return false;
+namespace {
+
+// The next piece of line t (index index), as printlinepiece.
+bool piecefrom(const PrintText& t, int32_t index, int32_t* offset, int32_t width, const PrintSelection* sel,
+               PrintPiece* out) {
     width = std::min(width, PRINTLINEMAX);
-    std::fill(out->chars, out->chars + PRINTLINEMAX, U' ');
+    // only a piece that is drawn needs its characters
+    if (out) std::fill(out->chars, out->chars + width, U' ');
     int32_t from = 0, to = t.len;
     if (sel) {
         if (sel->block || index == sel->startline) from = sel->startcol;
@@ -124,7 +127,7 @@ bool printlinepiece(const PrintSource& src, int32_t index, int32_t* offset, int3
         if (printopts.wrapwithtext) {
             int32_t n = int32_t(std::min(len16(printopts.wraplead), size_t(PRINTLINEMAX)));
             lead = std::min(n + 1, width / 2);
-            for (int32_t i = 0; i < lead && i < n; i++) out->chars[i] = printopts.wraplead[i];
+            for (int32_t i = 0; out && i < lead && i < n; i++) out->chars[i] = printopts.wraplead[i];
         } else if (printopts.wrapwithspaces) {
             lead = printopts.wrapleadspaces > width ? width / 2 : printopts.wrapleadspaces;
         }
@@ -138,7 +141,7 @@ bool printlinepiece(const PrintSource& src, int32_t index, int32_t* offset, int3
     int32_t rest = to - start, take = rest;
     *offset = 0;
     if (rest <= 0) {
-        out->len = lead;   // nothing selected here: an empty line all the same
+        if (out) out->len = lead;   // nothing selected here: an empty line all the same
         return true;
     }
     if (rest > room) {
@@ -146,9 +149,19 @@ bool printlinepiece(const PrintSource& src, int32_t index, int32_t* offset, int3
         take = printbreak(t.chars + start, rest, a, a ? t.nattrs - start : 0, index, room);
         *offset = start + take;
     }
-    std::copy(t.chars + start, t.chars + start + take, out->chars + lead);
-    out->len = lead + take;
+    if (out) {
+        std::copy(t.chars + start, t.chars + start + take, out->chars + lead);
+        out->len = lead + take;
+    }
     return true;
+}
+
+}  // namespace
+
+bool printlinepiece(const PrintSource& src, int32_t index, int32_t* offset, int32_t width,
+                    const PrintSelection* sel, PrintPiece* out) {
+    PrintText t{};
+    return src.line(src.ctx, index, &t) && piecefrom(t, index, offset, width, sel, out);
 }
 
 void printlinenumber_text(const PrintSource& src, int32_t index, char16_t* out6) {
@@ -162,6 +175,11 @@ void printlinenumber_text(const PrintSource& src, int32_t index, char16_t* out6)
 int32_t printline(const PrintSource& src, int32_t index, PrintCursor* at, const PrintPage& page, int32_t available,
                   int32_t* offset, const PrintSelection* sel, int64_t* count, bool numbers) {
     static PrintPiece piece;   // one buffer for the whole job
+    PrintText t{};
+    if (!src.line(src.ctx, index, &t)) {
+        printstop = PSTOP_LINE;
+        return 0;
+    }
     int32_t x = 0, width = page.columns;
     if (numbers && !*offset) {
         if (drawing() && printdraw.text) {
@@ -173,11 +191,12 @@ int32_t printline(const PrintSource& src, int32_t index, PrintCursor* at, const 
         width -= 6;
     }
     for (bool first = true; first || (*offset && at->used < available); first = false) {
-        if (!printlinepiece(src, index, offset, width, sel, &piece)) {
+        bool draw = drawing() && printdraw.piece;
+        if (!piecefrom(t, index, offset, width, sel, draw ? &piece : nullptr)) {
             printstop = PSTOP_LINE;
             return 0;
         }
-        if (drawing() && printdraw.piece) printdraw.piece(printdraw.ctx, piece.chars, piece.len, width, x, at->y);
+        if (draw) printdraw.piece(printdraw.ctx, piece.chars, piece.len, width, x, at->y);
         at->y += page.celly;
         at->used++;
         if (count) ++*count;

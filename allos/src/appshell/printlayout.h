@@ -94,7 +94,7 @@ struct PrintPiece {
 // The next piece of the line, at most width characters, from *offset (0:
 // the line's first piece); *offset becomes where the next piece starts, 0
 // when the line is done.  False when the line is missing or the lead leaves
-// no room (said on the Status window).
+// no room (said on the Status window).  Null out only measures the piece.
 bool printlinepiece(const PrintSource& src, int32_t index, int32_t* offset, int32_t width,
                     const PrintSelection* sel, PrintPiece* out);
 // The number of a printed line as its 6 columns: "[n]" padded with blanks.
