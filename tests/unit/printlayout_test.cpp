@@ -2,6 +2,7 @@
 // and selection, the templates with their fields, the margins, and the
 // jobs' two passes over a recording printer.
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -544,6 +545,55 @@ TEST_F(PrintJobs, TheLogPrintsOldestFirstAndTheSelectionItsLines) {
     order.clear();
     for (const Drawn& x : drawn) order += x.text;
     EXPECT_EQ(order, U"def");
+}
+
+}  // namespace
+
+namespace {
+
+std::u16string faceof(const PrintFontRecord& r) {
+    std::u16string s;
+    for (size_t i = 0; i < FACECHARS; i++) {
+        char16_t c;
+        std::memcpy(&c, r.logfont + FACEOFFSET + 2 * i, 2);
+        if (!c) return s;
+        s += c;
+    }
+    return s + u"<unterminated>";
+}
+int32_t int32at(const uint8_t* p) {
+    int32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
+}
+
+TEST(PrintFont, StoredRecordsAreReadAndAFullFaceNameEnds) {
+    uint8_t stored[96];
+    std::memset(stored, 0, sizeof stored);
+    int32_t points = 9, height = -33;
+    std::memcpy(stored, &points, 4);
+    std::memcpy(stored + 4, &height, 4);
+    for (size_t i = 0; i < 32; i++) {   // 32 characters and no terminator
+        char16_t c = u'A' + char16_t(i % 26);
+        std::memcpy(stored + 4 + FACEOFFSET + 2 * i, &c, 2);
+    }
+    PrintFontRecord r;
+    printfont_decode(stored, sizeof stored, 2, &r);
+    EXPECT_EQ(r.points, 9);
+    EXPECT_EQ(int32at(r.logfont), -33);
+    EXPECT_EQ(faceof(r), u"ABCDEFGHIJKLMNOPQRSTUVWXYZABCDE");
+    // any other size is the default font, in the character set given
+    for (size_t n : {size_t(0), size_t(95), size_t(97)}) {
+        printfont_decode(stored, n, 2, &r);
+        EXPECT_EQ(r.points, 12);
+        EXPECT_EQ(int32at(r.logfont), -20);
+        EXPECT_EQ(int32at(r.logfont + 16), 300);
+        EXPECT_EQ(r.logfont[23], 2);
+        EXPECT_EQ(r.logfont[24], 3);
+        EXPECT_EQ(r.logfont[25], 2);
+        EXPECT_EQ(r.logfont[26], 1);
+        EXPECT_EQ(faceof(r), u"APL385 Unicode");
+    }
 }
 
 }  // namespace

@@ -374,3 +374,25 @@ int32_t printtemplate(int32_t kind, int32_t* line, const PrintPage& page, const 
     readtext(name, text, TEMPLATEMAX + 1);
     return printtemplate_text(text, len16(text), line, page, f);
 }
+
+void printfont_decode(const uint8_t* bytes, size_t n, uint8_t charset, PrintFontRecord* out) {
+    if (n == PRINTFONTBYTES) {
+        std::memcpy(&out->points, bytes, 4);
+        std::memcpy(out->logfont, bytes + 4, LOGFONTBYTES);
+    } else {
+        out->points = 12;
+        std::memset(out->logfont, 0, LOGFONTBYTES);
+        int32_t height = -20, weight = 300;
+        std::memcpy(out->logfont, &height, 4);
+        std::memcpy(out->logfont + 16, &weight, 4);
+        const uint8_t rest[5] = {charset, 3, 2, 1, 0};   // charset, precisions, quality, pitch
+        std::memcpy(out->logfont + 23, rest, 5);
+        const char* face = "APL385 Unicode";
+        for (size_t i = 0; face[i]; i++) {
+            char16_t c = char16_t(face[i]);
+            std::memcpy(out->logfont + FACEOFFSET + 2 * i, &c, 2);
+        }
+    }
+    // a stored face of 32 characters would otherwise run on past the record
+    std::memset(out->logfont + FACEOFFSET + 2 * (FACECHARS - 1), 0, 2);
+}

@@ -124,3 +124,15 @@ int32_t printtemplate_text(const char16_t* text, size_t len, int32_t* line, cons
                            const PrintFields& f);
 // The stored template of kind printed the same way (0 lines for no kind).
 int32_t printtemplate(int32_t kind, int32_t* line, const PrintPage& page, const PrintFields& f);
+
+// The print font as stored ("Printing\Font", 96 bytes): the point size and
+// the face's LOGFONTW bytes, whose height is made again for each printer.
+constexpr size_t PRINTFONTBYTES = 96, LOGFONTBYTES = 92, FACEOFFSET = 28, FACECHARS = 32;
+struct PrintFontRecord {
+    int32_t points;
+    uint8_t logfont[LOGFONTBYTES];
+};
+// The record from n stored bytes: the default font (12 points, "APL385
+// Unicode" in charset) unless there are exactly 96; the face name ends
+// within its 32 characters whatever the bytes held.
+void printfont_decode(const uint8_t* bytes, size_t n, uint8_t charset, PrintFontRecord* out);
