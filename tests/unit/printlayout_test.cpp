@@ -513,6 +513,40 @@ TEST_F(PrintJobs, RefusalsAreSaidInBoxes) {
     EXPECT_TRUE(boxes.empty());
 }
 
+TEST_F(PrintJobs, AnErrorInsideTheJobEndsItWithItsBox) {
+    // a handler run by the pump signals an error: the job ends, its window
+    // closes, and the box says which kind of error it was
+    struct { uint32_t error; const char16_t* text; } cases[] = {
+        {ERR_WSFULL, u"There is not enough free workspace to complete this operation.\r\nPlease free some workspace and retry"},
+        {ERR_LIMIT, u"An unexpected error occurred during this operation."}};
+    for (auto& c : cases) {
+        rec = Recorder{};
+        boxes.clear();
+        static uint32_t raise;
+        raise = c.error;
+        Lines l = numbered(45);
+        PrintFields f{};
+        PrintDevice d = recorder();
+        d.pump = [](void*) {
+            if (rec.pumps++ == 60) APLERR(raise);
+        };
+        aplstarted = true;   // past start-up, where errors go to their callbacks
+        quieterror = true;
+        printwindow(nullptr, sourceof(&l), &d, 45, nullptr, &f);
+        aplstarted = false;
+        quieterror = false;
+        EXPECT_FALSE(printing);
+        EXPECT_EQ(rec.closes, 1);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].caption, u"Quorel APL Printing Error");
+        EXPECT_EQ(boxes[0].text, c.text);
+        // a job after it runs
+        boxes.clear();
+        printwindow(nullptr, sourceof(&l), &d, 45, nullptr, &f);
+        EXPECT_TRUE(boxes.empty());
+    }
+}
+
 TEST_F(PrintJobs, AHeaderThatFillsThePageEndsTheJob) {
     setenv("PRINTING_DOHEADER", "1", 1);
     setenv("PRINTING_HEADERTEXT", "{CR}{CR}{CR}{CR}{CR}{CR}{CR}{CR}{CR}{CR}", 1);

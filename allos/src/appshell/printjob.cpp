@@ -6,6 +6,8 @@
 
 #include "appshell/captions.h"
 #include "appshell/msgbox.h"
+#include "memory/memory.h"
+#include "state/aplerror.h"
 
 bool printing;
 
@@ -44,6 +46,18 @@ struct Text16 {
         return add(b);
     }
 };
+
+// The job's recovery point: an interpreter error raised inside the job
+// (by a handler its pumping runs) ends the job there with its code.
+JmpBuf jobjmp;
+ProtectedLocal* joblocals;
+uint32_t joberror;
+
+void jobcatch(uint32_t code) {
+    joberror = code;
+    while (prothead && prothead != joblocals) protdrop(prothead);
+    fast_longjmp(jobjmp, 1);
+}
 
 }  // namespace
 
@@ -151,8 +165,27 @@ void printwindow(void* owner, const PrintSource& src, const PrintDevice* dev, in
     if (!dev) return;   // the print dialog was cancelled: nothing to say
     printing = true;
     printoptions_read(&printopts);
-    int32_t done = printtext(src, *dev, count, printopts.seltext ? sel : nullptr, f);
+    const ErrorCallback saved = error_callback;
+    joblocals = prothead;
+    int32_t done = 1;
+    bool failed = false;
+    if (fast_setjmp(jobjmp) == 0) {
+        error_callback = jobcatch;
+        done = printtext(src, *dev, count, printopts.seltext ? sel : nullptr, f);
+    } else {
+        printstop = PSTOP_CANCEL;
+        printmode = PMODE_PRINT;
+        failed = true;
+    }
+    error_callback = saved;
     closeprogress(*dev);
     printing = false;
-    if (!done) printbox(owner, u"Cannot print object.", u"Printer Error", PRINTBOX_ERROR);
+    if (failed)
+        printbox(owner,
+                 joberror == ERR_WSFULL ? u"There is not enough free workspace to complete this operation.\r\n"
+                                          u"Please free some workspace and retry"
+                                        : u"An unexpected error occurred during this operation.",
+                 u"Quorel APL Printing Error", 0);
+    else if (!done)
+        printbox(owner, u"Cannot print object.", u"Printer Error", PRINTBOX_ERROR);
 }
