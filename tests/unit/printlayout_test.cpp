@@ -570,6 +570,16 @@ TEST_F(PrintJobs, TheLogPrintsOldestFirstAndTheSelectionItsLines) {
     std::u32string order;
     for (const Drawn& x : drawn) order += x.text;
     EXPECT_EQ(order, U"hgfedcba");
+    // only the lines of this session, which began with e
+    setenv("PRINTING_PRINTTHISLOG", "1", 1);
+    drawn.clear();
+    PrintSource thislog = sourceof(&l, false, PJ_LOG);
+    thislog.sessionstart = 4;
+    printwindow(nullptr, thislog, &d, 8, nullptr, &f);
+    unsetenv("PRINTING_PRINTTHISLOG");
+    order.clear();
+    for (const Drawn& x : drawn) order += x.text;
+    EXPECT_EQ(order, U"edcba");
     // lines 3 to 5 of the window only, when the selection is to print
     setenv("PRINTING_PRINTSELTEXT", "1", 1);
     drawn.clear();

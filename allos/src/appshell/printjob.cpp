@@ -79,6 +79,7 @@ int32_t printpages(const PrintSource& src, const PrintDevice& dev, int32_t count
     // A window's text runs from its first line on; the log from its oldest.
     bool log = src.kind == PJ_LOG;
     int32_t first = log ? count - 1 : 0, last = log ? 0 : count - 1;
+    if (log && printopts.thislog && src.sessionstart >= 0) first = std::min(first, src.sessionstart);
     if (sel && !printselection_empty(*sel)) {
         first = log ? count - sel->startline - 1 : sel->startline;
         last = log ? count - sel->endline - 1 : sel->endline;

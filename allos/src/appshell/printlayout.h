@@ -58,6 +58,8 @@ struct PrintSource {
     bool (*line)(void* ctx, int32_t index, PrintText* out);
     bool fnkind;   // a function's window: its lines are numbered from 0
     int32_t kind;  // PrintJobKind
+    // The log: the index of this session's first line, -1 when not known.
+    int32_t sessionstart = -1;
 };
 
 // The window's selection: empty when start and end coincide.
