@@ -641,3 +641,133 @@ TEST(PrintFont, StoredRecordsAreReadAndAFullFaceNameEnds) {
 }
 
 }  // namespace
+
+namespace {
+
+// The objects a list names: a function f of 4 lines, a variable v of 8, a
+// function long of 25, and bad and why that cannot be printed (why with its
+// reason).
+struct ListObject {
+    const char16_t* name;
+    bool printable, fn;
+    int lines;
+    const char16_t* reason;
+};
+const ListObject listobjects[] = {{u"#.f", true, true, 4, nullptr},   {u"#.v", true, false, 8, nullptr},
+                                  {u"#.long", true, true, 25, nullptr}, {u"#.bad", false, false, 0, nullptr},
+                                  {u"#.why", false, false, 0, u"not found"}};
+Lines objectlines[sizeof listobjects / sizeof *listobjects];
+int opened;
+bool openobject(const char16_t* name, PrintableObject* out) {
+    for (size_t i = 0; i < sizeof listobjects / sizeof *listobjects; i++) {
+        const ListObject& o = listobjects[i];
+        if (std::u16string(o.name) != name) continue;
+        Lines& l = objectlines[i];
+        l.text.clear();
+        std::u16string n(o.name + 2);
+        for (int k = 0; k < o.lines; k++) l.text.push_back(std::u32string(n.begin(), n.end()) + U" " + std::u32string(1, U'a' + char32_t(k % 26)));
+        *out = PrintableObject{o.printable, sourceof(&l, o.fn), o.lines, 0, o.reason ? 3 : -1, o.name,
+                               o.reason ? o.reason : u""};
+        opened++;
+        return true;
+    }
+    return false;
+}
+
+class PrintLists : public PrintJobs {
+protected:
+    void SetUp() override {
+        PrintJobs::SetUp();
+        printobjects = {openobject, [](PrintableObject*) { opened--; }};
+        opened = 0;
+        printdraw.piece = drawpiece;
+    }
+    void TearDown() override {
+        printobjects = PrintObjects{};
+        for (const char* v : {"PRINTING_DOSEPFN", "PRINTING_SEPFNTEXT", "PRINTING_DOSEPVAR", "PRINTING_SEPVARTEXT",
+                              "PRINTING_DOSEPOTHER", "PRINTING_SEPOTHERTEXT"})
+            unsetenv(v);
+        PrintJobs::TearDown();
+    }
+    // The list's pages, each as the first characters of what it shows.
+    std::vector<std::u32string> print(const std::u16string& names) {
+        std::vector<std::u32string> pages;
+        PrintDevice d = recorder();
+        d.startpage = [](void*, bool printing, PrintPage* g) {
+            (printing ? rec.pages : rec.measuredpages)++;
+            if (g) *g = page60();
+            if (printing) drawn.push_back({U"|", 0, 0, 0});
+        };
+        drawn.clear();
+        printlist(nullptr, &d, names.c_str());
+        std::u32string page;
+        for (const Drawn& x : drawn) {
+            if (x.text == U"|") {
+                if (!page.empty()) pages.push_back(page);
+                page.clear();
+            } else {
+                page += x.text.substr(0, x.text.find(U' ') == 0 ? x.text.size() : x.text.find(U' ')) + U";";
+            }
+        }
+        if (!page.empty()) pages.push_back(page);
+        return pages;
+    }
+};
+
+TEST_F(PrintLists, AnObjectThatDoesNotFitStartsANewPageWithItsSeparator) {
+    setenv("PRINTING_DOSEPFN", "1", 1);
+    setenv("PRINTING_SEPFNTEXT", "fn:{OBJNAME}", 1);
+    setenv("PRINTING_DOSEPVAR", "1", 1);
+    setenv("PRINTING_SEPVARTEXT", "var:{OBJNAME}", 1);
+    std::u16string names(u"#.f\0#.v\0#.f\0#.long\0\0", 21);
+    std::vector<std::u32string> pages = print(names);
+    std::u32string nine;
+    for (int i = 0; i < 9; i++) nine += U"long;";
+    std::vector<std::u32string> want = {
+        U"fn:#.f;f;f;f;f;",            // v needs 9 lines, 5 are left
+        U"var:#.v;v;v;v;v;v;v;v;v;",   // then f needs 5 of 1 left
+        U"fn:#.f;f;f;f;f;",            // long needs more than the 5 left
+        U"fn:#.long;" + nine,          // and runs on over the pages after
+        U"long;" + nine,
+        U"long;long;long;long;long;long;"};
+    EXPECT_EQ(pages, want);
+    EXPECT_EQ(rec.measuredpages, 6);
+    EXPECT_EQ(rec.docs, 1);
+    EXPECT_EQ(opened, 0) << "every entry closed";
+    EXPECT_EQ(rec.progress[0], u"Printing objects:  Page 1\nCurrent object is #.f\n");
+}
+
+TEST_F(PrintLists, AnObjectThatCannotBePrintedTakesALineWithItsReason) {
+    setenv("PRINTING_DOSEPOTHER", "1", 1);
+    setenv("PRINTING_SEPOTHERTEXT", "other", 1);
+    std::u16string names(u"#.bad\0#.why\0#.f\0\0", 17);
+    rec = Recorder{};
+    std::vector<std::u32string> pages = print(names);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(pages[0], U"other;  (Unknown)  ;other;  (not found)  ;f;f;f;f;");
+    // a name that makes no object ends the list there
+    std::u16string stops(u"#.f\0#.nothing\0#.v\0\0", 20);
+    pages = print(stops);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(pages[0], U"f;f;f;f;");
+    EXPECT_EQ(opened, 0);
+}
+
+TEST_F(PrintLists, SeparatorsByKindOfObject) {
+    Lines l;
+    struct { bool printable, fn; uint32_t flags; bool fnsw, varsw, othersw; int32_t kind; } cases[] = {
+        {true, true, 0, true, true, true, PT_SEPFN},      {true, true, 0, false, true, true, 0},
+        {true, true, 1, true, true, true, PT_SEPOTHER},   {true, true, 1, true, true, false, 0},
+        {true, false, 0, true, true, true, PT_SEPVAR},    {true, false, 0, true, false, true, 0},
+        {false, false, 0, true, true, true, PT_SEPOTHER}, {false, false, 0, true, true, false, 0}};
+    for (auto& c : cases) {
+        printopts.dosepfn = c.fnsw;
+        printopts.dosepvar = c.varsw;
+        printopts.dosepother = c.othersw;
+        PrintableObject o{c.printable, sourceof(&l, c.fn), 1, c.flags, -1, u"x", u""};
+        EXPECT_EQ(printsepkind(&o), c.kind);
+    }
+    EXPECT_EQ(printsepkind(nullptr), 0);
+}
+
+}  // namespace

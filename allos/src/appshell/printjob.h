@@ -51,3 +51,33 @@ int32_t printtext(const PrintSource& src, const PrintDevice& dev, int32_t count,
 // the boxes for a second job and for nothing printed.
 void printwindow(void* owner, const PrintSource& src, const PrintDevice* dev, int32_t count,
                  const PrintSelection* sel, PrintFields* f);
+
+// An object of a list to print: printable with count lines of src (flags:
+// its window's state flags, which make a function an "other" object), or
+// not, with the reason (reason -1 and reasontext empty when none is known).
+struct PrintableObject {
+    bool printable;
+    PrintSource src;
+    int32_t count;
+    uint32_t flags;
+    int32_t reason;
+    const char16_t *name, *reasontext;
+};
+// The objects of a list opened by name (false: none can be made) and
+// closed.  (A stand-in: the editor's hidden edit objects, which are a later
+// piece of work, are to fill it; until then nothing opens.)
+struct PrintObjects {
+    bool (*open)(const char16_t* name, PrintableObject* out);
+    void (*close)(PrintableObject* o);
+};
+extern PrintObjects printobjects;
+constexpr size_t PRINTNAMEMAX = 2047;
+// The separator template printed before entry: PT_SEPFN, PT_SEPVAR,
+// PT_SEPOTHER or 0 for none (by the DoSep switches).
+int32_t printsepkind(const PrintableObject* entry);
+// The pages of the names (each 0-ended, an empty one ending the list): an
+// entry starts on a new page unless all of it fits in the rest of the one
+// it would start on; an unprintable one takes a line with its reason.
+int32_t printlistpages(const PrintDevice& dev, const char16_t* names, int32_t total, PrintFields* f);
+// Both passes over the list as one job.
+void printlist(void* owner, const PrintDevice* dev, const char16_t* names);
