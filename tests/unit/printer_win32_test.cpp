@@ -671,6 +671,33 @@ TEST_F(GuiPrinter, SessionJobsMeasureThenPrintTheirPages) {
     EXPECT_EQ(jobboxes[0], u"Printer Error: Cannot print object.");
     EXPECT_NE(jobboxes[1].find(u"Quorel APL is already printing"), std::u16string::npos);
 
+    // a list of two objects after the print dialog's OK: a page each when
+    // the second does not fit under the first
+    static JobLines* listed;
+    listed = &some;
+    printobjects = {[](const char16_t* name, PrintableObject* o) {
+                        static int32_t count;
+                        count = std::u16string(name) == u"#.a" ? 3 : int32_t(listed->ptrs.size()) / 2 + 1;
+                        static PrintSource src;
+                        src = {listed, [](void* ctx, int32_t i, PrintText* t) {
+                                   auto* l = static_cast<JobLines*>(ctx);
+                                   *t = {l->ptrs[size_t(i)], l->lens[size_t(i)], nullptr, 0};
+                                   return true;
+                               },
+                               true, PJ_LIST};
+                        *o = PrintableObject{true, src, count, 0, -1, name, u""};
+                        return true;
+                    },
+                    nullptr};
+    DeleteFileA(file.c_str());
+    {
+        DialogCloser closer(IDOK);
+        printnames(nullptr, u"#.a\0#.b\0");
+    }
+    printobjects = PrintObjects{};
+    EXPECT_EQ(pagesof(file), 3) << "a, then b over two pages";
+    EXPECT_EQ(jobboxes.size(), 2u);
+
     // no stored font: the default face, 12 points
     LOGFONTW lf;
     EXPECT_EQ(printfont_read(&lf), 12);

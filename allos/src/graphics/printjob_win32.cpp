@@ -218,28 +218,56 @@ PrintDevice gdiprintdevice(GdiPrintJob* job) {
 
 void gdiprintdraw(GdiPrintJob* job) { printdraw = {job, drawpiece, drawtext, drawrule}; }
 
-void printlines_dc(HWND owner, HDC dc, const char32_t* const* lines, const int32_t* lens, int32_t count,
-                   const char16_t* name, bool fnkind) {
-    GdiPrintJob job{dc, owner, nullptr, nullptr, nullptr};
-    PrintDevice dev = gdiprintdevice(&job);
-    gdiprintdraw(&job);
+namespace {
+
+// A job on dc (null: the print dialog was cancelled) with the GDI device.
+template <class F>
+void ondc(HWND owner, HDC dc, F job) {
+    GdiPrintJob j{dc, owner, nullptr, nullptr, nullptr};
+    PrintDevice dev = gdiprintdevice(&j);
+    gdiprintdraw(&j);
+    job(dc ? &dev : nullptr);
+    printdraw = PrintDraw{};
+}
+
+// The same on the printer the print dialog chooses for kind; a job that is
+// refused is refused before the dialog.
+template <class F>
+void onprinter(HWND owner, int kind, F job) {
+    bool selected = false;
+    HDC dc = printing ? nullptr : printerdc(owner, kind, false, &selected);
+    ondc(owner, dc, job);
+    if (dc) DeleteDC(dc);
+}
+
+}  // namespace
+
+namespace {
+
+// The stand-in window's lines printed on dev.
+void linesjob(HWND owner, const PrintDevice* dev, const char32_t* const* lines, const int32_t* lens, int32_t count,
+              const char16_t* name, bool fnkind) {
     LineList l{lines, lens, count};
     PrintSource src{&l, lineof, fnkind, PJ_WINDOW};
     PrintFields f{};
     f.objname = name;
     f.nsname = u"#";
-    printwindow(owner, src, dc ? &dev : nullptr, count, nullptr, &f);
-    printdraw = PrintDraw{};
+    printwindow(owner, src, dev, count, nullptr, &f);
+}
+
+}  // namespace
+
+void printlines_dc(HWND owner, HDC dc, const char32_t* const* lines, const int32_t* lens, int32_t count,
+                   const char16_t* name, bool fnkind) {
+    ondc(owner, dc, [&](const PrintDevice* dev) { linesjob(owner, dev, lines, lens, count, name, fnkind); });
 }
 
 void printlines(HWND owner, const char32_t* const* lines, const int32_t* lens, int32_t count, const char16_t* name,
                 bool fnkind) {
-    if (printing) {   // refused before any dialog
-        printlines_dc(owner, nullptr, lines, lens, count, name, fnkind);
-        return;
-    }
-    bool selected = false;
-    HDC dc = printerdc(owner, PRINTKIND_WINDOW, false, &selected);
-    printlines_dc(owner, dc, lines, lens, count, name, fnkind);
-    if (dc) DeleteDC(dc);
+    onprinter(owner, PRINTKIND_WINDOW,
+              [&](const PrintDevice* dev) { linesjob(owner, dev, lines, lens, count, name, fnkind); });
+}
+
+void printnames(HWND owner, const char16_t* names) {
+    onprinter(owner, PRINTKIND_OBJECTS, [&](const PrintDevice* dev) { printlist(owner, dev, names); });
 }

@@ -47,3 +47,6 @@ void printlines_dc(HWND owner, HDC dc, const char32_t* const* lines, const int32
 // The same after the print dialog (printerdc); its context deleted after.
 void printlines(HWND owner, const char32_t* const* lines, const int32_t* lens, int32_t count, const char16_t* name,
                 bool fnkind);
+// The objects of a list of names (each 0-ended, an empty one ending it)
+// printed as one job after the print dialog.
+void printnames(HWND owner, const char16_t* names);
