@@ -703,6 +703,26 @@ TEST_F(GuiPrinter, SessionJobsMeasureThenPrintTheirPages) {
     EXPECT_EQ(printfont_read(&lf), 12);
     EXPECT_EQ(std::wstring(lf.lfFaceName), L"APL385 Unicode");
     EXPECT_EQ(lf.lfWeight, 300);
+    EXPECT_EQ(lf.lfCharSet, 2) << "no font of the face is installed";
+    // one stored is read back, its face ended within its 32 characters
+    LOGFONTW mine{};
+    mine.lfWeight = 700;
+    for (int i = 0; i < 32; i++) mine.lfFaceName[i] = L'A' + i % 26;
+    ASSERT_TRUE(printfont_save(mine, 9));
+    EXPECT_EQ(printfont_read(&lf), 9);
+    EXPECT_EQ(lf.lfWeight, 700);
+    EXPECT_EQ(std::wstring(lf.lfFaceName), L"ABCDEFGHIJKLMNOPQRSTUVWXYZABCDE");
+    wchar_t text[256];
+    printfont_text(text, 256);
+    EXPECT_EQ(std::wstring(text), L"ABCDEFGHIJKLMNOPQRSTUVWXYZABCDE ,  9");
+    // a value of another size is not a font record
+    wchar_t key[1024];
+    MultiByteToWideChar(CP_UTF8, 0, regbase(), -1, key, 1000);
+    lstrcatW(key, L"\\Printing");
+    BYTE odd[10] = {};
+    RegSetKeyValueW(HKEY_CURRENT_USER, key, L"Font", REG_BINARY, odd, sizeof odd);
+    EXPECT_EQ(printfont_read(&lf), 12);
+    RegDeleteKeyValueW(HKEY_CURRENT_USER, key, L"Font");
 
     DeleteDC(dc);
     printbox = savedbox;

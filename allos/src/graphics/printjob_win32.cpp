@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <cwchar>
 
 #include "appshell/w3task.h"
 #include "graphics/printconfig_win32.h"
@@ -18,15 +19,19 @@ int CALLBACK firstcharset(const LOGFONTW* lf, const TEXTMETRICW*, DWORD, LPARAM 
     return 0;   // the first is enough
 }
 
+// The key of the "Printing\\" values under the settings store's base.
+bool printingkey(wchar_t* key, int cap) {
+    if (MultiByteToWideChar(CP_UTF8, 0, regbase(), -1, key, cap - 10) <= 0) return false;
+    lstrcatW(key, L"\\Printing");
+    return true;
+}
+
 // The stored record's bytes into out (cap of them): how many, 0 for none.
 DWORD storedfont(BYTE* out, DWORD cap) {
-    const char* base = regbase();
     wchar_t key[1024];
-    int n = MultiByteToWideChar(CP_UTF8, 0, base, -1, key, 1000);
-    if (n <= 0) return 0;
-    lstrcatW(key, L"\\Printing");
     DWORD size = cap;
-    if (RegGetValueW(HKEY_CURRENT_USER, key, L"Font", RRF_RT_REG_BINARY, nullptr, out, &size) != ERROR_SUCCESS)
+    if (!printingkey(key, 1024) ||
+        RegGetValueW(HKEY_CURRENT_USER, key, L"Font", RRF_RT_REG_BINARY, nullptr, out, &size) != ERROR_SUCCESS)
         return 0;
     return size;
 }
@@ -47,6 +52,21 @@ int32_t printfont_read(LOGFONTW* lf) {
     static_assert(sizeof(LOGFONTW) == LOGFONTBYTES);
     std::memcpy(lf, r.logfont, LOGFONTBYTES);
     return r.points;
+}
+
+bool printfont_save(const LOGFONTW& lf, int32_t points) {
+    BYTE rec[PRINTFONTBYTES];
+    std::memcpy(rec, &points, 4);
+    std::memcpy(rec + 4, &lf, LOGFONTBYTES);
+    wchar_t key[1024];
+    return printingkey(key, 1024) &&
+           RegSetKeyValueW(HKEY_CURRENT_USER, key, L"Font", REG_BINARY, rec, sizeof rec) == ERROR_SUCCESS;
+}
+
+void printfont_text(wchar_t* out, size_t cap) {
+    LOGFONTW lf;
+    int32_t points = printfont_read(&lf);
+    std::swprintf(out, cap, L"%ls ,  %d", lf.lfFaceName, int(points));
 }
 
 HDC printerdc(HWND owner, int kind, bool hasselection, bool* selected) {

@@ -17,6 +17,11 @@ extern HMODULE printmesg_module;
 // LOGFONTW, the default's character set that of the face on the screen:
 // the point size.
 int32_t printfont_read(LOGFONTW* lf);
+// Store the font and its point size as that record: false when refused.
+bool printfont_save(const LOGFONTW& lf, int32_t points);
+// The font for the configuration dialog: face, " ,  " and the point size,
+// in out (cap characters, 256 at most needed).
+void printfont_text(wchar_t* out, size_t cap);
 
 // The printer for a job of kind owned by owner after the print dialog
 // (whose OK stores the settings): the named printer's context (with the
