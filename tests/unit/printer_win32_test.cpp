@@ -21,6 +21,7 @@
 #include "graphics/printconfig_win32.h"
 #include "graphics/printer.h"
 #include "graphics/printer_win32.h"
+#include "graphics/printjob_win32.h"
 #include "dialogcloser_win32.h"
 #include "guiwinfixture.h"
 
@@ -577,6 +578,157 @@ TEST_F(GuiPrinter, TheConfigurationDialogStoresWhatItShows) {
         EXPECT_EQ(got.what, c.what) << c.kind;
     }
     sessionprintfont = font;
+}
+
+// The session's print jobs on the test printer: the page the margins leave,
+// the pages written, the progress window's Cancel, and the refusals.
+std::vector<std::u16string> jobboxes;
+
+struct JobLines {
+    std::vector<std::u32string> text;
+    std::vector<const char32_t*> ptrs;
+    std::vector<int32_t> lens;
+    explicit JobLines(int n) {
+        for (int i = 0; i < n; i++) text.push_back(U"line " + std::u32string(size_t(i % 70), U'x'));
+        for (const std::u32string& t : text) {
+            ptrs.push_back(t.data());
+            lens.push_back(int32_t(t.size()));
+        }
+    }
+};
+
+TEST_F(GuiPrinter, SessionJobsMeasureThenPrintTheirPages) {
+    ASSERT_TRUE(added) << "the test printer could not be added";
+    std::string path = std::string("Z:") + QUOREL_PROGRAM;
+    std::wstring wide(path.begin(), path.end());
+    printmesg_module = LoadLibraryExW(wide.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    ASSERT_NE(printmesg_module, nullptr);
+    auto* savedbox = printbox;
+    printbox = [](void*, const char16_t* t, const char16_t* c, uint32_t) { jobboxes.push_back(std::u16string(c) + u": " + t); };
+    char dir[MAX_PATH];
+    GetTempPathA(MAX_PATH, dir);
+    std::string file = std::string(dir) + "quorel-session-print.ps";
+    std::wstring wfile(file.begin(), file.end());
+    printer_outputfile = wfile.c_str();
+    HDC dc = defaultprinter_dc();
+    ASSERT_NE(dc, nullptr);
+
+    // a left margin of 2.54 cm is one inch: the page's origin and width
+    _putenv("PRINTING_USEMARGINS=1");
+    _putenv("PRINTING_MARGINCM=1");
+    _putenv("PRINTING_MARGINLEFT=2.54");
+    printoptions_read(&printopts);
+    EXPECT_DOUBLE_EQ(printopts.margins[0], 1.0);
+    GdiPrintJob job{dc, nullptr, nullptr, nullptr, nullptr};
+    PrintDevice dev = gdiprintdevice(&job);
+    PrintPage page{};
+    printmode = PMODE_MEASURE;
+    dev.startpage(dev.ctx, false, &page);
+    POINT origin{};
+    GetViewportOrgEx(dc, &origin);
+    int dpix = GetDeviceCaps(dc, LOGPIXELSX);
+    EXPECT_EQ(origin.x, dpix);
+    EXPECT_EQ(page.width, GetDeviceCaps(dc, HORZRES) - dpix);
+    EXPECT_GT(page.lines, 20);
+    EXPECT_GT(page.columns, 40);
+    dev.endpage(dev.ctx, false);
+    GetViewportOrgEx(dc, &origin);
+    EXPECT_EQ(origin.x, 0);
+    printmode = PMODE_PRINT;
+    for (const char* v : {"PRINTING_USEMARGINS=", "PRINTING_MARGINCM=", "PRINTING_MARGINLEFT="}) _putenv(v);
+
+    // a job of two and a half pages writes three, and closes its progress window
+    int32_t perpage = page.lines;
+    JobLines some(perpage * 2 + perpage / 2);
+    DeleteFileA(file.c_str());
+    printlines_dc(nullptr, dc, some.ptrs.data(), some.lens.data(), int32_t(some.ptrs.size()), u"f", true);
+    EXPECT_EQ(pagesof(file), 3);
+    EXPECT_EQ(FindWindowW(L"#32770", L"Printing"), nullptr);
+    EXPECT_TRUE(jobboxes.empty());
+
+    // Cancel in the progress window while the pages are counted: no document
+    JobLines many(perpage * 400);
+    DeleteFileA(file.c_str());
+    {
+        DialogCloser closer(IDCANCEL);
+        printlines_dc(nullptr, dc, many.ptrs.data(), many.lens.data(), int32_t(many.ptrs.size()), u"f", false);
+        EXPECT_EQ(closer.answered(), 1);
+    }
+    EXPECT_EQ(GetFileAttributesA(file.c_str()), INVALID_FILE_ATTRIBUTES) << "a document was started";
+    EXPECT_TRUE(jobboxes.empty());
+
+    // a window without lines, a second job, and the print dialog cancelled
+    printlines_dc(nullptr, dc, nullptr, nullptr, 0, u"f", false);
+    printing = true;
+    printlines(nullptr, some.ptrs.data(), some.lens.data(), 3, u"f", false);
+    printing = false;
+    {
+        DialogCloser closer(IDCANCEL);
+        printlines(nullptr, some.ptrs.data(), some.lens.data(), 3, u"f", false);
+        EXPECT_EQ(closer.answered(), 1) << "the print dialog";
+    }
+    ASSERT_EQ(jobboxes.size(), 2u);
+    EXPECT_EQ(jobboxes[0], u"Printer Error: Cannot print object.");
+    EXPECT_NE(jobboxes[1].find(u"Quorel APL is already printing"), std::u16string::npos);
+
+    // a list of two objects after the print dialog's OK: a page each when
+    // the second does not fit under the first
+    static JobLines* listed;
+    listed = &some;
+    printobjects = {[](const char16_t* name, PrintableObject* o) {
+                        static int32_t count;
+                        count = std::u16string(name) == u"#.a" ? 3 : int32_t(listed->ptrs.size()) / 2 + 1;
+                        static PrintSource src;
+                        src = {listed, [](void* ctx, int32_t i, PrintText* t) {
+                                   auto* l = static_cast<JobLines*>(ctx);
+                                   *t = {l->ptrs[size_t(i)], l->lens[size_t(i)], nullptr, 0};
+                                   return true;
+                               },
+                               true, PJ_LIST};
+                        *o = PrintableObject{true, src, count, 0, -1, name, u""};
+                        return true;
+                    },
+                    nullptr};
+    DeleteFileA(file.c_str());
+    {
+        DialogCloser closer(IDOK);
+        printnames(nullptr, u"#.a\0#.b\0");
+    }
+    printobjects = PrintObjects{};
+    EXPECT_EQ(pagesof(file), 3) << "a, then b over two pages";
+    EXPECT_EQ(jobboxes.size(), 2u);
+
+    // no stored font: the default face, 12 points
+    LOGFONTW lf;
+    EXPECT_EQ(printfont_read(&lf), 12);
+    EXPECT_EQ(std::wstring(lf.lfFaceName), L"APL385 Unicode");
+    EXPECT_EQ(lf.lfWeight, 300);
+    EXPECT_EQ(lf.lfCharSet, 2) << "no font of the face is installed";
+    // one stored is read back, its face ended within its 32 characters
+    LOGFONTW mine{};
+    mine.lfWeight = 700;
+    for (int i = 0; i < 32; i++) mine.lfFaceName[i] = L'A' + i % 26;
+    ASSERT_TRUE(printfont_save(mine, 9));
+    EXPECT_EQ(printfont_read(&lf), 9);
+    EXPECT_EQ(lf.lfWeight, 700);
+    EXPECT_EQ(std::wstring(lf.lfFaceName), L"ABCDEFGHIJKLMNOPQRSTUVWXYZABCDE");
+    wchar_t text[256];
+    printfont_text(text, 256);
+    EXPECT_EQ(std::wstring(text), L"ABCDEFGHIJKLMNOPQRSTUVWXYZABCDE ,  9");
+    // a value of another size is not a font record
+    wchar_t key[1024];
+    MultiByteToWideChar(CP_UTF8, 0, regbase(), -1, key, 1000);
+    lstrcatW(key, L"\\Printing");
+    BYTE odd[10] = {};
+    RegSetKeyValueW(HKEY_CURRENT_USER, key, L"Font", REG_BINARY, odd, sizeof odd);
+    EXPECT_EQ(printfont_read(&lf), 12);
+    RegDeleteKeyValueW(HKEY_CURRENT_USER, key, L"Font");
+
+    DeleteDC(dc);
+    printbox = savedbox;
+    FreeLibrary(printmesg_module);
+    printmesg_module = nullptr;
+    DeleteFileA(file.c_str());
 }
 
 }  // namespace

@@ -38,16 +38,6 @@ namespace {
 constexpr int SETTINGS = GO_SLOT + 2;   // the object's DEVMODE bytes
 constexpr size_t NAMECAP = 256;
 
-// The state the drivers may change, kept around each call.
-template <class F>
-auto keepfp(F fn) {
-    FpSaveArea a;
-    fpsave(&a);
-    auto r = fn();
-    fprestore(&a);
-    return r;
-}
-
 // ---- the printers of the system -------------------------------------------------------------------
 
 // The last enumeration, its texts living until the next one.

@@ -7,6 +7,19 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "numeric/fpround.h"
+
+// A call into a printer driver, with the floating-point state the drivers
+// may change kept around it.
+template <class F>
+auto keepfp(F fn) {
+    FpSaveArea a;
+    fpsave(&a);
+    auto r = fn();
+    fprestore(&a);
+    return r;
+}
+
 // Printer n's own context, null while it has none.
 HDC printer_keptdc(int32_t n);
 // Printer n's context, or a temporary one for measuring (which the caller
