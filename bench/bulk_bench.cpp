@@ -94,9 +94,10 @@ BENCHMARK(BM_PlainOuterTimesFloat)->Unit(benchmark::kMillisecond);
 // ---- scans ---------------------------------------------------------------------------------
 // int32 that swing by ±50000 (+\ stays in int32); 100000 then ¯1 and 1 for ×\;
 // float64 near 1 (×\ stays finite); SW: 40000 then 0…999, whose running sum
-// leaves int32 near the 4·10^6th item.
+// leaves int32 near the 4·10^6th item; SX: ones with a 2 at every 100000th
+// item, whose running product leaves int32 at the 3.1·10^6th.
 constexpr const char32_t* SCANDATA =
-    U"N←10000000 ⋄ SI←(200|7×⍳N)+50000×¯1*⍳N ⋄ SM←100000,¯1*3|⍳N-1 ⋄ SF←1+1E¯9×100|7×⍳N ⋄ SW←40000,1000|7×⍳N-1";
+    U"N←10000000 ⋄ SI←(200|7×⍳N)+50000×¯1*⍳N ⋄ SM←100000,¯1*3|⍳N-1 ⋄ SF←1+1E¯9×100|7×⍳N ⋄ SW←40000,1000|7×⍳N-1 ⋄ SX←1+0=100000|⍳N";
 
 BENCHMARK_CAPTURE(runline, PlusScanInt32, SCANDATA, U"SZ←+\\SI")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(runline, TimesScanInt32, SCANDATA, U"SZ←×\\SM")->Unit(benchmark::kMillisecond);
@@ -107,6 +108,7 @@ BENCHMARK_CAPTURE(runline, TimesScanFloat, SCANDATA, U"SZ←×\\SF")->Unit(bench
 BENCHMARK_CAPTURE(runline, MaxScanFloat, SCANDATA, U"SZ←⌈\\SF")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(runline, MinScanFloat, SCANDATA, U"SZ←⌊\\SF")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(runline, PlusScanInt32Overflow, SCANDATA, U"SZ←+\\SW")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(runline, TimesScanInt32Overflow, SCANDATA, U"SZ←×\\SX")->Unit(benchmark::kMillisecond);
 
 template <class T, class G, class F>
 void plainscan(benchmark::State& state, G gen, F f) {
@@ -141,6 +143,11 @@ void BM_PlainMinScanFloat(benchmark::State& s) { plainscan<double>(s, genfloat, 
 void BM_PlainPlusScanInt64(benchmark::State& s) {
     plainscan<int64_t>(s, [](UW i) { return i == 1 ? 40000 : int64_t((i - 1) * 7 % 1000); }, Plus{});
 }
+// The products that leave int32 as a plain loop would keep them: in float64
+// (they leave int64 too).
+void BM_PlainTimesScanFloatOfInts(benchmark::State& s) {
+    plainscan<double>(s, [](UW i) { return i % 100000 ? 1.0 : 2.0; }, Times{});
+}
 BENCHMARK(BM_PlainPlusScanInt32)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainTimesScanInt32)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainMaxScanInt32)->Unit(benchmark::kMillisecond);
@@ -150,6 +157,7 @@ BENCHMARK(BM_PlainTimesScanFloat)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainMaxScanFloat)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainMinScanFloat)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainPlusScanInt64)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainTimesScanFloatOfInts)->Unit(benchmark::kMillisecond);
 
 // ---- compress ------------------------------------------------------------------------------
 // A mask of half ones at random; items of one, four and eight bytes (the
