@@ -1,5 +1,6 @@
 // Start-up and clean-up of the window side, and the message loop.
 #include "winshell/winapp.h"
+#include "winshell/winservice.h"
 
 #include <dbghelp.h>
 #include <ole2.h>
@@ -102,6 +103,7 @@ void winshell_install() {
     fieldwindows_install();
     htmlrender_install();
     winselrec_install();
+    winservice_install();
     // A console-style process keeps its boxes on standard error.
     if (!(optionword & OW_CONSOLE)) boxsvc.show = shellbox;
     fixerrbox = fixerrquestion;
@@ -111,6 +113,7 @@ int winshell_start() {
     SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
     if (servicelevel() < 2) startgdiplus();
     startole();
+    if (!servicecheck()) return 9;
     loadreslibrary();
     // before the classes are registered, so that their controls are themed
     visualstyles_init();
