@@ -15,9 +15,9 @@ void service_name(const char16_t* value, char16_t* out) {
     out[n] = 0;
 }
 
-// Where the first word of a command line ends: a quoted program runs to its
-// closing quote, an unquoted one to the first blank or tab.
-static const char16_t* skipprogram(const char16_t* s) {
+// A quoted program runs to its closing quote, an unquoted one to the first
+// blank or tab.
+const char16_t* service_args(const char16_t* s) {
     if (*s == u'"') {
         s++;
         while (*s && *s != u'"') s++;
@@ -41,7 +41,7 @@ int64_t service_cmdline(const char16_t* module, const char16_t* cmdline, char16_
     };
     size_t nmod = std::char_traits<char16_t>::length(module);
     if (!put(u"\"", 1) || !put(module, nmod) || !put(u"\"", 1)) return -1;
-    const char16_t* s = skipprogram(cmdline);
+    const char16_t* s = service_args(cmdline);
     bool argstart = true;
     for (; *s; s++) {
         if (argstart && !std::char_traits<char16_t>::compare(s, install, WORD)) {

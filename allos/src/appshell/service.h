@@ -12,6 +12,10 @@
 constexpr size_t SERVICENAMEMAX = 500;
 void service_name(const char16_t* value, char16_t* out);
 
+// Where the arguments of a command line begin: after its first word (the
+// program, quoted or up to the first blank).
+const char16_t* service_args(const char16_t* cmdline);
+
 // The binary path of the installed service: module quoted, then the arguments
 // of cmdline (its first word, the program, dropped) with an argument that
 // begins "APL_ServiceInstall" changed to begin "    APL_ServiceRun" (same

@@ -175,14 +175,7 @@ uint32_t servicestate(const int64_t* items, int64_t n) {
 DWORD runelevated() {
     static wchar_t module[32768];
     if (!GetModuleFileNameW(nullptr, module, 32768)) return GetLastError();
-    const wchar_t* args = GetCommandLineW();
-    if (*args == L'"') {
-        args++;
-        while (*args && *args != L'"') args++;
-        if (*args) args++;
-    } else {
-        while (*args && *args != L' ' && *args != L'\t') args++;
-    }
+    auto* args = reinterpret_cast<const wchar_t*>(service_args(reinterpret_cast<const char16_t*>(GetCommandLineW())));
     SHELLEXECUTEINFOW info{};
     info.cbSize = sizeof info;
     info.lpVerb = L"runas";
