@@ -1,6 +1,7 @@
 // Start-up and clean-up of the window side, and the message loop.
 #include "winshell/winapp.h"
 #include "winshell/winservice.h"
+#include "winshell/winsyserror.h"
 
 #include <dbghelp.h>
 #include <ole2.h>
@@ -104,6 +105,7 @@ void winshell_install() {
     htmlrender_install();
     winselrec_install();
     winservice_install();
+    winsyserror_install();
     // A console-style process keeps its boxes on standard error.
     if (!(optionword & OW_CONSOLE)) boxsvc.show = shellbox;
     fixerrbox = fixerrquestion;
