@@ -1,5 +1,6 @@
 // Start-up and clean-up of the window side, and the message loop.
 #include "winshell/winapp.h"
+#include "winshell/wininterrupt.h"
 #include "winshell/winservice.h"
 #include "winshell/winsyserror.h"
 
@@ -127,6 +128,7 @@ int winshell_start() {
 }
 
 void shellcleanup() {
+    interruptthread_stop();
     htmlwin_end();
     window_prop_freeall();
     if (parentwindow) DestroyWindow(parentwindow);
