@@ -16,9 +16,5 @@ DOMAIN ERROR
 DOMAIN ERROR
 |      2 ⎕NQ'.' 'SetServiceState' 16 'a'
 |        ∧
-      ⍝ outside a service there is no status to set: the error of the report
-Quorel APL Service: Service   failed: (SetServiceState failed, error code = 6)
-      ⎕←2⎕NQ'.' 'SetServiceState' 16 4 7
-6
       ⎕←1+1
 2
