@@ -13,6 +13,7 @@
 #include <cstring>
 #include <string>
 
+#include "appshell/msgbox.h"
 #include "memory/fatal.h"
 #include "platform/penv.h"
 #include "platform/psignal.h"
@@ -69,7 +70,14 @@ int syserrorreport(char* buf, int cap, const char* msg, const char* path, int co
 
 static void aplstack_stderr(void*) { crashhooks.aplstack(STDERR); }
 
+int (*syserrordialog)(const char* msg, const char* path, int code, int64_t maxcores);
+
 int syserrorchoice(const char* msg, const char* path, int code) {
+    int64_t maxcores = setting_int(u"MaxAplcores", 10000);
+    if (syserrordialog && !suppresspopups()) {
+        int chosen = syserrordialog(msg, path, code, maxcores);
+        return chosen >= 0 ? chosen : maxcores ? CHOICE_APLCORE : 0;
+    }
     char report[REPORTMAX + 1];
     syserrorreport(report, sizeof report, msg, path, code);
     crash_puts(STDERR, report);
@@ -79,7 +87,7 @@ int syserrorchoice(const char* msg, const char* path, int code) {
 
     if (code == 995 && setting_int(u"ErrorOnExternalException", 0) != 0) return CHOICE_TRAPPABLE;
     int answer = 0;
-    if (setting_int(u"MaxAplcores", 10000) != 0 && setting_int(u"CreateAplcoreOnSyserror", 1) != 0)
+    if (maxcores != 0 && setting_int(u"CreateAplcoreOnSyserror", 1) != 0)
         answer |= CHOICE_APLCORE;
     if (code > 989 && setting_int(u"PassExceptionsToOpSys", 0) != 0) answer |= CHOICE_PASSON;
     const char* dump = setting_a("quorel_core_file");

@@ -18,10 +18,17 @@ constexpr int CHOICE_TRAPPABLE = 64;  // turn it into a trappable APL error
 constexpr int CHOICE_DUMP = 128;      // write a process dump file
 
 // What to do about fatal error code with message msg, whose crash file would be
-// path.  No one is asked: the report goes to standard error and the answer comes
-// from the settings (MaxAplcores, CreateAplcoreOnSyserror, PassExceptionsToOpSys,
+// path.  Where the window side has its dialog and pop-ups are not suppressed
+// the user chooses (a dialog that cannot be made answers the crash file when
+// MaxAplcores allows one, else nothing).  Otherwise no one is asked: the
+// report goes to standard error and the answer comes from the settings
+// (MaxAplcores, CreateAplcoreOnSyserror, PassExceptionsToOpSys,
 // ErrorOnExternalException, quorel_core_file).
 int syserrorchoice(const char* msg, const char* path, int code);
+// The window side's system-error dialog: the choice bits, or -1 when it
+// could not be shown.  maxcores is the MaxAplcores setting.  Null where there
+// are no windows.
+extern int (*syserrordialog)(const char* msg, const char* path, int code, int64_t maxcores);
 // The report of fatal error code into buf, cut to 4098 bytes (and to cap - 1);
 // its length.
 int syserrorreport(char* buf, int cap, const char* msg, const char* path, int code);

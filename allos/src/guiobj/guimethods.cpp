@@ -7,6 +7,7 @@
 
 #include "appshell/captions.h"
 #include "appshell/msgbox.h"
+#include "appshell/service.h"
 #include "appshell/stdstream.h"
 #include "appshell/w3task.h"
 #include "format/utf.h"
@@ -32,7 +33,7 @@
 
 namespace {
 
-enum : int { EV_FILEREAD = 90, EV_FILEWRITE = 91, EV_EXITWINDOWS = 131, EV_SETROWSIZE = 175, EV_SETCOLSIZE = 176, EV_CLEAR = 810, EV_ADDTEXT = 811,
+enum : int { EV_FILEREAD = 90, EV_FILEWRITE = 91, EV_SETSERVICESTATE = 93, EV_EXITWINDOWS = 131, EV_SETROWSIZE = 175, EV_SETCOLSIZE = 176, EV_CLEAR = 810, EV_ADDTEXT = 811,
              EV_ADDLINE = 812, EV_SETINPUTENCODING = 850, EV_SETOUTPUTENCODING = 851,
              EV_SHOWBALLOONTIP = 860, EV_ANIMOPEN = 290, EV_ANIMCLOSE = 291, EV_ANIMPLAY = 292, EV_ANIMSTOP = 293, EV_CONTEXTMENU = 410, EV_FRAMECONTEXTMENU = 411 };
 constexpr uint32_t LVM_SETCOLUMNWIDTH = 4126;
@@ -164,6 +165,24 @@ void exitwindows(int fromapl) {
     exiting = true;
     guisvc.shutdown(flags, true);
     aplexit(7);
+}
+
+// SetServiceState: the message's items after the name are the new leading
+// status fields (at most seven integers); the result is the Windows error
+// code of reporting them.
+void setservicestate() {
+    int64_t items[SERVICESTATUSN + 1];
+    UW count = msg_count() > 2 ? msg_count() - 2 : 0;
+    if (count > SERVICESTATUSN) APLERR(ERR_DOMAIN);
+    for (UW k = 0; k < count; k++) {
+        W v = msg_item(k + 2);
+        double d = isnumscalar(v) ? val_real(P(v)) : -1;
+        if (!(d >= 0 && d <= 4294967295.0 && d == std::floor(d))) APLERR(ERR_DOMAIN);
+        items[k] = int64_t(d);
+    }
+    if (!guisvc.servicestate) APLERR(ERR_NONCE);
+    uint32_t code = guisvc.servicestate(items, int64_t(count));
+    gui_methodresult(A(mkint(int32_t(code))));
 }
 
 // SetInputEncoding, SetOutputEncoding: the stream of item 2 (every one for
@@ -301,6 +320,9 @@ int32_t gui_moremethods(int32_t n, int32_t ev, int perform, int fromapl) {
     case EV_CONTEXTMENU:
     case EV_FRAMECONTEXTMENU:
         if (perform) contextmenu(n, ev, fromapl);
+        return 1;
+    case EV_SETSERVICESTATE:
+        if (perform && fromapl) setservicestate();
         return 1;
     case EV_SETINPUTENCODING:
     case EV_SETOUTPUTENCODING:

@@ -92,6 +92,10 @@ struct GuiServices {
     // Enable the shutdown privilege (now false), or end the session of the
     // system with flags (now true): whether it could.  Null: no system to end.
     bool (*shutdown)(uint32_t flags, bool now);
+    // SetServiceState: the first n of the service's seven status fields
+    // replaced by items and reported to the service control manager; the
+    // Windows error code (0 when done).  Null: no services.
+    uint32_t (*servicestate)(const int64_t* items, int64_t n);
     // A system-tray item's balloon tip with the icon of Icon object iconobj
     // (0: of kind icon) and flags: the result of the shell's call.
     int32_t (*balloon)(int32_t n, const char16_t* title, const char16_t* text, int32_t icon, intptr_t iconobj,

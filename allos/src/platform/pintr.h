@@ -24,6 +24,9 @@ void sig_clear();
 void sig_remove();
 // What a request does: sig is SIGINT for a weak interrupt, any other for a hard one.
 void sig_handler(int sig);
+// A request made on another thread (Windows): the interpreter thread is
+// stopped while it is recorded, as a signal would stop it.
+void sig_fromthread(int sig);
 // The time-slice timer: every ms milliseconds tick runs.
 void sig_timerstart(int ms, void (*tick)());
 // Stop the time-slice timer; nothing when it does not run.

@@ -18,11 +18,14 @@ static HANDLE mainthread;
 static bool installed;
 static HANDLE timer;
 
-static BOOL WINAPI onctrl(DWORD event) {
-    int sig = event == CTRL_C_EVENT ? SIGINT : SIGTERM;
+void sig_fromthread(int sig) {
     bool stopped = mainthread && SuspendThread(mainthread) != DWORD(-1);
     sig_handler(sig);
     if (stopped) ResumeThread(mainthread);
+}
+
+static BOOL WINAPI onctrl(DWORD event) {
+    sig_fromthread(event == CTRL_C_EVENT ? SIGINT : SIGTERM);
     return TRUE;
 }
 

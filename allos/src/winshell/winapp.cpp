@@ -1,5 +1,8 @@
 // Start-up and clean-up of the window side, and the message loop.
 #include "winshell/winapp.h"
+#include "winshell/wininterrupt.h"
+#include "winshell/winservice.h"
+#include "winshell/winsyserror.h"
 
 #include <dbghelp.h>
 #include <ole2.h>
@@ -108,6 +111,8 @@ void winshell_install() {
     winselrec_install();
     winhelp_install();
     winabout_install();
+    winservice_install();
+    winsyserror_install();
     // A console-style process keeps its boxes on standard error.
     if (!(optionword & OW_CONSOLE)) boxsvc.show = shellbox;
     fixerrbox = fixerrquestion;
@@ -117,6 +122,7 @@ int winshell_start() {
     SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
     if (servicelevel() < 2) startgdiplus();
     startole();
+    if (!servicecheck()) return 9;
     loadreslibrary();
     // before the classes are registered, so that their controls are themed
     visualstyles_init();
@@ -128,6 +134,7 @@ int winshell_start() {
 }
 
 void shellcleanup() {
+    interruptthread_stop();
     htmlwin_end();
     window_prop_freeall();
     if (parentwindow) DestroyWindow(parentwindow);

@@ -1,0 +1,120 @@
+// Installing and removing the program as a service through Wine's service
+// control manager: the command line it is to run, the exit code, and the
+// failure report of removing a service that does not exist.
+#include <string>
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Outcome {
+    DWORD code;
+    std::string out;  // standard output and error together
+};
+
+// The program with args, pop-ups on standard error.
+Outcome runprogram(const std::wstring& args) {
+    std::string path = std::string("Z:") + QUOREL_PROGRAM;
+    std::wstring line = L"\"" + std::wstring(path.begin(), path.end()) + L"\" " + args;
+    SECURITY_ATTRIBUTES sa{sizeof sa, nullptr, TRUE};
+    HANDLE rd, wr, in, feed;
+    if (!CreatePipe(&rd, &wr, &sa, 0) || !CreatePipe(&in, &feed, &sa, 0)) return {99, "no pipe"};
+    SetHandleInformation(rd, HANDLE_FLAG_INHERIT, 0);
+    SetHandleInformation(feed, HANDLE_FLAG_INHERIT, 0);
+    SetEnvironmentVariableW(L"QUOREL_NOPOPUPS", L"1");
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    si.dwFlags = STARTF_USESTDHANDLES;
+    si.hStdInput = in;
+    si.hStdOutput = si.hStdError = wr;
+    PROCESS_INFORMATION pi{};
+    BOOL made = CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi);
+    SetEnvironmentVariableW(L"QUOREL_NOPOPUPS", nullptr);
+    CloseHandle(wr);
+    CloseHandle(in);
+    if (!made) return {99, "not started"};
+    Outcome r{99, ""};
+    char buf[4096];
+    DWORD got;
+    while (ReadFile(rd, buf, sizeof buf, &got, nullptr) && got) r.out.append(buf, got);
+    if (WaitForSingleObject(pi.hProcess, 20000) != WAIT_OBJECT_0) TerminateProcess(pi.hProcess, 1);
+    GetExitCodeProcess(pi.hProcess, &r.code);
+    for (HANDLE h : {rd, feed, pi.hProcess, pi.hThread}) CloseHandle(h);
+    return r;
+}
+
+std::wstring binarypath(const wchar_t* service, DWORD* error) {
+    *error = 0;
+    SC_HANDLE m = OpenSCManagerW(nullptr, nullptr, SC_MANAGER_CONNECT);
+    SC_HANDLE s = m ? OpenServiceW(m, service, SERVICE_QUERY_CONFIG) : nullptr;
+    std::wstring path;
+    if (!s) {
+        *error = GetLastError();
+    } else {
+        static BYTE buf[65536];
+        DWORD need;
+        auto* cfg = reinterpret_cast<QUERY_SERVICE_CONFIGW*>(buf);
+        if (QueryServiceConfigW(s, cfg, sizeof buf, &need)) {
+            path = cfg->lpBinaryPathName;
+            EXPECT_EQ(cfg->dwStartType, DWORD(SERVICE_AUTO_START));
+            EXPECT_EQ(cfg->dwServiceType & SERVICE_WIN32_OWN_PROCESS, DWORD(SERVICE_WIN32_OWN_PROCESS));
+        } else {
+            *error = GetLastError();
+        }
+        CloseServiceHandle(s);
+    }
+    if (m) CloseServiceHandle(m);
+    return path;
+}
+
+bool endswith(const std::wstring& s, const std::wstring& tail) {
+    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+TEST(WinService, InstalledRunsTheProgramInRunModeAndIsRemoved) {
+    Outcome inst = runprogram(L"MAXWS=64M APL_ServiceInstall=QSvcTest");
+    EXPECT_EQ(inst.code, 9u) << inst.out;
+    EXPECT_NE(inst.out.find("Service QSvcTest successfully installed"), std::string::npos) << inst.out;
+    DWORD err;
+    std::wstring path = binarypath(L"QSvcTest", &err);
+    ASSERT_EQ(err, 0u);
+    std::string program = std::string("Z:") + QUOREL_PROGRAM;
+    std::wstring wprog(program.begin(), program.end());
+    for (wchar_t& c : wprog)
+        if (c == L'/') c = L'\\';
+    EXPECT_EQ(path.substr(0, 1), L"\"") << "the program's path is quoted";
+    EXPECT_NE(path.find(L"\" MAXWS=64M     APL_ServiceRun=QSvcTest RunAsService=1"), std::wstring::npos);
+    EXPECT_TRUE(endswith(path, L" RunAsService=1"));
+    EXPECT_EQ(path.find(L"APL_ServiceInstall"), std::wstring::npos);
+
+    // installing it again fails in the control manager and says so
+    Outcome again = runprogram(L"APL_ServiceInstall=QSvcTest");
+    EXPECT_EQ(again.code, 9u);
+    EXPECT_NE(again.out.find("Service QSvcTest installation failed: (CreateService failed, error code = 1073)"),
+              std::string::npos)
+        << again.out;
+
+    Outcome rem = runprogram(L"APL_ServiceUninstall=QSvcTest");
+    EXPECT_EQ(rem.code, 9u) << rem.out;
+    EXPECT_NE(rem.out.find("Service QSvcTest successfully removed"), std::string::npos) << rem.out;
+    binarypath(L"QSvcTest", &err);
+    EXPECT_EQ(err, DWORD(ERROR_SERVICE_DOES_NOT_EXIST));
+}
+
+TEST(WinService, RemovingAMissingServiceReportsItsError) {
+    Outcome rem = runprogram(L"APL_ServiceUninstall=QSvcNoSuch");
+    EXPECT_EQ(rem.code, 9u);
+    EXPECT_NE(rem.out.find("Service QSvcNoSuch removal failed: (OpenService failed, error code = 1060)"),
+              std::string::npos)
+        << rem.out;
+}
+
+TEST(WinService, TooLongANameIsEmptyAndItsFailureReported) {
+    Outcome rem = runprogram(L"APL_ServiceUninstall=" + std::wstring(500, L's'));
+    EXPECT_EQ(rem.code, 9u);
+    EXPECT_NE(rem.out.find("Service  removal failed: (OpenService failed"), std::string::npos) << rem.out;
+}
+
+}  // namespace
