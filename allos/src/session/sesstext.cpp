@@ -448,11 +448,14 @@ namespace {
 
 // A printing character at the end of the newest line's text, or over a blank
 // or the same character in it, while nothing else is going on: true when
-// stored.  The common case of output, kept short.
+// stored.  The common case of output, kept short: the caller has checked
+// the character and that the stream is shown in the session.
 inline bool quickput(char32_t ch) {
+    // one test for the session-wide states that each send output the long way
+    if (!st || (smnosession | rowwidth | sesseditactive)) return false;
     SessionLine* l = L(st->lines);
+    if (!l || st->current || !isref(l->chars) || (l->flags & SLF_EDITED)) return false;
     W col = st->column;
-    if (!l || rowwidth || sesseditactive || st->current || !isref(l->chars) || (l->flags & SLF_EDITED)) return false;
     W* t = P(l->chars);
     W len = W(pshape(t)[0]);
     char32_t* d = reinterpret_cast<char32_t*>(t + 4);
@@ -525,7 +528,7 @@ inline bool quickput(char32_t ch) {
 }
 
 void sessputc(char32_t ch, int notify) {
-    if (ch > 32 && ch != 133 && st && !(notify && sesssvc.remoteputc) && !smnosession && unsigned(sessstream) < 3 &&
+    if (ch > 32 && ch != 133 && !(notify && sesssvc.remoteputc) && unsigned(sessstream) < 3 &&
         sessshown[sessstream] && quickput(ch)) {
         if (st->column >= sesscols) newline();
         showcursor();
