@@ -3913,6 +3913,21 @@ TEST_F(WsImage, AReadOnlyTargetIsLeftAsItWasPosix) {
     EXPECT_EQ(slurp(path), before);
     onlyfile(own, "ro.vws", 0444);
 }
+
+// A save over another user's workspace leaves it theirs, as the log does.
+TEST_F(WsImage, AReplacedWorkspaceKeepsItsOwnerPosix) {
+    if (geteuid() != 0) GTEST_SKIP() << "giving a file away needs root";
+    std::string path = file("given.vws");
+    ASSERT_EQ(wssave(path.c_str(), IK_WS), 0);
+    const uid_t nobody = 65534;
+    ASSERT_EQ(chown(path.c_str(), nobody, nobody), 0);
+    sample();
+    ASSERT_EQ(wssave(path.c_str(), IK_WS), 0);
+    struct stat st;
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, nobody);
+    EXPECT_EQ(st.st_gid, nobody);
+}
 #endif
 
 // ---- images of older revisions ----------------------------------------------------------------

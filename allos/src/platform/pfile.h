@@ -93,16 +93,13 @@ struct PfileNew {
 int pfile_newbeside(const char* path, PfileNew* f);
 // Give the file path as its name, replacing what path names (or, with keep,
 // failing with EEXIST when path exists, whenever it was made), with the
-// permissions of the file replaced or those any new file gets (read and
-// write for all, less the file-creation mask), and flush the directory so
+// owner, group and permissions of the file replaced (false when the owner
+// cannot be kept; Windows files take their owner from the folder) or the
+// permissions any new file gets (read and write for all, less the
+// file-creation mask), and flush the directory so
 // that the name survives a crash.  The descriptor stays open; true on
 // success.
 bool pfile_install(PfileNew* f, const char* path, bool keep);
-// Give the new file on fd the owner and group of the file path names, when
-// it has other ones (a file that replaces another keeps who owns it); true
-// when they are the same now, or no file has that name.  Windows files
-// take their owner from the folder: always true there.
-bool pfile_keepowner(int fd, const char* path);
 // Remove the temporary name of a file that is not to be installed; the
 // caller closes the descriptor.
 void pfile_dropnew(PfileNew* f);

@@ -255,11 +255,23 @@ int pfile_newbeside(const char* path, PfileNew* f) {
     return -1;
 }
 
+// Give the new file on fd the owner and group of the file it replaces, when
+// it has other ones.
+static bool keepowner(int fd, const struct stat& old) {
+    struct stat now;
+    if (fstat(fd, &now) != 0) return false;
+    return (old.st_uid == now.st_uid && old.st_gid == now.st_gid) || fchown(fd, old.st_uid, old.st_gid) == 0;
+}
+
 bool pfile_install(PfileNew* f, const char* path, bool keep) {
     // The new file was made for its owner alone: it takes the permissions
     // of the file it replaces, or those any new file gets.
+    // A file that replaces another also keeps who owns it (before the mode:
+    // a change of owner may clear set-id bits).
     struct stat st;
-    mode_t mode = !keep && stat(path, &st) == 0 ? st.st_mode & 07777 : 0666 & ~creationmask();
+    const bool replacing = !keep && stat(path, &st) == 0;
+    if (replacing && !keepowner(f->fd, st)) return false;
+    mode_t mode = replacing ? st.st_mode & 07777 : 0666 & ~creationmask();
     if (fchmod(f->fd, mode) != 0) return false;
     if (pfile_hookfails(PIO_RENAME)) return false;
     if (!f->named && keep) {
@@ -284,13 +296,6 @@ bool pfile_install(PfileNew* f, const char* path, bool keep) {
     bool ok = fdflushall(dfd);
     close(dfd);
     return ok;
-}
-
-bool pfile_keepowner(int fd, const char* path) {
-    struct stat old, now;
-    if (stat(path, &old) != 0) return true;
-    if (fstat(fd, &now) != 0) return false;
-    return (old.st_uid == now.st_uid && old.st_gid == now.st_gid) || fchown(fd, old.st_uid, old.st_gid) == 0;
 }
 
 void pfile_dropnew(PfileNew* f) {

@@ -250,7 +250,6 @@ bool pfile_install(PfileNew* f, const char* path, bool keep) {
     return false;
 }
 
-bool pfile_keepowner(int, const char*) { return true; }
 
 void pfile_dropnew(PfileNew* f) {
     if (!f->named) return;

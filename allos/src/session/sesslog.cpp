@@ -243,7 +243,7 @@ bool logwrite(const char* path, int32_t n, LogSource* src) {
     out.fd = pfile_newbeside(target, &fresh);
     if (out.fd >= 0) {
         bool written = writeall(&out, n, src) && fdflushall(out.fd);
-        bool named = written && pfile_keepowner(out.fd, target) && pfile_install(&fresh, target, false);
+        bool named = written && pfile_install(&fresh, target, false);
         if (!named) pfile_dropnew(&fresh);
         bool closed = close(out.fd) == 0;
         if (named || !written) return named && closed;
