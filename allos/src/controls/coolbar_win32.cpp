@@ -6,7 +6,6 @@
 #include <commctrl.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <cwchar>
 #include <iterator>
@@ -434,20 +433,20 @@ void coolband_capture(int32_t band) {
 }
 
 LRESULT coolbar_wndproc(HWND w, UINT m, WPARAM wp, LPARAM lp, WNDPROC base) {
-    if (m != WM_DESTROY) return ctlproc(w, m, wp, lp, base);
-    // the bands' background bitmaps are the CoolBands', which may go after
-    // their rebar: they go with it
-    int count = int(SendMessageW(w, RB_GETBANDCOUNT, 0, 0));
-    auto* kept = count > 0 ? static_cast<HBITMAP*>(std::calloc(size_t(count), sizeof(HBITMAP))) : nullptr;
-    for (int i = 0; kept && i < count; i++) {
-        REBARBANDINFOW b = bandinfo(RBBIM_BACKGROUND);
-        if (readband(w, i, &b)) kept[i] = b.hbmBack;
+    if (m == WM_DESTROY) {
+        // the bands' background bitmaps are the CoolBands', which may go
+        // after their rebar: they go with it, before the destroy's events
+        // (an error there jumps past anything held here)
+        for (int i = int(SendMessageW(w, RB_GETBANDCOUNT, 0, 0)) - 1; i >= 0; i--) {
+            REBARBANDINFOW b = bandinfo(RBBIM_BACKGROUND);
+            if (!readband(w, i, &b) || !b.hbmBack) continue;
+            HBITMAP gone = b.hbmBack;
+            b.hbmBack = nullptr;
+            SendMessageW(w, RB_SETBANDINFOW, WPARAM(i), reinterpret_cast<LPARAM>(&b));
+            DeleteObject(gone);
+        }
     }
-    LRESULT r = ctlproc(w, m, wp, lp, base);
-    for (int i = 0; kept && i < count; i++)
-        if (kept[i]) DeleteObject(kept[i]);
-    std::free(kept);
-    return r;
+    return ctlproc(w, m, wp, lp, base);
 }
 
 LRESULT coolbar_notify(int32_t bar, const NMHDR* h) {
