@@ -77,6 +77,13 @@ TEST(LogName, CurrentNameFromTheSetting) {
     EXPECT_EQ(std::u32string(smcurlog), U"other.vlf");
     smsetlogname(nullptr);
     EXPECT_EQ(std::u32string(smcurlog), U"other.vlf");
+    // a name that would be cut names another file: the current one stays
+    std::u32string longname(LOG_NAMECAP - 4, U'a');
+    EXPECT_FALSE(smsetlogname(longname.c_str()));
+    EXPECT_EQ(std::u32string(smcurlog), U"other.vlf");
+    longname.pop_back();
+    EXPECT_TRUE(smsetlogname(longname.c_str()));
+    EXPECT_EQ(std::u32string(smcurlog), longname + U".vlf");
     EXPECT_EQ(apl_catch([] { smresetlogname(); }), 0u);
     EXPECT_EQ(std::u32string(smcurlog), U"logs/mylog.vlf");
     setenv("LOG_FILE", std::string(1024, 'a').c_str(), 1);

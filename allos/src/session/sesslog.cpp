@@ -80,11 +80,13 @@ const char32_t* smlogname() {
     return namefrom(get_setting(u"LOG_FILE", inuse ? SET_USUAL : SET_DEFAULTS), name);
 }
 
-void smsetlogname(const char32_t* name) {
-    if (!name) return;
+bool smsetlogname(const char32_t* name) {
+    if (!name) return false;
     size_t n = 0;
-    while (name[n]) n++;
+    while (name[n] && n < LOG_NAMECAP) n++;
+    if (n + 4 >= LOG_NAMECAP) return false;
     logfilename(name, n, smcurlog, LOG_NAMECAP);
+    return true;
 }
 
 void smresetlogname() {

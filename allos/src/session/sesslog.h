@@ -33,9 +33,10 @@ bool lognamenull(const char32_t* name);
 // LOG_FILE_INUSE is 0.  A value too long for a name gives the null device.
 const char32_t* smlogname();
 // The current log file of the menu commands, and setting it from a name
-// (the extension rule applied; nothing for a null name).
+// (the extension rule applied; nothing for a null name, and nothing with
+// false for a name that would not fit whole: a cut name is another file).
 extern char32_t smcurlog[LOG_NAMECAP];
-void smsetlogname(const char32_t* name);
+bool smsetlogname(const char32_t* name);
 // The current name set again from LOG_FILE: LIMIT ERROR for a value of 1024
 // characters or more.
 void smresetlogname();
