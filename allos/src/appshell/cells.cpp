@@ -57,6 +57,7 @@ CellSpan cellspan(int32_t left, int32_t top, int32_t right, int32_t bottom, Cell
     int32_t cw = std::max(cell.width, 1), ch = std::max(cell.height, 1);
     left = std::max(left, 0), top = std::max(top, 0);
     CellSpan s{left / cw, top / ch, 0, 0};
+    if (right <= left || bottom <= top) return s;
     s.cols = std::max((right + cw - 1) / cw - s.firstcol, 0);
     s.rows = std::max((bottom + ch - 1) / ch - s.firstrow, 0);
     if (clip) {
