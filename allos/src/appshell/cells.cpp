@@ -102,14 +102,14 @@ bool selrowcolumns(const SelectionRecord* s, int32_t line, int32_t len, int32_t 
 // ---- characters -------------------------------------------------------------------------
 uint32_t cellunittype_table(uint16_t u) {
     // the controls that show as blanks (tab, line ends and the like)
-    if (u < 0x20 || (u >= 0x7f && u < 0xa0)) return CC_CONTROL;
+    if (u < 0x20 || (u >= 0x7f && u < 0xa0)) return CCL_CONTROL;
     // combining marks
     if ((u >= 0x300 && u < 0x370) || (u >= 0x483 && u < 0x48a) || (u >= 0x591 && u < 0x5be) ||
         (u >= 0x610 && u < 0x61b) || (u >= 0x64b && u < 0x660) || (u >= 0x1ab0 && u < 0x1b00) ||
         (u >= 0x1dc0 && u < 0x1e00) || (u >= 0x20d0 && u < 0x2100) || (u >= 0xfe20 && u < 0xfe30))
-        return CC_BLANK;
+        return CCL_BLANK;
     // Hebrew, Arabic, Syriac, Thaana, N'Ko and their presentation forms
-    if ((u >= 0x590 && u < 0x800) || (u >= 0xfb1d && u < 0xfe00) || (u >= 0xfe70 && u < 0xff00)) return CC_RTL;
+    if ((u >= 0x590 && u < 0x800) || (u >= 0xfb1d && u < 0xfe00) || (u >= 0xfe70 && u < 0xff00)) return CCL_RTL;
     return 0;
 }
 uint32_t (*cellunittype)(uint16_t unit) = cellunittype_table;
@@ -124,21 +124,21 @@ uint32_t charclass(const char32_t* c, int32_t left, uint16_t units[2]) {
     if (ch > 0xffff && ch <= 0x10ffff) {
         ch -= 0x10000;
         units[0] = uint16_t(0xd800 + (ch >> 10)), units[1] = uint16_t(0xdc00 + (ch & 0x3ff));
-        bits = CC_WIDE;
+        bits = CCL_WIDE;
     } else {
         // beyond the code points: one unit that no font draws
         units[0] = uint16_t(ch > 0xffff ? 0xfffd : ch), units[1] = 0;
     }
     if (ishigh(units[0])) {
-        if (bits & CC_WIDE) return bits | CC_PAIR;
+        if (bits & CCL_WIDE) return bits | CCL_PAIR;
         // a pair kept as two elements
         if (left > 1 && islow(uint32_t(c[1]) & 0xffff)) {
             units[1] = uint16_t(c[1]);
-            return CC_PAIR;
+            return CCL_PAIR;
         }
-        return CC_BLANK;
+        return CCL_BLANK;
     }
-    if (islow(units[0])) return CC_BLANK;
+    if (islow(units[0])) return CCL_BLANK;
     return cellunittype(units[0]);
 }
 
@@ -162,10 +162,10 @@ int32_t cellcalls(const char32_t* chars, int32_t first, int32_t count, void (*em
             continue;
         }
         flush();
-        if (k & CC_PAIR) {
+        if (k & CCL_PAIR) {
             emit(ctx, {CELL_PAIR, u, 2, x});
-            if (!(k & CC_WIDE)) i++;   // its low half was the next element
-        } else if (k & (CC_CONTROL | CC_BLANK)) {
+            if (!(k & CCL_WIDE)) i++;   // its low half was the next element
+        } else if (k & (CCL_CONTROL | CCL_BLANK)) {
             emit(ctx, {CELL_BLANK, &blank, 1, x});
         } else {
             emit(ctx, {CELL_ALONE, u, 1, x});

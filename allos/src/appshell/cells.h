@@ -96,12 +96,12 @@ bool selrowcolumns(const SelectionRecord* s, int32_t line, int32_t len, int32_t 
 
 // ---- characters into text calls ---------------------------------------------------------
 // Class bits of a character.
-constexpr uint32_t CC_RTL = 1;         // right-to-left: drawn alone
-constexpr uint32_t CC_BLANK = 2;       // a non-spacing mark or half a pair: a blank
-constexpr uint32_t CC_PAIR = 4;        // a complete surrogate pair
-constexpr uint32_t CC_WIDE = 8;        // the pair came from one character above U+FFFF
-constexpr uint32_t CC_CONTROL = 16;    // a control blank (a tab): a blank
-// The type bits (CC_RTL, CC_BLANK, CC_CONTROL) of one UTF-16 unit.  The
+constexpr uint32_t CCL_RTL = 1;         // right-to-left: drawn alone
+constexpr uint32_t CCL_BLANK = 2;       // a non-spacing mark or half a pair: a blank
+constexpr uint32_t CCL_PAIR = 4;        // a complete surrogate pair
+constexpr uint32_t CCL_WIDE = 8;        // the pair came from one character above U+FFFF
+constexpr uint32_t CCL_CONTROL = 16;    // a control blank (a tab): a blank
+// The type bits (CCL_RTL, CCL_BLANK, CCL_CONTROL) of one UTF-16 unit.  The
 // window side installs the system's character types; until then a table of
 // the controls, the combining marks and the right-to-left scripts.
 extern uint32_t (*cellunittype)(uint16_t unit);
