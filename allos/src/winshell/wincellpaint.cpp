@@ -41,8 +41,7 @@ int32_t cellsdrawn(HDC dc, int32_t x, int32_t y, const char32_t* chars, int32_t 
     return cellcalls(chars, first, count, drawcall, &t);
 }
 
-uint32_t wintype(uint16_t unit) {
-    WCHAR u = unit;
+uint32_t systemtype(WCHAR u) {
     WORD t1 = 0, t2 = 0, t3 = 0;
     GetStringTypeW(CT_CTYPE1, &u, 1, &t1);
     GetStringTypeW(CT_CTYPE2, &u, 1, &t2);
@@ -54,6 +53,17 @@ uint32_t wintype(uint16_t unit) {
     if (t2 == C2_RIGHTTOLEFT) bits |= CCL_RTL;
     if (t3 == C3_NONSPACING) bits |= CCL_BLANK;
     return bits;
+}
+
+// The types of the units met so far (bit 7: known): three system calls a
+// character would cost more than the text calls of the row.
+uint8_t knowntypes[65536];
+constexpr uint8_t TYPEKNOWN = 0x80;
+
+uint32_t wintype(uint16_t unit) {
+    uint8_t& k = knowntypes[unit];
+    if (!(k & TYPEKNOWN)) k = uint8_t(systemtype(unit) | TYPEKNOWN);
+    return k & ~TYPEKNOWN;
 }
 
 void fillcells(HDC dc, int32_t x, int32_t y, int32_t cells, COLORREF c) {
@@ -109,12 +119,13 @@ void paintruns(HDC dc, const CellLine* l, int32_t x, int32_t y, int32_t first, i
         cellsdrawn(dc, x, y, l->chars, first, cols, cw, ch, options);
         return;
     }
+    HGDIOBJ selectedfont = GetCurrentObject(dc, OBJ_FONT);
     for (int32_t i = first, end; i < first + cols; i = end) {
         end = cellrunend(l, i, first + cols, false);
         uint8_t a = cellattr(l, i);
         if (!(options & CO_KEEPFONT)) {
             HFONT f = aplfonts[fontslot(a)] ? aplfonts[fontslot(a)] : aplfonts[0];
-            if (f) SelectObject(dc, f);
+            if (f && f != selectedfont) SelectObject(dc, selectedfont = f);
         }
         SetTextColor(dc, selected ? GetSysColor(COLOR_HIGHLIGHTTEXT) : colourref(celltextcolour(l, i), flags));
         int32_t cells = cellsdrawn(dc, x, y, l->chars, i, end - i, cw, ch, options);
@@ -146,7 +157,10 @@ int paintbackground(HDC dc, const CellLine* l, int32_t x, int32_t y, int32_t col
 
 void paintline(HDC dc, const CellLine* l, int32_t x, int32_t y, int32_t selfrom, int32_t selto, int32_t cols,
                uint32_t flags) {
-    int saved = SaveDC(dc);
+    // the state the runs change, kept by hand: SaveDC and RestoreDC cost
+    // more than the row's text calls
+    COLORREF text = GetTextColor(dc), back = GetBkColor(dc);
+    HGDIOBJ font = GetCurrentObject(dc, OBJ_FONT);
     int32_t cw = aplcell.width, ch = aplcell.height, n = cols < l->length ? cols : l->length;
     int options = paintbackground(dc, l, x, y, cols, flags);
     if (n < cols) {
@@ -165,7 +179,10 @@ void paintline(HDC dc, const CellLine* l, int32_t x, int32_t y, int32_t selfrom,
         paintruns(dc, l, x + selfrom * cw, y, selfrom, selto - selfrom, cw, ch, CO_SELECTED, flags);
     }
     if (selto < n) paintruns(dc, l, x + selto * cw, y, selto, n - selto, cw, ch, options, flags);
-    RestoreDC(dc, saved);
+    SetTextColor(dc, text);
+    SetBkColor(dc, back);
+    // selecting even the same font again is costly
+    if (GetCurrentObject(dc, OBJ_FONT) != font) SelectObject(dc, font);
 }
 
 void paintrows(const CellPaint* pc, HWND w, const CellSource* src) {
