@@ -12,6 +12,7 @@
 
 #include "themecanvas_win32.h"
 #include "winshell/wincells.h"
+#include "winshell/winclass.h"
 
 namespace {
 
@@ -269,6 +270,142 @@ TEST_F(Cells, ZoomAndNewFontsRemakeTheSetAndRedraw) {
     setsessionfont(aplfontcreate(16));
     DestroyWindow(sessionw);
     cellwinsvc = saved;
+}
+
+// A row of each kind of decoration painted through a window of 20 × 2 cells,
+// margin 2, its first row checked on the canvas.
+struct Deco {
+    std::u32string text = U"        ";   // blanks: no glyph where a decoration is looked for
+    CellLine line;
+};
+Deco* deco;
+const CellLine* decoline(HWND, int32_t row, int32_t first, int32_t count) {
+    return row == 0 ? &deco->line : nullptr;
+}
+int32_t decomargin(HWND) { return 2; }
+
+TEST_F(Cells, BoxesFramesAndLinks) {
+    static CellRGB pal[256]{}, back[256]{};
+    pal[1] = {0, 0, 0}, pal[CP_BOX] = {200, 0, 0}, pal[CP_LINK] = {0, 0, 255};
+    back[1] = {255, 255, 255}, back[2] = {0, 90, 0};
+    uint8_t cls[8] = {1, 1, 1, 1, 1, 1, 1, 1}, bcls[8] = {1, 1, 1, 1, 1, 1, 1, 1};
+    Deco d;
+    deco = &d;
+    int cw = aplcell.width, ch = aplcell.height;
+    HWND w = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 20 * cw, 2 * ch, nullptr, nullptr, nullptr, nullptr);
+    CellSource src{decoline, decomargin, nullptr, nullptr, nullptr, nullptr, false};
+    Canvas c(W, H);
+    CellPaint pc{c.dc, {0, 0, 20 * cw, 2 * ch}};
+    const COLORREF red = RGB(200, 0, 0), green = RGB(0, 90, 0);
+    struct Case {
+        const char* name;
+        uint32_t flags;
+        bool backclasses;
+        int32_t x, y;   // a pixel of the decoration
+        COLORREF want;
+    } cases[] = {
+        {"box around the row", LF_BOX, false, 0, ch / 2, red},
+        {"box right edge", LF_BOX, false, 20 * cw - 1, ch / 2, red},
+        {"double box inside", LF_BOX | LF_DOUBLEBOX, false, 2 * cw + 1, ch / 2, red},
+        {"double box around its columns", LF_BOX | LF_DOUBLEBOX, false, 5 * cw - 2, ch / 2, red},
+        {"single box has no inner one", LF_BOX, false, 2 * cw + 1, ch / 2, green},
+        {"frame from the margin", LF_FRAMED, true, 2 * cw, ch / 2, green},
+        {"frame 2 pixels further left", LF_FRAMED | LF_FRAMELEFT, true, 2 * cw - 2, ch / 2, green},
+        {"frame drawn on a null brush", LF_FRAMED, true, 2 * cw + 1, ch / 2, RGB(255, 255, 255)},
+    };
+    for (const Case& k : cases) {
+        bcls[0] = k.backclasses ? 2 : 1;   // the frame takes the line's background colour
+        d.line = {{0, 0, 0}, {0, 90, 0}, d.text.data(), 8, cls, pal, k.backclasses ? bcls : nullptr, back,
+                  nullptr, k.flags, 3};
+        c.clear();
+        paintrows(&pc, w, &src);
+        EXPECT_EQ(c.at(k.x, k.y), k.want) << k.name;
+    }
+    // the frame's top edge: solid, or every other pixel
+    for (uint32_t f : {LF_FRAMED, LF_FRAMEDALT}) {
+        bcls[0] = 2;
+        d.line = {{0, 0, 0}, {0, 90, 0}, d.text.data(), 8, cls, pal, bcls, back, nullptr, f, 0};
+        c.clear();
+        paintrows(&pc, w, &src);
+        int n = 0;
+        for (int x = 2 * cw + 1; x <= 2 * cw + 20; x++) n += c.at(x, 0) == green;
+        EXPECT_EQ(n, f == LF_FRAMED ? 20 : 10) << f;
+    }
+    // a run of links is underlined on the cells' last pixel row, inverted
+    uint8_t linkcls[8] = {1, 1, CP_LINK, CP_LINK, 1, 1, 1, 1};
+    uint8_t white[8] = {1, 1, 1, 1, 1, 1, 1, 1};
+    d.line = {{0, 0, 0}, {255, 255, 255}, d.text.data(), 8, linkcls, pal, white, back, nullptr, 0, 0};
+    c.clear();
+    paintrows(&pc, w, &src);
+    EXPECT_EQ(c.at(2 * cw, ch - 1), 0u);
+    EXPECT_EQ(c.at(4 * cw - 1, ch - 1), 0u);
+    EXPECT_EQ(c.at(4 * cw, ch - 1), 0xffffffu);
+    EXPECT_EQ(c.at(2 * cw, ch - 2), 0xffffffu);
+    DestroyWindow(w);
+}
+
+TEST_F(Cells, AttributesChooseTheFontSlotAndBackgroundsTheOptions) {
+    Canvas c(W, H), d(W, H);
+    std::u32string s = U"MWMW";
+    uint8_t cls[4] = {1, 1, 1, 1}, bold[4] = {CA_BOLD, CA_BOLD, CA_BOLD, CA_BOLD};
+    static CellRGB pal[256]{}, back[256]{};
+    back[1] = {255, 255, 255}, back[2] = {250, 250, 250};
+    CellLine l{{0, 0, 0}, {255, 255, 255}, s.data(), 4, cls, pal, nullptr, nullptr, bold, 0, 0};
+    paint(c, l, 4);
+    // the same text drawn in the bold slot with the font kept
+    d.clear();
+    SelectObject(d.dc, aplfonts[2]);
+    SetBkColor(d.dc, RGB(255, 255, 255));
+    drawcells(d.dc, 0, 0, s.data(), 0, 4, aplcell.width, aplcell.height, CO_OPAQUE);
+    EXPECT_EQ(cells(c, 0, 4), cells(d, 0, 4)) << "bold runs in slot 2";
+    l.attrs = nullptr;
+    paint(c, l, 4);
+    EXPECT_NE(cells(c, 0, 4), cells(d, 0, 4)) << "plain runs in slot 0";
+    EXPECT_EQ(GetCurrentObject(c.dc, OBJ_FONT), aplfonts[0]) << "the row leaves the font as it found it";
+    // the background's options
+    uint8_t one[4] = {1, 1, 1, 1}, two[4] = {1, 1, 2, 2};
+    l.backclasses = nullptr;
+    EXPECT_EQ(paintbackground(c.dc, &l, 0, 0, 4, LF_PENDENT), CO_OPAQUE);
+    EXPECT_EQ(GetBkColor(c.dc), RGB(191, 191, 191)) << "the line's background, dimmed";
+    l.backclasses = one, l.backpalette = back;
+    EXPECT_EQ(paintbackground(c.dc, &l, 0, 0, 4, 0), CO_OPAQUE);
+    l.backclasses = two;
+    EXPECT_EQ(paintbackground(c.dc, &l, 0, 0, 4, 0), 0);
+    EXPECT_EQ(c.at(3 * aplcell.width, 1), RGB(250, 250, 250));
+    EXPECT_EQ(drawcells(c.dc, 0, 0, U"a\tb", 0, 3, aplcell.width, aplcell.height, 0), 3);
+}
+
+// Message 2220 reaches the program's own windows and their children only.
+UINT seen2220;
+WPARAM seenwp;
+LPARAM seenlp;
+LRESULT CALLBACK probeproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+    if (m == PM_FONTS) seen2220++, seenwp = wp, seenlp = lp;
+    return DefWindowProcW(w, m, wp, lp);
+}
+UINT foreign2220;
+WNDPROC staticproc;
+LRESULT CALLBACK foreignproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+    if (m == PM_FONTS) foreign2220++;
+    return CallWindowProcW(staticproc, w, m, wp, lp);
+}
+
+TEST_F(Cells, NewFontsAreSentToOwnWindowsOnly) {
+    ASSERT_TRUE(registerclass(L"CellsProbe", 0, probeproc, 0, nullptr, nullptr, nullptr, nullptr, false));
+    HWND top = CreateWindowExW(0, classname(L"CellsProbe"), L"", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr,
+                               nullptr, nullptr);
+    HWND kid = CreateWindowExW(0, classname(L"CellsProbe"), L"", WS_CHILD, 0, 0, 10, 10, top, nullptr, nullptr,
+                               nullptr);
+    HWND other = CreateWindowExW(0, L"STATIC", L"", WS_CHILD, 0, 0, 10, 10, top, nullptr, nullptr, nullptr);
+    staticproc = WNDPROC(SetWindowLongPtrW(other, GWLP_WNDPROC, LONG_PTR(foreignproc)));
+    seen2220 = foreign2220 = 0;
+    setsessionfont(aplfontcreate(16));
+    EXPECT_EQ(seen2220, 2u) << "the window and its child";
+    EXPECT_EQ(seenwp, WPARAM(captionfonts[0]));
+    EXPECT_EQ(seenlp, LPARAM(aplfonts[0]));
+    EXPECT_EQ(foreign2220, 0u);
+    ASSERT_TRUE(kid);
+    DestroyWindow(top);
 }
 
 }  // namespace
