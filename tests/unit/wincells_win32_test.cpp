@@ -212,6 +212,16 @@ TEST_F(Cells, RowsOfAWindowWithItsSelection) {
     EXPECT_EQ(c.at(5 * cw, ch), hl);
     EXPECT_EQ(c.at(4 * cw, ch), BACK);
     EXPECT_EQ(c.at(5 * cw, 0), BACK);
+    // the editor's column invalidation: from the column to the right edge
+    // (a hidden window keeps no update region)
+    ShowWindow(w, SW_SHOWNOACTIVATE);
+    ValidateRect(w, nullptr);
+    invalidatecolumn(w, 3);
+    RECT u{};
+    ASSERT_TRUE(GetUpdateRect(w, &u, FALSE));
+    EXPECT_EQ(u.left, 3 * cw);
+    EXPECT_EQ(u.right, cw * 12 + cw / 2);
+    EXPECT_EQ(u.bottom, ch * 3 + ch / 2);
     DestroyWindow(w);
     selsvc = saved;
 }
