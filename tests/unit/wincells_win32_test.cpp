@@ -401,7 +401,9 @@ LRESULT CALLBACK foreignproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
 }
 
 TEST_F(Cells, NewFontsAreSentToOwnWindowsOnly) {
-    ASSERT_TRUE(registerclass(L"CellsProbe", 0, probeproc, 0, nullptr, nullptr, nullptr, nullptr, false));
+    // once a process: a repeated run finds the class registered
+    static bool registered = registerclass(L"CellsProbe", 0, probeproc, 0, nullptr, nullptr, nullptr, nullptr, false);
+    ASSERT_TRUE(registered);
     HWND top = CreateWindowExW(0, classname(L"CellsProbe"), L"", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr,
                                nullptr, nullptr);
     HWND kid = CreateWindowExW(0, classname(L"CellsProbe"), L"", WS_CHILD, 0, 0, 10, 10, top, nullptr, nullptr,
