@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "appshell/cells.h"
+#include "sessmodel.h"
 
 namespace {
 
@@ -308,6 +309,53 @@ TEST(CellFonts, MetricsFallBacks) {
     EXPECT_EQ(checkcellmetrics(&z, true, 16, 0), METRICS_DEFAULTED);
     EXPECT_EQ(z.maxcharwidth, 8);
     EXPECT_EQ(z.height, 16);
+}
+
+// ---- the session's rows ------------------------------------------------------------------
+class SessionCells : public SessModel {};
+
+TEST_F(SessionCells, RowsTheirTextRowsAndOffsets) {
+    addlines({U"plain", U"b\tc", U""});   // three lines in ten rows: the oldest on row 0
+    sesscellpalette[COL_NORMAL] = {1, 2, 3};
+    const CellLine* l = sessioncellline(0, 0, 6);
+    ASSERT_NE(l, nullptr);
+    EXPECT_EQ(std::u32string(l->chars, size_t(l->length)), U"plain ");
+    EXPECT_EQ(l->text, (CellRGB{1, 2, 3}));
+    EXPECT_EQ(celltextcolour(l, 0), (CellRGB{1, 2, 3})) << "colour elements index the palette";
+    EXPECT_EQ(l->flags, 0u);
+    // the tab stays one character of the row: one cell
+    l = sessioncellline(1, 0, 4);
+    EXPECT_EQ(std::u32string(l->chars, 4), U"b\tc ");
+    EXPECT_EQ(sessioncellrow(0), 0);
+    EXPECT_EQ(sessioncellrow(2), 2);
+    EXPECT_EQ(sessioncelloffset(0), 0);
+    // fifteen lines in ten rows: each row shows the text row it names,
+    // also one line scrolled back
+    addlines({U"l3", U"l4", U"l5", U"l6", U"l7", U"l8", U"l9", U"l10", U"l11", U"l12", U"l13", U""});
+    std::vector<std::u32string> all = log();
+    for (int back = 0; back < 2; back++) {
+        int32_t top = sessioncellrow(0);
+        EXPECT_EQ(top, int32_t(all.size()) - 10 - back) << back;
+        for (int32_t r = 0; r < 10; r++) {
+            std::u32string want = all[size_t(sessioncellrow(r))];
+            want.resize(3, U' ');
+            EXPECT_EQ(std::u32string(sessioncellline(r, 0, 3)->chars, 3), want) << r;
+            EXPECT_EQ(sessioncellrow(r), top + r);
+        }
+        sessvscroll(0, -1);
+    }
+    // three columns right: the offset of every line
+    sesstext()->leftcol = 3;
+    // (text row 0, "plain", lies on the screen row -top, above the window)
+    EXPECT_EQ(std::u32string(sessioncellline(-sessioncellrow(0), 0, 2)->chars, 2), U"in");
+    EXPECT_EQ(sessioncelloffset(0), -3);
+    // a selection of text columns 1-4 of the oldest line: screen columns 0-1
+    SelectionRecord s{};
+    s.startcol = 1, s.endcol = 4;
+    int32_t from, to;
+    ASSERT_TRUE(selrowcolumns(&s, 0, 5, sessioncelloffset(0), 0, 0, 10, &from, &to));
+    EXPECT_EQ(from, 0);
+    EXPECT_EQ(to, 1);
 }
 
 }  // namespace

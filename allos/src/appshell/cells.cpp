@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "session/sesstext.h"
+#include "session/sessview.h"
 #include "state/settings.h"
 
 CellSize aplcell = {8, 16};
@@ -174,6 +176,32 @@ int32_t cellcalls(const char32_t* chars, int32_t first, int32_t count, void (*em
     }
     flush();
     return x;
+}
+
+// ---- the session's rows -----------------------------------------------------------------
+CellRGB sesscellpalette[256];
+CellRGB sesscellback = {255, 255, 255};
+
+namespace {
+// Text rows from the oldest line less screen rows: count - 1 less the index
+// of screen row 0, which is rows + origin - 1.
+int64_t sessrowshift() { return sesscount() - sessrows - int64_t(sesstext()->origin); }
+}  // namespace
+
+const CellLine* sessioncellline(int32_t row, int32_t first, int32_t count) {
+    static CellLine line;
+    if (!sesstext()) return nullptr;
+    const SessPaint* p = sessrowpaint(row, first, count);
+    // colour elements and syntax classes alike index the palette
+    line = {sesscellpalette[COL_NORMAL], sesscellback, p->chars, int32_t(p->width), p->attr, sesscellpalette,
+            nullptr, nullptr, nullptr, 0, 0};
+    return &line;
+}
+
+int32_t sessioncellrow(int32_t row) { return sesstext() ? int32_t(sessrowshift() + row) : row; }
+
+int32_t sessioncelloffset(int32_t line) {
+    return sesstext() ? -int32_t(sessrowcol(line - sessrowshift())) : 0;
 }
 
 // ---- fonts ------------------------------------------------------------------------------

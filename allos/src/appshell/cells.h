@@ -127,6 +127,22 @@ constexpr int32_t CELLRUNMAX = 2048;
 int32_t cellcalls(const char32_t* chars, int32_t first, int32_t count, void (*emit)(void*, const CellCall&),
                   void* ctx);
 
+// ---- the session's rows -----------------------------------------------------------------
+// The session window's line source over the session's painted rows: the
+// colours of its colour elements and syntax classes (the colour scheme's,
+// which the window side fills) and its background.
+extern CellRGB sesscellpalette[256];
+extern CellRGB sesscellback;
+// Screen row `row` from column first, count columns; valid until the next
+// call, null without a session.
+const CellLine* sessioncellline(int32_t row, int32_t first, int32_t count);
+// The text row (counted from the oldest line, as selections count) that
+// screen row `row` shows.
+int32_t sessioncellrow(int32_t row);
+// The screen columns before text position 0 of text row line: minus the
+// first text position its screen row shows.
+int32_t sessioncelloffset(int32_t line);
+
 // ---- fonts ------------------------------------------------------------------------------
 // The APL face: the apl_font setting when it has 1 to 31 characters, else
 // "APL385 Unicode"; into face (32 units, terminated).

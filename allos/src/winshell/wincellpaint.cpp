@@ -101,9 +101,31 @@ void decorate(HDC dc, const CellLine* l, int32_t margin, int32_t y, int32_t clie
     }
 }
 
+CellRGB rgbof(COLORREF c) { return {GetRValue(c), GetGValue(c), GetBValue(c)}; }
+
+// Every colour element and class in the window text colour on the window
+// colour: the colour scheme of the development windows gives its own.
+void sesscolours_standin() {
+    for (CellRGB& c : sesscellpalette) c = rgbof(GetSysColor(COLOR_WINDOWTEXT));
+    sesscellback = rgbof(GetSysColor(COLOR_WINDOW));
+}
+
 }  // namespace
 
-void wincells_install() { cellunittype = wintype; }
+const CellSource sessioncellsource = {
+    [](HWND, int32_t row, int32_t first, int32_t count) { return sessioncellline(row, first, count); },
+    nullptr,
+    [](HWND) { return sessioncellrow(0); },
+    nullptr,
+    [](HWND, int32_t line) { return sessioncelloffset(line); },
+    nullptr,
+    true,
+};
+
+void wincells_install() {
+    cellunittype = wintype;
+    sesscolours_standin();
+}
 
 int32_t drawcells(HDC dc, int32_t x, int32_t y, const char32_t* chars, int32_t first, int32_t count, int32_t cw,
                   int32_t ch, int options) {

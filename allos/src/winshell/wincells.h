@@ -111,7 +111,10 @@ void paintruns(HDC dc, const CellLine* l, int32_t x, int32_t y, int32_t first, i
                int32_t ch, int options, uint32_t flags);
 int32_t drawcells(HDC dc, int32_t x, int32_t y, const char32_t* chars, int32_t first, int32_t count, int32_t cw,
                   int32_t ch, int options);
+// The session window's line source (the session's painted rows).
+extern const CellSource sessioncellsource;
 // Invalidate from column to the right edge.
 void invalidatecolumn(HWND w, int32_t column);
-// The system's character types for cellunittype.
+// The system's character types for cellunittype, and the session's colours
+// until the colour scheme gives them.
 void wincells_install();
