@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "sessmodel.h"
 #include "themecanvas_win32.h"
 #include "winshell/wincells.h"
 #include "winshell/winclass.h"
@@ -418,6 +419,41 @@ TEST_F(Cells, NewFontsAreSentToOwnWindowsOnly) {
     EXPECT_EQ(foreign2220, 0u);
     ASSERT_TRUE(kid);
     DestroyWindow(top);
+}
+
+// The session's own rows through its line source: a tab line drawn as the
+// same line with a blank, a selection in the session's text rows.
+class SessionPaint : public SessModel {};
+
+TEST_F(SessionPaint, SessionRowsKeepTheirColumns) {
+    wincells_install();
+    if (!aplfonts[0]) sessionfonts(1);
+    addlines({U"a\tb=1", U"a b=1", U""});
+    int cw = aplcell.width, ch = aplcell.height;
+    HWND w = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 20 * cw, 10 * ch, nullptr, nullptr, nullptr, nullptr);
+    Canvas c(20 * cw, 10 * ch);
+    SelectObject(c.dc, aplfonts[0]);
+    CellPaint pc{c.dc, {0, 0, 20 * cw, 10 * ch}};
+    int32_t top = sessioncellrow(0);   // the screen row of text row 0 is -top
+    ASSERT_EQ(top, 0) << "three lines in ten rows begin on row 0";
+    paintrows(&pc, w, &sessioncellsource);
+    for (int y = 0; y < ch; y++)
+        for (int x = 0; x < 6 * cw; x++) ASSERT_EQ(c.at(x, y), c.at(x, y + ch)) << x << "," << y;
+    // text row 1 from column 2 selected
+    static SelectionRecord s;
+    s = SelectionRecord{};
+    s.startcol = 2, s.startrow = 1, s.endcol = 4, s.endrow = 1;
+    SelWindowServices saved = selsvc;
+    selsvc.get = [](void*) { return &s; };
+    c.clear();
+    paintrows(&pc, w, &sessioncellsource);
+    COLORREF hl = GetSysColor(COLOR_HIGHLIGHT);
+    EXPECT_EQ(c.at(2 * cw, ch), hl);
+    EXPECT_EQ(c.at(4 * cw - 1, ch), hl);
+    EXPECT_NE(c.at(4 * cw, ch), hl);
+    EXPECT_NE(c.at(2 * cw, 0), hl);
+    selsvc = saved;
+    DestroyWindow(w);
 }
 
 }  // namespace
