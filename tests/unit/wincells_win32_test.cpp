@@ -267,6 +267,11 @@ TEST_F(Cells, ZoomAndNewFontsRemakeTheSetAndRedraw) {
     setcellsize(20, 11);
     EXPECT_EQ(toldrows, cr.bottom / 20);
     EXPECT_EQ(toldcols, cr.right / 11);
+    // a window smaller than a cell keeps the session's size
+    toldrows = toldcols = -1;
+    setcellsize(20, 500);
+    EXPECT_EQ(toldrows, -1);
+    EXPECT_EQ(toldcols, -1);
     // a long apl_font is not taken
     _wputenv(L"APL_FONT=" L"ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456");
     HFONT f = aplfontcreate(16);

@@ -3,6 +3,8 @@
 // with every character at its cell, the selection, dimmed lines and boxes.
 #include "winshell/wincells.h"
 
+#include "session/sessview.h"
+
 namespace {
 
 // The spacing array of the text calls, refilled when the cell width changes.
@@ -125,6 +127,7 @@ const CellSource sessioncellsource = {
 void wincells_install() {
     cellunittype = wintype;
     sesscolours_standin();
+    cellwinsvc.sessionresized = [](int32_t rows, int32_t cols) { sessresize(rows, cols); };
 }
 
 int32_t drawcells(HDC dc, int32_t x, int32_t y, const char32_t* chars, int32_t first, int32_t count, int32_t cw,

@@ -251,10 +251,14 @@ void idewindowredraw(int32_t index, void*) {
     RECT c;
     GetClientRect(w, &c);
     int32_t cw = aplcell.width > 0 ? aplcell.width : 1, ch = aplcell.height > 0 ? aplcell.height : 1;
+    // a window too small for one cell keeps the size it had: output would
+    // wrap at no columns
+    bool cells = c.right / cw && c.bottom / ch;
     if (kindof(index) == 0) {
         HWND form = sessionform();
-        if (!(form && IsIconic(form)) && cellwinsvc.sessionresized) cellwinsvc.sessionresized(c.bottom / ch, c.right / cw);
-    } else if (c.right / cw && c.bottom / ch && cellwinsvc.editresized) {
+        if (!(form && IsIconic(form)) && cells && cellwinsvc.sessionresized)
+            cellwinsvc.sessionresized(c.bottom / ch, c.right / cw);
+    } else if (cells && cellwinsvc.editresized) {
         cellwinsvc.editresized(index, c.right / cw, c.bottom / ch);
     }
     InvalidateRect(w, nullptr, FALSE);
