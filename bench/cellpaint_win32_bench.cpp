@@ -26,6 +26,7 @@ struct Screen {
     HDC dc;
     HBITMAP bm;
     Screen() {
+        wincells_install();   // the system's character types, as the program asks them
         if (!aplfonts[0]) sessionfonts(1);
         const std::u32string sample = U"      z←{(+⌿⍵)÷≢⍵}¨⊂[2]3 4⍴⍳12 ⍝ mean of each row ⋄ ⎕←'done' ";
         for (int r = 0; r < ROWS; r++) {
