@@ -160,6 +160,17 @@ TEST_F(Cells, SelectedCellsAndTheCellsPastTheText) {
     paint(c, l, 10, 5, 9);
     EXPECT_EQ(c.at(5 * aplcell.width, 0), hl);
     EXPECT_EQ(c.at(6 * aplcell.width, 0), 0xffffffu);
+    // a short line of one background class: its text on that colour, the
+    // cells past it on the line's
+    static CellRGB back[256]{};
+    back[1] = {0, 0, 150};
+    uint8_t one[6] = {1, 1, 1, 1, 1, 1};
+    std::u32string s = U"   ";
+    CellLine b{{0, 0, 0}, {0, 150, 0}, s.data(), 3, nullptr, nullptr, one, back, nullptr, 0, 0};
+    paint(c, b, 6);
+    EXPECT_EQ(c.at(1, 1), RGB(0, 0, 150));
+    EXPECT_EQ(c.at(3 * aplcell.width - 1, 1), RGB(0, 0, 150));
+    EXPECT_EQ(c.at(3 * aplcell.width, 1), RGB(0, 150, 0));
 }
 
 // Three rows from a source, painted through a window of 12.5 × 3.5 cells

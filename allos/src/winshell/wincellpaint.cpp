@@ -187,13 +187,14 @@ void paintline(HDC dc, const CellLine* l, int32_t x, int32_t y, int32_t selfrom,
     COLORREF text = GetTextColor(dc), back = GetBkColor(dc);
     HGDIOBJ font = GetCurrentObject(dc, OBJ_FONT);
     int32_t cw = aplcell.width, ch = aplcell.height, n = cols < l->length ? cols : l->length;
-    int options = paintbackground(dc, l, x, y, cols, flags);
     if (n < cols) {
-        // the cells past the text take the line's background
+        // the cells past the text take the line's background (before the
+        // text's background colour is set)
         SetBkColor(dc, colourref(l->back, flags));
         RECT r{x + n * cw, y, x + cols * cw, y + ch};
         ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &r, nullptr, 0, nullptr);
     }
+    int options = paintbackground(dc, l, x, y, cols, flags);
     selfrom = selfrom < 0 ? 0 : selfrom > n ? n : selfrom;
     selto = selto < selfrom ? selfrom : selto > n ? n : selto;
     if (selfrom == selto) selfrom = selto = n;
