@@ -40,7 +40,11 @@ struct CallCase {
     std::vector<Call> want;
     int32_t cells;
 };
-class CellCalls : public ::testing::TestWithParam<CallCase> {};
+// The calls by the built-in table of character types.
+class CellCalls : public ::testing::TestWithParam<CallCase> {
+protected:
+    void SetUp() override { cellunittype = cellunittype_table; }
+};
 
 TEST_P(CellCalls, EachCharacterKeepsItsCell) {
     const CallCase& c = GetParam();
@@ -72,6 +76,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, CellCalls, ::testing::ValuesIn(callcases),
                          [](const auto& i) { return std::string(i.param.name); });
 
 TEST(CellCallsMore, FromAFirstColumnCellsCountFromIt) {
+    cellunittype = cellunittype_table;
     EXPECT_EQ(calls(U"ab\tcd", 2, 3), (std::vector<Call>{{CELL_BLANK, 0, u" "}, {CELL_RUN, 1, u"cd"}}));
     // a pair split by the end of the range is a blank
     std::u32string s{U'a', 0xd835, 0xdc00};

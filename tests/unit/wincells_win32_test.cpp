@@ -87,7 +87,7 @@ TEST_F(Cells, OddCharactersTakeOneCellAndKeepTheColumns) {
         {"outside the BMP", U"a\U0001D400cd", U"aXcd", 2, 4, 4},
         {"outside the BMP first", U"\U0001F600\u2375q", U"X\u2375q", 1, 3, 3},
         {"pair of elements", std::u32string{U'a', 0xd835, 0xdc00, U'c', U'd'}, U"aXcd", 2, 4, 5},
-        {"combining mark", U"e\u0301xy", U"e xy", 2, 4, 4},
+        {"combining mark", U"e\u0301xy", U"e xy", 0, 4, 4},
     };
     Canvas c(W, H), d(W, H);
     for (const Case& k : cases) {

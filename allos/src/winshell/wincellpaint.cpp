@@ -49,11 +49,12 @@ uint32_t systemtype(WCHAR u) {
     GetStringTypeW(CT_CTYPE2, &u, 1, &t2);
     GetStringTypeW(CT_CTYPE3, &u, 1, &t3);
     uint32_t bits = 0;
-    // every control shows as a blank: the tab is also a space character,
-    // so its type is more than defined, blank and control
+    // every control and every non-spacing mark shows as a blank: the tab is
+    // also a space character and most marks are also diacritics, so their
+    // types are more than those bits alone
     if (t1 & C1_CNTRL) bits |= CCL_CONTROL;
     if (t2 == C2_RIGHTTOLEFT) bits |= CCL_RTL;
-    if (t3 == C3_NONSPACING) bits |= CCL_BLANK;
+    if (t3 & C3_NONSPACING) bits |= CCL_BLANK;
     return bits;
 }
 
