@@ -31,6 +31,7 @@
 #include "winshell/winicons.h"
 #include "winshell/winprops.h"
 #include "winshell/winselrec.h"
+#include "winshell/wincells.h"
 #include "winshell/winabout.h"
 #include "winshell/winhelp.h"
 #include "winshell/winutil.h"
@@ -109,6 +110,7 @@ void winshell_install() {
     fieldwindows_install();
     htmlrender_install();
     winselrec_install();
+    wincells_install();
     winhelp_install();
     winabout_install();
     winservice_install();
