@@ -31,6 +31,7 @@
 #include "winshell/winicons.h"
 #include "winshell/winprops.h"
 #include "winshell/winselrec.h"
+#include "winshell/winsession.h"
 #include "winshell/winabout.h"
 #include "winshell/winhelp.h"
 #include "winshell/winutil.h"
@@ -113,6 +114,7 @@ void winshell_install() {
     winabout_install();
     winservice_install();
     winsyserror_install();
+    winsession_install();
     // A console-style process keeps its boxes on standard error.
     if (!(optionword & OW_CONSOLE)) boxsvc.show = shellbox;
     fixerrbox = fixerrquestion;
