@@ -115,13 +115,14 @@ void winshell_install() {
     winservice_install();
     winsyserror_install();
     winsession_install();
-    // A console-style process keeps its boxes on standard error.
-    if (!(optionword & OW_CONSOLE)) boxsvc.show = shellbox;
     fixerrbox = fixerrquestion;
 }
 
 int winshell_start() {
     SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
+    // A console-style process keeps its boxes on standard error; the bound
+    // option word and the session's choice are known by now.
+    if (!(optionword & OW_CONSOLE)) boxsvc.show = shellbox;
     if (servicelevel() < 2) startgdiplus();
     startole();
     if (!servicecheck()) return 9;

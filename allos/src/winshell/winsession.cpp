@@ -204,9 +204,9 @@ void begin() {
     startsvc.framecreate = framecreate;
     sessbindstreams();
     smstart();
-    sessinit(0);
     lineinput = sessionreadline;
     charoutput = sessoutchar;
+    sessinit(0);
     openinterruptthread();
 }
 
@@ -346,6 +346,13 @@ LRESULT CALLBACK sessionformproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
         window_prop_clear(w);
         sessionform = nullptr;
         break;
+    case WM_ERASEBKGND: {
+        // the strips above and below the session window, where the bars go
+        RECT r;
+        GetClientRect(w, &r);
+        FillRect(reinterpret_cast<HDC>(wp), &r, GetSysColorBrush(COLOR_BTNFACE));
+        return 1;
+    }
     case WM_SIZE: sessionresize(w, 1); return 0;
     case SFM_RELAYOUT: sessionresize(w, 1); break;
     case WM_ACTIVATE:
@@ -653,16 +660,13 @@ void paintrows_standin(HDC dc, const RECT& rect) {
     const int cw = sessioncells.width, ch = sessioncells.height;
     int64_t first = rect.top / ch, last = std::min<int64_t>((rect.bottom + ch - 1) / ch, sessrows);
     static wchar_t text[PAINTMAX * 2 + 1];
-    static INT dx[PAINTMAX * 2];
     SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
     SetBkColor(dc, GetSysColor(COLOR_WINDOW));
     for (int64_t row = first; row < last; row++) {
         const SessPaint* p = sessrowpaint(row, 0, sesscols);
         int n = widen(p->chars, p->width, text);
-        // a pair of surrogates takes one cell
-        for (int i = 0; i < n; i++) dx[i] = text[i] >= 0xD800 && text[i] < 0xDC00 ? 0 : cw;
         RECT r{0, int(row * ch), int(p->width * cw), int(row * ch + ch)};
-        ExtTextOutW(dc, 0, r.top, ETO_OPAQUE, &r, text, UINT(n), dx);
+        ExtTextOutW(dc, 0, r.top, ETO_OPAQUE, &r, text, UINT(n), nullptr);
     }
 }
 

@@ -1,0 +1,202 @@
+// The development edition's session window, in the program itself: started
+// as from the shell (no standard handles), typed into, closed; and a
+// run-time application that uses the session.
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::wstring programpath() {
+    std::string p = std::string("Z:") + QUOREL_PROGRAM;
+    return std::wstring(p.begin(), p.end());
+}
+
+// Start program with no standard handles, as the shell starts it, with the
+// show command show; pop-ups suppressed when quiet is set.
+bool startprogram(const std::wstring& path, WORD show, bool quiet, PROCESS_INFORMATION* pi) {
+    std::wstring line = L"\"" + path + L"\"";
+    SetEnvironmentVariableW(L"QUOREL_NOPOPUPS", quiet ? L"1" : nullptr);
+    // the settings under a key of the test's own
+    SetEnvironmentVariableW(L"INIFILE", L"Software\\QuorelTests\\SessionWindow");
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    // null standard handles
+    si.dwFlags = STARTF_USESHOWWINDOW | STARTF_USESTDHANDLES;
+    si.wShowWindow = show;
+
+    BOOL made = CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, DETACHED_PROCESS, nullptr, nullptr,
+                               &si, pi);
+    SetEnvironmentVariableW(L"QUOREL_NOPOPUPS", nullptr);
+    SetEnvironmentVariableW(L"INIFILE", nullptr);
+    return made;
+}
+
+struct Search {
+    DWORD pid;
+    const wchar_t* prefix;   // of the class name
+    HWND found;
+};
+
+BOOL CALLBACK matchwindow(HWND w, LPARAM lp) {
+    auto* s = reinterpret_cast<Search*>(lp);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(w, &pid);
+    wchar_t cls[256];
+    GetClassNameW(w, cls, 256);
+    if (pid == s->pid && std::wcsncmp(cls, s->prefix, std::wcslen(s->prefix)) == 0 && IsWindowVisible(w)) {
+        s->found = w;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// The first visible top-level window of process pid whose class begins
+// with prefix, waited for up to 15 seconds.
+HWND waitwindow(DWORD pid, const wchar_t* prefix) {
+    for (int i = 0; i < 300; i++) {
+        Search s{pid, prefix, nullptr};
+        EnumWindows(matchwindow, LPARAM(&s));
+        if (s.found) return s.found;
+        Sleep(50);
+    }
+    return nullptr;
+}
+
+std::wstring title(HWND w) {
+    wchar_t t[512];
+    GetWindowTextW(w, t, 512);
+    return t;
+}
+
+// The form's title once it is want (up to 10 seconds), else the last one seen.
+std::wstring waittitle(HWND w, const std::wstring& want) {
+    std::wstring t;
+    for (int i = 0; i < 200 && (t = title(w)) != want; i++) Sleep(50);
+    return t;
+}
+
+// Type a line into the session window as keys: its characters, then Enter.
+void typeline(HWND session, const std::wstring& text) {
+    for (wchar_t c : text) PostMessageW(session, WM_CHAR, c, 0);
+    PostMessageW(session, WM_KEYDOWN, VK_RETURN, 0);
+}
+
+// What the screen shows of the window, as a .bmp next to the test's output.
+void saveimage(HWND w, const char* file) {
+    RECT r;
+    GetWindowRect(w, &r);
+    int iw = r.right - r.left, ih = r.bottom - r.top;
+    HDC screen = GetDC(nullptr), mem = CreateCompatibleDC(screen);
+    HBITMAP bm = CreateCompatibleBitmap(screen, iw, ih);
+    HGDIOBJ was = SelectObject(mem, bm);
+    BitBlt(mem, 0, 0, iw, ih, screen, r.left, r.top, SRCCOPY);
+    SelectObject(mem, was);
+    BITMAPINFOHEADER bi{sizeof bi, iw, ih, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+    std::string pixels(size_t((iw * 3 + 3) & ~3) * size_t(ih), '\0');
+    GetDIBits(mem, bm, 0, UINT(ih), pixels.data(), reinterpret_cast<BITMAPINFO*>(&bi), DIB_RGB_COLORS);
+    BITMAPFILEHEADER fh{0x4D42, DWORD(sizeof fh + sizeof bi + pixels.size()), 0, 0, DWORD(sizeof fh + sizeof bi)};
+    if (FILE* f = std::fopen(file, "wb")) {
+        std::fwrite(&fh, sizeof fh, 1, f);
+        std::fwrite(&bi, sizeof bi, 1, f);
+        std::fwrite(pixels.data(), 1, pixels.size(), f);
+        std::fclose(f);
+    }
+    DeleteObject(bm);
+    DeleteDC(mem);
+    ReleaseDC(nullptr, screen);
+}
+
+DWORD waitexit(const PROCESS_INFORMATION& pi) {
+    DWORD code = 99;
+    if (WaitForSingleObject(pi.hProcess, 15000) != WAIT_OBJECT_0) TerminateProcess(pi.hProcess, 98);
+    GetExitCodeProcess(pi.hProcess, &code);
+    CloseHandle(pi.hProcess);
+    CloseHandle(pi.hThread);
+    return code;
+}
+
+std::vector<int> rect(const RECT& r) { return {int(r.left), int(r.top), int(r.right), int(r.bottom)}; }
+
+TEST(SessionWindow, StartsMaximisedRunsTypedLinesInItsTitleAndQuits) {
+    PROCESS_INFORMATION pi{};
+    ASSERT_TRUE(startprogram(programpath(), SW_SHOWMAXIMIZED, true, &pi));
+    HWND form = waitwindow(pi.dwProcessId, L"QuorelSessionForm");
+    if (!form) {
+        DWORD code = 0;
+        GetExitCodeProcess(pi.hProcess, &code);
+        FAIL() << "no session form; the program's state " << code;
+    }
+    HWND session = FindWindowExW(form, nullptr, nullptr, nullptr);
+    wchar_t cls[256] = L"";
+    if (session) GetClassNameW(session, cls, 256);
+    EXPECT_EQ(std::wstring(cls).rfind(L"QuorelSession", 0), 0u) << "the session window inside the form";
+    EXPECT_EQ(waittitle(form, L"CLEAR WS - Quorel Vessa-64"), L"CLEAR WS - Quorel Vessa-64");
+
+    // started maximised, it restores to 2/3 of the screen's width and half its height at the top left
+    EXPECT_TRUE(IsZoomed(form));
+    const std::vector<int> restored{0, 0, 2 * GetSystemMetrics(SM_CXSCREEN) / 3, GetSystemMetrics(SM_CYSCREEN) / 2};
+    ShowWindow(form, SW_RESTORE);
+    RECT r{};
+    for (int i = 0; i < 100 && (IsZoomed(form) || rect(r) != restored); i++) Sleep(50), GetWindowRect(form, &r);
+    EXPECT_EQ(rect(r), restored);
+
+    // lines typed in the window run: the space and the workspace name show in the title
+    typeline(session, L")NS a");
+    typeline(session, L")CS a");
+    EXPECT_EQ(waittitle(form, L"CLEAR WS (a)- Quorel Vessa-64"), L"CLEAR WS (a)- Quorel Vessa-64");
+    typeline(session, L"\u2395WSID\u2190'typed'");
+    EXPECT_EQ(waittitle(form, L"typed.vws (a)- Quorel Vessa-64"), L"typed.vws (a)- Quorel Vessa-64");
+    typeline(session, L"\u2395CS'#'");
+    EXPECT_EQ(waittitle(form, L"typed.vws - Quorel Vessa-64"), L"typed.vws - Quorel Vessa-64");
+    // a result computed from typed text
+    typeline(session, L"⎕WSID←⍕100+2");
+    EXPECT_EQ(waittitle(form, L"102.vws - Quorel Vessa-64"), L"102.vws - Quorel Vessa-64");
+    typeline(session, L"1+2");
+    Sleep(300);
+    saveimage(form, "session.bmp");
+
+    // closing the form: with pop-ups suppressed the exit dialog says quit
+    PostMessageW(form, WM_CLOSE, 0, 0);
+    EXPECT_EQ(waitexit(pi), 0u);
+}
+
+TEST(SessionWindow, ARunTimeApplicationRefusesTheSessionOnceAndEnds) {
+    // the program bound as a run-time application: option word bit 3, no session
+    wchar_t dir[MAX_PATH];
+    GetTempPathW(MAX_PATH, dir);
+    std::wstring copy = std::wstring(dir) + L"quorel-runtime.exe";
+    ASSERT_TRUE(CopyFileW(programpath().c_str(), copy.c_str(), FALSE));
+    HANDLE u = BeginUpdateResourceW(copy.c_str(), FALSE);
+    ASSERT_NE(u, nullptr);
+    DWORD word = 0x10008;
+    ASSERT_TRUE(UpdateResourceW(u, RT_RCDATA, MAKEINTRESOURCEW(3), MAKELANGID(LANG_NEUTRAL, SUBLANG_NEUTRAL), &word,
+                                sizeof word));
+    ASSERT_TRUE(EndUpdateResourceW(u, FALSE));
+
+    PROCESS_INFORMATION pi{};
+    ASSERT_TRUE(startprogram(copy, SW_SHOWNORMAL, false, &pi));
+    HWND box = waitwindow(pi.dwProcessId, L"#32770");
+    if (!box) {
+        DWORD code = 0;
+        GetExitCodeProcess(pi.hProcess, &code);
+        FAIL() << "no refusal box; the program's state " << code;
+    }
+    EXPECT_EQ(title(box), L"Quorel Vessa-64");
+    std::wstring text;
+    for (HWND c = GetWindow(box, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) text += title(c) + L"|";
+    EXPECT_NE(text.find(L"This Quorel APL runtime application has attempted to use the APL session and will therefore "
+                        L"be closed."),
+              std::wstring::npos)
+        << std::string(text.begin(), text.end());
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+    // no second box: the process ends with the refusal's code
+    EXPECT_EQ(waitexit(pi), 4u);
+    DeleteFileW(copy.c_str());
+}
+
+}  // namespace
