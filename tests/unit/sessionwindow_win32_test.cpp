@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include "guiwinsetup.h"
+
 namespace {
 
 std::wstring programpath() {
@@ -39,6 +41,7 @@ bool startprogram(const std::wstring& path, WORD show, bool quiet, PROCESS_INFOR
 struct Search {
     DWORD pid;
     const wchar_t* prefix;   // of the class name
+    bool visible;            // only visible windows
     HWND found;
 };
 
@@ -48,18 +51,18 @@ BOOL CALLBACK matchwindow(HWND w, LPARAM lp) {
     GetWindowThreadProcessId(w, &pid);
     wchar_t cls[256];
     GetClassNameW(w, cls, 256);
-    if (pid == s->pid && std::wcsncmp(cls, s->prefix, std::wcslen(s->prefix)) == 0 && IsWindowVisible(w)) {
+    if (pid == s->pid && std::wcsncmp(cls, s->prefix, std::wcslen(s->prefix)) == 0 && (!s->visible || IsWindowVisible(w))) {
         s->found = w;
         return FALSE;
     }
     return TRUE;
 }
 
-// The first visible top-level window of process pid whose class begins
+// The first (visible) top-level window of process pid whose class begins
 // with prefix, waited for up to 15 seconds.
-HWND waitwindow(DWORD pid, const wchar_t* prefix) {
+HWND waitwindow(DWORD pid, const wchar_t* prefix, bool visible = true) {
     for (int i = 0; i < 300; i++) {
-        Search s{pid, prefix, nullptr};
+        Search s{pid, prefix, visible, nullptr};
         EnumWindows(matchwindow, LPARAM(&s));
         if (s.found) return s.found;
         Sleep(50);
@@ -96,16 +99,7 @@ void saveimage(HWND w, const char* file) {
     HGDIOBJ was = SelectObject(mem, bm);
     BitBlt(mem, 0, 0, iw, ih, screen, r.left, r.top, SRCCOPY);
     SelectObject(mem, was);
-    BITMAPINFOHEADER bi{sizeof bi, iw, ih, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
-    std::string pixels(size_t((iw * 3 + 3) & ~3) * size_t(ih), '\0');
-    GetDIBits(mem, bm, 0, UINT(ih), pixels.data(), reinterpret_cast<BITMAPINFO*>(&bi), DIB_RGB_COLORS);
-    BITMAPFILEHEADER fh{0x4D42, DWORD(sizeof fh + sizeof bi + pixels.size()), 0, 0, DWORD(sizeof fh + sizeof bi)};
-    if (FILE* f = std::fopen(file, "wb")) {
-        std::fwrite(&fh, sizeof fh, 1, f);
-        std::fwrite(&bi, sizeof bi, 1, f);
-        std::fwrite(pixels.data(), 1, pixels.size(), f);
-        std::fclose(f);
-    }
+    win_writebmp(file, mem, bm, iw, ih);
     DeleteObject(bm);
     DeleteDC(mem);
     ReleaseDC(nullptr, screen);
@@ -159,6 +153,20 @@ TEST(SessionWindow, StartsMaximisedRunsTypedLinesInItsTitleAndQuits) {
     typeline(session, L"1+2");
     Sleep(300);
     saveimage(form, "session.bmp");
+
+    // the interrupt thread runs with the development session
+    EXPECT_NE(waitwindow(pi.dwProcessId, L"QuorelInterrupt", false), nullptr);
+
+    // messages whose lparam would be a pointer or a heap block do nothing
+    // when another process posts them: an unknown deferred command, a forged
+    // request number, a rectangle, a menu, a bar table and a font
+    const LPARAM forged = LPARAM(0x5EED0001);
+    PostMessageW(form, 2264, 1, forged);
+    for (UINT m : {3031u, 5129u, 1536u}) PostMessageW(form, m, 0, forged);
+    PostMessageW(session, 2220, 0, forged);
+    typeline(session, L"⎕WSID←'still'");
+    EXPECT_EQ(waittitle(form, L"still.vws - Quorel Vessa-64"), L"still.vws - Quorel Vessa-64");
+    EXPECT_EQ(GetMenu(form), nullptr);
 
     // closing the form: with pop-ups suppressed the exit dialog says quit
     PostMessageW(form, WM_CLOSE, 0, 0);

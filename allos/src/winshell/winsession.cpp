@@ -479,7 +479,8 @@ bool sessionshow(int descriptor) {
     }
     SetWindowPlacement(sessionform, &p);
     UpdateWindow(sessionform);
-    SetFocus(sessionwindow);
+    // a COM server's session does not take the focus
+    if (!embedded) SetFocus(sessionwindow);
     greetshow(false, nullptr);
     sessionvisible = true;
     PostMessageW(sessionwindow, SFM_READY, 0, 0);
@@ -538,13 +539,7 @@ void settraycaption() {
     if (!interruptthreadid) return;
     static char16_t tip[256];
     traycaptiontext(tip, 256);
-    EnumThreadWindows(
-        interruptthreadid,
-        [](HWND w, LPARAM text) -> BOOL {
-            SendMessageW(w, WM_SETTEXT, 0, text);
-            return TRUE;
-        },
-        LPARAM(tip));
+    EnumThreadWindows(interruptthreadid, traysettipcb, LPARAM(tip));
 }
 
 void setlasttoplevel(HWND w) {
