@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "guiwinsetup.h"
+#include "winshell/winsession.h"
 
 namespace {
 
@@ -205,6 +206,89 @@ TEST(SessionWindow, ARunTimeApplicationRefusesTheSessionOnceAndEnds) {
     // no second box: the process ends with the refusal's code
     EXPECT_EQ(waitexit(pi), 4u);
     DeleteFileW(copy.c_str());
+}
+
+}  // namespace
+
+namespace {
+
+// A 24-bit bitmap file of w × h pixels in one colour.
+void writebitmap(const std::wstring& path, int w, int h) {
+    BITMAPINFOHEADER bi{sizeof bi, w, h, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+    std::string pixels(size_t((w * 3 + 3) & ~3) * size_t(h), '\x40');
+    BITMAPFILEHEADER fh{0x4D42, DWORD(sizeof fh + sizeof bi + pixels.size()), 0, 0, DWORD(sizeof fh + sizeof bi)};
+    FILE* f = _wfopen(path.c_str(), L"wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(&fh, sizeof fh, 1, f);
+    std::fwrite(&bi, sizeof bi, 1, f);
+    std::fwrite(pixels.data(), 1, pixels.size(), f);
+    std::fclose(f);
+}
+
+HWND greetingwindow() {
+    Search s{GetCurrentProcessId(), L"QuorelGreet", true, nullptr};
+    EnumWindows(matchwindow, LPARAM(&s));
+    return s.found;
+}
+
+TEST(SessionForm, TheGreetingIsCentredTopMostAtItsBitmapsSizeUntilRemoved) {
+    wchar_t dir[MAX_PATH];
+    GetTempPathW(MAX_PATH, dir);
+    const std::wstring file = std::wstring(dir) + L"quorel-greet.bmp";
+    writebitmap(file, 120, 80);
+    greetshow(true, file.c_str());
+    HWND g = greetingwindow();
+    ASSERT_NE(g, nullptr);
+    RECT r;
+    GetWindowRect(g, &r);
+    const int x = (GetSystemMetrics(SM_CXSCREEN) - 120) / 2, y = (GetSystemMetrics(SM_CYSCREEN) - 80) / 2;
+    EXPECT_EQ(rect(r), std::vector<int>({x, y, x + 120, y + 80}));
+    EXPECT_TRUE(GetWindowLongW(g, GWL_EXSTYLE) & WS_EX_TOPMOST);
+    EXPECT_NE(GetForegroundWindow(), g) << "shown without taking the activation";
+    // the bitmap is its background
+    RedrawWindow(g, nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE | RDW_ERASENOW | RDW_UPDATENOW);
+    HDC screen = GetDC(nullptr);
+    EXPECT_EQ(GetPixel(screen, x + 60, y + 40), RGB(0x40, 0x40, 0x40));
+    ReleaseDC(nullptr, screen);
+    greetshow(true, file.c_str());
+    EXPECT_EQ(greetingwindow(), g) << "one greeting at a time";
+    greetshow(false, nullptr);
+    EXPECT_FALSE(IsWindow(g));
+    // a file that is not there gives no greeting
+    greetshow(true, (file + L".none").c_str());
+    EXPECT_EQ(greetingwindow(), nullptr);
+    DeleteFileW(file.c_str());
+}
+
+TEST(SessionForm, TheLastTopLevelWindowIsNeverAChildWindow) {
+    HWND top = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    HWND child = CreateWindowExW(0, L"STATIC", L"", WS_CHILD, 0, 0, 5, 5, top, nullptr, nullptr, nullptr);
+    HWND owned = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 10, 10, top, nullptr, nullptr, nullptr);
+    const struct {
+        const char* what;
+        HWND given, kept;
+    } steps[] = {
+        {"a top-level window", top, top},
+        {"a child window is not recorded", child, top},
+        {"an owned pop-up is", owned, owned},
+        {"null clears it", nullptr, nullptr},
+    };
+    for (auto& s : steps) {
+        setlasttoplevel(s.given);
+        EXPECT_EQ(lasttoplevel, s.kept) << s.what;
+    }
+    DestroyWindow(top);
+}
+
+TEST(SessionForm, TheBusyCursorIsTheWaitCursorWhileBusy) {
+    const struct {
+        int mode;
+        LPCWSTR cursor;
+    } steps[] = {{-1, IDC_ARROW}, {1, IDC_WAIT}, {1, IDC_WAIT}, {0, IDC_WAIT}, {0, IDC_ARROW}, {0, IDC_ARROW}};
+    for (auto& s : steps) {
+        busycursor(s.mode);
+        EXPECT_EQ(GetCursor(), LoadCursorW(nullptr, s.cursor)) << "mode " << s.mode;
+    }
 }
 
 }  // namespace

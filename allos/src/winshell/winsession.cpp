@@ -202,6 +202,8 @@ void begin() {
     sesskeysvc.message = modelmessage;
     sesskeysvc.beep = [] { MessageBeep(MB_OK); };
     startsvc.framecreate = framecreate;
+    // shown while the session starts; the session's first showing removes it
+    greetshow(true, nullptr);
     sessbindstreams();
     smstart();
     lineinput = sessionreadline;
