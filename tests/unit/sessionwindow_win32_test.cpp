@@ -155,8 +155,22 @@ TEST(SessionWindow, StartsMaximisedRunsTypedLinesInItsTitleAndQuits) {
     Sleep(300);
     saveimage(form, "session.bmp");
 
-    // the interrupt thread runs with the development session
-    EXPECT_NE(waitwindow(pi.dwProcessId, L"QuorelInterrupt", false), nullptr);
+    // the interrupt thread runs with the development session, and its
+    // strong interrupt stops a line that runs for ever
+    HWND interrupt = waitwindow(pi.dwProcessId, L"QuorelInterrupt", false);
+    ASSERT_NE(interrupt, nullptr);
+    typeline(session, L"{\u2375+1}\u2363{0}0");
+    Sleep(200);
+    constexpr UINT IM_COMMAND = 1125;
+    constexpr WPARAM IC_STRONG = 101;
+    PostMessageW(interrupt, IM_COMMAND, IC_STRONG, 1);
+    typeline(session, L"\u2395WSID\u2190'after'");
+    EXPECT_EQ(waittitle(form, L"after.vws - Quorel Vessa-64"), L"after.vws - Quorel Vessa-64");
+
+    // with pop-ups suppressed the end of the Windows session is allowed at once
+    DWORD_PTR answer = 0;
+    EXPECT_TRUE(SendMessageTimeoutW(form, WM_QUERYENDSESSION, 0, 0, SMTO_BLOCK, 5000, &answer));
+    EXPECT_EQ(answer, 1u);
 
     // messages whose lparam would be a pointer or a heap block do nothing
     // when another process posts them: an unknown deferred command, a forged
