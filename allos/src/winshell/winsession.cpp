@@ -16,6 +16,7 @@
 #include "appshell/w3task.h"
 #include "exec/aplio.h"
 #include "session/sesskeys.h"
+#include "session/sesslog.h"
 #include "session/sessstart.h"
 #include "session/sesstext.h"
 #include "session/sessview.h"
@@ -43,7 +44,6 @@ POINT clickpoint;       // the last left-button press
 DWORD dblclicktime;     // the last accepted double-click
 int scrolling;          // raised while a scroll message is handled
 bool scrollguard;
-bool discardlog;
 HWND greetwindow;
 HBITMAP greetbitmap;
 
@@ -294,7 +294,8 @@ void closeform() {
         sessionvisible = false;
         return;
     }
-    if (!(word & EXIT_LOG)) discardlog = true;
+    // the user asked not to keep the session's log
+    if (!(word & EXIT_LOG)) logskipsave = true;
     constexpr WPARAM CONTINUE = 61450, OFF = 61451;
     postsessioncommand(word & EXIT_CONTINUE ? CONTINUE : OFF, nullptr);
 }
