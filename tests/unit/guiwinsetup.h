@@ -133,6 +133,20 @@ inline void syscommand_unwatch(HWND w) {
     SetWindowLongPtrW(w, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(syscommand_base));
 }
 
+// A bitmap of w × h pixels (not selected into dc) written as a 24-bit .bmp file.
+inline void win_writebmp(const char* file, HDC dc, HBITMAP bm, int w, int h) {
+    BITMAPINFOHEADER bi{sizeof bi, w, h, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+    std::string pixels(size_t((w * 3 + 3) & ~3) * size_t(h), '\0');
+    GetDIBits(dc, bm, 0, UINT(h), pixels.data(), reinterpret_cast<BITMAPINFO*>(&bi), DIB_RGB_COLORS);
+    BITMAPFILEHEADER fh{0x4D42, DWORD(sizeof fh + sizeof bi + pixels.size()), 0, 0, DWORD(sizeof fh + sizeof bi)};
+    if (FILE* f = std::fopen(file, "wb")) {
+        std::fwrite(&fh, sizeof fh, 1, f);
+        std::fwrite(&bi, sizeof bi, 1, f);
+        std::fwrite(pixels.data(), 1, pixels.size(), f);
+        std::fclose(f);
+    }
+}
+
 // A form's image with its child windows where they sit, written as a .bmp
 // file: whether the form could be printed.
 inline bool win_saveimage(HWND form, const char* file) {
@@ -151,17 +165,8 @@ inline bool win_saveimage(HWND form, const char* file) {
         PrintWindow(c, mdc, 0);
     }
     SetViewportOrgEx(mdc, 0, 0, nullptr);
-    BITMAPINFOHEADER bi{sizeof bi, iw, ih, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
-    std::string pixels(size_t((iw * 3 + 3) & ~3) * ih, '\0');
     SelectObject(mdc, was);
-    GetDIBits(mdc, bm, 0, ih, pixels.data(), reinterpret_cast<BITMAPINFO*>(&bi), DIB_RGB_COLORS);
-    BITMAPFILEHEADER fh{0x4D42, DWORD(sizeof fh + sizeof bi + pixels.size()), 0, 0, DWORD(sizeof fh + sizeof bi)};
-    if (FILE* f = std::fopen(file, "wb")) {
-        std::fwrite(&fh, sizeof fh, 1, f);
-        std::fwrite(&bi, sizeof bi, 1, f);
-        std::fwrite(pixels.data(), 1, pixels.size(), f);
-        std::fclose(f);
-    }
+    win_writebmp(file, mdc, bm, iw, ih);
     DeleteObject(bm);
     DeleteDC(mdc);
     ReleaseDC(form, sdc);

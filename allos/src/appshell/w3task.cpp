@@ -27,9 +27,12 @@
 
 uint32_t optionword = OW_CONSOLE | OW_QUIETRES;
 
-// The development-window manager's session-less state starts set in this
-// edition and is never cleared.
-bool nosessionmode() { return true; }
+bool sessionless = true;
+void (*sessionchoose)(int count, const char16_t* const* items);
+void (*sessionbegin)();
+void (*sessionrefresh)();
+
+bool nosessionmode() { return (optionword & OW_NOSESSION) || sessionless; }
 
 using T16 = std::char_traits<char16_t>;
 
@@ -132,6 +135,8 @@ int (*guistart)();
 int appinit(int count, const char16_t* const* items) {
     // Registered first, so the workspace memory is released after every later clean-up.
     std::atexit(segfreeall);
+    // before the items are made: a development session turns console mode off
+    if (sessionchoose) sessionchoose(count, items);
     setcmditems(count, items);
     // a process the HTML renderer's library starts runs only the library's code
     if (htmlwin.bind && htmllib_issubprocess(count, items)) return htmllib_subprocess();

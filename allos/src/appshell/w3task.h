@@ -18,8 +18,22 @@ constexpr uint32_t OW_DOTNETHOST = 1u << 20;      // the host is a .NET applicat
 constexpr uint32_t OW_NOENV = 1u << 23;           // settings lookup skips the environment
 extern uint32_t optionword;
 
-// True when the process has no development session (always, in this build).
+// True when the process has no development session: option-word bit 3, or
+// the development-window manager's session-less state.
 bool nosessionmode();
+// The session-less state: set until the window side opens a development
+// session at start (never on Linux), and set again when the session gives
+// way to standard input and output.
+extern bool sessionless;
+// The window side's session, null where there are no windows: the choice of
+// console, session window or run-time refusal from the command line (before
+// the command-line items are made: a development session clears option-word
+// bit 1 and the session-less state); the session opened once the
+// interpreter has its workspace (the line input and character output set);
+// the session's caption and indicators refreshed (each prompt, I-beam 2022).
+extern void (*sessionchoose)(int count, const char16_t* const* items);
+extern void (*sessionbegin)();
+extern void (*sessionrefresh)();
 
 // An integer option: the environment's value when it has fewer than four
 // characters (a longer one reads as 0), else the usual settings lookup;

@@ -250,7 +250,7 @@ int aplstart() {
     FileIdentity o, e;
     outstream = fileidentity(1, &o) && fileidentity(2, &e) && samefile(o, e) ? 2 : 1;
     transopen(2, transfail_exit);
-    // This build has no session window: the console serves every session.
+    // The console serves the session unless the window side opens one below.
     lineinput = conreadline;
     charoutput = transputc;
     // Numbers typed under ⎕FR 1287 are read as decimals.
@@ -266,6 +266,7 @@ int aplstart() {
     errhook_set(EH_CONSOLERESTORE, consolerestore);
     lineimage_clear();
     wsfresh();
+    if (sessionbegin) sessionbegin();
     transflush();
     if (embedded) {
         startdone = 1;

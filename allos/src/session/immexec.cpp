@@ -1,5 +1,6 @@
 // The immediate-execution loop, the error display and the end of input.
 #include <cstring>
+#include "appshell/w3task.h"
 
 #include "exec/aplio.h"
 #include "exec/dscan.h"
@@ -29,7 +30,8 @@ char32_t sessline[2048];
 int64_t sesslinelen;
 int (*fnlinehook)(char32_t*, int64_t, int64_t*, char32_t*, int64_t, int64_t*, int64_t*);
 
-bool inputinteractive() { return termfd == 0; }
+// The session window takes input from the user as a terminal does.
+bool inputinteractive() { return termfd == 0 || !nosessionmode(); }
 
 bool exitonerror() { return !inputinteractive() && QUIT != 0; }
 
@@ -77,6 +79,8 @@ int immexec(int evalinput, int cont) {
         // Fresh start: a prompt on a line of its own.
         transopen(outstream, nullptr);
         sig_restore();
+        // the last line may have named the workspace or changed the space
+        if (sessionrefresh) sessionrefresh();
         if (!cont) {
             conbufclear();
             if (evalinput) {

@@ -297,6 +297,13 @@ void helpbeam(int32_t) {
     helptarget(word, n, target, sizeof target / sizeof *target);
     result(A(mkwstr(target)));
 }
+// 2022: the session's caption and indicators refreshed, where there is a
+// session window.
+void sessionbeam(int32_t n) {
+    if (!sessionrefresh) notbuilt(n);
+    sessionrefresh();
+    result(si_ref(rootarea[RW_ONE]));
+}
 void cmdline(int32_t) {
     result(itemvector(2, [](UW k) { return textlist(k ? cmdsettings : cmditems); }));
 }
@@ -456,7 +463,7 @@ constexpr IBeamEntry mainbeams[] = {
     {2000, E, plain<ibeamstats>}, {2002, M, plain<ibeamcollect>}, {2005, E, notbuilt}, {2007, M, ibeam2007}, {2008, M, ibeam2008},
     {2010, E, notbuilt}, {2011, E, notbuilt}, {2012, M, notbuilt}, {2014, M, notbuilt}, {2015, E, notbuilt},
     {2016, M, notbuilt}, {2017, E, notbuilt}, {2018, E, notbuilt}, {2019, E, notbuilt}, {2020, E, ibeam2020},
-    {2022, E, notbuilt}, {2023, E, notbuilt}, {2030, M, ibeam2030}, {2031, E, vocabulary}, {2032, M, bitmapfrombytes},
+    {2022, E, sessionbeam}, {2023, E, notbuilt}, {2030, M, ibeam2030}, {2031, E, vocabulary}, {2032, M, bitmapfrombytes},
     {2033, E, ibeam2033}, {2034, M, notbuilt}, {2035, E, ibeam2035}, {2036, M, notbuilt}, {2040, E, withdrawn},
     {2041, E, convsubst}, {2050, M, ibeam2050}, {2099, M, notbuilt}, {2100, M, notbuilt}, {2101, M, notbuilt},
     {2102, M, notbuilt}, {2200, M, cmdline}, {2328, E, notbuilt}, {2329, M, plain<ibeam2329>},

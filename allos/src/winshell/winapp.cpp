@@ -32,6 +32,7 @@
 #include "winshell/winprops.h"
 #include "winshell/winselrec.h"
 #include "winshell/wincells.h"
+#include "winshell/winsession.h"
 #include "winshell/winabout.h"
 #include "winshell/winhelp.h"
 #include "winshell/winutil.h"
@@ -115,13 +116,15 @@ void winshell_install() {
     winabout_install();
     winservice_install();
     winsyserror_install();
-    // A console-style process keeps its boxes on standard error.
-    if (!(optionword & OW_CONSOLE)) boxsvc.show = shellbox;
+    winsession_install();
     fixerrbox = fixerrquestion;
 }
 
 int winshell_start() {
     SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
+    // A console-style process keeps its boxes on standard error; the bound
+    // option word and the session's choice are known by now.
+    if (!(optionword & OW_CONSOLE)) boxsvc.show = shellbox;
     if (servicelevel() < 2) startgdiplus();
     startole();
     if (!servicecheck()) return 9;

@@ -1,5 +1,6 @@
 // Window classes, their registration list and the hidden parent window.
 #include "winshell/winclass.h"
+#include "winshell/winsession.h"
 
 #include <commctrl.h>
 
@@ -178,8 +179,9 @@ bool registerclasses() {
 
 bool registermainclasses() {
     HICON app = programicon(L"AplIcon", 0);
-    if (!registerclass(L"QuorelSessionForm", CS_DBLCLKS, DEFPROC, 0, app, nullptr, nullptr, nullptr, true) ||
-        !registerclass(L"QuorelSession", CS_DBLCLKS, DEFPROC, 0, nullptr, nullptr, nullptr, nullptr, true))
+    constexpr int EXTRA = 8;
+    if (!registerclass(L"QuorelSessionForm", CS_DBLCLKS, sessionformproc, EXTRA, app, nullptr, nullptr, nullptr, true) ||
+        !registerclass(L"QuorelSession", CS_DBLCLKS, sessionproc, EXTRA, nullptr, nullptr, nullptr, nullptr, true))
         return false;
     if (servicelevel() >= 2) return true;
     toolbaricons();

@@ -13,6 +13,7 @@
 #include "winshell/winapp.h"
 #include "winshell/winclass.h"
 #include "winshell/winroot.h"
+#include "winshell/winsession.h"
 
 volatile DWORD interruptthreadid;
 
@@ -23,9 +24,6 @@ constexpr UINT SESSIONMSG = 61597;
 HWND interruptwindow;
 UINT_PTR timerid;
 
-// The session window that command 104 and the menu reach; none until the
-// session window exists.
-HWND sessionwindow() { return nullptr; }
 
 NOTIFYICONDATAW trayrecord(HWND w) {
     NOTIFYICONDATAW n{};
@@ -43,6 +41,15 @@ void traytip(DWORD op, HWND w, const wchar_t* text) {
     Shell_NotifyIconW(op, &n);
 }
 
+}  // namespace
+
+BOOL CALLBACK traysettipcb(HWND w, LPARAM text) {
+    traytip(NIM_MODIFY, w, reinterpret_cast<const wchar_t*>(text));
+    return TRUE;
+}
+
+namespace {
+
 void popupmenu(HWND w) {
     HMENU menu = LoadMenuW(GetModuleHandleW(nullptr), L"InterruptPopup");
     if (!menu) return;
@@ -50,7 +57,7 @@ void popupmenu(HWND w) {
     GetCursorPos(&at);
     SetForegroundWindow(w);
     TrackPopupMenu(GetSubMenu(menu, 0), TPM_LEFTBUTTON, at.x, at.y, 0, w, nullptr);
-    if (HWND s = sessionwindow()) PostMessageW(s, WM_NULL, 0, 0);
+    if (HWND s = sessionform) PostMessageW(s, WM_NULL, 0, 0);
     DestroyMenu(menu);
 }
 
@@ -60,7 +67,7 @@ void docommand(WPARAM code, LPARAM lp) {
     case IC_STRONG: stronginterrupt(lp != 0); break;
     case IC_QUIT: PostQuitMessage(0); break;
     case IC_SESSION:
-        if (HWND s = sessionwindow()) PostMessageW(s, SESSIONMSG, 0, 0);
+        if (HWND s = sessionform) PostMessageW(s, SESSIONMSG, 0, 0);
         break;
     default: break;
     }
@@ -82,7 +89,7 @@ LRESULT CALLBACK interruptproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
         break;
     case WM_TIMER: SendMessageW(w, IM_COMMAND, IC_STRONG, 1); break;
     case WM_INITMENUPOPUP:
-        EnableMenuItem(HMENU(wp), IC_SESSION, MF_BYCOMMAND | (sessionwindow() ? MF_ENABLED : MF_GRAYED));
+        EnableMenuItem(HMENU(wp), IC_SESSION, MF_BYCOMMAND | (sessionform ? MF_ENABLED : MF_GRAYED));
         break;
     case WM_COMMAND: SendMessageW(w, IM_COMMAND, LOWORD(wp), 0); break;
     case WM_MENUCOMMAND: SendMessageW(w, IM_COMMAND, GetMenuItemID(HMENU(lp), int(wp)), 0); break;

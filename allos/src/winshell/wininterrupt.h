@@ -28,6 +28,9 @@ HWND findinterruptwindow();
 // The tip as the tray shows it: a text longer than 64 characters becomes
 // "..." and its last 61 characters.  out holds 128 characters.
 void traytiptext(const wchar_t* text, wchar_t* out);
+// A window-enumeration callback that sets the tray tip of each window it
+// visits to text (a wchar_t*); it always continues.
+BOOL CALLBACK traysettipcb(HWND w, LPARAM text);
 // The interrupt requests of the session: weak (at the next line) and strong
 // (force: even where a strong interrupt is not taken now).
 void weakinterrupt();

@@ -1,0 +1,709 @@
+// The session form, the session window and the session model joined to it.
+#include "winshell/winsession.h"
+
+#include <windowsx.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cwchar>
+#include <string>
+#include <cstring>
+
+#include "appshell/captions.h"
+#include "appshell/kbqueue.h"
+#include "appshell/msgbox.h"
+#include "appshell/sessform.h"
+#include "appshell/w3task.h"
+#include "exec/aplio.h"
+#include "session/sesskeys.h"
+#include "session/sesslog.h"
+#include "session/sessstart.h"
+#include "session/sesstext.h"
+#include "session/sessview.h"
+#include "state/aplerror.h"
+#include "state/settings.h"
+#include "wsimage/syscmd.h"
+#include "winshell/winapp.h"
+#include "winshell/winclass.h"
+#include "winshell/winexit.h"
+#include "winshell/wininterrupt.h"
+#include "winshell/winprops.h"
+
+HWND sessionform, sessionwindow, lasttoplevel;
+bool sessionvisible;
+SessionCells sessioncells;
+
+namespace {
+
+constexpr int TOOLBARHEIGHT = 30, STATUSHEIGHT = 24, TRIES = 10;
+constexpr wchar_t TITLE[] = L"Quorel Vessa-64";
+
+SessionKind kind = SK_CONSOLE;
+HWND focusbefore;       // the focus when the form was deactivated
+POINT clickpoint;       // the last left-button press
+DWORD dblclicktime;     // the last accepted double-click
+int scrolling;          // raised while a scroll message is handled
+bool scrollguard;
+HWND greetwindow;
+HBITMAP greetbitmap;
+
+// The entered line and the deferred command's line, for the session read.
+SessInput entered;
+bool enteredready;
+const char32_t* deferredline;
+
+[[noreturn]] void cannotcreate() {
+    msgbox_printf("Quorel APL is unable to start; this may be due to a temporary operating system issue.\n\n"
+                  "Please start Quorel APL again.\n\nError is: CreateWindowEx failed with error %d",
+                  int(GetLastError()));
+    aplexit(8);
+}
+
+HWND createtried(DWORD ex, const wchar_t* base, const wchar_t* title, DWORD style, int x, int y, int w, int h,
+                 HWND parent) {
+    for (int i = 0; i < TRIES; i++)
+        if (HWND made = CreateWindowExW(ex, classname(base), title, style, x, y, w, h, parent, nullptr,
+                                        shellinstance, nullptr))
+            return made;
+    cannotcreate();
+}
+
+LRESULT defproc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return DefWindowProcW(w, m, wp, lp); }
+
+bool isformorinside(HWND w) { return w && (w == sessionform || IsChild(sessionform, w)); }
+
+// ---- the model's services ------------------------------------------------------------
+
+void invalidateall() {
+    if (sessionwindow) InvalidateRect(sessionwindow, nullptr, FALSE);
+}
+
+void invalidaterow(int64_t row) {
+    if (!sessionwindow) return;
+    RECT r;
+    GetClientRect(sessionwindow, &r);
+    r.top = LONG(row * sessioncells.height);
+    r.bottom = r.top + sessioncells.height;
+    InvalidateRect(sessionwindow, &r, FALSE);
+}
+
+void placecaret() {
+    if (!sessionwindow || GetFocus() != sessionwindow) return;
+    SetCaretPos(sesswincursor.col * sessioncells.width, sesswincursor.row * sessioncells.height);
+}
+
+void showcursor() {
+    sessshowcursor(1);
+    placecaret();
+    invalidateall();
+}
+
+// UTF-16 of n 32-bit characters into out (room for 2n): its length.
+int widen(const char32_t* s, int64_t n, wchar_t* out) {
+    int k = 0;
+    for (int64_t i = 0; i < n; i++) {
+        char32_t c = s[i];
+        if (c > 0xFFFF) {
+            out[k++] = wchar_t(0xD800 + ((c - 0x10000) >> 10));
+            out[k++] = wchar_t(0xDC00 + ((c - 0x10000) & 0x3FF));
+        } else {
+            out[k++] = wchar_t(c);
+        }
+    }
+    out[k] = 0;
+    return k;
+}
+
+// A terminated text of at most max characters as UTF-16 (room for 2 max + 1).
+void widencut(const char32_t* s, int64_t max, wchar_t* out) {
+    int64_t n = int64_t(std::char_traits<char32_t>::length(s));
+    widen(s, n < max ? n : max, out);
+}
+
+bool modelaskyesno(const char32_t* text, const char32_t* title) {
+    static wchar_t t[2049], c[257];
+    widencut(text, 1024, t);
+    widencut(title, 128, c);
+    return aplmessagebox(sessionform, reinterpret_cast<const char16_t*>(t), reinterpret_cast<const char16_t*>(c),
+                         MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, IDNO) == IDYES;
+}
+
+void modelmessage(const char32_t* text) {
+    constexpr int64_t MAXTEXT = 80;
+    wchar_t t[2 * MAXTEXT + 1];
+    widencut(text, MAXTEXT, t);
+    aplmessagebox(sessionform, reinterpret_cast<const char16_t*>(t), PRODUCTTITLE, MB_OK, IDOK);
+}
+
+void framecreate() { sessioncreate(); }
+
+// ---- the session's input and output --------------------------------------------------
+
+LineRecord* sessionreadline() {
+    static LineRecord rec;
+    static SessInput deferred;
+    sessionshow(-1);
+    sessready();
+    invalidateall();
+    while (!enteredready && !deferredline) pumpmessage(nullptr);
+    if (deferredline) {
+        // run as if typed at the prompt
+        int64_t n = int64_t(std::char_traits<char32_t>::length(deferredline));
+        std::memcpy(deferred.text, deferredline, size_t(n) * sizeof(char32_t));
+        deferredline = nullptr;
+        rec = {deferred.text, n};
+        return &rec;
+    }
+    enteredready = false;
+    if (entered.toolong) APLERR(1004);
+    rec = {entered.text, entered.length};
+    return &rec;
+}
+
+LineRecord* refusalread() {
+    runtimerefusal();
+    return nullptr;
+}
+
+void refusalchar(char32_t) { runtimerefusal(); }
+
+void openinterruptthread() {
+    if (embedded) return;
+    const char16_t* v = get_setting(u"InterruptThread", SET_USUAL);
+    if (!v || !*v || std::wcstol(reinterpret_cast<const wchar_t*>(v), nullptr, 10) != 0) interruptthread_start();
+}
+
+bool stdinredirected() {
+    HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
+    DWORD mode;
+    // no standard input at all (a program started from the shell) or a console
+    return in && in != INVALID_HANDLE_VALUE && !GetConsoleMode(in, &mode);
+}
+
+void choose(int count, const char16_t* const* items) {
+    kind = sessionkindfor(stdinredirected(), optionword, servicelevel(), count, items);
+    if (kind != SK_WINDOW) return;
+    sessionless = false;
+    optionword &= ~OW_CONSOLE;
+}
+
+void begin() {
+    if (kind == SK_REFUSAL) {
+        lineinput = refusalread;
+        charoutput = refusalchar;
+        return;
+    }
+    if (kind != SK_WINDOW) return;
+    sesssvc.invalidate = invalidateall;
+    sesssvc.repaintrow = invalidaterow;
+    sesssvc.showcursor = showcursor;
+    sesssvc.askyesno = modelaskyesno;
+    sesssvc.message = modelmessage;
+    sesskeysvc.message = modelmessage;
+    sesskeysvc.beep = [] { MessageBeep(MB_OK); };
+    startsvc.framecreate = framecreate;
+    // shown while the session starts; the session's first showing removes it
+    greetshow(true, nullptr);
+    sessbindstreams();
+    smstart();
+    lineinput = sessionreadline;
+    charoutput = sessoutchar;
+    sessinit(0);
+    openinterruptthread();
+}
+
+// ---- painting and the scroll bars ------------------------------------------------------
+
+void fillstrips(HDC dc, const RECT& update) {
+    RECT c;
+    GetClientRect(sessionwindow, &c);
+    int right = c.right - c.right % sessioncells.width, bottom = c.bottom - c.bottom % sessioncells.height;
+    if (update.right <= right && update.bottom <= bottom) return;
+    HBRUSH b = CreateSolidBrush(GetSysColor(COLOR_WINDOW));
+    RECT strip{right, 0, c.right, c.bottom};
+    FillRect(dc, &strip, b);
+    strip = {0, bottom, c.right, c.bottom};
+    FillRect(dc, &strip, b);
+    DeleteObject(b);
+}
+
+void paint(HWND w) {
+    PAINTSTRUCT ps;
+    if (!sesstext()) {
+        BeginPaint(w, &ps);
+        EndPaint(w, &ps);
+        return;
+    }
+    SendMessageW(w, SFM_SCROLLBARS, 0, 0);
+    HDC dc = BeginPaint(w, &ps);
+    HGDIOBJ old = SelectObject(dc, sessioncells.font);
+    SetBkMode(dc, TRANSPARENT);
+    paintrows_standin(dc, ps.rcPaint);
+    fillstrips(dc, ps.rcPaint);
+    SelectObject(dc, old);
+    EndPaint(w, &ps);
+}
+
+void scrollbars(HWND w) {
+    SessionText* t = sesstext();
+    if (scrollguard || !t) return;
+    scrollguard = true;
+    LONG style = GetWindowLongW(w, GWL_STYLE);
+    int k = style & WS_HSCROLL
+                ? (GetSystemMetrics(SM_CYHSCROLL) + sessioncells.height - 1) / sessioncells.height
+                : 0;
+    int64_t widest = 0;
+    for (int64_t r = 0; r < sessrows + k; r++) {
+        int64_t n = 0;
+        sessshowntext(sessrows + t->origin - 1 - r, &n);
+        if (n > widest) widest = n;
+    }
+    SessScrollBars b = sessscrollbars(t->count, t->origin, sessrows, sesscols, widest, t->leftcol);
+    t->leftcol = b.hpos;
+    if (b.setvertical) {
+        SCROLLINFO v{sizeof v, UINT(scrolling ? SIF_POS : SIF_RANGE | SIF_PAGE | SIF_POS), 1, int(b.vmax),
+                     UINT(b.vpage), int(b.vpos), 0};
+        SetScrollInfo(w, SB_VERT, &v, TRUE);
+        SCROLLINFO h{sizeof h, SIF_RANGE | SIF_PAGE | SIF_POS, 0, int(b.hmax), UINT(b.hpage), int(b.hpos), 0};
+        SetScrollInfo(w, SB_HORZ, &h, TRUE);
+    }
+    scrollguard = false;
+}
+
+void scroll(HWND w, int bar, WPARAM wp) {
+    int code = LOWORD(wp);
+    int kindof = code == SB_LINEUP || code == SB_LINEDOWN ? 0 : code == SB_PAGEUP || code == SB_PAGEDOWN ? 1 : 3;
+    int64_t amount = code == SB_LINEUP || code == SB_PAGEUP ? -1 : code == SB_LINEDOWN || code == SB_PAGEDOWN ? 1
+                                                                                                            : HIWORD(wp);
+    if (code == SB_ENDSCROLL) return;
+    scrolling++;
+    if (bar == SB_VERT) sessvscroll(kindof, amount);
+    else sesshscroll(kindof, amount);
+    scrolling--;
+    InvalidateRect(w, nullptr, FALSE);
+}
+
+// ---- closing ---------------------------------------------------------------------------
+
+void closeform() {
+    int word = quitconfirm(1);
+    if (!word) return;
+    constexpr int HIDE = 0x10000;
+    if (word & HIDE) {
+        if (sessionvisible) ShowWindow(sessionform, SW_HIDE);
+        sessionvisible = false;
+        return;
+    }
+    // the user asked not to keep the session's log
+    if (!(word & EXIT_LOG)) logskipsave = true;
+    constexpr WPARAM CONTINUE = 61450, OFF = 61451;
+    postsessioncommand(word & EXIT_CONTINUE ? CONTINUE : OFF, nullptr);
+}
+
+LRESULT queryendsession() {
+    constexpr UINT REFUSED = 0x500;
+    if (suppresspopups()) return 1;
+    if (nosessionmode()) return 1;
+    greetshow(false, nullptr);
+    if (quitconfirm(0)) return 1;
+    PostMessageW(sessionform, REFUSED, 0, 0);
+    return 0;
+}
+
+}  // namespace
+
+// ---- the form ------------------------------------------------------------------------------
+
+void sessioncreate() {
+    sessionfonts_standin(1);
+    RECT r{0, 0, sessioncells.width * sesscols, sessioncells.height * sessrows};
+    AdjustWindowRect(&r, WS_OVERLAPPEDWINDOW, FALSE);
+    int w = r.right - r.left + GetSystemMetrics(SM_CXVSCROLL), h = r.bottom - r.top + TOOLBARHEIGHT + STATUSHEIGHT;
+    createtried(0, L"QuorelSessionForm", TITLE, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, 0, w, h, nullptr);
+    setsessioncaption();
+}
+
+HWND sessionwindowcreate(HWND form) {
+    RECT c;
+    GetClientRect(form, &c);
+    return createtried(WS_EX_CLIENTEDGE, L"QuorelSession", L"", WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL, 0,
+                       TOOLBARHEIGHT, c.right, c.bottom - TOOLBARHEIGHT - STATUSHEIGHT, form);
+}
+
+void sessionresize(HWND form, int) {
+    if (!sessionwindow || IsIconic(form)) return;
+    RECT c;
+    GetClientRect(form, &c);
+    if (c.bottom <= 0) return;
+    MoveWindow(sessionwindow, 0, TOOLBARHEIGHT, c.right, std::max<LONG>(c.bottom - TOOLBARHEIGHT - STATUSHEIGHT, 0),
+               TRUE);
+}
+
+LRESULT CALLBACK sessionformproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+    switch (m) {
+    case WM_CREATE:
+        sessionform = w;
+        sessionwindow = sessionwindowcreate(w);
+        break;
+    case WM_DESTROY:
+        window_prop_clear(w);
+        sessionform = nullptr;
+        break;
+    case WM_ERASEBKGND: {
+        // the strips above and below the session window, where the bars go
+        RECT r;
+        GetClientRect(w, &r);
+        FillRect(reinterpret_cast<HDC>(wp), &r, GetSysColorBrush(COLOR_BTNFACE));
+        return 1;
+    }
+    case WM_SIZE: sessionresize(w, 1); return 0;
+    case SFM_RELAYOUT: sessionresize(w, 1); break;
+    case WM_ACTIVATE:
+        if (LOWORD(wp) != WA_INACTIVE) {
+            if (isformorinside(focusbefore) && IsWindow(focusbefore)) {
+                SetFocus(focusbefore);
+                return 0;
+            }
+        } else {
+            focusbefore = GetFocus();
+        }
+        break;
+    case WM_SETFOCUS: return LRESULT(SetFocus(sessionwindow));
+    case WM_CLOSE: closeform(); return 0;
+    case WM_QUERYENDSESSION: return queryendsession();
+    case WM_ENDSESSION:
+        if (wp && !suppresspopups()) {
+            ShowWindow(w, SW_HIDE);
+            aplexit(0);
+        }
+        break;
+    case WM_MOUSEACTIVATE: setlasttoplevel(w); break;
+    case WM_WINDOWPOSCHANGING: {
+        auto* pos = reinterpret_cast<WINDOWPOS*>(lp);
+        if (!(pos->flags & SWP_NOSIZE)) setlasttoplevel(w);
+        // sizing the session does not lift it above the last development window used
+        if (lasttoplevel && lasttoplevel != w) pos->flags |= SWP_NOZORDER;
+        break;
+    }
+    case SFM_DEFERQUIT: postsessioncommand(SFM_DEFERQUIT, nullptr); break;
+    case SFM_HIDE: ShowWindow(w, SW_HIDE); break;
+    case SFM_ENABLE: EnableWindow(w, TRUE); return 0;
+    case SFM_COMMAND:
+        // a number of the request table: a stale or forged one finds nothing
+        runsessioncommand_standin(wp, static_cast<char32_t*>(requesttake(uintptr_t(lp))));
+        return 0;
+    case SFM_BARRESIZE:
+    case SFM_CLIENTAREA:
+        // these carry pointers: only this thread's own sends act (no docked bars yet)
+        if (!privatemessageallowed()) return 0;
+        break;
+    case SFM_SETMENU:
+        if (!privatemessageallowed()) return 0;
+        SetMenu(w, IsMenu(reinterpret_cast<HMENU>(lp)) ? reinterpret_cast<HMENU>(lp) : nullptr);
+        return 1;
+    case 5123: return 1;
+    case 5185: return sessionwindow != nullptr;
+    case SFM_SHOW: sessionshow(-1); break;
+    default: break;
+    }
+    return defproc(w, m, wp, lp);
+}
+
+LRESULT CALLBACK sessionproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+    if (sessionkeyfilter_standin(w, m, wp, lp)) return 0;
+    switch (m) {
+    case WM_CREATE: sessionwindow = w; break;
+    case WM_SIZE:
+        if (!IsIconic(sessionform) && sesstext() && sessioncells.height) {
+            sessresize(HIWORD(lp) / sessioncells.height, LOWORD(lp) / sessioncells.width);
+            InvalidateRect(w, nullptr, TRUE);
+        }
+        break;
+    case WM_SETFOCUS:
+        setlasttoplevel(sessionform);
+        CreateCaret(w, nullptr, 2, sessioncells.height);
+        placecaret();
+        ShowCaret(w);
+        break;
+    case WM_KILLFOCUS:
+        if (getintoption(u"InputFlush")) flushinput();
+        DestroyCaret();
+        break;
+    case WM_PAINT: paint(w); return 0;
+    case WM_ERASEBKGND: return 0;
+    case WM_MOUSEACTIVATE: setlasttoplevel(sessionform); break;
+    case WM_NCDESTROY:
+        if (lasttoplevel == w) lasttoplevel = nullptr;
+        window_prop_clear(w);
+        if (sessionwindow == w) sessionwindow = nullptr;
+        break;
+    case WM_VSCROLL: scroll(w, SB_VERT, wp); break;
+    case WM_HSCROLL: scroll(w, SB_HORZ, wp); break;
+    case WM_LBUTTONDOWN: {
+        isdoubleclick(lp);
+        clickpoint = {GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
+        if (!GetFocus() || isformorinside(GetFocus())) SetFocus(w);
+        if (sesstext()) sessgotocell(clickpoint.y / sessioncells.height, clickpoint.x / sessioncells.width);
+        placecaret();
+        InvalidateRect(w, nullptr, FALSE);
+        return 0;
+    }
+    case WM_LBUTTONDBLCLK:
+        if (std::abs(GET_X_LPARAM(lp) - clickpoint.x) <= 4 && std::abs(GET_Y_LPARAM(lp) - clickpoint.y) <= 4)
+            dblclicktime = DWORD(GetMessageTime());
+        break;
+    case SFM_SCROLLBARS: scrollbars(w); break;
+    case SFM_LISTFONT:
+        // a font handle: only this thread's own sends act (no completion list yet)
+        if (!privatemessageallowed()) return 0;
+        break;
+    default: break;
+    }
+    return defproc(w, m, wp, lp);
+}
+
+bool sessionshow(int descriptor) {
+    if (nosessionmode()) {
+        runtimerefusal();
+        return sessionvisible;
+    }
+    if (sessionvisible) return true;
+    if (!sessionform) return false;
+    if (descriptor >= 0 && !isinteractive(descriptor)) return false;
+    WINDOWPLACEMENT p{sizeof p};
+    GetWindowPlacement(sessionform, &p);
+    // no Session object yet: the show command the process was started with
+    STARTUPINFOW si{sizeof si};
+    GetStartupInfoW(&si);
+    p.showCmd = si.dwFlags & STARTF_USESHOWWINDOW ? si.wShowWindow : SW_SHOWNORMAL;
+    if (sessminmaxshow(int(p.showCmd))) {
+        SessRect r = sessrestorerect(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+        p.rcNormalPosition = {r.left, r.top, r.right, r.bottom};
+    }
+    SetWindowPlacement(sessionform, &p);
+    UpdateWindow(sessionform);
+    // a COM server's session does not take the focus
+    if (!embedded) SetFocus(sessionwindow);
+    greetshow(false, nullptr);
+    sessionvisible = true;
+    PostMessageW(sessionwindow, SFM_READY, 0, 0);
+    return true;
+}
+
+void sessionhide() {
+    if (sessionform) ShowWindow(sessionform, SW_HIDE);
+}
+
+void runtimerefusal() {
+    if (!runtimerefusalfirst()) return;
+    static char16_t text[REFUSALTEXTCAP], title[REFUSALTITLECAP];
+    runtimerefusaltext(text, title);
+    greetshow(false, nullptr);
+    aplmessagebox(sessionform, text, title, MB_ICONINFORMATION, IDOK);
+    aplexit(4);
+}
+
+int quitconfirm(int full) {
+    if (nosessionmode()) return 0;
+    if (servicelevel() < 2) greetshow(false, nullptr);
+    if (!full)
+        return aplmessagebox(sessionform, u"Quit Quorel Vessa-64. Are you sure?", PRODUCTTITLE,
+                             MB_YESNO | MB_ICONQUESTION | MB_TASKMODAL, IDYES) == IDYES;
+    if (optionword & OW_DOTNETHOST) {
+        int a = aplmessagebox(sessionform,
+                              u"Quorel APL is loaded inside a Microsoft.NET application. Closing Quorel APL may "
+                              u"cause the host application to terminate abnormally.\nDo you want to hide the APL "
+                              u"development environment instead of exiting the process?",
+                              PRODUCTTITLE, MB_YESNOCANCEL | MB_ICONQUESTION, IDNO);
+        if (a == IDYES) return 0x10000;
+        if (a == IDCANCEL) return 0;
+    }
+    return exitdialog(shellinstance, sessionform);
+}
+
+int askyesno(HWND owner, const wchar_t* text) {
+    return aplmessagebox(owner, reinterpret_cast<const char16_t*>(text), PRODUCTTITLE,
+                         MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, IDNO) == IDYES;
+}
+
+void setsessioncaption() {
+    if (!sessionform) return;
+    constexpr int CAP = 256;
+    char16_t want[CAP];
+    wchar_t have[CAP];
+    sessioncaptiontext(want, CAP);
+    GetWindowTextW(sessionform, have, CAP);
+    if (std::char_traits<char16_t>::compare(want, reinterpret_cast<char16_t*>(have), CAP) == 0) return;
+    SetWindowTextW(sessionform, reinterpret_cast<wchar_t*>(want));
+    settraycaption();
+}
+
+void settraycaption() {
+    if (!interruptthreadid) return;
+    static char16_t tip[256];
+    traycaptiontext(tip, 256);
+    EnumThreadWindows(interruptthreadid, traysettipcb, LPARAM(tip));
+}
+
+void setlasttoplevel(HWND w) {
+    if (!w) {
+        lasttoplevel = nullptr;
+        return;
+    }
+    if ((GetWindowLongW(w, GWL_STYLE) & WS_CHILD) && GetParent(w)) return;
+    lasttoplevel = w;
+}
+
+bool isdoubleclick(LPARAM lp) {
+    return isthirdclick(GET_X_LPARAM(lp), GET_Y_LPARAM(lp), clickpoint.x, clickpoint.y, DWORD(GetMessageTime()),
+                        dblclicktime, GetDoubleClickTime());
+}
+
+namespace {
+
+LRESULT CALLBACK greetproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+    switch (m) {
+    case WM_CREATE: {
+        BITMAP b{};
+        GetObjectW(greetbitmap, sizeof b, &b);
+        int x = (GetSystemMetrics(SM_CXSCREEN) - b.bmWidth) / 2, y = (GetSystemMetrics(SM_CYSCREEN) - b.bmHeight) / 2;
+        SetWindowPos(w, HWND_TOPMOST, x, y, b.bmWidth, b.bmHeight, SWP_NOACTIVATE | SWP_SHOWWINDOW);
+        break;
+    }
+    case WM_ERASEBKGND: {
+        HDC dc = reinterpret_cast<HDC>(wp), mem = CreateCompatibleDC(dc);
+        HGDIOBJ old = SelectObject(mem, greetbitmap);
+        RECT r;
+        GetClientRect(w, &r);
+        BitBlt(dc, 0, 0, r.right, r.bottom, mem, 0, 0, SRCCOPY);
+        SelectObject(mem, old);
+        DeleteDC(mem);
+        return 1;
+    }
+    case WM_DESTROY:
+        DeleteObject(greetbitmap);
+        greetbitmap = nullptr;
+        break;
+    default: break;
+    }
+    return DefWindowProcW(w, m, wp, lp);
+}
+
+}  // namespace
+
+void greetshow(bool show, const wchar_t* bitmap) {
+    if (servicelevel() >= 2) return;
+    if (!show || embedded) {
+        if (greetwindow) DestroyWindow(greetwindow);
+        greetwindow = nullptr;
+        return;
+    }
+    if (greetwindow) return;
+    static bool registered;
+    if (!registered) registered = registerclass(L"QuorelGreet", 0, greetproc, 0, nullptr, nullptr, nullptr, nullptr, true);
+    const wchar_t* name = bitmap ? bitmap : reinterpret_cast<const wchar_t*>(get_setting(u"GREET_BITMAP", SET_USUAL));
+    if (!name || !*name) return;
+    wchar_t path[MAX_PATH * 2];
+    char16_t folder[MAX_PATH];
+    const char16_t* q = std::wcschr(name, L'\\') ? nullptr : specialsetting(u"QUOREL", folder, MAX_PATH);
+    if (q) swprintf(path, MAX_PATH * 2, L"%ls\\%ls", reinterpret_cast<const wchar_t*>(q), name);
+    else swprintf(path, MAX_PATH * 2, L"%ls", name);
+    greetbitmap = static_cast<HBITMAP>(LoadImageW(nullptr, path, IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION));
+    if (!greetbitmap) return;
+    greetwindow = CreateWindowExW(0, classname(L"QuorelGreet"), L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
+                                  shellinstance, nullptr);
+}
+
+void busycursor(int mode) { SetCursor(LoadCursorW(nullptr, busycount(mode) > 0 ? IDC_WAIT : IDC_ARROW)); }
+
+void startuperrorbox(const wchar_t* text) {
+    greetshow(false, nullptr);
+    aplmessagebox(nullptr, reinterpret_cast<const char16_t*>(text), u"Quorel APL", MB_TASKMODAL | MB_ICONERROR, IDOK);
+}
+
+void postsessioncommand(WPARAM command, const char32_t* name) {
+    char32_t* copy = nullptr;
+    if (name) {
+        size_t n = std::char_traits<char32_t>::length(name) + 1;
+        if ((copy = static_cast<char32_t*>(std::malloc(n * sizeof(char32_t))))) std::memcpy(copy, name, n * sizeof(char32_t));
+    }
+    uintptr_t number = copy ? requestadd(copy) : 0;
+    if (copy && !number) std::free(copy), copy = nullptr;
+    PostMessageW(sessionform, SFM_COMMAND, command, LPARAM(number));
+}
+
+void winsession_install() {
+    sessionchoose = choose;
+    sessionbegin = begin;
+    sessionrefresh = setsessioncaption;
+}
+
+// ---- stand-ins -------------------------------------------------------------------------
+
+void sessionfonts_standin(int create) {
+    if (!create || sessioncells.font) return;
+    sessioncells.font = CreateFontW(-16, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                                    CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FIXED_PITCH | FF_MODERN, L"Courier New");
+    HDC dc = GetDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, sessioncells.font);
+    TEXTMETRICW tm;
+    GetTextMetricsW(dc, &tm);
+    SelectObject(dc, old);
+    ReleaseDC(nullptr, dc);
+    sessioncells.width = tm.tmAveCharWidth > 0 ? tm.tmAveCharWidth : 8;
+    sessioncells.height = tm.tmHeight > 0 ? tm.tmHeight : 16;
+}
+
+void paintrows_standin(HDC dc, const RECT& rect) {
+    const int cw = sessioncells.width, ch = sessioncells.height;
+    int64_t first = rect.top / ch, last = std::min<int64_t>((rect.bottom + ch - 1) / ch, sessrows);
+    static wchar_t text[PAINTMAX * 2 + 1];
+    SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+    SetBkColor(dc, GetSysColor(COLOR_WINDOW));
+    for (int64_t row = first; row < last; row++) {
+        const SessPaint* p = sessrowpaint(row, 0, sesscols);
+        int n = widen(p->chars, p->width, text);
+        RECT r{0, int(row * ch), int(p->width * cw), int(row * ch + ch)};
+        ExtTextOutW(dc, 0, r.top, ETO_OPAQUE, &r, text, UINT(n), nullptr);
+    }
+}
+
+bool sessionkeyfilter_standin(HWND w, UINT m, WPARAM wp, LPARAM) {
+    static wchar_t high;
+    int32_t code = 0;
+    if (m == WM_CHAR) {
+        wchar_t c = wchar_t(wp);
+        if (c >= 0xD800 && c < 0xDC00) {
+            high = c;
+            return true;
+        }
+        if (c < 32 || c == 127) return c == 13 || c == 8;
+        code = c >= 0xDC00 && c < 0xE000 && high ? 0x10000 + ((high - 0xD800) << 10) + (c - 0xDC00) : c;
+        high = 0;
+    } else if (m == WM_KEYDOWN) {
+        switch (wp) {
+        case VK_RETURN: code = KEY_ER; break;
+        case VK_BACK: code = KEY_DB; break;
+        case VK_DELETE: code = KEY_DI; break;
+        case VK_LEFT: code = KEY_LC; break;
+        case VK_RIGHT: code = KEY_RC; break;
+        case VK_UP: code = KEY_UC; break;
+        case VK_DOWN: code = KEY_DC; break;
+        default: return false;
+        }
+    } else {
+        return false;
+    }
+    if (!sesstext() || enteredready) return true;
+    if (sesskey(code, &entered)) enteredready = true;
+    placecaret();
+    InvalidateRect(w, nullptr, FALSE);
+    return true;
+}
+
+void runsessioncommand_standin(WPARAM command, char32_t* name) {
+    std::free(name);
+    constexpr WPARAM CONTINUE = 61450, OFF = 61451;
+    if (command == OFF || command == SFM_DEFERQUIT) deferredline = U")OFF";
+    else if (command == CONTINUE) deferredline = U")CONTINUE";
+}

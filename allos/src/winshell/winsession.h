@@ -1,0 +1,85 @@
+// The session window of the development edition: the session form (a
+// top-level frame) and the session window inside it on which the session's
+// log and input line are drawn in character cells; their window procedures,
+// the first display, the run-time refusal, the title, the greeting window,
+// the busy cursor and the start-up boxes; and the session model joined to
+// the window (its services, its line input and character output).
+#pragma once
+
+#include <windows.h>
+
+// Private messages of the session form and the session window.
+enum SessionMessage : UINT {
+    SFM_RELAYOUT = 1538,       // lay the form out again
+    SFM_SCROLLBARS = 2206,     // update the session window's scroll bars
+    SFM_DEFERQUIT = 2207,      // post the deferred quit
+    SFM_HIDE = 2210,
+    SFM_LISTFONT = 2220,       // lparam a font handle (same thread only)
+    SFM_ENABLE = 2249,
+    SFM_READY = 2251,          // the session was shown
+    SFM_COMMAND = 2264,        // wparam a session command, lparam a request number
+    SFM_CLIENTAREA = 3031,     // lparam a RECT (same thread only)
+    SFM_SETMENU = 5129,        // lparam a menu (same thread only)
+    SFM_SHOW = 61597,
+    SFM_BARRESIZE = 1536,      // lparam a table (same thread only)
+};
+
+// Process-wide session state.
+extern HWND sessionform, sessionwindow, lasttoplevel;
+extern bool sessionvisible;
+
+// The fonts, then the form (hidden); ten failed tries end the program with
+// exit code 8.
+void sessioncreate();
+// The session window inside form (from the form's WM_CREATE).
+HWND sessionwindowcreate(HWND form);
+LRESULT CALLBACK sessionformproc(HWND w, UINT msg, WPARAM wp, LPARAM lp);
+LRESULT CALLBACK sessionproc(HWND w, UINT msg, WPARAM wp, LPARAM lp);
+// Lay the session window out in the form after its size changed.
+void sessionresize(HWND form, int flag);
+// Show the session the first time it is needed (descriptor -1: whatever
+// the output is): the visible flag.  A process without a session gets the
+// run-time refusal.
+bool sessionshow(int descriptor);
+void sessionhide();
+// The refusal of a run-time application that needs the session: the first
+// call shows it and ends the process with exit code 4; later calls return.
+void runtimerefusal();
+// The close word of the quit question (full: the exit dialog).
+int quitconfirm(int full);
+// A question with Yes and No, No the default: 1 for Yes.
+int askyesno(HWND owner, const wchar_t* text);
+void setsessioncaption();
+void settraycaption();
+void setlasttoplevel(HWND window);
+// Whether a left-button press at lparam is the third click of a double-click.
+bool isdoubleclick(LPARAM lp);
+// Show (bitmap: a file name, null for the setting GREET_BITMAP) or remove
+// the greeting window.
+void greetshow(bool show, const wchar_t* bitmap);
+// -1 reset, 0 the end of a busy period, 1 its start.
+void busycursor(int mode);
+void startuperrorbox(const wchar_t* text);
+// Post a session command to run later from the message loop (name: a file
+// name or null, copied).
+void postsessioncommand(WPARAM command, const char32_t* name);
+
+// Install the session's choice and start in the core's hooks.
+void winsession_install();
+
+// ---- stand-ins for the neighbours that come later ----------------------------
+// The session's font and character cell.
+struct SessionCells {
+    HFONT font;
+    int width, height;
+};
+extern SessionCells sessioncells;
+void sessionfonts_standin(int create);
+// Paint the session rows that rect touches, one ExtTextOutW per row.
+void paintrows_standin(HDC dc, const RECT& rect);
+// The keys of the session window: typed characters, Enter, the cursor keys,
+// Backspace and Delete; true when it consumed the message.
+bool sessionkeyfilter_standin(HWND w, UINT msg, WPARAM wp, LPARAM lp);
+// A deferred session command: [Off], [Continue] and the quit run as their
+// system commands at the next session read; others are not known yet.
+void runsessioncommand_standin(WPARAM command, char32_t* name);

@@ -1,0 +1,308 @@
+// The development edition's session window, in the program itself: started
+// as from the shell (no standard handles), typed into, closed; and a
+// run-time application that uses the session.
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "guiwinsetup.h"
+#include "winshell/winsession.h"
+
+namespace {
+
+std::wstring programpath() {
+    std::string p = std::string("Z:") + QUOREL_PROGRAM;
+    return std::wstring(p.begin(), p.end());
+}
+
+// Start program with no standard handles, as the shell starts it, with the
+// show command show; pop-ups suppressed when quiet is set.
+bool startprogram(const std::wstring& path, WORD show, bool quiet, PROCESS_INFORMATION* pi) {
+    std::wstring line = L"\"" + path + L"\"";
+    SetEnvironmentVariableW(L"QUOREL_NOPOPUPS", quiet ? L"1" : nullptr);
+    // the settings under a key of the test's own
+    SetEnvironmentVariableW(L"INIFILE", L"Software\\QuorelTests\\SessionWindow");
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    // null standard handles
+    si.dwFlags = STARTF_USESHOWWINDOW | STARTF_USESTDHANDLES;
+    si.wShowWindow = show;
+
+    BOOL made = CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, DETACHED_PROCESS, nullptr, nullptr,
+                               &si, pi);
+    SetEnvironmentVariableW(L"QUOREL_NOPOPUPS", nullptr);
+    SetEnvironmentVariableW(L"INIFILE", nullptr);
+    return made;
+}
+
+struct Search {
+    DWORD pid;
+    const wchar_t* prefix;   // of the class name
+    bool visible;            // only visible windows
+    HWND found;
+};
+
+BOOL CALLBACK matchwindow(HWND w, LPARAM lp) {
+    auto* s = reinterpret_cast<Search*>(lp);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(w, &pid);
+    wchar_t cls[256];
+    GetClassNameW(w, cls, 256);
+    if (pid == s->pid && std::wcsncmp(cls, s->prefix, std::wcslen(s->prefix)) == 0 && (!s->visible || IsWindowVisible(w))) {
+        s->found = w;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// The first (visible) top-level window of process pid whose class begins
+// with prefix, waited for up to 15 seconds.
+HWND waitwindow(DWORD pid, const wchar_t* prefix, bool visible = true) {
+    for (int i = 0; i < 300; i++) {
+        Search s{pid, prefix, visible, nullptr};
+        EnumWindows(matchwindow, LPARAM(&s));
+        if (s.found) return s.found;
+        Sleep(50);
+    }
+    return nullptr;
+}
+
+std::wstring title(HWND w) {
+    wchar_t t[512];
+    GetWindowTextW(w, t, 512);
+    return t;
+}
+
+// The form's title once it is want (up to 10 seconds), else the last one seen.
+std::wstring waittitle(HWND w, const std::wstring& want) {
+    std::wstring t;
+    for (int i = 0; i < 200 && (t = title(w)) != want; i++) Sleep(50);
+    return t;
+}
+
+// Type a line into the session window as keys: its characters, then Enter.
+void typeline(HWND session, const std::wstring& text) {
+    for (wchar_t c : text) PostMessageW(session, WM_CHAR, c, 0);
+    PostMessageW(session, WM_KEYDOWN, VK_RETURN, 0);
+}
+
+// What the screen shows of the window, as a .bmp next to the test's output.
+void saveimage(HWND w, const char* file) {
+    RECT r;
+    GetWindowRect(w, &r);
+    int iw = r.right - r.left, ih = r.bottom - r.top;
+    HDC screen = GetDC(nullptr), mem = CreateCompatibleDC(screen);
+    HBITMAP bm = CreateCompatibleBitmap(screen, iw, ih);
+    HGDIOBJ was = SelectObject(mem, bm);
+    BitBlt(mem, 0, 0, iw, ih, screen, r.left, r.top, SRCCOPY);
+    SelectObject(mem, was);
+    win_writebmp(file, mem, bm, iw, ih);
+    DeleteObject(bm);
+    DeleteDC(mem);
+    ReleaseDC(nullptr, screen);
+}
+
+DWORD waitexit(const PROCESS_INFORMATION& pi) {
+    DWORD code = 99;
+    if (WaitForSingleObject(pi.hProcess, 15000) != WAIT_OBJECT_0) TerminateProcess(pi.hProcess, 98);
+    GetExitCodeProcess(pi.hProcess, &code);
+    CloseHandle(pi.hProcess);
+    CloseHandle(pi.hThread);
+    return code;
+}
+
+std::vector<int> rect(const RECT& r) { return {int(r.left), int(r.top), int(r.right), int(r.bottom)}; }
+
+TEST(SessionWindow, StartsMaximisedRunsTypedLinesInItsTitleAndQuits) {
+    PROCESS_INFORMATION pi{};
+    ASSERT_TRUE(startprogram(programpath(), SW_SHOWMAXIMIZED, true, &pi));
+    HWND form = waitwindow(pi.dwProcessId, L"QuorelSessionForm");
+    if (!form) {
+        DWORD code = 0;
+        GetExitCodeProcess(pi.hProcess, &code);
+        FAIL() << "no session form; the program's state " << code;
+    }
+    HWND session = FindWindowExW(form, nullptr, nullptr, nullptr);
+    wchar_t cls[256] = L"";
+    if (session) GetClassNameW(session, cls, 256);
+    EXPECT_EQ(std::wstring(cls).rfind(L"QuorelSession", 0), 0u) << "the session window inside the form";
+    EXPECT_EQ(waittitle(form, L"CLEAR WS - Quorel Vessa-64"), L"CLEAR WS - Quorel Vessa-64");
+
+    // started maximised, it restores to 2/3 of the screen's width and half its height at the top left
+    EXPECT_TRUE(IsZoomed(form));
+    const std::vector<int> restored{0, 0, 2 * GetSystemMetrics(SM_CXSCREEN) / 3, GetSystemMetrics(SM_CYSCREEN) / 2};
+    ShowWindow(form, SW_RESTORE);
+    RECT r{};
+    for (int i = 0; i < 100 && (IsZoomed(form) || rect(r) != restored); i++) Sleep(50), GetWindowRect(form, &r);
+    EXPECT_EQ(rect(r), restored);
+
+    // lines typed in the window run: the space and the workspace name show in the title
+    typeline(session, L")NS a");
+    typeline(session, L")CS a");
+    EXPECT_EQ(waittitle(form, L"CLEAR WS (a)- Quorel Vessa-64"), L"CLEAR WS (a)- Quorel Vessa-64");
+    typeline(session, L"\u2395WSID\u2190'typed'");
+    EXPECT_EQ(waittitle(form, L"typed.vws (a)- Quorel Vessa-64"), L"typed.vws (a)- Quorel Vessa-64");
+    typeline(session, L"\u2395CS'#'");
+    EXPECT_EQ(waittitle(form, L"typed.vws - Quorel Vessa-64"), L"typed.vws - Quorel Vessa-64");
+    // a result computed from typed text
+    typeline(session, L"⎕WSID←⍕100+2");
+    EXPECT_EQ(waittitle(form, L"102.vws - Quorel Vessa-64"), L"102.vws - Quorel Vessa-64");
+    typeline(session, L"1+2");
+    Sleep(300);
+    saveimage(form, "session.bmp");
+
+    // the interrupt thread runs with the development session, and its
+    // strong interrupt stops a line that runs for ever
+    HWND interrupt = waitwindow(pi.dwProcessId, L"QuorelInterrupt", false);
+    ASSERT_NE(interrupt, nullptr);
+    typeline(session, L"{\u2375+1}\u2363{0}0");
+    Sleep(200);
+    constexpr UINT IM_COMMAND = 1125;
+    constexpr WPARAM IC_STRONG = 101;
+    PostMessageW(interrupt, IM_COMMAND, IC_STRONG, 1);
+    typeline(session, L"\u2395WSID\u2190'after'");
+    EXPECT_EQ(waittitle(form, L"after.vws - Quorel Vessa-64"), L"after.vws - Quorel Vessa-64");
+
+    // with pop-ups suppressed the end of the Windows session is allowed at once
+    DWORD_PTR answer = 0;
+    EXPECT_TRUE(SendMessageTimeoutW(form, WM_QUERYENDSESSION, 0, 0, SMTO_BLOCK, 5000, &answer));
+    EXPECT_EQ(answer, 1u);
+
+    // messages whose lparam would be a pointer or a heap block do nothing
+    // when another process posts them: an unknown deferred command, a forged
+    // request number, a rectangle, a menu, a bar table and a font
+    const LPARAM forged = LPARAM(0x5EED0001);
+    PostMessageW(form, 2264, 1, forged);
+    for (UINT m : {3031u, 5129u, 1536u}) PostMessageW(form, m, 0, forged);
+    PostMessageW(session, 2220, 0, forged);
+    typeline(session, L"⎕WSID←'still'");
+    EXPECT_EQ(waittitle(form, L"still.vws - Quorel Vessa-64"), L"still.vws - Quorel Vessa-64");
+    EXPECT_EQ(GetMenu(form), nullptr);
+
+    // closing the form: with pop-ups suppressed the exit dialog says quit
+    PostMessageW(form, WM_CLOSE, 0, 0);
+    EXPECT_EQ(waitexit(pi), 0u);
+}
+
+TEST(SessionWindow, ARunTimeApplicationRefusesTheSessionOnceAndEnds) {
+    // the program bound as a run-time application: option word bit 3, no session
+    wchar_t dir[MAX_PATH];
+    GetTempPathW(MAX_PATH, dir);
+    std::wstring copy = std::wstring(dir) + L"quorel-runtime.exe";
+    ASSERT_TRUE(CopyFileW(programpath().c_str(), copy.c_str(), FALSE));
+    HANDLE u = BeginUpdateResourceW(copy.c_str(), FALSE);
+    ASSERT_NE(u, nullptr);
+    DWORD word = 0x10008;
+    ASSERT_TRUE(UpdateResourceW(u, RT_RCDATA, MAKEINTRESOURCEW(3), MAKELANGID(LANG_NEUTRAL, SUBLANG_NEUTRAL), &word,
+                                sizeof word));
+    ASSERT_TRUE(EndUpdateResourceW(u, FALSE));
+
+    PROCESS_INFORMATION pi{};
+    ASSERT_TRUE(startprogram(copy, SW_SHOWNORMAL, false, &pi));
+    HWND box = waitwindow(pi.dwProcessId, L"#32770");
+    if (!box) {
+        DWORD code = 0;
+        GetExitCodeProcess(pi.hProcess, &code);
+        FAIL() << "no refusal box; the program's state " << code;
+    }
+    EXPECT_EQ(title(box), L"Quorel Vessa-64");
+    std::wstring text;
+    for (HWND c = GetWindow(box, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) text += title(c) + L"|";
+    EXPECT_NE(text.find(L"This Quorel APL runtime application has attempted to use the APL session and will therefore "
+                        L"be closed."),
+              std::wstring::npos)
+        << std::string(text.begin(), text.end());
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+    // no second box: the process ends with the refusal's code
+    EXPECT_EQ(waitexit(pi), 4u);
+    DeleteFileW(copy.c_str());
+}
+
+}  // namespace
+
+namespace {
+
+// A 24-bit bitmap file of w × h pixels in one colour.
+void writebitmap(const std::wstring& path, int w, int h) {
+    BITMAPINFOHEADER bi{sizeof bi, w, h, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+    std::string pixels(size_t((w * 3 + 3) & ~3) * size_t(h), '\x40');
+    BITMAPFILEHEADER fh{0x4D42, DWORD(sizeof fh + sizeof bi + pixels.size()), 0, 0, DWORD(sizeof fh + sizeof bi)};
+    FILE* f = _wfopen(path.c_str(), L"wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(&fh, sizeof fh, 1, f);
+    std::fwrite(&bi, sizeof bi, 1, f);
+    std::fwrite(pixels.data(), 1, pixels.size(), f);
+    std::fclose(f);
+}
+
+HWND greetingwindow() {
+    Search s{GetCurrentProcessId(), L"QuorelGreet", true, nullptr};
+    EnumWindows(matchwindow, LPARAM(&s));
+    return s.found;
+}
+
+TEST(SessionForm, TheGreetingIsCentredTopMostAtItsBitmapsSizeUntilRemoved) {
+    wchar_t dir[MAX_PATH];
+    GetTempPathW(MAX_PATH, dir);
+    const std::wstring file = std::wstring(dir) + L"quorel-greet.bmp";
+    writebitmap(file, 120, 80);
+    greetshow(true, file.c_str());
+    HWND g = greetingwindow();
+    ASSERT_NE(g, nullptr);
+    RECT r;
+    GetWindowRect(g, &r);
+    const int x = (GetSystemMetrics(SM_CXSCREEN) - 120) / 2, y = (GetSystemMetrics(SM_CYSCREEN) - 80) / 2;
+    EXPECT_EQ(rect(r), std::vector<int>({x, y, x + 120, y + 80}));
+    EXPECT_TRUE(GetWindowLongW(g, GWL_EXSTYLE) & WS_EX_TOPMOST);
+    EXPECT_NE(GetForegroundWindow(), g) << "shown without taking the activation";
+    // the bitmap is its background
+    RedrawWindow(g, nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE | RDW_ERASENOW | RDW_UPDATENOW);
+    HDC screen = GetDC(nullptr);
+    EXPECT_EQ(GetPixel(screen, x + 60, y + 40), RGB(0x40, 0x40, 0x40));
+    ReleaseDC(nullptr, screen);
+    greetshow(true, file.c_str());
+    EXPECT_EQ(greetingwindow(), g) << "one greeting at a time";
+    greetshow(false, nullptr);
+    EXPECT_FALSE(IsWindow(g));
+    // a file that is not there gives no greeting
+    greetshow(true, (file + L".none").c_str());
+    EXPECT_EQ(greetingwindow(), nullptr);
+    DeleteFileW(file.c_str());
+}
+
+TEST(SessionForm, TheLastTopLevelWindowIsNeverAChildWindow) {
+    HWND top = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    HWND child = CreateWindowExW(0, L"STATIC", L"", WS_CHILD, 0, 0, 5, 5, top, nullptr, nullptr, nullptr);
+    HWND owned = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 10, 10, top, nullptr, nullptr, nullptr);
+    const struct {
+        const char* what;
+        HWND given, kept;
+    } steps[] = {
+        {"a top-level window", top, top},
+        {"a child window is not recorded", child, top},
+        {"an owned pop-up is", owned, owned},
+        {"null clears it", nullptr, nullptr},
+    };
+    for (auto& s : steps) {
+        setlasttoplevel(s.given);
+        EXPECT_EQ(lasttoplevel, s.kept) << s.what;
+    }
+    DestroyWindow(top);
+}
+
+TEST(SessionForm, TheBusyCursorIsTheWaitCursorWhileBusy) {
+    const struct {
+        int mode;
+        LPCWSTR cursor;
+    } steps[] = {{-1, IDC_ARROW}, {1, IDC_WAIT}, {1, IDC_WAIT}, {0, IDC_WAIT}, {0, IDC_ARROW}, {0, IDC_ARROW}};
+    for (auto& s : steps) {
+        busycursor(s.mode);
+        EXPECT_EQ(GetCursor(), LoadCursorW(nullptr, s.cursor)) << "mode " << s.mode;
+    }
+}
+
+}  // namespace
