@@ -24,6 +24,7 @@
 #include "state/settings.h"
 #include "wsimage/syscmd.h"
 #include "winshell/winapp.h"
+#include "winshell/wincells.h"
 #include "winshell/winclass.h"
 #include "winshell/winexit.h"
 #include "winshell/wininterrupt.h"
@@ -31,7 +32,6 @@
 
 HWND sessionform, sessionwindow, lasttoplevel;
 bool sessionvisible;
-SessionCells sessioncells;
 
 namespace {
 
@@ -82,14 +82,14 @@ void invalidaterow(int64_t row) {
     if (!sessionwindow) return;
     RECT r;
     GetClientRect(sessionwindow, &r);
-    r.top = LONG(row * sessioncells.height);
-    r.bottom = r.top + sessioncells.height;
+    r.top = LONG(row * aplcell.height);
+    r.bottom = r.top + aplcell.height;
     InvalidateRect(sessionwindow, &r, FALSE);
 }
 
 void placecaret() {
     if (!sessionwindow || GetFocus() != sessionwindow) return;
-    SetCaretPos(sesswincursor.col * sessioncells.width, sesswincursor.row * sessioncells.height);
+    SetCaretPos(sesswincursor.col * aplcell.width, sesswincursor.row * aplcell.height);
 }
 
 void showcursor() {
@@ -217,7 +217,7 @@ void begin() {
 void fillstrips(HDC dc, const RECT& update) {
     RECT c;
     GetClientRect(sessionwindow, &c);
-    int right = c.right - c.right % sessioncells.width, bottom = c.bottom - c.bottom % sessioncells.height;
+    int right = c.right - c.right % aplcell.width, bottom = c.bottom - c.bottom % aplcell.height;
     if (update.right <= right && update.bottom <= bottom) return;
     HBRUSH b = CreateSolidBrush(GetSysColor(COLOR_WINDOW));
     RECT strip{right, 0, c.right, c.bottom};
@@ -236,9 +236,9 @@ void paint(HWND w) {
     }
     SendMessageW(w, SFM_SCROLLBARS, 0, 0);
     HDC dc = BeginPaint(w, &ps);
-    HGDIOBJ old = SelectObject(dc, sessioncells.font);
-    SetBkMode(dc, TRANSPARENT);
-    paintrows_standin(dc, ps.rcPaint);
+    HGDIOBJ old = SelectObject(dc, aplfonts[0]);
+    CellPaint pc{dc, ps.rcPaint};
+    paintrows(&pc, w, &sessioncellsource);
     fillstrips(dc, ps.rcPaint);
     SelectObject(dc, old);
     EndPaint(w, &ps);
@@ -250,7 +250,7 @@ void scrollbars(HWND w) {
     scrollguard = true;
     LONG style = GetWindowLongW(w, GWL_STYLE);
     int k = style & WS_HSCROLL
-                ? (GetSystemMetrics(SM_CYHSCROLL) + sessioncells.height - 1) / sessioncells.height
+                ? (GetSystemMetrics(SM_CYHSCROLL) + aplcell.height - 1) / aplcell.height
                 : 0;
     int64_t widest = 0;
     for (int64_t r = 0; r < sessrows + k; r++) {
@@ -315,8 +315,8 @@ LRESULT queryendsession() {
 // ---- the form ------------------------------------------------------------------------------
 
 void sessioncreate() {
-    sessionfonts_standin(1);
-    RECT r{0, 0, sessioncells.width * sesscols, sessioncells.height * sessrows};
+    sessionfonts(1);
+    RECT r{0, 0, aplcell.width * sesscols, aplcell.height * sessrows};
     AdjustWindowRect(&r, WS_OVERLAPPEDWINDOW, FALSE);
     int w = r.right - r.left + GetSystemMetrics(SM_CXVSCROLL), h = r.bottom - r.top + TOOLBARHEIGHT + STATUSHEIGHT;
     createtried(0, L"QuorelSessionForm", TITLE, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, 0, w, h, nullptr);
@@ -414,14 +414,14 @@ LRESULT CALLBACK sessionproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
     switch (m) {
     case WM_CREATE: sessionwindow = w; break;
     case WM_SIZE:
-        if (!IsIconic(sessionform) && sesstext() && sessioncells.height) {
-            sessresize(HIWORD(lp) / sessioncells.height, LOWORD(lp) / sessioncells.width);
+        if (!IsIconic(sessionform) && sesstext() && aplcell.height) {
+            sessresize(HIWORD(lp) / aplcell.height, LOWORD(lp) / aplcell.width);
             InvalidateRect(w, nullptr, TRUE);
         }
         break;
     case WM_SETFOCUS:
         setlasttoplevel(sessionform);
-        CreateCaret(w, nullptr, 2, sessioncells.height);
+        CreateCaret(w, nullptr, 2, aplcell.height);
         placecaret();
         ShowCaret(w);
         break;
@@ -443,7 +443,7 @@ LRESULT CALLBACK sessionproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
         isdoubleclick(lp);
         clickpoint = {GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
         if (!GetFocus() || isformorinside(GetFocus())) SetFocus(w);
-        if (sesstext()) sessgotocell(clickpoint.y / sessioncells.height, clickpoint.x / sessioncells.width);
+        if (sesstext()) sessgotocell(clickpoint.y / aplcell.height, clickpoint.x / aplcell.width);
         placecaret();
         InvalidateRect(w, nullptr, FALSE);
         return 0;
@@ -636,37 +636,11 @@ void winsession_install() {
     sessionchoose = choose;
     sessionbegin = begin;
     sessionrefresh = setsessioncaption;
+    cellwinsvc.sessionform = [] { return sessionform; };
+    cellwinsvc.sessionwindow = [] { return sessionwindow; };
 }
 
 // ---- stand-ins -------------------------------------------------------------------------
-
-void sessionfonts_standin(int create) {
-    if (!create || sessioncells.font) return;
-    sessioncells.font = CreateFontW(-16, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                                    CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FIXED_PITCH | FF_MODERN, L"Courier New");
-    HDC dc = GetDC(nullptr);
-    HGDIOBJ old = SelectObject(dc, sessioncells.font);
-    TEXTMETRICW tm;
-    GetTextMetricsW(dc, &tm);
-    SelectObject(dc, old);
-    ReleaseDC(nullptr, dc);
-    sessioncells.width = tm.tmAveCharWidth > 0 ? tm.tmAveCharWidth : 8;
-    sessioncells.height = tm.tmHeight > 0 ? tm.tmHeight : 16;
-}
-
-void paintrows_standin(HDC dc, const RECT& rect) {
-    const int cw = sessioncells.width, ch = sessioncells.height;
-    int64_t first = rect.top / ch, last = std::min<int64_t>((rect.bottom + ch - 1) / ch, sessrows);
-    static wchar_t text[PAINTMAX * 2 + 1];
-    SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
-    SetBkColor(dc, GetSysColor(COLOR_WINDOW));
-    for (int64_t row = first; row < last; row++) {
-        const SessPaint* p = sessrowpaint(row, 0, sesscols);
-        int n = widen(p->chars, p->width, text);
-        RECT r{0, int(row * ch), int(p->width * cw), int(row * ch + ch)};
-        ExtTextOutW(dc, 0, r.top, ETO_OPAQUE, &r, text, UINT(n), nullptr);
-    }
-}
 
 bool sessionkeyfilter_standin(HWND w, UINT m, WPARAM wp, LPARAM) {
     static wchar_t high;

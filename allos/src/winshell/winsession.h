@@ -68,15 +68,6 @@ void postsessioncommand(WPARAM command, const char32_t* name);
 void winsession_install();
 
 // ---- stand-ins for the neighbours that come later ----------------------------
-// The session's font and character cell.
-struct SessionCells {
-    HFONT font;
-    int width, height;
-};
-extern SessionCells sessioncells;
-void sessionfonts_standin(int create);
-// Paint the session rows that rect touches, one ExtTextOutW per row.
-void paintrows_standin(HDC dc, const RECT& rect);
 // The keys of the session window: typed characters, Enter, the cursor keys,
 // Backspace and Delete; true when it consumed the message.
 bool sessionkeyfilter_standin(HWND w, UINT msg, WPARAM wp, LPARAM lp);
