@@ -1,0 +1,62 @@
+// The editor margin columns on their windows: the trace/stop/monitor
+// column (width, hit test, cursor, painting, the click with its pointer
+// tracking, context menu and view toggles), the compiler-error column and
+// the long-line marker with its pop-up.  Each routine takes the edit window
+// and asks the window manager's table (devwinsvc) for its state and lines;
+// a window it knows nothing of gets nothing done.
+#pragma once
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <cstdint>
+
+// Private messages that start and end a cell tracking.
+constexpr UINT WM_TRACKSTART = 1124, WM_TRACKEND = 1125;
+
+// Trace/stop/monitor column.
+int32_t tsmwidth(HWND window);
+int32_t tsmsubwidth(HWND window, int32_t* width);
+uint32_t tsmhit(HWND window, int32_t x, int32_t y, int32_t colleft);
+int32_t tsmcursor(HWND window, int32_t x, int32_t y, int32_t colleft);
+int32_t tsmclick(HWND window, int32_t x, int32_t y, int32_t colleft);
+void tsmmenu(HWND window, int32_t x, int32_t y, int32_t colleft);
+void tsmpaint(HWND window, HDC dc, int32_t row, int32_t colleft);
+void tsmdrawmark(HWND window, HDC dc, const RECT& cell, bool draw, uint32_t dim, uint32_t mark);
+intptr_t tsmtoggleview(int32_t command);
+void tsmmenuchecks(HMENU menu);
+void tsminvalidate(HWND window, int32_t colleft);
+
+// The pointer tracking of a cell: enter and leave are called as the
+// pointer crosses the cell's border (non-zero ends the tracking), up on a
+// release inside it.  Options: 1 do not wait, 2 swallow mouse moves, 4 call
+// enter at the start when the pointer is inside.  at: where the pointer is
+// as the tracking starts (client coordinates), carried by the start message.
+struct CellTrack {
+    RECT cell;
+    int (*enter)(void* ctx);
+    int (*leave)(void* ctx);
+    int (*up)(void* ctx);
+    int (*down)(void* ctx);
+    int (*move)(void* ctx, int32_t x, int32_t y);
+    void* ctx;
+    uint32_t options;
+};
+// Track on window until the button is released or the tracking is
+// cancelled; false when a tracking is already running.
+bool celltrack_run(HWND window, const CellTrack& t, POINT at);
+LRESULT CALLBACK celltrack(HWND window, UINT msg, WPARAM wp, LPARAM lp);
+
+// Compiler-error column.
+int32_t compilewidth();
+void compilepaint(HWND window, HDC dc, int32_t row, int32_t colleft, int32_t colwidth);
+int32_t compiletip(HWND window, int32_t x, int32_t y, NMTTDISPINFOW* request);
+
+// Long lines.
+void longlinepaint(HWND window, HDC dc, int32_t row, int32_t textright);
+HWND linepopupclick(HWND window, int32_t x, int32_t y);
+HWND linepopup(HWND editwindow, int32_t row);
+LRESULT CALLBACK linepopupproc(HWND window, UINT msg, WPARAM wp, LPARAM lp);
+int64_t screenchars(HWND window);
+// The line pop-up that is up, or null.
+extern HWND linepopupwindow;
