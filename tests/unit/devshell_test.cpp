@@ -461,6 +461,83 @@ TEST(DevMenus, FileViewSyntaxAndMarginChecks) {
     for (int i = 0; i < 4; i++) EXPECT_EQ(syntax.checked(CM_SYNTAX0 + i), i == SYN_JSON) << i;
 }
 
+FakeMenu sessionmenu() {
+    return FakeMenu{CM_FIX,        CM_EDIT,        CM_EXIT,        CM_ABORT,       CM_CUT,         CM_UNDO,
+                    CM_REDO,       CM_SELECTALL,   CM_EDITORTYPE,  CM_OBJPROPS,    CM_OBJDELETE,   CM_HELP,
+                    CM_CLOSEALL,   CM_MAKEOCX,     CM_REFORMAT,    CM_OPEN,        CM_REPLACE,     CM_SELOAD,
+                    CM_PRINTLOG,   CM_OBJPRINT,    CM_INTERRUPT,   CM_OFF,         CM_EVENTVIEWER, CM_DISABLETRAPS,
+                    CM_TRAPSATSUSPENSION, CM_LINENUMBERS, CM_LANGUAGEBAR, CM_STATUS, CM_EXPOSESESSION,
+                    CM_EXPOSEROOT, CM_EXPOSEGUI, CM_OPENLINK, CM_CLOSEAPPDOMAIN};
+}
+
+TEST(DevMenus, SessionMenusFollowTheWindowTheNameAndTheTools) {
+    SessionMenuExtra x{};
+    x.trapflags = 2;
+    x.nameclass = true;
+    x.helpknown = true;
+    x.printable = true;
+    x.exposure = 5;
+    x.eventviewer = true;
+    MenuState s = state(DW_SESSION);
+    s.windows = 1;
+    FakeMenu m = sessionmenu();
+    sessmenurules(s, x, m.ops());
+    for (int32_t c : {CM_FIX, CM_EDIT, CM_EXIT, CM_ABORT, CM_CUT, CM_OBJPROPS, CM_OBJDELETE, CM_HELP, CM_PRINTLOG,
+                      CM_OBJPRINT, CM_REPLACE, CM_UNDO})
+        EXPECT_TRUE(m.on(c)) << c;
+    for (int32_t c : {CM_SELECTALL, CM_EDITORTYPE, CM_CLOSEALL, CM_MAKEOCX, CM_REFORMAT, CM_OPEN, CM_SELOAD, CM_OPENLINK,
+                      CM_CLOSEAPPDOMAIN})
+        EXPECT_FALSE(m.on(c)) << c;
+    EXPECT_FALSE(m.checked(CM_DISABLETRAPS));
+    EXPECT_TRUE(m.checked(CM_TRAPSATSUSPENSION)) << "TrapFlags 2";
+    EXPECT_TRUE(m.checked(CM_EXPOSESESSION));
+    EXPECT_FALSE(m.checked(CM_EXPOSEROOT));
+    EXPECT_TRUE(m.checked(CM_EXPOSEGUI));
+    EXPECT_TRUE(m.checked(CM_EVENTVIEWER));
+    EXPECT_FALSE(m.checked(CM_STATUS));
+
+    MenuState t = state(DW_TRACER);
+    t.windows = 2;
+    FakeMenu tm = sessionmenu();
+    sessmenurules(t, SessionMenuExtra{}, tm.ops());
+    for (int32_t c : {CM_FIX, CM_ABORT, CM_EXIT, CM_REPLACE, CM_OBJPROPS, CM_HELP, CM_OBJPRINT})
+        EXPECT_FALSE(tm.on(c)) << "tracer " << c;
+    for (int32_t c : {CM_EDIT, CM_CUT, CM_SELECTALL, CM_CLOSEALL}) EXPECT_TRUE(tm.on(c)) << "tracer " << c;
+    t.w.innermost = true;
+    sessmenurules(t, SessionMenuExtra{}, tm.ops());
+    EXPECT_TRUE(tm.on(CM_EXIT)) << "the tracer of the innermost frame";
+
+    MenuState e = state(DW_EDITOR, EDT_FUNCTION);
+    e.w.columns = mcbit(MC_LINENUMBERS);
+    FakeMenu em = sessionmenu();
+    sessmenurules(e, SessionMenuExtra{}, em.ops());
+    for (int32_t c : {CM_EDITORTYPE, CM_REFORMAT, CM_OPEN, CM_SELECTALL}) EXPECT_TRUE(em.on(c)) << "editor " << c;
+    EXPECT_TRUE(em.checked(CM_LINENUMBERS));
+
+    MenuState busy = state(DW_EDITOR, EDT_FUNCTION);
+    busy.busy = true;
+    FakeMenu bm = sessionmenu();
+    sessmenurules(busy, SessionMenuExtra{}, bm.ops());
+    for (auto& [id, item] : bm.items) {
+        bool always = id == CM_INTERRUPT || id == CM_OFF || id == CM_EVENTVIEWER || id == CM_DISABLETRAPS ||
+                      id == CM_TRAPSATSUSPENSION;
+        EXPECT_EQ(item.enabled, always) << "busy " << id;
+    }
+
+    MenuState blocked = state(DW_SESSION);
+    blocked.blocked = true;
+    FakeMenu km = sessionmenu();
+    sessmenurules(blocked, x, km.ops());
+    for (auto& [id, item] : km.items) EXPECT_EQ(item.enabled, id == CM_INTERRUPT) << "blocked " << id;
+}
+
+TEST(DevMenus, HelpIsOfferedForWhatHelpKnows) {
+    EXPECT_TRUE(helpknows(u"⍴"));
+    EXPECT_TRUE(helpknows(u"⎕io"));
+    EXPECT_FALSE(helpknows(u""));
+    EXPECT_FALSE(helpknows(nullptr));
+}
+
 TEST(DevMenus, BusyFollowsTheGateThreadsAndInput) {
     struct Row {
         BusyInputs b;

@@ -440,10 +440,20 @@ TEST_F(DevWindows, MenusFollowTheWindow) {
     EXPECT_TRUE(stopcaption(editwin, session, findmenuitem));
     EXPECT_EQ(itemtext(session, 61527), L"Stop on line 3 of foo");
     EXPECT_FALSE(grayed(session, 61527));
+    current = {u"goo", 3, 17, nullptr};
+    EXPECT_TRUE(stopcaption(editwin, session, findmenuitem));
+    EXPECT_EQ(itemtext(session, 61527), L"Stop on line 17 of goo") << "from the template again";
     current = {u"v", 2, 0, nullptr};
     EXPECT_FALSE(stopcaption(editwin, session, findmenuitem)) << "a variable";
     EXPECT_EQ(itemtext(session, 61527), L"Stop");
     EXPECT_TRUE(grayed(session, 61527));
+    AppendMenuW(session, MF_STRING, 61528, L"Help on %s");
+    current = {u"v", 2, 0, u"⎕IO"};
+    EXPECT_TRUE(helpcaption(editwin, session, findmenuitem));
+    EXPECT_EQ(itemtext(session, 61528), L"Help on ⎕IO");
+    current = {};
+    EXPECT_FALSE(helpcaption(editwin, session, findmenuitem));
+    EXPECT_EQ(itemtext(session, 61528), L"Help");
     DestroyMenu(session);
 
     codes.clear();

@@ -1,8 +1,10 @@
 // Menu rules, shortcuts and captions of the development windows' menus.
 #include "appshell/devmenus.h"
 
+#include <initializer_list>
 #include <string>
 
+#include "appshell/help.h"
 #include "appshell/w3task.h"
 #include "session/editbyname.h"
 #include "state/settings.h"
@@ -134,10 +136,6 @@ void resmenurules(const MenuState& s, const MenuOps& m) {
         if (editor || w.readonly) m.enable(h, CM_EDIT, false);
         if (!writable) m.enable(h, CM_ABORT, false);
         if (tracer && !w.innermost) m.enable(h, CM_EXIT, false);
-        if (s.configuring) {
-            m.enable(h, CM_OBJPRINT, false);
-            m.enable(h, CM_PRINTSETUP, false);
-        }
     }
     if (m.has(h, CM_COPY)) {
         m.enableall(h, tracer || w.readonly || s.busy);
@@ -178,6 +176,68 @@ void resmenurules(const MenuState& s, const MenuOps& m) {
         m.enable(h, CM_PARTFIX, false);
         m.enable(h, CM_FIXSCRIPT, false);
     }
+}
+
+bool helpknows(const char16_t* text) {
+    char16_t word[257] = {};
+    for (int k = 0; text && text[k] && k < 256; k++) word[k] = text[k];
+    int32_t index = 0;
+    return word[0] && helpkind(word, &index) != HK_NONE;
+}
+
+void sessmenurules(const MenuState& s, const SessionMenuExtra& x, const MenuOps& m) {
+    const DevWindowInfo& w = s.w;
+    void* h = m.menu;
+    if (s.configuring || s.printing) {
+        m.enableall(h, true);
+        return;
+    }
+    if (s.blocked) {
+        m.enableall(h, true);
+        m.enable(h, CM_INTERRUPT, true);
+        return;
+    }
+    m.enableall(h, s.busy);
+    // these answer also while the interpreter is busy
+    for (int32_t c : {CM_INTERRUPT, CM_OFF, CM_EVENTVIEWER, CM_DISABLETRAPS, CM_TRAPSATSUSPENSION}) m.enable(h, c, true);
+    m.check(h, CM_DISABLETRAPS, x.trapflags & 1);
+    m.check(h, CM_TRAPSATSUSPENSION, x.trapflags & 2);
+    m.check(h, CM_LINENUMBERS, (w.columns & mcbit(MC_LINENUMBERS)) != 0);
+    m.check(h, CM_LANGUAGEBAR, x.languagebar);
+    if (s.busy) return;
+    bool tracer = w.kind == DW_TRACER, editor = w.kind == DW_EDITOR, writable = editor && !w.readonly;
+    bool fixes = !tracer && !w.readonly;
+    m.enable(h, CM_FIX, fixes);
+    m.enable(h, CM_CLOSEAPPDOMAIN, x.appdomain);
+    m.enable(h, CM_EDITORTYPE, editor);
+    m.enable(h, CM_SELECTALL, w.kind != DW_SESSION);
+    m.enable(h, CM_OBJPROPS, x.nameclass);
+    m.enable(h, CM_OBJDELETE, x.nameclass);
+    m.enable(h, CM_OPENLINK, x.link);
+    m.enable(h, CM_COPYLINK, x.link);
+    m.enable(h, CM_HELP, x.helpknown);
+    m.enable(h, CM_EDIT, true);
+    m.enable(h, CM_EDITALT, true);
+    m.enable(h, CM_ABORT, fixes);
+    m.enable(h, CM_EXIT, !tracer || w.innermost);
+    m.enable(h, CM_CUT, !w.readonly);
+    m.enable(h, CM_CLOSEALL, s.windows > 1);
+    m.enable(h, CM_MAKEOCX, false);
+    m.enable(h, CM_AUTOMAKEOCX, false);
+    m.enable(h, CM_REFORMAT, writable);
+    m.enable(h, CM_OPEN, writable);
+    m.enable(h, CM_UNDO, w.canundo);
+    m.enable(h, CM_REDO, w.canredo);
+    m.enable(h, CM_REPLACE, fixes);
+    m.enable(h, CM_SELOAD, x.seload);
+    // (the configuration dialog's menus are all gray above)
+    m.enable(h, CM_PRINTFNS, x.printable);
+    m.enable(h, CM_OBJPRINT, x.printable);
+    m.check(h, CM_STATUS, x.statuswindow);
+    m.check(h, CM_EVENTVIEWER, x.eventviewer);
+    m.check(h, CM_EXPOSESESSION, x.exposure & 1);
+    m.check(h, CM_EXPOSEROOT, x.exposure & 2);
+    m.check(h, CM_EXPOSEGUI, x.exposure & 4);
 }
 
 int32_t actionchecked(int32_t command, bool (*exists)(int32_t command)) {

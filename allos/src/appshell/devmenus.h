@@ -25,7 +25,9 @@ constexpr int32_t CM_FIX = 61446, CM_EDIT = 61452, CM_EXIT = 61453, CM_ABORT = 6
                   CM_TOKENPOOL = 61575, CM_TSMTRACE = 61584, CM_REFACTOR = 61601, CM_OUTLINING = 61606,
                   CM_EXPANDALL = 61607, CM_COLLAPSEALL = 61608, CM_OUTLINEEND = 61609, CM_EXPANDBELOW = 61610,
                   CM_COMPILEERRORS = 61618, CM_TREEVIEW = 61619, CM_OBJDELETE = 61460, CM_HELP = 61465,
-                  CM_EXPOSESESSION = 61631;
+                  CM_EXPOSESESSION = 61631, CM_EXPOSEROOT = 61632, CM_EXPOSEGUI = 61634, CM_EDITALT = 61482,
+                  CM_OFF = 61451, CM_SELOAD = 61456, CM_MAKEOCX = 61506, CM_AUTOMAKEOCX = 61507,
+                  CM_PRINTFNS = 61567, CM_OPENLINK = 61614, CM_COPYLINK = 61615;
 
 // The keyboard command code of an editor menu command, 0 when it has none.
 int32_t editormenucode(int32_t command);
@@ -98,6 +100,24 @@ bool autoformatsetting();
 // both as Editor\InitFullScript0 and Editor\InitFullScript1.
 void togglefullscript(int32_t scriptkind);
 extern bool initfullscript[2];
+
+// What the rules of a session menu (the session object's menus, whose items
+// are found by their actions) weigh besides MenuState.
+struct SessionMenuExtra {
+    int32_t trapflags;      // the setting TrapFlags: 1 traps off, 2 off at suspension
+    bool languagebar;       // the language bar exists
+    bool appdomain;         // a .NET application domain exists
+    bool nameclass;         // the current name has a name class
+    bool link;              // a link text is known
+    bool helpknown;         // help knows the current name
+    bool seload;            // the session manager allows a session load
+    bool printable;         // there is something to print
+    bool statuswindow, eventviewer;
+    uint32_t exposure;      // the exposure options 1 session, 2 root, 4 GUI
+};
+// Whether help has a page for the text (at most 256 characters are looked at).
+bool helpknows(const char16_t* text);
+void sessmenurules(const MenuState& s, const SessionMenuExtra& x, const MenuOps& m);
 
 // The check state of a session action: 1, 0, or -1 when it has none.
 // exists says whether a tool window of the action exists.

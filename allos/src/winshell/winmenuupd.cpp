@@ -1,12 +1,15 @@
 // Menus brought up to date as they drop down, and the editor menu's commands.
 #include "winshell/winmenuupd.h"
 
+#include <string>
+
 #include "appshell/devmargin.h"
 #include "appshell/devmenus.h"
 #include "appshell/printjob.h"
 #include "controls/hotkey.h"
 #include "controls/hotkey_win32.h"
 #include "guiobj/kbshortcut.h"
+#include "state/settings.h"
 
 namespace {
 
@@ -17,6 +20,15 @@ int32_t itemaction_standin(HMENU, int32_t) { return 0; }
 // and the session's blocked state exist.
 bool configuring_standin() { return false; }
 bool blocked_standin() { return false; }
+// The session menu object whose menu handle this is: the session object's
+// menus come with the session window, none until then.
+void* sessionmenuobject_standin(HWND, HMENU) { return nullptr; }
+// Its DropDown event, signalled as it opens.
+void sessiondropdown_standin(void*) {}
+// The tools whose windows the session rules ask about, none of them built:
+// no language bar, status window or event viewer, no .NET domain, no link,
+// the session manager's load allowed, nothing to print, no exposure option.
+SessionMenuExtra tools_standin() { return {0, false, false, false, false, false, true, false, false, false, 0}; }
 // The interpreter's side of idebusy, until the session window gives it.
 BusyInputs busyinputs_standin(bool gateforbids) { return {gateforbids, false, 1, false, false, false, false}; }
 
@@ -62,6 +74,42 @@ bool itemtext(HMENU menu, int32_t id, char16_t* out, int cap) {
     mi.dwTypeData = reinterpret_cast<wchar_t*>(out);
     mi.cch = UINT(cap);
     return GetMenuItemInfoW(menu, id, FALSE, &mi);
+}
+
+// The templates of the caption items, remembered as first found: a
+// caption once written over its template must not serve as the next one.
+// (The session's menu objects will give their Caption property instead.)
+struct Template {
+    HMENU menu;
+    int32_t id;
+    char16_t text[257];
+};
+Template templates[8];
+int ntemplates = 0;
+
+void captiontemplate(HMENU menu, int32_t id, char16_t* out) {
+    for (int k = 0; k < ntemplates; k++)
+        if (templates[k].menu == menu && templates[k].id == id && IsMenu(menu)) {
+            std::char_traits<char16_t>::copy(out, templates[k].text, 257);
+            return;
+        }
+    itemtext(menu, id, out, 257);
+    // a full table forgets the oldest, or the one of a menu destroyed
+    int slot = ntemplates < 8 ? ntemplates++ : 0;
+    for (int k = 0; k < ntemplates; k++)
+        if (!IsMenu(templates[k].menu)) slot = k;
+    templates[slot].menu = menu;
+    templates[slot].id = id;
+    std::char_traits<char16_t>::copy(templates[slot].text, out, 257);
+}
+
+bool rewrite(HMENU menu, int32_t id, const char16_t* subject, bool stop, int32_t line) {
+    char16_t tmpl[257], out[257];
+    captiontemplate(menu, id, tmpl);
+    bool built = stop ? stopcaptiontext(tmpl, subject, line, out) : helpcaptiontext(tmpl, subject, out);
+    setcaption(menu, id, out);
+    EnableMenuItem(menu, id, MF_BYCOMMAND | (built ? MF_ENABLED : MF_GRAYED));
+    return built;
 }
 
 }  // namespace
@@ -113,26 +161,16 @@ bool stopcaption(HWND window, HMENU menu, FindMenuItem find) {
     int32_t id = find(menu, CM_OBJSTOP);
     if (!id) return false;
     DevName name{};
-    char16_t tmpl[257], out[257];
     bool function = devwinsvc.currentname(window, &name) && name.name && name.nameclass == 3;
-    itemtext(menu, id, tmpl, 257);
-    bool built = stopcaptiontext(tmpl, function ? name.name : nullptr, name.line, out);
-    setcaption(menu, id, out);
-    EnableMenuItem(menu, id, MF_BYCOMMAND | (built ? MF_ENABLED : MF_GRAYED));
-    return built;
+    return rewrite(menu, id, function ? name.name : nullptr, true, name.line);
 }
 
 bool helpcaption(HWND window, HMENU menu, FindMenuItem find) {
     int32_t id = find(menu, CM_OBJHELP);
     if (!id) return false;
     DevName name{};
-    char16_t tmpl[257], out[257];
     bool text = devwinsvc.currentname(window, &name) && name.help;
-    itemtext(menu, id, tmpl, 257);
-    bool built = helpcaptiontext(tmpl, text ? name.help : nullptr, out);
-    setcaption(menu, id, out);
-    EnableMenuItem(menu, id, MF_BYCOMMAND | (built ? MF_ENABLED : MF_GRAYED));
-    return built;
+    return rewrite(menu, id, text ? name.help : nullptr, false, 0);
 }
 
 void menuupdate(HWND window, HMENU menu, FindMenuItem find) {
@@ -148,12 +186,26 @@ void menuupdate(HWND window, HMENU menu, FindMenuItem find) {
     s.autoformat = autoformatsetting();
     s.highlightall = highlightallmatches;
     s.tsm = tsmmask();
+    void* object = sessionmenuobject_standin(window, menu);
+    if (object) sessiondropdown_standin(object);
     shortcuts(window, menu, find);
-    stopcaption(window, menu, find);
-    helpcaption(window, menu, find);
     Ctx c = {menu, find};
     MenuOps ops = {&c, has, enable, check, caption, shortcut, all};
-    resmenurules(s, ops);
+    if (!object) {
+        resmenurules(s, ops);
+        return;
+    }
+    SessionMenuExtra x = tools_standin();
+    x.trapflags = int32_t(setting_int(u"TrapFlags", 2));
+    DevName name{};
+    if (devwinsvc.currentname(window, &name)) {
+        x.nameclass = name.nameclass != 0;
+        x.helpknown = helpknows(name.help ? name.help : name.name);
+    }
+    sessmenurules(s, x, ops);
+    // the captions after the rules, which enable their items only when built
+    stopcaption(window, menu, find);
+    helpcaption(window, menu, find);
 }
 
 int32_t editormenucommand(HWND window, int32_t command) {
