@@ -107,6 +107,7 @@ protected:
         tsmreset();
     }
     void TearDown() override {
+        if (HasFailure()) win_saveimage(framewin, "devwindows.bmp");
         DestroyWindow(framewin);
         editwin = framewin = nullptr;
         devwinsvc = saved;
@@ -214,6 +215,13 @@ TEST_F(DevWindows, ToolbarButtonsSendTheirCommands) {
         EXPECT_EQ(codes, r.codes) << r.id;
     }
     EXPECT_EQ(searched, U"abc\U0001D400") << "the search text as 32-bit characters";
+    EXPECT_EQ(SendMessageW(box, CB_GETCOUNT, 0, 0), 1) << "searched once, kept once";
+    SetWindowTextW(box, L"def");
+    toolbarcommand(editwin, 313, BN_CLICKED);
+    EXPECT_EQ(SendMessageW(box, CB_GETCOUNT, 0, 0), 2);
+    SendMessageW(box, CB_SETCURSEL, 1, 0);
+    toolbarcommand(editwin, 312, CBN_SELCHANGE);
+    EXPECT_EQ(searched, U"abc\U0001D400") << "a history entry chosen";
     EXPECT_EQ(toolbarcommand(editwin, 999, BN_CLICKED), 0) << "not a button";
     EXPECT_EQ(toolbarcommand(editwin, 317, BN_CLICKED), 1);
     EXPECT_EQ(columns, std::vector<int32_t>{MC_LINENUMBERS});
@@ -229,6 +237,9 @@ TEST_F(DevWindows, ToolbarButtonsSendTheirCommands) {
     COMBOBOXINFO ci{};
     ci.cbSize = sizeof ci;
     ASSERT_TRUE(GetComboBoxInfo(box, &ci));
+    SetWindowTextW(box, L"");
+    SendMessageW(ci.hwndItem, WM_CHAR, 'q', 0);
+    EXPECT_EQ(searched, U"q") << "typing searches as it goes, through the toolbar";
     codes.clear();
     SendMessageW(ci.hwndItem, WM_KEYDOWN, VK_RETURN, 0);
     BYTE keys[256];
@@ -296,6 +307,21 @@ TEST_F(DevWindows, StopColumnWidthMarksAndClicks) {
     EXPECT_EQ(tsmsubwidth(editwin, &subw), 16);
     EXPECT_EQ(subw, 10);
     EXPECT_EQ(tsmwidth(nullptr), 0) << "no such window";
+
+    ShowWindow(framewin, SW_SHOWNOACTIVATE);
+    UpdateWindow(framewin);
+    ValidateRect(editwin, nullptr);
+    tsminvalidate(editwin, 0);
+    RECT dirty{};
+    GetUpdateRect(editwin, &dirty, FALSE);
+    EXPECT_EQ(dirty.left, 0);
+    EXPECT_EQ(dirty.right, 30) << "the column less its last two pixels";
+    ValidateRect(editwin, nullptr);
+    EXPECT_EQ(tsmtoggleview(61584), intptr_t(LF_STOP | LF_MONITOR)) << "the trace sub-column off";
+    EXPECT_TRUE(GetUpdateRect(editwin, nullptr, FALSE)) << "the window repaints";
+    EXPECT_EQ(tsmwidth(editwin), 3);
+    tsmtoggleview(61584);
+    ValidateRect(editwin, nullptr);
 
     // the stop cell of line 0 is x 10-19, y 0-15
     auto click = [](std::vector<POINT> moves, POINT up) {
@@ -384,6 +410,11 @@ TEST_F(DevWindows, CompilerErrorsAndLongLines) {
     EXPECT_EQ(r.bottom - r.top, want.height);
     EXPECT_GT(want.rows, 1) << "the long line wraps";
     EXPECT_EQ(GetCapture(), pop);
+    char32_t text[400];
+    EXPECT_EQ(linepopuptext(editwin, 0, text, 400), 306);
+    EXPECT_EQ(std::u32string(text, 8), U"[0]   xx") << "the prefix padded to the line numbers' width";
+    EXPECT_EQ(linepopuptext(editwin, 0, text, 10), 9) << "cut to the room";
+    EXPECT_EQ(linepopuptext(editwin, 5, text, 400), 0) << "no such line";
     SendMessageW(pop, WM_LBUTTONUP, 0, 0);
     EXPECT_FALSE(IsWindow(pop)) << "the release closes it";
     EXPECT_EQ(linepopupwindow, nullptr);

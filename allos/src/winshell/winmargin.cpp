@@ -5,6 +5,7 @@
 #include <windowsx.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "appshell/devmargin.h"
 #include "appshell/devmenus.h"
@@ -361,7 +362,7 @@ constexpr int DATAWORD = 2 * sizeof(LONG_PTR);
 
 struct PopupData {
     HWND edit;
-    int32_t row;
+    int32_t row, line;
     HWND oldcapture;
     HHOOK hook;
     DevWindowInfo info;
@@ -380,27 +381,33 @@ const wchar_t* popupclass() {
     return classname(L"QuorelLine");
 }
 
+// The cells of the pop-up's line-number prefix.
+int32_t prefixcells(const DevWindowInfo& i) { return std::min(std::max(i.linenumberwidth, 0), 40); }
+int32_t prefixwidth(const DevWindowInfo& i, int32_t index) {
+    char16_t prefix[64];
+    return linepopupprefix(index, prefixcells(i), prefix);
+}
+
 void paintpopup(HWND w, PopupData* d) {
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(w, &ps);
     RECT client;
     GetClientRect(w, &client);
     FillRect(dc, &client, GetSysColorBrush(COLOR_INFOBK));
-    DevLine line{};
-    if (devwinsvc.line(d->edit, d->row, &line)) {
+    int32_t cap = int32_t(std::min<int64_t>(screenchars(d->edit), 1 << 20)) + 64;
+    auto* text = static_cast<char32_t*>(malloc(sizeof(char32_t) * cap));
+    int32_t n = text ? linepopuptext(d->edit, d->row, text, cap) : 0;
+    if (n > 0) {
         HFONT f = reinterpret_cast<HFONT>(SendMessageW(d->edit, WM_GETFONT, 0, 0));
         HGDIOBJ old = f ? SelectObject(dc, f) : nullptr;
         SetBkMode(dc, TRANSPARENT);
         SetTextColor(dc, GetSysColor(COLOR_INFOTEXT));
-        int32_t c = d->info.charwidth, h = d->info.rowheight;
-        char16_t prefix[64];
-        int32_t pw = linepopupprefix(line.index, std::min(d->info.linenumberwidth, 40), prefix);
-        int32_t per = std::max<int32_t>((client.right - 2) / c, 1);
-        int32_t n = std::min<int64_t>(line.length, screenchars(d->edit));
-        for (int32_t k = 0; k < pw + n; k++) {
+        int32_t c = d->info.charwidth, h = d->info.rowheight, pw = prefixwidth(d->info, d->line);
+        int32_t per = std::max<int32_t>(client.right / c, 1);
+        for (int32_t k = 0; k < n; k++) {
             wchar_t u[2];
             int units = 1;
-            char32_t ch = k < pw ? prefix[k] : line.text[k - pw];
+            char32_t ch = text[k];
             if (ch > 0xFFFF) {
                 u[0] = wchar_t(0xD800 + ((ch - 0x10000) >> 10));
                 u[1] = wchar_t(0xDC00 + ((ch - 0x10000) & 0x3FF));
@@ -408,26 +415,42 @@ void paintpopup(HWND w, PopupData* d) {
             } else {
                 u[0] = wchar_t(ch);
             }
-            ExtTextOutW(dc, 1 + (k % per) * c, 1 + (k / per) * h, 0, nullptr, u, units, nullptr);
+            ExtTextOutW(dc, (k % per) * c, (k / per) * h, 0, nullptr, u, units, nullptr);
         }
-        if (client.bottom > h + 2) {
-            RECT bar = {1 + pw * c - 3, 1 + h, 1 + pw * c - 1, client.bottom};
+        if (client.bottom > h) {
+            // the continuation rows' edge, just left of the text
+            RECT bar = {pw * c - 3, h, pw * c - 1, client.bottom};
             HBRUSH b = CreateSolidBrush(GetSysColor(COLOR_INFOTEXT));
             FillRect(dc, &bar, b);
             DeleteObject(b);
         }
         if (old) SelectObject(dc, old);
     }
+    free(text);
     EndPaint(w, &ps);
 }
 
 }  // namespace
 
+int32_t linepopuptext(HWND window, int32_t row, char32_t* out, int32_t cap) {
+    DevWindowInfo i;
+    DevLine line;
+    if (!state(window, &i) || !devwinsvc.line(window, row, &line) || cap < 1) return 0;
+    char16_t prefix[64];
+    int32_t pw = linepopupprefix(line.index, prefixcells(i), prefix);
+    int64_t n = std::min<int64_t>(std::min<int64_t>(line.length, screenchars(window)), cap - 1 - pw);
+    if (n < 0) return 0;
+    for (int32_t k = 0; k < pw; k++) out[k] = prefix[k];
+    for (int64_t k = 0; k < n; k++) out[pw + k] = line.text[k];
+    out[pw + n] = 0;
+    return pw + int32_t(n);
+}
+
 HWND linepopup(HWND editwindow, int32_t row) {
     DevWindowInfo i;
     DevLine line;
     if (linepopupwindow || !state(editwindow, &i) || !devwinsvc.line(editwindow, row, &line)) return nullptr;
-    auto* d = new PopupData{editwindow, row, nullptr, nullptr, i};
+    auto* d = new PopupData{editwindow, row, line.index, nullptr, nullptr, i};
     HWND w = CreateWindowExW(WS_EX_TOPMOST, popupclass(), L"", WS_POPUP | WS_BORDER, 0, 0, 1, 1, editwindow, nullptr,
                              shellinstance, d);
     if (!w) {
@@ -450,7 +473,7 @@ LRESULT CALLBACK linepopupproc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
         linepopupwindow = w;
         DevLine line{};
         devwinsvc.line(d->edit, d->row, &line);
-        int32_t n = d->info.linenumberwidth + int32_t(std::min<int64_t>(line.length, screenchars(d->edit))) + 2;
+        int32_t n = prefixwidth(d->info, line.index) + int32_t(std::min<int64_t>(line.length, screenchars(d->edit))) + 2;
         POINT at;
         GetCursorPos(&at);
         MONITORINFO mi{};

@@ -58,5 +58,9 @@ HWND linepopupclick(HWND window, int32_t x, int32_t y);
 HWND linepopup(HWND editwindow, int32_t row);
 LRESULT CALLBACK linepopupproc(HWND window, UINT msg, WPARAM wp, LPARAM lp);
 int64_t screenchars(HWND window);
+// The pop-up's characters for the line at row: the prefix "[n]" padded to
+// the line-number width, then the line's characters up to screenchars;
+// into out (cap with the 0): their count.
+int32_t linepopuptext(HWND window, int32_t row, char32_t* out, int32_t cap);
 // The line pop-up that is up, or null.
 extern HWND linepopupwindow;

@@ -103,10 +103,19 @@ HWND makecombo(HWND toolbar, int32_t id, DWORD style) {
     return w;
 }
 
-// The search box's text as 32-bit characters into out (cap with the 0): its length.
-int32_t searchtext(HWND box, char32_t* out, int32_t cap) {
+// The search box's text, or with chosen its list's chosen entry, as 32-bit
+// characters into out (cap with the 0): its length.
+int32_t searchtext(HWND box, bool chosen, char32_t* out, int32_t cap) {
     wchar_t t[1024];
-    int n = GetWindowTextW(box, t, 1024), k = 0;
+    int n = 0;
+    LRESULT sel = chosen ? SendMessageW(box, CB_GETCURSEL, 0, 0) : CB_ERR;
+    if (sel != CB_ERR) {
+        LRESULT len = SendMessageW(box, CB_GETLBTEXTLEN, sel, 0);
+        if (len >= 0 && len < 1024 && SendMessageW(box, CB_GETLBTEXT, sel, LPARAM(t)) != CB_ERR) n = int(len);
+    } else {
+        n = GetWindowTextW(box, t, 1024);
+    }
+    int k = 0;
     for (int i = 0; i < n && k < cap - 1; i++) {
         char32_t c = t[i];
         if (c >= 0xD800 && c < 0xDC00 && i + 1 < n && t[i + 1] >= 0xDC00 && t[i + 1] < 0xE000)
@@ -117,12 +126,25 @@ int32_t searchtext(HWND box, char32_t* out, int32_t cap) {
     return k;
 }
 
-void settext(HWND edit, HWND box) {
+void settext(HWND edit, HWND box, bool chosen) {
     DevWindowInfo i{};
     devwinsvc.info(edit, &i);
     char32_t t[1024];
-    int32_t n = searchtext(box, t, 1024);
+    int32_t n = searchtext(box, chosen, t, 1024);
     devwinsvc.setsearch(edit, i.searchopts, t, n);
+}
+
+// The search history is the Find dialog's; until it comes, the box's own
+// list, newest first, each text once.
+constexpr int HISTORY = 16;
+void searchhistory_add_standin(HWND box) {
+    wchar_t t[1024];
+    if (!GetWindowTextW(box, t, 1024)) return;
+    LRESULT at = SendMessageW(box, CB_FINDSTRINGEXACT, WPARAM(-1), LPARAM(t));
+    if (at != CB_ERR) SendMessageW(box, CB_DELETESTRING, at, 0);
+    SendMessageW(box, CB_INSERTSTRING, 0, LPARAM(t));
+    while (SendMessageW(box, CB_GETCOUNT, 0, 0) > HISTORY) SendMessageW(box, CB_DELETESTRING, HISTORY, 0);
+    SetWindowTextW(box, t);
 }
 
 BOOL CALLBACK redrawone(HWND w, LPARAM) {
@@ -250,10 +272,14 @@ int32_t toolbarcommand(HWND edit, int32_t id, int32_t notification) {
         // the stack levels are the tracer's: none until it comes
         return 1;
     case TBC_SEARCH:
-        if (box && (notification == CBN_SELCHANGE || notification == CBN_EDITCHANGE)) settext(edit, box);
+        if (box && (notification == CBN_SELCHANGE || notification == CBN_EDITCHANGE))
+            settext(edit, box, notification == CBN_SELCHANGE);
         return 1;
     case 313: case 314: {
-        if (box) settext(edit, box);
+        if (box) {
+            settext(edit, box, false);
+            searchhistory_add_standin(box);
+        }
         devwinsvc.runcode(edit, toolbarcode(id));
         HWND focus = GetFocus();
         if (!box || (focus != box && !IsChild(box, focus))) SetFocus(edit);
