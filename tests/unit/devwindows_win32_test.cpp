@@ -160,6 +160,8 @@ TEST_F(DevWindows, ToolbarShowsTheButtonsOfTheWindowAndTheSearchGroup) {
     HWND tb = maketoolbar(framewin, editwin);
     ASSERT_NE(tb, nullptr);
     EXPECT_EQ(GetDlgCtrlID(tb), 5);
+    auto images = reinterpret_cast<HIMAGELIST>(SendMessageW(tb, TB_GETIMAGELIST, 0, 0));
+    EXPECT_EQ(ImageList_GetImageCount(images), 27) << "the BM_TRACE strip";
     EXPECT_EQ(buttonids(tb), rowids({{0, 13}, {17, 33}})) << "a tracer: rows 0-13 and the search group";
     EXPECT_EQ(tip(tb, 304), L"Quit this function");
     HWND box = GetDlgItem(tb, 312);
@@ -418,6 +420,45 @@ TEST_F(DevWindows, CompilerErrorsAndLongLines) {
     SendMessageW(pop, WM_LBUTTONUP, 0, 0);
     EXPECT_FALSE(IsWindow(pop)) << "the release closes it";
     EXPECT_EQ(linepopupwindow, nullptr);
+}
+
+// Keys typed while the line pop-up is up go nowhere; after it they reach the focus.
+TEST_F(DevWindows, KeysTypedUnderTheLinePopupAreSwallowed) {
+    lines = {{0, LF_LONG, LK_ALLMARKS, 0, longtext.c_str(), 40, nullptr}};
+    HWND field = CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE, 0, 0, 200, 20, framewin, nullptr,
+                                 GetModuleHandleW(nullptr), nullptr);
+    ShowWindow(framewin, SW_SHOW);
+    SetForegroundWindow(framewin);
+    SetFocus(field);
+    auto type = [](WORD vk) {
+        std::vector<INPUT> in;
+        addkey(&in, vk, false);
+        addkey(&in, vk, true);
+        SendInput(UINT(in.size()), in.data(), sizeof(INPUT));
+        for (int t = 0; t < 20; t++) {
+            MSG m;
+            while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
+                TranslateMessage(&m);
+                DispatchMessageW(&m);
+            }
+            Sleep(5);
+        }
+    };
+    auto text = [field] {
+        wchar_t t[16] = L"";
+        GetWindowTextW(field, t, 16);
+        return std::wstring(t);
+    };
+    type('A');
+    ASSERT_EQ(text(), L"a") << "the field takes keys";
+    HWND pop = linepopup(editwin, 0);
+    ASSERT_NE(pop, nullptr);
+    type('B');
+    EXPECT_EQ(text(), L"a") << "swallowed under the pop-up";
+    SendMessageW(pop, WM_LBUTTONUP, 0, 0);
+    SetFocus(field);
+    type('C');
+    EXPECT_EQ(text(), L"ac") << "the hook is gone with the pop-up";
 }
 
 std::wstring itemtext(HMENU m, UINT id) {
