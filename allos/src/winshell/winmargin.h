@@ -14,15 +14,25 @@
 // Private messages that start and end a cell tracking.
 constexpr UINT WM_TRACKSTART = 1124, WM_TRACKEND = 1125;
 
-// Trace/stop/monitor column.
+// Trace/stop/monitor column.  x, y: the pointer in the window's client
+// coordinates; colleft: the column's left edge there.
+// The width in characters; the sub-column width in pixels into width and
+// the row height; the mark under the pointer (LF_TRACE ...) or 0.
 int32_t tsmwidth(HWND window);
 int32_t tsmsubwidth(HWND window, int32_t* width);
 uint32_t tsmhit(HWND window, int32_t x, int32_t y, int32_t colleft);
+// The cursor of the sub-column under the pointer (the arrow elsewhere): 1.
 int32_t tsmcursor(HWND window, int32_t x, int32_t y, int32_t colleft);
+// A press on a mark: shown at once, tracked until the release, given to the
+// line only when released inside its cell.  0 when no mark is there.
 int32_t tsmclick(HWND window, int32_t x, int32_t y, int32_t colleft);
 void tsmmenu(HWND window, int32_t x, int32_t y, int32_t colleft);
 void tsmpaint(HWND window, HDC dc, int32_t row, int32_t colleft);
+// Draw mark in its square of the cell, or with draw false erase the square
+// to the column's background, dimmed to dim/256 (0: not dimmed).
 void tsmdrawmark(HWND window, HDC dc, const RECT& cell, bool draw, uint32_t dim, uint32_t mark);
+// Commands 61584 to 61586: the sub-column flipped, the development windows
+// repainted; the new mask.
 intptr_t tsmtoggleview(int32_t command);
 void tsmmenuchecks(HMENU menu);
 void tsminvalidate(HWND window, int32_t colleft);
@@ -47,12 +57,15 @@ struct CellTrack {
 bool celltrack_run(HWND window, const CellTrack& t, POINT at);
 LRESULT CALLBACK celltrack(HWND window, UINT msg, WPARAM wp, LPARAM lp);
 
-// Compiler-error column.
+// Compiler-error column: its width (1, 0 in a limited process), the red
+// line of a line the compiler failed on, and the tooltip (the status byte).
 int32_t compilewidth();
 void compilepaint(HWND window, HDC dc, int32_t row, int32_t colleft, int32_t colwidth);
 int32_t compiletip(HWND window, int32_t x, int32_t y, NMTTDISPINFOW* request);
 
-// Long lines.
+// Long lines: the arrow at the text's right edge, the pop-up that shows the
+// whole line while the button is held (one at a time; its window words: 0
+// the edit window, 8 the line's row), the character cells of a screen.
 void longlinepaint(HWND window, HDC dc, int32_t row, int32_t textright);
 HWND linepopupclick(HWND window, int32_t x, int32_t y);
 HWND linepopup(HWND editwindow, int32_t row);

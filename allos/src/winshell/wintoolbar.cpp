@@ -47,6 +47,8 @@ int buttonindex(HWND toolbar, int32_t id) {
 // The search box's own painting, then the red frame of a search that found nothing.
 LRESULT CALLBACK searchboxproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
     auto old = reinterpret_cast<WNDPROC>(window_prop_get(w, WP_SEARCHPROC));
+    if (!old) return DefWindowProcW(w, m, wp, lp);
+    if (m == WM_NCDESTROY) SetWindowLongPtrW(w, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(old));
     LRESULT r = CallWindowProcW(old, w, m, wp, lp);
     if (m == WM_PAINT && window_prop_get(w, WP_SEARCHCOUNT) == 0) {
         HDC dc = GetWindowDC(w);
