@@ -534,14 +534,20 @@ TEST_F(DevWindows, MenusFollowTheWindow) {
     EXPECT_EQ(editormenucommand(editwin, 61537), 1);
     EXPECT_EQ(codes, (std::vector<int32_t>{-32, -104, 61537}));
     EXPECT_EQ(editormenucommand(editwin, 61444), 0) << "a session command";
-    HMENU tsm = LoadMenuW(GetModuleHandleW(nullptr), L"TSMMENU");
+    HMENU tsm = LoadMenuW(GetModuleHandleW(nullptr), L"TSMMenu");
     ASSERT_NE(tsm, nullptr);
     tsmmenuchecks(GetSubMenu(tsm, 0));
     EXPECT_TRUE(checked(GetSubMenu(tsm, 0), 61585));
     EXPECT_FALSE(checked(GetSubMenu(tsm, 0), 61584));
     DestroyMenu(tsm);
-    EXPECT_NE(LoadMenuW(GetModuleHandleW(nullptr), L"OUTLINEPOPUP"), nullptr);
-    EXPECT_NE(LoadAcceleratorsW(GetModuleHandleW(nullptr), L"ACCEL"), nullptr);
+    EXPECT_NE(LoadMenuW(GetModuleHandleW(nullptr), L"OutlinePopup"), nullptr);
+    HACCEL accel = LoadAcceleratorsW(GetModuleHandleW(nullptr), L"Accel");
+    ASSERT_NE(accel, nullptr);
+    ACCEL keys[4] = {};
+    ASSERT_EQ(CopyAcceleratorTableW(accel, keys, 4), 1);
+    EXPECT_EQ(keys[0].cmd, 61485) << "Ctrl+Break interrupts";
+    EXPECT_EQ(keys[0].key, VK_CANCEL);
+    EXPECT_EQ(keys[0].fVirt & (FVIRTKEY | FCONTROL), FVIRTKEY | FCONTROL);
 }
 
 }  // namespace

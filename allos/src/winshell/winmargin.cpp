@@ -280,7 +280,7 @@ intptr_t tsmtoggleview(int32_t command) {
 }
 
 void tsmmenu(HWND window, int32_t, int32_t, int32_t) {
-    HMENU bar = LoadMenuW(shellinstance, L"TSMMENU");
+    HMENU bar = LoadMenuW(shellinstance, L"TSMMenu");
     HMENU popup = bar ? GetSubMenu(bar, 0) : nullptr;
     if (!popup) {
         if (bar) DestroyMenu(bar);

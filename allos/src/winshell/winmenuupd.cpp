@@ -29,6 +29,9 @@ void sessiondropdown_standin(void*) {}
 // no language bar, status window or event viewer, no .NET domain, no link,
 // the session manager's load allowed, nothing to print, no exposure option.
 SessionMenuExtra tools_standin() { return {0, false, false, false, false, false, true, false, false, false, 0}; }
+// The session's command handler, which takes the commands that are not the
+// editor's: none handled until the session commands come.
+int32_t sessioncommand_standin(HWND, int32_t, int32_t) { return 0; }
 // The interpreter's side of idebusy, until the session window gives it.
 BusyInputs busyinputs_standin(bool gateforbids) { return {gateforbids, false, 1, false, false, false, false}; }
 
@@ -226,6 +229,5 @@ int32_t editormenucommand(HWND window, int32_t command) {
         devwinsvc.option(window, command);
         return 1;
     }
-    // the session's commands
-    return 0;
+    return sessioncommand_standin(window, command, 0);
 }

@@ -27,8 +27,8 @@ int32_t idebusy(HWND window);
 // name under the cursor: whether built (the item is enabled only then).
 bool stopcaption(HWND window, HMENU menu, FindMenuItem find);
 bool helpcaption(HWND window, HMENU menu, FindMenuItem find);
-// An editor menu command carried out in the window: 1, or 0 for a command
-// that is the session's.
+// An editor menu command carried out in the window: 1; any other goes to
+// the session's command handler, whose answer it is.
 int32_t editormenucommand(HWND window, int32_t command);
 // The shortcut text of a keyboard command code into out (64 units):
 // "(None)" when it is bound to no key.
