@@ -143,6 +143,22 @@ TEST(DevMargin, MarksAreCentredSquaresWithClockHandsForTheMonitor) {
     EXPECT_EQ(xy[1], 26) << "a wide cell's hands start 3 pixels in";
 }
 
+TEST(DevMargin, OutlineBoxesAndLinesByTheCell) {
+    OutlinePens p = outlinepens(8);
+    EXPECT_EQ(p.thin, 1);
+    EXPECT_EQ(p.thick, 2);
+    EXPECT_EQ(p.inset, 2);
+    EXPECT_EQ(outlinepens(32).thin, 3);
+    EXPECT_EQ(outlinepens(32).thick, 6);
+    PixRect b = outlinebox(8, 16, 0);
+    EXPECT_EQ(std::vector<int32_t>({b.left, b.top, b.right, b.bottom}), (std::vector<int32_t>{4, 5, 12, 13}));
+    EXPECT_EQ(outlinebox(8, 16, 2).top, 37) << "two rows down";
+    EXPECT_EQ(outlinebox(9, 16, 0).left, 5) << "centred on x = w";
+    int32_t xy[6];
+    outlineline(8, 16, 0, 3, 2, xy);
+    EXPECT_EQ(std::vector<int32_t>(xy, xy + 6), (std::vector<int32_t>{8, 13, 8, 62, 12, 62}));
+}
+
 TEST(DevMargin, AClickTakesEffectOnlyWhenReleasedInsideTheCell) {
     struct Row {
         uint32_t flags, bit;

@@ -59,6 +59,14 @@ bool fakename(void*, DevName* out) {
 void fakeoption(void*, int32_t command) { codes.push_back(command); }
 bool single;
 bool singletrace() { return single; }
+std::vector<OutlineNode> nodes;
+std::vector<int32_t> folds;
+int32_t fakeoutlines(void* w, OutlineNode** out) {
+    *out = w == editwin && !nodes.empty() ? nodes.data() : nullptr;
+    return *out ? int32_t(nodes.size()) : 0;
+}
+void fakefold(void*, OutlineNode* n) { folds.push_back(n->first); }
+int32_t fakerowof(void* w, int32_t line) { return w == editwin && line < int32_t(lines.size()) ? line : -1; }
 
 LRESULT CALLBACK frameproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
     if (m == WM_COMMAND && editwin) {
@@ -76,7 +84,10 @@ class DevWindows : public testing::Test {
 protected:
     void SetUp() override {
         saved = devwinsvc;
-        devwinsvc = {fakeinfo, fakeline, fakemarks, fakecode, fakecolumn, fakesearch, fakename, fakeoption};
+        devwinsvc = {fakeinfo,   fakeline, fakemarks, fakecode,     fakecolumn, fakesearch,
+                     fakename,   fakeoption, fakeoutlines, fakefold, fakerowof};
+        nodes.clear();
+        folds.clear();
         savedsingle = devsingletrace;
         devsingletrace = singletrace;
         single = false;
@@ -459,6 +470,53 @@ TEST_F(DevWindows, KeysTypedUnderTheLinePopupAreSwallowed) {
     SetFocus(field);
     type('C');
     EXPECT_EQ(text(), L"ac") << "the hook is gone with the pop-up";
+}
+
+TEST_F(DevWindows, OutlineBoxesFoldAndFollowThePointer) {
+    for (int32_t k = 0; k < 12; k++) lines.push_back({k, 0, LK_ALLMARKS, 0, nullptr, 0, nullptr});
+    nodes = {{0, 3, 1, false, 0}, {5, 7, 1, true, 0}, {9, 9, OK_FIELD, false, 0}, {11, 11, 1, false, 0}};
+    auto paint = [] {
+        auto* c = new Canvas(16, 12 * 16, 0xFFFFFF);
+        outlinepaint(editwin, c->dc, 0);
+        return c;
+    };
+    auto dark = [](Canvas* c, int x0, int y0, int x1, int y1) {
+        int n = 0;
+        for (int y = y0; y < y1; y++)
+            for (int x = x0; x < x1; x++) n += c->at(x, y) == 0;
+        return n;
+    };
+    Canvas* c = paint();
+    // the open block at row 0: box x 4-11, y 5-12, its "-" at y 9, its line down x 8 to y 62
+    EXPECT_EQ(c->at(4, 9), 0u) << "the box";
+    EXPECT_EQ(c->at(7, 9), 0u) << "the minus";
+    EXPECT_EQ(c->at(8, 7), 0xFFFFFFu) << "no upright: it is open";
+    EXPECT_EQ(c->at(8, 30), 0u) << "its line down";
+    EXPECT_EQ(c->at(10, 62), 0u) << "and to the right at its last row";
+    // the folded block at row 5: box y 85-92, a "+"
+    EXPECT_EQ(c->at(8, 87), 0u) << "folded shows plus";
+    EXPECT_EQ(c->at(8, 100), 0xFFFFFFu) << "and no line";
+    EXPECT_GT(dark(c, 5, 150, 11, 156), 0) << "a field's box holds its letter";
+    EXPECT_EQ(c->at(4, 153), 0u);
+    EXPECT_EQ(dark(c, 0, 176, 16, 192), 0) << "a single line that is no field has no box";
+    int plain = dark(c, 0, 80, 16, 96);
+    delete c;
+
+    EXPECT_EQ(outlinenodeat(editwin, 5 * 16 + 3), &nodes[1]);
+    EXPECT_EQ(outlinenodeat(editwin, 6 * 16 + 3), nullptr) << "no node starts on line 6";
+    outlinehot(editwin, 0, 5 * 16 + 3);
+    EXPECT_EQ(nodes[1].state & OS_HOT, OS_HOT);
+    c = paint();
+    EXPECT_GT(dark(c, 0, 80, 16, 96), plain) << "the hot box has the thick pen";
+    delete c;
+    outlinehot(editwin, 0, 4);
+    EXPECT_EQ(nodes[1].state & OS_HOT, 0u) << "one hot node at a time";
+    EXPECT_EQ(nodes[0].state & OS_HOT, OS_HOT);
+    outlineleave(editwin);
+    EXPECT_EQ(nodes[0].state & OS_HOT, 0u);
+    outlinetoggle(editwin, 0, 5 * 16 + 8);
+    outlinetoggle(editwin, 0, 6 * 16 + 8);
+    EXPECT_EQ(folds, std::vector<int32_t>{5});
 }
 
 std::wstring itemtext(HMENU m, UINT id) {

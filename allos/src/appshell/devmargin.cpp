@@ -73,6 +73,23 @@ void tsmhands(const PixRect& sq, int32_t w, int32_t cellwidth, int32_t xy[6]) {
     std::copy(pts, pts + 6, xy);
 }
 
+OutlinePens outlinepens(int32_t w) {
+    int32_t p = w / 16 + 1;
+    return {p, 2 * p, 2 * p};
+}
+
+PixRect outlinebox(int32_t w, int32_t r, int32_t row) {
+    int32_t left = w - w / 2, top = (r - w) / 2 + r * row + 1;
+    return {left, top, left + w, top + w};
+}
+
+void outlineline(int32_t w, int32_t r, int32_t row, int32_t lastrow, int32_t inset, int32_t xy[6]) {
+    PixRect box = outlinebox(w, r, row);
+    int32_t bottom = r * (lastrow + 1) - inset;
+    int32_t pts[6] = {w, box.bottom, w, bottom, w + w / 2, bottom};
+    std::copy(pts, pts + 6, xy);
+}
+
 MarkPress markpress(uint32_t flags, uint32_t bit) {
     uint32_t g = flags & LF_MARKS;
     return {g, bit, !(g & bit)};

@@ -41,6 +41,19 @@ PixRect tsmmarksquare(const PixRect& cell, int32_t charwidth);
 // The clock hands of the monitor mark in its square: three points.
 void tsmhands(const PixRect& square, int32_t charwidth, int32_t cellwidth, int32_t xy[6]);
 
+// The outline column, two characters wide, for a character width w and row
+// height r (rows counted from the window's top).  Its pens: thin, thick (the
+// node under the pointer) and the inset of the strokes in the box.
+struct OutlinePens {
+    int32_t thin, thick, inset;
+};
+OutlinePens outlinepens(int32_t w);
+// A node's box on its first row: a square of side w.
+PixRect outlinebox(int32_t w, int32_t r, int32_t row);
+// The line of an unfolded node from its box down to its last row and to the
+// right: three points.
+void outlineline(int32_t w, int32_t r, int32_t row, int32_t lastrow, int32_t inset, int32_t xy[6]);
+
 // The pending state of a mark being clicked: it flips as the pointer
 // leaves or re-enters its cell; the line takes it on release only when it
 // differs from the mark the line had.

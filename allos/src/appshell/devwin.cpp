@@ -11,10 +11,16 @@ void nocolumn(void*, int32_t) {}
 void nosearch(void*, uint32_t, const char32_t*, int32_t) {}
 bool noname(void*, DevName*) { return false; }
 void nooption(void*, int32_t) {}
+int32_t nooutlines(void*, OutlineNode** nodes) {
+    *nodes = nullptr;
+    return 0;
+}
+void nofold(void*, OutlineNode*) {}
+int32_t norow(void*, int32_t) { return -1; }
 bool no() { return false; }
 }  // namespace
 
-DevWindowService devwinsvc = {noinfo, noline, nomarks, nocode, nocolumn, nosearch, noname, nooption};
+DevWindowService devwinsvc = {noinfo, noline, nomarks, nocode, nocolumn, nosearch, noname, nooption, nooutlines, nofold, norow};
 bool (*devlimitedprocess)() = no;
 bool (*devpreviewprocess)() = no;
 bool (*devsingletrace)() = no;

@@ -58,6 +58,18 @@ struct DevName {
     const char16_t* help;   // the text help is asked for, or null
 };
 
+// An outline node of a script window: a block that folds, or a single-line
+// member.  The window manager owns the nodes; the outline column sets and
+// clears the hot bit of the one under the pointer.
+struct OutlineNode {
+    int32_t first, last;  // its lines
+    int32_t kind;         // the control keyword that opens it (OK_FIELD ...)
+    bool folded;
+    uint32_t state;       // OS_HOT: under the pointer
+};
+constexpr int32_t OK_FIELD = 60;
+constexpr uint32_t OS_HOT = 1;
+
 struct DevWindowService {
     // The state of window (a native window handle); false when it is no
     // development window.
@@ -75,9 +87,18 @@ struct DevWindowService {
     void (*setsearch)(void* window, uint32_t opts, const char32_t* text, int32_t n);
     // The name under the cursor; false when none.
     bool (*currentname)(void* window, DevName* out);
-    // An option of the window from its menu: the syntax modes (61535 to
-    // 61538) and the source-file options (61539 to 61542).
+    // An option or command of the window from its menus: the syntax modes
+    // (61535 to 61538), the source-file options (61539 to 61542), and the
+    // outline menu's 61609 (to the hot node's last line) and 61610 (expand
+    // every outline below it).
     void (*option)(void* window, int32_t command);
+    // The window's outline nodes (null when none) and their count.
+    int32_t (*outlines)(void* window, OutlineNode** nodes);
+    // Fold an unfolded node, unfold a folded one.
+    void (*fold)(void* window, OutlineNode* node);
+    // The row a line shows on, counted from the window's top; -1 when it is
+    // hidden in a fold or not in view.
+    int32_t (*rowof)(void* window, int32_t line);
 };
 extern DevWindowService devwinsvc;
 

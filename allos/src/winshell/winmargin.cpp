@@ -279,21 +279,168 @@ intptr_t tsmtoggleview(int32_t command) {
     return m;
 }
 
-void tsmmenu(HWND window, int32_t, int32_t, int32_t) {
-    HMENU bar = LoadMenuW(shellinstance, L"TSMMenu");
+namespace {
+// The command chosen from the resource library's menu name at the pointer,
+// owned by the window's frame (prepare sets it up first); 0 for none.
+int popupcommand(HWND window, const wchar_t* name, void (*prepare)(HMENU)) {
+    HMENU bar = LoadMenuW(shellinstance, name);
     HMENU popup = bar ? GetSubMenu(bar, 0) : nullptr;
-    if (!popup) {
-        if (bar) DestroyMenu(bar);
-        return;
+    int cmd = 0;
+    if (popup) {
+        if (prepare) prepare(popup);
+        POINT p;
+        GetCursorPos(&p);
+        cmd = TrackPopupMenu(popup, TPM_RETURNCMD | TPM_NONOTIFY, p.x, p.y, 0, GetAncestor(window, GA_ROOT), nullptr);
     }
-    tsmmenuchecks(popup);
-    POINT p;
-    GetCursorPos(&p);
-    HWND frame = GetAncestor(window, GA_ROOT);
-    int cmd = TrackPopupMenu(popup, TPM_RETURNCMD | TPM_NONOTIFY, p.x, p.y, 0, frame, nullptr);
-    DestroyMenu(bar);
+    if (bar) DestroyMenu(bar);
+    return cmd;
+}
+}  // namespace
+
+void tsmmenu(HWND window, int32_t, int32_t, int32_t) {
+    int cmd = popupcommand(window, L"TSMMenu", tsmmenuchecks);
     if (cmd >= CM_TSMTRACE && cmd <= CM_TSMTRACE + 2) tsmtoggleview(cmd);
-    else if (cmd) PostMessageW(frame, WM_COMMAND, cmd, 0);
+    else if (cmd) PostMessageW(GetAncestor(window, GA_ROOT), WM_COMMAND, cmd, 0);
+}
+
+// ---- outline ------------------------------------------------------------------
+
+OutlineNode* outlinenodeat(HWND window, int32_t y) {
+    DevWindowInfo i;
+    DevLine line;
+    OutlineNode* nodes = nullptr;
+    if (!state(window, &i) || !lineat(window, i, y, &line)) return nullptr;
+    int32_t n = devwinsvc.outlines(window, &nodes);
+    for (int32_t k = 0; k < n; k++)
+        if (nodes[k].first == line.index) return &nodes[k];
+    return nullptr;
+}
+
+void outlineinvalidate(HWND window, OutlineNode* node) {
+    DevWindowInfo i;
+    if (!node || !state(window, &i)) return;
+    int32_t first = devwinsvc.rowof(window, node->first);
+    if (first < 0) return;
+    RECT client;
+    GetClientRect(window, &client);
+    int32_t last = node->folded ? first : devwinsvc.rowof(window, node->last);
+    if (last < first) last = client.bottom / i.rowheight;
+    // the column and the text of the rows
+    RECT r = {0, first * i.rowheight, client.right, (last + 1) * i.rowheight};
+    InvalidateRect(window, &r, FALSE);
+}
+
+OutlineNode* outlinesethot(HWND window, OutlineNode* node) {
+    OutlineNode* nodes = nullptr;
+    int32_t n = devwinsvc.outlines(window, &nodes);
+    if (node && (node->state & OS_HOT)) return node;
+    for (int32_t k = 0; k < n; k++)
+        if (nodes[k].state & OS_HOT) {
+            nodes[k].state &= ~OS_HOT;
+            outlineinvalidate(window, &nodes[k]);
+        }
+    if (node) {
+        node->state |= OS_HOT;
+        outlineinvalidate(window, node);
+    }
+    return node;
+}
+
+void outlinehot(HWND window, int32_t, int32_t y) { outlinesethot(window, outlinenodeat(window, y)); }
+
+void outlineleave(HWND window) { outlinesethot(window, nullptr); }
+
+void outlinetoggle(HWND window, int32_t, int32_t y) {
+    if (OutlineNode* node = outlinenodeat(window, y)) devwinsvc.fold(window, node);
+}
+
+void outlinemenu(HWND window) {
+    int cmd = popupcommand(window, L"OutlinePopup", nullptr);
+    if (cmd == CM_OUTLINEEND || cmd == CM_EXPANDBELOW) devwinsvc.option(window, cmd);
+    else if (cmd) PostMessageW(GetAncestor(window, GA_ROOT), WM_COMMAND, cmd, 0);
+}
+
+namespace {
+
+// The outline margin's font: "Segoe UI" at the cell's width.
+HFONT outlinefont(int32_t w) {
+    static HFONT font = nullptr;
+    static int32_t made = 0;
+    if (!font || made != w) {
+        if (font) DeleteObject(font);
+        font = CreateFontW(-w, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, L"Segoe UI");
+        made = w;
+    }
+    return font;
+}
+
+void stroke(HDC dc, int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+    MoveToEx(dc, x0, y0, nullptr);
+    LineTo(dc, x1, y1);
+}
+
+}  // namespace
+
+void outlinepaint(HWND window, HDC dc, int32_t colleft) {
+    DevWindowInfo i;
+    OutlineNode* nodes = nullptr;
+    if (!state(window, &i)) return;
+    int32_t n = devwinsvc.outlines(window, &nodes);
+    if (!n) return;
+    int32_t w = i.charwidth, r = i.rowheight;
+    OutlinePens pens = outlinepens(w);
+    COLORREF ink = GetSysColor(COLOR_WINDOWTEXT), back = marginbackground_standin();
+    LOGBRUSH lb = {BS_SOLID, ink, 0};
+    DWORD style = PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_SQUARE;
+    HPEN thin = ExtCreatePen(style, pens.thin, &lb, 0, nullptr), thick = ExtCreatePen(style, pens.thick, &lb, 0, nullptr);
+    HBRUSH fill = CreateSolidBrush(back);
+    RECT client;
+    GetClientRect(window, &client);
+    POINT org;
+    OffsetViewportOrgEx(dc, colleft, 0, &org);
+    HGDIOBJ oldpen = SelectObject(dc, thin), oldbrush = SelectObject(dc, fill);
+    for (int pass = 1; pass <= 2; pass++)
+        for (int32_t k = 0; k < n; k++) {
+            const OutlineNode& node = nodes[k];
+            int32_t row = devwinsvc.rowof(window, node.first);
+            if (row < 0) continue;
+            PixRect b = outlinebox(w, r, row);
+            bool single = node.first == node.last;
+            if (pass == 1) {
+                if (single || node.folded) continue;
+                int32_t last = devwinsvc.rowof(window, node.last);
+                if (last < row) last = client.bottom / r;
+                int32_t xy[6];
+                outlineline(w, r, row, last, pens.inset, xy);
+                SelectObject(dc, thin);
+                stroke(dc, xy[0], xy[1], xy[2], xy[3]);
+                LineTo(dc, xy[4], xy[5]);
+                continue;
+            }
+            if (single && node.kind != OK_FIELD) continue;
+            SelectObject(dc, (node.state & OS_HOT) ? thick : thin);
+            Rectangle(dc, b.left, b.top, b.right, b.bottom);
+            if (single) {
+                // a field: its letter in the box
+                HGDIOBJ oldfont = SelectObject(dc, outlinefont(w));
+                SetBkMode(dc, TRANSPARENT);
+                SetTextColor(dc, ink);
+                RECT box = {b.left, b.top, b.right, b.bottom};
+                DrawTextW(dc, L"F", 1, &box, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOCLIP);
+                SelectObject(dc, oldfont);
+                continue;
+            }
+            SelectObject(dc, thin);
+            int32_t midy = (b.top + b.bottom) / 2, midx = (b.left + b.right) / 2;
+            stroke(dc, b.left + pens.inset, midy, b.right - pens.inset, midy);
+            if (node.folded) stroke(dc, midx, b.top + pens.inset, midx, b.bottom - pens.inset);
+        }
+    SelectObject(dc, oldbrush);
+    SelectObject(dc, oldpen);
+    SetViewportOrgEx(dc, org.x, org.y, nullptr);
+    DeleteObject(thin);
+    DeleteObject(thick);
+    DeleteObject(fill);
 }
 
 // ---- compiler errors ---------------------------------------------------------

@@ -11,6 +11,8 @@
 
 #include <cstdint>
 
+#include "appshell/devwin.h"
+
 // Private messages that start and end a cell tracking.
 constexpr UINT WM_TRACKSTART = 1124, WM_TRACKEND = 1125;
 
@@ -56,6 +58,19 @@ struct CellTrack {
 // cancelled; false when a tracking is already running.
 bool celltrack_run(HWND window, const CellTrack& t, POINT at);
 LRESULT CALLBACK celltrack(HWND window, UINT msg, WPARAM wp, LPARAM lp);
+
+// Outline column: the node under the pointer made hot (and the one before
+// it not), cleared as the pointer leaves; a click folds or unfolds the node
+// whose first line is under it; its context menu; painting the boxes and
+// lines of the nodes in view.
+void outlinehot(HWND window, int32_t x, int32_t y);
+void outlinetoggle(HWND window, int32_t x, int32_t y);
+void outlinemenu(HWND window);
+void outlinepaint(HWND window, HDC dc, int32_t colleft);
+void outlineleave(HWND window);
+OutlineNode* outlinenodeat(HWND window, int32_t y);
+OutlineNode* outlinesethot(HWND window, OutlineNode* node);
+void outlineinvalidate(HWND window, OutlineNode* node);
 
 // Compiler-error column: its width (1, 0 in a limited process), the red
 // line of a line the compiler failed on, and the tooltip (the status byte).
