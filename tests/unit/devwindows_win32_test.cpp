@@ -387,6 +387,48 @@ TEST_F(DevWindows, StopColumnWidthMarksAndClicks) {
     EXPECT_EQ(c.at(14, 7), 0x808080u) << "line 0 has no marks";
 }
 
+// The cell tracking without waiting: its routines as the pointer crosses
+// the cell, one tracking at a time, ended by the end message.
+TEST_F(DevWindows, CellTrackingCallsItsRoutinesAndEnds) {
+    struct Counts {
+        int enter, leave, up, moves, endenter;
+    } n{};
+    CellTrack t{};
+    t.cell = {10, 0, 20, 16};
+    t.enter = [](void* c) { return static_cast<Counts*>(c)->enter++, static_cast<Counts*>(c)->endenter; };
+    t.leave = [](void* c) { return static_cast<Counts*>(c)->leave++, 0; };
+    t.up = [](void* c) { return static_cast<Counts*>(c)->up++, 0; };
+    t.move = [](void* c, int32_t, int32_t) { return static_cast<Counts*>(c)->moves++, 0; };
+    t.ctx = &n;
+    t.options = 1;
+    WNDPROC before = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(editwin, GWLP_WNDPROC));
+    ASSERT_TRUE(celltrack_run(editwin, t, {15, 8}));
+    EXPECT_EQ(GetCapture(), editwin);
+    EXPECT_FALSE(celltrack_run(editwin, t, {15, 8})) << "one tracking at a time";
+    SendMessageW(editwin, WM_MOUSEMOVE, 0, MAKELPARAM(30, 8));
+    SendMessageW(editwin, WM_MOUSEMOVE, 0, MAKELPARAM(31, 8));
+    SendMessageW(editwin, WM_MOUSEMOVE, 0, MAKELPARAM(12, 8));
+    EXPECT_EQ(n.leave, 1);
+    EXPECT_EQ(n.enter, 1) << "each crossing once";
+    EXPECT_EQ(n.moves, 3);
+    EXPECT_EQ(SendMessageW(editwin, WM_TRACKEND, 0, 0), 1);
+    EXPECT_EQ(reinterpret_cast<WNDPROC>(GetWindowLongPtrW(editwin, GWLP_WNDPROC)), before);
+    EXPECT_EQ(GetCapture(), nullptr);
+    EXPECT_EQ(n.up, 0);
+
+    // option 4: enter at the start; its non-zero answer ends the tracking at once
+    n = {};
+    n.endenter = 1;
+    t.options = 5;
+    ASSERT_TRUE(celltrack_run(editwin, t, {15, 8}));
+    EXPECT_EQ(n.enter, 1);
+    EXPECT_EQ(reinterpret_cast<WNDPROC>(GetWindowLongPtrW(editwin, GWLP_WNDPROC)), before);
+    EXPECT_TRUE(celltrack_run(editwin, t, {50, 8})) << "started outside: no enter";
+    EXPECT_EQ(n.enter, 1);
+    SendMessageW(editwin, WM_CANCELMODE, 0, 0);
+    EXPECT_EQ(reinterpret_cast<WNDPROC>(GetWindowLongPtrW(editwin, GWLP_WNDPROC)), before) << "cancelled";
+}
+
 TEST_F(DevWindows, CompilerErrorsAndLongLines) {
     lines = {{0, LF_LONG, LK_ALLMARKS, 2, longtext.c_str(), 300, u"a reason"},
              {1, 0, LK_ALLMARKS, 0, U"short", 5, nullptr}};
