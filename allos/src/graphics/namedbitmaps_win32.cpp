@@ -62,8 +62,10 @@ HIMAGELIST imagelistfromres(const char16_t* name, int size) {
 
 HCURSOR makecursor(const char16_t* name, int x, int y) {
     auto w = reinterpret_cast<const wchar_t*>(name);
-    if (coordscale.mode != 1) return LoadCursorW(ownmodule(), w);
-    int32_t pc = coordscale.percent, side = coord_muldiv(32, pc, 100);
+    if (coordscale.mode != 1)
+        if (HCURSOR c = LoadCursorW(ownmodule(), w)) return c;
+    // without a cursor resource of that name, made from its image at full size
+    int32_t pc = coordscale.mode == 1 ? coordscale.percent : 100, side = coord_muldiv(32, pc, 100);
     DibBlock b = loadnamedbitmap(0, name, 32);
     HBITMAP colour = nullptr;
     if (b) dibtobitmap(nullptr, b, &colour, nullptr, false);

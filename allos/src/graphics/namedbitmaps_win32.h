@@ -20,5 +20,6 @@ DibBlock loadnamedbitmap(int32_t obj, const char16_t* name, int size);
 HIMAGELIST imagelistfromres(const char16_t* name, int size);
 // One of the interpreter's own cursors with its hot spot at (x, y) of 32
 // pixels: with DPI scaling its image scaled from 32, the hot spot with it;
-// without, the cursor resource of that name.  Null when there is none.
+// without, the cursor resource of that name, else one made from its image
+// at 32 pixels.  Null when there is neither.
 HCURSOR makecursor(const char16_t* name, int x, int y);

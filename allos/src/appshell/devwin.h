@@ -1,0 +1,111 @@
+// What the toolbar, the margin columns and the menus of the development
+// windows ask of the window manager that owns those windows: the state of
+// one window, its text lines and the commands it carries out.  Until the
+// window manager fills the table every window answers as no development
+// window (info false), and nothing is run or changed.
+#pragma once
+
+#include <cstdint>
+
+// Development window kinds.
+constexpr int32_t DW_NONE = -1, DW_SESSION = 0, DW_TRACER = 1, DW_EDITOR = 2;
+
+// Margin column kinds, also their bits in DevWindowInfo::columns.
+constexpr int32_t MC_LINENUMBERS = 2, MC_TSM = 1, MC_OUTLINE = 3, MC_TEXT = 4, MC_LONGLINE = 5, MC_FNLINENUMBERS = 6,
+                  MC_COMPILE = 7;
+constexpr uint32_t mcbit(int32_t kind) { return 1u << kind; }
+
+// Search option bits.
+constexpr uint32_t SO_CASE = 1, SO_WORD = 2, SO_REGEX = 4, SO_HIDDEN = 0x80;
+
+// Syntax modes.
+constexpr int32_t SYN_NONE = 0, SYN_APL = 1, SYN_JSON = 2, SYN_XML = 3;
+
+struct DevWindowInfo {
+    int32_t kind;
+    uint32_t edittype;      // the edit-type bits (EDT_FUNCTION, EDT_CLASS ...)
+    bool readonly;          // the text-change gate forbids changes
+    uint32_t columns;       // mcbit of each margin column shown
+    bool treeview;          // the window's tree pane exists
+    uint32_t searchopts;
+    int32_t syntax;
+    bool canundo, canredo, selection;
+    bool innermost;         // a tracer: it traces the innermost frame
+    bool wholescript;       // a tracer: it shows the whole script
+    int32_t charwidth, rowheight;  // the window's character cell in pixels
+    int32_t toprow;         // the first line shown
+    int32_t linenumberwidth;  // characters of the line-number prefix
+};
+
+// One text line as the margin columns see it.
+constexpr uint32_t LF_TRACE = 0x20, LF_STOP = 0x40, LF_MONITOR = 0x80, LF_MARKS = 0xE0, LF_LONG = 0x4000000;
+constexpr uint32_t LK_STOPONLY = 4, LK_ALLMARKS = 8, LK_COMPILED = 0x200;
+struct DevLine {
+    int32_t index;          // the line's number in the window's text
+    uint32_t flags;         // LF_ bits
+    uint32_t kind;          // LK_ bits
+    uint8_t compilestatus;  // non-zero: the compiler failed on the line
+    const char32_t* text;   // the line's characters (borrowed until the next call)
+    int32_t length;
+    const char16_t* reason;  // why the compiler failed, or null
+};
+
+// The name under a window's cursor.
+struct DevName {
+    const char16_t* name;   // null when there is none
+    int32_t nameclass;      // 0 when it has none
+    int32_t line;           // the line its record holds, 0 none
+    const char16_t* help;   // the text help is asked for, or null
+};
+
+// An outline node of a script window: a block that folds, or a single-line
+// member.  The window manager owns the nodes; the outline column sets and
+// clears the hot bit of the one under the pointer.
+struct OutlineNode {
+    int32_t first, last;  // its lines
+    int32_t kind;         // the control keyword that opens it (OK_FIELD ...)
+    bool folded;
+    uint32_t state;       // OS_HOT: under the pointer
+};
+constexpr int32_t OK_FIELD = 60;
+constexpr uint32_t OS_HOT = 1;
+
+struct DevWindowService {
+    // The state of window (a native window handle); false when it is no
+    // development window.
+    bool (*info)(void* window, DevWindowInfo* out);
+    // The line shown at row (counted from the window's top); false past the text.
+    bool (*line)(void* window, int32_t row, DevLine* out);
+    // Give the line its new marks (which also changes the function).
+    void (*setmarks)(void* window, int32_t index, uint32_t marks);
+    // Run an editor keyboard command code in the window.
+    void (*runcode)(void* window, int32_t code);
+    // Switch a margin column of the window on or off.
+    void (*togglecolumn)(void* window, int32_t kind);
+    // Set the window's search options and its search text (n characters;
+    // text null keeps the text).
+    void (*setsearch)(void* window, uint32_t opts, const char32_t* text, int32_t n);
+    // The name under the cursor; false when none.
+    bool (*currentname)(void* window, DevName* out);
+    // An option or command of the window from its menus: the syntax modes
+    // (61535 to 61538), the source-file options (61539 to 61542), and the
+    // outline menu's 61609 (to the hot node's last line) and 61610 (expand
+    // every outline below it).
+    void (*option)(void* window, int32_t command);
+    // The window's outline nodes (null when none) and their count.
+    int32_t (*outlines)(void* window, OutlineNode** nodes);
+    // Fold an unfolded node, unfold a folded one.
+    void (*fold)(void* window, OutlineNode* node);
+    // The row a line shows on, counted from the window's top; -1 when it is
+    // hidden in a fold or not in view.
+    int32_t (*rowof)(void* window, int32_t line);
+};
+extern DevWindowService devwinsvc;
+
+// The process runs as the editor-only process or the preview handler: the
+// tracer columns, refactoring and compiler marks are not offered there.
+extern bool (*devlimitedprocess)();
+// The process is the preview handler.
+extern bool (*devpreviewprocess)();
+// A tracer window takes the stack list (single trace mode).
+extern bool (*devsingletrace)();
