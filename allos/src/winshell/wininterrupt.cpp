@@ -8,11 +8,13 @@
 
 #include <shellapi.h>
 
+#include "appshell/charwin.h"
 #include "memory/memory.h"
 #include "platform/pintr.h"
 #include "winshell/winapp.h"
 #include "winshell/winclass.h"
 #include "winshell/winroot.h"
+#include "winshell/winsesskeys.h"
 
 volatile DWORD interruptthreadid;
 
@@ -23,9 +25,8 @@ constexpr UINT SESSIONMSG = 61597;
 HWND interruptwindow;
 UINT_PTR timerid;
 
-// The session window that command 104 and the menu reach; none until the
-// session window exists.
-HWND sessionwindow() { return nullptr; }
+// The session window that command 104 and the menu reach.
+HWND sessionwindow() { return sessionwindow_standin(); }
 
 NOTIFYICONDATAW trayrecord(HWND w) {
     NOTIFYICONDATAW n{};
@@ -134,10 +135,21 @@ void traytiptext(const wchar_t* text, wchar_t* out) {
     std::wmemcpy(out + 3, text + n - TAIL, TAIL + 1);
 }
 
-void weakinterrupt() { sig_fromthread(SIGINT); }
+// Either interrupt ends a pause of the session output and wakes the
+// session window's wait.
+static void interruptsession() {
+    sesspaused = false;
+    if (HWND s = sessionwindow()) PostMessageW(s, WM_SESSIONWAKE, 0, 0);
+}
+
+void weakinterrupt() {
+    interruptsession();
+    sig_fromthread(SIGINT);
+}
 
 void stronginterrupt(bool force) {
     if (!force && !strongintr_enabled) return;
+    interruptsession();
     strongintr_pending = true;
     sig_fromthread(SIGINT);
 }
