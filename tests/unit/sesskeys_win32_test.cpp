@@ -278,6 +278,53 @@ TEST_F(CharWindow, LinksAreUnderlinedAndOpenOnCtrlClick) {
     shellopenentry = savedopen;
 }
 
+SelectionRecord* selection;
+
+TEST_F(CharWindow, ThirdClickSelectsTheLineAndTheCaretCollapsesAnEmptySelection) {
+    selection = selnew();
+    selsvc.get = [](SelWindow) { return selection; };
+    selsvc.set = [](SelWindow, SelectionRecord* r) { selection = r; };
+    selsvc.cell2pos = [](SelWindow, int32_t c, int32_t r, int32_t* tc, int32_t* tr) { *tc = c, *tr = r; };
+    selsvc.linecount = [](SelWindow) { return int32_t(100); };
+    struct Case {
+        const char* what;
+        int x, y;
+        int32_t startcol, startrow, endcol, endrow;
+    } cases[] = {
+        {"first click", 20, 40, 2, 2, 2, 2},
+        {"second", 21, 41, 2, 2, 2, 2},
+        {"third selects the line", 20, 40, 0, 2, 0, 3},
+        {"a fourth inside the line keeps it, to drag", 20, 40, 0, 2, 0, 3},
+        {"a click elsewhere", 200, 120, 25, 7, 25, 7},
+        {"then a near one", 201, 120, 25, 7, 25, 7},
+        {"and a third", 201, 121, 0, 7, 0, 8},
+    };
+    for (const Case& c : cases) {
+        triplepress(w, c.x, c.y);
+        EXPECT_EQ(selection->startcol, c.startcol) << c.what;
+        EXPECT_EQ(selection->startrow, c.startrow) << c.what;
+        EXPECT_EQ(selection->endcol, c.endcol) << c.what;
+        EXPECT_EQ(selection->endrow, c.endrow) << c.what;
+    }
+    // an empty selection goes where the caret is; a non-empty one stays
+    selclear(selection);
+    selection->block = 1;
+    CreateCaret(w, nullptr, 2, 16);
+    SetCaretPos(24, 32);
+    caretselection(w);
+    EXPECT_EQ(selection->startcol, 3);
+    EXPECT_EQ(selection->anchorrow, 2);
+    EXPECT_EQ(selection->endrow, 2);
+    EXPECT_EQ(selection->block, 0);
+    selection->endcol = 9;
+    SetCaretPos(40, 64);
+    caretselection(w);
+    EXPECT_EQ(selection->startcol, 3) << "not empty: left alone";
+    DestroyCaret();
+    selfree(selection);
+    selection = nullptr;
+}
+
 std::u32string dialogname;
 
 TEST_F(CharWindow, DeferredCommandsGoToTheSessionForm) {

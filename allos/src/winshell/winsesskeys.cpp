@@ -403,7 +403,8 @@ void sessioncaretshow() {
 }
 
 void caretselection(HWND w) {
-    SelectionRecord* r = selget(w);
+    // the record itself: selget gives only a non-empty selection
+    SelectionRecord* r = selsvc.get ? selsvc.get(w) : nullptr;
     if (!r || !selempty(r)) return;
     int32_t cw = 0, ch = 0;
     selcellsize(w, &cw, &ch);
