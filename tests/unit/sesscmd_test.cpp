@@ -114,10 +114,12 @@ TEST(SessionPaths, RelativeNamesGetTheCurrentFolder) {
         EXPECT_TRUE(sessabsolute(c.name, c.dir, out, 64)) << std::u32string(c.name).size();
         EXPECT_EQ(std::u32string(out), c.want);
     }
-    char32_t small[12];
-    EXPECT_FALSE(sessabsolute(U"ws\\test", U"C:\\apl", small, 12)) << "never cut short";
+    // "C:\\apl\\ws\\test" is 14 characters
+    char32_t small[15];
+    EXPECT_FALSE(sessabsolute(U"ws\\test", U"C:\\apl", small, 14)) << "never cut short";
     EXPECT_EQ(small[0], 0u);
-    EXPECT_TRUE(sessabsolute(U"ws\\test", U"C:\\apl", small, 12 + 3));
+    EXPECT_TRUE(sessabsolute(U"ws\\test", U"C:\\apl", small, 15));
+    EXPECT_EQ(std::u32string(small), U"C:\\apl\\ws\\test");
 }
 
 TEST_F(SessionCommands, FileDialogsPostTheirCommandWithTheWholeName) {
