@@ -20,6 +20,7 @@
 #include "appshell/msgbox.h"
 #include "appshell/sesscmd.h"
 #include "appshell/w3task.h"
+#include "session/sesslog.h"
 #include "sessionfixture.h"
 #include "state/trap.h"
 #include "wsimage/wsfile.h"
@@ -289,6 +290,45 @@ TEST(SessionStatus, LoadingAndCopyingTexts) {
     std::u32string name(400, U'n');
     statusloadtext(name.c_str(), false, out);
     EXPECT_EQ(std::u32string(out).size(), 256u) << "at most 256 characters in all";
+}
+
+std::u32string statusshown;
+
+TEST_F(SessionCommands, ProgressTextsAreWidenedForTheStatusField) {
+    sessionstatustext = [](const char32_t* text) { statusshown = text; };
+    sessiontextprop(u"Saving \xD83D\xDE00 log");
+    EXPECT_EQ(statusshown, U"Saving \U0001F600 log");
+    EXPECT_EQ(sessstatusshown, U'S');
+    sessiontextprop(nullptr);
+    EXPECT_EQ(statusshown, U"");
+    EXPECT_EQ(sessstatusshown, 0u) << "none shown";
+    statustextload(U"C:\\w", true);
+    EXPECT_EQ(statusshown, U"Copying C:\\w");
+    sessionstatustext = nullptr;
+}
+
+int logdialogkind;
+void* logdialogowner;
+
+TEST_F(SessionCommands, LogCommandsAskTheLogsDialog) {
+    LogServices saved = logsvc;
+    static int formtag;
+    sesscmdsvc.form = [] { return static_cast<void*>(&formtag); };
+    logsvc.filedialog = [](void* owner, char32_t* name, size_t, int kind) {
+        logdialogowner = owner, logdialogkind = kind;
+        name[0] = 0;
+    };
+    struct Case {
+        int32_t command;
+        int kind;
+    } cases[] = {{SC_OPENLOG, 0xF07A}, {SC_SAVELOGAS, 0xF07C}};
+    for (const Case& c : cases) {
+        logdialogkind = 0, logdialogowner = nullptr;
+        EXPECT_EQ(sessioncommand(nullptr, c.command, 1), 1);
+        EXPECT_EQ(logdialogkind, c.kind) << c.command;
+        EXPECT_EQ(logdialogowner, &formtag) << "owned by the session form";
+    }
+    logsvc = saved;
 }
 
 TEST_F(SessionCommands, LinksOpenOnlyAsWebOrMailAddresses) {

@@ -18,6 +18,7 @@
 #include "ole/ctlid.h"
 #include "platform/penv.h"
 #include "session/session.h"
+#include "session/sesslog.h"
 #include "state/aplerror.h"
 #include "state/settings.h"
 #include "state/trap.h"
@@ -27,6 +28,7 @@
 SessCmdServices sesscmdsvc;
 char32_t sessfilename[SESSPATHMAX];
 void (*sessionstatustext)(const char32_t* text);
+char32_t sessstatusshown;
 
 namespace {
 
@@ -37,7 +39,7 @@ constexpr int SHOWNORMAL = 1;
 constexpr int32_t TOOLCOMMANDS[] = {
     61460, 61465, 61478, 61479, 61486, 61487, 61490, 61491, 61495, 61496, 61497, 61499, 61500,
     61501, 61502, 61503, 61504, 61506, 61507, 61509, 61510, 61511, 61512, 61514, 61526, 61527,
-    61528, 61529, 61530, 61546, 61560, 61562, 61563, 61564, 61565, 61566, 61567, 61568, 61571,
+    61528, 61529, 61530, 61546, 61560, 61565, 61566, 61567, 61568, 61571,
     61572, 61573, 61574, 61575, 61577, 61578, 61579, 61581, 61584, 61585, 61586, 61601, 61602,
     61603, 61604, 61606, 61607, 61608, 61610, 61611, 61612, 61618,
 };
@@ -213,6 +215,9 @@ int sessioncommand(void* window, int32_t command, int flag) {
     case HELPCMD_LICENCE: helpmenu(command); break;
     case SC_DOCCENTER: helpfolderpage(u"\\Help\\index.htm"); break;
     case SC_README: helpfolderpage(u"\\Help\\quorel_readme.htm"); break;
+    case SC_OPENLOG: sesslogopen(form()); break;
+    case SC_SAVELOG: sesslogsave(); break;
+    case SC_SAVELOGAS: sesslogsaveas(form()); break;
     case SC_OPENLINK: urlopen(window); break;
     case SC_COPYLINK:
         if (sesscmdsvc.copytext && urltext[0]) sesscmdsvc.copytext(urltext, len32(urltext));
@@ -365,4 +370,13 @@ void statustextload(const char32_t* name, bool copying) {
     char32_t text[257];
     statusloadtext(name, copying, text);
     if (sessionstatustext) sessionstatustext(text);
+}
+
+void sessiontextprop(const char16_t* text) {
+    char32_t wide[257];
+    wide[0] = 0;
+    if (text) wtochar32(wide, std::size(wide) - 1, text);
+    wide[std::size(wide) - 1] = 0;
+    sessstatusshown = wide[0];
+    if (sessionstatustext) sessionstatustext(wide);
 }

@@ -35,6 +35,9 @@ enum SessionCommand : int32_t {
     SC_EDITTEXTFILE = 61532,
     SC_DISABLETRAPSATSUSPENSION = 61543,
     SC_DOCCENTER = 61556,
+    SC_OPENLOG = 61562,
+    SC_SAVELOG = 61563,
+    SC_SAVELOGAS = 61564,
     SC_README = 61558,
     SC_RESET = 61570,
     SC_OPENLINK = 61614,
@@ -121,3 +124,7 @@ void statustextload(const char32_t* name, bool copying);
 void statusloadtext(const char32_t* name, bool copying, char32_t* out);
 // Where statustextload shows its text (the session window sets it).
 extern void (*sessionstatustext)(const char32_t* text);
+// A progress text (UTF-16, null: none) shown the same way; its first
+// character is kept in sessstatusshown, which says whether one is shown.
+void sessiontextprop(const char16_t* text);
+extern char32_t sessstatusshown;

@@ -8,6 +8,7 @@
 #include "appshell/sesscmd.h"
 #include "controls/prompts_win32.h"
 #include "format/utf.h"
+#include "session/sesslog.h"
 #include "session/sesstext.h"
 #include "winshell/winabout.h"
 #include "winshell/winapp.h"
@@ -33,16 +34,11 @@ bool post(int32_t command, char32_t* name) {
 size_t curdir(char32_t* buf, size_t cap) {
     static wchar_t dir[SESSPATHMAX];
     DWORD n = GetCurrentDirectoryW(DWORD(SESSPATHMAX), dir);
-    size_t k = 0;
-    if (n && n < SESSPATHMAX) {
-        const char16_t* s = reinterpret_cast<const char16_t*>(dir);
-        for (DWORD i = 0; i < n && k + 1 < cap; i++, k++) {
-            char16_t u = s[i];
-            if (u >= 0xD800 && u < 0xDC00 && i + 1 < n) buf[k] = 0x10000 + ((u - 0xD800) << 10) + (s[++i] - 0xDC00);
-            else buf[k] = u;
-        }
-    }
-    if (cap) buf[k] = 0;
+    if (!cap) return 0;
+    buf[0] = 0;
+    if (!n || n >= SESSPATHMAX) return 0;
+    UW k = wtochar32(buf, UW(cap - 1), reinterpret_cast<const char16_t*>(dir));
+    buf[k] = 0;
     return k;
 }
 
@@ -90,6 +86,7 @@ void winsesscmd_install() {
     sesscmdsvc.weakinterrupt = weakinterrupt;
     sesscmdsvc.copytext = copytext;
     sesscmdsvc.editormenu = editormenucommand_standin;
+    logsvc.statustext = sessiontextprop;
 }
 
 void sessioncommandmessage(const MSG& m) {
