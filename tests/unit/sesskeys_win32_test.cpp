@@ -23,6 +23,7 @@
 #include "platform/pintr.h"
 #include "session/console.h"
 #include "session/selrec.h"
+#include "sessionfixture.h"
 #include "winshell/winapp.h"
 #include "winshell/wininterrupt.h"
 #include "winshell/winprops.h"
@@ -368,6 +369,35 @@ TEST_F(CharWindow, DeferredCommandsGoToTheSessionForm) {
     EXPECT_EQ(boxes, 0);
     boxsvc = savedbox;
     sesscmdsvc = saved;
+}
+
+// The whole way of a deferred command: chosen in the dialog, posted to the
+// session form, taken by the message loop and run as the system command.
+class SessionCommandLoop : public SessionFixture {};
+
+TEST_F(SessionCommandLoop, ADroppedNameRunsFromTheMessageLoop) {
+    HWND w = charwindow();
+    ASSERT_NE(w, nullptr);
+    SessCmdServices saved = sesscmdsvc;
+    winsesscmd_install();
+    sesscmdsvc.filedialog = [](void*, int32_t command, char32_t* buf, size_t) {
+        std::u32string name = U"C:\\nosuchfolder\\nosuchws";
+        std::copy(name.begin(), name.end(), buf);
+        buf[name.size()] = 0;
+        return command;
+    };
+    EXPECT_EQ(sessioncommand(w, SC_WSDROP, 1), 1);
+    EXPECT_EQ(written, U"") << "not run inside the command";
+    win_pump(30);
+    EXPECT_EQ(written, U"ws not found\r") << "run by the loop with its name";
+    // a number that names no request runs nothing, not even without a name
+    written.clear();
+    PostMessageW(w, SESSCMD_MSG, SC_WSDROP, 0x7fff1234);
+    win_pump(30);
+    EXPECT_EQ(written, U"");
+    sesscmdsvc = saved;
+    sessionwindows_standin(nullptr, nullptr);
+    DestroyWindow(w);
 }
 
 std::wstring gotocaption, gotolabel;
