@@ -180,6 +180,17 @@ TEST_F(SessionCommands, CommandsThatChangeTheWorkspaceArePosted) {
         }
     }
     EXPECT_EQ(boxes, std::vector<std::u16string>{u"Clear current workspace ?"}) << "asked before the clear";
+    // the session file is saved under its own name, and only with one
+    posts.clear();
+    unsetenv("SESSION_FILE");
+    sessioncommand(nullptr, SC_SESAVE, 1);
+    EXPECT_TRUE(posts.empty()) << "no session file";
+    setenv("SESSION_FILE", "C:\\s\\mine.dse", 1);
+    sessioncommand(nullptr, SC_SESAVE, 1);
+    unsetenv("SESSION_FILE");
+    ASSERT_EQ(posts.size(), 1u);
+    EXPECT_EQ(posts[0].command, SC_SESAVE);
+    EXPECT_EQ(posts[0].name, U"C:\\s\\mine.dse");
     boxsvc.show = [](void*, const char16_t*, const char16_t*, uint32_t) { return BOX_NO; };
     posts.clear();
     sessioncommand(nullptr, SC_WSCLEAR, 1);

@@ -186,12 +186,11 @@ int sessioncommand(void* window, int32_t command, int flag) {
         postchosen(command);
         break;
     case SC_SESAVE: {
+        // the session's own file; a name too long to hold whole is none
         const char16_t* v = get_setting(u"SESSION_FILE", SET_USUAL);
         static char32_t name[SESSPATHMAX];
-        size_t n = 0;
-        for (; v && v[n] && n + 1 < SESSPATHMAX; n++) name[n] = v[n];
-        name[n] = 0;
-        if (n && (!v || !v[n])) postsessioncommand(command, name);
+        UW n = v ? wtochar32(name, SESSPATHMAX, v) : 0;
+        if (n && n < SESSPATHMAX) postsessioncommand(command, name);
         break;
     }
     case SC_ABOUT:
