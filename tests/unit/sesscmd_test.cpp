@@ -376,6 +376,7 @@ protected:
         unsetenv("KeyboardInputDelay");
         unsetenv("URLHighlight");
         urlhighlightreset();
+        namedelayreset();
     }
 };
 
@@ -387,8 +388,11 @@ TEST_F(CharWindowSettings, NameDelayAndUrlHighlight) {
     for (const Delay& d : delays) {
         if (d.setting) setenv("KeyboardInputDelay", d.setting, 1);
         else unsetenv("KeyboardInputDelay");
+        namedelayreset();
         EXPECT_EQ(namedelayms(), d.ms) << (d.setting ? d.setting : "unset");
     }
+    setenv("KeyboardInputDelay", "900", 1);
+    EXPECT_EQ(namedelayms(), 250) << "read once";
     struct Highlight {
         const char* setting;
         int32_t value;

@@ -160,6 +160,7 @@ TEST_F(CharWindow, NameLookupAfterTheDelay) {
     cursornamelookup = [](HWND focus) { lookups.push_back(focus); };
     lookups.clear();
     _putenv("KeyboardInputDelay=5");
+    namedelayreset();
     namedelay(1);
     for (int i = 0; i < 100 && lookups.empty(); i++) win_pump(10);
     ASSERT_EQ(lookups.size(), 1u) << "the lookup ran after the delay";
@@ -171,6 +172,7 @@ TEST_F(CharWindow, NameLookupAfterTheDelay) {
     win_pump(60);
     EXPECT_EQ(lookups.size(), 1u) << "stopped before it went off";
     _putenv("KeyboardInputDelay=");
+    namedelayreset();
     cursornamelookup = nullptr;
     namedelayenabled = -1;
 }

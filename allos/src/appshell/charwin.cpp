@@ -12,7 +12,7 @@ volatile bool sesspaused;
 char32_t urltext[URLMAX];
 
 namespace {
-int32_t highlight = -1;
+int32_t highlight = -1, delayms = -1;
 }  // namespace
 
 bool lockormodifierkey(uint32_t vk) {
@@ -21,9 +21,14 @@ bool lockormodifierkey(uint32_t vk) {
 
 int32_t namedelayms() {
     constexpr int64_t DEFAULTMS = 400, LEASTMS = 10;
-    int64_t ms = setting_int(u"KeyboardInputDelay", DEFAULTMS);
-    return int32_t(ms < LEASTMS ? LEASTMS : ms > INT32_MAX ? INT32_MAX : ms);
+    if (delayms < 0) {
+        int64_t ms = setting_int(u"KeyboardInputDelay", DEFAULTMS);
+        delayms = int32_t(ms < LEASTMS ? LEASTMS : ms > INT32_MAX ? INT32_MAX : ms);
+    }
+    return delayms;
 }
+
+void namedelayreset() { delayms = -1; }
 
 int32_t urlhighlight() {
     if (highlight < 0) {

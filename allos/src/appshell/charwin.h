@@ -16,8 +16,10 @@ extern volatile bool sesspaused;
 bool lockormodifierkey(uint32_t vk);
 
 // The name lookup's delay after the caret moves: KeyboardInputDelay in
-// milliseconds, 400 when unset, never below 10.
+// milliseconds, 400 when unset, never below 10; read once (the caret moves
+// often), again after namedelayreset.
 int32_t namedelayms();
+void namedelayreset();
 
 // URLHighlight, read once: 0 no link tracking, 1 tracking with an underline,
 // any other value tracking without one.
