@@ -219,6 +219,36 @@ COLORREF pixel(HWND w, int x, int y) {
     return c;
 }
 
+// A horizontal step moves the text left by whole cells and repaints the
+// columns it uncovers; a vertical one repaints the window.
+TEST_F(CharWindow, ColumnsScrollByWholeCells) {
+    RedrawWindow(w, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    RECT client;
+    GetClientRect(w, &client);
+    HDC dc = GetDC(w);
+    RECT mark{40, 0, 48, 16};
+    FillRect(dc, &mark, HBRUSH(GetStockObject(BLACK_BRUSH)));
+    ReleaseDC(w, dc);
+    scrolls.clear();
+    scrollanswer = 1;
+    sessionscroll(w, SB_LINEDOWN, [](HWND, int mode, int amount) {
+        scrolls.emplace_back(mode, amount);
+        return scrollanswer;
+    }, false);
+    EXPECT_EQ(pixel(w, 36, 8), RGB(0, 0, 0)) << "the marked cell one cell further left";
+    EXPECT_EQ(pixel(w, 44, 8), RGB(255, 255, 255));
+    RECT dirty{};
+    ASSERT_TRUE(GetUpdateRect(w, &dirty, FALSE));
+    EXPECT_LE(dirty.left, client.right - 16) << "the last two columns repainted";
+    EXPECT_EQ(dirty.right, client.right);
+    ValidateRect(w, nullptr);
+    scrollcolumns(w, 0, 1);
+    ASSERT_TRUE(GetUpdateRect(w, &dirty, FALSE));
+    EXPECT_EQ(dirty.left, 0) << "all of it";
+    EXPECT_EQ(dirty.right, client.right);
+    ValidateRect(w, nullptr);
+}
+
 TEST_F(CharWindow, LinksAreUnderlinedAndOpenOnCtrlClick) {
     ShellOpenEntry savedopen = shellopenentry;
     shellopenentry = [](void*, const char16_t*, const char16_t* file, const char16_t*, const char16_t*,
