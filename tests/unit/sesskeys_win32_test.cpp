@@ -422,6 +422,21 @@ TEST_F(SessionCommandLoop, ADroppedNameRunsFromTheMessageLoop) {
     EXPECT_EQ(written, U"") << "not run inside the command";
     win_pump(30);
     EXPECT_EQ(written, U"ws not found\r") << "run by the loop with its name";
+    // one that comes while Pause holds the output ends the pause and runs after its loop
+    written.clear();
+    static bool rescued;
+    rescued = false;
+    UINT_PTR guard = SetTimer(nullptr, 0, 2000, [](HWND, UINT, UINT_PTR, DWORD) {
+        rescued = sesspaused;
+        sesspaused = false;
+    });
+    PostMessageW(w, WM_KEYDOWN, VK_PAUSE, 0);
+    EXPECT_EQ(sessioncommand(w, SC_WSDROP, 1), 1);
+    win_pump(60);
+    KillTimer(nullptr, guard);
+    EXPECT_FALSE(rescued) << "the command ended the pause";
+    EXPECT_FALSE(sesspaused);
+    EXPECT_EQ(written, U"ws not found\r");
     // a number that names no request runs nothing, not even without a name
     written.clear();
     PostMessageW(w, SESSCMD_MSG, SC_WSDROP, 0x7fff1234);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cwchar>
 
+#include "appshell/charwin.h"
 #include "appshell/sesscmd.h"
 #include "controls/prompts_win32.h"
 #include "format/utf.h"
@@ -90,6 +91,13 @@ void winsesscmd_install() {
 }
 
 void sessioncommandmessage(const MSG& m) {
+    // Not inside the Pause key's loop: the pause ends, and the command runs
+    // once that loop has given way.
+    if (sesspaused) {
+        sesspaused = false;
+        PostMessageW(m.hwnd, m.message, m.wParam, m.lParam);
+        return;
+    }
     auto* name = m.lParam ? static_cast<char32_t*>(requesttake(uintptr_t(m.lParam))) : nullptr;
     // A request number that names nothing (forged, or taken already) is not
     // run without the name it was posted with.
