@@ -23,6 +23,7 @@
 #include "platform/pintr.h"
 #include "session/console.h"
 #include "session/selrec.h"
+#include "session/sesslog.h"
 #include "sessionfixture.h"
 #include "winshell/winapp.h"
 #include "winshell/wininterrupt.h"
@@ -362,6 +363,7 @@ std::u32string dialogname;
 
 TEST_F(CharWindow, DeferredCommandsGoToTheSessionForm) {
     SessCmdServices saved = sesscmdsvc;
+    LogServices savedlog = logsvc;
     winsesscmd_install();
     MSG m;
     // the file dialogs' stand-in chooses nothing: nothing is posted
@@ -401,6 +403,7 @@ TEST_F(CharWindow, DeferredCommandsGoToTheSessionForm) {
     EXPECT_EQ(boxes, 0);
     boxsvc = savedbox;
     sesscmdsvc = saved;
+    logsvc = savedlog;
 }
 
 // The whole way of a deferred command: chosen in the dialog, posted to the
@@ -411,6 +414,7 @@ TEST_F(SessionCommandLoop, ADroppedNameRunsFromTheMessageLoop) {
     HWND w = charwindow();
     ASSERT_NE(w, nullptr);
     SessCmdServices saved = sesscmdsvc;
+    LogServices savedlog = logsvc;
     winsesscmd_install();
     sesscmdsvc.filedialog = [](void*, int32_t command, char32_t* buf, size_t) {
         std::u32string name = U"C:\\nosuchfolder\\nosuchws";
@@ -443,6 +447,7 @@ TEST_F(SessionCommandLoop, ADroppedNameRunsFromTheMessageLoop) {
     win_pump(30);
     EXPECT_EQ(written, U"");
     sesscmdsvc = saved;
+    logsvc = savedlog;
     sessionwindows_standin(nullptr, nullptr);
     DestroyWindow(w);
 }
