@@ -21,14 +21,44 @@ static void terminalbell() {
 void (*keybeep)() = terminalbell;
 void (*keywaithook)();
 
-int pushkey(int32_t code) {
-    if (kbqueue.count >= KBQUEUECAP) {
+// Append entries, all or none: 1, or 0 with a beep when they do not fit.
+static int pushentries(const KeyEntry* e, int n) {
+    if (kbqueue.count + n > KBQUEUECAP) {
         keybeep();
         return 0;
     }
-    // This shell reads no modifier keys: the input state is always 0.
-    kbqueue.entry[kbqueue.count++] = KeyEntry{code, 0, KE_COMPLETE};
+    for (int i = 0; i < n; i++) kbqueue.entry[kbqueue.count++] = e[i];
     return 1;
+}
+
+// This shell reads no modifier keys with a code: its input state is 0.
+int pushkey(int32_t code) {
+    KeyEntry e{code, 0, KE_COMPLETE};
+    return pushentries(&e, 1);
+}
+
+int pushchar(char32_t ch) {
+    if (ch == 8 || ch == 9 || ch == 10 || ch == 13 || ch == 27) return 1;
+    KeyEntry e[2] = {{KEY_CHARNEXT, 0, KE_COMPLETE}, {int32_t(ch), 0, KE_COMPLETE}};
+    return pushentries(e, 2);
+}
+
+int pushshift(int32_t bits) {
+    KeyEntry e{bits, -1, KE_COMPLETE};
+    return pushentries(&e, 1);
+}
+
+int pushpending(int32_t code) {
+    KeyEntry e{code, 0, 0};
+    return pushentries(&e, 1);
+}
+
+void completeinput() {
+    for (int32_t i = 0; i < kbqueue.count; i++)
+        if (!(kbqueue.entry[i].flags & KE_COMPLETE)) {
+            kbqueue.entry[i].flags |= KE_COMPLETE;
+            return;
+        }
 }
 
 int32_t typeaheadcount() { return kbqueue.count; }

@@ -25,6 +25,16 @@ extern KeyInputQueue kbqueue;
 
 // Append code as a complete entry: 1, or 0 (with a beep) when the queue is full.
 int pushkey(int32_t code);
+// Append a typed character as KEY_CHARNEXT and the character (Backspace,
+// Tab, line feed, Enter and Esc are keys, not characters: nothing); the
+// modifier bits (1 Shift, 2 Ctrl, 4 Alt) as an entry of state -1; a key
+// that is not complete until the window that interprets it says so.  1, or
+// 0 with a beep when the queue has no room.
+int pushchar(char32_t ch);
+int pushshift(int32_t bits);
+int pushpending(int32_t code);
+// Mark the first entry that is not complete complete.
+void completeinput();
 // The beep of a full queue: the terminal's bell, or the window side's.
 extern void (*keybeep)();
 // One wait of the window side for input (a message pumped); null where

@@ -89,14 +89,7 @@ bool loadsessionfile() {
     for (; v[n]; n++) chars += v[n] < 0xDC00 || v[n] > 0xDFFF;
     if (chars > NAMEMAX) return false;
     static char path[1 << 16];
-    if (native_from16(v, n, path, sizeof path) == SIZE_MAX) return false;
-    int fd = pnfs_open(path, PNO_READ, 16);
-    if (fd < 0) return false;
-    int64_t size = pnfs_size(fd);
-    ImageSource src{fd, nullptr, 0, false};
-    int code = size > 0 ? se_loadfile(&src, UW(size)) : LC_NOTWS;
-    pnfs_close(fd);
-    return code == 0;
+    return native_from16(v, n, path, sizeof path) != SIZE_MAX && se_loadpath(path) == 0;
 }
 
 void reattach() {

@@ -13,6 +13,7 @@
 #include "appshell/crashtext.h"
 #include "appshell/kbqueue.h"
 #include "appshell/msgbox.h"
+#include "appshell/sesscmd.h"
 #include "appshell/w3task.h"
 #include "controls/ctlbitmaps_win32.h"
 #include "controls/fieldtype_win32.h"
@@ -33,6 +34,8 @@
 #include "winshell/winselrec.h"
 #include "winshell/wincells.h"
 #include "winshell/winsession.h"
+#include "winshell/winsesscmd.h"
+#include "winshell/winsesskeys.h"
 #include "winshell/winabout.h"
 #include "winshell/winhelp.h"
 #include "winshell/winutil.h"
@@ -117,6 +120,7 @@ void winshell_install() {
     winservice_install();
     winsyserror_install();
     winsession_install();
+    winsesscmd_install();
     fixerrbox = fixerrquestion;
 }
 
@@ -157,6 +161,11 @@ UINT pumpmessage(MSG* out) {
     // WM_QUIT, or no message queue left to read: the program ends.
     if (got <= 0) aplexit(0);
     if (out) *out = m;
+    // A deferred session command runs here, on the interpreter's own stack.
+    if (m.message == SESSCMD_MSG && m.hwnd && m.hwnd == sessionform_standin()) {
+        sessioncommandmessage(m);
+        return m.message;
+    }
     win_mousemove(m.hwnd, m.message);
     TranslateMessage(&m);
     // Messages GetMessageW returns were posted: sent ones were delivered inside it.

@@ -8,12 +8,14 @@
 
 #include <shellapi.h>
 
+#include "appshell/charwin.h"
 #include "memory/memory.h"
 #include "platform/pintr.h"
 #include "winshell/winapp.h"
 #include "winshell/winclass.h"
 #include "winshell/winroot.h"
 #include "winshell/winsession.h"
+#include "winshell/winsesskeys.h"
 
 volatile DWORD interruptthreadid;
 
@@ -141,10 +143,21 @@ void traytiptext(const wchar_t* text, wchar_t* out) {
     std::wmemcpy(out + 3, text + n - TAIL, TAIL + 1);
 }
 
-void weakinterrupt() { sig_fromthread(SIGINT); }
+// Either interrupt ends a pause of the session output and wakes the
+// session window's wait.
+static void interruptsession() {
+    sesspaused = false;
+    if (HWND s = sessionwindow()) PostMessageW(s, WM_SESSIONWAKE, 0, 0);
+}
+
+void weakinterrupt() {
+    interruptsession();
+    sig_fromthread(SIGINT);
+}
 
 void stronginterrupt(bool force) {
     if (!force && !strongintr_enabled) return;
+    interruptsession();
     strongintr_pending = true;
     sig_fromthread(SIGINT);
 }

@@ -16,6 +16,7 @@
 #include "memory/memory.h"
 #include "memory/pockutil.h"
 #include "memory/wsinit.h"
+#include "platform/pnfs.h"
 #include "state/aplerror.h"
 #include "state/space.h"
 #include "state/stack.h"
@@ -159,6 +160,16 @@ int se_loadfile(ImageSource* src, UW size) {
     if (has) se_restore(COPYSPACE, nswithin(curns(), sessionns()));
     copyspace_free();
     return has ? 0 : LC_NOTWS;
+}
+
+int se_loadpath(const char* path) {
+    int fd = pnfs_open(path, PNO_READ, 16);
+    if (fd < 0) return LC_NOTFOUND;
+    int64_t size = pnfs_size(fd);
+    ImageSource src{fd, nullptr, 0, false};
+    int code = size > 0 ? se_loadfile(&src, UW(size)) : LC_NOTWS;
+    pnfs_close(fd);
+    return code;
 }
 
 int wssave_ws(const char* path, int mode) {

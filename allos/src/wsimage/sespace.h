@@ -33,6 +33,8 @@ int se_savefile(const char* path);
 // Read a session file of size bytes and make its session record the
 // current one: 0, or a load code with the session unchanged.
 int se_loadfile(ImageSource* src, UW size);
+// The same for the session file at path (native text).
+int se_loadpath(const char* path);
 
 // Save modes of )SAVE: the workspace without the session, with it, or the
 // session alone (as a session file).

@@ -1,0 +1,116 @@
+// The session commands' Windows side.
+#include "winshell/winsesscmd.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cwchar>
+
+#include "appshell/charwin.h"
+#include "appshell/sesscmd.h"
+#include "controls/prompts_win32.h"
+#include "format/utf.h"
+#include "session/sesslog.h"
+#include "session/sesstext.h"
+#include "winshell/winabout.h"
+#include "winshell/winapp.h"
+#include "winshell/wininterrupt.h"
+#include "winshell/winsesskeys.h"
+#include "winshell/winutil.h"
+
+namespace {
+
+void* form() { return sessionform_standin(); }
+
+// The name travels as the number of a request entry, never as a pointer in
+// the message: a message from elsewhere names nothing.
+bool post(int32_t command, char32_t* name) {
+    HWND f = sessionform_standin();
+    uintptr_t number = name ? requestadd(name) : 0;
+    if (f && (!name || number) && PostMessageW(f, SESSCMD_MSG, WPARAM(command), LPARAM(number))) return true;
+    if (number) requesttake(number);
+    std::free(name);
+    return false;
+}
+
+size_t curdir(char32_t* buf, size_t cap) {
+    static wchar_t dir[SESSPATHMAX];
+    DWORD n = GetCurrentDirectoryW(DWORD(SESSPATHMAX), dir);
+    if (!cap) return 0;
+    buf[0] = 0;
+    if (!n || n >= SESSPATHMAX) return 0;
+    UW k = wtochar32(buf, UW(cap - 1), reinterpret_cast<const char16_t*>(dir));
+    buf[k] = 0;
+    return k;
+}
+
+void about(void* owner) { aboutbox(GetModuleHandleW(nullptr), HWND(owner), nullptr); }
+
+void copytext(const char32_t* text, size_t n) {
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, (2 * n + 1) * sizeof(char16_t));
+    if (!block) return;
+    auto* p = static_cast<char16_t*>(GlobalLock(block));
+    if (utf16_text(p, 2 * n + 1, text, n) == SIZE_MAX) p[0] = 0;
+    GlobalUnlock(block);
+    clip_putunicode(block);
+}
+
+void gotolinesvc(void* window) { gotoline(HWND(window)); }
+
+// The editor's menu commands until the editor comes: there is no editor to
+// act on.
+void editormenucommand_standin(void*, int32_t) {}
+
+// The highest line of a development window: the session's last line, 0 for
+// any other until the editor and tracer windows come.
+int32_t highestline_standin(HWND w) {
+    int64_t n = w && w == sessionwindow_standin() ? sesscount() - 1 : 0;
+    return int32_t(n < 0 ? 0 : n);
+}
+
+// Going to a line of a development window, until the window manager comes.
+void jwm_goto_standin(HWND, int32_t, int) {}
+
+}  // namespace
+
+int32_t wsfiledialog_standin(void*, int32_t command, char32_t* buf, size_t cap) {
+    if (cap) buf[0] = 0;
+    return command;
+}
+
+void winsesscmd_install() {
+    sesscmdsvc.form = form;
+    sesscmdsvc.post = post;
+    sesscmdsvc.filedialog = wsfiledialog_standin;
+    sesscmdsvc.curdir = curdir;
+    sesscmdsvc.about = about;
+    sesscmdsvc.gotoline = gotolinesvc;
+    sesscmdsvc.weakinterrupt = weakinterrupt;
+    sesscmdsvc.copytext = copytext;
+    sesscmdsvc.editormenu = editormenucommand_standin;
+    logsvc.statustext = sessiontextprop;
+}
+
+void sessioncommandmessage(const MSG& m) {
+    // Not inside the Pause key's loop: the pause ends, and the command runs
+    // once that loop has given way.
+    if (sesspaused) {
+        sesspaused = false;
+        PostMessageW(m.hwnd, m.message, m.wParam, m.lParam);
+        return;
+    }
+    auto* name = m.lParam ? static_cast<char32_t*>(requesttake(uintptr_t(m.lParam))) : nullptr;
+    // A request number that names nothing (forged, or taken already) is not
+    // run without the name it was posted with.
+    if (m.lParam && !name) return;
+    runsessioncommand(int32_t(m.wParam), name);
+}
+
+void gotoline(HWND w) {
+    int32_t highest = highestline_standin(w);
+    wchar_t label[64];
+    std::swprintf(label, 64, L"&Line Number (0 - %i):", highest);
+    NumberPrompt p{L"Go to Line", label, 0};
+    if (prompt_number(w, &p) != 1) return;
+    int32_t line = p.result < 0 ? 0 : p.result > highest ? highest : p.result;
+    jwm_goto_standin(w, line, 3);
+}
