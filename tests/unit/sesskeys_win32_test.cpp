@@ -30,6 +30,7 @@
 #include "winshell/winprops.h"
 #include "winshell/winsesscmd.h"
 #include "winshell/winsesskeys.h"
+#include "winshell/winsession.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ HWND charwindow() {
     SetForegroundWindow(w);
     SetFocus(w);
     win_pump(20);
-    sessionwindows_standin(w, w);
+    sessionform = w, sessionwindow = w;
     return w;
 }
 
@@ -77,7 +78,7 @@ protected:
         sesspaused = false;
     }
     void TearDown() override {
-        sessionwindows_standin(nullptr, nullptr);
+        sessionform = nullptr, sessionwindow = nullptr;
         selsvc = savedsel;
         kbqueue.count = 0;
         sesspaused = false;
@@ -448,7 +449,7 @@ TEST_F(SessionCommandLoop, ADroppedNameRunsFromTheMessageLoop) {
     EXPECT_EQ(written, U"");
     sesscmdsvc = saved;
     logsvc = savedlog;
-    sessionwindows_standin(nullptr, nullptr);
+    sessionform = nullptr, sessionwindow = nullptr;
     DestroyWindow(w);
 }
 
@@ -506,7 +507,7 @@ TEST(SessionKeysTyped, PausedLettersDoNothing) {
     win_pump(100);
     EXPECT_EQ(queued(), (std::vector<int32_t>{KEY_CHARNEXT, 'c'})) << "typing works again";
     KillTimer(nullptr, guard);
-    sessionwindows_standin(nullptr, nullptr);
+    sessionform = nullptr, sessionwindow = nullptr;
     kbqueue.count = 0;
     DestroyWindow(w);
 }

@@ -162,7 +162,7 @@ UINT pumpmessage(MSG* out) {
     if (got <= 0) aplexit(0);
     if (out) *out = m;
     // A deferred session command runs here, on the interpreter's own stack.
-    if (m.message == SESSCMD_MSG && m.hwnd && m.hwnd == sessionform_standin()) {
+    if (m.message == SESSCMD_MSG && m.hwnd && m.hwnd == sessionform) {
         sessioncommandmessage(m);
         return m.message;
     }

@@ -147,7 +147,7 @@ void traytiptext(const wchar_t* text, wchar_t* out) {
 // session window's wait.
 static void interruptsession() {
     sesspaused = false;
-    if (HWND s = sessionwindow()) PostMessageW(s, WM_SESSIONWAKE, 0, 0);
+    if (sessionwindow) PostMessageW(sessionwindow, WM_SESSIONWAKE, 0, 0);
 }
 
 void weakinterrupt() {

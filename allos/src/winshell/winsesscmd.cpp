@@ -15,16 +15,17 @@
 #include "winshell/winapp.h"
 #include "winshell/wininterrupt.h"
 #include "winshell/winsesskeys.h"
+#include "winshell/winsession.h"
 #include "winshell/winutil.h"
 
 namespace {
 
-void* form() { return sessionform_standin(); }
+void* form() { return sessionform; }
 
 // The name travels as the number of a request entry, never as a pointer in
 // the message: a message from elsewhere names nothing.
 bool post(int32_t command, char32_t* name) {
-    HWND f = sessionform_standin();
+    HWND f = sessionform;
     uintptr_t number = name ? requestadd(name) : 0;
     if (f && (!name || number) && PostMessageW(f, SESSCMD_MSG, WPARAM(command), LPARAM(number))) return true;
     if (number) requesttake(number);
@@ -63,7 +64,7 @@ void editormenucommand_standin(void*, int32_t) {}
 // The highest line of a development window: the session's last line, 0 for
 // any other until the editor and tracer windows come.
 int32_t highestline_standin(HWND w) {
-    int64_t n = w && w == sessionwindow_standin() ? sesscount() - 1 : 0;
+    int64_t n = w && w == sessionwindow ? sesscount() - 1 : 0;
     return int32_t(n < 0 ? 0 : n);
 }
 

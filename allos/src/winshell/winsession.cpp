@@ -23,6 +23,8 @@
 #include "state/aplerror.h"
 #include "state/settings.h"
 #include "wsimage/syscmd.h"
+#include "appshell/sesscmd.h"
+#include "winshell/winsesskeys.h"
 #include "winshell/winapp.h"
 #include "winshell/wincells.h"
 #include "winshell/winclass.h"
@@ -47,10 +49,9 @@ bool scrollguard;
 HWND greetwindow;
 HBITMAP greetbitmap;
 
-// The entered line and the deferred command's line, for the session read.
+// The entered line, for the session read.
 SessInput entered;
 bool enteredready;
-const char32_t* deferredline;
 
 [[noreturn]] void cannotcreate() {
     msgbox_printf("Quorel APL is unable to start; this may be due to a temporary operating system issue.\n\n"
@@ -139,21 +140,34 @@ void framecreate() { sessioncreate(); }
 
 // ---- the session's input and output --------------------------------------------------
 
+// The keys the session window queued, given to the session line in turn
+// until one enters it.
+void takekeys() {
+    bool took = false;
+    while (!enteredready && kbqueue.count && (kbqueue.entry[0].flags & KE_COMPLETE)) {
+        KeyEntry e = kbqueue.entry[0];
+        typeaheadtake();
+        if (e.state == -1) continue;   // the modifier state, not a key
+        int32_t code = e.code;
+        if (code == KEY_CHARNEXT || code == KEY_CODENEXT) {
+            if (!kbqueue.count) break;
+            code = typeaheadtake();
+        }
+        if (code == 0 || code == KEY_ILLEGAL || code == KEY_NONE) continue;
+        took = true;
+        if (sesskey(code, &entered)) enteredready = true;
+    }
+    if (!took) return;
+    placecaret();
+    InvalidateRect(sessionwindow, nullptr, FALSE);
+}
+
 LineRecord* sessionreadline() {
     static LineRecord rec;
-    static SessInput deferred;
     sessionshow(-1);
     sessready();
     invalidateall();
-    while (!enteredready && !deferredline) pumpmessage(nullptr);
-    if (deferredline) {
-        // run as if typed at the prompt
-        int64_t n = int64_t(std::char_traits<char32_t>::length(deferredline));
-        std::memcpy(deferred.text, deferredline, size_t(n) * sizeof(char32_t));
-        deferredline = nullptr;
-        rec = {deferred.text, n};
-        return &rec;
-    }
+    for (takekeys(); !enteredready; takekeys()) pumpmessage(nullptr);
     enteredready = false;
     if (entered.toolong) APLERR(1004);
     rec = {entered.text, entered.length};
@@ -296,8 +310,7 @@ void closeform() {
     }
     // the user asked not to keep the session's log
     if (!(word & EXIT_LOG)) logskipsave = true;
-    constexpr WPARAM CONTINUE = 61450, OFF = 61451;
-    postsessioncommand(word & EXIT_CONTINUE ? CONTINUE : OFF, nullptr);
+    postsessioncommand(word & EXIT_CONTINUE ? SC_CONTINUE : SC_OFF, nullptr);
 }
 
 LRESULT queryendsession() {
@@ -385,13 +398,9 @@ LRESULT CALLBACK sessionformproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
         if (lasttoplevel && lasttoplevel != w) pos->flags |= SWP_NOZORDER;
         break;
     }
-    case SFM_DEFERQUIT: postsessioncommand(SFM_DEFERQUIT, nullptr); break;
+    case SFM_DEFERQUIT: postsessioncommand(SC_OFFREQUEST, nullptr); break;
     case SFM_HIDE: ShowWindow(w, SW_HIDE); break;
     case SFM_ENABLE: EnableWindow(w, TRUE); return 0;
-    case SFM_COMMAND:
-        // a number of the request table: a stale or forged one finds nothing
-        runsessioncommand_standin(wp, static_cast<char32_t*>(requesttake(uintptr_t(lp))));
-        return 0;
     case SFM_BARRESIZE:
     case SFM_CLIENTAREA:
         // these carry pointers: only this thread's own sends act (no docked bars yet)
@@ -410,7 +419,8 @@ LRESULT CALLBACK sessionformproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
 }
 
 LRESULT CALLBACK sessionproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
-    if (sessionkeyfilter_standin(w, m, wp, lp)) return 0;
+    if (sesskeyfilter(w, m, wp, lp)) return 0;
+    if (m == WM_KEYDOWN && defaultkey_standin(UINT(wp))) return 0;
     switch (m) {
     case WM_CREATE: sessionwindow = w; break;
     case WM_SIZE:
@@ -621,17 +631,6 @@ void startuperrorbox(const wchar_t* text) {
     aplmessagebox(nullptr, reinterpret_cast<const char16_t*>(text), u"Quorel APL", MB_TASKMODAL | MB_ICONERROR, IDOK);
 }
 
-void postsessioncommand(WPARAM command, const char32_t* name) {
-    char32_t* copy = nullptr;
-    if (name) {
-        size_t n = std::char_traits<char32_t>::length(name) + 1;
-        if ((copy = static_cast<char32_t*>(std::malloc(n * sizeof(char32_t))))) std::memcpy(copy, name, n * sizeof(char32_t));
-    }
-    uintptr_t number = copy ? requestadd(copy) : 0;
-    if (copy && !number) std::free(copy), copy = nullptr;
-    PostMessageW(sessionform, SFM_COMMAND, command, LPARAM(number));
-}
-
 void winsession_install() {
     sessionchoose = choose;
     sessionbegin = begin;
@@ -642,42 +641,18 @@ void winsession_install() {
 
 // ---- stand-ins -------------------------------------------------------------------------
 
-bool sessionkeyfilter_standin(HWND w, UINT m, WPARAM wp, LPARAM) {
-    static wchar_t high;
-    int32_t code = 0;
-    if (m == WM_CHAR) {
-        wchar_t c = wchar_t(wp);
-        if (c >= 0xD800 && c < 0xDC00) {
-            high = c;
-            return true;
-        }
-        if (c < 32 || c == 127) return c == 13 || c == 8;
-        code = c >= 0xDC00 && c < 0xE000 && high ? 0x10000 + ((high - 0xD800) << 10) + (c - 0xDC00) : c;
-        high = 0;
-    } else if (m == WM_KEYDOWN) {
-        switch (wp) {
-        case VK_RETURN: code = KEY_ER; break;
-        case VK_BACK: code = KEY_DB; break;
-        case VK_DELETE: code = KEY_DI; break;
-        case VK_LEFT: code = KEY_LC; break;
-        case VK_RIGHT: code = KEY_RC; break;
-        case VK_UP: code = KEY_UC; break;
-        case VK_DOWN: code = KEY_DC; break;
-        default: return false;
-        }
-    } else {
-        return false;
+bool defaultkey_standin(UINT vk) {
+    int32_t code;
+    switch (vk) {
+    case VK_RETURN: code = KEY_ER; break;
+    case VK_BACK: code = KEY_DB; break;
+    case VK_DELETE: code = KEY_DI; break;
+    case VK_LEFT: code = KEY_LC; break;
+    case VK_RIGHT: code = KEY_RC; break;
+    case VK_UP: code = KEY_UC; break;
+    case VK_DOWN: code = KEY_DC; break;
+    default: return false;
     }
-    if (!sesstext() || enteredready) return true;
-    if (sesskey(code, &entered)) enteredready = true;
-    placecaret();
-    InvalidateRect(w, nullptr, FALSE);
+    pushkey(code);
     return true;
-}
-
-void runsessioncommand_standin(WPARAM command, char32_t* name) {
-    std::free(name);
-    constexpr WPARAM CONTINUE = 61450, OFF = 61451;
-    if (command == OFF || command == SFM_DEFERQUIT) deferredline = U")OFF";
-    else if (command == CONTINUE) deferredline = U")CONTINUE";
 }

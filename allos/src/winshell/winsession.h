@@ -17,7 +17,6 @@ enum SessionMessage : UINT {
     SFM_LISTFONT = 2220,       // lparam a font handle (same thread only)
     SFM_ENABLE = 2249,
     SFM_READY = 2251,          // the session was shown
-    SFM_COMMAND = 2264,        // wparam a session command, lparam a request number
     SFM_CLIENTAREA = 3031,     // lparam a RECT (same thread only)
     SFM_SETMENU = 5129,        // lparam a menu (same thread only)
     SFM_SHOW = 61597,
@@ -60,17 +59,10 @@ void greetshow(bool show, const wchar_t* bitmap);
 // -1 reset, 0 the end of a busy period, 1 its start.
 void busycursor(int mode);
 void startuperrorbox(const wchar_t* text);
-// Post a session command to run later from the message loop (name: a file
-// name or null, copied).
-void postsessioncommand(WPARAM command, const char32_t* name);
-
 // Install the session's choice and start in the core's hooks.
 void winsession_install();
 
 // ---- stand-ins for the neighbours that come later ----------------------------
-// The keys of the session window: typed characters, Enter, the cursor keys,
-// Backspace and Delete; true when it consumed the message.
-bool sessionkeyfilter_standin(HWND w, UINT msg, WPARAM wp, LPARAM lp);
-// A deferred session command: [Off], [Continue] and the quit run as their
-// system commands at the next session read; others are not known yet.
-void runsessioncommand_standin(WPARAM command, char32_t* name);
+// The editing keys' built-in codes queued (Enter, Backspace, Delete, the
+// cursor keys) until the key table gives them: whether vk was one.
+bool defaultkey_standin(UINT vk);

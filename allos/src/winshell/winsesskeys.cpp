@@ -20,6 +20,7 @@
 #include "winshell/winkeyboard.h"
 #include "winshell/winmenu.h"
 #include "winshell/winprops.h"
+#include "winshell/winsession.h"
 
 uint32_t modifierstate;
 int namedelayenabled = -1;
@@ -29,14 +30,12 @@ HMENU (*currentpopup)();
 
 namespace {
 
-HWND formwindow, sessionwindow;
-
 // ---- keys ---------------------------------------------------------------------------
 
 // A key that an object of the session form (or of its parents) has as its
 // Accelerator selects that object.
 bool guiaccelerator(UINT vk) {
-    HWND form = sessionform_standin();
+    HWND form = sessionform;
     return form && accelkey(form, vk, -1);
 }
 
@@ -69,7 +68,7 @@ int keydown(HWND w, UINT vk) {
     bool lock = lockormodifierkey(vk);
     if (!lock && guiaccelerator(vk)) return 1;
     if (vk == VK_PAUSE) {
-        if (w == sessionwindow_standin()) pausetoggle();
+        if (w == sessionwindow) pausetoggle();
         else keydownmods(VK_PAUSE);
         return 0;
     }
@@ -141,10 +140,6 @@ Click lastclick;
 
 }  // namespace
 
-HWND sessionform_standin() { return formwindow; }
-HWND sessionwindow_standin() { return sessionwindow; }
-void sessionwindows_standin(HWND form, HWND window) { formwindow = form, sessionwindow = window; }
-
 void readshiftstate() {
     BYTE keys[256];
     if (!GetKeyboardState(keys)) return;
@@ -175,7 +170,7 @@ void keydownmods(UINT vk) {
     }
     if (int shift = kbd_shiftstate()) pushshift(shift);
     // The key counts once the window that completes it has it.
-    HWND s = sessionwindow_standin();
+    HWND s = sessionwindow;
     if (s && PostMessageW(s, WM_COMPLETEKEY, 0, 0)) pushpending(int32_t(vk));
     else keybeep();
 }
@@ -396,7 +391,7 @@ int previewpopup(HWND owner, HWND w) {
 }
 
 void sessioncaretshow() {
-    HWND s = sessionwindow_standin();
+    HWND s = sessionwindow;
     if (!s) return;
     if (sesssvc.showcursor) sesssvc.showcursor();
     ShowCaret(s);

@@ -13,12 +13,6 @@
 // up to date; an interrupt's wake-up of the session window.
 constexpr UINT WM_COMPLETEKEY = 2266, WM_SCROLLBARSUPDATE = 2206, WM_SESSIONWAKE = 0x500;
 
-// The session form and the session window, until the session window's own
-// creation provides them (null: none).
-HWND sessionform_standin();
-HWND sessionwindow_standin();
-void sessionwindows_standin(HWND form, HWND window);
-
 // The filter: non-zero when the message was used up (the window procedure
 // then returns 0 without default processing).
 int sesskeyfilter(HWND w, UINT msg, WPARAM wp, LPARAM lp);
