@@ -633,7 +633,10 @@ TEST_F(DevWindows, MenusFollowTheWindow) {
     EXPECT_EQ(editormenucommand(editwin, 61517), 1);
     EXPECT_EQ(editormenucommand(editwin, 61537), 1);
     EXPECT_EQ(codes, (std::vector<int32_t>{-32, -104, 61537}));
-    EXPECT_EQ(editormenucommand(editwin, 61444), 0) << "a session command";
+    // a command neither knows goes to the session's handler, which answers it,
+    // and is not handed back (no loop between the two)
+    EXPECT_EQ(editormenucommand(editwin, 61999), 1);
+    EXPECT_EQ(codes.size(), 3u);
     HMENU tsm = LoadMenuW(GetModuleHandleW(nullptr), L"TSMMenu");
     ASSERT_NE(tsm, nullptr);
     tsmmenuchecks(GetSubMenu(tsm, 0));

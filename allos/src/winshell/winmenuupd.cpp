@@ -1,6 +1,8 @@
 // Menus brought up to date as they drop down, and the editor menu's commands.
 #include "winshell/winmenuupd.h"
 
+#include "appshell/sesscmd.h"
+
 #include <string>
 
 #include "appshell/devmargin.h"
@@ -29,9 +31,6 @@ void sessiondropdown_standin(void*) {}
 // no language bar, status window or event viewer, no .NET domain, no link,
 // the session manager's load allowed, nothing to print, no exposure option.
 SessionMenuExtra tools_standin() { return {0, false, false, false, false, false, true, false, false, false, 0}; }
-// The session's command handler, which takes the commands that are not the
-// editor's: none handled until the session commands come.
-int32_t sessioncommand_standin(HWND, int32_t, int32_t) { return 0; }
 // The interpreter's side of idebusy, until the session window gives it.
 BusyInputs busyinputs_standin(bool gateforbids) { return {gateforbids, false, 1, false, false, false, false}; }
 
@@ -211,7 +210,7 @@ void menuupdate(HWND window, HMENU menu, FindMenuItem find) {
     helpcaption(window, menu, find);
 }
 
-int32_t editormenucommand(HWND window, int32_t command) {
+int32_t editormenutable(HWND window, int32_t command) {
     if (int32_t code = editormenucode(command)) {
         devwinsvc.runcode(window, code);
         return 1;
@@ -229,5 +228,9 @@ int32_t editormenucommand(HWND window, int32_t command) {
         devwinsvc.option(window, command);
         return 1;
     }
-    return sessioncommand_standin(window, command, 0);
+    return 0;
+}
+
+int32_t editormenucommand(HWND window, int32_t command) {
+    return editormenutable(window, command) || sessioncommand(window, command, 0);
 }

@@ -28,8 +28,11 @@ int32_t idebusy(HWND window);
 bool stopcaption(HWND window, HMENU menu, FindMenuItem find);
 bool helpcaption(HWND window, HMENU menu, FindMenuItem find);
 // An editor menu command carried out in the window: 1; any other goes to
-// the session's command handler, whose answer it is.
+// the session's command handler, whose answer it is.  The table alone
+// (0 for a command not in it) is what the session's handler hands its own
+// unknown commands to, so that neither hands one back.
 int32_t editormenucommand(HWND window, int32_t command);
+int32_t editormenutable(HWND window, int32_t command);
 // The shortcut text of a keyboard command code into out (64 units):
 // "(None)" when it is bound to no key.
 void shortcuttext(int32_t code, char16_t* out);

@@ -13,6 +13,7 @@
 #include "session/sesstext.h"
 #include "winshell/winabout.h"
 #include "winshell/winapp.h"
+#include "winshell/winmenuupd.h"
 #include "winshell/wininterrupt.h"
 #include "winshell/winsesskeys.h"
 #include "winshell/winsession.h"
@@ -57,9 +58,7 @@ void copytext(const char32_t* text, size_t n) {
 
 void gotolinesvc(void* window) { gotoline(HWND(window)); }
 
-// The editor's menu commands until the editor comes: there is no editor to
-// act on.
-void editormenucommand_standin(void*, int32_t) {}
+void editormenu(void* window, int32_t command) { editormenutable(HWND(window), command); }
 
 // The highest line of a development window: the session's last line, 0 for
 // any other until the editor and tracer windows come.
@@ -87,7 +86,7 @@ void winsesscmd_install() {
     sesscmdsvc.gotoline = gotolinesvc;
     sesscmdsvc.weakinterrupt = weakinterrupt;
     sesscmdsvc.copytext = copytext;
-    sesscmdsvc.editormenu = editormenucommand_standin;
+    sesscmdsvc.editormenu = editormenu;
     logsvc.statustext = sessiontextprop;
 }
 
