@@ -261,11 +261,15 @@ protected:
 TEST_F(FormTitle, CarriesTheThreadOfAnotherThread) {
     EXPECT_EQ(title(u"foo"), u"foo");   // thread 0: the title alone
     ASSERT_EQ(runquiet(U"t←w&¨1 2 3"), 0u);
+    // thread 0 waits a moment: the others start and wait in ⎕TGET
+    ASSERT_EQ(runquiet(U"z←0.05 ⎕TGET 99"), 0u);
     thr_activate(3);
     EXPECT_EQ(title(u"foo"), u"foo (Tid:3)");
+    // made first: making it may move the thread's record
+    W name = A(mkwstr(u"worker"));
     W* t = runningthread();
     W old = t[THR_TNAME];
-    t[THR_TNAME] = A(mkwstr(u"worker"));
+    t[THR_TNAME] = name;
     if (isref(old)) _relpref(&old);
     EXPECT_EQ(title(u"foo"), u"foo (Tid:3 (worker))");
     // a title of 245 characters or more is left alone
