@@ -1,0 +1,463 @@
+// The trace and edit forms on real windows: opened, cascaded and fitted in
+// whole cells, their children laid out, the status bar's parts and ruler,
+// shown, focused and closed, and an editor-only process ended by a close.
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "appshell/devforms.h"
+#include "appshell/msgbox.h"
+#include "exec/defn.h"
+#include "exec/dfns.h"
+#include "state/callfn.h"
+#include "state/thread.h"
+#include "guiwinfixture.h"
+#include "winshell/windevform.h"
+#include "winshell/windevshow.h"
+#include "winshell/winprops.h"
+#include "winshell/winstatusruler.h"
+
+namespace {
+
+// Settings changed by a test, gone after it.
+std::vector<const char*> changedsettings;
+void set(const char* name, const char* value) {
+    setenv(name, value, 1);
+    changedsettings.push_back(name);
+}
+
+class DevForms : public GuiWindowFixture {
+protected:
+    void SetUp() override {
+        GuiWindowFixture::SetUp();
+        ASSERT_TRUE(registermainclasses());
+        kept = devwinsvc;
+        keptbox = boxsvc;
+        cell = devwinsvc.cellsize();
+    }
+    void windowsgone() override {
+        for (HWND w : made)
+            if (IsWindow(w)) DestroyWindow(w);
+        made.clear();
+        devwinsvc = kept;
+        boxsvc = keptbox;
+        for (const char* n : changedsettings) unsetenv(n);
+        changedsettings.clear();
+        editonlyflag_standin = false;
+        GuiWindowFixture::windowsgone();
+    }
+    // A form of kind opened for window id, destroyed after the test.
+    HWND open(int kind, int id, int cols, int rows, HWND parent = nullptr, HWND owner = nullptr,
+              uint32_t flags = DF_NOFOCUS, const wchar_t* title = L"f") {
+        HWND f = traceopen(kind, id, cols, rows, title, parent, owner, flags, nullptr);
+        made.push_back(f);
+        return f;
+    }
+    // A plain top-level window to hold or own forms.
+    HWND host(int w = 900, int h = 600) {
+        HWND h0 = CreateWindowExW(0, L"STATIC", L"host", WS_POPUP | WS_VISIBLE, 50, 40, w, h, nullptr, nullptr,
+                                  nullptr, nullptr);
+        made.push_back(h0);
+        return h0;
+    }
+    static RECT windowrect(HWND w) {
+        RECT r{};
+        GetWindowRect(w, &r);
+        return r;
+    }
+    static RECT inparent(HWND w) {
+        RECT r = windowrect(w);
+        MapWindowPoints(nullptr, GetParent(w), reinterpret_cast<POINT*>(&r), 2);
+        return r;
+    }
+    static RECT client(HWND w) {
+        RECT r{};
+        GetClientRect(w, &r);
+        return r;
+    }
+    DevWindowServices kept;
+    BoxServices keptbox;
+    SIZE cell;
+    std::vector<HWND> made;
+};
+
+// A second tracer over a tracer form lands 3 cells right and 3 down; every
+// form's text window shows exactly the cells asked for.
+TEST_F(DevForms, TracersCascadeFromTheirOwnerInWholeCells) {
+    HWND first = open(DEV_TRACER, 1, 40, 10);
+    ASSERT_NE(first, nullptr);
+    HWND second = open(DEV_TRACER, 2, 30, 8, nullptr, first);
+    ASSERT_NE(second, nullptr);
+    RECT a = windowrect(first), b = windowrect(second);
+    EXPECT_EQ(a.left, 0);
+    EXPECT_EQ(a.top, 0);
+    EXPECT_EQ(b.left - a.left, 3 * cell.cx);
+    EXPECT_EQ(b.top - a.top, 3 * cell.cy);
+    struct Case {
+        HWND form;
+        int cols, rows;
+    };
+    for (Case c : {Case{first, 40, 10}, Case{second, 30, 8}}) {
+        RECT t = client(textofform(c.form));
+        EXPECT_EQ(t.right, c.cols * cell.cx);
+        EXPECT_EQ(t.bottom, c.rows * cell.cy);
+        EXPECT_TRUE(IsWindowVisible(c.form));
+        EXPECT_TRUE(istraceform(c.form));
+        EXPECT_TRUE(istraceclass(c.form));
+        EXPECT_TRUE(istraceclass(textofform(c.form)));
+        EXPECT_EQ(GetWindowLongW(textofform(c.form), 0), 1);   // marked sized
+    }
+    EXPECT_FALSE(istraceform(textofform(first)));
+    // the offsets are settings in cells
+    set("trace_offset_x", "5");
+    set("trace_offset_y", "1");
+    HWND third = open(DEV_TRACER, 3, 30, 8, nullptr, second);
+    RECT c3 = windowrect(third);
+    EXPECT_EQ(c3.left - b.left, 5 * cell.cx);
+    EXPECT_EQ(c3.top - b.top, cell.cy);
+    // no cells asked for: the size Windows gave stays
+    HWND plain = open(DEV_EDITOR, 4, 0, 10);
+    RECT p = windowrect(plain);
+    EXPECT_EQ(p.right - p.left, 200);
+    EXPECT_EQ(p.bottom - p.top, 200);
+}
+
+TEST_F(DevForms, FormsStylesAndChildren) {
+    struct Case {
+        const char* what;
+        uint32_t flags;
+        const wchar_t* cls;
+        LONG_PTR style, nostyle, exstyle;
+        bool status;
+    };
+    const Case cases[] = {
+        {"top-level", DF_NOFOCUS, L"QuorelTraceForm", WS_OVERLAPPEDWINDOW | WS_CLIPSIBLINGS, WS_CHILD, 0, true},
+        {"pop-up", DF_NOFOCUS | DF_POPUP, L"QuorelTraceFormPopup", WS_POPUP | WS_BORDER | WS_CLIPSIBLINGS, WS_DLGFRAME,
+         WS_EX_TOOLWINDOW, true},
+        {"no status line", DF_NOFOCUS | DF_NOSTATUS, L"QuorelTraceForm", WS_OVERLAPPEDWINDOW, 0, 0, false},
+        {"hidden", DF_NOFOCUS | DF_HIDDEN, L"QuorelTraceForm", WS_OVERLAPPEDWINDOW, WS_VISIBLE, 0, true},
+    };
+    int id = 10;
+    for (const Case& c : cases) {
+        HWND f = open(DEV_EDITOR, id++, 30, 5, nullptr, nullptr, c.flags);
+        ASSERT_NE(f, nullptr) << c.what;
+        wchar_t name[128];
+        GetClassNameW(f, name, 128);
+        EXPECT_STREQ(name, classname(c.cls)) << c.what;
+        LONG_PTR style = GetWindowLongPtrW(f, GWL_STYLE);
+        EXPECT_EQ(style & c.style, c.style) << c.what;
+        EXPECT_EQ(style & c.nostyle, 0) << c.what;
+        EXPECT_EQ(GetWindowLongPtrW(f, GWL_EXSTYLE) & c.exstyle, c.exstyle) << c.what;
+        HWND container = GetDlgItem(f, DFC_CONTAINER);
+        ASSERT_NE(container, nullptr) << c.what;
+        // its scroll bars start empty
+        SCROLLINFO si{sizeof si, SIF_ALL, 0, 0, 0, 0, 0};
+        si.nMax = 5;
+        GetScrollInfo(container, SB_VERT, &si);
+        EXPECT_EQ(si.nMax, 0) << c.what;
+        // a pop-up's container has no sunken edge
+        EXPECT_EQ((GetWindowLongPtrW(container, GWL_EXSTYLE) & WS_EX_CLIENTEDGE) != 0, !(c.flags & DF_POPUP))
+            << c.what;
+        EXPECT_NE(GetDlgItem(container, DFC_TEXT), nullptr) << c.what;
+        EXPECT_EQ(GetDlgItem(f, DFC_STATUS) != nullptr, c.status) << c.what;
+        EXPECT_EQ(SendMessageW(textofform(f), WM_GETDLGCODE, 0, 0), DLGC_WANTALLKEYS);
+        // the tooltip window, owned by the text window (whose form Windows
+        // makes the owner of a pop-up)
+        HWND tip = reinterpret_cast<HWND>(window_prop_get(textofform(f), PROP_TOOLTIP));
+        ASSERT_NE(tip, nullptr) << c.what;
+        EXPECT_EQ(GetWindow(tip, GW_OWNER), f) << c.what;
+        EXPECT_EQ(SendMessageW(tip, TTM_GETDELAYTIME, TTDT_AUTOPOP, 0), 32767) << c.what;
+        EXPECT_EQ(SendMessageW(f, DWM_DOCKABLE, 0, 0), 1);
+    }
+    set("DockableEditWindows", "0");
+    EXPECT_EQ(SendMessageW(made[0], DWM_DOCKABLE, 0, 0), -1);
+}
+
+// The title carries the thread the form was opened in.  The threads run in a
+// process of their own, which leaves the interpreter mid-line.
+TEST_F(DevForms, TitleOfAnEditorOpenedInAnotherThread) {
+    HWND f = open(DEV_EDITOR, 20, 30, 5, nullptr, nullptr, DF_NOFOCUS, L"foo");
+    wchar_t title[300];
+    GetWindowTextW(f, title, 300);
+    EXPECT_STREQ(title, L"foo");
+    EXPECT_EQ(GetWindowLongW(f, 0), 0);
+    EXPECT_EXIT(
+        {
+            thr_hooks();
+            dfn_init();
+            callfn_init();
+            defn_init();
+            if (runquiet(U"⎕FX 'r←w x' 'r←⎕TGET x'") || runquiet(U"t←w&¨1 2 3") || runquiet(U"z←0.05 ⎕TGET 99") ||
+                thr_activate(3) < 0)
+                std::exit(2);
+            HWND g = traceopen(DEV_EDITOR, 21, 30, 5, L"foo", nullptr, nullptr, DF_NOFOCUS, nullptr);
+            thr_activate(0);
+            GetWindowTextW(g, title, 300);
+            std::exit(std::wstring_view(title) == L"foo (Tid:3)" && GetWindowLongW(g, 0) == 3 ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
+// A pop-up frame has two status parts, a child frame three with the middle
+// one ending 400 pixels before the right edge; the children sit around the
+// container, and the ruler above the text.
+TEST_F(DevForms, StatusPartsAndLayout) {
+    HWND popup = open(DEV_EDITOR, 30, 60, 10, nullptr, nullptr, DF_NOFOCUS | DF_POPUP);
+    HWND frame = host();
+    set("RulersOnEdit", "1");
+    HWND child = open(DEV_EDITOR, 31, 80, 20, frame);
+    ASSERT_NE(child, nullptr);
+    EXPECT_TRUE(GetWindowLongPtrW(child, GWL_STYLE) & WS_CHILD);
+    EXPECT_EQ(GetParent(child), frame);
+    struct Case {
+        HWND form;
+        std::vector<int> edges;
+    };
+    for (const Case& c : {Case{popup, {400, -1}}, Case{child, {400, int(client(child).right) - 400, -1}}}) {
+        HWND bar = GetDlgItem(c.form, DFC_STATUS);
+        ASSERT_NE(bar, nullptr);
+        int parts[4] = {};
+        int n = int(SendMessageW(bar, SB_GETPARTS, 4, reinterpret_cast<LPARAM>(parts)));
+        ASSERT_EQ(n, int(c.edges.size()));
+        for (int i = 0; i < n; i++) EXPECT_EQ(parts[i], c.edges[i]) << i;
+        // every part owner-drawn
+        for (int i = 0; i < n; i++) EXPECT_TRUE(HIWORD(SendMessageW(bar, SB_GETTEXTLENGTHW, i, 0)) & SBT_OWNERDRAW);
+    }
+    // a new size keeps the middle part 400 pixels from the edge
+    SetWindowPos(child, nullptr, 0, 0, 700, 300, SWP_NOMOVE | SWP_NOZORDER);
+    int parts[3];
+    SendMessageW(GetDlgItem(child, DFC_STATUS), SB_GETPARTS, 3, reinterpret_cast<LPARAM>(parts));
+    EXPECT_EQ(parts[1], client(child).right - 400);
+    // the container between the top and the status line, the ruler at its top
+    RECT fc = client(child), sr = inparent(GetDlgItem(child, DFC_STATUS));
+    HWND container = GetDlgItem(child, DFC_CONTAINER);
+    RECT cr = inparent(container);
+    EXPECT_EQ(sr.bottom, fc.bottom);
+    EXPECT_EQ(cr.top, 0);
+    EXPECT_EQ(cr.bottom, sr.top);
+    EXPECT_EQ(cr.right - cr.left, fc.right);
+    HWND ruler = GetDlgItem(container, DFC_RULER);
+    ASSERT_NE(ruler, nullptr);
+    RECT rr = inparent(ruler), tr = inparent(textofform(child));
+    EXPECT_EQ(rr.top, 0);
+    EXPECT_EQ(rr.bottom - rr.top, cell.cy + 2);
+    EXPECT_EQ(tr.top, rr.bottom);
+    EXPECT_EQ(tr.bottom, client(container).bottom);
+    // the docking host's question: the same rectangle
+    RECT q{};
+    EXPECT_EQ(SendMessageW(child, DWM_LAYOUTQUERY, 0, reinterpret_cast<LPARAM>(&q)), 1);
+    EXPECT_TRUE(EqualRect(&q, &cr));
+    // the status line off and on again
+    statuslinetoggle(31, 0);
+    EXPECT_EQ(GetDlgItem(child, DFC_STATUS), nullptr);
+    EXPECT_EQ(inparent(container).bottom, client(child).bottom);
+    statuslinetoggle(31, 1);
+    ASSERT_NE(GetDlgItem(child, DFC_STATUS), nullptr);
+    EXPECT_EQ(inparent(container).bottom, inparent(GetDlgItem(child, DFC_STATUS)).top);
+    // a tracer has no ruler; without the setting no editor has one
+    EXPECT_EQ(GetDlgItem(GetDlgItem(open(DEV_TRACER, 32, 20, 5), DFC_CONTAINER), DFC_RULER), nullptr);
+    unsetenv("RulersOnEdit");
+    EXPECT_EQ(GetDlgItem(GetDlgItem(open(DEV_EDITOR, 33, 20, 5), DFC_CONTAINER), DFC_RULER), nullptr);
+}
+
+// The position texts by format, longest first.
+int positiontexts(HWND, int part, int format, wchar_t* buf, int cap) {
+    std::wstring s = part != 1 ? L"message" : std::wstring(size_t(format == 15 ? 40 : format == 7 ? 20 : format == 5 ? 10 : 3), L'x');
+    int n = std::min(int(s.size()), cap - 1);
+    for (int i = 0; i < n; i++) buf[i] = s[i];
+    buf[n] = 0;
+    return n;
+}
+
+TEST_F(DevForms, PositionTextInTheLongestVariantThatFits) {
+    devwinsvc.statustext = positiontexts;
+    devwinsvc.intable = [](HWND) { return false; };
+    HWND f = open(DEV_EDITOR, 40, 60, 10);
+    HWND bar = GetDlgItem(f, DFC_STATUS);
+    HDC dc = GetDC(bar);
+    SIZE x;
+    GetTextExtentPoint32W(dc, L"x", 1, &x);
+    struct Case {
+        int partw, want;
+    };
+    for (Case c : {Case{41 * x.cx, 40}, Case{40 * x.cx, 20}, Case{11 * x.cx, 10}, Case{4 * x.cx, 3}, Case{1, 3}}) {
+        wchar_t buf[64];
+        EXPECT_EQ(statusbar_positiontext(bar, dc, c.partw, buf, 64), c.want) << c.partw;
+    }
+    ReleaseDC(bar, dc);
+}
+
+// The ruler's ticks are drawn at each column's last pixel; a drag moves the
+// marker by columns, but not left of the ruler's start.
+std::vector<int> markers;
+TEST_F(DevForms, RulerTicksAndDrag) {
+    set("RulersOnEdit", "1");
+    markers.clear();
+    devwinsvc.setmarker = [](HWND, int col) { markers.push_back(col); };
+    HWND f = open(DEV_EDITOR, 50, 60, 10);
+    HWND ruler = GetDlgItem(GetDlgItem(f, DFC_CONTAINER), DFC_RULER);
+    ASSERT_NE(ruler, nullptr);
+    win_settlepaint(f);
+    RulerTick t = rulertick(2, cell.cx, cell.cy);
+    COLORREF white = RGB(255, 255, 255);
+    EXPECT_NE(win_pixel(ruler, t.x, t.y0 - 1), white);
+    EXPECT_EQ(win_pixel(ruler, t.x - 1, t.y0 - 1), white);
+    EXPECT_EQ(win_pixel(ruler, t.x, 0), white);
+    auto at = [&](int x) { return MAKELPARAM(WORD(short(x)), 3); };
+    SendMessageW(ruler, WM_LBUTTONDOWN, MK_LBUTTON, at(cell.cx + 1));
+    SendMessageW(ruler, WM_MOUSEMOVE, MK_LBUTTON, at(cell.cx + 2));     // same column: nothing
+    SendMessageW(ruler, WM_MOUSEMOVE, MK_LBUTTON, at(4 * cell.cx + 1));
+    SendMessageW(ruler, WM_MOUSEMOVE, MK_LBUTTON, at(-3));              // left of the start: nothing
+    SendMessageW(ruler, WM_LBUTTONUP, 0, at(-3));
+    EXPECT_EQ(markers, std::vector<int>({4}));
+    SendMessageW(ruler, WM_LBUTTONDOWN, MK_LBUTTON, at(0));
+    SendMessageW(ruler, WM_LBUTTONUP, 0, at(2 * cell.cx));
+    EXPECT_EQ(markers, std::vector<int>({4, 2}));
+}
+
+// The editor form's image is kept with the test's output.
+TEST_F(DevForms, EditorFormImage) {
+    set("RulersOnEdit", "1");
+    HWND f = open(DEV_EDITOR, 60, 50, 12, nullptr, nullptr, DF_NOFOCUS, L"foo");
+    SetWindowPos(f, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    win_settlepaint(f);
+    EXPECT_TRUE(win_saveimage(f, "editorform.bmp", true));
+}
+
+// Closing returns the focus to where it was when the form opened, or to the
+// form's owner when that window has gone.
+TEST_F(DevForms, ClosingReturnsTheFocus) {
+    HWND owner = CreateWindowExW(0, L"EDIT", L"", WS_POPUP | WS_VISIBLE, 10, 10, 100, 30, nullptr, nullptr, nullptr,
+                                 nullptr);
+    made.push_back(owner);
+    HWND other = CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE, 0, 0, 50, 20, host(200, 100), nullptr,
+                                 nullptr, nullptr);
+    SetFocus(other);
+    HWND f = open(DEV_EDITOR, 70, 20, 5, nullptr, owner, 0);
+    EXPECT_TRUE(GetFocus() == textofform(f));
+    SendMessageW(f, WM_CLOSE, 0, 0);
+    EXPECT_FALSE(IsWindow(f));
+    EXPECT_EQ(GetFocus(), other);
+    EXPECT_EQ(devwinsvc.windowbyid(70), nullptr);   // its record released
+    HWND g = open(DEV_EDITOR, 71, 20, 5, nullptr, owner, 0);
+    DestroyWindow(other);
+    SendMessageW(g, WM_CLOSE, 0, 0);
+    EXPECT_FALSE(IsWindow(g));
+    EXPECT_EQ(GetFocus(), owner);
+}
+
+int boxanswer, boxes;
+std::u16string boxtext;
+int answerbox(void*, const char16_t* text, const char16_t*, uint32_t style) {
+    boxes++;
+    boxtext = text;
+    EXPECT_EQ(style & (MB_YESNOCANCEL | MB_ICONQUESTION), UINT(MB_YESNOCANCEL | MB_ICONQUESTION));
+    return boxanswer;
+}
+
+// A changed object asks before its window closes when the setting says so.
+TEST_F(DevForms, ClosingAChangedObjectAsks) {
+    unsetenv("QUOREL_NOPOPUPS");
+    devwinsvc.changed = [](int) { return true; };
+    boxsvc.show = answerbox;
+    boxes = 0;
+    HWND f = open(DEV_EDITOR, 80, 20, 5, nullptr, nullptr, DF_NOFOCUS, L"foo - Quorel Vessa-64");
+    // confirm_close 0 (default): no question, the window closes
+    SendMessageW(f, WM_CLOSE, 0, 0);
+    EXPECT_FALSE(IsWindow(f));
+    EXPECT_EQ(boxes, 0);
+    set("confirm_close", "1");
+    struct Case {
+        int answer;
+        bool closes;
+        int command;
+    };
+    int id = 81;
+    for (Case c : {Case{ANSWER_CANCEL, false, 0}, Case{ANSWER_NO, true, CMD_QT}, Case{ANSWER_YES, true, CMD_EP}}) {
+        HWND g = open(DEV_EDITOR, id, 20, 5, nullptr, nullptr, DF_NOFOCUS, L"foo - Quorel Vessa-64");
+        boxanswer = c.answer;
+        EXPECT_EQ(confirmexit(id, CMD_AB), c.command);
+        SendMessageW(g, WM_CLOSE, 0, 0);
+        EXPECT_EQ(IsWindow(g), !c.closes) << c.answer;
+        id++;
+    }
+    EXPECT_EQ(boxtext, u"The object \"foo\" has changed.\r\nDo you want to save the changes?");
+}
+
+TEST_F(DevForms, ShowStatesKeptAndRestored) {
+    HWND f = open(DEV_TRACER, 90, 20, 5);
+    HWND text = textofform(f);
+    EXPECT_TRUE(windowvisible(90));
+    EXPECT_FALSE(windowvisible(91));
+    EXPECT_FALSE(isdocked(text));
+    // nothing kept: restored means shown normally
+    showformstate(text, 0);
+    EXPECT_TRUE(IsWindowVisible(f));
+    struct Case {
+        const char* what;
+        int show;
+        bool iconic, visible;
+    };
+    for (Case c : {Case{"minimised", SW_SHOWMINNOACTIVE, true, true}, Case{"hidden", SW_HIDE, false, false}}) {
+        ShowWindow(f, c.show);
+        showformstate(text, 1);
+        EXPECT_TRUE(IsWindowVisible(f) && !IsIconic(f)) << c.what;
+        showformstate(text, 0);
+        EXPECT_EQ(bool(IsIconic(f)), c.iconic) << c.what;
+        EXPECT_EQ(bool(IsWindowVisible(f)), c.visible) << c.what;
+    }
+    EXPECT_EQ(::showform(text), 1);
+    EXPECT_TRUE(IsWindowVisible(f) && !IsIconic(f));
+    ShowWindow(f, SW_MAXIMIZE);
+    EXPECT_TRUE(isdocked(text));
+    ShowWindow(f, SW_RESTORE);
+    HWND child = open(DEV_EDITOR, 92, 20, 5, host());
+    EXPECT_TRUE(isdocked(textofform(child)));
+    // a hidden or disabled window takes no focus
+    ShowWindow(f, SW_HIDE);
+    EXPECT_EQ(focusifable(text), nullptr);
+    EXPECT_EQ(focusifable(nullptr), nullptr);
+    showidewindow(text);
+    EXPECT_TRUE(IsWindowVisible(f));
+    EXPECT_EQ(GetFocus(), text);
+    enableallwindows(false);
+    EXPECT_FALSE(IsWindowEnabled(f));
+    EXPECT_EQ(focusifable(text), nullptr);
+    enableallwindows(true);
+    EXPECT_TRUE(IsWindowEnabled(f) && IsWindowEnabled(formoftext(textofform(child))));
+}
+
+// With VentroMode and VentroModeSavePosition a new editor reopens exactly
+// where the last one was, whatever size it asks for.
+TEST_F(DevForms, EditorsReopenWhereTheLastWas) {
+    set("VentroMode", "1");
+    set("VentroModeSavePosition", "1");
+    HWND f = open(DEV_EDITOR, 100, 20, 5);
+    MoveWindow(f, 120, 90, 400, 300, TRUE);
+    DestroyWindow(f);
+    HWND g = open(DEV_EDITOR, 101, 50, 20);
+    RECT r = windowrect(g);
+    RECT want{120, 90, 520, 390};
+    EXPECT_TRUE(EqualRect(&r, &want)) << r.left << " " << r.top << " " << r.right << " " << r.bottom;
+}
+
+// Closing the last editor of an editor-only process ends it with exit code 0.
+TEST_F(DevForms, ClosingTheLastEditorOfAnEditorOnlyProcessExits) {
+    EXPECT_EXIT(
+        {
+            editonlyflag_standin = true;
+            HWND f = traceopen(DEV_EDITOR, 110, 20, 5, L"f", nullptr, nullptr, DF_NOFOCUS, nullptr);
+            if (f) SendMessageW(f, WM_CLOSE, 0, 0);
+            std::exit(3);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
