@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "appshell/devforms.h"
+#include "appshell/kbqueue.h"
 #include "appshell/msgbox.h"
 #include "exec/defn.h"
 #include "exec/dfns.h"
@@ -51,6 +52,7 @@ protected:
         for (const char* n : changedsettings) unsetenv(n);
         changedsettings.clear();
         editonlyflag_standin = false;
+        lasttoplevel_standin = nullptr;
         GuiWindowFixture::windowsgone();
     }
     // A form of kind opened for window id, destroyed after the test.
@@ -458,6 +460,151 @@ TEST_F(DevForms, ClosingTheLastEditorOfAnEditorOnlyProcessExits) {
             std::exit(3);
         },
         testing::ExitedWithCode(0), "");
+}
+
+// The status bar's parts are drawn by the form: the message in part 0, the
+// mode in part 2 (none here).
+int statustexts(HWND, int part, int, wchar_t* buf, int cap) {
+    const wchar_t* s = part == 0 ? L"MMMMMMMMMMMM" : L"";
+    int n = 0;
+    while (s[n] && n + 1 < cap) buf[n] = s[n], n++;
+    buf[n] = 0;
+    return n;
+}
+
+// Black pixels of window w inside r.
+int inked(HWND w, RECT r) {
+    HDC dc = GetDC(w);
+    int n = 0;
+    for (int y = r.top; y < r.bottom; y++)
+        for (int x = r.left; x < r.right; x++) n += GetPixel(dc, x, y) == RGB(0, 0, 0);
+    ReleaseDC(w, dc);
+    return n;
+}
+
+TEST_F(DevForms, StatusPartsDrawTheirTexts) {
+    devwinsvc.statustext = statustexts;
+    HWND f = open(DEV_EDITOR, 130, 100, 5);
+    SetWindowPos(f, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    HWND bar = GetDlgItem(f, DFC_STATUS);
+    RedrawWindow(bar, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    win_pump(20);
+    RECT p0, p2;
+    SendMessageW(bar, SB_GETRECT, 0, reinterpret_cast<LPARAM>(&p0));
+    SendMessageW(bar, SB_GETRECT, 2, reinterpret_cast<LPARAM>(&p2));
+    EXPECT_GT(inked(bar, p0), 0);
+    EXPECT_EQ(inked(bar, p2), 0);
+}
+
+HWND smstandin, sessionstandin;
+TEST_F(DevForms, ShowSessionSwitchesWithTheSmWindow) {
+    auto edit = [&](int x) {
+        HWND e = CreateWindowExW(0, L"EDIT", L"", WS_POPUP | WS_VISIBLE, x, 500, 60, 20, nullptr, nullptr, nullptr,
+                                 nullptr);
+        made.push_back(e);
+        return e;
+    };
+    smstandin = edit(0);
+    sessionstandin = edit(100);
+    HWND other = edit(200);
+    devwinsvc.sessionwindow = [] { return sessionstandin; };
+    devwinsvc.smwindow = [] { return smstandin; };
+    SetFocus(other);
+    showsession();
+    EXPECT_EQ(GetFocus(), smstandin);
+    showsession();   // from the SM window back to the window remembered
+    EXPECT_EQ(GetFocus(), other);
+    showsession();
+    EXPECT_EQ(GetFocus(), smstandin);
+    // without an SM window: the window remembered, then the session window
+    devwinsvc.smwindow = [] { return HWND(nullptr); };
+    showsession();
+    EXPECT_EQ(GetFocus(), other);
+    showsession();
+    EXPECT_EQ(GetFocus(), sessionstandin);
+}
+
+TEST_F(DevForms, WarpingThePointerIntoAWindow) {
+    HWND f = open(DEV_EDITOR, 140, 30, 5);
+    HWND text = textofform(f);
+    RECT c = client(text);
+    POINT centre{c.right / 2, c.bottom / 2};
+    ClientToScreen(text, &centre);
+    SetCursorPos(1000, 700);
+    win_pump(20);
+    warpmousein(text);
+    win_pump(20);
+    POINT p;
+    GetCursorPos(&p);
+    EXPECT_EQ(p.x, centre.x);
+    EXPECT_EQ(p.y, centre.y);
+    // a pointer inside the window stays where it is
+    SetCursorPos(centre.x - 10, centre.y - 5);
+    win_pump(100);
+    warpmousein(text);
+    GetCursorPos(&p);
+    EXPECT_EQ(p.x, centre.x - 10);
+    EXPECT_EQ(p.y, centre.y - 5);
+}
+
+// A tracer is closed through the keyboard queue; a minimised tracer that is
+// not the outermost one of its stack closes the outermost instead.
+HWND outermost;
+WNDPROC outerproc;
+int outercloses;
+LRESULT CALLBACK recordclose(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+    if (m == WM_CLOSE) outercloses++;
+    return CallWindowProcW(outerproc, w, m, wp, lp);
+}
+TEST_F(DevForms, ClosingATracer) {
+    HWND a = open(DEV_TRACER, 150, 20, 5), b = open(DEV_TRACER, 151, 20, 5, nullptr, a);
+    outermost = textofform(a);
+    devwinsvc.outermosttracer = [](HWND) { return outermost; };
+    outercloses = 0;
+    outerproc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(outermost, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(recordclose)));
+    int32_t queued = kbqueue.count;
+    SendMessageW(b, WM_CLOSE, 0, 0);
+    EXPECT_EQ(outercloses, 0);
+    ASSERT_EQ(kbqueue.count, queued + 1);
+    EXPECT_EQ(kbqueue.entry[queued].code, CMD_AB);
+    EXPECT_TRUE(IsWindow(b));   // the editor's command closes it
+    ShowWindow(b, SW_SHOWMINNOACTIVE);
+    SendMessageW(b, WM_CLOSE, 0, 0);
+    EXPECT_EQ(outercloses, 1);
+    EXPECT_EQ(kbqueue.count, queued + 2);
+    kbqueue.count = queued;
+}
+
+// Moving a tracer with Shift held takes the tracers of lower index along,
+// with Ctrl also held all of them.
+TEST_F(DevForms, TracersDraggedTogether) {
+    HWND t[3];
+    for (int i = 0; i < 3; i++) t[i] = open(DEV_TRACER, 160 + i, 20, 5, nullptr, nullptr, i == 0 ? 0 : DF_NOFOCUS);
+    for (int i = 0; i < 3; i++) SetWindowPos(t[i], nullptr, 100 * i, 300, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    auto keys = [](int mods, bool up) {
+        std::vector<INPUT> in;
+        addmods(&in, mods, up);
+        SendInput(UINT(in.size()), in.data(), sizeof(INPUT));
+        win_pump(30);
+    };
+    auto move = [&](int dx) {
+        RECT r = windowrect(t[1]);
+        SetWindowPos(t[1], nullptr, r.left + dx, r.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    };
+    struct Case {
+        int mods;
+        int want0, want2;   // where the other two go
+    };
+    SetForegroundWindow(t[0]);
+    win_pump(20);
+    for (Case c : {Case{0, 0, 200}, Case{1, 10, 200}, Case{3, 20, 210}}) {
+        keys(c.mods, false);
+        move(10);
+        keys(c.mods, true);
+        EXPECT_EQ(windowrect(t[0]).left, c.want0) << c.mods;
+        EXPECT_EQ(windowrect(t[2]).left, c.want2) << c.mods;
+    }
 }
 
 }  // namespace

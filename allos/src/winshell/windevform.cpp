@@ -98,6 +98,13 @@ int statustext_standin(HWND, int, int, wchar_t* buf, int cap) {
     if (cap > 0) buf[0] = 0;
     return 0;
 }
+bool windoworder_standin(HWND a, HWND b) {
+    DevRecord *ra = recordof(a), *rb = recordof(b);
+    if (!rb) return true;
+    if (!ra) return false;
+    if (ra->kind == DEV_EDITOR && rb->kind == DEV_EDITOR) return ra != rb;
+    return rb < ra;
+}
 bool intable_standin(HWND text) { return recordof(text) != nullptr; }
 void setmarker_standin(HWND, int) {}
 RECT keptrects_standin[2];
@@ -113,8 +120,8 @@ DevWindowServices devwinsvc = {
     nowindow_standin,  nowindow_standin,   nowindow_standin,  cellsize_standin,  aplfont_standin,
     maketoolbar_standin, paint_standin,    windowbyid_standin, idof_standin,     kindof_standin,
     bind_standin,      release_standin,    editkind_standin,  sized_standin,     changed_standin,
-    docommand_standin, hastree_standin,    outermost_standin, samestack_standin, statustext_standin,
-    intable_standin,   setmarker_standin,  keptrect_standin,
+    docommand_standin, hastree_standin,    outermost_standin, samestack_standin, windoworder_standin,
+    statustext_standin, intable_standin,   setmarker_standin, keptrect_standin,
 };
 
 namespace {
@@ -397,6 +404,50 @@ HWND tooltipcreate(HWND text) {
     return tip;
 }
 
+namespace {
+
+// Set while dragtracers moves the others, whose moves take nobody along.
+bool dragging;
+
+// A top-level form's move or reorder: kept behind the last used development
+// window unless the system raises windows under the pointer, and the other
+// tracers dragged along.
+void formposchanging(HWND form, WINDOWPOS* p) {
+    if (ischild(form) || IsIconic(form)) return;
+    BOOL tracking = FALSE;
+    SystemParametersInfoW(SPI_GETACTIVEWINDOWTRACKING, 0, &tracking, 0);
+    HWND last = IsWindow(lasttoplevel_standin) ? lasttoplevel_standin : nullptr;
+    HWND lasttext = last == devwinsvc.sessionform() ? devwinsvc.sessionwindow() : textofform(last);
+    if (!tracking && last && devwinsvc.windoworder(textofform(form), lasttext)) p->flags |= SWP_NOZORDER;
+    if (!(p->flags & SWP_NOMOVE)) {
+        RECT r;
+        GetWindowRect(form, &r);
+        dragtracers(form, {p->x - r.left, p->y - r.top});
+    }
+}
+
+}  // namespace
+
+void dragtracers(HWND form, POINT offset) {
+    HWND text = textofform(form);
+    if (dragging || devwinsvc.kindof(text) != DEV_TRACER || !(GetKeyState(VK_SHIFT) & 0x8000)) return;
+    if (!offset.x && !offset.y) return;
+    bool all = GetKeyState(VK_CONTROL) & 0x8000;
+    withflag(dragging, [&] {
+        for (int id = 0; id < 1000; id++) {
+            HWND t = devwinsvc.windowbyid(id);
+            if (!t || t == text || devwinsvc.kindof(t) != DEV_TRACER) continue;
+            if (!all && !devwinsvc.windoworder(text, t)) continue;
+            HWND f = formoftext(t);
+            RECT r;
+            GetWindowRect(f, &r);
+            SetWindowPos(f, nullptr, r.left + offset.x, r.top + offset.y, 0, 0,
+                         SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        }
+        return 0;
+    });
+}
+
 LRESULT CALLBACK traceformproc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
     case WM_NCCREATE: SetWindowLongW(w, 0, LONG(thr_curtid())); break;
@@ -438,6 +489,7 @@ LRESULT CALLBACK traceformproc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
         }
         break;
     }
+    case WM_WINDOWPOSCHANGING: formposchanging(w, reinterpret_cast<WINDOWPOS*>(lp)); break;
     case WM_QUERYDRAGICON: return reinterpret_cast<LRESULT>(LoadIconW(shellinstance, L"AplIcon"));
     case WM_HSCROLL:
     case WM_VSCROLL: SendMessageW(textofform(w), msg, wp, lp); break;

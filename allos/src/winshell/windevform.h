@@ -46,6 +46,10 @@ struct DevWindowServices {
     // whether two tracers are of the same stack.
     HWND (*outermosttracer)(HWND text);
     bool (*samestack)(HWND a, HWND b);
+    // The window ordering test: 1 when b is not a development window; 0 when
+    // a is not one or b is the session; for tracers and editors whether b's
+    // index in the table is lower than a's.
+    bool (*windoworder)(HWND a, HWND b);
     // The status texts: part 0 the message, 1 the position (in a format),
     // 2 the mode; the length written into buf (cap units with terminator).
     int (*statustext)(HWND text, int part, int format, wchar_t* buf, int cap);
@@ -93,6 +97,9 @@ void fontchanged(int id);
 bool istraceform(HWND w);
 bool istraceclass(HWND w);
 HWND tooltipcreate(HWND text);
+// A tracer form moved by offset while Shift is held takes the other tracers
+// with it: all of them with Ctrl also held, else those of lower index.
+void dragtracers(HWND form, POINT offset);
 // The form of a text window and the text window of a form; formof gives
 // the form of a tracer's or editor's text window, any other window itself.
 HWND formoftext(HWND text);
