@@ -550,19 +550,26 @@ TEST_F(DevForms, WarpingThePointerIntoAWindow) {
 // A tracer is closed through the keyboard queue; a minimised tracer that is
 // not the outermost one of its stack closes the outermost instead.
 HWND outermost;
-WNDPROC outerproc;
+// The WM_CLOSE and private 2231 messages (with their wparam) that reach a
+// window subclassed with recorder.
+WNDPROC recordedproc;
 int outercloses;
-LRESULT CALLBACK recordclose(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+std::vector<WPARAM> statusagain;
+LRESULT CALLBACK recorder(HWND w, UINT m, WPARAM wp, LPARAM lp) {
     if (m == WM_CLOSE) outercloses++;
-    return CallWindowProcW(outerproc, w, m, wp, lp);
+    if (m == DWM_STATUSAGAIN) statusagain.push_back(wp);
+    return CallWindowProcW(recordedproc, w, m, wp, lp);
+}
+void record(HWND w) {
+    outercloses = 0;
+    statusagain.clear();
+    recordedproc = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(w, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(recorder)));
 }
 TEST_F(DevForms, ClosingATracer) {
     HWND a = open(DEV_TRACER, 150, 20, 5), b = open(DEV_TRACER, 151, 20, 5, nullptr, a);
     outermost = textofform(a);
     devwinsvc.outermosttracer = [](HWND) { return outermost; };
-    outercloses = 0;
-    outerproc = reinterpret_cast<WNDPROC>(
-        SetWindowLongPtrW(outermost, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(recordclose)));
+    record(outermost);
     int32_t queued = kbqueue.count;
     SendMessageW(b, WM_CLOSE, 0, 0);
     EXPECT_EQ(outercloses, 0);
@@ -605,6 +612,45 @@ TEST_F(DevForms, TracersDraggedTogether) {
         EXPECT_EQ(windowrect(t[0]).left, c.want0) << c.mods;
         EXPECT_EQ(windowrect(t[2]).left, c.want2) << c.mods;
     }
+}
+
+// An editor's tree pane at the left, TreeSize wide, toggled off and on.
+TEST_F(DevForms, TreePaneToggled) {
+    devwinsvc.hastree = [](HWND) { return true; };
+    set("EDITOR_TREESIZE", "120");
+    HWND f = open(DEV_EDITOR, 170, 60, 10, nullptr, nullptr, DF_NOFOCUS | DF_TREE);
+    HWND text = textofform(f), container = GetDlgItem(f, DFC_CONTAINER);
+    struct Case {
+        bool pane;
+        int containerleft;
+    };
+    for (Case c : {Case{true, 120}, Case{false, 0}, Case{true, 120}}) {
+        HWND tree = GetDlgItem(f, DFC_TREE);
+        EXPECT_EQ(tree != nullptr, c.pane);
+        EXPECT_EQ(window_prop_get(f, PROP_TREEPANE) != 0, c.pane);
+        if (tree) EXPECT_EQ(inparent(tree).right, 120);
+        EXPECT_EQ(inparent(container).left, c.containerleft) << c.pane;
+        EXPECT_EQ(inparent(container).right, client(f).right);
+        treetoggle(text);
+    }
+    // no tree for a pop-up form, nor for an object without one
+    EXPECT_EQ(GetDlgItem(open(DEV_EDITOR, 171, 20, 5, nullptr, nullptr, DF_NOFOCUS | DF_TREE | DF_POPUP), DFC_TREE),
+              nullptr);
+    devwinsvc.hastree = [](HWND) { return false; };
+    EXPECT_EQ(GetDlgItem(open(DEV_EDITOR, 172, 20, 5, nullptr, nullptr, DF_NOFOCUS | DF_TREE), DFC_TREE), nullptr);
+}
+
+// A font change reaches the window by id; the Window menu's commands make a
+// development window by id the active one.
+TEST_F(DevForms, FontChangesAndWindowListCommands) {
+    HWND a = open(DEV_EDITOR, 180, 20, 5, nullptr, nullptr, 0), b = open(DEV_EDITOR, 181, 20, 5, nullptr, nullptr, 0);
+    record(textofform(a));
+    fontchanged(180);
+    fontchanged(999);   // no such window: nothing
+    EXPECT_EQ(statusagain, std::vector<WPARAM>({WPARAM(-1)}));
+    EXPECT_EQ(GetFocus(), textofform(b));
+    SendMessageW(b, WM_COMMAND, 62745 + 180, 0);
+    EXPECT_EQ(GetFocus(), textofform(a));
 }
 
 }  // namespace

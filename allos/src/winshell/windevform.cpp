@@ -82,6 +82,7 @@ void bind_standin(HWND text, int id) {
 void release_standin(HWND text) {
     if (DevRecord* r = recordof(text)) *r = {};
 }
+void activate_standin(int id) { showidewindow(windowbyid_standin(id)); }
 uint32_t editkind_standin(HWND text) { return kindof_standin(text) == DEV_EDITOR ? 1 : 0; }
 void sized_standin(HWND, int, int) {}
 bool changed_standin(int) { return false; }
@@ -117,11 +118,31 @@ void keptrect_standin(int kind, RECT* r, bool store) {
 }  // namespace
 
 DevWindowServices devwinsvc = {
-    nowindow_standin,  nowindow_standin,   nowindow_standin,  cellsize_standin,  aplfont_standin,
-    maketoolbar_standin, paint_standin,    windowbyid_standin, idof_standin,     kindof_standin,
-    bind_standin,      release_standin,    editkind_standin,  sized_standin,     changed_standin,
-    docommand_standin, hastree_standin,    outermost_standin, samestack_standin, windoworder_standin,
-    statustext_standin, intable_standin,   setmarker_standin, keptrect_standin,
+    .sessionform = nowindow_standin,
+    .sessionwindow = nowindow_standin,
+    .smwindow = nowindow_standin,
+    .cellsize = cellsize_standin,
+    .aplfont = aplfont_standin,
+    .maketoolbar = maketoolbar_standin,
+    .paint = paint_standin,
+    .windowbyid = windowbyid_standin,
+    .idof = idof_standin,
+    .kindof = kindof_standin,
+    .bind = bind_standin,
+    .release = release_standin,
+    .activate = activate_standin,
+    .editkind = editkind_standin,
+    .sized = sized_standin,
+    .changed = changed_standin,
+    .docommand = docommand_standin,
+    .hastree = hastree_standin,
+    .outermosttracer = outermost_standin,
+    .samestack = samestack_standin,
+    .windoworder = windoworder_standin,
+    .statustext = statustext_standin,
+    .intable = intable_standin,
+    .setmarker = setmarker_standin,
+    .keptrect = keptrect_standin,
 };
 
 namespace {
@@ -487,6 +508,13 @@ LRESULT CALLBACK traceformproc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
             statusbar_drawpart(&s);
             return TRUE;
         }
+        break;
+    }
+    case WM_COMMAND:
+    case WM_MENUCOMMAND: {
+        // the Window menu's list of development windows
+        UINT cmd = msg == WM_COMMAND ? LOWORD(wp) : GetMenuItemID(reinterpret_cast<HMENU>(lp), int(wp));
+        if (cmd >= 62745 && cmd <= 62999) devwinsvc.activate(int(cmd - 62745));
         break;
     }
     case WM_WINDOWPOSCHANGING: formposchanging(w, reinterpret_cast<WINDOWPOS*>(lp)); break;

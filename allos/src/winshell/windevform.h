@@ -32,6 +32,8 @@ struct DevWindowServices {
     int (*kindof)(HWND text);
     void (*bind)(HWND text, int id);
     void (*release)(HWND text);
+    // The development window with that id made the active one.
+    void (*activate)(int id);
     // The edited object's kind word (bit 1 functions).
     uint32_t (*editkind)(HWND text);
     // The editor told the text window's size in cells.
