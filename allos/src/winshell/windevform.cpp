@@ -167,7 +167,7 @@ int heightof(HWND w) {
     return r.bottom - r.top;
 }
 
-int rulerheight() { return devwinsvc.cellsize().cy + 2; }
+int rulerheight() { return devcell().cy + 2; }
 
 void place(HDWP* dwp, HWND w, const DevRect& r) {
     if (w && *dwp)
@@ -201,6 +201,11 @@ void settextprop(HWND text, int32_t key, intptr_t value) { window_prop_set(text,
 
 }  // namespace
 
+SIZE devcell() {
+    SIZE c = devwinsvc.cellsize();
+    return {c.cx > 0 ? c.cx : 1, c.cy > 0 ? c.cy : 1};
+}
+
 HWND formoftext(HWND text) { return text ? GetParent(GetParent(text)) : nullptr; }
 HWND textofform(HWND form) { return form ? GetDlgItem(GetDlgItem(form, DFC_CONTAINER), DFC_TEXT) : nullptr; }
 HWND formof(HWND w) {
@@ -221,14 +226,20 @@ HWND traceopen(int kind, int id, int columns, int rows, const wchar_t* title, HW
     int mdi = 0;
     HWND form = traceformcreate(id, title, parent, flags, menu, &mdi);
     if (!form) return nullptr;
-    if (!(mdi && (flags & DF_MDIFREE)) && !(flags & DF_KEEPPOS) && !(flags & DF_EDITONLY))
-        formplace(form, owner, kind, columns, rows, false, flags);
     HWND text = textofform(form);
+    // a form whose text window could not be made shows nothing
+    if (!text) {
+        DestroyWindow(form);
+        return nullptr;
+    }
+    // (an MDI child made with flag 0x1000 would keep its place too: the MDI
+    // client comes with the window manager)
+    if (!(flags & (DF_KEEPPOS | DF_EDITONLY))) formplace(form, owner, kind, columns, rows, false, flags);
     SetWindowLongW(text, 0, 1);
     RECT c;
     GetClientRect(text, &c);
-    SIZE cell = devwinsvc.cellsize();
-    if (c.right / cell.cx && c.bottom / cell.cy) devwinsvc.sized(text, c.right / cell.cx, c.bottom / cell.cy);
+    SIZE cc = devcell();
+    if (c.right / cc.cx && c.bottom / cc.cy) devwinsvc.sized(text, c.right / cc.cx, c.bottom / cc.cy);
     if (!(flags & DF_HIDDEN)) ShowWindow(form, SW_SHOWNA);
     if (!(flags & DF_NOFOCUS)) SetFocus(form);
     return form;
@@ -249,8 +260,10 @@ HWND traceformcreate(int id, const wchar_t* title, HWND parent, uint32_t flags, 
             setting_on(u"SessionOnTop", 0))
             parent = nullptr;
         if (editonly) parent = nullptr;
-        if (!menu && !popup) menu = LoadMenuW(shellinstance, MAKEINTRESOURCEW(editonly ? 1211 : 1201));
     }
+    HMENU loaded = !child && !menu && !popup ? LoadMenuW(shellinstance, MAKEINTRESOURCEW(editonly ? 1211 : 1201))
+                                             : nullptr;
+    if (loaded) menu = loaded;
     DWORD style = child ? WS_CHILD | WS_CLIPSIBLINGS
                   : popup ? WS_POPUP | WS_CLIPSIBLINGS | WS_BORDER
                           : WS_OVERLAPPEDWINDOW | WS_CLIPSIBLINGS;
@@ -259,7 +272,10 @@ HWND traceformcreate(int id, const wchar_t* title, HWND parent, uint32_t flags, 
                                 CW_USEDEFAULT, CW_USEDEFAULT, size, size, parent, child ? nullptr : menu,
                                 shellinstance, &block);
     // the caller decides what a missing form means
-    if (!form) return nullptr;
+    if (!form) {
+        if (loaded) DestroyMenu(loaded);
+        return nullptr;
+    }
     settextprop(textofform(form), PROP_RETURNFOCUS, reinterpret_cast<intptr_t>(focus));
     return form;
 }
@@ -268,9 +284,9 @@ void formplace(HWND form, HWND owner, int kind, int columns, int rows, bool keep
     bool child = ischild(form);
     if (!columns || !rows || (child && kind != DEV_EDITOR) || (!child && IsZoomed(form))) return;
     HWND text = textofform(form);
-    SIZE cell = devwinsvc.cellsize();
+    SIZE cell = devcell();
     int wantw = columns * cell.cx, wanth = rows * cell.cy;
-    RECT fr, tr;
+    RECT fr{}, tr{};
     GetWindowRect(form, &fr);
     GetClientRect(text, &tr);
     int framew = (fr.right - fr.left) - tr.right, frameh = (fr.bottom - fr.top) - tr.bottom;
@@ -586,8 +602,8 @@ LRESULT CALLBACK traceproc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
         break;
     case WM_SIZE:
         if (GetWindowLongW(w, 0) & 1) {
-            SIZE cell = devwinsvc.cellsize();
-            devwinsvc.sized(w, LOWORD(lp) / cell.cx, HIWORD(lp) / cell.cy);
+            SIZE cc = devcell();
+            devwinsvc.sized(w, LOWORD(lp) / cc.cx, HIWORD(lp) / cc.cy);
             SendMessageW(formoftext(w), DWM_SCROLLBARS, 0, 0);
         }
         break;

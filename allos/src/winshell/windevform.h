@@ -65,6 +65,8 @@ struct DevWindowServices {
     void (*keptrect)(int kind, RECT* r, bool store);
 };
 extern DevWindowServices devwinsvc;
+// The character cell, never empty whatever the fonts gave.
+SIZE devcell();
 
 // Window properties of the forms.
 constexpr int32_t PROP_RETURNFOCUS = 65, PROP_TOOLTIP = 56, PROP_SHOWSTATE = 67, PROP_TREEPANE = 100;

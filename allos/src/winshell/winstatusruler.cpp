@@ -83,7 +83,7 @@ HWND ruler_create(HWND parent) {
     RECT c;
     GetClientRect(parent, &c);
     HWND ruler = CreateWindowExW(0, classname(L"QuorelRuler"), L"", WS_CHILD, 0, 0, c.right,
-                                 devwinsvc.cellsize().cy + 2, parent, reinterpret_cast<HMENU>(intptr_t(DFC_RULER)),
+                                 devcell().cy + 2, parent, reinterpret_cast<HMENU>(intptr_t(DFC_RULER)),
                                  shellinstance, nullptr);
     if (ruler) ShowWindow(ruler, SW_SHOWNA);
     return ruler;
@@ -103,7 +103,7 @@ RulerDrag drag;
 HWND rulertext(HWND ruler) { return GetDlgItem(GetParent(ruler), DFC_TEXT); }
 
 void rulermove(int x, bool end) {
-    int col = rulerdragcolumn(x, drag.startx, devwinsvc.cellsize().cx);
+    int col = rulerdragcolumn(x, drag.startx, devcell().cx);
     if (col >= 0 && (end || col != drag.column)) devwinsvc.setmarker(rulertext(drag.ruler), col);
     if (col >= 0) drag.column = col;
 }
@@ -111,7 +111,7 @@ void rulermove(int x, bool end) {
 }  // namespace
 
 LRESULT CALLBACK rulerproc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
-    SIZE cell = devwinsvc.cellsize();
+    SIZE cell = devcell();
     switch (msg) {
     case WM_PAINT: {
         PAINTSTRUCT ps;
