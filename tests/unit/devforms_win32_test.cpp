@@ -15,6 +15,7 @@
 #include "appshell/devforms.h"
 #include "appshell/kbqueue.h"
 #include "appshell/msgbox.h"
+#include "controls/dlgtemplate_win32.h"
 #include "exec/defn.h"
 #include "exec/dfns.h"
 #include "state/callfn.h"
@@ -651,6 +652,40 @@ TEST_F(DevForms, FontChangesAndWindowListCommands) {
     EXPECT_EQ(GetFocus(), textofform(b));
     SendMessageW(b, WM_COMMAND, 62745 + 180, 0);
     EXPECT_EQ(GetFocus(), textofform(a));
+}
+
+// Around a modal edit every development window, Form and dialog is
+// disabled, except a dialog that refuses; a Form disabled before stays so.
+INT_PTR CALLBACK plaindialog(HWND, UINT m, WPARAM, LPARAM) { return m == WM_INITDIALOG; }
+INT_PTR CALLBACK refusingdialog(HWND d, UINT m, WPARAM, LPARAM) {
+    if (m != 2217) return m == WM_INITDIALOG;
+    SetWindowLongPtrW(d, DWLP_MSGRESULT, 1);
+    return TRUE;
+}
+TEST_F(DevForms, ModalEditDisablesTheOtherWindows) {
+    HWND f = open(DEV_EDITOR, 190, 20, 5);
+    run(U"'F'⎕WC'Form'");
+    run(U"'G'⎕WC'Form'");
+    gui_settle(0);
+    HWND F = windowof("F"), G = windowof("G");
+    ASSERT_TRUE(F && G);
+    EnableWindow(G, FALSE);
+    DialogTemplate t;
+    t.begin(L"d", 50, 20, 0);
+    HWND d1 = CreateDialogIndirectParamW(GetModuleHandleW(nullptr), t.get(), nullptr, plaindialog, 0);
+    HWND d2 = CreateDialogIndirectParamW(GetModuleHandleW(nullptr), t.get(), nullptr, refusingdialog, 0);
+    made.push_back(d1);
+    made.push_back(d2);
+    enableallwindows(false);
+    EXPECT_FALSE(IsWindowEnabled(f));
+    EXPECT_FALSE(IsWindowEnabled(F));
+    EXPECT_FALSE(IsWindowEnabled(d1));
+    EXPECT_TRUE(IsWindowEnabled(d2));
+    enableallwindows(true);
+    EXPECT_TRUE(IsWindowEnabled(f));
+    EXPECT_TRUE(IsWindowEnabled(F));
+    EXPECT_TRUE(IsWindowEnabled(d1));
+    EXPECT_FALSE(IsWindowEnabled(G));
 }
 
 }  // namespace

@@ -5,10 +5,9 @@
 #include "appshell/devforms.h"
 #include "appshell/msgbox.h"
 #include "appshell/w3task.h"
-#include "guiobj/guiclass.h"
-#include "guiobj/guitable.h"
 #include "state/settings.h"
 #include "winshell/windevform.h"
+#include "winshell/winmodal.h"
 #include "winshell/winprops.h"
 #include "winshell/winutil.h"
 
@@ -31,13 +30,6 @@ template <typename F>
 void eachdevwindow(F f) {
     for (int id = 0; id < 1000; id++)
         if (HWND t = devwinsvc.windowbyid(id)) f(t);
-}
-
-BOOL CALLBACK enabledialog(HWND w, LPARAM enable) {
-    wchar_t name[16];
-    if (GetClassNameW(w, name, 16) && std::wstring_view(name) == L"#32770" && !SendMessageW(w, 2217, 0, 0))
-        EnableWindow(w, BOOL(enable));
-    return TRUE;
 }
 
 }  // namespace
@@ -164,12 +156,11 @@ void showsession() {
     showidewindow(back);
 }
 
+// The Forms and dialogs as around a modal dialog of ⎕DQ: a window the
+// user's code had disabled stays disabled after the edit.
 void enableallwindows(bool enable) {
     eachdevwindow([&](HWND t) { EnableWindow(formoftext(t), enable); });
-    for (int32_t n = 1; n <= int32_t(guiobj_count()); n++)
-        if (guirec_try(n) && guirec_class(n) == GC_FORM)
-            if (HWND w = win_ofobject(n)) EnableWindow(w, enable);
-    EnumThreadWindows(GetCurrentThreadId(), enabledialog, enable);
+    modal_allwindows(!enable);
 }
 
 int confirmexit(int id, int command) {
