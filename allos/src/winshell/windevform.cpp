@@ -502,7 +502,7 @@ LRESULT CALLBACK traceformproc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
             devwinsvc.keptrect(devwinsvc.kindof(textofform(w)), &r, true);
         }
         if (lasttoplevel_standin == w) lasttoplevel_standin = nullptr;
-        window_prop_delete(w, PROP_TREEPANE);
+        for (int32_t key : {PROP_TREEPANE, PROP_SHOWSTATE}) window_prop_delete(w, key);
         break;
     }
     case WM_SIZE:
