@@ -688,4 +688,44 @@ TEST_F(DevForms, ModalEditDisablesTheOtherWindows) {
     EXPECT_FALSE(IsWindowEnabled(G));
 }
 
+// The container's bars follow the editor's scroll state; while a bar's own
+// message is handled only their positions change.
+SCROLLINFO vstate, hstate;
+bool scrollstates(HWND, SCROLLINFO* v, SCROLLINFO* h) {
+    *v = vstate;
+    *h = hstate;
+    return true;
+}
+void scrolled(HWND text, UINT, WPARAM) {
+    vstate = {sizeof vstate, 0, 1, 500, 20, 42, 0};
+    hstate = {sizeof hstate, 0, 0, 200, 40, 7, 0};
+    SendMessageW(formoftext(text), DWM_SCROLLBARS, 0, 0);
+}
+TEST_F(DevForms, ScrollBarsFollowTheEditor) {
+    devwinsvc.scrollstate = scrollstates;
+    devwinsvc.scroll = scrolled;
+    vstate = {sizeof vstate, 0, 1, 100, 20, 30, 0};
+    hstate = {sizeof hstate, 0, 0, 79, 40, 5, 0};
+    HWND f = open(DEV_EDITOR, 200, 40, 10);
+    HWND container = GetDlgItem(f, DFC_CONTAINER);
+    SendMessageW(f, DWM_SCROLLBARS, 0, 0);
+    struct Want {
+        int bar, min, max, page, pos;
+    };
+    auto check = [&](Want w, const char* when) {
+        SCROLLINFO si{sizeof si, SIF_ALL, 0, 0, 0, 0, 0};
+        GetScrollInfo(container, w.bar, &si);
+        EXPECT_EQ(si.nMin, w.min) << when << " " << w.bar;
+        EXPECT_EQ(si.nMax, w.max) << when << " " << w.bar;
+        EXPECT_EQ(int(si.nPage), w.page) << when << " " << w.bar;
+        EXPECT_EQ(si.nPos, w.pos) << when << " " << w.bar;
+    };
+    for (Want w : {Want{SB_VERT, 1, 100, 20, 30}, Want{SB_HORZ, 0, 79, 40, 5}}) check(w, "set");
+    // the container hands the bar's message to the form, the form to the text window
+    SendMessageW(container, WM_VSCROLL, SB_LINEDOWN, 0);
+    for (Want w : {Want{SB_VERT, 1, 100, 20, 42}, Want{SB_HORZ, 0, 79, 40, 7}}) check(w, "scrolled");
+    SendMessageW(f, DWM_SCROLLBARS, 0, 0);
+    for (Want w : {Want{SB_VERT, 1, 500, 20, 42}, Want{SB_HORZ, 0, 200, 40, 7}}) check(w, "after");
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <initializer_list>
+#include <utility>
 #include <cwchar>
 
 #include "appshell/devforms.h"
@@ -95,6 +96,8 @@ HWND outermost_standin(HWND text) { return text; }
 bool samestack_standin(HWND a, HWND b) {
     return kindof_standin(a) == DEV_TRACER && kindof_standin(b) == DEV_TRACER;
 }
+bool scrollstate_standin(HWND, SCROLLINFO*, SCROLLINFO*) { return false; }
+void scroll_standin(HWND, UINT, WPARAM) {}
 int statustext_standin(HWND, int, int, wchar_t* buf, int cap) {
     if (cap > 0) buf[0] = 0;
     return 0;
@@ -139,6 +142,8 @@ DevWindowServices devwinsvc = {
     .outermosttracer = outermost_standin,
     .samestack = samestack_standin,
     .windoworder = windoworder_standin,
+    .scrollstate = scrollstate_standin,
+    .scroll = scroll_standin,
     .statustext = statustext_standin,
     .intable = intable_standin,
     .setmarker = setmarker_standin,
@@ -445,6 +450,26 @@ namespace {
 
 // Set while dragtracers moves the others, whose moves take nobody along.
 bool dragging;
+// Raised while a scroll bar message of a form is handled: the bars then
+// change only their positions.  Set while the bars are updated.
+int scrolling;
+bool updatingbars;
+
+// The container's scroll bars from the editor's scroll state.
+void updatebars(HWND form) {
+    if (updatingbars) return;
+    HWND text = textofform(form), container = GetDlgItem(form, DFC_CONTAINER);
+    SCROLLINFO v{sizeof v, 0, 0, 0, 0, 0, 0}, h = v;
+    if (!container || !devwinsvc.scrollstate(text, &v, &h)) return;
+    withflag(updatingbars, [&] {
+        for (auto [bar, info] : {std::pair{SB_VERT, &v}, std::pair{SB_HORZ, &h}}) {
+            info->cbSize = sizeof *info;
+            info->fMask = scrolling ? SIF_POS : SIF_RANGE | SIF_PAGE | SIF_POS;
+            SetScrollInfo(container, bar, info, TRUE);
+        }
+        return 0;
+    });
+}
 
 // A top-level form's move or reorder: kept behind the last used development
 // window unless the system raises windows under the pointer, and the other
@@ -536,7 +561,12 @@ LRESULT CALLBACK traceformproc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_WINDOWPOSCHANGING: formposchanging(w, reinterpret_cast<WINDOWPOS*>(lp)); break;
     case WM_QUERYDRAGICON: return reinterpret_cast<LRESULT>(LoadIconW(shellinstance, L"AplIcon"));
     case WM_HSCROLL:
-    case WM_VSCROLL: SendMessageW(textofform(w), msg, wp, lp); break;
+    case WM_VSCROLL:
+        scrolling++;
+        SendMessageW(textofform(w), msg, wp, lp);
+        scrolling--;
+        break;
+    case DWM_SCROLLBARS: updatebars(w); break;
     case DWM_LAYOUTQUERY: formlayoutquery(w, reinterpret_cast<RECT*>(lp)); return 1;
     case 5129:
     case 5185: return 1;
@@ -608,6 +638,7 @@ LRESULT CALLBACK traceproc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
         }
         break;
     case WM_PAINT: {
+        SendMessageW(formoftext(w), DWM_SCROLLBARS, 0, 0);
         PAINTSTRUCT ps;
         HDC dc = BeginPaint(w, &ps);
         devwinsvc.paint(w, dc, &ps.rcPaint);
@@ -616,6 +647,8 @@ LRESULT CALLBACK traceproc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
     }
     case WM_CLOSE: closetext(w); return 0;
     case WM_ERASEBKGND: return 1;
+    case WM_HSCROLL:
+    case WM_VSCROLL: devwinsvc.scroll(w, msg, wp); return 0;
     case WM_MOUSEACTIVATE: SetFocus(w); return MA_ACTIVATE;
     case WM_GETFONT: return reinterpret_cast<LRESULT>(devwinsvc.aplfont());
     case WM_GETDLGCODE: return DLGC_WANTALLKEYS;

@@ -52,6 +52,11 @@ struct DevWindowServices {
     // a is not one or b is the session; for tracers and editors whether b's
     // index in the table is lower than a's.
     bool (*windoworder)(HWND a, HWND b);
+    // The editor's scroll state for the container's bars: vertical and
+    // horizontal range, page and position (false when it has none); and a
+    // scroll bar message handled in the text window.
+    bool (*scrollstate)(HWND text, SCROLLINFO* vertical, SCROLLINFO* horizontal);
+    void (*scroll)(HWND text, UINT msg, WPARAM wp);
     // The status texts: part 0 the message, 1 the position (in a format),
     // 2 the mode; the length written into buf (cap units with terminator).
     int (*statustext)(HWND text, int part, int format, wchar_t* buf, int cap);
