@@ -728,4 +728,18 @@ TEST_F(DevForms, ScrollBarsFollowTheEditor) {
     for (Want w : {Want{SB_VERT, 1, 500, 20, 42}, Want{SB_HORZ, 0, 200, 40, 7}}) check(w, "after");
 }
 
+// Raising a development window brings its form above the others.
+TEST_F(DevForms, RaisingAForm) {
+    HWND a = open(DEV_EDITOR, 210, 20, 5), b = open(DEV_EDITOR, 211, 20, 5);
+    auto above = [](HWND x, HWND y) {   // whether x is above y
+        for (HWND w = GetWindow(y, GW_HWNDPREV); w; w = GetWindow(w, GW_HWNDPREV))
+            if (w == x) return true;
+        return false;
+    };
+    for (HWND w : {a, b, a}) {
+        raiseform(textofform(w));
+        EXPECT_TRUE(above(w, w == a ? b : a));
+    }
+}
+
 }  // namespace
