@@ -742,4 +742,18 @@ TEST_F(DevForms, RaisingAForm) {
     }
 }
 
+// Restoring a minimised tracer brings the rest of its stack back; an
+// editor's restore leaves the tracers alone.
+TEST_F(DevForms, RestoringATracerStack) {
+    HWND t1 = open(DEV_TRACER, 220, 20, 5), t2 = open(DEV_TRACER, 221, 20, 5, nullptr, t1);
+    HWND e = open(DEV_EDITOR, 222, 20, 5);
+    for (HWND w : {t1, t2, e}) ShowWindow(w, SW_SHOWMINNOACTIVE);
+    SendMessageW(e, WM_SYSCOMMAND, SC_RESTORE, 0);
+    EXPECT_FALSE(IsIconic(e));
+    EXPECT_TRUE(IsIconic(t1) && IsIconic(t2));
+    SendMessageW(t2, WM_SYSCOMMAND, SC_RESTORE, 0);
+    EXPECT_FALSE(IsIconic(t1));
+    EXPECT_FALSE(IsIconic(t2));
+}
+
 }  // namespace

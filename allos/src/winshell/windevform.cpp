@@ -559,6 +559,16 @@ LRESULT CALLBACK traceformproc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
         break;
     }
     case WM_WINDOWPOSCHANGING: formposchanging(w, reinterpret_cast<WINDOWPOS*>(lp)); break;
+    case WM_SYSCOMMAND: {
+        // a minimised tracer stack restored shows all its forms again
+        HWND text = textofform(w);
+        bool restoring = (wp & 0xFFF0) == SC_RESTORE && IsIconic(w) && devwinsvc.kindof(text) == DEV_TRACER;
+        LRESULT r = DefWindowProcW(w, msg, wp, lp);
+        if (restoring)
+            for (int id = 0; id < 1000; id++)
+                if (HWND t = devwinsvc.windowbyid(id); t && t != text && devwinsvc.samestack(text, t)) showform(t);
+        return r;
+    }
     case WM_QUERYDRAGICON: return reinterpret_cast<LRESULT>(LoadIconW(shellinstance, L"AplIcon"));
     case WM_HSCROLL:
     case WM_VSCROLL:
