@@ -756,4 +756,31 @@ TEST_F(DevForms, RestoringATracerStack) {
     EXPECT_FALSE(IsIconic(t2));
 }
 
+// The form's answers to the docking host and the window manager.
+TEST_F(DevForms, FormAnswers) {
+    HWND f = open(DEV_EDITOR, 230, 20, 5);
+    struct Case {
+        UINT msg;
+        LRESULT want;
+    };
+    for (Case c : {Case{5129, 1}, Case{5185, 1}, Case{DWM_DOCKABLE, 1}})
+        EXPECT_EQ(SendMessageW(f, c.msg, 0, 0), c.want) << c.msg;
+    // undocking floats the form at its own rectangle
+    RECT r{}, want = windowrect(f);
+    EXPECT_EQ(SendMessageW(f, DWM_FLOATSIZE, 0, reinterpret_cast<LPARAM>(&r)), 1);
+    EXPECT_TRUE(EqualRect(&r, &want));
+    // a maximised form starts at no remembered corner
+    MINMAXINFO mm{};
+    mm.ptMaxPosition = {-8, -8};
+    SendMessageW(f, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&mm));
+    EXPECT_EQ(mm.ptMaxPosition.x, 0);
+    EXPECT_EQ(mm.ptMaxPosition.y, 0);
+    // a minimised form draws no background
+    ShowWindow(f, SW_SHOWMINNOACTIVE);
+    HDC dc = GetDC(f);
+    EXPECT_EQ(SendMessageW(f, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0), 1);
+    ReleaseDC(f, dc);
+    EXPECT_NE(SendMessageW(f, WM_QUERYDRAGICON, 0, 0), 0);
+}
+
 }  // namespace

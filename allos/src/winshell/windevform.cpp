@@ -569,7 +569,11 @@ LRESULT CALLBACK traceformproc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
                 if (HWND t = devwinsvc.windowbyid(id); t && t != text && devwinsvc.samestack(text, t)) showform(t);
         return r;
     }
-    case WM_QUERYDRAGICON: return reinterpret_cast<LRESULT>(LoadIconW(shellinstance, L"AplIcon"));
+    case WM_QUERYDRAGICON: {
+        // the application icon the class was given, else the system's
+        auto icon = reinterpret_cast<HICON>(GetClassLongPtrW(w, GCLP_HICON));
+        return reinterpret_cast<LRESULT>(icon ? icon : LoadIconW(nullptr, IDI_APPLICATION));
+    }
     case WM_HSCROLL:
     case WM_VSCROLL:
         scrolling++;
