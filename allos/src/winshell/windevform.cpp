@@ -496,16 +496,14 @@ void dragtracers(HWND form, POINT offset) {
     if (!offset.x && !offset.y) return;
     bool all = GetKeyState(VK_CONTROL) & 0x8000;
     withflag(dragging, [&] {
-        for (int id = 0; id < 1000; id++) {
-            HWND t = devwinsvc.windowbyid(id);
-            if (!t || t == text || devwinsvc.kindof(t) != DEV_TRACER) continue;
-            if (!all && !devwinsvc.windoworder(text, t)) continue;
+        devwindows_each([&](HWND t) {
+            if (t == text || devwinsvc.kindof(t) != DEV_TRACER || (!all && !devwinsvc.windoworder(text, t))) return;
             HWND f = formoftext(t);
             RECT r;
             GetWindowRect(f, &r);
             SetWindowPos(f, nullptr, r.left + offset.x, r.top + offset.y, 0, 0,
                          SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-        }
+        });
         return 0;
     });
 }
@@ -555,7 +553,7 @@ LRESULT CALLBACK traceformproc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_MENUCOMMAND: {
         // the Window menu's list of development windows
         UINT cmd = msg == WM_COMMAND ? LOWORD(wp) : GetMenuItemID(reinterpret_cast<HMENU>(lp), int(wp));
-        if (cmd >= 62745 && cmd <= 62999) devwinsvc.activate(int(cmd - 62745));
+        if (cmd >= 62745 && cmd < 62745 + DEVIDS) devwinsvc.activate(int(cmd - 62745));
         break;
     }
     case WM_WINDOWPOSCHANGING: formposchanging(w, reinterpret_cast<WINDOWPOS*>(lp)); break;
@@ -565,8 +563,9 @@ LRESULT CALLBACK traceformproc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
         bool restoring = (wp & 0xFFF0) == SC_RESTORE && IsIconic(w) && devwinsvc.kindof(text) == DEV_TRACER;
         LRESULT r = DefWindowProcW(w, msg, wp, lp);
         if (restoring)
-            for (int id = 0; id < 1000; id++)
-                if (HWND t = devwinsvc.windowbyid(id); t && t != text && devwinsvc.samestack(text, t)) showform(t);
+            devwindows_each([&](HWND t) {
+                if (t != text && devwinsvc.samestack(text, t)) showform(t);
+            });
         return r;
     }
     case WM_QUERYDRAGICON: {

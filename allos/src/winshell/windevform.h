@@ -72,6 +72,14 @@ struct DevWindowServices {
 extern DevWindowServices devwinsvc;
 // The character cell, never empty whatever the fonts gave.
 SIZE devcell();
+// Ids of development windows run from 0 to 254 (the Window menu's commands
+// 62745 to 62999); f called with the text window of each that exists.
+constexpr int DEVIDS = 255;
+template <typename F>
+void devwindows_each(F f) {
+    for (int id = 0; id < DEVIDS; id++)
+        if (HWND t = devwinsvc.windowbyid(id)) f(t);
+}
 
 // Window properties of the forms.
 constexpr int32_t PROP_RETURNFOCUS = 65, PROP_TOOLTIP = 56, PROP_SHOWSTATE = 67, PROP_TREEPANE = 100;

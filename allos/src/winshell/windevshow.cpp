@@ -25,13 +25,6 @@ namespace {
 
 bool ischild(HWND w) { return GetWindowLongPtrW(w, GWL_STYLE) & WS_CHILD; }
 
-// Every development window of the table, for the stand-in walk.
-template <typename F>
-void eachdevwindow(F f) {
-    for (int id = 0; id < 1000; id++)
-        if (HWND t = devwinsvc.windowbyid(id)) f(t);
-}
-
 }  // namespace
 
 void showidewindow(HWND w) {
@@ -42,7 +35,7 @@ void showidewindow(HWND w) {
         ShowWindow(formof(w), SW_SHOWNA);
         ShowWindow(w, SW_SHOWNA);
         if (devwinsvc.kindof(w) == DEV_TRACER)
-            eachdevwindow([&](HWND t) {
+            devwindows_each([&](HWND t) {
                 HWND form = formoftext(t);
                 if (t != w && devwinsvc.samestack(w, t) && !IsWindowVisible(form)) ShowWindow(form, SW_SHOWNOACTIVATE);
             });
@@ -159,7 +152,7 @@ void showsession() {
 // The Forms and dialogs as around a modal dialog of ⎕DQ: a window the
 // user's code had disabled stays disabled after the edit.
 void enableallwindows(bool enable) {
-    eachdevwindow([&](HWND t) { EnableWindow(formoftext(t), enable); });
+    devwindows_each([&](HWND t) { EnableWindow(formoftext(t), enable); });
     modal_allwindows(!enable);
 }
 
