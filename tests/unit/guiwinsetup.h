@@ -133,11 +133,11 @@ inline void syscommand_unwatch(HWND w) {
     SetWindowLongPtrW(w, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(syscommand_base));
 }
 
-// A bitmap of w × h pixels (not selected into dc) written as a 24-bit .bmp file.
-inline void win_writebmp(const char* file, HDC dc, HBITMAP bm, int w, int h) {
-    BITMAPINFOHEADER bi{sizeof bi, w, h, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
-    std::string pixels(size_t((w * 3 + 3) & ~3) * size_t(h), '\0');
-    GetDIBits(dc, bm, 0, UINT(h), pixels.data(), reinterpret_cast<BITMAPINFO*>(&bi), DIB_RGB_COLORS);
+// Bitmap bm of iw × ih (not selected in a device context) written as a .bmp file.
+inline void win_writebmp(HDC dc, HBITMAP bm, int iw, int ih, const char* file) {
+    BITMAPINFOHEADER bi{sizeof bi, iw, ih, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+    std::string pixels(size_t((iw * 3 + 3) & ~3) * ih, '\0');
+    GetDIBits(dc, bm, 0, ih, pixels.data(), reinterpret_cast<BITMAPINFO*>(&bi), DIB_RGB_COLORS);
     BITMAPFILEHEADER fh{0x4D42, DWORD(sizeof fh + sizeof bi + pixels.size()), 0, 0, DWORD(sizeof fh + sizeof bi)};
     if (FILE* f = std::fopen(file, "wb")) {
         std::fwrite(&fh, sizeof fh, 1, f);
@@ -148,28 +148,35 @@ inline void win_writebmp(const char* file, HDC dc, HBITMAP bm, int w, int h) {
 }
 
 // A form's image with its child windows where they sit, written as a .bmp
-// file: whether the form could be printed.
-inline bool win_saveimage(HWND form, const char* file) {
-    HDC sdc = GetDC(form);
+// file: whether the form could be printed.  With fromscreen the image is
+// what the screen shows of the form (for windows that paint only on
+// WM_PAINT, which printing does not send), whether it could be copied.
+inline bool win_saveimage(HWND form, const char* file, bool fromscreen = false) {
+    HDC sdc = GetDC(fromscreen ? nullptr : form);
     HDC mdc = CreateCompatibleDC(sdc);
     RECT wr;
     GetWindowRect(form, &wr);
     int iw = wr.right - wr.left, ih = wr.bottom - wr.top;
     HBITMAP bm = CreateCompatibleBitmap(sdc, iw, ih);
     HGDIOBJ was = SelectObject(mdc, bm);
-    bool printed = PrintWindow(form, mdc, 0);
-    for (HWND c = GetWindow(form, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
-        RECT cr;
-        GetWindowRect(c, &cr);
-        SetViewportOrgEx(mdc, cr.left - wr.left, cr.top - wr.top, nullptr);
-        PrintWindow(c, mdc, 0);
+    bool printed;
+    if (fromscreen) {
+        printed = BitBlt(mdc, 0, 0, iw, ih, sdc, wr.left, wr.top, SRCCOPY);
+    } else {
+        printed = PrintWindow(form, mdc, 0);
+        for (HWND c = GetWindow(form, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+            RECT cr;
+            GetWindowRect(c, &cr);
+            SetViewportOrgEx(mdc, cr.left - wr.left, cr.top - wr.top, nullptr);
+            PrintWindow(c, mdc, 0);
+        }
+        SetViewportOrgEx(mdc, 0, 0, nullptr);
     }
-    SetViewportOrgEx(mdc, 0, 0, nullptr);
     SelectObject(mdc, was);
-    win_writebmp(file, mdc, bm, iw, ih);
+    win_writebmp(mdc, bm, iw, ih, file);
     DeleteObject(bm);
     DeleteDC(mdc);
-    ReleaseDC(form, sdc);
+    ReleaseDC(fromscreen ? nullptr : form, sdc);
     return printed;
 }
 

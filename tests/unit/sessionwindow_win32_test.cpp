@@ -90,22 +90,6 @@ void typeline(HWND session, const std::wstring& text) {
     PostMessageW(session, WM_KEYDOWN, VK_RETURN, 0);
 }
 
-// What the screen shows of the window, as a .bmp next to the test's output.
-void saveimage(HWND w, const char* file) {
-    RECT r;
-    GetWindowRect(w, &r);
-    int iw = r.right - r.left, ih = r.bottom - r.top;
-    HDC screen = GetDC(nullptr), mem = CreateCompatibleDC(screen);
-    HBITMAP bm = CreateCompatibleBitmap(screen, iw, ih);
-    HGDIOBJ was = SelectObject(mem, bm);
-    BitBlt(mem, 0, 0, iw, ih, screen, r.left, r.top, SRCCOPY);
-    SelectObject(mem, was);
-    win_writebmp(file, mem, bm, iw, ih);
-    DeleteObject(bm);
-    DeleteDC(mem);
-    ReleaseDC(nullptr, screen);
-}
-
 DWORD waitexit(const PROCESS_INFORMATION& pi) {
     DWORD code = 99;
     if (WaitForSingleObject(pi.hProcess, 15000) != WAIT_OBJECT_0) TerminateProcess(pi.hProcess, 98);
@@ -153,7 +137,7 @@ TEST(SessionWindow, StartsMaximisedRunsTypedLinesInItsTitleAndQuits) {
     EXPECT_EQ(waittitle(form, L"102.vws - Quorel Vessa-64"), L"102.vws - Quorel Vessa-64");
     typeline(session, L"1+2");
     Sleep(300);
-    saveimage(form, "session.bmp");
+    win_saveimage(form, "session.bmp", true);
 
     // the interrupt thread runs with the development session, and its
     // strong interrupt stops a line that runs for ever

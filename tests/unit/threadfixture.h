@@ -34,3 +34,18 @@ protected:
         WsFixture::TearDown();
     }
 };
+
+// The same with w, a function whose threads wait in ⎕TGET, and no time slice:
+// threads started as w&x stay until the test kills them at the end.
+class WaitingThreadsWs : public ThreadWs {
+protected:
+    void SetUp() override {
+        ThreadWs::SetUp();
+        thr_setslice(0);
+        ASSERT_EQ(runquiet(U"⎕FX 'r←w x' 'r←⎕TGET x'"), 0u);
+    }
+    void TearDown() override {
+        runquiet(U"⎕TKILL ⎕TNUMS~0");
+        ThreadWs::TearDown();
+    }
+};

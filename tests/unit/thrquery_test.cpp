@@ -14,17 +14,8 @@
 
 namespace {
 
-class ThreadQuery : public ThreadWs {
+class ThreadQuery : public WaitingThreadsWs {
 protected:
-    void SetUp() override {
-        ThreadWs::SetUp();
-        thr_setslice(0);
-        ASSERT_EQ(runquiet(U"⎕FX 'r←w x' 'r←⎕TGET x'"), 0u);
-    }
-    void TearDown() override {
-        runquiet(U"⎕TKILL ⎕TNUMS~0");
-        ThreadWs::TearDown();
-    }
     static std::u16string text(const char16_t* t) { return t; }
 };
 

@@ -16,9 +16,11 @@
 #include "controls/spinner_win32.h"
 #include "controls/tipwin_win32.h"
 #include "winshell/wincreate.h"
+#include "winshell/windevform.h"
 #include "winshell/winicons.h"
 #include "winshell/winroot.h"
 #include "winshell/winsmwin.h"
+#include "winshell/winstatusruler.h"
 #include "winshell/winutil.h"
 
 HINSTANCE shellinstance = GetModuleHandleW(nullptr);
@@ -74,6 +76,7 @@ struct MainRow {
     Icons icons;
     int background;   // a system colour + 1, -1 the black brush, 0 none
     const wchar_t* menu;
+    WNDPROC proc = DEFPROC;
 };
 const MainRow mainclasses[] = {
     {L"QuorelNavigator", 0, 0, TOOL17, 0, nullptr},
@@ -81,17 +84,17 @@ const MainRow mainclasses[] = {
     {L"QuorelOutput", 0, 0, APPICON, COLOR_BTNFACE + 1, nullptr},
     {L"QuorelSM", CS_DBLCLKS, 0, SMICON, -1, L"QuorelSM"},
     {L"QuorelLine", CS_DROPSHADOW, 16, NOICON, 0, nullptr},
-    {L"QuorelRuler", 0, 0, NOICON, 0, nullptr},
+    {L"QuorelRuler", 0, 0, NOICON, 0, nullptr, rulerproc},
     {L"QuorelDebugger", 0, 0, APPICON, 0, nullptr},
     {L"QuorelTracer", 0, 0, NOICON, 0, nullptr},
     {L"QuorelEditor", 0, 0, APPICON, 0, nullptr},
     {L"QuorelSIstack", 0, 0, APPICON, 0, nullptr},
     {L"QuorelThreads", 0, 0, APPICON, 0, nullptr},
     {L"QuorelTPool", 0, 0, APPICON, 0, nullptr},
-    {L"QuorelTraceForm", 0, 4, TRACEICONS, 0, nullptr},
-    {L"QuorelTraceFormPopup", CS_DROPSHADOW, 4, NOICON, 0, nullptr},
-    {L"QuorelTraceContainer", 0, 0, NOICON, 0, nullptr},
-    {L"QuorelTrace", CS_DBLCLKS, 4, NOICON, 0, nullptr},
+    {L"QuorelTraceForm", 0, 4, TRACEICONS, 0, nullptr, traceformproc},
+    {L"QuorelTraceFormPopup", CS_DROPSHADOW, 4, NOICON, 0, nullptr, traceformproc},
+    {L"QuorelTraceContainer", 0, 0, NOICON, 0, nullptr, containerproc},
+    {L"QuorelTrace", CS_DBLCLKS, 4, NOICON, 0, nullptr, traceproc},
     {L"QuorelColorPick", 0, 0, NOICON, 0, nullptr},
     {L"QuorelPalette", CS_SAVEBITS, 30, NOICON, COLOR_BTNFACE + 1, nullptr},
     {L"QuorelLanguageBar", 0, 8, APPICON, COLOR_BTNFACE + 1, nullptr},
@@ -193,7 +196,7 @@ bool registermainclasses() {
         HBRUSH bg = c.background < 0    ? static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH))
                     : c.background > 0 ? reinterpret_cast<HBRUSH>(intptr_t(c.background))
                                        : nullptr;
-        if (!registerclass(c.base, c.style, DEFPROC, c.extra, big, small, bg, c.menu, true)) return false;
+        if (!registerclass(c.base, c.style, c.proc, c.extra, big, small, bg, c.menu, true)) return false;
     }
     // the dialogs that do without their key fields still open
     hotkeyregister();

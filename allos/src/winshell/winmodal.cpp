@@ -70,15 +70,6 @@ BOOL CALLBACK eachdialog(HWND w, LPARAM disable) {
     return TRUE;
 }
 
-// Every Form's window and every dialog window of the thread: disabled
-// (their states kept), or given their states back.
-void allwindows(bool disable) {
-    for (int32_t n = 2; n <= int32_t(guiobj_count()); n++) {
-        if (!guiobj_at(n) || recpropclass(guirec(n)) != GC_FORM) continue;
-        if (HWND w = win_ofobject(n)) disable ? keepanddisable(w) : giveback(w);
-    }
-    EnumThreadWindows(GetCurrentThreadId(), eachdialog, disable);
-}
 
 // The owner of a dialog: the window of the form that holds the window that
 // had the focus when the ⎕DQ began, or else the active window.
@@ -178,7 +169,7 @@ bool runmodal(int32_t n) {
                          : cls != GC_FILEBOX && cls != GC_BROWSEBOX)
         return false;
     HWND owner = ownerwindow();
-    allwindows(true);
+    modal_allwindows(true);
     // the owner takes the box's input; its own state comes back with the others'
     if (owner) {
         keepanddisable(owner);
@@ -190,7 +181,7 @@ bool runmodal(int32_t n) {
     else if (cls == GC_FILEBOX) fileboxwait(n, owner);
     else browseboxwait(n, owner);
     modaldialog = was;
-    allwindows(false);
+    modal_allwindows(false);
     // the object has had its turn: the waits that named it go on without it
     if (guiobj_at(n)) gui_dqforget(n);
     return true;
@@ -230,6 +221,14 @@ void dqraise() {
 }
 
 }  // namespace
+
+void modal_allwindows(bool disable) {
+    for (int32_t n = 2; n <= int32_t(guiobj_count()); n++) {
+        if (!guiobj_at(n) || recpropclass(guirec(n)) != GC_FORM) continue;
+        if (HWND w = win_ofobject(n)) disable ? keepanddisable(w) : giveback(w);
+    }
+    EnumThreadWindows(GetCurrentThreadId(), eachdialog, disable);
+}
 
 int msgbox_event(int answer, UINT type) {
     UINT set = type & 0xF;

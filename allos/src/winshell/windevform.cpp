@@ -1,0 +1,683 @@
+#include "winshell/windevform.h"
+
+#include <commctrl.h>
+
+#include <cstdlib>
+#include <initializer_list>
+#include <utility>
+#include <cwchar>
+
+#include "appshell/devforms.h"
+#include "appshell/kbqueue.h"
+#include "appshell/msgbox.h"
+#include "exec/startup.h"
+#include "state/settings.h"
+#include "state/thread.h"
+#include "winshell/winclass.h"
+#include "winshell/windevshow.h"
+#include "winshell/winprops.h"
+#include "winshell/winstatusruler.h"
+#include "winshell/winutil.h"
+
+namespace {
+
+// ---- stand-ins until the session window, the cells and the editor come ----
+
+HWND nowindow_standin() { return nullptr; }
+
+SIZE cellsize_standin() {
+    static SIZE cell{};
+    if (!cell.cx) {
+        HDC dc = GetDC(nullptr);
+        HGDIOBJ was = SelectObject(dc, GetStockObject(ANSI_FIXED_FONT));
+        TEXTMETRICW tm{};
+        GetTextMetricsW(dc, &tm);
+        SelectObject(dc, was);
+        ReleaseDC(nullptr, dc);
+        cell = {tm.tmAveCharWidth > 0 ? tm.tmAveCharWidth : 8, tm.tmHeight > 0 ? tm.tmHeight : 16};
+    }
+    return cell;
+}
+
+HFONT aplfont_standin() { return static_cast<HFONT>(GetStockObject(ANSI_FIXED_FONT)); }
+
+HWND maketoolbar_standin(HWND) { return nullptr; }
+
+// An empty character window where the editor's rows will be painted.
+void paint_standin(HWND, HDC dc, const RECT* r) { FillRect(dc, r, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH))); }
+
+// The forms opened here, by text window: their ids and kinds.
+struct DevRecord {
+    HWND text;
+    int id, kind;
+};
+constexpr int MAXDEV = 64;
+DevRecord devtable[MAXDEV];
+int openingkind = DEV_EDITOR;   // the kind of the form traceopen is making
+
+DevRecord* recordof(HWND text) {
+    for (DevRecord& r : devtable)
+        if (text && r.text == text) return &r;
+    return nullptr;
+}
+HWND windowbyid_standin(int id) {
+    for (DevRecord& r : devtable)
+        if (r.text && r.id == id) return r.text;
+    return nullptr;
+}
+int idof_standin(HWND text) {
+    DevRecord* r = recordof(text);
+    return r ? r->id : -1;
+}
+int kindof_standin(HWND text) {
+    DevRecord* r = recordof(text);
+    return r ? r->kind : -1;
+}
+void bind_standin(HWND text, int id) {
+    for (DevRecord& r : devtable)
+        if (!r.text) {
+            r = {text, id, openingkind};
+            return;
+        }
+}
+void release_standin(HWND text) {
+    if (DevRecord* r = recordof(text)) *r = {};
+}
+void activate_standin(int id) { showidewindow(windowbyid_standin(id)); }
+uint32_t editkind_standin(HWND text) { return kindof_standin(text) == DEV_EDITOR ? 1 : 0; }
+void sized_standin(HWND, int, int) {}
+bool changed_standin(int) { return false; }
+// AB with the save question answered closes the window, as the editor will.
+void docommand_standin(HWND text, int code) {
+    if (code == CMD_AB && confirmexit(idof_standin(text), code)) closeform(0, text);
+}
+bool hastree_standin(HWND) { return false; }
+HWND outermost_standin(HWND text) { return text; }
+bool samestack_standin(HWND a, HWND b) {
+    return kindof_standin(a) == DEV_TRACER && kindof_standin(b) == DEV_TRACER;
+}
+bool scrollstate_standin(HWND, SCROLLINFO*, SCROLLINFO*) { return false; }
+void scroll_standin(HWND, UINT, WPARAM) {}
+int statustext_standin(HWND, int, int, wchar_t* buf, int cap) {
+    if (cap > 0) buf[0] = 0;
+    return 0;
+}
+bool windoworder_standin(HWND a, HWND b) {
+    DevRecord *ra = recordof(a), *rb = recordof(b);
+    if (!rb) return true;
+    if (!ra) return false;
+    if (ra->kind == DEV_EDITOR && rb->kind == DEV_EDITOR) return ra != rb;
+    return rb < ra;
+}
+bool intable_standin(HWND text) { return recordof(text) != nullptr; }
+void setmarker_standin(HWND, int) {}
+RECT keptrects_standin[2];
+void keptrect_standin(int kind, RECT* r, bool store) {
+    RECT& k = keptrects_standin[kind == DEV_TRACER ? 0 : 1];
+    if (store) k = *r;
+    else *r = k;
+}
+
+}  // namespace
+
+DevWindowServices devwinsvc = {
+    .sessionform = nowindow_standin,
+    .sessionwindow = nowindow_standin,
+    .smwindow = nowindow_standin,
+    .cellsize = cellsize_standin,
+    .aplfont = aplfont_standin,
+    .maketoolbar = maketoolbar_standin,
+    .paint = paint_standin,
+    .windowbyid = windowbyid_standin,
+    .idof = idof_standin,
+    .kindof = kindof_standin,
+    .bind = bind_standin,
+    .release = release_standin,
+    .activate = activate_standin,
+    .editkind = editkind_standin,
+    .sized = sized_standin,
+    .changed = changed_standin,
+    .docommand = docommand_standin,
+    .hastree = hastree_standin,
+    .outermosttracer = outermost_standin,
+    .samestack = samestack_standin,
+    .windoworder = windoworder_standin,
+    .scrollstate = scrollstate_standin,
+    .scroll = scroll_standin,
+    .statustext = statustext_standin,
+    .intable = intable_standin,
+    .setmarker = setmarker_standin,
+    .keptrect = keptrect_standin,
+};
+
+namespace {
+
+// The creation block handed to a form.
+struct FormBlock {
+    int32_t id, flags;
+};
+
+bool setting_on(const char16_t* name, int def) { return setting_int(name, def) != 0; }
+
+bool isclass(HWND w, const wchar_t* base) {
+    wchar_t name[128];
+    return w && GetClassNameW(w, name, 128) && std::wcscmp(name, classname(base)) == 0;
+}
+
+bool ischild(HWND w) { return GetWindowLongPtrW(w, GWL_STYLE) & WS_CHILD; }
+
+int heightof(HWND w) {
+    RECT r{};
+    if (w) GetWindowRect(w, &r);
+    return r.bottom - r.top;
+}
+
+int rulerheight() { return devcell().cy + 2; }
+
+void place(HDWP* dwp, HWND w, const DevRect& r) {
+    if (w && *dwp)
+        *dwp = DeferWindowPos(*dwp, w, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                              SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+FormRects rectsof(HWND form) {
+    RECT c;
+    GetClientRect(form, &c);
+    HWND ruler = GetDlgItem(form, DFC_RULER);
+    return formrects(c.right, c.bottom, heightof(GetDlgItem(form, DFC_STATUS)), heightof(GetDlgItem(form, DFC_TOOLBAR)),
+                     ruler ? rulerheight() : 0);
+}
+
+// What the form's layout gives its text window for a size.
+struct FitContext {
+    HWND form, text;
+};
+void fitsize(void* ctx, int w, int h, int* tw, int* th) {
+    auto* f = static_cast<FitContext*>(ctx);
+    SetWindowPos(f->form, nullptr, 0, 0, w, h, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    RECT c{};
+    GetClientRect(f->text, &c);
+    *tw = c.right;
+    *th = c.bottom;
+}
+
+// The focus window's destructor-less property: the window kept as it was.
+void settextprop(HWND text, int32_t key, intptr_t value) { window_prop_set(text, key, value, nullptr); }
+
+}  // namespace
+
+SIZE devcell() {
+    SIZE c = devwinsvc.cellsize();
+    return {c.cx > 0 ? c.cx : 1, c.cy > 0 ? c.cy : 1};
+}
+
+HWND formoftext(HWND text) { return text ? GetParent(GetParent(text)) : nullptr; }
+HWND textofform(HWND form) { return form ? GetDlgItem(GetDlgItem(form, DFC_CONTAINER), DFC_TEXT) : nullptr; }
+HWND formof(HWND w) {
+    HWND form = formoftext(w);
+    return form && (istraceform(form) || isclass(form, L"QuorelTraceFormPopup")) ? form : w;
+}
+
+HWND traceopen(int kind, int id, int columns, int rows, const wchar_t* title, HWND parent, HWND owner,
+               uint32_t flags, HMENU menu) {
+    flags = formopenflags(flags);
+    if (!owner) owner = devwinsvc.sessionform();
+    // The Debugger and Editor panes come with the window manager: without
+    // them an undocked form is owned, by its owner (a tracer) or the session
+    // form (an editor), and stays a top-level window.
+    if (parent) flags |= DF_CHILD;
+    else parent = kind == DEV_TRACER || !(flags & DF_UNDOCKED) ? owner : devwinsvc.sessionform();
+    openingkind = kind;
+    int mdi = 0;
+    HWND form = traceformcreate(id, title, parent, flags, menu, &mdi);
+    if (!form) return nullptr;
+    HWND text = textofform(form);
+    // a form whose text window could not be made shows nothing
+    if (!text) {
+        DestroyWindow(form);
+        return nullptr;
+    }
+    // (an MDI child made with flag 0x1000 would keep its place too: the MDI
+    // client comes with the window manager)
+    if (!(flags & (DF_KEEPPOS | DF_EDITONLY))) formplace(form, owner, kind, columns, rows, false, flags);
+    SetWindowLongW(text, 0, 1);
+    RECT c;
+    GetClientRect(text, &c);
+    SIZE cc = devcell();
+    if (c.right / cc.cx && c.bottom / cc.cy) devwinsvc.sized(text, c.right / cc.cx, c.bottom / cc.cy);
+    if (!(flags & DF_HIDDEN)) ShowWindow(form, SW_SHOWNA);
+    if (!(flags & DF_NOFOCUS)) SetFocus(form);
+    return form;
+}
+
+HWND traceformcreate(int id, const wchar_t* title, HWND parent, uint32_t flags, HMENU menu, int* mdi) {
+    HWND focus = GetFocus();
+    wchar_t caption[320];
+    static_assert(sizeof(wchar_t) == sizeof(char16_t));
+    formtitle(reinterpret_cast<const char16_t*>(title), reinterpret_cast<char16_t*>(caption), 320);
+    bool editonly = flags & DF_EDITONLY;
+    int size = editonly ? CW_USEDEFAULT : 200;
+    *mdi = 0;
+    FormBlock block{id, int32_t(flags)};
+    bool child = flags & DF_CHILD, popup = flags & DF_POPUP;
+    if (!child) {
+        if (parent && parent == devwinsvc.sessionform() && setting_on(u"VentroMode", 0) &&
+            setting_on(u"SessionOnTop", 0))
+            parent = nullptr;
+        if (editonly) parent = nullptr;
+    }
+    HMENU loaded = !child && !menu && !popup ? LoadMenuW(shellinstance, MAKEINTRESOURCEW(editonly ? 1211 : 1201))
+                                             : nullptr;
+    if (loaded) menu = loaded;
+    DWORD style = child ? WS_CHILD | WS_CLIPSIBLINGS
+                  : popup ? WS_POPUP | WS_CLIPSIBLINGS | WS_BORDER
+                          : WS_OVERLAPPEDWINDOW | WS_CLIPSIBLINGS;
+    HWND form = CreateWindowExW(popup && !child ? WS_EX_TOOLWINDOW : 0,
+                                classname(popup ? L"QuorelTraceFormPopup" : L"QuorelTraceForm"), caption, style,
+                                CW_USEDEFAULT, CW_USEDEFAULT, size, size, parent, child ? nullptr : menu,
+                                shellinstance, &block);
+    // the caller decides what a missing form means
+    if (!form) {
+        if (loaded) DestroyMenu(loaded);
+        return nullptr;
+    }
+    settextprop(textofform(form), PROP_RETURNFOCUS, reinterpret_cast<intptr_t>(focus));
+    return form;
+}
+
+void formplace(HWND form, HWND owner, int kind, int columns, int rows, bool keep, uint32_t flags) {
+    bool child = ischild(form);
+    if (!columns || !rows || (child && kind != DEV_EDITOR) || (!child && IsZoomed(form))) return;
+    HWND text = textofform(form);
+    SIZE cell = devcell();
+    int wantw = columns * cell.cx, wanth = rows * cell.cy;
+    RECT fr{}, tr{};
+    GetWindowRect(form, &fr);
+    GetClientRect(text, &tr);
+    int framew = (fr.right - fr.left) - tr.right, frameh = (fr.bottom - fr.top) - tr.bottom;
+    FormCascade cascade = formcascade(kind, cell.cx, cell.cy);
+    POINT at{cascade.firstx, cascade.firsty};
+    if (child || keep) {
+        at = {fr.left, fr.top};
+        if (child) ScreenToClient(GetParent(form), &at);
+    } else if (owner && owner != devwinsvc.sessionform() && (win_isnormal(owner) || ischild(owner))) {
+        RECT o;
+        GetWindowRect(owner, &o);
+        at = {o.left + cascade.stepx, o.top + cascade.stepy};
+    } else if (setting_on(u"VentroMode", 0) && setting_on(u"VentroModeSavePosition", 0) && !(flags & DF_POPUP)) {
+        RECT kept;
+        devwinsvc.keptrect(kind, &kept, false);
+        if (!IsRectEmpty(&kept)) {
+            MoveWindow(form, kept.left, kept.top, kept.right - kept.left, kept.bottom - kept.top, TRUE);
+            return;
+        }
+    }
+    int w = wantw + framew, h = wanth + frameh;
+    MoveWindow(form, at.x, at.y, w, h, TRUE);
+    FitContext ctx{form, text};
+    formfit(&w, &h, wantw, wanth, cell.cx, cell.cy, GetSystemMetrics(SM_CXVIRTUALSCREEN),
+            GetSystemMetrics(SM_CYVIRTUALSCREEN), fitsize, &ctx);
+}
+
+void formchildren(HWND form, int id, uint32_t flags) {
+    RECT c;
+    GetClientRect(form, &c);
+    HWND container = CreateWindowExW(flags & DF_POPUP ? 0 : WS_EX_CLIENTEDGE, classname(L"QuorelTraceContainer"),
+                                     L"", WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL, 0, 0, c.right, c.bottom,
+                                     form, reinterpret_cast<HMENU>(intptr_t(DFC_CONTAINER)), shellinstance,
+                                     reinterpret_cast<void*>(intptr_t(flags)));
+    if (!container) return;
+    GetClientRect(container, &c);
+    HWND text = CreateWindowExW(0, classname(L"QuorelTrace"), L"", WS_CHILD | WS_VISIBLE, 0, 0, c.right, c.bottom,
+                                container, reinterpret_cast<HMENU>(intptr_t(DFC_TEXT)), shellinstance,
+                                reinterpret_cast<void*>(intptr_t(id)));
+    uint32_t kind = devwinsvc.editkind(text);
+    if ((kind == 1 || (kind & 0x700)) && setting_on(u"RulersOnEdit", 0) && !(flags & DF_NORULER))
+        ruler_create(container);
+    if (!(flags & DF_NOTOOLBAR)) devwinsvc.maketoolbar(form);
+    if ((flags & DF_TREE) && !(flags & DF_POPUP)) treecreate(text);
+    if (setting_on(u"StatusOnEdit", 1) && !(flags & DF_NOSTATUS)) statusbar_create(form);
+    formlayout(form);
+    containerlayout(container);
+}
+
+void formlayout(HWND form) {
+    FormRects r = rectsof(form);
+    HWND status = GetDlgItem(form, DFC_STATUS), tool = GetDlgItem(form, DFC_TOOLBAR);
+    HWND tree = GetDlgItem(form, DFC_TREE);
+    HDWP dwp = BeginDeferWindowPos(5);
+    place(&dwp, status, r.status);
+    place(&dwp, tool, r.toolbar);
+    place(&dwp, GetDlgItem(form, DFC_RULER), r.ruler);
+    // the tree pane's docking host places the pane and the container beside
+    // it; without a host the pane takes its width at the left
+    if (tree) {
+        RECT t;
+        GetWindowRect(tree, &t);
+        DevRect pane = r.container;
+        pane.right = pane.left + (t.right - t.left);
+        place(&dwp, tree, pane);
+        r.container.left = pane.right;
+    }
+    place(&dwp, GetDlgItem(form, DFC_CONTAINER), r.container);
+    if (dwp) EndDeferWindowPos(dwp);
+    if (status) statusbar_parts(status);
+}
+
+void containerlayout(HWND container) {
+    RECT c;
+    GetClientRect(container, &c);
+    HWND ruler = GetDlgItem(container, DFC_RULER);
+    DevRect rr, tr;
+    containerrects(c.right, c.bottom, ruler ? rulerheight() : 0, &rr, &tr);
+    HDWP dwp = BeginDeferWindowPos(2);
+    place(&dwp, ruler, rr);
+    place(&dwp, GetDlgItem(container, DFC_TEXT), tr);
+    if (dwp) EndDeferWindowPos(dwp);
+}
+
+void formlayoutquery(HWND form, RECT* out) {
+    DevRect c = rectsof(form).container;
+    *out = {c.left, c.top, c.right, c.bottom};
+}
+
+void treecreate(HWND text) {
+    HWND form = formoftext(text);
+    if (!devwinsvc.hastree(text) || GetDlgItem(form, DFC_TREE)) return;
+    // The pane's record, owned by the property store; the outline the
+    // editor gives fills the tree view.
+    void* pane = std::calloc(1, 80);
+    if (!pane) return;
+    *static_cast<HWND*>(pane) = form;
+    window_prop_set(form, PROP_TREEPANE, reinterpret_cast<intptr_t>(pane),
+                    [](intptr_t p) { std::free(reinterpret_cast<void*>(p)); });
+    int width = int(setting_int(u"Editor\\TreeSize", 150));
+    RECT c;
+    GetClientRect(form, &c);
+    CreateWindowExW(0, WC_TREEVIEWW, L"", WS_CHILD | WS_VISIBLE | TVS_HASLINES | TVS_HASBUTTONS, 0, 0, width,
+                    c.bottom, form, reinterpret_cast<HMENU>(intptr_t(DFC_TREE)), shellinstance, nullptr);
+}
+
+void treetoggle(HWND text) {
+    HWND form = formoftext(text);
+    if (HWND tree = GetDlgItem(form, DFC_TREE)) {
+        SetFocus(text);
+        SendMessageW(form, DWM_TREEREMOVE, 0, reinterpret_cast<LPARAM>(tree));
+        DestroyWindow(tree);
+        window_prop_delete(form, PROP_TREEPANE);
+    } else {
+        treecreate(text);
+    }
+    formlayout(form);
+    SendMessageW(form, DWM_TOOLSTATES, 0, 0);
+}
+
+void statuslinetoggle(int id, int mode) {
+    HWND text = devwinsvc.windowbyid(id), form = formoftext(text);
+    if (!form) return;
+    HWND status = GetDlgItem(form, DFC_STATUS);
+    if (mode == 0 && status) DestroyWindow(status);
+    if (mode == 1 && !status) {
+        statusbar_create(form);
+        SendMessageW(text, DWM_STATUSAGAIN, WPARAM(-1), 0);
+    }
+    formlayout(form);
+}
+
+void fontchanged(int id) {
+    if (HWND w = devwinsvc.windowbyid(id)) SendMessageW(w, DWM_STATUSAGAIN, WPARAM(-1), 0);
+}
+
+bool istraceform(HWND w) { return isclass(w, L"QuorelTraceForm"); }
+
+bool istraceclass(HWND w) {
+    return isclass(w, L"QuorelTrace") || isclass(w, L"QuorelTraceForm") || isclass(w, L"QuorelTSM");
+}
+
+HWND tooltipcreate(HWND text) {
+    HWND tip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP,
+                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, text, nullptr,
+                               shellinstance, nullptr);
+    if (!tip) return nullptr;
+    SetWindowPos(tip, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    SendMessageW(tip, TTM_SETDELAYTIME, TTDT_AUTOPOP, 32767);
+    SendMessageW(tip, WM_SETFONT, reinterpret_cast<WPARAM>(devwinsvc.aplfont()), 0);
+    settextprop(text, PROP_TOOLTIP, reinterpret_cast<intptr_t>(tip));
+    return tip;
+}
+
+namespace {
+
+// Set while dragtracers moves the others, whose moves take nobody along.
+bool dragging;
+// Raised while a scroll bar message of a form is handled: the bars then
+// change only their positions.  Set while the bars are updated.
+int scrolling;
+bool updatingbars;
+
+// The container's scroll bars from the editor's scroll state.
+void updatebars(HWND form) {
+    if (updatingbars) return;
+    HWND text = textofform(form), container = GetDlgItem(form, DFC_CONTAINER);
+    SCROLLINFO v{sizeof v, 0, 0, 0, 0, 0, 0}, h = v;
+    if (!container || !devwinsvc.scrollstate(text, &v, &h)) return;
+    withflag(updatingbars, [&] {
+        for (auto [bar, info] : {std::pair{SB_VERT, &v}, std::pair{SB_HORZ, &h}}) {
+            info->cbSize = sizeof *info;
+            info->fMask = scrolling ? SIF_POS : SIF_RANGE | SIF_PAGE | SIF_POS;
+            SetScrollInfo(container, bar, info, TRUE);
+        }
+        return 0;
+    });
+}
+
+// A top-level form's move or reorder: kept behind the last used development
+// window unless the system raises windows under the pointer, and the other
+// tracers dragged along.
+void formposchanging(HWND form, WINDOWPOS* p) {
+    if (ischild(form) || IsIconic(form)) return;
+    BOOL tracking = FALSE;
+    SystemParametersInfoW(SPI_GETACTIVEWINDOWTRACKING, 0, &tracking, 0);
+    HWND last = IsWindow(lasttoplevel_standin) ? lasttoplevel_standin : nullptr;
+    HWND lasttext = last == devwinsvc.sessionform() ? devwinsvc.sessionwindow() : textofform(last);
+    if (!tracking && last && devwinsvc.windoworder(textofform(form), lasttext)) p->flags |= SWP_NOZORDER;
+    if (!(p->flags & SWP_NOMOVE)) {
+        RECT r;
+        GetWindowRect(form, &r);
+        dragtracers(form, {p->x - r.left, p->y - r.top});
+    }
+}
+
+}  // namespace
+
+void dragtracers(HWND form, POINT offset) {
+    HWND text = textofform(form);
+    if (dragging || devwinsvc.kindof(text) != DEV_TRACER || !(GetKeyState(VK_SHIFT) & 0x8000)) return;
+    if (!offset.x && !offset.y) return;
+    bool all = GetKeyState(VK_CONTROL) & 0x8000;
+    withflag(dragging, [&] {
+        devwindows_each([&](HWND t) {
+            if (t == text || devwinsvc.kindof(t) != DEV_TRACER || (!all && !devwinsvc.windoworder(text, t))) return;
+            HWND f = formoftext(t);
+            RECT r;
+            GetWindowRect(f, &r);
+            SetWindowPos(f, nullptr, r.left + offset.x, r.top + offset.y, 0, 0,
+                         SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        });
+        return 0;
+    });
+}
+
+LRESULT CALLBACK traceformproc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
+    switch (msg) {
+    case WM_NCCREATE: SetWindowLongW(w, 0, LONG(thr_curtid())); break;
+    case WM_CREATE: {
+        auto* b = static_cast<const FormBlock*>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams);
+        if (b) formchildren(w, b->id, uint32_t(b->flags));
+        break;
+    }
+    case WM_DESTROY: {
+        ShowWindow(w, SW_HIDE);
+        if (setting_on(u"VentroMode", 0) && setting_on(u"VentroModeSavePosition", 0) &&
+            !isclass(w, L"QuorelTraceFormPopup") && !IsIconic(w)) {
+            RECT r;
+            GetWindowRect(w, &r);
+            devwinsvc.keptrect(devwinsvc.kindof(textofform(w)), &r, true);
+        }
+        if (lasttoplevel_standin == w) lasttoplevel_standin = nullptr;
+        for (int32_t key : {PROP_TREEPANE, PROP_SHOWSTATE}) window_prop_delete(w, key);
+        break;
+    }
+    case WM_SIZE:
+    case DWM_NEWFONTS: formlayout(w); break;
+    case WM_SETFOCUS: SetFocus(textofform(w)); break;
+    case WM_CLOSE: return SendMessageW(textofform(w), WM_CLOSE, 0, 0);
+    case WM_ERASEBKGND:
+        if (IsIconic(w)) return 1;
+        break;
+    case WM_GETMINMAXINFO: {
+        LRESULT r = DefWindowProcW(w, msg, wp, lp);
+        reinterpret_cast<MINMAXINFO*>(lp)->ptMaxPosition = {0, 0};
+        return r;
+    }
+    case WM_DRAWITEM: {
+        auto* d = reinterpret_cast<DRAWITEMSTRUCT*>(lp);
+        if (d->CtlID == DFC_STATUS) {
+            StatusDraw s{d->hwndItem, d->hDC, d->rcItem, int(d->itemID)};
+            statusbar_drawpart(&s);
+            return TRUE;
+        }
+        break;
+    }
+    case WM_COMMAND:
+    case WM_MENUCOMMAND: {
+        // the Window menu's list of development windows
+        UINT cmd = msg == WM_COMMAND ? LOWORD(wp) : GetMenuItemID(reinterpret_cast<HMENU>(lp), int(wp));
+        if (cmd >= 62745 && cmd < 62745 + DEVIDS) devwinsvc.activate(int(cmd - 62745));
+        break;
+    }
+    case WM_WINDOWPOSCHANGING: formposchanging(w, reinterpret_cast<WINDOWPOS*>(lp)); break;
+    case WM_SYSCOMMAND: {
+        // a minimised tracer stack restored shows all its forms again
+        HWND text = textofform(w);
+        bool restoring = (wp & 0xFFF0) == SC_RESTORE && IsIconic(w) && devwinsvc.kindof(text) == DEV_TRACER;
+        LRESULT r = DefWindowProcW(w, msg, wp, lp);
+        if (restoring)
+            devwindows_each([&](HWND t) {
+                if (t != text && devwinsvc.samestack(text, t)) showform(t);
+            });
+        return r;
+    }
+    case WM_QUERYDRAGICON: {
+        // the application icon the class was given, else the system's
+        auto icon = reinterpret_cast<HICON>(GetClassLongPtrW(w, GCLP_HICON));
+        return reinterpret_cast<LRESULT>(icon ? icon : LoadIconW(nullptr, IDI_APPLICATION));
+    }
+    case WM_HSCROLL:
+    case WM_VSCROLL:
+        scrolling++;
+        SendMessageW(textofform(w), msg, wp, lp);
+        scrolling--;
+        break;
+    case DWM_SCROLLBARS: updatebars(w); break;
+    case DWM_LAYOUTQUERY: formlayoutquery(w, reinterpret_cast<RECT*>(lp)); return 1;
+    case 5129:
+    case 5185: return 1;
+    case DWM_DOCKABLE: return setting_on(u"DockableEditWindows", 1) ? 1 : -1;
+    case DWM_FLOATSIZE:
+        // no Debugger pane here: the form's own rectangle
+        GetWindowRect(w, reinterpret_cast<RECT*>(lp));
+        return 1;
+    }
+    return DefWindowProcW(w, msg, wp, lp);
+}
+
+LRESULT CALLBACK containerproc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
+    switch (msg) {
+    case WM_CREATE: {
+        SCROLLINFO si{sizeof si, SIF_ALL, 0, 0, 0, 0, 0};
+        SetScrollInfo(w, SB_VERT, &si, FALSE);
+        SetScrollInfo(w, SB_HORZ, &si, FALSE);
+        auto flags = uint32_t(reinterpret_cast<intptr_t>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams));
+        if (flags & 0x40000) {
+            SetWindowLongPtrW(w, GWL_EXSTYLE, GetWindowLongPtrW(w, GWL_EXSTYLE) & ~WS_EX_CLIENTEDGE);
+            win_delstyle(w, WS_BORDER);
+        }
+        break;
+    }
+    case WM_SIZE: containerlayout(w); break;
+    case WM_COMMAND:
+    case WM_HSCROLL:
+    case WM_VSCROLL:
+    case WM_MENUCOMMAND: return SendMessageW(GetParent(w), msg, wp, lp);
+    }
+    return DefWindowProcW(w, msg, wp, lp);
+}
+
+namespace {
+
+// A close asked of a text window.
+void closetext(HWND w) {
+    HWND form = formoftext(w);
+    bool tracer = devwinsvc.kindof(w) == DEV_TRACER;
+    if (tracer && IsIconic(form)) {
+        HWND outer = devwinsvc.outermosttracer(w);
+        if (outer && outer != w) {
+            SendMessageW(outer, WM_CLOSE, 0, 0);
+            return;
+        }
+    }
+    if (tracer && aplrunning()) {
+        aplmessagebox(form, u"Can't close while function executing", u"Quorel APL", 0, 1);
+        return;
+    }
+    if (!tracer && !aplrunning()) devwinsvc.docommand(w, CMD_AB);
+    else pushkey(CMD_AB);
+}
+
+}  // namespace
+
+LRESULT CALLBACK traceproc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
+    switch (msg) {
+    case WM_CREATE:
+        devwinsvc.bind(w, int(reinterpret_cast<intptr_t>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams)));
+        tooltipcreate(w);
+        break;
+    case WM_SIZE:
+        if (GetWindowLongW(w, 0) & 1) {
+            SIZE cc = devcell();
+            devwinsvc.sized(w, LOWORD(lp) / cc.cx, HIWORD(lp) / cc.cy);
+            SendMessageW(formoftext(w), DWM_SCROLLBARS, 0, 0);
+        }
+        break;
+    case WM_PAINT: {
+        SendMessageW(formoftext(w), DWM_SCROLLBARS, 0, 0);
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(w, &ps);
+        devwinsvc.paint(w, dc, &ps.rcPaint);
+        EndPaint(w, &ps);
+        return 0;
+    }
+    case WM_CLOSE: closetext(w); return 0;
+    case WM_ERASEBKGND: return 1;
+    case WM_HSCROLL:
+    case WM_VSCROLL: devwinsvc.scroll(w, msg, wp); return 0;
+    case WM_MOUSEACTIVATE: SetFocus(w); return MA_ACTIVATE;
+    case WM_GETFONT: return reinterpret_cast<LRESULT>(devwinsvc.aplfont());
+    case WM_GETDLGCODE: return DLGC_WANTALLKEYS;
+    case WM_NCDESTROY:
+        if (lasttoplevel_standin == w) lasttoplevel_standin = nullptr;
+        for (int32_t key : {PROP_RETURNFOCUS, 66, PROP_SHOWSTATE}) window_prop_delete(w, key);
+        devwinsvc.release(w);
+        break;
+    case DWM_SCROLLBARS: return SendMessageW(formoftext(w), msg, wp, lp);
+    case DWM_NEWFONTS:
+        if (HWND tip = reinterpret_cast<HWND>(window_prop_get(w, PROP_TOOLTIP)))
+            SendMessageW(tip, WM_SETFONT, wp, TRUE);
+        break;
+    case DWM_STATUSAGAIN:
+        if (HWND bar = GetDlgItem(formoftext(w), DFC_STATUS)) statusbar_refresh(bar, 7);
+        return 0;
+    }
+    return DefWindowProcW(w, msg, wp, lp);
+}
