@@ -95,11 +95,13 @@ TEST(FormFit, CorrectsInWholeCells) {
     };
     const Case cases[] = {
         {"exact", {10, 40, 0, 0, 0, 0, 0}, 650, 440, 640, 400, 2000, 2000, 650, 440},
-        // a text window one pixel too wide or high shrinks the form by a cell,
-        // which leaves it short: it grows back one cell
-        {"one too wide", {10, 40, 1, 1, 0, 0, 0}, 650, 440, 640, 400, 2000, 2000, 650, 440},
+        // a text window one pixel too wide or high (a frame that changed as the
+        // form moved) shrinks the form by a cell and grows it back, still one
+        // over: the last step takes the pixel off
+        {"one too wide", {10, 40, 1, 1, 0, 0, 0}, 650, 440, 640, 400, 2000, 2000, 649, 439},
         {"shrinks", {10, 40, 0, 0, 0, 0, 0}, 666, 472, 640, 400, 2000, 2000, 650, 440},
-        {"grows", {10, 40, 0, 0, 0, 0, 0}, 500, 300, 640, 400, 2000, 2000, 652, 444},
+        // whole cells also from a start that is not a whole number of cells away
+        {"grows", {10, 40, 0, 0, 0, 0, 0}, 500, 300, 640, 400, 2000, 2000, 650, 440},
         // growing stops at the virtual screen
         {"screen bound", {10, 40, 0, 0, 0, 0, 0}, 500, 300, 640, 400, 530, 340, 532, 348},
         // a form that cannot get smaller does not hold the loop

@@ -22,6 +22,7 @@
 #include "state/thread.h"
 #include "guiwinfixture.h"
 #include "winshell/windevform.h"
+#include "winshell/winsession.h"
 #include "winshell/windevshow.h"
 #include "winshell/winprops.h"
 #include "winshell/winstatusruler.h"
@@ -40,20 +41,20 @@ protected:
     void SetUp() override {
         GuiWindowFixture::SetUp();
         ASSERT_TRUE(registermainclasses());
-        kept = devwinsvc;
+        kept = devformsvc;
         keptbox = boxsvc;
-        cell = devwinsvc.cellsize();
+        cell = devformsvc.cellsize();
     }
     void windowsgone() override {
         for (HWND w : made)
             if (IsWindow(w)) DestroyWindow(w);
         made.clear();
-        devwinsvc = kept;
+        devformsvc = kept;
         boxsvc = keptbox;
         for (const char* n : changedsettings) unsetenv(n);
         changedsettings.clear();
         editonlyflag_standin = false;
-        lasttoplevel_standin = nullptr;
+        lasttoplevel = nullptr;
         GuiWindowFixture::windowsgone();
     }
     // A form of kind opened for window id, destroyed after the test.
@@ -85,7 +86,7 @@ protected:
         GetClientRect(w, &r);
         return r;
     }
-    DevWindowServices kept;
+    DevFormServices kept;
     BoxServices keptbox;
     SIZE cell;
     std::vector<HWND> made;
@@ -280,8 +281,8 @@ int positiontexts(HWND, int part, int format, wchar_t* buf, int cap) {
 }
 
 TEST_F(DevForms, PositionTextInTheLongestVariantThatFits) {
-    devwinsvc.statustext = positiontexts;
-    devwinsvc.intable = [](HWND) { return false; };
+    devformsvc.statustext = positiontexts;
+    devformsvc.intable = [](HWND) { return false; };
     HWND f = open(DEV_EDITOR, 40, 60, 10);
     HWND bar = GetDlgItem(f, DFC_STATUS);
     HDC dc = GetDC(bar);
@@ -303,7 +304,7 @@ std::vector<int> markers;
 TEST_F(DevForms, RulerTicksAndDrag) {
     set("RulersOnEdit", "1");
     markers.clear();
-    devwinsvc.setmarker = [](HWND, int col) { markers.push_back(col); };
+    devformsvc.setmarker = [](HWND, int col) { markers.push_back(col); };
     HWND f = open(DEV_EDITOR, 50, 60, 10);
     HWND ruler = GetDlgItem(GetDlgItem(f, DFC_CONTAINER), DFC_RULER);
     ASSERT_NE(ruler, nullptr);
@@ -348,7 +349,7 @@ TEST_F(DevForms, ClosingReturnsTheFocus) {
     SendMessageW(f, WM_CLOSE, 0, 0);
     EXPECT_FALSE(IsWindow(f));
     EXPECT_EQ(GetFocus(), other);
-    EXPECT_EQ(devwinsvc.windowbyid(70), nullptr);   // its record released
+    EXPECT_EQ(devformsvc.windowbyid(70), nullptr);   // its record released
     HWND g = open(DEV_EDITOR, 71, 20, 5, nullptr, owner, 0);
     DestroyWindow(other);
     SendMessageW(g, WM_CLOSE, 0, 0);
@@ -368,7 +369,7 @@ int answerbox(void*, const char16_t* text, const char16_t*, uint32_t style) {
 // A changed object asks before its window closes when the setting says so.
 TEST_F(DevForms, ClosingAChangedObjectAsks) {
     unsetenv("QUOREL_NOPOPUPS");
-    devwinsvc.changed = [](int) { return true; };
+    devformsvc.changed = [](int) { return true; };
     boxsvc.show = answerbox;
     boxes = 0;
     HWND f = open(DEV_EDITOR, 80, 20, 5, nullptr, nullptr, DF_NOFOCUS, L"foo - Quorel Vessa-64");
@@ -484,7 +485,7 @@ int inked(HWND w, RECT r) {
 }
 
 TEST_F(DevForms, StatusPartsDrawTheirTexts) {
-    devwinsvc.statustext = statustexts;
+    devformsvc.statustext = statustexts;
     HWND f = open(DEV_EDITOR, 130, 100, 5);
     SetWindowPos(f, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     HWND bar = GetDlgItem(f, DFC_STATUS);
@@ -508,8 +509,8 @@ TEST_F(DevForms, ShowSessionSwitchesWithTheSmWindow) {
     smstandin = edit(0);
     sessionstandin = edit(100);
     HWND other = edit(200);
-    devwinsvc.sessionwindow = [] { return sessionstandin; };
-    devwinsvc.smwindow = [] { return smstandin; };
+    devformsvc.sessionwindow = [] { return sessionstandin; };
+    devformsvc.smwindow = [] { return smstandin; };
     SetFocus(other);
     showsession();
     EXPECT_EQ(GetFocus(), smstandin);
@@ -518,7 +519,7 @@ TEST_F(DevForms, ShowSessionSwitchesWithTheSmWindow) {
     showsession();
     EXPECT_EQ(GetFocus(), smstandin);
     // without an SM window: the window remembered, then the session window
-    devwinsvc.smwindow = [] { return HWND(nullptr); };
+    devformsvc.smwindow = [] { return HWND(nullptr); };
     showsession();
     EXPECT_EQ(GetFocus(), other);
     showsession();
@@ -569,7 +570,7 @@ void record(HWND w) {
 TEST_F(DevForms, ClosingATracer) {
     HWND a = open(DEV_TRACER, 150, 20, 5), b = open(DEV_TRACER, 151, 20, 5, nullptr, a);
     outermost = textofform(a);
-    devwinsvc.outermosttracer = [](HWND) { return outermost; };
+    devformsvc.outermosttracer = [](HWND) { return outermost; };
     record(outermost);
     int32_t queued = kbqueue.count;
     SendMessageW(b, WM_CLOSE, 0, 0);
@@ -617,7 +618,7 @@ TEST_F(DevForms, TracersDraggedTogether) {
 
 // An editor's tree pane at the left, TreeSize wide, toggled off and on.
 TEST_F(DevForms, TreePaneToggled) {
-    devwinsvc.hastree = [](HWND) { return true; };
+    devformsvc.hastree = [](HWND) { return true; };
     set("EDITOR_TREESIZE", "120");
     HWND f = open(DEV_EDITOR, 170, 60, 10, nullptr, nullptr, DF_NOFOCUS | DF_TREE);
     HWND text = textofform(f), container = GetDlgItem(f, DFC_CONTAINER);
@@ -637,7 +638,7 @@ TEST_F(DevForms, TreePaneToggled) {
     // no tree for a pop-up form, nor for an object without one
     EXPECT_EQ(GetDlgItem(open(DEV_EDITOR, 171, 20, 5, nullptr, nullptr, DF_NOFOCUS | DF_TREE | DF_POPUP), DFC_TREE),
               nullptr);
-    devwinsvc.hastree = [](HWND) { return false; };
+    devformsvc.hastree = [](HWND) { return false; };
     EXPECT_EQ(GetDlgItem(open(DEV_EDITOR, 172, 20, 5, nullptr, nullptr, DF_NOFOCUS | DF_TREE), DFC_TREE), nullptr);
 }
 
@@ -702,8 +703,8 @@ void scrolled(HWND text, UINT, WPARAM) {
     SendMessageW(formoftext(text), DWM_SCROLLBARS, 0, 0);
 }
 TEST_F(DevForms, ScrollBarsFollowTheEditor) {
-    devwinsvc.scrollstate = scrollstates;
-    devwinsvc.scroll = scrolled;
+    devformsvc.scrollstate = scrollstates;
+    devformsvc.scroll = scrolled;
     vstate = {sizeof vstate, 0, 1, 100, 20, 30, 0};
     hstate = {sizeof hstate, 0, 0, 79, 40, 5, 0};
     HWND f = open(DEV_EDITOR, 200, 40, 10);

@@ -1,6 +1,7 @@
 #include "appshell/devforms.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <string_view>
 
 #include "appshell/w3task.h"
@@ -74,6 +75,10 @@ void formfit(int* w, int* h, int wantw, int wanth, int cellw, int cellh, int max
     while (th > wanth && *h > 0) step(h, -cellh);
     while (tw < wantw && *w < maxw) step(w, cellw);
     while (th < wanth && *h < maxh) step(h, cellh);
+    // a frame that changed as the form moved (a menu or bar of another
+    // height) leaves the text off by less than a cell: once more by that
+    if (tw != wantw && std::abs(tw - wantw) < cellw && *w + wantw - tw > 0) step(w, wantw - tw);
+    if (th != wanth && std::abs(th - wanth) < cellh && *h + wanth - th > 0) step(h, wanth - th);
 }
 
 FormRects formrects(int w, int h, int statush, int toolh, int rulerh) {

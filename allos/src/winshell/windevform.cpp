@@ -1,4 +1,6 @@
 #include "winshell/windevform.h"
+#include "winshell/winsession.h"
+#include "winshell/wincells.h"
 
 #include <commctrl.h>
 
@@ -25,21 +27,10 @@ namespace {
 
 HWND nowindow_standin() { return nullptr; }
 
-SIZE cellsize_standin() {
-    static SIZE cell{};
-    if (!cell.cx) {
-        HDC dc = GetDC(nullptr);
-        HGDIOBJ was = SelectObject(dc, GetStockObject(ANSI_FIXED_FONT));
-        TEXTMETRICW tm{};
-        GetTextMetricsW(dc, &tm);
-        SelectObject(dc, was);
-        ReleaseDC(nullptr, dc);
-        cell = {tm.tmAveCharWidth > 0 ? tm.tmAveCharWidth : 8, tm.tmHeight > 0 ? tm.tmHeight : 16};
-    }
-    return cell;
-}
-
-HFONT aplfont_standin() { return static_cast<HFONT>(GetStockObject(ANSI_FIXED_FONT)); }
+// The session's cell and font; the system's fixed font where no session
+// made the fonts.
+SIZE cellsize() { return SIZE{aplcell.width, aplcell.height}; }
+HFONT aplfont() { return aplfonts[0] ? aplfonts[0] : static_cast<HFONT>(GetStockObject(ANSI_FIXED_FONT)); }
 
 HWND maketoolbar_standin(HWND) { return nullptr; }
 
@@ -120,12 +111,12 @@ void keptrect_standin(int kind, RECT* r, bool store) {
 
 }  // namespace
 
-DevWindowServices devwinsvc = {
-    .sessionform = nowindow_standin,
-    .sessionwindow = nowindow_standin,
+DevFormServices devformsvc = {
+    .sessionform = [] { return sessionform; },
+    .sessionwindow = [] { return sessionwindow; },
     .smwindow = nowindow_standin,
-    .cellsize = cellsize_standin,
-    .aplfont = aplfont_standin,
+    .cellsize = cellsize,
+    .aplfont = aplfont,
     .maketoolbar = maketoolbar_standin,
     .paint = paint_standin,
     .windowbyid = windowbyid_standin,
@@ -207,7 +198,7 @@ void settextprop(HWND text, int32_t key, intptr_t value) { window_prop_set(text,
 }  // namespace
 
 SIZE devcell() {
-    SIZE c = devwinsvc.cellsize();
+    SIZE c = devformsvc.cellsize();
     return {c.cx > 0 ? c.cx : 1, c.cy > 0 ? c.cy : 1};
 }
 
@@ -221,12 +212,12 @@ HWND formof(HWND w) {
 HWND traceopen(int kind, int id, int columns, int rows, const wchar_t* title, HWND parent, HWND owner,
                uint32_t flags, HMENU menu) {
     flags = formopenflags(flags);
-    if (!owner) owner = devwinsvc.sessionform();
+    if (!owner) owner = devformsvc.sessionform();
     // The Debugger and Editor panes come with the window manager: without
     // them an undocked form is owned, by its owner (a tracer) or the session
     // form (an editor), and stays a top-level window.
     if (parent) flags |= DF_CHILD;
-    else parent = kind == DEV_TRACER || !(flags & DF_UNDOCKED) ? owner : devwinsvc.sessionform();
+    else parent = kind == DEV_TRACER || !(flags & DF_UNDOCKED) ? owner : devformsvc.sessionform();
     openingkind = kind;
     int mdi = 0;
     HWND form = traceformcreate(id, title, parent, flags, menu, &mdi);
@@ -244,7 +235,7 @@ HWND traceopen(int kind, int id, int columns, int rows, const wchar_t* title, HW
     RECT c;
     GetClientRect(text, &c);
     SIZE cc = devcell();
-    if (c.right / cc.cx && c.bottom / cc.cy) devwinsvc.sized(text, c.right / cc.cx, c.bottom / cc.cy);
+    if (c.right / cc.cx && c.bottom / cc.cy) devformsvc.sized(text, c.right / cc.cx, c.bottom / cc.cy);
     if (!(flags & DF_HIDDEN)) ShowWindow(form, SW_SHOWNA);
     if (!(flags & DF_NOFOCUS)) SetFocus(form);
     return form;
@@ -261,7 +252,7 @@ HWND traceformcreate(int id, const wchar_t* title, HWND parent, uint32_t flags, 
     FormBlock block{id, int32_t(flags)};
     bool child = flags & DF_CHILD, popup = flags & DF_POPUP;
     if (!child) {
-        if (parent && parent == devwinsvc.sessionform() && setting_on(u"VentroMode", 0) &&
+        if (parent && parent == devformsvc.sessionform() && setting_on(u"VentroMode", 0) &&
             setting_on(u"SessionOnTop", 0))
             parent = nullptr;
         if (editonly) parent = nullptr;
@@ -300,13 +291,13 @@ void formplace(HWND form, HWND owner, int kind, int columns, int rows, bool keep
     if (child || keep) {
         at = {fr.left, fr.top};
         if (child) ScreenToClient(GetParent(form), &at);
-    } else if (owner && owner != devwinsvc.sessionform() && (win_isnormal(owner) || ischild(owner))) {
+    } else if (owner && owner != devformsvc.sessionform() && (win_isnormal(owner) || ischild(owner))) {
         RECT o;
         GetWindowRect(owner, &o);
         at = {o.left + cascade.stepx, o.top + cascade.stepy};
     } else if (setting_on(u"VentroMode", 0) && setting_on(u"VentroModeSavePosition", 0) && !(flags & DF_POPUP)) {
         RECT kept;
-        devwinsvc.keptrect(kind, &kept, false);
+        devformsvc.keptrect(kind, &kept, false);
         if (!IsRectEmpty(&kept)) {
             MoveWindow(form, kept.left, kept.top, kept.right - kept.left, kept.bottom - kept.top, TRUE);
             return;
@@ -331,10 +322,10 @@ void formchildren(HWND form, int id, uint32_t flags) {
     HWND text = CreateWindowExW(0, classname(L"QuorelTrace"), L"", WS_CHILD | WS_VISIBLE, 0, 0, c.right, c.bottom,
                                 container, reinterpret_cast<HMENU>(intptr_t(DFC_TEXT)), shellinstance,
                                 reinterpret_cast<void*>(intptr_t(id)));
-    uint32_t kind = devwinsvc.editkind(text);
+    uint32_t kind = devformsvc.editkind(text);
     if ((kind == 1 || (kind & 0x700)) && setting_on(u"RulersOnEdit", 0) && !(flags & DF_NORULER))
         ruler_create(container);
-    if (!(flags & DF_NOTOOLBAR)) devwinsvc.maketoolbar(form);
+    if (!(flags & DF_NOTOOLBAR)) devformsvc.maketoolbar(form);
     if ((flags & DF_TREE) && !(flags & DF_POPUP)) treecreate(text);
     if (setting_on(u"StatusOnEdit", 1) && !(flags & DF_NOSTATUS)) statusbar_create(form);
     formlayout(form);
@@ -383,7 +374,7 @@ void formlayoutquery(HWND form, RECT* out) {
 
 void treecreate(HWND text) {
     HWND form = formoftext(text);
-    if (!devwinsvc.hastree(text) || GetDlgItem(form, DFC_TREE)) return;
+    if (!devformsvc.hastree(text) || GetDlgItem(form, DFC_TREE)) return;
     // The pane's record, owned by the property store; the outline the
     // editor gives fills the tree view.
     void* pane = std::calloc(1, 80);
@@ -413,7 +404,7 @@ void treetoggle(HWND text) {
 }
 
 void statuslinetoggle(int id, int mode) {
-    HWND text = devwinsvc.windowbyid(id), form = formoftext(text);
+    HWND text = devformsvc.windowbyid(id), form = formoftext(text);
     if (!form) return;
     HWND status = GetDlgItem(form, DFC_STATUS);
     if (mode == 0 && status) DestroyWindow(status);
@@ -425,7 +416,7 @@ void statuslinetoggle(int id, int mode) {
 }
 
 void fontchanged(int id) {
-    if (HWND w = devwinsvc.windowbyid(id)) SendMessageW(w, DWM_STATUSAGAIN, WPARAM(-1), 0);
+    if (HWND w = devformsvc.windowbyid(id)) SendMessageW(w, DWM_STATUSAGAIN, WPARAM(-1), 0);
 }
 
 bool istraceform(HWND w) { return isclass(w, L"QuorelTraceForm"); }
@@ -441,7 +432,7 @@ HWND tooltipcreate(HWND text) {
     if (!tip) return nullptr;
     SetWindowPos(tip, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     SendMessageW(tip, TTM_SETDELAYTIME, TTDT_AUTOPOP, 32767);
-    SendMessageW(tip, WM_SETFONT, reinterpret_cast<WPARAM>(devwinsvc.aplfont()), 0);
+    SendMessageW(tip, WM_SETFONT, reinterpret_cast<WPARAM>(devformsvc.aplfont()), 0);
     settextprop(text, PROP_TOOLTIP, reinterpret_cast<intptr_t>(tip));
     return tip;
 }
@@ -460,7 +451,7 @@ void updatebars(HWND form) {
     if (updatingbars) return;
     HWND text = textofform(form), container = GetDlgItem(form, DFC_CONTAINER);
     SCROLLINFO v{sizeof v, 0, 0, 0, 0, 0, 0}, h = v;
-    if (!container || !devwinsvc.scrollstate(text, &v, &h)) return;
+    if (!container || !devformsvc.scrollstate(text, &v, &h)) return;
     withflag(updatingbars, [&] {
         for (auto [bar, info] : {std::pair{SB_VERT, &v}, std::pair{SB_HORZ, &h}}) {
             info->cbSize = sizeof *info;
@@ -478,9 +469,9 @@ void formposchanging(HWND form, WINDOWPOS* p) {
     if (ischild(form) || IsIconic(form)) return;
     BOOL tracking = FALSE;
     SystemParametersInfoW(SPI_GETACTIVEWINDOWTRACKING, 0, &tracking, 0);
-    HWND last = IsWindow(lasttoplevel_standin) ? lasttoplevel_standin : nullptr;
-    HWND lasttext = last == devwinsvc.sessionform() ? devwinsvc.sessionwindow() : textofform(last);
-    if (!tracking && last && devwinsvc.windoworder(textofform(form), lasttext)) p->flags |= SWP_NOZORDER;
+    HWND last = IsWindow(lasttoplevel) ? lasttoplevel : nullptr;
+    HWND lasttext = last == devformsvc.sessionform() ? devformsvc.sessionwindow() : textofform(last);
+    if (!tracking && last && devformsvc.windoworder(textofform(form), lasttext)) p->flags |= SWP_NOZORDER;
     if (!(p->flags & SWP_NOMOVE)) {
         RECT r;
         GetWindowRect(form, &r);
@@ -492,12 +483,12 @@ void formposchanging(HWND form, WINDOWPOS* p) {
 
 void dragtracers(HWND form, POINT offset) {
     HWND text = textofform(form);
-    if (dragging || devwinsvc.kindof(text) != DEV_TRACER || !(GetKeyState(VK_SHIFT) & 0x8000)) return;
+    if (dragging || devformsvc.kindof(text) != DEV_TRACER || !(GetKeyState(VK_SHIFT) & 0x8000)) return;
     if (!offset.x && !offset.y) return;
     bool all = GetKeyState(VK_CONTROL) & 0x8000;
     withflag(dragging, [&] {
         devwindows_each([&](HWND t) {
-            if (t == text || devwinsvc.kindof(t) != DEV_TRACER || (!all && !devwinsvc.windoworder(text, t))) return;
+            if (t == text || devformsvc.kindof(t) != DEV_TRACER || (!all && !devformsvc.windoworder(text, t))) return;
             HWND f = formoftext(t);
             RECT r;
             GetWindowRect(f, &r);
@@ -522,9 +513,9 @@ LRESULT CALLBACK traceformproc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
             !isclass(w, L"QuorelTraceFormPopup") && !IsIconic(w)) {
             RECT r;
             GetWindowRect(w, &r);
-            devwinsvc.keptrect(devwinsvc.kindof(textofform(w)), &r, true);
+            devformsvc.keptrect(devformsvc.kindof(textofform(w)), &r, true);
         }
-        if (lasttoplevel_standin == w) lasttoplevel_standin = nullptr;
+        if (lasttoplevel == w) lasttoplevel = nullptr;
         for (int32_t key : {PROP_TREEPANE, PROP_SHOWSTATE}) window_prop_delete(w, key);
         break;
     }
@@ -553,18 +544,18 @@ LRESULT CALLBACK traceformproc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_MENUCOMMAND: {
         // the Window menu's list of development windows
         UINT cmd = msg == WM_COMMAND ? LOWORD(wp) : GetMenuItemID(reinterpret_cast<HMENU>(lp), int(wp));
-        if (cmd >= 62745 && cmd < 62745 + DEVIDS) devwinsvc.activate(int(cmd - 62745));
+        if (cmd >= 62745 && cmd < 62745 + DEVIDS) devformsvc.activate(int(cmd - 62745));
         break;
     }
     case WM_WINDOWPOSCHANGING: formposchanging(w, reinterpret_cast<WINDOWPOS*>(lp)); break;
     case WM_SYSCOMMAND: {
         // a minimised tracer stack restored shows all its forms again
         HWND text = textofform(w);
-        bool restoring = (wp & 0xFFF0) == SC_RESTORE && IsIconic(w) && devwinsvc.kindof(text) == DEV_TRACER;
+        bool restoring = (wp & 0xFFF0) == SC_RESTORE && IsIconic(w) && devformsvc.kindof(text) == DEV_TRACER;
         LRESULT r = DefWindowProcW(w, msg, wp, lp);
         if (restoring)
             devwindows_each([&](HWND t) {
-                if (t != text && devwinsvc.samestack(text, t)) showform(t);
+                if (t != text && devformsvc.samestack(text, t)) showform(t);
             });
         return r;
     }
@@ -619,9 +610,9 @@ namespace {
 // A close asked of a text window.
 void closetext(HWND w) {
     HWND form = formoftext(w);
-    bool tracer = devwinsvc.kindof(w) == DEV_TRACER;
+    bool tracer = devformsvc.kindof(w) == DEV_TRACER;
     if (tracer && IsIconic(form)) {
-        HWND outer = devwinsvc.outermosttracer(w);
+        HWND outer = devformsvc.outermosttracer(w);
         if (outer && outer != w) {
             SendMessageW(outer, WM_CLOSE, 0, 0);
             return;
@@ -631,7 +622,7 @@ void closetext(HWND w) {
         aplmessagebox(form, u"Can't close while function executing", u"Quorel APL", 0, 1);
         return;
     }
-    if (!tracer && !aplrunning()) devwinsvc.docommand(w, CMD_AB);
+    if (!tracer && !aplrunning()) devformsvc.docommand(w, CMD_AB);
     else pushkey(CMD_AB);
 }
 
@@ -640,13 +631,13 @@ void closetext(HWND w) {
 LRESULT CALLBACK traceproc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
     case WM_CREATE:
-        devwinsvc.bind(w, int(reinterpret_cast<intptr_t>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams)));
+        devformsvc.bind(w, int(reinterpret_cast<intptr_t>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams)));
         tooltipcreate(w);
         break;
     case WM_SIZE:
         if (GetWindowLongW(w, 0) & 1) {
             SIZE cc = devcell();
-            devwinsvc.sized(w, LOWORD(lp) / cc.cx, HIWORD(lp) / cc.cy);
+            devformsvc.sized(w, LOWORD(lp) / cc.cx, HIWORD(lp) / cc.cy);
             SendMessageW(formoftext(w), DWM_SCROLLBARS, 0, 0);
         }
         break;
@@ -654,21 +645,21 @@ LRESULT CALLBACK traceproc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
         SendMessageW(formoftext(w), DWM_SCROLLBARS, 0, 0);
         PAINTSTRUCT ps;
         HDC dc = BeginPaint(w, &ps);
-        devwinsvc.paint(w, dc, &ps.rcPaint);
+        devformsvc.paint(w, dc, &ps.rcPaint);
         EndPaint(w, &ps);
         return 0;
     }
     case WM_CLOSE: closetext(w); return 0;
     case WM_ERASEBKGND: return 1;
     case WM_HSCROLL:
-    case WM_VSCROLL: devwinsvc.scroll(w, msg, wp); return 0;
+    case WM_VSCROLL: devformsvc.scroll(w, msg, wp); return 0;
     case WM_MOUSEACTIVATE: SetFocus(w); return MA_ACTIVATE;
-    case WM_GETFONT: return reinterpret_cast<LRESULT>(devwinsvc.aplfont());
+    case WM_GETFONT: return reinterpret_cast<LRESULT>(devformsvc.aplfont());
     case WM_GETDLGCODE: return DLGC_WANTALLKEYS;
     case WM_NCDESTROY:
-        if (lasttoplevel_standin == w) lasttoplevel_standin = nullptr;
+        if (lasttoplevel == w) lasttoplevel = nullptr;
         for (int32_t key : {PROP_RETURNFOCUS, 66, PROP_SHOWSTATE}) window_prop_delete(w, key);
-        devwinsvc.release(w);
+        devformsvc.release(w);
         break;
     case DWM_SCROLLBARS: return SendMessageW(formoftext(w), msg, wp, lp);
     case DWM_NEWFONTS:

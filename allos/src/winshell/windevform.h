@@ -15,7 +15,7 @@
 // no session window, the system's fixed font's cell, no tool bar, a blank
 // text window, and a table of the forms opened here in which no object ever
 // changes and the command AB closes the form.
-struct DevWindowServices {
+struct DevFormServices {
     HWND (*sessionform)();                     // null without a session window
     HWND (*sessionwindow)();
     HWND (*smwindow)();                        // null when there is none
@@ -69,7 +69,7 @@ struct DevWindowServices {
     // "TraceWindow"): read, or stored when store.
     void (*keptrect)(int kind, RECT* r, bool store);
 };
-extern DevWindowServices devwinsvc;
+extern DevFormServices devformsvc;
 // The character cell, never empty whatever the fonts gave.
 SIZE devcell();
 // Ids of development windows run from 0 to 254 (the Window menu's commands
@@ -78,7 +78,7 @@ constexpr int DEVIDS = 255;
 template <typename F>
 void devwindows_each(F f) {
     for (int id = 0; id < DEVIDS; id++)
-        if (HWND t = devwinsvc.windowbyid(id)) f(t);
+        if (HWND t = devformsvc.windowbyid(id)) f(t);
 }
 
 // Window properties of the forms.

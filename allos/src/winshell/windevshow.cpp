@@ -10,12 +10,7 @@
 #include "winshell/winmodal.h"
 #include "winshell/winprops.h"
 #include "winshell/winutil.h"
-
-HWND lasttoplevel_standin;
-
-void setlasttoplevel_standin(HWND w) {
-    if (!w || !(GetWindowLongPtrW(w, GWL_STYLE) & WS_CHILD) || !GetParent(w)) lasttoplevel_standin = w;
-}
+#include "winshell/winsession.h"
 
 void safesetfocus_standin(HWND w) {
     if (w && IsWindow(w)) SetFocus(w);
@@ -29,15 +24,15 @@ bool ischild(HWND w) { return GetWindowLongPtrW(w, GWL_STYLE) & WS_CHILD; }
 
 void showidewindow(HWND w) {
     if (!w) return;
-    setlasttoplevel_standin(win_toplevel(w));
+    setlasttoplevel(win_toplevel(w));
     if (!IsWindowVisible(w)) {
-        if (w == devwinsvc.sessionwindow()) return;
+        if (w == devformsvc.sessionwindow()) return;
         ShowWindow(formof(w), SW_SHOWNA);
         ShowWindow(w, SW_SHOWNA);
-        if (devwinsvc.kindof(w) == DEV_TRACER)
+        if (devformsvc.kindof(w) == DEV_TRACER)
             devwindows_each([&](HWND t) {
                 HWND form = formoftext(t);
-                if (t != w && devwinsvc.samestack(w, t) && !IsWindowVisible(form)) ShowWindow(form, SW_SHOWNOACTIVATE);
+                if (t != w && devformsvc.samestack(w, t) && !IsWindowVisible(form)) ShowWindow(form, SW_SHOWNOACTIVATE);
             });
     }
     safesetfocus_standin(w);
@@ -59,7 +54,7 @@ void showformstate(HWND w, int mode) {
         bool hidden = !IsWindowVisible(form);
         if (!hidden && !IsIconic(form)) return;
         window_prop_set(form, PROP_SHOWSTATE, formstatekept(hidden, IsIconic(form), IsZoomed(form)), nullptr);
-        if (!ischild(form)) setlasttoplevel_standin(form);
+        if (!ischild(form)) setlasttoplevel(form);
         ShowWindow(form, SW_SHOWNOACTIVATE);
         return;
     }
@@ -80,7 +75,7 @@ bool isdocked(HWND w) {
 }
 
 bool windowvisible(int id) {
-    HWND w = devwinsvc.windowbyid(id);
+    HWND w = devformsvc.windowbyid(id);
     return w && IsWindowVisible(w);
 }
 
@@ -110,13 +105,13 @@ HWND refocusafterclose(HWND text, HWND form) {
     if (back && focusifable(back)) got = back;
     else if (HWND owner = GetWindow(form, GW_OWNER); owner && focusifable(owner)) got = owner;
     if (!got) return nullptr;
-    if (devwinsvc.kindof(got) >= 0 || got == devwinsvc.sessionwindow()) {
+    if (devformsvc.kindof(got) >= 0 || got == devformsvc.sessionwindow()) {
         HWND top = win_toplevel(got);
         if (top && ischild(top)) {
-            if (lasttoplevel_standin) BringWindowToTop(lasttoplevel_standin);
+            if (lasttoplevel) BringWindowToTop(lasttoplevel);
         } else {
             BringWindowToTop(top);
-            setlasttoplevel_standin(top);
+            setlasttoplevel(top);
         }
     }
     if (setting_int(u"QuorelWarpMouse", 0)) {
@@ -138,13 +133,13 @@ void closeform(int, HWND text) {
 
 void showsession() {
     static HWND remembered;
-    HWND sm = devwinsvc.smwindow();
+    HWND sm = devformsvc.smwindow();
     if (sm && GetFocus() != sm) {
         remembered = GetFocus();
         showidewindow(sm);
         return;
     }
-    HWND back = remembered && IsWindow(remembered) ? remembered : devwinsvc.sessionwindow();
+    HWND back = remembered && IsWindow(remembered) ? remembered : devformsvc.sessionwindow();
     remembered = nullptr;
     showidewindow(back);
 }
@@ -157,8 +152,8 @@ void enableallwindows(bool enable) {
 }
 
 int confirmexit(int id, int command) {
-    HWND text = devwinsvc.windowbyid(id);
-    return confirmcommand(command, devwinsvc.changed(id),
+    HWND text = devformsvc.windowbyid(id);
+    return confirmcommand(command, devformsvc.changed(id),
                           [](void* t) { return changedprompt(static_cast<HWND>(t)); }, text);
 }
 

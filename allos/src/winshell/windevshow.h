@@ -7,11 +7,6 @@
 
 #include <windows.h>
 
-// The most recently activated top-level development window (stand-in until
-// the session window keeps it): a window is recorded only when it is not a
-// child window with a parent.
-extern HWND lasttoplevel_standin;
-void setlasttoplevel_standin(HWND w);
 // The focus given as the message pump gives it (stand-in).
 void safesetfocus_standin(HWND w);
 
