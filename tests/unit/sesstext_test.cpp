@@ -49,6 +49,8 @@ const OutputCase outputcases[] = {
     {"NextLineGoesToColumnZero", U"abc\u0085d", U"d", true, 1, U"abc", 2},
     {"BlankOverwritesWithinTheText", U"abc\b\b ", U"a c", true, 2, U"", 1},
     {"TextAfterBlanksIsPaddedWithBlanks", U"   x", U"   x", true, 4, U"", 1},
+    // the neighbours of NEL, and characters past ASCII, are printing characters
+    {"CharactersBesideNextLineAreStored", U"a\u0084\u0086⍳", U"a\u0084\u0086⍳", true, 4, U"", 1},
 };
 
 INSTANTIATE_TEST_SUITE_P(Session, OutputTable, testing::ValuesIn(outputcases),

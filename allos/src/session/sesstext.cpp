@@ -368,8 +368,8 @@ void sesssetline(int64_t index, const char32_t* text, int64_t n) {
 
 namespace {
 
-// Characters a text of this many words holds.
-inline int64_t capacity(W* t) { return (pwords(t) - 4) * 2; }
+// Characters text t holds (in use: its word 0 is minus its words).
+inline int64_t capacity(W* t) { return (-t[0] - 4) * 2; }
 
 void dropspare() {
     smrelease(spare);
@@ -467,11 +467,14 @@ void gobottom() {
     st->column = sessnoprompt ? 0 : 6;
 }
 
-inline void showcursor() {
-    if (st->current < st->origin) st->origin = st->current;
-    else if (st->current > st->origin + sessrows - 1) st->origin = st->current - sessrows + 1;
+// The cursor on line index current brought into view.
+inline void showline(W current) {
+    if (current < st->origin) st->origin = current;
+    else if (current > st->origin + sessrows - 1) st->origin = current - sessrows + 1;
     if (sesssvc.showcursor) sesssvc.showcursor();
 }
+
+inline void showcursor() { showline(st->current); }
 
 // Row mode's fast path: true when the character was taken.
 bool rowput(char32_t ch) {
@@ -522,13 +525,13 @@ inline W quickput(char32_t ch) {
     W* t = P(l->chars);
     W len = W(pshape(t)[0]);
     char32_t* d = reinterpret_cast<char32_t*>(t + 4);
-    if (col == len && col < capacity(t) && pcount(t) == 1) pshape(t)[0] = UW(col + 1);
+    if (col == len && col < capacity(t) && pcount(t) == 1) [[likely]] pshape(t)[0] = UW(col + 1);
     else if (col >= len || (d[col] != U' ' && d[col] != ch)) return 0;
     d[col] = ch;
     st->column = ++col;
-    // stores only when they change something: this runs for nearly every character
+    // the line's flags are stored only when they change: this runs for nearly every character
     if (!(flags & SLF_WRITTEN)) l->flags = flags | SLF_WRITTEN;
-    if (!st->dirty) st->dirty = 1;
+    st->dirty = 1;
     return col;
 }
 
@@ -592,9 +595,15 @@ inline W quickput(char32_t ch) {
 
 void sessputc(char32_t ch, int notify) {
     W col;
-    if (ch > 32 && ch != 133 && !(notify && sesssvc.remoteputc) && unsigned(sessstream) < 3 &&
+    // a printing character (past the blank, not NEL), the ASCII ones in one test
+    if ((unsigned(ch - 33) < 100 || ch > 133) && !(notify && sesssvc.remoteputc) && unsigned(sessstream) < 3 &&
         sessshown[sessstream] && (col = quickput(ch))) {
-        if (col >= sesscols) newline();
+        if (col < sesscols) {
+            // the cursor is on the newest line
+            showline(0);
+            return;
+        }
+        newline();
         showcursor();
         return;
     }
