@@ -72,11 +72,11 @@ int64_t logpockets() {
 
 // A 1000 by 80 array shown: rows announced to the session.
 void BM_SessRowMode(benchmark::State& state) {
-    double perrow = 0;
+    double perrow = 0, allocs = 0;
     for (auto _ : state) {
         state.PauseTiming();
         freshsession();
-        int64_t before = logpockets();
+        int64_t before = logpockets(), made = smallocs;
         state.ResumeTiming();
         sessrowmode(WIDTH);
         for (int i = 0; i < 1000; i++) {
@@ -86,10 +86,12 @@ void BM_SessRowMode(benchmark::State& state) {
         sessrowmode(0);
         state.PauseTiming();
         perrow = double(logpockets() - before) / 1000;
+        allocs = double(smallocs - made) / 1000;
         state.ResumeTiming();
     }
-    // a row's text and the line that holds it
+    // a row's text and the line that holds it, made in one allocation
     state.counters["pockets/row"] = perrow;
+    state.counters["allocations/row"] = allocs;
     state.SetItemsProcessed(state.iterations() * 1000 * WIDTH);
 }
 BENCHMARK(BM_SessRowMode)->Unit(benchmark::kMicrosecond);

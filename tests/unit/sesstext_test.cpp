@@ -49,6 +49,8 @@ const OutputCase outputcases[] = {
     {"NextLineGoesToColumnZero", U"abc\u0085d", U"d", true, 1, U"abc", 2},
     {"BlankOverwritesWithinTheText", U"abc\b\b ", U"a c", true, 2, U"", 1},
     {"TextAfterBlanksIsPaddedWithBlanks", U"   x", U"   x", true, 4, U"", 1},
+    // the neighbours of NEL, and characters past ASCII, are printing characters
+    {"CharactersBesideNextLineAreStored", U"a\u0084\u0086⍳", U"a\u0084\u0086⍳", true, 4, U"", 1},
 };
 
 INSTANTIATE_TEST_SUITE_P(Session, OutputTable, testing::ValuesIn(outputcases),
@@ -203,6 +205,81 @@ const RowCase rowcases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Session, RowMode, testing::ValuesIn(rowcases),
                          [](const testing::TestParamInfo<RowCase>& i) { return std::string(i.param.name); });
+
+// ---- what a line costs ----
+
+struct CostCase {
+    const char* name;
+    int32_t cols;
+    int32_t width;          // row mode's width, 0 for plain output
+    std::u32string line;    // written for each line, its end included
+    std::u32string text;    // the text each line is left with (none when empty)
+};
+
+class LineCost : public SessFixture, public testing::WithParamInterface<CostCase> {};
+
+// After the first line, whose text comes alone, each line's text was made
+// with its record by the line before it: one allocation a line.
+TEST_P(LineCost, IsOneAllocationWithTheSameTexts) {
+    const CostCase& c = GetParam();
+    sesscols = c.cols;
+    sessrowmode(c.width);
+    put(c.line);
+    int64_t before = smallocs;
+    for (int i = 0; i < 5; i++) put(c.line);
+    EXPECT_EQ(smallocs - before, 5);
+    sessrowmode(0);
+    ASSERT_EQ(st()->count, 7);
+    for (int64_t i = 1; i <= 6; i++) {
+        EXPECT_EQ(text(i), c.text) << i;
+        EXPECT_EQ(hastext(i), !c.text.empty()) << i;
+    }
+    EXPECT_FALSE(hastext(0)) << "the line after them has no text until written to";
+    expectring();
+}
+
+const std::u32string letters79 = [] {
+    std::u32string t;
+    for (int i = 0; i < 79; i++) t += char32_t(U'a' + i % 26);
+    return t;
+}();
+
+const CostCase costcases[] = {
+    {"OutputLines", 80, 0, letters79 + U"\r", letters79},
+    {"LinesThatWrap", 10, 0, U"0123456789", U"0123456789"},
+    {"EmptyLinesStayWithoutText", 80, 0, U"\r", U""},
+    {"RowsOfADisplay", 80, 80, letters79 + U"x\r", letters79 + U"x"},
+    {"RowsWiderThanTheWindow", 20, 30, std::u32string(30, U'r') + U"\r", std::u32string(30, U'r')},
+    {"RowsEndedEarlyAreBlankToTheirWidth", 80, 10, U"ab\r", U"ab        "},
+};
+
+INSTANTIATE_TEST_SUITE_P(Session, LineCost, testing::ValuesIn(costcases),
+                         [](const testing::TestParamInfo<CostCase>& i) { return std::string(i.param.name); });
+
+TEST_F(SessOutput, AfterNarrowRowsOutputLinesStillCostOneAllocation) {
+    sessrowmode(3);
+    put(U"abc\rdef\r");
+    sessrowmode(0);
+    // the text made for a third row is too short for a line of output
+    put(U"first\r");
+    int64_t before = smallocs;
+    put(U"second\rthird\r");
+    EXPECT_EQ(smallocs - before, 2);
+    EXPECT_EQ(text(1), U"third");
+    EXPECT_EQ(text(2), U"second");
+    EXPECT_EQ(text(3), U"first");
+    EXPECT_EQ(text(4), U"def");
+}
+
+TEST_F(SessOutput, ANewLogSpaceKeepsNothingOfTheOldOnesTexts) {
+    put(U"abc\r");
+    ASSERT_TRUE(smobtain(SM_LOGSPACE, smspacesize(SM_LOGSPACE)));
+    sessaddline(sesstext(), -1, 0);
+    put(U"def\rg");
+    EXPECT_EQ(text(1), U"def");
+    EXPECT_EQ(text(0), U"g");
+    EXPECT_EQ(spaceof(P(sessline(1)->chars)), SM_LOGSPACE);
+}
 
 // ---- spaces ----
 

@@ -77,6 +77,10 @@ void truncarray(W* p, UW n);
 void trimarray(W* p);
 // Keep the first need words of pocket p; the rest becomes a free block.
 void splitoff(W* p, W need);
+// Cut pocket p (not mapped) after its first need words: the rest, at least
+// 3 words, becomes a pocket of its own, returned with its other words as
+// they were.  Two pockets from one allocation.
+W* splitpocket(W* p, W need);
 // Lengthen the vector held in slot by k elements (unsharing it); slot as for pocketresize.
 void growvector(W* slot, UW k);
 // Append k zero words to the pocket held in slot; returns the first new word.

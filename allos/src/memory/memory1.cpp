@@ -251,13 +251,17 @@ W* getmatrix(uint32_t type, UW rows, UW cols) {
     return p;
 }
 
-void splitoff(W* p, W need) {
+W* splitpocket(W* p, W need) {
     W have = pwords(p);
-    if (need >= have || ismapped(p)) return;
     p[0] = -need;
     W* t = p + need;
     t[0] = -(have - need);
-    freespace(t);
+    return t;
+}
+
+void splitoff(W* p, W need) {
+    if (need >= pwords(p) || ismapped(p)) return;
+    freespace(splitpocket(p, need));
 }
 
 void truncarray(W* p, UW n) {

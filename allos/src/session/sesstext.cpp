@@ -32,6 +32,13 @@ int64_t rowat;
 bool intrwas;       // interrupt checking before a session allocation
 int trimming;       // the log space's out-of-space action is running
 
+// An empty text made in the same allocation as the newest line's record,
+// just after it, for the line's first character (0 when none): so a line
+// written by output or a row of a display costs one allocation.  Held here
+// with a count of 1; its blanks are written as it is taken.
+W spare;
+constexpr W LINEWORDS = W(sizeof(SessionLine) / sizeof(W));
+
 inline SessionLine* L(W v) { return reinterpret_cast<SessionLine*>(v); }
 using ::A;
 inline W A(const SessionLine* l) { return reinterpret_cast<W>(l); }
@@ -89,8 +96,11 @@ void smleave() {
     strongintr_enabled = intrwas;
 }
 
+int64_t smallocs;
+
 // Enter space sp for an allocation of words words (interrupt checks held off).
 static int enterspace(int sp, W words) {
+    smallocs++;
     intrwas = strongintr_enabled;
     strongintr_enabled = false;
     int was = setspace(sp);
@@ -102,17 +112,25 @@ static int enterspace(int sp, W words) {
     return was;
 }
 
-W* smrecord(int sp, W words, uint32_t kind, W nrefs) {
+// A pocket of words words in space sp.
+static W* smalloc(int sp, W words) {
     int was = enterspace(sp, words);
     W* p = getspace(words);
     setspace(was);
     strongintr_enabled = intrwas;
+    return p;
+}
+
+// Pocket p of words words as a fresh record.
+static W* initrecord(W* p, W words, uint32_t kind, W nrefs) {
     memset(p + 1, 0, size_t(words - 1) * sizeof(W));
     pcount(p) = 1;
     kindword(p) = kind;
     p[4] = nrefs;
     return p;
 }
+
+W* smrecord(int sp, W words, uint32_t kind, W nrefs) { return initrecord(smalloc(sp, words), words, kind, nrefs); }
 
 W* smarray(int sp, uint32_t type, int64_t n) {
     int was = enterspace(sp, arraywords(type, 1, UW(n)));
@@ -122,12 +140,15 @@ W* smarray(int sp, uint32_t type, int64_t n) {
     return p;
 }
 
+static void blanks(char32_t* d, int64_t from, int64_t to) {
+    for (int64_t i = from; i < to; i++) d[i] = U' ';
+}
+
 W* smtext(int sp, const char32_t* text, int64_t n) {
     W* p = smarray(sp, ET_WCHAR32, n);
     char32_t* d = static_cast<char32_t*>(pdata(p));
     if (text) memcpy(d, text, size_t(n) * sizeof(char32_t));
-    else
-        for (int64_t i = 0; i < n; i++) d[i] = U' ';
+    else blanks(d, 0, n);
     return p;
 }
 
@@ -139,6 +160,7 @@ void smrelease(W v) {
 static void textholder(FixFn fix) {
     W v = A(reinterpret_cast<W*>(st));
     fix(&v);
+    if (spare) fix(&spare);
 }
 static GcHolder textheld = {textholder, nullptr, false};
 
@@ -152,6 +174,7 @@ static void maketext(W history) {
     st->history = history;
     sesseditreset();
     rowfill = false;
+    spare = 0;
 }
 
 bool smobtain(int sp, uint64_t bytes) {
@@ -222,6 +245,7 @@ void smend() {
     // the edit slots pointed into the spaces just given back
     sesseditreset();
     st = nullptr;
+    spare = 0;
     rowwidth = 0;
     rowfill = false;
     trimming = 0;
@@ -259,10 +283,22 @@ const char32_t* sesslinechars(const SessionLine* l, int64_t* n) {
     return chars32(l->chars);
 }
 
-SessionLine* sessaddline(SessionText* rec, int64_t at, int dropedits) {
+// sessaddline; room > 0 makes the spare text for room characters too, in
+// the same allocation.
+static SessionLine* addline(SessionText* rec, int64_t at, int dropedits, int64_t room) {
     if (at < 0 && dropedits) sessundoall();
     // the allocation may trim the log: find the neighbours after it
-    SessionLine* l = L(A(smrecord(SM_LOGSPACE, 11, KW_SESSLINE, 4)));
+    W tw = room ? arraywords(ET_WCHAR32, 1, UW(room)) : 0;
+    W* p = smalloc(SM_LOGSPACE, LINEWORDS + tw);
+    if (tw) {
+        W* t = splitpocket(p, LINEWORDS);
+        t[tw - 1] = 0;
+        pcount(t) = 1;
+        t[2] = freshkind(ET_WCHAR32, 1);
+        pshape(t)[0] = 0;
+        spare = A(t);
+    }
+    SessionLine* l = L(A(initrecord(p, LINEWORDS, KW_SESSLINE, 4)));
     if (!rec->lines) {
         l->next = l->prev = A(l);
         rec->lines = A(l);
@@ -295,6 +331,8 @@ SessionLine* sessaddline(SessionText* rec, int64_t at, int dropedits) {
     rec->dirty = 1;
     return l;
 }
+
+SessionLine* sessaddline(SessionText* rec, int64_t at, int dropedits) { return addline(rec, at, dropedits, 0); }
 
 void sessdelline(int64_t index) {
     SessionLine* l = sessline(index);
@@ -330,9 +368,33 @@ void sesssetline(int64_t index, const char32_t* text, int64_t n) {
 
 namespace {
 
+// Characters text t holds (in use: its word 0 is minus its words).
+inline int64_t capacity(W* t) { return (-t[0] - 4) * 2; }
+
+void dropspare() {
+    smrelease(spare);
+    spare = 0;
+}
+
+// A text of len blanks with room for room characters in the log space, for
+// the newest line: the spare when it has the room.  What lies past a text's
+// length is never read: the quick path and textfor write it as they lengthen it.
+W newtext(int64_t room, int64_t len) {
+    W t = spare;
+    if (isref(t) && capacity(P(t)) >= room) {
+        spare = 0;
+        blanks(chars32(t), 0, len);
+    } else {
+        t = A(smtext(SM_LOGSPACE, nullptr, room));
+    }
+    pshape(P(t))[0] = UW(len);
+    return t;
+}
+
 // The newest line's text, which has room beyond its length while the line
 // is written, gets its exact size back before a new line starts; the room
-// given back is where the next allocation goes.
+// given back is where the next allocation goes.  The new line's spare text,
+// for a row or the window's width, comes with it unless one is at hand.
 void newline() {
     if (st->lines && isref(L(st->lines)->chars)) {
         W* t = P(L(st->lines)->chars);
@@ -343,14 +405,13 @@ void newline() {
             if (curspace() != SM_LOGSPACE && r.roving == t + have) r.roving = t + need;
         }
     }
-    sessaddline(st, -1, 1);
+    int64_t room = rowwidth ? rowwidth : sesscols < 32 ? 32 : sesscols;
+    if (isref(spare) && capacity(P(spare)) < room) dropspare();
+    addline(st, -1, 1, isref(spare) ? 0 : room);
     st->column = 0;
     st->leftcol = 0;
     if (sesssvc.invalidate) sesssvc.invalidate();
 }
-
-// Characters a text of this many words holds.
-inline int64_t capacity(W* t) { return (pwords(t) - 4) * 2; }
 
 // The newest line's text at least len characters long, blanks added.  It
 // is made with room for the window's width and grows by doubling, so that a
@@ -368,7 +429,7 @@ char32_t* textfor(int64_t len) {
         if (pcount(t) == 1 && (len <= capacity(t) || growinplace(t, ET_WCHAR32, 1, UW(room)))) {
             pshape(t)[0] = UW(len);
             char32_t* d = chars32(l->chars);
-            for (int64_t i = have; i < len; i++) d[i] = U' ';
+            blanks(d, have, len);
             return d;
         }
     }
@@ -376,8 +437,7 @@ char32_t* textfor(int64_t len) {
     // the old text is held once more so that trimming neither empties nor moves it
     W old = l->chars;
     if (have) pcount(P(old))++;
-    W t = A(smtext(SM_LOGSPACE, nullptr, room));
-    pshape(P(t))[0] = UW(len);
+    W t = newtext(room, len);
     l = L(st->lines);
     if (have) {
         memcpy(chars32(t), chars32(old), size_t(have) * sizeof(char32_t));
@@ -407,11 +467,14 @@ void gobottom() {
     st->column = sessnoprompt ? 0 : 6;
 }
 
-inline void showcursor() {
-    if (st->current < st->origin) st->origin = st->current;
-    else if (st->current > st->origin + sessrows - 1) st->origin = st->current - sessrows + 1;
+// The cursor on line index current brought into view.
+inline void showline(W current) {
+    if (current < st->origin) st->origin = current;
+    else if (current > st->origin + sessrows - 1) st->origin = current - sessrows + 1;
     if (sesssvc.showcursor) sesssvc.showcursor();
 }
+
+inline void showcursor() { showline(st->current); }
 
 // Row mode's fast path: true when the character was taken.
 bool rowput(char32_t ch) {
@@ -431,7 +494,7 @@ bool rowput(char32_t ch) {
         }
     }
     if (ch == 13 || ch == 133 || !st->lines || isref(L(st->lines)->chars) || st->current) return false;
-    W t = A(smtext(SM_LOGSPACE, nullptr, rowwidth));
+    W t = newtext(rowwidth, rowwidth);
     SessionLine* l = L(st->lines);
     l->chars = t;
     l->flags |= SLF_WRITTEN;
@@ -447,26 +510,29 @@ bool rowput(char32_t ch) {
 namespace {
 
 // A printing character at the end of the newest line's text, or over a blank
-// or the same character in it, while nothing else is going on: true when
-// stored.  The common case of output, kept short: the caller has checked
-// the character and that the stream is shown in the session.
-inline bool quickput(char32_t ch) {
+// or the same character in it, while nothing else is going on: the cursor's
+// new column when stored, else 0.  The common case of output, kept short:
+// the caller has checked the character and that the stream is shown in the
+// session.
+inline W quickput(char32_t ch) {
     // one test for the session-wide states that each send output the long way
-    if (!st || (smnosession | rowwidth | sesseditactive)) return false;
+    if (!st || (smnosession | rowwidth | sesseditactive)) return 0;
     SessionLine* l = L(st->lines);
-    if (!l || st->current || !isref(l->chars) || (l->flags & SLF_EDITED)) return false;
+    if (!l || st->current || !isref(l->chars)) return 0;
+    uint8_t flags = l->flags;
+    if (flags & SLF_EDITED) return 0;
     W col = st->column;
     W* t = P(l->chars);
     W len = W(pshape(t)[0]);
     char32_t* d = reinterpret_cast<char32_t*>(t + 4);
-    if (col == len && col < capacity(t) && pcount(t) == 1) pshape(t)[0] = UW(col + 1);
-    else if (col >= len || (d[col] != U' ' && d[col] != ch)) return false;
+    if (col == len && col < capacity(t) && pcount(t) == 1) [[likely]] pshape(t)[0] = UW(col + 1);
+    else if (col >= len || (d[col] != U' ' && d[col] != ch)) return 0;
     d[col] = ch;
-    st->column = col + 1;
-    // stores only when they change something: this runs for nearly every character
-    if (!(l->flags & SLF_WRITTEN)) l->flags |= SLF_WRITTEN;
-    if (!st->dirty) st->dirty = 1;
-    return true;
+    st->column = ++col;
+    // the line's flags are stored only when they change: this runs for nearly every character
+    if (!(flags & SLF_WRITTEN)) l->flags = flags | SLF_WRITTEN;
+    st->dirty = 1;
+    return col;
 }
 
 }  // namespace
@@ -528,9 +594,16 @@ inline bool quickput(char32_t ch) {
 }
 
 void sessputc(char32_t ch, int notify) {
-    if (ch > 32 && ch != 133 && !(notify && sesssvc.remoteputc) && unsigned(sessstream) < 3 &&
-        sessshown[sessstream] && quickput(ch)) {
-        if (st->column >= sesscols) newline();
+    W col;
+    // a printing character (past the blank, not NEL), the ASCII ones in one test
+    if ((unsigned(ch - 33) < 100 || ch > 133) && !(notify && sesssvc.remoteputc) && unsigned(sessstream) < 3 &&
+        sessshown[sessstream] && (col = quickput(ch))) {
+        if (col < sesscols) {
+            // the cursor is on the newest line
+            showline(0);
+            return;
+        }
+        newline();
         showcursor();
         return;
     }
@@ -691,6 +764,7 @@ void trim(W n, bool softly) {
     if (pin) pin->flags |= SLF_PINNED;
     bool room = trimlines(n) || softly || emptytexts(n);
     if (!room) {
+        dropspare();
         compactlog();
         room = hasroom(n);
     }

@@ -138,6 +138,8 @@ void sminputfull(W words);
 void smhistfull(W words);
 // Drop one reference to a pocket of any space (0 does nothing).
 void smrelease(W v);
+// Allocations made in the session spaces so far.
+extern int64_t smallocs;
 
 // Session geometry in character rows and columns, set on every resize;
 // output wraps at sesscols.
