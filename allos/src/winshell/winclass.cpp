@@ -16,6 +16,7 @@
 #include "controls/tipwin_win32.h"
 #include "winshell/wincreate.h"
 #include "winshell/winicons.h"
+#include "winshell/winclipview.h"
 #include "winshell/winroot.h"
 #include "winshell/winsmwin.h"
 #include "winshell/winutil.h"
@@ -101,8 +102,8 @@ HICON programicon(const wchar_t* name, int size) {
     return static_cast<HICON>(LoadImageW(shellinstance, name, IMAGE_ICON, size, size, 0));
 }
 
-// The registrations kept for the process: common controls, the rich-edit
-// library, clipboard formats and window messages.
+}  // namespace
+
 void shellregister() {
     INITCOMMONCONTROLSEX icc{sizeof icc, 0x7FF};
     InitCommonControlsEx(&icc);
@@ -113,8 +114,6 @@ void shellregister() {
     cf_quorel = RegisterClipboardFormatW(L"Quorel");
     wm_custom1 = RegisterWindowMessageW(L"QuorelCustomMessage1");
 }
-
-}  // namespace
 
 const wchar_t* classname(const wchar_t* base) {
     std::swprintf(classbuf, 128, L"%ls%ls", base, tag());
@@ -209,6 +208,7 @@ HFONT makeparentwindow() {
                       int(GetLastError()));
         aplexit(8);
     }
+    startclipboardviewer();
     // Off the screen, above and to the left of it.
     int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
     SetWindowPos(parentwindow, nullptr, -(w + 200), -(h + 200), 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
