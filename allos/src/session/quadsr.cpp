@@ -21,6 +21,7 @@
 #include "session/daynum.h"
 #include "session/overstrike.h"
 #include "session/screen.h"
+#include "session/smwindow.h"
 #include "session/trans.h"
 #include "session/xlt.h"
 #include "state/aplerror.h"
@@ -1300,9 +1301,17 @@ int32_t ctxint(W* ctx, UW i) {
 // The hot key: the screen gives the display up until HK, EP or QT is
 // pressed (the keys before it do nothing), then it is drawn again whole.
 // The end of input ends the wait, and the read then ends with it.
+// The next key: from the screen's window, or the terminal.
+int32_t readkey() { return smwindowed() ? smwindowkey() : keyread(0); }
+bool waitkey(uint64_t deadline) { return smwindowed() ? smwinsvc.wait(deadline) : keywait(0, deadline); }
+void placecursor(int32_t row, int32_t col) {
+    if (smwindowed()) smwinsvc.cursor(row, col);
+    else termsetcursor(row, col);
+}
+
 void hotkey() {
     for (;;) {
-        int32_t k = keyread(0);
+        int32_t k = readkey();
         if (k == KEY_HK || k == KEY_EP || k == KEY_QT || k == KEY_EOF) break;
     }
     smshow(true);
@@ -1389,12 +1398,12 @@ void srloop(bool withctx) {
             key = pending;
             pending = KEY_NOKEY;
         } else {
-            termsetcursor(cs.row, cs.col);
-            if (!keywait(0, deadline)) {
+            placecursor(cs.row, cs.col);
+            if (!waitkey(deadline)) {
                 // Reported without a key; the value is left as typed.
                 endread(END_INTERRUPTED | 32 | (fieldvalid(false) ? 0 : 4));
             }
-            key = keyread(0);
+            key = readkey();
             if (key == KEY_EOF) endread(END_INTERRUPTED);
             // A mouse key counts only over a field of the read.
             if (key == KEY_NONE || (ismouse(key) && !fldhittest(keymouse.row, keymouse.col))) continue;
@@ -1472,7 +1481,8 @@ void srloop(bool withctx) {
 void quadsr_run(bool dyadic) {
     const char* zolt = std::getenv("ZOLT_SPAWNED");
     if (zolt && std::strcmp(zolt, "1") == 0) srerr(ERR_DOMAIN);
-    if (termsetup() != 1) srerr(ERR_FULLSCREEN);
+    // a screen of its own in a window needs no terminal
+    if (termsetup() != 1 && !smwindowed()) srerr(ERR_FULLSCREEN);
     W* slot = quadvarslot_write(SV_QSM);
     W* sm = slot && isref(*slot) ? P(*slot) : nullptr;
     if (!sm || !isarray(sm) || prank(sm) != 2 || pshape(sm)[0] == 0) srerr(ERR_INDEX);
@@ -1487,7 +1497,13 @@ void quadsr_run(bool dyadic) {
     std::jmp_buf* saved = readback;
     readback = &back;
     lastkey = KEY_NOKEY;
+    // the window's close button and clicks reach the read while it runs
+    ErrorCleanup reading;
+    errclean_push(&reading, [](void*) { smreading = false; }, nullptr);
+    smreading = true;
     if (setjmp(back) == 0) srloop(withctx);
+    smreading = false;
+    errclean_pop(&reading);
     conmode_keys(false);
     if ((readcode & END_INTERRUPTED) && !(readcode & END_ZERO)) {
         Geom g = geom(curf());

@@ -18,6 +18,7 @@
 #include "winshell/winicons.h"
 #include "winshell/winclipview.h"
 #include "winshell/winroot.h"
+#include "winshell/winsmscreen.h"
 #include "winshell/winsmwin.h"
 #include "winshell/winutil.h"
 
@@ -74,12 +75,13 @@ struct MainRow {
     Icons icons;
     int background;   // a system colour + 1, -1 the black brush, 0 none
     const wchar_t* menu;
+    WNDPROC proc = nullptr;   // null: default processing
 };
 const MainRow mainclasses[] = {
     {L"QuorelNavigator", 0, 0, TOOL17, 0, nullptr},
     {L"QuorelSpy", 0, 0, APPICON, COLOR_BTNFACE + 1, nullptr},
     {L"QuorelOutput", 0, 0, APPICON, COLOR_BTNFACE + 1, nullptr},
-    {L"QuorelSM", CS_DBLCLKS, 0, SMICON, -1, L"QuorelSM"},
+    {L"QuorelSM", CS_DBLCLKS, 0, SMICON, -1, L"QuorelSM", smproc},
     {L"QuorelLine", CS_DROPSHADOW, 16, NOICON, 0, nullptr},
     {L"QuorelRuler", 0, 0, NOICON, 0, nullptr},
     {L"QuorelDebugger", 0, 0, APPICON, 0, nullptr},
@@ -190,7 +192,8 @@ bool registermainclasses() {
         HBRUSH bg = c.background < 0    ? static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH))
                     : c.background > 0 ? reinterpret_cast<HBRUSH>(intptr_t(c.background))
                                        : nullptr;
-        if (!registerclass(c.base, c.style, DEFPROC, c.extra, big, small, bg, c.menu, true)) return false;
+        if (!registerclass(c.base, c.style, c.proc ? c.proc : DEFPROC, c.extra, big, small, bg, c.menu, true))
+            return false;
     }
     // the dialogs that do without their key fields still open
     hotkeyregister();
