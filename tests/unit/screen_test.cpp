@@ -775,7 +775,7 @@ std::vector<int32_t> windowkeys;
 void standinwindow() {
     smwinsvc = SmWindowServices{
         [] {}, [] {},
-        [](uint64_t) {
+        [](uint64_t, bool) {
             // the user acts once the read waits
             for (int32_t k : windowkeys) pushkey(k);
             windowkeys.clear();

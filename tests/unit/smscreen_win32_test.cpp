@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "appshell/kbqueue.h"
+#include "exec/defn.h"
 #include "guiwinfixture.h"
 #include "session/console.h"
 #include "session/screen.h"
@@ -212,6 +213,26 @@ TEST_F(SmScreen, ClosingWhileSrWaitsGivesEP) {
     EXPECT_TRUE(holds(U"64=5⊃R"));
     EXPECT_TRUE(holds(U"(9=≢R)∧'D1'≡4⊃R"));
     EXPECT_FALSE(smreading);
+}
+
+TEST_F(SmScreen, EventsOfObjectsNamedInSrRunDuringTheRead) {
+    defn_init();
+    run(U"⎕SM←2 7⍴'abc' 1 1 1 3 0 0 'ok' 3 1 1 2 0 64");
+    run(U"n←0");
+    run(U"⎕FX 'cb m' 'n←n+1'");
+    run(U"'F'⎕WC'Form'");
+    run(U"'F.B'⎕WC'Button' ('Event' 'Select' 'cb')");
+    HWND w = smwindow(), button = windowof("F.B");
+    ASSERT_NE(w, nullptr);
+    ASSERT_NE(button, nullptr);
+    // a press of the button while the read waits: its callback runs and the
+    // read goes on until the window is closed
+    PostMessageW(GetParent(button), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(button), BN_CLICKED), LPARAM(button));
+    PostMessageW(w, WM_CHAR, 'x', 0);
+    PostMessageW(w, WM_CLOSE, 0, 0);
+    run(U"R←⎕SR 1 'F'");
+    EXPECT_TRUE(holds(U"n=1"));
+    EXPECT_TRUE(holds(U"('EP'≡4⊃R)∧'xbc'≡⊃⎕SM[1;1]"));
 }
 
 }  // namespace

@@ -9,8 +9,9 @@
 struct SmWindowServices {
     void (*show)();                        // create the window, or repaint it
     void (*close)();                       // the screen has gone
-    bool (*wait)(uint64_t deadline);       // messages handled until a key is queued (true) or the
-                                           // deadline (pwake_tickms, 0 none) passes
+    bool (*wait)(uint64_t deadline, bool events);   // messages handled until a key (or with events a GUI
+                                                    // event) is queued: true; false once the deadline
+                                                    // (pwake_tickms, 0 none) passes
     void (*cursor)(int32_t row, int32_t col);
 };
 extern SmWindowServices smwinsvc;

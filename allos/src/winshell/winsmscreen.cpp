@@ -7,6 +7,7 @@
 #include "appshell/msgbox.h"
 #include "appshell/w3task.h"
 #include "format/utf.h"
+#include "guiobj/guiqueue.h"
 #include "platform/pintr.h"
 #include "platform/pwake.h"
 #include "session/console.h"
@@ -142,11 +143,12 @@ void button(HWND w, UINT m, WPARAM wp, LPARAM lp, bool down) {
     if (ischild(w)) toparent(w, m, wp, lp);
 }
 
-// Pump until a key is queued, an interrupt arrives or the deadline passes.
-bool waitkey(uint64_t deadline) {
+// Pump until a key (with events a GUI event) is queued, an interrupt
+// arrives or the deadline passes.
+bool waitkey(uint64_t deadline, bool events) {
     for (;;) {
         pumppending(0);
-        if (typeaheadcount() || intr_arrived) return true;
+        if (typeaheadcount() || intr_arrived || (events && evq_take(false))) return true;
         uint64_t now = pwake_tickms();
         if (deadline && now >= deadline) return false;
         DWORD ms = deadline ? DWORD(deadline - now) : INFINITE;
