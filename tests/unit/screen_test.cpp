@@ -808,6 +808,18 @@ TEST_F(Screen, ReadOnAWindowTakesItsKeys) {
         EXPECT_EQ(numbersof(u"ok"), std::vector<double>{1}) << c.what;
         EXPECT_FALSE(smreading) << c.what;
     }
+    // the window sized anew while the read waits: it ends, reporting 0 and no key
+    TermSizes was = termsizes;
+    smwinsvc.wait = [](uint64_t, bool) {
+        smsetsize(termsizes.smrows - 1, termsizes.smcols);
+        return true;
+    };
+    ASSERT_EQ(runquiet(U"R←⎕SR 1 2"), 0u);
+    ASSERT_EQ(runquiet(U"ok←(0=5⊃R)∧''≡4⊃R"), 0u);
+    EXPECT_EQ(numbersof(u"ok"), std::vector<double>{1});
+    EXPECT_EQ(termsizes.smrows, was.smrows - 1);
+    EXPECT_FALSE(smresized);
+    termsizes = was;
     smwinsvc = SmWindowServices{};
     flushinput();
 }

@@ -196,6 +196,25 @@ TEST_F(SmScreen, InputReachesTheReadOnly) {
     EXPECT_EQ(keymouse.col, 0);
 }
 
+TEST_F(SmScreen, AClickThatActivatesIsNoFieldClick) {
+    run(U"⎕SM←2 7⍴'abc' 1 1 1 3 0 0 'ok' 3 1 1 2 0 64");
+    HWND w = smwindow();
+    ASSERT_NE(w, nullptr);
+    POINT p{cell.cx / 2, cell.cy / 2};
+    ClientToScreen(w, &p);
+    SetCursorPos(p.x, p.y);
+    // active already, as the click leaves it before the press arrives
+    SetActiveWindow(w);
+    smreading = true;
+    SendMessageW(w, WM_ACTIVATE, WA_CLICKACTIVE, 0);
+    SendMessageW(w, WM_LBUTTONDOWN, MK_LBUTTON, at(0, 0));
+    SendMessageW(w, WM_LBUTTONUP, 0, at(0, 0));
+    EXPECT_EQ(queued(), std::vector<int32_t>{}) << "the activating press and its release";
+    SendMessageW(w, WM_LBUTTONDOWN, MK_LBUTTON, at(0, 0));
+    EXPECT_EQ(queued(), (std::vector<int32_t>{KEY_CODENEXT, 161})) << "the next press";
+    smreading = false;
+}
+
 TEST_F(SmScreen, ClosingWhileSrWaitsGivesEP) {
     run(U"⎕SM←2 7⍴'abc' 1 1 1 3 0 0 'ok' 3 1 1 2 0 64");
     HWND w = smwindow();
@@ -213,6 +232,12 @@ TEST_F(SmScreen, ClosingWhileSrWaitsGivesEP) {
     EXPECT_TRUE(holds(U"64=5⊃R"));
     EXPECT_TRUE(holds(U"(9=≢R)∧'D1'≡4⊃R"));
     EXPECT_FALSE(smreading);
+    // sized while the read waits: the read ends with 0 and no key
+    PostMessageW(w, WM_SIZE, SIZE_RESTORED, MAKELPARAM(20 * cell.cx + 1, 10 * cell.cy + 1));
+    run(U"R←⎕SR 1");
+    EXPECT_TRUE(holds(U"(0=5⊃R)∧''≡4⊃R"));
+    EXPECT_EQ(termsizes.smrows, 10);
+    EXPECT_EQ(termsizes.smcols, 20);
 }
 
 TEST_F(SmScreen, EventsOfObjectsNamedInSrRunDuringTheRead) {

@@ -1446,6 +1446,13 @@ void srloop(bool withctx, bool resumed) {
                 // Reported without a key; the value is left as typed.
                 endread(END_INTERRUPTED | 32 | (fieldvalid(false) ? 0 : 4));
             }
+            // the screen changed its size: the read ends, with 4 for a value
+            // typed that is invalid
+            if (smresized) {
+                smresized = false;
+                lastkey = KEY_NOKEY;
+                endread(cs.typed && !fieldvalid(false) ? 4 : 0);
+            }
             key = readkey();
             if (key == KEY_EOF) endread(END_INTERRUPTED);
             // A mouse key counts only over a field of the read.
@@ -1544,6 +1551,7 @@ void quadsr_run(bool dyadic) {
     ErrorCleanup reading;
     errclean_push(&reading, [](void*) { smreading = false; }, nullptr);
     smreading = true;
+    smresized = false;
     for (bool resumed = false;; resumed = true) {
         if (setjmp(back) == 0) srloop(withctx, resumed);
         if (!(readcode & END_AGAIN)) break;

@@ -12,7 +12,7 @@
 #include "state/aplerror.h"
 
 SmWindowServices smwinsvc;
-bool smreading;
+bool smreading, smresized;
 
 namespace {
 
@@ -79,5 +79,6 @@ bool smsetsize(int32_t rows, int32_t cols) {
     termsizes.smcols = cols;
     termsizes.smlastrow = rows - 1;
     termsizes.smlastcol = cols - 1;
+    if (smreading) smresized = true;
     return true;
 }

@@ -44,5 +44,8 @@ int32_t smmousecode(int button, bool down);
 // ends the wait, KEY_NONE when none is queued.
 int32_t smwindowkey();
 // The window was sized to rows × cols cells (rows 1 to 255): the size the
-// next form is laid out in.  False when the size stays.
+// next form is laid out in; a read that runs ends (smresized).  False when
+// the size stays.
 bool smsetsize(int32_t rows, int32_t cols);
+// Set by a change of size while a read runs, for the read to end.
+extern bool smresized;

@@ -148,7 +148,7 @@ void button(HWND w, UINT m, WPARAM wp, LPARAM lp, bool down) {
 bool waitkey(uint64_t deadline, bool events) {
     for (;;) {
         pumppending(0);
-        if (typeaheadcount() || intr_arrived || (events && evq_take(false))) return true;
+        if (typeaheadcount() || intr_arrived || smresized || (events && evq_take(false))) return true;
         uint64_t now = pwake_tickms();
         if (deadline && now >= deadline) return false;
         DWORD ms = deadline ? DWORD(deadline - now) : INFINITE;
@@ -270,8 +270,9 @@ LRESULT CALLBACK smproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
         break;
     case WM_ACTIVATE:
         if (LOWORD(wp) == WA_CLICKACTIVE) {
-            DWORD at = GetMessagePos();
-            bool client = DefWindowProcW(w, WM_NCHITTEST, 0, LPARAM(at)) == HTCLIENT;
+            POINT at;
+            GetCursorPos(&at);
+            bool client = DefWindowProcW(w, WM_NCHITTEST, 0, MAKELPARAM(at.x, at.y)) == HTCLIENT;
             ignorepress = ignorerelease = client;
         } else {
             ignorepress = ignorerelease = false;
