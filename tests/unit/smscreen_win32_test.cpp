@@ -13,9 +13,12 @@
 #include "guiwinfixture.h"
 #include "session/console.h"
 #include "session/screen.h"
+#include "session/selrec.h"
 #include "session/smwindow.h"
 #include "session/trans.h"
 #include "sysfns/quadvar.h"
+#include "winshell/winprops.h"
+#include "winshell/winselrec.h"
 #include "winshell/winsmscreen.h"
 #include "winshell/winsmwin.h"
 
@@ -31,6 +34,8 @@ protected:
         static bool sr = (quadsr_init(), true);
         (void)sr;
         smwindow_install();
+        keptsel = selsvc;
+        winselrec_install();
         // the window classes of the program's start
         ASSERT_TRUE(registermainclasses());
         cell = sm_cellsize(nullptr);
@@ -41,6 +46,7 @@ protected:
         runquiet(U"⎕SM←0 3⍴0");
         EXPECT_EQ(smwindow(), nullptr) << "an empty form closes the window";
         smwinsvc = SmWindowServices{};
+        selsvc = keptsel;
         smassign_hook = nullptr;   // ⎕SM takes no value without the screen manager
         smreading = false;
         flushinput();
@@ -50,6 +56,7 @@ protected:
     }
     SIZE cell{};
     TermSizes sizes;
+    SelWindowServices keptsel;
     static SIZE client(HWND w) {
         RECT r;
         GetClientRect(w, &r);
@@ -72,6 +79,7 @@ TEST_F(SmScreen, WholeCellsAlsoWhenSizedByHand) {
     wchar_t title[32];
     GetWindowTextW(w, title, 32);
     EXPECT_EQ(std::wstring(title), L"Quorel QuadSM");
+    EXPECT_NE(window_prop_get(w, 26), 0) << "its selection record";
     // the screen's size, or as much of it as the display holds
     SIZE c = client(w);
     EXPECT_EQ(c.cx, std::min(smcols, int32_t(GetSystemMetrics(SM_CXSCREEN) / cell.cx)) * cell.cx);
@@ -157,6 +165,7 @@ TEST_F(SmScreen, CellsArePaintedFromTheScreen) {
         EXPECT_EQ(text, k.text) << "cell " << k.row << "," << k.col;
         EXPECT_FALSE(left) << "painted whole: cell " << k.row << "," << k.col;
     }
+    if (HasFailure()) win_saveimage(smwindow(), "smscreen-cells.bmp");
     SelectObject(dc, oldfont);
     SelectObject(dc, oldbmp);
     DeleteObject(font);

@@ -12,6 +12,7 @@
 #include "platform/pwake.h"
 #include "session/console.h"
 #include "session/screen.h"
+#include "session/selrec.h"
 #include "state/aplerror.h"
 #include "winshell/winapp.h"
 #include "winshell/winclass.h"
@@ -252,9 +253,11 @@ void smbuttonup(HWND w, UINT m, WPARAM wp, LPARAM lp) { button(w, m, wp, lp, fal
 LRESULT CALLBACK smproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
     if (smkeyfilter_standin(m, wp)) return 0;
     switch (m) {
+    case WM_CREATE: selattach(w); break;
     case WM_DESTROY:
         if (smscreenwindow == w) smscreenwindow = nullptr;
         break;
+    case WM_NCDESTROY: seldetach(w); break;
     case WM_SIZE:
         if (wp == SIZE_RESTORED || wp == SIZE_MAXIMIZED) {
             SIZE c = cell();
