@@ -78,6 +78,24 @@ TEST_F(SrGui, EventsRunWhileTheReadWaits) {
     }
 }
 
+TEST_F(SrGui, CallbacksThatReadOrEmptyTheForm) {
+    // a read of its own in the callback: the outer read keeps its exit keys
+    run(U"⎕FX 'r←nested m' 'Z←(⊂,⊂''QT'')⎕SR 1' 'r←0'");
+    run(U"'F'⎕WS'Event' 'Close' 'nested'");
+    run(U"⎕NQ'F' 'Close'");
+    windowkeys = {'q', -3, 'x', KEY_EP};
+    run(U"R←⎕SR 1 'F'");
+    EXPECT_TRUE(truth(U"('QT'≡4⊃Z)∧('EP'≡4⊃R)∧'xbc'≡⊃⎕SM[1;1]"));
+    // the form emptied in the callback: the read cannot go on
+    run(U"⎕FX 'r←empty m' '⎕SM←0 7⍴0' 'r←0'");
+    run(U"⎕SM←2 7⍴'abc' 1 1 1 3 0 0 'ok' 3 1 1 2 0 64");
+    run(U"'F'⎕WS'Event' 'Close' 'empty'");
+    run(U"⎕NQ'F' 'Close'");
+    windowkeys = {KEY_EP};
+    EXPECT_EQ(runquiet(U"R←⎕SR 1 'F'"), ERR_INDEX);
+    EXPECT_FALSE(smreading);
+}
+
 TEST_F(SrGui, NamesAreCheckedAsDqChecksThem) {
     windowkeys = {KEY_EP};
     struct Case {

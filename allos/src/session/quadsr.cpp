@@ -1345,6 +1345,44 @@ struct Pass {
     bool insert, typed;
 } again;
 
+// What a callback's own ⎕SR would leave changed of this read: the cursor,
+// the exit keys, the fields and their changes (kept on the native heap;
+// nothing is kept when it has no room).
+struct ReadKept {
+    Cursor cursor;
+    int32_t nexit, count, rdobjects;
+    int32_t* words;   // the exit keys, the fields, their places in the argument
+    uint8_t* changed;
+};
+ReadKept keepread() {
+    size_t nk = nexit > 0 ? size_t(nexit) : 0, n = size_t(rdcount);
+    ReadKept k{cs, nexit, rdcount, rdobjects, static_cast<int32_t*>(std::malloc((nk + 2 * n + 1) * sizeof(int32_t))),
+               static_cast<uint8_t*>(std::malloc(n + 1))};
+    if (!k.words || !k.changed) return k;
+    std::memcpy(k.words, exitkeys, nk * sizeof(int32_t));
+    std::memcpy(k.words + nk, rdfield, n * sizeof(int32_t));
+    std::memcpy(k.words + nk + n, rdarg, n * sizeof(int32_t));
+    std::memcpy(k.changed, rdchanged, n);
+    return k;
+}
+void putback(ReadKept* k) {
+    if (k->words && k->changed) {
+        size_t nk = k->nexit > 0 ? size_t(k->nexit) : 0, n = size_t(k->count);
+        cs = k->cursor;
+        nexit = k->nexit, rdcount = k->count, rdobjects = k->rdobjects;
+        growbuffer(exitkeys, exitcap, UW(nk) + 1);
+        growbuffer(rdfield, rdcap, UW(n) + 1);
+        growbuffer(rdarg, argcap, UW(n) + 1);
+        growbuffer(rdchanged, changedcap, UW(n) + 1);
+        std::memcpy(exitkeys, k->words, nk * sizeof(int32_t));
+        std::memcpy(rdfield, k->words + nk, n * sizeof(int32_t));
+        std::memcpy(rdarg, k->words + nk + n, n * sizeof(int32_t));
+        std::memcpy(rdchanged, k->changed, n);
+    }
+    std::free(k->words);
+    std::free(k->changed);
+}
+
 // One pass of the read; after a callback (resumed) from where it stood.
 void srloop(bool withctx, bool resumed) {
     W* ctx = withctx && !resumed ? smitem(P(reg(REG_LEFT).pocket), 1) : nullptr;
@@ -1434,7 +1472,10 @@ void srloop(bool withctx, bool resumed) {
             if (rdobjects) {
                 Geom at = geom(curf());
                 Pass here{cs.cur, cs.row - at.orow, cs.col - at.ocol, cs.insert, cs.typed};
-                if (int r = gui_srdispatch()) {
+                ReadKept kept = keepread();
+                int r = gui_srdispatch();
+                putback(&kept);
+                if (r) {
                     lastkey = KEY_NOKEY;
                     if (r == 2) endread(END_EVENT | leavecode(false));
                     again = here;
