@@ -201,6 +201,14 @@ TEST_F(SmScreen, InputReachesTheReadOnly) {
         EXPECT_EQ(queued(), c.idle) << c.what << ", no read";
     }
     EXPECT_TRUE(IsWindow(w)) << "its close button leaves it to the read";
+    // a read on the terminal takes none of the window's keys
+    smwinsvc = SmWindowServices{};
+    smreading = true;
+    SendMessageW(w, WM_CHAR, 'x', 0);
+    SendMessageW(w, WM_CLOSE, 0, 0);
+    EXPECT_EQ(queued(), std::vector<int32_t>{});
+    smreading = false;
+    smwindow_install();
     EXPECT_EQ(keymouse.row, 2);
     EXPECT_EQ(keymouse.col, 0);
 }

@@ -82,9 +82,13 @@ void showcaret(HWND w) {
     caret = true;
 }
 
+// Whether a read takes its keys from this window (a read on the terminal
+// reads none of them).
+bool windowread() { return smreading && smwindowed(); }
+
 // A key to the read: a character, or one of the screen's key codes.
 void queue(int32_t key) {
-    if (smreading) pushkey(key);
+    if (windowread()) pushkey(key);
 }
 
 // The keys of the screen until the session's keyboard handling serves it:
@@ -135,7 +139,7 @@ void toparent(HWND w, UINT m, WPARAM wp, LPARAM lp) {
 void button(HWND w, UINT m, WPARAM wp, LPARAM lp, bool down) {
     SIZE c = cell();
     int32_t row = GET_Y_LPARAM(lp) / c.cy, col = GET_X_LPARAM(lp) / c.cx;
-    if (smreading && smfieldat(row, col)) {
+    if (windowread() && smfieldat(row, col)) {
         keymouse = {row, col};
         pushkey(KEY_CODENEXT);
         pushkey(smmousecode(buttonof(m), down));
@@ -302,7 +306,7 @@ LRESULT CALLBACK smproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
     }
     case WM_CLOSE:
         // the read decides: the window stays
-        if (smreading) pushkey(KEY_EP);
+        if (windowread()) pushkey(KEY_EP);
         return 0;
     case WM_MOUSEMOVE:
         if (ischild(w)) toparent(w, m, wp, lp);
