@@ -20,6 +20,7 @@
 #include "guiobj/guidq.h"
 #include "guiobj/guiqueue.h"
 #include "guiwinfixture.h"
+#include "programrun_win32.h"
 #include "winshell/winapp.h"
 #include "winshell/winsizing.h"
 
@@ -278,19 +279,9 @@ namespace {
 // sub-process code: the interpreter, which would wait for the input left
 // open here, never starts.
 TEST(HtmlSubProcess, AProgramStartedWithTypeRunsNoInterpreter) {
-    std::string path = std::string("Z:") + QUOREL_PROGRAM;
-    std::wstring line = L"\"" + std::wstring(path.begin(), path.end()) + L"\" --type=renderer --lang=en";
-    SECURITY_ATTRIBUTES sa{sizeof sa, nullptr, TRUE};
     HANDLE in, feed;
-    ASSERT_TRUE(CreatePipe(&in, &feed, &sa, 0));
-    SetHandleInformation(feed, HANDLE_FLAG_INHERIT, 0);
-    STARTUPINFOW si{};
-    si.cb = sizeof si;
-    si.dwFlags = STARTF_USESTDHANDLES;
-    si.hStdInput = in;
-    si.hStdOutput = si.hStdError = GetStdHandle(STD_ERROR_HANDLE);
-    PROCESS_INFORMATION pi{};
-    ASSERT_TRUE(CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi));
+    PROCESS_INFORMATION pi;
+    ASSERT_TRUE(startprogram(L"--type=renderer --lang=en", &pi, &feed, &in));
     DWORD waited = WaitForSingleObject(pi.hProcess, 20000);
     DWORD code = 99;
     GetExitCodeProcess(pi.hProcess, &code);

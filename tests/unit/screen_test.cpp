@@ -19,6 +19,9 @@
 #include "runline.h"
 #include "session/console.h"
 #include "session/screen.h"
+#include "session/smwindow.h"
+#include "appshell/kbqueue.h"
+#include "platform/pintr.h"
 #include "session/trans.h"
 #include "sifixture.h"
 #include "sysvarfixture.h"
@@ -687,6 +690,138 @@ TEST_F(Screen, ALoadWithMoreLocalisationsThanItDrawsAgainCompletes) {
     EXPECT_EQ(numbersof(u"ok"), std::vector<double>{1});
     EXPECT_GT(keptscreens().size(), 256u);
     EXPECT_EQ(wscheckguarded(), 0);
+}
+
+// ---- the screen's window ------------------------------------------------------------------
+
+TEST_F(Screen, PaintRunsAreCellsOfOneAttribute) {
+    // two fields side by side in different attributes, then blanks in the plain one
+    ASSERT_EQ(runquiet(U"⎕SM←2 8⍴'ab' 1 1 1 2 0 0 (2×65536+3×256) 'cd' 1 3 1 2 0 0 0"), 0u);
+    // the palettes told apart
+    uint8_t fore = forepalette[0][2][0], back = backpalette[0][3][1];
+    forepalette[0][2][0] = 17, backpalette[0][3][1] = 34;
+    struct Case {
+        int32_t row, col, count;
+        std::u32string chars;
+    } cases[] = {
+        {0, 0, 10, U"ab"}, {0, 2, 10, U"cd        "}, {0, 1, 1, U"b"},
+        {1, 0, 4, U"    "}, {0, smcols - 2, 10, U"  "},
+        // past the last row: blanks, as many as asked for
+        {smrows, 0, 5, U"     "},
+    };
+    for (const Case& c : cases) {
+        SmPaintRun run;
+        smpaintrun(c.row, c.col, c.count, &run);
+        EXPECT_EQ(std::u32string(run.chars, size_t(run.count)), c.chars) << c.row << "," << c.col;
+        // the colours of the attribute's foreground and background bytes
+        uint32_t a = uint32_t(smimage[size_t(c.row < smrows ? c.row : 0) * size_t(smcols) + size_t(c.col)] >> 32);
+        if (c.row >= smrows) a = 0;
+        EXPECT_EQ(std::memcmp(run.fore, forepalette[0][(a >> 16) & 0xFF], 3), 0) << c.row << "," << c.col;
+        EXPECT_EQ(std::memcmp(run.back, backpalette[0][(a >> 8) & 0xFF], 3), 0) << c.row << "," << c.col;
+    }
+    struct Hit {
+        int32_t row, col;
+        bool field;
+    } hits[] = {{0, 0, true}, {0, 3, true}, {0, 4, false}, {1, 0, false}};
+    for (const Hit& h : hits) EXPECT_EQ(smfieldat(h.row, h.col), h.field) << h.row << "," << h.col;
+    forepalette[0][2][0] = fore, backpalette[0][3][1] = back;
+}
+
+TEST_F(Screen, WindowKeysAsTheReadTakesThem) {
+    struct Case {
+        const char* what;
+        std::vector<int32_t> queued;
+        int32_t key;
+    } cases[] = {
+        {"a character", {'x'}, 'x'},
+        {"a key code", {KEY_EP}, KEY_EP},
+        {"left press", {KEY_CODENEXT, 161}, KEY_D1},
+        {"right press", {KEY_CODENEXT, 163}, KEY_D1 - 2},
+        {"middle release", {KEY_CODENEXT, 172}, KEY_U1 - 1},
+        {"the character 161", {161}, 161},
+        {"a character after its marker", {KEY_CHARNEXT, 171}, 171},
+        {"nothing", {}, KEY_NONE},
+    };
+    for (const Case& c : cases) {
+        flushinput();
+        for (int32_t k : c.queued) pushkey(k);
+        EXPECT_EQ(smwindowkey(), c.key) << c.what;
+        EXPECT_EQ(typeaheadcount(), 0) << c.what;
+    }
+    intr_arrived = 1;
+    EXPECT_EQ(smwindowkey(), KEY_EOF) << "an interrupt ends the wait";
+    intr_arrived = 0;
+}
+
+TEST_F(Screen, WindowSizeSetsTheScreensSize) {
+    TermSizes was = termsizes;
+    struct Case {
+        int32_t rows, cols;
+        bool taken;
+    } cases[] = {{30, 80, true}, {30, 80, false}, {0, 80, false}, {256, 80, false}, {255, 40, true}, {1, 1, true},
+                 {20, 0, false}};
+    for (const Case& c : cases) {
+        TermSizes before = termsizes;
+        EXPECT_EQ(smsetsize(c.rows, c.cols), c.taken) << c.rows << "x" << c.cols;
+        EXPECT_EQ(termsizes.smrows, c.taken ? c.rows : before.smrows);
+        EXPECT_EQ(termsizes.smcols, c.taken ? c.cols : before.smcols);
+        if (c.taken) EXPECT_EQ(termsizes.smlastrow, c.rows - 1);
+    }
+    termsizes = was;
+}
+
+// ⎕SR on a window's screen: no terminal needed, keys from the window's queue.
+std::vector<int32_t> windowkeys;
+void standinwindow() {
+    smwinsvc = SmWindowServices{
+        [] {}, [] {},
+        [](uint64_t, bool) {
+            // the user acts once the read waits
+            for (int32_t k : windowkeys) pushkey(k);
+            windowkeys.clear();
+            return typeaheadcount() > 0;
+        },
+        [](int32_t, int32_t) {}};
+}
+
+TEST_F(Screen, ReadOnAWindowTakesItsKeys) {
+    // ⎕SR's handler stays, as the program's start installs it
+    static bool sr = (quadsr_init(), true);
+    (void)sr;
+    ASSERT_EQ(runquiet(U"⎕SM←2 7⍴'abc' 1 1 1 3 0 0 'ok' 3 1 1 2 0 64"), 0u);
+    standinwindow();
+    struct Case {
+        const char* what;
+        std::vector<int32_t> keys;
+        MouseCell mouse;
+        const char32_t* check;
+    } cases[] = {
+        {"typed, then closed", {'x', KEY_EP}, {-1, -1}, U"('EP'≡4⊃R)∧'xbc'≡⊃⎕SM[1;1]"},
+        {"a press on the button field", {KEY_CODENEXT, 161}, {2, 0}, U"(64=5⊃R)∧(9=≢R)∧'D1'≡4⊃R"},
+        {"a character after its marker", {KEY_CHARNEXT, 'q', KEY_ER}, {-1, -1}, U"'qbc'≡⊃⎕SM[1;1]"},
+    };
+    for (const Case& c : cases) {
+        windowkeys = c.keys;
+        keymouse = c.mouse;
+        ASSERT_EQ(runquiet(U"R←⎕SR 1 2"), 0u) << c.what;
+        ASSERT_EQ(runquiet((U"ok←" + std::u32string(c.check)).c_str()), 0u) << c.what;
+        EXPECT_EQ(numbersof(u"ok"), std::vector<double>{1}) << c.what;
+        EXPECT_FALSE(smreading) << c.what;
+    }
+    // the window sized anew while the read waits: it ends, reporting 0 and no key
+    TermSizes was = termsizes;
+    smwinsvc.wait = [](uint64_t, bool) {
+        smsetsize(termsizes.smrows - 1, termsizes.smcols);
+        return true;
+    };
+    ASSERT_EQ(runquiet(U"R←⎕SR 1 2"), 0u);
+    ASSERT_EQ(runquiet(U"ok←(0=5⊃R)∧''≡4⊃R"), 0u);
+    EXPECT_EQ(numbersof(u"ok"), std::vector<double>{1});
+    EXPECT_EQ(termsizes.smrows, was.smrows - 1);
+    EXPECT_FALSE(smresized);
+    termsizes = was;
+    smwinsvc = SmWindowServices{};
+    flushinput();
 }
 
 }  // namespace

@@ -31,6 +31,7 @@
 #include "state/aplerror.h"
 #include "state/stack.h"
 #include "winshell/winclass.h"
+#include "winshell/winclipview.h"
 
 namespace {
 
@@ -125,25 +126,33 @@ void freeheld() {
     madeblock = nullptr;
 }
 
-void closeclipboard(void*) {
+// The mark of an open clipboard being written: the viewer does not report it.
+char writing;
+
+void closeclipboard(void* mark) {
     freeheld();
     unlockclip();
     CloseClipboard();
+    if (mark) clip_ownwriteend();
 }
 
 struct OpenClip {
     ErrorCleanup undo;
-    bool open;
+    bool open, write;
 };
-bool openclip(OpenClip* c) {
+bool openclip(OpenClip* c, bool write = false) {
+    if (write) clip_ownwritebegin();
     c->open = OpenClipboard(owner());
-    if (c->open) errclean_push(&c->undo, closeclipboard, nullptr);
+    c->write = write;
+    if (c->open) errclean_push(&c->undo, closeclipboard, write ? &writing : nullptr);
+    else if (write) clip_ownwriteend();
     return c->open;
 }
 void closeclip(OpenClip* c) {
     if (!c->open) return;
     errclean_pop(&c->undo);
     CloseClipboard();
+    if (c->write) clip_ownwriteend();
     c->open = false;
 }
 
@@ -484,7 +493,9 @@ void putarray(W* slot) {
     std::memcpy(copy, pdata(b), pocketcount(b));
     size_t n = pocketcount(b);
     protdrop(&bytes);
+    clip_ownwritebegin();
     if (!OpenClipboard(owner())) {
+        clip_ownwriteend();
         std::free(copy);
         APLERR(ERR_DOMAIN);
     }
@@ -494,6 +505,7 @@ void putarray(W* slot) {
     keptbytes = n;
     SetClipboardData(cf_quorel, nullptr);
     CloseClipboard();
+    clip_ownwriteend();
 }
 
 // The values one ⎕WC or ⎕WS staged, put on the clipboard emptied once:
@@ -504,7 +516,7 @@ void clip_put() {
     bool images = isref(stage_item(CLS_BITS)) || isref(stage_item(CLS_CMAP)) || isref(stage_item(CLS_CBITS));
     if (text || rtf || bitmap || metafile || images) {
         OpenClip c{};
-        if (!openclip(&c)) APLERR(ERR_DOMAIN);
+        if (!openclip(&c, true)) APLERR(ERR_DOMAIN);
         EmptyClipboard();
         if (text) puttext(P(stage_item(CLS_TEXT)));
         if (rtf) putrtf(P(stage_item(CLS_RTF)));

@@ -440,14 +440,42 @@ void dq_watchlist(W* list, bool store) {
     for (UW i = 0, n = pocketcount(P(*list)); i < n; i++) {
         ProtectedLocal item;
         protpush(&item, si_ref(itemsof(P(*list))[i]));
-        int32_t obj = gui_objofitem(&item.pocket);
+        int32_t obj = gui_waitobject(&item.pocket);
         protdrop(&item);
-        W* o = guiobj_at(obj);
-        if (!o || !waitable(recpropclass(guirec_of(o)))) APLERR(ERR_DOMAIN);
-        samethread(obj);
         if (store) qdq_curnode()[DQ_WATCH + i] = si_ref(A(guiobj_at(obj)));
     }
 }
+
+}  // namespace
+
+int32_t gui_waitobject(W* slot) {
+    guitable_ensure();
+    int32_t obj = gui_objofitem(slot);
+    W* o = guiobj_at(obj);
+    if (!o || !waitable(recpropclass(guirec_of(o)))) APLERR(ERR_DOMAIN);
+    samethread(obj);
+    return obj;
+}
+
+int gui_srdispatch() {
+    if (!evq_take(false)) return 0;
+    // the frame first: the record is held in it
+    dq_push(MK_GUI6, 0);
+    dq_wantword() = 0;
+    dq_focusword() = 0;
+    W rec = evq_next();
+    if (!rec) {
+        si_pop();
+        return 0;
+    }
+    currecord() = rec;
+    bool ends = dispatch();
+    si_drop(&currecord());
+    si_pop();
+    return ends ? 2 : 1;
+}
+
+namespace {
 
 void quaddq() {
     bool want = resultwanted();

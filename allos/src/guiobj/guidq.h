@@ -30,6 +30,14 @@ intptr_t gui_dqfocus();
 W gui_dqwait(int32_t n);
 
 
+// The object an item (in slot) names, checked as ⎕DQ checks the objects of
+// its list (DOMAIN ERROR).
+int32_t gui_waitobject(W* slot);
+// One step of a screen read's wait (⎕SR) on GUI objects: the next queued
+// record dispatched in an event frame of its own as ⎕DQ would; 0 when none
+// was queued, 1 when it ran, 2 when its action ends the wait.
+int gui_srdispatch();
+
 // ---- messages ---------------------------------------------------------------------------------------
 // Build the event message of the current record for object n into the
 // record (a given message keeps its items but has its object item named

@@ -17,6 +17,7 @@
 #include "session/console.h"
 #include "session/daynum.h"
 #include "session/screen.h"
+#include "session/smwindow.h"
 #include "session/trans.h"
 #include "state/aplerror.h"
 #include "state/event.h"
@@ -1220,6 +1221,14 @@ int tableattr(int key, uint8_t* out, size_t cap) {
 
 void smshow(bool all) {
     size_t n = size_t(smrows) * size_t(smcols);
+    if (smwindowed()) {
+        // the window paints from the image itself
+        growbuffer(smshown, showncap, n);
+        std::memcpy(smshown, smimage, n * 8);
+        shownvalid = true;
+        smwinsvc.show();
+        return;
+    }
     int fd = smshowfd();
     bool term = termfd >= 0 && istermconsole(fd);
     // The terminal's size: a form it cannot hold scrolls it as it is drawn,
@@ -1294,6 +1303,7 @@ W* smassign() {
         blankimage();
         smshow();
         smcount = 0;
+        if (smwinsvc.close) smwinsvc.close();
     }
     smroot = nullptr;
     W r = root.pocket;

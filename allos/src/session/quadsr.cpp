@@ -11,6 +11,7 @@
 #include "exec/aplio.h"
 #include "exec/apply.h"
 #include "format/casemap.h"
+#include "guiobj/guidq.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
 #include "memory/nativebuf.h"
@@ -21,6 +22,7 @@
 #include "session/daynum.h"
 #include "session/overstrike.h"
 #include "session/screen.h"
+#include "session/smwindow.h"
 #include "session/trans.h"
 #include "session/xlt.h"
 #include "state/aplerror.h"
@@ -37,14 +39,19 @@ constexpr int32_t KEY_QT = -3, KEY_BT = -6, KEY_UC = -8, KEY_DC = -9, KEY_RC = -
                   KEY_HO = -20, KEY_IN = -23, KEY_II = -24, KEY_DI = -25, KEY_RD = -28, KEY_NB = -45, KEY_NS = -46,
                   KEY_ST = -47, KEY_EN = -48, KEY_IF = -49, KEY_HK = -50, KEY_HT = -85, KEY_TH = -86, KEY_SR = -107,
                   KEY_NOKEY = 0x7FFF;
-constexpr uint32_t END_ZERO = 0x80000000u, END_INTERRUPTED = 0x20000000u;
+constexpr uint32_t END_ZERO = 0x80000000u, END_INTERRUPTED = 0x20000000u, END_EVENT = 131072u;
+// A callback ran during the read: it goes on from where it was, its form
+// checked again.
+constexpr uint32_t END_AGAIN = 0x10000000u;
 
 // The read: its fields (table indices, by read number), what changed, the
 // exit keys, and the cursor.
 int32_t* rdfield;
+int32_t* rdarg;       // each read field's place in the right argument
 uint8_t* rdchanged;
-UW rdcap, changedcap;
+UW rdcap, argcap, changedcap;
 int32_t rdcount;
+int32_t rdobjects;    // GUI objects named beside the fields
 int32_t* exitkeys;
 UW exitcap;
 int32_t nexit;        // -1: every key ends the read
@@ -1127,20 +1134,31 @@ bool paste() {
 
 // ---- the arguments ------------------------------------------------------------------------
 
-// The field list: a table index per reference.
-void fieldlist(W* list) {
+// The field list: a table index per reference, and where it stands in the
+// argument; a name is a GUI object's for the read to wait on as ⎕DQ does.
+// list lies in the right register; the names are checked with names set.
+void fieldlist(bool names) {
+    W* list = P(reg(REG_RIGHT).pocket);
     UW n = pocketcount(list);
     if (n == 0) srerr(ERR_LENGTH);
     growbuffer(rdfield, rdcap, n);
+    growbuffer(rdarg, argcap, n);
     growbuffer(rdchanged, changedcap, n);
-    rdcount = int32_t(n);
+    rdcount = 0;
+    rdobjects = 0;
     for (UW i = 0; i < n; i++) {
+        list = P(reg(REG_RIGHT).pocket);
         W* ref = pkind(list) == PK_NESTED ? smitem(list, i) : list;
         UW k0 = pkind(list) == PK_NESTED ? 0 : i;
         if (!ref || !isarray(ref) || pkind(ref) != PK_SIMPLE) srerr(ERR_DOMAIN);
-        // A name is a GUI object's for the read to wait on as ⎕DQ does, and
-        // none exists in a console: none is named, as ⎕DQ would say.
-        if (ischar(ref)) srerr(ERR_DOMAIN);
+        if (ischar(ref)) {
+            ProtectedLocal name;
+            protpush(&name, si_ref(A(ref)));
+            if (names) gui_waitobject(&name.pocket);
+            protdrop(&name);
+            rdobjects++;
+            continue;
+        }
         UW m = pkind(list) == PK_NESTED ? pocketcount(ref) : 1;
         if (m == 0) srerr(ERR_LENGTH);
         int32_t first = 0, count = smtopcount, f = -1;
@@ -1155,9 +1173,12 @@ void fieldlist(W* list) {
             if (k < 0 || k >= count) srerr(ERR_INDEX);
             f = first + int32_t(k);
         }
-        rdfield[i] = f;
-        rdchanged[i] = 0;
+        rdfield[rdcount] = f;
+        rdarg[rdcount] = int32_t(i);
+        rdchanged[rdcount++] = 0;
     }
+    // objects alone are no read
+    if (rdcount == 0) srerr(ERR_DOMAIN);
 }
 
 // The left argument: exit keys and the read context.  *ctx the context (or null).
@@ -1242,7 +1263,8 @@ int32_t lastkey;
 // Field n as the right argument gives it.
 W fieldref(int32_t n) {
     W* fl = P(reg(REG_RIGHT).pocket);
-    return pkind(fl) == PK_NESTED ? si_ref(static_cast<W*>(pdata(fl))[n]) : A(mkint(pock_intat(fl, UW(n), 0)));
+    UW k = UW(rdarg[n]);
+    return pkind(fl) == PK_NESTED ? si_ref(static_cast<W*>(pdata(fl))[k]) : A(mkint(pock_intat(fl, k, 0)));
 }
 
 // The result: 6 items, 9 after a mouse key (the field under the mouse and
@@ -1300,16 +1322,70 @@ int32_t ctxint(W* ctx, UW i) {
 // The hot key: the screen gives the display up until HK, EP or QT is
 // pressed (the keys before it do nothing), then it is drawn again whole.
 // The end of input ends the wait, and the read then ends with it.
+// The next key: from the screen's window, or the terminal.
+int32_t readkey() { return smwindowed() ? smwindowkey() : keyread(0); }
+bool waitkey(uint64_t deadline) { return smwindowed() ? smwinsvc.wait(deadline, rdobjects > 0) : keywait(0, deadline); }
+void placecursor(int32_t row, int32_t col) {
+    if (smwindowed()) smwinsvc.cursor(row, col);
+    else termsetcursor(row, col);
+}
+
 void hotkey() {
     for (;;) {
-        int32_t k = keyread(0);
+        int32_t k = readkey();
         if (k == KEY_HK || k == KEY_EP || k == KEY_QT || k == KEY_EOF) break;
     }
     smshow(true);
 }
 
-void srloop(bool withctx) {
-    W* ctx = withctx ? smitem(P(reg(REG_LEFT).pocket), 1) : nullptr;
+// Where a read stood when a callback ran: its read field, the cursor in the
+// contents (0-based), insert mode and whether the user had typed.
+struct Pass {
+    int32_t field, row, col;
+    bool insert, typed;
+} again;
+
+// What a callback's own ⎕SR would leave changed of this read: the cursor,
+// the exit keys, the fields and their changes (kept on the native heap;
+// nothing is kept when it has no room).
+struct ReadKept {
+    Cursor cursor;
+    int32_t nexit, count, rdobjects;
+    int32_t* words;   // the exit keys, the fields, their places in the argument
+    uint8_t* changed;
+};
+ReadKept keepread() {
+    size_t nk = nexit > 0 ? size_t(nexit) : 0, n = size_t(rdcount);
+    ReadKept k{cs, nexit, rdcount, rdobjects, static_cast<int32_t*>(std::malloc((nk + 2 * n + 1) * sizeof(int32_t))),
+               static_cast<uint8_t*>(std::malloc(n + 1))};
+    if (!k.words || !k.changed) return k;
+    std::memcpy(k.words, exitkeys, nk * sizeof(int32_t));
+    std::memcpy(k.words + nk, rdfield, n * sizeof(int32_t));
+    std::memcpy(k.words + nk + n, rdarg, n * sizeof(int32_t));
+    std::memcpy(k.changed, rdchanged, n);
+    return k;
+}
+void putback(ReadKept* k) {
+    if (k->words && k->changed) {
+        size_t nk = k->nexit > 0 ? size_t(k->nexit) : 0, n = size_t(k->count);
+        cs = k->cursor;
+        nexit = k->nexit, rdcount = k->count, rdobjects = k->rdobjects;
+        growbuffer(exitkeys, exitcap, UW(nk) + 1);
+        growbuffer(rdfield, rdcap, UW(n) + 1);
+        growbuffer(rdarg, argcap, UW(n) + 1);
+        growbuffer(rdchanged, changedcap, UW(n) + 1);
+        std::memcpy(exitkeys, k->words, nk * sizeof(int32_t));
+        std::memcpy(rdfield, k->words + nk, n * sizeof(int32_t));
+        std::memcpy(rdarg, k->words + nk + n, n * sizeof(int32_t));
+        std::memcpy(rdchanged, k->changed, n);
+    }
+    std::free(k->words);
+    std::free(k->changed);
+}
+
+// One pass of the read; after a callback (resumed) from where it stood.
+void srloop(bool withctx, bool resumed) {
+    W* ctx = withctx && !resumed ? smitem(P(reg(REG_LEFT).pocket), 1) : nullptr;
     // The first field that is not a button, or the context's.
     int32_t start = -1;
     for (int32_t i = 0; i < rdcount && start < 0; i++)
@@ -1317,6 +1393,7 @@ void srloop(bool withctx) {
     if (start < 0) srerr(ERR_NONCE);
     int32_t pending = KEY_NOKEY;
     int32_t ctxrow = -1, ctxcol = -1;
+    if (resumed && again.field < rdcount) start = again.field, ctxrow = again.row + 1, ctxcol = again.col + 1;
     bool resume = false;
     if (ctx) {
         W* fl = P(reg(REG_RIGHT).pocket);
@@ -1324,12 +1401,12 @@ void srloop(bool withctx) {
         W* want = ctxitem(ctx, 0, &num);
         int32_t found = -1;
         for (int32_t i = 0; i < rdcount && found < 0; i++) {
-            W* it = pkind(fl) == PK_NESTED ? smitem(fl, UW(i)) : nullptr;
+            W* it = pkind(fl) == PK_NESTED ? smitem(fl, UW(rdarg[i])) : nullptr;
             // A number given as a scalar matches a field given as the same number.
             double wv = !want ? num : isarray(want) && prank(want) == 0 && !ischar(want) ? pock_realat(want, 0, 0) : NAN;
             bool same = it && want ? pocketsame(it, want) != 0
                         : it       ? isarray(it) && prank(it) == 0 && !ischar(it) && pock_realat(it, 0, 0) == wv
-                                   : pock_realat(fl, UW(i), 0) == wv;
+                                   : pock_realat(fl, UW(rdarg[i]), 0) == wv;
             if (same) found = i;
         }
         if (found < 0) srerr(ERR_INDEX);
@@ -1363,6 +1440,7 @@ void srloop(bool withctx) {
         int32_t r = g.orow + ctxrow - 1, c = g.ocol + ctxcol - 1;
         bool given = ctxrow >= 0 && fldpos(rdfield[start], r, c, 0, 0, false, &r, &c);
         enterat(start, r, c, !given, true);
+        if (resumed) cs.insert = again.insert, cs.typed = again.typed;
     }
     // A read that timed out or was interrupted goes on as it was, when asked
     // to and the field, the place and the behaviour are the same.
@@ -1389,12 +1467,34 @@ void srloop(bool withctx) {
             key = pending;
             pending = KEY_NOKEY;
         } else {
-            termsetcursor(cs.row, cs.col);
-            if (!keywait(0, deadline)) {
+            // GUI events first, as ⎕DQ takes them: one that ends the wait
+            // ends the read, a callback that ran lets it go on anew
+            if (rdobjects) {
+                Geom at = geom(curf());
+                Pass here{cs.cur, cs.row - at.orow, cs.col - at.ocol, cs.insert, cs.typed};
+                ReadKept kept = keepread();
+                int r = gui_srdispatch();
+                putback(&kept);
+                if (r) {
+                    lastkey = KEY_NOKEY;
+                    if (r == 2) endread(END_EVENT | leavecode(false));
+                    again = here;
+                    endread(END_AGAIN);
+                }
+            }
+            placecursor(cs.row, cs.col);
+            if (!waitkey(deadline)) {
                 // Reported without a key; the value is left as typed.
                 endread(END_INTERRUPTED | 32 | (fieldvalid(false) ? 0 : 4));
             }
-            key = keyread(0);
+            // the screen changed its size: the read ends, with 4 for a value
+            // typed that is invalid
+            if (smresized) {
+                smresized = false;
+                lastkey = KEY_NOKEY;
+                endread(cs.typed && !fieldvalid(false) ? 4 : 0);
+            }
+            key = readkey();
             if (key == KEY_EOF) endread(END_INTERRUPTED);
             // A mouse key counts only over a field of the read.
             if (key == KEY_NONE || (ismouse(key) && !fldhittest(keymouse.row, keymouse.col))) continue;
@@ -1472,7 +1572,8 @@ void srloop(bool withctx) {
 void quadsr_run(bool dyadic) {
     const char* zolt = std::getenv("ZOLT_SPAWNED");
     if (zolt && std::strcmp(zolt, "1") == 0) srerr(ERR_DOMAIN);
-    if (termsetup() != 1) srerr(ERR_FULLSCREEN);
+    // a screen of its own in a window needs no terminal
+    if (termsetup() != 1 && !smwindowed()) srerr(ERR_FULLSCREEN);
     W* slot = quadvarslot_write(SV_QSM);
     W* sm = slot && isref(*slot) ? P(*slot) : nullptr;
     if (!sm || !isarray(sm) || prank(sm) != 2 || pshape(sm)[0] == 0) srerr(ERR_INDEX);
@@ -1481,13 +1582,33 @@ void quadsr_run(bool dyadic) {
     smprivate();
     W* list = P(reg(REG_RIGHT).pocket);
     if (prank(list) > 1) srerr(ERR_RANK);
-    fieldlist(list);
+    fieldlist(true);
     bool withctx = leftarg(dyadic ? P(reg(REG_LEFT).pocket) : nullptr) != nullptr;
     std::jmp_buf back;
     std::jmp_buf* saved = readback;
     readback = &back;
     lastkey = KEY_NOKEY;
-    if (setjmp(back) == 0) srloop(withctx);
+    // the window's close button and clicks reach the read while it runs
+    ErrorCleanup reading;
+    errclean_push(&reading, [](void*) { smreading = false; }, nullptr);
+    smreading = true;
+    smresized = false;
+    for (bool resumed = false;; resumed = true) {
+        if (setjmp(back) == 0) srloop(withctx, resumed);
+        if (!(readcode & END_AGAIN)) break;
+        // the callback may have changed the form: checked again, with what
+        // had changed kept
+        static uint8_t* kept;
+        static UW keptcap;
+        growbuffer(kept, keptcap, UW(rdcount));
+        std::memcpy(kept, rdchanged, size_t(rdcount));
+        int32_t n = rdcount;
+        smprivate();
+        fieldlist(false);
+        if (rdcount == n) std::memcpy(rdchanged, kept, size_t(n));
+    }
+    smreading = false;
+    errclean_pop(&reading);
     conmode_keys(false);
     if ((readcode & END_INTERRUPTED) && !(readcode & END_ZERO)) {
         Geom g = geom(curf());

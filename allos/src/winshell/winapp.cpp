@@ -25,6 +25,7 @@
 #include "winshell/selcapture.h"
 #include "winshell/winbox.h"
 #include "winshell/winclass.h"
+#include "winshell/winclipview.h"
 #include "winshell/wincreate.h"
 #include "winshell/winlayout.h"
 #include "winshell/wininput.h"
@@ -143,6 +144,8 @@ int winshell_start() {
 }
 
 void shellcleanup() {
+    // nothing of the clipboard is reported once the program ends
+    clipsuppress = true;
     interruptthread_stop();
     htmlwin_end();
     window_prop_freeall();

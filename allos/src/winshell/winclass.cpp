@@ -18,7 +18,9 @@
 #include "winshell/wincreate.h"
 #include "winshell/windevform.h"
 #include "winshell/winicons.h"
+#include "winshell/winclipview.h"
 #include "winshell/winroot.h"
+#include "winshell/winsmscreen.h"
 #include "winshell/winsmwin.h"
 #include "winshell/winstatusruler.h"
 #include "winshell/winutil.h"
@@ -82,7 +84,7 @@ const MainRow mainclasses[] = {
     {L"QuorelNavigator", 0, 0, TOOL17, 0, nullptr},
     {L"QuorelSpy", 0, 0, APPICON, COLOR_BTNFACE + 1, nullptr},
     {L"QuorelOutput", 0, 0, APPICON, COLOR_BTNFACE + 1, nullptr},
-    {L"QuorelSM", CS_DBLCLKS, 0, SMICON, -1, L"QuorelSM"},
+    {L"QuorelSM", CS_DBLCLKS, 0, SMICON, -1, L"QuorelSM", smproc},
     {L"QuorelLine", CS_DROPSHADOW, 16, NOICON, 0, nullptr},
     {L"QuorelRuler", 0, 0, NOICON, 0, nullptr, rulerproc},
     {L"QuorelDebugger", 0, 0, APPICON, 0, nullptr},
@@ -105,8 +107,8 @@ HICON programicon(const wchar_t* name, int size) {
     return static_cast<HICON>(LoadImageW(shellinstance, name, IMAGE_ICON, size, size, 0));
 }
 
-// The registrations kept for the process: common controls, the rich-edit
-// library, clipboard formats and window messages.
+}  // namespace
+
 void shellregister() {
     INITCOMMONCONTROLSEX icc{sizeof icc, 0x7FF};
     InitCommonControlsEx(&icc);
@@ -117,8 +119,6 @@ void shellregister() {
     cf_quorel = RegisterClipboardFormatW(L"Quorel");
     wm_custom1 = RegisterWindowMessageW(L"QuorelCustomMessage1");
 }
-
-}  // namespace
 
 const wchar_t* classname(const wchar_t* base) {
     std::swprintf(classbuf, 128, L"%ls%ls", base, tag());
@@ -214,6 +214,7 @@ HFONT makeparentwindow() {
                       int(GetLastError()));
         aplexit(8);
     }
+    startclipboardviewer();
     // Off the screen, above and to the left of it.
     int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
     SetWindowPos(parentwindow, nullptr, -(w + 200), -(h + 200), 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);

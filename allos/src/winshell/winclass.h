@@ -42,6 +42,10 @@ bool registermainclasses();
 // exit code 8) and the shared font.
 HFONT makeparentwindow();
 
+// The registrations kept for the process: common controls, the rich-edit
+// library, the clipboard formats and window messages.
+void shellregister();
+
 // The service level: the setting RunAsService (read once).
 int servicelevel();
 // Forget the service level read (for tests).

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "winshell/winclass.h"
+#include "winshell/winclipview.h"
 
 namespace {
 
@@ -61,7 +62,9 @@ HGLOBAL plaintext(const HtmlLine* lines, int64_t n) {
 bool lines_toclipboard(const HtmlLine* lines, int64_t n, bool colours, const char* face) {
     HGLOBAL text = plaintext(lines, n);
     if (!text) return false;
+    clip_ownwritebegin();
     if (!OpenClipboard(parentwindow)) {
+        clip_ownwriteend();
         GlobalFree(text);
         return false;
     }
@@ -70,5 +73,6 @@ bool lines_toclipboard(const HtmlLine* lines, int64_t n, bool colours, const cha
     if (!ok) GlobalFree(text);
     html_toclipboard(lines, n, colours, face);
     CloseClipboard();
+    clip_ownwriteend();
     return ok;
 }

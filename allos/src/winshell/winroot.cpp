@@ -5,10 +5,12 @@
 #include "controls/fieldtype.h"
 #include "controls/frames_win32.h"
 #include "controls/themes_win32.h"
+#include "guiobj/guiclass.h"
 #include "guiobj/guiqueue.h"
 #include "guiobj/guitable.h"
 #include "ole/ctlid.h"
 #include "winshell/winapp.h"
+#include "winshell/winclipview.h"
 #include "winshell/wincreate.h"
 #include "winshell/winformproc.h"
 #include "winshell/wininput.h"
@@ -19,7 +21,7 @@
 
 namespace {
 
-enum Event : int { EV_SELECT = 30, EV_EXITAPP = 132, EV_WININICHANGE = 133, EV_SYSCOLORCHANGE = 134,
+enum Event : int { EV_SELECT = 30, EV_CLIPCHANGE = 120, EV_EXITAPP = 132, EV_WININICHANGE = 133, EV_SYSCOLORCHANGE = 134,
                    EV_DISPLAYCHANGE = 137, EV_ACTIVATEAPP = 139 };
 constexpr int32_t ROOT = 1;
 
@@ -32,6 +34,12 @@ void post(int ev, int64_t a1 = 0, int64_t a2 = 0, int64_t a3 = 0) {
 // A command's Select for the object of its identifier.
 void select(UINT id, UINT msg) {
     if (int32_t d = guictlidfind(int32_t(id))) gui_postevent(EV_SELECT, d, 0, msg, 0, 0, 0, nullptr);
+}
+
+// Another program changed the clipboard: every Clipboard object hears of it.
+void clipchanged() {
+    for (int32_t n = 2; n <= int32_t(guiobj_count()); n++)
+        if (guirec_class(n) == GC_CLIPBOARD) gui_postevent(EV_CLIPCHANGE, n, 0, 0, 0, 0, 0, nullptr);
 }
 
 LRESULT carry(WPARAM wp, LPARAM lp) {
@@ -61,8 +69,11 @@ LRESULT CALLBACK rootwndproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
     case WM_CREATE:
         menufont_update();
         parkrootwindow(w);
+        // the Root has its window: clipboard changes are reported from now on
+        clipsuppress = false;
         break;
     case WM_DESTROY:
+        stopclipboardviewer();
         deferfree_flush();
         menufont_free();
         window_prop_delete(w, WP_OBJECT);
@@ -100,6 +111,10 @@ LRESULT CALLBACK rootwndproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
     case WM_MENUCOMMAND: select(GetMenuItemID(reinterpret_cast<HMENU>(lp), int(wp)), m); break;
     case PM_WAKE: return 0;
     case RM_FLUSHFREES: deferfree_flush(); return 0;
+    case RM_CLIPCHANGED:
+        clipchanged();
+        PostMessageW(w, PM_WAKE, 0, 0);
+        break;
     default: break;
     }
     return DefWindowProcW(w, m, wp, lp);

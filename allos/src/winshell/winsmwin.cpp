@@ -21,8 +21,8 @@ namespace {
 enum Event : int { EV_MOUSEDOWN = 1, EV_MOUSEUP = 2, EV_MOUSEDBLCLICK = 5, EV_MOUSEENTER = 6, EV_MOUSELEAVE = 7 };
 constexpr UINT PM_ENTERED = 2176, PM_LEFT = 2177, PM_BLACKEN = 1025;
 
-// One SM screen at a time: its window, and the screen manager's current one.
-HWND innerwindow, screenwindow;
+// One SM object's screen at a time: its window.
+HWND innerwindow;
 
 int shiftof(WPARAM wp) { return (wp & MK_SHIFT ? 1 : 0) | (wp & MK_CONTROL ? 2 : 0); }
 
@@ -41,6 +41,8 @@ void mousepost(int ev, int32_t n, UINT m, WPARAM wp, LPARAM lp) {
 }
 
 }  // namespace
+
+HWND smscreenwindow;
 
 RECT sm_fitcells(int width, int height, SIZE cell) {
     int cw = cell.cx > 0 ? cell.cx : 1, ch = cell.cy > 0 ? cell.cy : 1;
@@ -70,8 +72,8 @@ SIZE sm_cellsize(HWND) {
 HWND sm_innerwindow() { return innerwindow; }
 
 int32_t smobject() {
-    if (!screenwindow || !IsWindow(screenwindow) || !(GetWindowLongPtrW(screenwindow, GWL_STYLE) & WS_CHILD)) return 0;
-    return win_objectof(GetParent(screenwindow));
+    if (!smscreenwindow || !IsWindow(smscreenwindow) || !(GetWindowLongPtrW(smscreenwindow, GWL_STYLE) & WS_CHILD)) return 0;
+    return win_objectof(GetParent(smscreenwindow));
 }
 
 LRESULT CALLBACK smobjproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
@@ -93,7 +95,7 @@ LRESULT CALLBACK smobjproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
     case WM_CREATE: {
         RECT c;
         GetClientRect(w, &c);
-        innerwindow = screenwindow = CreateWindowExW(0, classname(L"QuorelSM"), L"", WS_CHILD | WS_VISIBLE, 0, 0,
+        innerwindow = smscreenwindow = CreateWindowExW(0, classname(L"QuorelSM"), L"", WS_CHILD | WS_VISIBLE, 0, 0,
                                                      c.right, c.bottom, w, reinterpret_cast<HMENU>(1),
                                                      shellinstance, nullptr);
         fitinner(w);
@@ -102,7 +104,7 @@ LRESULT CALLBACK smobjproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
     case WM_DESTROY:
         if (innerwindow && GetParent(innerwindow) == w) {
             DestroyWindow(innerwindow);
-            if (screenwindow == innerwindow) screenwindow = nullptr;
+            if (smscreenwindow == innerwindow) smscreenwindow = nullptr;
             innerwindow = nullptr;
         }
         break;

@@ -15,6 +15,9 @@ LRESULT CALLBACK smobjproc(HWND w, UINT m, WPARAM wp, LPARAM lp);
 RECT sm_fitcells(int width, int height, SIZE cell);
 // The character cell of inner window w.
 SIZE sm_cellsize(HWND w);
+// The screen manager's current screen window: an SM object's inner window
+// or the top-level one of ⎕SM (null for none).
+extern HWND smscreenwindow;
 // The inner screen window (null when none) and the object whose window
 // holds the screen manager's current screen (0 when none).
 HWND sm_innerwindow();

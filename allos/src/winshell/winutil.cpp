@@ -7,6 +7,7 @@
 
 #include "guiobj/guiclass.h"
 #include "guiobj/guitable.h"
+#include "winshell/winclipview.h"
 #include "winshell/winkeys.h"
 
 HWND win_ofobject(int32_t n) {
@@ -100,13 +101,16 @@ bool clip_copytexts(int count, const HWND* windows) {
 }
 
 bool clip_putunicode(HGLOBAL block) {
+    clip_ownwritebegin();
     if (!OpenClipboard(nullptr)) {
+        clip_ownwriteend();
         GlobalFree(block);
         return false;
     }
     EmptyClipboard();
     bool set = SetClipboardData(CF_UNICODETEXT, block) != nullptr;
     CloseClipboard();
+    clip_ownwriteend();
     if (!set) GlobalFree(block);
     return set;
 }
