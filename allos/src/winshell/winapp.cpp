@@ -33,6 +33,7 @@
 #include "winshell/winselrec.h"
 #include "winshell/winabout.h"
 #include "winshell/winhelp.h"
+#include "winshell/winfiledlg.h"
 #include "winshell/winutil.h"
 
 int pumpstate;
@@ -113,6 +114,7 @@ void winshell_install() {
     winabout_install();
     winservice_install();
     winsyserror_install();
+    winfiledlg_install();
     // A console-style process keeps its boxes on standard error.
     if (!(optionword & OW_CONSOLE)) boxsvc.show = shellbox;
     fixerrbox = fixerrquestion;
