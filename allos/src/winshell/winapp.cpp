@@ -34,6 +34,7 @@
 #include "winshell/winabout.h"
 #include "winshell/winhelp.h"
 #include "winshell/winfiledlg.h"
+#include "winshell/winrebuild.h"
 #include "winshell/winutil.h"
 
 int pumpstate;
@@ -115,6 +116,7 @@ void winshell_install() {
     winservice_install();
     winsyserror_install();
     winfiledlg_install();
+    winrebuild_install();
     // A console-style process keeps its boxes on standard error.
     if (!(optionword & OW_CONSOLE)) boxsvc.show = shellbox;
     fixerrbox = fixerrquestion;
