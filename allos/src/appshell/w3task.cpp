@@ -27,9 +27,10 @@
 
 uint32_t optionword = OW_CONSOLE | OW_QUIETRES;
 
-// The development-window manager's session-less state starts set in this
-// edition and is never cleared.
-bool nosessionmode() { return true; }
+// The development-window manager's session-less state starts set; the
+// development session's start clears it.
+bool sessionless = true;
+bool nosessionmode() { return (optionword & OW_NOSESSION) || sessionless; }
 
 using T16 = std::char_traits<char16_t>;
 

@@ -18,8 +18,11 @@ constexpr uint32_t OW_DOTNETHOST = 1u << 20;      // the host is a .NET applicat
 constexpr uint32_t OW_NOENV = 1u << 23;           // settings lookup skips the environment
 extern uint32_t optionword;
 
-// True when the process has no development session (always, in this build).
+// True when the process has no development session: the option word says
+// so, or the development-window manager is in its session-less state (set
+// until the development session starts).
 bool nosessionmode();
+extern bool sessionless;
 
 // An integer option: the environment's value when it has fewer than four
 // characters (a longer one reads as 0), else the usual settings lookup;
@@ -94,10 +97,19 @@ const char* settingsname();
 // length, or -1 when the value is absent or does not fit.
 long regreadbase(const char16_t* path, char16_t* buf, size_t cap);
 // Write a text or a decimal integer / delete a value; true on success.  A failure
-// is reported on standard error.
+// is reported on the Status window.  Where the system has a registry they
+// act only with a development session: without one the writes do nothing
+// and say they succeeded, a deletion does nothing and fails.
 bool regwritestring(const char16_t* path, const char16_t* text);
 bool regwriteint(const char16_t* path, int64_t value);
 bool regdeletevalue(const char16_t* path);
+// An array of count 32-bit integers as a binary value, with a development
+// session only; and such a value read into buf (room for count; with buf
+// null only measured): the bytes it holds, 0 when there is none.
+bool regwritebinary(const char16_t* path, const int32_t* data, size_t count);
+size_t regreadbinary(const char16_t* path, int32_t* buf, size_t count);
+// The development session's base key where the system has a registry.
+extern const char PRODUCTKEY[];
 // The same write, also in a process without a development session, whose
 // settings are otherwise left alone: for the choices a user confirms in a
 // dialog, kept for the next start.
