@@ -598,6 +598,34 @@ TEST_F(GuiRebuild, ObjectsThatCannotBeMadeAreDeletedAndReportedNewestFirstTheirN
     EXPECT_EQ(wscheckguarded(), 0);
 }
 
+// The window side's report takes the notes as one text, each type at
+// column 48, CR LF between the lines, and nothing goes to the Status window.
+std::u16string reported;
+int reportcalls;
+int keepreport(const char16_t* text) {
+    reported = text;
+    reportcalls++;
+    return 2;
+}
+
+TEST_F(GuiRebuild, AWindowSideReportTakesTheNotesAsOneAlignedText) {
+    placed(GC_FORM, 1, u"F");
+    int32_t n = placed(GC_NAMESPACE, 1, u"N");
+    placed(GC_BUTTON, n, u"Btn");
+    rebuilderr_hook = keepreport;
+    reportcalls = 0;
+    testing::internal::CaptureStderr();
+    gui_rebuildall();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    // nothing to report: no report
+    gui_rebuildall();
+    rebuilderr_hook = nullptr;
+    EXPECT_EQ(reportcalls, 1);
+    EXPECT_EQ(reported, u"#.N.Btn" + std::u16string(41, u' ') + u" (Button). Unsupported object type\r\n" u"#.F" +
+                            std::u16string(45, u' ') + u" (Form). Could not rebuild object");
+    EXPECT_EQ(rebuild_notes(), nullptr);
+}
+
 // Objects made again after a load show together once the load has run: a
 // settle while they are made shows none of them.
 std::vector<int32_t> rebuiltshown;

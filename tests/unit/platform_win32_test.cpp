@@ -22,6 +22,7 @@
 #include "memory/wsinit.h"
 #include "state/settings.h"
 #include "sysfns/quadcons.h"
+#include "winshell/winbox.h"
 #include "wsfixture.h"
 
 namespace {
@@ -123,6 +124,95 @@ TEST_F(Registry, KeptValuesAreWrittenEvenWithoutASession) {
     EXPECT_NE(RegGetValueW(HKEY_CURRENT_USER, (std::wstring(key) + L"\\Printing").c_str(), L"HeaderText",
                            RRF_RT_REG_SZ, nullptr, v, &size),
               ERROR_SUCCESS);
+}
+
+// With a development session the shortcuts, binary values, deletions and
+// confirmations act on the registry.
+class SessionRegistry : public Registry {
+protected:
+    void SetUp() override {
+        Registry::SetUp();
+        sessionless = false;
+        usekey();
+    }
+    void TearDown() override {
+        sessionless = true;
+        Registry::TearDown();
+    }
+    DWORD typeof_(const wchar_t* subkey, const wchar_t* name) {
+        DWORD type = 0;
+        std::wstring k = key;
+        if (*subkey) k += std::wstring(L"\\") + subkey;
+        if (RegGetValueW(HKEY_CURRENT_USER, k.c_str(), name, RRF_RT_ANY, &type, nullptr, nullptr) != ERROR_SUCCESS)
+            return 0;
+        return type;
+    }
+};
+
+TEST_F(SessionRegistry, TextsNumbersAndDeletionsReachTheRegistry) {
+    EXPECT_TRUE(regwritestring(u"Sub\\QSET_W", u"x \u2373"));
+    EXPECT_TRUE(regwriteint(u"QSET_I", -5));
+    EXPECT_EQ(S(get_setting(u"Sub\\QSET_W", 23)), u"x \u2373");
+    EXPECT_EQ(S(get_setting(u"QSET_I", 23)), u"-5");
+    EXPECT_EQ(typeof_(L"", L"QSET_I"), DWORD(REG_SZ)) << "numbers are kept as decimal text";
+    EXPECT_TRUE(regdeletevalue(u"Sub\\QSET_W"));
+    EXPECT_EQ(get_setting(u"Sub\\QSET_W", 23), nullptr);
+    EXPECT_TRUE(regdeletevalue(u"Sub\\QSET_W")) << "a value not there counts as deleted";
+}
+
+TEST_F(SessionRegistry, BinaryValuesHoldArraysOfIntegers) {
+    const int32_t order[] = {2, 0, 1, -7};
+    EXPECT_TRUE(regwritebinary(u"Names\\ColumnsOrder", order, 4));
+    EXPECT_EQ(typeof_(L"Names", L"ColumnsOrder"), DWORD(REG_BINARY));
+    EXPECT_EQ(regreadbinary(u"Names\\ColumnsOrder", nullptr, 0), 16u) << "the size it needs";
+    int32_t back[4] = {};
+    EXPECT_EQ(regreadbinary(u"Names\\ColumnsOrder", back, 4), 16u);
+    for (int i = 0; i < 4; i++) EXPECT_EQ(back[i], order[i]) << i;
+    EXPECT_EQ(regreadbinary(u"Names\\ColumnsWidths", back, 4), 0u) << "no such value";
+    // a text is no binary value
+    EXPECT_TRUE(regwritestring(u"Names\\Text", u"abcdefgh"));
+    EXPECT_EQ(regreadbinary(u"Names\\Text", back, 4), 0u);
+}
+
+TEST_F(SessionRegistry, AConfirmationIsKeptReadAndForgotten) {
+    confirmwrite(L"QTestAsk", 6);
+    EXPECT_EQ(confirmread(L"QTestAsk"), 6);
+    EXPECT_TRUE(confirmdelete(L"QTestAsk"));
+    EXPECT_EQ(confirmread(L"QTestAsk"), 0);
+    EXPECT_EQ(typeof_(L"Confirmations", L"QTestAsk"), 0u);
+}
+
+TEST_F(SessionRegistry, AFailedWriteIsReportedWithTheValueAndTheSection) {
+    // no key name may be this long
+    std::u16string path = std::u16string(300, u'k') + u"\\V";
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(regwritestring(path.c_str(), u"x"));
+    EXPECT_FALSE(regwritebinary(path.c_str(), nullptr, 0));
+    std::string line = "Could not add V to the registry section HKEY_CURRENT_USER\\" + std::string(key8) + ".\n";
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), line + line);
+}
+
+TEST_F(SessionRegistry, WithASessionTheDefaultBaseIsTheProductsKey) {
+    unsetenv("INIFILE");
+    regbasereset();
+    EXPECT_STREQ(regbase(), "SOFTWARE\\Quorel\\Quorel Vessa-64 17.1 Unicode");
+    sessionless = true;
+    regbasereset();
+    EXPECT_STREQ(regbase(), " ");
+}
+
+TEST_F(Registry, WithoutASessionBinaryValuesAndDeletionsDoNothing) {
+    put(L"", L"QSET_T", REG_SZ, L"kept", 10);
+    usekey();
+    const int32_t v[] = {1};
+    EXPECT_FALSE(regwritebinary(u"QSET_B", v, 1));
+    EXPECT_FALSE(regdeletevalue(u"QSET_T"));
+    EXPECT_FALSE(confirmdelete(L"QSET_T"));
+    EXPECT_EQ(S(get_setting(u"QSET_T", 23)), u"kept");
+    HKEY h;
+    ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, key, 0, KEY_READ, &h), ERROR_SUCCESS);
+    EXPECT_NE(RegQueryValueExW(h, L"QSET_B", nullptr, nullptr, nullptr, nullptr), ERROR_SUCCESS);
+    RegCloseKey(h);
 }
 
 TEST(UserFiles, TheFolderIsInsideDocuments) {

@@ -73,10 +73,10 @@ bool endswith(const std::wstring& s, const std::wstring& tail) {
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
 
-// Off for now: under Wine, with the whole program merged, a second process
-// does not find the service the first one installed (installing it again
-// succeeds); the cause is still to be found.
-TEST(WinService, DISABLED_InstalledRunsTheProgramInRunModeAndIsRemoved) {
+// Wine must run one service control manager for the test and the programs
+// it starts: two (tools/wintest once started a second) keep two lists of
+// services, and a program reaches either over the one pipe name.
+TEST(WinService, InstalledRunsTheProgramInRunModeAndIsRemoved) {
     Outcome inst = runprogram(L"MAXWS=64M APL_ServiceInstall=QSvcTest");
     EXPECT_EQ(inst.code, 9u) << inst.out;
     EXPECT_NE(inst.out.find("Service QSvcTest successfully installed"), std::string::npos) << inst.out;

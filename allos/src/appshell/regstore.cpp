@@ -23,6 +23,7 @@
 #include <string>
 #include "platform/pposix.h"
 
+#include "appshell/msgbox.h"
 #include "appshell/w3task.h"
 #include "platform/penv.h"
 #include "state/aplerror.h"
@@ -34,6 +35,7 @@ using T16 = std::char_traits<char16_t>;
 
 constexpr size_t PATHCAP = 4096;
 static char basepath[PATHCAP];
+const char PRODUCTKEY[] = "SOFTWARE\\Quorel\\Quorel Vessa-64 17.1 Unicode";
 
 const char* regbase() {
     if (basepath[0]) return basepath;
@@ -42,7 +44,9 @@ const char* regbase() {
         if (native_from16(ini, T16::length(ini), basepath, PATHCAP) == SIZE_MAX) basepath[0] = 0;
         return basepath;
     }
-    if (penv_hasregistry()) return std::strcpy(basepath, " ");
+    // without a development session no per-user settings are read unless
+    // INIFILE names a key
+    if (penv_hasregistry()) return std::strcpy(basepath, nosessionmode() ? " " : PRODUCTKEY);
     size_t n = penv_configdir(basepath, PATHCAP);
     const char* tail = "/quorel/settings";
     if (n == 0 || n + std::strlen(tail) >= PATHCAP) {
@@ -229,16 +233,26 @@ static bool storeable(const char* s, bool isname) {
     return true;
 }
 
+// The failure of a change to the value at path under the registry base.
+static void regfailed(const char16_t* path) {
+    static char n8[1024];
+    const char16_t* name = path;
+    for (const char16_t* p = path; *p; p++)
+        if (*p == u'\\') name = p + 1;
+    if (!name8(name, n8, sizeof n8)) std::strcpy(n8, "?");
+    statusprintf("Could not add %s to the registry section %s.", n8, settingsname());
+}
+
 // always: written also in a process without a development session.
 static bool regchange(const char16_t* path, const char16_t* text, bool always = false) {
     static char n8[1024], t8[32768 * 3];
     if (penv_hasregistry()) {
-        if (!always) return true;   // no session: nothing is written
+        // no session: nothing is written, and a deletion says it did nothing
+        if (!always && nosessionmode()) return text != nullptr;
         static char16_t key[2048];
         const char16_t* name = registrykey(path, key, 2048);
         if (name && penv_regwrite(key, name, text)) return true;
-        if (!name8(path, n8, sizeof n8)) n8[0] = 0;
-        std::fprintf(stderr, "Could not add %s to the registry section %s.\n", n8[0] ? n8 : "?", settingsname());
+        regfailed(path);
         return false;
     }
     const char* file = regbase();
@@ -246,8 +260,23 @@ static bool regchange(const char16_t* path, const char16_t* text, bool always = 
     bool ok = file[0] && n8[0] && storeable(n8, true);
     if (ok && text) ok = native_from16(text, T16::length(text), t8, sizeof t8) != SIZE_MAX && storeable(t8, false);
     if (ok) ok = rewrite(file, n8, text ? t8 : nullptr);
-    if (!ok) std::fprintf(stderr, "Could not add %s to the settings file %s.\n", n8[0] ? n8 : "?", file);
+    if (!ok) statusprintf("Could not add %s to the settings file %s.", n8[0] ? n8 : "?", file);
     return ok;
+}
+
+bool regwritebinary(const char16_t* path, const int32_t* data, size_t count) {
+    static char16_t key[2048];
+    if (!penv_hasregistry() || nosessionmode()) return false;
+    const char16_t* name = registrykey(path, key, 2048);
+    if (name && penv_regwritebinary(key, name, data, count * sizeof(int32_t))) return true;
+    regfailed(path);
+    return false;
+}
+
+size_t regreadbinary(const char16_t* path, int32_t* buf, size_t count) {
+    static char16_t key[2048];
+    const char16_t* name = penv_hasregistry() ? registrykey(path, key, 2048) : nullptr;
+    return name ? penv_regreadbinary(key, name, buf, count * sizeof(int32_t)) : 0;
 }
 
 bool regwritestring(const char16_t* path, const char16_t* text) { return regchange(path, text); }

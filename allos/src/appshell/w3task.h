@@ -108,10 +108,19 @@ const char* settingsname();
 // length, or -1 when the value is absent or does not fit.
 long regreadbase(const char16_t* path, char16_t* buf, size_t cap);
 // Write a text or a decimal integer / delete a value; true on success.  A failure
-// is reported on standard error.
+// is reported on the Status window.  Where the system has a registry they
+// act only with a development session: without one the writes do nothing
+// and say they succeeded, a deletion does nothing and fails.
 bool regwritestring(const char16_t* path, const char16_t* text);
 bool regwriteint(const char16_t* path, int64_t value);
 bool regdeletevalue(const char16_t* path);
+// An array of count 32-bit integers as a binary value, with a development
+// session only; and such a value read into buf (room for count; with buf
+// null only measured): the bytes it holds, 0 when there is none.
+bool regwritebinary(const char16_t* path, const int32_t* data, size_t count);
+size_t regreadbinary(const char16_t* path, int32_t* buf, size_t count);
+// The development session's base key where the system has a registry.
+extern const char PRODUCTKEY[];
 // The same write, also in a process without a development session, whose
 // settings are otherwise left alone: for the choices a user confirms in a
 // dialog, kept for the next start.

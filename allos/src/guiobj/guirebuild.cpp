@@ -79,7 +79,43 @@ size_t rebuild_line(const RebuildNote* note, char16_t* buf, size_t cap, bool ali
     return at;
 }
 
+int (*rebuilderr_hook)(const char16_t* text);
+
+namespace {
+
+void freenote(RebuildNote* note) {
+    notes = note->next;
+    std::free(note->name);
+    std::free(note->type);
+    std::free(note);
+}
+
+// The notes as one text for the window side's report; null when memory is short.
+char16_t* reporttext() {
+    constexpr size_t LINECAP = 1024;
+    size_t count = 0;
+    for (const RebuildNote* n = notes; n; n = n->next) count++;
+    auto* text = static_cast<char16_t*>(std::malloc((count * (LINECAP + 2) + 1) * sizeof(char16_t)));
+    if (!text) return nullptr;
+    size_t at = 0;
+    for (const RebuildNote* n = notes; n; n = n->next) {
+        if (at) text[at++] = u'\r', text[at++] = u'\n';
+        at += rebuild_line(n, text + at, LINECAP, true);
+    }
+    text[at] = 0;
+    return text;
+}
+
+}  // namespace
+
 void guirebuilderr() {
+    if (!notes) return;
+    if (char16_t* text = rebuilderr_hook ? reporttext() : nullptr) {
+        while (notes) freenote(notes);
+        rebuilderr_hook(text);
+        std::free(text);
+        return;
+    }
     while (RebuildNote* note = notes) {
         char16_t line[1024];
         size_t n = rebuild_line(note, line, 1024, false);
@@ -87,10 +123,7 @@ void guirebuilderr() {
         W bytes = toutf8(line, 2, n, text, sizeof text - 1, 0);
         text[bytes < 0 ? 0 : bytes] = 0;
         statusprintf("%s", reinterpret_cast<char*>(text));
-        notes = note->next;
-        std::free(note->name);
-        std::free(note->type);
-        std::free(note);
+        freenote(note);
     }
 }
 

@@ -21,8 +21,12 @@ void gui_rebuildall();
 
 // Note an object that could not be re-created.
 void rebuild_note(int32_t n);
-// Report the notes, newest first, on the Status window, and free them.
+// Report the notes, newest first, and free them: through the window side's
+// report as one text (the lines aligned, CR LF between them) when it has
+// one, else on the Status window, a line each.
 void guirebuilderr();
+// The window side's report of a text (its answer unused); null: none.
+extern int (*rebuilderr_hook)(const char16_t* text);
 
 // A note lives in process memory, outside the workspace, until reported;
 // a text whose memory could not be had stays null and reads as empty.

@@ -94,6 +94,11 @@ long penv_regread(const char16_t* key, const char16_t* name, char16_t* buf, size
 // deleted when text is null (a value not there counts as deleted); false on
 // failure or without a registry.
 bool penv_regwrite(const char16_t* key, const char16_t* name, const char16_t* text);
+// The same for bytes of data as a binary value (REG_BINARY), and the bytes of
+// such a value read into buf (size bytes; with buf null the size it needs):
+// 0 when there is none, or no registry.
+bool penv_regwritebinary(const char16_t* key, const char16_t* name, const void* data, size_t bytes);
+size_t penv_regreadbinary(const char16_t* key, const char16_t* name, void* buf, size_t size);
 
 // Native text (UTF-8, n bytes) to 16-bit text, NUL-terminated in out.
 // Ill-formed bytes become U+FFFD.  The units written (without the NUL), or

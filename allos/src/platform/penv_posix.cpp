@@ -145,6 +145,10 @@ bool penv_hasregistry() { return false; }
 
 bool penv_regwrite(const char16_t*, const char16_t*, const char16_t*) { return false; }
 
+bool penv_regwritebinary(const char16_t*, const char16_t*, const void*, size_t) { return false; }
+
+size_t penv_regreadbinary(const char16_t*, const char16_t*, void*, size_t) { return 0; }
+
 long penv_regread(const char16_t*, const char16_t*, char16_t* buf, size_t cap) {
     if (cap) buf[0] = 0;
     return -1;

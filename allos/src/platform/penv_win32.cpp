@@ -139,21 +139,45 @@ bool penv_optionword(uint32_t* word) {
 
 bool penv_hasregistry() { return true; }
 
-bool penv_regwrite(const char16_t* key, const char16_t* name, const char16_t* text) {
+namespace {
+
+// Value name under key set to bytes of data of the type (the key made as
+// needed), or deleted when data is null.
+bool setvalue(const char16_t* key, const char16_t* name, DWORD type, const void* data, size_t bytes) {
     HKEY k;
     if (RegCreateKeyExW(HKEY_CURRENT_USER, W(key), 0, nullptr, REG_OPTION_NON_VOLATILE,
                         KEY_CREATE_SUB_KEY | KEY_SET_VALUE | KEY_QUERY_VALUE, nullptr, &k, nullptr) != ERROR_SUCCESS)
         return false;
     LONG r;
-    if (text) {
-        size_t n = std::char_traits<char16_t>::length(text);
-        r = RegSetValueExW(k, W(name), 0, REG_SZ, reinterpret_cast<const BYTE*>(text), DWORD((n + 1) * sizeof(char16_t)));
+    if (data) {
+        r = RegSetValueExW(k, W(name), 0, type, static_cast<const BYTE*>(data), DWORD(bytes));
     } else {
         r = RegDeleteValueW(k, W(name));
         if (r == ERROR_FILE_NOT_FOUND) r = ERROR_SUCCESS;
     }
     RegCloseKey(k);
     return r == ERROR_SUCCESS;
+}
+
+}  // namespace
+
+bool penv_regwrite(const char16_t* key, const char16_t* name, const char16_t* text) {
+    size_t n = text ? std::char_traits<char16_t>::length(text) : 0;
+    return setvalue(key, name, REG_SZ, text, (n + 1) * sizeof(char16_t));
+}
+
+bool penv_regwritebinary(const char16_t* key, const char16_t* name, const void* data, size_t bytes) {
+    // an empty value is still a value, not a deletion
+    return setvalue(key, name, REG_BINARY, data ? data : "", data ? bytes : 0);
+}
+
+size_t penv_regreadbinary(const char16_t* key, const char16_t* name, void* buf, size_t size) {
+    HKEY k;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, W(key), 0, KEY_QUERY_VALUE, &k) != ERROR_SUCCESS) return 0;
+    DWORD type, got = buf ? DWORD(size) : 0;
+    LONG r = RegQueryValueExW(k, W(name), nullptr, &type, static_cast<BYTE*>(buf), &got);
+    RegCloseKey(k);
+    return r == ERROR_SUCCESS && type == REG_BINARY ? got : 0;
 }
 
 long penv_regread(const char16_t* key, const char16_t* name, char16_t* buf, size_t cap) {

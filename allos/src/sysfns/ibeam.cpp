@@ -485,7 +485,7 @@ constexpr IBeamEntry mainbeams[] = {
     {7159, E, withdrawn}, {7160, E, withdrawn}, {7161, E, withdrawn}, {7162, D, ibeam7162}, {7357, E, catenateor},
     {7639, M, takeargument}, {8415, M, ibeam8415}, {8417, M, ibeam8417}, {8659, E, plain<ibeam8659>}, {8666, E, plain<ibeam8666>},
     {8667, E, plain<ibeam8667>}, {8674, M, plain<ibeam8674>}, {8792, D, plain<ibeam8792>}, {8835, E, plain<ibeam8835>},
-    {10000, M, storeint}, {10001, E, notbuilt}, {14671, E, unsupported}, {16807, E, withdrawn},
+    {10000, M, storeint}, {10001, E, ibeam10001}, {14671, E, unsupported}, {16807, E, withdrawn},
     {25600, M, ibeam25600}, {39000, E, unsupported}, {49374, M, linestarts}, {50100, M, calllines},
 };
 

@@ -5,6 +5,7 @@
 
 #include "exec/bcformat.h"
 #include "exec/scan.h"
+#include "format/utf.h"
 #include "guiobj/coords.h"
 #include "guiobj/guisvc.h"
 #include "guiobj/guitable.h"
@@ -325,4 +326,24 @@ void ibeam2020(int32_t) {
     acresultfinish(&g, replace, &out);
     protdrop(&names);
     result(out);
+}
+
+int (*themedpick_hook)(int open, char16_t* name);
+
+void ibeam10001(int32_t) {
+    if (!themedpick_hook) fail(ERR_NONCE, 0, 30);
+    W w = right();
+    if (!isref(w) || !isarray(P(w)) || pkind(P(w)) != PK_SIMPLE || !(typeinfo[ptype(P(w))].flags & TF_CHAR))
+        fail(ERR_DOMAIN, MSG_BADRIGHT, 31);
+    if (prank(P(w)) > 1) fail(ERR_RANK, 0, 32);
+    // the pick's room holds the name and its 0: a longer name is not cut into another one
+    char16_t name[2 * THEMEDPICKCAP];
+    UW units = pocketcount(P(w)) < THEMEDPICKCAP ? arraytowide(name, 2 * THEMEDPICKCAP, P(w), 1) : THEMEDPICKCAP;
+    if (units >= THEMEDPICKCAP) fail(ERR_LIMIT, 0, 33);
+    name[units] = 0;
+    int code = themedpick_hook(left() ? 0 : 1, name);
+    UW chosen = 0;
+    while (name[chosen]) chosen++;
+    W none = 0;
+    result(itemvector(2, [&](UW i) { return A(i ? fromwide(name, &none, 0, chosen, 0) : mkint(code)); }));
 }

@@ -58,3 +58,12 @@ void ibeam2350(int32_t number);
 // names offered for ⍵'s text as it stands (2), or both in turn (3, the
 // default): for 2 and 3 the length that a completion replaces and the names.
 void ibeam2020(int32_t number);
+// 10001: the themed file pick, ⍵ the initial name (refused with LIMIT ERROR
+// rather than cut when it does not fit the pick's room), a left argument
+// asking for a save rather than an open dialog; the pick's code and the name
+// chosen ('' for none).  NONCE ERROR where there is no pick.
+void ibeam10001(int32_t number);
+// The pick (open 1 or save 0, the name in and out in THEMEDPICKCAP units):
+// its code.  Null: no pick in this build.
+constexpr int THEMEDPICKCAP = 260;
+extern int (*themedpick_hook)(int open, char16_t* name);

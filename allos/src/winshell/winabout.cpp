@@ -20,13 +20,6 @@ constexpr int VERSION = 31, CONTACT = 33, BANNER = 34, LOGO = 35, COPY = 36, SEP
 constexpr COLORREF ACCENT = RGB(224, 128, 0);
 HBRUSH accentbrush;
 
-int scaled(HWND w, int n) {
-    HDC dc = GetDC(w);
-    int dpi = GetDeviceCaps(dc, LOGPIXELSY);
-    ReleaseDC(w, dc);
-    return MulDiv(n, dpi, 96);
-}
-
 // The panel's text with the mail address and the web site marked as links.
 void fillcontact(HWND panel) {
     char16_t mail[40], site[80];
@@ -54,7 +47,7 @@ void fillcontact(HWND panel) {
 
 void initdialog(HWND w, const wchar_t* creation) {
     ShowWindow(GetDlgItem(w, SEPARATOR), SW_HIDE);
-    SetWindowPos(w, nullptr, 0, 0, scaled(w, 400), scaled(w, 450), SWP_NOMOVE | SWP_NOZORDER | SWP_NOREDRAW);
+    SetWindowPos(w, nullptr, 0, 0, dpiscaled(w, 400), dpiscaled(w, 450), SWP_NOMOVE | SWP_NOZORDER | SWP_NOREDRAW);
     // the template's caption with the product's title for its %s
     wchar_t format[64], caption[128];
     GetWindowTextW(w, format, 64);
@@ -85,7 +78,7 @@ RECT itemrect(HWND w, int item) {
 }
 
 void layout(HWND w, int width, int height) {
-    auto S = [w](int n) { return scaled(w, n); };
+    auto S = [w](int n) { return dpiscaled(w, n); };
     int column = S(140), y = height - S(25) - S(4);
     place(w, IDOK, width - S(50) - S(4), y, S(50), S(25));
     place(w, COPY, width - column - S(50) - S(4), y, S(50), S(25));

@@ -39,6 +39,8 @@
 #include "winshell/winsesskeys.h"
 #include "winshell/winabout.h"
 #include "winshell/winhelp.h"
+#include "winshell/winfiledlg.h"
+#include "winshell/winrebuild.h"
 #include "winshell/winutil.h"
 
 int pumpstate;
@@ -122,6 +124,8 @@ void winshell_install() {
     winsyserror_install();
     winsession_install();
     winsesscmd_install();
+    winfiledlg_install();
+    winrebuild_install();
     fixerrbox = fixerrquestion;
 }
 

@@ -142,6 +142,12 @@ void confirmwrite(const wchar_t* name, int answer) {
     RegSetKeyValueW(HKEY_CURRENT_USER, key, name, REG_SZ, text, DWORD((std::wcslen(text) + 1) * sizeof(wchar_t)));
 }
 
+bool confirmdelete(const wchar_t* name) {
+    char16_t key[CONFIRMKEYCAP];
+    confirmkey(name, key);
+    return regdeletevalue(key);
+}
+
 int gui_taskdialog(HWND owner, const wchar_t* caption, TASKDIALOG_COMMON_BUTTON_FLAGS buttons, int defbutton,
                    int def, ConfirmRecord* confirm, PCWSTR icon, const wchar_t* instruction, const wchar_t* content) {
     if (suppresspopups()) return def;

@@ -23,6 +23,8 @@ struct ConfirmRecord {
 int confirmread(const wchar_t* name);
 // Store answer under Confirmations\<name>.
 void confirmwrite(const wchar_t* name, int answer);
+// Forget a stored answer (with a development session only): true when done.
+bool confirmdelete(const wchar_t* name);
 
 // The task-dialog entry, bound by name on first use; tests may replace it.
 using TaskDialogFn = HRESULT(WINAPI*)(const TASKDIALOGCONFIG*, int*, int*, BOOL*);

@@ -143,3 +143,10 @@ HMODULE lib_beside(const wchar_t* name, const wchar_t* folder) {
 HMODULE lib_resources(const wchar_t* path) {
     return LoadLibraryExW(path, nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
 }
+
+int dpiscaled(HWND w, int n) {
+    HDC dc = GetDC(w);
+    int dpi = GetDeviceCaps(dc, LOGPIXELSY);
+    ReleaseDC(w, dc);
+    return MulDiv(n, dpi, 96);
+}

@@ -75,3 +75,6 @@ bool clip_putunicode(HGLOBAL block);
 HMODULE lib_system(const wchar_t* name);
 HMODULE lib_beside(const wchar_t* name, const wchar_t* folder = nullptr);
 HMODULE lib_resources(const wchar_t* path);
+
+// n pixels at 96 dots per inch in the dots per inch of window w's screen.
+int dpiscaled(HWND w, int n);

@@ -1,0 +1,115 @@
+// The Event Viewer's rows: the action texts of an object's bindings, the
+// time stamp, and the rows of the queued records fed again.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "guifixture.h"
+#include "guiobj/spyfeed.h"
+
+namespace {
+
+std::string narrow(const char16_t* s) {
+    std::string r;
+    for (; *s; s++) r += *s < 128 ? char(*s) : '?';
+    return r;
+}
+
+std::vector<SpyRow> rows;
+void keeprow(const SpyRow* r) { rows.push_back(*r); }
+int wantsall(int32_t, int32_t, int mode) { return mode == 1; }
+
+class SpyFeed : public GuiStandinFixture {
+protected:
+    void SetUp() override {
+        GuiStandinFixture::SetUp();
+        plainclasses({u"Form"});
+        rows.clear();
+        spysvc = SpyServices{wantsall, keeprow};
+    }
+    void TearDown() override {
+        spysvc = SpyServices{};
+        GuiStandinFixture::TearDown();
+    }
+    static std::string action(int event) {
+        char16_t t[SPYACTIONCAP];
+        spy_actiontext(objectnamed("F"), event, t, SPYACTIONCAP);
+        return narrow(t);
+    }
+};
+
+TEST_F(SpyFeed, EachKindOfBindingShowsItsActionText) {
+    struct Case {
+        const char32_t* binding;
+        std::string text;
+    };
+    const Case cases[] = {
+        {U"'foo&'", "foo &"},
+        {U"'foo'", "foo"},
+        // a name as ⎕WG shows it: relative to the current namespace
+        {U"'#.F.cb'", "F.cb"},
+        {U"'⍎x←1'", "?x?1"},
+        {U"1", "1"},
+        {U"¯1", "103"},
+        {U"0", "0"},
+    };
+    for (const Case& c : cases) {
+        run(U"F.Event←'MouseDown' " + std::u32string(c.binding));
+        EXPECT_EQ(action(1), c.text) << std::string(c.binding, c.binding + std::char_traits<char32_t>::length(c.binding));
+    }
+    // an event without a binding of its own
+    EXPECT_EQ(action(2), "0");
+}
+
+TEST_F(SpyFeed, ACallbackNameIsCutAt256Characters) {
+    run(U"F.Event←'MouseDown' (300⍴'abcdefghij')");
+    std::string first256;
+    for (int i = 0; i < 256; i++) first256 += char('a' + i % 10);
+    EXPECT_EQ(action(1), first256);
+}
+
+TEST_F(SpyFeed, TheTimeStampIsTheTimeInFixedColumns) {
+    char16_t t[SPYSTAMPCAP];
+    const int32_t ts[7] = {2026, 1, 2, 3, 4, 5, 6};
+    spy_stamp(ts, t, SPYSTAMPCAP);
+    EXPECT_EQ(narrow(t), "2026  1  2  3  4  5   6");
+    const int32_t late[7] = {1999, 12, 31, 23, 59, 59, 999};
+    spy_stamp(late, t, SPYSTAMPCAP);
+    EXPECT_EQ(narrow(t), "1999 12 31 23 59 59 999");
+}
+
+TEST_F(SpyFeed, QueuedRecordsAreFedAgainWithTheirObjectAndEvent) {
+    run(U"F.Event←('MouseDown' 'foo&')('KeyPress' 1)");
+    run(U"⎕NQ'F' 'MouseDown' 1 2 1 0");
+    run(U"'G'⎕WC'Form'");
+    run(U"G.Event←'MouseUp' 'bar'");
+    run(U"⎕NQ'G' 'MouseUp' 1 2 1 0");
+    spy_refeed(0, 0);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(narrow(rows[0].classname), "Form");
+    EXPECT_EQ(narrow(rows[0].object), "#.F");
+    EXPECT_EQ(rows[0].event, 1);
+    EXPECT_EQ(narrow(rows[0].eventname), "MouseDown");
+    EXPECT_EQ(narrow(rows[0].action), "foo &");
+    EXPECT_TRUE(rows[0].supplied);
+    EXPECT_EQ(narrow(rows[1].object), "#.G");
+    EXPECT_EQ(narrow(rows[1].action), "bar");
+    EXPECT_EQ(narrow(rows[0].stamp).size(), 23u);
+    // a record whose object is gone adds no row
+    rows.clear();
+    run(U"⎕EX'G'");
+    spy_refeed(0, 0);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(narrow(rows[0].object), "#.F");
+}
+
+TEST_F(SpyFeed, WithoutAViewerNothingIsFed) {
+    run(U"F.Event←'MouseDown' 'foo'");
+    run(U"⎕NQ'F' 'MouseDown' 1 2 1 0");
+    spysvc = SpyServices{};
+    spy_refeed(0, 0);
+    EXPECT_TRUE(rows.empty());
+}
+
+}  // namespace
