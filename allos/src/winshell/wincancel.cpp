@@ -1,6 +1,8 @@
 // The cancel window, the interrupt timer and the progress strip.
 #include "winshell/wincancel.h"
 
+#include "winshell/winsession.h"
+
 #include <commctrl.h>
 
 #include <cwchar>
@@ -20,9 +22,6 @@ constexpr int WIDTH = 400, MARGIN = 10, ROW = 20;
 constexpr int32_t WP_STRIPPROC = 92;
 
 wchar_t cancelclass[128];
-
-// The main window the strip lies over: the session window once it exists.
-HWND mainwindow_standin() { return nullptr; }
 
 // Step the bar; past the upper end of its range it starts again at 0, so
 // that it cycles while the length of the work is unknown.
@@ -201,7 +200,7 @@ LRESULT interrupttimer(UINT period) {
     return r;
 }
 
-HWND progressstrip(uint64_t total) { return progressstrip_on(mainwindow_standin(), total); }
+HWND progressstrip(uint64_t total) { return progressstrip_on(sessionwindow, total); }
 
 HWND progressstrip_on(HWND main, uint64_t total) {
     const RECT& r = progressrect;

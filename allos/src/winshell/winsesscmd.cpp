@@ -13,6 +13,7 @@
 #include "session/sesstext.h"
 #include "winshell/winabout.h"
 #include "winshell/winapp.h"
+#include "winshell/winfiledlg.h"
 #include "winshell/winmenuupd.h"
 #include "winshell/wininterrupt.h"
 #include "winshell/winsesskeys.h"
@@ -72,15 +73,13 @@ void jwm_goto_standin(HWND, int32_t, int) {}
 
 }  // namespace
 
-int32_t wsfiledialog_standin(void*, int32_t command, char32_t* buf, size_t cap) {
-    if (cap) buf[0] = 0;
-    return command;
-}
 
 void winsesscmd_install() {
     sesscmdsvc.form = form;
     sesscmdsvc.post = post;
-    sesscmdsvc.filedialog = wsfiledialog_standin;
+    sesscmdsvc.filedialog = [](void* owner, int32_t command, char32_t* buf, size_t cap) {
+        return int32_t(wsfiledialog(HWND(owner), buf, cap, command));
+    };
     sesscmdsvc.curdir = curdir;
     sesscmdsvc.about = about;
     sesscmdsvc.gotoline = gotolinesvc;

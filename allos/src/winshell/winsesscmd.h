@@ -1,5 +1,5 @@
 // The session commands' Windows side: the deferred command message to the
-// session form, the file dialog's stand-in, Go to Line, and the interrupts
+// session form, the file dialog, Go to Line, and the interrupts
 // as the session sees them.
 #pragma once
 
@@ -13,5 +13,3 @@ void winsesscmd_install();
 void sessioncommandmessage(const MSG& m);
 // The Go to Line dialog of a development window.
 void gotoline(HWND w);
-// The workspace file dialog until the file dialogs come: chooses nothing.
-int32_t wsfiledialog_standin(void* owner, int32_t command, char32_t* buf, size_t cap);

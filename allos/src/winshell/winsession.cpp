@@ -25,6 +25,7 @@
 #include "wsimage/syscmd.h"
 #include "appshell/sesscmd.h"
 #include "winshell/winsesskeys.h"
+#include "winshell/winsmscreen.h"
 #include "winshell/winapp.h"
 #include "winshell/wincells.h"
 #include "winshell/winclass.h"
@@ -222,6 +223,8 @@ void begin() {
     smstart();
     lineinput = sessionreadline;
     charoutput = sessoutchar;
+    // ⎕SM and ⎕SR show in a window of their own rather than on the terminal
+    smwindow_install();
     sessinit(0);
     openinterruptthread();
 }

@@ -1,6 +1,8 @@
 // The screen manager's window.
 #include "winshell/winsmscreen.h"
 
+#include "winshell/wincells.h"
+
 #include <windowsx.h>
 
 #include "appshell/kbqueue.h"
@@ -52,22 +54,6 @@ HFONT smfont() {
     return f;
 }
 SIZE cell() { return sm_cellsize(nullptr); }
-
-// The characters of a run drawn opaquely, one cell each (a character outside
-// the BMP also takes one cell).
-void drawcells_standin(HDC dc, int x, int y, const char32_t* chars, int count, int cw, int ch) {
-    static wchar_t text[2 * 4096];
-    static INT dx[2 * 4096];
-    int n = 0;
-    for (int i = 0; i < count; i++) {
-        int k = utf16_put(uint32_t(chars[i]), reinterpret_cast<char16_t*>(text + n));
-        dx[n] = cw;
-        if (k == 2) dx[n] = 0, dx[n + 1] = cw;
-        n += k;
-    }
-    RECT r{x, y, x + count * cw, y + ch};
-    ExtTextOutW(dc, x, y, ETO_OPAQUE | ETO_CLIPPED, &r, text, UINT(n), dx);
-}
 
 void placecaret(HWND w) {
     SIZE c = cell();
@@ -222,7 +208,7 @@ void smpaint(HDC dc, const RECT& rect) {
             if (run.count <= 0) break;
             SetTextColor(dc, RGB(run.fore[0], run.fore[1], run.fore[2]));
             SetBkColor(dc, RGB(run.back[0], run.back[1], run.back[2]));
-            drawcells_standin(dc, col * cw, row * ch, run.chars, run.count, cw, ch);
+            drawcells(dc, col * cw, row * ch, run.chars, 0, int32_t(run.count), cw, ch, CO_OPAQUE | CO_KEEPFONT);
             col += run.count;
         }
 }
