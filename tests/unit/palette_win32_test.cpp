@@ -47,6 +47,15 @@ protected:
         return answer;
     }
     static void key(HWND w, UINT vk) { PostMessageW(w, WM_KEYDOWN, vk, 1); }
+    // A click at client point (x, y), once the screen shows the pop-up there:
+    // the pop-up asks which window lies under a click (Wine maps a new window
+    // a little after it is visible).
+    static void click(HWND w, int x, int y) {
+        POINT p{x, y};
+        ClientToScreen(w, &p);
+        for (int i = 0; i < 100 && WindowFromPoint(p) != w; i++) Sleep(10);
+        PostMessageW(w, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+    }
 };
 
 TEST_F(Palette, EscapeDismissesItAndTheColourStays) {
@@ -122,7 +131,7 @@ TEST_F(Palette, ItsPrivateMessagesChooseButPointersFromAnotherThreadAreRefused) 
 
 TEST_F(Palette, AClickChoosesTheSwatchUnderItAndOneOutsideDismisses) {
     // swatch 9: column 1 of row 1
-    EXPECT_EQ(popup([](HWND w) { PostMessageW(w, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3 + 19 + 8, 3 + 19 + 8)); }), 1);
+    EXPECT_EQ(popup([](HWND w) { click(w, 3 + 19 + 8, 3 + 19 + 8); }), 1);
     EXPECT_EQ(request.colour, shade(9));
     request.colour = shade(4);
     EXPECT_EQ(popup([](HWND w) { PostMessageW(w, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(-60, -60)); }), 0);

@@ -77,6 +77,14 @@ bool endswith(const std::wstring& s, const std::wstring& tail) {
 // it starts: two (tools/wintest once started a second) keep two lists of
 // services, and a program reaches either over the one pipe name.
 TEST(WinService, InstalledRunsTheProgramInRunModeAndIsRemoved) {
+    // a run stopped half-way leaves the service in the prefix: it goes first
+    if (SC_HANDLE m = OpenSCManagerW(nullptr, nullptr, SC_MANAGER_ALL_ACCESS)) {
+        if (SC_HANDLE s = OpenServiceW(m, L"QSvcTest", DELETE)) {
+            DeleteService(s);
+            CloseServiceHandle(s);
+        }
+        CloseServiceHandle(m);
+    }
     Outcome inst = runprogram(L"MAXWS=64M APL_ServiceInstall=QSvcTest");
     EXPECT_EQ(inst.code, 9u) << inst.out;
     EXPECT_NE(inst.out.find("Service QSvcTest successfully installed"), std::string::npos) << inst.out;
