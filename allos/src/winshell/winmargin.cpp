@@ -10,6 +10,7 @@
 #include "appshell/devmargin.h"
 #include "appshell/devmenus.h"
 #include "graphics/namedbitmaps_win32.h"
+#include "state/aplerror.h"
 #include "winshell/winapp.h"
 #include "winshell/winclass.h"
 
@@ -200,7 +201,12 @@ bool celltrack_run(HWND window, const CellTrack& t, POINT at) {
     track.saved = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(celltrack)));
     SendMessageW(window, WM_TRACKSTART, 0, MAKELPARAM(at.x, at.y));
     if (t.options & 1) return true;
+    // an error in a command the loop runs ends the tracking with it (the
+    // press it reports to lives in the caller's frame)
+    ErrorCleanup undo;
+    errclean_push(&undo, [](void* w) { endtracking(static_cast<HWND>(w)); }, window);
     while (track.tracking && track.window == window) pumpmessage(nullptr);
+    errclean_pop(&undo);
     return true;
 }
 
@@ -520,11 +526,13 @@ LRESULT CALLBACK swallowkeys(int code, WPARAM wp, LPARAM lp) {
     return CallNextHookEx(nullptr, code, wp, lp);
 }
 
+// The program registers the class with its others at start; a process that
+// did not (a test of the margins alone) registers it here.
 const wchar_t* popupclass() {
-    static bool registered = false;
-    if (!registered)
-        registered = registerclass(L"QuorelLine", 0, linepopupproc, 3 * sizeof(LONG_PTR), nullptr, nullptr, nullptr,
-                                   nullptr, true);
+    WNDCLASSEXW c{sizeof c};
+    if (!GetClassInfoExW(shellinstance, classname(L"QuorelLine"), &c))
+        registerclass(L"QuorelLine", CS_DROPSHADOW, linepopupproc, 3 * sizeof(LONG_PTR), nullptr, nullptr, nullptr,
+                      nullptr, true);
     return classname(L"QuorelLine");
 }
 

@@ -132,7 +132,7 @@ LRESULT CALLBACK rulerproc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
         RECT c;
         GetClientRect(w, &c);
         FillRect(reinterpret_cast<HDC>(wp), &c, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-        break;
+        return 1;
     }
     case WM_LBUTTONDOWN:
         if (!drag.ruler) {
