@@ -157,10 +157,10 @@ TEST(SessionWindow, StartsMaximisedRunsTypedLinesInItsTitleAndQuits) {
     EXPECT_EQ(answer, 1u);
 
     // messages whose lparam would be a pointer or a heap block do nothing
-    // when another process posts them: an unknown deferred command, a forged
-    // request number, a rectangle, a menu, a bar table and a font
+    // when another process posts them: a deferred [Load] with a forged
+    // request number for its name, a rectangle, a menu, a bar table and a font
     const LPARAM forged = LPARAM(0x5EED0001);
-    PostMessageW(form, 2264, 1, forged);
+    PostMessageW(form, 2264, 61445, forged);
     for (UINT m : {3031u, 5129u, 1536u}) PostMessageW(form, m, 0, forged);
     PostMessageW(session, 2220, 0, forged);
     typeline(session, L"⎕WSID←'still'");

@@ -255,7 +255,13 @@ void runsessioncommand(int32_t command, char32_t* argument) {
     }
     for (const Deferred& d : DEFERRED) {
         if (d.command != command) continue;
-        if (d.name == NAME_NONE) return runquoted(d.syscmd, nullptr);
+        if (d.name == NAME_NONE) {
+            runquoted(d.syscmd, nullptr);
+            // a quit that returned (refused, or an error in it): a later
+            // end of the run keeps the log again
+            if (command == SC_OFF || command == SC_OFFREQUEST || command == SC_CONTINUE) logskipsave = false;
+            return;
+        }
         // Never a load, copy or drop without the name it was asked for.
         if (toolong) return msgbox_printf("The filename is too long");
         if (!n && d.name == NAME_NEEDED) return msgbox_printf("An empty argument is not valid for this command");

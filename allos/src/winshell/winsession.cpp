@@ -166,6 +166,9 @@ void takekeys() {
 LineRecord* sessionreadline() {
     static LineRecord rec;
     sessionshow(-1);
+    // the lines one Enter queued (several edited lines, a selection) run
+    // first, in order, before anything new is typed
+    if (LineRecord* queued = sesslineinput()) return queued;
     sessready();
     invalidateall();
     for (takekeys(); !enteredready; takekeys()) pumpmessage(nullptr);
@@ -546,7 +549,7 @@ void setsessioncaption() {
     wchar_t have[CAP];
     sessioncaptiontext(want, CAP);
     GetWindowTextW(sessionform, have, CAP);
-    if (std::char_traits<char16_t>::compare(want, reinterpret_cast<char16_t*>(have), CAP) == 0) return;
+    if (std::wcsncmp(reinterpret_cast<const wchar_t*>(want), have, CAP) == 0) return;
     SetWindowTextW(sessionform, reinterpret_cast<wchar_t*>(want));
     settraycaption();
 }

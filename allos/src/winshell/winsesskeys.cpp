@@ -58,7 +58,9 @@ void queuechar(HWND w, WPARAM unit) {
     char32_t ch = char32_t(unit);
     if (unit >= 0xDC00 && unit < 0xE000 && high) ch = 0x10000 + ((char32_t(high) - 0xD800) << 10) + (unit - 0xDC00);
     high = 0;
-    if (!ch) return;
+    // Ctrl with a letter types a control character: the keys' own codes
+    // carry what such keys do, the line takes no control characters
+    if (ch < 32 || ch == 127) return;
     if (marked) pushkey(KEY_DB);
     pushchar(ch);
 }
