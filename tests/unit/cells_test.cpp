@@ -65,6 +65,10 @@ const CallCase callcases[] = {
     {"PairOfElementsOneCell", std::u32string{U'a', 0xd835, 0xdc00, U'z'},
      {{CELL_RUN, 0, u"a"}, {CELL_PAIR, 1, u"\xd835\xdc00"}, {CELL_RUN, 2, u"z"}}, 3},
     {"LoneHighHalfIsBlank", std::u32string{0xd835, U'z'}, {{CELL_BLANK, 0, u" "}, {CELL_RUN, 1, u"z"}}, 2},
+    // a character outside the BMP whose low 16 bits look like a low half
+    // does not pair with a high half before it
+    {"HighHalfBeforeAWideCharacterIsBlank", std::u32string{0xd835, 0x1dc00},
+     {{CELL_BLANK, 0, u" "}, {CELL_PAIR, 1, u"\xd837\xdc00"}}, 2},
     {"LoneLowHalfIsBlank", std::u32string{0xdc00, U'z'}, {{CELL_BLANK, 0, u" "}, {CELL_RUN, 1, u"z"}}, 2},
     {"HighHalfAtEndIsBlank", std::u32string{U'z', 0xd835}, {{CELL_RUN, 0, u"z"}, {CELL_BLANK, 1, u" "}}, 2},
     {"CombiningMarkIsBlank", U"e\u0301x", {{CELL_RUN, 0, u"e"}, {CELL_BLANK, 1, u" "}, {CELL_RUN, 2, u"x"}}, 3},

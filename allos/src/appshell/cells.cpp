@@ -134,7 +134,7 @@ uint32_t charclass(const char32_t* c, int32_t left, uint16_t units[2]) {
     if (ishigh(units[0])) {
         if (bits & CCL_WIDE) return bits | CCL_PAIR;
         // a pair kept as two elements
-        if (left > 1 && islow(uint32_t(c[1]) & 0xffff)) {
+        if (left > 1 && islow(uint32_t(c[1]))) {
             units[1] = uint16_t(c[1]);
             return CCL_PAIR;
         }

@@ -1332,6 +1332,8 @@ void placecursor(int32_t row, int32_t col) {
 
 void hotkey() {
     for (;;) {
+        // a window gives its keys only while messages are taken
+        if (smwindowed()) smwinsvc.wait(0, false);
         int32_t k = readkey();
         if (k == KEY_HK || k == KEY_EP || k == KEY_QT || k == KEY_EOF) break;
     }
@@ -1588,9 +1590,20 @@ void quadsr_run(bool dyadic) {
     std::jmp_buf* saved = readback;
     readback = &back;
     lastkey = KEY_NOKEY;
-    // the window's close button and clicks reach the read while it runs
+    // the window's close button and clicks reach the read while it runs; an
+    // error leaving it (a callback's, a form a callback emptied) gives an
+    // outer read, one whose callback ran this one, its own state back
+    struct Outer {
+        std::jmp_buf* readback;
+        bool reading;
+    } outer{saved, smreading};
     ErrorCleanup reading;
-    errclean_push(&reading, [](void*) { smreading = false; }, nullptr);
+    errclean_push(&reading, [](void* p) {
+        auto* o = static_cast<Outer*>(p);
+        readback = o->readback;
+        smreading = o->reading;
+        if (!o->reading) conmode_keys(false);
+    }, &outer);
     smreading = true;
     smresized = false;
     for (bool resumed = false;; resumed = true) {
@@ -1607,9 +1620,9 @@ void quadsr_run(bool dyadic) {
         fieldlist(false);
         if (rdcount == n) std::memcpy(rdchanged, kept, size_t(n));
     }
-    smreading = false;
+    smreading = outer.reading;
     errclean_pop(&reading);
-    conmode_keys(false);
+    if (!outer.reading) conmode_keys(false);
     if ((readcode & END_INTERRUPTED) && !(readcode & END_ZERO)) {
         Geom g = geom(curf());
         srresume = Resume{true,    curf(), cs.row - g.orow, cs.col - g.ocol, smfields[curf()].behav, cs.insert, cs.fresh,
