@@ -51,6 +51,8 @@ protected:
     // the pop-up asks which window lies under a click (Wine maps a new window
     // a little after it is visible).
     static void click(HWND w, int x, int y) {
+        // above whatever windows earlier tests of the process left on the screen
+        SetWindowPos(w, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         POINT p{x, y};
         ClientToScreen(w, &p);
         for (int i = 0; i < 100 && WindowFromPoint(p) != w; i++) Sleep(10);

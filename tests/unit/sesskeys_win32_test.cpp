@@ -367,7 +367,11 @@ TEST_F(CharWindow, DeferredCommandsGoToTheSessionForm) {
     LogServices savedlog = logsvc;
     winsesscmd_install();
     MSG m;
-    // the file dialogs' stand-in chooses nothing: nothing is posted
+    // the file dialog cancelled: nothing is posted
+    sesscmdsvc.filedialog = [](void*, int32_t command, char32_t* buf, size_t cap) {
+        if (cap) buf[0] = 0;
+        return command;
+    };
     EXPECT_EQ(sessioncommand(w, SC_WSLOAD, 1), 1);
     EXPECT_FALSE(PeekMessageW(&m, w, SESSCMD_MSG, SESSCMD_MSG, PM_REMOVE)) << "a cancelled Load posts nothing";
     // a relative name is put in the current folder and posted by request number

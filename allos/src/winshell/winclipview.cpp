@@ -19,6 +19,9 @@ wchar_t viewerclass[128];
 // chain's news of it may come after the write has ended.
 volatile DWORD ownsequence;
 bool beforewrite;
+// The sequence number the last news was about: another viewer joining the
+// chain passes its own first news on with the clipboard unchanged.
+DWORD seensequence;
 
 bool ownchange() { return clipsuppress || (ownsequence && GetClipboardSequenceNumber() == ownsequence); }
 
@@ -28,14 +31,19 @@ LRESULT CALLBACK viewerproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
         // joining the chain is no change of the clipboard
         bool was = clipsuppress;
         clipsuppress = true;
+        seensequence = GetClipboardSequenceNumber();
         nextviewer = SetClipboardViewer(w);
         clipsuppress = was;
         return 0;
     }
-    case WM_DRAWCLIPBOARD:
+    case WM_DRAWCLIPBOARD: {
         if (nextviewer) SendMessageW(nextviewer, m, wp, lp);
-        if (!ownchange() && parentwindow) PostMessageW(parentwindow, RM_CLIPCHANGED, wp, lp);
+        DWORD now = GetClipboardSequenceNumber();
+        bool changed = now != seensequence;
+        seensequence = now;
+        if (changed && !ownchange() && parentwindow) PostMessageW(parentwindow, RM_CLIPCHANGED, wp, lp);
         return 0;
+    }
     case WM_CHANGECBCHAIN:
         if (HWND(wp) == nextviewer) nextviewer = HWND(lp);
         else if (nextviewer) SendMessageW(nextviewer, m, wp, lp);
