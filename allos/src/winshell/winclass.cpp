@@ -18,7 +18,6 @@
 #include "winshell/wincreate.h"
 #include "winshell/windevform.h"
 #include "winshell/winicons.h"
-#include "winshell/winmargin.h"
 #include "winshell/winclipview.h"
 #include "winshell/winroot.h"
 #include "winshell/winsmscreen.h"
@@ -86,7 +85,6 @@ const MainRow mainclasses[] = {
     {L"QuorelSpy", 0, 0, APPICON, COLOR_BTNFACE + 1, nullptr},
     {L"QuorelOutput", 0, 0, APPICON, COLOR_BTNFACE + 1, nullptr},
     {L"QuorelSM", CS_DBLCLKS, 0, SMICON, -1, L"QuorelSM", smproc},
-    {L"QuorelLine", CS_DROPSHADOW, 3 * sizeof(LONG_PTR), NOICON, 0, nullptr, linepopupproc},
     {L"QuorelRuler", 0, 0, NOICON, 0, nullptr, rulerproc},
     {L"QuorelDebugger", 0, 0, APPICON, 0, nullptr},
     {L"QuorelTracer", 0, 0, NOICON, 0, nullptr},

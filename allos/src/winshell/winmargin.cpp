@@ -526,8 +526,7 @@ LRESULT CALLBACK swallowkeys(int code, WPARAM wp, LPARAM lp) {
     return CallNextHookEx(nullptr, code, wp, lp);
 }
 
-// The program registers the class with its others at start; a process that
-// did not (a test of the margins alone) registers it here.
+// Registered on first use, with the pop-up's own procedure and room.
 const wchar_t* popupclass() {
     WNDCLASSEXW c{sizeof c};
     if (!GetClassInfoExW(shellinstance, classname(L"QuorelLine"), &c))
