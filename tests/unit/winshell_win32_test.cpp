@@ -150,12 +150,13 @@ TEST(WindowClasses, EveryClassCarriesTheTagAndIsUnregisteredAtTheEnd) {
         size_t count;   // classes registered
     };
     // the object classes, the parent's, the session's two, the development
-    // windows' with the hot key field's, and the superclasses of Button,
+    // windows' with the hot key field's (the line pop-up's is registered on
+    // its first use), and the superclasses of Button,
     // Edit, Static, List, Combo, Group, TrackBar, ProgressBar and RichEdit,
     // and of UpDown, TreeView, ListView, ComboEx, Calendar, DateTimePicker,
     // TabControl, CoolBar, ToolControl and Animation, and the Spinner's
     // field and arrows
-    for (Case c : {Case{"0", 8 + 1 + 2 + 21 + 9 + 10 + 2}, Case{"2", 3}}) {
+    for (Case c : {Case{"0", 8 + 1 + 2 + 20 + 9 + 10 + 2}, Case{"2", 3}}) {
         setenv("RunAsService", c.level, 1);
         servicelevelreset();
         ASSERT_TRUE(registerclasses()) << c.level;
