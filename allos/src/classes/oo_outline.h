@@ -20,6 +20,7 @@ struct OutlineItem {
     uint32_t flags;        // member access attributes (0x18: not listed as a method)
     const char32_t* name;  // the name the item defines, or null
     uint32_t namelen;
+    int32_t depth = 0;     // nesting depth of a control structure
 };
 
 // Keyword codes the lookups know by number.

@@ -182,12 +182,17 @@ constexpr uint8_t action(int row, int id) {
     }
 }
 
+W readlink(const uint8_t* b, W p) { return kwlink(b, p); }
+
+const KeywordLinks positionlinks{readlink, kwsetlink};
+
 struct Resolver {
     uint8_t* b;      // positions count from here
     int depth;       // the nesting counter
+    const KeywordLinks* links;
 
-    W link(W p) const { return kwlink(b, p); }
-    void setlink(W p, W to) { kwsetlink(b, p, to); }
+    W link(W p) const { return links->read(b, p); }
+    void setlink(W p, W to) { links->write(b, p, to); }
     int id(W p) const { return b[p]; }
 
     // Clear every link from p to the end of the chain.
@@ -341,8 +346,10 @@ W cs_reverse(uint8_t* b, W last) {
     return after;
 }
 
-void cs_resolve(uint8_t* b, W first) {
-    Resolver r{b, 0};
+void cs_resolve(uint8_t* b, W first) { cs_resolvewith(b, first, positionlinks); }
+
+void cs_resolvewith(uint8_t* b, W first, const KeywordLinks& links) {
+    Resolver r{b, 0, &links};
     resolvefrom(&r, ROW_TOP, first);
 }
 
@@ -366,6 +373,6 @@ void tokreloclinks(uint8_t* b, W lowest, W last, W delta, int extra) {
 
 void cs_resolveline(W* line) {
     auto* b = reinterpret_cast<uint8_t*>(line);
-    Resolver r{b, 0};
+    Resolver r{b, 0, &positionlinks};
     resolvefrom(&r, ROW_LINE, cs_reverse(b, lineheader(line)->chain));
 }

@@ -44,6 +44,13 @@ W cs_reverse(uint8_t* b, W last);
 // and every keyword after it, link nowhere (0).  Each keyword's depth byte
 // holds its nesting level.
 void cs_resolve(uint8_t* b, W first);
+// The same over keywords whose links are read and written by the hooks (the
+// development tools' keyword lists link records by number).
+struct KeywordLinks {
+    W (*read)(const uint8_t* b, W p);
+    void (*write)(uint8_t* b, W p, W to);
+};
+void cs_resolvewith(uint8_t* b, W first, const KeywordLinks& links);
 
 // Tokens from lowest to the last token byte at last were moved by delta
 // bytes: every keyword link (both links of a dfn line end) that is not 0

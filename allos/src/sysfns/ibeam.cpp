@@ -46,6 +46,7 @@
 #include "search/itix.h"
 #include "search/ixcells.h"
 #include "session/quadat.h"
+#include "session/syncolour.h"
 #include "session/subnr.h"
 #include "state/aplerror.h"
 #include "state/callfn.h"
@@ -452,7 +453,7 @@ constexpr IBeamEntry mainbeams[] = {
     {8, D, itixbeam}, {10, E, ibeam10}, {16, ER, ibeam16}, {20, E, ibeam20}, {60, M, plain<ibeam60>},
     {85, D, executevalue}, {86, D, executeup}, {101, E, withdrawn}, {102, MR, refcount}, {127, M, scribble},
     {150, M, mappedlist}, {155, E, withdrawn}, {180, M, canonical}, {181, M, drcode}, {182, D, ibeam182},
-    {183, M, classstructure}, {200, M, notbuilt}, {201, M, notbuilt}, {210, M, perfcount}, {211, M, perffreq},
+    {183, M, classstructure}, {200, M, ibeam200}, {201, M, ibeam201}, {210, M, perfcount}, {211, M, perffreq},
     {219, D, plain<ibeam219>}, {220, D, plain<ibeam220>}, {300, M, privatecopy}, {400, E, bcbeam}, {511, E, dmxreset},
     {600, M, ibeam600}, {666, E, magicsource}, {667, M, primefactors}, {685, E, withdrawn}, {700, E, plain<ibeam700>},
     {701, E, withdrawn}, {702, ER, ibeam702}, {703, E, ibeam703}, {739, M, ibeam_temp}, {800, E, ibeam800}, {819, E, ibeam819},
