@@ -470,7 +470,8 @@ void colourline(Run* r, std::vector<uint8_t>* buf, std::vector<UW>* stack, int16
     if (!fnheader && end.paren != 0) unmatched(r, n, U'(', U')', MINI_PRIMITIVE, MINI_PRIMITIVE, stack);
     if (!fnheader && end.bracket != 0) unmatched(r, n, U'[', U']', MINI_PRIMITIVE, MINI_PRIMITIVE, stack);
     if (r->session && end.dfn != 0) unmatched(r, n, U'{', U'}', SCOL_DFNOPEN, SCOL_DFNCLOSE, stack);
-    *dfn = fnheader ? *dfn : end.dfn;
+    // a brace too many is marked where it stands; the next line starts outside
+    *dfn = fnheader ? *dfn : end.dfn < 0 ? int16_t(0) : end.dfn;
     if (*dfn != 0) r->flags |= LF_INDFN;
     if (locallist(r)) r->flags |= LF_LOCALS;
     line.flags = r->flags | (line.flags & ~(LF_COLOURBITS | LF_LABEL));

@@ -76,8 +76,16 @@ void nodename(OutlineItem* n, const ColourLine& line) {
         if (mini_header(text, line.text.size(), &h) && h.len) n->name = text + h.pos, n->namelen = uint32_t(h.len);
         return;
     }
+    if (n->code == OK_FIELD) {   // after its attribute words: the member's class
+        const std::vector<uint8_t>& c = line.colours;
+        UW i = 0, e;
+        while (i < c.size() && c[i] != SCOL_OO_MEMBER) i++;
+        for (e = i; e < c.size() && c[e] == SCOL_OO_MEMBER;) e++;
+        if (e > i) n->name = text + i, n->namelen = uint32_t(e - i);
+        return;
+    }
     if (n->code != OK_CLASS && n->code != OK_INTERFACE && n->code != OK_NAMESPACE && n->code != OK_PROPERTY &&
-        n->code != OK_FIELD && n->code != OK_SECTION)
+        n->code != OK_SECTION)
         return;
     int32_t len = 0;
     int32_t at = wordafterkw(text, line.text.size(), n->code, n->opencol, &len);
@@ -88,6 +96,7 @@ void buildoutline(ColourText* t) {
     ControlList* l = &t->ctl;
     std::vector<OutlineItem>& nodes = t->outline;
     nodes.clear();
+    for (ColourLine& line : t->lines) line.flags &= ~LF_PROPERTY;   // marked again below
     const UW count = l->count();
     for (UW k = 1; k <= count; k++) {
         Record r = record(l, k);
