@@ -73,6 +73,13 @@
  184 184 184 184 184 184 184 184 184 184 184 
  170 170 170 170 170 170 170 170 170         
       ⎕PW←80
+      ⍝ in a GUI object's namespace: properties, events and on with an event
+      'N'⎕WC'NameSpace'
+      N.(200⌶'f' 'Caption onSelect Select onFoo x')
+ 21  55 55 55 55 55 55 55 3 56 56 56 56 56 56 56 56 3 57 57 57 57 57 57 3 7 7 7 
+|      7 7 3 7 
+      200⌶'f' 'Caption'
+ 21  7 7 7 7 7 7 7 
       ⍝ no lines; errors
       ⍴200⌶⍬
 0

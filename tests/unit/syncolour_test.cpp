@@ -8,6 +8,7 @@
 
 #include "exec/idioms.h"
 #include "exec/scan.h"
+#include "session/minitoken.h"
 #include "session/linecolour.h"
 #include "session/outline.h"
 #include "session/syncolour.h"
@@ -157,6 +158,18 @@ const LineCase linecases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Texts, ColourLines, ::testing::ValuesIn(linecases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Colouring, GuiMembersNamesInAGuiObjectsSpace) {
+    const std::vector<std::u32string> lines{U"f;Size", U"Caption onSelect Select onFoo Size {Caption}"};
+    const std::vector<uint8_t> want{55, 55, 55, 55, 55, 55, 55, 3,  56, 56, 56, 56, 56, 56, 56, 56, 3,  57,
+                                    57, 57, 57, 57, 57, 3,  7,  7,  7,  7,  7,  3,  34, 34, 34, 34, 3,  146,
+                                    54, 54, 54, 54, 54, 54, 54, 149};
+    ColourText t = text(EK_FUNCTION, lines);
+    newcol_lines(&t, 0, INT32_MAX, CM_GUI, true);
+    EXPECT_EQ(t.lines[1].colours, want);
+    newcol_lines(&t, 0, INT32_MAX, 0, true);
+    EXPECT_EQ(t.lines[1].colours[0], MINI_NAME);
+}
 
 TEST_F(Colouring, LineFlagsSayWhatIsOnTheLine) {
     ColourText t = text(EK_FUNCTION, {U"r←(a op b)x;c", U";d", U"⍝ note", U"L:x", U"{⍵", U":If 1", U""});

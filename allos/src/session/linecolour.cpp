@@ -3,10 +3,12 @@
 
 #include <cstring>
 
+#include "guiobj/guiclass.h"
 #include "session/minihdr.h"
 #include "session/minitoken.h"
 #include "session/outline.h"
 #include "session/syncolour.h"
+#include "sysfns/guitables.h"
 
 namespace {
 
@@ -141,6 +143,34 @@ MiniState reference_standin(Run* r, const MiniState& a) {
     std::memset(r->col + last, MINI_WHITE, e - last);
     fill(r, e, a.end - e, MINI_COMMENT);
     return stop(a);
+}
+
+// A name of a GUI object's members: a property some class has (55), the
+// exact name of an event or method (57), on and an event's name (56); else 0.
+uint32_t guiname(const char32_t* s, UW len) {
+    char16_t name[32];
+    if (len >= 32) return 0;
+    for (UW i = 0; i < len; i++) {
+        if (s[i] > 0xFFFF) return 0;
+        name[i] = char16_t(s[i]);
+    }
+    name[len] = 0;
+    for (int cls = 0; cls < NGUICLASSES; cls++)
+        if (guiprop_find(name, cls, -1, false) >= 0) return SCOL_OBJ_PROP;
+    auto event = [](const char16_t* n) {
+        bool byname = false;
+        const int ev = gui_eventnumber(n, &byname);
+        const char* known = ev >= 0 && byname ? gui_eventname(ev) : nullptr;
+        UW i = 0;
+        while (known && known[i] && char16_t(known[i]) == n[i]) i++;
+        return known && !known[i] && !n[i] ? ev : -1;
+    };
+    if (event(name) >= 0) return SCOL_OBJ_METHOD;
+    if (len > 2 && name[0] == u'o' && name[1] == u'n') {
+        const int ev = event(name + 2);
+        if (ev >= 0 && !(gui_eventflags(ev) & EVF_HIDDEN)) return SCOL_OBJ_EVENT;
+    }
+    return 0;
 }
 
 bool isword(uint32_t cls) { return cls == MINI_NAME || cls == MINI_LABEL; }
@@ -285,6 +315,9 @@ MiniState maincb(uint32_t cls, UW len, const MiniState& b, const MiniState& a) {
         else if (!afterdot) {
             int32_t k = localkind(r, b.pos, len);
             if (k) colour = k == MINI_LABEL ? MINI_LABEL : uint32_t(k) + SCOL_LOCAL;
+            else if (cls == MINI_NAME && (r->mode & CM_GUI)) {
+                if (uint32_t g = guiname(r->text + b.pos, len)) colour = g;
+            }
         }
         break;
     }

@@ -5,12 +5,14 @@
 #include <cstring>
 
 #include "exec/scan.h"
+#include "guiobj/guitable.h"
 #include "memory/itemvector.h"
 #include "memory/memory.h"
 #include "memory/pockutil.h"
 #include "session/linecolour.h"
 #include "session/minitoken.h"
 #include "state/aplerror.h"
+#include "state/space.h"
 #include "state/stack.h"
 
 namespace {
@@ -190,7 +192,11 @@ void ibeam200(int32_t) {
         arrtostr32(item, line.text.data(), len);
         line.text.resize(len);
     }
-    newcol_lines(&t, 0, int32_t(n) - 1, kind == EK_SESSION ? CM_NOMATCH : 0, true);
+    // in the namespace of an object that ⎕WC made its members' names are
+    // coloured as such (the Root's is the workspace's own)
+    W* ns = curns();
+    const bool gui = ns && ns != rootns() && isnamespace(ns) && isref(ns[NS_OBJECT]) && isguiobj(P(ns[NS_OBJECT]));
+    newcol_lines(&t, 0, int32_t(n) - 1, (kind == EK_SESSION ? CM_NOMATCH : 0) | (gui ? CM_GUI : 0), true);
     result(itemvector(n, [&](UW i) {
         const std::vector<uint8_t>& c = t.lines[i].colours;
         W* v = getarray(ET_INT16, 1, c.size());
