@@ -185,6 +185,42 @@ TEST_F(Colouring, LineFlagsSayWhatIsOnTheLine) {
     EXPECT_EQ(f(6), LF_LOCALS | LF_INDFN);
 }
 
+TEST_F(Colouring, TheLocalsOfTheFunctionAroundALine) {
+    ColourText t = text(EK_NAMESPACE, {U"∇ r←f a;b", U";c", U"L:x", U"∇", U"y"});
+    newcol_lines(&t, 0, INT32_MAX, 0, true);
+    struct Seen {
+        std::vector<std::u32string> names;
+        std::vector<int32_t> kinds;
+        UW stopafter;
+    } seen{{}, {}, 99};
+    auto visit = [](const char32_t* s, int32_t n, int32_t kind, void* c) {
+        auto* v = static_cast<Seen*>(c);
+        v->names.emplace_back(s, size_t(n));
+        v->kinds.push_back(kind);
+        return v->names.size() == v->stopafter ? 7 : 0;
+    };
+    EXPECT_EQ(newcol_locals(&t, 2, visit, &seen), 0);
+    EXPECT_EQ(seen.names, (std::vector<std::u32string>{U"r", U"a", U"b", U"c", U"L"}));
+    EXPECT_EQ(seen.kinds, (std::vector<int32_t>{7, 7, 7, 7, 6}));
+    seen = {{}, {}, 2};
+    EXPECT_EQ(newcol_locals(&t, 1, visit, &seen), 7);
+    EXPECT_EQ(seen.names.size(), 2u);
+    // past the closing ∇ no list governs
+    seen = {{}, {}, 99};
+    EXPECT_EQ(newcol_locals(&t, 4, visit, &seen), 0);
+    EXPECT_TRUE(seen.names.empty());
+}
+
+TEST_F(Colouring, TheNameRunUnderAColumn) {
+    ColourText t = text(EK_NAMESPACE, {U":Require file://a.b ⍝ c"});
+    newcol_lines(&t, 0, INT32_MAX, 0, true);
+    int32_t start = -1;
+    EXPECT_EQ(newcol_runname(&t, 0, 12, &start), 10);
+    EXPECT_EQ(start, 9);
+    EXPECT_EQ(newcol_runname(&t, 0, 2, &start), 0);    // the keyword
+    EXPECT_EQ(newcol_runname(&t, 0, 40, &start), 0);   // past the end
+}
+
 // ---- control-structure matching -----------------------------------------------------------
 
 // The class of each line's first character.
@@ -341,7 +377,8 @@ const OutlineCase outlinecases[] = {
       {OK_PROPERTY, 6, 9, U"P", 0},
       {OK_FUNCTION, 7, 8, U"get", 0x18}}},
     {"AnOperatorHeaderInAScript", EK_NAMESPACE, {U"∇ r←(f op)x", U"∇"}, {{OK_FUNCTION, 0, 1, U"op", 0x10000}}},
-    {"NestedSpacesInAMultipleObjectsEdit", EK_MULTIPLE, {U":Namespace A", U":Namespace B", U":EndNamespace", U":EndNamespace"},
+    {"NestedSpacesInAMultipleObjectsEdit", EK_MULTIPLE,
+     {U":Namespace A", U":Namespace B", U":EndNamespace", U":EndNamespace"},
      {{OK_NAMESPACE, 0, 3, U"A", 0}, {OK_NAMESPACE, 1, 2, U"B", 0}}},
     {"ANestedSpaceOfAScript", EK_NAMESPACE, {U":Namespace A", U":Namespace B", U":EndNamespace", U":EndNamespace"},
      {{OK_NAMESPACE, 1, 2, U"B", 0}}},

@@ -262,7 +262,8 @@ int statement(Run* r, uint32_t cls, UW len, const MiniState& b) {
         }
         if (r->stmt == ST_CLASSBASES) {
             if (c == U',') return SCOL_OO_ATTRIBUTE;
-            if (isword(cls) || cls == MINI_SPACE || (c == U'.' && len == 1)) return int(cls == MINI_LABEL ? MINI_NAME : cls);
+            if (isword(cls) || cls == MINI_SPACE || (c == U'.' && len == 1))
+                return int(cls == MINI_LABEL ? MINI_NAME : cls);
         }
         break;
     default: return -1;
@@ -579,4 +580,28 @@ void newcol_request(ColourText* t, int32_t line) {
 
 void newcol_settext(ColourText* t, int32_t line, const char32_t* text, UW n) {
     t->lines[size_t(line)].text.assign(text, n);
+}
+
+int newcol_locals(const ColourText* t, int32_t line, LocalVisitor visit, void* context) {
+    if (line < 0 || line >= int32_t(t->lines.size())) return 0;
+    const int32_t h = t->lines[size_t(line)].header;
+    if (h < 0 || !t->lines[size_t(h)].haslocals) return 0;
+    for (const LocalEntry& e : t->lines[size_t(h)].locals) {
+        if (!e.kind) continue;
+        const std::u32string& s = t->lines[size_t(e.line)].text;
+        if (size_t(e.position) + size_t(e.length) > s.size()) continue;
+        if (int r = visit(s.data() + e.position, e.length, e.kind, context)) return r;
+    }
+    return 0;
+}
+
+int32_t newcol_runname(const ColourText* t, int32_t line, int32_t column, int32_t* start) {
+    if (line < 0 || line >= int32_t(t->lines.size())) return 0;
+    const std::vector<uint8_t>& c = t->lines[size_t(line)].colours;
+    if (column < 0 || size_t(column) >= c.size() || c[size_t(column)] != SCOL_NAMERUN) return 0;
+    int32_t a = column, e = column;
+    while (a > 0 && c[size_t(a - 1)] == SCOL_NAMERUN) a--;
+    while (size_t(e) < c.size() && c[size_t(e)] == SCOL_NAMERUN) e++;
+    *start = a;
+    return e - a;
 }

@@ -85,3 +85,11 @@ void newcol_lines(ColourText* t, int32_t first, int32_t last, uint32_t mode, boo
 void newcol_request(ColourText* t, int32_t line);
 // The line text of t, set from 16-bit or 32-bit characters.
 void newcol_settext(ColourText* t, int32_t line, const char32_t* text, UW n);
+// The locals of the function that holds line: visit(text, length, kind) for
+// each entry in list order, stopping at the first non-zero answer, which is
+// returned; 0 when none answers or no list governs the line.
+using LocalVisitor = int (*)(const char32_t* text, int32_t length, int32_t kind, void* context);
+int newcol_locals(const ColourText* t, int32_t line, LocalVisitor visit, void* context);
+// The run of name-run characters (class 66) around column of line: its first
+// column in *start and its length, 0 when the class there is another.
+int32_t newcol_runname(const ColourText* t, int32_t line, int32_t column, int32_t* start);

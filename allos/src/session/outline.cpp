@@ -187,7 +187,9 @@ void ctl_rebuild(ColourText* t) {
         const std::vector<uint8_t>& c = line.colours;
         for (UW j = 0; j < c.size();) {
             const uint8_t k = c[j];
-            const int id = isclass(k, SCOL_CONTROL) ? k - SCOL_CONTROL : isclass(k, SCOL_MISMATCH) ? k - SCOL_MISMATCH : -1;
+            const int id = isclass(k, SCOL_CONTROL)    ? k - SCOL_CONTROL
+                           : isclass(k, SCOL_MISMATCH) ? k - SCOL_MISMATCH
+                                                       : -1;
             UW e = j + 1;
             if (id < 0) {
                 j = e;
