@@ -117,8 +117,8 @@ void newcol_paint(uint8_t* out, const uint8_t* colours, UW n, uint8_t* styles, c
 
 uint8_t newcol_valueclass(W* v) {
     if (!v) return 0;
-    if (pkind(v) == PK_FRAME && ptag(v) == TAG_NAMESPACE) return MINI_SPACE;
-    if (pkind(v) == PK_FRAME && ptag(v) == 0x5145) return MINI_PRIMITIVE;
+    if (hastag(v, TAG_NAMESPACE)) return MINI_SPACE;
+    if (hastag(v, TAG_DFN)) return MINI_PRIMITIVE;
     if (isarray(v) && pkind(v) == PK_SIMPLE) {
         if (typeinfo[ptype(v)].flags & TF_NUMERIC) return MINI_NC;
         if (typeinfo[ptype(v)].flags & TF_CHAR) return MINI_CC;
