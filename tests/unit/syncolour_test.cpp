@@ -387,6 +387,22 @@ const OutlineCase outlinecases[] = {
 INSTANTIATE_TEST_SUITE_P(Texts, ColourOutlines, ::testing::ValuesIn(outlinecases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(Colouring, TheOutlineFromStoredClassesIsTheSame) {
+    ColourText t = text(EK_NAMESPACE, {U"∇ r←f", U":If {⍵}r", U":EndIf", U"∇", U"g←{⍵}"}, true);
+    newcol_lines(&t, 0, INT32_MAX, 0, true);
+    auto nodes = [&] {
+        std::vector<std::pair<int, int>> v;
+        for (const OutlineItem& n : t.outline) v.push_back({n.code, n.first * 100 + n.last});
+        return v;
+    };
+    const std::vector<std::pair<int, int>> want{{OK_FUNCTION, 3}, {0, 102}, {OK_DFN, 404}};
+    EXPECT_EQ(nodes(), want);
+    // the idiom {⍵} leaves its braces theirs
+    EXPECT_EQ(t.lines[4].colours, (std::vector<uint8_t>{7, 19, 146, 23, 149}));
+    ctl_rescan(&t);
+    EXPECT_EQ(nodes(), want);
+}
+
 TEST_F(Colouring, WithoutAnEditWindowThereIsNoOutline) {
     ColourText t = text(EK_FUNCTION, {U"f", U":If x", U":EndIf"});
     newcol_lines(&t, 0, INT32_MAX, 0, true);

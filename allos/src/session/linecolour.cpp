@@ -85,8 +85,11 @@ MiniState stop(MiniState a) {
 
 // The token as the last one of the line so far.
 MiniState done(Run* r, uint32_t cls, UW len, const MiniState& b, const MiniState& a, uint32_t colour) {
-    if (cls == MINI_IDIOM) {   // painted over tokens already remembered
-        fill(r, b.pos, len, colour);
+    if (cls == MINI_IDIOM) {
+        // painted over tokens already remembered; a dfn's braces in it stay
+        // braces, which the matching finds again in the stored classes
+        for (UW i = b.pos; i < b.pos + len; i++)
+            if (r->col[i] < SCOL_CONTROL || r->col[i] == SCOL_ERROR) r->col[i] = uint8_t(colour);
         return a;
     }
     fill(r, b.pos, len, colour);
