@@ -221,6 +221,16 @@ TEST_F(Colouring, TheNameRunUnderAColumn) {
     EXPECT_EQ(newcol_runname(&t, 0, 40, &start), 0);   // past the end
 }
 
+TEST_F(Colouring, AWholeTextColourerIsCutIntoLines) {
+    ColourText t = text(EK_FUNCTION, {U"{\"a\":", U"", U"1}"});
+    newcol_wholetext(&t, [](const ColourText*, std::vector<uint8_t>* c) { *c = {68, 69, 69, 69, 68, 72, 68}; });
+    EXPECT_EQ(classes(t), (Classes{{68, 69, 69, 69, 68}, {}, {72, 68}}));
+    EXPECT_EQ(t.coloured, (std::vector<int32_t>{0, 1, 2}));
+    // an answer too short leaves the rest unclassed
+    newcol_wholetext(&t, [](const ColourText*, std::vector<uint8_t>* c) { *c = {68, 69}; });
+    EXPECT_EQ(classes(t), (Classes{{68, 69, 0, 0, 0}, {}, {0, 0}}));
+}
+
 // ---- control-structure matching -----------------------------------------------------------
 
 // The class of each line's first character.

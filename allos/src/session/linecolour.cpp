@@ -1,6 +1,7 @@
 // Line colouring over the mini tokeniser.
 #include "session/linecolour.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "guiobj/guiclass.h"
@@ -607,4 +608,22 @@ int32_t newcol_runname(const ColourText* t, int32_t line, int32_t column, int32_
     while (size_t(e) < c.size() && c[size_t(e)] == SCOL_NAMERUN) e++;
     *start = a;
     return e - a;
+}
+
+void newcol_wholetext(ColourText* t, WholeColourer colourer) {
+    std::vector<uint8_t> all;
+    colourer(t, &all);
+    t->changes.clear();
+    t->coloured.clear();
+    UW at = 0;
+    for (UW i = 0; i < t->lines.size(); i++) {
+        ColourLine& line = t->lines[i];
+        const UW n = line.text.size(), have = at < all.size() ? std::min(n, all.size() - at) : 0;
+        line.colours.assign(n, 0);
+        std::memcpy(line.colours.data(), all.data() + at, have);
+        at += n;
+        line.flags |= LF_RECOLOURED;
+        t->coloured.push_back(int32_t(i));
+        t->changes.push_back({int32_t(i), 0});
+    }
 }

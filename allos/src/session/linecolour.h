@@ -93,3 +93,9 @@ int newcol_locals(const ColourText* t, int32_t line, LocalVisitor visit, void* c
 // The run of name-run characters (class 66) around column of line: its first
 // column in *start and its length, 0 when the class there is another.
 int32_t newcol_runname(const ColourText* t, int32_t line, int32_t column, int32_t* start);
+// A colourer of the whole text (JSON, XML): one class for every character of
+// every line in order.
+using WholeColourer = void (*)(const ColourText* t, std::vector<uint8_t>* classes);
+// Colour the text with such a colourer: its classes cut into the lines by
+// their lengths (a short answer leaves the rest 0), every line reported changed.
+void newcol_wholetext(ColourText* t, WholeColourer colourer);
