@@ -17,6 +17,7 @@
 #include "appshell/msgbox.h"
 #include "appshell/sesscmd.h"
 #include "dialogcloser_win32.h"
+#include "guiobj/guidq.h"
 #include "guiobj/kbshortcut.h"
 #include "guiwinfixture.h"
 #include "guiwinsetup.h"
@@ -519,18 +520,21 @@ protected:
 
 TEST_F(SessionCommandHold, CommandsWaitForTheSessionsReadAndRunInOrder) {
     static uintptr_t posted;
-    static HWND formwindow;
-    run(U"'F'⎕WC'Form'");
-    formwindow = windowof("F");
-    ASSERT_NE(formwindow, nullptr);
-    // inside ⎕DQ: a drop is posted, then F closes and ⎕DQ returns
+    static int32_t closing;
+    run(U"'F'⎕WC'Form'('Event' 'Close' 1)");
+    closing = objectnamed("F");
+    // inside ⎕DQ, through the program's own pump: a drop is posted, then F's
+    // Close ends the ⎕DQ
     UINT_PTR t = SetTimer(nullptr, 0, 30, [](HWND, UINT, UINT_PTR id, DWORD) {
         KillTimer(nullptr, id);
         posted = postdrop(U"C:\\nosuchfolder\\first");
-        PostMessageW(formwindow, WM_CLOSE, 0, 0);
+        gui_postevent(33, closing, 0, 0, 0, 0, 0, nullptr);
     });
     ASSERT_NE(t, 0u);
-    run(U"⎕DQ'F'");
+    gui_pump = [](bool) { pumppending(1); };
+    run(U"r←⎕DQ'F'");
+    gui_pump = nullptr;
+    EXPECT_TRUE(holds(U"'#.F' 'Close'≡2↑r"));
     EXPECT_EQ(written, U"") << "nothing ran under ⎕DQ";
     EXPECT_EQ(heldsessioncommands(), 1u);
     EXPECT_EQ(requesttake(RQ_SESSIONCOMMAND, posted), nullptr) << "its name is the hold's now";

@@ -426,8 +426,10 @@ TEST(RequestTable, AMismatchedKindTakesNothing) {
     for (size_t i = 0; i < std::size(kinds); i++) {
         uintptr_t n = requestadd(kinds[i], &records[i]);
         ASSERT_NE(n, 0u);
-        for (RequestKind other : kinds)
-            if (other != kinds[i]) EXPECT_EQ(requesttake(other, n), nullptr) << int(kinds[i]) << " by " << int(other);
+        for (RequestKind other : kinds) {
+            if (other == kinds[i]) continue;
+            EXPECT_EQ(requesttake(other, n), nullptr) << int(kinds[i]) << " by " << int(other);
+        }
         EXPECT_EQ(requesttake(kinds[i], n), &records[i]) << "still there for its own kind " << int(kinds[i]);
         EXPECT_EQ(requesttake(kinds[i], n), nullptr) << int(kinds[i]);
     }

@@ -25,6 +25,7 @@
 #include "state/settings.h"
 #include "wsimage/syscmd.h"
 #include "appshell/sesscmd.h"
+#include "winshell/winsesscmd.h"
 #include "winshell/winsesskeys.h"
 #include "winshell/winsmscreen.h"
 #include "winshell/winapp.h"
