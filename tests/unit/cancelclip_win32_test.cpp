@@ -45,7 +45,7 @@ protected:
     HWND open(CancelRequest* q) {
         CancelOpen r;
         cancelopen_init(&r, q);
-        uintptr_t id = requestadd(&r);
+        uintptr_t id = requestadd(RQ_INTERRUPT, &r);
         return id ? HWND(SendMessageW(interrupt, IM_REQUEST, 0, LPARAM(id))) : nullptr;
     }
 };

@@ -416,7 +416,7 @@ TEST_F(GuiProcs, TheRootWindowCarriesOutNumberedRequests) {
     for (UINT msg : {UINT(RM_DROPOBJECTS), UINT(RM_COMCALL), UINT(RM_THREADS), UINT(RM_SERVICE)}) {
         Recorded q;
         q.carry = record;
-        uintptr_t number = requestadd(&q);
+        uintptr_t number = requestadd(RQ_ROOT, &q);
         ASSERT_NE(number, 0u);
         std::atomic<int> phase{0};
         LRESULT answers[3] = {};

@@ -22,6 +22,7 @@
 #include "appshell/w3task.h"
 #include "session/sesslog.h"
 #include "sessionfixture.h"
+#include "state/aplerror.h"
 #include "state/trap.h"
 #include "wsimage/wsfile.h"
 
@@ -247,6 +248,41 @@ TEST_F(SessionCommands, DeferredCommandsNeedTheirArgument) {
     boxes.clear();
     runsessioncommand(12345, heapname(U"x"));
     EXPECT_TRUE(boxes.empty()) << "no such deferred command";
+}
+
+// Commands held while code ran come out at the session's read in the order
+// they came; a session load that goes back to the top level leaves the rest
+// for the next read; a full hold loses the newest, freeing its name.
+TEST_F(SessionCommands, HeldCommandsRunInOrderAndAJumpLosesNoneAfter) {
+    const std::u16string empty = u"An empty argument is not valid for this command";
+    const std::u16string toolong = u"The filename is too long";
+    ASSERT_EQ(heldsessioncommands(), 0u);
+    EXPECT_FALSE(runheldsessioncommands()) << "nothing held";
+    EXPECT_TRUE(holdsessioncommand(SC_WSDROP, nullptr));
+    EXPECT_TRUE(holdsessioncommand(SC_SELOAD, heapname(U"/nonexistent/quorel/s.dse")));
+    EXPECT_TRUE(holdsessioncommand(SC_WSDROP, heapname(std::u32string(SESSPATHMAX, U'x'))));
+    EXPECT_TRUE(holdsessioncommand(SC_WSLOAD, nullptr));
+    EXPECT_TRUE(boxes.empty()) << "nothing runs while held";
+    EXPECT_EQ(heldsessioncommands(), 4u);
+    int r = fast_setjmp(toplevel_jmp);
+    if (r == 0) runheldsessioncommands();
+    EXPECT_EQ(r, TOPLEVEL_ERROR) << "the session load went back to the top level";
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0], empty);
+    EXPECT_EQ(boxes[1].substr(0, 16), u"Could not load: ");
+    EXPECT_EQ(heldsessioncommands(), 2u) << "the two after it wait for the next read";
+    EXPECT_TRUE(runheldsessioncommands());
+    EXPECT_EQ(boxes, (std::vector<std::u16string>{empty, boxes[1], toolong, empty}));
+    EXPECT_EQ(heldsessioncommands(), 0u);
+    // full: the newest is refused; the ring keeps its order across its end
+    boxes.clear();
+    for (size_t i = 0; i < SESSHOLDMAX; i++)
+        EXPECT_TRUE(holdsessioncommand(i % 2 ? SC_WSDROP : SC_WSXLOAD, heapname(i % 2 ? U"" : std::u32string(SESSPATHMAX, U'y'))));
+    EXPECT_FALSE(holdsessioncommand(SC_WSDROP, heapname(U"lost")));
+    EXPECT_EQ(heldsessioncommands(), SESSHOLDMAX);
+    EXPECT_TRUE(runheldsessioncommands());
+    ASSERT_EQ(boxes.size(), SESSHOLDMAX);
+    for (size_t i = 0; i < SESSHOLDMAX; i++) EXPECT_EQ(boxes[i], i % 2 ? empty : toolong) << i;
 }
 
 #ifndef _WIN32

@@ -167,6 +167,26 @@ TEST(SessionWindow, StartsMaximisedRunsTypedLinesInItsTitleAndQuits) {
     EXPECT_EQ(waittitle(form, L"still.vws - Quorel Vessa-64"), L"still.vws - Quorel Vessa-64");
     EXPECT_EQ(GetMenu(form), nullptr);
 
+    // a deferred [WSClear] runs at the session's read (the title follows
+    // with the next line) ...
+    PostMessageW(form, 2264, 61444, 0);
+    Sleep(300);
+    typeline(session, L"1");
+    EXPECT_EQ(waittitle(form, L"CLEAR WS - Quorel Vessa-64"), L"CLEAR WS - Quorel Vessa-64");
+    // ... and one that comes while ⎕DQ runs waits for it: the line goes on
+    // after the ⎕DQ with its workspace, which is cleared only then
+    typeline(session, L"keep\u21901");
+    typeline(session, L"'F'\u2395WC'Form'('Caption' 'QuorelHeldClear')\u22c4\u2395DQ'F'\u22c4\u2395WSID\u2190'after',\u2355\u2395NC'keep'");
+    HWND dq = nullptr;
+    for (int i = 0; i < 200 && !(dq = FindWindowW(nullptr, L"QuorelHeldClear")); i++) Sleep(50);
+    ASSERT_NE(dq, nullptr);
+    PostMessageW(form, 2264, 61444, 0);
+    Sleep(200);
+    PostMessageW(dq, WM_CLOSE, 0, 0);
+    EXPECT_EQ(waittitle(form, L"after2.vws - Quorel Vessa-64"), L"after2.vws - Quorel Vessa-64");
+    typeline(session, L"1");
+    EXPECT_EQ(waittitle(form, L"CLEAR WS - Quorel Vessa-64"), L"CLEAR WS - Quorel Vessa-64");
+
     // closing the form: with pop-ups suppressed the exit dialog says quit
     PostMessageW(form, WM_CLOSE, 0, 0);
     EXPECT_EQ(waitexit(pi), 0u);

@@ -17,7 +17,9 @@
 #include "appshell/msgbox.h"
 #include "appshell/sesscmd.h"
 #include "dialogcloser_win32.h"
+#include "guiobj/guidq.h"
 #include "guiobj/kbshortcut.h"
+#include "guiwinfixture.h"
 #include "guiwinsetup.h"
 #include "memory/memory.h"
 #include "platform/pintr.h"
@@ -389,7 +391,7 @@ TEST_F(CharWindow, DeferredCommandsGoToTheSessionForm) {
     SetCurrentDirectoryW(old);
     ASSERT_TRUE(PeekMessageW(&m, w, SESSCMD_MSG, SESSCMD_MSG, PM_REMOVE));
     EXPECT_EQ(m.wParam, WPARAM(SC_WSLOAD));
-    auto* name = static_cast<char32_t*>(requesttake(uintptr_t(m.lParam)));
+    auto* name = static_cast<char32_t*>(requesttake(RQ_SESSIONCOMMAND, uintptr_t(m.lParam)));
     ASSERT_NE(name, nullptr);
     EXPECT_EQ(std::u32string(name), U"C:\\apl\\ws\\test");
     std::free(name);
@@ -412,10 +414,11 @@ TEST_F(CharWindow, DeferredCommandsGoToTheSessionForm) {
 }
 
 // The whole way of a deferred command: chosen in the dialog, posted to the
-// session form, taken by the message loop and run as the system command.
+// session form, taken by a pump and held, and run as the system command only
+// by the session's read at the top level (runheldsessioncommands).
 class SessionCommandLoop : public SessionFixture {};
 
-TEST_F(SessionCommandLoop, ADroppedNameRunsFromTheMessageLoop) {
+TEST_F(SessionCommandLoop, ADroppedNameIsHeldUntilTheSessionReads) {
     HWND w = charwindow();
     ASSERT_NE(w, nullptr);
     SessCmdServices saved = sesscmdsvc;
@@ -430,8 +433,12 @@ TEST_F(SessionCommandLoop, ADroppedNameRunsFromTheMessageLoop) {
     EXPECT_EQ(sessioncommand(w, SC_WSDROP, 1), 1);
     EXPECT_EQ(written, U"") << "not run inside the command";
     win_pump(30);
-    EXPECT_EQ(written, U"ws not found\r") << "run by the loop with its name";
-    // one that comes while Pause holds the output ends the pause and runs after its loop
+    EXPECT_EQ(written, U"") << "a pump only holds it";
+    EXPECT_EQ(heldsessioncommands(), 1u);
+    EXPECT_TRUE(runheldsessioncommands());
+    EXPECT_EQ(written, U"ws not found\r") << "run by the read with its name";
+    EXPECT_EQ(heldsessioncommands(), 0u);
+    // one that comes while Pause holds the output ends the pause and is held
     written.clear();
     static bool rescued;
     rescued = false;
@@ -445,16 +452,120 @@ TEST_F(SessionCommandLoop, ADroppedNameRunsFromTheMessageLoop) {
     KillTimer(nullptr, guard);
     EXPECT_FALSE(rescued) << "the command ended the pause";
     EXPECT_FALSE(sesspaused);
+    EXPECT_EQ(written, U"");
+    EXPECT_TRUE(runheldsessioncommands());
     EXPECT_EQ(written, U"ws not found\r");
-    // a number that names no request runs nothing, not even without a name
+    // a number that names no request holds nothing, not even without a name;
+    // nor does one that names a request of another kind, which stays for its own message
     written.clear();
     PostMessageW(w, SESSCMD_MSG, SC_WSDROP, 0x7fff1234);
+    static int other;
+    uintptr_t n = requestadd(RQ_ROOT, &other);
+    ASSERT_NE(n, 0u);
+    PostMessageW(w, SESSCMD_MSG, SC_WSDROP, LPARAM(n));
     win_pump(30);
+    EXPECT_EQ(heldsessioncommands(), 0u);
+    EXPECT_FALSE(runheldsessioncommands());
     EXPECT_EQ(written, U"");
+    EXPECT_EQ(requesttake(RQ_ROOT, n), &other) << "the other kind's record is still there";
     sesscmdsvc = saved;
     logsvc = savedlog;
     sessionform = nullptr, sessionwindow = nullptr;
     DestroyWindow(w);
+}
+
+// A command posted while ⎕DQ runs, or while a modal box's own loop runs,
+// waits for the session's read; held ones run in the order they came.
+class SessionCommandHold : public GuiWindowFixture {
+protected:
+    void SetUp() override {
+        GuiWindowFixture::SetUp();
+        written.clear();
+        charoutput = capture;
+        saved = sesscmdsvc;
+        savedlog = logsvc;
+        winsesscmd_install();
+        chars = charwindow();
+        ASSERT_NE(chars, nullptr);
+        // the session form's own procedure on a plain hidden window
+        form = CreateWindowExW(0, L"STATIC", L"form", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                               GetModuleHandleW(nullptr), nullptr);
+        ASSERT_NE(form, nullptr);
+        SetWindowLongPtrW(form, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(sessionformproc));
+        sessionform = form, sessionwindow = chars;
+    }
+    void TearDown() override {
+        while (heldsessioncommands()) runheldsessioncommands();
+        sesscmdsvc = saved;
+        logsvc = savedlog;
+        charoutput = nullptr;
+        DestroyWindow(form);
+        DestroyWindow(chars);
+        sessionform = nullptr, sessionwindow = nullptr;
+        GuiWindowFixture::TearDown();
+    }
+    // Post a drop of name as the menu does, by request number: the number.
+    static uintptr_t postdrop(const std::u32string& name) {
+        auto* p = static_cast<char32_t*>(std::malloc((name.size() + 1) * sizeof(char32_t)));
+        std::copy(name.begin(), name.end(), p);
+        p[name.size()] = 0;
+        uintptr_t n = requestadd(RQ_SESSIONCOMMAND, p);
+        PostMessageW(sessionform, SESSCMD_MSG, SC_WSDROP, LPARAM(n));
+        return n;
+    }
+    SessCmdServices saved;
+    LogServices savedlog;
+    HWND chars = nullptr, form = nullptr;
+};
+
+TEST_F(SessionCommandHold, CommandsWaitForTheSessionsReadAndRunInOrder) {
+    static uintptr_t posted;
+    static int32_t closing;
+    run(U"'F'⎕WC'Form'('Event' 'Close' 1)");
+    closing = objectnamed("F");
+    // inside ⎕DQ, through the program's own pump: a drop is posted, then F's
+    // Close ends the ⎕DQ
+    UINT_PTR t = SetTimer(nullptr, 0, 30, [](HWND, UINT, UINT_PTR id, DWORD) {
+        KillTimer(nullptr, id);
+        posted = postdrop(U"C:\\nosuchfolder\\first");
+        gui_postevent(33, closing, 0, 0, 0, 0, 0, nullptr);
+    });
+    ASSERT_NE(t, 0u);
+    gui_pump = [](bool) { pumppending(1); };
+    run(U"r←⎕DQ'F'");
+    gui_pump = nullptr;
+    EXPECT_TRUE(holds(U"'#.F' 'Close'≡2↑r"));
+    EXPECT_EQ(written, U"") << "nothing ran under ⎕DQ";
+    EXPECT_EQ(heldsessioncommands(), 1u);
+    EXPECT_EQ(requesttake(RQ_SESSIONCOMMAND, posted), nullptr) << "its name is the hold's now";
+    // a modal box's loop hands it to the form's procedure, which holds it too
+    {
+        DialogCloser closer(IDCANCEL, [](HWND) { posted = postdrop(U"C:\\nosuchfolder\\second"); });
+        ASSERT_TRUE(closer.started());
+        MessageBoxW(nullptr, L"held?", L"Quorel test", MB_OKCANCEL);
+        EXPECT_EQ(closer.answered(), 1);
+    }
+    EXPECT_EQ(written, U"") << "nothing ran under the box";
+    EXPECT_EQ(heldsessioncommands(), 2u);
+    EXPECT_EQ(requesttake(RQ_SESSIONCOMMAND, posted), nullptr) << "not left in the table";
+    // a name too long for the command line is reported, and the next still runs
+    BoxServices savedbox = boxsvc;
+    static std::vector<std::u16string> boxes;
+    boxes.clear();
+    boxsvc.show = [](void*, const char16_t* text, const char16_t*, uint32_t) {
+        boxes.emplace_back(text);
+        written += U"[box]";
+        return 1;
+    };
+    postdrop(std::u32string(SESSPATHMAX, U'x'));
+    postdrop(U"C:\\nosuchfolder\\third");
+    win_pump(30);
+    EXPECT_EQ(heldsessioncommands(), 4u);
+    EXPECT_TRUE(runheldsessioncommands());
+    boxsvc = savedbox;
+    EXPECT_EQ(written, U"ws not found\rws not found\r[box]ws not found\r") << "in the order they came";
+    EXPECT_EQ(boxes, std::vector<std::u16string>{u"The filename is too long"});
+    EXPECT_EQ(heldsessioncommands(), 0u);
 }
 
 std::wstring gotocaption, gotolabel;

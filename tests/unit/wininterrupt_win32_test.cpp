@@ -98,7 +98,7 @@ TEST_F(InterruptThread, CommandsRequestsAndTimer) {
     // a request runs on the interrupt thread; a number that names none does nothing
     OnThread q;
     q.carry = ranon;
-    uintptr_t id = requestadd(&q);
+    uintptr_t id = requestadd(RQ_INTERRUPT, &q);
     ASSERT_NE(id, 0u);
     EXPECT_EQ(SendMessageW(w, IM_REQUEST, 41, LPARAM(id)), 42);
     EXPECT_EQ(q.thread, interruptthreadid);

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -408,13 +409,30 @@ TEST(PrivateMessages, OnlyTheWindowsOwnThreadSendingThemMayAct) {
 
     // Posted requests carry numbers; an unknown number finds nothing.
     int a = 1, b = 2;
-    uintptr_t na = requestadd(&a), nb = requestadd(&b);
+    uintptr_t na = requestadd(RQ_ROOT, &a), nb = requestadd(RQ_ROOT, &b);
     EXPECT_NE(na, nb);
-    EXPECT_EQ(requesttake(nb), &b);
-    EXPECT_EQ(requesttake(nb), nullptr) << "taken once";
-    EXPECT_EQ(requesttake(0), nullptr);
-    EXPECT_EQ(requesttake(na + nb + 100), nullptr);
-    EXPECT_EQ(requesttake(na), &a);
+    EXPECT_EQ(requesttake(RQ_ROOT, nb), &b);
+    EXPECT_EQ(requesttake(RQ_ROOT, nb), nullptr) << "taken once";
+    EXPECT_EQ(requesttake(RQ_ROOT, 0), nullptr);
+    EXPECT_EQ(requesttake(RQ_ROOT, na + nb + 100), nullptr);
+    EXPECT_EQ(requesttake(RQ_ROOT, na), &a);
+}
+
+// A message of one kind that names another kind's entry (forged, or stale)
+// finds nothing, and the entry stays for its own message.
+TEST(RequestTable, AMismatchedKindTakesNothing) {
+    const RequestKind kinds[] = {RQ_ROOT, RQ_INTERRUPT, RQ_CANCELTEXT, RQ_SESSIONCOMMAND};
+    int records[std::size(kinds)];
+    for (size_t i = 0; i < std::size(kinds); i++) {
+        uintptr_t n = requestadd(kinds[i], &records[i]);
+        ASSERT_NE(n, 0u);
+        for (RequestKind other : kinds) {
+            if (other == kinds[i]) continue;
+            EXPECT_EQ(requesttake(other, n), nullptr) << int(kinds[i]) << " by " << int(other);
+        }
+        EXPECT_EQ(requesttake(kinds[i], n), &records[i]) << "still there for its own kind " << int(kinds[i]);
+        EXPECT_EQ(requesttake(kinds[i], n), nullptr) << int(kinds[i]);
+    }
 }
 
 // ---- remembering boxes -------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <string>
 
 #include "appshell/about.h"
 #include "appshell/captions.h"
@@ -61,11 +62,7 @@ constexpr Deferred DEFERRED[] = {
     {SC_RESET, u")RESET", NAME_NONE},
 };
 
-size_t len32(const char32_t* s) {
-    size_t n = 0;
-    while (s[n]) n++;
-    return n;
-}
+using chars32 = std::char_traits<char32_t>;
 
 void* form() { return sesscmdsvc.form ? sesscmdsvc.form() : nullptr; }
 
@@ -94,7 +91,7 @@ void runquoted(const char16_t* syscmd, const char32_t* name) {
 void runsessionfile(int32_t command, const char32_t* name) {
     static char path[4 * SESSPATHMAX];
     static char16_t wide[2 * SESSPATHMAX];
-    size_t units = utf16_text(wide, std::size(wide), name, len32(name));
+    size_t units = utf16_text(wide, std::size(wide), name, chars32::length(name));
     bool named = units != SIZE_MAX && native_from16(wide, units, path, sizeof path) != SIZE_MAX;
     bool load = command == SC_SELOAD;
     int code = !named ? LC_NOTFOUND : load ? se_loadpath(path) : se_savefile(path);
@@ -133,8 +130,7 @@ void helpfolderpage(const char16_t* page) {
     constexpr size_t FOLDERMOST = 253;
     char16_t folder[1024], path[1100];
     const char16_t* q = specialsetting(u"QUOREL", folder, std::size(folder));
-    size_t n = 0, k = 0;
-    while (q && q[n]) n++;
+    size_t n = q ? std::char_traits<char16_t>::length(q) : 0, k = 0;
     if (n > FOLDERMOST) n = 0;
     for (size_t i = 0; i < n; i++) path[k++] = folder[i];
     for (; *page; page++) path[k++] = *page;
@@ -219,7 +215,7 @@ int sessioncommand(void* window, int32_t command, int flag) {
     case SC_SAVELOGAS: sesslogsaveas(form()); break;
     case SC_OPENLINK: urlopen(window); break;
     case SC_COPYLINK:
-        if (sesscmdsvc.copytext && urltext[0]) sesscmdsvc.copytext(urltext, len32(urltext));
+        if (sesscmdsvc.copytext && urltext[0]) sesscmdsvc.copytext(urltext, chars32::length(urltext));
         break;
     default:
         if (toolcommand(command)) break;
@@ -233,7 +229,7 @@ int sessioncommand(void* window, int32_t command, int flag) {
 void postsessioncommand(int32_t command, const char32_t* name) {
     char32_t* copy = nullptr;
     if (name) {
-        size_t n = len32(name) + 1;
+        size_t n = chars32::length(name) + 1;
         copy = static_cast<char32_t*>(std::malloc(n * sizeof(char32_t)));
         if (copy) std::memcpy(copy, name, n * sizeof(char32_t));
     }
@@ -241,9 +237,43 @@ void postsessioncommand(int32_t command, const char32_t* name) {
     else std::free(copy);
 }
 
+namespace {
+
+struct Held {
+    int32_t command;
+    char32_t* argument;
+};
+Held held[SESSHOLDMAX];
+size_t heldfirst, heldcount;
+
+}  // namespace
+
+bool holdsessioncommand(int32_t command, char32_t* argument) {
+    if (heldcount == SESSHOLDMAX) {
+        std::free(argument);
+        return false;
+    }
+    held[(heldfirst + heldcount++) % SESSHOLDMAX] = {command, argument};
+    return true;
+}
+
+bool runheldsessioncommands() {
+    bool ran = false;
+    while (heldcount) {
+        Held h = held[heldfirst];
+        heldfirst = (heldfirst + 1) % SESSHOLDMAX;
+        heldcount--;
+        ran = true;
+        runsessioncommand(h.command, h.argument);
+    }
+    return ran;
+}
+
+size_t heldsessioncommands() { return heldcount; }
+
 void runsessioncommand(int32_t command, char32_t* argument) {
     static char32_t name[SESSPATHMAX];
-    size_t n = argument ? len32(argument) : 0;
+    size_t n = argument ? chars32::length(argument) : 0;
     bool toolong = n >= SESSPATHMAX;
     if (!toolong && argument) std::memcpy(name, argument, (n + 1) * sizeof(char32_t));
     std::free(argument);
@@ -294,7 +324,7 @@ bool sessabsolute(const char32_t* name, const char32_t* curdir, char32_t* out, s
         }
         return true;
     };
-    size_t d = len32(curdir);
+    size_t d = chars32::length(curdir);
     bool fits;
     if ((name[0] == U'\\' && name[1] == U'\\') || (name[0] && name[1] == U':')) {
         fits = put(name, SIZE_MAX);
@@ -353,8 +383,7 @@ int loadsaveerror(int code, const char32_t* name, const char16_t* verb) {
     loadsaveerrortext(code, name, verb, text, std::size(text));
     if (evlog_level() > 0) {
         char utf8[4096];
-        size_t n = 0;
-        while (text[n]) n++;
+        size_t n = std::char_traits<char16_t>::length(text);
         if (native_from16(text, n, utf8, sizeof utf8) != SIZE_MAX) evlog_report(4, utf8);
     }
     aplmessagebox(form(), text, PRODUCTTITLE, MB_TASKMODALBOX, 1);

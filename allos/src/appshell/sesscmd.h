@@ -1,8 +1,8 @@
 // Session commands: the numbers the session's menus, tool buttons and
 // accelerators give, and their actions.  The commands that change the
 // workspace are not run where they are chosen: they are posted to the
-// session form and run later from the message loop, as the system command
-// typed at the prompt, on a clean interpreter stack.
+// session form, held, and run by the session's read at the top level, as the
+// system command typed at the prompt, on a clean interpreter stack.
 #pragma once
 
 #include <cstddef>
@@ -89,6 +89,21 @@ int sessioncommand(void* window, int32_t command, int flag);
 void runsessioncommand(int32_t command, char32_t* argument);
 // Post command with a heap copy of name (null: none) to the session form.
 void postsessioncommand(int32_t command, const char32_t* name);
+
+// The deferred commands that reached the session form wait here until the
+// session's read at the top level runs them: taken by any other pump (⎕DQ,
+// a modal box's loop, a callback's or ⎕SR's pump) they would replace the
+// workspace under the native frames of running code.
+constexpr size_t SESSHOLDMAX = 32;
+// Hold command with its argument (a malloc block, owned here from now on,
+// or null): false when the hold is full (the block is freed, the command lost).
+bool holdsessioncommand(int32_t command, char32_t* argument);
+// Run the held commands in the order they came, each taken off the hold
+// before it runs, so that one that jumps out (an error, a session load's
+// return to the top level) leaves the rest for the next read.  Whether any ran.
+bool runheldsessioncommands();
+// How many are held.
+size_t heldsessioncommands();
 
 // The file dialog for command: the chosen name, made absolute, in
 // sessfilename (empty when cancelled); the command as the dialog left it.

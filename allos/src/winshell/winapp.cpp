@@ -54,6 +54,7 @@ constexpr uintptr_t NREQUESTS = 256;
 struct PendingRequest {
     void* request;
     uintptr_t number;   // 0 when the entry is free
+    RequestKind kind;
 };
 PendingRequest pending[NREQUESTS];
 uintptr_t lastnumber;
@@ -168,9 +169,10 @@ UINT pumpmessage(MSG* out) {
     // WM_QUIT, or no message queue left to read: the program ends.
     if (got <= 0) aplexit(0);
     if (out) *out = m;
-    // A deferred session command runs here, on the interpreter's own stack.
+    // A deferred session command is held here for the session's read: this
+    // pump may run inside ⎕DQ or a callback, under running code's frames.
     if (m.message == SESSCMD_MSG && m.hwnd && m.hwnd == sessionform) {
-        sessioncommandmessage(m);
+        sessioncommandmessage(m.wParam, m.lParam);
         return m.message;
     }
     win_mousemove(m.hwnd, m.message);
@@ -201,25 +203,25 @@ LRESULT sendprivate(HWND window, UINT msg, WPARAM wp, LPARAM lp) {
     return r;
 }
 
-uintptr_t requestadd(void* request) {
+uintptr_t requestadd(RequestKind kind, void* request) {
     EnterCriticalSection(&requestlock);
     uintptr_t number = 0;
     for (PendingRequest& e : pending)
         if (!e.number) {
             // Numbers are not used again soon, so a stale one finds nothing.
             number = ++lastnumber ? lastnumber : ++lastnumber;
-            e = {request, number};
+            e = {request, number, kind};
             break;
         }
     LeaveCriticalSection(&requestlock);
     return number;
 }
 
-void* requesttake(uintptr_t number) {
+void* requesttake(RequestKind kind, uintptr_t number) {
     void* request = nullptr;
     EnterCriticalSection(&requestlock);
     for (PendingRequest& e : pending)
-        if (number && e.number == number) {
+        if (number && e.number == number && e.kind == kind) {
             request = e.request;
             e = {};
             break;

@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <cstdint>
+
 // Install the window side's services in the core's tables; the program's
 // main calls it before the start-up.
 void winshell_install();
@@ -31,11 +33,20 @@ bool privatemessageallowed();
 // receiver's guard lets it act even while a posted message is handled.
 LRESULT sendprivate(HWND window, UINT msg, WPARAM wp, LPARAM lp);
 // Requests that are posted or cross threads carry the number of an entry of
-// this process-wide table instead of a pointer.  requestadd: the entry's
-// number (0 when the table is full); requesttake: the entry's pointer,
-// removed, or null for a number the table does not hold.
-uintptr_t requestadd(void* request);
-void* requesttake(uintptr_t number);
+// this process-wide table instead of a pointer.  Each entry has the kind of
+// its receiver, which says the record's layout: a message of one kind never
+// takes another's record, however its number was come by.
+enum RequestKind : uint8_t {
+    RQ_ROOT = 1,         // a RootRequest the root window carries (RM_*)
+    RQ_INTERRUPT,        // a RootRequest the interrupt window carries (IM_REQUEST, IM_REQUEST2)
+    RQ_CANCELTEXT,       // a CancelText for a cancel window (CM_SETTEXT)
+    RQ_SESSIONCOMMAND,   // a deferred command's file name, a malloc block (message 2264)
+};
+// requestadd: the entry's number (0 when the table is full); requesttake:
+// the entry's pointer, removed, or null when the table holds no entry of
+// that kind with that number (the entry of another kind stays).
+uintptr_t requestadd(RequestKind kind, void* request);
+void* requesttake(RequestKind kind, uintptr_t number);
 
 // Write a minidump of the process to <name>.dmp.
 void writeminidump(const char* name);

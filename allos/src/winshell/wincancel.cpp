@@ -63,11 +63,6 @@ void layout(HWND w, const CancelRequest* q) {
     SetWindowPos(w, nullptr, 0, 0, r.right - r.left, r.bottom - r.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-LRESULT carry(WPARAM wp, LPARAM lp) {
-    auto* q = static_cast<RootRequest*>(requesttake(uintptr_t(lp)));
-    return q ? q->carry(q, wp) : 0;
-}
-
 LRESULT CALLBACK cancelproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
     switch (m) {
     case WM_CREATE: {
@@ -93,7 +88,7 @@ LRESULT CALLBACK cancelproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
         if (wp == 1) stepbar(w);
         return 0;
     case CM_STEP: stepbar(w); return 0;
-    case CM_SETTEXT: return carry(WPARAM(w), lp);
+    case CM_SETTEXT: return requestcarry(RQ_CANCELTEXT, WPARAM(w), lp);
     case CM_SETRANGE: {
         HWND bar = GetDlgItem(w, CC_PROGRESS);
         if (bar) {
@@ -163,10 +158,10 @@ void cancelwindow_settext(HWND w, const wchar_t* text) {
     CancelText q;
     q.carry = textcarry;
     q.text = text;
-    if (uintptr_t id = requestadd(&q)) {
+    if (uintptr_t id = requestadd(RQ_CANCELTEXT, &q)) {
         SendMessageW(w, CM_SETTEXT, 0, LPARAM(id));
         // a window that has gone left the number behind
-        requesttake(id);
+        requesttake(RQ_CANCELTEXT, id);
     }
 }
 

@@ -75,13 +75,6 @@ void docommand(WPARAM code, LPARAM lp) {
     }
 }
 
-// A request another thread leaves by number: one the table does not hold
-// does nothing.
-LRESULT carry(WPARAM wp, LPARAM lp) {
-    auto* q = static_cast<RootRequest*>(requesttake(uintptr_t(lp)));
-    return q ? q->carry(q, wp) : 0;
-}
-
 LRESULT CALLBACK interruptproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
     switch (m) {
     case WM_CREATE: RegisterHotKey(w, HOTKEY, MOD_SHIFT, VK_PAUSE); break;
@@ -101,7 +94,7 @@ LRESULT CALLBACK interruptproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
         break;
     case IM_COMMAND: docommand(wp, lp); break;
     case IM_REQUEST:
-    case IM_REQUEST2: return carry(wp, lp);
+    case IM_REQUEST2: return requestcarry(RQ_INTERRUPT, wp, lp);
     case IM_TIMER:
         if (lp) timerid = SetTimer(w, 0, UINT(lp), nullptr);
         else if (timerid) KillTimer(w, timerid), timerid = 0;

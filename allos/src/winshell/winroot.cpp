@@ -42,12 +42,12 @@ void clipchanged() {
         if (guirec_class(n) == GC_CLIPBOARD) gui_postevent(EV_CLIPCHANGE, n, 0, 0, 0, 0, 0, nullptr);
 }
 
-LRESULT carry(WPARAM wp, LPARAM lp) {
-    auto* q = static_cast<RootRequest*>(requesttake(uintptr_t(lp)));
+}  // namespace
+
+LRESULT requestcarry(RequestKind kind, WPARAM wp, LPARAM lp) {
+    auto* q = static_cast<RootRequest*>(requesttake(kind, uintptr_t(lp)));
     return q ? q->carry(q, wp) : 0;
 }
-
-}  // namespace
 
 LRESULT CALLBACK rootwndproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
     if (m == WM_CREATE) window_prop_set(w, WP_OBJECT, ROOT, nullptr);
@@ -57,7 +57,7 @@ LRESULT CALLBACK rootwndproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
     case RM_DROPOBJECTS:
     case RM_COMCALL:
     case RM_THREADS:
-    case RM_SERVICE: return carry(wp, lp);
+    case RM_SERVICE: return requestcarry(RQ_ROOT, wp, lp);
     default: break;
     }
     bool done = false;

@@ -6,6 +6,8 @@
 
 #include <windows.h>
 
+#include "winshell/winapp.h"
+
 // Requests from other threads: the message's lParam is the number that
 // requestadd gave the request's record (a number that names none is
 // dropped); wParam is the sender's plain value.
@@ -23,5 +25,9 @@ enum RootMessage : UINT { RM_FLUSHFREES = 2188, RM_RUNQUEUED = 2211, RM_CLIPCHAN
 struct RootRequest {
     LRESULT (*carry)(RootRequest* self, WPARAM wp);
 };
+
+// Take the request of kind that message parameter lp names and carry it
+// out with wp: its answer, or 0 when the table holds none such.
+LRESULT requestcarry(RequestKind kind, WPARAM wp, LPARAM lp);
 
 LRESULT CALLBACK rootwndproc(HWND w, UINT m, WPARAM wp, LPARAM lp);

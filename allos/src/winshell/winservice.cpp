@@ -117,7 +117,7 @@ RootRequest notify{servicenotify};
 
 void sendnotify(DWORD code) {
     if (!parentwindow) return;
-    if (uintptr_t id = requestadd(&notify)) SendMessageW(parentwindow, RM_SERVICE, WPARAM(int32_t(code)), LPARAM(id));
+    if (uintptr_t id = requestadd(RQ_ROOT, &notify)) SendMessageW(parentwindow, RM_SERVICE, WPARAM(int32_t(code)), LPARAM(id));
 }
 
 void setstatus() {

@@ -28,9 +28,9 @@ void* form() { return sessionform; }
 // the message: a message from elsewhere names nothing.
 bool post(int32_t command, char32_t* name) {
     HWND f = sessionform;
-    uintptr_t number = name ? requestadd(name) : 0;
+    uintptr_t number = name ? requestadd(RQ_SESSIONCOMMAND, name) : 0;
     if (f && (!name || number) && PostMessageW(f, SESSCMD_MSG, WPARAM(command), LPARAM(number))) return true;
-    if (number) requesttake(number);
+    if (number) requesttake(RQ_SESSIONCOMMAND, number);
     std::free(name);
     return false;
 }
@@ -89,19 +89,14 @@ void winsesscmd_install() {
     logsvc.statustext = sessiontextprop;
 }
 
-void sessioncommandmessage(const MSG& m) {
-    // Not inside the Pause key's loop: the pause ends, and the command runs
-    // once that loop has given way.
-    if (sesspaused) {
-        sesspaused = false;
-        PostMessageW(m.hwnd, m.message, m.wParam, m.lParam);
-        return;
-    }
-    auto* name = m.lParam ? static_cast<char32_t*>(requesttake(uintptr_t(m.lParam))) : nullptr;
+void sessioncommandmessage(WPARAM wp, LPARAM lp) {
+    auto* name = lp ? static_cast<char32_t*>(requesttake(RQ_SESSIONCOMMAND, uintptr_t(lp))) : nullptr;
     // A request number that names nothing (forged, or taken already) is not
     // run without the name it was posted with.
-    if (m.lParam && !name) return;
-    runsessioncommand(int32_t(m.wParam), name);
+    if (lp && !name) return;
+    // A command ends the Pause key's loop, so that the read it waits for comes.
+    sesspaused = false;
+    if (!holdsessioncommand(int32_t(wp), name)) MessageBeep(MB_OK);
 }
 
 void gotoline(HWND w) {

@@ -9,7 +9,8 @@
 
 // Fill the session commands' service table.
 void winsesscmd_install();
-// A deferred command (message 2264) that the message loop took: run it.
-void sessioncommandmessage(const MSG& m);
+// A deferred command (message 2264, its wParam and lParam) that a pump or
+// the form's procedure took: held for the session's read at the top level.
+void sessioncommandmessage(WPARAM wp, LPARAM lp);
 // The Go to Line dialog of a development window.
 void gotoline(HWND w);

@@ -15,6 +15,7 @@
 #include "appshell/sessform.h"
 #include "appshell/w3task.h"
 #include "exec/aplio.h"
+#include "exec/startup.h"
 #include "session/sesskeys.h"
 #include "session/sesslog.h"
 #include "session/sessstart.h"
@@ -24,6 +25,7 @@
 #include "state/settings.h"
 #include "wsimage/syscmd.h"
 #include "appshell/sesscmd.h"
+#include "winshell/winsesscmd.h"
 #include "winshell/winsesskeys.h"
 #include "winshell/winsmscreen.h"
 #include "winshell/winapp.h"
@@ -168,10 +170,18 @@ LineRecord* sessionreadline() {
     sessionshow(-1);
     // the lines one Enter queued (several edited lines, a selection) run
     // first, in order, before anything new is typed
+    // The held deferred commands run only at the read of the top level, where
+    // no running code's frames lie below; those that come while it waits (or
+    // while a box it dispatched was up) run before it waits again.
+    const bool top = !inexec;
+    if (top) runheldsessioncommands();
     if (LineRecord* queued = sesslineinput()) return queued;
     sessready();
     invalidateall();
-    for (takekeys(); !enteredready; takekeys()) pumpmessage(nullptr);
+    for (takekeys(); !enteredready; takekeys()) {
+        pumpmessage(nullptr);
+        if (top) runheldsessioncommands();
+    }
     enteredready = false;
     if (entered.toolong) APLERR(1004);
     rec = {entered.text, entered.length};
@@ -405,6 +415,8 @@ LRESULT CALLBACK sessionformproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
         break;
     }
     case SFM_DEFERQUIT: postsessioncommand(SC_OFFREQUEST, nullptr); break;
+    // a modal loop's own dispatch (a box, a menu): held like the pumps' ones
+    case SESSCMD_MSG: sessioncommandmessage(wp, lp); return 0;
     case SFM_HIDE: ShowWindow(w, SW_HIDE); break;
     case SFM_ENABLE: EnableWindow(w, TRUE); return 0;
     case SFM_BARRESIZE:
