@@ -19,6 +19,7 @@ int32_t smnosession, sessnoprompt;
 int32_t sessstream = 1;
 uint8_t sessshown[3] = {1, 1, 1};
 int64_t sesstermcol;
+uint32_t sessquickoff = 1;
 
 namespace {
 
@@ -221,6 +222,7 @@ bool smobtain(int sp, uint64_t bytes) {
     r.oospace = row.full;
     if (current) setspace(sp);
     if (sp == SM_LOGSPACE) maketext(history);
+    sessquickset();
     return true;
 }
 
@@ -234,6 +236,7 @@ void smstart() {
         bool had = memspace[sp].start != nullptr;
         if (!smobtain(sp, sizeparam(row.minimum, row.minimum, row.setting)) && !had) aplexit(1);
     }
+    sessquickset();
 }
 
 void smend() {
@@ -249,6 +252,7 @@ void smend() {
     rowwidth = 0;
     rowfill = false;
     trimming = 0;
+    sessquickset();
 }
 
 SessionText* sesstext() { return st; }
@@ -515,8 +519,6 @@ namespace {
 // the caller has checked the character and that the stream is shown in the
 // session.
 inline W quickput(char32_t ch) {
-    // one test for the session-wide states that each send output the long way
-    if (!st || (smnosession | rowwidth | sesseditactive)) return 0;
     SessionLine* l = L(st->lines);
     if (!l || st->current || !isref(l->chars)) return 0;
     uint8_t flags = l->flags;
@@ -596,8 +598,8 @@ inline W quickput(char32_t ch) {
 void sessputc(char32_t ch, int notify) {
     W col;
     // a printing character (past the blank, not NEL), the ASCII ones in one test
-    if ((unsigned(ch - 33) < 100 || ch > 133) && !(notify && sesssvc.remoteputc) && unsigned(sessstream) < 3 &&
-        sessshown[sessstream] && (col = quickput(ch))) {
+    if (!sessquickoff && (unsigned(ch - 33) < 100 || ch > 133) && !(notify && sesssvc.remoteputc) &&
+        (col = quickput(ch))) {
         if (col < sesscols) {
             // the cursor is on the newest line
             showline(0);
@@ -622,6 +624,13 @@ void sessrowmode(int32_t width) {
     if (!width && rowfill && st) st->column = rowat;
     rowwidth = width > 0 ? width : 0;
     rowfill = false;
+    sessquickset();
+}
+
+void sessquickset() {
+    bool shown = unsigned(sessstream) < 3 && sessshown[sessstream];
+    sessquickoff = uint32_t(!st) | uint32_t(smnosession != 0) << 1 | uint32_t(rowwidth != 0) << 2 |
+                   uint32_t(sesseditactive != 0) << 3 | uint32_t(!shown) << 4;
 }
 
 void sesscommit() {

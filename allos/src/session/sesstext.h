@@ -182,6 +182,13 @@ extern int32_t sessstream;
 extern uint8_t sessshown[3];
 // The terminal's column, moved by the characters sent there.
 extern int64_t sesstermcol;
+// Not 0 while a session-wide state sends every character of output the long
+// way: no text record, no session, row mode, an edit in progress, or a
+// stream not shown in the session.  Output tests this one word; whatever
+// sets smnosession, sesseditactive, sessstream or sessshown calls
+// sessquickset afterwards.
+extern uint32_t sessquickoff;
+void sessquickset();
 
 // ---- edited lines, Enter and history ------------------------------------------------
 int sessbeginedit();
