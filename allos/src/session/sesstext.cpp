@@ -21,9 +21,12 @@ uint8_t sessshown[3] = {1, 1, 1};
 int64_t sesstermcol;
 uint32_t sessquickoff = 1;
 
+SessionText* sessst;
+
 namespace {
 
-SessionText* st;
+// the text record, under its short name
+SessionText*& st = sessst;
 
 // Row mode: the announced width, whether a row is being filled and where.
 int32_t rowwidth;
@@ -254,8 +257,6 @@ void smend() {
     trimming = 0;
     sessquickset();
 }
-
-SessionText* sesstext() { return st; }
 
 // ---- lines -------------------------------------------------------------------------
 
@@ -511,34 +512,6 @@ bool rowput(char32_t ch) {
 
 }  // namespace
 
-namespace {
-
-// A printing character at the end of the newest line's text, or over a blank
-// or the same character in it, while nothing else is going on: the cursor's
-// new column when stored, else 0.  The common case of output, kept short:
-// the caller has checked the character and that the stream is shown in the
-// session.
-inline W quickput(char32_t ch) {
-    SessionLine* l = L(st->lines);
-    if (!l || st->current || !isref(l->chars)) return 0;
-    uint8_t flags = l->flags;
-    if (flags & SLF_EDITED) return 0;
-    W col = st->column;
-    W* t = P(l->chars);
-    W len = W(pshape(t)[0]);
-    char32_t* d = reinterpret_cast<char32_t*>(t + 4);
-    if (col == len && col < capacity(t) && pcount(t) == 1) [[likely]] pshape(t)[0] = UW(col + 1);
-    else if (col >= len || (d[col] != U' ' && d[col] != ch)) return 0;
-    d[col] = ch;
-    st->column = ++col;
-    // the line's flags are stored only when they change: this runs for nearly every character
-    if (!(flags & SLF_WRITTEN)) l->flags = flags | SLF_WRITTEN;
-    st->dirty = 1;
-    return col;
-}
-
-}  // namespace
-
 // Every character that the quick path does not take.
 [[gnu::noinline]] static void putslow(char32_t ch, int notify) {
     bool remote = sesssvc.remoteputc != nullptr;
@@ -595,20 +568,12 @@ inline W quickput(char32_t ch) {
     showcursor();
 }
 
-void sessputc(char32_t ch, int notify) {
-    W col;
-    // a printing character (past the blank, not NEL), the ASCII ones in one test
-    if (!sessquickoff && (unsigned(ch - 33) < 100 || ch > 133) && !(notify && sesssvc.remoteputc) &&
-        (col = quickput(ch))) {
-        if (col < sesscols) {
-            // the cursor is on the newest line
-            showline(0);
-            return;
-        }
-        newline();
-        showcursor();
-        return;
-    }
+void sesswrap() {
+    newline();
+    showcursor();
+}
+
+void sessputlong(char32_t ch, int notify) {
     // row mode's store
     if (rowfill && ch != 8 && ch != 10 && ch != 13 && ch != 133 && rowat < rowwidth && unsigned(sessstream) < 3 &&
         sessshown[sessstream] && !(notify && sesssvc.remoteputc)) {
