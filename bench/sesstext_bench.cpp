@@ -23,6 +23,7 @@ void freshsession() {
     sesscols = WIDTH;
     smstart();
     smnosession = 0;
+    sessquickset();
     sessaddline(sesstext(), -1, 0);
     // touch the log's free block now, so that no timed loop pays for fresh pages
     W* free = memspace[SM_LOGSPACE].roving;

@@ -41,9 +41,13 @@ void notenarrow(W* p) { narrowed.push_back(p); }
 class Compact : public WsFixture {
 protected:
     uint32_t dflags;
+    void (*guidestroy)(W*);
+    void (*guideferred)();
     void SetUp() override {
         WsFixture::SetUp();
         dflags = DFLAGS;
+        guidestroy = gc_guidestroy;
+        guideferred = gc_guideferred;
         gc_narrow = nullptr;
         narrowed.clear();
         // the first allocation of a fresh workspace collects: take it now
@@ -52,7 +56,8 @@ protected:
     void TearDown() override {
         DFLAGS = dflags;
         gc_narrow = nullptr;
-        gc_guidestroy = nullptr;
+        gc_guidestroy = guidestroy;
+        gc_guideferred = guideferred;
         WsFixture::TearDown();
     }
 };
@@ -337,28 +342,89 @@ W* guiobj(char kind, uint32_t number) {
     return o;
 }
 
+// The object table in root word 49 with an object vector of n empty elements.
+W* guivector(UW n) {
+    W* table = getarray(ET_NESTED, 1, 6);
+    rootarea[RW_GUITABLE] = A(table);
+    W* vec = getarray(ET_NESTED, 1, n);
+    elems(table)[4] = A(vec);
+    return vec;
+}
+W* guivec() { return P(elems(P(rootarea[RW_GUITABLE]))[4]); }
+
+// Object number n (element n, counted from 1) or null.
+W* guientry(UW n) {
+    W e = elems(guivec())[n - 1];
+    return isref(e) ? P(e) : nullptr;
+}
+
+// After the collection the destroyed objects leave the object vector, as
+// the GUI system's own deletion makes them.
+// (by number: the objects may move meanwhile).
+std::vector<uint32_t> doomed;
+void notedoomed(W* obj) {
+    destroyed.push_back(obj);
+    uint32_t n;
+    memcpy(&n, reinterpret_cast<char*>(obj + 11) + 7, sizeof n);
+    doomed.push_back(n);
+}
+void forgetdestroyed() {
+    for (uint32_t n : doomed) _relpref(&elems(guivec())[n - 1]);
+    doomed.clear();
+}
+
 TEST_F(Compact, GuiObjectsLiveByTheirOwnRulesNotByTheObjectVector) {
     gc_guidestroy = notedestroy;
     destroyed.clear();
-    W* table = getarray(ET_NESTED, 1, 6);
-    rootarea[RW_GUITABLE] = A(table);
-    W* vec = getarray(ET_NESTED, 1, 4);
-    elems(table)[4] = A(vec);
+    W* vec = guivector(4);
     W* kept = guiobj('T', 1);      // kept alive by the GUI system itself
-    W* live = guiobj('x', 2);      // registered: destroyed, then kept this once
+    W* stale = guiobj('x', 3);     // its number names another element: simply goes
     W* loose = guiobj('x', 0);     // unregistered: simply goes
-    elems(vec)[1] = A(kept);
-    elems(vec)[2] = A(live);
-    elems(vec)[3] = A(loose);
+    W* live = guiobj('x', 4);      // registered, in the last element: destroyed, then kept this once
+    kept[10] = A(ints(3, 70));     // its callbacks go with it
+    live[10] = A(ints(2, 80));
+    elems(vec)[0] = A(kept);
+    elems(vec)[1] = A(stale);
+    elems(vec)[2] = A(loose);
+    elems(vec)[3] = A(live);
     compact(0, -1);
-    W* v = P(elems(P(rootarea[RW_GUITABLE]))[4]);
     ASSERT_EQ(destroyed.size(), 1u);
     EXPECT_EQ(destroyed[0], live);
-    ASSERT_TRUE(isref(elems(v)[1]));
-    ASSERT_TRUE(isref(elems(v)[2]));
-    EXPECT_EQ(reinterpret_cast<char*>(P(elems(v)[1]) + 11)[0], 'T');
-    EXPECT_EQ(elems(v)[3], 0);
-    EXPECT_EQ(inuse(), 4);   // the table, the vector and two objects
+    ASSERT_TRUE(guientry(1) && guientry(4));
+    EXPECT_EQ(reinterpret_cast<char*>(guientry(1) + 11)[0], 'T');
+    EXPECT_TRUE(holds(P(guientry(1)[10]), 3, 70));
+    EXPECT_TRUE(holds(P(guientry(4)[10]), 2, 80));
+    EXPECT_EQ(guientry(2), nullptr);
+    EXPECT_EQ(guientry(3), nullptr);
+    EXPECT_EQ(inuse(), 6);   // the table, the vector, two objects and their callbacks
+    EXPECT_EQ(wscheckguarded(), 0);
+}
+
+// An object nobody holds is destroyed by the first collection and leaves
+// once its deletion follows; the next collection finds nothing to destroy.
+// One the GUI system holds stays through both.
+TEST_F(Compact, UnheldGuiObjectIsDestroyedOnce) {
+    gc_guidestroy = notedoomed;
+    gc_guideferred = forgetdestroyed;
+    destroyed.clear();
+    W* vec = guivector(10);
+    W* kept = guiobj('T', 1);
+    W* unheld = guiobj('x', 5);
+    kept[10] = A(ints(4, 90));
+    elems(vec)[0] = A(kept);
+    elems(vec)[4] = A(unheld);
+    compact(0, -1);
+    ASSERT_EQ(destroyed.size(), 1u);
+    EXPECT_EQ(destroyed[0], unheld);
+    EXPECT_EQ(guientry(5), nullptr);
+    EXPECT_EQ(inuse(), 4);   // the table, the vector, the kept object and its callbacks
+    EXPECT_EQ(wscheckguarded(), 0);
+    destroyed.clear();
+    compact(0, -1);
+    EXPECT_TRUE(destroyed.empty());
+    EXPECT_EQ(inuse(), 4);
+    ASSERT_NE(guientry(1), nullptr);
+    EXPECT_TRUE(holds(P(guientry(1)[10]), 4, 90));
     EXPECT_EQ(wscheckguarded(), 0);
 }
 

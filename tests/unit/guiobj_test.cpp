@@ -998,6 +998,40 @@ namespace {
 // table when the heap is collected; the child list of a parent that stays
 // must then pass over them, else the next insertion walks into freed
 // memory (as building thousands of children without namespaces did).
+std::vector<int32_t> livegone;
+
+// An object that nobody holds any more (its namespace went without deleting
+// it) is deleted by the collection that finds it: its live part destroyed
+// once, its number free.  One that is held keeps its event list.
+TEST_F(GuiNumbers, ACollectionDeletesAnObjectNobodyHoldsOnce) {
+    livegone.clear();
+    guisvc.destroy = [](int32_t n) { livegone.push_back(n); };
+    ProtectedLocal held, loose;
+    int32_t h = make(&held);
+    int32_t l = make(&loose);
+    for (ProtectedLocal* p : {&held, &loose}) {
+        if (isref(P(p->pocket)[GO_EVENTS])) _relpref(&P(p->pocket)[GO_EVENTS]);
+        P(p->pocket)[GO_EVENTS] = A(mkstr8("onSelect", 8));
+        P(p->pocket)[GO_PARENT] = si_ref(A(guiobj_at(1)));
+        guichild_insert(P(p->pocket), INT64_MAX);
+    }
+    protdrop(&loose);
+    compact(0, -1);
+    EXPECT_EQ(livegone, std::vector<int32_t>{l});
+    EXPECT_EQ(guiobj_at(l), nullptr);
+    ASSERT_NE(guiobj_at(h), nullptr);
+    W ev = guiobj_at(h)[GO_EVENTS];
+    ASSERT_TRUE(isref(ev));
+    EXPECT_EQ(std::string(static_cast<const char*>(pdata(P(ev))), 8), "onSelect");
+    EXPECT_EQ(guilink_number(guiobj_at(1)[GO_CHILD]), h);
+    compact(0, -1);
+    EXPECT_EQ(livegone, std::vector<int32_t>{l});
+    EXPECT_EQ(make(&loose), l) << "the number is free again";
+    guisvc.destroy = nullptr;
+    protdrop(&loose);
+    protdrop(&held);
+}
+
 TEST_F(GuiNumbers, ACollectionTakesTheChildrenNobodyHoldsOutOfTheirParentsList) {
     constexpr int NKIDS = 8500;
     ProtectedLocal form;

@@ -35,6 +35,7 @@ protected:
         sessnoprompt = 0;
         smstart();
         smnosession = 0;
+        sessquickset();
     }
     // The spaces given back, what a load held apart forgotten, then the workspace.
     void endsession() {

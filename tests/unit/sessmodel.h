@@ -38,6 +38,7 @@ protected:
         sessheld = SessHeld{};
         smstart();
         smnosession = 0;
+        sessquickset();
         sessempty();
     }
     // Lines added oldest first, each with its text (none for an empty one).

@@ -111,8 +111,10 @@ TEST_F(SessOutput, AStreamNotShownGoesToTheTerminal) {
     sesssvc.termputc = [](char32_t c) { term += c; };
     sessshown[2] = 0;
     sessstream = 2;
+    sessquickset();
     put(U"err\r");
     sessstream = 1;
+    sessquickset();
     put(U"out");
     EXPECT_EQ(term, U"err\r");
     EXPECT_EQ(st()->count, 1);
@@ -123,6 +125,7 @@ TEST_F(SessOutput, NoSessionWritesNothingButARemoteClientGetsIt) {
     static std::u32string remote;
     remote.clear();
     smnosession = 1;
+    sessquickset();
     put(U"ab\r");
     EXPECT_EQ(st()->count, 1);
     EXPECT_FALSE(hastext(0));
@@ -130,6 +133,40 @@ TEST_F(SessOutput, NoSessionWritesNothingButARemoteClientGetsIt) {
     sessputc(U'q', 1);
     sessputc(13, 1);
     EXPECT_EQ(remote, U"q\n") << "a line end reaches the client as LF";
+}
+
+// Each session-wide state that sends output the long way, set while the
+// newest line has text that output could simply lengthen.
+struct LongWayCase {
+    const char* what;
+    void (*set)();
+    std::u32string newest;   // the newest line after "ab", the state, then "cd"
+    std::u32string term;     // what reached the terminal
+};
+
+TEST_F(SessOutput, EverySessionWideStateStopsTheQuickPathOnAWrittenLine) {
+    static std::u32string term;
+    const LongWayCase cases[] = {
+        {"no session", [] { smnosession = 1; }, U"ab", U""},
+        {"a stream not shown", [] { sessshown[1] = 0; }, U"ab", U"cd"},
+        {"a stream out of range", [] { sessstream = 7; sessshown[1] = 0; }, U"ab", U"cd"},
+    };
+    for (const LongWayCase& c : cases) {
+        term.clear();
+        sesssvc.termputc = [](char32_t ch) { term += ch; };
+        put(U"\rab");
+        c.set();
+        sessquickset();
+        put(U"cd");
+        EXPECT_EQ(text(0), c.newest) << c.what;
+        EXPECT_EQ(term, c.term) << c.what;
+        smnosession = 0;
+        sessstream = 1;
+        sessshown[1] = 1;
+        sessquickset();
+        put(U"e");
+        EXPECT_EQ(text(0), c.newest + U"e") << c.what << ": the quick path again once it ends";
+    }
 }
 
 TEST_F(SessOutput, LinesByIndexWalkEitherWay) {

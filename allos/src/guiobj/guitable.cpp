@@ -522,6 +522,41 @@ void guiobj_delete(int32_t n) {
     _relpref(&keep);
 }
 
+namespace {
+
+// Objects that a collection found unreachable but still in the table, by
+// number: deleted once the collection is over, when the heap is whole again
+// (the collection itself keeps them, and what they hold, alive this once).
+int32_t* condemned;
+UW ncondemned, condemncap;
+bool deleting;
+
+void condemn(W* obj) {
+    if (ncondemned == condemncap) {
+        UW cap = condemncap ? 2 * condemncap : 64;
+        void* r = std::realloc(condemned, cap * sizeof(int32_t));
+        // without the room it stays, to be found by the next collection
+        if (!r) return;
+        condemned = static_cast<int32_t*>(r);
+        condemncap = cap;
+    }
+    condemned[ncondemned++] = recnumber(guirec_of(obj));
+}
+
+// After a collection: the records' addresses, then the condemned objects deleted.
+void aftercollection() {
+    guirc_make();
+    if (deleting) return;
+    deleting = true;
+    while (ncondemned) {
+        int32_t n = condemned[--ncondemned];
+        if (guiobj_at(n)) guiobj_delete(n);
+    }
+    deleting = false;
+}
+
+}  // namespace
+
 void gui_resettable() {
     guitable_new();
     ProtectedLocal root;
@@ -551,6 +586,7 @@ void guitable_init() {
         // a table read or made afresh may stand where the old one stood
         if (code == EV_RESETHOOKS || code == EV_CLEAR || (code >= EV_FRESHWS && code <= EV_LOAD3)) {
             guirc.count = 0;
+            ncondemned = 0;
             guitree_gen++;
             evq_forget();
         }
@@ -565,7 +601,8 @@ void guitable_init() {
     });
     memhooks.reclaim = guitable_trim;
     gc_addholder(&recholder);
-    gc_guideferred = guirc_make;
+    gc_guidestroy = condemn;
+    gc_guideferred = aftercollection;
     nsguirefs_hook = guiobj_ownrefs;
     nsobjdestroy_hook = [](W* ns) {
         if (int32_t n = guins_obj(ns)) guiobj_delete(n);

@@ -258,8 +258,9 @@ static void gcmark() {
         if (ptag(b) == TAG_NAMESPACE) {
             nsrescue(b);
         } else if (ptag(b) == TAG_GUIOBJ && gv) {
+            // object n is element n of the vector, counted from 1
             uint32_t n = guinumber(b);
-            if (n && n < pocketcount(gv) && static_cast<W*>(pdata(gv))[n] == A(b)) {
+            if (n && n <= pocketcount(gv) && static_cast<W*>(pdata(gv))[n - 1] == A(b)) {
                 if (gc_guidestroy) gc_guidestroy(b);
                 push(b);
             }
@@ -435,8 +436,9 @@ void compact(W want, W headroom) {
     }
     strongintr_pending = intr;
     if (DFLAGS & DF_STRESS) wscheck(1);
-    if (full) APLERR(ERR_WSFULL);
+    // before WS FULL too: the objects it found unreachable go in the same collection
     if (gc_guideferred && guivectorslot()) gc_guideferred();
+    if (full) APLERR(ERR_WSFULL);
 }
 
 // Pockets that stay where they are: word 1 back to 0, the unmarked freed.

@@ -31,6 +31,7 @@ void releaseslots() {
     smrelease(editstate);
     editbuf = editstate = 0;
     sesseditactive = 0;
+    sessquickset();
 }
 
 bool hasnonblank(W t) {
@@ -80,6 +81,7 @@ GcHolder editheld = {editholder, nullptr, false};
 void sesseditreset() {
     gc_addholder(&editheld);
     sesseditactive = 0;
+    sessquickset();
     editbuf = editstate = 0;
     sesshistpos = 0;
 }
@@ -141,6 +143,7 @@ int sessbeginedit() {
     pcount(P(editbuf))++;
     pcount(P(editstate))++;
     sesseditactive = 1;
+    sessquickset();
     int32_t* s = items32(editstate);
     s[LE_CURSOR] = int32_t(st->column + s[LE_OFFSET] - s[LE_LEFT]);
     s[LE_ROW] = int32_t(sessrows + st->origin - st->current - 1);
@@ -185,6 +188,7 @@ void sessendedit() {
         }
         editbuf = editstate = 0;
         sesseditactive = 0;
+        sessquickset();
     }
     st->dirty = 1;
 }

@@ -217,6 +217,7 @@ int sessbindstreams() {
     FileIdentity out, err;
     bool same = fileidentity(1, &out) && fileidentity(2, &err) && samefile(out, err);
     sessshown[1] = (same && sessshown[2]) || sessrunlevel > 0 || interactive(1);
+    sessquickset();
     return 1;
 }
 

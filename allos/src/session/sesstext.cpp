@@ -19,10 +19,14 @@ int32_t smnosession, sessnoprompt;
 int32_t sessstream = 1;
 uint8_t sessshown[3] = {1, 1, 1};
 int64_t sesstermcol;
+uint32_t sessquickoff = 1;
+
+SessionText* sessst;
 
 namespace {
 
-SessionText* st;
+// the text record, under its short name
+SessionText*& st = sessst;
 
 // Row mode: the announced width, whether a row is being filled and where.
 int32_t rowwidth;
@@ -221,6 +225,7 @@ bool smobtain(int sp, uint64_t bytes) {
     r.oospace = row.full;
     if (current) setspace(sp);
     if (sp == SM_LOGSPACE) maketext(history);
+    sessquickset();
     return true;
 }
 
@@ -234,6 +239,7 @@ void smstart() {
         bool had = memspace[sp].start != nullptr;
         if (!smobtain(sp, sizeparam(row.minimum, row.minimum, row.setting)) && !had) aplexit(1);
     }
+    sessquickset();
 }
 
 void smend() {
@@ -249,9 +255,8 @@ void smend() {
     rowwidth = 0;
     rowfill = false;
     trimming = 0;
+    sessquickset();
 }
-
-SessionText* sesstext() { return st; }
 
 // ---- lines -------------------------------------------------------------------------
 
@@ -507,36 +512,6 @@ bool rowput(char32_t ch) {
 
 }  // namespace
 
-namespace {
-
-// A printing character at the end of the newest line's text, or over a blank
-// or the same character in it, while nothing else is going on: the cursor's
-// new column when stored, else 0.  The common case of output, kept short:
-// the caller has checked the character and that the stream is shown in the
-// session.
-inline W quickput(char32_t ch) {
-    // one test for the session-wide states that each send output the long way
-    if (!st || (smnosession | rowwidth | sesseditactive)) return 0;
-    SessionLine* l = L(st->lines);
-    if (!l || st->current || !isref(l->chars)) return 0;
-    uint8_t flags = l->flags;
-    if (flags & SLF_EDITED) return 0;
-    W col = st->column;
-    W* t = P(l->chars);
-    W len = W(pshape(t)[0]);
-    char32_t* d = reinterpret_cast<char32_t*>(t + 4);
-    if (col == len && col < capacity(t) && pcount(t) == 1) [[likely]] pshape(t)[0] = UW(col + 1);
-    else if (col >= len || (d[col] != U' ' && d[col] != ch)) return 0;
-    d[col] = ch;
-    st->column = ++col;
-    // the line's flags are stored only when they change: this runs for nearly every character
-    if (!(flags & SLF_WRITTEN)) l->flags = flags | SLF_WRITTEN;
-    st->dirty = 1;
-    return col;
-}
-
-}  // namespace
-
 // Every character that the quick path does not take.
 [[gnu::noinline]] static void putslow(char32_t ch, int notify) {
     bool remote = sesssvc.remoteputc != nullptr;
@@ -593,20 +568,12 @@ inline W quickput(char32_t ch) {
     showcursor();
 }
 
-void sessputc(char32_t ch, int notify) {
-    W col;
-    // a printing character (past the blank, not NEL), the ASCII ones in one test
-    if ((unsigned(ch - 33) < 100 || ch > 133) && !(notify && sesssvc.remoteputc) && unsigned(sessstream) < 3 &&
-        sessshown[sessstream] && (col = quickput(ch))) {
-        if (col < sesscols) {
-            // the cursor is on the newest line
-            showline(0);
-            return;
-        }
-        newline();
-        showcursor();
-        return;
-    }
+void sesswrap() {
+    newline();
+    showcursor();
+}
+
+void sessputlong(char32_t ch, int notify) {
     // row mode's store
     if (rowfill && ch != 8 && ch != 10 && ch != 13 && ch != 133 && rowat < rowwidth && unsigned(sessstream) < 3 &&
         sessshown[sessstream] && !(notify && sesssvc.remoteputc)) {
@@ -622,6 +589,13 @@ void sessrowmode(int32_t width) {
     if (!width && rowfill && st) st->column = rowat;
     rowwidth = width > 0 ? width : 0;
     rowfill = false;
+    sessquickset();
+}
+
+void sessquickset() {
+    bool shown = unsigned(sessstream) < 3 && sessshown[sessstream];
+    sessquickoff = uint32_t(!st) | uint32_t(smnosession != 0) << 1 | uint32_t(rowwidth != 0) << 2 |
+                   uint32_t(sesseditactive != 0) << 3 | uint32_t(!shown) << 4;
 }
 
 void sesscommit() {

@@ -115,7 +115,8 @@ struct HistoryEntry {
 static_assert(sizeof(HistoryEntry) == 6 * sizeof(W));
 
 // The text record, made by smstart (null before it).
-SessionText* sesstext();
+extern SessionText* sessst;
+inline SessionText* sesstext() { return sessst; }
 // Set by smstart when the interpreter runs without a session (bit 3 of the
 // option word, or standard I/O): output then reaches only a remote client.
 extern int32_t smnosession;
@@ -166,7 +167,11 @@ void sesssetline(int64_t index, const char32_t* text, int64_t n);
 // Write one character to the session: backspace, LF, CR, NEL, blanks and
 // overstrike as the log does them, wrapping at sesscols.  notify also
 // passes it to a remote client.
-void sessputc(char32_t ch, int notify);
+inline void sessputc(char32_t ch, int notify);
+// Every character that sessputc's quick path (below) does not take.
+void sessputlong(char32_t ch, int notify);
+// The quick path's character reached the width: a new line, shown.
+void sesswrap();
 // The character-output callback the session installs: sessputc(ch, 1).
 void sessoutchar(char32_t ch);
 // Before new output: end an edit in progress, mark the window.
@@ -182,6 +187,13 @@ extern int32_t sessstream;
 extern uint8_t sessshown[3];
 // The terminal's column, moved by the characters sent there.
 extern int64_t sesstermcol;
+// Not 0 while a session-wide state sends every character of output the long
+// way: no text record, no session, row mode, an edit in progress, or a
+// stream not shown in the session.  Output tests this one word; whatever
+// sets smnosession, sesseditactive, sessstream or sessshown calls
+// sessquickset afterwards.
+extern uint32_t sessquickoff;
+void sessquickset();
 
 // ---- edited lines, Enter and history ------------------------------------------------
 int sessbeginedit();
@@ -250,3 +262,44 @@ struct SessionServices {
     void (*abandon)();
 };
 extern SessionServices sesssvc;
+
+// ---- output's quick path ----------------------------------------------------------
+// Inline, as it runs for nearly every character written: a printing
+// character at the end of the newest line's text (which has room and is
+// its own), or over a blank or the same character in it, the cursor on
+// that line and no session-wide state in the way.
+inline void sessputc(char32_t ch, int notify) {
+    // a printing character (past the blank, not NEL), the ASCII ones in one test
+    if (!sessquickoff && (unsigned(ch - 33) < 100 || ch > 133) && !(notify && sesssvc.remoteputc)) {
+        SessionText* t = sesstext();
+        SessionLine* l = reinterpret_cast<SessionLine*>(t->lines);
+        if (l && !t->current && isref(l->chars) && !(l->flags & SLF_EDITED)) {
+            W col = t->column;
+            W* p = P(l->chars);
+            W len = W(pshape(p)[0]);
+            char32_t* d = reinterpret_cast<char32_t*>(p + 4);
+            // the characters a text of this many words holds: its word 0 is minus them
+            if (col == len && col < (-p[0] - 4) * 2 && pcount(p) == 1) [[likely]] {
+                pshape(p)[0] = UW(col + 1);
+            } else if (col >= len || (d[col] != U' ' && d[col] != ch)) {
+                sessputlong(ch, notify);
+                return;
+            }
+            d[col] = ch;
+            t->column = ++col;
+            // the flags are stored only when they change
+            if (!(l->flags & SLF_WRITTEN)) l->flags |= SLF_WRITTEN;
+            t->dirty = 1;
+            if (col >= sesscols) {
+                sesswrap();
+                return;
+            }
+            // the newest line brought into view
+            if (t->origin > 0) t->origin = 0;
+            else if (t->origin < 1 - sessrows) t->origin = 1 - sessrows;
+            if (sesssvc.showcursor) sesssvc.showcursor();
+            return;
+        }
+    }
+    sessputlong(ch, notify);
+}
