@@ -11,6 +11,7 @@
 #include "appshell/captions.h"
 #include "appshell/charwin.h"
 #include "appshell/crashtext.h"
+#include "appshell/filedialogs.h"
 #include "appshell/help.h"
 #include "appshell/msgbox.h"
 #include "appshell/w3task.h"
@@ -116,6 +117,8 @@ void clearworkspace() {
 void saveas() {
     sessionfiledialog(form(), SC_WSSAVEAS);
     if (!sessfilename[0]) return;
+    // the marks go only with a save: a cancelled dialog changes nothing
+    if (clearmarksflag) cleartsm();
     // Each step has its own recovery point: a failed )WSID still saves.
     runquoted(u")WSID", sessfilename);
     runquoted(u")SAVE", sessfilename);
