@@ -194,7 +194,10 @@ TEST_F(FileDialogs, TheThemedPickGetsTheNameAndModeAndGivesItsCodeAndChoice) {
     };
     const Case cases[] = {
         {U"r←10001⌶'C:\\a.txt'", 1, u"C:\\a.txt", u"C:\\b.txt", 1, U"r≡1 'C:\\b.txt'"},
-        {U"r←1(10001⌶)'x'", 0, u"x", u"C:\\saved", 7, U"r≡7 'C:\\saved'"},
+        {U"r←0(10001⌶)'x'", 0, u"x", u"C:\\saved", 7, U"r≡7 'C:\\saved'"},
+        {U"r←1(10001⌶)'x'", 1, u"x", u"C:\\opened", 8, U"r≡8 'C:\\opened'"},
+        {U"r←(,0)(10001⌶)'x'", 0, u"x", u"C:\\s", 1, U"r≡1 'C:\\s'"},
+        {U"r←(0=1)(10001⌶)'x'", 0, u"x", u"C:\\b", 1, U"r≡1 'C:\\b'"},
         {U"r←10001⌶''", 1, u"", u"", 0, U"r≡0 ''"},
         {U"r←10001⌶'y'", 1, u"y", u"", 2, U"r≡2 ''"},
         {U"r←10001⌶⎕UCS 66576 65", 1, u"\xD801\xDC10" u"A", u"\xD801\xDC10", 1, U"r≡1 (,⎕UCS 66576)"},
@@ -224,6 +227,15 @@ TEST_F(FileDialogs, TheThemedPickRefusesWhatItCannotTakeWhole) {
         {U"10001⌶ 1 2", ERR_DOMAIN},
         {U"10001⌶ 2 2⍴'ab'", ERR_RANK},
         {U"10001⌶ 'ab' 'c'", ERR_DOMAIN},
+        // the left argument is the mode itself: 0 or 1, one number
+        {U"2(10001⌶)'x'", ERR_DOMAIN},
+        {U"¯1(10001⌶)'x'", ERR_DOMAIN},
+        {U"0.5(10001⌶)'x'", ERR_DOMAIN},
+        {U"'s'(10001⌶)'x'", ERR_DOMAIN},
+        {U"(⊂1 0)(10001⌶)'x'", ERR_DOMAIN},
+        {U"(1 1⍴1)(10001⌶)'x'", ERR_RANK},
+        {U"1 0(10001⌶)'x'", ERR_LENGTH},
+        {U"⍬(10001⌶)'x'", ERR_LENGTH},
     };
     for (const Case& c : cases) EXPECT_EQ(runquiet(c.line), c.error) << std::string(c.line, c.line + 12);
 }

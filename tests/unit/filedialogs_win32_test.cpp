@@ -167,6 +167,40 @@ TEST_F(FileDialogsWin, TheSaveBoxAsksForTheMarksToBeCleared) {
     }
 }
 
+TEST_F(FileDialogsWin, OnlyAnOpenDialogAsksForAFileThatIsThere) {
+    constexpr DWORD usual = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_NOTESTFILECREATE |
+                            OFN_ENABLESIZING;
+    constexpr DWORD box = OFN_ENABLEHOOK | OFN_ENABLETEMPLATE | OFN_EXPLORER | OFN_LONGNAMES;
+    struct Case {
+        int command;
+        bool extension;
+        DWORD flags;
+    };
+    const Case cases[] = {
+        {FD_LOAD, true, usual | OFN_FILEMUSTEXIST | box},
+        {FD_LOAD, false, usual | OFN_FILEMUSTEXIST},
+        {FD_SAVE, true, usual | box},
+        {FD_SAVE, false, usual},
+        {FD_COPY, true, usual | OFN_FILEMUSTEXIST | box},
+        {61449, false, usual | OFN_FILEMUSTEXIST},
+        {61456, false, usual | OFN_FILEMUSTEXIST},
+        {61458, false, usual},
+        {61562, false, usual | OFN_FILEMUSTEXIST},
+        {61564, false, usual},
+        {61532, false, usual | OFN_FILEMUSTEXIST},
+        {61534, false, usual},
+    };
+    for (const Case& c : cases) EXPECT_EQ(filedialogflags(*filedialogrow(c.command), c.extension), c.flags) << c.command;
+}
+
+TEST_F(FileDialogsWin, ADialogWithoutTheSaveBoxAsksForNoClearing) {
+    clearmarksflag = 1;
+    seen = Seen{};
+    std::u32string path;
+    show(61458, IDCANCEL, &path);
+    EXPECT_EQ(clearmarksflag, 0);
+}
+
 TEST_F(FileDialogsWin, ALoadOffersTheWorkspaceByItsNameInItsFolder) {
     run(U"⎕WSID←'" + u32(dir) + U"\\test'");
     seen = Seen{};
@@ -217,8 +251,10 @@ TEST_F(FileDialogsWin, TheThemedPickIsTheResourceLibrarysEntry) {
     EXPECT_TRUE(holds(U"(11 'picked')≡10001⌶'C:\\ws\\a.vws'"));
     EXPECT_EQ(pickmode, 1);
     EXPECT_EQ(pickasked, L"C:\\ws\\a.vws");
-    EXPECT_TRUE(holds(U"(12 'picked')≡1(10001⌶)''"));
+    EXPECT_TRUE(holds(U"(12 'picked')≡0(10001⌶)''"));
     EXPECT_EQ(pickmode, 0);
+    EXPECT_TRUE(holds(U"(11 'picked')≡1(10001⌶)''"));
+    EXPECT_EQ(pickmode, 1);
     // a library without the entry: nothing chosen
     reslibrary = GetModuleHandleW(L"kernel32.dll");
     EXPECT_TRUE(holds(U"(0 '')≡10001⌶'x'"));

@@ -86,6 +86,18 @@ TEST_F(Registry, WithoutInifileTheBaseIsTheBlankKeyAndTheDefaultHolds) {
     EXPECT_EQ(get_setting(u"QSET_T", 23), nullptr);   // the key holds no such value
 }
 
+// The session is chosen after the first settings are read (RunAsService):
+// the base those reads used is not the one a session then gets.
+TEST_F(Registry, ASessionChosenAfterAReadHasTheProductKey) {
+    EXPECT_STREQ(regbase(), " ");
+    EXPECT_EQ(get_setting(u"QSET_T", 23), nullptr);
+    sessionless = false;
+    EXPECT_STREQ(regbase(), "SOFTWARE\\Quorel\\Quorel Vessa-64 17.1 Unicode");
+    regbasesettle();
+    sessionless = true;
+    EXPECT_STREQ(regbase(), "SOFTWARE\\Quorel\\Quorel Vessa-64 17.1 Unicode") << "settled at the start";
+}
+
 TEST_F(Registry, TheEnvironmentComesBeforeTheRegistry) {
     put(L"", L"QSET_T", REG_SZ, L"reg", 8);
     usekey();

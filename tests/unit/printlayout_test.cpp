@@ -133,7 +133,17 @@ INSTANTIATE_TEST_SUITE_P(
                     BreakCase{"the latest break point wins", with(with(xs(100), 40, U' '), 55, U'('), 1, {}, 55},
                     BreakCase{"before a name running over the width", xs(100), 1, run19(100, 50, 70), 50},
                     BreakCase{"after a name that ends inside the width", xs(100), 1, run19(100, 50, 56), 56},
-                    BreakCase{"a name starting in the first half breaks hard", xs(100), 1, run19(100, 20, 70), 60}),
+                    BreakCase{"a name starting in the first half breaks hard", xs(100), 1, run19(100, 20, 70), 60},
+                    BreakCase{"a word longer than the width breaks hard", xs(61), 1, {}, 60},
+                    BreakCase{"a blank at the last column ends the piece there", with(xs(100), 59, U' '), 1, {}, 60},
+                    BreakCase{"a blank just past the half", with(xs(80), 30, U' '), 1, {}, 31},
+                    BreakCase{"blanks at and past the width", with(with(xs(100), 60, U' '), 59, U' '), 1, {}, 60},
+                    // characters that share a break character's low byte break nothing
+                    BreakCase{"APL characters alike in their low byte are no break",
+                              with(with(with(with(xs(100), 50, U'∨'), 51, U'∠'), 52, U'⌻'), 53, U'Ä'), 0, {}, 60},
+                    BreakCase{"a blank among APL characters", with(with(std::u32string(100, U'⍴'), 40, U' '), 41, U'∨'), 1,
+                              {}, 41},
+                    BreakCase{"a diamond among APL characters", with(std::u32string(100, U'⍳'), 44, U'⋄'), 1, {}, 44}),
     [](const testing::TestParamInfo<BreakCase>& i) { return casename(i.param.what, i.index); });
 
 TEST_F(PrintLayout, ContinuationLinesTakeTheirLeadAndLoseItsWidth) {

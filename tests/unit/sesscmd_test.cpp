@@ -16,14 +16,20 @@
 #include <gtest/gtest.h>
 
 #include "appshell/charwin.h"
+#include "appshell/filedialogs.h"
 #include "appshell/help.h"
 #include "appshell/msgbox.h"
 #include "appshell/sesscmd.h"
 #include "appshell/w3task.h"
+#include "exec/defn.h"
+#include "session/session.h"
 #include "session/sesslog.h"
+#include "runline.h"
 #include "sessionfixture.h"
 #include "state/aplerror.h"
+#include "state/spacefns.h"
 #include "state/trap.h"
+#include "sysfns/qsym.h"
 #include "wsimage/wsfile.h"
 
 namespace {
@@ -353,6 +359,49 @@ TEST_F(SessionCommands, ProgressTextsAreWidenedForTheStatusField) {
     EXPECT_EQ(statusshown, U"Copying C:\\w");
     sessionstatustext = nullptr;
 }
+
+#ifndef _WIN32
+TEST_F(SessionCommands, SaveAsClearsTheMarksOnlyWhenItsBoxAsks) {
+    const std::string dir = std::filesystem::temp_directory_path() / ("qsaveas" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    runline_init();
+    defn_init();
+    spacefns_init();
+    qsym_init();
+    qmarks_init();
+    curdir = U"";
+    struct Case {
+        int checked;
+        bool chosen;          // false: the dialog was cancelled
+        const char32_t* kept;   // the stops of f in the workspace loaded back, or in the live one
+    } cases[] = {
+        {1, true, U"⍬"},
+        {0, true, U"2 3"},
+        // a cancelled dialog changes nothing, whatever its box said
+        {1, false, U"2 3"},
+    };
+    int k = 0;
+    for (const Case& c : cases) {
+        std::string file = dir + "/w" + std::to_string(k++);
+        ASSERT_EQ(runquiet(U"⎕FX 'r←f' 'r←1' 'r←2' 'r←3'"), 0u);
+        ASSERT_EQ(runquiet(U"2 3 ⎕STOP 'f'"), 0u);
+        dialogname = c.chosen ? std::u32string(file.begin(), file.end()) : U"";
+        clearmarksflag = c.checked;
+        EXPECT_EQ(sessioncommand(nullptr, SC_WSSAVEAS, 1), 1);
+        if (c.chosen) {
+            ASSERT_EQ(runquiet(U"⎕EX 'f'"), 0u);
+            std::u32string quoted = U"\"" + dialogname + U"\"";
+            ASSERT_EQ(syscmdrun(u")LOAD", quoted.c_str()), 0) << file;
+        }
+        std::u32string check = U"r←÷(" + std::u32string(c.kept) + U")≡⎕STOP 'f'";
+        EXPECT_EQ(runquiet(check.c_str()), 0u) << c.checked << c.chosen << std::string(written.begin(), written.end());
+        written.clear();
+    }
+    clearmarksflag = 0;
+    runline_reset();
+    std::filesystem::remove_all(dir);
+}
+#endif
 
 int logdialogkind;
 void* logdialogowner;

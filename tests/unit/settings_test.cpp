@@ -77,6 +77,24 @@ protected:
     }
 };
 
+// The start chooses the session and takes the command line after its first
+// settings are read: those reads leave the base to the choice, which then holds.
+TEST_F(Settings, AReadBeforeTheStartChoosesLeavesTheBaseToTheChoice) {
+    unsetenv("INIFILE");
+    const std::string early = regbase();
+    get_setting(u"QSET_T", SET_USUAL);
+    std::string other = std::string(dir) + "/chosen";
+    std::u16string item = u"INIFILE=";
+    for (char c : other) item += static_cast<char16_t>(c);
+    cmdline({item.c_str()});
+    EXPECT_NE(early, other);
+    EXPECT_EQ(std::string(regbase()), other) << "the start's choice, not the early read's";
+    regbasesettle();
+    EXPECT_EQ(std::string(regbase()), other);
+    cmdline({});
+    EXPECT_EQ(std::string(regbase()), other) << "settled once chosen";
+}
+
 // The per-user and machine-wide settings files, the POSIX back end of the
 // store (Windows keeps them in the registry: platform_win32_test).
 #ifndef _WIN32

@@ -1,11 +1,13 @@
 // The Event Viewer's rows: the action texts of an object's bindings, the
 // time stamp, and the rows of the queued records fed again.
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "guifixture.h"
+#include "guiobj/guiqueue.h"
 #include "guiobj/spyfeed.h"
 
 namespace {
@@ -102,6 +104,51 @@ TEST_F(SpyFeed, QueuedRecordsAreFedAgainWithTheirObjectAndEvent) {
     spy_refeed(0, 0);
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(narrow(rows[0].object), "#.F");
+}
+
+// A watcher of the posting and dispatch modes: the modes it was asked in,
+// those it takes.
+std::vector<int> asked, takes;
+int watchmodes(int32_t, int32_t, int mode) {
+    asked.push_back(mode);
+    return std::find(takes.begin(), takes.end(), mode) != takes.end();
+}
+
+TEST_F(SpyFeed, PostedAndDispatchedEventsReachAWatcher) {
+    spysvc = SpyServices{watchmodes, keeprow};
+    run(U"F.Event←('MouseDown' 1)('MouseUp' 'foo')");
+    struct Case {
+        const char* what;
+        std::vector<int> takes, asked;
+        std::vector<std::string> rows;   // the events of the rows added, in order
+    } cases[] = {
+        {"posted and dispatched", {4, 6}, {4, 6}, {"MouseDown", "MouseDown"}},
+        {"posted only", {4}, {4, 6}, {"MouseDown"}},
+        {"dispatched only", {6}, {4, 6}, {"MouseDown"}},
+        {"neither", {}, {4, 6}, {}},
+    };
+    for (const Case& c : cases) {
+        asked.clear(), rows.clear();
+        takes = c.takes;
+        run(U"⎕NQ'F' 'MouseDown' 1 2 1 0");
+        run(U"r←⎕DQ'F'");
+        EXPECT_EQ(asked, c.asked) << c.what;
+        std::vector<std::string> events;
+        for (const SpyRow& r : rows) events.push_back(narrow(r.eventname));
+        EXPECT_EQ(events, c.rows) << c.what;
+        for (const SpyRow& r : rows) EXPECT_EQ(narrow(r.object), "#.F") << c.what;
+    }
+    EXPECT_TRUE(truth(U"(2↑r)≡'#.F' 'MouseDown'")) << "the event still ends the wait";
+}
+
+TEST_F(SpyFeed, OffByDefaultNothingWatchesAndEventsRunAsEver) {
+    spysvc = SpyServices{};
+    EXPECT_EQ(spy_wants(objectnamed("F"), 1, 4), 0);
+    run(U"F.Event←'MouseDown' 1");
+    run(U"⎕NQ'F' 'MouseDown' 1 2 1 0");
+    run(U"r←⎕DQ'F'");
+    EXPECT_TRUE(truth(U"(2↑r)≡'#.F' 'MouseDown'"));
+    EXPECT_TRUE(rows.empty());
 }
 
 TEST_F(SpyFeed, WithoutAViewerNothingIsFed) {

@@ -114,6 +114,60 @@ TEST(WinService, InstalledRunsTheProgramInRunModeAndIsRemoved) {
     EXPECT_EQ(err, DWORD(ERROR_SERVICE_DOES_NOT_EXIST));
 }
 
+// The service's status as the control manager has it, waited for until it
+// is state (at most about ten seconds); the last one read.
+SERVICE_STATUS_PROCESS statusof(SC_HANDLE s, DWORD state) {
+    SERVICE_STATUS_PROCESS st{};
+    for (int i = 0; i < 100; i++) {
+        DWORD need;
+        if (!QueryServiceStatusEx(s, SC_STATUS_PROCESS_INFO, reinterpret_cast<BYTE*>(&st), sizeof st, &need)) break;
+        if (st.dwCurrentState == state) break;
+        Sleep(100);
+    }
+    return st;
+}
+
+// A running service asked to stop tells the interpreter, which has no
+// ServiceNotification callback: the stop stays pending (nothing ends the
+// run), and the program is there still, neither ended nor hung on the report.
+TEST(WinService, StoppedWithoutACallbackTheStopStaysPending) {
+    SC_HANDLE m = OpenSCManagerW(nullptr, nullptr, SC_MANAGER_ALL_ACCESS);
+    ASSERT_NE(m, nullptr);
+    if (SC_HANDLE old = OpenServiceW(m, L"QSvcStop", SERVICE_ALL_ACCESS)) {
+        SERVICE_STATUS_PROCESS st = statusof(old, SERVICE_STOPPED);
+        if (HANDLE h = st.dwProcessId ? OpenProcess(PROCESS_TERMINATE, FALSE, st.dwProcessId) : nullptr) {
+            TerminateProcess(h, 1);
+            CloseHandle(h);
+        }
+        DeleteService(old);
+        CloseServiceHandle(old);
+    }
+    Outcome inst = runprogram(L"MAXWS=64M APL_ServiceInstall=QSvcStop");
+    ASSERT_EQ(inst.code, 9u) << inst.out;
+    SC_HANDLE s = OpenServiceW(m, L"QSvcStop", SERVICE_ALL_ACCESS);
+    ASSERT_NE(s, nullptr);
+    EXPECT_TRUE(StartServiceW(s, 0, nullptr)) << GetLastError();
+    SERVICE_STATUS_PROCESS running = statusof(s, SERVICE_RUNNING);
+    EXPECT_EQ(running.dwCurrentState, DWORD(SERVICE_RUNNING));
+    EXPECT_NE(running.dwProcessId, 0u);
+    SERVICE_STATUS st{};
+    EXPECT_TRUE(ControlService(s, SERVICE_CONTROL_STOP, &st)) << GetLastError();
+    EXPECT_EQ(st.dwCurrentState, DWORD(SERVICE_STOP_PENDING));
+    Sleep(300);
+    SERVICE_STATUS_PROCESS later = statusof(s, SERVICE_STOP_PENDING);
+    EXPECT_EQ(later.dwCurrentState, DWORD(SERVICE_STOP_PENDING)) << "nothing finished the stop";
+    HANDLE h = running.dwProcessId ? OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, running.dwProcessId) : nullptr;
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(WaitForSingleObject(h, 0), DWORD(WAIT_TIMEOUT)) << "the program runs on";
+    TerminateProcess(h, 1);
+    WaitForSingleObject(h, 5000);
+    CloseHandle(h);
+    statusof(s, SERVICE_STOPPED);
+    EXPECT_TRUE(DeleteService(s));
+    CloseServiceHandle(s);
+    CloseServiceHandle(m);
+}
+
 TEST(WinService, RemovingAMissingServiceReportsItsError) {
     Outcome rem = runprogram(L"APL_ServiceUninstall=QSvcNoSuch");
     EXPECT_EQ(rem.code, 9u);

@@ -5,6 +5,7 @@
 #include "state/event.h"
 
 char16_t wsfilterbuf[WSFILTERCAP];
+int clearmarksflag;
 
 namespace {
 

@@ -18,6 +18,10 @@ enum FileBox : int { FB_NONE, FB_LOADXLOAD, FB_CLEARMARKS, FB_COPYPCOPY };
 constexpr int FD_LOAD = 61445, FD_SAVE = 61447, FD_COPY = 61448, FD_XLOAD = 61459, FD_PCOPY = 61462;
 constexpr int FD_TWINBOX = 999, FD_CLEARBOX = 61498;
 
+// Set from the Save Workspace dialog's box (cleared as each dialog opens):
+// the save it feeds clears every trace, stop and monitor mark first.
+extern int clearmarksflag;
+
 struct FileDialogRow {
     int command;
     const char16_t* title;

@@ -2,6 +2,7 @@
 #include "appshell/printlayout.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -85,12 +86,25 @@ bool printselection_empty(const PrintSelection& s) {
     return (s.startcol == s.endcol && s.startline == s.endline) || (s.block && s.startcol == s.endcol);
 }
 
+namespace {
+
+// The break characters marked by their low byte: a character whose byte is
+// unmarked is no break, one test for most; a marked one is looked at whole.
+constexpr std::array<uint8_t, 256> breakbytes = [] {
+    std::array<uint8_t, 256> t{};
+    for (char32_t c : {U' ', U';', U'(', U'⋄'}) t[c & 0xFF] = 1;
+    return t;
+}();
+
+}  // namespace
+
 int32_t printbreak(const char32_t* chars, int32_t len, const uint8_t* attrs, int32_t nattrs, int32_t line,
                    int32_t width) {
     int32_t half = (width - 1) / 2;
-    for (int32_t p = std::min(width, len - 1); p > half; p--) {
-        char32_t c = chars[p];
-        if (c > U';' && c != U'⋄') continue;   // most characters: one test
+    for (const char32_t *q = chars + std::min(width, len - 1), *stop = chars + half; q > stop; q--) {
+        if (!breakbytes[*q & 0xFF]) continue;
+        char32_t c = *q;
+        int32_t p = int32_t(q - chars);
         if (c == U' ' || (c == U';' && line == 0)) return p < width ? p + 1 : p;
         if (c == U'(' || c == U'⋄') return p;
     }

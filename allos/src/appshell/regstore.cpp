@@ -35,10 +35,13 @@ using T16 = std::char_traits<char16_t>;
 
 constexpr size_t PATHCAP = 4096;
 static char basepath[PATHCAP];
+// Until the start has chosen the session and taken the command line, the
+// base follows them: a setting read before the choice must not pin it.
+static bool basesettled;
 const char PRODUCTKEY[] = "SOFTWARE\\Quorel\\Quorel Vessa-64 17.1 Unicode";
 
 const char* regbase() {
-    if (basepath[0]) return basepath;
+    if (basesettled && basepath[0]) return basepath;
     const char16_t* ini = get_setting(u"INIFILE", SET_CMDLINE | SET_ENV);
     if (ini && *ini) {
         if (native_from16(ini, T16::length(ini), basepath, PATHCAP) == SIZE_MAX) basepath[0] = 0;
@@ -57,7 +60,16 @@ const char* regbase() {
     return basepath;
 }
 
-void regbasereset() { basepath[0] = 0; }
+void regbasereset() {
+    basepath[0] = 0;
+    basesettled = false;
+}
+
+void regbasesettle() {
+    basesettled = false;
+    regbase();
+    basesettled = true;
+}
 
 const char* settingsname() {
     static char name[PATHCAP + 32];

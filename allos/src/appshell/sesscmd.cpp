@@ -12,6 +12,7 @@
 #include "appshell/captions.h"
 #include "appshell/charwin.h"
 #include "appshell/crashtext.h"
+#include "appshell/filedialogs.h"
 #include "appshell/help.h"
 #include "appshell/msgbox.h"
 #include "appshell/w3task.h"
@@ -113,6 +114,8 @@ void clearworkspace() {
 void saveas() {
     sessionfiledialog(form(), SC_WSSAVEAS);
     if (!sessfilename[0]) return;
+    // the marks go only with a save: a cancelled dialog changes nothing
+    if (clearmarksflag) cleartsm();
     // Each step has its own recovery point: a failed )WSID still saves.
     runquoted(u")WSID", sessfilename);
     runquoted(u")SAVE", sessfilename);

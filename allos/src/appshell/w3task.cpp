@@ -138,6 +138,8 @@ int appinit(int count, const char16_t* const* items) {
     // before the items are made: a development session turns console mode off
     if (sessionchoose) sessionchoose(count, items);
     setcmditems(count, items);
+    // the choice reads settings (RunAsService) before the session and INIFILE are known
+    regbasesettle();
     // a process the HTML renderer's library starts runs only the library's code
     if (htmlwin.bind && htmllib_issubprocess(count, items)) return htmllib_subprocess();
     if (guistart && guistart() != 0) return 9;

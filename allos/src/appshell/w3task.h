@@ -95,10 +95,14 @@ void initstdhandles();
 // machinesettingsfile.
 extern const char* machinesettingsfile;
 
-// The per-user settings file's path (computed once), or "" when there is none.
+// The per-user settings file's path, or "" when there is none: computed
+// afresh until the start settles it (the session chosen, the command line
+// taken), then once.
 const char* regbase();
-// Forget the computed path (after INIFILE changed).
+// Forget the computed path (after INIFILE changed), unsettled again.
 void regbasereset();
+// The start has chosen: the base is computed now and kept.
+void regbasesettle();
 // The full name of the per-user settings store: where the system has a
 // registry, its root key's name, "\" and the key path; elsewhere the
 // settings file's path.

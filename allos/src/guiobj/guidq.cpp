@@ -297,6 +297,8 @@ bool dispatch() {
     W* rec = P(currecord());
     // a key goes to the object that has the focus now
     if (evrec_desc(rec)->object == -1) evrec_desc(rec)->object = guisvc.focusobject ? guisvc.focusobject() : 0;
+    spy_feed(currecord(), 6);
+    rec = P(currecord());
     EventDesc d = *evrec_desc(rec);
     int32_t n = d.object;
     W* o = guiobj_at(n);

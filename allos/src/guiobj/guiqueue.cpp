@@ -143,6 +143,7 @@ void evq_queue(W rec, int32_t owner, bool front) {
     P(rec)[QE_NEXT] = *head;
     *head = rec;
     if (running && (!front || empty)) tailhint = {table, rec};
+    spy_feed(rec, 4);
 }
 
 void evq_forget() { tailhint = {0, 0}; }

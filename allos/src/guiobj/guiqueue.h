@@ -97,8 +97,12 @@ const char16_t* eventname(int32_t object, int32_t event);
 // whole table (byname) or through the object's class only, else a string of
 // decimal digits (*wasname 0); -1 when none.
 int32_t eventnumber(int32_t object, const char16_t* text, UW len, bool byname, bool* wasname);
-// Whether the Event Viewer wants this object's event (there is none: never).
-inline int spy_wants(int32_t, int32_t, int) { return 0; }
+// Whether the Event Viewer watches object n's event in a mode (1 queued, 4
+// posted, 6 dispatched); 0 while nothing watches (guiobj/spyfeed).
+int spy_wants(int32_t n, int32_t event, int mode);
+// The viewer's row of the record rec, when it watches the record's object
+// and event in mode: a record as it is posted (4) or dispatched (6).
+void spy_feed(W rec, int mode);
 
 // Install the queue's thread hook.
 void guiqueue_init();

@@ -85,6 +85,20 @@ void spy_stamp(const int32_t ts[7], char16_t* out, size_t cap) {
     putascii(s, out, 0, cap);
 }
 
+int spy_wants(int32_t n, int32_t event, int mode) { return spysvc.wants ? spysvc.wants(n, event, mode) : 0; }
+
+void spy_feed(W rec, int mode) {
+    // nothing watches until the viewer comes: one test per event
+    if (!spysvc.wants) return;
+    const EventDesc* d = evrec_desc(P(rec));
+    if (!(d->flags & EVR_LIVE) || !spy_wants(d->object, d->event, mode)) return;
+    // held while its row is made, which may move it
+    ProtectedLocal held;
+    protpush(&held, si_ref(rec));
+    spy_addrecord(&held.pocket);
+    protdrop(&held);
+}
+
 void spy_addrecord(W* slot) {
     const EventDesc d = *evrec_desc(P(*slot));
     int32_t n = d.object;

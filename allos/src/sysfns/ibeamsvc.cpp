@@ -330,6 +330,24 @@ void ibeam2020(int32_t) {
 
 int (*themedpick_hook)(int open, char16_t* name);
 
+namespace {
+
+// The pick's mode: the left argument's value, 1 for an open dialog and 0
+// for a save; an open one without a left argument.
+int pickmode() {
+    W a = left();
+    if (!a) return 1;
+    if (!isref(a) || !isarray(P(a)) || pkind(P(a)) != PK_SIMPLE || !(typeinfo[ptype(P(a))].flags & TF_NUMERIC))
+        fail(ERR_DOMAIN, 0, 34);
+    if (prank(P(a)) > 1) fail(ERR_RANK, 0, 35);
+    if (pocketcount(P(a)) != 1) fail(ERR_LENGTH, 0, 36);
+    int32_t mode = pock_scalarint(P(a), 0);
+    if (mode != 0 && mode != 1) fail(ERR_DOMAIN, 0, 37);
+    return mode;
+}
+
+}  // namespace
+
 void ibeam10001(int32_t) {
     if (!themedpick_hook) fail(ERR_NONCE, 0, 30);
     W w = right();
@@ -341,7 +359,7 @@ void ibeam10001(int32_t) {
     UW units = pocketcount(P(w)) < THEMEDPICKCAP ? arraytowide(name, 2 * THEMEDPICKCAP, P(w), 1) : THEMEDPICKCAP;
     if (units >= THEMEDPICKCAP) fail(ERR_LIMIT, 0, 33);
     name[units] = 0;
-    int code = themedpick_hook(left() ? 0 : 1, name);
+    int code = themedpick_hook(pickmode(), name);
     UW chosen = 0;
     while (name[chosen]) chosen++;
     W none = 0;

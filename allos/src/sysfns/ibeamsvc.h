@@ -59,9 +59,9 @@ void ibeam2350(int32_t number);
 // default): for 2 and 3 the length that a completion replaces and the names.
 void ibeam2020(int32_t number);
 // 10001: the themed file pick, ⍵ the initial name (refused with LIMIT ERROR
-// rather than cut when it does not fit the pick's room), a left argument
-// asking for a save rather than an open dialog; the pick's code and the name
-// chosen ('' for none).  NONCE ERROR where there is no pick.
+// rather than cut when it does not fit the pick's room), the left argument
+// 1 for an open dialog (as without one) or 0 for a save; the pick's code and
+// the name chosen ('' for none).  NONCE ERROR where there is no pick.
 void ibeam10001(int32_t number);
 // The pick (open 1 or save 0, the name in and out in THEMEDPICKCAP units):
 // its code.  Null: no pick in this build.

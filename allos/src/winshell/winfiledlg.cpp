@@ -15,8 +15,6 @@
 #include "winshell/winicons.h"
 #include "wsimage/syscmd.h"
 
-int clearmarksflag;
-
 namespace {
 
 using T16 = std::char_traits<char16_t>;
@@ -142,6 +140,14 @@ size_t sessionfile_standin(char16_t* out, size_t cap) {
     return n;
 }
 
+DWORD filedialogflags(const FileDialogRow& row, bool extension) {
+    DWORD f = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_NOTESTFILECREATE | OFN_ENABLESIZING;
+    // a save names a file that need not be there yet
+    if (!row.save) f |= OFN_FILEMUSTEXIST;
+    if (extension) f |= OFN_ENABLEHOOK | OFN_ENABLETEMPLATE | OFN_EXPLORER | OFN_LONGNAMES;
+    return f;
+}
+
 int wsfiledialog(HWND owner, char32_t* path, size_t cap, int command) {
     static char16_t file[FILEDIALOGCAP], start[FILEDIALOGCAP], folder[FOLDERCAP], curdir[FOLDERCAP],
         tmpl[CAPTIONTEMPLATECAP], title[TITLECAP];
@@ -168,10 +174,11 @@ int wsfiledialog(HWND owner, char32_t* path, size_t cap, int command) {
     f.lpstrInitialDir = wide(folder);
     f.lpstrTitle = wide(title);
     f.lCustData = LPARAM(&chosen);
-    f.Flags = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_FILEMUSTEXIST | OFN_NOTESTFILECREATE |
-              OFN_ENABLESIZING;
-    if (HMODULE m = row->extension ? templatemodule(row->extension) : nullptr) {
-        f.Flags |= OFN_ENABLEHOOK | OFN_ENABLETEMPLATE | OFN_EXPLORER | OFN_LONGNAMES;
+    HMODULE m = row->extension ? templatemodule(row->extension) : nullptr;
+    f.Flags = filedialogflags(*row, m != nullptr);
+    // a dialog without the box asks for no clearing, whatever an earlier one did
+    clearmarksflag = 0;
+    if (m) {
         f.hInstance = m;
         f.lpTemplateName = wide(row->extension);
         f.lpfnHook = hookof(row->box);

@@ -7,9 +7,9 @@
 
 #include <cstddef>
 
-// Set from the Save Workspace dialog's box: the save clears every trace,
-// stop and monitor mark first.
-extern int clearmarksflag;
+struct FileDialogRow;
+// The dialog's flags for a row, with or without its extension box.
+DWORD filedialogflags(const FileDialogRow& row, bool extension);
 
 // Show the dialog of command (see appshell/filedialogs) owned by owner; the
 // chosen path into path (cap 32-bit characters, 0-ended; empty when
