@@ -5,16 +5,20 @@
 // session with an ExitWindows callback.
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "appshell/cells.h"
+#include "appshell/devforms.h"
 #include "appshell/msgbox.h"
 #include "appshell/sesscmd.h"
 #include "appshell/sessform.h"
 #include "appshell/w3task.h"
 #include "exec/defn.h"
+#include "session/console.h"
 #include "guiwinfixture.h"
 #include "winshell/winclass.h"
 #include "winshell/windevform.h"
@@ -225,6 +229,49 @@ TEST_F(SessionFormProc, TheEndOfTheWindowsSessionAsksExitWindowsAndThenTheUser) 
     if (quiet) setenv("QUOREL_NOPOPUPS", was.c_str(), 1);
     else unsetenv("QUOREL_NOPOPUPS");
     boxsvc = savedbox;
+}
+
+HWND makeform() {
+    return CreateWindowExW(0, classname(L"QuorelSessionForm"), L"Quorel Vessa-64", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300,
+                           nullptr, nullptr, shellinstance, nullptr);
+}
+
+TEST_F(SessionFormProc, TheFormKeepsTheDevelopmentFormsPlacesAndFitsTheSmScreen) {
+    DestroyWindow(form);
+    // the places of the last tracer and editor, kept in the settings from one form to the next
+    setenv("INIFILE", "Software\\QuorelTests\\SessionFormRects", 1);
+    sessionless = false;
+    RECT trace{10, 20, 300, 200}, edit{-5, 0, 640, 480}, got{};
+    sessionkeptrect(DEV_TRACER, &trace, true);
+    sessionkeptrect(DEV_EDITOR, &edit, true);
+    // and a ⎕SM screen larger than the screen can show
+    const CellSize cell = aplcell;
+    const TermSizes sizes = termsizes;
+    aplcell = {8, 16};
+    termsizes.smrows = 255, termsizes.smcols = 1000;
+    form = makeform();
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(termsizes.smrows, std::min(255, GetSystemMetrics(SM_CYFULLSCREEN) / 16));
+    EXPECT_EQ(termsizes.smcols, std::min(1000, GetSystemMetrics(SM_CXFULLSCREEN) / 8));
+    // written back when the form goes, read when the next one comes
+    DestroyWindow(form);
+    RECT none{};
+    sessionkeptrect(DEV_TRACER, &none, true);
+    sessionkeptrect(DEV_EDITOR, &none, true);
+    form = makeform();
+    ASSERT_NE(form, nullptr);
+    sessionkeptrect(DEV_TRACER, &got, false);
+    EXPECT_TRUE(EqualRect(&got, &trace)) << got.left << "," << got.top << "," << got.right << "," << got.bottom;
+    sessionkeptrect(DEV_EDITOR, &got, false);
+    EXPECT_TRUE(EqualRect(&got, &edit)) << got.left << "," << got.top << "," << got.right << "," << got.bottom;
+    DestroyWindow(form);
+    form = nullptr;
+    RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\QuorelTests\\SessionFormRects");
+    unsetenv("INIFILE");
+    aplcell = cell;
+    termsizes = sizes;
+    sessionkeptrect(DEV_TRACER, &none, true);
+    sessionkeptrect(DEV_EDITOR, &none, true);
 }
 
 }  // namespace

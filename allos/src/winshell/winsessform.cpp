@@ -151,6 +151,8 @@ void closeform() {
     closehelp();
     constexpr int HIDE = 0x10000;
     if (word & HIDE) {
+        // the next output to any stream shows the session again
+        for (bool& shown : outwinexists) shown = false;
         if (sessionvisible) ShowWindow(sessionform, SW_HIDE);
         sessionvisible = false;
         return;

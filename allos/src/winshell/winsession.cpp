@@ -225,6 +225,7 @@ void begin() {
     sesskeysvc.message = modelmessage;
     sesskeysvc.beep = [] { MessageBeep(MB_OK); };
     startsvc.framecreate = framecreate;
+    startsvc.relayout = sessionrelayout;
     // shown while the session starts; the session's first showing removes it
     greetshow(true, nullptr);
     sessbindstreams();
