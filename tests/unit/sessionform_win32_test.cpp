@@ -18,6 +18,7 @@
 #include "appshell/sessform.h"
 #include "appshell/w3task.h"
 #include "exec/defn.h"
+#include "session/sesslog.h"
 #include "session/console.h"
 #include "guiwinfixture.h"
 #include "winshell/winclass.h"
@@ -272,6 +273,71 @@ TEST_F(SessionFormProc, TheFormKeepsTheDevelopmentFormsPlacesAndFitsTheSmScreen)
     termsizes = sizes;
     sessionkeptrect(DEV_TRACER, &none, true);
     sessionkeptrect(DEV_EDITOR, &none, true);
+}
+
+std::u16string boxtext, boxcaption;
+HWND settingwindow;
+int settingchanges;
+
+LRESULT CALLBACK settingproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+    if (m == DWM_STATUSAGAIN && wp == WPARAM(-1)) settingchanges++;
+    return DefWindowProcW(w, m, wp, lp);
+}
+
+TEST_F(SessionFormProc, SettingChangesReachTheDevelopmentWindowsAndStartFailuresABox) {
+    // a changed system setting: every development window hears of it
+    WNDCLASSW c{};
+    c.lpfnWndProc = settingproc;
+    c.hInstance = GetModuleHandleW(nullptr);
+    c.lpszClassName = L"QuorelSettingTest";
+    RegisterClassW(&c);
+    settingwindow = CreateWindowExW(0, L"QuorelSettingTest", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                    c.hInstance, nullptr);
+    DevFormServices saveddev = devformsvc;
+    devformsvc.windowbyid = [](int id) { return id == 0 || id == 7 ? settingwindow : nullptr; };
+    settingchanges = 0;
+    SendMessageW(form, WM_SETTINGCHANGE, 0, 0);
+    EXPECT_EQ(settingchanges, 2) << "windows 0 and 7";
+    devformsvc = saveddev;
+    DestroyWindow(settingwindow);
+    UnregisterClassW(L"QuorelSettingTest", c.hInstance);
+
+    // a failure to start: the session goes and a box tells why
+    BoxServices savedbox = boxsvc;
+    boxsvc.show = [](void*, const char16_t* text, const char16_t* caption, uint32_t style) {
+        boxtext = text, boxcaption = caption;
+        return int(style & MB_ICONERROR ? IDOK : IDCANCEL);
+    };
+    const char* quiet = std::getenv("QUOREL_NOPOPUPS");
+    const std::string was = quiet ? quiet : "";
+    unsetenv("QUOREL_NOPOPUPS");
+    ShowWindow(form, SW_SHOWNORMAL);
+    startfailbox("Quorel could not initialise because the workspace \xc3\xa9 is full.");
+    EXPECT_FALSE(IsWindowVisible(form));
+    EXPECT_EQ(boxtext, u"Quorel could not initialise because the workspace \u00e9 is full.");
+    EXPECT_NE(boxcaption.find(u"Quorel APL"), std::u16string::npos);
+    if (quiet) setenv("QUOREL_NOPOPUPS", was.c_str(), 1);
+    boxsvc = savedbox;
+}
+
+TEST_F(SessionFormProc, ClosingQuitsLaterAndWithoutTheLogWhenNobodyAsked) {
+    const char* quiet = std::getenv("QUOREL_NOPOPUPS");
+    const std::string was = quiet ? quiet : "";
+    setenv("QUOREL_NOPOPUPS", "1", 1);
+    // a process without a session never closes this way
+    sessionless = true;
+    EXPECT_EQ(SendMessageW(form, WM_CLOSE, 0, 0), 0);
+    EXPECT_EQ(posted(), 0u);
+    EXPECT_FALSE(logskipsave);
+    // the exit dialog's answer with nobody to ask: quit, the log not kept
+    sessionless = false;
+    EXPECT_EQ(SendMessageW(form, WM_CLOSE, 0, 0), 0);
+    EXPECT_EQ(posted(), WPARAM(SC_OFF)) << "the quit comes through the session's read";
+    EXPECT_TRUE(logskipsave);
+    EXPECT_TRUE(IsWindow(form));
+    logskipsave = false;
+    if (quiet) setenv("QUOREL_NOPOPUPS", was.c_str(), 1);
+    else unsetenv("QUOREL_NOPOPUPS");
 }
 
 }  // namespace
