@@ -36,10 +36,15 @@ class SessionFormProc : public GuiWindowFixture {
 protected:
     HWND form = nullptr;
     SessCmdServices savedcmd{};
+    bool hadquiet = false;
+    std::string quietbefore;
     void SetUp() override {
         GuiWindowFixture::SetUp();
         defn_init();   // ⎕FX of the callbacks
         savedcmd = sesscmdsvc;
+        const char* quiet = std::getenv("QUOREL_NOPOPUPS");
+        hadquiet = quiet != nullptr;
+        if (quiet) quietbefore = quiet;
         winsesscmd_install();
         constexpr int EXTRA = 8;
         ASSERT_TRUE(registerclass(L"QuorelSessionForm", CS_DBLCLKS, sessionformproc, EXTRA, nullptr, nullptr, nullptr,
@@ -58,6 +63,9 @@ protected:
         EXPECT_EQ(sessionform, nullptr);
         sesscmdsvc = savedcmd;
         sessionless = true;
+        // the tests choose whether boxes are suppressed
+        if (hadquiet) setenv("QUOREL_NOPOPUPS", quietbefore.c_str(), 1);
+        else unsetenv("QUOREL_NOPOPUPS");
         GuiWindowFixture::TearDown();
     }
     // The session form stands for the window of object name, as the
@@ -194,8 +202,6 @@ int boxes, boxanswer;
 TEST_F(SessionFormProc, TheEndOfTheWindowsSessionAsksExitWindowsAndThenTheUser) {
     BoxServices savedbox = boxsvc;
     boxsvc.show = [](void*, const char16_t*, const char16_t*, uint32_t) { return boxes++, boxanswer; };
-    const char* quiet = std::getenv("QUOREL_NOPOPUPS");
-    const std::string was = quiet ? quiet : "";
     sessionless = false;
     run(U"calls←0");
     run(U"⎕FX'r←ew a' 'calls←calls+1' 'logoff←3⊃a' 'r←answer'");
@@ -227,8 +233,6 @@ TEST_F(SessionFormProc, TheEndOfTheWindowsSessionAsksExitWindowsAndThenTheUser) 
         MSG m;
         EXPECT_EQ(bool(PeekMessageW(&m, form, SFM_REFUSED, SFM_REFUSED, PM_REMOVE)), c.refusedposted) << c.what;
     }
-    if (quiet) setenv("QUOREL_NOPOPUPS", was.c_str(), 1);
-    else unsetenv("QUOREL_NOPOPUPS");
     boxsvc = savedbox;
 }
 
@@ -308,21 +312,16 @@ TEST_F(SessionFormProc, SettingChangesReachTheDevelopmentWindowsAndStartFailures
         boxtext = text, boxcaption = caption;
         return int(style & MB_ICONERROR ? IDOK : IDCANCEL);
     };
-    const char* quiet = std::getenv("QUOREL_NOPOPUPS");
-    const std::string was = quiet ? quiet : "";
     unsetenv("QUOREL_NOPOPUPS");
     ShowWindow(form, SW_SHOWNORMAL);
     startfailbox("Quorel could not initialise because the workspace \xc3\xa9 is full.");
     EXPECT_FALSE(IsWindowVisible(form));
     EXPECT_EQ(boxtext, u"Quorel could not initialise because the workspace \u00e9 is full.");
     EXPECT_NE(boxcaption.find(u"Quorel APL"), std::u16string::npos);
-    if (quiet) setenv("QUOREL_NOPOPUPS", was.c_str(), 1);
     boxsvc = savedbox;
 }
 
 TEST_F(SessionFormProc, ClosingQuitsLaterAndWithoutTheLogWhenNobodyAsked) {
-    const char* quiet = std::getenv("QUOREL_NOPOPUPS");
-    const std::string was = quiet ? quiet : "";
     setenv("QUOREL_NOPOPUPS", "1", 1);
     // a process without a session never closes this way
     sessionless = true;
@@ -336,8 +335,6 @@ TEST_F(SessionFormProc, ClosingQuitsLaterAndWithoutTheLogWhenNobodyAsked) {
     EXPECT_TRUE(logskipsave);
     EXPECT_TRUE(IsWindow(form));
     logskipsave = false;
-    if (quiet) setenv("QUOREL_NOPOPUPS", was.c_str(), 1);
-    else unsetenv("QUOREL_NOPOPUPS");
 }
 
 }  // namespace
