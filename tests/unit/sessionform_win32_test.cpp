@@ -18,9 +18,11 @@
 #include "appshell/sessform.h"
 #include "appshell/w3task.h"
 #include "exec/defn.h"
+#include "session/recentws.h"
 #include "session/sesslog.h"
 #include "session/console.h"
 #include "guiwinfixture.h"
+#include "winshell/winapp.h"
 #include "winshell/winclass.h"
 #include "winshell/windevform.h"
 #include "winshell/winprops.h"
@@ -120,6 +122,22 @@ TEST_F(SessionFormProc, CommandsGoToTheSessionThenToTheObjects) {
     sessionless = false;
     DestroyMenu(menu);
     devformsvc = saveddev;
+
+    // the File menu's recent workspaces: the entry's load, posted with its name
+    recentws_free();
+    recentws_load();
+    recentws_add(u"C:\\ws\\one");
+    SendMessageW(form, WM_COMMAND, SFC_RECENTFIRST, 0);
+    MSG m;
+    ASSERT_TRUE(PeekMessageW(&m, form, SESSCMD_MSG, SESSCMD_MSG, PM_REMOVE));
+    EXPECT_EQ(m.wParam, WPARAM(SC_WSLOAD));
+    auto* name = static_cast<char32_t*>(requesttake(uintptr_t(m.lParam)));
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(std::u32string(name), U"C:\\ws\\one");
+    std::free(name);
+    SendMessageW(form, WM_COMMAND, SFC_RECENTFIRST + recentws_count(), 0);
+    EXPECT_EQ(posted(), 0u) << "no entry there";
+    recentws_free();
 
     // a control's command that the session does not know is its object's Select
     run(U"'F'⎕WC'Form'");

@@ -10,10 +10,10 @@
 
 // Private messages of the session form that this file answers.
 enum SessionFormMessage : UINT {
-    SFM_KEYCHAR = 2144,        // replayed keyboard and mouse messages, given back
-    SFM_KEYSYSDOWN = 2146,
+    SFM_KEYCHAR = 2144,        // replayed keyboard messages, given back
+    SFM_KEYSYSCHAR = 2146,
     SFM_KEYDOWN = 2148,
-    SFM_KEYSYSCHAR = 2160,
+    SFM_KEYSYSDOWN = 2160,
     SFM_DROPOBJECTS = 2204,    // wparam a mapping (same thread only)
     SFM_CHILDCALLBACKS = 2208,
     SFM_NETSTOP = 2247,
