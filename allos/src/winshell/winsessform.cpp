@@ -234,7 +234,9 @@ bool sessformmessage(HWND w, UINT m, WPARAM wp, LPARAM lp, LRESULT* res) {
     case WM_DRAWITEM:
     case WM_MEASUREITEM: return winmenu_message(n, w, m, wp, lp, res);
     case WM_SYSCOMMAND: *res = syscommand(w, wp, lp); return true;
-    case WM_SETFONT: setsessionfont(reinterpret_cast<HFONT>(wp)); return false;
+    case WM_SETFONT:
+        if (wp) setsessionfont(reinterpret_cast<HFONT>(wp));
+        return false;
     case WM_SETTINGCHANGE:
         devwindows_each([](HWND t) { SendMessageW(t, DWM_STATUSAGAIN, WPARAM(-1), 0); });
         return false;
