@@ -21,15 +21,15 @@ TEST(SessionKind, TheConsoleUnlessNothingAsksForIt) {
         std::vector<const char16_t*> items;
         SessionKind kind;
     } cases[] = {
-        {"an interactive start", false, OW_CONSOLE | OW_QUIETRES, 0, {u"ws"}, SK_WINDOW},
-        {"standard input redirected", true, OW_QUIETRES, 0, {}, SK_CONSOLE},
-        {"a run-time application", false, OW_NOSESSION, 0, {}, SK_REFUSAL},
-        {"a run-time application's input redirected", true, OW_NOSESSION, 0, {}, SK_CONSOLE},
-        {"the word -C", false, 0, 0, {u"-C"}, SK_CONSOLE},
-        {"the word -script", false, 0, 0, {u"-script", u"f.apls"}, SK_CONSOLE},
-        {"a word only beginning with -C", false, 0, 0, {u"-Cx"}, SK_WINDOW},
-        {"a service run", false, 0, 1, {}, SK_CONSOLE},
-        {"a service word", false, 0, 0, {u"APL_ServiceInstall=QSvc"}, SK_CONSOLE},
+        {"an interactive start", false, OW_CONSOLE | OW_QUIETRES, 0, {u"ws"}, SESS_WINDOW},
+        {"standard input redirected", true, OW_QUIETRES, 0, {}, SESS_CONSOLE},
+        {"a run-time application", false, OW_NOSESSION, 0, {}, SESS_REFUSAL},
+        {"a run-time application's input redirected", true, OW_NOSESSION, 0, {}, SESS_CONSOLE},
+        {"the word -C", false, 0, 0, {u"-C"}, SESS_CONSOLE},
+        {"the word -script", false, 0, 0, {u"-script", u"f.apls"}, SESS_CONSOLE},
+        {"a word only beginning with -C", false, 0, 0, {u"-Cx"}, SESS_WINDOW},
+        {"a service run", false, 0, 1, {}, SESS_CONSOLE},
+        {"a service word", false, 0, 0, {u"APL_ServiceInstall=QSvc"}, SESS_CONSOLE},
     };
     for (const Case& c : cases)
         EXPECT_EQ(sessionkindfor(c.redirected, c.word, c.service, int(c.items.size()), c.items.data()), c.kind)
@@ -182,6 +182,70 @@ TEST(SessionScrollBars, RangesPagesAndPositions) {
                                         c.want.hpage, c.want.hpos}))
             << c.what;
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SessionMenus, DigitKeysChooseOnlyTheRecentWorkspacesThere) {
+    const struct {
+        int vk, count, entry;
+    } cases[] = {
+        {'1', 3, 0}, {'3', 3, 2}, {'4', 3, -1}, {'1', 0, -1}, {'0', 3, -1},
+        {'9', 9, 8}, {'9', 50, 8}, {'A', 9, -1}, {'/', 9, -1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(sessmenudigit(c.vk, c.count), c.entry) << char(c.vk) << " of " << c.count;
+}
+
+TEST(SessionState, MinimisedAndMaximisedBitsExcludeEachOther) {
+    constexpr uint32_t MIN = 0x10000, MAX = 0x20000, OTHER = 0x41;
+    const struct {
+        uint32_t before;
+        int state;
+        uint32_t after;
+        int show;   // the show command the flags give
+    } cases[] = {
+        {OTHER, 2, OTHER | MAX, 3},      {OTHER | MIN, 2, OTHER | MAX, 3}, {OTHER | MAX, 1, OTHER | MIN, 2},
+        {OTHER | MAX, 0, OTHER, 1},      {OTHER | MIN, 0, OTHER, 1},       {0, 1, MIN, 2},
+    };
+    for (const auto& c : cases) {
+        uint32_t got = sessstateflags(c.before, c.state, MIN, MAX);
+        EXPECT_EQ(got, c.after) << std::hex << c.before << " state " << c.state;
+        EXPECT_EQ(sessstateshow(got, MIN, MAX), c.show) << std::hex << got;
+    }
+}
+
+TEST(WindowRects, FourCommaSeparatedNumbers) {
+    const struct {
+        const char16_t* text;
+        int fields;
+        std::vector<int32_t> rect;   // as far as the fields went
+    } cases[] = {
+        {u"10,20,300,400", 4, {10, 20, 300, 400}},
+        {u"10,,20,,,300,400", 4, {10, 20, 300, 400}},
+        {u"-5,0,100,80,7,9", 4, {-5, 0, 100, 80}},
+        {u"10, 20, 30, 40", 4, {10, 20, 30, 40}},
+        {u"10,20", 2, {10, 20}},
+        {u"", 0, {}},
+        {u"x,1,2,3", 0, {}},
+        {u"1,2,3,4,5555555555555555555555555", 0, {}},   // 32 characters or more
+    };
+    for (const auto& c : cases) {
+        int32_t r[4] = {-1, -1, -1, -1};
+        EXPECT_EQ(windowrectparse(c.text, r), c.fields) << std::u16string(c.text).size();
+        for (size_t i = 0; i < c.rect.size(); i++) EXPECT_EQ(r[i], c.rect[i]) << "field " << i;
+    }
+    EXPECT_EQ(windowrectparse(nullptr, nullptr), 0);
+    // the text written reads back as the same rectangle
+    const int32_t r[4] = {-8, 0, 1920, 1080};
+    char16_t text[64];
+    windowrecttext(r, text, 64);
+    EXPECT_EQ(std::u16string(text), u"-8,0,1920,1080");
+    int32_t back[4];
+    EXPECT_EQ(windowrectparse(text, back), 4);
+    EXPECT_EQ(std::vector<int32_t>(back, back + 4), std::vector<int32_t>(r, r + 4));
 }
 
 }  // namespace

@@ -20,10 +20,13 @@ std::wstring programpath() {
 }
 
 // Start program with no standard handles, as the shell starts it, with the
-// show command show; pop-ups suppressed when quiet is set.
-bool startprogram(const std::wstring& path, WORD show, bool quiet, PROCESS_INFORMATION* pi) {
+// show command show; pop-ups suppressed when quiet is set; the session's log
+// in the file log when given.
+bool startprogram(const std::wstring& path, WORD show, bool quiet, PROCESS_INFORMATION* pi,
+                  const wchar_t* log = nullptr) {
     std::wstring line = L"\"" + path + L"\"";
     SetEnvironmentVariableW(L"QUOREL_NOPOPUPS", quiet ? L"1" : nullptr);
+    SetEnvironmentVariableW(L"LOG_FILE", log);
     // the settings under a key of the test's own
     SetEnvironmentVariableW(L"INIFILE", L"Software\\QuorelTests\\SessionWindow");
     STARTUPINFOW si{};
@@ -36,6 +39,7 @@ bool startprogram(const std::wstring& path, WORD show, bool quiet, PROCESS_INFOR
                                &si, pi);
     SetEnvironmentVariableW(L"QUOREL_NOPOPUPS", nullptr);
     SetEnvironmentVariableW(L"INIFILE", nullptr);
+    SetEnvironmentVariableW(L"LOG_FILE", nullptr);
     return made;
 }
 
@@ -101,9 +105,22 @@ DWORD waitexit(const PROCESS_INFORMATION& pi) {
 
 std::vector<int> rect(const RECT& r) { return {int(r.left), int(r.top), int(r.right), int(r.bottom)}; }
 
+// A log file of the test's own, none there yet.
+std::wstring freshlog(const wchar_t* name) {
+    wchar_t dir[MAX_PATH];
+    GetTempPathW(MAX_PATH, dir);
+    std::wstring log = std::wstring(dir) + name;
+    DeleteFileW(log.c_str());
+    return log;
+}
+
+bool exists(const std::wstring& file) { return GetFileAttributesW(file.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
 TEST(SessionWindow, StartsMaximisedRunsTypedLinesInItsTitleAndQuits) {
     PROCESS_INFORMATION pi{};
-    ASSERT_TRUE(startprogram(programpath(), SW_SHOWMAXIMIZED, true, &pi));
+    // closed with pop-ups suppressed, the exit dialog's answer does not keep the log
+    const std::wstring log = freshlog(L"quorel-discarded.vlf");
+    ASSERT_TRUE(startprogram(programpath(), SW_SHOWMAXIMIZED, true, &pi, log.c_str()));
     HWND form = waitwindow(pi.dwProcessId, L"QuorelSessionForm");
     if (!form) {
         DWORD code = 0;
@@ -190,6 +207,35 @@ TEST(SessionWindow, StartsMaximisedRunsTypedLinesInItsTitleAndQuits) {
     // closing the form: with pop-ups suppressed the exit dialog says quit
     PostMessageW(form, WM_CLOSE, 0, 0);
     EXPECT_EQ(waitexit(pi), 0u);
+    EXPECT_FALSE(exists(log)) << "the log discarded";
+}
+
+TEST(SessionWindow, OffKeepsTheSessionsLog) {
+    const std::wstring log = freshlog(L"quorel-kept.vlf");
+    PROCESS_INFORMATION pi{};
+    ASSERT_TRUE(startprogram(programpath(), SW_SHOWNORMAL, true, &pi, log.c_str()));
+    HWND form = waitwindow(pi.dwProcessId, L"QuorelSessionForm");
+    ASSERT_NE(form, nullptr);
+    HWND session = FindWindowExW(form, nullptr, nullptr, nullptr);
+    typeline(session, L"⎕WSID←'kept'");
+    EXPECT_EQ(waittitle(form, L"kept.vws - Quorel Vessa-64"), L"kept.vws - Quorel Vessa-64");
+    typeline(session, L"⎕OFF");
+    EXPECT_EQ(waitexit(pi), 0u);
+    // the typed line is in the log written at the end
+    FILE* f = _wfopen(log.c_str(), L"rb");
+    ASSERT_NE(f, nullptr) << "no log written";
+    std::string bytes;
+    char buf[4096];
+    for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) bytes.append(buf, n);
+    std::fclose(f);
+    // in 16- or 32-bit units
+    const std::u16string t16 = u"kept";
+    const std::u32string t32 = U"kept";
+    const std::string as16(reinterpret_cast<const char*>(t16.data()), t16.size() * 2),
+        as32(reinterpret_cast<const char*>(t32.data()), t32.size() * 4);
+    EXPECT_TRUE(bytes.find(as16) != std::string::npos || bytes.find(as32) != std::string::npos)
+        << bytes.size() << " bytes";
+    DeleteFileW(log.c_str());
 }
 
 TEST(SessionWindow, ARunTimeApplicationRefusesTheSessionOnceAndEnds) {

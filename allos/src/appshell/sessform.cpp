@@ -2,6 +2,7 @@
 #include "appshell/sessform.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -10,6 +11,10 @@
 #include "state/settings.h"
 
 namespace {
+
+// The show commands of a top-level window.
+constexpr int SHOWNORMAL = 1, SHOWMINIMIZED = 2, SHOWMAXIMIZED = 3, MINIMIZE = 6, SHOWMINNOACTIVE = 7,
+              FORCEMINIMIZE = 11;
 
 using T16 = std::char_traits<char16_t>;
 
@@ -45,15 +50,14 @@ int busy;
 
 SessionKind sessionkindfor(bool stdinredirected, uint32_t ow, int servicelevel, int count,
                            const char16_t* const* items) {
-    if (stdinredirected || servicelevel > 0) return SK_CONSOLE;
+    if (stdinredirected || servicelevel > 0) return SESS_CONSOLE;
     for (int i = 0; i < count; i++)
         if (is16(items[i], u"-C") || is16(items[i], u"-script") || startswith16(items[i], u"APL_Service"))
-            return SK_CONSOLE;
-    return ow & OW_NOSESSION ? SK_REFUSAL : SK_WINDOW;
+            return SESS_CONSOLE;
+    return ow & OW_NOSESSION ? SESS_REFUSAL : SESS_WINDOW;
 }
 
 bool sessminmaxshow(int showcmd) {
-    constexpr int SHOWMINIMIZED = 2, SHOWMAXIMIZED = 3, MINIMIZE = 6, SHOWMINNOACTIVE = 7, FORCEMINIMIZE = 11;
     switch (showcmd) {
     case SHOWMINIMIZED:
     case SHOWMAXIMIZED:
@@ -120,4 +124,44 @@ SessScrollBars sessscrollbars(int64_t lines, int64_t offset, int64_t rows, int64
     b.hpage = cols;
     b.hpos = cols >= widest ? 0 : firstcol;
     return b;
+}
+
+int sessmenudigit(int vk, int count) {
+    int digit = vk - '0';
+    return digit >= 1 && digit <= 9 && digit <= count ? digit - 1 : -1;
+}
+
+uint32_t sessstateflags(uint32_t flags, int state, uint32_t minbit, uint32_t maxbit) {
+    flags &= ~(minbit | maxbit);
+    return flags | (state == 1 ? minbit : state == 2 ? maxbit : 0);
+}
+
+int sessstateshow(uint32_t flags, uint32_t minbit, uint32_t maxbit) {
+    return flags & minbit ? SHOWMINIMIZED : flags & maxbit ? SHOWMAXIMIZED : SHOWNORMAL;
+}
+
+int windowrectparse(const char16_t* text, int32_t r[4]) {
+    constexpr size_t MAXTEXT = 32;
+    if (!text || T16::length(text) >= MAXTEXT) return 0;
+    int fields = 0;
+    for (const char16_t* p = text; *p && fields < 4;) {
+        while (*p == u',' || *p == u' ') p++;
+        if (!*p) break;
+        bool negative = *p == u'-';
+        if (negative) p++;
+        if (*p < u'0' || *p > u'9') break;
+        int64_t v = 0;
+        for (; *p >= u'0' && *p <= u'9'; p++) v = std::min<int64_t>(v * 10 + (*p - u'0'), INT32_MAX);
+        r[fields++] = int32_t(negative ? -v : v);
+        if (*p && *p != u',') break;
+    }
+    return fields;
+}
+
+void windowrecttext(const int32_t r[4], char16_t* out, size_t cap) {
+    char buf[64];
+    int n = std::snprintf(buf, sizeof buf, "%d,%d,%d,%d", r[0], r[1], r[2], r[3]);
+    size_t k = 0;
+    for (int i = 0; i < n && k + 1 < cap; i++) out[k++] = char16_t(buf[i]);
+    if (cap) out[k] = 0;
 }

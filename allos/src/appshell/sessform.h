@@ -10,9 +10,9 @@
 
 // ---- the kind of session -------------------------------------------------------
 enum SessionKind {
-    SK_CONSOLE,   // standard input and output serve the session, as on Linux
-    SK_WINDOW,    // the development session: the session window
-    SK_REFUSAL,   // a run-time application: any use of the session is refused
+    SESS_CONSOLE,   // standard input and output serve the session, as on Linux
+    SESS_WINDOW,    // the development session: the session window
+    SESS_REFUSAL,   // a run-time application: any use of the session is refused
 };
 // The session a process opens: the console when standard input is
 // redirected, a service runs (service level 1 or more, or a service word on
@@ -73,3 +73,31 @@ struct SessScrollBars {
 };
 SessScrollBars sessscrollbars(int64_t lines, int64_t offset, int64_t rows, int64_t cols, int64_t widest,
                               int64_t firstcol);
+
+// ---- the form's menus and commands ---------------------------------------------
+// The Window menu's list of development windows (window id = command - the
+// first) and the File menu's recent workspaces (entry = command - the first).
+constexpr int32_t SFC_WINDOWFIRST = 62745, SFC_WINDOWLAST = 62999;
+constexpr int32_t SFC_RECENTFIRST = 62440, SFC_RECENTLAST = 62489;
+// The recent-workspace entry that a key chooses while the File menu is open:
+// the digits 1 to 9 (virtual-key codes) choose the entries 0 to 8, only up
+// to count entries; -1 for any other key.
+int sessmenudigit(int vk, int count);
+
+// ---- the Session object's state ------------------------------------------------
+// The Session object's flags after the form was minimised (state 1),
+// maximised (2) or restored (0): the minimised and maximised bits
+// (minbit, maxbit), one set and the other cleared, or both cleared.
+uint32_t sessstateflags(uint32_t flags, int state, uint32_t minbit, uint32_t maxbit);
+// The show command of a form whose flags have those bits: minimised,
+// maximised, else normal.
+int sessstateshow(uint32_t flags, uint32_t minbit, uint32_t maxbit);
+
+// ---- remembered window rectangles ----------------------------------------------
+// A rectangle setting's text: up to four decimal fields left, top, right,
+// bottom separated by commas (a run of commas is one separator; later fields
+// are ignored) read into r as far as they go; a text of 32 characters or
+// more counts as empty.  The number of fields read.
+int windowrectparse(const char16_t* text, int32_t r[4]);
+// The setting's text of r into out (cap units, terminated).
+void windowrecttext(const int32_t r[4], char16_t* out, size_t cap);

@@ -611,6 +611,8 @@ int startfailtext(uint32_t word, char* buf, size_t cap) {
     return code;
 }
 
+void (*startfailshow)(const char* text);
+
 void startfailreport() {
     // A failure inside the report skips to the exit.
     static std::jmp_buf own;
@@ -623,7 +625,8 @@ void startfailreport() {
         code = startfailtext(startfailword, text, sizeof text);
         startfailword = 0;
         // A fatal error being reported has said all there is to say.
-        if (!syserr_entries) std::fprintf(stderr, "%s\n", text);
+        if (!syserr_entries && startfailshow) startfailshow(text);
+        else if (!syserr_entries) std::fprintf(stderr, "%s\n", text);
     }
     aplexit(code);
 }

@@ -134,5 +134,7 @@ void scriptstdin();
 // The start-up failure report "Quorel could not initialise ..."; ends the
 // process with the exit code of the failure.
 [[noreturn]] void startfailreport();
+// Where the report goes when the window side shows it (null: standard error).
+extern void (*startfailshow)(const char* text);
 // The report text of the failure bits in word (buffer of cap bytes); the exit code.
 int startfailtext(uint32_t word, char* buf, size_t cap);

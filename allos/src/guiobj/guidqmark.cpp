@@ -19,11 +19,6 @@ bool isdialog(int cls) { return cls == GC_MSGBOX || cls == GC_FILEBOX || cls == 
 
 int classof(int32_t n) { return recpropclass(guirec(n)); }
 
-bool belowsession(int32_t n) {
-    for (int32_t k = n; k > 1; k = guiparent(k))
-        if (classof(k) == GC_SESSION) return true;
-    return false;
-}
 
 // Whether object n lies at or below object top.
 bool below(int32_t n, int32_t top) {
@@ -126,6 +121,14 @@ void start(int32_t n) {
 }
 
 }  // namespace
+
+bool belowsession(int32_t n) {
+    for (int32_t k = n; k > 1; k = guiparent(k))
+        if (classof(k) == GC_SESSION) return true;
+    return false;
+}
+
+int gui_inse(int32_t n) { return !guiobj_at(n) || belowsession(n) ? 1 : -1; }
 
 bool gui_isdqwait(W* f) { return hastag(f, frametag(FC_MARKER, MK_GUI6)) && 5 + f[4] > DQ_WATCH; }
 

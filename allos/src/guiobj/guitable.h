@@ -107,6 +107,9 @@ constexpr int TR_INTERVAL = 11;
 // Flag bits (record bytes 2-5) that this layer sets.
 constexpr uint32_t GF_ACTIVE = 0x10, GF_VISIBLE = 0x40, GF_SYSTEM = 0x2000, GF_NOINPUT = 0x4000,
                    GF_ROOTYIELD = 0x40000, GF_VALIDIFEMPTY = 0x8000000, GF_KEEPONCLOSE = 0x80000000u;
+// A window's Moveable, and its State as two bits: minimised, maximised.
+constexpr uint32_t GF_MOVEABLE = 0x1, GF_MINIMISED = 0x10000, GF_MAXIMISED = 0x20000,
+                   GF_STATEBITS = GF_MINIMISED | GF_MAXIMISED;
 // Dragable: the object may be dragged; it is dragged as its own shape (2).
 constexpr uint32_t GF_DRAGABLE = 0x1, GF_DRAGOWN = 0x40000;
 // A ToolControl's ButtonsAcceptFocus: its buttons take the focus, not the bar.

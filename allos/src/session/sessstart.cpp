@@ -115,7 +115,11 @@ void sessinit(int reattaching) {
         if (sessheld.held) reattach();
         return;
     }
-    wsloadhooks = WsLoadHooks{sessdetach, [] { sessinit(1); }};
+    wsloadhooks = WsLoadHooks{sessdetach, [] {
+                                  sessinit(1);
+                                  // the loaded workspace's Session object may bring other bars
+                                  if (startsvc.relayout) startsvc.relayout();
+                              }};
     // the previous run's log above the new session's banner
     const char32_t* automatic = smlogname();
     // a LOG_FILE too long for a name leaves the menu commands without one

@@ -78,5 +78,7 @@ void outwinensure(int stream);
 struct StartServices {
     void (*framecreate)();
     void (*defaultsession)();
+    // The session's window laid out again after a workspace load (null: none).
+    void (*relayout)();
 };
 extern StartServices startsvc;

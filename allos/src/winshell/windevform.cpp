@@ -12,12 +12,14 @@
 #include "appshell/devforms.h"
 #include "appshell/kbqueue.h"
 #include "appshell/msgbox.h"
+#include "appshell/sessform.h"
 #include "exec/startup.h"
 #include "state/settings.h"
 #include "state/thread.h"
 #include "winshell/winclass.h"
 #include "winshell/windevshow.h"
 #include "winshell/winprops.h"
+#include "winshell/winsessform.h"
 #include "winshell/winstatusruler.h"
 #include "winshell/winutil.h"
 
@@ -102,12 +104,6 @@ bool windoworder_standin(HWND a, HWND b) {
 }
 bool intable_standin(HWND text) { return recordof(text) != nullptr; }
 void setmarker_standin(HWND, int) {}
-RECT keptrects_standin[2];
-void keptrect_standin(int kind, RECT* r, bool store) {
-    RECT& k = keptrects_standin[kind == DEV_TRACER ? 0 : 1];
-    if (store) k = *r;
-    else *r = k;
-}
 
 }  // namespace
 
@@ -138,7 +134,7 @@ DevFormServices devformsvc = {
     .statustext = statustext_standin,
     .intable = intable_standin,
     .setmarker = setmarker_standin,
-    .keptrect = keptrect_standin,
+    .keptrect = sessionkeptrect,
 };
 
 namespace {
@@ -544,7 +540,7 @@ LRESULT CALLBACK traceformproc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_MENUCOMMAND: {
         // the Window menu's list of development windows
         UINT cmd = msg == WM_COMMAND ? LOWORD(wp) : GetMenuItemID(reinterpret_cast<HMENU>(lp), int(wp));
-        if (cmd >= 62745 && cmd < 62745 + DEVIDS) devformsvc.activate(int(cmd - 62745));
+        if (cmd >= SFC_WINDOWFIRST && cmd <= SFC_WINDOWLAST) devformsvc.activate(int(cmd - SFC_WINDOWFIRST));
         break;
     }
     case WM_WINDOWPOSCHANGING: formposchanging(w, reinterpret_cast<WINDOWPOS*>(lp)); break;

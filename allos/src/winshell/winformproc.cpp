@@ -39,9 +39,6 @@ enum Event : int {
 };
 // Where the focus was when the form was deactivated.
 constexpr int32_t WP_LASTFOCUS = 55;
-// Flag bits of a form's record: Moveable; the window state.
-constexpr uint32_t GF_MOVEABLE = 1, GF_STATEBITS = 0x30000;
-
 WNDPROC mdiclientbase;
 
 bool ismdichild(HWND w) { return GetWindowLongPtrW(w, GWL_EXSTYLE) & WS_EX_MDICHILD; }

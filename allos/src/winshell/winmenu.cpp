@@ -31,7 +31,7 @@ HWND menuloopwindow;
 namespace {
 
 // Record flag bits of a form's frame and border buttons.
-constexpr uint32_t GF_MOVEABLE = 1, GF_SIZEABLE = 2, GF_MINBUTTON = 0x400, GF_MAXBUTTON = 0x800;
+constexpr uint32_t GF_SIZEABLE = 2, GF_MINBUTTON = 0x400, GF_MAXBUTTON = 0x800;
 constexpr int EV_DROPDOWN = 45;
 
 // The last entry highlighted (-1 none), and the focus to give back when a

@@ -34,6 +34,11 @@
 #include "winshell/winexit.h"
 #include "winshell/wininterrupt.h"
 #include "winshell/winprops.h"
+#include "winshell/winsessform.h"
+#include "winshell/winstate.h"
+#include "guiobj/guitable.h"
+#include "session/console.h"
+#include "session/smwindow.h"
 
 HWND sessionform, sessionwindow, lasttoplevel;
 bool sessionvisible;
@@ -43,7 +48,7 @@ namespace {
 constexpr int TOOLBARHEIGHT = 30, STATUSHEIGHT = 24, TRIES = 10;
 constexpr wchar_t TITLE[] = L"Quorel Vessa-64";
 
-SessionKind kind = SK_CONSOLE;
+SessionKind kind = SESS_CONSOLE;
 HWND focusbefore;       // the focus when the form was deactivated
 POINT clickpoint;       // the last left-button press
 DWORD dblclicktime;     // the last accepted double-click
@@ -210,18 +215,18 @@ bool stdinredirected() {
 
 void choose(int count, const char16_t* const* items) {
     kind = sessionkindfor(stdinredirected(), optionword, servicelevel(), count, items);
-    if (kind != SK_WINDOW) return;
+    if (kind != SESS_WINDOW) return;
     sessionless = false;
     optionword &= ~OW_CONSOLE;
 }
 
 void begin() {
-    if (kind == SK_REFUSAL) {
+    if (kind == SESS_REFUSAL) {
         lineinput = refusalread;
         charoutput = refusalchar;
         return;
     }
-    if (kind != SK_WINDOW) return;
+    if (kind != SESS_WINDOW) return;
     sesssvc.invalidate = invalidateall;
     sesssvc.repaintrow = invalidaterow;
     sesssvc.showcursor = showcursor;
@@ -230,6 +235,7 @@ void begin() {
     sesskeysvc.message = modelmessage;
     sesskeysvc.beep = [] { MessageBeep(MB_OK); };
     startsvc.framecreate = framecreate;
+    startsvc.relayout = sessionrelayout;
     // shown while the session starts; the session's first showing removes it
     greetshow(true, nullptr);
     sessbindstreams();
@@ -239,6 +245,8 @@ void begin() {
     // ⎕SM and ⎕SR show in a window of their own rather than on the terminal
     smwindow_install();
     sessinit(0);
+    // every way the windowed run ends keeps the log
+    errhook_set(EH_SESSEXIT, sessionendrun);
     openinterruptthread();
 }
 
@@ -313,32 +321,6 @@ void scroll(HWND w, int bar, WPARAM wp) {
     InvalidateRect(w, nullptr, FALSE);
 }
 
-// ---- closing ---------------------------------------------------------------------------
-
-void closeform() {
-    int word = quitconfirm(1);
-    if (!word) return;
-    constexpr int HIDE = 0x10000;
-    if (word & HIDE) {
-        if (sessionvisible) ShowWindow(sessionform, SW_HIDE);
-        sessionvisible = false;
-        return;
-    }
-    // the user asked not to keep the session's log
-    if (!(word & EXIT_LOG)) logskipsave = true;
-    postsessioncommand(word & EXIT_CONTINUE ? SC_CONTINUE : SC_OFF, nullptr);
-}
-
-LRESULT queryendsession() {
-    constexpr UINT REFUSED = 0x500;
-    if (suppresspopups()) return 1;
-    if (nosessionmode()) return 1;
-    greetshow(false, nullptr);
-    if (quitconfirm(0)) return 1;
-    PostMessageW(sessionform, REFUSED, 0, 0);
-    return 0;
-}
-
 }  // namespace
 
 // ---- the form ------------------------------------------------------------------------------
@@ -369,14 +351,21 @@ void sessionresize(HWND form, int) {
 }
 
 LRESULT CALLBACK sessionformproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+    if (LRESULT r; sessformmessage(w, m, wp, lp, &r)) return r;
     switch (m) {
     case WM_CREATE:
+        // a ⎕SM screen never larger than the screen shows
+        if (aplcell.height && aplcell.width)
+            smsetsize(std::min<int32_t>(termsizes.smrows, GetSystemMetrics(SM_CYFULLSCREEN) / aplcell.height),
+                      std::min<int32_t>(termsizes.smcols, GetSystemMetrics(SM_CXFULLSCREEN) / aplcell.width));
         sessionform = w;
         sessionwindow = sessionwindowcreate(w);
+        sessionrects(false);
         break;
     case WM_DESTROY:
         window_prop_clear(w);
         sessionform = nullptr;
+        sessionrects(true);
         break;
     case WM_ERASEBKGND: {
         // the strips above and below the session window, where the bars go
@@ -398,14 +387,6 @@ LRESULT CALLBACK sessionformproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
         }
         break;
     case WM_SETFOCUS: return LRESULT(SetFocus(sessionwindow));
-    case WM_CLOSE: closeform(); return 0;
-    case WM_QUERYENDSESSION: return queryendsession();
-    case WM_ENDSESSION:
-        if (wp && !suppresspopups()) {
-            ShowWindow(w, SW_HIDE);
-            aplexit(0);
-        }
-        break;
     case WM_MOUSEACTIVATE: setlasttoplevel(w); break;
     case WM_WINDOWPOSCHANGING: {
         auto* pos = reinterpret_cast<WINDOWPOS*>(lp);
@@ -420,14 +401,9 @@ LRESULT CALLBACK sessionformproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
     case SFM_HIDE: ShowWindow(w, SW_HIDE); break;
     case SFM_ENABLE: EnableWindow(w, TRUE); return 0;
     case SFM_BARRESIZE:
-    case SFM_CLIENTAREA:
-        // these carry pointers: only this thread's own sends act (no docked bars yet)
+        // a table by pointer: only this thread's own sends act (no docked bars yet)
         if (!privatemessageallowed()) return 0;
         break;
-    case SFM_SETMENU:
-        if (!privatemessageallowed()) return 0;
-        SetMenu(w, IsMenu(reinterpret_cast<HMENU>(lp)) ? reinterpret_cast<HMENU>(lp) : nullptr);
-        return 1;
     case 5123: return 1;
     case 5185: return sessionwindow != nullptr;
     case SFM_SHOW: sessionshow(-1); break;
@@ -498,17 +474,29 @@ bool sessionshow(int descriptor) {
     if (sessionvisible) return true;
     if (!sessionform) return false;
     if (descriptor >= 0 && !isinteractive(descriptor)) return false;
-    WINDOWPLACEMENT p{sizeof p};
+    WINDOWPLACEMENT p{};
+    p.length = sizeof p;
     GetWindowPlacement(sessionform, &p);
-    // no Session object yet: the show command the process was started with
-    STARTUPINFOW si{sizeof si};
-    GetStartupInfoW(&si);
-    p.showCmd = si.dwFlags & STARTF_USESHOWWINDOW ? si.wShowWindow : SW_SHOWNORMAL;
+    int32_t n = sessionobject();
+    if (n) {
+        p.showCmd = UINT(sessstateshow(recflags(guirec(n)), GF_MINIMISED, GF_MAXIMISED));
+    } else {
+        // no Session object: the show command the process was started with
+        STARTUPINFOW si{};
+        si.cb = sizeof si;
+        GetStartupInfoW(&si);
+        p.showCmd = si.dwFlags & STARTF_USESHOWWINDOW ? si.wShowWindow : SW_SHOWNORMAL;
+    }
     if (sessminmaxshow(int(p.showCmd))) {
         SessRect r = sessrestorerect(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
         p.rcNormalPosition = {r.left, r.top, r.right, r.bottom};
     }
     SetWindowPlacement(sessionform, &p);
+    if (n) {
+        uint8_t* r = guirec(n);
+        recsetflags(r, recflags(r) | GF_VISIBLE);
+        win_setvisible(n, sessionform);
+    }
     UpdateWindow(sessionform);
     // a COM server's session does not take the focus
     if (!embedded) SetFocus(sessionwindow);
@@ -654,6 +642,7 @@ void winsession_install() {
     sessionbegin = begin;
     sessionrefresh = setsessioncaption;
     cellwinsvc.sessionform = [] { return sessionform; };
+    startfailshow = startfailbox;
     cellwinsvc.sessionwindow = [] { return sessionwindow; };
 }
 

@@ -27,8 +27,6 @@ namespace {
 // The splitter's messages and events.
 constexpr UINT PM_SPLITAREA = 3031, PM_SPLITSTART = 3037, PM_SPLITMOVE = 3043, PM_SPLITCURSOR = 3050;
 constexpr int EV_STARTSPLIT = 280, EV_SPLITTING = 281, EV_ENDSPLIT = 282;
-// Record flag bits of the window state.
-constexpr uint32_t GF_STATEBITS = 0x30000, GF_MINIMISED = 0x10000, GF_MAXIMISED = 0x20000;
 
 void setstatebits(int32_t n, uint32_t bits) {
     uint8_t* r = guirec(n);

@@ -1,0 +1,354 @@
+// The session form's commands, system commands and GUI object messages,
+// closing it, the end of the Windows session and the end of the run.
+#include "winshell/winsessform.h"
+
+#include <cstring>
+#include <iterator>
+
+#include "appshell/devforms.h"
+#include "appshell/help.h"
+#include "appshell/msgbox.h"
+#include "appshell/sesscmd.h"
+#include "appshell/sessform.h"
+#include "appshell/w3task.h"
+#include "guiobj/guiclass.h"
+#include "guiobj/guidqmark.h"
+#include "guiobj/guievents.h"
+#include "guiobj/guinow.h"
+#include "guiobj/guiqueue.h"
+#include "guiobj/guitable.h"
+#include "session/recentws.h"
+#include "state/settings.h"
+#include "session/sesslog.h"
+#include "session/sessstart.h"
+#include "session/sesstext.h"
+#include "sysfns/host.h"
+#include "winshell/wincells.h"
+#include "winshell/wincontrols.h"
+#include "winshell/wincreate.h"
+#include "winshell/windevform.h"
+#include "winshell/winexit.h"
+#include "winshell/winmenu.h"
+#include "winshell/winmenuobj.h"
+#include "winshell/winmenuupd.h"
+#include "winshell/winmouse.h"
+#include "winshell/winnotify.h"
+#include "winshell/winapp.h"
+#include "winshell/winsession.h"
+#include "winshell/winsizing.h"
+
+namespace {
+
+constexpr int EV_CONFIGURE = 31, EV_EXITWINDOWS = 131;
+constexpr int32_t ROOT = 1;
+
+LRESULT defproc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return DefWindowProcW(w, m, wp, lp); }
+
+// ---- commands --------------------------------------------------------------------------
+
+bool commandmessage(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+    int32_t command;
+    int notification = 0;
+    if (m == WM_MENUCOMMAND) {
+        command = int32_t(GetMenuItemID(reinterpret_cast<HMENU>(lp), int(wp)));
+    } else {
+        command = LOWORD(wp);
+        notification = HIWORD(wp);
+    }
+    if (command >= SFC_WINDOWFIRST && command <= SFC_WINDOWLAST) {
+        // no such window: the Window menu lists none yet
+        if (devformsvc.activate) devformsvc.activate(command - SFC_WINDOWFIRST);
+        return false;
+    }
+    if (command >= SFC_RECENTFIRST && command <= SFC_RECENTLAST) {
+        recentwsload_standin(command - SFC_RECENTFIRST);
+        return false;
+    }
+    // an accelerator's interrupt means nothing in a process without a session
+    if (nosessionmode() && notification && command == SC_INTERRUPT) return false;
+    if (sessioncommand(sessionwindow, command, 1)) return false;
+    return objcommand(sessionobject(), w, m, wp, lp);
+}
+
+// The recent-workspace entries of menu: how many, and the position of the
+// one with command (-1 when none).
+int recentitems(HMENU menu, int32_t command, int* position) {
+    int count = 0, n = GetMenuItemCount(menu);
+    *position = -1;
+    for (int i = 0; i < n; i++) {
+        int32_t id = int32_t(GetMenuItemID(menu, i));
+        if (id < SFC_RECENTFIRST || id > SFC_RECENTLAST) continue;
+        count++;
+        if (id == command) *position = i;
+    }
+    return count;
+}
+
+LRESULT menuchar(HWND w, WPARAM wp, LPARAM lp) {
+    LRESULT r;
+    if (int32_t n = sessionobject(); n && winmenu_message(n, w, WM_MENUCHAR, wp, lp, &r)) return r;
+    auto menu = reinterpret_cast<HMENU>(lp);
+    int position;
+    int count = recentitems(menu, -1, &position);
+    int entry = sessmenudigit(LOBYTE(VkKeyScanW(wchar_t(LOWORD(wp)))), count);
+    if (entry < 0) return defproc(w, WM_MENUCHAR, wp, lp);
+    recentitems(menu, SFC_RECENTFIRST + entry, &position);
+    if (position < 0) return defproc(w, WM_MENUCHAR, wp, lp);
+    return MAKELRESULT(position, MNC_EXECUTE);
+}
+
+// ---- system commands -------------------------------------------------------------------
+
+int32_t hasconfigure(int32_t n, void*) {
+    if (gui_eventaction(n, EV_CONFIGURE) == EA_CALL) return n;
+    return guichild_find(n, hasconfigure, nullptr);
+}
+
+// Whether the user may size the form: not while full-window dragging would
+// run the Configure callbacks of the Session object's tree at every step.
+bool sizeallowed(int32_t n) {
+    BOOL full = FALSE;
+    SystemParametersInfoW(SPI_GETDRAGFULLWINDOWS, 0, &full, 0);
+    return !n || !full || win_sizingloop || !hasconfigure(n, nullptr);
+}
+
+void recordstate(int32_t n, int state) {
+    if (!n) return;
+    uint8_t* r = guirec(n);
+    recsetflags(r, sessstateflags(recflags(r), state, GF_MINIMISED, GF_MAXIMISED));
+}
+
+LRESULT syscommand(HWND w, WPARAM wp, LPARAM lp) {
+    int32_t n = sessionobject();
+    switch (wp & 0xFFF0) {
+    case SC_SIZE:
+        if (!sizeallowed(n)) return 0;
+        break;
+    case SC_MOVE:
+        if (n && !(recflags(guirec(n)) & GF_MOVEABLE)) return 0;
+        break;
+    case SC_MINIMIZE:
+    case SC_MAXIMIZE: recordstate(n, (wp & 0xFFF0) == SC_MINIMIZE ? 1 : 2); break;
+    case SC_RESTORE: {
+        LRESULT r = defproc(w, WM_SYSCOMMAND, wp, lp);
+        // a form minimised from maximised is maximised again
+        recordstate(sessionobject(), IsZoomed(w) ? 2 : IsIconic(w) ? 1 : 0);
+        return r;
+    }
+    default: break;
+    }
+    return defproc(w, WM_SYSCOMMAND, wp, lp);
+}
+
+// ---- closing ---------------------------------------------------------------------------
+
+void closehelp() { helpcommand(helpowner, HELP_CLOSE, 0); }
+
+void closeform() {
+    int word = quitconfirm(1);
+    if (!word) return;
+    // an open viewer stays as it is
+    closehelp();
+    constexpr int HIDE = 0x10000;
+    if (word & HIDE) {
+        // the next output to any stream shows the session again
+        for (bool& shown : outwinexists) shown = false;
+        if (sessionvisible) ShowWindow(sessionform, SW_HIDE);
+        sessionvisible = false;
+        return;
+    }
+    // posted before the quit, so the save runs first
+    if (word & EXIT_SESSION) sessioncommand(sessionwindow, SC_SESAVE, 1);
+    // the user asked not to keep the session's log
+    if (!(word & EXIT_LOG)) logskipsave = true;
+    postsessioncommand(word & EXIT_CONTINUE ? SC_CONTINUE : SC_OFF, nullptr);
+}
+
+LRESULT queryendsession(HWND w, LPARAM lp) {
+    if (suppresspopups()) return 1;
+    // a callback that answers with a box of its own may bring a nested query
+    static bool firing;
+    if (!firing && guiobj_at(ROOT)) {
+        firing = true;
+        int answer = gui_eventnow(EV_EXITWINDOWS, ROOT, 0, lp != 0, 0, 0, 0);
+        firing = false;
+        if (answer == 0) {
+            PostMessageW(w, SFM_REFUSED, 0, 0);
+            return 0;
+        }
+    }
+    if (nosessionmode()) {
+        closehelp();
+        return 1;
+    }
+    greetshow(false, nullptr);
+    if (quitconfirm(0)) {
+        closehelp();
+        return 1;
+    }
+    PostMessageW(w, SFM_REFUSED, 0, 0);
+    return 0;
+}
+
+// The menu of the Session object's MenuBar, null when it has none.
+int32_t ismenubar(int32_t child, void*) { return guirec_class(child) == GC_MENUBAR ? child : 0; }
+
+HMENU objectmenubar() {
+    int32_t n = sessionobject();
+    int32_t bar = n ? guichild_find(n, ismenubar, nullptr) : 0;
+    return bar ? menu_handle(bar) : nullptr;
+}
+
+}  // namespace
+
+int32_t sessionobject() {
+    int32_t n = win_objectof(sessionform);
+    return n > ROOT && guiobj_at(n) ? n : 0;
+}
+
+bool sessformmessage(HWND w, UINT m, WPARAM wp, LPARAM lp, LRESULT* res) {
+    int32_t n = sessionobject();
+    switch (m) {
+    case WM_COMMAND:
+    case WM_MENUCOMMAND:
+        if (!commandmessage(w, m, wp, lp)) return false;
+        *res = 0;
+        return true;
+    case WM_NOTIFY: {
+        // the header comes by pointer: only from this thread's own sends
+        if (!n || !lp || !privatemessageallowed()) return false;
+        LRESULT k = objnotify(n, w, wp, reinterpret_cast<NMHDR*>(lp));
+        if (k == -1) return false;
+        *res = k;
+        return true;
+    }
+    case WM_INITMENUPOPUP:
+        // not the window menu
+        if (!HIWORD(lp) && sessionwindow) menuupdate(sessionwindow, reinterpret_cast<HMENU>(wp), findmenuitem);
+        return false;
+    case WM_MENUSELECT:
+    case WM_ENTERIDLE:
+        if (n) winmenu_message(n, w, m, wp, lp, res);
+        return false;
+    case WM_MENUCHAR: *res = menuchar(w, wp, lp); return true;
+    case WM_DRAWITEM:
+    case WM_MEASUREITEM: return winmenu_message(n, w, m, wp, lp, res);
+    case WM_SYSCOMMAND: *res = syscommand(w, wp, lp); return true;
+    case WM_SETFONT:
+        if (wp) setsessionfont(reinterpret_cast<HFONT>(wp));
+        return false;
+    case WM_SETTINGCHANGE:
+        devwindows_each([](HWND t) { SendMessageW(t, DWM_STATUSAGAIN, WPARAM(-1), 0); });
+        return false;
+    case WM_CLOSE: closeform(); *res = 0; return true;
+    case WM_QUERYENDSESSION: *res = queryendsession(w, lp); return true;
+    case WM_ENDSESSION:
+        if (!wp || suppresspopups()) return false;
+        ShowWindow(w, SW_HIDE);
+        // the quit's own way out: the end of the run keeps the log
+        exitsignal();
+    case SFM_KEYCHAR:
+    case SFM_KEYSYSDOWN:
+    case SFM_KEYDOWN:
+    case SFM_KEYSYSCHAR: *res = defproc(w, gui_msgxlate(m), wp, lp); return true;
+    case SFM_DROPOBJECTS:
+        if (!n) return false;
+        mouse_message(w, n, m, wp, lp, res);
+        return true;
+    case SFM_CLIENTAREA:
+        // a rectangle by pointer: only this thread's own sends act
+        if (!privatemessageallowed()) {
+            *res = 0;
+            return true;
+        }
+        if (n && lp) win_splitarea(w, n, reinterpret_cast<RECT*>(lp));
+        return false;
+    case SFM_INSESSION: *res = gui_inse(int32_t(wp)); return true;
+    case SFM_CHILDCALLBACKS:
+    case SFM_NETSTOP:
+        // no pass over the children's callbacks and no .NET bridge to stop here
+        return false;
+    case SFM_SETMENU: {
+        if (!privatemessageallowed()) {
+            *res = 0;
+            return true;
+        }
+        auto given = reinterpret_cast<HMENU>(lp);
+        SetMenu(w, given && IsMenu(given) ? given : objectmenubar());
+        *res = 1;
+        return true;
+    }
+    default: return false;
+    }
+}
+
+void sessionrelayout() {
+    if (!sessionform) return;
+    sessionresize(sessionform, 1);
+    SendMessageW(sessionform, SFM_DOCKLAYOUT, 0, 0);
+    SendMessageW(sessionform, SFM_DOCKPANES, 0, 0);
+}
+
+int sessionendrun(uint32_t) {
+    static bool ended;
+    if (ended || !sesstext()) return 0;
+    ended = true;
+    // the log kept by a workspace load stays detached; the live one is detached now
+    sessdetach();
+    smendrun();
+    return 0;
+}
+
+namespace {
+
+// The rectangles of the tracer's and the editor's forms.
+RECT keptrects[2];
+constexpr const char16_t* RECTNAMES[2] = {u"WindowRects\\TraceWindow", u"WindowRects\\EditWindow"};
+
+}  // namespace
+
+void sessionrects(bool store) {
+    for (int i = 0; i < 2; i++) {
+        int32_t r[4] = {keptrects[i].left, keptrects[i].top, keptrects[i].right, keptrects[i].bottom};
+        if (store) {
+            // a kind never placed leaves its setting alone
+            if (IsRectEmpty(&keptrects[i])) continue;
+            char16_t text[64];
+            windowrecttext(r, text, 64);
+            regwritestring(RECTNAMES[i], text);
+        } else if (windowrectparse(get_setting(RECTNAMES[i], SET_USUAL), r) == 4) {
+            keptrects[i] = {LONG(r[0]), LONG(r[1]), LONG(r[2]), LONG(r[3])};
+        }
+    }
+}
+
+void sessionkeptrect(int kind, RECT* r, bool store) {
+    RECT& k = keptrects[kind == DEV_TRACER ? 0 : 1];
+    if (store) k = *r;
+    else *r = k;
+}
+
+void startfailbox(const char* text) {
+    sessionhide();
+    wchar_t wide[1200];
+    if (!MultiByteToWideChar(CP_UTF8, 0, text, -1, wide, int(std::size(wide)))) wide[0] = 0;
+    startuperrorbox(wide);
+}
+
+// ---- stand-ins -------------------------------------------------------------------------
+
+void recentwsload_standin(int entry) {
+    recentws_load();
+    const char16_t* name = recentws_name(entry);
+    if (!name) return;
+    char32_t wide[RECENTWSCAP];
+    size_t k = 0;
+    for (size_t i = 0; name[i] && k + 1 < RECENTWSCAP; i++) {
+        char32_t c = name[i];
+        if (c >= 0xD800 && c < 0xDC00 && name[i + 1] >= 0xDC00 && name[i + 1] < 0xE000)
+            c = 0x10000 + ((c - 0xD800) << 10) + (name[++i] - 0xDC00);
+        wide[k++] = c;
+    }
+    wide[k] = 0;
+    postsessioncommand(SC_WSLOAD, wide);
+}
