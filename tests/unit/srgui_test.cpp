@@ -23,10 +23,26 @@
 namespace {
 
 std::vector<int32_t> windowkeys;
-// A timer on form F: while it runs each wait sleeps at most its period and
-// then queues F's Close, until the deadline passes.  The ticks it made.
-int32_t timerform, ticks;
-constexpr int32_t EV_CLOSE = 33, TICKMS = 50, MOSTTICKS = 400;
+// What the user does while the read waits once the keys are taken: a
+// wait's answer, as the window's (null: none, the wait ends at once).
+bool (*userwait)(uint64_t deadline, bool events);
+int32_t waits;
+// A read that never ends is ended (the test fails, not hangs).
+constexpr int32_t MOSTWAITS = 400;
+
+// A timer on form F: each wait sleeps at most its period and then queues
+// F's Close, until the deadline passes.
+int32_t timerform;
+constexpr int32_t EV_CLOSE = 33, TICKMS = 50;
+bool ticking(uint64_t deadline, bool events) {
+    uint64_t now = pwake_tickms();
+    if (deadline && now >= deadline) return false;
+    uint64_t ms = deadline ? std::min<uint64_t>(TICKMS, deadline - now) : TICKMS;
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    if (++waits > MOSTWAITS) return pushkey(KEY_EP) != 0;
+    if (events) gui_postevent(EV_CLOSE, timerform, 0, 0, 0, 0, 0, nullptr);
+    return true;
+}
 
 class SrGui : public GuiStandinFixture {
 protected:
@@ -44,15 +60,8 @@ protected:
                                     [](uint64_t deadline, bool events) {
                                         for (int32_t k : windowkeys) pushkey(k);
                                         windowkeys.clear();
-                                        if (typeaheadcount() || !timerform) return typeaheadcount() > 0;
-                                        uint64_t now = pwake_tickms();
-                                        if (deadline && now >= deadline) return false;
-                                        uint64_t ms = deadline ? std::min<uint64_t>(TICKMS, deadline - now) : TICKMS;
-                                        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-                                        // a read that never ends is ended: the test fails, not hangs
-                                        if (++ticks > MOSTTICKS) return pushkey(KEY_EP) != 0;
-                                        if (events) gui_postevent(EV_CLOSE, timerform, 0, 0, 0, 0, 0, nullptr);
-                                        return true;
+                                        if (typeaheadcount() || !userwait) return typeaheadcount() > 0;
+                                        return userwait(deadline, events);
                                     },
                                     [](int32_t, int32_t) {}};
         run(U"⎕SM←2 7⍴'abc' 1 1 1 3 0 0 'ok' 3 1 1 2 0 64");
@@ -65,7 +74,8 @@ protected:
         smwinsvc = SmWindowServices{};
         smassign_hook = nullptr;   // ⎕SM takes no value without the screen manager
         windowkeys.clear();
-        timerform = ticks = 0;
+        userwait = nullptr;
+        timerform = waits = 0;
         flushinput();
         GuiStandinFixture::TearDown();
     }
@@ -148,6 +158,7 @@ TEST_F(SrGui, TheTimeOutHoldsAcrossEventsAndCallbacks) {
     run(U"⎕FX 'r←cb m' 'n←n+1' 'r←0'");
     run(U"'F'⎕WS'Event' 'Close' 'cb'");
     timerform = objectnamed("F");
+    userwait = ticking;
     run(U"⎕RTL←1");
     windowkeys = {'x'};
     run(U"R←⎕SR 1 'F'");
@@ -155,9 +166,24 @@ TEST_F(SrGui, TheTimeOutHoldsAcrossEventsAndCallbacks) {
     EXPECT_TRUE(truth(U"(32=5⊃R)∧''≡4⊃R")) << "ended by the time-out";
     EXPECT_TRUE(truth(U"'xbc'≡⊃⎕SM[1;1]"));
     // about a second of 50 ms ticks: far fewer than the guard's
-    EXPECT_GE(ticks, 5);
-    EXPECT_LT(ticks, MOSTTICKS / 2);
+    EXPECT_GE(waits, 5);
+    EXPECT_LT(waits, MOSTWAITS / 2);
     EXPECT_TRUE(truth(U"n≥4")) << "the callbacks ran meanwhile";
+}
+
+TEST_F(SrGui, ASizeChangeEndsTheHotKeysWait) {
+    TermSizes sizes = termsizes;
+    // the window is sized while the hot key holds the screen
+    userwait = [](uint64_t, bool) {
+        if (++waits == 1) smsetsize(5, 20);
+        if (waits > MOSTWAITS) pushkey(KEY_EP);
+        return typeaheadcount() > 0 || smresized;
+    };
+    windowkeys = {-50};   // HK
+    run(U"R←⎕SR 1");
+    termsizes = sizes;
+    EXPECT_TRUE(truth(U"(0=5⊃R)∧''≡4⊃R")) << "the read ends as for a size change";
+    EXPECT_LT(waits, 10) << "the hot key's wait woke again and again";
 }
 
 TEST_F(SrGui, NamesAreCheckedAsDqChecksThem) {

@@ -1321,9 +1321,6 @@ int32_t ctxint(W* ctx, UW i) {
     return pock_intat(src, it ? 0 : i, 0);
 }
 
-// The hot key: the screen gives the display up until HK, EP or QT is
-// pressed (the keys before it do nothing), then it is drawn again whole.
-// The end of input ends the wait, and the read then ends with it.
 // The next key: from the screen's window, or the terminal.
 int32_t readkey() { return smwindowed() ? smwindowkey() : keyread(0); }
 bool waitkey(uint64_t deadline) { return smwindowed() ? smwinsvc.wait(deadline, rdobjects > 0) : keywait(0, deadline); }
@@ -1332,12 +1329,16 @@ void placecursor(int32_t row, int32_t col) {
     else termsetcursor(row, col);
 }
 
+// The hot key: the screen gives the display up until HK, EP or QT is
+// pressed (the keys before it do nothing), then it is drawn again whole.
+// The end of input ends the wait, and the read then ends with it; so does
+// a change of the screen's size, which would wake the wait at once.
 void hotkey() {
     for (;;) {
         // a window gives its keys only while messages are taken
         if (smwindowed()) smwinsvc.wait(0, false);
         int32_t k = readkey();
-        if (k == KEY_HK || k == KEY_EP || k == KEY_QT || k == KEY_EOF) break;
+        if (k == KEY_HK || k == KEY_EP || k == KEY_QT || k == KEY_EOF || smresized) break;
     }
     smshow(true);
 }
