@@ -5,18 +5,21 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "appshell/kbqueue.h"
 #include "exec/defn.h"
 #include "guiwinfixture.h"
+#include "platform/pwake.h"
 #include "session/console.h"
 #include "session/screen.h"
 #include "session/selrec.h"
 #include "session/smwindow.h"
 #include "session/trans.h"
 #include "sysfns/quadvar.h"
+#include "winshell/wincells.h"
 #include "winshell/winprops.h"
 #include "winshell/winselrec.h"
 #include "winshell/winsmscreen.h"
@@ -88,13 +91,15 @@ TEST_F(SmScreen, WholeCellsAlsoWhenSizedByHand) {
     RECT win;
     GetWindowRect(w, &win);
     int framex = (win.right - win.left) - c.cx, framey = (win.bottom - win.top) - c.cy;
+    // a narrow window, still wider than the system's smallest
+    int narrow = std::max(10, int(GetSystemMetrics(SM_CXMINTRACK) - framex) / int(cell.cx) + 2);
     struct Case {
         int width, height;   // the client size asked for
         int cols, rows;      // the cells it holds after
     } cases[] = {
         {40 * cell.cx + cell.cx / 2, 10 * cell.cy + cell.cy / 2, 40, 10},
         {30 * cell.cx + 1, 12 * cell.cy - 1, 30, 11},
-        {10 * cell.cx + cell.cx / 2, 3 * cell.cy + 1, 10, 3},
+        {narrow * cell.cx + cell.cx / 2, 3 * cell.cy + 1, narrow, 3},
         {50 * cell.cx, 20 * cell.cy, 50, 20},
     };
     for (const Case& k : cases) {
@@ -125,11 +130,7 @@ TEST_F(SmScreen, CellsArePaintedFromTheScreen) {
     HDC dc = CreateCompatibleDC(nullptr);
     HBITMAP dib = CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
     HGDIOBJ oldbmp = SelectObject(dc, dib);
-    NONCLIENTMETRICSW m{};
-    m.cbSize = sizeof m;
-    SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof m, &m, 0);
-    HFONT font = CreateFontIndirectW(&m.lfCaptionFont);
-    HGDIOBJ oldfont = SelectObject(dc, font);
+    HGDIOBJ oldfont = SelectObject(dc, smfont());
     // the colours of attribute 0 from the output's table, as the start reads
     // them, and one neither is for what is not painted
     transpalette();
@@ -168,7 +169,6 @@ TEST_F(SmScreen, CellsArePaintedFromTheScreen) {
     if (HasFailure()) win_saveimage(smwindow(), "smscreen-cells.bmp");
     SelectObject(dc, oldfont);
     SelectObject(dc, oldbmp);
-    DeleteObject(font);
     DeleteObject(dib);
     DeleteDC(dc);
 }
@@ -200,6 +200,21 @@ TEST_F(SmScreen, InputReachesTheReadOnly) {
         SendMessageW(w, c.msg, c.wp, c.lp);
         EXPECT_EQ(queued(), c.idle) << c.what << ", no read";
     }
+    // a character past the plane comes as two halves: one key
+    struct Typed {
+        const char* what;
+        std::vector<WPARAM> units;
+        std::vector<int32_t> keys;
+    } typed[] = {
+        {"a pair", {0xD83D, 0xDE00}, {0x1F600}},
+        {"a high half that a character follows", {0xD83D, 'x'}, {'x'}},
+    };
+    smreading = true;
+    for (const Typed& t : typed) {
+        for (WPARAM u : t.units) SendMessageW(w, WM_CHAR, u, 0);
+        EXPECT_EQ(queued(), t.keys) << t.what;
+    }
+    smreading = false;
     EXPECT_TRUE(IsWindow(w)) << "its close button leaves it to the read";
     // a read on the terminal takes none of the window's keys
     smwinsvc = SmWindowServices{};
@@ -242,6 +257,13 @@ TEST_F(SmScreen, ClosingWhileSrWaitsGivesEP) {
     run(U"R←⎕SR 1");
     EXPECT_TRUE(holds(U"'EP'≡4⊃R"));
     EXPECT_TRUE(holds(U"'xbc'≡⊃⎕SM[1;1]"));
+    // a character past the plane is one element of the field
+    PostMessageW(w, WM_CHAR, 0xD83D, 0);
+    PostMessageW(w, WM_CHAR, 0xDE00, 0);
+    PostMessageW(w, WM_CLOSE, 0, 0);
+    run(U"R←⎕SR 1");
+    EXPECT_TRUE(holds(U"(128512 98 99)≡⎕UCS⊃⎕SM[1;1]"));
+    EXPECT_TRUE(holds(U"(1=2⊃R)∧2=3⊃R")) << "the cursor one cell on";
     EXPECT_TRUE(IsWindow(w)) << "the window stays until ⎕SM ends";
     // a press on the button field ends the read there
     PostMessageW(w, WM_LBUTTONDOWN, MK_LBUTTON, at(2, 0));
@@ -275,6 +297,117 @@ TEST_F(SmScreen, EventsOfObjectsNamedInSrRunDuringTheRead) {
     run(U"R←⎕SR 1 'F'");
     EXPECT_TRUE(holds(U"n=1"));
     EXPECT_TRUE(holds(U"('EP'≡4⊃R)∧'xbc'≡⊃⎕SM[1;1]"));
+}
+
+TEST_F(SmScreen, TheCellIsKeptUntilTheFontChanges) {
+    run(U"⎕SM←1 3⍴'hello' 2 3");
+    HWND w = smwindow();
+    ASSERT_NE(w, nullptr);
+    HFONT font = smfont();
+    for (HWND of : {HWND(nullptr), w, HWND(nullptr)}) {
+        SIZE c = sm_cellsize(of);
+        EXPECT_EQ(c.cx, cell.cx);
+        EXPECT_EQ(c.cy, cell.cy);
+        EXPECT_EQ(smfont(), font) << "no font of its own per call";
+    }
+    // a window of 20 × 5 cells, room to grow on the display
+    int cols = 20, rows = 5;
+    RECT win;
+    GetWindowRect(w, &win);
+    SIZE was = client(w);
+    SetWindowPos(w, nullptr, 0, 0, win.right - win.left - was.cx + cols * cell.cx,
+                 win.bottom - win.top - was.cy + rows * cell.cy, SWP_NOMOVE | SWP_NOZORDER);
+    // wider cells in the session's fonts: the screen's follow, its window
+    // keeping its cells
+    LOGFONTW lf{}, wide;
+    GetObjectW(aplfonts[0], sizeof lf, &lf);
+    wide = lf;
+    wide.lfWidth = 3 * cell.cx;
+    setsessionfont(CreateFontIndirectW(&wide));
+    SIZE c = sm_cellsize(nullptr);
+    EXPECT_GT(c.cx, cell.cx);
+    EXPECT_EQ(smfont(), captionfonts[0]);
+    SIZE after = client(w);
+    EXPECT_EQ(after.cx, cols * c.cx);
+    EXPECT_EQ(after.cy, rows * c.cy);
+    SIZE again = sm_cellsize(nullptr);
+    EXPECT_EQ(again.cx, c.cx) << "kept after the change too";
+    setsessionfont(CreateFontIndirectW(&lf));
+    EXPECT_EQ(sm_cellsize(nullptr).cx, cell.cx);
+}
+
+// The thread's processor time in milliseconds.
+uint64_t cpums() {
+    FILETIME made, ended, kernel, user;
+    GetThreadTimes(GetCurrentThread(), &made, &ended, &kernel, &user);
+    auto ms = [](FILETIME t) { return (uint64_t(t.dwHighDateTime) << 32 | t.dwLowDateTime) / 10000; };
+    return ms(kernel) + ms(user);
+}
+
+TEST_F(SmScreen, TheWaitBlocksUntilAKeyOrTheDeadline) {
+    run(U"⎕SM←2 7⍴'abc' 1 1 1 3 0 0 'ok' 3 1 1 2 0 64");
+    static HWND w;
+    w = smwindow();
+    ASSERT_NE(w, nullptr);
+    struct Case {
+        const char* what;
+        uint32_t deadline;   // ms from now, 0 none
+        uint32_t keyat;      // ms until a key is typed, 0 none
+        bool got;
+    } cases[] = {
+        {"nothing comes: the deadline", 300, 0, false},
+        {"a key comes before the deadline", 2000, 200, true},
+        {"a key comes, no deadline", 0, 200, true},
+    };
+    smreading = true;
+    for (const Case& k : cases) {
+        UINT_PTR timer = k.keyat ? SetTimer(nullptr, 0, k.keyat, [](HWND, UINT, UINT_PTR id, DWORD) {
+            KillTimer(nullptr, id);
+            PostMessageW(w, WM_CHAR, 'x', 0);
+        }) : 0;
+        uint64_t start = GetTickCount64(), cpu = cpums();
+        bool got = smwinsvc.wait(k.deadline ? pwake_tickms() + k.deadline : 0, false);
+        uint64_t took = GetTickCount64() - start, used = cpums() - cpu;
+        if (timer) KillTimer(nullptr, timer);
+        EXPECT_EQ(got, k.got) << k.what;
+        EXPECT_GE(took + 20, uint64_t(k.got ? k.keyat : k.deadline)) << k.what;
+        EXPECT_LT(used * 2, took) << k.what << ": the wait spun";
+        EXPECT_EQ(queued(), k.got ? std::vector<int32_t>{'x'} : std::vector<int32_t>{}) << k.what;
+    }
+    smreading = false;
+}
+
+TEST_F(SmScreen, TheTimeOutHoldsWhileATimersCallbacksRun) {
+    defn_init();
+    run(U"⎕SM←2 7⍴'abc' 1 1 1 3 0 0 'ok' 3 1 1 2 0 64");
+    HWND w = smwindow();
+    ASSERT_NE(w, nullptr);
+    run(U"n←0");
+    run(U"⎕FX 'cb m' 'n←n+1'");
+    run(U"'F'⎕WC'Form'");
+    run(U"'F.B'⎕WC'Button' ('Event' 'Select' 'cb')");
+    // a timer presses the button every 100 ms, far more often than the time-out
+    static HWND button;
+    button = windowof("F.B");
+    ASSERT_NE(button, nullptr);
+    UINT_PTR ticks = SetTimer(nullptr, 0, 100, [](HWND, UINT, UINT_PTR, DWORD) {
+        PostMessageW(GetParent(button), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(button), BN_CLICKED), LPARAM(button));
+    });
+    // a read the time-out cannot end is closed after a while: the test fails, not hangs
+    static HWND closing;
+    closing = w;
+    UINT_PTR guard = SetTimer(nullptr, 0, 6000, [](HWND, UINT, UINT_PTR, DWORD) { PostMessageW(closing, WM_CLOSE, 0, 0); });
+    PostMessageW(w, WM_CHAR, 'x', 0);
+    run(U"⎕RTL←1");
+    run(U"R←⎕SR 1 'F'");
+    run(U"⎕RTL←0");
+    KillTimer(nullptr, guard);
+    KillTimer(nullptr, ticks);
+    run(U"⎕EX'F'");
+    EXPECT_TRUE(holds(U"(32=5⊃R)∧''≡4⊃R")) << "ended by the time-out";
+    EXPECT_TRUE(holds(U"'xbc'≡⊃⎕SM[1;1]"));
+    EXPECT_TRUE(holds(U"(n≥3)∧n≤30")) << "about a second of ticks, each running its callback";
+    flushinput();
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 // checks them, events dispatched while the read waits, a callback's run
 // letting the read go on from where it stood (the form checked again), an
 // event whose action ends the wait ending the read with 131072.
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -10,20 +12,44 @@
 #include "appshell/kbqueue.h"
 #include "exec/defn.h"
 #include "guifixture.h"
+#include "guiobj/guiqueue.h"
+#include "platform/pwake.h"
 #include "session/console.h"
 #include "session/screen.h"
 #include "session/smwindow.h"
+#include "state/callfn.h"
 #include "sysfns/quadvar.h"
 
 namespace {
 
 std::vector<int32_t> windowkeys;
+// What the user does while the read waits once the keys are taken: a
+// wait's answer, as the window's (null: none, the wait ends at once).
+bool (*userwait)(uint64_t deadline, bool events);
+int32_t waits;
+// A read that never ends is ended (the test fails, not hangs).
+constexpr int32_t MOSTWAITS = 400;
+
+// A timer on form F: each wait sleeps at most its period and then queues
+// F's Close, until the deadline passes.
+int32_t timerform;
+constexpr int32_t EV_CLOSE = 33, TICKMS = 50;
+bool ticking(uint64_t deadline, bool events) {
+    uint64_t now = pwake_tickms();
+    if (deadline && now >= deadline) return false;
+    uint64_t ms = deadline ? std::min<uint64_t>(TICKMS, deadline - now) : TICKMS;
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    if (++waits > MOSTWAITS) return pushkey(KEY_EP) != 0;
+    if (events) gui_postevent(EV_CLOSE, timerform, 0, 0, 0, 0, 0, nullptr);
+    return true;
+}
 
 class SrGui : public GuiStandinFixture {
 protected:
     void SetUp() override {
         GuiStandinFixture::SetUp();
         defn_init();
+        callfn_init();   // :Trap in the callbacks
         quadsm_init();
         // ⎕SR's handler stays, as the program's start installs it
         static bool sr = (quadsr_init(), true);
@@ -31,10 +57,11 @@ protected:
         plainclasses({u"Form"});
         // a screen in a window whose user acts once the read waits
         smwinsvc = SmWindowServices{[] {}, [] {},
-                                    [](uint64_t, bool) {
+                                    [](uint64_t deadline, bool events) {
                                         for (int32_t k : windowkeys) pushkey(k);
                                         windowkeys.clear();
-                                        return typeaheadcount() > 0;
+                                        if (typeaheadcount() || !userwait) return typeaheadcount() > 0;
+                                        return userwait(deadline, events);
                                     },
                                     [](int32_t, int32_t) {}};
         run(U"⎕SM←2 7⍴'abc' 1 1 1 3 0 0 'ok' 3 1 1 2 0 64");
@@ -47,6 +74,8 @@ protected:
         smwinsvc = SmWindowServices{};
         smassign_hook = nullptr;   // ⎕SM takes no value without the screen manager
         windowkeys.clear();
+        userwait = nullptr;
+        timerform = waits = 0;
         flushinput();
         GuiStandinFixture::TearDown();
     }
@@ -94,6 +123,67 @@ TEST_F(SrGui, CallbacksThatReadOrEmptyTheForm) {
     windowkeys = {KEY_EP};
     EXPECT_EQ(runquiet(U"R←⎕SR 1 'F'"), ERR_INDEX);
     EXPECT_FALSE(smreading);
+}
+
+TEST_F(SrGui, ANestedReadEndedByAnErrorLeavesTheOuterWhole) {
+    // the outer read's own exit key, QT: EP only beeps in it
+    struct Case {
+        const char* what;
+        const char32_t* nested;   // the callback's read
+        const char32_t* en;       // the error it ended with
+    } cases[] = {
+        {"a key name unknown", U"(⊂,⊂''XX'')⎕SR 1", U"61"},
+        {"a field past the form, after one that is there", U"⎕SR 1 9", U"3"},
+        {"a context naming no field of the list, in the read's loop", U"(⍬ (,3))⎕SR 1", U"3"},
+    };
+    for (const Case& c : cases) {
+        run(U"⎕SM[1;1]←⊂'abc'");
+        run(U"n←0 ⋄ E←0");
+        run(U"⎕FX 'r←nested m' ':Trap 0' 'Z←" + std::u32string(c.nested) + U"' ':Else' 'E←⎕EN' ':EndTrap' 'n←n+1' "
+            U"'r←0'");
+        run(U"'F'⎕WS'Event' 'Close' 'nested'");
+        run(U"⎕NQ'F' 'Close'");
+        windowkeys = {'x', KEY_EP, 'y', -3};
+        run(U"R←(⊂,⊂'QT')⎕SR 1 'F' 2");
+        EXPECT_TRUE(truth(U"(n=1)∧E=" + std::u32string(c.en))) << c.what;
+        EXPECT_TRUE(truth(U"('QT'≡4⊃R)∧((1 0)≡6⊃R)∧(1=2⊃R)∧3=3⊃R")) << c.what << ": the outer's keys, cursor, changes";
+        EXPECT_TRUE(truth(U"'xyc'≡⊃⎕SM[1;1]")) << c.what;
+        EXPECT_FALSE(smreading) << c.what;
+        flushinput();
+    }
+}
+
+TEST_F(SrGui, TheTimeOutHoldsAcrossEventsAndCallbacks) {
+    // a callback on every tick, far more often than the time-out
+    run(U"⎕FX 'r←cb m' 'n←n+1' 'r←0'");
+    run(U"'F'⎕WS'Event' 'Close' 'cb'");
+    timerform = objectnamed("F");
+    userwait = ticking;
+    run(U"⎕RTL←1");
+    windowkeys = {'x'};
+    run(U"R←⎕SR 1 'F'");
+    run(U"⎕RTL←0");
+    EXPECT_TRUE(truth(U"(32=5⊃R)∧''≡4⊃R")) << "ended by the time-out";
+    EXPECT_TRUE(truth(U"'xbc'≡⊃⎕SM[1;1]"));
+    // about a second of 50 ms ticks: far fewer than the guard's
+    EXPECT_GE(waits, 5);
+    EXPECT_LT(waits, MOSTWAITS / 2);
+    EXPECT_TRUE(truth(U"n≥4")) << "the callbacks ran meanwhile";
+}
+
+TEST_F(SrGui, ASizeChangeEndsTheHotKeysWait) {
+    TermSizes sizes = termsizes;
+    // the window is sized while the hot key holds the screen
+    userwait = [](uint64_t, bool) {
+        if (++waits == 1) smsetsize(5, 20);
+        if (waits > MOSTWAITS) pushkey(KEY_EP);
+        return typeaheadcount() > 0 || smresized;
+    };
+    windowkeys = {-50};   // HK
+    run(U"R←⎕SR 1");
+    termsizes = sizes;
+    EXPECT_TRUE(truth(U"(0=5⊃R)∧''≡4⊃R")) << "the read ends as for a size change";
+    EXPECT_LT(waits, 10) << "the hot key's wait woke again and again";
 }
 
 TEST_F(SrGui, NamesAreCheckedAsDqChecksThem) {

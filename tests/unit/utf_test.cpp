@@ -274,6 +274,29 @@ TEST_F(UtfWs, FromwideReadsAHolderPocketFromItsStart) {
     _relpref(&h);
 }
 
+TEST(Utf16, TypedUnitsJoinPairsIntoOneCharacter) {
+    struct Case {
+        const char* what;
+        std::vector<uint32_t> units;
+        std::vector<char32_t> typed;   // what each unit completes (0: nothing yet)
+    } cases[] = {
+        {"a pair", {0xD83D, 0xDE00}, {0, U'\U0001F600'}},
+        {"the last pair there is", {0xDBFF, 0xDFFF}, {0, U'\U0010FFFF'}},
+        {"characters of the plane around a pair", {'a', 0xD800, 0xDC00, 'b'}, {U'a', 0, U'\U00010000', U'b'}},
+        {"a high half that a character follows is dropped", {0xD83D, 'x'}, {0, U'x'}},
+        {"a high half after a high half", {0xD83D, 0xD83C, 0xDF89}, {0, 0, U'\U0001F389'}},
+        {"a lone low half", {0xDE00, 'y'}, {0xDE00, U'y'}},
+        {"a low half after a pair pairs with nothing", {0xD83D, 0xDE00, 0xDE01}, {0, U'\U0001F600', 0xDE01}},
+    };
+    for (const Case& c : cases) {
+        char16_t high = 0;
+        std::vector<char32_t> got;
+        for (uint32_t u : c.units) got.push_back(utf16_typed(&high, u));
+        EXPECT_EQ(got, c.typed) << c.what;
+        EXPECT_EQ(high, 0) << c.what << ": nothing left waiting";
+    }
+}
+
 TEST(Utf16, Wtochar32StopsAtTheTerminatorOrTheCapacity) {
     char32_t out[4];
     EXPECT_EQ(wtochar32(out, 4, u"a\xD83D\xDE00"), 2u);

@@ -240,6 +240,17 @@ int utf16_show(uint32_t c, char16_t* d) {
     return n;
 }
 
+char32_t utf16_typed(char16_t* high, uint32_t unit) {
+    char16_t h = *high;
+    *high = 0;
+    if (unit >= 0xD800 && unit < 0xDC00) {
+        *high = char16_t(unit);
+        return 0;
+    }
+    if (unit >= 0xDC00 && unit < 0xE000 && h) return 0x10000 + ((char32_t(h) - 0xD800) << 10) + (unit - 0xDC00);
+    return char32_t(unit);
+}
+
 size_t utf16_text(char16_t* dst, size_t cap, const char32_t* s, size_t n) {
     size_t w = 0;
     for (size_t i = 0; i < n; i++) {

@@ -79,6 +79,10 @@ int utf16_put(uint32_t c, char16_t* d);
 // The same for text that is only shown: a code point with no UTF-16 form
 // shows as U+FFFD.
 int utf16_show(uint32_t c, char16_t* d);
+// A typed UTF-16 unit: the character it completes, or 0 while a high half
+// waits in *high for the low half after it.  A high half that anything else
+// follows is dropped; a lone low half stands for itself.
+char32_t utf16_typed(char16_t* high, uint32_t unit);
 // The n code points at s as 0-ended UTF-16 in dst (cap units, the 0
 // among them): the units before the 0; SIZE_MAX when one of them has no
 // UTF-16 form or they do not fit.

@@ -1136,7 +1136,8 @@ bool paste() {
 
 // The field list: a table index per reference, and where it stands in the
 // argument; a name is a GUI object's for the read to wait on as ⎕DQ does.
-// list lies in the right register; the names are checked with names set.
+// list lies in the right register; the names are checked, and the changes
+// cleared, with names set (the read's start).
 void fieldlist(bool names) {
     W* list = P(reg(REG_RIGHT).pocket);
     UW n = pocketcount(list);
@@ -1174,11 +1175,12 @@ void fieldlist(bool names) {
             f = first + int32_t(k);
         }
         rdfield[rdcount] = f;
-        rdarg[rdcount] = int32_t(i);
-        rdchanged[rdcount++] = 0;
+        rdarg[rdcount++] = int32_t(i);
     }
     // objects alone are no read
     if (rdcount == 0) srerr(ERR_DOMAIN);
+    // the changes so far stay when the form is checked again
+    if (names) std::memset(rdchanged, 0, size_t(rdcount));
 }
 
 // The left argument: exit keys and the read context.  *ctx the context (or null).
@@ -1319,9 +1321,6 @@ int32_t ctxint(W* ctx, UW i) {
     return pock_intat(src, it ? 0 : i, 0);
 }
 
-// The hot key: the screen gives the display up until HK, EP or QT is
-// pressed (the keys before it do nothing), then it is drawn again whole.
-// The end of input ends the wait, and the read then ends with it.
 // The next key: from the screen's window, or the terminal.
 int32_t readkey() { return smwindowed() ? smwindowkey() : keyread(0); }
 bool waitkey(uint64_t deadline) { return smwindowed() ? smwinsvc.wait(deadline, rdobjects > 0) : keywait(0, deadline); }
@@ -1330,12 +1329,16 @@ void placecursor(int32_t row, int32_t col) {
     else termsetcursor(row, col);
 }
 
+// The hot key: the screen gives the display up until HK, EP or QT is
+// pressed (the keys before it do nothing), then it is drawn again whole.
+// The end of input ends the wait, and the read then ends with it; so does
+// a change of the screen's size, which would wake the wait at once.
 void hotkey() {
     for (;;) {
         // a window gives its keys only while messages are taken
         if (smwindowed()) smwinsvc.wait(0, false);
         int32_t k = readkey();
-        if (k == KEY_HK || k == KEY_EP || k == KEY_QT || k == KEY_EOF) break;
+        if (k == KEY_HK || k == KEY_EP || k == KEY_QT || k == KEY_EOF || smresized) break;
     }
     smshow(true);
 }
@@ -1347,46 +1350,68 @@ struct Pass {
     bool insert, typed;
 } again;
 
-// What a callback's own ⎕SR would leave changed of this read: the cursor,
-// the exit keys, the fields and their changes (kept on the native heap;
-// nothing is kept when it has no room).
-struct ReadKept {
-    Cursor cursor;
-    int32_t nexit, count, rdobjects;
-    int32_t* words;   // the exit keys, the fields, their places in the argument
+// Everything a read works in, as a read that one of its callbacks runs
+// finds it.  The buffers are those of the read's depth: a read run by a
+// callback has its own, and each depth's stay for the next read there.
+struct ReadBufs {
+    int32_t *field, *arg, *exits;
     uint8_t* changed;
+    UW fieldcap, argcap, exitcap, changedcap;
 };
-ReadKept keepread() {
-    size_t nk = nexit > 0 ? size_t(nexit) : 0, n = size_t(rdcount);
-    ReadKept k{cs, nexit, rdcount, rdobjects, static_cast<int32_t*>(std::malloc((nk + 2 * n + 1) * sizeof(int32_t))),
-               static_cast<uint8_t*>(std::malloc(n + 1))};
-    if (!k.words || !k.changed) return k;
-    std::memcpy(k.words, exitkeys, nk * sizeof(int32_t));
-    std::memcpy(k.words + nk, rdfield, n * sizeof(int32_t));
-    std::memcpy(k.words + nk + n, rdarg, n * sizeof(int32_t));
-    std::memcpy(k.changed, rdchanged, n);
-    return k;
+struct ReadState {
+    ReadBufs bufs;
+    int32_t count, objects, nexit, depth;
+    Cursor cursor;
+    Pass again;
+    MouseHit mouse;
+    bool scrolled, reading;
+    std::jmp_buf* back;
+    uint32_t code;
+    int32_t key;
+};
+int32_t readdepth;
+ReadBufs* depthbufs;
+UW depthcap;
+
+ReadState readstate() {
+    return ReadState{{rdfield, rdarg, exitkeys, rdchanged, rdcap, argcap, exitcap, changedcap},
+                     rdcount, rdobjects, nexit, readdepth, cs, again, mousehit, scrolled, smreading, readback, readcode,
+                     lastkey};
 }
-void putback(ReadKept* k) {
-    if (k->words && k->changed) {
-        size_t nk = k->nexit > 0 ? size_t(k->nexit) : 0, n = size_t(k->count);
-        cs = k->cursor;
-        nexit = k->nexit, rdcount = k->count, rdobjects = k->rdobjects;
-        growbuffer(exitkeys, exitcap, UW(nk) + 1);
-        growbuffer(rdfield, rdcap, UW(n) + 1);
-        growbuffer(rdarg, argcap, UW(n) + 1);
-        growbuffer(rdchanged, changedcap, UW(n) + 1);
-        std::memcpy(exitkeys, k->words, nk * sizeof(int32_t));
-        std::memcpy(rdfield, k->words + nk, n * sizeof(int32_t));
-        std::memcpy(rdarg, k->words + nk + n, n * sizeof(int32_t));
-        std::memcpy(rdchanged, k->changed, n);
+void setreadstate(const ReadState& s) {
+    rdfield = s.bufs.field, rdarg = s.bufs.arg, exitkeys = s.bufs.exits, rdchanged = s.bufs.changed;
+    rdcap = s.bufs.fieldcap, argcap = s.bufs.argcap, exitcap = s.bufs.exitcap, changedcap = s.bufs.changedcap;
+    rdcount = s.count, rdobjects = s.objects, nexit = s.nexit, readdepth = s.depth;
+    cs = s.cursor, again = s.again, mousehit = s.mouse, scrolled = s.scrolled, smreading = s.reading;
+    readback = s.back, readcode = s.code, lastkey = s.key;
+}
+
+// A read begins: the state it found is kept in outer (in its frame) and it
+// works in its depth's buffers.
+void readbegin(ReadState* outer) {
+    *outer = readstate();
+    UW d = UW(readdepth++);
+    if (d >= depthcap) {
+        UW was = depthcap;
+        growbuffer(depthbufs, depthcap, d + 1, 4);
+        std::memset(depthbufs + was, 0, (depthcap - was) * sizeof(ReadBufs));
     }
-    std::free(k->words);
-    std::free(k->changed);
+    const ReadBufs& b = depthbufs[d];
+    rdfield = b.field, rdarg = b.arg, exitkeys = b.exits, rdchanged = b.changed;
+    rdcap = b.fieldcap, argcap = b.argcap, exitcap = b.exitcap, changedcap = b.changedcap;
+}
+
+// The one end of a read, by an error too: its buffers back to its depth,
+// the state it found put back.
+void readend(void* p) {
+    const ReadState& outer = *static_cast<ReadState*>(p);
+    if (readdepth > outer.depth) depthbufs[outer.depth] = readstate().bufs;
+    setreadstate(outer);
+    if (!outer.reading) conmode_keys(false);
 }
 
 // One pass of the read; after a callback (resumed) from where it stood.
-void srloop(bool withctx, bool resumed) {
+void srloop(bool withctx, bool resumed, uint64_t deadline) {
     W* ctx = withctx && !resumed ? smitem(P(reg(REG_LEFT).pocket), 1) : nullptr;
     // The first field that is not a button, or the context's.
     int32_t start = -1;
@@ -1458,9 +1483,6 @@ void srloop(bool withctx, bool resumed) {
             cs.calc = true, cs.neg = e.neg, cs.point = e.point, cs.nint = e.nint, cs.ndec = e.ndec, cs.value = e.value;
     }
     srresume.valid = false;
-    // The time-out runs once for the read; keys do not renew it.
-    int32_t rtl = sysvarint(SV_QRTL, 0);
-    uint64_t deadline = rtl > 0 ? pwake_tickms() + uint64_t(rtl) * 1000 : 0;
     conmode_keys(true);
     for (;;) {
         int32_t key;
@@ -1474,9 +1496,7 @@ void srloop(bool withctx, bool resumed) {
             if (rdobjects) {
                 Geom at = geom(curf());
                 Pass here{cs.cur, cs.row - at.orow, cs.col - at.ocol, cs.insert, cs.typed};
-                ReadKept kept = keepread();
                 int r = gui_srdispatch();
-                putback(&kept);
                 if (r) {
                     lastkey = KEY_NOKEY;
                     if (r == 2) endread(END_EVENT | leavecode(false));
@@ -1584,45 +1604,31 @@ void quadsr_run(bool dyadic) {
     smprivate();
     W* list = P(reg(REG_RIGHT).pocket);
     if (prank(list) > 1) srerr(ERR_RANK);
+    // from here on an outer read, one whose callback runs this one, gets its
+    // own state back at this read's one end, an error's too
+    ReadState outer;
+    readbegin(&outer);
+    ErrorCleanup region;
+    errclean_push(&region, readend, &outer);
     fieldlist(true);
     bool withctx = leftarg(dyadic ? P(reg(REG_LEFT).pocket) : nullptr) != nullptr;
     std::jmp_buf back;
-    std::jmp_buf* saved = readback;
     readback = &back;
     lastkey = KEY_NOKEY;
-    // the window's close button and clicks reach the read while it runs; an
-    // error leaving it (a callback's, a form a callback emptied) gives an
-    // outer read, one whose callback ran this one, its own state back
-    struct Outer {
-        std::jmp_buf* readback;
-        bool reading;
-    } outer{saved, smreading};
-    ErrorCleanup reading;
-    errclean_push(&reading, [](void* p) {
-        auto* o = static_cast<Outer*>(p);
-        readback = o->readback;
-        smreading = o->reading;
-        if (!o->reading) conmode_keys(false);
-    }, &outer);
+    // the window's close button and clicks reach the read while it runs
     smreading = true;
     smresized = false;
+    // The time-out runs once for the read: neither keys nor events nor
+    // callbacks renew it.
+    int32_t rtl = sysvarint(SV_QRTL, 0);
+    uint64_t deadline = rtl > 0 ? pwake_tickms() + uint64_t(rtl) * 1000 : 0;
     for (bool resumed = false;; resumed = true) {
-        if (setjmp(back) == 0) srloop(withctx, resumed);
+        if (setjmp(back) == 0) srloop(withctx, resumed, deadline);
         if (!(readcode & END_AGAIN)) break;
-        // the callback may have changed the form: checked again, with what
-        // had changed kept
-        static uint8_t* kept;
-        static UW keptcap;
-        growbuffer(kept, keptcap, UW(rdcount));
-        std::memcpy(kept, rdchanged, size_t(rdcount));
-        int32_t n = rdcount;
+        // the callback may have changed the form: checked again
         smprivate();
         fieldlist(false);
-        if (rdcount == n) std::memcpy(rdchanged, kept, size_t(n));
     }
-    smreading = outer.reading;
-    errclean_pop(&reading);
-    if (!outer.reading) conmode_keys(false);
     if ((readcode & END_INTERRUPTED) && !(readcode & END_ZERO)) {
         Geom g = geom(curf());
         srresume = Resume{true,    curf(), cs.row - g.orow, cs.col - g.ocol, smfields[curf()].behav, cs.insert, cs.fresh,
@@ -1630,9 +1636,10 @@ void quadsr_run(bool dyadic) {
     }
     // An entry under way ends with the read (kept above for a resumption).
     calcend();
-    readback = saved;
     smsave();
     W* r = result();
+    errclean_pop(&region);
+    readend(&outer);
     slotrelease(&reg(REG_LEFT).pocket);
     slotrelease(&reg(REG_RIGHT).pocket);
     reg(REG_RESULT).pocket = A(r);

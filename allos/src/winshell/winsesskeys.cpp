@@ -7,6 +7,7 @@
 
 #include "appshell/charwin.h"
 #include "appshell/kbqueue.h"
+#include "format/utf.h"
 #include "guiobj/guistatus.h"
 #include "guiobj/kbshortcut.h"
 #include "session/console.h"
@@ -51,13 +52,8 @@ bool queueshortcut(UINT vk) {
 void queuechar(HWND w, WPARAM unit) {
     static char16_t high;
     bool marked = window_prop_delete(w, WP_BACKSPACEMARK) != 0;
-    if (unit >= 0xD800 && unit < 0xDC00) {
-        high = char16_t(unit);
-        return;
-    }
-    char32_t ch = char32_t(unit);
-    if (unit >= 0xDC00 && unit < 0xE000 && high) ch = 0x10000 + ((char32_t(high) - 0xD800) << 10) + (unit - 0xDC00);
-    high = 0;
+    char32_t ch = utf16_typed(&high, uint32_t(unit));
+    if (!ch) return;
     // Ctrl with a letter types a control character: the keys' own codes
     // carry what such keys do, the line takes no control characters
     if (ch < 32 || ch == 127) return;

@@ -5,8 +5,9 @@
 
 #include <windowsx.h>
 
+#include <algorithm>
+
 #include "appshell/kbqueue.h"
-#include "appshell/msgbox.h"
 #include "appshell/w3task.h"
 #include "format/utf.h"
 #include "guiobj/guiqueue.h"
@@ -42,18 +43,16 @@ bool skipped(bool* flag) {
 
 bool ischild(HWND w) { return GetWindowLongPtrW(w, GWL_STYLE) & WS_CHILD; }
 
-// The screen's cells are those of the caption font; the window paints in it.
-HFONT smfont() {
-    static HFONT f;
-    if (!f) {
-        NONCLIENTMETRICSW m{};
-        m.cbSize = sizeof m;
-        SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof m, &m, 0);
-        f = CreateFontIndirectW(&m.lfCaptionFont);
-    }
-    return f;
-}
 SIZE cell() { return sm_cellsize(nullptr); }
+
+// The window sized to hold cols × rows cells.
+void sizecells(HWND w, SIZE c, int cols, int rows) {
+    RECT win, cl;
+    GetWindowRect(w, &win);
+    GetClientRect(w, &cl);
+    int width = win.right - win.left - cl.right + cols * c.cx, height = win.bottom - win.top - cl.bottom + rows * c.cy;
+    SetWindowPos(w, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
 
 void placecaret(HWND w) {
     SIZE c = cell();
@@ -81,7 +80,10 @@ void queue(int32_t key) {
 // Enter, Escape, tabs, the arrows and the editing keys.
 bool smkeyfilter_standin(UINT m, WPARAM wp) {
     if (m == WM_CHAR) {
-        if (wp >= 32 && wp != 127) queue(int32_t(wp));
+        // a character past the plane comes as two halves: one key
+        static char16_t high;
+        char32_t ch = utf16_typed(&high, uint32_t(wp));
+        if (ch >= 32 && ch != 127) queue(int32_t(ch));
         return true;
     }
     if (m != WM_KEYDOWN) return false;
@@ -187,16 +189,14 @@ void smwindowclose() {
     smscreenwindow = nullptr;
 }
 
+HFONT smfont() {
+    if (!captionfonts[0]) sessionfonts(1);
+    return captionfonts[0];
+}
+
 void smpaint(HDC dc, const RECT& rect) {
-    TEXTMETRICW tm{};
-    GetTextMetricsW(dc, &tm);
-    int cw = tm.tmMaxCharWidth, ch = tm.tmHeight + tm.tmExternalLeading;
-    if (!cw || !ch) {
-        msgbox_printf("There is a problem with the installed fonts. %ls cannot start.\r\nYou may need to reboot "
-                      "your system if you have just installed %ls.",
-                      L"Quorel Vessa-64", L"Quorel Vessa-64");
-        aplexit(1);
-    }
+    SIZE c = cell();
+    int cw = c.cx, ch = c.cy;
     // whole cells: the rectangle snapped outwards
     int32_t top = rect.top / ch, left = rect.left / cw;
     int32_t bottom = (rect.bottom + ch - 1) / ch, right = (rect.right + cw - 1) / cw;
@@ -212,19 +212,6 @@ void smpaint(HDC dc, const RECT& rect) {
             col += run.count;
         }
 }
-
-namespace {
-
-// The window sized to hold cols × rows cells.
-void sizecells(HWND w, SIZE c, int cols, int rows) {
-    RECT win, cl;
-    GetWindowRect(w, &win);
-    GetClientRect(w, &cl);
-    int width = win.right - win.left - cl.right + cols * c.cx, height = win.bottom - win.top - cl.bottom + rows * c.cy;
-    SetWindowPos(w, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
-}  // namespace
 
 void fitwindow(HWND w, SIZE client) {
     SIZE c = cell();
@@ -275,6 +262,18 @@ LRESULT CALLBACK smproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
         if (caret || lp == -1 || smreading) showcaret(w);
         if (ischild(w)) SendMessageW(GetParent(w), PM_FOCUSED, 0, 0);
         break;
+    case PM_FONTS: {
+        // a new caption font: the screen keeps its cells, in the new size
+        SIZE c = cell();
+        if (ischild(w)) SendMessageW(GetParent(w), PM_SMFIT, 0, 0);
+        else sizecells(w, c, std::max(1, int(termsizes.smcols)), std::max(1, int(termsizes.smrows)));
+        if (caret && GetFocus() == w) {
+            DestroyCaret();
+            showcaret(w);
+        }
+        InvalidateRect(w, nullptr, FALSE);
+        break;
+    }
     case WM_KILLFOCUS:
         DestroyCaret();
         if (!smreading) caret = false;

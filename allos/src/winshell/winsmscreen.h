@@ -15,7 +15,11 @@ void smwindowshow();
 // The screen has gone: a child window is blackened by its SM object's
 // window and stays, a top-level one is destroyed.
 void smwindowclose();
-// Paint the cells that rect touches into dc, in the font selected in it.
+// The screen's font: the regular caption font of the session's fonts (made
+// with them when the session has not made them).
+HFONT smfont();
+// Paint the cells that rect touches into dc, in the font selected in it
+// (the screen's).
 void smpaint(HDC dc, const RECT& rect);
 // A button going down or up over the window (its message, wParam, lParam).
 void smbuttondown(HWND w, UINT m, WPARAM wp, LPARAM lp);

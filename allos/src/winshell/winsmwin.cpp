@@ -6,6 +6,7 @@
 #include "guiobj/guiqueue.h"
 #include "guiobj/guitable.h"
 #include "winshell/winapp.h"
+#include "winshell/wincells.h"
 #include "winshell/winclass.h"
 #include "winshell/wincreate.h"
 #include "winshell/wincursor.h"
@@ -15,6 +16,7 @@
 #include "winshell/winpaint.h"
 #include "winshell/winprops.h"
 #include "winshell/winsizing.h"
+#include "winshell/winsmscreen.h"
 
 namespace {
 
@@ -53,20 +55,12 @@ RECT sm_fitcells(int width, int height, SIZE cell) {
     return {x, y, x + w, y + h};
 }
 
-SIZE sm_cellsize(HWND) {
-    // the screen's cells are those of the caption font
-    NONCLIENTMETRICSW m{};
-    m.cbSize = sizeof m;
-    SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof m, &m, 0);
-    HFONT f = CreateFontIndirectW(&m.lfCaptionFont);
-    HDC dc = GetDC(nullptr);
-    HGDIOBJ old = SelectObject(dc, f);
-    TEXTMETRICW tm{};
-    GetTextMetricsW(dc, &tm);
-    SelectObject(dc, old);
-    ReleaseDC(nullptr, dc);
-    DeleteObject(f);
-    return {tm.tmMaxCharWidth, tm.tmHeight + tm.tmExternalLeading};
+SIZE sm_cellsize(HWND w) {
+    // the screen's own window has the caption font's cells, measured once
+    // with the fonts; any other the shell's
+    smfont();
+    if (w && w != smscreenwindow) return {aplcell.width, aplcell.height};
+    return {captionmetrics.tmMaxCharWidth, captionmetrics.tmHeight + captionmetrics.tmExternalLeading};
 }
 
 HWND sm_innerwindow() { return innerwindow; }

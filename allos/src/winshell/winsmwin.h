@@ -13,7 +13,8 @@ LRESULT CALLBACK smobjproc(HWND w, UINT m, WPARAM wp, LPARAM lp);
 // The place of the inner window in a client area of width by height with
 // cells of cell: whole cells, centred, at least one.
 RECT sm_fitcells(int width, int height, SIZE cell);
-// The character cell of inner window w.
+// The character cell of inner window w (null: of the screen's window),
+// kept until the fonts change.
 SIZE sm_cellsize(HWND w);
 // The screen manager's current screen window: an SM object's inner window
 // or the top-level one of ⎕SM (null for none).
