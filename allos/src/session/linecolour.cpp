@@ -582,10 +582,6 @@ void newcol_request(ColourText* t, int32_t line) {
     if (!match && ((oldflags | newflags) & LF_KEYWORD)) ctl_rescan(t);
 }
 
-void newcol_settext(ColourText* t, int32_t line, const char32_t* text, UW n) {
-    t->lines[size_t(line)].text.assign(text, n);
-}
-
 int newcol_locals(const ColourText* t, int32_t line, LocalVisitor visit, void* context) {
     if (line < 0 || line >= int32_t(t->lines.size())) return 0;
     const int32_t h = t->lines[size_t(line)].header;

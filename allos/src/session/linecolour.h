@@ -81,10 +81,9 @@ void newcol_lines(ColourText* t, int32_t first, int32_t last, uint32_t mode, boo
 // An edit of line (its text already replaced): colours that line alone and
 // falls back to colouring every line when its role changed (header, label,
 // local declarations, comment or code, dfn depth); every line when line is
-// negative.  t->coloured lists the lines coloured.
+// negative.  The keywords of a line that has or had some are matched again
+// (session texts match none).  t->coloured lists the lines coloured.
 void newcol_request(ColourText* t, int32_t line);
-// The line text of t, set from 16-bit or 32-bit characters.
-void newcol_settext(ColourText* t, int32_t line, const char32_t* text, UW n);
 // The locals of the function that holds line: visit(text, length, kind) for
 // each entry in list order, stopping at the first non-zero answer, which is
 // returned; 0 when none answers or no list governs the line.
