@@ -160,10 +160,10 @@ INSTANTIATE_TEST_SUITE_P(Texts, ColourLines, ::testing::ValuesIn(linecases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Colouring, GuiMembersNamesInAGuiObjectsSpace) {
-    const std::vector<std::u32string> lines{U"f;Size", U"Caption onSelect Select onFoo Size {Caption}"};
-    const std::vector<uint8_t> want{55, 55, 55, 55, 55, 55, 55, 3,  56, 56, 56, 56, 56, 56, 56, 56, 3,  57,
-                                    57, 57, 57, 57, 57, 3,  7,  7,  7,  7,  7,  3,  34, 34, 34, 34, 3,  146,
-                                    54, 54, 54, 54, 54, 54, 54, 149};
+    const std::vector<std::u32string> lines{U"f;Size", U"Caption onSelect Select onFoo onWait Size {Caption}"};
+    const std::vector<uint8_t> want{55, 55, 55, 55, 55, 55, 55, 3,  56, 56, 56, 56, 56, 56, 56, 56, 3,  57, 57,
+                                    57, 57, 57, 57, 3,  7,  7,  7,  7,  7,  3,  7,  7,  7,  7,  7,  7,  3,  34,
+                                    34, 34, 34, 3,  146, 54, 54, 54, 54, 54, 54, 54, 149};   // Wait is a method
     ColourText t = text(EK_FUNCTION, lines);
     newcol_lines(&t, 0, INT32_MAX, CM_GUI, true);
     EXPECT_EQ(t.lines[1].colours, want);
