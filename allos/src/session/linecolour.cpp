@@ -618,7 +618,7 @@ void newcol_wholetext(ColourText* t, WholeColourer colourer) {
         ColourLine& line = t->lines[i];
         const UW n = line.text.size(), have = at < all.size() ? std::min(n, all.size() - at) : 0;
         line.colours.assign(n, 0);
-        std::memcpy(line.colours.data(), all.data() + at, have);
+        if (have) std::memcpy(line.colours.data(), all.data() + at, have);
         at += n;
         line.flags |= LF_RECOLOURED;
         t->coloured.push_back(int32_t(i));
