@@ -413,6 +413,29 @@ TEST_F(Colouring, TheOutlineFromStoredClassesIsTheSame) {
     EXPECT_EQ(nodes(), want);
 }
 
+TEST_F(Colouring, AClassMemberShownInItsClassesLines) {
+    ColourText t =
+        text(EK_CLASS, {U":Class C", U":Field a", U"∇ f", U"x", U"∇", U":Field b", U"⍝", U":EndClass"}, true);
+    t.memberfirst = 2, t.membercount = 3;
+    outline_classheaders(&t);   // not asked for: nothing hidden
+    for (const ColourLine& l : t.lines) EXPECT_FALSE(l.hidden);
+    t.addclassheaders = true;
+    outline_classheaders(&t);
+    std::vector<bool> hidden;
+    for (const ColourLine& l : t.lines) hidden.push_back(l.hidden);
+    EXPECT_EQ(hidden, (std::vector<bool>{false, true, false, false, false, false, true, true}));
+    newcol_lines(&t, 0, INT32_MAX, 0, true);
+    std::vector<std::pair<int, int>> folds;
+    for (const OutlineItem& n : t.outline)
+        if (n.code == OK_FOLD) folds.push_back({n.first, n.last});
+    EXPECT_EQ(folds, (std::vector<std::pair<int, int>>{{0, 1}, {5, 7}}));
+    // a function's edit has no surrounding lines
+    t.kind = EK_FUNCTION;
+    t.lines[1].hidden = false;
+    outline_classheaders(&t);
+    EXPECT_FALSE(t.lines[1].hidden);
+}
+
 TEST_F(Colouring, WithoutAnEditWindowThereIsNoOutline) {
     ColourText t = text(EK_FUNCTION, {U"f", U":If x", U":EndIf"});
     newcol_lines(&t, 0, INT32_MAX, 0, true);

@@ -48,6 +48,7 @@ struct ColourLine {
     uint8_t carried = 0;             // the dfn depth at the end of the line
     int32_t header = -1;             // the header line whose locals govern the line
     uint32_t attributes = 0;         // :Access words and :Implements Constructor on the line
+    bool hidden = false;             // folded away by the class's surrounding lines
 };
 
 // A changed column, for the painter: line and the first column that differs.
@@ -72,6 +73,11 @@ struct ColourText {
     std::vector<OutlineItem> outline;     // text order of start; next links within it
     std::vector<ColourChange> changes;    // what the last colouring changed
     std::vector<int32_t> coloured;        // the lines the last request coloured
+    // An edited class member shown inside its space's lines: its lines
+    // [memberfirst, memberfirst + membercount), when addclassheaders (the
+    // editor's AddClassHeaders setting) is set.
+    bool addclassheaders = false;
+    int32_t memberfirst = 0, membercount = 0;
 };
 
 // Colour lines first to last (0-based) of the text; unless mode has
