@@ -160,10 +160,10 @@ INSTANTIATE_TEST_SUITE_P(Texts, ColourLines, ::testing::ValuesIn(linecases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Colouring, GuiMembersNamesInAGuiObjectsSpace) {
-    const std::vector<std::u32string> lines{U"f;Size", U"Caption onSelect Select onFoo Size {Caption}"};
-    const std::vector<uint8_t> want{55, 55, 55, 55, 55, 55, 55, 3,  56, 56, 56, 56, 56, 56, 56, 56, 3,  57,
-                                    57, 57, 57, 57, 57, 3,  7,  7,  7,  7,  7,  3,  34, 34, 34, 34, 3,  146,
-                                    54, 54, 54, 54, 54, 54, 54, 149};
+    const std::vector<std::u32string> lines{U"f;Size", U"Caption onSelect Select onFoo onWait Size {Caption}"};
+    const std::vector<uint8_t> want{55, 55, 55, 55, 55, 55, 55, 3,  56, 56, 56, 56, 56, 56, 56, 56, 3,  57, 57,
+                                    57, 57, 57, 57, 3,  7,  7,  7,  7,  7,  3,  7,  7,  7,  7,  7,  7,  3,  34,
+                                    34, 34, 34, 3,  146, 54, 54, 54, 54, 54, 54, 54, 149};   // Wait is a method
     ColourText t = text(EK_FUNCTION, lines);
     newcol_lines(&t, 0, INT32_MAX, CM_GUI, true);
     EXPECT_EQ(t.lines[1].colours, want);
@@ -411,6 +411,29 @@ TEST_F(Colouring, TheOutlineFromStoredClassesIsTheSame) {
     EXPECT_EQ(t.lines[4].colours, (std::vector<uint8_t>{7, 19, 146, 23, 149}));
     ctl_rescan(&t);
     EXPECT_EQ(nodes(), want);
+}
+
+TEST_F(Colouring, AClassMemberShownInItsClassesLines) {
+    ColourText t =
+        text(EK_CLASS, {U":Class C", U":Field a", U"∇ f", U"x", U"∇", U":Field b", U"⍝", U":EndClass"}, true);
+    t.memberfirst = 2, t.membercount = 3;
+    outline_classheaders(&t);   // not asked for: nothing hidden
+    for (const ColourLine& l : t.lines) EXPECT_FALSE(l.hidden);
+    t.addclassheaders = true;
+    outline_classheaders(&t);
+    std::vector<bool> hidden;
+    for (const ColourLine& l : t.lines) hidden.push_back(l.hidden);
+    EXPECT_EQ(hidden, (std::vector<bool>{false, true, false, false, false, false, true, true}));
+    newcol_lines(&t, 0, INT32_MAX, 0, true);
+    std::vector<std::pair<int, int>> folds;
+    for (const OutlineItem& n : t.outline)
+        if (n.code == OK_FOLD) folds.push_back({n.first, n.last});
+    EXPECT_EQ(folds, (std::vector<std::pair<int, int>>{{0, 1}, {5, 7}}));
+    // a function's edit has no surrounding lines
+    t.kind = EK_FUNCTION;
+    t.lines[1].hidden = false;
+    outline_classheaders(&t);
+    EXPECT_FALSE(t.lines[1].hidden);
 }
 
 TEST_F(Colouring, WithoutAnEditWindowThereIsNoOutline) {

@@ -150,7 +150,8 @@ MiniState reference_standin(Run* r, const MiniState& a) {
 }
 
 // A name of a GUI object's members: a property some class has (55), the
-// exact name of an event or method (57), on and an event's name (56); else 0.
+// exact name of an event or method of some class (57), on and the name of
+// an event that is no method (56); else 0.
 uint32_t guiname(const char32_t* s, UW len) {
     char16_t name[32];
     if (len >= 32) return 0;
@@ -161,6 +162,8 @@ uint32_t guiname(const char32_t* s, UW len) {
     name[len] = 0;
     for (int cls = 0; cls < NGUICLASSES; cls++)
         if (guiprop_find(name, cls, -1, false) >= 0) return SCOL_OBJ_PROP;
+    for (int cls = 0; cls < NGUICLASSES; cls++)
+        if (gui_membernumber(cls, name) >= 0) return SCOL_OBJ_METHOD;
     auto event = [](const char16_t* n) {
         bool byname = false;
         const int ev = gui_eventnumber(n, &byname);
@@ -169,10 +172,9 @@ uint32_t guiname(const char32_t* s, UW len) {
         while (known && known[i] && char16_t(known[i]) == n[i]) i++;
         return known && !known[i] && !n[i] ? ev : -1;
     };
-    if (event(name) >= 0) return SCOL_OBJ_METHOD;
     if (len > 2 && name[0] == u'o' && name[1] == u'n') {
         const int ev = event(name + 2);
-        if (ev >= 0 && !(gui_eventflags(ev) & EVF_HIDDEN)) return SCOL_OBJ_EVENT;
+        if (ev >= 0 && !guimethod_known(ev)) return SCOL_OBJ_EVENT;
     }
     return 0;
 }
@@ -582,10 +584,6 @@ void newcol_request(ColourText* t, int32_t line) {
     if (!match && ((oldflags | newflags) & LF_KEYWORD)) ctl_rescan(t);
 }
 
-void newcol_settext(ColourText* t, int32_t line, const char32_t* text, UW n) {
-    t->lines[size_t(line)].text.assign(text, n);
-}
-
 int newcol_locals(const ColourText* t, int32_t line, LocalVisitor visit, void* context) {
     if (line < 0 || line >= int32_t(t->lines.size())) return 0;
     const int32_t h = t->lines[size_t(line)].header;
@@ -620,7 +618,7 @@ void newcol_wholetext(ColourText* t, WholeColourer colourer) {
         ColourLine& line = t->lines[i];
         const UW n = line.text.size(), have = at < all.size() ? std::min(n, all.size() - at) : 0;
         line.colours.assign(n, 0);
-        std::memcpy(line.colours.data(), all.data() + at, have);
+        if (have) std::memcpy(line.colours.data(), all.data() + at, have);
         at += n;
         line.flags |= LF_RECOLOURED;
         t->coloured.push_back(int32_t(i));

@@ -48,6 +48,7 @@ struct ColourLine {
     uint8_t carried = 0;             // the dfn depth at the end of the line
     int32_t header = -1;             // the header line whose locals govern the line
     uint32_t attributes = 0;         // :Access words and :Implements Constructor on the line
+    bool hidden = false;             // folded away by the class's surrounding lines
 };
 
 // A changed column, for the painter: line and the first column that differs.
@@ -72,6 +73,11 @@ struct ColourText {
     std::vector<OutlineItem> outline;     // text order of start; next links within it
     std::vector<ColourChange> changes;    // what the last colouring changed
     std::vector<int32_t> coloured;        // the lines the last request coloured
+    // An edited class member shown inside its space's lines: its lines
+    // [memberfirst, memberfirst + membercount), when addclassheaders (the
+    // editor's AddClassHeaders setting) is set.
+    bool addclassheaders = false;
+    int32_t memberfirst = 0, membercount = 0;
 };
 
 // Colour lines first to last (0-based) of the text; unless mode has
@@ -81,10 +87,9 @@ void newcol_lines(ColourText* t, int32_t first, int32_t last, uint32_t mode, boo
 // An edit of line (its text already replaced): colours that line alone and
 // falls back to colouring every line when its role changed (header, label,
 // local declarations, comment or code, dfn depth); every line when line is
-// negative.  t->coloured lists the lines coloured.
+// negative.  The keywords of a line that has or had some are matched again
+// (session texts match none).  t->coloured lists the lines coloured.
 void newcol_request(ColourText* t, int32_t line);
-// The line text of t, set from 16-bit or 32-bit characters.
-void newcol_settext(ColourText* t, int32_t line, const char32_t* text, UW n);
 // The locals of the function that holds line: visit(text, length, kind) for
 // each entry in list order, stopping at the first non-zero answer, which is
 // returned; 0 when none answers or no list governs the line.

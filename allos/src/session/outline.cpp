@@ -92,6 +92,10 @@ void nodename(OutlineItem* n, const ColourLine& line) {
     if (at >= 0) n->name = text + at, n->namelen = uint32_t(len);
 }
 
+bool spaceedit(const ColourText* t) {
+    return t->addclassheaders && (t->kind & (EK_NAMESPACE | EK_CLASS | EK_INTERFACE));
+}
+
 void buildoutline(ColourText* t) {
     ControlList* l = &t->ctl;
     std::vector<OutlineItem>& nodes = t->outline;
@@ -133,19 +137,26 @@ void buildoutline(ColourText* t) {
         nodename(&n, start);
         nodes.push_back(n);
     }
+    const UW before = nodes.size();
+    auto fold = [&](int32_t first, int32_t last) {
+        if (first > last) return;
+        OutlineItem n{};
+        n.code = n.closecode = OK_FOLD;
+        n.first = n.openline = first;
+        n.last = n.closeline = last;
+        nodes.push_back(n);
+    };
+    // The space's lines around an edited member.
+    if (spaceedit(t)) {
+        fold(0, t->memberfirst - 1);
+        fold(t->memberfirst + t->membercount, int32_t(t->lines.size()) - 1);
+    }
     // Fold blocks: runs of two or more header or declaration lines, and of
     // comment lines, blank lines inside a run belonging to it.
-    const UW before = nodes.size();
     for (uint32_t mark : {LF_HEADER | LF_DECLARATION, LF_COMMENT}) {
         int32_t first = -1, last = -1, marked = 0;
         auto close = [&] {
-            if (marked >= 2) {
-                OutlineItem n{};
-                n.code = n.closecode = OK_FOLD;
-                n.first = n.openline = first;
-                n.last = n.closeline = last;
-                nodes.push_back(n);
-            }
+            if (marked >= 2) fold(first, last);
             first = last = -1, marked = 0;
         };
         for (int32_t i = 0; i < int32_t(t->lines.size()); i++) {
@@ -232,4 +243,11 @@ void ctl_mark(ColourText* t) {
 void ctl_rescan(ColourText* t) {
     ctl_rebuild(t);
     ctl_mark(t);
+}
+
+void outline_classheaders(ColourText* t) {
+    if (!spaceedit(t)) return;
+    const int32_t n = int32_t(t->lines.size()), after = t->memberfirst + t->membercount + 1;
+    for (int32_t i = 0; i < n; i++)
+        t->lines[size_t(i)].hidden = (i >= 1 && i < t->memberfirst) || i >= after;
 }

@@ -22,3 +22,6 @@ void ctl_rebuild(ColourText* t);
 void ctl_mark(ColourText* t);
 // ctl_rebuild and ctl_mark: after a line gained or lost keywords.
 void ctl_rescan(ColourText* t);
+// With addclassheaders, for a space's edit: every line shown, then the lines
+// 1 to memberfirst-1 and memberfirst+membercount+1 to the end hidden.
+void outline_classheaders(ColourText* t);
