@@ -275,6 +275,44 @@ TEST_F(LineInput, UserCommandNamesTheMissingHook) {
     EXPECT_EQ(righttext(), U"a]b");
 }
 
+// Only the prompt's read at the top level says so to the line-input
+// callback (the session runs deferred commands there); ⍞, ⎕, script and ∇
+// editor reads do not, and a read nested in one gives the outer its answer back.
+bool seentop;
+LineRecord* toplevelinput() {
+    seentop = toplevelread;
+    return fakeinput();
+}
+
+TEST_F(LineInput, OnlyThePromptsReadAtTheTopLevelSaysSo) {
+    lineinput = toplevelinput;
+    fakeline = U"1";
+    struct Case {
+        const char* what;
+        int check;
+        int32_t executing;
+        bool top;
+    } cases[] = {
+        {"the prompt's read", 1, 0, true},
+        {"evaluated input of running code", 1, 1, false},
+        {"a script's or the ∇ editor's line", 0, 0, false},
+        {"⍞ of running code", 0, 1, false},
+    };
+    for (const Case& c : cases) {
+        inexec = c.executing;
+        seentop = !c.top;
+        EXPECT_EQ(aplio_readline(c.check), RD_LINE) << c.what;
+        EXPECT_EQ(seentop, c.top) << c.what;
+        EXPECT_FALSE(toplevelread) << "not after the read: " << c.what;
+    }
+    inexec = 0;
+    toplevelread = true;
+    EXPECT_EQ(aplio_readline(0), RD_LINE);
+    EXPECT_FALSE(seentop);
+    EXPECT_TRUE(toplevelread) << "the outer read's answer back";
+    toplevelread = false;
+}
+
 // ---- emitters ------------------------------------------------------------------------------
 
 // Emit text through fn as one piece (count its length), after a blank when asked.

@@ -31,6 +31,7 @@ LineImage lineimage;
 int32_t rereadline;
 double inputwaitms;
 LineInputFn lineinput;
+bool toplevelread;
 CharOutputFn charoutput;
 static LineRecord interruptrec;
 LineRecord* const LINE_INTERRUPT = &interruptrec;
@@ -267,6 +268,11 @@ static LineRecord* consoleread(int32_t seconds) {
 int aplio_readline(int check) {
     LineRecord* rec;
     static LineRecord imagerec;
+    // Only the reads look at it, and each sets it first: a jump out of a read
+    // leaves a value no one sees (a nested read's error at worst holds the
+    // commands until the next read).
+    const bool outer = toplevelread;
+    toplevelread = check && !inexec;
     if (rereadline) {
         rereadline = 0;
         imagerec = {lineimage.text, lineimage.len};
@@ -277,6 +283,7 @@ int aplio_readline(int check) {
         // ⎕RTL limits the wait only for input that running code asks for.
         rec = consoleread(inexec ? sysvarint(SV_QRTL, 0) : 0);
     }
+    toplevelread = outer;
     if (!rec) return RD_EOF;
     if (rec == LINE_INTERRUPT) return RD_INTERRUPT;
     if (check) {

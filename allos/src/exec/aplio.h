@@ -38,6 +38,10 @@ extern LineRecord* const LINE_INTERRUPT;
 using CharOutputFn = void (*)(char32_t c);
 extern LineInputFn lineinput;
 extern CharOutputFn charoutput;
+// True while the line-input callback reads for the prompt of the top level,
+// where no running code's native frames lie below the read (not for ⍞ or ⎕,
+// a script's or the ∇ editor's lines).
+extern bool toplevelread;
 
 // Results of aplio_readline.
 enum ReadResult : int {

@@ -15,7 +15,6 @@
 #include "appshell/sessform.h"
 #include "appshell/w3task.h"
 #include "exec/aplio.h"
-#include "exec/startup.h"
 #include "session/sesskeys.h"
 #include "session/sesslog.h"
 #include "session/sessstart.h"
@@ -178,7 +177,7 @@ LineRecord* sessionreadline() {
     // The held deferred commands run only at the read of the top level, where
     // no running code's frames lie below; those that come while it waits (or
     // while a box it dispatched was up) run before it waits again.
-    const bool top = !inexec;
+    const bool top = toplevelread;
     if (top) runheldsessioncommands();
     if (LineRecord* queued = sesslineinput()) return queued;
     sessready();
