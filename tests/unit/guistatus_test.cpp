@@ -59,4 +59,25 @@ TEST_F(GuiStatus, EachFieldShowsTheStateItsStyleNames) {
     }
 }
 
+TEST_F(GuiStatus, KeptFieldTextsComeBackAfterOthersWereShown) {
+    int32_t a = field(36), b = field(36), other = field(0);
+    const std::u32string longtext(FIELDTEXTCAP + 10, U'x');
+    gui_setfieldtext(a, U"Ready ⍝");
+    gui_setfieldtext(b, longtext.c_str());
+    gui_setfieldtext(other, U"mine");
+    GuiFieldTexts saved;
+    gui_fieldsave(36, &saved);
+    EXPECT_EQ(saved.count, 2);
+    gui_walkall(36, U"PAUSE");
+    EXPECT_EQ(text(a), "PAUSE");
+    gui_setfieldtext(other, U"changed");
+    gui_fieldrestore(36, &saved);
+    W v = guiobj_at(a)[GO_SLOT];
+    ASSERT_TRUE(isref(v));
+    EXPECT_EQ(pocketcount(P(v)), 7u);
+    EXPECT_EQ(gui_charat(P(v), 6), U'⍝') << "the text as it was, beyond the first 256 code points too";
+    EXPECT_EQ(text(b), std::string(FIELDTEXTCAP, 'x')) << "a long text kept up to the limit";
+    EXPECT_EQ(text(other), "changed") << "a field of another style is left alone";
+}
+
 }  // namespace

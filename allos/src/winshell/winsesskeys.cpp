@@ -50,11 +50,12 @@ bool queueshortcut(UINT vk) {
 // A typed UTF-16 unit: a surrogate pair waits for its second half.
 void queuechar(HWND w, WPARAM unit) {
     static char16_t high;
-    bool marked = window_prop_delete(w, WP_BACKSPACEMARK) != 0;
+    // the marker stays for the pair's second half, which makes the character
     if (unit >= 0xD800 && unit < 0xDC00) {
         high = char16_t(unit);
         return;
     }
+    bool marked = window_prop_delete(w, WP_BACKSPACEMARK) != 0;
     char32_t ch = char32_t(unit);
     if (unit >= 0xDC00 && unit < 0xE000 && high) ch = 0x10000 + ((char32_t(high) - 0xD800) << 10) + (unit - 0xDC00);
     high = 0;
@@ -90,16 +91,17 @@ int syskeydown(UINT vk) {
 
 // ---- pause ----------------------------------------------------------------------------
 
-// The status field style every object's "PAUSE" goes to, and the text shown
-// before the pause.
+// The status field style every object's "PAUSE" goes to, and the texts its
+// fields showed before the pause.
 constexpr int PAUSESTATUS = 36;
 constexpr UINT_PTR PAUSETIMER = 1000, PAUSEBLINKMS = 400;
-const char32_t* savedstatus = U"";
+GuiFieldTexts savedstatus;
 bool blinkon;
 
 void CALLBACK pauseblink(HWND, UINT, UINT_PTR, DWORD) {
     blinkon = !blinkon;
-    gui_walkall(PAUSESTATUS, blinkon ? U"PAUSE" : savedstatus);
+    if (blinkon) gui_walkall(PAUSESTATUS, U"PAUSE");
+    else gui_fieldrestore(PAUSESTATUS, &savedstatus);
 }
 
 // ---- name lookup ---------------------------------------------------------------------
@@ -209,6 +211,7 @@ void pausetoggle() {
     if (sesspaused) {
         DestroyCaret();
         blinkon = true;
+        gui_fieldsave(PAUSESTATUS, &savedstatus);
         gui_walkall(PAUSESTATUS, U"PAUSE");
         UINT_PTR t = SetTimer(nullptr, PAUSETIMER, PAUSEBLINKMS, pauseblink);
         // The output is held while this loop runs inside the Pause key's message.
@@ -216,7 +219,7 @@ void pausetoggle() {
         KillTimer(nullptr, t);
         sessioncaretshow();
     }
-    gui_walkall(PAUSESTATUS, savedstatus);
+    gui_fieldrestore(PAUSESTATUS, &savedstatus);
 }
 
 void namedelay(int start) {
@@ -269,11 +272,13 @@ void invalidatecaretrow(HWND w) {
 
 // The 32-bit thumb position: of the container's bar when the window's
 // parent holds it, else of the window's own, else the message's 16 bits.
+// (A parent without that bar, as the session form, holds none of it.)
 int thumbposition(HWND w, WPARAM wp, bool vertical) {
     SCROLLINFO si{sizeof si, SIF_TRACKPOS, 0, 0, 0, 0, 0};
     int bar = vertical ? SB_VERT : SB_HORZ;
     HWND parent = GetParent(w);
-    if (parent && GetScrollInfo(parent, bar, &si)) return si.nTrackPos;
+    bool parentbar = parent && (GetWindowLongW(parent, GWL_STYLE) & (vertical ? WS_VSCROLL : WS_HSCROLL));
+    if (parentbar && GetScrollInfo(parent, bar, &si)) return si.nTrackPos;
     if (GetScrollInfo(w, bar, &si)) return si.nTrackPos;
     return HIWORD(wp);
 }
