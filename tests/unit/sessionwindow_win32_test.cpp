@@ -14,6 +14,7 @@
 #include "appshell/cells.h"
 #include "appshell/kbqueue.h"
 #include "guiwinsetup.h"
+#include "session/editbyname.h"
 #include "session/selrec.h"
 #include "session/sesskeys.h"
 #include "session/sessmouse.h"
@@ -502,6 +503,12 @@ TEST_F(SessionWindowProc, ADoubleClickSelectsTheWordAndAThirdClickTheLine) {
     kbqueue.count = 0;
     SendMessageW(w, WM_LBUTTONDBLCLK, MK_LBUTTON, lparamof(other));
     EXPECT_EQ(queued(), std::vector<int32_t>{KEY_ED});
+    // the key, when the read takes it, opens an editor on the name the cursor is on
+    editrequests_clear();
+    SessInput in{};
+    sesskey(KEY_ED, &in);
+    ASSERT_EQ(neditrequests, 1);
+    EXPECT_EQ(std::u16string(editrequests[0].name), u"#.first");
 
     // not ready for input: presses are the window's default
     sessionreadystate(false);

@@ -1,9 +1,11 @@
-// The session window's mouse: selection services and the word under a double-click.
+// The session window's mouse: selection services, the word under a
+// double-click and the name the ED key edits.
 #include "winshell/winsessmouse.h"
 
 #include "appshell/cells.h"
 #include "appshell/kbqueue.h"
 #include "format/textsearch.h"
+#include "session/editbyname.h"
 #include "session/selrec.h"
 #include "session/sesskeys.h"
 #include "session/sessmouse.h"
@@ -70,6 +72,29 @@ void caretrecreate(SelWindow w) {
     if (sesssvc.showcursor) sesssvc.showcursor();
 }
 
+// The name chars around text[col] (with qualified: the dots between them
+// too), from *first to *end (exclusive): false when text[col] is none.
+bool namebounds(const char32_t* s, int64_t n, int64_t col, bool qualified, int64_t* first, int64_t* end) {
+    auto inname = [&](int64_t i) {
+        if (i < 0 || i >= n) return false;
+        if (isnamechar(s[i])) return true;
+        return qualified && s[i] == U'.' && i > 0 && i + 1 < n && isnamechar(s[i - 1]) && isnamechar(s[i + 1]);
+    };
+    if (!inname(col)) return false;
+    *first = col, *end = col + 1;
+    while (inname(*first - 1)) --*first;
+    while (inname(*end)) ++*end;
+    return true;
+}
+
+// The ED key: an editor on the name under the cursor, qualified or not.
+void editnameat(const char32_t* text, int64_t n, int64_t col) {
+    int64_t first, end;
+    if (namebounds(text, n, col, true, &first, &end) ||
+        (col > 0 && namebounds(text, n, col - 1, true, &first, &end)))
+        editbyname(nullptr, -1, 0, 0, false, text + first, UW(end - first));
+}
+
 }  // namespace
 
 void winsessmouse_install() {
@@ -86,6 +111,7 @@ void winsessmouse_install() {
         selmousesvc.docommand = docommand;
         selmousesvc.caretrecreate = caretrecreate;
     }
+    sesskeysvc.editname = editnameat;
 }
 
 bool sessselectword(HWND w, int32_t row, int32_t col) {
@@ -97,11 +123,8 @@ bool sessselectword(HWND w, int32_t row, int32_t col) {
     int64_t n = 0;
     const char32_t* s = sessshowntext(t->count - 1 - trow, &n);
     if (!s || tcol >= n || s[tcol] == U' ') return false;
-    int32_t first = tcol, end = tcol + 1;
-    if (isnamechar(s[tcol])) {
-        while (first > 0 && isnamechar(s[first - 1])) first--;
-        while (end < n && isnamechar(s[end])) end++;
-    }
-    selset(w, trow, first, trow, end, 0, true);
+    int64_t first = tcol, end = tcol + 1;
+    namebounds(s, n, tcol, false, &first, &end);
+    selset(w, trow, int32_t(first), trow, int32_t(end), 0, true);
     return true;
 }
