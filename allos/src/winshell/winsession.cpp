@@ -288,6 +288,8 @@ void scrollbars(HWND w) {
         sessshowntext(sessrows + t->origin - 1 - r, &n);
         if (n > widest) widest = n;
     }
+    // the rows under the bar count for how far the log scrolls sideways too
+    sesshbarrows = k;
     SessScrollBars b = sessscrollbars(t->count, t->origin, sessrows, sesscols, widest, t->leftcol);
     t->leftcol = b.hpos;
     if (b.setvertical) {
@@ -347,17 +349,6 @@ void doubleclick(HWND w, LPARAM lp) {
     dblclicktime = DWORD(GetMessageTime());
     if (setting_int(u"DoubleClickEdit", 1)) pushkey(KEY_ED);
     else sessselectword(w, row, col);
-}
-
-// A right press without a selection starts one; unless that leaves one,
-// the context menu.
-void rightbutton(HWND w, LPARAM lp) {
-    if (sesstext() && !selnonempty(w)) {
-        POINT at = pointof(lp);
-        selstart(w, WM_RBUTTONDOWN, &at, 0);
-        if (selnonempty(w)) return;
-    }
-    previewpopup(sessionform ? sessionform : w, w);
 }
 
 void showfocus(HWND w) {
@@ -529,7 +520,7 @@ LRESULT CALLBACK sessionproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
         if (leftpress(w, lp)) return 0;
         break;
     case WM_LBUTTONDBLCLK: doubleclick(w, lp); break;
-    case WM_RBUTTONDOWN: rightbutton(w, lp); return 0;
+    case WM_RBUTTONDOWN: rightpress(w, GET_X_LPARAM(lp), GET_Y_LPARAM(lp)); return 0;
     case SFM_SCROLLBARS: scrollbars(w); break;
     case SFM_READY:
         applyinitiallayout_standin();

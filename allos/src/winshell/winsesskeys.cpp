@@ -15,6 +15,7 @@
 #include "session/sesstext.h"
 #include "state/settings.h"
 #include "appshell/w3task.h"
+#include "winshell/selcapture.h"
 #include "winshell/winapp.h"
 #include "winshell/winclass.h"
 #include "winshell/winkeyboard.h"
@@ -435,6 +436,11 @@ void triplepress(HWND w, int x, int y) {
 }
 
 void rightpress(HWND w, int x, int y) {
-    if (!selnonempty(w)) selpress(w, WM_RBUTTONDOWN, x, y, 0);
-    if (!selnonempty(w)) previewpopup(GetParent(w) ? GetParent(w) : w, w);
+    if (!selnonempty(w)) {
+        // the selection follows the pointer until the button is let go
+        POINT at{x, y};
+        selstart(w, WM_RBUTTONDOWN, &at, 0);
+        if (selnonempty(w)) return;
+    }
+    previewpopup(GetParent(w) ? GetParent(w) : w, w);
 }
