@@ -522,6 +522,38 @@ TEST_F(SessionWindowProc, ADoubleClickSelectsTheWordAndAThirdClickTheLine) {
     EXPECT_EQ(queued(), std::vector<int32_t>{});
 }
 
+TEST_F(SessionWindowProc, APressTakesTheFocusOnlyFromTheSessionFormsWindows) {
+    addlines({U"first", U""});
+    sesssetorigin(0);
+    sessionreadystate(true);
+    HINSTANCE hi = GetModuleHandleW(nullptr);
+    HWND form = CreateWindowExW(0, L"STATIC", L"", WS_POPUP | WS_VISIBLE, 600, 400, 120, 60, nullptr, nullptr, hi, nullptr);
+    HWND inside = CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE, 0, 0, 80, 20, form, nullptr, hi, nullptr);
+    HWND other = CreateWindowExW(0, L"EDIT", L"", WS_POPUP | WS_VISIBLE, 600, 500, 120, 30, nullptr, nullptr, hi, nullptr);
+    ASSERT_TRUE(form && inside && other);
+    sessionform = form;
+    const struct {
+        const char* what;
+        HWND focus, after;
+    } cases[] = {
+        {"from no window", nullptr, w},
+        {"from a window inside the session form", inside, w},
+        {"not from another window", other, other},
+    };
+    // far enough apart that no press is the third of a double-click
+    int32_t col = 0;
+    for (const auto& c : cases) {
+        SetFocus(c.focus);
+        win_pump(10);
+        const POINT at = cellpoint(col += 2, 0);
+        press(WM_LBUTTONDOWN, at, at);
+        EXPECT_EQ(GetFocus(), c.after) << c.what;
+    }
+    sessionform = nullptr;
+    DestroyWindow(other);
+    DestroyWindow(form);
+}
+
 int popups;
 
 TEST_F(SessionWindowProc, ARightPressSelectsOrShowsTheContextMenu) {
