@@ -318,12 +318,14 @@ protected:
     int cw = 0, ch = 0;
     SelWindowServices savedsel{};
     SelMouseServices savedmouse{};
+    SessKeyServices savedkeys{};
     void SetUp() override {
         SessModel::SetUp();
         wincells_install();
         if (!aplfonts[0]) sessionfonts(1);
         savedsel = selsvc;
         savedmouse = selmousesvc;
+        savedkeys = sesskeysvc;
         winselrec_install();
         selcapture_install();
         winsessmouse_install();
@@ -354,6 +356,7 @@ protected:
         sessionwindow = nullptr;
         selsvc = savedsel;
         selmousesvc = savedmouse;
+        sesskeysvc = savedkeys;
         currentpopup = nullptr;
         kbqueue.count = 0;
         _putenv("DoubleClickEdit=");
