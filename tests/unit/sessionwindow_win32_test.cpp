@@ -4,6 +4,7 @@
 // procedure over a session model in this process: scrolling, the wheel, the
 // presses that select, the strips past the whole cells.
 #include <windows.h>
+#include <imm.h>
 
 #include <cstdio>
 #include <string>
@@ -555,6 +556,28 @@ TEST_F(SessionWindowProc, APressTakesTheFocusOnlyFromTheSessionFormsWindows) {
     sessionform = nullptr;
     DestroyWindow(other);
     DestroyWindow(form);
+}
+
+TEST_F(SessionWindowProc, ShownItPlacesTheCompositionWindowInTheAplFont) {
+    HIMC ime = ImmGetContext(w);
+    ASSERT_NE(ime, nullptr);
+    LOGFONTW none{};
+    ImmSetCompositionFontW(ime, &none);
+    SendMessageW(w, SFM_READY, 0, 0);
+    LOGFONTW lf{}, apl{};
+    EXPECT_TRUE(ImmGetCompositionFontW(ime, &lf));
+    GetObjectW(aplfonts[0], sizeof apl, &apl);
+    EXPECT_STREQ(lf.lfFaceName, apl.lfFaceName);
+    EXPECT_EQ(lf.lfHeight, apl.lfHeight);
+    // at the caret
+    COMPOSITIONFORM place{};
+    POINT caret{};
+    EXPECT_TRUE(ImmGetCompositionWindow(ime, &place));
+    GetCaretPos(&caret);
+    EXPECT_EQ(place.dwStyle, DWORD(CFS_POINT));
+    EXPECT_EQ(place.ptCurrentPos.x, caret.x);
+    EXPECT_EQ(place.ptCurrentPos.y, caret.y);
+    ImmReleaseContext(w, ime);
 }
 
 int popups;

@@ -17,6 +17,7 @@
 #include "appshell/w3task.h"
 #include "winshell/selcapture.h"
 #include "winshell/winapp.h"
+#include "winshell/wincells.h"
 #include "winshell/winclass.h"
 #include "winshell/winkeyboard.h"
 #include "winshell/winmenu.h"
@@ -243,8 +244,8 @@ void imeplace(HWND w) {
     if (servicelevel() >= 2) return;
     HIMC ime = ImmGetContext(w);
     if (!ime) return;
-    // The APL font's face is the session font's, which the window's font gives.
-    if (HFONT f = HFONT(SendMessageW(w, WM_GETFONT, 0, 0))) {
+    // the regular APL font: the character windows answer no WM_GETFONT
+    if (HFONT f = aplfonts[0]) {
         LOGFONTW lf;
         if (GetObjectW(f, sizeof lf, &lf)) ImmSetCompositionFontW(ime, &lf);
     }
