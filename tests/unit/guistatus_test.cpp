@@ -9,6 +9,10 @@
 #include "memory/memory.h"
 #include "state/stack.h"
 #include "guitablefixture.h"
+#ifdef _WIN32
+#include "appshell/charwin.h"
+#include "winshell/winsesskeys.h"
+#endif
 
 namespace {
 
@@ -58,5 +62,51 @@ TEST_F(GuiStatus, EachFieldShowsTheStateItsStyleNames) {
         EXPECT_EQ(text(plain), "") << "a field of another style keeps its text";
     }
 }
+
+TEST_F(GuiStatus, KeptFieldTextsComeBackAfterOthersWereShown) {
+    int32_t a = field(36), b = field(36), other = field(0);
+    const std::u32string longtext(FIELDTEXTCAP + 10, U'x');
+    gui_setfieldtext(a, U"Ready ⍝");
+    gui_setfieldtext(b, longtext.c_str());
+    gui_setfieldtext(other, U"mine");
+    GuiFieldTexts saved;
+    gui_fieldsave(36, &saved);
+    EXPECT_EQ(saved.count, 2);
+    gui_walkall(36, U"PAUSE");
+    EXPECT_EQ(text(a), "PAUSE");
+    gui_setfieldtext(other, U"changed");
+    gui_fieldrestore(36, &saved);
+    W v = guiobj_at(a)[GO_SLOT];
+    ASSERT_TRUE(isref(v));
+    EXPECT_EQ(pocketcount(P(v)), 7u);
+    EXPECT_EQ(gui_charat(P(v), 6), U'⍝') << "the text as it was, beyond the first 256 code points too";
+    EXPECT_EQ(text(b), std::string(FIELDTEXTCAP, 'x')) << "a long text kept up to the limit";
+    EXPECT_EQ(text(other), "changed") << "a field of another style is left alone";
+}
+
+#ifdef _WIN32
+// The Pause key's pause shows "PAUSE" in the fields of its Style while it
+// holds, and each field's own text when it ends.
+TEST_F(GuiStatus, APauseShowsPauseAndGivesEachFieldItsTextBack) {
+    int32_t a = field(36), b = field(36);
+    gui_setfieldtext(a, U"Ready");
+    gui_setfieldtext(b, U"line 3");
+    static int32_t watched;
+    static std::string during;
+    watched = a, during.clear();
+    // the pause ends itself from its own loop, as a second Pause does
+    UINT_PTR t = SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR id, DWORD) {
+        KillTimer(nullptr, id);
+        during = text(watched);
+        if (sesspaused) pausetoggle();
+    });
+    ASSERT_NE(t, 0u);
+    pausetoggle();
+    EXPECT_FALSE(sesspaused);
+    EXPECT_EQ(during, "PAUSE");
+    EXPECT_EQ(text(a), "Ready");
+    EXPECT_EQ(text(b), "line 3");
+}
+#endif
 
 }  // namespace

@@ -1,7 +1,10 @@
 // The development edition's session window, in the program itself: started
 // as from the shell (no standard handles), typed into, closed; and a
-// run-time application that uses the session.
+// run-time application that uses the session.  The session window's own
+// procedure over a session model in this process: scrolling, the wheel, the
+// presses that select, the strips past the whole cells.
 #include <windows.h>
+#include <imm.h>
 
 #include <cstdio>
 #include <string>
@@ -9,8 +12,22 @@
 
 #include <gtest/gtest.h>
 
+#include "appshell/cells.h"
+#include "appshell/kbqueue.h"
 #include "guiwinsetup.h"
+#include "session/editbyname.h"
+#include "session/selrec.h"
+#include "session/sesskeys.h"
+#include "session/sessmouse.h"
+#include "session/sessview.h"
+#include "sessmodel.h"
+#include "winshell/selcapture.h"
+#include "winshell/wincells.h"
+#include "winshell/winselrec.h"
+#include "winshell/winsesskeys.h"
+#include "winshell/winsessmouse.h"
 #include "winshell/winsession.h"
+#include "winshell/winutil.h"
 
 namespace {
 
@@ -353,6 +370,335 @@ TEST(SessionForm, TheBusyCursorIsTheWaitCursorWhileBusy) {
         busycursor(s.mode);
         EXPECT_EQ(GetCursor(), LoadCursorW(nullptr, s.cursor)) << "mode " << s.mode;
     }
+}
+
+// ---- the session window's procedure ------------------------------------------------
+
+constexpr DWORD PROCSTYLE = WS_POPUP | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL;
+
+// A session window of this process over the session model: 40 columns and
+// 10 rows of whole cells (a row more while the horizontal bar is hidden) and
+// half a cell more each way, on top with the focus.
+class SessionWindowProc : public SessModel {
+protected:
+    HWND w = nullptr;
+    int cw = 0, ch = 0;
+    SelWindowServices savedsel{};
+    SelMouseServices savedmouse{};
+    SessKeyServices savedkeys{};
+    void SetUp() override {
+        SessModel::SetUp();
+        wincells_install();
+        if (!aplfonts[0]) sessionfonts(1);
+        savedsel = selsvc;
+        savedmouse = selmousesvc;
+        savedkeys = sesskeysvc;
+        winselrec_install();
+        selcapture_install();
+        winsessmouse_install();
+        static const bool registered = [] {
+            WNDCLASSW c{};
+            c.style = CS_DBLCLKS;
+            c.lpfnWndProc = sessionproc;
+            c.hInstance = GetModuleHandleW(nullptr);
+            c.lpszClassName = L"QuorelSessionProcTest";
+            c.hCursor = LoadCursorW(nullptr, IDC_IBEAM);
+            return RegisterClassW(&c) != 0;
+        }();
+        ASSERT_TRUE(registered);
+        cw = aplcell.width, ch = aplcell.height;
+        RECT r{0, 0, 40 * cw + cw / 2 + GetSystemMetrics(SM_CXVSCROLL), 10 * ch + ch / 2 + GetSystemMetrics(SM_CYHSCROLL)};
+        AdjustWindowRectEx(&r, PROCSTYLE, FALSE, WS_EX_TOPMOST);
+        w = CreateWindowExW(WS_EX_TOPMOST, L"QuorelSessionProcTest", L"", PROCSTYLE, 30, 30, r.right - r.left,
+                            r.bottom - r.top, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+        ASSERT_NE(w, nullptr);
+        SetForegroundWindow(w);
+        SetFocus(w);
+        win_pump(20);
+        kbqueue.count = 0;
+    }
+    void TearDown() override {
+        sessionreadystate(false);
+        if (w) DestroyWindow(w);
+        sessionwindow = nullptr;
+        selsvc = savedsel;
+        selmousesvc = savedmouse;
+        sesskeysvc = savedkeys;
+        currentpopup = nullptr;
+        kbqueue.count = 0;
+        _putenv("DoubleClickEdit=");
+        SessModel::TearDown();
+    }
+    // The client point in the middle of the cell at text column col of text row row.
+    POINT cellpoint(int32_t col, int32_t row) const {
+        int32_t c, r;
+        sesspos2cell(col, row, &c, &r);
+        return {c * cw + cw / 2, r * ch + ch / 2};
+    }
+    // The bars brought up to date for the lines now logged: a bar shows only
+    // while there is more than fits, and the window scrolls only by the bars it has.
+    void showbars() {
+        SendMessageW(w, SFM_SCROLLBARS, 0, 0);
+        win_pump(10);
+    }
+    static LPARAM lparamof(POINT p) { return MAKELPARAM(p.x, p.y); }
+    // A press of the button (WM_LBUTTONDOWN or WM_RBUTTONDOWN) at client point
+    // at, let go at client point to, as the selection's capture sees them.
+    void press(UINT down, POINT at, POINT to) {
+        POINT screen = to;
+        ClientToScreen(w, &screen);
+        SetCursorPos(screen.x, screen.y);
+        win_pump(10);
+        PostMessageW(w, down == WM_LBUTTONDOWN ? WM_LBUTTONUP : WM_RBUTTONUP, 0, lparamof(to));
+        SendMessageW(w, down, down == WM_LBUTTONDOWN ? MK_LBUTTON : MK_RBUTTON, lparamof(at));
+        win_pump(10);
+    }
+    std::vector<int32_t> selection() const {
+        const SelectionRecord* r = selget(w);
+        if (!r) return {};
+        return {r->startcol, r->startrow, r->endcol, r->endrow};
+    }
+    static std::vector<int32_t> queued() {
+        std::vector<int32_t> q;
+        for (int32_t i = 0; i < kbqueue.count; i++) q.push_back(kbqueue.entry[i].code);
+        return q;
+    }
+};
+
+TEST_F(SessionWindowProc, ScrollCodesMoveTheLogThroughTheBarsItHas) {
+    std::vector<std::u32string> lines(100, U"line");
+    lines.back() = std::u32string(60, U'x');
+    addlines(lines);
+    showbars();
+    ASSERT_GE(sessrows, 10);
+    ASSERT_EQ(sesscols, 40);
+    EXPECT_EQ(sesstext()->window, reinterpret_cast<W>(w)) << "the session's text knows its window";
+    const int64_t n = sesscount(), h = sessrows;
+    struct Case {
+        const char* what;
+        UINT msg;
+        int64_t from;      // the origin (vertical) or the first column shown
+        WPARAM wp;
+        int thumb;         // the bar's position for a thumb code
+        bool nohbar;       // the horizontal bar taken away first
+        int64_t want;
+    } cases[] = {
+        {"to the top", WM_VSCROLL, 0, SB_TOP, 0, false, n - h},
+        {"to the bottom", WM_VSCROLL, 50, SB_BOTTOM, 0, false, 0},
+        {"a line up", WM_VSCROLL, 0, SB_LINEUP, 0, false, 1},
+        {"a line down", WM_VSCROLL, 5, SB_LINEDOWN, 0, false, 4},
+        {"a page up", WM_VSCROLL, 0, SB_PAGEUP, 0, false, h - 1},
+        {"a page down", WM_VSCROLL, 20, SB_PAGEDOWN, 0, false, 20 - (h - 1)},
+        {"the thumb at line 40", WM_VSCROLL, 0, MAKEWPARAM(SB_THUMBTRACK, 40), 40, false, n - h - 40 + 1},
+        // 65541 in 16 bits is 5, which would show line 5 at the top
+        {"the thumb beyond 65535: the newest lines", WM_VSCROLL, 50, MAKEWPARAM(SB_THUMBPOSITION, 5), 65541, false,
+         1 - h},
+        {"a column right", WM_HSCROLL, 0, SB_LINERIGHT, 0, false, 1},
+        {"to the left end", WM_HSCROLL, 7, SB_LEFT, 0, false, 0},
+        {"to the right end: the longest line shown", WM_HSCROLL, 0, SB_RIGHT, 0, false, 60},
+        {"no horizontal bar: nothing", WM_HSCROLL, 0, SB_LINERIGHT, 0, true, 0},
+    };
+    for (const Case& c : cases) {
+        SetWindowLongW(w, GWL_STYLE, c.nohbar ? PROCSTYLE & ~WS_HSCROLL : PROCSTYLE);
+        if (c.msg == WM_VSCROLL) sesssetorigin(c.from);
+        else sesstext()->leftcol = c.from;
+        if (c.thumb) {
+            SCROLLINFO si{sizeof si, SIF_RANGE | SIF_PAGE | SIF_POS, 1, 100000, UINT(h), c.thumb, 0};
+            SetScrollInfo(w, SB_VERT, &si, FALSE);
+        }
+        SendMessageW(w, c.msg, c.wp, 0);
+        EXPECT_EQ(c.msg == WM_VSCROLL ? sesstext()->origin : sesstext()->leftcol, c.want) << c.what;
+    }
+    SetWindowLongW(w, GWL_STYLE, PROCSTYLE);
+}
+
+TEST_F(SessionWindowProc, TheBarsAreSetOnlyWhenWhatTheyShowChanged) {
+    addlines(std::vector<std::u32string>(100, U"line"));
+    sesssetorigin(0);
+    showbars();
+    const int r = sessrows;
+    EXPECT_EQ(GetScrollPos(w, SB_VERT), 100 - 0 - r + 1);
+    // moved behind the window's back, the bar stays while nothing changed
+    SetScrollPos(w, SB_VERT, 3, FALSE);
+    SendMessageW(w, SFM_SCROLLBARS, 0, 0);
+    EXPECT_EQ(GetScrollPos(w, SB_VERT), 3);
+    sesssetorigin(5);
+    SendMessageW(w, SFM_SCROLLBARS, 0, 0);
+    EXPECT_EQ(GetScrollPos(w, SB_VERT), 100 - 5 - r + 1);
+}
+
+TEST_F(SessionWindowProc, TheWheelScrollsByWholeNotches) {
+    addlines(std::vector<std::u32string>(100, U"line"));
+    showbars();
+    UINT perline = 3;
+    SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &perline, 0);
+    const int64_t step = int64_t(perline);
+    win_wheelreset();
+    sesssetorigin(20);
+    struct Step {
+        const char* what;
+        WORD keys;
+        short delta;
+        int64_t origin;
+    } steps[] = {
+        {"a notch towards the user: newer lines", 0, -WHEEL_DELTA, 20 - step},
+        {"a notch away: older lines", 0, WHEEL_DELTA, 20},
+        {"half a notch: nothing yet", 0, WHEEL_DELTA / 2, 20},
+        {"the other half: a notch", 0, WHEEL_DELTA / 2, 20 + step},
+        {"with a button held: nothing", MK_CONTROL, WHEEL_DELTA, 20 + step},
+    };
+    for (const Step& s : steps) {
+        SendMessageW(w, WM_MOUSEWHEEL, MAKEWPARAM(s.keys, WORD(s.delta)), 0);
+        EXPECT_EQ(sesstext()->origin, s.origin) << s.what;
+    }
+}
+
+TEST_F(SessionWindowProc, ADoubleClickSelectsTheWordAndAThirdClickTheLine) {
+    addlines({U"first", U"abc  name_2 \u2206x", U""});
+    sesssetorigin(0);
+    sessionreadystate(true);
+    _putenv("DoubleClickEdit=0");
+    const POINT at = cellpoint(6, 1);
+    press(WM_LBUTTONDOWN, at, at);
+    EXPECT_EQ(selection(), std::vector<int32_t>{}) << "a click selects nothing";
+    SendMessageW(w, WM_LBUTTONDBLCLK, MK_LBUTTON, lparamof(at));
+    EXPECT_EQ(selection(), (std::vector<int32_t>{5, 1, 11, 1})) << "the name under the pointer";
+    SendMessageW(w, WM_LBUTTONDOWN, MK_LBUTTON, lparamof(at));
+    EXPECT_EQ(selection(), (std::vector<int32_t>{0, 1, 0, 2})) << "the third click: the whole line";
+
+    // with DoubleClickEdit on (its default), the double-click edits the name under the cursor
+    _putenv("DoubleClickEdit=");
+    const POINT other = cellpoint(2, 0);
+    press(WM_LBUTTONDOWN, other, other);
+    kbqueue.count = 0;
+    SendMessageW(w, WM_LBUTTONDBLCLK, MK_LBUTTON, lparamof(other));
+    EXPECT_EQ(queued(), std::vector<int32_t>{KEY_ED});
+    // the key, when the read takes it, opens an editor on the name the cursor is on
+    editrequests_clear();
+    SessInput in{};
+    sesskey(KEY_ED, &in);
+    ASSERT_EQ(neditrequests, 1);
+    EXPECT_EQ(std::u16string(editrequests[0].name), u"#.first");
+
+    // not ready for input: presses are the window's default
+    sessionreadystate(false);
+    seldeselect(w, false, false);
+    kbqueue.count = 0;
+    const POINT away = cellpoint(9, 1);
+    SendMessageW(w, WM_LBUTTONDOWN, MK_LBUTTON, lparamof(away));
+    SendMessageW(w, WM_LBUTTONDBLCLK, MK_LBUTTON, lparamof(away));
+    SendMessageW(w, WM_LBUTTONDOWN, MK_LBUTTON, lparamof(away));
+    EXPECT_EQ(selection(), std::vector<int32_t>{});
+    EXPECT_EQ(queued(), std::vector<int32_t>{});
+}
+
+TEST_F(SessionWindowProc, APressTakesTheFocusOnlyFromTheSessionFormsWindows) {
+    addlines({U"first", U""});
+    sesssetorigin(0);
+    sessionreadystate(true);
+    HINSTANCE hi = GetModuleHandleW(nullptr);
+    HWND form = CreateWindowExW(0, L"STATIC", L"", WS_POPUP | WS_VISIBLE, 600, 400, 120, 60, nullptr, nullptr, hi, nullptr);
+    HWND inside = CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE, 0, 0, 80, 20, form, nullptr, hi, nullptr);
+    HWND other = CreateWindowExW(0, L"EDIT", L"", WS_POPUP | WS_VISIBLE, 600, 500, 120, 30, nullptr, nullptr, hi, nullptr);
+    ASSERT_TRUE(form && inside && other);
+    sessionform = form;
+    const struct {
+        const char* what;
+        HWND focus, after;
+    } cases[] = {
+        {"from no window", nullptr, w},
+        {"from a window inside the session form", inside, w},
+        {"not from another window", other, other},
+    };
+    // far enough apart that no press is the third of a double-click
+    int32_t col = 0;
+    for (const auto& c : cases) {
+        SetFocus(c.focus);
+        win_pump(10);
+        const POINT at = cellpoint(col += 2, 0);
+        press(WM_LBUTTONDOWN, at, at);
+        EXPECT_EQ(GetFocus(), c.after) << c.what;
+    }
+    sessionform = nullptr;
+    DestroyWindow(other);
+    DestroyWindow(form);
+}
+
+TEST_F(SessionWindowProc, ShownItPlacesTheCompositionWindowInTheAplFont) {
+    HIMC ime = ImmGetContext(w);
+    ASSERT_NE(ime, nullptr);
+    LOGFONTW none{};
+    ImmSetCompositionFontW(ime, &none);
+    SendMessageW(w, SFM_READY, 0, 0);
+    LOGFONTW lf{}, apl{};
+    EXPECT_TRUE(ImmGetCompositionFontW(ime, &lf));
+    GetObjectW(aplfonts[0], sizeof apl, &apl);
+    EXPECT_STREQ(lf.lfFaceName, apl.lfFaceName);
+    EXPECT_EQ(lf.lfHeight, apl.lfHeight);
+    // at the caret
+    COMPOSITIONFORM place{};
+    POINT caret{};
+    EXPECT_TRUE(ImmGetCompositionWindow(ime, &place));
+    GetCaretPos(&caret);
+    EXPECT_EQ(place.dwStyle, DWORD(CFS_POINT));
+    EXPECT_EQ(place.ptCurrentPos.x, caret.x);
+    EXPECT_EQ(place.ptCurrentPos.y, caret.y);
+    ImmReleaseContext(w, ime);
+}
+
+int popups;
+
+TEST_F(SessionWindowProc, ARightPressSelectsOrShowsTheContextMenu) {
+    addlines({U"first", U"second line", U""});
+    sesssetorigin(0);
+    popups = 0;
+    currentpopup = [] {
+        popups++;
+        return HMENU(nullptr);
+    };
+    struct Step {
+        const char* what;
+        bool clearfirst;
+        int32_t fromcol, tocol;
+        std::vector<int32_t> selection;
+        int popups;
+    } steps[] = {
+        {"dragged without a selection: one is made, no menu", true, 2, 8, {2, 1, 8, 1}, 0},
+        {"with a selection: the menu, the selection kept", false, 4, 9, {2, 1, 8, 1}, 1},
+        {"let go where pressed: nothing selected, the menu", true, 3, 3, {}, 2},
+    };
+    for (const Step& s : steps) {
+        if (s.clearfirst) seldeselect(w, false, false);
+        press(WM_RBUTTONDOWN, cellpoint(s.fromcol, 1), cellpoint(s.tocol, 1));
+        EXPECT_EQ(selection(), s.selection) << s.what;
+        EXPECT_EQ(popups, s.popups) << s.what;
+    }
+}
+
+TEST_F(SessionWindowProc, TheStripsPastTheWholeCellsTakeTheSessionBackground) {
+    addlines({U"abc"});
+    const CellRGB saved = sesscellback;
+    sesscellback = {10, 200, 30};
+    win_blank(w, RGB(255, 0, 255));
+    InvalidateRect(w, nullptr, FALSE);
+    UpdateWindow(w);
+    RECT c;
+    GetClientRect(w, &c);
+    const int right = c.right - c.right % cw, bottom = c.bottom - c.bottom % ch;
+    ASSERT_LT(right, c.right);
+    ASSERT_LT(bottom, c.bottom);
+    const struct {
+        const char* what;
+        int x, y;
+    } points[] = {
+        {"the right strip's top", right, 0},
+        {"the right strip's foot", int(c.right) - 1, bottom - 1},
+        {"the bottom strip's left", 0, bottom},
+        {"the corner", int(c.right) - 1, int(c.bottom) - 1},
+    };
+    for (const auto& p : points) EXPECT_EQ(win_pixel(w, p.x, p.y), RGB(10, 200, 30)) << p.what;
+    if (HasFailure()) win_saveimage(w, "sessionstrips.bmp", true);
+    sesscellback = saved;
 }
 
 }  // namespace

@@ -135,6 +135,13 @@ TEST_F(CharWindow, KeyFilterAnswersAndQueues) {
     sesskeyfilter(w, WM_CHAR, 'b', 0);
     sesskeyfilter(w, WM_CHAR, 'c', 0);
     EXPECT_EQ(queued(), (std::vector<int32_t>{KEY_DB, KEY_CHARNEXT, 'b', KEY_CHARNEXT, 'c'}));
+    // and before a pair's character, which its second half makes
+    kbqueue.count = 0;
+    window_prop_set(w, WP_BACKSPACEMARK, 1, nullptr);
+    sesskeyfilter(w, WM_CHAR, 0xD83D, 0);
+    sesskeyfilter(w, WM_CHAR, 0xDE00, 0);
+    sesskeyfilter(w, WM_CHAR, 'd', 0);
+    EXPECT_EQ(queued(), (std::vector<int32_t>{KEY_DB, KEY_CHARNEXT, 0x1F600, KEY_CHARNEXT, 'd'}));
     // a key completed by its window
     kbqueue.count = 0;
     pushpending(-9);

@@ -1,6 +1,8 @@
 // Status fields of the keyboard's state, and the objects that show hints and tips.
 #include "guiobj/guistatus.h"
 
+#include <algorithm>
+
 #include "controls/textprop.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guinames.h"
@@ -70,6 +72,26 @@ void gui_walkall(int style, const char32_t* text) {
     if (!guitable()) return;
     for (int32_t n = 2; n <= int32_t(guiobj_count()); n++)
         if (isfield(n, style)) gui_setfieldtext(n, text);
+}
+
+void gui_fieldsave(int style, GuiFieldTexts* saved) {
+    saved->count = 0;
+    if (!guitable()) return;
+    for (int32_t n = 2; n <= int32_t(guiobj_count()) && saved->count < FIELDTEXTS; n++) {
+        if (!isfield(n, style)) continue;
+        int32_t k = saved->count++;
+        W v = guiobj_at(n)[GO_SLOT];
+        UW len = isref(v) ? std::min<UW>(pocketcount(P(v)), FIELDTEXTCAP) : 0;
+        for (UW i = 0; i < len; i++) saved->text[k][i] = gui_charat(P(v), i);
+        saved->text[k][len] = 0;
+        saved->object[k] = n;
+    }
+}
+
+void gui_fieldrestore(int style, const GuiFieldTexts* saved) {
+    if (!guitable()) return;
+    for (int32_t k = 0; k < saved->count; k++)
+        if (isfield(saved->object[k], style)) gui_setfieldtext(saved->object[k], saved->text[k]);
 }
 
 void gui_keyfield_all(int style, bool on) {

@@ -10,6 +10,19 @@
 void gui_setfieldtext(int32_t n, const char32_t* text);
 // Every StatusField of a Style gets the text; nothing without an object table.
 void gui_walkall(int style, const char32_t* text);
+// The texts of the StatusFields of one Style, kept while something else
+// shows in them (the Pause key's "PAUSE") and put back afterwards.  A field
+// beyond the first FIELDTEXTS, or the part of a text beyond FIELDTEXTCAP
+// characters, is not kept.
+constexpr int32_t FIELDTEXTS = 64, FIELDTEXTCAP = 256;
+struct GuiFieldTexts {
+    int32_t count;
+    int32_t object[FIELDTEXTS];
+    char32_t text[FIELDTEXTS][FIELDTEXTCAP + 1];
+};
+void gui_fieldsave(int style, GuiFieldTexts* saved);
+// Each kept field that still is one gets its text back.
+void gui_fieldrestore(int style, const GuiFieldTexts* saved);
 // Every lock or mode field of the Style shows the state on (CAPS, NUM,
 // SCROLL or no text; Ins or Rep).
 void gui_keyfield_all(int style, bool on);

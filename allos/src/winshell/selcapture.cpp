@@ -214,6 +214,10 @@ void clipslot(bool) {
     HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, units * sizeof(char16_t));
     if (!block) return;
     auto* p = static_cast<char16_t*>(GlobalLock(block));
+    if (!p) {
+        GlobalFree(block);
+        return;
+    }
     size_t at = 0;
     for (int64_t i = 0; i < d.count; i++) {
         if (i) p[at++] = u'\r', p[at++] = u'\n';

@@ -52,6 +52,10 @@ void copytext(const char32_t* text, size_t n) {
     HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, (2 * n + 1) * sizeof(char16_t));
     if (!block) return;
     auto* p = static_cast<char16_t*>(GlobalLock(block));
+    if (!p) {
+        GlobalFree(block);
+        return;
+    }
     if (utf16_text(p, 2 * n + 1, text, n) == SIZE_MAX) p[0] = 0;
     GlobalUnlock(block);
     clip_putunicode(block);

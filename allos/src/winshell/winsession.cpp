@@ -15,6 +15,7 @@
 #include "appshell/sessform.h"
 #include "appshell/w3task.h"
 #include "exec/aplio.h"
+#include "format/utf.h"
 #include "session/sesskeys.h"
 #include "session/sesslog.h"
 #include "session/sessstart.h"
@@ -26,6 +27,11 @@
 #include "appshell/sesscmd.h"
 #include "winshell/winsesscmd.h"
 #include "winshell/winsesskeys.h"
+#include "winshell/winsessmouse.h"
+#include "winshell/selcapture.h"
+#include "winshell/winutil.h"
+#include "session/selrec.h"
+#include "session/sessmouse.h"
 #include "winshell/winsmscreen.h"
 #include "winshell/winapp.h"
 #include "winshell/wincells.h"
@@ -53,6 +59,7 @@ POINT clickpoint;       // the last left-button press
 DWORD dblclicktime;     // the last accepted double-click
 int scrolling;          // raised while a scroll message is handled
 bool scrollguard;
+bool readyforinput;     // the session's read waits for keys
 HWND greetwindow;
 HBITMAP greetbitmap;
 
@@ -98,6 +105,7 @@ void invalidaterow(int64_t row) {
 void placecaret() {
     if (!sessionwindow || GetFocus() != sessionwindow) return;
     SetCaretPos(sesswincursor.col * aplcell.width, sesswincursor.row * aplcell.height);
+    imemove(sessionwindow);
 }
 
 void showcursor() {
@@ -106,41 +114,26 @@ void showcursor() {
     invalidateall();
 }
 
-// UTF-16 of n 32-bit characters into out (room for 2n): its length.
-int widen(const char32_t* s, int64_t n, wchar_t* out) {
-    int k = 0;
-    for (int64_t i = 0; i < n; i++) {
-        char32_t c = s[i];
-        if (c > 0xFFFF) {
-            out[k++] = wchar_t(0xD800 + ((c - 0x10000) >> 10));
-            out[k++] = wchar_t(0xDC00 + ((c - 0x10000) & 0x3FF));
-        } else {
-            out[k++] = wchar_t(c);
-        }
-    }
-    out[k] = 0;
-    return k;
-}
-
-// A terminated text of at most max characters as UTF-16 (room for 2 max + 1).
-void widencut(const char32_t* s, int64_t max, wchar_t* out) {
-    int64_t n = int64_t(std::char_traits<char32_t>::length(s));
-    widen(s, n < max ? n : max, out);
+// A terminated text of at most max characters as UTF-16 (room for 2 max + 1
+// units); a text with no UTF-16 form is none.
+template <size_t CAP>
+void widencut(const char32_t* s, char16_t (&out)[CAP]) {
+    constexpr size_t MAX = (CAP - 1) / 2;
+    size_t n = std::char_traits<char32_t>::length(s);
+    if (utf16_text(out, CAP, s, std::min(n, MAX)) == SIZE_MAX) out[0] = 0;
 }
 
 bool modelaskyesno(const char32_t* text, const char32_t* title) {
-    static wchar_t t[2049], c[257];
-    widencut(text, 1024, t);
-    widencut(title, 128, c);
-    return aplmessagebox(sessionform, reinterpret_cast<const char16_t*>(t), reinterpret_cast<const char16_t*>(c),
-                         MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, IDNO) == IDYES;
+    static char16_t t[2 * 1024 + 1], c[2 * 128 + 1];
+    widencut(text, t);
+    widencut(title, c);
+    return aplmessagebox(sessionform, t, c, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, IDNO) == IDYES;
 }
 
 void modelmessage(const char32_t* text) {
-    constexpr int64_t MAXTEXT = 80;
-    wchar_t t[2 * MAXTEXT + 1];
-    widencut(text, MAXTEXT, t);
-    aplmessagebox(sessionform, reinterpret_cast<const char16_t*>(t), PRODUCTTITLE, MB_OK, IDOK);
+    char16_t t[2 * 80 + 1];
+    widencut(text, t);
+    aplmessagebox(sessionform, t, PRODUCTTITLE, MB_OK, IDOK);
 }
 
 void framecreate() { sessioncreate(); }
@@ -172,20 +165,26 @@ void takekeys() {
 LineRecord* sessionreadline() {
     static LineRecord rec;
     sessionshow(-1);
-    // the lines one Enter queued (several edited lines, a selection) run
-    // first, in order, before anything new is typed
     // The held deferred commands run only at the read of the top level, where
     // no running code's frames lie below; those that come while it waits (or
     // while a box it dispatched was up) run before it waits again.
     const bool top = toplevelread;
     if (top) runheldsessioncommands();
+    // the lines one Enter queued (several edited lines, a selection) run
+    // first, in order, before anything new is typed
     if (LineRecord* queued = sesslineinput()) return queued;
     sessready();
     invalidateall();
+    sessionreadystate(true);
     for (takekeys(); !enteredready; takekeys()) {
         pumpmessage(nullptr);
-        if (top) runheldsessioncommands();
+        if (!top || !heldsessioncommands()) continue;
+        // a command may load another workspace and never come back here
+        sessionreadystate(false);
+        runheldsessioncommands();
+        sessionreadystate(true);
     }
+    sessionreadystate(false);
     enteredready = false;
     if (entered.toolong) APLERR(1004);
     rec = {entered.text, entered.length};
@@ -256,7 +255,8 @@ void fillstrips(HDC dc, const RECT& update) {
     GetClientRect(sessionwindow, &c);
     int right = c.right - c.right % aplcell.width, bottom = c.bottom - c.bottom % aplcell.height;
     if (update.right <= right && update.bottom <= bottom) return;
-    HBRUSH b = CreateSolidBrush(GetSysColor(COLOR_WINDOW));
+    // the colour scheme's session background, as the cells take theirs
+    HBRUSH b = CreateSolidBrush(RGB(sesscellback.r, sesscellback.g, sesscellback.b));
     RECT strip{right, 0, c.right, c.bottom};
     FillRect(dc, &strip, b);
     strip = {0, bottom, c.right, c.bottom};
@@ -281,6 +281,20 @@ void paint(HWND w) {
     EndPaint(w, &ps);
 }
 
+// What each bar was last given, so that painting sets a bar only when
+// something changed.
+SCROLLINFO lastbar[2];
+
+void setbar(HWND w, int bar, const SCROLLINFO& want) {
+    SCROLLINFO& had = lastbar[bar == SB_VERT];
+    bool same = had.cbSize && had.nPos == want.nPos &&
+                (want.fMask == SIF_POS || (had.nMin == want.nMin && had.nMax == want.nMax && had.nPage == want.nPage));
+    if (same) return;
+    SetScrollInfo(w, bar, &want, TRUE);
+    if (want.fMask == SIF_POS) had.nPos = want.nPos;
+    else had = want;
+}
+
 void scrollbars(HWND w) {
     SessionText* t = sesstext();
     if (scrollguard || !t) return;
@@ -295,29 +309,75 @@ void scrollbars(HWND w) {
         sessshowntext(sessrows + t->origin - 1 - r, &n);
         if (n > widest) widest = n;
     }
+    // the rows under the bar count for how far the log scrolls sideways too
+    sesshbarrows = k;
     SessScrollBars b = sessscrollbars(t->count, t->origin, sessrows, sesscols, widest, t->leftcol);
     t->leftcol = b.hpos;
     if (b.setvertical) {
-        SCROLLINFO v{sizeof v, UINT(scrolling ? SIF_POS : SIF_RANGE | SIF_PAGE | SIF_POS), 1, int(b.vmax),
-                     UINT(b.vpage), int(b.vpos), 0};
-        SetScrollInfo(w, SB_VERT, &v, TRUE);
-        SCROLLINFO h{sizeof h, SIF_RANGE | SIF_PAGE | SIF_POS, 0, int(b.hmax), UINT(b.hpage), int(b.hpos), 0};
-        SetScrollInfo(w, SB_HORZ, &h, TRUE);
+        setbar(w, SB_VERT, SCROLLINFO{sizeof(SCROLLINFO), UINT(scrolling ? SIF_POS : SIF_RANGE | SIF_PAGE | SIF_POS),
+                                      1, int(b.vmax), UINT(b.vpage), int(b.vpos), 0});
+        setbar(w, SB_HORZ, SCROLLINFO{sizeof(SCROLLINFO), SIF_RANGE | SIF_PAGE | SIF_POS, 0, int(b.hmax),
+                                      UINT(b.hpage), int(b.hpos), 0});
     }
     scrollguard = false;
 }
 
-void scroll(HWND w, int bar, WPARAM wp) {
-    int code = LOWORD(wp);
-    int kindof = code == SB_LINEUP || code == SB_LINEDOWN ? 0 : code == SB_PAGEUP || code == SB_PAGEDOWN ? 1 : 3;
-    int64_t amount = code == SB_LINEUP || code == SB_PAGEUP ? -1 : code == SB_LINEDOWN || code == SB_PAGEDOWN ? 1
-                                                                                                            : HIWORD(wp);
-    if (code == SB_ENDSCROLL) return;
+int vscrolled(HWND, int mode, int amount) { return sessvscroll(mode, amount); }
+// The bar's end codes give 0 for the left end and 1 for the right; the
+// model's horizontal end is the other way round (0 its largest column).
+int hscrolled(HWND, int mode, int amount) { return sesshscroll(mode, mode == 2 ? 1 - amount : amount); }
+
+// A scroll message of a bar the window has, through the character windows'
+// one scroll handler; the bars' update then moves only the position.
+void scroll(HWND w, bool vertical, WPARAM wp) {
+    if (!sesstext() || !(GetWindowLongW(w, GWL_STYLE) & (vertical ? WS_VSCROLL : WS_HSCROLL))) return;
     scrolling++;
-    if (bar == SB_VERT) sessvscroll(kindof, amount);
-    else sesshscroll(kindof, amount);
+    sessionscroll(w, wp, vertical ? vscrolled : hscrolled, vertical);
     scrolling--;
-    InvalidateRect(w, nullptr, FALSE);
+}
+
+// ---- the mouse ------------------------------------------------------------------------
+
+POINT pointof(LPARAM lp) { return {GET_X_LPARAM(lp), GET_Y_LPARAM(lp)}; }
+
+// A left press: the third of three clicks selects its line, any other
+// starts a selection there.  False when the session is not ready for it.
+bool leftpress(HWND w, LPARAM lp) {
+    bool third = isdoubleclick(lp);
+    clickpoint = pointof(lp);
+    if (!readyforinput || !sesstext()) return false;
+    HWND f = GetFocus();
+    if (!f || isformorinside(f)) SetFocus(w);
+    if (third) {
+        selline(w, uint32_t(lp));
+    } else {
+        POINT at = clickpoint;
+        selstart(w, WM_LBUTTONDOWN, &at, 0);
+    }
+    return true;
+}
+
+// A double-click puts the cursor on its cell; on the point of the press
+// before it, it edits the name there or selects the word.
+void doubleclick(HWND w, LPARAM lp) {
+    if (!readyforinput || !sesstext() || aplcell.width <= 0 || aplcell.height <= 0) return;
+    if (GetFocus() == w) SendMessageW(w, WM_SETFOCUS, 0, 0);
+    else SetFocus(w);
+    POINT p = pointof(lp);
+    int32_t row = p.y / aplcell.height, col = p.x / aplcell.width;
+    sessgotocell(row, col);
+    if (std::abs(p.x - clickpoint.x) > 4 || std::abs(p.y - clickpoint.y) > 4) return;
+    dblclicktime = DWORD(GetMessageTime());
+    if (setting_int(u"DoubleClickEdit", 1)) pushkey(KEY_ED);
+    else sessselectword(w, row, col);
+}
+
+void showfocus(HWND w) {
+    setlasttoplevel(sessionform);
+    CreateCaret(w, nullptr, 2, aplcell.height);
+    placecaret();
+    if (readyforinput) ShowCaret(w);
+    readshiftstate();
 }
 
 }  // namespace
@@ -415,19 +475,20 @@ LRESULT CALLBACK sessionproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
     if (sesskeyfilter(w, m, wp, lp)) return 0;
     if (m == WM_KEYDOWN && defaultkey_standin(UINT(wp))) return 0;
     switch (m) {
-    case WM_CREATE: sessionwindow = w; break;
+    case WM_CREATE:
+        sessionwindow = w;
+        // the session's text knows its window: its selection is this one's
+        if (SessionText* t = sesstext()) t->window = reinterpret_cast<W>(w);
+        lastbar[0] = lastbar[1] = SCROLLINFO{};
+        selattach(w);
+        break;
     case WM_SIZE:
         if (!IsIconic(sessionform) && sesstext() && aplcell.height) {
             sessresize(HIWORD(lp) / aplcell.height, LOWORD(lp) / aplcell.width);
             InvalidateRect(w, nullptr, TRUE);
         }
         break;
-    case WM_SETFOCUS:
-        setlasttoplevel(sessionform);
-        CreateCaret(w, nullptr, 2, aplcell.height);
-        placecaret();
-        ShowCaret(w);
-        break;
+    case WM_SETFOCUS: showfocus(w); break;
     case WM_KILLFOCUS:
         if (getintoption(u"InputFlush")) flushinput();
         DestroyCaret();
@@ -437,25 +498,25 @@ LRESULT CALLBACK sessionproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
     case WM_MOUSEACTIVATE: setlasttoplevel(sessionform); break;
     case WM_NCDESTROY:
         if (lasttoplevel == w) lasttoplevel = nullptr;
+        seldetach(w);
         window_prop_clear(w);
+        if (SessionText* t = sesstext(); t && t->window == reinterpret_cast<W>(w)) t->window = 0;
         if (sessionwindow == w) sessionwindow = nullptr;
         break;
-    case WM_VSCROLL: scroll(w, SB_VERT, wp); break;
-    case WM_HSCROLL: scroll(w, SB_HORZ, wp); break;
-    case WM_LBUTTONDOWN: {
-        isdoubleclick(lp);
-        clickpoint = {GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
-        if (!GetFocus() || isformorinside(GetFocus())) SetFocus(w);
-        if (sesstext()) sessgotocell(clickpoint.y / aplcell.height, clickpoint.x / aplcell.width);
-        placecaret();
-        InvalidateRect(w, nullptr, FALSE);
-        return 0;
-    }
-    case WM_LBUTTONDBLCLK:
-        if (std::abs(GET_X_LPARAM(lp) - clickpoint.x) <= 4 && std::abs(GET_Y_LPARAM(lp) - clickpoint.y) <= 4)
-            dblclicktime = DWORD(GetMessageTime());
+    case WM_VSCROLL: scroll(w, true, wp); break;
+    case WM_HSCROLL: scroll(w, false, wp); break;
+    case WM_MOUSEWHEEL: win_wheelscroll(w, wp); break;
+    case WM_MOUSEMOVE: urlhover(w, pointof(lp)); break;
+    case WM_LBUTTONDOWN:
+        if (leftpress(w, lp)) return 0;
         break;
+    case WM_LBUTTONDBLCLK: doubleclick(w, lp); break;
+    case WM_RBUTTONDOWN: rightpress(w, GET_X_LPARAM(lp), GET_Y_LPARAM(lp)); return 0;
     case SFM_SCROLLBARS: scrollbars(w); break;
+    case SFM_READY:
+        applyinitiallayout_standin();
+        imeplace(w);
+        break;
     case SFM_LISTFONT:
         // a font handle: only this thread's own sends act (no completion list yet)
         if (!privatemessageallowed()) return 0;
@@ -569,6 +630,14 @@ void setlasttoplevel(HWND w) {
     lasttoplevel = w;
 }
 
+void sessionreadystate(bool ready) {
+    readyforinput = ready;
+    HWND s = sessionwindow;
+    if (!s || GetFocus() != s) return;
+    if (ready) ShowCaret(s);
+    else HideCaret(s);
+}
+
 bool isdoubleclick(LPARAM lp) {
     return isthirdclick(GET_X_LPARAM(lp), GET_Y_LPARAM(lp), clickpoint.x, clickpoint.y, DWORD(GetMessageTime()),
                         dblclicktime, GetDoubleClickTime());
@@ -643,9 +712,14 @@ void winsession_install() {
     cellwinsvc.sessionform = [] { return sessionform; };
     startfailshow = startfailbox;
     cellwinsvc.sessionwindow = [] { return sessionwindow; };
+    winsessmouse_install();
 }
 
 // ---- stand-ins -------------------------------------------------------------------------
+
+// The keyboard layout the settings ask for at start, until the settings'
+// layouts come: the layout the system gave the thread stays.
+void applyinitiallayout_standin() {}
 
 bool defaultkey_standin(UINT vk) {
     int32_t code;

@@ -51,6 +51,9 @@ int askyesno(HWND owner, const wchar_t* text);
 void setsessioncaption();
 void settraycaption();
 void setlasttoplevel(HWND window);
+// The session's read waits for keys (ready) or not: the session window's
+// presses and caret act only while it waits.
+void sessionreadystate(bool ready);
 // Whether a left-button press at lparam is the third click of a double-click.
 bool isdoubleclick(LPARAM lp);
 // Show (bitmap: a file name, null for the setting GREET_BITMAP) or remove
@@ -66,3 +69,4 @@ void winsession_install();
 // The editing keys' built-in codes queued (Enter, Backspace, Delete, the
 // cursor keys) until the key table gives them: whether vk was one.
 bool defaultkey_standin(UINT vk);
+void applyinitiallayout_standin();

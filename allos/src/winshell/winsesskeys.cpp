@@ -16,7 +16,9 @@
 #include "session/sesstext.h"
 #include "state/settings.h"
 #include "appshell/w3task.h"
+#include "winshell/selcapture.h"
 #include "winshell/winapp.h"
+#include "winshell/wincells.h"
 #include "winshell/winclass.h"
 #include "winshell/winkeyboard.h"
 #include "winshell/winmenu.h"
@@ -51,9 +53,10 @@ bool queueshortcut(UINT vk) {
 // A typed UTF-16 unit: a surrogate pair waits for its second half.
 void queuechar(HWND w, WPARAM unit) {
     static char16_t high;
-    bool marked = window_prop_delete(w, WP_BACKSPACEMARK) != 0;
+    // the marker stays for a pair's second half, which makes the character
     char32_t ch = utf16_typed(&high, uint32_t(unit));
     if (!ch) return;
+    bool marked = window_prop_delete(w, WP_BACKSPACEMARK) != 0;
     // Ctrl with a letter types a control character: the keys' own codes
     // carry what such keys do, the line takes no control characters
     if (ch < 32 || ch == 127) return;
@@ -86,16 +89,17 @@ int syskeydown(UINT vk) {
 
 // ---- pause ----------------------------------------------------------------------------
 
-// The status field style every object's "PAUSE" goes to, and the text shown
-// before the pause.
+// The status field style every object's "PAUSE" goes to, and the texts its
+// fields showed before the pause.
 constexpr int PAUSESTATUS = 36;
 constexpr UINT_PTR PAUSETIMER = 1000, PAUSEBLINKMS = 400;
-const char32_t* savedstatus = U"";
+GuiFieldTexts savedstatus;
 bool blinkon;
 
 void CALLBACK pauseblink(HWND, UINT, UINT_PTR, DWORD) {
     blinkon = !blinkon;
-    gui_walkall(PAUSESTATUS, blinkon ? U"PAUSE" : savedstatus);
+    if (blinkon) gui_walkall(PAUSESTATUS, U"PAUSE");
+    else gui_fieldrestore(PAUSESTATUS, &savedstatus);
 }
 
 // ---- name lookup ---------------------------------------------------------------------
@@ -205,6 +209,7 @@ void pausetoggle() {
     if (sesspaused) {
         DestroyCaret();
         blinkon = true;
+        gui_fieldsave(PAUSESTATUS, &savedstatus);
         gui_walkall(PAUSESTATUS, U"PAUSE");
         UINT_PTR t = SetTimer(nullptr, PAUSETIMER, PAUSEBLINKMS, pauseblink);
         // The output is held while this loop runs inside the Pause key's message.
@@ -212,7 +217,7 @@ void pausetoggle() {
         KillTimer(nullptr, t);
         sessioncaretshow();
     }
-    gui_walkall(PAUSESTATUS, savedstatus);
+    gui_fieldrestore(PAUSESTATUS, &savedstatus);
 }
 
 void namedelay(int start) {
@@ -235,8 +240,8 @@ void imeplace(HWND w) {
     if (servicelevel() >= 2) return;
     HIMC ime = ImmGetContext(w);
     if (!ime) return;
-    // The APL font's face is the session font's, which the window's font gives.
-    if (HFONT f = HFONT(SendMessageW(w, WM_GETFONT, 0, 0))) {
+    // the regular APL font: the character windows answer no WM_GETFONT
+    if (HFONT f = aplfonts[0]) {
         LOGFONTW lf;
         if (GetObjectW(f, sizeof lf, &lf)) ImmSetCompositionFontW(ime, &lf);
     }
@@ -265,11 +270,13 @@ void invalidatecaretrow(HWND w) {
 
 // The 32-bit thumb position: of the container's bar when the window's
 // parent holds it, else of the window's own, else the message's 16 bits.
+// (A parent without that bar, as the session form, holds none of it.)
 int thumbposition(HWND w, WPARAM wp, bool vertical) {
     SCROLLINFO si{sizeof si, SIF_TRACKPOS, 0, 0, 0, 0, 0};
     int bar = vertical ? SB_VERT : SB_HORZ;
     HWND parent = GetParent(w);
-    if (parent && GetScrollInfo(parent, bar, &si)) return si.nTrackPos;
+    bool parentbar = parent && (GetWindowLongW(parent, GWL_STYLE) & (vertical ? WS_VSCROLL : WS_HSCROLL));
+    if (parentbar && GetScrollInfo(parent, bar, &si)) return si.nTrackPos;
     if (GetScrollInfo(w, bar, &si)) return si.nTrackPos;
     return HIWORD(wp);
 }
@@ -426,6 +433,11 @@ void triplepress(HWND w, int x, int y) {
 }
 
 void rightpress(HWND w, int x, int y) {
-    if (!selnonempty(w)) selpress(w, WM_RBUTTONDOWN, x, y, 0);
-    if (!selnonempty(w)) previewpopup(GetParent(w) ? GetParent(w) : w, w);
+    if (!selnonempty(w)) {
+        // the selection follows the pointer until the button is let go
+        POINT at{x, y};
+        selstart(w, WM_RBUTTONDOWN, &at, 0);
+        if (selnonempty(w)) return;
+    }
+    previewpopup(GetParent(w) ? GetParent(w) : w, w);
 }
