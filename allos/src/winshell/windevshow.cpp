@@ -29,10 +29,10 @@ void showidewindow(HWND w) {
         if (w == devformsvc.sessionwindow()) return;
         ShowWindow(formof(w), SW_SHOWNA);
         ShowWindow(w, SW_SHOWNA);
-        if (devformsvc.kindof(w) == DEV_TRACER)
+        if (devwinsvc.kindof(w) == DW_TRACER)
             devwindows_each([&](HWND t) {
                 HWND form = formoftext(t);
-                if (t != w && devformsvc.samestack(w, t) && !IsWindowVisible(form)) ShowWindow(form, SW_SHOWNOACTIVATE);
+                if (t != w && devwinsvc.samestack(w, t) && !IsWindowVisible(form)) ShowWindow(form, SW_SHOWNOACTIVATE);
             });
     }
     safesetfocus_standin(w);
@@ -75,7 +75,7 @@ bool isdocked(HWND w) {
 }
 
 bool windowvisible(int id) {
-    HWND w = devformsvc.windowbyid(id);
+    HWND w = devwindow(id);
     return w && IsWindowVisible(w);
 }
 
@@ -105,7 +105,7 @@ HWND refocusafterclose(HWND text, HWND form) {
     if (back && focusifable(back)) got = back;
     else if (HWND owner = GetWindow(form, GW_OWNER); owner && focusifable(owner)) got = owner;
     if (!got) return nullptr;
-    if (devformsvc.kindof(got) >= 0 || got == devformsvc.sessionwindow()) {
+    if (devwinsvc.kindof(got) >= 0 || got == devformsvc.sessionwindow()) {
         HWND top = win_toplevel(got);
         if (top && ischild(top)) {
             if (lasttoplevel) BringWindowToTop(lasttoplevel);
@@ -152,8 +152,8 @@ void enableallwindows(bool enable) {
 }
 
 int confirmexit(int id, int command) {
-    HWND text = devformsvc.windowbyid(id);
-    return confirmcommand(command, devformsvc.changed(id),
+    HWND text = devwindow(id);
+    return confirmcommand(command, devwinsvc.changed(id),
                           [](void* t) { return changedprompt(static_cast<HWND>(t)); }, text);
 }
 
