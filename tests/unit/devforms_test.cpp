@@ -117,18 +117,17 @@ TEST(FormFit, CorrectsInWholeCells) {
 }
 
 TEST(FormRects, ChildrenAroundTheContainer) {
-    FormRects r = formrects(600, 400, 22, 30, 18);
+    FormRects r = formrects(600, 400, 22, 30);
     auto eq = [](DevRect a, DevRect b) {
         return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
     };
     EXPECT_TRUE(eq(r.status, {0, 378, 600, 400}));
     EXPECT_TRUE(eq(r.toolbar, {0, 0, 600, 30}));
-    EXPECT_TRUE(eq(r.ruler, {0, 30, 600, 48}));
-    EXPECT_TRUE(eq(r.container, {0, 48, 600, 378}));
+    EXPECT_TRUE(eq(r.container, {0, 30, 600, 378}));
     // without bars the container is the whole client area
-    EXPECT_TRUE(eq(formrects(600, 400, 0, 0, 0).container, {0, 0, 600, 400}));
+    EXPECT_TRUE(eq(formrects(600, 400, 0, 0).container, {0, 0, 600, 400}));
     // a client area lower than the bars leaves the container empty, not inverted
-    DevRect c = formrects(600, 40, 22, 30, 0).container;
+    DevRect c = formrects(600, 40, 22, 30).container;
     EXPECT_EQ(c.bottom, c.top);
     DevRect ruler, text;
     containerrects(500, 300, 18, &ruler, &text);

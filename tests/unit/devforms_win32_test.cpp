@@ -715,7 +715,7 @@ bool scrollstates(void*, DevScroll* v, DevScroll* h) {
 void scrolled(void* text, uint32_t, uintptr_t) {
     vstate = {1, 500, 20, 42};
     hstate = {0, 200, 40, 7};
-    SendMessageW(formoftext(static_cast<HWND>(text)), DWM_SCROLLBARS, 0, 0);
+    SendMessageW(formoftext(static_cast<HWND>(text)), SFM_SCROLLBARS, 0, 0);
 }
 TEST_F(DevForms, ScrollBarsFollowTheEditor) {
     devwinsvc.scrollstate = scrollstates;
@@ -724,7 +724,7 @@ TEST_F(DevForms, ScrollBarsFollowTheEditor) {
     hstate = {0, 79, 40, 5};
     HWND f = open(DW_EDITOR, 200, 40, 10);
     HWND container = GetDlgItem(f, DFC_CONTAINER);
-    SendMessageW(f, DWM_SCROLLBARS, 0, 0);
+    SendMessageW(f, SFM_SCROLLBARS, 0, 0);
     struct Want {
         int bar, min, max, page, pos;
     };
@@ -740,7 +740,7 @@ TEST_F(DevForms, ScrollBarsFollowTheEditor) {
     // the container hands the bar's message to the form, the form to the text window
     SendMessageW(container, WM_VSCROLL, SB_LINEDOWN, 0);
     for (Want w : {Want{SB_VERT, 1, 100, 20, 42}, Want{SB_HORZ, 0, 79, 40, 7}}) check(w, "scrolled");
-    SendMessageW(f, DWM_SCROLLBARS, 0, 0);
+    SendMessageW(f, SFM_SCROLLBARS, 0, 0);
     for (Want w : {Want{SB_VERT, 1, 500, 20, 42}, Want{SB_HORZ, 0, 200, 40, 7}}) check(w, "after");
 }
 

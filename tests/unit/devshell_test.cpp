@@ -614,10 +614,10 @@ TEST(DevMenus, FileViewSyntaxAndMarginChecks) {
 FakeMenu sessionmenu() {
     return FakeMenu{CM_FIX,        CM_EDIT,        CM_EXIT,        CM_ABORT,       CM_CUT,         CM_UNDO,
                     CM_REDO,       CM_SELECTALL,   CM_EDITORTYPE,  CM_OBJPROPS,    CM_OBJDELETE,   CM_HELP,
-                    CM_CLOSEALL,   CM_MAKEOCX,     CM_REFORMAT,    CM_OPEN,        CM_REPLACE,     CM_SELOAD,
-                    CM_PRINTLOG,   CM_OBJPRINT,    CM_INTERRUPT,   CM_OFF,         CM_EVENTVIEWER, CM_DISABLETRAPS,
-                    CM_TRAPSATSUSPENSION, CM_LINENUMBERS, CM_LANGUAGEBAR, CM_STATUS, CM_EXPOSESESSION,
-                    CM_EXPOSEROOT, CM_EXPOSEGUI, CM_OPENLINK, CM_CLOSEAPPDOMAIN};
+                    CM_CLOSEALL,   CM_MAKEOCX,     CM_REFORMAT,    CM_OPEN,        CM_REPLACE,     SC_SELOAD,
+                    CM_PRINTLOG,   CM_OBJPRINT,    SC_INTERRUPT,   SC_OFF,         CM_EVENTVIEWER, SC_DISABLETRAPS,
+                    SC_DISABLETRAPSATSUSPENSION, CM_LINENUMBERS, CM_LANGUAGEBAR, CM_STATUS, CM_EXPOSESESSION,
+                    CM_EXPOSEROOT, CM_EXPOSEGUI, SC_OPENLINK, CM_CLOSEAPPDOMAIN};
 }
 
 TEST(DevMenus, SessionMenusFollowTheWindowTheNameAndTheTools) {
@@ -635,11 +635,11 @@ TEST(DevMenus, SessionMenusFollowTheWindowTheNameAndTheTools) {
     for (int32_t c : {CM_FIX, CM_EDIT, CM_EXIT, CM_ABORT, CM_CUT, CM_OBJPROPS, CM_OBJDELETE, CM_HELP, CM_PRINTLOG,
                       CM_OBJPRINT, CM_REPLACE, CM_UNDO})
         EXPECT_TRUE(m.on(c)) << c;
-    for (int32_t c : {CM_SELECTALL, CM_EDITORTYPE, CM_CLOSEALL, CM_MAKEOCX, CM_REFORMAT, CM_OPEN, CM_SELOAD, CM_OPENLINK,
-                      CM_CLOSEAPPDOMAIN})
+    for (int32_t c : std::initializer_list<int32_t>{CM_SELECTALL, CM_EDITORTYPE, CM_CLOSEALL, CM_MAKEOCX, CM_REFORMAT,
+                                                    CM_OPEN, SC_SELOAD, SC_OPENLINK, CM_CLOSEAPPDOMAIN})
         EXPECT_FALSE(m.on(c)) << c;
-    EXPECT_FALSE(m.checked(CM_DISABLETRAPS));
-    EXPECT_TRUE(m.checked(CM_TRAPSATSUSPENSION)) << "TrapFlags 2";
+    EXPECT_FALSE(m.checked(SC_DISABLETRAPS));
+    EXPECT_TRUE(m.checked(SC_DISABLETRAPSATSUSPENSION)) << "TrapFlags 2";
     EXPECT_TRUE(m.checked(CM_EXPOSESESSION));
     EXPECT_FALSE(m.checked(CM_EXPOSEROOT));
     EXPECT_TRUE(m.checked(CM_EXPOSEGUI));
@@ -669,8 +669,8 @@ TEST(DevMenus, SessionMenusFollowTheWindowTheNameAndTheTools) {
     FakeMenu bm = sessionmenu();
     sessmenurules(busy, SessionMenuExtra{}, bm.ops());
     for (auto& [id, item] : bm.items) {
-        bool always = id == CM_INTERRUPT || id == CM_OFF || id == CM_EVENTVIEWER || id == CM_DISABLETRAPS ||
-                      id == CM_TRAPSATSUSPENSION;
+        bool always = id == SC_INTERRUPT || id == SC_OFF || id == CM_EVENTVIEWER || id == SC_DISABLETRAPS ||
+                      id == SC_DISABLETRAPSATSUSPENSION;
         EXPECT_EQ(item.enabled, always) << "busy " << id;
     }
 
@@ -678,7 +678,7 @@ TEST(DevMenus, SessionMenusFollowTheWindowTheNameAndTheTools) {
     blocked.blocked = true;
     FakeMenu km = sessionmenu();
     sessmenurules(blocked, x, km.ops());
-    for (auto& [id, item] : km.items) EXPECT_EQ(item.enabled, id == CM_INTERRUPT) << "blocked " << id;
+    for (auto& [id, item] : km.items) EXPECT_EQ(item.enabled, id == SC_INTERRUPT) << "blocked " << id;
 }
 
 TEST(DevMenus, HelpIsOfferedForWhatHelpKnows) {

@@ -71,12 +71,11 @@ void formfit(int* w, int* h, int wantw, int wanth, int cellw, int cellh, int max
     if (th != wanth && std::abs(th - wanth) < cellh && *h + wanth - th > 0) step(h, wanth - th);
 }
 
-FormRects formrects(int w, int h, int statush, int toolh, int rulerh) {
+FormRects formrects(int w, int h, int statush, int toolh) {
     FormRects r{};
     r.status = {0, h - statush, w, h};
     r.toolbar = {0, 0, w, toolh};
-    r.ruler = {0, toolh, w, toolh + rulerh};
-    r.container = {0, toolh + rulerh, w, std::max(toolh + rulerh, h - statush)};
+    r.container = {0, toolh, w, std::max(toolh, h - statush)};
     return r;
 }
 

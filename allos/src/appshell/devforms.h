@@ -65,11 +65,11 @@ struct DevRect {
 };
 // The children's places in a form's client area of w × h: the status line at
 // the bottom (statush high, 0 without one), the tool bar at the top (toolh),
-// the ruler under it (rulerh, 0 without one), the container between them.
+// the container between them.  (The ruler is the container's.)
 struct FormRects {
-    DevRect status, toolbar, ruler, container;
+    DevRect status, toolbar, container;
 };
-FormRects formrects(int w, int h, int statush, int toolh, int rulerh);
+FormRects formrects(int w, int h, int statush, int toolh);
 // In the container of w × h: the ruler (rulerh high, 0 without one) at the
 // top, the text window below it.
 void containerrects(int w, int h, int rulerh, DevRect* ruler, DevRect* text);

@@ -14,6 +14,7 @@
 #include "appshell/kbqueue.h"
 #include "appshell/msgbox.h"
 #include "exec/startup.h"
+#include "session/editbyname.h"
 #include "state/settings.h"
 #include "state/thread.h"
 #include "winshell/winclass.h"
@@ -77,8 +78,6 @@ bool isclass(HWND w, const wchar_t* base) {
     return w && GetClassNameW(w, name, 128) && std::wcscmp(name, classname(base)) == 0;
 }
 
-bool ischild(HWND w) { return GetWindowLongPtrW(w, GWL_STYLE) & WS_CHILD; }
-
 int heightof(HWND w) {
     RECT r{};
     if (w) GetWindowRect(w, &r);
@@ -96,9 +95,7 @@ void place(HDWP* dwp, HWND w, const DevRect& r) {
 FormRects rectsof(HWND form) {
     RECT c;
     GetClientRect(form, &c);
-    HWND ruler = GetDlgItem(form, DFC_RULER);
-    return formrects(c.right, c.bottom, heightof(GetDlgItem(form, DFC_STATUS)), heightof(GetDlgItem(form, DFC_TOOLBAR)),
-                     ruler ? rulerheight() : 0);
+    return formrects(c.right, c.bottom, heightof(GetDlgItem(form, DFC_STATUS)), heightof(GetDlgItem(form, DFC_TOOLBAR)));
 }
 
 // What the form's layout gives its text window for a size.
@@ -199,7 +196,7 @@ HWND traceformcreate(int id, const wchar_t* title, HWND parent, uint32_t flags, 
 }
 
 void formplace(HWND form, HWND owner, int kind, int columns, int rows, bool keep, uint32_t flags) {
-    bool child = ischild(form);
+    bool child = win_ischild(form);
     if (!columns || !rows || (child && kind != DW_EDITOR) || (!child && IsZoomed(form))) return;
     HWND text = textofform(form);
     SIZE cell = devcell();
@@ -213,7 +210,7 @@ void formplace(HWND form, HWND owner, int kind, int columns, int rows, bool keep
     if (child || keep) {
         at = {fr.left, fr.top};
         if (child) ScreenToClient(GetParent(form), &at);
-    } else if (owner && owner != devformsvc.sessionform() && (win_isnormal(owner) || ischild(owner))) {
+    } else if (owner && owner != devformsvc.sessionform() && (win_isnormal(owner) || win_ischild(owner))) {
         RECT o;
         GetWindowRect(owner, &o);
         at = {o.left + cascade.stepx, o.top + cascade.stepy};
@@ -245,7 +242,7 @@ void formchildren(HWND form, int id, uint32_t flags) {
                                 container, reinterpret_cast<HMENU>(intptr_t(DFC_TEXT)), shellinstance,
                                 reinterpret_cast<void*>(intptr_t(id)));
     uint32_t kind = devwinsvc.editkind(text);
-    if ((kind == 1 || (kind & 0x700)) && setting_on(u"RulersOnEdit", 0) && !(flags & DF_NORULER))
+    if ((kind == EDT_FUNCTION || (kind & EDT_SCRIPT)) && setting_on(u"RulersOnEdit", 0) && !(flags & DF_NORULER))
         ruler_create(container);
     if (!(flags & DF_NOTOOLBAR)) maketoolbar(form, text);
     if ((flags & DF_TREE) && !(flags & DF_POPUP)) treecreate(text);
@@ -258,10 +255,9 @@ void formlayout(HWND form) {
     FormRects r = rectsof(form);
     HWND status = GetDlgItem(form, DFC_STATUS), tool = GetDlgItem(form, DFC_TOOLBAR);
     HWND tree = GetDlgItem(form, DFC_TREE);
-    HDWP dwp = BeginDeferWindowPos(5);
+    HDWP dwp = BeginDeferWindowPos(4);
     place(&dwp, status, r.status);
     place(&dwp, tool, r.toolbar);
-    place(&dwp, GetDlgItem(form, DFC_RULER), r.ruler);
     // the tree pane's docking host places the pane and the container beside
     // it; without a host the pane takes its width at the left
     if (tree) {
@@ -388,7 +384,7 @@ void updatebars(HWND form) {
 // window unless the system raises windows under the pointer, and the other
 // tracers dragged along.
 void formposchanging(HWND form, WINDOWPOS* p) {
-    if (ischild(form) || IsIconic(form)) return;
+    if (win_ischild(form) || IsIconic(form)) return;
     BOOL tracking = FALSE;
     SystemParametersInfoW(SPI_GETACTIVEWINDOWTRACKING, 0, &tracking, 0);
     HWND last = IsWindow(lasttoplevel) ? lasttoplevel : nullptr;
@@ -513,7 +509,7 @@ LRESULT CALLBACK traceformproc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
         SendMessageW(textofform(w), msg, wp, lp);
         scrolling--;
         break;
-    case DWM_SCROLLBARS: updatebars(w); break;
+    case SFM_SCROLLBARS: updatebars(w); break;
     case DWM_LAYOUTQUERY: formlayoutquery(w, reinterpret_cast<RECT*>(lp)); return 1;
     case 5129:
     case 5185: return 1;
@@ -582,11 +578,11 @@ LRESULT CALLBACK traceproc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
         if (GetWindowLongW(w, 0) & 1) {
             SIZE cc = devcell();
             devwinsvc.sized(w, LOWORD(lp) / cc.cx, HIWORD(lp) / cc.cy);
-            SendMessageW(formoftext(w), DWM_SCROLLBARS, 0, 0);
+            SendMessageW(formoftext(w), SFM_SCROLLBARS, 0, 0);
         }
         break;
     case WM_PAINT: {
-        SendMessageW(formoftext(w), DWM_SCROLLBARS, 0, 0);
+        SendMessageW(formoftext(w), SFM_SCROLLBARS, 0, 0);
         PAINTSTRUCT ps;
         HDC dc = BeginPaint(w, &ps);
         devformsvc.paint(w, dc, &ps.rcPaint);
@@ -620,7 +616,7 @@ LRESULT CALLBACK traceproc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
         for (int32_t key : {PROP_RETURNFOCUS, 66, PROP_SHOWSTATE}) window_prop_delete(w, key);
         devwinsvc.release(w);
         break;
-    case DWM_SCROLLBARS: return SendMessageW(formoftext(w), msg, wp, lp);
+    case SFM_SCROLLBARS: return SendMessageW(formoftext(w), msg, wp, lp);
     case DWM_NEWFONTS:
         if (HWND tip = reinterpret_cast<HWND>(window_prop_get(w, PROP_TOOLTIP)))
             SendMessageW(tip, WM_SETFONT, wp, TRUE);

@@ -16,12 +16,6 @@ void safesetfocus_standin(HWND w) {
     if (w && IsWindow(w)) SetFocus(w);
 }
 
-namespace {
-
-bool ischild(HWND w) { return GetWindowLongPtrW(w, GWL_STYLE) & WS_CHILD; }
-
-}  // namespace
-
 void showidewindow(HWND w) {
     if (!w) return;
     setlasttoplevel(win_toplevel(w));
@@ -54,7 +48,7 @@ void showformstate(HWND w, int mode) {
         bool hidden = !IsWindowVisible(form);
         if (!hidden && !IsIconic(form)) return;
         window_prop_set(form, PROP_SHOWSTATE, formstatekept(hidden, IsIconic(form), IsZoomed(form)), nullptr);
-        if (!ischild(form)) setlasttoplevel(form);
+        if (!win_ischild(form)) setlasttoplevel(form);
         ShowWindow(form, SW_SHOWNOACTIVATE);
         return;
     }
@@ -71,7 +65,7 @@ int showform(HWND w) {
 
 bool isdocked(HWND w) {
     HWND form = formof(w);
-    return IsZoomed(form) || ischild(form);
+    return IsZoomed(form) || win_ischild(form);
 }
 
 bool windowvisible(int id) {
@@ -107,7 +101,7 @@ HWND refocusafterclose(HWND text, HWND form) {
     if (!got) return nullptr;
     if (devwinsvc.kindof(got) >= 0 || got == devformsvc.sessionwindow()) {
         HWND top = win_toplevel(got);
-        if (top && ischild(top)) {
+        if (top && win_ischild(top)) {
             if (lasttoplevel) BringWindowToTop(lasttoplevel);
         } else {
             BringWindowToTop(top);

@@ -320,12 +320,11 @@ void closeform() {
 }
 
 LRESULT queryendsession() {
-    constexpr UINT REFUSED = 0x500;
     if (suppresspopups()) return 1;
     if (nosessionmode()) return 1;
     greetshow(false, nullptr);
     if (quitconfirm(0)) return 1;
-    PostMessageW(sessionform, REFUSED, 0, 0);
+    PostMessageW(sessionform, SFM_WAKE, 0, 0);
     return 0;
 }
 
