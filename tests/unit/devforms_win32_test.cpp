@@ -898,8 +898,25 @@ TEST_F(DevFormTools, ToolbarAndMenuCommandsReachTheWindow) {
     SendMessageW(tb, WM_LBUTTONUP, 0, at);
     SendMessageW(editor, WM_COMMAND, MAKEWPARAM(61471, 0), 0);   // Copy from the menu
     SendMessageW(editor, WM_COMMAND, MAKEWPARAM(61999, 0), 0);   // nobody's: nothing runs
+    // Enter in the search box searches forward in its own window
+    HWND box = GetDlgItem(GetDlgItem(editor, DFC_TOOLBAR), 312);
+    ASSERT_NE(box, nullptr);
+    COMBOBOXINFO ci{};
+    ci.cbSize = sizeof ci;
+    ASSERT_TRUE(GetComboBoxInfo(box, &ci));
+    SendMessageW(ci.hwndItem, WM_KEYDOWN, VK_RETURN, 0);
     using Ran = std::vector<std::pair<void*, int32_t>>;
-    EXPECT_EQ(ran, (Ran{{textofform(tracer), -4}, {textofform(tracer), -44}, {textofform(editor), -32}}));
+    EXPECT_EQ(ran, (Ran{{textofform(tracer), -4},
+                        {textofform(tracer), -44},
+                        {textofform(editor), -32},
+                        {textofform(editor), -39}}));
+    // the tree button shows and hides an editor's tree pane
+    devwinsvc.hastree = [](void*) { return true; };
+    for (bool shown : {true, false}) {
+        SendMessageW(editor, WM_COMMAND, MAKEWPARAM(326, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(GetDlgItem(editor, DFC_TOOLBAR)));
+        EXPECT_EQ(GetDlgItem(editor, DFC_TREE) != nullptr, shown);
+    }
 
     HMENU bar = GetMenu(editor);
     ASSERT_NE(bar, nullptr);
@@ -934,6 +951,22 @@ TEST_F(DevFormTools, MarginColumnsPaintOnTheTextWindow) {
     showncolumns = mcbit(MC_TSM);
     EXPECT_GT(redin(0), 0) << "the stop of the first line";
     EXPECT_EQ(redin(1), 0) << "a line without marks";
+    // a press in the outline column folds the node that starts on its row
+    static std::vector<int32_t> folded;
+    static OutlineNode node;
+    node = {1, 2, 0, false, 0};
+    folded.clear();
+    devwinsvc.outlines = [](void*, OutlineNode** nodes) -> int32_t {
+        *nodes = &node;
+        return 1;
+    };
+    devwinsvc.fold = [](void*, OutlineNode* n) { folded.push_back(n->first); };
+    showncolumns = mcbit(MC_OUTLINE);
+    SendMessageW(text, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(c.cx / 2, c.cy / 2));       // row 0: no node
+    SendMessageW(text, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(c.cx / 2, c.cy + c.cy / 2));  // row 1
+    SendMessageW(text, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10 * c.cx, c.cy + c.cy / 2));  // in the text
+    EXPECT_EQ(folded, std::vector<int32_t>{1});
+    showncolumns = mcbit(MC_TSM);
     // the column sets the cursor over itself
     POINT p{1, 1};
     ClientToScreen(text, &p);

@@ -287,8 +287,9 @@ int32_t toolbarcommand(HWND edit, int32_t id, int32_t notification) {
         devwinsvc.setsearch(edit, on ? i.searchopts | bit : i.searchopts & ~bit, nullptr, -1);
         return 1;
     }
-    case 320: case 321: case 322: case 326: case 327:
-        // refactoring, the tree pane and the location history are the editor's
+    case 326: treetoggle(edit); return 1;
+    case 320: case 321: case 322: case 327:
+        // refactoring and the location history are the editor's
         return 1;
     default: break;
     }
