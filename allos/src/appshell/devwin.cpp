@@ -102,7 +102,7 @@ bool no() { return false; }
 
 }  // namespace
 
-const DevWindowService devwinsvc_standin = {
+constexpr DevWindowService devwinsvc_standin = {
     .info = noinfo,
     .line = noline,
     .setmarks = nomarks,

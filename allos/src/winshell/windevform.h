@@ -1,8 +1,10 @@
 // The trace and edit forms: a form (QuorelTraceForm, or QuorelTraceFormPopup
 // for a pop-up), a container (id 99) that owns the scroll bars, the text
-// window (QuorelTrace, id 1) inside it, and beside the container the tool
-// bar (5), the status line (4), the ruler (9) and an editor's tree pane (6).
-// Opening, placing and laying out forms, and the three window procedures.
+// window (QuorelTrace, id 1) inside it under the ruler (9), and beside the
+// container the tool bar (5), the status line (4) and an editor's tree pane
+// (6).  Opening, placing and laying out forms, and the three window
+// procedures, which hand the tool bar, the menus and the margin columns
+// their messages.
 #pragma once
 
 #include <windows.h>
