@@ -55,7 +55,7 @@ TEST_F(DevFormSettings, CascadeInCellsByKind) {
         FormCascade want;
     };
     // defaults: first form at 0 0, each next 3 cells right and 3 down
-    for (Case c : {Case{DEV_TRACER, {0, 0, 24, 48}}, Case{DEV_EDITOR, {0, 0, 24, 48}}}) {
+    for (Case c : {Case{DW_TRACER, {0, 0, 24, 48}}, Case{DW_EDITOR, {0, 0, 24, 48}}}) {
         FormCascade f = formcascade(c.kind, 8, 16);
         EXPECT_EQ(f.firstx, c.want.firstx);
         EXPECT_EQ(f.firsty, c.want.firsty);
@@ -65,7 +65,7 @@ TEST_F(DevFormSettings, CascadeInCellsByKind) {
     set("trace_offset_x", "5");
     set("trace_first_y", "2");
     set("edit_first_x", "4");
-    FormCascade t = formcascade(DEV_TRACER, 8, 16), e = formcascade(DEV_EDITOR, 8, 16);
+    FormCascade t = formcascade(DW_TRACER, 8, 16), e = formcascade(DW_EDITOR, 8, 16);
     EXPECT_EQ(t.stepx, 40);
     EXPECT_EQ(t.firsty, 32);
     EXPECT_EQ(t.firstx, 0);
@@ -117,18 +117,17 @@ TEST(FormFit, CorrectsInWholeCells) {
 }
 
 TEST(FormRects, ChildrenAroundTheContainer) {
-    FormRects r = formrects(600, 400, 22, 30, 18);
+    FormRects r = formrects(600, 400, 22, 30);
     auto eq = [](DevRect a, DevRect b) {
         return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
     };
     EXPECT_TRUE(eq(r.status, {0, 378, 600, 400}));
     EXPECT_TRUE(eq(r.toolbar, {0, 0, 600, 30}));
-    EXPECT_TRUE(eq(r.ruler, {0, 30, 600, 48}));
-    EXPECT_TRUE(eq(r.container, {0, 48, 600, 378}));
+    EXPECT_TRUE(eq(r.container, {0, 30, 600, 378}));
     // without bars the container is the whole client area
-    EXPECT_TRUE(eq(formrects(600, 400, 0, 0, 0).container, {0, 0, 600, 400}));
+    EXPECT_TRUE(eq(formrects(600, 400, 0, 0).container, {0, 0, 600, 400}));
     // a client area lower than the bars leaves the container empty, not inverted
-    DevRect c = formrects(600, 40, 22, 30, 0).container;
+    DevRect c = formrects(600, 40, 22, 30).container;
     EXPECT_EQ(c.bottom, c.top);
     DevRect ruler, text;
     containerrects(500, 300, 18, &ruler, &text);
@@ -147,6 +146,27 @@ TEST(StatusBar, PartsByParent) {
     EXPECT_EQ(e[0], 400);
     EXPECT_EQ(e[1], 600);
     EXPECT_EQ(e[2], -1);
+}
+
+// Narrow parents: the edges stay in order and never negative, and meet the
+// wide layout at 800 pixels.
+TEST(StatusBar, PartsOfNarrowParents) {
+    struct Case {
+        bool popup;
+        int width;
+        int32_t first, second;
+    };
+    const Case cases[] = {
+        {false, 1200, 400, 800}, {false, 800, 400, 400}, {false, 799, 399, 399}, {false, 300, 150, 150},
+        {false, 0, 0, 0},        {false, -5, 0, 0},      {true, 300, 300, -1},   {true, 1200, 400, -1},
+    };
+    for (const Case& c : cases) {
+        int32_t e[3] = {};
+        int n = statusparts(c.popup, c.width, e);
+        EXPECT_EQ(e[0], c.first) << c.width << (c.popup ? " pop-up" : "");
+        EXPECT_EQ(e[1], c.second) << c.width << (c.popup ? " pop-up" : "");
+        if (n == 3) EXPECT_EQ(e[2], -1);
+    }
 }
 
 TEST(StatusBar, PositionVariantThatFits) {

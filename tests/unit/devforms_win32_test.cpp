@@ -13,8 +13,10 @@
 #include <gtest/gtest.h>
 
 #include "appshell/devforms.h"
+#include "appshell/devmargin.h"
 #include "appshell/kbqueue.h"
 #include "appshell/msgbox.h"
+#include "appshell/w3task.h"
 #include "controls/dlgtemplate_win32.h"
 #include "exec/defn.h"
 #include "exec/dfns.h"
@@ -42,6 +44,7 @@ protected:
         GuiWindowFixture::SetUp();
         ASSERT_TRUE(registermainclasses());
         kept = devformsvc;
+        keptwin = devwinsvc;
         keptbox = boxsvc;
         cell = devformsvc.cellsize();
     }
@@ -50,6 +53,7 @@ protected:
             if (IsWindow(w)) DestroyWindow(w);
         made.clear();
         devformsvc = kept;
+        devwinsvc = keptwin;
         boxsvc = keptbox;
         for (const char* n : changedsettings) unsetenv(n);
         changedsettings.clear();
@@ -87,6 +91,7 @@ protected:
         return r;
     }
     DevFormServices kept;
+    DevWindowService keptwin;
     BoxServices keptbox;
     SIZE cell;
     std::vector<HWND> made;
@@ -95,9 +100,9 @@ protected:
 // A second tracer over a tracer form lands 3 cells right and 3 down; every
 // form's text window shows exactly the cells asked for.
 TEST_F(DevForms, TracersCascadeFromTheirOwnerInWholeCells) {
-    HWND first = open(DEV_TRACER, 1, 40, 10);
+    HWND first = open(DW_TRACER, 1, 40, 10);
     ASSERT_NE(first, nullptr);
-    HWND second = open(DEV_TRACER, 2, 30, 8, nullptr, first);
+    HWND second = open(DW_TRACER, 2, 30, 8, nullptr, first);
     ASSERT_NE(second, nullptr);
     RECT a = windowrect(first), b = windowrect(second);
     EXPECT_EQ(a.left, 0);
@@ -122,12 +127,12 @@ TEST_F(DevForms, TracersCascadeFromTheirOwnerInWholeCells) {
     // the offsets are settings in cells
     set("trace_offset_x", "5");
     set("trace_offset_y", "1");
-    HWND third = open(DEV_TRACER, 3, 30, 8, nullptr, second);
+    HWND third = open(DW_TRACER, 3, 30, 8, nullptr, second);
     RECT c3 = windowrect(third);
     EXPECT_EQ(c3.left - b.left, 5 * cell.cx);
     EXPECT_EQ(c3.top - b.top, cell.cy);
     // no cells asked for: the size Windows gave stays
-    HWND plain = open(DEV_EDITOR, 4, 0, 10);
+    HWND plain = open(DW_EDITOR, 4, 0, 10);
     RECT p = windowrect(plain);
     EXPECT_EQ(p.right - p.left, 200);
     EXPECT_EQ(p.bottom - p.top, 200);
@@ -150,7 +155,7 @@ TEST_F(DevForms, FormsStylesAndChildren) {
     };
     int id = 10;
     for (const Case& c : cases) {
-        HWND f = open(DEV_EDITOR, id++, 30, 5, nullptr, nullptr, c.flags);
+        HWND f = open(DW_EDITOR, id++, 30, 5, nullptr, nullptr, c.flags);
         ASSERT_NE(f, nullptr) << c.what;
         wchar_t name[128];
         GetClassNameW(f, name, 128);
@@ -187,7 +192,7 @@ TEST_F(DevForms, FormsStylesAndChildren) {
 // The title carries the thread the form was opened in.  The threads run in a
 // process of their own, which leaves the interpreter mid-line.
 TEST_F(DevForms, TitleOfAnEditorOpenedInAnotherThread) {
-    HWND f = open(DEV_EDITOR, 20, 30, 5, nullptr, nullptr, DF_NOFOCUS, L"foo");
+    HWND f = open(DW_EDITOR, 20, 30, 5, nullptr, nullptr, DF_NOFOCUS, L"foo");
     wchar_t title[300];
     GetWindowTextW(f, title, 300);
     EXPECT_STREQ(title, L"foo");
@@ -201,7 +206,7 @@ TEST_F(DevForms, TitleOfAnEditorOpenedInAnotherThread) {
             if (runquiet(U"⎕FX 'r←w x' 'r←⎕TGET x'") || runquiet(U"t←w&¨1 2 3") || runquiet(U"z←0.05 ⎕TGET 99") ||
                 thr_activate(3) < 0)
                 std::exit(2);
-            HWND g = traceopen(DEV_EDITOR, 21, 30, 5, L"foo", nullptr, nullptr, DF_NOFOCUS, nullptr);
+            HWND g = traceopen(DW_EDITOR, 21, 30, 5, L"foo", nullptr, nullptr, DF_NOFOCUS, nullptr);
             thr_activate(0);
             GetWindowTextW(g, title, 300);
             std::exit(std::wstring_view(title) == L"foo (Tid:3)" && GetWindowLongW(g, 0) == 3 ? 0 : 1);
@@ -213,10 +218,10 @@ TEST_F(DevForms, TitleOfAnEditorOpenedInAnotherThread) {
 // one ending 400 pixels before the right edge; the children sit around the
 // container, and the ruler above the text.
 TEST_F(DevForms, StatusPartsAndLayout) {
-    HWND popup = open(DEV_EDITOR, 30, 60, 10, nullptr, nullptr, DF_NOFOCUS | DF_POPUP);
+    HWND popup = open(DW_EDITOR, 30, 60, 10, nullptr, nullptr, DF_NOFOCUS | DF_POPUP);
     HWND frame = host();
     set("RulersOnEdit", "1");
-    HWND child = open(DEV_EDITOR, 31, 80, 20, frame);
+    HWND child = open(DW_EDITOR, 31, 110, 20, frame);   // wider than two parts
     ASSERT_NE(child, nullptr);
     EXPECT_TRUE(GetWindowLongPtrW(child, GWL_STYLE) & WS_CHILD);
     EXPECT_EQ(GetParent(child), frame);
@@ -234,11 +239,21 @@ TEST_F(DevForms, StatusPartsAndLayout) {
         // every part owner-drawn
         for (int i = 0; i < n; i++) EXPECT_TRUE(HIWORD(SendMessageW(bar, SB_GETTEXTLENGTHW, i, 0)) & SBT_OWNERDRAW);
     }
-    // a new size keeps the middle part 400 pixels from the edge
+    // a new size keeps the middle part 400 pixels from the edge; a form
+    // narrower than two parts shares its width, the edges in order
+    struct Width {
+        int width, first, second;
+    };
+    for (Width c : {Width{1200, 400, 800}, Width{800, 400, 400}, Width{799, 399, 399}, Width{300, 150, 150}}) {
+        SetWindowPos(child, nullptr, 0, 0, c.width, 300, SWP_NOMOVE | SWP_NOZORDER);
+        ASSERT_EQ(client(child).right, c.width);
+        int parts[3] = {};
+        SendMessageW(GetDlgItem(child, DFC_STATUS), SB_GETPARTS, 3, reinterpret_cast<LPARAM>(parts));
+        EXPECT_EQ(parts[0], c.first) << c.width;
+        EXPECT_EQ(parts[1], c.second) << c.width;
+        EXPECT_EQ(parts[2], -1) << c.width;
+    }
     SetWindowPos(child, nullptr, 0, 0, 700, 300, SWP_NOMOVE | SWP_NOZORDER);
-    int parts[3];
-    SendMessageW(GetDlgItem(child, DFC_STATUS), SB_GETPARTS, 3, reinterpret_cast<LPARAM>(parts));
-    EXPECT_EQ(parts[1], client(child).right - 400);
     // the container between the top and the status line, the ruler at its top
     RECT fc = client(child), sr = inparent(GetDlgItem(child, DFC_STATUS));
     HWND container = GetDlgItem(child, DFC_CONTAINER);
@@ -266,13 +281,13 @@ TEST_F(DevForms, StatusPartsAndLayout) {
     ASSERT_NE(GetDlgItem(child, DFC_STATUS), nullptr);
     EXPECT_EQ(inparent(container).bottom, inparent(GetDlgItem(child, DFC_STATUS)).top);
     // a tracer has no ruler; without the setting no editor has one
-    EXPECT_EQ(GetDlgItem(GetDlgItem(open(DEV_TRACER, 32, 20, 5), DFC_CONTAINER), DFC_RULER), nullptr);
+    EXPECT_EQ(GetDlgItem(GetDlgItem(open(DW_TRACER, 32, 20, 5), DFC_CONTAINER), DFC_RULER), nullptr);
     unsetenv("RulersOnEdit");
-    EXPECT_EQ(GetDlgItem(GetDlgItem(open(DEV_EDITOR, 33, 20, 5), DFC_CONTAINER), DFC_RULER), nullptr);
+    EXPECT_EQ(GetDlgItem(GetDlgItem(open(DW_EDITOR, 33, 20, 5), DFC_CONTAINER), DFC_RULER), nullptr);
 }
 
 // The position texts by format, longest first.
-int positiontexts(HWND, int part, int format, wchar_t* buf, int cap) {
+int32_t positiontexts(void*, int32_t part, int32_t format, char16_t* buf, int32_t cap) {
     std::wstring s = part != 1 ? L"message" : std::wstring(size_t(format == 15 ? 40 : format == 7 ? 20 : format == 5 ? 10 : 3), L'x');
     int n = std::min(int(s.size()), cap - 1);
     for (int i = 0; i < n; i++) buf[i] = s[i];
@@ -281,9 +296,9 @@ int positiontexts(HWND, int part, int format, wchar_t* buf, int cap) {
 }
 
 TEST_F(DevForms, PositionTextInTheLongestVariantThatFits) {
-    devformsvc.statustext = positiontexts;
-    devformsvc.intable = [](HWND) { return false; };
-    HWND f = open(DEV_EDITOR, 40, 60, 10);
+    devwinsvc.statustext = positiontexts;
+    devwinsvc.intable = [](void*) { return false; };
+    HWND f = open(DW_EDITOR, 40, 60, 10);
     HWND bar = GetDlgItem(f, DFC_STATUS);
     HDC dc = GetDC(bar);
     SIZE x;
@@ -304,8 +319,8 @@ std::vector<int> markers;
 TEST_F(DevForms, RulerTicksAndDrag) {
     set("RulersOnEdit", "1");
     markers.clear();
-    devformsvc.setmarker = [](HWND, int col) { markers.push_back(col); };
-    HWND f = open(DEV_EDITOR, 50, 60, 10);
+    devwinsvc.setmarker = [](void*, int32_t col) { markers.push_back(col); };
+    HWND f = open(DW_EDITOR, 50, 60, 10);
     HWND ruler = GetDlgItem(GetDlgItem(f, DFC_CONTAINER), DFC_RULER);
     ASSERT_NE(ruler, nullptr);
     win_settlepaint(f);
@@ -329,7 +344,7 @@ TEST_F(DevForms, RulerTicksAndDrag) {
 // The editor form's image is kept with the test's output.
 TEST_F(DevForms, EditorFormImage) {
     set("RulersOnEdit", "1");
-    HWND f = open(DEV_EDITOR, 60, 50, 12, nullptr, nullptr, DF_NOFOCUS, L"foo");
+    HWND f = open(DW_EDITOR, 60, 50, 12, nullptr, nullptr, DF_NOFOCUS, L"foo");
     SetWindowPos(f, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     win_settlepaint(f);
     EXPECT_TRUE(win_saveimage(f, "editorform.bmp", true));
@@ -344,13 +359,13 @@ TEST_F(DevForms, ClosingReturnsTheFocus) {
     HWND other = CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE, 0, 0, 50, 20, host(200, 100), nullptr,
                                  nullptr, nullptr);
     SetFocus(other);
-    HWND f = open(DEV_EDITOR, 70, 20, 5, nullptr, owner, 0);
+    HWND f = open(DW_EDITOR, 70, 20, 5, nullptr, owner, 0);
     EXPECT_TRUE(GetFocus() == textofform(f));
     SendMessageW(f, WM_CLOSE, 0, 0);
     EXPECT_FALSE(IsWindow(f));
     EXPECT_EQ(GetFocus(), other);
-    EXPECT_EQ(devformsvc.windowbyid(70), nullptr);   // its record released
-    HWND g = open(DEV_EDITOR, 71, 20, 5, nullptr, owner, 0);
+    EXPECT_EQ(devwindow(70), nullptr);   // its record released
+    HWND g = open(DW_EDITOR, 71, 20, 5, nullptr, owner, 0);
     DestroyWindow(other);
     SendMessageW(g, WM_CLOSE, 0, 0);
     EXPECT_FALSE(IsWindow(g));
@@ -369,10 +384,10 @@ int answerbox(void*, const char16_t* text, const char16_t*, uint32_t style) {
 // A changed object asks before its window closes when the setting says so.
 TEST_F(DevForms, ClosingAChangedObjectAsks) {
     unsetenv("QUOREL_NOPOPUPS");
-    devformsvc.changed = [](int) { return true; };
+    devwinsvc.changed = [](int32_t) { return true; };
     boxsvc.show = answerbox;
     boxes = 0;
-    HWND f = open(DEV_EDITOR, 80, 20, 5, nullptr, nullptr, DF_NOFOCUS, L"foo - Quorel Vessa-64");
+    HWND f = open(DW_EDITOR, 80, 20, 5, nullptr, nullptr, DF_NOFOCUS, L"foo - Quorel Vessa-64");
     // confirm_close 0 (default): no question, the window closes
     SendMessageW(f, WM_CLOSE, 0, 0);
     EXPECT_FALSE(IsWindow(f));
@@ -385,7 +400,7 @@ TEST_F(DevForms, ClosingAChangedObjectAsks) {
     };
     int id = 81;
     for (Case c : {Case{ANSWER_CANCEL, false, 0}, Case{ANSWER_NO, true, CMD_QT}, Case{ANSWER_YES, true, CMD_EP}}) {
-        HWND g = open(DEV_EDITOR, id, 20, 5, nullptr, nullptr, DF_NOFOCUS, L"foo - Quorel Vessa-64");
+        HWND g = open(DW_EDITOR, id, 20, 5, nullptr, nullptr, DF_NOFOCUS, L"foo - Quorel Vessa-64");
         boxanswer = c.answer;
         EXPECT_EQ(confirmexit(id, CMD_AB), c.command);
         SendMessageW(g, WM_CLOSE, 0, 0);
@@ -396,7 +411,7 @@ TEST_F(DevForms, ClosingAChangedObjectAsks) {
 }
 
 TEST_F(DevForms, ShowStatesKeptAndRestored) {
-    HWND f = open(DEV_TRACER, 90, 20, 5);
+    HWND f = open(DW_TRACER, 90, 20, 5);
     HWND text = textofform(f);
     EXPECT_TRUE(windowvisible(90));
     EXPECT_FALSE(windowvisible(91));
@@ -422,7 +437,7 @@ TEST_F(DevForms, ShowStatesKeptAndRestored) {
     ShowWindow(f, SW_MAXIMIZE);
     EXPECT_TRUE(isdocked(text));
     ShowWindow(f, SW_RESTORE);
-    HWND child = open(DEV_EDITOR, 92, 20, 5, host());
+    HWND child = open(DW_EDITOR, 92, 20, 5, host());
     EXPECT_TRUE(isdocked(textofform(child)));
     // a hidden or disabled window takes no focus
     ShowWindow(f, SW_HIDE);
@@ -443,10 +458,10 @@ TEST_F(DevForms, ShowStatesKeptAndRestored) {
 TEST_F(DevForms, EditorsReopenWhereTheLastWas) {
     set("VentroMode", "1");
     set("VentroModeSavePosition", "1");
-    HWND f = open(DEV_EDITOR, 100, 20, 5);
+    HWND f = open(DW_EDITOR, 100, 20, 5);
     MoveWindow(f, 120, 90, 400, 300, TRUE);
     DestroyWindow(f);
-    HWND g = open(DEV_EDITOR, 101, 50, 20);
+    HWND g = open(DW_EDITOR, 101, 50, 20);
     RECT r = windowrect(g);
     RECT want{120, 90, 520, 390};
     EXPECT_TRUE(EqualRect(&r, &want)) << r.left << " " << r.top << " " << r.right << " " << r.bottom;
@@ -457,7 +472,7 @@ TEST_F(DevForms, ClosingTheLastEditorOfAnEditorOnlyProcessExits) {
     EXPECT_EXIT(
         {
             editonlyflag_standin = true;
-            HWND f = traceopen(DEV_EDITOR, 110, 20, 5, L"f", nullptr, nullptr, DF_NOFOCUS, nullptr);
+            HWND f = traceopen(DW_EDITOR, 110, 20, 5, L"f", nullptr, nullptr, DF_NOFOCUS, nullptr);
             if (f) SendMessageW(f, WM_CLOSE, 0, 0);
             std::exit(3);
         },
@@ -466,8 +481,8 @@ TEST_F(DevForms, ClosingTheLastEditorOfAnEditorOnlyProcessExits) {
 
 // The status bar's parts are drawn by the form: the message in part 0, the
 // mode in part 2 (none here).
-int statustexts(HWND, int part, int, wchar_t* buf, int cap) {
-    const wchar_t* s = part == 0 ? L"MMMMMMMMMMMM" : L"";
+int32_t statustexts(void*, int32_t part, int32_t, char16_t* buf, int32_t cap) {
+    const char16_t* s = part == 0 ? u"MMMMMMMMMMMM" : u"";
     int n = 0;
     while (s[n] && n + 1 < cap) buf[n] = s[n], n++;
     buf[n] = 0;
@@ -485,8 +500,8 @@ int inked(HWND w, RECT r) {
 }
 
 TEST_F(DevForms, StatusPartsDrawTheirTexts) {
-    devformsvc.statustext = statustexts;
-    HWND f = open(DEV_EDITOR, 130, 100, 5);
+    devwinsvc.statustext = statustexts;
+    HWND f = open(DW_EDITOR, 130, 100, 5);
     SetWindowPos(f, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     HWND bar = GetDlgItem(f, DFC_STATUS);
     RedrawWindow(bar, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
@@ -527,7 +542,7 @@ TEST_F(DevForms, ShowSessionSwitchesWithTheSmWindow) {
 }
 
 TEST_F(DevForms, WarpingThePointerIntoAWindow) {
-    HWND f = open(DEV_EDITOR, 140, 30, 5);
+    HWND f = open(DW_EDITOR, 140, 30, 5);
     HWND text = textofform(f);
     RECT c = client(text);
     POINT centre{c.right / 2, c.bottom / 2};
@@ -568,9 +583,9 @@ void record(HWND w) {
     recordedproc = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(w, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(recorder)));
 }
 TEST_F(DevForms, ClosingATracer) {
-    HWND a = open(DEV_TRACER, 150, 20, 5), b = open(DEV_TRACER, 151, 20, 5, nullptr, a);
+    HWND a = open(DW_TRACER, 150, 20, 5), b = open(DW_TRACER, 151, 20, 5, nullptr, a);
     outermost = textofform(a);
-    devformsvc.outermosttracer = [](HWND) { return outermost; };
+    devwinsvc.outermosttracer = [](void*) -> void* { return outermost; };
     record(outermost);
     int32_t queued = kbqueue.count;
     SendMessageW(b, WM_CLOSE, 0, 0);
@@ -589,7 +604,7 @@ TEST_F(DevForms, ClosingATracer) {
 // with Ctrl also held all of them.
 TEST_F(DevForms, TracersDraggedTogether) {
     HWND t[3];
-    for (int i = 0; i < 3; i++) t[i] = open(DEV_TRACER, 160 + i, 20, 5, nullptr, nullptr, i == 0 ? 0 : DF_NOFOCUS);
+    for (int i = 0; i < 3; i++) t[i] = open(DW_TRACER, 160 + i, 20, 5, nullptr, nullptr, i == 0 ? 0 : DF_NOFOCUS);
     for (int i = 0; i < 3; i++) SetWindowPos(t[i], nullptr, 100 * i, 300, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     auto keys = [](int mods, bool up) {
         std::vector<INPUT> in;
@@ -618,9 +633,9 @@ TEST_F(DevForms, TracersDraggedTogether) {
 
 // An editor's tree pane at the left, TreeSize wide, toggled off and on.
 TEST_F(DevForms, TreePaneToggled) {
-    devformsvc.hastree = [](HWND) { return true; };
+    devwinsvc.hastree = [](void*) { return true; };
     set("EDITOR_TREESIZE", "120");
-    HWND f = open(DEV_EDITOR, 170, 60, 10, nullptr, nullptr, DF_NOFOCUS | DF_TREE);
+    HWND f = open(DW_EDITOR, 170, 60, 10, nullptr, nullptr, DF_NOFOCUS | DF_TREE);
     HWND text = textofform(f), container = GetDlgItem(f, DFC_CONTAINER);
     struct Case {
         bool pane;
@@ -636,16 +651,16 @@ TEST_F(DevForms, TreePaneToggled) {
         treetoggle(text);
     }
     // no tree for a pop-up form, nor for an object without one
-    EXPECT_EQ(GetDlgItem(open(DEV_EDITOR, 171, 20, 5, nullptr, nullptr, DF_NOFOCUS | DF_TREE | DF_POPUP), DFC_TREE),
+    EXPECT_EQ(GetDlgItem(open(DW_EDITOR, 171, 20, 5, nullptr, nullptr, DF_NOFOCUS | DF_TREE | DF_POPUP), DFC_TREE),
               nullptr);
-    devformsvc.hastree = [](HWND) { return false; };
-    EXPECT_EQ(GetDlgItem(open(DEV_EDITOR, 172, 20, 5, nullptr, nullptr, DF_NOFOCUS | DF_TREE), DFC_TREE), nullptr);
+    devwinsvc.hastree = [](void*) { return false; };
+    EXPECT_EQ(GetDlgItem(open(DW_EDITOR, 172, 20, 5, nullptr, nullptr, DF_NOFOCUS | DF_TREE), DFC_TREE), nullptr);
 }
 
 // A font change reaches the window by id; the Window menu's commands make a
 // development window by id the active one.
 TEST_F(DevForms, FontChangesAndWindowListCommands) {
-    HWND a = open(DEV_EDITOR, 180, 20, 5, nullptr, nullptr, 0), b = open(DEV_EDITOR, 181, 20, 5, nullptr, nullptr, 0);
+    HWND a = open(DW_EDITOR, 180, 20, 5, nullptr, nullptr, 0), b = open(DW_EDITOR, 181, 20, 5, nullptr, nullptr, 0);
     record(textofform(a));
     fontchanged(180);
     fontchanged(999);   // no such window: nothing
@@ -664,7 +679,7 @@ INT_PTR CALLBACK refusingdialog(HWND d, UINT m, WPARAM, LPARAM) {
     return TRUE;
 }
 TEST_F(DevForms, ModalEditDisablesTheOtherWindows) {
-    HWND f = open(DEV_EDITOR, 190, 20, 5);
+    HWND f = open(DW_EDITOR, 190, 20, 5);
     run(U"'F'⎕WC'Form'");
     run(U"'G'⎕WC'Form'");
     gui_settle(0);
@@ -691,25 +706,25 @@ TEST_F(DevForms, ModalEditDisablesTheOtherWindows) {
 
 // The container's bars follow the editor's scroll state; while a bar's own
 // message is handled only their positions change.
-SCROLLINFO vstate, hstate;
-bool scrollstates(HWND, SCROLLINFO* v, SCROLLINFO* h) {
+DevScroll vstate, hstate;
+bool scrollstates(void*, DevScroll* v, DevScroll* h) {
     *v = vstate;
     *h = hstate;
     return true;
 }
-void scrolled(HWND text, UINT, WPARAM) {
-    vstate = {sizeof vstate, 0, 1, 500, 20, 42, 0};
-    hstate = {sizeof hstate, 0, 0, 200, 40, 7, 0};
-    SendMessageW(formoftext(text), DWM_SCROLLBARS, 0, 0);
+void scrolled(void* text, uint32_t, uintptr_t) {
+    vstate = {1, 500, 20, 42};
+    hstate = {0, 200, 40, 7};
+    SendMessageW(formoftext(static_cast<HWND>(text)), SFM_SCROLLBARS, 0, 0);
 }
 TEST_F(DevForms, ScrollBarsFollowTheEditor) {
-    devformsvc.scrollstate = scrollstates;
-    devformsvc.scroll = scrolled;
-    vstate = {sizeof vstate, 0, 1, 100, 20, 30, 0};
-    hstate = {sizeof hstate, 0, 0, 79, 40, 5, 0};
-    HWND f = open(DEV_EDITOR, 200, 40, 10);
+    devwinsvc.scrollstate = scrollstates;
+    devwinsvc.scroll = scrolled;
+    vstate = {1, 100, 20, 30};
+    hstate = {0, 79, 40, 5};
+    HWND f = open(DW_EDITOR, 200, 40, 10);
     HWND container = GetDlgItem(f, DFC_CONTAINER);
-    SendMessageW(f, DWM_SCROLLBARS, 0, 0);
+    SendMessageW(f, SFM_SCROLLBARS, 0, 0);
     struct Want {
         int bar, min, max, page, pos;
     };
@@ -725,13 +740,13 @@ TEST_F(DevForms, ScrollBarsFollowTheEditor) {
     // the container hands the bar's message to the form, the form to the text window
     SendMessageW(container, WM_VSCROLL, SB_LINEDOWN, 0);
     for (Want w : {Want{SB_VERT, 1, 100, 20, 42}, Want{SB_HORZ, 0, 79, 40, 7}}) check(w, "scrolled");
-    SendMessageW(f, DWM_SCROLLBARS, 0, 0);
+    SendMessageW(f, SFM_SCROLLBARS, 0, 0);
     for (Want w : {Want{SB_VERT, 1, 500, 20, 42}, Want{SB_HORZ, 0, 200, 40, 7}}) check(w, "after");
 }
 
 // Raising a development window brings its form above the others.
 TEST_F(DevForms, RaisingAForm) {
-    HWND a = open(DEV_EDITOR, 210, 20, 5), b = open(DEV_EDITOR, 211, 20, 5);
+    HWND a = open(DW_EDITOR, 210, 20, 5), b = open(DW_EDITOR, 211, 20, 5);
     auto above = [](HWND x, HWND y) {   // whether x is above y
         for (HWND w = GetWindow(y, GW_HWNDPREV); w; w = GetWindow(w, GW_HWNDPREV))
             if (w == x) return true;
@@ -746,8 +761,8 @@ TEST_F(DevForms, RaisingAForm) {
 // Restoring a minimised tracer brings the rest of its stack back; an
 // editor's restore leaves the tracers alone.
 TEST_F(DevForms, RestoringATracerStack) {
-    HWND t1 = open(DEV_TRACER, 220, 20, 5), t2 = open(DEV_TRACER, 221, 20, 5, nullptr, t1);
-    HWND e = open(DEV_EDITOR, 222, 20, 5);
+    HWND t1 = open(DW_TRACER, 220, 20, 5), t2 = open(DW_TRACER, 221, 20, 5, nullptr, t1);
+    HWND e = open(DW_EDITOR, 222, 20, 5);
     for (HWND w : {t1, t2, e}) ShowWindow(w, SW_SHOWMINNOACTIVE);
     SendMessageW(e, WM_SYSCOMMAND, SC_RESTORE, 0);
     EXPECT_FALSE(IsIconic(e));
@@ -759,7 +774,7 @@ TEST_F(DevForms, RestoringATracerStack) {
 
 // The form's answers to the docking host and the window manager.
 TEST_F(DevForms, FormAnswers) {
-    HWND f = open(DEV_EDITOR, 230, 20, 5);
+    HWND f = open(DW_EDITOR, 230, 20, 5);
     struct Case {
         UINT msg;
         LRESULT want;
@@ -782,6 +797,181 @@ TEST_F(DevForms, FormAnswers) {
     EXPECT_EQ(SendMessageW(f, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0), 1);
     ReleaseDC(f, dc);
     EXPECT_NE(SendMessageW(f, WM_QUERYDRAGICON, 0, 0), 0);
+}
+
+// ---- the forms' toolbar, menus and margin columns ----------------------------
+
+// The window manager as the forms' toolbar, menus and margins ask it: the
+// stand-in's records give each window its kind; the codes run are recorded.
+bool readonlywindow;
+uint32_t showncolumns;
+std::vector<std::pair<void*, int32_t>> ran;
+bool infobykind(void* w, DevWindowInfo* out) {
+    int32_t kind = devwinsvc.kindof(w);
+    if (kind < 0) return false;
+    *out = {};
+    out->kind = kind;
+    out->edittype = kind == DW_EDITOR ? 1 : 0;
+    out->readonly = readonlywindow;
+    out->columns = showncolumns;
+    out->charwidth = devcell().cx;
+    out->rowheight = devcell().cy;
+    out->linenumberwidth = 4;
+    return true;
+}
+void runcoderecorded(void* w, int32_t code) { ran.push_back({w, code}); }
+// Three lines; the first carries a stop.
+bool linesofthree(void* w, int32_t row, DevLine* out) {
+    if (devwinsvc.kindof(w) < 0 || row < 0 || row > 2) return false;
+    *out = {};
+    out->index = row;
+    out->kind = LK_ALLMARKS;
+    out->flags = row == 0 ? LF_STOP : 0;
+    return true;
+}
+
+class DevFormTools : public DevForms {
+protected:
+    void SetUp() override {
+        DevForms::SetUp();
+        devwinsvc.info = infobykind;
+        devwinsvc.runcode = runcoderecorded;
+        devwinsvc.line = linesofthree;
+        readonlywindow = false;
+        showncolumns = 0;
+        ran.clear();
+        setcmditems(0, nullptr);
+        tsmreset();
+    }
+    void windowsgone() override {
+        tsmreset();
+        DevForms::windowsgone();
+    }
+    // The tooltip text a form gives for a button of its own tool bar, or
+    // for one of another form's: "" when it gives none.
+    static std::wstring tipvia(HWND form, HWND tipsof, int id) {
+        HWND tips = reinterpret_cast<HWND>(SendMessageW(GetDlgItem(tipsof, DFC_TOOLBAR), TB_GETTOOLTIPS, 0, 0));
+        NMTTDISPINFOW d{};
+        d.hdr = {tips, UINT_PTR(id), UINT(TTN_GETDISPINFOW)};
+        if (!tips || SendMessageW(form, WM_NOTIFY, DFC_TOOLBAR, reinterpret_cast<LPARAM>(&d)) != 1 || !d.lpszText)
+            return L"";
+        return d.lpszText;
+    }
+};
+
+// Each form's tool bar answers its own tips through the form, a tracer's and
+// an editor's button of one id each its own text.
+TEST_F(DevFormTools, ToolbarTipsThroughTheFormEachItsOwn) {
+    HWND tracer = open(DW_TRACER, 300, 40, 8), editor = open(DW_EDITOR, 301, 40, 8);
+    ASSERT_NE(GetDlgItem(tracer, DFC_TOOLBAR), nullptr);
+    ASSERT_NE(GetDlgItem(editor, DFC_TOOLBAR), nullptr);
+    struct Case {
+        HWND form, tipsof;
+        int id;
+        const wchar_t* tip;
+    };
+    const Case cases[] = {
+        {tracer, tracer, 300, L"Execute expression"},
+        {tracer, tracer, 304, L"Quit this function"},
+        {editor, editor, 304, L"Save changes and return"},
+        {editor, editor, 315, L"Comment selected text"},
+        {tracer, tracer, 313, L"Search for next match"},
+        {editor, editor, 300, L""},          // no such button in an editor
+        {tracer, editor, 304, L""},          // another form's tool bar
+    };
+    for (const Case& c : cases) EXPECT_EQ(tipvia(c.form, c.tipsof, c.id), c.tip) << c.id;
+}
+
+// Buttons and menu commands of a form reach the window manager as the
+// window's keyboard codes; a menu dropping down follows the window's state.
+TEST_F(DevFormTools, ToolbarAndMenuCommandsReachTheWindow) {
+    HWND tracer = open(DW_TRACER, 310, 40, 8), editor = open(DW_EDITOR, 311, 40, 8);
+    HWND tb = GetDlgItem(tracer, DFC_TOOLBAR);
+    ASSERT_NE(tb, nullptr);
+    SendMessageW(tracer, WM_COMMAND, MAKEWPARAM(300, BN_CLICKED), reinterpret_cast<LPARAM>(tb));
+    // a press and release on the button, as the user gives it
+    int k = int(SendMessageW(tb, TB_COMMANDTOINDEX, 301, 0));
+    RECT b{};
+    ASSERT_TRUE(SendMessageW(tb, TB_GETITEMRECT, k, reinterpret_cast<LPARAM>(&b)));
+    LPARAM at = MAKELPARAM((b.left + b.right) / 2, (b.top + b.bottom) / 2);
+    SendMessageW(tb, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    SendMessageW(tb, WM_LBUTTONUP, 0, at);
+    SendMessageW(editor, WM_COMMAND, MAKEWPARAM(61471, 0), 0);   // Copy from the menu
+    SendMessageW(editor, WM_COMMAND, MAKEWPARAM(61999, 0), 0);   // nobody's: nothing runs
+    // Enter in the search box searches forward in its own window
+    HWND box = GetDlgItem(GetDlgItem(editor, DFC_TOOLBAR), 312);
+    ASSERT_NE(box, nullptr);
+    COMBOBOXINFO ci{};
+    ci.cbSize = sizeof ci;
+    ASSERT_TRUE(GetComboBoxInfo(box, &ci));
+    SendMessageW(ci.hwndItem, WM_KEYDOWN, VK_RETURN, 0);
+    using Ran = std::vector<std::pair<void*, int32_t>>;
+    EXPECT_EQ(ran, (Ran{{textofform(tracer), -4},
+                        {textofform(tracer), -44},
+                        {textofform(editor), -32},
+                        {textofform(editor), -39}}));
+    // the tree button shows and hides an editor's tree pane
+    devwinsvc.hastree = [](void*) { return true; };
+    for (bool shown : {true, false}) {
+        SendMessageW(editor, WM_COMMAND, MAKEWPARAM(326, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(GetDlgItem(editor, DFC_TOOLBAR)));
+        EXPECT_EQ(GetDlgItem(editor, DFC_TREE) != nullptr, shown);
+    }
+
+    HMENU bar = GetMenu(editor);
+    ASSERT_NE(bar, nullptr);
+    HMENU edit = GetSubMenu(bar, 1);
+    auto grayed = [&] { return (GetMenuState(edit, 61469, MF_BYCOMMAND) & MF_GRAYED) != 0; };
+    for (bool readonly : {true, false, true}) {
+        readonlywindow = readonly;
+        SendMessageW(editor, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(edit), 1);
+        EXPECT_EQ(grayed(), readonly) << "Cut in a " << (readonly ? "read-only" : "writable") << " editor";
+    }
+}
+
+// The margin columns paint over the text window's rows: the stop mark of
+// the first line in the trace/stop/monitor column, nothing on the others
+// and nothing while the column is not shown.
+TEST_F(DevFormTools, MarginColumnsPaintOnTheTextWindow) {
+    HWND form = open(DW_EDITOR, 320, 40, 8, nullptr, nullptr, 0);
+    HWND text = textofform(form);
+    SetWindowPos(form, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    SIZE c = devcell();
+    auto redin = [&](int row) {
+        InvalidateRect(text, nullptr, TRUE);
+        UpdateWindow(text);
+        HDC dc = GetDC(text);
+        int n = 0;
+        for (int y = row * c.cy; y < (row + 1) * c.cy; y++)
+            for (int x = 0; x < 6 * c.cx; x++) n += GetPixel(dc, x, y) == RGB(255, 0, 0);
+        ReleaseDC(text, dc);
+        return n;
+    };
+    EXPECT_EQ(redin(0), 0) << "no column shown";
+    showncolumns = mcbit(MC_TSM);
+    EXPECT_GT(redin(0), 0) << "the stop of the first line";
+    EXPECT_EQ(redin(1), 0) << "a line without marks";
+    // a press in the outline column folds the node that starts on its row
+    static std::vector<int32_t> folded;
+    static OutlineNode node;
+    node = {1, 2, 0, false, 0};
+    folded.clear();
+    devwinsvc.outlines = [](void*, OutlineNode** nodes) -> int32_t {
+        *nodes = &node;
+        return 1;
+    };
+    devwinsvc.fold = [](void*, OutlineNode* n) { folded.push_back(n->first); };
+    showncolumns = mcbit(MC_OUTLINE);
+    SendMessageW(text, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(c.cx / 2, c.cy / 2));       // row 0: no node
+    SendMessageW(text, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(c.cx / 2, c.cy + c.cy / 2));  // row 1
+    SendMessageW(text, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10 * c.cx, c.cy + c.cy / 2));  // in the text
+    EXPECT_EQ(folded, std::vector<int32_t>{1});
+    showncolumns = mcbit(MC_TSM);
+    // the column sets the cursor over itself
+    POINT p{1, 1};
+    ClientToScreen(text, &p);
+    SetCursorPos(p.x, p.y);
+    EXPECT_EQ(SendMessageW(text, WM_SETCURSOR, reinterpret_cast<WPARAM>(text), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)), 1);
 }
 
 }  // namespace

@@ -251,6 +251,140 @@ TEST(DevMargin, TheMaskComesFromTheSettingAndShowsAllWhenAbsent) {
     tsmreset();
 }
 
+// The columns stand left to right in their fixed order, each only while
+// shown and wide; the text takes the rest, the long-line marker the last cell.
+TEST(DevMargin, ColumnsStandInTheirOrderAndTheTextTakesTheRest) {
+    DevWindowInfo i{};
+    i.charwidth = 8;
+    i.linenumberwidth = 5;
+    struct Case {
+        const char* name;
+        uint32_t columns;
+        int32_t tsmchars, compilechars;
+        std::vector<MarginColumn> want;
+    };
+    const Case cases[] = {
+        {"text alone", 0, 3, 1, {{MC_TEXT, 0, 400}}},
+        {"every column",
+         mcbit(MC_LINENUMBERS) | mcbit(MC_FNLINENUMBERS) | mcbit(MC_TSM) | mcbit(MC_OUTLINE) | mcbit(MC_COMPILE) |
+             mcbit(MC_LONGLINE),
+         3,
+         1,
+         {{MC_LINENUMBERS, 0, 40},
+          {MC_FNLINENUMBERS, 40, 80},
+          {MC_TSM, 80, 104},
+          {MC_OUTLINE, 104, 120},
+          {MC_COMPILE, 120, 128},
+          {MC_TEXT, 128, 392},
+          {MC_LONGLINE, 392, 400}}},
+        {"a column of no width is not there", mcbit(MC_TSM) | mcbit(MC_COMPILE) | mcbit(MC_OUTLINE), 0, 0,
+         {{MC_OUTLINE, 0, 16}, {MC_TEXT, 16, 400}}},
+    };
+    for (const Case& c : cases) {
+        i.columns = c.columns;
+        for (const MarginColumn& w : c.want) {
+            for (int32_t x : {w.left, w.right - 1}) {
+                MarginColumn got = margincolumnat(i, c.tsmchars, c.compilechars, 400, x);
+                EXPECT_EQ(got.kind, w.kind) << c.name << " at " << x;
+                EXPECT_EQ(got.left, w.left) << c.name << " at " << x;
+                EXPECT_EQ(got.right, w.right) << c.name << " at " << x;
+            }
+            EXPECT_EQ(margincolumn(i, c.tsmchars, c.compilechars, 400, w.kind).left, w.left) << c.name;
+        }
+        EXPECT_EQ(margincolumnat(i, c.tsmchars, c.compilechars, 400, 400).kind, 0) << c.name << ": past the edge";
+        EXPECT_EQ(margincolumnat(i, c.tsmchars, c.compilechars, 400, -1).kind, 0) << c.name;
+    }
+    i.columns = mcbit(MC_TSM);
+    EXPECT_EQ(margincolumn(i, 3, 1, 400, MC_OUTLINE).kind, 0) << "not shown";
+    // a window narrower than its margin: the columns end at its edge
+    i.columns = mcbit(MC_LINENUMBERS) | mcbit(MC_TSM);
+    MarginColumn t = margincolumn(i, 3, 1, 50, MC_TSM);
+    EXPECT_EQ(t.left, 40);
+    EXPECT_EQ(t.right, 50);
+    EXPECT_EQ(margincolumn(i, 3, 1, 50, MC_TEXT).right, 50);
+}
+
+// ---- the window manager's stand-in table --------------------------------------
+
+int shown, ended, endcode;
+void *shownwindow, *endedwindow;
+
+TEST(DevWindowTable, TheStandInKeepsTheRecordsOfTheFormsOpened) {
+    DevWindowService was = devwinsvc;
+    DevShellHooks hooks = devshellhooks;
+    devshellhooks = {[](void* w) { shown++, shownwindow = w; },
+                     [](void* w, int32_t code) { ended++, endedwindow = w, endcode = code; }};
+    int a, b, c;   // three windows' addresses
+    devwinsvc.bind(&a, 7, DW_TRACER);
+    devwinsvc.bind(&b, 8, DW_TRACER);
+    devwinsvc.bind(&c, 9, DW_EDITOR);
+    struct Record {
+        void* window;
+        int32_t id, kind;
+        uint32_t editkind;
+    };
+    for (Record r : {Record{&a, 7, DW_TRACER, 0}, Record{&b, 8, DW_TRACER, 0}, Record{&c, 9, DW_EDITOR, 1}}) {
+        EXPECT_EQ(devwinsvc.windowbyid(r.id), r.window) << r.id;
+        EXPECT_EQ(devwinsvc.idof(r.window), r.id);
+        EXPECT_EQ(devwinsvc.kindof(r.window), r.kind);
+        EXPECT_EQ(devwinsvc.editkind(r.window), r.editkind);
+        EXPECT_TRUE(devwinsvc.intable(r.window));
+        DevWindowInfo info;
+        EXPECT_FALSE(devwinsvc.info(r.window, &info)) << "no window manager: no state";
+    }
+    EXPECT_TRUE(devwinsvc.samestack(&a, &b));
+    EXPECT_FALSE(devwinsvc.samestack(&a, &c));
+    EXPECT_TRUE(devwinsvc.windoworder(&b, &a)) << "a's record comes first";
+    EXPECT_FALSE(devwinsvc.windoworder(&a, &b));
+    int none;
+    EXPECT_TRUE(devwinsvc.windoworder(&a, &none)) << "no development window";
+    EXPECT_FALSE(devwinsvc.windoworder(&none, &a));
+    // the Window menu's command shows the window; AB ends its edit
+    shown = ended = 0;
+    devwinsvc.activate(8);
+    devwinsvc.activate(99);
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(shownwindow, &b);
+    devwinsvc.docommand(&c, -7);
+    devwinsvc.docommand(&c, -84);
+    EXPECT_EQ(ended, 1) << "only AB ends the edit";
+    EXPECT_EQ(endedwindow, &c);
+    EXPECT_EQ(endcode, -84);
+    // rectangles kept per kind
+    DevBox kept{10, 20, 300, 200}, got{};
+    devwinsvc.keptrect(DW_EDITOR, &kept, true);
+    devwinsvc.keptrect(DW_EDITOR, &got, false);
+    EXPECT_EQ(got.right, 300);
+    devwinsvc.keptrect(DW_TRACER, &got, false);
+    EXPECT_EQ(got.right, 0) << "the tracers' own";
+    for (void* w : {static_cast<void*>(&a), static_cast<void*>(&b), static_cast<void*>(&c)}) devwinsvc.release(w);
+    EXPECT_EQ(devwinsvc.windowbyid(8), nullptr);
+    EXPECT_EQ(devwinsvc.kindof(&b), -1);
+    EXPECT_FALSE(devwinsvc.intable(&b));
+    devwinsvc = was;
+    devshellhooks = hooks;
+}
+
+// Editor-only and the preview handler are the one limited process that the
+// toolbar, the margins and the forms ask about.
+TEST(DevWindowTable, TheLimitedProcessIsEditorOnlyOrThePreview) {
+    bool (*preview)() = devpreviewprocess;
+    setcmditems(0, nullptr);
+    EXPECT_FALSE(devlimitedprocess());
+    editonlyflag_standin = true;
+    EXPECT_TRUE(devlimitedprocess());
+    EXPECT_EQ(tsmwidthof(LF_MARKS, 8, devlimitedprocess()), 0);
+    editonlyflag_standin = false;
+    const char16_t* items[] = {u"-EDITONLY"};
+    setcmditems(1, items);
+    EXPECT_TRUE(devlimitedprocess());
+    setcmditems(0, nullptr);
+    devpreviewprocess = [] { return true; };
+    EXPECT_TRUE(devlimitedprocess());
+    EXPECT_FALSE(editonly_standin()) << "the preview is not editor-only";
+    devpreviewprocess = preview;
+}
+
 // ---- menus ------------------------------------------------------------------
 
 TEST(DevMenus, EditorMenuCommandsBecomeKeyboardCodes) {
@@ -480,10 +614,10 @@ TEST(DevMenus, FileViewSyntaxAndMarginChecks) {
 FakeMenu sessionmenu() {
     return FakeMenu{CM_FIX,        CM_EDIT,        CM_EXIT,        CM_ABORT,       CM_CUT,         CM_UNDO,
                     CM_REDO,       CM_SELECTALL,   CM_EDITORTYPE,  CM_OBJPROPS,    CM_OBJDELETE,   CM_HELP,
-                    CM_CLOSEALL,   CM_MAKEOCX,     CM_REFORMAT,    CM_OPEN,        CM_REPLACE,     CM_SELOAD,
-                    CM_PRINTLOG,   CM_OBJPRINT,    CM_INTERRUPT,   CM_OFF,         CM_EVENTVIEWER, CM_DISABLETRAPS,
-                    CM_TRAPSATSUSPENSION, CM_LINENUMBERS, CM_LANGUAGEBAR, CM_STATUS, CM_EXPOSESESSION,
-                    CM_EXPOSEROOT, CM_EXPOSEGUI, CM_OPENLINK, CM_CLOSEAPPDOMAIN};
+                    CM_CLOSEALL,   CM_MAKEOCX,     CM_REFORMAT,    CM_OPEN,        CM_REPLACE,     SC_SELOAD,
+                    CM_PRINTLOG,   CM_OBJPRINT,    SC_INTERRUPT,   SC_OFF,         CM_EVENTVIEWER, SC_DISABLETRAPS,
+                    SC_DISABLETRAPSATSUSPENSION, CM_LINENUMBERS, CM_LANGUAGEBAR, CM_STATUS, CM_EXPOSESESSION,
+                    CM_EXPOSEROOT, CM_EXPOSEGUI, SC_OPENLINK, CM_CLOSEAPPDOMAIN};
 }
 
 TEST(DevMenus, SessionMenusFollowTheWindowTheNameAndTheTools) {
@@ -501,11 +635,11 @@ TEST(DevMenus, SessionMenusFollowTheWindowTheNameAndTheTools) {
     for (int32_t c : {CM_FIX, CM_EDIT, CM_EXIT, CM_ABORT, CM_CUT, CM_OBJPROPS, CM_OBJDELETE, CM_HELP, CM_PRINTLOG,
                       CM_OBJPRINT, CM_REPLACE, CM_UNDO})
         EXPECT_TRUE(m.on(c)) << c;
-    for (int32_t c : {CM_SELECTALL, CM_EDITORTYPE, CM_CLOSEALL, CM_MAKEOCX, CM_REFORMAT, CM_OPEN, CM_SELOAD, CM_OPENLINK,
-                      CM_CLOSEAPPDOMAIN})
+    for (int32_t c : std::initializer_list<int32_t>{CM_SELECTALL, CM_EDITORTYPE, CM_CLOSEALL, CM_MAKEOCX, CM_REFORMAT,
+                                                    CM_OPEN, SC_SELOAD, SC_OPENLINK, CM_CLOSEAPPDOMAIN})
         EXPECT_FALSE(m.on(c)) << c;
-    EXPECT_FALSE(m.checked(CM_DISABLETRAPS));
-    EXPECT_TRUE(m.checked(CM_TRAPSATSUSPENSION)) << "TrapFlags 2";
+    EXPECT_FALSE(m.checked(SC_DISABLETRAPS));
+    EXPECT_TRUE(m.checked(SC_DISABLETRAPSATSUSPENSION)) << "TrapFlags 2";
     EXPECT_TRUE(m.checked(CM_EXPOSESESSION));
     EXPECT_FALSE(m.checked(CM_EXPOSEROOT));
     EXPECT_TRUE(m.checked(CM_EXPOSEGUI));
@@ -535,8 +669,8 @@ TEST(DevMenus, SessionMenusFollowTheWindowTheNameAndTheTools) {
     FakeMenu bm = sessionmenu();
     sessmenurules(busy, SessionMenuExtra{}, bm.ops());
     for (auto& [id, item] : bm.items) {
-        bool always = id == CM_INTERRUPT || id == CM_OFF || id == CM_EVENTVIEWER || id == CM_DISABLETRAPS ||
-                      id == CM_TRAPSATSUSPENSION;
+        bool always = id == SC_INTERRUPT || id == SC_OFF || id == CM_EVENTVIEWER || id == SC_DISABLETRAPS ||
+                      id == SC_DISABLETRAPSATSUSPENSION;
         EXPECT_EQ(item.enabled, always) << "busy " << id;
     }
 
@@ -544,7 +678,7 @@ TEST(DevMenus, SessionMenusFollowTheWindowTheNameAndTheTools) {
     blocked.blocked = true;
     FakeMenu km = sessionmenu();
     sessmenurules(blocked, x, km.ops());
-    for (auto& [id, item] : km.items) EXPECT_EQ(item.enabled, id == CM_INTERRUPT) << "blocked " << id;
+    for (auto& [id, item] : km.items) EXPECT_EQ(item.enabled, id == SC_INTERRUPT) << "blocked " << id;
 }
 
 TEST(DevMenus, HelpIsOfferedForWhatHelpKnows) {

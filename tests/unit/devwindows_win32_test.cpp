@@ -84,8 +84,19 @@ class DevWindows : public testing::Test {
 protected:
     void SetUp() override {
         saved = devwinsvc;
-        devwinsvc = {fakeinfo,   fakeline, fakemarks, fakecode,     fakecolumn, fakesearch,
-                     fakename,   fakeoption, fakeoutlines, fakefold, fakerowof};
+        devwinsvc = devwinsvc_standin;
+        devwinsvc.info = fakeinfo;
+        devwinsvc.line = fakeline;
+        devwinsvc.setmarks = fakemarks;
+        devwinsvc.runcode = fakecode;
+        devwinsvc.togglecolumn = fakecolumn;
+        devwinsvc.setsearch = fakesearch;
+        devwinsvc.currentname = fakename;
+        devwinsvc.option = fakeoption;
+        devwinsvc.outlines = fakeoutlines;
+        devwinsvc.fold = fakefold;
+        devwinsvc.rowof = fakerowof;
+        devwinsvc.windowbyid = [](int32_t id) -> void* { return id == 0 ? editwin : nullptr; };
         nodes.clear();
         folds.clear();
         savedsingle = devsingletrace;
@@ -99,7 +110,10 @@ protected:
         RegisterClassW(&wc);
         framewin = CreateWindowExW(0, L"DevTestFrame", L"Editor", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, 0, 900, 400,
                                    nullptr, nullptr, wc.hInstance, nullptr);
-        editwin = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 0, 40, 880, 300, framewin, nullptr,
+        // the edit window in its container, as in a development form
+        HWND container = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 0, 40, 880, 300, framewin,
+                                         reinterpret_cast<HMENU>(intptr_t(99)), wc.hInstance, nullptr);
+        editwin = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 0, 0, 880, 300, container, nullptr,
                                   wc.hInstance, nullptr);
         info = {};
         info.kind = DW_TRACER;
@@ -160,7 +174,7 @@ protected:
         HWND tips = reinterpret_cast<HWND>(SendMessageW(tb, TB_GETTOOLTIPS, 0, 0));
 
         d.hdr = {tips, UINT_PTR(id), UINT(TTN_GETDISPINFOW)};
-        if (!tips || !toolbartooltip(&d.hdr)) return L"";
+        if (!tips || !toolbartooltip(editwin, &d.hdr)) return L"";
         return d.lpszText;
     }
     DevWindowService saved;
@@ -627,6 +641,25 @@ TEST_F(DevWindows, MenusFollowTheWindow) {
     EXPECT_FALSE(helpcaption(editwin, session, findmenuitem));
     EXPECT_EQ(itemtext(session, 61528), L"Help");
     DestroyMenu(session);
+
+    // every item keeps its own template while its menu lives, however many
+    // menus carry one; a menu made anew reads its own
+    std::vector<HMENU> menus;
+    for (int k = 0; k < 12; k++) {
+        menus.push_back(CreatePopupMenu());
+        AppendMenuW(menus.back(), MF_STRING, 61527, (L"Stop " + std::to_wstring(k) + L" at %i of %s").c_str());
+    }
+    for (const char16_t* name : {u"foo", u"goo"}) {
+        current = {name, 3, 5, nullptr};
+        for (int k = 0; k < 12; k++) {
+            EXPECT_TRUE(stopcaption(editwin, menus[k], findmenuitem)) << k;
+            std::u16string n(name);
+            EXPECT_EQ(itemtext(menus[k], 61527), L"Stop " + std::to_wstring(k) + L" at 5 of " +
+                                                     std::wstring(n.begin(), n.end()))
+                << k;
+        }
+    }
+    for (HMENU m : menus) DestroyMenu(m);
 
     codes.clear();
     EXPECT_EQ(editormenucommand(editwin, 61471), 1);

@@ -24,6 +24,7 @@
 #include "winshell/winclass.h"
 #include "winshell/wincreate.h"
 #include "winshell/wininput.h"
+#include "winshell/windevform.h"
 #include "winshell/winlayout.h"
 
 inline bool guiwindows_start(GuiServices* saved) {
@@ -37,6 +38,7 @@ inline bool guiwindows_start(GuiServices* saved) {
     winlayout_install();
     wininput_install();
     fieldwindows_install();
+    windevform_install();
     servicelevelreset();
     return registerclasses();
 }

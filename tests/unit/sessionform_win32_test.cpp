@@ -87,8 +87,8 @@ protected:
 int activated, interrupts;
 
 TEST_F(SessionFormProc, CommandsGoToTheSessionThenToTheObjects) {
-    DevFormServices saveddev = devformsvc;
-    devformsvc.activate = [](int id) { activated = id; };
+    DevWindowService saveddev = devwinsvc;
+    devwinsvc.activate = [](int32_t id) { activated = id; };
     sesscmdsvc.weakinterrupt = [] { interrupts++; };
     HMENU menu = CreatePopupMenu();
     AppendMenuW(menu, MF_STRING, SC_RESET, L"Reset");
@@ -121,7 +121,7 @@ TEST_F(SessionFormProc, CommandsGoToTheSessionThenToTheObjects) {
     }
     sessionless = false;
     DestroyMenu(menu);
-    devformsvc = saveddev;
+    devwinsvc = saveddev;
 
     // the File menu's recent workspaces: the entry's load, posted with its name
     recentws_free();
@@ -131,7 +131,7 @@ TEST_F(SessionFormProc, CommandsGoToTheSessionThenToTheObjects) {
     MSG m;
     ASSERT_TRUE(PeekMessageW(&m, form, SESSCMD_MSG, SESSCMD_MSG, PM_REMOVE));
     EXPECT_EQ(m.wParam, WPARAM(SC_WSLOAD));
-    auto* name = static_cast<char32_t*>(requesttake(uintptr_t(m.lParam)));
+    auto* name = static_cast<char32_t*>(requesttake(RQ_SESSIONCOMMAND, uintptr_t(m.lParam)));
     ASSERT_NE(name, nullptr);
     EXPECT_EQ(std::u32string(name), U"C:\\ws\\one");
     std::free(name);
@@ -249,7 +249,7 @@ TEST_F(SessionFormProc, TheEndOfTheWindowsSessionAsksExitWindowsAndThenTheUser) 
         if (c.calls) EXPECT_TRUE(truth(c.lp ? U"logoff=1" : U"logoff=0")) << c.what << ": the log-off argument";
         EXPECT_EQ(boxes, c.boxes) << c.what;
         MSG m;
-        EXPECT_EQ(bool(PeekMessageW(&m, form, SFM_REFUSED, SFM_REFUSED, PM_REMOVE)), c.refusedposted) << c.what;
+        EXPECT_EQ(bool(PeekMessageW(&m, form, SFM_WAKE, SFM_WAKE, PM_REMOVE)), c.refusedposted) << c.what;
     }
     boxsvc = savedbox;
 }
@@ -264,9 +264,9 @@ TEST_F(SessionFormProc, TheFormKeepsTheDevelopmentFormsPlacesAndFitsTheSmScreen)
     // the places of the last tracer and editor, kept in the settings from one form to the next
     setenv("INIFILE", "Software\\QuorelTests\\SessionFormRects", 1);
     sessionless = false;
-    RECT trace{10, 20, 300, 200}, edit{-5, 0, 640, 480}, got{};
-    sessionkeptrect(DEV_TRACER, &trace, true);
-    sessionkeptrect(DEV_EDITOR, &edit, true);
+    DevBox trace{10, 20, 300, 200}, edit{-5, 0, 640, 480}, got{};
+    sessionkeptrect(DW_TRACER, &trace, true);
+    sessionkeptrect(DW_EDITOR, &edit, true);
     // and a ⎕SM screen larger than the screen can show
     const CellSize cell = aplcell;
     const TermSizes sizes = termsizes;
@@ -278,23 +278,23 @@ TEST_F(SessionFormProc, TheFormKeepsTheDevelopmentFormsPlacesAndFitsTheSmScreen)
     EXPECT_EQ(termsizes.smcols, std::min(1000, GetSystemMetrics(SM_CXFULLSCREEN) / 8));
     // written back when the form goes, read when the next one comes
     DestroyWindow(form);
-    RECT none{};
-    sessionkeptrect(DEV_TRACER, &none, true);
-    sessionkeptrect(DEV_EDITOR, &none, true);
+    DevBox none{};
+    sessionkeptrect(DW_TRACER, &none, true);
+    sessionkeptrect(DW_EDITOR, &none, true);
     form = makeform();
     ASSERT_NE(form, nullptr);
-    sessionkeptrect(DEV_TRACER, &got, false);
-    EXPECT_TRUE(EqualRect(&got, &trace)) << got.left << "," << got.top << "," << got.right << "," << got.bottom;
-    sessionkeptrect(DEV_EDITOR, &got, false);
-    EXPECT_TRUE(EqualRect(&got, &edit)) << got.left << "," << got.top << "," << got.right << "," << got.bottom;
+    sessionkeptrect(DW_TRACER, &got, false);
+    EXPECT_TRUE(got.left == trace.left && got.top == trace.top && got.right == trace.right && got.bottom == trace.bottom) << got.left << "," << got.top << "," << got.right << "," << got.bottom;
+    sessionkeptrect(DW_EDITOR, &got, false);
+    EXPECT_TRUE(got.left == edit.left && got.top == edit.top && got.right == edit.right && got.bottom == edit.bottom) << got.left << "," << got.top << "," << got.right << "," << got.bottom;
     DestroyWindow(form);
     form = nullptr;
     RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\QuorelTests\\SessionFormRects");
     unsetenv("INIFILE");
     aplcell = cell;
     termsizes = sizes;
-    sessionkeptrect(DEV_TRACER, &none, true);
-    sessionkeptrect(DEV_EDITOR, &none, true);
+    sessionkeptrect(DW_TRACER, &none, true);
+    sessionkeptrect(DW_EDITOR, &none, true);
 }
 
 std::u16string boxtext, boxcaption;
@@ -315,12 +315,12 @@ TEST_F(SessionFormProc, SettingChangesReachTheDevelopmentWindowsAndStartFailures
     RegisterClassW(&c);
     settingwindow = CreateWindowExW(0, L"QuorelSettingTest", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
                                     c.hInstance, nullptr);
-    DevFormServices saveddev = devformsvc;
-    devformsvc.windowbyid = [](int id) { return id == 0 || id == 7 ? settingwindow : nullptr; };
+    DevWindowService saveddev = devwinsvc;
+    devwinsvc.windowbyid = [](int32_t id) -> void* { return id == 0 || id == 7 ? settingwindow : nullptr; };
     settingchanges = 0;
     SendMessageW(form, WM_SETTINGCHANGE, 0, 0);
     EXPECT_EQ(settingchanges, 2) << "windows 0 and 7";
-    devformsvc = saveddev;
+    devwinsvc = saveddev;
     DestroyWindow(settingwindow);
     UnregisterClassW(L"QuorelSettingTest", c.hInstance);
 

@@ -157,7 +157,7 @@ TEST_F(CharWindow, InterruptsEndThePause) {
         else weakinterrupt();
         EXPECT_FALSE(sesspaused) << strong;
         MSG m;
-        EXPECT_TRUE(PeekMessageW(&m, w, WM_SESSIONWAKE, WM_SESSIONWAKE, PM_REMOVE)) << "the session window woken";
+        EXPECT_TRUE(PeekMessageW(&m, w, SFM_WAKE, SFM_WAKE, PM_REMOVE)) << "the session window woken";
         EXPECT_TRUE(intr_arrived) << "an interrupt request";
         intr_arrived = 0, intr_hard = 0, strongintr_pending = false;
     }
@@ -218,7 +218,7 @@ TEST_F(CharWindow, ScrollCodesReachTheOwnersRoutine) {
     sessionscroll(w, SB_ENDSCROLL, record, true);
     EXPECT_TRUE(scrolls.empty());
     MSG m;
-    EXPECT_TRUE(PeekMessageW(&m, w, WM_SCROLLBARSUPDATE, WM_SCROLLBARSUPDATE, PM_REMOVE)) << "the bars updated";
+    EXPECT_TRUE(PeekMessageW(&m, w, SFM_SCROLLBARS, SFM_SCROLLBARS, PM_REMOVE)) << "the bars updated";
 }
 
 std::vector<std::u16string> opened;

@@ -4,19 +4,9 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "appshell/w3task.h"
 #include "state/settings.h"
 #include "state/thread.h"
 #include "state/threadfns.h"
-
-bool editonlyflag_standin = false;
-
-bool editonly_standin() {
-    if (editonlyflag_standin) return true;
-    for (int i = 0; i < cmditems.count; i++)
-        if (std::u16string_view(cmditems.items[i] ? cmditems.items[i] : u"") == u"-EDITONLY") return true;
-    return false;
-}
 
 uint32_t formopenflags(uint32_t flags) {
     if (setting_int(u"VentroMode", 0)) flags |= DF_UNDOCKED;
@@ -52,7 +42,7 @@ size_t formtitle(const char16_t* title, char16_t* out, size_t cap) {
 }
 
 FormCascade formcascade(int kind, int cellw, int cellh) {
-    bool editor = kind == DEV_EDITOR;
+    bool editor = kind == DW_EDITOR;
     auto cells = [&](const char16_t* ed, const char16_t* tr, int def) {
         return int(setting_int(editor ? ed : tr, def));
     };
@@ -81,12 +71,11 @@ void formfit(int* w, int* h, int wantw, int wanth, int cellw, int cellh, int max
     if (th != wanth && std::abs(th - wanth) < cellh && *h + wanth - th > 0) step(h, wanth - th);
 }
 
-FormRects formrects(int w, int h, int statush, int toolh, int rulerh) {
+FormRects formrects(int w, int h, int statush, int toolh) {
     FormRects r{};
     r.status = {0, h - statush, w, h};
     r.toolbar = {0, 0, w, toolh};
-    r.ruler = {0, toolh, w, toolh + rulerh};
-    r.container = {0, toolh + rulerh, w, std::max(toolh + rulerh, h - statush)};
+    r.container = {0, toolh, w, std::max(toolh, h - statush)};
     return r;
 }
 
@@ -96,12 +85,17 @@ void containerrects(int w, int h, int rulerh, DevRect* ruler, DevRect* text) {
 }
 
 int statusparts(bool popup, int w, int32_t edges[3]) {
-    edges[0] = 400;
+    constexpr int32_t PART = 400;
+    w = std::max(w, 0);
+    // a parent too narrow for the two 400-pixel parts shares its width
+    // between them, the middle part empty: edges never cross or go negative
     if (popup) {
+        edges[0] = std::min(PART, w);
         edges[1] = -1;
         return 2;
     }
-    edges[1] = w - 400;
+    edges[0] = std::min(PART, w / 2);
+    edges[1] = std::max(w - PART, edges[0]);
     edges[2] = -1;
     return 3;
 }

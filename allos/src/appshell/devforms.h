@@ -10,8 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 
-// Kinds of development window.
-enum DevKind : int { DEV_SESSION = 0, DEV_TRACER = 1, DEV_EDITOR = 2 };
+#include "appshell/devwin.h"
 
 // Flags of a form, as the callers of traceopen pass them.
 constexpr uint32_t DF_NOFOCUS = 0x8;       // the new form does not take the focus
@@ -35,12 +34,6 @@ constexpr int DFC_TEXT = 1, DFC_STATUS = 4, DFC_TOOLBAR = 5, DFC_TREE = 6, DFC_R
 constexpr int CMD_AB = -84, CMD_EP = -7, CMD_QT = -3;
 // Answers of the save question.
 constexpr int ANSWER_YES = 6, ANSWER_NO = 7, ANSWER_CANCEL = 2;
-
-// Whether this is an editor-only process ("-EDITONLY").  Stand-in until the
-// start-up keeps the flag itself: the flag below, or "-EDITONLY" among the
-// command-line items.
-extern bool editonlyflag_standin;
-bool editonly_standin();
 
 // The flags traceopen works with: 0x20 added with VentroMode on, 0x10020 in
 // an editor-only process.
@@ -72,18 +65,20 @@ struct DevRect {
 };
 // The children's places in a form's client area of w × h: the status line at
 // the bottom (statush high, 0 without one), the tool bar at the top (toolh),
-// the ruler under it (rulerh, 0 without one), the container between them.
+// the container between them.  (The ruler is the container's.)
 struct FormRects {
-    DevRect status, toolbar, ruler, container;
+    DevRect status, toolbar, container;
 };
-FormRects formrects(int w, int h, int statush, int toolh, int rulerh);
+FormRects formrects(int w, int h, int statush, int toolh);
 // In the container of w × h: the ruler (rulerh high, 0 without one) at the
 // top, the text window below it.
 void containerrects(int w, int h, int rulerh, DevRect* ruler, DevRect* text);
 
 // The status bar's part edges for a parent of client width w: two parts for
-// a pop-up parent, else three, the middle one ending 400 pixels before the
-// right edge; -1 runs to the end.  The number of parts.
+// a pop-up parent, else three, the first 400 pixels wide and the middle one
+// ending 400 pixels before the right edge; -1 runs to the end.  Below 800
+// pixels the first and last share the width, the middle one empty; the
+// edges never go below 0 or out of order.  The number of parts.
 int statusparts(bool popup, int w, int32_t edges[3]);
 // The four position-text formats asked for, longest first: those of a window
 // of the development-window table, or the editor's own variants.

@@ -30,6 +30,44 @@ uint32_t tsmflip(int32_t command) {
 
 void tsmreset() { maskread = false; }
 
+namespace {
+
+// Calls f(column) for each column shown, left to right, until f is true;
+// that column, or kind 0.
+template <typename F>
+MarginColumn eachcolumn(const DevWindowInfo& i, int32_t tsmchars, int32_t compilechars, int32_t clientwidth, F f) {
+    static constexpr int32_t order[] = {MC_LINENUMBERS, MC_FNLINENUMBERS, MC_TSM, MC_OUTLINE, MC_COMPILE};
+    int32_t w = std::max(i.charwidth, 0), x = 0;
+    int32_t right = std::max(clientwidth, 0);
+    int32_t longleft = i.columns & mcbit(MC_LONGLINE) ? std::max(right - w, 0) : right;
+    for (int32_t kind : order) {
+        int32_t chars = kind == MC_TSM       ? tsmchars
+                        : kind == MC_OUTLINE ? 2
+                        : kind == MC_COMPILE ? compilechars
+                                             : i.linenumberwidth;
+        if (!(i.columns & mcbit(kind)) || chars <= 0) continue;
+        MarginColumn c{kind, x, std::min(x + chars * w, longleft)};
+        x = c.right;
+        if (f(c)) return c;
+    }
+    if (f(MarginColumn{MC_TEXT, x, longleft})) return {MC_TEXT, x, longleft};
+    if (longleft < right && f(MarginColumn{MC_LONGLINE, longleft, right})) return {MC_LONGLINE, longleft, right};
+    return {0, 0, 0};
+}
+
+}  // namespace
+
+MarginColumn margincolumnat(const DevWindowInfo& i, int32_t tsmchars, int32_t compilechars, int32_t clientwidth,
+                            int32_t x) {
+    return eachcolumn(i, tsmchars, compilechars, clientwidth,
+                      [x](const MarginColumn& c) { return x >= c.left && x < c.right; });
+}
+
+MarginColumn margincolumn(const DevWindowInfo& i, int32_t tsmchars, int32_t compilechars, int32_t clientwidth,
+                          int32_t kind) {
+    return eachcolumn(i, tsmchars, compilechars, clientwidth, [kind](const MarginColumn& c) { return c.kind == kind; });
+}
+
 int32_t tsmwidthof(uint32_t m, int32_t w, bool limited) {
     int32_t k = __builtin_popcount(m & LF_MARKS);
     if (limited || !k || w <= 0) return 0;

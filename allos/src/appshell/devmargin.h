@@ -9,6 +9,24 @@
 #include "appshell/devwin.h"
 #include "guiobj/coords.h"
 
+// The margin columns of a window, left to right: line numbers, function
+// line numbers, trace/stop/monitor, outline, compiler errors, the text, the
+// long-line marker; each shown while its bit is in DevWindowInfo::columns
+// and it has a width.  Widths in characters: the line-number columns the
+// window's linenumberwidth, tsmchars and compilechars those the columns give,
+// the outline 2, the long-line marker 1 at the right edge; the text takes
+// the rest of a client area clientwidth pixels wide.
+struct MarginColumn {
+    int32_t kind;          // MC_ kind, 0 none
+    int32_t left, right;   // its pixels
+};
+// The column under x, 0 past them all.
+MarginColumn margincolumnat(const DevWindowInfo& i, int32_t tsmchars, int32_t compilechars, int32_t clientwidth,
+                            int32_t x);
+// The place of a column of kind; kind 0 when it is not shown.
+MarginColumn margincolumn(const DevWindowInfo& i, int32_t tsmchars, int32_t compilechars, int32_t clientwidth,
+                          int32_t kind);
+
 // The process-wide mask of the sub-columns shown: the trace, stop and
 // monitor bits (LF_TRACE, LF_STOP, LF_MONITOR), in that order.  Read from
 // the setting TraceStopMonitor on first use; all three when it is absent.

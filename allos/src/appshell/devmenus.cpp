@@ -23,7 +23,6 @@ constexpr CodeRow editorcodes[] = {
 };
 
 constexpr int32_t MAXCAPTION = 255;
-constexpr uint32_t SCRIPTBITS = 0x700;
 
 int32_t copy(char16_t* out, int32_t n, const char16_t* s, int32_t cap) {
     while (s && *s && n < cap) out[n++] = *s++;
@@ -124,7 +123,7 @@ void resmenurules(const MenuState& s, const MenuOps& m) {
         return;
     }
     bool tracer = w.kind == DW_TRACER, editor = w.kind == DW_EDITOR, session = w.kind == DW_SESSION;
-    bool writable = editor && !w.readonly, script = editor && (w.edittype & SCRIPTBITS);
+    bool writable = editor && !w.readonly, script = editor && (w.edittype & EDT_SCRIPT);
     auto shown = [&](int32_t kind) { return (w.columns & mcbit(kind)) != 0; };
     if (m.has(h, CM_SYNTAX0))
         for (int32_t i = 0; i < 4; i++) m.check(h, CM_SYNTAX0 + i, w.syntax == i);
@@ -194,14 +193,16 @@ void sessmenurules(const MenuState& s, const SessionMenuExtra& x, const MenuOps&
     }
     if (s.blocked) {
         m.enableall(h, true);
-        m.enable(h, CM_INTERRUPT, true);
+        m.enable(h, SC_INTERRUPT, true);
         return;
     }
     m.enableall(h, s.busy);
     // these answer also while the interpreter is busy
-    for (int32_t c : {CM_INTERRUPT, CM_OFF, CM_EVENTVIEWER, CM_DISABLETRAPS, CM_TRAPSATSUSPENSION}) m.enable(h, c, true);
-    m.check(h, CM_DISABLETRAPS, x.trapflags & 1);
-    m.check(h, CM_TRAPSATSUSPENSION, x.trapflags & 2);
+    for (int32_t c : std::initializer_list<int32_t>{SC_INTERRUPT, SC_OFF, CM_EVENTVIEWER, SC_DISABLETRAPS,
+                                                    SC_DISABLETRAPSATSUSPENSION})
+        m.enable(h, c, true);
+    m.check(h, SC_DISABLETRAPS, x.trapflags & 1);
+    m.check(h, SC_DISABLETRAPSATSUSPENSION, x.trapflags & 2);
     m.check(h, CM_LINENUMBERS, (w.columns & mcbit(MC_LINENUMBERS)) != 0);
     m.check(h, CM_LANGUAGEBAR, x.languagebar);
     if (s.busy) return;
@@ -213,8 +214,8 @@ void sessmenurules(const MenuState& s, const SessionMenuExtra& x, const MenuOps&
     m.enable(h, CM_SELECTALL, w.kind != DW_SESSION);
     m.enable(h, CM_OBJPROPS, x.nameclass);
     m.enable(h, CM_OBJDELETE, x.nameclass);
-    m.enable(h, CM_OPENLINK, x.link);
-    m.enable(h, CM_COPYLINK, x.link);
+    m.enable(h, SC_OPENLINK, x.link);
+    m.enable(h, SC_COPYLINK, x.link);
     m.enable(h, CM_HELP, x.helpknown);
     m.enable(h, CM_EDIT, true);
     m.enable(h, CM_EDITALT, true);
@@ -229,7 +230,7 @@ void sessmenurules(const MenuState& s, const SessionMenuExtra& x, const MenuOps&
     m.enable(h, CM_UNDO, w.canundo);
     m.enable(h, CM_REDO, w.canredo);
     m.enable(h, CM_REPLACE, fixes);
-    m.enable(h, CM_SELOAD, x.seload);
+    m.enable(h, SC_SELOAD, x.seload);
     // (the configuration dialog's menus are all gray above)
     m.enable(h, CM_PRINTFNS, x.printable);
     m.enable(h, CM_OBJPRINT, x.printable);

@@ -48,7 +48,6 @@ const ToolbarRow toolbarrows[TOOLBAR_ROWS] = {
 
 namespace {
 
-constexpr uint32_t SCRIPTBITS = 0x700;
 
 const ToolbarRow* firstrow(int32_t id) {
     for (const ToolbarRow& r : toolbarrows)
@@ -62,11 +61,11 @@ bool ownscommand(int32_t id) { return id == 310 || id == 312 || id == 317 || (id
 
 bool toolbarshown(const ToolbarRow& row, const ToolbarFor& w) {
     if ((row.where & TBW_FULL) && w.limited) return false;
-    bool tracer = w.kind == DW_TRACER, editor = w.kind == DW_EDITOR, script = editor && (w.edittype & SCRIPTBITS);
+    bool tracer = w.kind == DW_TRACER, editor = w.kind == DW_EDITOR, script = editor && (w.edittype & EDT_SCRIPT);
     switch (row.where & ~TBW_FULL) {
     case TBW_TRACER: return tracer;
     case TBW_EDITOR: return editor;
-    case TBW_FNSCRIPT: return editor && (w.edittype & (EDT_FUNCTION | SCRIPTBITS));
+    case TBW_FNSCRIPT: return editor && (w.edittype & (EDT_FUNCTION | EDT_SCRIPT));
     case TBW_SCRIPT: return script;
     case TBW_TRACERSCRIPT: return tracer || script;
     case TBW_STACK: return tracer && w.singletrace;

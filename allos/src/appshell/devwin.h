@@ -1,8 +1,11 @@
-// What the toolbar, the margin columns and the menus of the development
-// windows ask of the window manager that owns those windows: the state of
-// one window, its text lines and the commands it carries out.  Until the
-// window manager fills the table every window answers as no development
-// window (info false), and nothing is run or changed.
+// What the development forms, their toolbar, margin columns and menus ask
+// of the window manager that owns those windows: the records of the windows
+// by id, the state of one window, its text lines and the commands it carries
+// out.  A window is the native handle of its text window.  Until the window
+// manager fills the table, its stand-in keeps the records of the forms
+// opened (no object ever changes, the command AB closes the window), and
+// every window answers as no development window to the toolbar, margins
+// and menus (info false): nothing is run or changed.
 #pragma once
 
 #include <cstdint>
@@ -70,6 +73,15 @@ struct OutlineNode {
 constexpr int32_t OK_FIELD = 60;
 constexpr uint32_t OS_HOT = 1;
 
+// A window's scroll state for one of its container's bars.
+struct DevScroll {
+    int32_t min, max, page, pos;
+};
+// A form's rectangle in screen pixels.
+struct DevBox {
+    int32_t left, top, right, bottom;
+};
+
 struct DevWindowService {
     // The state of window (a native window handle); false when it is no
     // development window.
@@ -99,12 +111,71 @@ struct DevWindowService {
     // The row a line shows on, counted from the window's top; -1 when it is
     // hidden in a fold or not in view.
     int32_t (*rowof)(void* window, int32_t line);
+
+    // The records: the window of an id (null for none), a window's id and
+    // kind (DW_TRACER, DW_EDITOR; -1 when it has no record), the record
+    // bound as the window is made (with the kind its form was opened as)
+    // and released as it goes; whether it has one.
+    void* (*windowbyid)(int32_t id);
+    int32_t (*idof)(void* window);
+    int32_t (*kindof)(void* window);
+    void (*bind)(void* window, int32_t id, int32_t kind);
+    void (*release)(void* window);
+    bool (*intable)(void* window);
+    // The window with that id made the active one.
+    void (*activate)(int32_t id);
+    // The edited object's kind word (bit 1 functions, 0x700 scripts).
+    uint32_t (*editkind)(void* window);
+    // The window's size in cells, as its text window was sized.
+    void (*sized)(void* window, int32_t columns, int32_t rows);
+    // Whether the object shown in window id has changed.
+    bool (*changed)(int32_t id);
+    // A keyboard command code given to the window as a key.
+    void (*docommand)(void* window, int32_t code);
+    // Whether the object has a tree outline.
+    bool (*hastree)(void* window);
+    // The tracer of the outermost traced function of a tracer's stack, and
+    // whether two tracers are of the same stack.
+    void* (*outermosttracer)(void* window);
+    bool (*samestack)(void* a, void* b);
+    // The ordering test: true when b is no development window; false when a
+    // is none; for two editors whether they differ, else whether b's record
+    // comes before a's.
+    bool (*windoworder)(void* a, void* b);
+    // The scroll state for the container's bars (false when it has none),
+    // and a scroll bar message (its number and word) handled in the window.
+    bool (*scrollstate)(void* window, DevScroll* vertical, DevScroll* horizontal);
+    void (*scroll)(void* window, uint32_t msg, uintptr_t wp);
+    // The status texts: part 0 the message, 1 the position (in a format),
+    // 2 the mode; the length written into buf (cap units with the 0).
+    int32_t (*statustext)(void* window, int32_t part, int32_t format, char16_t* buf, int32_t cap);
+    // The ruler's column marker moved to column.
+    void (*setmarker)(void* window, int32_t column);
+    // The remembered rectangle of the last form of a kind: read, or stored
+    // when store.
+    void (*keptrect)(int32_t kind, DevBox* r, bool store);
 };
 extern DevWindowService devwinsvc;
+// The table as it starts (tests restore it).
+extern const DevWindowService devwinsvc_standin;
 
+// What the stand-in table asks of the shell: a window shown and focused,
+// and a window closed once a command ended its edit (after the save
+// question: code the command, answered by the question).
+struct DevShellHooks {
+    void (*show)(void* window);
+    void (*endedit)(void* window, int32_t code);
+};
+extern DevShellHooks devshellhooks;
+
+// Whether this is an editor-only process ("-EDITONLY" among the start's
+// command-line items, or the flag set).  Stand-in until the start-up keeps
+// the flag itself.
+extern bool editonlyflag_standin;
+bool editonly_standin();
 // The process runs as the editor-only process or the preview handler: the
 // tracer columns, refactoring and compiler marks are not offered there.
-extern bool (*devlimitedprocess)();
+bool devlimitedprocess();
 // The process is the preview handler.
 extern bool (*devpreviewprocess)();
 // A tracer window takes the stack list (single trace mode).

@@ -10,7 +10,8 @@
 
 // Edit-type bits, and the prefix characters of )ED that select them.
 constexpr uint32_t EDT_FUNCTION = 1, EDT_CHARMATRIX = 2, EDT_NESTED = 16, EDT_CHARVECTOR = 128, EDT_NAMESPACE = 256,
-                   EDT_CLASS = 512, EDT_INTERFACE = 1024, EDT_SOURCEFILE = 8192;
+                   EDT_CLASS = 512, EDT_INTERFACE = 1024, EDT_SOURCEFILE = 8192,
+                   EDT_SCRIPT = EDT_NAMESPACE | EDT_CLASS | EDT_INTERFACE;  // a script's bits
 // The bits of a prefix character (∇ - ∊ → ⍟ ○ ∘ /), 0 for any other.
 uint32_t edprefix(char32_t c);
 // Names and quoted file names are at most this many characters.

@@ -34,6 +34,7 @@
 #include "winshell/winprops.h"
 #include "winshell/winselrec.h"
 #include "winshell/wincells.h"
+#include "winshell/windevform.h"
 #include "winshell/winsession.h"
 #include "winshell/winsesscmd.h"
 #include "winshell/winsesskeys.h"
@@ -119,6 +120,7 @@ void winshell_install() {
     htmlrender_install();
     winselrec_install();
     wincells_install();
+    windevform_install();
     winhelp_install();
     winabout_install();
     winservice_install();

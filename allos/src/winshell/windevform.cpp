@@ -3,6 +3,7 @@
 #include "winshell/wincells.h"
 
 #include <commctrl.h>
+#include <windowsx.h>
 
 #include <cstdlib>
 #include <initializer_list>
@@ -14,6 +15,7 @@
 #include "appshell/msgbox.h"
 #include "appshell/sessform.h"
 #include "exec/startup.h"
+#include "session/editbyname.h"
 #include "state/settings.h"
 #include "state/thread.h"
 #include "winshell/winclass.h"
@@ -21,6 +23,9 @@
 #include "winshell/winprops.h"
 #include "winshell/winsessform.h"
 #include "winshell/winstatusruler.h"
+#include "winshell/winmargin.h"
+#include "winshell/winmenuupd.h"
+#include "winshell/wintoolbar.h"
 #include "winshell/winutil.h"
 
 namespace {
@@ -34,76 +39,16 @@ HWND nowindow_standin() { return nullptr; }
 SIZE cellsize() { return SIZE{aplcell.width, aplcell.height}; }
 HFONT aplfont() { return aplfonts[0] ? aplfonts[0] : static_cast<HFONT>(GetStockObject(ANSI_FIXED_FONT)); }
 
-HWND maketoolbar_standin(HWND) { return nullptr; }
-
 // An empty character window where the editor's rows will be painted.
 void paint_standin(HWND, HDC dc, const RECT* r) { FillRect(dc, r, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH))); }
 
-// The forms opened here, by text window: their ids and kinds.
-struct DevRecord {
-    HWND text;
-    int id, kind;
-};
-constexpr int MAXDEV = 64;
-DevRecord devtable[MAXDEV];
-int openingkind = DEV_EDITOR;   // the kind of the form traceopen is making
+int openingkind = DW_EDITOR;   // the kind of the form traceopen is making
 
-DevRecord* recordof(HWND text) {
-    for (DevRecord& r : devtable)
-        if (text && r.text == text) return &r;
-    return nullptr;
+// The stand-in window manager's AB: the save question, then the form closes.
+void endedit(void* text, int32_t code) {
+    auto w = static_cast<HWND>(text);
+    if (confirmexit(devwinsvc.idof(w), code)) closeform(0, w);
 }
-HWND windowbyid_standin(int id) {
-    for (DevRecord& r : devtable)
-        if (r.text && r.id == id) return r.text;
-    return nullptr;
-}
-int idof_standin(HWND text) {
-    DevRecord* r = recordof(text);
-    return r ? r->id : -1;
-}
-int kindof_standin(HWND text) {
-    DevRecord* r = recordof(text);
-    return r ? r->kind : -1;
-}
-void bind_standin(HWND text, int id) {
-    for (DevRecord& r : devtable)
-        if (!r.text) {
-            r = {text, id, openingkind};
-            return;
-        }
-}
-void release_standin(HWND text) {
-    if (DevRecord* r = recordof(text)) *r = {};
-}
-void activate_standin(int id) { showidewindow(windowbyid_standin(id)); }
-uint32_t editkind_standin(HWND text) { return kindof_standin(text) == DEV_EDITOR ? 1 : 0; }
-void sized_standin(HWND, int, int) {}
-bool changed_standin(int) { return false; }
-// AB with the save question answered closes the window, as the editor will.
-void docommand_standin(HWND text, int code) {
-    if (code == CMD_AB && confirmexit(idof_standin(text), code)) closeform(0, text);
-}
-bool hastree_standin(HWND) { return false; }
-HWND outermost_standin(HWND text) { return text; }
-bool samestack_standin(HWND a, HWND b) {
-    return kindof_standin(a) == DEV_TRACER && kindof_standin(b) == DEV_TRACER;
-}
-bool scrollstate_standin(HWND, SCROLLINFO*, SCROLLINFO*) { return false; }
-void scroll_standin(HWND, UINT, WPARAM) {}
-int statustext_standin(HWND, int, int, wchar_t* buf, int cap) {
-    if (cap > 0) buf[0] = 0;
-    return 0;
-}
-bool windoworder_standin(HWND a, HWND b) {
-    DevRecord *ra = recordof(a), *rb = recordof(b);
-    if (!rb) return true;
-    if (!ra) return false;
-    if (ra->kind == DEV_EDITOR && rb->kind == DEV_EDITOR) return ra != rb;
-    return rb < ra;
-}
-bool intable_standin(HWND text) { return recordof(text) != nullptr; }
-void setmarker_standin(HWND, int) {}
 
 }  // namespace
 
@@ -113,29 +58,15 @@ DevFormServices devformsvc = {
     .smwindow = nowindow_standin,
     .cellsize = cellsize,
     .aplfont = aplfont,
-    .maketoolbar = maketoolbar_standin,
     .paint = paint_standin,
-    .windowbyid = windowbyid_standin,
-    .idof = idof_standin,
-    .kindof = kindof_standin,
-    .bind = bind_standin,
-    .release = release_standin,
-    .activate = activate_standin,
-    .editkind = editkind_standin,
-    .sized = sized_standin,
-    .changed = changed_standin,
-    .docommand = docommand_standin,
-    .hastree = hastree_standin,
-    .outermosttracer = outermost_standin,
-    .samestack = samestack_standin,
-    .windoworder = windoworder_standin,
-    .scrollstate = scrollstate_standin,
-    .scroll = scroll_standin,
-    .statustext = statustext_standin,
-    .intable = intable_standin,
-    .setmarker = setmarker_standin,
-    .keptrect = sessionkeptrect,
 };
+
+void windevform_install() {
+    devshellhooks.show = [](void* w) { showidewindow(static_cast<HWND>(w)); };
+    devshellhooks.endedit = endedit;
+    // the session form keeps the places of the last tracer and editor
+    devwinsvc.keptrect = sessionkeptrect;
+}
 
 namespace {
 
@@ -150,8 +81,6 @@ bool isclass(HWND w, const wchar_t* base) {
     wchar_t name[128];
     return w && GetClassNameW(w, name, 128) && std::wcscmp(name, classname(base)) == 0;
 }
-
-bool ischild(HWND w) { return GetWindowLongPtrW(w, GWL_STYLE) & WS_CHILD; }
 
 int heightof(HWND w) {
     RECT r{};
@@ -170,9 +99,7 @@ void place(HDWP* dwp, HWND w, const DevRect& r) {
 FormRects rectsof(HWND form) {
     RECT c;
     GetClientRect(form, &c);
-    HWND ruler = GetDlgItem(form, DFC_RULER);
-    return formrects(c.right, c.bottom, heightof(GetDlgItem(form, DFC_STATUS)), heightof(GetDlgItem(form, DFC_TOOLBAR)),
-                     ruler ? rulerheight() : 0);
+    return formrects(c.right, c.bottom, heightof(GetDlgItem(form, DFC_STATUS)), heightof(GetDlgItem(form, DFC_TOOLBAR)));
 }
 
 // What the form's layout gives its text window for a size.
@@ -213,7 +140,7 @@ HWND traceopen(int kind, int id, int columns, int rows, const wchar_t* title, HW
     // them an undocked form is owned, by its owner (a tracer) or the session
     // form (an editor), and stays a top-level window.
     if (parent) flags |= DF_CHILD;
-    else parent = kind == DEV_TRACER || !(flags & DF_UNDOCKED) ? owner : devformsvc.sessionform();
+    else parent = kind == DW_TRACER || !(flags & DF_UNDOCKED) ? owner : devformsvc.sessionform();
     openingkind = kind;
     int mdi = 0;
     HWND form = traceformcreate(id, title, parent, flags, menu, &mdi);
@@ -231,7 +158,7 @@ HWND traceopen(int kind, int id, int columns, int rows, const wchar_t* title, HW
     RECT c;
     GetClientRect(text, &c);
     SIZE cc = devcell();
-    if (c.right / cc.cx && c.bottom / cc.cy) devformsvc.sized(text, c.right / cc.cx, c.bottom / cc.cy);
+    if (c.right / cc.cx && c.bottom / cc.cy) devwinsvc.sized(text, c.right / cc.cx, c.bottom / cc.cy);
     if (!(flags & DF_HIDDEN)) ShowWindow(form, SW_SHOWNA);
     if (!(flags & DF_NOFOCUS)) SetFocus(form);
     return form;
@@ -273,8 +200,8 @@ HWND traceformcreate(int id, const wchar_t* title, HWND parent, uint32_t flags, 
 }
 
 void formplace(HWND form, HWND owner, int kind, int columns, int rows, bool keep, uint32_t flags) {
-    bool child = ischild(form);
-    if (!columns || !rows || (child && kind != DEV_EDITOR) || (!child && IsZoomed(form))) return;
+    bool child = win_ischild(form);
+    if (!columns || !rows || (child && kind != DW_EDITOR) || (!child && IsZoomed(form))) return;
     HWND text = textofform(form);
     SIZE cell = devcell();
     int wantw = columns * cell.cx, wanth = rows * cell.cy;
@@ -287,14 +214,14 @@ void formplace(HWND form, HWND owner, int kind, int columns, int rows, bool keep
     if (child || keep) {
         at = {fr.left, fr.top};
         if (child) ScreenToClient(GetParent(form), &at);
-    } else if (owner && owner != devformsvc.sessionform() && (win_isnormal(owner) || ischild(owner))) {
+    } else if (owner && owner != devformsvc.sessionform() && (win_isnormal(owner) || win_ischild(owner))) {
         RECT o;
         GetWindowRect(owner, &o);
         at = {o.left + cascade.stepx, o.top + cascade.stepy};
     } else if (setting_on(u"VentroMode", 0) && setting_on(u"VentroModeSavePosition", 0) && !(flags & DF_POPUP)) {
-        RECT kept;
-        devformsvc.keptrect(kind, &kept, false);
-        if (!IsRectEmpty(&kept)) {
+        DevBox kept{};
+        devwinsvc.keptrect(kind, &kept, false);
+        if (kept.right > kept.left && kept.bottom > kept.top) {
             MoveWindow(form, kept.left, kept.top, kept.right - kept.left, kept.bottom - kept.top, TRUE);
             return;
         }
@@ -318,10 +245,10 @@ void formchildren(HWND form, int id, uint32_t flags) {
     HWND text = CreateWindowExW(0, classname(L"QuorelTrace"), L"", WS_CHILD | WS_VISIBLE, 0, 0, c.right, c.bottom,
                                 container, reinterpret_cast<HMENU>(intptr_t(DFC_TEXT)), shellinstance,
                                 reinterpret_cast<void*>(intptr_t(id)));
-    uint32_t kind = devformsvc.editkind(text);
-    if ((kind == 1 || (kind & 0x700)) && setting_on(u"RulersOnEdit", 0) && !(flags & DF_NORULER))
+    uint32_t kind = devwinsvc.editkind(text);
+    if ((kind == EDT_FUNCTION || (kind & EDT_SCRIPT)) && setting_on(u"RulersOnEdit", 0) && !(flags & DF_NORULER))
         ruler_create(container);
-    if (!(flags & DF_NOTOOLBAR)) devformsvc.maketoolbar(form);
+    if (!(flags & DF_NOTOOLBAR)) maketoolbar(form, text);
     if ((flags & DF_TREE) && !(flags & DF_POPUP)) treecreate(text);
     if (setting_on(u"StatusOnEdit", 1) && !(flags & DF_NOSTATUS)) statusbar_create(form);
     formlayout(form);
@@ -332,10 +259,9 @@ void formlayout(HWND form) {
     FormRects r = rectsof(form);
     HWND status = GetDlgItem(form, DFC_STATUS), tool = GetDlgItem(form, DFC_TOOLBAR);
     HWND tree = GetDlgItem(form, DFC_TREE);
-    HDWP dwp = BeginDeferWindowPos(5);
+    HDWP dwp = BeginDeferWindowPos(4);
     place(&dwp, status, r.status);
     place(&dwp, tool, r.toolbar);
-    place(&dwp, GetDlgItem(form, DFC_RULER), r.ruler);
     // the tree pane's docking host places the pane and the container beside
     // it; without a host the pane takes its width at the left
     if (tree) {
@@ -370,7 +296,7 @@ void formlayoutquery(HWND form, RECT* out) {
 
 void treecreate(HWND text) {
     HWND form = formoftext(text);
-    if (!devformsvc.hastree(text) || GetDlgItem(form, DFC_TREE)) return;
+    if (!devwinsvc.hastree(text) || GetDlgItem(form, DFC_TREE)) return;
     // The pane's record, owned by the property store; the outline the
     // editor gives fills the tree view.
     void* pane = std::calloc(1, 80);
@@ -400,7 +326,7 @@ void treetoggle(HWND text) {
 }
 
 void statuslinetoggle(int id, int mode) {
-    HWND text = devformsvc.windowbyid(id), form = formoftext(text);
+    HWND text = devwindow(id), form = formoftext(text);
     if (!form) return;
     HWND status = GetDlgItem(form, DFC_STATUS);
     if (mode == 0 && status) DestroyWindow(status);
@@ -412,7 +338,7 @@ void statuslinetoggle(int id, int mode) {
 }
 
 void fontchanged(int id) {
-    if (HWND w = devformsvc.windowbyid(id)) SendMessageW(w, DWM_STATUSAGAIN, WPARAM(-1), 0);
+    if (HWND w = devwindow(id)) SendMessageW(w, DWM_STATUSAGAIN, WPARAM(-1), 0);
 }
 
 bool istraceform(HWND w) { return isclass(w, L"QuorelTraceForm"); }
@@ -446,13 +372,13 @@ bool updatingbars;
 void updatebars(HWND form) {
     if (updatingbars) return;
     HWND text = textofform(form), container = GetDlgItem(form, DFC_CONTAINER);
-    SCROLLINFO v{sizeof v, 0, 0, 0, 0, 0, 0}, h = v;
-    if (!container || !devformsvc.scrollstate(text, &v, &h)) return;
+    DevScroll v{}, h{};
+    if (!container || !devwinsvc.scrollstate(text, &v, &h)) return;
     withflag(updatingbars, [&] {
-        for (auto [bar, info] : {std::pair{SB_VERT, &v}, std::pair{SB_HORZ, &h}}) {
-            info->cbSize = sizeof *info;
-            info->fMask = scrolling ? SIF_POS : SIF_RANGE | SIF_PAGE | SIF_POS;
-            SetScrollInfo(container, bar, info, TRUE);
+        for (auto [bar, state] : {std::pair{SB_VERT, &v}, std::pair{SB_HORZ, &h}}) {
+            SCROLLINFO info{sizeof info, UINT(scrolling ? SIF_POS : SIF_RANGE | SIF_PAGE | SIF_POS), state->min,
+                            state->max, UINT(state->page), state->pos, 0};
+            SetScrollInfo(container, bar, &info, TRUE);
         }
         return 0;
     });
@@ -462,12 +388,12 @@ void updatebars(HWND form) {
 // window unless the system raises windows under the pointer, and the other
 // tracers dragged along.
 void formposchanging(HWND form, WINDOWPOS* p) {
-    if (ischild(form) || IsIconic(form)) return;
+    if (win_ischild(form) || IsIconic(form)) return;
     BOOL tracking = FALSE;
     SystemParametersInfoW(SPI_GETACTIVEWINDOWTRACKING, 0, &tracking, 0);
     HWND last = IsWindow(lasttoplevel) ? lasttoplevel : nullptr;
     HWND lasttext = last == devformsvc.sessionform() ? devformsvc.sessionwindow() : textofform(last);
-    if (!tracking && last && devformsvc.windoworder(textofform(form), lasttext)) p->flags |= SWP_NOZORDER;
+    if (!tracking && last && devwinsvc.windoworder(textofform(form), lasttext)) p->flags |= SWP_NOZORDER;
     if (!(p->flags & SWP_NOMOVE)) {
         RECT r;
         GetWindowRect(form, &r);
@@ -479,12 +405,12 @@ void formposchanging(HWND form, WINDOWPOS* p) {
 
 void dragtracers(HWND form, POINT offset) {
     HWND text = textofform(form);
-    if (dragging || devformsvc.kindof(text) != DEV_TRACER || !(GetKeyState(VK_SHIFT) & 0x8000)) return;
+    if (dragging || devwinsvc.kindof(text) != DW_TRACER || !(GetKeyState(VK_SHIFT) & 0x8000)) return;
     if (!offset.x && !offset.y) return;
     bool all = GetKeyState(VK_CONTROL) & 0x8000;
     withflag(dragging, [&] {
         devwindows_each([&](HWND t) {
-            if (t == text || devformsvc.kindof(t) != DEV_TRACER || (!all && !devformsvc.windoworder(text, t))) return;
+            if (t == text || devwinsvc.kindof(t) != DW_TRACER || (!all && !devwinsvc.windoworder(text, t))) return;
             HWND f = formoftext(t);
             RECT r;
             GetWindowRect(f, &r);
@@ -509,7 +435,8 @@ LRESULT CALLBACK traceformproc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
             !isclass(w, L"QuorelTraceFormPopup") && !IsIconic(w)) {
             RECT r;
             GetWindowRect(w, &r);
-            devformsvc.keptrect(devformsvc.kindof(textofform(w)), &r, true);
+            DevBox kept{r.left, r.top, r.right, r.bottom};
+            devwinsvc.keptrect(devwinsvc.kindof(textofform(w)), &kept, true);
         }
         if (lasttoplevel == w) lasttoplevel = nullptr;
         for (int32_t key : {PROP_TREEPANE, PROP_SHOWSTATE}) window_prop_delete(w, key);
@@ -538,20 +465,40 @@ LRESULT CALLBACK traceformproc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
     }
     case WM_COMMAND:
     case WM_MENUCOMMAND: {
-        // the Window menu's list of development windows
+        // the Window menu's list of development windows, the tool bar's
+        // buttons and boxes, then the editor's and the session's commands
         UINT cmd = msg == WM_COMMAND ? LOWORD(wp) : GetMenuItemID(reinterpret_cast<HMENU>(lp), int(wp));
-        if (cmd >= SFC_WINDOWFIRST && cmd <= SFC_WINDOWLAST) devformsvc.activate(int(cmd - SFC_WINDOWFIRST));
+        HWND text = textofform(w);
+        if (cmd >= SFC_WINDOWFIRST && cmd <= SFC_WINDOWLAST) devwinsvc.activate(int(cmd - SFC_WINDOWFIRST));
+        else if (msg == WM_COMMAND && toolbarcommand(text, int16_t(LOWORD(wp)), HIWORD(wp))) return 0;
+        else if (msg == WM_MENUCOMMAND || (!lp && !HIWORD(wp))) editormenucommand(text, int32_t(cmd));
+        break;
+    }
+    case WM_NOTIFY:
+        if (toolbartooltip(textofform(w), reinterpret_cast<NMHDR*>(lp))) return 1;
+        break;
+    case WM_INITMENUPOPUP:
+        menuupdate(textofform(w), reinterpret_cast<HMENU>(wp), findmenuitem);
+        break;
+    case DWM_TOOLBAR:
+        filltoolbar(w, textofform(w));
+        if (HWND ruler = GetDlgItem(GetDlgItem(w, DFC_CONTAINER), DFC_RULER)) InvalidateRect(ruler, nullptr, TRUE);
+        break;
+    case DWM_TOOLSTATES: {
+        HWND text = textofform(w);
+        toolbarstates(text, GetDlgItem(w, DFC_TOOLBAR));
+        InvalidateRect(text, nullptr, FALSE);
         break;
     }
     case WM_WINDOWPOSCHANGING: formposchanging(w, reinterpret_cast<WINDOWPOS*>(lp)); break;
     case WM_SYSCOMMAND: {
         // a minimised tracer stack restored shows all its forms again
         HWND text = textofform(w);
-        bool restoring = (wp & 0xFFF0) == SC_RESTORE && IsIconic(w) && devformsvc.kindof(text) == DEV_TRACER;
+        bool restoring = (wp & 0xFFF0) == SC_RESTORE && IsIconic(w) && devwinsvc.kindof(text) == DW_TRACER;
         LRESULT r = DefWindowProcW(w, msg, wp, lp);
         if (restoring)
             devwindows_each([&](HWND t) {
-                if (t != text && devformsvc.samestack(text, t)) showform(t);
+                if (t != text && devwinsvc.samestack(text, t)) showform(t);
             });
         return r;
     }
@@ -566,7 +513,7 @@ LRESULT CALLBACK traceformproc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
         SendMessageW(textofform(w), msg, wp, lp);
         scrolling--;
         break;
-    case DWM_SCROLLBARS: updatebars(w); break;
+    case SFM_SCROLLBARS: updatebars(w); break;
     case DWM_LAYOUTQUERY: formlayoutquery(w, reinterpret_cast<RECT*>(lp)); return 1;
     case 5129:
     case 5185: return 1;
@@ -606,9 +553,9 @@ namespace {
 // A close asked of a text window.
 void closetext(HWND w) {
     HWND form = formoftext(w);
-    bool tracer = devformsvc.kindof(w) == DEV_TRACER;
+    bool tracer = devwinsvc.kindof(w) == DW_TRACER;
     if (tracer && IsIconic(form)) {
-        HWND outer = devformsvc.outermosttracer(w);
+        auto outer = static_cast<HWND>(devwinsvc.outermosttracer(w));
         if (outer && outer != w) {
             SendMessageW(outer, WM_CLOSE, 0, 0);
             return;
@@ -618,7 +565,7 @@ void closetext(HWND w) {
         aplmessagebox(form, u"Can't close while function executing", u"Quorel APL", 0, 1);
         return;
     }
-    if (!tracer && !aplrunning()) devformsvc.docommand(w, CMD_AB);
+    if (!tracer && !aplrunning()) devwinsvc.docommand(w, CMD_AB);
     else pushkey(CMD_AB);
 }
 
@@ -627,37 +574,53 @@ void closetext(HWND w) {
 LRESULT CALLBACK traceproc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
     case WM_CREATE:
-        devformsvc.bind(w, int(reinterpret_cast<intptr_t>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams)));
+        devwinsvc.bind(w, int(reinterpret_cast<intptr_t>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams)),
+                       openingkind);
         tooltipcreate(w);
         break;
     case WM_SIZE:
         if (GetWindowLongW(w, 0) & 1) {
             SIZE cc = devcell();
-            devformsvc.sized(w, LOWORD(lp) / cc.cx, HIWORD(lp) / cc.cy);
-            SendMessageW(formoftext(w), DWM_SCROLLBARS, 0, 0);
+            devwinsvc.sized(w, LOWORD(lp) / cc.cx, HIWORD(lp) / cc.cy);
+            SendMessageW(formoftext(w), SFM_SCROLLBARS, 0, 0);
         }
         break;
     case WM_PAINT: {
-        SendMessageW(formoftext(w), DWM_SCROLLBARS, 0, 0);
+        SendMessageW(formoftext(w), SFM_SCROLLBARS, 0, 0);
         PAINTSTRUCT ps;
         HDC dc = BeginPaint(w, &ps);
         devformsvc.paint(w, dc, &ps.rcPaint);
+        marginpaint(w, dc, ps.rcPaint);
         EndPaint(w, &ps);
         return 0;
     }
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDOWN: marginmouse(w, msg, GET_X_LPARAM(lp), GET_Y_LPARAM(lp)); break;
+    case WM_SETCURSOR: {
+        POINT p;
+        if (LOWORD(lp) == HTCLIENT && GetCursorPos(&p) && ScreenToClient(w, &p) &&
+            marginmouse(w, WM_SETCURSOR, p.x, p.y))
+            return 1;
+        break;
+    }
+    case WM_NOTIFY:
+        if (margintip(w, reinterpret_cast<NMHDR*>(lp))) return 0;
+        break;
     case WM_CLOSE: closetext(w); return 0;
     case WM_ERASEBKGND: return 1;
     case WM_HSCROLL:
-    case WM_VSCROLL: devformsvc.scroll(w, msg, wp); return 0;
+    case WM_VSCROLL: devwinsvc.scroll(w, msg, wp); return 0;
     case WM_MOUSEACTIVATE: SetFocus(w); return MA_ACTIVATE;
     case WM_GETFONT: return reinterpret_cast<LRESULT>(devformsvc.aplfont());
     case WM_GETDLGCODE: return DLGC_WANTALLKEYS;
     case WM_NCDESTROY:
         if (lasttoplevel == w) lasttoplevel = nullptr;
         for (int32_t key : {PROP_RETURNFOCUS, 66, PROP_SHOWSTATE}) window_prop_delete(w, key);
-        devformsvc.release(w);
+        devwinsvc.release(w);
         break;
-    case DWM_SCROLLBARS: return SendMessageW(formoftext(w), msg, wp, lp);
+    case SFM_SCROLLBARS: return SendMessageW(formoftext(w), msg, wp, lp);
     case DWM_NEWFONTS:
         if (HWND tip = reinterpret_cast<HWND>(window_prop_get(w, PROP_TOOLTIP)))
             SendMessageW(tip, WM_SETFONT, wp, TRUE);

@@ -1,75 +1,36 @@
 // The trace and edit forms: a form (QuorelTraceForm, or QuorelTraceFormPopup
 // for a pop-up), a container (id 99) that owns the scroll bars, the text
-// window (QuorelTrace, id 1) inside it, and beside the container the tool
-// bar (5), the status line (4), the ruler (9) and an editor's tree pane (6).
-// Opening, placing and laying out forms, and the three window procedures.
+// window (QuorelTrace, id 1) inside it under the ruler (9), and beside the
+// container the tool bar (5), the status line (4) and an editor's tree pane
+// (6).  Opening, placing and laying out forms, and the three window
+// procedures, which hand the tool bar, the menus and the margin columns
+// their messages.
 #pragma once
 
 #include <windows.h>
 
 #include <cstdint>
 
-// What the forms need of the session window, the character cells, the tool
-// bar and the development-window manager, which other parts of the shell
-// provide.  Each entry starts as a stand-in of this file (named *_standin):
-// no session window, the system's fixed font's cell, no tool bar, a blank
-// text window, and a table of the forms opened here in which no object ever
-// changes and the command AB closes the form.
+#include "appshell/devwin.h"
+
+// What the forms need of the session window and the character cells,
+// which other parts of the shell provide.  Each entry starts as a stand-in
+// of this file (named *_standin): no session window, the system's fixed
+// font's cell and a blank text window.  The development-window records and
+// the editor's answers are the window manager's (devwinsvc).
 struct DevFormServices {
     HWND (*sessionform)();                     // null without a session window
     HWND (*sessionwindow)();
     HWND (*smwindow)();                        // null when there is none
     SIZE (*cellsize)();                        // the character cell in pixels
     HFONT (*aplfont)();
-    HWND (*maketoolbar)(HWND form);            // null for none
     void (*paint)(HWND text, HDC dc, const RECT* update);
-    // The development-window table: the text window of an id (null for
-    // none), a text window's id and kind (1 tracer, 2 editor; -1 when it is
-    // not in the table), its record bound at WM_CREATE and released at
-    // WM_NCDESTROY.
-    HWND (*windowbyid)(int id);
-    int (*idof)(HWND text);
-    int (*kindof)(HWND text);
-    void (*bind)(HWND text, int id);
-    void (*release)(HWND text);
-    // The development window with that id made the active one.
-    void (*activate)(int id);
-    // The edited object's kind word (bit 1 functions).
-    uint32_t (*editkind)(HWND text);
-    // The editor told the text window's size in cells.
-    void (*sized)(HWND text, int columns, int rows);
-    // Whether the object shown in window id has changed.
-    bool (*changed)(int id);
-    // A keyboard command code run in the window.
-    void (*docommand)(HWND text, int code);
-    // Whether the object has a tree outline.
-    bool (*hastree)(HWND text);
-    // The tracer of the outermost traced function of a tracer's stack, and
-    // whether two tracers are of the same stack.
-    HWND (*outermosttracer)(HWND text);
-    bool (*samestack)(HWND a, HWND b);
-    // The window ordering test: 1 when b is not a development window; 0 when
-    // a is not one or b is the session; for tracers and editors whether b's
-    // index in the table is lower than a's.
-    bool (*windoworder)(HWND a, HWND b);
-    // The editor's scroll state for the container's bars: vertical and
-    // horizontal range, page and position (false when it has none); and a
-    // scroll bar message handled in the text window.
-    bool (*scrollstate)(HWND text, SCROLLINFO* vertical, SCROLLINFO* horizontal);
-    void (*scroll)(HWND text, UINT msg, WPARAM wp);
-    // The status texts: part 0 the message, 1 the position (in a format),
-    // 2 the mode; the length written into buf (cap units with terminator).
-    int (*statustext)(HWND text, int part, int format, wchar_t* buf, int cap);
-    // Whether the window is one of the development-window table (whose
-    // position formats are 7, 6, 2, 0).
-    bool (*intable)(HWND text);
-    // The ruler's column marker moved to column.
-    void (*setmarker)(HWND text, int column);
-    // The remembered rectangle of the last form of a kind ("EditWindow",
-    // "TraceWindow"): read, or stored when store.
-    void (*keptrect)(int kind, RECT* r, bool store);
 };
 extern DevFormServices devformsvc;
+// The shell's side of the window manager's stand-in table.
+void windevform_install();
+// The text window of development window id, null for none.
+inline HWND devwindow(int id) { return static_cast<HWND>(devwinsvc.windowbyid(id)); }
 // The character cell, never empty whatever the fonts gave.
 SIZE devcell();
 // Ids of development windows run from 0 to 254 (the Window menu's commands
@@ -78,13 +39,13 @@ constexpr int DEVIDS = 255;
 template <typename F>
 void devwindows_each(F f) {
     for (int id = 0; id < DEVIDS; id++)
-        if (HWND t = devformsvc.windowbyid(id)) f(t);
+        if (HWND t = devwindow(id)) f(t);
 }
 
 // Window properties of the forms.
 constexpr int32_t PROP_RETURNFOCUS = 65, PROP_TOOLTIP = 56, PROP_SHOWSTATE = 67, PROP_TREEPANE = 100;
 // Private messages of the development windows.
-constexpr UINT DWM_SCROLLBARS = 2206, DWM_NEWFONTS = 2220, DWM_STATUSAGAIN = 2231, DWM_TOOLBAR = 2234,
+constexpr UINT DWM_NEWFONTS = 2220, DWM_STATUSAGAIN = 2231, DWM_TOOLBAR = 2234,
                DWM_TOOLSTATES = 2262, DWM_LAYOUTQUERY = 3031, DWM_TREEREMOVE = 3055, DWM_DOCKABLE = 5170,
                DWM_FLOATSIZE = 5174;
 

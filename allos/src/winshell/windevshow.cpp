@@ -16,12 +16,6 @@ void safesetfocus_standin(HWND w) {
     if (w && IsWindow(w)) SetFocus(w);
 }
 
-namespace {
-
-bool ischild(HWND w) { return GetWindowLongPtrW(w, GWL_STYLE) & WS_CHILD; }
-
-}  // namespace
-
 void showidewindow(HWND w) {
     if (!w) return;
     setlasttoplevel(win_toplevel(w));
@@ -29,10 +23,10 @@ void showidewindow(HWND w) {
         if (w == devformsvc.sessionwindow()) return;
         ShowWindow(formof(w), SW_SHOWNA);
         ShowWindow(w, SW_SHOWNA);
-        if (devformsvc.kindof(w) == DEV_TRACER)
+        if (devwinsvc.kindof(w) == DW_TRACER)
             devwindows_each([&](HWND t) {
                 HWND form = formoftext(t);
-                if (t != w && devformsvc.samestack(w, t) && !IsWindowVisible(form)) ShowWindow(form, SW_SHOWNOACTIVATE);
+                if (t != w && devwinsvc.samestack(w, t) && !IsWindowVisible(form)) ShowWindow(form, SW_SHOWNOACTIVATE);
             });
     }
     safesetfocus_standin(w);
@@ -54,7 +48,7 @@ void showformstate(HWND w, int mode) {
         bool hidden = !IsWindowVisible(form);
         if (!hidden && !IsIconic(form)) return;
         window_prop_set(form, PROP_SHOWSTATE, formstatekept(hidden, IsIconic(form), IsZoomed(form)), nullptr);
-        if (!ischild(form)) setlasttoplevel(form);
+        if (!win_ischild(form)) setlasttoplevel(form);
         ShowWindow(form, SW_SHOWNOACTIVATE);
         return;
     }
@@ -71,11 +65,11 @@ int showform(HWND w) {
 
 bool isdocked(HWND w) {
     HWND form = formof(w);
-    return IsZoomed(form) || ischild(form);
+    return IsZoomed(form) || win_ischild(form);
 }
 
 bool windowvisible(int id) {
-    HWND w = devformsvc.windowbyid(id);
+    HWND w = devwindow(id);
     return w && IsWindowVisible(w);
 }
 
@@ -105,9 +99,9 @@ HWND refocusafterclose(HWND text, HWND form) {
     if (back && focusifable(back)) got = back;
     else if (HWND owner = GetWindow(form, GW_OWNER); owner && focusifable(owner)) got = owner;
     if (!got) return nullptr;
-    if (devformsvc.kindof(got) >= 0 || got == devformsvc.sessionwindow()) {
+    if (devwinsvc.kindof(got) >= 0 || got == devformsvc.sessionwindow()) {
         HWND top = win_toplevel(got);
-        if (top && ischild(top)) {
+        if (top && win_ischild(top)) {
             if (lasttoplevel) BringWindowToTop(lasttoplevel);
         } else {
             BringWindowToTop(top);
@@ -152,8 +146,8 @@ void enableallwindows(bool enable) {
 }
 
 int confirmexit(int id, int command) {
-    HWND text = devformsvc.windowbyid(id);
-    return confirmcommand(command, devformsvc.changed(id),
+    HWND text = devwindow(id);
+    return confirmcommand(command, devwinsvc.changed(id),
                           [](void* t) { return changedprompt(static_cast<HWND>(t)); }, text);
 }
 

@@ -22,7 +22,6 @@ volatile DWORD interruptthreadid;
 namespace {
 
 constexpr int HOTKEY = 101;
-constexpr UINT SESSIONMSG = 61597;
 HWND interruptwindow;
 UINT_PTR timerid;
 
@@ -69,7 +68,7 @@ void docommand(WPARAM code, LPARAM lp) {
     case IC_STRONG: stronginterrupt(lp != 0); break;
     case IC_QUIT: PostQuitMessage(0); break;
     case IC_SESSION:
-        if (HWND s = sessionform) PostMessageW(s, SESSIONMSG, 0, 0);
+        if (HWND s = sessionform) PostMessageW(s, SFM_SHOW, 0, 0);
         break;
     default: break;
     }
@@ -140,7 +139,7 @@ void traytiptext(const wchar_t* text, wchar_t* out) {
 // session window's wait.
 static void interruptsession() {
     sesspaused = false;
-    if (sessionwindow) PostMessageW(sessionwindow, WM_SESSIONWAKE, 0, 0);
+    if (sessionwindow) PostMessageW(sessionwindow, SFM_WAKE, 0, 0);
 }
 
 void weakinterrupt() {

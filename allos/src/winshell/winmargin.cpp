@@ -13,6 +13,7 @@
 #include "state/aplerror.h"
 #include "winshell/winapp.h"
 #include "winshell/winclass.h"
+#include "winshell/windevform.h"
 
 HWND linepopupwindow = nullptr;
 
@@ -264,24 +265,9 @@ void tsminvalidate(HWND window, int32_t colleft) {
     InvalidateRect(window, &r, FALSE);
 }
 
-namespace {
-// Development windows are the window manager's: until it lists them, the
-// windows of this thread that it knows.
-BOOL CALLBACK invalidateone(HWND w, LPARAM) {
-    DevWindowInfo i;
-    if (state(w, &i)) InvalidateRect(w, nullptr, FALSE);
-    EnumChildWindows(w, [](HWND c, LPARAM) -> BOOL {
-        DevWindowInfo j;
-        if (state(c, &j)) InvalidateRect(c, nullptr, FALSE);
-        return TRUE;
-    }, 0);
-    return TRUE;
-}
-}  // namespace
-
 intptr_t tsmtoggleview(int32_t command) {
     uint32_t m = tsmflip(command);
-    EnumThreadWindows(GetCurrentThreadId(), invalidateone, 0);
+    devwindows_each([](HWND t) { InvalidateRect(t, nullptr, FALSE); });
     return m;
 }
 
@@ -666,4 +652,77 @@ LRESULT CALLBACK linepopupproc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
     default: break;
     }
     return DefWindowProcW(w, msg, wp, lp);
+}
+
+// ---- the columns on the text window's messages ---------------------------------
+
+namespace {
+
+// The window and column the pointer was last over, whose leave routine runs
+// as it moves elsewhere.
+struct Hover {
+    HWND window;
+    int32_t kind;
+} hover;
+
+MarginColumn columnat(HWND window, const DevWindowInfo& i, int32_t x) {
+    RECT c;
+    GetClientRect(window, &c);
+    return margincolumnat(i, tsmwidth(window), compilewidth(), c.right, x);
+}
+
+}  // namespace
+
+bool marginmouse(HWND window, UINT msg, int32_t x, int32_t y) {
+    DevWindowInfo i;
+    if (!state(window, &i)) return false;
+    MarginColumn c = columnat(window, i, x);
+    switch (msg) {
+    case WM_MOUSEMOVE:
+        if (hover.kind == MC_OUTLINE && (hover.window != window || c.kind != MC_OUTLINE) && IsWindow(hover.window))
+            outlineleave(hover.window);
+        hover = {window, c.kind};
+        if (c.kind == MC_OUTLINE) outlinehot(window, x, y);
+        return c.kind == MC_OUTLINE;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+        if (c.kind == MC_TSM) return tsmclick(window, x, y, c.left) != 0;
+        if (c.kind == MC_OUTLINE) outlinetoggle(window, x, y);
+        else if (c.kind == MC_LONGLINE) linepopupclick(window, x, y);
+        return c.kind == MC_OUTLINE || c.kind == MC_LONGLINE;
+    case WM_RBUTTONDOWN:
+        if (c.kind == MC_TSM) tsmmenu(window, x, y, c.left);
+        else if (c.kind == MC_OUTLINE) outlinemenu(window);
+        return c.kind == MC_TSM || c.kind == MC_OUTLINE;
+    case WM_SETCURSOR: return c.kind == MC_TSM && tsmcursor(window, x, y, c.left);
+    default: return false;
+    }
+}
+
+void marginpaint(HWND window, HDC dc, const RECT& update) {
+    DevWindowInfo i;
+    if (!state(window, &i)) return;
+    RECT client;
+    GetClientRect(window, &client);
+    int32_t tsm = tsmwidth(window), compile = compilewidth();
+    MarginColumn t = margincolumn(i, tsm, compile, client.right, MC_TSM),
+                 o = margincolumn(i, tsm, compile, client.right, MC_OUTLINE),
+                 e = margincolumn(i, tsm, compile, client.right, MC_COMPILE),
+                 l = margincolumn(i, tsm, compile, client.right, MC_LONGLINE);
+    if (o.kind) outlinepaint(window, dc, o.left);
+    for (int32_t row = std::max<LONG>(0, update.top) / i.rowheight; row * i.rowheight < update.bottom; row++) {
+        if (t.kind) tsmpaint(window, dc, row, t.left);
+        if (e.kind) compilepaint(window, dc, row, e.left, e.right - e.left);
+        if (l.kind) longlinepaint(window, dc, row, l.right);
+    }
+}
+
+bool margintip(HWND window, NMHDR* request) {
+    DevWindowInfo i;
+    POINT p;
+    if (request->code != TTN_GETDISPINFOW || !state(window, &i) || !GetCursorPos(&p) || !ScreenToClient(window, &p))
+        return false;
+    if (columnat(window, i, p.x).kind != MC_COMPILE) return false;
+    compiletip(window, p.x, p.y, reinterpret_cast<NMTTDISPINFOW*>(request));
+    return true;
 }

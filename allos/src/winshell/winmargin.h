@@ -13,6 +13,17 @@
 
 #include "appshell/devwin.h"
 
+// The margin columns on the text window's messages, at the pointer x, y
+// (client coordinates): WM_MOUSEMOVE (the outline's hot node, left as the
+// pointer moves away), WM_LBUTTONDOWN and WM_LBUTTONDBLCLK (a mark clicked,
+// a node folded, the long line shown), WM_RBUTTONDOWN (the columns' context
+// menus) and WM_SETCURSOR (the mark's cursor): true when a column took it.
+// The columns of the rows an update covers painted over the text; the
+// compiler column's tooltip at the pointer: true when it was that column's.
+bool marginmouse(HWND window, UINT msg, int32_t x, int32_t y);
+void marginpaint(HWND window, HDC dc, const RECT& update);
+bool margintip(HWND window, NMHDR* request);
+
 // Private messages that start and end a cell tracking.
 constexpr UINT WM_TRACKSTART = 1124, WM_TRACKEND = 1125;
 

@@ -4,6 +4,7 @@
 #include "appshell/sesscmd.h"
 
 #include <string>
+#include <vector>
 
 #include "appshell/devmargin.h"
 #include "appshell/devmenus.h"
@@ -78,31 +79,28 @@ bool itemtext(HMENU menu, int32_t id, char16_t* out, int cap) {
     return GetMenuItemInfoW(menu, id, FALSE, &mi);
 }
 
-// The templates of the caption items, remembered as first found: a
-// caption once written over its template must not serve as the next one.
-// (The session's menu objects will give their Caption property instead.)
+// The templates of the caption items, remembered as first found and kept
+// until their menu is destroyed: a caption once written over its template
+// must not serve as the next one.  (The session's menu objects will give
+// their Caption property instead.)
 struct Template {
     HMENU menu;
     int32_t id;
     char16_t text[257];
 };
-Template templates[8];
-int ntemplates = 0;
+std::vector<Template> templates;
 
 void captiontemplate(HMENU menu, int32_t id, char16_t* out) {
-    for (int k = 0; k < ntemplates; k++)
-        if (templates[k].menu == menu && templates[k].id == id && IsMenu(menu)) {
-            std::char_traits<char16_t>::copy(out, templates[k].text, 257);
+    std::erase_if(templates, [](const Template& t) { return !IsMenu(t.menu); });
+    for (const Template& t : templates)
+        if (t.menu == menu && t.id == id) {
+            std::char_traits<char16_t>::copy(out, t.text, 257);
             return;
         }
     itemtext(menu, id, out, 257);
-    // a full table forgets the oldest, or the one of a menu destroyed
-    int slot = ntemplates < 8 ? ntemplates++ : 0;
-    for (int k = 0; k < ntemplates; k++)
-        if (!IsMenu(templates[k].menu)) slot = k;
-    templates[slot].menu = menu;
-    templates[slot].id = id;
-    std::char_traits<char16_t>::copy(templates[slot].text, out, 257);
+    Template t{menu, id, {}};
+    std::char_traits<char16_t>::copy(t.text, out, 257);
+    templates.push_back(t);
 }
 
 bool rewrite(HMENU menu, int32_t id, const char16_t* subject, bool stop, int32_t line) {

@@ -57,7 +57,7 @@ bool commandmessage(HWND w, UINT m, WPARAM wp, LPARAM lp) {
     }
     if (command >= SFC_WINDOWFIRST && command <= SFC_WINDOWLAST) {
         // no such window: the Window menu lists none yet
-        if (devformsvc.activate) devformsvc.activate(command - SFC_WINDOWFIRST);
+        devwinsvc.activate(command - SFC_WINDOWFIRST);
         return false;
     }
     if (command >= SFC_RECENTFIRST && command <= SFC_RECENTLAST) {
@@ -173,7 +173,7 @@ LRESULT queryendsession(HWND w, LPARAM lp) {
         int answer = gui_eventnow(EV_EXITWINDOWS, ROOT, 0, lp != 0, 0, 0, 0);
         firing = false;
         if (answer == 0) {
-            PostMessageW(w, SFM_REFUSED, 0, 0);
+            PostMessageW(w, SFM_WAKE, 0, 0);
             return 0;
         }
     }
@@ -186,7 +186,7 @@ LRESULT queryendsession(HWND w, LPARAM lp) {
         closehelp();
         return 1;
     }
-    PostMessageW(w, SFM_REFUSED, 0, 0);
+    PostMessageW(w, SFM_WAKE, 0, 0);
     return 0;
 }
 
@@ -302,7 +302,7 @@ int sessionendrun(uint32_t) {
 namespace {
 
 // The rectangles of the tracer's and the editor's forms.
-RECT keptrects[2];
+DevBox keptrects[2];
 constexpr const char16_t* RECTNAMES[2] = {u"WindowRects\\TraceWindow", u"WindowRects\\EditWindow"};
 
 }  // namespace
@@ -312,18 +312,18 @@ void sessionrects(bool store) {
         int32_t r[4] = {keptrects[i].left, keptrects[i].top, keptrects[i].right, keptrects[i].bottom};
         if (store) {
             // a kind never placed leaves its setting alone
-            if (IsRectEmpty(&keptrects[i])) continue;
+            if (keptrects[i].right <= keptrects[i].left || keptrects[i].bottom <= keptrects[i].top) continue;
             char16_t text[64];
             windowrecttext(r, text, 64);
             regwritestring(RECTNAMES[i], text);
         } else if (windowrectparse(get_setting(RECTNAMES[i], SET_USUAL), r) == 4) {
-            keptrects[i] = {LONG(r[0]), LONG(r[1]), LONG(r[2]), LONG(r[3])};
+            keptrects[i] = {r[0], r[1], r[2], r[3]};
         }
     }
 }
 
-void sessionkeptrect(int kind, RECT* r, bool store) {
-    RECT& k = keptrects[kind == DEV_TRACER ? 0 : 1];
+void sessionkeptrect(int32_t kind, DevBox* r, bool store) {
+    DevBox& k = keptrects[kind == DW_TRACER ? 0 : 1];
     if (store) k = *r;
     else *r = k;
 }

@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+#include "appshell/devwin.h"
+
 // Private messages of the session form that this file answers.
 enum SessionFormMessage : UINT {
     SFM_KEYCHAR = 2144,        // replayed keyboard messages, given back
@@ -20,7 +22,6 @@ enum SessionFormMessage : UINT {
     SFM_INSESSION = 3124,      // wparam an object number
     SFM_DOCKLAYOUT = 3057,     // the docking layers lay themselves out again
     SFM_DOCKPANES = 5126,
-    SFM_REFUSED = 0x500,       // posted when the end of the Windows session was refused
 };
 
 // The message of the session form m (wp, lp): whether this file answered
@@ -38,9 +39,10 @@ int sessionendrun(uint32_t code);
 // The "TraceWindow" and "EditWindow" rectangles: read from the settings
 // (the form's creation), or written back (store: its destruction).
 void sessionrects(bool store);
-// The rectangle kept for the next development form of a kind (DEV_TRACER,
-// DEV_EDITOR): read, or stored when store.
-void sessionkeptrect(int kind, RECT* r, bool store);
+// The rectangle kept for the next development form of a kind (DW_TRACER,
+// DW_EDITOR): read, or stored when store.  The forms reach it through the
+// window table's keptrect.
+void sessionkeptrect(int32_t kind, DevBox* r, bool store);
 // The start-up failure's report in a box (the session form hidden).
 void startfailbox(const char* text);
 

@@ -11,7 +11,7 @@
 // Private messages of the session form and the session window.
 enum SessionMessage : UINT {
     SFM_RELAYOUT = 1538,       // lay the form out again
-    SFM_SCROLLBARS = 2206,     // update the session window's scroll bars
+    SFM_SCROLLBARS = 2206,     // update the scroll bars (session and development windows)
     SFM_DEFERQUIT = 2207,      // post the deferred quit
     SFM_HIDE = 2210,
     SFM_LISTFONT = 2220,       // lparam a font handle (same thread only)
@@ -19,7 +19,8 @@ enum SessionMessage : UINT {
     SFM_READY = 2251,          // the session was shown
     SFM_CLIENTAREA = 3031,     // lparam a RECT (same thread only)
     SFM_SETMENU = 5129,        // lparam a menu (same thread only)
-    SFM_SHOW = 61597,
+    SFM_SHOW = 61597,          // the tray's show (from the interrupt thread)
+    SFM_WAKE = 0x500,          // the session looks again: a wake-up, or an end of the session refused
     SFM_BARRESIZE = 1536,      // lparam a table (same thread only)
 };
 

@@ -307,7 +307,7 @@ int sessionscroll(HWND w, WPARAM wp, CharScrollFn scroll, bool vertical) {
     case SB_THUMBTRACK:
         if (scroll(w, 3, thumbposition(w, wp, vertical))) InvalidateRect(w, &area, FALSE);
         break;
-    case SB_ENDSCROLL: PostMessageW(w, WM_SCROLLBARSUPDATE, 0, 0); break;
+    case SB_ENDSCROLL: PostMessageW(w, SFM_SCROLLBARS, 0, 0); break;
     default: break;
     }
     if (GetFocus() == w && sesssvc.showcursor) sesssvc.showcursor();

@@ -11,7 +11,7 @@
 
 // Private messages: complete the queued key; the scroll bars to be brought
 // up to date; an interrupt's wake-up of the session window.
-constexpr UINT WM_COMPLETEKEY = 2266, WM_SCROLLBARSUPDATE = 2206, WM_SESSIONWAKE = 0x500;
+constexpr UINT WM_COMPLETEKEY = 2266;
 
 // The filter: non-zero when the message was used up (the window procedure
 // then returns 0 without default processing).

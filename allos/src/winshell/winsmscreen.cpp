@@ -2,6 +2,7 @@
 #include "winshell/winsmscreen.h"
 
 #include "winshell/wincells.h"
+#include "winshell/winutil.h"
 
 #include <windowsx.h>
 
@@ -40,8 +41,6 @@ bool skipped(bool* flag) {
     *flag = false;
     return was;
 }
-
-bool ischild(HWND w) { return GetWindowLongPtrW(w, GWL_STYLE) & WS_CHILD; }
 
 SIZE cell() { return sm_cellsize(nullptr); }
 
@@ -133,7 +132,7 @@ void button(HWND w, UINT m, WPARAM wp, LPARAM lp, bool down) {
         pushkey(smmousecode(buttonof(m), down));
         return;
     }
-    if (ischild(w)) toparent(w, m, wp, lp);
+    if (win_ischild(w)) toparent(w, m, wp, lp);
 }
 
 // Pump until a key (with events a GUI event) is queued, an interrupt
@@ -181,7 +180,7 @@ void smwindowshow() {
 void smwindowclose() {
     HWND w = smscreenwindow;
     if (!w || !IsWindow(w)) return;
-    if (ischild(w)) {
+    if (win_ischild(w)) {
         SendMessageW(GetParent(w), PM_BLACKEN, 0, 0);
         return;
     }
@@ -240,7 +239,7 @@ LRESULT CALLBACK smproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
             SIZE c = cell();
             int cx = LOWORD(lp), cy = HIWORD(lp);
             if (c.cx && c.cy && (cx % c.cx || cy % c.cy)) {
-                if (ischild(w)) SendMessageW(GetParent(w), PM_SMFIT, 0, 0);
+                if (win_ischild(w)) SendMessageW(GetParent(w), PM_SMFIT, 0, 0);
                 else fitwindow(w, SIZE{cx, cy});
             }
             RECT r;
@@ -260,12 +259,12 @@ LRESULT CALLBACK smproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
         break;
     case WM_SETFOCUS:
         if (caret || lp == -1 || smreading) showcaret(w);
-        if (ischild(w)) SendMessageW(GetParent(w), PM_FOCUSED, 0, 0);
+        if (win_ischild(w)) SendMessageW(GetParent(w), PM_FOCUSED, 0, 0);
         break;
     case PM_FONTS: {
         // a new caption font: the screen keeps its cells, in the new size
         SIZE c = cell();
-        if (ischild(w)) SendMessageW(GetParent(w), PM_SMFIT, 0, 0);
+        if (win_ischild(w)) SendMessageW(GetParent(w), PM_SMFIT, 0, 0);
         else sizecells(w, c, std::max(1, int(termsizes.smcols)), std::max(1, int(termsizes.smrows)));
         if (caret && GetFocus() == w) {
             DestroyCaret();
@@ -294,7 +293,7 @@ LRESULT CALLBACK smproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
         if (windowread()) pushkey(KEY_EP);
         return 0;
     case WM_MOUSEMOVE:
-        if (ischild(w)) toparent(w, m, wp, lp);
+        if (win_ischild(w)) toparent(w, m, wp, lp);
         break;
     case WM_LBUTTONDOWN:
         if (!skipped(&ignorepress)) smbuttondown(w, m, wp, lp);

@@ -52,11 +52,11 @@ void statusbar_refresh(HWND bar, int mask) {
 
 int statusbar_positiontext(HWND bar, HDC dc, int partw, wchar_t* buf, int cap) {
     HWND text = textofbar(bar);
-    const int* formats = statusformats(devformsvc.intable(text));
+    const int* formats = statusformats(devwinsvc.intable(text));
     wchar_t variants[4][TEXTCAP];
     int lengths[4], widths[4];
     for (int i = 0; i < 4; i++) {
-        lengths[i] = devformsvc.statustext(text, 1, formats[i], variants[i], TEXTCAP);
+        lengths[i] = devwinsvc.statustext(text, 1, formats[i], reinterpret_cast<char16_t*>(variants[i]), TEXTCAP);
         widths[i] = textwidth(dc, variants[i], lengths[i]);
     }
     int v = statusvariant(widths, 4, partw);
@@ -70,7 +70,7 @@ void statusbar_drawpart(const StatusDraw* d) {
     if (d->part < 0 || d->part > 2) return;
     wchar_t text[TEXTCAP];
     int n = d->part == 1 ? statusbar_positiontext(d->bar, d->dc, d->rect.right - d->rect.left, text, TEXTCAP)
-                         : devformsvc.statustext(textofbar(d->bar), d->part, 0, text, TEXTCAP);
+                         : devwinsvc.statustext(textofbar(d->bar), d->part, 0, reinterpret_cast<char16_t*>(text), TEXTCAP);
     int mode = SetBkMode(d->dc, TRANSPARENT);
     COLORREF colour = SetTextColor(d->dc, GetSysColor(COLOR_BTNTEXT));
     RECT r = d->rect;
@@ -104,7 +104,7 @@ HWND rulertext(HWND ruler) { return GetDlgItem(GetParent(ruler), DFC_TEXT); }
 
 void rulermove(int x, bool end) {
     int col = rulerdragcolumn(x, drag.startx, devcell().cx);
-    if (col >= 0 && (end || col != drag.column)) devformsvc.setmarker(rulertext(drag.ruler), col);
+    if (col >= 0 && (end || col != drag.column)) devwinsvc.setmarker(rulertext(drag.ruler), col);
     if (col >= 0) drag.column = col;
 }
 

@@ -12,21 +12,18 @@
 #include "guiobj/kbshortcut.h"
 #include "state/settings.h"
 #include "winshell/winclass.h"
+#include "winshell/windevform.h"
 #include "winshell/wininterrupt.h"
 #include "winshell/winprops.h"
 
 namespace {
-
-// The tooltips of the last toolbar filled, in button order.
-const char16_t* tips[TOOLBAR_ROWS];
-int ntips = 0;
 
 HIMAGELIST images() {
     static HIMAGELIST list = imagelistfromres(u"BM_TRACE", 16);
     return list;
 }
 
-HWND toolbarof(HWND edit) { return GetDlgItem(GetParent(edit), TBC_TOOLBAR); }
+HWND toolbarof(HWND edit) { return GetDlgItem(formoftext(edit), TBC_TOOLBAR); }
 
 bool forwindow(HWND edit, ToolbarFor* f, DevWindowInfo* i) {
     *i = {};
@@ -149,11 +146,6 @@ void searchhistory_add_standin(HWND box) {
     SetWindowTextW(box, t);
 }
 
-BOOL CALLBACK redrawone(HWND w, LPARAM) {
-    PostMessageW(w, WM_DEVREDRAW, 0, 0);
-    return TRUE;
-}
-
 }  // namespace
 
 HWND maketoolbar(HWND frame, HWND edit) {
@@ -190,9 +182,7 @@ int32_t filltoolbar(HWND frame, HWND edit) {
         buttons[k].fsState = TBSTATE_ENABLED;
         buttons[k].fsStyle = r.style;
         buttons[k].iString = -1;
-        tips[k] = r.tip;
     }
-    ntips = n;
     SendMessageW(tb, TB_ADDBUTTONSW, n, LPARAM(buttons));
     int32_t h = 0;
     HWND box = GetDlgItem(tb, TBC_SEARCH);
@@ -289,7 +279,7 @@ int32_t toolbarcommand(HWND edit, int32_t id, int32_t notification) {
     }
     case 317:
         devwinsvc.togglecolumn(edit, MC_LINENUMBERS);
-        EnumThreadWindows(GetCurrentThreadId(), redrawone, 0);
+        devwindows_each([](HWND t) { PostMessageW(formoftext(t), DWM_TOOLSTATES, 0, 0); });
         return 1;
     case 319: case 323: case 324: case 325: {
         uint32_t bit = toolbarsearchbit(id);
@@ -297,8 +287,9 @@ int32_t toolbarcommand(HWND edit, int32_t id, int32_t notification) {
         devwinsvc.setsearch(edit, on ? i.searchopts | bit : i.searchopts & ~bit, nullptr, -1);
         return 1;
     }
-    case 320: case 321: case 322: case 326: case 327:
-        // refactoring, the tree pane and the location history are the editor's
+    case 326: treetoggle(edit); return 1;
+    case 320: case 321: case 322: case 327:
+        // refactoring and the location history are the editor's
         return 1;
     default: break;
     }
@@ -317,14 +308,21 @@ void setsearchcount(HWND edit, int32_t count) {
     InvalidateRect(box, nullptr, TRUE);
 }
 
-bool toolbartooltip(NMHDR* h) {
+bool toolbartooltip(HWND edit, NMHDR* h) {
     if (h->code != TTN_GETDISPINFOW) return false;
-    auto* d = reinterpret_cast<NMTTDISPINFOW*>(h);
-    // the toolbar's tooltips belong to the toolbar or to its frame
-    HWND owner = GetParent(h->hwndFrom), tb = GetDlgItem(owner, TBC_TOOLBAR);
-    if (!tb || HWND(SendMessageW(tb, TB_GETTOOLTIPS, 0, 0)) != h->hwndFrom) tb = owner;
-    int k = tb ? buttonindex(tb, int32_t(h->idFrom)) : -1;
-    if (k < 0 || k >= ntips || !tips[k]) return false;
-    d->lpszText = const_cast<wchar_t*>(reinterpret_cast<const wchar_t*>(tips[k]));
-    return true;
+    HWND tb = toolbarof(edit);
+    ToolbarFor f;
+    DevWindowInfo info;
+    if (!tb || HWND(SendMessageW(tb, TB_GETTOOLTIPS, 0, 0)) != h->hwndFrom || !forwindow(edit, &f, &info)) return false;
+    // the tip of the row with the id that this window shows: rows of one id
+    // (304) differ between tracers and editors
+    int rows[TOOLBAR_ROWS];
+    for (int k = 0, n = toolbarselect(f, rows); k < n; k++) {
+        const ToolbarRow& r = toolbarrows[rows[k]];
+        if (r.id == int32_t(h->idFrom) && r.tip) {
+            reinterpret_cast<NMTTDISPINFOW*>(h)->lpszText = const_cast<wchar_t*>(reinterpret_cast<const wchar_t*>(r.tip));
+            return true;
+        }
+    }
+    return false;
 }

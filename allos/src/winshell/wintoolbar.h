@@ -1,7 +1,7 @@
 // The flat toolbar of the editor and tracer windows: its buttons by the
 // window's kind, the search box with its options, the stack list of a
 // tracer in single trace, and the commands its buttons give.  The toolbar
-// is control 5 of the window's frame, the edit window's parent.
+// is control 5 of the window's form (formoftext of the edit window).
 #pragma once
 
 #include <windows.h>
@@ -12,8 +12,6 @@
 // match count of the last highlight pass (-1 no search), the search box's
 // procedure from before the subclassing.
 constexpr int32_t WP_SEARCHHOOK = 94, WP_SEARCHCOUNT = 107, WP_SEARCHPROC = 108;
-// Posted to the windows of the thread when line numbers were switched.
-constexpr UINT WM_DEVREDRAW = 2262;
 
 // The toolbar of the frame, or null when ToolBarsOnEdit is 0.
 HWND maketoolbar(HWND frame, HWND editwindow);
@@ -29,6 +27,7 @@ void toolbarstates(HWND editwindow, HWND toolbar);
 int32_t toolbarcommand(HWND editwindow, int32_t id, int32_t notification);
 // The match count of the last highlight pass; 0 frames the box in red.
 void setsearchcount(HWND editwindow, int32_t count);
-// The tooltip text of the button a tooltip request names, for the frame's
-// WM_NOTIFY: true when it was a toolbar button's.
-bool toolbartooltip(NMHDR* request);
+// The tooltip text of the button a tooltip request of the edit window's
+// toolbar names, for the form's WM_NOTIFY: true when it was one of its
+// buttons'.
+bool toolbartooltip(HWND editwindow, NMHDR* request);

@@ -19,8 +19,6 @@ namespace {
 
 int wheelrest;   // wheel movement not yet turned into lines
 
-bool ischild(HWND w) { return GetWindowLongPtrW(w, GWL_STYLE) & WS_CHILD; }
-
 // Change style bits: whether any was set before.
 bool editstyle(HWND w, LONG_PTR set, LONG_PTR clear) {
     if (!w) return false;
@@ -31,8 +29,10 @@ bool editstyle(HWND w, LONG_PTR set, LONG_PTR clear) {
 
 }  // namespace
 
+bool win_ischild(HWND w) { return GetWindowLongPtrW(w, GWL_STYLE) & WS_CHILD; }
+
 HWND win_toplevel(HWND w) {
-    while (w && ischild(w)) w = GetParent(w);
+    while (w && win_ischild(w)) w = GetParent(w);
     return w;
 }
 

@@ -38,6 +38,8 @@ void withflag_kept(bool& flag, F f) {
 
 // The window of object n: null when it has none.
 HWND win_ofobject(int32_t n);
+// Whether w has the child style.
+bool win_ischild(HWND w);
 // The top-level window w belongs to (w itself when it is one; null for a
 // child without a parent).
 HWND win_toplevel(HWND w);
