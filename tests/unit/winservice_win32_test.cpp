@@ -1,6 +1,7 @@
-// Installing and removing the program as a service through Wine's service
-// control manager: the command line it is to run, the exit code, and the
-// failure report of removing a service that does not exist.
+// Installing, running, stopping and removing the program as a service
+// through Wine's service control manager: the command line it is to run, the
+// exit code, a stop that no callback answers, and the failure report of
+// removing a service that does not exist.
 #include <string>
 
 #include <windows.h>
@@ -14,8 +15,8 @@ struct Outcome {
     std::string out;  // standard output and error together
 };
 
-// The program with args, pop-ups on standard error.
-Outcome runprogram(const std::wstring& args) {
+// The program with args and the UTF-8 lines of input, pop-ups on standard error.
+Outcome runprogram(const std::wstring& args, const std::string& input = "") {
     std::string path = std::string("Z:") + QUOREL_PROGRAM;
     std::wstring line = L"\"" + std::wstring(path.begin(), path.end()) + L"\" " + args;
     SECURITY_ATTRIBUTES sa{sizeof sa, nullptr, TRUE};
@@ -35,13 +36,17 @@ Outcome runprogram(const std::wstring& args) {
     CloseHandle(wr);
     CloseHandle(in);
     if (!made) return {99, "not started"};
+    DWORD put;
+    if (!input.empty()) WriteFile(feed, input.data(), DWORD(input.size()), &put, nullptr);
+    CloseHandle(feed);
+    feed = nullptr;
     Outcome r{99, ""};
     char buf[4096];
     DWORD got;
     while (ReadFile(rd, buf, sizeof buf, &got, nullptr) && got) r.out.append(buf, got);
     if (WaitForSingleObject(pi.hProcess, 20000) != WAIT_OBJECT_0) TerminateProcess(pi.hProcess, 1);
     GetExitCodeProcess(pi.hProcess, &r.code);
-    for (HANDLE h : {rd, feed, pi.hProcess, pi.hThread}) CloseHandle(h);
+    for (HANDLE h : {rd, pi.hProcess, pi.hThread}) CloseHandle(h);
     return r;
 }
 
@@ -142,7 +147,17 @@ TEST(WinService, StoppedWithoutACallbackTheStopStaysPending) {
         DeleteService(old);
         CloseServiceHandle(old);
     }
-    Outcome inst = runprogram(L"MAXWS=64M APL_ServiceInstall=QSvcStop");
+    // the service's workspace waits on a form, as a service's does
+    wchar_t tmp[MAX_PATH];
+    GetTempPathW(MAX_PATH, tmp);
+    std::wstring ws = std::wstring(tmp) + L"qsvcstop" + std::to_wstring(GetCurrentProcessId()) + L".vws";
+    std::wstring mark = ws + L".ready";
+    DeleteFileW(mark.c_str());
+    std::string ws8(ws.begin(), ws.end()), mark8(mark.begin(), mark.end());
+    Outcome made = runprogram(L"MAXWS=64M", "      ⎕LX←'''F''⎕WC''Form'' (''Visible'' 0) ⋄ (⊂''ready'')⎕NPUT''" + mark8 +
+                                                "'' ⋄ ⎕DQ''F'''\n      )SAVE " + ws8 + "\n");
+    ASSERT_NE(made.out.find("saved"), std::string::npos) << made.out;
+    Outcome inst = runprogram(ws + L" MAXWS=64M APL_ServiceInstall=QSvcStop");
     ASSERT_EQ(inst.code, 9u) << inst.out;
     SC_HANDLE s = OpenServiceW(m, L"QSvcStop", SERVICE_ALL_ACCESS);
     ASSERT_NE(s, nullptr);
@@ -150,22 +165,30 @@ TEST(WinService, StoppedWithoutACallbackTheStopStaysPending) {
     SERVICE_STATUS_PROCESS running = statusof(s, SERVICE_RUNNING);
     EXPECT_EQ(running.dwCurrentState, DWORD(SERVICE_RUNNING));
     EXPECT_NE(running.dwProcessId, 0u);
+    constexpr DWORD access = PROCESS_TERMINATE | SYNCHRONIZE | PROCESS_QUERY_INFORMATION;
+    HANDLE h = running.dwProcessId ? OpenProcess(access, FALSE, running.dwProcessId) : nullptr;
+    ASSERT_NE(h, nullptr);
+    // the stop comes once the program waits on its form, where it takes the notification
+    // (a file it writes says so: the service's windows are on a desktop of their own)
+    bool ready = false;
+    for (int i = 0; i < 100 && !(ready = GetFileAttributesW(mark.c_str()) != INVALID_FILE_ATTRIBUTES); i++) Sleep(100);
+    EXPECT_TRUE(ready);
+    EXPECT_EQ(WaitForSingleObject(h, 0), DWORD(WAIT_TIMEOUT)) << "the program waits on its form";
     SERVICE_STATUS st{};
     EXPECT_TRUE(ControlService(s, SERVICE_CONTROL_STOP, &st)) << GetLastError();
     EXPECT_EQ(st.dwCurrentState, DWORD(SERVICE_STOP_PENDING));
     Sleep(300);
     SERVICE_STATUS_PROCESS later = statusof(s, SERVICE_STOP_PENDING);
     EXPECT_EQ(later.dwCurrentState, DWORD(SERVICE_STOP_PENDING)) << "nothing finished the stop";
-    HANDLE h = running.dwProcessId ? OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, running.dwProcessId) : nullptr;
-    ASSERT_NE(h, nullptr);
     EXPECT_EQ(WaitForSingleObject(h, 0), DWORD(WAIT_TIMEOUT)) << "the program runs on";
     TerminateProcess(h, 1);
     WaitForSingleObject(h, 5000);
     CloseHandle(h);
-    statusof(s, SERVICE_STOPPED);
     EXPECT_TRUE(DeleteService(s));
     CloseServiceHandle(s);
     CloseServiceHandle(m);
+    DeleteFileW(ws.c_str());
+    DeleteFileW(mark.c_str());
 }
 
 TEST(WinService, RemovingAMissingServiceReportsItsError) {
