@@ -998,6 +998,52 @@ namespace {
 // table when the heap is collected; the child list of a parent that stays
 // must then pass over them, else the next insertion walks into freed
 // memory (as building thousands of children without namespaces did).
+// Appends, insertions and removals in any order leave the child list in
+// order, each back link the child before: the end of the list is found
+// again after every kind of change.
+TEST_F(GuiNumbers, ChildListKeepsItsOrderThroughAppendsInsertionsAndRemovals) {
+    ProtectedLocal form;
+    make(&form);
+    P(form.pocket)[GO_PARENT] = si_ref(A(guiobj_at(1)));
+    guichild_insert(P(form.pocket), INT64_MAX);
+    ProtectedLocal kids[8];
+    int32_t num[8];
+    auto add = [&](int i, int64_t position) {
+        num[i] = make(&kids[i]);
+        P(kids[i].pocket)[GO_PARENT] = si_ref(form.pocket);
+        guichild_insert(P(kids[i].pocket), position);
+    };
+    auto order = [&] {
+        std::vector<int32_t> r;
+        W prev = 0;
+        for (W c = P(form.pocket)[GO_CHILD]; isref(c); c = P(c)[GO_NEXT]) {
+            EXPECT_EQ(P(c)[GO_PREV], prev);
+            prev = c;
+            r.push_back(recnumber(guirec_of(P(c))));
+        }
+        return r;
+    };
+    add(0, INT64_MAX);
+    add(1, INT64_MAX);
+    add(2, 0);   // first
+    add(3, INT64_MAX);
+    EXPECT_EQ(order(), (std::vector<int32_t>{num[2], num[0], num[1], num[3]}));
+    add(4, 2);   // in the middle
+    add(5, 5);   // just past the end
+    EXPECT_EQ(order(), (std::vector<int32_t>{num[2], num[0], num[4], num[1], num[3], num[5]}));
+    guiunlink(P(kids[5].pocket));   // the last goes
+    add(6, INT64_MAX);
+    EXPECT_EQ(order(), (std::vector<int32_t>{num[2], num[0], num[4], num[1], num[3], num[6]}));
+    // the last child dies in a collection: the list passes over it
+    protdrop(&kids[6]);
+    compact(0, -1);
+    add(7, INT64_MAX);
+    EXPECT_EQ(order(), (std::vector<int32_t>{num[2], num[0], num[4], num[1], num[3], num[7]}));
+    protdrop(&kids[7]);
+    for (int i = 5; i >= 0; i--) protdrop(&kids[i]);
+    protdrop(&form);
+}
+
 std::vector<int32_t> livegone;
 
 // An object that nobody holds any more (its namespace went without deleting

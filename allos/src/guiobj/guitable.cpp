@@ -450,19 +450,52 @@ int guitranslate(int32_t n) {
     return TR_TRANSLATE;
 }
 
+namespace {
+
+// The last child of the list changed last and the list's length, by number,
+// so that appending to a long list does not walk it; it answers while no
+// list has changed since (guitree_gen).
+struct LastChild {
+    int32_t parent, child;
+    int64_t count;
+    uint64_t gen;
+};
+LastChild lastchild;
+
+// The last child of parent (number pn) by the record above, or null.
+W* knownlast(W* parent, int32_t pn) {
+    if (!pn || lastchild.gen != guitree_gen || lastchild.parent != pn) return nullptr;
+    W* s = guiobj_at(lastchild.child);
+    return s && s[GO_PARENT] == A(parent) && !isref(s[GO_NEXT]) ? s : nullptr;
+}
+
+}  // namespace
+
 void guichild_insert(W* c, int64_t position) {
-    guitree_gen++;
     W* parent = P(c[GO_PARENT]);
+    int32_t pn = recnumber(guirec_of(parent));
     W* r = &parent[GO_CHILD];
-    W* s = nullptr;
-    for (int64_t k = 0; k < position && isref(*r); k++) {
-        s = P(*r);
+    W* s = knownlast(parent, pn);
+    int64_t k = 0;
+    bool known = s != nullptr;
+    if (known && position >= lastchild.count) {
         r = &s[GO_NEXT];
+        k = lastchild.count;
+    } else {
+        for (s = nullptr; k < position && isref(*r); k++) {
+            s = P(*r);
+            r = &s[GO_NEXT];
+        }
     }
+    bool atend = !isref(*r);
     if (s) linkword(&c[GO_PREV], A(s));
     if (isref(*r)) linkword(&P(*r)[GO_PREV], A(c));
     c[GO_NEXT] = *r;   // the reference moves
     *r = si_ref(A(c));
+    guitree_gen++;
+    int32_t cn = recnumber(guirec_of(c));
+    if (atend && cn) lastchild = {pn, cn, k + 1, guitree_gen};
+    else if (known && !atend) lastchild = {pn, lastchild.child, lastchild.count + 1, guitree_gen};
 }
 
 void guiunlink(W* o) {
@@ -546,6 +579,8 @@ void condemn(W* obj) {
 // After a collection: the records' addresses, then the condemned objects deleted.
 void aftercollection() {
     guirc_make();
+    // the child lists passed over the objects that died
+    guitree_gen++;
     if (deleting) return;
     deleting = true;
     while (ncondemned) {
