@@ -123,6 +123,9 @@ bool regdeletevalue(const char16_t* path);
 // null only measured): the bytes it holds, 0 when there is none.
 bool regwritebinary(const char16_t* path, const int32_t* data, size_t count);
 size_t regreadbinary(const char16_t* path, int32_t* buf, size_t count);
+// The same for bytes (size of them in buf).
+bool regwritebytes(const char16_t* path, const void* data, size_t bytes);
+size_t regreadbytes(const char16_t* path, void* buf, size_t size);
 // The development session's base key where the system has a registry.
 extern const char PRODUCTKEY[];
 // The same write, also in a process without a development session, whose
