@@ -147,7 +147,7 @@ static bool name8(const char16_t* path, char* out, size_t cap) {
 // The key that path (keys and a value name, separated by "\\") names under
 // the registry base, into key (cap units), and its value name; null when the
 // key does not fit.
-static const char16_t* registrykey(const char16_t* path, char16_t* key, size_t cap) {
+const char16_t* registrykey(const char16_t* path, char16_t* key, size_t cap) {
     const char* base = regbase();
     size_t n = native_to16(base, std::strlen(base), key, cap);
     size_t plen = T16::length(path);
