@@ -15,6 +15,7 @@
 #include "themecanvas_win32.h"
 #include "tools/colorpick_win32.h"
 #include "tools/schemes_win32.h"
+#include "winshell/winapp.h"
 #include "winshell/winprops.h"
 
 namespace {
@@ -117,9 +118,11 @@ TEST_F(ColorPickWin, TheChosenColourNoticeActsOnlyWhenThisThreadSendsIt) {
     EXPECT_EQ(chosen[0], reinterpret_cast<LPARAM>(&c));
     // a posted notice carries no address the parent may read
     PostMessageW(parent, CPN_CHOSEN, 101, 0x1234);
-    MSG m;
-    while (PeekMessageW(&m, parent, 0, 0, PM_REMOVE)) DispatchMessageW(&m);
+    pumppending(0);
     EXPECT_EQ(chosen.size(), 1u) << "the posted notice was passed by";
+    // the button's own notice, sent while a posted message is dispatched, arrives
+    EXPECT_EQ(sendprivate(parent, CPN_CHOSEN, 101, reinterpret_cast<LPARAM>(&c)), 7);
+    EXPECT_EQ(chosen.size(), 2u);
 }
 
 // A scheme value written where the settings store keeps it.

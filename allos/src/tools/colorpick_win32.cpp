@@ -13,8 +13,6 @@
 
 namespace {
 
-LRESULT CALLBACK buttonproc(HWND w, UINT m, WPARAM wp, LPARAM lp);
-
 WNDPROC prevof(HWND w) { return reinterpret_cast<WNDPROC>(window_prop_get(w, WP_COLORPICKPARENT)); }
 
 int arrowwidth() {
@@ -62,7 +60,8 @@ void click(HWND button, ColorPick* rec) {
     q.colour = rec->colour;
     if (!palette_popup(&q)) return;
     COLORREF chosen = q.colour;
-    if (!SendMessageW(parent, CPN_CHOSEN, id, reinterpret_cast<LPARAM>(&chosen))) colorpick_set(button, chosen);
+    // the click comes while a posted mouse message is dispatched: this send is the thread's own
+    if (!sendprivate(parent, CPN_CHOSEN, id, reinterpret_cast<LPARAM>(&chosen))) colorpick_set(button, chosen);
 }
 
 LRESULT CALLBACK parentproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
@@ -101,7 +100,7 @@ LRESULT CALLBACK parentproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
 
 LRESULT CALLBACK buttonproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
     ColorPick* rec = colorpick_record(w);
-    WNDPROC prev = rec ? static_cast<WNDPROC>(rec->prevproc) : nullptr;
+    WNDPROC prev = rec ? reinterpret_cast<WNDPROC>(rec->prevproc) : nullptr;
     switch (m) {
     case WM_DESTROY:
         if (rec) {
