@@ -203,3 +203,48 @@ TEST(SchemeHotKeyWin, HeldOnTheKeyboardTheSchemeShowsAndLetGoItIsRestored) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SchemeComboWin, TheListOffersEverySchemeButHiddenOnesAndSelectsTheNamedOne) {
+    writevalue(u"Colours\\Schemes\\WineListed\\Data", plainscheme(3).data(), 4 + 5 * 256);
+    writevalue(u"Colours\\Schemes\\_WineHidden\\Data", plainscheme(4).data(), 4 + 5 * 256);
+    // a hidden scheme still loads by name
+    SchemeColours set{};
+    EXPECT_EQ(scheme_load(u"_WineHidden", &set), 4 + 5 * 256u);
+    EXPECT_EQ(set.fg[135][0], 4);
+    HWND dialog = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 200, 200, nullptr, nullptr,
+                                  GetModuleHandleW(nullptr), nullptr);
+    HWND pane = CreateWindowExW(0, L"STATIC", L"", WS_CHILD, 0, 0, 200, 200, dialog, nullptr,
+                                GetModuleHandleW(nullptr), nullptr);
+    HWND combo = CreateWindowExW(0, L"COMBOBOX", L"", WS_CHILD | CBS_DROPDOWNLIST | CBS_SORT, 0, 0, 150, 100, pane,
+                                 reinterpret_cast<HMENU>(1200), GetModuleHandleW(nullptr), nullptr);
+    struct Case {
+        const char16_t *name, *left;
+        bool selected;
+    };
+    const Case cases[] = {{u"WineListed", u"WineListed", true},
+                          {u"_WineHidden", u"", false},
+                          {u"NoSuchScheme", u"", false}};
+    for (const Case& c : cases) {
+        char16_t name[256];
+        std::u16string(c.name).copy(name, 255);
+        name[std::u16string(c.name).size()] = 0;
+        scheme_fillcombo(dialog, 1200, name);
+        EXPECT_EQ(std::u16string(name), c.left);
+        wchar_t text[256] = L"";
+        LRESULT sel = SendMessageW(combo, CB_GETCURSEL, 0, 0);
+        EXPECT_EQ(sel != CB_ERR, c.selected);
+        if (sel != CB_ERR) SendMessageW(combo, CB_GETLBTEXT, sel, reinterpret_cast<LPARAM>(text));
+        EXPECT_EQ(std::u16string(reinterpret_cast<char16_t*>(text)), c.selected ? c.name : u"");
+        LRESULT n = SendMessageW(combo, CB_GETCOUNT, 0, 0);
+        for (LRESULT i = 0; i < n; i++) {
+            SendMessageW(combo, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text));
+            EXPECT_NE(text[0], L'_') << "hidden schemes are not offered";
+        }
+        EXPECT_GE(n, 1);
+    }
+    DestroyWindow(dialog);
+}
+
+}  // namespace

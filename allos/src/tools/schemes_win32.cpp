@@ -40,7 +40,49 @@ void recolour() {
     if (sessionwindow) InvalidateRect(sessionwindow, nullptr, TRUE);
 }
 
+struct Found {
+    int id;
+    HWND control;
+};
+
+// The control with id in the dialog, or in one of its panes.
+HWND findcontrol(HWND dialog, int id) {
+    if (HWND c = GetDlgItem(dialog, id)) return c;
+    Found f{id, nullptr};
+    EnumChildWindows(
+        dialog,
+        [](HWND w, LPARAM p) -> BOOL {
+            auto* f = reinterpret_cast<Found*>(p);
+            if (GetDlgCtrlID(w) != f->id) return TRUE;
+            f->control = w;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&f));
+    return f.control;
+}
+
+void addname(const char16_t* name, void* data) {
+    if (name[0] != u'_') SendMessageW(static_cast<HWND>(data), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
+}
+
 }  // namespace
+
+void scheme_fillcombo(HWND dialog, int id, char16_t* name) {
+    HWND c = findcontrol(dialog, id);
+    if (!c) return;
+    wchar_t own[256];
+    wchar_t* want = reinterpret_cast<wchar_t*>(name);
+    if (!want || !want[0]) {
+        own[0] = 0;
+        GetDlgItemTextW(dialog, SCHEMECOMBO, own, 256);
+        want = own;
+    }
+    SendMessageW(c, CB_RESETCONTENT, 0, 0);
+    enumschemes(addname, c);
+    LRESULT at = want[0] ? SendMessageW(c, CB_FINDSTRINGEXACT, WPARAM(-1), reinterpret_cast<LPARAM>(want)) : CB_ERR;
+    SendMessageW(c, CB_SETCURSEL, at == CB_ERR ? WPARAM(-1) : WPARAM(at), 0);
+    if (at == CB_ERR && name) name[0] = 0;
+}
 
 void schemes_install() {
     schemesvc.enumschemes = enumschemes;
