@@ -9,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+#include "appshell/cells.h"
 #include "appshell/schemes.h"
 #include "appshell/w3task.h"
 #include "platform/penv.h"
@@ -133,6 +134,29 @@ void writevalue(const char16_t* path, const void* data, size_t bytes) {
     ASSERT_TRUE(penv_regwritebinary(key, name, data, bytes));
 }
 
+// The schemes a test writes, removed again with the colours it changed:
+// the registry of the test prefix outlives the process.
+struct SchemeSandbox {
+    std::vector<std::u16string> names;
+    CellRGB palette[256], back = sesscellback;
+    SchemeServices services = schemesvc;
+    SchemeSandbox(std::initializer_list<const char16_t*> n) : names(n.begin(), n.end()) {
+        std::memcpy(palette, sesscellpalette, sizeof palette);
+    }
+    ~SchemeSandbox() {
+        char16_t key[2048];
+        for (const auto& n : names)
+            if (registrykey((u"Colours\\Schemes\\" + n + u"\\Data").c_str(), key, 2048))
+                RegDeleteTreeW(HKEY_CURRENT_USER, reinterpret_cast<const wchar_t*>(key));
+        schemehotkeys_free();
+        schemesvc = services;
+        sessionschemeloaded = false;
+        std::memcpy(sesscellpalette, palette, sizeof palette);
+        sesscellback = back;
+        editorcolours = sessioncolours = printcolours = SchemeColours{};
+    }
+};
+
 std::vector<uint8_t> plainscheme(uint8_t v) {
     std::vector<uint8_t> d(4);
     int32_t n = 256;
@@ -159,7 +183,7 @@ LRESULT CALLBACK releaseproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
 }
 
 TEST(SchemeHotKeyWin, HeldOnTheKeyboardTheSchemeShowsAndLetGoItIsRestored) {
-    SchemeServices saved = schemesvc;
+    SchemeSandbox sandbox{u"Colours", u"WineHot", u"WineBad"};
     schemes_install();
     writevalue(u"Colours\\Schemes\\Colours\\Data", plainscheme(1).data(), 4 + 5 * 256);
     writevalue(u"Colours\\Schemes\\WineHot\\Data", plainscheme(7).data(), 4 + 5 * 256);
@@ -198,8 +222,6 @@ TEST(SchemeHotKeyWin, HeldOnTheKeyboardTheSchemeShowsAndLetGoItIsRestored) {
     EXPECT_EQ(seenatrepeat, 7) << "the repeat left the display alone";
     EXPECT_EQ(editorcolours.fg[135][0], 1) << "restored on release";
     DestroyWindow(w);
-    schemehotkeys_free();
-    schemesvc = saved;
 }
 
 }  // namespace
@@ -207,6 +229,7 @@ TEST(SchemeHotKeyWin, HeldOnTheKeyboardTheSchemeShowsAndLetGoItIsRestored) {
 namespace {
 
 TEST(SchemeComboWin, TheListOffersEverySchemeButHiddenOnesAndSelectsTheNamedOne) {
+    SchemeSandbox sandbox{u"WineListed", u"_WineHidden"};
     writevalue(u"Colours\\Schemes\\WineListed\\Data", plainscheme(3).data(), 4 + 5 * 256);
     writevalue(u"Colours\\Schemes\\_WineHidden\\Data", plainscheme(4).data(), 4 + 5 * 256);
     // a hidden scheme still loads by name
