@@ -35,8 +35,9 @@ int modifiers() {
            (GetKeyState(VK_MENU) < 0 ? 4 : 0);
 }
 
-// The session window is the one development window so far.
-void recolour() {
+// Every development window recoloured: the session window is the one so far
+// (stand-in for the window manager's walk over its windows).
+void jwm_recolourall_standin() {
     if (sessionwindow) InvalidateRect(sessionwindow, nullptr, TRUE);
 }
 
@@ -90,7 +91,7 @@ void schemes_install() {
     // the state as the messages read so far leave it: a release pumped ends the display
     schemesvc.keydown = [](int vk) { return GetKeyState(vk) < 0; };
     schemesvc.pump = [] { pumpmessage(nullptr); };
-    schemesvc.recolour = recolour;
+    schemesvc.recolour = jwm_recolourall_standin;
     schemesvc.showname = [](void* window, const char16_t* name, bool enabled) {
         HWND w = static_cast<HWND>(window);
         SetWindowTextW(w, reinterpret_cast<const wchar_t*>(name));
