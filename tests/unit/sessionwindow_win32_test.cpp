@@ -15,6 +15,7 @@
 #include "appshell/cells.h"
 #include "appshell/kbqueue.h"
 #include "guiwinsetup.h"
+#include "schemesandbox_win32.h"
 #include "session/editbyname.h"
 #include "session/selrec.h"
 #include "session/sesskeys.h"
@@ -27,6 +28,7 @@
 #include "winshell/winsesskeys.h"
 #include "winshell/winsessmouse.h"
 #include "winshell/winsession.h"
+#include "tools/schemes_win32.h"
 #include "winshell/winutil.h"
 
 namespace {
@@ -699,6 +701,69 @@ TEST_F(SessionWindowProc, TheStripsPastTheWholeCellsTakeTheSessionBackground) {
     for (const auto& p : points) EXPECT_EQ(win_pixel(w, p.x, p.y), RGB(10, 200, 30)) << p.what;
     if (HasFailure()) win_saveimage(w, "sessionstrips.bmp", true);
     sesscellback = saved;
+}
+
+// The session window paints in its scheme, and a scheme's hot key held
+// down in it shows that scheme until it is let go.
+HWND schemesession;
+COLORREF heldback;
+LRESULT CALLBACK schemerelease(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+    if (m != WM_APP) return DefWindowProcW(w, m, wp, lp);
+    InvalidateRect(schemesession, nullptr, FALSE);
+    UpdateWindow(schemesession);
+    RECT c;
+    GetClientRect(schemesession, &c);
+    heldback = win_pixel(schemesession, c.right - 1, c.bottom - 1);
+    BYTE keys[256];
+    GetKeyboardState(keys);
+    keys['H'] = keys[VK_CONTROL] = 0;
+    SetKeyboardState(keys);
+    return 0;
+}
+
+TEST_F(SessionWindowProc, TheSchemeColoursTheSessionAndItsHotKeyShowsAnotherWhileHeld) {
+    SchemeSandbox sandbox{u"Colours", u"WineSessionHot"};
+    schemes_install();
+    writevalue(u"Colours\\Schemes\\Colours\\Data", sessionscheme(1, RGB(10, 200, 30)).data(), 4 + 5 * 257);
+    writevalue(u"Colours\\Schemes\\WineSessionHot\\Data", sessionscheme(7, RGB(200, 10, 30)).data(), 4 + 5 * 257);
+    const uint8_t hot[4] = {'H', 2, 0, 0};
+    writevalue(u"Colours\\Schemes\\WineSessionHot\\HotKey", hot, 4);
+    colours_load();
+    addlines({U"abc"});
+    RECT c;
+    GetClientRect(w, &c);
+    InvalidateRect(w, nullptr, FALSE);
+    UpdateWindow(w);
+    EXPECT_EQ(win_pixel(w, c.right - 1, c.bottom - 1), RGB(10, 200, 30)) << "the scheme's session background";
+    static const bool registered = [] {
+        WNDCLASSW k{};
+        k.lpfnWndProc = schemerelease;
+        k.hInstance = GetModuleHandleW(nullptr);
+        k.lpszClassName = L"QuorelSchemeRelease";
+        return RegisterClassW(&k) != 0;
+    }();
+    ASSERT_TRUE(registered);
+    HWND release = CreateWindowExW(0, L"QuorelSchemeRelease", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
+                                   GetModuleHandleW(nullptr), nullptr);
+    schemesession = w;
+    BYTE keys[256];
+    GetKeyboardState(keys);
+    keys['H'] = keys[VK_CONTROL] = 0x80;
+    SetKeyboardState(keys);
+    kbqueue.count = 0;
+    // an auto-repeat of the key goes on to the session's own keys
+    SendMessageW(w, WM_KEYDOWN, 'H', 1 | 1L << 30);
+    EXPECT_EQ(sesscellback.r, 10) << "no display started";
+    PostMessageW(release, WM_APP, 0, 0);
+    EXPECT_EQ(SendMessageW(w, WM_KEYDOWN, 'H', 1), 0);
+    EXPECT_EQ(heldback, RGB(200, 10, 30)) << "the hot scheme shown while held";
+    InvalidateRect(w, nullptr, FALSE);
+    UpdateWindow(w);
+    EXPECT_EQ(win_pixel(w, c.right - 1, c.bottom - 1), RGB(10, 200, 30)) << "restored when let go";
+    if (HasFailure()) win_saveimage(w, "sessionscheme.bmp", true);
+    DestroyWindow(release);
+    keys['H'] = keys[VK_CONTROL] = 0;
+    SetKeyboardState(keys);
 }
 
 }  // namespace

@@ -147,7 +147,7 @@ static bool name8(const char16_t* path, char* out, size_t cap) {
 // The key that path (keys and a value name, separated by "\\") names under
 // the registry base, into key (cap units), and its value name; null when the
 // key does not fit.
-static const char16_t* registrykey(const char16_t* path, char16_t* key, size_t cap) {
+const char16_t* registrykey(const char16_t* path, char16_t* key, size_t cap) {
     const char* base = regbase();
     size_t n = native_to16(base, std::strlen(base), key, cap);
     size_t plen = T16::length(path);
@@ -276,19 +276,27 @@ static bool regchange(const char16_t* path, const char16_t* text, bool always = 
     return ok;
 }
 
-bool regwritebinary(const char16_t* path, const int32_t* data, size_t count) {
+bool regwritebytes(const char16_t* path, const void* data, size_t bytes) {
     static char16_t key[2048];
     if (!penv_hasregistry() || nosessionmode()) return false;
     const char16_t* name = registrykey(path, key, 2048);
-    if (name && penv_regwritebinary(key, name, data, count * sizeof(int32_t))) return true;
+    if (name && penv_regwritebinary(key, name, data, bytes)) return true;
     regfailed(path);
     return false;
 }
 
-size_t regreadbinary(const char16_t* path, int32_t* buf, size_t count) {
+size_t regreadbytes(const char16_t* path, void* buf, size_t size) {
     static char16_t key[2048];
     const char16_t* name = penv_hasregistry() ? registrykey(path, key, 2048) : nullptr;
-    return name ? penv_regreadbinary(key, name, buf, count * sizeof(int32_t)) : 0;
+    return name ? penv_regreadbinary(key, name, buf, size) : 0;
+}
+
+bool regwritebinary(const char16_t* path, const int32_t* data, size_t count) {
+    return regwritebytes(path, data, count * sizeof(int32_t));
+}
+
+size_t regreadbinary(const char16_t* path, int32_t* buf, size_t count) {
+    return regreadbytes(path, buf, count * sizeof(int32_t));
 }
 
 bool regwritestring(const char16_t* path, const char16_t* text) { return regchange(path, text); }

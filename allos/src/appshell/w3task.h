@@ -123,6 +123,13 @@ bool regdeletevalue(const char16_t* path);
 // null only measured): the bytes it holds, 0 when there is none.
 bool regwritebinary(const char16_t* path, const int32_t* data, size_t count);
 size_t regreadbinary(const char16_t* path, int32_t* buf, size_t count);
+// The same for bytes (size of them in buf).
+bool regwritebytes(const char16_t* path, const void* data, size_t bytes);
+size_t regreadbytes(const char16_t* path, void* buf, size_t size);
+// The registry key that path (keys and a value name separated by "\\")
+// names under the settings base into key (cap units), and its value name;
+// null when the key does not fit.
+const char16_t* registrykey(const char16_t* path, char16_t* key, size_t cap);
 // The development session's base key where the system has a registry.
 extern const char PRODUCTKEY[];
 // The same write, also in a process without a development session, whose

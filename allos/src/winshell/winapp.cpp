@@ -13,6 +13,7 @@
 #include "appshell/crashtext.h"
 #include "appshell/kbqueue.h"
 #include "appshell/msgbox.h"
+#include "appshell/schemes.h"
 #include "appshell/sesscmd.h"
 #include "appshell/w3task.h"
 #include "controls/ctlbitmaps_win32.h"
@@ -22,6 +23,7 @@
 #include "controls/themes_win32.h"
 #include "guiobj/guidq.h"
 #include "classes/scriptsvc.h"
+#include "tools/schemes_win32.h"
 #include "winshell/selcapture.h"
 #include "winshell/winbox.h"
 #include "winshell/winclass.h"
@@ -126,6 +128,7 @@ void winshell_install() {
     winservice_install();
     winsyserror_install();
     winsession_install();
+    schemes_install();
     winsesscmd_install();
     winfiledlg_install();
     winrebuild_install();
@@ -162,6 +165,7 @@ void shellcleanup() {
     shellfont = nullptr;
     ctlbitmaps_free();
     syspens_free();
+    schemehotkeys_free();
     unregisterclasses();
 }
 

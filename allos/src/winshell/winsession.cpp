@@ -12,6 +12,7 @@
 #include "appshell/captions.h"
 #include "appshell/kbqueue.h"
 #include "appshell/msgbox.h"
+#include "appshell/schemes.h"
 #include "appshell/sessform.h"
 #include "appshell/w3task.h"
 #include "exec/aplio.h"
@@ -472,11 +473,13 @@ LRESULT CALLBACK sessionformproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
 }
 
 LRESULT CALLBACK sessionproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+    if ((m == WM_KEYDOWN || m == WM_SYSKEYDOWN) && scheme_hotkey(int(wp), uint32_t(lp))) return 0;
     if (sesskeyfilter(w, m, wp, lp)) return 0;
     if (m == WM_KEYDOWN && defaultkey_standin(UINT(wp))) return 0;
     switch (m) {
     case WM_CREATE:
         sessionwindow = w;
+        colours_load();
         // the session's text knows its window: its selection is this one's
         if (SessionText* t = sesstext()) t->window = reinterpret_cast<W>(w);
         lastbar[0] = lastbar[1] = SCROLLINFO{};
