@@ -15,11 +15,11 @@ DockRect dock_edgerect(DockRect c, int32_t edge) {
 }
 
 DockRect dock_sizerect(DockRect c, int32_t flags, int32_t size) {
-    bool far = flags & 8;
+    bool farside = flags & 8;
     if (flags & 4) {
-        if (far) c.left = c.right - size;
+        if (farside) c.left = c.right - size;
         else c.right = c.left + size;
-    } else if (far) {
+    } else if (farside) {
         c.top = c.bottom - size;
     } else {
         c.bottom = c.top + size;
@@ -29,15 +29,15 @@ DockRect dock_sizerect(DockRect c, int32_t flags, int32_t size) {
 
 DockInsert dock_insertfor(int32_t edge, DockRect r) {
     DockInsert q{};
-    bool side = edge & 4, far = edge & 8;
-    q.flags = (side ? 1 : 0) | (far ? 64 : 0) | 0x400;
-    q.panesecond = far;
+    bool side = edge & 4, farside = edge & 8;
+    q.flags = (side ? 1 : 0) | (farside ? 64 : 0) | 0x400;
+    q.panesecond = farside;
     if (side) {
-        q.x = far ? r.left : r.right;
+        q.x = farside ? r.left : r.right;
         q.y = (r.top + r.bottom) / 2;
     } else {
         q.x = (r.left + r.right) / 2;
-        q.y = far ? r.top : r.bottom;
+        q.y = farside ? r.top : r.bottom;
     }
     return q;
 }

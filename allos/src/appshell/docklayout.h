@@ -49,8 +49,8 @@ DockInsert dock_insertfor(int32_t edge, DockRect r);
 // The side the caption lies on: 0 top, 1 left, 2 bottom, 3 right.
 enum : int32_t { CS_TOP, CS_LEFT, CS_BOTTOM, CS_RIGHT };
 inline int32_t dock_captionside(uint32_t flags) {
-    bool v = flags & PF_VERTCAPTION, far = flags & PF_FARCAPTION;
-    return v ? (far ? CS_RIGHT : CS_LEFT) : (far ? CS_BOTTOM : CS_TOP);
+    bool v = flags & PF_VERTCAPTION, farside = flags & PF_FARCAPTION;
+    return v ? (farside ? CS_RIGHT : CS_LEFT) : (farside ? CS_BOTTOM : CS_TOP);
 }
 // The client rectangle client less the caption of thickness on its side.
 DockRect dock_lesscaption(DockRect client, uint32_t flags, int32_t thickness);

@@ -1,0 +1,261 @@
+// Panes of the docking framework on real windows, with Forms as their
+// containers: their places on each edge and floating, accept masks under the
+// same-thread rule, windows kept or made again as panes move, the drag that
+// floats a pane with Ctrl held, and the caption cut with "...".
+#include <windows.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "guiwinfixture.h"
+#include "tools/dock_win32.h"
+
+namespace {
+
+constexpr UINT MOVEANDRELEASE = WM_APP + 7;
+// The framework's messages a test pane heard: (message, wparam, lparam, window).
+struct Heard {
+    UINT msg;
+    WPARAM wp;
+    LPARAM lp;
+    HWND w;
+};
+std::vector<Heard> heard;
+POINT dragto;
+RECT created;   // where the last creation call was asked to put its window
+
+LRESULT CALLBACK testpaneproc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == DM_RECREATED || msg == DM_REDOCKED) heard.push_back({msg, wp, lp, w});
+    if (msg == MOVEANDRELEASE) {
+        // the drag has begun: the pointer moves, then the button comes up
+        SetCursorPos(dragto.x, dragto.y);
+        PostMessageW(w, WM_MOUSEMOVE, MK_LBUTTON, 0);
+        PostMessageW(w, WM_LBUTTONUP, 0, 0);
+        return 0;
+    }
+    return DefWindowProcW(w, msg, wp, lp);
+}
+
+HWND createtestpane(uint32_t, const DockCreateParams* p) {
+    static ATOM cls = [] {
+        WNDCLASSW c{};
+        c.lpfnWndProc = testpaneproc;
+        c.hInstance = GetModuleHandleW(nullptr);
+        c.lpszClassName = L"QuorelTestPane";
+        c.hbrBackground = GetSysColorBrush(COLOR_WINDOW);
+        return RegisterClassW(&c);
+    }();
+    (void)cls;
+    bool chosen = p->width == DOCK_DEFAULTPOS;
+    created = {p->x, p->y, p->x + p->width, p->y + p->height};
+    return CreateWindowExW(0, L"QuorelTestPane", L"Pane", p->style, chosen ? CW_USEDEFAULT : p->x,
+                           chosen ? CW_USEDEFAULT : p->y, chosen ? CW_USEDEFAULT : p->width,
+                           chosen ? CW_USEDEFAULT : p->height, p->parent, nullptr, GetModuleHandleW(nullptr), nullptr);
+}
+
+std::string text(const RECT& r) {
+    return std::to_string(r.left) + " " + std::to_string(r.top) + " " + std::to_string(r.right) + " " +
+           std::to_string(r.bottom);
+}
+RECT inparent(HWND w) {
+    RECT r{};
+    GetWindowRect(w, &r);
+    MapWindowPoints(HWND_DESKTOP, GetParent(w), reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+void keep(HWND form, const char* name, bool always) {
+    if (always || ::testing::Test::HasFailure()) win_saveimage(form, (std::string(name) + ".bmp").c_str(), true);   // the screen shows the drawn captions
+}
+
+class DockPanes : public GuiWindowFixture {
+protected:
+    // A Form whose client area is 800 by 600, made a container with mask.
+    static HWND container(const char* name, uint32_t mask) {
+        std::string n = name;
+        EXPECT_EQ(runquiet((U"'" + std::u32string(n.begin(), n.end()) + U"'⎕WC'Form'('Coord' 'Pixel')").c_str()), 0u);
+        HWND f = windowof(name);
+        RECT r{0, 0, 800, 600};
+        AdjustWindowRectEx(&r, DWORD(GetWindowLongPtrW(f, GWL_STYLE)), GetMenu(f) != nullptr,
+                           DWORD(GetWindowLongPtrW(f, GWL_EXSTYLE)));
+        SetWindowPos(f, nullptr, 0, 0, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
+        ShowWindow(f, SW_SHOWNA);
+        EXPECT_TRUE(colourbox_subclass(f, 0x80000000, int32_t(mask), nullptr, nullptr, 0));
+        return f;
+    }
+};
+
+TEST_F(DockPanes, PanesTakeTheirEdgeOrFloatAtTheDefaultPlace) {
+    HWND f = container("F", 0xFFFFFFFFu);
+    struct {
+        uint32_t key;
+        int32_t edge;
+        const char* place;   // asked of the creation callback, in the container's client area
+        uint32_t vertical;
+    } rows[] = {{0x80001009u, 9, "0 447 800 600", 0},
+                {0x80001006u, 6, "0 0 203 600", PF_VERTCAPTION},
+                {0x80001003u, 3, "0 0 800 153", 0}};
+    for (auto& r : rows) {
+        ASSERT_EQ(dock_define(nullptr, L"Edge pane", createtestpane, r.key, 0x7E, r.edge), 1);
+        DockPane* p = dock_findkey(r.key);
+        HWND w = dock_show(f, r.key, nullptr);
+        ASSERT_NE(w, nullptr) << r.edge;
+        EXPECT_EQ(GetParent(w), f);
+        EXPECT_TRUE(is_childwindow(w));
+        EXPECT_EQ(p->flags & (PF_VERTCAPTION | PF_DOCKED), r.vertical | PF_DOCKED) << r.edge;
+        EXPECT_EQ(p->window, w);
+        EXPECT_EQ(text(created), r.place) << r.edge;
+        // the split host then lays it out beside its bar, on the same edge
+        RECT at = inparent(w);
+        if (r.edge == 9) {
+            EXPECT_EQ(at.bottom, 600);
+            EXPECT_NEAR(at.top, 447, 4) << text(at);
+        }
+        DestroyWindow(w);
+        EXPECT_EQ(p->window, nullptr) << "the slot is cleared with the window";
+    }
+    keep(f, "dockedges", false);
+    // floating with no saved placement
+    ASSERT_EQ(dock_define(nullptr, L"Floater", createtestpane, 0x80001100u, 0x7E, 0), 1);
+    HWND w = dock_show(nullptr, 0x80001100u, nullptr);
+    ASSERT_NE(w, nullptr);
+    RECT r;
+    GetWindowRect(w, &r);
+    EXPECT_EQ(text(r), "100 100 800 500");
+    EXPECT_FALSE(is_childwindow(w));
+    EXPECT_EQ(dock_findkey(0x80001100u)->flags & PF_DOCKED, 0u);
+    DestroyWindow(w);
+    EXPECT_EQ(dock_show(nullptr, 0x80009999u, nullptr), nullptr) << "an unknown key";
+    EXPECT_EQ(dock_find(L"fLoAtEr"), dock_findkey(0x80001100u)) << "names are found ignoring case";
+}
+
+TEST_F(DockPanes, AcceptMasksActOnlyForTheirOwnThread) {
+    HWND f = container("F", 0x80000010u);
+    struct {
+        uint32_t key;
+        LRESULT answer;
+    } rows[] = {{0x80000001u, -1}, {0x80000010u, 1}, {0x80000000u, 1}, {0x80000011u, -1}};
+    for (auto& r : rows) EXPECT_EQ(SendMessageW(f, DM_ACCEPTS, r.key, -1), r.answer) << std::hex << r.key;
+    // another thread's request is passed on untouched: the form's own answer
+    LRESULT fromthere = 99;
+    std::thread other([&] { fromthere = SendMessageW(f, DM_ACCEPTS, 0x80000001u, -1); });
+    while (fromthere == 99) {
+        MSG m;
+        while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&m);
+        Sleep(1);
+    }
+    other.join();
+    EXPECT_EQ(fromthere, 0);
+    HWND g = container("G", 0);
+    EXPECT_EQ(SendMessageW(g, DM_ACCEPTS, 0x80000010u, -1), -1) << "mask 0 takes no pane";
+}
+
+TEST_F(DockPanes, ReDockingKeepsTheWindowAndMovingMakesANewOne) {
+    HWND f = container("F", 0xFFFFFFFFu), g = container("G", 0xFFFFFFFFu);
+    SetWindowPos(g, nullptr, 150, 60, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const uint32_t key = 0x80001200u;
+    ASSERT_EQ(dock_define(nullptr, L"Mover", createtestpane, key, 0x7E, 12), 1);
+    heard.clear();
+    HWND first = dock_show(f, key, nullptr);
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(heard.empty());
+    // again in the same container: the window stays and hears 5193
+    EXPECT_EQ(dock_show(f, key, nullptr), first);
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0].msg, UINT(DM_REDOCKED));
+    // into another container: a new window takes the old one's contents
+    heard.clear();
+    HWND second = dock_show(g, key, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, first);
+    EXPECT_FALSE(IsWindow(first));
+    EXPECT_EQ(GetParent(second), g);
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0].msg, UINT(DM_RECREATED));
+    EXPECT_EQ(heard[0].w, second);
+    EXPECT_EQ(HWND(heard[0].wp), first);
+    EXPECT_EQ(HWND(heard[0].lp), second);
+    // undocked: floating in a new window again
+    heard.clear();
+    HWND third = dock_undock(nullptr, key);
+    ASSERT_NE(third, nullptr);
+    EXPECT_FALSE(is_childwindow(third));
+    EXPECT_FALSE(IsWindow(second));
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0].msg, UINT(DM_RECREATED));
+    DestroyWindow(third);
+}
+
+TEST_F(DockPanes, CtrlHeldWhileDraggingFloatsThePaneAtTheOutline) {
+    HWND f = container("F", 0xFFFFFFFFu);
+    const uint32_t key = 0x80001300u;
+    ASSERT_EQ(dock_define(nullptr, L"Dragged", createtestpane, key, 0x7E, 9), 1);
+    HWND w = dock_show(f, key, nullptr);
+    ASSERT_NE(w, nullptr);
+    RECT start;
+    GetWindowRect(w, &start);
+    POINT from{start.left + 40, start.top + 8};
+    SetCursorPos(from.x, from.y);
+    dragto = {from.x - 30, from.y - 200};
+    BYTE keys[256];
+    GetKeyboardState(keys);
+    keys[VK_CONTROL] = keys[VK_LCONTROL] = 0x80;
+    SetKeyboardState(keys);
+    PostMessageW(w, MOVEANDRELEASE, 0, 0);
+    dock_drag(w, key, -1);
+    keys[VK_CONTROL] = keys[VK_LCONTROL] = 0;
+    SetKeyboardState(keys);
+    HWND now = dock_findkey(key)->window;
+    ASSERT_NE(now, nullptr);
+    EXPECT_NE(now, w);
+    EXPECT_FALSE(is_childwindow(now));
+    RECT r;
+    GetWindowRect(now, &r);
+    OffsetRect(&start, -30, -200);
+    EXPECT_EQ(text(r), text(start)) << "floating where the outline was";
+    DestroyWindow(now);
+}
+
+TEST_F(DockPanes, ACaptionTooLongEndsInDots) {
+    HWND f = container("F", 0xFFFFFFFFu);
+    const uint32_t key = 0x80001400u;
+    ASSERT_EQ(dock_define(nullptr, L"Captioned", createtestpane, key, 0x7E, 9), 1);
+    HWND w = dock_show(f, key, nullptr);
+    ASSERT_NE(w, nullptr);
+    wchar_t shown[300];
+    struct {
+        const wchar_t* title;
+        bool cut;
+    } rows[] = {{L"Status", false},
+                {L"A caption much too long to be shown whole on its pane, even one that runs along the whole "
+                 L"bottom of a form eight hundred pixels wide, with its three buttons at the end",
+                 true}};
+    for (auto& r : rows) {
+        SetWindowTextW(w, r.title);
+        size_t n = dock_captiontext(w, shown, 300);
+        std::wstring s(shown, n);
+        if (r.cut) {
+            ASSERT_GT(n, 5u);
+            EXPECT_EQ(s.substr(n - 3), L"...");
+            EXPECT_EQ(std::wstring(r.title).substr(0, n - 3), s.substr(0, n - 3));
+        } else {
+            EXPECT_EQ(s, r.title);
+        }
+    }
+    // the caption answers hit tests: its buttons and the strip around them
+    RECT wr, cr;
+    GetWindowRect(w, &wr);
+    GetClientRect(w, &cr);
+    MapWindowPoints(w, HWND_DESKTOP, reinterpret_cast<POINT*>(&cr), 2);
+    ASSERT_GT(cr.top, wr.top) << "the caption takes the top of the pane";
+    int y = (wr.top + cr.top) / 2;
+    EXPECT_EQ(SendMessageW(w, WM_NCHITTEST, 0, MAKELPARAM(cr.right - 8, y)), HTCLOSE);
+    EXPECT_EQ(SendMessageW(w, WM_NCHITTEST, 0, MAKELPARAM(cr.left + 30, y)), HTCAPTION);
+    EXPECT_EQ(SendMessageW(w, WM_NCHITTEST, 0, MAKELPARAM(cr.left + 30, cr.top + 20)), HTCLIENT);
+    RedrawWindow(f, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    keep(f, "dockcaption", true);
+}
+
+}  // namespace
