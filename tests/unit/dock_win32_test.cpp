@@ -33,7 +33,7 @@ LRESULT CALLBACK testpaneproc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
         // the drag has begun: the pointer moves, then the button comes up
         SetCursorPos(dragto.x, dragto.y);
         PostMessageW(w, WM_MOUSEMOVE, MK_LBUTTON, 0);
-        PostMessageW(w, WM_LBUTTONUP, 0, 0);
+        PostMessageW(w, lp ? WM_CANCELMODE : WM_LBUTTONUP, 0, 0);
         return 0;
     }
     return DefWindowProcW(w, msg, wp, lp);
@@ -85,6 +85,13 @@ protected:
         EXPECT_TRUE(colourbox_subclass(f, 0x80000000, int32_t(mask), nullptr, nullptr, 0));
         return f;
     }
+    // A new pane of key on edge, docked in container f: its window.
+    static HWND dockedpane(HWND f, const wchar_t* name, uint32_t key, int32_t edge) {
+        EXPECT_EQ(dock_define(nullptr, name, createtestpane, key, 0x7E, edge), 1);
+        HWND w = dock_show(f, key, nullptr);
+        EXPECT_NE(w, nullptr) << std::hex << key;
+        return w;
+    }
 };
 
 TEST_F(DockPanes, PanesTakeTheirEdgeOrFloatAtTheDefaultPlace) {
@@ -131,6 +138,23 @@ TEST_F(DockPanes, PanesTakeTheirEdgeOrFloatAtTheDefaultPlace) {
     EXPECT_EQ(dock_find(L"fLoAtEr"), dock_findkey(0x80001100u)) << "names are found ignoring case";
 }
 
+// The answer to a message sent from another thread, this one pumping meanwhile.
+LRESULT fromotherthread(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
+    volatile LONG done = 0;
+    LRESULT answer = 0;
+    std::thread other([&] {
+        answer = SendMessageW(w, msg, wp, lp);
+        InterlockedExchange(&done, 1);
+    });
+    while (!done) {
+        MSG m;
+        while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&m);
+        Sleep(1);
+    }
+    other.join();
+    return answer;
+}
+
 TEST_F(DockPanes, AcceptMasksActOnlyForTheirOwnThread) {
     HWND f = container("F", 0x80000010u);
     struct {
@@ -138,16 +162,16 @@ TEST_F(DockPanes, AcceptMasksActOnlyForTheirOwnThread) {
         LRESULT answer;
     } rows[] = {{0x80000001u, -1}, {0x80000010u, 1}, {0x80000000u, 1}, {0x80000011u, -1}};
     for (auto& r : rows) EXPECT_EQ(SendMessageW(f, DM_ACCEPTS, r.key, -1), r.answer) << std::hex << r.key;
-    // another thread's request is passed on untouched: the form's own answer
-    LRESULT fromthere = 99;
-    std::thread other([&] { fromthere = SendMessageW(f, DM_ACCEPTS, 0x80000001u, -1); });
-    while (fromthere == 99) {
-        MSG m;
-        while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&m);
-        Sleep(1);
-    }
-    other.join();
-    EXPECT_EQ(fromthere, 0);
+    // another thread's requests are passed on untouched: the window's own answers
+    HWND pane = dockedpane(f, L"Asked", 0x80000010u, 3);
+    ASSERT_NE(pane, nullptr);
+    EXPECT_EQ(SendMessageW(pane, DM_KEY, 0, 0), LRESULT(0x80000010u));
+    struct {
+        HWND to;
+        UINT msg;
+        WPARAM wp;
+    } asked[] = {{f, DM_ACCEPTS, 0x80000001u}, {pane, DM_KEY, 0}, {pane, DM_CONTAINER, 0}};
+    for (auto& a : asked) EXPECT_EQ(fromotherthread(a.to, a.msg, a.wp, -1), 0) << a.msg;
     HWND g = container("G", 0);
     EXPECT_EQ(SendMessageW(g, DM_ACCEPTS, 0x80000010u, -1), -1) << "mask 0 takes no pane";
 }
@@ -188,41 +212,69 @@ TEST_F(DockPanes, ReDockingKeepsTheWindowAndMovingMakesANewOne) {
     DestroyWindow(third);
 }
 
-TEST_F(DockPanes, CtrlHeldWhileDraggingFloatsThePaneAtTheOutline) {
-    HWND f = container("F", 0xFFFFFFFFu);
-    const uint32_t key = 0x80001300u;
-    ASSERT_EQ(dock_define(nullptr, L"Dragged", createtestpane, key, 0x7E, 9), 1);
-    HWND w = dock_show(f, key, nullptr);
-    ASSERT_NE(w, nullptr);
-    RECT start;
-    GetWindowRect(w, &start);
-    POINT from{start.left + 40, start.top + 8};
-    SetCursorPos(from.x, from.y);
-    dragto = {from.x - 30, from.y - 200};
+void holdctrl(bool down) {
     BYTE keys[256];
     GetKeyboardState(keys);
-    keys[VK_CONTROL] = keys[VK_LCONTROL] = 0x80;
+    keys[VK_CONTROL] = keys[VK_LCONTROL] = down ? 0x80 : 0;
     SetKeyboardState(keys);
-    PostMessageW(w, MOVEANDRELEASE, 0, 0);
-    dock_drag(w, key, -1);
-    keys[VK_CONTROL] = keys[VK_LCONTROL] = 0;
-    SetKeyboardState(keys);
-    HWND now = dock_findkey(key)->window;
-    ASSERT_NE(now, nullptr);
-    EXPECT_NE(now, w);
-    EXPECT_FALSE(is_childwindow(now));
-    RECT r;
-    GetWindowRect(now, &r);
-    OffsetRect(&start, -30, -200);
-    EXPECT_EQ(text(r), text(start)) << "floating where the outline was";
-    DestroyWindow(now);
+}
+
+TEST_F(DockPanes, DragsFloatWithCtrlDockOverAContainerAndCancel) {
+    HWND f = container("F", 0xFFFFFFFFu), g = container("G", 0xFFFFFFFFu);
+    SetWindowPos(g, HWND_TOP, 600, 300, 400, 300, SWP_NOACTIVATE);
+    RECT gc;
+    GetClientRect(g, &gc);
+    MapWindowPoints(g, HWND_DESKTOP, reinterpret_cast<POINT*>(&gc), 2);
+    enum Ends { FLOATS, DOCKSING, STAYS };
+    struct {
+        const char* name;
+        bool ctrl, cancel;
+        POINT to;   // where the pointer goes, from the caption's start point unless over G
+        Ends ends;
+    } rows[] = {{"Ctrl held", true, false, {-30, -200}, FLOATS},
+                {"over G", false, false, {gc.left + 5, (gc.top + gc.bottom) / 2}, DOCKSING},
+                {"cancelled", false, true, {-30, -200}, STAYS}};
+    uint32_t key = 0x80001300u;
+    for (auto& r : rows) {
+        HWND w = dockedpane(f, L"Dragged", ++key, 9);
+        ASSERT_NE(w, nullptr);
+        RECT start;
+        GetWindowRect(w, &start);
+        POINT from{start.left + 40, start.top + 8};
+        SetCursorPos(from.x, from.y);
+        dragto = r.ends == DOCKSING ? r.to : POINT{from.x + r.to.x, from.y + r.to.y};
+        holdctrl(r.ctrl);
+        PostMessageW(w, MOVEANDRELEASE, 0, r.cancel);
+        dock_drag(w, key, -1);
+        holdctrl(false);
+        HWND now = dock_findkey(key)->window;
+        ASSERT_NE(now, nullptr) << r.name;
+        if (r.ends == STAYS) {
+            EXPECT_EQ(now, w) << r.name;
+            EXPECT_EQ(GetParent(now), f) << r.name;
+            continue;
+        }
+        EXPECT_NE(now, w) << r.name;
+        EXPECT_FALSE(IsWindow(w)) << r.name;
+        if (r.ends == DOCKSING) {
+            EXPECT_EQ(GetParent(now), g) << r.name;
+            EXPECT_TRUE(dock_findkey(key)->flags & PF_DOCKED) << r.name;
+            keep(g, "dockdrop", false);
+            continue;
+        }
+        EXPECT_FALSE(is_childwindow(now)) << r.name;
+        RECT at;
+        GetWindowRect(now, &at);
+        OffsetRect(&start, r.to.x, r.to.y);
+        EXPECT_EQ(text(at), text(start)) << r.name << ": floating where the outline was";
+        DestroyWindow(now);
+    }
 }
 
 TEST_F(DockPanes, ACaptionTooLongEndsInDots) {
     HWND f = container("F", 0xFFFFFFFFu);
     const uint32_t key = 0x80001400u;
-    ASSERT_EQ(dock_define(nullptr, L"Captioned", createtestpane, key, 0x7E, 9), 1);
-    HWND w = dock_show(f, key, nullptr);
+    HWND w = dockedpane(f, L"Captioned", key, 9);
     ASSERT_NE(w, nullptr);
     wchar_t shown[300];
     struct {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cwchar>
 
+#include "controls/glyphs_win32.h"
 #include "controls/splitbar_win32.h"
 #include "winshell/winapp.h"
 #include "winshell/winprops.h"
@@ -138,11 +139,20 @@ void paintcaption(HWND w, DockPane* p) {
     int32_t kinds[3], n;
     DockRect at[3];
     RECT t = textarea(p, strip, kinds, at, &n);
-    static const UINT glyph[4] = {0, DFCS_CAPTIONMIN, DFCS_CAPTIONMAX, DFCS_CAPTIONCLOSE};
+    // the glyphs point along the split: 2 for neither bit, 1 for the orientation, 0 for a second child
+    bool second = state & 0x20000, across = state & 1;
+    int32_t turns = across ? (second ? 3 : 1) : (second ? 0 : 2);
+    bool own = state & (second ? 0x100 : 0x80), sibling = state & (second ? 0x80 : 0x100);
+    HGDIOBJ oldpen = GetCurrentObject(dc, OBJ_PEN);
+    HPEN pen = glyph_pen(dc);
     for (int i = 0; i < n; i++) {
         RECT b = winrect(at[i]);
-        DrawFrameControl(dc, &b, DFC_CAPTION, glyph[kinds[i]] | DFCS_FLAT);
+        FillRect(dc, &b, GetSysColorBrush(COLOR_BTNFACE));
+        int32_t kind = (kinds[i] == 1 && own) || (kinds[i] == 2 && sibling) ? 4 : kinds[i];
+        drawglyph(dc, kind, turns, b);
     }
+    SelectObject(dc, oldpen);
+    DeleteObject(pen);
     HGDIOBJ was = SelectObject(dc, captionfont(w, p, focus));
     wchar_t shown[259];
     size_t m = fitcaption(w, p, dc, t, shown, 259);
