@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "guiwinfixture.h"
+#include "controls/splittree.h"
 #include "tools/dock_win32.h"
 
 namespace {
@@ -269,6 +270,50 @@ TEST_F(DockPanes, DragsFloatWithCtrlDockOverAContainerAndCancel) {
         EXPECT_EQ(text(at), text(start)) << r.name << ": floating where the outline was";
         DestroyWindow(now);
     }
+}
+
+TEST_F(DockPanes, DockerCommandsCollapseToggleAndUndock) {
+    HWND f = container("F", 0xFFFFFFFFu);
+    const uint32_t key = 0x80001500u;
+    HWND w = dockedpane(f, L"Commanded", key, 9);
+    ASSERT_NE(w, nullptr);
+    DockPane* p = dock_findkey(key);
+    auto split = [&] {
+        uint32_t s = 0;
+        SendMessageW(f, SM_PANEFLAGS, WPARAM(w), LPARAM(&s));
+        return s & 0x20180u;
+    };
+    ASSERT_EQ(split(), 0x20000u) << "the bottom pane is its split's second child";
+    struct {
+        UINT command;
+        uint32_t state;   // with the second-child bit
+    } rows[] = {{SC_MINIMIZE, 0x20100u}, {SC_RESTORE, 0x20000u}, {SC_MAXIMIZE, 0x20080u}, {SC_RESTORE, 0x20000u}};
+    for (auto& r : rows) {
+        SendMessageW(w, WM_SYSCOMMAND, r.command, 0);
+        EXPECT_EQ(split(), r.state) << std::hex << r.command;
+    }
+    // the caption buttons give the same commands: minimise, then the same button restores
+    SendMessageW(w, WM_NCLBUTTONUP, HTMINBUTTON, 0);
+    EXPECT_EQ(split(), 0x20100u);
+    SendMessageW(w, WM_NCLBUTTONUP, HTMINBUTTON, 0);
+    EXPECT_EQ(split(), 0x20000u);
+    SendMessageW(w, WM_COMMAND, DC_DOCKABLE, 0);
+    EXPECT_EQ(p->flags & PF_DOCKABLE, 0u);
+    SendMessageW(w, WM_COMMAND, DC_DOCKABLE, 0);
+    EXPECT_EQ(p->flags & PF_DOCKABLE, PF_DOCKABLE);
+    RECT withcaption, without;
+    GetClientRect(w, &withcaption);
+    SendMessageW(w, WM_COMMAND, DC_CAPTION, 0);
+    GetClientRect(w, &without);
+    EXPECT_EQ(without.bottom - withcaption.bottom, GetSystemMetrics(SM_CYCAPTION)) << "the hidden caption gives its room";
+    SendMessageW(w, WM_COMMAND, DC_CAPTION, 0);
+    EXPECT_EQ(p->flags & PF_HIDECAPTION, 0u);
+    SendMessageW(w, WM_COMMAND, DC_UNDOCK, 0);
+    HWND now = p->window;
+    ASSERT_NE(now, nullptr);
+    EXPECT_FALSE(is_childwindow(now));
+    EXPECT_FALSE(IsWindow(w));
+    DestroyWindow(now);
 }
 
 TEST_F(DockPanes, ACaptionTooLongEndsInDots) {

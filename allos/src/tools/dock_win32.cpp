@@ -116,6 +116,14 @@ RECT textarea(const DockPane* p, RECT strip, int32_t kinds[3], DockRect at[3], i
     return t;
 }
 
+// The pane's split state word, refreshed from its container.
+uint32_t splitstate(HWND w, DockPane* p) {
+    HWND parent = GetParent(w);
+    uint32_t state = 0;
+    if (parent && sendprivate(parent, SM_PANEFLAGS, WPARAM(w), LPARAM(&state))) p->state = int32_t(state);
+    return uint32_t(p->state);
+}
+
 void paintcaption(HWND w, DockPane* p) {
     RECT strip;
     if (!captionstrip(w, p, &strip)) return;
@@ -133,9 +141,7 @@ void paintcaption(HWND w, DockPane* p) {
         else line.bottom = line.top + 2;
         DrawEdge(dc, &line, EDGE_ETCHED, vert ? BF_LEFT : BF_TOP);
     }
-    HWND parent = GetParent(w);
-    uint32_t state = 0;
-    if (parent && sendprivate(parent, SM_PANEFLAGS, WPARAM(w), LPARAM(&state))) p->state = int32_t(state);
+    uint32_t state = splitstate(w, p);
     int32_t kinds[3], n;
     DockRect at[3];
     RECT t = textarea(p, strip, kinds, at, &n);
@@ -503,7 +509,64 @@ LRESULT paneprivate(HWND w, DockPane* p, UINT msg, WPARAM wp, LPARAM lp) {
     }
 }
 
+// Re-entry guard of a pane's commands: a command sent back to the pane
+// while one is handled gets the default handling.
+struct CommandGuard {
+    HWND w;
+    bool entered;
+    explicit CommandGuard(HWND pane) : w(pane), entered(window_prop_get(pane, WP_DOCKGUARD) != 0) {
+        if (!entered) window_prop_set(w, WP_DOCKGUARD, 1, nullptr);
+    }
+    ~CommandGuard() {
+        if (!entered) window_prop_delete(w, WP_DOCKGUARD);
+    }
+};
+
 }  // namespace
+
+int dock_collapse(HWND w, int32_t first, int32_t second, UINT command) {
+    HWND parent = GetParent(w);
+    uint32_t state = 0;
+    if (!parent || !is_childwindow(w) || !sendprivate(parent, SM_PANEFLAGS, WPARAM(w), LPARAM(&state))) {
+        DefWindowProcW(w, WM_SYSCOMMAND, command, 0);
+        return 0;
+    }
+    bool secondchild = state & 0x20000;
+    uint32_t s = uint32_t(secondchild ? second : first);
+    if ((state & 0x180) == s) return 1;
+    if ((s == 0x80 && !secondchild) || (s == 0x100 && secondchild && focusinside(w))) SetFocus(parent);
+    auto bar = reinterpret_cast<HWND>(sendprivate(parent, SM_BAROF, 0, LPARAM(w)));
+    if (!bar) return 0;
+    uint32_t flags = uint32_t(sendprivate(bar, SM_GETFLAGS, 0, 0));
+    sendprivate(bar, SM_SETFLAGS, 0, LPARAM((flags & ~0x180u) | s));
+    return 1;
+}
+
+int dock_syscommand(HWND w, UINT command) {
+    DockPane* p = paneof(w);
+    if (!p) return 0;
+    CommandGuard guard(w);
+    if (guard.entered) return 0;
+    switch (command) {
+    case SC_MINIMIZE: dock_collapse(w, 0x80, 0x100, command); return 1;
+    case SC_MAXIMIZE: dock_collapse(w, 0x100, 0x80, command); return 1;
+    case SC_RESTORE: dock_collapse(w, 0, 0, command); return 1;
+    case SC_CLOSE: SendMessageW(w, WM_CLOSE, 0, 0); return 1;
+    case DC_DOCKABLE: p->flags ^= PF_DOCKABLE; return 1;
+    case DC_ABOVESESSION: {
+        p->flags ^= PF_ABOVESESSION;
+        if (!docked(p)) {
+            RECT r;
+            GetWindowRect(w, &r);
+            dock_show(nullptr, p->key, &r);
+        }
+        return 1;
+    }
+    case DC_CAPTION: SendMessageW(w, DM_SHOWCAPTION, 0, (p->flags & PF_HIDECAPTION) != 0); return 1;
+    case DC_UNDOCK: dock_undock(nullptr, p->key); return 1;
+    default: return 0;
+    }
+}
 
 bool is_childwindow(HWND w) { return (GetWindowLongPtrW(w, GWL_STYLE) & WS_CHILD) && GetParent(w); }
 
@@ -753,11 +816,33 @@ LRESULT CALLBACK dock_paneproc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
         if (drawscaption(w, p) && (wp == HTCLOSE || wp == HTMINBUTTON || wp == HTMAXBUTTON)) return 0;
         return pass();
     case WM_NCLBUTTONUP:
-        if (drawscaption(w, p) && wp == HTCLOSE) {
-            PostMessageW(w, WM_CLOSE, 0, 0);
+        if (drawscaption(w, p) && (wp == HTCLOSE || wp == HTMINBUTTON || wp == HTMAXBUTTON)) {
+            uint32_t state = splitstate(w, p);
+            bool second = state & 0x20000;
+            bool own = state & (second ? 0x100 : 0x80), sibling = state & (second ? 0x80 : 0x100);
+            UINT c = wp == HTCLOSE ? SC_CLOSE : wp == HTMINBUTTON ? (own ? SC_RESTORE : SC_MINIMIZE)
+                                                                  : (sibling ? SC_RESTORE : SC_MAXIMIZE);
+            dock_syscommand(w, c);
             return 0;
         }
         return pass();
+    case WM_NCLBUTTONDBLCLK:
+        if (drawscaption(w, p) && wp == HTCAPTION && !IsIconic(w)) {
+            dock_syscommand(w, splitstate(w, p) & 0x180 ? SC_RESTORE : SC_MAXIMIZE);
+            return 0;
+        }
+        return pass();
+    case WM_SYSCOMMAND:
+    case WM_COMMAND: {
+        UINT c = msg == WM_SYSCOMMAND ? UINT(wp & 0xFFF0) : LOWORD(wp);
+        // a docked window's own system commands act on its split; a floating one's are Windows'
+        bool ours = c >= DC_DOCKABLE && c <= DC_UNDOCK;
+        if ((ours || (docked(p) && msg == WM_SYSCOMMAND && c != SC_MOVE)) && dock_syscommand(w, c)) {
+            if (msg == WM_SYSCOMMAND) SendMessageW(w, 5186, wp, lp);
+            return 0;
+        }
+        return pass();
+    }
     case WM_LBUTTONDOWN:
         if ((p->flags & PF_HIDECAPTION) && dock_dragcaption(w) == 1) return 0;
         return pass();

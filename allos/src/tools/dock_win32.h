@@ -72,6 +72,9 @@ enum : UINT {
     DM_REDOCKED = 5193,
 };
 
+// The docker menu's own commands.
+enum : UINT { DC_DOCKABLE = 62480, DC_ABOVESESSION = 62496, DC_CAPTION = 62512, DC_UNDOCK = 62528 };
+
 int dock_define(HWND* slot, const wchar_t* name, DockCreate create, uint32_t key, uint32_t flags, int32_t edge);
 DockPane* dock_register(HWND window, DockCreate create, uint32_t key, uint32_t flags);
 void dock_unregister(uint32_t key);
@@ -87,6 +90,14 @@ bool colourbox_subclass(HWND window, int32_t key, int32_t mask, HWND client, HME
 void dock_init();
 void dock_makefonts();
 void dock_exit();
+
+// Minimise (first 0x80, second 0x100), maximise (the reverse) or restore
+// (0, 0) a docked pane by collapsing a side of its split, the state taken
+// by whether it is the split's first or second child; a pane in no
+// container gets command as a plain system command.
+int dock_collapse(HWND w, int32_t first, int32_t second, UINT command);
+// A docker or system command carried out on pane w: 1 when handled.
+int dock_syscommand(HWND w, UINT command);
 
 LRESULT CALLBACK dock_paneproc(HWND w, UINT msg, WPARAM wp, LPARAM lp);
 LRESULT CALLBACK dockhost_proc(HWND w, UINT msg, WPARAM wp, LPARAM lp);
