@@ -316,6 +316,31 @@ TEST_F(DockPanes, DockerCommandsCollapseToggleAndUndock) {
     DestroyWindow(now);
 }
 
+TEST_F(DockPanes, DockSessionItemPutsAPaneBesideItsTarget) {
+    HWND f = container("F", 0xFFFFFFFFu);
+    HWND target = dockedpane(f, L"Target", 0x80001600u, 3);
+    ASSERT_NE(target, nullptr);
+    ASSERT_EQ(dock_define(nullptr, L"Beside", createtestpane, 0x80001601u, 0x7E, 0), 1);
+    RECT tc;
+    GetClientRect(target, &tc);
+    struct {
+        int32_t flags;
+        RECT asked;   // in the target's client area
+    } rows[] = {{12, {tc.right - 100, 0, tc.right, tc.bottom}}, {0, {0, 0, tc.right, 100}}};
+    for (auto& r : rows) {
+        ASSERT_TRUE(dock_beside(L"beside", L"Target", r.flags, 100, 0)) << r.flags;
+        HWND w = dock_findkey(0x80001601u)->window;
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(GetParent(w), target);
+        EXPECT_EQ(text(created), text(r.asked)) << r.flags;
+        EXPECT_EQ(dock_findkey(0x80001601u)->flags & PF_VERTCAPTION, r.flags & 4 ? PF_VERTCAPTION : 0u);
+    }
+    EXPECT_FALSE(dock_beside(L"NoSuchPane", L"Target", 12, 100, 0));
+    // the panes directly inside the container, visited until one answers
+    intptr_t seen = dock_forchildren(f, [](HWND c, void*) -> intptr_t { return intptr_t(c); }, nullptr);
+    EXPECT_EQ(HWND(seen), target);
+}
+
 TEST_F(DockPanes, ACaptionTooLongEndsInDots) {
     HWND f = container("F", 0xFFFFFFFFu);
     const uint32_t key = 0x80001400u;

@@ -660,6 +660,64 @@ HWND dock_undock(HWND container, uint32_t key) {
     return dock_show(docked(p) ? container : nullptr, key, nullptr);
 }
 
+HWND dock_placeat(HWND container, uint32_t key, const RECT* rect, int32_t edge) {
+    DockPane* p = dock_findkey(key);
+    if (!p || !container || !rect) return nullptr;
+    DockPlacement pl{};
+    pl.edge = edge;
+    pl.rect = *rect;
+    if (container != GetDesktopWindow()) MapWindowPoints(container, HWND_DESKTOP, reinterpret_cast<POINT*>(&pl.rect), 2);
+    HWND w = place(*p->slot, container, &pl, p, false);
+    return w == HWND(-1) ? nullptr : w;
+}
+
+bool dock_beside(const wchar_t* pane, const wchar_t* target, int32_t flags, int32_t size, int32_t state) {
+    DockPane* p = dock_find(pane);
+    if (!p) return false;
+    DockPane* t = target ? dock_find(target) : nullptr;
+    if (*p->slot) DestroyWindow(*p->slot);
+    HWND container = t && *t->slot ? *t->slot : sessionwindow;
+    if (!container) return false;
+    bool collapsed = false;
+    if (t && *t->slot) {
+        uint32_t s = splitstate(*t->slot, t);
+        collapsed = s & ((s & 0x20000) ? 0x100 : 0x80);
+        if (collapsed) dock_collapse(*t->slot, 0, 0, SC_RESTORE);
+    }
+    RECT c;
+    GetClientRect(container, &c);
+    DockPlacement pl{};
+    pl.edge = flags;
+    pl.rect = winrect(dock_sizerect(dockrect(c), flags, size));
+    if (container != GetDesktopWindow()) MapWindowPoints(container, HWND_DESKTOP, reinterpret_cast<POINT*>(&pl.rect), 2);
+    HWND w = place(nullptr, container, &pl, p, true);
+    if (!w || w == HWND(-1)) return false;
+    if (state & 0x80) dock_collapse(w, 0x80, 0x100, SC_MINIMIZE);
+    else if (state & 0x100) dock_collapse(w, 0x100, 0x80, SC_MAXIMIZE);
+    if (collapsed) dock_collapse(*t->slot, 0x80, 0x100, SC_MINIMIZE);
+    return true;
+}
+
+bool dock_query() {
+    DockPane* p = dock_findkey(0x80000020u);
+    if (!p || !*p->slot || !is_childwindow(*p->slot)) return false;
+    uint32_t s = 0;
+    if (!sendprivate(GetParent(*p->slot), SM_PANEFLAGS, WPARAM(*p->slot), LPARAM(&s))) return false;
+    return (s & 0x20000) ? (s & 0x100) != 0 : (s & 0x80) != 0;
+}
+
+intptr_t dock_forchildren(HWND w, intptr_t (*visit)(HWND child, void* data), void* data) {
+    for (HWND c = GetWindow(w, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
+        if (paneof(c))
+            if (intptr_t r = visit(c, data)) return r;
+    return 0;
+}
+
+bool dock_ismdichild(HWND w) {
+    DockPane* p = paneof(w);
+    return p && (p->flags & PF_MDICHILD);
+}
+
 bool colourbox_subclass(HWND w, int32_t key, int32_t mask, HWND client, HMENU menu, int32_t flags) {
     if (!containerof(w)) {
         auto* c = static_cast<DockContainer*>(calloc(1, sizeof(DockContainer)));

@@ -85,6 +85,20 @@ void dock_attach(HWND window, DockPane* rec);
 // coordinates; null: its default place): its window, or null.
 HWND dock_show(HWND container, uint32_t key, const RECT* rect);
 HWND dock_undock(HWND container, uint32_t key);
+// Place the pane at rect (the container's client coordinates) without
+// putting it in the split tree: its window, or null.
+HWND dock_placeat(HWND container, uint32_t key, const RECT* rect, int32_t edge);
+// DockSessionItem: the pane named pane docked in the window of the pane
+// named target (the session window when there is none), size pixels on the
+// side flags name (bit 2 side by side, bit 3 far side); state 0x80
+// minimises it, 0x100 maximises it.  False for an unknown pane.
+bool dock_beside(const wchar_t* pane, const wchar_t* target, int32_t flags, int32_t size, int32_t state);
+// Whether the Workspace Explorer's side of its split is collapsed.
+bool dock_query();
+// visit(child, data) for each direct child pane of w in z-order until it
+// answers non-zero: that answer, or 0.
+intptr_t dock_forchildren(HWND w, intptr_t (*visit)(HWND child, void* data), void* data);
+bool dock_ismdichild(HWND w);
 bool is_childwindow(HWND window);
 bool colourbox_subclass(HWND window, int32_t key, int32_t mask, HWND client, HMENU menu, int32_t flags);
 void dock_init();
