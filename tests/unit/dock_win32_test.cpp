@@ -190,6 +190,19 @@ TEST_F(DockPanes, ReDockingKeepsTheWindowAndMovingMakesANewOne) {
     EXPECT_EQ(dock_show(f, key, nullptr), first);
     ASSERT_EQ(heard.size(), 1u);
     EXPECT_EQ(heard[0].msg, UINT(DM_REDOCKED));
+    // made again in place: the split holds the new window where the old one was
+    heard.clear();
+    RECT was = inparent(first);
+    HWND again = HWND(SendMessageW(first, DM_RECREATE, 0, 0));
+    ASSERT_NE(again, nullptr);
+    EXPECT_FALSE(IsWindow(first));
+    EXPECT_EQ(GetParent(again), f);
+    EXPECT_EQ(text(inparent(again)), text(was));
+    uint32_t state = 0;
+    EXPECT_EQ(SendMessageW(f, SM_PANEFLAGS, WPARAM(again), LPARAM(&state)), 1);
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0].msg, UINT(DM_RECREATED));
+    first = again;
     // into another container: a new window takes the old one's contents
     heard.clear();
     HWND second = dock_show(g, key, nullptr);

@@ -336,6 +336,26 @@ void detach(HWND w) {
     if (p && (p->flags & PF_REGISTERED) && (!*p->slot || *p->slot == w)) dock_unregister(p->key);
 }
 
+// The pane's window made again in the same place with its current style:
+// the new window, or null.
+HWND recreate(HWND w, DockPane* p) {
+    HWND parent = GetParent(w);
+    DockPlacement pl{};
+    pl.edge = p->edge;
+    GetWindowRect(w, &pl.rect);
+    if (parent) MapWindowPoints(HWND_DESKTOP, parent, reinterpret_cast<POINT*>(&pl.rect), 2);
+    HWND made = makewindow(w, p, parent, uint32_t(GetWindowLongPtrW(w, GWL_STYLE)), &pl);
+    if (!made || made == HWND(-1)) return nullptr;
+    if (parent) sendprivate(parent, SM_PANEWINDOW, WPARAM(w), LPARAM(made));
+    if (DockPane* own = paneof(made)) p = own;
+    *p->slot = made;
+    dock_attach(made, p);
+    SendMessageW(made, DM_RECREATED, WPARAM(w), LPARAM(made));
+    showpane(made, p, &pl, true);
+    closepane(w, p->context);
+    return made;
+}
+
 // Dock into target (0: float at the placement's rectangle): 1 moved, 0
 // nothing to do, 2 refused by the target.
 LRESULT dockinto(HWND w, DockPane* p, HWND target, DockPlacement* pl) {
@@ -481,6 +501,13 @@ LRESULT paneprivate(HWND w, DockPane* p, UINT msg, WPARAM wp, LPARAM lp) {
         return 1;
     }
     case DM_KEY: return LRESULT(p->key);
+    case DM_RECREATE: return LRESULT(recreate(w, p));
+    case DM_SPLITTURNED: {
+        uint32_t state = splitstate(w, p);
+        p->flags = (p->flags & ~PF_VERTCAPTION) | (state & 1 ? uint32_t(PF_VERTCAPTION) : 0u);
+        SetWindowPos(w, nullptr, 0, 0, 0, 0, SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        return 1;
+    }
     case DM_LAYOUT: layoutclient(w, p); return 1;
     case DM_PAINTCAPTION:
         if (drawscaption(w, p)) paintcaption(w, p);
