@@ -1,0 +1,114 @@
+#include "appshell/docklayout.h"
+
+#include <algorithm>
+
+DockRect dock_edgerect(DockRect c, int32_t edge) {
+    int32_t across = (edge & 4 ? c.right - c.left : c.bottom - c.top) / 4 + 3;
+    switch (edge) {
+    case DE_TOP: c.bottom = c.top + across; break;
+    case DE_LEFT: c.right = c.left + across; break;
+    case DE_BOTTOM: c.top = c.bottom - across; break;
+    case DE_RIGHT: c.left = c.right - across; break;
+    default: break;
+    }
+    return c;
+}
+
+DockRect dock_sizerect(DockRect c, int32_t flags, int32_t size) {
+    bool farside = flags & 8;
+    if (flags & 4) {
+        if (farside) c.left = c.right - size;
+        else c.right = c.left + size;
+    } else if (farside) {
+        c.top = c.bottom - size;
+    } else {
+        c.bottom = c.top + size;
+    }
+    return c;
+}
+
+DockInsert dock_insertfor(int32_t edge, DockRect r) {
+    DockInsert q{};
+    bool side = edge & 4, farside = edge & 8;
+    q.flags = (side ? 1 : 0) | (farside ? 64 : 0) | 0x400;
+    q.panesecond = farside;
+    if (side) {
+        q.x = farside ? r.left : r.right;
+        q.y = (r.top + r.bottom) / 2;
+    } else {
+        q.x = (r.left + r.right) / 2;
+        q.y = farside ? r.top : r.bottom;
+    }
+    return q;
+}
+
+DockRect dock_lesscaption(DockRect c, uint32_t flags, int32_t t) {
+    switch (dock_captionside(flags)) {
+    case CS_TOP: c.top += t; break;
+    case CS_LEFT: c.left += t; break;
+    case CS_BOTTOM: c.bottom -= t; break;
+    default: c.right -= t; break;
+    }
+    return c;
+}
+
+int32_t dock_buttons(DockRect strip, uint32_t flags, int32_t bw, int32_t bh, int32_t kinds[3], DockRect at[3],
+                     DockRect* rest) {
+    static const uint32_t bits[3] = {PF_CLOSEBUTTON, PF_MAXBUTTON, PF_MINBUTTON};
+    static const int32_t kind[3] = {3, 2, 1};
+    bool vert = flags & PF_VERTCAPTION;
+    *rest = strip;
+    int32_t n = 0;
+    for (int i = 0; i < 3; i++) {
+        if (!(flags & bits[i])) continue;
+        DockRect b;
+        if (vert) {
+            b.left = strip.left + (strip.right - strip.left - bw) / 2;
+            b.top = n ? at[n - 1].bottom + 2 : strip.top;
+            rest->top = b.top + bh;
+        } else {
+            b.top = strip.top + (strip.bottom - strip.top - bh) / 2;
+            b.left = (n ? at[n - 1].left - 2 : strip.right) - bw;
+            rest->right = b.left;
+        }
+        b.right = b.left + bw;
+        b.bottom = b.top + bh;
+        kinds[n] = kind[i];
+        at[n++] = b;
+    }
+    return n;
+}
+
+size_t dock_fittext(const char16_t* text, size_t n, int32_t room, DockMeasure width, void* data, bool* dots) {
+    *dots = false;
+    n = std::min<size_t>(n, 255);
+    if (width(text, n, data) <= room) return n;
+    char16_t cut[258];
+    for (size_t k = n; k-- > 2;) {
+        std::copy(text, text + k, cut);
+        std::fill(cut + k, cut + k + 3, u'.');
+        if (width(cut, k + 3, data) <= room) {
+            *dots = true;
+            return k;
+        }
+    }
+    return 0;
+}
+
+DockRect dock_floatoutline(int32_t cx, int32_t cy, int32_t offx, int32_t offy, int32_t w, int32_t h) {
+    int32_t left = cx - std::min(offx, w / 2), top = cy - offy;
+    return {left, top, left + w, top + h};
+}
+
+size_t dock_floattitle(const char16_t* text, size_t n, char16_t out[256]) {
+    static const char16_t suffix[] = u" - Quorel Vessa-64";
+    constexpr size_t keep = 237, slen = sizeof suffix / sizeof *suffix - 1;
+    if (n < keep) {
+        std::copy(text, text + n, out);
+        out[n] = 0;
+        return n;
+    }
+    std::copy(text, text + keep, out);
+    std::copy(suffix, suffix + slen + 1, out + keep);
+    return keep + slen;
+}
