@@ -22,6 +22,7 @@
 #include "controls/themes_win32.h"
 #include "guiobj/guidq.h"
 #include "classes/scriptsvc.h"
+#include "tools/kbkeys_win32.h"
 #include "winshell/selcapture.h"
 #include "winshell/winbox.h"
 #include "winshell/winclass.h"
@@ -178,6 +179,7 @@ UINT pumpmessage(MSG* out) {
         return m.message;
     }
     win_mousemove(m.hwnd, m.message);
+    if (kbkeys_pretranslate(&m)) return m.message;
     TranslateMessage(&m);
     // Messages GetMessageW returns were posted: sent ones were delivered inside it.
     bool was = dispatchingposted;
