@@ -104,6 +104,16 @@ W callbackof(W* slot) {
     });
 }
 
+}  // namespace
+
+char16_t evspec_badop[GUI_NAMEMAX + 1];
+
+void evspec_badopfail() {
+    aplerror(ERR_DOMAIN, 92, 0, __FILE_NAME__, __LINE__, u"Invalid System Operation: ", evspec_badop);
+}
+
+namespace {
+
 // The action of the value in slot, with its callback into cb (both relocated
 // words; slot may be replaced).
 int evspec_action(W* slot, W* cb) {
@@ -131,9 +141,8 @@ int evspec_action(W* slot, W* cb) {
         for (UW i = 0; i < k; i++) name[i] = gui_charat(v, i);
         int row = n <= GUI_NAMEMAX ? sessaction_byname(name, k) : -1;
         if (row >= 0) return EA_SYSOP | ((row + 1) << EA_ROWSHIFT);
-        char16_t text[GUI_NAMEMAX + 1];
-        gui_text16(v, text);
-        aplerror(ERR_DOMAIN, 92, 0, __FILE_NAME__, __LINE__, u"Invalid System Operation: ", text);
+        gui_text16(v, evspec_badop);
+        evspec_badopfail();
     }
     int action = EA_CALL;
     if (n > 1 && gui_charat(v, n - 1) == U'&') {

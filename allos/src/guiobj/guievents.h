@@ -23,6 +23,10 @@ enum EventAction : int {
     EA_IGNORE = 103,   // ¯1: discarded
     EA_THREAD = 104,   // a function followed by & runs in a new thread
 };
+// The bracketed action last refused (empty when none), and its error: the
+// property list's error keeps that message rather than the item's position.
+extern char16_t evspec_badop[];
+[[noreturn]] void evspec_badopfail();
 // A system operation's action keeps its row of the session's actions, plus 1, from this bit.
 constexpr int EA_ROWSHIFT = 16;
 enum EventBindingWord : int { EB_NEXT = 3, EB_LEFT = 5, EB_CALLBACK = 6, EB_EVENT = 7, EB_ACTION = 8 };
