@@ -6,6 +6,7 @@
 
 #include "appshell/sessactions.h"
 #include "guifixture.h"
+#include "guiobj/guicheck.h"
 #include "guiobj/guievents.h"
 #include "guiobj/guitable.h"
 
@@ -67,6 +68,31 @@ TEST_F(SessActionEvents, ABracketedActionBindsItsCommandOrIsRefusedByName) {
     EXPECT_TRUE(truth(U"(⊂'There was an error processing the property at position 1 of the right argument')≡{0::⊂⎕DMX.Message ⋄ ⍬⊣'F.B'⎕WS('Posn' 1 1)('Event' 'Select' 2)}0"))
         << "other faults in a property list still give their position";
     EXPECT_EQ(bound("F.B", 30), 61452);
+}
+
+// Checking an action checks the menu items, styled tool buttons and check
+// boxes or radio buttons bound to it, and nothing else.
+TEST_F(SessActionEvents, CheckingAnActionChecksTheObjectsBoundToIt) {
+    plainclasses({u"Form", u"Button", u"MenuBar", u"Menu", u"MenuItem", u"ToolControl", u"ToolButton"});
+    run(U"'F.MB'⎕WC'MenuBar' ⋄ 'F.MB.M'⎕WC'Menu'");
+    run(U"'F.MB.M.X'⎕WC'MenuItem'('Event' 'Select' '[Explorer]') ⋄ 'F.MB.M.Y'⎕WC'MenuItem'('Event' 'Select' '[Status]')");
+    run(U"'F.TC'⎕WC'ToolControl' ⋄ 'F.TC.C'⎕WC'ToolButton'('Style' 'Check')('Event' 'Select' '[Explorer]')");
+    run(U"'F.TC.P'⎕WC'ToolButton'('Event' 'Select' '[Explorer]')");
+    run(U"'F.CB'⎕WC'Button'('Style' 'Check')('Event' 'Select' '[Explorer]')");
+    run(U"'F.RB'⎕WC'Button'('Style' 'Radio')('Event' 'Select' '[Explorer]')");
+    run(U"'F.PB'⎕WC'Button'('Event' 'Select' '[Explorer]') ⋄ 'F.OB'⎕WC'Button'('Style' 'Check')");
+    const char32_t* shown = U"('F.MB.M.X' 'F.MB.M.Y'⎕WG¨⊂'Checked'),('F.TC.C' 'F.TC.P' 'F.CB' 'F.RB' 'F.OB'⎕WG¨⊂'State')";
+    EXPECT_TRUE(truth(U"(0 0 0 0 0 0 0)≡" + std::u32string(shown)));
+    gui_setcheckall(61495, 1);
+    EXPECT_TRUE(truth(U"(1 0 1 0 1 1 0)≡" + std::u32string(shown)))
+        << "the bound item, styled tool button, check box and radio button";
+    gui_setcheckall(61495, 7);
+    EXPECT_TRUE(truth(U"(1 0 1 0 1 1 0)≡" + std::u32string(shown))) << "any state not 0 checks";
+    gui_setcheckall(61495, 0);
+    EXPECT_TRUE(truth(U"(0 0 0 0 0 0 0)≡" + std::u32string(shown)));
+    // an object made bound to an action with a state shows it at once
+    run(U"'F.MB.M.T'⎕WC'MenuItem'('Event' 'Select' '[ToolsShow]')");
+    EXPECT_TRUE(truth(U"1≡'F.MB.M.T'⎕WG'Checked'"));
 }
 
 }  // namespace
