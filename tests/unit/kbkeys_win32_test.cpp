@@ -9,12 +9,15 @@
 #include <gtest/gtest.h>
 
 #include "appshell/kbcommands.h"
+#include "appshell/kblayout.h"
 #include "appshell/kbqueue.h"
 #include "appshell/w3task.h"
 #include "platform/penv.h"
 #include "tools/kbkeys_win32.h"
+#include "tools/kblayout_win32.h"
 #include "winshell/winapp.h"
 #include "winshell/winsession.h"
+#include "guifixture.h"
 
 namespace {
 
@@ -117,6 +120,82 @@ TEST_F(KbKeys, StoredKeysAndCharactersReachTheWindowsAsTheyShould) {
     GetWindowTextW(other, text, 8);
     EXPECT_EQ(std::wstring(text), L"\u2373");
     EXPECT_EQ(press(other, VK_F5, 0), Q{});
+}
+
+// The layout probe on an APL layout whose library answers by atomic-vector
+// position only, and on an ordinary layout with a user key on Ctrl+X.
+const wchar_t LAYOUTKEY[] = L"SYSTEM\\CurrentControlSet\\Control\\Keyboard Layouts\\E0990409";
+const wchar_t* activelayout = L"E0990409";
+
+class KbLayout : public GuiFixture {
+protected:
+    void SetUp() override {
+        GuiFixture::SetUp();
+        wchar_t path[MAX_PATH];
+        DWORD k = GetModuleFileNameW(nullptr, path, MAX_PATH);
+        while (k && path[k - 1] != L'\\' && path[k - 1] != L'/') k--;
+        std::wstring dll = std::wstring(path, k) + L"kblayout.dll";
+        ASSERT_EQ(RegSetKeyValueW(HKEY_LOCAL_MACHINE, LAYOUTKEY, L"IME file", REG_SZ, dll.c_str(),
+                                  DWORD((dll.size() + 1) * sizeof(wchar_t))),
+                  ERROR_SUCCESS);
+        saved = kblayout_activename;
+        kblayout_activename = [](wchar_t* name) { return wcscpy(name, activelayout) != nullptr; };
+        kblayout_install();
+    }
+    void TearDown() override {
+        RegDeleteKeyW(HKEY_LOCAL_MACHINE, LAYOUTKEY);
+        kblayout_activename = saved;
+        kbdlayoutsvc = KbdLayoutSvc{};
+        kbsc_settables(nullptr, 0, nullptr, 0);
+        kbd_noapllayout = kbd_noaplkeyboard = false;
+        GuiFixture::TearDown();
+    }
+    bool (*saved)(wchar_t*) = nullptr;
+};
+
+TEST_F(KbLayout, AnAplLayoutsLibraryIsAskedByAtomicVectorPosition) {
+    const int iota = kbd_avposition(U'⍳'), rho = kbd_avposition(U'⍴');
+    ASSERT_GE(iota, 0);
+    ASSERT_GE(rho, 0);
+    EXPECT_EQ(kbd_vkscan(U'⍳'), 0x600 | iota);
+    EXPECT_EQ(kbd_vkscan(U'⍴'), 0x600 | rho);
+    EXPECT_EQ(kbd_charkey(U'⍴'), 0x600 | rho);
+    kbd_probe();
+    EXPECT_FALSE(kbd_noapllayout) << "the layout types APL";
+    EXPECT_TRUE(kbd_noaplkeyboard) << "a library without IsAPLKey leaves Ctrl+X free";
+    kbkeys_load();
+    EXPECT_EQ(kbsc_command('X', KBM_CTRL), -21) << "Ctrl+X cuts";
+    EXPECT_EQ(kbsc_command('C', KBM_CTRL), -32);
+    EXPECT_EQ(kbsc_command('V', KBM_CTRL), -22);
+    // the layout's library gone: the system's answer, which has no APL key
+    RegDeleteKeyW(HKEY_LOCAL_MACHINE, LAYOUTKEY);
+    EXPECT_EQ(kbd_vkscan(U'⍳'), KBD_NOKEY);
+}
+
+TEST_F(KbLayout, OnAnOrdinaryLayoutAUserKeyOnCtrlXStopsItCutting) {
+    activelayout = L"00000409";
+    std::wstring chars;
+    {
+        const char* b = regbase();
+        char16_t k[1024];
+        size_t n = native_to16(b, strlen(b), k, 1000);
+        chars = std::wstring(reinterpret_cast<wchar_t*>(k), n) + L"\\KeyboardShortcuts\\chars";
+    }
+    uint32_t ctrlx = kbsc_keycode('X', KBM_CTRL);
+    RegSetKeyValueW(HKEY_CURRENT_USER, chars.c_str(), L"0x2375", REG_BINARY, &ctrlx, 4);
+    kbkeys_load();
+    kbd_probe();
+    EXPECT_TRUE(kbd_noapllayout) << "the ordinary layout has no ⍳";
+    EXPECT_FALSE(kbd_noaplkeyboard) << "Ctrl+X types a character";
+    EXPECT_NE(kbsc_command('X', KBM_CTRL), -21) << "so it does not cut";
+    EXPECT_EQ(kbd_charkey(U'⍵'), 0x200 | 'X');
+    // without the entry the clipboard keys are back
+    RegDeleteTreeW(HKEY_CURRENT_USER, chars.c_str());
+    kbkeys_load();
+    kbd_probe();
+    EXPECT_TRUE(kbd_noaplkeyboard);
+    EXPECT_EQ(kbsc_command('X', KBM_CTRL), -21);
+    activelayout = L"E0990409";
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "appshell/captions.h"
+#include "appshell/kblayout.h"
 #include "appshell/kbqueue.h"
 #include "appshell/msgbox.h"
 #include "appshell/sessform.h"
@@ -24,6 +25,7 @@
 #include "state/aplerror.h"
 #include "state/settings.h"
 #include "tools/kbkeys_win32.h"
+#include "tools/kblayout_win32.h"
 #include "wsimage/syscmd.h"
 #include "appshell/sesscmd.h"
 #include "winshell/winsesscmd.h"
@@ -477,7 +479,9 @@ LRESULT CALLBACK sessionproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
     switch (m) {
     case WM_CREATE:
         sessionwindow = w;
+        kblayout_install();
         kbkeys_load();
+        kbd_probe();
         // the session's text knows its window: its selection is this one's
         if (SessionText* t = sesstext()) t->window = reinterpret_cast<W>(w);
         lastbar[0] = lastbar[1] = SCROLLINFO{};
@@ -514,6 +518,7 @@ LRESULT CALLBACK sessionproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
     case WM_LBUTTONDBLCLK: doubleclick(w, lp); break;
     case WM_RBUTTONDOWN: rightpress(w, GET_X_LPARAM(lp), GET_Y_LPARAM(lp)); return 0;
     case SFM_SCROLLBARS: scrollbars(w); break;
+    case WM_INPUTLANGCHANGE: kbd_probe(); break;
     case SFM_READY:
         applyinitiallayout_standin();
         imeplace(w);
