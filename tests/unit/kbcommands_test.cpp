@@ -186,6 +186,23 @@ TEST_F(KbCommands, AWindowsOwnBindingKeepsTheKey) {
     EXPECT_EQ(typeaheadcount(), 0);
 }
 
+TEST_F(KbCommands, AKeysValueIsTheCurrentKeyElseTheDefault) {
+    const struct {
+        const char* what;
+        int32_t command;
+        int which;
+        uint32_t value;
+    } keys[] = {
+        {"Cut's default asked for", -21, 3, 0x100 | VK_DELETE}, {"Cut's current key, none", -21, 1, 0},
+        {"F13's default", -269, 2, 0x100 | VK_F1},               {"Ctrl+Shift+Alt F96", -352, 3, 0x700 | (VK_F1 + 11)},
+        {"Search has no key", -37, 3, 0},                        {"no such command", -9999, 3, 0},
+    };
+    for (const auto& k : keys) EXPECT_EQ(kbsc_keyvalue(k.command, k.which), k.value) << k.what;
+    kbsc_assign(-21, VK_F5, C);
+    EXPECT_EQ(kbsc_keyvalue(-21, 3), 0x200u | VK_F5) << "the key given it";
+    EXPECT_EQ(kbsc_keyvalue(-21, 2), 0u) << "the default only when there is no current key";
+}
+
 TEST_F(KbCommands, CharacterEntryNames) {
     const struct {
         const char16_t* name;

@@ -240,6 +240,18 @@ void kbsc_assign(int32_t command, int32_t vk, int32_t mods) {
     kbsc_settables(rows, KBSC_ROWS, chars, nchars);
 }
 
+uint32_t kbsc_keyvalue(int32_t command, int which) {
+    // the rows the lookups have been given
+    const KbShortcut* r = kbsc_coderow(command);
+    if (!r) return 0;
+    int32_t vk = 0, mods = 0;
+    if ((which & 1) && r->curkey) vk = r->curkey, mods = r->curstate;
+    else if ((which & 2) && !r->curkey) vk = r->defkey, mods = r->defstate;
+    if (vk <= 0 || vk > 255) return 0;
+    // the modifiers 1 2 4 are the value's 0x100 0x200 0x400
+    return uint32_t(vk) | (uint32_t(mods & 7) << 8);
+}
+
 char32_t kbsc_charname(const char16_t* name) {
     if (!name || !*name) return 0;
     bool hex = name[0] == u'0' && (name[1] == u'x' || name[1] == u'X');

@@ -26,6 +26,11 @@ KbShortcut* kbsc_table();
 // The row of the two-letter code, or null.
 KbShortcut* kbsc_rowbycode(const char16_t* code);
 
+// The key of the command's row as a hot key value (virtual key, Shift 0x100,
+// Control 0x200, Alt 0x400): with which's bit 1 the current key, with bit 2
+// the default key when there is no current one; 0 for none.
+uint32_t kbsc_keyvalue(int32_t command, int which);
+
 // A key code: virtual key in bits 0-7, modifiers in bits 8-15, scan code in 16-23.
 inline uint32_t kbsc_keycode(int32_t vk, int32_t mods, uint32_t scan = 0) {
     return (uint32_t(vk) & 0xff) | ((uint32_t(mods) & 0xff) << 8) | ((scan & 0xff) << 16);
