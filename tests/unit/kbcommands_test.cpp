@@ -203,6 +203,36 @@ TEST_F(KbCommands, AKeysValueIsTheCurrentKeyElseTheDefault) {
     EXPECT_EQ(kbsc_keyvalue(-21, 2), 0u) << "the default only when there is no current key";
 }
 
+// Key texts of the listing's own: "S+" "C+" "A+" and the key in hex.
+void keytext(uint32_t v, char16_t* out) {
+    std::u16string t = v ? u"" : u"(None)";
+    if (v & 0x100) t += u"S+";
+    if (v & 0x200) t += u"C+";
+    if (v & 0x400) t += u"A+";
+    if (v) t += char16_t(u"0123456789ABCDEF"[(v >> 4) & 15]), t += char16_t(u"0123456789ABCDEF"[v & 15]);
+    std::memcpy(out, t.c_str(), (t.size() + 1) * sizeof(char16_t));
+}
+
+TEST_F(KbCommands, TheListingHasALineOfFixedColumnsPerShownRow) {
+    kbsc_assign(-3, VK_F5, C | S);  // QT
+    size_t size = kbsc_listtext(nullptr, keytext);
+    std::u16string buf(size, u'?');
+    EXPECT_EQ(kbsc_listtext(buf.data(), keytext), size);
+    // the longest code is 2, description "Switch focus between the tree view and the editor" 49, key "(None)" 6
+    const size_t width = 2 + 49 + 6 + 6;
+    EXPECT_EQ(size, width * KBSC_ROWS);
+    auto line = [&](size_t i) { return buf.substr(i * width, width); };
+    EXPECT_EQ(line(0), u"QT: Quit (and lose changes):" + std::u16string(2 + 49 + 4 - 28, u' ') + u"S+C+74\r\n");
+    EXPECT_EQ(line(1).substr(0, 3), u"TB:");
+    EXPECT_EQ(line(1).substr(49 + 6, 8), u"C+09  \r\n") << "Ctrl+Tab's default";
+    EXPECT_EQ(line(2).substr(49 + 6, 8), u"S+C+09\r\n");
+    EXPECT_EQ(line(4).substr(0, 2), u"RS");
+    EXPECT_EQ(line(4).substr(49 + 6, 8), u"(None)\r\n");
+    EXPECT_EQ(buf[45 * width], u'\0') << "45 lines, then the end";
+    EXPECT_EQ(line(44).substr(0, 3), u"S2:") << "the last shown row";
+    EXPECT_EQ(buf[45 * width + 1], u' ') << "the rest blank";
+}
+
 TEST_F(KbCommands, CharacterEntryNames) {
     const struct {
         const char16_t* name;

@@ -1,6 +1,7 @@
 // The keyboard command table and the keystroke translation over it.
 #include "appshell/kbcommands.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -250,6 +251,54 @@ uint32_t kbsc_keyvalue(int32_t command, int which) {
     if (vk <= 0 || vk > 255) return 0;
     // the modifiers 1 2 4 are the value's 0x100 0x200 0x400
     return uint32_t(vk) | (uint32_t(mods & 7) << 8);
+}
+
+namespace {
+
+size_t length(const char16_t* s) {
+    size_t n = 0;
+    while (s[n]) n++;
+    return n;
+}
+
+// Copies s into out at column at: the column after it.
+size_t put(char16_t* out, size_t at, const char16_t* s) {
+    for (size_t i = 0; s[i]; i++) out[at++] = s[i];
+    return at;
+}
+
+bool listed(const KbShortcut& r) { return (r.flags & 3) == 1; }
+
+}  // namespace
+
+size_t kbsc_listtext(char16_t* buf, void (*keytext)(uint32_t value, char16_t* out)) {
+    build();
+    char16_t key[64];
+    size_t lc = 0, ld = 0, lk = 0;
+    for (const KbShortcut& r : rows) {
+        if (!listed(r)) continue;
+        keytext(kbsc_keyvalue(r.code, 3), key);
+        lc = std::max(lc, length(r.name));
+        ld = std::max(ld, length(r.desc));
+        lk = std::max(lk, length(key));
+    }
+    const size_t width = lc + ld + lk + 6, size = width * KBSC_ROWS;
+    if (!buf) return size;
+    for (size_t i = 0; i < size; i++) buf[i] = u' ';
+    size_t line = 0;
+    for (const KbShortcut& r : rows) {
+        if (!listed(r)) continue;
+        char16_t* out = buf + line;
+        out[put(out, 0, r.name)] = u':';
+        out[put(out, lc + 2, r.desc)] = u':';
+        keytext(kbsc_keyvalue(r.code, 3), key);
+        put(out, lc + ld + 4, key);
+        out[width - 2] = u'\r';
+        out[width - 1] = u'\n';
+        line += width;
+    }
+    buf[line] = 0;
+    return size;
 }
 
 char32_t kbsc_charname(const char16_t* name) {

@@ -5,6 +5,7 @@
 // command to a window, sending a character) comes in through KbscWindow.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "guiobj/kbshortcut.h"
@@ -30,6 +31,13 @@ KbShortcut* kbsc_rowbycode(const char16_t* code);
 // Control 0x200, Alt 0x400): with which's bit 1 the current key, with bit 2
 // the default key when there is no current one; 0 for none.
 uint32_t kbsc_keyvalue(int32_t command, int which);
+
+// The listing of every row the Keyboard Shortcuts page shows, one fixed-width
+// line each ("code:" then "description:" then the key's text, CR LF), the
+// key's text (of kbsc_keyvalue(command, 3)) written by keytext into out
+// (64 units with its 0).  The size in characters, room for every row; with
+// buf (of that size) also filled, blanks first and a 0 after the last line.
+size_t kbsc_listtext(char16_t* buf, void (*keytext)(uint32_t value, char16_t* out));
 
 // A key code: virtual key in bits 0-7, modifiers in bits 8-15, scan code in 16-23.
 inline uint32_t kbsc_keycode(int32_t vk, int32_t mods, uint32_t scan = 0) {
