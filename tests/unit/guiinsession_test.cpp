@@ -1,5 +1,5 @@
-// Which objects belong to the Session object: the session form's answer to
-// a GUI object that asks whether it lies inside the session.
+// Which objects belong to the Session object: the Session object itself and
+// everything below it, through forms and menus; nothing else.
 #include <gtest/gtest.h>
 
 #include "guifixture.h"
@@ -10,12 +10,13 @@ namespace {
 
 class InSession : public GuiStandinFixture {};
 
-TEST_F(InSession, NoObjectTheSessionAndWhatLiesBelowItAnswerOne) {
-    plainclasses({u"Form", u"Button"});
+TEST_F(InSession, TheSessionAndWhatLiesBelowItAnswerOne) {
+    plainclasses({u"Form", u"Button", u"MenuBar", u"Menu"});
     run(U"'F.B'⎕WC'Button'");
+    run(U"'F.G'⎕WC'Form' ⋄ 'F.G.MB'⎕WC'MenuBar' ⋄ 'F.G.MB.M'⎕WC'Menu'");
     run(U"'G'⎕WC'Form'");
-    const int32_t f = objectnamed("F"), b = objectnamed("F.B"), g = objectnamed("G");
-    ASSERT_TRUE(f && b && g);
+    const int32_t f = objectnamed("F"), b = objectnamed("F.B"), g = objectnamed("G"), m = objectnamed("F.G.MB.M");
+    ASSERT_TRUE(f && b && g && m);
     // no Session object can be made by ⎕WC yet: F stands for one
     const uint8_t cls = guirec(f)[RB_CLASS];
     const struct {
@@ -24,10 +25,12 @@ TEST_F(InSession, NoObjectTheSessionAndWhatLiesBelowItAnswerOne) {
         bool session;   // F stands for the Session object
         int answer;
     } cases[] = {
-        {"a number that names no object", 9999, false, 1}, {"the number 0", 0, false, 1},
-        {"the Root", 1, false, -1},                         {"a form", f, false, -1},
-        {"a control on it", b, false, -1},                  {"the Session object", f, true, 1},
-        {"a control on it", b, true, 1},                    {"another form", g, true, -1},
+        {"a number that names no object", 9999, false, 0}, {"the number 0", 0, false, 0},
+        {"a negative number", -3, false, 0},               {"the Root", 1, false, 0},
+        {"a form", f, false, 0},                           {"a control on it", b, false, 0},
+        {"a menu in a form in it", m, false, 0},           {"the Session object", f, true, 1},
+        {"a control on it", b, true, 1},                   {"a menu in a form in it", m, true, 1},
+        {"another form", g, true, 0},                      {"the Root", 1, true, 0},
     };
     for (const auto& c : cases) {
         guirec(f)[RB_CLASS] = c.session ? uint8_t(GC_SESSION) : cls;

@@ -17,6 +17,7 @@
 #include "graphics/grafx.h"
 #include "graphics/imagearrays.h"
 #include "graphics/picture.h"
+#include "guiobj/guicheck.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guievents.h"
 #include "guiobj/guinames.h"
@@ -461,6 +462,8 @@ GuiCreateResult guirealize(int32_t n, int link) {
         if (guirec(n)[RB_CLASS] == GC_BUTTON && (recflags(guirec(n)) >> 16 & 3)) guisvc.follow(n, GP_STATE, nullptr);
         if (!(recflags(guirec(n)) & GF_ACTIVE)) guisvc.follow(n, GP_ACTIVE, nullptr);
     }
+    // an object bound to a session action shows the action's state
+    if (!status.error) gui_syncheck(n);
     return status;
 }
 

@@ -128,7 +128,7 @@ bool belowsession(int32_t n) {
     return false;
 }
 
-int gui_inse(int32_t n) { return !guiobj_at(n) || belowsession(n) ? 1 : -1; }
+int gui_inse(int32_t n) { return n > 0 && guiobj_at(n) && belowsession(n) ? 1 : 0; }
 
 bool gui_isdqwait(W* f) { return hastag(f, frametag(FC_MARKER, MK_GUI6)) && 5 + f[4] > DQ_WATCH; }
 

@@ -30,6 +30,6 @@ void gui_dqrestore();
 void gui_dqforget(int32_t n);
 // Whether object n is the Session object or lies below it.
 bool belowsession(int32_t n);
-// 1 when no object n exists or it is the Session object or below it; -1 for
-// any other object.
+// 1 when object n is the Session object or lies below it; 0 for any other
+// object, and for a number that names none.
 int gui_inse(int32_t n);

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "appshell/sessactions.h"
 #include "exec/scan.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guinames.h"
@@ -103,6 +104,16 @@ W callbackof(W* slot) {
     });
 }
 
+}  // namespace
+
+char16_t evspec_badop[GUI_NAMEMAX + 1];
+
+void evspec_badopfail() {
+    aplerror(ERR_DOMAIN, 92, 0, __FILE_NAME__, __LINE__, u"Invalid System Operation: ", evspec_badop);
+}
+
+namespace {
+
 // The action of the value in slot, with its callback into cb (both relocated
 // words; slot may be replaced).
 int evspec_action(W* slot, W* cb) {
@@ -124,9 +135,14 @@ int evspec_action(W* slot, W* cb) {
         return EA_EXECUTE;
     }
     if (n && gui_charat(v, 0) == U'[') {
-        char16_t text[GUI_NAMEMAX + 1];
-        gui_text16(v, text);
-        aplerror(ERR_DOMAIN, 92, 0, __FILE_NAME__, __LINE__, u"Invalid System Operation: ", text);
+        // a built-in action of the session: its row kept above the action
+        char32_t name[GUI_NAMEMAX + 1];
+        UW k = n < GUI_NAMEMAX ? n : GUI_NAMEMAX;
+        for (UW i = 0; i < k; i++) name[i] = gui_charat(v, i);
+        int row = n <= GUI_NAMEMAX ? sessaction_byname(name, k) : -1;
+        if (row >= 0) return EA_SYSOP | ((row + 1) << EA_ROWSHIFT);
+        gui_text16(v, evspec_badop);
+        evspec_badopfail();
     }
     int action = EA_CALL;
     if (n > 1 && gui_charat(v, n - 1) == U'&') {
@@ -267,6 +283,12 @@ W evlist_entry(W list, int event) {
     return all;
 }
 
+int32_t evlist_sysop(W list, int event) {
+    W e = evlist_entry(list, event);
+    if (!isref(e) || (P(e)[EB_ACTION] & 0xFFFF) != EA_SYSOP) return 0;
+    return sessaction_row(int((uint64_t(P(e)[EB_ACTION]) >> EA_ROWSHIFT) & 0xFFFF) - 1).id;
+}
+
 int evlist_find(W list, int event) {
     W e = evlist_entry(list, event);
     return isref(e) ? int(P(e)[EB_ACTION] & 0xFFFF) : EA_DEFAULT;
@@ -317,7 +339,14 @@ W evaction_value(W* entry) {
         protpush(&part, si_ref(itemsof(P(b[EB_CALLBACK]))[0]));
         r = gui_prefixed(&part.pocket, EXECUTE);
         break;
-    case EA_SYSOP: return A(mkstr8("", 0));
+    case EA_SYSOP: {
+        // the names are plain ASCII
+        const char16_t* name = sessaction_row(int((action >> EA_ROWSHIFT) & 0xFFFF) - 1).name;
+        char text[GUI_NAMEMAX + 1];
+        UW k = 0;
+        for (; name[k] && k < GUI_NAMEMAX; k++) text[k] = char(name[k]);
+        return A(mkstr8(text, k));
+    }
     case EA_IGNORE: return A(mkint(-1));
     default: return A(mkint(int32_t(action & 0xFFFF)));
     }

@@ -23,6 +23,12 @@ enum EventAction : int {
     EA_IGNORE = 103,   // ¯1: discarded
     EA_THREAD = 104,   // a function followed by & runs in a new thread
 };
+// The bracketed action last refused (empty when none), and its error: the
+// property list's error keeps that message rather than the item's position.
+extern char16_t evspec_badop[];
+[[noreturn]] void evspec_badopfail();
+// A system operation's action keeps its row of the session's actions, plus 1, from this bit.
+constexpr int EA_ROWSHIFT = 16;
 enum EventBindingWord : int { EB_NEXT = 3, EB_LEFT = 5, EB_CALLBACK = 6, EB_EVENT = 7, EB_ACTION = 8 };
 constexpr uint64_t EB_BYNAME = 1ull << 63, EB_ON = 1ull << 62;
 
@@ -38,6 +44,8 @@ void evprop_set(int32_t obj, W* val);
 W evlist_entry(W list, int event);
 // The action of an event in a list (the All entry's when the event has none).
 int evlist_find(W list, int event);
+// The command identifier of the built-in action bound to the event, 0 when none.
+int32_t evlist_sysop(W list, int event);
 // How an event of a list is reported: by the entry that serves it, its
 // name (with "on" when the entry was given so) when it was named, else its
 // number.  A new pocket.

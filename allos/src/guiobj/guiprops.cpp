@@ -152,6 +152,8 @@ uint32_t statebit(int prop) { return prop == GP_ACTIVE ? GF_ACTIVE : GF_VISIBLE;
 
 }  // namespace
 
+void gui_propfollow(int32_t n, int prop) { follow(n, prop, nullptr); }
+
 W gui_intpair(int32_t a, int32_t b) {
     W* v = getarray(ET_INT32, 1, 2);
     static_cast<int32_t*>(pdata(v))[0] = a;

@@ -13,6 +13,8 @@ W GetSingleProp(int32_t n, int prop);
 // must be reset for the object's class); DOMAIN or NONCE ERROR for what the
 // object cannot take.
 void SetSingleProp(int32_t n, int prop);
+// Tells the window side that the flag-word property prop of object n changed.
+void gui_propfollow(int32_t n, int prop);
 // A kept value of image lists as ⎕WG shows it (the names of named ones;
 // the empty text for none).  A new reference.
 W imagelists_show(W v);

@@ -149,8 +149,10 @@ int wc_item(W* slot, UW i, int p, int32_t obj) {
 // message when that stands, else with the item's position.
 void wc_parseprops(W* slot, int32_t obj) {
     int p = 0;
+    evspec_badop[0] = 0;
     for (UW i = 0, n = pocketcount(P(*slot)); i < n; i++)
         if (!guarded([&] { p = wc_item(slot, i, p, obj); })) {
+            if (evspec_badop[0]) evspec_badopfail();
             if (guiprop_messagestands(guardmsgno)) aplerror(guarderror, guardmsgno, 0, __FILE_NAME__, __LINE__);
             // as does a Printer's word: the item converted again signals it with the value
             if (guardmsgno == MSG_ENUM && propstage.cls == GC_PRINTER) wc_item(slot, i, p, obj);

@@ -63,14 +63,14 @@ KbShortcut keyprobe(int32_t key, int32_t state) {
     p.defstate = p.curstate = state;
     return p;
 }
-// The row bound now, else the row whose default binding it is.
-const KbShortcut* boundrow(int32_t key, int32_t state) {
+}  // namespace
+
+const KbShortcut* kbsc_boundrow(int32_t key, int32_t state) {
     kbsc_init();
     KbShortcut p = keyprobe(key, state);
     if (const KbShortcut* r = bycurrent.find(p, cmpcurrent)) return r;
     return kbsc_defaultrow(key, state);
 }
-}  // namespace
 
 void kbsc_settables(const KbShortcut* builtin, int nb, const KbShortcut* user, int nu) {
     srcbuiltin = builtin;
@@ -116,11 +116,11 @@ const KbShortcut* kbsc_userrow(int32_t key, int32_t state) {
 }
 
 int32_t kbsc_command(int32_t key, int32_t state) {
-    const KbShortcut* r = boundrow(key, state);
+    const KbShortcut* r = kbsc_boundrow(key, state);
     return r ? r->code : KBSC_NONE;
 }
 
 int32_t kbsc_enabledcmd(int32_t key, int32_t state) {
-    const KbShortcut* r = boundrow(key, state);
+    const KbShortcut* r = kbsc_boundrow(key, state);
     return r && (r->flags & KBSC_ENABLED) ? r->code : 0;
 }

@@ -34,6 +34,8 @@ void kbsc_init();
 int32_t kbsc_command(int32_t key, int32_t state);
 // The command when its row is marked KBSC_ENABLED, else 0.
 int32_t kbsc_enabledcmd(int32_t key, int32_t state);
+// The row bound to the keystroke now, else the row whose default it is.
+const KbShortcut* kbsc_boundrow(int32_t key, int32_t state);
 const KbShortcut* kbsc_defaultrow(int32_t key, int32_t state);
 const KbShortcut* kbsc_coderow(int32_t code);
 const KbShortcut* kbsc_userrow(int32_t key, int32_t state);

@@ -24,6 +24,7 @@
 #include "guiobj/guidq.h"
 #include "classes/scriptsvc.h"
 #include "tools/schemes_win32.h"
+#include "tools/kbkeys_win32.h"
 #include "winshell/selcapture.h"
 #include "winshell/winbox.h"
 #include "winshell/winclass.h"
@@ -182,6 +183,7 @@ UINT pumpmessage(MSG* out) {
         return m.message;
     }
     win_mousemove(m.hwnd, m.message);
+    if (kbkeys_pretranslate(&m)) return m.message;
     TranslateMessage(&m);
     // Messages GetMessageW returns were posted: sent ones were delivered inside it.
     bool was = dispatchingposted;

@@ -8,6 +8,7 @@
 
 #include "appshell/devmargin.h"
 #include "appshell/devmenus.h"
+#include "appshell/kbcommands.h"
 #include "appshell/printjob.h"
 #include "controls/hotkey.h"
 #include "controls/hotkey_win32.h"
@@ -124,12 +125,8 @@ int32_t findmenuitem(HMENU menu, int32_t command) {
 }
 
 void shortcuttext(int32_t code, char16_t* out) {
-    const KbShortcut* row = kbsc_coderow(code);
-    uint32_t v = 0;
-    if (row && row->curkey > 0 && row->curkey < 256)
-        v = uint32_t(row->curkey) | (row->curstate & 1 ? HK_SHIFT : 0) | (row->curstate & 2 ? HK_CONTROL : 0) |
-            (row->curstate & 4 ? HK_ALT : 0);
-    hotkeytext(v, out);
+    // the key the command answers to: the one given it, else its default
+    hotkeytext(kbsc_keyvalue(code, 3), out);
 }
 
 void showshortcut(HMENU menu, int32_t code, int32_t item) {

@@ -21,7 +21,7 @@
 
 namespace {
 
-enum Event : int { EV_SELECT = 30, EV_CLIPCHANGE = 120, EV_EXITAPP = 132, EV_WININICHANGE = 133, EV_SYSCOLORCHANGE = 134,
+enum Event : int { EV_SELECT = 30, EV_CLIPCHANGE = 120, EV_TIMER = 140, EV_EXITAPP = 132, EV_WININICHANGE = 133, EV_SYSCOLORCHANGE = 134,
                    EV_DISPLAYCHANGE = 137, EV_ACTIVATEAPP = 139 };
 constexpr int32_t ROOT = 1;
 
@@ -40,6 +40,14 @@ void select(UINT id, UINT msg) {
 void clipchanged() {
     for (int32_t n = 2; n <= int32_t(guiobj_count()); n++)
         if (guirec_class(n) == GC_CLIPBOARD) gui_postevent(EV_CLIPCHANGE, n, 0, 0, 0, 0, 0, nullptr);
+}
+
+// A Timer object's interval came: its timers run on this window under the
+// object's number.  Only a live Timer hears of it; an inactive one waits.
+void timertick(WPARAM id) {
+    if (id > UINT_PTR(INT32_MAX) || guirec_class(int32_t(id)) != GC_TIMER) return;
+    const uint8_t* r = guirec_try(int32_t(id));
+    if (r && (recflags(r) & GF_ACTIVE)) gui_postevent(EV_TIMER, int32_t(id), 0, 0, 0, 0, 0, nullptr);
 }
 
 }  // namespace
@@ -109,6 +117,7 @@ LRESULT CALLBACK rootwndproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
         break;
     case WM_COMMAND: select(LOWORD(wp), m); break;
     case WM_MENUCOMMAND: select(GetMenuItemID(reinterpret_cast<HMENU>(lp), int(wp)), m); break;
+    case WM_TIMER: timertick(wp); return 0;
     case PM_WAKE: return 0;
     case RM_FLUSHFREES: deferfree_flush(); return 0;
     case RM_CLIPCHANGED:

@@ -263,7 +263,10 @@ bool sessformmessage(HWND w, UINT m, WPARAM wp, LPARAM lp, LRESULT* res) {
         }
         if (n && lp) win_splitarea(w, n, reinterpret_cast<RECT*>(lp));
         return false;
-    case SFM_INSESSION: *res = gui_inse(int32_t(wp)); return true;
+    case SFM_INSESSION:
+        // a number that names no object counts as the session's
+        *res = !guiobj_at(int32_t(wp)) || gui_inse(int32_t(wp)) ? 1 : -1;
+        return true;
     case SFM_CHILDCALLBACKS:
     case SFM_NETSTOP:
         // no pass over the children's callbacks and no .NET bridge to stop here

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "appshell/captions.h"
+#include "appshell/kblayout.h"
 #include "appshell/kbqueue.h"
 #include "appshell/msgbox.h"
 #include "appshell/schemes.h"
@@ -24,6 +25,8 @@
 #include "session/sessview.h"
 #include "state/aplerror.h"
 #include "state/settings.h"
+#include "tools/kbkeys_win32.h"
+#include "tools/kblayout_win32.h"
 #include "wsimage/syscmd.h"
 #include "appshell/sesscmd.h"
 #include "winshell/winsesscmd.h"
@@ -475,11 +478,13 @@ LRESULT CALLBACK sessionformproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
 LRESULT CALLBACK sessionproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
     if ((m == WM_KEYDOWN || m == WM_SYSKEYDOWN) && scheme_hotkey(int(wp), uint32_t(lp))) return 0;
     if (sesskeyfilter(w, m, wp, lp)) return 0;
-    if (m == WM_KEYDOWN && defaultkey_standin(UINT(wp))) return 0;
     switch (m) {
     case WM_CREATE:
         sessionwindow = w;
         colours_load();
+        kblayout_install();
+        kbkeys_load();
+        kbd_probe();
         // the session's text knows its window: its selection is this one's
         if (SessionText* t = sesstext()) t->window = reinterpret_cast<W>(w);
         lastbar[0] = lastbar[1] = SCROLLINFO{};
@@ -516,6 +521,7 @@ LRESULT CALLBACK sessionproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
     case WM_LBUTTONDBLCLK: doubleclick(w, lp); break;
     case WM_RBUTTONDOWN: rightpress(w, GET_X_LPARAM(lp), GET_Y_LPARAM(lp)); return 0;
     case SFM_SCROLLBARS: scrollbars(w); break;
+    case WM_INPUTLANGCHANGE: kbd_probe(); break;
     case SFM_READY:
         applyinitiallayout_standin();
         imeplace(w);
@@ -723,19 +729,3 @@ void winsession_install() {
 // The keyboard layout the settings ask for at start, until the settings'
 // layouts come: the layout the system gave the thread stays.
 void applyinitiallayout_standin() {}
-
-bool defaultkey_standin(UINT vk) {
-    int32_t code;
-    switch (vk) {
-    case VK_RETURN: code = KEY_ER; break;
-    case VK_BACK: code = KEY_DB; break;
-    case VK_DELETE: code = KEY_DI; break;
-    case VK_LEFT: code = KEY_LC; break;
-    case VK_RIGHT: code = KEY_RC; break;
-    case VK_UP: code = KEY_UC; break;
-    case VK_DOWN: code = KEY_DC; break;
-    default: return false;
-    }
-    pushkey(code);
-    return true;
-}

@@ -69,5 +69,4 @@ void winsession_install();
 // ---- stand-ins for the neighbours that come later ----------------------------
 // The editing keys' built-in codes queued (Enter, Backspace, Delete, the
 // cursor keys) until the key table gives them: whether vk was one.
-bool defaultkey_standin(UINT vk);
 void applyinitiallayout_standin();

@@ -1,0 +1,20 @@
+// Checking the objects bound to a session action: menu items, tool bar
+// buttons with a style and check boxes or radio buttons whose Select event
+// names the action show its state.
+#pragma once
+
+#include <cstdint>
+
+// When object n's Select event is bound to the action of identifier id: a
+// MenuItem's Checked, a styled ToolButton's or a check or radio Button's
+// State become state.  Always 1.
+int gui_setcheck(int32_t n, int32_t id, int state);
+// gui_setcheck on every object, with the state made 0 or 1.
+void gui_setcheckall(int32_t id, int state);
+// gui_setcheck with the state the session gives the object's bound action,
+// when it has one; for an object just made.
+void gui_syncheck(int32_t n);
+// The state of a session action shown by a checkable object (0 or more),
+// -1 for an action without one.  Until the session's windows report
+// theirs, only "[ToolsShow]" has one (always 1).
+int sessmenu_state_standin(int32_t id);
