@@ -112,4 +112,57 @@ TEST_F(PropertySheets, OnlyAPagesFirstChangePostsPageChanged) {
     EXPECT_EQ(changed, (std::vector<WPARAM>{WPARAM(windowof("F.S.P2"))})) << "the sheet's Apply is told once";
 }
 
+TEST_F(PropertySheets, APageChangedCallbackAnsweringZeroKeepsThePageUnmarked) {
+    run(U"no←{0}");
+    HWND s = threepages(U"Standard");
+    ASSERT_NE(s, nullptr);
+    run(U"'F.S.P1'⎕WS'Event' 'PageChanged' 'no'");
+    run(U"'F.S.P1.C'⎕WC'Button' 'C' (10 10) ('Style' 'Check')");
+    HWND c = windowof("F.S.P1.C");
+    ASSERT_NE(c, nullptr);
+    SetFocus(c);
+    watch(s);
+    auto click = [c] {
+        SendMessageW(GetParent(c), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(c), BN_CLICKED), reinterpret_cast<LPARAM>(c));
+    };
+    click();
+    EXPECT_FALSE(recflags(guirec(objectnamed("F.S.P1"))) & 0x8000);
+    EXPECT_TRUE(changed.empty());
+    // without the callback the same click marks it
+    run(U"'F.S.P1'⎕WS'Event' 'PageChanged' 0");
+    SetFocus(c);
+    click();
+    unwatch(s);
+    EXPECT_TRUE(recflags(guirec(objectnamed("F.S.P1"))) & 0x8000);
+    EXPECT_EQ(changed.size(), 1u);
+}
+
+TEST_F(PropertySheets, EnlargingATabbedSheetMovesItsButtonsAndGrowsItsTabsAndPages) {
+    HWND s = threepages(U"Standard");
+    ASSERT_NE(s, nullptr);
+    SendMessageW(s, PSM_SETCURSEL, 1, 0);
+    auto inside = [s](HWND c) {
+        RECT r{};
+        GetWindowRect(c, &r);
+        MapWindowPoints(nullptr, s, reinterpret_cast<POINT*>(&r), 2);
+        return r;
+    };
+    HWND ok = GetDlgItem(s, IDOK), tab = reinterpret_cast<HWND>(SendMessageW(s, PSM_GETTABCONTROL, 0, 0)),
+         page = windowof("F.S.P2");
+    ASSERT_TRUE(ok && tab && page);
+    RECT b0 = inside(ok), t0 = inside(tab), p0 = inside(page), w;
+    GetWindowRect(s, &w);
+    SetWindowPos(s, nullptr, 0, 0, w.right - w.left + 20, w.bottom - w.top + 10, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    RECT b1 = inside(ok), t1 = inside(tab), p1 = inside(page);
+    EXPECT_EQ(b1.left - b0.left, 20);
+    EXPECT_EQ(b1.top - b0.top, 10);
+    EXPECT_EQ(b1.right - b1.left, b0.right - b0.left) << "a button keeps its width";
+    EXPECT_EQ(t1.left, t0.left);
+    EXPECT_EQ(t1.top, t0.top);
+    EXPECT_EQ(t1.right - t0.right, 20);
+    EXPECT_EQ(t1.bottom - t0.bottom, 10);
+    EXPECT_EQ(p1.right - p1.left - (p0.right - p0.left), 20) << "the page fills the tabs' display area";
+    EXPECT_EQ(p1.bottom - p1.top - (p0.bottom - p0.top), 10);
+}
+
 }  // namespace

@@ -6,6 +6,8 @@
 #include <commctrl.h>
 #include <prsht.h>
 
+#include <cwchar>
+
 #include "guiobj/guiclass.h"
 #include "guiobj/guinow.h"
 #include "guiobj/guiqueue.h"
@@ -209,10 +211,63 @@ INT_PTR CALLBACK psheet_pageproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
     }
 }
 
+DragBox clientbox(HWND parent, HWND w) {
+    RECT r;
+    GetWindowRect(w, &r);
+    MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
+    return {r.left, r.top, r.right, r.bottom};
+}
+void place(HWND w, const DragBox& b) {
+    SetWindowPos(w, nullptr, b.left, b.top, b.right - b.left, b.bottom - b.top, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// Every page placed in the sheet: a tabbed sheet's in its tab control's
+// display area, a wizard's above the line over its buttons.
+void psheet_fitpages(HWND sheet, bool tabbed) {
+    HWND tab = reinterpret_cast<HWND>(SendMessageW(sheet, PSM_GETTABCONTROL, 0, 0));
+    for (int i = 0;; i++) {
+        HWND page = reinterpret_cast<HWND>(SendMessageW(sheet, PSM_INDEXTOHWND, WPARAM(i), 0));
+        if (!page) return;
+        if (!tabbed) {
+            fitpage(sheet, page);
+            continue;
+        }
+        if (!tab) continue;
+        RECT area;
+        GetClientRect(tab, &area);
+        SendMessageW(tab, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&area));
+        MapWindowPoints(tab, sheet, reinterpret_cast<POINT*>(&area), 2);
+        place(page, {area.left, area.top, area.right, area.bottom});
+    }
+}
+
+// The sheet's children following a change of its size by (dx, dy).
+void psheet_resize(HWND sheet, int32_t dx, int32_t dy) {
+    int32_t n = win_objectof(sheet);
+    bool tabbed = n && stylecode(n) == SS_TABBED;
+    HWND tab = reinterpret_cast<HWND>(SendMessageW(sheet, PSM_GETTABCONTROL, 0, 0));
+    for (HWND c = GetWindow(sheet, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+        wchar_t cls[16];
+        GetClassNameW(c, cls, 16);
+        SheetChild kind = c == tab ? SC_TABS : _wcsicmp(cls, L"BUTTON") == 0 ? SC_BUTTON : SC_OTHER;
+        place(c, psheet_childmoved(clientbox(sheet, c), kind, tabbed, dx, dy));
+    }
+    psheet_fitpages(sheet, tabbed);
+}
+
 LRESULT CALLBACK psheet_wndproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
     WNDPROC prev = sheetproc;
     switch (m) {
     case WM_DESTROY: SetWindowLongPtrW(w, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(prev)); break;
+    case WM_WINDOWPOSCHANGING: {
+        const auto* p = reinterpret_cast<const WINDOWPOS*>(lp);
+        RECT r;
+        if (!(p->flags & SWP_NOSIZE) && GetWindowRect(w, &r)) {
+            int dx = p->cx - (r.right - r.left), dy = p->cy - (r.bottom - r.top);
+            if (dx || dy) psheet_resize(w, dx, dy);
+        }
+        break;
+    }
     case SM_CLOSE:
         if (int32_t n = win_objectof(w)) gui_defaultnow(EV_CLOSE, n, 0);
         return 0;
