@@ -200,4 +200,27 @@ TEST_F(HandleWindows, AnObjectDroppedOnItselfGoesToItsParent) {
     EXPECT_EQ(events(11, objectnamed("F")).size(), 1u);
 }
 
+TEST_F(HandleWindows, PressingTheObjectGivesItTheHandlesAndDragsIt) {
+    HWND bw = windowof("F.B");
+    SendMessageW(bw, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10));
+    EXPECT_NE(draghandle_window(0), nullptr) << "the press gives it the handles";
+    EXPECT_EQ(GetCapture(), bw);
+    SendMessageW(bw, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(30, 20));
+    SendMessageW(bw, WM_LBUTTONUP, 0, MAKELPARAM(30, 20));
+    EXPECT_EQ(GetCapture(), nullptr);
+    RECT r;
+    GetWindowRect(bw, &r);
+    auto drops = events(11, objectnamed("F"));
+    ASSERT_EQ(drops.size(), 1u) << "dropped on itself: its form has it";
+    EXPECT_EQ(drops[0][0], b);
+    EXPECT_EQ(drops[0][1], drag_pack(r.left + 20, r.top + 10));
+    // the handles follow the object when it moves
+    SetWindowPos(bw, nullptr, 120, 60, 60, 30, SWP_NOZORDER | SWP_NOACTIVATE);
+    RECT h = handleplace(0);
+    EXPECT_EQ(h.left, 118);
+    EXPECT_EQ(h.top, 58);
+    run(U"⎕EX'F.B'");
+    EXPECT_EQ(draghandle_window(0), nullptr) << "and go with it";
+}
+
 }  // namespace

@@ -232,3 +232,26 @@ void dragdrop(POINT screen) {
                                 drag_pack(b.right - b.left, b.bottom - b.top), shiftstate(), 0, nullptr);
     if (plain && guiobj_at(d.obj) && target == guiparent(d.obj)) moveto(d.obj, b);
 }
+
+bool objdrag_message(int32_t n, HWND w, UINT m, LPARAM lp) {
+    POINT p{int16_t(LOWORD(lp)), int16_t(HIWORD(lp))};
+    switch (m) {
+    case WM_LBUTTONDOWN: {
+        if (recflags(guirec(n)) & GF_MAYHANDLE) draghandle_attach(n);
+        ClientToScreen(w, &p);
+        if (!(recflags(guirec(n)) & GF_MAYDRAG) || !drag_start(n, 0, p)) return false;
+        SetCapture(dg.capture = w);
+        return true;
+    }
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONUP:
+        if (!dg.obj || dg.capture != w) return false;
+        ClientToScreen(w, &p);
+        if (m == WM_MOUSEMOVE) dragtrack(p);
+        else dragdrop(p);
+        return true;
+    case WM_WINDOWPOSCHANGED: draghandle_move(n); return false;
+    case WM_DESTROY: draghandle_detach(n); return false;
+    default: return false;
+    }
+}

@@ -36,3 +36,7 @@ HWND draghandle_window(int row);
 bool drag_start(int32_t n, uint32_t mode, POINT p);
 void dragtrack(POINT p);
 void dragdrop(POINT p);
+// A control's mouse and window messages as drags: a press gives it the
+// handles when it may have them and starts a drag when it may be dragged;
+// moves and the release drive that drag.  Whether the message was taken.
+bool objdrag_message(int32_t n, HWND w, UINT m, LPARAM lp);
