@@ -92,6 +92,25 @@ TEST_F(DragTools, ArrowKeysMoveALocatorTenPixelsAndAnyOtherKeyEndsIt) {
     EXPECT_EQ(now.x - at.x, 10);
     EXPECT_EQ(now.y - at.y, 10);
     EXPECT_EQ(locatorevent(), (Ending{13, {40, 50, 70, 80}})) << "ended by Enter, at the pointer";
+    // with Ctrl held one pixel a press
+    run(U"⎕EX'F.L'");
+    run(U"'F.L'⎕WC'Locator' ('Event' 'Locator' 1) ('Style' 'Line') ('Posn' 40 50) ('Size' 0 0) ('Step' 0 0)");
+    BYTE keys[256];
+    GetKeyboardState(keys);
+    keys[VK_CONTROL] = 0x80;
+    SetKeyboardState(keys);
+    GetCursorPos(&at);
+    PostMessageW(f, WM_KEYDOWN, VK_LEFT, 0);
+    PostMessageW(f, WM_KEYDOWN, VK_UP, 0);
+    PostMessageW(f, WM_KEYDOWN, VK_CONTROL, 0);   // Ctrl alone does nothing
+    PostMessageW(f, WM_KEYDOWN, VK_ESCAPE, 0);
+    run(U"r←⎕DQ'F.L'");
+    keys[VK_CONTROL] = 0;
+    SetKeyboardState(keys);
+    GetCursorPos(&now);
+    EXPECT_EQ(now.x - at.x, -1);
+    EXPECT_EQ(now.y - at.y, -1);
+    EXPECT_EQ(locatorevent().code, 2 * 65536 + VK_ESCAPE) << "the shift state says Ctrl";
 }
 
 // The records of event ev queued for object n: (extra, its four values).
@@ -175,6 +194,22 @@ TEST_F(HandleWindows, PullingTheBottomRightHandleReportsTheGrownRectangle) {
     // the handle stays where it was, as Configure is APL's: each pull counts from the object
     EXPECT_EQ(moved[1], (std::array<int64_t, 5>{0, 50, 107, 30, 53}));
     EXPECT_EQ(moved[2], (std::array<int64_t, 5>{0, 50, 93, 30, 67}));
+    draghandle_detach(b);
+}
+
+TEST_F(HandleWindows, APullNobodyTakesResizesTheObject) {
+    run(U"'F.B'⎕WS'Event' 'Configure' 0");
+    ASSERT_EQ(draghandle_attach(b), 1);
+    pull(4, 10, 5);
+    EXPECT_TRUE(events(31, b).empty());
+    RECT r = placeof("F.B");
+    EXPECT_EQ(r.left, 100);
+    EXPECT_EQ(r.top, 50);
+    EXPECT_EQ(r.right - r.left, 70);
+    EXPECT_EQ(r.bottom - r.top, 35);
+    EXPECT_TRUE(truth(U"(50 100)(35 70)≡'F.B'⎕WG'Posn' 'Size'")) << "its properties follow";
+    RECT h = handleplace(4);
+    EXPECT_EQ(h.left, 168) << "the handles follow it";
     draghandle_detach(b);
 }
 
