@@ -16,7 +16,7 @@
 namespace {
 
 constexpr int EV_DRAGDROP = 11, EV_CONFIGURE = 31;
-constexpr uint32_t GF_MAYDRAG = 1, GF_MAYHANDLE = 2;   // the flags word's drag bits
+constexpr uint32_t GF_MAYHANDLE = 2;   // the flags word's bit beside Dragable's
 
 // The one set of handles (their owner 0 when none) and the one drag.
 struct Handles {
@@ -72,7 +72,7 @@ bool maydrag(int32_t n, uint32_t mode) {
     const uint8_t* r = guirec_try(n);
     if (!r || n <= 1 || r[RB_KIND] != SK_WINDOW || guiparent(n) == 1) return false;
     if (r[RB_CLASS] == GC_FORM || r[RB_CLASS] == GC_SUBFORM || !objwindow(n)) return false;
-    return recflags(r) & (mode ? GF_MAYHANDLE : GF_MAYDRAG);
+    return recflags(r) & (mode ? GF_MAYHANDLE : GF_DRAGABLE);
 }
 
 // The object under the drop point: the one whose window lies there, or its
@@ -239,7 +239,7 @@ bool objdrag_message(int32_t n, HWND w, UINT m, LPARAM lp) {
     case WM_LBUTTONDOWN: {
         if (recflags(guirec(n)) & GF_MAYHANDLE) draghandle_attach(n);
         ClientToScreen(w, &p);
-        if (!(recflags(guirec(n)) & GF_MAYDRAG) || !drag_start(n, 0, p)) return false;
+        if (!(recflags(guirec(n)) & GF_DRAGABLE) || !drag_start(n, 0, p)) return false;
         SetCapture(dg.capture = w);
         return true;
     }
