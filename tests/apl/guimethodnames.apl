@@ -5,7 +5,7 @@
 1
       ⎕WN'#'
 
-      'M'⎕WC'Locator'
+      'M'⎕WC'TCPSocket'
       M.Close
 1
       ⎕WN'#'

@@ -1,7 +1,7 @@
 #! -q
       ⍝ The tab list starts at the object and ends where no object follows: outside every form the walk reaches the Root
-      'M'⎕WC'Locator'
-      'N'⎕WC'Locator'
+      'M'⎕WC'NameSpace'
+      'N'⎕WC'NameSpace'
       r←2030⌶M 0 0
       ⍴r
 1

@@ -60,7 +60,7 @@ System.Collections
       Collections
 System.Collections
       ⍝ I-beam 2455 binds .NET events of .NET objects: no object here is one
-      'M'⎕WC'Locator'
+      'M'⎕WC'NameSpace'
       M(2455⌶)'Click' 'OnClick'
 DOMAIN ERROR
 |      M(2455⌶)'Click' 'OnClick'

@@ -505,7 +505,6 @@ void guicreate_init() {
     guisvc.create[GC_ROOT] = create_root;
     guisvc.create[GC_MSGBOX] = create_msgbox;
     guisvc.create[GC_FILEBOX] = create_filebox;
-    guisvc.create[GC_LOCATOR] = created;
     guisvc.create[GC_NAMESPACE] = created;
     guisvc.create[GC_BROWSEBOX] = create_browsebox;
     if (!guisvc.yield) guisvc.yield = 200;

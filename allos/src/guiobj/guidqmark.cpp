@@ -15,7 +15,7 @@ namespace {
 
 // Classes run by a wait that names them rather than by the Root's.
 bool ismodal(int cls) { return cls == GC_MSGBOX || cls == GC_FILEBOX || cls == GC_LOCATOR || cls == GC_PRINTER; }
-bool isdialog(int cls) { return cls == GC_MSGBOX || cls == GC_FILEBOX || cls == GC_BROWSEBOX; }
+bool isdialog(int cls) { return cls == GC_MSGBOX || cls == GC_FILEBOX || cls == GC_BROWSEBOX || cls == GC_LOCATOR; }
 
 int classof(int32_t n) { return recpropclass(guirec(n)); }
 

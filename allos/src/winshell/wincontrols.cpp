@@ -1,13 +1,12 @@
 // Windows of the common controls (TreeView, ListView, UpDown, Calendar,
 // DateTimePicker, ComboEx, CoolBar, ToolControl, TabControl), of the
-// program's own control classes (Grid, Spinner, ButtonEdit, SM, TipField)
-// and of the PropertySheet.  Their contents (items, drawing, fonts, cells)
+// program's own control classes (Grid, Spinner, ButtonEdit, SM, TipField).
+// Their contents (items, drawing, fonts, cells)
 // come with the services that fill them; until then each is an empty window
 // with the styles and rectangle its properties ask for.
 #include "winshell/wincontrols.h"
 
 #include <commctrl.h>
-#include <prsht.h>
 #include <shlwapi.h>
 
 #include <cstring>
@@ -44,10 +43,9 @@ namespace {
 // Align codes as the record keeps them.
 enum : int { AL_LEFT = 2, AL_RIGHT = 3, AL_BOTTOM = 4 };
 // The flag word's class booleans (HasButtons; Header; AutoArrange; Wrap) and
-// two-bit setting (HasLines), and the second word's OnTop.
+// two-bit setting (HasLines).
 constexpr uint32_t GF_FIRSTBOOL = 0x20, GF_HEADER = 0x800, GF_AUTOARRANGE = 0x1000, GF_WRAP = 0x400;
 constexpr int GF_TWOBITSHIFT = 7;
-constexpr uint32_t F2_ONTOP = gui_flags2bit(GP_ONTOP);
 
 int32_t scrollsetting(const uint8_t* r, int at) {
     int32_t v = recget<int32_t>(r, at);
@@ -360,64 +358,6 @@ void splitterfollow(int32_t n, int prop) {
     win_splittermoved(n, {b.left, b.top, b.right, b.bottom});
 }
 
-// ---- property sheets ------------------------------------------------------------------------
-
-INT_PTR CALLBACK pageproc(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
-int CALLBACK sheetcallback(HWND, UINT, LPARAM) { return 0; }
-
-// An empty dialog: the page a sheet must be made with, taken away after.
-struct alignas(4) EmptyPage {
-    DLGTEMPLATE head;
-    WORD menu, cls, title;
-};
-const EmptyPage emptypage{{WS_CHILD | DS_CONTROL, 0, 0, 0, 0, 100, 100}, 0, 0, 0};
-
-// The nearest Form an object sits in (0 for none).
-int32_t ownerform(int32_t n) {
-    for (int32_t p = guiparent(n); p > 1; p = guiparent(p))
-        if (guirec(p)[RB_CLASS] == GC_FORM) return p;
-    return 0;
-}
-
-// A modeless property sheet, owned by the form it sits in.
-void create_propertysheet(GuiCreateResult* res, int32_t n, int) {
-    HWND focus = GetFocus();
-    const uint8_t* r = guirec(n);
-    wchar_t caption[GUI_NAMEMAX + 1];
-    captionof(n, caption);
-    int32_t form = ownerform(n);
-    HWND owner = win_containerwindow(form ? form : 1);
-    PROPSHEETPAGEW page{};
-    page.dwSize = sizeof page;
-    page.dwFlags = PSP_DLGINDIRECT;
-    page.hInstance = shellinstance;
-    page.pResource = &emptypage.head;
-    page.pfnDlgProc = pageproc;
-    PROPSHEETHEADERW head{};
-    head.dwSize = PROPSHEETHEADERW_V1_SIZE;
-    head.dwFlags = PSH_PROPSHEETPAGE | PSH_USECALLBACK | PSH_MODELESS | PSH_NOAPPLYNOW;
-    if (recget<uint32_t>(r, WR_FLAGS2) & 2) head.dwFlags |= PSH_HASHELP;
-    head.hwndParent = owner;
-    head.hInstance = shellinstance;
-    head.pszCaption = caption;
-    head.nPages = 1;
-    head.ppsp = &page;
-    head.pfnCallback = sheetcallback;
-    auto w = reinterpret_cast<HWND>(PropertySheetW(&head));
-    if (reinterpret_cast<intptr_t>(w) < 0) w = nullptr;
-    win_fillresult(res, n, w != nullptr);
-    if (w) {
-        win_bindobject(w, n);
-        SendMessageW(w, PSM_REMOVEPAGE, 0, 0);
-        RECT ref{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-        RECT box = win_initrect(n, ref, w, caption);
-        bool ontop = recget<uint32_t>(guirec(n), WR_FLAGS2) & F2_ONTOP;
-        SetWindowPos(w, ontop ? HWND_TOPMOST : nullptr, box.left, box.top, box.right - box.left,
-                     box.bottom - box.top, SWP_NOACTIVATE | (ontop ? 0 : SWP_NOZORDER));
-    }
-    if (focus && IsWindow(focus)) SetFocus(focus);
-}
-
 }  // namespace
 
 uint32_t win_controlstyle(const uint8_t* r) {
@@ -578,5 +518,4 @@ void wincontrols_install() {
     for (int c : {GC_GRID, GC_SPINNER, GC_BUTTONEDIT, GC_SM}) guisvc.create[c] = create_owncontrol;
     spin_install();
     guisvc.create[GC_TIPFIELD] = create_tipfield;
-    guisvc.create[GC_PROPERTYSHEET] = create_propertysheet;
 }

@@ -1,6 +1,6 @@
 // Windows of the common controls with routines of their own (CoolBar,
 // ToolControl, TabControl), of the program's own control classes (Grid,
-// Spinner, ButtonEdit, SM, TipField) and of the PropertySheet; the style
+// Spinner, ButtonEdit, SM, TipField); the style
 // rules and set-up of the common controls that the standard controls'
 // routine makes (in wincreate.h).
 #pragma once

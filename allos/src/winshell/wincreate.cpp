@@ -48,6 +48,7 @@
 #include "winshell/winformproc.h"
 #include "winshell/winmenuobj.h"
 #include "winshell/winpaint.h"
+#include "tools/guitools_win32.h"
 #include "winshell/winprops.h"
 #include "winshell/winstate.h"
 #include "winshell/winutil.h"
@@ -1050,6 +1051,7 @@ void wincreate_install() {
                   GC_DATETIMEPICKER, GC_COMBOEX, GC_ANIMATION})
         guisvc.create[c] = create_stdcontrol;
     wincontrols_install();
+    guitools_install();
     tabs_install();
     tray_install();
     animation_install();

@@ -9,6 +9,7 @@
 #include "guiobj/guinow.h"
 #include "guiobj/guiqueue.h"
 #include "guiobj/guitable.h"
+#include "tools/guitools_win32.h"
 #include "winshell/winapp.h"
 #include "winshell/winclass.h"
 #include "winshell/wincreate.h"
@@ -118,6 +119,8 @@ LRESULT ctlproc(HWND w, UINT m, WPARAM wp, LPARAM lp, WNDPROC base) {
     }
     const uint8_t* rec = guirec_try(n);
     if (!rec) return CallWindowProcW(base, w, m, wp, lp);
+    if (objdrag_message(n, w, m, lp)) return 0;
+    rec = guirec(n);
     int cls = rec[RB_CLASS];
     switch (m) {
     case WM_PASTE:

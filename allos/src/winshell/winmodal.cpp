@@ -13,6 +13,7 @@
 #include "guiobj/guidq.h"
 #include "guiobj/guidqmark.h"
 #include "guiobj/guinames.h"
+#include "tools/guitools_win32.h"
 #include "guiobj/guiprops.h"
 #include "guiobj/guiqueue.h"
 #include "guiobj/guisvc.h"
@@ -165,6 +166,7 @@ bool runmodal(int32_t n) {
     // boxes on standard error) a wait on a MsgBox waits for its events as on
     // any other object
     int cls = recpropclass(guirec(n));
+    if (cls == GC_LOCATOR) return locator_track(n);
     if (cls == GC_MSGBOX ? msgbox_showfn == showbox && (!boxsvc.show || suppresspopups())
                          : cls != GC_FILEBOX && cls != GC_BROWSEBOX)
         return false;

@@ -1,0 +1,257 @@
+// Window objects moved and resized with the mouse: the eight drag handles
+// around the object that owns them, the outline a pulled handle or a drag
+// moves, and the Configure or DragDrop event the release posts.
+#include <windows.h>
+
+#include <cwchar>
+
+#include "guiobj/guiclass.h"
+#include "guiobj/guiqueue.h"
+#include "guiobj/guitable.h"
+#include "tools/guitools_win32.h"
+#include "winshell/winclass.h"
+#include "winshell/wincreate.h"
+#include "winshell/winsizing.h"
+
+namespace {
+
+constexpr int EV_DRAGDROP = 11, EV_CONFIGURE = 31;
+constexpr uint32_t GF_MAYHANDLE = 2;   // the flags word's bit beside Dragable's
+
+// The one set of handles (their owner 0 when none) and the one drag.
+struct Handles {
+    int32_t owner;
+    HWND carrier;
+    HWND win[DH_COUNT];
+} hs;
+struct Drag {
+    int32_t obj;
+    uint32_t mode;
+    HWND capture;
+    DragBox start, now;
+    POINT last;
+} dg;
+int handlesize;
+wchar_t handleclass[40];
+
+HWND objwindow(int32_t n) { return recget<HWND>(guirec(n), WR_WINDOW); }
+
+DragBox screenbox(HWND w) {
+    RECT r{};
+    GetWindowRect(w, &r);
+    return {r.left, r.top, r.right, r.bottom};
+}
+
+// The DragHandleSize setting's text (the settings store's when it comes; none yet).
+const char16_t* draghandlesize_standin() { return nullptr; }
+
+LPCWSTR cursorof(DragCursor c) {
+    static const LPCWSTR ids[] = {IDC_SIZENWSE, IDC_SIZENS, IDC_SIZENESW, IDC_SIZEWE};
+    return ids[c];
+}
+
+// The outline drawn inverted on the screen, so that drawing it again takes it away.
+void outline(const DragBox& b) {
+    HDC dc = GetDC(nullptr);
+    int saved = SaveDC(dc);
+    SetROP2(dc, R2_NOT);
+    SelectObject(dc, GetStockObject(BLACK_PEN));
+    SelectObject(dc, GetStockObject(NULL_BRUSH));
+    Rectangle(dc, b.left, b.top, b.right, b.bottom);
+    RestoreDC(dc, saved);
+    ReleaseDC(nullptr, dc);
+}
+
+int32_t shiftstate() {
+    return (GetKeyState(VK_SHIFT) < 0 ? 1 : 0) | (GetKeyState(VK_CONTROL) < 0 ? 2 : 0) |
+           (GetKeyState(VK_MENU) < 0 ? 4 : 0);
+}
+
+// Whether object n may be dragged (mode 0) or pulled by a handle.
+bool maydrag(int32_t n, uint32_t mode) {
+    const uint8_t* r = guirec_try(n);
+    if (!r || n <= 1 || r[RB_KIND] != SK_WINDOW || guiparent(n) == 1) return false;
+    if (r[RB_CLASS] == GC_FORM || r[RB_CLASS] == GC_SUBFORM || !objwindow(n)) return false;
+    return recflags(r) & (mode ? GF_MAYHANDLE : GF_DRAGABLE);
+}
+
+// The object under the drop point: the one whose window lies there, or its
+// parent window's; 0 for none.
+int32_t droptarget(POINT screen) {
+    for (HWND w = WindowFromPoint(screen); w; w = GetParent(w))
+        if (int32_t n = win_objectof(w)) return n;
+    return 0;
+}
+
+// Object n given the outline (screen pixels) as its rectangle, on top of its siblings.
+void moveto(int32_t n, const DragBox& b) {
+    HWND w = objwindow(n), parent = GetParent(w);
+    POINT c[2] = {{b.left, b.top}, {b.right, b.bottom}};
+    MapWindowPoints(nullptr, parent, c, 2);
+    SetWindowPos(w, HWND_TOP, c[0].x, c[0].y, c[1].x - c[0].x, c[1].y - c[0].y, SWP_NOACTIVATE);
+    gui_recalcgeom(n);
+    if (hs.owner == n) draghandle_move(n);
+}
+
+LRESULT CALLBACK handleproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+    int row = int(GetDlgCtrlID(w)) - 1;
+    if (row < 0 || row >= DH_COUNT) return DefWindowProcW(w, m, wp, lp);
+    POINT p{int16_t(LOWORD(lp)), int16_t(HIWORD(lp))};
+    switch (m) {
+    case WM_SETCURSOR: SetCursor(LoadCursorW(nullptr, cursorof(draghandle_rows[row].cursor))); return TRUE;
+    case WM_LBUTTONDOWN:
+        ClientToScreen(w, &p);
+        if (drag_start(hs.owner, draghandle_rows[row].dirs, p)) SetCapture(dg.capture = w);
+        return 0;
+    case WM_MOUSEMOVE:
+        if (dg.obj && dg.capture == w) {
+            ClientToScreen(w, &p);
+            dragtrack(p);
+        }
+        return 0;
+    case WM_LBUTTONUP:
+        if (dg.obj && dg.capture == w) {
+            ClientToScreen(w, &p);
+            dragdrop(p);
+        }
+        return 0;
+    default: return DefWindowProcW(w, m, wp, lp);
+    }
+}
+
+bool registerhandles() {
+    if (handleclass[0]) return true;
+    wchar_t name[40];
+    swprintf(name, 40, L"QuorelDragHandle%p", static_cast<void*>(&hs));
+    WNDCLASSW c{};
+    c.lpfnWndProc = handleproc;
+    c.hInstance = shellinstance;
+    c.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+    c.lpszClassName = name;
+    if (!RegisterClassW(&c)) return false;
+    wcscpy(handleclass, name);
+    handlesize = draghandle_size(draghandlesize_standin());
+    return true;
+}
+
+void showhandles() {
+    HWND parent = GetParent(hs.carrier);
+    if (!hs.win[0]) {
+        if (!registerhandles()) return;
+        for (int i = 0; i < DH_COUNT; i++)
+            hs.win[i] = CreateWindowExW(WS_EX_TOPMOST, handleclass, L"", WS_CHILD, 0, 0, handlesize, handlesize,
+                                        parent, reinterpret_cast<HMENU>(intptr_t(i + 1)), shellinstance, nullptr);
+    }
+    draghandle_move(hs.owner);
+    for (HWND w : hs.win)
+        if (w) ShowWindow(w, SW_SHOWNA);
+}
+
+}  // namespace
+
+int draghandle_attach(int32_t n) {
+    if (hs.owner == n && n) return 1;
+    if (hs.owner) draghandle_detach(hs.owner);
+    const uint8_t* r = guirec_try(n);
+    if (!r || !maydrag(n, DH_TOP)) return 0;
+    int cls = r[RB_CLASS];
+    if (cls == GC_TOOLBAR || cls == GC_STATUSBAR) return 0;
+    hs.owner = n;
+    hs.carrier = objwindow(n);
+    showhandles();
+    return 1;
+}
+
+void draghandle_move(int32_t n) {
+    if (!n || n != hs.owner || !hs.win[0]) return;
+    HWND parent = GetParent(hs.carrier);
+    DragBox o = screenbox(hs.carrier);
+    POINT c[2] = {{o.left, o.top}, {o.right, o.bottom}};
+    if (parent) MapWindowPoints(nullptr, parent, c, 2);
+    o = {c[0].x, c[0].y, c[1].x, c[1].y};
+    HDWP d = BeginDeferWindowPos(DH_COUNT);
+    for (int i = 0; i < DH_COUNT && d; i++) {
+        DragBox b = draghandle_box(o, i, handlesize);
+        d = DeferWindowPos(d, hs.win[i], HWND_TOP, b.left, b.top, handlesize, handlesize, SWP_NOACTIVATE);
+    }
+    if (d) EndDeferWindowPos(d);
+}
+
+int draghandle_detach(int32_t n) {
+    if (!n || n != hs.owner) return 0;
+    for (HWND& w : hs.win) {
+        if (w) DestroyWindow(w);
+        w = nullptr;
+    }
+    hs = Handles{};
+    return 1;
+}
+
+HWND draghandle_window(int row) { return row >= 0 && row < DH_COUNT ? hs.win[row] : nullptr; }
+
+bool drag_start(int32_t n, uint32_t mode, POINT screen) {
+    if (dg.obj || !maydrag(n, mode)) return false;
+    DragBox b = screenbox(objwindow(n));
+    // the outline lies just outside the object at the left and top
+    b.left--, b.top--;
+    dg = Drag{n, mode, nullptr, b, b, screen};
+    outline(dg.now);
+    return true;
+}
+
+void dragtrack(POINT screen) {
+    if (!dg.obj || (screen.x == dg.last.x && screen.y == dg.last.y)) return;
+    outline(dg.now);
+    dg.now = dragoutline_move(dg.now, dg.mode, screen.x - dg.last.x, screen.y - dg.last.y);
+    dg.last = screen;
+    outline(dg.now);
+}
+
+void dragdrop(POINT screen) {
+    Drag d = dg;
+    dg = Drag{};
+    if (d.capture) ReleaseCapture();
+    outline(d.now);
+    if (!guiobj_at(d.obj) || d.now == d.start) return;
+    DragBox b = dragbox_normal(d.now);
+    // the outline's extra pixel at the left and top is not the object's
+    b.left++, b.top++;
+    if (d.mode) {
+        HWND parent = GetParent(objwindow(d.obj));
+        POINT c[2] = {{b.left, b.top}, {b.right, b.bottom}};
+        MapWindowPoints(nullptr, parent, c, 2);
+        if (!gui_postevent(EV_CONFIGURE, d.obj, 0, c[0].y, c[0].x, c[1].y - c[0].y, c[1].x - c[0].x, nullptr) &&
+            guiobj_at(d.obj))
+            moveto(d.obj, b);
+        return;
+    }
+    int32_t target = droptarget(screen);
+    if (!target) return;
+    if (target == d.obj) target = guiparent(d.obj);
+    bool plain = !gui_postevent(EV_DRAGDROP, target, d.obj, drag_pack(b.left, b.top),
+                                drag_pack(b.right - b.left, b.bottom - b.top), shiftstate(), 0, nullptr);
+    if (plain && guiobj_at(d.obj) && target == guiparent(d.obj)) moveto(d.obj, b);
+}
+
+bool objdrag_message(int32_t n, HWND w, UINT m, LPARAM lp) {
+    POINT p{int16_t(LOWORD(lp)), int16_t(HIWORD(lp))};
+    switch (m) {
+    case WM_LBUTTONDOWN: {
+        if (recflags(guirec(n)) & GF_MAYHANDLE) draghandle_attach(n);
+        ClientToScreen(w, &p);
+        if (!(recflags(guirec(n)) & GF_DRAGABLE) || !drag_start(n, 0, p)) return false;
+        SetCapture(dg.capture = w);
+        return true;
+    }
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONUP:
+        if (!dg.obj || dg.capture != w) return false;
+        ClientToScreen(w, &p);
+        if (m == WM_MOUSEMOVE) dragtrack(p);
+        else dragdrop(p);
+        return true;
+    case WM_WINDOWPOSCHANGED: draghandle_move(n); return false;
+    case WM_DESTROY: draghandle_detach(n); return false;
+    default: return false;
+    }
+}

@@ -1,0 +1,42 @@
+// The window side of pointing and moving GUI objects with the mouse: the
+// Locator's modal tracking, and property sheets' pages.
+#pragma once
+#include <windows.h>
+
+#include <cstdint>
+
+#include "tools/dragmath.h"
+
+// The creation routines of the Locator, the PropertySheet and the PropertyPage.
+void guitools_install();
+// The Locator tracked modally until a key or a button release ends it; its
+// Locator event then posted.  False when object n is no Locator.
+bool locator_track(int32_t n);
+// Called after each figure is drawn (tests look at the window then).
+extern void (*locator_drawnhook)(HWND w, DragPoint start, DragPoint current);
+// The PropertySheet's and the PropertyPage's creation routines.
+void psheet_install();
+// The PropertyPage object n lies on (walking up its parents), 0 for none: a
+// page not yet marked changed raises PageChanged and, unless a callback
+// answers 0 to it, is marked.  Called when a control changes its value.
+int32_t gui_pageof(int32_t n);
+
+// The drag handles: given to object n (1 when it has them afterwards, 0
+// when it may not have them), moved to its present rectangle, taken away
+// (1 when n owned them).  draghandle_window: handle row's window, or null.
+int draghandle_attach(int32_t n);
+void draghandle_move(int32_t n);
+int draghandle_detach(int32_t n);
+HWND draghandle_window(int row);
+// A drag of object n (mode 0) or a pull of its handle (mode: the edges it
+// moves) from screen point p: false when the object may not be moved so.
+// dragtrack follows the mouse; dragdrop ends the drag with Configure for a
+// handle, else DragDrop to the object under the point (the parent for the
+// object itself), and nothing when the outline is back where it started.
+bool drag_start(int32_t n, uint32_t mode, POINT p);
+void dragtrack(POINT p);
+void dragdrop(POINT p);
+// A control's mouse and window messages as drags: a press gives it the
+// handles when it may have them and starts a drag when it may be dragged;
+// moves and the release drive that drag.  Whether the message was taken.
+bool objdrag_message(int32_t n, HWND w, UINT m, LPARAM lp);

@@ -1,0 +1,385 @@
+// PropertySheet and PropertyPage objects: the system's property sheet made
+// modeless, its pages added as the PropertyPage children are made, and the
+// events the pages raise as the user moves between them, applies or cancels.
+#include <windows.h>
+
+#include <commctrl.h>
+#include <prsht.h>
+
+#include <cwchar>
+
+#include "guiobj/guiclass.h"
+#include "guiobj/guinow.h"
+#include "guiobj/guiqueue.h"
+#include "guiobj/guistage.h"
+#include "guiobj/guisvc.h"
+#include "guiobj/guitable.h"
+#include "tools/guitools_win32.h"
+#include "tools/sheetmath.h"
+#include "winshell/winapp.h"
+#include "winshell/winclass.h"
+#include "winshell/wincreate.h"
+#include "winshell/winnotify.h"
+#include "winshell/winprops.h"
+
+namespace {
+
+constexpr int EV_CLOSE = 33, EV_PAGEAPPLY = 350, EV_PAGECANCEL = 351, EV_PAGEHELP = 352, EV_PAGEBACK = 353,
+              EV_PAGENEXT = 354, EV_PAGEFINISH = 355, EV_PAGECHANGED = 356, EV_PAGEACTIVATE = 360,
+              EV_PAGEDEACTIVATE = 361, EV_SETWIZARD = 365;
+// The sheet's styles: tabbed, and the wizards that keep their buttons up to date.
+constexpr int SS_TABBED = 45, SS_WIZARD = 46, SS_WIZARD97 = 53;
+constexpr uint32_t PF_CHANGED = 0x8000;   // the page is marked changed
+constexpr UINT SM_CLOSE = 2209;           // the sheet closed after its notices are done
+constexpr int32_t WP_PAGEHANDLE = 51;     // the page's HPROPSHEETPAGE
+constexpr uint32_t F2_ONTOP = gui_flags2bit(GP_ONTOP);
+constexpr int PSH_CONTEXTHELP = 0x800;    // the sheet keeps its title bar's help button
+
+// The sheet window's procedure before it was subclassed (one kind of sheet window).
+WNDPROC sheetproc;
+
+bool isclass(int32_t n, int cls) {
+    const uint8_t* r = guirec_try(n);
+    return r && r[RB_CLASS] == cls;
+}
+int stylecode(int32_t n) { return guirec(n)[RB_STYLE]; }
+
+// The nearest Form an object sits in (0 for none).
+int32_t ownerform(int32_t n) {
+    for (int32_t p = guiparent(n); p > 1; p = guiparent(p))
+        if (isclass(p, GC_FORM)) return p;
+    return 0;
+}
+
+int32_t firstchild(int32_t n) { return guilink_live(guiobj_at(n)[GO_CHILD]); }
+int32_t nextsibling(int32_t n) { return guilink_live(guiobj_at(n)[GO_NEXT]); }
+
+// Page n's index among its sheet's pages (other children not counted); -1
+// when it is not one of them.
+int psheet_pageindex(int32_t n) {
+    int i = 0;
+    for (int32_t c = firstchild(guiparent(n)); c; c = nextsibling(c)) {
+        if (c == n) return isclass(n, GC_PROPERTYPAGE) ? i : -1;
+        if (isclass(c, GC_PROPERTYPAGE)) i++;
+    }
+    return -1;
+}
+int pagecount(int32_t sheet) {
+    int k = 0;
+    for (int32_t c = firstchild(sheet); c; c = nextsibling(c)) k += isclass(c, GC_PROPERTYPAGE);
+    return k;
+}
+
+HWND windowof(int32_t n) { return recget<HWND>(guirec(n), WR_WINDOW); }
+
+// The wizard's buttons for page n: SetWizard posted first, and the buttons
+// set as it says unless APL's handling of it takes their place.
+void psheet_updatebuttons(int32_t n) {
+    int32_t sheet = guiparent(n);
+    int i = psheet_pageindex(n), k = pagecount(sheet);
+    bool prev = i > 0, next = i + 1 < k;
+    if (gui_postevent(EV_SETWIZARD, sheet, 0, prev, next, !next, 0, nullptr)) return;
+    if (guiobj_at(sheet)) SendMessageW(windowof(sheet), PSM_SETWIZBUTTONS, 0, LPARAM(psheet_wizbuttons(prev, next)));
+}
+
+void psheet_setchanged(int32_t n, bool changed) {
+    uint8_t* r = guirec(n);
+    uint32_t f = recflags(r);
+    recsetflags(r, changed ? f | PF_CHANGED : f & ~PF_CHANGED);
+    SendMessageW(windowof(guiparent(n)), changed ? PSM_CHANGED : PSM_UNCHANGED, WPARAM(windowof(n)), 0);
+}
+
+bool markedchanged(int32_t n) { return recflags(guirec(n)) & PF_CHANGED; }
+
+// Close for the sheet; the sheet goes afterwards unless APL handles it.
+void closesheet(int32_t sheet) {
+    if (!gui_postevent(EV_CLOSE, sheet, 0, 0, 0, 0, 0, nullptr) && guiobj_at(sheet))
+        PostMessageW(windowof(sheet), SM_CLOSE, 0, 0);
+}
+
+// Whether a PropertyPage follows page n.
+bool laterpage(int32_t n) {
+    for (int32_t c = nextsibling(n); c; c = nextsibling(c))
+        if (isclass(c, GC_PROPERTYPAGE)) return true;
+    return false;
+}
+
+// A wizard's page placed above the line over its buttons.
+void fitpage(HWND sheet, HWND page) {
+    HWND line = GetDlgItem(sheet, 12326);
+    if (!line) return;
+    RECT pr, lr;
+    GetWindowRect(page, &pr);
+    GetWindowRect(line, &lr);
+    MapWindowPoints(nullptr, sheet, reinterpret_cast<POINT*>(&pr), 2);
+    MapWindowPoints(nullptr, sheet, reinterpret_cast<POINT*>(&lr), 2);
+    DragBox b = psheet_wizardpage(pr.left, {lr.left, lr.top, lr.right, lr.bottom});
+    if (b.right > b.left && b.bottom > b.top)
+        SetWindowPos(page, nullptr, b.left, b.top, b.right - b.left, b.bottom - b.top, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// A notice from the sheet to page n: whether it was answered, with *result.
+bool pagenotify(int32_t n, HWND w, NMHDR* h, LRESULT* result) {
+    int32_t sheet = guiparent(n);
+    *result = 0;
+    switch (h->code) {
+    case PSN_SETACTIVE:
+        if (stylecode(sheet) != SS_TABBED) fitpage(GetParent(w), w);
+        gui_postevent(EV_PAGEACTIVATE, n, 0, 0, 0, 0, 0, nullptr);
+        if (guiobj_at(n) && (stylecode(sheet) == SS_WIZARD || stylecode(sheet) == SS_WIZARD97)) psheet_updatebuttons(n);
+        return true;
+    case PSN_KILLACTIVE: gui_postevent(EV_PAGEDEACTIVATE, n, 0, 0, 0, 0, 0, nullptr); return true;
+    case PSN_APPLY:
+        if (markedchanged(n) && !gui_postevent(EV_PAGEAPPLY, n, 0, 0, 0, 0, 0, nullptr) && guiobj_at(n))
+            psheet_setchanged(n, false);
+        // OK: every page is told; the last one closes the sheet
+        if (reinterpret_cast<PSHNOTIFY*>(h)->lParam && guiobj_at(n) && !laterpage(n)) {
+            closesheet(sheet);
+            *result = PSNRET_INVALID_NOCHANGEPAGE;
+        }
+        return true;
+    case PSN_RESET:
+        closesheet(sheet);
+        *result = PSNRET_INVALID_NOCHANGEPAGE;
+        return true;
+    case PSN_HELP: gui_postevent(EV_PAGEHELP, n, 0, 0, 0, 0, 0, nullptr); return true;
+    case PSN_WIZBACK: gui_postevent(EV_PAGEBACK, n, 0, 0, 0, 0, 0, nullptr); return true;
+    case PSN_WIZNEXT: gui_postevent(EV_PAGENEXT, n, 0, 0, 0, 0, 0, nullptr); return true;
+    case PSN_WIZFINISH:
+        gui_postevent(EV_PAGEFINISH, n, 0, 0, 0, 0, 0, nullptr);
+        *result = TRUE;   // the sheet stays open
+        return true;
+    case PSN_QUERYCANCEL:
+        *result = GetWindowLongPtrW(w, DWLP_MSGRESULT);
+        gui_postevent(EV_PAGECANCEL, n, 0, 0, 0, 0, 0, nullptr);
+        return true;
+    default: {
+        LRESULT r = objnotify(n, w, h->idFrom, h);
+        if (r == -1) return false;
+        *result = r;
+        return true;
+    }
+    }
+}
+
+// The control notices that say a control on a page changed its value.
+bool valuechange(WPARAM wp) {
+    switch (HIWORD(wp)) {
+    case EN_CHANGE:
+    case BN_CLICKED:
+    case CBN_SELCHANGE:
+    case CBN_EDITCHANGE: return true;
+    default: return false;
+    }
+}
+
+// Whether the change is the user's: the control has the focus.  A control
+// being made or given a value by APL leaves its page as it is.
+bool userchange(HWND control) {
+    HWND f = GetFocus();
+    return f && (f == control || IsChild(control, f));
+}
+
+INT_PTR CALLBACK psheet_pageproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+    if (m == WM_INITDIALOG) {
+        int32_t n = int32_t(reinterpret_cast<PROPSHEETPAGEW*>(lp)->lParam);
+        if (guiobj_at(n)) win_bindobject(w, n);
+        return TRUE;
+    }
+    int32_t n = win_objectof(w);
+    if (!n || !isclass(n, GC_PROPERTYPAGE)) return FALSE;
+    switch (m) {
+    case WM_NOTIFY: {
+        LRESULT result;
+        if (!pagenotify(n, w, reinterpret_cast<NMHDR*>(lp), &result)) return FALSE;
+        SetWindowLongPtrW(w, DWLP_MSGRESULT, result);
+        return TRUE;
+    }
+    case WM_COMMAND:
+        if (lp && valuechange(wp) && userchange(reinterpret_cast<HWND>(lp)))
+            gui_pageof(win_objectof(reinterpret_cast<HWND>(lp)));
+        if (guiobj_at(n) && objcommand(n, w, m, wp, lp)) return TRUE;
+        return FALSE;
+    case WM_HSCROLL:
+        gui_pageof(lp ? win_objectof(reinterpret_cast<HWND>(lp)) : n);
+        return FALSE;
+    case PSM_QUERYSIBLINGS:
+        // the count is the caller's: only a send from this thread may write it
+        if (lp && privatemessageallowed()) ++*reinterpret_cast<int*>(lp);
+        return FALSE;
+    default: return FALSE;
+    }
+}
+
+DragBox clientbox(HWND parent, HWND w) {
+    RECT r;
+    GetWindowRect(w, &r);
+    MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
+    return {r.left, r.top, r.right, r.bottom};
+}
+void place(HWND w, const DragBox& b) {
+    SetWindowPos(w, nullptr, b.left, b.top, b.right - b.left, b.bottom - b.top, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// Every page placed in the sheet: a tabbed sheet's in its tab control's
+// display area, a wizard's above the line over its buttons.
+void psheet_fitpages(HWND sheet, bool tabbed) {
+    HWND tab = reinterpret_cast<HWND>(SendMessageW(sheet, PSM_GETTABCONTROL, 0, 0));
+    for (int i = 0;; i++) {
+        HWND page = reinterpret_cast<HWND>(SendMessageW(sheet, PSM_INDEXTOHWND, WPARAM(i), 0));
+        if (!page) return;
+        if (!tabbed) {
+            fitpage(sheet, page);
+            continue;
+        }
+        if (!tab) continue;
+        RECT area;
+        GetClientRect(tab, &area);
+        SendMessageW(tab, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&area));
+        MapWindowPoints(tab, sheet, reinterpret_cast<POINT*>(&area), 2);
+        place(page, {area.left, area.top, area.right, area.bottom});
+    }
+}
+
+// The sheet's children following a change of its size by (dx, dy).
+void psheet_resize(HWND sheet, int32_t dx, int32_t dy) {
+    int32_t n = win_objectof(sheet);
+    bool tabbed = n && stylecode(n) == SS_TABBED;
+    HWND tab = reinterpret_cast<HWND>(SendMessageW(sheet, PSM_GETTABCONTROL, 0, 0));
+    for (HWND c = GetWindow(sheet, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+        wchar_t cls[16];
+        GetClassNameW(c, cls, 16);
+        SheetChild kind = c == tab ? SC_TABS : _wcsicmp(cls, L"BUTTON") == 0 ? SC_BUTTON : SC_OTHER;
+        place(c, psheet_childmoved(clientbox(sheet, c), kind, tabbed, dx, dy));
+    }
+    psheet_fitpages(sheet, tabbed);
+}
+
+LRESULT CALLBACK psheet_wndproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+    WNDPROC prev = sheetproc;
+    switch (m) {
+    case WM_DESTROY: SetWindowLongPtrW(w, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(prev)); break;
+    case WM_WINDOWPOSCHANGING: {
+        const auto* p = reinterpret_cast<const WINDOWPOS*>(lp);
+        RECT r;
+        if (!(p->flags & SWP_NOSIZE) && GetWindowRect(w, &r)) {
+            int dx = p->cx - (r.right - r.left), dy = p->cy - (r.bottom - r.top);
+            if (dx || dy) psheet_resize(w, dx, dy);
+        }
+        break;
+    }
+    case SM_CLOSE:
+        if (int32_t n = win_objectof(w)) gui_defaultnow(EV_CLOSE, n, 0);
+        return 0;
+    default: break;
+    }
+    return CallWindowProcW(prev, w, m, wp, lp);
+}
+
+// The sheet's start: bound to the object being made, the help button gone
+// unless asked for, and subclassed.
+int32_t makingsheet;
+int CALLBACK psheet_callback(HWND w, UINT m, LPARAM) {
+    if (m != PSCB_INITIALIZED || !makingsheet) return 0;
+    win_bindobject(w, makingsheet);
+    LONG_PTR ex = GetWindowLongPtrW(w, GWL_EXSTYLE);
+    if (!(recflags(guirec(makingsheet)) & PSH_CONTEXTHELP)) ex &= ~WS_EX_CONTEXTHELP;
+    SetWindowLongPtrW(w, GWL_EXSTYLE, ex);
+    SetWindowLongPtrW(w, GWL_STYLE, GetWindowLongPtrW(w, GWL_STYLE) | WS_CLIPCHILDREN);
+    sheetproc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(w, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(psheet_wndproc)));
+    return 0;
+}
+
+// An empty dialog: the page a sheet must be made with, taken away after,
+// and the template of every PropertyPage.
+struct alignas(4) EmptyPage {
+    DLGTEMPLATE head;
+    WORD menu, cls, title;
+};
+const EmptyPage emptypage{{WS_CHILD | DS_CONTROL, 0, 0, 0, 0, 100, 100}, 0, 0, 0};
+
+PROPSHEETPAGEW pagerecord(int32_t n, const wchar_t* title) {
+    PROPSHEETPAGEW page{};
+    page.dwSize = sizeof page;
+    page.dwFlags = PSP_DLGINDIRECT | (title ? PSP_USETITLE : 0);
+    page.hInstance = shellinstance;
+    page.pResource = &emptypage.head;
+    page.pfnDlgProc = psheet_pageproc;
+    page.pszTitle = title;
+    page.lParam = n;
+    return page;
+}
+
+// A modeless property sheet, owned by the form it sits in.
+void create_propertysheet(GuiCreateResult* res, int32_t n, int) {
+    HWND focus = GetFocus();
+    const uint8_t* r = guirec(n);
+    wchar_t caption[GUI_NAMEMAX + 1];
+    captionof(n, caption);
+    int32_t form = ownerform(n);
+    HWND owner = win_containerwindow(form ? form : 1);
+    PROPSHEETPAGEW page = pagerecord(0, nullptr);
+    PROPSHEETHEADERW head{};
+    head.dwSize = PROPSHEETHEADERW_V1_SIZE;
+    head.dwFlags = PSH_PROPSHEETPAGE | PSH_USECALLBACK | PSH_MODELESS | PSH_NOAPPLYNOW;
+    if (recget<uint32_t>(r, WR_FLAGS2) & 2) head.dwFlags |= PSH_HASHELP;
+    int style = r[RB_STYLE];
+    if (style == SS_WIZARD) head.dwFlags |= PSH_WIZARD;
+    if (style == SS_WIZARD97) head.dwFlags |= PSH_WIZARD97;
+    head.hwndParent = owner;
+    head.hInstance = shellinstance;
+    head.pszCaption = caption;
+    head.nPages = 1;
+    head.ppsp = &page;
+    head.pfnCallback = psheet_callback;
+    makingsheet = n;
+    auto w = reinterpret_cast<HWND>(PropertySheetW(&head));
+    makingsheet = 0;
+    if (reinterpret_cast<intptr_t>(w) < 0) w = nullptr;
+    win_fillresult(res, n, w != nullptr);
+    if (w) {
+        win_bindobject(w, n);
+        SendMessageW(w, PSM_REMOVEPAGE, 0, 0);
+        RECT ref{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+        RECT box = win_initrect(n, ref, w, caption);
+        bool ontop = recget<uint32_t>(guirec(n), WR_FLAGS2) & F2_ONTOP;
+        SetWindowPos(w, ontop ? HWND_TOPMOST : nullptr, box.left, box.top, box.right - box.left,
+                     box.bottom - box.top, SWP_NOACTIVATE | (ontop ? 0 : SWP_NOZORDER));
+    }
+    if (focus && IsWindow(focus)) SetFocus(focus);
+}
+
+// A page added to its sheet at once (made now, so that its controls have a
+// parent), its Caption on its tab.
+void create_propertypage(GuiCreateResult* res, int32_t n, int) {
+    int32_t sheet = guiparent(n);
+    HWND sw = isclass(sheet, GC_PROPERTYSHEET) ? windowof(sheet) : nullptr;
+    wchar_t caption[GUI_NAMEMAX + 1];
+    captionof(n, caption);
+    PROPSHEETPAGEW page = pagerecord(n, caption[0] ? caption : nullptr);
+    page.dwFlags |= PSP_PREMATURE;
+    HPROPSHEETPAGE h = sw ? CreatePropertySheetPageW(&page) : nullptr;
+    bool added = h && SendMessageW(sw, PSM_ADDPAGE, 0, reinterpret_cast<LPARAM>(h));
+    if (h && !added) DestroyPropertySheetPage(h);
+    HWND w = added ? windowof(n) : nullptr;
+    win_fillresult(res, n, w != nullptr);
+    if (w) window_prop_set(w, WP_PAGEHANDLE, reinterpret_cast<intptr_t>(h), nullptr);
+}
+
+}  // namespace
+
+int32_t gui_pageof(int32_t n) {
+    int32_t p = n;
+    while (p > 1 && guiobj_at(p) && !isclass(p, GC_PROPERTYPAGE)) p = guiparent(p);
+    if (p <= 1 || !guiobj_at(p)) return 0;
+    // a callback runs now, so that its refusal (0) can keep the page unmarked
+    if (!markedchanged(p) && gui_eventnow(EV_PAGECHANGED, p, 0, 1, 0, 0, 0) != 0 && guiobj_at(p))
+        psheet_setchanged(p, true);
+    return p;
+}
+
+void psheet_install() {
+    guisvc.create[GC_PROPERTYSHEET] = create_propertysheet;
+    guisvc.create[GC_PROPERTYPAGE] = create_propertypage;
+}

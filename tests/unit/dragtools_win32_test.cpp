@@ -1,0 +1,261 @@
+// The Locator tracked on a real form: the figure snapped to its steps, the
+// arrow keys moving the pointer, and the Locator event that ends it, with
+// the figure's picture kept as locator.bmp.
+#include <windows.h>
+
+#include <array>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "guiobj/guiqueue.h"
+#include "guiwinfixture.h"
+#include "tools/guitools_win32.h"
+
+namespace {
+
+// What the tracking drew last, and its pixels on the top edge and just above.
+DragPoint seenstart, seencurrent;
+COLORREF onedge, outside;
+bool saved;
+
+void remember(HWND w, DragPoint start, DragPoint current) {
+    seenstart = start, seencurrent = current;
+    HDC dc = GetDC(w);
+    onedge = GetPixel(dc, (start.x + current.x) / 2, start.y);
+    outside = GetPixel(dc, (start.x + current.x) / 2, start.y - 3);
+    ReleaseDC(w, dc);
+    if (current == DragPoint{110, 110} && !saved) saved = win_saveimage(w, "locator.bmp", true);
+}
+
+// The Locator event left in the queue: its first value and its start and end points (y x).
+struct Ending {
+    int32_t code;
+    std::array<int64_t, 4> points;
+    bool operator==(const Ending&) const = default;
+};
+Ending locatorevent() {
+    Ending e{-1, {}};
+    evq_eachdesc(
+        [](EventDesc* d, void* a) {
+            if (d->event == 80 && (d->flags & EVR_LIVE))
+                *static_cast<Ending*>(a) = Ending{d->extra, {d->arg[0], d->arg[1], d->arg[2], d->arg[3]}};
+        },
+        &e);
+    return e;
+}
+
+class DragTools : public GuiWindowFixture {
+protected:
+    // The form F 300 by 300 shown, with Locator F.L made from props: the
+    // window the Locator draws in.
+    static HWND formwithlocator(const std::u32string& props) {
+        EXPECT_EQ(runquiet(U"'F'⎕WC'Form' ('Coord' 'Pixel') ('Posn' 20 20) ('Size' 300 300)"), 0u);
+        EXPECT_EQ(runquiet((U"'F.L'⎕WC'Locator' ('Event' 'Locator' 1)" + props).c_str()), 0u);
+        showform("F");
+        return win_containerwindow(objectnamed("F"));
+    }
+};
+
+TEST_F(DragTools, ALocatorSnapsToItsStepsAndReportsWhereItEnded) {
+    HWND f = formwithlocator(U" ('Style' 'Rect') ('Posn' 100 100) ('Size' 0 0) ('Step' 10 10)");
+    ASSERT_NE(f, nullptr);
+    locator_drawnhook = remember;
+    saved = false;
+    // queued before the wait: the mouse goes to (114,106) and the button comes up there
+    PostMessageW(f, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(114, 106));
+    PostMessageW(f, WM_LBUTTONUP, 0, MAKELPARAM(114, 106));
+    run(U"r←⎕DQ'F.L'");
+    locator_drawnhook = nullptr;
+    EXPECT_EQ(seenstart, (DragPoint{100, 100}));
+    EXPECT_EQ(seencurrent, (DragPoint{110, 110})) << "each distance rounded to a step of 10";
+    EXPECT_NE(onedge, outside) << "the rectangle is drawn inverted over the form";
+    EXPECT_TRUE(saved);
+    // shift state 0, ended by the left button's release; start y x, end y x
+    EXPECT_EQ(locatorevent(), (Ending{514, {100, 100, 110, 110}}));
+    EXPECT_TRUE(IsWindowEnabled(f));
+}
+
+TEST_F(DragTools, ArrowKeysMoveALocatorTenPixelsAndAnyOtherKeyEndsIt) {
+    HWND f = formwithlocator(U" ('Style' 'Line') ('Posn' 40 50) ('Size' 0 0) ('Step' 0 0)");
+    ASSERT_NE(f, nullptr);
+    POINT at{70, 60};
+    ClientToScreen(f, &at);
+    SetCursorPos(at.x, at.y);
+    PostMessageW(f, WM_KEYDOWN, VK_RIGHT, 0);
+    PostMessageW(f, WM_KEYDOWN, VK_DOWN, 0);
+    PostMessageW(f, WM_KEYDOWN, VK_SHIFT, 0);   // passed over
+    PostMessageW(f, WM_KEYDOWN, VK_RETURN, 0);
+    run(U"r←⎕DQ'F.L'");
+    POINT now;
+    GetCursorPos(&now);
+    EXPECT_EQ(now.x - at.x, 10);
+    EXPECT_EQ(now.y - at.y, 10);
+    EXPECT_EQ(locatorevent(), (Ending{13, {40, 50, 70, 80}})) << "ended by Enter, at the pointer";
+    // with Ctrl held one pixel a press
+    run(U"⎕EX'F.L'");
+    run(U"'F.L'⎕WC'Locator' ('Event' 'Locator' 1) ('Style' 'Line') ('Posn' 40 50) ('Size' 0 0) ('Step' 0 0)");
+    BYTE keys[256];
+    GetKeyboardState(keys);
+    keys[VK_CONTROL] = 0x80;
+    SetKeyboardState(keys);
+    GetCursorPos(&at);
+    PostMessageW(f, WM_KEYDOWN, VK_LEFT, 0);
+    PostMessageW(f, WM_KEYDOWN, VK_UP, 0);
+    PostMessageW(f, WM_KEYDOWN, VK_CONTROL, 0);   // Ctrl alone does nothing
+    PostMessageW(f, WM_KEYDOWN, VK_ESCAPE, 0);
+    run(U"r←⎕DQ'F.L'");
+    keys[VK_CONTROL] = 0;
+    SetKeyboardState(keys);
+    GetCursorPos(&now);
+    EXPECT_EQ(now.x - at.x, -1);
+    EXPECT_EQ(now.y - at.y, -1);
+    EXPECT_EQ(locatorevent().code, 2 * 65536 + VK_ESCAPE) << "the shift state says Ctrl";
+}
+
+// The records of event ev queued for object n: (extra, its four values).
+std::vector<std::array<int64_t, 5>> events(int ev, int32_t n) {
+    struct Want {
+        int ev;
+        int32_t n;
+        std::vector<std::array<int64_t, 5>> found;
+    } w{ev, n, {}};
+    evq_eachdesc(
+        [](EventDesc* d, void* a) {
+            auto* w = static_cast<Want*>(a);
+            if (d->event == w->ev && d->object == w->n && (d->flags & EVR_LIVE))
+                w->found.push_back({d->extra, d->arg[0], d->arg[1], d->arg[2], d->arg[3]});
+        },
+        &w);
+    return w.found;
+}
+
+// Button F.B at x 100, y 50, 60 wide and 30 high, that may be dragged and
+// may get drag handles, its Configure and its form's DragDrop queued.
+class HandleWindows : public DragTools {
+protected:
+    void SetUp() override {
+        DragTools::SetUp();
+        run(U"'F'⎕WC'Form' ('Coord' 'Pixel') ('Posn' 20 20) ('Size' 300 300) ('Event' 'DragDrop' 1)");
+        run(U"'F.B'⎕WC'Button' 'B' (50 100) (30 60) ('Dragable' 1) ('Event' 'Configure' 1)");
+        b = objectnamed("F.B");
+        recsetflags(guirec(b), recflags(guirec(b)) | 2);
+        showform("F");
+    }
+    // Handle row's rectangle in the form's client area.
+    static RECT handleplace(int row) {
+        HWND h = draghandle_window(row);
+        RECT r{};
+        GetWindowRect(h, &r);
+        MapWindowPoints(nullptr, GetParent(h), reinterpret_cast<POINT*>(&r), 2);
+        return r;
+    }
+    // Handle row pressed at its middle, the mouse moved by (dx, dy) and released.
+    static void pull(int row, int dx, int dy) {
+        HWND h = draghandle_window(row);
+        SendMessageW(h, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
+        SendMessageW(h, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(2 + dx, 2 + dy));
+        SendMessageW(h, WM_LBUTTONUP, 0, MAKELPARAM(2 + dx, 2 + dy));
+    }
+    int32_t b;
+};
+
+TEST_F(HandleWindows, EightFivePixelSquaresSitOnTheCornersAndEdgeCentres) {
+    ASSERT_EQ(draghandle_attach(b), 1);
+    EXPECT_EQ(draghandle_attach(b), 1) << "the owner already";
+    const RECT want[DH_COUNT] = {{98, 48, 103, 53},   {128, 48, 133, 53}, {158, 48, 163, 53}, {158, 63, 163, 68},
+                                 {158, 78, 163, 83}, {128, 78, 133, 83}, {98, 78, 103, 83},  {98, 63, 103, 68}};
+    for (int row = 0; row < DH_COUNT; row++) {
+        RECT r = handleplace(row);
+        EXPECT_TRUE(EqualRect(&r, &want[row])) << row << ": " << r.left << " " << r.top << " " << r.right << " " << r.bottom;
+        EXPECT_TRUE(IsWindowVisible(draghandle_window(row))) << row;
+    }
+    // a Form takes none and the handles stay where they are
+    EXPECT_EQ(draghandle_attach(objectnamed("F")), 0);
+    EXPECT_EQ(draghandle_window(0), nullptr) << "a refused request still takes them from the owner";
+    EXPECT_EQ(draghandle_attach(b), 1);
+    EXPECT_EQ(draghandle_detach(objectnamed("F")), 0);
+    EXPECT_EQ(draghandle_detach(b), 1);
+    EXPECT_EQ(draghandle_window(0), nullptr);
+}
+
+TEST_F(HandleWindows, PullingTheBottomRightHandleReportsTheGrownRectangle) {
+    ASSERT_EQ(draghandle_attach(b), 1);
+    pull(4, 10, 5);
+    // top, left, height + 5, width + 10 in the form's client area
+    EXPECT_EQ(events(31, b), (std::vector<std::array<int64_t, 5>>{{0, 50, 100, 35, 70}}));
+    // back where it began: nothing more
+    pull(4, 0, 0);
+    // the top-left handle: right by 7 then left by 7
+    pull(0, 7, 0);
+    pull(0, -7, 0);
+    auto moved = events(31, b);
+    ASSERT_EQ(moved.size(), 3u) << "the pull that came back reports nothing";
+    // the handle stays where it was, as Configure is APL's: each pull counts from the object
+    EXPECT_EQ(moved[1], (std::array<int64_t, 5>{0, 50, 107, 30, 53}));
+    EXPECT_EQ(moved[2], (std::array<int64_t, 5>{0, 50, 93, 30, 67}));
+    draghandle_detach(b);
+}
+
+TEST_F(HandleWindows, APullNobodyTakesResizesTheObject) {
+    run(U"'F.B'⎕WS'Event' 'Configure' 0");
+    ASSERT_EQ(draghandle_attach(b), 1);
+    pull(4, 10, 5);
+    EXPECT_TRUE(events(31, b).empty());
+    RECT r = placeof("F.B");
+    EXPECT_EQ(r.left, 100);
+    EXPECT_EQ(r.top, 50);
+    EXPECT_EQ(r.right - r.left, 70);
+    EXPECT_EQ(r.bottom - r.top, 35);
+    EXPECT_TRUE(truth(U"(50 100)(35 70)≡'F.B'⎕WG'Posn' 'Size'")) << "its properties follow";
+    RECT h = handleplace(4);
+    EXPECT_EQ(h.left, 168) << "the handles follow it";
+    draghandle_detach(b);
+}
+
+TEST_F(HandleWindows, AnObjectDroppedOnItselfGoesToItsParent) {
+    HWND bw = windowof("F.B");
+    POINT p{110, 60};
+    MapWindowPoints(GetParent(bw), nullptr, &p, 1);
+    ASSERT_TRUE(drag_start(b, 0, p));
+    EXPECT_FALSE(drag_start(objectnamed("F"), 0, p)) << "one drag at a time, and never a Form";
+    dragtrack({p.x + 5, p.y + 3});
+    dragdrop({p.x + 5, p.y + 3});
+    RECT r;
+    GetWindowRect(bw, &r);
+    // the dragged object, its new left and top, its width and height (screen pixels), no shift
+    auto drops = events(11, objectnamed("F"));
+    ASSERT_EQ(drops.size(), 1u);
+    EXPECT_EQ(drops[0], (std::array<int64_t, 5>{b, drag_pack(r.left + 5, r.top + 3), drag_pack(60, 30), 0, 0}));
+    // a drag that ends where it began posts nothing
+    ASSERT_TRUE(drag_start(b, 0, p));
+    dragtrack({p.x + 5, p.y});
+    dragtrack(p);
+    dragdrop(p);
+    EXPECT_EQ(events(11, objectnamed("F")).size(), 1u);
+}
+
+TEST_F(HandleWindows, PressingTheObjectGivesItTheHandlesAndDragsIt) {
+    HWND bw = windowof("F.B");
+    SendMessageW(bw, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10));
+    EXPECT_NE(draghandle_window(0), nullptr) << "the press gives it the handles";
+    EXPECT_EQ(GetCapture(), bw);
+    SendMessageW(bw, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(30, 20));
+    SendMessageW(bw, WM_LBUTTONUP, 0, MAKELPARAM(30, 20));
+    EXPECT_EQ(GetCapture(), nullptr);
+    RECT r;
+    GetWindowRect(bw, &r);
+    auto drops = events(11, objectnamed("F"));
+    ASSERT_EQ(drops.size(), 1u) << "dropped on itself: its form has it";
+    EXPECT_EQ(drops[0][0], b);
+    EXPECT_EQ(drops[0][1], drag_pack(r.left + 20, r.top + 10));
+    // the handles follow the object when it moves
+    SetWindowPos(bw, nullptr, 120, 60, 60, 30, SWP_NOZORDER | SWP_NOACTIVATE);
+    RECT h = handleplace(0);
+    EXPECT_EQ(h.left, 118);
+    EXPECT_EQ(h.top, 58);
+    run(U"⎕EX'F.B'");
+    EXPECT_EQ(draghandle_window(0), nullptr) << "and go with it";
+}
+
+}  // namespace
