@@ -28,7 +28,7 @@ expect() {
 }
 
 say "⎕FX'cb m' '⎕←''ran'',2↓m'" "⎕FX'bad m' '1÷0'" \
-    "'M'⎕WC'Locator' ('Event' ('Select' 'cb') ('Locator' 'bad') ('Close' 1))"
+    "'M'⎕WC'TCPSocket' ('Event' ('Select' 'cb') ('TCPError' 'bad') ('Close' 1))"
 say "⎕NQ'M' 'Select' 1 ⋄ ⎕NQ'M' 'Close' ⋄ ⎕NQ'M' 'Select' 2"
 expect "callbacks run while the session waits" "^ran 2$"
 # the Close queued above went at the prompt: this ⎕DQ ends with the next one
@@ -42,7 +42,7 @@ typed=$(lineof "typed ahead") ran=$(lineof "^ran 4$")
 if [ -z "$typed" ] || [ -z "$ran" ] || [ "$typed" -ge "$ran" ]; then
   echo "== a line typed ahead runs before the queued event"; cat "$dir/out"; fail=1
 fi
-say "⎕NQ'M' 'Locator' ⋄ ⎕NQ'M' 'Select' 5"
+say "⎕NQ'M' 'TCPError' ⋄ ⎕NQ'M' 'Select' 5"
 expect "a callback's error suspends it" "DOMAIN ERROR"
 say "'while suspended'"
 expect "the session goes on" "while suspended"
