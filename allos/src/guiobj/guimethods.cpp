@@ -170,6 +170,10 @@ void addtext(int32_t n, bool line) {
 void clearstatus(int32_t n) {
     if (recpropclass(guirec(n)) != GC_SESSIONSTATUS) return;
     bool all = msg_int(3, 1) != 0;
+    if (statussvc.clear) {
+        statussvc.clear(msg_int(2, 0) != 0, all);
+        return;
+    }
     if (msg_int(2, 0) && aplmessagebox(nullptr, all ? u"Clear Current Contents?" : u"Clear Current Selection?",
                                        PRODUCTTITLE, MB_YESNO | MB_ICONQUESTION, IDYES) != IDYES)
         return;
