@@ -7,6 +7,8 @@
 
 #include "appshell/msgbox.h"
 #include "appshell/w3task.h"
+#include "tools/devframe.h"
+#include "tools/devframe_win32.h"
 #include "tools/dpi.h"
 #include "tools/status.h"
 #include "winshell/wincells.h"
@@ -18,6 +20,7 @@ namespace {
 constexpr int ID_TEXT = 100, ID_CLOSE = 2;
 constexpr int CMD_CLOSE = 2, CMD_CLEARALL = 3, CMD_CLEARSEL = 4, CMD_COPY = 8, CMD_SELECTALL = 16,
               CMD_AUTOSHOW = 32;
+constexpr int32_t CMD_STATUS = 61500;
 constexpr UINT WM_PANEMOVED = 5139, WM_PANESHOWN = 5192;
 constexpr int ELEM_INFO = 100, ELEM_ERROR = 101, ELEM_WARN = 102;
 wchar_t classname[64];
@@ -88,6 +91,7 @@ LRESULT CALLBACK statusproc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
     case WM_CREATE:
         statuswindow = w;
+        dlg_subclass(w, L"Status", DF_NOCHECK, CMD_STATUS);
         maketext(w);
         if (floating(w)) {
             HWND b = CreateWindowExW(0, L"BUTTON", L"&Close", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0,
