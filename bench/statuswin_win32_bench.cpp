@@ -8,6 +8,7 @@
 
 #include <cstdio>
 
+#include "benchws.h"
 #include "tools/status.h"
 #include "tools/statuswin_win32.h"
 
@@ -27,6 +28,8 @@ void writelines(int from, int count) {
 
 // A fresh window with before lines in it, the measured lines written timed.
 void measure(benchmark::State& state, int before) {
+    // the writer reads its settings through the interpreter's state
+    benchworkspace(uint64_t(64) << 20);
     statuswin_install();
     for (auto _ : state) {
         state.PauseTiming();
