@@ -19,6 +19,7 @@
 #include "guiobj/guinames.h"
 #include "guiobj/guitable.h"
 #include "state/symtab.h"
+#include "tools/status.h"
 #include "guiobj/guisvc.h"
 
 namespace {
@@ -161,6 +162,51 @@ TEST_F(GuiMethods, AddTextShowsOnlyTheFlagsOfStatusFlagsAndGivesTheLineCount) {
     EXPECT_TRUE(holds(U"(a≡b)∧(c≡a)∧a=" + std::u32string(count.begin(), count.end())));
     EXPECT_EQ(runquiet(U"2⎕NQ S 'AddText' (2 2⍴'ab')"), 11u);
     statuswrite("\n", false);
+    protdrop(&ns);
+    protdrop(&k);
+}
+
+// A Status window kept as its text: lines counted as the rich-text control
+// counts them (the last one, empty or not).
+std::u16string statustext;
+bool statusopen;
+std::vector<int32_t> statusclasses;
+
+TEST_F(GuiMethods, AddLineGivesMinusOneWhileTheStatusWindowIsClosedElseItsLineCount) {
+    ProtectedLocal k, ns;
+    makestatus(&k, &ns);
+    StatusServices keep = statussvc;
+    bool autowas = status_setautoshow(false);
+    statustext.clear();
+    statusclasses.clear();
+    statusopen = false;
+    statussvc.exists = [] { return statusopen; };
+    statussvc.open = [] { statusopen = true; };
+    statussvc.append = [](const char16_t* t, size_t n, int32_t cls) {
+        statustext.append(t, n);
+        statusclasses.push_back(cls);
+    };
+    statussvc.linecount = [] {
+        int32_t n = 1;
+        for (char16_t c : statustext) n += c == u'\n';
+        return n;
+    };
+    EXPECT_TRUE(holds(U"¯1≡2⎕NQ S 'AddLine' 'lost' 2"));
+    EXPECT_TRUE(statustext.empty()) << "nothing reaches a closed window";
+    statusopen = true;
+    EXPECT_TRUE(holds(U"1≡2⎕NQ S 'AddLine' 'one'"));
+    EXPECT_TRUE(holds(U"2≡2⎕NQ S 'AddText' ((⎕UCS 13 10),'two ⍺𝛼') 1"));
+    EXPECT_TRUE(holds(U"2≡2⎕NQ S 'AddLine' 'hidden' 8")) << "class 8 is not in the mask";
+    EXPECT_EQ(statustext, u"one\r\ntwo ⍺𝛼");
+    EXPECT_EQ(statusclasses, (std::vector<int32_t>{2, 1}));
+    // ShowStatusOnError opens the window at the first output
+    statusopen = false;
+    status_setautoshow(true);
+    EXPECT_TRUE(holds(U"3≡2⎕NQ S 'AddLine' ((⎕UCS 13 10),'three')"));
+    EXPECT_TRUE(statusopen);
+    EXPECT_EQ(runquiet(U"2⎕NQ S 'AddLine' (2 2 2⍴'ab')"), 11u);
+    status_setautoshow(autowas);
+    statussvc = keep;
     protdrop(&ns);
     protdrop(&k);
 }

@@ -36,6 +36,7 @@
 #include "winshell/wincursor.h"
 #include "winshell/winlayout.h"
 #include "winshell/winmethods.h"
+#include "appshell/msgbox.h"
 #include "winshell/winmodal.h"
 #include "winshell/winprops.h"
 #include "graphics/imageobjs_win32.h"

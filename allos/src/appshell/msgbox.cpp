@@ -1,13 +1,16 @@
 // Message boxes: shown by the window side, or written to standard error.
 #include "appshell/msgbox.h"
 
+#include <algorithm>
 #include <cstdarg>
+#include <iterator>
 #include <cstdio>
 #include <string>
 
 #include "appshell/captions.h"
 #include "appshell/w3task.h"
 #include "format/utf.h"
+#include "state/aplerror.h"
 
 BoxServices boxsvc;
 
@@ -46,12 +49,9 @@ void tostderr(const char16_t* caption, const char16_t* text) {
     std::fflush(stderr);
 }
 
-// A box with a caption given as is (null: none) and a formatted text.
-void showbox(const char* caption, const char* fmt, va_list ap) {
-    char text[BOXTEXTCAP];
-    std::vsnprintf(text, sizeof text, fmt, ap);
-    char16_t t16[BOXTEXTCAP], c16[CAPTIONCAP];
-    utf16of(text, t16, BOXTEXTCAP);
+// A box with a caption given as is (null: none) and a 16-bit text.
+void showtext(const char* caption, const char16_t* t16) {
+    char16_t c16[CAPTIONCAP];
     utf16of(caption ? caption : "", c16, CAPTIONCAP);
     if (boxsvc.show && !suppresspopups()) {
         if (!caption) boxcaption(u"Quorel Vessa Error", c16);
@@ -60,6 +60,17 @@ void showbox(const char* caption, const char* fmt, va_list ap) {
         tostderr(c16, t16);
     }
 }
+
+// A box with a caption given as is (null: none) and a formatted text.
+void showbox(const char* caption, const char* fmt, va_list ap) {
+    char text[BOXTEXTCAP];
+    std::vsnprintf(text, sizeof text, fmt, ap);
+    char16_t t16[BOXTEXTCAP];
+    utf16of(text, t16, BOXTEXTCAP);
+    showtext(caption, t16);
+}
+
+[[noreturn]] void badindex(int line) { aplerror(ERR_INTERNAL, 0, 0, "dialogs.c", line); }
 
 }  // namespace
 
@@ -81,6 +92,26 @@ void msgbox_printf(const char* fmt, ...) {
     va_start(ap, fmt);
     showbox(nullptr, fmt, ap);
     va_end(ap);
+}
+
+void msgbox_utf32(const char32_t* text, size_t count) {
+    size_t n = 0;
+    while (n < count && text[n]) n++;
+    // two units a character at most, and the terminator
+    n = std::min(n, BOXTEXTCAP / 2 - 1);
+    char16_t t16[BOXTEXTCAP];
+    size_t k = 0;
+    for (size_t i = 0; i < n; i++) {
+        char32_t c = text[i];
+        if (c >= 0x10000 && c <= 0x10FFFF) {
+            t16[k++] = char16_t(0xD800 + ((c - 0x10000) >> 10));
+            t16[k++] = char16_t(0xDC00 + ((c - 0x10000) & 0x3FF));
+        } else {
+            t16[k++] = c > 0x10FFFF ? u'\uFFFD' : char16_t(c);
+        }
+    }
+    t16[k] = 0;
+    showtext(nullptr, t16);
 }
 
 void msgbox_warning(const char* caption, const char* fmt, ...) {
@@ -106,4 +137,51 @@ void statusprintf(const char* fmt, ...) {
     std::vsnprintf(text, sizeof text, fmt, ap);
     va_end(ap);
     statuswrite(text, true);
+}
+
+namespace {
+constexpr uint32_t BUTTONTYPES[] = {MBT_ABORTRETRYIGNORE, MBT_CANCELTRYCONTINUE, MBT_HELP, MBT_OK,
+                                    MBT_OKCANCEL,         MBT_RETRYCANCEL,       MBT_YESNO, MBT_YESNOCANCEL};
+constexpr uint32_t ICONTYPES[] = {0, 0x30, 0x40, 0x20, 0x10};
+// Dialog results in the order of the button indices.
+constexpr int RESULTS[] = {MBR_ABORT, MBR_CANCEL, MBR_CONTINUE, MBR_IGNORE, MBR_NO,
+                           MBR_OK,    MBR_RETRY,  MBR_TRYAGAIN, MBR_YES};
+constexpr int NOBUTTON = 4;
+}  // namespace
+
+uint32_t msgbox_buttontype(int set) {
+    if (set < 0 || set >= int(std::size(BUTTONTYPES))) badindex(__LINE__);
+    return BUTTONTYPES[set];
+}
+
+int msgbox_buttonset(uint32_t type) {
+    for (int i = 0; i < int(std::size(BUTTONTYPES)); i++)
+        if (BUTTONTYPES[i] == type) return i;
+    return 3;
+}
+
+uint32_t msgbox_icontype(int icon) {
+    if (icon < 0 || icon >= int(std::size(ICONTYPES))) badindex(__LINE__);
+    return ICONTYPES[icon];
+}
+
+int msgbox_result(int answer) {
+    for (int i = 0; i < int(std::size(RESULTS)); i++)
+        if (RESULTS[i] == answer) return i;
+    return NOBUTTON;
+}
+
+int msgbox_event(int answer, uint32_t type) {
+    uint32_t set = type & 0xF;
+    switch (answer) {
+    case MBR_CANCEL: return set == MBT_YESNOCANCEL ? EV_MSGBTN3 : EV_MSGBTN2;
+    case MBR_RETRY: return set == MBT_RETRYCANCEL ? EV_MSGBTN1 : EV_MSGBTN2;
+    case MBR_IGNORE: return EV_MSGBTN3;
+    case MBR_NO: return EV_MSGBTN2;
+    default: return EV_MSGBTN1;
+    }
+}
+
+int msgbox_indexevent(int button, uint32_t type) {
+    return msgbox_event(button >= 0 && button < int(std::size(RESULTS)) ? RESULTS[button] : MBR_NO, type);
 }

@@ -7,6 +7,7 @@
 
 #include "appshell/captions.h"
 #include "appshell/msgbox.h"
+#include "tools/status.h"
 #include "appshell/service.h"
 #include "appshell/stdstream.h"
 #include "appshell/w3task.h"
@@ -42,8 +43,6 @@ constexpr UW TITLEMAX = 63, TIPMAX = 255;
 constexpr uint32_t MB_YESNO = 4, MB_ICONQUESTION = 0x20;
 constexpr int IDYES = 6;
 
-// The mask of the status flags that AddText shows, read once.
-int64_t statusmask = -1;
 // Set while an ExitWindows is served.
 bool exiting;
 
@@ -116,6 +115,22 @@ void animmethod(int32_t n, int32_t ev) {
     gui_methodresult(A(mkint(r)));
 }
 
+// AddText and AddLine where the window side keeps a Status window: the text
+// through the Status writer; the window's line count, -1 while it is closed.
+void addwindowtext(ProtectedLocal* text, int32_t flags) {
+    if (flags & status_mask()) {
+        UW len = isref(text->pocket) ? pocketcount(P(text->pocket)) : 0;
+        W* buf = getarray(ET_WCHAR16, 1, len * 2 + 1);
+        char16_t* b = static_cast<char16_t*>(pdata(buf));
+        UW k = isref(text->pocket) ? arraytowide(b, len * 2, P(text->pocket), 1) : 0;
+        b[k] = 0;
+        W keep = A(buf);
+        status_write(b, k, flags);
+        _relpref(&keep);
+    }
+    gui_methodresult(A(mkint(status_linecount())));
+}
+
 // AddText and AddLine: the text on the Status window when its flags share a
 // bit with StatusFlags; the result is the window's line count either way.
 void addtext(int32_t n, bool line) {
@@ -129,8 +144,12 @@ void addtext(int32_t n, bool line) {
         text.pocket = si_ref(it);
     }
     int32_t flags = msg_int(3, 2);
-    if (statusmask < 0) statusmask = setting_int(u"StatusFlags", 7);
-    if (flags & statusmask) {
+    if (statussvc.append) {
+        addwindowtext(&text, flags);
+        protdrop(&text);
+        return;
+    }
+    if (flags & status_mask()) {
         UW len = isref(text.pocket) ? pocketcount(P(text.pocket)) : 0;
         W* buf = getarray(ET_CHAR8, 1, len * 4 + 1);
         uint8_t* b = static_cast<uint8_t*>(pdata(buf));
@@ -151,6 +170,10 @@ void addtext(int32_t n, bool line) {
 void clearstatus(int32_t n) {
     if (recpropclass(guirec(n)) != GC_SESSIONSTATUS) return;
     bool all = msg_int(3, 1) != 0;
+    if (statussvc.clear) {
+        statussvc.clear(msg_int(2, 0) != 0, all);
+        return;
+    }
     if (msg_int(2, 0) && aplmessagebox(nullptr, all ? u"Clear Current Contents?" : u"Clear Current Selection?",
                                        PRODUCTTITLE, MB_YESNO | MB_ICONQUESTION, IDYES) != IDYES)
         return;

@@ -465,7 +465,7 @@ constexpr IBeamEntry mainbeams[] = {
     {2010, E, notbuilt}, {2011, E, notbuilt}, {2012, M, notbuilt}, {2014, M, notbuilt}, {2015, E, notbuilt},
     {2016, M, notbuilt}, {2017, E, notbuilt}, {2018, E, notbuilt}, {2019, E, notbuilt}, {2020, E, ibeam2020},
     {2022, E, sessionbeam}, {2023, E, notbuilt}, {2030, M, ibeam2030}, {2031, E, vocabulary}, {2032, M, bitmapfrombytes},
-    {2033, E, ibeam2033}, {2034, M, notbuilt}, {2035, E, ibeam2035}, {2036, M, notbuilt}, {2040, E, withdrawn},
+    {2033, E, ibeam2033}, {2034, M, ibeam2034}, {2035, E, ibeam2035}, {2036, M, ibeam2036}, {2040, E, withdrawn},
     {2041, E, convsubst}, {2050, M, ibeam2050}, {2099, M, notbuilt}, {2100, M, notbuilt}, {2101, M, notbuilt},
     {2102, M, notbuilt}, {2200, M, cmdline}, {2328, E, notbuilt}, {2329, M, plain<ibeam2329>},
     {2330, M, plain<ibeam2330>}, {2350, E, ibeam2350}, {2400, M, ibeam2400}, {2401, M, ibeam2401},

@@ -25,11 +25,14 @@
 #include "sysfns/guitables.h"
 #include "sysfns/quadsym.h"
 #include "sysfns/quadvar.h"
+#include "tools/dpi.h"
+#include "tools/status.h"
 
 namespace {
 
 constexpr int32_t MSG_BADCODE = 475;   // "Invalid conversion code"
 constexpr int32_t MSG_BADRIGHT = 42;   // "Invalid right argument"
+constexpr int32_t MAXDPIPERCENT = 1000;
 
 [[noreturn]] void fail(uint32_t en, int32_t msg, int line) { aplerror(en, msg, 0, "ibeam", 100 + line); }
 
@@ -151,6 +154,21 @@ void ibeam2035(int32_t) {
 void ibeam2033(int32_t) {
     if (!guisvc.headerstyle) fail(ERR_NONCE, 0, 60);
     result(A(mkint(guisvc.headerstyle(firstint(&right(), MSG_BADRIGHT)))));
+}
+
+void ibeam2034(int32_t) {
+    W w = right();
+    // a percentage below 1 would make every unscaling divide by zero
+    int32_t v = isref(w) && isarray(P(w)) && pocketcount(P(w)) ? firstint(&right(), MSG_BADRIGHT) : 0;
+    if (v < 1 || v > MAXDPIPERCENT) fail(ERR_DOMAIN, MSG_BADRIGHT, 10);
+    result(A(mkint(dpi_setpercent(v))));
+}
+
+void ibeam2036(int32_t) {
+    W w = right();
+    int32_t v = isref(w) && isarray(P(w)) ? firstint(&right(), MSG_BADRIGHT) : -1;
+    if (v < 0 || v > 1) fail(ERR_DOMAIN, MSG_BADRIGHT, 11);
+    result(A(mkint(status_setautoshow(v))));
 }
 
 void ibeam2400(int32_t) {

@@ -27,6 +27,11 @@ void ibeam2035(int32_t number);
 // 2033: the header style of themed header cells becomes ⍵ when ⍵ is 0, 1
 // or 2; the previous style.  NONCE ERROR where nothing is drawn themed.
 void ibeam2033(int32_t number);
+// 2034: the DPI percentage (both of them) becomes ⍵, a whole number from 1
+// to 1000, scaling on unless it is 100; the screen percentage as it was.
+void ibeam2034(int32_t number);
+// 2036: ShowStatusOnError becomes ⍵ (0 or 1); the previous value.
+void ibeam2036(int32_t number);
 // 2400: the compiler option word becomes ⍵ (0 or 1), clearing the compile
 // mode of 400⌶ too; the previous word.
 void ibeam2400(int32_t number);

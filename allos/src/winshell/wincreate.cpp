@@ -28,6 +28,7 @@
 #include "graphics/picture.h"
 #include "graphics/picture_win32.h"
 #include "guiobj/coords.h"
+#include "tools/statuswin_win32.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guicreate.h"
 #include "guiobj/guilayout.h"
@@ -1066,6 +1067,7 @@ void wincreate_install() {
     guisvc.destroy = destroyobject;
     guisvc.applystate = applystate;
     winmodal_install();
+    statuswin_install();
     winmethods_install();
     guisvc.syncvisible = win_syncvisible;
     guisvc.settled = win_settled;

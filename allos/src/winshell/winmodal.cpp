@@ -34,7 +34,6 @@ namespace {
 
 constexpr int32_t WP_MODALSTATE = 43;   // 2 enabled, 1 disabled before a modal dialog
 constexpr UINT WM_REFUSEDISABLE = 2217;  // answered non-zero by a window that stays enabled
-constexpr int EV_MSGBTN1 = 61, EV_MSGBTN2 = 62, EV_MSGBTN3 = 63;
 constexpr size_t TEXTCAP = 4096;
 
 void enable(int32_t n, bool on) {
@@ -230,17 +229,6 @@ void modal_allwindows(bool disable) {
         if (HWND w = win_ofobject(n)) disable ? keepanddisable(w) : giveback(w);
     }
     EnumThreadWindows(GetCurrentThreadId(), eachdialog, disable);
-}
-
-int msgbox_event(int answer, UINT type) {
-    UINT set = type & 0xF;
-    switch (answer) {
-    case IDCANCEL: return set == MB_YESNOCANCEL ? EV_MSGBTN3 : EV_MSGBTN2;
-    case IDRETRY: return set == MB_RETRYCANCEL ? EV_MSGBTN1 : EV_MSGBTN2;
-    case IDIGNORE: return EV_MSGBTN3;
-    case IDNO: return EV_MSGBTN2;
-    default: return EV_MSGBTN1;
-    }
 }
 
 void winmodal_install() {

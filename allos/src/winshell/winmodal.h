@@ -13,8 +13,6 @@
 extern int (*msgbox_showfn)(HWND owner, const wchar_t* text, const wchar_t* caption, UINT type);
 // Whether a system dialog of a MsgBox runs.
 extern bool modaldialog;
-// The MsgBox event of a message box's answer under its button type.
-int msgbox_event(int answer, UINT type);
 // Every Form's window and every dialog window of the thread that does not
 // refuse (message 2217): disabled, their states kept, or given their states
 // back.

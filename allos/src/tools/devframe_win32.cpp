@@ -1,0 +1,172 @@
+// The development windows' frame behaviour.
+#include "tools/devframe_win32.h"
+
+#include <cstdlib>
+#include <cwchar>
+
+#include "appshell/captions.h"
+#include "appshell/msgbox.h"
+#include "appshell/sessform.h"
+#include "appshell/w3task.h"
+#include "state/settings.h"
+#include "tools/devframe.h"
+#include "winshell/winprops.h"
+
+bool (*frame_store)(const char16_t*, const char16_t*) = regwritestring;
+
+namespace {
+
+constexpr int32_t WP_FRAME = 13;
+constexpr UINT WM_SAVEDRECT = 13312, WM_SAVERECT = 13313;
+constexpr size_t TITLECAP = 1024, CHILDTITLECAP = 512, SETTINGCAP = 64;
+
+struct Frame {
+    char16_t name[FRAMENAMEMAX + 1];
+    uint32_t flags;
+    WNDPROC previous;
+    int32_t command;
+};
+
+Frame* frameof(HWND w) { return reinterpret_cast<Frame*>(window_prop_get(w, WP_FRAME)); }
+
+const char16_t* u16(const wchar_t* s) { return reinterpret_cast<const char16_t*>(s); }
+const wchar_t* wide(const char16_t* s) { return reinterpret_cast<const wchar_t*>(s); }
+
+bool savedrect(const Frame* f, FrameBox* out) {
+    if (!*f->name) return false;
+    char16_t key[SETTINGCAP];
+    frame_rectsetting(f->name, key, SETTINGCAP);
+    int32_t r[4];
+    if (windowrectparse(get_setting(key, SET_USUAL), r) != 4) return false;
+    *out = {r[0], r[1], r[2], r[3]};
+    return true;
+}
+
+bool ontop(const Frame* f) {
+    char16_t key[SETTINGCAP];
+    frame_ontopsetting(f->name, key, SETTINGCAP);
+    const char16_t* v = get_setting(key, SET_USUAL);
+    return v && std::wcstol(wide(v), nullptr, 10) != 0;
+}
+
+void saverect(HWND w, const Frame* f) {
+    if ((f->flags & DF_NORECT) || !*f->name || IsIconic(w) || IsZoomed(w) ||
+        (GetWindowLongPtrW(w, GWL_STYLE) & WS_CHILD))
+        return;
+    RECT r;
+    GetWindowRect(w, &r);
+    int32_t v[4] = {r.left, r.top, r.right, r.bottom};
+    char16_t key[SETTINGCAP], text[SETTINGCAP];
+    frame_rectsetting(f->name, key, SETTINGCAP);
+    windowrecttext(v, text, SETTINGCAP);
+    frame_store(key, text);
+}
+
+void restorerect(HWND w, const Frame* f) {
+    FrameBox saved;
+    if (!savedrect(f, &saved)) return;
+    RECT now;
+    GetWindowRect(w, &now);
+    FrameBox r = frame_restored(saved, {now.left, now.top, now.right, now.bottom}, f->flags & DF_KEEPSIZE);
+    MONITORINFO mi{};
+    mi.cbSize = sizeof mi;
+    GetMonitorInfoW(MonitorFromPoint(POINT{r.left, r.top}, MONITOR_DEFAULTTONEAREST), &mi);
+    r = fitonmonitor(r.left, r.top, r, {mi.rcWork.left, mi.rcWork.top, mi.rcWork.right, mi.rcWork.bottom}, 0);
+    MoveWindow(w, r.left, r.top, r.right - r.left, r.bottom - r.top, FALSE);
+}
+
+void settopmost(HWND w, bool on) {
+    SetWindowPos(w, on ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE);
+}
+
+void initframe(HWND w, Frame* f) {
+    if (!(f->flags & (DF_NORECT | DF_PROPSHEET))) restorerect(w, f);
+    if (!(f->flags & DF_NOTOPMOST)) {
+        bool on = ontop(f);
+        HMENU sys = GetSystemMenu(w, FALSE);
+        AppendMenuW(sys, MF_STRING | (on ? MF_CHECKED : MF_UNCHECKED), SC_ALWAYSONTOP, L"Always on &Top");
+        settopmost(w, on);
+    }
+    if (!(f->flags & DF_PLAINTITLE)) {
+        wchar_t title[TITLECAP + 1];
+        GetWindowTextW(w, title, TITLECAP + 1);
+        SetWindowTextW(w, title);
+    }
+}
+
+// The title the window shows for text: as given for plain titles and child
+// windows, else through the window's caption template.
+void titleof(HWND w, const Frame* f, const wchar_t* text, wchar_t* out) {
+    if ((f->flags & DF_PLAINTITLE) || (GetWindowLongPtrW(w, GWL_STYLE) & WS_CHILD) || !*f->name) {
+        std::wcsncpy(out, text, CHILDTITLECAP);
+        out[CHILDTITLECAP] = 0;
+        return;
+    }
+    char16_t tmpl[CAPTIONTEMPLATECAP];
+    captiontemplate(f->name, u"{TITLE}", tmpl);
+    captionexpand(tmpl, u16(text), reinterpret_cast<char16_t*>(out), TITLECAP + 1);
+}
+
+LRESULT CALLBACK frameproc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
+    Frame* f = frameof(w);
+    WNDPROC previous = f->previous;
+    switch (msg) {
+    case WM_INITDIALOG:
+        initframe(w, f);
+        return 0;
+    case WM_SETTEXT: {
+        wchar_t title[TITLECAP + 1], now[TITLECAP + 1];
+        titleof(w, f, lp ? reinterpret_cast<const wchar_t*>(lp) : L"", title);
+        GetWindowTextW(w, now, TITLECAP + 1);
+        if (!std::wcscmp(title, now)) return 0;
+        LRESULT r = CallWindowProcW(previous, w, msg, wp, reinterpret_cast<LPARAM>(title));
+        SetWindowPos(w, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+        return r;
+    }
+    case WM_SYSCOMMAND:
+        if ((wp & 0xFFF0) == SC_ALWAYSONTOP && !(f->flags & DF_NOTOPMOST)) {
+            HMENU sys = GetSystemMenu(w, FALSE);
+            bool on = !(GetMenuState(sys, SC_ALWAYSONTOP, MF_BYCOMMAND) & MF_CHECKED);
+            settopmost(w, on);
+            CheckMenuItem(sys, SC_ALWAYSONTOP, MF_BYCOMMAND | (on ? MF_CHECKED : MF_UNCHECKED));
+            if (*f->name) {
+                char16_t key[SETTINGCAP];
+                frame_ontopsetting(f->name, key, SETTINGCAP);
+                frame_store(key, on ? u"1" : u"0");
+            }
+            return 0;
+        }
+        break;
+    case WM_SAVEDRECT: {
+        FrameBox r;
+        if (!savedrect(f, &r)) return 0;
+        if (lp) *reinterpret_cast<RECT*>(lp) = RECT{r.left, r.top, r.right, r.bottom};
+        return 1;
+    }
+    case WM_SAVERECT: saverect(w, f); return 0;
+    case WM_DESTROY:
+        saverect(w, f);
+        SetWindowLongPtrW(w, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
+        window_prop_delete(w, WP_FRAME);
+        break;
+    }
+    return CallWindowProcW(previous, w, msg, wp, lp);
+}
+
+}  // namespace
+
+bool dlg_hasframe(HWND w) { return frameof(w) != nullptr; }
+
+void dlg_subclass(HWND w, const wchar_t* name, uint32_t flags, int32_t command) {
+    if (suppresspopups() || !w || frameof(w)) return;
+    auto* f = static_cast<Frame*>(std::calloc(1, sizeof(Frame)));
+    if (!f) return;
+    if (name)
+        for (size_t i = 0; name[i] && i < FRAMENAMEMAX; i++) f->name[i] = char16_t(name[i]);
+    f->flags = flags;
+    f->command = command;
+    f->previous = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(w, GWLP_WNDPROC));
+    window_prop_setptr(w, WP_FRAME, f);
+    SetWindowLongPtrW(w, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(frameproc));
+    SendMessageW(w, WM_INITDIALOG, 0, 0);
+}
