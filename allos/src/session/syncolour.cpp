@@ -196,7 +196,7 @@ void ibeam200(int32_t) {
     // coloured as such (the Root's is the workspace's own)
     W* ns = curns();
     const bool gui = ns && ns != rootns() && isnamespace(ns) && isref(ns[NS_OBJECT]) && isguiobj(P(ns[NS_OBJECT]));
-    newcol_lines(&t, 0, int32_t(n) - 1, (kind == EK_SESSION ? CM_NOMATCH : 0) | (gui ? CM_GUI : 0), true);
+    newcol_lines(&t, 0, int32_t(n) - 1, (kind == EK_SESSION ? CM_NOMATCH : 0) | (gui ? CM_GUI : 0));
     result(itemvector(n, [&](UW i) {
         const std::vector<uint8_t>& c = t.lines[i].colours;
         W* v = getarray(ET_INT16, 1, c.size());
