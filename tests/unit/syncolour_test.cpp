@@ -24,8 +24,7 @@ protected:
         sysnameinit();
         cskw_init();
         idiomtrie_build();
-        newcol_init();
-    }
+        }
 };
 
 ColourText text(uint32_t kind, const std::vector<std::u32string>& lines, bool editwindow = false) {

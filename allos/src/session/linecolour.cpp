@@ -530,7 +530,6 @@ void colourline(Run* r, std::vector<uint8_t>* buf, std::vector<UW>* stack, int16
 }  // namespace
 
 void newcol_lines(ColourText* t, int32_t first, int32_t last, uint32_t mode) {
-    newcol_init();
     const int32_t count = int32_t(t->lines.size());
     if (last >= count) last = count - 1;
     if (first < 0) first = 0;
