@@ -160,10 +160,8 @@ uint32_t guiname(const char32_t* s, UW len) {
         name[i] = char16_t(s[i]);
     }
     name[len] = 0;
-    for (int cls = 0; cls < NGUICLASSES; cls++)
-        if (guiprop_find(name, cls, -1, false) >= 0) return SCOL_OBJ_PROP;
-    for (int cls = 0; cls < NGUICLASSES; cls++)
-        if (gui_membernumber(cls, name) >= 0) return SCOL_OBJ_METHOD;
+    if (guiprop_anyclass(name)) return SCOL_OBJ_PROP;
+    if (gui_memberanyclass(name)) return SCOL_OBJ_METHOD;
     auto event = [](const char16_t* n) {
         bool byname = false;
         const int ev = gui_eventnumber(n, &byname);
