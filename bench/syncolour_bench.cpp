@@ -1,7 +1,8 @@
 // Syntax colouring: a 10,000-line class script coloured whole against the
-// mini tokeniser alone over the same lines, and a one-character edit of a
-// plain line in texts of 10 and of 10,000 lines (the edit colours its line
-// only, so the two should cost the same).
+// mini tokeniser alone over the same lines, lines of global names coloured
+// as in a GUI object's namespace and elsewhere, and a one-character edit of a plain line in texts of 10 and of
+// 10,000 lines (the edit colours its line only, so the two should cost the
+// same).
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -62,6 +63,23 @@ void BM_ColourClassScript(benchmark::State& state) {
     state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(t.lines.size()));
 }
 BENCHMARK(BM_ColourClassScript)->Unit(benchmark::kMillisecond);
+
+// 10,000 lines of global names, some of them GUI properties, coloured as in
+// a GUI object's namespace (argument 1: every global name is looked up among
+// the properties, methods and events of all classes) and elsewhere (0).
+void BM_ColourGlobalNames(benchmark::State& state) {
+    tables();
+    std::vector<std::u32string> lines{U"r←f"};
+    for (int k = 0; int(lines.size()) < 10000; k++) lines.push_back(U"total←Caption,Posn,width×height⌷Size,other");
+    ColourText t = maketext(lines, EK_FUNCTION);
+    const uint32_t mode = state.range(0) ? CM_GUI : 0;
+    for (auto _ : state) {
+        newcol_lines(&t, 0, INT32_MAX, mode);
+        benchmark::DoNotOptimize(t.lines.back().colours.data());
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(t.lines.size()));
+}
+BENCHMARK(BM_ColourGlobalNames)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 UW tokenchars;
 MiniState count(uint32_t, UW length, const MiniState&, const MiniState& after) {

@@ -105,6 +105,11 @@ DOMAIN ERROR
 RANK ERROR
 |      200⌶2 1⍴⊂'a'
 |         ∧
+      ⍝ a character matrix is a matrix of one-character lines
+      200⌶2 3⍴'abcdef'
+RANK ERROR
+|      200⌶2 3⍴'abcdef'
+|         ∧
       200⌶'f' 1
 RANK ERROR
 |      200⌶'f' 1

@@ -127,6 +127,39 @@ TEST(GuiTables, TheMaskPicksTheUseAndTheExactModeTheSpelling) {
     for (int c = 0; c < NGUICLASSES; c++) EXPECT_NE(guiprop_find(u"Cmap", c, 0xFF, false), 308);
 }
 
+TEST(GuiTables, APropertyOfSomeClassIsTheExactSpellingOfOneValidAnywhere) {
+    // every name as it is spelt, and changed in case, against the search class by class
+    for (int p = 0; p < NGUIPROPS; p++) {
+        if (!*guipropnames[p]) continue;
+        std::u16string exact(guipropnames[p], guipropnames[p] + std::strlen(guipropnames[p])), upper = exact;
+        for (char16_t& c : upper) c = char16_t(c >= u'a' && c <= u'z' ? c - 32 : c);
+        for (const std::u16string& name : {exact, upper}) {
+            bool some = false;
+            for (int c = 0; c < NGUICLASSES && !some; c++) some = guiprop_find(name.c_str(), c, -1, false) >= 0;
+            EXPECT_EQ(guiprop_anyclass(name.c_str()), some) << guipropnames[p] << (name == exact ? "" : " upper");
+        }
+    }
+    EXPECT_TRUE(guiprop_anyclass(u"Caption"));
+    EXPECT_FALSE(guiprop_anyclass(u"caption"));
+    EXPECT_FALSE(guiprop_anyclass(u"Cmap"));   // 308, valid for no class; CMap is another spelling
+    EXPECT_FALSE(guiprop_anyclass(u"Nothing"));
+    EXPECT_FALSE(guiprop_anyclass(u""));
+}
+
+TEST(GuiTables, AMemberOfSomeClassIsTheExactNameOfAMethodOrEventOneLists) {
+    for (const GuiEventRow& e : guievents) {
+        std::u16string exact(e.name, e.name + std::strlen(e.name)), upper = exact;
+        for (char16_t& c : upper) c = char16_t(c >= u'a' && c <= u'z' ? c - 32 : c);
+        for (const std::u16string& name : {exact, upper}) {
+            bool some = false;
+            for (int c = 0; c < NGUICLASSES && !some; c++) some = gui_membernumber(c, name.c_str()) >= 0;
+            EXPECT_EQ(gui_memberanyclass(name.c_str()), some) << e.name << (name == exact ? "" : " upper");
+        }
+    }
+    EXPECT_FALSE(gui_memberanyclass(u"Nothing"));
+    EXPECT_FALSE(gui_memberanyclass(u""));
+}
+
 TEST(GuiTables, ClassesAreFoundByNameAndCarryTheirSlotsAndStorageKinds) {
     EXPECT_EQ(guiclass_find(u"msgbox"), GC_MSGBOX);
     EXPECT_EQ(guiclass_find(u"HTMLRenderer"), 90);

@@ -24,8 +24,7 @@ protected:
         sysnameinit();
         cskw_init();
         idiomtrie_build();
-        newcol_init();
-    }
+        }
 };
 
 ColourText text(uint32_t kind, const std::vector<std::u32string>& lines, bool editwindow = false) {
@@ -45,7 +44,7 @@ Classes classes(const ColourText& t) {
 
 Classes colour(uint32_t kind, const std::vector<std::u32string>& lines) {
     ColourText t = text(kind, lines);
-    newcol_lines(&t, 0, INT32_MAX, kind == EK_SESSION ? CM_NOMATCH : 0, true);
+    newcol_lines(&t, 0, INT32_MAX, kind == EK_SESSION ? CM_NOMATCH : 0);
     return classes(t);
 }
 
@@ -165,15 +164,15 @@ TEST_F(Colouring, GuiMembersNamesInAGuiObjectsSpace) {
                                     57, 57, 57, 57, 3,  7,  7,  7,  7,  7,  3,  7,  7,  7,  7,  7,  7,  3,  34,
                                     34, 34, 34, 3,  146, 54, 54, 54, 54, 54, 54, 54, 149};   // Wait is a method
     ColourText t = text(EK_FUNCTION, lines);
-    newcol_lines(&t, 0, INT32_MAX, CM_GUI, true);
+    newcol_lines(&t, 0, INT32_MAX, CM_GUI);
     EXPECT_EQ(t.lines[1].colours, want);
-    newcol_lines(&t, 0, INT32_MAX, 0, true);
+    newcol_lines(&t, 0, INT32_MAX, 0);
     EXPECT_EQ(t.lines[1].colours[0], MINI_NAME);
 }
 
 TEST_F(Colouring, LineFlagsSayWhatIsOnTheLine) {
     ColourText t = text(EK_FUNCTION, {U"r←(a op b)x;c", U";d", U"⍝ note", U"L:x", U"{⍵", U":If 1", U""});
-    newcol_lines(&t, 0, INT32_MAX, 0, true);
+    newcol_lines(&t, 0, INT32_MAX, 0);
     auto f = [&](int i) { return t.lines[size_t(i)].flags & ~uint32_t(LF_RECOLOURED); };
     EXPECT_EQ(f(0), LF_HEADER | LF_LOCALS | LF_OPERATOR);
     EXPECT_EQ(f(1), LF_DECLARATION | LF_LOCALS);
@@ -187,7 +186,7 @@ TEST_F(Colouring, LineFlagsSayWhatIsOnTheLine) {
 
 TEST_F(Colouring, TheLocalsOfTheFunctionAroundALine) {
     ColourText t = text(EK_NAMESPACE, {U"∇ r←f a;b", U";c", U"L:x", U"∇", U"y"});
-    newcol_lines(&t, 0, INT32_MAX, 0, true);
+    newcol_lines(&t, 0, INT32_MAX, 0);
     struct Seen {
         std::vector<std::u32string> names;
         std::vector<int32_t> kinds;
@@ -213,7 +212,7 @@ TEST_F(Colouring, TheLocalsOfTheFunctionAroundALine) {
 
 TEST_F(Colouring, TheNameRunUnderAColumn) {
     ColourText t = text(EK_NAMESPACE, {U":Require file://a.b ⍝ c"});
-    newcol_lines(&t, 0, INT32_MAX, 0, true);
+    newcol_lines(&t, 0, INT32_MAX, 0);
     int32_t start = -1;
     EXPECT_EQ(newcol_runname(&t, 0, 12, &start), 10);
     EXPECT_EQ(start, 9);
@@ -249,7 +248,7 @@ class ColourMatching : public Colouring, public ::testing::WithParamInterface<Ma
 
 TEST_P(ColourMatching, KeywordsOfNoStructureAreMismatched) {
     ColourText t = text(EK_FUNCTION, GetParam().lines);
-    newcol_lines(&t, 0, INT32_MAX, 0, true);
+    newcol_lines(&t, 0, INT32_MAX, 0);
     EXPECT_EQ(firsts(t), GetParam().want);
 }
 
@@ -273,7 +272,7 @@ INSTANTIATE_TEST_SUITE_P(Structures, ColourMatching, ::testing::ValuesIn(matchca
 
 TEST_F(Colouring, TheListKeepsNestingDepthsAndClauseEnds) {
     ColourText t = text(EK_FUNCTION, {U"f", U":If a", U":For i :In b", U":EndFor", U":ElseIf c", U":EndIf"});
-    newcol_lines(&t, 0, INT32_MAX, 0, true);
+    newcol_lines(&t, 0, INT32_MAX, 0);
     const std::vector<uint8_t>& b = t.ctl.bytes;
     ASSERT_EQ(t.ctl.count(), 7u);   // :ElseIf brings its clause end
     std::vector<int> ids, depths;
@@ -312,6 +311,39 @@ TEST_F(Colouring, AnEditRecoloursItsLineOnlyUnlessItsRoleChanged) {
     EXPECT_EQ(t.lines[3].colours[0], SCOL_DFN_NAME);
 }
 
+TEST_F(Colouring, LinesDeletedUnderTheLocalsListAreNotRead) {
+    ColourText t = text(EK_FUNCTION, {U"r←f;x", U";y", U";z", U"z"});
+    newcol_request(&t, -1);
+    ASSERT_EQ(t.lines[3].colours[0], 34);   // a local
+    // the ;-lines go; the list still holds their places until the header is coloured again
+    t.lines.erase(t.lines.begin() + 1, t.lines.begin() + 3);
+    newcol_request(&t, 1);
+    const std::vector<int> fresh = colour(EK_FUNCTION, {U"r←f;x", U"z"})[1];
+    EXPECT_EQ(std::vector<int>(t.lines[1].colours.begin(), t.lines[1].colours.end()), fresh);
+    std::vector<std::u32string> names;
+    auto visit = [](const char32_t* s, int32_t n, int32_t, void* c) {
+        static_cast<std::vector<std::u32string>*>(c)->emplace_back(s, size_t(n));
+        return 0;
+    };
+    EXPECT_EQ(newcol_locals(&t, 1, visit, &names), 0);
+    EXPECT_EQ(names, (std::vector<std::u32string>{U"r", U"x"}));
+    // the header's line gone too: nothing governs
+    t.lines.erase(t.lines.begin());
+    names.clear();
+    EXPECT_EQ(newcol_locals(&t, 0, visit, &names), 0);
+    EXPECT_TRUE(names.empty());
+}
+
+TEST_F(Colouring, ALineInsideDfnsDeeperThanTheDepthByteIsStillInsideOnRecolouring) {
+    for (size_t depth : {255u, 256u, 300u}) {
+        ColourText t = text(EK_FUNCTION, {U"f", std::u32string(depth, U'{'), U"x", std::u32string(depth, U'}')});
+        newcol_request(&t, -1);
+        ASSERT_EQ(t.lines[2].colours, std::vector<uint8_t>{SCOL_DFN_NAME}) << depth;
+        newcol_request(&t, 2);
+        EXPECT_EQ(t.lines[2].colours, std::vector<uint8_t>{SCOL_DFN_NAME}) << depth;
+    }
+}
+
 TEST_F(Colouring, AnIfTurnsBackWhenItsEndIfComesWithoutRetyping) {
     ColourText t = text(EK_FUNCTION, {U"f", U":If x", U"y", U"z"});
     newcol_request(&t, -1);
@@ -344,7 +376,7 @@ std::ostream& operator<<(std::ostream& o, const Node& n) {
 
 std::vector<Node> outline(uint32_t kind, const std::vector<std::u32string>& lines) {
     ColourText t = text(kind, lines, true);
-    newcol_lines(&t, 0, INT32_MAX, 0, true);
+    newcol_lines(&t, 0, INT32_MAX, 0);
     std::vector<Node> v;
     const OutlineItem* last = nullptr;
     for (const OutlineItem* n = t.outline.empty() ? nullptr : &t.outline[0]; n; n = n->next) {
@@ -399,7 +431,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, ColourOutlines, ::testing::ValuesIn(outlinecases
 
 TEST_F(Colouring, TheOutlineFromStoredClassesIsTheSame) {
     ColourText t = text(EK_NAMESPACE, {U"∇ r←f", U":If {⍵}r", U":EndIf", U"∇", U"g←{⍵}"}, true);
-    newcol_lines(&t, 0, INT32_MAX, 0, true);
+    newcol_lines(&t, 0, INT32_MAX, 0);
     auto nodes = [&] {
         std::vector<std::pair<int, int>> v;
         for (const OutlineItem& n : t.outline) v.push_back({n.code, n.first * 100 + n.last});
@@ -424,7 +456,7 @@ TEST_F(Colouring, AClassMemberShownInItsClassesLines) {
     std::vector<bool> hidden;
     for (const ColourLine& l : t.lines) hidden.push_back(l.hidden);
     EXPECT_EQ(hidden, (std::vector<bool>{false, true, false, false, false, false, true, true}));
-    newcol_lines(&t, 0, INT32_MAX, 0, true);
+    newcol_lines(&t, 0, INT32_MAX, 0);
     std::vector<std::pair<int, int>> folds;
     for (const OutlineItem& n : t.outline)
         if (n.code == OK_FOLD) folds.push_back({n.first, n.last});
@@ -438,7 +470,7 @@ TEST_F(Colouring, AClassMemberShownInItsClassesLines) {
 
 TEST_F(Colouring, WithoutAnEditWindowThereIsNoOutline) {
     ColourText t = text(EK_FUNCTION, {U"f", U":If x", U":EndIf"});
-    newcol_lines(&t, 0, INT32_MAX, 0, true);
+    newcol_lines(&t, 0, INT32_MAX, 0);
     EXPECT_TRUE(t.outline.empty());
     EXPECT_EQ(firsts(t), (std::vector<int>{21, 119, 124}));
 }

@@ -1,10 +1,10 @@
 // The class the session gives a displayed value.
 #include <gtest/gtest.h>
 
+#include "format/display.h"
 #include "memory/memory.h"
 #include "memory/pockutil.h"
 #include "session/minitoken.h"
-#include "session/syncolour.h"
 #include "state/space.h"
 #include "state/stack.h"
 #include "wsfixture.h"
@@ -24,12 +24,12 @@ TEST_F(ValueClass, NamespacesDfnsNumbersAndCharacters) {
     W item = A(mkcstr8("ab"));   // the vector may have moved
     static_cast<W*>(pdata(P(keep[3].pocket)))[0] = item;
     keep[4].pocket = A(record(TAG_DFN, 8));
-    EXPECT_EQ(newcol_valueclass(P(keep[0].pocket)), MINI_SPACE);
-    EXPECT_EQ(newcol_valueclass(P(keep[1].pocket)), MINI_NC);
-    EXPECT_EQ(newcol_valueclass(P(keep[2].pocket)), MINI_CC);
-    EXPECT_EQ(newcol_valueclass(P(keep[3].pocket)), 0);
-    EXPECT_EQ(newcol_valueclass(P(keep[4].pocket)), MINI_PRIMITIVE);
-    EXPECT_EQ(newcol_valueclass(nullptr), 0);
+    EXPECT_EQ(dispattr(keep[0].pocket), MINI_SPACE);
+    EXPECT_EQ(dispattr(keep[1].pocket), MINI_NC);
+    EXPECT_EQ(dispattr(keep[2].pocket), MINI_CC);
+    EXPECT_EQ(dispattr(keep[3].pocket), 0);
+    EXPECT_EQ(dispattr(keep[4].pocket), MINI_PRIMITIVE);
+    EXPECT_EQ(dispattr(0), 0);
     for (int k = 0; k < 5; k++) protdrop(&keep[k]);
 }
 

@@ -182,9 +182,11 @@ constexpr uint8_t action(int row, int id) {
     }
 }
 
-W readlink(const uint8_t* b, W p) { return kwlink(b, p); }
+const KeywordLinks positionlinks{kwlink, kwsetlink};
 
-const KeywordLinks positionlinks{readlink, kwsetlink};
+// The deepest nesting a keyword's depth byte holds; deeper structures are
+// left unresolved.
+constexpr int MAXNESTING = 255;
 
 struct Resolver {
     uint8_t* b;      // positions count from here
@@ -224,17 +226,26 @@ struct Resolver {
 
     W structure(int row, W p, W anchor);
 
-    W until(int row, W p, W anchor) {
-        W next = link(p);
-        kwdepth(b, p) = uint8_t(depth);
-        uint8_t act = action(row, next ? id(next) : CK_NONE);
-        if (id(p) == CK_ANDIF) b[p] = CK_UNTILAND;
-        if (id(p) == CK_ORIF) b[p] = CK_UNTILOR;
-        if (act == CA_END) return p;
-        return run(act, next, p, anchor);
+    // An :Until condition and the :AndIf/:OrIf lines after it, from p: the
+    // last of them (the loop's closing keyword), or 0 if something else
+    // follows.
+    W until(int row, W p) {
+        for (;;) {
+            W next = link(p);
+            kwdepth(b, p) = uint8_t(depth);
+            uint8_t act = action(row, next ? id(next) : CK_NONE);
+            if (id(p) == CK_ANDIF) b[p] = CK_UNTILAND;
+            if (id(p) == CK_ORIF) b[p] = CK_UNTILOR;
+            if (act == CA_END) return p;
+            if (act == CA_ERROR) return 0;
+            row = act;
+            p = next;
+        }
     }
 
-    W run(uint8_t act, W p, W clause, W anchor) {
+    // The structure or statement opened by the keyword at p: the keyword
+    // after it, or 0 if it does not close.
+    W run(uint8_t act, W p, W anchor) {
         switch (act) {
         case CA_IF: {
             W c = structure(CA_IF, p, anchor);
@@ -255,8 +266,6 @@ struct Resolver {
         }
         case CA_WHILE: case CA_REPEAT: case CA_DFN:
             return close(p, structure(act, p, p));
-        case CA_UNTIL: case CA_UNTILAND: case CA_UNTILOR:
-            return until(act, p, anchor);
         case CA_FOR: {
             W c = structure(CA_FOR, p, anchor);
             W after = close(p, c);
@@ -267,8 +276,6 @@ struct Resolver {
             setlink(k, in);
             return after;
         }
-        case CA_IN:
-            return structure(CA_IN, p, p);
         case CA_SELECT: case CA_TRAP: {
             W c = structure(act, p, anchor);
             W after = close(p, c);
@@ -290,46 +297,53 @@ struct Resolver {
             setlink(p, act == CA_CONTINUE || act == CA_LEAVE ? anchor : p);
             return after;
         }
-        case CA_NESTED: {
-            depth++;
-            W after = run(action(ROW_TOP, id(p)), p, 0, anchor);
-            depth--;
-            if (clause) setlink(clause, after);
-            return after;
-        }
-        case CA_END:
-            return p;
-        case CA_ERROR:
-            clearfrom(clause ? clause : p);
+        default:   // no structure fits
+            clearfrom(p);
             return 0;
-        default:   // a clause: the structure goes on in the state of its number
-            return structure(act, p, anchor);
         }
     }
 };
 
+// The structure opened at p, read in state row: its closing keyword, or 0 if
+// it does not close (then every link from p on is cleared).  Clauses are
+// followed in this loop and only nested structures recurse, at most
+// MAXNESTING deep, so that long or deep code can't exhaust the stack.
 W Resolver::structure(int row, W p, W anchor) {
-    W next = link(p);
+    W opener = p;
     kwdepth(b, p) = uint8_t(depth);
-    while (next) {
+    for (W next = link(p); next;) {
         uint8_t act = action(row, id(next));
-        W r = run(act, next, p, anchor);
+        if (act == CA_END) return next;
+        if (act == CA_ERROR) break;
+        if (act == CA_UNTIL) {
+            if (W c = until(act, next)) return c;
+            break;
+        }
         if (act == CA_NESTED) {
-            if (!r) break;
-            next = r;
+            if (depth == MAXNESTING) break;
+            depth++;
+            W after = run(action(ROW_TOP, id(next)), next, anchor);
+            depth--;
+            setlink(p, after);
+            if (!after) break;
+            next = after;
             continue;
         }
-        if (r) return r;
-        break;
+        // a clause: the structure goes on in the state of its number
+        if (act == CA_IN) anchor = next;
+        row = act;
+        p = next;
+        kwdepth(b, p) = uint8_t(depth);
+        next = link(p);
     }
-    clearfrom(p);
+    clearfrom(opener);
     return 0;
 }
 
 void resolvefrom(Resolver* r, int row, W p) {
     while (p) {
         r->depth = 0;
-        p = r->run(action(row, r->id(p)), p, 0, 0);
+        p = r->run(action(row, r->id(p)), p, 0);
     }
 }
 

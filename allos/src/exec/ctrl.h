@@ -45,7 +45,9 @@ W cs_reverse(uint8_t* b, W last);
 // holds its nesting level.
 void cs_resolve(uint8_t* b, W first);
 // The same over keywords whose links are read and written by the hooks (the
-// development tools' keyword lists link records by number).
+// colouring's keyword list links records by number).  The hooks cover the
+// link only: the depth byte (p-3) and a rewritten id (p) are still written
+// in place.
 struct KeywordLinks {
     W (*read)(const uint8_t* b, W p);
     void (*write)(uint8_t* b, W p, W to);

@@ -16,6 +16,7 @@
 #include "memory/squeeze.h"
 #include "numeric/digits.h"
 #include "state/aplerror.h"
+#include "state/stack.h"
 
 ProtectedLocal* dispslots;
 int32_t dispflag;
@@ -576,7 +577,7 @@ uint32_t dispattr(W v) {
     case PK_SIMPLE: return typeinfo[ptype(p)].flags & TF_CHAR ? 4 : 5;
     case PK_FRAME:
         if (ptag(p) == TAG_NAMESPACE) return 8;
-        if (ptag(p) == 0x5145) return 19;   // dfn record
+        if (ptag(p) == TAG_DFN) return 19;
         return 0;
     default: return 0;
     }

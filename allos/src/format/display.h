@@ -146,7 +146,8 @@ extern int32_t dispflag;
 // Returns the item's pocket kind.
 uint32_t dispitem(W* nested, UW index, uint32_t* attr);
 
-// Colour class of a value: 4 simple characters, 5 simple numbers, 0 otherwise.
+// Colour class of a value (the session's and the colouring's): 4 simple
+// characters, 5 simple numbers, 8 a namespace, 19 a dfn, 0 otherwise.
 uint32_t dispattr(W v);
 
 // ---- output pass -----------------------------------------------------------------------------

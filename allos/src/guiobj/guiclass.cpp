@@ -454,6 +454,8 @@ struct Indexes {
     int16_t firstrun[NGUICLASSES + 1];
     int16_t evrow[NGUICLASSES], methrow[NGUICLASSES];
     uint8_t owns[NGUICLASSES][(NGUICLASSES + 7) / 8];
+    bool anyclass[NGUIPROPS];   // valid for some class
+    uint8_t listed[32768 / 8];  // the event numbers some class lists as a method or event
 };
 Indexes ix;
 
@@ -561,6 +563,13 @@ void guiinit() {
         while (r < NGUIPROPRUNS && guiproprows[r].cls < c) r++;
         ix.firstrun[c] = int16_t(r);
     }
+    std::memset(ix.anyclass, 0, sizeof ix.anyclass);
+    for (const GuiPropRun& run : guiproprows)
+        if (run.bits && run.cls < NGUICLASSES)
+            for (int p = run.first; p <= run.last; p++) ix.anyclass[p] = true;
+    std::memset(ix.listed, 0, sizeof ix.listed);
+    for (const int16_t m : classmethods) ix.listed[m / 8] |= uint8_t(1 << (m % 8));
+    for (const int16_t e : classevents) ix.listed[e / 8] |= uint8_t(1 << (e % 8));
     rowstarts(classevents, ix.evrow);
     rowstarts(classmethods, ix.methrow);
     ix.built = true;   // the class lookup below needs the class index
@@ -583,6 +592,15 @@ uint8_t propvalid(int prop, int cls) {
         if (prop <= run.last) return run.bits;
     }
     return 0;
+}
+
+bool guiprop_anyclass(const char16_t* name) {
+    guiinit();
+    int from, to;
+    propsrange(name, &from, &to);
+    for (int i = from; i <= to; i++)
+        if (ix.anyclass[ix.props[i]] && nameeq(name, guipropnames[ix.props[i]])) return true;
+    return false;
 }
 
 int guiclass_find(const char16_t* name) {
@@ -735,6 +753,16 @@ int gui_membernumber(int cls, const char16_t* name) {
         for (const int16_t* e = rows; *e; e++)
             if (const char* n = gui_eventname(*e); n && nameeq(name, n)) return *e;
     return -1;
+}
+
+bool gui_memberanyclass(const char16_t* name) {
+    guiinit();
+    // the name gui_eventname gives the number, the one gui_membernumber compares
+    for (const GuiEventRow& e : guievents)
+        if (nameeq(name, e.name) && e.number > 0 && ix.listed[e.number / 8] & (1 << (e.number % 8)) &&
+            gui_eventname(e.number) == e.name)
+            return true;
+    return false;
 }
 
 bool guimethod_known(int number) {

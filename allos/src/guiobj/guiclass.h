@@ -107,6 +107,10 @@ int guiclass_find(const char16_t* name);
 // property name: " and the name.
 int guiprop_find(const char16_t* name, int cls, int mask, bool fail);
 
+// Whether guiprop_find(name, cls, -1, false) finds a property for some class:
+// one lookup of the name, not one per class.
+bool guiprop_anyclass(const char16_t* name);
+
 // guiprop_find of a name given as a simple character array of rank 0 or 1 or
 // a symbol node (anything else: -1), cut to 255 characters.  The storage kind
 // code of an OCXControl (';') or OLEClient ('>') looks at that class's own
@@ -150,5 +154,8 @@ W gui_listmethods(int cls);
 // The method or event of a class named exactly (case counts), its methods
 // searched first; -1 when it has none of the name.
 int gui_membernumber(int cls, const char16_t* name);
+// Whether gui_membernumber(cls, name) finds a member for some class: one
+// pass over the events, not one per class.
+bool gui_memberanyclass(const char16_t* name);
 // Whether some class lists number as a method.
 bool guimethod_known(int number);

@@ -103,7 +103,7 @@ MiniState done(Run* r, uint32_t cls, UW len, const MiniState& b, const MiniState
 }
 
 std::vector<LocalEntry>* locallist(Run* r) {
-    return r->header >= 0 && r->t->lines[size_t(r->header)].haslocals ? &r->t->lines[size_t(r->header)].locals
+    return r->header >= 0 && size_t(r->header) < r->t->lines.size() && r->t->lines[size_t(r->header)].haslocals ? &r->t->lines[size_t(r->header)].locals
                                                                         : nullptr;
 }
 
@@ -116,7 +116,7 @@ int32_t localkind(Run* r, UW pos, UW len) {
     auto* l = locallist(r);
     if (!l) return 0;
     for (const LocalEntry& e : *l) {
-        if (!e.kind || UW(e.length) != len) continue;
+        if (!e.kind || UW(e.length) != len || size_t(e.line) >= r->t->lines.size()) continue;
         const std::u32string& s = r->t->lines[size_t(e.line)].text;
         if (size_t(e.position) + len > s.size()) continue;
         if (std::memcmp(s.data() + e.position, r->text + pos, len * sizeof(char32_t)) == 0) return e.kind;
@@ -160,10 +160,8 @@ uint32_t guiname(const char32_t* s, UW len) {
         name[i] = char16_t(s[i]);
     }
     name[len] = 0;
-    for (int cls = 0; cls < NGUICLASSES; cls++)
-        if (guiprop_find(name, cls, -1, false) >= 0) return SCOL_OBJ_PROP;
-    for (int cls = 0; cls < NGUICLASSES; cls++)
-        if (gui_membernumber(cls, name) >= 0) return SCOL_OBJ_METHOD;
+    if (guiprop_anyclass(name)) return SCOL_OBJ_PROP;
+    if (gui_memberanyclass(name)) return SCOL_OBJ_METHOD;
     auto event = [](const char16_t* n) {
         bool byname = false;
         const int ev = gui_eventnumber(n, &byname);
@@ -514,8 +512,8 @@ void colourline(Run* r, std::vector<uint8_t>* buf, std::vector<UW>* stack, int16
     *dfn = fnheader ? *dfn : end.dfn < 0 ? int16_t(0) : end.dfn;
     if (*dfn != 0) r->flags |= LF_INDFN;
     if (locallist(r)) r->flags |= LF_LOCALS;
-    line.flags = r->flags | (line.flags & ~(LF_COLOURBITS | LF_LABEL));
-    line.carried = uint8_t(*dfn);
+    line.flags = r->flags | (line.flags & ~LF_COLOURBITS);
+    line.carried = uint8_t(*dfn < 255 ? *dfn : 255);   // deeper dfns carry on as 255
     line.header = locallist(r) ? r->header : -1;
     if ((r->mode & CM_NOTIFY) && r->line >= t->firstvisible && r->line <= t->lastvisible) {
         const std::vector<uint8_t>& old = line.colours;
@@ -529,8 +527,7 @@ void colourline(Run* r, std::vector<uint8_t>* buf, std::vector<UW>* stack, int16
 
 }  // namespace
 
-void newcol_lines(ColourText* t, int32_t first, int32_t last, uint32_t mode, bool fresh) {
-    newcol_init();
+void newcol_lines(ColourText* t, int32_t first, int32_t last, uint32_t mode) {
     const int32_t count = int32_t(t->lines.size());
     if (last >= count) last = count - 1;
     if (first < 0) first = 0;
@@ -553,10 +550,6 @@ void newcol_lines(ColourText* t, int32_t first, int32_t last, uint32_t mode, boo
     std::vector<UW> stack;
     for (int32_t i = first; i <= last; i++) {
         ColourLine& line = t->lines[size_t(i)];
-        if (fresh) {
-            line.locals.clear();
-            line.haslocals = false;
-        }
         if (line.haslocals && !(t->kind == EK_FUNCTION && i == 0)) {
             // a header no longer: its list goes unless the pass makes it again
             line.locals.clear();
@@ -587,9 +580,9 @@ void newcol_request(ColourText* t, int32_t line) {
 int newcol_locals(const ColourText* t, int32_t line, LocalVisitor visit, void* context) {
     if (line < 0 || line >= int32_t(t->lines.size())) return 0;
     const int32_t h = t->lines[size_t(line)].header;
-    if (h < 0 || !t->lines[size_t(h)].haslocals) return 0;
+    if (h < 0 || size_t(h) >= t->lines.size() || !t->lines[size_t(h)].haslocals) return 0;
     for (const LocalEntry& e : t->lines[size_t(h)].locals) {
-        if (!e.kind) continue;
+        if (!e.kind || size_t(e.line) >= t->lines.size()) continue;
         const std::u32string& s = t->lines[size_t(e.line)].text;
         if (size_t(e.position) + size_t(e.length) > s.size()) continue;
         if (int r = visit(s.data() + e.position, e.length, e.kind, context)) return r;

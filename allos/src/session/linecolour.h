@@ -28,7 +28,8 @@ constexpr uint32_t LF_KEYWORD = 0x1, LF_HEADER = 0x2, LF_INDFN = 0x4, LF_LOCALS 
                    LF_PROPERTY = 0x100, LF_LABEL = 0x800, LF_OPERATOR = 0x1000, LF_DECLARATION = 0x2000,
                    LF_COMMENT = 0x4000, LF_CODE = 0x10000;
 // The bits a colouring replaces; the others belong to the outline and the editor.
-constexpr uint32_t LF_COLOURBITS = 0x1701F;
+constexpr uint32_t LF_COLOURBITS = LF_KEYWORD | LF_HEADER | LF_INDFN | LF_LOCALS | LF_RECOLOURED | LF_LABEL |
+                                   LF_OPERATOR | LF_DECLARATION | LF_COMMENT | LF_CODE;
 
 // Colouring modes.
 constexpr uint32_t CM_NOTIFY = 0x1, CM_NOMATCH = 0x2, CM_GUI = 0x4;
@@ -81,9 +82,8 @@ struct ColourText {
 };
 
 // Colour lines first to last (0-based) of the text; unless mode has
-// CM_NOMATCH, match the collected keywords (outline.h).  fresh: the locals
-// lists are dropped and rebuilt.
-void newcol_lines(ColourText* t, int32_t first, int32_t last, uint32_t mode, bool fresh = false);
+// CM_NOMATCH, match the collected keywords (outline.h).
+void newcol_lines(ColourText* t, int32_t first, int32_t last, uint32_t mode);
 // An edit of line (its text already replaced): colours that line alone and
 // falls back to colouring every line when its role changed (header, label,
 // local declarations, comment or code, dfn depth); every line when line is

@@ -146,7 +146,8 @@ void buildoutline(ColourText* t) {
         n.last = n.closeline = last;
         nodes.push_back(n);
     };
-    // The space's lines around an edited member.
+    // The space's lines around an edited member; each fold's first line stays
+    // in view as its head (outline_classheaders hides the others).
     if (spaceedit(t)) {
         fold(0, t->memberfirst - 1);
         fold(t->memberfirst + t->membercount, int32_t(t->lines.size()) - 1);
@@ -220,9 +221,7 @@ void ctl_mark(ColourText* t) {
     if (count) {
         Record last = record(l, count);
         last.r[1] = last.r[2] = 0;
-        const W first = position(1);
-        l->bytes[2] = uint8_t(first), l->bytes[3] = uint8_t(first >> 8);
-        cs_resolvewith(l->bytes.data(), first, numberlinks);
+        cs_resolvewith(l->bytes.data(), position(1), numberlinks);
     }
     for (UW k = 1; k <= count; k++) {
         Record r = record(l, k);

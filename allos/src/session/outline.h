@@ -23,5 +23,7 @@ void ctl_mark(ColourText* t);
 // ctl_rebuild and ctl_mark: after a line gained or lost keywords.
 void ctl_rescan(ColourText* t);
 // With addclassheaders, for a space's edit: every line shown, then the lines
-// 1 to memberfirst-1 and memberfirst+membercount+1 to the end hidden.
+// 1 to memberfirst-1 and memberfirst+membercount+1 to the end hidden: the
+// first line of each of the two fold blocks around the member stays shown as
+// the block's head.
 void outline_classheaders(ColourText* t);

@@ -17,9 +17,6 @@
 
 namespace {
 
-uint8_t elements[256];
-bool elementsmade = false;
-
 const char* const mininames[27] = {
     "MINI_NULL",     "MINI_COMMENT",    "MINI_UCC",       "MINI_WHITE",     "MINI_CC",      "MINI_NC",
     "MINI_LABEL",    "MINI_NAME",       "MINI_SPACE",     "MINI_SPACEERR",  "MINI_META",    "MINI_METAERR",
@@ -31,12 +28,39 @@ const char* const mininames[27] = {
 const struct {
     uint8_t cls;
     const char* name;
-} customs[] = {{54, "SCOL_DFN_NAME"},     {55, "SCOL_OBJ_PROP"},     {56, "SCOL_OBJ_EVENT"},
-               {57, "SCOL_OBJ_METHOD"},   {58, "SCOL_SYS_COMMAND"},  {59, "SCOL_USR_COMMAND"},
-               {60, "SCOL_OO_ATTRIBUTE"}, {61, "SCOL_OO_MEMBER"},    {62, "SCOL_DFN_DOP"},
-               {63, "SCOL_DFN_MOP"},      {64, "SCOL_URL"},          {65, "SCOL_LAMP"},
-               {68, "SCOL_JSON_PRIM"},    {69, "SCOL_JSON_KEY"},     {70, "SCOL_JSON_STRING"},
-               {71, "SCOL_JSON_BOOL"},    {72, "SCOL_JSON_NUMBER"}};
+} customs[] = {{SCOL_DFN_NAME, "SCOL_DFN_NAME"},         {SCOL_OBJ_PROP, "SCOL_OBJ_PROP"},
+               {SCOL_OBJ_EVENT, "SCOL_OBJ_EVENT"},       {SCOL_OBJ_METHOD, "SCOL_OBJ_METHOD"},
+               {SCOL_SYS_COMMAND, "SCOL_SYS_COMMAND"},   {SCOL_USR_COMMAND, "SCOL_USR_COMMAND"},
+               {SCOL_OO_ATTRIBUTE, "SCOL_OO_ATTRIBUTE"}, {SCOL_OO_MEMBER, "SCOL_OO_MEMBER"},
+               {SCOL_DFN_DOP, "SCOL_DFN_DOP"},           {SCOL_DFN_MOP, "SCOL_DFN_MOP"},
+               {SCOL_URL, "SCOL_URL"},                   {SCOL_LAMP, "SCOL_LAMP"},
+               {SCOL_JSON_PRIM, "SCOL_JSON_PRIM"},       {SCOL_JSON_KEY, "SCOL_JSON_KEY"},
+               {SCOL_JSON_STRING, "SCOL_JSON_STRING"},   {SCOL_JSON_BOOL, "SCOL_JSON_BOOL"},
+               {SCOL_JSON_NUMBER, "SCOL_JSON_NUMBER"}};
+
+// The element code of every class.
+struct ElementTable {
+    uint8_t of[256];
+};
+constexpr ElementTable makeelements() {
+    constexpr struct {
+        uint8_t from, to, element;
+    } spans[] = {
+        {1, 1, 137},   {3, 3, 254},   {4, 4, 139},   {5, 5, 136},   {6, 6, 133},   {7, 7, 135},   {21, 22, 135},
+        {8, 8, 132},   {18, 19, 132}, {25, 26, 132}, {10, 10, 142}, {12, 12, 141}, {14, 14, 141}, {13, 13, 131},
+        {24, 24, 131}, {16, 16, 138}, {23, 23, 147}, {34, 34, 134}, {41, 41, 140}, {54, 54, 142}, {55, 57, 145},
+        {58, 58, 131}, {59, 59, 134}, {61, 61, 134}, {60, 60, 132}, {62, 62, 143}, {63, 63, 144}, {64, 64, 148},
+        {65, 65, 149}, {66, 66, 139}, {67, 67, 254}, {68, 68, 132}, {69, 69, 134}, {70, 70, 139}, {71, 72, 136},
+        {73, 74, 132}, {77, 77, 132}, {76, 76, 137}, {78, 78, 134}, {79, 79, 139}, {80, 80, 136}, {81, 82, 138},
+        {83, 83, 135}, {84, 84, 146}, {119, 186, 138}, {146, 146, 132}, {149, 149, 132},
+    };
+    ElementTable t{};
+    for (uint8_t& e : t.of) e = ELEM_ERROR;
+    for (const auto& s : spans)
+        for (int c = s.from; c <= s.to; c++) t.of[c] = s.element;
+    return t;
+}
+constexpr ElementTable elements = makeelements();
 
 W& right() { return reg(REG_RIGHT).pocket; }
 void result(W v) { reg(REG_RESULT).pocket = v; }
@@ -64,8 +88,9 @@ void eachclass(F row) {
         row(u"Mismatched control structure", SCOL_MISMATCH + id, nullptr, &id);
 }
 
-// The text colouring of 200⌶ keeps its lines here between calls: nothing in
-// a native frame that an error (WS FULL while the result is made) could skip.
+// The text colouring of 200⌶ keeps its lines here, not in a native frame that
+// an error (WS FULL while the result is made) could skip; they are released
+// once the result is made.
 ColourText& text200() {
     static ColourText* t = new ColourText;
     return *t;
@@ -73,61 +98,29 @@ ColourText& text200() {
 
 }  // namespace
 
-void newcol_init() {
-    if (elementsmade) return;
-    std::memset(elements, ELEM_ERROR, sizeof elements);
-    static const struct {
-        uint8_t from, to, element;
-    } spans[] = {
-        {1, 1, 137},   {3, 3, 254},   {4, 4, 139},   {5, 5, 136},   {6, 6, 133},   {7, 7, 135},   {21, 22, 135},
-        {8, 8, 132},   {18, 19, 132}, {25, 26, 132}, {10, 10, 142}, {12, 12, 141}, {14, 14, 141}, {13, 13, 131},
-        {24, 24, 131}, {16, 16, 138}, {23, 23, 147}, {34, 34, 134}, {41, 41, 140}, {54, 54, 142}, {55, 57, 145},
-        {58, 58, 131}, {59, 59, 134}, {61, 61, 134}, {60, 60, 132}, {62, 62, 143}, {63, 63, 144}, {64, 64, 148},
-        {65, 65, 149}, {66, 66, 139}, {67, 67, 254}, {68, 68, 132}, {69, 69, 134}, {70, 70, 139}, {71, 72, 136},
-        {73, 74, 132}, {77, 77, 132}, {76, 76, 137}, {78, 78, 134}, {79, 79, 139}, {80, 80, 136}, {81, 82, 138},
-        {83, 83, 135}, {84, 84, 146}, {119, 186, 138}, {146, 146, 132}, {149, 149, 132},
-    };
-    for (const auto& s : spans) std::memset(elements + s.from, s.element, s.to - s.from + 1);
-    elementsmade = true;
-}
-
 uint8_t newcol_element(uint8_t cls) {
-    newcol_init();
-    return elements[cls];
+    return elements.of[cls];
 }
 
 void newcol_paint(uint8_t* out, const uint8_t* colours, UW n, uint8_t* styles, const uint8_t* stylebyelement,
                   const uint8_t* overlay, UW start, UW count, uint8_t defaultelement) {
-    newcol_init();
     if (!colours) n = 0;
     // A comment, an open quote or a system command runs on to the edge.
     uint8_t tail = defaultelement;
     if (n && start < n) {
         const uint8_t last = colours[n - 1];
-        if (last == MINI_COMMENT || last == MINI_UCC || last == SCOL_SYS_COMMAND) tail = elements[last];
+        if (last == MINI_COMMENT || last == MINI_UCC || last == SCOL_SYS_COMMAND) tail = elements.of[last];
     }
     for (UW i = 0; i < count; i++) {
         const UW c = start + i;
         const bool inline_ = c < n;
-        out[i] = inline_ ? elements[colours[c]] : tail;
+        out[i] = inline_ ? elements.of[colours[c]] : tail;
         if (!styles) continue;
         styles[i] = inline_ ? uint8_t((stylebyelement ? stylebyelement[out[i]] : 0) | (overlay ? overlay[c] : 0)) : 0;
     }
 }
 
-uint8_t newcol_valueclass(W* v) {
-    if (!v) return 0;
-    if (hastag(v, TAG_NAMESPACE)) return MINI_SPACE;
-    if (hastag(v, TAG_DFN)) return MINI_PRIMITIVE;
-    if (isarray(v) && pkind(v) == PK_SIMPLE) {
-        if (typeinfo[ptype(v)].flags & TF_NUMERIC) return MINI_NC;
-        if (typeinfo[ptype(v)].flags & TF_CHAR) return MINI_CC;
-    }
-    return 0;
-}
-
 void ibeam201(int32_t) {
-    newcol_init();
     UW rows = 0;
     eachclass([&](const char16_t*, int, const char*, const int*) { rows++; });
     ProtectedLocal z;
@@ -142,7 +135,7 @@ void ibeam201(int32_t) {
         put(A(mkint(cls)));
         if (id) put(A(mkwstr(cskw_namelen(*id) ? cskw_name(*id) : u"UNKNOWN")));
         else put(A(mkcstr8(name)));
-        put(A(mkint(elements[cls])));
+        put(A(mkint(elements.of[cls])));
     });
     W m = z.pocket;
     z.pocket = 0;
@@ -153,12 +146,10 @@ void ibeam201(int32_t) {
 void ibeam200(int32_t) {
     W w = right();
     if (!isref(w) || !isarray(P(w))) fail(ERR_DOMAIN, 1777);
-    // a matrix of lines is no text, simple or not
+    // a matrix of lines is no text, simple or not: a character matrix is
+    // the same shape as a matrix of one-character lines
     if (prank(P(w)) > 1) fail(ERR_RANK, 1785);
-    if (pocketcount(P(w)) == 0) {
-        if (prank(P(w)) != 1) fail(ERR_RANK, 1785);
-        return result(si_ref(rootarea[RW_ZILDE]));
-    }
+    if (pocketcount(P(w)) == 0) return result(si_ref(rootarea[RW_ZILDE]));
     if (pkind(P(w)) != PK_NESTED) fail(ERR_DOMAIN, 1777);
     uint32_t kind = EK_FUNCTION;
     W lines = w;
@@ -196,7 +187,7 @@ void ibeam200(int32_t) {
     // coloured as such (the Root's is the workspace's own)
     W* ns = curns();
     const bool gui = ns && ns != rootns() && isnamespace(ns) && isref(ns[NS_OBJECT]) && isguiobj(P(ns[NS_OBJECT]));
-    newcol_lines(&t, 0, int32_t(n) - 1, (kind == EK_SESSION ? CM_NOMATCH : 0) | (gui ? CM_GUI : 0), true);
+    newcol_lines(&t, 0, int32_t(n) - 1, (kind == EK_SESSION ? CM_NOMATCH : 0) | (gui ? CM_GUI : 0));
     result(itemvector(n, [&](UW i) {
         const std::vector<uint8_t>& c = t.lines[i].colours;
         W* v = getarray(ET_INT16, 1, c.size());
@@ -204,4 +195,5 @@ void ibeam200(int32_t) {
         for (UW j = 0; j < c.size(); j++) d[j] = c[j];
         return A(v);
     }));
+    t = ColourText{};
 }

@@ -22,8 +22,6 @@ constexpr uint8_t SCOL_DFNOPEN = SCOL_CONTROL + 27, SCOL_DFNCLOSE = SCOL_CONTROL
 // Element codes the painter uses.
 constexpr uint8_t ELEM_ERROR = 129, ELEM_BACKGROUND = 254;
 
-// Fill the class-to-element table once; every user calls it first.
-void newcol_init();
 // The element code of a class.
 uint8_t newcol_element(uint8_t cls);
 // Elements (and, when styles is given, style bytes from stylebyelement or-ed
@@ -33,9 +31,6 @@ uint8_t newcol_element(uint8_t cls);
 // or a system command and the span reaches into the line; style 0 there.
 void newcol_paint(uint8_t* elements, const uint8_t* colours, UW n, uint8_t* styles, const uint8_t* stylebyelement,
                   const uint8_t* overlay, UW start, UW count, uint8_t defaultelement);
-// The class the session gives a displayed value: 8 a namespace, 19 a
-// function, 5 simple numeric, 4 simple character, else 0.
-uint8_t newcol_valueclass(W* value);
 
 // I-beam 201: the classes as a matrix of category, class, name and element.
 void ibeam201(int32_t number);
