@@ -215,8 +215,7 @@ bool sessformmessage(HWND w, UINT m, WPARAM wp, LPARAM lp, LRESULT* res) {
         *res = 0;
         return true;
     case WM_NOTIFY: {
-        // the header comes by pointer: only from this thread's own sends
-        if (!n || !lp || !privatemessageallowed()) return false;
+        if (!n || !lp || dispatchingpost(w, m)) return false;
         LRESULT k = objnotify(n, w, wp, reinterpret_cast<NMHDR*>(lp));
         if (k == -1) return false;
         *res = k;
