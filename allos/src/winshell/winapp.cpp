@@ -21,6 +21,7 @@
 #include "controls/htmlrender_win32.h"
 #include "controls/themes_win32.h"
 #include "guiobj/guidq.h"
+#include "guiobj/guitable.h"
 #include "classes/scriptsvc.h"
 #include "winshell/selcapture.h"
 #include "winshell/winbox.h"
@@ -169,6 +170,8 @@ void shellcleanup() {
 }
 
 UINT pumpmessage(MSG* out) {
+    // no allocation is under way here: the objects collections dropped go
+    gui_deletecondemned();
     MSG m;
     BOOL got = GetMessageW(&m, nullptr, 0, 0);
     // WM_QUIT, or no message queue left to read: the program ends.
