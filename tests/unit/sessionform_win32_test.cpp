@@ -17,6 +17,7 @@
 #include "appshell/sesscmd.h"
 #include "appshell/sessform.h"
 #include "appshell/w3task.h"
+#include "exec/aplio.h"
 #include "exec/defn.h"
 #include "session/recentws.h"
 #include "session/sesslog.h"
@@ -337,6 +338,15 @@ TEST_F(SessionFormProc, SettingChangesReachTheDevelopmentWindowsAndStartFailures
     EXPECT_EQ(boxtext, u"Quorel could not initialise because the workspace \u00e9 is full.");
     EXPECT_NE(boxcaption.find(u"Quorel APL"), std::u16string::npos);
     boxsvc = savedbox;
+
+    // a run other than the window session's (here a script's) prints the plain line
+    void (*savedfail)(const char*) = startfailshow;
+    startfailshow = nullptr;
+    winsession_install();
+    const char16_t* script[] = {u"-script"};
+    sessionchoose(1, script);
+    EXPECT_EQ(startfailshow, nullptr);
+    startfailshow = savedfail;
 }
 
 TEST_F(SessionFormProc, ClosingQuitsLaterAndWithoutTheLogWhenNobodyAsked) {

@@ -592,6 +592,36 @@ TEST_F(SessionWindowProc, ADoubleClickSelectsTheWordAndAThirdClickTheLine) {
     EXPECT_EQ(queued(), std::vector<int32_t>{});
 }
 
+// The ED key edits the whole name the cursor is on or just after, as names
+// are read: system names, the root and parent prefixes and dotted names.
+TEST_F(SessionWindowProc, TheEdKeyEditsTheWholeNameUnderTheCursor) {
+    ASSERT_NE(sesskeysvc.editname, nullptr);
+    const struct {
+        std::u32string text;
+        int64_t col;
+        const char16_t* name;   // null: no editor
+    } cases[] = {
+        {U"⎕SE.x", 0, u"⎕SE.x"},
+        {U"⎕SE.x", 4, u"⎕SE.x"},
+        {U"2×#.f 3", 2, u"#.f"},
+        {U"2×#.f 3", 4, u"#.f"},
+        {U"2×#.f 3", 5, u"#.f"},
+        {U"##.g", 1, u"##.g"},
+        {U"a.b c", 5, u"#.c"},
+        {U"1 + 2", 2, nullptr},
+    };
+    for (const auto& c : cases) {
+        editrequests_clear();
+        sesskeysvc.editname(c.text.data(), int64_t(c.text.size()), c.col);
+        if (!c.name) {
+            EXPECT_EQ(neditrequests, 0) << c.col;
+            continue;
+        }
+        ASSERT_EQ(neditrequests, 1) << c.col;
+        EXPECT_EQ(std::u16string(editrequests[0].name), c.name) << c.col;
+    }
+}
+
 TEST_F(SessionWindowProc, APressTakesTheFocusOnlyFromTheSessionFormsWindows) {
     addlines({U"first", U""});
     sesssetorigin(0);

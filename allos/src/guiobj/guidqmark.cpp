@@ -20,6 +20,13 @@ bool isdialog(int cls) { return cls == GC_MSGBOX || cls == GC_FILEBOX || cls == 
 int classof(int32_t n) { return recpropclass(guirec(n)); }
 
 
+// Whether object n is the Session object or lies below it.
+bool belowsession(int32_t n) {
+    for (int32_t k = n; k > 1; k = guiparent(k))
+        if (classof(k) == GC_SESSION) return true;
+    return false;
+}
+
 // Whether object n lies at or below object top.
 bool below(int32_t n, int32_t top) {
     for (int32_t k = n; k > 0; k = k == 1 ? 0 : guiparent(k))
@@ -121,12 +128,6 @@ void start(int32_t n) {
 }
 
 }  // namespace
-
-bool belowsession(int32_t n) {
-    for (int32_t k = n; k > 1; k = guiparent(k))
-        if (classof(k) == GC_SESSION) return true;
-    return false;
-}
 
 int gui_inse(int32_t n) { return !guiobj_at(n) || belowsession(n) ? 1 : -1; }
 

@@ -175,6 +175,14 @@ LineRecord* sessionreadline() {
     if (LineRecord* queued = sesslineinput()) return queued;
     sessready();
     invalidateall();
+    // A read nested in the wait of another (a callback's ⍞) gives the outer
+    // its state back, also when an error leaves it; the top-level read has
+    // none below it to give back to, and its held commands may never return.
+    struct ReadyHold {
+        ErrorCleanup undo;
+        bool was;
+    } hold{{}, readyforinput};
+    if (!top) errclean_push(&hold.undo, [](void* h) { sessionreadystate(static_cast<ReadyHold*>(h)->was); }, &hold);
     sessionreadystate(true);
     for (takekeys(); !enteredready; takekeys()) {
         pumpmessage(nullptr);
@@ -184,7 +192,8 @@ LineRecord* sessionreadline() {
         runheldsessioncommands();
         sessionreadystate(true);
     }
-    sessionreadystate(false);
+    if (!top) errclean_pop(&hold.undo);
+    sessionreadystate(hold.was);
     enteredready = false;
     if (entered.toolong) APLERR(1004);
     rec = {entered.text, entered.length};
@@ -216,6 +225,8 @@ void choose(int count, const char16_t* const* items) {
     if (kind != SESS_WINDOW) return;
     sessionless = false;
     optionword &= ~OW_CONSOLE;
+    // console, script and service runs print the plain line
+    startfailshow = startfailbox;
 }
 
 void begin() {
@@ -591,7 +602,7 @@ int quitconfirm(int full) {
                               u"cause the host application to terminate abnormally.\nDo you want to hide the APL "
                               u"development environment instead of exiting the process?",
                               PRODUCTTITLE, MB_YESNOCANCEL | MB_ICONQUESTION, IDNO);
-        if (a == IDYES) return 0x10000;
+        if (a == IDYES) return QUIT_HIDE;
         if (a == IDCANCEL) return 0;
     }
     return exitdialog(shellinstance, sessionform);
@@ -710,7 +721,6 @@ void winsession_install() {
     sessionbegin = begin;
     sessionrefresh = setsessioncaption;
     cellwinsvc.sessionform = [] { return sessionform; };
-    startfailshow = startfailbox;
     cellwinsvc.sessionwindow = [] { return sessionwindow; };
     winsessmouse_install();
 }

@@ -45,6 +45,8 @@ void sessionhide();
 // The refusal of a run-time application that needs the session: the first
 // call shows it and ends the process with exit code 4; later calls return.
 void runtimerefusal();
+// The answer of quitconfirm that hides the session instead of quitting.
+constexpr int QUIT_HIDE = 0x10000;
 // The close word of the quit question (full: the exit dialog).
 int quitconfirm(int full);
 // A question with Yes and No, No the default: 1 for Yes.
