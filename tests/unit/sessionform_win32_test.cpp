@@ -4,6 +4,7 @@
 // keys, which objects lie inside the session, and the end of the Windows
 // session with an ExitWindows callback.
 #include <windows.h>
+#include <richedit.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -365,7 +366,6 @@ TEST_F(SessionFormProc, ClosingQuitsLaterAndWithoutTheLogWhenNobodyAsked) {
     logskipsave = false;
 }
 
-}  // namespace
 
 // What the helper window's posted message sent on to the session form.
 LRESULT notifyanswer = -2;
@@ -418,3 +418,5 @@ TEST_F(SessionFormProc, NotificationsReachTheObjectsUnlessPosted) {
     }
     DestroyWindow(helper);
 }
+
+}  // namespace

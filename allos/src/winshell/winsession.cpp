@@ -162,6 +162,8 @@ void takekeys() {
     InvalidateRect(sessionwindow, nullptr, FALSE);
 }
 
+}  // namespace
+
 LineRecord* sessionreadline() {
     static LineRecord rec;
     sessionshow(-1);
@@ -199,6 +201,8 @@ LineRecord* sessionreadline() {
     rec = {entered.text, entered.length};
     return &rec;
 }
+
+namespace {
 
 LineRecord* refusalread() {
     runtimerefusal();
@@ -292,18 +296,12 @@ void paint(HWND w) {
     EndPaint(w, &ps);
 }
 
-// What each bar was last given, so that painting sets a bar only when
-// something changed.
-SCROLLINFO lastbar[2];
-
+// Painting sets a bar only when what it shows differs from what it should.
 void setbar(HWND w, int bar, const SCROLLINFO& want) {
-    SCROLLINFO& had = lastbar[bar == SB_VERT];
-    bool same = had.cbSize && had.nPos == want.nPos &&
+    SCROLLINFO had{sizeof had, SIF_ALL};
+    bool same = GetScrollInfo(w, bar, &had) && had.nPos == want.nPos &&
                 (want.fMask == SIF_POS || (had.nMin == want.nMin && had.nMax == want.nMax && had.nPage == want.nPage));
-    if (same) return;
-    SetScrollInfo(w, bar, &want, TRUE);
-    if (want.fMask == SIF_POS) had.nPos = want.nPos;
-    else had = want;
+    if (!same) SetScrollInfo(w, bar, &want, TRUE);
 }
 
 void scrollbars(HWND w) {
@@ -368,11 +366,13 @@ bool leftpress(HWND w, LPARAM lp) {
     return true;
 }
 
+void showfocus(HWND w);
+
 // A double-click puts the cursor on its cell; on the point of the press
 // before it, it edits the name there or selects the word.
 void doubleclick(HWND w, LPARAM lp) {
     if (!readyforinput || !sesstext() || aplcell.width <= 0 || aplcell.height <= 0) return;
-    if (GetFocus() == w) SendMessageW(w, WM_SETFOCUS, 0, 0);
+    if (GetFocus() == w) showfocus(w);
     else SetFocus(w);
     POINT p = pointof(lp);
     int32_t row = p.y / aplcell.height, col = p.x / aplcell.width;
@@ -490,7 +490,6 @@ LRESULT CALLBACK sessionproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
         sessionwindow = w;
         // the session's text knows its window: its selection is this one's
         if (SessionText* t = sesstext()) t->window = reinterpret_cast<W>(w);
-        lastbar[0] = lastbar[1] = SCROLLINFO{};
         selattach(w);
         break;
     case WM_SIZE:

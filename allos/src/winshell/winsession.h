@@ -8,6 +8,8 @@
 
 #include <windows.h>
 
+#include "exec/aplio.h"
+
 // Private messages of the session form and the session window.
 enum SessionMessage : UINT {
     SFM_RELAYOUT = 1538,       // lay the form out again
@@ -57,6 +59,10 @@ void setlasttoplevel(HWND window);
 // The session's read waits for keys (ready) or not: the session window's
 // presses and caret act only while it waits.
 void sessionreadystate(bool ready);
+// The session window's read of a line (the interpreter's line input): the
+// held commands run first at the top level; the keys are taken until one
+// enters the line.
+LineRecord* sessionreadline();
 // Whether a left-button press at lparam is the third click of a double-click.
 bool isdoubleclick(LPARAM lp);
 // Show (bitmap: a file name, null for the setting GREET_BITMAP) or remove
