@@ -1070,6 +1070,7 @@ TEST_F(GuiNumbers, ChildListKeepsItsOrderThroughAppendsInsertionsAndRemovals) {
     // the last child dies in a collection: the list passes over it
     protdrop(&kids[6]);
     compact(0, -1);
+    gui_deletecondemned();
     add(7, INT64_MAX);
     EXPECT_EQ(order(), (std::vector<int32_t>{num[2], num[0], num[4], num[1], num[3], num[7]}));
     protdrop(&kids[7]);
@@ -1096,6 +1097,9 @@ TEST_F(GuiNumbers, ACollectionDeletesAnObjectNobodyHoldsOnce) {
     }
     protdrop(&loose);
     compact(0, -1);
+    EXPECT_TRUE(livegone.empty()) << "never inside the collection";
+    EXPECT_NE(guiobj_at(l), nullptr);
+    gui_deletecondemned();
     EXPECT_EQ(livegone, std::vector<int32_t>{l});
     EXPECT_EQ(guiobj_at(l), nullptr);
     ASSERT_NE(guiobj_at(h), nullptr);
@@ -1104,11 +1108,54 @@ TEST_F(GuiNumbers, ACollectionDeletesAnObjectNobodyHoldsOnce) {
     EXPECT_EQ(std::string(static_cast<const char*>(pdata(P(ev))), 8), "onSelect");
     EXPECT_EQ(guilink_number(guiobj_at(1)[GO_CHILD]), h);
     compact(0, -1);
+    gui_deletecondemned();
     EXPECT_EQ(livegone, std::vector<int32_t>{l});
     EXPECT_EQ(make(&loose), l) << "the number is free again";
     guisvc.destroy = nullptr;
     protdrop(&loose);
     protdrop(&held);
+}
+
+// The deletions a collection asks for wait for the safe point; one whose
+// window side fails (an error out of a destroy) stops that round only, and a
+// number deleted meanwhile and given to a new object keeps the new one.
+TEST_F(GuiNumbers, CondemnedObjectsGoAtTheSafePointOnlyAndAFailedDeletionStopsNone) {
+    livegone.clear();
+    guisvc.destroy = [](int32_t n) { livegone.push_back(n); };
+    ProtectedLocal a, b, c;
+    int32_t na = make(&a), nb = make(&b), nc = make(&c);
+    protdrop(&c);
+    protdrop(&b);
+    protdrop(&a);
+    compact(0, -1);
+    EXPECT_TRUE(livegone.empty());
+    // b goes by hand and its number is made again before the safe point
+    guiobj_delete(nb);
+    ASSERT_EQ(livegone, std::vector<int32_t>{nb});
+    ProtectedLocal more[12];
+    int k = 0;
+    while (k < 12 && make(&more[k]) != nb) k++;
+    ASSERT_LT(k, 12) << "the number came again";
+    livegone.clear();
+    guisvc.destroy = [](int32_t n) {
+        livegone.push_back(n);
+        if (livegone.size() == 1) aplerror(ERR_DOMAIN, 0, 0, __FILE_NAME__, __LINE__);
+    };
+    // as in a started run, where the error's clean-ups run
+    aplstarted = true;
+    int r = fast_setjmp(toplevel_jmp);
+    if (r == 0) gui_deletecondemned();
+    aplstarted = false;
+    EXPECT_NE(r, 0) << "the error left the deletions";
+    ASSERT_EQ(livegone.size(), 1u);
+    gui_deletecondemned();
+    ASSERT_EQ(livegone.size(), 2u) << "the next safe point deletes the other";
+    std::vector<int32_t> gone = livegone;
+    std::sort(gone.begin(), gone.end());
+    EXPECT_EQ(gone, (std::vector<int32_t>{na, nc}));
+    EXPECT_NE(guiobj_at(nb), nullptr) << "the new object of the number stays";
+    guisvc.destroy = nullptr;
+    for (int i = k; i >= 0; i--) protdrop(&more[i]);
 }
 
 TEST_F(GuiNumbers, ACollectionTakesTheChildrenNobodyHoldsOutOfTheirParentsList) {
@@ -1138,6 +1185,7 @@ TEST_F(GuiNumbers, ACollectionTakesTheChildrenNobodyHoldsOutOfTheirParentsList) 
         protdrop(&c);
     }
     compact(0, -1);
+    gui_deletecondemned();
     auto order = [&] {
         std::vector<int32_t> r;
         W prev = 0;

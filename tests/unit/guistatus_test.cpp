@@ -65,11 +65,11 @@ TEST_F(GuiStatus, EachFieldShowsTheStateItsStyleNames) {
 
 TEST_F(GuiStatus, KeptFieldTextsComeBackAfterOthersWereShown) {
     int32_t a = field(36), b = field(36), other = field(0);
-    const std::u32string longtext(FIELDTEXTCAP + 10, U'x');
+    const std::u32string longtext(5000, U'x');
     gui_setfieldtext(a, U"Ready ⍝");
     gui_setfieldtext(b, longtext.c_str());
     gui_setfieldtext(other, U"mine");
-    GuiFieldTexts saved;
+    GuiFieldTexts saved{};
     gui_fieldsave(36, &saved);
     EXPECT_EQ(saved.count, 2);
     gui_walkall(36, U"PAUSE");
@@ -80,8 +80,19 @@ TEST_F(GuiStatus, KeptFieldTextsComeBackAfterOthersWereShown) {
     ASSERT_TRUE(isref(v));
     EXPECT_EQ(pocketcount(P(v)), 7u);
     EXPECT_EQ(gui_charat(P(v), 6), U'⍝') << "the text as it was, beyond the first 256 code points too";
-    EXPECT_EQ(text(b), std::string(FIELDTEXTCAP, 'x')) << "a long text kept up to the limit";
+    EXPECT_EQ(text(b), std::string(5000, 'x')) << "a long text kept whole";
     EXPECT_EQ(text(other), "changed") << "a field of another style is left alone";
+    // a second save into the record, the texts shorter: each comes back as it is now
+    gui_setfieldtext(b, U"short");
+    gui_fieldsave(36, &saved);
+    gui_walkall(36, U"PAUSE");
+    gui_fieldrestore(36, &saved);
+    EXPECT_EQ(text(b), "short");
+    EXPECT_EQ(pocketcount(P(guiobj_at(a)[GO_SLOT])), 7u);
+    gui_fieldforget(&saved);
+    EXPECT_EQ(saved.count, 0);
+    gui_fieldrestore(36, &saved);
+    EXPECT_EQ(text(b), "short") << "nothing kept after the texts are freed";
 }
 
 #ifdef _WIN32

@@ -313,6 +313,44 @@ TEST_F(SessionCommands, DeferredDropRunsWithTheQuotedName) {
 }
 #endif
 
+#ifndef _WIN32
+// The quit runs at once wherever the command is taken (under ⎕DQ's frames
+// too): the session save held before it first, then the process ends with
+// the other held commands left as they were.
+TEST_F(SessionCommands, TheQuitRunsAtOnceAfterTheSessionSaveHeldBeforeIt) {
+    char tmpl[] = "/tmp/quorel-sessoff-XXXXXX";
+    const std::string dir = mkdtemp(tmpl);
+    const std::string path = dir + "/s.dse";
+    const std::u32string name(path.begin(), path.end());
+    ASSERT_TRUE(takesessioncommand(SC_WSDROP, heapname(U"x")));
+    ASSERT_TRUE(takesessioncommand(SC_SESAVE, heapname(name)));
+    EXPECT_EQ(heldsessioncommands(), 2u) << "both wait for the read";
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EXIT(
+        {
+            aplstarted = true;   // the end of a started run
+            takesessioncommand(SC_OFF, nullptr);
+            std::_Exit(99);
+        },
+        testing::ExitedWithCode(0), "");
+    EXPECT_EQ(access(path.c_str(), F_OK), 0) << "the session was saved before the end";
+    EXPECT_EQ(heldsessioncommands(), 2u);
+    boxes.clear();
+    EXPECT_EXIT(
+        {
+            aplstarted = true;
+            takesessioncommand(SC_OFFREQUEST, nullptr);
+            std::_Exit(99);
+        },
+        testing::ExitedWithCode(0), "");
+    while (heldsessioncommands()) {
+        int r = fast_setjmp(toplevel_jmp);
+        if (r == 0) runheldsessioncommands();
+    }
+    std::filesystem::remove_all(dir);
+}
+#endif
+
 TEST_F(SessionCommands, LoadSaveErrorText) {
     char16_t text[1024];
     loadsaveerrortext(LC_NOTFOUND, U"C:\\w\U0001F600.dse", u"load", text, 1024);

@@ -4,6 +4,7 @@
 // keys, which objects lie inside the session, and the end of the Windows
 // session with an ExitWindows callback.
 #include <windows.h>
+#include <richedit.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -17,6 +18,7 @@
 #include "appshell/sesscmd.h"
 #include "appshell/sessform.h"
 #include "appshell/w3task.h"
+#include "exec/aplio.h"
 #include "exec/defn.h"
 #include "session/recentws.h"
 #include "session/sesslog.h"
@@ -337,6 +339,15 @@ TEST_F(SessionFormProc, SettingChangesReachTheDevelopmentWindowsAndStartFailures
     EXPECT_EQ(boxtext, u"Quorel could not initialise because the workspace \u00e9 is full.");
     EXPECT_NE(boxcaption.find(u"Quorel APL"), std::u16string::npos);
     boxsvc = savedbox;
+
+    // a run other than the window session's (here a script's) prints the plain line
+    void (*savedfail)(const char*) = startfailshow;
+    startfailshow = nullptr;
+    winsession_install();
+    const char16_t* script[] = {u"-script"};
+    sessionchoose(1, script);
+    EXPECT_EQ(startfailshow, nullptr);
+    startfailshow = savedfail;
 }
 
 TEST_F(SessionFormProc, ClosingQuitsLaterAndWithoutTheLogWhenNobodyAsked) {
@@ -353,6 +364,59 @@ TEST_F(SessionFormProc, ClosingQuitsLaterAndWithoutTheLogWhenNobodyAsked) {
     EXPECT_TRUE(logskipsave);
     EXPECT_TRUE(IsWindow(form));
     logskipsave = false;
+}
+
+
+// What the helper window's posted message sent on to the session form.
+LRESULT notifyanswer = -2;
+NMHDR* notifyheader;
+
+LRESULT CALLBACK sendsnotify(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+    if (m != WM_APP) return DefWindowProcW(w, m, wp, lp);
+    notifyanswer = SendMessageW(sessionform, WM_NOTIFY, wp, reinterpret_cast<LPARAM>(notifyheader));
+    return 0;
+}
+
+// A bar's notification reaches the Session object's controls whenever it is
+// sent, also from inside the dispatch of an unrelated posted message (a
+// click that a posted message brings); a WM_NOTIFY posted to the form (its
+// pointer from anywhere) is not obeyed.
+TEST_F(SessionFormProc, NotificationsReachTheObjectsUnlessPosted) {
+    run(U"'S'⎕WC'Form'");
+    run(U"'S.E'⎕WC'RichEdit'('Event' 'Protected' 1)");
+    const int32_t s = bindsession("S");
+    ASSERT_GT(s, 0);
+    const int32_t edit = objectnamed("S.E");
+    HWND e = windowof("S.E");
+    ASSERT_NE(e, nullptr);
+    ENPROTECTED p{};
+    p.nmhdr = {e, UINT_PTR(GetDlgCtrlID(e)), UINT(EN_PROTECTED)};
+    p.msg = WM_CHAR;
+    notifyheader = &p.nmhdr;
+    HWND helper = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(helper, nullptr);
+    SetWindowLongPtrW(helper, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(sendsnotify));
+    constexpr int EV_PROTECTED = 470;
+    const struct {
+        const char* what;
+        int how;   // 0 sent, 1 sent inside a posted message's dispatch, 2 posted
+        LRESULT answer;
+        int events;
+    } cases[] = {
+        {"sent directly", 0, 1, 1},
+        {"sent while a posted message is dispatched", 1, 1, 2},
+        {"posted to the form", 2, -2, 2},
+    };
+    for (const auto& c : cases) {
+        notifyanswer = -2;
+        if (c.how == 0) notifyanswer = SendMessageW(form, WM_NOTIFY, p.nmhdr.idFrom, LPARAM(&p.nmhdr));
+        if (c.how == 1) PostMessageW(helper, WM_APP, p.nmhdr.idFrom, 0);
+        if (c.how == 2) PostMessageW(form, WM_NOTIFY, p.nmhdr.idFrom, LPARAM(&p.nmhdr));
+        pumppending(0);
+        EXPECT_EQ(notifyanswer, c.answer) << c.what;
+        EXPECT_EQ(queuedevents(edit, EV_PROTECTED), c.events) << c.what;
+    }
+    DestroyWindow(helper);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 
 #include "appshell/cells.h"
 #include "appshell/kbqueue.h"
+#include "appshell/w3task.h"
 #include "guiwinsetup.h"
 #include "schemesandbox_win32.h"
 #include "session/editbyname.h"
@@ -520,10 +521,15 @@ TEST_F(SessionWindowProc, TheBarsAreSetOnlyWhenWhatTheyShowChanged) {
     showbars();
     const int r = sessrows;
     EXPECT_EQ(GetScrollPos(w, SB_VERT), 100 - 0 - r + 1);
-    // moved behind the window's back, the bar stays while nothing changed
+    // the real bar is what is compared: one moved behind the window's back
+    // is put right even though the session did not change
     SetScrollPos(w, SB_VERT, 3, FALSE);
     SendMessageW(w, SFM_SCROLLBARS, 0, 0);
-    EXPECT_EQ(GetScrollPos(w, SB_VERT), 3);
+    EXPECT_EQ(GetScrollPos(w, SB_VERT), 100 - 0 - r + 1);
+    SCROLLINFO range{sizeof range, SIF_RANGE};
+    SetScrollInfo(w, SB_VERT, &range, FALSE);   // its range taken away as well
+    SendMessageW(w, SFM_SCROLLBARS, 0, 0);
+    EXPECT_EQ(GetScrollPos(w, SB_VERT), 100 - 0 - r + 1);
     sesssetorigin(5);
     SendMessageW(w, SFM_SCROLLBARS, 0, 0);
     EXPECT_EQ(GetScrollPos(w, SB_VERT), 100 - 5 - r + 1);
@@ -592,6 +598,57 @@ TEST_F(SessionWindowProc, ADoubleClickSelectsTheWordAndAThirdClickTheLine) {
     SendMessageW(w, WM_LBUTTONDOWN, MK_LBUTTON, lparamof(away));
     EXPECT_EQ(selection(), std::vector<int32_t>{});
     EXPECT_EQ(queued(), std::vector<int32_t>{});
+}
+
+// The ED key edits the whole name the cursor is on or just after, as names
+// are read: system names, the root and parent prefixes and dotted names.
+TEST_F(SessionWindowProc, TheEdKeyEditsTheWholeNameUnderTheCursor) {
+    ASSERT_NE(sesskeysvc.editname, nullptr);
+    const struct {
+        std::u32string text;
+        int64_t col;
+        const char16_t* name;   // null: no editor
+    } cases[] = {
+        {U"⎕SE.x", 0, u"⎕SE.x"},
+        {U"⎕SE.x", 4, u"⎕SE.x"},
+        {U"2×#.f 3", 2, u"#.f"},
+        {U"2×#.f 3", 4, u"#.f"},
+        {U"2×#.f 3", 5, u"#.f"},
+        {U"##.g", 0, u"#.g"},   // the root's parent is the root
+        {U"a.b c", 5, u"#.c"},
+        {U"1 + 2", 2, nullptr},
+    };
+    for (const auto& c : cases) {
+        editrequests_clear();
+        sesskeysvc.editname(c.text.data(), int64_t(c.text.size()), c.col);
+        if (!c.name) {
+            EXPECT_EQ(neditrequests, 0) << c.col;
+            continue;
+        }
+        ASSERT_EQ(neditrequests, 1) << c.col;
+        EXPECT_EQ(std::u16string(editrequests[0].name), c.name) << c.col;
+    }
+}
+
+// A read nested in the wait of another (a callback's ⍞) gives the outer
+// read its readiness back once it has its line: presses act again.
+TEST_F(SessionWindowProc, ANestedReadGivesTheOuterReadItsReadinessBack) {
+    addlines({U"first", U"abc  name_2", U""});
+    sesssetorigin(0);
+    sessionreadystate(true);   // the outer read waits
+    _putenv("DoubleClickEdit=0");
+    kbqueue.count = 0;
+    pushkey(KEY_ER);
+    const bool wasless = sessionless;
+    sessionless = false;   // a development session's read
+    LineRecord* line = sessionreadline();
+    sessionless = wasless;
+    ASSERT_NE(line, nullptr);
+    const POINT at = cellpoint(6, 1);
+    press(WM_LBUTTONDOWN, at, at);
+    SendMessageW(w, WM_LBUTTONDBLCLK, MK_LBUTTON, lparamof(at));
+    EXPECT_EQ(selection(), (std::vector<int32_t>{5, 1, 11, 1})) << "the outer read still takes presses";
+    _putenv("DoubleClickEdit=");
 }
 
 TEST_F(SessionWindowProc, APressTakesTheFocusOnlyFromTheSessionFormsWindows) {

@@ -97,7 +97,6 @@ void runsessionfile(int32_t command, const char32_t* name) {
     bool load = command == SC_SELOAD;
     int code = !named ? LC_NOTFOUND : load ? se_loadpath(path) : se_savefile(path);
     loadsaveerror(code, name, load ? u"load" : u"save");
-    abort_toplevel(-1);
 }
 
 // Post command with the dialog's name, when one was chosen.
@@ -274,18 +273,57 @@ bool runheldsessioncommands() {
 
 size_t heldsessioncommands() { return heldcount; }
 
-void runsessioncommand(int32_t command, char32_t* argument) {
-    static char32_t name[SESSPATHMAX];
-    size_t n = argument ? chars32::length(argument) : 0;
-    bool toolong = n >= SESSPATHMAX;
-    if (!toolong && argument) std::memcpy(name, argument, (n + 1) * sizeof(char32_t));
+namespace {
+
+bool sessionfilecommand(int32_t command) {
+    return command == SC_SELOAD || command == SC_SESAVE || command == SC_SESAVEAS;
+}
+
+// The argument copied out of its block (freed here); false when too long.
+bool takename(char32_t* argument, char32_t* name, size_t* n) {
+    *n = argument ? chars32::length(argument) : 0;
+    bool fits = *n < SESSPATHMAX;
+    if (fits && argument) std::memcpy(name, argument, (*n + 1) * sizeof(char32_t));
     std::free(argument);
-    if (command == SC_SELOAD || command == SC_SESAVE || command == SC_SESAVEAS) {
-        if (toolong) msgbox_printf("The filename is too long");
-        else if (!n) msgbox_printf("An empty argument is not valid for this command");
-        else runsessionfile(command, name);
+    return fits;
+}
+
+// A session file command; whether it ran (its failures reported).
+bool runsessionfilecommand(int32_t command, char32_t* argument) {
+    static char32_t name[SESSPATHMAX];
+    size_t n;
+    if (!takename(argument, name, &n)) msgbox_printf("The filename is too long");
+    else if (!n) msgbox_printf("An empty argument is not valid for this command");
+    else runsessionfile(command, name);
+    return n && n < SESSPATHMAX;
+}
+
+}  // namespace
+
+bool takesessioncommand(int32_t command, char32_t* argument) {
+    if (command != SC_OFF && command != SC_OFFREQUEST) return holdsessioncommand(command, argument);
+    // The session saves held before the quit (the exit dialog's) run first;
+    // the other held commands keep their order for a quit that returns.
+    for (size_t k = heldcount; k; k--) {
+        Held h = held[heldfirst];
+        heldfirst = (heldfirst + 1) % SESSHOLDMAX;
+        heldcount--;
+        if (h.command == SC_SESAVE || h.command == SC_SESAVEAS) runsessionfilecommand(h.command, h.argument);
+        else holdsessioncommand(h.command, h.argument);
+    }
+    runsessioncommand(command, argument);
+    return true;
+}
+
+void runsessioncommand(int32_t command, char32_t* argument) {
+    if (sessionfilecommand(command)) {
+        // the session's state was read or written: the read begins afresh
+        if (runsessionfilecommand(command, argument)) abort_toplevel(-1);
         return;
     }
+    static char32_t name[SESSPATHMAX];
+    size_t n;
+    bool toolong = !takename(argument, name, &n);
     for (const Deferred& d : DEFERRED) {
         if (d.command != command) continue;
         if (d.name == NAME_NONE) {

@@ -98,6 +98,11 @@ constexpr size_t SESSHOLDMAX = 32;
 // Hold command with its argument (a malloc block, owned here from now on,
 // or null): false when the hold is full (the block is freed, the command lost).
 bool holdsessioncommand(int32_t command, char32_t* argument);
+// A deferred command that reached the session form: the quit ([Off], the
+// off request) runs at once, also under running code's frames (ending the
+// process replaces no workspace under them), after the session saves held
+// before it; every other command is held as holdsessioncommand does.
+bool takesessioncommand(int32_t command, char32_t* argument);
 // Run the held commands in the order they came, each taken off the hold
 // before it runs, so that one that jumps out (an error, a session load's
 // return to the top level) leaves the rest for the next read.  Whether any ran.

@@ -358,7 +358,8 @@ void dq_loop(bool yield) {
         if (intrwaiting()) safepoint_interrupt();
         if (gui_pump) gui_pump(false);
         tcp_pump();
-        // what the code before ⎕DQ and its callbacks made shows before the wait
+        // what the code before ⎕DQ and its callbacks dropped goes, and what they made shows, before the wait
+        gui_deletecondemned();
         if (gui_settlecount()) gui_settle(1);
         W rec = evq_next();
         if (!rec) {

@@ -19,6 +19,12 @@ bool isdialog(int cls) { return cls == GC_MSGBOX || cls == GC_FILEBOX || cls == 
 
 int classof(int32_t n) { return recpropclass(guirec(n)); }
 
+// Whether object n is the Session object or lies below it.
+bool belowsession(int32_t n) {
+    for (int32_t k = n; k > 1; k = guiparent(k))
+        if (classof(k) == GC_SESSION) return true;
+    return false;
+}
 
 // Whether object n lies at or below object top.
 bool below(int32_t n, int32_t top) {
@@ -121,12 +127,6 @@ void start(int32_t n) {
 }
 
 }  // namespace
-
-bool belowsession(int32_t n) {
-    for (int32_t k = n; k > 1; k = guiparent(k))
-        if (classof(k) == GC_SESSION) return true;
-    return false;
-}
 
 int gui_inse(int32_t n) { return n > 0 && guiobj_at(n) && belowsession(n) ? 1 : 0; }
 

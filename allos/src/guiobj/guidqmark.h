@@ -28,8 +28,6 @@ void gui_dqapply(bool refocus);
 void gui_dqrestore();
 // Object n no longer holds any wait of the running thread (its dialog ran).
 void gui_dqforget(int32_t n);
-// Whether object n is the Session object or lies below it.
-bool belowsession(int32_t n);
 // 1 when object n is the Session object or lies below it; 0 for any other
 // object, and for a number that names none.
 int gui_inse(int32_t n);

@@ -2,6 +2,7 @@
 #include "guiobj/guistatus.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "controls/textprop.h"
 #include "guiobj/guiclass.h"
@@ -76,22 +77,41 @@ void gui_walkall(int style, const char32_t* text) {
 
 void gui_fieldsave(int style, GuiFieldTexts* saved) {
     saved->count = 0;
+    saved->start[0] = 0;
     if (!guitable()) return;
     for (int32_t n = 2; n <= int32_t(guiobj_count()) && saved->count < FIELDTEXTS; n++) {
         if (!isfield(n, style)) continue;
-        int32_t k = saved->count++;
         W v = guiobj_at(n)[GO_SLOT];
-        UW len = isref(v) ? std::min<UW>(pocketcount(P(v)), FIELDTEXTCAP) : 0;
-        for (UW i = 0; i < len; i++) saved->text[k][i] = gui_charat(P(v), i);
-        saved->text[k][len] = 0;
+        size_t len = isref(v) ? size_t(pocketcount(P(v))) : 0;
+        int32_t k = saved->count;
+        size_t at = saved->start[k], need = at + len + 1;
+        if (need > saved->cap) {
+            size_t cap = std::max(need, 2 * saved->cap);
+            void* grown = std::realloc(saved->text, cap * sizeof(char32_t));
+            // without the room this field and the ones after are not kept
+            if (!grown) return;
+            saved->text = static_cast<char32_t*>(grown);
+            saved->cap = cap;
+        }
+        // the value is read after the growth: nothing here allocates on the heap
+        v = guiobj_at(n)[GO_SLOT];
+        for (size_t i = 0; i < len; i++) saved->text[at + i] = gui_charat(P(v), UW(i));
+        saved->text[at + len] = 0;
         saved->object[k] = n;
+        saved->start[k + 1] = need;
+        saved->count = k + 1;
     }
 }
 
 void gui_fieldrestore(int style, const GuiFieldTexts* saved) {
     if (!guitable()) return;
     for (int32_t k = 0; k < saved->count; k++)
-        if (isfield(saved->object[k], style)) gui_setfieldtext(saved->object[k], saved->text[k]);
+        if (isfield(saved->object[k], style)) gui_setfieldtext(saved->object[k], saved->text + saved->start[k]);
+}
+
+void gui_fieldforget(GuiFieldTexts* saved) {
+    std::free(saved->text);
+    *saved = GuiFieldTexts{};
 }
 
 void gui_keyfield_all(int style, bool on) {

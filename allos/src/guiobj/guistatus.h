@@ -2,6 +2,7 @@
 // keys, the insert mode), and the objects that show other objects' hints.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "guiobj/guiclass.h"   // the Style codes of the fields that show the keyboard's state
@@ -10,19 +11,25 @@
 void gui_setfieldtext(int32_t n, const char32_t* text);
 // Every StatusField of a Style gets the text; nothing without an object table.
 void gui_walkall(int style, const char32_t* text);
-// The texts of the StatusFields of one Style, kept while something else
-// shows in them (the Pause key's "PAUSE") and put back afterwards.  A field
-// beyond the first FIELDTEXTS, or the part of a text beyond FIELDTEXTCAP
-// characters, is not kept.
-constexpr int32_t FIELDTEXTS = 64, FIELDTEXTCAP = 256;
+// The texts of the StatusFields of one Style, kept whole while something
+// else shows in them (the Pause key's "PAUSE") and put back afterwards.  A
+// field beyond the first FIELDTEXTS is not kept.  The texts lie one after
+// another in a native block (no heap value: the collector moves those),
+// which a later save into the same record reuses and gui_fieldforget frees:
+// a record starts zeroed.
+constexpr int32_t FIELDTEXTS = 64;
 struct GuiFieldTexts {
     int32_t count;
     int32_t object[FIELDTEXTS];
-    char32_t text[FIELDTEXTS][FIELDTEXTCAP + 1];
+    size_t start[FIELDTEXTS + 1];   // each kept text's first character in text
+    char32_t* text;                 // malloc block of cap characters
+    size_t cap;
 };
 void gui_fieldsave(int style, GuiFieldTexts* saved);
 // Each kept field that still is one gets its text back.
 void gui_fieldrestore(int style, const GuiFieldTexts* saved);
+// Free the kept texts; the record is empty after.
+void gui_fieldforget(GuiFieldTexts* saved);
 // Every lock or mode field of the Style shows the state on (CAPS, NUM,
 // SCROLL or no text; Ins or Rep).
 void gui_keyfield_all(int style, bool on);

@@ -34,6 +34,14 @@ namespace {
 int32_t allochint = 1;
 bool trimming;
 
+// Objects that a collection found unreachable but still in the table, by
+// number: the collection keeps them, and what they hold, alive, and they are
+// deleted at the next safe point (a deletion destroys windows, whose
+// procedures may allocate: never inside the allocation that collected).
+int32_t* condemned;
+UW ncondemned, condemncap;
+bool deleting;
+
 W* items(W* p) { return static_cast<W*>(pdata(p)); }
 
 W* objvector() {
@@ -356,6 +364,9 @@ void guislot_free(int32_t n) {
     if (isref(w)) _relpref(&w);
     w = 0;
     guirc_set(n, nullptr);
+    // the number may be given again before the condemned are deleted
+    for (UW i = ncondemned; i--;)
+        if (condemned[i] == n) condemned[i] = condemned[--ncondemned];
 }
 
 int guitable_trim() {
@@ -557,13 +568,6 @@ void guiobj_delete(int32_t n) {
 
 namespace {
 
-// Objects that a collection found unreachable but still in the table, by
-// number: deleted once the collection is over, when the heap is whole again
-// (the collection itself keeps them, and what they hold, alive this once).
-int32_t* condemned;
-UW ncondemned, condemncap;
-bool deleting;
-
 void condemn(W* obj) {
     if (ncondemned == condemncap) {
         UW cap = condemncap ? 2 * condemncap : 64;
@@ -576,21 +580,29 @@ void condemn(W* obj) {
     condemned[ncondemned++] = recnumber(guirec_of(obj));
 }
 
-// After a collection: the records' addresses, then the condemned objects deleted.
+// After a collection: the records' addresses.
 void aftercollection() {
     guirc_make();
     // the child lists passed over the objects that died
     guitree_gen++;
-    if (deleting) return;
+}
+
+void stopdeleting(void*) { deleting = false; }
+
+}  // namespace
+
+void gui_deletecondemned() {
+    if (deleting || !ncondemned) return;
     deleting = true;
+    ErrorCleanup undo;
+    errclean_push(&undo, stopdeleting, nullptr);
     while (ncondemned) {
         int32_t n = condemned[--ncondemned];
         if (guiobj_at(n)) guiobj_delete(n);
     }
+    errclean_pop(&undo);
     deleting = false;
 }
-
-}  // namespace
 
 void gui_resettable() {
     guitable_new();
@@ -622,6 +634,7 @@ void guitable_init() {
         if (code == EV_RESETHOOKS || code == EV_CLEAR || (code >= EV_FRESHWS && code <= EV_LOAD3)) {
             guirc.count = 0;
             ncondemned = 0;
+            deleting = false;
             guitree_gen++;
             evq_forget();
         }

@@ -11,6 +11,7 @@
 #include "exec/startup.h"
 #include "format/display.h"
 #include "guiobj/guisettle.h"
+#include "guiobj/guitable.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
 #include "session/console.h"
@@ -94,7 +95,8 @@ int immexec(int evalinput, int cont) {
         for (;;) {
             slotrelease(&reg(REG_RIGHT).pocket);
             if (termrequested) aplerror(ERR_EOF, 0, 0, __FILE_NAME__, __LINE__);
-            // the windows the line made show once it has run
+            // the objects nobody holds go, and the windows the line made show once it has run
+            gui_deletecondemned();
             if (gui_settlecount()) gui_settle(1);
             int r = aplio_readline(1);
             if (r == RD_COMMAND) {

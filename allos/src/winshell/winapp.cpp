@@ -22,6 +22,7 @@
 #include "controls/htmlrender_win32.h"
 #include "controls/themes_win32.h"
 #include "guiobj/guidq.h"
+#include "guiobj/guitable.h"
 #include "classes/scriptsvc.h"
 #include "tools/schemes_win32.h"
 #include "tools/kbkeys_win32.h"
@@ -53,6 +54,9 @@ namespace {
 
 // Set while a posted message is dispatched by the message loop.
 bool dispatchingposted;
+// The window and message of the posted message being dispatched.
+HWND postedwindow;
+UINT postedmessage;
 
 constexpr uintptr_t NREQUESTS = 256;
 struct PendingRequest {
@@ -171,13 +175,16 @@ void shellcleanup() {
 }
 
 UINT pumpmessage(MSG* out) {
+    // no allocation is under way here: the objects collections dropped go
+    gui_deletecondemned();
     MSG m;
     BOOL got = GetMessageW(&m, nullptr, 0, 0);
     // WM_QUIT, or no message queue left to read: the program ends.
     if (got <= 0) aplexit(0);
     if (out) *out = m;
-    // A deferred session command is held here for the session's read: this
-    // pump may run inside ⎕DQ or a callback, under running code's frames.
+    // A deferred session command is taken here: held for the session's read
+    // (this pump may run inside ⎕DQ or a callback, under running code's
+    // frames), except the quit, which runs at once.
     if (m.message == SESSCMD_MSG && m.hwnd && m.hwnd == sessionform) {
         sessioncommandmessage(m.wParam, m.lParam);
         return m.message;
@@ -187,9 +194,15 @@ UINT pumpmessage(MSG* out) {
     TranslateMessage(&m);
     // Messages GetMessageW returns were posted: sent ones were delivered inside it.
     bool was = dispatchingposted;
+    HWND waswindow = postedwindow;
+    UINT wasmessage = postedmessage;
     dispatchingposted = true;
+    postedwindow = m.hwnd;
+    postedmessage = m.message;
     DispatchMessageW(&m);
     dispatchingposted = was;
+    postedwindow = waswindow;
+    postedmessage = wasmessage;
     return m.message;
 }
 
@@ -202,6 +215,8 @@ int pumppending(int flag) {
 }
 
 bool privatemessageallowed() { return InSendMessageEx(nullptr) == ISMEX_NOSEND && !dispatchingposted; }
+
+bool dispatchingpost(HWND window, UINT msg) { return dispatchingposted && postedwindow == window && postedmessage == msg; }
 
 LRESULT sendprivate(HWND window, UINT msg, WPARAM wp, LPARAM lp) {
     bool was = dispatchingposted;

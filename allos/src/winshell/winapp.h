@@ -29,6 +29,10 @@ extern int pumpstate;
 // when the window's own thread sent it (not another thread, not a post).
 // Window procedures ask it before they obey such a message.
 bool privatemessageallowed();
+// Whether msg to window is the posted message the loop is dispatching: the
+// notifications that controls and menus send by pointer are obeyed unless
+// they came by post (from anywhere), also inside the dispatch of another post.
+bool dispatchingpost(HWND window, UINT msg);
 // Send a private message of the program's own from this thread: the
 // receiver's guard lets it act even while a posted message is handled.
 LRESULT sendprivate(HWND window, UINT msg, WPARAM wp, LPARAM lp);

@@ -948,7 +948,8 @@ void destroyobject(int32_t n) {
         if (HWND w = recwindow(r)) {
             DestroyWindow(w);
             window_prop_clear(w);
-            recset<HWND>(r, WR_WINDOW, nullptr);
+            // the procedures DestroyWindow ran may have moved the record
+            if (uint8_t* again = guirec_try(n)) recset<HWND>(again, WR_WINDOW, nullptr);
         }
         return;
     }

@@ -144,9 +144,7 @@ void setgeometry(int32_t n, HWND w, WPARAM mode, const RECT* to) {
         }
         if (guiobj_at(n)) {
             gui_recalcgeom(n);
-            uint8_t* r = guirec(n);
-            uint32_t state = IsZoomed(w) ? 2 : IsIconic(w) ? 1 : 0;
-            recsetflags(r, (recflags(r) & ~GF_STATEBITS) | state << 16);
+            win_recordstate(n, IsZoomed(w) ? 2 : IsIconic(w) ? 1 : 0);
         }
         setshowstate(w, before);
     }

@@ -321,13 +321,13 @@ void menumessage(int32_t n, HWND w, UINT msg, WPARAM wp, LPARAM lp) {
 bool winmenu_message(int32_t n, HWND w, UINT msg, WPARAM wp, LPARAM lp, LRESULT* res) {
     switch (msg) {
     case WM_MEASUREITEM:
-        // the structure comes by pointer: only from this thread's own calls
-        if (!privatemessageallowed() || !lp || reinterpret_cast<MEASUREITEMSTRUCT*>(lp)->CtlType != ODT_MENU)
+        // the structure comes by pointer: never by post
+        if (dispatchingpost(w, msg) || !lp || reinterpret_cast<MEASUREITEMSTRUCT*>(lp)->CtlType != ODT_MENU)
             return false;
         *res = menu_measure(w, reinterpret_cast<MEASUREITEMSTRUCT*>(lp));
         return true;
     case WM_DRAWITEM:
-        if (!privatemessageallowed() || !lp || reinterpret_cast<DRAWITEMSTRUCT*>(lp)->CtlType != ODT_MENU)
+        if (dispatchingpost(w, msg) || !lp || reinterpret_cast<DRAWITEMSTRUCT*>(lp)->CtlType != ODT_MENU)
             return false;
         menuitem_draw(reinterpret_cast<DRAWITEMSTRUCT*>(lp));
         *res = TRUE;

@@ -7,12 +7,13 @@
 #include <windows.h>
 
 #include "winshell/winapp.h"
+#include "winshell/winmouse.h"
 
 // Requests from other threads: the message's lParam is the number that
 // requestadd gave the request's record (a number that names none is
 // dropped); wParam is the sender's plain value.
 enum RootRequestMessage : UINT {
-    RM_DROPOBJECTS = 2204,   // objects dropped on window wParam
+    RM_DROPOBJECTS = WM_GUIDROPOBJECTS,   // objects dropped on window wParam
     RM_COMCALL = 2245,       // a COM call to make on this thread
     RM_THREADS = 2248,       // a routine for every APL thread
     RM_SERVICE = 2263,       // a service control request (wParam its code)

@@ -100,7 +100,7 @@ void sessioncommandmessage(WPARAM wp, LPARAM lp) {
     if (lp && !name) return;
     // A command ends the Pause key's loop, so that the read it waits for comes.
     sesspaused = false;
-    if (!holdsessioncommand(int32_t(wp), name)) MessageBeep(MB_OK);
+    if (!takesessioncommand(int32_t(wp), name)) MessageBeep(MB_OK);
 }
 
 void gotoline(HWND w) {

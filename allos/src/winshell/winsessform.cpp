@@ -2,6 +2,7 @@
 // closing it, the end of the Windows session and the end of the run.
 #include "winshell/winsessform.h"
 
+#include <algorithm>
 #include <cstring>
 #include <iterator>
 
@@ -11,6 +12,7 @@
 #include "appshell/sesscmd.h"
 #include "appshell/sessform.h"
 #include "appshell/w3task.h"
+#include "format/utf.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guidqmark.h"
 #include "guiobj/guievents.h"
@@ -18,6 +20,7 @@
 #include "guiobj/guiqueue.h"
 #include "guiobj/guitable.h"
 #include "session/recentws.h"
+#include "state/aplerror.h"
 #include "state/settings.h"
 #include "session/sesslog.h"
 #include "session/sessstart.h"
@@ -70,16 +73,16 @@ bool commandmessage(HWND w, UINT m, WPARAM wp, LPARAM lp) {
     return objcommand(sessionobject(), w, m, wp, lp);
 }
 
-// The recent-workspace entries of menu: how many, and the position of the
-// one with command (-1 when none).
-int recentitems(HMENU menu, int32_t command, int* position) {
+// The recent-workspace entries of menu, in one pass: how many, and each
+// entry's position by its number (-1 for an entry the menu lacks).
+int recentitems(HMENU menu, int* positions) {
+    std::fill_n(positions, SFC_RECENTLAST - SFC_RECENTFIRST + 1, -1);
     int count = 0, n = GetMenuItemCount(menu);
-    *position = -1;
     for (int i = 0; i < n; i++) {
         int32_t id = int32_t(GetMenuItemID(menu, i));
         if (id < SFC_RECENTFIRST || id > SFC_RECENTLAST) continue;
         count++;
-        if (id == command) *position = i;
+        positions[id - SFC_RECENTFIRST] = i;
     }
     return count;
 }
@@ -87,14 +90,11 @@ int recentitems(HMENU menu, int32_t command, int* position) {
 LRESULT menuchar(HWND w, WPARAM wp, LPARAM lp) {
     LRESULT r;
     if (int32_t n = sessionobject(); n && winmenu_message(n, w, WM_MENUCHAR, wp, lp, &r)) return r;
-    auto menu = reinterpret_cast<HMENU>(lp);
-    int position;
-    int count = recentitems(menu, -1, &position);
+    int positions[SFC_RECENTLAST - SFC_RECENTFIRST + 1];
+    int count = recentitems(reinterpret_cast<HMENU>(lp), positions);
     int entry = sessmenudigit(LOBYTE(VkKeyScanW(wchar_t(LOWORD(wp)))), count);
-    if (entry < 0) return defproc(w, WM_MENUCHAR, wp, lp);
-    recentitems(menu, SFC_RECENTFIRST + entry, &position);
-    if (position < 0) return defproc(w, WM_MENUCHAR, wp, lp);
-    return MAKELRESULT(position, MNC_EXECUTE);
+    if (entry < 0 || positions[entry] < 0) return defproc(w, WM_MENUCHAR, wp, lp);
+    return MAKELRESULT(positions[entry], MNC_EXECUTE);
 }
 
 // ---- system commands -------------------------------------------------------------------
@@ -113,9 +113,7 @@ bool sizeallowed(int32_t n) {
 }
 
 void recordstate(int32_t n, int state) {
-    if (!n) return;
-    uint8_t* r = guirec(n);
-    recsetflags(r, sessstateflags(recflags(r), state, GF_MINIMISED, GF_MAXIMISED));
+    if (n) win_recordstate(n, state);
 }
 
 LRESULT syscommand(HWND w, WPARAM wp, LPARAM lp) {
@@ -149,8 +147,7 @@ void closeform() {
     if (!word) return;
     // an open viewer stays as it is
     closehelp();
-    constexpr int HIDE = 0x10000;
-    if (word & HIDE) {
+    if (word & QUIT_HIDE) {
         // the next output to any stream shows the session again
         for (bool& shown : outwinexists) shown = false;
         if (sessionvisible) ShowWindow(sessionform, SW_HIDE);
@@ -170,7 +167,11 @@ LRESULT queryendsession(HWND w, LPARAM lp) {
     static bool firing;
     if (!firing && guiobj_at(ROOT)) {
         firing = true;
+        // an error that leaves the callback takes the guard down too
+        ErrorCleanup undo;
+        errclean_push(&undo, [](void*) { firing = false; }, nullptr);
         int answer = gui_eventnow(EV_EXITWINDOWS, ROOT, 0, lp != 0, 0, 0, 0);
+        errclean_pop(&undo);
         firing = false;
         if (answer == 0) {
             PostMessageW(w, SFM_WAKE, 0, 0);
@@ -207,7 +208,6 @@ int32_t sessionobject() {
 }
 
 bool sessformmessage(HWND w, UINT m, WPARAM wp, LPARAM lp, LRESULT* res) {
-    int32_t n = sessionobject();
     switch (m) {
     case WM_COMMAND:
     case WM_MENUCOMMAND:
@@ -215,8 +215,8 @@ bool sessformmessage(HWND w, UINT m, WPARAM wp, LPARAM lp, LRESULT* res) {
         *res = 0;
         return true;
     case WM_NOTIFY: {
-        // the header comes by pointer: only from this thread's own sends
-        if (!n || !lp || !privatemessageallowed()) return false;
+        int32_t n = sessionobject();
+        if (!n || !lp || dispatchingpost(w, m)) return false;
         LRESULT k = objnotify(n, w, wp, reinterpret_cast<NMHDR*>(lp));
         if (k == -1) return false;
         *res = k;
@@ -228,11 +228,11 @@ bool sessformmessage(HWND w, UINT m, WPARAM wp, LPARAM lp, LRESULT* res) {
         return false;
     case WM_MENUSELECT:
     case WM_ENTERIDLE:
-        if (n) winmenu_message(n, w, m, wp, lp, res);
+        if (int32_t n = sessionobject()) winmenu_message(n, w, m, wp, lp, res);
         return false;
     case WM_MENUCHAR: *res = menuchar(w, wp, lp); return true;
     case WM_DRAWITEM:
-    case WM_MEASUREITEM: return winmenu_message(n, w, m, wp, lp, res);
+    case WM_MEASUREITEM: return winmenu_message(sessionobject(), w, m, wp, lp, res);
     case WM_SYSCOMMAND: *res = syscommand(w, wp, lp); return true;
     case WM_SETFONT:
         if (wp) setsessionfont(reinterpret_cast<HFONT>(wp));
@@ -245,23 +245,25 @@ bool sessformmessage(HWND w, UINT m, WPARAM wp, LPARAM lp, LRESULT* res) {
     case WM_ENDSESSION:
         if (!wp || suppresspopups()) return false;
         ShowWindow(w, SW_HIDE);
-        // the quit's own way out: the end of the run keeps the log
+        // the quit's own way out, never returning: the end of the run keeps the log
         exitsignal();
     case SFM_KEYCHAR:
     case SFM_KEYSYSDOWN:
     case SFM_KEYDOWN:
     case SFM_KEYSYSCHAR: *res = defproc(w, gui_msgxlate(m), wp, lp); return true;
-    case SFM_DROPOBJECTS:
+    case WM_GUIDROPOBJECTS: {
+        int32_t n = sessionobject();
         if (!n) return false;
         mouse_message(w, n, m, wp, lp, res);
         return true;
+    }
     case SFM_CLIENTAREA:
         // a rectangle by pointer: only this thread's own sends act
         if (!privatemessageallowed()) {
             *res = 0;
             return true;
         }
-        if (n && lp) win_splitarea(w, n, reinterpret_cast<RECT*>(lp));
+        if (int32_t n = sessionobject(); n && lp) win_splitarea(w, n, reinterpret_cast<RECT*>(lp));
         return false;
     case SFM_INSESSION:
         // a number that names no object counts as the session's
@@ -345,13 +347,6 @@ void recentwsload_standin(int entry) {
     const char16_t* name = recentws_name(entry);
     if (!name) return;
     char32_t wide[RECENTWSCAP];
-    size_t k = 0;
-    for (size_t i = 0; name[i] && k + 1 < RECENTWSCAP; i++) {
-        char32_t c = name[i];
-        if (c >= 0xD800 && c < 0xDC00 && name[i + 1] >= 0xDC00 && name[i + 1] < 0xE000)
-            c = 0x10000 + ((c - 0xD800) << 10) + (name[++i] - 0xDC00);
-        wide[k++] = c;
-    }
-    wide[k] = 0;
+    wide[wtochar32(wide, UW(RECENTWSCAP - 1), name)] = 0;
     postsessioncommand(SC_WSLOAD, wide);
 }

@@ -16,7 +16,6 @@ enum SessionFormMessage : UINT {
     SFM_KEYSYSCHAR = 2146,
     SFM_KEYDOWN = 2148,
     SFM_KEYSYSDOWN = 2160,
-    SFM_DROPOBJECTS = 2204,    // wparam a mapping (same thread only)
     SFM_CHILDCALLBACKS = 2208,
     SFM_NETSTOP = 2247,
     SFM_INSESSION = 3124,      // wparam an object number

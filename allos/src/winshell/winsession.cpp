@@ -166,6 +166,8 @@ void takekeys() {
     InvalidateRect(sessionwindow, nullptr, FALSE);
 }
 
+}  // namespace
+
 LineRecord* sessionreadline() {
     static LineRecord rec;
     sessionshow(-1);
@@ -179,6 +181,14 @@ LineRecord* sessionreadline() {
     if (LineRecord* queued = sesslineinput()) return queued;
     sessready();
     invalidateall();
+    // A read nested in the wait of another (a callback's ⍞) gives the outer
+    // its state back, also when an error leaves it; the top-level read has
+    // none below it to give back to, and its held commands may never return.
+    struct ReadyHold {
+        ErrorCleanup undo;
+        bool was;
+    } hold{{}, readyforinput};
+    if (!top) errclean_push(&hold.undo, [](void* h) { sessionreadystate(static_cast<ReadyHold*>(h)->was); }, &hold);
     sessionreadystate(true);
     for (takekeys(); !enteredready; takekeys()) {
         pumpmessage(nullptr);
@@ -188,12 +198,15 @@ LineRecord* sessionreadline() {
         runheldsessioncommands();
         sessionreadystate(true);
     }
-    sessionreadystate(false);
+    if (!top) errclean_pop(&hold.undo);
+    sessionreadystate(hold.was);
     enteredready = false;
     if (entered.toolong) APLERR(1004);
     rec = {entered.text, entered.length};
     return &rec;
 }
+
+namespace {
 
 LineRecord* refusalread() {
     runtimerefusal();
@@ -220,6 +233,8 @@ void choose(int count, const char16_t* const* items) {
     if (kind != SESS_WINDOW) return;
     sessionless = false;
     optionword &= ~OW_CONSOLE;
+    // console, script and service runs print the plain line
+    startfailshow = startfailbox;
 }
 
 void begin() {
@@ -285,18 +300,12 @@ void paint(HWND w) {
     EndPaint(w, &ps);
 }
 
-// What each bar was last given, so that painting sets a bar only when
-// something changed.
-SCROLLINFO lastbar[2];
-
+// Painting sets a bar only when what it shows differs from what it should.
 void setbar(HWND w, int bar, const SCROLLINFO& want) {
-    SCROLLINFO& had = lastbar[bar == SB_VERT];
-    bool same = had.cbSize && had.nPos == want.nPos &&
+    SCROLLINFO had{sizeof had, SIF_ALL};
+    bool same = GetScrollInfo(w, bar, &had) && had.nPos == want.nPos &&
                 (want.fMask == SIF_POS || (had.nMin == want.nMin && had.nMax == want.nMax && had.nPage == want.nPage));
-    if (same) return;
-    SetScrollInfo(w, bar, &want, TRUE);
-    if (want.fMask == SIF_POS) had.nPos = want.nPos;
-    else had = want;
+    if (!same) SetScrollInfo(w, bar, &want, TRUE);
 }
 
 void scrollbars(HWND w) {
@@ -361,11 +370,13 @@ bool leftpress(HWND w, LPARAM lp) {
     return true;
 }
 
+void showfocus(HWND w);
+
 // A double-click puts the cursor on its cell; on the point of the press
 // before it, it edits the name there or selects the word.
 void doubleclick(HWND w, LPARAM lp) {
     if (!readyforinput || !sesstext() || aplcell.width <= 0 || aplcell.height <= 0) return;
-    if (GetFocus() == w) SendMessageW(w, WM_SETFOCUS, 0, 0);
+    if (GetFocus() == w) showfocus(w);
     else SetFocus(w);
     POINT p = pointof(lp);
     int32_t row = p.y / aplcell.height, col = p.x / aplcell.width;
@@ -487,7 +498,6 @@ LRESULT CALLBACK sessionproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
         kbd_probe();
         // the session's text knows its window: its selection is this one's
         if (SessionText* t = sesstext()) t->window = reinterpret_cast<W>(w);
-        lastbar[0] = lastbar[1] = SCROLLINFO{};
         selattach(w);
         break;
     case WM_SIZE:
@@ -600,7 +610,7 @@ int quitconfirm(int full) {
                               u"cause the host application to terminate abnormally.\nDo you want to hide the APL "
                               u"development environment instead of exiting the process?",
                               PRODUCTTITLE, MB_YESNOCANCEL | MB_ICONQUESTION, IDNO);
-        if (a == IDYES) return 0x10000;
+        if (a == IDYES) return QUIT_HIDE;
         if (a == IDCANCEL) return 0;
     }
     return exitdialog(shellinstance, sessionform);
@@ -719,7 +729,6 @@ void winsession_install() {
     sessionbegin = begin;
     sessionrefresh = setsessioncaption;
     cellwinsvc.sessionform = [] { return sessionform; };
-    startfailshow = startfailbox;
     cellwinsvc.sessionwindow = [] { return sessionwindow; };
     winsessmouse_install();
 }

@@ -8,6 +8,8 @@
 
 #include <windows.h>
 
+#include "exec/aplio.h"
+
 // Private messages of the session form and the session window.
 enum SessionMessage : UINT {
     SFM_RELAYOUT = 1538,       // lay the form out again
@@ -45,6 +47,8 @@ void sessionhide();
 // The refusal of a run-time application that needs the session: the first
 // call shows it and ends the process with exit code 4; later calls return.
 void runtimerefusal();
+// The answer of quitconfirm that hides the session instead of quitting.
+constexpr int QUIT_HIDE = 0x10000;
 // The close word of the quit question (full: the exit dialog).
 int quitconfirm(int full);
 // A question with Yes and No, No the default: 1 for Yes.
@@ -55,6 +59,10 @@ void setlasttoplevel(HWND window);
 // The session's read waits for keys (ready) or not: the session window's
 // presses and caret act only while it waits.
 void sessionreadystate(bool ready);
+// The session window's read of a line (the interpreter's line input): the
+// held commands run first at the top level; the keys are taken until one
+// enters the line.
+LineRecord* sessionreadline();
 // Whether a left-button press at lparam is the third click of a double-click.
 bool isdoubleclick(LPARAM lp);
 // Show (bitmap: a file name, null for the setting GREET_BITMAP) or remove

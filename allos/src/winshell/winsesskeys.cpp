@@ -218,6 +218,7 @@ void pausetoggle() {
         sessioncaretshow();
     }
     gui_fieldrestore(PAUSESTATUS, &savedstatus);
+    gui_fieldforget(&savedstatus);
 }
 
 void namedelay(int start) {

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "appshell/sessform.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guilayout.h"
 #include "guiobj/guiqueue.h"
@@ -27,11 +28,6 @@ namespace {
 // The splitter's messages and events.
 constexpr UINT PM_SPLITAREA = 3031, PM_SPLITSTART = 3037, PM_SPLITMOVE = 3043, PM_SPLITCURSOR = 3050;
 constexpr int EV_STARTSPLIT = 280, EV_SPLITTING = 281, EV_ENDSPLIT = 282;
-
-void setstatebits(int32_t n, uint32_t bits) {
-    uint8_t* r = guirec(n);
-    recsetflags(r, (recflags(r) & ~GF_STATEBITS) | bits);
-}
 
 PixRect pix(const RECT& r) { return {r.left, r.top, r.right, r.bottom}; }
 
@@ -89,15 +85,20 @@ void gui_recalcgeom(int32_t n) {
     std::memcpy(guirec(n) + WR_POSN, &ps, sizeof ps);
 }
 
+void win_recordstate(int32_t n, int state) {
+    uint8_t* r = guirec(n);
+    recsetflags(r, sessstateflags(recflags(r), state, GF_MINIMISED, GF_MAXIMISED));
+}
+
 bool onsize(int32_t n, WPARAM type) {
     HWND w = win_ofobject(n);
     if (!w) return guiobj_at(n) != nullptr;
     if (type == SIZE_MINIMIZED) {
-        setstatebits(n, GF_MINIMISED);
+        win_recordstate(n, 1);
         return true;
     }
     if (type != SIZE_RESTORED && type != SIZE_MAXIMIZED) return true;
-    setstatebits(n, type == SIZE_MAXIMIZED ? GF_MAXIMISED : 0);
+    win_recordstate(n, type == SIZE_MAXIMIZED ? 2 : 0);
     // the children follow from the client area recorded before the change
     RECT old;
     if (savedclientrect(w, &old)) win_layoutchildren(n, old);
@@ -112,7 +113,7 @@ int restorewindow(int32_t n) {
     int32_t was = win_sizingloop;
     win_sizingloop = 1;
     int before = setshowstate(w, IsZoomed(w) ? 5 : 4);
-    setstatebits(n, 0);
+    win_recordstate(n, 0);
     if (GetWindowLongPtrW(w, GWL_EXSTYLE) & WS_EX_MDICHILD)
         SendMessageW(GetParent(w), WM_MDIRESTORE, reinterpret_cast<WPARAM>(w), 0);
     else

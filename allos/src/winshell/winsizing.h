@@ -34,6 +34,9 @@ extern bool win_programgeometry;
 // The object the user is sizing (1 while a change of state runs), 0 when none.
 extern int32_t win_sizingloop;
 
+// Object n's minimised and maximised bits for its window minimised (state
+// 1), maximised (2) or neither (0).
+void win_recordstate(int32_t n, int state);
 // Object n's window changed size (a WM_SIZE of type): its state bits
 // follow, its children are laid out for the new client area: whether the
 // object still exists.
