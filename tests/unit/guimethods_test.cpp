@@ -64,6 +64,10 @@ protected:
     void SetUp() override {
         GuiFixture::SetUp();
         saved = guisvc;
+        // the Status methods' answers without a Status window, also where
+        // the Windows program installed its own
+        savedstatus = statussvc;
+        statussvc = StatusServices{};
         for (const char16_t* c : {u"Form", u"ListView", u"SysTrayItem", u"Session", u"SessionStatus"})
             guisvc.create[guiclass_find(c)] = madeplain;
         guisvc.ctlsend = recordsend;
@@ -76,9 +80,11 @@ protected:
     }
     void TearDown() override {
         guisvc = saved;
+        statussvc = savedstatus;
         GuiFixture::TearDown();
     }
     GuiServices saved;
+    StatusServices savedstatus;
     // A SessionStatus belongs to the development session, which ⎕WC cannot
     // make: the object is made here and named S, held in k and ns.
     void makestatus(ProtectedLocal* k, ProtectedLocal* ns) {
