@@ -30,7 +30,9 @@ struct Copy {
             cap = count;
         }
         n = count;
-        if (count) std::memcpy(rows, src, sizeof(KbShortcut) * count);
+        // an empty table has no rows to copy or sort (and may have no block)
+        if (!count) return;
+        std::memcpy(rows, src, sizeof(KbShortcut) * count);
         std::qsort(rows, n, sizeof(KbShortcut), cmp);
     }
     const KbShortcut* find(const KbShortcut& probe, int (*cmp)(const void*, const void*)) const {
