@@ -47,6 +47,9 @@ int32_t firstint(W* slot, int32_t msg = 0) {
     AccCursor c;
     acc_openas_msg(&c, slot, ET_INT32, msg);
     if (c.count > 1) acc_step(&c);
+    // the cursor lives in this frame: the slot forgets it before the frame
+    // goes, or the next compaction would move positions in a dead frame
+    slot[1] = slot[2] = 0;
     return c.value.i32;
 }
 
