@@ -19,7 +19,10 @@ static bool installed;
 static HANDLE timer;
 
 void sig_fromthread(int sig) {
-    bool stopped = mainthread && SuspendThread(mainthread) != DWORD(-1);
+    // the main thread itself (a key handled on it) is not stopped: it would
+    // never run again to resume itself
+    bool stopped = mainthread && GetThreadId(mainthread) != GetCurrentThreadId() &&
+                   SuspendThread(mainthread) != DWORD(-1);
     sig_handler(sig);
     if (stopped) ResumeThread(mainthread);
 }

@@ -175,12 +175,14 @@ void shellcleanup() {
 }
 
 UINT pumpmessage(MSG* out) {
-    // no allocation is under way here: the objects collections dropped go
-    gui_deletecondemned();
     MSG m;
     BOOL got = GetMessageW(&m, nullptr, 0, 0);
     // WM_QUIT, or no message queue left to read: the program ends.
     if (got <= 0) aplexit(0);
+    // No allocation is under way here: the objects collections dropped go.
+    // Not before the message is taken: destroying a window drops the
+    // messages posted to it, and a pump that saw one queued would wait on.
+    gui_deletecondemned();
     if (out) *out = m;
     // A deferred session command is taken here: held for the session's read
     // (this pump may run inside ⎕DQ or a callback, under running code's
