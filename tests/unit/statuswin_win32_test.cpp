@@ -4,11 +4,14 @@
 #include <windows.h>
 #include <richedit.h>
 
+#include <set>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "dialogcloser_win32.h"
 #include "guiwinsetup.h"
+#include "reslib_win32.h"
 #include "tools/status.h"
 #include "tools/statuswin_win32.h"
 
@@ -35,6 +38,8 @@ void pump() {
 }
 
 TEST(StatusWindow, OutputReachesTheWindowInItsColoursAndSurvivesReDocking) {
+    ASSERT_NE(reslib_built(), nullptr);
+    ResLibraryAs lib(reslib_built());
     StatusServices keep = statussvc;
     statuswin_install();
     bool autowas = status_setautoshow(false);
@@ -103,6 +108,112 @@ TEST(StatusWindow, OutputReachesTheWindowInItsColoursAndSurvivesReDocking) {
     // Close (command 2) destroys it
     SendMessageW(statuswindow, WM_COMMAND, 2, 0);
     EXPECT_EQ(statuswindow, nullptr);
+    status_setautoshow(autowas);
+    statussvc = keep;
+}
+
+// What the Status window was sent while watched: the menu it was asked to
+// add the pane items to (message 5155), and the menu it showed.
+HMENU paneitemsmenu;
+std::set<int> shownids;
+bool autocheckshown;
+WNDPROC watchedstatus;
+LRESULT CALLBACK watchstatus(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+    if (m == 5155) paneitemsmenu = reinterpret_cast<HMENU>(wp);
+    return CallWindowProcW(watchedstatus, w, m, wp, lp);
+}
+// Notes the open menu's items and chooses its second ("Select All").
+void CALLBACK choosesecond(HWND, UINT, UINT_PTR id, DWORD) {
+    HWND p = FindWindowW(L"#32768", nullptr);
+    if (!p || !IsWindowVisible(p)) return;
+    KillTimer(nullptr, id);
+    auto m = reinterpret_cast<HMENU>(SendMessageW(p, MN_GETHMENU, 0, 0));
+    for (int i = 0, n = GetMenuItemCount(m); i < n; i++) shownids.insert(int(GetMenuItemID(m, i)));
+    autocheckshown = GetMenuState(m, 32, MF_BYCOMMAND) & MF_CHECKED;
+    PostMessageW(p, WM_KEYDOWN, VK_DOWN, 0);
+    PostMessageW(p, WM_KEYDOWN, VK_DOWN, 0);
+    PostMessageW(p, WM_KEYDOWN, VK_RETURN, 0);
+}
+
+std::wstring clipboardtext() {
+    std::wstring t;
+    if (!OpenClipboard(nullptr)) return t;
+    if (HANDLE h = GetClipboardData(CF_UNICODETEXT)) {
+        t = static_cast<const wchar_t*>(GlobalLock(h));
+        GlobalUnlock(h);
+    }
+    CloseClipboard();
+    return t;
+}
+
+TEST(StatusWindow, TheContextMenuAndItsCommandsActOnTheText) {
+    ASSERT_NE(reslib_built(), nullptr);
+    ResLibraryAs lib(reslib_built());
+    StatusServices keep = statussvc;
+    statuswin_install();
+    bool autowas = status_setautoshow(true);
+    HWND w = dock_show_status_standin();
+    ASSERT_NE(w, nullptr);
+    HWND text = GetDlgItem(w, 100);
+    statusprint(u"alpha", SC_ERROR);
+    statusprint(u"beta", SC_ERROR);
+    watchedstatus = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(w, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(watchstatus)));
+    SetTimer(nullptr, 0, 20, choosesecond);
+    SendMessageW(w, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(w), MAKELPARAM(-1, -1));
+    pump();
+    EXPECT_NE(paneitemsmenu, nullptr) << "offered to the docking framework first";
+    for (int id : {2, 3, 4, 8, 16, 32}) EXPECT_TRUE(shownids.count(id)) << id;
+    EXPECT_TRUE(autocheckshown) << "checked while ShowStatusOnError is on";
+    DWORD from = 1, to = 0;
+    SendMessageW(text, EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
+    EXPECT_EQ(from, 0u);
+    EXPECT_EQ(to, 11u) << "Select All chosen from the menu (each line end one character)";
+
+    // Copy puts the selection on the clipboard
+    SendMessageW(w, WM_COMMAND, 8, 0);
+    EXPECT_EQ(clipboardtext(), L"alpha\r\nbeta\r\n");
+    // Clear Selection asks first: No keeps the text, Yes deletes the selection
+    SendMessageW(text, EM_SETSEL, 0, 6);
+    {
+        DialogCloser no(IDNO);
+        SendMessageW(w, WM_COMMAND, 4, 0);
+        EXPECT_EQ(no.answered(), 1);
+    }
+    EXPECT_EQ(textof(text), L"alpha\r\nbeta\r\n");
+    {
+        DialogCloser yes(IDYES);
+        SendMessageW(w, WM_COMMAND, 4, 0);
+    }
+    EXPECT_EQ(textof(text), L"beta\r\n");
+    // Clear Contents empties it all, whatever is selected
+    SendMessageW(text, EM_SETSEL, 0, 0);
+    {
+        DialogCloser yes(IDYES);
+        SendMessageW(w, WM_COMMAND, 3, 0);
+    }
+    EXPECT_EQ(textof(text), L"");
+    // 32 toggles ShowStatusOnError
+    SendMessageW(w, WM_COMMAND, 32, 0);
+    EXPECT_FALSE(status_autoshow());
+    SetWindowLongPtrW(w, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(watchedstatus));
+    SendMessageW(w, WM_COMMAND, 2, 0);
+    EXPECT_EQ(statuswindow, nullptr);
+    status_setautoshow(autowas);
+    statussvc = keep;
+}
+
+TEST(StatusWindow, IsNotMadeWithoutTheResourceLibrary) {
+    ResLibraryAs none(nullptr);
+    StatusServices keep = statussvc;
+    statuswin_install();
+    bool autowas = status_setautoshow(true);
+    EXPECT_EQ(status_create(0, 0, 300, 200, nullptr, WS_OVERLAPPEDWINDOW), nullptr);
+    EXPECT_EQ(dock_show_status_standin(), nullptr);
+    // output that would open it is lost without harm
+    statusprint(u"lost", SC_ERROR);
+    EXPECT_EQ(statuswindow, nullptr);
+    EXPECT_EQ(status_linecount(), -1);
     status_setautoshow(autowas);
     statussvc = keep;
 }

@@ -3,6 +3,7 @@
 #include "controls/hotkey_win32.h"
 
 #include "controls/hotkey.h"
+#include "tools/devframe_win32.h"
 #include "winshell/winclass.h"
 #include "winshell/winkeyboard.h"
 #include "winshell/winprops.h"
@@ -57,12 +58,9 @@ void paint(HWND w) {
 }
 
 void contextmenu(HWND w) {
-    HMENU menu = LoadMenuW(shellinstance, L"HOTKEYPOPUP");
-    if (!menu) return;
     POINT at;
     GetCursorPos(&at);
-    TrackPopupMenu(GetSubMenu(menu, 0), TPM_RIGHTBUTTON, at.x, at.y, 0, w, nullptr);
-    DestroyMenu(menu);
+    showpopup(w, L"HOTKEYPOPUP", at.x, at.y);
 }
 
 constexpr int32_t WP_FRAMED = 105;

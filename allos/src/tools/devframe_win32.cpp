@@ -10,6 +10,7 @@
 #include "appshell/w3task.h"
 #include "state/settings.h"
 #include "tools/devframe.h"
+#include "winshell/winicons.h"
 #include "winshell/winprops.h"
 
 bool (*frame_store)(const char16_t*, const char16_t*) = regwritestring;
@@ -153,7 +154,20 @@ LRESULT CALLBACK frameproc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
     return CallWindowProcW(previous, w, msg, wp, lp);
 }
 
+int trackpopup(HWND w, const wchar_t* name, int x, int y, UINT flags) {
+    HMODULE m = resmodule(name, RT_MENU);
+    HMENU menu = m ? LoadMenuW(m, name) : nullptr;
+    if (!menu) return -1;
+    int r = TrackPopupMenu(GetSubMenu(menu, 0), flags | TPM_RIGHTBUTTON, x, y, 0, w, nullptr);
+    DestroyMenu(menu);
+    return r;
+}
+
 }  // namespace
+
+int showpopup(HWND w, const wchar_t* name, int x, int y) { return trackpopup(w, name, x, y, 0); }
+
+int showpopup_cmd(HWND w, const wchar_t* name, int x, int y) { return trackpopup(w, name, x, y, TPM_RETURNCMD); }
 
 bool dlg_hasframe(HWND w) { return frameof(w) != nullptr; }
 

@@ -1,6 +1,6 @@
 // The development windows' frame behaviour: a window given it restores and
 // saves its place, has "Always on &Top" with a remembered state and takes
-// its titles through its caption template.
+// its titles through its caption template.  Also the pop-up menus by name.
 #pragma once
 
 #include <windows.h>
@@ -15,3 +15,11 @@ void dlg_subclass(HWND window, const wchar_t* name, uint32_t flags, int32_t comm
 bool dlg_hasframe(HWND window);
 // Where the frame writes its settings (the settings store); tests may replace it.
 extern bool (*frame_store)(const char16_t* path, const char16_t* text);
+
+// Track the first submenu of the named menu (the resource library's, else the
+// program's) at the screen point, the right button allowed; the chosen
+// command reaches window as a command message.  Non-zero when shown, 0 when
+// tracking failed, -1 when neither module has the menu.
+int showpopup(HWND window, const wchar_t* name, int x, int y);
+// The same, the chosen command returned instead: 0 when none was chosen.
+int showpopup_cmd(HWND window, const wchar_t* name, int x, int y);

@@ -12,6 +12,7 @@
 #include "tools/dpi.h"
 #include "tools/status.h"
 #include "winshell/wincells.h"
+#include "winshell/winicons.h"
 
 HWND statuswindow;
 
@@ -21,7 +22,7 @@ constexpr int ID_TEXT = 100, ID_CLOSE = 2;
 constexpr int CMD_CLOSE = 2, CMD_CLEARALL = 3, CMD_CLEARSEL = 4, CMD_COPY = 8, CMD_SELECTALL = 16,
               CMD_AUTOSHOW = 32;
 constexpr int32_t CMD_STATUS = 61500;
-constexpr UINT WM_PANEMOVED = 5139, WM_PANESHOWN = 5192;
+constexpr UINT WM_PANEMOVED = 5139, WM_PANESHOWN = 5192, WM_PANEITEMS = 5155;
 constexpr int ELEM_INFO = 100, ELEM_ERROR = 101, ELEM_WARN = 102;
 wchar_t classname[64];
 
@@ -87,6 +88,32 @@ void clear(bool confirm, bool all) {
     SendMessageW(t, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(L""));
 }
 
+// The Status menu's commands; false for any other.
+bool command(HWND w, UINT id) {
+    switch (id) {
+    case CMD_CLOSE: DestroyWindow(w); return true;
+    case CMD_CLEARALL: clear(true, true); return true;
+    case CMD_CLEARSEL: clear(true, false); return true;
+    case CMD_COPY: SendMessageW(textcontrol(w), WM_COPY, 0, 0); return true;
+    case CMD_SELECTALL: SendMessageW(textcontrol(w), EM_SETSEL, 0, -1); return true;
+    case CMD_AUTOSHOW: status_setautoshow(!status_autoshow()); return true;
+    }
+    return false;
+}
+
+// The Status menu's second submenu with the docking framework's pane items,
+// at the cursor.
+void contextmenu(HWND w) {
+    HMENU menu = reslibrary ? LoadMenuW(reslibrary, L"StatusMenu") : nullptr;
+    if (!menu) return;
+    HMENU sub = GetSubMenu(menu, 1);
+    SendMessageW(w, WM_PANEITEMS, reinterpret_cast<WPARAM>(sub), 0);
+    POINT at;
+    GetCursorPos(&at);
+    TrackPopupMenu(sub, TPM_LEFTBUTTON, at.x, at.y, 0, w, nullptr);
+    DestroyMenu(menu);
+}
+
 LRESULT CALLBACK statusproc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
     case WM_CREATE:
@@ -108,15 +135,17 @@ LRESULT CALLBACK statusproc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
         if (HWND t = textcontrol(w)) SetFocus(t);
         return 0;
     case WM_COMMAND:
-        switch (LOWORD(wp)) {
-        case CMD_CLOSE: DestroyWindow(w); return 0;
-        case CMD_CLEARALL: clear(true, true); return 0;
-        case CMD_CLEARSEL: clear(true, false); return 0;
-        case CMD_COPY: SendMessageW(textcontrol(w), WM_COPY, 0, 0); return 0;
-        case CMD_SELECTALL: SendMessageW(textcontrol(w), EM_SETSEL, 0, -1); return 0;
-        case CMD_AUTOSHOW: status_setautoshow(!status_autoshow()); return 0;
-        }
+        if (command(w, LOWORD(wp))) return 0;
         break;
+    case WM_MENUCOMMAND:
+        if (command(w, GetMenuItemID(reinterpret_cast<HMENU>(lp), int(wp)))) return 0;
+        break;
+    case WM_CONTEXTMENU: contextmenu(w); return 0;
+    case WM_INITMENUPOPUP:
+        if (!HIWORD(lp))
+            CheckMenuItem(reinterpret_cast<HMENU>(wp), CMD_AUTOSHOW,
+                          MF_BYCOMMAND | (status_autoshow() ? MF_CHECKED : MF_UNCHECKED));
+        return 0;
     case WM_PANEMOVED: {
         // the pane made again elsewhere: the old window's text goes into the new one
         HWND old = reinterpret_cast<HWND>(wp), now = reinterpret_cast<HWND>(lp);
@@ -175,7 +204,8 @@ COLORREF status_colour(int cls) {
 }
 
 HWND status_create(int x, int y, int w, int h, HWND parent, DWORD style) {
-    if (optionword & OW_NOSESSION) return nullptr;
+    // the Status menu comes with the resource library
+    if (!reslibrary || (optionword & OW_NOSESSION)) return nullptr;
     if (!*classname) {
         LoadLibraryW(L"riched20.dll");
         std::swprintf(classname, 64, L"QuorelOutput%p", static_cast<void*>(&statuswindow));

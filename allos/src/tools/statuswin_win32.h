@@ -7,7 +7,8 @@
 // The Status window, null while it does not exist.
 extern HWND statuswindow;
 // The pane's creation: the window at the rectangle with the parent and
-// style, or null when the process is session-less.
+// style, or null without the resource library or when the process is
+// session-less.
 HWND status_create(int x, int y, int w, int h, HWND parent, DWORD style);
 // The colour of the text of an output class.
 COLORREF status_colour(int cls);

@@ -72,14 +72,6 @@ LPOFNHOOKPROC hookof(FileBox box) {
     return nullptr;
 }
 
-// The module that holds the extension template: the resource library when
-// it has one, else the program's own; null when neither has.
-HMODULE templatemodule(const char16_t* name) {
-    if (reslibrary && FindResourceW(reslibrary, wide(name), RT_DIALOG)) return reslibrary;
-    HMODULE own = GetModuleHandleW(nullptr);
-    return FindResourceW(own, wide(name), RT_DIALOG) ? own : nullptr;
-}
-
 // The file the dialog starts from, by the kind of file it asks for.
 void initialfile(FileKind kind, char16_t* out, size_t cap) {
     out[0] = 0;
@@ -174,7 +166,7 @@ int wsfiledialog(HWND owner, char32_t* path, size_t cap, int command) {
     f.lpstrInitialDir = wide(folder);
     f.lpstrTitle = wide(title);
     f.lCustData = LPARAM(&chosen);
-    HMODULE m = row->extension ? templatemodule(row->extension) : nullptr;
+    HMODULE m = row->extension ? resmodule(wide(row->extension), RT_DIALOG) : nullptr;
     f.Flags = filedialogflags(*row, m != nullptr);
     // a dialog without the box asks for no clearing, whatever an earlier one did
     clearmarksflag = 0;

@@ -15,6 +15,12 @@ void loadreslibrary() {
     reslibrary = lib_beside(name);
 }
 
+HMODULE resmodule(const wchar_t* name, const wchar_t* type) {
+    if (reslibrary && FindResourceW(reslibrary, name, type)) return reslibrary;
+    HMODULE own = GetModuleHandleW(nullptr);
+    return FindResourceW(own, name, type) ? own : nullptr;
+}
+
 void toolbaricons() {
     static const int pictures[] = {16, 17, 21, 23, 22, 10, 24, 25};
     HIMAGELIST small = ImageList_LoadImageW(shellinstance, L"TB_NORMAL", 16, 0, CLR_DEFAULT, IMAGE_BITMAP, LR_CREATEDIBSECTION);

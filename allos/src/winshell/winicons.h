@@ -9,6 +9,9 @@
 extern HMODULE reslibrary;
 // Load the resource library "quores171_64.dll".
 void loadreslibrary();
+// The module that holds the named resource of the type: the resource
+// library when it has it, else the program; null when neither has.
+HMODULE resmodule(const wchar_t* name, const wchar_t* type);
 
 constexpr int NTOOLPICTURES = 32;
 // Icons by picture number, 16 and 32 pixels; null where none was made.
