@@ -23,13 +23,18 @@ const WORD* skipsz(const WORD* p) {
     return p + 1;
 }
 
-// The control ids of an extended dialog template; empty when the resource
-// is missing or not an extended template.
-std::set<int> dialogids(HMODULE m, const wchar_t* name) {
-    std::set<int> ids;
+// The named extended dialog template; null when the module has none.
+const WORD* dialogtemplate(HMODULE m, const wchar_t* name) {
     HRSRC r = m ? FindResourceW(m, name, RT_DIALOG) : nullptr;
     auto* p = r ? static_cast<const WORD*>(LockResource(LoadResource(m, r))) : nullptr;
-    if (!p || p[0] != 1 || p[1] != 0xFFFF) return ids;
+    return p && p[0] == 1 && p[1] == 0xFFFF ? p : nullptr;
+}
+
+// The control ids of an extended dialog template; empty without one.
+std::set<int> dialogids(HMODULE m, const wchar_t* name) {
+    std::set<int> ids;
+    const WORD* p = dialogtemplate(m, name);
+    if (!p) return ids;
     DWORD style = *reinterpret_cast<const DWORD*>(p + 6);
     WORD count = p[8];
     const WORD* q = skipsz(skipsz(skipsz(p + 13)));  // menu, class, title
@@ -61,9 +66,9 @@ TEST_P(ResLibDialog, CarriesTheControlsItsCodeUses) {
     HMODULE lib = reslib_built();
     ASSERT_NE(lib, nullptr);
     std::string n = GetParam().name;
-    std::set<int> ids = dialogids(lib, std::wstring(n.begin(), n.end()).c_str());
-    ASSERT_FALSE(ids.empty() && !GetParam().ids.empty()) << "no extended template " << n;
-    EXPECT_EQ(missing(ids, GetParam().ids), "") << n;
+    std::wstring name(n.begin(), n.end());
+    ASSERT_NE(dialogtemplate(lib, name.c_str()), nullptr) << "no extended template " << n;
+    EXPECT_EQ(missing(dialogids(lib, name.c_str()), GetParam().ids), "") << n;
 }
 
 // Templates whose code makes all their controls are listed without ids.
@@ -106,8 +111,8 @@ INSTANTIATE_TEST_SUITE_P(ObjectProperties, ResLibDialog, ::testing::ValuesIn(exp
 std::set<int> pageids(const std::vector<const wchar_t*>& pages) {
     std::set<int> all;
     for (const wchar_t* p : pages) {
+        EXPECT_NE(dialogtemplate(reslib_built(), p), nullptr) << "page missing: " << std::wstring(p);
         std::set<int> ids = dialogids(reslib_built(), p);
-        EXPECT_FALSE(ids.empty()) << "page missing";
         all.insert(ids.begin(), ids.end());
     }
     return all;
@@ -160,7 +165,7 @@ TEST(ResLibPages, MapNamesIsAlsoInTheProgram) {
                                  LOAD_LIBRARY_AS_DATAFILE);
     ASSERT_NE(exe, nullptr);
     EXPECT_EQ(missing(dialogids(exe, L"MAPNAMES"), {1, 2, 100}), "");
-    EXPECT_TRUE(dialogids(exe, L"COLOURS").empty()) << "the others are the library's alone";
+    EXPECT_EQ(dialogtemplate(exe, L"COLOURS"), nullptr) << "the others are the library's alone";
     FreeLibrary(exe);
 }
 

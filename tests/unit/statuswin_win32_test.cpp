@@ -157,6 +157,7 @@ TEST(StatusWindow, TheContextMenuAndItsCommandsActOnTheText) {
     HWND text = GetDlgItem(w, 100);
     statusprint(u"alpha", SC_ERROR);
     statusprint(u"beta", SC_ERROR);
+    SendMessageW(text, EM_SETSEL, 0, 0);
     watchedstatus = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrW(w, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(watchstatus)));
     SetTimer(nullptr, 0, 20, choosesecond);
@@ -165,10 +166,13 @@ TEST(StatusWindow, TheContextMenuAndItsCommandsActOnTheText) {
     EXPECT_NE(paneitemsmenu, nullptr) << "offered to the docking framework first";
     for (int id : {2, 3, 4, 8, 16, 32}) EXPECT_TRUE(shownids.count(id)) << id;
     EXPECT_TRUE(autocheckshown) << "checked while ShowStatusOnError is on";
-    DWORD from = 1, to = 0;
+    DWORD from = 1, to = 0, allfrom = 1, allto = 0;
     SendMessageW(text, EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
-    EXPECT_EQ(from, 0u);
-    EXPECT_EQ(to, 11u) << "Select All chosen from the menu (each line end one character)";
+    SendMessageW(text, EM_SETSEL, 0, -1);
+    SendMessageW(text, EM_GETSEL, reinterpret_cast<WPARAM>(&allfrom), reinterpret_cast<LPARAM>(&allto));
+    EXPECT_GT(allto, 0u);
+    EXPECT_EQ(from, allfrom);
+    EXPECT_EQ(to, allto) << "Select All chosen from the menu";
 
     // Copy puts the selection on the clipboard
     SendMessageW(w, WM_COMMAND, 8, 0);
