@@ -227,7 +227,7 @@ const Menu menus[] = {
      {1, 11, 12, 13, 14, 21, 31, 32, 36, 37, 150, 151, 152, 501, 502, 503, 504, 505, 506, 507, 508, 520, 521, 800}},
     {"FindObjectsResults", MAKEINTRESOURCEW(1210), 0, {11, 12, 13, 14, 21, 36}},
     // Insert Item: 256 plus the member kind
-    {"OOViewPopup", L"OOViewPopup", 0, {256 + 50, 256 + 54, 256 + 56, 256 + 60, 256 + 61, 256 + 255}},
+    {"OOViewPopup", L"OOViewPopup", 0, {256 + 50, 256 + 52, 256 + 54, 256 + 56, 256 + 60, 256 + 61, 256 + 255}},
     {"PropsPopup", L"PropsPopup", 0, {21}},
     {"MetaViewPopup", L"MetaViewPopup", 0, {256, 257}},
     {"LanguageBarPopup", L"LanguageBarPopup", 0, {100, 101, 103, 104, 105}},
