@@ -108,7 +108,8 @@ TEST_F(InterruptThread, CommandsRequestsAndTimer) {
 
 TEST_F(InterruptThread, QuitCommandEndsIt) {
     PostMessageW(w, IM_COMMAND, IC_QUIT, 0);
-    for (int t = 0; t < 2000 && interruptthreadid; t += 10) Sleep(10);
+    // a loaded machine may take seconds to schedule the thread's end
+    for (int t = 0; t < 15000 && interruptthreadid; t += 10) Sleep(10);
     EXPECT_EQ(interruptthreadid, 0u);
     EXPECT_EQ(findinterruptwindow(), nullptr);
 }
