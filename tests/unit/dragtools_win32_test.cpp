@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "exec/defn.h"
 #include "guiobj/guiqueue.h"
 #include "guiwinfixture.h"
 #include "tools/guitools_win32.h"
@@ -18,9 +19,11 @@ namespace {
 DragPoint seenstart, seencurrent;
 COLORREF onedge, outside;
 bool saved;
+HCURSOR seencursor;
 
 void remember(HWND w, DragPoint start, DragPoint current) {
     seenstart = start, seencurrent = current;
+    seencursor = GetCursor();
     HDC dc = GetDC(w);
     onedge = GetPixel(dc, (start.x + current.x) / 2, start.y);
     outside = GetPixel(dc, (start.x + current.x) / 2, start.y - 3);
@@ -111,6 +114,21 @@ TEST_F(DragTools, ArrowKeysMoveALocatorTenPixelsAndAnyOtherKeyEndsIt) {
     EXPECT_EQ(now.x - at.x, -1);
     EXPECT_EQ(now.y - at.y, -1);
     EXPECT_EQ(locatorevent().code, 2 * 65536 + VK_ESCAPE) << "the shift state says Ctrl";
+}
+
+TEST_F(DragTools, ALocatorTracksUnderItsOwnCursorAndAnEllipseEndsOnTheRightButton) {
+    HWND f = formwithlocator(U" ('Style' 'Ellipse') ('Posn' 60 60) ('Size' 40 80) ('Cursor' 1)");
+    ASSERT_NE(f, nullptr);
+    locator_drawnhook = remember;
+    PostMessageW(f, WM_MOUSEMOVE, 0, MAKELPARAM(150, 90));
+    PostMessageW(f, WM_RBUTTONUP, 0, MAKELPARAM(150, 90));
+    HCURSOR before = GetCursor();
+    run(U"r←⎕DQ'F.L'");
+    locator_drawnhook = nullptr;
+    EXPECT_EQ(seencursor, LoadCursorW(nullptr, IDC_WAIT)) << "Cursor 1 is the hourglass";
+    EXPECT_EQ(GetCursor(), before) << "and the cursor before comes back";
+    // an area's far corner starts a pixel in from Posn + Size; the mouse then takes it
+    EXPECT_EQ(locatorevent(), (Ending{WM_RBUTTONUP, {60, 60, 90, 150}}));
 }
 
 // The records of event ev queued for object n: (extra, its four values).
@@ -311,6 +329,7 @@ protected:
     }
     void SetUp() override {
         DragTools::SetUp();
+        defn_init();   // ⎕FX of the callbacks
         run(U"⎕FX'catch x' 'got←x'");
         run(U"⎕FX'r←refuse x' 'got←x' 'r←0'");
     }
@@ -329,7 +348,7 @@ TEST_F(ContainerDrags, ALabelDraggedThroughItsFormIsDroppedItemByItem) {
     EXPECT_EQ(drops[0], (std::array<int64_t, 5>{l, drag_pack(was.left + 20, was.top + 10), drag_pack(w, h), 0, 0}));
     run(U"0⎕NQ'F' 'Close' ⋄ e←⎕DQ'F'");
     EXPECT_TRUE(holds(U"8=⍴got"));
-    EXPECT_TRUE(holds(U"∨/'F.L'⍷⍕3⊃got")) << "the dragged object";
+    EXPECT_TRUE(holds(U"'F.L'≡¯3↑3⊃got")) << "the dragged object";
     EXPECT_TRUE(holds(U"60 120 " + wide(std::to_string(h).c_str()) + U" " + wide(std::to_string(w).c_str()) +
                       U" 0≡3↓got"))
         << "Y X height width in the form's pixels, and no shift";
@@ -348,10 +367,13 @@ TEST_F(ContainerDrags, ALabelInAGroupIsDroppedOnTheGroupInItsUnits) {
     run(U"0⎕NQ'F' 'Close' ⋄ e←⎕DQ'F'");
     EXPECT_TRUE(holds(U"85 55≡2↑3↓got")) << "Y X in the group's client area";
     EXPECT_TRUE(holds(U"80 40≡'F.G.L'⎕WG'Posn'")) << "a callback answering 0 keeps it where it was";
-    // pressed where no child lies, the group itself is not Dragable: nothing starts
-    SendMessageW(win_containerwindow(objectnamed("F.G")), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(150, 150));
-    EXPECT_EQ(GetCapture(), nullptr);
-    SendMessageW(win_containerwindow(objectnamed("F.G")), WM_LBUTTONUP, 0, MAKELPARAM(150, 150));
+    // pressed where no child lies, the group itself is not Dragable: nothing is dragged
+    HWND g = win_containerwindow(objectnamed("F.G"));
+    SendMessageW(g, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(150, 150));
+    SendMessageW(g, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(170, 160));
+    SendMessageW(g, WM_LBUTTONUP, 0, MAKELPARAM(170, 160));
+    EXPECT_TRUE(events(11, objectnamed("F.G")).empty());
+    EXPECT_TRUE(holds(U"(30 30)(200 200)≡'F.G'⎕WG'Posn' 'Size'"));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "guiobj/guitable.h"
 #include "tools/guitools_win32.h"
 #include "winshell/wincreate.h"
+#include "winshell/wincursor.h"
 #include "winshell/winkeyboard.h"
 
 void (*locator_drawnhook)(HWND, DragPoint, DragPoint);
@@ -138,7 +139,9 @@ bool locator_track(int32_t n) {
     SetBkMode(t.dc, TRANSPARENT);
     SetFocus(w);
     SetCapture(w);
-    HCURSOR was = SetCursor(LoadCursorW(nullptr, IDC_ARROW));
+    // the Locator's own Cursor while it tracks, else the arrow
+    HCURSOR own = win_cursor(n, HTCLIENT);
+    HCURSOR was = SetCursor(own ? own : LoadCursorW(nullptr, IDC_ARROW));
     figure(t);
     if (locator_drawnhook) locator_drawnhook(w, t.start, t.current);
     int32_t ending = track(t);

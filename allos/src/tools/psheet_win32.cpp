@@ -430,6 +430,8 @@ void create_propertysheet(GuiCreateResult* res, int32_t n, int) {
         sizinginternally = false;
     }
     if (focus && IsWindow(focus)) SetFocus(focus);
+    // activated as it was shown, before its procedure was ours to tell
+    if (w && GetActiveWindow() == w) activesheet = w;
 }
 
 // A page added to its sheet at once (made now, so that its controls have a
