@@ -79,6 +79,19 @@ TEST(DragOutline, DragDropPacksTwoSixteenBitHalves) {
     EXPECT_EQ(drag_pack(0x12345, 0x6789A), int32_t(0x2345789Au));
 }
 
+// DragDrop's values read back as the box they were packed from: positions
+// left of or above the screen's corner stay negative, sizes up to 65535.
+TEST(DragOutline, DragDropsPackedValuesGiveBackTheBox) {
+    const DragBox boxes[] = {
+        {100, 40, 160, 80}, {0, 0, 0, 0}, {-20, -5, 40, 15}, {-32768, 32767, -32768 + 65535, 32767 + 1}, {7, -1, 8, 0},
+    };
+    for (const DragBox& b : boxes)
+        EXPECT_EQ(drag_unpack(drag_pack(b.left, b.top), drag_pack(b.right - b.left, b.bottom - b.top)), b)
+            << b.left << " " << b.top << " " << b.right << " " << b.bottom;
+    // a record's values are 64 bits: only their low 32 count
+    EXPECT_EQ(drag_unpack(int64_t(0x7FFF00000000) | drag_pack(3, 4), drag_pack(5, 6)), (DragBox{3, 4, 8, 10}));
+}
+
 TEST(LocatorSnap, DistancesRoundToTheNearestStepHalvesAwayFromTheStart) {
     const struct {
         int32_t start, mouse, step, want;

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "exec/defn.h"
 #include "guiobj/guiqueue.h"
 #include "guiwinfixture.h"
 #include "tools/guitools_win32.h"
@@ -18,9 +19,11 @@ namespace {
 DragPoint seenstart, seencurrent;
 COLORREF onedge, outside;
 bool saved;
+HCURSOR seencursor;
 
 void remember(HWND w, DragPoint start, DragPoint current) {
     seenstart = start, seencurrent = current;
+    seencursor = GetCursor();
     HDC dc = GetDC(w);
     onedge = GetPixel(dc, (start.x + current.x) / 2, start.y);
     outside = GetPixel(dc, (start.x + current.x) / 2, start.y - 3);
@@ -111,6 +114,21 @@ TEST_F(DragTools, ArrowKeysMoveALocatorTenPixelsAndAnyOtherKeyEndsIt) {
     EXPECT_EQ(now.x - at.x, -1);
     EXPECT_EQ(now.y - at.y, -1);
     EXPECT_EQ(locatorevent().code, 2 * 65536 + VK_ESCAPE) << "the shift state says Ctrl";
+}
+
+TEST_F(DragTools, ALocatorTracksUnderItsOwnCursorAndAnEllipseEndsOnTheRightButton) {
+    HWND f = formwithlocator(U" ('Style' 'Ellipse') ('Posn' 60 60) ('Size' 40 80) ('Cursor' 1)");
+    ASSERT_NE(f, nullptr);
+    locator_drawnhook = remember;
+    PostMessageW(f, WM_MOUSEMOVE, 0, MAKELPARAM(150, 90));
+    PostMessageW(f, WM_RBUTTONUP, 0, MAKELPARAM(150, 90));
+    HCURSOR before = GetCursor();
+    run(U"r←⎕DQ'F.L'");
+    locator_drawnhook = nullptr;
+    EXPECT_EQ(seencursor, LoadCursorW(nullptr, IDC_WAIT)) << "Cursor 1 is the hourglass";
+    EXPECT_EQ(GetCursor(), before) << "and the cursor before comes back";
+    // an area's far corner starts a pixel in from Posn + Size; the mouse then takes it
+    EXPECT_EQ(locatorevent(), (Ending{WM_RBUTTONUP, {60, 60, 90, 150}}));
 }
 
 // The records of event ev queued for object n: (extra, its four values).
@@ -256,6 +274,106 @@ TEST_F(HandleWindows, PressingTheObjectGivesItTheHandlesAndDragsIt) {
     EXPECT_EQ(h.top, 58);
     run(U"⎕EX'F.B'");
     EXPECT_EQ(draghandle_window(0), nullptr) << "and go with it";
+}
+
+TEST_F(HandleWindows, DragHandleSizeSetsTheSquaresOfTheNextHandles) {
+    _putenv("DragHandleSize=9");
+    ASSERT_EQ(draghandle_attach(b), 1);
+    RECT r = handleplace(0);
+    // centred on (100,50): 9 wide from 100 - 4
+    EXPECT_EQ(r.left, 96);
+    EXPECT_EQ(r.top, 46);
+    EXPECT_EQ(r.right - r.left, 9);
+    EXPECT_EQ(r.bottom - r.top, 9);
+    draghandle_detach(b);
+    _putenv("DragHandleSize=0");   // no size: the default
+    ASSERT_EQ(draghandle_attach(b), 1);
+    r = handleplace(0);
+    EXPECT_EQ(r.left, 98);
+    EXPECT_EQ(r.right - r.left, 5);
+    draghandle_detach(b);
+    _putenv("DragHandleSize=");
+}
+
+TEST_F(HandleWindows, TheOwnersWindowLosingTheFocusTakesTheHandlesAway) {
+    run(U"'F.E'⎕WC'Edit' '' (150 100) (20 60)");
+    HWND bw = windowof("F.B");
+    SetFocus(bw);
+    ASSERT_EQ(draghandle_attach(b), 1);
+    WNDPROC own = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(bw, GWLP_WNDPROC));
+    SetFocus(windowof("F.E"));
+    EXPECT_EQ(draghandle_window(0), nullptr);
+    EXPECT_NE(reinterpret_cast<WNDPROC>(GetWindowLongPtrW(bw, GWLP_WNDPROC)), own)
+        << "the button's own procedure is back";
+}
+
+// A drag that starts with a press on a container's window: the child under
+// the press (a Label lets it through) moves, and the container's DragDrop
+// callback sees the dragged object, the new Y X height width in the
+// container's units and the shift state.
+class ContainerDrags : public DragTools {
+protected:
+    // Label `label` in `container` pressed through the container's window at
+    // client point (x, y), moved by (dx, dy) and released: the label's screen
+    // rectangle before.
+    static RECT dragthrough(const char* container, const char* label, int x, int y, int dx, int dy) {
+        HWND c = win_containerwindow(objectnamed(container)), l = windowof(label);
+        RECT before{};
+        GetWindowRect(l, &before);
+        SendMessageW(c, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+        EXPECT_EQ(GetCapture(), c) << "the press on the container drags its child";
+        SendMessageW(c, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x + dx, y + dy));
+        SendMessageW(c, WM_LBUTTONUP, 0, MAKELPARAM(x + dx, y + dy));
+        EXPECT_EQ(GetCapture(), nullptr);
+        return before;
+    }
+    void SetUp() override {
+        DragTools::SetUp();
+        defn_init();   // ⎕FX of the callbacks
+        run(U"⎕FX'catch x' 'got←x'");
+        run(U"⎕FX'r←refuse x' 'got←x' 'r←0'");
+    }
+};
+
+TEST_F(ContainerDrags, ALabelDraggedThroughItsFormIsDroppedItemByItem) {
+    run(U"'F'⎕WC'Form' ('Coord' 'Pixel') ('Posn' 20 20) ('Size' 300 300) ('Event' ('DragDrop' 'catch') ('Close' 1))");
+    run(U"'F.L'⎕WC'Label' 'drag me' (50 100) (20 60) ('Dragable' 1)");
+    showform("F");
+    RECT was = dragthrough("F", "F.L", 110, 60, 20, 10);
+    int32_t l = objectnamed("F.L");
+    int w = was.right - was.left, h = was.bottom - was.top;
+    auto drops = events(11, objectnamed("F"));
+    ASSERT_EQ(drops.size(), 1u);
+    // the record: the dragged object, left × 65536 + top and width × 65536 + height on the screen, the shift state
+    EXPECT_EQ(drops[0], (std::array<int64_t, 5>{l, drag_pack(was.left + 20, was.top + 10), drag_pack(w, h), 0, 0}));
+    run(U"0⎕NQ'F' 'Close' ⋄ e←⎕DQ'F'");
+    EXPECT_TRUE(holds(U"8=⍴got"));
+    EXPECT_TRUE(holds(U"'F.L'≡¯3↑3⊃got")) << "the dragged object";
+    EXPECT_TRUE(holds(U"60 120 " + wide(std::to_string(h).c_str()) + U" " + wide(std::to_string(w).c_str()) +
+                      U" 0≡3↓got"))
+        << "Y X height width in the form's pixels, and no shift";
+    EXPECT_TRUE(holds(U"60 120≡'F.L'⎕WG'Posn'")) << "the callback left the default move";
+}
+
+TEST_F(ContainerDrags, ALabelInAGroupIsDroppedOnTheGroupInItsUnits) {
+    run(U"'F'⎕WC'Form' ('Coord' 'Pixel') ('Posn' 20 20) ('Size' 300 300) ('Event' 'Close' 1)");
+    run(U"'F.G'⎕WC'Group' '' (30 30) (200 200) ('Event' 'DragDrop' 'refuse')");
+    run(U"'F.G.L'⎕WC'Label' 'in a group' (80 40) (20 60) ('Dragable' 1)");
+    showform("F");
+    RECT was = dragthrough("F.G", "F.G.L", 45, 85, 15, 5);
+    auto drops = events(11, objectnamed("F.G"));
+    ASSERT_EQ(drops.size(), 1u) << "the group under the drop has it";
+    EXPECT_EQ(drops[0][1], drag_pack(was.left + 15, was.top + 5));
+    run(U"0⎕NQ'F' 'Close' ⋄ e←⎕DQ'F'");
+    EXPECT_TRUE(holds(U"85 55≡2↑3↓got")) << "Y X in the group's client area";
+    EXPECT_TRUE(holds(U"80 40≡'F.G.L'⎕WG'Posn'")) << "a callback answering 0 keeps it where it was";
+    // pressed where no child lies, the group itself is not Dragable: nothing is dragged
+    HWND g = win_containerwindow(objectnamed("F.G"));
+    SendMessageW(g, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(150, 150));
+    SendMessageW(g, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(170, 160));
+    SendMessageW(g, WM_LBUTTONUP, 0, MAKELPARAM(170, 160));
+    EXPECT_TRUE(events(11, objectnamed("F.G")).empty());
+    EXPECT_TRUE(holds(U"(30 30)(200 200)≡'F.G'⎕WG'Posn' 'Size'"));
 }
 
 }  // namespace

@@ -12,6 +12,8 @@
 
 #include "guiobj/guiqueue.h"
 #include "guiwinfixture.h"
+#include "tools/guitools_win32.h"
+#include "winshell/winapp.h"
 
 namespace {
 
@@ -163,6 +165,115 @@ TEST_F(PropertySheets, EnlargingATabbedSheetMovesItsButtonsAndGrowsItsTabsAndPag
     EXPECT_EQ(t1.bottom - t0.bottom, 10);
     EXPECT_EQ(p1.right - p1.left - (p0.right - p0.left), 20) << "the page fills the tabs' display area";
     EXPECT_EQ(p1.bottom - p1.top - (p0.bottom - p0.top), 10);
+}
+
+// The page events queued, in order: (event, page).
+std::vector<std::pair<int, int32_t>> pageevents() {
+    std::vector<std::pair<int, int32_t>> found;
+    evq_eachdesc(
+        [](EventDesc* d, void* a) {
+            if ((d->event == 360 || d->event == 361) && (d->flags & EVR_LIVE))
+                static_cast<std::vector<std::pair<int, int32_t>>*>(a)->push_back({d->event, d->object});
+        },
+        &found);
+    return found;
+}
+
+// Keys at a sheet the user works in: the message loop hands its dialog keys
+// to it, and Alt with a letter presses the current page's control.
+class SheetKeys : public PropertySheets {
+protected:
+    // Standard sheet F.S shown and active, its pages raising PageActivate and PageDeactivate.
+    HWND activesheet() {
+        HWND s = threepages(U"Standard");
+        if (!s) return nullptr;
+        for (const char32_t* p : {U"F.S.P1", U"F.S.P2", U"F.S.P3"})
+            run((U"'" + std::u32string(p) + U"'⎕WS'Event' ('PageActivate' 1) ('PageDeactivate' 1)").c_str());
+        ShowWindow(s, SW_SHOW);
+        SetForegroundWindow(s);
+        SetActiveWindow(s);
+        tabs = reinterpret_cast<HWND>(SendMessageW(s, PSM_GETTABCONTROL, 0, 0));
+        SetFocus(tabs);
+        return GetActiveWindow() == s ? s : nullptr;
+    }
+    // The key pressed at the sheet's tab control with Ctrl (and Shift) held, through the message loop.
+    void ctrlkey(UINT vk, bool shift) {
+        BYTE keys[256];
+        GetKeyboardState(keys);
+        keys[VK_CONTROL] = 0x80;
+        keys[VK_SHIFT] = shift ? 0x80 : 0;
+        SetKeyboardState(keys);
+        PostMessageW(tabs, WM_KEYDOWN, vk, 1);
+        pumppending(0);
+        keys[VK_CONTROL] = keys[VK_SHIFT] = 0;
+        SetKeyboardState(keys);
+    }
+    static HWND current(HWND s) { return reinterpret_cast<HWND>(SendMessageW(s, PSM_GETCURRENTPAGEHWND, 0, 0)); }
+    HWND tabs = nullptr;
+};
+
+TEST_F(SheetKeys, CtrlTabTurnsThePageAndRaisesDeactivateThenActivate) {
+    HWND s = activesheet();
+    ASSERT_NE(s, nullptr);
+    int32_t p1 = objectnamed("F.S.P1"), p2 = objectnamed("F.S.P2"), p3 = objectnamed("F.S.P3");
+    ASSERT_EQ(current(s), windowof("F.S.P1"));
+    size_t before = pageevents().size();
+    ctrlkey(VK_TAB, false);
+    EXPECT_EQ(current(s), windowof("F.S.P2"));
+    ctrlkey(VK_TAB, true);
+    EXPECT_EQ(current(s), windowof("F.S.P1")) << "Ctrl+Shift+Tab goes back";
+    ctrlkey(VK_TAB, true);
+    EXPECT_EQ(current(s), windowof("F.S.P3")) << "and round from the first to the last";
+    auto seen = pageevents();
+    ASSERT_GE(seen.size(), before);
+    seen.erase(seen.begin(), seen.begin() + std::ptrdiff_t(before));
+    EXPECT_EQ(seen, (std::vector<std::pair<int, int32_t>>{{361, p1}, {360, p2}, {361, p2}, {360, p1}, {361, p1}, {360, p3}}));
+}
+
+TEST_F(SheetKeys, TheFilterKeepsCharactersAndMnemonicsFromTheSheet) {
+    HWND s = activesheet();
+    ASSERT_NE(s, nullptr);
+    run(U"'F.S.P1.B'⎕WC'Button' '&Go' (10 10) ('Event' 'Select' 1)");
+    HWND button = windowof("F.S.P1.B");
+    ASSERT_NE(button, nullptr);
+    const struct {
+        const char* what;
+        HWND w;
+        UINT msg;
+        WPARAM wp;
+        int kept;
+    } rows[] = {
+        {"a typed character", tabs, WM_CHAR, 'a', 1},
+        {"an Alt key let go", tabs, WM_SYSKEYUP, 'G', 1},
+        {"the input method", tabs, WM_IME_COMPOSITION, 0, 1},
+        {"Tab", tabs, WM_KEYDOWN, VK_TAB, 0},
+        {"Enter", tabs, WM_KEYDOWN, VK_RETURN, 0},
+        {"Alt alone", tabs, WM_SYSKEYDOWN, VK_MENU, 0},
+        {"Alt+Space", tabs, WM_SYSCHAR, ' ', 1},
+        {"Alt+Q: no mnemonic on the page", tabs, WM_SYSCHAR, 'q', 0},
+        {"Alt+G at a GUI object: its own keyboard finds it", button, WM_SYSKEYDOWN, 'G', 1},
+        {"Alt+g as a character after its key", tabs, WM_SYSCHAR, 'g', 1},
+    };
+    for (const auto& r : rows) {
+        MSG m{r.w, r.msg, r.wp, 0, 0, {}};
+        EXPECT_EQ(psheet_dlgmsgfilter(&m), r.kept) << r.what;
+    }
+    EXPECT_EQ(queued(30), 0) << "the rows press nothing";
+    // Alt+G at the sheet's own tabs: the page presses its Go button
+    MSG alt{tabs, WM_SYSKEYDOWN, 'G', 0, 0, {}};
+    EXPECT_EQ(psheet_dlgmsgfilter(&alt), 1);
+    EXPECT_EQ(queued(30), 1) << "Select from the button";
+    // with the sheet no longer active nothing reaches a page
+    run(U"'G'⎕WC'Form'");
+    showform("G");
+    SetActiveWindow(windowof("G"));
+    ASSERT_NE(GetActiveWindow(), s);
+    EXPECT_EQ(psheet_dlgmsgfilter(&alt), 1);
+    MSG ch{tabs, WM_SYSCHAR, 'g', 0, 0, {}};
+    EXPECT_EQ(psheet_dlgmsgfilter(&ch), 1);
+    EXPECT_EQ(queued(30), 1);
+    MSG tab{tabs, WM_KEYDOWN, VK_TAB, 0, 0, {}};
+    EXPECT_FALSE(psheet_dialogmessage(&tab)) << "an inactive sheet takes no dialog keys";
 }
 
 }  // namespace

@@ -648,6 +648,5 @@ void grafx_install() {
     grafxsvc.changed = changed;
     grafxsvc.uncover = grafx_uncover;
     grafxsvc.startregion = startregion;
-    guisvc.dragdrop = grafx_dropped;
     grafxsvc.keepregion = keepregion;
 }

@@ -7,11 +7,10 @@
 #include "guiobj/guiqueue.h"
 #include "guiobj/guitable.h"
 #include "state/guard.h"
+#include "tools/guitools_win32.h"
 #include "winshell/winutil.h"
 
 namespace {
-
-constexpr int EV_DRAGDROP = 11;
 
 // The drag under way: the object, the window it is drawn on, where the
 // press was and how far its outline has moved (client pixels).
@@ -53,20 +52,22 @@ void outline() {
 // The drop: the outline taken away, and DragDrop posted to the object the
 // point is over (the dragged object's parent when it is dropped on itself
 // or on another of its parent's drawn children) with the dragged object
-// and the top, left, height and width of where its box now lies in that
-// object's window.  Nobody taking it, a drop on its own parent moves it.
+// and where its box now lies on the screen.  Nobody taking it, a drop on
+// its own parent moves it.
 void drop(int32_t n) {
     outline();
     ReleaseCapture();
     int32_t obj = drag.obj;
+    HWND w = drag.window;
     POINT d = drag.moved;
     drag = Drag{};
     if (!guiobj_at(obj) || (d.x == 0 && d.y == 0)) return;
     HRGN g = grafx_region(obj);
     RECT b{};
     if (g) GetRgnBox(g, &b);
-    if (gui_postevent(EV_DRAGDROP, n, obj, b.top + d.y, b.left + d.x, b.bottom - b.top, b.right - b.left, nullptr) == 0)
-        grafx_dragend(obj, d.x, d.y);
+    OffsetRect(&b, d.x, d.y);
+    MapWindowPoints(w, nullptr, reinterpret_cast<POINT*>(&b), 2);
+    if (drag_postdrop(n, obj, DragBox{b.left, b.top, b.right, b.bottom}) == 0) grafx_dragend(obj, d.x, d.y);
 }
 
 }  // namespace

@@ -34,6 +34,7 @@
 #include "state/stack.h"
 #include "state/symtab.h"
 #include "sysfns/qsym.h"
+#include "tools/dragmath.h"
 
 namespace {
 
@@ -67,7 +68,13 @@ void dragdrop(int32_t n) {
     W rec = qdq_curframe();
     if (!isref(rec)) return;
     const EventDesc* d = evrec_desc(P(rec));
-    if (!(d->flags & EVR_SUPPLIED)) return guisvc.dragdrop(n, d->extra, int32_t(d->arg[0]), int32_t(d->arg[1]));
+    if (!(d->flags & EVR_SUPPLIED)) {
+        // the record's box is in screen pixels
+        DragBox b = drag_unpack(d->arg[0], d->arg[1]);
+        if (guisvc.screentoclient && guisvc.screentoclient(n, &b.left, &b.top))
+            guisvc.dragdrop(n, d->extra, b.top, b.left);
+        return;
+    }
     W msg = P(rec)[QE_MSG];
     if (!isref(msg) || pocketcount(P(msg)) < 5 || !isref(itemsof(P(msg))[3]) || !isref(itemsof(P(msg))[4])) return;
     int32_t top = val_int(P(itemsof(P(msg))[3])), left = val_int(P(itemsof(P(msg))[4]));

@@ -10,6 +10,7 @@
 #include "guiobj/guimethods.h"
 #include "guiobj/guinames.h"
 #include "guiobj/guiqueue.h"
+#include "guiobj/guisvc.h"
 #include "guiobj/guistage.h"
 #include "guiobj/guitable.h"
 #include "memory/itemvector.h"
@@ -18,6 +19,7 @@
 #include "state/aplerror.h"
 #include "state/stack.h"
 #include "sysfns/quadvar.h"
+#include "tools/dragmath.h"
 
 namespace {
 
@@ -37,12 +39,14 @@ W* itemsof(W* v) { return static_cast<W*>(pdata(v)); }
 //   u    the client point (Y argument 1, X argument 2) in the object's
 //        units, 0 0 for an object without a window
 //   f g  argument 1, 2 holding a float64's bits
+//   D    a drop's Y X height width in the object's units, from the box in
+//        screen pixels that arguments 1 and 2 pack; 0 0 0 0 without a window
 struct MsgRow {
     int16_t from, to;
     const char* items;
 };
 constexpr MsgRow msgrows[] = {
-    {1, 3, "m"}, {5, 5, "m"}, {6, 7, "o"}, {8, 8, "w"}, {10, 10, "o1"}, {11, 11, "o1234"},
+    {1, 3, "m"}, {5, 5, "m"}, {6, 7, "o"}, {8, 8, "w"}, {10, 10, "o1"}, {11, 11, "oD3"},
     {15, 16, "ab3"}, {22, 23, "k234"}, {24, 24, "k234o"}, {31, 32, "1234"}, {34, 35, "1"}, {36, 36, "o"},
     {37, 39, "12"}, {40, 43, "o"}, {72, 72, "E"}, {80, 80, "e1234"}, {94, 94, "1v"}, {95, 95, "12"}, {131, 131, "1"},
     {137, 137, "123"}, {139, 139, "1"}, {150, 150, "abvopq"}, {152, 153, "a"}, {157, 157, "abvopq"},
@@ -79,6 +83,7 @@ UW codeitems(char c, W value) {
     case 'm': return 4;
     case 'w': return 7;
     case 'u': return 2;
+    case 'D': return 4;
     case 'V': return !isref(value) ? 0 : pkind(P(value)) == PK_NESTED ? pocketcount(P(value)) : 1;
     default: return 1;
     }
@@ -123,6 +128,15 @@ W codeitem(char c, UW j, int32_t n, const EventDesc& d, W value, int origin) {
     case 'u': {
         float at[2];
         gui_pointunits(n, int32_t(d.arg[0]), int32_t(d.arg[1]), &at[0], &at[1]);
+        return A(mkfloat(at[j]));
+    }
+    case 'D': {
+        DragBox b = drag_unpack(d.arg[0], d.arg[1]);
+        float at[4] = {0, 0, 0, 0}, far[2];
+        int32_t rx = b.right, by = b.bottom;
+        if (guisvc.screentoclient && guisvc.screentoclient(n, &b.left, &b.top) && guisvc.screentoclient(n, &rx, &by) &&
+            gui_pointunits(n, b.top, b.left, &at[0], &at[1]) && gui_pointunits(n, by, rx, &far[0], &far[1]))
+            at[2] = far[0] - at[0], at[3] = far[1] - at[1];
         return A(mkfloat(at[j]));
     }
     default: return A(mkint(0));

@@ -168,6 +168,9 @@ struct GuiServices {
     // its child, moved so that its box's corner is at top, left (pixels of
     // n's window).  Null: nothing is drawn.
     void (*dragdrop)(int32_t n, int32_t obj, int32_t top, int32_t left);
+    // A screen point (pixels) made a point of object n's client area; false
+    // when n has no window.  Null: there are no windows.
+    bool (*screentoclient)(int32_t n, int32_t* x, int32_t* y);
     // The number of images in ImageList n's list.  Null: there are no lists.
     int32_t (*imagecount)(int32_t n);
     // Write Icon or Cursor n's image and its own mask as the file name: 0,

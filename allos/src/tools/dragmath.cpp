@@ -49,6 +49,11 @@ int32_t drag_pack(int32_t high, int32_t low) {
     return int32_t((uint32_t(high) & 0xFFFF) << 16 | (uint32_t(low) & 0xFFFF));
 }
 
+DragBox drag_unpack(int64_t place, int64_t size) {
+    int32_t left = int16_t(uint16_t(uint64_t(place) >> 16)), top = int16_t(uint16_t(uint64_t(place)));
+    return {left, top, left + int32_t(uint16_t(uint64_t(size) >> 16)), top + int32_t(uint16_t(uint64_t(size)))};
+}
+
 int32_t locator_snap(int32_t start, int32_t mouse, int32_t step) {
     if (step <= 0) return mouse;
     int64_t d = int64_t(mouse) - start, a = d < 0 ? -d : d;

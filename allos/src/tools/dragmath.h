@@ -44,6 +44,9 @@ DragBox dragoutline_move(const DragBox& r, uint32_t mode, int32_t dx, int32_t dy
 DragBox dragbox_normal(const DragBox& r);
 // DragDrop's two packed values: high × 65536 + low, each half 16 bits.
 int32_t drag_pack(int32_t high, int32_t low);
+// The box DragDrop's packed values give: left × 65536 + top (signed
+// halves) and width × 65536 + height (unsigned).
+DragBox drag_unpack(int64_t place, int64_t size);
 
 // The Locator's styles.
 enum : int { LS_POINT = 25, LS_LINE = 26, LS_RECT = 27, LS_ELLIPSE = 28 };

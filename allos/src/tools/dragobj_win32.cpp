@@ -5,18 +5,26 @@
 
 #include <cwchar>
 
+#include "graphics/grafx.h"
+#include "graphics/grafxwin32.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guiqueue.h"
+#include "guiobj/guisvc.h"
 #include "guiobj/guitable.h"
+#include "state/settings.h"
 #include "tools/guitools_win32.h"
 #include "winshell/winclass.h"
 #include "winshell/wincreate.h"
+#include "winshell/winkeyboard.h"
+#include "winshell/winprops.h"
 #include "winshell/winsizing.h"
 
 namespace {
 
 constexpr int EV_DRAGDROP = 11, EV_CONFIGURE = 31;
 constexpr uint32_t GF_MAYHANDLE = 2;   // the flags word's bit beside Dragable's
+constexpr int32_t WP_OWNERPROC = 85;   // the handle owner's window procedure before the handles came
+constexpr UINT PM_REPAINTED = 2162;    // the window painted itself again
 
 // The one set of handles (their owner 0 when none) and the one drag.
 struct Handles {
@@ -30,6 +38,7 @@ struct Drag {
     HWND capture;
     DragBox start, now;
     POINT last;
+    HCURSOR was;   // the cursor the drag's replaced
 } dg;
 int handlesize;
 wchar_t handleclass[40];
@@ -42,12 +51,15 @@ DragBox screenbox(HWND w) {
     return {r.left, r.top, r.right, r.bottom};
 }
 
-// The DragHandleSize setting's text (the settings store's when it comes; none yet).
-const char16_t* draghandlesize_standin() { return nullptr; }
-
 LPCWSTR cursorof(DragCursor c) {
     static const LPCWSTR ids[] = {IDC_SIZENWSE, IDC_SIZENS, IDC_SIZENESW, IDC_SIZEWE};
     return ids[c];
+}
+
+// The cursor a drag shows: a pulled handle's own, else the one that moves all ways.
+HCURSOR dragcursor(uint32_t mode) {
+    int row = mode ? draghandle_rowof(mode) : -1;
+    return LoadCursorW(nullptr, row >= 0 ? cursorof(draghandle_rows[row].cursor) : IDC_SIZEALL);
 }
 
 // The outline drawn inverted on the screen, so that drawing it again takes it away.
@@ -62,11 +74,6 @@ void outline(const DragBox& b) {
     ReleaseDC(nullptr, dc);
 }
 
-int32_t shiftstate() {
-    return (GetKeyState(VK_SHIFT) < 0 ? 1 : 0) | (GetKeyState(VK_CONTROL) < 0 ? 2 : 0) |
-           (GetKeyState(VK_MENU) < 0 ? 4 : 0);
-}
-
 // Whether object n may be dragged (mode 0) or pulled by a handle.
 bool maydrag(int32_t n, uint32_t mode) {
     const uint8_t* r = guirec_try(n);
@@ -75,11 +82,26 @@ bool maydrag(int32_t n, uint32_t mode) {
     return recflags(r) & (mode ? GF_MAYHANDLE : GF_DRAGABLE);
 }
 
-// The object under the drop point: the one whose window lies there, or its
-// parent window's; 0 for none.
+// The deepest object whose window lies under screen point p in window w of
+// object n; n itself when no child of it does.
+int32_t objectunder(int32_t n, HWND w, POINT p) {
+    int32_t found = n;
+    for (HWND at = w;;) {
+        POINT c = p;
+        ScreenToClient(at, &c);
+        HWND child = ChildWindowFromPointEx(at, c, CWP_SKIPINVISIBLE);
+        if (!child || child == at) return found;
+        at = child;
+        if (int32_t k = win_objectof(child); k && guiobj_at(k)) found = k;
+    }
+}
+
+// The object under the drop point: the deepest one whose window lies there
+// (a Label or a Group's frame lets the point through to their container),
+// else its parent window's; 0 for none.
 int32_t droptarget(POINT screen) {
     for (HWND w = WindowFromPoint(screen); w; w = GetParent(w))
-        if (int32_t n = win_objectof(w)) return n;
+        if (int32_t n = win_objectof(w)) return objectunder(n, w, screen);
     return 0;
 }
 
@@ -130,21 +152,69 @@ bool registerhandles() {
     c.lpszClassName = name;
     if (!RegisterClassW(&c)) return false;
     wcscpy(handleclass, name);
-    handlesize = draghandle_size(draghandlesize_standin());
     return true;
 }
 
+void showhandles();
+
+// The carrying window's procedure while it has the handles: they go when it
+// loses the focus (not to a Combo's own edit) or goes, come back after it
+// paints, and follow it when it moves.
+LRESULT CALLBACK ownerproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+    auto prev = reinterpret_cast<WNDPROC>(window_prop_get(w, WP_OWNERPROC));
+    if (!prev) return DefWindowProcW(w, m, wp, lp);
+    int32_t n = hs.owner;
+    switch (m) {
+    case WM_KILLFOCUS: {
+        auto to = reinterpret_cast<HWND>(wp);
+        const uint8_t* r = guirec_try(n);
+        bool ownedit = r && r[RB_CLASS] == GC_COMBO && to && IsChild(w, to);
+        LRESULT res = CallWindowProcW(prev, w, m, wp, lp);
+        if (to && IsWindow(to) && !ownedit) draghandle_detach(n);
+        return res;
+    }
+    case WM_DESTROY:
+        draghandle_detach(n);
+        return CallWindowProcW(prev, w, m, wp, lp);
+    case WM_PAINT:
+    case PM_REPAINTED: {
+        LRESULT res = CallWindowProcW(prev, w, m, wp, lp);
+        if (hs.owner == n && n) showhandles();
+        return res;
+    }
+    case WM_WINDOWPOSCHANGED: {
+        LRESULT res = CallWindowProcW(prev, w, m, wp, lp);
+        draghandle_move(n);
+        return res;
+    }
+    default: return CallWindowProcW(prev, w, m, wp, lp);
+    }
+}
+
+// The carrying window's own procedure back (unless another came after ours).
+void unsubclass(HWND w) {
+    auto prev = reinterpret_cast<WNDPROC>(window_prop_delete(w, WP_OWNERPROC));
+    if (prev && reinterpret_cast<WNDPROC>(GetWindowLongPtrW(w, GWLP_WNDPROC)) == ownerproc)
+        SetWindowLongPtrW(w, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(prev));
+}
+
+bool showing;
 void showhandles() {
+    // moving the handles may repaint the carrier, which shows them again
+    if (showing || (!hs.win[0] && !registerhandles())) return;
+    showing = true;
     HWND parent = GetParent(hs.carrier);
     if (!hs.win[0]) {
-        if (!registerhandles()) return;
+        // read as the handles are made: each owner's set has the size the setting says now
+        handlesize = draghandle_size(get_setting(u"DragHandleSize", SET_USUAL));
         for (int i = 0; i < DH_COUNT; i++)
             hs.win[i] = CreateWindowExW(WS_EX_TOPMOST, handleclass, L"", WS_CHILD, 0, 0, handlesize, handlesize,
                                         parent, reinterpret_cast<HMENU>(intptr_t(i + 1)), shellinstance, nullptr);
     }
     draghandle_move(hs.owner);
     for (HWND w : hs.win)
-        if (w) ShowWindow(w, SW_SHOWNA);
+        if (w && !IsWindowVisible(w)) ShowWindow(w, SW_SHOWNA);
+    showing = false;
 }
 
 }  // namespace
@@ -158,6 +228,9 @@ int draghandle_attach(int32_t n) {
     if (cls == GC_TOOLBAR || cls == GC_STATUSBAR) return 0;
     hs.owner = n;
     hs.carrier = objwindow(n);
+    if (!window_prop_get(hs.carrier, WP_OWNERPROC))
+        window_prop_set(hs.carrier, WP_OWNERPROC,
+                        SetWindowLongPtrW(hs.carrier, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ownerproc)), nullptr);
     showhandles();
     return 1;
 }
@@ -179,6 +252,7 @@ void draghandle_move(int32_t n) {
 
 int draghandle_detach(int32_t n) {
     if (!n || n != hs.owner) return 0;
+    if (hs.carrier && IsWindow(hs.carrier)) unsubclass(hs.carrier);
     for (HWND& w : hs.win) {
         if (w) DestroyWindow(w);
         w = nullptr;
@@ -194,7 +268,7 @@ bool drag_start(int32_t n, uint32_t mode, POINT screen) {
     DragBox b = screenbox(objwindow(n));
     // the outline lies just outside the object at the left and top
     b.left--, b.top--;
-    dg = Drag{n, mode, nullptr, b, b, screen};
+    dg = Drag{n, mode, nullptr, b, b, screen, SetCursor(dragcursor(mode))};
     outline(dg.now);
     return true;
 }
@@ -211,6 +285,7 @@ void dragdrop(POINT screen) {
     Drag d = dg;
     dg = Drag{};
     if (d.capture) ReleaseCapture();
+    SetCursor(d.was);
     outline(d.now);
     if (!guiobj_at(d.obj) || d.now == d.start) return;
     DragBox b = dragbox_normal(d.now);
@@ -228,18 +303,46 @@ void dragdrop(POINT screen) {
     int32_t target = droptarget(screen);
     if (!target) return;
     if (target == d.obj) target = guiparent(d.obj);
-    bool plain = !gui_postevent(EV_DRAGDROP, target, d.obj, drag_pack(b.left, b.top),
-                                drag_pack(b.right - b.left, b.bottom - b.top), shiftstate(), 0, nullptr);
+    bool plain = !drag_postdrop(target, d.obj, b);
     if (plain && guiobj_at(d.obj) && target == guiparent(d.obj)) moveto(d.obj, b);
+}
+
+int drag_postdrop(int32_t target, int32_t obj, const DragBox& screen) {
+    return gui_postevent(EV_DRAGDROP, target, obj, drag_pack(screen.left, screen.top),
+                         drag_pack(screen.right - screen.left, screen.bottom - screen.top), kbd_shiftstate(), 0,
+                         nullptr);
+}
+
+void drag_dropat(int32_t target, int32_t obj, int32_t top, int32_t left) {
+    const uint8_t* r = guirec_try(obj);
+    if (grafx_isdrawn(r)) return grafx_dropped(target, obj, top, left);
+    if (!r || r[RB_KIND] != SK_WINDOW || guiparent(obj) != target || !objwindow(obj)) return;
+    HWND into = win_containerwindow(target);
+    POINT at{left, top};
+    if (!into || !ClientToScreen(into, &at)) return;
+    DragBox b = screenbox(objwindow(obj));
+    moveto(obj, {at.x, at.y, at.x + b.right - b.left, at.y + b.bottom - b.top});
+}
+
+bool drag_screentoclient(int32_t n, int32_t* x, int32_t* y) {
+    const uint8_t* r = guirec_try(n);
+    HWND w = r && r[RB_KIND] == SK_WINDOW ? win_containerwindow(n) : nullptr;
+    POINT p{*x, *y};
+    if (!w || !ScreenToClient(w, &p)) return false;
+    *x = p.x, *y = p.y;
+    return true;
 }
 
 bool objdrag_message(int32_t n, HWND w, UINT m, LPARAM lp) {
     POINT p{int16_t(LOWORD(lp)), int16_t(HIWORD(lp))};
     switch (m) {
     case WM_LBUTTONDOWN: {
-        if (recflags(guirec(n)) & GF_MAYHANDLE) draghandle_attach(n);
         ClientToScreen(w, &p);
-        if (!(recflags(guirec(n)) & GF_DRAGABLE) || !drag_start(n, 0, p)) return false;
+        // a press on a container may be on a child that lets it through (a
+        // Label, a disabled control): that child is the one moved
+        int32_t k = objectunder(n, w, p);
+        if (recflags(guirec(k)) & GF_MAYHANDLE) draghandle_attach(k);
+        if (!(recflags(guirec(k)) & GF_DRAGABLE) || !drag_start(k, 0, p)) return false;
         SetCapture(dg.capture = w);
         return true;
     }
@@ -250,8 +353,6 @@ bool objdrag_message(int32_t n, HWND w, UINT m, LPARAM lp) {
         if (m == WM_MOUSEMOVE) dragtrack(p);
         else dragdrop(p);
         return true;
-    case WM_WINDOWPOSCHANGED: draghandle_move(n); return false;
-    case WM_DESTROY: draghandle_detach(n); return false;
     default: return false;
     }
 }

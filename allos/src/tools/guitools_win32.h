@@ -20,6 +20,14 @@ void psheet_install();
 // page not yet marked changed raises PageChanged and, unless a callback
 // answers 0 to it, is marked.  Called when a control changes its value.
 int32_t gui_pageof(int32_t n);
+// Whether the message loop keeps message m from the active sheet's dialog
+// keys: 1 for typed characters and Alt keys the pages' mnemonics take
+// (pressed now), 0 for the keys the sheet moves between pages and controls with.
+int psheet_dlgmsgfilter(const MSG* m);
+// The message loop's offer of m to the active sheet: true when the sheet
+// used it as a dialog key (Tab, Ctrl+Tab, Enter, Esc) and it is not to be
+// dispatched.
+bool psheet_dialogmessage(MSG* m);
 
 // The drag handles: given to object n (1 when it has them afterwards, 0
 // when it may not have them), moved to its present rectangle, taken away
@@ -40,3 +48,13 @@ void dragdrop(POINT p);
 // handles when it may have them and starts a drag when it may be dragged;
 // moves and the release drive that drag.  Whether the message was taken.
 bool objdrag_message(int32_t n, HWND w, UINT m, LPARAM lp);
+// DragDrop posted to target for object obj dropped with its box at screen
+// (screen pixels): the box's left × 65536 + top, its width × 65536 +
+// height and the shift state.  1 when the default move is not to follow.
+int drag_postdrop(int32_t target, int32_t obj, const DragBox& screen);
+// A screen point made a point of window object n's client area; false for
+// an object without a window.
+bool drag_screentoclient(int32_t n, int32_t* x, int32_t* y);
+// DragDrop's default processing on target: its child obj (a window object
+// or a drawn one) moved so that its corner is at top, left (target's client pixels).
+void drag_dropat(int32_t target, int32_t obj, int32_t top, int32_t left);

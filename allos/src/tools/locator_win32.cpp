@@ -11,6 +11,8 @@
 #include "guiobj/guitable.h"
 #include "tools/guitools_win32.h"
 #include "winshell/wincreate.h"
+#include "winshell/wincursor.h"
+#include "winshell/winkeyboard.h"
 
 void (*locator_drawnhook)(HWND, DragPoint, DragPoint);
 
@@ -49,11 +51,6 @@ void follow(Tracking& t, POINT client) {
     t.current = next;
     figure(t);
     if (locator_drawnhook) locator_drawnhook(t.w, t.start, t.current);
-}
-
-int32_t shiftstate() {
-    return (GetKeyState(VK_SHIFT) < 0 ? 1 : 0) | (GetKeyState(VK_CONTROL) < 0 ? 2 : 0) |
-           (GetKeyState(VK_MENU) < 0 ? 4 : 0);
 }
 
 // The message loop of the tracking: the code that ended it (a key's code or
@@ -142,7 +139,9 @@ bool locator_track(int32_t n) {
     SetBkMode(t.dc, TRANSPARENT);
     SetFocus(w);
     SetCapture(w);
-    HCURSOR was = SetCursor(LoadCursorW(nullptr, IDC_ARROW));
+    // the Locator's own Cursor while it tracks, else the arrow
+    HCURSOR own = win_cursor(n, HTCLIENT);
+    HCURSOR was = SetCursor(own ? own : LoadCursorW(nullptr, IDC_ARROW));
     figure(t);
     if (locator_drawnhook) locator_drawnhook(w, t.start, t.current);
     int32_t ending = track(t);
@@ -152,7 +151,7 @@ bool locator_track(int32_t n) {
     ReleaseDC(w, t.dc);
     ReleaseCapture();
     SetCursor(was);
-    int32_t shift = shiftstate();
+    int32_t shift = kbd_shiftstate();
     if (guiobj_at(n) && ending)
         gui_postevent(EV_LOCATOR, n, locator_endcode(shift, ending), t.start.y, t.start.x, t.current.y, t.current.x,
                       nullptr);
@@ -163,5 +162,7 @@ bool locator_track(int32_t n) {
 
 void guitools_install() {
     guisvc.create[GC_LOCATOR] = created;
+    guisvc.screentoclient = drag_screentoclient;
+    guisvc.dragdrop = drag_dropat;
     psheet_install();
 }

@@ -7,7 +7,9 @@
 #include <prsht.h>
 
 #include <cwchar>
+#include <cwctype>
 
+#include "graphics/grafxwin32.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guinow.h"
 #include "guiobj/guiqueue.h"
@@ -19,12 +21,16 @@
 #include "winshell/winapp.h"
 #include "winshell/winclass.h"
 #include "winshell/wincreate.h"
+#include "winshell/winformproc.h"
+#include "winshell/winkeyboard.h"
 #include "winshell/winnotify.h"
+#include "winshell/winpaint.h"
 #include "winshell/winprops.h"
+#include "winshell/winsizing.h"
 
 namespace {
 
-constexpr int EV_CLOSE = 33, EV_PAGEAPPLY = 350, EV_PAGECANCEL = 351, EV_PAGEHELP = 352, EV_PAGEBACK = 353,
+constexpr int EV_EXPOSE = 32, EV_CLOSE = 33, EV_PAGEAPPLY = 350, EV_PAGECANCEL = 351, EV_PAGEHELP = 352, EV_PAGEBACK = 353,
               EV_PAGENEXT = 354, EV_PAGEFINISH = 355, EV_PAGECHANGED = 356, EV_PAGEACTIVATE = 360,
               EV_PAGEDEACTIVATE = 361, EV_SETWIZARD = 365;
 // The sheet's styles: tabbed, and the wizards that keep their buttons up to date.
@@ -35,8 +41,17 @@ constexpr int32_t WP_PAGEHANDLE = 51;     // the page's HPROPSHEETPAGE
 constexpr uint32_t F2_ONTOP = gui_flags2bit(GP_ONTOP);
 constexpr int PSH_CONTEXTHELP = 0x800;    // the sheet keeps its title bar's help button
 
+// Private messages the sheet answers 1 to: asked whether it is a window of
+// the program's own that hosts its pages itself.
+constexpr UINT SM_OWNWINDOW1 = 5123, SM_OWNWINDOW2 = 5159;
+
 // The sheet window's procedure before it was subclassed (one kind of sheet window).
 WNDPROC sheetproc;
+// The sheet the user works in (the message loop gives it its dialog keys),
+// the last page made, and whether the sheet's children are being placed by
+// the program itself (their moves are no user's resize).
+HWND activesheet, lastpage;
+bool sizinginternally;
 
 bool isclass(int32_t n, int cls) {
     const uint8_t* r = guirec_try(n);
@@ -180,10 +195,21 @@ bool userchange(HWND control) {
     return f && (f == control || IsChild(control, f));
 }
 
+// A sheet's or page's WM_PAINT: Expose for the area, then its drawn
+// children; false when it has none and the window paints as it would.
+bool psheet_paint(int32_t n, HWND w) {
+    RECT box;
+    if (GetUpdateRect(w, &box, FALSE) && !IsRectEmpty(&box))
+        gui_postevent(EV_EXPOSE, n, 0, box.top, box.left, box.bottom - box.top, box.right - box.left, nullptr);
+    window_prop_delete(w, WP_ERASE);
+    return guiobj_at(n) && grafx_paintwindow(n, w);
+}
+
 INT_PTR CALLBACK psheet_pageproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
     if (m == WM_INITDIALOG) {
         int32_t n = int32_t(reinterpret_cast<PROPSHEETPAGEW*>(lp)->lParam);
         if (guiobj_at(n)) win_bindobject(w, n);
+        lastpage = w;
         return TRUE;
     }
     int32_t n = win_objectof(w);
@@ -203,6 +229,17 @@ INT_PTR CALLBACK psheet_pageproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
     case WM_HSCROLL:
         gui_pageof(lp ? win_objectof(reinterpret_cast<HWND>(lp)) : n);
         return FALSE;
+    case WM_PAINT: return psheet_paint(n, w);
+    case WM_GUIMNEMONIC:
+        SetWindowLongPtrW(w, DWLP_MSGRESULT, domnemonic(n, wchar_t(wp), int32_t(lp)));
+        return TRUE;
+    case PM_BACKGROUND: {
+        // the dialog's own background over the caller's rectangle of its context
+        if (!wp || !lp || !privatemessageallowed()) return FALSE;
+        FillRect(reinterpret_cast<HDC>(wp), reinterpret_cast<const RECT*>(lp), GetSysColorBrush(COLOR_BTNFACE));
+        SetWindowLongPtrW(w, DWLP_MSGRESULT, 1);
+        return TRUE;
+    }
     case PSM_QUERYSIBLINGS:
         // the count is the caller's: only a send from this thread may write it
         if (lp && privatemessageallowed()) ++*reinterpret_cast<int*>(lp);
@@ -255,19 +292,61 @@ void psheet_resize(HWND sheet, int32_t dx, int32_t dy) {
     psheet_fitpages(sheet, tabbed);
 }
 
+// Any combo box's list that is dropped down closed (a press on the sheet's frame).
+BOOL CALLBACK closedropdown(HWND c, LPARAM) {
+    wchar_t cls[16];
+    GetClassNameW(c, cls, 16);
+    if (_wcsicmp(cls, L"COMBOBOX") == 0 && SendMessageW(c, CB_GETDROPPEDSTATE, 0, 0))
+        SendMessageW(c, CB_SHOWDROPDOWN, FALSE, 0);
+    return TRUE;
+}
+
+// Enter on the sheet (a command of id 1 from no control) presses the
+// default Button of the sheet's form; whether there was one.
+bool pressdefault(int32_t n) {
+    int32_t b = n ? defaultbutton(n) : 0;
+    if (b) pressbutton(b, VK_RETURN);
+    return b != 0;
+}
+
 LRESULT CALLBACK psheet_wndproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
     WNDPROC prev = sheetproc;
     switch (m) {
-    case WM_DESTROY: SetWindowLongPtrW(w, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(prev)); break;
+    case WM_DESTROY:
+        if (activesheet == w) activesheet = nullptr;
+        SetWindowLongPtrW(w, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(prev));
+        break;
+    case WM_ACTIVATE:
+        if (LOWORD(wp) != WA_INACTIVE) activesheet = w;
+        else if (activesheet == w) activesheet = nullptr;
+        break;
+    case WM_MOVE:
+    case WM_SIZE:
+        if (int32_t n = win_objectof(w); n && !sizinginternally) gui_recalcgeom(n);
+        break;
+    case WM_PAINT:
+        if (int32_t n = win_objectof(w); n && psheet_paint(n, w)) return 0;
+        break;
     case WM_WINDOWPOSCHANGING: {
-        const auto* p = reinterpret_cast<const WINDOWPOS*>(lp);
+        auto* p = reinterpret_cast<WINDOWPOS*>(lp);
         RECT r;
-        if (!(p->flags & SWP_NOSIZE) && GetWindowRect(w, &r)) {
+        if (sizinginternally) {
+            p->flags &= ~SWP_SHOWWINDOW;
+        } else if (!(p->flags & SWP_NOSIZE) && GetWindowRect(w, &r)) {
             int dx = p->cx - (r.right - r.left), dy = p->cy - (r.bottom - r.top);
             if (dx || dy) psheet_resize(w, dx, dy);
         }
         break;
     }
+    case WM_NCLBUTTONDOWN: EnumChildWindows(w, closedropdown, 0); break;
+    case WM_COMMAND:
+        if (!lp && LOWORD(wp) == IDOK && pressdefault(win_objectof(w))) return 0;
+        break;
+    case WM_MENUCOMMAND:
+        if (GetMenuItemID(reinterpret_cast<HMENU>(lp), int(wp)) == IDOK && pressdefault(win_objectof(w))) return 0;
+        break;
+    case SM_OWNWINDOW1:
+    case SM_OWNWINDOW2: return 1;
     case SM_CLOSE:
         if (int32_t n = win_objectof(w)) gui_defaultnow(EV_CLOSE, n, 0);
         return 0;
@@ -344,10 +423,15 @@ void create_propertysheet(GuiCreateResult* res, int32_t n, int) {
         RECT ref{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
         RECT box = win_initrect(n, ref, w, caption);
         bool ontop = recget<uint32_t>(guirec(n), WR_FLAGS2) & F2_ONTOP;
+        // placed as the record says: no geometry read back, not shown yet
+        sizinginternally = true;
         SetWindowPos(w, ontop ? HWND_TOPMOST : nullptr, box.left, box.top, box.right - box.left,
                      box.bottom - box.top, SWP_NOACTIVATE | (ontop ? 0 : SWP_NOZORDER));
+        sizinginternally = false;
     }
     if (focus && IsWindow(focus)) SetFocus(focus);
+    // activated as it was shown, before its procedure was ours to tell
+    if (w && GetActiveWindow() == w) activesheet = w;
 }
 
 // A page added to its sheet at once (made now, so that its controls have a
@@ -377,6 +461,35 @@ int32_t gui_pageof(int32_t n) {
     if (!markedchanged(p) && gui_eventnow(EV_PAGECHANGED, p, 0, 1, 0, 0, 0) != 0 && guiobj_at(p))
         psheet_setchanged(p, true);
     return p;
+}
+
+int psheet_dlgmsgfilter(const MSG* m) {
+    HWND page = activesheet ? reinterpret_cast<HWND>(SendMessageW(activesheet, PSM_GETCURRENTPAGEHWND, 0, 0)) : nullptr;
+    int32_t p = page ? win_objectof(page) : 0;
+    switch (m->message) {
+    case WM_SYSKEYDOWN:
+        if (m->wParam == VK_MENU) return 0;
+        // a GUI object's own window finds its mnemonics itself
+        if (win_objectof(m->hwnd) || !p) return 1;
+        return int(SendMessageW(page, WM_GUIMNEMONIC, WPARAM(std::towupper(wint_t(m->wParam))), p));
+    case WM_SYSCHAR:
+        if (!p || m->wParam == ' ') return 1;
+        // the key-down pressed it already: the character only keeps it from the sheet
+        return findmnemonic(p, wchar_t(m->wParam), win_guiancestor(GetFocus())) != 0;
+    case WM_CHAR:
+    case WM_SYSKEYUP:
+    case WM_IME_STARTCOMPOSITION:
+    case WM_IME_ENDCOMPOSITION:
+    case WM_IME_COMPOSITION: return 1;
+    default: return 0;
+    }
+}
+
+bool psheet_dialogmessage(MSG* m) {
+    HWND s = activesheet;
+    if (!s || !IsWindow(s) || !m->hwnd || (m->hwnd != s && !IsChild(s, m->hwnd))) return false;
+    if (psheet_dlgmsgfilter(m)) return false;
+    return SendMessageW(s, PSM_ISDIALOGMESSAGE, 0, reinterpret_cast<LPARAM>(m)) != 0;
 }
 
 void psheet_install() {

@@ -25,6 +25,7 @@
 #include "guiobj/guitable.h"
 #include "classes/scriptsvc.h"
 #include "tools/schemes_win32.h"
+#include "tools/guitools_win32.h"
 #include "tools/kbkeys_win32.h"
 #include "winshell/selcapture.h"
 #include "winshell/winbox.h"
@@ -193,7 +194,6 @@ UINT pumpmessage(MSG* out) {
     }
     win_mousemove(m.hwnd, m.message);
     if (kbkeys_pretranslate(&m)) return m.message;
-    TranslateMessage(&m);
     // Messages GetMessageW returns were posted: sent ones were delivered inside it.
     bool was = dispatchingposted;
     HWND waswindow = postedwindow;
@@ -201,7 +201,11 @@ UINT pumpmessage(MSG* out) {
     dispatchingposted = true;
     postedwindow = m.hwnd;
     postedmessage = m.message;
-    DispatchMessageW(&m);
+    // an active property sheet takes its dialog keys (and dispatches what it takes)
+    if (!psheet_dialogmessage(&m)) {
+        TranslateMessage(&m);
+        DispatchMessageW(&m);
+    }
     dispatchingposted = was;
     postedwindow = waswindow;
     postedmessage = wasmessage;

@@ -14,6 +14,7 @@
 #include "controls/toolbar_win32.h"
 #include "graphics/grafxkids.h"
 #include "graphics/grafxwin32.h"
+#include "tools/guitools_win32.h"
 #include "guiobj/coords.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guinow.h"
@@ -306,7 +307,7 @@ LRESULT formproc(HWND w, UINT m, WPARAM wp, LPARAM lp, WNDPROC base) {
     const uint8_t* rec = guirec_try(n);
     if (!rec) return formdefault(w, m, wp, lp, base);
     int cls = rec[RB_CLASS];
-    if (grafx_dragmessage(n, w, m, lp)) return 0;
+    if (grafx_dragmessage(n, w, m, lp) || objdrag_message(n, w, m, lp)) return 0;
     switch (m) {
     case WM_CREATE:
         SetScrollRange(w, SB_HORZ, 0, 0, FALSE);

@@ -341,11 +341,16 @@ void tabnavigate(int32_t n, bool backwards, bool bytab) {
     }
 }
 
-int domnemonic(int32_t c, wchar_t key, int32_t f) {
+int32_t findmnemonic(int32_t c, wchar_t key, int32_t f) {
     mnemonickey = wchar_t(std::towupper(key));
     int32_t found = hasmnemonic(f, 1);
     if (!found && f) found = gui_tabwalk(f, false, hasmnemonic, 1);
     if (!found) found = gui_tabwalk(c, false, hasmnemonic, 1);
+    return found;
+}
+
+int domnemonic(int32_t c, wchar_t key, int32_t f) {
+    int32_t found = findmnemonic(c, key, f);
     if (!found) return 0;
     pressbutton(found, key);
     return 1;

@@ -40,6 +40,8 @@ bool canfocus(int32_t n, bool scroll);
 // The object the typed letter key marks in container c, searched from the
 // focus object f on; pressed.  1 when one was found.
 int domnemonic(int32_t c, wchar_t key, int32_t f);
+// The object that letter key marks in container c (searched from f on), not pressed; 0 for none.
+int32_t findmnemonic(int32_t c, wchar_t key, int32_t f);
 // Remove pending character messages of a window (null: of the thread).
 void flushchars(HWND w);
 // Set the insert mode (1 insert, 0 replace) that the Insert key toggles.
