@@ -40,13 +40,15 @@ TEST_F(DevFormSettings, OpeningFlagsFollowVentroModeAndEditorOnly) {
 }
 
 TEST_F(DevFormSettings, EditorOnlyFromTheCommandLine) {
-    const char16_t* items[] = {u"quorel.exe", u"+s", u"-EDITONLY", nullptr, nullptr};
-    CmdList was = cmditems;
-    cmditems = {items, 3};
+    // found when the items are built, once
+    const char16_t* items[] = {u"ws", u"-EDITONLY"};
+    setcmditems(2, items);
     EXPECT_TRUE(editonly_standin());
-    items[2] = u"-EDITONLYX";
+    const char16_t* others[] = {u"-EDITONLYX", u"-EDITONLY=1", u"-editonly"};
+    setcmditems(3, others);
+    EXPECT_FALSE(editonly_standin()) << "only the word itself, not a setting";
+    setcmditems(0, nullptr);
     EXPECT_FALSE(editonly_standin());
-    cmditems = was;
 }
 
 TEST_F(DevFormSettings, CascadeInCellsByKind) {

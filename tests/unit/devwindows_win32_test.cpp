@@ -570,6 +570,19 @@ TEST_F(DevWindows, OutlineBoxesFoldAndFollowThePointer) {
     EXPECT_EQ(nodes[0].state & OS_HOT, OS_HOT);
     outlineleave(editwin);
     EXPECT_EQ(nodes[0].state & OS_HOT, 0u);
+    // the pointer over the column, then out of the window from it: no hot node stays
+    info.columns |= mcbit(MC_OUTLINE);
+    RECT client;
+    GetClientRect(editwin, &client);
+    MarginColumn o = margincolumn(info, tsmwidth(editwin), compilewidth(), client.right, MC_OUTLINE);
+    ASSERT_EQ(o.kind, MC_OUTLINE);
+    EXPECT_TRUE(marginmouse(editwin, WM_MOUSEMOVE, o.left + 2, 5 * 16 + 3));
+    EXPECT_EQ(nodes[1].state & OS_HOT, OS_HOT);
+    EXPECT_FALSE(marginmouse(editwin, WM_MOUSELEAVE, 0, 0));
+    EXPECT_EQ(nodes[1].state & OS_HOT, 0u) << "left hot when the pointer left the window";
+    EXPECT_TRUE(marginmouse(editwin, WM_MOUSEMOVE, o.left + 2, 5 * 16 + 3));
+    EXPECT_EQ(nodes[1].state & OS_HOT, OS_HOT) << "hot again as the pointer comes back";
+    outlineleave(editwin);
     outlinetoggle(editwin, 0, 5 * 16 + 8);
     outlinetoggle(editwin, 0, 6 * 16 + 8);
     EXPECT_EQ(folds, std::vector<int32_t>{5});
@@ -660,6 +673,34 @@ TEST_F(DevWindows, MenusFollowTheWindow) {
         }
     }
     for (HMENU m : menus) DestroyMenu(m);
+
+    // an item whose caption is set anew, as a new menu given a destroyed
+    // menu's handle shows it, reads its own template, not the one kept
+    HMENU first = CreatePopupMenu();
+    AppendMenuW(first, MF_STRING, 61527, L"Stop on line %i of %s");
+    current = {u"foo", 3, 3, nullptr};
+    EXPECT_TRUE(stopcaption(editwin, first, findmenuitem));
+    MENUITEMINFOW anew{};
+    anew.cbSize = sizeof anew;
+    anew.fMask = MIIM_STRING;
+    anew.dwTypeData = const_cast<wchar_t*>(L"Halt at %i in %s");
+    SetMenuItemInfoW(first, 61527, FALSE, &anew);
+    EXPECT_TRUE(stopcaption(editwin, first, findmenuitem));
+    EXPECT_EQ(itemtext(first, 61527), L"Halt at 3 in foo");
+    current = {u"goo", 3, 4, nullptr};
+    EXPECT_TRUE(stopcaption(editwin, first, findmenuitem));
+    EXPECT_EQ(itemtext(first, 61527), L"Halt at 4 in goo") << "the new template kept";
+    DestroyMenu(first);
+    // the destroyed menu's handle, when the system hands it on before any lookup
+    std::vector<HMENU> made;
+    while (made.size() < 64 && (made.empty() || made.back() != first)) made.push_back(CreatePopupMenu());
+    if (made.back() == first) {
+        AppendMenuW(first, MF_STRING, 61527, L"Line %i of %s");
+        EXPECT_TRUE(stopcaption(editwin, first, findmenuitem));
+        EXPECT_EQ(itemtext(first, 61527), L"Line 4 of goo") << "a reused handle";
+    }
+    for (HMENU m : made) DestroyMenu(m);
+    current = {};
 
     codes.clear();
     EXPECT_EQ(editormenucommand(editwin, 61471), 1);

@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -135,13 +136,24 @@ inline void syscommand_unwatch(HWND w) {
     SetWindowLongPtrW(w, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(syscommand_base));
 }
 
+// Where a window test's image goes: a bare file name beside the test
+// program, with the test's other output, whatever folder it was started from
+// (never the source tree).
+inline std::string win_imagepath(const char* file) {
+    if (std::strpbrk(file, "/\\:")) return file;
+    char exe[MAX_PATH];
+    DWORD n = GetModuleFileNameA(nullptr, exe, MAX_PATH);
+    std::string dir(exe, n && n < MAX_PATH ? n : 0);
+    return dir.substr(0, dir.find_last_of("/\\") + 1) + file;
+}
+
 // Bitmap bm of iw × ih (not selected in a device context) written as a .bmp file.
 inline void win_writebmp(HDC dc, HBITMAP bm, int iw, int ih, const char* file) {
     BITMAPINFOHEADER bi{sizeof bi, iw, ih, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
     std::string pixels(size_t((iw * 3 + 3) & ~3) * ih, '\0');
     GetDIBits(dc, bm, 0, ih, pixels.data(), reinterpret_cast<BITMAPINFO*>(&bi), DIB_RGB_COLORS);
     BITMAPFILEHEADER fh{0x4D42, DWORD(sizeof fh + sizeof bi + pixels.size()), 0, 0, DWORD(sizeof fh + sizeof bi)};
-    if (FILE* f = std::fopen(file, "wb")) {
+    if (FILE* f = std::fopen(win_imagepath(file).c_str(), "wb")) {
         std::fwrite(&fh, sizeof fh, 1, f);
         std::fwrite(&bi, sizeof bi, 1, f);
         std::fwrite(pixels.data(), 1, pixels.size(), f);

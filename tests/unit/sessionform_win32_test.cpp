@@ -267,8 +267,8 @@ TEST_F(SessionFormProc, TheFormKeepsTheDevelopmentFormsPlacesAndFitsTheSmScreen)
     setenv("INIFILE", "Software\\QuorelTests\\SessionFormRects", 1);
     sessionless = false;
     DevBox trace{10, 20, 300, 200}, edit{-5, 0, 640, 480}, got{};
-    sessionkeptrect(DW_TRACER, &trace, true);
-    sessionkeptrect(DW_EDITOR, &edit, true);
+    devwinsvc.keptrect(DW_TRACER, &trace, true);
+    devwinsvc.keptrect(DW_EDITOR, &edit, true);
     // and a ⎕SM screen larger than the screen can show
     const CellSize cell = aplcell;
     const TermSizes sizes = termsizes;
@@ -281,13 +281,13 @@ TEST_F(SessionFormProc, TheFormKeepsTheDevelopmentFormsPlacesAndFitsTheSmScreen)
     // written back when the form goes, read when the next one comes
     DestroyWindow(form);
     DevBox none{};
-    sessionkeptrect(DW_TRACER, &none, true);
-    sessionkeptrect(DW_EDITOR, &none, true);
+    devwinsvc.keptrect(DW_TRACER, &none, true);
+    devwinsvc.keptrect(DW_EDITOR, &none, true);
     form = makeform();
     ASSERT_NE(form, nullptr);
-    sessionkeptrect(DW_TRACER, &got, false);
+    devwinsvc.keptrect(DW_TRACER, &got, false);
     EXPECT_TRUE(got.left == trace.left && got.top == trace.top && got.right == trace.right && got.bottom == trace.bottom) << got.left << "," << got.top << "," << got.right << "," << got.bottom;
-    sessionkeptrect(DW_EDITOR, &got, false);
+    devwinsvc.keptrect(DW_EDITOR, &got, false);
     EXPECT_TRUE(got.left == edit.left && got.top == edit.top && got.right == edit.right && got.bottom == edit.bottom) << got.left << "," << got.top << "," << got.right << "," << got.bottom;
     DestroyWindow(form);
     form = nullptr;
@@ -295,8 +295,8 @@ TEST_F(SessionFormProc, TheFormKeepsTheDevelopmentFormsPlacesAndFitsTheSmScreen)
     unsetenv("INIFILE");
     aplcell = cell;
     termsizes = sizes;
-    sessionkeptrect(DW_TRACER, &none, true);
-    sessionkeptrect(DW_EDITOR, &none, true);
+    devwinsvc.keptrect(DW_TRACER, &none, true);
+    devwinsvc.keptrect(DW_EDITOR, &none, true);
 }
 
 std::u16string boxtext, boxcaption;

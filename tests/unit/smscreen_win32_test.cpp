@@ -299,6 +299,21 @@ TEST_F(SmScreen, EventsOfObjectsNamedInSrRunDuringTheRead) {
     EXPECT_TRUE(holds(U"('EP'≡4⊃R)∧'xbc'≡⊃⎕SM[1;1]"));
 }
 
+TEST_F(SmScreen, TheSessionsFontsReplaceTheSetTheScreenMadeFirst) {
+    // the screen asks for its font before the session has made any
+    deletefonts(nullptr);
+    HFONT screen = smfont();
+    ASSERT_NE(screen, nullptr);
+    std::vector<HFONT> first(std::begin(aplfonts), std::end(aplfonts));
+    first.insert(first.end(), std::begin(captionfonts), std::end(captionfonts));
+    first.push_back(uifont);
+    // the session then makes its own: one set stays, the first is gone
+    sessionfonts(1);
+    for (size_t i = 0; i < first.size(); i++) EXPECT_EQ(GetObjectType(first[i]), 0u) << "font " << i << " left behind";
+    EXPECT_EQ(smfont(), captionfonts[0]);
+    EXPECT_EQ(GetObjectType(smfont()), DWORD(OBJ_FONT));
+}
+
 TEST_F(SmScreen, TheCellIsKeptUntilTheFontChanges) {
     run(U"⎕SM←1 3⍴'hello' 2 3");
     HWND w = smwindow();

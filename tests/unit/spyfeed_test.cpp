@@ -141,14 +141,26 @@ TEST_F(SpyFeed, PostedAndDispatchedEventsReachAWatcher) {
     EXPECT_TRUE(truth(U"(2↑r)≡'#.F' 'MouseDown'")) << "the event still ends the wait";
 }
 
+// The services as the program starts, before any test sets them.
+const SpyServices atstart = spysvc;
+
 TEST_F(SpyFeed, OffByDefaultNothingWatchesAndEventsRunAsEver) {
-    spysvc = SpyServices{};
+    EXPECT_EQ(atstart.wants, nullptr) << "a watcher before the viewer comes";
+    // a row taker but no watcher: no event is asked about or fed, and each runs as ever
+    spysvc = SpyServices{nullptr, keeprow};
     EXPECT_EQ(spy_wants(objectnamed("F"), 1, 4), 0);
-    run(U"F.Event←'MouseDown' 1");
+    run(U"F.Event←('MouseDown' 1)('MouseUp' 'foo')");
     run(U"⎕NQ'F' 'MouseDown' 1 2 1 0");
     run(U"r←⎕DQ'F'");
     EXPECT_TRUE(truth(U"(2↑r)≡'#.F' 'MouseDown'"));
-    EXPECT_TRUE(rows.empty());
+    run(U"⎕NQ'F' 'MouseUp' 1 2 1 0");
+    spy_refeed(0, 0);
+    EXPECT_TRUE(rows.empty()) << rows.size() << " rows fed";
+    // and with the watcher back, the queued record is fed
+    spysvc = SpyServices{wantsall, keeprow};
+    spy_refeed(0, 0);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(narrow(rows[0].eventname), "MouseUp");
 }
 
 TEST_F(SpyFeed, WithoutAViewerNothingIsFed) {

@@ -22,10 +22,10 @@ struct ToolbarRow {
 constexpr int TOOLBAR_ROWS = 38;
 extern const ToolbarRow toolbarrows[TOOLBAR_ROWS];
 
-// Control ids: the toolbar in its frame, the search box and the stack list
-// in the toolbar; the first and last of the buttons that reserve the
-// search box's room.
-constexpr int32_t TBC_TOOLBAR = 5, TBC_SEARCH = 312, TBC_STACK = 310, TBC_SEARCHFIRST = -2, TBC_SEARCHLAST = -10;
+// Control ids (the toolbar's own in its frame is DFC_TOOLBAR): the search box
+// and the stack list in the toolbar; the first and last of the buttons that
+// reserve the search box's room.
+constexpr int32_t TBC_SEARCH = 312, TBC_STACK = 310, TBC_SEARCHFIRST = -2, TBC_SEARCHLAST = -10;
 
 // The window a toolbar is filled for.
 struct ToolbarFor {

@@ -3,8 +3,7 @@
 // window to the toolbar, margins and menus.
 #include "appshell/devwin.h"
 
-#include <string_view>
-
+#include "appshell/devforms.h"
 #include "appshell/w3task.h"
 
 namespace {
@@ -68,9 +67,8 @@ uint32_t editkind_standin(void* w) { return kindof_standin(w) == DW_EDITOR ? 1 :
 void sized_standin(void*, int32_t, int32_t) {}
 bool changed_standin(int32_t) { return false; }
 // AB ends the edit as the editor will: after the save question.
-constexpr int32_t CODE_AB = -84;
 void docommand_standin(void* w, int32_t code) {
-    if (code == CODE_AB) devshellhooks.endedit(w, code);
+    if (code == CMD_AB) devshellhooks.endedit(w, code);
 }
 bool hastree_standin(void*) { return false; }
 void* outermost_standin(void* w) { return w; }
@@ -89,6 +87,8 @@ int32_t statustext_standin(void*, int32_t, int32_t, char16_t* buf, int32_t cap) 
     return 0;
 }
 void setmarker_standin(void*, int32_t) {}
+// The places of the last tracer and editor: the one store, which the session
+// form loads from and saves to its settings.
 DevBox keptboxes[2];
 void keptrect_standin(int32_t kind, DevBox* r, bool store) {
     DevBox& k = keptboxes[kind == DW_TRACER ? 0 : 1];
@@ -140,12 +140,7 @@ DevShellHooks devshellhooks = {noshow, noend};
 
 bool editonlyflag_standin = false;
 
-bool editonly_standin() {
-    if (editonlyflag_standin) return true;
-    for (int i = 0; i < cmditems.count; i++)
-        if (std::u16string_view(cmditems.items[i] ? cmditems.items[i] : u"") == u"-EDITONLY") return true;
-    return false;
-}
+bool editonly_standin() { return editonlyflag_standin || cmdeditonly; }
 
 bool (*devpreviewprocess)() = no;
 bool (*devsingletrace)() = no;

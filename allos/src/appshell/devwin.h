@@ -169,8 +169,7 @@ struct DevShellHooks {
 extern DevShellHooks devshellhooks;
 
 // Whether this is an editor-only process ("-EDITONLY" among the start's
-// command-line items, or the flag set).  Stand-in until the start-up keeps
-// the flag itself.
+// command-line items, cmdeditonly, or the flag set).
 extern bool editonlyflag_standin;
 bool editonly_standin();
 // The process runs as the editor-only process or the preview handler: the

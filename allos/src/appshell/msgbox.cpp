@@ -147,29 +147,30 @@ constexpr uint32_t ICONTYPES[] = {0, 0x30, 0x40, 0x20, 0x10};
 constexpr int RESULTS[] = {MBR_ABORT, MBR_CANCEL, MBR_CONTINUE, MBR_IGNORE, MBR_NO,
                            MBR_OK,    MBR_RETRY,  MBR_TRYAGAIN, MBR_YES};
 constexpr int NOBUTTON = 4;
+
+// Entry i of a table; INTERNAL ERROR (at line) past its ends.
+template <class T, size_t N>
+T entryat(const T (&table)[N], int i, int line) {
+    if (i < 0 || i >= int(N)) badindex(line);
+    return table[i];
+}
+
+// The index of v in a table, or none.
+template <class T, size_t N>
+int indexof(const T (&table)[N], T v, int none) {
+    for (int i = 0; i < int(N); i++)
+        if (table[i] == v) return i;
+    return none;
+}
 }  // namespace
 
-uint32_t msgbox_buttontype(int set) {
-    if (set < 0 || set >= int(std::size(BUTTONTYPES))) badindex(__LINE__);
-    return BUTTONTYPES[set];
-}
+uint32_t msgbox_buttontype(int set) { return entryat(BUTTONTYPES, set, __LINE__); }
 
-int msgbox_buttonset(uint32_t type) {
-    for (int i = 0; i < int(std::size(BUTTONTYPES)); i++)
-        if (BUTTONTYPES[i] == type) return i;
-    return 3;
-}
+int msgbox_buttonset(uint32_t type) { return indexof(BUTTONTYPES, type, 3); }
 
-uint32_t msgbox_icontype(int icon) {
-    if (icon < 0 || icon >= int(std::size(ICONTYPES))) badindex(__LINE__);
-    return ICONTYPES[icon];
-}
+uint32_t msgbox_icontype(int icon) { return entryat(ICONTYPES, icon, __LINE__); }
 
-int msgbox_result(int answer) {
-    for (int i = 0; i < int(std::size(RESULTS)); i++)
-        if (RESULTS[i] == answer) return i;
-    return NOBUTTON;
-}
+int msgbox_result(int answer) { return indexof(RESULTS, answer, NOBUTTON); }
 
 int msgbox_event(int answer, uint32_t type) {
     uint32_t set = type & 0xF;

@@ -46,6 +46,7 @@ int getintoption(const char16_t* name) {
 }
 
 CmdList cmditems, cmdsettings, cmdrenderer;
+bool cmdeditonly;
 uint8_t stdsubst[3];
 
 
@@ -84,6 +85,7 @@ static void addcmditems(int count, const char16_t* const* items) {
             append(cmdsettings, s);
         } else {
             append(cmditems, s);
+            if (is16(s, u"-EDITONLY")) cmdeditonly = true;
         }
     }
 }
@@ -91,6 +93,7 @@ static void addcmditems(int count, const char16_t* const* items) {
 int setcmditems(int count, const char16_t* const* items) {
     static char16_t exe16[4096];
     CmdList* lists[3] = {&cmditems, &cmdsettings, &cmdrenderer};
+    cmdeditonly = false;
     for (CmdList* l : lists) {
         std::free(l->items);
         *l = {static_cast<const char16_t**>(std::calloc(static_cast<size_t>(count) + 2, sizeof(char16_t*))), 0};

@@ -50,6 +50,9 @@ struct CmdList {
 // every argument without "="; the NAME=value arguments; the arguments given
 // with "-cef" and "-cef_all" for an HTML renderer.
 extern CmdList cmditems, cmdsettings, cmdrenderer;
+// "-EDITONLY" is among the command-line items: found once when the lists are
+// built, since windows ask on every paint and mouse move.
+extern bool cmdeditonly;
 
 // Join the real arguments (without the program name) and the bound arguments
 // (null when no command line is bound into the program): without a bound line

@@ -12,6 +12,7 @@
 #include "exec/dfns.h"
 #include "exec/ideval.h"
 #include "exec/names.h"
+#include "exec/options.h"
 #include "exec/parse.h"
 #include "exec/vref.h"
 #include "files/xvar.h"
@@ -250,10 +251,14 @@ void runhandler(W code) {
             nsargcheck(&reg(REG_RIGHT).pocket, 0x4);
         }
         dyadic_handlers[code]();
+        if (DFLAGS & DF_STRESS) [[unlikely]]
+            wscheckcursors(__builtin_frame_address(0));
         quickrelease(reg(REG_LEFT));
     } else {
         if (!plain) nsargcheck(&reg(REG_RIGHT).pocket, 0x1);
         monadic_handlers[code]();
+        if (DFLAGS & DF_STRESS) [[unlikely]]
+            wscheckcursors(__builtin_frame_address(0));
     }
 }
 

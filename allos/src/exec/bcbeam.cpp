@@ -118,6 +118,8 @@ void bynames(int op) {
         }
         static_cast<W*>(pdata(P(z.pocket)))[r] = a;
     }
+    // the cursor lives in this frame: the register forgets it before the frame goes
+    reg(REG_RIGHT).data = reg(REG_RIGHT).cursor = 0;
     if (rank == 2) {
         reg(REG_RESULT).pocket = z.pocket;
         z.pocket = 0;

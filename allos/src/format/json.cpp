@@ -955,6 +955,7 @@ void jsonwritematrix(W* slot, JsonLiterals* l) {
         case 3: {
             AccCursor cur;
             acc_openas(&cur, &cell.pocket, ET_FLOAT);
+            cell.data = cell.cursor = 0;   // cur ends with this block
             putnum(cur.value.d);
             break;
         }

@@ -134,7 +134,7 @@ W spy_refeed(W, W arg) {
     protpush(&cur, si_ref(static_cast<W*>(pdata(t))[GT_QUEUE]));
     while (isref(cur.pocket)) {
         const EventDesc* d = evrec_desc(P(cur.pocket));
-        if ((d->flags & EVR_LIVE) && spysvc.wants(d->object, d->event, 1)) spy_addrecord(&cur.pocket);
+        if ((d->flags & EVR_LIVE) && spy_wants(d->object, d->event, 1)) spy_addrecord(&cur.pocket);
         guichain_next(&cur.pocket, QE_NEXT);
     }
     protdrop(&cur);

@@ -175,6 +175,10 @@ void gc_localcounts(W by);
 
 // Consistency check over all spaces; ends in the fatal reporter on a fault.
 void wscheck(int flags);
+// The same for the registers' cursors once the code called from frame has
+// returned: one on this thread's stack below frame lies in a frame that is
+// gone, and a compaction would move positions in it.
+void wscheckcursors(const void* frame);
 // 0 when wscheck(2) passed, otherwise the fatal code.
 int wscheckguarded();
 // Every namespace reference must refer to a namespace (retries up to depth 4).

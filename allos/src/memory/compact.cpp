@@ -11,6 +11,7 @@
 #include "memory/memory.h"
 #include "memory/pool.h"
 #include "memory/squeeze.h"
+#include "platform/psignal.h"
 #include "state/aplerror.h"
 #include "state/space.h"
 
@@ -722,6 +723,15 @@ void wscheck(int flags) {
     }
     runholders(tallyfix);
     if (tally.refs || tally.sum) bad(4);
+}
+
+void wscheckcursors(const void* frame) {
+    uintptr_t lo, hi, top = reinterpret_cast<uintptr_t>(frame);
+    if (!crash_stackbounds(&lo, &hi) || top < lo || top >= hi) return;
+    for (int k = 1; k <= 11; k++) {
+        uintptr_t c = uintptr_t(reg(k).cursor);
+        if (c >= lo && c < top) bad(66);
+    }
 }
 
 static JmpBuf* guardjmp;

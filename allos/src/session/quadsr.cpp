@@ -1389,13 +1389,15 @@ void setreadstate(const ReadState& s) {
 // A read begins: the state it found is kept in outer (in its frame) and it
 // works in its depth's buffers.
 void readbegin(ReadState* outer) {
-    *outer = readstate();
-    UW d = UW(readdepth++);
+    // grown before anything changes: a WS FULL here leaves the depth as it was
+    UW d = UW(readdepth);
     if (d >= depthcap) {
         UW was = depthcap;
         growbuffer(depthbufs, depthcap, d + 1, 4);
         std::memset(depthbufs + was, 0, (depthcap - was) * sizeof(ReadBufs));
     }
+    *outer = readstate();
+    readdepth++;
     const ReadBufs& b = depthbufs[d];
     rdfield = b.field, rdarg = b.arg, exitkeys = b.exits, rdchanged = b.changed;
     rdcap = b.fieldcap, argcap = b.argcap, exitcap = b.exitcap, changedcap = b.changedcap;

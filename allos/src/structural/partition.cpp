@@ -108,6 +108,7 @@ void partition() {
         AccCursor c;
         acc_openas(&c, &reg(REG_LEFT).pocket, ET_INT32);
         if (c.rank > 1 || prank(right()) == 0) mixerr(ERR_RANK, 0, __LINE__);
+        reg(REG_LEFT).data = reg(REG_LEFT).cursor = 0;   // c ends with this block
     }
     UW a = axisarg(1);
     W* w = right();
@@ -179,6 +180,7 @@ void partenclose() {
         acc_step(&c);
         every = c.value.b[0];
         pieces = every ? n : 0;
+        reg(REG_LEFT).data = reg(REG_LEFT).cursor = 0;   // c ends with this frame
     } else {
         // ⍺ becomes a boolean vector, read by position while pieces are made.
         ProtectedLocal bits;

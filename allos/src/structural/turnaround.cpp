@@ -31,6 +31,7 @@ void ibeam8835() {
     acc_openas(&c, &reg(REG_RIGHT).pocket, ET_INT16);
     if (c.rank >= 2) {
         for (UW i = 0; i < c.count; i++) acc_step(&c);   // only checks the values
+        reg(REG_RIGHT).data = reg(REG_RIGHT).cursor = 0;
         return;
     }
     Turnaround staged{};
@@ -48,6 +49,8 @@ void ibeam8835() {
             staged.bytes[i] = uint8_t(c.value.i16);
         }
     }
+    // the cursor lives in this frame: the register forgets it before the frame goes
+    reg(REG_RIGHT).data = reg(REG_RIGHT).cursor = 0;
     turnaround = staged;
 }
 

@@ -15,6 +15,7 @@
 #include "exec/defn.h"
 #include "exec/dscan.h"
 #include "exec/idioms.h"
+#include "exec/options.h"
 #include "exec/fixfn.h"
 #include "exec/parse.h"
 #include "exec/resultwanted.h"
@@ -631,6 +632,8 @@ void ibeamop() {
     } else {
         ibeamerr(ERR_DOMAIN, MSG_SELECTION, 15);
     }
+    if (DFLAGS & DF_STRESS) [[unlikely]]
+        wscheckcursors(__builtin_frame_address(0));
     dropreg(REG_RIGHT);
     dropreg(REG_LEFT);
 }

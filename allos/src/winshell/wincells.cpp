@@ -186,6 +186,8 @@ int32_t cellwidth(HDC dc, TEXTMETRICW* tm) {
 
 void sessionfonts(int create) {
     if (create) {
+        // a set made earlier (the SM screen's, before the session's) is replaced, not left
+        deletefonts(nullptr);
         privatefont(1);
         aplfonts[0] = aplfontcreate(scaledheight());
     }

@@ -48,7 +48,8 @@ extern HFONT uifont, uifontcell;
 extern TEXTMETRICW aplmetrics, captionmetrics;
 
 // Make the fonts and the cell size: everything (create 1, at the session's
-// start) or all but the regular APL font already in aplfonts[0] (create 0).
+// start; any set made before is deleted) or all but the regular APL font
+// already in aplfonts[0] (create 0).
 void sessionfonts(int create);
 HFONT aplfontcreate(int32_t height);
 // A variant of the regular font: at the caption font's height when

@@ -64,8 +64,6 @@ DevFormServices devformsvc = {
 void windevform_install() {
     devshellhooks.show = [](void* w) { showidewindow(static_cast<HWND>(w)); };
     devshellhooks.endedit = endedit;
-    // the session form keeps the places of the last tracer and editor
-    devwinsvc.keptrect = sessionkeptrect;
 }
 
 namespace {
@@ -443,7 +441,7 @@ LRESULT CALLBACK traceformproc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
         break;
     }
     case WM_SIZE:
-    case DWM_NEWFONTS: formlayout(w); break;
+    case PM_FONTS: formlayout(w); break;
     case WM_SETFOCUS: SetFocus(textofform(w)); break;
     case WM_CLOSE: return SendMessageW(textofform(w), WM_CLOSE, 0, 0);
     case WM_ERASEBKGND:
@@ -595,6 +593,7 @@ LRESULT CALLBACK traceproc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
         return 0;
     }
     case WM_MOUSEMOVE:
+    case WM_MOUSELEAVE:
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
     case WM_RBUTTONDOWN: marginmouse(w, msg, GET_X_LPARAM(lp), GET_Y_LPARAM(lp)); break;
@@ -621,7 +620,7 @@ LRESULT CALLBACK traceproc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
         devwinsvc.release(w);
         break;
     case SFM_SCROLLBARS: return SendMessageW(formoftext(w), msg, wp, lp);
-    case DWM_NEWFONTS:
+    case PM_FONTS:
         if (HWND tip = reinterpret_cast<HWND>(window_prop_get(w, PROP_TOOLTIP)))
             SendMessageW(tip, WM_SETFONT, wp, TRUE);
         break;

@@ -44,8 +44,8 @@ void devwindows_each(F f) {
 
 // Window properties of the forms.
 constexpr int32_t PROP_RETURNFOCUS = 65, PROP_TOOLTIP = 56, PROP_SHOWSTATE = 67, PROP_TREEPANE = 100;
-// Private messages of the development windows.
-constexpr UINT DWM_NEWFONTS = 2220, DWM_STATUSAGAIN = 2231, DWM_TOOLBAR = 2234,
+// Private messages of the development windows (a font change comes as PM_FONTS).
+constexpr UINT DWM_STATUSAGAIN = 2231, DWM_TOOLBAR = 2234,
                DWM_TOOLSTATES = 2262, DWM_LAYOUTQUERY = 3031, DWM_TREEREMOVE = 3055, DWM_DOCKABLE = 5170,
                DWM_FLOATSIZE = 5174;
 

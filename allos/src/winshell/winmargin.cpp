@@ -682,8 +682,17 @@ bool marginmouse(HWND window, UINT msg, int32_t x, int32_t y) {
         if (hover.kind == MC_OUTLINE && (hover.window != window || c.kind != MC_OUTLINE) && IsWindow(hover.window))
             outlineleave(hover.window);
         hover = {window, c.kind};
-        if (c.kind == MC_OUTLINE) outlinehot(window, x, y);
+        if (c.kind == MC_OUTLINE) {
+            // the pointer may leave the window from the column: told by WM_MOUSELEAVE
+            TRACKMOUSEEVENT t{sizeof t, TME_LEAVE, window, 0};
+            TrackMouseEvent(&t);
+            outlinehot(window, x, y);
+        }
         return c.kind == MC_OUTLINE;
+    case WM_MOUSELEAVE:
+        if (hover.kind == MC_OUTLINE && hover.window == window) outlineleave(window);
+        if (hover.window == window) hover = {};
+        return false;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
         if (c.kind == MC_TSM) return tsmclick(window, x, y, c.left) != 0;

@@ -15,7 +15,8 @@
 
 // The margin columns on the text window's messages, at the pointer x, y
 // (client coordinates): WM_MOUSEMOVE (the outline's hot node, left as the
-// pointer moves away), WM_LBUTTONDOWN and WM_LBUTTONDBLCLK (a mark clicked,
+// pointer moves away), WM_MOUSELEAVE (the pointer out of the window: no hot
+// node), WM_LBUTTONDOWN and WM_LBUTTONDBLCLK (a mark clicked,
 // a node folded, the long line shown), WM_RBUTTONDOWN (the columns' context
 // menus) and WM_SETCURSOR (the mark's cursor): true when a column took it.
 // The columns of the rows an update covers painted over the text; the

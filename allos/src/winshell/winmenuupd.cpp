@@ -3,7 +3,9 @@
 
 #include "appshell/sesscmd.h"
 
+#include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "appshell/devmargin.h"
@@ -80,35 +82,37 @@ bool itemtext(HMENU menu, int32_t id, char16_t* out, int cap) {
     return GetMenuItemInfoW(menu, id, FALSE, &mi);
 }
 
-// The templates of the caption items, remembered as first found and kept
-// until their menu is destroyed: a caption once written over its template
-// must not serve as the next one.  (The session's menu objects will give
-// their Caption property instead.)
+// The templates of the caption items, remembered as first found with the
+// caption written over them: a caption once written must not serve as the
+// next template.  An item that no longer reads what was written (a new menu,
+// even one given a destroyed menu's handle, or a caption set anew) gives its
+// own text as the template.  (The session's menu objects will give their
+// Caption property instead.)
 struct Template {
     HMENU menu;
     int32_t id;
-    char16_t text[257];
+    char16_t text[257], written[257];
 };
 std::vector<Template> templates;
 
-void captiontemplate(HMENU menu, int32_t id, char16_t* out) {
+Template& captiontemplate(HMENU menu, int32_t id) {
     std::erase_if(templates, [](const Template& t) { return !IsMenu(t.menu); });
-    for (const Template& t : templates)
-        if (t.menu == menu && t.id == id) {
-            std::char_traits<char16_t>::copy(out, t.text, 257);
-            return;
-        }
-    itemtext(menu, id, out, 257);
-    Template t{menu, id, {}};
-    std::char_traits<char16_t>::copy(t.text, out, 257);
-    templates.push_back(t);
+    char16_t now[257];
+    itemtext(menu, id, now, 257);
+    auto t = std::find_if(templates.begin(), templates.end(),
+                          [&](const Template& t) { return t.menu == menu && t.id == id; });
+    if (t == templates.end()) t = templates.insert(t, Template{menu, id, {}, {}});
+    else if (std::u16string_view(now) == t->written) return *t;
+    std::char_traits<char16_t>::copy(t->text, now, 257);
+    return *t;
 }
 
 bool rewrite(HMENU menu, int32_t id, const char16_t* subject, bool stop, int32_t line) {
-    char16_t tmpl[257], out[257];
-    captiontemplate(menu, id, tmpl);
-    bool built = stop ? stopcaptiontext(tmpl, subject, line, out) : helpcaptiontext(tmpl, subject, out);
+    char16_t out[257];
+    Template& t = captiontemplate(menu, id);
+    bool built = stop ? stopcaptiontext(t.text, subject, line, out) : helpcaptiontext(t.text, subject, out);
     setcaption(menu, id, out);
+    std::char_traits<char16_t>::copy(t.written, out, 257);
     EnableMenuItem(menu, id, MF_BYCOMMAND | (built ? MF_ENABLED : MF_GRAYED));
     return built;
 }

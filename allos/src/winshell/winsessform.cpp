@@ -306,31 +306,28 @@ int sessionendrun(uint32_t) {
 
 namespace {
 
-// The rectangles of the tracer's and the editor's forms.
-DevBox keptrects[2];
 constexpr const char16_t* RECTNAMES[2] = {u"WindowRects\\TraceWindow", u"WindowRects\\EditWindow"};
+constexpr int32_t RECTKINDS[2] = {DW_TRACER, DW_EDITOR};
 
 }  // namespace
 
+// The tracer's and the editor's rectangles live in the development windows' one store.
 void sessionrects(bool store) {
     for (int i = 0; i < 2; i++) {
-        int32_t r[4] = {keptrects[i].left, keptrects[i].top, keptrects[i].right, keptrects[i].bottom};
+        DevBox kept{};
+        devwinsvc.keptrect(RECTKINDS[i], &kept, false);
+        int32_t r[4] = {kept.left, kept.top, kept.right, kept.bottom};
         if (store) {
             // a kind never placed leaves its setting alone
-            if (keptrects[i].right <= keptrects[i].left || keptrects[i].bottom <= keptrects[i].top) continue;
+            if (kept.right <= kept.left || kept.bottom <= kept.top) continue;
             char16_t text[64];
             windowrecttext(r, text, 64);
             regwritestring(RECTNAMES[i], text);
         } else if (windowrectparse(get_setting(RECTNAMES[i], SET_USUAL), r) == 4) {
-            keptrects[i] = {r[0], r[1], r[2], r[3]};
+            kept = {r[0], r[1], r[2], r[3]};
+            devwinsvc.keptrect(RECTKINDS[i], &kept, true);
         }
     }
-}
-
-void sessionkeptrect(int32_t kind, DevBox* r, bool store) {
-    DevBox& k = keptrects[kind == DW_TRACER ? 0 : 1];
-    if (store) k = *r;
-    else *r = k;
 }
 
 void startfailbox(const char* text) {

@@ -35,13 +35,10 @@ void sessionrelayout();
 // Windows session): the session's log is written unless the close asked to
 // discard it; once per process.
 int sessionendrun(uint32_t code);
-// The "TraceWindow" and "EditWindow" rectangles: read from the settings
-// (the form's creation), or written back (store: its destruction).
+// The "TraceWindow" and "EditWindow" rectangles of the window table's
+// keptrect: read from the settings (the form's creation), or written back
+// (store: its destruction).
 void sessionrects(bool store);
-// The rectangle kept for the next development form of a kind (DW_TRACER,
-// DW_EDITOR): read, or stored when store.  The forms reach it through the
-// window table's keptrect.
-void sessionkeptrect(int32_t kind, DevBox* r, bool store);
 // The start-up failure's report in a box (the session form hidden).
 void startfailbox(const char* text);
 

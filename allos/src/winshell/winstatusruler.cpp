@@ -4,6 +4,7 @@
 
 #include "appshell/devforms.h"
 #include "controls/frames_win32.h"
+#include "winshell/wincells.h"
 #include "winshell/winclass.h"
 #include "winshell/windevform.h"
 
@@ -151,7 +152,7 @@ LRESULT CALLBACK rulerproc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
             if (msg == WM_LBUTTONUP) ReleaseCapture();
         }
         return 0;
-    case DWM_NEWFONTS: InvalidateRect(w, nullptr, TRUE); return 0;
+    case PM_FONTS: InvalidateRect(w, nullptr, TRUE); return 0;
     }
     return DefWindowProcW(w, msg, wp, lp);
 }

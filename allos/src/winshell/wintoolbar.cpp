@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "appshell/devforms.h"
 #include "appshell/devtoolbar.h"
 #include "appshell/devwin.h"
 #include "graphics/imageobjs_win32.h"
@@ -23,7 +24,7 @@ HIMAGELIST images() {
     return list;
 }
 
-HWND toolbarof(HWND edit) { return GetDlgItem(formoftext(edit), TBC_TOOLBAR); }
+HWND toolbarof(HWND edit) { return GetDlgItem(formoftext(edit), DFC_TOOLBAR); }
 
 bool forwindow(HWND edit, ToolbarFor* f, DevWindowInfo* i) {
     *i = {};
@@ -153,7 +154,7 @@ HWND maketoolbar(HWND frame, HWND edit) {
     DWORD style = WS_CHILD | WS_CLIPCHILDREN | TBSTYLE_FLAT | TBSTYLE_TOOLTIPS | CCS_NODIVIDER | CCS_NOPARENTALIGN |
                   CCS_NORESIZE;
     HWND tb = CreateWindowExW(0, TOOLBARCLASSNAMEW, L"", style, 0, 0, 0, 0, frame,
-                              reinterpret_cast<HMENU>(intptr_t(TBC_TOOLBAR)), shellinstance, nullptr);
+                              reinterpret_cast<HMENU>(intptr_t(DFC_TOOLBAR)), shellinstance, nullptr);
     if (!tb) return nullptr;
     SendMessageW(tb, TB_SETIMAGELIST, 0, LPARAM(images()));
     SendMessageW(tb, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
@@ -164,7 +165,7 @@ HWND maketoolbar(HWND frame, HWND edit) {
 }
 
 int32_t filltoolbar(HWND frame, HWND edit) {
-    HWND tb = GetDlgItem(frame, TBC_TOOLBAR);
+    HWND tb = GetDlgItem(frame, DFC_TOOLBAR);
     ToolbarFor f;
     DevWindowInfo info;
     if (!tb || !forwindow(edit, &f, &info)) return 0;
