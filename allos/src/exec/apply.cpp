@@ -231,8 +231,9 @@ void resolveargs(W code) {
 std::array<Handler, NHANDLERS> monadic_handlers = table(false);
 std::array<Handler, NHANDLERS> dyadic_handlers = table(true);
 
-// A primitive or system function through its row.
-void runhandler(W code) {
+// A primitive or system function through its row.  Never inlined: the
+// stress check takes its own frame as the boundary of the live frames.
+[[gnu::noinline]] void runhandler(W code) {
     // Simple arrays, the usual arguments, are neither deferred values nor
     // namespaces: one kind test each instead of both checks.
     // So is the name an assignment stores into.

@@ -614,7 +614,8 @@ void ibeamxop(int32_t number) {
     e->fn(number);
 }
 
-void ibeamop() {
+// Never inlined: the stress check takes its frame as the live frames' boundary.
+[[gnu::noinline]] void ibeamop() {
     W op = P(fnreg())[3];
     if (!isref(op) || !isarray(P(op))) ibeamerr(ERR_SYNTAX, MSG_SELECTION, 12);
     W* p = P(op);
