@@ -4,6 +4,7 @@
 #include "appshell/charwin.h"
 #include "appshell/kbcommands.h"
 #include "appshell/w3task.h"
+#include "controls/hotkey_win32.h"
 #include "platform/penv.h"
 #include "winshell/wincreate.h"
 #include "winshell/winkeyboard.h"
@@ -104,6 +105,7 @@ UINT realvk(LPARAM flags) {
 }  // namespace
 
 void kbkeys_load() {
+    kbsc_keyname = hotkeytext;
     openchars();
     kbsc_load(KbscSettings{readkey, readchar});
     if (charkey) RegCloseKey(charkey);
