@@ -373,6 +373,11 @@ void kbsc_savekeys(void (*write)(const char16_t* code, uint32_t key), void (*rem
     }
 }
 
+void kbsc_keypath(const char16_t* code, char16_t* path) {
+    size_t n = append(path, 0, KBSC_KEYPATHCAP, u"KeyboardShortcuts\\keys\\");
+    append(path, n, KBSC_KEYPATHCAP, code);
+}
+
 char32_t kbsc_charname(const char16_t* name) {
     if (!name || !*name) return 0;
     bool hex = name[0] == u'0' && (name[1] == u'x' || name[1] == u'X');

@@ -80,6 +80,11 @@ bool kbsc_commitkey(const char16_t* code, uint32_t key, bool (*ask)(void* arg), 
 // scan code), or removed when it has none.
 void kbsc_savekeys(void (*write)(const char16_t* code, uint32_t key), void (*remove)(const char16_t* code));
 
+// The setting a row's key is stored under: KeyboardShortcuts\keys\<code>
+// into path (KBSC_KEYPATHCAP units).
+constexpr size_t KBSC_KEYPATHCAP = 64;
+void kbsc_keypath(const char16_t* code, char16_t* path);
+
 // The user character entries loaded (count, array in enumeration order).
 int kbsc_charcount();
 const KbShortcut* kbsc_chars();

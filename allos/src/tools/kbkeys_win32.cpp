@@ -16,11 +16,8 @@ namespace {
 constexpr UINT WANTSKEYS1 = 9226, WANTSKEYS2 = 2260, OFFERCOMMAND = 2250;
 
 bool readkey(const char16_t* code, uint32_t* key) {
-    char16_t path[64] = u"KeyboardShortcuts\\keys\\";
-    size_t n = 0;
-    while (path[n]) n++;
-    for (size_t i = 0; code[i] && n + 1 < 64; i++) path[n++] = code[i];
-    path[n] = 0;
+    char16_t path[KBSC_KEYPATHCAP];
+    kbsc_keypath(code, path);
     int32_t v = 0;
     if (regreadbinary(path, &v, 1) != 4) return false;
     *key = uint32_t(v);
