@@ -43,8 +43,11 @@ protected:
     void SetUp() override {
         INITCOMMONCONTROLSEX icc{sizeof icc, ICC_LISTVIEW_CLASSES};
         InitCommonControlsEx(&icc);
+        // the page stores its keys only with a development session
+        sessionless = false;
+        regbasereset();
         RegDeleteTreeW(HKEY_CURRENT_USER, basekey().c_str());
-        kbkeys_load();
+        clearkeys();
         savedbox = boxsvc;
         box = Box{};
         boxsvc.show = [](void*, const char16_t* text, const char16_t*, uint32_t style) {
@@ -61,8 +64,15 @@ protected:
         boxsvc = savedbox;
         setmods(0);
         RegDeleteTreeW(HKEY_CURRENT_USER, basekey().c_str());
-        kbkeys_load();
+        clearkeys();
         kbsc_settables(nullptr, 0, nullptr, 0);
+        sessionless = true;
+        regbasereset();
+    }
+    // No command with a key of its own: a missing setting would leave one.
+    static void clearkeys() {
+        kbsc_load(KbscSettings{[](const char16_t*, uint32_t* k) { return *k = 0, true; }, nullptr});
+        kbkeys_load();
     }
     void open() {
         page = CreateDialogParamW(GetModuleHandleW(nullptr), L"KEYBOARDSHORTCUTS", host, plainpage, 0);

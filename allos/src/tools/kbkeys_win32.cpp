@@ -114,6 +114,8 @@ bool kbsc_translate(HWND target, UINT vk, LPARAM flags, int32_t mods) {
     return kbsc_translate_keys(windows, target, int32_t(vk), mods);
 }
 
+int32_t kbsc_commandnow(UINT vk) { return kbsc_command(int32_t(vk), kbd_shiftstate()); }
+
 bool kbkeys_pretranslate(const MSG* m) {
     if (m->message != WM_KEYDOWN && m->message != WM_SYSKEYDOWN) return false;
     // Alt keys go to the window that has the focus

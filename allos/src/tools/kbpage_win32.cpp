@@ -106,17 +106,26 @@ void showconflicts(HWND page) {
 
 // ---- sorting by a column ----------------------------------------------------------------------------
 
+// Each item holds its row's place in the table; the list sorts by the
+// rows' texts.
 struct SortBy {
-    HWND list;
     int column;
     bool descending;
 };
 
+void columntext(LPARAM row, int column, char16_t* out) {
+    const KbShortcut& r = kbsc_table()[row];
+    const char16_t* s = column == 0 ? r.name : column == 1 ? r.desc : kbsc_keytext(r.code, 1);
+    int i = 0;
+    for (; s[i] && i + 1 < TEXTCAP; i++) out[i] = s[i];
+    out[i] = 0;
+}
+
 int CALLBACK bytext(LPARAM a, LPARAM b, LPARAM arg) {
     auto* s = reinterpret_cast<SortBy*>(arg);
     char16_t x[TEXTCAP], y[TEXTCAP];
-    gettext(s->list, int(a), s->column, x, TEXTCAP);
-    gettext(s->list, int(b), s->column, y, TEXTCAP);
+    columntext(a, s->column, x);
+    columntext(b, s->column, y);
     int i = 0;
     while (x[i] && x[i] == y[i]) i++;
     int c = x[i] < y[i] ? -1 : x[i] > y[i] ? 1 : 0;
@@ -124,8 +133,8 @@ int CALLBACK bytext(LPARAM a, LPARAM b, LPARAM arg) {
 }
 
 void sortlist(HWND list, int column) {
-    SortBy s{list, column, (GetKeyState(VK_SHIFT) & 0x8000) != 0};
-    SendMessageW(list, LVM_SORTITEMSEX, WPARAM(&s), LPARAM(bytext));
+    SortBy s{column, (GetKeyState(VK_SHIFT) & 0x8000) != 0};
+    SendMessageW(list, LVM_SORTITEMS, WPARAM(&s), LPARAM(bytext));
 }
 
 // ---- the page's and the list's procedures -----------------------------------------------------------
@@ -192,9 +201,10 @@ void filllist(HWND list) {
         const KbShortcut& r = t[i];
         if ((r.flags & (KBSC_ACTS | KBSC_UNLISTED)) != KBSC_ACTS) continue;
         LVITEMW it{};
-        it.mask = LVIF_TEXT;
+        it.mask = LVIF_TEXT | LVIF_PARAM;
         it.iItem = at;
         it.pszText = const_cast<wchar_t*>(w(r.name));
+        it.lParam = i;
         at = int(SendMessageW(list, LVM_INSERTITEMW, 0, LPARAM(&it)));
         settext(list, at, 1, r.desc);
         settext(list, at, 2, kbsc_keytext(r.code, 1));
