@@ -122,6 +122,26 @@ TEST_F(KbKeys, StoredKeysAndCharactersReachTheWindowsAsTheyShould) {
     EXPECT_EQ(press(other, VK_F5, 0), Q{});
 }
 
+TEST_F(KbKeys, AKeyWithTheModifiersHeldNowNamesItsCommand) {
+    store(L"keys", L"CT", kbsc_keycode(VK_F5, 0, MapVirtualKeyW(VK_F5, MAPVK_VK_TO_VSC)));
+    kbkeys_load();
+    const struct {
+        const char* what;
+        UINT vk;
+        int mods;
+        int32_t command;
+    } cases[] = {
+        {"a reassigned key", VK_F5, 0, -21},     {"its default still", VK_DELETE, 1, -21},
+        {"Ctrl+Tab", VK_TAB, 2, -5},             {"Shift+F2 is F14", VK_F2, 1, -270},
+        {"Delete alone", VK_DELETE, 0, -25},     {"a key of no command", 'Q', 4, KBSC_NONE},
+    };
+    for (const auto& c : cases) {
+        setmods(c.mods);
+        EXPECT_EQ(kbsc_commandnow(c.vk), c.command) << c.what;
+    }
+    setmods(0);
+}
+
 // The layout probe on an APL layout whose library answers by atomic-vector
 // position only, and on an ordinary layout with a user key on Ctrl+X.
 const wchar_t LAYOUTKEY[] = L"SYSTEM\\CurrentControlSet\\Control\\Keyboard Layouts\\E0990409";

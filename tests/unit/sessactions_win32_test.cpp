@@ -9,8 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include "appshell/kbcommands.h"
 #include "guiobj/guicheck.h"
 #include "guiwinfixture.h"
+#include "tools/kbkeys_win32.h"
+#include "tools/sessmenu_win32.h"
 
 namespace {
 
@@ -41,6 +44,45 @@ TEST_F(SessActionWindows, CheckingAnActionChecksTheBoundWindows) {
     EXPECT_EQ(shown(), (std::vector<bool>{true, false, true, true, true})) << "all bound to [Explorer], not [Status]";
     gui_setcheckall(61495, 0);
     EXPECT_EQ(shown(), (std::vector<bool>{false, false, false, false, false}));
+}
+
+// A menu item bound to an action with a key names the key after a tab;
+// greying and checking an action's item in its menu reach the bound item.
+TEST_F(SessActionWindows, MenuItemsOfActionsShowTheirKeysAndStates) {
+    kbkeys_load();
+    kbsc_assign(-37, 'F', KBM_CTRL);  // Search
+    run(U"'F'⎕WC'Form' ⋄ 'F.MB'⎕WC'MenuBar' ⋄ 'F.MB.M'⎕WC'Menu'('Caption' 'Edit')");
+    run(U"'F.MB.M.C'⎕WC'MenuItem'('Caption' '&Cut')('Event' 'Select' '[Cut]')");
+    run(U"'F.MB.M.F'⎕WC'MenuItem'('Caption' '&Find')('Event' 'Select' '[Find]')");
+    run(U"'F.MB.M.L'⎕WC'MenuItem'('Caption' '&Load')('Event' 'Select' '[WSLoad]')");
+    run(U"'F.MB.M.P'⎕WC'MenuItem'('Caption' '&Plain')");
+    gui_settle(0);
+    HMENU edit = GetSubMenu(GetMenu(windowof("F")), 0);
+    ASSERT_NE(edit, nullptr);
+    auto itemtext = [&](int at) {
+        wchar_t t[128] = {};
+        GetMenuStringW(edit, UINT(at), t, 128, MF_BYPOSITION);
+        return std::wstring(t);
+    };
+    const std::wstring cut = reinterpret_cast<const wchar_t*>(kbsc_keytext(-21, 3));
+    EXPECT_EQ(cut.rfind(L"Shift+", 0), 0u) << "Cut's default key, Shift+Delete";
+    EXPECT_EQ(itemtext(0), L"&Cut\t" + cut);
+    EXPECT_EQ(itemtext(1), L"&Find\tControl+F");
+    EXPECT_EQ(itemtext(2), L"&Load") << "an action with no key";
+    EXPECT_EQ(itemtext(3), L"&Plain");
+    EXPECT_TRUE(holds(U"'&Find'≡'F.MB.M.F'⎕WG'Caption'")) << "the caption as given";
+    kbsc_assign(-37, 0, 0);
+
+    const int32_t m = objectnamed("F.MB.M");
+    auto state = [&](int at) { return GetMenuState(edit, UINT(at), MF_BYPOSITION) & (MF_GRAYED | MF_CHECKED); };
+    menu_enableaction(m, 61478, false);
+    menu_checkaction(m, 61469, true);
+    EXPECT_EQ(std::vector<UINT>({state(0), state(1), state(2), state(3)}),
+              std::vector<UINT>({UINT(MF_CHECKED), UINT(MF_GRAYED), 0u, 0u}));
+    menu_enableaction(m, 61478, true);
+    menu_checkaction(m, 61469, false);
+    menu_checkaction(m, 61495, true);  // bound to nothing here
+    EXPECT_EQ(std::vector<UINT>({state(0), state(1), state(2), state(3)}), std::vector<UINT>({0u, 0u, 0u, 0u}));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "appshell/kbqueue.h"
+#include "controls/hotkey.h"
 #include "session/console.h"
 
 bool kbd_noapllayout = false;
@@ -255,6 +256,20 @@ uint32_t kbsc_keyvalue(int32_t command, int which) {
 
 namespace {
 
+void unnamedkeys(uint32_t value, char16_t* out) { hotkeyname(value, out, HotKeyNames{nullptr, nullptr}); }
+
+}  // namespace
+
+void (*kbsc_keyname)(uint32_t value, char16_t* out) = unnamedkeys;
+
+const char16_t* kbsc_keytext(int32_t command, int which) {
+    static char16_t text[HOTKEYNAMEMAX];
+    kbsc_keyname(kbsc_keyvalue(command, which), text);
+    return text;
+}
+
+namespace {
+
 size_t length(const char16_t* s) {
     size_t n = 0;
     while (s[n]) n++;
@@ -299,6 +314,68 @@ size_t kbsc_listtext(char16_t* buf, void (*keytext)(uint32_t value, char16_t* ou
     }
     buf[line] = 0;
     return size;
+}
+
+namespace {
+
+uint32_t keyof(const KbShortcut& r) { return kbsc_keycode(r.curkey, r.curstate); }
+
+// Appends s to out (cap units with the 0) from at: the length after it.
+size_t append(char16_t* out, size_t at, size_t cap, const char16_t* s) {
+    while (*s && at + 1 < cap) out[at++] = *s++;
+    out[at] = 0;
+    return at;
+}
+
+}  // namespace
+
+void kbsc_conflicttext(const char16_t* code, uint32_t key, char16_t* out, size_t cap) {
+    build();
+    const KbShortcut* self = kbsc_rowbycode(code);
+    const KbShortcut* last = nullptr;
+    bool others = false;
+    key &= 0xffff;
+    for (const KbShortcut& r : rows)
+        if ((key & 0xff) && &r != self && (r.flags & KBSC_ACTS) && keyof(r) == key) {
+            others = last != nullptr;
+            last = &r;
+        }
+    if (!last) {
+        append(out, 0, cap, u"<nothing>");
+        return;
+    }
+    char16_t name[64];
+    kbsc_keyname(keyof(*last), name);
+    size_t n = append(out, 0, cap, last->name);
+    n = append(out, n, cap, u":\t");
+    n = append(out, n, cap, last->desc);
+    n = append(out, n, cap, u"\t(");
+    n = append(out, n, cap, name);
+    n = append(out, n, cap, u")");
+    if (others) append(out, n, cap, u" (and others)");
+}
+
+bool kbsc_commitkey(const char16_t* code, uint32_t key, bool (*ask)(void* arg), void* arg) {
+    KbShortcut* r = kbsc_rowbycode(code);
+    if (!r || keyof(*r) == (key & 0xffff)) return true;
+    if (ask && !ask(arg)) return false;
+    kbsc_assign(r->code, int32_t(key & 0xff), int32_t((key >> 8) & 0xff));
+    return true;
+}
+
+void kbsc_savekeys(void (*write)(const char16_t* code, uint32_t key), void (*remove)(const char16_t* code)) {
+    build();
+    // the function keys' acting rows have no code to be stored under
+    for (const KbShortcut& r : rows) {
+        if (!(r.flags & KBSC_ACTS) || !*r.name) continue;
+        if (uint32_t key = keyof(r); key & 0xff) write(r.name, key);
+        else remove(r.name);
+    }
+}
+
+void kbsc_keypath(const char16_t* code, char16_t* path) {
+    size_t n = append(path, 0, KBSC_KEYPATHCAP, u"KeyboardShortcuts\\keys\\");
+    append(path, n, KBSC_KEYPATHCAP, code);
 }
 
 char32_t kbsc_charname(const char16_t* name) {

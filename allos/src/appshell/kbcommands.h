@@ -32,6 +32,13 @@ KbShortcut* kbsc_rowbycode(const char16_t* code);
 // the default key when there is no current one; 0 for none.
 uint32_t kbsc_keyvalue(int32_t command, int which);
 
+// The text of the command's key (kbsc_keyvalue's which) as a hot key field
+// names it, "(None)" for none; in a buffer the next call overwrites.
+const char16_t* kbsc_keytext(int32_t command, int which);
+// How a key value is named (64 units with the 0): the system's key names
+// on Windows; elsewhere the modifiers alone, as no keys have names.
+extern void (*kbsc_keyname)(uint32_t value, char16_t* out);
+
 // The listing of every row the Keyboard Shortcuts page shows, one fixed-width
 // line each ("code:" then "description:" then the key's text, CR LF), the
 // key's text (of kbsc_keyvalue(command, 3)) written by keytext into out
@@ -58,6 +65,26 @@ struct KbscSettings {
 void kbsc_load(const KbscSettings& s);
 // Sets the current key of every acting row of the command.
 void kbsc_assign(int32_t command, int32_t vk, int32_t mods);
+// The Keyboard Shortcuts page's work on the table.  Keys are compared as
+// virtual key and modifiers (a key code's bits 0-15).
+// The conflicts of key for the row of code (null: none) into out (cap
+// units with the 0): "<nothing>", else the last other acting row on that
+// key as "code:\tdescription\t(key text)", " (and others)" after it when
+// there are more.
+void kbsc_conflicttext(const char16_t* code, uint32_t key, char16_t* out, size_t cap);
+// The key given on the page made the key of the row of code: true when
+// done, unneeded (the row has it, or no row has the code) or agreed to by
+// ask (null: not asked); false when ask refuses.
+bool kbsc_commitkey(const char16_t* code, uint32_t key, bool (*ask)(void* arg), void* arg);
+// Every acting row's current key written by code (a key code without its
+// scan code), or removed when it has none.
+void kbsc_savekeys(void (*write)(const char16_t* code, uint32_t key), void (*remove)(const char16_t* code));
+
+// The setting a row's key is stored under: KeyboardShortcuts\keys\<code>
+// into path (KBSC_KEYPATHCAP units).
+constexpr size_t KBSC_KEYPATHCAP = 64;
+void kbsc_keypath(const char16_t* code, char16_t* path);
+
 // The user character entries loaded (count, array in enumeration order).
 int kbsc_charcount();
 const KbShortcut* kbsc_chars();

@@ -1,24 +1,18 @@
 // The check marks of objects bound to session actions.
 #include "guiobj/guicheck.h"
 
-#include "appshell/sessactions.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guievents.h"
 #include "guiobj/guinames.h"
 #include "guiobj/guiprops.h"
 #include "guiobj/guitable.h"
 #include "memory/collect.h"
+#include "tools/sessmenu.h"
 
 namespace {
 
 constexpr int EV_SELECT = 30;
-constexpr int32_t TOOLSSHOW = 61488;
 constexpr uint32_t GF_CHECKED = 0x20, GF_STATESHIFT = 16, GF_STATE = 3u << GF_STATESHIFT;
-
-int32_t boundaction(int32_t n) {
-    W* o = guiobj_at(n);
-    return o ? evlist_sysop(o[GO_EVENTS], EV_SELECT) : 0;
-}
 
 void setflag(int32_t n, uint32_t mask, uint32_t bits, int prop) {
     uint8_t* r = guirec(n);
@@ -39,8 +33,13 @@ bool styledtoolbutton(int32_t n) {
 
 }  // namespace
 
+int32_t gui_boundaction(int32_t n) {
+    W* o = guiobj_at(n);
+    return o ? evlist_sysop(o[GO_EVENTS], EV_SELECT) : 0;
+}
+
 int gui_setcheck(int32_t n, int32_t id, int state) {
-    if (!id || boundaction(n) != id) return 1;
+    if (!id || gui_boundaction(n) != id) return 1;
     const uint8_t* r = guirec(n);
     int cls = r[RB_CLASS];
     if (cls == GC_MENUITEM) setflag(n, GF_CHECKED, state ? GF_CHECKED : 0, GP_CHECKED);
@@ -55,8 +54,6 @@ void gui_setcheckall(int32_t id, int state) {
 }
 
 void gui_syncheck(int32_t n) {
-    int32_t id = boundaction(n);
-    if (int s = id ? sessmenu_state_standin(id) : -1; s >= 0) gui_setcheck(n, id, s);
+    int32_t id = gui_boundaction(n);
+    if (int s = id ? sessmenu_state(id) : -1; s >= 0) gui_setcheck(n, id, s);
 }
-
-int sessmenu_state_standin(int32_t id) { return id == TOOLSSHOW ? 1 : -1; }

@@ -14,7 +14,5 @@ void gui_setcheckall(int32_t id, int state);
 // gui_setcheck with the state the session gives the object's bound action,
 // when it has one; for an object just made.
 void gui_syncheck(int32_t n);
-// The state of a session action shown by a checkable object (0 or more),
-// -1 for an action without one.  Until the session's windows report
-// theirs, only "[ToolsShow]" has one (always 1).
-int sessmenu_state_standin(int32_t id);
+// The command identifier of the action bound to object n's Select event, 0 when none.
+int32_t gui_boundaction(int32_t n);

@@ -64,7 +64,8 @@ struct DeliverMark {
 void markrecord(EventDesc* d, void* arg) {
     auto* m = static_cast<DeliverMark*>(arg);
     uint8_t* r = guirec_try(d->object);
-    if (!r || r[RB_KIND] == SK_WINDOW || !below(d->object, m->top)) return;
+    // a record no longer live is dropped unread: its mark does not matter
+    if (!(d->flags & EVR_LIVE) || !r || r[RB_KIND] == SK_WINDOW || !below(d->object, m->top)) return;
     d->flags = m->on ? d->flags | EVR_DELIVER : d->flags & ~EVR_DELIVER;
 }
 
@@ -75,14 +76,6 @@ void markbits(int32_t n, bool on) {
     for (W c = guiobj_at(n)[GO_CHILD]; isref(c); c = P(c)[GO_NEXT]) markbits(guilink_number(c), on);
 }
 
-// Write object n's ⎕DQ bit, and its descendants' and their queued records'
-// deliver flags with it; for the Root its own bit only.
-void mark(int32_t n, bool on) {
-    markbits(n, on);
-    if (n == 1) return;
-    DeliverMark m{n, on};
-    evq_eachdesc(markrecord, &m);
-}
 
 bool haswindow(int32_t n) { return guirec(n)[RB_KIND] == SK_WINDOW; }
 
@@ -128,6 +121,15 @@ void start(int32_t n) {
 
 }  // namespace
 
+int gui_setenabled_tree(int32_t n, int flag) {
+    bool on = flag & 1;
+    markbits(n, on);
+    if (n == 1) return 1;
+    DeliverMark m{n, on};
+    evq_eachdesc(markrecord, &m);
+    return 1;
+}
+
 int gui_inse(int32_t n) { return n > 0 && guiobj_at(n) && belowsession(n) ? 1 : 0; }
 
 bool gui_isdqwait(W* f) { return hastag(f, frametag(FC_MARKER, MK_GUI6)) && 5 + f[4] > DQ_WATCH; }
@@ -139,11 +141,11 @@ W* gui_dqframe(W* f) {
 }
 
 void gui_dqapply(bool refocus) {
-    eachtoplevel([](int32_t n) { mark(n, takespart(n, curwait())); });
+    eachtoplevel([](int32_t n) { gui_setenabled_tree(n, takespart(n, curwait())); });
     eachwatched(curwait(), [](int32_t e) {
-        if (e > 1 && guiobj_at(e)) mark(e, true);
+        if (e > 1 && guiobj_at(e)) gui_setenabled_tree(e, 1);
     });
-    if (thr_curtid() == 0) mark(1, takespart(1, curwait()));
+    if (thr_curtid() == 0) gui_setenabled_tree(1, takespart(1, curwait()));
     eachtoplevel(start);
     // a dialog that ran may have changed the list: read afresh each time
     for (W i = DQ_WATCH; curwait() && i < 5 + curwait()[4]; i++) {
@@ -158,14 +160,14 @@ void gui_dqrestore() {
     if (curwait()) {
         eachtoplevel([](int32_t n) {
             bool part = classof(n) == GC_TIMER || takespart(n, curwait());
-            mark(n, part);
+            gui_setenabled_tree(n, part);
             applyactive(n, part);
         });
-        if (thr_curtid() == 0) mark(1, takespart(1, curwait()));
+        if (thr_curtid() == 0) gui_setenabled_tree(1, takespart(1, curwait()));
         return;
     }
     eachtoplevel([](int32_t n) {
-        if (classof(n) == GC_FORM || classof(n) == GC_TIMER) mark(n, true);
+        if (classof(n) == GC_FORM || classof(n) == GC_TIMER) gui_setenabled_tree(n, 1);
         applyactive(n, true);
     });
 }

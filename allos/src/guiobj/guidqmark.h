@@ -28,6 +28,10 @@ void gui_dqapply(bool refocus);
 void gui_dqrestore();
 // Object n no longer holds any wait of the running thread (its dialog ran).
 void gui_dqforget(int32_t n);
+// Object n's ⎕DQ bit, and its descendants' and their live queued records'
+// deliver flags, set to flag's low bit (the records of window objects keep
+// theirs); for the Root its own bit only.  Always 1.
+int gui_setenabled_tree(int32_t n, int flag);
 // 1 when object n is the Session object or lies below it; 0 for any other
 // object, and for a number that names none.
 int gui_inse(int32_t n);

@@ -4,6 +4,7 @@
 #include "appshell/charwin.h"
 #include "appshell/kbcommands.h"
 #include "appshell/w3task.h"
+#include "controls/hotkey_win32.h"
 #include "platform/penv.h"
 #include "winshell/wincreate.h"
 #include "winshell/winkeyboard.h"
@@ -15,11 +16,8 @@ namespace {
 constexpr UINT WANTSKEYS1 = 9226, WANTSKEYS2 = 2260, OFFERCOMMAND = 2250;
 
 bool readkey(const char16_t* code, uint32_t* key) {
-    char16_t path[64] = u"KeyboardShortcuts\\keys\\";
-    size_t n = 0;
-    while (path[n]) n++;
-    for (size_t i = 0; code[i] && n + 1 < 64; i++) path[n++] = code[i];
-    path[n] = 0;
+    char16_t path[KBSC_KEYPATHCAP];
+    kbsc_keypath(code, path);
     int32_t v = 0;
     if (regreadbinary(path, &v, 1) != 4) return false;
     *key = uint32_t(v);
@@ -104,6 +102,7 @@ UINT realvk(LPARAM flags) {
 }  // namespace
 
 void kbkeys_load() {
+    kbsc_keyname = hotkeytext;
     openchars();
     kbsc_load(KbscSettings{readkey, readchar});
     if (charkey) RegCloseKey(charkey);
@@ -114,6 +113,8 @@ bool kbsc_translate(HWND target, UINT vk, LPARAM flags, int32_t mods) {
     if (vk == VK_PROCESSKEY) vk = realvk(flags);
     return kbsc_translate_keys(windows, target, int32_t(vk), mods);
 }
+
+int32_t kbsc_commandnow(UINT vk) { return kbsc_command(int32_t(vk), kbd_shiftstate()); }
 
 bool kbkeys_pretranslate(const MSG* m) {
     if (m->message != WM_KEYDOWN && m->message != WM_SYSKEYDOWN) return false;

@@ -12,6 +12,7 @@
 #include "guiobj/guisvc.h"
 #include "guiobj/guitable.h"
 #include "ole/ctlid.h"
+#include "tools/sessmenu.h"
 #include "winshell/wincreate.h"
 #include "winshell/winmenu.h"
 
@@ -128,6 +129,9 @@ struct EntryText {
 void entrytext(int32_t n, UINT flags, int max, EntryText* t) {
     captionof(n, t->text);
     t->text[std::min(max, GUI_NAMEMAX)] = 0;
+    // an item bound to an action with a key names the key after a tab
+    if (guirec_kind(n) == GC_MENUITEM)
+        menu_captionkey(n, reinterpret_cast<char16_t*>(t->text), wcslen(t->text), GUI_NAMEMAX + 1);
     t->item = t->text;
     if (flags & MF_OWNERDRAW) t->item = reinterpret_cast<const wchar_t*>(intptr_t(n));
     else if (guirec_kind(n) == GC_SEPARATOR) t->item = nullptr;

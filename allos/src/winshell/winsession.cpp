@@ -27,6 +27,7 @@
 #include "state/settings.h"
 #include "tools/kbkeys_win32.h"
 #include "tools/kblayout_win32.h"
+#include "tools/kbwarn_win32.h"
 #include "wsimage/syscmd.h"
 #include "appshell/sesscmd.h"
 #include "winshell/winsesscmd.h"
@@ -532,6 +533,7 @@ LRESULT CALLBACK sessionproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
     case WM_RBUTTONDOWN: rightpress(w, GET_X_LPARAM(lp), GET_Y_LPARAM(lp)); return 0;
     case SFM_SCROLLBARS: scrollbars(w); break;
     case WM_INPUTLANGCHANGE: kbd_probe(); break;
+    case SFM_KBDWARN: kbd_warn(); break;
     case SFM_READY:
         applyinitiallayout_standin();
         imeplace(w);

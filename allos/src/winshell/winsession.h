@@ -19,6 +19,7 @@ enum SessionMessage : UINT {
     SFM_LISTFONT = 2220,       // lparam a font handle (same thread only)
     SFM_ENABLE = 2249,
     SFM_READY = 2251,          // the session was shown
+    SFM_KBDWARN = 2257,        // warn when the keyboard cannot type APL
     SFM_CLIENTAREA = 3031,     // lparam a RECT (same thread only)
     SFM_SETMENU = 5129,        // lparam a menu (same thread only)
     SFM_SHOW = 61597,          // the tray's show (from the interrupt thread)
