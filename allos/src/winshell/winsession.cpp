@@ -316,12 +316,7 @@ void scrollbars(HWND w) {
     int k = style & WS_HSCROLL
                 ? (GetSystemMetrics(SM_CYHSCROLL) + aplcell.height - 1) / aplcell.height
                 : 0;
-    int64_t widest = 0;
-    for (int64_t r = 0; r < sessrows + k; r++) {
-        int64_t n = 0;
-        sessshowntext(sessrows + t->origin - 1 - r, &n);
-        if (n > widest) widest = n;
-    }
+    int64_t widest = jwm_sessionline(k);
     // the rows under the bar count for how far the log scrolls sideways too
     sesshbarrows = k;
     SessScrollBars b = sessscrollbars(t->count, t->origin, sessrows, sesscols, widest, t->leftcol);
