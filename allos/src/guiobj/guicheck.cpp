@@ -1,4 +1,4 @@
-// The check marks of objects bound to session actions.
+// The check marks of objects bound to session actions, and the Session object.
 #include "guiobj/guicheck.h"
 
 #include "appshell/sessactions.h"
@@ -60,3 +60,8 @@ void gui_syncheck(int32_t n) {
 }
 
 int sessmenu_state_standin(int32_t id) { return id == TOOLSSHOW ? 1 : -1; }
+
+int32_t gui_sessionobj() {
+    if (!guitable()) return 0;
+    return guichild_find(1, [](int32_t k, void*) { return guirec(k)[RB_CLASS] == GC_SESSION ? k : 0; }, nullptr);
+}

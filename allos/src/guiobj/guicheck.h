@@ -1,6 +1,6 @@
 // Checking the objects bound to a session action: menu items, tool bar
 // buttons with a style and check boxes or radio buttons whose Select event
-// names the action show its state.
+// names the action show its state; and finding the Session object.
 #pragma once
 
 #include <cstdint>
@@ -18,3 +18,6 @@ void gui_syncheck(int32_t n);
 // -1 for an action without one.  Until the session's windows report
 // theirs, only "[ToolsShow]" has one (always 1).
 int sessmenu_state_standin(int32_t id);
+// The first child of the Root of class Session, 0 when none; a child that
+// names no object is internal error 123.
+int32_t gui_sessionobj();

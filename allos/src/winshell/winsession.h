@@ -21,6 +21,7 @@ enum SessionMessage : UINT {
     SFM_READY = 2251,          // the session was shown
     SFM_CLIENTAREA = 3031,     // lparam a RECT (same thread only)
     SFM_SETMENU = 5129,        // lparam a menu (same thread only)
+    SFM_OFFERMENU = 2221,      // lparam the address of a menu: non-zero when the form took it
     SFM_SHOW = 61597,          // the tray's show (from the interrupt thread)
     SFM_WAKE = 0x500,          // the session looks again: a wake-up, or an end of the session refused
     SFM_BARRESIZE = 1536,      // lparam a table (same thread only)
