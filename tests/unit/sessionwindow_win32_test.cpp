@@ -169,6 +169,11 @@ TEST(SessionWindow, StartsMaximisedRunsTypedLinesInItsTitleAndQuits) {
     EXPECT_EQ(waittitle(form, L"typed.vws (a)- Quorel Vessa-64"), L"typed.vws (a)- Quorel Vessa-64");
     typeline(session, L"\u2395CS'#'");
     EXPECT_EQ(waittitle(form, L"typed.vws - Quorel Vessa-64"), L"typed.vws - Quorel Vessa-64");
+    // the session started has its Session object as ⎕SE, and the default menu bar
+    typeline(session, L"\u2395WSID\u2190\u2395SE.\u2395WG'Type'");
+    EXPECT_EQ(waittitle(form, L"Session.vws - Quorel Vessa-64"), L"Session.vws - Quorel Vessa-64");
+    const HMENU menu = GetMenu(form);
+    EXPECT_NE(menu, nullptr);
     // a result computed from typed text
     typeline(session, L"⎕WSID←⍕100+2");
     EXPECT_EQ(waittitle(form, L"102.vws - Quorel Vessa-64"), L"102.vws - Quorel Vessa-64");
@@ -202,7 +207,7 @@ TEST(SessionWindow, StartsMaximisedRunsTypedLinesInItsTitleAndQuits) {
     PostMessageW(session, 2220, 0, forged);
     typeline(session, L"⎕WSID←'still'");
     EXPECT_EQ(waittitle(form, L"still.vws - Quorel Vessa-64"), L"still.vws - Quorel Vessa-64");
-    EXPECT_EQ(GetMenu(form), nullptr);
+    EXPECT_EQ(GetMenu(form), menu) << "the menu it had";
 
     // a deferred [WSClear] runs at the session's read (the title follows
     // with the next line) ...

@@ -65,3 +65,7 @@ int32_t gui_sessionobj() {
     if (!guitable()) return 0;
     return guichild_find(1, [](int32_t k, void*) { return guirec(k)[RB_CLASS] == GC_SESSION ? k : 0; }, nullptr);
 }
+
+void gui_dropsession() {
+    if (int32_t n = gui_sessionobj()) guiobj_delete(n);
+}

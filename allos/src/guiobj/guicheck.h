@@ -21,3 +21,6 @@ int sessmenu_state_standin(int32_t id);
 // The first child of the Root of class Session, 0 when none; a child that
 // names no object is internal error 123.
 int32_t gui_sessionobj();
+// The Session object and its tree deleted, the session namespace left
+// without it: a namespace that holds GUI objects cannot be copied aside.
+void gui_dropsession();

@@ -586,11 +586,7 @@ bool sessionshow(int descriptor) {
     if (n) {
         p.showCmd = UINT(sessstateshow(recflags(guirec(n)), GF_MINIMISED, GF_MAXIMISED));
     } else {
-        // no Session object: the show command the process was started with
-        STARTUPINFOW si{};
-        si.cb = sizeof si;
-        GetStartupInfoW(&si);
-        p.showCmd = si.dwFlags & STARTF_USESHOWWINDOW ? si.wShowWindow : SW_SHOWNORMAL;
+        p.showCmd = UINT(startshowcommand());
     }
     if (sessminmaxshow(int(p.showCmd))) {
         SessRect r = sessrestorerect(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
@@ -609,6 +605,13 @@ bool sessionshow(int descriptor) {
     sessionvisible = true;
     PostMessageW(sessionwindow, SFM_READY, 0, 0);
     return true;
+}
+
+int startshowcommand() {
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    GetStartupInfoW(&si);
+    return si.dwFlags & STARTF_USESHOWWINDOW ? si.wShowWindow : SW_SHOWNORMAL;
 }
 
 void sessionhide() {

@@ -45,6 +45,8 @@ void sessionresize(HWND form, int flag);
 // run-time refusal.
 bool sessionshow(int descriptor);
 void sessionhide();
+// The show command the process was started with (SW_SHOWNORMAL when none).
+int startshowcommand();
 // The refusal of a run-time application that needs the session: the first
 // call shows it and ends the process with exit code 4; later calls return.
 void runtimerefusal();

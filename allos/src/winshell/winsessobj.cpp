@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include "appshell/sessform.h"
 #include "appshell/w3task.h"
 #include "guiobj/guicheck.h"
 #include "guiobj/guiclass.h"
@@ -40,8 +41,14 @@ void create_session(GuiCreateResult* res, int32_t n, int) {
     }
     uint8_t* r = guirec(n);
     uint32_t f = recflags(r) | GF_SIZEABLE | GF_SYSTEM;
-    // the form shows when the session is first needed, not when its object is made
-    if (!IsWindowVisible(sessionform)) f &= ~GF_VISIBLE;
+    // the form shows when the session is first needed, not when its object
+    // is made, in the state the process was started in
+    if (!IsWindowVisible(sessionform)) {
+        int show = startshowcommand();
+        f &= ~(GF_VISIBLE | GF_STATEBITS);
+        if (show == SW_SHOWMAXIMIZED) f |= GF_MAXIMISED;
+        else if (sessminmaxshow(show)) f |= GF_MINIMISED;
+    }
     recsetflags(r, f);
     win_bindobject(sessionform, n);
     // the area its bars are laid out from
