@@ -705,18 +705,4 @@ TEST(DevMenus, BusyFollowsTheGateThreadsAndInput) {
     for (const Row& r : rows) EXPECT_EQ(idebusyof(r.b), r.busy) << &r - rows;
 }
 
-TEST(DevMenus, ActionChecks) {
-    auto exists = [](int32_t c) { return c == CM_STACK; };
-    EXPECT_EQ(actionchecked(CM_TOOLSSHOW, exists), 1);
-    EXPECT_EQ(actionchecked(CM_STACK, exists), 1);
-    EXPECT_EQ(actionchecked(CM_THREADS, exists), 0);
-    EXPECT_EQ(actionchecked(CM_EXPLORER, exists), 0);
-    EXPECT_EQ(actionchecked(CM_AUTOSTATUS, exists), 1) << "ShowStatusOnError is 1 by default";
-    const char16_t* items[] = {u"ShowStatusOnError=0"};
-    setcmditems(1, items);
-    EXPECT_EQ(actionchecked(CM_AUTOSTATUS, exists), 0);
-    setcmditems(0, nullptr);
-    EXPECT_EQ(actionchecked(CM_COPY, exists), -1);
-}
-
 }  // namespace

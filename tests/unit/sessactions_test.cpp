@@ -7,7 +7,9 @@
 #include "appshell/sessactions.h"
 #include "guifixture.h"
 #include "guiobj/guicheck.h"
+#include "guiobj/guidqmark.h"
 #include "guiobj/guievents.h"
+#include "guiobj/guiquad.h"
 #include "guiobj/guitable.h"
 
 namespace {
@@ -93,6 +95,32 @@ TEST_F(SessActionEvents, CheckingAnActionChecksTheObjectsBoundToIt) {
     // an object made bound to an action with a state shows it at once
     run(U"'F.MB.M.T'⎕WC'MenuItem'('Event' 'Select' '[ToolsShow]')");
     EXPECT_TRUE(truth(U"1≡'F.MB.M.T'⎕WG'Checked'"));
+}
+
+// The Session object is made as ⎕SE only where its class can be made, once,
+// and found among the Root's children whatever their order.
+TEST_F(SessActionEvents, TheSessionObjectIsMadeOnceAsQuadSe) {
+    plainclasses({u"Form"});
+    EXPECT_EQ(gui_sessionobj(), 0);
+    EXPECT_EQ(gui_makesession(), 0) << "no creation routine for the class";
+    EXPECT_EQ(gui_sessionobj(), 0);
+    EXPECT_FALSE(truth(U"'Session'≡⎕SE.⎕WG'Type'"));
+    plainclasses({u"Form", u"Session", u"ToolBar"});
+    const int32_t n = gui_makesession();
+    ASSERT_GT(n, 1);
+    EXPECT_EQ(gui_sessionobj(), n) << "after the Form";
+    EXPECT_EQ(guiparent(n), 1);
+    EXPECT_TRUE(truth(U"'Session'≡⎕SE.⎕WG'Type'"));
+    EXPECT_EQ(gui_inse(n), 1);
+    EXPECT_EQ(gui_makesession(), n) << "made once";
+    run(U"'G'⎕WC'Form'");
+    EXPECT_EQ(gui_sessionobj(), n);
+    // its children are named from ⎕SE
+    run(U"'⎕SE.tb'⎕WC'ToolBar'");
+    EXPECT_TRUE(truth(U"'ToolBar'≡⎕SE.tb.⎕WG'Type'"));
+    const int32_t tb = guichild_find(n, [](int32_t k, void*) { return k; }, nullptr);
+    ASSERT_GT(tb, 0);
+    EXPECT_EQ(gui_inse(tb), 1);
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "session/sesslog.h"
 #include "session/console.h"
 #include "guiwinfixture.h"
+#include "sessformwin.h"
 #include "winshell/winapp.h"
 #include "winshell/winclass.h"
 #include "winshell/windevform.h"
@@ -50,14 +51,7 @@ protected:
         hadquiet = quiet != nullptr;
         if (quiet) quietbefore = quiet;
         winsesscmd_install();
-        constexpr int EXTRA = 8;
-        ASSERT_TRUE(registerclass(L"QuorelSessionForm", CS_DBLCLKS, sessionformproc, EXTRA, nullptr, nullptr, nullptr,
-                                  nullptr, true));
-        ASSERT_TRUE(
-            registerclass(L"QuorelSession", CS_DBLCLKS, sessionproc, EXTRA, nullptr, nullptr, nullptr, nullptr, true));
-        form = CreateWindowExW(0, classname(L"QuorelSessionForm"), L"Quorel Vessa-64",
-                               WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, 0, 400, 300, nullptr, nullptr, shellinstance,
-                               nullptr);
+        form = sessionform_make(400, 300);
         ASSERT_NE(form, nullptr);
         ASSERT_EQ(sessionform, form);
         ASSERT_NE(sessionwindow, nullptr);

@@ -169,6 +169,11 @@ TEST(SessionWindow, StartsMaximisedRunsTypedLinesInItsTitleAndQuits) {
     EXPECT_EQ(waittitle(form, L"typed.vws (a)- Quorel Vessa-64"), L"typed.vws (a)- Quorel Vessa-64");
     typeline(session, L"\u2395CS'#'");
     EXPECT_EQ(waittitle(form, L"typed.vws - Quorel Vessa-64"), L"typed.vws - Quorel Vessa-64");
+    // the session started has its Session object as ⎕SE, and the default menu bar
+    typeline(session, L"\u2395WSID\u2190\u2395SE.\u2395WG'Type'");
+    EXPECT_EQ(waittitle(form, L"Session.vws - Quorel Vessa-64"), L"Session.vws - Quorel Vessa-64");
+    const HMENU menu = GetMenu(form);
+    EXPECT_NE(menu, nullptr);
     // a result computed from typed text
     typeline(session, L"⎕WSID←⍕100+2");
     EXPECT_EQ(waittitle(form, L"102.vws - Quorel Vessa-64"), L"102.vws - Quorel Vessa-64");
@@ -202,7 +207,7 @@ TEST(SessionWindow, StartsMaximisedRunsTypedLinesInItsTitleAndQuits) {
     PostMessageW(session, 2220, 0, forged);
     typeline(session, L"⎕WSID←'still'");
     EXPECT_EQ(waittitle(form, L"still.vws - Quorel Vessa-64"), L"still.vws - Quorel Vessa-64");
-    EXPECT_EQ(GetMenu(form), nullptr);
+    EXPECT_EQ(GetMenu(form), menu) << "the menu it had";
 
     // a deferred [WSClear] runs at the session's read (the title follows
     // with the next line) ...
@@ -511,6 +516,40 @@ TEST_F(SessionWindowProc, ScrollCodesMoveTheLogThroughTheBarsItHas) {
         }
         SendMessageW(w, c.msg, c.wp, 0);
         EXPECT_EQ(c.msg == WM_VSCROLL ? sesstext()->origin : sesstext()->leftcol, c.want) << c.what;
+    }
+    SetWindowLongW(w, GWL_STYLE, PROCSTYLE);
+}
+
+TEST_F(SessionWindowProc, TheHorizontalRangeCountsTheRowsUnderItsBar) {
+    // line index 4 (0 the newest) of 100 characters, the others short
+    std::vector<std::u32string> lines(100, U"line");
+    lines[100 - 1 - 4] = std::u32string(100, U'x');
+    addlines(lines);
+    const int64_t under = (GetSystemMetrics(SM_CYHSCROLL) + ch - 1) / ch;
+    ASSERT_GE(under, 1);
+    const struct {
+        const char* what;
+        bool hbar;
+        int64_t origin;   // line index on the bottom row
+        bool seen;        // the long line measured
+    } cases[] = {
+        {"on the bottom row", true, 4, true},
+        {"just below the bottom row, under the bar", true, 5, true},
+        {"just below the bottom row, no bar", false, 5, false},
+        {"below the rows under the bar", true, 5 + under, false},
+        {"on the bottom row, no bar", false, 4, true},
+    };
+    for (const auto& c : cases) {
+        SetWindowLongW(w, GWL_STYLE, c.hbar ? PROCSTYLE : PROCSTYLE & ~WS_HSCROLL);
+        sesssetorigin(c.origin);
+        sesstext()->leftcol = 0;
+        SendMessageW(w, SFM_SCROLLBARS, 0, 0);
+        SCROLLINFO si{sizeof si, SIF_RANGE};
+        GetScrollInfo(w, SB_HORZ, &si);
+        ASSERT_LT(sesscols, 100);
+        // the range is the wider of the window and the widest line measured
+        EXPECT_EQ(si.nMax, c.seen ? 99 : sesscols - 1) << c.what;
+        EXPECT_EQ(jwm_sessionline(c.hbar ? int32_t(under) : 0), c.seen ? 100 : 4) << c.what;
     }
     SetWindowLongW(w, GWL_STYLE, PROCSTYLE);
 }

@@ -111,6 +111,44 @@ TEST_F(SessView, HorizontalScrollCountsTheRowsUnderTheBarAndEditsAsShown) {
     EXPECT_EQ(t()->leftcol, 150);
 }
 
+TEST_F(SessView, TheWidestLineInViewCountsTheRowsUnderTheBar) {
+    // 30 one-character lines in 10 rows, one of 100 characters at a line
+    // index (0 the newest); the bottom row shows line index origin
+    const struct {
+        const char* what;
+        int64_t longat, origin;
+        int32_t extra;
+        int64_t widest;
+    } cases[] = {
+        {"just below the bottom row, no bar", 3, 4, 0, 1},
+        {"just below the bottom row, under the bar", 3, 4, 1, 100},
+        {"two below, a bar of one row", 2, 4, 1, 1},
+        {"two below, a bar of two rows", 2, 4, 2, 100},
+        {"on the top row", 13, 4, 0, 100},
+        {"just above the top row", 14, 4, 0, 1},
+        {"above the top row with a bar", 14, 4, 2, 1},
+        {"the newest line on the bottom row", 0, 0, 1, 100},
+        {"the oldest line on the top row", 29, 20, 1, 100},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::u32string> v(30, U"s");
+        v[size_t(29 - c.longat)] = std::u32string(100, U'x');
+        sessempty();
+        addlines(v);
+        sesssetorigin(c.origin);
+        ASSERT_EQ(t()->origin, c.origin) << c.what;
+        EXPECT_EQ(jwm_sessionline(c.extra), c.widest) << c.what;
+    }
+    // a log shorter than the window: every line is in view
+    sessempty();
+    addlines({U"abc", std::u32string(40, U'y'), U""});
+    EXPECT_EQ(t()->origin, -7);
+    EXPECT_EQ(jwm_sessionline(0), 40);
+    EXPECT_EQ(jwm_sessionline(3), 40);
+    sessempty();
+    EXPECT_EQ(jwm_sessionline(1), 0) << "an empty log";
+}
+
 TEST_F(SessView, ResizingAShortLogKeepsItsFirstLineOnTop) {
     addlines({U"a", U"b", U""});
     sessresize(20, 80);

@@ -241,15 +241,6 @@ void sessmenurules(const MenuState& s, const SessionMenuExtra& x, const MenuOps&
     m.check(h, CM_EXPOSEGUI, x.exposure & 4);
 }
 
-int32_t actionchecked(int32_t command, bool (*exists)(int32_t command)) {
-    switch (command) {
-    case CM_TOOLSSHOW: return 1;
-    case CM_AUTOSTATUS: return setting_int(u"ShowStatusOnError", 1) != 0;
-    case CM_EXPLORER: case CM_DEBUGGER: case CM_STACK: case CM_THREADS: case CM_TOKENPOOL: return exists(command);
-    default: return -1;
-    }
-}
-
 bool idebusyof(const BusyInputs& b) {
     if (!b.gateforbids) return false;
     if (b.inputstate) return true;

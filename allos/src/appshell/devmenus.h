@@ -119,7 +119,3 @@ struct SessionMenuExtra {
 // Whether help has a page for the text (at most 256 characters are looked at).
 bool helpknows(const char16_t* text);
 void sessmenurules(const MenuState& s, const SessionMenuExtra& x, const MenuOps& m);
-
-// The check state of a session action: 1, 0, or -1 when it has none.
-// exists says whether a tool window of the action exists.
-int32_t actionchecked(int32_t command, bool (*exists)(int32_t command));

@@ -1,4 +1,4 @@
-// The check marks of objects bound to session actions.
+// The check marks of objects bound to session actions, and the Session object.
 #include "guiobj/guicheck.h"
 
 #include "guiobj/guiclass.h"
@@ -56,4 +56,13 @@ void gui_setcheckall(int32_t id, int state) {
 void gui_syncheck(int32_t n) {
     int32_t id = gui_boundaction(n);
     if (int s = id ? sessmenu_state(id) : -1; s >= 0) gui_setcheck(n, id, s);
+}
+
+int32_t gui_sessionobj() {
+    if (!guitable()) return 0;
+    return guichild_find(1, [](int32_t k, void*) { return guirec(k)[RB_CLASS] == GC_SESSION ? k : 0; }, nullptr);
+}
+
+void gui_dropsession() {
+    if (int32_t n = gui_sessionobj()) guiobj_delete(n);
 }

@@ -1,6 +1,6 @@
 // Checking the objects bound to a session action: menu items, tool bar
 // buttons with a style and check boxes or radio buttons whose Select event
-// names the action show its state.
+// names the action show its state; and finding the Session object.
 #pragma once
 
 #include <cstdint>
@@ -16,3 +16,9 @@ void gui_setcheckall(int32_t id, int state);
 void gui_syncheck(int32_t n);
 // The command identifier of the action bound to object n's Select event, 0 when none.
 int32_t gui_boundaction(int32_t n);
+// The first child of the Root of class Session, 0 when none; a child that
+// names no object is internal error 123.
+int32_t gui_sessionobj();
+// The Session object and its tree deleted, the session namespace left
+// without it: a namespace that holds GUI objects cannot be copied aside.
+void gui_dropsession();

@@ -23,6 +23,7 @@
 #include "graphics/fonts.h"
 #include "graphics/grafx.h"
 #include "graphics/grafxkids.h"
+#include "guiobj/guicheck.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guicreate.h"
 #include "guiobj/guidq.h"
@@ -605,6 +606,24 @@ constexpr HandlerRow rows[] = {
 };
 
 }  // namespace
+
+int32_t gui_makesession() {
+    W* se = sessionns();
+    if (!se) return 0;
+    guitable_ensure();
+    if (int32_t n = gui_sessionobj()) return n;
+    ProtectedLocal stage, ns;
+    protpush(&stage);
+    protpush(&ns, si_ref(A(se)));
+    std::memset(propseen, 0, sizeof propseen);
+    stage_begin(&stage.pocket);
+    propstage.parent = 1;
+    propstage_reset(GC_SESSION, gui_classkind(GC_SESSION));
+    GuiCreateResult status = guicreate_named(&ns.pocket, nullptr, true);
+    protdrop(&ns);
+    protdrop(&stage);
+    return status.error ? 0 : status.object;
+}
 
 void guiquad_init() {
     guitable_init();

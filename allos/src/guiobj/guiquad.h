@@ -8,6 +8,11 @@
 // Install their handlers and the hooks of the GUI object system.
 void guiquad_init();
 
+// The Session object made as ⎕SE, a child of the Root, with no properties
+// given: its number, 0 when it is not made (no ⎕SE, or no session window to
+// take it).
+int32_t gui_makesession();
+
 // Whether the message of a property's check stands as the error of ⎕WC or
 // ⎕WS: one of the GUI's own messages that names the fault by itself.  Any
 // other (a message of the general catalogues, or one made from the check's

@@ -104,6 +104,24 @@ int sessvscroll(int kind, int64_t amount) {
     return 0;
 }
 
+int64_t jwm_sessionline(int32_t extra) {
+    SessionText* t = sesstext();
+    if (!t || !t->count) return 0;
+    int64_t span = rows() + extra;
+    // the newest line in view (the rows under the bar counted), not past the
+    // newest line; from it over as many older lines as the view has rows
+    int64_t newest = std::max<int64_t>(rowindex(span - 1), 0);
+    int64_t oldest = std::min(newest + span - 1, t->count - 1);
+    int64_t longest = 0;
+    SessionLine* line = sessline(newest);
+    for (int64_t i = newest; i <= oldest && line; i++, line = older(line)) {
+        int64_t n;
+        shownline(i, line, &n);
+        longest = std::max(longest, n);
+    }
+    return longest;
+}
+
 int sesshscroll(int kind, int64_t amount) {
     SessionText* t = sesstext();
     int64_t l = t->leftcol, w = sesscols;
@@ -115,16 +133,7 @@ int sesshscroll(int kind, int64_t amount) {
     default: break;
     }
     // no further than the longest line shown, the rows under the bar counted
-    int64_t longest = 0;
-    int64_t top = std::min(rowindex(0), t->count - 1);
-    int64_t bottom = std::max<int64_t>(rowindex(rows() + sesshbarrows - 1), 0);
-    SessionLine* line = top >= bottom ? sessline(top) : nullptr;
-    for (int64_t i = top; i >= bottom; i--, line = newer(line)) {
-        int64_t n;
-        shownline(i, line, &n);
-        longest = std::max(longest, n);
-    }
-    l = std::clamp<int64_t>(l, 0, longest);
+    l = std::clamp<int64_t>(l, 0, jwm_sessionline(sesshbarrows));
     bool changed = l != t->leftcol;
     if (changed) {
         t->leftcol = l;

@@ -39,6 +39,11 @@ int sesshscroll(int kind, int64_t amount);
 // The window now shows rows x cols characters; ⎕PW follows with auto_pw.
 void sessresize(int32_t rows, int32_t cols);
 
+// The greatest character count of the lines in view, as shown, with extra
+// rows below the window's counted (those a horizontal scroll bar covers):
+// the horizontal scroll range.
+int64_t jwm_sessionline(int32_t extra);
+
 // Put the cursor on a screen cell (a mouse click); sesssetcursor ends an
 // edit first.  sessmovecursor moves it by lines (positive: older) and columns.
 void sessgotocell(int64_t row, int64_t col);

@@ -45,7 +45,7 @@ int32_t status_mask() {
 }
 
 bool status_autoshow() {
-    if (autoshow < 0) autoshow = setting_int(u"ShowStatusOnError", 0) != 0;
+    if (autoshow < 0) autoshow = setting_int(u"ShowStatusOnError", 1) != 0;
     return autoshow;
 }
 

@@ -5,6 +5,7 @@
 // come with the services that fill them; until then each is an empty window
 // with the styles and rectangle its properties ask for.
 #include "winshell/wincontrols.h"
+#include "winshell/winsessobj.h"
 
 #include <commctrl.h>
 #include <shlwapi.h>
@@ -124,6 +125,8 @@ void create_bar(GuiCreateResult* res, int32_t n, int) {
     if (coolband_of(w) < 0) MoveWindow(w, box.left, box.top, box.right - box.left, box.bottom - box.top, FALSE);
     SetWindowPos(w, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     if (cls == GC_TABCONTROL) tabcontrol_created(n, w);
+    // a CoolBar of the Session object takes its room from the session window
+    sessionchild_changed(n);
 }
 
 // ---- the program's own control classes -------------------------------------------------------

@@ -49,6 +49,7 @@
 #include "winshell/winformproc.h"
 #include "winshell/winmenuobj.h"
 #include "winshell/winpaint.h"
+#include "winshell/winsessobj.h"
 #include "tools/guitools_win32.h"
 #include "winshell/winprops.h"
 #include "winshell/winstate.h"
@@ -636,6 +637,7 @@ void create_form(GuiCreateResult* res, int32_t n, int) {
     if (!w) return;
     if (guiaux_get(n, 2)) setlayered(n);
     win_initscroll(n);
+    sessionchild_changed(n);
     // a Form kept on top stays above every window that is not
     bool ontop = guirec(n)[RB_CLASS] == GC_FORM && (recget<uint32_t>(guirec(n), WR_FLAGS2) & F2_ONTOP);
     SetWindowPos(w, ontop ? HWND_TOPMOST : HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
@@ -939,8 +941,10 @@ void applystate(int32_t n, int prop) {
 
 void destroyobject(int32_t n) {
     uint8_t* r = guirec_try(n);
+    // the session window takes the room that a bar of the Session object leaves
+    if (r && r[RB_KIND] == SK_WINDOW) sessionchild_changed(n);
     if (!r || tray_destroy(n) || coolband_remove(n) || win_destroyresource(n) || win_destroysplitter(n) || htmlwin_destroy(n) || tabs_destroy(n) || win_destroymenu(n) || fonts_destroy(n) || printer_destroy(n) || grafx_destroy(n) ||
-        toolbutton_destroy(n))
+        toolbutton_destroy(n) || win_destroysession(n))
         return;
     if (r[RB_KIND] == SK_WINDOW) win_forgetfocus(recwindow(r));
     if (r[RB_KIND] == SK_WINDOW && win_ownwindow(r[RB_CLASS])) {
@@ -1068,6 +1072,7 @@ void wincreate_install() {
     guisvc.destroy = destroyobject;
     guisvc.applystate = applystate;
     winmodal_install();
+    winsessobj_install();
     statuswin_install();
     winmethods_install();
     guisvc.syncvisible = win_syncvisible;

@@ -30,6 +30,7 @@
 #include "winshell/winnotify.h"
 #include "winshell/winpaint.h"
 #include "winshell/winprops.h"
+#include "winshell/winsessobj.h"
 #include "winshell/winsizing.h"
 
 namespace {
@@ -316,6 +317,13 @@ LRESULT formproc(HWND w, UINT m, WPARAM wp, LPARAM lp, WNDPROC base) {
     case WM_MOVE:
         if (!win_sizingloop && !win_programgeometry && !IsIconic(w)) gui_recalcgeom(n);
         break;
+    case WM_WINDOWPOSCHANGED: {
+        // a bar of the Session object moved, sized, shown or hidden: the session window takes the rest
+        auto* pos = reinterpret_cast<const WINDOWPOS*>(lp);
+        bool changed = (~pos->flags & (SWP_NOMOVE | SWP_NOSIZE)) || (pos->flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW));
+        if (changed) sessionchild_changed(n);
+        break;
+    }
     case WM_SIZE: {
         if (needsfullredraw(n)) invalidatewin(w, nullptr, true);
         if (win_changing != n && !onsize(n, wp)) return 0;

@@ -26,6 +26,7 @@
 #include "winshell/winapp.h"
 #include "winshell/winclass.h"
 #include "winshell/wincreate.h"
+#include "winshell/winsessform.h"
 #include "winshell/winutil.h"
 
 HWND droppedcombo;
@@ -174,9 +175,13 @@ LRESULT objnotify(int32_t n, HWND, UINT_PTR id, NMHDR* h) {
             if (guiobj_at(sender)) tabcontrol_layout(sender);
         }
         return -1;
-    case RBN_HEIGHTCHANGE:
-    case RBN_LAYOUTCHANGED:
-        return coolbar_notify(sender, h);
+    case RBN_HEIGHTCHANGE: {
+        LRESULT r = coolbar_notify(sender, h);
+        // a CoolBar of the Session object: the session window takes the rest
+        if (guirec_class(n) == GC_SESSION) sessionrelayout();
+        return r;
+    }
+    case RBN_LAYOUTCHANGED: return coolbar_notify(sender, h);
     case TBN_DROPDOWN: return toolbar_ondropdown(h);
     case BCN_DROPDOWN:
         if (sender) gui_eventnow(EV_DROPDOWN, sender, 0, 0, 0, 0, 0);

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "appshell/captions.h"
+#include "appshell/crashtext.h"
 #include "appshell/kblayout.h"
 #include "appshell/kbqueue.h"
 #include "appshell/msgbox.h"
@@ -24,6 +25,7 @@
 #include "session/sesstext.h"
 #include "session/sessview.h"
 #include "state/aplerror.h"
+#include "state/event.h"
 #include "state/settings.h"
 #include "tools/kbkeys_win32.h"
 #include "tools/kblayout_win32.h"
@@ -45,6 +47,10 @@
 #include "winshell/wininterrupt.h"
 #include "winshell/winprops.h"
 #include "winshell/winsessform.h"
+#include "winshell/winsessobj.h"
+#include "winshell/wincontrols.h"
+#include "winshell/winlayout.h"
+#include "winshell/winpaint.h"
 #include "winshell/winstate.h"
 #include "guiobj/guitable.h"
 #include "session/console.h"
@@ -253,7 +259,13 @@ void begin() {
     sesskeysvc.message = modelmessage;
     sesskeysvc.beep = [] { MessageBeep(MB_OK); };
     startsvc.framecreate = framecreate;
+    startsvc.defaultsession = [] { session_init(0); };
     startsvc.relayout = sessionrelayout;
+    // a workspace made afresh (a clear, a load) took the Session object with it
+    event_addhandler([](int code) {
+        if (code == EV_FRESHWS) sessionobj_check(false);
+        return 0;
+    });
     // shown while the session starts; the session's first showing removes it
     greetshow(true, nullptr);
     sessbindstreams();
@@ -317,12 +329,7 @@ void scrollbars(HWND w) {
     int k = style & WS_HSCROLL
                 ? (GetSystemMetrics(SM_CYHSCROLL) + aplcell.height - 1) / aplcell.height
                 : 0;
-    int64_t widest = 0;
-    for (int64_t r = 0; r < sessrows + k; r++) {
-        int64_t n = 0;
-        sessshowntext(sessrows + t->origin - 1 - r, &n);
-        if (n > widest) widest = n;
-    }
+    int64_t widest = jwm_sessionline(k);
     // the rows under the bar count for how far the log scrolls sideways too
     sesshbarrows = k;
     SessScrollBars b = sessscrollbars(t->count, t->origin, sessrows, sesscols, widest, t->leftcol);
@@ -417,12 +424,29 @@ HWND sessionwindowcreate(HWND form) {
 }
 
 void sessionresize(HWND form, int) {
-    if (!sessionwindow || IsIconic(form)) return;
+    // the bars laid out here tell the form again: the layout under way places the session window after them
+    static bool laying;
+    if (!sessionwindow || IsIconic(form) || laying) return;
     RECT c;
     GetClientRect(form, &c);
     if (c.bottom <= 0) return;
-    MoveWindow(sessionwindow, 0, TOOLBARHEIGHT, c.right, std::max<LONG>(c.bottom - TOOLBARHEIGHT - STATUSHEIGHT, 0),
-               TRUE);
+    int32_t n = sessionobject();
+    if (!n) {
+        MoveWindow(sessionwindow, 0, TOOLBARHEIGHT, c.right,
+                   std::max<LONG>(c.bottom - TOOLBARHEIGHT - STATUSHEIGHT, 0), TRUE);
+        return;
+    }
+    laying = true;
+    // the Session object's bars follow the form, the session window takes what they leave
+    RECT old;
+    if (savedclientrect(form, &old)) win_layoutchildren(n, old);
+    if ((n = sessionobject())) {
+        // laid out for this area: a relayout without a size change moves no bar
+        saveclientrect(n);
+        win_splitarea(form, n, &c);
+        MoveWindow(sessionwindow, c.left, c.top, c.right - c.left, std::max<LONG>(c.bottom - c.top, 0), TRUE);
+    }
+    laying = false;
 }
 
 LRESULT CALLBACK sessionformproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
@@ -465,6 +489,8 @@ LRESULT CALLBACK sessionformproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
     case WM_MOUSEACTIVATE: setlasttoplevel(w); break;
     case WM_WINDOWPOSCHANGING: {
         auto* pos = reinterpret_cast<WINDOWPOS*>(lp);
+        // the client area before the change, which the Session object's bars are laid out from
+        if (int32_t n = sessionobject()) saveclientrect(n);
         if (!(pos->flags & SWP_NOSIZE)) setlasttoplevel(w);
         // sizing the session does not lift it above the last development window used
         if (lasttoplevel && lasttoplevel != w) pos->flags |= SWP_NOZORDER;
@@ -562,11 +588,7 @@ bool sessionshow(int descriptor) {
     if (n) {
         p.showCmd = UINT(sessstateshow(recflags(guirec(n)), GF_MINIMISED, GF_MAXIMISED));
     } else {
-        // no Session object: the show command the process was started with
-        STARTUPINFOW si{};
-        si.cb = sizeof si;
-        GetStartupInfoW(&si);
-        p.showCmd = si.dwFlags & STARTF_USESHOWWINDOW ? si.wShowWindow : SW_SHOWNORMAL;
+        p.showCmd = UINT(startshowcommand());
     }
     if (sessminmaxshow(int(p.showCmd))) {
         SessRect r = sessrestorerect(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
@@ -585,6 +607,13 @@ bool sessionshow(int descriptor) {
     sessionvisible = true;
     PostMessageW(sessionwindow, SFM_READY, 0, 0);
     return true;
+}
+
+int startshowcommand() {
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    GetStartupInfoW(&si);
+    return si.dwFlags & STARTF_USESHOWWINDOW ? si.wShowWindow : SW_SHOWNORMAL;
 }
 
 void sessionhide() {
@@ -723,13 +752,20 @@ void busycursor(int mode) { SetCursor(LoadCursorW(nullptr, busycount(mode) > 0 ?
 
 void startuperrorbox(const wchar_t* text) {
     greetshow(false, nullptr);
+    // the event log keeps it as a warning, also when no box may show
+    char utf8[4 * 1200];
+    if (WideCharToMultiByte(CP_UTF8, 0, text, -1, utf8, int(sizeof utf8), nullptr, nullptr)) evlog_report(3, utf8);
     aplmessagebox(nullptr, reinterpret_cast<const char16_t*>(text), u"Quorel APL", MB_TASKMODAL | MB_ICONERROR, IDOK);
 }
 
 void winsession_install() {
     sessionchoose = choose;
     sessionbegin = begin;
-    sessionrefresh = setsessioncaption;
+    sessionrefresh = [] {
+        // the workspace changed under the last line: the form gets a Session object again
+        sessionobj_check(true);
+        setsessioncaption();
+    };
     cellwinsvc.sessionform = [] { return sessionform; };
     cellwinsvc.sessionwindow = [] { return sessionwindow; };
     winsessmouse_install();

@@ -22,6 +22,7 @@ enum SessionMessage : UINT {
     SFM_KBDWARN = 2257,        // warn when the keyboard cannot type APL
     SFM_CLIENTAREA = 3031,     // lparam a RECT (same thread only)
     SFM_SETMENU = 5129,        // lparam a menu (same thread only)
+    SFM_OFFERMENU = 2221,      // lparam the address of a menu: non-zero when the form took it
     SFM_SHOW = 61597,          // the tray's show (from the interrupt thread)
     SFM_WAKE = 0x500,          // the session looks again: a wake-up, or an end of the session refused
     SFM_BARRESIZE = 1536,      // lparam a table (same thread only)
@@ -45,6 +46,8 @@ void sessionresize(HWND form, int flag);
 // run-time refusal.
 bool sessionshow(int descriptor);
 void sessionhide();
+// The show command the process was started with (SW_SHOWNORMAL when none).
+int startshowcommand();
 // The refusal of a run-time application that needs the session: the first
 // call shows it and ends the process with exit code 4; later calls return.
 void runtimerefusal();

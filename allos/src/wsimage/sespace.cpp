@@ -12,6 +12,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "guiobj/guicheck.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
 #include "memory/pockutil.h"
@@ -98,6 +99,9 @@ void se_toolarge(UW bytes) {
 bool se_preserve(bool record) {
     spacefree(SAVESPACE);
     if (record ? !hasrecord() : !sessionns()) return false;
+    // the Session object goes first (the windowed session makes it again):
+    // the copy takes no GUI object
+    gui_dropsession();
     compact(0, -1);
     ProtectedLocal keep;
     protpush(&keep, si_ref(stateentry(SE_SESSION)));

@@ -1,0 +1,242 @@
+// The Session object ⎕SE made for the session form in the program's own
+// process: its default menu bar, its bars taking their room from the session
+// window, and the form kept when the object goes or the workspace under it
+// is replaced.
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "exec/defn.h"
+#include "guiobj/guicheck.h"
+#include "guiwinfixture.h"
+#include "sessformwin.h"
+#include "winshell/winapp.h"
+#include "winshell/winprops.h"
+#include "winshell/winsessform.h"
+#include "winshell/winsession.h"
+#include "winshell/winsessobj.h"
+
+namespace {
+
+constexpr uint32_t GF_SIZEABLE = 0x2;
+
+class SessionObject : public GuiWindowFixture {
+protected:
+    HWND form = nullptr;
+    void SetUp() override {
+        GuiWindowFixture::SetUp();
+        defn_init();
+        form = sessionform_make(500, 400);
+        ASSERT_NE(form, nullptr);
+        ASSERT_EQ(sessionform, form);
+        ASSERT_NE(sessionwindow, nullptr);
+    }
+    void TearDown() override {
+        if (form) {
+            HMENU menu = GetMenu(form);
+            DestroyWindow(form);
+            if (menu) DestroyMenu(menu);
+        }
+        EXPECT_EQ(sessionform, nullptr);
+        GuiWindowFixture::TearDown();
+    }
+    // The first child of object n of class cls, 0 when none.
+    static int32_t childof(int32_t n, int cls) {
+        static int want;
+        want = cls;
+        return guichild_find(n, [](int32_t k, void*) { return guirec_class(k) == want ? k : 0; }, nullptr);
+    }
+    static int sessionchildren() {
+        static int count;
+        count = 0;
+        guichild_find(1, [](int32_t k, void*) { return count += guirec_class(k) == GC_SESSION, 0; }, nullptr);
+        return count;
+    }
+    // The session window's rectangle in the form's client area.
+    RECT sessionplace() const {
+        RECT r;
+        GetWindowRect(sessionwindow, &r);
+        MapWindowPoints(nullptr, form, reinterpret_cast<POINT*>(&r), 2);
+        return r;
+    }
+    RECT client() const {
+        RECT r;
+        GetClientRect(form, &r);
+        return r;
+    }
+    static int heightof(HWND w) {
+        RECT r;
+        GetWindowRect(w, &r);
+        return r.bottom - r.top;
+    }
+    static void pump() {
+        DWORD end = GetTickCount() + 40;
+        do {
+            pumppending(0);
+            Sleep(2);
+        } while (GetTickCount() < end);
+    }
+};
+
+std::wstring menutext(HMENU m, int position) {
+    wchar_t t[128] = L"";
+    GetMenuStringW(m, UINT(position), t, 128, MF_BYPOSITION);
+    return t;
+}
+
+TEST_F(SessionObject, IsMadeAsQuadSeWithTheDefaultMenuBar) {
+    EXPECT_EQ(gui_sessionobj(), 0);
+    EXPECT_EQ(GetMenu(form), nullptr);
+    session_init(0);
+    const int32_t n = gui_sessionobj();
+    ASSERT_GT(n, 1);
+    EXPECT_EQ(sessionobject(), n) << "the form stands for it";
+    EXPECT_EQ(guiparent(n), 1);
+    EXPECT_TRUE(truth(U"'Session'≡⎕SE.⎕WG'Type'"));
+    const uint32_t flags = recflags(guirec(n));
+    EXPECT_TRUE(flags & GF_SIZEABLE);
+    EXPECT_TRUE(flags & GF_SYSTEM);
+    // the form shows when the session is first needed, not now
+    EXPECT_FALSE(IsWindowVisible(form));
+    EXPECT_FALSE(flags & GF_VISIBLE);
+
+    HMENU bar = GetMenu(form);
+    ASSERT_NE(bar, nullptr);
+    const struct {
+        const wchar_t* popup;
+        std::vector<std::pair<std::wstring, UINT>> items;
+    } menus[] = {
+        {L"&File", {{L"&Exit", 61451}}},
+        {L"&Options", {{L"&Configure", 61491}, {L"&Load Session File", 61456}}},
+        {L"&Help", {{L"&About", 61464}, {L"&Email Quorel", 61515}}},
+    };
+    ASSERT_EQ(GetMenuItemCount(bar), 3);
+    for (int i = 0; i < 3; i++) {
+        EXPECT_EQ(menutext(bar, i), menus[i].popup);
+        HMENU sub = GetSubMenu(bar, i);
+        ASSERT_NE(sub, nullptr) << i;
+        ASSERT_EQ(GetMenuItemCount(sub), int(menus[i].items.size())) << i;
+        for (int k = 0; k < GetMenuItemCount(sub); k++) {
+            EXPECT_EQ(menutext(sub, k), menus[i].items[size_t(k)].first);
+            EXPECT_EQ(GetMenuItemID(sub, k), menus[i].items[size_t(k)].second) << menus[i].items[size_t(k)].first.c_str();
+        }
+    }
+
+    // made again, nothing changes: one Session object, the same menu
+    session_init(0);
+    EXPECT_EQ(gui_sessionobj(), n);
+    EXPECT_EQ(sessionchildren(), 1);
+    EXPECT_EQ(GetMenu(form), bar);
+    // ⎕WC makes no Session object: only the system does
+    EXPECT_NE(runquiet(U"'⎕SE.S'⎕WC'Session'"), 0u);
+    EXPECT_NE(runquiet(U"'S'⎕WC'Session'"), 0u);
+    EXPECT_EQ(sessionchildren(), 1);
+}
+
+TEST_F(SessionObject, WithoutTheFormNothingIsMade) {
+    HWND was = sessionform;
+    sessionform = nullptr;
+    session_init(0);
+    EXPECT_EQ(gui_sessionobj(), 0);
+    // asked for regardless, the class still has no window to take
+    session_init(1);
+    EXPECT_EQ(gui_sessionobj(), 0);
+    EXPECT_EQ(sessionchildren(), 0);
+    sessionform = was;
+    EXPECT_EQ(GetMenu(form), nullptr);
+}
+
+TEST_F(SessionObject, ItsBarsTakeTheirRoomFromTheSessionWindow) {
+    ShowWindow(form, SW_SHOWNA);
+    pump();
+    // no Session object: the strips kept for the bars of a session file
+    const RECT plain = sessionplace();
+    EXPECT_GT(plain.top, 0);
+    session_init(0);
+    const int32_t n = gui_sessionobj();
+    ASSERT_GT(n, 1);
+    pump();
+    const RECT c = client();
+    auto place = sessionplace();
+    EXPECT_EQ(place.top, 0) << "no bars: the whole client area";
+    EXPECT_EQ(place.bottom, c.bottom);
+
+    run(U"'⎕SE.tb'⎕WC'ToolBar'('Align' 'Top')");
+    pump();
+    const int32_t tb = childof(n, GC_TOOLBAR);
+    ASSERT_GT(tb, 0);
+    HWND tbw = recget<HWND>(guirec(tb), WR_WINDOW);
+    ASSERT_NE(tbw, nullptr);
+    const int th = heightof(tbw);
+    ASSERT_GT(th, 0);
+    place = sessionplace();
+    EXPECT_EQ(place.top, th) << "below the tool bar";
+    EXPECT_EQ(place.bottom - place.top, c.bottom - th) << "shorter by the bar's height";
+
+    run(U"'⎕SE.sb'⎕WC'StatusBar'('Align' 'Bottom')");
+    pump();
+    const int32_t sb = childof(n, GC_STATUSBAR);
+    ASSERT_GT(sb, 0);
+    const int sh = heightof(recget<HWND>(guirec(sb), WR_WINDOW));
+    ASSERT_GT(sh, 0);
+    place = sessionplace();
+    EXPECT_EQ(place.top, th);
+    EXPECT_EQ(place.bottom, c.bottom - sh) << "above the status bar";
+
+    // a bar hidden or gone gives its room back
+    run(U"⎕SE.tb.Visible←0");
+    pump();
+    run(U"⎕SE.⎕EX'tb'");
+    pump();
+    place = sessionplace();
+    EXPECT_EQ(place.top, 0);
+    EXPECT_EQ(place.bottom, c.bottom - sh);
+    run(U"⎕SE.⎕EX'sb'");
+    pump();
+    EXPECT_EQ(sessionplace().bottom, c.bottom);
+
+    // the form sized: the session window fills what is left again
+    run(U"'⎕SE.tb'⎕WC'ToolBar'('Align' 'Top')");
+    SetWindowPos(form, nullptr, 0, 0, 600, 500, SWP_NOZORDER | SWP_NOACTIVATE);
+    pump();
+    const RECT bigger = client();
+    place = sessionplace();
+    HWND again = recget<HWND>(guirec(childof(n, GC_TOOLBAR)), WR_WINDOW);
+    EXPECT_EQ(place.top, heightof(again));
+    EXPECT_EQ(place.bottom, bigger.bottom);
+    EXPECT_EQ(place.right, bigger.right);
+}
+
+TEST_F(SessionObject, TheFormOutlivesItsObjectAndGetsAnotherAfterAWorkspaceChange) {
+    session_init(0);
+    const int32_t n = gui_sessionobj();
+    ASSERT_GT(n, 1);
+    guiobj_delete(n);
+    EXPECT_TRUE(IsWindow(form)) << "the form lives on";
+    EXPECT_EQ(win_objectof(form), 0) << "unbound";
+    EXPECT_EQ(sessionobject(), 0);
+    EXPECT_EQ(gui_sessionobj(), 0);
+
+    // the form with no Session object gets one
+    sessionobj_check(true);
+    const int32_t again = gui_sessionobj();
+    ASSERT_GT(again, 1);
+    EXPECT_EQ(sessionobject(), again);
+
+    // a number left from a replaced workspace naming some other object now:
+    // the form lets it go, and the object keeps its own window
+    run(U"'F'⎕WC'Form'");
+    const int32_t f = objectnamed("F");
+    ASSERT_GT(f, 0);
+    window_prop_set(form, WP_OBJECT, f, nullptr);
+    sessionobj_check(false);
+    EXPECT_EQ(win_objectof(form), 0);
+    EXPECT_EQ(objectnamed("F"), f);
+    EXPECT_NE(windowof("F"), nullptr);
+    EXPECT_TRUE(IsWindow(windowof("F")));
+}
+
+}  // namespace
