@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -112,12 +113,15 @@ namespace {
         if (c == U' ' || (c == U';' && line == 0)) return p < width ? p + 1 : p;
         return c == U'(' || c == U'⋄' ? p : -1;
     };
+    // a character's low byte read alone: one load for the test
+    const uint8_t* low = reinterpret_cast<const uint8_t*>(chars) + (std::endian::native == std::endian::little ? 0 : 3);
+    auto marked = [&](int32_t p) { return breakbytes[low[4 * p]] != 0; };
     int32_t p = std::min(width, len - 1), b;
     for (; p - 1 > half; p -= 2) {
-        if (breakbytes[chars[p] & 0xFF] && (b = at(p)) >= 0) return b;
-        if (breakbytes[chars[p - 1] & 0xFF] && (b = at(p - 1)) >= 0) return b;
+        if (marked(p) && (b = at(p)) >= 0) return b;
+        if (marked(p - 1) && (b = at(p - 1)) >= 0) return b;
     }
-    if (p > half && breakbytes[chars[p] & 0xFF] && (b = at(p)) >= 0) return b;
+    if (p > half && marked(p) && (b = at(p)) >= 0) return b;
     // names and numbers by their syntax: break around a run of one kind
     if (attrs)
         for (int32_t p = std::min({width, len - 1, nattrs - 1}); p > half; p--) {
