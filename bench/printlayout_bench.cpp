@@ -26,14 +26,15 @@ const std::vector<std::u32string>& lines() {
     return l;
 }
 
-bool lineof(void*, int32_t index, PrintText* out) {
-    const std::u32string& s = lines()[size_t(index)];
+// The source's lines are its context, as a window hands out its line store.
+bool lineof(void* ctx, int32_t index, PrintText* out) {
+    const std::u32string& s = (*static_cast<const std::vector<std::u32string>*>(ctx))[size_t(index)];
     *out = {s.data(), int32_t(s.size()), nullptr, 0};
     return true;
 }
 
 void BM_PrintMeasureLines(benchmark::State& state) {
-    PrintSource src{nullptr, lineof, false, PJ_WINDOW};
+    PrintSource src{const_cast<std::vector<std::u32string>*>(&lines()), lineof, false, PJ_WINDOW};
     PrintPage page{};
     double none[4] = {0, 0, 0, 0};
     printpage_make(&page, WIDTH * 10, 1 << 30, 100, 100, none, 10, 1);

@@ -146,6 +146,18 @@ INSTANTIATE_TEST_SUITE_P(
                     BreakCase{"a diamond among APL characters", with(std::u32string(100, U'⍳'), 44, U'⋄'), 1, {}, 44}),
     [](const testing::TestParamInfo<BreakCase>& i) { return casename(i.param.what, i.index); });
 
+TEST(PrintBreak, TheSearchEndsJustPastTheHalfAtEveryWidth) {
+    // widths odd and even: the last place looked at is the first beyond (width - 1) / 2
+    for (int32_t width : {7, 8, 54, 59, 60, 61}) {
+        int32_t half = (width - 1) / 2;
+        std::u32string past = with(xs(100), size_t(half) + 1, U' '), at = with(xs(100), size_t(half), U'(');
+        std::u32string top = with(xs(100), size_t(width) - 1, U'⋄');
+        EXPECT_EQ(printbreak(past.data(), 100, nullptr, 0, 1, width), half + 2) << "width " << width;
+        EXPECT_EQ(printbreak(at.data(), 100, nullptr, 0, 1, width), width) << "width " << width;
+        EXPECT_EQ(printbreak(top.data(), 100, nullptr, 0, 1, width), width - 1) << "width " << width;
+    }
+}
+
 TEST_F(PrintLayout, ContinuationLinesTakeTheirLeadAndLoseItsWidth) {
     Lines l{{xs(130)}, {}};
     struct LeadCase {
@@ -263,6 +275,113 @@ TEST_F(PrintLayout, MeasuringCountsTheSamePiecesAndDrawsNothing) {
     }
     EXPECT_EQ(counts[0], counts[1]);
     EXPECT_EQ(counts[0], 2 + 1 + 4);
+}
+
+// Jobs whose pieces both passes must count alike: the options, the lines,
+// the selection and the pages of available lines, with the pieces expected.
+struct AgreeCase {
+    const char* what;
+    std::vector<std::u32string> text;
+    std::vector<uint8_t> attrs;   // of line 0
+    const char16_t* leadtext;     // null: no lead text
+    int32_t leadspaces;           // 0: no lead of blanks
+    PrintSelection sel;           // empty: the whole text
+    bool numbers;
+    int32_t available;
+    int64_t pieces;
+    int32_t leftat;   // where the first full page leaves its line
+};
+class PrintAgrees : public PrintLayout, public testing::WithParamInterface<AgreeCase> {
+protected:
+    // The pieces printed in mode over all lines, a new page whenever one
+    // fills up, and the offsets of the lines a page left unfinished.
+    static int64_t run(int32_t mode, std::vector<int32_t>* pagebreaks) {
+        const AgreeCase& c = GetParam();
+        Lines l{c.text, {c.attrs}};
+        printmode = mode;
+        const PrintSelection* sel = printselection_empty(c.sel) ? nullptr : &c.sel;
+        int32_t line = sel ? sel->startline : 0, last = sel ? sel->endline : int32_t(c.text.size()) - 1, offset = 0;
+        PrintCursor at{0, 0};
+        int64_t pieces = 0;
+        while (line <= last) {
+            int32_t before = at.used;
+            int32_t used =
+                printline(sourceof(&l), line, &at, page60(), c.available, &offset, sel, &pieces, c.numbers);
+            EXPECT_EQ(used, at.used);
+            EXPECT_GT(at.used, before);
+            EXPECT_EQ(at.y, at.used * 20);
+            if (!used) break;
+            if (at.used >= c.available) {
+                pagebreaks->push_back(offset);
+                at = {0, 0};
+            }
+            if (!offset) line++;
+        }
+        printmode = PMODE_PRINT;
+        return pieces;
+    }
+};
+
+TEST_P(PrintAgrees, MeasuringAndFittingCountWhatPrintingDraws) {
+    const AgreeCase& c = GetParam();
+    printopts.wrapwithtext = c.leadtext != nullptr;
+    if (c.leadtext) std::u16string(c.leadtext).copy(printopts.wraplead, PRINTLEADMAX);
+    printopts.wrapwithspaces = c.leadspaces != 0;
+    printopts.wrapleadspaces = c.leadspaces;
+    std::vector<int32_t> printed, measured, fitted;
+    EXPECT_EQ(run(PMODE_PRINT, &printed), c.pieces);
+    ASSERT_FALSE(printed.empty());
+    EXPECT_EQ(printed[0], c.leftat);
+    size_t drawnpieces = 0;
+    for (const Drawn& d : drawn) drawnpieces += d.width != 0;
+    EXPECT_EQ(int64_t(drawnpieces), c.pieces);
+    drawn.clear();
+    EXPECT_EQ(run(PMODE_MEASURE, &measured), c.pieces);
+    EXPECT_EQ(run(PMODE_FIT, &fitted), c.pieces);
+    EXPECT_TRUE(drawn.empty());
+    EXPECT_EQ(measured, printed);
+    EXPECT_EQ(fitted, printed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PrintAgrees,
+    testing::Values(
+        AgreeCase{"words wrap at their blanks over pages", {3, with(xs(100), 45, U' ')}, {}, nullptr, 0, {}, false,
+                  3, 6, 46},
+        // 60, then 57 after the lead of three, twice, then the last 26
+        AgreeCase{"a lead text narrows every continuation", {xs(200)}, {}, u">>", 0, {}, false, 3, 4, 174},
+        AgreeCase{"a lead of blanks narrows every continuation", {xs(200)}, {}, nullptr, 10, {}, false, 3, 4, 160},
+        // 50 of line 0, line 1 whole in two, 70 of line 2 in two
+        AgreeCase{"a selection of lines", {3, xs(100)}, {}, nullptr, 0, {50, 0, 70, 2, false}, false, 4, 5, 60},
+        AgreeCase{"a block selection", {3, xs(100)}, {}, nullptr, 0, {10, 0, 80, 2, true}, false, 3, 6, 70},
+        AgreeCase{"a block beyond the lines' ends", {3, xs(10)}, {}, nullptr, 0, {20, 0, 30, 2, true}, false, 2, 3,
+                  0},
+        // 54 beside the number, 46 below it
+        AgreeCase{"numbered lines", {2, xs(100)}, {}, nullptr, 0, {}, true, 3, 4, 54},
+        AgreeCase{"a name's run", {xs(100)}, run19(100, 50, 70), nullptr, 0, {}, false, 1, 2, 50},
+        AgreeCase{"a header line's semicolons", {with(with(xs(150), 50, U';'), 100, U';')}, {}, nullptr, 0, {}, true,
+                  1, 3, 51}),
+    [](const testing::TestParamInfo<AgreeCase>& i) { return casename(i.param.what, i.index); });
+
+TEST_F(PrintLayout, APageNarrowerThanTheNumbersStopsTheJobAndDrawsNothing) {
+    Lines l{{xs(20)}, {}};
+    PrintPage narrow;
+    double none[4] = {0, 0, 0, 0};
+    printpage_make(&narrow, 50, 200, 100, 100, none, 10, 20);   // 5 columns
+    for (int32_t mode : {PMODE_PRINT, PMODE_MEASURE}) {
+        printmode = mode;
+        printstop = PSTOP_RUN;
+        drawn.clear();
+        PrintCursor at{0, 0};
+        int32_t offset = 0;
+        uint64_t before = statuslines;
+        EXPECT_EQ(printline(sourceof(&l), 0, &at, narrow, 10, &offset, nullptr, nullptr, true), 0);
+        EXPECT_EQ(printstop, PSTOP_LINE);
+        EXPECT_GT(statuslines, before);
+        EXPECT_EQ(at.used, 0);
+        for (const Drawn& d : drawn) EXPECT_EQ(d.width, 0) << "no piece is drawn";
+    }
+    printmode = PMODE_PRINT;
 }
 
 TEST_F(PrintLayout, AFullPageLeavesTheRestOfTheLineForTheNext) {

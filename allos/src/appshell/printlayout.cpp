@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -98,16 +99,29 @@ constexpr std::array<uint8_t, 256> breakbytes = [] {
 
 }  // namespace
 
-int32_t printbreak(const char32_t* chars, int32_t len, const uint8_t* attrs, int32_t nattrs, int32_t line,
-                   int32_t width) {
+namespace {
+
+// printbreak's search, made where the pieces are measured so that it needs
+// no call.  Only a character whose low byte is marked is looked at whole,
+// two characters a step.
+[[gnu::always_inline]] inline int32_t breakat(const char32_t* chars, int32_t len, const uint8_t* attrs,
+                                              int32_t nattrs, int32_t line, int32_t width) {
     int32_t half = (width - 1) / 2;
-    for (const char32_t *q = chars + std::min(width, len - 1), *stop = chars + half; q > stop; q--) {
-        if (!breakbytes[*q & 0xFF]) continue;
-        char32_t c = *q;
-        int32_t p = int32_t(q - chars);
+    // the break at p, -1 for none
+    auto at = [&](int32_t p) {
+        char32_t c = chars[p];
         if (c == U' ' || (c == U';' && line == 0)) return p < width ? p + 1 : p;
-        if (c == U'(' || c == U'⋄') return p;
+        return c == U'(' || c == U'⋄' ? p : -1;
+    };
+    // a character's low byte read alone: one load for the test
+    const uint8_t* low = reinterpret_cast<const uint8_t*>(chars) + (std::endian::native == std::endian::little ? 0 : 3);
+    auto marked = [&](int32_t p) { return breakbytes[low[4 * p]] != 0; };
+    int32_t p = std::min(width, len - 1), b;
+    for (; p - 1 > half; p -= 2) {
+        if (marked(p) && (b = at(p)) >= 0) return b;
+        if (marked(p - 1) && (b = at(p - 1)) >= 0) return b;
     }
+    if (p > half && marked(p) && (b = at(p)) >= 0) return b;
     // names and numbers by their syntax: break around a run of one kind
     if (attrs)
         for (int32_t p = std::min({width, len - 1, nattrs - 1}); p > half; p--) {
@@ -123,47 +137,64 @@ int32_t printbreak(const char32_t* chars, int32_t len, const uint8_t* attrs, int
     return width;
 }
 
+}  // namespace
+
+int32_t printbreak(const char32_t* chars, int32_t len, const uint8_t* attrs, int32_t nattrs, int32_t line,
+                   int32_t width) {
+    return breakat(chars, len, attrs, nattrs, line, width);
+}
+
 namespace {
 
-// The next piece of line t (index index), as printlinepiece.
-bool piecefrom(const PrintText& t, int32_t index, int32_t* offset, int32_t width, const PrintSelection* sel,
-               PrintPiece* out) {
-    width = std::min(width, PRINTLINEMAX);
-    // only a piece that is drawn needs its characters
-    if (out) std::fill(out->chars, out->chars + width, U' ');
-    int32_t from = 0, to = t.len;
+// The columns of a line that print: all of it, or what the selection holds.
+struct LineSpan {
+    int32_t from, to;
+};
+[[gnu::always_inline]] inline LineSpan spanof(const PrintText& t, int32_t index, const PrintSelection* sel) {
+    LineSpan s{0, t.len};
     if (sel) {
-        if (sel->block || index == sel->startline) from = sel->startcol;
-        if (sel->block || index == sel->endline) to = std::min(to, sel->endcol);
+        if (sel->block || index == sel->startline) s.from = sel->startcol;
+        if (sel->block || index == sel->endline) s.to = std::min(s.to, sel->endcol);
     }
-    int32_t lead = 0;
-    if (*offset) {
-        if (printopts.wrapwithtext) {
-            int32_t n = int32_t(std::min(len16(printopts.wraplead), size_t(PRINTLINEMAX)));
-            lead = std::min(n + 1, width / 2);
-            for (int32_t i = 0; out && i < lead && i < n; i++) out->chars[i] = printopts.wraplead[i];
-        } else if (printopts.wrapwithspaces) {
-            lead = printopts.wrapleadspaces > width ? width / 2 : printopts.wrapleadspaces;
-        }
+    return s;
+}
+
+// The lead of a continuation piece width wide; *shown: how many of the
+// lead text's characters it holds.
+[[gnu::always_inline]] inline int32_t leadof(int32_t width, int32_t* shown) {
+    *shown = 0;
+    if (printopts.wrapwithtext) {
+        int32_t n = int32_t(std::min(len16(printopts.wraplead), size_t(PRINTLINEMAX)));
+        int32_t lead = std::min(n + 1, width / 2);
+        *shown = std::min(lead, n);
+        return lead;
     }
+    if (printopts.wrapwithspaces) return printopts.wrapleadspaces > width ? width / 2 : printopts.wrapleadspaces;
+    return 0;
+}
+
+// The next piece of line t (index index) width wide from *offset, as
+// printlinepiece, behind lead columns (shown of them the lead text's) that a
+// continuation takes.  Null out only measures it.
+[[gnu::always_inline]] inline bool piecestep(const PrintText& t, int32_t index, LineSpan span, int32_t* offset,
+                                              int32_t width, int32_t lead, int32_t shown, PrintPiece* out) {
     int32_t room = width - lead;
     if (room <= 0) {
         statusprintf("Unable to print using the current print settings.");
         return false;
     }
-    int32_t start = *offset ? *offset : from;
-    int32_t rest = to - start, take = rest;
+    int32_t start = *offset ? *offset : span.from;
+    int32_t rest = span.to - start, take = std::max(rest, 0);   // nothing selected: an empty line all the same
     *offset = 0;
-    if (rest <= 0) {
-        if (out) out->len = lead;   // nothing selected here: an empty line all the same
-        return true;
-    }
     if (rest > room) {
         const uint8_t* a = t.attrs && t.nattrs > start ? t.attrs + start : nullptr;
-        take = printbreak(t.chars + start, rest, a, a ? t.nattrs - start : 0, index, room);
+        take = breakat(t.chars + start, rest, a, a ? t.nattrs - start : 0, index, room);
         *offset = start + take;
     }
+    // only a piece that is drawn needs its characters
     if (out) {
+        std::fill(out->chars, out->chars + width, U' ');
+        std::copy(printopts.wraplead, printopts.wraplead + shown, out->chars);
         std::copy(t.chars + start, t.chars + start + take, out->chars + lead);
         out->len = lead + take;
     }
@@ -175,7 +206,10 @@ bool piecefrom(const PrintText& t, int32_t index, int32_t* offset, int32_t width
 bool printlinepiece(const PrintSource& src, int32_t index, int32_t* offset, int32_t width,
                     const PrintSelection* sel, PrintPiece* out) {
     PrintText t{};
-    return src.line(src.ctx, index, &t) && piecefrom(t, index, offset, width, sel, out);
+    if (!src.line(src.ctx, index, &t)) return false;
+    width = std::min(width, PRINTLINEMAX);
+    int32_t shown = 0, lead = *offset ? leadof(width, &shown) : 0;
+    return piecestep(t, index, spanof(t, index, sel), offset, width, lead, shown, out);
 }
 
 void printlinenumber_text(const PrintSource& src, int32_t index, char16_t* out6) {
@@ -186,9 +220,53 @@ void printlinenumber_text(const PrintSource& src, int32_t index, char16_t* out6)
     for (int i = 0; i < 6; i++) out6[i] = i <= n ? char16_t(field[i]) : u' ';
 }
 
+namespace {
+
+PrintPiece linebuf;   // the piece being drawn: one buffer for every job
+
+// Where a line's pieces stand: the next piece's offset (0: the line is
+// done), the page's lines used and y, and the pieces made.
+struct LineState {
+    int32_t next, used, y;
+    int64_t pieces;
+};
+
+// The pieces of line t (index index) from st->next on while lines are left
+// on the page, the first at x and width wide, drawn or only counted: false
+// when one could not be built.  Made twice so that measuring, which draws
+// nothing, keeps all it needs in registers.
+template <bool Draw>
+bool linepieces(const PrintText& t, int32_t index, const PrintSelection* sel, const PrintPage& page,
+                int32_t available, int32_t x, int32_t width, LineState* st) {
+    // what holds for every piece of the line is found once
+    LineSpan span = spanof(t, index, sel);
+    int32_t columns = page.columns, celly = page.celly;
+    int32_t shown = 0, lead = leadof(std::min(columns, PRINTLINEMAX), &shown);
+    int32_t next = st->next, used = st->used, y = st->y;
+    int64_t pieces = 0;
+    bool built = true;
+    do {
+        bool continued = next != 0;
+        if (!piecestep(t, index, span, &next, std::min(width, PRINTLINEMAX), continued ? lead : 0,
+                       continued ? shown : 0, Draw ? &linebuf : nullptr)) {
+            built = false;
+            break;
+        }
+        if constexpr (Draw) printdraw.piece(printdraw.ctx, linebuf.chars, linebuf.len, width, x, y);
+        y += celly;
+        used++;
+        pieces++;
+        x = 0;
+        width = columns;   // continuations start at the left margin
+    } while (next && used < available);
+    *st = {next, used, y, st->pieces + pieces};
+    return built;
+}
+
+}  // namespace
+
 int32_t printline(const PrintSource& src, int32_t index, PrintCursor* at, const PrintPage& page, int32_t available,
                   int32_t* offset, const PrintSelection* sel, int64_t* count, bool numbers) {
-    static PrintPiece piece;   // one buffer for the whole job
     PrintText t{};
     if (!src.line(src.ctx, index, &t)) {
         printstop = PSTOP_LINE;
@@ -204,20 +282,16 @@ int32_t printline(const PrintSource& src, int32_t index, PrintCursor* at, const 
         x = 6 * page.cellx;
         width -= 6;
     }
-    for (bool first = true; first || (*offset && at->used < available); first = false) {
-        bool draw = drawing() && printdraw.piece;
-        if (!piecefrom(t, index, offset, width, sel, draw ? &piece : nullptr)) {
-            printstop = PSTOP_LINE;
-            return 0;
-        }
-        if (draw) printdraw.piece(printdraw.ctx, piece.chars, piece.len, width, x, at->y);
-        at->y += page.celly;
-        at->used++;
-        if (count) ++*count;
-        x = 0;
-        width = page.columns;   // continuations start at the left margin
-    }
-    return at->used;
+    LineState st{*offset, at->used, at->y, 0};
+    bool built = drawing() && printdraw.piece ? linepieces<true>(t, index, sel, page, available, x, width, &st)
+                                              : linepieces<false>(t, index, sel, page, available, x, width, &st);
+    *offset = st.next;
+    at->used = st.used;
+    at->y = st.y;
+    if (count) *count += st.pieces;
+    if (built) return st.used;
+    printstop = PSTOP_LINE;
+    return 0;
 }
 
 namespace {
