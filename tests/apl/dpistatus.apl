@@ -31,7 +31,9 @@ DOMAIN ERROR: Invalid right argument
 |          ∧
       2034⌶100
 100
-      ⍝ ShowStatusOnError: 0 or 1, the previous value
+      ⍝ ShowStatusOnError: 0 or 1, the previous value; on unless set off
+      2036⌶0
+1
       2036⌶1
 0
       2036⌶1
