@@ -136,3 +136,13 @@ RANK ERROR
 1
       0<⎕SIZE 'top'
 1
+      ⍝ a name in the session space, reached through ⎕SE; ⎕SE itself is a system name
+      ⎕SE.sx←1 ⋄ ⎕SE.sf←{⍵}
+      ⎕NC'⎕SE.sx' '⎕se.sf' '⎕SE.nope' '⎕SE' '⎕SE.' '⎕SEsx'
+2.1 3.2 0 ¯1 ¯1 ¯1
+      ⎕NC'⎕SE.sx'
+2
+      ⎕EX'⎕SE.sx' '⎕SE.sf'
+      ⎕SE.⎕NL 2 3
+      ⎕NC'⎕SE.sx'
+0

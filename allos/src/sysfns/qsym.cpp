@@ -267,8 +267,10 @@ NameInfo nameinfo(const void* text, uint32_t type, UW length, bool members = fal
     while (length > s && unit(text, type, length - 1) == ' ') length--;
     const void* at = static_cast<const uint8_t*>(text) + s * typeinfo[type].bytes;
     UW n = length - s;
-    if (n && unit(at, type, 0) == U'⎕') return r;   // a system name is passed as no entry
-    if (n && dottedname(at, n, type, nullptr, nullptr) == n) {
+    bool dotted = n && dottedname(at, n, type, nullptr, nullptr) == n;
+    // a system name is passed as no entry; ⎕SE.name is a name in the session space
+    if (n && unit(at, type, 0) == U'⎕' && !dotted) return r;
+    if (dotted) {
         Lookup l{nullptr, nullptr, false, members};
         dottedname(at, n, type, lookpart, &l);
         r.node = l.lost ? nullptr : aliastarget(l.node);
