@@ -1,8 +1,11 @@
 // The development windows' frame under Wine: the saved place and topmost
 // state restored, "Always on &Top" toggled and stored, titles through the
-// caption template, and nothing at all under the no-pop-ups flag.
+// caption template, the session font's variants and the 3-D face colours
+// given out, the frame's own messages, and nothing at all under the
+// no-pop-ups flag.
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <utility>
@@ -11,8 +14,10 @@
 #include <gtest/gtest.h>
 
 #include "appshell/w3task.h"
+#include "controls/frames_win32.h"
 #include "tools/devframe.h"
 #include "tools/devframe_win32.h"
+#include "winshell/wincells.h"
 
 namespace {
 
@@ -172,6 +177,79 @@ TEST_F(DevFrame, NothingHappensUnderTheNoPopUpsFlagOrASecondTime) {
     dlg_subclass(f, L"Other", DF_NOTOPMOST, 0);
     EXPECT_EQ(GetWindowLongPtrW(f, GWLP_WNDPROC), framed);
     EXPECT_EQ(rectof(f).left, 30) << "not restored again";
+}
+
+TEST_F(DevFrame, FontQueriesGetTheSessionFontsVariantsUnlessTheFrameDeclines) {
+    HFONT kept[4];
+    std::copy(captionfonts, captionfonts + 4, kept);
+    for (int i = 0; i < 4; i++) captionfonts[i] = reinterpret_cast<HFONT>(intptr_t(0x1000 + i));
+    HWND w = make(10, 10, 200, 100), quiet = make(10, 10, 200, 100);
+    dlg_subclass(w, nullptr, DF_NORECT | DF_NOTOPMOST | DF_NOCHECK, 0);
+    dlg_subclass(quiet, nullptr, DF_NORECT | DF_NOTOPMOST | DF_NOCHECK | DF_NOFONT, 0);
+    struct Case {
+        WPARAM rotated;
+        LPARAM bold;
+        int variant;
+    } cases[] = {{0, 0, 0}, {1, 0, 1}, {0, 1, 2}, {1, 7, 3}, {2, 0, 0}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(SendMessageW(w, 5137, c.rotated, c.bold), LRESULT(captionfonts[c.variant])) << c.variant;
+        EXPECT_EQ(SendMessageW(quiet, 5137, c.rotated, c.bold), 0) << "passed on to the window's own procedure";
+    }
+    std::copy(kept, kept + 4, captionfonts);
+}
+
+TEST_F(DevFrame, DisabledEditsAndDropDownCombosTakeTheFaceColours) {
+    HWND w = make(10, 10, 300, 200), own = make(10, 10, 300, 200);
+    dlg_subclass(w, nullptr, DF_NORECT | DF_NOTOPMOST | DF_NOCHECK, 0);
+    dlg_subclass(own, nullptr, DF_NORECT | DF_NOTOPMOST | DF_NOCHECK | DF_OWNCOLOURS, 0);
+    auto child = [](HWND parent, const wchar_t* cls, DWORD style) {
+        return CreateWindowExW(0, cls, L"", WS_CHILD | WS_VISIBLE | style, 0, 0, 100, 100, parent, nullptr,
+                               GetModuleHandleW(nullptr), nullptr);
+    };
+    HWND edit = child(w, L"EDIT", WS_DISABLED), live = child(w, L"EDIT", 0), combo = child(w, L"COMBOBOX", CBS_DROPDOWN),
+         plain = child(w, L"COMBOBOX", CBS_SIMPLE);
+    HBRUSH face = syspens().facebrush;
+    struct Case {
+        const char* why;
+        HWND to;
+        UINT msg;
+        HWND control;
+        bool faced;
+        int text;
+    } cases[] = {
+        {"a disabled edit", w, WM_CTLCOLOREDIT, edit, true, COLOR_BTNSHADOW},
+        {"an enabled edit", w, WM_CTLCOLOREDIT, live, false, 0},
+        {"a drop-down combo", w, WM_CTLCOLORSTATIC, combo, true, COLOR_BTNTEXT},
+        {"a drop-down combo's list", w, WM_CTLCOLORLISTBOX, combo, true, COLOR_BTNTEXT},
+        {"a simple combo", w, WM_CTLCOLORSTATIC, plain, false, 0},
+        {"a frame that keeps the colours", own, WM_CTLCOLOREDIT, edit, false, 0},
+    };
+    HDC dc = GetDC(w);
+    for (const Case& c : cases) {
+        SetBkColor(dc, RGB(1, 2, 3));
+        SetTextColor(dc, RGB(4, 5, 6));
+        LRESULT r = SendMessageW(c.to, c.msg, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(c.control));
+        EXPECT_EQ(r == LRESULT(face), c.faced) << c.why;
+        if (!c.faced) continue;
+        EXPECT_EQ(GetBkColor(dc), GetSysColor(COLOR_BTNFACE)) << c.why;
+        EXPECT_EQ(GetTextColor(dc), GetSysColor(c.text)) << c.why;
+    }
+    ReleaseDC(w, dc);
+}
+
+TEST_F(DevFrame, TheFramesOwnMessagesEnableDestroyAndMeasureTheTitleBar) {
+    HWND w = make(10, 10, 300, 200);
+    dlg_subclass(w, nullptr, DF_NORECT | DF_NOTOPMOST | DF_NOCHECK, 0);
+    RECT t{};
+    SendMessageW(w, 2192, 0, reinterpret_cast<LPARAM>(&t));
+    EXPECT_GT(t.left, GetSystemMetrics(SM_CXSIZE)) << "right of the system menu";
+    EXPECT_LT(t.right, 300 - 3 * GetSystemMetrics(SM_CXSIZE)) << "left of three buttons";
+    EXPECT_LT(t.top, t.bottom);
+    EnableWindow(w, FALSE);
+    SendMessageW(w, 2249, 0, 0);
+    EXPECT_TRUE(IsWindowEnabled(w));
+    SendMessageW(w, 2210, 0, 0);
+    EXPECT_FALSE(IsWindow(w));
 }
 
 }  // namespace

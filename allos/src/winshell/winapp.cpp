@@ -24,6 +24,7 @@
 #include "guiobj/guidq.h"
 #include "guiobj/guitable.h"
 #include "classes/scriptsvc.h"
+#include "tools/dpi_win32.h"
 #include "tools/schemes_win32.h"
 #include "tools/kbkeys_win32.h"
 #include "winshell/selcapture.h"
@@ -142,6 +143,8 @@ void winshell_install() {
 
 int winshell_start() {
     SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
+    // before any window: the system sizes windows by whether the process is DPI-aware
+    dpi_init();
     // A console-style process keeps its boxes on standard error; the bound
     // option word and the session's choice are known by now.
     if (!(optionword & OW_CONSOLE)) boxsvc.show = shellbox;
