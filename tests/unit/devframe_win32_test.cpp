@@ -252,4 +252,41 @@ TEST_F(DevFrame, TheFramesOwnMessagesEnableDestroyAndMeasureTheTitleBar) {
     EXPECT_FALSE(IsWindow(w));
 }
 
+// A window whose default button is its child 7.
+LRESULT CALLBACK defidproc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == DM_GETDEFID) return MAKELRESULT(7, DC_HASDEFID);
+    return DefWindowProcW(w, msg, wp, lp);
+}
+
+TEST_F(DevFrame, TheSnapToDefaultSettingPutsThePointerOnTheDefaultButton) {
+    BOOL was = FALSE;
+    SystemParametersInfoW(SPI_GETSNAPTODEFBUTTON, 0, &was, 0);
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = defidproc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"QuorelDefIdTest";
+    RegisterClassW(&wc);
+    for (BOOL snap : {TRUE, FALSE}) {
+        // for this session only: nothing of the user's profile changes
+        SystemParametersInfoW(SPI_SETSNAPTODEFBUTTON, UINT(snap), nullptr, 0);
+        SetCursorPos(5, 5);
+        HWND w = CreateWindowExW(0, L"QuorelDefIdTest", L"", WS_POPUP, 200, 200, 300, 200, nullptr, nullptr,
+                                 GetModuleHandleW(nullptr), nullptr);
+        made.push_back(w);
+        CreateWindowExW(0, L"BUTTON", L"OK", WS_CHILD | WS_VISIBLE | BS_DEFPUSHBUTTON, 100, 120, 80, 30, w,
+                        reinterpret_cast<HMENU>(7), GetModuleHandleW(nullptr), nullptr);
+        dlg_subclass(w, nullptr, DF_NORECT | DF_NOTOPMOST | DF_NOCHECK, 0);
+        ShowWindow(w, SW_SHOW);
+        POINT p;
+        GetCursorPos(&p);
+        if (snap) {
+            EXPECT_EQ(p.x, 340) << "the button's middle";
+            EXPECT_EQ(p.y, 335);
+        } else {
+            EXPECT_EQ(p.x, 5) << "the pointer stays";
+        }
+    }
+    SystemParametersInfoW(SPI_SETSNAPTODEFBUTTON, UINT(was), nullptr, 0);
+}
+
 }  // namespace

@@ -104,6 +104,21 @@ HBRUSH facecolours(UINT msg, HDC dc, HWND control) {
     return syspens().facebrush;
 }
 
+// With the user's snap-to-default-button setting on, the pointer goes to the
+// middle of a shown top-level window's default button.
+void snaptodefault(HWND w) {
+    BOOL snap = FALSE;
+    if (!SystemParametersInfoW(SPI_GETSNAPTODEFBUTTON, 0, &snap, 0) || !snap ||
+        (GetWindowLongPtrW(w, GWL_STYLE) & WS_CHILD))
+        return;
+    LRESULT id = SendMessageW(w, DM_GETDEFID, 0, 0);
+    HWND b = HIWORD(id) == DC_HASDEFID ? GetDlgItem(w, LOWORD(id)) : nullptr;
+    if (!b) return;
+    RECT r;
+    GetWindowRect(b, &r);
+    SetCursorPos((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+}
+
 RECT titlefree(HWND w) {
     RECT r;
     GetWindowRect(w, &r);
@@ -199,6 +214,11 @@ LRESULT CALLBACK frameproc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
             return reinterpret_cast<LRESULT>(b);
         break;
     case WM_INPUTLANGCHANGE: kbd_probe(); break;
+    case WM_SHOWWINDOW: {
+        LRESULT r = CallWindowProcW(previous, w, msg, wp, lp);
+        if (wp) snaptodefault(w);
+        return r;
+    }
     case WM_DESTROY:
         saverect(w, f);
         checkcommand(f, false);
