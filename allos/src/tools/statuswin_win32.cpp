@@ -141,7 +141,10 @@ void append(const char16_t* text, size_t n, int32_t cls) {
     cf.cbSize = sizeof cf;
     cf.dwMask = CFM_COLOR;
     cf.crTextColor = status_colour(cls);
-    LRESULT len = GetWindowTextLengthW(t);
+    // the control's own count (a line end is one), which it keeps without
+    // walking the text as the count with CR LF pairs does
+    GETTEXTLENGTHEX how{GTL_NUMCHARS, 1200};
+    LRESULT len = SendMessageW(t, EM_GETTEXTLENGTHEX, reinterpret_cast<WPARAM>(&how), 0);
     SendMessageW(t, EM_SETSEL, len, len);
     SendMessageW(t, EM_SETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&cf));
     // the control wants a 0-ended text
