@@ -6,8 +6,10 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -245,6 +247,21 @@ TEST_F(DevFrame, TheFramesOwnMessagesEnableDestroyAndMeasureTheTitleBar) {
     EXPECT_GT(t.left, GetSystemMetrics(SM_CXSIZE)) << "right of the system menu";
     EXPECT_LT(t.right, 300 - 3 * GetSystemMetrics(SM_CXSIZE)) << "left of three buttons";
     EXPECT_LT(t.top, t.bottom);
+    // another thread's pointer is passed on untouched
+    RECT theirs{-1, -1, -1, -1};
+    std::atomic<bool> done{false};
+    std::thread other([&] {
+        SendMessageW(w, 2192, 0, reinterpret_cast<LPARAM>(&theirs));
+        done = true;
+    });
+    while (!done) {
+        MSG m;
+        while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&m);
+        Sleep(1);
+    }
+    other.join();
+    EXPECT_EQ(theirs.left, -1);
+    EXPECT_EQ(theirs.right, -1);
     EnableWindow(w, FALSE);
     SendMessageW(w, 2249, 0, 0);
     EXPECT_TRUE(IsWindowEnabled(w));

@@ -14,6 +14,7 @@
 #include "state/settings.h"
 #include "tools/devframe.h"
 #include "tools/dpi_win32.h"
+#include "winshell/winapp.h"
 #include "winshell/wincells.h"
 #include "winshell/winprops.h"
 
@@ -197,7 +198,9 @@ LRESULT CALLBACK frameproc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
     }
     case WM_SAVERECT: saverect(w, f); return 0;
     case WM_TITLEFREE:
-        if (lp) *reinterpret_cast<RECT*>(lp) = titlefree(w);
+        // a pointer: written only for the window's own thread's sends
+        if (!lp || !privatemessageallowed()) break;
+        *reinterpret_cast<RECT*>(lp) = titlefree(w);
         return 0;
     case WM_FRAMEDESTROY: DestroyWindow(w); return 0;
     case WM_FRAMEENABLE: EnableWindow(w, TRUE); break;
