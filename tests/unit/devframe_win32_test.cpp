@@ -306,4 +306,64 @@ TEST_F(DevFrame, TheSnapToDefaultSettingPutsThePointerOnTheDefaultButton) {
     SystemParametersInfoW(SPI_SETSNAPTODEFBUTTON, UINT(was), nullptr, 0);
 }
 
+WPARAM lastcommand;
+
+LRESULT CALLBACK commandproc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_COMMAND) lastcommand = wp;
+    return DefWindowProcW(w, msg, wp, lp);
+}
+
+struct FocusRecord {
+    HWND gaining, losing;
+    HMENU menu;
+};
+
+TEST_F(DevFrame, TheActiveFrameTakesTheKeysOfTheMessageLoopsNavigation) {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = commandproc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"QuorelNavTest";
+    RegisterClassW(&wc);
+    auto top = [&](int x) {
+        HWND w = CreateWindowExW(0, L"QuorelNavTest", L"", WS_OVERLAPPEDWINDOW, x, 50, 250, 150, nullptr, nullptr,
+                                 GetModuleHandleW(nullptr), nullptr);
+        made.push_back(w);
+        return w;
+    };
+    HWND w = top(50), quiet = top(400);
+    HWND a = CreateWindowExW(0, L"BUTTON", L"A", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 10, 10, 80, 30, w,
+                             reinterpret_cast<HMENU>(11), GetModuleHandleW(nullptr), nullptr);
+    dlg_subclass(w, nullptr, DF_NORECT | DF_NOTOPMOST | DF_NOCHECK, 0);
+    dlg_subclass(quiet, nullptr, DF_NORECT | DF_NOTOPMOST | DF_NOCHECK | DF_NOACTIVATE, 0);
+    ShowWindow(w, SW_SHOW);
+    SetActiveWindow(w);
+    EXPECT_EQ(framedialog, w) << "active: the dialog target";
+    EXPECT_EQ(framesheet, nullptr);
+    SetFocus(a);
+    lastcommand = 0;
+    PostMessageW(a, WM_KEYDOWN, VK_ESCAPE, 0);
+    MSG m;
+    ASSERT_TRUE(PeekMessageW(&m, a, WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE));
+    EXPECT_TRUE(frame_dialogmessage(&m)) << "Escape is the dialog's";
+    EXPECT_EQ(LOWORD(lastcommand), IDCANCEL);
+    MSG click{a, WM_LBUTTONDOWN, 0, 0, 0, {}};
+    EXPECT_FALSE(frame_dialogmessage(&click)) << "only keys";
+    // another window made active: the target goes, and one that does not
+    // track activation takes nothing
+    ShowWindow(quiet, SW_SHOW);
+    SetActiveWindow(quiet);
+    EXPECT_EQ(framedialog, nullptr);
+    // the focus notices: gained, lost to its own child, lost elsewhere
+    FocusRecord tochild{a, nullptr, nullptr}, away{quiet, a, nullptr};
+    SendMessageW(w, 5128, 1, reinterpret_cast<LPARAM>(&tochild));
+    EXPECT_EQ(framedialog, w);
+    SendMessageW(w, 5128, 0, reinterpret_cast<LPARAM>(&tochild));
+    EXPECT_EQ(framedialog, w) << "the focus stayed inside";
+    SendMessageW(w, 5128, 0, reinterpret_cast<LPARAM>(&away));
+    EXPECT_EQ(framedialog, nullptr);
+    SendMessageW(w, 5128, 1, reinterpret_cast<LPARAM>(&tochild));
+    DestroyWindow(w);
+    EXPECT_EQ(framedialog, nullptr) << "not kept past its window";
+}
+
 }  // namespace

@@ -1,6 +1,8 @@
 // The development windows' frame behaviour.
 #include "tools/devframe_win32.h"
 
+#include <prsht.h>
+
 #include <cstdlib>
 #include <cwchar>
 
@@ -19,12 +21,19 @@
 #include "winshell/winprops.h"
 
 bool (*frame_store)(const char16_t*, const char16_t*) = regwritestring;
+HWND framedialog, framesheet;
 
 namespace {
 
 constexpr int32_t WP_FRAME = 13;
 constexpr UINT WM_SAVEDRECT = 13312, WM_SAVERECT = 13313, WM_TITLEFREE = 2192, WM_FRAMEDESTROY = 2210,
-               WM_FRAMEENABLE = 2249, WM_FONTQUERY = 5137;
+               WM_FRAMEENABLE = 2249, WM_FONTQUERY = 5137, WM_FOCUSNOTE = 5128;
+
+// The focus notification's record.
+struct FocusNote {
+    HWND gaining, losing;
+    HMENU menu;
+};
 constexpr size_t TITLECAP = 1024, CHILDTITLECAP = 512, SETTINGCAP = 64;
 
 struct Frame {
@@ -176,6 +185,26 @@ LRESULT CALLBACK frameproc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
         SetWindowPos(w, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
         return r;
     }
+    case WM_ACTIVATE:
+        if (f->flags & DF_NOACTIVATE) break;
+        framedialog = framesheet = nullptr;
+        if (LOWORD(wp) != WA_INACTIVE) (f->flags & DF_PROPSHEET ? framesheet : framedialog) = w;
+        break;
+    case WM_NOTIFY:
+        if ((f->flags & (DF_NOACTIVATE | DF_PAGETARGET)) == DF_PAGETARGET && lp &&
+            reinterpret_cast<NMHDR*>(lp)->code == UINT(PSN_SETACTIVE))
+            framedialog = w;
+        break;
+    case WM_FOCUSNOTE:
+        // a pointer: read only for the window's own thread's sends
+        if ((f->flags & DF_NOACTIVATE) || !privatemessageallowed()) break;
+        if (wp == 1) {
+            framedialog = w;
+        } else if (wp == 0 && framedialog == w) {
+            HWND gaining = lp ? reinterpret_cast<FocusNote*>(lp)->gaining : nullptr;
+            if (gaining != w && !IsChild(w, gaining)) framedialog = nullptr;
+        }
+        break;
     case WM_SYSCOMMAND:
         if ((wp & 0xFFF0) == SC_ALWAYSONTOP && !(f->flags & DF_NOTOPMOST)) {
             HMENU sys = GetSystemMenu(w, FALSE);
@@ -225,6 +254,8 @@ LRESULT CALLBACK frameproc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_DESTROY:
         saverect(w, f);
         checkcommand(f, false);
+        if (framedialog == w) framedialog = nullptr;
+        if (framesheet == w) framesheet = nullptr;
         SetWindowLongPtrW(w, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
         window_prop_delete(w, WP_FRAME);
         break;
@@ -233,6 +264,13 @@ LRESULT CALLBACK frameproc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
 }
 
 }  // namespace
+
+bool frame_dialogmessage(MSG* m) {
+    if (m->message < WM_KEYFIRST || m->message > WM_KEYLAST) return false;
+    if (framesheet && IsWindow(framesheet) && SendMessageW(framesheet, PSM_ISDIALOGMESSAGE, 0, reinterpret_cast<LPARAM>(m)))
+        return true;
+    return framedialog && IsWindow(framedialog) && IsDialogMessageW(framedialog, m);
+}
 
 bool dlg_hasframe(HWND w) { return frameof(w) != nullptr; }
 

@@ -24,6 +24,7 @@
 #include "guiobj/guidq.h"
 #include "guiobj/guitable.h"
 #include "classes/scriptsvc.h"
+#include "tools/devframe_win32.h"
 #include "tools/dpi_win32.h"
 #include "tools/schemes_win32.h"
 #include "tools/kbkeys_win32.h"
@@ -196,6 +197,7 @@ UINT pumpmessage(MSG* out) {
     }
     win_mousemove(m.hwnd, m.message);
     if (kbkeys_pretranslate(&m)) return m.message;
+    if (frame_dialogmessage(&m)) return m.message;
     TranslateMessage(&m);
     // Messages GetMessageW returns were posted: sent ones were delivered inside it.
     bool was = dispatchingposted;
