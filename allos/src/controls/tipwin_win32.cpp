@@ -12,7 +12,6 @@
 #include "guiobj/guistatus.h"
 #include "guiobj/guitable.h"
 #include "memory/pockutil.h"
-#include "tools/dpi_win32.h"
 #include "winshell/winapp.h"
 #include "winshell/winclass.h"
 #include "winshell/wincreate.h"
@@ -87,6 +86,19 @@ void painttip(HWND w, int32_t n, HDC dc) {
 
 }  // namespace
 
+void tip_ontowork(RECT* r, POINT p) {
+    MONITORINFO mi{sizeof mi, {}, {}, 0};
+    GetMonitorInfoW(MonitorFromPoint(POINT{r->left, r->top}, MONITOR_DEFAULTTONEAREST), &mi);
+    const RECT& a = mi.rcWork;
+    int w = r->right - r->left, h = r->bottom - r->top;
+    if (r->bottom > a.bottom) OffsetRect(r, 0, p.y - h - r->top);
+    if (r->right > a.right) OffsetRect(r, a.right - r->right, 0);
+    if (r->left < a.left) OffsetRect(r, a.left - r->left, 0);
+    if (r->top < a.top) OffsetRect(r, 0, a.top - r->top);
+    r->right = r->left + w;
+    r->bottom = r->top + h;
+}
+
 void tip_show(int32_t t, bool show, HWND owner) {
     HWND w = win_ofobject(t);
     if (!w) return;
@@ -106,7 +118,7 @@ void tip_show(int32_t t, bool show, HWND owner) {
     POINT p;
     GetCursorPos(&p);
     RECT r{p.x - b.cx, p.y + TIP_BELOW, p.x + m.right + b.cx, p.y + TIP_BELOW + m.bottom + b.cy / 4};
-    fitonmonitor(POINT{r.left, r.top}, &r, 0);
+    tip_ontowork(&r, p);
     SendMessageW(w, TIP_SETOWNER, reinterpret_cast<WPARAM>(owner), 0);
     SetWindowPos(w, HWND_TOPMOST, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOACTIVATE);
     ShowWindow(w, SW_SHOWNOACTIVATE);
