@@ -1,7 +1,9 @@
-// 10,000 lines written to the Status window: the last 1,000 against the first
-// 1,000 of a fresh window, same run.  Each write puts the caret at the end,
-// sets the colour, inserts and scrolls, so a cost that grew with the text
-// would show here.  Part of quorel_winbench.
+// 2,000 lines written to the Status window: the last 200 against the first
+// 200 of a fresh window, same run (under Wine a line costs tens of
+// milliseconds, so the 10,000 lines of the target would take many minutes).
+// Each write puts the caret at the end, sets the colour, inserts and
+// scrolls, so a cost that grew with the text would show here.  Part of
+// quorel_winbench.
 #include <windows.h>
 
 #include <benchmark/benchmark.h>
@@ -14,7 +16,7 @@
 
 namespace {
 
-constexpr int LINES = 10000, MEASURED = 1000;
+constexpr int LINES = 2000, MEASURED = 200;
 
 void writelines(int from, int count) {
     char16_t text[64];
@@ -43,10 +45,10 @@ void measure(benchmark::State& state, int before) {
     }
 }
 
-void BM_StatusFirst1000(benchmark::State& state) { measure(state, 0); }
-void BM_StatusLast1000(benchmark::State& state) { measure(state, LINES - MEASURED); }
+void BM_StatusFirst200(benchmark::State& state) { measure(state, 0); }
+void BM_StatusLast200(benchmark::State& state) { measure(state, LINES - MEASURED); }
 
-BENCHMARK(BM_StatusFirst1000)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_StatusLast1000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_StatusFirst200)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_StatusLast200)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

@@ -55,6 +55,30 @@ TEST(DevFrameSettings, RectanglesFitOntoTheWorkArea) {
     }
 }
 
+TEST(DevFrameSettings, TheFreePartOfTheTitleBarLiesBetweenTheSystemMenuAndTheButtons) {
+    const FrameMetrics m{18, 19, 1, 4, 4, 3, 3};
+    constexpr uint32_t CAPTION = FS_BORDER | 0x00400000;
+    struct Case {
+        const char* why;
+        uint32_t style, exstyle;
+        int32_t width;
+        FrameBox want;
+    } cases[] = {
+        {"a sizable window with three buttons",
+         CAPTION | FS_SYSMENU | FS_THICKFRAME | FS_MINIMIZEBOX | FS_MAXIMIZEBOX, 0, 400, {25, 4, 341, 21}},
+        {"a dialog frame with context help", CAPTION | FS_SYSMENU, FSX_CONTEXTHELP, 300, {24, 4, 263, 21}},
+        {"a caption without a system menu", CAPTION, 0, 300, {4, 4, 299, 21}},
+        {"no frame at all", 0, 0, 200, {0, 0, 199, 17}},
+    };
+    for (const Case& c : cases) {
+        FrameBox got = frame_titlefree(c.style, c.exstyle, c.width, m);
+        EXPECT_EQ(got.left, c.want.left) << c.why;
+        EXPECT_EQ(got.top, c.want.top) << c.why;
+        EXPECT_EQ(got.right, c.want.right) << c.why;
+        EXPECT_EQ(got.bottom, c.want.bottom) << c.why;
+    }
+}
+
 TEST(DevFrameBitmaps, BitsFollowTheColourTableAndSizesAreWholeWordRows) {
     struct Case {
         uint16_t bits;

@@ -1,18 +1,25 @@
 // The development windows' frame under Wine: the saved place and topmost
 // state restored, "Always on &Top" toggled and stored, titles through the
-// caption template, and nothing at all under the no-pop-ups flag.
+// caption template, the session font's variants and the 3-D face colours
+// given out, the frame's own messages, and nothing at all under the
+// no-pop-ups flag.
 #include <windows.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "appshell/w3task.h"
+#include "controls/frames_win32.h"
 #include "tools/devframe.h"
 #include "tools/devframe_win32.h"
+#include "winshell/wincells.h"
 
 namespace {
 
@@ -172,6 +179,191 @@ TEST_F(DevFrame, NothingHappensUnderTheNoPopUpsFlagOrASecondTime) {
     dlg_subclass(f, L"Other", DF_NOTOPMOST, 0);
     EXPECT_EQ(GetWindowLongPtrW(f, GWLP_WNDPROC), framed);
     EXPECT_EQ(rectof(f).left, 30) << "not restored again";
+}
+
+TEST_F(DevFrame, FontQueriesGetTheSessionFontsVariantsUnlessTheFrameDeclines) {
+    HFONT kept[4];
+    std::copy(captionfonts, captionfonts + 4, kept);
+    for (int i = 0; i < 4; i++) captionfonts[i] = reinterpret_cast<HFONT>(intptr_t(0x1000 + i));
+    HWND w = make(10, 10, 200, 100), quiet = make(10, 10, 200, 100);
+    dlg_subclass(w, nullptr, DF_NORECT | DF_NOTOPMOST | DF_NOCHECK, 0);
+    dlg_subclass(quiet, nullptr, DF_NORECT | DF_NOTOPMOST | DF_NOCHECK | DF_NOFONT, 0);
+    struct Case {
+        WPARAM rotated;
+        LPARAM bold;
+        int variant;
+    } cases[] = {{0, 0, 0}, {1, 0, 1}, {0, 1, 2}, {1, 7, 3}, {2, 0, 0}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(SendMessageW(w, 5137, c.rotated, c.bold), LRESULT(captionfonts[c.variant])) << c.variant;
+        EXPECT_EQ(SendMessageW(quiet, 5137, c.rotated, c.bold), 0) << "passed on to the window's own procedure";
+    }
+    std::copy(kept, kept + 4, captionfonts);
+}
+
+TEST_F(DevFrame, DisabledEditsAndDropDownCombosTakeTheFaceColours) {
+    HWND w = make(10, 10, 300, 200), own = make(10, 10, 300, 200);
+    dlg_subclass(w, nullptr, DF_NORECT | DF_NOTOPMOST | DF_NOCHECK, 0);
+    dlg_subclass(own, nullptr, DF_NORECT | DF_NOTOPMOST | DF_NOCHECK | DF_OWNCOLOURS, 0);
+    auto child = [](HWND parent, const wchar_t* cls, DWORD style) {
+        return CreateWindowExW(0, cls, L"", WS_CHILD | WS_VISIBLE | style, 0, 0, 100, 100, parent, nullptr,
+                               GetModuleHandleW(nullptr), nullptr);
+    };
+    HWND edit = child(w, L"EDIT", WS_DISABLED), live = child(w, L"EDIT", 0), combo = child(w, L"COMBOBOX", CBS_DROPDOWN),
+         plain = child(w, L"COMBOBOX", CBS_SIMPLE);
+    HBRUSH face = syspens().facebrush;
+    struct Case {
+        const char* why;
+        HWND to;
+        UINT msg;
+        HWND control;
+        bool faced;
+        int text;
+    } cases[] = {
+        {"a disabled edit", w, WM_CTLCOLOREDIT, edit, true, COLOR_BTNSHADOW},
+        {"an enabled edit", w, WM_CTLCOLOREDIT, live, false, 0},
+        {"a drop-down combo", w, WM_CTLCOLORSTATIC, combo, true, COLOR_BTNTEXT},
+        {"a drop-down combo's list", w, WM_CTLCOLORLISTBOX, combo, true, COLOR_BTNTEXT},
+        {"a simple combo", w, WM_CTLCOLORSTATIC, plain, false, 0},
+        {"a frame that keeps the colours", own, WM_CTLCOLOREDIT, edit, false, 0},
+    };
+    HDC dc = GetDC(w);
+    for (const Case& c : cases) {
+        SetBkColor(dc, RGB(1, 2, 3));
+        SetTextColor(dc, RGB(4, 5, 6));
+        LRESULT r = SendMessageW(c.to, c.msg, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(c.control));
+        EXPECT_EQ(r == LRESULT(face), c.faced) << c.why;
+        if (!c.faced) continue;
+        EXPECT_EQ(GetBkColor(dc), GetSysColor(COLOR_BTNFACE)) << c.why;
+        EXPECT_EQ(GetTextColor(dc), GetSysColor(c.text)) << c.why;
+    }
+    ReleaseDC(w, dc);
+}
+
+TEST_F(DevFrame, TheFramesOwnMessagesEnableDestroyAndMeasureTheTitleBar) {
+    HWND w = make(10, 10, 300, 200);
+    dlg_subclass(w, nullptr, DF_NORECT | DF_NOTOPMOST | DF_NOCHECK, 0);
+    RECT t{};
+    SendMessageW(w, 2192, 0, reinterpret_cast<LPARAM>(&t));
+    EXPECT_GT(t.left, GetSystemMetrics(SM_CXSIZE)) << "right of the system menu";
+    EXPECT_LT(t.right, 300 - 3 * GetSystemMetrics(SM_CXSIZE)) << "left of three buttons";
+    EXPECT_LT(t.top, t.bottom);
+    // another thread's pointer is passed on untouched
+    RECT theirs{-1, -1, -1, -1};
+    std::atomic<bool> done{false};
+    std::thread other([&] {
+        SendMessageW(w, 2192, 0, reinterpret_cast<LPARAM>(&theirs));
+        done = true;
+    });
+    while (!done) {
+        MSG m;
+        while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&m);
+        Sleep(1);
+    }
+    other.join();
+    EXPECT_EQ(theirs.left, -1);
+    EXPECT_EQ(theirs.right, -1);
+    EnableWindow(w, FALSE);
+    SendMessageW(w, 2249, 0, 0);
+    EXPECT_TRUE(IsWindowEnabled(w));
+    SendMessageW(w, 2210, 0, 0);
+    EXPECT_FALSE(IsWindow(w));
+}
+
+// A window whose default button is its child 7.
+LRESULT CALLBACK defidproc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == DM_GETDEFID) return MAKELRESULT(7, DC_HASDEFID);
+    return DefWindowProcW(w, msg, wp, lp);
+}
+
+TEST_F(DevFrame, TheSnapToDefaultSettingPutsThePointerOnTheDefaultButton) {
+    BOOL was = FALSE;
+    SystemParametersInfoW(SPI_GETSNAPTODEFBUTTON, 0, &was, 0);
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = defidproc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"QuorelDefIdTest";
+    RegisterClassW(&wc);
+    for (BOOL snap : {TRUE, FALSE}) {
+        // for this session only: nothing of the user's profile changes
+        SystemParametersInfoW(SPI_SETSNAPTODEFBUTTON, UINT(snap), nullptr, 0);
+        SetCursorPos(5, 5);
+        HWND w = CreateWindowExW(0, L"QuorelDefIdTest", L"", WS_POPUP, 200, 200, 300, 200, nullptr, nullptr,
+                                 GetModuleHandleW(nullptr), nullptr);
+        made.push_back(w);
+        CreateWindowExW(0, L"BUTTON", L"OK", WS_CHILD | WS_VISIBLE | BS_DEFPUSHBUTTON, 100, 120, 80, 30, w,
+                        reinterpret_cast<HMENU>(7), GetModuleHandleW(nullptr), nullptr);
+        dlg_subclass(w, nullptr, DF_NORECT | DF_NOTOPMOST | DF_NOCHECK, 0);
+        ShowWindow(w, SW_SHOW);
+        POINT p;
+        GetCursorPos(&p);
+        if (snap) {
+            EXPECT_EQ(p.x, 340) << "the button's middle";
+            EXPECT_EQ(p.y, 335);
+        } else {
+            EXPECT_EQ(p.x, 5) << "the pointer stays";
+        }
+    }
+    SystemParametersInfoW(SPI_SETSNAPTODEFBUTTON, UINT(was), nullptr, 0);
+}
+
+WPARAM lastcommand;
+
+LRESULT CALLBACK commandproc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_COMMAND) lastcommand = wp;
+    return DefWindowProcW(w, msg, wp, lp);
+}
+
+struct FocusRecord {
+    HWND gaining, losing;
+    HMENU menu;
+};
+
+TEST_F(DevFrame, TheActiveFrameTakesTheKeysOfTheMessageLoopsNavigation) {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = commandproc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"QuorelNavTest";
+    RegisterClassW(&wc);
+    auto top = [&](int x) {
+        HWND w = CreateWindowExW(0, L"QuorelNavTest", L"", WS_OVERLAPPEDWINDOW, x, 50, 250, 150, nullptr, nullptr,
+                                 GetModuleHandleW(nullptr), nullptr);
+        made.push_back(w);
+        return w;
+    };
+    HWND w = top(50), quiet = top(400);
+    HWND a = CreateWindowExW(0, L"BUTTON", L"A", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 10, 10, 80, 30, w,
+                             reinterpret_cast<HMENU>(11), GetModuleHandleW(nullptr), nullptr);
+    dlg_subclass(w, nullptr, DF_NORECT | DF_NOTOPMOST | DF_NOCHECK, 0);
+    dlg_subclass(quiet, nullptr, DF_NORECT | DF_NOTOPMOST | DF_NOCHECK | DF_NOACTIVATE, 0);
+    ShowWindow(w, SW_SHOW);
+    SetActiveWindow(w);
+    EXPECT_EQ(framedialog, w) << "active: the dialog target";
+    EXPECT_EQ(framesheet, nullptr);
+    SetFocus(a);
+    lastcommand = 0;
+    PostMessageW(a, WM_KEYDOWN, VK_ESCAPE, 0);
+    MSG m;
+    ASSERT_TRUE(PeekMessageW(&m, a, WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE));
+    EXPECT_TRUE(frame_dialogmessage(&m)) << "Escape is the dialog's";
+    EXPECT_EQ(LOWORD(lastcommand), IDCANCEL);
+    MSG click{a, WM_LBUTTONDOWN, 0, 0, 0, {}};
+    EXPECT_FALSE(frame_dialogmessage(&click)) << "only keys";
+    // another window made active: the target goes, and one that does not
+    // track activation takes nothing
+    ShowWindow(quiet, SW_SHOW);
+    SetActiveWindow(quiet);
+    EXPECT_EQ(framedialog, nullptr);
+    // the focus notices: gained, lost to its own child, lost elsewhere
+    FocusRecord tochild{a, nullptr, nullptr}, away{quiet, a, nullptr};
+    SendMessageW(w, 5128, 1, reinterpret_cast<LPARAM>(&tochild));
+    EXPECT_EQ(framedialog, w);
+    SendMessageW(w, 5128, 0, reinterpret_cast<LPARAM>(&tochild));
+    EXPECT_EQ(framedialog, w) << "the focus stayed inside";
+    SendMessageW(w, 5128, 0, reinterpret_cast<LPARAM>(&away));
+    EXPECT_EQ(framedialog, nullptr);
+    SendMessageW(w, 5128, 1, reinterpret_cast<LPARAM>(&tochild));
+    DestroyWindow(w);
+    EXPECT_EQ(framedialog, nullptr) << "not kept past its window";
 }
 
 }  // namespace

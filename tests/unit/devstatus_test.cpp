@@ -8,6 +8,7 @@
 
 #include "apltest.h"
 #include "appshell/msgbox.h"
+#include "appshell/schemes.h"
 #include "appshell/w3task.h"
 #include "guifixture.h"
 #include "guiobj/coords.h"
@@ -219,6 +220,61 @@ TEST_F(StatusWriter, TheEchoBitWritesToStandardErrorInConsoleProcesses) {
     testing::internal::CaptureStderr();
     statusprint(u"quiet", SC_ERROR | SC_ECHO);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+TEST_F(StatusWriter, ReportersWriteTheirClassesWithALineEnd) {
+    optionword &= ~OW_CONSOLE;
+    status_note("loaded %d of %s", 3, "α");
+    status_warn("warned");
+    status_info("%lld", 1234567890123LL);
+    statusprintf("failed: %s", "x");
+    std::vector<Piece> want = {
+        {u"loaded 3 of α\r\n", SC_INFO}, {u"warned\r\n", SC_WARN}, {u"1234567890123\r\n", SC_ERROR | SC_ECHO},
+        {u"failed: x\r\n", SC_ERROR}};
+    EXPECT_EQ(window, want);
+    window.clear();
+    std::string big(3000, 'y');
+    statusprintf("%s", big.c_str());
+    ASSERT_EQ(window.size(), 1u);
+    EXPECT_EQ(window[0].text, std::u16string(2048, u'y') + u"\r\n") << "cut to the buffer";
+}
+
+TEST_F(StatusWriter, AConsoleProcessOrOneWithoutWindowsReportsOnStandardError) {
+    optionword |= OW_CONSOLE;
+    testing::internal::CaptureStderr();
+    statusprintf("console %d", 1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "console 1\n");
+    optionword &= ~OW_CONSOLE;
+    statussvc.append = nullptr;
+    testing::internal::CaptureStderr();
+    status_warn("no window %s", "side");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "no window side\n");
+    EXPECT_TRUE(window.empty());
+}
+
+TEST(StatusColours, TheElementsOwnColoursUntilASchemeFillsTheEditorColours) {
+    bool loaded = editorcoloursloaded;
+    SchemeColours keep = editorcolours;
+    editorcoloursloaded = false;
+    struct Case {
+        int32_t code;
+        bool back;
+        uint32_t before, after;
+    } cases[] = {
+        {100, false, 0x00FF00, 0x060504}, {101, false, 0x0000FF, 0x030201},
+        {102, false, 0xFF0000, 0x0C0B0A}, {100, true, 0x00FFFF, 0x070809},
+    };
+    for (const Case& c : cases) EXPECT_EQ(status_elementrgb(c.code, c.back), c.before) << c.code << c.back;
+    // a scheme of four rows: three foregrounds, the background
+    const uint8_t record[] = {4, 0, 0, 0, 101, 0x20, 1, 2, 3, 100, 0x20, 4, 5, 6, 102, 0, 10, 11, 12,
+                              100, 0x40, 9, 8, 7};
+    SchemeColours other{};
+    ASSERT_EQ(scheme_apply(record, sizeof record, &other), sizeof record);
+    EXPECT_FALSE(editorcoloursloaded) << "another set leaves the editor colours unfilled";
+    ASSERT_EQ(scheme_apply(record, sizeof record, &editorcolours), sizeof record);
+    for (const Case& c : cases) EXPECT_EQ(status_elementrgb(c.code, c.back), c.after) << c.code << c.back;
+    editorcolours = keep;
+    editorcoloursloaded = loaded;
 }
 
 // ---- the DPI state ----------------------------------------------------------------------

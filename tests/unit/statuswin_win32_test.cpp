@@ -1,5 +1,5 @@
 // The Status window under Wine: output reaches its rich-text control in the
-// colours of its classes, AddLine's count is -1 while it is closed, and the
+// colours of its classes (the scheme's once one is loaded), AddLine's count is -1 while it is closed, and the
 // text survives when the pane is made again elsewhere (message 5139).
 #include <windows.h>
 #include <richedit.h>
@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "dialogcloser_win32.h"
+#include "appshell/schemes.h"
 #include "guiwinsetup.h"
 #include "reslib_win32.h"
 #include "tools/status.h"
@@ -42,7 +43,8 @@ TEST(StatusWindow, OutputReachesTheWindowInItsColoursAndSurvivesReDocking) {
     ResLibraryAs lib(reslib_built());
     StatusServices keep = statussvc;
     statuswin_install();
-    bool autowas = status_setautoshow(false);
+    bool autowas = status_setautoshow(false), loaded = editorcoloursloaded;
+    editorcoloursloaded = false;
     ASSERT_EQ(statuswindow, nullptr);
     EXPECT_EQ(status_linecount(), -1) << "closed";
     statusprint(u"nowhere", SC_ERROR);
@@ -63,7 +65,7 @@ TEST(StatusWindow, OutputReachesTheWindowInItsColoursAndSurvivesReDocking) {
     struct Case {
         LONG pos;
         COLORREF colour;
-    } colours[] = {{0, RGB(255, 0, 0)}, {11, RGB(0, 128, 0)}, {24, RGB(0, 0, 255)}};
+    } colours[] = {{0, RGB(255, 0, 0)}, {11, RGB(0, 255, 0)}, {24, RGB(0, 0, 255)}};
     for (const Case& c : colours) EXPECT_EQ(colourat(text, c.pos), c.colour) << c.pos;
     // the Close button stands 10 pixels in from the bottom-right corner
     RECT cr, br;
@@ -108,6 +110,37 @@ TEST(StatusWindow, OutputReachesTheWindowInItsColoursAndSurvivesReDocking) {
     // Close (command 2) destroys it
     SendMessageW(statuswindow, WM_COMMAND, 2, 0);
     EXPECT_EQ(statuswindow, nullptr);
+    status_setautoshow(autowas);
+    editorcoloursloaded = loaded;
+    statussvc = keep;
+}
+
+// A scheme's colours for the three kinds of line and for the background of
+// a window made after it.
+TEST(StatusWindow, LinesAndANewWindowsBackgroundTakeTheSchemesColours) {
+    StatusServices keep = statussvc;
+    statuswin_install();
+    bool autowas = status_setautoshow(false), loaded = editorcoloursloaded;
+    SchemeColours kept = editorcolours;
+    const uint8_t record[] = {4, 0, 0, 0, 101, 0x20, 200, 10, 20, 100, 0x20, 30, 140, 40, 102, 0x20, 50, 60, 170,
+                              100, 0x40, 230, 220, 210};
+    ASSERT_EQ(scheme_apply(record, sizeof record, &editorcolours), sizeof record);
+    HWND w = status_create(100, 100, 500, 300, nullptr, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    ASSERT_NE(w, nullptr);
+    HWND text = GetDlgItem(w, 100);
+    statusprint(u"bad", SC_ERROR);
+    statusprint(u"good", SC_INFO | SC_ERROR);
+    statusprint(u"hmm", SC_WARN);
+    struct Case {
+        LONG pos;
+        COLORREF colour;
+    } colours[] = {{0, RGB(200, 10, 20)}, {4, RGB(30, 140, 40)}, {9, RGB(50, 60, 170)}};
+    for (const Case& c : colours) EXPECT_EQ(colourat(text, c.pos), c.colour) << c.pos;
+    // setting the background answers the one it had
+    EXPECT_EQ(COLORREF(SendMessageW(text, EM_SETBKGNDCOLOR, 0, RGB(1, 2, 3))), RGB(230, 220, 210));
+    DestroyWindow(w);
+    editorcolours = kept;
+    editorcoloursloaded = loaded;
     status_setautoshow(autowas);
     statussvc = keep;
 }

@@ -130,15 +130,6 @@ void statuswrite(const char* text, bool line) {
     std::fflush(stderr);
 }
 
-void statusprintf(const char* fmt, ...) {
-    va_list ap;
-    va_start(ap, fmt);
-    char text[BOXTEXTCAP];
-    std::vsnprintf(text, sizeof text, fmt, ap);
-    va_end(ap);
-    statuswrite(text, true);
-}
-
 namespace {
 constexpr uint32_t BUTTONTYPES[] = {MBT_ABORTRETRYIGNORE, MBT_CANCELTRYCONTINUE, MBT_HELP, MBT_OK,
                                     MBT_OKCANCEL,         MBT_RETRYCANCEL,       MBT_YESNO, MBT_YESNOCANCEL};

@@ -34,7 +34,7 @@ void msgbox_printf(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 void msgbox_utf32(const char32_t* text, size_t count);
 // A warning box with a caption.
 void msgbox_warning(const char* caption, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
-// A line on the Status window, which this build shows on standard error.
+// A line on the Status window in the error colour (`status_vreport`).
 void statusprintf(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 // UTF-8 text on the Status window, with a line end after it when line; and
 // the number of lines it shows (the last one, empty or not, counted).

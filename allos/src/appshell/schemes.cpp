@@ -12,6 +12,7 @@
 using T16 = std::char_traits<char16_t>;
 
 SchemeColours editorcolours, sessioncolours, printcolours;
+bool editorcoloursloaded;
 bool schemesinglebcol = true, schemeshowidioms = true, sessionschemeloaded;
 int32_t colouringmask = -1;
 char16_t editorschemename[256], sessionschemename[256];
@@ -194,6 +195,7 @@ size_t scheme_apply(const uint8_t* data, size_t size, SchemeColours* set) {
     }
     setrgb(set->fg[LAMP], set->fg[COMMENT]);
     setrgb(set->bg[LAMP], set->bg[COMMENT]);
+    editorcoloursloaded |= set == &editorcolours;
     return size;
 }
 

@@ -16,6 +16,8 @@ struct SchemeColours {
 };
 // Editor (editor, tracer, Status window, value tips), session and print.
 extern SchemeColours editorcolours, sessioncolours, printcolours;
+// A scheme has filled the editor colours since start (until then they are black).
+extern bool editorcoloursloaded;
 
 // A user-visible element: its name (none for inert rows and for the
 // background row that follows a foreground row of the same code), the

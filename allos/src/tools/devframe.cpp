@@ -37,6 +37,17 @@ FrameBox fitonmonitor(int32_t anchorx, int32_t anchory, const FrameBox& r, const
     return {x, y, x + w, y + h};
 }
 
+FrameBox frame_titlefree(uint32_t style, uint32_t exstyle, int32_t width, const FrameMetrics& m) {
+    bool thick = style & FS_THICKFRAME, border = style & FS_BORDER;
+    int32_t edge = thick ? m.cxframe + 1 : border ? m.cxdlgframe + 1 : 0;
+    int32_t left = (style & FS_SYSMENU ? m.cxsize + 2 : 0) + edge;
+    int32_t top = thick ? m.cyframe : border ? m.cydlgframe + 1 : 0;
+    int32_t buttons = (exstyle & FSX_CONTEXTHELP ? 1 : 0) + (style & FS_MINIMIZEBOX ? 1 : 0) +
+                      (style & FS_MAXIMIZEBOX ? 1 : 0) + (style & FS_SYSMENU ? 1 : 0);
+    int32_t right = width - m.cxborder - buttons * m.cxsize - (thick ? m.cxframe : 0);
+    return {left, top, right, m.cycaption + top - 2};
+}
+
 const uint8_t* dib_bits(const DibHeader* h) { return reinterpret_cast<const uint8_t*>(h) + dibbitsoffset(h); }
 
 uint64_t dib_imagesize(const DibHeader* h, int32_t width, int32_t height, int bits) {

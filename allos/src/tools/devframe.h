@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "controls/frames.h"
 #include "graphics/dib.h"
 
 // Frame flags.
@@ -24,9 +25,6 @@ constexpr uint32_t SC_ALWAYSONTOP = 0xF400;
 // Longest window name kept (a terminator after it).
 constexpr size_t FRAMENAMEMAX = 31;
 
-struct FrameBox {
-    int32_t left, top, right, bottom;
-};
 
 // The settings names of a window's rectangle ("WindowRects\<name>") and of
 // its topmost state ("<name>OnTop") into out (cap units, terminated).
@@ -40,6 +38,18 @@ FrameBox frame_restored(const FrameBox& saved, const FrameBox& current, bool kee
 // the anchor's x it goes beside the anchor, above it when there is room
 // above, else gap pixels below it.  The size is kept.
 FrameBox fitonmonitor(int32_t anchorx, int32_t anchory, const FrameBox& r, const FrameBox& work, int32_t gap);
+
+// The system's sizes the title bar is laid out with.
+struct FrameMetrics {
+    int32_t cxsize, cycaption, cxborder, cxframe, cyframe, cxdlgframe, cydlgframe;
+};
+// Window styles the title bar's buttons follow (as the system numbers them).
+constexpr uint32_t FS_BORDER = 0x00800000, FS_SYSMENU = 0x00080000, FS_THICKFRAME = 0x00040000,
+                   FS_MINIMIZEBOX = 0x00020000, FS_MAXIMIZEBOX = 0x00010000, FSX_CONTEXTHELP = 0x00000400;
+// The free part of the title bar of a window width wide, in window
+// coordinates: right of the system menu, left of the buttons, inside the
+// frame.
+FrameBox frame_titlefree(uint32_t style, uint32_t exstyle, int32_t width, const FrameMetrics& m);
 
 // The address of the pixel bits after the header and its colour table (and
 // the three masks of BI_BITFIELDS).

@@ -1,24 +1,40 @@
 // The development windows' frame behaviour.
 #include "tools/devframe_win32.h"
 
+#include <prsht.h>
+
 #include <cstdlib>
 #include <cwchar>
 
 #include "appshell/captions.h"
+#include "appshell/kblayout.h"
 #include "appshell/msgbox.h"
 #include "appshell/sessform.h"
 #include "appshell/w3task.h"
+#include "controls/frames_win32.h"
+#include "guiobj/guicheck.h"
 #include "state/settings.h"
 #include "tools/devframe.h"
 #include "winshell/winicons.h"
+#include "tools/dpi_win32.h"
+#include "winshell/winapp.h"
+#include "winshell/wincells.h"
 #include "winshell/winprops.h"
 
 bool (*frame_store)(const char16_t*, const char16_t*) = regwritestring;
+HWND framedialog, framesheet;
 
 namespace {
 
 constexpr int32_t WP_FRAME = 13;
-constexpr UINT WM_SAVEDRECT = 13312, WM_SAVERECT = 13313;
+constexpr UINT WM_SAVEDRECT = 13312, WM_SAVERECT = 13313, WM_TITLEFREE = 2192, WM_FRAMEDESTROY = 2210,
+               WM_FRAMEENABLE = 2249, WM_FONTQUERY = 5137, WM_FOCUSNOTE = 5128;
+
+// The focus notification's record.
+struct FocusNote {
+    HWND gaining, losing;
+    HMENU menu;
+};
 constexpr size_t TITLECAP = 1024, CHILDTITLECAP = 512, SETTINGCAP = 64;
 
 struct Frame {
@@ -69,15 +85,60 @@ void restorerect(HWND w, const Frame* f) {
     RECT now;
     GetWindowRect(w, &now);
     FrameBox r = frame_restored(saved, {now.left, now.top, now.right, now.bottom}, f->flags & DF_KEEPSIZE);
-    MONITORINFO mi{};
-    mi.cbSize = sizeof mi;
-    GetMonitorInfoW(MonitorFromPoint(POINT{r.left, r.top}, MONITOR_DEFAULTTONEAREST), &mi);
-    r = fitonmonitor(r.left, r.top, r, {mi.rcWork.left, mi.rcWork.top, mi.rcWork.right, mi.rcWork.bottom}, 0);
-    MoveWindow(w, r.left, r.top, r.right - r.left, r.bottom - r.top, FALSE);
+    RECT fit{r.left, r.top, r.right, r.bottom};
+    fitonmonitor(POINT{fit.left, fit.top}, &fit, 0);
+    MoveWindow(w, fit.left, fit.top, fit.right - fit.left, fit.bottom - fit.top, FALSE);
 }
 
 void settopmost(HWND w, bool on) {
     SetWindowPos(w, on ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE);
+}
+
+// The session's items that show this window checked (or not) to match it.
+void checkcommand(const Frame* f, bool on) {
+    if (!(f->flags & DF_NOCHECK) && f->command) gui_setcheckall(f->command, on);
+}
+
+bool isdropcombo(HWND c) {
+    wchar_t cls[16];
+    return c && GetClassNameW(c, cls, 16) && !lstrcmpiW(cls, L"COMBOBOX") &&
+           (GetWindowLongPtrW(c, GWL_STYLE) & CBS_DROPDOWN);
+}
+
+// A disabled edit control and a drop-down combo box on the 3-D face; null
+// for the others, which keep their colours.
+HBRUSH facecolours(UINT msg, HDC dc, HWND control) {
+    bool disablededit = msg == WM_CTLCOLOREDIT && !IsWindowEnabled(control);
+    if (!disablededit && (msg == WM_CTLCOLOREDIT || !isdropcombo(control))) return nullptr;
+    SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
+    SetTextColor(dc, GetSysColor(disablededit ? COLOR_BTNSHADOW : COLOR_BTNTEXT));
+    return syspens().facebrush;
+}
+
+// With the user's snap-to-default-button setting on, the pointer goes to the
+// middle of a shown top-level window's default button.
+void snaptodefault(HWND w) {
+    BOOL snap = FALSE;
+    if (!SystemParametersInfoW(SPI_GETSNAPTODEFBUTTON, 0, &snap, 0) || !snap ||
+        (GetWindowLongPtrW(w, GWL_STYLE) & WS_CHILD))
+        return;
+    LRESULT id = SendMessageW(w, DM_GETDEFID, 0, 0);
+    HWND b = HIWORD(id) == DC_HASDEFID ? GetDlgItem(w, LOWORD(id)) : nullptr;
+    if (!b) return;
+    RECT r;
+    GetWindowRect(b, &r);
+    SetCursorPos((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+}
+
+RECT titlefree(HWND w) {
+    RECT r;
+    GetWindowRect(w, &r);
+    FrameMetrics m{GetSystemMetrics(SM_CXSIZE),    GetSystemMetrics(SM_CYCAPTION), GetSystemMetrics(SM_CXBORDER),
+                   GetSystemMetrics(SM_CXFRAME),   GetSystemMetrics(SM_CYFRAME),   GetSystemMetrics(SM_CXDLGFRAME),
+                   GetSystemMetrics(SM_CYDLGFRAME)};
+    FrameBox b = frame_titlefree(uint32_t(GetWindowLongPtrW(w, GWL_STYLE)), uint32_t(GetWindowLongPtrW(w, GWL_EXSTYLE)),
+                                 r.right - r.left, m);
+    return RECT{b.left, b.top, b.right, b.bottom};
 }
 
 void initframe(HWND w, Frame* f) {
@@ -93,6 +154,7 @@ void initframe(HWND w, Frame* f) {
         GetWindowTextW(w, title, TITLECAP + 1);
         SetWindowTextW(w, title);
     }
+    checkcommand(f, true);
 }
 
 // The title the window shows for text: as given for plain titles and child
@@ -124,6 +186,26 @@ LRESULT CALLBACK frameproc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
         SetWindowPos(w, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
         return r;
     }
+    case WM_ACTIVATE:
+        if (f->flags & DF_NOACTIVATE) break;
+        framedialog = framesheet = nullptr;
+        if (LOWORD(wp) != WA_INACTIVE) (f->flags & DF_PROPSHEET ? framesheet : framedialog) = w;
+        break;
+    case WM_NOTIFY:
+        if ((f->flags & (DF_NOACTIVATE | DF_PAGETARGET)) == DF_PAGETARGET && lp &&
+            reinterpret_cast<NMHDR*>(lp)->code == UINT(PSN_SETACTIVE))
+            framedialog = w;
+        break;
+    case WM_FOCUSNOTE:
+        // a pointer: read only for the window's own thread's sends
+        if ((f->flags & DF_NOACTIVATE) || !privatemessageallowed()) break;
+        if (wp == 1) {
+            framedialog = w;
+        } else if (wp == 0 && framedialog == w) {
+            HWND gaining = lp ? reinterpret_cast<FocusNote*>(lp)->gaining : nullptr;
+            if (gaining != w && !IsChild(w, gaining)) framedialog = nullptr;
+        }
+        break;
     case WM_SYSCOMMAND:
         if ((wp & 0xFFF0) == SC_ALWAYSONTOP && !(f->flags & DF_NOTOPMOST)) {
             HMENU sys = GetSystemMenu(w, FALSE);
@@ -145,8 +227,36 @@ LRESULT CALLBACK frameproc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
         return 1;
     }
     case WM_SAVERECT: saverect(w, f); return 0;
+    case WM_TITLEFREE:
+        // a pointer: written only for the window's own thread's sends
+        if (!lp || !privatemessageallowed()) break;
+        *reinterpret_cast<RECT*>(lp) = titlefree(w);
+        return 0;
+    case WM_FRAMEDESTROY: DestroyWindow(w); return 0;
+    case WM_FRAMEENABLE: EnableWindow(w, TRUE); break;
+    case WM_FONTQUERY:
+        if (f->flags & DF_NOFONT) break;
+        return reinterpret_cast<LRESULT>(captionfonts[(wp & 1) | (lp ? 2 : 0)]);
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORLISTBOX:
+        if (f->flags & DF_OWNCOLOURS) break;
+        if (HBRUSH b = facecolours(msg, reinterpret_cast<HDC>(wp), reinterpret_cast<HWND>(lp)))
+            return reinterpret_cast<LRESULT>(b);
+        break;
+    case WM_INPUTLANGCHANGE: kbd_probe(); break;
+    case WM_SHOWWINDOW: {
+        LRESULT r = CallWindowProcW(previous, w, msg, wp, lp);
+        if (wp) snaptodefault(w);
+        return r;
+    }
     case WM_DESTROY:
         saverect(w, f);
+        checkcommand(f, false);
+        if (framedialog == w) framedialog = nullptr;
+        if (framesheet == w) framesheet = nullptr;
         SetWindowLongPtrW(w, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
         window_prop_delete(w, WP_FRAME);
         break;
@@ -168,6 +278,12 @@ int trackpopup(HWND w, const wchar_t* name, int x, int y, UINT flags) {
 int showpopup(HWND w, const wchar_t* name, int x, int y) { return trackpopup(w, name, x, y, 0); }
 
 int showpopup_cmd(HWND w, const wchar_t* name, int x, int y) { return trackpopup(w, name, x, y, TPM_RETURNCMD); }
+bool frame_dialogmessage(MSG* m) {
+    if (m->message < WM_KEYFIRST || m->message > WM_KEYLAST) return false;
+    if (framesheet && IsWindow(framesheet) && SendMessageW(framesheet, PSM_ISDIALOGMESSAGE, 0, reinterpret_cast<LPARAM>(m)))
+        return true;
+    return framedialog && IsWindow(framedialog) && IsDialogMessageW(framedialog, m);
+}
 
 bool dlg_hasframe(HWND w) { return frameof(w) != nullptr; }
 

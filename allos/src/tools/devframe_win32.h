@@ -1,6 +1,7 @@
 // The development windows' frame behaviour: a window given it restores and
 // saves its place, has "Always on &Top" with a remembered state and takes
-// its titles through its caption template.  Also the pop-up menus by name.
+// its titles through its caption template; the active one takes the
+// message loop's keyboard navigation.  Also the pop-up menus by name.
 #pragma once
 
 #include <windows.h>
@@ -23,3 +24,10 @@ extern bool (*frame_store)(const char16_t* path, const char16_t* text);
 int showpopup(HWND window, const wchar_t* name, int x, int y);
 // The same, the chosen command returned instead: 0 when none was chosen.
 int showpopup_cmd(HWND window, const wchar_t* name, int x, int y);
+// The message loop's keyboard targets: the active framed dialog and the
+// active framed property sheet; null while none is active.
+extern HWND framedialog, framesheet;
+// A key message of the active sheet or dialog: true when it took it (moved
+// the focus, pressed a button), and then it is neither translated nor
+// dispatched again.
+bool frame_dialogmessage(MSG* m);

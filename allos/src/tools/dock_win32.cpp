@@ -7,6 +7,7 @@
 
 #include "controls/glyphs_win32.h"
 #include "controls/splitbar_win32.h"
+#include "tools/dpi_win32.h"
 #include "winshell/winapp.h"
 #include "winshell/winprops.h"
 #include "winshell/winsession.h"
@@ -222,19 +223,8 @@ void sendtree(HWND w, UINT msg) {
         w, [](HWND c, LPARAM m) { return SendMessageW(c, UINT(m), 0, 0), TRUE; }, LPARAM(msg));
 }
 
-// Stand-ins until the GUI objects keep the panes' saved placements and the
-// monitor fitting comes: nothing saved, and the rectangle moved onto the
-// work area of the nearest monitor.
+// Stand-in until the GUI objects keep the panes' saved placements: nothing saved.
 bool dock_savedplacement_standin(const DockPane*, DockPlacement*) { return false; }
-void fitonmonitor_standin(RECT* r) {
-    MONITORINFO mi{};
-    mi.cbSize = sizeof mi;
-    if (!GetMonitorInfoW(MonitorFromRect(r, MONITOR_DEFAULTTONEAREST), &mi)) return;
-    const RECT& a = mi.rcWork;
-    int dx = r->right > a.right ? a.right - r->right : 0, dy = r->bottom > a.bottom ? a.bottom - r->bottom : 0;
-    OffsetRect(r, dx, dy);
-    OffsetRect(r, r->left < a.left ? a.left - r->left : 0, r->top < a.top ? a.top - r->top : 0);
-}
 
 // A pane's window closed unless it asks to stay.
 void closepane(HWND w, int32_t context) {
@@ -674,7 +664,7 @@ HWND dock_show(HWND container, uint32_t key, const RECT* rect) {
     } else {
         pl.edge = DE_NOEDGE;
         if (!dock_savedplacement_standin(p, &pl)) pl.rect = winrect(DOCK_FLOATDEFAULT);
-        fitonmonitor_standin(&pl.rect);
+        fitonmonitor(POINT{pl.rect.left, pl.rect.top}, &pl.rect, 0);
     }
     if (rect) pl.rect = *rect;
     HWND w = place(*p->slot, container, &pl, p, true);

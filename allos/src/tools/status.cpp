@@ -5,8 +5,12 @@
 #include <cstring>
 #include <string>
 
+#include "appshell/devmenus.h"
+#include "appshell/msgbox.h"
+#include "appshell/schemes.h"
 #include "appshell/w3task.h"
 #include "format/utf.h"
+#include "guiobj/guicheck.h"
 #include "platform/penv.h"
 #include "state/settings.h"
 #include "tools/zolt.h"
@@ -100,3 +104,44 @@ int32_t status_colourelement(int32_t cls) {
 }
 
 int32_t status_linecount() { return status_exists() ? statussvc.linecount() : -1; }
+
+void status_vreport(int32_t cls, const char* fmt, va_list ap) {
+    char text[PRINTCAP + 1];
+    std::vsnprintf(text, sizeof text, fmt, ap);
+    if (!(cls & status_mask())) return;
+    if (!statussvc.append || (optionword & OW_CONSOLE)) return statuswrite(text, true);
+    char16_t wide[PRINTCAP + 1];
+    W n = fromutf8(reinterpret_cast<const uint8_t*>(text), std::strlen(text), wide, 2, PRINTCAP);
+    wide[n < 0 ? PRINTCAP : n] = 0;
+    statusprint(wide, cls);
+}
+
+#define REPORTER(name, cls)                 \
+    void name(const char* fmt, ...) {       \
+        va_list ap;                         \
+        va_start(ap, fmt);                  \
+        status_vreport(cls, fmt, ap);       \
+        va_end(ap);                         \
+    }
+REPORTER(status_note, SC_INFO)
+REPORTER(status_warn, SC_WARN)
+REPORTER(status_info, SC_ERROR | SC_ECHO)
+REPORTER(statusprintf, SC_ERROR)
+#undef REPORTER
+
+void status_toggleauto() {
+    bool now = !status_autoshow();
+    status_setautoshow(now);
+    gui_setcheckall(CM_AUTOSTATUS, now);
+    if (!nosessionmode()) regwritestring(u"ShowStatusOnError", now ? u"1" : u"0");
+}
+
+uint32_t status_elementrgb(int32_t code, bool back) {
+    if (editorcoloursloaded) {
+        const uint8_t* c = back ? editorcolours.bg[code & 255] : editorcolours.fg[code & 255];
+        return uint32_t(c[0]) | uint32_t(c[1]) << 8 | uint32_t(c[2]) << 16;
+    }
+    for (const ColourElement& e : colourelements)
+        if (e.name && e.code == code && (e.flags & (back ? CE_BACK : CE_FORE))) return e.key;
+    return 0;
+}

@@ -4,6 +4,7 @@
 // text goes nowhere but the hook, the remote IDE and the echo.
 #pragma once
 
+#include <cstdarg>
 #include <cstddef>
 #include <cstdint>
 
@@ -44,8 +45,23 @@ void status_write(const char16_t* text, size_t n, int32_t cls);
 void statusprint(const char16_t* text, int32_t cls);
 // count tabs, each its own piece, then the text through `statusprint`.
 void statusprint_indent(int count, const char16_t* text, int32_t cls);
+// The printf-style reporters (`statusprintf`, class 2, is with the message
+// boxes): the text, cut to 2048 units, through `statusprint` with class 1,
+// 4 or 34.  A console-style process, or one without the window side, writes
+// the line to standard error instead, as its Status window.
+void status_note(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+void status_warn(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+void status_info(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+void status_vreport(int32_t cls, const char* fmt, va_list ap);
+// ShowStatusOnError inverted: the session's "[AutoStatus]" items checked to
+// match, the new value stored unless the process is session-less.
+void status_toggleauto();
 // The element code whose colour class cls is drawn in: 100 information, 101
 // error, 102 warning, 0 the system's window text.
 int32_t status_colourelement(int32_t cls);
+// The colour (red in the low byte) of element code, its foreground or its
+// background: the editor colours once a scheme has filled them; before, the
+// element's own colour (green, red, blue on yellow).
+uint32_t status_elementrgb(int32_t code, bool back);
 // The window's line count, -1 while it does not exist.
 int32_t status_linecount();

@@ -23,18 +23,9 @@ constexpr int CMD_CLOSE = 2, CMD_CLEARALL = 3, CMD_CLEARSEL = 4, CMD_COPY = 8, C
               CMD_AUTOSHOW = 32;
 constexpr int32_t CMD_STATUS = 61500;
 constexpr UINT WM_PANEMOVED = 5139, WM_PANESHOWN = 5192, WM_PANEITEMS = 5155;
-constexpr int ELEM_INFO = 100, ELEM_ERROR = 101, ELEM_WARN = 102;
+// The Background element of the Status colours shares the information code.
+constexpr int ELEM_INFO = 100;
 wchar_t classname[64];
-
-// Stand-in for the colour scheme's Status elements: their default colours.
-COLORREF statuselement_standin(int element) {
-    switch (element) {
-    case ELEM_INFO: return RGB(0, 128, 0);
-    case ELEM_ERROR: return RGB(255, 0, 0);
-    case ELEM_WARN: return RGB(0, 0, 255);
-    default: return RGB(255, 255, 192);  // the background
-    }
-}
 
 HWND textcontrol(HWND w) { return w ? GetDlgItem(w, ID_TEXT) : nullptr; }
 
@@ -57,7 +48,7 @@ void maketext(HWND w) {
                                  ES_AUTOHSCROLL | ES_AUTOVSCROLL | ES_MULTILINE,
                              0, 0, 0, 0, w, reinterpret_cast<HMENU>(ID_TEXT), GetModuleHandleW(nullptr), nullptr);
     if (!t) return;
-    SendMessageW(t, EM_SETBKGNDCOLOR, 0, statuselement_standin(0));
+    SendMessageW(t, EM_SETBKGNDCOLOR, 0, status_elementrgb(ELEM_INFO, true));
     SetPropW(t, L"QuorelStatusEdit", reinterpret_cast<HANDLE>(GetWindowLongPtrW(t, GWLP_WNDPROC)));
     SetWindowLongPtrW(t, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(editproc));
     if (aplfonts[0]) SendMessageW(t, WM_SETFONT, reinterpret_cast<WPARAM>(aplfonts[0]), 0);
@@ -96,7 +87,7 @@ bool command(HWND w, UINT id) {
     case CMD_CLEARSEL: clear(true, false); return true;
     case CMD_COPY: SendMessageW(textcontrol(w), WM_COPY, 0, 0); return true;
     case CMD_SELECTALL: SendMessageW(textcontrol(w), EM_SETSEL, 0, -1); return true;
-    case CMD_AUTOSHOW: status_setautoshow(!status_autoshow()); return true;
+    case CMD_AUTOSHOW: status_toggleauto(); return true;
     }
     return false;
 }
@@ -179,7 +170,10 @@ void append(const char16_t* text, size_t n, int32_t cls) {
     cf.cbSize = sizeof cf;
     cf.dwMask = CFM_COLOR;
     cf.crTextColor = status_colour(cls);
-    LRESULT len = GetWindowTextLengthW(t);
+    // the control's own count (a line end is one), which it keeps without
+    // walking the text as the count with CR LF pairs does
+    GETTEXTLENGTHEX how{GTL_NUMCHARS, 1200};
+    LRESULT len = SendMessageW(t, EM_GETTEXTLENGTHEX, reinterpret_cast<WPARAM>(&how), 0);
     SendMessageW(t, EM_SETSEL, len, len);
     SendMessageW(t, EM_SETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&cf));
     // the control wants a 0-ended text
@@ -200,7 +194,7 @@ int32_t linecount() { return int32_t(SendMessageW(textcontrol(statuswindow), EM_
 
 COLORREF status_colour(int cls) {
     int e = status_colourelement(cls);
-    return e ? statuselement_standin(e) : GetSysColor(COLOR_WINDOWTEXT);
+    return e ? status_elementrgb(e, false) : GetSysColor(COLOR_WINDOWTEXT);
 }
 
 HWND status_create(int x, int y, int w, int h, HWND parent, DWORD style) {

@@ -24,6 +24,8 @@
 #include "guiobj/guidq.h"
 #include "guiobj/guitable.h"
 #include "classes/scriptsvc.h"
+#include "tools/devframe_win32.h"
+#include "tools/dpi_win32.h"
 #include "tools/schemes_win32.h"
 #include "tools/guitools_win32.h"
 #include "tools/kbkeys_win32.h"
@@ -143,6 +145,8 @@ void winshell_install() {
 
 int winshell_start() {
     SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
+    // before any window: the system sizes windows by whether the process is DPI-aware
+    dpi_init();
     // A console-style process keeps its boxes on standard error; the bound
     // option word and the session's choice are known by now.
     if (!(optionword & OW_CONSOLE)) boxsvc.show = shellbox;
@@ -201,8 +205,9 @@ UINT pumpmessage(MSG* out) {
     dispatchingposted = true;
     postedwindow = m.hwnd;
     postedmessage = m.message;
-    // an active property sheet takes its dialog keys (and dispatches what it takes)
-    if (!psheet_dialogmessage(&m)) {
+    // an active framed tool window or property sheet takes its dialog keys
+    // (and dispatches what it takes)
+    if (!frame_dialogmessage(&m) && !psheet_dialogmessage(&m)) {
         TranslateMessage(&m);
         DispatchMessageW(&m);
     }
