@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "appshell/sessform.h"
 #include "exec/defn.h"
 #include "guiobj/guiqueue.h"
 #include "guiwinfixture.h"
@@ -21,7 +22,21 @@ COLORREF onedge, outside;
 bool saved;
 HCURSOR seencursor;
 
+// Input the user gives once the tracking has begun (posted at its first figure).
+struct Input {
+    UINT msg;
+    WPARAM wp;
+    LPARAM lp;
+};
+std::vector<Input> script;
+// The interpreter's busy count while the tracking ran.
+int busyseen;
+
 void remember(HWND w, DragPoint start, DragPoint current) {
+    for (const Input& i : script) PostMessageW(w, i.msg, i.wp, i.lp);
+    script.clear();
+    busyseen = busycount(1);
+    busycount(0);
     seenstart = start, seencurrent = current;
     seencursor = GetCursor();
     HDC dc = GetDC(w);
@@ -65,9 +80,10 @@ TEST_F(DragTools, ALocatorSnapsToItsStepsAndReportsWhereItEnded) {
     ASSERT_NE(f, nullptr);
     locator_drawnhook = remember;
     saved = false;
-    // queued before the wait: the mouse goes to (114,106) and the button comes up there
-    PostMessageW(f, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(114, 106));
-    PostMessageW(f, WM_LBUTTONUP, 0, MAKELPARAM(114, 106));
+    // once it tracks, the mouse goes to (114,106) and the button comes up there
+    script = {{WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(114, 106)}, {WM_LBUTTONUP, 0, MAKELPARAM(114, 106)}};
+    int busy = busycount(1) - 1;
+    busycount(0);
     run(U"r←⎕DQ'F.L'");
     locator_drawnhook = nullptr;
     EXPECT_EQ(seenstart, (DragPoint{100, 100}));
@@ -77,6 +93,38 @@ TEST_F(DragTools, ALocatorSnapsToItsStepsAndReportsWhereItEnded) {
     // shift state 0, ended by the left button's release; start y x, end y x
     EXPECT_EQ(locatorevent(), (Ending{514, {100, 100, 110, 110}}));
     EXPECT_TRUE(IsWindowEnabled(f));
+    EXPECT_EQ(busyseen, busy + 2) << "the input marked busy while it tracks";
+    EXPECT_EQ(busycount(1), busy + 1) << "and not busy after";
+    busycount(0);
+}
+
+TEST_F(DragTools, InputWaitingWhenALocatorStartsEndsItAtOnce) {
+    HWND f = formwithlocator(U" ('Style' 'Line') ('Posn' 40 50) ('Size' 20 30) ('Step' 0 0)");
+    ASSERT_NE(f, nullptr);
+    locator_drawnhook = remember;
+    seenstart = seencurrent = DragPoint{-1, -1};
+    const struct {
+        const char* what;
+        UINT msg;
+        WPARAM wp;
+        int32_t code;
+    } rows[] = {
+        {"Enter", WM_KEYDOWN, VK_RETURN, VK_RETURN},
+        {"a letter with Alt", WM_SYSKEYDOWN, 'X', 'X'},
+        {"a right-button press", WM_RBUTTONDOWN, 0, WM_RBUTTONDOWN},
+        {"a left button let go", WM_LBUTTONUP, 0, WM_LBUTTONUP},
+    };
+    for (const auto& r : rows) {
+        run(U"⎕EX'F.L'");
+        run(U"'F.L'⎕WC'Locator' ('Event' 'Locator' 1) ('Style' 'Line') ('Posn' 40 50) ('Size' 20 30) ('Step' 0 0)");
+        PostMessageW(f, r.msg, r.wp, MAKELPARAM(200, 200));
+        run(U"r←⎕DQ'F.L'");
+        EXPECT_EQ(locatorevent(), (Ending{r.code, {40, 50, 60, 80}})) << r.what << ": ended where it started";
+        MSG left;
+        EXPECT_FALSE(PeekMessageW(&left, f, r.msg, r.msg, PM_NOREMOVE)) << r.what << " is taken";
+    }
+    locator_drawnhook = nullptr;
+    EXPECT_EQ(seencurrent, (DragPoint{-1, -1})) << "no figure was drawn";
 }
 
 TEST_F(DragTools, ArrowKeysMoveALocatorTenPixelsAndAnyOtherKeyEndsIt) {
@@ -120,8 +168,7 @@ TEST_F(DragTools, ALocatorTracksUnderItsOwnCursorAndAnEllipseEndsOnTheRightButto
     HWND f = formwithlocator(U" ('Style' 'Ellipse') ('Posn' 60 60) ('Size' 40 80) ('Cursor' 1)");
     ASSERT_NE(f, nullptr);
     locator_drawnhook = remember;
-    PostMessageW(f, WM_MOUSEMOVE, 0, MAKELPARAM(150, 90));
-    PostMessageW(f, WM_RBUTTONUP, 0, MAKELPARAM(150, 90));
+    script = {{WM_MOUSEMOVE, 0, MAKELPARAM(150, 90)}, {WM_RBUTTONUP, 0, MAKELPARAM(150, 90)}};
     HCURSOR before = GetCursor();
     run(U"r←⎕DQ'F.L'");
     locator_drawnhook = nullptr;
@@ -129,6 +176,31 @@ TEST_F(DragTools, ALocatorTracksUnderItsOwnCursorAndAnEllipseEndsOnTheRightButto
     EXPECT_EQ(GetCursor(), before) << "and the cursor before comes back";
     // an area's far corner starts a pixel in from Posn + Size; the mouse then takes it
     EXPECT_EQ(locatorevent(), (Ending{WM_RBUTTONUP, {60, 60, 90, 150}}));
+}
+
+// The cursor the form's window sets for itself when asked, as the mouse moves over it.
+HCURSOR askedcursor;
+void askcursor(HWND w, DragPoint, DragPoint) {
+    for (const Input& i : script) PostMessageW(w, i.msg, i.wp, i.lp);
+    script.clear();
+    SetCursor(nullptr);
+    SendMessageW(w, WM_SETCURSOR, reinterpret_cast<WPARAM>(w), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    askedcursor = GetCursor();
+}
+
+TEST_F(DragTools, WhileALocatorTracksItsCursorIsTheFormsToo) {
+    HWND f = formwithlocator(U" ('Style' 'Rect') ('Posn' 60 60) ('Size' 10 10) ('Cursor' 1)");
+    ASSERT_NE(f, nullptr);
+    run(U"'F'⎕WS'Cursor' 3");
+    locator_drawnhook = askcursor;
+    askedcursor = nullptr;
+    script = {{WM_MOUSEMOVE, 0, MAKELPARAM(90, 90)}, {WM_LBUTTONUP, 0, MAKELPARAM(90, 90)}};
+    run(U"r←⎕DQ'F.L'");
+    locator_drawnhook = nullptr;
+    EXPECT_EQ(askedcursor, LoadCursorW(nullptr, IDC_WAIT)) << "the Locator's, not the form's I-beam";
+    askcursor(f, {}, {});
+    EXPECT_EQ(askedcursor, LoadCursorW(nullptr, IDC_IBEAM)) << "the form's own once the tracking is over";
+    EXPECT_EQ(locator_cursor(), nullptr);
 }
 
 // The records of event ev queued for object n: (extra, its four values).
@@ -251,6 +323,50 @@ TEST_F(HandleWindows, AnObjectDroppedOnItselfGoesToItsParent) {
     dragtrack(p);
     dragdrop(p);
     EXPECT_EQ(events(11, objectnamed("F")).size(), 1u);
+}
+
+TEST_F(HandleWindows, ADropOnTheFormsTitleBarHasNoTarget) {
+    HWND bw = windowof("F.B"), fw = windowof("F");
+    RECT frame, client;
+    GetWindowRect(fw, &frame);
+    GetClientRect(fw, &client);
+    POINT corner{0, 0};
+    ClientToScreen(fw, &corner);
+    ASSERT_GT(corner.y, frame.top + 2) << "the form has a title bar";
+    POINT p{110, 60};
+    MapWindowPoints(GetParent(bw), nullptr, &p, 1);
+    // dropped on the title bar: the form refuses the point and nobody hears of it
+    POINT title{corner.x + 50, (frame.top + corner.y) / 2};
+    ASSERT_EQ(WindowFromPoint(title), fw);
+    ASSERT_TRUE(drag_start(b, 0, p));
+    dragtrack(title);
+    dragdrop(title);
+    EXPECT_TRUE(events(11, objectnamed("F")).empty());
+    EXPECT_TRUE(holds(U"50 100≡'F.B'⎕WG'Posn'")) << "nor is the button moved";
+    // the same drag ending inside the client area is the form's
+    ASSERT_TRUE(drag_start(b, 0, p));
+    dragtrack({corner.x + 50, corner.y + 200});
+    dragdrop({corner.x + 50, corner.y + 200});
+    EXPECT_EQ(events(11, objectnamed("F")).size(), 1u);
+}
+
+// Every object's window answers whether a point of its client area is one a drop may land on.
+TEST_F(HandleWindows, EveryObjectsWindowAnswersWhetherAPointIsItsOwn) {
+    run(U"'F.S'⎕WC'PropertySheet' ('Style' 'Standard')");
+    run(U"'F.S.P'⎕WC'PropertyPage' 'One'");
+    run(U"'F.E'⎕WC'Edit' '' (100 10) (20 100)");
+    for (const char* name : {"F", "F.B", "F.E", "F.S", "F.S.P"}) {
+        HWND w = windowof(name);
+        ASSERT_NE(w, nullptr) << name;
+        const struct {
+            int32_t x, y;
+            LRESULT ok;
+        } rows[] = {{5, 5, 1}, {0, 0, 1}, {-1, 5, 0}, {5, -1, 0}};
+        for (const auto& r : rows) {
+            int32_t at[2] = {r.x, r.y};
+            EXPECT_EQ(SendMessageW(w, 2191, 0, reinterpret_cast<LPARAM>(at)), r.ok) << name << " at " << r.x << " " << r.y;
+        }
+    }
 }
 
 TEST_F(HandleWindows, PressingTheObjectGivesItTheHandlesAndDragsIt) {

@@ -66,6 +66,8 @@ protected:
         InvalidateRect(form, nullptr, TRUE);
         settle();
     }
+    // Mouse message m at the form's client point (x, y), the left button down but for its release.
+    void mouse(UINT m, int x, int y) { SendMessageW(form, m, m == WM_LBUTTONUP ? 0 : MK_LBUTTON, MAKELPARAM(x, y)); }
     void expectall(std::initializer_list<Probe> probes) {
         for (const Probe& p : probes) EXPECT_EQ(at(p.x, p.y), p.want) << p.why << " at " << p.x << "," << p.y;
     }
@@ -561,7 +563,6 @@ TEST_F(GrafxWindows, TheMouseDragsADragableObjectAndDropsIt) {
     run(U"'F.R'⎕WC'Rect'(20 20)(30 30)('FCol' 255 0 0)('FStyle' 0)('Dragable' 1)");
     run(U"'F.S'⎕WC'Rect'(20 120)(30 30)('FCol' 0 255 0)('FStyle' 0)");
     settle();
-    auto mouse = [&](UINT m, int x, int y) { SendMessageW(form, m, m == WM_LBUTTONUP ? 0 : MK_LBUTTON, MAKELPARAM(x, y)); };
     // pressed on it and moved 50 right, 10 down: its outline follows
     mouse(WM_LBUTTONDOWN, 30, 30);
     mouse(WM_MOUSEMOVE, 60, 35);
@@ -580,6 +581,22 @@ TEST_F(GrafxWindows, TheMouseDragsADragableObjectAndDropsIt) {
     // DragDrop's own processing, asked for from APL, moves the object's box corner there
     run(U"1 ⎕NQ'F' 'DragDrop' 'F.R' 100 150 30 30");
     EXPECT_TRUE(holds(U"100 150≡F.R.Points"));
+}
+
+TEST_F(GrafxWindows, AnImageDraggedAsItselfCarriesItsPictureAndLeavesNoTrail) {
+    run(U"'b'⎕WC'Bitmap'('CBits'(10 10⍴255))");
+    run(U"'F.I'⎕WC'Image'(20 20)('Picture' 'b')('Dragable' 2)");
+    settle();
+    mouse(WM_LBUTTONDOWN, 25, 25);
+    mouse(WM_MOUSEMOVE, 65, 25);
+    expectall({{65, 25, BLUE, "the picture under the mouse"}, {61, 21, BLUE, "all of it"},
+               {25, 25, BLUE, "and at its place until dropped"}, {60, 19, WHITE, "no outline round it"}});
+    mouse(WM_MOUSEMOVE, 105, 25);
+    expectall({{105, 25, BLUE, "moved on"}, {65, 25, WHITE, "what lay under it is back"}, {25, 25, BLUE, "its place"}});
+    mouse(WM_LBUTTONUP, 105, 25);
+    settle();
+    EXPECT_TRUE(holds(U"20 100≡F.I.Points")) << "dropped on its form: moved";
+    expectall({{105, 25, BLUE, "drawn at its new place"}, {25, 25, WHITE, "gone from the old"}});
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <commctrl.h>
 #include <prsht.h>
 
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -165,6 +166,63 @@ TEST_F(PropertySheets, EnlargingATabbedSheetMovesItsButtonsAndGrowsItsTabsAndPag
     EXPECT_EQ(t1.bottom - t0.bottom, 10);
     EXPECT_EQ(p1.right - p1.left - (p0.right - p0.left), 20) << "the page fills the tabs' display area";
     EXPECT_EQ(p1.bottom - p1.top - (p0.bottom - p0.top), 10);
+}
+
+// The tab texts of a sheet, in order.
+std::vector<std::wstring> tabtexts(HWND s) {
+    HWND tab = reinterpret_cast<HWND>(SendMessageW(s, PSM_GETTABCONTROL, 0, 0));
+    std::vector<std::wstring> out;
+    int k = tab ? int(SendMessageW(tab, TCM_GETITEMCOUNT, 0, 0)) : 0;
+    for (int i = 0; i < k; i++) {
+        wchar_t text[64] = L"";
+        TCITEMW it{};
+        it.mask = TCIF_TEXT;
+        it.pszText = text;
+        it.cchTextMax = 64;
+        SendMessageW(tab, TCM_GETITEMW, WPARAM(i), reinterpret_cast<LPARAM>(&it));
+        out.emplace_back(text);
+    }
+    return out;
+}
+
+TEST_F(PropertySheets, APagesNewCaptionIsTheTextOfItsTab) {
+    HWND s = threepages(U"Standard");
+    ASSERT_NE(s, nullptr);
+    run(U"'F.S.P2'⎕WS'Caption' 'Second'");
+    EXPECT_EQ(tabtexts(s), (std::vector<std::wstring>{L"One", L"Second", L"Three"}));
+    // another class's child before the pages does not shift the index
+    run(U"'F.S.T'⎕WC'Timer' ('Active' 0)");
+    run(U"'F.S.P4'⎕WC'PropertyPage' 'Four'");
+    run(U"'F.S.P4'⎕WS'Caption' 'Last'");
+    EXPECT_EQ(tabtexts(s), (std::vector<std::wstring>{L"One", L"Second", L"Three", L"Last"}));
+    EXPECT_FALSE(psheet_settitle(objectnamed("F.S"), L"x")) << "a sheet has no tab of its own";
+}
+
+TEST_F(PropertySheets, PageActivateFromAPLTurnsToThePageAndIsRaisedOnce) {
+    HWND s = threepages(U"Standard");
+    ASSERT_NE(s, nullptr);
+    int32_t sheet = objectnamed("F.S");
+    EXPECT_EQ(psheet_curpage(sheet), objectnamed("F.S.P1"));
+    run(U"'F.S.P3'⎕WS'Event' 'PageActivate' 1");
+    int before = queued(360);
+    EXPECT_EQ(runquiet(U"2⎕NQ'F.S.P3' 'PageActivate'"), 0u);
+    EXPECT_EQ(reinterpret_cast<HWND>(SendMessageW(s, PSM_GETCURRENTPAGEHWND, 0, 0)), windowof("F.S.P3"));
+    EXPECT_EQ(psheet_curpage(sheet), objectnamed("F.S.P3"));
+    EXPECT_EQ(queued(360), before) << "the sheet's own notice raises no second PageActivate";
+    // the user's page turn raises it
+    SendMessageW(s, PSM_SETCURSEL, 1, 0);
+    EXPECT_EQ(psheet_curpage(sheet), objectnamed("F.S.P2"));
+    EXPECT_EQ(psheet_curpage(objectnamed("F.S.P2")), 0) << "a page is no sheet";
+}
+
+TEST_F(PropertySheets, OnlyTheTabbedSheetPlacesNoPagesOfItsOwn) {
+    HWND tabbed = threepages(U"Standard");
+    ASSERT_NE(tabbed, nullptr);
+    EXPECT_FALSE(psheet_isownedpage(tabbed));
+    run(U"'G'⎕WC'Form'");
+    run(U"'G.S'⎕WC'PropertySheet' ('Style' 'Wizard')");
+    EXPECT_TRUE(psheet_isownedpage(windowof("G.S")));
+    EXPECT_FALSE(psheet_isownedpage(GetDesktopWindow())) << "no GUI object's window";
 }
 
 // The page events queued, in order: (event, page).

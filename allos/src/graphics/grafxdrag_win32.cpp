@@ -4,6 +4,7 @@
 
 #include "graphics/grafx.h"
 #include "graphics/grafxwin32.h"
+#include "guiobj/guiclass.h"
 #include "guiobj/guiqueue.h"
 #include "guiobj/guitable.h"
 #include "state/guard.h"
@@ -42,11 +43,101 @@ int32_t dragableat(int32_t n, POINT p) {
     return hit;
 }
 
-void outline() {
-    if (HDC dc = GetDC(drag.window)) {
-        grafx_dragoutline(dc, drag.obj, drag.moved.x, drag.moved.y);
-        ReleaseDC(drag.window, dc);
+// A picture dragged as itself (an Image of Dragable 2 on a window showing a
+// Bitmap, Icon or Metafile): what lies under it where it is shown now,
+// and its box at its own place (client pixels).
+struct PictureDrag {
+    HBITMAP under;
+    RECT box;
+} pic;
+
+bool dragspicture(int32_t n) {
+    const uint8_t* r = guirec_try(n);
+    const uint8_t* parent = guirec_try(guiparent(n));
+    if (!r || r[RB_CLASS] != GC_IMAGE || !(recflags(r) & GF_DRAGOWN) || !parent || parent[RB_KIND] != SK_WINDOW)
+        return false;
+    int cls = guirec_class(grafx_fillat(guiobj_at(n)[grafx_word(GS_PICTURE)], 0, -1).obj);
+    return cls == GC_BITMAP || cls == GC_ICON || cls == GC_METAFILE;
+}
+
+RECT pictureat(POINT moved) {
+    RECT b = pic.box;
+    OffsetRect(&b, moved.x, moved.y);
+    return b;
+}
+
+// The picture moved from its place by `from` to `to`: in a memory copy of
+// the two places, what was under the old one put back, what is under the
+// new one kept, the picture drawn there as it paints itself, and the copy
+// shown at once.
+void movepicture(HDC dc, POINT from, POINT to) {
+    RECT old = pictureat(from), now = pictureat(to), both;
+    UnionRect(&both, &old, &now);
+    int w = pic.box.right - pic.box.left, h = pic.box.bottom - pic.box.top;
+    HDC mem = CreateCompatibleDC(dc), keep = CreateCompatibleDC(dc);
+    HBITMAP area = CreateCompatibleBitmap(dc, both.right - both.left, both.bottom - both.top);
+    if (mem && keep && area) {
+        HGDIOBJ a = SelectObject(mem, area), k = SelectObject(keep, pic.under);
+        BitBlt(mem, 0, 0, both.right - both.left, both.bottom - both.top, dc, both.left, both.top, SRCCOPY);
+        BitBlt(mem, old.left - both.left, old.top - both.top, w, h, keep, 0, 0, SRCCOPY);
+        BitBlt(keep, 0, 0, w, h, mem, now.left - both.left, now.top - both.top, SRCCOPY);
+        SetViewportOrgEx(mem, to.x - both.left, to.y - both.top, nullptr);
+        grafxds.dc = mem;
+        grafx_setarea(guiparent(drag.obj));
+        grafx_drawone(drag.obj);
+        grafxds.dc = nullptr;
+        SetViewportOrgEx(mem, 0, 0, nullptr);
+        BitBlt(dc, both.left, both.top, both.right - both.left, both.bottom - both.top, mem, 0, 0, SRCCOPY);
+        SelectObject(mem, a);
+        SelectObject(keep, k);
     }
+    if (area) DeleteObject(area);
+    if (keep) DeleteDC(keep);
+    if (mem) DeleteDC(mem);
+}
+
+// A picture drag begun: what lies under the picture (the picture itself) kept.
+bool startpicture(HDC dc) {
+    HRGN g = hitregion(drag.obj);
+    if (!g || GetRgnBox(g, &pic.box) == NULLREGION) return false;
+    int w = pic.box.right - pic.box.left, h = pic.box.bottom - pic.box.top;
+    pic.under = CreateCompatibleBitmap(dc, w, h);
+    HDC keep = pic.under ? CreateCompatibleDC(dc) : nullptr;
+    if (!keep) {
+        if (pic.under) DeleteObject(pic.under);
+        pic = PictureDrag{};
+        return false;
+    }
+    HGDIOBJ k = SelectObject(keep, pic.under);
+    BitBlt(keep, 0, 0, w, h, dc, pic.box.left, pic.box.top, SRCCOPY);
+    SelectObject(keep, k);
+    DeleteDC(keep);
+    return true;
+}
+
+// The dragged picture's place given back what lay under it.
+void endpicture(HDC dc) {
+    RECT at = pictureat(drag.moved);
+    HDC keep = CreateCompatibleDC(dc);
+    if (keep) {
+        HGDIOBJ k = SelectObject(keep, pic.under);
+        BitBlt(dc, at.left, at.top, at.right - at.left, at.bottom - at.top, keep, 0, 0, SRCCOPY);
+        SelectObject(keep, k);
+        DeleteDC(keep);
+    }
+    DeleteObject(pic.under);
+    pic = PictureDrag{};
+}
+
+// The drag's figure at its present place: drawn, or (the same call again)
+// taken away; a picture drag's picture is moved to `to` instead.
+void outline(const POINT* to = nullptr) {
+    HDC dc = GetDC(drag.window);
+    if (!dc) return;
+    if (!pic.under) grafx_dragoutline(dc, drag.obj, drag.moved.x, drag.moved.y);
+    else if (to) movepicture(dc, drag.moved, *to);
+    else endpicture(dc);
+    ReleaseDC(drag.window, dc);
 }
 
 // The drop: the outline taken away, and DragDrop posted to the object the
@@ -76,8 +167,14 @@ bool grafx_dragmessage(int32_t n, HWND w, UINT m, LPARAM lp) {
     POINT p{int16_t(LOWORD(lp)), int16_t(HIWORD(lp))};
     if (drag.obj && drag.window == w) {
         if (m == WM_MOUSEMOVE) {
+            POINT to{p.x - drag.start.x, p.y - drag.start.y};
+            if (pic.under) {
+                outline(&to);
+                drag.moved = to;
+                return true;
+            }
             outline();
-            drag.moved = POINT{p.x - drag.start.x, p.y - drag.start.y};
+            drag.moved = to;
             outline();
             return true;
         }
@@ -92,6 +189,12 @@ bool grafx_dragmessage(int32_t n, HWND w, UINT m, LPARAM lp) {
     if (!obj) return false;
     drag = Drag{obj, w, p, POINT{0, 0}};
     SetCapture(w);
+    if (dragspicture(obj))
+        if (HDC dc = GetDC(w)) {
+            bool started = startpicture(dc);
+            ReleaseDC(w, dc);
+            if (started) return true;
+        }
     outline();
     return true;
 }

@@ -28,7 +28,7 @@ namespace {
 
 enum : int { EV_PROGRESSSTEP = 250, EV_GETVISIBLERANGE = 262, EV_GETDAYSTATES = 266, EV_GETMINSIZE = 275,
              EV_SPLITTING = 281, EV_ENDSPLIT = 282,
-             EV_SETWIZARD = 365, EV_SETFINISHTEXT = 366, EV_CANCELTOCLOSE = 367 };
+             EV_PAGEACTIVATE = 360, EV_SETWIZARD = 365, EV_SETFINISHTEXT = 366, EV_CANCELTOCLOSE = 367 };
 constexpr uint32_t PBM_SETPOS = 0x402, MCM_GETMONTHRANGE = 4103, MCM_SETDAYSTATE = 4104, MCM_GETMINREQRECT = 4105,
                    PSM_CANCELTOCLOSE = 1131, PSM_SETWIZBUTTONS = 1136, PSM_SETFINISHTEXTW = 1145;
 constexpr uintptr_t GMR_DAYSTATE = 1;
@@ -185,6 +185,9 @@ int32_t gui_ctlmethods(int32_t n, int32_t ev, int perform, int fromapl) {
         return 1;
     case EV_CANCELTOCLOSE:
         if (perform && gui_iscontrol(n, GC_PROPERTYSHEET)) guisvc.ctlsend(n, PSM_CANCELTOCLOSE, 0, 0);
+        return 1;
+    case EV_PAGEACTIVATE:
+        if (perform && fromapl && gui_iscontrol(n, GC_PROPERTYPAGE) && guisvc.pageselect) guisvc.pageselect(n);
         return 1;
     default:
         return gui_itemmethods(n, ev, perform, fromapl);

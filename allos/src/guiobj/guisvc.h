@@ -232,6 +232,8 @@ struct GuiServices {
     void (*tabimages)(int32_t n);
     // The same for CoolBar n's image list and CoolBand n's image.
     void (*bandimages)(int32_t n);
+    // PropertyPage n made the current page of its sheet; null: no sheets.
+    void (*pageselect)(int32_t n);
 };
 extern GuiServices guisvc;
 

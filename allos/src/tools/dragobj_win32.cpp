@@ -15,6 +15,8 @@
 #include "tools/guitools_win32.h"
 #include "winshell/winclass.h"
 #include "winshell/wincreate.h"
+#include "winshell/wincursor.h"
+#include "winshell/winformproc.h"
 #include "winshell/winkeyboard.h"
 #include "winshell/winprops.h"
 #include "winshell/winsizing.h"
@@ -98,10 +100,18 @@ int32_t objectunder(int32_t n, HWND w, POINT p) {
 
 // The object under the drop point: the deepest one whose window lies there
 // (a Label or a Group's frame lets the point through to their container),
-// else its parent window's; 0 for none.
+// else its parent window's; 0 for none, and for a window that refuses the
+// point (a form's frame or title bar).
 int32_t droptarget(POINT screen) {
-    for (HWND w = WindowFromPoint(screen); w; w = GetParent(w))
-        if (int32_t n = win_objectof(w)) return objectunder(n, w, screen);
+    for (HWND w = WindowFromPoint(screen); w; w = GetParent(w)) {
+        int32_t n = win_objectof(w);
+        if (!n) continue;
+        POINT c = screen;
+        ScreenToClient(w, &c);
+        int32_t at[2] = {c.x, c.y};
+        if (!SendMessageW(w, PM_POINTOK, 0, reinterpret_cast<LPARAM>(at))) return 0;
+        return objectunder(n, w, screen);
+    }
     return 0;
 }
 
@@ -331,6 +341,14 @@ bool drag_screentoclient(int32_t n, int32_t* x, int32_t* y) {
     if (!w || !ScreenToClient(w, &p)) return false;
     *x = p.x, *y = p.y;
     return true;
+}
+
+bool gui_setcursor(int32_t n, int hit) {
+    if (dg.obj) SetCursor(dragcursor(dg.mode));
+    HCURSOR c = locator_cursor();
+    if (!c && n) c = win_cursor(n, hit);
+    if (c) SetCursor(c);
+    return c != nullptr;
 }
 
 bool objdrag_message(int32_t n, HWND w, UINT m, LPARAM lp) {

@@ -12,6 +12,12 @@ void guitools_install();
 // The Locator tracked modally until a key or a button release ends it; its
 // Locator event then posted.  False when object n is no Locator.
 bool locator_track(int32_t n);
+// The cursor of the Locator being tracked, null when none is.
+HCURSOR locator_cursor();
+// The mouse cursor over object n (0: none) at hit-test code hit set: a
+// drag's cursor first, then the tracking Locator's, else the object's own
+// or its class's (a StatusBar's size grip).  Whether one was set for good.
+bool gui_setcursor(int32_t n, int hit);
 // Called after each figure is drawn (tests look at the window then).
 extern void (*locator_drawnhook)(HWND w, DragPoint start, DragPoint current);
 // The PropertySheet's and the PropertyPage's creation routines.
@@ -20,6 +26,14 @@ void psheet_install();
 // page not yet marked changed raises PageChanged and, unless a callback
 // answers 0 to it, is marked.  Called when a control changes its value.
 int32_t gui_pageof(int32_t n);
+// Sheet n's current page (0 for none); page n made the current one of its
+// sheet; page n's tab given text (false when it has no tab: a wizard's page);
+// whether window w is a GUI object's of any style but the tabbed sheet's
+// (a wizard's pages are placed by the program).
+int32_t psheet_curpage(int32_t sheet);
+void psheet_setcurpage(int32_t n);
+bool psheet_settitle(int32_t n, const wchar_t* text);
+bool psheet_isownedpage(HWND w);
 // Whether the message loop keeps message m from the active sheet's dialog
 // keys: 1 for typed characters and Alt keys the pages' mnemonics take
 // (pressed now), 0 for the keys the sheet moves between pages and controls with.

@@ -13,12 +13,16 @@
 #include "winshell/wincreate.h"
 #include "winshell/wincursor.h"
 #include "winshell/winkeyboard.h"
+#include "winshell/winsession.h"
 
 void (*locator_drawnhook)(HWND, DragPoint, DragPoint);
 
 namespace {
 
 constexpr int EV_LOCATOR = 80;
+
+// The cursor of the Locator that tracks (null while none does).
+HCURSOR trackingcursor;
 
 // The tracking under way (one at a time, on the GUI thread).
 struct Tracking {
@@ -93,6 +97,24 @@ int32_t track(Tracking& t) {
     return 0;
 }
 
+// A key or button press already waiting when the tracking starts ends it
+// at once: its key code or its message (removed), 0 when none waits.  The
+// arrows and the shift and lock keys are no such input.
+int32_t waitinginput() {
+    MSG m;
+    if (PeekMessageW(&m, nullptr, WM_LBUTTONDOWN, WM_MBUTTONDBLCLK, PM_REMOVE)) return int32_t(m.message);
+    static constexpr UINT downs[] = {WM_KEYDOWN, WM_SYSKEYDOWN};
+    for (UINT k : downs) {
+        int32_t dx, dy;
+        if (PeekMessageW(&m, nullptr, k, k, PM_NOREMOVE) &&
+            locator_key(uint32_t(m.wParam), GetKeyState(VK_CONTROL) < 0, &dx, &dy) == LK_END) {
+            PeekMessageW(&m, nullptr, k, k, PM_REMOVE);
+            return int32_t(m.wParam);
+        }
+    }
+    return 0;
+}
+
 // The window of the form a Locator belongs to (the nearest one above it).
 HWND formwindow(int32_t n) {
     for (int32_t p = guiparent(n); p > 1; p = guiparent(p))
@@ -141,15 +163,24 @@ bool locator_track(int32_t n) {
     SetCapture(w);
     // the Locator's own Cursor while it tracks, else the arrow
     HCURSOR own = win_cursor(n, HTCLIENT);
-    HCURSOR was = SetCursor(own ? own : LoadCursorW(nullptr, IDC_ARROW));
-    figure(t);
-    if (locator_drawnhook) locator_drawnhook(w, t.start, t.current);
-    int32_t ending = track(t);
-    figure(t);
+    trackingcursor = own ? own : LoadCursorW(nullptr, IDC_ARROW);
+    // the interpreter's input is busy meanwhile; the Locator's cursor shows all the same
+    HCURSOR was = GetCursor();
+    busycursor(1);
+    SetCursor(trackingcursor);
+    int32_t ending = waitinginput();
+    if (!ending) {
+        figure(t);
+        if (locator_drawnhook) locator_drawnhook(w, t.start, t.current);
+        ending = track(t);
+        figure(t);
+    }
     RestoreDC(t.dc, saved);
     DeleteObject(pen);
     ReleaseDC(w, t.dc);
     ReleaseCapture();
+    trackingcursor = nullptr;
+    busycursor(0);
     SetCursor(was);
     int32_t shift = kbd_shiftstate();
     if (guiobj_at(n) && ending)
@@ -159,6 +190,8 @@ bool locator_track(int32_t n) {
     if (guiobj_at(n)) gui_dqforget(n);
     return true;
 }
+
+HCURSOR locator_cursor() { return trackingcursor; }
 
 void guitools_install() {
     guisvc.create[GC_LOCATOR] = created;

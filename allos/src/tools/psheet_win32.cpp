@@ -9,6 +9,7 @@
 #include <cwchar>
 #include <cwctype>
 
+#include "controls/textpropop.h"
 #include "graphics/grafxwin32.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guinow.h"
@@ -52,6 +53,8 @@ WNDPROC sheetproc;
 // the program itself (their moves are no user's resize).
 HWND activesheet, lastpage;
 bool sizinginternally;
+// Raised while APL chooses the current page: the page turn is the program's.
+bool selectingpage;
 
 bool isclass(int32_t n, int cls) {
     const uint8_t* r = guirec_try(n);
@@ -139,8 +142,9 @@ bool pagenotify(int32_t n, HWND w, NMHDR* h, LRESULT* result) {
     *result = 0;
     switch (h->code) {
     case PSN_SETACTIVE:
-        if (stylecode(sheet) != SS_TABBED) fitpage(GetParent(w), w);
-        gui_postevent(EV_PAGEACTIVATE, n, 0, 0, 0, 0, 0, nullptr);
+        if (psheet_isownedpage(GetParent(w))) fitpage(GetParent(w), w);
+        // APL's own PageActivate turned the page: it is not raised twice
+        if (!selectingpage) gui_postevent(EV_PAGEACTIVATE, n, 0, 0, 0, 0, 0, nullptr);
         if (guiobj_at(n) && (stylecode(sheet) == SS_WIZARD || stylecode(sheet) == SS_WIZARD97)) psheet_updatebuttons(n);
         return true;
     case PSN_KILLACTIVE: gui_postevent(EV_PAGEDEACTIVATE, n, 0, 0, 0, 0, 0, nullptr); return true;
@@ -240,6 +244,10 @@ INT_PTR CALLBACK psheet_pageproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
         SetWindowLongPtrW(w, DWLP_MSGRESULT, 1);
         return TRUE;
     }
+    case PM_POINTOK:
+        // asked by a drop, as every object's window is
+        SetWindowLongPtrW(w, DWLP_MSGRESULT, commonprivate(n, w, m, wp, lp));
+        return TRUE;
     case PSM_QUERYSIBLINGS:
         // the count is the caller's: only a send from this thread may write it
         if (lp && privatemessageallowed()) ++*reinterpret_cast<int*>(lp);
@@ -347,6 +355,9 @@ LRESULT CALLBACK psheet_wndproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
         break;
     case SM_OWNWINDOW1:
     case SM_OWNWINDOW2: return 1;
+    case PM_POINTOK:
+        if (int32_t n = win_objectof(w)) return commonprivate(n, w, m, wp, lp);
+        break;
     case SM_CLOSE:
         if (int32_t n = win_objectof(w)) gui_defaultnow(EV_CLOSE, n, 0);
         return 0;
@@ -463,9 +474,40 @@ int32_t gui_pageof(int32_t n) {
     return p;
 }
 
+int32_t psheet_curpage(int32_t sheet) {
+    if (!isclass(sheet, GC_PROPERTYSHEET) || !windowof(sheet)) return 0;
+    HWND page = reinterpret_cast<HWND>(SendMessageW(windowof(sheet), PSM_GETCURRENTPAGEHWND, 0, 0));
+    return page ? win_objectof(page) : 0;
+}
+
+void psheet_setcurpage(int32_t n) {
+    HWND w = isclass(n, GC_PROPERTYPAGE) ? windowof(n) : nullptr;
+    intptr_t h = w ? window_prop_get(w, WP_PAGEHANDLE) : 0;
+    if (!h) return;
+    selectingpage = true;
+    SendMessageW(windowof(guiparent(n)), PSM_SETCURSEL, 0, LPARAM(h));
+    selectingpage = false;
+}
+
+bool psheet_settitle(int32_t n, const wchar_t* text) {
+    int i = isclass(n, GC_PROPERTYPAGE) ? psheet_pageindex(n) : -1;
+    HWND sheet = i >= 0 ? windowof(guiparent(n)) : nullptr;
+    HWND tab = sheet ? reinterpret_cast<HWND>(SendMessageW(sheet, PSM_GETTABCONTROL, 0, 0)) : nullptr;
+    if (!tab) return false;
+    TCITEMW it{};
+    it.mask = TCIF_TEXT;
+    it.pszText = const_cast<wchar_t*>(text);
+    return SendMessageW(tab, TCM_SETITEMW, WPARAM(i), reinterpret_cast<LPARAM>(&it)) != 0;
+}
+
+bool psheet_isownedpage(HWND w) {
+    int32_t n = w ? win_objectof(w) : 0;
+    return n && guirec_try(n) && stylecode(n) != SS_TABBED;
+}
+
 int psheet_dlgmsgfilter(const MSG* m) {
-    HWND page = activesheet ? reinterpret_cast<HWND>(SendMessageW(activesheet, PSM_GETCURRENTPAGEHWND, 0, 0)) : nullptr;
-    int32_t p = page ? win_objectof(page) : 0;
+    int32_t p = activesheet ? psheet_curpage(win_objectof(activesheet)) : 0;
+    HWND page = p ? windowof(p) : nullptr;
     switch (m->message) {
     case WM_SYSKEYDOWN:
         if (m->wParam == VK_MENU) return 0;
@@ -492,7 +534,19 @@ bool psheet_dialogmessage(MSG* m) {
     return SendMessageW(s, PSM_ISDIALOGMESSAGE, 0, reinterpret_cast<LPARAM>(m)) != 0;
 }
 
+namespace {
+// A page's Caption is the text of its tab.
+bool pagecaption_set(int32_t n, W*) {
+    wchar_t caption[GUI_NAMEMAX + 1];
+    captionof(n, caption);
+    psheet_settitle(n, caption);
+    return true;
+}
+}  // namespace
+
 void psheet_install() {
     guisvc.create[GC_PROPERTYSHEET] = create_propertysheet;
     guisvc.create[GC_PROPERTYPAGE] = create_propertypage;
+    guisvc.pageselect = psheet_setcurpage;
+    textoptable[textoprow(GC_PROPERTYPAGE)][TO_SETTEXT] = pagecaption_set;
 }

@@ -13,7 +13,6 @@
 #include "winshell/winapp.h"
 #include "winshell/winclass.h"
 #include "winshell/wincreate.h"
-#include "winshell/wincursor.h"
 #include "winshell/winformproc.h"
 #include "winshell/winlayout.h"
 #include "winshell/winmouse.h"
@@ -168,10 +167,7 @@ LRESULT ctlproc(HWND w, UINT m, WPARAM wp, LPARAM lp, WNDPROC base) {
     }
     case WM_ERASEBKGND: return ctlbackground(n, w, reinterpret_cast<HDC>(wp), nullptr, m, wp, lp, base);
     case WM_SETCURSOR:
-        if (HCURSOR c = win_cursor(n, int16_t(LOWORD(lp)))) {
-            SetCursor(c);
-            return 1;
-        }
+        if (gui_setcursor(n, int16_t(LOWORD(lp)))) return 1;
         break;
     case WM_WINDOWPOSCHANGING:
         if (cls == GC_ANIMATION && anim_openresize(n, reinterpret_cast<WINDOWPOS*>(lp))) return 0;

@@ -23,7 +23,6 @@
 #include "winshell/winapp.h"
 #include "winshell/winclass.h"
 #include "winshell/wincreate.h"
-#include "winshell/wincursor.h"
 #include "winshell/wininput.h"
 #include "winshell/winmenu.h"
 #include "winshell/winmouse.h"
@@ -432,10 +431,7 @@ LRESULT formproc(HWND w, UINT m, WPARAM wp, LPARAM lp, WNDPROC base) {
         break;
     case WM_SYSCOLORCHANGE: syscolorbroadcast(n); break;
     case WM_SETCURSOR:
-        if (HCURSOR c = win_cursor(n, int16_t(LOWORD(lp)))) {
-            SetCursor(c);
-            return 1;
-        }
+        if (gui_setcursor(n, int16_t(LOWORD(lp)))) return 1;
         break;
     case WM_SHOWWINDOW:
         if (!wp && ismdichild(w) &&

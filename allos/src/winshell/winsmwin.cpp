@@ -5,11 +5,11 @@
 
 #include "guiobj/guiqueue.h"
 #include "guiobj/guitable.h"
+#include "tools/guitools_win32.h"
 #include "winshell/winapp.h"
 #include "winshell/wincells.h"
 #include "winshell/winclass.h"
 #include "winshell/wincreate.h"
-#include "winshell/wincursor.h"
 #include "winshell/winformproc.h"
 #include "winshell/wininput.h"
 #include "winshell/winmouse.h"
@@ -118,10 +118,7 @@ LRESULT CALLBACK smobjproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
         return 0;
     }
     case WM_SETCURSOR:
-        if (HCURSOR c = n ? win_cursor(n, int16_t(LOWORD(lp))) : nullptr) {
-            SetCursor(c);
-            return 1;
-        }
+        if (gui_setcursor(n, int16_t(LOWORD(lp)))) return 1;
         break;
     case WM_MOUSEACTIVATE:
     case WM_SETFOCUS:
