@@ -136,14 +136,16 @@ protected:
         GuiWindowFixture::SetUp();
         keptbox = taskdialogfn;
         taskdialogfn = recordbox;
+        confirmwrite(L"SaveSessionReminder", -1);   // no ticked answer from an earlier run
         reminders.clear();
         answers = {};
         dock_savedreset();
     }
     void TearDown() override {
         dock_exit();
+        dock_savedreset();
         taskdialogfn = keptbox;
-        confirmdelete(L"SaveSessionReminder");
+        confirmwrite(L"SaveSessionReminder", -1);
         GuiWindowFixture::TearDown();
     }
     TaskDialogFn keptbox;
@@ -728,7 +730,7 @@ TEST_F(DockPanes, CaptionButtonsHaveTooltipsNamingThePane) {
     wchar_t cls[64];
     GetClassNameW(tip, cls, 64);
     EXPECT_STREQ(cls, TOOLTIPS_CLASSW);
-    EXPECT_EQ(GetWindow(tip, GW_OWNER), w);
+    EXPECT_EQ(GetWindow(tip, GW_OWNER), f) << "a popup's owner is the pane's top-level window";
     EXPECT_EQ(SendMessageW(tip, TTM_GETTOOLCOUNT, 0, 0), 3) << "one per button";
     struct {
         UINT command;   // 0: as placed
@@ -808,7 +810,7 @@ TEST_F(DockPanes, TheWindowListNamesTheContainersPanes) {
         ASSERT_EQ(got.size(), 4u) << round;
         EXPECT_EQ(got[0], std::make_pair(std::wstring(L"&Tile"), 100u));
         EXPECT_EQ(got[1].second, 0u) << "the separator";
-        EXPECT_EQ(GetMenuItemID(m, 1), UINT(-1));
+        EXPECT_EQ(GetMenuItemID(m, 1), UINT(DC_WINDOWLIST));
         // the newest record heads the registry: Gamma at 0, Alpha at 2
         std::vector<std::pair<std::wstring, UINT>> panes(got.begin() + 2, got.end());
         std::sort(panes.begin(), panes.end());

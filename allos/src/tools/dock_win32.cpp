@@ -1412,6 +1412,7 @@ LRESULT CALLBACK dock_paneproc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
             sendprivate(parent, SM_REMOVEPANE, 0, LPARAM(w));
             sendprivate(parent, DM_LAYOUT, 0, 0);
         }
+        window_prop_delete(w, WP_DOCKTIP);   // the tooltip window goes with its entry
         LRESULT r = pass();
         detach(w);
         return r;
