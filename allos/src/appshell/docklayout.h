@@ -116,8 +116,6 @@ struct DockSaved {
 };
 // The record's own bit, kept when the pane's flags are stored over it.
 inline constexpr int32_t DOCK_SAVEDVALID = 0x10000000;
-// The bits a loaded session gives back to every development pane.
-inline constexpr uint32_t DOCK_SESSIONBITS = PF_DOCKABLE | PF_HIDECAPTION | PF_ABOVESESSION;
 const DockSaved* dock_savedfind(uint32_t key);
 // Store a floating placement or the flags in the key's record, made when
 // missing; false when memory runs out.

@@ -438,7 +438,10 @@ HWND place(HWND cur, HWND container, DockPlacement* pl, DockPane* rec, bool inse
 
 void detach(HWND w) {
     DockPane* p = paneof(w);
-    if (WNDPROC old = oldpaneproc(w)) SetWindowLongPtrW(w, GWLP_WNDPROC, LONG_PTR(old));
+    // only while ours is still the outermost: a procedure put on later (or one
+    // that took itself off beneath ours) keeps the chain it made
+    WNDPROC now = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(w, GWLP_WNDPROC));
+    if (WNDPROC old = oldpaneproc(w); old && now == dock_paneproc) SetWindowLongPtrW(w, GWLP_WNDPROC, LONG_PTR(old));
     window_prop_delete(w, WP_DOCKPANEPROC);
     window_prop_delete(w, WP_DOCKPANE);
     // a registered window's record goes with it, unless a new window holds it
