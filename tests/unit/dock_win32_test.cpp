@@ -44,6 +44,7 @@ struct Answers {
 } answers;
 // The docker menu's items as it was about to show: (text, id; 0 for a separator).
 std::vector<std::pair<std::wstring, UINT>> dockeritems;
+UINT_PTR menutimer;   // the timer that closes the docker menu should nothing else
 
 void readitems(HMENU m, std::vector<std::pair<std::wstring, UINT>>* out) {
     out->clear();
@@ -70,7 +71,7 @@ LRESULT CALLBACK testpaneproc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
         readitems(reinterpret_cast<HMENU>(lp), &dockeritems);
         // the menu takes the typed mnemonic; without one (or should it not) it is closed
         if (answers.menuchoice) PostMessageW(w, WM_CHAR, answers.menuchoice, 0);
-        SetTimer(nullptr, 0, answers.menuchoice ? 3000 : 50, [](HWND, UINT, UINT_PTR id, DWORD) {
+        menutimer = SetTimer(nullptr, 0, answers.menuchoice ? 3000 : 50, [](HWND, UINT, UINT_PTR id, DWORD) {
             KillTimer(nullptr, id);
             EndMenu();
         });
@@ -635,6 +636,15 @@ TEST_F(DockPanes, CtrlTabMovesBetweenTheDockedPanesOfASplit) {
     EXPECT_EQ(GetFocus(), a) << "typed Ctrl+Tab";
 }
 
+// The docker menu requested of pane w: the answer.  The timer that would
+// close it goes with it, so that it cannot close a later test's menu.
+LRESULT showdocker(HWND w, const DockMenuRequest* q) {
+    menutimer = 0;
+    LRESULT r = SendMessageW(w, DM_CONTEXTMENU, 0, LPARAM(q));
+    if (menutimer) KillTimer(nullptr, menutimer);
+    return r;
+}
+
 TEST_F(DockPanes, TheDockerMenuHasItsItemsAndSendsItsCommands) {
     HWND f = container("F", 0xFFFFFFFFu);
     const uint32_t key = 0x80001A00u;
@@ -645,7 +655,7 @@ TEST_F(DockPanes, TheDockerMenuHasItsItemsAndSendsItsCommands) {
         {L"&Restore", 61728}, {L"Mi&nimize", 61472}, {L"Ma&ximize", 61488}, {L"&Close", 61536}, {L"", 0},
         {L"&UnDock", 62528},  {L"&Dockable", 62480}, {L"&Above Session", 62496}, {L"&Hide Caption", 62512}};
     DockMenuRequest q{0, int32_t(p->flags), -1};
-    ASSERT_EQ(SendMessageW(w, DM_CONTEXTMENU, 0, LPARAM(&q)), 1);
+    ASSERT_EQ(showdocker(w, &q), 1);
     EXPECT_EQ(dockeritems, all);
     // the flags take items away
     struct {
@@ -654,7 +664,7 @@ TEST_F(DockPanes, TheDockerMenuHasItsItemsAndSendsItsCommands) {
     } rows[] = {{PF_NOHIDEITEM, DC_CAPTION}, {PF_NOABOVEITEM, DC_ABOVESESSION}};
     for (auto& r : rows) {
         p->flags |= r.flags;
-        ASSERT_EQ(SendMessageW(w, DM_CONTEXTMENU, 0, LPARAM(&q)), 1);
+        ASSERT_EQ(showdocker(w, &q), 1);
         auto want = all;
         for (auto it = want.begin(); it != want.end(); ++it)
             if (it->second == r.gone) {
@@ -667,7 +677,7 @@ TEST_F(DockPanes, TheDockerMenuHasItsItemsAndSendsItsCommands) {
     // no docker menu at all
     p->flags |= PF_NOMENU;
     dockeritems.clear();
-    EXPECT_EQ(SendMessageW(w, DM_CONTEXTMENU, 0, LPARAM(&q)), 0);
+    EXPECT_EQ(showdocker(w, &q), 0);
     EXPECT_TRUE(dockeritems.empty());
     p->flags &= ~PF_NOMENU;
     // the pane part appended to another menu: its items, their states docked, then removed
@@ -695,7 +705,7 @@ TEST_F(DockPanes, TheDockerMenuHasItsItemsAndSendsItsCommands) {
     EXPECT_EQ(got, decltype(got)({{L"&Copy", 8}}));
     // choosing "&UnDock" with its mnemonic floats the pane
     answers.menuchoice = L'u';
-    ASSERT_EQ(SendMessageW(w, DM_CONTEXTMENU, 0, LPARAM(&q)), 1);
+    ASSERT_EQ(showdocker(w, &q), 1);
     answers.menuchoice = 0;
     HWND now = p->window;
     ASSERT_NE(now, nullptr);
