@@ -12,6 +12,7 @@
 
 #include "benchws.h"
 #include "tools/status.h"
+#include "tools/dock_win32.h"
 #include "tools/statuswin_win32.h"
 
 namespace {
@@ -33,9 +34,10 @@ void measure(benchmark::State& state, int before) {
     // the writer reads its settings through the interpreter's state
     benchworkspace(uint64_t(64) << 20);
     statuswin_install();
+    dock_definepanes();
     for (auto _ : state) {
         state.PauseTiming();
-        dock_show_status_standin();
+        dock_show(nullptr, PANE_STATUS, nullptr);
         writelines(0, before);
         state.ResumeTiming();
         writelines(before, MEASURED);

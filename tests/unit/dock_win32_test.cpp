@@ -1,9 +1,12 @@
 // Panes of the docking framework on real windows, with Forms as their
 // containers: their places on each edge and floating, accept masks under the
 // same-thread rule, windows kept or made again as panes move, the drag that
-// floats a pane with Ctrl held, and the caption cut with "...".
+// floats a pane with Ctrl held, the caption cut with "...", saved placements,
+// size limits, Ctrl+Tab, the docker and window-list menus, the caption's
+// tooltips, the menu bar following the focus and the Status pane.
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
 #include <thread>
 #include <vector>
@@ -13,6 +16,9 @@
 #include "guiwinfixture.h"
 #include "controls/splittree.h"
 #include "tools/dock_win32.h"
+#include "tools/statuswin_win32.h"
+#include "winshell/winbox.h"
+#include "winshell/winprops.h"
 
 namespace {
 
@@ -28,8 +34,49 @@ std::vector<Heard> heard;
 POINT dragto;
 RECT created;   // where the last creation call was asked to put its window
 
+// What test panes answer of the framework's questions.
+struct Answers {
+    bool hasmin;
+    SIZE minsize;
+    const wchar_t* tipname;   // the name part of the caption's tooltips
+    bool ownctrltab;
+    wchar_t menuchoice;       // the mnemonic typed into the docker menu
+} answers;
+// The docker menu's items as it was about to show: (text, id; 0 for a separator).
+std::vector<std::pair<std::wstring, UINT>> dockeritems;
+UINT_PTR menutimer;   // the timer that closes the docker menu should nothing else
+
+void readitems(HMENU m, std::vector<std::pair<std::wstring, UINT>>* out) {
+    out->clear();
+    for (int i = 0; i < GetMenuItemCount(m); i++) {
+        wchar_t t[64] = {};
+        GetMenuStringW(m, UINT(i), t, 64, MF_BYPOSITION);
+        bool sep = GetMenuState(m, UINT(i), MF_BYPOSITION) & MF_SEPARATOR;
+        out->push_back({t, sep ? 0u : GetMenuItemID(m, i)});
+    }
+}
+
 LRESULT CALLBACK testpaneproc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
     if (msg == DM_RECREATED || msg == DM_REDOCKED) heard.push_back({msg, wp, lp, w});
+    if (msg == DM_MINSIZE && answers.hasmin) {
+        *reinterpret_cast<SIZE*>(lp) = answers.minsize;
+        return 1;
+    }
+    if (msg == DM_TIPNAME && answers.tipname) {
+        wcsncpy(reinterpret_cast<wchar_t*>(lp), answers.tipname, wp);
+        return 1;
+    }
+    if (msg == DM_OWNCTRLTAB) return answers.ownctrltab;
+    if (msg == DM_MENUFLAGS) {
+        readitems(reinterpret_cast<HMENU>(lp), &dockeritems);
+        // the menu takes the typed mnemonic; without one (or should it not) it is closed
+        if (answers.menuchoice) PostMessageW(w, WM_CHAR, answers.menuchoice, 0);
+        menutimer = SetTimer(nullptr, 0, answers.menuchoice ? 3000 : 50, [](HWND, UINT, UINT_PTR id, DWORD) {
+            KillTimer(nullptr, id);
+            EndMenu();
+        });
+        return 0;
+    }
     if (msg == MOVEANDRELEASE) {
         // the drag has begun: the pointer moves, then the button comes up
         SetCursorPos(dragto.x, dragto.y);
@@ -71,8 +118,38 @@ void keep(HWND form, const char* name, bool always) {
     if (always || ::testing::Test::HasFailure()) win_saveimage(form, (std::string(name) + ".bmp").c_str(), true);   // the screen shows the drawn captions
 }
 
+// The reminder boxes shown: their instruction, content and title.
+struct Shown {
+    std::wstring instruction, content, title;
+};
+std::vector<Shown> reminders;
+bool tickreminder;
+HRESULT WINAPI recordbox(const TASKDIALOGCONFIG* c, int* chosen, int*, BOOL* ticked) {
+    reminders.push_back({c->pszMainInstruction, c->pszContent, c->pszWindowTitle});
+    *chosen = IDOK;
+    *ticked = tickreminder;
+    return S_OK;
+}
+
 class DockPanes : public GuiWindowFixture {
 protected:
+    void SetUp() override {
+        GuiWindowFixture::SetUp();
+        keptbox = taskdialogfn;
+        taskdialogfn = recordbox;
+        confirmwrite(L"SaveSessionReminder", -1);   // no ticked answer from an earlier run
+        reminders.clear();
+        answers = {};
+        dock_savedreset();
+    }
+    void TearDown() override {
+        dock_exit();
+        dock_savedreset();
+        taskdialogfn = keptbox;
+        confirmwrite(L"SaveSessionReminder", -1);
+        GuiWindowFixture::TearDown();
+    }
+    TaskDialogFn keptbox;
     // A Form whose client area is 800 by 600, made a container with mask.
     static HWND container(const char* name, uint32_t mask) {
         std::string n = name;
@@ -391,6 +468,446 @@ TEST_F(DockPanes, ACaptionTooLongEndsInDots) {
     EXPECT_EQ(SendMessageW(w, WM_NCHITTEST, 0, MAKELPARAM(cr.left + 30, cr.top + 20)), HTCLIENT);
     RedrawWindow(f, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
     keep(f, "dockcaption", true);
+}
+
+// The messages a container heard after the framework's: recorded, then passed on.
+std::vector<Heard> toldcontainer;
+LRESULT CALLBACK recordingcontainer(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == SM_PANEMIN || msg == SM_PANEMAX) toldcontainer.push_back({msg, wp, lp, w});
+    return CallWindowProcW(reinterpret_cast<WNDPROC>(GetPropW(w, L"QuorelTestKept")), w, msg, wp, lp);
+}
+void recordcontainer(HWND f) {
+    SetPropW(f, L"QuorelTestKept", HANDLE(GetWindowLongPtrW(f, GWLP_WNDPROC)));
+    SetWindowLongPtrW(f, GWLP_WNDPROC, LONG_PTR(recordingcontainer));
+}
+int32_t told(UINT msg, HWND pane) {
+    for (auto it = toldcontainer.rbegin(); it != toldcontainer.rend(); ++it)
+        if (it->msg == msg && HWND(it->wp) == pane) return int32_t(it->lp);
+    return INT32_MIN;
+}
+
+TEST_F(DockPanes, SizeLimitsReachTheSplitAcrossItWithTheFrameAdded) {
+    HWND f = container("F", 0xFFFFFFFFu);
+    recordcontainer(f);
+    struct {
+        const char* name;
+        int32_t edge;
+        bool hasmin;
+        bool vertical;
+    } rows[] = {{"bottom, minimum asked", 9, true, false},
+                {"left, minimum asked", 6, true, true},
+                {"nothing asked", 9, false, false}};
+    uint32_t key = 0x80001700u;
+    for (auto& r : rows) {
+        toldcontainer.clear();
+        answers.hasmin = r.hasmin;
+        answers.minsize = {120, 80};
+        HWND w = dockedpane(f, L"Limited", ++key, r.edge);
+        ASSERT_NE(w, nullptr) << r.name;
+        RECT wr, cr;
+        GetWindowRect(w, &wr);
+        GetClientRect(w, &cr);
+        int32_t want = !r.hasmin ? -1
+                       : r.vertical ? 120 + (wr.right - wr.left) - cr.right
+                                    : 80 + (wr.bottom - wr.top) - cr.bottom;
+        EXPECT_EQ(told(SM_PANEMIN, w), want) << r.name;
+        EXPECT_EQ(told(SM_PANEMAX, w), -1) << r.name << ": no maximum asked";
+        // asked again when the window's answer changes
+        answers.minsize = {200, 100};
+        toldcontainer.clear();
+        SendMessageW(w, DM_LIMITS, 0, 0);
+        if (r.hasmin) {
+            EXPECT_EQ(told(SM_PANEMIN, w), want + (r.vertical ? 80 : 20)) << r.name;
+        }
+        // a hidden caption gives its room: the limit shrinks by it for a horizontal caption
+        toldcontainer.clear();
+        SendMessageW(w, WM_COMMAND, DC_CAPTION, 0);
+        if (r.hasmin && !r.vertical) {
+            EXPECT_EQ(told(SM_PANEMIN, w), want + 20 - GetSystemMetrics(SM_CYCAPTION)) << r.name;
+        }
+        DestroyWindow(w);
+    }
+}
+
+TEST_F(DockPanes, FloatingPlacesAndFlagsAreSavedAndShownAgain) {
+    const uint32_t key = 0x80001800u;
+    ASSERT_EQ(dock_define(nullptr, L"Placed", createtestpane, key, 0x7E, 0), 1);
+    DockPane* p = dock_findkey(key);
+    HWND w = dock_show(nullptr, key, nullptr);
+    ASSERT_NE(w, nullptr);
+    MoveWindow(w, 150, 120, 500, 300, TRUE);
+    DestroyWindow(w);
+    // made again where it was left
+    w = dock_show(nullptr, key, nullptr);
+    ASSERT_NE(w, nullptr);
+    RECT r;
+    GetWindowRect(w, &r);
+    EXPECT_EQ(text(r), "150 120 650 420");
+    EXPECT_EQ(text(created), "150 120 650 420") << "asked of the creation callback";
+    DockPlacement pl{};
+    ASSERT_EQ(SendMessageW(w, DM_FLOATPLACE, WPARAM(-1), LPARAM(&pl)), 1);
+    EXPECT_EQ(text(pl.rect), "150 120 650 420") << "the drag's outline takes this size";
+    // a maximised pane comes back maximised, over its normal rectangle
+    ShowWindow(w, SW_MAXIMIZE);
+    DestroyWindow(w);
+    w = dock_show(nullptr, key, nullptr);
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(IsZoomed(w));
+    ShowWindow(w, SW_RESTORE);
+    GetWindowRect(w, &r);
+    EXPECT_EQ(text(r), "150 120 650 420");
+    // Dockable switched off is stored, shown again with the pane, and reminded of
+    SendMessageW(w, WM_COMMAND, DC_DOCKABLE, 0);
+    ASSERT_EQ(reminders.size(), 1u);
+    EXPECT_EQ(reminders[0].instruction, L"You must save your session file for this change to be remembered");
+    EXPECT_EQ(reminders[0].content, L"");
+    EXPECT_EQ(reminders[0].title, L"Quorel Vessa-64");
+    DestroyWindow(w);
+    p->flags |= PF_DOCKABLE;
+    w = dock_show(nullptr, key, nullptr);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(p->flags & PF_DOCKABLE, 0u) << "the saved flags apply";
+    // ticked once, the reminder is not shown again
+    tickreminder = true;
+    SendMessageW(w, WM_COMMAND, DC_DOCKABLE, 0);
+    SendMessageW(w, WM_COMMAND, DC_DOCKABLE, 0);
+    tickreminder = false;
+    EXPECT_EQ(reminders.size(), 2u);
+    // a window that asks not to be saved keeps the last saved place; a docked one saves none
+    DestroyWindow(w);
+    HWND f = container("F", 0xFFFFFFFFu);
+    w = dock_show(f, key, nullptr);
+    ASSERT_NE(w, nullptr);
+    MoveWindow(w, 0, 0, 100, 100, TRUE);
+    w = dock_show(nullptr, key, nullptr);
+    ASSERT_NE(w, nullptr);
+    GetWindowRect(w, &r);
+    EXPECT_EQ(text(r), "150 120 650 420") << "docked moves were not saved as floating places";
+    DestroyWindow(w);
+}
+
+TEST_F(DockPanes, CtrlTabMovesBetweenTheDockedPanesOfASplit) {
+    HWND f = container("F", 0xFFFFFFFFu);
+    HWND a = dockedpane(f, L"Upper", 0x80001900u, 3), b = dockedpane(f, L"Lower", 0x80001901u, 9);
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    HWND next = HWND(SendMessageW(f, SM_PREVWINDOW, 0, LPARAM(b)));
+    ASSERT_EQ(next, a) << "the split's answer for the lower pane";
+    struct {
+        const char* name;
+        HWND from;
+        bool own;
+        bool taken;
+        HWND then;
+    } rows[] = {{"lower to upper", b, false, true, a},
+                {"the pane takes the key itself", b, true, false, b},
+                {"nothing before the first", a, false, false, a}};
+    for (auto& r : rows) {
+        SetFocus(r.from);
+        answers.ownctrltab = r.own;
+        EXPECT_EQ(dock_ctrltab(GetFocus(), false), r.taken) << r.name;
+        EXPECT_EQ(GetFocus(), r.then) << r.name;
+    }
+    answers.ownctrltab = false;
+    // a floating pane passes the key on
+    ASSERT_EQ(dock_define(nullptr, L"Apart", createtestpane, 0x80001902u, 0x7E, 0), 1);
+    HWND apart = dock_show(nullptr, 0x80001902u, nullptr);
+    ASSERT_NE(apart, nullptr);
+    SetFocus(apart);
+    EXPECT_FALSE(dock_ctrltab(apart, false));
+    EXPECT_EQ(GetFocus(), apart);
+    DestroyWindow(apart);
+    // through the keyboard hook: Ctrl+Tab typed in the lower pane
+    dock_init();
+    SetForegroundWindow(f);
+    SetFocus(b);
+    std::vector<INPUT> in;
+    addmods(&in, 2, false);
+    addkey(&in, VK_TAB, false);
+    addkey(&in, VK_TAB, true);
+    addmods(&in, 2, true);
+    SendInput(UINT(in.size()), in.data(), sizeof(INPUT));
+    DWORD end = GetTickCount() + 300;
+    while (GetFocus() != a && GetTickCount() < end) {
+        MSG m;
+        while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) TranslateMessage(&m), DispatchMessageW(&m);
+        Sleep(2);
+    }
+    EXPECT_EQ(GetFocus(), a) << "typed Ctrl+Tab";
+}
+
+// The docker menu requested of pane w: the answer.  The timer that would
+// close it goes with it, so that it cannot close a later test's menu.
+LRESULT showdocker(HWND w, const DockMenuRequest* q) {
+    menutimer = 0;
+    LRESULT r = SendMessageW(w, DM_CONTEXTMENU, 0, LPARAM(q));
+    if (menutimer) KillTimer(nullptr, menutimer);
+    return r;
+}
+
+TEST_F(DockPanes, TheDockerMenuHasItsItemsAndSendsItsCommands) {
+    HWND f = container("F", 0xFFFFFFFFu);
+    const uint32_t key = 0x80001A00u;
+    HWND w = dockedpane(f, L"Menued", key, 9);
+    ASSERT_NE(w, nullptr);
+    DockPane* p = dock_findkey(key);
+    const std::vector<std::pair<std::wstring, UINT>> all = {
+        {L"&Restore", 61728}, {L"Mi&nimize", 61472}, {L"Ma&ximize", 61488}, {L"&Close", 61536}, {L"", 0},
+        {L"&UnDock", 62528},  {L"&Dockable", 62480}, {L"&Above Session", 62496}, {L"&Hide Caption", 62512}};
+    DockMenuRequest q{0, int32_t(p->flags), -1};
+    ASSERT_EQ(showdocker(w, &q), 1);
+    EXPECT_EQ(dockeritems, all);
+    // the flags take items away
+    struct {
+        uint32_t flags;
+        UINT gone;
+    } rows[] = {{PF_NOHIDEITEM, DC_CAPTION}, {PF_NOABOVEITEM, DC_ABOVESESSION}};
+    for (auto& r : rows) {
+        p->flags |= r.flags;
+        ASSERT_EQ(showdocker(w, &q), 1);
+        auto want = all;
+        for (auto it = want.begin(); it != want.end(); ++it)
+            if (it->second == r.gone) {
+                want.erase(it);
+                break;
+            }
+        EXPECT_EQ(dockeritems, want) << std::hex << r.flags;
+        p->flags &= ~r.flags;
+    }
+    // no docker menu at all
+    p->flags |= PF_NOMENU;
+    dockeritems.clear();
+    EXPECT_EQ(showdocker(w, &q), 0);
+    EXPECT_TRUE(dockeritems.empty());
+    p->flags &= ~PF_NOMENU;
+    // the pane part appended to another menu: its items, their states docked, then removed
+    HMENU other = CreatePopupMenu();
+    AppendMenuW(other, MF_STRING, 8, L"&Copy");
+    EXPECT_EQ(SendMessageW(w, DM_ADDITEMS, WPARAM(other), 0), 5);
+    std::vector<std::pair<std::wstring, UINT>> got;
+    readitems(other, &got);
+    const std::vector<std::pair<std::wstring, UINT>> part = {
+        {L"&Copy", 8}, {L"", 0}, {L"&UnDock", 62528}, {L"&Dockable", 62480}, {L"&Above Session", 62496},
+        {L"&Hide Caption", 62512}};
+    EXPECT_EQ(got, part);
+    SendMessageW(w, WM_INITMENUPOPUP, WPARAM(other), 0);
+    EXPECT_EQ(GetMenuState(other, DC_DOCKABLE, MF_BYCOMMAND) & MF_CHECKED, UINT(MF_CHECKED));
+    EXPECT_EQ(GetMenuState(other, DC_ABOVESESSION, MF_BYCOMMAND) & MF_CHECKED, 0u);
+    EXPECT_EQ(GetMenuState(other, DC_UNDOCK, MF_BYCOMMAND) & MF_GRAYED, 0u) << "docked: UnDock is on";
+    SendMessageW(w, WM_COMMAND, DC_CAPTION, 0);
+    SendMessageW(w, WM_INITMENUPOPUP, WPARAM(other), 0);
+    wchar_t t[64];
+    GetMenuStringW(other, DC_CAPTION, t, 64, MF_BYCOMMAND);
+    EXPECT_STREQ(t, L"S&how Caption");
+    SendMessageW(w, WM_COMMAND, DC_CAPTION, 0);
+    EXPECT_EQ(SendMessageW(w, DM_REMOVEITEMS, WPARAM(other), 0), 1);
+    readitems(other, &got);
+    EXPECT_EQ(got, decltype(got)({{L"&Copy", 8}}));
+    // choosing "&UnDock" with its mnemonic floats the pane
+    answers.menuchoice = L'u';
+    ASSERT_EQ(showdocker(w, &q), 1);
+    answers.menuchoice = 0;
+    HWND now = p->window;
+    ASSERT_NE(now, nullptr);
+    EXPECT_FALSE(is_childwindow(now)) << "UnDock chosen";
+    // floating: UnDock and the caption item are off
+    SendMessageW(now, DM_ADDITEMS, WPARAM(other), 0);
+    SendMessageW(now, WM_INITMENUPOPUP, WPARAM(other), 0);
+    EXPECT_EQ(GetMenuState(other, DC_UNDOCK, MF_BYCOMMAND) & MF_GRAYED, UINT(MF_GRAYED));
+    EXPECT_EQ(GetMenuState(other, DC_CAPTION, MF_BYCOMMAND) & MF_GRAYED, UINT(MF_GRAYED));
+    DestroyMenu(other);
+    DestroyWindow(now);
+}
+
+// The text the caption's tooltip shows for button kind of pane w.
+std::wstring tipof(HWND w, UINT_PTR kind) {
+    NMTTDISPINFOW di{};
+    di.hdr.hwndFrom = reinterpret_cast<HWND>(window_prop_get(w, WP_DOCKTIP));
+    di.hdr.idFrom = kind;
+    di.hdr.code = TTN_GETDISPINFOW;
+    SendMessageW(w, WM_NOTIFY, kind, LPARAM(&di));
+    return di.lpszText ? di.lpszText : L"";
+}
+
+TEST_F(DockPanes, CaptionButtonsHaveTooltipsNamingThePane) {
+    HWND f = container("F", 0xFFFFFFFFu);
+    const uint32_t key = 0x80001B00u;
+    HWND w = dockedpane(f, L"Tipped", key, 9);
+    ASSERT_NE(w, nullptr);
+    DockPane* p = dock_findkey(key);
+    auto tip = reinterpret_cast<HWND>(window_prop_get(w, WP_DOCKTIP));
+    ASSERT_NE(tip, nullptr);
+    wchar_t cls[64];
+    GetClassNameW(tip, cls, 64);
+    EXPECT_STREQ(cls, TOOLTIPS_CLASSW);
+    EXPECT_EQ(GetWindow(tip, GW_OWNER), f) << "a popup's owner is the pane's top-level window";
+    EXPECT_EQ(SendMessageW(tip, TTM_GETTOOLCOUNT, 0, 0), 3) << "one per button";
+    struct {
+        UINT command;   // 0: as placed
+        UINT_PTR kind;
+        const wchar_t* tip;
+    } rows[] = {{0, 1, L"Minimize Tipped"}, {0, 2, L"Maximize Tipped"}, {0, 3, L"Close Tipped"},
+                {SC_MINIMIZE, 1, L"Restore Tipped"}, {SC_MINIMIZE, 2, L"Maximize Tipped"},
+                {SC_MAXIMIZE, 2, L"Restore Tipped"}, {SC_MAXIMIZE, 1, L"Minimize Tipped"}};
+    for (auto& r : rows) {
+        SendMessageW(w, WM_SYSCOMMAND, r.command ? r.command : SC_RESTORE, 0);
+        EXPECT_EQ(tipof(w, r.kind), r.tip) << r.command << " " << r.kind;
+    }
+    SendMessageW(w, WM_SYSCOMMAND, SC_RESTORE, 0);
+    answers.tipname = L"the pane's own name";
+    EXPECT_EQ(tipof(w, 3), L"Close the pane's own name");
+    answers.tipname = nullptr;
+    // a hidden caption has no tools; shown again, the three come back
+    SendMessageW(w, WM_COMMAND, DC_CAPTION, 0);
+    EXPECT_EQ(SendMessageW(tip, TTM_GETTOOLCOUNT, 0, 0), 0);
+    SendMessageW(w, WM_COMMAND, DC_CAPTION, 0);
+    EXPECT_EQ(SendMessageW(tip, TTM_GETTOOLCOUNT, 0, 0), 3);
+    // one button fewer without the close button
+    p->flags &= ~PF_CLOSEBUTTON;
+    SendMessageW(w, DM_SHOWCAPTION, 0, 1);
+    EXPECT_EQ(SendMessageW(tip, TTM_GETTOOLCOUNT, 0, 0), 2);
+    DestroyWindow(w);
+    EXPECT_FALSE(IsWindow(tip)) << "the tooltip goes with its pane";
+}
+
+TEST_F(DockPanes, TheMenuBarFollowsThePaneWithTheFocus) {
+    dock_init();
+    HWND f = container("F", 0xFFFFFFFFu);
+    HWND a = dockedpane(f, L"Menu pane", 0x80001C00u, 3), b = dockedpane(f, L"Plain pane", 0x80001C01u, 9);
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    HMENU panemenu = CreateMenu(), own = CreateMenu();
+    AppendMenuW(panemenu, MF_STRING, 1, L"&Pane");
+    AppendMenuW(own, MF_STRING, 2, L"&Form");
+    SendMessageW(a, DM_SETMENU, 0, LPARAM(&panemenu));
+    EXPECT_EQ(dock_findkey(0x80001C00u)->menu, panemenu);
+    SendMessageW(f, DM_SETMENU, 0, LPARAM(&own));
+    SetFocus(a);
+    EXPECT_EQ(GetMenu(f), panemenu) << "the focused pane's menu";
+    SetFocus(b);
+    EXPECT_EQ(GetMenu(f), own) << "a pane without one: the container's";
+    // a floating pane shows its menu in its own bar
+    ASSERT_EQ(dock_define(nullptr, L"Floating menu", createtestpane, 0x80001C02u, 0x7E, 0), 1);
+    HMENU floatmenu = CreateMenu();
+    AppendMenuW(floatmenu, MF_STRING, 3, L"&Float");
+    dock_findkey(0x80001C02u)->menu = floatmenu;
+    HWND c = dock_show(nullptr, 0x80001C02u, nullptr);
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(GetMenu(c), floatmenu);
+    DestroyWindow(c);
+    SetMenu(f, nullptr);
+    DestroyMenu(own);
+    DestroyMenu(panemenu);
+}
+
+TEST_F(DockPanes, TheWindowListNamesTheContainersPanes) {
+    HWND f = container("F", 0xFFFFFFFFu);
+    HWND a = dockedpane(f, L"First", 0x80001D00u, 3);
+    HWND b = dockedpane(f, L"Unlisted", 0x80001D01u, 9);
+    HWND c = dockedpane(f, L"Last", 0x80001D02u, 12);
+    ASSERT_TRUE(a && b && c);
+    SetWindowTextW(a, L"Alpha");
+    SetWindowTextW(b, L"Beta");
+    SetWindowTextW(c, L"Gamma");
+    dock_findkey(0x80001D01u)->flags |= PF_UNLISTED;
+    HMENU m = CreatePopupMenu();
+    AppendMenuW(m, MF_STRING, 100, L"&Tile");
+    SetFocus(a);
+    for (int round = 0; round < 2; round++) {   // rebuilt, not added to
+        dock_windowmenu(f, m);
+        std::vector<std::pair<std::wstring, UINT>> got;
+        readitems(m, &got);
+        ASSERT_EQ(got.size(), 4u) << round;
+        EXPECT_EQ(got[0], std::make_pair(std::wstring(L"&Tile"), 100u));
+        EXPECT_EQ(got[1].second, 0u) << "the separator";
+        EXPECT_EQ(GetMenuItemID(m, 1), UINT(DC_WINDOWLIST));
+        // the newest record heads the registry: Gamma at 0, Alpha at 2
+        std::vector<std::pair<std::wstring, UINT>> panes(got.begin() + 2, got.end());
+        std::sort(panes.begin(), panes.end());
+        EXPECT_EQ(panes, decltype(panes)({{L"Alpha", 63002}, {L"Gamma", 63000}})) << round;
+        EXPECT_EQ(GetMenuState(m, 63002, MF_BYCOMMAND) & MF_CHECKED, UINT(MF_CHECKED)) << "the focus is in Alpha";
+        EXPECT_EQ(GetMenuState(m, 63000, MF_BYCOMMAND) & MF_CHECKED, 0u);
+    }
+    // choosing an entry gives its pane the focus
+    SendMessageW(f, WM_COMMAND, 63000, 0);
+    EXPECT_EQ(GetFocus(), c);
+    // a container without panes keeps no separator
+    HWND g = container("G", 0xFFFFFFFFu);
+    HMENU n = CreatePopupMenu();
+    AppendMenuW(n, MF_STRING, 100, L"&Tile");
+    dock_windowmenu(g, n);
+    EXPECT_EQ(GetMenuItemCount(n), 1);
+    DestroyMenu(n);
+    DestroyMenu(m);
+}
+
+TEST_F(DockPanes, TheStatusPaneDocksFloatsAndComesBackWhereItWasLeft) {
+    dock_definepanes();
+    DockPane* p = dock_findkey(PANE_STATUS);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(dock_find(L"status"), p);
+    HWND f = container("F", 0xFFFFFFFFu);
+    HWND docked = dock_show(f, PANE_STATUS, nullptr);
+    ASSERT_NE(docked, nullptr);
+    EXPECT_EQ(docked, statuswindow);
+    EXPECT_EQ(GetParent(docked), f);
+    EXPECT_EQ(GetDlgItem(docked, 2), nullptr) << "no Close button while docked";
+    HWND edit = GetDlgItem(docked, 100);
+    ASSERT_NE(edit, nullptr);
+    SetWindowTextW(edit, L"kept across the move");
+    // floating: a new window at the default place, the text moved into it
+    HWND floating = dock_show(nullptr, PANE_STATUS, nullptr);
+    ASSERT_NE(floating, nullptr);
+    EXPECT_FALSE(IsWindow(docked));
+    EXPECT_EQ(floating, statuswindow);
+    EXPECT_FALSE(is_childwindow(floating));
+    EXPECT_NE(GetDlgItem(floating, 2), nullptr) << "its Close button";
+    EXPECT_EQ(GetDlgItem(floating, 100), edit);
+    RECT r;
+    GetWindowRect(floating, &r);
+    EXPECT_EQ(text(r), "100 100 800 500");
+    EXPECT_NE(GetForegroundWindow(), floating) << "shown without activation";
+    // moved and closed, it comes back where it was left
+    MoveWindow(floating, 220, 140, 600, 350, TRUE);
+    SendMessageW(floating, WM_COMMAND, 2, 0);
+    ASSERT_EQ(statuswindow, nullptr);
+    HWND again = dock_show(nullptr, PANE_STATUS, nullptr);
+    ASSERT_NE(again, nullptr);
+    GetWindowRect(again, &r);
+    EXPECT_EQ(text(r), "220 140 820 490");
+    DestroyWindow(again);
+}
+
+TEST_F(DockPanes, AnMdiChildPaneKeepsItsSizeOnlyWhereMdiChildrenDock) {
+    HWND f = container("F", 0xFFFFFFFFu);
+    ASSERT_EQ(runquiet(U"'E'⎕WC'Form'('Coord' 'Pixel')"), 0u);
+    HWND e = windowof("E");
+    ASSERT_TRUE(colourbox_subclass(e, 0x80000008, 0, nullptr, nullptr, 9));
+    HWND w = dockedpane(f, L"Child", 0x80001E00u, 9);
+    ASSERT_NE(w, nullptr);
+    dock_findkey(0x80001E00u)->flags |= PF_MDICHILD;
+    RECT now;
+    GetWindowRect(w, &now);
+    struct {
+        HWND to;
+        LRESULT answer;
+    } rows[] = {{e, 1}, {f, -1}};
+    for (auto& r : rows) {
+        DockPlacement pl{};
+        pl.rect = {300, 200, 310, 210};
+        pl.cursor = {305, 205};
+        EXPECT_EQ(SendMessageW(r.to, DM_PREVIEW, WPARAM(w), LPARAM(&pl)), r.answer);
+        if (r.answer == 1) {
+            EXPECT_EQ(text(pl.rect), text({300, 200, 300 + now.right - now.left, 200 + now.bottom - now.top}));
+        }
+    }
+    // the docker menu has no caption item for it
+    HMENU m = CreatePopupMenu();
+    SendMessageW(w, DM_ADDITEMS, WPARAM(m), 0);
+    SendMessageW(w, WM_INITMENUPOPUP, WPARAM(m), 0);
+    EXPECT_EQ(GetMenuState(m, DC_CAPTION, MF_BYCOMMAND), UINT(-1));
+    DestroyMenu(m);
+    DestroyWindow(w);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The docking framework's arithmetic: edge rectangles, DockSessionItem's
 // sizes, insert requests, accept masks, caption sides and buttons, captions
-// cut with "...", floating outlines and titles.
+// cut with "...", floating outlines and titles, size limits, tooltip texts,
+// the docker menu's pane part and the panes' saved records.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -152,6 +153,112 @@ TEST(DockLayout, OnlyLongFloatingTitlesAreCutAndSuffixed) {
     EXPECT_EQ(std::u16string(out), shorter);
     ASSERT_EQ(dock_floattitle(longer.data(), longer.size(), out), 255u);
     EXPECT_EQ(std::u16string(out), std::u16string(237, u'b') + u" - Quorel Vessa-64");
+}
+
+struct LimitCase {
+    const char* name;
+    bool minimum;
+    uint32_t flags;
+    int32_t limit;
+};
+class DockLimits : public ::testing::TestWithParam<LimitCase> {};
+
+// A pane asking for a client of 150 by 90 with a non-client extent of 4 by
+// 23: the extent across its split, its own edge taking 4 off a minimum.
+TEST_P(DockLimits, TheClientSizeAskedPlusTheFrameAcrossTheSplit) {
+    const LimitCase& c = GetParam();
+    EXPECT_EQ(dock_limit(150, 90, 4, 23, c.minimum, c.flags), c.limit);
+}
+INSTANTIATE_TEST_SUITE_P(
+    Limits, DockLimits,
+    ::testing::Values(LimitCase{"MinimumAcross", true, 0, 113}, LimitCase{"MaximumAcross", false, 0, 113},
+                      LimitCase{"VerticalCaptionTakesTheWidth", true, PF_VERTCAPTION, 154},
+                      LimitCase{"OwnEdgeMinimum", true, PF_OWNEDGE, 109},
+                      LimitCase{"OwnEdgeMaximumKeepsAll", false, PF_OWNEDGE, 113},
+                      LimitCase{"OwnEdgeVertical", true, PF_OWNEDGE | PF_VERTCAPTION, 150}),
+    [](const auto& i) { return std::string(i.param.name); });
+
+struct TipCase {
+    const char* name;
+    int32_t kind;
+    bool restore;
+    const char16_t* pane;
+    const char16_t* tip;
+};
+class DockTips : public ::testing::TestWithParam<TipCase> {};
+
+TEST_P(DockTips, TheButtonsWordThenThePanesName) {
+    const TipCase& c = GetParam();
+    char16_t out[80];
+    std::u16string pane = c.pane;
+    size_t n = dock_tiptext(c.kind, c.restore, pane.data(), pane.size(), out);
+    EXPECT_EQ(std::u16string(out), c.tip);
+    EXPECT_EQ(n, std::u16string(c.tip).size());
+}
+INSTANTIATE_TEST_SUITE_P(
+    Tips, DockTips,
+    ::testing::Values(TipCase{"Minimize", 1, false, u"Status", u"Minimize Status"},
+                      TipCase{"MinimizedRestores", 1, true, u"Status", u"Restore Status"},
+                      TipCase{"Maximize", 2, false, u"Debugger", u"Maximize Debugger"},
+                      TipCase{"MaximizedRestores", 2, true, u"Debugger", u"Restore Debugger"},
+                      TipCase{"CloseNeverRestores", 3, true, u"Spy", u"Close Spy"},
+                      TipCase{"NoNameNoBlank", 3, false, u"", u"Close"}),
+    [](const auto& i) { return std::string(i.param.name); });
+
+TEST(DockLayout, ALongTipIsCutToTheNotificationsEightyCharacters) {
+    std::u16string name(120, u'n');
+    char16_t out[80];
+    out[79] = u'x';
+    ASSERT_EQ(dock_tiptext(2, false, name.data(), name.size(), out), 79u);
+    EXPECT_EQ(out[79], 0);
+    EXPECT_EQ(std::u16string(out), u"Maximize " + std::u16string(70, u'n'));
+}
+
+TEST(DockLayout, TheDockerMenusPanePartLosesTheItemsTheFlagsTakeAway) {
+    struct {
+        uint32_t flags;
+        int32_t count;
+    } rows[] = {{0, 5}, {PF_NOABOVEITEM, 4}, {PF_NOHIDEITEM, 4}, {PF_NOABOVEITEM | PF_NOHIDEITEM, 3}, {0x7E, 5}};
+    for (auto& r : rows) EXPECT_EQ(dock_menuitemcount(r.flags), r.count) << std::hex << r.flags;
+}
+
+TEST(DockLayout, SavedRecordsKeepPlacementsAndFlagsUnderTheirKeys) {
+    dock_savedreset();
+    EXPECT_EQ(dock_savedfind(0x80000004u), nullptr);
+    EXPECT_EQ(dock_savedflags(0x80000004u, 0x7E), 0x7Eu) << "nothing stored: the pane's own flags";
+    ASSERT_TRUE(dock_saveplacement(0x80000004u, {10, 20, 610, 420}, 1));
+    const DockSaved* s = dock_savedfind(0x80000004u);
+    ASSERT_NE(s, nullptr);
+    EXPECT_TRUE(s->placed);
+    EXPECT_EQ(text(s->rect), "10 20 610 420");
+    EXPECT_EQ(s->state, 1);
+    EXPECT_EQ(s->flags, -1) << "a placement alone stores no flags";
+    EXPECT_EQ(dock_savedflags(0x80000004u, 0x7E), 0x7Eu);
+    ASSERT_TRUE(dock_saveflags(0x80000004u, 0x76));
+    EXPECT_EQ(dock_savedflags(0x80000004u, 0x7E), 0x76u);
+    EXPECT_TRUE(dock_savedfind(0x80000004u)->placed) << "storing the flags keeps the placement";
+    // the valid bit is the record's own: a pane's flags neither set nor clear it
+    ASSERT_TRUE(dock_saveflags(0x80000004u, 0x76 | uint32_t(DOCK_SAVEDVALID)));
+    EXPECT_EQ(dock_savedfind(0x80000004u)->flags & DOCK_SAVEDVALID, 0);
+    // many keys: each its own record, found again after the table grows
+    for (uint32_t k = 1; k <= 40; k++) ASSERT_TRUE(dock_saveplacement(k, {int32_t(k), 0, 100, 100}, 0));
+    for (uint32_t k = 1; k <= 40; k++) EXPECT_EQ(dock_savedfind(k)->rect.left, int32_t(k));
+    EXPECT_EQ(dock_savedfind(0x80000004u)->rect.left, 10);
+    dock_savedreset();
+    EXPECT_EQ(dock_savedfind(0x80000004u), nullptr) << "reset forgets them all";
+    EXPECT_EQ(dock_savedfind(7), nullptr);
+}
+
+TEST(DockLayout, ASplitsStateWordTellsMinimisedFromMaximised) {
+    struct {
+        uint32_t state, own, other;
+    } rows[] = {{0, 0, 0},           {0x80, 0x80, 0},        {0x100, 0, 0x100},
+                {0x20000, 0, 0},     {0x20080, 0, 0x80},     {0x20100, 0x100, 0},
+                {0x81, 0x80, 0},     {0x20181, 0x100, 0x80}};
+    for (auto& r : rows) {
+        EXPECT_EQ(dock_ownside(r.state), r.own) << std::hex << r.state;
+        EXPECT_EQ(dock_otherside(r.state), r.other) << std::hex << r.state;
+    }
 }
 
 }  // namespace

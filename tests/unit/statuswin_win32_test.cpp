@@ -14,6 +14,7 @@
 #include "guiwinsetup.h"
 #include "reslib_win32.h"
 #include "tools/status.h"
+#include "tools/dock_win32.h"
 #include "tools/statuswin_win32.h"
 
 namespace {
@@ -49,7 +50,8 @@ TEST(StatusWindow, OutputReachesTheWindowInItsColoursAndSurvivesReDocking) {
     EXPECT_EQ(status_linecount(), -1) << "closed";
     statusprint(u"nowhere", SC_ERROR);
 
-    HWND floatw = dock_show_status_standin();
+    dock_definepanes();
+    HWND floatw = dock_show(nullptr, PANE_STATUS, nullptr);
     ASSERT_NE(floatw, nullptr);
     HWND text = GetDlgItem(floatw, 100), close = GetDlgItem(floatw, 2);
     ASSERT_NE(text, nullptr);

@@ -1,6 +1,7 @@
 #include "appshell/docklayout.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 DockRect dock_edgerect(DockRect c, int32_t edge) {
     int32_t across = (edge & 4 ? c.right - c.left : c.bottom - c.top) / 4 + 3;
@@ -112,3 +113,72 @@ size_t dock_floattitle(const char16_t* text, size_t n, char16_t out[256]) {
     std::copy(suffix, suffix + slen + 1, out + keep);
     return keep + slen;
 }
+
+int32_t dock_limit(int32_t cx, int32_t cy, int32_t ncx, int32_t ncy, bool minimum, uint32_t flags) {
+    int32_t less = minimum && (flags & PF_OWNEDGE) ? 4 : 0;
+    return flags & PF_VERTCAPTION ? cx + ncx - less : cy + ncy - less;
+}
+
+size_t dock_tiptext(int32_t kind, bool restore, const char16_t* name, size_t n, char16_t out[80]) {
+    static const char16_t* const words[4] = {u"", u"Minimize", u"Maximize", u"Close"};
+    const char16_t* word = kind < 1 || kind > 3 ? u"" : restore && kind != 3 ? u"Restore" : words[kind];
+    size_t m = 0;
+    while (*word && m < 79) out[m++] = *word++;
+    if (n && m < 79) out[m++] = u' ';
+    for (size_t i = 0; i < n && m < 79; i++) out[m++] = name[i];
+    out[m] = 0;
+    return m;
+}
+
+int32_t dock_menuitemcount(uint32_t flags) {
+    return 5 - (flags & PF_NOABOVEITEM ? 1 : 0) - (flags & PF_NOHIDEITEM ? 1 : 0);
+}
+
+namespace {
+
+// The saved records: few (one per pane), so a plain array searched in order.
+DockSaved* saved = nullptr;
+size_t nsaved = 0, capsaved = 0;
+
+DockSaved* savedrecord(uint32_t key) {
+    if (const DockSaved* found = dock_savedfind(key)) return const_cast<DockSaved*>(found);
+    if (nsaved == capsaved) {
+        size_t cap = capsaved ? 2 * capsaved : 16;
+        auto* grown = static_cast<DockSaved*>(std::realloc(saved, cap * sizeof(DockSaved)));
+        if (!grown) return nullptr;
+        saved = grown, capsaved = cap;
+    }
+    DockSaved* s = &saved[nsaved++];
+    *s = {key, -1, false, {0, 0, 0, 0}, 0};
+    return s;
+}
+
+}  // namespace
+
+const DockSaved* dock_savedfind(uint32_t key) {
+    for (size_t i = 0; i < nsaved; i++)
+        if (saved[i].key == key) return &saved[i];
+    return nullptr;
+}
+
+bool dock_saveplacement(uint32_t key, DockRect r, int32_t state) {
+    DockSaved* s = savedrecord(key);
+    if (!s) return false;
+    s->placed = true, s->rect = r, s->state = state;
+    return true;
+}
+
+bool dock_saveflags(uint32_t key, uint32_t flags) {
+    DockSaved* s = savedrecord(key);
+    if (!s) return false;
+    int32_t valid = s->flags == -1 ? 0 : s->flags & DOCK_SAVEDVALID;
+    s->flags = (int32_t(flags) & ~DOCK_SAVEDVALID) | valid;
+    return true;
+}
+
+uint32_t dock_savedflags(uint32_t key, uint32_t flags) {
+    const DockSaved* s = dock_savedfind(key);
+    return s && s->flags != -1 ? uint32_t(s->flags & ~DOCK_SAVEDVALID) : flags;
+}
+
+void dock_savedreset() { nsaved = 0; }

@@ -1,8 +1,10 @@
 // The docking framework's arithmetic that needs no window: the rectangle a
 // pane takes on a container's edge, the split insert request for it, which
 // container accepts which pane key, the caption's side, strip and buttons,
-// a caption text cut to fit with "...", the outline of a floating drag and a
-// floating pane's title.  The window side (tools/dock_win32) applies them.
+// a caption text cut to fit with "...", the outline of a floating drag, a
+// floating pane's title, the size limits a pane gives its split, the texts of
+// its caption's tooltips and the panes' saved records.  The window side
+// (tools/dock_win32) applies them.
 #pragma once
 
 #include <cstddef>
@@ -17,7 +19,8 @@ enum : uint32_t {
     PF_VERTCAPTION = 0x1, PF_DOCKABLE = 0x8, PF_MINBUTTON = 0x10, PF_MAXBUTTON = 0x20, PF_CLOSEBUTTON = 0x40,
     PF_FARCAPTION = 0x80, PF_HIDECAPTION = 0x200, PF_ABOVESESSION = 0x400, PF_OWNEDGE = 0x800,
     PF_NOETCH = 0x1000, PF_PLAINTITLE = 0x2000, PF_REGISTERED = 0x8000, PF_NOMENU = 0x10000,
-    PF_DOCKED = 0x20000, PF_NOCAPTION = 0x40000, PF_MDICHILD = 0x80000, PF_NOACTIVATE = 0x400000,
+    PF_NOABOVEITEM = 0x4000, PF_DOCKED = 0x20000, PF_NOCAPTION = 0x40000, PF_MDICHILD = 0x80000,
+    PF_NOHIDEITEM = 0x100000, PF_OWNERDRAWN = 0x200000, PF_NOACTIVATE = 0x400000, PF_UNLISTED = 0x800000,
     PF_TOOLFRAME = 0x1000000,
 };
 // Edge codes: bit 2 side by side, bit 3 the far side.
@@ -27,6 +30,11 @@ inline constexpr DockRect DOCK_FLOATDEFAULT{100, 100, 800, 500};
 // Left and top that let Windows choose.
 inline constexpr int32_t DOCK_DEFAULTPOS = int32_t(0x80000000u);
 
+// Of a pane's split state word: the collapse bit of its own side (the pane
+// minimised) and of its sibling's (the pane maximised); 0x20000 marks a
+// second child.
+inline uint32_t dock_ownside(uint32_t state) { return state & (state & 0x20000 ? 0x100u : 0x80u); }
+inline uint32_t dock_otherside(uint32_t state) { return state & (state & 0x20000 ? 0x80u : 0x100u); }
 // The caption flag an edge gives a pane: set for left and right.
 inline uint32_t dock_edgeflag(int32_t edge) { return uint32_t(edge >> 2) & PF_VERTCAPTION; }
 // Whether a container with accept mask mask takes the pane with key key.
@@ -79,3 +87,41 @@ DockRect dock_floatoutline(int32_t cx, int32_t cy, int32_t offx, int32_t offy, i
 // characters or more keep 237 and get " - Quorel Vessa-64"; the result's
 // length, at most 255 characters written to out.
 size_t dock_floattitle(const char16_t* text, size_t n, char16_t out[256]);
+
+// The size limit a pane gives its split across the split: the extent of the
+// client size (cx, cy) its window asked for, with the non-client extent
+// (ncx, ncy) added and, for a minimum with the framework's own edge, 4
+// pixels off; the width for a vertical caption, else the height.
+int32_t dock_limit(int32_t cx, int32_t cy, int32_t ncx, int32_t ncy, bool minimum, uint32_t flags);
+
+// The tooltip of caption button kind (1 minimise, 2 maximise, 3 close) with
+// the name part name (n characters): "Minimize", "Maximize" or "Close" (or
+// "Restore" when restore is set) and a blank before the name, cut to the
+// notification's 80 characters with the 0.  Its length.
+size_t dock_tiptext(int32_t kind, bool restore, const char16_t* name, size_t n, char16_t out[80]);
+
+// The number of items the docker menu's pane part appends to a menu for a
+// pane with flags: a separator, "&UnDock", "&Dockable", "&Above Session"
+// (not with 0x4000) and "&Hide Caption" (not with 0x100000).
+int32_t dock_menuitemcount(uint32_t flags);
+
+// A pane's saved record, kept with the session under the pane key (key 0
+// for the session window): its floating placement and its flags.
+struct DockSaved {
+    uint32_t key;
+    int32_t flags;      // -1 while none were stored
+    bool placed;        // a floating placement was saved
+    DockRect rect;      // the normal rectangle while floating
+    int32_t state;      // 0 normal, 1 maximised, 2 minimised
+};
+// The record's own bit, kept when the pane's flags are stored over it.
+inline constexpr int32_t DOCK_SAVEDVALID = 0x10000000;
+const DockSaved* dock_savedfind(uint32_t key);
+// Store a floating placement or the flags in the key's record, made when
+// missing; false when memory runs out.
+bool dock_saveplacement(uint32_t key, DockRect r, int32_t state);
+bool dock_saveflags(uint32_t key, uint32_t flags);
+// The flags a pane shows with: the stored ones when there are some.
+uint32_t dock_savedflags(uint32_t key, uint32_t flags);
+// Forget every saved record ([ResetDocking]).
+void dock_savedreset();

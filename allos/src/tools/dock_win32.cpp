@@ -1,5 +1,6 @@
 #include "tools/dock_win32.h"
 
+#include <commctrl.h>
 #include <windowsx.h>
 
 #include <cstdlib>
@@ -7,8 +8,15 @@
 
 #include "controls/glyphs_win32.h"
 #include "controls/splitbar_win32.h"
+#include "appshell/devwin.h"
+#include "tools/devframe.h"
+#include "tools/devframe_win32.h"
+#include "tools/dpi.h"
 #include "tools/dpi_win32.h"
+#include "tools/statuswin_win32.h"
 #include "winshell/winapp.h"
+#include "winshell/winbox.h"
+#include "winshell/winicons.h"
 #include "winshell/winprops.h"
 #include "winshell/winsession.h"
 
@@ -17,6 +25,7 @@ namespace {
 DockPane* registry = nullptr;
 HFONT fonts[4];            // normal, bold; each horizontal and rotated
 int32_t buttonw = 16, buttonh = 16, toolborder = 2, captionheight = 0;
+HHOOK cbthook, keyhook;
 
 // The drag in progress: one at a time.
 struct DragState {
@@ -149,7 +158,7 @@ void paintcaption(HWND w, DockPane* p) {
     // the glyphs point along the split: 2 for neither bit, 1 for the orientation, 0 for a second child
     bool second = state & 0x20000, across = state & 1;
     int32_t turns = across ? (second ? 3 : 1) : (second ? 0 : 2);
-    bool own = state & (second ? 0x100 : 0x80), sibling = state & (second ? 0x80 : 0x100);
+    bool own = dock_ownside(state), sibling = dock_otherside(state);
     HGDIOBJ oldpen = GetCurrentObject(dc, OBJ_PEN);
     HPEN pen = glyph_pen(dc);
     for (int i = 0; i < n; i++) {
@@ -223,13 +232,108 @@ void sendtree(HWND w, UINT msg) {
         w, [](HWND c, LPARAM m) { return SendMessageW(c, UINT(m), 0, 0), TRUE; }, LPARAM(msg));
 }
 
-// Stand-in until the GUI objects keep the panes' saved placements: nothing saved.
-bool dock_savedplacement_standin(const DockPane*, DockPlacement*) { return false; }
+// The pane's saved floating placement, with its maximised or minimised
+// state as the placement's style word: false when none was saved.
+bool savedplacement(const DockPane* p, DockPlacement* pl) {
+    const DockSaved* s = dock_savedfind(p->key);
+    if (!s || !s->placed) return false;
+    pl->rect = winrect(s->rect);
+    pl->style = s->state == 1 ? int32_t(WS_MAXIMIZE) : s->state == 2 ? int32_t(WS_MINIMIZE) : 0;
+    return true;
+}
+
+// A floating pane's normal rectangle and state kept under its key, unless
+// its window asks not to be.
+void saveplacement(HWND w, const DockPane* p) {
+    if (docked(p) || is_childwindow(w) || SendMessageW(w, DM_NOSAVEPLACE, 0, 0)) return;
+    WINDOWPLACEMENT wp{};
+    wp.length = sizeof wp;
+    RECT r;
+    if (IsIconic(w) || IsZoomed(w)) {
+        if (!GetWindowPlacement(w, &wp)) return;
+        r = wp.rcNormalPosition;
+    } else {
+        GetWindowRect(w, &r);
+    }
+    dock_saveplacement(p->key, dockrect(r), IsZoomed(w) ? 1 : IsIconic(w) ? 2 : 0);
+}
+
+// The size limits the pane's window asks for, given to its split.
+void sendlimits(HWND w, const DockPane* p) {
+    HWND parent = GetParent(w);
+    if (!docked(p) || !parent || !is_childwindow(w)) return;
+    RECT wr, cr;
+    GetWindowRect(w, &wr);
+    GetClientRect(w, &cr);
+    int32_t ncx = (wr.right - wr.left) - cr.right, ncy = (wr.bottom - wr.top) - cr.bottom;
+    WNDPROC old = oldpaneproc(w);
+    static const UINT asks[2][2] = {{DM_MINSIZE, SM_PANEMIN}, {DM_MAXSIZE, SM_PANEMAX}};
+    for (const auto& a : asks) {
+        SIZE z{0, 0};
+        bool given = old && CallWindowProcW(old, w, a[0], p->flags, LPARAM(&z));
+        int32_t v = given ? dock_limit(z.cx, z.cy, ncx, ncy, a[0] == DM_MINSIZE, p->flags) : -1;
+        sendprivate(parent, a[1], WPARAM(w), v);
+    }
+}
+
+// The caption's tooltips: one tool per button, remade as the caption comes
+// and goes; none while it is hidden.
+void maketips(HWND w, const DockPane* p) {
+    if (p->flags & PF_NOCAPTION) return;
+    auto tip = reinterpret_cast<HWND>(window_prop_get(w, WP_DOCKTIP));
+    if (!tip) {
+        tip = CreateWindowExW(0, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT,
+                              CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, w, nullptr, GetModuleHandleW(nullptr), nullptr);
+        if (!tip) return;
+        window_prop_set(w, WP_DOCKTIP, intptr_t(tip), [](intptr_t t) { DestroyWindow(reinterpret_cast<HWND>(t)); });
+    }
+    TTTOOLINFOW ti{};
+    ti.cbSize = sizeof ti;
+    ti.hwnd = w;
+    for (UINT_PTR kind = 1; kind <= 3; kind++) {
+        ti.uId = kind;
+        SendMessageW(tip, TTM_DELTOOLW, 0, LPARAM(&ti));
+    }
+    RECT strip;
+    if ((p->flags & PF_HIDECAPTION) || !drawscaption(w, p) || !captionstrip(w, p, &strip)) return;
+    int32_t kinds[3], n;
+    DockRect at[3];
+    textarea(p, strip, kinds, at, &n);
+    // the buttons are placed in window coordinates; the tools want the client's
+    RECT wr;
+    GetWindowRect(w, &wr);
+    POINT origin{0, 0};
+    ClientToScreen(w, &origin);
+    for (int i = 0; i < n; i++) {
+        ti.uFlags = TTF_SUBCLASS;
+        ti.uId = UINT_PTR(kinds[i]);
+        ti.rect = winrect(at[i]);
+        OffsetRect(&ti.rect, wr.left - origin.x, wr.top - origin.y);
+        ti.lpszText = LPSTR_TEXTCALLBACKW;
+        SendMessageW(tip, TTM_ADDTOOLW, 0, LPARAM(&ti));
+    }
+}
+
+// The text of the tooltip of button kind into out (80 characters).
+void tiptext(HWND w, DockPane* p, int32_t kind, wchar_t* out) {
+    wchar_t name[80] = {};
+    WNDPROC old = oldpaneproc(w);
+    if (!(old && CallWindowProcW(old, w, DM_TIPNAME, 80, LPARAM(name))) && p->name) wcsncpy(name, p->name, 79);
+    name[79] = 0;
+    uint32_t state = splitstate(w, p);
+    bool restore = kind == 1 ? dock_ownside(state) != 0 : kind == 2 && dock_otherside(state);
+    dock_tiptext(kind, restore, reinterpret_cast<const char16_t*>(name), wcslen(name), reinterpret_cast<char16_t*>(out));
+}
 
 // A pane's window closed unless it asks to stay.
 void closepane(HWND w, int32_t context) {
     if (SendMessageW(w, DM_KEEPOPEN, WPARAM(context), 0)) return;
-    DestroyWindow(w);
+    HWND parent = GetParent(w);
+    wchar_t cls[16] = {};
+    if (parent) GetClassNameW(parent, cls, 16);
+    // an MDI child goes through its client, which then activates the next
+    if (!_wcsicmp(cls, L"MDICLIENT")) SendMessageW(parent, WM_MDIDESTROY, WPARAM(w), 0);
+    else DestroyWindow(w);
 }
 
 HWND makewindow(HWND cur, DockPane* rec, HWND parent, uint32_t style, DockPlacement* pl) {
@@ -291,6 +395,12 @@ HWND place(HWND cur, HWND container, DockPlacement* pl, DockPane* rec, bool inse
         if (rec->flags & PF_ABOVESESSION) parent = sessionwindow;
     }
     if (cur) sendtree(cur, DM_SAVEPLACE);
+    // a free-standing pane's place is the framework's, not its frame's setting
+    if (!parent && rec->name) {
+        char16_t setting[64];
+        frame_rectsetting(reinterpret_cast<const char16_t*>(rec->name), setting, 64);
+        frame_store(setting, u"");
+    }
     if (pl->edge >= 0) rec->flags = (rec->flags & ~PF_VERTCAPTION) | dock_edgeflag(pl->edge);
     style |= uint32_t(pl->style);
     bool kept = cur && GetParent(cur) == parent && (style & WS_CHILD);
@@ -319,7 +429,10 @@ HWND place(HWND cur, HWND container, DockPlacement* pl, DockPane* rec, bool inse
 
 void detach(HWND w) {
     DockPane* p = paneof(w);
-    if (WNDPROC old = oldpaneproc(w)) SetWindowLongPtrW(w, GWLP_WNDPROC, LONG_PTR(old));
+    // only while ours is still the outermost: a procedure put on later (or one
+    // that took itself off beneath ours) keeps the chain it made
+    WNDPROC now = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(w, GWLP_WNDPROC));
+    if (WNDPROC old = oldpaneproc(w); old && now == dock_paneproc) SetWindowLongPtrW(w, GWLP_WNDPROC, LONG_PTR(old));
     window_prop_delete(w, WP_DOCKPANEPROC);
     window_prop_delete(w, WP_DOCKPANE);
     // a registered window's record goes with it, unless a new window holds it
@@ -477,6 +590,61 @@ LRESULT CALLBACK escapehook(int code, WPARAM wp, LPARAM lp) {
     return CallNextHookEx(drag.hook, code, wp, lp);
 }
 
+HMENU loaddockermenu() { return LoadMenuW(GetModuleHandleW(nullptr), L"DockerMenu"); }
+
+bool hasdockeritems(HMENU m) { return GetMenuState(m, DC_UNDOCK, MF_BYCOMMAND) != UINT(-1); }
+
+// The docker items of menu m checked, named and enabled for pane w.
+void setupmenu(HWND w, DockPane* p, HMENU m) {
+    if (!hasdockeritems(m)) return;
+    CheckMenuItem(m, DC_DOCKABLE, MF_BYCOMMAND | (p->flags & PF_DOCKABLE ? MF_CHECKED : MF_UNCHECKED));
+    CheckMenuItem(m, DC_ABOVESESSION, MF_BYCOMMAND | (p->flags & PF_ABOVESESSION ? MF_CHECKED : MF_UNCHECKED));
+    bool isdocked = docked(p) && is_childwindow(w);
+    UINT enabled = MF_BYCOMMAND | (isdocked ? MF_ENABLED : MF_GRAYED);
+    if (p->flags & PF_MDICHILD)
+        DeleteMenu(m, DC_CAPTION, MF_BYCOMMAND);
+    else if (GetMenuState(m, DC_CAPTION, MF_BYCOMMAND) != UINT(-1))
+        ModifyMenuW(m, DC_CAPTION, enabled | MF_STRING, DC_CAPTION,
+                    p->flags & PF_HIDECAPTION ? L"S&how Caption" : L"&Hide Caption");
+    EnableMenuItem(m, DC_UNDOCK, enabled);
+    uint32_t state = 0;
+    bool known = isdocked && sendprivate(GetParent(w), SM_PANEFLAGS, WPARAM(w), LPARAM(&state));
+    bool restore = known ? (state & 0x180) != 0 : IsZoomed(w) || IsIconic(w);
+    bool minimise = known ? !dock_ownside(state) : !IsIconic(w);
+    bool maximise = known ? !dock_otherside(state) : !IsZoomed(w);
+    EnableMenuItem(m, SC_RESTORE, MF_BYCOMMAND | (restore ? MF_ENABLED : MF_GRAYED));
+    EnableMenuItem(m, SC_MINIMIZE, MF_BYCOMMAND | (minimise ? MF_ENABLED : MF_GRAYED));
+    EnableMenuItem(m, SC_MAXIMIZE, MF_BYCOMMAND | (maximise ? MF_ENABLED : MF_GRAYED));
+}
+
+// A request for the docker menu: the pane may choose a context or cancel.
+void requestmenu(HWND w, DockPane* p, bool keyboard) {
+    int32_t context = -1;
+    POINT pt;
+    GetCursorPos(&pt);
+    if (SendMessageW(w, DM_CHOOSECONTEXT, WPARAM(&context), MAKELPARAM(pt.x, pt.y)) == -1) return;
+    DockMenuRequest q{keyboard, int32_t(p->flags), context};
+    SendMessageW(w, DM_CONTEXTMENU, 0, LPARAM(&q));
+}
+
+// Focus notifications up the chain from start, until a window answers.
+void notifyfocus(HWND start, WPARAM gained, DockFocus* rec) {
+    for (HWND at = start; at && GetWindowThreadProcessId(at, nullptr) == GetCurrentThreadId();
+         at = is_childwindow(at) ? GetParent(at) : nullptr)
+        if (SendMessageW(at, DM_FOCUS, gained, LPARAM(rec))) return;
+}
+
+// A top-level window's menu bar becomes menu when it differs; a pane
+// without a menu leaves the bar as it is.
+LRESULT setmenubar(HWND w, HMENU menu) {
+    if (is_childwindow(w) || !menu) return 0;
+    if (GetMenu(w) != menu) {
+        SetMenu(w, menu);
+        DrawMenuBar(w);
+    }
+    return 1;
+}
+
 LRESULT paneprivate(HWND w, DockPane* p, UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
     case DM_DOCKINTO: return dockinto(w, p, reinterpret_cast<HWND>(wp), reinterpret_cast<DockPlacement*>(lp));
@@ -496,6 +664,7 @@ LRESULT paneprivate(HWND w, DockPane* p, UINT msg, WPARAM wp, LPARAM lp) {
         uint32_t state = splitstate(w, p);
         p->flags = (p->flags & ~PF_VERTCAPTION) | (state & 1 ? uint32_t(PF_VERTCAPTION) : 0u);
         SetWindowPos(w, nullptr, 0, 0, 0, 0, SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        sendlimits(w, p);
         return 1;
     }
     case DM_LAYOUT: layoutclient(w, p); return 1;
@@ -509,7 +678,7 @@ LRESULT paneprivate(HWND w, DockPane* p, UINT msg, WPARAM wp, LPARAM lp) {
         return 1;
     case DM_FLOATPLACE:
         if (auto* pl = reinterpret_cast<DockPlacement*>(lp)) {
-            if (!dock_savedplacement_standin(p, pl)) pl->rect = winrect(DOCK_FLOATDEFAULT);
+            if (!savedplacement(p, pl)) pl->rect = winrect(DOCK_FLOATDEFAULT);
             return 1;
         }
         return 0;
@@ -517,7 +686,49 @@ LRESULT paneprivate(HWND w, DockPane* p, UINT msg, WPARAM wp, LPARAM lp) {
     case DM_SHOWCAPTION:
         p->flags = lp ? p->flags & ~PF_HIDECAPTION : p->flags | PF_HIDECAPTION;
         SetWindowPos(w, nullptr, 0, 0, 0, 0, SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        sendlimits(w, p);
+        maketips(w, p);
         return 1;
+    case DM_BEFORESHOW:
+        if (docked(p) && is_childwindow(w)) {
+            sendlimits(w, p);
+            maketips(w, p);
+        }
+        return 0;
+    case DM_LIMITS: sendlimits(w, p); return 1;
+    case DM_SAVEPLACE:
+        saveplacement(w, p);
+        dock_saveflags(p->key, p->flags);
+        return 1;
+    case DM_SAVENOW: saveplacement(w, p); return 1;
+    case DM_STOREFLAGS:
+    case DM_STOREFLAGS2: dock_saveflags(uint32_t(lp), uint32_t(wp)); return 1;
+    case DM_OWNEDGE: return p->flags & PF_OWNEDGE;
+    case DM_ADDITEMS: return dock_addmenuitems(w, reinterpret_cast<HMENU>(wp));
+    case DM_REMOVEITEMS: dock_removemenuitems(reinterpret_cast<HMENU>(wp), p->flags); return 1;
+    case DM_CONTEXTMENU:
+        if ((p->flags & PF_NOMENU) || !lp) return 0;
+        return dock_contextmenu(w, reinterpret_cast<const DockMenuRequest*>(lp));
+    case DM_RESTORE: {
+        uint32_t state = splitstate(w, p);
+        uint32_t own = dock_ownside(state);
+        if (own) dock_collapse(w, 0, 0, SC_RESTORE);
+        return own;
+    }
+    case DM_ACTIVATE:
+        SendMessageW(w, DM_RESTORE, 0, 0);
+        SetFocus(w);
+        return 1;
+    case DM_FOCUS: {
+        auto* f = reinterpret_cast<DockFocus*>(lp);
+        if (!f) return 0;
+        if (!f->menu) f->menu = p->menu;
+        if (wp && !docked(p)) SendMessageW(w, DM_MENUBAR, 0, LPARAM(f->menu));
+        auto within = [w](HWND x) { return x && (x == w || IsChild(w, x)); };
+        if (within(f->gaining) != within(f->losing)) PostMessageW(w, DM_PAINTCAPTION, 0, 0);
+        return 0;
+    }
+    case DM_MENUBAR: return setmenubar(w, reinterpret_cast<HMENU>(lp));
     case DM_SETDOCKABLE:
         p->flags = lp ? p->flags | PF_DOCKABLE : p->flags & ~PF_DOCKABLE;
         return 1;
@@ -559,6 +770,12 @@ int dock_collapse(HWND w, int32_t first, int32_t second, UINT command) {
     return 1;
 }
 
+void dock_reminder(HWND w) {
+    ConfirmRecord remember{L"SaveSessionReminder", nullptr, nullptr, false, 0};
+    gui_msgbox(w, L"You must save your session file for this change to be remembered.", L"Quorel Vessa-64", MB_OK,
+               IDOK, &remember);
+}
+
 int dock_syscommand(HWND w, UINT command) {
     DockPane* p = paneof(w);
     if (!p) return 0;
@@ -569,9 +786,15 @@ int dock_syscommand(HWND w, UINT command) {
     case SC_MAXIMIZE: dock_collapse(w, 0x100, 0x80, command); return 1;
     case SC_RESTORE: dock_collapse(w, 0, 0, command); return 1;
     case SC_CLOSE: SendMessageW(w, WM_CLOSE, 0, 0); return 1;
-    case DC_DOCKABLE: p->flags ^= PF_DOCKABLE; return 1;
+    case DC_DOCKABLE:
+        p->flags ^= PF_DOCKABLE;
+        dock_saveflags(p->key, p->flags);
+        dock_reminder(w);
+        return 1;
     case DC_ABOVESESSION: {
         p->flags ^= PF_ABOVESESSION;
+        dock_saveflags(p->key, p->flags);
+        dock_reminder(w);
         if (!docked(p)) {
             RECT r;
             GetWindowRect(w, &r);
@@ -654,6 +877,7 @@ void dock_attach(HWND w, DockPane* rec) {
 HWND dock_show(HWND container, uint32_t key, const RECT* rect) {
     DockPane* p = dock_findkey(key);
     if (!p) return nullptr;
+    p->flags = dock_savedflags(p->key, p->flags);
     DockPlacement pl{};
     if (container) {
         RECT c;
@@ -663,7 +887,7 @@ HWND dock_show(HWND container, uint32_t key, const RECT* rect) {
         pl.edge = p->edge;
     } else {
         pl.edge = DE_NOEDGE;
-        if (!dock_savedplacement_standin(p, &pl)) pl.rect = winrect(DOCK_FLOATDEFAULT);
+        if (!savedplacement(p, &pl)) pl.rect = winrect(DOCK_FLOATDEFAULT);
         fitonmonitor(POINT{pl.rect.left, pl.rect.top}, &pl.rect, 0);
     }
     if (rect) pl.rect = *rect;
@@ -698,7 +922,7 @@ bool dock_beside(const wchar_t* pane, const wchar_t* target, int32_t flags, int3
     bool collapsed = false;
     if (t && *t->slot) {
         uint32_t s = splitstate(*t->slot, t);
-        collapsed = s & ((s & 0x20000) ? 0x100 : 0x80);
+        collapsed = dock_ownside(s);
         if (collapsed) dock_collapse(*t->slot, 0, 0, SC_RESTORE);
     }
     RECT c;
@@ -720,7 +944,7 @@ bool dock_query() {
     if (!p || !*p->slot || !is_childwindow(*p->slot)) return false;
     uint32_t s = 0;
     if (!sendprivate(GetParent(*p->slot), SM_PANEFLAGS, WPARAM(*p->slot), LPARAM(&s))) return false;
-    return (s & 0x20000) ? (s & 0x100) != 0 : (s & 0x80) != 0;
+    return dock_ownside(s) != 0;
 }
 
 intptr_t dock_forchildren(HWND w, intptr_t (*visit)(HWND child, void* data), void* data) {
@@ -748,10 +972,122 @@ bool colourbox_subclass(HWND w, int32_t key, int32_t mask, HWND client, HMENU me
     return containerof(w) != nullptr;
 }
 
+namespace {
+
+// Focus tracking: the gaining window's chain hears it, then the losing one's.
+LRESULT CALLBACK cbtproc(int code, WPARAM wp, LPARAM lp) {
+    if (code == HCBT_SETFOCUS) {
+        DockFocus f{reinterpret_cast<HWND>(wp), reinterpret_cast<HWND>(lp), nullptr};
+        notifyfocus(f.gaining, 1, &f);
+        f.menu = nullptr;
+        notifyfocus(f.losing, 0, &f);
+    }
+    return CallNextHookEx(cbthook, code, wp, lp);
+}
+
+// Ctrl+Tab between docked panes, on a first key-down only.
+LRESULT CALLBACK keyproc(int code, WPARAM wp, LPARAM lp) {
+    bool first = !(lp & 0xC0000000);
+    if (code == HC_ACTION && wp == VK_TAB && first && GetKeyState(VK_CONTROL) < 0 &&
+        dock_ctrltab(GetFocus(), GetKeyState(VK_SHIFT) < 0))
+        return 1;
+    return CallNextHookEx(keyhook, code, wp, lp);
+}
+
+// The registry place of pane record p: the window-list item's offset.
+int32_t registryplace(const DockPane* p) {
+    int32_t n = 0;
+    for (DockPane* at = registry; at; at = at->next, n++)
+        if (at == p) return n;
+    return -1;
+}
+
+struct ListWalk {
+    HMENU menu;
+    int32_t added;
+};
+intptr_t countlisted(HWND c, void* data) {
+    if (!(paneof(c)->flags & PF_UNLISTED)) ++*static_cast<int32_t*>(data);
+    return 0;
+}
+// One pane of a container's window list, its own listed panes in a submenu.
+intptr_t listpane(HWND c, void* data) {
+    auto* walk = static_cast<ListWalk*>(data);
+    DockPane* p = paneof(c);
+    wchar_t text[256];
+    if (GetWindowTextW(c, text, 256) <= 0) return 0;
+    int32_t inner = 0;
+    dock_forchildren(c, countlisted, &inner);
+    if (inner) {
+        ListWalk sub{CreatePopupMenu(), 0};
+        if (!sub.menu) return 0;
+        dock_forchildren(c, listpane, &sub);
+        AppendMenuW(walk->menu, MF_POPUP | MF_STRING, UINT_PTR(sub.menu), text);
+        walk->added++;
+        return 0;
+    }
+    if (p->flags & PF_UNLISTED) return 0;
+    UINT id = UINT(int32_t(DC_WINDOWLIST) + registryplace(p));
+    UINT checked = focusinside(c) ? MF_CHECKED : MF_UNCHECKED;
+    if (p->flags & PF_OWNERDRAWN) AppendMenuW(walk->menu, MF_OWNERDRAW | checked, id, reinterpret_cast<LPCWSTR>(c));
+    else AppendMenuW(walk->menu, MF_STRING | checked, id, text);
+    walk->added++;
+    return 0;
+}
+
+}  // namespace
+
 void dock_init() {
-    buttonw = buttonh = 16;
-    toolborder = 2;
+    buttonw = buttonh = dpi_scale_always(16);
+    toolborder = dpi_scale(2);
     captionheight = GetSystemMetrics(SM_CYCAPTION);
+    if (!cbthook) cbthook = SetWindowsHookExW(WH_CBT, cbtproc, nullptr, GetCurrentThreadId());
+    if (!keyhook) keyhook = SetWindowsHookExW(WH_KEYBOARD, keyproc, nullptr, GetCurrentThreadId());
+}
+
+namespace {
+
+HWND createstatus(uint32_t, const DockCreateParams* p) {
+    return status_create(p->x, p->y, p->width, p->height, p->parent, p->style);
+}
+
+// A menu from the resource library, or null without one.
+HMENU librarymenu(const wchar_t* name) { return reslibrary ? LoadMenuW(reslibrary, name) : nullptr; }
+
+}  // namespace
+
+void dock_definepanes() {
+    struct Row {
+        uint32_t key;
+        const wchar_t* name;
+        int32_t edge;
+        uint32_t flags;
+        DockCreate create;
+        const wchar_t* menu;   // in the resource library; the Explorer's is the executable's 1203
+    } rows[] = {
+        {PANE_LANGUAGEBAR, L"LanguageBar", 0, 0x0080104E, nullptr, nullptr},
+        {PANE_EXPLORER, L"Explorer", 0, 0x0000007E, nullptr, MAKEINTRESOURCEW(1203)},
+        {PANE_DEBUGGER, L"Debugger", 9, 0x0040007E, nullptr, L"DebuggerMenu"},
+        {PANE_SISTACK, L"SIstack", 6, 0x0000007F, nullptr, nullptr},
+        {PANE_THREADS, L"Threads", 12, 0x0000007F, nullptr, nullptr},
+        {PANE_TOKENPOOL, L"Token Pool", 12, 0x0000007F, nullptr, nullptr},
+        {PANE_EDITOR, L"Editor", 12, 0x0000007F, nullptr, nullptr},
+        {PANE_STATUS, L"Status", 0, 0x0040007E, createstatus, L"StatusMenu"},
+        {PANE_SPY, L"Spy", 0, 0x0000007E, nullptr, L"SpyMenu"},
+    };
+    for (const Row& r : rows) {
+        bool fresh = !dock_findkey(r.key);
+        if (!dock_define(nullptr, r.name, r.create, r.key, r.flags, r.edge) || !fresh || !r.menu) continue;
+        dock_findkey(r.key)->menu =
+            r.key == PANE_EXPLORER ? LoadMenuW(GetModuleHandleW(nullptr), r.menu) : librarymenu(r.menu);
+    }
+}
+
+void dock_start() {
+    dock_init();
+    dock_makefonts();
+    dock_definepanes();
+    std::atexit(dock_exit);
 }
 
 void dock_makefonts() {
@@ -770,6 +1106,92 @@ void dock_makefonts() {
 void dock_exit() {
     for (HFONT& f : fonts)
         if (f) DeleteObject(f), f = nullptr;
+    HHOOK* hooks[2] = {&cbthook, &keyhook};
+    for (HHOOK* h : hooks)
+        if (*h) UnhookWindowsHookEx(*h), *h = nullptr;
+}
+
+int dock_contextmenu(HWND w, const DockMenuRequest* q) {
+    DockPane* p = paneof(w);
+    if (!p || !q || devpreviewprocess()) return 0;
+    p->context = q->context;
+    HMENU bar = loaddockermenu();
+    HMENU m = bar ? GetSubMenu(bar, 0) : nullptr;
+    if (!m) {
+        if (bar) DestroyMenu(bar);
+        return 0;
+    }
+    if (p->flags & PF_NOHIDEITEM) DeleteMenu(m, DC_CAPTION, MF_BYCOMMAND);
+    if (p->flags & PF_NOABOVEITEM) DeleteMenu(m, DC_ABOVESESSION, MF_BYCOMMAND);
+    POINT at;
+    RECT r;
+    if (q->keyboard && GetWindowRect(w, &r)) at = {r.left, r.top};
+    else GetCursorPos(&at);
+    UINT flags = TPM_RIGHTBUTTON;
+    SendMessageW(w, DM_MENUFLAGS, WPARAM(&flags), LPARAM(m));
+    setupmenu(w, p, m);
+    // the choice comes back here: the pane's own command numbers may mean other things
+    UINT chosen = UINT(TrackPopupMenu(m, flags | TPM_RETURNCMD, at.x, at.y, 0, w, nullptr));
+    DestroyMenu(bar);
+    if (chosen >= DC_DOCKABLE && chosen <= DC_UNDOCK) SendMessageW(w, WM_COMMAND, chosen, 0);
+    else if (chosen) SendMessageW(w, WM_SYSCOMMAND, chosen, 0);
+    return 1;
+}
+
+int dock_addmenuitems(HWND w, HMENU menu) {
+    DockPane* p = paneof(w);
+    HMENU bar = p && menu ? loaddockermenu() : nullptr;
+    HMENU m = bar ? GetSubMenu(bar, 0) : nullptr;
+    int added = 0;
+    bool past = false;   // the pane part follows the submenu's separator
+    for (int i = 0, n = m ? GetMenuItemCount(m) : 0; i < n; i++) {
+        UINT id = GetMenuItemID(m, i);
+        if (!past) {
+            past = GetMenuState(m, UINT(i), MF_BYPOSITION) & MF_SEPARATOR;
+            continue;
+        }
+        if ((id == DC_CAPTION && (p->flags & PF_NOHIDEITEM)) || (id == DC_ABOVESESSION && (p->flags & PF_NOABOVEITEM)))
+            continue;
+        if (!added) AppendMenuW(menu, MF_SEPARATOR, 0, nullptr), added++;
+        wchar_t text[64];
+        GetMenuStringW(m, UINT(i), text, 64, MF_BYPOSITION);
+        AppendMenuW(menu, MF_STRING, id, text);
+        added++;
+    }
+    if (bar) DestroyMenu(bar);
+    return added;
+}
+
+void dock_removemenuitems(HMENU menu, uint32_t flags) {
+    for (int32_t k = dock_menuitemcount(flags); k > 0 && GetMenuItemCount(menu) > 0; k--)
+        DeleteMenu(menu, UINT(GetMenuItemCount(menu) - 1), MF_BYPOSITION);
+}
+
+bool dock_ctrltab(HWND focus, bool backwards) {
+    for (HWND at = focus; at; at = is_childwindow(at) ? GetParent(at) : nullptr) {
+        DockPane* p = paneof(at);
+        if (!p || !docked(p) || !is_childwindow(at)) continue;
+        if (SendMessageW(at, DM_OWNCTRLTAB, 0, 0)) return false;
+        HWND container = GetParent(at);
+        auto next = reinterpret_cast<HWND>(sendprivate(container, SM_PREVWINDOW, backwards, LPARAM(at)));
+        if (!next || next == container || !IsWindow(next)) return false;
+        SetFocus(next);
+        return true;
+    }
+    return false;
+}
+
+void dock_windowmenu(HWND container, HMENU menu) {
+    for (int i = GetMenuItemCount(menu); i-- > 0;) {
+        UINT id = GetMenuItemID(menu, i);
+        if (id != UINT(-1) && (id < DC_WINDOWLIST || id > DC_WINDOWLISTEND)) break;
+        DeleteMenu(menu, UINT(i), MF_BYPOSITION);
+    }
+    int before = GetMenuItemCount(menu);
+    AppendMenuW(menu, MF_SEPARATOR, DC_WINDOWLIST, nullptr);
+    ListWalk walk{menu, 0};
+    dock_forchildren(container, listpane, &walk);
+    if (!walk.added) DeleteMenu(menu, UINT(before), MF_BYPOSITION);
 }
 
 size_t dock_captiontext(HWND w, wchar_t* out, size_t cap) {
@@ -893,8 +1315,7 @@ LRESULT CALLBACK dock_paneproc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_NCLBUTTONUP:
         if (drawscaption(w, p) && (wp == HTCLOSE || wp == HTMINBUTTON || wp == HTMAXBUTTON)) {
             uint32_t state = splitstate(w, p);
-            bool second = state & 0x20000;
-            bool own = state & (second ? 0x100 : 0x80), sibling = state & (second ? 0x80 : 0x100);
+            bool own = dock_ownside(state), sibling = dock_otherside(state);
             UINT c = wp == HTCLOSE ? SC_CLOSE : wp == HTMINBUTTON ? (own ? SC_RESTORE : SC_MINIMIZE)
                                                                   : (sibling ? SC_RESTORE : SC_MAXIMIZE);
             dock_syscommand(w, c);
@@ -938,6 +1359,44 @@ LRESULT CALLBACK dock_paneproc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_SIZE: {
         LRESULT r = pass();
         layoutclient(w, p);
+        saveplacement(w, p);
+        return r;
+    }
+    case WM_MOVE: {
+        LRESULT r = pass();
+        saveplacement(w, p);
+        return r;
+    }
+    case DM_SAVENOW: saveplacement(w, p); return pass();
+    case DM_SETMENU:
+        if (!lp || !privatemessageallowed()) return pass();
+        p->menu = *reinterpret_cast<HMENU*>(lp);
+        return 0;
+    case WM_NOTIFY: {
+        auto* di = reinterpret_cast<NMTTDISPINFOW*>(lp);
+        auto tip = reinterpret_cast<HWND>(window_prop_get(w, WP_DOCKTIP));
+        if (!di || !tip || di->hdr.hwndFrom != tip || di->hdr.code != TTN_GETDISPINFOW) return pass();
+        tiptext(w, p, int32_t(di->hdr.idFrom), di->szText);
+        di->lpszText = di->szText;
+        return 0;
+    }
+    case WM_NCRBUTTONDOWN:
+        // a right click inside a nested pane is that pane's
+        if (!drawscaption(w, p)) return pass();
+        requestmenu(w, p, false);
+        return 0;
+    case WM_CONTEXTMENU: {
+        if (HWND from = reinterpret_cast<HWND>(wp); from != w && paneof(from)) return pass();
+        LRESULT r = pass();
+        if (!r) requestmenu(w, p, lp == -1);
+        return r;
+    }
+    case DM_MENUREQUEST:
+    case DM_MENUREQUEST2: requestmenu(w, p, false); return 0;
+    case WM_INITMENUPOPUP: {
+        LRESULT r = pass();
+        // the system menu of a docked window is its own
+        if (!(HIWORD(lp) && docked(p))) setupmenu(w, p, reinterpret_cast<HMENU>(wp));
         return r;
     }
     case WM_DESTROY: {
@@ -947,13 +1406,14 @@ LRESULT CALLBACK dock_paneproc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
             sendprivate(parent, SM_REMOVEPANE, 0, LPARAM(w));
             sendprivate(parent, DM_LAYOUT, 0, 0);
         }
+        window_prop_delete(w, WP_DOCKTIP);   // the tooltip window goes with its entry
         LRESULT r = pass();
         detach(w);
         return r;
     }
     default: break;
     }
-    if (!guarded(msg)) return pass();
+    if (!guarded(msg) && msg != DM_SPLITTURNED) return pass();
     // the window's own answer stands; the framework acts when it gives 0
     LRESULT own = pass();
     return own ? own : paneprivate(w, p, msg, wp, lp);
@@ -983,7 +1443,17 @@ LRESULT CALLBACK dockhost_proc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
         LRESULT r = pass();
         auto* pl = reinterpret_cast<DockPlacement*>(lp);
         if (r || !pl) return r;
+        auto pane = reinterpret_cast<HWND>(wp);
+        POINT outline{pl->rect.left, pl->rect.top};
         pl->edge = DE_NOEDGE;
+        if (dock_ismdichild(pane)) {
+            // an MDI child keeps its size where the outline is, and only where its kind may dock
+            if (!(c->flags & 8)) return -1;
+            RECT now;
+            GetWindowRect(pane, &now);
+            pl->rect = {outline.x, outline.y, outline.x + now.right - now.left, outline.y + now.bottom - now.top};
+            return 1;
+        }
         if (!sendprivate(w, SM_HITTEST, wp, lp)) return -1;
         pl->rect = winrect(dock_edgerect(dockrect(pl->rect), pl->edge));
         SendMessageW(reinterpret_cast<HWND>(wp), DM_ADJUSTPREVIEW, WPARAM(pl->edge), LPARAM(&pl->rect));
@@ -996,8 +1466,29 @@ LRESULT CALLBACK dockhost_proc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
         if (lp) sendprivate(w, SM_RELAYOUT, 0, 0);
         return 1;
     case DM_RELATIVES: return c->flags & 2 ? 1 : 0;
-    case 2221:
-        if (lp) c->menu = *reinterpret_cast<HMENU*>(lp);
+    case WM_COMMAND: {
+        UINT id = LOWORD(wp);
+        if (is_childwindow(w) || id < DC_WINDOWLIST || id > DC_WINDOWLISTEND) return pass();
+        DockPane* p = registry;
+        for (UINT n = id - DC_WINDOWLIST; p && n; n--) p = p->next;
+        if (p && *p->slot) SendMessageW(*p->slot, DM_ACTIVATE, 0, 0);
+        return 0;
+    }
+    case DM_FOCUS: {
+        LRESULT r = pass();
+        auto* f = reinterpret_cast<DockFocus*>(lp);
+        if (r || !f) return r;
+        if (!f->menu) f->menu = c->menu;
+        if (wp && !is_childwindow(w)) SendMessageW(w, DM_MENUBAR, 0, LPARAM(f->menu));
+        return 0;
+    }
+    case DM_MENUBAR: {
+        LRESULT r = pass();
+        return r ? r : setmenubar(w, reinterpret_cast<HMENU>(lp));
+    }
+    case DM_SETMENU:
+        if (!lp || !privatemessageallowed()) return pass();
+        c->menu = *reinterpret_cast<HMENU*>(lp);
         return 0;
     case WM_DESTROY: {
         LRESULT r = pass();

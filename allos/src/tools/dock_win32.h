@@ -59,7 +59,7 @@ struct DockCreateParams {
 };
 
 // Window property keys.
-constexpr int32_t WP_DOCKPANE = 14, WP_DOCKCONTAINER = 15, WP_DOCKGUARD = 57, WP_DOCKPANEPROC = 81;
+constexpr int32_t WP_DOCKPANE = 14, WP_DOCKCONTAINER = 15, WP_DOCKTIP = 56, WP_DOCKGUARD = 57, WP_DOCKPANEPROC = 81;
 
 // Messages of panes and containers.
 enum : UINT {
@@ -69,11 +69,34 @@ enum : UINT {
     DM_ADJUSTPREVIEW = 5138, DM_RECREATED = 5139, DM_CONTAINER = 5142, DM_RECREATE = 5143, DM_SPLITTURNED = 3065, DM_USEWINDOW = 5158, DM_KEEPOPEN = 5159,
     DM_CLIENT2 = 5160, DM_DRAGOUTLINE = 5169, DM_RELATIVES = 5171, DM_SETCLIENT = 5172, DM_FLOATPLACE = 5174,
     DM_MENU = 5177, DM_SHOWCAPTION = 5189, DM_DETACH = 5190, DM_SETDOCKABLE = 5191, DM_AFTERSHOW = 5192,
-    DM_REDOCKED = 5193,
+    DM_REDOCKED = 5193, DM_MENUFLAGS = 5140, DM_MINSIZE = 5152, DM_MAXSIZE = 5153, DM_RESTORE = 5154,
+    DM_ADDITEMS = 5155, DM_REMOVEITEMS = 5156, DM_ACTIVATE = 5157, DM_CONTEXTMENU = 5168, DM_NOSAVEPLACE = 5173,
+    DM_STOREFLAGS = 5175, DM_STOREFLAGS2 = 5176, DM_OWNEDGE = 5184, DM_OWNCTRLTAB = 5185, DM_AFTERCOMMAND = 5186,
+    DM_TIPNAME = 5187, DM_CHOOSECONTEXT = 5188, DM_LIMITS = 5200, DM_MENUBAR = 5129, DM_SAVENOW = 13313,
+    DM_MENUREQUEST = 2241, DM_MENUREQUEST2 = 2242, DM_SETMENU = 2221,
+};
+
+// The record of a focus notification (5128).
+struct DockFocus {
+    HWND gaining, losing;
+    HMENU menu;
+};
+// A request for the docker context menu (5168).
+struct DockMenuRequest {
+    int32_t keyboard, flags, context;
+};
+
+// The development panes' keys.
+enum : uint32_t {
+    PANE_DEBUGGER = 0x80000001u, PANE_SISTACK = 0x80000002u, PANE_STATUS = 0x80000004u, PANE_EDITOR = 0x80000008u,
+    PANE_EXPLORER = 0x80000020u, PANE_THREADS = 0x80000100u, PANE_SPY = 0x80000200u, PANE_TOKENPOOL = 0x80000400u,
+    PANE_LANGUAGEBAR = 0x80000800u,
 };
 
 // The docker menu's own commands.
 enum : UINT { DC_DOCKABLE = 62480, DC_ABOVESESSION = 62496, DC_CAPTION = 62512, DC_UNDOCK = 62528 };
+// The window-list items: 63000 + a pane's place in the registry.
+enum : UINT { DC_WINDOWLIST = 63000, DC_WINDOWLISTEND = 63049 };
 
 int dock_define(HWND* slot, const wchar_t* name, DockCreate create, uint32_t key, uint32_t flags, int32_t edge);
 DockPane* dock_register(HWND window, DockCreate create, uint32_t key, uint32_t flags);
@@ -101,6 +124,11 @@ intptr_t dock_forchildren(HWND w, intptr_t (*visit)(HWND child, void* data), voi
 bool dock_ismdichild(HWND w);
 bool is_childwindow(HWND window);
 bool colourbox_subclass(HWND window, int32_t key, int32_t mask, HWND client, HMENU menu, int32_t flags);
+// The development panes registered at start-up, with their names, edges,
+// flags and menus; again only resets their contexts.
+void dock_definepanes();
+// The shell's start: dock_init, the development panes and dock_exit at exit.
+void dock_start();
 void dock_init();
 void dock_makefonts();
 void dock_exit();
@@ -110,8 +138,23 @@ void dock_exit();
 // by whether it is the split's first or second child; a pane in no
 // container gets command as a plain system command.
 int dock_collapse(HWND w, int32_t first, int32_t second, UINT command);
+// The reminder that a docking change lasts only when the session is saved
+// (not again once the user ticked "Do not show this message again").
+void dock_reminder(HWND w);
 // A docker or system command carried out on pane w: 1 when handled.
 int dock_syscommand(HWND w, UINT command);
+// The docker menu at the pane (at its corner for a keyboard request, else
+// at the cursor): 1 when it was shown.
+int dock_contextmenu(HWND w, const DockMenuRequest* q);
+// The docker menu's pane items appended to menu after a separator: their
+// count; removed again from its end.
+int dock_addmenuitems(HWND w, HMENU menu);
+void dock_removemenuitems(HMENU menu, uint32_t flags);
+// Ctrl+Tab with the focus in focus: the next pane of the split that holds
+// the nearest docked pane takes the focus; true when the key is taken.
+bool dock_ctrltab(HWND focus, bool backwards);
+// The window-list part of menu rebuilt from container's panes.
+void dock_windowmenu(HWND container, HMENU menu);
 
 LRESULT CALLBACK dock_paneproc(HWND w, UINT msg, WPARAM wp, LPARAM lp);
 LRESULT CALLBACK dockhost_proc(HWND w, UINT msg, WPARAM wp, LPARAM lp);

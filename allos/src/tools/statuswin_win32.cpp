@@ -9,6 +9,7 @@
 #include "appshell/w3task.h"
 #include "tools/devframe.h"
 #include "tools/devframe_win32.h"
+#include "tools/dock_win32.h"
 #include "tools/dpi.h"
 #include "tools/status.h"
 #include "winshell/wincells.h"
@@ -161,7 +162,7 @@ LRESULT CALLBACK statusproc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
 
 bool exists() { return statuswindow != nullptr; }
 
-void open() { dock_show_status_standin(); }
+void open() { dock_show(nullptr, PANE_STATUS, nullptr); }
 
 void append(const char16_t* text, size_t n, int32_t cls) {
     HWND t = textcontrol(statuswindow);
@@ -213,13 +214,6 @@ HWND status_create(int x, int y, int w, int h, HWND parent, DWORD style) {
     }
     return CreateWindowExW(0, classname, L"Status", style | WS_CLIPCHILDREN, x, y, w, h, parent, nullptr,
                            GetModuleHandleW(nullptr), nullptr);
-}
-
-HWND dock_show_status_standin() {
-    if (statuswindow) return statuswindow;
-    HWND w = status_create(100, 100, 800, 500, nullptr, WS_OVERLAPPEDWINDOW);
-    if (w) ShowWindow(w, SW_SHOWNA);
-    return w;
 }
 
 void statuswin_install() {

@@ -14,6 +14,3 @@ HWND status_create(int x, int y, int w, int h, HWND parent, DWORD style);
 COLORREF status_colour(int cls);
 // Put the window side of the Status output in place.
 void statuswin_install();
-// Stand-in for the docking framework's showing of the Status pane: a
-// floating window at its default place.
-HWND dock_show_status_standin();

@@ -29,6 +29,7 @@
 #include "tools/schemes_win32.h"
 #include "tools/guitools_win32.h"
 #include "tools/kbkeys_win32.h"
+#include "tools/dock_win32.h"
 #include "winshell/selcapture.h"
 #include "winshell/winbox.h"
 #include "winshell/winclass.h"
@@ -160,7 +161,9 @@ int winshell_start() {
     ctlbitmaps_load();
     std::atexit(shellcleanup);
     // The hidden parent window comes when the GUI object system starts.
-    return registerclasses() && registermainclasses() ? 0 : 9;
+    if (!registerclasses() || !registermainclasses()) return 9;
+    dock_start();
+    return 0;
 }
 
 void shellcleanup() {
