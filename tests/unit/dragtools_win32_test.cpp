@@ -471,6 +471,18 @@ TEST_F(ContainerDrags, ALabelDraggedThroughItsFormIsDroppedItemByItem) {
     EXPECT_TRUE(holds(U"60 120≡'F.L'⎕WG'Posn'")) << "the callback left the default move";
 }
 
+// DragDrop's own processing asked for from APL: Y and X are in the target's
+// units, whole or not.
+TEST_F(ContainerDrags, AGivenDropMessageIsReadInTheTargetsUnits) {
+    run(U"'F'⎕WC'Form' ('Coord' 'Prop') ('Posn' 5 5) ('Size' 50 50)");
+    run(U"'F.L'⎕WC'Label' 'drag me' (10 10) (5 20) ('Dragable' 1)");
+    showform("F");
+    run(U"1 ⎕NQ'F' 'DragDrop' 'F.L' 50 25 5 20");
+    EXPECT_TRUE(holds(U"1>|50 25-'F.L'⎕WG'Posn'")) << "half way down and a quarter across the form";
+    EXPECT_EQ(runquiet(U"1 ⎕NQ'F' 'DragDrop' 'F.L' 12.5 30.5 5 20"), 0u) << "a fractional place is no error";
+    EXPECT_TRUE(holds(U"1>|12.5 30.5-'F.L'⎕WG'Posn'"));
+}
+
 TEST_F(ContainerDrags, ALabelInAGroupIsDroppedOnTheGroupInItsUnits) {
     run(U"'F'⎕WC'Form' ('Coord' 'Pixel') ('Posn' 20 20) ('Size' 300 300) ('Event' 'Close' 1)");
     run(U"'F.G'⎕WC'Group' '' (30 30) (200 200) ('Event' 'DragDrop' 'refuse')");

@@ -292,6 +292,8 @@ TEST_F(SheetKeys, TheFilterKeepsCharactersAndMnemonicsFromTheSheet) {
     HWND s = activesheet();
     ASSERT_NE(s, nullptr);
     run(U"'F.S.P1.B'⎕WC'Button' '&Go' (10 10) ('Event' 'Select' 1)");
+    // F4's key code upper-cased is 'S': Alt+F4 must not press it
+    run(U"'F.S.P1.V'⎕WC'Button' '&Save' (40 10) ('Event' 'Select' 1)");
     HWND button = windowof("F.S.P1.B");
     ASSERT_NE(button, nullptr);
     const struct {
@@ -307,6 +309,8 @@ TEST_F(SheetKeys, TheFilterKeepsCharactersAndMnemonicsFromTheSheet) {
         {"Tab", tabs, WM_KEYDOWN, VK_TAB, 0},
         {"Enter", tabs, WM_KEYDOWN, VK_RETURN, 0},
         {"Alt alone", tabs, WM_SYSKEYDOWN, VK_MENU, 0},
+        {"Alt+F4 is no mnemonic (F4 upper-cased would be 's')", tabs, WM_SYSKEYDOWN, VK_F4, 0},
+        {"Alt and a number-pad digit is no mnemonic", tabs, WM_SYSKEYDOWN, VK_NUMPAD7, 0},
         {"Alt+Space", tabs, WM_SYSCHAR, ' ', 1},
         {"Alt+Q: no mnemonic on the page", tabs, WM_SYSCHAR, 'q', 0},
         {"Alt+G at a GUI object: its own keyboard finds it", button, WM_SYSKEYDOWN, 'G', 1},

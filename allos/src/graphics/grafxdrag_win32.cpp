@@ -157,6 +157,9 @@ void drop(int32_t n) {
     RECT b{};
     if (g) GetRgnBox(g, &b);
     OffsetRect(&b, d.x, d.y);
+    // the outline drawn is the box less its last two pixels right and below
+    b.right -= 2;
+    b.bottom -= 2;
     MapWindowPoints(w, nullptr, reinterpret_cast<POINT*>(&b), 2);
     if (drag_postdrop(n, obj, DragBox{b.left, b.top, b.right, b.bottom}) == 0) grafx_dragend(obj, d.x, d.y);
 }

@@ -77,7 +77,9 @@ void dragdrop(int32_t n) {
     }
     W msg = P(rec)[QE_MSG];
     if (!isref(msg) || pocketcount(P(msg)) < 5 || !isref(itemsof(P(msg))[3]) || !isref(itemsof(P(msg))[4])) return;
-    int32_t top = val_int(P(itemsof(P(msg))[3])), left = val_int(P(itemsof(P(msg))[4]));
+    // Y and X are in the target's own units
+    int32_t top, left;
+    if (!gui_pointpixels(n, val_real(P(itemsof(P(msg))[3])), val_real(P(itemsof(P(msg))[4])), &top, &left)) return;
     ProtectedLocal item;
     protpush(&item, si_ref(itemsof(P(msg))[2]));
     int32_t obj = gui_objofitem(&item.pocket);

@@ -173,6 +173,8 @@ void showhandles();
 LRESULT CALLBACK ownerproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
     auto prev = reinterpret_cast<WNDPROC>(window_prop_get(w, WP_OWNERPROC));
     if (!prev) return DefWindowProcW(w, m, wp, lp);
+    // left in a chain another subclass came after: the handles are another window's now
+    if (w != hs.carrier) return CallWindowProcW(prev, w, m, wp, lp);
     int32_t n = hs.owner;
     switch (m) {
     case WM_KILLFOCUS: {
@@ -201,11 +203,15 @@ LRESULT CALLBACK ownerproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
     }
 }
 
-// The carrying window's own procedure back (unless another came after ours).
+// The carrying window's own procedure back.  When another subclass came
+// after ours, ours stays in the chain, passing everything on, and keeps the
+// procedure it passes to.
 void unsubclass(HWND w) {
-    auto prev = reinterpret_cast<WNDPROC>(window_prop_delete(w, WP_OWNERPROC));
-    if (prev && reinterpret_cast<WNDPROC>(GetWindowLongPtrW(w, GWLP_WNDPROC)) == ownerproc)
+    auto prev = reinterpret_cast<WNDPROC>(window_prop_get(w, WP_OWNERPROC));
+    if (prev && reinterpret_cast<WNDPROC>(GetWindowLongPtrW(w, GWLP_WNDPROC)) == ownerproc) {
         SetWindowLongPtrW(w, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(prev));
+        window_prop_delete(w, WP_OWNERPROC);
+    }
 }
 
 bool showing;

@@ -7,7 +7,6 @@
 #include <prsht.h>
 
 #include <cwchar>
-#include <cwctype>
 
 #include "controls/textpropop.h"
 #include "graphics/grafxwin32.h"
@@ -506,18 +505,24 @@ bool psheet_isownedpage(HWND w) {
 }
 
 int psheet_dlgmsgfilter(const MSG* m) {
-    int32_t p = activesheet ? psheet_curpage(win_objectof(activesheet)) : 0;
-    HWND page = p ? windowof(p) : nullptr;
+    // the page is asked for only by the keys that need it, not by every message
+    auto curpage = [] { return activesheet ? psheet_curpage(win_objectof(activesheet)) : 0; };
     switch (m->message) {
-    case WM_SYSKEYDOWN:
-        if (m->wParam == VK_MENU) return 0;
+    case WM_SYSKEYDOWN: {
+        WPARAM k = m->wParam;
+        // only letters and digits are mnemonics: Alt+F4 or a number-pad key is no letter
+        if (!((k >= '0' && k <= '9') || (k >= 'A' && k <= 'Z'))) return 0;
+        int32_t p = curpage();
         // a GUI object's own window finds its mnemonics itself
         if (win_objectof(m->hwnd) || !p) return 1;
-        return int(SendMessageW(page, WM_GUIMNEMONIC, WPARAM(std::towupper(wint_t(m->wParam))), p));
-    case WM_SYSCHAR:
+        return int(SendMessageW(windowof(p), WM_GUIMNEMONIC, k, p));
+    }
+    case WM_SYSCHAR: {
+        int32_t p = curpage();
         if (!p || m->wParam == ' ') return 1;
         // the key-down pressed it already: the character only keeps it from the sheet
         return findmnemonic(p, wchar_t(m->wParam), win_guiancestor(GetFocus())) != 0;
+    }
     case WM_CHAR:
     case WM_SYSKEYUP:
     case WM_IME_STARTCOMPOSITION:
