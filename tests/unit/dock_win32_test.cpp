@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include "reslib_win32.h"
+
 #include "guiwinfixture.h"
 #include "controls/splittree.h"
 #include "tools/dock_win32.h"
@@ -842,6 +844,8 @@ TEST_F(DockPanes, TheWindowListNamesTheContainersPanes) {
 }
 
 TEST_F(DockPanes, TheStatusPaneDocksFloatsAndComesBackWhereItWasLeft) {
+    ASSERT_NE(reslib_built(), nullptr);
+    ResLibraryAs lib(reslib_built());   // the Status window is made only with it
     dock_definepanes();
     DockPane* p = dock_findkey(PANE_STATUS);
     ASSERT_NE(p, nullptr);

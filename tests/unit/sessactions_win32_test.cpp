@@ -88,6 +88,8 @@ TEST_F(SessActionWindows, MenuItemsOfActionsShowTheirKeysAndStates) {
     menu_checkaction(m, 61469, false);
     menu_checkaction(m, 61495, true);  // bound to nothing here
     EXPECT_EQ(std::vector<UINT>({state(0), state(1), state(2), state(3)}), std::vector<UINT>({0u, 0u, 0u, 0u}));
+}
+
 TEST_F(SessActionWindows, AFramedWindowChecksItsCommandWhileItLivesAndTheStatusSwitchItsOwn) {
     uint32_t word = optionword;
     optionword &= ~OW_NOTINTERACTIVE;

@@ -120,6 +120,8 @@ TEST(StatusWindow, OutputReachesTheWindowInItsColoursAndSurvivesReDocking) {
 // A scheme's colours for the three kinds of line and for the background of
 // a window made after it.
 TEST(StatusWindow, LinesAndANewWindowsBackgroundTakeTheSchemesColours) {
+    ASSERT_NE(reslib_built(), nullptr);
+    ResLibraryAs lib(reslib_built());
     StatusServices keep = statussvc;
     statuswin_install();
     bool autowas = status_setautoshow(false), loaded = editorcoloursloaded;
@@ -187,7 +189,7 @@ TEST(StatusWindow, TheContextMenuAndItsCommandsActOnTheText) {
     StatusServices keep = statussvc;
     statuswin_install();
     bool autowas = status_setautoshow(true);
-    HWND w = dock_show_status_standin();
+    HWND w = dock_show(nullptr, PANE_STATUS, nullptr);
     ASSERT_NE(w, nullptr);
     HWND text = GetDlgItem(w, 100);
     statusprint(u"alpha", SC_ERROR);
@@ -248,7 +250,7 @@ TEST(StatusWindow, IsNotMadeWithoutTheResourceLibrary) {
     statuswin_install();
     bool autowas = status_setautoshow(true);
     EXPECT_EQ(status_create(0, 0, 300, 200, nullptr, WS_OVERLAPPEDWINDOW), nullptr);
-    EXPECT_EQ(dock_show_status_standin(), nullptr);
+    EXPECT_EQ(dock_show(nullptr, PANE_STATUS, nullptr), nullptr);
     // output that would open it is lost without harm
     statusprint(u"lost", SC_ERROR);
     EXPECT_EQ(statuswindow, nullptr);

@@ -608,9 +608,10 @@ constexpr HandlerRow rows[] = {
 }  // namespace
 
 int32_t gui_makesession() {
-    W* se = sessionns();
-    if (!se) return 0;
+    if (!sessionns()) return 0;
+    // a new table allocates: the session space's address is read after it
     guitable_ensure();
+    W* se = sessionns();
     if (int32_t n = gui_sessionobj()) return n;
     ProtectedLocal stage, ns;
     protpush(&stage);

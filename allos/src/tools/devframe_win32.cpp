@@ -15,6 +15,7 @@
 #include "guiobj/guicheck.h"
 #include "state/settings.h"
 #include "tools/devframe.h"
+#include "tools/dock_win32.h"
 #include "winshell/winicons.h"
 #include "tools/dpi_win32.h"
 #include "winshell/winapp.h"
@@ -28,13 +29,7 @@ namespace {
 
 constexpr int32_t WP_FRAME = 13;
 constexpr UINT WM_SAVEDRECT = 13312, WM_SAVERECT = 13313, WM_TITLEFREE = 2192, WM_FRAMEDESTROY = 2210,
-               WM_FRAMEENABLE = 2249, WM_FONTQUERY = 5137, WM_FOCUSNOTE = 5128;
-
-// The focus notification's record.
-struct FocusNote {
-    HWND gaining, losing;
-    HMENU menu;
-};
+               WM_FRAMEENABLE = 2249, WM_FONTQUERY = 5137;
 constexpr size_t TITLECAP = 1024, CHILDTITLECAP = 512, SETTINGCAP = 64;
 
 struct Frame {
@@ -196,13 +191,13 @@ LRESULT CALLBACK frameproc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
             reinterpret_cast<NMHDR*>(lp)->code == UINT(PSN_SETACTIVE))
             framedialog = w;
         break;
-    case WM_FOCUSNOTE:
+    case DM_FOCUS:
         // a pointer: read only for the window's own thread's sends
         if ((f->flags & DF_NOACTIVATE) || !privatemessageallowed()) break;
         if (wp == 1) {
             framedialog = w;
         } else if (wp == 0 && framedialog == w) {
-            HWND gaining = lp ? reinterpret_cast<FocusNote*>(lp)->gaining : nullptr;
+            HWND gaining = lp ? reinterpret_cast<DockFocus*>(lp)->gaining : nullptr;
             if (gaining != w && !IsChild(w, gaining)) framedialog = nullptr;
         }
         break;

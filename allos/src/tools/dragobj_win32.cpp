@@ -350,7 +350,10 @@ bool drag_screentoclient(int32_t n, int32_t* x, int32_t* y) {
 }
 
 bool gui_setcursor(int32_t n, int hit) {
-    if (dg.obj) SetCursor(dragcursor(dg.mode));
+    if (dg.obj) {
+        SetCursor(dragcursor(dg.mode));
+        return true;
+    }
     HCURSOR c = locator_cursor();
     if (!c && n) c = win_cursor(n, hit);
     if (c) SetCursor(c);

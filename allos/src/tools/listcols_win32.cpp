@@ -42,6 +42,14 @@ void loadcolumns(HWND list, const char16_t* name) {
     size_t bytes = regreadbinary(path, nullptr, 0);
     int count = int(bytes / 4);
     if (count <= 0 || count > MAXCOLUMNS || regreadbinary(path, v, size_t(count)) != bytes) return;
+    // a stored layout is taken only for the list's own columns, each once
+    HWND header = reinterpret_cast<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0));
+    if (!header || SendMessageW(header, HDM_GETITEMCOUNT, 0, 0) != count) return;
+    uint64_t seen = 0;
+    for (int i = 0; i < count; i++) {
+        if (v[i] < 0 || v[i] >= count || (seen >> v[i] & 1)) return;
+        seen |= uint64_t(1) << v[i];
+    }
     SendMessageW(list, LVM_SETCOLUMNORDERARRAY, WPARAM(count), LPARAM(v));
     layoutpath(name, u"ColumnsWidths", path);
     if (regreadbinary(path, v, size_t(count)) != bytes) return;

@@ -76,7 +76,13 @@ void status_write(const char16_t* text, size_t n, int32_t cls) {
         zolt_statusoutput(text, cls);
         return;
     }
-    if (status_autoshow() && !status_exists() && statussvc.open) statussvc.open();
+    // opening the window may itself report (a settings write that fails): once
+    static bool opening;
+    if (status_autoshow() && !status_exists() && statussvc.open && !opening) {
+        opening = true;
+        statussvc.open();
+        opening = false;
+    }
     if (status_exists()) statussvc.append(text, n, cls);
     if ((cls & SC_ECHO) && (optionword & OW_CONSOLE)) echo(text, n);
 }

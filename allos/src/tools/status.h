@@ -45,8 +45,7 @@ void status_write(const char16_t* text, size_t n, int32_t cls);
 void statusprint(const char16_t* text, int32_t cls);
 // count tabs, each its own piece, then the text through `statusprint`.
 void statusprint_indent(int count, const char16_t* text, int32_t cls);
-// The printf-style reporters (`statusprintf`, class 2, is with the message
-// boxes): the text, cut to 2048 units, through `statusprint` with class 1,
+// The printf-style reporters (and `statusprintf`, class 2): the text, cut to 2048 units, through `statusprint` with class 1,
 // 4 or 34.  A console-style process, or one without the window side, writes
 // the line to standard error instead, as its Status window.
 void status_note(const char* fmt, ...) __attribute__((format(printf, 1, 2)));

@@ -132,7 +132,8 @@ LRESULT CALLBACK statusproc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_MENUCOMMAND:
         if (command(w, GetMenuItemID(reinterpret_cast<HMENU>(lp), int(wp)))) return 0;
         break;
-    case WM_CONTEXTMENU: contextmenu(w); return 0;
+    // answered non-zero: taken here, so the docking framework shows no docker menu
+    case WM_CONTEXTMENU: contextmenu(w); return 1;
     case WM_INITMENUPOPUP:
         if (!HIWORD(lp))
             CheckMenuItem(reinterpret_cast<HMENU>(wp), CMD_AUTOSHOW,
