@@ -189,6 +189,7 @@ TEST(StatusWindow, TheContextMenuAndItsCommandsActOnTheText) {
     StatusServices keep = statussvc;
     statuswin_install();
     bool autowas = status_setautoshow(true);
+    dock_definepanes();   // in any order of the tests
     HWND w = dock_show(nullptr, PANE_STATUS, nullptr);
     ASSERT_NE(w, nullptr);
     HWND text = GetDlgItem(w, 100);
