@@ -599,4 +599,21 @@ TEST_F(GrafxWindows, AnImageDraggedAsItselfCarriesItsPictureAndLeavesNoTrail) {
     expectall({{105, 25, BLUE, "drawn at its new place"}, {25, 25, WHITE, "gone from the old"}});
 }
 
+TEST_F(GrafxWindows, ADragThatLosesTheCaptureEndsWithoutADrop) {
+    run(U"'b'⎕WC'Bitmap'('CBits'(10 10⍴255))");
+    run(U"'F.I'⎕WC'Image'(20 20)('Picture' 'b')('Dragable' 2)");
+    settle();
+    mouse(WM_LBUTTONDOWN, 25, 25);
+    mouse(WM_MOUSEMOVE, 65, 25);
+    expectall({{65, 25, BLUE, "the picture under the mouse"}});
+    ReleaseCapture();   // as when another window takes the mouse
+    settle();
+    expectall({{65, 25, WHITE, "the moving picture taken away"}, {25, 25, BLUE, "still at its place"}});
+    mouse(WM_MOUSEMOVE, 105, 25);
+    mouse(WM_LBUTTONUP, 105, 25);
+    settle();
+    expectall({{105, 25, WHITE, "the drag is over: nothing follows the mouse"}});
+    EXPECT_TRUE(holds(U"20 20≡F.I.Points")) << "not dropped";
+}
+
 }  // namespace

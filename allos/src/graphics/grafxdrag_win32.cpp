@@ -147,11 +147,12 @@ void outline(const POINT* to = nullptr) {
 // its own parent moves it.
 void drop(int32_t n) {
     outline();
-    ReleaseCapture();
     int32_t obj = drag.obj;
     HWND w = drag.window;
     POINT d = drag.moved;
+    // forgotten before the capture goes: its loss is no lost drag then
     drag = Drag{};
+    ReleaseCapture();
     if (!guiobj_at(obj) || (d.x == 0 && d.y == 0)) return;
     HRGN g = grafx_region(obj);
     RECT b{};
@@ -169,6 +170,13 @@ void drop(int32_t n) {
 bool grafx_dragmessage(int32_t n, HWND w, UINT m, LPARAM lp) {
     POINT p{int16_t(LOWORD(lp)), int16_t(HIWORD(lp))};
     if (drag.obj && drag.window == w) {
+        // the capture taken by another window, or the window going: the
+        // figure (and a picture's kept background) goes, and nothing drops
+        if ((m == WM_CAPTURECHANGED && reinterpret_cast<HWND>(lp) != w) || m == WM_DESTROY) {
+            outline();
+            drag = Drag{};
+            return false;
+        }
         if (m == WM_MOUSEMOVE) {
             POINT to{p.x - drag.start.x, p.y - drag.start.y};
             if (pic.under) {
