@@ -77,14 +77,15 @@ void dragdrop(int32_t n) {
     }
     W msg = P(rec)[QE_MSG];
     if (!isref(msg) || pocketcount(P(msg)) < 5 || !isref(itemsof(P(msg))[3]) || !isref(itemsof(P(msg))[4])) return;
-    // Y and X are in the target's own units
-    int32_t top, left;
-    if (!gui_pointpixels(n, val_real(P(itemsof(P(msg))[3])), val_real(P(itemsof(P(msg))[4])), &top, &left)) return;
+    // Y and X are in the target's own units; read before the object's name
+    // is looked up, which may allocate and move the message
+    double y = val_real(P(itemsof(P(msg))[3])), x = val_real(P(itemsof(P(msg))[4]));
     ProtectedLocal item;
     protpush(&item, si_ref(itemsof(P(msg))[2]));
     int32_t obj = gui_objofitem(&item.pocket);
     protdrop(&item);
-    guisvc.dragdrop(n, obj, top, left);
+    int32_t top, left;
+    if (gui_pointpixels(n, y, x, &top, &left)) guisvc.dragdrop(n, obj, top, left);
 }
 
 
