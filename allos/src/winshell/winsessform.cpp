@@ -12,20 +12,19 @@
 #include "appshell/sesscmd.h"
 #include "appshell/sessform.h"
 #include "appshell/w3task.h"
-#include "format/utf.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guidqmark.h"
 #include "guiobj/guievents.h"
 #include "guiobj/guinow.h"
 #include "guiobj/guiqueue.h"
 #include "guiobj/guitable.h"
-#include "session/recentws.h"
 #include "state/aplerror.h"
 #include "state/settings.h"
 #include "session/sesslog.h"
 #include "session/sessstart.h"
 #include "session/sesstext.h"
 #include "sysfns/host.h"
+#include "tools/recentws_win32.h"
 #include "winshell/wincells.h"
 #include "winshell/wincontrols.h"
 #include "winshell/wincreate.h"
@@ -64,7 +63,7 @@ bool commandmessage(HWND w, UINT m, WPARAM wp, LPARAM lp) {
         return false;
     }
     if (command >= SFC_RECENTFIRST && command <= SFC_RECENTLAST) {
-        recentwsload_standin(command - SFC_RECENTFIRST);
+        recentws_open(command);
         return false;
     }
     // an accelerator's interrupt means nothing in a process without a session
@@ -223,10 +222,16 @@ bool sessformmessage(HWND w, UINT m, WPARAM wp, LPARAM lp, LRESULT* res) {
         return true;
     }
     case WM_INITMENUPOPUP:
-        // not the window menu
-        if (!HIWORD(lp) && sessionwindow) menuupdate(sessionwindow, reinterpret_cast<HMENU>(wp), findmenuitem);
+        // not the window menu; the recent workspaces first, so that the
+        // menu's rules enable or grey them with the rest
+        if (HIWORD(lp)) return false;
+        recentws_menu(reinterpret_cast<HMENU>(wp));
+        if (sessionwindow) menuupdate(sessionwindow, reinterpret_cast<HMENU>(wp), findmenuitem);
         return false;
     case WM_MENUSELECT:
+        // the menu closes
+        if (!lp && HIWORD(wp) == 0xFFFF) recentws_unmenu();
+        [[fallthrough]];
     case WM_ENTERIDLE:
         if (int32_t n = sessionobject()) winmenu_message(n, w, m, wp, lp, res);
         return false;
@@ -335,15 +340,4 @@ void startfailbox(const char* text) {
     wchar_t wide[1200];
     if (!MultiByteToWideChar(CP_UTF8, 0, text, -1, wide, int(std::size(wide)))) wide[0] = 0;
     startuperrorbox(wide);
-}
-
-// ---- stand-ins -------------------------------------------------------------------------
-
-void recentwsload_standin(int entry) {
-    recentws_load();
-    const char16_t* name = recentws_name(entry);
-    if (!name) return;
-    char32_t wide[RECENTWSCAP];
-    wide[wtochar32(wide, UW(RECENTWSCAP - 1), name)] = 0;
-    postsessioncommand(SC_WSLOAD, wide);
 }

@@ -41,7 +41,3 @@ int sessionendrun(uint32_t code);
 void sessionrects(bool store);
 // The start-up failure's report in a box (the session form hidden).
 void startfailbox(const char* text);
-
-// ---- stand-ins for the neighbours that come later ----------------------------
-// The File menu's recent workspace entry: loaded.
-void recentwsload_standin(int entry);
