@@ -1,3 +1,5 @@
+// for the system check-mark bitmap
+#define OEMRESOURCE
 #include "tools/dock_win32.h"
 
 #include <commctrl.h>
@@ -16,6 +18,8 @@
 #include "tools/statuswin_win32.h"
 #include "winshell/winapp.h"
 #include "winshell/winbox.h"
+#include "winshell/wincells.h"
+#include "winshell/wincreate.h"
 #include "winshell/winicons.h"
 #include "winshell/winprops.h"
 #include "winshell/winsession.h"
@@ -232,6 +236,30 @@ void sendtree(HWND w, UINT msg) {
         w, [](HWND c, LPARAM m) { return SendMessageW(c, UINT(m), 0, 0), TRUE; }, LPARAM(msg));
 }
 
+// Focus notifications up the chain from start, until a window answers.
+void notifyfocus(HWND start, WPARAM gained, DockFocus* rec) {
+    for (HWND at = start; at && GetWindowThreadProcessId(at, nullptr) == GetCurrentThreadId();
+         at = is_childwindow(at) ? GetParent(at) : nullptr)
+        if (sendprivate(at, DM_FOCUS, gained, LPARAM(rec))) return;
+}
+
+// The focus moving from losing to gaining, told to both chains: the
+// gaining one first, so that its menu is the one the frame shows.
+void announcefocus(HWND gaining, HWND losing) {
+    DockFocus f{gaining, losing, nullptr};
+    notifyfocus(gaining, 1, &f);
+    f.menu = nullptr;
+    notifyfocus(losing, 0, &f);
+}
+
+// The frame menus again after a menu changed: the focus window's chain
+// tells its frame which menu to show.
+void refreshmenus() {
+    HWND focus = GetFocus();
+    DockFocus f{focus, nullptr, nullptr};
+    notifyfocus(focus, 1, &f);
+}
+
 // The pane's saved floating placement, with its maximised or minimised
 // state as the placement's style word: false when none was saved.
 bool savedplacement(const DockPane* p, DockPlacement* pl) {
@@ -411,6 +439,11 @@ HWND place(HWND cur, HWND container, DockPlacement* pl, DockPane* rec, bool inse
     if (!kept) {
         dock_attach(w, rec);
         if (cur) {
+            // the old window's chain loses the focus, the new one's gains it
+            DockFocus f{w, cur, nullptr};
+            notifyfocus(cur, 0, &f);
+            f.menu = nullptr;
+            notifyfocus(w, 1, &f);
             SendMessageW(w, DM_RECREATED, WPARAM(cur), LPARAM(w));
             closepane(cur, rec->context);
         }
@@ -627,13 +660,6 @@ void requestmenu(HWND w, DockPane* p, bool keyboard) {
     SendMessageW(w, DM_CONTEXTMENU, 0, LPARAM(&q));
 }
 
-// Focus notifications up the chain from start, until a window answers.
-void notifyfocus(HWND start, WPARAM gained, DockFocus* rec) {
-    for (HWND at = start; at && GetWindowThreadProcessId(at, nullptr) == GetCurrentThreadId();
-         at = is_childwindow(at) ? GetParent(at) : nullptr)
-        if (SendMessageW(at, DM_FOCUS, gained, LPARAM(rec))) return;
-}
-
 // A top-level window's menu bar becomes menu when it differs; a pane
 // without a menu leaves the bar as it is.
 LRESULT setmenubar(HWND w, HMENU menu) {
@@ -690,6 +716,9 @@ LRESULT paneprivate(HWND w, DockPane* p, UINT msg, WPARAM wp, LPARAM lp) {
         maketips(w, p);
         return 1;
     case DM_BEFORESHOW:
+        // the pane's own commands in its system menu, once
+        if (GetWindowLongPtrW(w, GWL_STYLE) & WS_SYSMENU)
+            if (HMENU sys = GetSystemMenu(w, FALSE); sys && !hasdockeritems(sys)) dock_addmenuitems(w, sys);
         if (docked(p) && is_childwindow(w)) {
             sendlimits(w, p);
             maketips(w, p);
@@ -749,6 +778,113 @@ struct CommandGuard {
         if (!entered) window_prop_delete(w, WP_DOCKGUARD);
     }
 };
+
+// The window that owns the frame's menu bar above container: from the
+// focus up to its top-level window, the first whose menu that bar is; null
+// when there is none or it is the container itself.
+HWND menuowner(HWND container) {
+    HMENU bar = GetMenu(GetAncestor(container, GA_ROOT));
+    if (!bar) return nullptr;
+    for (HWND at = GetFocus(); at; at = is_childwindow(at) ? GetParent(at) : nullptr)
+        if (reinterpret_cast<HMENU>(sendprivate(at, DM_MENU, 0, 0)) == bar) return at == container ? nullptr : at;
+    return nullptr;
+}
+
+// Set while a menu message is forwarded: a pane that hands it on to its
+// parent does not get it back.
+bool forwarding;
+
+LRESULT forwardmenu(HWND owner, UINT msg, WPARAM wp, LPARAM lp) {
+    forwarding = true;
+    LRESULT r = SendMessageW(owner, msg, wp, lp);
+    forwarding = false;
+    return r;
+}
+
+bool windowlistid(UINT id) { return id >= DC_WINDOWLIST && id <= DC_WINDOWLISTEND; }
+
+// The pane an owner-drawn window-list item shows (its item data), or null.
+HWND listedpane(ULONG_PTR data) {
+    auto w = reinterpret_cast<HWND>(data);
+    return w && IsWindow(w) && paneof(w) ? w : nullptr;
+}
+
+// An owner-drawn item's text in the session's APL font on dc: its size.
+SIZE listtext(HDC dc, HWND pane, wchar_t* text, int cap) {
+    GetWindowTextW(pane, text, cap);
+    SIZE z{};
+    GetTextExtentPoint32W(dc, text, int(wcslen(text)), &z);
+    return z;
+}
+
+bool measurelisted(HWND w, MEASUREITEMSTRUCT* mi) {
+    HWND pane = mi && mi->CtlType == ODT_MENU && windowlistid(mi->itemID) ? listedpane(mi->itemData) : nullptr;
+    if (!pane) return false;
+    HDC dc = GetDC(w);
+    HGDIOBJ was = aplfonts[0] ? SelectObject(dc, aplfonts[0]) : nullptr;
+    wchar_t text[256];
+    SIZE z = listtext(dc, pane, text, 256);
+    if (was) SelectObject(dc, was);
+    ReleaseDC(w, dc);
+    mi->itemWidth = UINT(z.cx + 24);
+    mi->itemHeight = UINT(z.cy);
+    return true;
+}
+
+// The item in the highlight colours when selected, else the menu's; its
+// text from dpi(20) pixels, the check mark a quarter of its width in.
+bool drawlisted(const DRAWITEMSTRUCT* di) {
+    HWND pane = di && di->CtlType == ODT_MENU && windowlistid(di->itemID) ? listedpane(di->itemData) : nullptr;
+    if (!pane) return false;
+    bool selected = di->itemState & ODS_SELECTED;
+    HDC dc = di->hDC;
+    RECT r = di->rcItem;
+    COLORREF back = GetSysColor(selected ? COLOR_HIGHLIGHT : COLOR_MENU);
+    COLORREF ink = GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT);
+    FillRect(dc, &r, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_MENU));
+    HGDIOBJ was = aplfonts[0] ? SelectObject(dc, aplfonts[0]) : nullptr;
+    wchar_t text[256];
+    listtext(dc, pane, text, 256);
+    int oldmode = SetBkMode(dc, TRANSPARENT);
+    COLORREF oldink = SetTextColor(dc, ink), oldback = SetBkColor(dc, back);
+    RECT t = r;
+    t.left += dpi_scale(20);
+    DrawTextW(dc, text, -1, &t, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    if (di->itemState & ODS_CHECKED)
+        if (HBITMAP check = LoadBitmapW(nullptr, MAKEINTRESOURCEW(OBM_CHECK))) {
+            BITMAP bm{};
+            GetObjectW(check, sizeof bm, &bm);
+            HDC mem = CreateCompatibleDC(dc);
+            HGDIOBJ old = SelectObject(mem, check);
+            // a monochrome mark: its set bits take the background, its clear ones the ink
+            BitBlt(dc, r.left + bm.bmWidth / 4, r.top + (r.bottom - r.top - bm.bmHeight) / 2, bm.bmWidth, bm.bmHeight,
+                   mem, 0, 0, SRCCOPY);
+            SelectObject(mem, old);
+            DeleteDC(mem);
+            DeleteObject(check);
+        }
+    SetBkColor(dc, oldback);
+    SetTextColor(dc, oldink);
+    SetBkMode(dc, oldmode);
+    if (was) SelectObject(dc, was);
+    return true;
+}
+
+// Alt+=: the docker menu of the pane that holds the focus, asked for by
+// post so that it opens once the menu bar's loop has ended.
+bool keyboardmenu() {
+    HWND at = GetFocus();
+    while (at && !paneof(at)) at = is_childwindow(at) ? GetParent(at) : nullptr;
+    if (!at) return false;
+    auto* q = static_cast<DockMenuRequest*>(malloc(sizeof(DockMenuRequest)));
+    if (!q) return false;
+    *q = {1, int32_t(paneof(at)->flags), -1};
+    uintptr_t number = requestadd(RQ_DOCKMENU, q);
+    if (number && PostMessageW(at, DM_CONTEXTMENU, 0, LPARAM(number))) return true;
+    if (number) requesttake(RQ_DOCKMENU, number);
+    free(q);
+    return false;
+}
 
 }  // namespace
 
@@ -975,13 +1111,11 @@ bool colourbox_subclass(HWND w, int32_t key, int32_t mask, HWND client, HMENU me
 namespace {
 
 // Focus tracking: the gaining window's chain hears it, then the losing one's.
+// No window is activated while an object's window is being made: the
+// object's code shows and activates it when it is complete.
 LRESULT CALLBACK cbtproc(int code, WPARAM wp, LPARAM lp) {
-    if (code == HCBT_SETFOCUS) {
-        DockFocus f{reinterpret_cast<HWND>(wp), reinterpret_cast<HWND>(lp), nullptr};
-        notifyfocus(f.gaining, 1, &f);
-        f.menu = nullptr;
-        notifyfocus(f.losing, 0, &f);
-    }
+    if (code == HCBT_SETFOCUS) announcefocus(reinterpret_cast<HWND>(wp), reinterpret_cast<HWND>(lp));
+    if (code == HCBT_ACTIVATE && win_creatingwindow()) return 1;
     return CallNextHookEx(cbthook, code, wp, lp);
 }
 
@@ -1284,6 +1418,14 @@ LRESULT CALLBACK dock_paneproc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
     DockPane* p = paneof(w);
     WNDPROC old = oldpaneproc(w);
     auto pass = [&] { return old ? CallWindowProcW(old, w, msg, wp, lp) : DefWindowProcW(w, msg, wp, lp); };
+    if (p && msg == DM_CONTEXTMENU && dispatchingpost(w, msg)) {
+        // a posted request carries the number of its record
+        auto* q = static_cast<DockMenuRequest*>(requesttake(RQ_DOCKMENU, uintptr_t(lp)));
+        if (!q) return pass();
+        DockMenuRequest copy = *q;
+        free(q);
+        return sendprivate(w, DM_CONTEXTMENU, 0, LPARAM(&copy));
+    }
     if (!p || refused(msg)) return pass();
     switch (msg) {
     case WM_NCCALCSIZE: {
@@ -1371,7 +1513,15 @@ LRESULT CALLBACK dock_paneproc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
     case DM_SETMENU:
         if (!lp || !privatemessageallowed()) return pass();
         p->menu = *reinterpret_cast<HMENU*>(lp);
+        refreshmenus();
         return 0;
+    case WM_MOUSEACTIVATE: {
+        // a click into the pane shows its menu before the focus moves; a
+        // nested pane's own notice comes last, after its outer pane's
+        LRESULT r = pass();
+        announcefocus(w, GetFocus());
+        return r;
+    }
     case WM_NOTIFY: {
         auto* di = reinterpret_cast<NMTTDISPINFOW*>(lp);
         auto tip = reinterpret_cast<HWND>(window_prop_get(w, WP_DOCKTIP));
@@ -1468,12 +1618,36 @@ LRESULT CALLBACK dockhost_proc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
     case DM_RELATIVES: return c->flags & 2 ? 1 : 0;
     case WM_COMMAND: {
         UINT id = LOWORD(wp);
-        if (is_childwindow(w) || id < DC_WINDOWLIST || id > DC_WINDOWLISTEND) return pass();
-        DockPane* p = registry;
-        for (UINT n = id - DC_WINDOWLIST; p && n; n--) p = p->next;
-        if (p && *p->slot) SendMessageW(*p->slot, DM_ACTIVATE, 0, 0);
-        return 0;
+        if (!is_childwindow(w) && windowlistid(id)) {
+            DockPane* p = registry;
+            for (UINT n = id - DC_WINDOWLIST; p && n; n--) p = p->next;
+            if (p && *p->slot) sendprivate(*p->slot, DM_ACTIVATE, 0, 0);
+            return 0;
+        }
+        // a menu or accelerator command outside the docker's own range is the
+        // menu bar's owner's
+        HWND owner = !lp && !forwarding && (id < 62490 || id > 62744) ? menuowner(w) : nullptr;
+        return owner ? forwardmenu(owner, msg, wp, lp) : pass();
     }
+    case WM_INITMENUPOPUP:
+    case WM_MENUSELECT:
+    case WM_ENTERIDLE: {
+        HWND owner = forwarding || (msg == WM_INITMENUPOPUP && paneof(w)) ? nullptr : menuowner(w);
+        return owner ? forwardmenu(owner, msg, wp, lp) : pass();
+    }
+    case WM_MEASUREITEM: return measurelisted(w, reinterpret_cast<MEASUREITEMSTRUCT*>(lp)) ? TRUE : pass();
+    case WM_DRAWITEM: return drawlisted(reinterpret_cast<const DRAWITEMSTRUCT*>(lp)) ? TRUE : pass();
+    case WM_MENUCHAR:
+        if (LOWORD(wp) == L'=' && keyboardmenu()) return MAKELRESULT(0, MNC_CLOSE);
+        return pass();
+    case WM_ACTIVATEAPP:
+        // leaving the application: the focused pane's caption no longer shows the focus
+        if (!wp)
+            if (HWND focus = GetFocus()) {
+                DockFocus f{nullptr, focus, nullptr};
+                notifyfocus(focus, 0, &f);
+            }
+        return pass();
     case DM_FOCUS: {
         LRESULT r = pass();
         auto* f = reinterpret_cast<DockFocus*>(lp);
@@ -1489,6 +1663,7 @@ LRESULT CALLBACK dockhost_proc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
     case DM_SETMENU:
         if (!lp || !privatemessageallowed()) return pass();
         c->menu = *reinterpret_cast<HMENU*>(lp);
+        refreshmenus();
         return 0;
     case WM_DESTROY: {
         LRESULT r = pass();
