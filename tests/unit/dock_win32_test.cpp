@@ -498,7 +498,7 @@ TEST_F(DockPanes, ACaptionTooLongEndsInDots) {
 // The messages a container heard after the framework's: recorded, then passed on.
 std::vector<Heard> toldcontainer;
 LRESULT CALLBACK recordingcontainer(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
-    if (msg == SM_PANEMIN || msg == SM_PANEMAX) toldcontainer.push_back({msg, wp, lp, w});
+    if (msg == SM_PANEMIN || msg == SM_PANEMAX || msg == SM_PANESIZE) toldcontainer.push_back({msg, wp, lp, w});
     return CallWindowProcW(reinterpret_cast<WNDPROC>(GetPropW(w, L"QuorelTestKept")), w, msg, wp, lp);
 }
 void recordcontainer(HWND f) {
@@ -1090,6 +1090,11 @@ TEST_F(DockPanes, FocusMenuCommandsReachThePaneThatOwnsTheMenuBar) {
     EXPECT_EQ(GetMenu(f), second);
     SendMessageW(m.a, DM_SETMENU, 0, LPARAM(&m.panemenu));
     EXPECT_EQ(GetMenu(f), m.panemenu);
+    // a menu changed behind the framework's back shows when the frame menus are refreshed
+    dock_findkey(0x80002300u)->menu = second;
+    EXPECT_EQ(SendMessageW(m.a, DM_FRAMEMENUS, 0, 0), 1);
+    EXPECT_EQ(GetMenu(f), second);
+    SendMessageW(m.a, DM_SETMENU, 0, LPARAM(&m.panemenu));
     listen = {WM_COMMAND, WM_MENUSELECT, WM_ENTERIDLE, WM_INITMENUPOPUP};
     HWND control = CreateWindowExW(0, L"STATIC", L"", WS_CHILD, 0, 0, 10, 10, f, nullptr, nullptr, nullptr);
     struct {
@@ -1253,6 +1258,69 @@ TEST_F(DockPanes, FocusNoWindowIsActivatedWhileAnObjectsWindowIsMade) {
         EXPECT_EQ(GetFocus() == w, r.creating) << r.name << ": the focus stays in the pane";
         DestroyWindow(popup);
     }
+    DestroyWindow(w);
+}
+
+
+TEST_F(DockPanes, PanesAnswerForTheirCaptionTheirMenuAndTheirContainer) {
+    HWND f = container("F", 0xFFFFFFFFu);
+    recordcontainer(f);
+    int32_t t = GetSystemMetrics(SM_CYCAPTION);
+    // the caption's share of the frame, on its side
+    struct {
+        const char* name;
+        int32_t edge;
+        uint32_t more;   // flags added
+        const char* grown;
+    } rows[] = {{"top", 3, 0, "0 -T 100 100"},
+                {"left", 6, 0, "-T 0 100 100"},
+                {"bottom", 9, PF_FARCAPTION, "0 0 100 100+T"},
+                {"right", 12, PF_FARCAPTION, "0 0 100+T 100"},
+                {"hidden", 3, PF_HIDECAPTION, "0 0 100 100"}};
+    uint32_t key = 0x80002500u;
+    for (auto& r : rows) {
+        HWND w = dockedpane(f, L"Shared", ++key, r.edge);
+        ASSERT_NE(w, nullptr) << r.name;
+        dock_findkey(key)->flags |= r.more;
+        RECT rc{0, 0, 100, 100};
+        EXPECT_EQ(SendMessageW(w, DM_CAPTIONSHARE, 0, LPARAM(&rc)), 1) << r.name << ": docked";
+        std::string want = r.grown;
+        for (size_t at; (at = want.find("100+T")) != std::string::npos;) want.replace(at, 5, std::to_string(100 + t));
+        for (size_t at; (at = want.find('T')) != std::string::npos;) want.replace(at, 1, std::to_string(t));
+        EXPECT_EQ(text(rc), want) << r.name;
+        DestroyWindow(w);
+    }
+    HWND loose = floatingpane(L"Loose", ++key);
+    ASSERT_NE(loose, nullptr);
+    RECT rc{0, 0, 100, 100};
+    EXPECT_EQ(SendMessageW(loose, DM_CAPTIONSHARE, 0, LPARAM(&rc)), 0) << "floating";
+    EXPECT_EQ(text(rc), "0 0 100 100");
+    EXPECT_EQ(SendMessageW(loose, DM_FRAMEMENUS, 0, 0), 0) << "floating";
+    EXPECT_EQ(SendMessageW(loose, DM_TOCONTAINER, 5, 6), 0) << "no container";
+    DestroyWindow(loose);
+    // which pane has a menu; a request handed to the container
+    HWND w = dockedpane(f, L"Asked", ++key, 9);
+    ASSERT_NE(w, nullptr);
+    DockPane* p = dock_findkey(key);
+    HMENU mine = CreateMenu(), other = CreateMenu();
+    p->menu = mine;
+    HWND found = nullptr;
+    EXPECT_EQ(SendMessageW(w, DM_PANEOFMENU, WPARAM(other), LPARAM(&found)), 1);
+    EXPECT_EQ(found, nullptr) << "another menu";
+    EXPECT_EQ(SendMessageW(w, DM_PANEOFMENU, WPARAM(mine), LPARAM(&found)), 1);
+    EXPECT_EQ(found, w);
+    p->menu = nullptr;
+    DestroyMenu(mine);
+    DestroyMenu(other);
+    toldcontainer.clear();
+    SendMessageW(w, DM_TOCONTAINER, 7, 8);
+    ASSERT_EQ(told(SM_PANESIZE, HWND(7)), 8) << "passed on as it came";
+    // the split's collapse tells the pane to redraw its buttons, from its state now
+    SendMessageW(w, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+    p->state = 0;
+    EXPECT_EQ(SendMessageW(w, DM_BUTTONS, 0, 0), 1);
+    EXPECT_NE(dock_otherside(uint32_t(p->state)), 0u) << "maximised";
+    SendMessageW(w, WM_SYSCOMMAND, SC_RESTORE, 0);
     DestroyWindow(w);
 }
 

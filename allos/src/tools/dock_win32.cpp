@@ -695,8 +695,13 @@ LRESULT paneprivate(HWND w, DockPane* p, UINT msg, WPARAM wp, LPARAM lp) {
     }
     case DM_LAYOUT: layoutclient(w, p); return 1;
     case DM_PAINTCAPTION:
+    case DM_BUTTONS:
         if (drawscaption(w, p)) paintcaption(w, p);
         return 1;
+    case DM_PANEOFMENU:
+        if (lp && reinterpret_cast<HMENU>(wp) == p->menu) *reinterpret_cast<HWND*>(lp) = w;
+        return 1;
+    case DM_TOCONTAINER: return docked(p) && is_childwindow(w) ? sendprivate(GetParent(w), SM_PANESIZE, wp, lp) : 0;
     case DM_CONTAINER: return docked(p) ? LRESULT(GetParent(w)) : 0;
     case DM_SETCLIENT:
         p->client = reinterpret_cast<HWND>(wp);
@@ -739,6 +744,10 @@ LRESULT paneprivate(HWND w, DockPane* p, UINT msg, WPARAM wp, LPARAM lp) {
         if ((p->flags & PF_NOMENU) || !lp) return 0;
         return dock_contextmenu(w, reinterpret_cast<const DockMenuRequest*>(lp));
     case DM_RESTORE: {
+        if ((p->flags & PF_MDICHILD) && IsIconic(w)) {
+            SendMessageW(GetParent(w), WM_MDIRESTORE, WPARAM(w), 0);
+            return 0;
+        }
         uint32_t state = splitstate(w, p);
         uint32_t own = dock_ownside(state);
         if (own) dock_collapse(w, 0, 0, SC_RESTORE);
@@ -1515,6 +1524,21 @@ LRESULT CALLBACK dock_paneproc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
         p->menu = *reinterpret_cast<HMENU*>(lp);
         refreshmenus();
         return 0;
+    case DM_CAPTIONSHARE: {
+        auto* r = reinterpret_cast<RECT*>(lp);
+        if (!r || !privatemessageallowed()) return pass();
+        if (drawscaption(w, p)) {
+            // the caption's side and thickness, as the client area loses them
+            DockRect unit = dock_lesscaption({0, 0, 0, 0}, p->flags, thickness(p));
+            r->left -= unit.left, r->top -= unit.top, r->right -= unit.right, r->bottom -= unit.bottom;
+        }
+        return docked(p) && is_childwindow(w);
+    }
+    case DM_FRAMEMENUS: {
+        bool isdocked = docked(p) && is_childwindow(w);
+        if (isdocked) refreshmenus();
+        return isdocked;
+    }
     case WM_MOUSEACTIVATE: {
         // a click into the pane shows its menu before the focus moves; a
         // nested pane's own notice comes last, after its outer pane's
@@ -1563,7 +1587,7 @@ LRESULT CALLBACK dock_paneproc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
     }
     default: break;
     }
-    if (!guarded(msg) && msg != DM_SPLITTURNED) return pass();
+    if (!guarded(msg) && msg != DM_SPLITTURNED && msg != DM_BUTTONS) return pass();
     // the window's own answer stands; the framework acts when it gives 0
     LRESULT own = pass();
     return own ? own : paneprivate(w, p, msg, wp, lp);
