@@ -53,6 +53,7 @@ struct Answers {
     const wchar_t* tipname;   // the name part of the caption's tooltips
     bool ownctrltab;
     wchar_t menuchoice;       // the mnemonic typed into the docker menu
+    bool clientedge;          // new windows have WS_EX_CLIENTEDGE
 } answers;
 // The docker menu's items as it was about to show: (text, id; 0 for a separator).
 std::vector<std::pair<std::wstring, UINT>> dockeritems;
@@ -114,7 +115,7 @@ HWND createtestpane(uint32_t, const DockCreateParams* p) {
     (void)cls;
     bool chosen = p->width == DOCK_DEFAULTPOS;
     created = {p->x, p->y, p->x + p->width, p->y + p->height};
-    return CreateWindowExW(0, L"QuorelTestPane", L"Pane", p->style, chosen ? CW_USEDEFAULT : p->x,
+    return CreateWindowExW(answers.clientedge ? WS_EX_CLIENTEDGE : 0, L"QuorelTestPane", L"Pane", p->style, chosen ? CW_USEDEFAULT : p->x,
                            chosen ? CW_USEDEFAULT : p->y, chosen ? CW_USEDEFAULT : p->width,
                            chosen ? CW_USEDEFAULT : p->height, p->parent, nullptr, GetModuleHandleW(nullptr), nullptr);
 }
@@ -1322,6 +1323,58 @@ TEST_F(DockPanes, PanesAnswerForTheirCaptionTheirMenuAndTheirContainer) {
     EXPECT_NE(dock_otherside(uint32_t(p->state)), 0u) << "maximised";
     SendMessageW(w, WM_SYSCOMMAND, SC_RESTORE, 0);
     DestroyWindow(w);
+}
+
+
+TEST_F(DockPanes, ADockedPaneDrawsItsClientEdgeItselfInsideTheCaption) {
+    HWND f = container("F", 0xFFFFFFFFu);
+    int32_t t = GetSystemMetrics(SM_CYCAPTION);
+    struct {
+        const char* name;
+        bool clientedge;
+        int32_t edge;   // the pixels each side loses to it
+    } rows[] = {{"with a client edge", true, 2}, {"without", false, 0}};
+    uint32_t key = 0x80002600u;
+    for (auto& r : rows) {
+        answers.clientedge = r.clientedge;
+        HWND w = dockedpane(f, L"Edged", ++key, 9);
+        answers.clientedge = false;
+        ASSERT_NE(w, nullptr) << r.name;
+        DockPane* p = dock_findkey(key);
+        EXPECT_EQ(GetWindowLongPtrW(w, GWL_EXSTYLE) & WS_EX_CLIENTEDGE, 0) << r.name;
+        EXPECT_EQ(SendMessageW(w, DM_OWNEDGE, 0, 0), r.clientedge ? PF_OWNEDGE : 0) << r.name;
+        RECT wr, cr;
+        GetWindowRect(w, &wr);
+        GetClientRect(w, &cr);
+        EXPECT_EQ((wr.right - wr.left) - cr.right, 2 * r.edge) << r.name;
+        EXPECT_EQ((wr.bottom - wr.top) - cr.bottom, 2 * r.edge + t) << r.name;
+        POINT origin{0, 0};
+        ClientToScreen(w, &origin);
+        EXPECT_EQ(origin.x - wr.left, r.edge) << r.name;
+        EXPECT_EQ(origin.y - wr.top, t + r.edge) << r.name << ": the edge lies inside the caption";
+        if (r.clientedge) {
+            // sunken: dark above, light below, the caption's face beyond it
+            RedrawWindow(w, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+            HDC dc = GetWindowDC(w);
+            int mid = (wr.right - wr.left) / 2, h = wr.bottom - wr.top;
+            EXPECT_EQ(GetPixel(dc, mid, t), GetSysColor(COLOR_BTNSHADOW)) << "the edge's top";
+            EXPECT_EQ(GetPixel(dc, mid, t + 1), GetSysColor(COLOR_3DDKSHADOW));
+            EXPECT_EQ(GetPixel(dc, mid, h - 1), GetSysColor(COLOR_BTNHIGHLIGHT)) << "the edge's bottom";
+            EXPECT_EQ(GetPixel(dc, 0, t + 4), GetSysColor(COLOR_BTNSHADOW)) << "the edge's left";
+            ReleaseDC(w, dc);
+            keep(f, "dockedge", false);
+            // floating, a new window with its own edge: the framework draws none
+            answers.clientedge = true;
+            HWND loose = dock_show(nullptr, key, nullptr);
+            answers.clientedge = false;
+            ASSERT_NE(loose, nullptr);
+            EXPECT_EQ(p->flags & PF_OWNEDGE, 0u);
+            EXPECT_NE(GetWindowLongPtrW(loose, GWL_EXSTYLE) & WS_EX_CLIENTEDGE, 0);
+            DestroyWindow(loose);
+        } else {
+            DestroyWindow(w);
+        }
+    }
 }
 
 }  // namespace

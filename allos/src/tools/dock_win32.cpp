@@ -68,13 +68,28 @@ int32_t thickness(const DockPane* p) {
     return p->captionsize < 0 ? GetSystemMetrics(-p->captionsize) : p->captionsize;
 }
 
-// The caption strip in window coordinates: the band beside the client area.
-bool captionstrip(HWND w, const DockPane* p, RECT* strip) {
+// The client area in window coordinates with the framework's own edge
+// round it, when it draws one.
+RECT framedclient(HWND w, const DockPane* p) {
     RECT wr, cr;
     GetWindowRect(w, &wr);
     GetClientRect(w, &cr);
     MapWindowPoints(w, HWND_DESKTOP, reinterpret_cast<POINT*>(&cr), 2);
     OffsetRect(&cr, -wr.left, -wr.top);
+    if (p->flags & PF_OWNEDGE) InflateRect(&cr, 2, 2);
+    return cr;
+}
+
+// The caption strip in window coordinates: the band beside the client area
+// (outside its own edge), along it and its scroll bar.
+bool captionstrip(HWND w, const DockPane* p, RECT* strip) {
+    RECT cr = framedclient(w, p);
+    auto style = GetWindowLongPtrW(w, GWL_STYLE);
+    if (p->flags & PF_VERTCAPTION) {
+        if (style & WS_HSCROLL) cr.bottom += GetSystemMetrics(SM_CYHSCROLL);
+    } else if (style & WS_VSCROLL) {
+        cr.right += GetSystemMetrics(SM_CXVSCROLL);
+    }
     int32_t t = thickness(p);
     *strip = cr;
     switch (dock_captionside(p->flags)) {
@@ -210,6 +225,17 @@ void paintcaption(HWND w, DockPane* p) {
     }
     DeleteObject(stipple);
     DeleteObject(bits);
+    ReleaseDC(w, dc);
+}
+
+// The framework's own sunken edge round the client area and its scroll bars.
+void paintedge(HWND w, const DockPane* p) {
+    RECT r = framedclient(w, p);
+    auto style = GetWindowLongPtrW(w, GWL_STYLE);
+    if (style & WS_VSCROLL) r.right += GetSystemMetrics(SM_CXVSCROLL);
+    if (style & WS_HSCROLL) r.bottom += GetSystemMetrics(SM_CYHSCROLL);
+    HDC dc = GetWindowDC(w);
+    DrawEdge(dc, &r, EDGE_SUNKEN, BF_RECT);
     ReleaseDC(w, dc);
 }
 
@@ -437,6 +463,7 @@ HWND place(HWND cur, HWND container, DockPlacement* pl, DockPane* rec, bool inse
     if (DockPane* own = paneof(w)) rec = own;
     *rec->slot = w;
     if (!kept) {
+        rec->flags &= ~PF_OWNEDGE;   // a new window's own style says whether it gets one
         dock_attach(w, rec);
         if (cur) {
             // the old window's chain loses the focus, the new one's gains it
@@ -485,6 +512,7 @@ HWND recreate(HWND w, DockPane* p) {
     if (parent) sendprivate(parent, SM_PANEWINDOW, WPARAM(w), LPARAM(made));
     if (DockPane* own = paneof(made)) p = own;
     *p->slot = made;
+    p->flags &= ~PF_OWNEDGE;
     dock_attach(made, p);
     SendMessageW(made, DM_RECREATED, WPARAM(w), LPARAM(made));
     showpane(made, p, &pl, true);
@@ -725,6 +753,14 @@ LRESULT paneprivate(HWND w, DockPane* p, UINT msg, WPARAM wp, LPARAM lp) {
         if (GetWindowLongPtrW(w, GWL_STYLE) & WS_SYSMENU)
             if (HMENU sys = GetSystemMenu(w, FALSE); sys && !hasdockeritems(sys)) dock_addmenuitems(w, sys);
         if (docked(p) && is_childwindow(w)) {
+            // the framework draws the client edge itself, inside the caption
+            LONG_PTR ex = GetWindowLongPtrW(w, GWL_EXSTYLE);
+            if (!(p->flags & PF_NOCAPTION) && (ex & WS_EX_CLIENTEDGE)) {
+                SetWindowLongPtrW(w, GWL_EXSTYLE, ex & ~LONG_PTR(WS_EX_CLIENTEDGE));
+                p->flags |= PF_OWNEDGE;
+                SetWindowPos(w, nullptr, 0, 0, 0, 0,
+                             SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+            }
             sendlimits(w, p);
             maketips(w, p);
         }
@@ -1442,12 +1478,16 @@ LRESULT CALLBACK dock_paneproc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
         if (drawscaption(w, p) && lp) {
             RECT* c = wp ? reinterpret_cast<NCCALCSIZE_PARAMS*>(lp)->rgrc : reinterpret_cast<RECT*>(lp);
             *c = winrect(dock_lesscaption(dockrect(*c), p->flags, thickness(p)));
+            if (p->flags & PF_OWNEDGE) InflateRect(c, -2, -2);
         }
         return r;
     }
     case WM_NCPAINT: {
         LRESULT r = pass();
-        if (drawscaption(w, p)) paintcaption(w, p);
+        if (drawscaption(w, p)) {
+            paintcaption(w, p);
+            if (p->flags & PF_OWNEDGE) paintedge(w, p);
+        }
         return r;
     }
     case WM_NCHITTEST:
