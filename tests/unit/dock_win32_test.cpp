@@ -4,6 +4,7 @@
 // floats a pane with Ctrl held, the caption cut with "...", saved placements,
 // size limits, Ctrl+Tab, the docker and window-list menus, the caption's
 // tooltips, the menu bar following the focus and the Status pane.
+#define OEMRESOURCE
 #include <windows.h>
 
 #include <algorithm>
@@ -18,8 +19,13 @@
 #include "guiwinfixture.h"
 #include "controls/splittree.h"
 #include "tools/dock_win32.h"
+#include "themecanvas_win32.h"
+#include "tools/dpi.h"
 #include "tools/statuswin_win32.h"
+#include "winshell/winapp.h"
 #include "winshell/winbox.h"
+#include "winshell/wincells.h"
+#include "winshell/wincreate.h"
 #include "winshell/winprops.h"
 
 namespace {
@@ -33,6 +39,10 @@ struct Heard {
     HWND w;
 };
 std::vector<Heard> heard;
+// Other messages a test pane records when they are listed here; a focus
+// notice is recorded with the losing window as its lparam.
+std::vector<UINT> listen;
+int32_t menukeyboard;   // the keyboard flag of the last docker-menu request
 POINT dragto;
 RECT created;   // where the last creation call was asked to put its window
 
@@ -43,6 +53,7 @@ struct Answers {
     const wchar_t* tipname;   // the name part of the caption's tooltips
     bool ownctrltab;
     wchar_t menuchoice;       // the mnemonic typed into the docker menu
+    bool clientedge;          // new windows have WS_EX_CLIENTEDGE
 } answers;
 // The docker menu's items as it was about to show: (text, id; 0 for a separator).
 std::vector<std::pair<std::wstring, UINT>> dockeritems;
@@ -60,6 +71,9 @@ void readitems(HMENU m, std::vector<std::pair<std::wstring, UINT>>* out) {
 
 LRESULT CALLBACK testpaneproc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
     if (msg == DM_RECREATED || msg == DM_REDOCKED) heard.push_back({msg, wp, lp, w});
+    if (std::find(listen.begin(), listen.end(), msg) != listen.end())
+        heard.push_back({msg, wp, msg == DM_FOCUS && lp ? LPARAM(reinterpret_cast<DockFocus*>(lp)->losing) : lp, w});
+    if (msg == DM_CONTEXTMENU && lp && privatemessageallowed()) menukeyboard = reinterpret_cast<const DockMenuRequest*>(lp)->keyboard;
     if (msg == DM_MINSIZE && answers.hasmin) {
         *reinterpret_cast<SIZE*>(lp) = answers.minsize;
         return 1;
@@ -101,7 +115,7 @@ HWND createtestpane(uint32_t, const DockCreateParams* p) {
     (void)cls;
     bool chosen = p->width == DOCK_DEFAULTPOS;
     created = {p->x, p->y, p->x + p->width, p->y + p->height};
-    return CreateWindowExW(0, L"QuorelTestPane", L"Pane", p->style, chosen ? CW_USEDEFAULT : p->x,
+    return CreateWindowExW(answers.clientedge ? WS_EX_CLIENTEDGE : 0, L"QuorelTestPane", L"Pane", p->style, chosen ? CW_USEDEFAULT : p->x,
                            chosen ? CW_USEDEFAULT : p->y, chosen ? CW_USEDEFAULT : p->width,
                            chosen ? CW_USEDEFAULT : p->height, p->parent, nullptr, GetModuleHandleW(nullptr), nullptr);
 }
@@ -142,6 +156,9 @@ protected:
         confirmwrite(L"SaveSessionReminder", -1);   // no ticked answer from an earlier run
         reminders.clear();
         answers = {};
+        listen.clear();
+        heard.clear();
+        menukeyboard = -1;
         dock_savedreset();
     }
     void TearDown() override {
@@ -164,6 +181,13 @@ protected:
         ShowWindow(f, SW_SHOWNA);
         EXPECT_TRUE(colourbox_subclass(f, 0x80000000, int32_t(mask), nullptr, nullptr, 0));
         return f;
+    }
+    // A new pane of key with flags, floating: its window.
+    static HWND floatingpane(const wchar_t* name, uint32_t key, uint32_t flags = 0x7E) {
+        EXPECT_EQ(dock_define(nullptr, name, createtestpane, key, flags, 0), 1);
+        HWND w = dock_show(nullptr, key, nullptr);
+        EXPECT_NE(w, nullptr) << std::hex << key;
+        return w;
     }
     // A new pane of key on edge, docked in container f: its window.
     static HWND dockedpane(HWND f, const wchar_t* name, uint32_t key, int32_t edge) {
@@ -475,7 +499,7 @@ TEST_F(DockPanes, ACaptionTooLongEndsInDots) {
 // The messages a container heard after the framework's: recorded, then passed on.
 std::vector<Heard> toldcontainer;
 LRESULT CALLBACK recordingcontainer(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
-    if (msg == SM_PANEMIN || msg == SM_PANEMAX) toldcontainer.push_back({msg, wp, lp, w});
+    if (msg == SM_PANEMIN || msg == SM_PANEMAX || msg == SM_PANESIZE) toldcontainer.push_back({msg, wp, lp, w});
     return CallWindowProcW(reinterpret_cast<WNDPROC>(GetPropW(w, L"QuorelTestKept")), w, msg, wp, lp);
 }
 void recordcontainer(HWND f) {
@@ -533,10 +557,9 @@ TEST_F(DockPanes, SizeLimitsReachTheSplitAcrossItWithTheFrameAdded) {
 
 TEST_F(DockPanes, FloatingPlacesAndFlagsAreSavedAndShownAgain) {
     const uint32_t key = 0x80001800u;
-    ASSERT_EQ(dock_define(nullptr, L"Placed", createtestpane, key, 0x7E, 0), 1);
-    DockPane* p = dock_findkey(key);
-    HWND w = dock_show(nullptr, key, nullptr);
+    HWND w = floatingpane(L"Placed", key);
     ASSERT_NE(w, nullptr);
+    DockPane* p = dock_findkey(key);
     MoveWindow(w, 150, 120, 500, 300, TRUE);
     DestroyWindow(w);
     // made again where it was left
@@ -912,6 +935,446 @@ TEST_F(DockPanes, AnMdiChildPaneKeepsItsSizeOnlyWhereMdiChildrenDock) {
     EXPECT_EQ(GetMenuState(m, DC_CAPTION, MF_BYCOMMAND), UINT(-1));
     DestroyMenu(m);
     DestroyWindow(w);
+}
+
+
+// The ink pixels of canvas c in columns [from, to).
+int inked(const Canvas& c, COLORREF ink, int from, int to) {
+    int n = 0;
+    for (int y = 0; y < c.h; y++)
+        for (int x = from; x < to && x < c.w; x++) n += c.at(x, y) == ink;
+    return n;
+}
+
+TEST_F(DockPanes, OwnerDrawnWindowListItemsAreMeasuredAndDrawn) {
+    HWND f = container("F", 0xFFFFFFFFu);
+    const uint32_t key = 0x80002100u;
+    HWND w = dockedpane(f, L"Drawn", key, 9);
+    ASSERT_NE(w, nullptr);
+    dock_findkey(key)->flags |= PF_OWNERDRAWN;
+    SetWindowTextW(w, L"Owner drawn");
+    HMENU m = CreatePopupMenu();
+    dock_windowmenu(f, m);
+    // the separator, then the pane's item
+    ASSERT_EQ(GetMenuItemCount(m), 2);
+    UINT id = GetMenuItemID(m, 1);
+    EXPECT_GE(id, UINT(DC_WINDOWLIST));
+    EXPECT_LE(id, UINT(DC_WINDOWLISTEND));
+    MENUITEMINFOW mi{};
+    mi.cbSize = sizeof mi;
+    mi.fMask = MIIM_FTYPE | MIIM_DATA;
+    ASSERT_TRUE(GetMenuItemInfoW(m, 1, TRUE, &mi));
+    EXPECT_TRUE(mi.fType & MFT_OWNERDRAW);
+    EXPECT_EQ(HWND(mi.dwItemData), w) << "the item carries its pane";
+    DestroyMenu(m);
+    // measured: the text in the session's font and 24 pixels more
+    HDC dc = GetDC(f);
+    HGDIOBJ was = aplfonts[0] ? SelectObject(dc, aplfonts[0]) : nullptr;
+    SIZE z{};
+    GetTextExtentPoint32W(dc, L"Owner drawn", 11, &z);
+    if (was) SelectObject(dc, was);
+    ReleaseDC(f, dc);
+    MEASUREITEMSTRUCT ms{ODT_MENU, 0, id, 0, 0, ULONG_PTR(w)};
+    EXPECT_EQ(SendMessageW(f, WM_MEASUREITEM, 0, LPARAM(&ms)), TRUE);
+    EXPECT_EQ(ms.itemWidth, UINT(z.cx + 24));
+    EXPECT_EQ(ms.itemHeight, UINT(z.cy));
+    // drawn: the colours of its state, the text from dpi(20), the mark in front when checked
+    BITMAP check{};
+    HBITMAP cb = LoadBitmapW(nullptr, MAKEINTRESOURCEW(OBM_CHECK));
+    GetObjectW(cb, sizeof check, &check);
+    DeleteObject(cb);
+    struct {
+        const char* name;
+        UINT state;
+        int back, ink;
+        bool mark;
+    } rows[] = {{"plain", 0, COLOR_MENU, COLOR_MENUTEXT, false},
+                {"selected", ODS_SELECTED, COLOR_HIGHLIGHT, COLOR_HIGHLIGHTTEXT, false},
+                {"checked", ODS_CHECKED, COLOR_MENU, COLOR_MENUTEXT, true},
+                {"selected and checked", ODS_SELECTED | ODS_CHECKED, COLOR_HIGHLIGHT, COLOR_HIGHLIGHTTEXT, true}};
+    int lead = dpi_scale(20);
+    for (auto& r : rows) {
+        Canvas c(int(ms.itemWidth), std::max(int(ms.itemHeight), int(check.bmHeight)) + 4);
+        DRAWITEMSTRUCT di{ODT_MENU, 0, id, ODA_DRAWENTIRE, r.state, nullptr, c.dc, {0, 0, c.w, c.h}, ULONG_PTR(w)};
+        EXPECT_EQ(SendMessageW(f, WM_DRAWITEM, 0, LPARAM(&di)), TRUE) << r.name;
+        COLORREF back = GetSysColor(r.back), ink = GetSysColor(r.ink);
+        EXPECT_EQ(c.at(c.w - 1, 0), back) << r.name;
+        EXPECT_EQ(c.at(0, c.h - 1), back) << r.name;
+        EXPECT_GT(inked(c, ink, lead, c.w), 0) << r.name << ": the text";
+        EXPECT_EQ(inked(c, ink, 0, lead) > 0, r.mark) << r.name << ": the check mark";
+        EXPECT_EQ(inked(c, ink, 0, check.bmWidth / 4), 0) << r.name << ": nothing before the mark";
+    }
+    // an item that is no window-list item is left to the container's own drawing
+    Canvas c(40, 20);
+    DRAWITEMSTRUCT other{ODT_MENU, 0, 100, ODA_DRAWENTIRE, 0, nullptr, c.dc, {0, 0, 40, 20}, ULONG_PTR(w)};
+    SendMessageW(f, WM_DRAWITEM, 0, LPARAM(&other));
+    EXPECT_TRUE(c.untouched());
+    DestroyWindow(w);
+}
+
+TEST_F(DockPanes, TheSystemMenuOfAFloatingPaneHoldsTheDockerItems) {
+    const uint32_t key = 0x80002200u;
+    HWND w = floatingpane(L"Floater", key);
+    ASSERT_NE(w, nullptr);
+    DockPane* p = dock_findkey(key);
+    HMENU sys = GetSystemMenu(w, FALSE);
+    ASSERT_NE(sys, nullptr);
+    std::vector<std::pair<std::wstring, UINT>> got;
+    readitems(sys, &got);
+    const std::vector<std::pair<std::wstring, UINT>> part = {
+        {L"", 0}, {L"&UnDock", 62528}, {L"&Dockable", 62480}, {L"&Above Session", 62496}, {L"&Hide Caption", 62512}};
+    ASSERT_GE(got.size(), part.size());
+    EXPECT_EQ(decltype(got)(got.end() - 5, got.end()), part);
+    // shown again, the window keeps one set
+    size_t before = got.size();
+    SendMessageW(w, DM_BEFORESHOW, 0, -1);
+    readitems(sys, &got);
+    EXPECT_EQ(got.size(), before);
+    // they act as system commands: Dockable toggles with its reminder, the menu shows it
+    uint32_t dockable = p->flags & PF_DOCKABLE;
+    EXPECT_EQ(SendMessageW(w, WM_SYSCOMMAND, DC_DOCKABLE, 0), 0);
+    EXPECT_EQ(p->flags & PF_DOCKABLE, dockable ^ PF_DOCKABLE);
+    EXPECT_EQ(reminders.size(), 1u);
+    SendMessageW(w, WM_INITMENUPOPUP, WPARAM(sys), MAKELPARAM(0, 1));
+    EXPECT_EQ(GetMenuState(sys, DC_DOCKABLE, MF_BYCOMMAND) & MF_CHECKED, dockable ? 0u : UINT(MF_CHECKED));
+    EXPECT_EQ(GetMenuState(sys, DC_UNDOCK, MF_BYCOMMAND) & MF_GRAYED, UINT(MF_GRAYED)) << "floating";
+    SendMessageW(w, WM_SYSCOMMAND, DC_CAPTION, 0);
+    EXPECT_TRUE(p->flags & PF_HIDECAPTION);
+    SendMessageW(w, WM_SYSCOMMAND, DC_CAPTION, 0);
+    EXPECT_FALSE(p->flags & PF_HIDECAPTION);
+    DestroyWindow(w);
+    // without "&Above Session" for a pane that has none
+    w = floatingpane(L"Floater 2", key + 1, 0x7E | PF_NOABOVEITEM);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(GetMenuState(GetSystemMenu(w, FALSE), DC_ABOVESESSION, MF_BYCOMMAND), UINT(-1));
+    EXPECT_NE(GetMenuState(GetSystemMenu(w, FALSE), DC_UNDOCK, MF_BYCOMMAND), UINT(-1));
+    DestroyWindow(w);
+}
+
+// Two panes of a Form: the first with a menu of its own; the Form with another.
+struct MenuPanes {
+    HWND f, a, b;
+    HMENU panemenu, own;
+};
+MenuPanes menupanes(HWND f) {
+    MenuPanes m{f, nullptr, nullptr, CreateMenu(), CreateMenu()};
+    EXPECT_EQ(dock_define(nullptr, L"Menu pane", createtestpane, 0x80002300u, 0x7E, 3), 1);
+    EXPECT_EQ(dock_define(nullptr, L"Plain pane", createtestpane, 0x80002301u, 0x7E, 9), 1);
+    m.a = dock_show(f, 0x80002300u, nullptr);
+    m.b = dock_show(f, 0x80002301u, nullptr);
+    AppendMenuW(m.panemenu, MF_STRING, 1, L"&Pane");
+    AppendMenuW(m.own, MF_STRING, 2, L"&Form");
+    SendMessageW(m.a, DM_SETMENU, 0, LPARAM(&m.panemenu));
+    SendMessageW(f, DM_SETMENU, 0, LPARAM(&m.own));
+    return m;
+}
+void dropmenus(const MenuPanes& m) {
+    SetMenu(m.f, nullptr);
+    DestroyMenu(m.own);
+    DestroyMenu(m.panemenu);
+}
+size_t heardof(UINT msg, HWND w) {
+    return size_t(std::count_if(heard.begin(), heard.end(), [&](const Heard& h) { return h.msg == msg && h.w == w; }));
+}
+
+TEST_F(DockPanes, FocusMenuCommandsReachThePaneThatOwnsTheMenuBar) {
+    dock_init();
+    HWND f = container("F", 0xFFFFFFFFu);
+    MenuPanes m = menupanes(f);
+    ASSERT_TRUE(m.a && m.b);
+    SetFocus(m.a);
+    ASSERT_EQ(GetMenu(f), m.panemenu);
+    // a new menu of the focused pane shows at once
+    HMENU second = CreateMenu();
+    AppendMenuW(second, MF_STRING, 3, L"&Second");
+    SendMessageW(m.a, DM_SETMENU, 0, LPARAM(&second));
+    EXPECT_EQ(GetMenu(f), second);
+    SendMessageW(m.a, DM_SETMENU, 0, LPARAM(&m.panemenu));
+    EXPECT_EQ(GetMenu(f), m.panemenu);
+    // a menu changed behind the framework's back shows when the frame menus are refreshed
+    dock_findkey(0x80002300u)->menu = second;
+    EXPECT_EQ(SendMessageW(m.a, DM_FRAMEMENUS, 0, 0), 1);
+    EXPECT_EQ(GetMenu(f), second);
+    SendMessageW(m.a, DM_SETMENU, 0, LPARAM(&m.panemenu));
+    listen = {WM_COMMAND, WM_MENUSELECT, WM_ENTERIDLE, WM_INITMENUPOPUP};
+    HWND control = CreateWindowExW(0, L"STATIC", L"", WS_CHILD, 0, 0, 10, 10, f, nullptr, nullptr, nullptr);
+    struct {
+        const char* name;
+        UINT msg;
+        WPARAM wp;
+        LPARAM lp;
+        bool forwarded;
+    } rows[] = {{"a menu command", WM_COMMAND, 100, 0, true},
+                {"an accelerator", WM_COMMAND, MAKEWPARAM(101, 1), 0, true},
+                {"a docker command", WM_COMMAND, 62500, 0, false},
+                {"the last docker command", WM_COMMAND, 62744, 0, false},
+                {"a control's notice", WM_COMMAND, 100, LPARAM(control), false},
+                {"a menu selected", WM_MENUSELECT, MAKEWPARAM(1, MF_STRING), LPARAM(m.panemenu), true},
+                {"the menu idle", WM_ENTERIDLE, MSGF_MENU, 0, true},
+                {"a popup opening", WM_INITMENUPOPUP, WPARAM(m.panemenu), 0, true}};
+    for (auto& r : rows) {
+        heard.clear();
+        SendMessageW(f, r.msg, r.wp, r.lp);
+        EXPECT_EQ(heardof(r.msg, m.a), r.forwarded ? 1u : 0u) << r.name;
+        EXPECT_EQ(heardof(r.msg, m.b), 0u) << r.name;
+    }
+    // a command posted by the menu bar reaches it through the program's loop
+    heard.clear();
+    PostMessageW(f, WM_COMMAND, 100, 0);
+    win_pump(50);
+    EXPECT_EQ(heardof(WM_COMMAND, m.a), 1u) << "posted";
+    // with the focus in a pane without a menu the bar is the Form's own: nothing is forwarded
+    SetFocus(m.b);
+    ASSERT_EQ(GetMenu(f), m.own);
+    heard.clear();
+    SendMessageW(f, WM_COMMAND, 100, 0);
+    EXPECT_EQ(heardof(WM_COMMAND, m.a) + heardof(WM_COMMAND, m.b), 0u);
+    // a posted window-list command gives its pane the focus
+    SetWindowTextW(m.b, L"Plain");
+    UINT ida = 0;
+    HMENU list = CreatePopupMenu();
+    dock_windowmenu(f, list);
+    for (int i = 0; i < GetMenuItemCount(list); i++) {
+        wchar_t t[64] = {};
+        GetMenuStringW(list, UINT(i), t, 64, MF_BYPOSITION);
+        if (!wcscmp(t, L"Pane")) ida = GetMenuItemID(list, i);
+    }
+    DestroyMenu(list);
+    ASSERT_NE(ida, 0u);
+    PostMessageW(f, WM_COMMAND, ida, 0);
+    win_pump(50);
+    EXPECT_EQ(GetFocus(), m.a);
+    listen.clear();
+    DestroyWindow(m.a);
+    DestroyWindow(m.b);
+    dropmenus(m);
+    DestroyMenu(second);
+}
+
+TEST_F(DockPanes, FocusAltEqualsOpensTheDockerMenuOfTheFocusedPane) {
+    dock_init();
+    HWND f = container("F", 0xFFFFFFFFu);
+    MenuPanes m = menupanes(f);
+    ASSERT_TRUE(m.a && m.b);
+    HWND edit = CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE, 0, 0, 60, 20, m.a, nullptr, nullptr, nullptr);
+    SetFocus(edit);
+    struct {
+        const char* name;
+        wchar_t key;
+        HWND focus;
+        bool shown;
+    } rows[] = {{"= in a window inside a pane", L'=', edit, true},
+                {"another key", L'x', edit, false},
+                {"= with the focus in no pane", L'=', f, false}};
+    for (auto& r : rows) {
+        SetFocus(r.focus);
+        dockeritems.clear();
+        menukeyboard = -1;
+        LRESULT a = SendMessageW(f, WM_MENUCHAR, MAKEWPARAM(r.key, MF_POPUP), LPARAM(GetMenu(f)));
+        EXPECT_EQ(HIWORD(a) == MNC_CLOSE, r.shown) << r.name << ": the menu bar's loop ends";
+        win_pump(300);
+        EXPECT_EQ(!dockeritems.empty(), r.shown) << r.name;
+        EXPECT_EQ(menukeyboard, r.shown ? 1 : -1) << r.name << ": asked from the keyboard";
+    }
+    // a posted request carries a number: one that was never handed out shows nothing
+    dockeritems.clear();
+    PostMessageW(m.a, DM_CONTEXTMENU, 0, 12345);
+    win_pump(100);
+    EXPECT_TRUE(dockeritems.empty());
+    // typed: Alt+= in the edit ends in the same menu
+    SetFocus(edit);
+    dockeritems.clear();
+    std::vector<INPUT> keys;
+    addmods(&keys, 4, false);
+    addkey(&keys, VK_OEM_PLUS, false);
+    addkey(&keys, VK_OEM_PLUS, true);
+    addmods(&keys, 4, true);
+    SetForegroundWindow(f);
+    SendInput(UINT(keys.size()), keys.data(), sizeof(INPUT));
+    for (int i = 0; i < 40 && dockeritems.empty(); i++) win_pump(50);
+    EXPECT_FALSE(dockeritems.empty()) << "Alt+= typed";
+    DestroyWindow(m.a);
+    DestroyWindow(m.b);
+    dropmenus(m);
+}
+
+TEST_F(DockPanes, FocusPanesHearTheApplicationLeftAndAClickComing) {
+    dock_init();
+    HWND f = container("F", 0xFFFFFFFFu);
+    MenuPanes m = menupanes(f);
+    ASSERT_TRUE(m.a && m.b);
+    listen = {DM_FOCUS};
+    SetFocus(m.a);
+    heard.clear();
+    SendMessageW(f, WM_ACTIVATEAPP, FALSE, 0);
+    ASSERT_EQ(heardof(DM_FOCUS, m.a), 1u) << "leaving the application";
+    EXPECT_EQ(heard[0].wp, 0u);
+    EXPECT_EQ(HWND(heard[0].lp), m.a);
+    heard.clear();
+    SendMessageW(f, WM_ACTIVATEAPP, TRUE, 0);
+    EXPECT_EQ(heardof(DM_FOCUS, m.a), 0u) << "coming back tells nothing";
+    // a click coming into the other pane: its frame menu at once, the focus left where it is
+    SetFocus(m.b);
+    ASSERT_EQ(GetMenu(f), m.own);
+    heard.clear();
+    LRESULT r = SendMessageW(m.a, WM_MOUSEACTIVATE, WPARAM(f), MAKELPARAM(HTCLIENT, WM_LBUTTONDOWN));
+    EXPECT_EQ(r, MA_ACTIVATE) << "the window's own answer";
+    EXPECT_EQ(GetMenu(f), m.panemenu);
+    EXPECT_EQ(GetFocus(), m.b);
+    EXPECT_GE(heardof(DM_FOCUS, m.a), 1u);
+    bool blost = false;
+    for (auto& h : heard)
+        if (h.msg == DM_FOCUS && h.w == m.b && h.wp == 0 && HWND(h.lp) == m.b) blost = true;
+    EXPECT_TRUE(blost) << "the pane with the focus hears it going";
+    listen.clear();
+    DestroyWindow(m.a);
+    DestroyWindow(m.b);
+    dropmenus(m);
+}
+
+TEST_F(DockPanes, FocusNoWindowIsActivatedWhileAnObjectsWindowIsMade) {
+    dock_init();
+    HWND f = container("F", 0xFFFFFFFFu);
+    HWND w = dockedpane(f, L"Focused", 0x80002400u, 9);
+    ASSERT_NE(w, nullptr);
+    SetForegroundWindow(f);
+    SetActiveWindow(f);
+    SetFocus(w);
+    ASSERT_EQ(GetActiveWindow(), f);
+    struct {
+        const char* name;
+        bool creating;
+    } rows[] = {{"an object's window being made", true}, {"a window of no object", false}};
+    for (auto& r : rows) {
+        SetActiveWindow(f);
+        SetFocus(w);
+        RECT box{300, 300, 400, 360};
+        HWND popup = r.creating ? win_makewindow(win_objectof(f), 0, L"QuorelTestPane", L"Popup", WS_POPUP | WS_VISIBLE,
+                                                 box, nullptr, nullptr)
+                                : CreateWindowExW(0, L"QuorelTestPane", L"Popup", WS_POPUP | WS_VISIBLE, 300, 300, 100,
+                                                  60, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+        ASSERT_NE(popup, nullptr) << r.name;
+        EXPECT_TRUE(IsWindowVisible(popup)) << r.name;
+        EXPECT_EQ(GetActiveWindow() == f, r.creating) << r.name;
+        EXPECT_EQ(GetFocus() == w, r.creating) << r.name << ": the focus stays in the pane";
+        DestroyWindow(popup);
+    }
+    DestroyWindow(w);
+}
+
+
+TEST_F(DockPanes, PanesAnswerForTheirCaptionTheirMenuAndTheirContainer) {
+    HWND f = container("F", 0xFFFFFFFFu);
+    recordcontainer(f);
+    int32_t t = GetSystemMetrics(SM_CYCAPTION);
+    // the caption's share of the frame, on its side
+    struct {
+        const char* name;
+        int32_t edge;
+        uint32_t more;   // flags added
+        const char* grown;
+    } rows[] = {{"top", 3, 0, "0 -T 100 100"},
+                {"left", 6, 0, "-T 0 100 100"},
+                {"bottom", 9, PF_FARCAPTION, "0 0 100 100+T"},
+                {"right", 12, PF_FARCAPTION, "0 0 100+T 100"},
+                {"hidden", 3, PF_HIDECAPTION, "0 0 100 100"}};
+    uint32_t key = 0x80002500u;
+    for (auto& r : rows) {
+        HWND w = dockedpane(f, L"Shared", ++key, r.edge);
+        ASSERT_NE(w, nullptr) << r.name;
+        dock_findkey(key)->flags |= r.more;
+        RECT rc{0, 0, 100, 100};
+        EXPECT_EQ(SendMessageW(w, DM_CAPTIONSHARE, 0, LPARAM(&rc)), 1) << r.name << ": docked";
+        std::string want = r.grown;
+        for (size_t at; (at = want.find("100+T")) != std::string::npos;) want.replace(at, 5, std::to_string(100 + t));
+        for (size_t at; (at = want.find('T')) != std::string::npos;) want.replace(at, 1, std::to_string(t));
+        EXPECT_EQ(text(rc), want) << r.name;
+        DestroyWindow(w);
+    }
+    HWND loose = floatingpane(L"Loose", ++key);
+    ASSERT_NE(loose, nullptr);
+    RECT rc{0, 0, 100, 100};
+    EXPECT_EQ(SendMessageW(loose, DM_CAPTIONSHARE, 0, LPARAM(&rc)), 0) << "floating";
+    EXPECT_EQ(text(rc), "0 0 100 100");
+    EXPECT_EQ(SendMessageW(loose, DM_FRAMEMENUS, 0, 0), 0) << "floating";
+    EXPECT_EQ(SendMessageW(loose, DM_TOCONTAINER, 5, 6), 0) << "no container";
+    DestroyWindow(loose);
+    // which pane has a menu; a request handed to the container
+    HWND w = dockedpane(f, L"Asked", ++key, 9);
+    ASSERT_NE(w, nullptr);
+    DockPane* p = dock_findkey(key);
+    HMENU mine = CreateMenu(), other = CreateMenu();
+    p->menu = mine;
+    HWND found = nullptr;
+    EXPECT_EQ(SendMessageW(w, DM_PANEOFMENU, WPARAM(other), LPARAM(&found)), 1);
+    EXPECT_EQ(found, nullptr) << "another menu";
+    EXPECT_EQ(SendMessageW(w, DM_PANEOFMENU, WPARAM(mine), LPARAM(&found)), 1);
+    EXPECT_EQ(found, w);
+    p->menu = nullptr;
+    DestroyMenu(mine);
+    DestroyMenu(other);
+    toldcontainer.clear();
+    SendMessageW(w, DM_TOCONTAINER, 7, 8);
+    ASSERT_EQ(told(SM_PANESIZE, HWND(7)), 8) << "passed on as it came";
+    // the split's collapse tells the pane to redraw its buttons, from its state now
+    SendMessageW(w, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+    p->state = 0;
+    EXPECT_EQ(SendMessageW(w, DM_BUTTONS, 0, 0), 1);
+    EXPECT_NE(dock_otherside(uint32_t(p->state)), 0u) << "maximised";
+    SendMessageW(w, WM_SYSCOMMAND, SC_RESTORE, 0);
+    DestroyWindow(w);
+}
+
+
+TEST_F(DockPanes, ADockedPaneDrawsItsClientEdgeItselfInsideTheCaption) {
+    HWND f = container("F", 0xFFFFFFFFu);
+    int32_t t = GetSystemMetrics(SM_CYCAPTION);
+    struct {
+        const char* name;
+        bool clientedge;
+        int32_t edge;   // the pixels each side loses to it
+    } rows[] = {{"with a client edge", true, 2}, {"without", false, 0}};
+    uint32_t key = 0x80002600u;
+    for (auto& r : rows) {
+        answers.clientedge = r.clientedge;
+        HWND w = dockedpane(f, L"Edged", ++key, 9);
+        answers.clientedge = false;
+        ASSERT_NE(w, nullptr) << r.name;
+        DockPane* p = dock_findkey(key);
+        EXPECT_EQ(GetWindowLongPtrW(w, GWL_EXSTYLE) & WS_EX_CLIENTEDGE, 0) << r.name;
+        EXPECT_EQ(SendMessageW(w, DM_OWNEDGE, 0, 0), r.clientedge ? PF_OWNEDGE : 0) << r.name;
+        RECT wr, cr;
+        GetWindowRect(w, &wr);
+        GetClientRect(w, &cr);
+        EXPECT_EQ((wr.right - wr.left) - cr.right, 2 * r.edge) << r.name;
+        EXPECT_EQ((wr.bottom - wr.top) - cr.bottom, 2 * r.edge + t) << r.name;
+        POINT origin{0, 0};
+        ClientToScreen(w, &origin);
+        EXPECT_EQ(origin.x - wr.left, r.edge) << r.name;
+        EXPECT_EQ(origin.y - wr.top, t + r.edge) << r.name << ": the edge lies inside the caption";
+        if (r.clientedge) {
+            // sunken: dark above, light below, the caption's face beyond it
+            RedrawWindow(w, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+            HDC dc = GetWindowDC(w);
+            int mid = (wr.right - wr.left) / 2, h = wr.bottom - wr.top;
+            EXPECT_EQ(GetPixel(dc, mid, t), GetSysColor(COLOR_BTNSHADOW)) << "the edge's top";
+            EXPECT_EQ(GetPixel(dc, mid, t + 1), GetSysColor(COLOR_3DDKSHADOW));
+            EXPECT_EQ(GetPixel(dc, mid, h - 1), GetSysColor(COLOR_BTNHIGHLIGHT)) << "the edge's bottom";
+            EXPECT_EQ(GetPixel(dc, 0, t + 4), GetSysColor(COLOR_BTNSHADOW)) << "the edge's left";
+            ReleaseDC(w, dc);
+            keep(f, "dockedge", false);
+            // floating, a new window with its own edge: the framework draws none
+            answers.clientedge = true;
+            HWND loose = dock_show(nullptr, key, nullptr);
+            answers.clientedge = false;
+            ASSERT_NE(loose, nullptr);
+            EXPECT_EQ(p->flags & PF_OWNEDGE, 0u);
+            EXPECT_NE(GetWindowLongPtrW(loose, GWL_EXSTYLE) & WS_EX_CLIENTEDGE, 0);
+            DestroyWindow(loose);
+        } else {
+            DestroyWindow(w);
+        }
+    }
 }
 
 }  // namespace

@@ -1,3 +1,5 @@
+// for the system check-mark bitmap
+#define OEMRESOURCE
 #include "tools/dock_win32.h"
 
 #include <commctrl.h>
@@ -16,6 +18,8 @@
 #include "tools/statuswin_win32.h"
 #include "winshell/winapp.h"
 #include "winshell/winbox.h"
+#include "winshell/wincells.h"
+#include "winshell/wincreate.h"
 #include "winshell/winicons.h"
 #include "winshell/winprops.h"
 #include "winshell/winsession.h"
@@ -64,13 +68,28 @@ int32_t thickness(const DockPane* p) {
     return p->captionsize < 0 ? GetSystemMetrics(-p->captionsize) : p->captionsize;
 }
 
-// The caption strip in window coordinates: the band beside the client area.
-bool captionstrip(HWND w, const DockPane* p, RECT* strip) {
+// The client area in window coordinates with the framework's own edge
+// round it, when it draws one.
+RECT framedclient(HWND w, const DockPane* p) {
     RECT wr, cr;
     GetWindowRect(w, &wr);
     GetClientRect(w, &cr);
     MapWindowPoints(w, HWND_DESKTOP, reinterpret_cast<POINT*>(&cr), 2);
     OffsetRect(&cr, -wr.left, -wr.top);
+    if (p->flags & PF_OWNEDGE) InflateRect(&cr, 2, 2);
+    return cr;
+}
+
+// The caption strip in window coordinates: the band beside the client area
+// (outside its own edge), along it and its scroll bar.
+bool captionstrip(HWND w, const DockPane* p, RECT* strip) {
+    RECT cr = framedclient(w, p);
+    auto style = GetWindowLongPtrW(w, GWL_STYLE);
+    if (p->flags & PF_VERTCAPTION) {
+        if (style & WS_HSCROLL) cr.bottom += GetSystemMetrics(SM_CYHSCROLL);
+    } else if (style & WS_VSCROLL) {
+        cr.right += GetSystemMetrics(SM_CXVSCROLL);
+    }
     int32_t t = thickness(p);
     *strip = cr;
     switch (dock_captionside(p->flags)) {
@@ -209,6 +228,17 @@ void paintcaption(HWND w, DockPane* p) {
     ReleaseDC(w, dc);
 }
 
+// The framework's own sunken edge round the client area and its scroll bars.
+void paintedge(HWND w, const DockPane* p) {
+    RECT r = framedclient(w, p);
+    auto style = GetWindowLongPtrW(w, GWL_STYLE);
+    if (style & WS_VSCROLL) r.right += GetSystemMetrics(SM_CXVSCROLL);
+    if (style & WS_HSCROLL) r.bottom += GetSystemMetrics(SM_CYHSCROLL);
+    HDC dc = GetWindowDC(w);
+    DrawEdge(dc, &r, EDGE_SUNKEN, BF_RECT);
+    ReleaseDC(w, dc);
+}
+
 LRESULT hittest(HWND w, DockPane* p, POINT screen) {
     RECT strip, wr;
     if (!captionstrip(w, p, &strip)) return HTNOWHERE;
@@ -230,6 +260,30 @@ void sendtree(HWND w, UINT msg) {
     SendMessageW(w, msg, 0, 0);
     EnumChildWindows(
         w, [](HWND c, LPARAM m) { return SendMessageW(c, UINT(m), 0, 0), TRUE; }, LPARAM(msg));
+}
+
+// Focus notifications up the chain from start, until a window answers.
+void notifyfocus(HWND start, WPARAM gained, DockFocus* rec) {
+    for (HWND at = start; at && GetWindowThreadProcessId(at, nullptr) == GetCurrentThreadId();
+         at = is_childwindow(at) ? GetParent(at) : nullptr)
+        if (sendprivate(at, DM_FOCUS, gained, LPARAM(rec))) return;
+}
+
+// The focus moving from losing to gaining, told to both chains: the
+// gaining one first, so that its menu is the one the frame shows.
+void announcefocus(HWND gaining, HWND losing) {
+    DockFocus f{gaining, losing, nullptr};
+    notifyfocus(gaining, 1, &f);
+    f.menu = nullptr;
+    notifyfocus(losing, 0, &f);
+}
+
+// The frame menus again after a menu changed: the focus window's chain
+// tells its frame which menu to show.
+void refreshmenus() {
+    HWND focus = GetFocus();
+    DockFocus f{focus, nullptr, nullptr};
+    notifyfocus(focus, 1, &f);
 }
 
 // The pane's saved floating placement, with its maximised or minimised
@@ -409,8 +463,14 @@ HWND place(HWND cur, HWND container, DockPlacement* pl, DockPane* rec, bool inse
     if (DockPane* own = paneof(w)) rec = own;
     *rec->slot = w;
     if (!kept) {
+        rec->flags &= ~PF_OWNEDGE;   // a new window's own style says whether it gets one
         dock_attach(w, rec);
         if (cur) {
+            // the old window's chain loses the focus, the new one's gains it
+            DockFocus f{w, cur, nullptr};
+            notifyfocus(cur, 0, &f);
+            f.menu = nullptr;
+            notifyfocus(w, 1, &f);
             SendMessageW(w, DM_RECREATED, WPARAM(cur), LPARAM(w));
             closepane(cur, rec->context);
         }
@@ -452,6 +512,7 @@ HWND recreate(HWND w, DockPane* p) {
     if (parent) sendprivate(parent, SM_PANEWINDOW, WPARAM(w), LPARAM(made));
     if (DockPane* own = paneof(made)) p = own;
     *p->slot = made;
+    p->flags &= ~PF_OWNEDGE;
     dock_attach(made, p);
     SendMessageW(made, DM_RECREATED, WPARAM(w), LPARAM(made));
     showpane(made, p, &pl, true);
@@ -627,13 +688,6 @@ void requestmenu(HWND w, DockPane* p, bool keyboard) {
     SendMessageW(w, DM_CONTEXTMENU, 0, LPARAM(&q));
 }
 
-// Focus notifications up the chain from start, until a window answers.
-void notifyfocus(HWND start, WPARAM gained, DockFocus* rec) {
-    for (HWND at = start; at && GetWindowThreadProcessId(at, nullptr) == GetCurrentThreadId();
-         at = is_childwindow(at) ? GetParent(at) : nullptr)
-        if (SendMessageW(at, DM_FOCUS, gained, LPARAM(rec))) return;
-}
-
 // A top-level window's menu bar becomes menu when it differs; a pane
 // without a menu leaves the bar as it is.
 LRESULT setmenubar(HWND w, HMENU menu) {
@@ -669,8 +723,13 @@ LRESULT paneprivate(HWND w, DockPane* p, UINT msg, WPARAM wp, LPARAM lp) {
     }
     case DM_LAYOUT: layoutclient(w, p); return 1;
     case DM_PAINTCAPTION:
+    case DM_BUTTONS:
         if (drawscaption(w, p)) paintcaption(w, p);
         return 1;
+    case DM_PANEOFMENU:
+        if (lp && reinterpret_cast<HMENU>(wp) == p->menu) *reinterpret_cast<HWND*>(lp) = w;
+        return 1;
+    case DM_TOCONTAINER: return docked(p) && is_childwindow(w) ? sendprivate(GetParent(w), SM_PANESIZE, wp, lp) : 0;
     case DM_CONTAINER: return docked(p) ? LRESULT(GetParent(w)) : 0;
     case DM_SETCLIENT:
         p->client = reinterpret_cast<HWND>(wp);
@@ -690,7 +749,18 @@ LRESULT paneprivate(HWND w, DockPane* p, UINT msg, WPARAM wp, LPARAM lp) {
         maketips(w, p);
         return 1;
     case DM_BEFORESHOW:
+        // the pane's own commands in its system menu, once
+        if (GetWindowLongPtrW(w, GWL_STYLE) & WS_SYSMENU)
+            if (HMENU sys = GetSystemMenu(w, FALSE); sys && !hasdockeritems(sys)) dock_addmenuitems(w, sys);
         if (docked(p) && is_childwindow(w)) {
+            // the framework draws the client edge itself, inside the caption
+            LONG_PTR ex = GetWindowLongPtrW(w, GWL_EXSTYLE);
+            if (!(p->flags & PF_NOCAPTION) && (ex & WS_EX_CLIENTEDGE)) {
+                SetWindowLongPtrW(w, GWL_EXSTYLE, ex & ~LONG_PTR(WS_EX_CLIENTEDGE));
+                p->flags |= PF_OWNEDGE;
+                SetWindowPos(w, nullptr, 0, 0, 0, 0,
+                             SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+            }
             sendlimits(w, p);
             maketips(w, p);
         }
@@ -710,6 +780,10 @@ LRESULT paneprivate(HWND w, DockPane* p, UINT msg, WPARAM wp, LPARAM lp) {
         if ((p->flags & PF_NOMENU) || !lp) return 0;
         return dock_contextmenu(w, reinterpret_cast<const DockMenuRequest*>(lp));
     case DM_RESTORE: {
+        if ((p->flags & PF_MDICHILD) && IsIconic(w)) {
+            SendMessageW(GetParent(w), WM_MDIRESTORE, WPARAM(w), 0);
+            return 0;
+        }
         uint32_t state = splitstate(w, p);
         uint32_t own = dock_ownside(state);
         if (own) dock_collapse(w, 0, 0, SC_RESTORE);
@@ -749,6 +823,113 @@ struct CommandGuard {
         if (!entered) window_prop_delete(w, WP_DOCKGUARD);
     }
 };
+
+// The window that owns the frame's menu bar above container: from the
+// focus up to its top-level window, the first whose menu that bar is; null
+// when there is none or it is the container itself.
+HWND menuowner(HWND container) {
+    HMENU bar = GetMenu(GetAncestor(container, GA_ROOT));
+    if (!bar) return nullptr;
+    for (HWND at = GetFocus(); at; at = is_childwindow(at) ? GetParent(at) : nullptr)
+        if (reinterpret_cast<HMENU>(sendprivate(at, DM_MENU, 0, 0)) == bar) return at == container ? nullptr : at;
+    return nullptr;
+}
+
+// Set while a menu message is forwarded: a pane that hands it on to its
+// parent does not get it back.
+bool forwarding;
+
+LRESULT forwardmenu(HWND owner, UINT msg, WPARAM wp, LPARAM lp) {
+    forwarding = true;
+    LRESULT r = SendMessageW(owner, msg, wp, lp);
+    forwarding = false;
+    return r;
+}
+
+bool windowlistid(UINT id) { return id >= DC_WINDOWLIST && id <= DC_WINDOWLISTEND; }
+
+// The pane an owner-drawn window-list item shows (its item data), or null.
+HWND listedpane(ULONG_PTR data) {
+    auto w = reinterpret_cast<HWND>(data);
+    return w && IsWindow(w) && paneof(w) ? w : nullptr;
+}
+
+// An owner-drawn item's text in the session's APL font on dc: its size.
+SIZE listtext(HDC dc, HWND pane, wchar_t* text, int cap) {
+    GetWindowTextW(pane, text, cap);
+    SIZE z{};
+    GetTextExtentPoint32W(dc, text, int(wcslen(text)), &z);
+    return z;
+}
+
+bool measurelisted(HWND w, MEASUREITEMSTRUCT* mi) {
+    HWND pane = mi && mi->CtlType == ODT_MENU && windowlistid(mi->itemID) ? listedpane(mi->itemData) : nullptr;
+    if (!pane) return false;
+    HDC dc = GetDC(w);
+    HGDIOBJ was = aplfonts[0] ? SelectObject(dc, aplfonts[0]) : nullptr;
+    wchar_t text[256];
+    SIZE z = listtext(dc, pane, text, 256);
+    if (was) SelectObject(dc, was);
+    ReleaseDC(w, dc);
+    mi->itemWidth = UINT(z.cx + 24);
+    mi->itemHeight = UINT(z.cy);
+    return true;
+}
+
+// The item in the highlight colours when selected, else the menu's; its
+// text from dpi(20) pixels, the check mark a quarter of its width in.
+bool drawlisted(const DRAWITEMSTRUCT* di) {
+    HWND pane = di && di->CtlType == ODT_MENU && windowlistid(di->itemID) ? listedpane(di->itemData) : nullptr;
+    if (!pane) return false;
+    bool selected = di->itemState & ODS_SELECTED;
+    HDC dc = di->hDC;
+    RECT r = di->rcItem;
+    COLORREF back = GetSysColor(selected ? COLOR_HIGHLIGHT : COLOR_MENU);
+    COLORREF ink = GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT);
+    FillRect(dc, &r, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_MENU));
+    HGDIOBJ was = aplfonts[0] ? SelectObject(dc, aplfonts[0]) : nullptr;
+    wchar_t text[256];
+    listtext(dc, pane, text, 256);
+    int oldmode = SetBkMode(dc, TRANSPARENT);
+    COLORREF oldink = SetTextColor(dc, ink), oldback = SetBkColor(dc, back);
+    RECT t = r;
+    t.left += dpi_scale(20);
+    DrawTextW(dc, text, -1, &t, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    if (di->itemState & ODS_CHECKED)
+        if (HBITMAP check = LoadBitmapW(nullptr, MAKEINTRESOURCEW(OBM_CHECK))) {
+            BITMAP bm{};
+            GetObjectW(check, sizeof bm, &bm);
+            HDC mem = CreateCompatibleDC(dc);
+            HGDIOBJ old = SelectObject(mem, check);
+            // a monochrome mark: its set bits take the background, its clear ones the ink
+            BitBlt(dc, r.left + bm.bmWidth / 4, r.top + (r.bottom - r.top - bm.bmHeight) / 2, bm.bmWidth, bm.bmHeight,
+                   mem, 0, 0, SRCCOPY);
+            SelectObject(mem, old);
+            DeleteDC(mem);
+            DeleteObject(check);
+        }
+    SetBkColor(dc, oldback);
+    SetTextColor(dc, oldink);
+    SetBkMode(dc, oldmode);
+    if (was) SelectObject(dc, was);
+    return true;
+}
+
+// Alt+=: the docker menu of the pane that holds the focus, asked for by
+// post so that it opens once the menu bar's loop has ended.
+bool keyboardmenu() {
+    HWND at = GetFocus();
+    while (at && !paneof(at)) at = is_childwindow(at) ? GetParent(at) : nullptr;
+    if (!at) return false;
+    auto* q = static_cast<DockMenuRequest*>(malloc(sizeof(DockMenuRequest)));
+    if (!q) return false;
+    *q = {1, int32_t(paneof(at)->flags), -1};
+    uintptr_t number = requestadd(RQ_DOCKMENU, q);
+    if (number && PostMessageW(at, DM_CONTEXTMENU, 0, LPARAM(number))) return true;
+    if (number) requesttake(RQ_DOCKMENU, number);
+    free(q);
+    return false;
+}
 
 }  // namespace
 
@@ -975,13 +1156,11 @@ bool colourbox_subclass(HWND w, int32_t key, int32_t mask, HWND client, HMENU me
 namespace {
 
 // Focus tracking: the gaining window's chain hears it, then the losing one's.
+// No window is activated while an object's window is being made: the
+// object's code shows and activates it when it is complete.
 LRESULT CALLBACK cbtproc(int code, WPARAM wp, LPARAM lp) {
-    if (code == HCBT_SETFOCUS) {
-        DockFocus f{reinterpret_cast<HWND>(wp), reinterpret_cast<HWND>(lp), nullptr};
-        notifyfocus(f.gaining, 1, &f);
-        f.menu = nullptr;
-        notifyfocus(f.losing, 0, &f);
-    }
+    if (code == HCBT_SETFOCUS) announcefocus(reinterpret_cast<HWND>(wp), reinterpret_cast<HWND>(lp));
+    if (code == HCBT_ACTIVATE && win_creatingwindow()) return 1;
     return CallNextHookEx(cbthook, code, wp, lp);
 }
 
@@ -1284,6 +1463,14 @@ LRESULT CALLBACK dock_paneproc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
     DockPane* p = paneof(w);
     WNDPROC old = oldpaneproc(w);
     auto pass = [&] { return old ? CallWindowProcW(old, w, msg, wp, lp) : DefWindowProcW(w, msg, wp, lp); };
+    if (p && msg == DM_CONTEXTMENU && dispatchingpost(w, msg)) {
+        // a posted request carries the number of its record
+        auto* q = static_cast<DockMenuRequest*>(requesttake(RQ_DOCKMENU, uintptr_t(lp)));
+        if (!q) return pass();
+        DockMenuRequest copy = *q;
+        free(q);
+        return sendprivate(w, DM_CONTEXTMENU, 0, LPARAM(&copy));
+    }
     if (!p || refused(msg)) return pass();
     switch (msg) {
     case WM_NCCALCSIZE: {
@@ -1291,12 +1478,16 @@ LRESULT CALLBACK dock_paneproc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
         if (drawscaption(w, p) && lp) {
             RECT* c = wp ? reinterpret_cast<NCCALCSIZE_PARAMS*>(lp)->rgrc : reinterpret_cast<RECT*>(lp);
             *c = winrect(dock_lesscaption(dockrect(*c), p->flags, thickness(p)));
+            if (p->flags & PF_OWNEDGE) InflateRect(c, -2, -2);
         }
         return r;
     }
     case WM_NCPAINT: {
         LRESULT r = pass();
-        if (drawscaption(w, p)) paintcaption(w, p);
+        if (drawscaption(w, p)) {
+            paintcaption(w, p);
+            if (p->flags & PF_OWNEDGE) paintedge(w, p);
+        }
         return r;
     }
     case WM_NCHITTEST:
@@ -1371,7 +1562,30 @@ LRESULT CALLBACK dock_paneproc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
     case DM_SETMENU:
         if (!lp || !privatemessageallowed()) return pass();
         p->menu = *reinterpret_cast<HMENU*>(lp);
+        refreshmenus();
         return 0;
+    case DM_CAPTIONSHARE: {
+        auto* r = reinterpret_cast<RECT*>(lp);
+        if (!r || !privatemessageallowed()) return pass();
+        if (drawscaption(w, p)) {
+            // the caption's side and thickness, as the client area loses them
+            DockRect unit = dock_lesscaption({0, 0, 0, 0}, p->flags, thickness(p));
+            r->left -= unit.left, r->top -= unit.top, r->right -= unit.right, r->bottom -= unit.bottom;
+        }
+        return docked(p) && is_childwindow(w);
+    }
+    case DM_FRAMEMENUS: {
+        bool isdocked = docked(p) && is_childwindow(w);
+        if (isdocked) refreshmenus();
+        return isdocked;
+    }
+    case WM_MOUSEACTIVATE: {
+        // a click into the pane shows its menu before the focus moves; a
+        // nested pane's own notice comes last, after its outer pane's
+        LRESULT r = pass();
+        announcefocus(w, GetFocus());
+        return r;
+    }
     case WM_NOTIFY: {
         auto* di = reinterpret_cast<NMTTDISPINFOW*>(lp);
         auto tip = reinterpret_cast<HWND>(window_prop_get(w, WP_DOCKTIP));
@@ -1413,7 +1627,7 @@ LRESULT CALLBACK dock_paneproc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
     }
     default: break;
     }
-    if (!guarded(msg) && msg != DM_SPLITTURNED) return pass();
+    if (!guarded(msg) && msg != DM_SPLITTURNED && msg != DM_BUTTONS) return pass();
     // the window's own answer stands; the framework acts when it gives 0
     LRESULT own = pass();
     return own ? own : paneprivate(w, p, msg, wp, lp);
@@ -1468,12 +1682,36 @@ LRESULT CALLBACK dockhost_proc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
     case DM_RELATIVES: return c->flags & 2 ? 1 : 0;
     case WM_COMMAND: {
         UINT id = LOWORD(wp);
-        if (is_childwindow(w) || id < DC_WINDOWLIST || id > DC_WINDOWLISTEND) return pass();
-        DockPane* p = registry;
-        for (UINT n = id - DC_WINDOWLIST; p && n; n--) p = p->next;
-        if (p && *p->slot) SendMessageW(*p->slot, DM_ACTIVATE, 0, 0);
-        return 0;
+        if (!is_childwindow(w) && windowlistid(id)) {
+            DockPane* p = registry;
+            for (UINT n = id - DC_WINDOWLIST; p && n; n--) p = p->next;
+            if (p && *p->slot) sendprivate(*p->slot, DM_ACTIVATE, 0, 0);
+            return 0;
+        }
+        // a menu or accelerator command outside the docker's own range is the
+        // menu bar's owner's
+        HWND owner = !lp && !forwarding && (id < 62490 || id > 62744) ? menuowner(w) : nullptr;
+        return owner ? forwardmenu(owner, msg, wp, lp) : pass();
     }
+    case WM_INITMENUPOPUP:
+    case WM_MENUSELECT:
+    case WM_ENTERIDLE: {
+        HWND owner = forwarding || (msg == WM_INITMENUPOPUP && paneof(w)) ? nullptr : menuowner(w);
+        return owner ? forwardmenu(owner, msg, wp, lp) : pass();
+    }
+    case WM_MEASUREITEM: return measurelisted(w, reinterpret_cast<MEASUREITEMSTRUCT*>(lp)) ? TRUE : pass();
+    case WM_DRAWITEM: return drawlisted(reinterpret_cast<const DRAWITEMSTRUCT*>(lp)) ? TRUE : pass();
+    case WM_MENUCHAR:
+        if (LOWORD(wp) == L'=' && keyboardmenu()) return MAKELRESULT(0, MNC_CLOSE);
+        return pass();
+    case WM_ACTIVATEAPP:
+        // leaving the application: the focused pane's caption no longer shows the focus
+        if (!wp)
+            if (HWND focus = GetFocus()) {
+                DockFocus f{nullptr, focus, nullptr};
+                notifyfocus(focus, 0, &f);
+            }
+        return pass();
     case DM_FOCUS: {
         LRESULT r = pass();
         auto* f = reinterpret_cast<DockFocus*>(lp);
@@ -1489,6 +1727,7 @@ LRESULT CALLBACK dockhost_proc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
     case DM_SETMENU:
         if (!lp || !privatemessageallowed()) return pass();
         c->menu = *reinterpret_cast<HMENU*>(lp);
+        refreshmenus();
         return 0;
     case WM_DESTROY: {
         LRESULT r = pass();

@@ -45,6 +45,7 @@ enum RequestKind : uint8_t {
     RQ_INTERRUPT,        // a RootRequest the interrupt window carries (IM_REQUEST, IM_REQUEST2)
     RQ_CANCELTEXT,       // a CancelText for a cancel window (CM_SETTEXT)
     RQ_SESSIONCOMMAND,   // a deferred command's file name, a malloc block (message 2264)
+    RQ_DOCKMENU,         // a DockMenuRequest for a pane, a malloc block (message 5168)
 };
 // requestadd: the entry's number (0 when the table is full); requesttake:
 // the entry's pointer, removed, or null when the table holds no entry of

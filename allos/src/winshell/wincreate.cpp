@@ -1044,6 +1044,8 @@ int32_t win_defaultbutton(int32_t form) { return formbutton(form, GF_DRAWNDEFAUL
 
 void win_bindcreating(HWND w) { bindwindow(w); }
 
+bool win_creatingwindow() { return wincreating != 0; }
+
 void win_unbind(HWND w) { unbindwindow(w); }
 
 LRESULT CALLBACK win_objectproc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return formproc(w, m, wp, lp, nullptr); }

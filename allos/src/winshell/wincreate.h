@@ -69,6 +69,8 @@ void win_controlsetup(int32_t n, HWND w, const RECT& box, uint32_t ctl);
 // Bind window w to the object whose window is being made (at its
 // WM_NCCREATE); release its binding (at its WM_NCDESTROY).
 void win_bindcreating(HWND w);
+// Whether an object's window is being made: no window is activated meanwhile.
+bool win_creatingwindow();
 // The Button form shows as its default (0 for none).
 int32_t win_defaultbutton(int32_t form);
 void win_unbind(HWND w);
