@@ -262,7 +262,8 @@ TEST_P(JwmRemove, KeepsTheRingAndTheCurrentWindow) {
     ringsound();
     // ids held by the others still find their edit objects
     for (int32_t w = 1; w <= 3; w++) {
-        if (w != c.remove) EXPECT_EQ(object(jwm_indexbyid(w)), 10 * (100 + w));
+        if (w == c.remove) continue;
+        EXPECT_EQ(object(jwm_indexbyid(w)), 10 * (100 + w));
     }
 }
 
@@ -388,6 +389,56 @@ TEST_F(JwmTable, BroadcastRunsTheCommandOnceInEveryWindowFromTheCurrent) {
     EXPECT_EQ(jwm.current, 2);
     EXPECT_EQ(calls.back(), "invalidate 101");
 }
+
+TEST_F(JwmTable, ChangingAWindowsKindKeepsTheTracerCount) {
+    windows("e");   // editor 1 at index 1
+    jwmsvc.kindchanged = [](W h, int32_t kind) { calls.push_back("kind " + std::to_string(h) + " " + std::to_string(kind)); };
+    static W* shown;
+    shown = nullptr;
+    jwmsvc.tracershow = [](W* ref, W* f) {
+        EXPECT_EQ(editref_id(ref), 1);
+        shown = f;
+    };
+    pushfn(FN_SUSPENDED);
+    sitop()[FF_TRACER] = 1;
+    ProtectedLocal r;
+    protpush(&r);
+    editref_set(&r.pocket, 1);
+    calls.clear();
+    jwm_settype(&r.pocket, JK_TRACER);
+    EXPECT_EQ(jwm_kindbyid(1), JK_TRACER);
+    EXPECT_EQ(jwm.tracers, 1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"invalidate 101", "kind 101 1"}));
+    EXPECT_EQ(shown, sitop()) << "the frame bound to the window";
+    jwm_settype(&r.pocket, JK_EDITOR);
+    EXPECT_EQ(jwm.tracers, 0);
+    jwm_settype(&r.pocket, JK_TRACER);
+    protdrop(&r);
+    jwm_removewindow(1, 1);
+    EXPECT_EQ(jwm.tracers, 0) << "a tracer made from an editor lowers the count it raised";
+}
+
+struct AboveCase {
+    const char* what;
+    W one, two;
+    int32_t above;
+};
+class JwmAbove : public JwmTable, public testing::WithParamInterface<AboveCase> {};
+
+TEST_P(JwmAbove, OrdersDevelopmentWindows) {
+    windows("eet");   // handles: session 100, editors 101 (index 3) and 102 (index 2), tracer 103 (index 1)
+    EXPECT_EQ(jwm_above(GetParam().one, GetParam().two), GetParam().above);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, JwmAbove,
+                         testing::Values(AboveCase{"any window above a foreign one", 100, 555, 1},
+                                         AboveCase{"a foreign window above none", 555, 101, 0},
+                                         AboveCase{"nothing above the session", 101, 100, 0},
+                                         AboveCase{"two editors", 102, 101, 1},
+                                         AboveCase{"the tracer above an older editor", 103, 101, 0},
+                                         AboveCase{"an older editor above the tracer", 101, 103, 1},
+                                         AboveCase{"the session above an editor", 100, 101, 0}),
+                         [](const testing::TestParamInfo<AboveCase>& i) { return casename(i.param.what, i.index); });
 
 // ---- the block mark -------------------------------------------------------------------------------------
 

@@ -91,10 +91,11 @@ void jwm_droprecord(int32_t index) {
 // edit object kept in a protected local for the call.
 template <class F>
 W withref(int32_t index, F f) {
+    JwmKindOps& k = jwmkinds[jwm_kind(index)];
     ProtectedLocal r;
     protpush(&r);
     editref_set(&r.pocket, index);
-    W x = f(&r.pocket, jwmkinds[jwm_kind(index)]);
+    W x = f(&r.pocket, k);
     protdrop(&r);
     return x;
 }
@@ -166,6 +167,12 @@ int32_t traced(bool outer) {
     return i < 0 ? -1 : i;
 }
 
+// The windows' numbers go with the table they describe.
+void forget() {
+    jwm.count = jwm.tracers = jwm.previous = 0;
+    jwm.current = -1;
+}
+
 // The workspace goes (clear, load): the table goes with it; the session
 // window, which outlives it, registers again.
 int jwmevent(int code) {
@@ -173,8 +180,7 @@ int jwmevent(int code) {
     // a loaded image may bring the table of the process that saved it
     if (code == EV_LOAD3 && isref(stateentry(JWM_ENTRY))) _relpref(&stateentry(JWM_ENTRY));
     stateentry(JWM_ENTRY) = 0;
-    jwm.count = jwm.tracers = jwm.previous = 0;
-    jwm.current = -1;
+    forget();
     if (jwm.sessionhwnd) jwm_session(jwm.sessionhwnd);
     return 0;
 }
@@ -203,14 +209,14 @@ void jwm_newtable() {
     stateentry(JWM_ENTRY) = t.pocket;
     t.pocket = 0;
     prothead = t.next;
+    forget();
 }
 
 void jwm_release() {
     for (int e = JWM_ENTRY; e <= JWM_LASTENTRY; e++)
         if (isref(stateentry(e))) _relpref(&stateentry(e));
         else stateentry(e) = 0;
-    jwm.count = jwm.tracers = jwm.previous = 0;
-    jwm.current = -1;
+    forget();
 }
 
 // ---- lookups ------------------------------------------------------------------------------------
@@ -549,6 +555,27 @@ int32_t jwm_tab(int32_t code) {
 void jwm_restore(int32_t id) {
     W h = jwm_handlebyid(id);
     if (h >= 0 && query(h, JQ_ICONIC) && jwmsvc.restore) jwmsvc.restore(h);
+}
+
+void jwm_settype(const W* ref, int32_t kind) {
+    int32_t index = jwm_indexbyid(editref_id(ref));
+    if (index < 0) return;
+    int32_t was = jwm_kind(index);
+    if (kind < JK_TRACER || kind > JK_EDITOR) badwindow(kind);
+    jwm_record(index)[JR_KIND] = kind;
+    // the tracer count follows, so that removing the window later keeps it right
+    jwm.tracers += (kind == JK_TRACER) - (was == JK_TRACER);
+    int32_t id = field(index, JR_ID);
+    if (remote() && jwmsvc.remotesend) jwmsvc.remotesend("WindowTypeChanged", id, kind == JK_TRACER);
+    invalidate(index);
+    if (jwmsvc.kindchanged) jwmsvc.kindchanged(hwndof(index), kind);
+    if (kind != JK_TRACER || !jwmsvc.tracershow) return;
+    W* f = thr_findwin(id);
+    if (f && (pclass(f) == FC_FUNCTION || hastag(f, TAG_DFN)))
+        withref(index, [f](W* r, JwmKindOps&) {
+            jwmsvc.tracershow(r, f);
+            return W(0);
+        });
 }
 
 void jwm_dropmark(int32_t reason) {

@@ -103,6 +103,8 @@ struct JwmWindowService {
     int32_t (*fix)(W* ref);              // fix the text: 1 when it was fixed
     int32_t (*edwaiting)(W* ref);        // the editor was opened by a running ⎕ED
     void (*removedhistory)(int32_t id);  // forget the location-history entries of a window
+    void (*kindchanged)(W hwnd, int32_t kind);   // message 2234 to the frame holding the window
+    void (*tracershow)(W* ref, W* frame);        // a window become a tracer shows its frame's line
     int32_t (*sessionstart)();           // whether the development environment is to run
     void (*sessioncreate)();             // make the session window, which registers itself
 };
@@ -113,8 +115,8 @@ extern JwmWindowService jwmsvc;
 W* jwm_table();
 // The record of window index (no check).
 int32_t* jwm_record(int32_t index);
-// Build an empty table in state entry 7 (the old one released): no windows,
-// mark owner none, search mode from WrapSearch.
+// Build an empty table in state entry 7 (the old one released): no windows
+// counted, mark owner none, search mode from WrapSearch.
 void jwm_newtable();
 // Release state entries 7 to 14; the window count goes with the table.
 void jwm_release();
@@ -179,6 +181,8 @@ W jwm_setcurrent(W hwnd);
 W jwm_curhandle();
 int32_t jwm_tab(int32_t code);
 void jwm_restore(int32_t id);
+// Change the window whose edit object ref holds between tracer and editor.
+void jwm_settype(const W* ref, int32_t kind);
 void jwm_dropmark(int32_t reason);
 
 // ---- per-kind wrappers -------------------------------------------------------------------------
