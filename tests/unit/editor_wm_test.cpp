@@ -609,4 +609,24 @@ TEST_F(JwmTable, TheSessionsCaretIsKeptInItsRecord) {
     EXPECT_EQ(r, 4);
 }
 
+TEST_F(JwmTable, AFreshWorkspaceGivesTheSessionItsRecordBack) {
+    jwm_init();
+    jwm_session(55);
+    open(JK_EDITOR);
+    jwm_setcaret(0, 3, 3);
+    wsfresh();
+    // the session window outlives the workspace; the editor's record went with it
+    EXPECT_EQ(jwm.count, 1);
+    EXPECT_EQ(jwm_handlebyid(0), 55);
+    EXPECT_EQ(jwm_indexbyid(1), -1);
+    int32_t r, c;
+    jwm_caret(0, &r, &c);
+    EXPECT_EQ(r, 0);
+    // a session window that has gone is not registered again
+    jwm_session(0);
+    wsfresh();
+    EXPECT_EQ(jwm.count, 0);
+    EXPECT_EQ(jwm_table(), nullptr);
+}
+
 }  // namespace
