@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "apltest.h"
+#include "editor/jwm.h"
 #include "format/utf.h"
 #include "sessionfixture.h"
 #include "sessmodel.h"
@@ -15,6 +16,24 @@ namespace {
 
 class SessView : public SessModel {
 protected:
+    // the session's record in the development-window table keeps its caret
+    void SetUp() override {
+        SessModel::SetUp();
+        jwm_newtable();
+        jwm_newwindow(JK_SESSION, 0, 0, 0, 0, 0, 0, 0);
+    }
+    void TearDown() override {
+        jwm_release();
+        SessModel::TearDown();
+    }
+    struct Caret {
+        int32_t row, col;
+    };
+    static Caret caret() {
+        Caret c;
+        jwm_caret(0, &c.row, &c.col);
+        return c;
+    }
     // count lines "l0" (oldest) .. and an empty input line
     static void lines(int count) {
         std::vector<std::u32string> v;
@@ -258,12 +277,12 @@ TEST_F(SessView, CommitShowPlacesTheCursorWithoutScrolling) {
     t()->current = 2;
     t()->column = 9;
     t()->leftcol = 4;
-    sesswincursor = SessCursor{-1, -1};
+    jwm_setcaret(0, -1, -1);
     sesscommitshow();
     // the cursor line stays out of view, below the bottom row
     EXPECT_EQ(t()->origin, 5);
-    EXPECT_EQ(sesswincursor.row, 12);
-    EXPECT_EQ(sesswincursor.col, 5);
+    EXPECT_EQ(caret().row, 12);
+    EXPECT_EQ(caret().col, 5);
 }
 
 TEST_F(SessView, AClickBelowTheNewestLineMovesOnlyTheColumn) {
@@ -276,8 +295,8 @@ TEST_F(SessView, AClickBelowTheNewestLineMovesOnlyTheColumn) {
     sessgotocell(1, 2);
     EXPECT_EQ(t()->current, 1);
     EXPECT_EQ(t()->column, 2);
-    EXPECT_EQ(sesswincursor.row, 1);
-    EXPECT_EQ(sesswincursor.col, 2);
+    EXPECT_EQ(caret().row, 1);
+    EXPECT_EQ(caret().col, 2);
     // far above the oldest line: the oldest line's row
     sessgotocell(-5, 0);
     EXPECT_EQ(t()->current, 2);

@@ -9,6 +9,7 @@
 #include "classes/oo_core.h"
 #include "classes/oo_ctors.h"
 #include "classes/oo_fix.h"
+#include "editor/jwm.h"
 #include "exec/aplio.h"
 #include "exec/apply.h"
 #include "exec/bcexec.h"
@@ -223,6 +224,7 @@ void services_init() {
     quaddl_init();
     qem_init();
     quadxt_init();
+    jwm_init();
     qsave_init();
     wsfromcode_init();
     wscmds_init();

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "editor/jwm.h"
 #include "exec/aplio.h"
 #include "memory/memory.h"
 #include "memory/pockutil.h"
@@ -13,7 +14,6 @@
 #include "state/settings.h"
 #include "sysfns/quadvar.h"
 
-SessCursor sesswincursor;
 int32_t sesshbarrows;
 
 namespace {
@@ -74,8 +74,7 @@ void sessshowcursor(int scroll) {
         sessscrolltocursor();
         row = rows() + t->origin - t->current - 1;
     }
-    sesswincursor.row = int32_t(row);
-    sesswincursor.col = int32_t(t->column - t->leftcol);
+    jwm_setcaret(0, int32_t(row), int32_t(t->column - t->leftcol));
 }
 
 void sesssetorigin(int64_t o) {

@@ -11,12 +11,6 @@
 
 #include "memory/pocket.h"
 
-// The session window record's cursor, as the window manager's table keeps it
-// for the window of kind 0: screen row and column.
-struct SessCursor {
-    int32_t row, col;
-};
-extern SessCursor sesswincursor;
 // Rows hidden under the horizontal scroll bar (its height over the row
 // height, rounded up), set by the window side.
 extern int32_t sesshbarrows;
@@ -26,8 +20,9 @@ extern int32_t sesshbarrows;
 // line count; flag 1 centres the cursor whatever its distance.
 int64_t sessscrollrule(int64_t top, int64_t cursor, int64_t h, int64_t count, int flags);
 
-// Bring the cursor row into view when scroll is set, then update the window
-// record's cursor.
+// Bring the cursor row into view when scroll is set, then update the caret
+// of the session's record in the development-window table (screen row and
+// column).
 void sessshowcursor(int scroll);
 void sessscrolltocursor();
 // Set the origin, kept between 1 - H (when negative) and count - H.

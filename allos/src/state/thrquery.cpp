@@ -193,12 +193,12 @@ void thr_continueall() {
 
 // ---- tracer windows ---------------------------------------------------------------------------
 
-namespace {
-
-int windowof(W* f) {
+int si_framewindow(W* f) {
     if (hastag(f, TAG_DFN)) return dfntracer(f);
     return pclass(f) == FC_FUNCTION ? int(f[FF_TRACER]) : 0;
 }
+
+namespace {
 
 W* below(W* f) { return isref(f[F_LINK]) ? P(f[F_LINK]) : nullptr; }
 
@@ -216,7 +216,7 @@ W windowthread(int id, W** frame) {
 
 W* si_findwin(W* frame, int id) {
     for (W* f = frame; f && !isbottom(f); f = below(f))
-        if (windowof(f) == id) return f;
+        if (si_framewindow(f) == id) return f;
     return nullptr;
 }
 
@@ -248,7 +248,7 @@ int thr_wintop(W tid) {
     W i = thr_index(tid);
     if (i < 0) return -1;
     for (W* f = thr_topframe(i); f && !isbottom(f); f = below(f))
-        if (int w = windowof(f)) return w;
+        if (int w = si_framewindow(f)) return w;
     return 0;
 }
 

@@ -52,6 +52,9 @@ void thr_restarttop();
 void thr_continueall();
 
 // ---- tracer windows ------------------------------------------------------------------------
+// The tracer window a frame is bound to (function frames: word 17; dfn
+// frames: their window byte), 0 for none.
+int si_framewindow(W* frame);
 // The frame bound to tracer window id (function frames: word 17; dfn frames:
 // their window byte) from frame down to its thread's base; null for none.
 W* si_findwin(W* frame, int id);

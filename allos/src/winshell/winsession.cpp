@@ -17,6 +17,7 @@
 #include "appshell/schemes.h"
 #include "appshell/sessform.h"
 #include "appshell/w3task.h"
+#include "editor/jwm.h"
 #include "exec/aplio.h"
 #include "format/utf.h"
 #include "session/sesskeys.h"
@@ -115,7 +116,9 @@ void invalidaterow(int64_t row) {
 
 void placecaret() {
     if (!sessionwindow || GetFocus() != sessionwindow) return;
-    SetCaretPos(sesswincursor.col * aplcell.width, sesswincursor.row * aplcell.height);
+    int32_t row, col;
+    jwm_caret(0, &row, &col);
+    SetCaretPos(col * aplcell.width, row * aplcell.height);
     imemove(sessionwindow);
 }
 
@@ -519,6 +522,7 @@ LRESULT CALLBACK sessionproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
     switch (m) {
     case WM_CREATE:
         sessionwindow = w;
+        jwm_session(reinterpret_cast<W>(w));
         colours_load();
         kblayout_install();
         kbkeys_load();
@@ -547,6 +551,7 @@ LRESULT CALLBACK sessionproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
         window_prop_clear(w);
         if (SessionText* t = sesstext(); t && t->window == reinterpret_cast<W>(w)) t->window = 0;
         if (sessionwindow == w) sessionwindow = nullptr;
+        if (jwm_indexbyhandle(reinterpret_cast<W>(w)) == 0) jwm_session(0);
         break;
     case WM_VSCROLL: scroll(w, true, wp); break;
     case WM_HSCROLL: scroll(w, false, wp); break;
