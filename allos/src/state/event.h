@@ -46,7 +46,7 @@ enum EventSlot : int {
     ES_TURNAROUND,    // session output turnaround
     ES_PROFILE,       // the profiler's collected data
     ES_OTHER,         // further subsystems take the slots from here on
-    ES_COUNT = 23
+    ES_COUNT = 24
 };
 void event_sethandler(int slot, EventHandler fn);
 // A subsystem without a slot of its own takes the first free one after
