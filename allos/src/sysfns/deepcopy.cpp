@@ -10,6 +10,7 @@
 #include "classes/oo_core.h"
 #include "classes/oo_ctors.h"
 #include "classes/oo_fix.h"
+#include "classes/oo_lookup.h"
 #include "exec/startup.h"
 #include "files/xvar.h"
 #include "memory/collect.h"
@@ -195,6 +196,9 @@ W copysymbol(W* slot, W flags) {
         n = P(*slot);
         kindword(n) &= ~SYMK_WINDOW;
         if (symclass(n) == NC_LABEL) symsetclass(n, NC_VAR);
+        // a name standing for a member of an object left behind has no value
+        // here: the name's lookup makes it again for an object it finds
+        if (cs.set && !cs.set->objects && foreignmembers && foreignmembers->owns(symget(n))) symset(n, 0, NC_UNDEF);
         return flags;
     }
     if (symclass(n) == NC_SYS) return cs.mode == CM_SPACE ? copysysname(slot) : 0;
