@@ -53,6 +53,11 @@ protected:
         want = cls;
         return guichild_find(n, [](int32_t k, void*) { return guirec_class(k) == want ? k : 0; }, nullptr);
     }
+    // The window of object n's first child of class cls; null when none.
+    static HWND childwindow(int32_t n, int cls) {
+        const uint8_t* r = guirec_try(childof(n, cls));
+        return r ? recget<HWND>(r, WR_WINDOW) : nullptr;
+    }
     static int sessionchildren() {
         static int count;
         count = 0;
@@ -256,8 +261,7 @@ TEST_F(SessionObject, ASessionSaveOrARefusedLoadLeavesItsObjectsAsTheyWere) {
     run(U"'⎕SE.mb'⎕WC'MenuBar' ⋄ '⎕SE.mb.m'⎕WC'Menu' '&Tools' ⋄ '⎕SE.mb.m.i'⎕WC'MenuItem' '&Hello'");
     pump();
     const int32_t tb = childof(n, GC_TOOLBAR);
-    ASSERT_GT(tb, 0);
-    HWND tbw = recget<HWND>(guirec(tb), WR_WINDOW);
+    HWND tbw = childwindow(n, GC_TOOLBAR);
     ASSERT_NE(tbw, nullptr);
     HMENU bar = GetMenu(form);
     ASSERT_NE(bar, nullptr);
@@ -269,7 +273,7 @@ TEST_F(SessionObject, ASessionSaveOrARefusedLoadLeavesItsObjectsAsTheyWere) {
         EXPECT_EQ(sessionobject(), n) << after;
         EXPECT_EQ(childof(n, GC_TOOLBAR), tb) << after;
         EXPECT_TRUE(IsWindow(tbw)) << after;
-        EXPECT_EQ(guirec_try(tb) ? recget<HWND>(guirec(tb), WR_WINDOW) : nullptr, tbw) << after;
+        EXPECT_EQ(childwindow(n, GC_TOOLBAR), tbw) << after;
         EXPECT_TRUE(holds(U"(9=⌊⎕SE.⎕NC⊂'tb')∧(9=⌊⎕SE.mb.m.⎕NC⊂'i')∧'&Hello'≡⎕SE.mb.m.i.⎕WG'Caption'")) << after;
         EXPECT_EQ(GetMenu(form), bar) << after;
         EXPECT_EQ(menutext(bar, 0), L"&Tools") << after;
