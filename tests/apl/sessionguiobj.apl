@@ -11,6 +11,11 @@ clear ws
       '⎕SE.s'⎕WC'TCPSocket' ('LocalAddr' '127.0.0.1') ⋄ ws←'the workspace'
       )SAVE one
 one.vws saved TIME
+      ⍝ the workspace saved without the session leaves the session's socket open: its port is still taken
+      'Y'⎕WC'TCPSocket' ('LocalAddr' '127.0.0.1') ('LocalPort' ⎕SE.s.LocalPort)
+DOMAIN ERROR
+|      'Y'⎕WC'TCPSocket'('LocalAddr' '127.0.0.1')('LocalPort'⎕SE.s.LocalPort)
+|         ∧
       ⎕SE.v←43
       )LOAD one
 DIR/one.vws saved TIME

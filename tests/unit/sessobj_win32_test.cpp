@@ -249,10 +249,11 @@ TEST_F(SessionObject, TheFormOutlivesItsObjectAndGetsAnotherAfterAWorkspaceChang
 }
 
 // Setting the session aside touches none of its objects: a session file
-// saved, or a load refused because the session would not fit beside the
-// image, leaves the tool bar, the menu bar and its item with their windows,
-// menus and texts, and the session window below the bar.
-TEST_F(SessionObject, ASessionSaveOrARefusedLoadLeavesItsObjectsAsTheyWere) {
+// saved, the workspace saved without the session, or a load refused because
+// the session would not fit beside the image, leaves the tool bar, the menu
+// bar and its item with their windows, menus and texts, and the session
+// window below the bar.
+TEST_F(SessionObject, ASaveOrARefusedLoadLeavesItsObjectsAsTheyWere) {
     ShowWindow(form, SW_SHOWNA);
     session_init(0);
     const int32_t n = gui_sessionobj();
@@ -291,9 +292,12 @@ TEST_F(SessionObject, ASessionSaveOrARefusedLoadLeavesItsObjectsAsTheyWere) {
     DeleteFileA(sefile.c_str());
     unchanged("a session save");
 
-    // an image without a session, too large to have this one beside it
+    // the workspace saved without the session, then that image, too large
+    // to have this session beside it, loaded
     ASSERT_EQ(runquiet(U"big←400000⍴0.5"), 0u);
-    ASSERT_EQ(wssave_ws(wsfile.c_str(), SM_WSONLY), 0);
+    EXPECT_EQ(caughtrun([&] { code = wssave_ws(wsfile.c_str(), SM_WSONLY); }), 0u);
+    ASSERT_EQ(code, 0);
+    unchanged("a save without the session");
     ASSERT_EQ(runquiet(U"⎕EX 'big' ⋄ ⎕SE.big←200000⍴0.25"), 0u);
     std::vector<uint8_t> image;
     if (FILE* f = std::fopen(wsfile.c_str(), "rb")) {
@@ -336,7 +340,8 @@ TEST_F(SessionObject, PropertyExposeSeMakesItsPropertiesNamesOfQuadSe) {
         EXPECT_TRUE(holds(U"'Session'≡⎕SE.⎕WG'Type'")) << shown;
         EXPECT_TRUE(holds(U"'ToolBar'≡⎕SE.tb.Type")) << shown;
         // a name of ⎕SE that is no member is a name as any other
-        EXPECT_TRUE(holds(U"3≡⎕SE.{⍵}3")) << shown;
+        run(U"⎕SE.v←3");
+        EXPECT_TRUE(holds(U"3≡⎕SE.v")) << shown;
         if (c.exposed) {
             EXPECT_EQ(caughtrun([] { se_keepacross([] {}); }), 0u) << shown;
             EXPECT_EQ(memspace[SAVESPACE].start, nullptr) << shown;
