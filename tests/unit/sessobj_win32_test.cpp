@@ -1,7 +1,8 @@
 // The Session object ⎕SE made for the session form in the program's own
 // process: its default menu bar, its bars taking their room from the session
-// window, and the form kept when the object goes or the workspace under it
-// is replaced.
+// window, the form kept when the object goes or the workspace under it is
+// replaced, its objects kept when the session is only set aside, and its
+// members as names of ⎕SE by the PropertyExposeSE setting.
 #include <windows.h>
 
 #include <string>
@@ -11,6 +12,7 @@
 
 #include "exec/defn.h"
 #include "guiobj/guicheck.h"
+#include "memory/memory.h"
 #include "guiwinfixture.h"
 #include "sessformwin.h"
 #include "winshell/winapp.h"
@@ -18,6 +20,8 @@
 #include "winshell/winsessform.h"
 #include "winshell/winsession.h"
 #include "winshell/winsessobj.h"
+#include "wsimage/sespace.h"
+#include "wsimage/wsfile.h"
 
 namespace {
 
@@ -48,6 +52,11 @@ protected:
         static int want;
         want = cls;
         return guichild_find(n, [](int32_t k, void*) { return guirec_class(k) == want ? k : 0; }, nullptr);
+    }
+    // The window of object n's first child of class cls; null when none.
+    static HWND childwindow(int32_t n, int cls) {
+        const uint8_t* r = guirec_try(childof(n, cls));
+        return r ? recget<HWND>(r, WR_WINDOW) : nullptr;
     }
     static int sessionchildren() {
         static int count;
@@ -237,6 +246,111 @@ TEST_F(SessionObject, TheFormOutlivesItsObjectAndGetsAnotherAfterAWorkspaceChang
     EXPECT_EQ(objectnamed("F"), f);
     EXPECT_NE(windowof("F"), nullptr);
     EXPECT_TRUE(IsWindow(windowof("F")));
+}
+
+// Setting the session aside touches none of its objects: a session file
+// saved, the workspace saved without the session, or a load refused because
+// the session would not fit beside the image, leaves the tool bar, the menu
+// bar and its item with their windows, menus and texts, and the session
+// window below the bar.
+TEST_F(SessionObject, ASaveOrARefusedLoadLeavesItsObjectsAsTheyWere) {
+    ShowWindow(form, SW_SHOWNA);
+    session_init(0);
+    const int32_t n = gui_sessionobj();
+    ASSERT_GT(n, 1);
+    run(U"'⎕SE.tb'⎕WC'ToolBar'('Align' 'Top')");
+    run(U"'⎕SE.mb'⎕WC'MenuBar' ⋄ '⎕SE.mb.m'⎕WC'Menu' '&Tools' ⋄ '⎕SE.mb.m.i'⎕WC'MenuItem' '&Hello'");
+    pump();
+    const int32_t tb = childof(n, GC_TOOLBAR);
+    HWND tbw = childwindow(n, GC_TOOLBAR);
+    ASSERT_NE(tbw, nullptr);
+    HMENU bar = GetMenu(form);
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(menutext(bar, 0), L"&Tools");
+    ASSERT_EQ(menutext(GetSubMenu(bar, 0), 0), L"&Hello");
+    auto unchanged = [&](const char* after) {
+        pump();
+        EXPECT_EQ(gui_sessionobj(), n) << after;
+        EXPECT_EQ(sessionobject(), n) << after;
+        EXPECT_EQ(childof(n, GC_TOOLBAR), tb) << after;
+        EXPECT_TRUE(IsWindow(tbw)) << after;
+        EXPECT_EQ(childwindow(n, GC_TOOLBAR), tbw) << after;
+        EXPECT_TRUE(holds(U"(9=⌊⎕SE.⎕NC⊂'tb')∧(9=⌊⎕SE.mb.m.⎕NC⊂'i')∧'&Hello'≡⎕SE.mb.m.i.⎕WG'Caption'")) << after;
+        EXPECT_EQ(GetMenu(form), bar) << after;
+        EXPECT_EQ(menutext(bar, 0), L"&Tools") << after;
+        EXPECT_EQ(menutext(GetSubMenu(bar, 0), 0), L"&Hello") << after;
+        EXPECT_EQ(sessionplace().top, heightof(tbw)) << after;
+    };
+
+    char dir[MAX_PATH];
+    ASSERT_GT(GetTempPathA(MAX_PATH, dir), 0u);
+    const std::string sefile = std::string(dir) + "sessobjkept.vse", wsfile = std::string(dir) + "sessobjbig.vws";
+    int code = -1;
+    EXPECT_EQ(caughtrun([&] { code = se_savefile(sefile.c_str()); }), 0u);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(GetFileAttributesA(sefile.c_str()) != INVALID_FILE_ATTRIBUTES, true);
+    DeleteFileA(sefile.c_str());
+    unchanged("a session save");
+
+    // the workspace saved without the session, then that image, too large
+    // to have this session beside it, loaded
+    ASSERT_EQ(runquiet(U"big←400000⍴0.5"), 0u);
+    EXPECT_EQ(caughtrun([&] { code = wssave_ws(wsfile.c_str(), SM_WSONLY); }), 0u);
+    ASSERT_EQ(code, 0);
+    unchanged("a save without the session");
+    ASSERT_EQ(runquiet(U"⎕EX 'big' ⋄ ⎕SE.big←200000⍴0.25"), 0u);
+    std::vector<uint8_t> image;
+    if (FILE* f = std::fopen(wsfile.c_str(), "rb")) {
+        for (int c; (c = std::fgetc(f)) != EOF;) image.push_back(uint8_t(c));
+        std::fclose(f);
+    }
+    DeleteFileA(wsfile.c_str());
+    ASSERT_FALSE(image.empty());
+    const W limit = wslimit;
+    wslimit = W(image.size()) + (W(1) << 20);
+    ImageSource src{-1, image.data(), image.size(), false};
+    EXPECT_EQ(caughtrun([&] { code = wsload(&src); }), 0u);
+    wslimit = limit;
+    EXPECT_EQ(code, LC_TOOLARGE);
+    EXPECT_EQ(memspace[SAVESPACE].start, nullptr);
+    unchanged("a refused load");
+    run(U"⎕SE.⎕EX 'big'");
+}
+
+// PropertyExposeSE, read when the Session object is made (decimal, 0 when
+// missing or empty), says whether the Session object's properties are names
+// of ⎕SE; the objects under ⎕SE show theirs either way, and ⎕WG reads them
+// regardless.  A member read while they are names does not stop the session
+// being set aside, and is found again afterwards.
+TEST_F(SessionObject, PropertyExposeSeMakesItsPropertiesNamesOfQuadSe) {
+    const struct {
+        const char* value;
+        bool exposed;
+    } cases[] = {{nullptr, false}, {"", false}, {"0", false}, {"1", true}, {"12", true}};
+    for (const auto& c : cases) {
+        const char* shown = c.value ? c.value : "(missing)";
+        if (c.value) setenv("PropertyExposeSE", c.value, 1);
+        else unsetenv("PropertyExposeSE");
+        session_init(0);
+        const int32_t n = gui_sessionobj();
+        ASSERT_GT(n, 1) << shown;
+        if (!childof(n, GC_TOOLBAR)) run(U"'⎕SE.tb'⎕WC'ToolBar'");
+        EXPECT_EQ(holds(U"'Session'≡⎕SE.Type"), c.exposed) << shown;
+        EXPECT_EQ(holds(U"0=⎕SE.⎕NC⊂'Type'"), !c.exposed) << shown;
+        EXPECT_TRUE(holds(U"'Session'≡⎕SE.⎕WG'Type'")) << shown;
+        EXPECT_TRUE(holds(U"'ToolBar'≡⎕SE.tb.Type")) << shown;
+        // a name of ⎕SE that is no member is a name as any other
+        run(U"⎕SE.v←3");
+        EXPECT_TRUE(holds(U"3≡⎕SE.v")) << shown;
+        if (c.exposed) {
+            EXPECT_EQ(caughtrun([] { se_keepacross([] {}); }), 0u) << shown;
+            EXPECT_EQ(memspace[SAVESPACE].start, nullptr) << shown;
+            // as the session does after a clear: a Session object for the form
+            sessionobj_check(true);
+            EXPECT_TRUE(holds(U"'Session'≡⎕SE.Type")) << shown;
+        }
+    }
+    unsetenv("PropertyExposeSE");
 }
 
 }  // namespace

@@ -41,7 +41,8 @@ W* symspace(W* node) {
 }
 
 // The object whose members the names of the current namespace may be: its
-// own, the Root's only when the Root exposes its properties; 0 for none.
+// own, the Root's only when the Root exposes its properties, the Session
+// object's only when the session namespace exposes them; 0 for none.
 // Before any object is made the Root's members are names too: the table is
 // started for them (the node in *node read again).
 int32_t exposedobject(W** node) {
@@ -54,6 +55,7 @@ int32_t exposedobject(W** node) {
     }
     int32_t obj = nsobject(curns());
     if (obj == 1 && recget<int32_t>(guirec(1), 32) == 0) return 0;
+    if (obj && curns() == sessionns() && !(curns()[NS_FLAGS] & NSF_EXPOSE)) return 0;
     return obj;
 }
 

@@ -121,15 +121,19 @@ bool onparentlist(W* o) {
 void releasetree(int32_t n);
 
 // Release one object: out of its parent's list, its namespace and the table.
-// Its children went first.
+// Its children went first.  An object of a copy of the workspace (one cut
+// down to be saved) stands for the workspace's own: the window, socket and
+// events it names stay theirs.
 void release(int32_t n) {
     W* o = guiobj_at(n);
     if (!o) return;
-    tcp_release(n);
-    if (guisvc.destroy) guisvc.destroy(n);
-    guictlidfree(n);
-    evq_withdraw(n);
-    html_objectgone(n);
+    if (curspace() == MAINSPACE) {
+        tcp_release(n);
+        if (guisvc.destroy) guisvc.destroy(n);
+        guictlidfree(n);
+        evq_withdraw(n);
+        html_objectgone(n);
+    }
     if (isref(o[GO_PARENT])) guiunlink(o);
     if (isref(o[GO_NS])) {
         W* ns = nsderef(P(o[GO_NS]));

@@ -35,6 +35,7 @@ constexpr W NSF_CLASS = 0x8;
 constexpr W NSF_OBJCLASS = 0x10;    // its name has class 10
 constexpr W NSF_VARIABLE = 0x100;   // classified as a variable value
 constexpr W NSF_WEAK = 0x1000;      // weak references to it exist
+constexpr W NSF_EXPOSE = 0x4000;    // the session namespace: its object's members are its names
 constexpr W NSF_INSTANCE = 0x30008;
 constexpr W NSF_RESCUE = 0x100000;  // the collector keeps it when unreachable
 constexpr W NSF_QUEUED = 0x200000;  // on the release chain (word 12)

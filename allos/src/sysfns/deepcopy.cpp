@@ -10,6 +10,7 @@
 #include "classes/oo_core.h"
 #include "classes/oo_ctors.h"
 #include "classes/oo_fix.h"
+#include "classes/oo_lookup.h"
 #include "exec/startup.h"
 #include "files/xvar.h"
 #include "memory/collect.h"
@@ -62,6 +63,9 @@ struct CopyState {
     bool remake;    // classes are made again (copies into the main space)
     bool bases;     // classes met take their bases along (an instance's class)
 };
+
+// A GUI object pocket (reached through its namespace's object word).
+bool isobjpocket(W* p) { return pkind(p) == PK_FRAME && ptag(p) == TAG_GUIOBJ; }
 CopyState cs;
 
 // The list of classes to make again, or null when they are not.
@@ -192,6 +196,9 @@ W copysymbol(W* slot, W flags) {
         n = P(*slot);
         kindword(n) &= ~SYMK_WINDOW;
         if (symclass(n) == NC_LABEL) symsetclass(n, NC_VAR);
+        // a name standing for a member of an object left behind has no value
+        // here: the name's lookup makes it again for an object it finds
+        if (cs.set && !cs.set->objects && foreignmembers && foreignmembers->owns(symget(n))) symset(n, 0, NC_UNDEF);
         return flags;
     }
     if (symclass(n) == NC_SYS) return cs.mode == CM_SPACE ? copysysname(slot) : 0;
@@ -743,6 +750,11 @@ W copy_pocket(W* slot, W, W flags, W) {
         }
     }
     p = P(*slot);   // the lookup may have made the memo
+    // the objects stay behind: their namespaces' copies hold none
+    if (cs.set && !cs.set->objects && isobjpocket(p)) {
+        clearword(slot);
+        return 0;
+    }
     // The references the source holds: the parent's copy and the slot hold one
     // more each while the first is visited.
     W refs = W(pcount(p) - 1) / 2;
@@ -1162,6 +1174,7 @@ void detach(W* slot) {
 
 // The size walk's tally: words of the pockets met, and how many.
 UW sizewords, sizecount;
+bool sizeobjects;   // the objects are measured too
 
 // The walk that measures a copy enters what the copy enters: a namespace's
 // tree and the values its names hold, not the names a function refers to.
@@ -1169,6 +1182,7 @@ W sizestep(W* slot, W, W flags, W) {
     if (!isref(*slot) || memofindorig(*slot)) return 0;
     W* p = P(*slot);
     if (isnsrecord(p) && (p[NS_FLAGS] & NSF_ROOT)) return 0;
+    if (!sizeobjects && isobjpocket(p)) return 0;
     memoconvert(unchanged, slot);
     p = P(*slot);
     sizewords += UW(pwords(p));
@@ -1188,8 +1202,9 @@ W sizestep(W* slot, W, W flags, W) {
 
 }  // namespace
 
-UW copy_size(W* slot) {
+UW copy_size(W* slot, bool objects) {
     sizewords = sizecount = 0;
+    sizeobjects = objects;
     memoclear();
     traverse(sizestep, nullptr, slot, COPYWALK, 0);
     memoclear();
@@ -1210,10 +1225,11 @@ void copy_marknew(W v) {
     }
 }
 
-void copyset_open(CopySet* set, W* srcse) {
+void copyset_open(CopySet* set, W* srcse, bool objects) {
     protpush(&set->classes);
     set->made = 0;
     set->srcse = srcse;
+    set->objects = objects;
     set->remake = curspace() == MAINSPACE;   // classes are made again only in the workspace itself
     memoclear();
 }
@@ -1230,9 +1246,9 @@ void copyset_close(CopySet* set) {
 
 void copyset_abandon() { memoclear(); }
 
-void copy_intospace(W* slot, W* srcse) {
+void copy_intospace(W* slot, W* srcse, bool objects) {
     CopySet set;
-    copyset_open(&set, srcse);
+    copyset_open(&set, srcse, objects);
     copyset_add(&set, slot);
     copyset_close(&set);
 }

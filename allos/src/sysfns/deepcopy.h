@@ -30,7 +30,9 @@ constexpr int32_t MSG_NOTSELFCONTAINED = 594;
 // stack (the caller pushes one).  Shared constants, system names and unnamed
 // entries of the source become the target's own; the source's root namespace
 // and its session namespace srcse (when given) stand for the target's.
-void copy_intospace(W* slot, W* srcse = nullptr);
+// Without objects, the GUI objects that namespaces hold stay behind: the
+// copies of those namespaces hold none.
+void copy_intospace(W* slot, W* srcse = nullptr, bool objects = true);
 
 // Several values copied as one: what two of them reach (a namespace, a class,
 // an instance, an array held twice) arrives once, shared.  The set lives in
@@ -42,8 +44,9 @@ struct CopySet {
     UW made;                  // how many of them are made
     W* srcse;                 // the source space's session namespace, or null
     bool remake;              // copying into the workspace itself
+    bool objects;             // GUI objects go with their namespaces
 };
-void copyset_open(CopySet* set, W* srcse);
+void copyset_open(CopySet* set, W* srcse, bool objects = true);
 void copyset_add(CopySet* set, W* slot);
 void copyset_close(CopySet* set);
 void copyset_abandon();
@@ -64,8 +67,9 @@ void copy_marknew(W value);
 
 // The bytes a copy of the value in slot into another space takes: every
 // pocket the copy would make, counted once (a namespace's contents with it,
-// the root namespace not), and the copy's memo entry for each.
-UW copy_size(W* slot);
+// the root namespace not), and the copy's memo entry for each; without
+// objects, as copy_intospace without them.
+UW copy_size(W* slot, bool objects = true);
 
 // Make the value in slot self-contained: a namespace at its top (a reference
 // or the namespace itself) is copied with every namespace inside it, and

@@ -10,6 +10,8 @@
 #include "guiobj/guiquad.h"
 #include "guiobj/guisvc.h"
 #include "guiobj/guitable.h"
+#include "state/settings.h"
+#include "state/space.h"
 #include "winshell/winapp.h"
 #include "winshell/winclass.h"
 #include "winshell/wincreate.h"
@@ -67,6 +69,11 @@ int32_t boundsession() {
 void session_init(int flag) {
     if (!sessionform && !flag) return;
     gui_makesession();
+    // whether the Session object's properties, events and methods are names of ⎕SE
+    if (W* se = sessionns()) {
+        bool expose = setting_int(u"PropertyExposeSE", 0) != 0;
+        se[NS_FLAGS] = (se[NS_FLAGS] & ~NSF_EXPOSE) | (expose ? NSF_EXPOSE : 0);
+    }
     // the default menu bar, unless the form takes it otherwise or has one
     if (sessionform && interactive_station() && !GetMenu(sessionform))
         if (HMENU menu = LoadMenuW(shellinstance, L"SessionMenu"))

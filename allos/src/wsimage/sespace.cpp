@@ -63,7 +63,7 @@ void copysession(int sp) {
     // a copy that fails leaves no snapshot behind
     ErrorCleanup guard;
     if (snapshot) errclean_push(&guard, [](void*) { avustack(AVU_POP); }, nullptr);
-    copy_intospace(&slot.pocket);
+    copy_intospace(&slot.pocket, nullptr, false);
     if (snapshot) {
         errclean_pop(&guard);
         avustack(AVU_POP);
@@ -99,13 +99,12 @@ void se_toolarge(UW bytes) {
 bool se_preserve(bool record) {
     spacefree(SAVESPACE);
     if (record ? !hasrecord() : !sessionns()) return false;
-    // the Session object goes first (the windowed session makes it again):
-    // the copy takes no GUI object
-    gui_dropsession();
+    // The GUI objects stay where they are, so that a copy refused leaves
+    // them as they were; the copy takes none.
     compact(0, -1);
     ProtectedLocal keep;
     protpush(&keep, si_ref(stateentry(SE_SESSION)));
-    UW bytes = copy_size(&keep.pocket);
+    UW bytes = copy_size(&keep.pocket, false);
     protdrop(&keep);
     keptbytes = bytes;
     if (!spacemake(SAVESPACE, 2 * bytes + BASICSBYTES + 4096, savefull)) se_toolarge(bytes);
@@ -188,6 +187,7 @@ void se_keepacross(void (*replace)()) {
     bool kept = se_preserve();
     ErrorCleanup guard;
     errclean_push(&guard, dropspace, &savesp);
+    gui_dropsession();
     replace();
     if (kept) se_restore(SAVESPACE, true);
     errclean_pop(&guard);

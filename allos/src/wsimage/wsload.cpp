@@ -18,6 +18,7 @@
 #include "exec/saveplace.h"
 #include "exec/token.h"
 #include "exec/tokenise.h"
+#include "guiobj/guicheck.h"
 #include "guiobj/guitable.h"
 #include "numeric/bid.h"
 #include "memory/collect.h"
@@ -2074,10 +2075,12 @@ int wsloadimage(ImageSource* src) {
         return LC_TOOLARGE;
     }
 
-    // From here a failure leaves a clear workspace.
+    // From here a failure leaves a clear workspace; the session's GUI
+    // objects go with the workspace they live in.
     src->replaced = true;
     ErrorCleanup guard;
     errclean_push(&guard, failreset, nullptr);
+    gui_dropsession();
     clearregs();
     event_signal(EV_RESETHOOKS);
     forgetnative();
