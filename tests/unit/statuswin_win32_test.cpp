@@ -10,12 +10,15 @@
 #include <gtest/gtest.h>
 
 #include "dialogcloser_win32.h"
+#include "oofixture.h"
 #include "appshell/schemes.h"
+#include "appshell/w3task.h"
 #include "guiwinsetup.h"
 #include "reslib_win32.h"
 #include "tools/status.h"
 #include "tools/dock_win32.h"
 #include "tools/statuswin_win32.h"
+#include "winshell/wincells.h"
 
 namespace {
 
@@ -260,4 +263,104 @@ TEST(StatusWindow, IsNotMadeWithoutTheResourceLibrary) {
     statussvc = keep;
 }
 
+// The Status output's own window and font while a test measures in it:
+// a proportional font, so that a width in blanks differs from a count of
+// characters; output goes to the window, not to standard error.
+class StatusMeasure {
+public:
+    StatusMeasure()
+        : lib(reslib_built()), keep(statussvc), autowas(status_setautoshow(false)), ow(optionword),
+          sessionfont(aplfonts[0]) {
+        statuswin_install();
+        optionword &= ~OW_CONSOLE;
+        // the session's font, which the window gives its text control
+        font = CreateFontW(-20, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, VARIABLE_PITCH, L"Arial");
+        aplfonts[0] = font;
+        w = status_create(40, 40, 700, 300, nullptr, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+        text = w ? GetDlgItem(w, 100) : nullptr;
+    }
+    ~StatusMeasure() {
+        if (w) DestroyWindow(w);
+        aplfonts[0] = sessionfont;
+        DeleteObject(font);
+        optionword = ow;
+        status_setautoshow(autowas);
+        statussvc = keep;
+    }
+    // The extent of text in the font, on the window's own context.
+    LONG extent(const std::wstring& s) const {
+        HDC dc = GetDC(w);
+        HGDIOBJ old = SelectObject(dc, font);
+        SIZE z{};
+        GetTextExtentPoint32W(dc, s.c_str(), int(s.size()), &z);
+        SelectObject(dc, old);
+        ReleaseDC(w, dc);
+        return z.cx;
+    }
+    ResLibraryAs lib;
+    StatusServices keep;
+    bool autowas;
+    uint32_t ow;
+    HFONT sessionfont, font;
+    HWND w, text;
+};
+
+TEST(StatusWindow, TextWidthsAreThoseOfItsTextControlsFont) {
+    ASSERT_NE(reslib_built(), nullptr);
+    StatusMeasure m;
+    ASSERT_NE(m.text, nullptr);
+    struct Case {
+        const wchar_t* text;
+        size_t count;
+    } cases[] = {{L"W", 1}, {L"iiiiiiii", 8}, {L"WWWW", 2}, {L"line(2,7) : error AC0001: x", 27}, {L" ", 1}};
+    for (const Case& c : cases) {
+        LONG want = m.extent(std::wstring(c.text, c.count));
+        EXPECT_EQ(status_textwidth(reinterpret_cast<const char16_t*>(c.text), c.count), want) << c.text;
+    }
+    EXPECT_NE(m.extent(L"iiiiiiii"), m.extent(L"WWWWWWWW")) << "the font is proportional";
+    // the text control or the window gone: nothing to measure in
+    DestroyWindow(m.text);
+    EXPECT_EQ(status_textwidth(u"abc", 3), 0);
+    DestroyWindow(m.w);
+    m.w = nullptr;
+    EXPECT_EQ(status_textwidth(u"abc", 3), 0);
+    // a console shows a unit a column
+    optionword |= OW_CONSOLE;
+    EXPECT_EQ(status_textwidth(u"abc", 3), 3);
+}
+
 }  // namespace
+
+// A script fixed with an error while the Status window shows its output:
+// the caret under the failing column stands where the column is in the
+// window's font, not where it would be in a console.
+class StatusCaret : public OoFixture {
+protected:
+    void SetUp() override {
+        OoFixture::SetUp();
+        scripts();
+    }
+};
+
+TEST_F(StatusCaret, StandsUnderTheColumnInTheWindowsFont) {
+    ASSERT_NE(reslib_built(), nullptr);
+    StatusMeasure m;
+    ASSERT_NE(m.text, nullptr);
+    uint32_t e = run(U"⎕FIX ':Require y9b' ':Namespace N' ':EndNamespace'");
+    std::wstring all = textof(m.text);
+    EXPECT_NE(e, 0u) << all;
+    size_t end = all.find(L"\r\n");
+    ASSERT_NE(end, std::wstring::npos) << all;
+    size_t next = all.find(L"\r\n", end + 2);
+    ASSERT_NE(next, std::wstring::npos);
+    std::wstring report = all.substr(0, end), caret = all.substr(end + 2, next - end - 2);
+    ASSERT_FALSE(caret.empty());
+    ASSERT_EQ(caret.back(), L'^') << caret;
+    size_t blanks = caret.size() - 1, quoted = report.find(L'"') + 1, comma = report.find(L',');
+    ASSERT_EQ(caret.find_first_not_of(L' '), blanks);
+    int col = _wtoi(report.c_str() + comma + 1);
+    LONG upto = m.extent(report.substr(0, quoted + size_t(col))), blank = m.extent(L" ");
+    EXPECT_LE(LONG(blanks) * blank, upto);
+    EXPECT_GT(LONG(blanks + 1) * blank, upto) << "the caret stands under the column";
+    EXPECT_NE(blanks, quoted + size_t(col)) << "measured in the font, not counted";
+}

@@ -49,6 +49,7 @@
 #include "state/triggers.h"
 #include "structural/match.h"
 #include "sysfns/qsym.h"
+#include "tools/status.h"
 
 FixState* fixtop;
 
@@ -215,8 +216,13 @@ void fixmsg(bool error, int32_t msg, va_list args) {
     if (f ? f->options & FO_QUIET : quietfix()) return;
     writeline(line, k);
     if (quote && f->col <= LIMIT) {
+        // as many blanks as fill the report line's width up to the column
+        // in the font the Status output is shown in
         char16_t caret[1100];
-        UW c = quoted + f->col < 1098 ? quoted + f->col : 1098;
+        UW upto = quoted + f->col, shown = upto < k ? upto : k;
+        int32_t blank = status_textwidth(u" ", 1);
+        UW c = blank > 0 ? UW(status_textwidth(line, shown) / blank) + upto - shown : 0;
+        if (c > 1098) c = 1098;
         for (UW i = 0; i < c; i++) caret[i] = u' ';
         caret[c] = u'^';
         writeline(caret, c + 1);
