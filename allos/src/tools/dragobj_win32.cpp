@@ -239,6 +239,9 @@ void showhandles() {
 }  // namespace
 
 int draghandle_attach(int32_t n) {
+    // what lies in a Grid (its cell editor) stands for the Grid
+    for (int32_t k = guiparent(n); k > 1; k = guiparent(k))
+        if (guirec_class(k) == GC_GRID) n = k;
     if (hs.owner == n && n) return 1;
     if (hs.owner) draghandle_detach(hs.owner);
     const uint8_t* r = guirec_try(n);
