@@ -331,9 +331,10 @@ TEST(StatusWindow, TextWidthsAreThoseOfItsTextControlsFont) {
 
 }  // namespace
 
-// A script fixed with an error while the Status window shows its output:
-// the caret under the failing column stands where the column is in the
-// window's font, not where it would be in a console.
+// A script fixed with an error or a warning while the Status window shows
+// its output: the caret under the failing column stands where the column is
+// in the window's font, not where it would be in a console, and both lines
+// are in the colour of their kind.
 class StatusCaret : public OoFixture {
 protected:
     void SetUp() override {
@@ -342,25 +343,48 @@ protected:
     }
 };
 
-TEST_F(StatusCaret, StandsUnderTheColumnInTheWindowsFont) {
+TEST_F(StatusCaret, StandsUnderTheColumnInTheWindowsFontInTheColourOfItsKind) {
     ASSERT_NE(reslib_built(), nullptr);
     StatusMeasure m;
     ASSERT_NE(m.text, nullptr);
-    uint32_t e = run(U"⎕FIX ':Require y9b' ':Namespace N' ':EndNamespace'");
-    std::wstring all = textof(m.text);
-    EXPECT_NE(e, 0u) << all;
-    size_t end = all.find(L"\r\n");
-    ASSERT_NE(end, std::wstring::npos) << all;
-    size_t next = all.find(L"\r\n", end + 2);
-    ASSERT_NE(next, std::wstring::npos);
-    std::wstring report = all.substr(0, end), caret = all.substr(end + 2, next - end - 2);
-    ASSERT_FALSE(caret.empty());
-    ASSERT_EQ(caret.back(), L'^') << caret;
-    size_t blanks = caret.size() - 1, quoted = report.find(L'"') + 1, comma = report.find(L',');
-    ASSERT_EQ(caret.find_first_not_of(L' '), blanks);
-    int col = _wtoi(report.c_str() + comma + 1);
-    LONG upto = m.extent(report.substr(0, quoted + size_t(col))), blank = m.extent(L" ");
-    EXPECT_LE(LONG(blanks) * blank, upto);
-    EXPECT_GT(LONG(blanks + 1) * blank, upto) << "the caret stands under the column";
-    EXPECT_NE(blanks, quoted + size_t(col)) << "measured in the font, not counted";
+    bool loaded = editorcoloursloaded;
+    editorcoloursloaded = false;
+    struct Case {
+        const char* name;
+        const char32_t* before;   // run first, its output set aside
+        const char32_t* line;
+        bool fails;
+        int32_t cls;
+    } cases[] = {
+        {"error", nullptr, U"⎕FIX ':Require y9b' ':Namespace N' ':EndNamespace'", true, SC_ERROR},
+        {"warning", U"⎕FIX ':Interface Shape' '∇r←Area' '∇' ':EndInterface'", U"⎕FIX ':Class Sq:Shape' ':EndClass'",
+         false, SC_WARN},
+    };
+    for (const Case& c : cases) {
+        if (c.before) EXPECT_EQ(run(c.before), 0u) << c.name;
+        SetWindowTextW(m.text, L"");
+        uint32_t e = run(c.line);
+        std::wstring all = textof(m.text);
+        EXPECT_EQ(e != 0, c.fails) << c.name << ": " << all;
+        size_t end = all.find(L"\r\n");
+        ASSERT_NE(end, std::wstring::npos) << c.name << ": " << all;
+        size_t next = all.find(L"\r\n", end + 2);
+        ASSERT_NE(next, std::wstring::npos) << c.name;
+        std::wstring report = all.substr(0, end), caret = all.substr(end + 2, next - end - 2);
+        ASSERT_FALSE(caret.empty()) << c.name;
+        ASSERT_EQ(caret.back(), L'^') << c.name << ": " << caret;
+        // the source line is quoted last, the report ending with a quote and a blank
+        ASSERT_EQ(report.substr(report.size() - 2), L"\" ") << c.name;
+        size_t blanks = caret.size() - 1, quoted = report.rfind(L'"', report.size() - 3) + 1,
+               comma = report.find(L',');
+        ASSERT_EQ(caret.find_first_not_of(L' '), blanks) << c.name;
+        int col = _wtoi(report.c_str() + comma + 1);
+        LONG upto = m.extent(report.substr(0, quoted + size_t(col))), blank = m.extent(L" ");
+        EXPECT_LE(LONG(blanks) * blank, upto) << c.name;
+        EXPECT_GT(LONG(blanks + 1) * blank, upto) << c.name << ": the caret stands under the column";
+        EXPECT_NE(blanks, quoted + size_t(col)) << c.name << ": measured in the font, not counted";
+        EXPECT_EQ(colourat(m.text, 0), status_colour(c.cls)) << c.name << ": the report line";
+        EXPECT_EQ(colourat(m.text, LONG(end + caret.size())), status_colour(c.cls)) << c.name << ": the caret";
+    }
+    editorcoloursloaded = loaded;
 }
