@@ -16,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include "appshell/w3task.h"
+#include "guifixture.h"
+#include "memory/memory.h"
 #include "controls/frames_win32.h"
 #include "tools/devframe.h"
 #include "tools/devframe_win32.h"
@@ -25,6 +27,14 @@ namespace {
 
 std::vector<std::pair<std::u16string, std::u16string>> stored;
 int settexts;
+
+void registerclass(const wchar_t* name, WNDPROC proc) {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = proc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = name;
+    RegisterClassW(&wc);
+}
 
 LRESULT CALLBACK plainproc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
     if (msg == WM_SETTEXT) settexts++;
@@ -42,11 +52,7 @@ protected:
             return true;
         };
         stored.clear();
-        WNDCLASSW wc{};
-        wc.lpfnWndProc = plainproc;
-        wc.hInstance = GetModuleHandleW(nullptr);
-        wc.lpszClassName = L"QuorelFrameTest";
-        RegisterClassW(&wc);
+        registerclass(L"QuorelFrameTest", plainproc);
     }
     void TearDown() override {
         for (HWND w : made)
@@ -364,6 +370,92 @@ TEST_F(DevFrame, TheActiveFrameTakesTheKeysOfTheMessageLoopsNavigation) {
     SendMessageW(w, 5128, 1, reinterpret_cast<LPARAM>(&tochild));
     DestroyWindow(w);
     EXPECT_EQ(framedialog, nullptr) << "not kept past its window";
+}
+
+
+// A frame's activation (WM_NCACTIVATE) told to the frame and every window
+// inside it as message 2208 with the same arguments, once each; not while
+// another space than the main workspace is current, nor without GUI objects.
+std::vector<std::pair<HWND, std::pair<WPARAM, LPARAM>>> childpasses;
+LRESULT CALLBACK passwatch(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == 2208) childpasses.push_back({w, {wp, lp}});
+    return DefWindowProcW(w, msg, wp, lp);
+}
+
+class DevFrameActivation : public GuiFixture {
+protected:
+    void SetUp() override {
+        GuiFixture::SetUp();
+        keptword = optionword;
+        optionword &= ~OW_NOTINTERACTIVE;
+        registerclass(L"QuorelPassTest", passwatch);
+        frame = CreateWindowExW(0, L"QuorelPassTest", L"F", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, nullptr, nullptr,
+                                GetModuleHandleW(nullptr), nullptr);
+        child = CreateWindowExW(0, L"QuorelPassTest", L"", WS_CHILD, 0, 0, 100, 100, frame, nullptr,
+                                GetModuleHandleW(nullptr), nullptr);
+        grandchild = CreateWindowExW(0, L"QuorelPassTest", L"", WS_CHILD, 0, 0, 50, 50, child, nullptr,
+                                     GetModuleHandleW(nullptr), nullptr);
+        sibling = CreateWindowExW(0, L"QuorelPassTest", L"", WS_CHILD, 100, 0, 50, 50, frame, nullptr,
+                                  GetModuleHandleW(nullptr), nullptr);
+        dlg_subclass(frame, nullptr, 0x277, 0);
+        childpasses.clear();
+    }
+    void TearDown() override {
+        DestroyWindow(frame);
+        optionword = keptword;
+        GuiFixture::TearDown();
+    }
+    HWND frame, child, grandchild, sibling;
+    uint32_t keptword;
+};
+
+TEST_F(DevFrameActivation, ReachesTheFrameAndEveryWindowInsideItOnce) {
+    ASSERT_TRUE(dlg_hasframe(frame));
+    ASSERT_NE(guitable(), nullptr);
+    for (WPARAM active : {WPARAM(TRUE), WPARAM(FALSE)}) {
+        childpasses.clear();
+        SendMessageW(frame, WM_NCACTIVATE, active, 0);
+        std::vector<HWND> reached;
+        for (auto& p : childpasses) {
+            reached.push_back(p.first);
+            EXPECT_EQ(p.second.first, active);
+            EXPECT_EQ(p.second.second, 0);
+        }
+        std::sort(reached.begin(), reached.end());
+        std::vector<HWND> all{frame, child, grandchild, sibling};
+        std::sort(all.begin(), all.end());
+        EXPECT_EQ(reached, all) << "each once, active " << active;
+    }
+    childpasses.clear();
+    SendMessageW(grandchild, WM_NCACTIVATE, TRUE, 0);
+    EXPECT_TRUE(childpasses.empty()) << "a window without the frame tells nobody";
+    // the region argument passed on as it came
+    SendMessageW(frame, WM_NCACTIVATE, TRUE, -1);
+    ASSERT_EQ(childpasses.size(), 4u);
+    EXPECT_EQ(childpasses[0].second.second, -1);
+}
+
+TEST_F(DevFrameActivation, IsToldNobodyWithoutGuiObjectsOrInAnotherSpace) {
+    W table = rootarea[RW_GUITABLE];
+    rootarea[RW_GUITABLE] = 0;
+    SendMessageW(frame, WM_NCACTIVATE, TRUE, 0);
+    EXPECT_TRUE(childpasses.empty()) << "no GUI objects";
+    rootarea[RW_GUITABLE] = table;
+
+    constexpr int OTHER = 5;
+    makespace(OTHER, 1 << 16);
+    std::fill(memspace[OTHER].rootsave, memspace[OTHER].rootsave + ROOTSAVEWORDS, 0);
+    setspace(OTHER);
+    // the other space seen with a table of its own: the space alone refuses
+    rootarea[RW_GUITABLE] = table;
+    SendMessageW(frame, WM_NCACTIVATE, TRUE, 0);
+    rootarea[RW_GUITABLE] = 0;
+    setspace(MAINSPACE);
+    segfree(&memspace[OTHER]);
+    std::fill(memspace[OTHER].rootsave, memspace[OTHER].rootsave + ROOTSAVEWORDS, 0);
+    EXPECT_TRUE(childpasses.empty()) << "another space is current";
+    SendMessageW(frame, WM_NCACTIVATE, TRUE, 0);
+    EXPECT_EQ(childpasses.size(), 4u) << "the main workspace again";
 }
 
 }  // namespace

@@ -287,6 +287,50 @@ TEST_F(HandleWindows, PullingTheBottomRightHandleReportsTheGrownRectangle) {
     draghandle_detach(b);
 }
 
+// An object inside a Grid (its cell editor) stands for the Grid: the
+// handles go round the Grid.
+TEST_F(HandleWindows, WhatLiesInAGridGivesTheGridTheHandles) {
+    run(U"'F.G'⎕WC'Grid' (150 20) (100 200)");
+    run(U"'F.G.E'⎕WC'Edit'");
+    int32_t g = objectnamed("F.G"), e = objectnamed("F.G.E");
+    ASSERT_GT(e, 0);
+    EXPECT_EQ(draghandle_attach(e), 0) << "the Grid may not have them";
+    recsetflags(guirec(g), recflags(guirec(g)) | 2);
+    ASSERT_EQ(draghandle_attach(e), 1);
+    RECT top = handleplace(0), bottom = handleplace(4), grid = placeof("F.G");
+    EXPECT_EQ(top.left, grid.left - 2);
+    EXPECT_EQ(top.top, grid.top - 2);
+    EXPECT_EQ(bottom.left, grid.right - 2);
+    EXPECT_EQ(bottom.top, grid.bottom - 2);
+    EXPECT_EQ(draghandle_detach(e), 0) << "the Grid owns them";
+    EXPECT_EQ(draghandle_detach(g), 1);
+}
+
+// Moved by a pull or a drag, an object's attached edges keep their
+// distances from the parent's edges from where it was put.
+TEST_F(HandleWindows, AnObjectPutElsewhereKeepsItsAttachmentFromThere) {
+    run(U"'F.C'⎕WC'Button' 'C' (200 20) (30 60) ('Dragable' 1) ('Attach' 'Bottom' 'Left' 'Bottom' 'Left')");
+    int32_t c = objectnamed("F.C");
+    recsetflags(guirec(c), recflags(guirec(c)) | 2);
+    ASSERT_EQ(draghandle_attach(c), 1);
+    pull(1, 0, -20);   // the top edge up by 20
+    RECT r = placeof("F.C");
+    ASSERT_EQ(r.top, 180);
+    ASSERT_EQ(r.bottom, 230);
+    draghandle_detach(c);
+    // the form 40 taller: the button 40 lower than where the pull left it
+    RECT fc;
+    GetClientRect(windowof("F"), &fc);
+    run(U"'F'⎕WS'Size' 340 300");
+    RECT now;
+    GetClientRect(windowof("F"), &now);
+    ASSERT_EQ(now.bottom - fc.bottom, 40);
+    r = placeof("F.C");
+    EXPECT_EQ(r.top, 220);
+    EXPECT_EQ(r.bottom, 270);
+    EXPECT_EQ(r.left, 20);
+}
+
 TEST_F(HandleWindows, APullNobodyTakesResizesTheObject) {
     run(U"'F.B'⎕WS'Event' 'Configure' 0");
     ASSERT_EQ(draghandle_attach(b), 1);

@@ -616,4 +616,55 @@ TEST_F(GrafxWindows, ADragThatLosesTheCaptureEndsWithoutADrop) {
     EXPECT_TRUE(holds(U"20 20≡F.I.Points")) << "not dropped";
 }
 
+// An Icon is held by its middle: the pointer jumps there when its drag
+// starts and the picture moves on from it; a Bitmap is held where it was
+// pressed.
+TEST_F(GrafxWindows, AnIconDraggedAsItselfIsHeldByItsMiddle) {
+    run(U"'ic'⎕WC'Icon'('Bits'(16 16⍴1))('CMap'(2 3⍴0 0 0 0 0 255))");
+    run(U"'b'⎕WC'Bitmap'('CBits'(16 16⍴255))");
+    run(U"'F.I'⎕WC'Image'(20 20)('Picture' 'ic')('Dragable' 2)");
+    run(U"'F.J'⎕WC'Image'(100 20)('Picture' 'b')('Dragable' 2)");
+    settle();
+    auto screen = [&](int x, int y) {
+        POINT p{x, y};
+        ClientToScreen(form, &p);
+        return p;
+    };
+    auto pointer = [] {
+        POINT p;
+        GetCursorPos(&p);
+        return p;
+    };
+    // the icon as shown: its picture's width and height from (20, 20)
+    int iw = 0, ih = 0;
+    while (at(20 + iw, 22) == BLUE) iw++;
+    while (at(22, 20 + ih) == BLUE) ih++;
+    ASSERT_GE(iw, 16);
+    ASSERT_GE(ih, 16);
+    struct Case {
+        const char* name;
+        int pressx, pressy;
+        POINT held;   // client point the pointer holds the picture by
+        const char32_t* dropped;
+    } cases[] = {
+        {"icon", 22, 22, {20 + iw / 2, 20 + ih / 2}, U"20 60≡F.I.Points"},
+        {"bitmap", 22, 102, {22, 102}, U"100 60≡F.J.Points"},
+    };
+    for (const Case& c : cases) {
+        POINT press = screen(c.pressx, c.pressy);
+        SetCursorPos(press.x, press.y);
+        mouse(WM_LBUTTONDOWN, c.pressx, c.pressy);
+        POINT now = pointer(), want = screen(c.held.x, c.held.y);
+        EXPECT_EQ(now.x, want.x) << c.name;
+        EXPECT_EQ(now.y, want.y) << c.name;
+        settle();
+        // 40 right of where it is held: the picture 40 right of its place
+        mouse(WM_MOUSEMOVE, c.held.x + 40, c.held.y);
+        EXPECT_EQ(at(c.held.x + 40, c.held.y), BLUE) << c.name << ": under the pointer";
+        mouse(WM_LBUTTONUP, c.held.x + 40, c.held.y);
+        settle();
+        EXPECT_TRUE(holds(c.dropped)) << c.name;
+    }
+}
+
 }  // namespace

@@ -22,6 +22,7 @@
 #include "winshell/winsessobj.h"
 #include "wsimage/sespace.h"
 #include "wsimage/wsfile.h"
+#include "winshell/winutil.h"
 
 namespace {
 
@@ -351,6 +352,55 @@ TEST_F(SessionObject, PropertyExposeSeMakesItsPropertiesNamesOfQuadSe) {
         }
     }
     unsetenv("PropertyExposeSE");
+// The frame's activation (2208 with WM_NCACTIVATE's arguments) reaches the
+// Session object's children that have a title bar of their own, once each,
+// and no other child.
+std::vector<std::pair<HWND, WPARAM>> activations;
+WNDPROC activationprocs[2];
+HWND activationwatched[2];
+LRESULT CALLBACK watchactivation(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+    if (m == WM_NCACTIVATE) activations.push_back({w, wp});
+    return CallWindowProcW(activationprocs[w == activationwatched[0] ? 0 : 1], w, m, wp, lp);
+}
+
+TEST_F(SessionObject, ItsActivationReachesItsChildrenWithTitleBars) {
+    session_init(0);
+    const int32_t n = gui_sessionobj();
+    ASSERT_GT(n, 1);
+    run(U"'⎕SE.A'⎕WC'StatusBar'");
+    run(U"'⎕SE.B'⎕WC'StatusBar'");
+    static std::vector<HWND> bars;
+    bars.clear();
+    guichild_find(n, [](int32_t k, void*) {
+        if (guirec_class(k) == GC_STATUSBAR) bars.push_back(win_ofobject(k));
+        return 0;
+    }, nullptr);
+    ASSERT_EQ(bars.size(), 2u);
+    // one given a title bar of its own
+    HWND titled = bars[0], plain = bars[1];
+    ASSERT_TRUE(titled && plain);
+    SetWindowLongPtrW(plain, GWL_STYLE, GetWindowLongPtrW(plain, GWL_STYLE) & ~LONG_PTR(WS_CAPTION));
+    SetWindowLongPtrW(titled, GWL_STYLE, GetWindowLongPtrW(titled, GWL_STYLE) | WS_CAPTION);
+    for (HWND w : {titled, plain}) SetWindowPos(w, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    activationwatched[0] = titled;
+    activationwatched[1] = plain;
+    for (int i = 0; i < 2; i++)
+        activationprocs[i] = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtrW(activationwatched[i], GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(watchactivation)));
+    for (WPARAM active : {WPARAM(TRUE), WPARAM(FALSE)}) {
+        activations.clear();
+        SendMessageW(form, 2208, active, 0);
+        ASSERT_EQ(activations.size(), 1u) << active;
+        EXPECT_EQ(activations[0].first, titled);
+        EXPECT_EQ(activations[0].second, active);
+    }
+    // the form without its object: no pass
+    activations.clear();
+    window_prop_set(form, WP_OBJECT, 0, nullptr);
+    SendMessageW(form, 2208, TRUE, 0);
+    EXPECT_TRUE(activations.empty());
+    for (int i = 0; i < 2; i++)
+        SetWindowLongPtrW(activationwatched[i], GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(activationprocs[i]));
 }
 
 }  // namespace

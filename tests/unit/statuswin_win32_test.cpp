@@ -10,12 +10,15 @@
 #include <gtest/gtest.h>
 
 #include "dialogcloser_win32.h"
+#include "oofixture.h"
 #include "appshell/schemes.h"
+#include "appshell/w3task.h"
 #include "guiwinsetup.h"
 #include "reslib_win32.h"
 #include "tools/status.h"
 #include "tools/dock_win32.h"
 #include "tools/statuswin_win32.h"
+#include "winshell/wincells.h"
 
 namespace {
 
@@ -260,4 +263,128 @@ TEST(StatusWindow, IsNotMadeWithoutTheResourceLibrary) {
     statussvc = keep;
 }
 
+// The Status output's own window and font while a test measures in it:
+// a proportional font, so that a width in blanks differs from a count of
+// characters; output goes to the window, not to standard error.
+class StatusMeasure {
+public:
+    StatusMeasure()
+        : lib(reslib_built()), keep(statussvc), autowas(status_setautoshow(false)), ow(optionword),
+          sessionfont(aplfonts[0]) {
+        statuswin_install();
+        optionword &= ~OW_CONSOLE;
+        // the session's font, which the window gives its text control
+        font = CreateFontW(-20, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, VARIABLE_PITCH, L"Arial");
+        aplfonts[0] = font;
+        w = status_create(40, 40, 700, 300, nullptr, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+        text = w ? GetDlgItem(w, 100) : nullptr;
+    }
+    ~StatusMeasure() {
+        if (w) DestroyWindow(w);
+        aplfonts[0] = sessionfont;
+        DeleteObject(font);
+        optionword = ow;
+        status_setautoshow(autowas);
+        statussvc = keep;
+    }
+    // The extent of text in the font, on the window's own context.
+    LONG extent(const std::wstring& s) const {
+        HDC dc = GetDC(w);
+        HGDIOBJ old = SelectObject(dc, font);
+        SIZE z{};
+        GetTextExtentPoint32W(dc, s.c_str(), int(s.size()), &z);
+        SelectObject(dc, old);
+        ReleaseDC(w, dc);
+        return z.cx;
+    }
+    ResLibraryAs lib;
+    StatusServices keep;
+    bool autowas;
+    uint32_t ow;
+    HFONT sessionfont, font;
+    HWND w, text;
+};
+
+TEST(StatusWindow, TextWidthsAreThoseOfItsTextControlsFont) {
+    ASSERT_NE(reslib_built(), nullptr);
+    StatusMeasure m;
+    ASSERT_NE(m.text, nullptr);
+    struct Case {
+        const wchar_t* text;
+        size_t count;
+    } cases[] = {{L"W", 1}, {L"iiiiiiii", 8}, {L"WWWW", 2}, {L"line(2,7) : error AC0001: x", 27}, {L" ", 1}};
+    for (const Case& c : cases) {
+        LONG want = m.extent(std::wstring(c.text, c.count));
+        EXPECT_EQ(status_textwidth(reinterpret_cast<const char16_t*>(c.text), c.count), want) << c.text;
+    }
+    EXPECT_NE(m.extent(L"iiiiiiii"), m.extent(L"WWWWWWWW")) << "the font is proportional";
+    // the text control or the window gone: nothing to measure in
+    DestroyWindow(m.text);
+    EXPECT_EQ(status_textwidth(u"abc", 3), 0);
+    DestroyWindow(m.w);
+    m.w = nullptr;
+    EXPECT_EQ(status_textwidth(u"abc", 3), 0);
+    // a console shows a unit a column
+    optionword |= OW_CONSOLE;
+    EXPECT_EQ(status_textwidth(u"abc", 3), 3);
+}
+
 }  // namespace
+
+// A script fixed with an error or a warning while the Status window shows
+// its output: the caret under the failing column stands where the column is
+// in the window's font, not where it would be in a console, and both lines
+// are in the colour of their kind.
+class StatusCaret : public OoFixture {
+protected:
+    void SetUp() override {
+        OoFixture::SetUp();
+        scripts();
+    }
+};
+
+TEST_F(StatusCaret, StandsUnderTheColumnInTheWindowsFontInTheColourOfItsKind) {
+    ASSERT_NE(reslib_built(), nullptr);
+    StatusMeasure m;
+    ASSERT_NE(m.text, nullptr);
+    bool loaded = editorcoloursloaded;
+    editorcoloursloaded = false;
+    struct Case {
+        const char* name;
+        const char32_t* before;   // run first, its output set aside
+        const char32_t* line;
+        bool fails;
+        int32_t cls;
+    } cases[] = {
+        {"error", nullptr, U"⎕FIX ':Require y9b' ':Namespace N' ':EndNamespace'", true, SC_ERROR},
+        {"warning", U"⎕FIX ':Interface Shape' '∇r←Area' '∇' ':EndInterface'", U"⎕FIX ':Class Sq:Shape' ':EndClass'",
+         false, SC_WARN},
+    };
+    for (const Case& c : cases) {
+        if (c.before) EXPECT_EQ(run(c.before), 0u) << c.name;
+        SetWindowTextW(m.text, L"");
+        uint32_t e = run(c.line);
+        std::wstring all = textof(m.text);
+        EXPECT_EQ(e != 0, c.fails) << c.name << ": " << all;
+        size_t end = all.find(L"\r\n");
+        ASSERT_NE(end, std::wstring::npos) << c.name << ": " << all;
+        size_t next = all.find(L"\r\n", end + 2);
+        ASSERT_NE(next, std::wstring::npos) << c.name;
+        std::wstring report = all.substr(0, end), caret = all.substr(end + 2, next - end - 2);
+        ASSERT_FALSE(caret.empty()) << c.name;
+        ASSERT_EQ(caret.back(), L'^') << c.name << ": " << caret;
+        // the source line is quoted last, the report ending with a quote and a blank
+        ASSERT_EQ(report.substr(report.size() - 2), L"\" ") << c.name;
+        size_t blanks = caret.size() - 1, quoted = report.rfind(L'"', report.size() - 3) + 1,
+               comma = report.find(L',');
+        ASSERT_EQ(caret.find_first_not_of(L' '), blanks) << c.name;
+        int col = _wtoi(report.c_str() + comma + 1);
+        LONG upto = m.extent(report.substr(0, quoted + size_t(col))), blank = m.extent(L" ");
+        EXPECT_LE(LONG(blanks) * blank, upto) << c.name;
+        EXPECT_GT(LONG(blanks + 1) * blank, upto) << c.name << ": the caret stands under the column";
+        EXPECT_NE(blanks, quoted + size_t(col)) << c.name << ": measured in the font, not counted";
+        EXPECT_EQ(colourat(m.text, 0), status_colour(c.cls)) << c.name << ": the report line";
+        EXPECT_EQ(colourat(m.text, LONG(end + caret.size())), status_colour(c.cls)) << c.name << ": the caret";
+    }
+    editorcoloursloaded = loaded;
+}

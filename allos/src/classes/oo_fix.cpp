@@ -49,6 +49,7 @@
 #include "state/triggers.h"
 #include "structural/match.h"
 #include "sysfns/qsym.h"
+#include "tools/status.h"
 
 FixState* fixtop;
 
@@ -157,7 +158,15 @@ bool quietfix() {
     return quiet;
 }
 
-void writeline(const char16_t* text, UW n) {
+// Report a line with the Status output class cls.
+__attribute__((format(printf, 2, 3))) void statusline(int32_t cls, const char* fmt, ...) {
+    va_list ap;
+    va_start(ap, fmt);
+    status_vreport(cls, fmt, ap);
+    va_end(ap);
+}
+
+void writeline(const char16_t* text, UW n, int32_t cls) {
     static char* buf;
     static UW cap;
     growbuffer(buf, cap, 3 * n + 1);
@@ -175,7 +184,7 @@ void writeline(const char16_t* text, UW n) {
     }
     buf[k] = 0;
     std::fflush(stdout);
-    statusprintf("%s", buf);
+    statusline(cls, "%s", buf);
 }
 
 // The report line: where, what and the quoted line; then the caret under the column.
@@ -213,13 +222,20 @@ void fixmsg(bool error, int32_t msg, va_list args) {
         if (!f->firstmsg && msg && !dmx_hasargs(msg)) f->firstmsg = msg;
     }
     if (f ? f->options & FO_QUIET : quietfix()) return;
-    writeline(line, k);
+    // errors in the error colour, warnings in the warning colour
+    int32_t cls = error ? SC_ERROR : SC_WARN;
+    writeline(line, k, cls);
     if (quote && f->col <= LIMIT) {
+        // as many blanks as fill the report line's width up to the column
+        // in the font the Status output is shown in
         char16_t caret[1100];
-        UW c = quoted + f->col < 1098 ? quoted + f->col : 1098;
+        UW upto = quoted + f->col, shown = upto < k ? upto : k;
+        int32_t blank = status_textwidth(u" ", 1);
+        UW c = blank > 0 ? UW(status_textwidth(line, shown) / blank) + upto - shown : 0;
+        if (c > 1098) c = 1098;
         for (UW i = 0; i < c; i++) caret[i] = u' ';
         caret[c] = u'^';
-        writeline(caret, c + 1);
+        writeline(caret, c + 1, cls);
     }
 }
 

@@ -2,7 +2,10 @@
 // object moved where it was dropped.
 #include <windows.h>
 
+#include "graphics/dib.h"
+#include "graphics/dibgdi_win32.h"
 #include "graphics/grafx.h"
+#include "graphics/imagebytes.h"
 #include "graphics/grafxwin32.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guiqueue.h"
@@ -45,19 +48,33 @@ int32_t dragableat(int32_t n, POINT p) {
 
 // A picture dragged as itself (an Image of Dragable 2 on a window showing a
 // Bitmap, Icon or Metafile): what lies under it where it is shown now,
-// and its box at its own place (client pixels).
+// its box at its own place (client pixels), and a Bitmap's palette, which
+// the window realises while the picture moves.
 struct PictureDrag {
     HBITMAP under;
     RECT box;
+    HPALETTE palette;
 } pic;
 
-bool dragspicture(int32_t n) {
+// The picture object an Image drags as itself; 0 when it drags an outline.
+int32_t draggedpicture(int32_t n) {
     const uint8_t* r = guirec_try(n);
     const uint8_t* parent = guirec_try(guiparent(n));
     if (!r || r[RB_CLASS] != GC_IMAGE || !(recflags(r) & GF_DRAGOWN) || !parent || parent[RB_KIND] != SK_WINDOW)
-        return false;
-    int cls = guirec_class(grafx_fillat(guiobj_at(n)[grafx_word(GS_PICTURE)], 0, -1).obj);
-    return cls == GC_BITMAP || cls == GC_ICON || cls == GC_METAFILE;
+        return 0;
+    int32_t p = grafx_fillat(guiobj_at(n)[grafx_word(GS_PICTURE)], 0, -1).obj;
+    int cls = guirec_class(p);
+    return cls == GC_BITMAP || cls == GC_ICON || cls == GC_METAFILE ? p : 0;
+}
+
+// The palette of a Bitmap's colour table; null for other pictures and for
+// a Bitmap without one.
+HPALETTE picturepalette(int32_t p) {
+    DibBlock b = guirec_class(p) == GC_BITMAP && imagebytes_bitmapdib ? imagebytes_bitmapdib(p) : nullptr;
+    if (!b) return nullptr;
+    HPALETTE pal = dibpalette(diblock(b));
+    dibunlock(b);
+    return pal;
 }
 
 RECT pictureat(POINT moved) {
@@ -87,7 +104,13 @@ void movepicture(HDC dc, POINT from, POINT to) {
         grafx_drawone(drag.obj);
         grafxds.dc = nullptr;
         SetViewportOrgEx(mem, 0, 0, nullptr);
+        HPALETTE was = nullptr;
+        if (pic.palette) {
+            was = SelectPalette(dc, pic.palette, FALSE);
+            RealizePalette(dc);
+        }
         BitBlt(dc, both.left, both.top, both.right - both.left, both.bottom - both.top, mem, 0, 0, SRCCOPY);
+        if (was) SelectPalette(dc, was, FALSE);
         SelectObject(mem, a);
         SelectObject(keep, k);
     }
@@ -96,23 +119,28 @@ void movepicture(HDC dc, POINT from, POINT to) {
     if (mem) DeleteDC(mem);
 }
 
-// A picture drag begun: what lies under the picture (the picture itself) kept.
-bool startpicture(HDC dc) {
+// A picture drag of picture p begun: what lies under the picture (the
+// picture itself) kept.
+bool startpicture(int32_t p) {
     HRGN g = hitregion(drag.obj);
     if (!g || GetRgnBox(g, &pic.box) == NULLREGION) return false;
+    HDC dc = GetDC(drag.window);
+    if (!dc) return false;
     int w = pic.box.right - pic.box.left, h = pic.box.bottom - pic.box.top;
     pic.under = CreateCompatibleBitmap(dc, w, h);
     HDC keep = pic.under ? CreateCompatibleDC(dc) : nullptr;
-    if (!keep) {
+    if (keep) {
+        HGDIOBJ k = SelectObject(keep, pic.under);
+        BitBlt(keep, 0, 0, w, h, dc, pic.box.left, pic.box.top, SRCCOPY);
+        SelectObject(keep, k);
+        DeleteDC(keep);
+        pic.palette = picturepalette(p);
+    } else {
         if (pic.under) DeleteObject(pic.under);
         pic = PictureDrag{};
-        return false;
     }
-    HGDIOBJ k = SelectObject(keep, pic.under);
-    BitBlt(keep, 0, 0, w, h, dc, pic.box.left, pic.box.top, SRCCOPY);
-    SelectObject(keep, k);
-    DeleteDC(keep);
-    return true;
+    ReleaseDC(drag.window, dc);
+    return keep != nullptr;
 }
 
 // The dragged picture's place given back what lay under it.
@@ -126,6 +154,7 @@ void endpicture(HDC dc) {
         DeleteDC(keep);
     }
     DeleteObject(pic.under);
+    if (pic.palette) DeleteObject(pic.palette);
     pic = PictureDrag{};
 }
 
@@ -200,13 +229,19 @@ bool grafx_dragmessage(int32_t n, HWND w, UINT m, LPARAM lp) {
     if (!obj) return false;
     drag = Drag{obj, w, p, POINT{0, 0}};
     SetCapture(w);
-    if (dragspicture(obj))
-        if (HDC dc = GetDC(w)) {
-            bool started = startpicture(dc);
-            ReleaseDC(w, dc);
-            if (started) return true;
-        }
-    outline();
+    int32_t picture = draggedpicture(obj);
+    if (!picture || !startpicture(picture)) {
+        outline();
+        return true;
+    }
+    if (guirec_class(picture) == GC_ICON) {
+        // an icon is held by its middle: the pointer jumps there and the
+        // picture moves on from it
+        drag.start = POINT{(pic.box.left + pic.box.right) / 2, (pic.box.top + pic.box.bottom) / 2};
+        POINT at = drag.start;
+        ClientToScreen(w, &at);
+        SetCursorPos(at.x, at.y);
+    }
     return true;
 }
 

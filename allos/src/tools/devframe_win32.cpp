@@ -13,6 +13,8 @@
 #include "appshell/w3task.h"
 #include "controls/frames_win32.h"
 #include "guiobj/guicheck.h"
+#include "guiobj/guitable.h"
+#include "memory/memory.h"
 #include "state/settings.h"
 #include "tools/devframe.h"
 #include "tools/dock_win32.h"
@@ -29,7 +31,7 @@ namespace {
 
 constexpr int32_t WP_FRAME = 13;
 constexpr UINT WM_SAVEDRECT = 13312, WM_SAVERECT = 13313, WM_TITLEFREE = 2192, WM_FRAMEDESTROY = 2210,
-               WM_FRAMEENABLE = 2249, WM_FONTQUERY = 5137;
+               WM_FRAMEENABLE = 2249, WM_FONTQUERY = 5137, WM_CHILDPASS = 2208;
 constexpr size_t TITLECAP = 1024, CHILDTITLECAP = 512, SETTINGCAP = 64;
 
 struct Frame {
@@ -165,6 +167,22 @@ void titleof(HWND w, const Frame* f, const wchar_t* text, wchar_t* out) {
     captionexpand(tmpl, u16(text), reinterpret_cast<char16_t*>(out), TITLECAP + 1);
 }
 
+BOOL CALLBACK sendchildpass(HWND c, LPARAM activation) {
+    const MSG* m = reinterpret_cast<const MSG*>(activation);
+    SendMessageW(c, WM_CHILDPASS, m->wParam, m->lParam);
+    return TRUE;
+}
+
+// The frame's activation told to the GUI objects' windows it holds (and to
+// the frame itself, which may be the session's): only while the main
+// workspace is the current space and there are objects to tell.
+void childpass(HWND w, WPARAM wp, LPARAM lp) {
+    if (curspace() != MAINSPACE || !guitable()) return;
+    MSG activation{w, WM_CHILDPASS, wp, lp, 0, {}};
+    sendchildpass(w, reinterpret_cast<LPARAM>(&activation));
+    EnumChildWindows(w, sendchildpass, reinterpret_cast<LPARAM>(&activation));
+}
+
 LRESULT CALLBACK frameproc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
     Frame* f = frameof(w);
     WNDPROC previous = f->previous;
@@ -241,6 +259,7 @@ LRESULT CALLBACK frameproc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
         if (HBRUSH b = facecolours(msg, reinterpret_cast<HDC>(wp), reinterpret_cast<HWND>(lp)))
             return reinterpret_cast<LRESULT>(b);
         break;
+    case WM_NCACTIVATE: childpass(w, wp, lp); break;
     case WM_INPUTLANGCHANGE: kbd_probe(); break;
     case WM_SHOWWINDOW: {
         LRESULT r = CallWindowProcW(previous, w, msg, wp, lp);

@@ -121,6 +121,9 @@ void moveto(int32_t n, const DragBox& b) {
     POINT c[2] = {{b.left, b.top}, {b.right, b.bottom}};
     MapWindowPoints(nullptr, parent, c, 2);
     SetWindowPos(w, HWND_TOP, c[0].x, c[0].y, c[1].x - c[0].x, c[1].y - c[0].y, SWP_NOACTIVATE);
+    // its attached edges keep their distances from where it was put, not
+    // from where it was made
+    attachcapture(w, nullptr);
     gui_recalcgeom(n);
     if (hs.owner == n) draghandle_move(n);
 }
@@ -236,6 +239,9 @@ void showhandles() {
 }  // namespace
 
 int draghandle_attach(int32_t n) {
+    // what lies in a Grid (its cell editor) stands for the Grid
+    for (int32_t k = guiparent(n); k > 1; k = guiparent(k))
+        if (guirec_class(k) == GC_GRID) n = k;
     if (hs.owner == n && n) return 1;
     if (hs.owner) draghandle_detach(hs.owner);
     const uint8_t* r = guirec_try(n);

@@ -111,11 +111,18 @@ int32_t status_colourelement(int32_t cls) {
 
 int32_t status_linecount() { return status_exists() ? statussvc.linecount() : -1; }
 
+bool status_console() { return !statussvc.append || (optionword & OW_CONSOLE); }
+
+int32_t status_textwidth(const char16_t* text, size_t count) {
+    if (status_console()) return int32_t(count < 0xFFFF ? count : 0xFFFF);
+    return statussvc.textwidth ? statussvc.textwidth(text, count) : 0;
+}
+
 void status_vreport(int32_t cls, const char* fmt, va_list ap) {
     char text[PRINTCAP + 1];
     std::vsnprintf(text, sizeof text, fmt, ap);
     if (!(cls & status_mask())) return;
-    if (!statussvc.append || (optionword & OW_CONSOLE)) return statuswrite(text, true);
+    if (status_console()) return statuswrite(text, true);
     char16_t wide[PRINTCAP + 1];
     W n = fromutf8(reinterpret_cast<const uint8_t*>(text), std::strlen(text), wide, 2, PRINTCAP);
     wide[n < 0 ? PRINTCAP : n] = 0;

@@ -23,6 +23,9 @@ struct StatusServices {
     int32_t (*linecount)();
     // Empty the text (all) or the selection, asking first when confirm.
     void (*clear)(bool confirm, bool all);
+    // The pixel width of n units of text in the window's font; 0 while it
+    // has no text control.
+    int32_t (*textwidth)(const char16_t* text, size_t n);
 };
 extern StatusServices statussvc;
 
@@ -64,3 +67,10 @@ int32_t status_colourelement(int32_t cls);
 uint32_t status_elementrgb(int32_t code, bool back);
 // The window's line count, -1 while it does not exist.
 int32_t status_linecount();
+// Whether the reporters write to standard error instead of the window: a
+// console-style process, or one without the window side.
+bool status_console();
+// The width of the first count units of text as the Status output shows
+// it: pixels in the window's font (at most 0xFFFF; 0 while the window has
+// no text control), or in a console one column a unit.
+int32_t status_textwidth(const char16_t* text, size_t count);

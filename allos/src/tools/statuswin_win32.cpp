@@ -192,6 +192,19 @@ void append(const char16_t* text, size_t n, int32_t cls) {
 
 int32_t linecount() { return int32_t(SendMessageW(textcontrol(statuswindow), EM_GETLINECOUNT, 0, 0)); }
 
+// Measured on the Status window's context in the font its text control
+// was given.
+int32_t textwidth(const char16_t* text, size_t n) {
+    HDC dc = textcontrol(statuswindow) ? GetDC(statuswindow) : nullptr;
+    if (!dc) return 0;
+    HGDIOBJ old = aplfonts[0] ? SelectObject(dc, aplfonts[0]) : nullptr;
+    SIZE s{};
+    GetTextExtentPoint32W(dc, reinterpret_cast<const wchar_t*>(text), int(n < 0x7FFFFFFF ? n : 0x7FFFFFFF), &s);
+    if (old) SelectObject(dc, old);
+    ReleaseDC(statuswindow, dc);
+    return s.cx < 0xFFFF ? int32_t(s.cx) : 0xFFFF;
+}
+
 }  // namespace
 
 COLORREF status_colour(int cls) {
@@ -223,4 +236,5 @@ void statuswin_install() {
     statussvc.append = append;
     statussvc.linecount = linecount;
     statussvc.clear = clear;
+    statussvc.textwidth = textwidth;
 }

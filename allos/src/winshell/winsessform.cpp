@@ -38,6 +38,7 @@
 #include "winshell/winapp.h"
 #include "winshell/winsession.h"
 #include "winshell/winsizing.h"
+#include "winshell/winutil.h"
 
 namespace {
 
@@ -193,6 +194,18 @@ LRESULT queryendsession(HWND w, LPARAM lp) {
 // The menu of the Session object's MenuBar, null when it has none.
 int32_t ismenubar(int32_t child, void*) { return guirec_class(child) == GC_MENUBAR ? child : 0; }
 
+// The child pass of the frame's activation (the WM_NCACTIVATE it had): a
+// child window with a title bar of its own, which Windows never tells of
+// its frame's activation, is drawn active or not with the frame.
+int32_t captionactivation(int32_t child, void* activation) {
+    HWND c = win_ofobject(child);
+    if (c && (GetWindowLongPtrW(c, GWL_STYLE) & (WS_CHILD | WS_CAPTION)) == (WS_CHILD | WS_CAPTION)) {
+        const MSG* m = static_cast<const MSG*>(activation);
+        SendMessageW(c, WM_NCACTIVATE, m->wParam, m->lParam);
+    }
+    return 0;
+}
+
 HMENU objectmenubar() {
     int32_t n = sessionobject();
     int32_t bar = n ? guichild_find(n, ismenubar, nullptr) : 0;
@@ -275,8 +288,13 @@ bool sessformmessage(HWND w, UINT m, WPARAM wp, LPARAM lp, LRESULT* res) {
         *res = !guiobj_at(int32_t(wp)) || gui_inse(int32_t(wp)) ? 1 : -1;
         return true;
     case SFM_CHILDCALLBACKS:
+        if (int32_t n = sessionobject()) {
+            MSG activation{w, WM_NCACTIVATE, wp, lp, 0, {}};
+            guichild_find(n, captionactivation, &activation);
+        }
+        return false;
     case SFM_NETSTOP:
-        // no pass over the children's callbacks and no .NET bridge to stop here
+        // no .NET bridge to stop here
         return false;
     case SFM_SETMENU: {
         if (!privatemessageallowed()) {
