@@ -269,4 +269,26 @@ TEST_F(EditTextTest, TheMemberShownInAScriptMovesWithLinesAboveIt) {
     EXPECT_EQ(E()->memberfirst, 2);
 }
 
+TEST_F(EditTextTest, AnEmptyVectorInsertedAfterTheCursorIsOneEmptyLine) {
+    settexts({U"a", U"b"});
+    cursor(0, 0);
+    jedit_emptyvector(ref());
+    EXPECT_EQ(jedit_insertafter(ref()), 1);
+    EXPECT_EQ(joined(texts()), joined({U"a", U"", U"b"}));
+    EXPECT_EQ(E()->curline, 1);
+}
+
+TEST_F(EditTextTest, UnsharedLinesInTransitCanChangeWithoutTouchingTheUndoHistory) {
+    settexts({U"abc", U"d"});
+    jedit_deletelines(ref(), 0, 1, 1);
+    jedit_unsharelines();
+    EditLine* l = lineat(P(stateentry(SE_LINEBUF)), 0);
+    l->flags = 0x40;
+    static_cast<char32_t*>(pdata(P(l->text)))[0] = U'Z';
+    edit_release(&stateentry(SE_LINEBUF));
+    EXPECT_EQ(jedit_undo(ref(), UNDO_UNDO), 1);
+    EXPECT_EQ(joined(texts()), joined({U"abc", U"d"}));
+    EXPECT_EQ(eline(ref(), 0)->flags, 0);
+}
+
 }  // namespace

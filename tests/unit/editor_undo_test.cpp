@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "editfixture.h"
+#include "exec/dscan.h"
 
 namespace {
 
@@ -164,6 +165,19 @@ TEST_F(EditUndo, UndoAllWithoutANameSaysItCannot) {
     settexts({U"a"});
     jedit_undoall(ref());
     EXPECT_EQ(editcalls.messages, std::vector<std::u32string>{U"Cannot undo all changes on object."});
+}
+
+TEST_F(EditUndo, InAnAutomaticallyLaidOutFunctionTheCursorLandsOnTheBody) {
+    settexts({U"r←f x", U" r←x"});
+    E()->edittype = EDT_FUNCTION;
+    for (int autoformat : {1, 0}) {
+        dscan_autoformat = autoformat;
+        cursor(1, 0);
+        type(U"y");
+        jedit_undo(ref(), UNDO_UNDO);
+        EXPECT_EQ(E()->curcol, autoformat) << "AutoFormat " << autoformat;
+    }
+    dscan_autoformat = 1;
 }
 
 }  // namespace

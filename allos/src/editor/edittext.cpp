@@ -9,6 +9,7 @@
 #include "memory/memory.h"
 #include "memory/pockutil.h"
 #include "state/aplerror.h"
+#include "exec/dscan.h"
 #include "state/stack.h"
 
 namespace {
@@ -290,4 +291,44 @@ void jedit_linesmoved(W* ref, W at, W n) {
     }
     if (E->membercount && E->memberfirst >= at) E->memberfirst += n;
     E->lnwidth = jedit_lnwidth(E->linecount);
+}
+
+void jedit_emptyvector(W* ref) {
+    jedit_linein(ref);
+    ProtectedLocal text;
+    protpush(&text, A(emptyline()));
+    edit_release(&linebuf());
+    linebuf() = A(onelinevec(&text.pocket));
+    protdrop(&text);
+}
+
+void jedit_unsharelines() {
+    pocketunshare(&linebuf());
+    UW n = pocketcount(P(linebuf()));
+    ProtectedLocal rec, text;
+    protpush(&rec);
+    protpush(&text);
+    for (UW i = 0; i < n; i++) {
+        // each record and text is moved into a local to be unshared, then put back
+        rec.pocket = items(P(linebuf()))[i];
+        items(P(linebuf()))[i] = 0;
+        pocketunshare(&rec.pocket);
+        EditLine* l = reinterpret_cast<EditLine*>(rec.pocket);
+        text.pocket = l->text;
+        l->text = 0;
+        pocketunshare(&text.pocket);
+        reinterpret_cast<EditLine*>(rec.pocket)->text = text.pocket;
+        text.pocket = 0;
+        items(P(linebuf()))[i] = rec.pocket;
+        rec.pocket = 0;
+    }
+    protdrop(&text);
+    protdrop(&rec);
+}
+
+void jedit_bodycolumn(W* ref) {
+    EditObject* E = eo(ref);
+    if (E->curcol || E->edittype != EDT_FUNCTION || !dscan_autoformat) return;
+    W t = jedit_linetext(ref, E->curline);
+    if (t && textlen(t) && static_cast<uint32_t*>(pdata(P(t)))[0] == ' ') E->curcol = 1;
 }

@@ -63,5 +63,14 @@ void jedit_dropappended(W* ref);
 // block, the member's first line and the gutter width follow.
 void jedit_linesmoved(W* ref, W at, W n);
 
+// Check in, then a vector of one new empty line in the line-buffer slot.
+void jedit_emptyvector(W* ref);
+// The vector in the line-buffer slot, its records and their texts made
+// private copies, so that changing them leaves every other holder alone.
+void jedit_unsharelines();
+// In a Function laid out automatically, a cursor at column 0 of a line
+// that begins with a blank goes to column 1, where the body's text starts.
+void jedit_bodycolumn(W* ref);
+
 // A text that is left with no line gets one empty line: true when it did.
 bool jedit_keepone(W* ref);

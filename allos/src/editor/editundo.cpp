@@ -209,6 +209,7 @@ int jedit_undo(W* ref, int stack) {
     }
     jedit_linein(ref);
     undoone(ref, stack);
+    jedit_bodycolumn(ref);
     return 1;
 }
 
