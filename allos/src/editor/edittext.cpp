@@ -192,12 +192,7 @@ void jedit_joinline(W* ref) {
 void jedit_openline(W* ref, bool after) {
     W cur = jedit_linetext(ref, eo(ref)->curline);
     after = after || (cur && textlen(cur) != 0);
-    jedit_linein(ref);
-    ProtectedLocal text;
-    protpush(&text, A(emptyline()));
-    edit_release(&linebuf());
-    linebuf() = A(onelinevec(&text.pocket));
-    protdrop(&text);
+    jedit_emptyvector(ref);
     EditObject* E = eo(ref);
     if (after) {
         E->curline++;
