@@ -227,6 +227,46 @@ TEST_F(EditObjectTest, FoldsAndFlagsSurviveAReloadThroughTheirVectors) {
     protdrop(&folds);
 }
 
+struct CaptionCase {
+    const char* what;
+    uint32_t type;
+    const char16_t* name;    // the edited name, null for none
+    const char32_t* space;   // expression of the object's namespace, null for the root
+    const char32_t* first;   // the text's first line
+    const char32_t* caption;
+};
+const CaptionCase captioncases[] = {
+    {"function in the root", EDT_FUNCTION, nullptr, nullptr, U"r←foo x", U"foo"},
+    {"function in a space", EDT_FUNCTION, nullptr, U"sp.sub", U"r←foo x", U"sp.sub.foo"},
+    {"function whose header names nothing", EDT_FUNCTION, u"foo", nullptr, U"1+2", U"[Untitled]"},
+    {"array by its name", EDT_CHARARRAY, u"vv", U"sp", U"text", U"sp.vv"},
+    {"script by the name it defines", EDT_CLASS, u"other", nullptr, U":Class Koo", U"Koo"},
+    {"nothing named", EDT_CHARARRAY, nullptr, nullptr, U"x", U"[Untitled]"},
+};
+class Caption : public EditFixture, public testing::WithParamInterface<CaptionCase> {};
+
+TEST_P(Caption, NamesTheObjectInItsSpace) {
+    const CaptionCase& c = GetParam();
+    run(U"'sp' ⎕NS ''");
+    run(U"'sp.sub' ⎕NS ''");
+    settexts({c.first});
+    E()->edittype = c.type;
+    if (c.name) {
+        enter(c.name);
+        E()->name = si_ref(A(look(c.name)));
+    }
+    if (c.space) {
+        run(std::u32string(U"zz←") + c.space);
+        E()->space = si_ref(symget(look(u"zz")));
+    }
+    ProtectedLocal cap;
+    protpush(&cap, A(jedit_caption(ref())));
+    EXPECT_EQ(textof(cap.pocket), c.caption);
+    protdrop(&cap);
+}
+INSTANTIATE_TEST_SUITE_P(Editor, Caption, testing::ValuesIn(captioncases),
+                         [](const testing::TestParamInfo<CaptionCase>& i) { return casename(i.param.what, i.index); });
+
 TEST(EditTypes, ValuesAreBitsOfTheirRowsAndNamesAsShown) {
     EXPECT_EQ(edittype_row(EDT_CHARVECTOR), 8);
     EXPECT_EQ(edittype_value(8), uint32_t(EDT_CHARVECTOR));

@@ -14,7 +14,11 @@
 #include "session/minihdr.h"
 #include "session/subnr.h"
 #include "state/aplerror.h"
+#include "state/nspath.h"
+#include "state/space.h"
 #include "state/stack.h"
+#include "state/thread.h"
+#include "state/threadfns.h"
 #include "state/symtab.h"
 #include "sysfns/quadavu.h"
 
@@ -407,6 +411,51 @@ bool jedit_textname(W* ref) {
     std::memcpy(pdata(v), static_cast<uint32_t*>(pdata(t)) + at, len * 4);
     reg(REG_RESULT).pocket = A(v);
     return true;
+}
+
+W* jedit_caption(W* ref) {
+    ProtectedLocal name, path;
+    uint32_t type = uint32_t(eo(ref)->edittype);
+    if (type == EDT_FUNCTION || (type & EDT_SCRIPTS)) {
+        protpush(&name, jedit_textname(ref) ? reg(REG_RESULT).pocket : 0);
+        reg(REG_RESULT).pocket = 0;
+    } else {
+        protpush(&name, A(jedit_nametext(ref)));
+    }
+    if (!isref(name.pocket) || !pocketcount(P(name.pocket))) {
+        edit_release(&name.pocket);
+        name.pocket = A(mkstr32(U"[Untitled]"));
+    }
+    W* ns = isref(eo(ref)->space) ? nsderef(P(eo(ref)->space)) : rootns();
+    UW plen = ns ? nspathput(ns, nullptr) : 0;
+    protpush(&path, A(getarray(ET_WCHAR16, 1, plen)));
+    ns = isref(eo(ref)->space) ? nsderef(P(eo(ref)->space)) : rootns();
+    if (ns) nspathput(ns, static_cast<char16_t*>(pdata(P(path.pocket))) + plen);
+    const char16_t* pt = static_cast<const char16_t*>(pdata(P(path.pocket)));
+    // the root's own "#" and the "#." before a space's name are not shown
+    UW skip = plen >= 2 && pt[0] == u'#' && pt[1] == u'.' ? 2 : plen == 1 && pt[0] == u'#' ? 1 : 0;
+    UW prefix = plen - skip, nlen = pocketcount(P(name.pocket));
+    char16_t tid[256];
+    UW tlen = thr_curtid() ? UW(thr_caption(thr_curtid(), tid, 256)) : 0;
+    UW total = prefix + (prefix != 0) + nlen;
+    if (total > CAPTION_MAX) total = CAPTION_MAX;
+    UW withtid = tlen && total < CAPTION_THREADBELOW ? total + tlen + 3 : total;
+    W* z = getarray(ET_WCHAR32, 1, withtid);
+    auto* d = static_cast<uint32_t*>(pdata(z));
+    pt = static_cast<const char16_t*>(pdata(P(path.pocket))) + skip;
+    UW k = 0;
+    for (UW i = 0; i < prefix && k < total; i++) d[k++] = pt[i];
+    if (prefix && k < total) d[k++] = '.';
+    for (UW i = 0; k < total; i++) d[k++] = charat(P(name.pocket), i);
+    if (withtid != total) {
+        d[k++] = ' ';
+        d[k++] = '(';
+        for (UW i = 0; i < tlen; i++) d[k++] = tid[i];
+        d[k++] = ')';
+    }
+    protdrop(&path);
+    protdrop(&name);
+    return z;
 }
 
 W* jedit_fixlines(W* ref, int copy) {

@@ -144,6 +144,13 @@ W* jedit_nametext(W* ref);
 // The name the text defines, as a 4-byte character vector in the result
 // register: true; false (result register empty) when it defines none.
 bool jedit_textname(W* ref);
+// The window's caption as a 4-byte character vector: the full name of the
+// object's namespace without its "#." and a "." behind it, then the name
+// the text defines (a Function's or script's) or the edited name, or
+// "[Untitled]"; at most 2048 characters, and when shorter than 245 the
+// caption of a thread other than 0 in brackets.
+constexpr UW CAPTION_MAX = 2048, CAPTION_THREADBELOW = 245;
+W* jedit_caption(W* ref);
 // A nested vector of the line texts (the line buffer for the checked-out
 // line); with copy, a text carrying the keep-type mark is copied without it.
 W* jedit_fixlines(W* ref, int copy);
