@@ -26,6 +26,18 @@ TEST_F(EditTextTest, CheckingOutCopiesTheLineAndRecordsItsOldTextOnce) {
     EXPECT_EQ(jedit_linetext(ref(), 2), 0) << "past the end";
 }
 
+TEST_F(EditTextTest, LineHandlesStandForTheBufferOrTheRecord) {
+    settexts({U"ab", U"cd"});
+    cursor(1, 0);
+    type(U"x");
+    EXPECT_EQ(jedit_lineobj(ref(), 1), stateentry(SE_LINEBUF));
+    EXPECT_EQ(textof(jedit_objtext(jedit_lineobj(ref(), 1))), U"xcd");
+    EXPECT_EQ(jedit_lineobj(ref(), 0), reinterpret_cast<W>(eline(ref(), 0)));
+    EXPECT_EQ(textof(jedit_objtext(jedit_lineobj(ref(), 0))), U"ab");
+    EXPECT_EQ(jedit_lineobj(ref(), 2), 0);
+    EXPECT_EQ(jedit_lineobj(ref(), -1), 0);
+}
+
 TEST_F(EditTextTest, CheckingOutAnotherLineChecksTheFirstIn) {
     settexts({U"abc", U"de"});
     cursor(0, 0);

@@ -44,11 +44,18 @@ W firstshown(W* ref, W at) {
 
 }  // namespace
 
-W jedit_linetext(W* ref, W line) {
+W jedit_linetext(W* ref, W line) { return jedit_objtext(jedit_lineobj(ref, line)); }
+
+W jedit_lineobj(W* ref, W line) {
     EditObject* E = eo(ref);
     if (line < 0 || line >= E->linecount) return 0;
     if (line == E->bufline && isref(linebuf())) return linebuf();
-    return eline(ref, line)->text;
+    return static_cast<W*>(pdata(P(eo(ref)->lines)))[line];
+}
+
+W jedit_objtext(W obj) {
+    if (!isref(obj) || obj == linebuf()) return obj;
+    return reinterpret_cast<EditLine*>(obj)->text;
 }
 
 int jedit_lineout(W* ref) {

@@ -21,6 +21,11 @@ constexpr W EDIT_MAXLINES = 0xFFFFFFFF;
 // The text of line: the line buffer for the checked-out line, else the
 // record's; 0 past the end.
 W jedit_linetext(W* ref, W line);
+// Line handles for the search and colouring engines: the line buffer for
+// the checked-out line, else the line's record (0 past the end); and the
+// text a handle stands for.
+W jedit_lineobj(W* ref, W line);
+W jedit_objtext(W obj);
 // Check out the current line (checking in any other first): its old text
 // goes on the undo stack, the redo stack is released and the buffer is a
 // private copy.  0 when the current line was already checked out.
