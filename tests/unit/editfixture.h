@@ -22,6 +22,7 @@
 struct EditCalls {
     std::vector<std::u32string> messages;
     std::vector<W> posts;   // the word parameters of status posts
+    int dropmarks = 0;
     int kind = 2;
 };
 inline EditCalls editcalls;
@@ -46,6 +47,7 @@ protected:
             [](const char32_t* text) { editcalls.messages.push_back(text); },
             nullptr,
             [](W*) { return editcalls.kind; },
+            [](W*) { editcalls.dropmarks++; },
         };
         protpush(&ed, A(editobj_new(EDT_FUNCTION)));
         dflags = DFLAGS;

@@ -129,13 +129,18 @@ TEST_F(EditUndo, UndoRemovesTheExtraLineFirst) {
     EXPECT_EQ(E()->extraline, 0);
 }
 
-TEST_F(EditUndo, UndoClearsTheTaggedBlock) {
+TEST_F(EditUndo, UndoClearsTheTaggedBlockAndEndsItsMark) {
     settexts({U"a", U"b"});
     E()->tagsize = 2;
     E()->taganchor = 0;
     jedit_undo(ref(), UNDO_UNDO);
     EXPECT_EQ(E()->tagsize, 0);
     EXPECT_EQ(E()->repaint, 1);
+    EXPECT_EQ(editcalls.dropmarks, 1);
+    E()->tagsize = 1;
+    jedit_untag(ref(), 1);
+    EXPECT_EQ(E()->tagsize, 0);
+    EXPECT_EQ(editcalls.dropmarks, 1) << "quiet: the mark is left";
 }
 
 TEST_F(EditUndo, UndoAllReloadsTheNamesValueAndForgetsTheHistory) {

@@ -193,14 +193,15 @@ void jedit_dropundo(W* ref) {
     edit_release(&top);
 }
 
-void jedit_untag(W* ref) {
+void jedit_untag(W* ref, int quiet) {
     EditObject* E = eo(ref);
     if (E->tagsize) E->repaint = 1;
     E->tagsize = E->tagging = 0;
+    if (!quiet && edithooks.dropmark) edithooks.dropmark(ref);
 }
 
 int jedit_undo(W* ref, int stack) {
-    jedit_untag(ref);
+    jedit_untag(ref, 0);
     jedit_dropappended(ref);
     if (!isref(stacktop(ref, stack))) {
         if (edithooks.message)

@@ -52,5 +52,5 @@ void jedit_dropundo(W* ref);
 int jedit_undo(W* ref, int stack);
 // UA: the text of the name as it is now, and no history.
 void jedit_undoall(W* ref);
-// Clear the tagged block.
-void jedit_untag(W* ref);
+// Clear the tagged block; unless quiet, the window's block mark ends too.
+void jedit_untag(W* ref, int quiet);
