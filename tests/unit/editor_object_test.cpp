@@ -69,6 +69,19 @@ TEST_F(EditObjectTest, AFunctionIsEditableAsItsLinesAndAVariableHoldingOneIsItsD
     EXPECT_NE(E()->readonly & ER_DISPLAY, 0);
 }
 
+TEST_F(EditObjectTest, ADfnThatIsAnIdiomIsEditableAndOtherDerivedFunctionsAreNot) {
+    run(U"idf←{⍵}");
+    opename(u"idf", NC_FN);
+    EXPECT_EQ(E()->edittype, W(EDT_FUNCTION));
+    EXPECT_EQ(E()->readonly & ER_DISPLAY, 0);
+    EXPECT_EQ(joined(texts()), joined({U"{⍵}"})) << "its lines as ⎕NR gives them";
+    run(U"sum←+/");
+    opename(u"sum", NC_FN);
+    EXPECT_EQ(E()->edittype, W(EDT_FUNCTION));
+    EXPECT_NE(E()->readonly & ER_DISPLAY, 0);
+    EXPECT_EQ(joined(texts()), joined({U"+/"}));
+}
+
 TEST_F(EditObjectTest, ANamespaceIsShownReadOnly) {
     openvalue(U"⎕NS ''");
     EXPECT_EQ(E()->edittype, W(EDT_NAMESPACE));

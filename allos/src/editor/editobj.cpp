@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "editor/edittext.h"
+#include "exec/bind.h"
 #include "format/display.h"
 #include "format/utf.h"
 #include "memory/collect.h"
@@ -287,7 +288,8 @@ void jedit_settext(W* ref, uint32_t nameclass) {
     if (kind == PK_FRAME && (ptag(v) == TAG_NAMESPACE || ptag(v) == TAG_NSREF)) {
         E->edittype = EDT_NAMESPACE;
         edit_release(&E->script);
-    } else if (kind == PK_FUNCTION || (kind == PK_FRAME && ptag(v) == TAG_DFN)) {
+    } else if (kind == PK_FUNCTION || (kind == PK_FRAME && ptag(v) == TAG_DFN) ||
+               (kind == PK_DERIVED && isidiomdfnvalue(A(v)))) {
         display = asfunction(ref, nameclass == 2 ? 2 : 1);
     } else if (kind == PK_DERIVED) {
         E->edittype = EDT_FUNCTION;
