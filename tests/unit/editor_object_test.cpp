@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "editfixture.h"
+#include "state/space.h"
 
 namespace {
 
@@ -279,6 +280,17 @@ TEST_P(Caption, NamesTheObjectInItsSpace) {
 }
 INSTANTIATE_TEST_SUITE_P(Editor, Caption, testing::ValuesIn(captioncases),
                          [](const testing::TestParamInfo<CaptionCase>& i) { return casename(i.param.what, i.index); });
+
+TEST_F(EditObjectTest, EnteringTheObjectsSpaceMakesItCurrent) {
+    run(U"'sp' ⎕NS ''");
+    run(U"zz←sp");
+    E()->space = si_ref(symget(look(u"zz")));
+    jedit_enterspace(ref());
+    EXPECT_EQ(curns(), nsderef(P(E()->space)));
+    edit_release(&E()->space);
+    jedit_enterspace(ref());
+    EXPECT_EQ(curns(), rootns()) << "an object of no space is fixed in the root";
+}
 
 TEST(EditTypes, ValuesAreBitsOfTheirRowsAndNamesAsShown) {
     EXPECT_EQ(edittype_row(EDT_CHARVECTOR), 8);

@@ -415,6 +415,15 @@ bool jedit_textname(W* ref) {
     return true;
 }
 
+void jedit_enterspace(W* ref) {
+    EditObject* E = eo(ref);
+    W* ns = isref(E->space) ? nsderef(P(E->space)) : rootns();
+    W v = isref(E->name) ? symget(P(E->name)) : 0;
+    if (ns && isref(v) && pkind(P(v)) == PK_RESOURCE && (kindword(P(v)) & 0xFFF0u) == 0x1D0u && nsparent(ns))
+        ns = nsparent(ns);
+    nssetcurthis(ns, isref(E->instance) ? P(E->instance) : nullptr);
+}
+
 W* jedit_caption(W* ref) {
     ProtectedLocal name, path;
     uint32_t type = uint32_t(eo(ref)->edittype);

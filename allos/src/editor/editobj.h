@@ -145,6 +145,10 @@ W* jedit_nametext(W* ref);
 // The name the text defines, as a 4-byte character vector in the result
 // register: true; false (result register empty) when it defines none.
 bool jedit_textname(W* ref);
+// Make the object's namespace current (its parent for a name whose value is
+// a space reference of subtype 0x1d0) with the object's instance, as fixing,
+// colouring and the caption want it.
+void jedit_enterspace(W* ref);
 // The window's caption as a 4-byte character vector: the full name of the
 // object's namespace without its "#." and a "." behind it, then the name
 // the text defines (a Function's or script's) or the edited name, or
