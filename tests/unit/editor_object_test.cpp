@@ -195,6 +195,15 @@ TEST_F(EditObjectTest, ANameWithoutValueOfAScriptTypeGetsTheSkeleton) {
     EXPECT_EQ(joined(texts()), joined({U":Class Koo", U":EndClass"}));
 }
 
+TEST_F(EditObjectTest, ANameWithoutValueOfAnArrayTypeIsOneEmptyLine) {
+    settexts({U"old", U"text"});
+    enter(u"newvar");
+    E()->name = si_ref(A(look(u"newvar")));
+    E()->edittype = EDT_CHARARRAY;
+    EXPECT_EQ(jedit_newtext(ref(), 0), 0);
+    EXPECT_EQ(joined(texts()), joined({U""}));
+}
+
 TEST_F(EditObjectTest, TheFirstChangeRefreshesTheStatusOnce) {
     E()->window = 1;
     jedit_markmodified(ref(), 1, 1);

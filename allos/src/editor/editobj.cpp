@@ -369,6 +369,8 @@ int jedit_newtext(W* ref, W line) {
         for (UW i = 0; i < len; i++) buf[i] = char16_t(charat(n, i));
         reg(REG_RESULT).pocket = A(scriptskel(buf, len, int32_t(eo(ref)->edittype)));
         protdrop(&name);
+    } else {
+        reg(REG_RESULT).pocket = A(emptytext());
     }
     editref_reload(ref);
     return eo(ref)->linecount > 1;
@@ -472,9 +474,8 @@ W* jedit_caption(W* ref) {
 W* jedit_fixlines(W* ref, int copy) {
     UW n = UW(eo(ref)->linecount);
     ProtectedLocal out;
-    protpush(&out, A(getarray(ET_NESTED, 1, n ? n : 1)));
-    if (!n) pshape(P(out.pocket))[0] = 1;
-    for (UW i = 0; i < (n ? n : 1); i++) {
+    protpush(&out, A(getarray(ET_NESTED, 1, n)));
+    for (UW i = 0; i < n; i++) {
         ProtectedLocal text;
         protpush(&text, si_ref(jedit_linetext(ref, W(i))));
         if (copy && (kindword(P(text.pocket)) & KW_KEEPTYPE)) {

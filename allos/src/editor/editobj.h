@@ -158,6 +158,7 @@ constexpr UW CAPTION_MAX = 2048, CAPTION_THREADBELOW = 245;
 W* jedit_caption(W* ref);
 // A nested vector of the line texts (the line buffer for the checked-out
 // line); with copy, a text carrying the keep-type mark is copied without it.
+// The text always has a line, so the vector is never empty.
 W* jedit_fixlines(W* ref, int copy);
 
 // Fold depths as an int8 vector and line flags as an int32 vector, and back

@@ -227,6 +227,7 @@ void jedit_undoall(W* ref) {
         slotrelease(&reg(REG_RIGHT).pocket);
         reg(REG_RIGHT).pocket = si_ref(symget(node));
         jedit_settext(ref, cls);
+        slotrelease(&reg(REG_RIGHT).pocket);
     } else {
         jedit_newtext(ref, 0);
     }
