@@ -1,0 +1,538 @@
+// The edit object, its line records and edit types, and the loading of a
+// value's lines.
+#include "editor/editobj.h"
+
+#include <cstring>
+
+#include "editor/edittext.h"
+#include "exec/bind.h"
+#include "format/display.h"
+#include "format/utf.h"
+#include "memory/collect.h"
+#include "memory/memory.h"
+#include "memory/pockutil.h"
+#include "classes/scriptsvc.h"
+#include "session/minihdr.h"
+#include "session/subnr.h"
+#include "state/aplerror.h"
+#include "state/nspath.h"
+#include "state/space.h"
+#include "state/stack.h"
+#include "state/thread.h"
+#include "state/threadfns.h"
+#include "state/symtab.h"
+#include "sysfns/quadavu.h"
+
+EditTypeRow edittypes[EDITTYPES + 1] = {
+    {u"Unknown", U'?', 0, 0},
+    {u"Function", U'∇', U'∇', 0x3a},
+    {u"Character Array", U'-', U'-', 0x10},
+    {u"Numeric Array", U'~', 0, 0x10},
+    {u"Mixed Array", U'+', 0, 0x10},
+    {u"Nested Array", U'∊', U'∊', 0x10},
+    {u"OR", U'∇', 0, 0x10},
+    {u"Native File", U'$', 0, 0x10},
+    {u"Character Vector", U'→', U'→', 0x10},
+    {u"Namespace", U'⍟', U'⍟', 0x17a},
+    {u"Class", U'○', U'○', 0x17a},
+    {u"Interface", U'∘', U'∘', 0x17a},
+    {u"Session", 0, 0, 0},
+    {u"Function Signature", 0, 0, 0x10},
+    {u"Source File", 0, U'/', 0},
+    {u"Multiple Objects", 0, 0, 0x17a},
+    {nullptr, 0, 0, 0},
+};
+
+EditHooks edithooks;
+
+void edit_release(W* slot) {
+    if (isref(*slot)) _relpref(slot);
+    *slot = 0;
+}
+
+int edittype_row(uint32_t value) {
+    for (int r = 1; r < EDITTYPES; r++)
+        if (edittype_value(r) == value) return r;
+    return 0;
+}
+
+namespace {
+
+// A record of n words, zeroed, with count 1.
+W* zeroed(uint32_t kw, W n) {
+    W* p = getspace(n);
+    std::memset(p + 1, 0, size_t(n - 1) * sizeof(W));
+    pcount(p) = 1;
+    kindword(p) = kw;
+    return p;
+}
+
+// The array in slot becomes a nested vector of its rows (a matrix), or of
+// itself (a scalar or vector); a nested vector stays.
+void asrows(W* slot) {
+    W* v = P(*slot);
+    if (pkind(v) == PK_NESTED && prank(v) == 1) return;
+    if (pkind(v) == PK_SIMPLE && prank(v) == 2) {
+        UW rows = pshape(v)[0], cols = pshape(v)[1];
+        uint32_t t = ptype(v);
+        ProtectedLocal out;
+        protpush(&out, A(getarray(ET_NESTED, 1, rows)));
+        for (UW r = 0; r < rows; r++) {
+            W* row = getarray(t, 1, cols);
+            v = P(*slot);
+            std::memcpy(pdata(row), static_cast<uint8_t*>(pdata(v)) + r * cols * typeinfo[t].bytes,
+                        cols * typeinfo[t].bytes);
+            static_cast<W*>(pdata(P(out.pocket)))[r] = A(row);
+        }
+        edit_release(slot);
+        *slot = out.pocket;
+        out.pocket = 0;
+        protdrop(&out);
+        return;
+    }
+    W* one = getarray(ET_NESTED, 1, 1);
+    static_cast<W*>(pdata(one))[0] = *slot;
+    *slot = A(one);
+}
+
+// The character vector in slot cut at its separator into a nested vector of
+// lines; the separator's kind goes to the edit object.
+void splitvector(W* ref, W* slot) {
+    uint32_t nl = avu_code(3);
+    W* v = P(*slot);
+    UW n = pocketcount(v);
+    uint32_t sep = 0;
+    for (UW i = 0; i < n && !sep; i++) {
+        uint32_t c = charat(v, i);
+        if (c == 10 || c == nl) sep = c;
+    }
+    eo(ref)->linesep = sep == 10 ? 1 : 0;
+    UW lines = 1;
+    for (UW i = 0; i < n; i++) lines += sep && charat(v, i) == sep;
+    ProtectedLocal out;
+    protpush(&out, A(getarray(ET_NESTED, 1, lines)));
+    UW from = 0;
+    for (UW k = 0; k < lines; k++) {
+        v = P(*slot);
+        UW to = from;
+        while (to < n && !(sep && charat(v, to) == sep)) to++;
+        W* line = getarray(ET_WCHAR32, 1, to - from);
+        v = P(*slot);
+        auto* d = static_cast<uint32_t*>(pdata(line));
+        for (UW i = from; i < to; i++) d[i - from] = charat(v, i);
+        static_cast<W*>(pdata(P(out.pocket)))[k] = A(line);
+        from = to + 1;
+    }
+    edit_release(slot);
+    *slot = out.pocket;
+    out.pocket = 0;
+    protdrop(&out);
+}
+
+// Every item of a nested vector is a simple character vector.
+bool alltextvectors(W* v) {
+    UW n = pocketcount(v);
+    for (UW i = 0; i < n; i++) {
+        W* it = P(static_cast<W*>(pdata(v))[i]);
+        if (!isref(A(it)) || pkind(it) != PK_SIMPLE || prank(it) != 1 || !(typeinfo[ptype(it)].flags & TF_CHAR))
+            return false;
+    }
+    return true;
+}
+
+// A nested vector of one empty text.
+W* emptytext() {
+    W* one = getarray(ET_NESTED, 1, 1);
+    static_cast<W*>(pdata(one))[0] = si_ref(rootarea[RW_EMPTYSTR]);
+    return one;
+}
+
+// The value in the right register as its display form, rows in the result
+// register; no value as one empty line.
+void displayform() {
+    if (!isref(reg(REG_RIGHT).pocket)) {
+        slotrelease(&reg(REG_RESULT).pocket);
+        reg(REG_RESULT).pocket = A(emptytext());
+        return;
+    }
+    disparray(DM_EDITOR);
+    slotrelease(&reg(REG_LEFT).pocket);
+    asrows(&reg(REG_RESULT).pocket);
+}
+
+// Type Function with its lines, or OR (mode 2) shown as display form.
+bool asfunction(W* ref, int mode) {
+    if (mode == 2) {
+        eo(ref)->edittype = EDT_OR;
+        return true;
+    }
+    eo(ref)->edittype = EDT_FUNCTION;
+    eo(ref)->readonly &= ER_ASKED;
+    sub_nr();
+    editref_reload(ref);
+    return false;
+}
+
+// The edited name's value, or the value given when the object edits no name.
+W namevalue(W* ref, W given) {
+    W n = eo(ref)->name;
+    return isref(n) ? symget(P(n)) : given;
+}
+
+}  // namespace
+
+W* editobj_new(uint32_t type) {
+    W* lines = editlines_empty();
+    ProtectedLocal held;
+    protpush(&held, A(lines));
+    W* p = zeroed(KW_EDITOBJ, EDITOBJ_WORDS);
+    auto* E = reinterpret_cast<EditObject*>(p);
+    E->nrefs = 8;
+    E->lines = held.pocket;
+    held.pocket = 0;
+    protdrop(&held);
+    E->edittype = type;
+    E->linecount = 1;
+    E->bufline = -1;
+    E->lnwidth = jedit_lnwidth(1);
+    return p;
+}
+
+W* editline_new(W* textslot) {
+    W* p = zeroed(KW_EDITLINE, EDITLINE_WORDS);
+    auto* l = reinterpret_cast<EditLine*>(p);
+    l->nrefs = 4;
+    l->text = si_ref(*textslot);
+    return p;
+}
+
+W* editlines_empty() {
+    ProtectedLocal text, line;
+    protpush(&text, A(getarray(ET_WCHAR32, 1, 0)));
+    kindword(P(text.pocket)) |= KW_KEEPTYPE;
+    protpush(&line, A(editline_new(&text.pocket)));
+    W* v = getarray(ET_NESTED, 1, 1);
+    static_cast<W*>(pdata(v))[0] = line.pocket;
+    line.pocket = 0;
+    protdrop(&line);
+    protdrop(&text);
+    return v;
+}
+
+W jedit_lnwidth(W count) {
+    W m = count > 1 ? count - 1 : 1, w = 4;
+    for (; m >= 10; m /= 10) w++;
+    return w;
+}
+
+void editref_reload(W* ref) {
+    ProtectedLocal val, out;
+    protpush(&val, reg(REG_RESULT).pocket);
+    reg(REG_RESULT).pocket = 0;
+    W* v = P(val.pocket);
+    bool keep = !isarray(v) || prank(v) == 0 || pocketcount(v) != 0;
+    if (!keep) {
+        edit_release(&val.pocket);
+        val.pocket = A(emptytext());
+    } else if (!isarray(v) || prank(v) == 0) {
+        asrows(&val.pocket);
+    }
+    v = P(val.pocket);
+    UW n = isarray(v) && pkind(v) == PK_NESTED ? pocketcount(v) : 1;
+    if (n > 0xFFFFFFFFu) aplerror(10, 112, 0, __FILE_NAME__, __LINE__);
+    protpush(&out, A(getarray(ET_NESTED, 1, n)));
+    for (UW i = 0; i < n; i++) {
+        ProtectedLocal text;
+        W it = static_cast<W*>(pdata(P(val.pocket)))[i];
+        protpush(&text, si_ref(it));
+        W* t = P(text.pocket);
+        if (pkind(t) == PK_SIMPLE && prank(t) == 0) {
+            W* vec = getarray(ptype(t), 1, 1);
+            t = P(text.pocket);
+            std::memcpy(pdata(vec), pdata(t), typeinfo[ptype(t)].bytes ? typeinfo[ptype(t)].bytes : 1);
+            edit_release(&text.pocket);
+            text.pocket = A(vec);
+        }
+        tochartype(&text.pocket, ET_WCHAR32, 1);
+        W* line = editline_new(&text.pocket);
+        static_cast<W*>(pdata(P(out.pocket)))[i] = A(line);
+        protdrop(&text);
+    }
+    EditObject* E = eo(ref);
+    edit_release(&E->outline);
+    edit_release(&E->lines);
+    E->lines = out.pocket;
+    out.pocket = 0;
+    E->linecount = W(n);
+    E->bufline = -1;
+    if (E->curline >= E->linecount) E->curline = E->linecount ? E->linecount - 1 : 0;
+    E->topline = 0;
+    E->widest = 0;
+    E->lnwidth = jedit_lnwidth(E->linecount);
+    protdrop(&out);
+    protdrop(&val);
+}
+
+void jedit_settext(W* ref, uint32_t nameclass) {
+    edit_release(&eo(ref)->lines);
+    W* empty = editlines_empty();
+    EditObject* E = eo(ref);
+    E->lines = A(empty);
+    E->linecount = 1;
+    E->bufline = -1;
+    E->readonly |= ER_DISPLAY;
+    if (!E->edittype) E->edittype = EDT_FUNCTION;
+    bool display = true;
+    W* v = isref(reg(REG_RIGHT).pocket) ? P(reg(REG_RIGHT).pocket) : nullptr;
+    uint32_t kind = v ? pkind(v) : 16;
+    if (kind == PK_FRAME && (ptag(v) == TAG_NAMESPACE || ptag(v) == TAG_NSREF)) {
+        E->edittype = EDT_NAMESPACE;
+        edit_release(&E->script);
+    } else if (kind == PK_FUNCTION || (kind == PK_FRAME && ptag(v) == TAG_DFN) ||
+               (kind == PK_DERIVED && isidiomdfnvalue(A(v)))) {
+        display = asfunction(ref, nameclass == 2 ? 2 : 1);
+    } else if (kind == PK_DERIVED) {
+        E->edittype = EDT_FUNCTION;
+    } else if (kind == PK_FRAME) {
+        E->edittype = EDT_NUMARRAY;
+    } else if (kind == PK_RESOURCE) {
+        E->edittype = EDT_NESTEDARRAY;
+    } else if (kind == PK_NESTED) {
+        if (allsimplescalars(v)) {
+            E->edittype = EDT_MIXEDARRAY;
+        } else {
+            E->edittype = EDT_NESTEDARRAY;
+            if (prank(v) == 1 && alltextvectors(v)) {
+                slotrelease(&reg(REG_RESULT).pocket);
+                reg(REG_RESULT).pocket = si_ref(A(v));
+                editref_reload(ref);
+                display = false;
+            }
+        }
+    } else if (kind == PK_SIMPLE && !(typeinfo[ptype(v)].flags & TF_CHAR)) {
+        E->edittype = EDT_NUMARRAY;
+    } else if (kind == PK_SIMPLE) {
+        E->edittype = EDT_CHARARRAY;
+        if (prank(v) == 1 || prank(v) == 2) {
+            slotrelease(&reg(REG_RESULT).pocket);
+            reg(REG_RESULT).pocket = si_ref(A(v));
+            if (prank(v) == 1) {
+                E->edittype = EDT_CHARVECTOR;
+                splitvector(ref, &reg(REG_RESULT).pocket);
+            } else {
+                asrows(&reg(REG_RESULT).pocket);
+            }
+            editref_reload(ref);
+            display = false;
+        }
+    }
+    E = eo(ref);
+    if (isref(E->name) && symclass(P(E->name)) == NC_NET) display = true;
+    if (!display) {
+        E->readonly &= ~ER_DISPLAY;
+        return;
+    }
+    E->readonly |= ER_DISPLAY;
+    W shown = namevalue(ref, reg(REG_RIGHT).pocket);
+    if (shown != reg(REG_RIGHT).pocket) {
+        si_ref(shown);
+        slotrelease(&reg(REG_RIGHT).pocket);
+        reg(REG_RIGHT).pocket = shown;
+    }
+    W* s = isref(shown) ? P(shown) : nullptr;
+    uint32_t sub = s && pkind(s) == PK_SUBTYPED ? kindword(s) & 0xF00000u : 0;
+    if (sub == 0x400000u || sub == 0x100000u) eo(ref)->edittype = EDT_SIGNATURE;
+    displayform();
+    editref_reload(ref);
+}
+
+int jedit_newtext(W* ref, W line) {
+    EditObject* E = eo(ref);
+    if (E->edittype == EDT_FUNCTION) {
+        slotrelease(&reg(REG_RESULT).pocket);
+        reg(REG_RESULT).pocket = A(jedit_nametext(ref));
+        asrows(&reg(REG_RESULT).pocket);
+        editref_reload(ref);
+        E = eo(ref);
+        E->curline = line < E->linecount ? line : 0;
+        E->curcol = W(pocketcount(P(eline(ref, E->curline)->text)));
+        return 0;
+    }
+    slotrelease(&reg(REG_RESULT).pocket);
+    if (E->edittype & EDT_SCRIPTS) {
+        ProtectedLocal name;
+        protpush(&name, A(jedit_nametext(ref)));
+        W* n = P(name.pocket);
+        UW len = pocketcount(n);
+        char16_t buf[256];
+        if (len > 255) len = 255;
+        for (UW i = 0; i < len; i++) buf[i] = char16_t(charat(n, i));
+        reg(REG_RESULT).pocket = A(scriptskel(buf, len, int32_t(eo(ref)->edittype)));
+        protdrop(&name);
+    } else {
+        reg(REG_RESULT).pocket = A(emptytext());
+    }
+    editref_reload(ref);
+    return eo(ref)->linecount > 1;
+}
+
+W* jedit_nametext(W* ref) {
+    W n = eo(ref)->name;
+    if (!isref(n)) return getarray(ET_WCHAR32, 1, 0);
+    UW len = symnamelen(P(n));
+    W* v = getarray(ET_WCHAR32, 1, len);
+    const char16_t* s = symname(P(eo(ref)->name));
+    auto* d = static_cast<uint32_t*>(pdata(v));
+    for (UW i = 0; i < len; i++) d[i] = s[i];
+    return v;
+}
+
+bool jedit_textname(W* ref) {
+    slotrelease(&reg(REG_RESULT).pocket);
+    EditObject* E = eo(ref);
+    W* t = P(jedit_linetext(ref, 0));
+    const char32_t* s = static_cast<const char32_t*>(pdata(t));
+    UW n = pocketcount(t), at = 0, len = 0;
+    if (E->edittype == EDT_FUNCTION) {
+        const char16_t* h = fnheader_name(s, n, &len);
+        if (!h) return false;
+        W* v = getarray(ET_WCHAR32, 1, len);
+        auto* d = static_cast<uint32_t*>(pdata(v));
+        for (UW i = 0; i < len; i++) d[i] = h[i];
+        reg(REG_RESULT).pocket = A(v);
+        return true;
+    }
+    if (!(E->edittype & EDT_SCRIPTS)) return false;
+    // blanks, colons, the keyword, blanks; the name runs to a blank or colon
+    while (at < n && s[at] == ' ') at++;
+    while (at < n && s[at] == ':') at++;
+    while (at < n && s[at] != ' ') at++;
+    while (at < n && s[at] == ' ') at++;
+    while (at + len < n && s[at + len] != ' ' && s[at + len] != ':') len++;
+    if (!len) return false;
+    W* v = getarray(ET_WCHAR32, 1, len);
+    t = P(jedit_linetext(ref, 0));
+    std::memcpy(pdata(v), static_cast<uint32_t*>(pdata(t)) + at, len * 4);
+    reg(REG_RESULT).pocket = A(v);
+    return true;
+}
+
+void jedit_enterspace(W* ref) {
+    EditObject* E = eo(ref);
+    W* ns = isref(E->space) ? nsderef(P(E->space)) : rootns();
+    W v = isref(E->name) ? symget(P(E->name)) : 0;
+    if (ns && isref(v) && pkind(P(v)) == PK_RESOURCE && (kindword(P(v)) & 0xFFF0u) == 0x1D0u && nsparent(ns))
+        ns = nsparent(ns);
+    nssetcurthis(ns, isref(E->instance) ? P(E->instance) : nullptr);
+}
+
+W* jedit_caption(W* ref) {
+    ProtectedLocal name, path;
+    uint32_t type = uint32_t(eo(ref)->edittype);
+    if (type == EDT_FUNCTION || (type & EDT_SCRIPTS)) {
+        protpush(&name, jedit_textname(ref) ? reg(REG_RESULT).pocket : 0);
+        reg(REG_RESULT).pocket = 0;
+    } else {
+        protpush(&name, A(jedit_nametext(ref)));
+    }
+    if (!isref(name.pocket) || !pocketcount(P(name.pocket))) {
+        edit_release(&name.pocket);
+        name.pocket = A(mkstr32(U"[Untitled]"));
+    }
+    W* ns = isref(eo(ref)->space) ? nsderef(P(eo(ref)->space)) : rootns();
+    UW plen = ns ? nspathput(ns, nullptr) : 0;
+    protpush(&path, A(getarray(ET_WCHAR16, 1, plen)));
+    ns = isref(eo(ref)->space) ? nsderef(P(eo(ref)->space)) : rootns();
+    if (ns) nspathput(ns, static_cast<char16_t*>(pdata(P(path.pocket))) + plen);
+    const char16_t* pt = static_cast<const char16_t*>(pdata(P(path.pocket)));
+    // the root's own "#" and the "#." before a space's name are not shown
+    UW skip = plen >= 2 && pt[0] == u'#' && pt[1] == u'.' ? 2 : plen == 1 && pt[0] == u'#' ? 1 : 0;
+    UW prefix = plen - skip, nlen = pocketcount(P(name.pocket));
+    char16_t tid[256];
+    UW tlen = thr_curtid() ? UW(thr_caption(thr_curtid(), tid, 256)) : 0;
+    UW total = prefix + (prefix != 0) + nlen;
+    if (total > CAPTION_MAX) total = CAPTION_MAX;
+    UW withtid = tlen && total < CAPTION_THREADBELOW ? total + tlen + 3 : total;
+    W* z = getarray(ET_WCHAR32, 1, withtid);
+    auto* d = static_cast<uint32_t*>(pdata(z));
+    pt = static_cast<const char16_t*>(pdata(P(path.pocket))) + skip;
+    UW k = 0;
+    for (UW i = 0; i < prefix && k < total; i++) d[k++] = pt[i];
+    if (prefix && k < total) d[k++] = '.';
+    for (UW i = 0; k < total; i++) d[k++] = charat(P(name.pocket), i);
+    if (withtid != total) {
+        d[k++] = ' ';
+        d[k++] = '(';
+        for (UW i = 0; i < tlen; i++) d[k++] = tid[i];
+        d[k++] = ')';
+    }
+    protdrop(&path);
+    protdrop(&name);
+    return z;
+}
+
+W* jedit_fixlines(W* ref, int copy) {
+    UW n = UW(eo(ref)->linecount);
+    ProtectedLocal out;
+    protpush(&out, A(getarray(ET_NESTED, 1, n)));
+    for (UW i = 0; i < n; i++) {
+        ProtectedLocal text;
+        protpush(&text, si_ref(jedit_linetext(ref, W(i))));
+        if (copy && (kindword(P(text.pocket)) & KW_KEEPTYPE)) {
+            UW len = pocketcount(P(text.pocket));
+            W* c = getarray(ET_WCHAR32, 1, len);
+            std::memcpy(pdata(c), pdata(P(text.pocket)), len * 4);
+            edit_release(&text.pocket);
+            text.pocket = A(c);
+        }
+        static_cast<W*>(pdata(P(out.pocket)))[i] = text.pocket;
+        text.pocket = 0;
+        protdrop(&text);
+    }
+    W* z = P(out.pocket);
+    out.pocket = 0;
+    protdrop(&out);
+    return z;
+}
+
+namespace {
+
+// An int8 (bytes) or int32 vector of one field of every line.
+template <class T, uint32_t Type>
+W* savefield(W* ref, T (*get)(EditLine*)) {
+    UW n = UW(eo(ref)->linecount);
+    W* v = getarray(Type, 1, n);
+    T* d = static_cast<T*>(pdata(v));
+    for (UW i = 0; i < n; i++) d[i] = get(eline(ref, W(i)));
+    return v;
+}
+
+template <class T>
+void restorefield(W* ref, W* v, void (*set)(EditLine*, T)) {
+    UW n = pocketcount(v), m = UW(eo(ref)->linecount);
+    const T* d = static_cast<const T*>(pdata(v));
+    for (UW i = 0; i < n && i < m; i++) set(eline(ref, W(i)), d[i]);
+}
+
+}  // namespace
+
+W* jedit_savefolds(W* ref) {
+    return savefield<int8_t, ET_INT8>(ref, [](EditLine* l) { return int8_t(l->fold); });
+}
+void jedit_restorefolds(W* ref, W* depths) {
+    restorefield<int8_t>(ref, depths, [](EditLine* l, int8_t d) { l->fold = uint8_t(d); });
+}
+W* jedit_saveflags(W* ref) {
+    return savefield<int32_t, ET_INT32>(ref, [](EditLine* l) { return int32_t(l->flags); });
+}
+void jedit_restoreflags(W* ref, W* flags) {
+    restorefield<int32_t>(ref, flags, [](EditLine* l, int32_t f) { l->flags = W(uint32_t(f)); });
+}
+
+void jedit_markmodified(W* ref, W changed, W bits) {
+    EditObject* E = eo(ref);
+    E->changed = changed;
+    W before = E->modified;
+    E->modified |= bits;
+    if (bits != before && E->window && edit_kind(ref) != 0 && edithooks.post) edithooks.post(ref, WM_EDITSTATUS, 3);
+}

@@ -1,0 +1,152 @@
+// An edit object in a clear workspace with the executor running, under
+// relocation stress: values made by APL lines, the window calls recorded.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "apltest.h"
+#include "editor/editobj.h"
+#include "editor/edittext.h"
+#include "editor/editundo.h"
+#include "exec/defn.h"
+#include "exec/options.h"
+#include "format/quaducs.h"
+#include "format/utf.h"
+#include "state/spacefns.h"
+#include "sysfns/qsym.h"
+#include "runline.h"
+#include "sessionfixture.h"
+#include "sifixture.h"
+
+struct EditCalls {
+    std::vector<std::u32string> messages;
+    std::vector<W> posts;   // the word parameters of status posts
+    int dropmarks = 0;
+    int kind = 2;
+};
+inline EditCalls editcalls;
+
+class EditFixture : public SessionFixture {
+protected:
+    void SetUp() override {
+        SessionFixture::SetUp();
+        runline_init();
+        defn_init();
+        quaducs_init();
+        spacefns_init();
+        qsym_init();
+        qioinit();
+        execdisplay = noshowresult;
+        stateentry(SE_LINEBUF) = stateentry(SE_UNDOGROUP) = 0;
+        editcalls = EditCalls{};
+        edithooks = EditHooks{
+            [](W*, uint32_t msg, W wparam) {
+                if (msg == WM_EDITSTATUS) editcalls.posts.push_back(wparam);
+            },
+            [](const char32_t* text) { editcalls.messages.push_back(text); },
+            nullptr,
+            [](W*) { return editcalls.kind; },
+            [](W*) { editcalls.dropmarks++; },
+        };
+        protpush(&ed, A(editobj_new(EDT_FUNCTION)));
+        dflags = DFLAGS;
+        DFLAGS |= DF_STRESS;
+    }
+    void TearDown() override {
+        DFLAGS = dflags;
+        edithooks = EditHooks{};
+        prothead = protmark = nullptr;
+        runline_reset();
+        SessionFixture::TearDown();
+    }
+
+    ProtectedLocal ed;
+    uint32_t dflags = 0;
+    W* ref() { return &ed.pocket; }
+    EditObject* E() { return eo(ref()); }
+
+    // Run an APL line: it must succeed.
+    static void run(const std::u32string& line) { ASSERT_EQ(runquiet(line.c_str()), 0u) << std::string(line.begin(), line.end()); }
+    // Load the value of name (of name class cls) into the edit object, as
+    // the editor does for a name it opens.
+    void opename(const std::u16string& name, uint32_t cls) {
+        W* node = look(name);
+        ASSERT_NE(node, nullptr);
+        if (isref(E()->name)) _relpref(&E()->name);
+        E()->name = si_ref(A(node));
+        slotrelease(&reg(REG_RIGHT).pocket);
+        reg(REG_RIGHT).pocket = si_ref(symget(P(E()->name)));
+        jedit_settext(ref(), cls);
+        slotrelease(&reg(REG_RIGHT).pocket);
+    }
+    // Load the value of expr.
+    void openvalue(const std::u32string& expr) {
+        run(U"zz←" + expr);
+        opename(u"zz", NC_VAR);
+    }
+    // A text of plain lines.
+    void settexts(const std::vector<std::u32string>& texts) {
+        std::u32string line = U"zz←";
+        for (const auto& t : texts) line += U"(,'" + t + U"')";
+        if (texts.size() == 1) line = U"zz←,⊂" + line.substr(3);
+        run(line);
+        W v = symget(look(u"zz"));
+        slotrelease(&reg(REG_RESULT).pocket);
+        reg(REG_RESULT).pocket = si_ref(v);
+        editref_reload(ref());
+    }
+
+    static std::u32string textof(W t) {
+        if (!t) return U"<none>";
+        std::u32string s;
+        for (UW i = 0; i < pocketcount(P(t)); i++) s += char32_t(charat(P(t), i));
+        return s;
+    }
+    std::vector<std::u32string> texts() {
+        std::vector<std::u32string> r;
+        for (W i = 0; i < E()->linecount; i++) r.push_back(textof(jedit_linetext(ref(), i)));
+        return r;
+    }
+    // Type on the checked-out current line at the cursor, as character editing does.
+    void type(const std::u32string& s) {
+        jedit_lineout(ref());
+        for (char32_t c : s) {
+            W old = stateentry(SE_LINEBUF);
+            UW n = pocketcount(P(old));
+            W* t = getarray(ET_WCHAR32, 1, n + 1);
+            W* b = P(stateentry(SE_LINEBUF));
+            UW at = UW(E()->curcol) < n ? UW(E()->curcol) : n;
+            auto* d = static_cast<char32_t*>(pdata(t));
+            const auto* o = static_cast<const char32_t*>(pdata(b));
+            for (UW i = 0; i < at; i++) d[i] = o[i];
+            d[at] = c;
+            for (UW i = at; i < n; i++) d[i + 1] = o[i];
+            kindword(t) |= KW_KEEPTYPE;
+            _relpref(&stateentry(SE_LINEBUF));
+            stateentry(SE_LINEBUF) = A(t);
+            E()->curcol = W(at + 1);
+        }
+    }
+    void cursor(W line, W col) {
+        E()->curline = line;
+        E()->curcol = col;
+    }
+};
+
+inline std::string u8(const std::u32string& s) {
+    std::string r;
+    for (char32_t c : s) {
+        if (c < 0x80) r += char(c);
+        else if (c < 0x800) r += char(0xC0 | (c >> 6)), r += char(0x80 | (c & 0x3F));
+        else if (c < 0x10000) r += char(0xE0 | (c >> 12)), r += char(0x80 | ((c >> 6) & 0x3F)), r += char(0x80 | (c & 0x3F));
+        else r += '?';
+    }
+    return r;
+}
+
+inline std::string joined(const std::vector<std::u32string>& v) {
+    std::string r;
+    for (const auto& s : v) r += "[" + u8(s) + "]";
+    return r;
+}
