@@ -352,6 +352,8 @@ TEST_F(SessionObject, PropertyExposeSeMakesItsPropertiesNamesOfQuadSe) {
         }
     }
     unsetenv("PropertyExposeSE");
+}
+
 // The frame's activation (2208 with WM_NCACTIVATE's arguments) reaches the
 // Session object's children that have a title bar of their own, once each,
 // and no other child.
