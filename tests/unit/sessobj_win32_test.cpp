@@ -23,6 +23,7 @@
 #include "wsimage/sespace.h"
 #include "wsimage/wsfile.h"
 #include "winshell/winutil.h"
+#include "tools/devframe_win32.h"
 
 namespace {
 
@@ -365,6 +366,16 @@ LRESULT CALLBACK watchactivation(HWND w, UINT m, WPARAM wp, LPARAM lp) {
     return CallWindowProcW(activationprocs[w == activationwatched[0] ? 0 : 1], w, m, wp, lp);
 }
 
+// The frame's close message only hides the session form: the session never goes so.
+TEST_F(SessionObject, TheFramesCloseMessageOnlyHidesTheForm) {
+    ASSERT_TRUE(dlg_hasframe(form));
+    ShowWindow(form, SW_SHOWNOACTIVATE);
+    SendMessageW(form, SFM_HIDE, 0, 0);
+    ASSERT_TRUE(IsWindow(form));
+    EXPECT_FALSE(IsWindowVisible(form));
+    EXPECT_EQ(sessionform, form);
+}
+
 TEST_F(SessionObject, ItsActivationReachesItsChildrenWithTitleBars) {
     session_init(0);
     const int32_t n = gui_sessionobj();
@@ -396,6 +407,12 @@ TEST_F(SessionObject, ItsActivationReachesItsChildrenWithTitleBars) {
         EXPECT_EQ(activations[0].first, titled);
         EXPECT_EQ(activations[0].second, active);
     }
+    // the form's frame passes its own activation on the same way
+    ASSERT_TRUE(dlg_hasframe(form));
+    activations.clear();
+    SendMessageW(form, WM_NCACTIVATE, TRUE, 0);
+    ASSERT_EQ(activations.size(), 1u);
+    EXPECT_EQ(activations[0].first, titled);
     // the form without its object: no pass
     activations.clear();
     window_prop_set(form, WP_OBJECT, 0, nullptr);

@@ -23,6 +23,7 @@
 #include "winshell/winapp.h"
 #include "winshell/wincells.h"
 #include "winshell/winprops.h"
+#include "winshell/winsession.h"
 
 bool (*frame_store)(const char16_t*, const char16_t*) = regwritestring;
 HWND framedialog, framesheet;
@@ -245,7 +246,11 @@ LRESULT CALLBACK frameproc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
         if (!lp || !privatemessageallowed()) break;
         *reinterpret_cast<RECT*>(lp) = titlefree(w);
         return 0;
-    case WM_FRAMEDESTROY: DestroyWindow(w); return 0;
+    case WM_FRAMEDESTROY:
+        // the session form is only hidden by it (its own answer): the session never goes so
+        if (w == sessionform) break;
+        DestroyWindow(w);
+        return 0;
     case WM_FRAMEENABLE: EnableWindow(w, TRUE); break;
     case WM_FONTQUERY:
         if (f->flags & DF_NOFONT) break;

@@ -28,6 +28,7 @@
 #include "state/aplerror.h"
 #include "state/event.h"
 #include "state/settings.h"
+#include "tools/devframe_win32.h"
 #include "tools/kbkeys_win32.h"
 #include "tools/kblayout_win32.h"
 #include "tools/kbwarn_win32.h"
@@ -463,6 +464,8 @@ LRESULT CALLBACK sessionformproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
         sessionform = w;
         sessionwindow = sessionwindowcreate(w);
         sessionrects(false);
+        // the development windows' frame: its activation reaches ⎕SE's titled children
+        dlg_subclass(w, nullptr, 0x277, 0);
         break;
     case WM_DESTROY:
         window_prop_clear(w);
