@@ -1,7 +1,9 @@
 #include "appshell/docklayout.h"
 
 #include <algorithm>
-#include <cstdlib>
+
+#include "guiobj/guicheck.h"
+#include "guiobj/guiplace.h"
 
 DockRect dock_edgerect(DockRect c, int32_t edge) {
     int32_t across = (edge & 4 ? c.right - c.left : c.bottom - c.top) / 4 + 3;
@@ -134,51 +136,27 @@ int32_t dock_menuitemcount(uint32_t flags) {
     return 5 - (flags & PF_NOABOVEITEM ? 1 : 0) - (flags & PF_NOHIDEITEM ? 1 : 0);
 }
 
-namespace {
-
-// The saved records: few (one per pane), so a plain array searched in order.
-DockSaved* saved = nullptr;
-size_t nsaved = 0, capsaved = 0;
-
-DockSaved* savedrecord(uint32_t key) {
-    if (const DockSaved* found = dock_savedfind(key)) return const_cast<DockSaved*>(found);
-    if (nsaved == capsaved) {
-        size_t cap = capsaved ? 2 * capsaved : 16;
-        auto* grown = static_cast<DockSaved*>(std::realloc(saved, cap * sizeof(DockSaved)));
-        if (!grown) return nullptr;
-        saved = grown, capsaved = cap;
-    }
-    DockSaved* s = &saved[nsaved++];
-    *s = {key, -1, false, {0, 0, 0, 0}, 0};
-    return s;
-}
-
-}  // namespace
-
-const DockSaved* dock_savedfind(uint32_t key) {
-    for (size_t i = 0; i < nsaved; i++)
-        if (saved[i].key == key) return &saved[i];
-    return nullptr;
+bool dock_savedfind(uint32_t key, DockSaved* out) {
+    int32_t r[4], state;
+    uint32_t flags;
+    if (!gui_saveditem(gui_sessionobj(), int32_t(key), r, &flags, &state)) return false;
+    *out = {flags & PIF_PANEFLAGS ? int32_t(flags & PIF_PANEMASK) : -1, (flags & PIF_RECT) != 0,
+            {r[0], r[1], r[2], r[3]}, state};
+    return true;
 }
 
 bool dock_saveplacement(uint32_t key, DockRect r, int32_t state) {
-    DockSaved* s = savedrecord(key);
-    if (!s) return false;
-    s->placed = true, s->rect = r, s->state = state;
-    return true;
+    const int32_t rect[4] = {r.left, r.top, r.right, r.bottom};
+    return gui_storeplacement(gui_sessionobj(), int32_t(key), rect, state);
 }
 
 bool dock_saveflags(uint32_t key, uint32_t flags) {
-    DockSaved* s = savedrecord(key);
-    if (!s) return false;
-    int32_t valid = s->flags == -1 ? 0 : s->flags & DOCK_SAVEDVALID;
-    s->flags = (int32_t(flags) & ~DOCK_SAVEDVALID) | valid;
-    return true;
+    return gui_storepaneflags(gui_sessionobj(), int32_t(key), flags);
 }
 
 uint32_t dock_savedflags(uint32_t key, uint32_t flags) {
-    const DockSaved* s = dock_savedfind(key);
-    return s && s->flags != -1 ? uint32_t(s->flags & ~DOCK_SAVEDVALID) : flags;
+    DockSaved s;
+    return dock_savedfind(key, &s) && s.flags != -1 ? uint32_t(s.flags) : flags;
 }
 
-void dock_savedreset() { nsaved = 0; }
+void dock_savedreset() { gui_clearplacements(gui_sessionobj()); }

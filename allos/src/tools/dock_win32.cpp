@@ -235,10 +235,10 @@ void sendtree(HWND w, UINT msg) {
 // The pane's saved floating placement, with its maximised or minimised
 // state as the placement's style word: false when none was saved.
 bool savedplacement(const DockPane* p, DockPlacement* pl) {
-    const DockSaved* s = dock_savedfind(p->key);
-    if (!s || !s->placed) return false;
-    pl->rect = winrect(s->rect);
-    pl->style = s->state == 1 ? int32_t(WS_MAXIMIZE) : s->state == 2 ? int32_t(WS_MINIMIZE) : 0;
+    DockSaved s;
+    if (!dock_savedfind(p->key, &s) || !s.placed) return false;
+    pl->rect = winrect(s.rect);
+    pl->style = s.state == 1 ? int32_t(WS_MAXIMIZE) : s.state == 2 ? int32_t(WS_MINIMIZE) : 0;
     return true;
 }
 
