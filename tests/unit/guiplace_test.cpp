@@ -156,13 +156,16 @@ TEST_F(Placements, AListHeadThatIsNoListOfNodesIsReleasedAndStartsEmpty) {
     const int32_t r[4] = {1, 2, 3, 4};
     ASSERT_TRUE(gui_storeplacement(f, 0, r, 0));
     // the head replaced by a number vector, as a damaged workspace might hold
-    W* state = P(static_cast<W*>(pdata(P(P(guiobj_at(f)[GO_STORE])[PS_VALUES])))[PVI_STATE]);
-    W* dock = P(static_cast<W*>(pdata(state))[OSI_DOCK]);
-    W& head = static_cast<W*>(pdata(dock))[DR_PLACES];
-    _relpref(&head);
-    head = A(getarray(ET_INT32, 1, 3));
+    // (looked up after each allocation: pockets move)
+    auto head = [this]() -> W& {
+        W* state = P(static_cast<W*>(pdata(P(P(guiobj_at(f)[GO_STORE])[PS_VALUES])))[PVI_STATE]);
+        return static_cast<W*>(pdata(P(static_cast<W*>(pdata(state))[OSI_DOCK])))[DR_PLACES];
+    };
+    W bad = A(getarray(ET_INT32, 1, 3));
+    _relpref(&head());
+    head() = bad;
     EXPECT_EQ(gui_placenode(f, 0), nullptr);
-    EXPECT_EQ(static_cast<W*>(pdata(dock))[DR_PLACES], 0) << "released";
+    EXPECT_EQ(head(), 0) << "released";
     EXPECT_TRUE(gui_storeplacement(f, 0, r, 0));
     GuiPlacement p{};
     EXPECT_EQ(gui_savedplacement(f, 0, &p), 1);

@@ -139,7 +139,7 @@ W* gui_placenodemake(int32_t host, int32_t key) {
 
 uint8_t* gui_placeitem(int32_t host, int32_t key) {
     uint8_t* b = nullptr;
-    if (!objstate(host)) return nullptr;
+    if (!objstate(host) || guireleasing) return nullptr;
     // the allocations may find no room: then nothing is saved
     if (!guarded([&] { b = wholeitem(host, key); })) return nullptr;
     return b;
@@ -148,17 +148,17 @@ uint8_t* gui_placeitem(int32_t host, int32_t key) {
 bool gui_storeplacement(int32_t object, int32_t key, const int32_t rect[4], int32_t state) {
     uint8_t* b = gui_placeitem(object, key);
     if (!b) return false;
-    std::memcpy(b + PI_RECT, rect, 4 * sizeof(int32_t));
-    put<uint32_t>(b, PI_FLAGS, at<uint32_t>(b, PI_FLAGS) | PIF_RECT | PIF_STATE);
-    put<int32_t>(b, PI_STATE, state);
+    std::memcpy(b + PIB_RECT, rect, 4 * sizeof(int32_t));
+    put<uint32_t>(b, PIB_FLAGS, at<uint32_t>(b, PIB_FLAGS) | PIF_RECT | PIF_STATE);
+    put<int32_t>(b, PIB_STATE, state);
     return true;
 }
 
 bool gui_storepaneflags(int32_t object, int32_t key, uint32_t flags) {
     uint8_t* b = gui_placeitem(object, key);
     if (!b) return false;
-    uint32_t own = at<uint32_t>(b, PI_FLAGS) & (PIF_RECT | PIF_STATE);
-    put<uint32_t>(b, PI_FLAGS, (flags & PIF_PANEMASK) | own | PIF_PANEFLAGS);
+    uint32_t own = at<uint32_t>(b, PIB_FLAGS) & (PIF_RECT | PIF_STATE);
+    put<uint32_t>(b, PIB_FLAGS, (flags & PIF_PANEMASK) | own | PIF_PANEFLAGS);
     return true;
 }
 
@@ -173,9 +173,9 @@ bool gui_saveditem(int32_t object, int32_t key, int32_t rect[4], uint32_t* flags
     W* node = object ? gui_placenode(object, key) : nullptr;
     const uint8_t* b = node ? itemof(node) : nullptr;
     if (!b) return false;
-    std::memcpy(rect, b + PI_RECT, 4 * sizeof(int32_t));
-    *flags = at<uint32_t>(b, PI_FLAGS);
-    *state = at<int32_t>(b, PI_STATE);
+    std::memcpy(rect, b + PIB_RECT, 4 * sizeof(int32_t));
+    *flags = at<uint32_t>(b, PIB_FLAGS);
+    *state = at<int32_t>(b, PIB_STATE);
     return true;
 }
 
@@ -200,7 +200,7 @@ const uint8_t* gui_placeblob(int32_t host, int32_t key, size_t* n) {
 }
 
 bool gui_storeblob(int32_t host, int32_t key, const uint8_t* bytes, size_t n) {
-    if (!objstate(host)) return false;
+    if (!objstate(host) || guireleasing) return false;
     return guarded([&] { putblob(host, key, bytes, n); });
 }
 
@@ -266,7 +266,7 @@ void gui_reapplypanes() {
         if (!v) return;
         const uint8_t* b = itemof(P(v));
         int32_t key = int32_t(P(v)[PN_KEY]);
-        if (b && key < 0 && (at<uint32_t>(b, PI_FLAGS) & PIF_PANEFLAGS))
-            placesvc.reapplypane(uint32_t(key), at<uint32_t>(b, PI_FLAGS) & PIF_SESSIONBITS);
+        if (b && key < 0 && (at<uint32_t>(b, PIB_FLAGS) & PIF_PANEFLAGS))
+            placesvc.reapplypane(uint32_t(key), at<uint32_t>(b, PIB_FLAGS) & PIF_SESSIONBITS);
     }
 }

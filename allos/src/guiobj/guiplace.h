@@ -29,7 +29,7 @@ constexpr uint32_t TAG_PLACENODE = 0x5005 | SUB_PLACENODE << 4;
 // int32 in screen coordinates), a flags word and the state (1 maximised, 2
 // minimised, 0 neither).
 constexpr UW PLACE_ITEMBYTES = 24;
-enum PlaceItemByte : int { PI_RECT = 0, PI_FLAGS = 16, PI_STATE = 20 };
+enum PlaceItemByte : int { PIB_RECT = 0, PIB_FLAGS = 16, PIB_STATE = 20 };
 // Flags of the item: the rectangle and the state are valid; the pane's flags
 // are stored (in the low 28 bits; the panes' own bits 0x608 are re-applied
 // after a session load).
@@ -72,7 +72,8 @@ W* gui_placenode(int32_t host, int32_t key);
 W* gui_placenodemake(int32_t host, int32_t key);
 // The 24 bytes of the key's item (node and item made when needed; an item of
 // another length released and a zeroed one made), or null when there was no
-// room: nothing is saved and the caller goes on.
+// room: nothing is saved and the caller goes on.  Nothing is made while
+// objects are being released (guireleasing): null then too.
 uint8_t* gui_placeitem(int32_t host, int32_t key);
 
 // A top-level window's normal rectangle and state stored for key on object

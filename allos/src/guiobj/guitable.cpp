@@ -184,6 +184,7 @@ void rootsetup() {
 }  // namespace
 
 GuiRecCache guirc;
+int guireleasing;
 uint64_t guitree_gen;
 
 int guirec_size(int kind, int cls) {
@@ -562,7 +563,9 @@ void guiobj_delete(int32_t n) {
     W* o = guiobj_at(n);
     if (!o) return;
     W keep = si_ref(A(o));   // nothing below allocates
+    guireleasing++;
     releasetree(n);
+    guireleasing--;
     _relpref(&keep);
 }
 

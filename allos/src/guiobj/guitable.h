@@ -309,6 +309,9 @@ int32_t guins_nearestobj(W* ns);
 // Delete an object and its subtree: each leaves its parent's list, its
 // namespace and the table (nothing for a number that names no object).
 void guiobj_delete(int32_t n);
+// Non-zero while guiobj_delete releases objects: their windows' procedures
+// then run under code that holds pocket addresses, and must not allocate.
+extern int guireleasing;
 // Delete the objects the collections since the last call found unreachable
 // (run where no allocation is under way: the session's read, ⎕DQ's wait, the
 // message loop); an object deleted meanwhile, its number given again, is left.
