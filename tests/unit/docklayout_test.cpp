@@ -9,6 +9,7 @@
 #include "appshell/docklayout.h"
 #include "guifixture.h"
 #include "guiobj/guicheck.h"
+#include "guiobj/guiplace.h"
 #include "guiobj/guiquad.h"
 
 namespace {
@@ -268,6 +269,21 @@ TEST_F(DockSavedRecords, SavedRecordsKeepPlacementsAndFlagsUnderTheirKeys) {
     dock_savedreset();
     EXPECT_FALSE(dock_savedfind(0x80000004u, &s)) << "reset forgets them all";
     EXPECT_FALSE(dock_savedfind(7, &s));
+}
+
+TEST_F(DockSavedRecords, APaneThatIsAGuiObjectKeepsItsRecordItself) {
+    const int32_t se = gui_makesession(), f = objectnamed("F");
+    ASSERT_GT(se, 1);
+    ASSERT_GT(f, 1);
+    ASSERT_TRUE(dock_saveplacement(uint32_t(f), {1, 2, 3, 4}, 0));
+    ASSERT_TRUE(dock_saveflags(uint32_t(f), 0x7E));
+    EXPECT_NE(gui_placenode(f, -1), nullptr) << "on the object, as its own";
+    EXPECT_EQ(gui_placenode(se, f), nullptr);
+    EXPECT_EQ(text(found(uint32_t(f)).rect), "1 2 3 4");
+    EXPECT_EQ(dock_savedflags(uint32_t(f), 0), 0x7Eu);
+    // a number that names no object is a key like any other, kept in ⎕SE
+    ASSERT_TRUE(dock_saveplacement(9999u, {5, 6, 7, 8}, 0));
+    EXPECT_NE(gui_placenode(se, 9999), nullptr);
 }
 
 TEST(DockLayout, ASplitsStateWordTellsMinimisedFromMaximised) {

@@ -15,6 +15,7 @@
 #include "guiobj/guiplace.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
+#include "wsimage/wsfile.h"
 
 namespace {
 
@@ -248,6 +249,39 @@ TEST_F(Placements, NoRoomToSaveSavesNothingAndSignalsNoError) {
     EXPECT_TRUE(gui_storeplacement(f, 9, r, 1));
     EXPECT_EQ(gui_savedocklayout(f, this, 2), 1);
     EXPECT_NE(gui_placeblob(f, 2, &n), nullptr);
+}
+
+TEST_F(Placements, PlacementsAndLayoutsAreSavedWithTheWorkspace) {
+    const int32_t r[4] = {11, 22, 333, 444};
+    ASSERT_TRUE(gui_storeplacement(f, -1, r, 1));
+    ASSERT_TRUE(gui_storepaneflags(f, int32_t(0x80000004u), 0x7E));
+    const uint8_t layout[5] = {5, 4, 3, 2, 1};
+    ASSERT_TRUE(gui_storeblob(f, 0, layout, 5));
+    const std::string file = testing::TempDir() + "quorel_placements.vws";
+    ASSERT_EQ(wssave(file.c_str(), IK_WS), 0);
+    std::vector<uint8_t> image;
+    if (std::FILE* in = std::fopen(file.c_str(), "rb")) {
+        for (int c; (c = std::fgetc(in)) != EOF;) image.push_back(uint8_t(c));
+        std::fclose(in);
+    }
+    std::remove(file.c_str());
+    gui_clearplacements(f);
+    ImageSource src{-1, image.data(), image.size(), false};
+    ASSERT_EQ(wsload(&src), 0);
+    const int32_t g = objectnamed("F");
+    ASSERT_GT(g, 1);
+    GuiPlacement p{};
+    ASSERT_EQ(gui_savedplacement(g, -1, &p), 1);
+    EXPECT_EQ(text(p), "11 22 333 444");
+    EXPECT_EQ(p.style, PLACE_MAXIMIZE);
+    int32_t rect[4], state;
+    uint32_t flags;
+    ASSERT_TRUE(gui_saveditem(g, int32_t(0x80000004u), rect, &flags, &state));
+    EXPECT_EQ(flags, 0x7Eu | PIF_PANEFLAGS);
+    size_t n = 0;
+    const uint8_t* b = gui_placeblob(g, 0, &n);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(std::vector<uint8_t>(b, b + n), std::vector<uint8_t>(layout, layout + 5));
 }
 
 class SessionPlacements : public Placements {

@@ -4,6 +4,7 @@
 
 #include "guiobj/guicheck.h"
 #include "guiobj/guiplace.h"
+#include "guiobj/guitable.h"
 
 DockRect dock_edgerect(DockRect c, int32_t edge) {
     int32_t across = (edge & 4 ? c.right - c.left : c.bottom - c.top) / 4 + 3;
@@ -136,10 +137,21 @@ int32_t dock_menuitemcount(uint32_t flags) {
     return 5 - (flags & PF_NOABOVEITEM ? 1 : 0) - (flags & PF_NOHIDEITEM ? 1 : 0);
 }
 
+namespace {
+
+// Where a pane's record is kept: a pane that is a GUI object keeps it
+// itself, the others on the Session object.
+int32_t recordhost(uint32_t key) {
+    int32_t n = int32_t(key);
+    return n > 1 && guiobj_at(n) ? n : gui_sessionobj();
+}
+
+}  // namespace
+
 bool dock_savedfind(uint32_t key, DockSaved* out) {
     int32_t r[4], state;
     uint32_t flags;
-    if (!gui_saveditem(gui_sessionobj(), int32_t(key), r, &flags, &state)) return false;
+    if (!gui_saveditem(recordhost(key), int32_t(key), r, &flags, &state)) return false;
     *out = {flags & PIF_PANEFLAGS ? int32_t(flags & PIF_PANEMASK) : -1, (flags & PIF_RECT) != 0,
             {r[0], r[1], r[2], r[3]}, state};
     return true;
@@ -147,11 +159,11 @@ bool dock_savedfind(uint32_t key, DockSaved* out) {
 
 bool dock_saveplacement(uint32_t key, DockRect r, int32_t state) {
     const int32_t rect[4] = {r.left, r.top, r.right, r.bottom};
-    return gui_storeplacement(gui_sessionobj(), int32_t(key), rect, state);
+    return gui_storeplacement(recordhost(key), int32_t(key), rect, state);
 }
 
 bool dock_saveflags(uint32_t key, uint32_t flags) {
-    return gui_storepaneflags(gui_sessionobj(), int32_t(key), flags);
+    return gui_storepaneflags(recordhost(key), int32_t(key), flags);
 }
 
 uint32_t dock_savedflags(uint32_t key, uint32_t flags) {

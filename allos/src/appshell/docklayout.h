@@ -106,8 +106,8 @@ size_t dock_tiptext(int32_t kind, bool restore, const char16_t* name, size_t n, 
 int32_t dock_menuitemcount(uint32_t flags);
 
 // A pane's saved record, kept on the Session object under the pane key (key
-// 0 for the session window), so that it is saved with the session file: its
-// floating placement and its flags.
+// 0 for the session window), so that it is saved with the session file, or
+// by the GUI object a pane is as its own: its floating placement and its flags.
 struct DockSaved {
     int32_t flags;      // -1 while none were stored
     bool placed;        // a floating placement was saved
