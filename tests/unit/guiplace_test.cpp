@@ -284,6 +284,32 @@ TEST_F(Placements, PlacementsAndLayoutsAreSavedWithTheWorkspace) {
     EXPECT_EQ(std::vector<uint8_t>(b, b + n), std::vector<uint8_t>(layout, layout + 5));
 }
 
+// While objects are released their windows' procedures must not allocate:
+// nothing is saved then, and saving works again after, also when an error
+// came out of a window's destruction.
+TEST_F(Placements, NothingIsSavedWhileObjectsAreReleasedAndSavingComesBackAfterAnError) {
+    run(U"'F.B'⎕WC'Button'");
+    const int32_t r[4] = {1, 2, 3, 4};
+    static int32_t host;
+    static bool stored;
+    host = f, stored = true;
+    GuiServices kept = guisvc;
+    guisvc.destroy = [](int32_t) {
+        const int32_t q[4] = {5, 6, 7, 8};
+        stored = gui_storeplacement(host, 3, q, 0);
+        aplerror(ERR_DOMAIN, 0, 0, __FILE_NAME__, __LINE__);
+    };
+    aplstarted = true;
+    int jumped = fast_setjmp(toplevel_jmp);
+    if (jumped == 0) guiobj_delete(objectnamed("F.B"));
+    aplstarted = false;
+    guisvc = kept;
+    EXPECT_NE(jumped, 0) << "the error left the deletion";
+    EXPECT_FALSE(stored) << "not while the button was being released";
+    EXPECT_EQ(gui_placenode(f, 3), nullptr);
+    EXPECT_TRUE(gui_storeplacement(f, 3, r, 0)) << "saved again after the error";
+}
+
 class SessionPlacements : public Placements {
 protected:
     void SetUp() override {

@@ -563,9 +563,13 @@ void guiobj_delete(int32_t n) {
     W* o = guiobj_at(n);
     if (!o) return;
     W keep = si_ref(A(o));   // nothing below allocates
+    // an error out of a window's destruction ends the release too
+    ErrorCleanup undo;
+    errclean_push(&undo, [](void*) { guireleasing--; }, nullptr);
     guireleasing++;
     releasetree(n);
     guireleasing--;
+    errclean_pop(&undo);
     _relpref(&keep);
 }
 
