@@ -137,14 +137,13 @@ int32_t dock_menuitemcount(uint32_t flags) {
     return 5 - (flags & PF_NOABOVEITEM ? 1 : 0) - (flags & PF_NOHIDEITEM ? 1 : 0);
 }
 
+bool dock_isobject(uint32_t key) { return int32_t(key) > 1 && guiobj_at(int32_t(key)); }
+
 namespace {
 
 // Where a pane's record is kept: a pane that is a GUI object keeps it
 // itself, the others on the Session object.
-int32_t recordhost(uint32_t key) {
-    int32_t n = int32_t(key);
-    return n > 1 && guiobj_at(n) ? n : gui_sessionobj();
-}
+int32_t recordhost(uint32_t key) { return dock_isobject(key) ? int32_t(key) : gui_sessionobj(); }
 
 }  // namespace
 

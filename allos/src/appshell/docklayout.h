@@ -116,6 +116,8 @@ struct DockSaved {
 };
 // The record's own bit, kept when the pane's flags are stored over it.
 inline constexpr int32_t DOCK_SAVEDVALID = 0x10000000;
+// Whether a pane key is the number of a live GUI object (other than the Root).
+bool dock_isobject(uint32_t key);
 // The key's record into *out: false when there is none (or no Session object).
 bool dock_savedfind(uint32_t key, DockSaved* out);
 // Store a floating placement or the flags in the key's record, made when

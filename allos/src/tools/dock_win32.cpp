@@ -13,7 +13,6 @@
 #include "controls/splittree.h"
 #include "guiobj/guicheck.h"
 #include "guiobj/guiplace.h"
-#include "guiobj/guitable.h"
 #include "appshell/devwin.h"
 #include "appshell/w3task.h"
 #include "tools/devframe.h"
@@ -1136,7 +1135,7 @@ void reapplypane(uint32_t key, uint32_t bits) {
 // number, added to keys (room for cap) after the n there.
 size_t strayedpanes(HWND w, uint32_t* keys, size_t n, size_t cap) {
     for (HWND c = w ? GetWindow(w, GW_CHILD) : nullptr; c && n < cap; c = GetWindow(c, GW_HWNDNEXT))
-        if (DockPane* p = paneof(c); p && !(int32_t(p->key) > 0 && guiobj_at(int32_t(p->key)))) keys[n++] = p->key;
+        if (DockPane* p = paneof(c); p && !dock_isobject(p->key)) keys[n++] = p->key;
     return n;
 }
 
