@@ -562,7 +562,9 @@ int32_t guins_nearestobj(W* ns) {
 void guiobj_delete(int32_t n) {
     W* o = guiobj_at(n);
     if (!o) return;
-    W keep = si_ref(A(o));   // nothing below allocates
+    // held where an error's report finds it counted (nothing below allocates)
+    ProtectedLocal keep;
+    protpush(&keep, si_ref(A(o)));
     // an error out of a window's destruction ends the release too
     ErrorCleanup undo;
     errclean_push(&undo, [](void*) { guireleasing--; }, nullptr);
@@ -570,7 +572,7 @@ void guiobj_delete(int32_t n) {
     releasetree(n);
     guireleasing--;
     errclean_pop(&undo);
-    _relpref(&keep);
+    protdrop(&keep);
 }
 
 namespace {
