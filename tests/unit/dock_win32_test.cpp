@@ -18,6 +18,8 @@
 
 #include "guiwinfixture.h"
 #include "controls/splittree.h"
+#include "appshell/sesscmd.h"
+#include "guiobj/guiplace.h"
 #include "tools/dock_win32.h"
 #include "themecanvas_win32.h"
 #include "tools/dpi.h"
@@ -27,6 +29,8 @@
 #include "winshell/wincells.h"
 #include "winshell/wincreate.h"
 #include "winshell/winprops.h"
+#include "winshell/winsesscmd.h"
+#include "winshell/winsession.h"
 
 namespace {
 
@@ -159,6 +163,9 @@ protected:
         listen.clear();
         heard.clear();
         menukeyboard = -1;
+        // the panes' saved records live on the Session object
+        session = standinsession();
+        ASSERT_GT(session, 1);
         dock_savedreset();
     }
     void TearDown() override {
@@ -169,6 +176,7 @@ protected:
         GuiWindowFixture::TearDown();
     }
     TaskDialogFn keptbox;
+    int32_t session = 0;
     // A Form whose client area is 800 by 600, made a container with mask.
     static HWND container(const char* name, uint32_t mask) {
         std::string n = name;
@@ -1378,3 +1386,71 @@ TEST_F(DockPanes, ADockedPaneDrawsItsClientEdgeItselfInsideTheCaption) {
 }
 
 }  // namespace
+
+// [ResetDocking] from the session menu: the panes docked in the session's
+// window that are no GUI objects float again, a GUI object's stays, and the
+// saved placements and layouts go.
+TEST_F(DockPanes, ResetDockingFloatsTheSessionsPanesAndForgetsTheirPlaces) {
+    HWND s = container("S", 0xFFFFFFFFu);
+    const int32_t object = objectnamed("S");
+    HWND stray = dockedpane(s, L"Stray", 0x80001E00u, 9);
+    HWND own = dockedpane(s, L"Object pane", uint32_t(object), 3);
+    ASSERT_TRUE(stray && own);
+    ASSERT_TRUE(dock_saveplacement(0x80001E00u, {120, 130, 520, 430}, 0));
+    ASSERT_TRUE(dock_saveflags(0x80001E01u, 0x7E));
+    ASSERT_TRUE(gui_storeblob(session, 0, reinterpret_cast<const uint8_t*>("layout"), 6));
+    HWND keptform = sessionform;
+    SessCmdServices keptsvc = sesscmdsvc;
+    sessionform = s;
+    winsesscmd_install();
+    EXPECT_EQ(sessioncommand(nullptr, SC_RESETDOCKING, 1), 1);
+    sesscmdsvc = keptsvc;
+    sessionform = keptform;
+    DockPane* p = dock_findkey(0x80001E00u);
+    ASSERT_NE(p->window, nullptr);
+    EXPECT_FALSE(is_childwindow(p->window)) << "floating";
+    EXPECT_EQ(GetParent(p->window), nullptr);
+    EXPECT_EQ(p->flags & PF_DOCKED, 0u);
+    RECT r;
+    GetWindowRect(p->window, &r);
+    EXPECT_EQ(text(r), "120 130 520 430") << "shown where it was saved, before the places went";
+    DockPane* q = dock_findkey(uint32_t(object));
+    EXPECT_EQ(q->window, own);
+    EXPECT_TRUE(is_childwindow(own)) << "a live GUI object's pane stays docked";
+    DockSaved saved;
+    EXPECT_FALSE(dock_savedfind(0x80001E00u, &saved));
+    EXPECT_FALSE(dock_savedfind(0x80001E01u, &saved));
+    size_t n = 0;
+    EXPECT_EQ(gui_placeblob(session, 0, &n), nullptr) << "the session window's layout";
+    keep(s, "resetdocking", false);
+    DestroyWindow(p->window);
+    DestroyWindow(own);
+    dock_unregister(uint32_t(object));
+}
+
+// A container's split layout is kept on its GUI object under its layout key
+// when the container goes, and given back to it when asked to restore it.
+TEST_F(DockPanes, AContainersSplitLayoutIsKeptOnItsObjectAndGivenBack) {
+    HWND f = container("F", 0xFFFFFFFFu);
+    // the area the panes leave is the client's, which a restored layout gives back to it
+    HWND client = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, f, nullptr, nullptr, nullptr);
+    SendMessageW(f, DM_SETCLIENT, WPARAM(client), 0);
+    ASSERT_NE(dockedpane(f, L"Upper layout", 0x80001F00u, 3), nullptr);
+    ASSERT_NE(dockedpane(f, L"Lower layout", 0x80001F01u, 9), nullptr);
+    const int32_t object = objectnamed("F");
+    size_t n = 0;
+    EXPECT_EQ(gui_placeblob(object, int32_t(0x80000000u), &n), nullptr);
+    const LRESULT nodes = SendMessageW(f, SM_COUNTNODES, 0, 0);
+    ASSERT_GE(nodes, 3);
+    SendMessageW(f, SM_HOSTGOING, 0, 0);
+    const uint8_t* b = gui_placeblob(object, int32_t(0x80000000u), &n);
+    ASSERT_NE(b, nullptr);
+    int32_t count = 0;
+    std::memcpy(&count, b, 4);
+    EXPECT_EQ(count, int32_t(nodes));
+    EXPECT_EQ(n, size_t(8 + 96 * (count + 1)));
+    EXPECT_EQ(gui_placeblob(session, int32_t(0x80000000u), &n), nullptr) << "not on the Session object";
+    SendMessageW(f, DM_RESTORELAYOUT, 0, 0);
+    EXPECT_EQ(SendMessageW(f, SM_COUNTNODES, 0, 0), nodes) << "the same tree again";
+    keep(f, "restoredlayout", false);
+}

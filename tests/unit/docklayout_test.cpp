@@ -7,6 +7,10 @@
 #include <string>
 
 #include "appshell/docklayout.h"
+#include "guifixture.h"
+#include "guiobj/guicheck.h"
+#include "guiobj/guiplace.h"
+#include "guiobj/guiquad.h"
 
 namespace {
 
@@ -222,31 +226,64 @@ TEST(DockLayout, TheDockerMenusPanePartLosesTheItemsTheFlagsTakeAway) {
     for (auto& r : rows) EXPECT_EQ(dock_menuitemcount(r.flags), r.count) << std::hex << r.flags;
 }
 
-TEST(DockLayout, SavedRecordsKeepPlacementsAndFlagsUnderTheirKeys) {
+// The saved records live on the Session object: none without one.
+class DockSavedRecords : public GuiStandinFixture {
+protected:
+    void SetUp() override {
+        GuiStandinFixture::SetUp();
+        plainclasses({u"Form", u"Session"});
+    }
+    static DockSaved found(uint32_t key) {
+        DockSaved s{-2, false, {0, 0, 0, 0}, -2};
+        EXPECT_TRUE(dock_savedfind(key, &s)) << std::hex << key;
+        return s;
+    }
+};
+
+TEST_F(DockSavedRecords, SavedRecordsKeepPlacementsAndFlagsUnderTheirKeys) {
+    DockSaved s;
+    EXPECT_FALSE(dock_saveplacement(0x80000004u, {10, 20, 610, 420}, 1)) << "no Session object to keep it";
+    EXPECT_FALSE(dock_savedfind(0x80000004u, &s));
+    ASSERT_GT(gui_makesession(), 1);
     dock_savedreset();
-    EXPECT_EQ(dock_savedfind(0x80000004u), nullptr);
+    EXPECT_FALSE(dock_savedfind(0x80000004u, &s));
     EXPECT_EQ(dock_savedflags(0x80000004u, 0x7E), 0x7Eu) << "nothing stored: the pane's own flags";
     ASSERT_TRUE(dock_saveplacement(0x80000004u, {10, 20, 610, 420}, 1));
-    const DockSaved* s = dock_savedfind(0x80000004u);
-    ASSERT_NE(s, nullptr);
-    EXPECT_TRUE(s->placed);
-    EXPECT_EQ(text(s->rect), "10 20 610 420");
-    EXPECT_EQ(s->state, 1);
-    EXPECT_EQ(s->flags, -1) << "a placement alone stores no flags";
+    s = found(0x80000004u);
+    EXPECT_TRUE(s.placed);
+    EXPECT_EQ(text(s.rect), "10 20 610 420");
+    EXPECT_EQ(s.state, 1);
+    EXPECT_EQ(s.flags, -1) << "a placement alone stores no flags";
     EXPECT_EQ(dock_savedflags(0x80000004u, 0x7E), 0x7Eu);
     ASSERT_TRUE(dock_saveflags(0x80000004u, 0x76));
     EXPECT_EQ(dock_savedflags(0x80000004u, 0x7E), 0x76u);
-    EXPECT_TRUE(dock_savedfind(0x80000004u)->placed) << "storing the flags keeps the placement";
+    EXPECT_TRUE(found(0x80000004u).placed) << "storing the flags keeps the placement";
     // the valid bit is the record's own: a pane's flags neither set nor clear it
     ASSERT_TRUE(dock_saveflags(0x80000004u, 0x76 | uint32_t(DOCK_SAVEDVALID)));
-    EXPECT_EQ(dock_savedfind(0x80000004u)->flags & DOCK_SAVEDVALID, 0);
-    // many keys: each its own record, found again after the table grows
+    EXPECT_EQ(found(0x80000004u).flags & DOCK_SAVEDVALID, 0);
+    EXPECT_TRUE(found(0x80000004u).placed);
+    // many keys: each its own record, found again after the list grows
     for (uint32_t k = 1; k <= 40; k++) ASSERT_TRUE(dock_saveplacement(k, {int32_t(k), 0, 100, 100}, 0));
-    for (uint32_t k = 1; k <= 40; k++) EXPECT_EQ(dock_savedfind(k)->rect.left, int32_t(k));
-    EXPECT_EQ(dock_savedfind(0x80000004u)->rect.left, 10);
+    for (uint32_t k = 1; k <= 40; k++) EXPECT_EQ(found(k).rect.left, int32_t(k));
+    EXPECT_EQ(found(0x80000004u).rect.left, 10);
     dock_savedreset();
-    EXPECT_EQ(dock_savedfind(0x80000004u), nullptr) << "reset forgets them all";
-    EXPECT_EQ(dock_savedfind(7), nullptr);
+    EXPECT_FALSE(dock_savedfind(0x80000004u, &s)) << "reset forgets them all";
+    EXPECT_FALSE(dock_savedfind(7, &s));
+}
+
+TEST_F(DockSavedRecords, APaneThatIsAGuiObjectKeepsItsRecordItself) {
+    const int32_t se = gui_makesession(), f = objectnamed("F");
+    ASSERT_GT(se, 1);
+    ASSERT_GT(f, 1);
+    ASSERT_TRUE(dock_saveplacement(uint32_t(f), {1, 2, 3, 4}, 0));
+    ASSERT_TRUE(dock_saveflags(uint32_t(f), 0x7E));
+    EXPECT_NE(gui_placenode(f, -1), nullptr) << "on the object, as its own";
+    EXPECT_EQ(gui_placenode(se, f), nullptr);
+    EXPECT_EQ(text(found(uint32_t(f)).rect), "1 2 3 4");
+    EXPECT_EQ(dock_savedflags(uint32_t(f), 0), 0x7Eu);
+    // a number that names no object is a key like any other, kept in ⎕SE
+    ASSERT_TRUE(dock_saveplacement(9999u, {5, 6, 7, 8}, 0));
+    EXPECT_NE(gui_placenode(se, 9999), nullptr);
 }
 
 TEST(DockLayout, ASplitsStateWordTellsMinimisedFromMaximised) {

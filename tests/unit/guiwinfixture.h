@@ -14,6 +14,7 @@
 #include "guifixture.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guinames.h"
+#include "guiobj/guiquad.h"
 #include "guiobj/guiqueue.h"
 #include "guiobj/guisvc.h"
 #include "guiobj/guitable.h"
@@ -51,6 +52,14 @@ protected:
         HWND w = windowof(name);
         EXPECT_NE(w, nullptr) << name;
         return w ? uint32_t(GetWindowLongPtrW(w, GWL_STYLE)) : 0;
+    }
+    // A Session object as ⎕SE, made with no session form behind it: its number.
+    static int32_t standinsession() {
+        GuiCreateFn kept = guisvc.create[GC_SESSION];
+        guisvc.create[GC_SESSION] = [](GuiCreateResult* r, int32_t n, int) { *r = GuiCreateResult{n, 0, 0, 0, 0, {}}; };
+        int32_t n = gui_makesession();
+        guisvc.create[GC_SESSION] = kept;
+        return n;
     }
     // The window's rectangle in its parent's client area.
     static RECT placeof(const char* name) {

@@ -1,7 +1,10 @@
 #include "appshell/docklayout.h"
 
 #include <algorithm>
-#include <cstdlib>
+
+#include "guiobj/guicheck.h"
+#include "guiobj/guiplace.h"
+#include "guiobj/guitable.h"
 
 DockRect dock_edgerect(DockRect c, int32_t edge) {
     int32_t across = (edge & 4 ? c.right - c.left : c.bottom - c.top) / 4 + 3;
@@ -134,51 +137,37 @@ int32_t dock_menuitemcount(uint32_t flags) {
     return 5 - (flags & PF_NOABOVEITEM ? 1 : 0) - (flags & PF_NOHIDEITEM ? 1 : 0);
 }
 
+bool dock_isobject(uint32_t key) { return int32_t(key) > 1 && guiobj_at(int32_t(key)); }
+
 namespace {
 
-// The saved records: few (one per pane), so a plain array searched in order.
-DockSaved* saved = nullptr;
-size_t nsaved = 0, capsaved = 0;
-
-DockSaved* savedrecord(uint32_t key) {
-    if (const DockSaved* found = dock_savedfind(key)) return const_cast<DockSaved*>(found);
-    if (nsaved == capsaved) {
-        size_t cap = capsaved ? 2 * capsaved : 16;
-        auto* grown = static_cast<DockSaved*>(std::realloc(saved, cap * sizeof(DockSaved)));
-        if (!grown) return nullptr;
-        saved = grown, capsaved = cap;
-    }
-    DockSaved* s = &saved[nsaved++];
-    *s = {key, -1, false, {0, 0, 0, 0}, 0};
-    return s;
-}
+// Where a pane's record is kept: a pane that is a GUI object keeps it
+// itself, the others on the Session object.
+int32_t recordhost(uint32_t key) { return dock_isobject(key) ? int32_t(key) : gui_sessionobj(); }
 
 }  // namespace
 
-const DockSaved* dock_savedfind(uint32_t key) {
-    for (size_t i = 0; i < nsaved; i++)
-        if (saved[i].key == key) return &saved[i];
-    return nullptr;
+bool dock_savedfind(uint32_t key, DockSaved* out) {
+    int32_t r[4], state;
+    uint32_t flags;
+    if (!gui_saveditem(recordhost(key), int32_t(key), r, &flags, &state)) return false;
+    *out = {flags & PIF_PANEFLAGS ? int32_t(flags & PIF_PANEMASK) : -1, (flags & PIF_RECT) != 0,
+            {r[0], r[1], r[2], r[3]}, state};
+    return true;
 }
 
 bool dock_saveplacement(uint32_t key, DockRect r, int32_t state) {
-    DockSaved* s = savedrecord(key);
-    if (!s) return false;
-    s->placed = true, s->rect = r, s->state = state;
-    return true;
+    const int32_t rect[4] = {r.left, r.top, r.right, r.bottom};
+    return gui_storeplacement(recordhost(key), int32_t(key), rect, state);
 }
 
 bool dock_saveflags(uint32_t key, uint32_t flags) {
-    DockSaved* s = savedrecord(key);
-    if (!s) return false;
-    int32_t valid = s->flags == -1 ? 0 : s->flags & DOCK_SAVEDVALID;
-    s->flags = (int32_t(flags) & ~DOCK_SAVEDVALID) | valid;
-    return true;
+    return gui_storepaneflags(recordhost(key), int32_t(key), flags);
 }
 
 uint32_t dock_savedflags(uint32_t key, uint32_t flags) {
-    const DockSaved* s = dock_savedfind(key);
-    return s && s->flags != -1 ? uint32_t(s->flags & ~DOCK_SAVEDVALID) : flags;
+    DockSaved s;
+    return dock_savedfind(key, &s) && s.flags != -1 ? uint32_t(s.flags) : flags;
 }
 
-void dock_savedreset() { nsaved = 0; }
+void dock_savedreset() { gui_clearplacements(gui_sessionobj()); }

@@ -105,10 +105,10 @@ size_t dock_tiptext(int32_t kind, bool restore, const char16_t* name, size_t n, 
 // (not with 0x4000) and "&Hide Caption" (not with 0x100000).
 int32_t dock_menuitemcount(uint32_t flags);
 
-// A pane's saved record, kept with the session under the pane key (key 0
-// for the session window): its floating placement and its flags.
+// A pane's saved record, kept on the Session object under the pane key (key
+// 0 for the session window), so that it is saved with the session file, or
+// by the GUI object a pane is as its own: its floating placement and its flags.
 struct DockSaved {
-    uint32_t key;
     int32_t flags;      // -1 while none were stored
     bool placed;        // a floating placement was saved
     DockRect rect;      // the normal rectangle while floating
@@ -116,9 +116,12 @@ struct DockSaved {
 };
 // The record's own bit, kept when the pane's flags are stored over it.
 inline constexpr int32_t DOCK_SAVEDVALID = 0x10000000;
-const DockSaved* dock_savedfind(uint32_t key);
+// Whether a pane key is the number of a live GUI object (other than the Root).
+bool dock_isobject(uint32_t key);
+// The key's record into *out: false when there is none (or no Session object).
+bool dock_savedfind(uint32_t key, DockSaved* out);
 // Store a floating placement or the flags in the key's record, made when
-// missing; false when memory runs out.
+// missing; false when there is no Session object or no room.
 bool dock_saveplacement(uint32_t key, DockRect r, int32_t state);
 bool dock_saveflags(uint32_t key, uint32_t flags);
 // The flags a pane shows with: the stored ones when there are some.

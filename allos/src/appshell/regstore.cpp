@@ -305,6 +305,12 @@ bool regdeletevalue(const char16_t* path) { return regchange(path, nullptr); }
 
 bool regkeepstring(const char16_t* path, const char16_t* text) { return regchange(path, text, true); }
 
+bool regdelwindowrects() {
+    static char16_t key[2048];
+    if (!penv_hasregistry() || nosessionmode()) return false;
+    return registrykey(u"WindowRects\\", key, 2048) && penv_regdeletekey(key);
+}
+
 bool regwriteint(const char16_t* path, int64_t value) {
     char d[24];
     char16_t t[24];

@@ -17,6 +17,7 @@
 #include "appshell/msgbox.h"
 #include "appshell/w3task.h"
 #include "format/utf.h"
+#include "guiobj/guiplace.h"
 #include "ole/ctlid.h"
 #include "platform/penv.h"
 #include "session/session.h"
@@ -40,7 +41,7 @@ constexpr int SHOWNORMAL = 1;
 // development tools: answered as commands, with no such window to act on.
 constexpr int32_t TOOLCOMMANDS[] = {
     61460, 61465, 61478, 61479, 61486, 61487, 61490, 61491, 61495, 61496, 61497, 61499, 61500,
-    61501, 61502, 61503, 61504, 61506, 61507, 61509, 61510, 61511, 61512, 61514, 61526, 61527,
+    61501, 61502, 61503, 61504, 61506, 61507, 61509, 61511, 61512, 61514, 61526, 61527,
     61528, 61529, 61530, 61546, 61560, 61565, 61566, 61567, 61568, 61571,
     61572, 61573, 61574, 61575, 61577, 61578, 61579, 61581, 61584, 61585, 61586, 61601, 61602,
     61603, 61604, 61606, 61607, 61608, 61610, 61611, 61612, 61618,
@@ -96,6 +97,8 @@ void runsessionfile(int32_t command, const char32_t* name) {
     bool named = units != SIZE_MAX && native_from16(wide, units, path, sizeof path) != SIZE_MAX;
     bool load = command == SC_SELOAD;
     int code = !named ? LC_NOTFOUND : load ? se_loadpath(path) : se_savefile(path);
+    // the panes show with the bits the loaded session saved for them
+    if (load && !code) gui_reapplypanes();
     loadsaveerror(code, name, load ? u"load" : u"save");
 }
 
@@ -202,6 +205,9 @@ int sessioncommand(void* window, int32_t command, int flag) {
     case SC_SUPPORTMAIL: supportmail(); break;
     case SC_GOTOLINE:
         if (sesscmdsvc.gotoline) sesscmdsvc.gotoline(window);
+        break;
+    case SC_RESETDOCKING:
+        if (sesscmdsvc.resetdocking) sesscmdsvc.resetdocking();
         break;
     case SC_DISABLETRAPS: trapflags ^= 1; break;
     case SC_DISABLETRAPSATSUSPENSION: trapflags ^= 2; break;

@@ -28,6 +28,7 @@ enum SessionCommand : int32_t {
     SC_ABOUT = 61464,
     SC_INTERRUPT = 61485,
     SC_CLEARTSM = 61498,
+    SC_RESETDOCKING = 61510,
     SC_WEBSITE = 61513,
     SC_SUPPORTMAIL = 61515,
     SC_GOTOLINE = 61520,
@@ -75,6 +76,8 @@ struct SessCmdServices {
     void (*copytext)(const char32_t* text, size_t n);
     // The editor menu handler, for commands of no other kind.
     void (*editormenu)(void* window, int32_t command);
+    // [ResetDocking]: the development panes float again and their saved places go.
+    void (*resetdocking)();
 };
 extern SessCmdServices sesscmdsvc;
 

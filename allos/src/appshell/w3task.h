@@ -121,6 +121,9 @@ long regreadbase(const char16_t* path, char16_t* buf, size_t cap);
 bool regwritestring(const char16_t* path, const char16_t* text);
 bool regwriteint(const char16_t* path, int64_t value);
 bool regdeletevalue(const char16_t* path);
+// The saved rectangles of the development windows (the key "WindowRects"
+// with all below it) deleted, with a development session only.
+bool regdelwindowrects();
 // An array of count 32-bit integers as a binary value, with a development
 // session only; and such a value read into buf (room for count; with buf
 // null only measured): the bytes it holds, 0 when there is none.

@@ -76,10 +76,10 @@ SplitWin opchildat(SplitWin host, int32_t x, int32_t y, SplitWin other) {
     return rel == 1 || rel == 3 || rel == 6 ? nullptr : c;
 }
 // Stands in for the docking frames' maker of a saved pane's window (the
-// docked tool window a saved identity names, made again at r), which this
-// program does not have yet: every named pane of a restored layout gets no
-// window, so split_restore takes it out and its neighbours fill its place.
-// Replace it with that maker once the docking frames exist.
+// docked tool window a saved identity names, made again at r) until the
+// docking framework puts its own in (dock_install): every named pane of a
+// restored layout gets no window, so split_restore takes it out and its
+// neighbours fill its place.
 SplitWin dockframes_windowfor_standin(SplitWin, intptr_t, const SplitRect&, uint32_t) { return nullptr; }
 void* opalloc(size_t n) { return std::calloc(1, n ? n : 1); }
 void oprelease(void* p) { std::free(p); }

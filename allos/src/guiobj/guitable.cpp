@@ -188,6 +188,7 @@ void rootsetup() {
 }  // namespace
 
 GuiRecCache guirc;
+int guireleasing;
 uint64_t guitree_gen;
 
 int guirec_size(int kind, int cls) {
@@ -565,9 +566,17 @@ int32_t guins_nearestobj(W* ns) {
 void guiobj_delete(int32_t n) {
     W* o = guiobj_at(n);
     if (!o) return;
-    W keep = si_ref(A(o));   // nothing below allocates
+    // held where an error's report finds it counted (nothing below allocates)
+    ProtectedLocal keep;
+    protpush(&keep, si_ref(A(o)));
+    // an error out of a window's destruction ends the release too
+    ErrorCleanup undo;
+    errclean_push(&undo, [](void*) { guireleasing--; }, nullptr);
+    guireleasing++;
     releasetree(n);
-    _relpref(&keep);
+    guireleasing--;
+    errclean_pop(&undo);
+    protdrop(&keep);
 }
 
 namespace {

@@ -52,8 +52,9 @@ enum PropStoreWord : int { PS_VALUES = 5, PS_CURSOR = 6, PS_ICON = 7, PS_ARRAY =
 // PropertyValues items (a 9-item nested vector in PS_VALUES).
 enum PropValuesItem : int { PVI_STATE = 0, PVI_HINT = 1, PVI_HINTOBJ = 2, PVI_TIP = 3, PVI_TIPOBJ = 4, PVI_CLASSDESC = 5, PVI_MENUIMAGES = 5 /* of a Menu, a ButtonEdit and a ToolControl */, PVI_NOTE = 6 /* of a Button */, PVI_SPLITOBJ1 = 6 /* of a Splitter */, PVI_TABOBJ = 6 /* of a SubForm or TabBar */, PVI_POPUP = 6 /* of a ToolButton, the Session and a SysTrayItem */, PVI_CUSTOMFORMAT = 6 /* of a DateTimePicker */, PVI_ACCEL = 7, PVI_VALUE = 8, PVI_SPLITOBJ2 = 8 /* of a Splitter */, PVI_IMAGEINDEX = 8 /* of a ToolButton */, PVI_COUNT = 9 };
 // ObjectState items (a 6-item nested vector): the auxiliary vector, the
-// style bits given at creation, the owning APL thread.
-enum ObjectStateItem : int { OSI_AUX = 0, OSI_STYLEBITS = 1, OSI_THREAD = 2, OSI_COUNT = 6 };
+// style bits given at creation, the owning APL thread, the docking record
+// (saved placements and layouts, guiplace).
+enum ObjectStateItem : int { OSI_AUX = 0, OSI_STYLEBITS = 1, OSI_THREAD = 2, OSI_DOCK = 5, OSI_COUNT = 6 };
 
 // ---- the record -------------------------------------------------------------------------------------
 enum GuiRecordByte : int { RB_KIND = 0, RB_CLASS = 1, RB_FLAGS = 2, RB_STYLE = 6, RB_NUMBER = 7,
@@ -308,6 +309,9 @@ int32_t guins_nearestobj(W* ns);
 // Delete an object and its subtree: each leaves its parent's list, its
 // namespace and the table (nothing for a number that names no object).
 void guiobj_delete(int32_t n);
+// Non-zero while guiobj_delete releases objects: their windows' procedures
+// then run under code that holds pocket addresses, and must not allocate.
+extern int guireleasing;
 // Delete the objects the collections since the last call found unreachable
 // (run where no allocation is under way: the session's read, ⎕DQ's wait, the
 // message loop); an object deleted meanwhile, its number given again, is left.

@@ -99,6 +99,9 @@ bool penv_regwrite(const char16_t* key, const char16_t* name, const char16_t* te
 // 0 when there is none, or no registry.
 bool penv_regwritebinary(const char16_t* key, const char16_t* name, const void* data, size_t bytes);
 size_t penv_regreadbinary(const char16_t* key, const char16_t* name, void* buf, size_t size);
+// Delete key with every value and key below it (a key not there counts as
+// deleted); false on failure or without a registry.
+bool penv_regdeletekey(const char16_t* key);
 
 // Native text (UTF-8, n bytes) to 16-bit text, NUL-terminated in out.
 // Ill-formed bytes become U+FFFD.  The units written (without the NUL), or

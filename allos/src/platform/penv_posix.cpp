@@ -149,6 +149,8 @@ bool penv_regwritebinary(const char16_t*, const char16_t*, const void*, size_t) 
 
 size_t penv_regreadbinary(const char16_t*, const char16_t*, void*, size_t) { return 0; }
 
+bool penv_regdeletekey(const char16_t*) { return false; }
+
 long penv_regread(const char16_t*, const char16_t*, char16_t* buf, size_t cap) {
     if (cap) buf[0] = 0;
     return -1;

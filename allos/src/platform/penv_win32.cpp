@@ -180,6 +180,11 @@ size_t penv_regreadbinary(const char16_t* key, const char16_t* name, void* buf, 
     return r == ERROR_SUCCESS && type == REG_BINARY ? got : 0;
 }
 
+bool penv_regdeletekey(const char16_t* key) {
+    LONG r = RegDeleteTreeW(HKEY_CURRENT_USER, W(key));
+    return r == ERROR_SUCCESS || r == ERROR_FILE_NOT_FOUND;
+}
+
 long penv_regread(const char16_t* key, const char16_t* name, char16_t* buf, size_t cap) {
     if (cap) buf[0] = 0;
     HKEY k;

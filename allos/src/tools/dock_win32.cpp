@@ -6,11 +6,17 @@
 #include <windowsx.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <cwchar>
 
+#include "controls/dockhost.h"
 #include "controls/glyphs_win32.h"
 #include "controls/splitbar_win32.h"
+#include "controls/splittree.h"
+#include "guiobj/guicheck.h"
+#include "guiobj/guiplace.h"
 #include "appshell/devwin.h"
+#include "appshell/w3task.h"
 #include "tools/devframe.h"
 #include "tools/devframe_win32.h"
 #include "tools/dpi.h"
@@ -289,10 +295,10 @@ void refreshmenus() {
 // The pane's saved floating placement, with its maximised or minimised
 // state as the placement's style word: false when none was saved.
 bool savedplacement(const DockPane* p, DockPlacement* pl) {
-    const DockSaved* s = dock_savedfind(p->key);
-    if (!s || !s->placed) return false;
-    pl->rect = winrect(s->rect);
-    pl->style = s->state == 1 ? int32_t(WS_MAXIMIZE) : s->state == 2 ? int32_t(WS_MINIMIZE) : 0;
+    DockSaved s;
+    if (!dock_savedfind(p->key, &s) || !s.placed) return false;
+    pl->rect = winrect(s.rect);
+    pl->style = s.state == 1 ? int32_t(WS_MAXIMIZE) : s.state == 2 ? int32_t(WS_MINIMIZE) : 0;
     return true;
 }
 
@@ -366,6 +372,14 @@ void maketips(HWND w, const DockPane* p) {
         ti.lpszText = LPSTR_TEXTCALLBACKW;
         SendMessageW(tip, TTM_ADDTOOLW, 0, LPARAM(&ti));
     }
+}
+
+// The pane's frame drawn again after its caption flags changed, with the
+// size limits and tooltips that follow from them.
+void reframe(HWND w, const DockPane* p) {
+    SetWindowPos(w, nullptr, 0, 0, 0, 0, SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    sendlimits(w, p);
+    maketips(w, p);
 }
 
 // The text of the tooltip of button kind into out (80 characters).
@@ -744,9 +758,7 @@ LRESULT paneprivate(HWND w, DockPane* p, UINT msg, WPARAM wp, LPARAM lp) {
     case DM_MENU: return LRESULT(p->menu);
     case DM_SHOWCAPTION:
         p->flags = lp ? p->flags & ~PF_HIDECAPTION : p->flags | PF_HIDECAPTION;
-        SetWindowPos(w, nullptr, 0, 0, 0, 0, SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-        sendlimits(w, p);
-        maketips(w, p);
+        reframe(w, p);
         return 1;
     case DM_BEFORESHOW:
         // the pane's own commands in its system menu, once
@@ -1262,6 +1274,73 @@ void dock_definepanes() {
     }
 }
 
+namespace {
+
+bool readplacement(void* window, int32_t rect[4], int32_t* state) {
+    auto w = static_cast<HWND>(window);
+    WINDOWPLACEMENT wp{};
+    wp.length = sizeof wp;
+    if (!w || is_childwindow(w) || !GetWindowPlacement(w, &wp)) return false;
+    const RECT& r = wp.rcNormalPosition;
+    rect[0] = r.left, rect[1] = r.top, rect[2] = r.right, rect[3] = r.bottom;
+    LONG style = GetWindowLongW(w, GWL_STYLE);
+    *state = (style & WS_MAXIMIZE ? 1 : 0) + (style & WS_MINIMIZE ? 2 : 0);
+    return true;
+}
+
+size_t getlayout(void* window, uint8_t** bytes) {
+    DockHost* h = dockhost_of(static_cast<HWND>(window));
+    uint8_t* blob = nullptr;
+    size_t n = h ? split_save(h, &blob) : 0;
+    *bytes = n ? static_cast<uint8_t*>(std::malloc(n)) : nullptr;
+    if (*bytes) std::memcpy(*bytes, blob, n);
+    if (blob) splitops.release(blob);
+    return *bytes ? n : 0;
+}
+
+void setlayout(void* window, const uint8_t* bytes, size_t n) {
+    if (DockHost* h = dockhost_of(static_cast<HWND>(window))) split_restore(h, bytes, n);
+}
+
+void reapplypane(uint32_t key, uint32_t bits) {
+    DockPane* p = dock_findkey(key);
+    if (!p) return;
+    p->flags = (p->flags & ~uint32_t(PIF_SESSIONBITS)) | (bits & PIF_SESSIONBITS);
+    if (*p->slot) reframe(*p->slot, p);
+}
+
+// The keys of the panes lying directly in w that are no live GUI object's
+// number, added to keys (room for cap) after the n there.
+size_t strayedpanes(HWND w, uint32_t* keys, size_t n, size_t cap) {
+    for (HWND c = w ? GetWindow(w, GW_CHILD) : nullptr; c && n < cap; c = GetWindow(c, GW_HWNDNEXT))
+        if (DockPane* p = paneof(c); p && !dock_isobject(p->key)) keys[n++] = p->key;
+    return n;
+}
+
+// The window of the pane a restored layout names by its key, placed at r
+// (the host's client coordinates; flags 4 side by side).
+SplitWin windowfor(SplitWin host, intptr_t identity, const SplitRect& r, uint32_t flags) {
+    const RECT at{r.left, r.top, r.right, r.bottom};
+    return dock_placeat(static_cast<HWND>(host), uint32_t(identity), &at, int32_t(flags));
+}
+
+}  // namespace
+
+void dock_install() {
+    placesvc = {readplacement, getlayout, setlayout, reapplypane};
+    splitops.windowfor = windowfor;
+}
+
+void dock_resetdocking() {
+    // gathered first: floating a pane closes its docked window
+    uint32_t keys[64];
+    size_t n = strayedpanes(sessionform, keys, 0, 64);
+    if (sessionwindow != sessionform) n = strayedpanes(sessionwindow, keys, n, 64);
+    for (size_t i = 0; i < n; i++) dock_show(nullptr, keys[i], nullptr);
+    regdelwindowrects();
+    gui_clearplacements(gui_sessionobj());
+}
+
 void dock_start() {
     dock_init();
     dock_makefonts();
@@ -1633,6 +1712,16 @@ LRESULT CALLBACK dock_paneproc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
     return own ? own : paneprivate(w, p, msg, wp, lp);
 }
 
+// The GUI object a container keeps its split layout on: its window's or its
+// nearest ancestor's, else the Session object; and the key it keeps it
+// under (0 for the session's own window).
+int32_t layouthost(HWND w) {
+    for (HWND a = w; a; a = GetParent(a))
+        if (int32_t n = win_objectof(a)) return n;
+    return gui_sessionobj();
+}
+int32_t layoutkey(HWND w, const DockContainer* c) { return w && (w == sessionwindow || w == sessionform) ? 0 : c->key; }
+
 LRESULT CALLBACK dockhost_proc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
     DockContainer* c = containerof(w);
     if (!c) return DefWindowProcW(w, msg, wp, lp);
@@ -1680,6 +1769,18 @@ LRESULT CALLBACK dockhost_proc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
         if (lp) sendprivate(w, SM_RELAYOUT, 0, 0);
         return 1;
     case DM_RELATIVES: return c->flags & 2 ? 1 : 0;
+    case DM_RESTORELAYOUT: {
+        LRESULT r = pass();
+        if (!r) gui_loaddocklayout(layouthost(w), w, layoutkey(w, c));
+        return r;
+    }
+    case SM_HOSTGOING:
+    case DM_SAVEPLACE: {
+        LRESULT r = pass();
+        if (r) return r;
+        gui_savedocklayout(layouthost(w), w, layoutkey(w, c));
+        return 1;
+    }
     case WM_COMMAND: {
         UINT id = LOWORD(wp);
         if (!is_childwindow(w) && windowlistid(id)) {

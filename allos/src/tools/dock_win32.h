@@ -130,6 +130,12 @@ bool colourbox_subclass(HWND window, int32_t key, int32_t mask, HWND client, HME
 void dock_definepanes();
 // The shell's start: dock_init, the development panes and dock_exit at exit.
 void dock_start();
+// The GUI object system's saved placements and layouts reach windows through this side.
+void dock_install();
+// [ResetDocking]: every pane lying directly in the session's windows that is
+// no live GUI object floats again, then the saved window rectangles and the
+// Session object's saved placements and layouts go.
+void dock_resetdocking();
 void dock_init();
 void dock_makefonts();
 void dock_exit();

@@ -9,6 +9,7 @@
 #include "guiobj/guiqueue.h"
 #include "guiobj/guisvc.h"
 #include "guiobj/guitable.h"
+#include "tools/dock_win32.h"
 #include "tools/guitools_win32.h"
 #include "winshell/wincreate.h"
 #include "winshell/wincursor.h"
@@ -198,4 +199,5 @@ void guitools_install() {
     guisvc.screentoclient = drag_screentoclient;
     guisvc.dragdrop = drag_dropat;
     psheet_install();
+    dock_install();
 }

@@ -11,6 +11,7 @@
 #include "format/utf.h"
 #include "session/sesslog.h"
 #include "session/sesstext.h"
+#include "tools/dock_win32.h"
 #include "winshell/winabout.h"
 #include "winshell/winapp.h"
 #include "winshell/winfiledlg.h"
@@ -90,6 +91,7 @@ void winsesscmd_install() {
     sesscmdsvc.weakinterrupt = weakinterrupt;
     sesscmdsvc.copytext = copytext;
     sesscmdsvc.editormenu = editormenu;
+    sesscmdsvc.resetdocking = dock_resetdocking;
     logsvc.statustext = sessiontextprop;
 }
 
