@@ -143,6 +143,16 @@ TEST_P(XmlColours, CodesPerCharacter) { EXPECT_EQ(colours(xml_colour, GetParam()
 INSTANTIATE_TEST_SUITE_P(Text, XmlColours, testing::ValuesIn(xmlcases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(EditorColouring, AFailedColouringLeavesNoTraceAndTheNextOneWorks) {
+    int head = sidepth();
+    std::vector<std::u32string> bad = {std::u32string(1, char32_t(0xD800))};
+    EXPECT_EQ(colours(json_colour, bad), std::vector<int>{-1});
+    EXPECT_EQ(colours(xml_colour, bad), std::vector<int>{83});
+    EXPECT_EQ(sidepth(), head);
+    EXPECT_EQ(rootarea[RW_EN], 0) << "no error number left behind";
+    EXPECT_EQ(colours(json_colour, {U"[1]"}), (std::vector<int>{68, 72, 68}));
+}
+
 TEST_F(EditorColouring, JoinedLinesAreOneWideVector) {
     ProtectedLocal k;
     protpush(&k, lines({U"ab", U"", U"c", U"δ"}));
