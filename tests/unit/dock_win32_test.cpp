@@ -1554,4 +1554,25 @@ TEST_F(DockPanes, ToolFrameButtonsMaximiseToTheWholeParentMinimiseRestoreAndClos
     EXPECT_FALSE(IsWindow(w));
 }
 
+TEST_F(DockPanes, ToolFrameACaptionClickThatDoesNotDragStartsNoMove) {
+    int b, t;
+    HWND w = toolpane(0x80002730u, &b, &t);
+    ASSERT_NE(w, nullptr);
+    listen = {WM_ENTERSIZEMOVE};
+    RECT before, after;
+    GetWindowRect(w, &before);
+    // the button comes up before the mouse moves; should a move begin anyway, a later release ends it
+    PostMessageW(w, WM_LBUTTONUP, 0, 0);
+    UINT_PTR guard = SetTimer(nullptr, 0, 300, [](HWND, UINT, UINT_PTR id, DWORD) {
+        KillTimer(nullptr, id);
+        PostMessageW(GetCapture(), WM_LBUTTONUP, 0, 0);
+    });
+    SendMessageW(w, WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(before.left + 40, before.top + b + t / 2));
+    KillTimer(nullptr, guard);
+    EXPECT_TRUE(heard.empty()) << "a move that would follow the pointer until the next click";
+    GetWindowRect(w, &after);
+    EXPECT_EQ(text(after), text(before));
+    DestroyWindow(w);
+}
+
 }  // namespace

@@ -1554,8 +1554,9 @@ LRESULT CALLBACK dock_paneproc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_NCLBUTTONDOWN:
         if (!framed(w, p)) return pass();
         if (wp == HTCAPTION && (p->flags & PF_DOCKABLE) && !IsIconic(w) && !IsZoomed(w)) {
-            // a tool frame that did not start a drag moves as any window does
-            if (dock_dragcaption(w) == 1 || drawscaption(w, p)) return 0;
+            // a tool frame that did not start a drag moves as any window does,
+            // unless the button already came up: the click is over
+            if (dock_dragcaption(w) == 1 || drawscaption(w, p) || GetKeyState(VK_LBUTTON) >= 0) return 0;
         }
         if (wp == HTCLOSE || wp == HTMINBUTTON || wp == HTMAXBUTTON) return 0;
         return pass();
