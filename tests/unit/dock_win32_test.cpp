@@ -17,6 +17,7 @@
 #include "reslib_win32.h"
 
 #include "guiwinfixture.h"
+#include "controls/shadow_win32.h"
 #include "controls/splittree.h"
 #include "appshell/sesscmd.h"
 #include "guiobj/guiplace.h"
@@ -48,6 +49,10 @@ std::vector<Heard> heard;
 std::vector<UINT> listen;
 int32_t menukeyboard;   // the keyboard flag of the last docker-menu request
 POINT dragto;
+// The overlay window while the drag went on, its extended style and place.
+HWND overlayseen;
+LONG_PTR overlayex;
+RECT overlayat;
 RECT created;   // where the last creation call was asked to put its window
 
 // What test panes answer of the framework's questions.
@@ -99,6 +104,9 @@ LRESULT CALLBACK testpaneproc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
     }
     if (msg == MOVEANDRELEASE) {
         // the drag has begun: the pointer moves, then the button comes up
+        overlayseen = overlay_window();
+        overlayex = overlayseen ? GetWindowLongPtrW(overlayseen, GWL_EXSTYLE) : 0;
+        if (overlayseen) GetWindowRect(overlayseen, &overlayat);
         SetCursorPos(dragto.x, dragto.y);
         PostMessageW(w, WM_MOUSEMOVE, MK_LBUTTON, 0);
         PostMessageW(w, lp ? WM_CANCELMODE : WM_LBUTTONUP, 0, 0);
@@ -196,6 +204,11 @@ protected:
         HWND w = dock_show(nullptr, key, nullptr);
         EXPECT_NE(w, nullptr) << std::hex << key;
         return w;
+    }
+    // A new floating pane of key in a tool frame, its border and caption height.
+    static HWND toolpane(uint32_t key, int* border, int* caption) {
+        *border = 2, *caption = GetSystemMetrics(SM_CYCAPTION);
+        return floatingpane(L"Tool", key, 0x7E | PF_TOOLFRAME);
     }
     // A new pane of key on edge, docked in container f: its window.
     static HWND dockedpane(HWND f, const wchar_t* name, uint32_t key, int32_t edge) {
@@ -356,12 +369,21 @@ TEST_F(DockPanes, DragsFloatWithCtrlDockOverAContainerAndCancel) {
         bool ctrl, cancel;
         POINT to;   // where the pointer goes, from the caption's start point unless over G
         Ends ends;
-    } rows[] = {{"Ctrl held", true, false, {-30, -200}, FLOATS},
-                {"over G", false, false, {gc.left + 5, (gc.top + gc.bottom) / 2}, DOCKSING},
-                {"cancelled", false, true, {-30, -200}, STAYS}};
+        bool composed;   // the desktop is composed: the outline is drawn on the overlay
+    } rows[] = {{"Ctrl held", true, false, {-30, -200}, FLOATS, false},
+                {"over G", false, false, {gc.left + 5, (gc.top + gc.bottom) / 2}, DOCKSING, false},
+                {"cancelled", false, true, {-30, -200}, STAYS, false},
+                // at G's right edge, clear of F whichever of the two is on top
+                {"over G, composed", false, false, {gc.right - 5, (gc.top + gc.bottom) / 2}, DOCKSING, true},
+                {"Ctrl held, composed", true, false, {-30, -200}, FLOATS, true}};
     uint32_t key = 0x80001300u;
+    bool (*kept)() = overlay_composition;
     for (auto& r : rows) {
+        overlay_composition = r.composed ? +[] { return true; } : +[] { return false; };
+        overlayseen = nullptr;
         HWND w = dockedpane(f, L"Dragged", ++key, 9);
+        listen = {DM_ADJUSTPREVIEW};
+        heard.clear();
         ASSERT_NE(w, nullptr);
         RECT start;
         GetWindowRect(w, &start);
@@ -372,6 +394,16 @@ TEST_F(DockPanes, DragsFloatWithCtrlDockOverAContainerAndCancel) {
         PostMessageW(w, MOVEANDRELEASE, 0, r.cancel);
         dock_drag(w, key, -1);
         holdctrl(false);
+        overlay_composition = kept;
+        EXPECT_EQ(overlay_window(), nullptr) << r.name << ": the overlay goes with the drag";
+        EXPECT_EQ(overlayseen != nullptr, r.composed) << r.name;
+        if (overlayseen) {
+            LONG_PTR want = WS_EX_LAYERED | WS_EX_TRANSPARENT | WS_EX_TOPMOST | WS_EX_TOOLWINDOW;
+            EXPECT_EQ(overlayex & want, want) << r.name << ": input passes through it";
+            int x = GetSystemMetrics(SM_XVIRTUALSCREEN), y = GetSystemMetrics(SM_YVIRTUALSCREEN);
+            RECT screen{x, y, x + GetSystemMetrics(SM_CXVIRTUALSCREEN), y + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+            EXPECT_EQ(text(overlayat), text(screen)) << r.name;
+        }
         HWND now = dock_findkey(key)->window;
         ASSERT_NE(now, nullptr) << r.name;
         if (r.ends == STAYS) {
@@ -382,6 +414,9 @@ TEST_F(DockPanes, DragsFloatWithCtrlDockOverAContainerAndCancel) {
         EXPECT_NE(now, w) << r.name;
         EXPECT_FALSE(IsWindow(w)) << r.name;
         if (r.ends == DOCKSING) {
+            auto previews = std::count_if(heard.begin(), heard.end(),
+                                          [&](const Heard& h) { return h.msg == DM_ADJUSTPREVIEW && h.w == w; });
+            EXPECT_EQ(previews, 2) << r.name << ": G shows where the pane goes while it is dragged, and on the drop";
             EXPECT_EQ(GetParent(now), g) << r.name;
             EXPECT_TRUE(dock_findkey(key)->flags & PF_DOCKED) << r.name;
             keep(g, "dockdrop", false);
@@ -1383,6 +1418,169 @@ TEST_F(DockPanes, ADockedPaneDrawsItsClientEdgeItselfInsideTheCaption) {
             DestroyWindow(w);
         }
     }
+}
+
+// The colour at (x, y) of w's whole window.
+COLORREF framepixel(HWND w, int x, int y) {
+    HDC dc = GetWindowDC(w);
+    COLORREF c = GetPixel(dc, x, y);
+    ReleaseDC(w, dc);
+    return c;
+}
+bool anypixel(HWND w, RECT r, COLORREF want) {
+    HDC dc = GetWindowDC(w);
+    bool found = false;
+    for (int y = r.top; y < r.bottom && !found; y++)
+        for (int x = r.left; x < r.right && !found; x++) found = GetPixel(dc, x, y) == want;
+    ReleaseDC(w, dc);
+    return found;
+}
+
+TEST_F(DockPanes, ToolFrameAFloatingToolFrameHasAThinBorderAndItsOwnCaption) {
+    const int b = 2, t = GetSystemMetrics(SM_CYCAPTION);
+    struct {
+        const char* name;
+        uint32_t flags;
+        bool own;   // the framework's frame, else Windows' own
+    } rows[] = {{"tool frame", 0x7E | PF_TOOLFRAME, true},
+                {"tool frame with no caption of the framework's", 0x7E | PF_TOOLFRAME | PF_NOCAPTION, false},
+                {"plain floating pane", 0x7E, false}};
+    uint32_t key = 0x80002700u;
+    for (auto& r : rows) {
+        HWND w = floatingpane(L"Tool", ++key, r.flags);
+        ASSERT_NE(w, nullptr) << r.name;
+        RECT wr, cr;
+        GetWindowRect(w, &wr);
+        GetClientRect(w, &cr);
+        RECT want{0, 0, 0, 0};
+        if (r.own) {
+            want = {-b, -b - t, b, b};
+        } else {
+            AdjustWindowRectEx(&want, DWORD(GetWindowLongPtrW(w, GWL_STYLE)), GetMenu(w) != nullptr,
+                               DWORD(GetWindowLongPtrW(w, GWL_EXSTYLE)));
+        }
+        EXPECT_EQ((wr.right - wr.left) - cr.right, want.right - want.left) << r.name;
+        EXPECT_EQ((wr.bottom - wr.top) - cr.bottom, want.bottom - want.top) << r.name;
+        POINT origin{0, 0};
+        ClientToScreen(w, &origin);
+        EXPECT_EQ(origin.y - wr.top, -want.top) << r.name;
+        if (!r.own) {
+            DestroyWindow(w);
+            continue;
+        }
+        int cx = wr.right - wr.left, cy = wr.bottom - wr.top, mid = b + t / 2;
+        struct {
+            const char* where;
+            int x, y;
+            LRESULT code;
+        } hits[] = {{"caption", b + 40, mid, HTCAPTION},
+                    {"close button", cx - b - 8, mid, HTCLOSE},
+                    {"maximise button", cx - b - 26, mid, HTMAXBUTTON},
+                    {"minimise button", cx - b - 44, mid, HTMINBUTTON},
+                    {"between the buttons", cx - b - 17, mid, HTCAPTION},
+                    {"client", cx / 2, cy / 2, HTCLIENT},
+                    {"client's first row", cx / 2, b + t, HTCLIENT},
+                    {"top-left corner", 0, 0, HTTOPLEFT},
+                    {"left border", 0, cy / 2, HTLEFT},
+                    {"bottom-right corner", cx - 1, cy - 1, HTBOTTOMRIGHT}};
+        for (auto& h : hits)
+            EXPECT_EQ(SendMessageW(w, WM_NCHITTEST, 0, MAKELPARAM(wr.left + h.x, wr.top + h.y)), h.code) << h.where;
+        // painted by the framework: face-coloured border and caption, etched along the top, the title in it
+        RedrawWindow(w, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+        COLORREF face = GetSysColor(COLOR_BTNFACE);
+        EXPECT_EQ(framepixel(w, 0, cy / 2), face) << "left border";
+        EXPECT_EQ(framepixel(w, cx / 2, cy - 1), face) << "bottom border";
+        EXPECT_EQ(framepixel(w, b + 5, mid), face) << "caption before its text";
+        EXPECT_EQ(framepixel(w, b + 5, b), GetSysColor(COLOR_BTNSHADOW)) << "etched line";
+        EXPECT_EQ(framepixel(w, b + 5, b + 1), GetSysColor(COLOR_BTNHIGHLIGHT)) << "etched line";
+        EXPECT_TRUE(anypixel(w, {b + 10, b + 2, b + 60, b + t}, GetSysColor(COLOR_BTNTEXT))) << "the title";
+        EXPECT_EQ(framepixel(w, b, b + t), GetSysColor(COLOR_WINDOW)) << "the client begins inside the border";
+        keep(w, "toolframe", false);
+        DestroyWindow(w);
+    }
+}
+
+TEST_F(DockPanes, ToolFrameDeactivatingKeepsTheFrameOursAndPaintsWhatWasPending) {
+    int b, t;
+    HWND w = toolpane(0x80002710u, &b, &t);
+    ASSERT_NE(w, nullptr);
+    UpdateWindow(w);
+    RECT cr;
+    GetClientRect(w, &cr);
+    // a client blotted out and waiting to be painted again
+    HDC dc = GetDC(w);
+    FillRect(dc, &cr, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    ReleaseDC(w, dc);
+    InvalidateRect(w, nullptr, TRUE);
+    for (BOOL active : {FALSE, TRUE}) {
+        EXPECT_TRUE(SendMessageW(w, WM_NCACTIVATE, active, 0)) << active;
+        EXPECT_TRUE(IsWindowVisible(w)) << "drawing is suspended only meanwhile";
+        EXPECT_EQ(framepixel(w, b + 5, b + t / 2), GetSysColor(COLOR_BTNFACE)) << "no default caption: " << active;
+        EXPECT_EQ(framepixel(w, 0, 40), GetSysColor(COLOR_BTNFACE)) << "no default border: " << active;
+    }
+    EXPECT_EQ(framepixel(w, b + 20, b + t + 20), GetSysColor(COLOR_WINDOW)) << "the pending painting was done";
+    keep(w, "toolframeactivate", false);
+    DestroyWindow(w);
+}
+
+TEST_F(DockPanes, ToolFrameButtonsMaximiseToTheWholeParentMinimiseRestoreAndClose) {
+    int b, t;
+    HWND w = toolpane(0x80002720u, &b, &t);
+    ASSERT_NE(w, nullptr);
+    RECT desk, wr, cr;
+    GetClientRect(GetDesktopWindow(), &desk);
+    auto click = [&](WPARAM hit) {
+        GetWindowRect(w, &wr);
+        SendMessageW(w, WM_NCLBUTTONUP, hit, MAKELPARAM(wr.left, wr.top));
+    };
+    auto nonclient = [&] {
+        GetWindowRect(w, &wr);
+        GetClientRect(w, &cr);
+        return std::to_string((wr.right - wr.left) - cr.right) + " " + std::to_string((wr.bottom - wr.top) - cr.bottom);
+    };
+    std::string framed = std::to_string(2 * b) + " " + std::to_string(2 * b + t);
+    click(HTMAXBUTTON);
+    EXPECT_TRUE(IsZoomed(w));
+    EXPECT_EQ(nonclient(), "0 0") << "maximised, no frame";
+    EXPECT_EQ(text(wr), text(desk));
+    SetWindowPos(w, nullptr, 40, 40, 300, 200, SWP_NOZORDER | SWP_NOACTIVATE);
+    GetWindowRect(w, &wr);
+    EXPECT_EQ(text(wr), text(desk)) << "a maximised tool frame keeps to its parent's client area";
+    EXPECT_EQ(SendMessageW(w, WM_NCHITTEST, 0, MAKELPARAM(b + 40, b + t / 2)), HTCLIENT) << "and has no caption";
+    click(HTMAXBUTTON);
+    EXPECT_FALSE(IsZoomed(w)) << "maximise shows restore while maximised";
+    EXPECT_EQ(nonclient(), framed);
+    EXPECT_EQ(text(wr), "100 100 800 500");
+    click(HTMINBUTTON);
+    EXPECT_TRUE(IsIconic(w));
+    click(HTMINBUTTON);
+    EXPECT_FALSE(IsIconic(w)) << "minimise shows restore while minimised";
+    EXPECT_EQ(nonclient(), framed);
+    EXPECT_EQ(text(wr), "100 100 800 500");
+    keep(w, "toolframebuttons", false);
+    click(HTCLOSE);
+    EXPECT_FALSE(IsWindow(w));
+}
+
+TEST_F(DockPanes, ToolFrameACaptionClickThatDoesNotDragStartsNoMove) {
+    int b, t;
+    HWND w = toolpane(0x80002730u, &b, &t);
+    ASSERT_NE(w, nullptr);
+    listen = {WM_ENTERSIZEMOVE};
+    RECT before, after;
+    GetWindowRect(w, &before);
+    // the button comes up before the mouse moves; should a move begin anyway, a later release ends it
+    PostMessageW(w, WM_LBUTTONUP, 0, 0);
+    UINT_PTR guard = SetTimer(nullptr, 0, 300, [](HWND, UINT, UINT_PTR id, DWORD) {
+        KillTimer(nullptr, id);
+        PostMessageW(GetCapture(), WM_LBUTTONUP, 0, 0);
+    });
+    SendMessageW(w, WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(before.left + 40, before.top + b + t / 2));
+    KillTimer(nullptr, guard);
+    EXPECT_TRUE(heard.empty()) << "a move that would follow the pointer until the next click";
+    GetWindowRect(w, &after);
+    EXPECT_EQ(text(after), text(before));
+    DestroyWindow(w);
 }
 
 }  // namespace

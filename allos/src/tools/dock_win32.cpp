@@ -5,12 +5,14 @@
 #include <commctrl.h>
 #include <windowsx.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
 
 #include "controls/dockhost.h"
 #include "controls/glyphs_win32.h"
+#include "controls/shadow_win32.h"
 #include "controls/splitbar_win32.h"
 #include "controls/splittree.h"
 #include "guiobj/guicheck.h"
@@ -69,6 +71,17 @@ bool docked(const DockPane* p) { return p->flags & PF_DOCKED; }
 bool drawscaption(HWND w, const DockPane* p) {
     return !(p->flags & PF_NOCAPTION) && is_childwindow(w) && docked(p);
 }
+// A floating pane whose whole frame the framework draws: a thin border and a
+// caption along the top.
+bool toolframe(HWND w, const DockPane* p) {
+    return (p->flags & PF_TOOLFRAME) && !(p->flags & PF_NOCAPTION) && !docked(p) && !is_childwindow(w);
+}
+bool framed(HWND w, const DockPane* p) { return drawscaption(w, p) || toolframe(w, p); }
+// The flags the caption is laid out by: a tool frame's is always shown, along the top.
+uint32_t captionflags(HWND w, const DockPane* p) {
+    return toolframe(w, p) ? p->flags & ~(PF_VERTCAPTION | PF_FARCAPTION | PF_HIDECAPTION) : p->flags;
+}
+int32_t cycaption() { return captionheight ? captionheight : GetSystemMetrics(SM_CYCAPTION); }
 int32_t thickness(const DockPane* p) {
     if (p->flags & PF_HIDECAPTION) return 0;
     return p->captionsize < 0 ? GetSystemMetrics(-p->captionsize) : p->captionsize;
@@ -89,6 +102,13 @@ RECT framedclient(HWND w, const DockPane* p) {
 // The caption strip in window coordinates: the band beside the client area
 // (outside its own edge), along it and its scroll bar.
 bool captionstrip(HWND w, const DockPane* p, RECT* strip) {
+    if (toolframe(w, p)) {
+        // a maximised tool frame has no frame at all
+        RECT wr;
+        GetWindowRect(w, &wr);
+        *strip = {toolborder, toolborder, wr.right - wr.left - toolborder, toolborder + cycaption()};
+        return !IsZoomed(w) && !IsRectEmpty(strip);
+    }
     RECT cr = framedclient(w, p);
     auto style = GetWindowLongPtrW(w, GWL_STYLE);
     if (p->flags & PF_VERTCAPTION) {
@@ -107,11 +127,11 @@ bool captionstrip(HWND w, const DockPane* p, RECT* strip) {
     return !IsRectEmpty(strip);
 }
 
-HFONT captionfont(HWND w, const DockPane* p, bool focus) {
-    auto own = reinterpret_cast<HFONT>(SendMessageW(w, 5137, p->flags, focus));
+HFONT captionfont(HWND w, uint32_t flags, bool focus) {
+    auto own = reinterpret_cast<HFONT>(SendMessageW(w, 5137, flags, focus));
     if (own) return own;
     if (!fonts[0]) dock_makefonts();
-    return fonts[(focus ? 1 : 0) + (p->flags & PF_VERTCAPTION ? 2 : 0)];
+    return fonts[(focus ? 1 : 0) + (flags & PF_VERTCAPTION ? 2 : 0)];
 }
 
 bool focusinside(HWND w) {
@@ -127,10 +147,10 @@ int32_t measure(const char16_t* s, size_t n, void* data) {
 
 // The caption's text fitted into the strip's text area on dc (its font
 // selected): the characters kept, with "..." after them when cut.
-size_t fitcaption(HWND w, const DockPane* p, HDC dc, const RECT& text, wchar_t* out, size_t cap) {
+size_t fitcaption(HWND w, uint32_t flags, HDC dc, const RECT& text, wchar_t* out, size_t cap) {
     wchar_t t[256];
     int n = GetWindowTextW(w, t, 256);
-    bool vert = p->flags & PF_VERTCAPTION, dots = false;
+    bool vert = flags & PF_VERTCAPTION, dots = false;
     int32_t room = vert ? text.bottom - text.top : text.right - text.left;
     size_t k = dock_fittext(reinterpret_cast<const char16_t*>(t), size_t(n < 0 ? 0 : n), room, measure, dc, &dots);
     size_t m = 0;
@@ -142,11 +162,11 @@ size_t fitcaption(HWND w, const DockPane* p, HDC dc, const RECT& text, wchar_t* 
 
 // The strip less its buttons and the 2 pixels of its inner edge, inset 10
 // at both ends: where the caption's text goes.
-RECT textarea(const DockPane* p, RECT strip, int32_t kinds[3], DockRect at[3], int32_t* nbuttons) {
+RECT textarea(uint32_t flags, RECT strip, int32_t kinds[3], DockRect at[3], int32_t* nbuttons) {
     DockRect rest;
-    *nbuttons = dock_buttons(dockrect(strip), p->flags, buttonw, buttonh, kinds, at, &rest);
+    *nbuttons = dock_buttons(dockrect(strip), flags, buttonw, buttonh, kinds, at, &rest);
     RECT t = winrect(rest);
-    if (p->flags & PF_VERTCAPTION) InflateRect(&t, 0, -10);
+    if (flags & PF_VERTCAPTION) InflateRect(&t, 0, -10);
     else InflateRect(&t, -10, 0);
     return t;
 }
@@ -159,31 +179,51 @@ uint32_t splitstate(HWND w, DockPane* p) {
     return uint32_t(p->state);
 }
 
+// Which of the minimise and maximise buttons show restore, and which way
+// the glyphs point: along the split for a docked pane (2 for neither bit, 1
+// for the orientation, 0 for a second child); a tool frame's by its window.
+int32_t buttonstates(HWND w, DockPane* p, bool* minrestores, bool* maxrestores) {
+    if (toolframe(w, p)) {
+        *minrestores = IsIconic(w), *maxrestores = false;
+        return 0;
+    }
+    uint32_t state = splitstate(w, p);
+    *minrestores = dock_ownside(state), *maxrestores = dock_otherside(state);
+    bool second = state & 0x20000, across = state & 1;
+    return across ? (second ? 3 : 1) : (second ? 0 : 2);
+}
+
 void paintcaption(HWND w, DockPane* p) {
     RECT strip;
     if (!captionstrip(w, p, &strip)) return;
+    uint32_t flags = captionflags(w, p);
     HDC dc = GetWindowDC(w);
     bool focus = focusinside(w);
-    FillRect(dc, &strip, GetSysColorBrush(COLOR_BTNFACE));
-    if (p->flags & PF_HIDECAPTION) {
+    HBRUSH face = GetSysColorBrush(COLOR_BTNFACE);
+    FillRect(dc, &strip, face);
+    if (toolframe(w, p)) {
+        RECT wr;
+        GetWindowRect(w, &wr);
+        int32_t cx = wr.right - wr.left, cy = wr.bottom - wr.top, b = toolborder;
+        const RECT border[4] = {{0, 0, cx, b}, {0, cy - b, cx, cy}, {0, b, b, cy - b}, {cx - b, b, cx, cy - b}};
+        for (const RECT& r : border) FillRect(dc, &r, face);
+    }
+    if (flags & PF_HIDECAPTION) {
         ReleaseDC(w, dc);
         return;
     }
-    if (!(p->flags & PF_NOETCH)) {
-        bool vert = p->flags & PF_VERTCAPTION;
+    if (!(flags & PF_NOETCH)) {
+        bool vert = flags & PF_VERTCAPTION;
         RECT line = strip;
         if (vert) line.right = line.left + 2;
         else line.bottom = line.top + 2;
         DrawEdge(dc, &line, EDGE_ETCHED, vert ? BF_LEFT : BF_TOP);
     }
-    uint32_t state = splitstate(w, p);
+    bool own, sibling;
+    int32_t turns = buttonstates(w, p, &own, &sibling);
     int32_t kinds[3], n;
     DockRect at[3];
-    RECT t = textarea(p, strip, kinds, at, &n);
-    // the glyphs point along the split: 2 for neither bit, 1 for the orientation, 0 for a second child
-    bool second = state & 0x20000, across = state & 1;
-    int32_t turns = across ? (second ? 3 : 1) : (second ? 0 : 2);
-    bool own = dock_ownside(state), sibling = dock_otherside(state);
+    RECT t = textarea(flags, strip, kinds, at, &n);
     HGDIOBJ oldpen = GetCurrentObject(dc, OBJ_PEN);
     HPEN pen = glyph_pen(dc);
     for (int i = 0; i < n; i++) {
@@ -194,15 +234,15 @@ void paintcaption(HWND w, DockPane* p) {
     }
     SelectObject(dc, oldpen);
     DeleteObject(pen);
-    HGDIOBJ was = SelectObject(dc, captionfont(w, p, focus));
+    HGDIOBJ was = SelectObject(dc, captionfont(w, flags, focus));
     wchar_t shown[259];
-    size_t m = fitcaption(w, p, dc, t, shown, 259);
+    size_t m = fitcaption(w, flags, dc, t, shown, 259);
     SIZE z{};
     if (m) {
         GetTextExtentPoint32W(dc, shown, int(m), &z);
         SetBkMode(dc, TRANSPARENT);
         SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
-        if (p->flags & PF_VERTCAPTION)
+        if (flags & PF_VERTCAPTION)
             TextOutW(dc, t.left + (t.right - t.left - z.cy) / 2, t.bottom, shown, int(m));
         else
             TextOutW(dc, t.left, t.top + (t.bottom - t.top - z.cy) / 2, shown, int(m));
@@ -214,7 +254,7 @@ void paintcaption(HWND w, DockPane* p) {
     HBRUSH stipple = CreatePatternBrush(bits);
     RECT g = strip;
     int32_t band = 5;
-    if (p->flags & PF_VERTCAPTION) {
+    if (flags & PF_VERTCAPTION) {
         g.bottom = t.bottom - (m ? z.cx + 14 : 0);
         g.top = t.top;
         g.left = strip.left + (strip.right - strip.left - band) / 2, g.right = g.left + band;
@@ -253,7 +293,7 @@ LRESULT hittest(HWND w, DockPane* p, POINT screen) {
     if (!PtInRect(&strip, at)) return HTNOWHERE;
     int32_t kinds[3], n;
     DockRect b[3];
-    textarea(p, strip, kinds, b, &n);
+    textarea(captionflags(w, p), strip, kinds, b, &n);
     static const LRESULT codes[4] = {HTCAPTION, HTMINBUTTON, HTMAXBUTTON, HTCLOSE};
     for (int i = 0; i < n; i++) {
         RECT r = winrect(b[i]);
@@ -358,7 +398,7 @@ void maketips(HWND w, const DockPane* p) {
     if ((p->flags & PF_HIDECAPTION) || !drawscaption(w, p) || !captionstrip(w, p, &strip)) return;
     int32_t kinds[3], n;
     DockRect at[3];
-    textarea(p, strip, kinds, at, &n);
+    textarea(captionflags(w, p), strip, kinds, at, &n);
     // the buttons are placed in window coordinates; the tools want the client's
     RECT wr;
     GetWindowRect(w, &wr);
@@ -388,8 +428,9 @@ void tiptext(HWND w, DockPane* p, int32_t kind, wchar_t* out) {
     WNDPROC old = oldpaneproc(w);
     if (!(old && CallWindowProcW(old, w, DM_TIPNAME, 80, LPARAM(name))) && p->name) wcsncpy(name, p->name, 79);
     name[79] = 0;
-    uint32_t state = splitstate(w, p);
-    bool restore = kind == 1 ? dock_ownside(state) != 0 : kind == 2 && dock_otherside(state);
+    bool minrestores, maxrestores;
+    buttonstates(w, p, &minrestores, &maxrestores);
+    bool restore = kind == 1 ? minrestores : kind == 2 && maxrestores;
     dock_tiptext(kind, restore, reinterpret_cast<const char16_t*>(name), wcslen(name), reinterpret_cast<char16_t*>(out));
 }
 
@@ -567,7 +608,7 @@ HWND windowunder(POINT pt, HWND pane) {
         wchar_t cls[64];
         GetClassNameW(c, cls, 64);
         return !IsWindowVisible(c) || c == k->pane || IsChild(k->pane, c) || IsChild(c, k->pane) ||
-               !wcscmp(cls, L"CompatWindowDesktopReplacement");
+               c == overlay_window() || !wcscmp(cls, L"CompatWindowDesktopReplacement");
     };
     auto inside = [](HWND c, POINT p) {
         RECT r;
@@ -738,7 +779,7 @@ LRESULT paneprivate(HWND w, DockPane* p, UINT msg, WPARAM wp, LPARAM lp) {
     case DM_LAYOUT: layoutclient(w, p); return 1;
     case DM_PAINTCAPTION:
     case DM_BUTTONS:
-        if (drawscaption(w, p)) paintcaption(w, p);
+        if (framed(w, p)) paintcaption(w, p);
         return 1;
     case DM_PANEOFMENU:
         if (lp && reinterpret_cast<HMENU>(wp) == p->menu) *reinterpret_cast<HWND*>(lp) = w;
@@ -1456,13 +1497,13 @@ size_t dock_captiontext(HWND w, wchar_t* out, size_t cap) {
     DockPane* p = paneof(w);
     RECT strip;
     if (cap) *out = 0;
-    if (!p || !drawscaption(w, p) || !captionstrip(w, p, &strip)) return 0;
+    if (!p || !framed(w, p) || !captionstrip(w, p, &strip)) return 0;
     int32_t kinds[3], n;
     DockRect at[3];
-    RECT t = textarea(p, strip, kinds, at, &n);
+    RECT t = textarea(captionflags(w, p), strip, kinds, at, &n);
     HDC dc = GetWindowDC(w);
-    HGDIOBJ was = SelectObject(dc, captionfont(w, p, focusinside(w)));
-    size_t m = fitcaption(w, p, dc, t, out, cap);
+    HGDIOBJ was = SelectObject(dc, captionfont(w, captionflags(w, p), focusinside(w)));
+    size_t m = fitcaption(w, captionflags(w, p), dc, t, out, cap);
     SelectObject(dc, was);
     ReleaseDC(w, dc);
     return m;
@@ -1470,7 +1511,11 @@ size_t dock_captiontext(HWND w, wchar_t* out, size_t cap) {
 
 void dock_drag(HWND w, uint32_t key, int32_t context) {
     if (drag.state == 1 || SendMessageW(w, DM_DRAGSTART, WPARAM(context), LPARAM(key)) == -1) return;
+    // the outline is drawn on the screen, or over a composed desktop on the overlay
+    HDC dc = overlay_getdc();
+    if (!dc) return;
     drag = {};
+    drag.dc = dc;
     drag.pane = w, drag.key = key, drag.context = context;
     GetWindowRect(w, &drag.place.rect);
     SendMessageW(w, DM_DRAGOUTLINE, WPARAM(context), LPARAM(&drag.place.rect));
@@ -1481,7 +1526,6 @@ void dock_drag(HWND w, uint32_t key, int32_t context) {
     drag.offset = {pt.x - drag.place.rect.left, pt.y - drag.place.rect.top};
     SetActiveWindow(GetAncestor(w, GA_ROOT));
     SetCapture(w);
-    drag.dc = GetDCEx(nullptr, nullptr, DCX_WINDOW | DCX_CACHE | DCX_LOCKWINDOWUPDATE);
     static const WORD grey[8] = {0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA};
     HBITMAP bits = CreateBitmap(8, 8, 1, 1, grey);
     drag.brush = CreatePatternBrush(bits);
@@ -1495,7 +1539,7 @@ void dock_drag(HWND w, uint32_t key, int32_t context) {
     if (drag.state == 1) drag.state = 2;   // the capture went elsewhere
     UnhookWindowsHookEx(drag.hook);
     drawoutline();
-    ReleaseDC(nullptr, drag.dc);
+    overlay_releasedc(drag.dc);
     ReleaseCapture();
     DeleteObject(drag.brush);
     SetWindowLongPtrW(w, GWLP_WNDPROC, LONG_PTR(drag.old));
@@ -1553,6 +1597,16 @@ LRESULT CALLBACK dock_paneproc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
     if (!p || refused(msg)) return pass();
     switch (msg) {
     case WM_NCCALCSIZE: {
+        if (toolframe(w, p)) {
+            // the whole frame is ours: a thin border, the caption above the client
+            RECT* c = !lp ? nullptr : wp ? reinterpret_cast<NCCALCSIZE_PARAMS*>(lp)->rgrc : reinterpret_cast<RECT*>(lp);
+            if (c && !IsZoomed(w)) {
+                InflateRect(c, -toolborder, -toolborder);
+                c->top = std::min(c->top + cycaption(), c->bottom);
+                c->right = std::max(c->right, c->left);
+            }
+            return 0;
+        }
         LRESULT r = pass();
         if (drawscaption(w, p) && lp) {
             RECT* c = wp ? reinterpret_cast<NCCALCSIZE_PARAMS*>(lp)->rgrc : reinterpret_cast<RECT*>(lp);
@@ -1562,30 +1616,34 @@ LRESULT CALLBACK dock_paneproc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
         return r;
     }
     case WM_NCPAINT: {
-        LRESULT r = pass();
-        if (drawscaption(w, p)) {
+        // the default would draw a window frame over a tool frame's own
+        LRESULT r = toolframe(w, p) ? 0 : pass();
+        if (framed(w, p)) {
             paintcaption(w, p);
             if (p->flags & PF_OWNEDGE) paintedge(w, p);
         }
         return r;
     }
     case WM_NCHITTEST:
-        if (drawscaption(w, p)) {
+        if (framed(w, p)) {
             LRESULT h = hittest(w, p, {GET_X_LPARAM(lp), GET_Y_LPARAM(lp)});
             if (h != HTNOWHERE) return h;
         }
         return pass();
     case WM_NCLBUTTONDOWN:
-        if (drawscaption(w, p) && wp == HTCAPTION && (p->flags & PF_DOCKABLE) && !IsIconic(w) && !IsZoomed(w)) {
-            dock_dragcaption(w);
-            return 0;
+        if (!framed(w, p)) return pass();
+        if (wp == HTCAPTION && (p->flags & PF_DOCKABLE) && !IsIconic(w) && !IsZoomed(w)) {
+            // a tool frame that did not start a drag moves as any window does,
+            // unless the button already came up: the click is over
+            if (dock_dragcaption(w) == 1 || drawscaption(w, p) || GetKeyState(VK_LBUTTON) >= 0) return 0;
         }
-        if (drawscaption(w, p) && (wp == HTCLOSE || wp == HTMINBUTTON || wp == HTMAXBUTTON)) return 0;
+        if (wp == HTCLOSE || wp == HTMINBUTTON || wp == HTMAXBUTTON) return 0;
         return pass();
     case WM_NCLBUTTONUP:
-        if (drawscaption(w, p) && (wp == HTCLOSE || wp == HTMINBUTTON || wp == HTMAXBUTTON)) {
-            uint32_t state = splitstate(w, p);
-            bool own = dock_ownside(state), sibling = dock_otherside(state);
+        if (framed(w, p) && (wp == HTCLOSE || wp == HTMINBUTTON || wp == HTMAXBUTTON)) {
+            bool own, sibling;
+            buttonstates(w, p, &own, &sibling);
+            if (toolframe(w, p)) sibling = IsZoomed(w);
             UINT c = wp == HTCLOSE ? SC_CLOSE : wp == HTMINBUTTON ? (own ? SC_RESTORE : SC_MINIMIZE)
                                                                   : (sibling ? SC_RESTORE : SC_MAXIMIZE);
             dock_syscommand(w, c);
@@ -1624,6 +1682,28 @@ LRESULT CALLBACK dock_paneproc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
         }
         LRESULT r = pass();
         if (drawscaption(w, p)) SetWindowPos(w, nullptr, 0, 0, 0, 0, SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        return r;
+    }
+    case WM_WINDOWPOSCHANGING: {
+        LRESULT r = pass();
+        auto* pos = reinterpret_cast<WINDOWPOS*>(lp);
+        if (pos && toolframe(w, p) && IsZoomed(w)) {
+            // a maximised tool frame fills its parent's client area
+            RECT area;
+            GetClientRect(GetAncestor(w, GA_PARENT), &area);
+            pos->x = pos->y = 0, pos->cx = area.right, pos->cy = area.bottom;
+        }
+        return r;
+    }
+    case WM_NCACTIVATE: {
+        if (!toolframe(w, p) || !IsWindowVisible(w)) return pass();
+        // the default draws a window caption of its own: it is held back
+        // (pending painting done first, as suspending drops it), then ours is drawn
+        UpdateWindow(w);
+        SendMessageW(w, WM_SETREDRAW, FALSE, 0);
+        LRESULT r = pass();
+        SendMessageW(w, WM_SETREDRAW, TRUE, 0);
+        paintcaption(w, p);
         return r;
     }
     case WM_SIZE: {
