@@ -7,6 +7,7 @@
 #include "appshell/w3task.h"
 #include "editfixture.h"
 #include "editor/editcursor.h"
+#include "editor/jwm.h"
 
 namespace {
 
@@ -732,6 +733,33 @@ TEST_F(EditCursor, ZoomGoesBackToTheTextsCorner) {
     EXPECT_EQ(E()->leftcol, 0);
     EXPECT_EQ(E()->rows, 12);
     EXPECT_EQ(viewcalls.framerows, 12);
+}
+
+TEST_F(EditCursor, ApplyingTheSizeSetsTheBorderFromTheFullWindowMode) {
+    JwmState saved = jwm;
+    jwm_newtable();
+    int32_t id = jwm_newwindow(JK_EDITOR, 0, 0, 0, 0, 1, 100, ed.pocket);
+    int32_t index = jwm_indexbyid(id);
+    ASSERT_GE(index, 0);
+    jwm.fullwindow = 1;
+    jedit_applysize(ref(), 0, 0);
+    EXPECT_EQ(jwm_record(index)[JR_BORDER], 0);
+    jwm.fullwindow = 0;
+    jedit_applysize(ref(), 0, 0);
+    EXPECT_EQ(jwm_record(index)[JR_BORDER], 1);
+    jwm_release();
+    jwm = saved;
+}
+
+TEST_F(EditCursor, TheSessionKeepsItsCursorInViewAtANewSize) {
+    numbered(100, 40);
+    editcalls.kind = 0;
+    cursor(90, 0);
+    E()->topline = 60;
+    E()->reqrows = 20;
+    E()->reqcols = 40;
+    jedit_applysize(ref(), 0, 0);
+    EXPECT_EQ(E()->topline, 80) << "centred, but not past the last page";
 }
 
 }  // namespace
