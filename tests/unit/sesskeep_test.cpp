@@ -5,6 +5,7 @@
 // itself stay behind.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -93,6 +94,26 @@ TEST_F(SessionTreeKept, ThroughAClear) {
     madeclasses.clear();
     ASSERT_EQ(command(u")CLEAR"), 0);
     treewhole("a second clear");
+}
+
+// An object of the tree that no name under ⎕SE reaches any more (kept on
+// close, its name erased, the workspace holding it) stays behind; its
+// siblings after it come back all the same.
+TEST_F(SessionTreeKept, PastAnObjectNoNameOfItReaches) {
+    run(U"'⎕SE.mb.m.k'⎕WC'MenuItem' '&Kept' ('KeepOnClose' 1) ⋄ '⎕SE.mb.m.l'⎕WC'MenuItem' '&Last'");
+    run(U"held←⎕SE.mb.m.k ⋄ ⎕SE.mb.m.⎕EX 'k'");
+    madeclasses.clear();
+    ASSERT_EQ(command(u")CLEAR"), 0);
+    const int32_t s = gui_sessionobj();
+    ASSERT_GT(s, 1);
+    EXPECT_TRUE(truth(U"('&Hello' '&Bye' '&Last')≡⎕SE.mb.m.i.(⎕WG'Caption') ⎕SE.mb.m.j.(⎕WG'Caption') ⎕SE.mb.m.l.(⎕WG'Caption')"));
+    EXPECT_TRUE(truth(U"0=⎕SE.mb.m.⎕NC⊂,'k'"));
+    int32_t menu = 0;
+    for (int32_t n = 2; UW(n) <= guiobj_count(); n++)
+        if (guirec_class(n) == GC_MENU) menu = n;
+    ASSERT_GT(menu, 0);
+    EXPECT_EQ(childclasses(menu), (std::vector<int>{GC_MENUITEM, GC_MENUITEM, GC_MENUITEM}));
+    EXPECT_EQ(std::count(madeclasses.begin(), madeclasses.end(), GC_MENUITEM), 3);
 }
 
 TEST_F(SessionTreeKept, ThroughALoadOfAWorkspaceSavedWithout) {

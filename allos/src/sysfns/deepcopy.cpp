@@ -763,14 +763,18 @@ void objectcopy(W* slot) {
 
 // Once the walk is done, a copied object's tree links name the copies of the
 // objects they named, or nothing where those stayed behind (the Root, its
-// other children): the objects copied are a tree of their own.
+// other children): the objects copied are a tree of their own.  A sibling
+// left behind (no name reached it) is passed over, so that the ones after
+// it stay in the list.
 void relinkobject(W* e, void*) {
     W src = e[ME_SOURCE], cp = e[ME_CONVERTED];
     if (!isref(src) || !isref(cp) || !isobjpocket(P(src)) || P(src) == P(cp)) return;
     for (int w : {GO_NEXT, GO_PREV, GO_PARENT, GO_CHILD}) {
         W old = P(cp)[w];
         if (!isref(old) || spaceof(P(old)) == curspace()) continue;
+        int along = w == GO_PREV ? GO_PREV : w == GO_PARENT ? 0 : GO_NEXT;
         W* le = memofindorig(old);
+        for (W at = old; !le && along && isref(at = P(at)[along]);) le = memofindorig(at);
         P(cp)[w] = le && isref(le[ME_CONVERTED]) ? si_ref(le[ME_CONVERTED]) : 0;
         _relpref(&old);
     }
