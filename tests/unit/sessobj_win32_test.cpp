@@ -13,6 +13,7 @@
 #include "exec/defn.h"
 #include "guiobj/guicheck.h"
 #include "memory/memory.h"
+#include "session/session.h"
 #include "guiwinfixture.h"
 #include "sessformwin.h"
 #include "winshell/winapp.h"
@@ -91,6 +92,15 @@ protected:
         } while (GetTickCount() < end);
     }
 };
+
+// A system command run as at the session: 0 when it ran.
+int command(const char16_t* cmd, const std::string& arg = "") {
+    std::u32string a(arg.begin(), arg.end());
+    aplstarted = true;
+    int r = syscmdrun(cmd, a.empty() ? nullptr : a.c_str());
+    aplstarted = false;
+    return r;
+}
 
 std::wstring menutext(HMENU m, int position) {
     wchar_t t[128] = L"";
@@ -317,6 +327,72 @@ TEST_F(SessionObject, ASaveOrARefusedLoadLeavesItsObjectsAsTheyWere) {
     EXPECT_EQ(memspace[SAVESPACE].start, nullptr);
     unchanged("a refused load");
     run(U"⎕SE.⎕EX 'big'");
+}
+
+// The workspace really replaced (a clear, a load) or the session read back
+// from a session file: the Session object's tree comes back in the new
+// table with windows and menus of its own, the form bound to it, its menu
+// bar the form's again with its texts, and the session window below the
+// tool bar.
+TEST_F(SessionObject, ItsObjectsOutliveAClearALoadAndASessionFileRead) {
+    ShowWindow(form, SW_SHOWNA);
+    session_init(0);
+    char dir[MAX_PATH];
+    ASSERT_GT(GetTempPathA(MAX_PATH, dir), 0u);
+    const std::string wsfile = std::string(dir) + "sessobjload.vws", sefile = std::string(dir) + "sessobjread.vse";
+    const struct {
+        const char* what;
+        void (*before)(const std::string& ws, const std::string& se);   // after the objects are made
+        int (*act)(const std::string& ws, const std::string& se);   // 0 when it succeeds
+    } cases[] = {
+        {"a clear", [](const std::string&, const std::string&) {},
+         [](const std::string&, const std::string&) { return command(u")CLEAR"); }},
+        {"a load of a workspace saved without it",
+         [](const std::string& ws, const std::string&) {
+             int code = -1;
+             EXPECT_EQ(caughtrun([&] { code = wssave_ws(ws.c_str(), SM_WSONLY); }), 0u);
+             EXPECT_EQ(code, 0);
+         },
+         [](const std::string& ws, const std::string&) { return command(u")LOAD", ws); }},
+        {"a session file read after a clear that dropped them",
+         [](const std::string&, const std::string& se) {
+             int code = -1;
+             EXPECT_EQ(caughtrun([&] { code = se_savefile(se.c_str()); }), 0u);
+             EXPECT_EQ(code, 0);
+             EXPECT_EQ(runquiet(U"⎕SE.⎕EX 'tb' 'mb'"), 0u);
+         },
+         [](const std::string&, const std::string& se) {
+             if (int r = command(u")CLEAR")) return r;
+             int code = -1;
+             return caughtrun([&] { code = se_loadpath(se.c_str()); }) ? -1 : code;
+         }},
+    };
+    for (const auto& c : cases) {
+        run(U"'⎕SE.tb'⎕WC'ToolBar'('Align' 'Top')");
+        run(U"'⎕SE.mb'⎕WC'MenuBar' ⋄ '⎕SE.mb.m'⎕WC'Menu' '&Tools' ⋄ '⎕SE.mb.m.i'⎕WC'MenuItem' '&Hello'");
+        pump();
+        HWND oldtb = childwindow(gui_sessionobj(), GC_TOOLBAR);
+        ASSERT_NE(oldtb, nullptr) << c.what;
+        c.before(wsfile, sefile);
+        EXPECT_EQ(c.act(wsfile, sefile), 0) << c.what;
+        pump();
+        const int32_t n = gui_sessionobj();
+        ASSERT_GT(n, 1) << c.what;
+        EXPECT_EQ(sessionchildren(), 1) << c.what;
+        EXPECT_EQ(sessionobject(), n) << c.what << ": the form stands for it";
+        EXPECT_FALSE(IsWindow(oldtb)) << c.what << ": the old tool bar went";
+        HWND tbw = childwindow(n, GC_TOOLBAR);
+        ASSERT_NE(tbw, nullptr) << c.what;
+        EXPECT_TRUE(IsWindow(tbw)) << c.what;
+        EXPECT_TRUE(holds(U"(9=⌊⎕SE.⎕NC⊂'tb')∧(9=⌊⎕SE.mb.m.⎕NC⊂'i')∧'&Hello'≡⎕SE.mb.m.i.⎕WG'Caption'")) << c.what;
+        HMENU bar = GetMenu(form);
+        ASSERT_NE(bar, nullptr) << c.what;
+        EXPECT_EQ(menutext(bar, 0), L"&Tools") << c.what;
+        EXPECT_EQ(menutext(GetSubMenu(bar, 0), 0), L"&Hello") << c.what;
+        EXPECT_EQ(sessionplace().top, heightof(tbw)) << c.what;
+    }
+    DeleteFileA(wsfile.c_str());
+    DeleteFileA(sefile.c_str());
 }
 
 // PropertyExposeSE, read when the Session object is made (decimal, 0 when

@@ -7,6 +7,7 @@
 
 #include "appshell/msgbox.h"
 #include "format/utf.h"
+#include "guiobj/guicheck.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guicreate.h"
 #include "guiobj/guinames.h"
@@ -16,6 +17,7 @@
 #include "memory/collect.h"
 #include "memory/memory.h"
 #include "state/aplerror.h"
+#include "state/space.h"
 #include "state/stack.h"
 #include "state/util.h"
 
@@ -145,6 +147,47 @@ GuiCreateResult gui_rebuild(int32_t n, void (*onerror)(int32_t n)) {
         if (gui_rebuild(c, onerror).error) status.error = ERR_LIMIT;
     }
     return status;
+}
+
+namespace {
+
+// Number the object in slot and those under it; the handles their records
+// hold are those of the objects they were copied from, gone with them.
+void numbertree(W* slot) {
+    guislot_alloc(slot);
+    fixrecordvalues(P(*slot));
+    uint8_t* r = guirec_of(P(*slot));
+    if (r[RB_KIND] == SK_WINDOW) recset<uint64_t>(r, WR_WINDOW, 0);
+    else if (ismenukind(r[RB_KIND]) && r[RB_KIND] <= 7) recset<uint64_t>(r, MR_HANDLE, 0);
+    ProtectedLocal child;
+    protpush(&child, si_ref(P(*slot)[GO_CHILD]));
+    while (isref(child.pocket)) {
+        numbertree(&child.pocket);
+        guichain_next(&child.pocket, GO_NEXT);
+    }
+    protdrop(&child);
+}
+
+}  // namespace
+
+void se_rebind() {
+    W* se = sessionns();
+    if (!se || !isref(se[NS_OBJECT]) || !isguiobj(P(se[NS_OBJECT])) || guilink_number(se[NS_OBJECT])) return;
+    gui_dropsession();
+    guitable_ensure();
+    ProtectedLocal top;
+    protpush(&top, si_ref(sessionns()[NS_OBJECT]));
+    numbertree(&top.pocket);
+    W* o = P(top.pocket);
+    o[GO_PARENT] = si_ref(A(guiobj_at(1)));
+    guichild_insert(o, INT64_MAX);
+    int32_t n = recnumber(guirec_of(P(top.pocket)));
+    protdrop(&top);
+    SettleHold hold;
+    gui_holdsettle(&hold);
+    gui_rebuild(n, rebuild_note);
+    gui_releasesettle(&hold);
+    guirebuilderr();
 }
 
 void gui_rebuildall() {

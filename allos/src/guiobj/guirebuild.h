@@ -19,6 +19,13 @@ GuiCreateResult gui_rebuild(int32_t n, void (*onerror)(int32_t n));
 // them.
 void gui_rebuildall();
 
+// The Session object that came back with ⎕SE after a clear or a load (the
+// session set aside and brought back, or read from a session file), with
+// the objects under it: numbered in the table, put under the Root in place
+// of any other Session object, and re-created, the failures reported.
+// Nothing when ⎕SE holds no such object or its object is in the table.
+void se_rebind();
+
 // Note an object that could not be re-created.
 void rebuild_note(int32_t n);
 // Report the notes, newest first, and free them: through the window side's

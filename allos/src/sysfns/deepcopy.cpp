@@ -13,6 +13,8 @@
 #include "classes/oo_lookup.h"
 #include "exec/startup.h"
 #include "files/xvar.h"
+#include "guiobj/guiclass.h"
+#include "guiobj/guitable.h"
 #include "memory/collect.h"
 #include "memory/memo.h"
 #include "memory/memory.h"
@@ -67,6 +69,37 @@ struct CopyState {
 // A GUI object pocket (reached through its namespace's object word).
 bool isobjpocket(W* p) { return pkind(p) == PK_FRAME && ptag(p) == TAG_GUIOBJ; }
 CopyState cs;
+
+// The Session object, or an object under it: the objects that go with the
+// session when it is set aside.
+bool insession(W* p) {
+    for (int k = 0; k <= NSMAXDEPTH && isobjpocket(p); k++) {
+        if (guirec_of(p)[RB_CLASS] == GC_SESSION) return true;
+        if (!isref(p[GO_PARENT])) return false;
+        p = P(p[GO_PARENT]);
+    }
+    return false;
+}
+
+// The words of the GUI object in slot that go with it, each walked by step
+// and fix and stored back: its namespace's reference, its store, its events
+// and class slots.  Its tree links are not followed: a copy's are made from
+// the copies of the objects they name once the walk is done.
+void objectfields(W* slot, TravFn step, TravFn fix) {
+    ProtectedLocal field;
+    protpush(&field);
+    for (W w = GO_NS; w <= 4 + P(*slot)[GO_NSLOTS]; w++) {
+        if (w == GO_PARENT || w == GO_CHILD || !isref(P(*slot)[w])) continue;
+        field.pocket = si_ref(P(*slot)[w]);
+        traverse(step, fix, &field.pocket, COPYWALK, 0);
+        W* q = P(*slot);
+        W old = q[w];
+        q[w] = field.pocket;
+        field.pocket = 0;
+        _relpref(&old);
+    }
+    protdrop(&field);
+}
 
 // The list of classes to make again, or null when they are not.
 ProtectedLocal* classlist() { return cs.set && cs.remake ? &cs.set->classes : nullptr; }
@@ -198,7 +231,7 @@ W copysymbol(W* slot, W flags) {
         if (symclass(n) == NC_LABEL) symsetclass(n, NC_VAR);
         // a name standing for a member of an object left behind has no value
         // here: the name's lookup makes it again for an object it finds
-        if (cs.set && !cs.set->objects && foreignmembers && foreignmembers->owns(symget(n))) symset(n, 0, NC_UNDEF);
+        if (cs.set && cs.set->objects && foreignmembers && foreignmembers->owns(symget(n))) symset(n, 0, NC_UNDEF);
         return flags;
     }
     if (symclass(n) == NC_SYS) return cs.mode == CM_SPACE ? copysysname(slot) : 0;
@@ -721,6 +754,32 @@ void unlinkedcopy(W* slot) {
     if (((kindword(P(*slot)) >> 4) & 0xF) == 0) P(*slot)[AP_CONN] = 0;
 }
 
+// A GUI object of the session set aside or brought back: a copy of its own
+// with what it holds, its window handles those of the object copied.
+void objectcopy(W* slot) {
+    pocketcopy(slot);
+    objectfields(slot, copy_pocket, copy_fixup);
+}
+
+// Once the walk is done, a copied object's tree links name the copies of the
+// objects they named, or nothing where those stayed behind (the Root, its
+// other children): the objects copied are a tree of their own.  A sibling
+// left behind (no name reached it) is passed over, so that the ones after
+// it stay in the list.
+void relinkobject(W* e, void*) {
+    W src = e[ME_SOURCE], cp = e[ME_CONVERTED];
+    if (!isref(src) || !isref(cp) || !isobjpocket(P(src)) || P(src) == P(cp)) return;
+    for (int w : {GO_NEXT, GO_PREV, GO_PARENT, GO_CHILD}) {
+        W old = P(cp)[w];
+        if (!isref(old) || spaceof(P(old)) == curspace()) continue;
+        int along = w == GO_PREV ? GO_PREV : w == GO_PARENT ? 0 : GO_NEXT;
+        W* le = memofindorig(old);
+        for (W at = old; !le && along && isref(at = P(at)[along]);) le = memofindorig(at);
+        P(cp)[w] = le && isref(le[ME_CONVERTED]) ? si_ref(le[ME_CONVERTED]) : 0;
+        _relpref(&old);
+    }
+}
+
 W copyforeign(W* slot, W flags) {
     W* p = P(*slot);
     if (!ap_live(p)) {
@@ -750,9 +809,12 @@ W copy_pocket(W* slot, W, W flags, W) {
         }
     }
     p = P(*slot);   // the lookup may have made the memo
-    // the objects stay behind: their namespaces' copies hold none
-    if (cs.set && !cs.set->objects && isobjpocket(p)) {
-        clearword(slot);
+    // Only the session's copy between spaces takes objects: the Session
+    // object's tree, the others staying behind (their namespaces' copies hold
+    // none).  Any other copy refuses them.
+    if (cs.set && cs.set->objects && isobjpocket(p)) {
+        if (insession(p)) memoconvert(objectcopy, slot);
+        else clearword(slot);
         return 0;
     }
     // The references the source holds: the parent's copy and the slot hold one
@@ -1147,6 +1209,7 @@ void walkcopy(W* slot, CopyState now) {
     memocreate();
     traverse(copy_pocket, copy_fixup, slot, COPYWALK, 0);
     memoforeach(reparent, nullptr);
+    if (cs.set && cs.set->objects) memoforeach(relinkobject, nullptr);
     if (classlist()) makeclasses(slot);
     cs = g.was;
     errclean_pop(&guard);
@@ -1182,11 +1245,16 @@ W sizestep(W* slot, W, W flags, W) {
     if (!isref(*slot) || memofindorig(*slot)) return 0;
     W* p = P(*slot);
     if (isnsrecord(p) && (p[NS_FLAGS] & NSF_ROOT)) return 0;
-    if (!sizeobjects && isobjpocket(p)) return 0;
+    bool object = isobjpocket(p);
+    if (object && (!sizeobjects || !insession(p))) return 0;
     memoconvert(unchanged, slot);
     p = P(*slot);
     sizewords += UW(pwords(p));
     sizecount++;
+    if (object) {
+        objectfields(slot, sizestep, nullptr);
+        return 0;
+    }
     switch (pkind(p)) {
     case PK_SYMBOL:
         // a shared constant's entry brings a copy of its array

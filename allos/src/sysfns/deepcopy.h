@@ -30,9 +30,13 @@ constexpr int32_t MSG_NOTSELFCONTAINED = 594;
 // stack (the caller pushes one).  Shared constants, system names and unnamed
 // entries of the source become the target's own; the source's root namespace
 // and its session namespace srcse (when given) stand for the target's.
-// Without objects, the GUI objects that namespaces hold stay behind: the
-// copies of those namespaces hold none.
-void copy_intospace(W* slot, W* srcse = nullptr, bool objects = true);
+// With objects (the session set aside or brought back) the Session object
+// and the objects under it come along, their window handles as they were
+// and their tree links naming only objects copied with them, and other GUI
+// objects stay behind (their namespaces' copies hold none); without, a copy
+// that meets a GUI object is refused (NONCE ERROR), as an object lives in
+// its own workspace.
+void copy_intospace(W* slot, W* srcse = nullptr, bool objects = false);
 
 // Several values copied as one: what two of them reach (a namespace, a class,
 // an instance, an array held twice) arrives once, shared.  The set lives in
@@ -46,7 +50,7 @@ struct CopySet {
     bool remake;              // copying into the workspace itself
     bool objects;             // GUI objects go with their namespaces
 };
-void copyset_open(CopySet* set, W* srcse, bool objects = true);
+void copyset_open(CopySet* set, W* srcse, bool objects = false);
 void copyset_add(CopySet* set, W* slot);
 void copyset_close(CopySet* set);
 void copyset_abandon();
@@ -67,9 +71,9 @@ void copy_marknew(W value);
 
 // The bytes a copy of the value in slot into another space takes: every
 // pocket the copy would make, counted once (a namespace's contents with it,
-// the root namespace not), and the copy's memo entry for each; without
-// objects, as copy_intospace without them.
-UW copy_size(W* slot, bool objects = true);
+// the root namespace not), and the copy's memo entry for each; the GUI
+// objects met and what they hold counted only with objects.
+UW copy_size(W* slot, bool objects = false);
 
 // Make the value in slot self-contained: a namespace at its top (a reference
 // or the namespace itself) is copied with every namespace inside it, and

@@ -13,6 +13,7 @@
 #include <iterator>
 
 #include "guiobj/guicheck.h"
+#include "guiobj/guirebuild.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
 #include "memory/pockutil.h"
@@ -63,7 +64,7 @@ void copysession(int sp) {
     // a copy that fails leaves no snapshot behind
     ErrorCleanup guard;
     if (snapshot) errclean_push(&guard, [](void*) { avustack(AVU_POP); }, nullptr);
-    copy_intospace(&slot.pocket, nullptr, false);
+    copy_intospace(&slot.pocket, nullptr, true);
     if (snapshot) {
         errclean_pop(&guard);
         avustack(AVU_POP);
@@ -99,12 +100,13 @@ void se_toolarge(UW bytes) {
 bool se_preserve(bool record) {
     spacefree(SAVESPACE);
     if (record ? !hasrecord() : !sessionns()) return false;
-    // The GUI objects stay where they are, so that a copy refused leaves
-    // them as they were; the copy takes none.
+    // The copy takes the GUI objects along; theirs stay where they are until
+    // the workspace is really replaced, so that a copy refused leaves them
+    // as they were.
     compact(0, -1);
     ProtectedLocal keep;
     protpush(&keep, si_ref(stateentry(SE_SESSION)));
-    UW bytes = copy_size(&keep.pocket, false);
+    UW bytes = copy_size(&keep.pocket, true);
     protdrop(&keep);
     keptbytes = bytes;
     if (!spacemake(SAVESPACE, 2 * bytes + BASICSBYTES + 4096, savefull)) se_toolarge(bytes);
@@ -131,6 +133,8 @@ void se_restore(int sp, bool rootcur) {
     // the copy went under the current namespace, unnamed
     if (W* se = sessionns()) nsassession(se);
     if (W* root = rootns(); root && rootcur) nssetcur(root);
+    // its objects are made again in the workspace's table
+    se_rebind();
 }
 
 void se_release() {
