@@ -340,4 +340,40 @@ TEST_P(EditorFixAnswer, DecidesTheFix) {
 INSTANTIATE_TEST_SUITE_P(Editor, EditorFixAnswer, testing::ValuesIn(answercases),
                          [](const testing::TestParamInfo<AnswerCase>& i) { return casename(i.param.what, i.index); });
 
+struct GivenTextCase {
+    const char* what;
+    const char32_t* answer;
+    int result;
+    const char32_t* expect;   // true of zz after the fix; null: zz is not assigned
+};
+
+const GivenTextCase giventextcases[] = {
+    {"a vector of texts is fixed", U"0 0 ('ab' 'cde')", 1, U"zz≡2 3⍴'ab cde'"},
+    {"a vector of texts and a character", U"0 0 ('ab' 'c')", 1, U"zz≡2 2⍴'abc '"},
+    {"a simple text is no vector of texts", U"0 0 'abc'", 0, nullptr},
+    {"numbers are no texts", U"0 0 (1 2 3)", 0, nullptr},
+    {"a matrix is no line", U"0 0 (⊂2 2⍴'abcd')", 0, nullptr},
+    {"a nested line is no text", U"0 0 (⊂'ab' 'cd')", 0, nullptr},
+};
+
+class EditorFixGivenText : public EditorFix, public testing::WithParamInterface<GivenTextCase> {};
+
+TEST_P(EditorFixGivenText, ForACharacterMatrix) {
+    const GivenTextCase& c = GetParam();
+    hookevents();
+    fixcalls.answer[0] = c.answer;
+    openvalue(U"2 3⍴'abcdef'");
+    edit({U"xyz"});
+    ProtectedLocal before;
+    keepvalue(&before, u"zz");
+    EXPECT_EQ(jedit_fix(ref(), EDCMD_EP), c.result);
+    if (c.expect) check(c.expect);
+    else EXPECT_TRUE(samevalue(&before, u"zz"));
+    protdrop(&before);
+    EXPECT_EQ(editcalls.messages, c.result ? std::vector<std::u32string>{} : std::vector<std::u32string>{U"Can't Fix"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Editor, EditorFixGivenText, testing::ValuesIn(giventextcases),
+                         [](const testing::TestParamInfo<GivenTextCase>& i) { return casename(i.param.what, i.index); });
+
 }  // namespace

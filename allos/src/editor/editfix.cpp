@@ -32,6 +32,17 @@ void setreg(int r, W v) {
     reg(r).pocket = v;
 }
 
+// A nested vector of simple character scalars and vectors.
+bool textvector(W v) {
+    if (!isref(v) || pkind(P(v)) != PK_NESTED || prank(P(v)) != 1) return false;
+    for (UW i = 0; i < pocketcount(P(v)); i++) {
+        W t = items(v)[i];
+        if (!isref(t) || pkind(P(t)) != PK_SIMPLE || prank(P(t)) > 1 || !(typeinfo[ptype(P(t))].flags & TF_CHAR))
+            return false;
+    }
+    return true;
+}
+
 // The text held in slot, copied into the narrowest character type that holds it.
 void narrowtext(W* slot) {
     W* t = P(*slot);
@@ -114,13 +125,13 @@ Outcome fixfunction(W* ref, bool changed, W* lines) {
 
 // Assign the lines (a Character Array's mixed into a matrix, a Character
 // Vector's joined) to the edited name when it is undefined, a variable or a
-// property.
-Outcome fixvalue(W* ref, bool changed, W* lines) {
+// property.  A text a Fix handler gave that is no vector of texts does not fix.
+Outcome fixvalue(W* ref, W* lines) {
     uint32_t type = uint32_t(eo(ref)->edittype);
-    if (!changed && type != EDT_CHARARRAY) return FIX_NOTHING;
     W name = eo(ref)->name;
     uint32_t cls = isref(name) ? symclass(P(name)) : 0xFF;
     if (cls != NC_UNDEF && cls != NC_VAR && cls != NC_PROP) return FIX_NOTHING;
+    if (!textvector(*lines)) return FIX_FAILED;
     ProtectedLocal value;
     protpush(&value, A(getarray(ET_NESTED, 1, pocketcount(P(*lines)))));
     for (UW i = 0; i < pocketcount(P(*lines)); i++) {
@@ -238,7 +249,7 @@ int jedit_fix(W* ref, int32_t code) {
             protdrop(&lines);
             return 1;
         }
-        o = fixvalue(ref, changed, &lines.pocket);
+        o = fixvalue(ref, &lines.pocket);
     } else if (type & (EDT_SCRIPTS | EDT_MULTIPLE)) {
         // scripts are fixed through the script windows, not yet here
         o = FIX_FAILED;
