@@ -88,6 +88,7 @@ TEST_P(EditorFixUnchanged, FunctionWindow) {
     EXPECT_EQ(jedit_fix(ref(), c.code), 1);
     EXPECT_EQ(!samevalue(&before, u"foo"), c.redefined);
     EXPECT_TRUE(editcalls.messages.empty());
+    EXPECT_FALSE(isref(E()->undo)) << "a text with nothing to trim leaves no undo step";
     check(U"(⎕NR'foo')≡'r←foo x' 'r←x+1'");
     protdrop(&before);
 }

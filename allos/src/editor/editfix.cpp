@@ -164,8 +164,24 @@ Outcome fixvalue(W* ref, W* lines) {
 
 }  // namespace
 
+namespace {
+
+// Whether the text ends in an empty line or any line in a blank.
+bool untrimmed(W* ref) {
+    for (W i = 0; i < eo(ref)->linecount; i++) {
+        W t = jedit_linetext(ref, i);
+        UW n = textlen(t);
+        if (n ? charat(P(t), n - 1) == ' ' : i == eo(ref)->linecount - 1 && i > 0) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 void jedit_trimtext(W* ref) {
     if (edithooks.dropmark) edithooks.dropmark(ref);
+    // an empty group would be an undo step that changes nothing
+    if (!untrimmed(ref)) return;
     int opened = jedit_groupbegin(ref);
     W line = eo(ref)->curline, col = eo(ref)->curcol;
     W empty = 0;
