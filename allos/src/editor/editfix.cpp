@@ -1,0 +1,280 @@
+// Fixing an editor's text back into the workspace.
+#include "editor/editfix.h"
+
+
+#include "editor/edittext.h"
+#include "editor/editundo.h"
+#include "editor/jwm.h"
+#include "exec/apply.h"
+#include "exec/defn.h"
+#include "format/utf.h"
+#include "memory/memory.h"
+#include "memory/pockutil.h"
+#include "memory/squeeze.h"
+#include "state/guard.h"
+#include "state/space.h"
+#include "state/stack.h"
+#include "state/symtab.h"
+#include "structural/mixed.h"
+#include "sysfns/quadavu.h"
+
+EditFixHooks editfixhooks;
+
+namespace {
+
+enum Outcome { FIX_FAILED, FIX_DONE, FIX_NOTHING, FIX_VETOED };
+
+UW textlen(W t) { return pocketcount(P(t)); }
+W* items(W v) { return static_cast<W*>(pdata(P(v))); }
+
+void setreg(int r, W v) {
+    slotrelease(&reg(r).pocket);
+    reg(r).pocket = v;
+}
+
+// A nested vector of simple character scalars and vectors.
+bool textvector(W v) {
+    if (!isref(v) || pkind(P(v)) != PK_NESTED || prank(P(v)) != 1) return false;
+    for (UW i = 0; i < pocketcount(P(v)); i++) {
+        W t = items(v)[i];
+        if (!isref(t) || pkind(P(t)) != PK_SIMPLE || prank(P(t)) > 1 || !(typeinfo[ptype(P(t))].flags & TF_CHAR))
+            return false;
+    }
+    return true;
+}
+
+// The text held in slot, copied into the narrowest character type that holds it.
+void narrowtext(W* slot) {
+    W* t = P(*slot);
+    UW n = pocketcount(t);
+    W* c = getarray(ET_WCHAR32, 1, n);
+    auto* d = static_cast<uint32_t*>(pdata(c));
+    for (UW i = 0; i < n; i++) d[i] = charat(P(*slot), i);
+    edit_release(slot);
+    *slot = A(c);
+    squeeze_array(c);
+}
+
+// The line texts in slot joined with the object's line separator.
+void jointext(W* ref, W* slot) {
+    uint32_t sep = eo(ref)->linesep ? 10 : avu_code(3);
+    UW n = pocketcount(P(*slot)), len = n ? n - 1 : 0;
+    for (UW i = 0; i < n; i++) len += textlen(items(*slot)[i]);
+    W* z = getarray(ET_WCHAR32, 1, len);
+    auto* d = static_cast<uint32_t*>(pdata(z));
+    for (UW i = 0, k = 0; i < n; i++) {
+        if (i) d[k++] = sep;
+        W t = items(*slot)[i];
+        for (UW j = 0; j < textlen(t); j++) d[k++] = charat(P(t), j);
+    }
+    edit_release(slot);
+    *slot = A(z);
+    squeeze_array(z);
+}
+
+// The event's handler, when there is one: FIX_VETOED when its result is a
+// one-element 0; a Fix handler's nested result of more than two items gives
+// the text to fix in its third.
+Outcome raise(W* ref, int32_t event, W* lines) {
+    if (!editfixhooks.event) return FIX_DONE;
+    ProtectedLocal msg, result;
+    protpush(&msg, A(jedit_fixmessage(ref, lines)));
+    protpush(&result);
+    W hwnd = eo(ref)->window;
+    W before = eo(ref)->readonly;
+    eo(ref)->readonly |= ER_NOCLOSE;
+    if (hwnd && jwmsvc.enable) jwmsvc.enable(hwnd, 0);
+    int ran = editfixhooks.event(ref, event, &msg.pocket, &result.pocket);
+    if (hwnd && jwmsvc.enable) jwmsvc.enable(hwnd, 1);
+    eo(ref)->readonly = (eo(ref)->readonly & ~ER_NOCLOSE) | (before & ER_NOCLOSE);
+    Outcome o = FIX_DONE;
+    W r = result.pocket;
+    if (ran && isref(r)) {
+        W* v = P(r);
+        if (pkind(v) == PK_NESTED && prank(v) == 1 && pocketcount(v) > 2 && event == EDEV_FIX) {
+            edit_release(lines);
+            *lines = si_ref(static_cast<W*>(pdata(v))[2]);
+        } else if (pkind(v) == PK_SIMPLE && prank(v) <= 1 && pocketcount(v) == 1 &&
+                   !(typeinfo[ptype(v)].flags & TF_CHAR) && pock_realat(v, 0, 1) == 0) {
+            o = FIX_VETOED;
+        }
+    }
+    protdrop(&result);
+    protdrop(&msg);
+    return o;
+}
+
+// Define the lines as a function in the object's namespace.
+Outcome fixfunction(W* ref, bool changed, W* lines) {
+    if (!changed) return FIX_NOTHING;
+    ProtectedLocal ns, inst;
+    protpush(&ns, si_ref(stateentry(SE_CURNS)));
+    protpush(&inst, si_ref(stateentry(SE_CURINST)));
+    jedit_enterspace(ref);
+    setreg(REG_RIGHT, si_ref(*lines));
+    bool ok = guarded([] { fixdefn(0); });
+    W r = reg(REG_RESULT).pocket;
+    ok = ok && isref(r) && isarray(P(r)) && (typeinfo[ptype(P(r))].flags & TF_CHAR);
+    setreg(REG_RESULT, 0);
+    setreg(REG_RIGHT, 0);
+    nssetcurthis(isref(ns.pocket) ? P(ns.pocket) : nullptr, isref(inst.pocket) ? P(inst.pocket) : nullptr);
+    protdrop(&inst);
+    protdrop(&ns);
+    return ok ? FIX_DONE : FIX_FAILED;
+}
+
+// Assign the lines (a Character Array's mixed into a matrix, a Character
+// Vector's joined) to the edited name when it is undefined, a variable or a
+// property.  A text a Fix handler gave that is no vector of texts does not fix.
+Outcome fixvalue(W* ref, W* lines) {
+    uint32_t type = uint32_t(eo(ref)->edittype);
+    W name = eo(ref)->name;
+    uint32_t cls = isref(name) ? symclass(P(name)) : 0xFF;
+    if (cls != NC_UNDEF && cls != NC_VAR && cls != NC_PROP) return FIX_NOTHING;
+    if (!textvector(*lines)) return FIX_FAILED;
+    ProtectedLocal value;
+    protpush(&value, A(getarray(ET_NESTED, 1, pocketcount(P(*lines)))));
+    for (UW i = 0; i < pocketcount(P(*lines)); i++) {
+        ProtectedLocal t;
+        protpush(&t, si_ref(items(*lines)[i]));
+        narrowtext(&t.pocket);
+        items(value.pocket)[i] = t.pocket;
+        t.pocket = 0;
+        protdrop(&t);
+    }
+    if (type == EDT_CHARARRAY) {
+        setreg(REG_RIGHT, value.pocket);
+        value.pocket = 0;
+        mix(2);
+        value.pocket = reg(REG_RESULT).pocket;
+        reg(REG_RESULT).pocket = 0;
+    } else if (type == EDT_CHARVECTOR) {
+        jointext(ref, &value.pocket);
+    }
+    setreg(REG_LEFT, si_ref(eo(ref)->name));
+    setreg(REG_RIGHT, value.pocket);
+    value.pocket = 0;
+    protdrop(&value);
+    bool ok = guarded([] { assignfn(); });
+    setreg(REG_RESULT, 0);
+    setreg(REG_RIGHT, 0);
+    setreg(REG_LEFT, 0);
+    return ok ? FIX_DONE : FIX_FAILED;
+}
+
+}  // namespace
+
+namespace {
+
+// Whether the text ends in an empty line or any line in a blank.
+bool untrimmed(W* ref) {
+    for (W i = 0; i < eo(ref)->linecount; i++) {
+        W t = jedit_linetext(ref, i);
+        UW n = textlen(t);
+        if (n ? charat(P(t), n - 1) == ' ' : i == eo(ref)->linecount - 1 && i > 0) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void jedit_trimtext(W* ref) {
+    if (edithooks.dropmark) edithooks.dropmark(ref);
+    // an empty group would be an undo step that changes nothing
+    if (!untrimmed(ref)) return;
+    int opened = jedit_groupbegin(ref);
+    W line = eo(ref)->curline, col = eo(ref)->curcol;
+    W empty = 0;
+    while (empty < eo(ref)->linecount && !textlen(jedit_linetext(ref, eo(ref)->linecount - 1 - empty))) empty++;
+    if (empty && empty < eo(ref)->linecount) jedit_deletelines(ref, eo(ref)->linecount - empty, empty, 0);
+    for (W i = eo(ref)->linecount - 1; i >= 0; i--) {
+        W t = jedit_linetext(ref, i);
+        UW n = textlen(t), k = n;
+        while (k && charat(P(t), k - 1) == ' ') k--;
+        if (k == n) continue;
+        eo(ref)->curline = i;
+        jedit_lineout(ref);
+        truncarray(P(linebuf()), k);
+        jedit_linein(ref);
+    }
+    W last = eo(ref)->linecount - 1;
+    if (empty < eo(ref)->linecount && last > 0 && !textlen(jedit_linetext(ref, last))) jedit_deletelines(ref, last, 1, 0);
+    if (opened) jedit_groupend(ref);
+    EditObject* E = eo(ref);
+    E->curline = line < E->linecount ? line : E->linecount - 1;
+    UW len = textlen(jedit_linetext(ref, E->curline));
+    E->curcol = UW(col) < len ? col : W(len);
+}
+
+W* jedit_fixmessage(W* ref, W* lines) {
+    ProtectedLocal msg;
+    protpush(&msg, A(getarray(ET_NESTED, 1, 5)));
+    for (int i = 0; i < 5; i++) items(msg.pocket)[i] = si_ref(rootarea[RW_ZILDE]);
+    auto put = [&](int i, W v) {
+        edit_release(&items(msg.pocket)[i]);
+        items(msg.pocket)[i] = v;
+    };
+    if (lines && isref(*lines)) put(0, si_ref(*lines));
+    W space = eo(ref)->space;
+    W* ns = isref(space) ? P(space) : rootns();
+    if (ns) put(1, si_ref(A(ns)));
+    ProtectedLocal name;
+    protpush(&name, A(jedit_nametext(ref)));
+    tochartype(&name.pocket, ET_WCHAR16, 0);
+    put(2, name.pocket);
+    name.pocket = 0;
+    protdrop(&name);
+    uint32_t type = uint32_t(eo(ref)->edittype);
+    if ((type == EDT_FUNCTION || (type & EDT_SCRIPTS)) && jedit_textname(ref)) {
+        put(3, reg(REG_RESULT).pocket);
+        reg(REG_RESULT).pocket = 0;
+    }
+    W* z = P(msg.pocket);
+    msg.pocket = 0;
+    protdrop(&msg);
+    return z;
+}
+
+int jedit_fix(W* ref, int32_t code) {
+    EditObject* E = eo(ref);
+    bool changed = E->modified || isref(E->undo) || code == EDCMD_FX || E->forcefix;
+    if (E->forcefix) E->changed = 1;
+    if (E->readonly) return 1;
+    uint32_t type = uint32_t(E->edittype);
+    bool named = type == EDT_FUNCTION || (type & EDT_SCRIPTS);
+    if (changed && named && !jedit_textname(ref)) {
+        if (edithooks.message) edithooks.message(U"Cannot fix object without a name");
+        return 0;
+    }
+    slotrelease(&reg(REG_RESULT).pocket);
+    if (eo(ref)->extraline) jedit_dropappended(ref);
+    if (type == EDT_FUNCTION) jedit_trimtext(ref);
+    else if (edithooks.dropmark) edithooks.dropmark(ref);
+    jedit_linein(ref);
+    ProtectedLocal lines;
+    protpush(&lines, A(jedit_fixlines(ref, 1)));
+    Outcome o = raise(ref, EDEV_FIX, &lines.pocket);
+    if (o == FIX_VETOED) {
+        protdrop(&lines);
+        return 0;
+    }
+    if (type == EDT_FUNCTION) {
+        o = fixfunction(ref, changed, &lines.pocket);
+    } else if (type == EDT_CHARARRAY || type == EDT_NESTEDARRAY || type == EDT_CHARVECTOR) {
+        if (!changed) {
+            protdrop(&lines);
+            return 1;
+        }
+        o = fixvalue(ref, &lines.pocket);
+    } else if (type & (EDT_SCRIPTS | EDT_MULTIPLE)) {
+        // scripts are fixed through the script windows, not yet here
+        o = FIX_FAILED;
+    } else {
+        o = FIX_NOTHING;
+    }
+    if (o == FIX_FAILED && edithooks.message) edithooks.message(U"Can't Fix");
+    if (o == FIX_DONE && raise(ref, EDEV_AFTERFIX, &lines.pocket) == FIX_VETOED) o = FIX_VETOED;
+    protdrop(&lines);
+    if (eo(ref)->window && edithooks.post) edithooks.post(ref, WM_EDITSTATUS, -1);
+    return o == FIX_DONE || o == FIX_NOTHING;
+}
