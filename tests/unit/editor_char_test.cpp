@@ -241,6 +241,7 @@ TEST_P(EditorDeleteItem, RemovesTheCharacterAtTheCursor) {
     EXPECT_EQ(shown(), joined({c.after}));
     EXPECT_EQ(E()->curcol, c.column);
     EXPECT_EQ(E()->widest, W(c.after.size()) < 3 ? 0 : 3) << "a widest length past the line is forgotten";
+    EXPECT_EQ(editchar.typing, c.after.size() < 3 ? 1 : 0);
 }
 INSTANTIATE_TEST_SUITE_P(Editor, EditorDeleteItem, testing::ValuesIn(deletecases),
                          [](const testing::TestParamInfo<DeleteCase>& i) { return casename(i.param.what, i.index); });

@@ -20,7 +20,6 @@ struct EditCharState {
     int32_t cutcount;
     int32_t cutflag;             // cleared by every new cut
     int32_t typing;              // a character went in or out; the completion list clears it
-    int32_t selguard;            // a selection is being deleted
 };
 extern EditCharState editchar;
 
