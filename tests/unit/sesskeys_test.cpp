@@ -593,6 +593,16 @@ TEST_F(SessKeys, TypingDeletingAndOvertyping) {
     EXPECT_EQ(sesseditstate()[LE_CURSOR], 4);
 }
 
+TEST_F(SessKeys, OvertypingComposesAndABlankKeepsWhatStandsThere) {
+    cursor(0, 0);
+    type("S.ab");
+    key(KEY_IN);
+    key(KEY_LL);
+    type("|' x");   // | over S, ' over ., a blank over a, x over b
+    EXPECT_EQ(shownline(0), "$!ax");
+    EXPECT_EQ(sesseditstate()[LE_CURSOR], 4);
+}
+
 TEST_F(SessKeys, TypingStopsAtTheLineLimitWithABeep) {
     cursor(0, 0);
     std::string full(SESS_LINEMAX, 'z');

@@ -36,13 +36,12 @@ W* onelinevec(W* textslot) {
     return v;
 }
 
-// The first line from at that no collapsed block hides.
-W firstshown(W* ref, W at) {
+}  // namespace
+
+W jedit_firstshown(W* ref, W at) {
     while (at < eo(ref)->linecount && eline(ref, at)->fold) at++;
     return at;
 }
-
-}  // namespace
 
 W jedit_linetext(W* ref, W line) { return jedit_objtext(jedit_lineobj(ref, line)); }
 
@@ -173,7 +172,7 @@ bool jedit_splitline(W* ref) {
     edit_release(&linebuf());
     linebuf() = A(onelinevec(&tail.pocket));
     protdrop(&tail);
-    jedit_insertlines(ref, inside ? line + 1 : firstshown(ref, line + 1));
+    jedit_insertlines(ref, inside ? line + 1 : jedit_firstshown(ref, line + 1));
     return inside;
 }
 

@@ -42,6 +42,8 @@ void jedit_putlines(W* ref, W at, W* slot);
 // jedit_putlines of the line-buffer slot's vector, then the slot released.
 void jedit_insertlines(W* ref, W at);
 
+// The first line from at that no collapsed block hides (the line count when none).
+W jedit_firstshown(W* ref, W at);
 // Split the current line at the current column: the head keeps the record
 // and its marks, the tail follows on a new line (below a collapsed block
 // when the cursor is at the end).  True when the column was inside the text.

@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "appshell/msgbox.h"
+#include "editor/editchar.h"
 #include "format/textsearch.h"
 #include "memory/pocket.h"
 #include "session/selrec.h"
@@ -134,14 +135,14 @@ void editline(int64_t index, int64_t pos) {
 }
 
 // Type n characters into work at *pos as keys do, in insert or overtype
-// mode; a character that would take the line past its limit is refused with
+// mode (overtyping composes as the editor's does); a character that would take the line past its limit is refused with
 // a beep, and so are those after it.
 void typeinto(const char32_t* s, int64_t n, int64_t* pos) {
     for (int64_t i = 0; i < n; i++) {
         bool grows = sessinsert || *pos >= work.n;
         if (*pos >= SESS_LINEMAX || (grows && std::max(work.n, *pos) >= SESS_LINEMAX)) return beep();
         if (grows) insert(work, *pos, s + i, 1);
-        else work.p[*pos] = s[i];
+        else work.p[*pos] = jedit_overchar(work.p[*pos], s[i]);
         ++*pos;
     }
 }
