@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "editfixture.h"
+#include "sessfixture.h"
 #include "editor/editdisp.h"
 #include "editor/gutter.h"
 #include "editor/jwm.h"
@@ -281,6 +282,24 @@ TEST_F(EditorDisplay, LineTextById) {
     EXPECT_EQ(u8(std::u32string(c, c + 4)), "beta");
     EXPECT_EQ(jedit_linetextbyid(id, 2, c, 8), 0);
     EXPECT_EQ(jedit_linetextbyid(7, 0, c, 8), -1);
+}
+
+// The session's lines in its own numbering, newest first, all plain.
+class EditorDisplaySession : public SessFixture {};
+
+TEST_F(EditorDisplaySession, LineCharsReadsTheSessionsLines) {
+    put(U"first\rsecond\r");   // second at 1, first at 2
+    ProtectedLocal s;
+    protpush(&s, A(editobj_new(EDT_SESSION)));
+    char32_t c[8];
+    uint8_t k[8];
+    ASSERT_EQ(jedit_linechars(&s.pocket, 2, c, k, 0, 8), 5);
+    EXPECT_EQ(u8(std::u32string(c, c + 5)), "first");
+    EXPECT_EQ(std::vector<int>(k, k + 5), std::vector<int>(5, CC_PLAIN));
+    ASSERT_EQ(jedit_linechars(&s.pocket, 1, c, nullptr, 2, 4), 2);
+    EXPECT_EQ(u8(std::u32string(c, c + 2)), "co");
+    EXPECT_EQ(jedit_linechars(&s.pocket, sesscount(), c, k, 0, 1), 0);
+    protdrop(&s);
 }
 
 }  // namespace

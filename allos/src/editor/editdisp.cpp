@@ -65,14 +65,14 @@ void fill(char32_t* chars, uint8_t* colours, int32_t n, uint8_t cls) {
 }
 
 // The characters of line and its colour vector (0 for none): the session's
-// line for the session (counted from the oldest), else the text with the line buffer for the
+// line for the session (in its own numbering, 0 the newest), else the text with the line buffer for the
 // checked-out line.  False past the last line.
 bool linesource(W* ref, int32_t line, const char32_t** t, UW* len, W* colourvec) {
     *colourvec = 0;
     if (eo(ref)->edittype == EDT_SESSION) {
         if (line < 0 || line >= sesscount()) return false;
         int64_t n;
-        *t = sesslinechars(sessline(sesscount() - 1 - line), &n);
+        *t = sesslinechars(sessline(line), &n);
         *len = UW(n);
         return true;
     }

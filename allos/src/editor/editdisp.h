@@ -37,11 +37,12 @@ const DisplayLine* jedit_displayline(W* ref, int32_t row, int32_t kind, int32_t 
 // (room for DISP_MAX); the character count.
 int32_t jedit_composeline(W* ref, W text, const EditLine* el, char32_t* chars, uint8_t* colours, uint8_t* flags,
                           int32_t leftcol, int32_t line);
-// Write value in decimal at out; the position after it.
+// Write value (not negative) in decimal at out; the position after it.
 char32_t* jedit_digits(int32_t value, char32_t* out);
 // Characters from .. to-1 of line and their colour classes (either out may
-// be null); from <= to <= the line's length.  The count written, 0 past the
-// last line.
+// be null); from <= to <= the line's length.  The session's lines are
+// numbered as the session numbers them (0 the newest) and are plain.  The
+// count written, 0 past the last line.
 int32_t jedit_linechars(W* ref, int32_t line, char32_t* chars, uint8_t* colours, int32_t from, int32_t to);
 // The text of line of the window with id (at most max characters into
 // chars, which may be null); the line's length, 0 past the last line, -1
