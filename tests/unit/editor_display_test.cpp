@@ -147,6 +147,9 @@ TEST_F(EditorDisplay, ScriptTracerShowsLinesOutsideTheMemberAsRunning) {
     std::vector<int> got;
     for (int32_t r = 0; r < 5; r++) got.push_back(int(jedit_displayline(ref(), r, JK_TRACER, 0)->bgclass));
     EXPECT_EQ(got, (std::vector<int>{253, 252, 252, 252, 253}));
+    E()->taganchor = 4;
+    E()->tagsize = 1;
+    EXPECT_EQ(jedit_displayline(ref(), 4, JK_TRACER, 0)->bgclass, BG_TAGGED);
 }
 
 // ---- composition -----------------------------------------------------------------------------------
@@ -170,11 +173,12 @@ TEST_F(EditorDisplay, WithoutTheLineNumberColumnTheRowHasNoNumbers) {
 
 TEST_F(EditorDisplay, ALongLineShowsOnlyFromTheLeftColumn) {
     E()->edittype = EDT_CHARVECTOR;   // the text column alone
-    settexts({U"abcdefghijklmnopqrstuvwxyz0123456789"});
+    settexts({U"abcdefghijklmnopqrstuvwxyz0123456789", U""});
     E()->leftcol = 3;
     EXPECT_EQ(u8(shown(0)), "defghijklmnopqrstuvw ");
     E()->leftcol = 40;
     EXPECT_EQ(u8(shown(0)), std::string(21, ' '));
+    EXPECT_EQ(u8(shown(1)), std::string(21, ' '));
 }
 
 TEST_F(EditorDisplay, ARowBelowTheLastLineIsAllBlanksOfNoText) {

@@ -111,7 +111,7 @@ int32_t jedit_composeline(W* ref, W text, const EditLine* el, char32_t* chars, u
             UW len;
             const char32_t* t = textchars(text, &len);
             UW from = UW(std::max(leftcol, 0)), shown = from < len ? std::min(len - from, UW(w)) : 0;
-            std::copy(t + from, t + from + shown, chars + n);
+            if (shown) std::copy(t + from, t + from + shown, chars + n);
             textcolours(el->colours, jedit_colouron(ref, edit_kind(ref)), colours + n, from, shown);
             fill(chars + n + shown, colours + n + shown, w - int32_t(shown), CC_NOTEXT);
         } else {
@@ -139,12 +139,11 @@ const DisplayLine* jedit_displayline(W* ref, int32_t row, int32_t kind, int32_t 
     const W line = rowline(ref, row);
     width = int32_t(std::clamp<W>(std::max<W>(width, E->cols), 0, DISP_MAX));
     std::memset(d.flags, 0, sizeof d.flags);
+    // A tagged line keeps its class even outside the member a script tracer shows.
+    const bool outside = E->memberfirst && line >= 0 && (line < E->memberfirst || line >= E->memberfirst + E->membercount);
     if (line >= 0 && intag(E, line)) d.bgclass = BG_TAGGED;
-    else if (kind == JK_TRACER) d.bgclass = thr_winsusp(editref_id(ref)) ? BG_STOPPED : BG_RUNNING;
+    else if (kind == JK_TRACER) d.bgclass = !outside && thr_winsusp(editref_id(ref)) ? BG_STOPPED : BG_RUNNING;
     else d.bgclass = jedit_bgclass(ref);
-    if (kind == JK_TRACER && E->memberfirst && line >= 0 &&
-        (line < E->memberfirst || line >= E->memberfirst + E->membercount))
-        d.bgclass = BG_RUNNING;
     if (line < 0) {
         fill(d.chars, d.colours, width, CC_NOTEXT);
         d.count = width;
