@@ -1221,7 +1221,7 @@ TEST_F(DockPanes, FocusAltEqualsOpensTheDockerMenuOfTheFocusedPane) {
     }
     // a posted request carries a number: one that was never handed out shows nothing
     dockeritems.clear();
-    PostMessageW(m.a, DM_CONTEXTMENU, 0, 12345);
+    PostMessageW(m.a, DM_CONTEXTMENU, DM_BYNUMBER, 12345);
     win_pump(100);
     EXPECT_TRUE(dockeritems.empty());
     // typed: Alt+= in the edit ends in the same menu

@@ -126,6 +126,7 @@ const TrimCase trimcases[] = {
     {"trailing blanks on every line", {U"r←f  ", U"r←1 "}, {U"r←f", U"r←1"}},
     {"a last line of blanks", {U"r←f", U"r←1", U"   "}, {U"r←f", U"r←1"}},
     {"blanks then empty lines", {U"r←f", U"r←1", U"  ", U"", U""}, {U"r←f", U"r←1"}},
+    {"blanks then more empty lines than are left", {U"r←f", U"r←1", U"  ", U"", U"", U""}, {U"r←f", U"r←1"}},
     {"an empty line inside stays", {U"r←f", U"", U"r←1"}, {U"r←f", U"", U"r←1"}},
     {"only the last line of blanks goes", {U"r←f", U"", U"  "}, {U"r←f", U""}},
     {"blanks inside a line stay", {U"r←f", U"r←1 ⍝ a  b "}, {U"r←f", U"r←1 ⍝ a  b"}},

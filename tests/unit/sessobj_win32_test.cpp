@@ -370,6 +370,7 @@ TEST_F(SessionObject, ItsObjectsOutliveAClearALoadAndASessionFileRead) {
     for (const auto& c : cases) {
         run(U"'⎕SE.tb'⎕WC'ToolBar'('Align' 'Top')");
         run(U"'⎕SE.mb'⎕WC'MenuBar' ⋄ '⎕SE.mb.m'⎕WC'Menu' '&Tools' ⋄ '⎕SE.mb.m.i'⎕WC'MenuItem' '&Hello'");
+        run(U"'⎕SE.s'⎕WC'TCPSocket' ('LocalAddr' '127.0.0.1')");
         pump();
         HWND oldtb = childwindow(gui_sessionobj(), GC_TOOLBAR);
         ASSERT_NE(oldtb, nullptr) << c.what;
@@ -390,6 +391,7 @@ TEST_F(SessionObject, ItsObjectsOutliveAClearALoadAndASessionFileRead) {
         EXPECT_EQ(menutext(bar, 0), L"&Tools") << c.what;
         EXPECT_EQ(menutext(GetSubMenu(bar, 0), 0), L"&Hello") << c.what;
         EXPECT_EQ(sessionplace().top, heightof(tbw)) << c.what;
+        EXPECT_TRUE(holds(U"'Listening'≡⎕SE.s.CurrentState")) << c.what << ": its socket made again and kept open";
     }
     DeleteFileA(wsfile.c_str());
     DeleteFileA(sefile.c_str());

@@ -231,7 +231,7 @@ void fixmsg(bool error, int32_t msg, va_list args) {
         char16_t caret[1100];
         UW upto = quoted + f->col, shown = upto < k ? upto : k;
         int32_t blank = status_textwidth(u" ", 1);
-        UW c = blank > 0 ? UW(status_textwidth(line, shown) / blank) + upto - shown : 0;
+        UW c = blank > 0 ? UW(status_textwidth(line, shown) / blank) + upto - shown : upto;
         if (c > 1098) c = 1098;
         for (UW i = 0; i < c; i++) caret[i] = u' ';
         caret[c] = u'^';

@@ -186,7 +186,8 @@ void jedit_trimtext(W* ref) {
     W line = eo(ref)->curline, col = eo(ref)->curcol;
     W empty = 0;
     while (empty < eo(ref)->linecount && !textlen(jedit_linetext(ref, eo(ref)->linecount - 1 - empty))) empty++;
-    if (empty && empty < eo(ref)->linecount) jedit_deletelines(ref, eo(ref)->linecount - empty, empty, 0);
+    const bool allempty = empty == eo(ref)->linecount;
+    if (empty && !allempty) jedit_deletelines(ref, eo(ref)->linecount - empty, empty, 0);
     for (W i = eo(ref)->linecount - 1; i >= 0; i--) {
         W t = jedit_linetext(ref, i);
         UW n = textlen(t), k = n;
@@ -198,7 +199,7 @@ void jedit_trimtext(W* ref) {
         jedit_linein(ref);
     }
     W last = eo(ref)->linecount - 1;
-    if (empty < eo(ref)->linecount && last > 0 && !textlen(jedit_linetext(ref, last))) jedit_deletelines(ref, last, 1, 0);
+    if (!allempty && last > 0 && !textlen(jedit_linetext(ref, last))) jedit_deletelines(ref, last, 1, 0);
     if (opened) jedit_groupend(ref);
     EditObject* E = eo(ref);
     E->curline = line < E->linecount ? line : E->linecount - 1;

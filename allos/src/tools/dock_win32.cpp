@@ -978,7 +978,7 @@ bool keyboardmenu() {
     if (!q) return false;
     *q = {1, int32_t(paneof(at)->flags), -1};
     uintptr_t number = requestadd(RQ_DOCKMENU, q);
-    if (number && PostMessageW(at, DM_CONTEXTMENU, 0, LPARAM(number))) return true;
+    if (number && PostMessageW(at, DM_CONTEXTMENU, DM_BYNUMBER, LPARAM(number))) return true;
     if (number) requesttake(RQ_DOCKMENU, number);
     free(q);
     return false;
@@ -1586,8 +1586,9 @@ LRESULT CALLBACK dock_paneproc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
     DockPane* p = paneof(w);
     WNDPROC old = oldpaneproc(w);
     auto pass = [&] { return old ? CallWindowProcW(old, w, msg, wp, lp) : DefWindowProcW(w, msg, wp, lp); };
-    if (p && msg == DM_CONTEXTMENU && dispatchingpost(w, msg)) {
-        // a posted request carries the number of its record
+    if (p && msg == DM_CONTEXTMENU && wp == DM_BYNUMBER) {
+        // a posted request carries the number of its record, whichever loop
+        // dispatches it: never read as a pointer
         auto* q = static_cast<DockMenuRequest*>(requesttake(RQ_DOCKMENU, uintptr_t(lp)));
         if (!q) return pass();
         DockMenuRequest copy = *q;

@@ -76,6 +76,8 @@ enum : UINT {
     DM_MENUREQUEST = 2241, DM_MENUREQUEST2 = 2242, DM_SETMENU = 2221, DM_CAPTIONSHARE = 2225, DM_FRAMEMENUS = 2226,
     DM_PANEOFMENU = 5136, DM_TOCONTAINER = 5141, DM_BUTTONS = 3066,
 };
+// The WPARAM of a posted DM_CONTEXTMENU whose LPARAM is a request's number.
+constexpr WPARAM DM_BYNUMBER = 1;
 
 // The record of a focus notification (5128).
 struct DockFocus {

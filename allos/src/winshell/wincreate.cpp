@@ -71,6 +71,23 @@ constexpr uint32_t F2_READONLY = 1, F2_WANTSRETURN = 8;
 // The object whose window is being made: its window binds to it at WM_NCCREATE.
 int32_t wincreating;
 
+// While an object's window is made (activations are refused meanwhile); the
+// one before is put back also when an error jumps out of the creation.
+struct Creating {
+    ErrorCleanup clean;
+    int32_t was;
+};
+void creatingback(void* c) { wincreating = static_cast<Creating*>(c)->was; }
+void creating_begin(Creating* c, int32_t n) {
+    c->was = wincreating;
+    wincreating = n;
+    errclean_push(&c->clean, creatingback, c);
+}
+void creating_end(Creating* c) {
+    errclean_pop(&c->clean);
+    creatingback(c);
+}
+
 // A Button's flag bits: drawn as its form's default now; the Default and
 // Cancel properties.  A window's OnTop in the second word.
 constexpr uint32_t GF_DRAWNDEFAULT = 0x80, GF_DEFAULT = 0x100, GF_CANCEL = 0x200, F2_ONTOP = gui_flags2bit(GP_ONTOP);
@@ -560,11 +577,11 @@ void win_explicitstyles(int32_t n, uint32_t* style, uint32_t* exstyle, uint32_t*
 
 HWND win_makewindow(int32_t n, DWORD ex, const wchar_t* cls, const wchar_t* text, DWORD style, const RECT& box,
                     HWND parent, HMENU id, void* param) {
-    int32_t was = wincreating;
-    wincreating = n;
+    Creating c;
+    creating_begin(&c, n);
     HWND w = CreateWindowExW(ex, cls, text, style, box.left, box.top, box.right - box.left, box.bottom - box.top,
                              parent, id, shellinstance, param);
-    wincreating = was;
+    creating_end(&c);
     coolband_attachchild(n, w);
     return w;
 }
@@ -601,10 +618,10 @@ void create_mdichild(GuiCreateResult* res, int32_t n, HWND client, const wchar_t
     MDICREATESTRUCTW mc{classname(L"QuorelForm"), caption, shellinstance,
                         pick(0, box.left), pick(1, box.top), pick(2, box.right - box.left),
                         pick(3, box.bottom - box.top), style | WS_CLIPSIBLINGS, 0};
-    int32_t was = wincreating;
-    wincreating = n;
+    Creating c;
+    creating_begin(&c, n);
     auto w = reinterpret_cast<HWND>(SendMessageW(client, WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&mc)));
-    wincreating = was;
+    creating_end(&c);
     win_fillresult(res, n, w != nullptr);
     // the new window's procedure may have moved the record
     if (w && ((recflags(guirec(n)) >> 16) & 3) == 2) SendMessageW(client, WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(w), 0);

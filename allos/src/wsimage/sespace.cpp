@@ -123,7 +123,7 @@ bool se_preserve(bool record) {
 
 UW se_keptbytes() { return keptbytes; }
 
-void se_restore(int sp, bool rootcur) {
+void se_restore(int sp, bool rootcur, bool rebind) {
     if (!memspace[sp].start) return;
     ErrorCleanup guard;
     if (sp == COPYSPACE) errclean_push(&guard, dropspace, &copysp);
@@ -134,7 +134,7 @@ void se_restore(int sp, bool rootcur) {
     if (W* se = sessionns()) nsassession(se);
     if (W* root = rootns(); root && rootcur) nssetcur(root);
     // its objects are made again in the workspace's table
-    se_rebind();
+    if (rebind) se_rebind();
 }
 
 void se_release() {

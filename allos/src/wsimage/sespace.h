@@ -23,7 +23,9 @@ UW se_keptbytes();
 // rootcur (a load or a clear) the root namespace is made current.  Nothing
 // when sp has no heap.  An error gives the copy space back; the save space
 // stays for the caller to try again (on a clear workspace) and then free.
-void se_restore(int sp, bool rootcur);
+// rebind false: the caller makes the session's objects again (se_rebind)
+// itself, once the workspace's own events have run.
+void se_restore(int sp, bool rootcur, bool rebind = true);
 // Take the session namespace out of the workspace; the session record's
 // other items stay.
 void se_release();

@@ -19,6 +19,7 @@
 #include "exec/token.h"
 #include "exec/tokenise.h"
 #include "guiobj/guicheck.h"
+#include "guiobj/guirebuild.h"
 #include "guiobj/guitable.h"
 #include "numeric/bid.h"
 #include "memory/collect.h"
@@ -2121,7 +2122,8 @@ int wsloadimage(ImageSource* src) {
     // the save space that the failed copy left.  The image's current
     // namespace stays current (a suspended function's, say) unless it was
     // one of the session the image was saved without.
-    if (!sessionns() && !guarded([] { se_restore(SAVESPACE, !nswithin(curns(), rootns())); })) {
+    const bool restoring = !sessionns();
+    if (restoring && !guarded([] { se_restore(SAVESPACE, !nswithin(curns(), rootns()), false); })) {
         errclean_pop(&guard);
         failreset(nullptr);
         return LC_TOOLARGE;
@@ -2136,6 +2138,9 @@ int wsloadimage(ImageSource* src) {
     if (!saveplace_loaded()) si_cutrunning();
     if (revisionof(h) <= OLDTOKENREV) fn_refixall(0);
     event_signal(EV_FRESHWS);
+    // the session's objects, made again after the fresh workspace's events,
+    // which close the sockets and windows the image's objects held
+    if (restoring) se_rebind();
     gccounters = GcCounters{};
     return 0;
 }
