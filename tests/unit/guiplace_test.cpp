@@ -172,6 +172,24 @@ TEST_F(Placements, AListHeadThatIsNoListOfNodesIsReleasedAndStartsEmpty) {
     EXPECT_EQ(gui_savedplacement(f, 0, &p), 1);
 }
 
+TEST_F(Placements, AListThatRunsInACircleIsReleasedAndStartsEmpty) {
+    const int32_t r[4] = {1, 2, 3, 4};
+    for (int32_t key : {0, 1, 2}) ASSERT_TRUE(gui_storeplacement(f, key, r, 0));
+    auto head = [this]() -> W& {
+        W* state = P(static_cast<W*>(pdata(P(P(guiobj_at(f)[GO_STORE])[PS_VALUES])))[PVI_STATE]);
+        return static_cast<W*>(pdata(P(static_cast<W*>(pdata(state))[OSI_DOCK])))[DR_PLACES];
+    };
+    // the last node's link back to the first, as a damaged workspace might hold
+    W last = head();
+    while (P(last)[PN_NEXT]) last = P(last)[PN_NEXT];
+    P(last)[PN_NEXT] = si_ref(head());
+    EXPECT_EQ(gui_placenode(f, 7), nullptr) << "found the circle, and ended";
+    EXPECT_EQ(head(), 0) << "released";
+    EXPECT_TRUE(gui_storeplacement(f, 0, r, 0));
+    GuiPlacement p{};
+    EXPECT_EQ(gui_savedplacement(f, 0, &p), 1);
+}
+
 TEST_F(Placements, ALayoutIsTakenFromTheWindowAndGivenBackAsACopy) {
     givenlayout = {2, 0, 0, 0, 96, 0, 0, 0, 7, 8, 9};
     EXPECT_EQ(gui_savedocklayout(f, this, 0), 1);

@@ -54,9 +54,17 @@ W* listhead(int32_t n, bool make) {
 bool isnode(W v) {
     return isref(v) && pkind(P(v)) == PK_FRAME && ptag(P(v)) == TAG_PLACENODE && P(v)[4] == 3 && pwords(P(v)) > PN_KEY;
 }
+// A list of nodes that ends: a damaged image's may run in a circle, which
+// the second, twice as fast walk meets.
 bool soundlist(W v) {
-    for (; v; v = P(v)[PN_NEXT])
+    for (W slow = v; v; slow = P(slow)[PN_NEXT]) {
         if (!isnode(v)) return false;
+        v = P(v)[PN_NEXT];
+        if (!v) return true;
+        if (!isnode(v)) return false;
+        v = P(v)[PN_NEXT];
+        if (v == P(slow)[PN_NEXT]) return false;
+    }
     return true;
 }
 
