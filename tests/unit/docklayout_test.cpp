@@ -259,8 +259,8 @@ TEST_F(DockSavedRecords, SavedRecordsKeepPlacementsAndFlagsUnderTheirKeys) {
     EXPECT_EQ(dock_savedflags(0x80000004u, 0x7E), 0x76u);
     EXPECT_TRUE(found(0x80000004u).placed) << "storing the flags keeps the placement";
     // the valid bit is the record's own: a pane's flags neither set nor clear it
-    ASSERT_TRUE(dock_saveflags(0x80000004u, 0x76 | uint32_t(DOCK_SAVEDVALID)));
-    EXPECT_EQ(found(0x80000004u).flags & DOCK_SAVEDVALID, 0);
+    ASSERT_TRUE(dock_saveflags(0x80000004u, 0x76 | uint32_t(PIF_RECT)));
+    EXPECT_EQ(found(0x80000004u).flags & PIF_RECT, 0);
     EXPECT_TRUE(found(0x80000004u).placed);
     // many keys: each its own record, found again after the list grows
     for (uint32_t k = 1; k <= 40; k++) ASSERT_TRUE(dock_saveplacement(k, {int32_t(k), 0, 100, 100}, 0));

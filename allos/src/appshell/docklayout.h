@@ -114,8 +114,6 @@ struct DockSaved {
     DockRect rect;      // the normal rectangle while floating
     int32_t state;      // 0 normal, 1 maximised, 2 minimised
 };
-// The record's own bit, kept when the pane's flags are stored over it.
-inline constexpr int32_t DOCK_SAVEDVALID = 0x10000000;
 // Whether a pane key is the number of a live GUI object (other than the Root).
 bool dock_isobject(uint32_t key);
 // The key's record into *out: false when there is none (or no Session object).

@@ -1379,7 +1379,7 @@ void dock_resetdocking() {
     if (sessionwindow != sessionform) n = strayedpanes(sessionwindow, keys, n, 64);
     for (size_t i = 0; i < n; i++) dock_show(nullptr, keys[i], nullptr);
     regdelwindowrects();
-    gui_clearplacements(gui_sessionobj());
+    dock_savedreset();
 }
 
 void dock_start() {
