@@ -251,6 +251,36 @@ TEST_F(Placements, ARenumberedObjectIsFoundByItsNewNumberInItsHostsLayout) {
     EXPECT_EQ(first, b);
 }
 
+TEST_F(Placements, ChildrenNumberedTogetherMayTakeEachOthersNumbers) {
+    // children 5 and 7 took each other's numbers; 9 became 11
+    std::vector<uint8_t> blob(32 + 96 * 3, 0);
+    const int32_t count = 3;
+    std::memcpy(blob.data(), &count, 4);
+    const int64_t ids[3] = {7, 5, 9};
+    for (int i = 0; i < 3; i++) std::memcpy(blob.data() + 32 + 96 * i, &ids[i], 8);
+    ASSERT_TRUE(gui_storeblob(f, -1, blob.data(), blob.size()));
+    const int32_t old[3] = {5, 7, 9}, now[3] = {7, 5, 11};
+    gui_renumberlayouts(f, old, now, 3);
+    size_t n = 0;
+    const uint8_t* s = gui_placeblob(f, -1, &n);
+    int64_t got[3];
+    for (int i = 0; i < 3; i++) std::memcpy(&got[i], s + 32 + 96 * i, 8);
+    EXPECT_EQ(got[0], 5) << "old 7 is now 5, though 5 became 7 first";
+    EXPECT_EQ(got[1], 7);
+    EXPECT_EQ(got[2], 11);
+}
+
+TEST_F(Placements, ALayoutOfNoughtsAndOnesStaysBytesThroughACompaction) {
+    // a collection narrows what it may; a layout read as bytes must keep them
+    const std::vector<uint8_t> blob = {1, 0, 0, 0, 1, 1, 0, 1};
+    ASSERT_TRUE(gui_storeblob(f, -1, blob.data(), blob.size()));
+    compact(0, -1);
+    size_t n = 0;
+    const uint8_t* s = gui_placeblob(f, -1, &n);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(std::vector<uint8_t>(s, s + n), blob);
+}
+
 TEST_F(Placements, NoRoomToSaveSavesNothingAndSignalsNoError) {
     const int32_t r[4] = {1, 2, 3, 4};
     bool stored = true;

@@ -5,6 +5,7 @@
 // members as names of ⎕SE by the PropertyExposeSE setting.
 #include <windows.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 
 #include "exec/defn.h"
 #include "guiobj/guicheck.h"
+#include "guiobj/guiplace.h"
 #include "memory/memory.h"
 #include "session/session.h"
 #include "guiwinfixture.h"
@@ -374,6 +376,12 @@ TEST_F(SessionObject, ItsObjectsOutliveAClearALoadAndASessionFileRead) {
         pump();
         HWND oldtb = childwindow(gui_sessionobj(), GC_TOOLBAR);
         ASSERT_NE(oldtb, nullptr) << c.what;
+        // the session's own saved layout names its tool bar by number
+        const int64_t tbnumber = objectnamed("⎕SE.tb");
+        std::vector<uint8_t> layout(32 + 96, 0);
+        layout[0] = 1;
+        std::memcpy(layout.data() + 32, &tbnumber, 8);
+        ASSERT_TRUE(gui_storeblob(gui_sessionobj(), -1, layout.data(), layout.size())) << c.what;
         c.before(wsfile, sefile);
         EXPECT_EQ(c.act(wsfile, sefile), 0) << c.what;
         pump();
@@ -392,6 +400,12 @@ TEST_F(SessionObject, ItsObjectsOutliveAClearALoadAndASessionFileRead) {
         EXPECT_EQ(menutext(GetSubMenu(bar, 0), 0), L"&Hello") << c.what;
         EXPECT_EQ(sessionplace().top, heightof(tbw)) << c.what;
         EXPECT_TRUE(holds(U"'Listening'≡⎕SE.s.CurrentState")) << c.what << ": its socket made again and kept open";
+        size_t bytes = 0;
+        const uint8_t* kept = gui_placeblob(n, -1, &bytes);
+        ASSERT_NE(kept, nullptr) << c.what;
+        int64_t named = 0;
+        std::memcpy(&named, kept + 32, 8);
+        EXPECT_EQ(named, objectnamed("⎕SE.tb")) << c.what << ": the layout follows the tool bar's new number";
     }
     DeleteFileA(wsfile.c_str());
     DeleteFileA(sefile.c_str());

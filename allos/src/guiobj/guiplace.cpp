@@ -87,9 +87,11 @@ void put(uint8_t* b, int off, T v) {
     std::memcpy(b + off, &v, sizeof v);
 }
 
-// A new int8 vector of n bytes copied from bytes (zeroed for null).
+// A new int8 vector of n bytes copied from bytes (zeroed for null); bytes,
+// not numbers: a copy or a collection must not narrow it to bits.
 W newbytes(const uint8_t* bytes, UW n) {
     W* v = getarray(ET_INT8, 1, n);
+    kindword(v) |= KW_KEEPTYPE;
     if (bytes) std::memcpy(pdata(v), bytes, n);
     else std::memset(pdata(v), 0, n);
     return A(v);
@@ -244,21 +246,36 @@ int gui_saveformlayout(int32_t object) {
     return 1;
 }
 
-void gui_renumberlayout(int32_t object, int32_t old) {
-    int32_t parent = guiparent(object);
-    if (object == 1 || parent <= 1) return;
+namespace {
+
+// The first entry of the blob holding from takes to.
+void relabel(uint8_t* b, UW n, int64_t from, int64_t to) {
+    constexpr UW FIRST = 32, STEP = 96;
+    int32_t count = n >= 4 ? at<int32_t>(b, 0) : 0;
+    for (UW i = 0; i < UW(count < 0 ? 0 : count) && FIRST + STEP * i + 8 <= n; i++)
+        if (at<int64_t>(b, int(FIRST + STEP * i)) == from) {
+            put<int64_t>(b, int(FIRST + STEP * i), to);
+            return;
+        }
+}
+
+}  // namespace
+
+void gui_renumberlayouts(int32_t parent, const int32_t* old, const int32_t* now, int k) {
+    if (parent <= 1) return;
     W* node = gui_placenode(parent, -1);
     W v = node ? node[PN_BLOB] : 0;
     if (!int8vector(v)) return;
     auto* b = static_cast<uint8_t*>(pdata(P(v)));
     UW n = pocketcount(P(v));
-    constexpr UW FIRST = 32, STEP = 96;
-    int32_t count = n >= 4 ? at<int32_t>(b, 0) : 0;
-    for (UW i = 0; i < UW(count < 0 ? 0 : count) && FIRST + STEP * i + 8 <= n; i++) {
-        if (at<int64_t>(b, int(FIRST + STEP * i)) != old) continue;
-        put<int64_t>(b, int(FIRST + STEP * i), object);
-        return;
-    }
+    // through the negated number, which no object has: a child whose new
+    // number is another's old one does not take that one's entry
+    for (int j = 0; j < k; j++) relabel(b, n, old[j], -int64_t(now[j]));
+    for (int j = 0; j < k; j++) relabel(b, n, -int64_t(now[j]), now[j]);
+}
+
+void gui_renumberlayout(int32_t object, int32_t old) {
+    if (object != 1) gui_renumberlayouts(guiparent(object), &old, &object, 1);
 }
 
 void gui_reapplypanes() {

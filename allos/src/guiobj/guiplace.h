@@ -109,6 +109,9 @@ int gui_saveformlayout(int32_t object);
 // The object took a new number (it was old): its parent's own layout refers
 // to it by the new one.
 void gui_renumberlayout(int32_t object, int32_t old);
+// The same for k children of parent numbered together: old[i] became now[i],
+// where one child's new number may be another's old one.
+void gui_renumberlayouts(int32_t parent, const int32_t* old, const int32_t* now, int k);
 // Every registered pane with a negative key that the Session object keeps
 // an item with stored flags for takes its session bits back (after a session load).
 void gui_reapplypanes();

@@ -11,6 +11,7 @@
 #include "guiobj/guiclass.h"
 #include "guiobj/guicreate.h"
 #include "guiobj/guinames.h"
+#include "guiobj/guiplace.h"
 #include "guiobj/guisettle.h"
 #include "guiobj/guitable.h"
 #include "guiobj/guiupgrade.h"
@@ -151,14 +152,39 @@ GuiCreateResult gui_rebuild(int32_t n, void (*onerror)(int32_t n)) {
 
 namespace {
 
+// The objects in the tree under o (nothing here allocates).
+UW treesize(W* o) {
+    UW n = 1;
+    for (W c = o[GO_CHILD]; isref(c); c = P(c)[GO_NEXT]) n += treesize(P(c));
+    return n;
+}
+
+// Grow the table once to hold every object of the tree, so that a WS FULL
+// comes before any object is numbered rather than half way through the tree.
+void reserveslots(UW need) {
+    UW free = 0;
+    for (int32_t n = 1; UW(n) <= guiobj_count() && free < need; n++) free += !guiobj_at(n);
+    if (free < need) guitable_grow(int((need - free + GUI_VECSTEP - 1) / GUI_VECSTEP * GUI_VECSTEP));
+}
+
+// The numbers the records of the children of o hold, from at on.
+void childnumbers(W* o, int32_t* at) {
+    for (W c = o[GO_CHILD]; isref(c); c = P(c)[GO_NEXT]) *at++ = recnumber(guirec_of(P(c)));
+}
+
 // Number the object in slot and those under it; the handles their records
-// hold are those of the objects they were copied from, gone with them.
+// hold are those of the objects they were copied from, gone with them, and
+// the saved layout that names the children by their old numbers learns the new.
 void numbertree(W* slot) {
-    guislot_alloc(slot);
+    int32_t self = guislot_alloc(slot);
     fixrecordvalues(P(*slot));
     uint8_t* r = guirec_of(P(*slot));
     if (r[RB_KIND] == SK_WINDOW) recset<uint64_t>(r, WR_WINDOW, 0);
     else if (ismenukind(r[RB_KIND]) && r[RB_KIND] <= 7) recset<uint64_t>(r, MR_HANDLE, 0);
+    int k = 0;
+    for (W c = P(*slot)[GO_CHILD]; isref(c); c = P(c)[GO_NEXT]) k++;
+    auto* nums = k ? static_cast<int32_t*>(std::malloc(2 * size_t(k) * sizeof(int32_t))) : nullptr;
+    if (nums) childnumbers(P(*slot), nums);
     ProtectedLocal child;
     protpush(&child, si_ref(P(*slot)[GO_CHILD]));
     while (isref(child.pocket)) {
@@ -166,6 +192,11 @@ void numbertree(W* slot) {
         guichain_next(&child.pocket, GO_NEXT);
     }
     protdrop(&child);
+    if (nums) {
+        childnumbers(P(*slot), nums + k);
+        gui_renumberlayouts(self, nums, nums + k, k);
+        std::free(nums);
+    }
 }
 
 }  // namespace
@@ -177,6 +208,7 @@ void se_rebind() {
     guitable_ensure();
     ProtectedLocal top;
     protpush(&top, si_ref(sessionns()[NS_OBJECT]));
+    reserveslots(treesize(P(top.pocket)));
     numbertree(&top.pocket);
     W* o = P(top.pocket);
     o[GO_PARENT] = si_ref(A(guiobj_at(1)));
