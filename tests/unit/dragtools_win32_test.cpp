@@ -369,6 +369,31 @@ TEST_F(HandleWindows, AnObjectDroppedOnItselfGoesToItsParent) {
     EXPECT_EQ(events(11, objectnamed("F")).size(), 1u);
 }
 
+// The button-up messages a window was sent or posted, by their point.
+std::vector<POINT> buttonups;
+WNDPROC buttonproc;
+LRESULT CALLBACK recordbuttonup(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+    if (m == WM_LBUTTONUP) buttonups.push_back({int16_t(LOWORD(lp)), int16_t(HIWORD(lp))});
+    return CallWindowProcW(buttonproc, w, m, wp, lp);
+}
+
+TEST_F(HandleWindows, TheDraggedObjectSeesTheButtonGoUpWhereItWasDropped) {
+    HWND bw = windowof("F.B"), fw = GetParent(bw);
+    buttonups.clear();
+    buttonproc = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(bw, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(recordbuttonup)));
+    POINT p{110, 60};
+    MapWindowPoints(fw, nullptr, &p, 1);
+    ASSERT_TRUE(drag_start(b, 0, p));
+    dragtrack({p.x + 40, p.y + 20});
+    dragdrop({p.x + 40, p.y + 20});
+    MSG m;
+    while (PeekMessageW(&m, bw, WM_LBUTTONUP, WM_LBUTTONUP, PM_REMOVE)) DispatchMessageW(&m);
+    SetWindowLongPtrW(bw, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(buttonproc));
+    ASSERT_EQ(buttonups.size(), 1u) << "one button-up, after the drop";
+    EXPECT_EQ(buttonups[0].x, 150) << "in the form's client coordinates";
+    EXPECT_EQ(buttonups[0].y, 80);
+}
+
 TEST_F(HandleWindows, ADropOnTheFormsTitleBarHasNoTarget) {
     HWND bw = windowof("F.B"), fw = windowof("F");
     RECT frame, client;

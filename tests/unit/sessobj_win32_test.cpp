@@ -356,6 +356,14 @@ TEST_F(SessionObject, ItsObjectsOutliveAClearALoadAndASessionFileRead) {
              EXPECT_EQ(code, 0);
          },
          [](const std::string& ws, const std::string&) { return command(u")LOAD", ws); }},
+        {"a load of a workspace saved with it, after they were dropped",
+         [](const std::string& ws, const std::string&) {
+             int code = -1;
+             EXPECT_EQ(caughtrun([&] { code = wssave_ws(ws.c_str(), SM_ANDSE); }), 0u);
+             EXPECT_EQ(code, 0);
+             EXPECT_EQ(runquiet(U"⎕SE.⎕EX 'tb' 'mb'"), 0u);
+         },
+         [](const std::string& ws, const std::string&) { return command(u")LOAD", ws); }},
         {"a session file read after a clear that dropped them",
          [](const std::string&, const std::string& se) {
              int code = -1;

@@ -203,18 +203,24 @@ void numbertree(W* slot) {
 
 void se_rebind() {
     W* se = sessionns();
-    if (!se || !isref(se[NS_OBJECT]) || !isguiobj(P(se[NS_OBJECT])) || guilink_number(se[NS_OBJECT])) return;
-    gui_dropsession();
-    guitable_ensure();
-    ProtectedLocal top;
-    protpush(&top, si_ref(sessionns()[NS_OBJECT]));
-    reserveslots(treesize(P(top.pocket)));
-    numbertree(&top.pocket);
-    W* o = P(top.pocket);
-    o[GO_PARENT] = si_ref(A(guiobj_at(1)));
-    guichild_insert(o, INT64_MAX);
-    int32_t n = recnumber(guirec_of(P(top.pocket)));
-    protdrop(&top);
+    if (!se || !isref(se[NS_OBJECT]) || !isguiobj(P(se[NS_OBJECT]))) return;
+    // An image saved with its session brings its objects numbered in the
+    // image's table; a copy brings them unnumbered, to be numbered here in
+    // place of the session's objects that were
+    int32_t n = guilink_number(se[NS_OBJECT]);
+    if (!n) {
+        gui_dropsession();
+        guitable_ensure();
+        ProtectedLocal top;
+        protpush(&top, si_ref(sessionns()[NS_OBJECT]));
+        reserveslots(treesize(P(top.pocket)));
+        numbertree(&top.pocket);
+        W* o = P(top.pocket);
+        o[GO_PARENT] = si_ref(A(guiobj_at(1)));
+        guichild_insert(o, INT64_MAX);
+        n = recnumber(guirec_of(P(top.pocket)));
+        protdrop(&top);
+    }
     SettleHold hold;
     gui_holdsettle(&hold);
     gui_rebuild(n, rebuild_note);

@@ -22,8 +22,9 @@ void gui_rebuildall();
 // The Session object that came back with ⎕SE after a clear or a load (the
 // session set aside and brought back, or read from a session file), with
 // the objects under it: numbered in the table, put under the Root in place
-// of any other Session object, and re-created, the failures reported.
-// Nothing when ⎕SE holds no such object or its object is in the table.
+// of any other Session object, and re-created, the failures reported.  One
+// that an image saved with its session brought is numbered already and is
+// only re-created.  Nothing when ⎕SE holds no such object.
 void se_rebind();
 
 // Note an object that could not be re-created.

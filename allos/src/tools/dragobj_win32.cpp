@@ -20,6 +20,7 @@
 #include "winshell/winkeyboard.h"
 #include "winshell/winprops.h"
 #include "winshell/winsizing.h"
+#include "winshell/winsmwin.h"
 
 namespace {
 
@@ -121,6 +122,8 @@ void moveto(int32_t n, const DragBox& b) {
     POINT c[2] = {{b.left, b.top}, {b.right, b.bottom}};
     MapWindowPoints(nullptr, parent, c, 2);
     SetWindowPos(w, HWND_TOP, c[0].x, c[0].y, c[1].x - c[0].x, c[1].y - c[0].y, SWP_NOACTIVATE);
+    // an SM object's character screen is made whole cells again
+    if (guirec_class(n) == GC_SM) SendMessageW(w, PM_SMFIT, 0, 0);
     // its attached edges keep their distances from where it was put, not
     // from where it was made
     attachcapture(w, nullptr);
@@ -327,6 +330,13 @@ void dragdrop(POINT screen) {
     if (target == d.obj) target = guiparent(d.obj);
     bool plain = !drag_postdrop(target, d.obj, b);
     if (plain && guiobj_at(d.obj) && target == guiparent(d.obj)) moveto(d.obj, b);
+    // the dragged object's own window sees the button go up, at the point
+    // in the receiving object's client coordinates, as a plain click would
+    // have shown it
+    HWND into = guiobj_at(target) && guiobj_at(d.obj) ? win_containerwindow(target) : nullptr;
+    POINT at = screen;
+    if (into && ScreenToClient(into, &at))
+        PostMessageW(objwindow(d.obj), WM_LBUTTONUP, 0, MAKELPARAM(int16_t(at.x), int16_t(at.y)));
 }
 
 int drag_postdrop(int32_t target, int32_t obj, const DragBox& screen) {

@@ -2138,9 +2138,10 @@ int wsloadimage(ImageSource* src) {
     if (!saveplace_loaded()) si_cutrunning();
     if (revisionof(h) <= OLDTOKENREV) fn_refixall(0);
     event_signal(EV_FRESHWS);
-    // the session's objects, made again after the fresh workspace's events,
-    // which close the sockets and windows the image's objects held
-    if (restoring) se_rebind();
+    // the session's objects (kept, or the image's own), made again after the
+    // fresh workspace's events, which close the sockets and windows the
+    // image's objects held
+    se_rebind();
     gccounters = GcCounters{};
     return 0;
 }
