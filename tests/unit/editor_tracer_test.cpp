@@ -520,6 +520,25 @@ TEST_F(EditorTracer, ClearAllMarksCountsWhatEachWindowHeld) {
         });
 }
 
+TEST_F(EditorTracer, AStoppedDfnGetsATracerInItsWindowByteAndQTLeavesIt) {
+    run(U"⎕FX 'dd←{' 'a←⍵' 'a+1' '}'");
+    run(U"2 ⎕STOP 'dd'");
+    stopin(U"dd 1");
+    ASSERT_TRUE(hastag(sitop(), TAG_DFN));
+    EXPECT_EQ(jade_opentrace(1), 1);
+    int32_t id = trace_id(sitop());
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(dfntracer(sitop()), id);
+    View v = view(id);
+    EXPECT_EQ(v.lines[0], U"dd←{");
+    EXPECT_EQ(v.curline, 2);
+    EXPECT_EQ(v.taganchor, 2);
+    withedit(id, [](W* ref) { EXPECT_EQ(trace_isstopped(ref), 1) << "the suspended dfn is stopped"; });
+    EXPECT_EQ(command(id, CMD_QT), TD_DONE);
+    EXPECT_EQ(jwm_indexbyid(id), -1);
+    EXPECT_FALSE(sitop() && hastag(sitop(), TAG_DFN)) << "the dfn is left";
+}
+
 // ---- resuming -----------------------------------------------------------------------------------------------
 
 TEST_F(EditorTracer, RMResumesTheThreadAndClosesItsTracers) {

@@ -71,11 +71,12 @@ W* topframe(W* ref) {
 // BK and FD: the shown frame's line one back or one on.
 void stepline(W* ref, W by) {
     W* f = topframe(ref);
-    if (!f) return;
+    // a dfn's place is a token position, not a line to set
+    if (!f || hastag(f, TAG_DFN)) return;
     W line = trace_lineof(f) + by, last = lastline(ref);
     if (line < 0) line = last;
     line = std::min(line, last);
-    if (!hastag(f, TAG_DFN)) f[FF_LINE] = line;
+    f[FF_LINE] = line;
     trace_showline(f, line);
     selclear(ref);
 }
@@ -122,7 +123,10 @@ int32_t quit(W* ref, int32_t code) {
         si_popfn(1);
         while (sitop() && pclass(sitop()) == FC_LOCALS) si_poplocals();
     } else if (top && hastag(top, TAG_DFN)) {
+        // a dfn's pop does not move its tracer as a function's does
+        int32_t was = trace_id(top);
         si_popmarker();
+        if (was && !thr_findwin(was)) trace_follow(was, 1);
     }
     clearregs();
     si_cutsusp();
