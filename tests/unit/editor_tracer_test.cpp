@@ -441,6 +441,20 @@ INSTANTIATE_TEST_SUITE_P(
                            0, 0, "Can't Edit: Function is already being edited"}),
     [](const testing::TestParamInfo<EdCase>& i) { return casename(i.param.what, i.index); });
 
+TEST_F(EditorTracer, AnEditorMadeFromATracerStaysWhenItsFrameGoes) {
+    stopin(U"f 1");
+    jade_opentrace(1);
+    int32_t id = trace_id(call(0));
+    ASSERT_EQ(command(id, CMD_ED), TD_EDITOR);
+    withedit(id, [](W* ref) { eo(ref)->modified = 1; });
+    calls.clear();
+    ASSERT_EQ(runquiet(U"→"), 0u);
+    EXPECT_EQ(call(0), nullptr) << "the suspension is cleared";
+    ASSERT_GE(jwm_indexbyid(id), 0);
+    EXPECT_EQ(jwm_kindbyid(id), JK_EDITOR);
+    EXPECT_TRUE(calls.empty()) << calls.front();
+}
+
 TEST_F(EditorTracer, EDOnANameInTheTextEditsThatName) {
     stopin(U"g 5");
     jade_opentrace(1);

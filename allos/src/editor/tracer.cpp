@@ -196,7 +196,8 @@ int32_t jade_opentrace(int32_t activate) {
 }
 
 W* trace_follow(int32_t id, int32_t reuse) {
-    if (jwm_indexbyid(id) < 0) return nullptr;
+    // a tracer turned into an editor outlives its frame with its edits
+    if (jwm_indexbyid(id) < 0 || jwm_kindbyid(id) != JK_TRACER) return nullptr;
     W* f = reuse && singletrace() ? trace_curframe() : nullptr;
     if (f && !trace_id(f)) {
         trace_setid(f, id);
