@@ -13,6 +13,7 @@
 #include "editor/tracecmd.h"
 #include "editor/tracer.h"
 #include "session/config.h"
+#include "state/nsroot.h"
 #include "state/thrquery.h"
 #include "sysfns/qmarks.h"
 
@@ -555,16 +556,59 @@ TEST_F(EditorTracer, AStoppedDfnGetsATracerInItsWindowByteAndQTLeavesIt) {
 
 // ---- resuming -----------------------------------------------------------------------------------------------
 
-TEST_F(EditorTracer, RMResumesTheThreadAndClosesItsTracers) {
+class EditorTracerResume : public EditorTracer, public testing::WithParamInterface<TopCase> {};
+
+TEST_P(EditorTracerResume, LetsTheStoppedCallRunAndClosesTheTracers) {
     stopin(U"g 5");
     jade_opentrace(1);
     int32_t hid = trace_id(call(0)), gid = trace_id(call(1));
-    EXPECT_EQ(command(hid, CMD_RM), TD_RUN);
+    ASSERT_NE(runningthread(), nullptr);
+    runningthread()[THR_STATE] = THS_SUSPENDED;   // as the session leaves a stopped thread
+    EXPECT_EQ(command(hid, GetParam().code), TD_RUN);
     EXPECT_EQ(fsubkind(call(0)), FN_RUNNING) << "h runs again from its line";
+    EXPECT_EQ(call(0)[FF_LINE], 2);
     EXPECT_EQ(jwm_indexbyid(hid), -1);
     EXPECT_EQ(jwm_indexbyid(gid), -1);
     EXPECT_EQ(trace_id(call(0)), 0);
     EXPECT_EQ(trace_id(call(1)), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EditorTracerResume, testing::Values(TopCase{"RM", CMD_RM}, TopCase{"MA", CMD_MA}),
+                         [](const testing::TestParamInfo<TopCase>& i) { return casename(i.param.what, i.index); });
+
+TEST_F(EditorTracer, RDOnlyRepaintsTheTracer) {
+    static int repaints;
+    repaints = 0;
+    edithooks.invalidate = [](W*) { repaints++; };
+    stopin(U"f 1");
+    jade_opentrace(1);
+    int32_t id = trace_id(call(0));
+    std::vector<std::u32string> before = view(id).lines;
+    repaints = 0;
+    EXPECT_EQ(command(id, CMD_RD), TD_DONE);
+    EXPECT_GE(repaints, 1);
+    EXPECT_EQ(view(id).lines, before);
+    EXPECT_EQ(jwm_kindbyid(id), JK_TRACER);
+}
+
+TEST_F(EditorTracer, MonitorAllMarksEveryLineOfAFunctionWindowForTheFix) {
+    stopin(U"f 1");
+    jade_opentrace(1);
+    int32_t id = trace_id(call(0));
+    jedit_monitorall(jwm_handlebyid(id), 1);
+    withedit(id, [](W* ref) {
+        for (W i = 0; i < eo(ref)->linecount; i++) EXPECT_NE(eline(ref, i)->flags & EL_MONITOR, 0) << i;
+        EXPECT_EQ(eo(ref)->markschanged, 1) << "fixing writes the marks";
+        EXPECT_EQ(eo(ref)->modified & 1, 1);
+    });
+    jedit_monitorall(jwm_handlebyid(id), 0);
+    withedit(id, [](W* ref) {
+        for (W i = 0; i < eo(ref)->linecount; i++) EXPECT_EQ(eline(ref, i)->flags & EL_MONITOR, 0) << i;
+        // a window of another type is left alone
+        eo(ref)->edittype = EDT_CHARARRAY;
+    });
+    jedit_monitorall(jwm_handlebyid(id), 1);
+    withedit(id, [](W* ref) { EXPECT_EQ(eline(ref, 0)->flags & EL_MONITOR, 0); });
 }
 
 }  // namespace
