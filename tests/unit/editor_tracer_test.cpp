@@ -516,7 +516,7 @@ TEST_F(EditorTracer, MarksWithoutTheMarksCodeChangeOnlyTheLines) {
     });
 }
 
-TEST_F(EditorTracer, ClearAllMarksCountsWhatEachWindowHeld) {
+TEST_F(EditorTracer, ClearingAllMarksCountsAndClearsWhatEachWindowHeld) {
     stopin(U"g 5");
     jade_opentrace(1);
     withedit(trace_id(call(0)), [](W* ref) {
@@ -524,11 +524,11 @@ TEST_F(EditorTracer, ClearAllMarksCountsWhatEachWindowHeld) {
         eline(ref, 1)->flags |= EL_STOP;
     });
     withedit(trace_id(call(1)), [](W* ref) { eline(ref, 2)->flags |= EL_TRACE; });
-    W counts[3] = {0, 0, 0};
-    jedit_clearallmarks(counts);
-    EXPECT_EQ(counts[0], 1);
-    EXPECT_EQ(counts[1], 2);
-    EXPECT_EQ(counts[2], 1);
+    // the functions' own marks (f's and h's stops on line 2) are counted with the windows'
+    TsmCounts c = cleartsm();
+    EXPECT_EQ(c.trace, 1);
+    EXPECT_EQ(c.stop, 4);
+    EXPECT_EQ(c.monitor, 1);
     for (int k = 0; k < 2; k++)
         withedit(trace_id(call(k)), [](W* ref) {
             for (W i = 0; i < eo(ref)->linecount; i++) EXPECT_EQ(eline(ref, i)->flags & EL_MARKS, 0);

@@ -266,7 +266,7 @@ int32_t jedit_edittraced(W* ref, int32_t front) {
     W fn = trace_fnof(top);
     W* node = si_fnname(P(fn));
     bool dfn = hastag(top, TAG_DFN);
-    if (!dfn && top != trace_frame(ref)) return box(U"Can't Edit: Function is not at the top of the call stack"), 0;
+    if (top != trace_frame(ref)) return dfn ? 0 : (box(U"Can't Edit: Function is not at the top of the call stack"), 0);
     if (!node) return 0;
     W now = symget(node);
     bool same = dfn ? isref(now) && hastag(P(now), TAG_DFN) && P(now)[DF_CODE] == top[DF_CODE] : now == fn;
@@ -306,7 +306,7 @@ void jedit_togglestop(W* ref) {
     invalidatemarks(ref);
 }
 
-void jedit_clearallmarks(W counts[3]) {
+void jedit_clearallmarks(TsmCounts* counts) {
     for (int32_t i = 1; jwm_table() && i < jwm.count; i++) {
         ProtectedLocal r;
         protpush(&r);
@@ -315,9 +315,9 @@ void jedit_clearallmarks(W counts[3]) {
         if (type == EDT_FUNCTION || (type & EDT_SCRIPTS)) {
             for (W k = 0; k < eo(&r.pocket)->linecount; k++) {
                 EditLine* l = eline(&r.pocket, k);
-                counts[0] += (l->flags & EL_TRACE) != 0;
-                counts[1] += (l->flags & EL_STOP) != 0;
-                counts[2] += (l->flags & EL_MONITOR) != 0;
+                counts->trace += (l->flags & EL_TRACE) != 0;
+                counts->stop += (l->flags & EL_STOP) != 0;
+                counts->monitor += (l->flags & EL_MONITOR) != 0;
                 l->flags &= ~EL_MARKS;
             }
             if (jwmsvc.invalidate) jwmsvc.invalidate(jwm_record(i)[JR_HWND]);

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "memory/pocket.h"
+#include "sysfns/qmarks.h"
 
 // Command codes of the tracer.
 constexpr int32_t CMD_ER = -4, CMD_CT = -21, CMD_RD = -28, CMD_CP = -32, CMD_FD = -34,
@@ -45,8 +46,7 @@ int32_t jedit_cursoronblank(W* ref);
 void jedit_clearmarks(W* ref);
 void jedit_togglestop(W* ref);
 // Clear the marks of every line of every Function and script window
-// but the session's; counts[0..2] gain the trace, stop and monitor marks
-// cleared.
-void jedit_clearallmarks(W counts[3]);
+// but the session's; the counts gain the marks cleared.
+void jedit_clearallmarks(TsmCounts* counts);
 // The monitor mark on (1) or off (0) on every line of a Function window.
 void jedit_monitorall(W hwnd, int32_t on);

@@ -288,4 +288,5 @@ void tracer_init() {
     k.leave = kindop_leave;
     sihooks.tracefollow = pushedfollow;
     sihooks.tracerepaint = repaint;
+    cleartsm_windows = jedit_clearallmarks;
 }
