@@ -611,4 +611,49 @@ TEST_F(EditorTracer, MonitorAllMarksEveryLineOfAFunctionWindowForTheFix) {
     withedit(id, [](W* ref) { EXPECT_EQ(eline(ref, 0)->flags & EL_MONITOR, 0); });
 }
 
+// Whether a tracer takes the focus.
+struct ActivateCase {
+    const char* what;
+    bool iconic;
+    bool nohandle;
+    int32_t answer;
+};
+class EditorTracerActivate : public EditorTracer, public testing::WithParamInterface<ActivateCase> {};
+
+TEST_P(EditorTracerActivate, RefusesAWindowThatCannotShow) {
+    const ActivateCase& c = GetParam();
+    static bool iconic;
+    iconic = c.iconic;
+    jwmsvc.query = [](W, int32_t what) { return int32_t(what == JQ_ICONIC && iconic); };
+    stopin(U"f 1");
+    jade_opentrace(1);
+    int32_t id = trace_id(call(0));
+    if (c.nohandle) jwm_record(jwm_indexbyid(id))[JR_HWND] = 0;
+    withedit(id, [](W* ref) { eo(ref)->repaint = 0; });
+    EXPECT_EQ(jwm_canactivate(jwm_indexbyid(id)), c.answer);
+    withedit(id, [&](W* ref) { EXPECT_EQ(eo(ref)->repaint, c.answer == 0) << "a repaint is asked only when it takes the focus"; });
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EditorTracerActivate,
+                         testing::Values(ActivateCase{"a shown tracer", false, false, 0},
+                                         ActivateCase{"a minimised tracer", true, false, -1},
+                                         ActivateCase{"a tracer without its window", false, true, -1}),
+                         [](const testing::TestParamInfo<ActivateCase>& i) { return casename(i.param.what, i.index); });
+
+TEST_F(EditorTracer, LeavingATracerWhoseFrameRunsAsksARepaint) {
+    stopin(U"g 5");
+    jade_opentrace(1);
+    int32_t hid = trace_id(call(0)), gid = trace_id(call(1));
+    withedit(hid, [](W* ref) {
+        eo(ref)->repaint = 0;
+        EXPECT_EQ(trace_leave(ref), 1) << "h is stopped";
+        EXPECT_EQ(eo(ref)->repaint, 0);
+    });
+    withedit(gid, [](W* ref) {
+        eo(ref)->repaint = 0;
+        EXPECT_EQ(trace_leave(ref), 0) << "g runs, waiting for h";
+        EXPECT_EQ(eo(ref)->repaint, 1);
+    });
+}
+
 }  // namespace
