@@ -142,6 +142,8 @@ int32_t jade_opentrace(int32_t activate) {
     bool single = singletrace();
     W n = 0;
     walkqueue(single, [&n](W*) { n++; });
+    // all or none: the table must take every window asked for
+    if (n && jwm.count + n > JWM_MAXWINDOWS) jwm_windowlimit();
     // the queue: the frames, oldest first, held while windows open
     ProtectedLocal queue;
     protpush(&queue, n ? A(getarray(ET_NESTED, 1, UW(n))) : 0);
@@ -150,10 +152,6 @@ int32_t jade_opentrace(int32_t activate) {
         W* q = static_cast<W*>(pdata(P(queue.pocket)));
         W k = n;
         walkqueue(single, [&](W* f) { q[--k] = si_ref(A(f)); });
-    }
-    if (n && jwm.count + n > JWM_MAXWINDOWS) {
-        protdrop(&queue);
-        jwm_windowlimit();
     }
     ProtectedLocal fn, node;
     protpush(&fn);
