@@ -317,16 +317,18 @@ int32_t editref_id(const W* ref) {
 
 // ---- creation, removal, iteration -------------------------------------------------------------
 
+void jwm_windowlimit() {
+    static const char32_t limit[] = U"WINDOW LIMIT";
+    if (jwmsvc.box) jwmsvc.box(limit, 12);
+    else msgbox_utf32(limit, 12);
+    clearregs();
+    si_cutsusp();
+    abort_toplevel(-1);
+}
+
 int32_t jwm_newwindow(int32_t kind, int32_t orgrow, int32_t orgcol, int32_t caretrow, int32_t caretcol,
                       int32_t border, W hwnd, W ref) {
-    if (jwm.count >= JWM_MAXWINDOWS) {
-        static const char32_t limit[] = U"WINDOW LIMIT";
-        if (jwmsvc.box) jwmsvc.box(limit, 12);
-        else msgbox_utf32(limit, 12);
-        clearregs();
-        si_cutsusp();
-        abort_toplevel(-1);
-    }
+    if (jwm.count >= JWM_MAXWINDOWS) jwm_windowlimit();
     // a handle the record cannot hold is refused before the table changes
     if (hwnd < 0 || hwnd > 0x7FFFFFFF) aplerror(ERR_LIMIT, 0, 0, "jwm", 2084);
     if (kind < 0 || kind > 2) badwindow(kind);

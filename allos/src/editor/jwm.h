@@ -160,6 +160,9 @@ int32_t editref_id(const W* ref);
 int32_t jwm_newwindow(int32_t kind, int32_t orgrow, int32_t orgcol, int32_t caretrow, int32_t caretcol,
                       int32_t border, W hwnd, W ref);
 // Remove window index (-1: nothing); notify tells a remote IDE.
+// The table is full: "WINDOW LIMIT", the registers cleared, the state
+// indicator cut back to the last suspension and back to the top level.
+[[noreturn]] void jwm_windowlimit();
 void jwm_removewindow(int32_t index, int32_t notify);
 void jwm_removeedit(const W* ref);
 void jwm_closewindow(int32_t id, int32_t notify);

@@ -10,6 +10,7 @@
 #include "classes/oo_ctors.h"
 #include "classes/oo_fix.h"
 #include "editor/jwm.h"
+#include "editor/tracer.h"
 #include "exec/aplio.h"
 #include "exec/apply.h"
 #include "exec/bcexec.h"
@@ -225,6 +226,7 @@ void services_init() {
     qem_init();
     quadxt_init();
     jwm_init();
+    tracer_init();
     qsave_init();
     wsfromcode_init();
     wscmds_init();

@@ -393,9 +393,12 @@ void tracehead(W* f, bool value) {
 int fnlock(W* fn) { return lockof(fn); }
 
 
+void (*cleartsm_windows)(TsmCounts* counts);
+
 TsmCounts cleartsm() {
     tsm = TsmCounts{};
     heapwalk(clearmarks);
+    if (cleartsm_windows) cleartsm_windows(&tsm);
     return tsm;
 }
 

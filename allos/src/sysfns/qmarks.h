@@ -13,6 +13,9 @@ struct TsmCounts {
 // Clear every stop, trace and monitor mark of the workspace in one walk of
 // its heap, and release every monitor table.
 TsmCounts cleartsm();
+// The development windows' line marks are cleared with them and counted in
+// (nothing without a development environment).
+extern void (*cleartsm_windows)(TsmCounts* counts);
 
 // Before a save: when 2400⌶ has asked for it, every mark goes; say, when
 // given, reports the trace, stop and monitor bits removed.

@@ -1,0 +1,290 @@
+// Tracer windows for stack frames: opening, following, reusing, closing.
+#include "editor/tracer.h"
+
+#include <algorithm>
+
+#include "editor/editcursor.h"
+#include "editor/editobj.h"
+#include "editor/edittext.h"
+#include "editor/jwm.h"
+#include "editor/tracecmd.h"
+#include "memory/memory.h"
+#include "session/config.h"
+#include "state/stack.h"
+#include "state/symtab.h"
+#include "state/thrquery.h"
+
+TraceHooks tracehooks{};
+
+namespace {
+
+W* below(W* f) { return isref(f[F_LINK]) ? P(f[F_LINK]) : nullptr; }
+bool fnframe(W* f) {
+    return pclass(f) == FC_FUNCTION && pwords(f) == FNFRAMEWORDS &&
+           (fsubkind(f) == FN_SUSPENDED || fsubkind(f) == FN_RUNNING);
+}
+bool dfnframe(W* f) { return hastag(f, TAG_DFN) && !(f[DF_FLAGS] & DFF_HIDDEN); }
+// The end of a thread's frames.
+bool threadend(W* f) { return pclass(f) == FC_BASE || hastag(f, TAG_THREADREC); }
+
+bool singletrace() {
+    return devconfig.singletrace || (jwmsvc.remote && jwmsvc.remote());
+}
+
+// The frame at depth k from the head (null past the thread's end): frames
+// are found again by depth after anything that may move them.
+W* frameat(W k) {
+    W* f = sitop();
+    for (; f && !threadend(f) && k > 0; k--) f = below(f);
+    return f && !threadend(f) ? f : nullptr;
+}
+
+// The frames from the head that are to get a tracer, met in order: fn(f)
+// for each; none is queued past the second suspension, past a frame that
+// has a tracer already, or past the first in single-trace mode.
+template <class F>
+void walkqueue(bool single, F fn) {
+    int suspensions = 0;
+    for (W* f = sitop(); f && !threadend(f); f = below(f)) {
+        if (pclass(f) == FC_FUNCTION && fsubkind(f) == FN_EVALINPUT) return;
+        if (!fnframe(f) && !dfnframe(f)) continue;
+        if (trace_suspended(f) && ++suspensions == 2) return;
+        if (trace_id(f)) return;
+        fn(f);
+        if (single) return;
+    }
+}
+
+// The argument and result registers survive the text being loaded: a
+// tracer follows frames while the interpreter runs.
+struct SavedRegs {
+    ProtectedLocal slot[2];
+};
+constexpr int SAVEDREGS[2] = {REG_RIGHT, REG_RESULT};
+void saveregs(SavedRegs& s) {
+    for (int i = 0; i < 2; i++) {
+        protpush(&s.slot[i], reg(SAVEDREGS[i]).pocket);
+        reg(SAVEDREGS[i]).pocket = 0;
+    }
+}
+void restoreregs(SavedRegs& s) {
+    for (int i = 1; i >= 0; i--) {
+        slotrelease(&reg(SAVEDREGS[i]).pocket);
+        reg(SAVEDREGS[i]).pocket = s.slot[i].pocket;
+        s.slot[i].pocket = 0;
+        protdrop(&s.slot[i]);
+    }
+}
+
+// Every line of a function's text can carry a stop.
+void markstoppable(W* ref) {
+    for (W i = 0; i < eo(ref)->linecount; i++) eline(ref, i)->flags |= EL_STOPPABLE;
+}
+
+// Load the function in the right-argument register into the edit object
+// as a Function text, the edited name set to node (may be null).
+void loadfunction(W* ref, W* node) {
+    edit_release(&eo(ref)->name);
+    if (node) eo(ref)->name = si_ref(A(node));
+    jedit_settext(ref, NC_FN);
+    EditObject* E = eo(ref);
+    E->edittype = EDT_FUNCTION;
+    E->widest = 0;
+    E->changed = 1;
+    markstoppable(ref);
+    jedit_redraw(ref, EDR_REBUILD);
+}
+
+void invalidateid(int32_t id) {
+    W h = jwm_handlebyid(id);
+    if (h >= 0 && jwmsvc.invalidate) jwmsvc.invalidate(h);
+}
+
+int pushedfollow(int window, int flag) { return trace_follow(window, flag) ? 1 : 0; }
+void repaint(int window) { invalidateid(window); }
+
+int32_t kindop_activate(W* ref) { return trace_activate(ref); }
+void kindop_leave(W* ref) { trace_leave(ref); }
+
+}  // namespace
+
+int32_t trace_id(W* f) { return si_framewindow(f); }
+
+void trace_setid(W* f, int32_t id) {
+    if (hastag(f, TAG_DFN)) f[DF_FLAGS] = (f[DF_FLAGS] & ~(W(0xFF) << 8)) | W(id & 0xFF) << 8;
+    else f[FF_TRACER] = id;
+}
+
+W trace_fnof(W* f) { return hastag(f, TAG_DFN) ? A(f) : f[FF_FN]; }
+
+W trace_lineof(W* f) {
+    if (hastag(f, TAG_DFN)) return sihooks.frameline ? sihooks.frameline(f) : 0;
+    return f[FF_LINE];
+}
+
+bool trace_suspended(W* f) {
+    return fnframe(f) ? fsubkind(f) == FN_SUSPENDED : hastag(f, TAG_DFN) && (f[DF_FLAGS] & DFF_SUSPENDED);
+}
+
+W* trace_curframe() {
+    for (W* f = sitop(); f && !threadend(f); f = below(f))
+        if (fnframe(f) || dfnframe(f)) return f;
+    return nullptr;
+}
+
+W* trace_frame(W* ref) {
+    int32_t id = editref_id(ref);
+    return id > 0 ? thr_findwin(id) : nullptr;
+}
+
+int32_t jade_opentrace(int32_t activate) {
+    if (!jwm_table()) return 0;
+    bool single = singletrace();
+    W n = 0;
+    walkqueue(single, [&n](W*) { n++; });
+    // all or none: the table must take every window asked for
+    if (n && jwm.count + n > JWM_MAXWINDOWS) jwm_windowlimit();
+    // the queue: the frames, oldest first, held while windows open
+    ProtectedLocal queue;
+    protpush(&queue, n ? A(getarray(ET_NESTED, 1, UW(n))) : 0);
+    if (n) {
+        kindword(P(queue.pocket)) |= KW_KEEPTYPE;
+        W* q = static_cast<W*>(pdata(P(queue.pocket)));
+        W k = n;
+        walkqueue(single, [&](W* f) { q[--k] = si_ref(A(f)); });
+    }
+    ProtectedLocal fn, node;
+    protpush(&fn);
+    protpush(&node);
+    int32_t opened = 0;
+    for (W i = 0; i < n && tracehooks.open; i++) {
+        W* f = P(static_cast<W*>(pdata(P(queue.pocket)))[i]);
+        fn.pocket = si_ref(trace_fnof(f));
+        W* nm = si_fnname(P(fn.pocket));
+        f = P(static_cast<W*>(pdata(P(queue.pocket)))[i]);
+        node.pocket = nm ? si_ref(A(nm)) : 0;
+        int32_t alternate = !nm || symget(nm) != fn.pocket;
+        // the name's own editor claim is not the tracer's
+        uint32_t claim = nm ? kindword(nm) & SYMK_WINDOW : 0;
+        if (nm) kindword(nm) &= ~SYMK_WINDOW;
+        int32_t id = tracehooks.open(&fn.pocket, alternate, trace_lineof(f), activate ? 0 : 8);
+        if (isref(node.pocket)) kindword(P(node.pocket)) = (kindword(P(node.pocket)) & ~SYMK_WINDOW) | claim;
+        si_drop(&fn.pocket);
+        si_drop(&node.pocket);
+        if (id < 0) continue;
+        trace_setid(P(static_cast<W*>(pdata(P(queue.pocket)))[i]), id);
+        opened++;
+        ProtectedLocal r;
+        protpush(&r);
+        editref_set(&r.pocket, jwm_indexbyid(id));
+        if (isref(r.pocket)) markstoppable(&r.pocket);
+        protdrop(&r);
+        if (tracehooks.loadmarks) tracehooks.loadmarks(id);
+        invalidateid(id);
+    }
+    protdrop(&node);
+    protdrop(&fn);
+    protdrop(&queue);
+    for (W k = 0; W* f = frameat(k); k++)
+        if (trace_id(f)) trace_showline(f, trace_lineof(f));
+    int32_t traced = jwm_curtraced();
+    if (!opened && activate && traced > 0) jwm_activate(jwm_record(traced)[JR_ID]);
+    if (traced && jwmsvc.debugrefresh) jwmsvc.debugrefresh();
+    return opened > 0;
+}
+
+W* trace_follow(int32_t id, int32_t reuse) {
+    // a tracer turned into an editor outlives its frame with its edits
+    if (jwm_indexbyid(id) < 0 || jwm_kindbyid(id) != JK_TRACER) return nullptr;
+    W* f = reuse && singletrace() ? trace_curframe() : nullptr;
+    if (f && !trace_id(f)) {
+        trace_setid(f, id);
+        trace_reuse(id, 0);
+        f = thr_findwin(id);
+        trace_showline(f, trace_lineof(f));
+        f = thr_findwin(id);
+    } else {
+        f = nullptr;
+        jwm_closewindow(id, 1);
+    }
+    if (jwm.count <= 2 && jwmsvc.debugrefresh) jwmsvc.debugrefresh();
+    return f;
+}
+
+int32_t trace_reuse(int32_t id, int32_t activate) {
+    int32_t index = jwm_indexbyid(id);
+    W* f = thr_findwin(id);
+    if (index < 0 || !f) return -1;
+    SavedRegs saved;
+    saveregs(saved);
+    ProtectedLocal r;
+    protpush(&r);
+    editref_set(&r.pocket, index);
+    reg(REG_RIGHT).pocket = si_ref(trace_fnof(f));
+    loadfunction(&r.pocket, si_fnname(P(reg(REG_RIGHT).pocket)));
+    W h = jwm_handlebyid(id);
+    if (activate && jwmsvc.show) jwmsvc.show(h, 1);
+    if (isref(eo(&r.pocket)->name) && tracehooks.caption) tracehooks.caption(&r.pocket);
+    if (editviewsvc.selclear) editviewsvc.selclear(&r.pocket);
+    if (tracehooks.loadmarks) tracehooks.loadmarks(id);
+    if (jwmsvc.remote && jwmsvc.remote() && jwmsvc.remotesend) jwmsvc.remotesend("UpdateWindow", id, 1);
+    edit_invalidate(&r.pocket);
+    protdrop(&r);
+    restoreregs(saved);
+    return id;
+}
+
+int32_t trace_takeover(W* frame, int32_t flags) {
+    for (W* f = below(frame); f && !threadend(f); f = below(f)) {
+        int32_t id = trace_id(f);
+        if (!id || jwm_indexbyid(id) < 0 || jwm_kindbyid(id) != JK_TRACER) continue;
+        trace_setid(f, 0);
+        trace_setid(frame, id);
+        trace_reuse(id, 0);
+        if (!(flags & 8)) jwm_activate(id);
+        return id;
+    }
+    return 0;
+}
+
+void jedit_foreach(W fn) {
+    for (int32_t i = 0; jwm_table() && i < jwm.count; i++) {
+        if (jwm_record(i)[JR_KIND] != JK_TRACER) continue;
+        ProtectedLocal r;
+        protpush(&r);
+        editref_set(&r.pocket, i);
+        EditObject* E = eo(&r.pocket);
+        if (isref(E->name) && symget(P(E->name)) == fn) {
+            SavedRegs saved;
+            saveregs(saved);
+            reg(REG_RIGHT).pocket = si_ref(fn);
+            loadfunction(&r.pocket, P(eo(&r.pocket)->name));
+            restoreregs(saved);
+            E = eo(&r.pocket);
+            if (E->topline > E->linecount - 1) E->topline = std::max(E->linecount - E->rows - 1, W(0));
+            edit_invalidate(&r.pocket);
+        }
+        protdrop(&r);
+    }
+}
+
+void trace_closeall() {
+    for (W k = 0; W* f = frameat(k); k++) {
+        if (k && trace_suspended(f)) break;
+        int32_t id = trace_id(f);
+        if (!id) continue;
+        trace_setid(f, 0);
+        if (jwm_indexbyid(id) >= 0) jwm_closewindow(id, 1);
+    }
+    if (jwmsvc.invalidate && jwm_table() && jwm.count) jwmsvc.invalidate(jwm_record(0)[JR_HWND]);
+}
+
+void tracer_init() {
+    JwmKindOps& k = jwmkinds[JK_TRACER];
+    k.canactivate = kindop_activate;
+    k.command = trace_docommand;
+    k.leave = kindop_leave;
+    sihooks.tracefollow = pushedfollow;
+    sihooks.tracerepaint = repaint;
+    cleartsm_windows = jedit_clearallmarks;
+}
