@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "appshell/msgbox.h"
+#include "editor/editobj.h"
+#include "editor/jwmkeys.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
 #include "memory/valframe.h"
@@ -374,6 +376,8 @@ void jwm_removewindow(int32_t index, int32_t notify) {
         W h = hwndof(index);
         if (jwmsvc.destroy) jwmsvc.destroy(kind, h);
         jwm_record(index)[JR_HWND] = 0;
+        // the edit object may outlive its window (a reference held elsewhere)
+        if (W e = refgroup(jwm_table(), index)[0]; editobj_is(e)) eo(&e)->window = 0;
         if (kind == JK_SESSION) jwm.sessionhwnd = 0;
     } else if (notify && jwmsvc.remotesend) {
         jwmsvc.remotesend("CloseWindow", id, 0);
@@ -727,6 +731,10 @@ void jwm_state(int32_t what) {
         break;
     case 6:
         if (jwm.active) jwm_closeall();
+        break;
+    case 12:
+        // the output window, also after the windows were shut down
+        if ((jwm.active || jwm.shutdown) && jwmkeysvc.outwinensure) jwmkeysvc.outwinensure();
         break;
     default: break;
     }
