@@ -104,7 +104,11 @@ protected:
         jwm = JwmState{0, -1, 0, 0, 1, false, false, false, 1, 1, 0, -1, 0};
         jwmsvc = recorder();
         jwmkeysvc = keyrecorder();
-        for (JwmKindOps& k : jwmkinds) k = JwmKindOps{canactivate, command};
+        for (JwmKindOps& k : jwmkinds) {
+            k = JwmKindOps{};
+            k.canactivate = canactivate;
+            k.command = command;
+        }
         jwm_newtable();
     }
     void TearDown() override {
@@ -180,7 +184,9 @@ TEST_P(EditorKeysLoop, CarriesOutTheCode) {
     jwm.current = jwm_indexbyid(c.startid);
     EXPECT_EQ(run({c.code}), W(-1)) << "the queue ran dry: the input is closed";
     EXPECT_EQ(curid(), c.endid);
-    if (*c.expect) EXPECT_TRUE(called(c.expect)) << c.expect;
+    if (*c.expect) {
+        EXPECT_TRUE(called(c.expect)) << c.expect;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -313,7 +319,9 @@ TEST_P(EditorKeysDeliver, RunsSearchesAndQuitAtOnceAndQueuesTheRest) {
     EXPECT_EQ(called("command 1 " + std::to_string(c.code)), c.atonce);
     EXPECT_EQ(called("findrefresh"), c.atonce);
     EXPECT_EQ(typeaheadcount(), c.atonce ? 0 : 1);
-    if (!c.atonce) EXPECT_EQ(typeaheadtake(), c.code);
+    if (!c.atonce) {
+        EXPECT_EQ(typeaheadtake(), c.code);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Codes, EditorKeysDeliver,
@@ -716,6 +724,46 @@ TEST_F(EditorKeys, EveryEditorClosesBeforeTheWorkspaceGoesAndForgetsItsWindow) {
     EXPECT_EQ(jwm_indexbyid(0), 0) << "the session stays";
     EXPECT_EQ(eo(&r.pocket)->window, 0) << "the edit object no longer names its window";
     protdrop(&r);
+}
+
+}  // namespace
+
+// ---- the breakout in the error handler -------------------------------------------------------------
+
+#include "editfixture.h"
+
+namespace {
+
+class EditorKeysBreakout : public EditFixture {
+protected:
+    void SetUp() override {
+        EditFixture::SetUp();
+        calls.clear();
+        jwmkeysvc = keyrecorder();
+        jwm.active = 1;
+        errhook_set(EH_DEVTRANSIENT, jwm_errorhook);   // as the manager's start installs it
+    }
+    void TearDown() override {
+        errhook_set(EH_DEVTRANSIENT, nullptr);
+        jwm.active = 0;
+        jwmkeysvc = JwmKeyService{};
+        EditFixture::TearDown();
+    }
+};
+
+// An error in a system function while a session line is edited stores the
+// line back before the error is reported, and the session hears of it.
+TEST_F(EditorKeysBreakout, AnErrorCommitsTheSessionLineFirst) {
+    EXPECT_EQ(runquiet(U"⎕EX 1"), uint32_t(ERR_DOMAIN));
+    ASSERT_GE(calls.size(), 2u);
+    EXPECT_EQ(calls[0], "commit");
+    EXPECT_EQ(calls[1], "sessionerror " + std::to_string(ERR_DOMAIN));
+}
+
+TEST_F(EditorKeysBreakout, WithoutTheEnvironmentAnErrorTouchesNoWindow) {
+    jwm.active = 0;
+    EXPECT_NE(runquiet(U"1÷0"), 0u);
+    EXPECT_TRUE(calls.empty());
 }
 
 }  // namespace

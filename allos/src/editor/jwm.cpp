@@ -755,4 +755,7 @@ void jwm_session(W hwnd) {
     if (jwm.current < 0) jwm.current = 0;
 }
 
-void jwm_init() { event_addhandler(jwmevent); }
+void jwm_init() {
+    event_addhandler(jwmevent);
+    jwmkeys_init();
+}

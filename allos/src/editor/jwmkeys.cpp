@@ -10,8 +10,10 @@
 #include "editor/jwm.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
+#include "state/aplerror.h"
 #include "session/console.h"
 #include "session/sesskeys.h"
+#include "session/sesstext.h"
 #include "state/stack.h"
 #include "state/thrquery.h"
 
@@ -327,6 +329,19 @@ void jwm_errorstate(int32_t code) {
     if (!jwm.active) return;
     if (jwmkeysvc.sessionerror) jwmkeysvc.sessionerror(code);
     if (code == 1) jedit_clearsel = 1;
+}
+
+void jwmkeys_init() {
+    // the session's own text commits its input line before an error is reported
+    jwmkeysvc.commit = sesscommit;
+    errhook_set(EH_DEVTRANSIENT, jwm_errorhook);
+}
+
+int jwm_errorhook(uint32_t code) {
+    jwm_breakout(code);
+    if (code == 32770) jwm_closeall();
+    jwm_errorstate(int32_t(code));
+    return 0;
 }
 
 // ---- queries by window ---------------------------------------------------------------------------

@@ -97,6 +97,11 @@ void jwm_breakout(uint32_t code);
 // After an error: the session hears of it; code 1 turns the editors'
 // clear-selection switch on.
 void jwm_errorstate(int32_t code);
+// The error handler's step for the development windows: the breakout, every
+// tracer and editor closed for code 32770, then the error state.
+int jwm_errorhook(uint32_t code);
+// Install the breakout: the session's commit and the error handler's step.
+void jwmkeys_init();
 
 // ---- queries by window ---------------------------------------------------------------------------
 // Whether syntax colouring applies to the window with that id.
