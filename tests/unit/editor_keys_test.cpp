@@ -767,3 +767,38 @@ TEST_F(EditorKeysBreakout, WithoutTheEnvironmentAnErrorTouchesNoWindow) {
 }
 
 }  // namespace
+
+namespace {
+
+// The I-beam of the search settings reads and sets the window table's texts
+// while there is a table.
+class EditorKeysSearchBeam : public EditFixture {
+protected:
+    void SetUp() override {
+        EditFixture::SetUp();
+        jwm_newtable();
+    }
+    void TearDown() override {
+        jwm_release();
+        EditFixture::TearDown();
+    }
+    std::u32string item(int i) {
+        W v = symget(look(u"zz"));
+        return textof(static_cast<const W*>(pdata(P(v)))[i]);
+    }
+};
+
+TEST_F(EditorKeysSearchBeam, SetsAndReadsTheTablesTexts) {
+    run(U"zz←('find' 'repl' 5)(4454⌶)1");
+    const char32_t* s;
+    EXPECT_EQ(std::u32string(s, jwm_searchtext(&s)), U"find");
+    EXPECT_EQ(std::u32string(s, jwm_replacetext(&s)), U"repl");
+    EXPECT_EQ(jwm_searchmode(), 5);
+    ASSERT_NE(jwm_searchcompiled(nullptr), nullptr);
+    jwm_setsearchtext(U"other", 0);
+    run(U"zz←4454⌶0");
+    EXPECT_EQ(item(0), U"other") << "what the Find dialog set";
+    EXPECT_EQ(item(1), U"repl");
+}
+
+}  // namespace
