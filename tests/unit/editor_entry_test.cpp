@@ -209,6 +209,19 @@ TEST_F(EditorEntry, ALineOpensACollapsedBlockWhenTheNextLiesDeeper) {
     EXPECT_EQ(jedit_foldstarthwnd(HWND, 4), 0) << "the last line opens nothing";
 }
 
+TEST_F(EditorEntry, AnOutlineBlockFoldsAndIsMatchedThroughItsWindow) {
+    numbered(6, 5, 40);
+    const EditOutline block{1, 4, 0, 2};
+    jedit_outlinetogglehwnd(HWND, &block);
+    EXPECT_EQ(jedit_foldstarthwnd(HWND, 1), 1) << "the body folds under its first line";
+    EXPECT_EQ(jedit_folddepth(ref(), 1), 0);
+    jedit_outlinetogglehwnd(HWND, &block);
+    EXPECT_EQ(jedit_foldstarthwnd(HWND, 1), 0) << "and opens again";
+    cursor(1, 0);
+    jedit_outlinematchhwnd(HWND, &block);
+    EXPECT_EQ(E()->curline, 4) << "to the other end of the block";
+}
+
 // ---- names, groups and going to lines ---------------------------------------------------------
 
 TEST_F(EditorEntry, TheObjectsNameAndTheWindowsKind) {

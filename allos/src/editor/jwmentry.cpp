@@ -152,6 +152,20 @@ int32_t jedit_foldstarthwnd(W hwnd, W line) {
     return withwindow(hwnd, int32_t(0), [line](W* ref) { return jedit_foldstart(ref, line); });
 }
 
+void jedit_outlinetogglehwnd(W hwnd, const EditOutline* node) {
+    withwindow(hwnd, int32_t(0), [node](W* ref) {
+        jedit_outlinetoggle(ref, node);
+        return 0;
+    });
+}
+
+void jedit_outlinematchhwnd(W hwnd, const EditOutline* node) {
+    withwindow(hwnd, int32_t(0), [node](W* ref) {
+        jedit_outlinematch(ref, node);
+        return 0;
+    });
+}
+
 W jedit_vscroll(W hwnd, int32_t kind, W n) {
     return withwindow(hwnd, W(0), [kind, n](W* ref) { return vscroll(ref, kind, n); });
 }

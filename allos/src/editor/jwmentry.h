@@ -30,6 +30,10 @@ void jedit_lines(int32_t id, W* slot, int32_t maxwidth, int32_t maxcount);
 int32_t jedit_folddepth(W* ref, W line);
 int32_t jedit_foldstart(W* ref, W line);
 int32_t jedit_foldstarthwnd(W hwnd, W line);
+// TO and MO on an outline block (null: the block of the current line).
+struct EditOutline;
+void jedit_outlinetogglehwnd(W hwnd, const EditOutline* node);
+void jedit_outlinematchhwnd(W hwnd, const EditOutline* node);
 // Scroll kinds: by lines (n -1 or 1), by pages, to an end (n 1 the end,
 // else the start), to the shown line or column n - 1.
 enum : int32_t { JSC_LINE, JSC_PAGE, JSC_END, JSC_TO };
