@@ -17,6 +17,7 @@
 #include "editor/jwm.h"
 #include "editor/jwmkeys.h"
 #include "editor/jwmsearch.h"
+#include "exec/options.h"
 #include "format/textsearch.h"
 #include "memory/pockutil.h"
 #include "sifixture.h"
@@ -110,8 +111,12 @@ protected:
             k.command = command;
         }
         jwm_newtable();
+        // every pocket moves at every allocation
+        dflags = DFLAGS;
+        DFLAGS |= DF_STRESS;
     }
     void TearDown() override {
+        DFLAGS = dflags;
         flushinput();
         jwm_release();
         jwmsvc = JwmWindowService{};
@@ -123,6 +128,7 @@ protected:
         SiFixture::TearDown();
     }
 
+    uint32_t dflags = 0;
     // A window of kind with handle 100 + its id and an edit object of edit
     // type type (0: a small integer stands in for it).
     static int32_t open(int32_t kind, uint32_t type = 0) {
