@@ -75,6 +75,8 @@ struct EditLine {
 static_assert(sizeof(EditLine) == EDITLINE_WORDS * sizeof(W));
 
 inline EditObject* eo(W* ref) { return reinterpret_cast<EditObject*>(*ref); }
+// Whether a reference holds an edit object (a session's text record does not).
+inline bool editobj_is(W v) { return isref(v) && ptag(P(v)) == KW_EDITOBJ; }
 inline EditLine* lineat(W* lines, UW i) { return reinterpret_cast<EditLine*>(static_cast<W*>(pdata(lines))[i]); }
 inline EditLine* eline(W* ref, W i) { return lineat(P(eo(ref)->lines), UW(i)); }
 

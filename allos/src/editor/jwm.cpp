@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "appshell/msgbox.h"
+#include "editor/editobj.h"
+#include "editor/jwmkeys.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
 #include "memory/valframe.h"
@@ -376,6 +378,8 @@ void jwm_removewindow(int32_t index, int32_t notify) {
         W h = hwndof(index);
         if (jwmsvc.destroy) jwmsvc.destroy(kind, h);
         jwm_record(index)[JR_HWND] = 0;
+        // the edit object may outlive its window (a reference held elsewhere)
+        if (W e = refgroup(jwm_table(), index)[0]; editobj_is(e)) eo(&e)->window = 0;
         if (kind == JK_SESSION) jwm.sessionhwnd = 0;
     } else if (notify && jwmsvc.remotesend) {
         jwmsvc.remotesend("CloseWindow", id, 0);
@@ -730,6 +734,10 @@ void jwm_state(int32_t what) {
     case 6:
         if (jwm.active) jwm_closeall();
         break;
+    case 12:
+        // the output window, also after the windows were shut down
+        if ((jwm.active || jwm.shutdown) && jwmkeysvc.outwinensure) jwmkeysvc.outwinensure();
+        break;
     default: break;
     }
 }
@@ -749,4 +757,7 @@ void jwm_session(W hwnd) {
     if (jwm.current < 0) jwm.current = 0;
 }
 
-void jwm_init() { event_addhandler(jwmevent); }
+void jwm_init() {
+    event_addhandler(jwmevent);
+    jwmkeys_init();
+}

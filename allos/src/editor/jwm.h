@@ -214,7 +214,8 @@ int32_t jwm_closeall();
 // Start the manager: an empty table, then the session window made, which
 // registers itself.  restart: it has been started before.
 void jwm_start(int32_t restart);
-// 7 start, 1 reset, 4 shut down, 6 close every tracer and editor; other
+// 7 start, 1 reset, 4 shut down, 6 close every tracer and editor, 12 make
+// sure of the first output window (also after a shut-down); other
 // values do nothing, and 1, 6, 7 nothing while the environment is inactive.
 void jwm_state(int32_t what);
 // Start the manager when there is no table.

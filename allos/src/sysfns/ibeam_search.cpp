@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "editor/jwm.h"
+#include "editor/jwmsearch.h"
 #include "format/textsearch.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
@@ -62,15 +64,25 @@ char32_t* heaptext(W v, size_t* n) {
     return c;
 }
 
+// Item i of the description: the table's text in word (shared) while there
+// is a table, else a copy of n characters of s.
+void describe(ProtectedLocal* z, int i, int word, const char32_t* s, size_t n) {
+    ProtectedLocal t;
+    protpush(&t);
+    if (jwm_table()) jwm_valuetext(&t.pocket, jwm_table()[word]);
+    else t.pocket = jwm_copytext(s, n);
+    static_cast<W*>(pdata(P(z->pocket)))[i] = t.pocket;
+    t.pocket = 0;
+    protdrop(&t);
+}
+
 // The three-item description of the settings, in the result register.
 void ibeam4454_get() {
     ProtectedLocal z;
     protpush(&z, A(getarray(ET_NESTED, 1, 3)));
-    W s = jwm_copytext(settings.search, settings.searchlen);
-    static_cast<W*>(pdata(P(z.pocket)))[0] = s;
-    W r = jwm_copytext(settings.replace, settings.replacelen);
-    static_cast<W*>(pdata(P(z.pocket)))[1] = r;
-    W o = A(mkint(settings.options));
+    describe(&z, 0, JT_SEARCH, settings.search, settings.searchlen);
+    describe(&z, 1, JT_REPLACE, settings.replace, settings.replacelen);
+    W o = A(mkint(jwm_table() ? jwm_searchmode() : settings.options));
     static_cast<W*>(pdata(P(z.pocket)))[2] = o;
     reg(REG_RESULT).pocket = z.pocket;
     z.pocket = 0;
@@ -111,7 +123,7 @@ const char32_t* jwm_searchtext(size_t* n) {
 const void* jwm_searchcontext() { return settings.compiled ? settings.context : nullptr; }
 
 void ibeam4454(int32_t) {
-    int32_t options = settings.options;
+    int32_t options = jwm_table() ? jwm_searchmode() : settings.options;
     W w = reg(REG_RIGHT).pocket;
     if (!isref(w) || !isarray(P(w))) fail(ERR_DOMAIN, MSG_BADRIGHT, 3);
     if (prank(P(w)) != 0) fail(ERR_RANK, 0, 4);
@@ -139,6 +151,18 @@ void ibeam4454(int32_t) {
         if (!simpletext(search)) fail(ERR_DOMAIN, 0, 13);
     }
     // Everything is checked: now change.
+    if (jwm_table()) {
+        // held: the first change allocates, and the texts may move
+        ProtectedLocal held[2];
+        protpush(&held[0], si_ref(search));
+        protpush(&held[1], replace ? si_ref(replace) : 0);
+        if (replace) jwm_setreplace(held[1].pocket);
+        jwm_table()[JT_MODE] = options;
+        jwm_setsearch(held[0].pocket, 0);
+        protdrop(&held[1]);
+        protdrop(&held[0]);
+        return;
+    }
     size_t n, k = 0;
     char32_t* s = heaptext(search, &n);
     char32_t* r = replace ? heaptext(replace, &k) : nullptr;

@@ -1,7 +1,8 @@
 // I-beam 4454: the search settings that the development windows share (the
 // text to find, the replacement text and the options), read and replaced
-// from APL.  Until the development-window table exists they live in a
-// record of their own, with the search text compiled for the text search.
+// from APL.  They live in the development-window table while it exists;
+// without one (the console) in a record of their own, with the search text
+// compiled for the text search.
 #pragma once
 
 #include <cstddef>

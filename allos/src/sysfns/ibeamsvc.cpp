@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include "editor/jwm.h"
+#include "editor/jwmkeys.h"
 #include "exec/bcformat.h"
 #include "exec/scan.h"
 #include "format/utf.h"
@@ -165,6 +167,16 @@ void ibeam2034(int32_t) {
     int32_t v = isref(w) && isarray(P(w)) && pocketcount(P(w)) ? firstint(&right(), MSG_BADRIGHT) : 0;
     if (v < 1 || v > MAXDPIPERCENT) fail(ERR_DOMAIN, MSG_BADRIGHT, 10);
     result(A(mkint(dpi_setpercent(v))));
+}
+
+void ibeam2023(int32_t) { result(A(mkint(jwm_closeall()))); }
+
+void ibeam2328(int32_t) {
+    W w = right();
+    bool numeric = isref(w) && isarray(P(w)) && pkind(P(w)) == PK_SIMPLE && (typeinfo[ptype(P(w))].flags & TF_NUMERIC);
+    int32_t v = numeric ? firstint(&right(), MSG_BADRIGHT) : 0;
+    result(A(mkint(jwm_focusswitch)));
+    jwm_focusswitch = v;
 }
 
 void ibeam2036(int32_t) {

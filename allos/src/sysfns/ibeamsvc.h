@@ -30,6 +30,12 @@ void ibeam2033(int32_t number);
 // 2034: the DPI percentage (both of them) becomes ⍵, a whole number from 1
 // to 1000, scaling on unless it is 100; the screen percentage as it was.
 void ibeam2034(int32_t number);
+// 2023: close every tracer and editor without asking: 0, -1 when a fix
+// failed.
+void ibeam2023(int32_t number);
+// 2328: the switch the development windows read when they lose the focus
+// becomes ⍵'s first element (0 when ⍵ is not numeric); the previous value.
+void ibeam2328(int32_t number);
 // 2036: ShowStatusOnError becomes ⍵ (0 or 1); the previous value.
 void ibeam2036(int32_t number);
 // 2400: the compiler option word becomes ⍵ (0 or 1), clearing the compile

@@ -7,6 +7,7 @@
 
 #include "appshell/timing.h"
 #include "classes/oo_lookup.h"
+#include "editor/jwmkeys.h"
 #include "exec/aplio.h"
 #include "files/cffns.h"
 #include "files/qnfiles.h"
@@ -254,6 +255,7 @@ W* username() {
     if (int32_t m = loadsave_refused(~rows, nullptr)) aplerror(ERR_DOMAIN, m, 0, "qsys", __LINE__);
     // the clear runs once the frames that hold pockets are let go
     runnow_leave([] {
+        jwm_closeforws();
         extws_forget();
         wsfresh();
     });

@@ -20,6 +20,7 @@
 #include "memory/wsinit.h"
 #include "platform/penv.h"
 #include "platform/pfile.h"
+#include "editor/jwmkeys.h"
 #include "session/recentws.h"
 #include "session/trans.h"
 #include "state/aplerror.h"
@@ -638,6 +639,7 @@ void cmd_continue(char32_t* arg) {
 namespace {
 
 void clearnow() {
+    jwm_closeforws();   // no editor outlives the text it shows
     oodtorall(true, DTA_CLEAR);   // the instances of the workspace say goodbye first
     se_keepacross([] {
         extws_forget();

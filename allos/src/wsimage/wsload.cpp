@@ -49,6 +49,7 @@
 #include "state/thread.h"
 #include "state/trap.h"
 #include "state/weak_references.h"
+#include "editor/jwmkeys.h"
 #include "session/quadfx.h"
 #include "session/scriptfile.h"
 #include "sysfns/apfns.h"
@@ -2076,6 +2077,8 @@ int wsloadimage(ImageSource* src) {
         return LC_TOOLARGE;
     }
 
+    // The editors close while the texts they show are still there.
+    jwm_closeforws();
     // From here a failure leaves a clear workspace; the session's GUI
     // objects go with the workspace they live in.
     src->replaced = true;
