@@ -9,6 +9,7 @@
 #include "classes/oo_core.h"
 #include "classes/oo_ctors.h"
 #include "classes/oo_fix.h"
+#include "editor/editreload.h"
 #include "editor/jwm.h"
 #include "exec/aplio.h"
 #include "exec/apply.h"
@@ -225,6 +226,7 @@ void services_init() {
     qem_init();
     quadxt_init();
     jwm_init();
+    editreload_init();
     qsave_init();
     wsfromcode_init();
     wscmds_init();
