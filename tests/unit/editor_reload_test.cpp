@@ -171,4 +171,29 @@ TEST_F(EditorReload, ModeThreeMakesTheTaggedLinesPrivateCopies) {
     protdrop(&shared);
 }
 
+struct LinesCase {
+    const char* name;
+    const char32_t* value;
+    const char* texts;
+};
+class EditorReloadLines : public EditFixture, public testing::WithParamInterface<LinesCase> {};
+
+TEST_P(EditorReloadLines, LinesComeFromVectorsMatricesAndScalarsAlike) {
+    run(std::u32string(U"zz←") + GetParam().value);
+    slotrelease(&reg(REG_RESULT).pocket);
+    reg(REG_RESULT).pocket = si_ref(symget(look(u"zz")));
+    editref_reload(ref());
+    EXPECT_EQ(joined(texts()), GetParam().texts);
+    EXPECT_EQ(E()->linecount, W(texts().size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, EditorReloadLines,
+                         testing::Values(LinesCase{"SimpleVector", U"'abc'", "[abc]"},
+                                         LinesCase{"Matrix", U"3 2⍴'abcdef'", "[ab][cd][ef]"},
+                                         LinesCase{"Scalar", U"'x'", "[x]"},
+                                         LinesCase{"NestedVector", U"'ab' 'c'", "[ab][c]"},
+                                         LinesCase{"EmptyMatrix", U"0 5⍴'a'", "[]"},
+                                         LinesCase{"EmptyVector", U"''", "[]"}),
+                         [](const auto& i) { return std::string(i.param.name); });
+
 }  // namespace

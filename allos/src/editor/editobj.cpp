@@ -234,7 +234,8 @@ void editref_reload(W* ref) {
     if (!keep) {
         edit_release(&val.pocket);
         val.pocket = A(emptytext());
-    } else if (!isarray(v) || prank(v) == 0) {
+    } else if (!isarray(v) || pkind(v) != PK_NESTED || prank(v) != 1) {
+        // a simple vector is one line, a matrix its rows
         asrows(&val.pocket);
     }
     v = P(val.pocket);
