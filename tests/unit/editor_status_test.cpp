@@ -265,3 +265,41 @@ TEST_F(EditorStatus, ANameLeadingNowhereOrCancelChangesNothing) {
 }
 
 }  // namespace
+
+// ---- the caption of a script -------------------------------------------------------------------------
+
+struct ScriptCaptionCase {
+    const char* name;
+    W line;   // the cursor's
+    const char32_t* caption;
+};
+class EditorStatusCaption : public EditFixture, public testing::WithParamInterface<ScriptCaptionCase> {};
+
+TEST_P(EditorStatusCaption, AScriptIsNamedByTheScriptsAroundTheCursor) {
+    settexts({U"⍝ two spaces", U"", U":Namespace a", U"x←1", U"  :class b", U"∇f", U":EndClass", U"y←2",
+              U":EndNamespace"});
+    E()->edittype = EDT_NAMESPACE;
+    cursor(GetParam().line, 0);
+    ProtectedLocal cap;
+    protpush(&cap, A(jedit_caption(ref())));
+    EXPECT_EQ(u8(textof(cap.pocket)), u8(GetParam().caption));
+    protdrop(&cap);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, EditorStatusCaption,
+                         testing::Values(ScriptCaptionCase{"AboveTheScript", 0, U"a"},
+                                         ScriptCaptionCase{"OuterOpening", 2, U"a"},
+                                         ScriptCaptionCase{"Outer", 3, U"a"},
+                                         ScriptCaptionCase{"InnerInAnyCase", 5, U"a.b"},
+                                         ScriptCaptionCase{"InnersEnd", 6, U"a.b"},
+                                         ScriptCaptionCase{"OuterAgain", 7, U"a"},
+                                         ScriptCaptionCase{"OutersEnd", 8, U"a"}),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+TEST_F(EditorStatus, AScriptsNameIsReadPastCommentsAndBlankLines) {
+    settexts({U"⍝ about it", U"   ", U":Namespace nn", U":EndNamespace"});
+    E()->edittype = EDT_NAMESPACE;
+    ASSERT_TRUE(jedit_textname(ref()));
+    EXPECT_EQ(u8(textof(reg(REG_RESULT).pocket)), "nn");
+    slotrelease(&reg(REG_RESULT).pocket);
+}
