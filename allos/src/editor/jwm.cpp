@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "appshell/msgbox.h"
+#include "editor/gutter.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
 #include "memory/valframe.h"
@@ -700,6 +701,7 @@ void jwm_start(int32_t restart) {
         jwm.fullwindow = 1;
         jwm.caretinput = 0;
         jwm.colouring = int32_t(setting_int(u"Colours\\Settings", -1));
+        edittype_loadall();
     }
     jwm_newtable();
     jwm.started = true;
