@@ -11,6 +11,7 @@
 #include "editor/editreload.h"
 #include "editor/editstatus.h"
 #include "editor/jwm.h"
+#include "exec/fixfn.h"
 #include "state/stack.h"
 
 namespace {
@@ -302,4 +303,49 @@ TEST_F(EditorStatus, AScriptsNameIsReadPastCommentsAndBlankLines) {
     ASSERT_TRUE(jedit_textname(ref()));
     EXPECT_EQ(u8(textof(reg(REG_RESULT).pocket)), "nn");
     slotrelease(&reg(REG_RESULT).pocket);
+}
+
+// ---- who last saved a function ------------------------------------------------------------------------------
+
+struct SavedCase {
+    const char* name;
+    int32_t cap, flags;
+    const char32_t* text;
+};
+class EditorStatusSaved : public EditorStatus, public testing::WithParamInterface<SavedCase> {};
+
+TEST_P(EditorStatusSaved, TheLastSavedTextFitsTheRoomAndTheFlags) {
+    run(U"⎕FX 'r←zz' 'r←1'");
+    ASSERT_TRUE(kindword(P(symget(look(u"zz")))) & FPK_HASUSER);
+    W user = A(mkstr32(U"ann"));
+    W* f = P(symget(look(u"zz")));   // after the allocation: the heap may have moved
+    slotrelease(&f[FP_USER]);
+    f[FP_USER] = user;
+    f[FP_FIXTIME] = 1000;
+    editstatussvc.timestamp = [](int64_t secs, int32_t flags, char32_t* out, int32_t) {
+        std::string s = std::to_string(secs) + "/" + std::to_string(flags);
+        for (size_t i = 0; i < s.size(); i++) out[i] = char32_t(s[i]);
+        return int32_t(s.size());
+    };
+    const SavedCase& c = GetParam();
+    char32_t buf[128];
+    int32_t n = jedit_statustext(A(look(u"zz")), buf, c.cap, c.flags);
+    EXPECT_EQ(u8(std::u32string(buf, buf + n)), u8(c.text));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EditorStatusSaved,
+    testing::Values(SavedCase{"Flags7", 100, 7, U" Last saved by: ann: 1000/7"},
+                    SavedCase{"Flags6", 100, 6, U" Last saved by: ann: 1000/6"},
+                    SavedCase{"Flags0", 100, 0, U"ann: 1000/0"},
+                    SavedCase{"NoRoomForTheStamp", 24, 2, U" Last saved by: ann"},
+                    SavedCase{"NoLeadInASmallPart", 16, 2, U"ann: 1000/2"},
+                    SavedCase{"NoRoomForTheUser", 18, 2, U" Last saved by: "}),
+    [](const auto& i) { return std::string(i.param.name); });
+
+TEST_F(EditorStatus, AnArrayOrAFunctionWithoutItsSaverHasNoLastSavedText) {
+    run(U"zz←1 2");
+    char32_t buf[64];
+    EXPECT_EQ(jedit_statustext(A(look(u"zz")), buf, 64, 7), 0);
+    EXPECT_EQ(buf[0], 0u);
 }

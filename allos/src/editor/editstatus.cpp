@@ -8,6 +8,9 @@
 #include "editor/editobj.h"
 #include "editor/editreload.h"
 #include "editor/jwm.h"
+#include "exec/fixfn.h"
+#include "format/utf.h"
+#include "platform/penv.h"
 #include "memory/memory.h"
 #include "memory/pockutil.h"
 #include "state/aplerror.h"
@@ -141,6 +144,54 @@ const char32_t* jedit_postextof(W* ref) {
     t.put(U",");
     t.num((long long)E->curcol);
     return posbuf;
+}
+
+namespace {
+
+// The portable form of a time stamp: the date as year-month-day, the time
+// as hours:minutes (and seconds).
+int32_t plainstamp(int64_t secs, int32_t flags, char32_t* out, int32_t cap) {
+    int32_t t[7];
+    if (!penv_localtimeat(secs, t)) return 0;
+    char text[48];
+    int n = std::snprintf(text, sizeof text, "%04d-%02d-%02d", t[0], t[1], t[2]);
+    if (flags & 4) n += std::snprintf(text + n, sizeof text - size_t(n), " %02d:%02d", t[3], t[4]);
+    if ((flags & 12) == 12) n += std::snprintf(text + n, sizeof text - size_t(n), ":%02d", t[5]);
+    int32_t k = 0;
+    for (; k < n && k < cap; k++) out[k] = char32_t(text[k]);
+    return k;
+}
+
+}  // namespace
+
+int32_t jedit_statustext(W node, char32_t* buf, int32_t cap, int32_t flags) {
+    int32_t n = 0;
+    W v = isref(node) ? symget(P(node)) : 0;
+    W* f = isref(v) ? P(v) : nullptr;
+    if (cap > 0) buf[0] = 0;
+    if (!f || pkind(f) != PK_FUNCTION || !(kindword(f) & FPK_HASUSER)) return 0;
+    auto put = [&](const char32_t* s) {
+        while (*s && n < cap) buf[n++] = *s++;
+    };
+    if (cap > 16 && (flags & 2)) put(U" Last saved by: ");
+    W user = f[FP_USER];
+    UW len = isref(user) ? pocketcount(P(user)) : 0;
+    if (len > 255) len = 255;
+    if (int32_t(len) < cap - n)
+        for (UW i = 0; i < len; i++) buf[n++] = char32_t(charat(P(user), i));
+    int64_t secs = int64_t(f[FP_FIXTIME]);
+    if (n < cap && secs) {
+        char32_t stamp[128];
+        int32_t k = editstatussvc.timestamp ? editstatussvc.timestamp(secs, flags, stamp, 128)
+                                            : plainstamp(secs, flags, stamp, 128);
+        if (k + 2 < cap - n) {
+            buf[n++] = U':';
+            buf[n++] = U' ';
+            for (int32_t i = 0; i < k; i++) buf[n++] = stamp[i];
+        }
+    }
+    if (n < cap) buf[n] = 0;
+    return n;
 }
 
 const char32_t* jedit_statetext(W hwnd) {

@@ -19,6 +19,10 @@ const char32_t* jedit_postext(W hwnd);
 const char32_t* jedit_statetextof(W* ref);
 const char32_t* jedit_shapetextof(W* ref, int32_t flags);
 const char32_t* jedit_postextof(W* ref);
+// Who last saved the function that node holds and when, into buf (room
+// for cap characters and a 0; flags 1 long date, 2 the lead " Last saved
+// by: ", 4 the time, 8 its seconds): the characters written.
+int32_t jedit_statustext(W node, char32_t* buf, int32_t cap, int32_t flags);
 // A search has just wrapped in the window: part 0 says so until the next search.
 extern int32_t jedit_searchwrapped;
 
@@ -56,6 +60,9 @@ struct EditStatusService {
     void (*showtree)(W* ref);            // show the frame's outline tree
     void (*recolour)(W* ref);            // drop colours and outline, colour the text again
     void (*refreshtree)(W* ref);         // the frame's outline tree
+    // Local time of secs in the user's date (long with flags 1) and time
+    // forms (flags 4, seconds with 8) into out: the characters written.
+    int32_t (*timestamp)(int64_t secs, int32_t flags, char32_t* out, int32_t cap);
 };
 extern EditStatusService editstatussvc;
 
