@@ -7,6 +7,7 @@
 
 #include "editor/editcursor.h"
 #include "editor/editobj.h"
+#include "editor/editstatus.h"
 #include "editor/edittext.h"
 #include "editor/jwm.h"
 #include "memory/memory.h"
@@ -236,15 +237,10 @@ W jedit_symbolbyid(int32_t id) {
 }
 
 int32_t jwm_editflag(W hwnd) {
-    int32_t index = jwm_table() ? jwm_indexbyhandle(hwnd) : -1;
-    if (index < 0) badwindow(int32_t(hwnd));
-    int32_t kind = jwm_kind(index), flag = 0;
-    if (kind == JK_SESSION) return 0;
-    withedit(index, [&](W* ref) {
-        flag = kind == JK_EDITOR ? eo(ref)->readonly != 0
-                                 : !thr_winsusp(editref_id(ref));
+    return jedit_withhwnd<int32_t>(hwnd, [](W* ref, int32_t kind) {
+        if (kind == JK_SESSION) return 0;
+        return int32_t(kind == JK_EDITOR ? eo(ref)->readonly != 0 : !thr_winsusp(editref_id(ref)));
     });
-    return flag;
 }
 
 void jedit_mode(W* ref, int32_t mode) {

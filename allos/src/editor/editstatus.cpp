@@ -29,8 +29,6 @@ namespace {
 
 char32_t statebuf[STATUS_MAX], shapebuf[STATUS_MAX], posbuf[STATUS_MAX];
 
-[[noreturn]] void badwindow(W v) { syserror(91, "code: %d", int32_t(v)); }
-
 // Appends to a status buffer, cut at its end.
 struct Text {
     char32_t* buf;
@@ -51,25 +49,6 @@ struct Text {
     }
 };
 
-// The index of window hwnd; internal error 91 for none.
-int32_t indexof(W hwnd) {
-    int32_t i = jwm_table() ? jwm_indexbyhandle(hwnd) : -1;
-    if (i < 0) badwindow(hwnd);
-    return i;
-}
-
-// f(ref) for window hwnd's edit object (kept referenced); its answer.
-template <class R, class F>
-R withhwnd(W hwnd, F f) {
-    int32_t index = indexof(hwnd);
-    ProtectedLocal r;
-    protpush(&r);
-    editref_set(&r.pocket, index);
-    R x = f(&r.pocket, jwm_kind(index));
-    protdrop(&r);
-    return x;
-}
-
 W namedvalue(W* ref) {
     W n = eo(ref)->name;
     return isref(n) ? symget(P(n)) : 0;
@@ -88,6 +67,12 @@ bool intag(const EditObject* E, W line) {
 }
 
 }  // namespace
+
+int32_t jedit_hwndindex(W hwnd) {
+    int32_t i = jwm_table() ? jwm_indexbyhandle(hwnd) : -1;
+    if (i < 0) syserror(91, "code: %d", int32_t(hwnd));
+    return i;
+}
 
 const char32_t* jedit_statetextof(W* ref) {
     Text t{statebuf};
@@ -195,13 +180,13 @@ int32_t jedit_statustext(W node, char32_t* buf, int32_t cap, int32_t flags) {
 }
 
 const char32_t* jedit_statetext(W hwnd) {
-    return withhwnd<const char32_t*>(hwnd, [](W* ref, int32_t) { return jedit_statetextof(ref); });
+    return jedit_withhwnd<const char32_t*>(hwnd, [](W* ref, int32_t) { return jedit_statetextof(ref); });
 }
 const char32_t* jedit_shapetext(W hwnd, int32_t flags) {
-    return withhwnd<const char32_t*>(hwnd, [&](W* ref, int32_t) { return jedit_shapetextof(ref, flags); });
+    return jedit_withhwnd<const char32_t*>(hwnd, [&](W* ref, int32_t) { return jedit_shapetextof(ref, flags); });
 }
 const char32_t* jedit_postext(W hwnd) {
-    return withhwnd<const char32_t*>(hwnd, [](W* ref, int32_t) { return jedit_postextof(ref); });
+    return jedit_withhwnd<const char32_t*>(hwnd, [](W* ref, int32_t) { return jedit_postextof(ref); });
 }
 
 uint8_t jedit_windowclass(W* ref) {
@@ -223,24 +208,24 @@ uint8_t jedit_lineclass(W* ref, W line, uint32_t* mask) {
 }
 
 const uint8_t* jedit_windowcolour(W hwnd) {
-    return editcolours[0][withhwnd<uint8_t>(hwnd, [](W* ref, int32_t) { return jedit_windowclass(ref); })];
+    return editcolours[0][jedit_withhwnd<uint8_t>(hwnd, [](W* ref, int32_t) { return jedit_windowclass(ref); })];
 }
 const uint8_t* jedit_guttercolour(W hwnd) {
-    return editcolours[1][withhwnd<uint8_t>(hwnd, [](W* ref, int32_t) { return jedit_windowclass(ref); })];
+    return editcolours[1][jedit_withhwnd<uint8_t>(hwnd, [](W* ref, int32_t) { return jedit_windowclass(ref); })];
 }
 const uint8_t* jedit_linecolour(W hwnd, W line, uint32_t* mask) {
-    return editcolours[0][withhwnd<uint8_t>(hwnd, [&](W* ref, int32_t) { return jedit_lineclass(ref, line, mask); })];
+    return editcolours[0][jedit_withhwnd<uint8_t>(hwnd, [&](W* ref, int32_t) { return jedit_lineclass(ref, line, mask); })];
 }
 
 int32_t jwm_edittype(W hwnd) {
-    return withhwnd<int32_t>(hwnd, [](W* ref, int32_t kind) { return kind == JK_SESSION ? 0 : int32_t(eo(ref)->edittype); });
+    return jedit_withhwnd<int32_t>(hwnd, [](W* ref, int32_t kind) { return kind == JK_SESSION ? 0 : int32_t(eo(ref)->edittype); });
 }
 int32_t jedit_typebyhwnd(W hwnd) {
-    return withhwnd<int32_t>(hwnd, [](W* ref, int32_t) { return int32_t(eo(ref)->edittype); });
+    return jedit_withhwnd<int32_t>(hwnd, [](W* ref, int32_t) { return int32_t(eo(ref)->edittype); });
 }
 
 int32_t jedit_canmark(W hwnd) {
-    return withhwnd<int32_t>(hwnd, [](W* ref, int32_t kind) {
+    return jedit_withhwnd<int32_t>(hwnd, [](W* ref, int32_t kind) {
         if (kind == JK_TRACER) return 1;
         if (kind != JK_EDITOR) return 0;
         uint32_t t = uint32_t(eo(ref)->edittype);
@@ -251,12 +236,12 @@ int32_t jedit_canmark(W hwnd) {
 }
 
 int32_t jedit_colourmode(W hwnd) {
-    return withhwnd<int32_t>(hwnd, [](W* ref, int32_t) { return int32_t(eo(ref)->colouring); });
+    return jedit_withhwnd<int32_t>(hwnd, [](W* ref, int32_t) { return int32_t(eo(ref)->colouring); });
 }
 
 void jedit_setcolourmode(W hwnd, int32_t mode) {
     if (mode < 0 || mode > 3) return;
-    withhwnd<int>(hwnd, [&](W* ref, int32_t kind) {
+    jedit_withhwnd<int>(hwnd, [&](W* ref, int32_t kind) {
         eo(ref)->colouring = mode;
         if (eo(ref)->redraw < 4) eo(ref)->redraw = 4;
         if (editstatussvc.recolour) editstatussvc.recolour(ref);

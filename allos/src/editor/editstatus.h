@@ -7,7 +7,25 @@
 
 #include <cstdint>
 
+#include "editor/jwm.h"
+#include "memory/memory.h"
 #include "memory/pocket.h"
+
+// The index of window hwnd in the manager's table; internal error 91 for a
+// window that is none of its.
+int32_t jedit_hwndindex(W hwnd);
+// f(ref, kind) with a counted reference to window hwnd's edit object held
+// for the call: its answer.
+template <class R, class F>
+R jedit_withhwnd(W hwnd, F f) {
+    int32_t index = jedit_hwndindex(hwnd);
+    ProtectedLocal r;
+    protpush(&r);
+    editref_set(&r.pocket, index);
+    R x = f(&r.pocket, jwm_kind(index));
+    protdrop(&r);
+    return x;
+}
 
 // Status part texts, each in a buffer of its own that the next call
 // overwrites; null-terminated.

@@ -57,20 +57,6 @@ void settingname(int r, char16_t* buf, size_t cap) {
     buf[n] = 0;
 }
 
-// f(ref, kind) for window hwnd's edit object (kept referenced); its answer.
-// Internal error 91 for a window that is none of the manager's.
-template <class R, class F>
-R withwindow(W hwnd, F f) {
-    int32_t index = jwm_table() ? jwm_indexbyhandle(hwnd) : -1;
-    if (index < 0) syserror(91, "code: %d", int32_t(hwnd));
-    ProtectedLocal r;
-    protpush(&r);
-    editref_set(&r.pocket, index);
-    R x = f(&r.pocket);
-    protdrop(&r);
-    return x;
-}
-
 int32_t cell(W hwnd) { return guttersvc.cellwidth ? guttersvc.cellwidth(hwnd) : 1; }
 int32_t height(W hwnd) { return guttersvc.clientheight ? guttersvc.clientheight(hwnd) : 0; }
 
@@ -175,11 +161,11 @@ void gutter_toggle(int32_t id, int32_t index, int32_t on) {
 }
 
 bool gutter_off(int32_t id, W hwnd) {
-    return withwindow<bool>(hwnd, [&](W* ref) { return !gutter_shown(ref, id); });
+    return jedit_withhwnd<bool>(hwnd, [&](W* ref, int32_t) { return !gutter_shown(ref, id); });
 }
 
 int32_t gutter_charwidth(W hwnd, int32_t id) {
-    return withwindow<int32_t>(hwnd, [&](W* ref) {
+    return jedit_withhwnd<int32_t>(hwnd, [&](W* ref, int32_t) {
         int32_t w = 0;
         eachplace(ref, hwnd, [&](const GutterColumn* c, int32_t, int32_t width) {
             if (c->id == id) w = width;
@@ -191,7 +177,7 @@ int32_t gutter_charwidth(W hwnd, int32_t id) {
 
 void gutter_rect(W hwnd, int32_t id, GutterRect* out) {
     *out = GutterRect{0, 0, 0, height(hwnd)};
-    withwindow<int>(hwnd, [&](W* ref) {
+    jedit_withhwnd<int>(hwnd, [&](W* ref, int32_t) {
         eachplace(ref, hwnd, [&](const GutterColumn* c, int32_t left, int32_t width) {
             if (c->id != id) return false;
             out->left = left;
@@ -203,7 +189,7 @@ void gutter_rect(W hwnd, int32_t id, GutterRect* out) {
 }
 
 const GutterColumn* gutter_hit(W hwnd, int32_t x, int32_t* origin) {
-    return withwindow<const GutterColumn*>(hwnd, [&](W* ref) {
+    return jedit_withhwnd<const GutterColumn*>(hwnd, [&](W* ref, int32_t) {
         const GutterColumn* last = nullptr;
         const GutterColumn* c = eachplace(ref, hwnd, [&](const GutterColumn* col, int32_t left, int32_t width) {
             last = col;
@@ -218,7 +204,7 @@ int32_t gutter_click(W hwnd, int32_t x, int32_t y, int32_t kind) {
     int32_t origin = 0;
     const GutterColumn* c = gutter_hit(hwnd, x, &origin);
     if (!c || !c->click || (kind != -1 && c->id != kind)) return 0;
-    return withwindow<int32_t>(hwnd, [&](W* ref) { return c->click(ref, hwnd, x, y, origin) ? c->id : 0; });
+    return jedit_withhwnd<int32_t>(hwnd, [&](W* ref, int32_t) { return c->click(ref, hwnd, x, y, origin) ? c->id : 0; });
 }
 
 void gutter_tooltip(W hwnd, int32_t x, W line, void* request, int32_t code) {
@@ -229,7 +215,7 @@ void gutter_tooltip(W hwnd, int32_t x, W line, void* request, int32_t code) {
 }
 
 void gutter_tooltips(W hwnd, W tooltip) {
-    withwindow<int>(hwnd, [&](W* ref) {
+    jedit_withhwnd<int>(hwnd, [&](W* ref, int32_t) {
         int32_t h = height(hwnd);
         eachplace(ref, hwnd, [&](const GutterColumn* c, int32_t left, int32_t width) {
             GutterRect rc = gutter_shown(ref, c->id) ? GutterRect{left, 0, left + width, h} : GutterRect{0, 0, 0, 0};
@@ -242,7 +228,7 @@ void gutter_tooltips(W hwnd, W tooltip) {
 }
 
 void gutter_paint(W hwnd, void* ctx) {
-    withwindow<int>(hwnd, [&](W* ref) {
+    jedit_withhwnd<int>(hwnd, [&](W* ref, int32_t) {
         int32_t h = height(hwnd);
         eachplace(ref, hwnd, [&](const GutterColumn* c, int32_t left, int32_t width) {
             if (!width || !gutter_shown(ref, c->id)) return false;
@@ -259,7 +245,7 @@ void gutter_paint(W hwnd, void* ctx) {
 
 void gutter_paintline(W hwnd, void* ctx, W line, const void* linerec) {
     const uint8_t* colour = jedit_guttercolour(hwnd);
-    withwindow<int>(hwnd, [&](W* ref) {
+    jedit_withhwnd<int>(hwnd, [&](W* ref, int32_t) {
         eachplace(ref, hwnd, [&](const GutterColumn* c, int32_t left, int32_t) {
             if (!c->paintline || !gutter_shown(ref, c->id)) return false;
             if (guttersvc.textcolour) guttersvc.textcolour(ctx, colour);
