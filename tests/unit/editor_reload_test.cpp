@@ -75,6 +75,9 @@ INSTANTIATE_TEST_SUITE_P(
                     AssignCase{"Matrix", U"zz←2 3⍴'abcdef'", true, "[abc][def]"},
                     AssignCase{"Strand", U"(zz yy)←'xy' 'w'", true, "[xy]"},
                     AssignCase{"InsideAFunction", U"⎕FX 'h' 'zz←''in'' ''fn''' ⋄ h", true, "[in][fn]"},
+                    AssignCase{"Indexed", U"zz[2]←⊂'two'", true, "[abc][two][f]"},
+                    AssignCase{"IndexedInAFunction", U"⎕FX 'k' 'zz[1]←⊂''one''' ⋄ k", true, "[one][de][f]"},
+                    AssignCase{"Modified", U"zz,←⊂'gh'", true, "[abc][de][f][gh]"},
                     AssignCase{"AloneNotReloaded", U"zz←'one' 'two'", false, "[abc][de][f]"}),
     [](const auto& i) { return std::string(i.param.name); });
 

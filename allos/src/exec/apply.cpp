@@ -281,9 +281,10 @@ void handler(W code) {
     W f = P(fnreg())[DR_LEFT];
     W t = reg(REG_LEFT).pocket;
     W b = reg(REG_RIGHT).pocket;
-    // a watched name goes the general way, which queues its trigger
+    // a watched name goes the general way, which queues its trigger, and so
+    // does a name an editor shows
     if (!purescalarcode(f) || !isref(t) || pkind(P(t)) != PK_SYMBOL || symclass(P(t)) != NC_VAR ||
-        (kindword(P(t)) & SYMK_TREEMARK))
+        (kindword(P(t)) & (SYMK_TREEMARK | SYMK_WINDOW)))
         return false;
     W a = symget(P(t));
     if (!isref(a) || pkind(P(a)) != PK_SIMPLE || !isref(b) || !isarray(P(b))) return false;
