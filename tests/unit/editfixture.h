@@ -8,6 +8,7 @@
 #include "apltest.h"
 #include "editor/editobj.h"
 #include "editor/edittext.h"
+#include "editor/jwm.h"
 #include "editor/editundo.h"
 #include "exec/defn.h"
 #include "exec/options.h"
@@ -48,6 +49,7 @@ protected:
             nullptr,
             [](W*) { return editcalls.kind; },
             [](W*) { editcalls.dropmarks++; },
+            nullptr,
         };
         protpush(&ed, A(editobj_new(EDT_FUNCTION)));
         dflags = DFLAGS;
@@ -131,6 +133,31 @@ protected:
     void cursor(W line, W col) {
         E()->curline = line;
         E()->curcol = col;
+    }
+};
+
+// The same with the development-window table: the edit object can be
+// registered as a window.
+class EditWindowFixture : public EditFixture {
+protected:
+    void SetUp() override {
+        EditFixture::SetUp();
+        jwm = JwmState{0, -1, 0, 0, 1, false, false, false, 1, 1, 0, -1, 0};
+        jwmsvc = JwmWindowService{};
+        jwm_newtable();
+    }
+    void TearDown() override {
+        jwm_release();
+        jwm = JwmState{0, -1, 0, 0, 0, false, false, false, 1, 1, 0, -1, 0};
+        EditFixture::TearDown();
+    }
+    // The session as window 0 (handle 100) when asked, then the edit
+    // object as window 1 of kind (handle 101): its id.
+    int32_t bind(int32_t kind, bool session = true) {
+        if (session) jwm_newwindow(JK_SESSION, 0, 0, 0, 0, 0, 100, 0);
+        int32_t id = jwm_newwindow(kind, 0, 0, 0, 0, 0, 101, ed.pocket);
+        jwm.current = 0;
+        return id;
     }
 };
 

@@ -7,12 +7,12 @@
 #include "appshell/w3task.h"
 #include "editfixture.h"
 #include "editor/editcursor.h"
+#include "editor/gutter.h"
 #include "editor/jwm.h"
 
 namespace {
 
 struct ViewCalls {
-    W gutter = 0, rightgutter = 0;
     bool selected = false;
     W selfirst = 0, sellast = 0;
     int selclears = 0, updates = 0, matches = 0, invalidates = 0, frameinvalidates = 0;
@@ -35,9 +35,10 @@ protected:
         EditFixture::SetUp();
         viewcalls = ViewCalls{};
         edithooks.invalidate = [](W*) { viewcalls.invalidates++; };
+        // a Function shows only its text until a test asks for columns
+        for (int r = 0; r < EDITTYPES; r++) columns[r] = edittypes[r].columns;
+        showcolumns({});
         editviewsvc = EditViewService{
-            [](W*) { return viewcalls.gutter; },
-            [](W*) { return viewcalls.rightgutter; },
             [](W*, W* first, W* last) {
                 *first = viewcalls.selfirst;
                 *last = viewcalls.sellast;
@@ -65,10 +66,18 @@ protected:
         jedit_pointermove = 0;
     }
     void TearDown() override {
+        for (int r = 0; r < EDITTYPES; r++) edittypes[r].columns = columns[r];
         editviewsvc = EditViewService{};
         jedit_clearsel = 1;
         jedit_pointermove = 0;
         EditFixture::TearDown();
+    }
+    uint32_t columns[EDITTYPES];
+    // A Function shows these gutter columns beside its text.
+    static void showcolumns(std::initializer_list<int32_t> ids) {
+        uint32_t bits = 1u << GC_TEXT;
+        for (int32_t id : ids) bits |= 1u << id;
+        edittypes[edittype_row(EDT_FUNCTION)].columns = bits;
     }
     // n lines "0" .. "n-1" shown in a window of rows x cols.
     void numbered(int n, W rows, W cols = 40) {
@@ -135,10 +144,10 @@ TEST_F(EditCursor, ShowingTheCursorScrollsRowsAndColumns) {
     jedit_showcursor(ref(), 0);
     EXPECT_EQ(viewcalls.invalidates, before) << "nothing moved: no repaint";
 
-    // 26 text columns beside a gutter of 4: column 26 lies just past them
-    viewcalls.gutter = 4;
+    // 25 text columns beside line numbers 5 wide: column 25 lies just past them
+    showcolumns({GC_LINENUMBERS});
     E()->widest = 200;
-    jedit_setcursor(ref(), 60, 26);
+    jedit_setcursor(ref(), 60, 25);
     jedit_showcursor(ref(), 0);
     EXPECT_EQ(E()->leftcol, 1);
     jedit_setcursor(ref(), 60, 0);
@@ -190,7 +199,7 @@ TEST_F(EditCursor, RowsAndLinesConvertOverFoldedLines) {
     W beyond = 50;
     EXPECT_EQ(jedit_rowof(ref(), nullptr, &beyond), 4) << "limited to the last line";
 
-    viewcalls.gutter = 3;
+    showcolumns({GC_OUTLINE, GC_BYTECODE});   // 2 + 1 wide
     E()->leftcol = 10;
     W col = 5;
     jedit_rowsfrom(ref(), &col, nullptr);
@@ -666,7 +675,7 @@ TEST_F(EditCursor, FittingKeepsAWideTextWithinTheSettings) {
     settexts({wide});
     jedit_wsize(ref(), 0);
     W cols = E()->reqcols;
-    viewcalls.gutter = 5;
+    showcolumns({GC_LINENUMBERS, GC_BYTECODE});   // 4 + 1 wide for a line
     E()->widest = 0;
     jedit_wsize(ref(), 1);
     EXPECT_EQ(E()->reqcols, cols) << "the settings' columns are the most";
@@ -706,7 +715,7 @@ INSTANTIATE_TEST_SUITE_P(Editor, EditorSizeStep, testing::ValuesIn(stepcases),
 
 TEST_F(EditCursor, AFixedFrameKeepsItsShownSize) {
     numbered(5, 10, 40);
-    viewcalls.rightgutter = 1;
+    showcolumns({GC_RIGHTMARK});
     viewcalls.fixedframe = true;
     E()->reqrows = 20;
     E()->reqcols = 60;

@@ -16,28 +16,16 @@
 
 namespace {
 
-class EditorDisplay : public EditFixture {
+class EditorDisplay : public EditWindowFixture {
 protected:
     void SetUp() override {
-        EditFixture::SetUp();
+        EditWindowFixture::SetUp();
         for (int r = 0; r < EDITTYPES; r++) columns[r] = edittypes[r].columns;
-        jwm = JwmState{0, -1, 0, 0, 1, false, false, false, 1, 1, 0, -1, 0};
-        jwmsvc = JwmWindowService{};
-        jwm_newtable();
         E()->cols = 20;
     }
     void TearDown() override {
         for (int r = 0; r < EDITTYPES; r++) edittypes[r].columns = columns[r];
-        jwm_release();
-        jwm = JwmState{0, -1, 0, 0, 0, false, false, false, 1, 1, 0, -1, 0};
-        EditFixture::TearDown();
-    }
-    // The session as window 0, then the edit object as window 1 of kind.
-    int32_t bind(int32_t kind) {
-        jwm_newwindow(JK_SESSION, 0, 0, 0, 0, 0, 100, 0);
-        int32_t id = jwm_newwindow(kind, 0, 0, 0, 0, 0, 101, ed.pocket);
-        jwm.current = 0;
-        return id;
+        EditWindowFixture::TearDown();
     }
     // A stack frame of subkind sub bound to tracer window id.
     static void frame(uint32_t sub, int32_t id) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "editor/edittext.h"
+#include "editor/gutter.h"
 #include "editor/jwm.h"
 #include "state/settings.h"
 #include "state/symtab.h"
@@ -14,7 +15,6 @@ int32_t jedit_pointermove = 0;
 
 namespace {
 
-W gutter(W* ref) { return editviewsvc.gutter ? editviewsvc.gutter(ref) : 0; }
 bool hidden(W* ref, W line) { return eline(ref, line)->fold != 0; }
 W textlen(W* ref, W line) {
     W t = jedit_linetext(ref, line);
@@ -120,7 +120,7 @@ void jedit_showcursor(W* ref, int32_t flags) {
         changed = top != E->topline;
         E->topline = top;
     }
-    W width = E->cols - gutter(ref);
+    W width = E->cols - gutter_width(ref);
     E = eo(ref);
     if (E->curcol < E->leftcol || E->curcol >= E->leftcol + width) {
         W left = jedit_scrollpos(E->leftcol, E->curcol, width, jedit_widest(ref), flags);
@@ -134,7 +134,7 @@ void jedit_showcursor(W* ref, int32_t flags) {
 }
 
 W jedit_rowsfrom(W* ref, W* col, W* row) {
-    if (col) *col += eo(ref)->leftcol - gutter(ref);
+    if (col) *col += eo(ref)->leftcol - gutter_width(ref);
     if (!row) return 0;
     W line = shownstep(ref, eo(ref)->topline, *row);
     if (line >= eo(ref)->linecount) line = -1;
@@ -142,7 +142,7 @@ W jedit_rowsfrom(W* ref, W* col, W* row) {
 }
 
 W jedit_rowof(W* ref, W* col, W* line) {
-    if (col) *col += gutter(ref) - eo(ref)->leftcol;
+    if (col) *col += gutter_width(ref) - eo(ref)->leftcol;
     if (!line) return 0;
     EditObject* E = eo(ref);
     W l = std::clamp(*line, W(0), std::max(E->linecount - 1, W(0))), top = E->topline, row = 0;
@@ -218,7 +218,7 @@ void jedit_wsize(W* ref, int32_t fit) {
     E->reqcols = cols;
     if (!fit) return;
     E->reqrows = std::min(E->reqrows, E->linecount);
-    W fitted = std::min(E->reqcols, jedit_widest(ref) + gutter(ref) + 3);
+    W fitted = std::min(E->reqcols, jedit_widest(ref) + gutter_width(ref) + 3);
     eo(ref)->reqcols = std::max(fitted, namelen(ref) + 24);
 }
 
@@ -234,7 +234,7 @@ void jedit_sizestep(W* ref, int32_t code) {
 
 void jedit_applysize(W* ref, int32_t resize, int32_t repaint) {
     if (editviewsvc.hscrollrange)
-        editviewsvc.hscrollrange(ref, eo(ref)->cols - (editviewsvc.rightgutter ? editviewsvc.rightgutter(ref) : 0));
+        editviewsvc.hscrollrange(ref, eo(ref)->cols - gutter_rightwidth(ref));
     if (!(resize && editviewsvc.fixedframe && editviewsvc.fixedframe(ref))) {
         EditObject* E = eo(ref);
         E->rows = E->reqrows;

@@ -24,10 +24,8 @@ struct EditOutline {
 };
 
 // What the moves ask of the window and of the outline; null entries do
-// nothing (a selection answers empty, gutters are 0 wide, no outline block).
+// nothing (a selection answers empty, no outline block).
 struct EditViewService {
-    W (*gutter)(W* ref);                               // columns left of the text
-    W (*rightgutter)(W* ref);                          // columns right of the text
     bool (*selection)(W* ref, W* firstline, W* lastline);   // false when empty
     void (*selclear)(W* ref);                          // drop the selection record
     void (*invalidaterows)(W* ref, W first, W last);   // last -1: to the bottom

@@ -173,6 +173,76 @@ bool asfunction(W* ref, int mode) {
     return false;
 }
 
+// The characters of line i of the edit object at source (the line buffer
+// for the checked-out line), as the script readers take them.
+const char32_t* linechars(void* source, UW i, UW* n) {
+    W* t = P(jedit_linetext(static_cast<W*>(source), W(i)));
+    *n = pocketcount(t);
+    return static_cast<const char32_t*>(pdata(t));
+}
+
+// Whether the n characters at s are word, ignoring ASCII case.
+bool isword(const char32_t* s, UW n, const char32_t* word) {
+    UW k = 0;
+    for (; k < n && word[k]; k++)
+        if ((s[k] | 0x20) != word[k]) return false;
+    return k == n && !word[k];
+}
+
+// A script line opening a space (1, the name's column and length in *at,
+// *len), ending one (-1), or neither (0).
+int spaceline(const char32_t* s, UW n, UW* at, UW* len) {
+    static const char32_t* const opens[] = {U"namespace", U"class", U"interface"};
+    static const char32_t* const ends[] = {U"endnamespace", U"endclass", U"endinterface"};
+    UW c = 0;
+    while (c < n && (s[c] == ' ' || s[c] == '\t')) c++;
+    if (c == n || s[c] != ':') return 0;
+    UW w = ++c;
+    while (w < n && ((s[w] | 0x20) >= 'a' && (s[w] | 0x20) <= 'z')) w++;
+    for (const char32_t* e : ends)
+        if (isword(s + c, w - c, e)) return -1;
+    bool open = false;
+    for (const char32_t* o : opens) open |= isword(s + c, w - c, o);
+    if (!open) return 0;
+    while (w < n && s[w] == ' ') w++;
+    UW k = 0;
+    while (w + k < n && s[w + k] != ' ' && s[w + k] != ':') k++;
+    *at = w;
+    *len = k;
+    return k ? 1 : 0;
+}
+
+// The names of the scripts around the current line, outermost first joined
+// by full stops, in the result register: false when no script opens above it.
+bool currentscripts(W* ref) {
+    constexpr int DEPTH = 64;
+    struct Opened { UW line, at, len; } stack[DEPTH];
+    int depth = 0, kept = 0;
+    UW total = 0;
+    W cur = eo(ref)->curline;
+    for (W i = 0; i <= cur && i < eo(ref)->linecount; i++) {
+        UW n, at = 0, len = 0;
+        const char32_t* s = linechars(ref, UW(i), &n);
+        int k = spaceline(s, n, &at, &len);
+        // the line that ends a script still belongs to it
+        if (k < 0 && i < cur && depth) depth--;
+        if (k > 0 && depth < DEPTH) stack[depth++] = {UW(i), at, len};
+    }
+    for (int d = 0; d < depth; d++) total += stack[d].len + (d != 0);
+    if (!depth) return false;
+    W* v = getarray(ET_WCHAR32, 1, total);
+    auto* out = static_cast<uint32_t*>(pdata(v));
+    for (int d = 0; d < depth; d++) {
+        if (d) out[kept++] = '.';
+        std::memcpy(out + kept, static_cast<uint32_t*>(pdata(P(jedit_linetext(ref, W(stack[d].line))))) + stack[d].at,
+                    stack[d].len * 4);
+        kept += int(stack[d].len);
+    }
+    slotrelease(&reg(REG_RESULT).pocket);
+    reg(REG_RESULT).pocket = A(v);
+    return true;
+}
+
 // The edited name's value, or the value given when the object edits no name.
 W namevalue(W* ref, W given) {
     W n = eo(ref)->name;
@@ -234,7 +304,8 @@ void editref_reload(W* ref) {
     if (!keep) {
         edit_release(&val.pocket);
         val.pocket = A(emptytext());
-    } else if (!isarray(v) || prank(v) == 0) {
+    } else if (!isarray(v) || pkind(v) != PK_NESTED || prank(v) != 1) {
+        // a simple vector is one line, a matrix its rows
         asrows(&val.pocket);
     }
     v = P(val.pocket);
@@ -403,7 +474,15 @@ bool jedit_textname(W* ref) {
         return true;
     }
     if (!(E->edittype & EDT_SCRIPTS)) return false;
-    // blanks, colons, the keyword, blanks; the name runs to a blank or colon
+    // the first line that is not blank or a comment opens the script
+    UW first = 0;
+    if (scriptname(ref, UW(E->linecount), linechars, &first, &at, &len)) {
+        W* v = getarray(ET_WCHAR32, 1, len);
+        std::memcpy(pdata(v), static_cast<uint32_t*>(pdata(P(jedit_linetext(ref, W(first))))) + at, len * 4);
+        reg(REG_RESULT).pocket = A(v);
+        return true;
+    }
+    // else the first line: blanks, colons, the keyword, blanks; the name runs to a blank or colon
     while (at < n && s[at] == ' ') at++;
     while (at < n && s[at] == ':') at++;
     while (at < n && s[at] != ' ') at++;
@@ -429,7 +508,11 @@ void jedit_enterspace(W* ref) {
 W* jedit_caption(W* ref) {
     ProtectedLocal name, path;
     uint32_t type = uint32_t(eo(ref)->edittype);
-    if (type == EDT_FUNCTION || (type & EDT_SCRIPTS)) {
+    if (type & EDT_SCRIPTS) {
+        // the script the cursor is in, within the scripts around it
+        protpush(&name, currentscripts(ref) || jedit_textname(ref) ? reg(REG_RESULT).pocket : 0);
+        reg(REG_RESULT).pocket = 0;
+    } else if (type == EDT_FUNCTION) {
         protpush(&name, jedit_textname(ref) ? reg(REG_RESULT).pocket : 0);
         reg(REG_RESULT).pocket = 0;
     } else {

@@ -117,6 +117,7 @@ struct EditHooks {
     void (*invalidate)(W* ref);                    // redraw the window's text area
     int (*kind)(W* ref);                           // 0 session, 1 tracer, 2 editor
     void (*dropmark)(W* ref);                      // end the window's block mark
+    void (*deletetag)(W* ref);                     // delete the tagged block (DK)
 };
 extern EditHooks edithooks;
 constexpr uint32_t WM_EDITSTATUS = 2231;           // refresh the status-bar parts of the word

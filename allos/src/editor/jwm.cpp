@@ -7,6 +7,7 @@
 #include "appshell/msgbox.h"
 #include "editor/editobj.h"
 #include "editor/jwmkeys.h"
+#include "editor/gutter.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
 #include "memory/valframe.h"
@@ -706,6 +707,7 @@ void jwm_start(int32_t restart) {
         jwm.fullwindow = 1;
         jwm.caretinput = 0;
         jwm.colouring = int32_t(setting_int(u"Colours\\Settings", -1));
+        edittype_loadall();
     }
     jwm_newtable();
     jwm.started = true;

@@ -439,9 +439,10 @@ bool modifyarray(const W* index, int n) {
 // or its value goes to an assignment on the left (r←A[i]←V).
 bool storeshortcut() {
     W node = reg(REG_RESULT).pocket;
-    // A watched name's trigger is told the positions: the general path.
+    // A watched name's trigger is told the positions, an editor showing it
+    // reloads: the general path.
     if (!isref(node) || pkind(P(node)) != PK_SYMBOL || symclass(P(node)) != NC_VAR || reg(REG_LEFT).pocket ||
-        (kindword(P(node)) & SYMK_TREEMARK))
+        (kindword(P(node)) & (SYMK_TREEMARK | SYMK_WINDOW)))
         return false;
     W index[MAXRANK];
     int n;

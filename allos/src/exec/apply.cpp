@@ -35,6 +35,7 @@
 #include "state/aplerror.h"
 #include "state/execute.h"
 #include "state/space.h"
+#include "state/stack.h"
 #include "state/symtab.h"
 #include "state/triggers.h"
 #include "structural/cat.h"
@@ -280,9 +281,10 @@ void handler(W code) {
     W f = P(fnreg())[DR_LEFT];
     W t = reg(REG_LEFT).pocket;
     W b = reg(REG_RIGHT).pocket;
-    // a watched name goes the general way, which queues its trigger
+    // a watched name goes the general way, which queues its trigger, and so
+    // does a name an editor shows
     if (!purescalarcode(f) || !isref(t) || pkind(P(t)) != PK_SYMBOL || symclass(P(t)) != NC_VAR ||
-        (kindword(P(t)) & SYMK_TREEMARK))
+        (kindword(P(t)) & (SYMK_TREEMARK | SYMK_WINDOW)))
         return false;
     W a = symget(P(t));
     if (!isref(a) || pkind(P(a)) != PK_SIMPLE || !isref(b) || !isarray(P(b))) return false;
@@ -452,6 +454,11 @@ void strandcheck() {
     }
 }
 
+// An editor open on the name shows its new value.
+static void editnotify(W* node) {
+    if (uint32_t w = (kindword(node) & SYMK_WINDOW) >> 16; w && sihooks.editreload) sihooks.editreload(int(w), symclass(node));
+}
+
 void strandname(W* node, W* item) {
     if (W* field = oofieldof(node)) {
         if (isref(field[FLD_TRIGGERS])) {
@@ -482,8 +489,10 @@ void strandname(W* node, W* item) {
             ProtectedLocal k;
             protpush(&k, si_ref(A(node)));
             trig_queuename(&k.pocket);
+            node = P(k.pocket);
             protdrop(&k);
         }
+        editnotify(node);
     }
 }
 
@@ -566,6 +575,7 @@ void assignfn() {
         symset(node, v, fn ? NC_FN : NC_VAR);
         if (fn) oofnassigned(node);
         if (!fn && (kindword(node) & SYMK_TREEMARK)) trig_queuename(&reg(REG_LEFT).pocket);
+        if (isref(reg(REG_LEFT).pocket) && pkind(P(reg(REG_LEFT).pocket)) == PK_SYMBOL) editnotify(P(reg(REG_LEFT).pocket));
     }
     assignedvalue();
 }

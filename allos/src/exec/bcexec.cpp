@@ -691,9 +691,9 @@ W bracketassign(W ip) {
     W a = node[SYM_VALUE];
     W& v = slots(sitop())[bc_index(rv)];
     UW k;
-    // A non-local name's trigger is told the positions, and an isolate's
-    // proxy stores remotely: the general path.
-    if (!isref(a) || !isref(v) || (kindword(node) & SYMK_TREEMARK) || isolate_isproxy(a)) return -1;
+    // A non-local name's trigger is told the positions, an editor showing
+    // the name reloads, and an isolate's proxy stores remotely: the general path.
+    if (!isref(a) || !isref(v) || (kindword(node) & (SYMK_TREEMARK | SYMK_WINDOW)) || isolate_isproxy(a)) return -1;
     const uint32_t timed = monactive ? monstart(a, 0, MON_INDEXASSIGN, 0, v) : 0;
     if (iassposition(P(a), index, int(n), &k) ? !iasswrite(node, k, &v) : !iassarray(node, index, int(n), &v)) {
         if (timed) monstop(timed);

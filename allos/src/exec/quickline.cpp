@@ -87,13 +87,13 @@ W value(const Operand& o, bool labels = false) {
 }
 
 // The target of s←…: a variable, or a local not yet set, that no trigger
-// watches and that stands for no external variable or isolate's member
+// watches, no editor shows and that stands for no external variable or isolate's member
 // (whose assignment goes there); null for anything else.
 W* target(W k) {
     W* node = entry(k);
     uint32_t cls = symclass(node);
     bool local = cls == NC_UNDEF && ownlocal(node);
-    bool plain = !(kindword(node) & SYMK_TREEMARK) && !isvref(symget(node));
+    bool plain = !(kindword(node) & (SYMK_TREEMARK | SYMK_WINDOW)) && !isvref(symget(node));
     return (cls == NC_VAR || local) && plain ? node : nullptr;
 }
 

@@ -9,6 +9,7 @@
 #include "classes/oo_core.h"
 #include "classes/oo_ctors.h"
 #include "classes/oo_fix.h"
+#include "editor/editreload.h"
 #include "editor/jwm.h"
 #include "editor/tracer.h"
 #include "exec/aplio.h"
@@ -227,6 +228,7 @@ void services_init() {
     quadxt_init();
     jwm_init();
     tracer_init();
+    editreload_init();
     qsave_init();
     wsfromcode_init();
     wscmds_init();

@@ -309,7 +309,8 @@ int catappend(int firstaxis) {
     if (!isnode(t) || !isref(b) || !isarray(P(b))) return 0;
     // The name's node is read from the left register after each allocation.
     auto node = [] { return P(left()); };
-    if (symclass(node()) != NC_VAR) return 0;
+    // a name an editor shows is assigned the general way, which reloads it
+    if (symclass(node()) != NC_VAR || (kindword(node()) & SYMK_WINDOW)) return 0;
     W a = symget(node());
     if (!isref(a) || !isarray(P(a))) return 0;
     W* p = P(a);

@@ -252,6 +252,8 @@ struct SiHooks {
     // Editor windows on names: mode 0 close, 1 read-only, 2 read-write; null
     // when no development environment is active.
     void (*editmode)(int window, int mode);
+    // A name claimed by editor window took a new value: reload the editor.
+    void (*editreload)(int window, uint32_t nameclass);
     // Tracer: follow after a pop (its result is si_popfn's), repaint a window.
     int (*tracefollow)(int window, int flag);
     void (*tracerepaint)(int window);

@@ -192,8 +192,10 @@ bool iassposition(W* a, const W* index, int n, UW* k) {
 
 bool iasswrite(W* node, UW k, W* vslot) {
     W a = node[SYM_VALUE];
-    // a watched name's trigger is told the positions by the general path
-    if (symclass(node) != NC_VAR || (kindword(node) & SYMK_TREEMARK) || !isref(a) || !isref(*vslot)) return false;
+    // a watched name's trigger is told the positions by the general path,
+    // which also reloads an editor showing the name
+    if (symclass(node) != NC_VAR || (kindword(node) & (SYMK_TREEMARK | SYMK_WINDOW)) || !isref(a) || !isref(*vslot))
+        return false;
     W* p = P(a);
     uint32_t kw = kindword(p);
     if (pcount(p) != 1 || (kw & KW_KIND) != PK_SIMPLE || (kw & KW_MAPPED)) return false;
@@ -321,7 +323,7 @@ bool distinctindex(W* ix, UW len) {
 
 bool iassarray(W* node, const W* index, int n, W* vslot) {
     Selection s;
-    if (!isref(*vslot) || !iassselect(node, index, n, &s)) return false;
+    if (!isref(*vslot) || (kindword(node) & SYMK_WINDOW) || !iassselect(node, index, n, &s)) return false;
     W* p = s.p;
     W* vp = P(*vslot);
     if (pkind(vp) != PK_SIMPLE) return false;
@@ -740,6 +742,8 @@ void iassign() {
     } else {
         symset(node, reg(REG_RIGHT).pocket, NC_VAR);
         reg(REG_RIGHT).pocket = 0;
+        // an editor open on the name shows its new value
+        if (uint32_t w = (kindword(node) & SYMK_WINDOW) >> 16; w && sihooks.editreload) sihooks.editreload(int(w), NC_VAR);
     }
     if (watch[0].pocket && symclass(P(watch[0].pocket)) == NC_VAR) trig_queuename(&watch[0].pocket, &watch[1].pocket);
     protdrop(&watch[0]);
