@@ -2,6 +2,7 @@
 #include "editor/editfix.h"
 
 
+#include "editor/editmarks.h"
 #include "editor/edittext.h"
 #include "editor/editundo.h"
 #include "editor/jwm.h"
@@ -261,6 +262,9 @@ int jedit_fix(W* ref, int32_t code) {
     }
     if (type == EDT_FUNCTION) {
         o = fixfunction(ref, changed, &lines.pocket);
+        // the marks set in the window reach the function with the fix
+        if (o == FIX_DONE || (o == FIX_NOTHING && eo(ref)->markschanged))
+            jedit_storemarks(ref, 0, eo(ref)->linecount - 1);
     } else if (type == EDT_CHARARRAY || type == EDT_NESTEDARRAY || type == EDT_CHARVECTOR) {
         if (!changed) {
             protdrop(&lines);
