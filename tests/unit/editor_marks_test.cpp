@@ -74,6 +74,14 @@ TEST_F(EditorMarks, EditorMarksReachTheFunctionOnlyWhenStored) {
     EXPECT_EQ(value(U"⍬≡⎕STOP'f'"), 1);
 }
 
+TEST_F(EditorMarks, AMarkDoesNotLiftARefusalToEditTheName) {
+    E()->nameedit = NE_DISALLOW;
+    jedit_setlinemarks(ref(), 1, LF_STOP);
+    EXPECT_EQ(E()->nameedit, NE_DISALLOW);
+    jedit_storemarks(ref(), 0, E()->linecount - 1);
+    EXPECT_EQ(E()->nameedit, NE_DISALLOW);
+}
+
 TEST_F(EditorMarks, FixCopiesTheMarksIntoTheFunction) {
     // unchanged text: the marks alone go in
     jedit_setlinemarks(ref(), 2, LF_STOP);
