@@ -130,12 +130,12 @@ INSTANTIATE_TEST_SUITE_P(
         NextCase{"PreviousFromAboveLines", TEXT, U"gamma", 0, 3, 0, false, -1, 1, 1, 0, 5, nullptr},
         NextCase{"PreviousWithoutMatchHasNoTrailingBlank", TEXT, U"delta", 0, 1, 0, false, -1, 0, 0, 0, 0,
                  U" No Match"},
-        NextCase{"WrapGoesOnAtLineZero", TEXT, U"gamma", SRCH_WRAP, 2, 0, false, 1, 1, 1, 0, 5, nullptr},
-        NextCase{"WrapSearchesTheStartLineOnceMoreInFull", {U"xy", U"ab xy", U"q"}, U"ab", SRCH_WRAP, 1, 2, false,
+        NextCase{"WrapGoesOnAtLineZero", TEXT, U"gamma", JSM_WRAP, 2, 0, false, 1, 1, 1, 0, 5, nullptr},
+        NextCase{"WrapSearchesTheStartLineOnceMoreInFull", {U"xy", U"ab xy", U"q"}, U"ab", JSM_WRAP, 1, 2, false,
                  1, 1, 1, 0, 2, nullptr},
-        NextCase{"WrapBackwardGoesOnAtTheLastLine", TEXT, U"delta", SRCH_WRAP, 1, 0, false, -1, 1, 2, 0, 5,
+        NextCase{"WrapBackwardGoesOnAtTheLastLine", TEXT, U"delta", JSM_WRAP, 1, 0, false, -1, 1, 2, 0, 5,
                  nullptr},
-        NextCase{"WrapWithoutAnyMatch", TEXT, U"omega", SRCH_WRAP, 1, 3, false, 1, 0, 0, 0, 0, U" No Match "},
+        NextCase{"WrapWithoutAnyMatch", TEXT, U"omega", JSM_WRAP, 1, 3, false, 1, 0, 0, 0, 0, U" No Match "},
         NextCase{"AnchoredOnlyAtColumnZero", {U"ax", U"xa", U"xb"}, U"∧x", SO_REGEX, 0, 0, false, 1, 1, 1, 0, 1,
                  nullptr},
         NextCase{"AnchoredNotFromInsideTheLine", {U"xa x"}, U"∧x", SO_REGEX, 0, 1, false, 1, 0, 0, 0, 0,
@@ -147,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(EditorSearch, WrapShowsTheBoxOrTheStatusText) {
     settexts(TEXT);
-    pattern(U"alpha", SRCH_WRAP);
+    pattern(U"alpha", JSM_WRAP);
     cursor(3, 0);
     calls.selected = true, calls.selline = 3, calls.selfirst = 0;
     setenv("WrapSearchMsgBox", "0", 1);
@@ -171,7 +171,7 @@ TEST_F(EditorSearch, WrapShowsTheBoxOrTheStatusText) {
 
 TEST_F(EditorSearch, QuietSearchNeitherWrapsNorSpeaks) {
     settexts(TEXT);
-    pattern(U"gamma", SRCH_WRAP);
+    pattern(U"gamma", JSM_WRAP);
     cursor(2, 0);
     EXPECT_EQ(jedit_search(ref(), 1, 1), 0);
     EXPECT_TRUE(editcalls.messages.empty());

@@ -75,7 +75,7 @@ int jedit_searchlines(W* win, int quiet, int direction, const SearchLines* lines
         return text && n ? 0 : 1;
     }
     const int32_t o = jwm_searchmode();
-    const bool wrap = !quiet && (o & SRCH_WRAP);
+    const bool wrap = !quiet && (o & JSM_WRAP);
     const bool folds = !(o & SRCH_HIDDEN) && edit_kind(win) != JK_SESSION;
     // a match selected last begins at the start: a repeated NX looks past it
     W sl, sc;

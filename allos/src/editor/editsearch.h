@@ -13,9 +13,9 @@
 
 constexpr int32_t CMD_NX = -39, CMD_PV = -40, CMD_RT = -41;
 
-// Option bits of the shared search mode beyond case, whole word and regular
-// expression (bit 8 is the Find dialog's direction, unused here).
-constexpr int32_t SRCH_WRAP = 0x20, SRCH_HIDDEN = 0x80;
+// Search-mode bit of Search hidden text (Wrap Search is JSM_WRAP; bit 8,
+// the Find dialog's direction, is not used here).
+constexpr int32_t SRCH_HIDDEN = 0x80;
 // The character-flag bit of a character inside a match.
 constexpr int8_t CF_MATCH = 4;
 
