@@ -2,6 +2,7 @@
 #include "editor/editfix.h"
 
 
+#include "editor/editmarks.h"
 #include "editor/edittext.h"
 #include "editor/editundo.h"
 #include "editor/jwm.h"
@@ -107,19 +108,10 @@ Outcome raise(W* ref, int32_t event, W* lines) {
 // Define the lines as a function in the object's namespace.
 Outcome fixfunction(W* ref, bool changed, W* lines) {
     if (!changed) return FIX_NOTHING;
-    ProtectedLocal ns, inst;
-    protpush(&ns, si_ref(stateentry(SE_CURNS)));
-    protpush(&inst, si_ref(stateentry(SE_CURINST)));
-    jedit_enterspace(ref);
-    setreg(REG_RIGHT, si_ref(*lines));
-    bool ok = guarded([] { fixdefn(0); });
+    bool ok = jedit_fixinspace(ref, lines, [] { fixdefn(0); });
     W r = reg(REG_RESULT).pocket;
     ok = ok && isref(r) && isarray(P(r)) && (typeinfo[ptype(P(r))].flags & TF_CHAR);
     setreg(REG_RESULT, 0);
-    setreg(REG_RIGHT, 0);
-    nssetcurthis(isref(ns.pocket) ? P(ns.pocket) : nullptr, isref(inst.pocket) ? P(inst.pocket) : nullptr);
-    protdrop(&inst);
-    protdrop(&ns);
     return ok ? FIX_DONE : FIX_FAILED;
 }
 
@@ -163,6 +155,22 @@ Outcome fixvalue(W* ref, W* lines) {
 }
 
 }  // namespace
+
+bool jedit_eventvetoed(W* ref, int32_t event, W* lines) { return raise(ref, event, lines) == FIX_VETOED; }
+
+bool jedit_fixinspace(W* ref, W* lines, void (*fixer)()) {
+    ProtectedLocal ns, inst;
+    protpush(&ns, si_ref(stateentry(SE_CURNS)));
+    protpush(&inst, si_ref(stateentry(SE_CURINST)));
+    jedit_enterspace(ref);
+    setreg(REG_RIGHT, si_ref(*lines));
+    bool ok = guarded([fixer] { fixer(); });
+    setreg(REG_RIGHT, 0);
+    nssetcurthis(isref(ns.pocket) ? P(ns.pocket) : nullptr, isref(inst.pocket) ? P(inst.pocket) : nullptr);
+    protdrop(&inst);
+    protdrop(&ns);
+    return ok;
+}
 
 namespace {
 
@@ -261,6 +269,9 @@ int jedit_fix(W* ref, int32_t code) {
     }
     if (type == EDT_FUNCTION) {
         o = fixfunction(ref, changed, &lines.pocket);
+        // the marks set in the window reach the function with the fix
+        if (o == FIX_DONE || (o == FIX_NOTHING && eo(ref)->markschanged))
+            jedit_storemarks(ref, 0, eo(ref)->linecount - 1);
     } else if (type == EDT_CHARARRAY || type == EDT_NESTEDARRAY || type == EDT_CHARVECTOR) {
         if (!changed) {
             protdrop(&lines);

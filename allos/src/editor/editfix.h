@@ -9,7 +9,7 @@
 // The key commands that ask for a fix.
 constexpr int32_t EDCMD_EP = -7, EDCMD_AB = -84, EDCMD_FX = -51, EDCMD_S1 = -103, EDCMD_S2 = -104;
 // The events raised on the session's SessionEditor object.
-constexpr int32_t EDEV_FIX = 820, EDEV_AFTERFIX = 822;
+constexpr int32_t EDEV_FIX = 820, EDEV_FORMAT = 821, EDEV_AFTERFIX = 822;
 
 // What fixing asks of the GUI side; a null entry: no SessionEditor object
 // with a handler for the event.
@@ -20,6 +20,14 @@ struct EditFixHooks {
     int (*event)(W* ref, int32_t event, W* message, W* result);
 };
 extern EditFixHooks editfixhooks;
+
+// Raise event with the lines held in slot (the Fix event's handler may
+// replace them): true when its handler vetoed it.
+bool jedit_eventvetoed(W* ref, int32_t event, W* lines);
+// Run fixer on the lines held in slot (in the right-argument register) in
+// the edited name's namespace, which is left again afterwards: false when
+// it stopped with an error.  Its result stays in the result register.
+bool jedit_fixinspace(W* ref, W* lines, void (*fixer)());
 
 // Fix the window's text for command code: 1 when it was fixed or there was
 // nothing to fix, 0 when fixing failed or was refused (the window stays).

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "editor/editmarks.h"
 #include "editor/editundo.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
@@ -292,6 +293,7 @@ void jedit_linesmoved(W* ref, W at, W n) {
     }
     if (E->membercount && E->memberfirst >= at) E->memberfirst += n;
     E->lnwidth = jedit_lnwidth(E->linecount);
+    jedit_historylines(ref, at, n);
 }
 
 void jedit_emptyvector(W* ref) {

@@ -67,7 +67,8 @@ void jedit_appendline(W* ref);
 void jedit_dropappended(W* ref);
 
 // n lines were inserted (n > 0) or deleted (n < 0) at line at: the tagged
-// block, the member's first line and the gutter width follow.
+// block, the member's first line, the gutter width and the window's places
+// in the location history follow.
 void jedit_linesmoved(W* ref, W at, W n);
 
 // Check in, then a vector of one new empty line in the line-buffer slot.

@@ -120,6 +120,11 @@ const char32_t* jwm_searchtext(size_t* n) {
     *n = settings.searchlen;
     return settings.search;
 }
+const char32_t* jwm_replacetext(size_t* n) {
+    *n = settings.replacelen;
+    return settings.replace;
+}
+int32_t jwm_searchmode() { return settings.options; }
 const void* jwm_searchcontext() { return settings.compiled ? settings.context : nullptr; }
 
 void ibeam4454(int32_t) {

@@ -29,4 +29,7 @@ void jwm_setmode(int32_t clear, int32_t set);
 // The search text (null when none) and its length; the compiled search
 // context, or null when there is none.
 const char32_t* jwm_searchtext(size_t* n);
+// The replace text (null when none) and its length; the option bits.
+const char32_t* jwm_replacetext(size_t* n);
+int32_t jwm_searchmode();
 const void* jwm_searchcontext();

@@ -179,15 +179,23 @@ bool setmarks(int which) {
 void quadstop() { setmarks(0); }
 void quadtrace() { setmarks(1); }
 
-// A new rows × 4 monitor table of zeros for the function named, or none for 0 rows.
-void monalloc(UW rows) {
-    W* fn = P(symget(fnsymbol()));
+// A new rows × 4 monitor table of zeros for the function of the symbol
+// node held in *node, or none for 0 rows.
+void montable(W* node, UW rows) {
+    W* fn = P(symget(P(*node)));
     si_drop(&fn[FP_MONTABLE]);
     if (!rows) return;
     W* t = getmatrix(ET_INT64, rows, MONCOLS);
     kindword(t) |= KW_KEEPTYPE;
     std::memset(pdata(t), 0, rows * MONCOLS * sizeof(int64_t));
-    P(symget(fnsymbol()))[FP_MONTABLE] = A(t);
+    P(symget(P(*node)))[FP_MONTABLE] = A(t);
+}
+// The same for the function named.
+void monalloc(UW rows) {
+    ProtectedLocal node;
+    protpush(&node, si_ref(A(fnsymbol())));
+    montable(&node.pocket, rows);
+    protdrop(&node);
 }
 
 void quadmonitor() {
@@ -388,6 +396,24 @@ void tracehead(W* f, bool value) {
     hostprint(text, HP_TEXT16);
 }
 
+
+// The marks of a line entry as the editor's line-flag bits, and back.
+int32_t markbits(uint32_t e) {
+    return (e & LM_STOP ? FNF_STOP : 0) | (e & LM_TRACE ? FNF_TRACE : 0) | (e & LM_MONITOR ? FNF_MONITOR : 0);
+}
+uint32_t entrybits(int32_t m) {
+    return (m & FNF_STOP ? LM_STOP : 0) | (m & FNF_TRACE ? LM_TRACE : 0) | (m & FNF_MONITOR ? LM_MONITOR : 0);
+}
+
+// After the monitored lines changed, the table has one row of zeros for
+// each (the k-th monitored line reads row k).
+void monrenew(W* node) {
+    W* code = codeof(P(symget(P(*node))));
+    UW rows = 0;
+    for (uint32_t i = 0, n = codelines(code); i < n; i++) rows += (lineentry(code, i) & LM_MONITOR) != 0;
+    montable(node, rows);
+}
+
 }  // namespace
 
 int fnlock(W* fn) { return lockof(fn); }
@@ -425,4 +451,37 @@ void qmarks_init() {
         {CODE_LOCK, quadlock, quadlock}, {CODE_REFS, quadrefs, nullptr},
     };
     sethandlers(rows);
+}
+
+W* fnflags_get(W* node) {
+    if (!markable(symget(P(*node)), 0)) return nullptr;
+    const uint32_t n = codelines(namedcode(P(*node)));
+    W* z = getarray(ET_INT32, 1, n);
+    W* code = namedcode(P(*node));
+    int32_t* d = static_cast<int32_t*>(pdata(z));
+    for (uint32_t i = 0; i < n; i++) d[i] = markbits(lineentry(code, i));
+    return z;
+}
+
+void fnflags_set(W* node, W* marks, W first) {
+    W v = symget(P(*node));
+    if (!markable(v, 0)) return;
+    // a dfn's lines take stops only
+    const uint32_t mask = markable(v, 1) ? LM_STOP | LM_TRACE | LM_MONITOR : LM_STOP;
+    W* fn = privatefn(node);
+    W* code = codeof(fn);
+    const uint32_t n = codelines(code);
+    const int32_t* m = static_cast<const int32_t*>(pdata(P(*marks)));
+    uint32_t changed = 0;
+    bool stops = false;
+    for (UW i = 0, k = pocketcount(P(*marks)); i < k && first + W(i) < W(n); i++) {
+        uint32_t& e = lineentry(code, uint32_t(first + W(i)));
+        const uint32_t was = e;
+        e = (e & ~mask) | (entrybits(m[i]) & mask);
+        changed |= was ^ e;
+    }
+    for (uint32_t i = 0; i < n; i++) stops |= (lineentry(code, i) & LM_STOP) != 0;
+    if (pkind(fn) != PK_FUNCTION) fn[DF_FLAGS] = stops ? fn[DF_FLAGS] | DFF_STOPS : fn[DF_FLAGS] & ~DFF_STOPS;
+    kindword(code) = stops ? kindword(code) | CPK_STOPS : kindword(code) & ~CPK_STOPS;
+    if ((changed & LM_MONITOR) && pkind(fn) == PK_FUNCTION) monrenew(node);
 }

@@ -25,4 +25,15 @@ void bits_cleared(void (*say)(const char*));
 // shown, bit 1 it may not be suspended.
 int fnlock(W* fn);
 
+// A function's line marks in the editor's line-flag bits.
+constexpr int32_t FNF_TRACE = 0x20, FNF_STOP = 0x40, FNF_MONITOR = 0x80;
+// The marks of each line of the function named by the symbol node held in
+// *node, as an int32 vector; null when its marks cannot be read (not a
+// function, or locked).
+W* fnflags_get(W* node);
+// Set lines first .. of that function from the int32 vector held in
+// *marks (a dfn takes only stops; a function shared with other names is
+// copied first; the monitor table is made again when monitored lines change).
+void fnflags_set(W* node, W* marks, W first);
+
 void qmarks_init();

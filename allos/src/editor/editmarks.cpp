@@ -1,0 +1,164 @@
+// Line marks and the location history of editors and tracers.
+#include "editor/editmarks.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "editor/editcursor.h"
+#include "editor/jwm.h"
+#include "memory/memory.h"
+#include "state/stack.h"
+#include "sysfns/qmarks.h"
+
+EditMarkService editmarksvc;
+
+namespace {
+
+// The marks of an edited name that is a function: the name's node, held
+// in a protected local by the caller.
+bool fnnode(W* ref) { return isref(eo(ref)->name) && edit_kind(ref) != JK_SESSION; }
+
+void setbits(W* ref, W line, W marks) {
+    EditLine* l = eline(ref, line);
+    l->flags = (l->flags & ~LF_MARKS) | (marks & LF_MARKS);
+}
+
+// Copy n int32 marks from v into the lines from first on.
+void copyin(W* ref, const int32_t* v, W first, W n) {
+    n = std::min(n, eo(ref)->linecount - first);
+    for (W i = 0; i < n; i++) setbits(ref, first + i, v[i]);
+}
+
+}   // namespace
+
+void jedit_setlinemarks(W* ref, W line, W marks) {
+    const int kind = edit_kind(ref);
+    if (kind == JK_SESSION || line < 0 || line >= eo(ref)->linecount) return;
+    setbits(ref, line, marks);
+    if (kind == JK_TRACER) {
+        if (editmarksvc.stopped && editmarksvc.stopped(ref)) jedit_storemarks(ref, 0, eo(ref)->linecount - 1);
+        else if (editmarksvc.framemark) editmarksvc.framemark(ref, line - eo(ref)->memberfirst, marks & LF_MARKS);
+    }
+    jedit_markschanged(ref, 1);
+}
+
+void jedit_storemarks(W* ref, W first, W last) {
+    if (!fnnode(ref)) return;
+    last = std::min(last, eo(ref)->linecount - 1);
+    const W n = std::max(W(0), last - first + 1);
+    ProtectedLocal node, marks;
+    protpush(&node, si_ref(eo(ref)->name));
+    protpush(&marks, A(getarray(ET_INT32, 1, UW(n))));
+    int32_t* d = static_cast<int32_t*>(pdata(P(marks.pocket)));
+    for (W i = 0; i < n; i++) d[i] = int32_t(eline(ref, first + i)->flags & LF_MARKS);
+    fnflags_set(&node.pocket, &marks.pocket, 0);
+    protdrop(&marks);
+    protdrop(&node);
+    jedit_markschanged(ref, 0);
+}
+
+void jedit_applymarks(W* ref, W first, W end) {
+    if (!fnnode(ref)) return;
+    ProtectedLocal node, marks;
+    protpush(&node, si_ref(eo(ref)->name));
+    protpush(&marks);
+    if (W* v = fnflags_get(&node.pocket)) {
+        marks.pocket = A(v);
+        copyin(ref, static_cast<const int32_t*>(pdata(v)), first, std::min(W(pocketcount(v)), end - first));
+    }
+    protdrop(&marks);
+    protdrop(&node);
+}
+
+void jedit_tracemarks(W* ref) {
+    if (!editmarksvc.framemarks) return;
+    ProtectedLocal marks;
+    protpush(&marks);
+    if (W* v = editmarksvc.framemarks(ref)) {
+        marks.pocket = A(v);
+        copyin(ref, static_cast<const int32_t*>(pdata(v)), eo(ref)->memberfirst, W(pocketcount(v)));
+    }
+    protdrop(&marks);
+}
+
+void jedit_loadmarks(W* ref, int32_t kind) {
+    if (eo(ref)->edittype == EDT_FUNCTION) jedit_applymarks(ref, 0, eo(ref)->linecount);
+    if (kind == JK_TRACER) jedit_tracemarks(ref);
+}
+
+// ---- the location history ---------------------------------------------------------------
+
+void jedit_pushlocation(W* ref) {
+    W* r = getspace(LOCATION_WORDS);
+    std::memset(r + 1, 0, (LOCATION_WORDS - 1) * sizeof(W));
+    pcount(r) = 1;
+    kindword(r) = KW_LOCATION;
+    const EditObject* E = eo(ref);
+    r[LOC_ID] = isref(*ref) ? editref_id(ref) : -1;
+    r[LOC_LINE] = E->curline;
+    r[LOC_COL] = E->curcol;
+    r[LOC_NEXT] = locations();
+    locations() = A(r);
+}
+
+void jedit_droplocation() {
+    W top = locations();
+    if (!isref(top)) return;
+    locations() = P(top)[LOC_NEXT];
+    P(top)[LOC_NEXT] = 0;
+    edit_release(&top);
+}
+
+namespace {
+
+// Remove the records that drop accepts from the chain and move the line of
+// the others of window id by shift from line from on.
+template <typename Drop>
+void walkhistory(int32_t id, Drop drop, W from, W shift) {
+    for (W* at = &locations(); isref(*at);) {
+        W* r = P(*at);
+        if (r[LOC_ID] == id && drop(r[LOC_LINE])) {
+            W gone = *at;
+            *at = r[LOC_NEXT];
+            r[LOC_NEXT] = 0;
+            edit_release(&gone);
+            continue;
+        }
+        if (r[LOC_ID] == id && r[LOC_LINE] >= from) r[LOC_LINE] += shift;
+        at = &r[LOC_NEXT];
+    }
+}
+
+}   // namespace
+
+void jedit_historylines(W* ref, W line, W n) {
+    const int32_t id = editref_id(ref);
+    if (id < 0 || !n) return;
+    // an insertion drops the records on its line, a deletion those on the lines that went
+    const W end = n > 0 ? line + 1 : line - n;
+    walkhistory(id, [line, end](W l) { return l >= line && l < end; }, line, n);
+}
+
+void jedit_forgetlocations(int32_t id) {
+    walkhistory(id, [](W) { return true; }, 0, 0);
+}
+
+void jwm_poplocation() {
+    if (!isref(locations())) return;
+    W* r = P(locations());
+    const int32_t id = int32_t(r[LOC_ID]);
+    const W line = r[LOC_LINE], col = r[LOC_COL];
+    jedit_droplocation();
+    const int32_t index = id >= 0 ? jwm_indexbyid(id) : -1;
+    if (index < 0) return;
+    jwm_activate(id);
+    ProtectedLocal ed;
+    protpush(&ed);
+    editref_set(&ed.pocket, index);
+    if (isref(ed.pocket)) {
+        W* ref = &ed.pocket;
+        jedit_setcursor(ref, std::max(W(0), std::min(line, eo(ref)->linecount - 1)), col);
+        jedit_showcursor(ref, 0);
+    }
+    protdrop(&ed);
+}
