@@ -199,6 +199,23 @@ TEST_F(EditCursor, RowsAndLinesConvertOverFoldedLines) {
     EXPECT_EQ(col, 5) << "and back";
 }
 
+TEST_F(EditCursor, AHiddenTopLineGivesRowZeroToTheNextShownLine) {
+    numbered(10, 5);
+    E()->topline = 3;
+    fold(3, 4);
+    W row = 0;
+    EXPECT_EQ(jedit_rowsfrom(ref(), nullptr, &row), 5);
+    row = 1;
+    EXPECT_EQ(jedit_rowsfrom(ref(), nullptr, &row), 6);
+    row = -1;
+    EXPECT_EQ(jedit_rowsfrom(ref(), nullptr, &row), 2) << "above the top the nearest shown line";
+    W line = 5;
+    EXPECT_EQ(jedit_rowof(ref(), nullptr, &line), 0) << "and back";
+    fold(5, 9);
+    row = 0;
+    EXPECT_EQ(jedit_rowsfrom(ref(), nullptr, &row), -1) << "nothing shown from the top line on";
+}
+
 // ---- setting the cursor and the origin ---------------------------------------------------------
 
 TEST_F(EditCursor, SettingTheCursorTellsTheWindowAndMarksAPointerMoveOnce) {
@@ -749,17 +766,6 @@ TEST_F(EditCursor, ApplyingTheSizeSetsTheBorderFromTheFullWindowMode) {
     EXPECT_EQ(jwm_record(index)[JR_BORDER], 1);
     jwm_release();
     jwm = saved;
-}
-
-TEST_F(EditCursor, TheSessionKeepsItsCursorInViewAtANewSize) {
-    numbered(100, 40);
-    editcalls.kind = 0;
-    cursor(90, 0);
-    E()->topline = 60;
-    E()->reqrows = 20;
-    E()->reqcols = 40;
-    jedit_applysize(ref(), 0, 0);
-    EXPECT_EQ(E()->topline, 80) << "centred, but not past the last page";
 }
 
 }  // namespace

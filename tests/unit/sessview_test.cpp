@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "apltest.h"
+#include "editor/editcursor.h"
 #include "editor/jwm.h"
 #include "format/utf.h"
 #include "sessionfixture.h"
@@ -187,6 +188,50 @@ TEST_F(SessView, ResizingAShortLogKeepsItsFirstLineOnTop) {
     sessvscroll(2, 0);
     sessresize(40, 80);
     EXPECT_EQ(t()->origin, sesscount() - 40);
+}
+
+// The cursor brought into view by the editors' one scrolling rule, in rows
+// counted from the top of the log: a cursor less than a quarter page out of
+// view moves the view just enough, further out it is centred.
+TEST_F(SessView, TheCursorComesIntoViewByTheEditorsRule) {
+    lines(29);
+    const int64_t n = t()->count, h = sessrows;
+    ASSERT_EQ(h, 10);
+    struct Case {
+        const char* what;
+        int64_t top, cursor, newtop;
+    } cases[] = {
+        {"in view", 10, 15, 10},
+        {"one row below", 10, 20, 11},
+        {"under a quarter page below", 10, 21, 12},
+        {"a quarter page below: centred", 10, 22, 18},
+        {"two rows above", 10, 8, 8},
+        {"far above: centred", 15, 6, 1},
+        {"the last line: centred but no page past the end", 0, n - 1, n - h},
+    };
+    for (const Case& c : cases) {
+        t()->origin = n - h - c.top;
+        t()->current = n - 1 - c.cursor;
+        sessscrolltocursor();
+        EXPECT_EQ(n - h - t()->origin, c.newtop) << c.what;
+    }
+}
+
+// The session's record in the table is its text record: a new size keeps
+// its cursor in view and writes nothing past the record's end.
+TEST_F(SessView, ANewSizeOnTheSessionKeepsItsCursorInViewWithinItsRecord) {
+    lines(29);
+    const int64_t n = t()->count;
+    t()->origin = 0;
+    t()->current = n - 1;   // the oldest line, far above the view
+    W rec = W(t());
+    const W* words = reinterpret_cast<const W*>(t());
+    constexpr int after = int(EDITOBJ_WORDS) - 22;
+    std::vector<W> beyond(words + 22, words + 22 + after);
+    jedit_applysize(&rec, 1, 1);
+    EXPECT_EQ(t()->origin, n - sessrows) << "scrolled to the oldest line";
+    EXPECT_EQ(caret().row, 0);
+    EXPECT_EQ(std::vector<W>(words + 22, words + 22 + after), beyond) << "the words after the record are left alone";
 }
 
 TEST_F(SessView, AutoPwFollowsTheWidth) {
