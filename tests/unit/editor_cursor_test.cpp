@@ -70,21 +70,11 @@ protected:
         jedit_pointermove = 0;
         EditFixture::TearDown();
     }
-    // n lines "0" .. "n-1" shown in a window of rows x cols.
+    // the fixture's numbered lines, with the calls their loading made forgotten
     void numbered(int n, W rows, W cols = 40) {
-        std::vector<std::u32string> t;
-        for (int i = 0; i < n; i++) {
-            std::string s = std::to_string(i);
-            t.emplace_back(s.begin(), s.end());
-        }
-        settexts(t);
-        E()->rows = rows;
-        E()->cols = cols;
+        EditFixture::numbered(n, rows, cols);
         viewcalls.invalidates = 0;
         editcalls.posts.clear();
-    }
-    void fold(W first, W last) {
-        for (W i = first; i <= last; i++) eline(ref(), i)->fold++;
     }
     std::vector<int> folds() {
         std::vector<int> r;
