@@ -8,6 +8,7 @@
 
 #include "apltest.h"
 #include "editor/editcursor.h"
+#include "editor/editgeom.h"
 #include "editor/jwm.h"
 #include "format/utf.h"
 #include "sessionfixture.h"
@@ -232,6 +233,37 @@ TEST_F(SessView, ANewSizeOnTheSessionKeepsItsCursorInViewWithinItsRecord) {
     EXPECT_EQ(t()->origin, n - sessrows) << "scrolled to the oldest line";
     EXPECT_EQ(caret().row, 0);
     EXPECT_EQ(std::vector<W>(words + 22, words + 22 + after), beyond) << "the words after the record are left alone";
+}
+
+// The development windows' conversions on the session: its lines counted
+// from the top of the log, row 0 showing the line its scroll puts there.
+TEST_F(SessView, SessionRowsAndLinesCountFromTheTopOfTheLog) {
+    lines(29);
+    const W n = W(t()->count);
+    sesssetorigin(3);   // scrolled back by 3: the top row shows line n - 13
+    const W top = n - 13;
+    struct {
+        W row, line;
+    } cases[] = {{0, top}, {4, top + 4}, {9, top + 9}, {12, n - 1}, {40, n - 1}};
+    for (auto c : cases) EXPECT_EQ(jwm_rowtoline(0, c.row), c.line) << "row " << c.row;
+    EXPECT_EQ(jwm_linetoy(0, top + 4), 4);
+    EXPECT_EQ(jwm_nextline(0, 5), 6);
+    W col = 2, row = 40;
+    jwm_pos2line(0, &col, &row, 1);
+    EXPECT_EQ(row, n - 1) << "clipped to the last line";
+    EXPECT_EQ(col, 2);
+    W pos, first, last;
+    ASSERT_TRUE(jwm_scrollinfo(0, 1, &pos, &first, &last));
+    EXPECT_EQ(first, top);
+    EXPECT_EQ(last, n - 1);
+    EXPECT_EQ(pos, 0);
+    EXPECT_EQ(jwm_linelength(0, 0), 2) << "\"l0\"";
+    EXPECT_EQ(jwm_linelength(0, n), 0);
+    // the caret put at a line of the session lands on its screen row
+    W rec = W(t());
+    jwm_caretto(&rec, top + 6, 3);
+    EXPECT_EQ(caret().row, 6);
+    EXPECT_EQ(caret().col, 3);
 }
 
 TEST_F(SessView, AutoPwFollowsTheWidth) {
