@@ -18,6 +18,8 @@
 #include "tools/devframe_win32.h"
 #include "tools/dock_win32.h"
 #include "winshell/winclass.h"
+#include "winshell/windevform.h"
+#include "appshell/devforms.h"
 
 namespace {
 
@@ -89,6 +91,32 @@ TEST_F(EditorFrame, WithEditorStateThreeTheFirstEditorOpensMaximised) {
     EXPECT_EQ(lastblock & 0x1000, 0x1000) << "the form is told it is placed by the client";
     HWND b = child(L"b");
     EXPECT_TRUE(IsZoomed(b)) << "a child opened while another is maximised opens maximised";
+}
+
+// Real edit forms opened in the frame, as the editor opens them.
+TEST_F(EditorFrame, TheFirstEditFormOpensMaximisedWithEditorStateThree) {
+    struct Case {
+        const char* state;
+        bool maximised;
+    } cases[] = {{"3", true}, {"1", false}};
+    for (const Case& c : cases) {
+        frame(c.state);
+        HWND form = traceopen(DW_EDITOR, 5, 30, 10, L"f", editorclient, nullptr, DF_NOFOCUS, nullptr);
+        ASSERT_NE(form, nullptr) << c.state;
+        pump();
+        EXPECT_EQ(GetParent(form), editorclient);
+        EXPECT_NE(textofform(form), nullptr) << "with its text window";
+        EXPECT_TRUE(IsWindowVisible(form));
+        EXPECT_EQ(bool(IsZoomed(form)), c.maximised) << "EditorState " << c.state;
+        if (c.maximised) {
+            RECT client, text;
+            GetClientRect(editorclient, &client);
+            GetClientRect(form, &text);
+            EXPECT_EQ(text.right, client.right) << "the form fills the frame";
+        }
+        if (HasFailure()) win_saveimage(editorframe, "EditorFrame-form-failed.bmp", true);
+        DestroyWindow(editorframe);
+    }
 }
 
 TEST_F(EditorFrame, WithEditorStateOneTheFirstEditorOpensNormal) {
