@@ -9,6 +9,8 @@
 #include "apltest.h"
 #include "editor/editcursor.h"
 #include "editor/editgeom.h"
+#include "editor/seltext.h"
+#include "session/selrec.h"
 #include "editor/jwm.h"
 #include "format/utf.h"
 #include "sessionfixture.h"
@@ -264,6 +266,25 @@ TEST_F(SessView, SessionRowsAndLinesCountFromTheTopOfTheLog) {
     jwm_caretto(&rec, top + 6, 3);
     EXPECT_EQ(caret().row, 6);
     EXPECT_EQ(caret().col, 3);
+}
+
+// A selection in the session copies rows counted from the oldest line.
+TEST_F(SessView, ASessionSelectionCopiesItsRowsFromTheOldest) {
+    addlines({U"first", U"second", U"third", U""});
+    static SelectionRecord sel{2, 0, 3, 2, 0, 0, 0, 0, 0, 0, nullptr, 0};
+    SelWindowServices kept = selsvc;
+    selsvc.get = [](SelWindow) { return &sel; };
+    ASSERT_EQ(jwm_selectedtext(0), 1);
+    jwm_fromlines(&stateentry(SE_SELCOPY));
+    W* v = P(stateentry(SE_SELCOPY));
+    std::vector<std::u32string> got;
+    for (UW i = 0; i < pocketcount(v); i++) {
+        W* item = P(static_cast<W*>(pdata(v))[i]);
+        got.emplace_back(static_cast<const char32_t*>(pdata(item)), pocketcount(item));
+    }
+    EXPECT_EQ(got, (std::vector<std::u32string>{U"rst", U"second", U"thi"}));
+    _relpref(&stateentry(SE_SELCOPY));
+    selsvc = kept;
 }
 
 TEST_F(SessView, AutoPwFollowsTheWidth) {

@@ -2,31 +2,25 @@
 #include "editor/seltext.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "editor/editdisp.h"
 #include "editor/editobj.h"
-#include "editor/edittext.h"
 #include "editor/jwm.h"
 #include "format/utf.h"
 #include "memory/memory.h"
 #include "session/selrec.h"
 #include "session/sesstext.h"
-#include "session/sessview.h"
 #include "state/stack.h"
 
 namespace {
 
-// Characters of text row row of the window: the session counts its rows
-// from the oldest line, which it numbers last.
-int32_t rowlength(W* ref, int32_t row) {
-    if (eo(ref)->edittype == EDT_SESSION) return int32_t(sesslinelen(row));
-    if (row < 0 || row >= eo(ref)->linecount) return 0;
-    W t = jedit_linetext(ref, row);
-    return t ? int32_t(pocketcount(P(t))) : 0;
-}
+// The session counts its text rows from the oldest line, which it numbers last.
 int32_t lineofrow(W* ref, int32_t row) {
     return eo(ref)->edittype == EDT_SESSION ? int32_t(sesstext()->count) - 1 - row : row;
 }
+// Characters of text row row, as the line reader gives them.
+int32_t rowlength(W* ref, int32_t row) { return jedit_linechars(ref, lineofrow(ref, row), nullptr, nullptr, 0, INT32_MAX); }
 
 // Put a record for the segment of row at the head of the chain in root slot 14.
 void prependrow(W* ref, const SelectionRecord* s, int32_t row) {
