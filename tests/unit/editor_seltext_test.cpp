@@ -122,3 +122,21 @@ TEST_F(EditorTextCopy, NoSelectionLeavesTheSlotEmpty) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EditorTextCopy, OneLineTakesOverItsText) {
+    ProtectedLocal text, lines;
+    protpush(&text, A(mkstr32(U"hello")));
+    protpush(&lines, A(jwm_oneline(&text.pocket)));
+    EXPECT_EQ(text.pocket, 0) << "the slot is emptied";
+    W* v = P(lines.pocket);
+    ASSERT_EQ(pocketcount(v), 1u);
+    auto* line = reinterpret_cast<EditLine*>(static_cast<W*>(pdata(v))[0]);
+    EXPECT_EQ(textof(line->text), U"hello");
+    EXPECT_EQ(pcount(P(line->text)), 1u) << "the text itself, held by the record alone";
+    protdrop(&lines);
+    protdrop(&text);
+}
+
+}  // namespace

@@ -9,6 +9,7 @@
 #include "editor/jwm.h"
 #include "format/utf.h"
 #include "memory/memory.h"
+#include "memory/pockutil.h"
 #include "session/selrec.h"
 #include "session/sesstext.h"
 #include "state/stack.h"
@@ -77,6 +78,13 @@ int32_t jwm_selectedtext(W hwnd) {
     protdrop(&r);
     setspace(saved);
     return 1;
+}
+
+W* jwm_oneline(W* slot) {
+    ProtectedLocal line;
+    protpush(&line, A(editline_new(slot)));
+    edit_release(slot);
+    return vecofheld(&line, 1);
 }
 
 void jwm_fromlines(W* slot) {

@@ -28,6 +28,9 @@ SelSegment jwm_selsegment(const SelectionRecord* s, int32_t row, int32_t rowlen)
 // chain released first): 1 when it has a non-empty selection, else 0 with
 // the slot empty.
 int32_t jwm_selectedtext(W hwnd);
+// A one-item vector of a new line record that takes over the text in slot
+// (the slot is emptied).
+W* jwm_oneline(W* slot);
 // Replace the chain of line records in slot by a nested vector of their
 // texts (4-byte characters), first record first.
 void jwm_fromlines(W* slot);
