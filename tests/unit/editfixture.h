@@ -130,6 +130,21 @@ protected:
             E()->curcol = W(at + 1);
         }
     }
+    // n lines "0" .. "n-1" shown in a window of rows x cols.
+    void numbered(int n, W rows, W cols = 40) {
+        std::vector<std::u32string> t;
+        for (int i = 0; i < n; i++) {
+            std::string s = std::to_string(i);
+            t.emplace_back(s.begin(), s.end());
+        }
+        settexts(t);
+        E()->rows = rows;
+        E()->cols = cols;
+    }
+    // Lines first .. last hidden by one more collapsed block.
+    void fold(W first, W last) {
+        for (W i = first; i <= last; i++) eline(ref(), i)->fold++;
+    }
     void cursor(W line, W col) {
         E()->curline = line;
         E()->curcol = col;

@@ -79,21 +79,11 @@ protected:
         for (int32_t id : ids) bits |= 1u << id;
         edittypes[edittype_row(EDT_FUNCTION)].columns = bits;
     }
-    // n lines "0" .. "n-1" shown in a window of rows x cols.
+    // the fixture's numbered lines, with the calls their loading made forgotten
     void numbered(int n, W rows, W cols = 40) {
-        std::vector<std::u32string> t;
-        for (int i = 0; i < n; i++) {
-            std::string s = std::to_string(i);
-            t.emplace_back(s.begin(), s.end());
-        }
-        settexts(t);
-        E()->rows = rows;
-        E()->cols = cols;
+        EditFixture::numbered(n, rows, cols);
         viewcalls.invalidates = 0;
         editcalls.posts.clear();
-    }
-    void fold(W first, W last) {
-        for (W i = first; i <= last; i++) eline(ref(), i)->fold++;
     }
     std::vector<int> folds() {
         std::vector<int> r;
@@ -206,6 +196,23 @@ TEST_F(EditCursor, RowsAndLinesConvertOverFoldedLines) {
     EXPECT_EQ(col, 12) << "window column 5 is text column 5 + 10 - 3";
     jedit_rowof(ref(), &col, nullptr);
     EXPECT_EQ(col, 5) << "and back";
+}
+
+TEST_F(EditCursor, AHiddenTopLineGivesRowZeroToTheNextShownLine) {
+    numbered(10, 5);
+    E()->topline = 3;
+    fold(3, 4);
+    W row = 0;
+    EXPECT_EQ(jedit_rowsfrom(ref(), nullptr, &row), 5);
+    row = 1;
+    EXPECT_EQ(jedit_rowsfrom(ref(), nullptr, &row), 6);
+    row = -1;
+    EXPECT_EQ(jedit_rowsfrom(ref(), nullptr, &row), 2) << "above the top the nearest shown line";
+    W line = 5;
+    EXPECT_EQ(jedit_rowof(ref(), nullptr, &line), 0) << "and back";
+    fold(5, 9);
+    row = 0;
+    EXPECT_EQ(jedit_rowsfrom(ref(), nullptr, &row), -1) << "nothing shown from the top line on";
 }
 
 // ---- setting the cursor and the origin ---------------------------------------------------------
@@ -758,17 +765,6 @@ TEST_F(EditCursor, ApplyingTheSizeSetsTheBorderFromTheFullWindowMode) {
     EXPECT_EQ(jwm_record(index)[JR_BORDER], 1);
     jwm_release();
     jwm = saved;
-}
-
-TEST_F(EditCursor, TheSessionKeepsItsCursorInViewAtANewSize) {
-    numbered(100, 40);
-    editcalls.kind = 0;
-    cursor(90, 0);
-    E()->topline = 60;
-    E()->reqrows = 20;
-    E()->reqcols = 40;
-    jedit_applysize(ref(), 0, 0);
-    EXPECT_EQ(E()->topline, 80) << "centred, but not past the last page";
 }
 
 }  // namespace

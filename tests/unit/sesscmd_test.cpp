@@ -474,7 +474,10 @@ TEST_F(SessionCommands, LinksOpenOnlyAsWebOrMailAddresses) {
         {U"http://a.example", u"http://a.example"},
         {U"https://a.example/?q=1", u"https://a.example/?q=1"},
         {U"mailto:help@a.example", u"mailto:help@a.example"},
-        {U"help@a.example", u"mailto:help@a.example"},
+        // text from a file under the pointer starts no program: only the link prefixes open
+        {U"help@a.example", nullptr},
+        {U"run.exe mailto:help@a.example", nullptr},
+        {U"http:calc.exe", nullptr},
         {U"file:///c:/windows/system32/calc.exe", nullptr},
         {U"calc.exe", nullptr},
         {U"", nullptr},

@@ -7,6 +7,10 @@
 #include <gtest/gtest.h>
 
 #include "apltest.h"
+#include "editor/editcursor.h"
+#include "editor/editgeom.h"
+#include "editor/seltext.h"
+#include "session/selrec.h"
 #include "editor/jwm.h"
 #include "format/utf.h"
 #include "sessionfixture.h"
@@ -187,6 +191,100 @@ TEST_F(SessView, ResizingAShortLogKeepsItsFirstLineOnTop) {
     sessvscroll(2, 0);
     sessresize(40, 80);
     EXPECT_EQ(t()->origin, sesscount() - 40);
+}
+
+// The cursor brought into view by the editors' one scrolling rule, in rows
+// counted from the top of the log: a cursor less than a quarter page out of
+// view moves the view just enough, further out it is centred.
+TEST_F(SessView, TheCursorComesIntoViewByTheEditorsRule) {
+    lines(29);
+    const int64_t n = t()->count, h = sessrows;
+    ASSERT_EQ(h, 10);
+    struct Case {
+        const char* what;
+        int64_t top, cursor, newtop;
+    } cases[] = {
+        {"in view", 10, 15, 10},
+        {"one row below", 10, 20, 11},
+        {"under a quarter page below", 10, 21, 12},
+        {"a quarter page below: centred", 10, 22, 18},
+        {"two rows above", 10, 8, 8},
+        {"far above: centred", 15, 6, 1},
+        {"the last line: centred but no page past the end", 0, n - 1, n - h},
+    };
+    for (const Case& c : cases) {
+        t()->origin = n - h - c.top;
+        t()->current = n - 1 - c.cursor;
+        sessscrolltocursor();
+        EXPECT_EQ(n - h - t()->origin, c.newtop) << c.what;
+    }
+}
+
+// The session's record in the table is its text record: a new size keeps
+// its cursor in view and writes nothing past the record's end.
+TEST_F(SessView, ANewSizeOnTheSessionKeepsItsCursorInViewWithinItsRecord) {
+    lines(29);
+    const int64_t n = t()->count;
+    t()->origin = 0;
+    t()->current = n - 1;   // the oldest line, far above the view
+    W rec = W(t());
+    const W* words = reinterpret_cast<const W*>(t());
+    constexpr int after = int(EDITOBJ_WORDS) - 22;
+    std::vector<W> beyond(words + 22, words + 22 + after);
+    jedit_applysize(&rec, 1, 1);
+    EXPECT_EQ(t()->origin, n - sessrows) << "scrolled to the oldest line";
+    EXPECT_EQ(caret().row, 0);
+    EXPECT_EQ(std::vector<W>(words + 22, words + 22 + after), beyond) << "the words after the record are left alone";
+}
+
+// The development windows' conversions on the session: its lines counted
+// from the top of the log, row 0 showing the line its scroll puts there.
+TEST_F(SessView, SessionRowsAndLinesCountFromTheTopOfTheLog) {
+    lines(29);
+    const W n = W(t()->count);
+    sesssetorigin(3);   // scrolled back by 3: the top row shows line n - 13
+    const W top = n - 13;
+    struct {
+        W row, line;
+    } cases[] = {{0, top}, {4, top + 4}, {9, top + 9}, {12, n - 1}, {40, n - 1}};
+    for (auto c : cases) EXPECT_EQ(jwm_rowtoline(0, c.row), c.line) << "row " << c.row;
+    EXPECT_EQ(jwm_linetoy(0, top + 4), 4);
+    EXPECT_EQ(jwm_nextline(0, 5), 6);
+    W col = 2, row = 40;
+    jwm_pos2line(0, &col, &row, 1);
+    EXPECT_EQ(row, n - 1) << "clipped to the last line";
+    EXPECT_EQ(col, 2);
+    W pos, first, last;
+    ASSERT_TRUE(jwm_scrollinfo(0, 1, &pos, &first, &last));
+    EXPECT_EQ(first, top);
+    EXPECT_EQ(last, n - 1);
+    EXPECT_EQ(pos, 0);
+    EXPECT_EQ(jwm_linelength(0, 0), 2) << "\"l0\"";
+    EXPECT_EQ(jwm_linelength(0, n), 0);
+    // the caret put at a line of the session lands on its screen row
+    W rec = W(t());
+    jwm_caretto(&rec, top + 6, 3);
+    EXPECT_EQ(caret().row, 6);
+    EXPECT_EQ(caret().col, 3);
+}
+
+// A selection in the session copies rows counted from the oldest line.
+TEST_F(SessView, ASessionSelectionCopiesItsRowsFromTheOldest) {
+    addlines({U"first", U"second", U"third", U""});
+    static SelectionRecord sel{2, 0, 3, 2, 0, 0, 0, 0, 0, 0, nullptr, 0};
+    SelWindowServices kept = selsvc;
+    selsvc.get = [](SelWindow) { return &sel; };
+    ASSERT_EQ(jwm_selectedtext(0), 1);
+    jwm_fromlines(&stateentry(SE_SELCOPY));
+    W* v = P(stateentry(SE_SELCOPY));
+    std::vector<std::u32string> got;
+    for (UW i = 0; i < pocketcount(v); i++) {
+        W* item = P(static_cast<W*>(pdata(v))[i]);
+        got.emplace_back(static_cast<const char32_t*>(pdata(item)), pocketcount(item));
+    }
+    EXPECT_EQ(got, (std::vector<std::u32string>{U"rst", U"second", U"thi"}));
+    _relpref(&stateentry(SE_SELCOPY));
+    selsvc = kept;
 }
 
 TEST_F(SessView, AutoPwFollowsTheWidth) {

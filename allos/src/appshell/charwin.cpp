@@ -3,8 +3,7 @@
 
 #include <iterator>
 
-#include "appshell/about.h"
-#include "appshell/help.h"
+#include "editor/jsoncolour.h"
 #include "format/utf.h"
 #include "state/settings.h"
 
@@ -47,25 +46,14 @@ void urlset(const char32_t* text, size_t n) {
 }
 
 bool urlopen(void* owner) {
-    constexpr int SHOWNORMAL = 1;
     size_t n = 0;
     while (urltext[n]) n++;
-    char16_t text[2 * URLMAX], target[2 * URLMAX + 8];
+    char16_t text[2 * URLMAX];
     size_t units = utf16_text(text, std::size(text), urltext, n);
     urlforget();
-    if (!n || units == SIZE_MAX) return false;
-    switch (aboutlink(text, target, std::size(target))) {
-    case AL_WEB: return shellopenentry(owner, u"open", target, nullptr, u"", SHOWNORMAL) > 32;
-    case AL_MAIL: {
-        char16_t mail[2 * URLMAX + 16] = u"mailto:";
-        size_t k = 7;
-        for (const char16_t* s = target; *s && k + 1 < std::size(mail); s++) mail[k++] = *s;
-        mail[k] = 0;
-        return shellopenentry(owner, u"open", mail, nullptr, u"", SHOWNORMAL) > 32;
-    }
-    case AL_NONE: break;
-    }
-    return false;
+    // text under the pointer comes from files and output: only the link
+    // rule's own prefixes open anything
+    return n && units != SIZE_MAX && link_open(owner, text, nullptr);
 }
 
 void urlrect(int32_t first, int32_t last, int32_t y, int32_t cw, int32_t ch, int32_t* rect) {

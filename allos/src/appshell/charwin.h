@@ -32,10 +32,10 @@ constexpr size_t URLMAX = 1024;
 extern char32_t urltext[URLMAX];
 void urlset(const char32_t* text, size_t n);
 inline void urlforget() { urltext[0] = 0; }
-// Open the link as a web address (http:, https:, or "www." with "http://"
-// put in front) or a mail address (a text with "mailto:" or "@"), through
-// the shell's open call owned by owner; any other text opens nothing.  The
-// link is forgotten.  Whether something was opened.
+// Open the link by the development windows' link rule (a text beginning
+// "http://", "https://", "mailto:", or "www." with "http://" put in front),
+// through the shell's open call owned by owner; any other text opens
+// nothing.  The link is forgotten.  Whether something was opened.
 bool urlopen(void* owner);
 
 // The pixel rectangle {left, top, right, bottom} of a link from column

@@ -6,6 +6,7 @@
 #include "editor/edittext.h"
 #include "editor/gutter.h"
 #include "editor/jwm.h"
+#include "session/sessview.h"
 #include "state/settings.h"
 #include "state/symtab.h"
 
@@ -136,7 +137,10 @@ void jedit_showcursor(W* ref, int32_t flags) {
 W jedit_rowsfrom(W* ref, W* col, W* row) {
     if (col) *col += eo(ref)->leftcol - gutter_width(ref);
     if (!row) return 0;
-    W line = shownstep(ref, eo(ref)->topline, *row);
+    // row 0 shows the first line at or below the top line that is not hidden
+    W count = eo(ref)->linecount, top = std::max(eo(ref)->topline, W(0));
+    while (top < count && hidden(ref, top)) top++;
+    W line = top < count ? shownstep(ref, top, *row) : count;
     if (line >= eo(ref)->linecount) line = -1;
     return *row = line;
 }
@@ -233,17 +237,22 @@ void jedit_sizestep(W* ref, int32_t code) {
 }
 
 void jedit_applysize(W* ref, int32_t resize, int32_t repaint) {
-    if (editviewsvc.hscrollrange)
-        editviewsvc.hscrollrange(ref, eo(ref)->cols - gutter_rightwidth(ref));
-    if (!(resize && editviewsvc.fixedframe && editviewsvc.fixedframe(ref))) {
-        EditObject* E = eo(ref);
-        E->rows = E->reqrows;
-        E->cols = E->reqcols;
+    // The session's record is its text record, which ends before an editor's
+    // view fields: its size is the session window's, its view its own.
+    const bool session = eo(ref)->edittype == EDT_SESSION;
+    if (session) {
+        sessshowcursor(1);
+    } else {
+        if (editviewsvc.hscrollrange) editviewsvc.hscrollrange(ref, eo(ref)->cols - gutter_rightwidth(ref));
+        if (!(resize && editviewsvc.fixedframe && editviewsvc.fixedframe(ref))) {
+            EditObject* E = eo(ref);
+            E->rows = E->reqrows;
+            E->cols = E->reqcols;
+        }
     }
-    if (edit_kind(ref) == 0) jedit_showcursor(ref, 0);
     int32_t id = editref_id(ref), index = id >= 0 ? jwm_indexbyid(id) : -1;
     if (index >= 0) jwm_record(index)[JR_BORDER] = jwm.fullwindow ? 0 : 1;
-    if (resize && editviewsvc.framesize) editviewsvc.framesize(ref, eo(ref)->reqcols, eo(ref)->reqrows);
+    if (!session && resize && editviewsvc.framesize) editviewsvc.framesize(ref, eo(ref)->reqcols, eo(ref)->reqrows);
     if (repaint && editviewsvc.invalidateframe) editviewsvc.invalidateframe(ref);
 }
 

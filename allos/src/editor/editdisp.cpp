@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "editor/editcursor.h"
 #include "editor/edittext.h"
 #include "editor/gutter.h"
 #include "editor/jwm.h"
@@ -22,16 +23,11 @@ constexpr uint8_t typeclasses[EDITTYPES][2] = {
     {232, 233}, {254, 248}, {254, 248}, {254, 248}, {0, 0},     {248, 248}, {254, 248}, {254, 248},
 };
 
-bool hidden(W* ref, W line) { return eline(ref, line)->fold != 0; }
-
 // The line shown on visible row row from the top line, -1 past the end.
 W rowline(W* ref, int32_t row) {
-    W count = eo(ref)->linecount, l = eo(ref)->topline;
-    if (row < 0 || l < 0) return -1;
-    while (l < count && hidden(ref, l)) l++;
-    for (int32_t r = 0; r < row && l < count; r++)
-        for (l++; l < count && hidden(ref, l); l++) {}
-    return l < count ? l : -1;
+    if (row < 0) return -1;
+    W r = row;
+    return jedit_rowsfrom(ref, nullptr, &r);
 }
 
 bool intag(const EditObject* E, W line) {

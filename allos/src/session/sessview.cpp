@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "editor/editcursor.h"
 #include "editor/jwm.h"
 #include "exec/aplio.h"
 #include "memory/memory.h"
@@ -51,18 +52,11 @@ int32_t* sesslinestate(int64_t index) {
     return e && e->state ? static_cast<int32_t*>(pdata(P(e->state))) : nullptr;
 }
 
-int64_t sessscrollrule(int64_t top, int64_t cursor, int64_t h, int64_t count, int flags) {
-    int64_t bottom = top + h - 1;
-    if (cursor >= top && cursor <= bottom && !(flags & 1)) return top;
-    int64_t centred = std::min(cursor - (h + 1) / 2 + 1, count - h);
-    if (cursor > bottom) return (flags & 1) || cursor - bottom >= h / 4 ? centred : cursor - h + 1;
-    return (flags & 1) || top - cursor >= h / 4 ? std::max<int64_t>(centred, 0) : cursor;
-}
-
 void sessscrolltocursor() {
     SessionText* t = sesstext();
     int64_t h = rows(), n = t->count;
-    int64_t top = sessscrollrule(n - t->origin - h, n - t->current - 1, h, n, 0);
+    // the editors' rule, rows counted from the top of the log
+    int64_t top = jedit_scrollpos(W(n - t->origin - h), W(n - t->current - 1), W(h), W(n), 0);
     sesssetorigin(n - h - top);
 }
 

@@ -15,11 +15,6 @@
 // height, rounded up), set by the window side.
 extern int32_t sesshbarrows;
 
-// The window manager's scrolling rule: the new top row (counted from the top
-// of the text) for the current top, the cursor row, the height h and the
-// line count; flag 1 centres the cursor whatever its distance.
-int64_t sessscrollrule(int64_t top, int64_t cursor, int64_t h, int64_t count, int flags);
-
 // Bring the cursor row into view when scroll is set, then update the caret
 // of the session's record in the development-window table (screen row and
 // column).

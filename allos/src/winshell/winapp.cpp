@@ -21,6 +21,7 @@
 #include "controls/frames_win32.h"
 #include "controls/htmlrender_win32.h"
 #include "controls/themes_win32.h"
+#include "editor/editwin_win32.h"
 #include "guiobj/guidq.h"
 #include "guiobj/guitable.h"
 #include "classes/scriptsvc.h"
@@ -132,6 +133,7 @@ void winshell_install() {
     winselrec_install();
     wincells_install();
     windevform_install();
+    editorwin_install();
     winhelp_install();
     winabout_install();
     winservice_install();

@@ -15,6 +15,7 @@
 #include "controls/buttonedit_win32.h"
 #include "controls/spinner_win32.h"
 #include "controls/tipwin_win32.h"
+#include "editor/editframe_win32.h"
 #include "winshell/wincreate.h"
 #include "winshell/windevform.h"
 #include "winshell/winicons.h"
@@ -88,7 +89,7 @@ const MainRow mainclasses[] = {
     {L"QuorelRuler", 0, 0, NOICON, 0, nullptr, rulerproc},
     {L"QuorelDebugger", 0, 0, APPICON, 0, nullptr},
     {L"QuorelTracer", 0, 0, NOICON, 0, nullptr},
-    {L"QuorelEditor", 0, 0, APPICON, 0, nullptr},
+    {L"QuorelEditor", 0, 0, APPICON, 0, nullptr, editor_frameproc},
     {L"QuorelSIstack", 0, 0, APPICON, 0, nullptr},
     {L"QuorelThreads", 0, 0, APPICON, 0, nullptr},
     {L"QuorelTPool", 0, 0, APPICON, 0, nullptr},

@@ -14,6 +14,7 @@
 #include "appshell/kbqueue.h"
 #include "appshell/msgbox.h"
 #include "appshell/sessform.h"
+#include "editor/editframe_win32.h"
 #include "exec/startup.h"
 #include "session/editbyname.h"
 #include "state/settings.h"
@@ -149,9 +150,9 @@ HWND traceopen(int kind, int id, int columns, int rows, const wchar_t* title, HW
         DestroyWindow(form);
         return nullptr;
     }
-    // (an MDI child made with flag 0x1000 would keep its place too: the MDI
-    // client comes with the window manager)
-    if (!(flags & (DF_KEEPPOS | DF_EDITONLY))) formplace(form, owner, kind, columns, rows, false, flags);
+    // an MDI child its client opened maximised keeps its place
+    if (!(flags & (DF_KEEPPOS | DF_EDITONLY)) && !(mdi && IsZoomed(form)))
+        formplace(form, owner, kind, columns, rows, false, flags);
     SetWindowLongW(text, 0, 1);
     RECT c;
     GetClientRect(text, &c);
@@ -184,6 +185,15 @@ HWND traceformcreate(int id, const wchar_t* title, HWND parent, uint32_t flags, 
     DWORD style = child ? WS_CHILD | WS_CLIPSIBLINGS
                   : popup ? WS_POPUP | WS_CLIPSIBLINGS | WS_BORDER
                           : WS_OVERLAPPEDWINDOW | WS_CLIPSIBLINGS;
+    // a form inside the editor frame is made by its MDI client, which decides whether it opens maximised
+    if (child && parent && parent == editorclient) {
+        MDICREATESTRUCTW cs{classname(L"QuorelTraceForm"), caption, shellinstance, CW_USEDEFAULT, CW_USEDEFAULT,
+                            size, size, WS_CLIPSIBLINGS, reinterpret_cast<LPARAM>(&block)};
+        HWND form = reinterpret_cast<HWND>(SendMessageW(parent, WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&cs)));
+        *mdi = 1;
+        if (form) settextprop(textofform(form), PROP_RETURNFOCUS, reinterpret_cast<intptr_t>(focus));
+        return form;
+    }
     HWND form = CreateWindowExW(popup && !child ? WS_EX_TOOLWINDOW : 0,
                                 classname(popup ? L"QuorelTraceFormPopup" : L"QuorelTraceForm"), caption, style,
                                 CW_USEDEFAULT, CW_USEDEFAULT, size, size, parent, child ? nullptr : menu,
@@ -419,11 +429,25 @@ void dragtracers(HWND form, POINT offset) {
     });
 }
 
+namespace {
+
+// A form's default processing: an MDI child's through its client.
+LRESULT formdefault(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
+    return GetWindowLongPtrW(w, GWL_EXSTYLE) & WS_EX_MDICHILD ? DefMDIChildProcW(w, msg, wp, lp)
+                                                             : DefWindowProcW(w, msg, wp, lp);
+}
+
+}  // namespace
+
 LRESULT CALLBACK traceformproc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
     case WM_NCCREATE: SetWindowLongW(w, 0, LONG(thr_curtid())); break;
     case WM_CREATE: {
-        auto* b = static_cast<const FormBlock*>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams);
+        const void* params = reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams;
+        // an MDI child's block comes through its client's creation record
+        if (params && (GetWindowLongPtrW(w, GWL_EXSTYLE) & WS_EX_MDICHILD))
+            params = reinterpret_cast<const void*>(static_cast<const MDICREATESTRUCTW*>(params)->lParam);
+        auto* b = static_cast<const FormBlock*>(params);
         if (b) formchildren(w, b->id, uint32_t(b->flags));
         break;
     }
@@ -448,7 +472,7 @@ LRESULT CALLBACK traceformproc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
         if (IsIconic(w)) return 1;
         break;
     case WM_GETMINMAXINFO: {
-        LRESULT r = DefWindowProcW(w, msg, wp, lp);
+        LRESULT r = formdefault(w, msg, wp, lp);
         reinterpret_cast<MINMAXINFO*>(lp)->ptMaxPosition = {0, 0};
         return r;
     }
@@ -493,7 +517,7 @@ LRESULT CALLBACK traceformproc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
         // a minimised tracer stack restored shows all its forms again
         HWND text = textofform(w);
         bool restoring = (wp & 0xFFF0) == SC_RESTORE && IsIconic(w) && devwinsvc.kindof(text) == DW_TRACER;
-        LRESULT r = DefWindowProcW(w, msg, wp, lp);
+        LRESULT r = formdefault(w, msg, wp, lp);
         if (restoring)
             devwindows_each([&](HWND t) {
                 if (t != text && devwinsvc.samestack(text, t)) showform(t);
@@ -521,7 +545,7 @@ LRESULT CALLBACK traceformproc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
         GetWindowRect(w, reinterpret_cast<RECT*>(lp));
         return 1;
     }
-    return DefWindowProcW(w, msg, wp, lp);
+    return formdefault(w, msg, wp, lp);
 }
 
 LRESULT CALLBACK containerproc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {

@@ -54,7 +54,8 @@ constexpr UINT DWM_STATUSAGAIN = 2231, DWM_TOOLBAR = 2234,
 HWND traceopen(int kind, int id, int columns, int rows, const wchar_t* title, HWND parent, HWND owner,
                uint32_t flags, HMENU menu);
 // Create the form (parent is the owner of a form that is not a child): the
-// form or null; *mdi 0 (no MDI client here).
+// form or null; *mdi 1 when the editor frame's MDI client (parent) made it,
+// else 0.
 HWND traceformcreate(int id, const wchar_t* title, HWND parent, uint32_t flags, HMENU menu, int* mdi);
 // Place and size a new form so that its text window shows columns × rows
 // cells, cascaded from its owner.

@@ -1,0 +1,13 @@
+// The window calls of the development-window manager and the editors'
+// views on real windows: the service tables filled by the Windows program.
+#pragma once
+
+#include <windows.h>
+
+#include "memory/pocket.h"
+
+// Fill the window entries of the manager's, the views' and the caret's
+// service tables.
+void editorwin_install();
+// The text window of an edit object's window word, and its form.
+HWND editwin_text(W* ref);

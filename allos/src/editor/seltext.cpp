@@ -1,0 +1,113 @@
+// Selections copied out of development windows as chains of line records.
+#include "editor/seltext.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "editor/editdisp.h"
+#include "editor/editobj.h"
+#include "editor/jwm.h"
+#include "format/utf.h"
+#include "memory/memory.h"
+#include "memory/pockutil.h"
+#include "session/selrec.h"
+#include "session/sesstext.h"
+#include "state/stack.h"
+
+namespace {
+
+// The session counts its text rows from the oldest line, which it numbers last.
+int32_t lineofrow(W* ref, int32_t row) {
+    return eo(ref)->edittype == EDT_SESSION ? int32_t(sesstext()->count) - 1 - row : row;
+}
+// Characters of text row row, as the line reader gives them.
+int32_t rowlength(W* ref, int32_t row) { return jedit_linechars(ref, lineofrow(ref, row), nullptr, nullptr, 0, INT32_MAX); }
+
+// Put a record for the segment of row at the head of the chain in root slot 14.
+void prependrow(W* ref, const SelectionRecord* s, int32_t row) {
+    SelSegment g = jwm_selsegment(s, row, rowlength(ref, row));
+    const UW n = UW(g.to - g.from);
+    ProtectedLocal text, colours;
+    protpush(&text, A(getarray(ET_WCHAR32, 1, n)));
+    kindword(P(text.pocket)) |= KW_KEEPTYPE;
+    protpush(&colours, A(getarray(ET_INT8, 1, n)));
+    kindword(P(colours.pocket)) |= KW_KEEPTYPE;
+    jedit_linechars(ref, lineofrow(ref, row), static_cast<char32_t*>(pdata(P(text.pocket))),
+                    static_cast<uint8_t*>(pdata(P(colours.pocket))), g.from, g.to);
+    W* rec = editline_new(&text.pocket);
+    auto* line = reinterpret_cast<EditLine*>(rec);
+    line->colours = colours.pocket;
+    colours.pocket = 0;
+    line->cache = stateentry(SE_SELCOPY);
+    stateentry(SE_SELCOPY) = A(rec);
+    protdrop(&colours);
+    protdrop(&text);
+}
+
+}  // namespace
+
+SelSegment jwm_selsegment(const SelectionRecord* s, int32_t row, int32_t rowlen) {
+    int32_t from = 0, to = rowlen;
+    if (s->block) {
+        from = s->startcol;
+        to = s->endcol;
+    } else if (row == s->startrow) {
+        from = s->startcol;
+        if (row == s->endrow) to = s->endcol;
+    } else if (row == s->endrow) {
+        to = s->endcol;
+    }
+    to = std::clamp(to, 0, rowlen);
+    return {std::clamp(from, 0, to), to};
+}
+
+int32_t jwm_selectedtext(W hwnd) {
+    edit_release(&stateentry(SE_SELCOPY));
+    const int32_t index = jwm_table() ? jwm_indexbyhandle(hwnd) : -1;
+    const SelectionRecord* s = selsvc.get ? selsvc.get(reinterpret_cast<SelWindow>(hwnd)) : nullptr;
+    if (index < 0 || !s || selempty(s)) return 0;
+    const int saved = curspace();
+    setspace(MAINSPACE);
+    ProtectedLocal r;
+    protpush(&r);
+    if (jwm_kind(index) == JK_SESSION) r.pocket = W(sesstext());
+    else editref_set(&r.pocket, index);
+    // last row first, each put in front: the chain runs from the first row
+    for (int32_t row = s->endrow; row >= s->startrow; row--) prependrow(&r.pocket, s, row);
+    if (jwm_kind(index) == JK_SESSION) r.pocket = 0;   // the session's record is not counted
+    protdrop(&r);
+    setspace(saved);
+    return 1;
+}
+
+W* jwm_oneline(W* slot) {
+    ProtectedLocal line;
+    protpush(&line, A(editline_new(slot)));
+    edit_release(slot);
+    return vecofheld(&line, 1);
+}
+
+void jwm_fromlines(W* slot) {
+    UW n = 0;
+    for (W l = *slot; isref(l); l = reinterpret_cast<EditLine*>(l)->cache) n++;
+    ProtectedLocal out;
+    protpush(&out, A(getarray(ET_NESTED, 1, n)));
+    // the texts taken first (no allocation), then each made 4-byte in turn
+    W l = *slot;
+    for (UW i = 0; i < n; i++, l = reinterpret_cast<EditLine*>(l)->cache)
+        static_cast<W*>(pdata(P(out.pocket)))[i] = si_ref(reinterpret_cast<EditLine*>(l)->text);
+    for (UW i = 0; i < n; i++) {
+        ProtectedLocal text;
+        W* item = static_cast<W*>(pdata(P(out.pocket))) + i;
+        protpush(&text, *item);
+        *item = 0;
+        tochartype(&text.pocket, ET_WCHAR32, 1);
+        static_cast<W*>(pdata(P(out.pocket)))[i] = text.pocket;
+        text.pocket = 0;
+        protdrop(&text);
+    }
+    edit_release(slot);
+    *slot = out.pocket;
+    out.pocket = 0;
+    protdrop(&out);
+}
