@@ -209,7 +209,7 @@ TEST_F(EditCursor, SettingTheCursorTellsTheWindowAndMarksAPointerMoveOnce) {
     jedit_setcursor(ref(), 1, 0);
     EXPECT_EQ(editcalls.posts, (std::vector<W>{4, 5, 4}));
     EXPECT_EQ(jedit_pointermove, 0);
-    editcalls.kind = 0;
+    inwindow(JK_SESSION);
     jedit_setcursor(ref(), 2, 0);
     EXPECT_EQ(editcalls.posts.size(), 3u) << "the session is not told";
     jedit_setcursor(ref(), 99, 500);
@@ -363,7 +363,7 @@ TEST_F(EditCursor, MovingDownPastTheEndAndBackLeavesNoChangeAndNoUndoStep) {
 
 TEST_F(EditCursor, ATracerGetsNoExtraLine) {
     settexts({U"ab", U"cd"});
-    editcalls.kind = 1;
+    inwindow(JK_TRACER);
     cursor(1, 0);
     jedit_down(ref(), 1);
     EXPECT_EQ(E()->linecount, 2);
@@ -753,7 +753,7 @@ TEST_F(EditCursor, ApplyingTheSizeSetsTheBorderFromTheFullWindowMode) {
 
 TEST_F(EditCursor, TheSessionKeepsItsCursorInViewAtANewSize) {
     numbered(100, 40);
-    editcalls.kind = 0;
+    inwindow(JK_SESSION);
     cursor(90, 0);
     E()->topline = 60;
     E()->reqrows = 20;
