@@ -11,6 +11,7 @@
 #include "editor/editfix.h"
 #include "session/config.h"
 #include "state/aplerror.h"
+#include "state/space.h"
 
 namespace {
 
@@ -23,6 +24,7 @@ struct CmdCalls {
     int32_t answer = JA_FIX;
     uint32_t fault = 0;             // the error the next command raises after its work
     bool group = false;             // the fault comes while an undo group collects
+    bool space = false;             // and with a space context left on the state indicator
 };
 CmdCalls cmdcalls;
 
@@ -55,6 +57,7 @@ protected:
             if (!en) return;
             cmdcalls.fault = 0;
             if (cmdcalls.group) jedit_groupbegin(ref);
+            if (cmdcalls.space) nspush();
             aplerror(en, 0, 0, "test", 1);
         };
     }
@@ -478,14 +481,15 @@ TEST_F(EditorCommand, ClosingTheLastWindowOfAWaitingEdEndsTheWait) {
 struct FaultCase {
     const char* what;
     uint32_t en;
-    bool group;
+    bool group, space;
     const char32_t* box;
 };
 
 const FaultCase faultcases[] = {
-    {"an error shows the unknown error box", ERR_DOMAIN, false, U"Unknown Error"},
-    {"WS FULL shows its own box", ERR_WSFULL, false, U"WS FULL"},
-    {"an error while a group collects", ERR_INDEX, true, U"Unknown Error"},
+    {"an error shows the unknown error box", ERR_DOMAIN, false, false, U"Unknown Error"},
+    {"WS FULL shows its own box", ERR_WSFULL, false, false, U"WS FULL"},
+    {"an error while a group collects", ERR_INDEX, true, false, U"Unknown Error"},
+    {"an error inside a space context", ERR_VALUE, false, true, U"Unknown Error"},
 };
 
 class EditorCommandFault : public EditorCommand, public testing::WithParamInterface<FaultCase> {};
@@ -500,7 +504,13 @@ TEST_P(EditorCommandFault, TheLineKeepsItsOldTextAndTheHistoryIsEmptied) {
     typed(U"23");
     cmdcalls.fault = c.en;
     cmdcalls.group = c.group;
+    cmdcalls.space = c.space;
+    auto spacetop = [] { return sitop() && hastag(sitop(), TAG_SPACECTX); };
+    ASSERT_FALSE(spacetop());
+    threadsflags = 99;
     EXPECT_EQ(cmd('4'), 0);
+    EXPECT_FALSE(spacetop()) << "no space context left behind";
+    EXPECT_EQ(threadsflags, 0) << "Threads\\Flags read again";
     EXPECT_EQ(joined(texts()), "[ab1][cd][ef]") << "the line being edited keeps its stored text";
     ASSERT_EQ(cmdcalls.boxes.size(), 1u);
     EXPECT_EQ(cmdcalls.boxes[0], c.box);
@@ -536,6 +546,64 @@ TEST_F(EditorCommand, AnErrorInTheFixEventEnablesTheWindowAgainAndLetsItClose) {
     ASSERT_EQ(cmdcalls.boxes.size(), 1u);
     EXPECT_EQ(cmdcalls.boxes[0], U"Unknown Error");
     check(U"11≡foo 10");
+}
+
+TEST_F(EditorCommand, AnEditorWindowsCommandsReachTheDispatcher) {
+    settexts({U"ab"});
+    cursor(0, 2);
+    int32_t id = inwindow(JK_EDITOR);
+    W out = 0;
+    aplstarted = true;
+    EXPECT_EQ(jwm_docommand(jwm_indexbyid(id), 'q', &out), 0);
+    EXPECT_EQ(jwm_docommand(jwm_indexbyid(id), -37, &out), 0);
+    aplstarted = false;
+    EXPECT_EQ(joined(texts()), "[abq]");
+    EXPECT_EQ(cmdcalls.beeps, 1);
+}
+
+// ---- the other recovery points and boxes --------------------------------------------------------
+
+TEST_F(EditorCommand, TheOpenersTrapReleasesItsLocalsAndGoesBackWithTheError) {
+    EditTrap trap;
+    ProtectedLocal mark, held;
+    protpush(&mark);
+    trap.mark = &mark;
+    trap.saved = error_callback;
+    edit_opentrap = &trap;
+    volatile uint32_t caught = 0;
+    aplstarted = true;
+    if (int en = fast_setjmp(trap.here)) {
+        caught = uint32_t(en);
+    } else {
+        error_callback = jedit_opentrap;
+        protpush(&held, A(getarray(ET_WCHAR32, 1, 3)));
+        APLERR(ERR_LENGTH);
+    }
+    aplstarted = false;
+    edit_opentrap = nullptr;
+    EXPECT_EQ(caught, uint32_t(ERR_LENGTH));
+    EXPECT_EQ(prothead, &ed) << "the opener's locals are gone, the fixture's stay";
+    EXPECT_EQ(error_callback, nullptr);
+}
+
+TEST_F(EditorCommand, AnAbandonedEdClosesOnlyTheWindowsItOpened) {
+    settexts({U"a"});
+    int32_t id = inwindow(JK_EDITOR);
+    jedit_closecallback(ref(), 2);
+    EXPECT_FALSE(windowgone(id)) << "not opened by the ⎕ED";
+    E()->edwait = 1;
+    jedit_closecallback(ref(), 1);
+    EXPECT_FALSE(windowgone(id)) << "another reason";
+    jedit_closecallback(ref(), 2);
+    EXPECT_TRUE(windowgone(id));
+}
+
+TEST_F(EditorCommand, TheBoxesOfErrorsAndTraps) {
+    jedit_errorbox(ref(), ERR_WSFULL);
+    jedit_errorbox(ref(), ERR_DOMAIN);
+    jedit_errorbox(ref(), ERR_INTERNAL);
+    jedit_trapbox();
+    EXPECT_EQ(cmdcalls.boxes, (std::vector<std::u32string>{U"WS FULL", U"Unknown Error", U"Unknown Error", U"Trap"}));
 }
 
 }  // namespace
