@@ -190,6 +190,58 @@ TEST_F(EditorCommand, ACodeOfNoRowBeepsAndChangesNothing) {
     EXPECT_EQ(E()->modified, 0);
 }
 
+struct SelectCase {
+    const char* what;
+    int32_t code;
+    W line, col;
+    bool keeps;   // the selection stays and is extended
+};
+
+const SelectCase selectcases[] = {
+    {"left selecting", -66, 1, 1, true},
+    {"right selecting", -67, 1, 3, true},
+    {"up selecting", -72, 0, 2, true},
+    {"down selecting", -73, 2, 2, true},
+    {"line start selecting", -74, 1, 0, true},
+    {"line end selecting", -75, 1, 4, true},
+    {"text top selecting", -76, 0, 0, true},
+    {"text end selecting", -77, 2, 2, true},
+    {"plain up clears", CMD_UC, 0, 2, false},
+    {"plain right clears", CMD_RC, 1, 3, false},
+};
+
+class EditorCommandSelect : public EditorCommand, public testing::WithParamInterface<SelectCase> {};
+
+TEST_P(EditorCommandSelect, MovesWithTheSelectionKeptOrDropped) {
+    const SelectCase& c = GetParam();
+    static int clears, extends;
+    clears = extends = 0;
+    EditViewService savedview = editviewsvc;
+    editviewsvc = EditViewService{};
+    editviewsvc.selection = [](W*, W* first, W* last) {
+        *first = 0;
+        *last = 1;
+        return true;
+    };
+    editviewsvc.selclear = [](W*) { clears++; };
+    editcmdhooks.extendsel = [](W*) { extends++; };
+    int32_t was = jedit_clearsel;
+    jedit_clearsel = 1;
+    settexts({U"abc", U"defg", U"hi"});
+    cursor(1, 2);
+    cmd(c.code);
+    EXPECT_EQ(E()->curline, c.line);
+    EXPECT_EQ(E()->curcol, c.col);
+    EXPECT_EQ(clears, c.keeps ? 0 : 1);
+    EXPECT_EQ(extends, c.keeps ? 1 : 0);
+    EXPECT_EQ(jedit_clearsel, 1) << "the switch is back on";
+    jedit_clearsel = was;
+    editviewsvc = savedview;
+}
+
+INSTANTIATE_TEST_SUITE_P(Editor, EditorCommandSelect, testing::ValuesIn(selectcases),
+                         [](const testing::TestParamInfo<SelectCase>& i) { return casename(i.param.what, i.index); });
+
 // ---- undo and redo -------------------------------------------------------------------------
 
 TEST_F(EditorCommand, ThreeTypedCharactersUndoInOneStepAndRedoPutsThemBack) {

@@ -68,9 +68,7 @@ void cursorsync(W* ref) {
 
 // A non-empty selection dropped while plain moves clear it, and the tag with its block mark.
 void dropmarks(W* ref) {
-    W first, last;
-    if (jedit_clearsel && editviewsvc.selection && editviewsvc.selection(ref, &first, &last) && editviewsvc.selclear)
-        editviewsvc.selclear(ref);
+    jedit_clearselection(ref);
     jedit_untag(ref, 1);
     jwm_dropmark(1);
 }
@@ -100,6 +98,18 @@ int withcode(W* ref, int32_t code) {
     return 0;
 }
 int nothing(W*, int32_t) { return 0; }
+// A selecting move: the plain move keeps the selection, the cursor is
+// scrolled into view and the selection reaches to its new cell.
+template <auto F, auto... Args>
+int selecting(W* ref, int32_t) {
+    int32_t was = jedit_clearsel;
+    jedit_clearsel = 0;
+    F(ref, Args...);
+    jedit_clearsel = was;
+    jedit_showcursor(ref, 0);
+    if (editcmdhooks.extendsel) editcmdhooks.extendsel(ref);
+    return 0;
+}
 int enter(W* ref, int32_t) {
     if (!eo(ref)->readonly) jedit_enter(ref, devconfig.autoindent);
     return 0;
@@ -169,6 +179,16 @@ const EditCmdRow editcmds[] = {
     {CMD_RL, CMD_RL, call<jedit_lineend>, CF_NOTREE},
     {CMD_LL, CMD_LL, call<jedit_linestart>, CF_NOTREE},
     {CMD_HO, CMD_HO, call<jedit_return>, 0},
+    {-66, -66, selecting<jedit_left>, CF_NOTREE},
+    {-67, -67, selecting<jedit_right, 1>, CF_NOTREE},
+    {-72, -72, selecting<jedit_up>, CF_NOTREE},
+    {-73, -73, selecting<jedit_down, 1>, CF_NOTREE},
+    {-74, -74, selecting<jedit_linestart>, CF_NOTREE},
+    {-75, -75, selecting<jedit_lineend>, CF_NOTREE},
+    {-76, -76, selecting<jedit_texttop>, CF_NOTREE},
+    {-77, -77, selecting<jedit_textend>, CF_NOTREE},
+    {-78, -78, selecting<jedit_pageup>, CF_NOTREE},
+    {-79, -79, selecting<jedit_pagedown>, CF_NOTREE},
     {CMD_II, CMD_II, call<jedit_insertblank>, CF_REFRESH},
     {CMD_DI, CMD_DI, call<jedit_deleteitem>, CF_REFRESH | CF_LEVEL1},
     {CMD_DP, CMD_DP, call<jedit_typechar, EDIT_BLANK>, CF_LEVEL1 | CF_REFRESH},

@@ -46,6 +46,7 @@ struct EditCmdHooks {
     void (*tracertext)(W* ref, int keeptop);   // the traced function's current text loaded again
     void (*loadmarks)(W* ref);             // line marks from the function and its frame
     void (*showframe)(W* ref);             // show the frame in its kept show state, focus current
+    void (*extendsel)(W* ref);             // the selection reaches to the cursor cell, shift-selection state 2
     void (*fault)(W* ref, int32_t code);   // test hook: runs before every command
 };
 extern EditCmdHooks editcmdhooks;
