@@ -603,6 +603,8 @@ TEST_F(EditorCommand, AnErrorInTheFixEventEnablesTheWindowAgainAndLetsItClose) {
 TEST_F(EditorCommand, AnEditorWindowsCommandsReachTheDispatcher) {
     settexts({U"ab"});
     cursor(0, 2);
+    E()->rows = 10;
+    E()->cols = 40;
     int32_t id = inwindow(JK_EDITOR);
     W out = 0;
     aplstarted = true;
@@ -611,6 +613,10 @@ TEST_F(EditorCommand, AnEditorWindowsCommandsReachTheDispatcher) {
     aplstarted = false;
     EXPECT_EQ(joined(texts()), "[abq]");
     EXPECT_EQ(cmdcalls.beeps, 1);
+    int32_t row = -1, col = -1;
+    jwm_caret(jwm_indexbyid(id), &row, &col);
+    EXPECT_EQ(row, 0);
+    EXPECT_EQ(col, 3) << "the window record's caret follows the cursor";
 }
 
 // ---- the other recovery points and boxes --------------------------------------------------------
