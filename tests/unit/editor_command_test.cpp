@@ -619,6 +619,25 @@ TEST_F(EditorCommand, AnEditorWindowsCommandsReachTheDispatcher) {
     EXPECT_EQ(col, 3) << "the window record's caret follows the cursor";
 }
 
+TEST_F(EditorCommand, EditingTheNameAtTheCursorEndsTheCommandWhenAnEditorOpened) {
+    static int opened;
+    editcmdhooks.edname = [](W*) { return opened; };
+    settexts({U"abc"});
+    E()->rows = 10;
+    E()->cols = 40;
+    cursor(0, 1);
+    opened = 1;
+    EXPECT_EQ(cmd(CMD_ED), 2);
+    opened = 0;
+    EXPECT_EQ(cmd(CMD_ED), 0);
+    E()->readonly = ER_MADE;
+    opened = 1;
+    EXPECT_EQ(cmd(CMD_ED), 2) << "a read-only window edits names too";
+    EXPECT_TRUE(cmdcalls.tracer.empty());
+    EXPECT_EQ(error_callback, nullptr);
+    EXPECT_EQ(prothead, &ed);
+}
+
 // ---- the other recovery points and boxes --------------------------------------------------------
 
 TEST_F(EditorCommand, TheOpenersTrapReleasesItsLocalsAndGoesBackWithTheError) {

@@ -114,6 +114,7 @@ int enter(W* ref, int32_t) {
     if (!eo(ref)->readonly) jedit_enter(ref, devconfig.autoindent);
     return 0;
 }
+int editname(W* ref, int32_t) { return editcmdhooks.edname && editcmdhooks.edname(ref) ? EDX_OPENED : 0; }
 int linenumbers(W* ref, int32_t) {
     edit_invalidate(ref);
     showchanged(ref);
@@ -196,6 +197,7 @@ const EditCmdRow editcmds[] = {
     {CMD_OP, CMD_OP, call<jedit_openline, true>, CF_REFRESH},
     {CMD_FD, CMD_FD, call<jedit_undo, UNDO_REDO>, CF_REFRESH},
     {CMD_BK, CMD_BK, call<jedit_undo, UNDO_UNDO>, CF_REFRESH},
+    {CMD_ED, CMD_ED, editname, 0},
     {EDCMD_FX, EDCMD_FX, withcode<jedit_fixstay>, 0},
     {EDCMD_S2, EDCMD_S2, withcode<jedit_fixstay>, 0},
     {CMD_LN, CMD_LN, linenumbers, CF_NOSCROLL | CF_NOTREE},
@@ -293,7 +295,7 @@ int32_t trapped(W* ref, int32_t code, const EditCmdRow* row, EditTrap* trap, Edi
     error_callback = jedit_cmdtrap;
     int mode = row->run(ref, code);
     if (editcmdhooks.fault) editcmdhooks.fault(ref, code);
-    int32_t r = aftercommand(ref, code, mode, row->flags, trap->entryline);
+    int32_t r = mode == EDX_OPENED ? 2 : aftercommand(ref, code, mode, row->flags, trap->entryline);
     edit_cmdtrap = outer;
     error_callback = trap->saved;
     prot_cutback(trap->mark);

@@ -22,7 +22,9 @@ constexpr int32_t CMD_WI = -1, CMD_ER = -4, CMD_CT = -21, CMD_PT = -22, CMD_II =
 enum : uint8_t { CF_REFRESH = 1, CF_LEVEL1 = 2, CF_NOTREE = 4, CF_NOSCROLL = 8 };
 
 // A command handler: the exit mode it asks for (0 none, 1 fix and close,
-// 2 close without fixing).
+// 2 close without fixing), or EDX_OPENED when it opened another editor,
+// which ends the command at once.
+constexpr int EDX_OPENED = 3;
 using EditCmdFn = int (*)(W* ref, int32_t code);
 struct EditCmdRow {
     int32_t lo, hi;   // the codes lo .. hi
@@ -46,6 +48,7 @@ struct EditCmdHooks {
     void (*tracertext)(W* ref, int keeptop);   // the traced function's current text loaded again
     void (*loadmarks)(W* ref);             // line marks from the function and its frame
     void (*showframe)(W* ref);             // show the frame in its kept show state, focus current
+    int (*edname)(W* ref);                 // ED: the name at the cursor opened, its place kept: 1 when an editor opened
     void (*extendsel)(W* ref);             // the selection reaches to the cursor cell, shift-selection state 2
     void (*fault)(W* ref, int32_t code);   // test hook: runs before every command
 };
