@@ -10,6 +10,7 @@
 #include "editor/edittext.h"
 #include "editor/jwm.h"
 #include "editor/editundo.h"
+#include "editor/jwm.h"
 #include "exec/defn.h"
 #include "exec/options.h"
 #include "format/quaducs.h"
@@ -24,7 +25,6 @@ struct EditCalls {
     std::vector<std::u32string> messages;
     std::vector<W> posts;   // the word parameters of status posts
     int dropmarks = 0;
-    int kind = 2;
 };
 inline EditCalls editcalls;
 
@@ -47,7 +47,6 @@ protected:
             },
             [](const char32_t* text) { editcalls.messages.push_back(text); },
             nullptr,
-            [](W*) { return editcalls.kind; },
             [](W*) { editcalls.dropmarks++; },
             nullptr,
         };
@@ -56,6 +55,10 @@ protected:
         DFLAGS |= DF_STRESS;
     }
     void TearDown() override {
+        if (windowed) {
+            jwm_release();
+            jwm = savedjwm;
+        }
         DFLAGS = dflags;
         edithooks = EditHooks{};
         prothead = protmark = nullptr;
@@ -65,6 +68,16 @@ protected:
 
     ProtectedLocal ed;
     uint32_t dflags = 0;
+    bool windowed = false;
+    JwmState savedjwm{};
+    // Register the edit object as the one window of a new window table, of
+    // kind (JK_SESSION, JK_TRACER, JK_EDITOR): its id.
+    int32_t inwindow(int32_t kind, W hwnd = 100) {
+        if (!windowed) savedjwm = jwm;
+        windowed = true;
+        jwm_newtable();
+        return jwm_newwindow(kind, 0, 0, 0, 0, 0, hwnd, ed.pocket);
+    }
     W* ref() { return &ed.pocket; }
     EditObject* E() { return eo(ref()); }
 

@@ -225,7 +225,7 @@ TEST_F(EditCursor, SettingTheCursorTellsTheWindowAndMarksAPointerMoveOnce) {
     jedit_setcursor(ref(), 1, 0);
     EXPECT_EQ(editcalls.posts, (std::vector<W>{4, 5, 4}));
     EXPECT_EQ(jedit_pointermove, 0);
-    editcalls.kind = 0;
+    inwindow(JK_SESSION);
     jedit_setcursor(ref(), 2, 0);
     EXPECT_EQ(editcalls.posts.size(), 3u) << "the session is not told";
     jedit_setcursor(ref(), 99, 500);
@@ -379,7 +379,7 @@ TEST_F(EditCursor, MovingDownPastTheEndAndBackLeavesNoChangeAndNoUndoStep) {
 
 TEST_F(EditCursor, ATracerGetsNoExtraLine) {
     settexts({U"ab", U"cd"});
-    editcalls.kind = 1;
+    inwindow(JK_TRACER);
     cursor(1, 0);
     jedit_down(ref(), 1);
     EXPECT_EQ(E()->linecount, 2);

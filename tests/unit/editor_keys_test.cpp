@@ -105,6 +105,7 @@ protected:
         jwm = JwmState{0, -1, 0, 0, 1, false, false, false, 1, 1, 0, -1, 0};
         jwmsvc = recorder();
         jwmkeysvc = keyrecorder();
+        std::copy(std::begin(jwmkinds), std::end(jwmkinds), std::begin(savedkinds));
         for (JwmKindOps& k : jwmkinds) {
             k = JwmKindOps{};
             k.canactivate = canactivate;
@@ -122,13 +123,14 @@ protected:
         jwmsvc = JwmWindowService{};
         jwmkeysvc = JwmKeyService{};
         jwmsearchsvc = JwmSearchService{};
-        for (JwmKindOps& k : jwmkinds) k = JwmKindOps{};
+        std::copy(std::begin(savedkinds), std::end(savedkinds), std::begin(jwmkinds));
         jwm = JwmState{0, -1, 0, 0, 0, false, false, false, 1, 1, 0, -1, 0};
         jwm_focusswitch = 0;
         SiFixture::TearDown();
     }
 
     uint32_t dflags = 0;
+    JwmKindOps savedkinds[std::size(jwmkinds)];
     // A window of kind with handle 100 + its id and an edit object of edit
     // type type (0: a small integer stands in for it).
     static int32_t open(int32_t kind, uint32_t type = 0) {

@@ -110,7 +110,7 @@ TEST_F(EditorMarks, MonitoredLinesGetTheirTableRows) {
 }
 
 TEST_F(EditorMarks, StoppedTracerWritesTheFunctionAtOnce) {
-    editcalls.kind = JK_TRACER;
+    inwindow(JK_TRACER);
     frame.stopped = true;
     jedit_setlinemarks(ref(), 3, LF_STOP);
     EXPECT_EQ(value(U"(,3)≡⎕STOP'f'"), 1);
@@ -118,7 +118,7 @@ TEST_F(EditorMarks, StoppedTracerWritesTheFunctionAtOnce) {
 }
 
 TEST_F(EditorMarks, RunningTracerSetsTheFramesCopyOnly) {
-    editcalls.kind = JK_TRACER;
+    inwindow(JK_TRACER);
     E()->memberfirst = 1;
     jedit_setlinemarks(ref(), 3, LF_STOP);
     EXPECT_EQ(value(U"⍬≡⎕STOP'f'"), 1);
@@ -175,6 +175,7 @@ protected:
     void SetUp() override {
         EditorMarks::SetUp();
         jwm = JwmState{0, -1, 0, 0, 1, false, false, false, 1, 1, 0, -1, 0};
+        std::copy(std::begin(jwmkinds), std::end(jwmkinds), std::begin(savedkinds));
         for (JwmKindOps& k : jwmkinds) k = JwmKindOps{};
         jwmsvc = JwmWindowService{};
         jwmsvc.show = [](W hwnd, int32_t how) {
@@ -189,10 +190,12 @@ protected:
     void TearDown() override {
         jwm_release();
         jwmsvc = JwmWindowService{};
+        std::copy(std::begin(savedkinds), std::end(savedkinds), std::begin(jwmkinds));
         jwm = JwmState{0, -1, 0, 0, 0, false, false, false, 1, 1, 0, -1, 0};
         EditorMarks::TearDown();
     }
     int32_t id = -1;
+    JwmKindOps savedkinds[std::size(jwmkinds)];
     // Insert n empty lines before line at.
     void insert(W at, W n) {
         W* v = getarray(ET_NESTED, 1, UW(n));

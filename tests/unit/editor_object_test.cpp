@@ -217,7 +217,7 @@ TEST_F(EditObjectTest, TheSessionAndAWindowlessObjectPostNothing) {
     jedit_markmodified(ref(), 1, 1);
     E()->window = 1;
     E()->modified = 0;
-    editcalls.kind = 0;
+    inwindow(JK_SESSION);
     jedit_markmodified(ref(), 1, 1);
     EXPECT_TRUE(editcalls.posts.empty());
 }

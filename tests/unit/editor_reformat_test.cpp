@@ -125,7 +125,7 @@ TEST_P(EditorReformatRefused, LeavesTheTextAlone) {
     settexts(LOOSE);
     E()->edittype = c.type;
     E()->readonly = c.readonly;
-    editcalls.kind = c.kind;
+    inwindow(c.kind);
     veto = c.veto;
     editfixhooks.event = [](W*, int32_t event, W*, W* result) {
         if (event != EDEV_FORMAT) return 0;

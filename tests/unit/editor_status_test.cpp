@@ -139,7 +139,6 @@ TEST_F(EditorStatus, PartTwoCountsLineCountAndColumnFromZero) {
 TEST_F(EditorStatus, TracerLinesAreStoppedRunningOrTagged) {
     settexts({U"f", U"a←1", U"b←2", U"c←3"});
     int32_t id = bind(JK_TRACER);
-    editcalls.kind = JK_TRACER;
     si_pushfn(FN_SUSPENDED);
     sitop()[FF_TRACER] = id;
     E()->taganchor = 2;

@@ -224,7 +224,7 @@ TEST_F(EditTextTest, NoExtraLineInAReadOnlyWindowOrATracer) {
     jedit_appendline(ref());
     EXPECT_EQ(E()->linecount, 1);
     E()->readonly = 0;
-    editcalls.kind = 1;
+    inwindow(JK_TRACER);
     jedit_appendline(ref());
     EXPECT_EQ(E()->linecount, 1);
 }

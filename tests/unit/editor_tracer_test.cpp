@@ -73,14 +73,11 @@ protected:
         marked.clear();
         jwm = JwmState{0, -1, 0, 0, 1, false, false, false, 1, 1, 0, -1, 0};
         jwmsvc = recorder();
+        std::copy(std::begin(jwmkinds), std::end(jwmkinds), std::begin(savedkinds));
         for (JwmKindOps& k : jwmkinds) k = JwmKindOps{};
         tracer_init();
         tracehooks = TraceHooks{};
         tracehooks.open = openfake;
-        edithooks.kind = [](W* ref) {
-            int32_t id = editref_id(ref);
-            return id < 0 ? 2 : int(jwm_kindbyid(id));
-        };
         devconfig.singletrace = 0;
         jwm_newtable();
         jwm_newwindow(JK_SESSION, 0, 0, 0, 0, 0, 100, 0);
@@ -94,12 +91,13 @@ protected:
     void TearDown() override {
         jwm_release();
         jwmsvc = JwmWindowService{};
-        for (JwmKindOps& k : jwmkinds) k = JwmKindOps{};
+        std::copy(std::begin(savedkinds), std::end(savedkinds), std::begin(jwmkinds));
         tracehooks = TraceHooks{};
         devconfig.singletrace = 0;
         jwm = JwmState{0, -1, 0, 0, 0, false, false, false, 1, 1, 0, -1, 0};
         EditFixture::TearDown();
     }
+    JwmKindOps savedkinds[std::size(jwmkinds)];
 
 public:
     // Run a line that stops in a function.

@@ -1,6 +1,8 @@
 // The development-window table: ids and indices, the ring with Tab and
 // Back-Tab, removal, the window limit, lookups, closing the editors bound to
 // names and frames, and the window calls it makes, recorded.
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -56,6 +58,7 @@ protected:
         answer = JA_FIX;
         fixes = 1;
         modifiedtext = false;
+        std::copy(std::begin(jwmkinds), std::end(jwmkinds), std::begin(savedkinds));
         jwm = JwmState{0, -1, 0, 0, 1, false, false, false, 1, 1, 0, -1, 0};
         jwmsvc = recorder();
         for (JwmKindOps& k : jwmkinds) k = JwmKindOps{};
@@ -65,10 +68,12 @@ protected:
     void TearDown() override {
         jwm_release();
         jwmsvc = JwmWindowService{};
-        for (JwmKindOps& k : jwmkinds) k = JwmKindOps{};
+        std::copy(std::begin(savedkinds), std::end(savedkinds), std::begin(jwmkinds));
         jwm = JwmState{0, -1, 0, 0, 0, false, false, false, 1, 1, 0, -1, 0};
         SiFixture::TearDown();
     }
+
+    JwmKindOps savedkinds[3];
 
     // A window of kind with handle 100 + its id and a small integer as its
     // edit object (10 × the handle), whose count the table raises.

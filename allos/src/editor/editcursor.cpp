@@ -41,8 +41,10 @@ W shownstep(W* ref, W at, W n) {
     return at;
 }
 
+}  // namespace
+
 // A plain move first drops a non-empty selection and repaints its rows.
-void clearselection(W* ref) {
+void jedit_clearselection(W* ref) {
     W first, last;
     if (!jedit_clearsel || !editviewsvc.selection || !editviewsvc.selection(ref, &first, &last)) return;
     if (editviewsvc.invalidaterows)
@@ -50,6 +52,8 @@ void clearselection(W* ref) {
     if (editviewsvc.selclear) editviewsvc.selclear(ref);
     if (editviewsvc.update) editviewsvc.update(ref);
 }
+
+namespace {
 
 // Paging and the limit moves repaint a tagged block.
 void tagrepaint(W* ref) {
@@ -264,7 +268,7 @@ void jedit_zoom(W* ref) {
 // ---- the moves ----------------------------------------------------------------------------------
 
 void jedit_down(W* ref, int32_t append) {
-    clearselection(ref);
+    jedit_clearselection(ref);
     EditObject* E = eo(ref);
     W next = E->curline < 0 ? E->topline : shownstep(ref, E->curline, 1);
     if (next < eo(ref)->linecount) {
@@ -276,24 +280,24 @@ void jedit_down(W* ref, int32_t append) {
 }
 
 void jedit_up(W* ref) {
-    clearselection(ref);
+    jedit_clearselection(ref);
     W l = eo(ref)->curline - 1;
     while (l >= 0 && hidden(ref, l)) l--;
     if (l >= 0) jedit_setcursor(ref, l, eo(ref)->curcol);
 }
 
 void jedit_left(W* ref) {
-    clearselection(ref);
+    jedit_clearselection(ref);
     if (eo(ref)->curcol > 0) jedit_setcursor(ref, eo(ref)->curline, eo(ref)->curcol - 1);
 }
 
 void jedit_right(W* ref, int32_t free) {
-    clearselection(ref);
+    jedit_clearselection(ref);
     if (free || eo(ref)->curcol != jedit_widest(ref)) jedit_setcursor(ref, eo(ref)->curline, eo(ref)->curcol + 1);
 }
 
 void jedit_pageup(W* ref) {
-    clearselection(ref);
+    jedit_clearselection(ref);
     W page = eo(ref)->rows - 1;
     jedit_setorigin(ref, shownstep(ref, eo(ref)->topline, -page), eo(ref)->leftcol);
     jedit_setcursor(ref, shownstep(ref, eo(ref)->curline, -page), eo(ref)->curcol);
@@ -301,7 +305,7 @@ void jedit_pageup(W* ref) {
 }
 
 void jedit_pagedown(W* ref) {
-    clearselection(ref);
+    jedit_clearselection(ref);
     EditObject* E = eo(ref);
     W page = E->rows - 1, count = E->linecount;
     W top = std::min(shownstep(ref, E->topline, page), std::max(count - E->rows, W(0)));
@@ -329,26 +333,26 @@ void jedit_pageright(W* ref) {
 }
 
 void jedit_linestart(W* ref) {
-    clearselection(ref);
+    jedit_clearselection(ref);
     jedit_setcursor(ref, eo(ref)->curline, 0);
     tagrepaint(ref);
 }
 
 void jedit_lineend(W* ref) {
-    clearselection(ref);
+    jedit_clearselection(ref);
     jedit_setcursor(ref, eo(ref)->curline, textlen(ref, eo(ref)->curline));
     tagrepaint(ref);
 }
 
 void jedit_textend(W* ref) {
-    clearselection(ref);
+    jedit_clearselection(ref);
     W last = eo(ref)->linecount - 1;
     jedit_setcursor(ref, last, textlen(ref, last));
     tagrepaint(ref);
 }
 
 void jedit_texttop(W* ref) {
-    clearselection(ref);
+    jedit_clearselection(ref);
     jedit_setcursor(ref, 0, 0);
     tagrepaint(ref);
 }

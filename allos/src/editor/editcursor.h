@@ -44,6 +44,8 @@ extern EditViewService editviewsvc;
 // Plain moves clear a non-empty selection while this is on (the selecting
 // moves turn it off around their move).
 extern int32_t jedit_clearsel;
+// A non-empty selection dropped (its rows repainted) while that is on.
+void jedit_clearselection(W* ref);
 // The next cursor notification tells of a pointer move (wParam 5, not 4).
 extern int32_t jedit_pointermove;
 

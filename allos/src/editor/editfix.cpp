@@ -12,6 +12,7 @@
 #include "memory/memory.h"
 #include "memory/pockutil.h"
 #include "memory/squeeze.h"
+#include "state/aplerror.h"
 #include "state/guard.h"
 #include "state/space.h"
 #include "state/stack.h"
@@ -73,6 +74,22 @@ void jointext(W* ref, W* slot) {
     squeeze_array(z);
 }
 
+// While an event's handler runs the window is disabled and may not be
+// closed; an error that leaves the handler puts both back as well.
+struct EventWindow {
+    ErrorCleanup clean;
+    W* ref;
+    W readonly;   // the flags before
+};
+void enablewindow(W* ref, int32_t on) {
+    if (eo(ref)->window && jwmsvc.enable) jwmsvc.enable(eo(ref)->window, on);
+}
+void windowback(void* data) {
+    auto* w = static_cast<EventWindow*>(data);
+    enablewindow(w->ref, 1);
+    eo(w->ref)->readonly = (eo(w->ref)->readonly & ~ER_NOCLOSE) | (w->readonly & ER_NOCLOSE);
+}
+
 // The event's handler, when there is one: FIX_VETOED when its result is a
 // one-element 0; a Fix handler's nested result of more than two items gives
 // the text to fix in its third.
@@ -81,13 +98,13 @@ Outcome raise(W* ref, int32_t event, W* lines) {
     ProtectedLocal msg, result;
     protpush(&msg, A(jedit_fixmessage(ref, lines)));
     protpush(&result);
-    W hwnd = eo(ref)->window;
-    W before = eo(ref)->readonly;
+    EventWindow w{{}, ref, eo(ref)->readonly};
     eo(ref)->readonly |= ER_NOCLOSE;
-    if (hwnd && jwmsvc.enable) jwmsvc.enable(hwnd, 0);
+    enablewindow(ref, 0);
+    errclean_push(&w.clean, windowback, &w);
     int ran = editfixhooks.event(ref, event, &msg.pocket, &result.pocket);
-    if (hwnd && jwmsvc.enable) jwmsvc.enable(hwnd, 1);
-    eo(ref)->readonly = (eo(ref)->readonly & ~ER_NOCLOSE) | (before & ER_NOCLOSE);
+    errclean_pop(&w.clean);
+    windowback(&w);
     Outcome o = FIX_DONE;
     W r = result.pocket;
     if (ran && isref(r)) {

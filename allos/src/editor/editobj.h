@@ -115,14 +115,15 @@ struct EditHooks {
     void (*post)(W* ref, uint32_t msg, W wparam);   // post a message to the object's window
     void (*message)(const char32_t* text);         // a message box with OK
     void (*invalidate)(W* ref);                    // redraw the window's text area
-    int (*kind)(W* ref);                           // 0 session, 1 tracer, 2 editor
     void (*dropmark)(W* ref);                      // end the window's block mark
     void (*deletetag)(W* ref);                     // delete the tagged block (DK)
 };
 extern EditHooks edithooks;
 constexpr uint32_t WM_EDITSTATUS = 2231;           // refresh the status-bar parts of the word
 inline void edit_invalidate(W* ref) { if (edithooks.invalidate) edithooks.invalidate(ref); }
-inline int edit_kind(W* ref) { return edithooks.kind ? edithooks.kind(ref) : 2; }
+// The kind of the window that holds the edit object in the window table
+// (0 session, 1 tracer, 2 editor); 2 for an object of no window there.
+int edit_kind(W* ref);
 
 // ---- making and loading ---------------------------------------------------------------------
 // A new EditObject of edit type type holding one empty line, count 1.

@@ -8,6 +8,7 @@
 #include "editor/editobj.h"
 #include "editor/jwmkeys.h"
 #include "editor/gutter.h"
+#include "editor/editcmd.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
 #include "memory/valframe.h"
@@ -20,7 +21,9 @@
 #include "state/thrquery.h"
 
 JwmState jwm{0, -1, 0, 0, 0, false, false, false, 1, 1, 0, -1, 0};
-JwmKindOps jwmkinds[3];
+// The editor kind's commands go to the dispatcher; the other kinds' operations
+// are set by their owners.
+JwmKindOps jwmkinds[3] = {{}, {}, {nullptr, jedit_docommand, nullptr, nullptr, nullptr, nullptr, nullptr}};
 JwmWindowService jwmsvc{};
 
 namespace {
@@ -316,6 +319,11 @@ int32_t editref_id(const W* ref) {
     for (int32_t i = 0; i < jwm.count; i++)
         if (refgroup(jwm_table(), i)[0] == *ref) return field(i, JR_ID);
     return -1;
+}
+
+int edit_kind(W* ref) {
+    int32_t id = editref_id(ref);
+    return id < 0 ? JK_EDITOR : jwm_kindbyid(id);
 }
 
 // ---- creation, removal, iteration -------------------------------------------------------------

@@ -1,0 +1,90 @@
+// The editor window kind's command operation: one key or command code run
+// against one edit object under its own error trap, the window brought up to
+// date afterwards, and the exit commands that fix the text and close the
+// window or turn it back into a tracer.
+#pragma once
+
+#include <cstdint>
+
+#include "editor/editobj.h"
+#include "memory/memory.h"
+#include "state/aplerror.h"
+
+// Codes the dispatcher itself acts on, beyond those of the moves and of fixing.
+constexpr int32_t CMD_WI = -1, CMD_ER = -4, CMD_CT = -21, CMD_PT = -22, CMD_II = -24, CMD_DI = -25, CMD_DP = -26,
+                  CMD_DB = -27, CMD_RD = -28, CMD_TG = -29, CMD_DK = -30, CMD_OP = -31, CMD_CP = -32, CMD_FD = -34,
+                  CMD_BK = -35, CMD_TC = -44, CMD_LN = -52, CMD_HT = -85, CMD_TH = -86, CMD_CB = -88, CMD_PR = -89,
+                  CMD_TL = -92, CMD_UA = -93, CMD_RZ = -110;
+
+// Row flags of the command table: the text changed (changed-since-fixed,
+// modified or-ed with 1, one status post); the redraw level raised to 1; the
+// frame's tree view left alone; the cursor not scrolled into view.
+enum : uint8_t { CF_REFRESH = 1, CF_LEVEL1 = 2, CF_NOTREE = 4, CF_NOSCROLL = 8 };
+
+// A command handler: the exit mode it asks for (0 none, 1 fix and close,
+// 2 close without fixing), or EDX_OPENED when it opened another editor,
+// which ends the command at once.
+constexpr int EDX_OPENED = 3;
+using EditCmdFn = int (*)(W* ref, int32_t code);
+struct EditCmdRow {
+    int32_t lo, hi;   // the codes lo .. hi
+    EditCmdFn run;
+    uint8_t flags;
+};
+// The table, ended by a row whose handler is null.  A negative code of no
+// row beeps.
+extern const EditCmdRow editcmds[];
+
+// What the dispatcher asks of the neighbouring editor services and of the
+// window side; null entries do the least (nothing, no tracer handler, no
+// waiting ⎕ED, a Yes/No/Cancel question answered as the code stands).
+struct EditCmdHooks {
+    void (*outline)(W* ref);               // the gutter's outline column after a change
+    void (*recolour)(W* ref, W level);     // level 1 the current line, 2 and 4 the whole text
+    void (*treerefresh)(W* ref);           // the frame's tree view
+    void (*title)(W* ref);                 // rebuild the window caption
+    void (*releaseclaim)(W* ref);          // the window's claim on its name
+    int (*edwaitclose)(W* ref);            // a waiting ⎕ED counts the window off: 1 when it marked that wait over
+    void (*tracertext)(W* ref, int keeptop);   // the traced function's current text loaded again
+    void (*loadmarks)(W* ref);             // line marks from the function and its frame
+    void (*showframe)(W* ref);             // show the frame in its kept show state, focus current
+    int (*edname)(W* ref);                 // ED: the name at the cursor opened, its place kept: 1 when an editor opened
+    void (*extendsel)(W* ref);             // the selection reaches to the cursor cell, shift-selection state 2
+    void (*fault)(W* ref, int32_t code);   // test hook: runs before every command
+};
+extern EditCmdHooks editcmdhooks;
+
+// The dispatcher.  0 normally; 1 when closing this window ended a waiting
+// ⎕ED; in a read-only window the tracer kind's answer for the codes it
+// takes.  out goes to the tracer kind's handler.
+int32_t jedit_docommand(W* ref, int32_t code, W* out);
+// After EP, QT, S1, AB: remove the window (1 when that ended a waiting ⎕ED)
+// or turn an editor opened from a tracer back into that tracer (0).
+int32_t jedit_close(W* ref);
+// FX, S2, PR: fix and stay, with the undo history kept; the fix result.
+int32_t jedit_fixstay(W* ref, int32_t code);
+// "WS FULL" for error 1, else "Unknown Error"; the window repainted.
+void jedit_errorbox(W* ref, uint32_t en);
+// Make current the thread whose frames are bound to the window: the one current before.
+W jedit_windowthread(W* ref);
+// The debug consistency check of the line buffer, the lines and the workspace.
+void jedit_check(W* ref);
+
+// A recovery point of the editor: where an error goes back to and the
+// protected locals it releases down to.
+struct EditTrap {
+    JmpBuf here;
+    ProtectedLocal* mark;
+    ErrorCallback saved;
+    W entryline;
+};
+// The dispatcher's and the opener's recovery points, null outside them.
+extern EditTrap* edit_cmdtrap;
+extern EditTrap* edit_opentrap;
+// The error callbacks that go back to them with the error number.
+[[noreturn]] void jedit_cmdtrap(uint32_t code);
+[[noreturn]] void jedit_opentrap(uint32_t code);
+// An error abandoned a waiting ⎕ED: reason 2 closes a window that ⎕ED opened.
+void jedit_closecallback(W* ref, int32_t reason);
+// The "Trap" box of the error trap code.
+void jedit_trapbox();

@@ -1,0 +1,686 @@
+// The editor's command dispatcher driven by command codes: editing through
+// the command table, undo and redo in steps, the read-only filter, the exit
+// commands and their confirmation, a tracer's editor turned back into the
+// tracer, and the recovery when an error interrupts a command.
+#include <string>
+#include <vector>
+
+#include "editfixture.h"
+#include "editor/editcmd.h"
+#include "editor/editcursor.h"
+#include "editor/editfix.h"
+#include "session/config.h"
+#include "state/aplerror.h"
+#include "state/space.h"
+
+namespace {
+
+struct CmdCalls {
+    int beeps = 0;
+    std::vector<std::u32string> boxes;
+    std::vector<int32_t> tracer;    // codes the tracer kind's handler was given
+    std::vector<int32_t> enables;   // window enabled (1) and disabled (0)
+    int asked = 0;
+    int32_t answer = JA_FIX;
+    uint32_t fault = 0;             // the error the next command raises after its work
+    bool group = false;             // the fault comes while an undo group collects
+    bool space = false;             // and with a space context left on the state indicator
+};
+CmdCalls cmdcalls;
+
+class EditorCommand : public EditFixture {
+protected:
+    void SetUp() override {
+        EditFixture::SetUp();
+        cmdcalls = CmdCalls{};
+        savedconfig = devconfig;
+        savedinsert = jwm.insert;
+        savedsvc = jwmsvc;
+        savedtracer = jwmkinds[JK_TRACER];
+        devconfig.tabstops = 4;
+        devconfig.confirmfix = devconfig.confirmabort = devconfig.confirmclose = 0;
+        jwm.insert = 1;
+        jwmsvc = JwmWindowService{};
+        jwmsvc.beep = [] { cmdcalls.beeps++; };
+        jwmsvc.box = [](const char32_t* t, size_t n) { cmdcalls.boxes.emplace_back(t, n); };
+        jwmsvc.enable = [](W, int32_t on) { cmdcalls.enables.push_back(on); };
+        jwmsvc.asksave = [](W*) {
+            cmdcalls.asked++;
+            return cmdcalls.answer;
+        };
+        jwmkinds[JK_TRACER].command = [](W*, int32_t code, W*) {
+            cmdcalls.tracer.push_back(code);
+            return int32_t(7);
+        };
+        editcmdhooks.fault = [](W* ref, int32_t) {
+            uint32_t en = cmdcalls.fault;
+            if (!en) return;
+            cmdcalls.fault = 0;
+            if (cmdcalls.group) jedit_groupbegin(ref);
+            if (cmdcalls.space) nspush();
+            aplerror(en, 0, 0, "test", 1);
+        };
+    }
+    void TearDown() override {
+        editcmdhooks = EditCmdHooks{};
+        editfixhooks = EditFixHooks{};
+        jwmkinds[JK_TRACER] = savedtracer;
+        jwmsvc = savedsvc;
+        jwm.insert = savedinsert;
+        devconfig = savedconfig;
+        EditFixture::TearDown();
+    }
+
+    // Run a command as after start-up, where errors go to their recovery points.
+    int32_t cmd(int32_t code) {
+        W out = 0;
+        aplstarted = true;
+        int32_t r = jedit_docommand(ref(), code, &out);
+        aplstarted = false;
+        return r;
+    }
+    void typed(const std::u32string& s) {
+        for (char32_t c : s) cmd(int32_t(c));
+    }
+    // The function foo in a registered editor window.
+    int32_t openfoo() {
+        run(U"⎕FX 'r←foo x' 'r←x+1'");
+        opename(u"foo", NC_FN);
+        E()->window = 100;
+        return inwindow(JK_EDITOR);
+    }
+    bool windowgone(int32_t id) { return jwm_indexbyid(id) < 0; }
+    // The expression must give 1.
+    static void check(const std::u32string& expr) {
+        run(U"zzok←" + expr);
+        EXPECT_EQ(pock_intat(P(symget(look(u"zzok"))), 0, -1), 1) << u8(expr);
+    }
+
+    DevConfig savedconfig{};
+    int32_t savedinsert = 1;
+    JwmWindowService savedsvc{};
+    JwmKindOps savedtracer{};
+};
+
+// ---- editing through the table ------------------------------------------------------------
+
+struct EditCase {
+    const char* what;
+    std::vector<std::u32string> lines;
+    W line, col;
+    int32_t insert;
+    std::vector<int32_t> codes;
+    std::vector<std::u32string> after;
+    W endline, endcol;
+};
+
+const EditCase editcases[] = {
+    {"tab at column 5 inserts blanks to 8", {U"abcdefgh"}, 0, 5, 1, {CMD_HT}, {U"abcde   fgh"}, 0, 8},
+    {"tab in overtype only moves", {U"abcdefgh"}, 0, 5, 0, {CMD_HT}, {U"abcdefgh"}, 0, 8},
+    {"typing past the end pads the line", {U"abc"}, 0, 10, 1, {'x'}, {U"abc       x"}, 0, 11},
+    {"backspace at column 0 joins the line to the one above", {U"l0", U"l1", U"l2", U"l3"}, 3, 0, 1, {CMD_DB},
+     {U"l0", U"l1", U"l2l3"}, 2, 2},
+    {"backspace inside a line", {U"abc"}, 0, 2, 1, {CMD_DB}, {U"ac"}, 0, 1},
+    {"delete item", {U"abc"}, 0, 1, 1, {CMD_DI}, {U"ac"}, 0, 1},
+    {"a written blank overtypes in overtype", {U"abc"}, 0, 1, 0, {CMD_DP}, {U"a c"}, 0, 2},
+    {"insert item keeps the cursor", {U"abc"}, 0, 1, 1, {CMD_II}, {U"a bc"}, 0, 1},
+    {"open line after the current", {U"a", U"b"}, 0, 1, 1, {CMD_OP, 'z'}, {U"a", U"z", U"b"}, 1, 1},
+    {"moves then typing", {U"abc", U"def"}, 0, 0, 1, {CMD_DC, CMD_RL, '!'}, {U"abc", U"def!"}, 1, 4},
+    {"enter splits the line", {U"abcd"}, 0, 2, 1, {CMD_ER}, {U"ab", U"cd"}, 1, 0},
+};
+
+class EditorCommandEdit : public EditorCommand, public testing::WithParamInterface<EditCase> {};
+
+TEST_P(EditorCommandEdit, TheTextAndCursorAfterTheCodes) {
+    const EditCase& c = GetParam();
+    settexts(c.lines);
+    cursor(c.line, c.col);
+    jwm.insert = c.insert;
+    for (int32_t code : c.codes) EXPECT_EQ(cmd(code), 0);
+    EXPECT_EQ(joined(texts()), joined(c.after));
+    EXPECT_EQ(E()->curline, c.endline);
+    EXPECT_EQ(E()->curcol, c.endcol);
+    EXPECT_EQ(cmdcalls.beeps, 0);
+    EXPECT_TRUE(cmdcalls.boxes.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Editor, EditorCommandEdit, testing::ValuesIn(editcases),
+                         [](const testing::TestParamInfo<EditCase>& i) { return casename(i.param.what, i.index); });
+
+struct BackTabCase {
+    W col, to;
+};
+const BackTabCase backtabs[] = {{0, 0}, {9, 8}, {8, 4}, {3, 0}, {4, 0}};
+
+class EditorCommandBackTab : public EditorCommand, public testing::WithParamInterface<BackTabCase> {};
+
+TEST_P(EditorCommandBackTab, GoesToThePreviousTabStopAndMarksTheTextChanged) {
+    settexts({U"abcdefghijkl"});
+    cursor(0, GetParam().col);
+    E()->window = 100;
+    cmd(CMD_TH);
+    EXPECT_EQ(E()->curcol, GetParam().to);
+    EXPECT_EQ(joined(texts()), "[abcdefghijkl]");
+    EXPECT_EQ(E()->modified, 1) << "back-tab refreshes even at column 0";
+    EXPECT_EQ(E()->changed, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Editor, EditorCommandBackTab, testing::ValuesIn(backtabs),
+                         [](const testing::TestParamInfo<BackTabCase>& i) {
+                             return "column" + std::to_string(i.param.col);
+                         });
+
+TEST_F(EditorCommand, ACharacterMarksTheWindowModifiedWithOneStatusPost) {
+    settexts({U"ab"});
+    E()->window = 100;
+    typed(U"xyz");
+    EXPECT_EQ(E()->modified, 1);
+    EXPECT_EQ(E()->changed, 1);
+    EXPECT_EQ(std::count(editcalls.posts.begin(), editcalls.posts.end(), W(3)), 1);
+    EXPECT_GE(E()->redraw, 1);
+}
+
+TEST_F(EditorCommand, ACodeOfNoRowBeepsAndChangesNothing) {
+    settexts({U"ab"});
+    cursor(0, 1);
+    for (int32_t code : {-37, -2, -5000, -1011}) EXPECT_EQ(cmd(code), 0);
+    EXPECT_EQ(cmdcalls.beeps, 4);
+    EXPECT_EQ(joined(texts()), "[ab]");
+    EXPECT_EQ(E()->curcol, 1);
+    EXPECT_EQ(E()->modified, 0);
+}
+
+struct SelectCase {
+    const char* what;
+    int32_t code;
+    W line, col;
+    bool keeps;   // the selection stays and is extended
+};
+
+const SelectCase selectcases[] = {
+    {"left selecting", -66, 1, 1, true},
+    {"right selecting", -67, 1, 3, true},
+    {"up selecting", -72, 0, 2, true},
+    {"down selecting", -73, 2, 2, true},
+    {"line start selecting", -74, 1, 0, true},
+    {"line end selecting", -75, 1, 4, true},
+    {"text top selecting", -76, 0, 0, true},
+    {"text end selecting", -77, 2, 2, true},
+    {"plain up clears", CMD_UC, 0, 2, false},
+    {"plain right clears", CMD_RC, 1, 3, false},
+};
+
+class EditorCommandSelect : public EditorCommand, public testing::WithParamInterface<SelectCase> {};
+
+TEST_P(EditorCommandSelect, MovesWithTheSelectionKeptOrDropped) {
+    const SelectCase& c = GetParam();
+    static int clears, extends;
+    clears = extends = 0;
+    EditViewService savedview = editviewsvc;
+    editviewsvc = EditViewService{};
+    editviewsvc.selection = [](W*, W* first, W* last) {
+        *first = 0;
+        *last = 1;
+        return true;
+    };
+    editviewsvc.selclear = [](W*) { clears++; };
+    editcmdhooks.extendsel = [](W*) { extends++; };
+    int32_t was = jedit_clearsel;
+    jedit_clearsel = 1;
+    settexts({U"abc", U"defg", U"hi"});
+    cursor(1, 2);
+    cmd(c.code);
+    EXPECT_EQ(E()->curline, c.line);
+    EXPECT_EQ(E()->curcol, c.col);
+    EXPECT_EQ(clears, c.keeps ? 0 : 1);
+    EXPECT_EQ(extends, c.keeps ? 1 : 0);
+    EXPECT_EQ(jedit_clearsel, 1) << "the switch is back on";
+    jedit_clearsel = was;
+    editviewsvc = savedview;
+}
+
+INSTANTIATE_TEST_SUITE_P(Editor, EditorCommandSelect, testing::ValuesIn(selectcases),
+                         [](const testing::TestParamInfo<SelectCase>& i) { return casename(i.param.what, i.index); });
+
+// ---- undo and redo -------------------------------------------------------------------------
+
+TEST_F(EditorCommand, ThreeTypedCharactersUndoInOneStepAndRedoPutsThemBack) {
+    settexts({U"ab", U"cd"});
+    cursor(1, 2);
+    typed(U"xyz");
+    EXPECT_EQ(joined(texts()), "[ab][cdxyz]");
+    cmd(CMD_BK);
+    EXPECT_EQ(joined(texts()), "[ab][cd]");
+    EXPECT_FALSE(isref(E()->undo)) << "one step took all three";
+    cmd(CMD_FD);
+    EXPECT_EQ(joined(texts()), "[ab][cdxyz]");
+    EXPECT_TRUE(editcalls.messages.empty());
+}
+
+TEST_F(EditorCommand, UndoWithNoHistoryAndRedoAfterANewChangeSaySo) {
+    settexts({U"ab"});
+    cmd(CMD_BK);
+    ASSERT_EQ(editcalls.messages.size(), 1u);
+    EXPECT_EQ(editcalls.messages[0], U"There is no more undo history");
+    cursor(0, 2);
+    typed(U"c");
+    cmd(CMD_BK);
+    cursor(0, 0);
+    typed(U"d");
+    cmd(CMD_FD);
+    ASSERT_EQ(editcalls.messages.size(), 2u);
+    EXPECT_EQ(editcalls.messages[1], U"There is no more redo history");
+    EXPECT_EQ(joined(texts()), "[dab]");
+}
+
+TEST_F(EditorCommand, UndoAllGoesBackToTheNamesValueWithNoHistory) {
+    openfoo();
+    cursor(1, 0);
+    typed(U"q");
+    cmd(CMD_DC);
+    typed(U"w");
+    cmd(CMD_UA);
+    EXPECT_EQ(joined(texts()), "[r←foo x][r←x+1]");
+    EXPECT_FALSE(isref(E()->undo));
+    EXPECT_FALSE(isref(E()->redo));
+}
+
+// ---- the read-only filter -------------------------------------------------------------------
+
+enum RoOutcome { TO_TRACER, IGNORED, PASSED };
+
+struct ReadOnlyCase {
+    const char* what;
+    W flags;
+    int32_t code;
+    RoOutcome outcome;
+};
+
+const ReadOnlyCase readonlycases[] = {
+    {"a typed character goes to the tracer", ER_MADE, 'a', TO_TRACER},
+    {"delete item goes to the tracer", ER_MADE, CMD_DI, TO_TRACER},
+    {"up goes to the tracer", ER_MADE, CMD_UC, TO_TRACER},
+    {"a code past the commands goes to the tracer", ER_MADE, -500, TO_TRACER},
+    {"undo is ignored", ER_MADE, CMD_BK, IGNORED},
+    {"redo is ignored", ER_MADE, CMD_FD, IGNORED},
+    {"cut is ignored", ER_MADE, CMD_CT, IGNORED},
+    {"toggle localisation is ignored", ER_MADE, CMD_TL, IGNORED},
+    {"trace into is ignored", ER_MADE, CMD_TC, IGNORED},
+    {"exit with no-close is ignored", ER_NOCLOSE, EDCMD_EP, IGNORED},
+    {"quit with no-close is ignored", ER_NOCLOSE, CMD_QT, IGNORED},
+    {"abort with no-close is ignored", ER_NOCLOSE, EDCMD_AB, IGNORED},
+    {"home is passed on", ER_MADE, CMD_HO, PASSED},
+    {"toggle outline is passed on", ER_MADE, CMD_TO, PASSED},
+    {"refresh is passed on", ER_MADE, CMD_RZ, PASSED},
+    {"quit without no-close is passed on", ER_MADE, CMD_QT, PASSED},
+    {"line numbers are passed on", ER_DISPLAY, CMD_LN, PASSED},
+};
+
+class EditorCommandReadOnly : public EditorCommand, public testing::WithParamInterface<ReadOnlyCase> {};
+
+TEST_P(EditorCommandReadOnly, SortsTheCode) {
+    const ReadOnlyCase& c = GetParam();
+    settexts({U"abc", U"def"});
+    cursor(1, 1);
+    E()->homeline = 0;
+    E()->homecol = 2;
+    E()->window = 100;
+    int32_t id = inwindow(JK_EDITOR);
+    E()->readonly = c.flags;
+    int32_t r = cmd(c.code);
+    EXPECT_EQ(r, c.outcome == TO_TRACER ? 7 : 0);
+    EXPECT_EQ(cmdcalls.tracer, c.outcome == TO_TRACER ? std::vector<int32_t>{c.code} : std::vector<int32_t>{});
+    EXPECT_EQ(joined(texts()), "[abc][def]");
+    EXPECT_EQ(cmdcalls.beeps, 0);
+    bool gone = windowgone(id);
+    EXPECT_EQ(gone, c.outcome == PASSED && c.code == CMD_QT);
+    if (c.outcome != PASSED) {
+        EXPECT_EQ(E()->curline, 1);
+        EXPECT_EQ(E()->curcol, 1);
+        EXPECT_EQ(E()->modified, 0);
+    }
+    if (c.outcome == PASSED && c.code == CMD_HO) {
+        EXPECT_EQ(E()->curcol, 2);
+    }
+    if (c.outcome == PASSED && c.code == CMD_RZ) {
+        EXPECT_EQ(E()->modified, 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Editor, EditorCommandReadOnly, testing::ValuesIn(readonlycases),
+                         [](const testing::TestParamInfo<ReadOnlyCase>& i) { return casename(i.param.what, i.index); });
+
+TEST_F(EditorCommand, EnterInAReadOnlyWindowGoesToTheNextLineStartWithoutSplitting) {
+    settexts({U"abc", U"def"});
+    cursor(0, 2);
+    E()->readonly = ER_MADE;
+    cmd(CMD_ER);
+    EXPECT_EQ(joined(texts()), "[abc][def]");
+    EXPECT_EQ(E()->curline, 1);
+    EXPECT_EQ(E()->curcol, 0);
+    EXPECT_TRUE(cmdcalls.tracer.empty());
+}
+
+// ---- fixing and the exit modes ---------------------------------------------------------------
+
+TEST_F(EditorCommand, ExitOnAnUnchangedWindowClosesWithoutRedefining) {
+    int32_t id = openfoo();
+    ProtectedLocal before;
+    protpush(&before, si_ref(symget(look(u"foo"))));
+    EXPECT_EQ(cmd(EDCMD_EP), 0);
+    EXPECT_TRUE(windowgone(id));
+    EXPECT_EQ(before.pocket, symget(look(u"foo"))) << "not defined again";
+    EXPECT_EQ(cmdcalls.asked, 0);
+    protdrop(&before);
+}
+
+TEST_F(EditorCommand, FixOnAnUnchangedWindowRedefinesAndStays) {
+    int32_t id = openfoo();
+    ProtectedLocal before;
+    protpush(&before, si_ref(symget(look(u"foo"))));
+    cursor(1, 3);
+    EXPECT_EQ(cmd(EDCMD_FX), 0);
+    EXPECT_FALSE(windowgone(id));
+    EXPECT_NE(before.pocket, symget(look(u"foo"))) << "defined again";
+    EXPECT_EQ(E()->curline, 1);
+    EXPECT_EQ(E()->curcol, 3);
+    protdrop(&before);
+}
+
+TEST_F(EditorCommand, FixAndStayKeepsTheHistoryAndTheLineCount) {
+    int32_t id = openfoo();
+    cursor(1, 5);
+    typed(U"0");
+    cmd(CMD_DC);
+    cmd(CMD_DC);
+    EXPECT_EQ(E()->linecount, 3) << "an extra line to type on";
+    typed(U" ");
+    cmd(EDCMD_S2);
+    EXPECT_FALSE(windowgone(id));
+    check(U"20≡foo 10");
+    EXPECT_EQ(E()->linecount, 3) << "the trimmed line is opened again";
+    EXPECT_EQ(E()->modified, 0);
+    EXPECT_EQ(E()->changed, 0);
+    EXPECT_EQ(editcalls.posts.back(), 2);
+    cmd(CMD_BK);
+    cmd(CMD_BK);
+    EXPECT_EQ(jedit_linetext(ref(), 1) ? textof(jedit_linetext(ref(), 1)) : U"", U"r←x+1") << "the history before the fix";
+}
+
+struct ExitCase {
+    const char* what;
+    int32_t code;
+    const char32_t* after;   // an expression that must give 1
+};
+
+const ExitCase exitcases[] = {
+    {"exit fixes and closes", EDCMD_EP, U"12≡foo 10"},
+    {"abort fixes and closes", EDCMD_AB, U"12≡foo 10"},
+    {"quit closes without fixing", CMD_QT, U"11≡foo 10"},
+};
+
+class EditorCommandExit : public EditorCommand, public testing::WithParamInterface<ExitCase> {};
+
+TEST_P(EditorCommandExit, AnEditedFunctionWindow) {
+    int32_t id = openfoo();
+    cursor(1, 5);
+    cmd(CMD_DB);
+    typed(U"2");
+    EXPECT_EQ(cmd(GetParam().code), 0);
+    EXPECT_TRUE(windowgone(id));
+    check(GetParam().after);
+}
+
+INSTANTIATE_TEST_SUITE_P(Editor, EditorCommandExit, testing::ValuesIn(exitcases),
+                         [](const testing::TestParamInfo<ExitCase>& i) { return casename(i.param.what, i.index); });
+
+TEST_F(EditorCommand, AFailedFixKeepsTheWindowAndItsText) {
+    int32_t id = openfoo();
+    cursor(0, 0);
+    for (int i = 0; i < 7; i++) cmd(CMD_DI);
+    EXPECT_EQ(joined(texts()), "[][r←x+1]");
+    EXPECT_EQ(cmd(EDCMD_EP), 0);
+    EXPECT_FALSE(windowgone(id));
+    ASSERT_FALSE(editcalls.messages.empty());
+    EXPECT_EQ(editcalls.messages.back(), U"Cannot fix object without a name");
+    check(U"11≡foo 10");
+}
+
+TEST_F(EditorCommand, SaveAndExitFixesAnUnchangedTextWithoutAsking) {
+    int32_t id = openfoo();
+    devconfig.confirmfix = 1;
+    ProtectedLocal before;
+    protpush(&before, si_ref(symget(look(u"foo"))));
+    EXPECT_EQ(cmd(EDCMD_S1), 0);
+    EXPECT_TRUE(windowgone(id));
+    EXPECT_NE(before.pocket, symget(look(u"foo")));
+    EXPECT_EQ(cmdcalls.asked, 0);
+    protdrop(&before);
+}
+
+struct ConfirmCase {
+    const char* what;
+    int32_t code;
+    int32_t answer;
+    bool modified;
+    int asked;
+    bool closed, fixed;
+};
+
+const ConfirmCase confirmcases[] = {
+    {"exit on an unchanged window never asks", EDCMD_EP, JA_CANCEL, false, 0, true, false},
+    {"exit answered yes fixes", EDCMD_EP, JA_FIX, true, 1, true, true},
+    {"exit answered no discards as quit does", EDCMD_EP, JA_QUIT, true, 1, true, false},
+    {"exit answered cancel leaves the window open", EDCMD_EP, JA_CANCEL, true, 1, false, false},
+    {"quit answered yes fixes", CMD_QT, JA_FIX, true, 1, true, true},
+    {"abort answered cancel leaves the window open", EDCMD_AB, JA_CANCEL, true, 1, false, false},
+};
+
+class EditorCommandConfirm : public EditorCommand, public testing::WithParamInterface<ConfirmCase> {};
+
+TEST_P(EditorCommandConfirm, TheAnswerDecidesTheExit) {
+    const ConfirmCase& c = GetParam();
+    int32_t id = openfoo();
+    devconfig.confirmfix = devconfig.confirmabort = devconfig.confirmclose = 1;
+    cmdcalls.answer = c.answer;
+    if (c.modified) {
+        cursor(1, 5);
+        typed(U"0");
+    }
+    cmd(c.code);
+    EXPECT_EQ(cmdcalls.asked, c.asked);
+    EXPECT_EQ(windowgone(id), c.closed);
+    check(c.fixed ? U"20≡foo 10" : U"11≡foo 10");
+    if (!c.closed && c.modified) {
+        EXPECT_EQ(joined(texts()), "[r←foo x][r←x+10]");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Editor, EditorCommandConfirm, testing::ValuesIn(confirmcases),
+                         [](const testing::TestParamInfo<ConfirmCase>& i) { return casename(i.param.what, i.index); });
+
+TEST_F(EditorCommand, ClosingAnEditorMadeFromATracerLeavesTheTracerOnItsLine) {
+    settexts({U"r←f", U"a", U"b", U"c", U"d"});
+    E()->window = 100;
+    int32_t id = inwindow(JK_EDITOR);
+    E()->tracerline = 3;
+    cursor(4, 0);
+    typed(U"x");
+    EXPECT_EQ(cmd(CMD_QT), 0);
+    ASSERT_FALSE(windowgone(id));
+    EXPECT_EQ(jwm_kindbyid(id), JK_TRACER);
+    EXPECT_EQ(E()->tagsize, 1);
+    EXPECT_EQ(E()->taganchor, 2);
+    EXPECT_EQ(E()->curline, 2);
+    EXPECT_EQ(E()->curcol, 0);
+    EXPECT_EQ(E()->repaint, 1);
+    EXPECT_FALSE(isref(E()->undo));
+    EXPECT_FALSE(isref(E()->redo));
+    EXPECT_GE(E()->redraw, 4);
+}
+
+TEST_F(EditorCommand, ClosingTheLastWindowOfAWaitingEdEndsTheWait) {
+    static int waits;
+    waits = 0;
+    editcmdhooks.edwaitclose = [](W*) { return ++waits == 1 ? 1 : 0; };
+    int32_t id = openfoo();
+    EXPECT_EQ(cmd(CMD_QT), 1);
+    EXPECT_TRUE(windowgone(id));
+}
+
+// ---- an error inside a command ------------------------------------------------------------------
+
+struct FaultCase {
+    const char* what;
+    uint32_t en;
+    bool group, space;
+    const char32_t* box;
+};
+
+const FaultCase faultcases[] = {
+    {"an error shows the unknown error box", ERR_DOMAIN, false, false, U"Unknown Error"},
+    {"WS FULL shows its own box", ERR_WSFULL, false, false, U"WS FULL"},
+    {"an error while a group collects", ERR_INDEX, true, false, U"Unknown Error"},
+    {"an error inside a space context", ERR_VALUE, false, true, U"Unknown Error"},
+};
+
+class EditorCommandFault : public EditorCommand, public testing::WithParamInterface<FaultCase> {};
+
+TEST_P(EditorCommandFault, TheLineKeepsItsOldTextAndTheHistoryIsEmptied) {
+    const FaultCase& c = GetParam();
+    settexts({U"ab", U"cd", U"ef"});
+    E()->window = 100;
+    cursor(0, 2);
+    typed(U"1");
+    cmd(CMD_DC);
+    typed(U"23");
+    cmdcalls.fault = c.en;
+    cmdcalls.group = c.group;
+    cmdcalls.space = c.space;
+    auto spacetop = [] { return sitop() && hastag(sitop(), TAG_SPACECTX); };
+    ASSERT_FALSE(spacetop());
+    threadsflags = 99;
+    EXPECT_EQ(cmd('4'), 0);
+    EXPECT_FALSE(spacetop()) << "no space context left behind";
+    EXPECT_EQ(threadsflags, 0) << "Threads\\Flags read again";
+    EXPECT_EQ(joined(texts()), "[ab1][cd][ef]") << "the line being edited keeps its stored text";
+    ASSERT_EQ(cmdcalls.boxes.size(), 1u);
+    EXPECT_EQ(cmdcalls.boxes[0], c.box);
+    EXPECT_FALSE(isref(E()->undo));
+    EXPECT_FALSE(isref(E()->redo));
+    EXPECT_EQ(stateentry(SE_UNDOGROUP), 0) << "no group left collecting";
+    EXPECT_EQ(E()->curline, 1);
+    EXPECT_EQ(E()->curcol, 0);
+    EXPECT_EQ(E()->modified, 1);
+    EXPECT_EQ(E()->changed, 1);
+    EXPECT_EQ(error_callback, nullptr);
+    EXPECT_EQ(edit_cmdtrap, nullptr);
+    // the window goes on working, with a history of its own
+    typed(U"z");
+    EXPECT_EQ(joined(texts()), "[ab1][zcd][ef]");
+    cmd(CMD_BK);
+    EXPECT_EQ(joined(texts()), "[ab1][cd][ef]");
+    cmd(CMD_BK);
+    EXPECT_EQ(editcalls.messages.back(), U"There is no more undo history");
+}
+
+INSTANTIATE_TEST_SUITE_P(Editor, EditorCommandFault, testing::ValuesIn(faultcases),
+                         [](const testing::TestParamInfo<FaultCase>& i) { return casename(i.param.what, i.index); });
+
+TEST_F(EditorCommand, AnErrorInTheFixEventEnablesTheWindowAgainAndLetsItClose) {
+    openfoo();
+    editfixhooks.event = [](W*, int32_t, W*, W*) -> int { APLERR(ERR_DOMAIN); };
+    cursor(1, 5);
+    typed(U"0");
+    EXPECT_EQ(cmd(EDCMD_FX), 0);
+    EXPECT_EQ(cmdcalls.enables, (std::vector<int32_t>{0, 1}));
+    EXPECT_EQ(E()->readonly, 0) << "the window may be closed again";
+    ASSERT_EQ(cmdcalls.boxes.size(), 1u);
+    EXPECT_EQ(cmdcalls.boxes[0], U"Unknown Error");
+    check(U"11≡foo 10");
+}
+
+TEST_F(EditorCommand, AnEditorWindowsCommandsReachTheDispatcher) {
+    settexts({U"ab"});
+    cursor(0, 2);
+    E()->rows = 10;
+    E()->cols = 40;
+    int32_t id = inwindow(JK_EDITOR);
+    W out = 0;
+    aplstarted = true;
+    EXPECT_EQ(jwm_docommand(jwm_indexbyid(id), 'q', &out), 0);
+    EXPECT_EQ(jwm_docommand(jwm_indexbyid(id), -37, &out), 0);
+    aplstarted = false;
+    EXPECT_EQ(joined(texts()), "[abq]");
+    EXPECT_EQ(cmdcalls.beeps, 1);
+    int32_t row = -1, col = -1;
+    jwm_caret(jwm_indexbyid(id), &row, &col);
+    EXPECT_EQ(row, 0);
+    EXPECT_EQ(col, 3) << "the window record's caret follows the cursor";
+}
+
+TEST_F(EditorCommand, EditingTheNameAtTheCursorEndsTheCommandWhenAnEditorOpened) {
+    static int opened;
+    editcmdhooks.edname = [](W*) { return opened; };
+    settexts({U"abc"});
+    E()->rows = 10;
+    E()->cols = 40;
+    cursor(0, 1);
+    opened = 1;
+    EXPECT_EQ(cmd(CMD_ED), 2);
+    opened = 0;
+    EXPECT_EQ(cmd(CMD_ED), 0);
+    E()->readonly = ER_MADE;
+    opened = 1;
+    EXPECT_EQ(cmd(CMD_ED), 2) << "a read-only window edits names too";
+    EXPECT_TRUE(cmdcalls.tracer.empty());
+    EXPECT_EQ(error_callback, nullptr);
+    EXPECT_EQ(prothead, &ed);
+}
+
+// ---- the other recovery points and boxes --------------------------------------------------------
+
+TEST_F(EditorCommand, TheOpenersTrapReleasesItsLocalsAndGoesBackWithTheError) {
+    EditTrap trap;
+    ProtectedLocal mark, held;
+    protpush(&mark);
+    trap.mark = &mark;
+    trap.saved = error_callback;
+    edit_opentrap = &trap;
+    volatile uint32_t caught = 0;
+    aplstarted = true;
+    if (int en = fast_setjmp(trap.here)) {
+        caught = uint32_t(en);
+    } else {
+        error_callback = jedit_opentrap;
+        protpush(&held, A(getarray(ET_WCHAR32, 1, 3)));
+        APLERR(ERR_LENGTH);
+    }
+    aplstarted = false;
+    edit_opentrap = nullptr;
+    EXPECT_EQ(caught, uint32_t(ERR_LENGTH));
+    EXPECT_EQ(prothead, &ed) << "the opener's locals are gone, the fixture's stay";
+    EXPECT_EQ(error_callback, nullptr);
+}
+
+TEST_F(EditorCommand, AnAbandonedEdClosesOnlyTheWindowsItOpened) {
+    settexts({U"a"});
+    int32_t id = inwindow(JK_EDITOR);
+    jedit_closecallback(ref(), 2);
+    EXPECT_FALSE(windowgone(id)) << "not opened by the ⎕ED";
+    E()->edwait = 1;
+    jedit_closecallback(ref(), 1);
+    EXPECT_FALSE(windowgone(id)) << "another reason";
+    jedit_closecallback(ref(), 2);
+    EXPECT_TRUE(windowgone(id));
+}
+
+TEST_F(EditorCommand, TheBoxesOfErrorsAndTraps) {
+    jedit_errorbox(ref(), ERR_WSFULL);
+    jedit_errorbox(ref(), ERR_DOMAIN);
+    jedit_errorbox(ref(), ERR_INTERNAL);
+    jedit_trapbox();
+    EXPECT_EQ(cmdcalls.boxes, (std::vector<std::u32string>{U"WS FULL", U"Unknown Error", U"Unknown Error", U"Trap"}));
+}
+
+}  // namespace
