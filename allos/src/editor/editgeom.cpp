@@ -7,6 +7,7 @@
 #include "editor/editcursor.h"
 #include "editor/editdisp.h"
 #include "editor/edittext.h"
+#include "editor/gutter.h"
 #include "editor/jwm.h"
 #include "memory/memory.h"
 #include "session/sesstext.h"
@@ -24,7 +25,6 @@ int32_t insertshown = -1, keymodeshown = -1, keymode = 0;
 
 int32_t indexof(W hwnd) { return jwm_table() ? jwm_indexbyhandle(hwnd) : -1; }
 bool issession(int32_t index) { return jwm_kind(index) == JK_SESSION; }
-W gutter(W* ref) { return editviewsvc.gutter ? editviewsvc.gutter(ref) : 0; }
 bool remote() { return jwmsvc.remote && jwmsvc.remote(); }
 
 // The session's lines count from the top of its log: row 0 of its window
@@ -201,7 +201,7 @@ bool jwm_scrollinfo(W hwnd, W row, W* pos, W* top, W* last) {
         return true;
     }
     witheditor(index, [&](W* ref) {
-        *pos = eo(ref)->leftcol - gutter(ref);
+        *pos = eo(ref)->leftcol - gutter_width(ref);
         *top = eo(ref)->topline;
         *last = lastline(ref);
         return W(0);
@@ -217,8 +217,8 @@ bool jwm_scrollranges(W hwnd, ScrollRanges* out) {
     witheditor(index, [&](W* ref) {
         out->widest = jedit_widest(ref);
         out->columns = eo(ref)->cols;
-        out->gutter = gutter(ref);
-        out->rightgutter = editviewsvc.rightgutter ? editviewsvc.rightgutter(ref) : 0;
+        out->gutter = gutter_width(ref);
+        out->rightgutter = gutter_rightwidth(ref);
         out->top = eo(ref)->topline;
         return W(0);
     });
@@ -228,7 +228,7 @@ bool jwm_scrollranges(W hwnd, ScrollRanges* out) {
 // ---- clicks and sizes ---------------------------------------------------------------------------
 
 void jwm_clickpos(W* ref, W row, W col) {
-    col = std::max(col, gutter(ref));
+    col = std::max(col, gutter_width(ref));
     W r = row;
     W line = jedit_rowsfrom(ref, &col, &r);
     if (line >= 0) {
@@ -291,7 +291,7 @@ const LinePaint* jwm_linepaint(W hwnd, int32_t row, int32_t first, int32_t count
             if (hasnext && eline(ref, line + 1)->fold > el->fold) p.flags |= LP_FOLDED;
             if (hasnext && eline(ref, line + 1)->depth > el->depth) p.flags |= LP_FOLDSTART;
             const EditObject* E = eo(ref);
-            if (textlen(ref, line) - E->leftcol > E->cols - gutter(ref)) p.flags |= LP_LONG;
+            if (textlen(ref, line) - E->leftcol > E->cols - gutter_width(ref)) p.flags |= LP_LONG;
             if (jedit_colouron(ref, kind) && first < DISP_MAX) {
                 p.colours = d->colours + first;
                 p.second = d->flags + first;
