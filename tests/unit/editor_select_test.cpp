@@ -6,6 +6,7 @@
 #include "editfixture.h"
 #include "editor/editchar.h"
 #include "editor/editcursor.h"
+#include "editor/editcomment.h"
 #include "editor/editsel.h"
 #include "editor/jwm.h"
 #include "session/sesskeys.h"
@@ -339,6 +340,34 @@ TEST_F(EditorSelect, SelectAllReachesTheWidestLine) {
     EXPECT_EQ(selection.endrow, 2);
     EXPECT_EQ(selection.endcol, 7);
     EXPECT_EQ(selection.block, 0);
+}
+
+// ---- by window handle -----------------------------------------------------------------------------
+
+TEST_F(EditorSelect, TheWindowHandleFindsItsEditor) {
+    JwmState saved = jwm;
+    jwm_newtable();
+    jwm_newwindow(JK_SESSION, 0, 0, 0, 0, 0, 100, 0);
+    jwm_newwindow(JK_EDITOR, 0, 0, 0, 0, 0, 101, ed.pocket);
+    settexts({U"r", U"abcd ⍝x", U"ab"});
+    cursor(1, 0);
+    jedit_selectline(101);
+    EXPECT_EQ(selection.startrow, 1);
+    EXPECT_EQ(selection.startcol, 0);
+    EXPECT_EQ(selection.endrow, 1);
+    EXPECT_EQ(selection.endcol, 255);
+    selection = SelectionRecord{};
+    jedit_selectline(102);
+    EXPECT_TRUE(selempty(&selection)) << "no such window";
+    // a window column: the left column added, the gutter taken off
+    editviewsvc.gutter = [](W*) { return W(3); };
+    E()->leftcol = 2;
+    jedit_alignat(101, 9);
+    jedit_linein(ref());
+    EXPECT_EQ(shown(), joined({U"r", U"abcd    ⍝x", U"ab"}));
+    editviewsvc.gutter = nullptr;
+    jwm_release();
+    jwm = saved;
 }
 
 }  // namespace

@@ -228,17 +228,21 @@ void jedit_selectall(W* ref) {
     selset(jedit_selwindow(ref), 0, 0, int32_t(last), int32_t(jedit_widest(ref)), 0, true);
 }
 
-void jedit_selectline(W hwnd) {
+void jedit_byhandle(W hwnd, void (*fn)(W* ref, W hwnd, W arg), W arg) {
     int32_t at = jwm_indexbyhandle(hwnd);
     if (at < 0) return;
     ProtectedLocal ed;
     protpush(&ed, 0);
     editref_set(&ed.pocket, at);
-    if (isref(ed.pocket)) {
-        int32_t line = int32_t(eo(&ed.pocket)->curline);
-        selset(reinterpret_cast<SelWindow>(hwnd), line, 0, line, 255, 0, true);
-    }
+    if (isref(ed.pocket)) fn(&ed.pocket, hwnd, arg);
     protdrop(&ed);
+}
+
+void jedit_selectline(W hwnd) {
+    jedit_byhandle(hwnd, [](W* ref, W w, W) {
+        int32_t line = int32_t(eo(ref)->curline);
+        selset(reinterpret_cast<SelWindow>(w), line, 0, line, 255, 0, true);
+    }, 0);
 }
 
 void jedit_tag(W* ref) {
