@@ -26,10 +26,6 @@ void deletechars(W* ref, W count) {
     for (W i = 0; i < count; i++) jedit_deleteitem(ref);
 }
 
-void beep() {
-    if (jwmsvc.beep) jwmsvc.beep();
-}
-
 // The lines waiting from source as a nested vector of new EditLine records
 // in slot (a protected local's pocket word): false when there are none.
 bool takelines(int32_t source, int32_t mode, W* slot, int32_t* block) {
@@ -73,6 +69,10 @@ void dropselection(W* ref, bool repaint) {
 }
 
 }  // namespace
+
+void jedit_beep() {
+    if (jwmsvc.beep) jwmsvc.beep();
+}
 
 void jedit_delselstream(W* ref, const SelectionRecord* s) {
     jedit_setcursor(ref, s->startrow, s->startcol);
@@ -260,7 +260,7 @@ void jedit_tag(W* ref) {
         E->extraline = 0;
         jwm_dropmark(0);
     } else {
-        beep();
+        jedit_beep();
     }
     eo(ref)->repaint = 1;
 }

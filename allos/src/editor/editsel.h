@@ -23,6 +23,9 @@ constexpr int32_t EDS_DRAG = 1, EDS_ANY = 0;
 // The edit object's window as the selection records know it.
 inline SelWindow jedit_selwindow(W* ref) { return reinterpret_cast<SelWindow>(eo(ref)->window); }
 
+// The default beep of a refused command.
+void jedit_beep();
+
 // Delete the text of selection s (insert mode forced, the selection guard
 // set); the cursor ends at its start.
 void jedit_delsel(W* ref, const SelectionRecord* s);
