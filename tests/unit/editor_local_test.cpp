@@ -7,6 +7,7 @@
 #include "editor/editcomment.h"
 #include "editor/editlocal.h"
 #include "editor/jwm.h"
+#include "session/selrec.h"
 
 namespace {
 
@@ -151,5 +152,52 @@ TEST_P(EditorLocalCan, TellsWhatMayBeLocal) {
 }
 INSTANTIATE_TEST_SUITE_P(Editor, EditorLocalCan, testing::ValuesIn(cancases),
                          [](const testing::TestParamInfo<CanCase>& i) { return casename(i.param.what, i.index); });
+
+struct NameAtCase {
+    const char* what;
+    std::u32string text;
+    UW col;
+    UW start, len;
+};
+const NameAtCase nameatcases[] = {
+    {"inside a name", U"ab←cd+1", 4, 3, 2},
+    {"at a name's start", U"ab←cd+1", 3, 3, 2},
+    {"just behind a name", U"ab←cd+1", 5, 3, 2},
+    {"a qualified name", U"x←ns.a.b", 5, 2, 6},
+    {"a system name", U"⎕IO←0", 1, 0, 3},
+    {"on a symbol", U"a + b", 2, 0, 0},
+    {"past the end", U"ab", 7, 0, 0},
+};
+class EditorLocalNameAt : public EditorLocal, public testing::WithParamInterface<NameAtCase> {};
+
+TEST_P(EditorLocalNameAt, FindsTheNameThatCoversTheColumn) {
+    const NameAtCase& c = GetParam();
+    UW start = 99;
+    UW len = jedit_nameat(c.text.data(), c.text.size(), c.col, &start);
+    EXPECT_EQ(len, c.len);
+    if (c.len) EXPECT_EQ(start, c.start);
+}
+INSTANTIATE_TEST_SUITE_P(Editor, EditorLocalNameAt, testing::ValuesIn(nameatcases),
+                         [](const testing::TestParamInfo<NameAtCase>& i) { return casename(i.param.what, i.index); });
+
+TEST_F(EditorLocal, SelectNameSelectsTheNameAtTheCursor) {
+    static SelectionRecord selection;
+    selection = SelectionRecord{};
+    selsvc = {};
+    selsvc.get = [](SelWindow) { return &selection; };
+    E()->window = 0x5e1;
+    settexts({U"r←f y", U"  total←a+1"});
+    cursor(1, 4);
+    jedit_selectname(ref());
+    EXPECT_EQ(selection.startrow, 1);
+    EXPECT_EQ(selection.startcol, 2);
+    EXPECT_EQ(selection.endrow, 1);
+    EXPECT_EQ(selection.endcol, 7);
+    cursor(1, 0);
+    selection = SelectionRecord{};
+    jedit_selectname(ref());
+    EXPECT_TRUE(selempty(&selection)) << "no name at a blank";
+    selsvc = {};
+}
 
 }  // namespace

@@ -111,25 +111,33 @@ uint32_t scanline(const char32_t* t, UW n, UW fnpos) {
     return scan.flags;
 }
 
-// The name that covers column col of the n characters of t: its start in
-// *start and its length, 0 when there is none.
-UW nameat(const char32_t* t, UW n, UW col, UW* start) {
-    UW k = std::min(col, n);
-    while (k > 0 && (isnamechar(t[k - 1], 0) || t[k - 1] == U'⎕')) k--;
-    while (k <= col && k < n) {
+}  // namespace
+
+UW jedit_nameat(const char32_t* t, UW n, UW col, UW* start) {
+    // tokens from the line's start, a name or else one character: a name
+    // that ends at or after the column (a cursor just behind it takes it),
+    // else none when a character that is no name stands at the column
+    for (UW k = 0; k < n;) {
         UW len = UW(nameextent(t + k, n - k, 0));
-        if (len == 0) {
-            k++;
-            continue;
-        }
-        if (k + len >= col) {
+        if (len && k + len >= col) {
             *start = k;
             return len;
         }
-        k += len;
+        if (!len && k >= col) return 0;
+        k += std::max<UW>(len, 1);
     }
     return 0;
 }
+
+void jedit_selectname(W* ref) {
+    W t = jedit_linetext(ref, eo(ref)->curline);
+    UW start, len = t ? jedit_nameat(chars(t), length(t), UW(eo(ref)->curcol), &start) : 0;
+    if (!len) return;
+    int32_t line = int32_t(eo(ref)->curline);
+    selset(jedit_selwindow(ref), line, int32_t(start), line, int32_t(start + len), 0, true);
+}
+
+namespace {
 
 // The first character of line that is not a blank (0 for none).
 char32_t firstcode(W* ref, W line) {
@@ -211,7 +219,7 @@ void jedit_togglelocal(W* ref) {
     EditObject* E = eo(ref);
     if (E->readonly || (E->edittype != EDT_FUNCTION && !(E->edittype & EDT_SCRIPTS))) return jedit_beep();
     W cur = jedit_linetext(ref, E->curline);
-    UW start, len = cur ? nameat(chars(cur), length(cur), UW(E->curcol), &start) : 0;
+    UW start, len = cur ? jedit_nameat(chars(cur), length(cur), UW(E->curcol), &start) : 0;
     if (!len || jedit_canlocalise(chars(cur) + start, len)) return jedit_beep();
     ProtectedLocal name;
     protpush(&name, A(getarray(ET_WCHAR32, 1, len)));
