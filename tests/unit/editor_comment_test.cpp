@@ -98,6 +98,14 @@ TEST_P(EditorCommentLines, PutsOrTakesTheLamp) {
 INSTANTIATE_TEST_SUITE_P(Editor, EditorCommentLines, testing::ValuesIn(commentcases),
                          [](const testing::TestParamInfo<CommentCase>& i) { return casename(i.param.what, i.index); });
 
+TEST_F(EditorComment, ASelectionBelowTheTextCommentsNothing) {
+    settexts({U"a", U"b"});
+    select(4, 0, 5, 1, 0);
+    jedit_comment(ref(), 1);
+    EXPECT_EQ(shown(), joined({U"a", U"b"}));
+    EXPECT_LT(E()->curline, 2);
+}
+
 // ---- AC ------------------------------------------------------------------------------------------
 
 struct AlignCase {

@@ -191,6 +191,17 @@ TEST_F(EditorSelect, NothingToDeleteWithoutASelectionOrAWindowOrUnderTheGuard) {
     EXPECT_EQ(shown(), joined(deltext));
 }
 
+TEST_F(EditorSelect, ASelectionBelowTheTextDeletesNothing) {
+    settexts(deltext);
+    select(6, 0, 8, 2, 0);
+    EXPECT_EQ(jedit_delselection(ref()), 1);
+    EXPECT_EQ(shown(), joined(deltext));
+    select(2, 3, 9, 1, 0);
+    EXPECT_EQ(jedit_delselection(ref()), 1);
+    jedit_linein(ref());
+    EXPECT_EQ(shown(), joined({U"abcdef", U"ghi", U"jklp"})) << "to the last line";
+}
+
 TEST_F(EditorSelect, TypingAndBackspaceReplaceASelection) {
     settexts(deltext);
     select(0, 1, 0, 4, 0);

@@ -93,6 +93,7 @@ void jedit_comment(W* ref, int32_t add) {
     bool has = takeselection(ref, &s);
     W a = has ? s.startrow : eo(ref)->curline, e = has ? s.endrow : a, b = has ? s.startcol : 0;
     e = std::min(e, eo(ref)->linecount - 1);
+    if (a > e) return;
     if (eo(ref)->extraline && e == eo(ref)->linecount - 1) eo(ref)->extraline = 0;
     jedit_setcursor(ref, a, b);
     int began = jedit_groupbegin(ref);

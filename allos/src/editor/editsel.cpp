@@ -90,11 +90,13 @@ void jedit_delselstream(W* ref, const SelectionRecord* s) {
 }
 
 void jedit_delsel(W* ref, const SelectionRecord* s) {
+    SelectionRecord r = *s;
+    // a selection left behind by lines that went reaches no further than the text
+    r.endrow = std::min<int32_t>(r.endrow, int32_t(eo(ref)->linecount - 1));
+    if (r.startrow > r.endrow) return;
     EditForced f;
     jedit_force(&f, 1);
     eo(ref)->extraline = 0;
-    SelectionRecord r = *s;
-    r.endrow = std::min<int32_t>(r.endrow, int32_t(eo(ref)->linecount - 1));
     jedit_setcursor(ref, r.startrow, r.startcol);
     jedit_showcursor(ref, 0);
     if (r.block) {
