@@ -378,4 +378,44 @@ TEST_F(EditorChar, EnterGoesBelowACollapsedBlock) {
     EXPECT_EQ(E()->curline, 2) << "the new line follows the block";
 }
 
+TEST_F(EditorChar, BackspaceAtColumn0OpensTheHiddenLineAbove) {
+    settexts({U"a", U"b", U"c"});
+    eline(ref(), 1)->fold = 1;
+    cursor(2, 0);
+    jedit_backspace(ref());
+    EXPECT_EQ(shown(), "[a][bc]");
+    EXPECT_EQ(eline(ref(), 1)->fold, 0) << "the joined line shows";
+    EXPECT_EQ(E()->curline, 1);
+    EXPECT_EQ(E()->curcol, 1);
+}
+
+// Moves that the window hears of: each ends with a cursor notification.
+struct MoveCase {
+    const char* what;
+    int32_t insert;
+    void (*move)(W* ref);
+    W line, col;
+};
+const MoveCase movecases[] = {
+    {"overtype tab", 0, jedit_tab, 0, 4},
+    {"next line start", 1, jedit_nextlinestart, 1, 0},
+    {"next line start past the end", 1, [](W* r) { eo(r)->curline = 1, jedit_nextlinestart(r); }, 2, 0},
+};
+class EditorCharMove : public EditorChar, public testing::WithParamInterface<MoveCase> {};
+
+TEST_P(EditorCharMove, TellsTheWindowOfTheMove) {
+    const MoveCase& c = GetParam();
+    settexts({U"abcdef", U"gh"});
+    jwm.insert = c.insert;
+    cursor(0, 2);
+    editcalls.posts.clear();
+    c.move(ref());
+    EXPECT_EQ(E()->curline, c.line);
+    EXPECT_EQ(E()->curcol, c.col);
+    ASSERT_FALSE(editcalls.posts.empty());
+    EXPECT_EQ(editcalls.posts.back(), 4);
+}
+INSTANTIATE_TEST_SUITE_P(Editor, EditorCharMove, testing::ValuesIn(movecases),
+                         [](const testing::TestParamInfo<MoveCase>& i) { return casename(i.param.what, i.index); });
+
 }  // namespace

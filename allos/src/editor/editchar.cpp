@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "editor/editcursor.h"
+#include "editor/editsel.h"
 #include "editor/edittext.h"
 #include "editor/editundo.h"
 #include "editor/jwm.h"
@@ -15,28 +16,34 @@
 #include "state/aplerror.h"
 
 EditCharState editchar;
+int32_t jedit_selguard = 0;
+
+namespace {
+void putback(void* p) {
+    auto* f = static_cast<EditForced*>(p);
+    jwm.insert = f->insert;
+    if (f->guarding) jedit_selguard = f->guard;
+}
+}  // namespace
+
+void jedit_force(EditForced* f, int32_t guard) {
+    f->insert = jwm.insert;
+    f->guard = jedit_selguard;
+    f->guarding = guard;
+    jwm.insert = 1;
+    if (guard) jedit_selguard = 1;
+    errclean_push(&f->clean, putback, f);
+}
+
+void jedit_unforce(EditForced* f) {
+    errclean_pop(&f->clean);
+    putback(f);
+}
 
 namespace {
 
 uint32_t* chars(W* slot) { return static_cast<uint32_t*>(pdata(P(*slot))); }
 W length(W* slot) { return W(pocketcount(P(*slot))); }
-
-// Insert mode forced on while an operation works; an error that jumps out
-// of it puts the mode back as well.
-struct ForcedInsert {
-    ErrorCleanup clean;
-    int32_t was;
-};
-void putback(void* f) { jwm.insert = static_cast<ForcedInsert*>(f)->was; }
-void forceinsert(ForcedInsert* f) {
-    f->was = jwm.insert;
-    jwm.insert = 1;
-    errclean_push(&f->clean, putback, f);
-}
-void endforced(ForcedInsert* f) {
-    errclean_pop(&f->clean);
-    putback(f);
-}
 
 // Leading blanks of the text in slot; its length when it is all blanks.
 W leadingblanks(W* slot) {
@@ -72,6 +79,7 @@ int32_t jedit_putchar(int32_t code, W* slot, int32_t col, int32_t* grew) {
 }
 
 W jedit_typechar(W* ref, int32_t code) {
+    jedit_delselection(ref);   // typing replaces a selection
     jedit_lineout(ref);
     int32_t grew;
     eo(ref)->curcol = jedit_putchar(code, &linebuf(), int32_t(eo(ref)->curcol), &grew);
@@ -106,15 +114,16 @@ void jedit_cuttail(W* slot, W col) {
 }
 
 W jedit_insertblank(W* ref) {
-    ForcedInsert f;
-    forceinsert(&f);
+    EditForced f;
+    jedit_force(&f, 0);
     W widest = jedit_typechar(ref, EDIT_BLANK);
-    endforced(&f);
+    jedit_unforce(&f);
     eo(ref)->curcol--;
     return widest;
 }
 
 void jedit_deleteitem(W* ref) {
+    if (jedit_delselection(ref)) return;
     jedit_lineout(ref);
     jedit_delchar(ref, &linebuf(), eo(ref)->curcol);
     EditObject* E = eo(ref);
@@ -122,6 +131,7 @@ void jedit_deleteitem(W* ref) {
 }
 
 void jedit_backspace(W* ref) {
+    if (jedit_delselection(ref)) return;
     EditObject* E = eo(ref);
     W c = E->curcol;
     if (c > 0) {
@@ -134,7 +144,8 @@ void jedit_backspace(W* ref) {
     }
     if (!jwm.insert || E->curline == 0) return;
     E->extraline = 0;
-    E->curline--;
+    jedit_setcursor(ref, E->curline - 1, 0);
+    jedit_unfold(ref, eo(ref)->curline);
     jedit_joinline(ref);
     undo_pushjoined(ref, UNDO_UNDO, eo(ref)->curline, eo(ref)->curcol);
     jedit_releaseredo(ref);
@@ -145,7 +156,7 @@ void jedit_tab(W* ref) {
     if (T <= 0) return;
     W c = eo(ref)->curcol, k = T - c % T;
     if (!jwm.insert) {
-        eo(ref)->curcol = c + k;
+        jedit_setcursor(ref, eo(ref)->curline, c + k);
         return;
     }
     for (W i = 0; i < k; i++) jedit_typechar(ref, EDIT_BLANK);
@@ -164,9 +175,11 @@ void jedit_deletetoend(W* ref) {
 void jedit_nextlinestart(W* ref) {
     EditObject* E = eo(ref);
     W next = jedit_firstshown(ref, E->curline + 1);
-    if (next < E->linecount) E->curline = next;
-    else jedit_appendline(ref);
-    eo(ref)->curcol = 0;
+    if (next >= E->linecount) {
+        jedit_appendline(ref);
+        next = eo(ref)->curline;
+    }
+    jedit_setcursor(ref, next, 0);
     jedit_bodycolumn(ref);
 }
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "editor/editobj.h"
+#include "state/aplerror.h"
 
 // The code that writes a blank (DP); a typed blank keeps what it is typed over.
 constexpr int32_t EDIT_BLANK = -26;
@@ -22,6 +23,19 @@ struct EditCharState {
     int32_t typing;              // a character went in or out; the completion list clears it
 };
 extern EditCharState editchar;
+
+// Set while a selection is being deleted or text is pasted, so that the
+// character operations that work for it leave the selection alone.
+extern int32_t jedit_selguard;
+
+// Insert mode forced on (and, with guard, the selection guard set) while an
+// operation works; an error that jumps out of it puts both back as well.
+struct EditForced {
+    ErrorCleanup clean;
+    int32_t insert, guard, guarding;
+};
+void jedit_force(EditForced* f, int32_t guard);
+void jedit_unforce(EditForced* f);
 
 // The character stored when c is typed over old in overtype mode: c over
 // itself or a blank; a blank keeps old; else the overstrike of the pair
