@@ -10,7 +10,7 @@
 #include "editor/edittext.h"
 #include "editor/jwm.h"
 #include "editor/editundo.h"
-#include "editor/jwm.h"
+#include "editor/gutter.h"
 #include "exec/defn.h"
 #include "exec/options.h"
 #include "format/quaducs.h"
@@ -161,6 +161,33 @@ protected:
     void cursor(W line, W col) {
         E()->curline = line;
         E()->curcol = col;
+    }
+};
+
+// A gutter of a chosen width for one edit type: the byte-code column alone
+// shown beside the text and made that many characters wide, until restore.
+struct FixedGutter {
+    static inline W chars = 0;
+    GutterColumn* column = nullptr;
+    W (*width)(W*) = nullptr;
+    EditTypeRow* row = nullptr;
+    uint32_t columns = 0;
+    void set(uint32_t edittype, W n) {
+        chars = n;
+        if (!column) {
+            for (column = guttercolumns; column->id != GC_BYTECODE; column++) {}
+            width = column->width;
+            row = &edittypes[edittype_row(edittype)];
+            columns = row->columns;
+        }
+        column->width = [](W*) { return chars; };
+        row->columns = 1u << GC_TEXT | 1u << GC_BYTECODE;
+    }
+    void restore() {
+        if (!column) return;
+        column->width = width;
+        row->columns = columns;
+        column = nullptr;
     }
 };
 

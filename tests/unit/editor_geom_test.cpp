@@ -8,6 +8,7 @@
 #include "editor/editcursor.h"
 #include "editor/editdisp.h"
 #include "editor/editgeom.h"
+#include "editor/gutter.h"
 #include "editor/jwm.h"
 
 namespace {
@@ -47,8 +48,7 @@ protected:
         };
         jwmsvc.box = [](const char32_t* t, size_t n) { calls.boxes.emplace_back(t, n); };
         jwmsvc.remote = [] { return int32_t(calls.remote); };
-        gutterwidth = 0;
-        editviewsvc.gutter = [](W*) { return gutterwidth; };
+        gutter.set(uint32_t(E()->edittype), 0);
         jwm_newtable();
         jwm.count = 0;
         index = jwm_indexbyid(jwm_newwindow(JK_EDITOR, 0, 0, 0, 0, 0, HWND_EDITOR, ed.pocket));
@@ -64,9 +64,10 @@ protected:
         jwmscreensvc = JwmScreenService{};
         jwmsvc = JwmWindowService{};
         editviewsvc = EditViewService{};
+        gutter.restore();
         EditFixture::TearDown();
     }
-    static inline W gutterwidth;
+    FixedGutter gutter;
     JwmState saved;
     int32_t index = -1;
 };
@@ -98,7 +99,7 @@ TEST_F(EditorGeometry, PositionsConvertBothWaysWithTheGutterAndLeftColumn) {
     numbered(10, 5);
     E()->topline = 4;
     E()->leftcol = 6;
-    gutterwidth = 3;
+    gutter.set(uint32_t(E()->edittype), 3);
     W col = 10, row = 2;
     jwm_pos2line(index, &col, &row, 0);
     EXPECT_EQ(row, 6);
@@ -128,7 +129,7 @@ TEST_F(EditorGeometry, ScrollInformationOfAnEditor) {
     numbered(12, 5);
     E()->topline = 3;
     E()->leftcol = 8;
-    gutterwidth = 5;
+    gutter.set(uint32_t(E()->edittype), 5);
     W pos = -9, top = -9, last = -9;
     ASSERT_TRUE(jwm_scrollinfo(HWND_EDITOR, 0, &pos, &top, &last));
     EXPECT_EQ(pos, 3);
@@ -163,7 +164,7 @@ TEST_P(EditorClick, MovesTheCursor) {
     numbered(10, 8);
     E()->topline = 2;
     E()->leftcol = 1;
-    gutterwidth = 4;
+    gutter.set(uint32_t(E()->edittype), 4);
     jwm_clickposat(HWND_EDITOR, c.row, c.col);
     EXPECT_EQ(E()->curline, c.line);
     EXPECT_EQ(E()->curcol, c.column);

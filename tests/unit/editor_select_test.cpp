@@ -371,12 +371,13 @@ TEST_F(EditorSelect, TheWindowHandleFindsItsEditor) {
     jedit_selectline(102);
     EXPECT_TRUE(selempty(&selection)) << "no such window";
     // a window column: the left column added, the gutter taken off
-    editviewsvc.gutter = [](W*) { return W(3); };
+    FixedGutter gutter;
+    gutter.set(uint32_t(E()->edittype), 3);
     E()->leftcol = 2;
     jedit_alignat(101, 9);
     jedit_linein(ref());
     EXPECT_EQ(shown(), joined({U"r", U"abcd    ⍝x", U"ab"}));
-    editviewsvc.gutter = nullptr;
+    gutter.restore();
     jwm_release();
     jwm = saved;
 }

@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "appshell/devwin.h"
+#include "editor/edcodes.h"
 
 // Flags of a form, as the callers of traceopen pass them.
 constexpr uint32_t DF_NOFOCUS = 0x8;       // the new form does not take the focus
@@ -29,9 +30,6 @@ constexpr uint32_t DF_EDITONLY = 0x10000;  // editor-only process
 // Child window ids of a form.
 constexpr int DFC_TEXT = 1, DFC_STATUS = 4, DFC_TOOLBAR = 5, DFC_TREE = 6, DFC_RULER = 9, DFC_CONTAINER = 99;
 
-// Keyboard commands that end an edit: abort with a prompt (AB), exit and
-// save (EP), quit and lose the changes (QT).
-constexpr int CMD_AB = -84, CMD_EP = -7, CMD_QT = -3;
 // Answers of the save question.
 constexpr int ANSWER_YES = 6, ANSWER_NO = 7, ANSWER_CANCEL = 2;
 

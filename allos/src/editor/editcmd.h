@@ -9,12 +9,7 @@
 #include "editor/editobj.h"
 #include "memory/memory.h"
 #include "state/aplerror.h"
-
-// Codes the dispatcher itself acts on, beyond those of the moves and of fixing.
-constexpr int32_t CMD_WI = -1, CMD_ER = -4, CMD_CT = -21, CMD_PT = -22, CMD_II = -24, CMD_DI = -25, CMD_DP = -26,
-                  CMD_DB = -27, CMD_RD = -28, CMD_TG = -29, CMD_DK = -30, CMD_OP = -31, CMD_CP = -32, CMD_FD = -34,
-                  CMD_BK = -35, CMD_TC = -44, CMD_LN = -52, CMD_HT = -85, CMD_TH = -86, CMD_CB = -88, CMD_PR = -89,
-                  CMD_TL = -92, CMD_UA = -93, CMD_RZ = -110;
+#include "editor/edcodes.h"
 
 // Row flags of the command table: the text changed (changed-since-fixed,
 // modified or-ed with 1, one status post); the redraw level raised to 1; the

@@ -7,6 +7,7 @@
 #include "editor/editcursor.h"
 #include "editor/editsel.h"
 #include "editor/edittext.h"
+#include "editor/gutter.h"
 #include "editor/editundo.h"
 #include "editor/jwm.h"
 #include "format/utf.h"
@@ -168,8 +169,7 @@ void jedit_aligncomments(W* ref, W column) {
 
 void jedit_alignat(W hwnd, W column) {
     jedit_byhandle(hwnd, [](W* ref, W, W col) {
-        W gutter = editviewsvc.gutter ? editviewsvc.gutter(ref) : 0;
-        jedit_aligncomments(ref, col + eo(ref)->leftcol - gutter);
+        jedit_aligncomments(ref, col + eo(ref)->leftcol - gutter_width(ref));
     }, column);
 }
 

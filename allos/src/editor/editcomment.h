@@ -7,9 +7,7 @@
 #include <cstdint>
 
 #include "editor/editobj.h"
-
-// Command codes.
-constexpr int32_t CMD_RA = -42, CMD_AO = -94, CMD_DO = -95, CMD_AC = -111;
+#include "editor/edcodes.h"
 
 // What these commands ask of the search and of a script's outline; null
 // entries answer no match and no function.

@@ -9,13 +9,7 @@
 #include <cstdint>
 
 #include "editor/editobj.h"
-
-// Command codes of the moves.
-constexpr int32_t CMD_UC = -8, CMD_DC = -9, CMD_RC = -10, CMD_LC = -11, CMD_US = -12, CMD_DS = -13,
-                  CMD_RS = -14, CMD_LS = -15, CMD_UL = -16, CMD_DL = -17, CMD_RL = -18, CMD_LL = -19,
-                  CMD_HO = -20, CMD_NB = -45, CMD_NS = -46, CMD_TO = -101, CMD_MO = -102;
-// The size steps: rows -1, rows +1, columns +1, columns -1.
-constexpr int32_t CMD_ROWSLESS = -1012, CMD_ROWSMORE = -1013, CMD_COLSMORE = -1014, CMD_COLSLESS = -1015;
+#include "editor/edcodes.h"
 
 // An outline block: its first and last line, the column its opening
 // keyword starts at and the column its closing one ends at.

@@ -2,6 +2,7 @@
 // client, the Window menu's commands and the children's maximised state.
 #include "editor/editframe_win32.h"
 
+#include "appshell/devforms.h"
 #include "appshell/devmargin.h"
 #include "appshell/devwin.h"
 #include "editor/editframe.h"
@@ -27,9 +28,6 @@ constexpr UINT EFM_HIDE = 2210, EFM_FRAMEMENUS = DM_FRAMEMENUS, EFM_INSTALLMENU 
                EFM_MENUBAR = DM_MENUBAR, EFM_MENU = DM_MENU, EFM_OWNEDGE = DM_OWNEDGE, EFM_FORWARD = DM_RESTORE,
                EFM_SETCLIENT = DM_SETCLIENT, EFM_MOVE = DM_RECREATED;
 constexpr int FRAMEICONS = 10;
-// The flag of a form's creation block that it is placed by its MDI client
-// (the development forms' DF_MDIFREE, whose header clashes with the manager's).
-constexpr int32_t FORM_MDIFREE = 0x1000;
 
 int32_t settingstate() { return int32_t(setting_int(u"EditorState", EF_NORMAL)); }
 
@@ -116,7 +114,7 @@ LRESULT CALLBACK clientproc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
         if (editor_newmaximised(activestate, children, laststate, settingstate())) {
             cs->style |= WS_MAXIMIZE;
             // the form's creation block: its flags word tells it not to place itself
-            if (cs->lParam) reinterpret_cast<int32_t*>(cs->lParam)[1] |= FORM_MDIFREE;
+            if (cs->lParam) reinterpret_cast<int32_t*>(cs->lParam)[1] |= int32_t(DF_MDIFREE);
         } else {
             cs->style &= ~WS_MAXIMIZE;
         }

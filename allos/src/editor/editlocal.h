@@ -7,8 +7,8 @@
 #include <cstdint>
 
 #include "editor/editobj.h"
+#include "editor/edcodes.h"
 
-constexpr int32_t CMD_TL = -92;
 
 // TL: beeps when nothing can be done, the text unchanged.
 void jedit_togglelocal(W* ref);

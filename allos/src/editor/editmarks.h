@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "editor/editobj.h"
+#include "editor/edcodes.h"
 
 constexpr int SE_LOCATIONS = 59;
 constexpr uint32_t KW_LOCATION = 0x5C15;
@@ -20,7 +21,6 @@ inline W& locations() { return stateentry(SE_LOCATIONS); }
 // Mark bits of a line's flag word.
 constexpr W LF_TRACE = 0x20, LF_STOP = 0x40, LF_MONITOR = 0x80, LF_MARKS = 0xe0;
 
-constexpr int32_t CMD_PL = -118;
 
 // What the marks ask of the tracers; null entries: no frame is stopped here
 // and no frame keeps a copy.

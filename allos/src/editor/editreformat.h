@@ -8,8 +8,8 @@
 #include <cstdint>
 
 #include "editor/editobj.h"
+#include "editor/edcodes.h"
 
-constexpr int32_t CMD_RD = -28;
 
 // RD; nothing for a read-only window or one of another type.  "Can't
 // Reformat" when a function's text does not fix (the text stays).

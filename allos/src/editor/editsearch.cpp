@@ -27,7 +27,7 @@ alignas(8) unsigned char searchctx[1 << 16];
 // expression that begins with ∧ (the APL and, typed for the caret) matches
 // only at the start of a line: the ∧ is left out and *anchored set.
 bool compile(const char32_t* text, size_t n, bool* anchored) {
-    const int32_t o = jwm_searchmode();
+    const int32_t o = jwm_searchoptions();
     *anchored = (o & SO_REGEX) && n && text[0] == U'\u2227';
     if (*anchored) text++, n--;
     return n && textsearch_compile(text, searchctx, searchctx + sizeof searchctx, n, !(o & SO_MATCHCASE),
@@ -74,7 +74,7 @@ int jedit_searchlines(W* win, int quiet, int direction, const SearchLines* lines
         *outline = startline, *outcol = startcol, *outlen = 0;
         return text && n ? 0 : 1;
     }
-    const int32_t o = jwm_searchmode();
+    const int32_t o = jwm_searchoptions();
     const bool wrap = !quiet && (o & JSM_WRAP);
     const bool folds = !(o & SRCH_HIDDEN) && edit_kind(win) != JK_SESSION;
     // a match selected last begins at the start: a repeated NX looks past it

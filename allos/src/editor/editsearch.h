@@ -10,8 +10,8 @@
 #include <cstdint>
 
 #include "editor/editobj.h"
+#include "editor/edcodes.h"
 
-constexpr int32_t CMD_NX = -39, CMD_PV = -40, CMD_RT = -41;
 
 // Search-mode bit of Search hidden text (Wrap Search is JSM_WRAP; bit 8,
 // the Find dialog's direction, is not used here).

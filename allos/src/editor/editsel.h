@@ -12,9 +12,8 @@
 
 #include "editor/editobj.h"
 #include "session/selrec.h"
+#include "editor/edcodes.h"
 
-// Command codes.
-constexpr int32_t CMD_PT = -22, CMD_TG = -29, CMD_DK = -30, CMD_SA = -112, CMD_PU = -99, CMD_PA = -100;
 // Paste modes: PA reads ANSI text, PU and PT Unicode text.
 constexpr int32_t EDP_ANSI = 1, EDP_UNICODE = 2, EDP_TEXT = 3;
 // Paste sources: the dragged lines only (a drop), or those else the clipboard.

@@ -20,6 +20,7 @@
 #include <cstdint>
 
 #include "memory/pocket.h"
+#include "editor/edcodes.h"
 
 constexpr int JWM_ENTRY = 7;        // state entry of the table
 constexpr int JWM_LASTENTRY = 14;   // entries 7 to 14 belong to the manager
@@ -39,8 +40,6 @@ enum : int {
 };
 // Window kinds.
 enum : int32_t { JK_SESSION = 0, JK_TRACER = 1, JK_EDITOR = 2 };
-// Command codes the manager acts on.
-constexpr int32_t CMD_QT = -3, CMD_TB = -5, CMD_BT = -6, CMD_EP = -7, CMD_ED = -43;
 // Search-mode bit of Wrap Search.
 constexpr int32_t JSM_WRAP = 0x20;
 

@@ -9,14 +9,8 @@
 #include <cstdint>
 
 #include "memory/pocket.h"
+#include "editor/edcodes.h"
 
-// Command codes the key loop and the deliveries act on.
-constexpr int32_t CMD_ER = -4, CMD_PT = -22, CMD_IN = -23, CMD_FD = -34, CMD_BK = -35, CMD_SC = -37,
-                  CMD_RP = -38, CMD_NX = -39, CMD_PV = -40, CMD_TC = -44, CMD_FX = -51, CMD_LN = -52,
-                  CMD_JP = -55, CMD_BH = -82, CMD_AB = -84, CMD_RM = -87, CMD_CB = -88;
-// Function key n (F1 is n 1) and the two escapes of the input queue.
-constexpr int32_t CMD_FKEY = -256;
-constexpr int32_t CMD_CLOSEDINPUT = -87021, CMD_TOWINDOW = -87027;
 // Kinds of the status fields that show the insert mode and the keyboard mode.
 constexpr int32_t JST_INSERT = 34, JST_KEYMODE = 35;
 // Menu command of "&Line Numbers" and the message that tells every window

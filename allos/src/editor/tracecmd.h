@@ -9,12 +9,8 @@
 
 #include "memory/pocket.h"
 #include "sysfns/qmarks.h"
+#include "editor/edcodes.h"
 
-// Command codes of the tracer.
-constexpr int32_t CMD_ER = -4, CMD_CT = -21, CMD_RD = -28, CMD_CP = -32, CMD_FD = -34,
-                  CMD_BK = -35, CMD_ZM = -36, CMD_NX = -39, CMD_PV = -40, CMD_TC = -44, CMD_LN = -52,
-                  CMD_RW = -69, CMD_LW = -68, CMD_BH = -82, CMD_BP = -83, CMD_AB = -84, CMD_RM = -87,
-                  CMD_CB = -88, CMD_MA = -109, CMD_SA = -112, CMD_TT = -116, CMD_FT = -117;
 // Line marks of EditLine flags: trace, stop, monitor; a line that can
 // carry a stop has one of the bits of EL_STOPPABLE.
 constexpr W EL_TRACE = 0x20, EL_STOP = 0x40, EL_MONITOR = 0x80, EL_MARKS = 0xE0, EL_STOPPABLE = 0x0C;

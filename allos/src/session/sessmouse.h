@@ -14,6 +14,7 @@
 #include <cstdint>
 
 #include "session/selrec.h"
+#include "editor/edcodes.h"
 
 // ---- names ------------------------------------------------------------------------------
 
@@ -31,7 +32,6 @@ uint64_t nameextent(const char32_t* text, uint64_t n, int flags);
 // Kinds of development windows that take a drop, and the keyboard commands
 // a drop runs in them.
 enum SelWindowKind : int32_t { SWK_NONE = -1, SWK_SESSION = 0, SWK_TRACER = 1, SWK_EDITOR = 2 };
-constexpr int32_t CMD_MV = -33, CMD_DD = -80, CMD_DH = -81;
 // The mouse message of a left press; the message a captured window answers
 // with 1 while a selection capture runs.
 constexpr uint32_t SEL_LBUTTONDOWN = 513, SEL_LBUTTONUP = 514, SEL_CAPTURING = 2260;

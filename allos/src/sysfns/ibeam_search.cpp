@@ -82,7 +82,7 @@ void ibeam4454_get() {
     protpush(&z, A(getarray(ET_NESTED, 1, 3)));
     describe(&z, 0, JT_SEARCH, settings.search, settings.searchlen);
     describe(&z, 1, JT_REPLACE, settings.replace, settings.replacelen);
-    W o = A(mkint(jwm_table() ? jwm_searchmode() : settings.options));
+    W o = A(mkint(jwm_searchoptions()));
     static_cast<W*>(pdata(P(z.pocket)))[2] = o;
     reg(REG_RESULT).pocket = z.pocket;
     z.pocket = 0;
@@ -124,11 +124,11 @@ const char32_t* jwm_replacetext(size_t* n) {
     *n = settings.replacelen;
     return settings.replace;
 }
-int32_t jwm_searchmode() { return settings.options; }
+int32_t jwm_searchoptions() { return jwm_table() ? jwm_searchmode() : settings.options; }
 const void* jwm_searchcontext() { return settings.compiled ? settings.context : nullptr; }
 
 void ibeam4454(int32_t) {
-    int32_t options = jwm_table() ? jwm_searchmode() : settings.options;
+    int32_t options = jwm_searchoptions();
     W w = reg(REG_RIGHT).pocket;
     if (!isref(w) || !isarray(P(w))) fail(ERR_DOMAIN, MSG_BADRIGHT, 3);
     if (prank(P(w)) != 0) fail(ERR_RANK, 0, 4);

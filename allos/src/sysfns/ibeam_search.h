@@ -29,7 +29,8 @@ void jwm_setmode(int32_t clear, int32_t set);
 // The search text (null when none) and its length; the compiled search
 // context, or null when there is none.
 const char32_t* jwm_searchtext(size_t* n);
-// The replace text (null when none) and its length; the option bits.
+// The replace text (null when none) and its length; the option bits (the
+// window table's while there is one).
 const char32_t* jwm_replacetext(size_t* n);
-int32_t jwm_searchmode();
+int32_t jwm_searchoptions();
 const void* jwm_searchcontext();
