@@ -9,7 +9,9 @@
 #include "classes/oo_core.h"
 #include "classes/oo_ctors.h"
 #include "classes/oo_fix.h"
+#include "editor/editopen.h"
 #include "editor/jwm.h"
+#include "editor/quaded.h"
 #include "exec/aplio.h"
 #include "exec/apply.h"
 #include "exec/bcexec.h"
@@ -225,6 +227,8 @@ void services_init() {
     qem_init();
     quadxt_init();
     jwm_init();
+    quaded_init();
+    editopen_init();
     qsave_init();
     wsfromcode_init();
     wscmds_init();
