@@ -240,6 +240,19 @@ int32_t jedit_open(int32_t kind, W line, W col, uint32_t type, int32_t* out, W p
     return id;
 }
 
+void jedit_edfixed(W* ref) {
+    if (!quadedstate.waiting) return;
+    if (eo(ref)->edittype != EDT_FUNCTION || !jedit_textname(ref)) {
+        slotrelease(&reg(REG_RESULT).pocket);
+        reg(REG_RESULT).pocket = A(jedit_nametext(ref));
+    }
+    ProtectedLocal name;
+    protpush(&name, reg(REG_RESULT).pocket);
+    reg(REG_RESULT).pocket = 0;
+    quaded_fixed(&name.pocket);
+    protdrop(&name);
+}
+
 int32_t jedit_openfrom(int32_t kind, W line, uint32_t type, int32_t source) {
     return jedit_open(kind, line, 0, type, nullptr, 0, inherited(source), 0);
 }
@@ -258,13 +271,13 @@ int64_t jedit_svcopen(W* sym, int32_t, uint32_t types, int64_t asker) {
 }
 
 UW jade_namelength(const char32_t* text, UW at, UW n) {
+    if (UW len = dottedname(text + at, n - at, ET_WCHAR32, nullptr, nullptr)) return len;
     if (text[at] == U'⎕') {
         UW k = at + 1;
         while (k < n && namelen(text + k, ET_WCHAR32, 1)) k++;
         return k - at;
     }
-    UW len = dottedname(text + at, n - at, ET_WCHAR32, nullptr, nullptr);
-    if (!len) len = namelen(text + at, ET_WCHAR32, n - at);
+    UW len = namelen(text + at, ET_WCHAR32, n - at);
     return len ? len : 1;
 }
 

@@ -47,12 +47,17 @@ int32_t jedit_open(int32_t kind, W line, W col, uint32_t type, int32_t* out, W p
 // jedit_open of an editor with flags inherited: from the innermost ⎕ED
 // frame for source -1, else from the source window's edit object.
 int32_t jedit_openfrom(int32_t kind, W line, uint32_t type, int32_t source);
+// An editor left with EP after a fix: the name it fixed (the function's own
+// for a Function) joins the result of the waiting ⎕ED.
+void jedit_edfixed(W* ref);
 // An open editor already showing the symbol in the right-argument register
 // (activated): its id, 0 when none.
 int32_t jedit_findwindow();
 // The editor that the session's edit entry (editbyname) asks for.
 int64_t jedit_svcopen(W* sym, int32_t kind, uint32_t types, int64_t asker);
 void editopen_init();
+// The edit entry handed back to the stand-in that only records requests.
+void editopen_leave();
 // An editor on the name of n characters through the session's edit entry,
 // for the window asker (-1 none): the window's id, 0 when none opened.
 int64_t jedit_openname(const char32_t* name, UW n, uint32_t types, int64_t asker);

@@ -12,6 +12,7 @@
 #include "format/utf.h"
 #include "memory/memory.h"
 #include "memory/pockutil.h"
+#include "memory/squeeze.h"
 #include "memory/valframe.h"
 #include "operators/variant.h"
 #include "session/editbyname.h"
@@ -34,6 +35,13 @@ constexpr int32_t KEY_NONE = 0x7FFF;
 [[noreturn]] void fail(uint32_t en, int32_t msg, int line) { aplerror(en, msg, 0, "quaded", line); }
 
 bool simplechars(W* p) { return pkind(p) == PK_SIMPLE && (typeinfo[ptype(p)].flags & TF_CHAR); }
+
+// A nested vector of n empty items, to be filled while allocating.
+W* nested(UW n) {
+    W* v = getarray(ET_NESTED, 1, n);
+    std::memset(pdata(v), 0, n * sizeof(W));
+    return v;
+}
 
 // ---- ⎕ED ---------------------------------------------------------------------------------------
 
@@ -257,12 +265,14 @@ W* pfread(int32_t key) {
         W* v = getarray(ET_WCHAR32, 1, n);
         const int32_t* c = static_cast<const int32_t*>(pdata(pfstring(key)));
         for (UW i = 0; i < n; i++) static_cast<char32_t*>(pdata(v))[i] = char32_t(c[i]);
+        squeeze_array(v);
         return v;
     }
     ProtectedLocal out;
-    protpush(&out, A(getarray(ET_NESTED, 1, n)));
+    protpush(&out, A(nested(n)));
     for (UW i = 0; i < n; i++) {
         W* name = keyname(static_cast<const int32_t*>(pdata(pfstring(key)))[i]);
+        squeeze_array(name);
         static_cast<W*>(pdata(P(out.pocket)))[i] = A(name);
     }
     W* v = P(out.pocket);
@@ -277,8 +287,10 @@ void pfdefine(int32_t key, W* slot) {
     if (!isarray(l)) APLERR(63);
     if (prank(l) > 1) fail(ERR_RANK, 0, __LINE__);
     UW n = pocketcount(l);
+    // the codes stay 32-bit: the workspace's narrowing must not touch them
     ProtectedLocal codes;
     protpush(&codes, A(getarray(ET_INT32, 1, n)));
+    kindword(P(codes.pocket)) |= KW_KEEPTYPE;
     for (UW i = 0; i < n; i++) {
         int32_t c;
         l = P(*slot);
@@ -308,7 +320,7 @@ void pfdefine(int32_t key, W* slot) {
         jwm_table()[JT_PFKEYS] = A(all);
     }
     W& item = static_cast<W*>(pdata(P(jwm_table()[JT_PFKEYS])))[key];
-    slotrelease(&item);
+    si_drop(&item);
     item = codes.pocket;
     codes.pocket = 0;
     protdrop(&codes);
@@ -331,6 +343,7 @@ void quaded_fixed(W* slot) {
     ProtectedLocal name;
     protpush(&name, *slot);
     *slot = 0;
+    if (isref(name.pocket)) squeeze_array(P(name.pocket));
     W old = edframe()[EDF_NAMES];
     UW n = isref(old) ? pocketcount(P(old)) : 0;
     W* v = getarray(ET_NESTED, 1, n + 1);
@@ -340,7 +353,7 @@ void quaded_fixed(W* slot) {
     items[n] = name.pocket;
     name.pocket = 0;
     protdrop(&name);
-    slotrelease(&frame[EDF_NAMES]);
+    si_drop(&frame[EDF_NAMES]);
     frame[EDF_NAMES] = A(v);
     quadedstate.results++;
 }
@@ -350,13 +363,14 @@ bool ed_fromtext(const char16_t* text, UW count) {
         UW names = 1;
         for (UW i = 0; i < count; i++) names += text[i] == u',';
         ProtectedLocal list;
-        protpush(&list, A(getarray(ET_NESTED, 1, names)));
+        protpush(&list, A(nested(names)));
         UW from = 0;
         for (UW k = 0; k < names; k++) {
             UW to = from;
             while (to < count && text[to] != u',') to++;
             W* v = getarray(ET_WCHAR16, 1, to - from);
             std::memcpy(pdata(v), text + from, (to - from) * sizeof(char16_t));
+            squeeze_array(v);
             static_cast<W*>(pdata(P(list.pocket)))[k] = A(v);
             from = to + 1;
         }
