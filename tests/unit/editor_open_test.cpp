@@ -219,6 +219,14 @@ TEST_F(EditorOpen, AnErrorWhileWaitingClosesTheWaitingEditors) {
 
 // ---- names written in a line ------------------------------------------------------------------
 
+// The line buffer holds text.
+void setlinebuf(const std::u32string& text) {
+    W* t = getarray(ET_WCHAR32, 1, text.size());
+    for (size_t i = 0; i < text.size(); i++) static_cast<char32_t*>(pdata(t))[i] = text[i];
+    edit_release(&linebuf());
+    linebuf() = A(t);
+}
+
 struct BracketCase {
     const char* label;
     std::u32string text;
@@ -258,10 +266,7 @@ W takename(const char32_t* text, UW at, UW len, void* data) {
 
 TEST_P(EditorOpenAround, NameCoveringTheColumn) {
     const AroundCase& c = GetParam();
-    W* t = getarray(ET_WCHAR32, 1, c.text.size());
-    for (size_t i = 0; i < c.text.size(); i++) static_cast<char32_t*>(pdata(t))[i] = c.text[i];
-    edit_release(&linebuf());
-    linebuf() = A(t);
+    setlinebuf(c.text);
     std::u32string got;
     jade_namearound(c.col, jade_namelength, takename, &got);
     EXPECT_EQ(u8(got), u8(c.name));
@@ -278,49 +283,34 @@ INSTANTIATE_TEST_SUITE_P(
                       AroundCase{"bracket", U"f[3]", 1, U"f"}),
     [](const ::testing::TestParamInfo<AroundCase>& i) { return std::string(i.param.label); });
 
-// The ED step on the session's line text.
-class EditorOpenEd : public EditorOpenBase {
-protected:
-    int32_t edline(const std::u32string& text, W col) {
-        W* t = getarray(ET_WCHAR32, 1, text.size());
-        for (size_t i = 0; i < text.size(); i++) static_cast<char32_t*>(pdata(t))[i] = text[i];
-        edit_release(&linebuf());
-        linebuf() = A(t);
-        int32_t id = jedit_edname(nullptr, col);
-        edit_release(&linebuf());
-        return id;
-    }
+// The ED step on the session's line text: the editor's cursor line.
+struct EdLineCase {
+    const char* label;
+    std::u32string text;
+    W col, line;
 };
+class EditorOpenEdLine : public EditorOpenBase, public ::testing::WithParamInterface<EdLineCase> {};
 
-TEST_F(EditorOpenEd, ALineNumberBehindTheNameIsTaken) {
+TEST_P(EditorOpenEdLine, CursorLine) {
+    const EdLineCase& c = GetParam();
     run(U"⎕FX 'r←f x' 'a←1' 'b←2' 'c←3' 'r←x'");
-    int32_t id = edline(U"f[3]", 0);
-    ASSERT_GT(id, 0);
-    EXPECT_EQ(window(id)->curline, 3);
-}
-
-TEST_F(EditorOpenEd, ABlankBeforeTheBracketLosesTheLine) {
-    run(U"⎕FX 'r←f x' 'a←1' 'b←2' 'c←3' 'r←x'");
-    int32_t id = edline(U"f [3]", 0);
-    ASSERT_GT(id, 0);
-    EXPECT_EQ(window(id)->curline, 0);
-}
-
-TEST_F(EditorOpenEd, ALineNumberPast32BitsIsNoLine) {
-    run(U"⎕FX 'r←f x' 'a←1' 'r←x'");
-    int32_t id = edline(U"f[4294967297]", 1);
-    ASSERT_GT(id, 0);
-    EXPECT_EQ(window(id)->curline, 0);
-}
-
-TEST_F(EditorOpenEd, AWindowRefusingNameEditingOpensNothing) {
-    run(U"⎕ED⍠'EditName' 'Disallow'⊢'src'");
-    int32_t src = editorof(u"src");
-    window(src);
-    W* t = getarray(ET_WCHAR32, 1, 3);
-    for (int i = 0; i < 3; i++) static_cast<char32_t*>(pdata(t))[i] = U"abc"[i];
+    setlinebuf(c.text);
+    int32_t id = jedit_edname(nullptr, c.col);
     edit_release(&linebuf());
-    linebuf() = A(t);
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(window(id)->curline, c.line);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EditorOpenEdLine,
+                         ::testing::Values(EdLineCase{"taken", U"f[3]", 0, 3}, EdLineCase{"blankbefore", U"f [3]", 0, 0},
+                                           EdLineCase{"past32bits", U"f[4294967297]", 1, 0},
+                                           EdLineCase{"pasttheend", U"f[9]", 1, 4}),
+                         [](const ::testing::TestParamInfo<EdLineCase>& i) { return std::string(i.param.label); });
+
+TEST_F(EditorOpen, AWindowRefusingNameEditingOpensNothing) {
+    run(U"⎕ED⍠'EditName' 'Disallow'⊢'src'");
+    window(editorof(u"src"));
+    setlinebuf(U"abc");
     int32_t count = jwm.count;
     EXPECT_EQ(jedit_edname(ref(), 1), 0);
     EXPECT_EQ(jwm.count, count);

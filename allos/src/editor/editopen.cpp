@@ -329,7 +329,9 @@ W openat(const char32_t* text, UW at, UW len, void* data) {
         ProtectedLocal ed;
         protpush(&ed);
         editref_set(&ed.pocket, jwm_indexbyid(int32_t(id)));
-        if (isref(ed.pocket)) jedit_setcursor(&ed.pocket, line, 0);
+        // a line past the text goes to its last line
+        if (isref(ed.pocket))
+            jedit_setcursor(&ed.pocket, line < eo(&ed.pocket)->linecount ? line : eo(&ed.pocket)->linecount - 1, 0);
         protdrop(&ed);
     }
     return W(id);
