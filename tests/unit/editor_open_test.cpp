@@ -11,6 +11,7 @@
 #include "editor/editopen.h"
 #include "editor/jwm.h"
 #include "editor/quaded.h"
+#include "exec/startup.h"
 
 namespace {
 
@@ -43,8 +44,17 @@ protected:
         jwm_newwindow(JK_SESSION, 0, 0, 0, 0, 0, 100, 0);
         jwm.current = 0;
         pfkey_stop();
+        // no line runs at the session (the ED step refuses while one does)
+        wasinexec = inexec;
+        wasreqline = reqline;
+        inexec = 0;
+        reqline = 0;
     }
+    int32_t wasinexec = 0;
+    uint8_t wasreqline = 0;
     void TearDown() override {
+        inexec = wasinexec;
+        reqline = wasreqline;
         pfkey_stop();
         jwm_release();
         jwm = JwmState{0, -1, 0, 0, 0, false, false, false, 1, 1, 0, -1, 0};
@@ -306,6 +316,23 @@ INSTANTIATE_TEST_SUITE_P(Cases, EditorOpenEdLine,
                                            EdLineCase{"past32bits", U"f[4294967297]", 1, 0},
                                            EdLineCase{"pasttheend", U"f[9]", 1, 4}),
                          [](const ::testing::TestParamInfo<EdLineCase>& i) { return std::string(i.param.label); });
+
+TEST_F(EditorOpen, TheSessionRefusesTheEdStepWhileALineRuns) {
+    run(U"⎕FX 'r←f x' 'r←x'");
+    setlinebuf(U"f");
+    inexec = 1;
+    EXPECT_EQ(jedit_edname(nullptr, 0), 0);
+    EXPECT_EQ(jwm.count, 1);
+    EXPECT_EQ(linebuf(), 0);
+    // a window that allows name editing is never refused
+    inexec = 0;
+    run(U"⎕ED⍠'EditName' 'Allow'⊢'src'");
+    window(editorof(u"src"));
+    setlinebuf(U"f");
+    inexec = 1;
+    EXPECT_GT(jedit_edname(ref(), 0), 0);
+    EXPECT_GT(editorof(u"f"), 0);
+}
 
 TEST_F(EditorOpen, AWindowRefusingNameEditingOpensNothing) {
     run(U"⎕ED⍠'EditName' 'Disallow'⊢'src'");

@@ -163,9 +163,13 @@ void edresult(W* frame, NameForm form) {
     }
 }
 
+// An error while editors of waiting ⎕ED calls are open closes them and
+// gives the other windows back.
 void edclose(void*) {
-    if (quadedhooks.closewaiting && quadedstate.waiting) quadedhooks.closewaiting();
+    if (!quadedstate.waiting) return;
+    if (quadedhooks.closewaiting) quadedhooks.closewaiting();
     quadedstate.waiting = 0;
+    jwm_enable(1);
 }
 
 // ⎕ED on the arguments held (left 0 for none).
@@ -174,14 +178,14 @@ void edrun(W* leftslot, W* rightslot) {
     variantopts(sitop(), opted, 0, edoption, &opts);
     bool wait = edwaits(sitop());
     // the type letters
-    uint32_t types[2] = {0, 0};
+    uint32_t onetype = 0;
     UW letters = 0;
     if (isref(*leftslot)) {
         W* l = P(*leftslot);
         if (!isarray(l) || !simplechars(l)) fail(ERR_DOMAIN, MSG_LEFT, __LINE__);
         if (prank(l) > 1) fail(ERR_RANK, MSG_LEFT, __LINE__);
         letters = pocketcount(l);
-        for (UW i = 0; i < letters; i++) types[0] = edletter(char32_t(charat(l, i)));
+        for (UW i = 0; i < letters; i++) onetype = edletter(char32_t(charat(l, i)));
     }
     UW count;
     NameForm form = nameform(P(*rightslot), &count);
@@ -197,7 +201,7 @@ void edrun(W* leftslot, W* rightslot) {
         char32_t name[EDNAMEMAX + 2];
         long n = nameat(P(*rightslot), form, i, name);
         if (n < 0) continue;
-        uint32_t type = letters > 1 ? edletter(char32_t(charat(P(*leftslot), i))) : types[0];
+        uint32_t type = letters > 1 ? edletter(char32_t(charat(P(*leftslot), i))) : onetype;
         if (editbyname(nullptr, -1, 0, type, false, name, UW(n))) {
             opened++;
             if (wait) quadedstate.waiting++;

@@ -25,7 +25,9 @@ extern QuadEdState quadedstate;
 
 // What ⎕ED asks of the window side; null entries do nothing.
 struct QuadEdHooks {
-    // Run the key loop until the wait counter falls to 0 (editors closed).
+    // Run the key loop until the editors this wait opened are closed: the
+    // close of an editor whose edit object carries a wait level lowers
+    // quadedstate.waiting by one, down to the level the wait began at plus 1.
     void (*run)();
     // Close the editor windows opened while a ⎕ED waited, quitting them.
     void (*closewaiting)();
