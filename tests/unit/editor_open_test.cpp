@@ -128,6 +128,18 @@ TEST_F(EditorOpen, AShownNameActivatesItsEditor) {
     EXPECT_EQ(opencalls.made.size(), 2u);
 }
 
+TEST_F(EditorOpen, AClaimOfAClosedWindowNoLongerHoldsTheName) {
+    run(U"⎕ED'again'");
+    int32_t first = editorof(u"again");
+    ASSERT_GT(first, 0);
+    jwm_closewindow(first, 0);
+    EXPECT_EQ(editorof(u"again"), -1);
+    run(U"⎕ED'again'");
+    int32_t second = editorof(u"again");
+    EXPECT_GT(second, 0);
+    EXPECT_EQ(int32_t((kindword(look(u"again")) & SYMK_WINDOW) >> 16), second);
+}
+
 TEST_F(EditorOpen, LockedFunctionGivesCantEdit) {
     run(U"⎕FX 'r←lk x' 'r←x'");
     kindword(P(symget(look(u"lk")))) |= FNK_LOCKED;

@@ -139,7 +139,12 @@ int32_t jedit_open(int32_t kind, W line, W col, uint32_t type, int32_t* out, W p
     if (kind == JK_EDITOR && !(flags & EOF_EXTERNAL))
         if (int32_t id = jedit_findwindow()) return id;
     W* sym = isref(reg(REG_RIGHT).pocket) ? P(reg(REG_RIGHT).pocket) : nullptr;
-    if (!sym || symwindow(sym)) return 0;
+    if (!sym) return 0;
+    // a claim by a window that has gone no longer holds the name
+    if (int32_t claim = symwindow(sym)) {
+        if (jwm_indexbyid(claim) > 0 && jwm_kindbyid(claim) == JK_EDITOR) return 0;
+        setsymwindow(sym, 0);
+    }
     Opening opening = {0};
     ErrorCleanup cleanup;
     errclean_push(&cleanup, openfailed, &opening);
