@@ -239,6 +239,20 @@ TEST_F(EditorOpen, AnErrorWhileWaitingClosesTheWaitingEditors) {
     EXPECT_EQ(quadedstate.waiting, 0);
 }
 
+TEST_F(EditorOpen, NamesFromATextOpenUnderTheirOwnRecoveryPoint) {
+    EXPECT_TRUE(ed_fromtext(u"ta,,tb", 6));
+    EXPECT_GT(editorof(u"ta"), 0);
+    EXPECT_GT(editorof(u"tb"), 0);
+    EXPECT_EQ(jwm.count, 3);
+    // outside a session the error comes back as false, and the caller goes on
+    jwm.active = 0;
+    aplstarted = true;
+    EXPECT_FALSE(ed_fromtext(u"tc", 2));
+    aplstarted = false;
+    EXPECT_EQ(editorof(u"tc"), -1);
+    EXPECT_EQ(quadedstate.waiting, 0);
+}
+
 // ---- names written in a line ------------------------------------------------------------------
 
 // The line buffer holds text.

@@ -172,8 +172,8 @@ void edclose(void*) {
     jwm_enable(1);
 }
 
-// ⎕ED on the arguments held (left 0 for none).
-void edrun(W* leftslot, W* rightslot) {
+// ⎕ED on the arguments held (left 0 for none); want: the caller uses the result.
+void edrun(W* leftslot, W* rightslot, bool want) {
     W opts = 0;
     variantopts(sitop(), opted, 0, edoption, &opts);
     bool wait = edwaits(sitop());
@@ -216,8 +216,8 @@ void edrun(W* leftslot, W* rightslot) {
     frame = sitop();
     if (wait) {
         quadedstate.waiting = outer;
-        if (resultwanted()) edresult(frame, form);
-    } else if (resultwanted()) {
+        if (want) edresult(frame, form);
+    } else if (want) {
         reg(REG_RESULT).pocket = A(nonames());
     }
     si_pop();
@@ -336,7 +336,7 @@ void quaded() {
     ProtectedLocal args[2];
     protpush(&args[0], si_ref(reg(REG_LEFT).pocket));
     protpush(&args[1], si_ref(reg(REG_RIGHT).pocket));
-    edrun(&args[0].pocket, &args[1].pocket);
+    edrun(&args[0].pocket, &args[1].pocket, resultwanted());
     protdrop(&args[1]);
     protdrop(&args[0]);
 }
@@ -380,8 +380,8 @@ bool ed_fromtext(const char16_t* text, UW count) {
         }
         ProtectedLocal none;
         protpush(&none);
-        edrun(&none.pocket, &list.pocket);
-        slotrelease(&reg(REG_RESULT).pocket);
+        // no APL expression asks for the result
+        edrun(&none.pocket, &list.pocket, false);
         protdrop(&none);
         protdrop(&list);
     });
