@@ -78,6 +78,15 @@ int32_t jedit_putchar(int32_t code, W* slot, int32_t col, int32_t* grew) {
     return col + 1;
 }
 
+int32_t jedit_putforced(int32_t code, W* slot, int32_t col) {
+    ForcedInsert f;
+    forceinsert(&f);
+    int32_t grew;
+    col = jedit_putchar(code, slot, col, &grew);
+    endforced(&f);
+    return col;
+}
+
 W jedit_typechar(W* ref, int32_t code) {
     jedit_delselection(ref);   // typing replaces a selection
     jedit_lineout(ref);

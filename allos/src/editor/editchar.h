@@ -46,6 +46,8 @@ char32_t jedit_overchar(char32_t old, char32_t c);
 // current insert or overtype mode; past the end the line is padded with
 // blanks.  col + 1; *grew the number of characters the text grew by.
 int32_t jedit_putchar(int32_t code, W* slot, int32_t col, int32_t* grew);
+// jedit_putchar with insert mode forced on for the call.
+int32_t jedit_putforced(int32_t code, W* slot, int32_t col);
 // Type code at the cursor of the checked-out current line; the cursor
 // moves on.  The widest-line length after the change (0: not known).
 W jedit_typechar(W* ref, int32_t code);

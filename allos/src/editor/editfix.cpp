@@ -1,6 +1,8 @@
 // Fixing an editor's text back into the workspace.
 #include "editor/editfix.h"
 
+#include "editor/editopen.h"
+
 
 #include "editor/editmarks.h"
 #include "editor/edittext.h"
@@ -302,6 +304,7 @@ int jedit_fix(W* ref, int32_t code) {
         o = FIX_NOTHING;
     }
     if (o == FIX_FAILED && edithooks.message) edithooks.message(U"Can't Fix");
+    if (o == FIX_DONE && code == EDCMD_EP) jedit_edfixed(ref);
     if (o == FIX_DONE && raise(ref, EDEV_AFTERFIX, &lines.pocket) == FIX_VETOED) o = FIX_VETOED;
     protdrop(&lines);
     if (eo(ref)->window && edithooks.post) edithooks.post(ref, WM_EDITSTATUS, -1);

@@ -9,8 +9,10 @@
 #include "classes/oo_core.h"
 #include "classes/oo_ctors.h"
 #include "classes/oo_fix.h"
+#include "editor/editopen.h"
 #include "editor/editreload.h"
 #include "editor/jwm.h"
+#include "editor/quaded.h"
 #include "editor/tracer.h"
 #include "exec/aplio.h"
 #include "exec/apply.h"
@@ -229,6 +231,8 @@ void services_init() {
     jwm_init();
     tracer_init();
     editreload_init();
+    quaded_init();
+    editopen_init();
     qsave_init();
     wsfromcode_init();
     wscmds_init();

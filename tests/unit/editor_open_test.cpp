@@ -1,0 +1,465 @@
+// Opening editors from APL (⎕ED, the session's edit entry and the ED step of
+// a window) into a window table with a session window: the types and
+// options asked for, the refusals, an editor found again instead of a second
+// one, the line number written behind a name, and ⎕ED's wait for its
+// editors with the names fixed by EP; ⎕PFKEY's strings and their playback.
+#include <string>
+#include <vector>
+
+#include "editfixture.h"
+#include "editor/editfix.h"
+#include "editor/editopen.h"
+#include "editor/jwm.h"
+#include "editor/quaded.h"
+#include "exec/startup.h"
+
+namespace {
+
+struct OpenCalls {
+    std::vector<std::string> made;   // kind, rows x cols of each native window made
+    W nexthandle = 500;
+    bool refusecreate = false;
+};
+OpenCalls opencalls;
+
+class EditorOpenBase : public EditFixture {
+protected:
+    void SetUp() override {
+        EditFixture::SetUp();
+        quaded_init();
+        editopen_init();
+        opencalls = OpenCalls{};
+        quadedstate = QuadEdState{};
+        quadedhooks = QuadEdHooks{};
+        jwm = JwmState{0, -1, 0, 0, 1, false, false, false, 1, 1, 0, -1, 0};
+        jwmsvc = JwmWindowService{};
+        for (JwmKindOps& k : jwmkinds) k = JwmKindOps{};
+        editopenhooks = EditOpenHooks{};
+        editopenhooks.create = [](W*, int32_t kind, int32_t rows, int32_t cols, W, W, uint32_t) -> W {
+            if (opencalls.refusecreate) return 0;
+            opencalls.made.push_back(std::to_string(kind) + " " + std::to_string(rows) + "x" + std::to_string(cols));
+            return opencalls.nexthandle++;
+        };
+        jwm_newtable();
+        jwm_newwindow(JK_SESSION, 0, 0, 0, 0, 0, 100, 0);
+        jwm.current = 0;
+        pfkey_stop();
+        // no line runs at the session (the ED step refuses while one does)
+        wasinexec = inexec;
+        wasreqline = reqline;
+        inexec = 0;
+        reqline = 0;
+    }
+    int32_t wasinexec = 0;
+    uint8_t wasreqline = 0;
+    void TearDown() override {
+        inexec = wasinexec;
+        reqline = wasreqline;
+        pfkey_stop();
+        jwm_release();
+        jwm = JwmState{0, -1, 0, 0, 0, false, false, false, 1, 1, 0, -1, 0};
+        editopenhooks = EditOpenHooks{};
+        quadedhooks = QuadEdHooks{};
+        quadedstate = QuadEdState{};
+        editopen_leave();
+        EditFixture::TearDown();
+    }
+    // The expression must give 1.
+    static void check(const std::u32string& expr) {
+        run(U"zzok←" + expr);
+        W v = symget(look(u"zzok"));
+        EXPECT_EQ(pock_intat(P(v), 0, -1), 1) << u8(expr);
+    }
+    // The edit object of window id in the fixture's reference.
+    EditObject* window(int32_t id) {
+        editref_set(ref(), jwm_indexbyid(id));
+        return isref(*ref()) ? E() : nullptr;
+    }
+    // The id of the editor on name, -1 when none is open.
+    int32_t editorof(const std::u16string& name) {
+        W* node = look(name);
+        for (int32_t i = 1; node && i < jwm.count; i++) {
+            editref_set(ref(), i);
+            if (isref(*ref()) && E()->name == A(node)) return jwm_record(i)[JR_ID];
+        }
+        return -1;
+    }
+};
+
+using EditorOpen = EditorOpenBase;
+
+TEST_F(EditorOpen, OutsideASessionNothingOpens) {
+    jwm.active = 0;
+    EXPECT_EQ(runquiet(U"⎕ED'f'"), uint32_t(ERR_DOMAIN));
+    EXPECT_EQ(jwm.count, 1);
+    check(U"⎕DMX.Message≡'The editor can only be used within a Session'");
+}
+
+TEST_F(EditorOpen, NameWithoutValueIsAFunctionOfItsName) {
+    run(U"⎕ED'newfn'");
+    int32_t id = editorof(u"newfn");
+    ASSERT_GT(id, 0);
+    EditObject* e = window(id);
+    EXPECT_EQ(e->edittype, W(EDT_FUNCTION));
+    EXPECT_EQ(joined(texts()), "[newfn]");
+    EXPECT_EQ(e->readonly, 0);
+    EXPECT_EQ(opencalls.made, std::vector<std::string>{"2 " + std::to_string(e->reqrows) + "x" + std::to_string(e->reqcols)});
+    // the native window was made, recorded and made current
+    EXPECT_EQ(e->window, 500);
+    EXPECT_EQ(jwm_handlebyid(id), 500);
+    EXPECT_EQ(jwm_record(jwm.current)[JR_ID], id);
+    // the symbol records its editor
+    EXPECT_EQ(int32_t((kindword(look(u"newfn")) & SYMK_WINDOW) >> 16), id);
+}
+
+TEST_F(EditorOpen, AShownNameActivatesItsEditor) {
+    run(U"⎕FX 'r←f x' 'r←x'");
+    run(U"⎕ED'f'");
+    int32_t f = editorof(u"f");
+    run(U"⎕ED'g'");
+    int32_t g = editorof(u"g");
+    ASSERT_GT(f, 0);
+    ASSERT_GT(g, f);
+    EXPECT_EQ(jwm_record(jwm.current)[JR_ID], g);
+    int32_t count = jwm.count;
+    run(U"⎕ED'f'");
+    EXPECT_EQ(jwm.count, count);
+    EXPECT_EQ(jwm_record(jwm.current)[JR_ID], f);
+    EXPECT_EQ(opencalls.made.size(), 2u);
+}
+
+TEST_F(EditorOpen, AClaimOfAClosedWindowNoLongerHoldsTheName) {
+    run(U"⎕ED'again'");
+    int32_t first = editorof(u"again");
+    ASSERT_GT(first, 0);
+    jwm_closewindow(first, 0);
+    EXPECT_EQ(editorof(u"again"), -1);
+    run(U"⎕ED'again'");
+    int32_t second = editorof(u"again");
+    EXPECT_GT(second, 0);
+    EXPECT_EQ(int32_t((kindword(look(u"again")) & SYMK_WINDOW) >> 16), second);
+}
+
+TEST_F(EditorOpen, LockedFunctionGivesCantEdit) {
+    run(U"⎕FX 'r←lk x' 'r←x'");
+    kindword(P(symget(look(u"lk")))) |= FNK_LOCKED;
+    run(U"⎕ED'lk'");
+    EXPECT_EQ(editorof(u"lk"), -1);
+    EXPECT_EQ(jwm.count, 1);
+    EXPECT_EQ(editcalls.messages, std::vector<std::u32string>{U"Can't Edit"});
+    EXPECT_TRUE(opencalls.made.empty());
+}
+
+TEST_F(EditorOpen, AWindowThatCannotBeMadeIsLimitErrorAndLeavesNoRecord) {
+    opencalls.refusecreate = true;
+    EXPECT_EQ(runquiet(U"⎕ED'nowin'"), uint32_t(ERR_LIMIT));
+    EXPECT_EQ(jwm.count, 1);
+    EXPECT_EQ(editorof(u"nowin"), -1);
+}
+
+TEST_F(EditorOpen, TypesByLetterFromTheLastNameToTheFirst) {
+    run(U"'∇-'⎕ED(,'a')(,'b')");
+    int32_t a = editorof(u"a"), b = editorof(u"b");
+    ASSERT_GT(a, 0);
+    ASSERT_GT(b, 0);
+    EXPECT_LT(b, a);
+    EXPECT_EQ(window(a)->edittype, W(EDT_FUNCTION));
+    EXPECT_EQ(window(b)->edittype, W(EDT_CHARARRAY));
+    // one letter serves every name; rows of a matrix are names
+    run(U"'∊'⎕ED 2 2⍴'c d '");
+    EXPECT_EQ(window(editorof(u"c"))->edittype, W(EDT_NESTEDARRAY));
+    EXPECT_EQ(window(editorof(u"d"))->edittype, W(EDT_NESTEDARRAY));
+}
+
+TEST_F(EditorOpen, OptionsReachTheEditObject) {
+    run(U"v←1 2 3");
+    run(U"⎕ED⍠'ReadOnly' 1⊢'v'");
+    EXPECT_TRUE(window(editorof(u"v"))->readonly & ER_ASKED);
+    run(U"⎕ED⍠'EditName' 'Disallow'⊢'w'");
+    EXPECT_EQ(window(editorof(u"w"))->nameedit, NE_DISALLOW);
+    run(U"⎕ED⍠('EditName' 'Allow')('ReadOnly' 0)⊢'x'");
+    EXPECT_EQ(window(editorof(u"x"))->nameedit, NE_ALLOW);
+    EXPECT_FALSE(window(editorof(u"x"))->readonly & ER_ASKED);
+}
+
+TEST_F(EditorOpen, TypedInTheSessionItReturnsAtOnceEmpty) {
+    bool ran = false;
+    static bool* flag;
+    flag = &ran;
+    quadedhooks.run = [] { *flag = true; };
+    run(U"r←⎕ED'q'");
+    EXPECT_FALSE(ran);
+    EXPECT_GT(editorof(u"q"), 0);
+    check(U"(0=⍴r)∧(,⊂'')≡1↑r");
+    EXPECT_EQ(quadedstate.waiting, 0);
+}
+
+// The key loop of a waiting ⎕ED, as the test runs it: every editor opened
+// by the wait is left with EP and closed.
+void leaveall() {
+    ProtectedLocal ed;
+    protpush(&ed);
+    for (int32_t i = jwm.count - 1; i > 0; i--) {
+        editref_set(&ed.pocket, i);
+        if (!isref(ed.pocket) || !eo(&ed.pocket)->edwait) continue;
+        eo(&ed.pocket)->modified = 1;
+        EXPECT_EQ(jedit_fix(&ed.pocket, EDCMD_EP), 1);
+        jwm_closewindow(jwm_record(i)[JR_ID], 0);
+        quadedstate.waiting--;
+    }
+    protdrop(&ed);
+}
+
+TEST_F(EditorOpen, FromATraditionalFunctionItWaitsAndGivesTheFixedNames) {
+    quadedhooks.run = leaveall;
+    run(U"⎕FX 'r←t' 'r←⎕ED''p1'''");
+    run(U"res←t");
+    check(U"res≡'p1'");
+    check(U"3=⎕NC'p1'");
+    EXPECT_EQ(jwm.count, 1);
+    EXPECT_EQ(quadedstate.waiting, 0);
+    // a nested argument gives a nested result, in the order of fixing
+    run(U"⎕FX 'r←t2' 'r←⎕ED''p2'' ''p3'''");
+    run(U"res←t2");
+    check(U"res≡'p3' 'p2'");
+    // a matrix argument always gives a matrix
+    run(U"⎕FX 'r←t3' 'r←⎕ED 1 2⍴''p4'''");
+    run(U"res←t3");
+    check(U"res≡1 2⍴'p4'");
+}
+
+TEST_F(EditorOpen, AnErrorWhileWaitingClosesTheWaitingEditors) {
+    static int closed;
+    closed = 0;
+    quadedhooks.closewaiting = [] { closed++; };
+    quadedhooks.run = [] { aplerror(ERR_INTERRUPT, 0, 0, "test", 1); };
+    run(U"⎕FX 'r←t' 'r←⎕ED''e1'''");
+    EXPECT_NE(runquiet(U"t"), 0u);
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(quadedstate.waiting, 0);
+}
+
+TEST_F(EditorOpen, NamesFromATextOpenUnderTheirOwnRecoveryPoint) {
+    EXPECT_TRUE(ed_fromtext(u"ta,,tb", 6));
+    EXPECT_GT(editorof(u"ta"), 0);
+    EXPECT_GT(editorof(u"tb"), 0);
+    EXPECT_EQ(jwm.count, 3);
+    // outside a session the error comes back as false, and the caller goes on
+    jwm.active = 0;
+    aplstarted = true;
+    EXPECT_FALSE(ed_fromtext(u"tc", 2));
+    aplstarted = false;
+    EXPECT_EQ(editorof(u"tc"), -1);
+    EXPECT_EQ(quadedstate.waiting, 0);
+}
+
+// ---- names written in a line ------------------------------------------------------------------
+
+// The line buffer holds text.
+void setlinebuf(const std::u32string& text) {
+    W* t = getarray(ET_WCHAR32, 1, text.size());
+    for (size_t i = 0; i < text.size(); i++) static_cast<char32_t*>(pdata(t))[i] = text[i];
+    edit_release(&linebuf());
+    linebuf() = A(t);
+}
+
+struct BracketCase {
+    const char* label;
+    std::u32string text;
+    int64_t line;
+};
+class EditorOpenBracket : public ::testing::TestWithParam<BracketCase> {};
+
+TEST_P(EditorOpenBracket, LineNumber) {
+    const BracketCase& c = GetParam();
+    EXPECT_EQ(jade_bracketline(c.text.data(), 0, c.text.size()), c.line);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EditorOpenBracket,
+    ::testing::Values(BracketCase{"plain", U"[3]", 3}, BracketCase{"blanksafter", U"[12  ]", 12},
+                      BracketCase{"blankbefore", U"[ 3]", -1}, BracketCase{"nodigits", U"[]", -1},
+                      BracketCase{"unclosed", U"[12", -1}, BracketCase{"letter", U"[1a]", -1},
+                      BracketCase{"largest", U"[2147483647]", 2147483647},
+                      BracketCase{"past32bits", U"[4294967299]", -1},
+                      BracketCase{"thirtyonedigits", U"[0000000000000000000000000000012]", 12},
+                      BracketCase{"thirtytwodigits", U"[00000000000000000000000000000012]", -1},
+                      BracketCase{"notabracket", U"(3)", -1}),
+    [](const ::testing::TestParamInfo<BracketCase>& i) { return std::string(i.param.label); });
+
+struct AroundCase {
+    const char* label;
+    std::u32string text;
+    W col;
+    std::u32string name;
+};
+class EditorOpenAround : public EditorOpenBase, public ::testing::WithParamInterface<AroundCase> {};
+
+W takename(const char32_t* text, UW at, UW len, void* data) {
+    *static_cast<std::u32string*>(data) = std::u32string(text + at, len);
+    return 1;
+}
+
+TEST_P(EditorOpenAround, NameCoveringTheColumn) {
+    const AroundCase& c = GetParam();
+    setlinebuf(c.text);
+    std::u32string got;
+    jade_namearound(c.col, jade_namelength, takename, &got);
+    EXPECT_EQ(u8(got), u8(c.name));
+    edit_release(&linebuf());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EditorOpenAround,
+    ::testing::Values(AroundCase{"inside", U"a←foo+bar", 3, U"foo"}, AroundCase{"justbehind", U"a←foo+bar", 5, U"foo"},
+                      AroundCase{"start", U"a←foo+bar", 0, U"a"}, AroundCase{"last", U"a←foo+bar", 8, U"bar"},
+                      AroundCase{"afterthesymbol", U"a←foo+bar", 7, U"bar"},
+                      AroundCase{"qualified", U"x←⎕SE.ns.f 3", 4, U"⎕SE.ns.f"},
+                      AroundCase{"root", U"#.a.b", 1, U"#.a.b"}, AroundCase{"system", U"⎕IO←0", 2, U"⎕IO"},
+                      AroundCase{"bracket", U"f[3]", 1, U"f"}),
+    [](const ::testing::TestParamInfo<AroundCase>& i) { return std::string(i.param.label); });
+
+// The ED step on the session's line text: the editor's cursor line.
+struct EdLineCase {
+    const char* label;
+    std::u32string text;
+    W col, line;
+};
+class EditorOpenEdLine : public EditorOpenBase, public ::testing::WithParamInterface<EdLineCase> {};
+
+TEST_P(EditorOpenEdLine, CursorLine) {
+    const EdLineCase& c = GetParam();
+    run(U"⎕FX 'r←f x' 'a←1' 'b←2' 'c←3' 'r←x'");
+    setlinebuf(c.text);
+    int32_t id = jedit_edname(nullptr, c.col);
+    edit_release(&linebuf());
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(window(id)->curline, c.line);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EditorOpenEdLine,
+                         ::testing::Values(EdLineCase{"taken", U"f[3]", 0, 3}, EdLineCase{"blankbefore", U"f [3]", 0, 0},
+                                           EdLineCase{"past32bits", U"f[4294967297]", 1, 0},
+                                           EdLineCase{"pasttheend", U"f[9]", 1, 4}),
+                         [](const ::testing::TestParamInfo<EdLineCase>& i) { return std::string(i.param.label); });
+
+TEST_F(EditorOpen, TheSessionRefusesTheEdStepWhileALineRuns) {
+    run(U"⎕FX 'r←f x' 'r←x'");
+    setlinebuf(U"f");
+    inexec = 1;
+    EXPECT_EQ(jedit_edname(nullptr, 0), 0);
+    EXPECT_EQ(jwm.count, 1);
+    EXPECT_EQ(linebuf(), 0);
+    // a window that allows name editing is never refused
+    inexec = 0;
+    run(U"⎕ED⍠'EditName' 'Allow'⊢'src'");
+    window(editorof(u"src"));
+    setlinebuf(U"f");
+    inexec = 1;
+    EXPECT_GT(jedit_edname(ref(), 0), 0);
+    EXPECT_GT(editorof(u"f"), 0);
+}
+
+TEST_F(EditorOpen, AWindowRefusingNameEditingOpensNothing) {
+    run(U"⎕ED⍠'EditName' 'Disallow'⊢'src'");
+    window(editorof(u"src"));
+    setlinebuf(U"abc");
+    int32_t count = jwm.count;
+    EXPECT_EQ(jedit_edname(ref(), 1), 0);
+    EXPECT_EQ(jwm.count, count);
+    EXPECT_EQ(linebuf(), 0);
+}
+
+// ---- ⎕PFKEY --------------------------------------------------------------------------------
+
+using EditorQuadEdPfkey = EditorOpenBase;
+
+TEST_F(EditorQuadEdPfkey, StoreAndRead) {
+    check(U"('a' 'b' 'ER')≡('a' 'b' 'ER')⎕PFKEY 3");
+    check(U"('a' 'b' 'ER')≡⎕PFKEY 3");
+    check(U"'xy'≡'xy'⎕PFKEY 4");
+    check(U"'xy'≡⎕PFKEY 4");
+    check(U"'q'≡'q'⎕PFKEY ⍬");
+    check(U"(,'q')≡⎕PFKEY ⍬");
+    check(U"(,'q')≡⎕PFKEY 0");
+    // an empty left argument removes the string
+    run(U"''⎕PFKEY 4");
+    check(U"''≡⎕PFKEY 4");
+    check(U"''≡⎕PFKEY 5");
+    // the no-key code reads as an empty item
+    check(U"('a' '')≡('a' '')⎕PFKEY 6");
+    check(U"('a' '')≡⎕PFKEY 6");
+}
+
+struct PfErrorCase {
+    const char* label;
+    std::u32string line;
+    uint32_t error;
+};
+class EditorQuadEdPfkeyErrors : public EditorOpenBase, public ::testing::WithParamInterface<PfErrorCase> {};
+
+TEST_P(EditorQuadEdPfkeyErrors, Refused) {
+    const PfErrorCase& c = GetParam();
+    run(U"'keep'⎕PFKEY 7");
+    EXPECT_EQ(runquiet(c.line.c_str()), c.error);
+    check(U"'keep'≡⎕PFKEY 7");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EditorQuadEdPfkeyErrors,
+    ::testing::Values(PfErrorCase{"key256", U"⎕PFKEY 256", ERR_DOMAIN}, PfErrorCase{"negative", U"⎕PFKEY ¯1", ERR_DOMAIN},
+                      PfErrorCase{"fraction", U"⎕PFKEY 1.5", ERR_DOMAIN}, PfErrorCase{"twokeys", U"⎕PFKEY 1 2", ERR_LENGTH},
+                      PfErrorCase{"text", U"⎕PFKEY 'a'", ERR_DOMAIN},
+                      PfErrorCase{"unknownname", U"(⊂'ABCDEFGH')⎕PFKEY 7", 61},
+                      PfErrorCase{"unrecognisedshort", U"(⊂'QQ')⎕PFKEY 7", 61},
+                      PfErrorCase{"itemrank", U"(⊂2 2⍴'ab')⎕PFKEY 7", 62},
+                      PfErrorCase{"itemtype", U"(⊂1 2)⎕PFKEY 7", 63}, PfErrorCase{"numbers", U"1 2⎕PFKEY 7", 63},
+                      PfErrorCase{"leftrank", U"(2 2⍴'ab')⎕PFKEY 7", ERR_RANK}),
+    [](const ::testing::TestParamInfo<PfErrorCase>& i) { return std::string(i.param.label); });
+
+// The codes the key loop is given while key plays, pressing the function
+// keys it meets as the loop does.
+std::vector<int32_t> playback(int32_t key) {
+    std::vector<int32_t> codes;
+    if (!pfkey_next(1, key)) return codes;
+    for (int guard = 0; guard < 100; guard++) {
+        int32_t c = pfkey_next(0, 0);
+        if (!c) break;
+        codes.push_back(c);
+        if (c <= -256 && c > -512) codes.push_back(pfkey_next(1, -256 - c) ? 1 : 0);
+    }
+    return codes;
+}
+
+TEST_F(EditorQuadEdPfkey, AKeyPressingItselfPlaysOnce) {
+    run(U"('a' 'F1' 'b')⎕PFKEY 1");
+    EXPECT_EQ(playback(1), (std::vector<int32_t>{'a', -257, 0, 'b'}));
+    EXPECT_EQ(pfkey_playing(), -1);
+}
+
+TEST_F(EditorQuadEdPfkey, AnInnerKeyPlaysAndTheOuterContinues) {
+    run(U"('a' 'F2' 'b')⎕PFKEY 1");
+    run(U"('x' 'F1' 'y')⎕PFKEY 2");
+    // key 2 inside key 1 refuses key 1, which is in the chain
+    EXPECT_EQ(playback(1), (std::vector<int32_t>{'a', -258, 1, 'x', -257, 0, 'y', 'b'}));
+}
+
+TEST_F(EditorQuadEdPfkey, CodesBeyond16BitsArriveWhole) {
+    run(U"(⎕UCS 128512 65)⎕PFKEY 9");
+    EXPECT_EQ(playback(9), (std::vector<int32_t>{128512, 65}));
+    check(U"(⎕UCS 128512 65)≡⎕PFKEY 9");
+    run(U"('x' 'ER')⎕PFKEY 9");
+    EXPECT_EQ(playback(9), (std::vector<int32_t>{'x', -4}));
+}
+
+TEST_F(EditorQuadEdPfkey, RedefiningThePlayingKeyStopsIt) {
+    run(U"'abc'⎕PFKEY 5");
+    ASSERT_EQ(pfkey_next(1, 5), 1);
+    EXPECT_EQ(pfkey_next(0, 0), 'a');
+    run(U"'xyz'⎕PFKEY 5");
+    EXPECT_EQ(pfkey_next(0, 0), 0);
+    EXPECT_EQ(pfkey_playing(), -1);
+    EXPECT_EQ(pfkey_next(1, 6), 0);   // no string
+}
+
+}  // namespace
