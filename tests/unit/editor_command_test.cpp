@@ -605,6 +605,8 @@ TEST_F(EditorCommand, AnEditorWindowsCommandsReachTheDispatcher) {
     cursor(0, 2);
     E()->rows = 10;
     E()->cols = 40;
+    FixedGutter nogutter;   // text column n is window column n
+    nogutter.set(uint32_t(E()->edittype), 0);
     int32_t id = inwindow(JK_EDITOR);
     W out = 0;
     aplstarted = true;
@@ -617,6 +619,7 @@ TEST_F(EditorCommand, AnEditorWindowsCommandsReachTheDispatcher) {
     jwm_caret(jwm_indexbyid(id), &row, &col);
     EXPECT_EQ(row, 0);
     EXPECT_EQ(col, 3) << "the window record's caret follows the cursor";
+    nogutter.restore();
 }
 
 TEST_F(EditorCommand, EditingTheNameAtTheCursorEndsTheCommandWhenAnEditorOpened) {

@@ -79,11 +79,11 @@ int32_t jedit_putchar(int32_t code, W* slot, int32_t col, int32_t* grew) {
 }
 
 int32_t jedit_putforced(int32_t code, W* slot, int32_t col) {
-    ForcedInsert f;
-    forceinsert(&f);
+    EditForced f;
+    jedit_force(&f, 0);
     int32_t grew;
     col = jedit_putchar(code, slot, col, &grew);
-    endforced(&f);
+    jedit_unforce(&f);
     return col;
 }
 

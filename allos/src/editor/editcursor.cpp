@@ -108,6 +108,8 @@ void jedit_setorigin(W* ref, W top, W left) {
 }
 
 W jedit_scrollpos(W origin, W target, W size, W total, int32_t flags) {
+    // a window with no room (a gutter wider than it) shows the target first
+    if (size <= 0) return target;
     if (target < origin)
         return total - size - jedit_scrollpos(total - origin - size, total - target - 1, size, total, flags);
     if (target < origin + size) return origin;
