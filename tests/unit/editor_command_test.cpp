@@ -127,6 +127,11 @@ const EditCase editcases[] = {
     {"open line after the current", {U"a", U"b"}, 0, 1, 1, {CMD_OP, 'z'}, {U"a", U"z", U"b"}, 1, 1},
     {"moves then typing", {U"abc", U"def"}, 0, 0, 1, {CMD_DC, CMD_RL, '!'}, {U"abc", U"def!"}, 1, 4},
     {"enter splits the line", {U"abcd"}, 0, 2, 1, {CMD_ER}, {U"ab", U"cd"}, 1, 0},
+    {"a block tagged over three lines is deleted", {U"l0", U"l1", U"l2", U"l3", U"l4", U"l5", U"l6", U"l7", U"l8"},
+     5, 0, 1, {CMD_TG, CMD_DC, CMD_DC, CMD_DK}, {U"l0", U"l1", U"l2", U"l3", U"l4", U"l8"}, 5, 0},
+    {"delete without a tag takes the current line", {U"a", U"b", U"c"}, 1, 0, 1, {CMD_DK}, {U"a", U"c"}, 1, 0},
+    {"toggling the name at the cursor localises it", {U"r←f y;a ⍝c", U"b←1"}, 1, 0, 1, {CMD_TL},
+     {U"r←f y;a;b ⍝c", U"b←1"}, 1, 0},
 };
 
 class EditorCommandEdit : public EditorCommand, public testing::WithParamInterface<EditCase> {};

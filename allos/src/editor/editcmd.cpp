@@ -9,11 +9,19 @@
 
 #include "appshell/msgbox.h"
 #include "editor/editchar.h"
+#include "editor/editcomment.h"
 #include "editor/editcursor.h"
 #include "editor/editfix.h"
+#include "editor/editlocal.h"
+#include "editor/editmarks.h"
+#include "editor/editreformat.h"
+#include "editor/editsearch.h"
+#include "editor/editsel.h"
+#include "editor/editstatus.h"
 #include "editor/edittext.h"
 #include "editor/editundo.h"
 #include "editor/jwm.h"
+#include "editor/tracecmd.h"
 #include "exec/options.h"
 #include "guiobj/guisettle.h"
 #include "memory/collect.h"
@@ -98,6 +106,14 @@ int withcode(W* ref, int32_t code) {
     return 0;
 }
 int nothing(W*, int32_t) { return 0; }
+int aligncomments(W* ref, int32_t) {
+    jedit_aligncomments(ref, eo(ref)->curcol);
+    return 0;
+}
+int poplocation(W*, int32_t) {
+    jwm_poplocation();
+    return 0;
+}
 // A selecting move: the plain move keeps the selection, the cursor is
 // scrolled into view and the selection reaches to its new cell.
 template <auto F, auto... Args>
@@ -210,6 +226,28 @@ const EditCmdRow editcmds[] = {
     {EDCMD_S1, EDCMD_S1, saveexit, 0},
     {CMD_RZ, CMD_RZ, nothing, CF_REFRESH},
     {CMD_COLSLESS, CMD_ROWSLESS, withcode<jedit_sizestep>, 0},
+    {CMD_PT, CMD_PT, call<jedit_paste, EDP_TEXT>, CF_REFRESH},
+    {CMD_PU, CMD_PU, call<jedit_paste, EDP_UNICODE>, CF_REFRESH},
+    {CMD_PA, CMD_PA, call<jedit_paste, EDP_ANSI>, CF_REFRESH},
+    {CMD_RD, CMD_RD, call<jedit_reformat>, CF_REFRESH | CF_NOSCROLL},
+    {CMD_TG, CMD_TG, call<jedit_tag>, 0},
+    {CMD_DK, CMD_DK, call<jedit_deleteblock>, CF_REFRESH},
+    {CMD_MV, CMD_MV, call<jedit_drop, 0>, CF_REFRESH},
+    {CMD_NX, CMD_NX, call<jedit_cmdnext>, CF_NOTREE},
+    {CMD_PV, CMD_PV, call<jedit_cmdprevious>, CF_NOTREE},
+    {CMD_RT, CMD_RT, call<jedit_cmdreplace>, CF_REFRESH},
+    {CMD_RA, CMD_RA, call<jedit_replaceall>, CF_REFRESH},
+    {CMD_DD, CMD_DD, call<jedit_drop, 1>, CF_REFRESH},
+    {CMD_DH, CMD_DH, call<jedit_delselection>, CF_REFRESH},
+    {CMD_BP, CMD_BP, call<jedit_togglestop>, CF_NOTREE},
+    {CMD_CB, CMD_CB, call<jedit_clearmarks>, 0},
+    {CMD_TL, CMD_TL, call<jedit_togglelocal>, CF_REFRESH},
+    {CMD_AO, CMD_AO, call<jedit_comment, 1>, 0},
+    {CMD_DO, CMD_DO, call<jedit_comment, 0>, 0},
+    {CMD_CH, CMD_CH, call<jedit_edittype>, 0},
+    {CMD_AC, CMD_AC, aligncomments, 0},
+    {CMD_SA, CMD_SA, call<jedit_selectall>, 0},
+    {CMD_PL, CMD_PL, poplocation, CF_NOTREE},
     {0, 0, nullptr, 0},
 };
 
