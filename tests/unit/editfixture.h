@@ -2,6 +2,7 @@
 // relocation stress: values made by APL lines, the window calls recorded.
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,8 @@ protected:
             nullptr,
         };
         protpush(&ed, A(editobj_new(EDT_FUNCTION)));
+        // a test may replace the window kinds' operations: the program's come back after it
+        std::copy(std::begin(jwmkinds), std::end(jwmkinds), std::begin(savedkinds));
         dflags = DFLAGS;
         DFLAGS |= DF_STRESS;
     }
@@ -60,6 +63,7 @@ protected:
             jwm = savedjwm;
         }
         DFLAGS = dflags;
+        std::copy(std::begin(savedkinds), std::end(savedkinds), std::begin(jwmkinds));
         edithooks = EditHooks{};
         prothead = protmark = nullptr;
         runline_reset();
@@ -68,6 +72,7 @@ protected:
 
     ProtectedLocal ed;
     uint32_t dflags = 0;
+    JwmKindOps savedkinds[std::size(jwmkinds)];
     bool windowed = false;
     JwmState savedjwm{};
     // Register the edit object as the one window of a new window table, of

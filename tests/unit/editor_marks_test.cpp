@@ -175,7 +175,6 @@ protected:
     void SetUp() override {
         EditorMarks::SetUp();
         jwm = JwmState{0, -1, 0, 0, 1, false, false, false, 1, 1, 0, -1, 0};
-        std::copy(std::begin(jwmkinds), std::end(jwmkinds), std::begin(savedkinds));
         for (JwmKindOps& k : jwmkinds) k = JwmKindOps{};
         jwmsvc = JwmWindowService{};
         jwmsvc.show = [](W hwnd, int32_t how) {
@@ -190,12 +189,10 @@ protected:
     void TearDown() override {
         jwm_release();
         jwmsvc = JwmWindowService{};
-        std::copy(std::begin(savedkinds), std::end(savedkinds), std::begin(jwmkinds));
         jwm = JwmState{0, -1, 0, 0, 0, false, false, false, 1, 1, 0, -1, 0};
         EditorMarks::TearDown();
     }
     int32_t id = -1;
-    JwmKindOps savedkinds[std::size(jwmkinds)];
     // Insert n empty lines before line at.
     void insert(W at, W n) {
         W* v = getarray(ET_NESTED, 1, UW(n));

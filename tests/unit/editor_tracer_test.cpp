@@ -73,7 +73,6 @@ protected:
         marked.clear();
         jwm = JwmState{0, -1, 0, 0, 1, false, false, false, 1, 1, 0, -1, 0};
         jwmsvc = recorder();
-        std::copy(std::begin(jwmkinds), std::end(jwmkinds), std::begin(savedkinds));
         for (JwmKindOps& k : jwmkinds) k = JwmKindOps{};
         tracer_init();
         tracehooks = TraceHooks{};
@@ -91,13 +90,11 @@ protected:
     void TearDown() override {
         jwm_release();
         jwmsvc = JwmWindowService{};
-        std::copy(std::begin(savedkinds), std::end(savedkinds), std::begin(jwmkinds));
         tracehooks = TraceHooks{};
         devconfig.singletrace = 0;
         jwm = JwmState{0, -1, 0, 0, 0, false, false, false, 1, 1, 0, -1, 0};
         EditFixture::TearDown();
     }
-    JwmKindOps savedkinds[std::size(jwmkinds)];
 
 public:
     // Run a line that stops in a function.
