@@ -185,6 +185,25 @@ TEST_F(EditorCommand, ACharacterMarksTheWindowModifiedWithOneStatusPost) {
     EXPECT_GE(E()->redraw, 1);
 }
 
+TEST_F(EditorCommand, AnErrorInASelectingMoveLeavesThePlainMovesClearingTheSelection) {
+    settexts({U"abc", U"def"});
+    cursor(1, 1);
+    int32_t was = jedit_clearsel;
+    jedit_clearsel = 1;
+    static bool raise;
+    raise = true;
+    // the move's own status post fails, while the selecting move has the switch off
+    edithooks.post = [](W*, uint32_t, W) {
+        if (!raise) return;
+        raise = false;
+        aplerror(ERR_DOMAIN, 0, 0, "test", 1);
+    };
+    EXPECT_EQ(cmd(-72), 0);
+    EXPECT_EQ(cmdcalls.boxes.size(), 1u) << "the error was met";
+    EXPECT_EQ(jedit_clearsel, 1);
+    jedit_clearsel = was;
+}
+
 TEST_F(EditorCommand, ACodeOfNoRowBeepsAndChangesNothing) {
     settexts({U"ab"});
     cursor(0, 1);

@@ -286,7 +286,7 @@ TEST_F(EditorCommentReplace, AnErrorLeavesTheTextAsItWas) {
     EXPECT_TRUE(jumped);
     EXPECT_EQ(lasterr.en, uint32_t(ERR_WSFULL));
     EXPECT_EQ(shown(), joined(replacetextlines));
-    EXPECT_EQ(editcalls.messages, std::vector<std::u32string>{U"WS FULL"});
+    EXPECT_TRUE(editcalls.messages.empty()) << "one box, the dispatcher's, shows the error";
     EXPECT_EQ(E()->curline, 2);
     EXPECT_EQ(E()->curcol, 1);
     EXPECT_EQ(selcopybusy, 0);

@@ -276,6 +276,7 @@ void recover(W* ref, EditTrap* trap, uint32_t en) {
     edit_release(&linebuf());
     edit_release(&stateentry(SE_UNDOGROUP));
     eo(ref)->bufline = -1;
+    jedit_clearsel = trap->clearsel;
     error_callback = trap->saved;
     jedit_errorbox(ref, en);
     recentws_load();
@@ -350,6 +351,7 @@ int32_t trapped(W* ref, int32_t code, const EditCmdRow* row, EditTrap* trap, Edi
     trap.mark = &mark;
     trap.saved = error_callback;
     trap.entryline = eo(ref)->curline;
+    trap.clearsel = jedit_clearsel;
     if (int en = fast_setjmp(trap.here)) {
         edit_cmdtrap = outer;
         recover(ref, &trap, uint32_t(en));

@@ -45,7 +45,7 @@ struct EditCmdHooks {
     void (*showframe)(W* ref);             // show the frame in its kept show state, focus current
     int (*edname)(W* ref);                 // ED: the name at the cursor opened, its place kept: 1 when an editor opened
     void (*extendsel)(W* ref);             // the selection reaches to the cursor cell, shift-selection state 2
-    void (*fault)(W* ref, int32_t code);   // test hook: runs before every command
+    void (*fault)(W* ref, int32_t code);   // test hook: runs after each command's handler, before the steps after it
 };
 extern EditCmdHooks editcmdhooks;
 
@@ -72,6 +72,7 @@ struct EditTrap {
     ProtectedLocal* mark;
     ErrorCallback saved;
     W entryline;
+    int32_t clearsel;   // the plain moves' selection switch, which a selecting move turns off for a while
 };
 // The dispatcher's and the opener's recovery points, null outside them.
 extern EditTrap* edit_cmdtrap;

@@ -194,13 +194,13 @@ void finish(ReplaceAll* r) {
     jedit_setcursor(r->ref, r->line, r->col);
 }
 
-// An error in the middle: what was replaced so far is undone as one group.
+// An error in the middle: what was replaced so far is undone as one group
+// (the dispatcher's recovery shows the error).
 void replacefailed(void* p) {
     auto* r = static_cast<ReplaceAll*>(p);
     jedit_groupend(r->ref);
     jedit_undo(r->ref, UNDO_UNDO);
     jedit_releaseredo(r->ref);
-    if (edithooks.message) edithooks.message(lasterr.en == ERR_WSFULL ? U"WS FULL" : U"Unknown Error");
     finish(r);
 }
 
