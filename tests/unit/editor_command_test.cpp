@@ -130,6 +130,9 @@ const EditCase editcases[] = {
     {"a block tagged over three lines is deleted", {U"l0", U"l1", U"l2", U"l3", U"l4", U"l5", U"l6", U"l7", U"l8"},
      5, 0, 1, {CMD_TG, CMD_DC, CMD_DC, CMD_DK}, {U"l0", U"l1", U"l2", U"l3", U"l4", U"l8"}, 5, 0},
     {"delete without a tag takes the current line", {U"a", U"b", U"c"}, 1, 0, 1, {CMD_DK}, {U"a", U"c"}, 1, 0},
+    {"word right goes past the name after the blanks", {U"a  ⎕io.x+1"}, 0, 1, 1, {CMD_RW}, {U"a  ⎕io.x+1"}, 0, 8},
+    {"word left goes to the start of the name", {U"ab cd.e f"}, 0, 7, 1, {CMD_LW}, {U"ab cd.e f"}, 0, 3},
+    {"word left over no name steps one column", {U"a+b"}, 0, 2, 1, {CMD_LW}, {U"a+b"}, 0, 1},
     {"toggling the name at the cursor localises it", {U"r←f y;a ⍝c", U"b←1"}, 1, 0, 1, {CMD_TL},
      {U"r←f y;a;b ⍝c", U"b←1"}, 1, 0},
 };

@@ -20,6 +20,7 @@
 #include "editor/editstatus.h"
 #include "editor/edittext.h"
 #include "editor/editundo.h"
+#include "editor/inputline.h"
 #include "editor/jwm.h"
 #include "editor/tracecmd.h"
 #include "exec/options.h"
@@ -106,6 +107,15 @@ int withcode(W* ref, int32_t code) {
     return 0;
 }
 int nothing(W*, int32_t) { return 0; }
+// LW and RW: to the start of the word left of the cursor, or past the word
+// right of it, by the session line's word boundaries.
+template <bool Right>
+void wordmove(W* ref) {
+    W t = jedit_linetext(ref, eo(ref)->curline);
+    const char32_t* c = t ? static_cast<const char32_t*>(pdata(P(t))) : U"";
+    int32_t n = t ? int32_t(pocketcount(P(t))) : 0, col = int32_t(eo(ref)->curcol);
+    jedit_setcursor(ref, eo(ref)->curline, Right ? sessline_wordright(c, n, col) : sessline_wordleft(c, n, col));
+}
 int aligncomments(W* ref, int32_t) {
     jedit_aligncomments(ref, eo(ref)->curcol);
     return 0;
@@ -248,6 +258,10 @@ const EditCmdRow editcmds[] = {
     {CMD_AC, CMD_AC, aligncomments, 0},
     {CMD_SA, CMD_SA, call<jedit_selectall>, 0},
     {CMD_PL, CMD_PL, poplocation, CF_NOTREE},
+    {CMD_LW, CMD_LW, call<wordmove<false>>, CF_NOTREE},
+    {CMD_RW, CMD_RW, call<wordmove<true>>, CF_NOTREE},
+    {-70, -70, selecting<wordmove<false>>, CF_NOTREE},
+    {-71, -71, selecting<wordmove<true>>, CF_NOTREE},
     {0, 0, nullptr, 0},
 };
 
