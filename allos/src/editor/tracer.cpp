@@ -95,6 +95,15 @@ void loadfunction(W* ref, W* node) {
     jedit_redraw(ref, EDR_REBUILD);
 }
 
+// loadfunction of fn, the registers kept.
+void reloadfn(W* ref, W fn, W* node) {
+    SavedRegs saved;
+    saveregs(saved);
+    reg(REG_RIGHT).pocket = si_ref(fn);
+    loadfunction(ref, node);
+    restoreregs(saved);
+}
+
 void invalidateid(int32_t id) {
     W h = jwm_handlebyid(id);
     if (h >= 0 && jwmsvc.invalidate) jwmsvc.invalidate(h);
@@ -234,6 +243,15 @@ int32_t trace_reuse(int32_t id, int32_t activate) {
     return id;
 }
 
+void trace_reloadtext(W* ref, int keeptop) {
+    W* f = trace_curframe();
+    if (!f) return;
+    W top = eo(ref)->topline;
+    W fn = trace_fnof(f);
+    reloadfn(ref, fn, si_fnname(P(fn)));
+    if (keeptop) eo(ref)->topline = std::min(top, std::max(eo(ref)->linecount - 1, W(0)));
+}
+
 int32_t trace_takeover(W* frame, int32_t flags) {
     for (W* f = below(frame); f && !threadend(f); f = below(f)) {
         int32_t id = trace_id(f);
@@ -255,11 +273,7 @@ void jedit_foreach(W fn) {
         editref_set(&r.pocket, i);
         EditObject* E = eo(&r.pocket);
         if (isref(E->name) && symget(P(E->name)) == fn) {
-            SavedRegs saved;
-            saveregs(saved);
-            reg(REG_RIGHT).pocket = si_ref(fn);
-            loadfunction(&r.pocket, P(eo(&r.pocket)->name));
-            restoreregs(saved);
+            reloadfn(&r.pocket, fn, P(eo(&r.pocket)->name));
             E = eo(&r.pocket);
             if (E->topline > E->linecount - 1) E->topline = std::max(E->linecount - E->rows - 1, W(0));
             edit_invalidate(&r.pocket);
