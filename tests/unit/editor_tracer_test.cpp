@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "editfixture.h"
+#include "editor/editcmd.h"
 #include "editor/editcursor.h"
 #include "editor/jwm.h"
 #include "editor/tracecmd.h"
@@ -466,6 +467,27 @@ TEST_F(EditorTracer, EDOnANameInTheTextEditsThatName) {
     EXPECT_EQ(command(id, CMD_ED), TD_EDITOR);
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(jwm_kindbyid(id), JK_TRACER);
+}
+
+TEST_F(EditorTracer, AnEditorTurningBackIntoItsTracerShowsTheFunctionAgainWithItsStops) {
+    stopin(U"h 5");
+    jade_opentrace(1);
+    int32_t id = trace_id(call(0));
+    std::vector<std::u32string> traced = view(id).lines;
+    ASSERT_EQ(command(id, CMD_ED), TD_EDITOR);
+    // edits never fixed, and the marks gone from the lines
+    withedit(id, [](W* ref) {
+        jedit_deletelines(ref, 1, 1, 0);
+        for (W i = 0; i < eo(ref)->linecount; i++) eline(ref, i)->flags &= ~(EL_MARKS | EL_STOPPABLE);
+    });
+    withedit(id, [](W* ref) { EXPECT_EQ(jedit_close(ref), 0); });
+    EXPECT_EQ(jwm_kindbyid(id), JK_TRACER);
+    EXPECT_EQ(view(id).lines, traced);
+    withedit(id, [](W* ref) {
+        for (W i = 0; i < eo(ref)->linecount; i++) EXPECT_EQ(eline(ref, i)->flags & EL_STOPPABLE, EL_STOPPABLE) << i;
+        EXPECT_EQ(eline(ref, 2)->flags & EL_MARKS, EL_STOP) << "h stops at line 2";
+        EXPECT_EQ(eline(ref, 1)->flags & EL_MARKS, 0);
+    });
 }
 
 // ---- marks ---------------------------------------------------------------------------------------------------
