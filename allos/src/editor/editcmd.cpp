@@ -49,10 +49,14 @@ int edwaitclose(W* ref) {
     return --q.waiting == q.floor ? 1 : 0;
 }
 
-// ED on the name at the cursor.  The typed line goes into its record first
-// and the name is read from a copy, so nothing typed is lost when the copy
-// is released; the place is kept on the history only when an editor opened.
-int edname(W* ref) {
+void loadmarks(W* ref) { jedit_loadmarks(ref, 1); }
+
+}  // namespace
+
+// The typed line goes into its record first and the name is read from a
+// copy, so nothing typed is lost when the copy is released; the place is
+// kept on the history only when an editor opened.
+int32_t jedit_edcursor(W* ref) {
     jedit_linein(ref);
     jedit_pushlocation(ref);
     W line = eo(ref)->curline;
@@ -69,10 +73,6 @@ int edname(W* ref) {
     return id != 0;
 }
 
-void loadmarks(W* ref) { jedit_loadmarks(ref, 1); }
-
-}  // namespace
-
 EditCmdHooks editcmdhooks = {
     .outline = nullptr,
     .recolour = nullptr,
@@ -83,7 +83,7 @@ EditCmdHooks editcmdhooks = {
     .tracertext = trace_reloadtext,
     .loadmarks = loadmarks,
     .showframe = nullptr,
-    .edname = edname,
+    .edname = jedit_edcursor,
     .extendsel = nullptr,
     .fault = nullptr,
 };
