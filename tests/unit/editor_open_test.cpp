@@ -3,6 +3,7 @@
 // options asked for, the refusals, an editor found again instead of a second
 // one, the line number written behind a name, and ⎕ED's wait for its
 // editors with the names fixed by EP; ⎕PFKEY's strings and their playback.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -34,7 +35,9 @@ protected:
         quadedstate = QuadEdState{};
         quadedhooks = QuadEdHooks{};
         jwm = JwmState{0, -1, 0, 0, 1, false, false, false, 1, 1, 0, -1, 0};
+        savedsvc = jwmsvc;
         jwmsvc = JwmWindowService{};
+        std::copy(std::begin(jwmkinds), std::end(jwmkinds), std::begin(savedkinds));
         for (JwmKindOps& k : jwmkinds) k = JwmKindOps{};
         editopenhooks = EditOpenHooks{};
         editopenhooks.create = [](W*, int32_t kind, int32_t rows, int32_t cols, W, W, uint32_t) -> W {
@@ -54,7 +57,11 @@ protected:
     }
     int32_t wasinexec = 0;
     uint8_t wasreqline = 0;
+    JwmWindowService savedsvc{};
+    JwmKindOps savedkinds[std::size(jwmkinds)];
     void TearDown() override {
+        std::copy(std::begin(savedkinds), std::end(savedkinds), std::begin(jwmkinds));
+        jwmsvc = savedsvc;
         inexec = wasinexec;
         reqline = wasreqline;
         pfkey_stop();
