@@ -37,6 +37,8 @@ protected:
         savedinsert = jwm.insert;
         savedsvc = jwmsvc;
         savedtracer = jwmkinds[JK_TRACER];
+        savedhooks = editcmdhooks;
+        editcmdhooks = EditCmdHooks{};
         devconfig.tabstops = 4;
         devconfig.confirmfix = devconfig.confirmabort = devconfig.confirmclose = 0;
         jwm.insert = 1;
@@ -62,7 +64,7 @@ protected:
         };
     }
     void TearDown() override {
-        editcmdhooks = EditCmdHooks{};
+        editcmdhooks = savedhooks;
         editfixhooks = EditFixHooks{};
         jwmkinds[JK_TRACER] = savedtracer;
         jwmsvc = savedsvc;
@@ -100,6 +102,7 @@ protected:
     int32_t savedinsert = 1;
     JwmWindowService savedsvc{};
     JwmKindOps savedtracer{};
+    EditCmdHooks savedhooks{};
 };
 
 // ---- editing through the table ------------------------------------------------------------

@@ -26,6 +26,7 @@ protected:
     void SetUp() override {
         EditFixture::SetUp();
         frame = FrameCalls{};
+        joined = editmarksvc;
         editmarksvc = EditMarkService{
             [](W*) { return frame.stopped; },
             [](W*, W line, W marks) { frame.marks.emplace_back(line, marks); },
@@ -43,9 +44,10 @@ protected:
     }
     void TearDown() override {
         edit_release(&locations());
-        editmarksvc = EditMarkService{};
+        editmarksvc = joined;
         EditFixture::TearDown();
     }
+    EditMarkService joined{};   // as start-up leaves it
     // The value of an APL expression that must give one integer.
     static int32_t value(const std::u32string& expr) {
         run(U"zz←" + expr);

@@ -3,11 +3,14 @@
 // options asked for, the refusals, an editor found again instead of a second
 // one, the line number written behind a name, and ⎕ED's wait for its
 // editors with the names fixed by EP; ⎕PFKEY's strings and their playback.
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "editfixture.h"
+#include "editor/editcmd.h"
 #include "editor/editfix.h"
+#include "editor/editmarks.h"
 #include "editor/editopen.h"
 #include "editor/jwm.h"
 #include "editor/quaded.h"
@@ -32,7 +35,9 @@ protected:
         quadedstate = QuadEdState{};
         quadedhooks = QuadEdHooks{};
         jwm = JwmState{0, -1, 0, 0, 1, false, false, false, 1, 1, 0, -1, 0};
+        savedsvc = jwmsvc;
         jwmsvc = JwmWindowService{};
+        std::copy(std::begin(jwmkinds), std::end(jwmkinds), std::begin(savedkinds));
         for (JwmKindOps& k : jwmkinds) k = JwmKindOps{};
         editopenhooks = EditOpenHooks{};
         editopenhooks.create = [](W*, int32_t kind, int32_t rows, int32_t cols, W, W, uint32_t) -> W {
@@ -52,7 +57,11 @@ protected:
     }
     int32_t wasinexec = 0;
     uint8_t wasreqline = 0;
+    JwmWindowService savedsvc{};
+    JwmKindOps savedkinds[std::size(jwmkinds)];
     void TearDown() override {
+        std::copy(std::begin(savedkinds), std::end(savedkinds), std::begin(jwmkinds));
+        jwmsvc = savedsvc;
         inexec = wasinexec;
         reqline = wasreqline;
         pfkey_stop();
@@ -460,6 +469,102 @@ TEST_F(EditorQuadEdPfkey, RedefiningThePlayingKeyStopsIt) {
     EXPECT_EQ(pfkey_next(0, 0), 0);
     EXPECT_EQ(pfkey_playing(), -1);
     EXPECT_EQ(pfkey_next(1, 6), 0);   // no string
+}
+
+// ---- ED and the close of a waiting ⎕ED through the dispatcher --------------------------------
+
+// The line as it stands in its record.
+std::u32string recordtext(W* ref, W line) {
+    std::u32string s;
+    W t = eline(ref, line)->text;
+    for (UW i = 0; isref(t) && i < pocketcount(P(t)); i++) s += char32_t(charat(P(t), i));
+    return s;
+}
+
+class EditorOpenEd : public EditorOpenBase {
+protected:
+    // An editor on g with "f " typed before its second line, not checked in,
+    // the cursor on the f.
+    int32_t typedinto() {
+        run(U"⎕FX 'r←f x' 'r←x'");
+        run(U"⎕FX 'g' 'a←1' 'b←2'");
+        run(U"⎕ED'g'");
+        int32_t g = editorof(u"g");
+        window(g);
+        cursor(1, 0);
+        type(U"f ");
+        cursor(1, 1);
+        return g;
+    }
+    int32_t ed() {
+        W out = 0;
+        return jedit_docommand(ref(), CMD_ED, &out);
+    }
+    // After ED, editor g holds the typed text and going back along the
+    // history (with g's cursor moved away) puts its cursor at line, col.
+    void typedandback(int32_t g, W line, W col) {
+        window(g);
+        EXPECT_EQ(u8(recordtext(ref(), 1)), u8(U"f a←1"));
+        cursor(1, 4);
+        jwm_poplocation();
+        window(g);
+        EXPECT_EQ(E()->curline, line);
+        EXPECT_EQ(E()->curcol, col);
+    }
+};
+
+TEST_F(EditorOpenEd, OpensTheNameAtTheCursorAndKeepsWhatWasTyped) {
+    int32_t g = typedinto();
+    ASSERT_GT(g, 0);
+    EXPECT_EQ(ed(), 2);
+    EXPECT_GT(editorof(u"f"), 0);
+    // the place ED was taken from is on the history
+    typedandback(g, 1, 1);
+}
+
+TEST_F(EditorOpenEd, OpeningNothingKeepsNoPlaceButTheTypedText) {
+    int32_t g = typedinto();
+    ASSERT_GT(g, 0);
+    E()->nameedit = NE_DISALLOW;
+    cursor(0, 0);
+    jedit_pushlocation(ref());
+    cursor(1, 1);
+    EXPECT_EQ(ed(), 0);
+    EXPECT_EQ(editorof(u"f"), -1);
+    // popping finds the place pushed before, not one for the refused ED
+    typedandback(g, 0, 0);
+}
+
+// The key loop of a waiting ⎕ED, as the test runs it: every editor is left
+// through the dispatcher's close, and its answers kept apart for the
+// editors the wait counts and the others.
+std::vector<int32_t> counted, uncounted;
+void closeall() {
+    ProtectedLocal ed;
+    protpush(&ed);
+    for (int32_t i = jwm.count - 1; i > 0; i--) {
+        editref_set(&ed.pocket, i);
+        if (!isref(ed.pocket)) continue;
+        std::vector<int32_t>& log = eo(&ed.pocket)->edwait ? counted : uncounted;
+        log.push_back(jedit_close(&ed.pocket));
+    }
+    protdrop(&ed);
+}
+
+TEST_F(EditorOpen, ClosingTheLastEditorOfAWaitEndsIt) {
+    counted.clear();
+    uncounted.clear();
+    quadedhooks.run = closeall;
+    // opened from the session: no wait counts it
+    run(U"⎕ED'pre'");
+    run(U"⎕FX 'r←t' 'r←⎕ED''w1'' ''w2'''");
+    run(U"res←t");
+    // the second of the wait's editors to close ends it; pre is not counted
+    EXPECT_EQ(counted, (std::vector<int32_t>{0, 1}));
+    EXPECT_EQ(uncounted, (std::vector<int32_t>{0}));
+    EXPECT_EQ(jwm.count, 1);
+    EXPECT_EQ(quadedstate.waiting, 0);
+    EXPECT_EQ(quadedstate.floor, 0);
 }
 
 }  // namespace

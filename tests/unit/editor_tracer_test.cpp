@@ -8,10 +8,13 @@
 #include <gtest/gtest.h>
 
 #include "editfixture.h"
+#include "editor/editcmd.h"
 #include "editor/editcursor.h"
+#include "editor/editopen.h"
 #include "editor/jwm.h"
 #include "editor/tracecmd.h"
 #include "editor/tracer.h"
+#include "exec/startup.h"
 #include "session/config.h"
 #include "state/nsroot.h"
 #include "state/thrquery.h"
@@ -75,6 +78,7 @@ protected:
         jwmsvc = recorder();
         for (JwmKindOps& k : jwmkinds) k = JwmKindOps{};
         tracer_init();
+        joined = tracehooks;
         tracehooks = TraceHooks{};
         tracehooks.open = openfake;
         devconfig.singletrace = 0;
@@ -90,11 +94,12 @@ protected:
     void TearDown() override {
         jwm_release();
         jwmsvc = JwmWindowService{};
-        tracehooks = TraceHooks{};
+        tracehooks = joined;
         devconfig.singletrace = 0;
         jwm = JwmState{0, -1, 0, 0, 0, false, false, false, 1, 1, 0, -1, 0};
         EditFixture::TearDown();
     }
+    TraceHooks joined{};   // the tracer's hooks as start-up leaves them
 
 public:
     // Run a line that stops in a function.
@@ -462,6 +467,73 @@ TEST_F(EditorTracer, EDOnANameInTheTextEditsThatName) {
     withedit(id, [](W* ref) { jedit_setcursor(ref, 2, 2); });
     EXPECT_EQ(command(id, CMD_ED), TD_EDITOR);
     EXPECT_EQ(asked, 1);
+    EXPECT_EQ(jwm_kindbyid(id), JK_TRACER);
+}
+
+TEST_F(EditorTracer, AnEditorTurningBackIntoItsTracerShowsTheFunctionAgainWithItsStops) {
+    stopin(U"h 5");
+    jade_opentrace(1);
+    int32_t id = trace_id(call(0));
+    std::vector<std::u32string> traced = view(id).lines;
+    ASSERT_EQ(command(id, CMD_ED), TD_EDITOR);
+    // edits never fixed, and the marks gone from the lines
+    withedit(id, [](W* ref) {
+        jedit_deletelines(ref, 1, 1, 0);
+        for (W i = 0; i < eo(ref)->linecount; i++) eline(ref, i)->flags &= ~(EL_MARKS | EL_STOPPABLE);
+    });
+    withedit(id, [](W* ref) { EXPECT_EQ(jedit_close(ref), 0); });
+    EXPECT_EQ(jwm_kindbyid(id), JK_TRACER);
+    EXPECT_EQ(view(id).lines, traced);
+    withedit(id, [](W* ref) {
+        for (W i = 0; i < eo(ref)->linecount; i++) EXPECT_EQ(eline(ref, i)->flags & EL_STOPPABLE, EL_STOPPABLE) << i;
+        EXPECT_EQ(eline(ref, 2)->flags & EL_MARKS, EL_STOP) << "h stops at line 2";
+        EXPECT_EQ(eline(ref, 1)->flags & EL_MARKS, 0);
+    });
+}
+
+// ---- tracers through the editor's own opening and marks ----------------------------------------------------
+
+TEST_F(EditorTracer, ATracerOpenedByTheEditorShowsTheStopsAndBPSetsOneAtOnce) {
+    tracehooks = joined;
+    stopin(U"h 5");
+    ASSERT_EQ(jade_opentrace(1), 1);
+    int32_t id = trace_id(call(0));
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(jwm_kindbyid(id), JK_TRACER);
+    EXPECT_EQ(view(id).lines.size(), 3u);
+    withedit(id, [](W* ref) {
+        for (W i = 0; i < eo(ref)->linecount; i++) EXPECT_EQ(eline(ref, i)->flags & EL_STOPPABLE, EL_STOPPABLE) << i;
+        EXPECT_EQ(eline(ref, 2)->flags & EL_MARKS, EL_STOP) << "h stops at line 2";
+        jedit_setcursor(ref, 1, 0);
+    });
+    EXPECT_EQ(command(id, CMD_BP), TD_DONE);
+    run(U"zz←1 2≡⎕STOP'h'");
+    EXPECT_EQ(pock_intat(P(symget(look(u"zz"))), 0, -1), 1) << "the stop set in the tracer is the function's";
+    withedit(id, [](W* ref) { EXPECT_EQ(eline(ref, 1)->flags & EL_MARKS, EL_STOP); });
+    // BP again takes it off
+    EXPECT_EQ(command(id, CMD_BP), TD_DONE);
+    run(U"zz←(,2)≡⎕STOP'h'");
+    EXPECT_EQ(pock_intat(P(symget(look(u"zz"))), 0, -1), 1);
+}
+
+TEST_F(EditorTracer, EDOnANameInATracerOpensAnEditorOnIt) {
+    tracehooks = joined;
+    stopin(U"g 5");
+    jade_opentrace(1);
+    int32_t id = trace_id(call(1));
+    int32_t before = jwm.count;
+    // g's line 2 is "r←h r": the cursor just behind h
+    withedit(id, [](W* ref) { jedit_setcursor(ref, 2, 3); });
+    // through the session's edit entry, with no line running
+    editopen_init();
+    int32_t wasinexec = inexec;
+    inexec = 0;
+    EXPECT_EQ(command(id, CMD_ED), TD_EDITOR);
+    inexec = wasinexec;
+    editopen_leave();
+    EXPECT_EQ(jwm.count, before + 1);
+    int32_t claim = int32_t((kindword(look(u"h")) & SYMK_WINDOW) >> 16);
+    EXPECT_EQ(jwm_kindbyid(claim), JK_EDITOR) << "an editor claims h";
     EXPECT_EQ(jwm_kindbyid(id), JK_TRACER);
 }
 

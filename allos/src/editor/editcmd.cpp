@@ -14,7 +14,9 @@
 #include "editor/editfix.h"
 #include "editor/editlocal.h"
 #include "editor/editmarks.h"
+#include "editor/editopen.h"
 #include "editor/editreformat.h"
+#include "editor/editreload.h"
 #include "editor/editsearch.h"
 #include "editor/editsel.h"
 #include "editor/editstatus.h"
@@ -23,7 +25,10 @@
 #include "editor/inputline.h"
 #include "editor/jwm.h"
 #include "editor/tracecmd.h"
+#include "editor/tracer.h"
+#include "editor/quaded.h"
 #include "exec/options.h"
+#include "format/utf.h"
 #include "guiobj/guisettle.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
@@ -35,7 +40,54 @@
 #include "state/thread.h"
 #include "state/thrquery.h"
 
-EditCmdHooks editcmdhooks;
+namespace {
+
+// A waiting ⎕ED counts the closed editor off; its wait is over when the
+// count comes back down to the level that wait ends at.
+int edwaitclose(W* ref) {
+    QuadEdState& q = quadedstate;
+    if (!eo(ref)->edwait || q.waiting <= q.floor) return 0;
+    return --q.waiting == q.floor ? 1 : 0;
+}
+
+void loadmarks(W* ref) { jedit_loadmarks(ref, 1); }
+
+}  // namespace
+
+// The typed line goes into its record first and the name is read from a
+// copy, so nothing typed is lost when the copy is released; the place is
+// kept on the history only when an editor opened.
+int32_t jedit_edcursor(W* ref) {
+    jedit_linein(ref);
+    jedit_pushlocation(ref);
+    W line = eo(ref)->curline;
+    W t = jedit_linetext(ref, line);
+    UW n = isref(t) ? pocketcount(P(t)) : 0;
+    W* copy = getarray(ET_WCHAR32, 1, n);
+    t = jedit_linetext(ref, line);
+    auto* d = static_cast<char32_t*>(pdata(copy));
+    for (UW i = 0; i < n; i++) d[i] = char32_t(charat(P(t), i));
+    edit_release(&linebuf());
+    linebuf() = A(copy);
+    int32_t id = jedit_edname(ref, eo(ref)->curcol);
+    if (!id) jedit_droplocation();
+    return id != 0;
+}
+
+EditCmdHooks editcmdhooks = {
+    .outline = nullptr,
+    .recolour = nullptr,
+    .treerefresh = nullptr,
+    .title = nullptr,
+    .releaseclaim = jedit_releaseclaim,
+    .edwaitclose = edwaitclose,
+    .tracertext = trace_reloadtext,
+    .loadmarks = loadmarks,
+    .showframe = nullptr,
+    .edname = jedit_edcursor,
+    .extendsel = nullptr,
+    .fault = nullptr,
+};
 EditTrap* edit_cmdtrap;
 EditTrap* edit_opentrap;
 

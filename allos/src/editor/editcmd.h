@@ -62,6 +62,9 @@ int32_t jedit_fixstay(W* ref, int32_t code);
 void jedit_errorbox(W* ref, uint32_t en);
 // Make current the thread whose frames are bound to the window: the one current before.
 W jedit_windowthread(W* ref);
+// ED on the name at the cursor of window ref, its place pushed on the
+// location history: 1 when an editor opened.
+int32_t jedit_edcursor(W* ref);
 // The debug consistency check of the line buffer, the lines and the workspace.
 void jedit_check(W* ref);
 

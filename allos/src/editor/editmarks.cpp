@@ -6,13 +6,14 @@
 
 #include "editor/editcursor.h"
 #include "editor/jwm.h"
+#include "editor/tracecmd.h"
 #include "memory/memory.h"
 #include "state/stack.h"
 #include "sysfns/qmarks.h"
 
-EditMarkService editmarksvc;
-
 namespace {
+
+bool stopped(W* ref) { return trace_isstopped(ref) != 0; }
 
 // The marks of an edited name that is a function: the name's node, held
 // in a protected local by the caller.
@@ -30,6 +31,12 @@ void copyin(W* ref, const int32_t* v, W first, W n) {
 }
 
 }   // namespace
+
+EditMarkService editmarksvc = {
+    .stopped = stopped,
+    .framemark = nullptr,
+    .framemarks = nullptr,
+};
 
 void jedit_setlinemarks(W* ref, W line, W marks) {
     const int kind = edit_kind(ref);

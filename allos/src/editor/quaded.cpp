@@ -168,7 +168,7 @@ void edresult(W* frame, NameForm form) {
 void edclose(void*) {
     if (!quadedstate.waiting) return;
     if (quadedhooks.closewaiting) quadedhooks.closewaiting();
-    quadedstate.waiting = 0;
+    quadedstate.waiting = quadedstate.floor = 0;
     jwm_enable(1);
 }
 
@@ -194,8 +194,8 @@ void edrun(W* leftslot, W* rightslot, bool want) {
     frame[EDF_OPTIONS] = opts;
     ErrorCleanup cleanup;
     errclean_push(&cleanup, edclose, nullptr);
-    int32_t outer = quadedstate.waiting;
-    if (wait) quadedstate.waiting++;
+    int32_t outer = quadedstate.waiting, outerfloor = quadedstate.floor;
+    if (wait) quadedstate.floor = ++quadedstate.waiting;
     int32_t opened = 0;
     for (UW i = count; i-- > 0;) {
         char32_t name[EDNAMEMAX + 2];
@@ -216,6 +216,7 @@ void edrun(W* leftslot, W* rightslot, bool want) {
     frame = sitop();
     if (wait) {
         quadedstate.waiting = outer;
+        quadedstate.floor = outerfloor;
         if (want) edresult(frame, form);
     } else if (want) {
         reg(REG_RESULT).pocket = A(nonames());

@@ -20,6 +20,9 @@ constexpr W EDO_READONLY = 1, EDO_DISALLOW = 2, EDO_ALLOW = 4;
 struct QuadEdState {
     int32_t waiting;
     int32_t results;
+    // the count at which the innermost waiting ⎕ED's editors are all closed
+    // (the count it began at plus 1); 0 while none waits
+    int32_t floor;
 };
 extern QuadEdState quadedstate;
 

@@ -3,7 +3,10 @@
 
 #include <algorithm>
 
+#include "editor/editcmd.h"
 #include "editor/editcursor.h"
+#include "editor/editmarks.h"
+#include "editor/editopen.h"
 #include "editor/editobj.h"
 #include "editor/edittext.h"
 #include "editor/jwm.h"
@@ -14,7 +17,6 @@
 #include "state/symtab.h"
 #include "state/thrquery.h"
 
-TraceHooks tracehooks{};
 
 namespace {
 
@@ -95,6 +97,15 @@ void loadfunction(W* ref, W* node) {
     jedit_redraw(ref, EDR_REBUILD);
 }
 
+// loadfunction of fn, the registers kept.
+void reloadfn(W* ref, W fn, W* node) {
+    SavedRegs saved;
+    saveregs(saved);
+    reg(REG_RIGHT).pocket = si_ref(fn);
+    loadfunction(ref, node);
+    restoreregs(saved);
+}
+
 void invalidateid(int32_t id) {
     W h = jwm_handlebyid(id);
     if (h >= 0 && jwmsvc.invalidate) jwmsvc.invalidate(h);
@@ -106,7 +117,44 @@ void repaint(int window) { invalidateid(window); }
 int32_t kindop_activate(W* ref) { return trace_activate(ref); }
 void kindop_leave(W* ref) { trace_leave(ref); }
 
+// A tracer window through the editor's opening, showing the version fn of
+// the function that the frame runs; the registers kept.
+int32_t openwindow(W* fn, int32_t, W line, int32_t flags) {
+    W* nm = si_fnname(P(*fn));
+    if (!nm) return -1;
+    SavedRegs saved;
+    saveregs(saved);
+    reg(REG_RIGHT).pocket = si_ref(A(nm));
+    reg(REG_RESULT).pocket = si_ref(*fn);
+    int32_t id = jedit_open(JK_TRACER, line, 0, EDT_FUNCTION, nullptr, 0, uint32_t(flags), 0);
+    restoreregs(saved);
+    return id ? id : -1;
+}
+
+void loadmarks(int32_t id) {
+    int32_t index = jwm_indexbyid(id);
+    if (index < 0) return;
+    ProtectedLocal r;
+    protpush(&r);
+    editref_set(&r.pocket, index);
+    if (isref(r.pocket)) jedit_loadmarks(&r.pocket, 1);
+    protdrop(&r);
+}
+
+void caption(W* ref) {
+    if (editopenhooks.title) editopenhooks.title(ref);
+}
+
 }  // namespace
+
+TraceHooks tracehooks = {
+    .open = openwindow,
+    .loadmarks = loadmarks,
+    .setlinemarks = jedit_setlinemarks,
+    .editname = jedit_edcursor,
+    .command = nullptr,
+    .caption = caption,
+};
 
 int32_t trace_id(W* f) { return si_framewindow(f); }
 
@@ -234,6 +282,15 @@ int32_t trace_reuse(int32_t id, int32_t activate) {
     return id;
 }
 
+void trace_reloadtext(W* ref, int keeptop) {
+    W* f = trace_curframe();
+    if (!f) return;
+    W top = eo(ref)->topline;
+    W fn = trace_fnof(f);
+    reloadfn(ref, fn, si_fnname(P(fn)));
+    if (keeptop) eo(ref)->topline = std::min(top, std::max(eo(ref)->linecount - 1, W(0)));
+}
+
 int32_t trace_takeover(W* frame, int32_t flags) {
     for (W* f = below(frame); f && !threadend(f); f = below(f)) {
         int32_t id = trace_id(f);
@@ -255,11 +312,7 @@ void jedit_foreach(W fn) {
         editref_set(&r.pocket, i);
         EditObject* E = eo(&r.pocket);
         if (isref(E->name) && symget(P(E->name)) == fn) {
-            SavedRegs saved;
-            saveregs(saved);
-            reg(REG_RIGHT).pocket = si_ref(fn);
-            loadfunction(&r.pocket, P(eo(&r.pocket)->name));
-            restoreregs(saved);
+            reloadfn(&r.pocket, fn, P(eo(&r.pocket)->name));
             E = eo(&r.pocket);
             if (E->topline > E->linecount - 1) E->topline = std::max(E->linecount - E->rows - 1, W(0));
             edit_invalidate(&r.pocket);

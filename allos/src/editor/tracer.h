@@ -67,6 +67,10 @@ int32_t trace_reuse(int32_t id, int32_t activate);
 // The innermost frame a tracer follows: a traditional function's or a
 // visible dfn's; null when none before the thread's base.
 W* trace_curframe();
+// Load the current text of the function of the innermost followed frame
+// into the edit object again (ED's editor turning back into its tracer);
+// keeptop: the top line stays where it was.
+void trace_reloadtext(W* ref, int keeptop);
 // Close every frame's tracer down to the first dfn or suspended dfn frame.
 void trace_closeall();
 
