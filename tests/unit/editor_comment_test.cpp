@@ -5,6 +5,7 @@
 
 #include "editfixture.h"
 #include "editor/editchar.h"
+#include "editor/editcmd.h"
 #include "editor/editcomment.h"
 #include "editor/editsel.h"
 #include "editor/jwm.h"
@@ -20,6 +21,7 @@ class EditorComment : public EditFixture {
 protected:
     void SetUp() override {
         EditFixture::SetUp();
+        savedhooks = editlinehooks;
         insert = jwm.insert;
         tabstops = devconfig.tabstops;
         devconfig.tabstops = 4;
@@ -32,11 +34,12 @@ protected:
         jwm.insert = insert;
         devconfig.tabstops = tabstops;
         selsvc = {};
-        editlinehooks = EditLineHooks{};
+        editlinehooks = savedhooks;
         jwm_setsearch(U"", 0);
         EditFixture::TearDown();
     }
     int32_t insert = 1, tabstops = 4;
+    EditLineHooks savedhooks{};
 
     static void select(int32_t startrow, int32_t startcol, int32_t endrow, int32_t endcol, int32_t block) {
         selection = SelectionRecord{};
@@ -201,6 +204,11 @@ protected:
         finds = failat = 0;
         editlinehooks.find = findtext;
         editlinehooks.replace = replacetext;
+        jwm_setreplace(U"XYZ", 3);
+    }
+    void TearDown() override {
+        jwm_setreplace(nullptr, 0);
+        EditorComment::TearDown();
     }
     // A plain search for the search text from the cursor (column -1: the line's start).
     static int32_t findtext(W* ref) {
@@ -290,6 +298,24 @@ TEST_F(EditorCommentReplace, AnErrorLeavesTheTextAsItWas) {
     EXPECT_EQ(E()->curline, 2);
     EXPECT_EQ(E()->curcol, 1);
     EXPECT_EQ(selcopybusy, 0);
+}
+
+TEST_F(EditorComment, ReplaceAllRunsTheEditorsOwnSearchAndReplace) {
+    settexts({U"abab", U"xx", U"ab"});
+    jwm_setsearch(U"ab", 2);
+    jwm_setreplace(U"Q", 1);
+    cursor(1, 1);
+    W out = 0;
+    EXPECT_EQ(jedit_docommand(ref(), CMD_RA, &out), 0);
+    EXPECT_EQ(shown(), joined({U"QQ", U"xx", U"Q"}));
+    EXPECT_EQ(E()->curline, 1) << "the cursor returns";
+    EXPECT_EQ(E()->curcol, 1);
+    // no replace text: nothing to put in, nothing changes
+    jwm_setreplace(nullptr, 0);
+    settexts({U"abab"});
+    jedit_replaceall(ref());
+    EXPECT_EQ(shown(), joined({U"abab"}));
+    jwm_setsearch(U"", 0);
 }
 
 TEST_F(EditorCommentReplace, NothingWithoutASearchText) {

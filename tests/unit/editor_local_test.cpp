@@ -17,14 +17,16 @@ class EditorLocal : public EditFixture {
 protected:
     void SetUp() override {
         EditFixture::SetUp();
+        savedhooks = editlinehooks;
         beeps = 0;
         jwmsvc.beep = [] { beeps++; };
     }
     void TearDown() override {
         jwmsvc.beep = nullptr;
-        editlinehooks = EditLineHooks{};
+        editlinehooks = savedhooks;
         EditFixture::TearDown();
     }
+    EditLineHooks savedhooks{};
     std::string shown() {
         jedit_linein(ref());
         return joined(texts());

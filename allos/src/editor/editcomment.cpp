@@ -5,6 +5,7 @@
 
 #include "editor/editchar.h"
 #include "editor/editcursor.h"
+#include "editor/editsearch.h"
 #include "editor/editsel.h"
 #include "editor/edittext.h"
 #include "editor/gutter.h"
@@ -16,7 +17,17 @@
 #include "session/sessmouse.h"
 #include "sysfns/ibeam_search.h"
 
-EditLineHooks editlinehooks;
+// RA's search and replace are NX's quiet forward search and RT's replace.
+EditLineHooks editlinehooks = {
+    [](W* ref) { return int32_t(jedit_search(ref, 1, 1)); },
+    [](W* ref) {
+        size_t n = 0;
+        jwm_replacetext(&n);
+        jedit_replace(ref, 1);
+        return W(n);
+    },
+    nullptr,
+};
 
 namespace {
 
@@ -209,7 +220,11 @@ void replacefailed(void* p) {
 void jedit_replaceall(W* ref) {
     size_t n;
     const char32_t* text = jwm_searchtext(&n);
-    if (!text || n == 0 || !jwm_searchcontext() || !editlinehooks.find || !editlinehooks.replace) return;
+    size_t rn = 0;
+    // without a replace text nothing would change and the search would meet the same match for ever
+    if (!text || n == 0 || !jwm_searchcontext() || !jwm_replacetext(&rn) || !editlinehooks.find ||
+        !editlinehooks.replace)
+        return;
     bool anchored = text[0] == U'∧';
     ReplaceAll r{{}, ref, eo(ref)->curline, eo(ref)->curcol};
     W top = eo(ref)->topline, left = eo(ref)->leftcol;
