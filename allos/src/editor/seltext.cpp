@@ -70,11 +70,12 @@ int32_t jwm_selectedtext(W hwnd) {
     setspace(MAINSPACE);
     ProtectedLocal r;
     protpush(&r);
-    if (jwm_kind(index) == JK_SESSION) r.pocket = W(sesstext());
-    else editref_set(&r.pocket, index);
+    // the session's record moves with its space: its own slot, which the
+    // collector keeps current, stands for it (and holds no count)
+    W* ref = jwm_kind(index) == JK_SESSION ? reinterpret_cast<W*>(&sessst) : &r.pocket;
+    if (ref == &r.pocket) editref_set(&r.pocket, index);
     // last row first, each put in front: the chain runs from the first row
-    for (int32_t row = s->endrow; row >= s->startrow; row--) prependrow(&r.pocket, s, row);
-    if (jwm_kind(index) == JK_SESSION) r.pocket = 0;   // the session's record is not counted
+    for (int32_t row = s->endrow; row >= s->startrow; row--) prependrow(ref, s, row);
     protdrop(&r);
     setspace(saved);
     return 1;
