@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <climits>
 
-#include "appshell/msgbox.h"
 #include "editor/editchar.h"
 #include "editor/editcomment.h"
 #include "editor/editcursor.h"
@@ -95,17 +94,6 @@ namespace {
 
 // ---- small services ------------------------------------------------------------------
 
-void box(const char32_t* text) {
-    size_t n = 0;
-    while (n < 80 && text[n]) n++;
-    if (jwmsvc.box) jwmsvc.box(text, n);
-    else msgbox_utf32(text, n);
-}
-
-void beep() {
-    if (jwmsvc.beep) jwmsvc.beep();
-}
-
 // The change notification; never for the session's own record.
 void notify(W* ref, W wparam) {
     if (eo(ref)->window && edit_kind(ref) != JK_SESSION && edithooks.post) edithooks.post(ref, WM_EDITSTATUS, wparam);
@@ -116,15 +104,6 @@ void refresh(W* ref) { jedit_markmodified(ref, 1, 1); }
 void showchanged(W* ref) {
     eo(ref)->changed = 1;
     if (eo(ref)->modified) notify(ref, 3);
-}
-
-// The window record's caret from the cursor.
-void cursorsync(W* ref) {
-    int32_t id = editref_id(ref);
-    if (id < 0) return;
-    W col = eo(ref)->curcol, line = eo(ref)->curline;
-    W row = jedit_rowof(ref, &col, &line);
-    jwm_setcaret(jwm_indexbyid(id), int32_t(row), int32_t(col));
 }
 
 // A non-empty selection dropped while plain moves clear it, and the tag with its block mark.
@@ -378,14 +357,14 @@ int32_t aftercommand(W* ref, int32_t code, int mode, uint8_t flags, W entryline)
     if (mode == 1) {
         jedit_releaseredo(ref);
         if (!jedit_fix(ref, code)) {
-            cursorsync(ref);
+            jedit_cursorsync(ref);
             return 0;
         }
         jedit_untag(ref, 1);
         jwm_dropmark(1);
     }
     if (mode == 0) {
-        cursorsync(ref);
+        jedit_cursorsync(ref);
         return 0;
     }
     W was = jedit_windowthread(ref);
@@ -445,7 +424,7 @@ int32_t jedit_docommand(W* ref, int32_t code, W* out) {
     }
     const EditCmdRow* row = rowof(code);
     if (!row) {
-        beep();
+        jedit_beep();
         return 0;
     }
     return undertrap(ref, code, row);
@@ -496,7 +475,7 @@ int32_t jedit_close(W* ref) {
     showchanged(ref);
     eo(ref)->repaint = 1;
     jedit_showcursor(ref, 0);
-    cursorsync(ref);
+    jedit_cursorsync(ref);
     if (editcmdhooks.loadmarks) editcmdhooks.loadmarks(ref);
     return 0;
 }
@@ -531,7 +510,7 @@ int32_t jedit_fixstay(W* ref, int32_t code) {
 }
 
 void jedit_errorbox(W* ref, uint32_t en) {
-    box(en == ERR_WSFULL ? U"WS FULL" : U"Unknown Error");
+    jedit_box(en == ERR_WSFULL ? U"WS FULL" : U"Unknown Error");
     int32_t id = editref_id(ref);
     if (id >= 0 && jwmsvc.invalidate) jwmsvc.invalidate(jwm_handlebyid(id));
 }
@@ -556,4 +535,4 @@ void jedit_closecallback(W* ref, int32_t reason) {
     jwm_removeedit(ref);
 }
 
-void jedit_trapbox() { box(U"Trap"); }
+void jedit_trapbox() { jedit_box(U"Trap"); }

@@ -140,6 +140,14 @@ void jedit_showcursor(W* ref, int32_t flags) {
     tagrepaint(ref);
 }
 
+void jedit_cursorsync(W* ref) {
+    int32_t id = editref_id(ref);
+    if (id < 0) return;
+    W col = eo(ref)->curcol, line = eo(ref)->curline;
+    W row = jedit_rowof(ref, &col, &line);
+    jwm_setcaret(jwm_indexbyid(id), int32_t(row), int32_t(col));
+}
+
 W jedit_rowsfrom(W* ref, W* col, W* row) {
     if (col) *col += eo(ref)->leftcol - gutter_width(ref);
     if (!row) return 0;

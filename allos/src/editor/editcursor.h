@@ -56,6 +56,8 @@ void jedit_showcursor(W* ref, int32_t flags);
 W jedit_scrollpos(W origin, W target, W size, W total, int32_t flags);
 // Window row to text line, counting shown lines from the top line: -1 past
 // the end; col (when given) becomes a text column.
+// The window record's caret follows the cursor (nothing for an object with no window).
+void jedit_cursorsync(W* ref);
 W jedit_rowsfrom(W* ref, W* col, W* row);
 // Text line to window row: shown lines from the top line, negative above
 // it; col (when given) becomes a window column.

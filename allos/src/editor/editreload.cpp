@@ -14,6 +14,7 @@
 #include "memory/pockutil.h"
 #include "session/sesstext.h"
 #include "state/aplerror.h"
+#include "state/guard.h"
 #include "state/stack.h"
 #include "state/thrquery.h"
 #include "sysfns/qsym.h"
@@ -41,17 +42,6 @@ void withedit(int32_t index, F f) {
     editref_set(&r.pocket, index);
     if (isref(r.pocket)) f(&r.pocket);
     protdrop(&r);
-}
-
-// Where an error in a trapped call comes back to, and the locals it keeps.
-JmpBuf* trapjmp;
-ProtectedLocal* traplocals;
-
-void jedit_reloadtrap(uint32_t) {
-    // a session line being edited is stored back, as a breakout does
-    if (jwm.active) sesscommit();
-    while (prothead && prothead != traplocals) protdrop(prothead);
-    fast_longjmp(*trapjmp, 1);
 }
 
 void settext(void* data) {
@@ -85,23 +75,10 @@ int32_t nodeclaim(W* e) { return isref(e[LE_NODE]) ? jedit_claim(P(e[LE_NODE])) 
 }  // namespace
 
 bool jedit_trapped(void (*fn)(void*), void* data) {
-    JmpBuf here;
-    JmpBuf* outer = trapjmp;
-    ProtectedLocal* outerlocals = traplocals;
-    const ErrorCallback saved = error_callback;
-    trapjmp = &here;
-    traplocals = prothead;
-    bool ok = true;
-    if (fast_setjmp(here) == 0) {
-        error_callback = jedit_reloadtrap;
-        fn(data);
-    } else {
-        ok = false;
-    }
-    error_callback = saved;
-    trapjmp = outer;
-    traplocals = outerlocals;
-    return ok;
+    if (guarded([&] { fn(data); })) return true;
+    // a session line being edited is stored back, as a breakout does
+    if (jwm.active) sesscommit();
+    return false;
 }
 
 void jedit_reload(int32_t id, uint32_t nameclass) {

@@ -70,10 +70,6 @@ void dropselection(W* ref, bool repaint) {
 
 }  // namespace
 
-void jedit_beep() {
-    if (jwmsvc.beep) jwmsvc.beep();
-}
-
 void jedit_delselstream(W* ref, const SelectionRecord* s) {
     jedit_setcursor(ref, s->startrow, s->startcol);
     if (s->startrow == s->endrow) {

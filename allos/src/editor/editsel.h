@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "editor/editobj.h"
+#include "editor/jwm.h"
 #include "session/selrec.h"
 #include "editor/edcodes.h"
 
@@ -22,8 +23,6 @@ constexpr int32_t EDS_DRAG = 1, EDS_ANY = 0;
 // The edit object's window as the selection records know it.
 inline SelWindow jedit_selwindow(W* ref) { return reinterpret_cast<SelWindow>(eo(ref)->window); }
 
-// The default beep of a refused command.
-void jedit_beep();
 
 // Delete the text of selection s (insert mode forced, the selection guard
 // set); the cursor ends at its start.

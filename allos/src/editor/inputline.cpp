@@ -59,10 +59,6 @@ void unmark() {
     sessline_state()[SLS_MARKED] = 0;
 }
 
-void beep() {
-    if (jwmsvc.beep) jwmsvc.beep();
-}
-
 void endreplace(void*) { sesslineglobals.replacing = 0; }
 
 bool selection(W w) { return sesslinehooks.hasselection && sesslinehooks.hasselection(w); }
@@ -101,7 +97,7 @@ int32_t sessline_putchar(int32_t col, int32_t code) {
         int32_t grew;
         return jedit_putchar(code, line(), col, &grew);
     }
-    beep();
+    jedit_beep();
     pfkey_stop();
     return col;
 }
@@ -129,7 +125,7 @@ int32_t sessline_backspace(W w, int32_t col) {
 int32_t sessline_insertblank(int32_t col) {
     unmark();
     if (linelen() >= SESSLINE_MAX) {
-        beep();
+        jedit_beep();
         return col;
     }
     jedit_putforced(EDIT_BLANK, line(), col);
@@ -139,7 +135,7 @@ int32_t sessline_insertblank(int32_t col) {
 int32_t sessline_paste(W, int32_t col) {
     int32_t from = jwm.insert ? linelen() : col;
     if (from + editchar.cutcount >= SESSLINE_MAX) {
-        beep();
+        jedit_beep();
         return col;
     }
     unmark();

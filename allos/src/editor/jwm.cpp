@@ -328,10 +328,19 @@ int edit_kind(W* ref) {
 
 // ---- creation, removal, iteration -------------------------------------------------------------
 
+void jedit_beep() {
+    if (jwmsvc.beep) jwmsvc.beep();
+}
+
+void jedit_box(const char32_t* text) {
+    size_t n = 0;
+    while (n < 80 && text[n]) n++;
+    if (jwmsvc.box) jwmsvc.box(text, n);
+    else msgbox_utf32(text, n);
+}
+
 void jwm_windowlimit() {
-    static const char32_t limit[] = U"WINDOW LIMIT";
-    if (jwmsvc.box) jwmsvc.box(limit, 12);
-    else msgbox_utf32(limit, 12);
+    jedit_box(U"WINDOW LIMIT");
     clearregs();
     si_cutsusp();
     abort_toplevel(-1);

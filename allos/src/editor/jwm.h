@@ -43,6 +43,11 @@ enum : int32_t { JK_SESSION = 0, JK_TRACER = 1, JK_EDITOR = 2 };
 // Search-mode bit of Wrap Search.
 constexpr int32_t JSM_WRAP = 0x20;
 
+// The default beep, and a message box of at most 80 characters of a
+// 0-ended text, through the window calls (a plain box without them).
+void jedit_beep();
+void jedit_box(const char32_t* text);
+
 // Manager state: written only by the jwm_ routines.
 struct JwmState {
     int32_t count;       // windows in the table

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <string>
 
-#include "appshell/msgbox.h"
 #include "editor/editcursor.h"
 #include "editor/editobj.h"
 #include "editor/edittext.h"
@@ -29,15 +28,6 @@ constexpr uint32_t ERR_CUTSTACK = 32774;
 W* below(W* f) { return isref(f[F_LINK]) ? P(f[F_LINK]) : nullptr; }
 bool callframe(W* f) { return (pclass(f) == FC_FUNCTION && pwords(f) == FNFRAMEWORDS) || hastag(f, TAG_DFN); }
 
-void beep() {
-    if (jwmsvc.beep) jwmsvc.beep();
-}
-void box(const char32_t* text) {
-    size_t n = std::char_traits<char32_t>::length(text);
-    n = std::min(n, size_t(80));
-    if (jwmsvc.box) jwmsvc.box(text, n);
-    else msgbox_utf32(text, n);
-}
 int32_t indexof(W* ref) { return jwm_indexbyid(editref_id(ref)); }
 void selclear(W* ref) {
     if (editviewsvc.selclear) editviewsvc.selclear(ref);
@@ -46,13 +36,6 @@ void invalidaterow(W* ref, W line) {
     if (!editviewsvc.invalidaterows || line < 0) return;
     W row = jedit_rowof(ref, nullptr, &line);
     editviewsvc.invalidaterows(ref, row, row);
-}
-// The window record's caret follows the edit object's cursor.
-void cursorsync(W* ref) {
-    EditObject* E = eo(ref);
-    W col = E->curcol, line = E->curline;
-    W row = jedit_rowof(ref, &col, &line);
-    jwm_setcaret(indexof(ref), int32_t(row), int32_t(col));
 }
 // The last line a frame can stand at: of the shown member when there is one.
 W lastline(W* ref) {
@@ -64,7 +47,7 @@ W lastline(W* ref) {
 W* topframe(W* ref) {
     W* f = trace_frame(ref);
     if (f && f == trace_curframe()) return f;
-    beep();
+    jedit_beep();
     return nullptr;
 }
 
@@ -101,7 +84,7 @@ int32_t quit(W* ref, int32_t code) {
         if (pclass(g) != FC_MARKER) continue;
         uint32_t sub = fsubkind(g);
         if (sub == MK_OPJUMP || sub == MK_CALLBACK3) {
-            beep();
+            jedit_beep();
             return TD_DONE;
         }
         if (sub == MK_CALLBACK1 || sub == MK_CALLBACK2) {
@@ -111,7 +94,7 @@ int32_t quit(W* ref, int32_t code) {
     }
     if (cutstack) code = CMD_QT;
     si_cutback(A(f));
-    if (!sitop() || trace_id(sitop()) != id) beep();
+    if (!sitop() || trace_id(sitop()) != id) jedit_beep();
     if (code == CMD_AB && jwmsvc.remote && jwmsvc.remote()) {
         jwm_closewindow(id, 1);
         if (W* t = sitop(); t && trace_id(t) == id) trace_setid(t, 0);
@@ -208,7 +191,7 @@ void trace_showline(W* frame, W line) {
         edit_invalidate(ref);
     }
     jedit_showcursor(ref, 0);
-    cursorsync(ref);
+    jedit_cursorsync(ref);
     protdrop(&r);
 }
 
@@ -266,13 +249,13 @@ int32_t jedit_edittraced(W* ref, int32_t front) {
     W fn = trace_fnof(top);
     W* node = si_fnname(P(fn));
     bool dfn = hastag(top, TAG_DFN);
-    if (top != trace_frame(ref)) return dfn ? 0 : (box(U"Can't Edit: Function is not at the top of the call stack"), 0);
+    if (top != trace_frame(ref)) return dfn ? 0 : (jedit_box(U"Can't Edit: Function is not at the top of the call stack"), 0);
     if (!node) return 0;
     W now = symget(node);
     bool same = dfn ? isref(now) && hastag(P(now), TAG_DFN) && P(now)[DF_CODE] == top[DF_CODE] : now == fn;
-    if (!dfn && !same) return box(U"Can't Edit: The value of the name has changed"), 0;
-    if (editorclaim(node)) return box(U"Can't Edit: Function is already being edited"), 0;
-    if (jedit_classedited(ref)) return box(U"Can't Edit: The function's class is already being edited"), 0;
+    if (!dfn && !same) return jedit_box(U"Can't Edit: The value of the name has changed"), 0;
+    if (editorclaim(node)) return jedit_box(U"Can't Edit: Function is already being edited"), 0;
+    if (jedit_classedited(ref)) return jedit_box(U"Can't Edit: The function's class is already being edited"), 0;
     if (!same) return 0;
     W line = trace_lineof(top);
     int32_t id = editref_id(ref);
@@ -383,7 +366,7 @@ int32_t trace_docommand(W* ref, int32_t code, W* out) {
     case CMD_UL: jedit_texttop(ref); break;
     case CMD_EP:
         if (jwm_curtraced() != indexof(ref)) {
-            beep();
+            jedit_beep();
             return TD_DONE;
         }
         return quit(ref, code);
@@ -400,6 +383,6 @@ int32_t trace_docommand(W* ref, int32_t code, W* out) {
         return TD_DONE;
     }
     jedit_showcursor(ref, 0);
-    cursorsync(ref);
+    jedit_cursorsync(ref);
     return result;
 }
