@@ -43,11 +43,10 @@ void jedit_unforce(EditForced* f) {
 namespace {
 
 uint32_t* chars(W* slot) { return static_cast<uint32_t*>(pdata(P(*slot))); }
-W length(W* slot) { return W(pocketcount(P(*slot))); }
 
 // Leading blanks of the text in slot; its length when it is all blanks.
 W leadingblanks(W* slot) {
-    W n = length(slot), i = 0;
+    W n = jedit_textlen(*slot), i = 0;
     const uint32_t* t = chars(slot);
     while (i < n && t[i] == U' ') i++;
     return i;
@@ -62,7 +61,7 @@ char32_t jedit_overchar(char32_t old, char32_t c) {
 
 int32_t jedit_putchar(int32_t code, W* slot, int32_t col, int32_t* grew) {
     if (col < 0) syserror(410, "code: %i ", col);
-    W d = length(slot);
+    W d = jedit_textlen(*slot);
     W n = col < d ? jwm.insert : col - d + 1;
     if (n > 0) {
         growvector(slot, UW(n));
@@ -94,13 +93,13 @@ W jedit_typechar(W* ref, int32_t code) {
     eo(ref)->curcol = jedit_putchar(code, &linebuf(), int32_t(eo(ref)->curcol), &grew);
     editchar.typing = 1;
     EditObject* E = eo(ref);
-    W len = length(&linebuf());
+    W len = jedit_textlen(linebuf());
     if (E->widest && len > E->widest) E->widest = len;
     return E->widest;
 }
 
 void jedit_delchar(W*, W* slot, W col) {
-    W d = length(slot);
+    W d = jedit_textlen(*slot);
     if (col < 0 || col >= d) return;
     uint32_t* t = chars(slot);
     std::memmove(t + col, t + col + 1, size_t(d - col - 1) * 4);
@@ -109,7 +108,7 @@ void jedit_delchar(W*, W* slot, W col) {
 }
 
 void jedit_cuttail(W* slot, W col) {
-    W d = length(slot);
+    W d = jedit_textlen(*slot);
     if (col < 0 || col >= d) {
         editchar.cutcount = 0;
         return;
@@ -136,7 +135,7 @@ void jedit_deleteitem(W* ref) {
     jedit_lineout(ref);
     jedit_delchar(ref, &linebuf(), eo(ref)->curcol);
     EditObject* E = eo(ref);
-    if (E->widest > length(&linebuf())) E->widest = 0;
+    if (E->widest > jedit_textlen(linebuf())) E->widest = 0;
 }
 
 void jedit_backspace(W* ref) {
@@ -196,7 +195,7 @@ void jedit_enter(W* ref, int32_t autoindent) {
     jedit_lineout(ref);
     W col = eo(ref)->curcol, line = eo(ref)->curline;
     W lead = leadingblanks(&linebuf());
-    W indent = std::min(lead < length(&linebuf()) ? lead : col, col);
+    W indent = std::min(lead < jedit_textlen(linebuf()) ? lead : col, col);
     int began = jedit_groupbegin(ref);
     if (jwm.insert) {
         jedit_insertblank(ref);   // pads the line up to the cursor
@@ -229,7 +228,7 @@ void jedit_enter(W* ref, int32_t autoindent) {
         jedit_lineout(ref);
         if (autoindent) {
             W lead = leadingblanks(&linebuf());
-            eo(ref)->curcol = lead < length(&linebuf()) ? lead : indent;
+            eo(ref)->curcol = lead < jedit_textlen(linebuf()) ? lead : indent;
         }
     }
     if (began) jedit_groupend(ref);

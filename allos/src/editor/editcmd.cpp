@@ -143,8 +143,8 @@ int nothing(W*, int32_t) { return 0; }
 template <bool Right>
 void wordmove(W* ref) {
     W t = jedit_linetext(ref, eo(ref)->curline);
-    const char32_t* c = t ? static_cast<const char32_t*>(pdata(P(t))) : U"";
-    int32_t n = t ? int32_t(pocketcount(P(t))) : 0, col = int32_t(eo(ref)->curcol);
+    const char32_t* c = t ? jedit_chars(t) : U"";
+    int32_t n = int32_t(jedit_textlen(t)), col = int32_t(eo(ref)->curcol);
     jedit_setcursor(ref, eo(ref)->curline, Right ? sessline_wordright(c, n, col) : sessline_wordleft(c, n, col));
 }
 int aligncomments(W* ref, int32_t) {

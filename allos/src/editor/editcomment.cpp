@@ -33,13 +33,11 @@ namespace {
 
 constexpr char32_t LAMP = U'⍝';
 
-W textlength(W t) { return t ? W(pocketcount(P(t))) : 0; }
-char32_t charof(W t, W i) { return char32_t(static_cast<const uint32_t*>(pdata(P(t)))[i]); }
 
 // The first column at or after col of line that is not a blank (its length when none).
 W firstnonblank(W* ref, W line, W col) {
-    W t = jedit_linetext(ref, line), n = textlength(t);
-    while (col < n && charof(t, col) == U' ') col++;
+    W t = jedit_linetext(ref, line), n = jedit_textlen(t);
+    while (col < n && jedit_chars(t)[col] == U' ') col++;
     return col;
 }
 
@@ -66,10 +64,10 @@ void restoreselection(W* ref, const SelectionRecord* s, bool repaint) {
 // The column of the comment of line that AC moves, -1 when none: the
 // first ⍝ outside quotes, when code comes before it or every line is a comment.
 W commentcolumn(W* ref, W line, bool all) {
-    W t = jedit_linetext(ref, line), n = textlength(t);
+    W t = jedit_linetext(ref, line), n = jedit_textlen(t);
     bool quoted = false, code = false;
     for (W i = 0; i < n; i++) {
-        char32_t c = charof(t, i);
+        char32_t c = jedit_chars(t)[i];
         if (c == U' ') continue;
         if (c == U'\'') quoted = !quoted;
         else if (c == LAMP && !quoted) return all || code ? i : -1;
@@ -88,7 +86,7 @@ void movecomment(W* ref, W line, W n, W f) {
     for (W k = f; k < n; k++) {
         W col = eo(ref)->curcol;
         if (col == 0) break;
-        if (charof(linebuf(), col - 1) != U' ') {
+        if (jedit_chars(linebuf())[col - 1] != U' ') {
             jedit_insertblank(ref);   // one blank stays between the code and the comment
             break;
         }
@@ -118,7 +116,7 @@ void jedit_comment(W* ref, int32_t add) {
             jedit_typechar(ref, int32_t(LAMP));
         } else {
             W at = firstnonblank(ref, i, col);
-            if (at < textlength(linebuf()) && charof(linebuf(), at) == LAMP) jedit_delchar(ref, &linebuf(), at);
+            if (at < jedit_textlen(linebuf()) && jedit_chars(linebuf())[at] == LAMP) jedit_delchar(ref, &linebuf(), at);
         }
         invalidateline(ref, i);
     }
@@ -151,7 +149,7 @@ bool jedit_alignrange(W* ref, W* first, W* end) {
 bool jedit_allcomments(W* ref, W first, W end) {
     for (W i = first; i < end; i++) {
         W t = jedit_linetext(ref, i), at = firstnonblank(ref, i, 0);
-        if (at < textlength(t) && charof(t, at) != LAMP) return false;
+        if (at < jedit_textlen(t) && jedit_chars(t)[at] != LAMP) return false;
     }
     return true;
 }

@@ -17,10 +17,6 @@ int32_t jedit_pointermove = 0;
 namespace {
 
 bool hidden(W* ref, W line) { return eline(ref, line)->fold != 0; }
-W textlen(W* ref, W line) {
-    W t = jedit_linetext(ref, line);
-    return t ? W(pocketcount(P(t))) : 0;
-}
 W namelen(W* ref) { return isref(eo(ref)->name) ? W(symnamelen(P(eo(ref)->name))) : 0; }
 
 // The line n shown lines on from line at (upwards for n < 0); down past the
@@ -211,7 +207,7 @@ void jedit_outlinematch(W* ref, const EditOutline* item) {
 W jedit_widest(W* ref) {
     if (eo(ref)->widest) return eo(ref)->widest;
     W w = 0;
-    for (W i = 0; i < eo(ref)->linecount; i++) w = std::max(w, textlen(ref, i));
+    for (W i = 0; i < eo(ref)->linecount; i++) w = std::max(w, jedit_linelen(ref, i));
     if (eo(ref)->readonly) w = std::max(w, namelen(ref));
     return eo(ref)->widest = w;
 }
@@ -350,14 +346,14 @@ void jedit_linestart(W* ref) {
 
 void jedit_lineend(W* ref) {
     jedit_clearselection(ref);
-    jedit_setcursor(ref, eo(ref)->curline, textlen(ref, eo(ref)->curline));
+    jedit_setcursor(ref, eo(ref)->curline, jedit_linelen(ref, eo(ref)->curline));
     tagrepaint(ref);
 }
 
 void jedit_textend(W* ref) {
     jedit_clearselection(ref);
     W last = eo(ref)->linecount - 1;
-    jedit_setcursor(ref, last, textlen(ref, last));
+    jedit_setcursor(ref, last, jedit_linelen(ref, last));
     tagrepaint(ref);
 }
 

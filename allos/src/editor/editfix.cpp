@@ -28,7 +28,6 @@ namespace {
 
 enum Outcome { FIX_FAILED, FIX_DONE, FIX_NOTHING, FIX_VETOED };
 
-UW textlen(W t) { return pocketcount(P(t)); }
 W* items(W v) { return static_cast<W*>(pdata(P(v))); }
 
 void setreg(int r, W v) {
@@ -63,13 +62,13 @@ void narrowtext(W* slot) {
 void jointext(W* ref, W* slot) {
     uint32_t sep = eo(ref)->linesep ? 10 : avu_code(3);
     UW n = pocketcount(P(*slot)), len = n ? n - 1 : 0;
-    for (UW i = 0; i < n; i++) len += textlen(items(*slot)[i]);
+    for (UW i = 0; i < n; i++) len += UW(jedit_textlen(items(*slot)[i]));
     W* z = getarray(ET_WCHAR32, 1, len);
     auto* d = static_cast<uint32_t*>(pdata(z));
     for (UW i = 0, k = 0; i < n; i++) {
         if (i) d[k++] = sep;
         W t = items(*slot)[i];
-        for (UW j = 0; j < textlen(t); j++) d[k++] = charat(P(t), j);
+        for (UW j = 0, m = UW(jedit_textlen(t)); j < m; j++) d[k++] = charat(P(t), j);
     }
     edit_release(slot);
     *slot = A(z);
@@ -197,7 +196,7 @@ namespace {
 bool untrimmed(W* ref) {
     for (W i = 0; i < eo(ref)->linecount; i++) {
         W t = jedit_linetext(ref, i);
-        UW n = textlen(t);
+        UW n = UW(jedit_textlen(t));
         if (n ? charat(P(t), n - 1) == ' ' : i == eo(ref)->linecount - 1 && i > 0) return true;
     }
     return false;
@@ -212,12 +211,12 @@ void jedit_trimtext(W* ref) {
     int opened = jedit_groupbegin(ref);
     W line = eo(ref)->curline, col = eo(ref)->curcol;
     W empty = 0;
-    while (empty < eo(ref)->linecount && !textlen(jedit_linetext(ref, eo(ref)->linecount - 1 - empty))) empty++;
+    while (empty < eo(ref)->linecount && !jedit_linelen(ref, eo(ref)->linecount - 1 - empty)) empty++;
     const bool allempty = empty == eo(ref)->linecount;
     if (empty && !allempty) jedit_deletelines(ref, eo(ref)->linecount - empty, empty, 0);
     for (W i = eo(ref)->linecount - 1; i >= 0; i--) {
         W t = jedit_linetext(ref, i);
-        UW n = textlen(t), k = n;
+        UW n = UW(jedit_textlen(t)), k = n;
         while (k && charat(P(t), k - 1) == ' ') k--;
         if (k == n) continue;
         eo(ref)->curline = i;
@@ -226,12 +225,12 @@ void jedit_trimtext(W* ref) {
         jedit_linein(ref);
     }
     W last = eo(ref)->linecount - 1;
-    if (!allempty && last > 0 && !textlen(jedit_linetext(ref, last))) jedit_deletelines(ref, last, 1, 0);
+    if (!allempty && last > 0 && !jedit_linelen(ref, last)) jedit_deletelines(ref, last, 1, 0);
     if (opened) jedit_groupend(ref);
     EditObject* E = eo(ref);
     E->curline = line < E->linecount ? line : E->linecount - 1;
-    UW len = textlen(jedit_linetext(ref, E->curline));
-    E->curcol = UW(col) < len ? col : W(len);
+    W len = jedit_linelen(ref, E->curline);
+    E->curcol = col < len ? col : len;
 }
 
 W* jedit_fixmessage(W* ref, W* lines) {

@@ -51,11 +51,6 @@ W witheditor(int32_t index, F f) {
 }
 
 W lastline(W* ref) { return std::max<W>(eo(ref)->linecount - 1, 0); }
-W textlen(W* ref, W line) {
-    if (line < 0 || line >= eo(ref)->linecount) return 0;
-    W t = jedit_linetext(ref, line);
-    return t ? W(pocketcount(P(t))) : 0;
-}
 
 void showmode(int32_t kind, const char32_t* text) {
     W n = 0;
@@ -188,7 +183,7 @@ W jwm_linelength(W hwnd, W line) {
     int32_t index = indexof(hwnd);
     if (index < 0) return 0;
     if (issession(index)) return line >= 0 && line <= sessionlast() ? W(sesslinelen(line)) : 0;
-    return witheditor(index, [&](W* ref) { return textlen(ref, line); });
+    return witheditor(index, [&](W* ref) { return jedit_linelen(ref, line); });
 }
 
 bool jwm_scrollinfo(W hwnd, W row, W* pos, W* top, W* last) {
@@ -236,7 +231,7 @@ void jwm_clickpos(W* ref, W row, W col) {
         return;
     }
     W last = lastline(ref);
-    jedit_setcursor(ref, last, textlen(ref, last));
+    jedit_setcursor(ref, last, jedit_linelen(ref, last));
     jwm_caretto(ref, eo(ref)->curline, eo(ref)->curcol);
 }
 
@@ -291,7 +286,7 @@ const LinePaint* jwm_linepaint(W hwnd, int32_t row, int32_t first, int32_t count
             if (hasnext && eline(ref, line + 1)->fold > el->fold) p.flags |= LP_FOLDED;
             if (hasnext && eline(ref, line + 1)->depth > el->depth) p.flags |= LP_FOLDSTART;
             const EditObject* E = eo(ref);
-            if (textlen(ref, line) - E->leftcol > E->cols - gutter_width(ref)) p.flags |= LP_LONG;
+            if (jedit_linelen(ref, line) - E->leftcol > E->cols - gutter_width(ref)) p.flags |= LP_LONG;
             if (jedit_colouron(ref, kind) && first < DISP_MAX) {
                 p.colours = d->colours + first;
                 p.second = d->flags + first;

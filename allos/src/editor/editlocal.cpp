@@ -32,8 +32,6 @@ struct LocalScan {
     UW at;     // the found name's position, else where the code ends (a comment or the end)
 } scan;
 
-const char32_t* chars(W t) { return static_cast<const char32_t*>(pdata(P(t))); }
-UW length(W t) { return t ? pocketcount(P(t)) : 0; }
 
 char32_t upper(char32_t c) { return c >= U'a' && c <= U'z' ? c - 32 : c; }
 bool sameupper(const char32_t* a, const char32_t* b, UW n) {
@@ -131,7 +129,7 @@ UW jedit_nameat(const char32_t* t, UW n, UW col, UW* start) {
 
 void jedit_selectname(W* ref) {
     W t = jedit_linetext(ref, eo(ref)->curline);
-    UW start, len = t ? jedit_nameat(chars(t), length(t), UW(eo(ref)->curcol), &start) : 0;
+    UW start, len = t ? jedit_nameat(jedit_chars(t), UW(jedit_textlen(t)), UW(eo(ref)->curcol), &start) : 0;
     if (!len) return;
     int32_t line = int32_t(eo(ref)->curline);
     selset(jedit_selwindow(ref), line, int32_t(start), line, int32_t(start + len), 0, true);
@@ -142,26 +140,26 @@ namespace {
 // The first character of line that is not a blank (0 for none).
 char32_t firstcode(W* ref, W line) {
     W t = jedit_linetext(ref, line);
-    UW n = length(t);
+    UW n = UW(jedit_textlen(t));
     for (UW i = 0; i < n; i++)
-        if (chars(t)[i] != U' ' && chars(t)[i] != U'\t') return chars(t)[i];
+        if (jedit_chars(t)[i] != U' ' && jedit_chars(t)[i] != U'\t') return jedit_chars(t)[i];
     return 0;
 }
 
 // Cut cut characters at at of line's text and, with a name (the vector held
 // in slot), put ";" and the name there: one undo record for the line.
 void splice(W* ref, W line, UW at, UW cut, W* slot) {
-    UW ins = slot ? length(*slot) + 1 : 0;
+    UW ins = slot ? UW(jedit_textlen(*slot)) + 1 : 0;
     W cur = eo(ref)->curline, col = eo(ref)->curcol;
     eo(ref)->curline = line;
     jedit_lineout(ref);
-    UW n = length(linebuf());
+    UW n = UW(jedit_textlen(linebuf()));
     W* out = getarray(ET_WCHAR32, 1, n - cut + ins);
     kindword(out) |= KW_KEEPTYPE;
     auto* d = static_cast<char32_t*>(pdata(out));
-    const char32_t* old = chars(linebuf());
+    const char32_t* old = jedit_chars(linebuf());
     std::copy_n(old, at, d);
-    if (slot) d[at] = U';', std::copy_n(chars(*slot), ins - 1, d + at + 1);
+    if (slot) d[at] = U';', std::copy_n(jedit_chars(*slot), ins - 1, d + at + 1);
     std::copy_n(old + at + cut, n - at - cut, d + at + ins);
     edit_release(&linebuf());
     linebuf() = A(out);
@@ -219,29 +217,29 @@ void jedit_togglelocal(W* ref) {
     EditObject* E = eo(ref);
     if (E->readonly || (E->edittype != EDT_FUNCTION && !(E->edittype & EDT_SCRIPTS))) return jedit_beep();
     W cur = jedit_linetext(ref, E->curline);
-    UW start, len = cur ? jedit_nameat(chars(cur), length(cur), UW(E->curcol), &start) : 0;
-    if (!len || jedit_canlocalise(chars(cur) + start, len)) return jedit_beep();
+    UW start, len = cur ? jedit_nameat(jedit_chars(cur), UW(jedit_textlen(cur)), UW(E->curcol), &start) : 0;
+    if (!len || jedit_canlocalise(jedit_chars(cur) + start, len)) return jedit_beep();
     ProtectedLocal name;
     protpush(&name, A(getarray(ET_WCHAR32, 1, len)));
-    std::copy_n(chars(jedit_linetext(ref, eo(ref)->curline)) + start, len, static_cast<char32_t*>(pdata(P(name.pocket))));
+    std::copy_n(jedit_chars(jedit_linetext(ref, eo(ref)->curline)) + start, len, static_cast<char32_t*>(pdata(P(name.pocket))));
     W hdr;
     W t = jedit_headerline(ref, &hdr);
     HeaderName fn{};
-    if (!t || mini_header(chars(t), length(t), &fn) == 0 || fn.cls != MINI_FNAME) {
+    if (!t || mini_header(jedit_chars(t), UW(jedit_textlen(t)), &fn) == 0 || fn.cls != MINI_FNAME) {
         protdrop(&name);
         return jedit_beep();
     }
     // no allocation until the edit: the texts stay put while they are scanned
-    scan = LocalScan{chars(name.pocket), len, NOPOS, 0, 0};
+    scan = LocalScan{jedit_chars(name.pocket), len, NOPOS, 0, 0};
     W last = hdr;
-    uint32_t flags = scanline(chars(t), length(t), fn.pos);
+    uint32_t flags = scanline(jedit_chars(t), UW(jedit_textlen(t)), fn.pos);
     UW at = scan.at;
     for (W i = hdr + 1; !(flags & (LS_FOUND | LS_FIXED)) && i < eo(ref)->linecount; i++) {
         char32_t c = firstcode(ref, i);
         if (c == 0 || c == U'⍝') continue;
         if (c != U';') break;
         W l = jedit_linetext(ref, i);
-        flags = scanline(chars(l), length(l), NOPOS);
+        flags = scanline(jedit_chars(l), UW(jedit_textlen(l)), NOPOS);
         last = i;
         at = scan.at;
     }
@@ -252,13 +250,13 @@ void jedit_togglelocal(W* ref) {
     int began = jedit_groupbegin(ref);
     if (flags & LS_FOUND) {
         // the name, the blanks before it and the ";" before those
-        const char32_t* l = chars(jedit_linetext(ref, last));
+        const char32_t* l = jedit_chars(jedit_linetext(ref, last));
         UW from = at;
         while (from > 0 && l[from - 1] == U' ') from--;
         if (from > 0 && l[from - 1] == U';') from--;
         splice(ref, last, from, at + len - from, nullptr);
     } else {
-        const char32_t* l = chars(jedit_linetext(ref, last));
+        const char32_t* l = jedit_chars(jedit_linetext(ref, last));
         while (at > 0 && (l[at - 1] == U' ' || l[at - 1] == U'\t')) at--;
         splice(ref, last, at, 0, &name.pocket);
     }

@@ -28,18 +28,17 @@ void setreg(int r, W v) {
     reg(r).pocket = v;
 }
 
-W textlen(W t) { return t ? W(pocketcount(P(t))) : 0; }
 W* items(W v) { return static_cast<W*>(pdata(P(v))); }
 
 // The non-blank characters of t from column from to its end.
 W nonblanks(W t, W from) {
     W k = 0;
-    for (W i = std::max(W(0), from); i < textlen(t); i++) k += charat(P(t), UW(i)) != ' ';
+    for (W i = std::max(W(0), from); i < jedit_textlen(t); i++) k += charat(P(t), UW(i)) != ' ';
     return k;
 }
 // The last column of t that has k non-blank characters from it to the end.
 W columnbefore(W t, W k) {
-    W p = textlen(t);
+    W p = jedit_textlen(t);
     for (W seen = 0; p > 0 && seen < k;) seen += charat(P(t), UW(--p)) != ' ';
     return p;
 }

@@ -34,8 +34,6 @@ bool compile(const char32_t* text, size_t n, bool* anchored) {
                                    o & SO_REGEX, o & SO_WHOLEWORD) == 0;
 }
 
-const char32_t* chars(W t) { return static_cast<const char32_t*>(pdata(P(t))); }
-W textlen(W t) { return t ? W(pocketcount(P(t))) : 0; }
 
 // The match in s[from, to) of a line of n characters: first or last, and
 // for an anchored search only one at column 0.  Its start, or -1.
@@ -90,12 +88,12 @@ int jedit_searchlines(W* win, int quiet, int direction, const SearchLines* lines
         }
         if (line >= 0 && line < count && !(folds && lines->hidden(win, line))) {
             W t = lines->text(win, line);
-            W len = textlen(t), l = 0;
+            W len = jedit_textlen(t), l = 0;
             const bool start = line == startline && !again;
             W from = 0, to = len;
             if (start && direction > 0) from = std::max(W(0), startcol);
             if (start && direction < 0) to = std::min(len, std::max(W(0), startcol));
-            W at = t ? findin(chars(t), len, from, to, direction > 0, anchored, &l) : -1;
+            W at = t ? findin(jedit_chars(t), len, from, to, direction > 0, anchored, &l) : -1;
             if (at >= 0) {
                 *outline = line, *outcol = at, *outlen = l;
                 if (wrapped && !quiet) {
@@ -159,8 +157,8 @@ void jedit_replace(W* ref, int checkin) {
     if (jedit_clearsel && editviewsvc.selclear) editviewsvc.selclear(ref);
     // tested before the line is checked out: no match leaves no undo step
     const W col = eo(ref)->curcol;
-    W t = jedit_linetext(ref, eo(ref)->curline), len = textlen(t), l = 0;
-    if (col >= len || findin(chars(t), len, col, len, true, anchored, &l) != col) return;
+    W t = jedit_linetext(ref, eo(ref)->curline), len = jedit_textlen(t), l = 0;
+    if (col >= len || findin(jedit_chars(t), len, col, len, true, anchored, &l) != col) return;
     // the replace text lives outside the workspace: the edits below leave it in place
     jedit_lineout(ref);
     for (W d = W(rn) - l; d > 0; d--) jedit_insertblank(ref);
@@ -177,7 +175,7 @@ void jedit_replace(W* ref, int checkin) {
 W* jedit_lineflags(W* ref, W line) {
     W m = eline(ref, line)->matches;
     if (isref(m)) return P(m);
-    const W n = textlen(jedit_linetext(ref, line));
+    const W n = jedit_linelen(ref, line);
     W* v = getarray(ET_INT8, 1, UW(n));
     std::memset(pdata(v), 0, size_t(n));
     return v;
@@ -190,7 +188,7 @@ namespace {
 // vector, or null.
 int8_t* lineflags(W* ref, W line, bool make, W n) {
     EditLine* l = eline(ref, line);
-    if (isref(l->matches) && textlen(l->matches) != n) edit_release(&l->matches);
+    if (isref(l->matches) && jedit_textlen(l->matches) != n) edit_release(&l->matches);
     if (!isref(l->matches) && make) {
         W* v = jedit_lineflags(ref, line);
         eline(ref, line)->matches = A(v);
@@ -215,7 +213,7 @@ void dropempty(W* ref, W line) {
     EditLine* l = eline(ref, line);
     if (!isref(l->matches)) return;
     const int8_t* f = static_cast<const int8_t*>(pdata(P(l->matches)));
-    const W n = textlen(l->matches);
+    const W n = jedit_textlen(l->matches);
     for (W i = 0; i < n; i++)
         if (f[i]) return;
     edit_release(&l->matches);
@@ -230,9 +228,9 @@ void invalidateline(W* ref, W line) {
 // Mark the matches of line: their number; *changed when a bit changed.
 W markline(W* ref, W line, bool compiled, bool anchored, bool* changed) {
     W t = jedit_linetext(ref, line);
-    const W n = textlen(t);
+    const W n = jedit_textlen(t);
     W l = 0;
-    const bool any = compiled && t && findin(chars(t), n, 0, n, true, anchored, &l) >= 0;
+    const bool any = compiled && t && findin(jedit_chars(t), n, 0, n, true, anchored, &l) >= 0;
     int8_t* f = lineflags(ref, line, any, n);
     if (!f) return 0;
     // the vector may have been made: the text is read again
@@ -240,7 +238,7 @@ W markline(W* ref, W line, bool compiled, bool anchored, bool* changed) {
     W from = 0, found = 0;
     *changed = false;
     while (any && from <= n) {
-        W at = findin(chars(t), n, from, n, true, anchored, &l);
+        W at = findin(jedit_chars(t), n, from, n, true, anchored, &l);
         if (at < 0) break;
         *changed |= setbits(f, from, at, false);
         *changed |= setbits(f, at, at + l, true);
@@ -279,7 +277,7 @@ void jedit_clearmatches(W* ref) {
     for (W i = 0; i < eo(ref)->linecount; i++) {
         W m = eline(ref, i)->matches;
         if (!isref(m)) continue;
-        const bool changed = setbits(static_cast<int8_t*>(pdata(P(m))), 0, textlen(m), false);
+        const bool changed = setbits(static_cast<int8_t*>(pdata(P(m))), 0, jedit_textlen(m), false);
         dropempty(ref, i);
         if (changed && eline(ref, i)->fold == 0) invalidateline(ref, i);
     }

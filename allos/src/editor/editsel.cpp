@@ -15,14 +15,10 @@
 namespace {
 
 W* items(W* v) { return static_cast<W*>(pdata(v)); }
-W linelength(W* ref, W line) {
-    W t = jedit_linetext(ref, line);
-    return t ? W(pocketcount(P(t))) : 0;
-}
 
 // Delete count characters at the cursor of the current line.
 void deletechars(W* ref, W count) {
-    count = std::min(count, linelength(ref, eo(ref)->curline) - eo(ref)->curcol);
+    count = std::min(count, jedit_linelen(ref, eo(ref)->curline) - eo(ref)->curcol);
     for (W i = 0; i < count; i++) jedit_deleteitem(ref);
 }
 

@@ -17,7 +17,6 @@ namespace {
 
 W* linevec(W* ref) { return P(eo(ref)->lines); }
 W* items(W* v) { return static_cast<W*>(pdata(v)); }
-UW textlen(W t) { return pocketcount(P(t)); }
 
 // A private empty text that keeps its element type.
 W* emptyline() {
@@ -148,7 +147,7 @@ bool jedit_splitline(W* ref) {
     jedit_linein(ref);
     EditObject* E = eo(ref);
     W line = E->curline, b = E->curcol;
-    UW a = textlen(eline(ref, line)->text);
+    UW a = UW(jedit_textlen(eline(ref, line)->text));
     if (W(a) == E->widest) E->widest = 0;
     UW at = UW(b) < a ? UW(b) : a;
     ProtectedLocal tail;
@@ -181,7 +180,7 @@ void jedit_joinline(W* ref) {
     jedit_linein(ref);
     W line = eo(ref)->curline;
     if (line + 1 >= eo(ref)->linecount) return;
-    UW a = textlen(eline(ref, line)->text), c = textlen(eline(ref, line + 1)->text);
+    UW a = UW(jedit_textlen(eline(ref, line)->text)), c = UW(jedit_textlen(eline(ref, line + 1)->text));
     W* joined = getarray(ET_WCHAR32, 1, a + c);
     kindword(joined) |= KW_KEEPTYPE;
     EditLine* first = eline(ref, line);
@@ -198,7 +197,7 @@ void jedit_joinline(W* ref) {
 
 void jedit_openline(W* ref, bool after) {
     W cur = jedit_linetext(ref, eo(ref)->curline);
-    after = after || (cur && textlen(cur) != 0);
+    after = after || jedit_textlen(cur) != 0;
     jedit_emptyvector(ref);
     EditObject* E = eo(ref);
     if (after) {
@@ -248,7 +247,7 @@ W jedit_insertafter(W* ref) {
     EditObject* E = eo(ref);
     E->widest = 0;
     E->curline = at + n - 1;
-    E->curcol = W(textlen(jedit_linetext(ref, E->curline)));
+    E->curcol = jedit_linelen(ref, E->curline);
     return n;
 }
 
@@ -333,5 +332,5 @@ void jedit_bodycolumn(W* ref) {
     EditObject* E = eo(ref);
     if (E->curcol || E->edittype != EDT_FUNCTION || !dscan_autoformat) return;
     W t = jedit_linetext(ref, E->curline);
-    if (t && textlen(t) && static_cast<uint32_t*>(pdata(P(t)))[0] == ' ') E->curcol = 1;
+    if (jedit_textlen(t) && jedit_chars(t)[0] == ' ') E->curcol = 1;
 }

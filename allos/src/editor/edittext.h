@@ -21,6 +21,11 @@ constexpr W EDIT_MAXLINES = 0xFFFFFFFF;
 // The text of line: the line buffer for the checked-out line, else the
 // record's; 0 past the end.
 W jedit_linetext(W* ref, W line);
+// A text's characters, and its length (0 for no text).
+inline const char32_t* jedit_chars(W t) { return static_cast<const char32_t*>(pdata(P(t))); }
+inline W jedit_textlen(W t) { return t ? W(pocketcount(P(t))) : 0; }
+// The length of line's text: 0 past the end.
+inline W jedit_linelen(W* ref, W line) { return jedit_textlen(jedit_linetext(ref, line)); }
 // Line handles for the search and colouring engines: the line buffer for
 // the checked-out line, else the line's record (0 past the end); and the
 // text a handle stands for.

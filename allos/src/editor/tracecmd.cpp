@@ -214,7 +214,7 @@ int32_t jedit_cursoronblank(W* ref) {
     EditObject* E = eo(ref);
     W col = E->curcol;
     W t = jedit_linetext(ref, E->curline);
-    W n = t ? W(pocketcount(P(t))) : 0;
+    W n = jedit_textlen(t);
     if (col >= n) return 1;
     return col > 0 && charat(P(t), UW(col)) == U' ' && charat(P(t), UW(col - 1)) == U' ';
 }
