@@ -38,16 +38,10 @@ W sessionlast() {
     return t ? std::max<W>(W(t->count) - 1, 0) : 0;
 }
 
-// f(edit reference) for editor or tracer window index, its edit object
-// held in a protected local for the call.
+// f(edit reference) for editor or tracer window index: -1 when it has none.
 template <class F>
 W witheditor(int32_t index, F f) {
-    ProtectedLocal r;
-    protpush(&r);
-    editref_set(&r.pocket, index);
-    W x = isref(r.pocket) ? f(&r.pocket) : W(-1);
-    protdrop(&r);
-    return x;
+    return editref_with(index, [&](W* ref) { return W(f(ref)); }, W(-1));
 }
 
 W lastline(W* ref) { return std::max<W>(eo(ref)->linecount - 1, 0); }

@@ -149,21 +149,15 @@ void jedit_reformat(W* ref) {
 void jedit_reformathwnd(W hwnd) {
     const int32_t index = hwnd ? jwm_indexbyhandle(hwnd) : -1;
     if (index < 0) return;
-    ProtectedLocal r;
-    protpush(&r);
-    editref_set(&r.pocket, index);
-    if (isref(r.pocket)) jedit_reformat(&r.pocket);
-    protdrop(&r);
+    editref_with(index, jedit_reformat);
 }
 
 void jedit_setlinesreformat(W hwnd, W count, W* slot) {
     const int32_t index = hwnd ? jwm_indexbyhandle(hwnd) : -1;
     if (index < 0) return;
     ProtectedLocal r, text;
-    protpush(&r);
+    W* ref = editref_hold(&r, index);
     protpush(&text);
-    editref_set(&r.pocket, index);
-    W* ref = &r.pocket;
     jedit_linein(ref);
     count = std::min({count, eo(ref)->linecount, W(pocketcount(P(*slot)))});
     for (W i = 0; i < count; i++) {

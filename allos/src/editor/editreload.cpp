@@ -34,16 +34,6 @@ int32_t editorindex(int32_t id) {
     return i >= 0 && jwm_kind(i) == JK_EDITOR ? i : -1;
 }
 
-// f(ref) with a counted reference to window index's edit object.
-template <class F>
-void withedit(int32_t index, F f) {
-    ProtectedLocal r;
-    protpush(&r);
-    editref_set(&r.pocket, index);
-    if (isref(r.pocket)) f(&r.pocket);
-    protdrop(&r);
-}
-
 void settext(void* data) {
     auto* a = static_cast<std::pair<W*, uint32_t>*>(data);
     jedit_settext(a->first, a->second);
@@ -52,7 +42,7 @@ void settext(void* data) {
 void setreadonly(int32_t id, bool on) {
     int32_t index = editorindex(id);
     if (index < 0) return;
-    withedit(index, [&](W* ref) {
+    editref_with(index, [&](W* ref) {
         EditObject* E = eo(ref);
         E->readonly = on ? E->readonly | ER_MADE : E->readonly & ~ER_MADE;
         if (remote() && jwmsvc.remotesend) jwmsvc.remotesend("MakeWindowReadonly", id, int32_t(E->readonly));
@@ -92,7 +82,7 @@ void jedit_reload(int32_t id, uint32_t nameclass) {
         saved[k].pocket = reg(REGS[k]).pocket;
         reg(REGS[k]).pocket = 0;
     }
-    withedit(index, [&](W* ref) {
+    editref_with(index, [&](W* ref) {
         W name = eo(ref)->name;
         reg(REG_RIGHT).pocket = isref(name) ? si_ref(symget(P(name))) : 0;
         if (jedit_clearsel && editviewsvc.selclear) editviewsvc.selclear(ref);
@@ -201,7 +191,7 @@ int32_t jedit_changedbyid(int32_t id) {
     if (index < 0) badwindow(id);
     if (jwm_kind(index) != JK_EDITOR) return 0;
     int32_t m = 0;
-    withedit(index, [&](W* ref) { m = int32_t(eo(ref)->modified); });
+    editref_with(index, [&](W* ref) { m = int32_t(eo(ref)->modified); });
     return m;
 }
 
@@ -209,7 +199,7 @@ W jedit_symbolbyid(int32_t id) {
     int32_t index = jwm_table() ? jwm_indexbyid(id) : -1;
     W s = 0;
     if (index >= 0)
-        withedit(index, [&](W* ref) { s = isref(eo(ref)->name) ? eo(ref)->name : 0; });
+        editref_with(index, [&](W* ref) { s = isref(eo(ref)->name) ? eo(ref)->name : 0; });
     return s;
 }
 

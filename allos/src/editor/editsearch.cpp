@@ -287,11 +287,7 @@ void jedit_highlighthwnd(W hwnd) {
     if (!hwnd) return;
     const int32_t index = jwm_indexbyhandle(hwnd);
     if (index < 0) return;
-    ProtectedLocal r;
-    protpush(&r);
-    editref_set(&r.pocket, index);
-    if (isref(r.pocket)) jedit_highlight(&r.pocket, eo(&r.pocket)->linecount);
-    protdrop(&r);
+    editref_with(index, [](W* ref) { jedit_highlight(ref, eo(ref)->linecount); });
 }
 
 int32_t jedit_highlightsetting(int32_t request) {

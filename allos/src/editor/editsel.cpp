@@ -225,11 +225,7 @@ void jedit_selectall(W* ref) {
 void jedit_byhandle(W hwnd, void (*fn)(W* ref, W hwnd, W arg), W arg) {
     int32_t at = jwm_indexbyhandle(hwnd);
     if (at < 0) return;
-    ProtectedLocal ed;
-    protpush(&ed, 0);
-    editref_set(&ed.pocket, at);
-    if (isref(ed.pocket)) fn(&ed.pocket, hwnd, arg);
-    protdrop(&ed);
+    editref_with(at, [&](W* ref) { fn(ref, hwnd, arg); });
 }
 
 void jedit_selectline(W hwnd) {

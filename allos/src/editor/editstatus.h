@@ -20,9 +20,7 @@ template <class R, class F>
 R jedit_withhwnd(W hwnd, F f) {
     int32_t index = jedit_hwndindex(hwnd);
     ProtectedLocal r;
-    protpush(&r);
-    editref_set(&r.pocket, index);
-    R x = f(&r.pocket, jwm_kind(index));
+    R x = f(editref_hold(&r, index), jwm_kind(index));
     protdrop(&r);
     return x;
 }

@@ -137,11 +137,7 @@ void edittype_loadall() {
 
 void gutter_toggle(int32_t id, int32_t index, int32_t on) {
     if (index < 0 || !jwm_table() || index >= jwm.count) return;
-    ProtectedLocal r;
-    protpush(&r);
-    editref_set(&r.pocket, index);
-    if (isref(r.pocket)) {
-        W* ref = &r.pocket;
+    editref_with(index, [&](W* ref) {
         uint32_t type = uint32_t(eo(ref)->edittype);
         uint32_t& bits = edittypes[edittype_row(type)].columns;
         bool now = on < 0 ? !((bits >> id) & 1) : on != 0;
@@ -156,8 +152,7 @@ void gutter_toggle(int32_t id, int32_t index, int32_t on) {
             if (guttersvc.invalidaterect) guttersvc.invalidaterect(hwnd, &rc);
             if (c->onoff) c->onoff(ref, now);
         }
-    }
-    protdrop(&r);
+    });
 }
 
 bool gutter_off(int32_t id, W hwnd) {

@@ -99,9 +99,7 @@ template <class F>
 W withref(int32_t index, F f) {
     JwmKindOps& k = jwmkinds[jwm_kind(index)];
     ProtectedLocal r;
-    protpush(&r);
-    editref_set(&r.pocket, index);
-    W x = f(&r.pocket, k);
+    W x = f(editref_hold(&r, index), k);
     protdrop(&r);
     return x;
 }
@@ -312,6 +310,12 @@ void editref_set(W* ref, int32_t index) {
     W v = refgroup(jwm_table(), index)[0];
     if (isref(v)) pcount(P(v))++;
     *ref = v;
+}
+
+W* editref_hold(ProtectedLocal* r, int32_t index) {
+    protpush(r);
+    editref_set(&r->pocket, index);
+    return &r->pocket;
 }
 
 int32_t editref_id(const W* ref) {

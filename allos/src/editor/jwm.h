@@ -18,7 +18,9 @@
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
 
+#include "memory/memory.h"
 #include "memory/pocket.h"
 #include "editor/edcodes.h"
 
@@ -154,6 +156,24 @@ int32_t jwm_above(W hwnd1, W hwnd2);
 // Make ref (a protected local's or register's pocket word) refer to the
 // edit object of window index (released before; index < 0 leaves it empty).
 void editref_set(W* ref, int32_t index);
+// Push r and make it hold a counted reference to window index's edit object
+// (empty for index < 0): its pocket word, the edit reference.
+W* editref_hold(ProtectedLocal* r, int32_t index);
+// f(edit reference) with window index's edit object held for the call: its
+// answer, els when the window holds none.
+template <class F, class T = int>
+auto editref_with(int32_t index, F f, T els = T()) {
+    ProtectedLocal r;
+    W* ref = editref_hold(&r, index);
+    if constexpr (std::is_void_v<decltype(f(ref))>) {
+        if (isref(*ref)) f(ref);
+        protdrop(&r);
+    } else {
+        auto x = isref(*ref) ? f(ref) : decltype(f(ref))(els);
+        protdrop(&r);
+        return x;
+    }
+}
 // The id of the window whose edit object ref holds, -1 when none.
 int32_t editref_id(const W* ref);
 

@@ -22,9 +22,7 @@ namespace {
 // A counted reference to the edit object of the editor or tracer whose
 // window has that handle, held in r (pushed; empty when there is none).
 W* byhandle(ProtectedLocal* r, W hwnd) {
-    protpush(r);
-    int32_t i = jwm_indexbyhandle(hwnd);
-    if (i >= 0) editref_set(&r->pocket, i);
+    editref_hold(r, jwm_indexbyhandle(hwnd));
     if (!editobj_is(r->pocket)) edit_release(&r->pocket);
     return isref(r->pocket) ? &r->pocket : nullptr;
 }
@@ -115,9 +113,7 @@ int32_t jwm_indexofobj(W* ref) {
 void jedit_lines(int32_t id, W* slot, int32_t maxwidth, int32_t maxcount) {
     edit_release(slot);
     ProtectedLocal r;
-    protpush(&r);
-    int32_t i = jwm_indexbyid(id);
-    if (i >= 0) editref_set(&r.pocket, i);
+    editref_hold(&r, jwm_indexbyid(id));
     W n = editobj_is(r.pocket) ? eo(&r.pocket)->linecount : 0;
     if (maxcount >= 0) n = std::min(n, W(maxcount));
     W* v = getarray(ET_NESTED, 1, UW(n));

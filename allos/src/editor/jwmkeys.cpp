@@ -35,13 +35,6 @@ void placecaret() {
     if (jwmsvc.placecaret) jwmsvc.placecaret();
 }
 
-// A counted reference to the edit object of window index, in r (pushed).
-W* holdref(ProtectedLocal* r, int32_t index) {
-    protpush(r);
-    editref_set(&r->pocket, index);
-    return &r->pocket;
-}
-
 int32_t curid() { return jwm_table() && jwm.current >= 0 ? jwm_record(jwm.current)[JR_ID] : -1; }
 
 void status(int32_t style, const char32_t* text) {
@@ -186,7 +179,7 @@ void jwm_key(int32_t code) {
     }
     if (!jwm_table() || jwm.current < 0) return;
     ProtectedLocal r;
-    W* ref = holdref(&r, jwm.current);
+    W* ref = editref_hold(&r, jwm.current);
     // the wait of a ⎕ED ends when its own editor quits
     bool edquit = code == CMD_QT && jwm.edwait && jwm_kind(jwm.current) == JK_EDITOR &&
                   editobj_is(*ref) && eo(ref)->edwait;
@@ -226,7 +219,7 @@ bool jwm_remotecommand(int32_t id, int32_t code, W* result) {
     jwm_tracerequested = 0;
     bool end = false;
     ProtectedLocal r;
-    W* ref = holdref(&r, i);
+    W* ref = editref_hold(&r, i);
     int32_t kind = jwm_kind(i);
     auto reply = [id](int32_t fixed) {
         if (jwmsvc.remotesend) jwmsvc.remotesend("ReplySaveChanges", id, fixed);
@@ -295,7 +288,7 @@ int32_t jwm_lntoggle() {
     uint32_t type = EDT_SESSION;
     if (jwm_kind(jwm.current) != JK_SESSION) {
         ProtectedLocal r;
-        W* ref = holdref(&r, jwm.current);
+        W* ref = editref_hold(&r, jwm.current);
         if (editobj_is(*ref)) type = uint32_t(eo(ref)->edittype);
         protdrop(&r);
     }
@@ -353,7 +346,7 @@ int32_t jwm_colouron(int32_t id) {
     static constexpr int32_t bits[3] = {2, 4, 1};
     if (kind != JK_EDITOR) return (jwm.colouring & bits[kind]) != 0;
     ProtectedLocal r;
-    W* ref = holdref(&r, i);
+    W* ref = editref_hold(&r, i);
     int32_t on = editobj_is(*ref) && jedit_colouron(ref, kind);
     protdrop(&r);
     return on;
@@ -365,7 +358,7 @@ int32_t jwm_canundo(W hwnd, int32_t which) {
     int32_t kind = jwm_kind(i);
     if (kind != JK_EDITOR) return kind == JK_SESSION;
     ProtectedLocal r;
-    W* ref = holdref(&r, i);
+    W* ref = editref_hold(&r, i);
     int32_t can = editobj_is(*ref) && (which >= 1 ? eo(ref)->redo : eo(ref)->undo) != 0;
     protdrop(&r);
     return can;

@@ -167,8 +167,7 @@ void trace_showline(W* frame, W line) {
     int32_t index = id ? jwm_indexbyid(id) : -1;
     if (index < 0) return;
     ProtectedLocal r;
-    protpush(&r);
-    editref_set(&r.pocket, index);
+    editref_hold(&r, index);
     W* ref = &r.pocket;
     EditObject* E = eo(ref);
     line = std::clamp(line + E->memberfirst, W(0), std::max(E->linecount - 1, W(0)));
@@ -231,8 +230,7 @@ int32_t jedit_classedited(W* ref) {
             Ask& a = *static_cast<Ask*>(d);
             if (i == a.self || jwm_record(i)[JR_KIND] != JK_EDITOR) return 0;
             ProtectedLocal r;
-            protpush(&r);
-            editref_set(&r.pocket, i);
+            editref_hold(&r, i);
             EditObject* E = eo(&r.pocket);
             bool hit = isref(r.pocket) && (uint32_t(E->edittype) & EDT_SCRIPTS) && isref(E->space) &&
                        nswithin(a.ns, nsderef(P(E->space)));
@@ -292,8 +290,7 @@ void jedit_togglestop(W* ref) {
 void jedit_clearallmarks(TsmCounts* counts) {
     for (int32_t i = 1; jwm_table() && i < jwm.count; i++) {
         ProtectedLocal r;
-        protpush(&r);
-        editref_set(&r.pocket, i);
+        editref_hold(&r, i);
         uint32_t type = isref(r.pocket) ? uint32_t(eo(&r.pocket)->edittype) : 0;
         if (type == EDT_FUNCTION || (type & EDT_SCRIPTS)) {
             for (W k = 0; k < eo(&r.pocket)->linecount; k++) {
@@ -313,8 +310,7 @@ void jedit_monitorall(W hwnd, int32_t on) {
     int32_t i = jwm_indexbyhandle(hwnd);
     if (i < 0) return;
     ProtectedLocal r;
-    protpush(&r);
-    editref_set(&r.pocket, i);
+    editref_hold(&r, i);
     if (isref(r.pocket) && eo(&r.pocket)->edittype == EDT_FUNCTION) {
         for (W k = 0; k < eo(&r.pocket)->linecount; k++) {
             EditLine* l = eline(&r.pocket, k);
