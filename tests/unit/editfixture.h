@@ -22,6 +22,28 @@
 #include "sessionfixture.h"
 #include "sifixture.h"
 
+// Windows in the manager's table for the tests of its key loop and records.
+struct WindowMaker {
+    // A window of kind with handle 100 + its id and an edit object of edit
+    // type type; without a type a small integer (10 × the handle) stands in
+    // for it, whose count the table raises.
+    static int32_t open(int32_t kind, uint32_t type = 0) {
+        int32_t id = 0;
+        while (jwm_indexbyid(id) >= 0) id++;
+        ProtectedLocal obj;
+        protpush(&obj, type ? A(editobj_new(type)) : A(mkint(int32_t(10 * (100 + id)))));
+        int32_t got = jwm_newwindow(kind, 0, 0, 0, 0, 0, 100 + id, obj.pocket);
+        protdrop(&obj);
+        return got;
+    }
+    // The session, then editors and tracers: "e" and "t" in order.
+    static void windows(const char* kinds) {
+        open(JK_SESSION);
+        for (const char* k = kinds; *k; k++) open(*k == 't' ? JK_TRACER : JK_EDITOR);
+        jwm.current = 0;
+    }
+};
+
 struct EditCalls {
     std::vector<std::u32string> messages;
     std::vector<W> posts;   // the word parameters of status posts

@@ -11,6 +11,7 @@
 
 #include "appshell/kbqueue.h"
 #include "apltest.h"
+#include "editfixture.h"
 #include "editor/editcursor.h"
 #include "editor/editobj.h"
 #include "editor/gutter.h"
@@ -93,7 +94,7 @@ JwmKeyService keyrecorder() {
     return k;
 }
 
-class EditorKeys : public SiFixture {
+class EditorKeys : public SiFixture, protected WindowMaker {
 protected:
     void SetUp() override {
         SiFixture::SetUp();
@@ -131,23 +132,6 @@ protected:
 
     uint32_t dflags = 0;
     JwmKindOps savedkinds[std::size(jwmkinds)];
-    // A window of kind with handle 100 + its id and an edit object of edit
-    // type type (0: a small integer stands in for it).
-    static int32_t open(int32_t kind, uint32_t type = 0) {
-        int32_t id = 0;
-        while (jwm_indexbyid(id) >= 0) id++;
-        ProtectedLocal obj;
-        protpush(&obj, type ? A(editobj_new(type)) : A(mkint(id)));
-        int32_t got = jwm_newwindow(kind, 0, 0, 0, 0, 0, 100 + id, obj.pocket);
-        protdrop(&obj);
-        return got;
-    }
-    // The session, then editors and tracers: "e" and "t" in order.
-    static void windows(const char* kinds) {
-        open(JK_SESSION);
-        for (const char* k = kinds; *k; k++) open(*k == 't' ? JK_TRACER : JK_EDITOR);
-        jwm.current = 0;
-    }
     static int32_t curid() { return jwm.current < 0 ? -1 : jwm_record(jwm.current)[JR_ID]; }
     // The edit object of the window with that id, held in r (pushed).
     static EditObject* object(ProtectedLocal* r, int32_t id) {
@@ -738,7 +722,6 @@ TEST_F(EditorKeys, EveryEditorClosesBeforeTheWorkspaceGoesAndForgetsItsWindow) {
 
 // ---- the breakout in the error handler -------------------------------------------------------------
 
-#include "editfixture.h"
 
 namespace {
 

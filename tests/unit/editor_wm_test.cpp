@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "apltest.h"
+#include "editfixture.h"
 #include "editor/jwm.h"
 #include "exec/options.h"
 #include "memory/fatal.h"
@@ -49,7 +50,7 @@ JwmWindowService recorder() {
     return s;
 }
 
-class JwmTable : public SiFixture {
+class JwmTable : public SiFixture, protected WindowMaker {
 protected:
     void SetUp() override {
         SiFixture::SetUp();
@@ -75,23 +76,6 @@ protected:
 
     JwmKindOps savedkinds[3];
 
-    // A window of kind with handle 100 + its id and a small integer as its
-    // edit object (10 × the handle), whose count the table raises.
-    static int32_t open(int32_t kind) {
-        int32_t id = 0;
-        while (jwm_indexbyid(id) >= 0) id++;
-        ProtectedLocal obj;
-        protpush(&obj, A(mkint(int32_t(10 * (100 + id)))));
-        int32_t got = jwm_newwindow(kind, 0, 0, 0, 0, 0, 100 + id, obj.pocket);
-        protdrop(&obj);
-        return got;
-    }
-    // The session, then editors and tracers: "e" and "t" in order.
-    static void windows(const char* kinds) {
-        open(JK_SESSION);
-        for (const char* k = kinds; *k; k++) open(*k == 't' ? JK_TRACER : JK_EDITOR);
-        jwm.current = 0;
-    }
     static std::vector<int32_t> ringids() {
         std::vector<int32_t> v;
         jwm_foreach(
