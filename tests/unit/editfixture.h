@@ -24,6 +24,13 @@
 
 // Windows in the manager's table for the tests of its key loop and records.
 struct WindowMaker {
+    // Handles of windows that refuse the focus, and the kinds' focus test
+    // that refuses for them.
+    static inline std::vector<W> refusing;
+    static int32_t canactivate(W* ref) {
+        W h = jwm_handlebyid(editref_id(ref));
+        return std::find(refusing.begin(), refusing.end(), h) != refusing.end() ? -1 : 0;
+    }
     // A window of kind with handle 100 + its id and an edit object of edit
     // type type; without a type a small integer (10 × the handle) stands in
     // for it, whose count the table raises.
@@ -50,6 +57,8 @@ struct EditCalls {
     int dropmarks = 0;
 };
 inline EditCalls editcalls;
+
+inline std::string u8(const std::u32string& s);
 
 class EditFixture : public SessionFixture {
 protected:
@@ -106,6 +115,11 @@ protected:
         return jwm_newwindow(kind, 0, 0, 0, 0, 0, hwnd, ed.pocket);
     }
     W* ref() { return &ed.pocket; }
+    // The expression must give 1.
+    static void check(const std::u32string& expr) {
+        run(U"zzok←" + expr);
+        EXPECT_EQ(pock_intat(P(symget(look(u"zzok"))), 0, -1), 1) << u8(expr);
+    }
     EditObject* E() { return eo(ref()); }
 
     // Run an APL line: it must succeed.

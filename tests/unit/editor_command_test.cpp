@@ -92,11 +92,6 @@ protected:
         return inwindow(JK_EDITOR);
     }
     bool windowgone(int32_t id) { return jwm_indexbyid(id) < 0; }
-    // The expression must give 1.
-    static void check(const std::u32string& expr) {
-        run(U"zzok←" + expr);
-        EXPECT_EQ(pock_intat(P(symget(look(u"zzok"))), 0, -1), 1) << u8(expr);
-    }
 
     DevConfig savedconfig{};
     int32_t savedinsert = 1;

@@ -27,12 +27,6 @@ protected:
         editfixhooks = EditFixHooks{};
         EditFixture::TearDown();
     }
-    // The expression must give 1.
-    static void check(const std::u32string& expr) {
-        run(U"zzok←" + expr);
-        W v = symget(look(u"zzok"));
-        EXPECT_EQ(pock_intat(P(v), 0, -1), 1) << u8(expr);
-    }
     // The function foo opened in the editor.
     void openfoo() {
         run(U"⎕FX 'r←foo x' 'r←x+1'");

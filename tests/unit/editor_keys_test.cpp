@@ -39,14 +39,6 @@ int32_t command(W* ref, int32_t code, W* result) {
     return 1;
 }
 
-std::vector<W> refusing;   // handles of windows that refuse the focus
-int32_t canactivate(W* ref) {
-    W h = jwm_handlebyid(editref_id(ref));
-    for (W r : refusing)
-        if (r == h) return -1;
-    return 0;
-}
-
 int32_t pfkeyhas = 0;          // the function key that has a string
 std::vector<int32_t> playback;   // codes a function key plays
 

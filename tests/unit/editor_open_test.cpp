@@ -73,12 +73,6 @@ protected:
         editopen_leave();
         EditFixture::TearDown();
     }
-    // The expression must give 1.
-    static void check(const std::u32string& expr) {
-        run(U"zzok←" + expr);
-        W v = symget(look(u"zzok"));
-        EXPECT_EQ(pock_intat(P(v), 0, -1), 1) << u8(expr);
-    }
     // The edit object of window id in the fixture's reference.
     EditObject* window(int32_t id) {
         editref_set(ref(), jwm_indexbyid(id));

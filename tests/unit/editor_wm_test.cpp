@@ -21,20 +21,11 @@ namespace {
 
 // What the manager asked of the windows, in order.
 std::vector<std::string> calls;
-// Handles whose windows refuse the focus.
-std::vector<W> refusing;
 int32_t answer = JA_FIX;   // what the save question answers
 int32_t fixes = 1;         // what a fix answers
 bool modifiedtext = false;
 
 void note(const char* what, W hwnd) { calls.push_back(std::string(what) + " " + std::to_string(hwnd)); }
-
-int32_t canactivate(W* ref) {
-    W h = jwm_handlebyid(editref_id(ref));
-    for (W r : refusing)
-        if (r == h) return -1;
-    return 0;
-}
 
 JwmWindowService recorder() {
     JwmWindowService s{};
