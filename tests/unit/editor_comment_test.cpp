@@ -342,3 +342,37 @@ TEST_F(EditorComment, AssignPrefixPutsAnAssignmentBeforeAText) {
 }
 
 }  // namespace
+
+// RA with the editor's own search: a caret anchors only a regular
+// expression, and an empty replace text deletes every match.
+struct RealReplaceCase {
+    const char* what;
+    std::u32string search, replace;
+    int32_t mode;
+    std::vector<std::u32string> before, after;
+};
+const RealReplaceCase realreplacecases[] = {
+    {"a caret in a plain text is a character", U"∧a", U"Q", 0, {U"∧a∧a", U"x∧a"}, {U"QQ", U"xQ"}},
+    {"a caret anchors a regular expression", U"∧a", U"Q", SO_REGEX, {U"aba", U"ba", U"a"}, {U"Qba", U"ba", U"Q"}},
+    {"a regular expression without a caret", U"a", U"Q", SO_REGEX, {U"aba", U"ba"}, {U"QbQ", U"bQ"}},
+    {"an empty replace text deletes", U"ab", U"", 0, {U"abab", U"xab"}, {U"", U"x"}},
+};
+class EditorCommentRealReplace : public EditorComment, public testing::WithParamInterface<RealReplaceCase> {};
+
+TEST_P(EditorCommentRealReplace, ReplacesEveryMatchTheSearchFinds) {
+    const RealReplaceCase& c = GetParam();
+    settexts(c.before);
+    jwm_setmode(-1, c.mode);
+    jwm_setsearch(c.search.data(), c.search.size());
+    jwm_setreplace(c.replace.data(), c.replace.size());
+    cursor(0, 0);
+    jedit_replaceall(ref());
+    EXPECT_EQ(shown(), joined(c.after));
+    undone(c.before);
+    jwm_setreplace(nullptr, 0);
+    jwm_setmode(-1, 0);
+}
+INSTANTIATE_TEST_SUITE_P(Editor, EditorCommentRealReplace, testing::ValuesIn(realreplacecases),
+                         [](const testing::TestParamInfo<RealReplaceCase>& i) {
+                             return casename(i.param.what, i.index);
+                         });

@@ -8,6 +8,7 @@
 #include "editor/editcursor.h"
 #include "editor/editsearch.h"
 #include "editor/jwm.h"
+#include "editor/jwmsearch.h"
 #include "platform/pintr.h"
 #include "sysfns/ibeam_search.h"
 
@@ -375,3 +376,99 @@ TEST_F(EditorSearch, HighlightSettingReadOnce) {
 }
 
 }   // namespace
+
+// ---- the two stores of the search texts ---------------------------------------------------------
+// The texts live in the window table while there is one, else in the
+// console's own record: NX, PV and RT read the same texts, compiled once,
+// from either.
+
+class EditorSearchStore : public EditorSearch, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override {
+        EditorSearch::SetUp();
+        saved = jwm;
+        if (GetParam()) jwm_newtable();
+    }
+    void TearDown() override {
+        if (GetParam()) jwm_release();
+        jwm = saved;
+        EditorSearch::TearDown();
+    }
+    // The search text under the option bits, and the replace text (null: none).
+    static void shared(const char32_t* search, int32_t mode, const char32_t* replace) {
+        const std::u32string s = search;
+        if (GetParam()) {
+            jwm_setsearchmode(mode);
+            ASSERT_EQ(jwm_setsearchtext(search, 0), 0);
+            jwm_setreplacetext(replace);
+        } else {
+            jwm_setmode(-1, mode);
+            jwm_setsearch(s.data(), s.size());
+            const std::u32string r = replace ? replace : U"";
+            jwm_setreplace(replace ? r.data() : nullptr, r.size());
+        }
+    }
+    static void options(int32_t mode) {
+        if (GetParam()) jwm_setsearchmode(mode);
+        else jwm_setmode(-1, mode);
+    }
+    JwmState saved{};
+};
+
+TEST_P(EditorSearchStore, NextFindsTheSharedSearchText) {
+    settexts({U"one", U"two needle"});
+    cursor(0, 0);
+    shared(U"needle", 0, nullptr);
+    EXPECT_EQ(jedit_search(ref(), 1, 1), 1);
+    EXPECT_EQ(E()->curline, 1);
+    EXPECT_EQ(E()->curcol, 4);
+    EXPECT_EQ(calls.selend, 10);
+}
+
+TEST_P(EditorSearchStore, AnEmptyReplaceTextDeletesTheMatch) {
+    settexts({U"a cat sat"});
+    cursor(0, 2);
+    shared(U"cat ", 0, U"");
+    jedit_replace(ref(), 1);
+    EXPECT_EQ(texts(), std::vector<std::u32string>{U"a sat"});
+    EXPECT_EQ(E()->curcol, 2);
+}
+
+TEST_P(EditorSearchStore, NoReplaceTextChangesNothing) {
+    settexts({U"a cat sat"});
+    cursor(0, 2);
+    shared(U"cat", 0, nullptr);
+    jedit_replace(ref(), 1);
+    EXPECT_EQ(texts(), std::vector<std::u32string>{U"a cat sat"});
+    EXPECT_EQ(E()->undo, 0);
+}
+
+TEST_P(EditorSearchStore, NewOptionsCompileTheTextAgain) {
+    settexts({U"a cat"});
+    cursor(0, 0);
+    shared(U"CAT", 0, nullptr);
+    EXPECT_EQ(jedit_search(ref(), 1, 1), 1) << "case ignored";
+    cursor(0, 0);
+    calls.selected = false;
+    options(SO_MATCHCASE);
+    EXPECT_EQ(jedit_search(ref(), 1, 1), 0) << "case minded now";
+}
+
+TEST_P(EditorSearchStore, ACaretAnchorsOnlyARegularExpression) {
+    struct {
+        int32_t mode;
+        W line, col;   // where NX from the start finds ∧ab
+    } cases[] = {{SO_REGEX, 1, 0}, {0, 0, 2}};
+    for (const auto& c : cases) {
+        settexts({U"x ∧ab ab", U"ab"});
+        cursor(0, 0);
+        calls.selected = false;
+        shared(U"∧ab", c.mode, nullptr);
+        ASSERT_EQ(jedit_search(ref(), 1, 1), 1) << c.mode;
+        EXPECT_EQ(E()->curline, c.line) << c.mode;
+        EXPECT_EQ(E()->curcol, c.col) << c.mode;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Store, EditorSearchStore, ::testing::Values(false, true),
+                         [](const auto& info) { return std::string(info.param ? "WindowTable" : "Console"); });

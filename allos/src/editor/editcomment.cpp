@@ -216,14 +216,13 @@ void replacefailed(void* p) {
 }  // namespace
 
 void jedit_replaceall(W* ref) {
-    size_t n;
-    const char32_t* text = jwm_searchtext(&n);
-    size_t rn = 0;
+    size_t n = 0, rn = 0;
+    jwm_searchtext(&n);
+    bool anchored = false;
     // without a replace text nothing would change and the search would meet the same match for ever
-    if (!text || n == 0 || !jwm_searchcontext() || !jwm_replacetext(&rn) || !editlinehooks.find ||
+    if (n == 0 || !jwm_searchcontext(&anchored) || !jwm_replacetext(&rn) || !editlinehooks.find ||
         !editlinehooks.replace)
         return;
-    bool anchored = text[0] == U'∧';
     ReplaceAll r{{}, ref, eo(ref)->curline, eo(ref)->curcol};
     W top = eo(ref)->topline, left = eo(ref)->leftcol;
     jedit_linein(ref);

@@ -8,6 +8,7 @@
 #include "editor/editcursor.h"
 #include "editor/edittext.h"
 #include "editor/jwm.h"
+#include "editor/jwmsearch.h"
 #include "format/textsearch.h"
 #include "memory/memory.h"
 #include "platform/pintr.h"
@@ -19,32 +20,50 @@ EditSearchState editsearch = {0, 0, -1};
 
 namespace {
 
-// The compiled search.  Every search compiles into it before it looks, so a
-// highlight run from a scroll in between leaves nothing stale behind.
-alignas(8) unsigned char searchctx[1 << 16];
+// A compiled search context, and whether it matches only at column 0.
+struct Compiled {
+    const void* ctx;
+    bool anchored;
+};
 
-// Compile n characters of text with the shared option bits.  A regular
-// expression that begins with ∧ (the APL and, typed for the caret) matches
-// only at the start of a line: the ∧ is left out and *anchored set.
-bool compile(const char32_t* text, size_t n, bool* anchored) {
-    const int32_t o = jwm_searchoptions();
-    *anchored = (o & SO_REGEX) && n && text[0] == U'\u2227';
-    if (*anchored) text++, n--;
-    return n && textsearch_compile(text, searchctx, searchctx + sizeof searchctx, n, !(o & SO_MATCHCASE),
-                                   o & SO_REGEX, o & SO_WHOLEWORD) == 0;
+// The shared search text's compiled form (no context when there is no text).
+Compiled shared() {
+    Compiled c{nullptr, false};
+    c.ctx = jwm_searchcontext(&c.anchored);
+    return c;
 }
 
+// The search box's text compiled for highlighting, kept until the text or
+// the option bits change.
+struct BoxSearch {
+    char32_t text[256];
+    size_t n;
+    int32_t mode;
+    bool made, ok, anchored;
+    alignas(8) unsigned char ctx[1 << 16];
+} box;
 
-// The match in s[from, to) of a line of n characters: first or last, and
-// for an anchored search only one at column 0.  Its start, or -1.
-W findin(const char32_t* s, W n, W from, W to, bool first, bool anchored, W* len) {
+Compiled boxcompiled(const char32_t* text, size_t n) {
+    const int32_t mode = jwm_searchoptions();
+    if (!box.made || box.mode != mode || box.n != n || !std::equal(text, text + n, box.text)) {
+        std::copy_n(text, n, box.text);
+        box.n = n, box.mode = mode, box.made = true;
+        box.ok = jwm_compilesearch(text, n, mode, box.ctx, box.ctx + sizeof box.ctx, &box.anchored) == 0;
+    }
+    return {box.ok ? box.ctx : nullptr, box.anchored};
+}
+
+// The match of c in s[from, to) of a line of n characters: first or last,
+// and for an anchored search only one at column 0.  Its start, or -1.
+W findin(const Compiled& c, const char32_t* s, W n, W from, W to, bool first, W* len) {
+    const bool anchored = c.anchored;
     if (anchored) {
         if (from > 0) return -1;
         first = true;
     }
     if (from >= to) return -1;
     size_t l = 0;
-    const char32_t* m = textsearch(searchctx, s + from, size_t(to - from), &l, first, s, size_t(n));
+    const char32_t* m = textsearch(c.ctx, s + from, size_t(to - from), &l, first, s, size_t(n));
     if (!m || (anchored && m != s)) return -1;
     *len = W(l);
     return W(m - s);
@@ -65,12 +84,12 @@ const SearchLines editsearchlines = {edittext, editfolded};
 int jedit_searchlines(W* win, int quiet, int direction, const SearchLines* lines, W count, W startline,
                       W startcol, W* outline, W* outcol, W* outlen) {
     size_t n = 0;
-    const char32_t* text = jwm_searchtext(&n);
-    bool anchored;
-    if (!text || !n || !compile(text, n, &anchored)) {
+    jwm_searchtext(&n);
+    const Compiled c = shared();
+    if (!n || !c.ctx) {
         // nothing to look for (or nothing that compiled): found where it starts
         *outline = startline, *outcol = startcol, *outlen = 0;
-        return text && n ? 0 : 1;
+        return n ? 0 : 1;
     }
     const int32_t o = jwm_searchoptions();
     const bool wrap = !quiet && (o & JSM_WRAP);
@@ -93,7 +112,7 @@ int jedit_searchlines(W* win, int quiet, int direction, const SearchLines* lines
             W from = 0, to = len;
             if (start && direction > 0) from = std::max(W(0), startcol);
             if (start && direction < 0) to = std::min(len, std::max(W(0), startcol));
-            W at = t ? findin(jedit_chars(t), len, from, to, direction > 0, anchored, &l) : -1;
+            W at = t ? findin(c, jedit_chars(t), len, from, to, direction > 0, &l) : -1;
             if (at >= 0) {
                 *outline = line, *outcol = at, *outlen = l;
                 if (wrapped && !quiet) {
@@ -150,15 +169,15 @@ void jedit_cmdreplace(W* ref) { jedit_replace(ref, 1); }
 
 void jedit_replace(W* ref, int checkin) {
     size_t n = 0, rn = 0;
-    const char32_t* text = jwm_searchtext(&n);
+    jwm_searchtext(&n);
     const char32_t* rep = jwm_replacetext(&rn);
-    bool anchored;
-    if (!text || !n || !rep || !compile(text, n, &anchored)) return;
+    const Compiled c = shared();
+    if (!n || !rep || !c.ctx) return;
     if (jedit_clearsel && editviewsvc.selclear) editviewsvc.selclear(ref);
     // tested before the line is checked out: no match leaves no undo step
     const W col = eo(ref)->curcol;
     W t = jedit_linetext(ref, eo(ref)->curline), len = jedit_textlen(t), l = 0;
-    if (col >= len || findin(jedit_chars(t), len, col, len, true, anchored, &l) != col) return;
+    if (col >= len || findin(c, jedit_chars(t), len, col, len, true, &l) != col) return;
     // the replace text lives outside the workspace: the edits below leave it in place
     jedit_lineout(ref);
     for (W d = W(rn) - l; d > 0; d--) jedit_insertblank(ref);
@@ -226,11 +245,11 @@ void invalidateline(W* ref, W line) {
 }
 
 // Mark the matches of line: their number; *changed when a bit changed.
-W markline(W* ref, W line, bool compiled, bool anchored, bool* changed) {
+W markline(W* ref, W line, const Compiled& c, bool* changed) {
     W t = jedit_linetext(ref, line);
     const W n = jedit_textlen(t);
     W l = 0;
-    const bool any = compiled && t && findin(jedit_chars(t), n, 0, n, true, anchored, &l) >= 0;
+    const bool any = c.ctx && t && findin(c, jedit_chars(t), n, 0, n, true, &l) >= 0;
     int8_t* f = lineflags(ref, line, any, n);
     if (!f) return 0;
     // the vector may have been made: the text is read again
@@ -238,7 +257,7 @@ W markline(W* ref, W line, bool compiled, bool anchored, bool* changed) {
     W from = 0, found = 0;
     *changed = false;
     while (any && from <= n) {
-        W at = findin(jedit_chars(t), n, from, n, true, anchored, &l);
+        W at = findin(c, jedit_chars(t), n, from, n, true, &l);
         if (at < 0) break;
         *changed |= setbits(f, from, at, false);
         *changed |= setbits(f, at, at + l, true);
@@ -259,15 +278,14 @@ void jedit_highlight(W* ref, W lines) {
         if (editsearchsvc.matchcount) editsearchsvc.matchcount(ref, c);
     };
     if (!jedit_highlightsetting(-1) || !eo(ref)->colouring) return report(-1);
-    char32_t box[256];
-    const size_t n = editsearchsvc.searchbox ? editsearchsvc.searchbox(ref, box, 255) : 0;
-    bool anchored = false;
-    const bool compiled = n && compile(box, std::min(n, size_t(255)), &anchored);
+    char32_t text[256];
+    const size_t n = editsearchsvc.searchbox ? std::min(editsearchsvc.searchbox(ref, text, 255), size_t(255)) : 0;
+    const Compiled c = n ? boxcompiled(text, n) : Compiled{nullptr, false};
     W total = 0;
     lines = std::min(lines, eo(ref)->linecount);
     for (W i = 0; i < lines; i++) {
         bool changed = false;
-        total += markline(ref, i, compiled, anchored, &changed);
+        total += markline(ref, i, c, &changed);
         if (changed) invalidateline(ref, i);
     }
     report(n ? total : -1);

@@ -11,26 +11,12 @@
 #include "memory/collect.h"
 #include "memory/memory.h"
 #include "state/aplerror.h"
+#include "state/guard.h"
 #include "state/stack.h"
 
 JwmSearchService jwmsearchsvc{};
 
 namespace {
-
-// An APL error met while a text is converted or compiled comes back here.
-struct SearchTrap {
-    JmpBuf point;
-    ProtectedLocal* mark;
-    uint32_t code;
-};
-SearchTrap* searchtrap;
-void searchcatch(uint32_t code) {
-    searchtrap->code = code;
-    jwm_breakout(code);
-    setspace(MAINSPACE);
-    prot_cutback(searchtrap->mark);
-    fast_longjmp(searchtrap->point, 1);
-}
 
 void dropword(W* t, int word) {
     if (isref(t[word])) _relpref(&t[word]);
@@ -41,12 +27,8 @@ void dropword(W* t, int word) {
 size_t textof(int word, const char32_t** out) {
     W* t = jwm_table();
     W v = t ? t[word] : 0;
-    if (!isref(v) || !pocketcount(P(v))) {
-        *out = nullptr;
-        return 0;
-    }
-    *out = static_cast<const char32_t*>(pdata(P(v)));
-    return size_t(pocketcount(P(v)));
+    *out = isref(v) ? static_cast<const char32_t*>(pdata(P(v))) : nullptr;
+    return isref(v) ? size_t(pocketcount(P(v))) : 0;
 }
 
 // Compile the table's search text under its mode: 0 or the compiler's code.
@@ -61,9 +43,10 @@ int32_t compile() {
     int32_t mode = int32_t(t[JT_MODE]);
     int32_t* e = static_cast<int32_t*>(pdata(c));
     e[0] = mode & JSM_WHOLEWORD ? JCS_WORDS : JCS_PLAIN;
-    e[1] = 0;
-    return textsearch_compile(s, e + JCS_HEAD, e + pocketcount(c), n, !(mode & JSM_MATCHCASE), mode & JSM_REGEX,
-                              mode & JSM_WHOLEWORD);
+    bool anchored;
+    int32_t r = jwm_compilesearch(s, n, mode, e + JCS_HEAD, e + pocketcount(c), &anchored);
+    e[1] = anchored;
+    return r;
 }
 
 // Store a 4-byte character copy of value (a private one) in word of the
@@ -72,14 +55,8 @@ int32_t compile() {
 int32_t storetext(int word, W value) {
     ProtectedLocal v;
     protpush(&v, isref(value) ? si_ref(value) : 0);
-    SearchTrap here{{}, &v, 0};
-    SearchTrap* outer = searchtrap;
-    ErrorCallback saved = error_callback;
-    AplErrorInfo err = lasterr;
     int32_t r = 0;
-    searchtrap = &here;
-    if (fast_setjmp(here.point) == 0) {
-        error_callback = searchcatch;
+    const bool ok = guarded([&] {
         if (isref(v.pocket) && isarray(P(v.pocket)) && !pocketcount(P(v.pocket))) {
             _relpref(&v.pocket);
             v.pocket = si_ref(rootarea[RW_EMPTYSTR]);
@@ -92,17 +69,23 @@ int32_t storetext(int word, W value) {
             v.pocket = 0;
             if (word == JT_SEARCH) r = compile();
         }
-        protdrop(&v);
-    } else {
-        r = here.code == ERR_LIMIT ? 1 : -1;
-        lasterr = err;
+    });
+    if (!ok) {
+        jwm_breakout(guarderror);
+        setspace(MAINSPACE);
+        r = guarderror == ERR_LIMIT ? 1 : -1;
     }
-    searchtrap = outer;
-    error_callback = saved;
+    protdrop(&v);
     return r;
 }
 
 }  // namespace
+
+int32_t jwm_compilesearch(const char32_t* text, size_t n, int32_t mode, void* ctx, const void* end, bool* anchored) {
+    *anchored = (mode & JSM_REGEX) && n && text[0] == U'\u2227';
+    if (*anchored) text++, n--;
+    return textsearch_compile(text, ctx, end, n, !(mode & JSM_MATCHCASE), mode & JSM_REGEX, mode & JSM_WHOLEWORD);
+}
 
 int32_t jwm_setsearch(W value, int32_t report) {
     W* t = jwm_table();
@@ -157,11 +140,12 @@ int32_t jwm_setreplacetext(const char32_t* text) { return fromtext(text, jwm_set
 size_t jwm_searchtext(const char32_t** out) { return textof(JT_SEARCH, out); }
 size_t jwm_replacetext(const char32_t** out) { return textof(JT_REPLACE, out); }
 
-const void* jwm_searchcompiled(int32_t* words) {
+const void* jwm_searchcompiled(int32_t* words, bool* anchored) {
     W* t = jwm_table();
     if (!t || !isref(t[JT_COMPILED])) return nullptr;
     const int32_t* e = static_cast<const int32_t*>(pdata(P(t[JT_COMPILED])));
     if (words) *words = e[0] == JCS_WORDS;
+    if (anchored) *anchored = e[1] != 0;
     return e + JCS_HEAD;
 }
 

@@ -13,7 +13,8 @@
 enum : int32_t {
     JSM_MATCHCASE = 1, JSM_WHOLEWORD = 2, JSM_REGEX = 4, JSM_UPWARDS = 8, JSM_SYMBOL = 0x10, JSM_FOLDED = 0x80,
 };
-// The first element of the compiled search: a plain search, or one of whole words.
+// The first element of the compiled search: a plain search, or one of whole
+// words; the second is 1 when it matches only at the start of a line.
 constexpr int32_t JCS_PLAIN = 1, JCS_WORDS = 2;
 // Elements of the compiled search before the compiled pattern.
 constexpr UW JCS_HEAD = 2;
@@ -24,6 +25,12 @@ struct JwmSearchService {
 };
 extern JwmSearchService jwmsearchsvc;
 
+// Compile n characters of text under the search-mode bits into the storage
+// from ctx to end: 0, or the compiler's failure code.  A regular expression
+// that begins with ∧ (the APL and, typed for the caret) matches only at the
+// start of a line: the ∧ is left out and *anchored set.
+int32_t jwm_compilesearch(const char32_t* text, size_t n, int32_t mode, void* ctx, const void* end, bool* anchored);
+
 // Make value (a character array, or 0 for none) the search text and compile
 // it with the table's mode: 0; 1 without a table or for a LIMIT ERROR while
 // compiling; -1 for any other error; else the compiler's failure code.  Any
@@ -33,16 +40,17 @@ extern JwmSearchService jwmsearchsvc;
 int32_t jwm_setsearch(W value, int32_t report);
 // The same from a 0-ended text.
 int32_t jwm_setsearchtext(const char32_t* text, int32_t report);
-// Make value (or a 0-ended text) the replace text: 1.
+// Make value (or a 0-ended text) the replace text: 1.  An empty text is a
+// replace text (the match is deleted); only none (0, null) is none.
 int32_t jwm_setreplace(W value);
 int32_t jwm_setreplacetext(const char32_t* text);
 // The length of the search or replace text, its characters in *out (null
-// and 0 when there is none).
+// when there is none; an empty text has its characters all the same).
 size_t jwm_searchtext(const char32_t** out);
 size_t jwm_replacetext(const char32_t** out);
 // The compiled search for the text search (null when there is none), and
-// whether it matches whole words.
-const void* jwm_searchcompiled(int32_t* words);
+// whether it matches whole words and only at the start of a line.
+const void* jwm_searchcompiled(int32_t* words, bool* anchored = nullptr);
 // The search mode, and a new one (the text is compiled again under it).
 int32_t jwm_searchmode();
 void jwm_setsearchmode(int32_t mode);

@@ -6,7 +6,6 @@
 
 #include "editor/jwm.h"
 #include "editor/jwmsearch.h"
-#include "format/textsearch.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
 #include "memory/pockutil.h"
@@ -25,7 +24,7 @@ struct SearchSettings {
     char32_t* replace;
     size_t replacelen;
     int32_t options;
-    bool compiled;
+    bool compiled, anchored;
     alignas(8) unsigned char context[1 << 16];
 };
 SearchSettings settings;
@@ -95,9 +94,8 @@ void adoptsearch(char32_t* text, size_t n) {
     settings.search = nullptr;
     settings.searchlen = 0;
     settings.compiled = false;
-    int32_t o = settings.options;
-    if (textsearch_compile(text, settings.context, settings.context + sizeof settings.context, n,
-                           !(o & SO_MATCHCASE), o & SO_REGEX, o & SO_WHOLEWORD)) {
+    if (jwm_compilesearch(text, n, settings.options, settings.context, settings.context + sizeof settings.context,
+                          &settings.anchored)) {
         std::free(text);   // an invalid pattern leaves no search text
         return;
     }
@@ -115,17 +113,29 @@ void adoptreplace(char32_t* text, size_t n) {
 
 void jwm_setsearch(const char32_t* text, size_t n) { adoptsearch(copychars(text, n), n); }
 void jwm_setreplace(const char32_t* text, size_t n) { adoptreplace(copychars(text, n), n); }
-void jwm_setmode(int32_t clear, int32_t set) { settings.options = (settings.options & ~clear) | set; }
+void jwm_setmode(int32_t clear, int32_t set) {
+    settings.options = (settings.options & ~clear) | set;
+    // the search text is compiled again under the new options
+    char32_t* text = settings.search;
+    settings.search = nullptr;
+    if (text) adoptsearch(text, settings.searchlen);
+}
 const char32_t* jwm_searchtext(size_t* n) {
-    *n = settings.searchlen;
-    return settings.search;
+    const char32_t* s = settings.search;
+    *n = jwm_table() ? jwm_searchtext(&s) : settings.searchlen;
+    return s;
 }
 const char32_t* jwm_replacetext(size_t* n) {
-    *n = settings.replacelen;
-    return settings.replace;
+    const char32_t* s = settings.replace;
+    *n = jwm_table() ? jwm_replacetext(&s) : settings.replacelen;
+    return s;
 }
 int32_t jwm_searchoptions() { return jwm_table() ? jwm_searchmode() : settings.options; }
-const void* jwm_searchcontext() { return settings.compiled ? settings.context : nullptr; }
+const void* jwm_searchcontext(bool* anchored) {
+    if (jwm_table()) return jwm_searchcompiled(nullptr, anchored);
+    if (anchored) *anchored = settings.compiled && settings.anchored;
+    return settings.compiled ? settings.context : nullptr;
+}
 
 void ibeam4454(int32_t) {
     int32_t options = jwm_searchoptions();

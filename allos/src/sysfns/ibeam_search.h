@@ -22,15 +22,17 @@ enum SearchOption : int32_t {
 void ibeam4454(int32_t number);
 
 // The settings' fields; the search text is compiled again whenever it is
-// set, and both are cleared when the compile fails.
+// set, and both are cleared when the compile fails.  The readers below give
+// the window table's while there is one.
 void jwm_setsearch(const char32_t* text, size_t n);
 void jwm_setreplace(const char32_t* text, size_t n);
 void jwm_setmode(int32_t clear, int32_t set);
 // The search text (null when none) and its length; the compiled search
-// context, or null when there is none.
+// context, or null when there is none, and whether it matches only at the
+// start of a line.
 const char32_t* jwm_searchtext(size_t* n);
-// The replace text (null when none) and its length; the option bits (the
-// window table's while there is one).
+const void* jwm_searchcontext(bool* anchored = nullptr);
+// The replace text (null when none; an empty one is a replace text) and its
+// length; the option bits.
 const char32_t* jwm_replacetext(size_t* n);
 int32_t jwm_searchoptions();
-const void* jwm_searchcontext();
