@@ -479,15 +479,15 @@ TEST_F(EditorTracer, AnEditorTurningBackIntoItsTracerShowsTheFunctionAgainWithIt
     // edits never fixed, and the marks gone from the lines
     withedit(id, [](W* ref) {
         jedit_deletelines(ref, 1, 1, 0);
-        for (W i = 0; i < eo(ref)->linecount; i++) eline(ref, i)->flags &= ~(EL_MARKS | EL_STOPPABLE);
+        for (W i = 0; i < eo(ref)->linecount; i++) eline(ref, i)->flags &= ~(W(LF_MARKS) | EL_STOPPABLE);
     });
     withedit(id, [](W* ref) { EXPECT_EQ(jedit_close(ref), 0); });
     EXPECT_EQ(jwm_kindbyid(id), JK_TRACER);
     EXPECT_EQ(view(id).lines, traced);
     withedit(id, [](W* ref) {
         for (W i = 0; i < eo(ref)->linecount; i++) EXPECT_EQ(eline(ref, i)->flags & EL_STOPPABLE, EL_STOPPABLE) << i;
-        EXPECT_EQ(eline(ref, 2)->flags & EL_MARKS, EL_STOP) << "h stops at line 2";
-        EXPECT_EQ(eline(ref, 1)->flags & EL_MARKS, 0);
+        EXPECT_EQ(eline(ref, 2)->flags & LF_MARKS, LF_STOP) << "h stops at line 2";
+        EXPECT_EQ(eline(ref, 1)->flags & LF_MARKS, 0);
     });
 }
 
@@ -503,13 +503,13 @@ TEST_F(EditorTracer, ATracerOpenedByTheEditorShowsTheStopsAndBPSetsOneAtOnce) {
     EXPECT_EQ(view(id).lines.size(), 3u);
     withedit(id, [](W* ref) {
         for (W i = 0; i < eo(ref)->linecount; i++) EXPECT_EQ(eline(ref, i)->flags & EL_STOPPABLE, EL_STOPPABLE) << i;
-        EXPECT_EQ(eline(ref, 2)->flags & EL_MARKS, EL_STOP) << "h stops at line 2";
+        EXPECT_EQ(eline(ref, 2)->flags & LF_MARKS, LF_STOP) << "h stops at line 2";
         jedit_setcursor(ref, 1, 0);
     });
     EXPECT_EQ(command(id, CMD_BP), TD_DONE);
     run(U"zz←1 2≡⎕STOP'h'");
     EXPECT_EQ(pock_intat(P(symget(look(u"zz"))), 0, -1), 1) << "the stop set in the tracer is the function's";
-    withedit(id, [](W* ref) { EXPECT_EQ(eline(ref, 1)->flags & EL_MARKS, EL_STOP); });
+    withedit(id, [](W* ref) { EXPECT_EQ(eline(ref, 1)->flags & LF_MARKS, LF_STOP); });
     // BP again takes it off
     EXPECT_EQ(command(id, CMD_BP), TD_DONE);
     run(U"zz←(,2)≡⎕STOP'h'");
@@ -545,13 +545,13 @@ TEST_F(EditorTracer, BPTogglesTheStopOfTheCurrentLineThroughTheMarks) {
     int32_t id = trace_id(call(0));
     tracehooks.setlinemarks = [](W*, W line, W marks) { marked.push_back({line, marks}); };
     withedit(id, [](W* ref) {
-        eline(ref, 1)->flags |= EL_TRACE;
+        eline(ref, 1)->flags |= LF_TRACE;
         jedit_setcursor(ref, 1, 0);
     });
     EXPECT_EQ(command(id, CMD_BP), TD_DONE);
     ASSERT_EQ(marked.size(), 1u);
     EXPECT_EQ(marked[0].line, 1);
-    EXPECT_EQ(marked[0].marks, EL_TRACE | EL_STOP) << "the trace mark stays";
+    EXPECT_EQ(marked[0].marks, LF_TRACE | LF_STOP) << "the trace mark stays";
     // a line that cannot carry a stop
     withedit(id, [](W* ref) {
         eline(ref, 3)->flags &= ~EL_STOPPABLE;
@@ -567,18 +567,18 @@ TEST_F(EditorTracer, MarksWithoutTheMarksCodeChangeOnlyTheLines) {
     int32_t id = trace_id(call(0));
     withedit(id, [](W* ref) {
         jedit_markschanged(ref, 0);
-        eline(ref, 0)->flags |= EL_MONITOR;
-        eline(ref, 3)->flags |= EL_STOP | EL_TRACE;
+        eline(ref, 0)->flags |= LF_MONITOR;
+        eline(ref, 3)->flags |= LF_STOP | LF_TRACE;
         jedit_setcursor(ref, 2, 0);
     });
     command(id, CMD_BP);
     withedit(id, [](W* ref) {
-        EXPECT_EQ(eline(ref, 2)->flags & EL_MARKS, EL_STOP);
+        EXPECT_EQ(eline(ref, 2)->flags & LF_MARKS, LF_STOP);
         EXPECT_EQ(eo(ref)->markschanged, 1);
     });
     command(id, CMD_CB);
     withedit(id, [](W* ref) {
-        for (W i = 0; i < eo(ref)->linecount; i++) EXPECT_EQ(eline(ref, i)->flags & EL_MARKS, 0) << i;
+        for (W i = 0; i < eo(ref)->linecount; i++) EXPECT_EQ(eline(ref, i)->flags & LF_MARKS, 0) << i;
         EXPECT_NE(eline(ref, 2)->flags & EL_STOPPABLE, 0) << "the line can still carry a stop";
     });
 }
@@ -587,10 +587,10 @@ TEST_F(EditorTracer, ClearingAllMarksCountsAndClearsWhatEachWindowHeld) {
     stopin(U"g 5");
     jade_opentrace(1);
     withedit(trace_id(call(0)), [](W* ref) {
-        eline(ref, 0)->flags |= EL_STOP | EL_MONITOR;
-        eline(ref, 1)->flags |= EL_STOP;
+        eline(ref, 0)->flags |= LF_STOP | LF_MONITOR;
+        eline(ref, 1)->flags |= LF_STOP;
     });
-    withedit(trace_id(call(1)), [](W* ref) { eline(ref, 2)->flags |= EL_TRACE; });
+    withedit(trace_id(call(1)), [](W* ref) { eline(ref, 2)->flags |= LF_TRACE; });
     // the functions' own marks (f's and h's stops on line 2) are counted with the windows'
     TsmCounts c = cleartsm();
     EXPECT_EQ(c.trace, 1);
@@ -598,7 +598,7 @@ TEST_F(EditorTracer, ClearingAllMarksCountsAndClearsWhatEachWindowHeld) {
     EXPECT_EQ(c.monitor, 1);
     for (int k = 0; k < 2; k++)
         withedit(trace_id(call(k)), [](W* ref) {
-            for (W i = 0; i < eo(ref)->linecount; i++) EXPECT_EQ(eline(ref, i)->flags & EL_MARKS, 0);
+            for (W i = 0; i < eo(ref)->linecount; i++) EXPECT_EQ(eline(ref, i)->flags & LF_MARKS, 0);
         });
 }
 
@@ -664,18 +664,18 @@ TEST_F(EditorTracer, MonitorAllMarksEveryLineOfAFunctionWindowForTheFix) {
     int32_t id = trace_id(call(0));
     jedit_monitorall(jwm_handlebyid(id), 1);
     withedit(id, [](W* ref) {
-        for (W i = 0; i < eo(ref)->linecount; i++) EXPECT_NE(eline(ref, i)->flags & EL_MONITOR, 0) << i;
+        for (W i = 0; i < eo(ref)->linecount; i++) EXPECT_NE(eline(ref, i)->flags & LF_MONITOR, 0) << i;
         EXPECT_EQ(eo(ref)->markschanged, 1) << "fixing writes the marks";
         EXPECT_EQ(eo(ref)->modified & 1, 1);
     });
     jedit_monitorall(jwm_handlebyid(id), 0);
     withedit(id, [](W* ref) {
-        for (W i = 0; i < eo(ref)->linecount; i++) EXPECT_EQ(eline(ref, i)->flags & EL_MONITOR, 0) << i;
+        for (W i = 0; i < eo(ref)->linecount; i++) EXPECT_EQ(eline(ref, i)->flags & LF_MONITOR, 0) << i;
         // a window of another type is left alone
         eo(ref)->edittype = EDT_CHARARRAY;
     });
     jedit_monitorall(jwm_handlebyid(id), 1);
-    withedit(id, [](W* ref) { EXPECT_EQ(eline(ref, 0)->flags & EL_MONITOR, 0); });
+    withedit(id, [](W* ref) { EXPECT_EQ(eline(ref, 0)->flags & LF_MONITOR, 0); });
 }
 
 // Whether a tracer takes the focus.

@@ -10,6 +10,8 @@
 
 #include <cstdint>
 
+#include "editor/linemarks.h"
+
 // Development window kinds.
 constexpr int32_t DW_NONE = -1, DW_SESSION = 0, DW_TRACER = 1, DW_EDITOR = 2;
 
@@ -41,7 +43,7 @@ struct DevWindowInfo {
 };
 
 // One text line as the margin columns see it.
-constexpr uint32_t LF_TRACE = 0x20, LF_STOP = 0x40, LF_MONITOR = 0x80, LF_MARKS = 0xE0, LF_LONG = 0x4000000;
+constexpr uint32_t LF_LONG = 0x4000000;   // beside the mark bits
 constexpr uint32_t LK_STOPONLY = 4, LK_ALLMARKS = 8, LK_COMPILED = 0x200;
 struct DevLine {
     int32_t index;          // the line's number in the window's text

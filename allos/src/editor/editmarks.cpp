@@ -19,18 +19,18 @@ bool stopped(W* ref) { return trace_isstopped(ref) != 0; }
 // in a protected local by the caller.
 bool fnnode(W* ref) { return isref(eo(ref)->name) && edit_kind(ref) != JK_SESSION; }
 
-void setbits(W* ref, W line, W marks) {
-    EditLine* l = eline(ref, line);
-    l->flags = (l->flags & ~LF_MARKS) | (marks & LF_MARKS);
-}
-
 // Copy n int32 marks from v into the lines from first on.
 void copyin(W* ref, const int32_t* v, W first, W n) {
     n = std::min(n, eo(ref)->linecount - first);
-    for (W i = 0; i < n; i++) setbits(ref, first + i, v[i]);
+    for (W i = 0; i < n; i++) jedit_putmarks(ref, first + i, v[i]);
 }
 
 }   // namespace
+
+void jedit_putmarks(W* ref, W line, W marks) {
+    EditLine* l = eline(ref, line);
+    l->flags = (l->flags & ~W(LF_MARKS)) | (marks & LF_MARKS);
+}
 
 EditMarkService editmarksvc = {
     .stopped = stopped,
@@ -41,7 +41,7 @@ EditMarkService editmarksvc = {
 void jedit_setlinemarks(W* ref, W line, W marks) {
     const int kind = edit_kind(ref);
     if (kind == JK_SESSION || line < 0 || line >= eo(ref)->linecount) return;
-    setbits(ref, line, marks);
+    jedit_putmarks(ref, line, marks);
     if (kind == JK_TRACER) {
         if (editmarksvc.stopped && editmarksvc.stopped(ref)) jedit_storemarks(ref, 0, eo(ref)->linecount - 1);
         else if (editmarksvc.framemark) editmarksvc.framemark(ref, line - eo(ref)->memberfirst, marks & LF_MARKS);

@@ -11,6 +11,7 @@
 
 #include "editor/editobj.h"
 #include "editor/edcodes.h"
+#include "editor/linemarks.h"
 
 constexpr int SE_LOCATIONS = 59;
 constexpr uint32_t KW_LOCATION = 0x5C15;
@@ -18,8 +19,6 @@ constexpr W LOCATION_WORDS = 8;
 enum : int { LOC_NEXT = 3, LOC_ID = 5, LOC_LINE = 6, LOC_COL = 7 };
 inline W& locations() { return stateentry(SE_LOCATIONS); }
 
-// Mark bits of a line's flag word.
-constexpr W LF_TRACE = 0x20, LF_STOP = 0x40, LF_MONITOR = 0x80, LF_MARKS = 0xe0;
 
 
 // What the marks ask of the tracers; null entries: no frame is stopped here
@@ -34,6 +33,8 @@ struct EditMarkService {
 };
 extern EditMarkService editmarksvc;
 
+// The mark bits of line set to marks AND 0xe0, the rest of its flags kept.
+void jedit_putmarks(W* ref, W line, W marks);
 // Set the marks (marks AND 0xe0) of one line of an editor or tracer; a
 // tracer whose frame is stopped here writes them into the function at once,
 // else into the frame's copy.  The window's marks are then changed.

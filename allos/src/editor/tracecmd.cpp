@@ -6,6 +6,7 @@
 
 #include "editor/editcursor.h"
 #include "editor/editobj.h"
+#include "editor/editmarks.h"
 #include "editor/edittext.h"
 #include "editor/editundo.h"
 #include "editor/jwm.h"
@@ -67,8 +68,7 @@ void stepline(W* ref, W by) {
 // Set one line's marks through the marks code, or in the line alone.
 void setmarks(W* ref, W line, W marks) {
     if (tracehooks.setlinemarks) return tracehooks.setlinemarks(ref, line, marks);
-    EditLine* l = eline(ref, line);
-    l->flags = (l->flags & ~EL_MARKS) | (marks & EL_MARKS);
+    jedit_putmarks(ref, line, marks);
     jedit_markschanged(ref, 1);
 }
 void invalidatemarks(W* ref) { edit_invalidate(ref); }
@@ -274,7 +274,7 @@ int32_t jedit_edittraced(W* ref, int32_t front) {
 
 void jedit_clearmarks(W* ref) {
     for (W i = 0; i < eo(ref)->linecount; i++)
-        if (eline(ref, i)->flags & EL_MARKS) setmarks(ref, i, 0);
+        if (eline(ref, i)->flags & LF_MARKS) setmarks(ref, i, 0);
     invalidatemarks(ref);
 }
 
@@ -283,7 +283,7 @@ void jedit_togglestop(W* ref) {
     if (line < 0 || line >= eo(ref)->linecount) return;
     W flags = eline(ref, line)->flags;
     if (!(flags & EL_STOPPABLE)) return;
-    setmarks(ref, line, (flags & EL_MARKS) ^ EL_STOP);
+    setmarks(ref, line, (flags & LF_MARKS) ^ LF_STOP);
     invalidatemarks(ref);
 }
 
@@ -295,10 +295,10 @@ void jedit_clearallmarks(TsmCounts* counts) {
         if (type == EDT_FUNCTION || (type & EDT_SCRIPTS)) {
             for (W k = 0; k < eo(&r.pocket)->linecount; k++) {
                 EditLine* l = eline(&r.pocket, k);
-                counts->trace += (l->flags & EL_TRACE) != 0;
-                counts->stop += (l->flags & EL_STOP) != 0;
-                counts->monitor += (l->flags & EL_MONITOR) != 0;
-                l->flags &= ~EL_MARKS;
+                counts->trace += (l->flags & LF_TRACE) != 0;
+                counts->stop += (l->flags & LF_STOP) != 0;
+                counts->monitor += (l->flags & LF_MONITOR) != 0;
+                l->flags &= ~W(LF_MARKS);
             }
             if (jwmsvc.invalidate) jwmsvc.invalidate(jwm_record(i)[JR_HWND]);
         }
@@ -314,7 +314,7 @@ void jedit_monitorall(W hwnd, int32_t on) {
     if (isref(r.pocket) && eo(&r.pocket)->edittype == EDT_FUNCTION) {
         for (W k = 0; k < eo(&r.pocket)->linecount; k++) {
             EditLine* l = eline(&r.pocket, k);
-            l->flags = on ? l->flags | EL_MONITOR : l->flags & ~EL_MONITOR;
+            l->flags = on ? l->flags | LF_MONITOR : l->flags & ~W(LF_MONITOR);
         }
         jedit_markschanged(&r.pocket, 1);
         eo(&r.pocket)->modified |= 1;

@@ -10,10 +10,11 @@
 #include "memory/pocket.h"
 #include "sysfns/qmarks.h"
 #include "editor/edcodes.h"
+#include "editor/linemarks.h"
 
-// Line marks of EditLine flags: trace, stop, monitor; a line that can
-// carry a stop has one of the bits of EL_STOPPABLE.
-constexpr W EL_TRACE = 0x20, EL_STOP = 0x40, EL_MONITOR = 0x80, EL_MARKS = 0xE0, EL_STOPPABLE = 0x0C;
+// A line that can carry a stop (marks: editor/linemarks.h) has one of the
+// bits of EL_STOPPABLE.
+constexpr W EL_STOPPABLE = 0x0C;
 
 // Answers of trace_docommand.
 enum : int32_t { TD_DONE = 0, TD_RUN = 1, TD_EDITOR = 2 };
