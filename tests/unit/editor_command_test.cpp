@@ -9,6 +9,7 @@
 #include "editor/editcmd.h"
 #include "editor/editcursor.h"
 #include "editor/editfix.h"
+#include "editor/editsel.h"
 #include "session/config.h"
 #include "state/aplerror.h"
 #include "state/space.h"
@@ -239,16 +240,16 @@ class EditorCommandSelect : public EditorCommand, public testing::WithParamInter
 
 TEST_P(EditorCommandSelect, MovesWithTheSelectionKeptOrDropped) {
     const SelectCase& c = GetParam();
-    static int clears, extends;
-    clears = extends = 0;
-    EditViewService savedview = editviewsvc;
-    editviewsvc = EditViewService{};
-    editviewsvc.selection = [](W*, W* first, W* last) {
-        *first = 0;
-        *last = 1;
-        return true;
-    };
-    editviewsvc.selclear = [](W*) { clears++; };
+    static int extends;
+    extends = 0;
+    // the window's selection record: lines 0 and 1 selected
+    static SelectionRecord selection;
+    selection = SelectionRecord{};
+    selection.endrow = 1, selection.endcol = 2;
+    SelWindowServices savedsel = selsvc;
+    selsvc = SelWindowServices{};
+    selsvc.get = [](SelWindow) { return &selection; };
+    E()->window = 0x5e1;
     editcmdhooks.extendsel = [](W*) { extends++; };
     int32_t was = jedit_clearsel;
     jedit_clearsel = 1;
@@ -257,11 +258,11 @@ TEST_P(EditorCommandSelect, MovesWithTheSelectionKeptOrDropped) {
     cmd(c.code);
     EXPECT_EQ(E()->curline, c.line);
     EXPECT_EQ(E()->curcol, c.col);
-    EXPECT_EQ(clears, c.keeps ? 0 : 1);
+    EXPECT_EQ(selnonempty(jedit_selwindow(ref())), c.keeps);
     EXPECT_EQ(extends, c.keeps ? 1 : 0);
     EXPECT_EQ(jedit_clearsel, 1) << "the switch is back on";
     jedit_clearsel = was;
-    editviewsvc = savedview;
+    selsvc = savedsel;
 }
 
 INSTANTIATE_TEST_SUITE_P(Editor, EditorCommandSelect, testing::ValuesIn(selectcases),

@@ -6,6 +6,7 @@
 
 #include "appshell/w3task.h"
 #include "editfixture.h"
+#include "editor/editsel.h"
 #include "editor/editcursor.h"
 #include "editor/gutter.h"
 #include "editor/jwm.h"
@@ -13,9 +14,10 @@
 namespace {
 
 struct ViewCalls {
-    bool selected = false;
-    W selfirst = 0, sellast = 0;
-    int selclears = 0, updates = 0, matches = 0, invalidates = 0, frameinvalidates = 0;
+    SelectionRecord selection{};   // the window's selection record
+    std::vector<std::pair<int32_t, int32_t>> selrows;   // its text rows invalidated
+    int selupdates = 0;
+    int updates = 0, matches = 0, invalidates = 0, frameinvalidates = 0;
     std::vector<std::pair<W, W>> rows;   // rows invalidated
     W hscroll = -1, framecols = -1, framerows = -1;
     bool fixedframe = false;
@@ -38,16 +40,12 @@ protected:
         // a Function shows only its text until a test asks for columns
         for (int r = 0; r < EDITTYPES; r++) columns[r] = edittypes[r].columns;
         showcolumns({});
+        selsvc = SelWindowServices{};
+        selsvc.get = [](SelWindow) { return &viewcalls.selection; };
+        selsvc.invalidaterows = [](SelWindow, int32_t from, int32_t to) { viewcalls.selrows.emplace_back(from, to); };
+        selsvc.update = [](SelWindow) { viewcalls.selupdates++; };
+        E()->window = 0x5e1;
         editviewsvc = EditViewService{
-            [](W*, W* first, W* last) {
-                *first = viewcalls.selfirst;
-                *last = viewcalls.sellast;
-                return viewcalls.selected;
-            },
-            [](W*) {
-                viewcalls.selclears++;
-                viewcalls.selected = false;
-            },
             [](W*, W first, W last) { viewcalls.rows.emplace_back(first, last); },
             [](W*) { viewcalls.updates++; },
             [](W*) { viewcalls.matches++; },
@@ -68,6 +66,7 @@ protected:
     void TearDown() override {
         for (int r = 0; r < EDITTYPES; r++) edittypes[r].columns = columns[r];
         editviewsvc = EditViewService{};
+        selsvc = SelWindowServices{};
         jedit_clearsel = 1;
         jedit_pointermove = 0;
         EditFixture::TearDown();
@@ -389,15 +388,13 @@ TEST_F(EditCursor, ATracerGetsNoExtraLine) {
 TEST_F(EditCursor, PlainMovesDropASelectionFirst) {
     numbered(10, 10);
     E()->topline = 1;
-    viewcalls.selected = true;
-    viewcalls.selfirst = 2;
-    viewcalls.sellast = 4;
+    viewcalls.selection.startrow = 2;
+    viewcalls.selection.endrow = 4;
     cursor(5, 0);
     jedit_down(ref(), 0);
-    EXPECT_EQ(viewcalls.selclears, 1);
-    EXPECT_EQ(viewcalls.updates, 1);
-    ASSERT_EQ(viewcalls.rows.size(), 1u);
-    EXPECT_EQ(viewcalls.rows[0], (std::pair<W, W>{1, 3})) << "the selection's rows";
+    EXPECT_FALSE(selnonempty(jedit_selwindow(ref())));
+    EXPECT_EQ(viewcalls.selupdates, 1) << "painted at once";
+    EXPECT_EQ(viewcalls.selrows, (std::vector<std::pair<int32_t, int32_t>>{{2, 4}})) << "the selection's rows";
     EXPECT_EQ(E()->curline, 6);
 }
 
@@ -417,11 +414,11 @@ class EditorKeepSelection : public EditCursor, public testing::WithParamInterfac
 TEST_P(EditorKeepSelection, TheSelectionStays) {
     numbered(10, 10);
     jedit_clearsel = GetParam().switchon;
-    viewcalls.selected = true;
+    viewcalls.selection.endrow = 1;
     cursor(3, 0);
     GetParam().move(ref());
-    EXPECT_EQ(viewcalls.selclears, 0);
-    EXPECT_TRUE(viewcalls.rows.empty());
+    EXPECT_TRUE(selnonempty(jedit_selwindow(ref())));
+    EXPECT_TRUE(viewcalls.selrows.empty());
 }
 INSTANTIATE_TEST_SUITE_P(Editor, EditorKeepSelection, testing::ValuesIn(keepcases),
                          [](const testing::TestParamInfo<KeepCase>& i) { return casename(i.param.what, i.index); });

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "editor/editsel.h"
 #include "editor/edittext.h"
 #include "editor/gutter.h"
 #include "editor/jwm.h"
@@ -40,13 +41,8 @@ W shownstep(W* ref, W at, W n) {
 }  // namespace
 
 // A plain move first drops a non-empty selection and repaints its rows.
-void jedit_clearselection(W* ref) {
-    W first, last;
-    if (!jedit_clearsel || !editviewsvc.selection || !editviewsvc.selection(ref, &first, &last)) return;
-    if (editviewsvc.invalidaterows)
-        editviewsvc.invalidaterows(ref, jedit_rowof(ref, nullptr, &first), jedit_rowof(ref, nullptr, &last));
-    if (editviewsvc.selclear) editviewsvc.selclear(ref);
-    if (editviewsvc.update) editviewsvc.update(ref);
+void jedit_clearselection(W* ref, int repaint) {
+    if (jedit_clearsel) seldeselect(jedit_selwindow(ref), repaint != SELDROP_QUIET, repaint == SELDROP_PAINT);
 }
 
 namespace {

@@ -18,10 +18,8 @@ struct EditOutline {
 };
 
 // What the moves ask of the window and of the outline; null entries do
-// nothing (a selection answers empty, no outline block).
+// nothing (no outline block).
 struct EditViewService {
-    bool (*selection)(W* ref, W* firstline, W* lastline);   // false when empty
-    void (*selclear)(W* ref);                          // drop the selection record
     void (*invalidaterows)(W* ref, W first, W last);   // last -1: to the bottom
     void (*update)(W* ref);                            // paint what is invalid now
     void (*refreshmatches)(W* ref);                    // search matches in view
@@ -38,8 +36,10 @@ extern EditViewService editviewsvc;
 // Plain moves clear a non-empty selection while this is on (the selecting
 // moves turn it off around their move).
 extern int32_t jedit_clearsel;
-// A non-empty selection dropped (its rows repainted) while that is on.
-void jedit_clearselection(W* ref);
+// The one way to drop the window's selection record, while that is on: its
+// rows left alone, invalidated, or invalidated and painted at once.
+enum : int { SELDROP_QUIET = 0, SELDROP_INVALIDATE = 1, SELDROP_PAINT = 2 };
+void jedit_clearselection(W* ref, int repaint = SELDROP_PAINT);
 // The next cursor notification tells of a pointer move (wParam 5, not 4).
 extern int32_t jedit_pointermove;
 

@@ -85,7 +85,7 @@ void jedit_reload(int32_t id, uint32_t nameclass) {
     editref_with(index, [&](W* ref) {
         W name = eo(ref)->name;
         reg(REG_RIGHT).pocket = isref(name) ? si_ref(symget(P(name))) : 0;
-        if (jedit_clearsel && editviewsvc.selclear) editviewsvc.selclear(ref);
+        jedit_clearselection(ref, SELDROP_QUIET);
         EditObject* E = eo(ref);
         if (E->tagsize || E->tagging) {
             E->tagsize = E->tagging = 0;
@@ -214,7 +214,7 @@ void jedit_mode(W* ref, int32_t mode) {
     EditObject* E = eo(ref);
     if (mode == 1 || mode == 2) {
         if (mode == 1) {
-            if (jedit_clearsel && editviewsvc.selclear) editviewsvc.selclear(ref);
+            jedit_clearselection(ref, SELDROP_QUIET);
             E->tagsize = E->tagging = 0;
             E->repaint = 1;
         } else {

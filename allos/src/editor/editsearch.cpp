@@ -173,7 +173,7 @@ void jedit_replace(W* ref, int checkin) {
     const char32_t* rep = jwm_replacetext(&rn);
     const Compiled c = shared();
     if (!n || !rep || !c.ctx) return;
-    if (jedit_clearsel && editviewsvc.selclear) editviewsvc.selclear(ref);
+    jedit_clearselection(ref, SELDROP_QUIET);
     // tested before the line is checked out: no match leaves no undo step
     const W col = eo(ref)->curcol;
     W t = jedit_linetext(ref, eo(ref)->curline), len = jedit_textlen(t), l = 0;

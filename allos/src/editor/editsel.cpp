@@ -60,10 +60,6 @@ void typeline(W* ref, W* slot, UW i) {
     }
 }
 
-void dropselection(W* ref, bool repaint) {
-    if (jedit_clearsel) seldeselect(jedit_selwindow(ref), repaint, false);
-}
-
 }  // namespace
 
 void jedit_delselstream(W* ref, const SelectionRecord* s) {
@@ -112,7 +108,7 @@ int32_t jedit_delselection(W* ref) {
     int began = jedit_groupbegin(ref);
     jedit_delsel(ref, &s);
     if (began) jedit_groupend(ref);
-    dropselection(ref, false);
+    jedit_clearselection(ref, SELDROP_QUIET);
     edit_invalidate(ref);
     return 1;
 }
@@ -241,7 +237,7 @@ void jedit_tag(W* ref) {
         E->tagging = 0;
         E->extraline = 0;
     } else if (E->tagsize) {
-        dropselection(ref, true);
+        jedit_clearselection(ref, SELDROP_INVALIDATE);
         jedit_untag(ref, 0);
     } else if (E->linecount > 0) {
         E->taganchor = E->curline;
@@ -269,7 +265,7 @@ void jedit_deleteblock(W* ref) {
         }
         first = E->taganchor;
         count = std::min(E->tagsize, E->linecount - first);
-        if (jedit_clearsel && selnonempty(w)) seldeselect(w, true, false);
+        jedit_clearselection(ref, SELDROP_INVALIDATE);
         jedit_untag(ref, 0);
     } else if (const SelectionRecord* r = selget(w)) {
         SelectionRecord s = *r;

@@ -30,9 +30,6 @@ W* below(W* f) { return isref(f[F_LINK]) ? P(f[F_LINK]) : nullptr; }
 bool callframe(W* f) { return (pclass(f) == FC_FUNCTION && pwords(f) == FNFRAMEWORDS) || hastag(f, TAG_DFN); }
 
 int32_t indexof(W* ref) { return jwm_indexbyid(editref_id(ref)); }
-void selclear(W* ref) {
-    if (editviewsvc.selclear) editviewsvc.selclear(ref);
-}
 void invalidaterow(W* ref, W line) {
     if (!editviewsvc.invalidaterows || line < 0) return;
     W row = jedit_rowof(ref, nullptr, &line);
@@ -62,7 +59,7 @@ void stepline(W* ref, W by) {
     line = std::min(line, last);
     f[FF_LINE] = line;
     trace_showline(f, line);
-    selclear(ref);
+    jedit_clearselection(ref, SELDROP_QUIET);
 }
 
 // Set one line's marks through the marks code, or in the line alone.
@@ -125,7 +122,7 @@ int32_t runline(W* ref, W* out) {
     W* f = topframe(ref);
     if (!f || !trace_suspended(f)) return TD_DONE;
     si_drop(out);
-    selclear(ref);
+    jedit_clearselection(ref, SELDROP_QUIET);
     return TD_RUN;
 }
 
@@ -348,7 +345,7 @@ int32_t trace_docommand(W* ref, int32_t code, W* out) {
     case CMD_FD: stepline(ref, 1); break;
     case CMD_HO:
         if (W* f = trace_frame(ref)) trace_showline(f, trace_lineof(f));
-        selclear(ref);
+        jedit_clearselection(ref, SELDROP_QUIET);
         break;
     case CMD_LL: jedit_linestart(ref); break;
     case CMD_RL: jedit_lineend(ref); break;

@@ -273,7 +273,7 @@ int32_t trace_reuse(int32_t id, int32_t activate) {
     W h = jwm_handlebyid(id);
     if (activate && jwmsvc.show) jwmsvc.show(h, 1);
     if (isref(eo(&r.pocket)->name) && tracehooks.caption) tracehooks.caption(&r.pocket);
-    if (editviewsvc.selclear) editviewsvc.selclear(&r.pocket);
+    jedit_clearselection(&r.pocket, SELDROP_QUIET);
     if (tracehooks.loadmarks) tracehooks.loadmarks(id);
     if (jwmsvc.remote && jwmsvc.remote() && jwmsvc.remotesend) jwmsvc.remotesend("UpdateWindow", id, 1);
     edit_invalidate(&r.pocket);
