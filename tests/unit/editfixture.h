@@ -19,6 +19,7 @@
 #include "state/spacefns.h"
 #include "sysfns/qsym.h"
 #include "runline.h"
+#include "session/selrec.h"
 #include "sessionfixture.h"
 #include "sifixture.h"
 
@@ -48,6 +49,24 @@ struct WindowMaker {
         open(JK_SESSION);
         for (const char* k = kinds; *k; k++) open(*k == 't' ? JK_TRACER : JK_EDITOR);
         jwm.current = 0;
+    }
+};
+
+// The editor window's selection record, for the commands that read and set it.
+struct SelectionStub {
+    static inline SelectionRecord selection;
+    // The record, empty, is the selection of the window of ref's edit object.
+    static void attach(W* ref) {
+        selection = SelectionRecord{};
+        selsvc = SelWindowServices{};
+        selsvc.get = [](SelWindow) { return &selection; };
+        eo(ref)->window = 0x5e1;
+    }
+    static void select(int32_t startrow, int32_t startcol, int32_t endrow, int32_t endcol, int32_t block) {
+        selection = SelectionRecord{};
+        selection.startrow = startrow, selection.startcol = startcol;
+        selection.endrow = endrow, selection.endcol = endcol;
+        selection.block = block;
     }
 };
 

@@ -15,9 +15,7 @@
 
 namespace {
 
-SelectionRecord selection;
-
-class EditorComment : public EditFixture {
+class EditorComment : public EditFixture, protected SelectionStub {
 protected:
     void SetUp() override {
         EditFixture::SetUp();
@@ -25,10 +23,7 @@ protected:
         insert = jwm.insert;
         tabstops = devconfig.tabstops;
         devconfig.tabstops = 4;
-        selection = SelectionRecord{};
-        selsvc = {};
-        selsvc.get = [](SelWindow) { return &selection; };
-        E()->window = 0x5e1;
+        attach(ref());
     }
     void TearDown() override {
         jwm.insert = insert;
@@ -41,12 +36,6 @@ protected:
     int32_t insert = 1, tabstops = 4;
     EditLineHooks savedhooks{};
 
-    static void select(int32_t startrow, int32_t startcol, int32_t endrow, int32_t endcol, int32_t block) {
-        selection = SelectionRecord{};
-        selection.startrow = startrow, selection.startcol = startcol;
-        selection.endrow = endrow, selection.endcol = endcol;
-        selection.block = block;
-    }
     std::string shown() {
         jedit_linein(ref());
         return joined(texts());

@@ -30,27 +30,23 @@ struct Waiting {
     }
 };
 Waiting dragged, clipboard;
-SelectionRecord selection;
 int beeps;
 
-class EditorSelect : public EditFixture {
+class EditorSelect : public EditFixture, protected SelectionStub {
 protected:
     void SetUp() override {
         EditFixture::SetUp();
         insert = jwm.insert;
         dragged = Waiting{};
         clipboard = Waiting{};
-        selection = SelectionRecord{};
         beeps = 0;
-        selsvc = {};
-        selsvc.get = [](SelWindow) { return &selection; };
+        attach(ref());
         sesskeysvc.dragdata = [](SessPasteLines* d) { return dragged.fill(d); };
         sesskeysvc.clipdata = [](int sources, SessPasteLines* d) {
             clipboard.sources = sources;
             return clipboard.fill(d);
         };
         jwmsvc.beep = [] { beeps++; };
-        E()->window = 0x5e1;
     }
     void TearDown() override {
         jwm.insert = insert;
@@ -62,12 +58,6 @@ protected:
     }
     int32_t insert = 1;
 
-    static void select(int32_t startrow, int32_t startcol, int32_t endrow, int32_t endcol, int32_t block) {
-        selection = SelectionRecord{};
-        selection.startrow = startrow, selection.startcol = startcol;
-        selection.endrow = endrow, selection.endcol = endcol;
-        selection.block = block;
-    }
     std::vector<std::u32string> numbered(int n) {
         std::vector<std::u32string> v;
         for (int i = 0; i < n; i++) v.push_back(U"a" + std::u32string(1, char32_t(U'0' + i)));
