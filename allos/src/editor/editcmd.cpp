@@ -226,7 +226,7 @@ int treetoggle(W* ref, int32_t) {
     if (!have(editcmdhooks.treetoggle)) return 0;
     int32_t shown = editcmdhooks.treetoggle(ref);
     int32_t id = editref_id(ref);
-    if (id >= 0) gutter_toggle(GC_TREE, jwm_indexbyid(id), shown != 0);
+    if (shown >= 0 && id >= 0) gutter_toggle(GC_TREE, jwm_indexbyid(id), shown);
     return 0;
 }
 int treefocus(W* ref, int32_t) {

@@ -51,7 +51,7 @@ struct EditCmdHooks {
     void (*properties)(W* ref);            // the Object Properties window of the edited object
     void (*openfile)(W* ref);              // a source file asked for and loaded into the editor
     void (*savefile)(W* ref, int32_t saveas);   // the text to its source file, or to one the user chooses
-    int32_t (*treetoggle)(W* ref);         // the tree view shown or hidden: 1 when it is shown now
+    int32_t (*treetoggle)(W* ref);         // the tree view shown or hidden: 1 shown now, 0 hidden, -1 no frame
     void (*treefocus)(W* ref);             // the focus to the tree view, when the frame has one
     void (*fault)(W* ref, int32_t code);   // test hook: runs after each command's handler, before the steps after it
 };
