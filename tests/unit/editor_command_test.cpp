@@ -891,6 +891,42 @@ TEST_P(EditorRowsShift, TheStateAfterTheMove) {
 INSTANTIATE_TEST_SUITE_P(Editor, EditorRowsShift, testing::ValuesIn(shiftcases),
                          [](const testing::TestParamInfo<ShiftCase>& i) { return casename(i.param.what, i.index); });
 
+struct ExtendCase {
+    const char* what;
+    std::vector<int32_t> codes;
+    bool mouse;   // a selection from (0, 0) to (0, 2) made before, anchored at (0, 0)
+    int32_t startrow, startcol, endrow, endcol;
+};
+const ExtendCase extendcases[] = {
+    {"right from the cursor", {-67}, false, 1, 2, 1, 3},
+    {"right twice", {-67, -67}, false, 1, 2, 1, 4},
+    {"left starts before the anchor", {-66}, false, 1, 1, 1, 2},
+    {"down", {-73}, false, 1, 2, 2, 2},
+    {"up", {-72}, false, 0, 2, 1, 2},
+    {"to the line end", {-75}, false, 1, 2, 1, 4},
+    {"right then back left is empty", {-67, -66}, false, 1, 2, 1, 2},
+    {"a selection made before is extended from its anchor", {-67}, true, 0, 0, 1, 3},
+};
+class EditorRowsExtend : public EditorRows, public testing::WithParamInterface<ExtendCase> {};
+
+TEST_P(EditorRowsExtend, TheSelectionReachesFromItsAnchorToTheCursor) {
+    const ExtendCase& c = GetParam();
+    editcmdhooks.extendsel = savedhooks.extendsel;
+    settexts({U"abc", U"defg", U"hi"});
+    cursor(1, 2);
+    if (c.mouse) select(0, 0, 0, 2);
+    for (int32_t code : c.codes) cmd(code);
+    EXPECT_EQ(selection.startrow, c.startrow);
+    EXPECT_EQ(selection.startcol, c.startcol);
+    EXPECT_EQ(selection.endrow, c.endrow);
+    EXPECT_EQ(selection.endcol, c.endcol);
+    EXPECT_EQ(selection.anchorrow, c.mouse ? 0 : 1);
+    EXPECT_EQ(selection.anchorcol, c.mouse ? 0 : 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Editor, EditorRowsExtend, testing::ValuesIn(extendcases),
+                         [](const testing::TestParamInfo<ExtendCase>& i) { return casename(i.param.what, i.index); });
+
 // ---- the rows whose dialog or tree view is missing --------------------------------------------
 
 struct AbsentCase {

@@ -53,6 +53,11 @@ int edwaitclose(W* ref) {
 
 void loadmarks(W* ref) { jedit_loadmarks(ref, 1); }
 
+// A selecting move's selection reaches from its anchor to the cursor.
+void extendtocursor(W* ref) {
+    selextendpos(jedit_selwindow(ref), int32_t(eo(ref)->curcol), int32_t(eo(ref)->curline), true);
+}
+
 }  // namespace
 
 // The typed line goes into its record first and the name is read from a
@@ -86,7 +91,7 @@ EditCmdHooks editcmdhooks = {
     .loadmarks = loadmarks,
     .showframe = nullptr,
     .edname = jedit_edcursor,
-    .extendsel = nullptr,
+    .extendsel = extendtocursor,
     .gotoline = nullptr,
     .properties = nullptr,
     .openfile = nullptr,
@@ -167,6 +172,12 @@ int poplocation(W*, int32_t) {
 // scrolled into view and the selection reaches to its new cell.
 template <auto F, auto... Args>
 int selecting(W* ref, int32_t) {
+    // with nothing selected to extend, the selection begins at the cursor
+    SelWindow w = jedit_selwindow(ref);
+    if (!selnonempty(w)) {
+        int32_t line = int32_t(eo(ref)->curline), col = int32_t(eo(ref)->curcol);
+        selset(w, line, col, line, col, 0, false);
+    }
     int32_t was = jedit_clearsel;
     jedit_clearsel = 0;
     F(ref, Args...);
