@@ -1,7 +1,8 @@
 // The editor's command dispatcher driven by command codes: editing through
 // the command table, undo and redo in steps, the read-only filter, the exit
 // commands and their confirmation, a tracer's editor turned back into the
-// tracer, and the recovery when an error interrupts a command.
+// tracer, the recovery when an error interrupts a command, the clipboard,
+// dialog and tree view rows, and the keyboard selection's state after moves.
 #include <string>
 #include <vector>
 
@@ -10,7 +11,10 @@
 #include "editor/editcursor.h"
 #include "editor/editfix.h"
 #include "editor/editsel.h"
+#include "editor/editmarks.h"
+#include "editor/gutter.h"
 #include "session/config.h"
+#include "session/sessmouse.h"
 #include "state/aplerror.h"
 #include "state/space.h"
 
@@ -710,6 +714,384 @@ TEST_F(EditorCommand, TheBoxesOfErrorsAndTraps) {
     jedit_errorbox(ref(), ERR_INTERNAL);
     jedit_trapbox();
     EXPECT_EQ(cmdcalls.boxes, (std::vector<std::u32string>{U"WS FULL", U"Unknown Error", U"Unknown Error", U"Trap"}));
+}
+
+// ---- the clipboard, the dialogs, the tree view and the keyboard selection ------------------
+
+struct RowCalls {
+    std::vector<std::string> calls;   // the dialogs and the caption, in order
+    int copies = 0;                   // selected text fetched for the clipboard
+    std::vector<bool> clipped;        // lines put on the clipboard, with the rich flag
+    W copiedfrom = 0;                 // the window the copy was asked of
+    bool copyworks = true;            // the clipboard takes the text
+    W answer = -1;                    // the number the Go to Line dialog gives
+    W highest = -1;                   // the highest line it offered
+    int32_t treeshown = 1;            // the tree view's state after the toggle
+    int treerefreshes = 0;
+};
+RowCalls rowcalls;
+SelectionRecord selection;
+
+// The session's selection copy and the window's selection record are
+// recorders; so are the dialogs each test gives.
+class EditorRows : public EditorCommand {
+protected:
+    void SetUp() override {
+        EditorCommand::SetUp();
+        rowcalls = RowCalls{};
+        selection = SelectionRecord{};
+        savedsel = selsvc;
+        savedmouse = selmousesvc;
+        savedshift = selshiftstate;
+        for (int r = 0; r < EDITTYPES; r++) columns[r] = edittypes[r].columns;
+        savedgutter = guttersvc;
+        editcmdhooks.title = [](W*) { rowcalls.calls.push_back("title"); };
+        editcmdhooks.treerefresh = [](W*) { rowcalls.treerefreshes++; };
+        selsvc = SelWindowServices{};
+        selsvc.get = [](SelWindow) { return &selection; };
+        selmousesvc = SelMouseServices{};
+        selmousesvc.kind = [](SelWindow) { return int32_t(SWK_EDITOR); };
+        selmousesvc.selectedtext = [](SelWindow w) {
+            rowcalls.copies++;
+            rowcalls.copiedfrom = W(reinterpret_cast<uintptr_t>(w));
+            return int32_t(rowcalls.copyworks && !selempty(&selection));
+        };
+        selmousesvc.cliplines = [](bool rich) { rowcalls.clipped.push_back(rich); };
+        guttersvc = GutterService{};
+        guttersvc.writesetting = [](const char16_t*, const char16_t*) { return true; };
+        E()->window = 100;
+    }
+    void TearDown() override {
+        guttersvc = savedgutter;
+        for (int r = 0; r < EDITTYPES; r++) edittypes[r].columns = columns[r];
+        selshiftstate = savedshift;
+        selmousesvc = savedmouse;
+        selsvc = savedsel;
+        EditorCommand::TearDown();
+    }
+
+    static void select(int32_t startrow, int32_t startcol, int32_t endrow, int32_t endcol) {
+        selection = SelectionRecord{};
+        selection.startrow = selection.anchorrow = startrow;
+        selection.startcol = selection.anchorcol = startcol;
+        selection.endrow = endrow, selection.endcol = endcol;
+    }
+    static bool treecolumn() { return (edittypes[edittype_row(EDT_FUNCTION)].columns >> GC_TREE) & 1; }
+
+    SelWindowServices savedsel{};
+    SelMouseServices savedmouse{};
+    int32_t savedshift = 0;
+    uint32_t columns[EDITTYPES]{};
+    GutterService savedgutter{};
+};
+
+// ---- copy and cut ----------------------------------------------------------------------------
+
+struct ClipCase {
+    const char* what;
+    int32_t code;
+    bool selected;      // a selection from (0, 1) to (1, 2)
+    bool copyworks;
+    bool copied;        // the lines went to the clipboard
+    std::vector<std::u32string> after;
+    W modified;
+};
+const ClipCase clipcases[] = {
+    {"copy puts the selection on the clipboard and leaves the text", CMD_CP, true, true, true,
+     {U"abcd", U"efgh", U"ijkl"}, 0},
+    {"cut copies then deletes the selection", CMD_CT, true, true, true, {U"agh", U"ijkl"}, 1},
+    {"cut keeps the text when the copy failed", CMD_CT, true, false, false, {U"abcd", U"efgh", U"ijkl"}, 1},
+    {"copy with nothing selected copies nothing", CMD_CP, false, true, false, {U"abcd", U"efgh", U"ijkl"}, 0},
+    {"cut with nothing selected deletes nothing", CMD_CT, false, true, false, {U"abcd", U"efgh", U"ijkl"}, 1},
+};
+class EditorRowsClip : public EditorRows, public testing::WithParamInterface<ClipCase> {};
+
+TEST_P(EditorRowsClip, TheClipboardAndTheText) {
+    const ClipCase& c = GetParam();
+    settexts({U"abcd", U"efgh", U"ijkl"});
+    cursor(2, 3);
+    if (c.selected) select(0, 1, 1, 2);
+    rowcalls.copyworks = c.copyworks;
+    EXPECT_EQ(cmd(c.code), 0);
+    EXPECT_EQ(rowcalls.copies, 1) << "one copy through the session's selection copy";
+    EXPECT_EQ(rowcalls.copiedfrom, 100) << "of the editor's own window";
+    EXPECT_EQ(rowcalls.clipped, c.copied ? std::vector<bool>{true} : std::vector<bool>{})
+        << "an editor's copy carries the rich format";
+    EXPECT_EQ(joined(texts()), joined(c.after));
+    EXPECT_EQ(E()->modified, c.modified);
+    EXPECT_EQ(cmdcalls.beeps, 0);
+    if (c.code == CMD_CT && c.copied) {
+        EXPECT_EQ(E()->curline, 0);
+        EXPECT_EQ(E()->curcol, 1) << "the cursor at the start of what was cut";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Editor, EditorRowsClip, testing::ValuesIn(clipcases),
+                         [](const testing::TestParamInfo<ClipCase>& i) { return casename(i.param.what, i.index); });
+
+TEST_F(EditorRows, CutIsUndoneInOneStep) {
+    settexts({U"abcd", U"efgh"});
+    select(0, 1, 0, 3);
+    cmd(CMD_CT);
+    ASSERT_EQ(joined(texts()), "[ad][efgh]");
+    cmd(CMD_BK);
+    EXPECT_EQ(joined(texts()), "[abcd][efgh]");
+}
+
+// ---- the keyboard selection's state ----------------------------------------------------------
+
+struct ShiftCase {
+    const char* what;
+    int32_t code;
+    int32_t before, after;
+};
+const ShiftCase shiftcases[] = {
+    {"up ends it", CMD_UC, 2, 0},
+    {"down ends it", CMD_DC, 2, 0},
+    {"right ends it", CMD_RC, 2, 0},
+    {"non-destructive space ends it", CMD_NS, 2, 0},
+    {"left ends it", CMD_LC, 2, 0},
+    {"non-destructive backspace ends it", CMD_NB, 2, 0},
+    {"word left ends it", CMD_LW, 2, 0},
+    {"word right ends it", CMD_RW, 2, 0},
+    {"a stop toggled ends it", CMD_BP, 2, 0},
+    {"left selecting begins it", -66, 0, 2},
+    {"right selecting begins it", -67, 0, 2},
+    {"word left selecting", -70, 0, 2},
+    {"word right selecting", -71, 0, 2},
+    {"up selecting", -72, 0, 2},
+    {"down selecting", -73, 0, 2},
+    {"line start selecting", -74, 0, 2},
+    {"line end selecting", -75, 0, 2},
+    {"top selecting", -76, 0, 2},
+    {"bottom selecting", -77, 0, 2},
+    {"page up selecting", -78, 0, 2},
+    {"page down selecting", -79, 0, 2},
+    {"a selecting move keeps it", -67, 2, 2},
+    {"page down leaves it", CMD_DS, 2, 2},
+    {"line end leaves it", CMD_RL, 2, 2},
+    {"text top leaves it", CMD_UL, 2, 2},
+    {"typing leaves it", 'x', 2, 2},
+};
+class EditorRowsShift : public EditorRows, public testing::WithParamInterface<ShiftCase> {};
+
+TEST_P(EditorRowsShift, TheStateAfterTheMove) {
+    const ShiftCase& c = GetParam();
+    settexts({U"abc def", U"ghi jkl", U"mno"});
+    cursor(1, 4);
+    selshiftstate = c.before;
+    cmd(c.code);
+    EXPECT_EQ(selshiftstate, c.after);
+}
+
+INSTANTIATE_TEST_SUITE_P(Editor, EditorRowsShift, testing::ValuesIn(shiftcases),
+                         [](const testing::TestParamInfo<ShiftCase>& i) { return casename(i.param.what, i.index); });
+
+struct ExtendCase {
+    const char* what;
+    std::vector<int32_t> codes;
+    bool mouse;   // a selection from (0, 0) to (0, 2) made before, anchored at (0, 0)
+    int32_t startrow, startcol, endrow, endcol;
+};
+const ExtendCase extendcases[] = {
+    {"right from the cursor", {-67}, false, 1, 2, 1, 3},
+    {"right twice", {-67, -67}, false, 1, 2, 1, 4},
+    {"left starts before the anchor", {-66}, false, 1, 1, 1, 2},
+    {"down", {-73}, false, 1, 2, 2, 2},
+    {"up", {-72}, false, 0, 2, 1, 2},
+    {"to the line end", {-75}, false, 1, 2, 1, 4},
+    {"right then back left is empty", {-67, -66}, false, 1, 2, 1, 2},
+    {"a selection made before is extended from its anchor", {-67}, true, 0, 0, 1, 3},
+};
+class EditorRowsExtend : public EditorRows, public testing::WithParamInterface<ExtendCase> {};
+
+TEST_P(EditorRowsExtend, TheSelectionReachesFromItsAnchorToTheCursor) {
+    const ExtendCase& c = GetParam();
+    editcmdhooks.extendsel = savedhooks.extendsel;
+    settexts({U"abc", U"defg", U"hi"});
+    cursor(1, 2);
+    if (c.mouse) select(0, 0, 0, 2);
+    for (int32_t code : c.codes) cmd(code);
+    EXPECT_EQ(selection.startrow, c.startrow);
+    EXPECT_EQ(selection.startcol, c.startcol);
+    EXPECT_EQ(selection.endrow, c.endrow);
+    EXPECT_EQ(selection.endcol, c.endcol);
+    EXPECT_EQ(selection.anchorrow, c.mouse ? 0 : 1);
+    EXPECT_EQ(selection.anchorcol, c.mouse ? 0 : 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Editor, EditorRowsExtend, testing::ValuesIn(extendcases),
+                         [](const testing::TestParamInfo<ExtendCase>& i) { return casename(i.param.what, i.index); });
+
+// ---- the rows whose dialog or tree view is missing --------------------------------------------
+
+struct AbsentCase {
+    const char* what;
+    int32_t code;
+};
+const AbsentCase absentcases[] = {
+    {"go to line", CMD_GL},       {"open a source file", CMD_OF},  {"save to the source file", CMD_FS},
+    {"save as", CMD_FA},          {"toggle the tree view", CMD_TT}, {"focus the tree view", CMD_FT},
+    {"object properties", CMD_PR},
+};
+class EditorRowsAbsent : public EditorRows, public testing::WithParamInterface<AbsentCase> {};
+
+TEST_P(EditorRowsAbsent, BeepsAndLeavesTheTextAndCursor) {
+    openfoo();
+    cursor(1, 2);
+    bool tree = treecolumn();
+    EXPECT_EQ(cmd(GetParam().code), 0);
+    EXPECT_EQ(cmdcalls.beeps, 1);
+    EXPECT_EQ(joined(texts()), "[r←foo x][r←x+1]");
+    EXPECT_EQ(E()->curline, 1);
+    EXPECT_EQ(E()->curcol, 2);
+    EXPECT_EQ(treecolumn(), tree) << "no choice stored";
+    EXPECT_TRUE(rowcalls.calls.empty()) << "no caption rebuilt";
+}
+
+INSTANTIATE_TEST_SUITE_P(Editor, EditorRowsAbsent, testing::ValuesIn(absentcases),
+                         [](const testing::TestParamInfo<AbsentCase>& i) { return casename(i.param.what, i.index); });
+
+// ---- Go to Line -------------------------------------------------------------------------------
+
+struct GotoCase {
+    const char* what;
+    W answer;
+    W line, col;
+    bool pushed;   // the place left is on the location history
+};
+const GotoCase gotocases[] = {
+    {"a line of the text", 2, 2, 0, true},
+    {"past the end goes to the last line", 99, 4, 0, true},
+    {"line 0", 0, 0, 0, true},
+    {"cancelled stays", -1, 3, 2, false},
+};
+class EditorRowsGoto : public EditorRows, public testing::WithParamInterface<GotoCase> {};
+
+TEST_P(EditorRowsGoto, MovesToTheLineEntered) {
+    const GotoCase& c = GetParam();
+    settexts({U"l0", U"l1", U"l2", U"l3", U"l4"});
+    inwindow(JK_EDITOR);
+    cursor(3, 2);
+    rowcalls.answer = c.answer;
+    editcmdhooks.gotoline = [](W*, W highest) {
+        rowcalls.highest = highest;
+        return rowcalls.answer;
+    };
+    EXPECT_EQ(cmd(CMD_GL), 0);
+    EXPECT_EQ(rowcalls.highest, 4) << "the dialog offers the last line";
+    EXPECT_EQ(E()->curline, c.line);
+    EXPECT_EQ(E()->curcol, c.col);
+    EXPECT_EQ(cmdcalls.beeps, 0);
+    EXPECT_EQ(rowcalls.treerefreshes, 1);
+    EXPECT_EQ(isref(locations()), c.pushed);
+    cmd(CMD_PL);
+    EXPECT_EQ(E()->curline, 3) << "back to the place left";
+    EXPECT_EQ(E()->curcol, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Editor, EditorRowsGoto, testing::ValuesIn(gotocases),
+                         [](const testing::TestParamInfo<GotoCase>& i) { return casename(i.param.what, i.index); });
+
+// ---- properties, source files, the tree view ---------------------------------------------------
+
+TEST_F(EditorRows, PropertiesFixTheTextFirstAndShowWhatWasFixed) {
+    openfoo();
+    cursor(1, 5);
+    cmd('0');
+    // what the window would show of foo
+    editcmdhooks.properties = [](W*) {
+        rowcalls.calls.push_back("properties");
+        EXPECT_EQ(runquiet(U"zzseen←⎕CR'foo'"), 0u);
+    };
+    EXPECT_EQ(cmd(CMD_PR), 0);
+    EXPECT_EQ(rowcalls.calls, std::vector<std::string>{"properties"});
+    run(U"zzok←zzseen≡↑'r←foo x' 'r←x+10'");
+    EXPECT_EQ(pock_intat(P(symget(look(u"zzok"))), 0, -1), 1) << "the edited text was fixed before";
+    EXPECT_EQ(E()->modified, 0);
+    EXPECT_EQ(E()->curline, 1) << "the editor stays where it was";
+    EXPECT_EQ(E()->curcol, 6);
+    EXPECT_EQ(cmdcalls.beeps, 0);
+}
+
+TEST_F(EditorRows, PropertiesAreNotShownWhenTheTextDoesNotFix) {
+    openfoo();
+    cursor(0, 0);
+    for (int i = 0; i < 7; i++) cmd(CMD_DI);
+    editcmdhooks.properties = [](W*) { rowcalls.calls.push_back("properties"); };
+    cmd(CMD_PR);
+    EXPECT_EQ(std::count(rowcalls.calls.begin(), rowcalls.calls.end(), "properties"), 0);
+    EXPECT_FALSE(editcalls.messages.empty()) << "the fix said why it failed";
+    EXPECT_EQ(cmdcalls.beeps, 0);
+    EXPECT_EQ(E()->modified, 1) << "still changed";
+}
+
+struct FileCase {
+    const char* what;
+    int32_t code;
+    std::vector<std::string> calls;
+};
+const FileCase filecases[] = {
+    {"open then the caption", CMD_OF, {"open", "title"}},
+    {"save to its file then the caption", CMD_FS, {"save 0", "title"}},
+    {"save as then the caption", CMD_FA, {"save 1", "title"}},
+};
+class EditorRowsFile : public EditorRows, public testing::WithParamInterface<FileCase> {};
+
+TEST_P(EditorRowsFile, RunsTheFileDialogThenRebuildsTheCaption) {
+    settexts({U"a", U"b"});
+    cursor(1, 0);
+    editcmdhooks.openfile = [](W*) { rowcalls.calls.push_back("open"); };
+    editcmdhooks.savefile = [](W*, int32_t saveas) { rowcalls.calls.push_back("save " + std::to_string(saveas)); };
+    E()->edittype = EDT_CHARARRAY;   // a type whose caption the steps after a command leave alone
+    EXPECT_EQ(cmd(GetParam().code), 0);
+    EXPECT_EQ(rowcalls.calls, GetParam().calls);
+    EXPECT_EQ(cmdcalls.beeps, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Editor, EditorRowsFile, testing::ValuesIn(filecases),
+                         [](const testing::TestParamInfo<FileCase>& i) { return casename(i.param.what, i.index); });
+
+struct TreeCase {
+    const char* what;
+    bool before;
+    int32_t shown;
+};
+const TreeCase treecases[] = {
+    {"shown stores the column on", false, 1},
+    {"hidden stores the column off", true, 0},
+    {"shown again keeps it on", true, 1},
+};
+class EditorRowsTree : public EditorRows, public testing::WithParamInterface<TreeCase> {};
+
+TEST_P(EditorRowsTree, TheToggleIsRememberedForTheEditType) {
+    const TreeCase& c = GetParam();
+    openfoo();
+    cursor(1, 0);
+    uint32_t& bits = edittypes[edittype_row(EDT_FUNCTION)].columns;
+    bits = c.before ? bits | 1u << GC_TREE : bits & ~(1u << GC_TREE);
+    rowcalls.treeshown = c.shown;
+    editcmdhooks.treetoggle = [](W*) {
+        rowcalls.calls.push_back("toggle");
+        return rowcalls.treeshown;
+    };
+    EXPECT_EQ(cmd(CMD_TT), 0);
+    EXPECT_EQ(rowcalls.calls, std::vector<std::string>{"toggle"});
+    EXPECT_EQ(treecolumn(), c.shown == 1);
+    EXPECT_EQ(rowcalls.treerefreshes, 0) << "the tree view is not refreshed after its own toggle";
+    EXPECT_EQ(cmdcalls.beeps, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Editor, EditorRowsTree, testing::ValuesIn(treecases),
+                         [](const testing::TestParamInfo<TreeCase>& i) { return casename(i.param.what, i.index); });
+
+TEST_F(EditorRows, TreeFocusGoesToTheTreeWithoutRefreshingIt) {
+    openfoo();
+    cursor(1, 0);
+    editcmdhooks.treefocus = [](W*) { rowcalls.calls.push_back("focus"); };
+    EXPECT_EQ(cmd(CMD_FT), 0);
+    EXPECT_EQ(rowcalls.calls, std::vector<std::string>{"focus"});
+    EXPECT_EQ(rowcalls.treerefreshes, 0);
 }
 
 }  // namespace

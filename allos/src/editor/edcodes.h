@@ -15,9 +15,10 @@ constexpr int32_t CMD_WI = -1, CMD_QT = -3, CMD_ER = -4, CMD_TB = -5, CMD_BT = -
                   CMD_NB = -45, CMD_NS = -46, CMD_FX = -51, CMD_LN = -52, CMD_JP = -55, CMD_LW = -68,
                   CMD_RW = -69, CMD_DD = -80, CMD_DH = -81, CMD_BH = -82, CMD_BP = -83, CMD_AB = -84,
                   CMD_HT = -85, CMD_TH = -86, CMD_RM = -87, CMD_CB = -88, CMD_PR = -89, CMD_TL = -92,
-                  CMD_UA = -93, CMD_AO = -94, CMD_DO = -95, CMD_CH = -97, CMD_PU = -99, CMD_PA = -100, CMD_TO = -101,
-                  CMD_MO = -102, CMD_MA = -109, CMD_RZ = -110, CMD_AC = -111, CMD_SA = -112, CMD_TT = -116,
-                  CMD_FT = -117, CMD_PL = -118;
+                  CMD_UA = -93, CMD_AO = -94, CMD_DO = -95, CMD_GL = -96, CMD_CH = -97, CMD_PU = -99,
+                  CMD_PA = -100, CMD_TO = -101, CMD_MO = -102, CMD_MA = -109, CMD_RZ = -110, CMD_AC = -111,
+                  CMD_SA = -112, CMD_OF = -113, CMD_FS = -114, CMD_FA = -115, CMD_TT = -116, CMD_FT = -117,
+                  CMD_PL = -118;
 // window size steps, which have no names
 constexpr int32_t CMD_ROWSLESS = -1012, CMD_ROWSMORE = -1013, CMD_COLSMORE = -1014, CMD_COLSLESS = -1015;
 // function key n (F1 is 1) is CMD_FKEY - n

@@ -21,6 +21,7 @@
 #include "editor/editstatus.h"
 #include "editor/edittext.h"
 #include "editor/editundo.h"
+#include "editor/gutter.h"
 #include "editor/inputline.h"
 #include "editor/jwm.h"
 #include "editor/tracecmd.h"
@@ -33,6 +34,7 @@
 #include "memory/memory.h"
 #include "session/config.h"
 #include "session/recentws.h"
+#include "session/sessmouse.h"
 #include "state/settings.h"
 #include "state/space.h"
 #include "state/stack.h"
@@ -50,6 +52,11 @@ int edwaitclose(W* ref) {
 }
 
 void loadmarks(W* ref) { jedit_loadmarks(ref, 1); }
+
+// A selecting move's selection reaches from its anchor to the cursor.
+void extendtocursor(W* ref) {
+    selextendpos(jedit_selwindow(ref), int32_t(eo(ref)->curcol), int32_t(eo(ref)->curline), true);
+}
 
 }  // namespace
 
@@ -84,7 +91,13 @@ EditCmdHooks editcmdhooks = {
     .loadmarks = loadmarks,
     .showframe = nullptr,
     .edname = jedit_edcursor,
-    .extendsel = nullptr,
+    .extendsel = extendtocursor,
+    .gotoline = nullptr,
+    .properties = nullptr,
+    .openfile = nullptr,
+    .savefile = nullptr,
+    .treetoggle = nullptr,
+    .treefocus = nullptr,
     .fault = nullptr,
 };
 EditTrap* edit_cmdtrap;
@@ -159,12 +172,76 @@ int poplocation(W*, int32_t) {
 // scrolled into view and the selection reaches to its new cell.
 template <auto F, auto... Args>
 int selecting(W* ref, int32_t) {
+    // with nothing selected to extend, the selection begins at the cursor
+    SelWindow w = jedit_selwindow(ref);
+    if (!selnonempty(w)) {
+        int32_t line = int32_t(eo(ref)->curline), col = int32_t(eo(ref)->curcol);
+        selset(w, line, col, line, col, 0, false);
+    }
     int32_t was = jedit_clearsel;
     jedit_clearsel = 0;
     F(ref, Args...);
     jedit_clearsel = was;
     jedit_showcursor(ref, 0);
     if (editcmdhooks.extendsel) editcmdhooks.extendsel(ref);
+    selshiftstate = 2;
+    return 0;
+}
+// CP and CT: the selection to the clipboard through the session's copy; CT
+// deletes it only once the copy is there.
+int copysel(W* ref, int32_t code) {
+    if (selcopy(jedit_selwindow(ref)) && code == CMD_CT) jedit_delselection(ref);
+    return 0;
+}
+// Whether the dialog or tree view a row needs is there: a beep when not.
+template <class F>
+bool have(F* hook) {
+    if (!hook) jedit_beep();
+    return hook != nullptr;
+}
+// GL: the number entered, at most the last line; the place left is kept
+// on the location history.
+int gotoline(W* ref, int32_t) {
+    if (!have(editcmdhooks.gotoline)) return 0;
+    W highest = std::max(eo(ref)->linecount - 1, W(0));
+    W line = editcmdhooks.gotoline(ref, highest);
+    if (line < 0) return 0;
+    jedit_pushlocation(ref);
+    jedit_setcursor(ref, std::min(line, highest), 0);
+    return 0;
+}
+// PR: the properties of what was just fixed, not of a stale definition.
+int properties(W* ref, int32_t) {
+    if (jedit_fixstay(ref, EDCMD_FX) && have(editcmdhooks.properties)) editcmdhooks.properties(ref);
+    return 0;
+}
+// OF, FS, FA: the caption names the file afterwards.
+void retitle(W* ref) {
+    if (editcmdhooks.title) editcmdhooks.title(ref);
+}
+int openfile(W* ref, int32_t) {
+    if (!have(editcmdhooks.openfile)) return 0;
+    editcmdhooks.openfile(ref);
+    retitle(ref);
+    return 0;
+}
+int savefile(W* ref, int32_t code) {
+    if (!have(editcmdhooks.savefile)) return 0;
+    editcmdhooks.savefile(ref, code == CMD_FA);
+    retitle(ref);
+    return 0;
+}
+// TT: the choice is the tree column's state for the edit type, so the next
+// editor of the type opens the same way.
+int treetoggle(W* ref, int32_t) {
+    if (!have(editcmdhooks.treetoggle)) return 0;
+    int32_t shown = editcmdhooks.treetoggle(ref);
+    int32_t id = editref_id(ref);
+    if (shown >= 0 && id >= 0) gutter_toggle(GC_TREE, jwm_indexbyid(id), shown);
+    return 0;
+}
+int treefocus(W* ref, int32_t) {
+    if (have(editcmdhooks.treefocus)) editcmdhooks.treefocus(ref);
     return 0;
 }
 int enter(W* ref, int32_t) {
@@ -222,12 +299,12 @@ const EditCmdRow editcmds[] = {
     {CMD_QT, CMD_QT, exitcmd, 0},
     {CMD_ER, CMD_ER, enter, 0},
     {EDCMD_EP, EDCMD_EP, exitcmd, 0},
-    {CMD_UC, CMD_UC, call<jedit_up>, CF_NOTREE},
-    {CMD_DC, CMD_DC, call<jedit_down, 1>, CF_NOTREE},
-    {CMD_RC, CMD_RC, call<jedit_right, 1>, CF_NOTREE},
-    {CMD_NS, CMD_NS, call<jedit_right, 1>, CF_NOTREE},
-    {CMD_LC, CMD_LC, call<jedit_left>, CF_NOTREE},
-    {CMD_NB, CMD_NB, call<jedit_left>, CF_NOTREE},
+    {CMD_UC, CMD_UC, call<jedit_up>, CF_NOTREE | CF_PLAINMOVE},
+    {CMD_DC, CMD_DC, call<jedit_down, 1>, CF_NOTREE | CF_PLAINMOVE},
+    {CMD_RC, CMD_RC, call<jedit_right, 1>, CF_NOTREE | CF_PLAINMOVE},
+    {CMD_NS, CMD_NS, call<jedit_right, 1>, CF_NOTREE | CF_PLAINMOVE},
+    {CMD_LC, CMD_LC, call<jedit_left>, CF_NOTREE | CF_PLAINMOVE},
+    {CMD_NB, CMD_NB, call<jedit_left>, CF_NOTREE | CF_PLAINMOVE},
     {CMD_US, CMD_US, call<jedit_pageup>, CF_NOTREE},
     {CMD_DS, CMD_DS, call<jedit_pagedown>, CF_NOTREE},
     {CMD_RS, CMD_RS, call<jedit_pageright>, CF_NOTREE},
@@ -280,7 +357,7 @@ const EditCmdRow editcmds[] = {
     {CMD_RA, CMD_RA, call<jedit_replaceall>, CF_REFRESH},
     {CMD_DD, CMD_DD, call<jedit_drop, 1>, CF_REFRESH},
     {CMD_DH, CMD_DH, call<jedit_delselection>, CF_REFRESH},
-    {CMD_BP, CMD_BP, call<jedit_togglestop>, CF_NOTREE},
+    {CMD_BP, CMD_BP, call<jedit_togglestop>, CF_NOTREE | CF_PLAINMOVE},
     {CMD_CB, CMD_CB, call<jedit_clearmarks>, 0},
     {CMD_TL, CMD_TL, call<jedit_togglelocal>, CF_REFRESH},
     {CMD_AO, CMD_AO, call<jedit_comment, 1>, 0},
@@ -289,10 +366,18 @@ const EditCmdRow editcmds[] = {
     {CMD_AC, CMD_AC, aligncomments, 0},
     {CMD_SA, CMD_SA, call<jedit_selectall>, 0},
     {CMD_PL, CMD_PL, poplocation, CF_NOTREE},
-    {CMD_LW, CMD_LW, call<wordmove<false>>, CF_NOTREE},
-    {CMD_RW, CMD_RW, call<wordmove<true>>, CF_NOTREE},
+    {CMD_LW, CMD_LW, call<wordmove<false>>, CF_NOTREE | CF_PLAINMOVE},
+    {CMD_RW, CMD_RW, call<wordmove<true>>, CF_NOTREE | CF_PLAINMOVE},
     {-70, -70, selecting<wordmove<false>>, CF_NOTREE},
     {-71, -71, selecting<wordmove<true>>, CF_NOTREE},
+    {CMD_CP, CMD_CP, copysel, 0},
+    {CMD_CT, CMD_CT, copysel, CF_REFRESH},
+    {CMD_PR, CMD_PR, properties, 0},
+    {CMD_GL, CMD_GL, gotoline, 0},
+    {CMD_OF, CMD_OF, openfile, 0},
+    {CMD_FA, CMD_FS, savefile, 0},
+    {CMD_TT, CMD_TT, treetoggle, CF_NOSCROLL | CF_NOTREE},
+    {CMD_FT, CMD_FT, treefocus, CF_NOTREE},
     {0, 0, nullptr, 0},
 };
 
@@ -345,6 +430,7 @@ void recover(W* ref, EditTrap* trap, uint32_t en) {
 int32_t aftercommand(W* ref, int32_t code, int mode, uint8_t flags, W entryline) {
     if (flags & CF_LEVEL1) jedit_redraw(ref, EDR_CARET);
     if (flags & CF_REFRESH) refresh(ref);
+    if (flags & CF_PLAINMOVE) selshiftstate = 0;
     if (eo(ref)->redraw && editcmdhooks.outline) editcmdhooks.outline(ref);
     if (eo(ref)->redraw && editcmdhooks.recolour) editcmdhooks.recolour(ref, eo(ref)->redraw);
     if (!(flags & CF_NOTREE) && editcmdhooks.treerefresh) editcmdhooks.treerefresh(ref);

@@ -13,8 +13,9 @@
 
 // Row flags of the command table: the text changed (changed-since-fixed,
 // modified or-ed with 1, one status post); the redraw level raised to 1; the
-// frame's tree view left alone; the cursor not scrolled into view.
-enum : uint8_t { CF_REFRESH = 1, CF_LEVEL1 = 2, CF_NOTREE = 4, CF_NOSCROLL = 8 };
+// frame's tree view left alone; the cursor not scrolled into view; a plain
+// move that ends a keyboard selection (the shift-selection state back to 0).
+enum : uint8_t { CF_REFRESH = 1, CF_LEVEL1 = 2, CF_NOTREE = 4, CF_NOSCROLL = 8, CF_PLAINMOVE = 16 };
 
 // A command handler: the exit mode it asks for (0 none, 1 fix and close,
 // 2 close without fixing), or EDX_OPENED when it opened another editor,
@@ -44,7 +45,14 @@ struct EditCmdHooks {
     void (*loadmarks)(W* ref);             // line marks from the function and its frame
     void (*showframe)(W* ref);             // show the frame in its kept show state, focus current
     int (*edname)(W* ref);                 // ED: the name at the cursor opened, its place kept: 1 when an editor opened
-    void (*extendsel)(W* ref);             // the selection reaches to the cursor cell, shift-selection state 2
+    void (*extendsel)(W* ref);             // the selection reaches to the cursor cell
+    // The dialogs and the frame's tree view; a row whose entry is null beeps.
+    W (*gotoline)(W* ref, W highest);         // Go to Line: the number entered, -1 when cancelled
+    void (*properties)(W* ref);            // the Object Properties window of the edited object
+    void (*openfile)(W* ref);              // a source file asked for and loaded into the editor
+    void (*savefile)(W* ref, int32_t saveas);   // the text to its source file, or to one the user chooses
+    int32_t (*treetoggle)(W* ref);         // the tree view shown or hidden: 1 shown now, 0 hidden, -1 no frame
+    void (*treefocus)(W* ref);             // the focus to the tree view, when the frame has one
     void (*fault)(W* ref, int32_t code);   // test hook: runs after each command's handler, before the steps after it
 };
 extern EditCmdHooks editcmdhooks;

@@ -184,11 +184,16 @@ void selset(SelWindow w, int32_t startrow, int32_t startcol, int32_t endrow, int
 }
 
 int selextend(SelWindow w, int32_t x, int32_t y, bool repaint) {
+    if (!record(w)) return 0;
+    int32_t c, row;
+    pointpos(w, x, y, &c, &row);
+    return selextendpos(w, c, row, repaint);
+}
+
+int selextendpos(SelWindow w, int32_t c, int32_t row, bool repaint) {
     SelectionRecord* r = record(w);
     if (!r) return 0;
     const SelectionRecord old = *r;
-    int32_t c, row;
-    pointpos(w, x, y, &c, &row);
     if (int32_t n = linecount(w); n > 0) row = std::min(row, n - 1);
     const int32_t ac = r->anchorcol, ar = r->anchorrow;
     if (r->block) {

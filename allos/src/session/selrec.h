@@ -105,6 +105,8 @@ void selset(SelWindow w, int32_t startrow, int32_t startcol, int32_t endrow, int
 // client pixel point (x, y), with repaint invalidating what changed and
 // updating the window: 0.
 int selextend(SelWindow w, int32_t x, int32_t y, bool repaint);
+// The same to text position (col, row), the row clipped into the text.
+int selextendpos(SelWindow w, int32_t col, int32_t row, bool repaint);
 // Select the whole line (with its line end) under the y in the high 16 bits
 // of a mouse message's position.
 void selline(SelWindow w, uint32_t position);

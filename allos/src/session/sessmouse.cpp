@@ -13,6 +13,7 @@
 
 SelMouseServices selmousesvc{};
 int32_t selcopybusy = 0;
+int32_t selshiftstate = 0;
 
 // ---- names ------------------------------------------------------------------------------
 

@@ -134,6 +134,9 @@ bool selrelease(const SelRelease* e);
 int32_t selcopy(SelWindow w);
 // Copies in progress: the cursor is the wait cursor while it is above 0.
 extern int32_t selcopybusy;
+// The keyboard selection's state: 2 once a selecting move (a cursor key
+// with Shift) extended the selection, 0 again after a plain move.
+extern int32_t selshiftstate;
 
 // ---- the selected-text slot ------------------------------------------------------------
 

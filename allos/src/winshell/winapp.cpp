@@ -21,6 +21,7 @@
 #include "controls/frames_win32.h"
 #include "controls/htmlrender_win32.h"
 #include "controls/themes_win32.h"
+#include "editor/editrows_win32.h"
 #include "editor/editwin_win32.h"
 #include "guiobj/guidq.h"
 #include "guiobj/guitable.h"
@@ -134,6 +135,7 @@ void winshell_install() {
     wincells_install();
     windevform_install();
     editorwin_install();
+    editrows_install();
     winhelp_install();
     winabout_install();
     winservice_install();

@@ -105,12 +105,16 @@ void sessioncommandmessage(WPARAM wp, LPARAM lp) {
     if (!takesessioncommand(int32_t(wp), name)) MessageBeep(MB_OK);
 }
 
-void gotoline(HWND w) {
-    int32_t highest = highestline_standin(w);
+int32_t gotoline_ask(HWND w, int32_t highest) {
     wchar_t label[64];
     std::swprintf(label, 64, L"&Line Number (0 - %i):", highest);
     NumberPrompt p{L"Go to Line", label, 0};
-    if (prompt_number(w, &p) != 1) return;
-    int32_t line = p.result < 0 ? 0 : p.result > highest ? highest : p.result;
-    jwm_goto_standin(w, line, 3);
+    if (prompt_number(w, &p) != 1) return -1;
+    return p.result < 0 ? 0 : p.result;
+}
+
+void gotoline(HWND w) {
+    int32_t highest = highestline_standin(w);
+    int32_t line = gotoline_ask(w, highest);
+    if (line >= 0) jwm_goto_standin(w, line > highest ? highest : line, 3);
 }

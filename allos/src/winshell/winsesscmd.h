@@ -14,3 +14,6 @@ void winsesscmd_install();
 void sessioncommandmessage(WPARAM wp, LPARAM lp);
 // The Go to Line dialog of a development window.
 void gotoline(HWND w);
+// The dialog alone, owned by w and offering lines 0 to highest: the number
+// entered (not below 0, perhaps past highest), -1 when cancelled.
+int32_t gotoline_ask(HWND w, int32_t highest);
