@@ -516,6 +516,46 @@ TEST_F(EditorTracer, ATracerOpenedByTheEditorShowsTheStopsAndBPSetsOneAtOnce) {
     EXPECT_EQ(pock_intat(P(symget(look(u"zz"))), 0, -1), 1);
 }
 
+// A tracer of a call that waits (g under the stopped h) marks the call's
+// own copy of the function: the stop holds when the call reaches the line.
+TEST_F(EditorTracer, BPInTheTracerOfAWaitingCallStopsThatCallAtTheLine) {
+    tracehooks = joined;
+    stopin(U"g 5");
+    ASSERT_EQ(jade_opentrace(1), 1);
+    int32_t id = trace_id(call(1));
+    ASSERT_GT(id, 0);
+    ASSERT_EQ(fnname(call(1)), u"g");
+    withedit(id, [](W* ref) { jedit_setcursor(ref, 3, 0); });
+    EXPECT_EQ(command(id, CMD_BP), TD_DONE);
+    withedit(id, [](W* ref) { EXPECT_EQ(eline(ref, 3)->flags & EL_MARKS, EL_STOP); });
+    // h runs on from its stop and returns; g stops before its line 3
+    ASSERT_EQ(runquiet(U"→⎕LC"), 1001u);
+    ASSERT_EQ(fnname(call(0)), u"g");
+    EXPECT_EQ(call(0)[FF_LINE], 3);
+    EXPECT_EQ(fsubkind(call(0)), FN_SUSPENDED);
+}
+
+TEST_F(EditorTracer, ATracerShowsTheStopsOfTheCallItTracesNotOnlyTheNames) {
+    tracehooks = joined;
+    // g runs with a stop on line 3; the name's copy then loses it
+    run(U"3 ⎕STOP 'g'");
+    stopin(U"g 5");
+    run(U"⍬ ⎕STOP 'g'");
+    ASSERT_EQ(jade_opentrace(1), 1);
+    int32_t id = trace_id(call(1));
+    ASSERT_GT(id, 0);
+    withedit(id, [](W* ref) {
+        EXPECT_EQ(eline(ref, 3)->flags & EL_MARKS, EL_STOP) << "the running call still stops there";
+        EXPECT_EQ(eline(ref, 2)->flags & EL_MARKS, 0);
+    });
+    // and it does stop there, though the name's g has no stop
+    ASSERT_EQ(runquiet(U"→⎕LC"), 1001u);
+    EXPECT_EQ(fnname(call(0)), u"g");
+    EXPECT_EQ(call(0)[FF_LINE], 3);
+    run(U"zz←⍬≡⎕STOP'g'");
+    EXPECT_EQ(pock_intat(P(symget(look(u"zz"))), 0, -1), 1);
+}
+
 TEST_F(EditorTracer, EDOnANameInATracerOpensAnEditorOnIt) {
     tracehooks = joined;
     stopin(U"g 5");
