@@ -39,6 +39,7 @@ protected:
         jwmsvc = JwmWindowService{};
         std::copy(std::begin(jwmkinds), std::end(jwmkinds), std::begin(savedkinds));
         for (JwmKindOps& k : jwmkinds) k = JwmKindOps{};
+        savedopen = editopenhooks;
         editopenhooks = EditOpenHooks{};
         editopenhooks.create = [](W*, int32_t kind, int32_t rows, int32_t cols, W, W, uint32_t) -> W {
             if (opencalls.refusecreate) return 0;
@@ -59,6 +60,7 @@ protected:
     uint8_t wasreqline = 0;
     JwmWindowService savedsvc{};
     JwmKindOps savedkinds[std::size(jwmkinds)];
+    EditOpenHooks savedopen{};   // as start-up leaves them
     void TearDown() override {
         std::copy(std::begin(savedkinds), std::end(savedkinds), std::begin(jwmkinds));
         jwmsvc = savedsvc;
@@ -67,7 +69,7 @@ protected:
         pfkey_stop();
         jwm_release();
         jwm = JwmState{0, -1, 0, 0, 0, false, false, false, 1, 1, 0, -1, 0};
-        editopenhooks = EditOpenHooks{};
+        editopenhooks = savedopen;
         quadedhooks = QuadEdHooks{};
         quadedstate = QuadEdState{};
         editopen_leave();

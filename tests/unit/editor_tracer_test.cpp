@@ -290,6 +290,44 @@ TEST_F(EditorTracer, TakeoverMovesAnOlderFramesTracerToTheNewFrame) {
     EXPECT_EQ(view(id).lines[0], U"r←h n");
 }
 
+// Opening the tracers in single trace: the one window of an older frame
+// moves to the new innermost frame instead of a second window opening.
+TEST_F(EditorTracer, SingleTraceReusesTheOneWindowWhenACallStopsAgain) {
+    tracehooks = joined;
+    devconfig.singletrace = 1;
+    stopin(U"g 5");
+    ASSERT_EQ(jade_opentrace(1), 1);
+    int32_t id = trace_id(call(0));
+    ASSERT_GT(id, 0);
+    // quitting h leaves the window on g; g runs its line 2 again into h's stop
+    EXPECT_EQ(command(id, CMD_QT), TD_DONE);
+    ASSERT_EQ(trace_id(call(0)), id);
+    stopin(U"→⎕LC");
+    ASSERT_EQ(fnname(call(0)), u"h");
+    jade_opentrace(1);
+    EXPECT_EQ(jwm.count, 2) << "the session and the one tracer";
+    EXPECT_EQ(trace_id(call(0)), id);
+    EXPECT_EQ(trace_id(call(1)), 0) << "g gave its window up";
+    EXPECT_EQ(view(id).lines[0], U"r←h n");
+}
+
+// A tracer outside single trace is sized to its text; the one tracer of
+// single trace takes the editor's size, as it shows one function after another.
+TEST_F(EditorTracer, OnlyATracerOutsideSingleTraceIsSizedToItsText) {
+    tracehooks = joined;
+    W fitted = 0, full = 0;
+    for (int single = 0; single < 2; single++) {
+        devconfig.singletrace = single;
+        stopin(U"h 5");
+        ASSERT_EQ(jade_opentrace(1), 1);
+        withedit(trace_id(call(0)), [&](W* ref) { (single ? full : fitted) = eo(ref)->reqrows; });
+        run(U"→");
+        jwm_closeall();
+    }
+    EXPECT_EQ(fitted, 3) << "h has three lines";
+    EXPECT_GT(full, 3);
+}
+
 // ---- stepping the line --------------------------------------------------------------------------------------
 
 struct StepCase {

@@ -7,6 +7,7 @@
 #include "editor/gutter.h"
 #include "editor/jwm.h"
 #include "editor/quaded.h"
+#include "editor/tracer.h"
 #include "exec/scan.h"
 #include "exec/startup.h"
 #include "format/utf.h"
@@ -196,7 +197,7 @@ int32_t jedit_open(int32_t kind, W line, W col, uint32_t type, int32_t* out, W p
     protdrop(&value);
     E = eo(ref);
     if (E->curline >= E->linecount) E->curline = 0;
-    bool fit = (kind == JK_TRACER && !editopenhooks.takeover) || E->readonly || (flags & EOF_EXTERNAL);
+    bool fit = (kind == JK_TRACER && !trace_single()) || E->readonly || (flags & EOF_EXTERNAL);
     jedit_wsize(ref, fit);
     E = eo(ref);
     if ((flags & EOF_EXTERNAL) && E->edittype == EDT_SIGNATURE) {
