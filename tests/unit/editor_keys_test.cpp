@@ -17,6 +17,7 @@
 #include "editor/jwm.h"
 #include "editor/jwmkeys.h"
 #include "editor/jwmsearch.h"
+#include "editor/quaded.h"
 #include "exec/options.h"
 #include "format/textsearch.h"
 #include "memory/pockutil.h"
@@ -102,7 +103,9 @@ protected:
         playback.clear();
         pfkeyhas = 0;
         flushinput();
-        jwm = JwmState{0, -1, 0, 0, 1, false, false, false, 1, 1, 0, -1, 0};
+        jwm = JwmState{0, -1, 0, 0, 1, false, false, 1, 1, 0, -1, 0};
+        savedsvc = jwmsvc;
+        savedkeys = jwmkeysvc;
         jwmsvc = recorder();
         jwmkeysvc = keyrecorder();
         std::copy(std::begin(jwmkinds), std::end(jwmkinds), std::begin(savedkinds));
@@ -120,17 +123,19 @@ protected:
         DFLAGS = dflags;
         flushinput();
         jwm_release();
-        jwmsvc = JwmWindowService{};
-        jwmkeysvc = JwmKeyService{};
+        jwmsvc = savedsvc;
+        jwmkeysvc = savedkeys;
         jwmsearchsvc = JwmSearchService{};
         std::copy(std::begin(savedkinds), std::end(savedkinds), std::begin(jwmkinds));
-        jwm = JwmState{0, -1, 0, 0, 0, false, false, false, 1, 1, 0, -1, 0};
+        jwm = JwmState{0, -1, 0, 0, 0, false, false, 1, 1, 0, -1, 0};
         jwm_focusswitch = 0;
         SiFixture::TearDown();
     }
 
     uint32_t dflags = 0;
     JwmKindOps savedkinds[std::size(jwmkinds)];
+    JwmWindowService savedsvc{};   // the tables as start-up leaves them
+    JwmKeyService savedkeys{};
     // A window of kind with handle 100 + its id and an edit object of edit
     // type type (0: a small integer stands in for it).
     static int32_t open(int32_t kind, uint32_t type = 0) {
@@ -231,10 +236,10 @@ TEST_F(EditorKeys, JumpGoesBackToTheWindowBeforeTheSession) {
 
 TEST_F(EditorKeys, JumpAndTabWaitWhileAnEdWaits) {
     windows("ee");
-    jwm.edwait = true;
+    quadedstate.waiting = 1;
     run({CMD_JP});
     EXPECT_EQ(curid(), 0);
-    jwm.edwait = false;
+    quadedstate.waiting = 0;
 }
 
 TEST_F(EditorKeys, InsertToggleShowsTheModeOnceWhenItChanges) {
@@ -345,7 +350,7 @@ TEST_F(EditorKeys, QuitEndsTheEdWaitOnlyInItsOwnEditor) {
     ProtectedLocal r;
     object(&r, 2)->edwait = 1;
     protdrop(&r);
-    jwm.edwait = true;
+    quadedstate.waiting = 1;
     jwm.current = jwm_indexbyid(1);
     jwm_key(CMD_QT);
     EXPECT_TRUE(called("command 1 -3"));
@@ -353,7 +358,7 @@ TEST_F(EditorKeys, QuitEndsTheEdWaitOnlyInItsOwnEditor) {
     jwm.current = jwm_indexbyid(2);
     jwm_key(CMD_QT);
     EXPECT_TRUE(called("edquit"));
-    jwm.edwait = false;
+    quadedstate.waiting = 0;
 }
 
 TEST_F(EditorKeys, ACodeRunInAWindowLeavesThePreviousOneCurrent) {
@@ -739,6 +744,7 @@ TEST_F(EditorKeys, EveryEditorClosesBeforeTheWorkspaceGoesAndForgetsItsWindow) {
 // ---- the breakout in the error handler -------------------------------------------------------------
 
 #include "editfixture.h"
+#include "editor/quaded.h"
 
 namespace {
 

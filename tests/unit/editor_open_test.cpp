@@ -34,7 +34,7 @@ protected:
         opencalls = OpenCalls{};
         quadedstate = QuadEdState{};
         quadedhooks = QuadEdHooks{};
-        jwm = JwmState{0, -1, 0, 0, 1, false, false, false, 1, 1, 0, -1, 0};
+        jwm = JwmState{0, -1, 0, 0, 1, false, false, 1, 1, 0, -1, 0};
         savedsvc = jwmsvc;
         jwmsvc = JwmWindowService{};
         std::copy(std::begin(jwmkinds), std::end(jwmkinds), std::begin(savedkinds));
@@ -68,7 +68,7 @@ protected:
         reqline = wasreqline;
         pfkey_stop();
         jwm_release();
-        jwm = JwmState{0, -1, 0, 0, 0, false, false, false, 1, 1, 0, -1, 0};
+        jwm = JwmState{0, -1, 0, 0, 0, false, false, 1, 1, 0, -1, 0};
         editopenhooks = savedopen;
         quadedhooks = QuadEdHooks{};
         quadedstate = QuadEdState{};
@@ -237,6 +237,25 @@ TEST_F(EditorOpen, FromATraditionalFunctionItWaitsAndGivesTheFixedNames) {
     run(U"⎕FX 'r←t3' 'r←⎕ED 1 2⍴''p4'''");
     run(U"res←t3");
     check(U"res≡1 2⍴'p4'");
+}
+
+// While a ⎕ED waits every other window is disabled; its own editors stay
+// usable (the manager asks the edit object, as start-up joins it).
+std::vector<std::string> enables;
+TEST_F(EditorOpen, AWaitDisablesEveryWindowButItsOwnEditors) {
+    enables.clear();
+    jwmsvc.edwaiting = savedsvc.edwaiting;
+    jwmsvc.enable = [](W h, int32_t on) { enables.push_back(std::to_string(h) + (on ? " on" : " off")); };
+    run(U"⎕ED'pre'");
+    quadedhooks.run = [] {
+        enables.push_back("run");
+        leaveall();
+    };
+    run(U"⎕FX 'r←t' 'r←⎕ED''w1'''");
+    run(U"res←t");
+    check(U"res≡'w1'");
+    // pre was window 500, w1 is 501: it is neither disabled nor enabled
+    EXPECT_EQ(enables, (std::vector<std::string>{"100 off", "500 off", "run", "100 on", "500 on"}));
 }
 
 TEST_F(EditorOpen, AnErrorWhileWaitingClosesTheWaitingEditors) {

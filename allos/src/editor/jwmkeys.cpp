@@ -8,6 +8,7 @@
 #include "editor/editobj.h"
 #include "editor/gutter.h"
 #include "editor/jwm.h"
+#include "editor/quaded.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
 #include "state/aplerror.h"
@@ -97,7 +98,7 @@ bool switchforbidden() {
 }
 
 void jump() {
-    if (jwm.edwait || switchforbidden() || !jwm_table() || jwm.current < 0) return;
+    if (quaded_waits() || switchforbidden() || !jwm_table() || jwm.current < 0) return;
     if (jwm.current != 0) jwm_activate(0);
     else if (jwm.previous > 0 && jwm.previous < jwm.count) jwm_activate(jwm_record(jwm.previous)[JR_ID]);
 }
@@ -143,7 +144,7 @@ W jwm_run() {
     jwm_ensure();
     if (!jwm_table()) return -1;
     placecaret();
-    if (!jwm.edwait && jwmkeysvc.pendingline)
+    if (!quaded_waits() && jwmkeysvc.pendingline)
         if (W line = jwmkeysvc.pendingline()) return line;
     if (jwmkeysvc.inputwait) jwmkeysvc.inputwait();
     ProtectedLocal cell;
@@ -188,7 +189,7 @@ void jwm_key(int32_t code) {
     ProtectedLocal r;
     W* ref = holdref(&r, jwm.current);
     // the wait of a ⎕ED ends when its own editor quits
-    bool edquit = code == CMD_QT && jwm.edwait && jwm_kind(jwm.current) == JK_EDITOR &&
+    bool edquit = code == CMD_QT && quaded_waits() && jwm_kind(jwm.current) == JK_EDITOR &&
                   editobj_is(*ref) && eo(ref)->edwait;
     ProtectedLocal cell;
     protpush(&cell);

@@ -25,6 +25,8 @@ struct QuadEdState {
     int32_t floor;
 };
 extern QuadEdState quadedstate;
+// A ⎕ED waits for its editors.
+inline bool quaded_waits() { return quadedstate.waiting != 0; }
 
 // What ⎕ED asks of the window side; null entries do nothing.
 struct QuadEdHooks {
