@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "appshell/kbqueue.h"
 #include "editfixture.h"
 #include "editor/editcmd.h"
 #include "editor/editfix.h"
@@ -586,6 +587,79 @@ TEST_F(EditorOpen, ClosingTheLastEditorOfAWaitEndsIt) {
     EXPECT_EQ(jwm.count, 1);
     EXPECT_EQ(quadedstate.waiting, 0);
     EXPECT_EQ(quadedstate.floor, 0);
+}
+
+// ⎕ED with the key loop it waits in as start-up joins it, the codes coming
+// from the input queue as the windows put them there.
+class EditorOpenKeys : public EditorOpenBase {
+protected:
+    void SetUp() override {
+        EditorOpenBase::SetUp();
+        quadedhooks = savedhooks.ed;
+        jwmkinds[JK_EDITOR] = savedkinds[JK_EDITOR];
+        flushinput();
+    }
+    void TearDown() override {
+        flushinput();
+        EditorOpenBase::TearDown();
+    }
+    static void type(const std::u32string& keys) {
+        for (char32_t c : keys) pushchar(c);
+    }
+};
+
+TEST_F(EditorOpenKeys, FromAFunctionItWaitsInTheKeyLoopAndEPGivesTheFixedName) {
+    run(U"⎕FX 'r←t' 'r←⎕ED''p1'''");
+    // a local name typed behind the name (the caret starts there), then EP
+    type(U";x");
+    pushkey(CMD_EP);
+    run(U"res←t");
+    check(U"res≡'p1'");
+    check(U"3=⎕NC'p1'");
+    EXPECT_EQ(jwm.count, 1) << "the editor is closed";
+    EXPECT_EQ(kbqueue.count, 0);
+    EXPECT_EQ(quadedstate.waiting, 0);
+}
+
+TEST_F(EditorOpenKeys, AWaitEndsOnlyWhenTheLastOfItsEditorsCloses) {
+    run(U"⎕FX 'r←t' 'r←⎕ED''p2'' ''p3'''");
+    // p2 opened last and is current: it quits, and p3 is current and fixed
+    pushkey(CMD_QT);
+    type(U";x");
+    pushkey(CMD_EP);
+    run(U"res←t");
+    check(U"res≡,⊂'p3'");
+    check(U"0=⎕NC'p2'");
+    EXPECT_EQ(jwm.count, 1);
+}
+
+TEST_F(EditorOpenKeys, TypedInTheSessionItReturnsAtOnceLeavingTheKeysQueued) {
+    pushkey(CMD_EP);
+    run(U"r←⎕ED'q'");
+    check(U"(0=⍴r)∧(,⊂'')≡1↑r");
+    EXPECT_GT(editorof(u"q"), 0);
+    EXPECT_EQ(kbqueue.count, 1) << "the key loop did not run";
+}
+
+TEST_F(EditorOpenKeys, WithoutInputTheWaitEndsAndTheCallGoesOn) {
+    run(U"⎕FX 'r←t' 'r←⎕ED''p4'''");
+    run(U"res←t");
+    check(U"0=⍴res");
+    EXPECT_EQ(quadedstate.waiting, 0);
+}
+
+TEST_F(EditorOpenKeys, AnErrorWhileWaitingQuitsAndClosesTheWaitsEditorsOnly) {
+    run(U"⎕ED'pre'");
+    run(U"⎕FX 'r←t' 'r←⎕ED''e1'' ''e2'''");
+    // the key loop is left by an error, as an interrupt leaves it
+    quadedhooks.run = [] { aplerror(ERR_INTERRUPT, 0, 0, "test", 1); };
+    EXPECT_NE(runquiet(U"t"), 0u);
+    EXPECT_EQ(jwm.count, 2) << "the session and pre";
+    EXPECT_GT(editorof(u"pre"), 0);
+    EXPECT_EQ(editorof(u"e1"), -1);
+    EXPECT_EQ(editorof(u"e2"), -1);
+    check(U"0=⎕NC'e1'");
+    EXPECT_EQ(quadedstate.waiting, 0);
 }
 
 }  // namespace

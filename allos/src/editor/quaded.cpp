@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "editor/jwm.h"
+#include "editor/jwmkeys.h"
 #include "exec/aplio.h"
 #include "exec/apply.h"
 #include "exec/handlerrows.h"
@@ -22,7 +23,22 @@
 #include "structural/mixed.h"
 
 QuadEdState quadedstate;
-QuadEdHooks quadedhooks;
+namespace {
+
+// The key loop runs until every editor of this wait is closed (the count
+// is back at the level the wait ends at), or until no more input can come.
+void runwait() {
+    const int32_t floor = quadedstate.floor;
+    while (quadedstate.waiting > floor) {
+        W line = jwm_run();
+        if (line == -1) return;
+        if (isref(line)) slotrelease(&line);
+    }
+}
+
+}  // namespace
+
+QuadEdHooks quadedhooks = {.run = runwait, .closewaiting = jedit_closewaiting};
 
 namespace {
 

@@ -28,7 +28,8 @@ extern QuadEdState quadedstate;
 // A ⎕ED waits for its editors.
 inline bool quaded_waits() { return quadedstate.waiting != 0; }
 
-// What ⎕ED asks of the window side; null entries do nothing.
+// What ⎕ED asks of the key loop and the editors (joined to them from the
+// start); null entries do nothing.
 struct QuadEdHooks {
     // Run the key loop until the editors this wait opened are closed: the
     // close of an editor whose edit object carries a wait level lowers
@@ -38,6 +39,10 @@ struct QuadEdHooks {
     void (*closewaiting)();
 };
 extern QuadEdHooks quadedhooks;
+// The editors' answer to closewaiting: every editor a waiting ⎕ED opened is
+// quit and closed, the scan repeated while the old count, halved at each
+// pass, is not 0.
+void jedit_closewaiting();
 
 // The handlers, and their installation.
 void quaded();
