@@ -86,7 +86,7 @@ JwmKeyService keyrecorder() {
     k.edquit = [] { note("edquit"); };
     k.close = [](W* ref) {
         note("close " + std::to_string(editref_id(ref)));
-        return A(mkint(42));
+        return int32_t(0);
     };
     k.traceline = [](int32_t index, int32_t delta) {
         note("traceline " + std::to_string(index) + " " + std::to_string(delta));

@@ -662,4 +662,53 @@ TEST_F(EditorOpenKeys, AnErrorWhileWaitingQuitsAndClosesTheWaitsEditorsOnly) {
     EXPECT_EQ(quadedstate.waiting, 0);
 }
 
+// A key whose string presses that key again plays it once: the inner press
+// is refused while the key plays.
+TEST_F(EditorOpenKeys, AFunctionKeyPressingItselfPlaysOnceIntoTheEditor) {
+    run(U"⎕ED'k1'");
+    int32_t id = editorof(u"k1");
+    ASSERT_GT(id, 0);
+    run(U"(';' 'F1' 'x')⎕PFKEY 1");
+    pushkey(CMD_FKEY - 1);
+    EXPECT_EQ(jwm_run(), -1) << "the input ends";
+    window(id);
+    EXPECT_EQ(joined(texts()), "[k1;x]");
+    EXPECT_EQ(pfkey_playing(), -1);
+}
+
+// The window side delivers QT at once, from inside the wait of the key loop.
+int waits;
+void quitonce() {
+    if (waits++ == 0) jwm_key(CMD_QT);
+    else keywaithook = nullptr;   // the input ends
+}
+
+TEST_F(EditorOpenKeys, QTDeliveredInAWaitingEditorEndsTheWaitAtOnce) {
+    run(U"⎕FX 'r←t' 'r←⎕ED''p5'''");
+    waits = 0;
+    void (*was)() = keywaithook;
+    keywaithook = quitonce;
+    ProtectedLocal* before = prothead;
+    run(U"res←t");
+    keywaithook = was;
+    EXPECT_EQ(waits, 1) << "the loop waits no more after QT";
+    EXPECT_EQ(prothead, before);
+    check(U"0=⍴res");
+    EXPECT_EQ(jwm.count, 1);
+    EXPECT_EQ(quadedstate.waiting, 0);
+}
+
+TEST_F(EditorOpenKeys, ARemoteExitOfTheLastWaitingEditorEndsTheLoop) {
+    run(U"⎕FX 'r←t' 'r←⎕ED''p6'''");
+    // EP sent to window 1, the editor the call opens
+    pushkey(CMD_TOWINDOW);
+    pushkey(1);
+    pushkey(CMD_EP);
+    pushkey(CMD_ER);
+    run(U"res←t");
+    EXPECT_EQ(jwm.count, 1) << "the editor closed";
+    EXPECT_EQ(kbqueue.count, 1) << "ER is left for the session";
+    EXPECT_EQ(quadedstate.waiting, 0);
+}
+
 }  // namespace

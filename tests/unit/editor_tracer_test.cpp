@@ -12,6 +12,7 @@
 #include "editor/editcursor.h"
 #include "editor/editopen.h"
 #include "editor/jwm.h"
+#include "editor/jwmkeys.h"
 #include "editor/tracecmd.h"
 #include "editor/tracer.h"
 #include "exec/startup.h"
@@ -326,6 +327,23 @@ TEST_F(EditorTracer, OnlyATracerOutsideSingleTraceIsSizedToItsText) {
     }
     EXPECT_EQ(fitted, 3) << "h has three lines";
     EXPECT_GT(full, 3);
+}
+
+// BK and FD sent to a tracer by a remote IDE move the traced frame's line.
+TEST_F(EditorTracer, RemoteBackAndForwardMoveTheTracedLine) {
+    stopin(U"f 1");
+    jade_opentrace(1);
+    int32_t id = trace_id(call(0));
+    ASSERT_GT(id, 0);
+    ASSERT_EQ(call(0)[FF_LINE], 2);
+    ProtectedLocal cell;
+    protpush(&cell);
+    EXPECT_FALSE(jwm_remotecommand(id, CMD_FD, &cell.pocket));
+    EXPECT_EQ(call(0)[FF_LINE], 3);
+    jwm_remotecommand(id, CMD_BK, &cell.pocket);
+    jwm_remotecommand(id, CMD_BK, &cell.pocket);
+    EXPECT_EQ(call(0)[FF_LINE], 1);
+    protdrop(&cell);
 }
 
 // ---- stepping the line --------------------------------------------------------------------------------------

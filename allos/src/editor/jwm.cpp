@@ -26,10 +26,12 @@ JwmState jwm{0, -1, 0, 0, 0, false, false, 1, 1, 0, -1, 0};
 // are set by their owners.
 JwmKindOps jwmkinds[3] = {{}, {}, {nullptr, jedit_docommand, nullptr, nullptr, nullptr, nullptr, nullptr}};
 // The entries the editor's own parts answer; the window side fills the rest.
-JwmWindowService jwmsvc = {
-    .edwaiting = [](W* ref) { return int32_t(eo(ref)->edwait != 0); },
-    .removedhistory = jedit_forgetlocations,
-};
+JwmWindowService jwmsvc = [] {
+    JwmWindowService s{};
+    s.edwaiting = [](W* ref) { return int32_t(eo(ref)->edwait != 0); };
+    s.removedhistory = jedit_forgetlocations;
+    return s;
+}();
 
 namespace {
 

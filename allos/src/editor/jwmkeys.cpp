@@ -4,11 +4,13 @@
 
 #include "appshell/kbqueue.h"
 #include "editor/editcursor.h"
+#include "editor/editcmd.h"
 #include "editor/editdisp.h"
 #include "editor/editobj.h"
 #include "editor/gutter.h"
 #include "editor/jwm.h"
 #include "editor/quaded.h"
+#include "editor/tracecmd.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
 #include "state/aplerror.h"
@@ -18,7 +20,17 @@
 #include "state/stack.h"
 #include "state/thrquery.h"
 
-JwmKeyService jwmkeysvc{};
+// The entries the editor's own parts answer; the session and the windows
+// fill the rest.
+JwmKeyService jwmkeysvc = [] {
+    JwmKeyService k{};
+    k.pfnext = pfkey_nextcode;
+    k.pfstart = pfkey_start;
+    k.edquit = quaded_quit;
+    k.close = jedit_close;
+    k.traceline = trace_stepline;
+    return k;
+}();
 int32_t jwm_tracerequested;
 int32_t jwm_focusswitch;
 
@@ -241,11 +253,8 @@ bool jwm_remotecommand(int32_t id, int32_t code, W* result) {
         if (jwmkeysvc.traceline) jwmkeysvc.traceline(i, code == CMD_BK ? -1 : 1);
     } else if (code == CMD_EP && kind == JK_EDITOR) {
         int32_t fixed = jwmsvc.fix ? jwmsvc.fix(ref) : 1;
-        if (fixed && jwmkeysvc.close) {
-            W v = jwmkeysvc.close(ref);
-            if (isref(*result)) _relpref(result);
-            *result = v;
-        }
+        // the last editor of a waiting ⎕ED closing ends the wait's loop
+        if (fixed && jwmkeysvc.close) end = jwmkeysvc.close(ref) != 0;
         reply(fixed);
     } else {
         jwm_docommand(i, code, result);
