@@ -14,8 +14,11 @@
 #include "editor/editmarks.h"
 #include "editor/editopen.h"
 #include "editor/jwm.h"
+#include "editor/editcursor.h"
+#include "editor/tracecmd.h"
 #include "editor/quaded.h"
 #include "exec/startup.h"
+#include "sysfns/qmarks.h"
 
 namespace {
 
@@ -709,6 +712,30 @@ TEST_F(EditorOpenKeys, ARemoteExitOfTheLastWaitingEditorEndsTheLoop) {
     EXPECT_EQ(jwm.count, 1) << "the editor closed";
     EXPECT_EQ(kbqueue.count, 1) << "ER is left for the session";
     EXPECT_EQ(quadedstate.waiting, 0);
+}
+
+// An editor on a function shows its stops, and a stop set there with BP
+// reaches the function with the fix, not before.
+TEST_F(EditorOpenKeys, BPInAnEditorStopsTheFunctionOnlyAfterTheFix) {
+    qmarks_init();
+    run(U"⎕FX 'r←sf y' 'r←y' 'r←r+1' 'r←r×2'");
+    run(U"1 ⎕STOP 'sf'");
+    run(U"⎕ED'sf'");
+    int32_t id = editorof(u"sf");
+    ASSERT_GT(id, 0);
+    EditObject* e = window(id);
+    ASSERT_EQ(e->linecount, 4);
+    for (W i = 0; i < 4; i++) EXPECT_NE(eline(ref(), i)->flags & EL_STOPPABLE, 0) << i;
+    EXPECT_EQ(eline(ref(), 1)->flags & EL_MARKS, EL_STOP) << "the function's stop is shown";
+    jedit_setcursor(ref(), 3, 0);
+    ProtectedLocal out;
+    protpush(&out);
+    jwm_docommand(jwm_indexbyid(id), CMD_BP, &out.pocket);
+    EXPECT_EQ(eline(ref(), 3)->flags & EL_MARKS, EL_STOP);
+    check(U"(,1)≡⎕STOP'sf'");
+    jwm_docommand(jwm_indexbyid(id), CMD_FX, &out.pocket);
+    protdrop(&out);
+    check(U"1 3≡⎕STOP'sf'");
 }
 
 }  // namespace

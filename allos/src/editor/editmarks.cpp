@@ -62,6 +62,10 @@ EditMarkService editmarksvc = {
     .framemarks = framemarks,
 };
 
+void jedit_stoppable(W* ref) {
+    for (W i = 0; i < eo(ref)->linecount; i++) eline(ref, i)->flags |= EL_STOPPABLE;
+}
+
 void jedit_setlinemarks(W* ref, W line, W marks) {
     const int kind = edit_kind(ref);
     if (kind == JK_SESSION || line < 0 || line >= eo(ref)->linecount) return;

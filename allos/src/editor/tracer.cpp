@@ -82,11 +82,6 @@ void restoreregs(SavedRegs& s) {
     }
 }
 
-// Every line of a function's text can carry a stop.
-void markstoppable(W* ref) {
-    for (W i = 0; i < eo(ref)->linecount; i++) eline(ref, i)->flags |= EL_STOPPABLE;
-}
-
 // Load the function in the right-argument register into the edit object
 // as a Function text, the edited name set to node (may be null).
 void loadfunction(W* ref, W* node) {
@@ -97,7 +92,7 @@ void loadfunction(W* ref, W* node) {
     E->edittype = EDT_FUNCTION;
     E->widest = 0;
     E->changed = 1;
-    markstoppable(ref);
+    jedit_stoppable(ref);
     jedit_redraw(ref, EDR_REBUILD);
 }
 
@@ -229,7 +224,7 @@ int32_t jade_opentrace(int32_t activate) {
         ProtectedLocal r;
         protpush(&r);
         editref_set(&r.pocket, jwm_indexbyid(id));
-        if (isref(r.pocket)) markstoppable(&r.pocket);
+        if (isref(r.pocket)) jedit_stoppable(&r.pocket);
         protdrop(&r);
         if (tracehooks.loadmarks) tracehooks.loadmarks(id);
         invalidateid(id);
