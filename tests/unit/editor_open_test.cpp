@@ -601,11 +601,16 @@ protected:
         quadedhooks = savedhooks.ed;
         jwmkinds[JK_EDITOR] = savedkinds[JK_EDITOR];
         flushinput();
+        // no windows to wait for: the input ends when the queue is empty
+        waithook = keywaithook;
+        keywaithook = nullptr;
     }
     void TearDown() override {
+        keywaithook = waithook;
         flushinput();
         EditorOpenBase::TearDown();
     }
+    void (*waithook)() = nullptr;
     static void type(const std::u32string& keys) {
         for (char32_t c : keys) pushchar(c);
     }
@@ -689,11 +694,9 @@ void quitonce() {
 TEST_F(EditorOpenKeys, QTDeliveredInAWaitingEditorEndsTheWaitAtOnce) {
     run(U"⎕FX 'r←t' 'r←⎕ED''p5'''");
     waits = 0;
-    void (*was)() = keywaithook;
     keywaithook = quitonce;
     ProtectedLocal* before = prothead;
     run(U"res←t");
-    keywaithook = was;
     EXPECT_EQ(waits, 1) << "the loop waits no more after QT";
     EXPECT_EQ(prothead, before);
     check(U"0=⍴res");
