@@ -9,7 +9,11 @@
 #include "apltest.h"
 #include "editor/editobj.h"
 #include "editor/edittext.h"
+#include "editor/editmarks.h"
+#include "editor/editopen.h"
 #include "editor/jwm.h"
+#include "editor/jwmkeys.h"
+#include "editor/quaded.h"
 #include "editor/editundo.h"
 #include "editor/gutter.h"
 #include "exec/defn.h"
@@ -104,6 +108,8 @@ protected:
         protpush(&ed, A(editobj_new(EDT_FUNCTION)));
         // a test may replace the window kinds' operations: the program's come back after it
         std::copy(std::begin(jwmkinds), std::end(jwmkinds), std::begin(savedkinds));
+        // and so do the hook tables start-up fills
+        savedhooks = Hooks{jwmsvc, jwmkeysvc, editopenhooks, quadedhooks, editmarksvc};
         dflags = DFLAGS;
         DFLAGS |= DF_STRESS;
     }
@@ -114,6 +120,11 @@ protected:
         }
         DFLAGS = dflags;
         std::copy(std::begin(savedkinds), std::end(savedkinds), std::begin(jwmkinds));
+        jwmsvc = savedhooks.wm;
+        jwmkeysvc = savedhooks.keys;
+        editopenhooks = savedhooks.open;
+        quadedhooks = savedhooks.ed;
+        editmarksvc = savedhooks.marks;
         edithooks = EditHooks{};
         prothead = protmark = nullptr;
         runline_reset();
@@ -123,6 +134,13 @@ protected:
     ProtectedLocal ed;
     uint32_t dflags = 0;
     JwmKindOps savedkinds[std::size(jwmkinds)];
+    struct Hooks {
+        JwmWindowService wm;
+        JwmKeyService keys;
+        EditOpenHooks open;
+        QuadEdHooks ed;
+        EditMarkService marks;
+    } savedhooks{};
     bool windowed = false;
     JwmState savedjwm{};
     // Register the edit object as the one window of a new window table, of
@@ -257,13 +275,13 @@ class EditWindowFixture : public EditFixture {
 protected:
     void SetUp() override {
         EditFixture::SetUp();
-        jwm = JwmState{0, -1, 0, 0, 1, false, false, false, 1, 1, 0, -1, 0};
+        jwm = JwmState{0, -1, 0, 0, 1, false, false, 1, 1, 0, -1, 0};
         jwmsvc = JwmWindowService{};
         jwm_newtable();
     }
     void TearDown() override {
         jwm_release();
-        jwm = JwmState{0, -1, 0, 0, 0, false, false, false, 1, 1, 0, -1, 0};
+        jwm = JwmState{0, -1, 0, 0, 0, false, false, 1, 1, 0, -1, 0};
         EditFixture::TearDown();
     }
     // The session as window 0 (handle 100) when asked, then the edit

@@ -21,7 +21,7 @@ protected:
     void SetUp() override {
         EditFixture::SetUp();
         entrycalls.clear();
-        jwm = JwmState{0, -1, 0, 0, 1, false, false, false, 1, 1, 0, -1, 0};
+        jwm = JwmState{0, -1, 0, 0, 1, false, false, 1, 1, 0, -1, 0};
         jwmsvc = JwmWindowService{};
         jwmentrysvc = JwmEntryService{
             [](W*) { entrycalls.push_back("pushlocation"); },
@@ -38,7 +38,7 @@ protected:
     void TearDown() override {
         jwm_release();
         jwmentrysvc = JwmEntryService{};
-        jwm = JwmState{0, -1, 0, 0, 0, false, false, false, 1, 1, 0, -1, 0};
+        jwm = JwmState{0, -1, 0, 0, 0, false, false, 1, 1, 0, -1, 0};
         EditFixture::TearDown();
     }
     // count lines "l0", "l1", ...; the window rows by cols.

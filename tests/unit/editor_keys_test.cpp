@@ -18,6 +18,7 @@
 #include "editor/jwm.h"
 #include "editor/jwmkeys.h"
 #include "editor/jwmsearch.h"
+#include "editor/quaded.h"
 #include "exec/options.h"
 #include "format/textsearch.h"
 #include "memory/pockutil.h"
@@ -78,7 +79,7 @@ JwmKeyService keyrecorder() {
     k.edquit = [] { note("edquit"); };
     k.close = [](W* ref) {
         note("close " + std::to_string(editref_id(ref)));
-        return A(mkint(42));
+        return int32_t(0);
     };
     k.traceline = [](int32_t index, int32_t delta) {
         note("traceline " + std::to_string(index) + " " + std::to_string(delta));
@@ -95,7 +96,9 @@ protected:
         playback.clear();
         pfkeyhas = 0;
         flushinput();
-        jwm = JwmState{0, -1, 0, 0, 1, false, false, false, 1, 1, 0, -1, 0};
+        jwm = JwmState{0, -1, 0, 0, 1, false, false, 1, 1, 0, -1, 0};
+        savedsvc = jwmsvc;
+        savedkeys = jwmkeysvc;
         jwmsvc = recorder();
         jwmkeysvc = keyrecorder();
         std::copy(std::begin(jwmkinds), std::end(jwmkinds), std::begin(savedkinds));
@@ -113,17 +116,19 @@ protected:
         DFLAGS = dflags;
         flushinput();
         jwm_release();
-        jwmsvc = JwmWindowService{};
-        jwmkeysvc = JwmKeyService{};
+        jwmsvc = savedsvc;
+        jwmkeysvc = savedkeys;
         jwmsearchsvc = JwmSearchService{};
         std::copy(std::begin(savedkinds), std::end(savedkinds), std::begin(jwmkinds));
-        jwm = JwmState{0, -1, 0, 0, 0, false, false, false, 1, 1, 0, -1, 0};
+        jwm = JwmState{0, -1, 0, 0, 0, false, false, 1, 1, 0, -1, 0};
         jwm_focusswitch = 0;
         SiFixture::TearDown();
     }
 
     uint32_t dflags = 0;
     JwmKindOps savedkinds[std::size(jwmkinds)];
+    JwmWindowService savedsvc{};   // the tables as start-up leaves them
+    JwmKeyService savedkeys{};
     static int32_t curid() { return jwm.current < 0 ? -1 : jwm_record(jwm.current)[JR_ID]; }
     // The edit object of the window with that id, held in r (pushed).
     static EditObject* object(ProtectedLocal* r, int32_t id) {
@@ -207,10 +212,10 @@ TEST_F(EditorKeys, JumpGoesBackToTheWindowBeforeTheSession) {
 
 TEST_F(EditorKeys, JumpAndTabWaitWhileAnEdWaits) {
     windows("ee");
-    jwm.edwait = true;
+    quadedstate.waiting = 1;
     run({CMD_JP});
     EXPECT_EQ(curid(), 0);
-    jwm.edwait = false;
+    quadedstate.waiting = 0;
 }
 
 TEST_F(EditorKeys, InsertToggleShowsTheModeOnceWhenItChanges) {
@@ -321,7 +326,7 @@ TEST_F(EditorKeys, QuitEndsTheEdWaitOnlyInItsOwnEditor) {
     ProtectedLocal r;
     object(&r, 2)->edwait = 1;
     protdrop(&r);
-    jwm.edwait = true;
+    quadedstate.waiting = 1;
     jwm.current = jwm_indexbyid(1);
     jwm_key(CMD_QT);
     EXPECT_TRUE(called("command 1 -3"));
@@ -329,7 +334,7 @@ TEST_F(EditorKeys, QuitEndsTheEdWaitOnlyInItsOwnEditor) {
     jwm.current = jwm_indexbyid(2);
     jwm_key(CMD_QT);
     EXPECT_TRUE(called("edquit"));
-    jwm.edwait = false;
+    quadedstate.waiting = 0;
 }
 
 TEST_F(EditorKeys, ACodeRunInAWindowLeavesThePreviousOneCurrent) {
@@ -714,6 +719,7 @@ TEST_F(EditorKeys, EveryEditorClosesBeforeTheWorkspaceGoesAndForgetsItsWindow) {
 
 // ---- the breakout in the error handler -------------------------------------------------------------
 
+#include "editor/quaded.h"
 
 namespace {
 

@@ -176,7 +176,7 @@ class EditorMarksHistory : public EditorMarks {
 protected:
     void SetUp() override {
         EditorMarks::SetUp();
-        jwm = JwmState{0, -1, 0, 0, 1, false, false, false, 1, 1, 0, -1, 0};
+        jwm = JwmState{0, -1, 0, 0, 1, false, false, 1, 1, 0, -1, 0};
         for (JwmKindOps& k : jwmkinds) k = JwmKindOps{};
         jwmsvc = JwmWindowService{};
         jwmsvc.show = [](W hwnd, int32_t how) {
@@ -191,7 +191,7 @@ protected:
     void TearDown() override {
         jwm_release();
         jwmsvc = JwmWindowService{};
-        jwm = JwmState{0, -1, 0, 0, 0, false, false, false, 1, 1, 0, -1, 0};
+        jwm = JwmState{0, -1, 0, 0, 0, false, false, 1, 1, 0, -1, 0};
         EditorMarks::TearDown();
     }
     int32_t id = -1;
@@ -273,6 +273,28 @@ TEST_F(EditorMarksHistory, LineLimitedToTheTextAndRemovedWindowsForgotten) {
     jwm_poplocation();
     EXPECT_FALSE(isref(locations()));
     EXPECT_EQ(frame.shown, std::vector<int32_t>{101});
+}
+
+// Closing a window takes its places off the history (the manager's removal
+// does it, as start-up joins it), so PL goes straight to the older window.
+TEST_F(EditorMarksHistory, ClosingAWindowForgetsItsPlacesAndPLGoesToTheOlderOne) {
+    jwmsvc.removedhistory = savedhooks.wm.removedhistory;
+    cursor(3, 1);
+    jedit_pushlocation(ref());
+    ProtectedLocal other;
+    protpush(&other, A(editobj_new(EDT_FUNCTION)));
+    int32_t second = jwm_newwindow(JK_EDITOR, 0, 0, 0, 0, 0, 102, other.pocket);
+    jedit_pushlocation(&other.pocket);
+    jedit_pushlocation(&other.pocket);
+    protdrop(&other);
+    jwm_closewindow(second, 0);
+    ASSERT_EQ(jwm_indexbyid(second), -1);
+    cursor(0, 0);
+    jwm_poplocation();
+    EXPECT_EQ(frame.shown, std::vector<int32_t>{101});
+    EXPECT_EQ(E()->curline, 3);
+    EXPECT_EQ(E()->curcol, 1);
+    EXPECT_FALSE(isref(locations()));
 }
 
 }   // namespace

@@ -7,14 +7,18 @@
 #include <string>
 #include <vector>
 
+#include "appshell/kbqueue.h"
 #include "editfixture.h"
 #include "editor/editcmd.h"
 #include "editor/editfix.h"
 #include "editor/editmarks.h"
 #include "editor/editopen.h"
 #include "editor/jwm.h"
+#include "editor/editcursor.h"
+#include "editor/tracecmd.h"
 #include "editor/quaded.h"
 #include "exec/startup.h"
+#include "sysfns/qmarks.h"
 
 namespace {
 
@@ -34,11 +38,12 @@ protected:
         opencalls = OpenCalls{};
         quadedstate = QuadEdState{};
         quadedhooks = QuadEdHooks{};
-        jwm = JwmState{0, -1, 0, 0, 1, false, false, false, 1, 1, 0, -1, 0};
+        jwm = JwmState{0, -1, 0, 0, 1, false, false, 1, 1, 0, -1, 0};
         savedsvc = jwmsvc;
         jwmsvc = JwmWindowService{};
         std::copy(std::begin(jwmkinds), std::end(jwmkinds), std::begin(savedkinds));
         for (JwmKindOps& k : jwmkinds) k = JwmKindOps{};
+        savedopen = editopenhooks;
         editopenhooks = EditOpenHooks{};
         editopenhooks.create = [](W*, int32_t kind, int32_t rows, int32_t cols, W, W, uint32_t) -> W {
             if (opencalls.refusecreate) return 0;
@@ -59,6 +64,7 @@ protected:
     uint8_t wasreqline = 0;
     JwmWindowService savedsvc{};
     JwmKindOps savedkinds[std::size(jwmkinds)];
+    EditOpenHooks savedopen{};   // as start-up leaves them
     void TearDown() override {
         std::copy(std::begin(savedkinds), std::end(savedkinds), std::begin(jwmkinds));
         jwmsvc = savedsvc;
@@ -66,8 +72,8 @@ protected:
         reqline = wasreqline;
         pfkey_stop();
         jwm_release();
-        jwm = JwmState{0, -1, 0, 0, 0, false, false, false, 1, 1, 0, -1, 0};
-        editopenhooks = EditOpenHooks{};
+        jwm = JwmState{0, -1, 0, 0, 0, false, false, 1, 1, 0, -1, 0};
+        editopenhooks = savedopen;
         quadedhooks = QuadEdHooks{};
         quadedstate = QuadEdState{};
         editopen_leave();
@@ -229,6 +235,25 @@ TEST_F(EditorOpen, FromATraditionalFunctionItWaitsAndGivesTheFixedNames) {
     run(U"⎕FX 'r←t3' 'r←⎕ED 1 2⍴''p4'''");
     run(U"res←t3");
     check(U"res≡1 2⍴'p4'");
+}
+
+// While a ⎕ED waits every other window is disabled; its own editors stay
+// usable (the manager asks the edit object, as start-up joins it).
+std::vector<std::string> enables;
+TEST_F(EditorOpen, AWaitDisablesEveryWindowButItsOwnEditors) {
+    enables.clear();
+    jwmsvc.edwaiting = savedsvc.edwaiting;
+    jwmsvc.enable = [](W h, int32_t on) { enables.push_back(std::to_string(h) + (on ? " on" : " off")); };
+    run(U"⎕ED'pre'");
+    quadedhooks.run = [] {
+        enables.push_back("run");
+        leaveall();
+    };
+    run(U"⎕FX 'r←t' 'r←⎕ED''w1'''");
+    run(U"res←t");
+    check(U"res≡'w1'");
+    // pre was window 500, w1 is 501: it is neither disabled nor enabled
+    EXPECT_EQ(enables, (std::vector<std::string>{"100 off", "500 off", "run", "100 on", "500 on"}));
 }
 
 TEST_F(EditorOpen, AnErrorWhileWaitingClosesTheWaitingEditors) {
@@ -559,6 +584,155 @@ TEST_F(EditorOpen, ClosingTheLastEditorOfAWaitEndsIt) {
     EXPECT_EQ(jwm.count, 1);
     EXPECT_EQ(quadedstate.waiting, 0);
     EXPECT_EQ(quadedstate.floor, 0);
+}
+
+// ⎕ED with the key loop it waits in as start-up joins it, the codes coming
+// from the input queue as the windows put them there.
+class EditorOpenKeys : public EditorOpenBase {
+protected:
+    void SetUp() override {
+        EditorOpenBase::SetUp();
+        quadedhooks = savedhooks.ed;
+        jwmkinds[JK_EDITOR] = savedkinds[JK_EDITOR];
+        flushinput();
+        // no windows to wait for: the input ends when the queue is empty
+        waithook = keywaithook;
+        keywaithook = nullptr;
+    }
+    void TearDown() override {
+        keywaithook = waithook;
+        flushinput();
+        EditorOpenBase::TearDown();
+    }
+    void (*waithook)() = nullptr;
+    static void type(const std::u32string& keys) {
+        for (char32_t c : keys) pushchar(c);
+    }
+};
+
+TEST_F(EditorOpenKeys, FromAFunctionItWaitsInTheKeyLoopAndEPGivesTheFixedName) {
+    run(U"⎕FX 'r←t' 'r←⎕ED''p1'''");
+    // a local name typed behind the name (the caret starts there), then EP
+    type(U";x");
+    pushkey(CMD_EP);
+    run(U"res←t");
+    check(U"res≡'p1'");
+    check(U"3=⎕NC'p1'");
+    EXPECT_EQ(jwm.count, 1) << "the editor is closed";
+    EXPECT_EQ(kbqueue.count, 0);
+    EXPECT_EQ(quadedstate.waiting, 0);
+}
+
+TEST_F(EditorOpenKeys, AWaitEndsOnlyWhenTheLastOfItsEditorsCloses) {
+    run(U"⎕FX 'r←t' 'r←⎕ED''p2'' ''p3'''");
+    // p2 opened last and is current: it quits, and p3 is current and fixed
+    pushkey(CMD_QT);
+    type(U";x");
+    pushkey(CMD_EP);
+    run(U"res←t");
+    check(U"res≡,⊂'p3'");
+    check(U"0=⎕NC'p2'");
+    EXPECT_EQ(jwm.count, 1);
+}
+
+TEST_F(EditorOpenKeys, TypedInTheSessionItReturnsAtOnceLeavingTheKeysQueued) {
+    pushkey(CMD_EP);
+    run(U"r←⎕ED'q'");
+    check(U"(0=⍴r)∧(,⊂'')≡1↑r");
+    EXPECT_GT(editorof(u"q"), 0);
+    EXPECT_EQ(kbqueue.count, 1) << "the key loop did not run";
+}
+
+TEST_F(EditorOpenKeys, WithoutInputTheWaitEndsAndTheCallGoesOn) {
+    run(U"⎕FX 'r←t' 'r←⎕ED''p4'''");
+    run(U"res←t");
+    check(U"0=⍴res");
+    EXPECT_EQ(quadedstate.waiting, 0);
+}
+
+TEST_F(EditorOpenKeys, AnErrorWhileWaitingQuitsAndClosesTheWaitsEditorsOnly) {
+    run(U"⎕ED'pre'");
+    run(U"⎕FX 'r←t' 'r←⎕ED''e1'' ''e2'''");
+    // the key loop is left by an error, as an interrupt leaves it
+    quadedhooks.run = [] { aplerror(ERR_INTERRUPT, 0, 0, "test", 1); };
+    EXPECT_NE(runquiet(U"t"), 0u);
+    EXPECT_EQ(jwm.count, 2) << "the session and pre";
+    EXPECT_GT(editorof(u"pre"), 0);
+    EXPECT_EQ(editorof(u"e1"), -1);
+    EXPECT_EQ(editorof(u"e2"), -1);
+    check(U"0=⎕NC'e1'");
+    EXPECT_EQ(quadedstate.waiting, 0);
+}
+
+// A key whose string presses that key again plays it once: the inner press
+// is refused while the key plays.
+TEST_F(EditorOpenKeys, AFunctionKeyPressingItselfPlaysOnceIntoTheEditor) {
+    run(U"⎕ED'k1'");
+    int32_t id = editorof(u"k1");
+    ASSERT_GT(id, 0);
+    run(U"(';' 'F1' 'x')⎕PFKEY 1");
+    pushkey(CMD_FKEY - 1);
+    EXPECT_EQ(jwm_run(), -1) << "the input ends";
+    window(id);
+    EXPECT_EQ(joined(texts()), "[k1;x]");
+    EXPECT_EQ(pfkey_playing(), -1);
+}
+
+// The window side delivers QT at once, from inside the wait of the key loop.
+int waits;
+void quitonce() {
+    if (waits++ == 0) jwm_key(CMD_QT);
+    else keywaithook = nullptr;   // the input ends
+}
+
+TEST_F(EditorOpenKeys, QTDeliveredInAWaitingEditorEndsTheWaitAtOnce) {
+    run(U"⎕FX 'r←t' 'r←⎕ED''p5'''");
+    waits = 0;
+    keywaithook = quitonce;
+    ProtectedLocal* before = prothead;
+    run(U"res←t");
+    EXPECT_EQ(waits, 1) << "the loop waits no more after QT";
+    EXPECT_EQ(prothead, before);
+    check(U"0=⍴res");
+    EXPECT_EQ(jwm.count, 1);
+    EXPECT_EQ(quadedstate.waiting, 0);
+}
+
+TEST_F(EditorOpenKeys, ARemoteExitOfTheLastWaitingEditorEndsTheLoop) {
+    run(U"⎕FX 'r←t' 'r←⎕ED''p6'''");
+    // EP sent to window 1, the editor the call opens
+    pushkey(CMD_TOWINDOW);
+    pushkey(1);
+    pushkey(CMD_EP);
+    pushkey(CMD_ER);
+    run(U"res←t");
+    EXPECT_EQ(jwm.count, 1) << "the editor closed";
+    EXPECT_EQ(kbqueue.count, 1) << "ER is left for the session";
+    EXPECT_EQ(quadedstate.waiting, 0);
+}
+
+// An editor on a function shows its stops, and a stop set there with BP
+// reaches the function with the fix, not before.
+TEST_F(EditorOpenKeys, BPInAnEditorStopsTheFunctionOnlyAfterTheFix) {
+    qmarks_init();
+    run(U"⎕FX 'r←sf y' 'r←y' 'r←r+1' 'r←r×2'");
+    run(U"1 ⎕STOP 'sf'");
+    run(U"⎕ED'sf'");
+    int32_t id = editorof(u"sf");
+    ASSERT_GT(id, 0);
+    EditObject* e = window(id);
+    ASSERT_EQ(e->linecount, 4);
+    for (W i = 0; i < 4; i++) EXPECT_NE(eline(ref(), i)->flags & EL_STOPPABLE, 0) << i;
+    EXPECT_EQ(eline(ref(), 1)->flags & EL_MARKS, EL_STOP) << "the function's stop is shown";
+    jedit_setcursor(ref(), 3, 0);
+    ProtectedLocal out;
+    protpush(&out);
+    jwm_docommand(jwm_indexbyid(id), CMD_BP, &out.pocket);
+    EXPECT_EQ(eline(ref(), 3)->flags & EL_MARKS, EL_STOP);
+    check(U"(,1)≡⎕STOP'sf'");
+    jwm_docommand(jwm_indexbyid(id), CMD_FX, &out.pocket);
+    protdrop(&out);
+    check(U"1 3≡⎕STOP'sf'");
 }
 
 }  // namespace

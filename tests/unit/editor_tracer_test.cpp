@@ -12,6 +12,7 @@
 #include "editor/editcursor.h"
 #include "editor/editopen.h"
 #include "editor/jwm.h"
+#include "editor/jwmkeys.h"
 #include "editor/tracecmd.h"
 #include "editor/tracer.h"
 #include "exec/startup.h"
@@ -74,7 +75,7 @@ protected:
         calls.clear();
         opens.clear();
         marked.clear();
-        jwm = JwmState{0, -1, 0, 0, 1, false, false, false, 1, 1, 0, -1, 0};
+        jwm = JwmState{0, -1, 0, 0, 1, false, false, 1, 1, 0, -1, 0};
         jwmsvc = recorder();
         for (JwmKindOps& k : jwmkinds) k = JwmKindOps{};
         tracer_init();
@@ -96,7 +97,7 @@ protected:
         jwmsvc = JwmWindowService{};
         tracehooks = joined;
         devconfig.singletrace = 0;
-        jwm = JwmState{0, -1, 0, 0, 0, false, false, false, 1, 1, 0, -1, 0};
+        jwm = JwmState{0, -1, 0, 0, 0, false, false, 1, 1, 0, -1, 0};
         EditFixture::TearDown();
     }
     TraceHooks joined{};   // the tracer's hooks as start-up leaves them
@@ -288,6 +289,61 @@ TEST_F(EditorTracer, TakeoverMovesAnOlderFramesTracerToTheNewFrame) {
     EXPECT_EQ(trace_id(call(0)), id);
     EXPECT_EQ(trace_id(call(1)), 0);
     EXPECT_EQ(view(id).lines[0], U"r←h n");
+}
+
+// Opening the tracers in single trace: the one window of an older frame
+// moves to the new innermost frame instead of a second window opening.
+TEST_F(EditorTracer, SingleTraceReusesTheOneWindowWhenACallStopsAgain) {
+    tracehooks = joined;
+    devconfig.singletrace = 1;
+    stopin(U"g 5");
+    ASSERT_EQ(jade_opentrace(1), 1);
+    int32_t id = trace_id(call(0));
+    ASSERT_GT(id, 0);
+    // quitting h leaves the window on g; g runs its line 2 again into h's stop
+    EXPECT_EQ(command(id, CMD_QT), TD_DONE);
+    ASSERT_EQ(trace_id(call(0)), id);
+    stopin(U"→⎕LC");
+    ASSERT_EQ(fnname(call(0)), u"h");
+    jade_opentrace(1);
+    EXPECT_EQ(jwm.count, 2) << "the session and the one tracer";
+    EXPECT_EQ(trace_id(call(0)), id);
+    EXPECT_EQ(trace_id(call(1)), 0) << "g gave its window up";
+    EXPECT_EQ(view(id).lines[0], U"r←h n");
+}
+
+// A tracer outside single trace is sized to its text; the one tracer of
+// single trace takes the editor's size, as it shows one function after another.
+TEST_F(EditorTracer, OnlyATracerOutsideSingleTraceIsSizedToItsText) {
+    tracehooks = joined;
+    W fitted = 0, full = 0;
+    for (int single = 0; single < 2; single++) {
+        devconfig.singletrace = single;
+        stopin(U"h 5");
+        ASSERT_EQ(jade_opentrace(1), 1);
+        withedit(trace_id(call(0)), [&](W* ref) { (single ? full : fitted) = eo(ref)->reqrows; });
+        run(U"→");
+        jwm_closeall();
+    }
+    EXPECT_EQ(fitted, 3) << "h has three lines";
+    EXPECT_GT(full, 3);
+}
+
+// BK and FD sent to a tracer by a remote IDE move the traced frame's line.
+TEST_F(EditorTracer, RemoteBackAndForwardMoveTheTracedLine) {
+    stopin(U"f 1");
+    jade_opentrace(1);
+    int32_t id = trace_id(call(0));
+    ASSERT_GT(id, 0);
+    ASSERT_EQ(call(0)[FF_LINE], 2);
+    ProtectedLocal cell;
+    protpush(&cell);
+    EXPECT_FALSE(jwm_remotecommand(id, CMD_FD, &cell.pocket));
+    EXPECT_EQ(call(0)[FF_LINE], 3);
+    jwm_remotecommand(id, CMD_BK, &cell.pocket);
+    jwm_remotecommand(id, CMD_BK, &cell.pocket);
+    EXPECT_EQ(call(0)[FF_LINE], 1);
+    protdrop(&cell);
 }
 
 // ---- stepping the line --------------------------------------------------------------------------------------
@@ -513,6 +569,46 @@ TEST_F(EditorTracer, ATracerOpenedByTheEditorShowsTheStopsAndBPSetsOneAtOnce) {
     // BP again takes it off
     EXPECT_EQ(command(id, CMD_BP), TD_DONE);
     run(U"zz←(,2)≡⎕STOP'h'");
+    EXPECT_EQ(pock_intat(P(symget(look(u"zz"))), 0, -1), 1);
+}
+
+// A tracer of a call that waits (g under the stopped h) marks the call's
+// own copy of the function: the stop holds when the call reaches the line.
+TEST_F(EditorTracer, BPInTheTracerOfAWaitingCallStopsThatCallAtTheLine) {
+    tracehooks = joined;
+    stopin(U"g 5");
+    ASSERT_EQ(jade_opentrace(1), 1);
+    int32_t id = trace_id(call(1));
+    ASSERT_GT(id, 0);
+    ASSERT_EQ(fnname(call(1)), u"g");
+    withedit(id, [](W* ref) { jedit_setcursor(ref, 3, 0); });
+    EXPECT_EQ(command(id, CMD_BP), TD_DONE);
+    withedit(id, [](W* ref) { EXPECT_EQ(eline(ref, 3)->flags & EL_MARKS, EL_STOP); });
+    // h runs on from its stop and returns; g stops before its line 3
+    ASSERT_EQ(runquiet(U"→⎕LC"), 1001u);
+    ASSERT_EQ(fnname(call(0)), u"g");
+    EXPECT_EQ(call(0)[FF_LINE], 3);
+    EXPECT_EQ(fsubkind(call(0)), FN_SUSPENDED);
+}
+
+TEST_F(EditorTracer, ATracerShowsTheStopsOfTheCallItTracesNotOnlyTheNames) {
+    tracehooks = joined;
+    // g runs with a stop on line 3; the name's copy then loses it
+    run(U"3 ⎕STOP 'g'");
+    stopin(U"g 5");
+    run(U"⍬ ⎕STOP 'g'");
+    ASSERT_EQ(jade_opentrace(1), 1);
+    int32_t id = trace_id(call(1));
+    ASSERT_GT(id, 0);
+    withedit(id, [](W* ref) {
+        EXPECT_EQ(eline(ref, 3)->flags & EL_MARKS, EL_STOP) << "the running call still stops there";
+        EXPECT_EQ(eline(ref, 2)->flags & EL_MARKS, 0);
+    });
+    // and it does stop there, though the name's g has no stop
+    ASSERT_EQ(runquiet(U"→⎕LC"), 1001u);
+    EXPECT_EQ(fnname(call(0)), u"g");
+    EXPECT_EQ(call(0)[FF_LINE], 3);
+    run(U"zz←⍬≡⎕STOP'g'");
     EXPECT_EQ(pock_intat(P(symget(look(u"zz"))), 0, -1), 1);
 }
 

@@ -51,7 +51,8 @@ protected:
         fixes = 1;
         modifiedtext = false;
         std::copy(std::begin(jwmkinds), std::end(jwmkinds), std::begin(savedkinds));
-        jwm = JwmState{0, -1, 0, 0, 1, false, false, false, 1, 1, 0, -1, 0};
+        jwm = JwmState{0, -1, 0, 0, 1, false, false, 1, 1, 0, -1, 0};
+        savedsvc = jwmsvc;
         jwmsvc = recorder();
         for (JwmKindOps& k : jwmkinds) k = JwmKindOps{};
         for (JwmKindOps& k : jwmkinds) k.canactivate = canactivate;
@@ -59,13 +60,14 @@ protected:
     }
     void TearDown() override {
         jwm_release();
-        jwmsvc = JwmWindowService{};
+        jwmsvc = savedsvc;
         std::copy(std::begin(savedkinds), std::end(savedkinds), std::begin(jwmkinds));
-        jwm = JwmState{0, -1, 0, 0, 0, false, false, false, 1, 1, 0, -1, 0};
+        jwm = JwmState{0, -1, 0, 0, 0, false, false, 1, 1, 0, -1, 0};
         SiFixture::TearDown();
     }
 
     JwmKindOps savedkinds[3];
+    JwmWindowService savedsvc{};   // as start-up leaves it
 
     static std::vector<int32_t> ringids() {
         std::vector<int32_t> v;

@@ -621,4 +621,16 @@ void jedit_closecallback(W* ref, int32_t reason) {
     jwm_removeedit(ref);
 }
 
+void jedit_closewaiting() {
+    ProtectedLocal r;
+    protpush(&r);
+    for (int32_t pass = quadedstate.waiting; pass && jwm_table(); pass /= 2)
+        for (int32_t i = jwm.count - 1; i > 0; i--) {
+            if (jwm_kind(i) != JK_EDITOR) continue;
+            editref_set(&r.pocket, i);
+            if (isref(r.pocket)) jedit_closecallback(&r.pocket, 2);
+        }
+    protdrop(&r);
+}
+
 void jedit_trapbox() { jedit_box(U"Trap"); }

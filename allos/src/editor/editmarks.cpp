@@ -7,6 +7,7 @@
 #include "editor/editcursor.h"
 #include "editor/jwm.h"
 #include "editor/tracecmd.h"
+#include "editor/tracer.h"
 #include "memory/memory.h"
 #include "state/stack.h"
 #include "sysfns/qmarks.h"
@@ -14,6 +15,29 @@
 namespace {
 
 bool stopped(W* ref) { return trace_isstopped(ref) != 0; }
+
+// The function the window's traced frame runs, held in *fn; false when the
+// window traces no frame.
+bool framefn(W* ref, ProtectedLocal* fn) {
+    W* f = trace_frame(ref);
+    protpush(fn, f ? si_ref(trace_fnof(f)) : 0);
+    return f != nullptr;
+}
+
+// The traced frame's copy of the marks is the function it runs: a stop set
+// there holds for that frame from its next line on.
+void framemark(W* ref, W line, W marks) {
+    ProtectedLocal fn;
+    if (framefn(ref, &fn)) lineflags_setline(&fn.pocket, line, marks);
+    protdrop(&fn);
+}
+
+W* framemarks(W* ref) {
+    ProtectedLocal fn;
+    W* v = framefn(ref, &fn) ? lineflags_get(&fn.pocket) : nullptr;
+    protdrop(&fn);
+    return v;
+}
 
 // The marks of an edited name that is a function: the name's node, held
 // in a protected local by the caller.
@@ -34,9 +58,13 @@ void jedit_putmarks(W* ref, W line, W marks) {
 
 EditMarkService editmarksvc = {
     .stopped = stopped,
-    .framemark = nullptr,
-    .framemarks = nullptr,
+    .framemark = framemark,
+    .framemarks = framemarks,
 };
+
+void jedit_stoppable(W* ref) {
+    for (W i = 0; i < eo(ref)->linecount; i++) eline(ref, i)->flags |= EL_STOPPABLE;
+}
 
 void jedit_setlinemarks(W* ref, W line, W marks) {
     const int kind = edit_kind(ref);

@@ -35,6 +35,8 @@ extern EditMarkService editmarksvc;
 
 // The mark bits of line set to marks AND 0xe0, the rest of its flags kept.
 void jedit_putmarks(W* ref, W line, W marks);
+// Every line of a function's text can carry a stop (BP sets one there).
+void jedit_stoppable(W* ref);
 // Set the marks (marks AND 0xe0) of one line of an editor or tracer; a
 // tracer whose frame is stopped here writes them into the function at once,
 // else into the frame's copy.  The window's marks are then changed.

@@ -2,11 +2,13 @@
 #include "editor/editopen.h"
 
 #include "editor/editcursor.h"
+#include "editor/editmarks.h"
 #include "editor/editobj.h"
 #include "editor/edittext.h"
 #include "editor/gutter.h"
 #include "editor/jwm.h"
 #include "editor/quaded.h"
+#include "editor/tracer.h"
 #include "exec/scan.h"
 #include "exec/startup.h"
 #include "format/utf.h"
@@ -194,9 +196,14 @@ int32_t jedit_open(int32_t kind, W line, W col, uint32_t type, int32_t* out, W p
         value.pocket = keep;
     }
     protdrop(&value);
+    // a function's lines can carry stops, and show the marks it has
+    if (eo(ref)->edittype == EDT_FUNCTION) {
+        jedit_stoppable(ref);
+        jedit_loadmarks(ref, kind);
+    }
     E = eo(ref);
     if (E->curline >= E->linecount) E->curline = 0;
-    bool fit = (kind == JK_TRACER && !editopenhooks.takeover) || E->readonly || (flags & EOF_EXTERNAL);
+    bool fit = (kind == JK_TRACER && !trace_single()) || E->readonly || (flags & EOF_EXTERNAL);
     jedit_wsize(ref, fit);
     E = eo(ref);
     if ((flags & EOF_EXTERNAL) && E->edittype == EDT_SIGNATURE) {

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "appshell/msgbox.h"
+#include "editor/editmarks.h"
 #include "editor/editobj.h"
 #include "editor/jwmkeys.h"
 #include "editor/gutter.h"
@@ -20,11 +21,17 @@
 #include "state/symtab.h"
 #include "state/thrquery.h"
 
-JwmState jwm{0, -1, 0, 0, 0, false, false, false, 1, 1, 0, -1, 0};
+JwmState jwm{0, -1, 0, 0, 0, false, false, 1, 1, 0, -1, 0};
 // The editor kind's commands go to the dispatcher; the other kinds' operations
 // are set by their owners.
 JwmKindOps jwmkinds[3] = {{}, {}, {nullptr, jedit_docommand, nullptr, nullptr, nullptr, nullptr, nullptr}};
-JwmWindowService jwmsvc{};
+// The entries the editor's own parts answer; the window side fills the rest.
+JwmWindowService jwmsvc = [] {
+    JwmWindowService s{};
+    s.edwaiting = [](W* ref) { return int32_t(eo(ref)->edwait != 0); };
+    s.removedhistory = jedit_forgetlocations;
+    return s;
+}();
 
 namespace {
 

@@ -58,7 +58,6 @@ struct JwmState {
     int32_t tracers;     // windows of kind 1
     uint8_t active;      // the development environment runs
     bool started;        // jwm_start has run once
-    bool edwait;         // a ⎕ED waits for its editors
     bool shutdown;       // state 4 has shut the windows down
     int32_t insert;      // 1 insert, 0 overtype
     int32_t fullwindow;  // always 1: new windows get no border

@@ -4,10 +4,13 @@
 
 #include "appshell/kbqueue.h"
 #include "editor/editcursor.h"
+#include "editor/editcmd.h"
 #include "editor/editdisp.h"
 #include "editor/editobj.h"
 #include "editor/gutter.h"
 #include "editor/jwm.h"
+#include "editor/quaded.h"
+#include "editor/tracecmd.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
 #include "state/aplerror.h"
@@ -17,7 +20,17 @@
 #include "state/stack.h"
 #include "state/thrquery.h"
 
-JwmKeyService jwmkeysvc{};
+// The entries the editor's own parts answer; the session and the windows
+// fill the rest.
+JwmKeyService jwmkeysvc = [] {
+    JwmKeyService k{};
+    k.pfnext = pfkey_nextcode;
+    k.pfstart = pfkey_start;
+    k.edquit = quaded_quit;
+    k.close = jedit_close;
+    k.traceline = trace_stepline;
+    return k;
+}();
 int32_t jwm_tracerequested;
 int32_t jwm_focusswitch;
 
@@ -90,7 +103,7 @@ bool switchforbidden() {
 }
 
 void jump() {
-    if (jwm.edwait || switchforbidden() || !jwm_table() || jwm.current < 0) return;
+    if (quaded_waits() || switchforbidden() || !jwm_table() || jwm.current < 0) return;
     if (jwm.current != 0) jwm_activate(0);
     else if (jwm.previous > 0 && jwm.previous < jwm.count) jwm_activate(jwm_record(jwm.previous)[JR_ID]);
 }
@@ -136,7 +149,7 @@ W jwm_run() {
     jwm_ensure();
     if (!jwm_table()) return -1;
     placecaret();
-    if (!jwm.edwait && jwmkeysvc.pendingline)
+    if (!quaded_waits() && jwmkeysvc.pendingline)
         if (W line = jwmkeysvc.pendingline()) return line;
     if (jwmkeysvc.inputwait) jwmkeysvc.inputwait();
     ProtectedLocal cell;
@@ -181,7 +194,7 @@ void jwm_key(int32_t code) {
     ProtectedLocal r;
     W* ref = editref_hold(&r, jwm.current);
     // the wait of a ⎕ED ends when its own editor quits
-    bool edquit = code == CMD_QT && jwm.edwait && jwm_kind(jwm.current) == JK_EDITOR &&
+    bool edquit = code == CMD_QT && quaded_waits() && jwm_kind(jwm.current) == JK_EDITOR &&
                   editobj_is(*ref) && eo(ref)->edwait;
     ProtectedLocal cell;
     protpush(&cell);
@@ -233,11 +246,8 @@ bool jwm_remotecommand(int32_t id, int32_t code, W* result) {
         if (jwmkeysvc.traceline) jwmkeysvc.traceline(i, code == CMD_BK ? -1 : 1);
     } else if (code == CMD_EP && kind == JK_EDITOR) {
         int32_t fixed = jwmsvc.fix ? jwmsvc.fix(ref) : 1;
-        if (fixed && jwmkeysvc.close) {
-            W v = jwmkeysvc.close(ref);
-            if (isref(*result)) _relpref(result);
-            *result = v;
-        }
+        // the last editor of a waiting ⎕ED closing ends the wait's loop
+        if (fixed && jwmkeysvc.close) end = jwmkeysvc.close(ref) != 0;
         reply(fixed);
     } else {
         jwm_docommand(i, code, result);

@@ -37,7 +37,7 @@ struct JwmKeyService {
     void (*commit)();                          // the session stores its input line back
     void (*sessionerror)(int32_t code);        // the session hears of an error
     void (*edquit)();                          // QT ends the wait of a ⎕ED (does not return)
-    W (*close)(W* ref);                        // close an editor after EP: its result
+    int32_t (*close)(W* ref);                  // close an editor after EP: 1 when that ends the loop
     void (*traceline)(int32_t index, int32_t delta);   // BK -1, FD +1 in the tracer at index
     void (*select)(int32_t row, int32_t col, int32_t endrow, int32_t endcol);   // the session's selection
     // The selection of a window (window property 26): 1 with its start, 0 when empty.

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "editor/jwm.h"
+#include "editor/jwmkeys.h"
 #include "exec/aplio.h"
 #include "exec/apply.h"
 #include "exec/handlerrows.h"
@@ -22,7 +23,39 @@
 #include "structural/mixed.h"
 
 QuadEdState quadedstate;
-QuadEdHooks quadedhooks;
+namespace {
+
+// The recovery point of the innermost wait in the key loop, which QT in one
+// of its editors jumps back to; null while none waits there.
+JmpBuf* waitpoint;
+
+// The key loop runs until every editor of this wait is closed (the count
+// is back at the level the wait ends at), until no more input can come, or
+// until QT in one of its editors ends the wait.
+void runwait() {
+    const int32_t floor = quadedstate.floor;
+    JmpBuf here;
+    JmpBuf* const outer = waitpoint;
+    ProtectedLocal mark;
+    protpush(&mark);
+    if (fast_setjmp(here) == 0) {
+        waitpoint = &here;
+        while (quadedstate.waiting > floor) {
+            W line = jwm_run();
+            if (line == -1) break;
+            if (isref(line)) slotrelease(&line);
+        }
+        protdrop(&mark);
+    } else {
+        // the locals of the abandoned frames go with them, and the mark
+        prot_cutback(&mark);
+    }
+    waitpoint = outer;
+}
+
+}  // namespace
+
+QuadEdHooks quadedhooks = {.run = runwait, .closewaiting = jedit_closewaiting};
 
 namespace {
 
@@ -398,6 +431,21 @@ void quadpfkey() {
 }
 
 int32_t pfkey_playing() { return play.playing; }
+
+void quaded_quit() {
+    if (waitpoint) fast_longjmp(*waitpoint, 2);
+}
+
+int32_t pfkey_nextcode(int32_t* code) {
+    for (int32_t c; (c = pfkey_next(0, 0)) != 0;)
+        if (c != KEY_NONE) {
+            *code = c;
+            return 1;
+        }
+    return 0;
+}
+
+int32_t pfkey_start(int32_t key) { return pfkey_next(1, key); }
 
 int32_t pfkey_next(int32_t mode, int32_t key) {
     if (mode == 1 && key < 0) {

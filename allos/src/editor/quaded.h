@@ -25,8 +25,11 @@ struct QuadEdState {
     int32_t floor;
 };
 extern QuadEdState quadedstate;
+// A ⎕ED waits for its editors.
+inline bool quaded_waits() { return quadedstate.waiting != 0; }
 
-// What ⎕ED asks of the window side; null entries do nothing.
+// What ⎕ED asks of the key loop and the editors (joined to them from the
+// start); null entries do nothing.
 struct QuadEdHooks {
     // Run the key loop until the editors this wait opened are closed: the
     // close of an editor whose edit object carries a wait level lowers
@@ -36,11 +39,19 @@ struct QuadEdHooks {
     void (*closewaiting)();
 };
 extern QuadEdHooks quadedhooks;
+// The editors' answer to closewaiting: every editor a waiting ⎕ED opened is
+// quit and closed, the scan repeated while the old count, halved at each
+// pass, is not 0.
+void jedit_closewaiting();
 
 // The handlers, and their installation.
 void quaded();
 void quadpfkey();
 void quaded_init();
+
+// QT in an editor of a waiting ⎕ED: the wait that runs the key loop ends at
+// once (back at its recovery point); nothing while no wait runs it.
+void quaded_quit();
 
 // An editor left with EP after a successful fix: its name (a character
 // vector in slot, taken over) joins the result of the innermost waiting ⎕ED.
@@ -57,6 +68,11 @@ bool ed_fromtext(const char16_t* text, UW count);
 // playback.  Mode 0: the next code of the playing key (32 bits; 0 when
 // nothing plays any more).
 int32_t pfkey_next(int32_t mode, int32_t key);
+// The key loop's side of it: the next code played (1, in *code; the no-key
+// code is passed over), 0 when nothing plays; and pressing function key n
+// (pfkey_next's mode 1).
+int32_t pfkey_nextcode(int32_t* code);
+int32_t pfkey_start(int32_t key);
 // Stop the playback (a limit was met while a string played).
 inline void pfkey_stop() { pfkey_next(1, -1); }
 // The key being played, -1 none.

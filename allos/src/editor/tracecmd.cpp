@@ -141,6 +141,14 @@ int32_t editorclaim(W* node) {
 
 }  // namespace
 
+void trace_stepline(int32_t index, int32_t delta) {
+    ProtectedLocal r;
+    protpush(&r);
+    editref_set(&r.pocket, index);
+    if (isref(r.pocket)) stepline(&r.pocket, delta);
+    protdrop(&r);
+}
+
 int32_t trace_activate(W* ref) {
     W h = jwm_handlebyid(editref_id(ref));
     if (h <= 0 || (jwmsvc.query && jwmsvc.query(h, JQ_ICONIC))) return -1;

@@ -24,6 +24,9 @@ enum : int32_t { TD_DONE = 0, TD_RUN = 1, TD_EDITOR = 2 };
 int32_t trace_activate(W* ref);
 int32_t trace_docommand(W* ref, int32_t code, W* out);
 int32_t trace_leave(W* ref);
+// BK (delta -1) and FD (+1) in the tracer at window index: the shown
+// frame's line one back or one on.
+void trace_stepline(int32_t index, int32_t delta);
 // 1 when the frame shown in the window is stopped under the tracer.
 int32_t trace_isstopped(W* ref);
 // Show line of frame in its tracer (nothing when it has none).

@@ -29,9 +29,13 @@ bool dfnframe(W* f) { return hastag(f, TAG_DFN) && !(f[DF_FLAGS] & DFF_HIDDEN); 
 // The end of a thread's frames.
 bool threadend(W* f) { return pclass(f) == FC_BASE || hastag(f, TAG_THREADREC); }
 
-bool singletrace() {
+}  // namespace
+
+bool trace_single() {
     return devconfig.singletrace || (jwmsvc.remote && jwmsvc.remote());
 }
+
+namespace {
 
 // The frame at depth k from the head (null past the thread's end): frames
 // are found again by depth after anything that may move them.
@@ -78,11 +82,6 @@ void restoreregs(SavedRegs& s) {
     }
 }
 
-// Every line of a function's text can carry a stop.
-void markstoppable(W* ref) {
-    for (W i = 0; i < eo(ref)->linecount; i++) eline(ref, i)->flags |= EL_STOPPABLE;
-}
-
 // Load the function in the right-argument register into the edit object
 // as a Function text, the edited name set to node (may be null).
 void loadfunction(W* ref, W* node) {
@@ -93,7 +92,7 @@ void loadfunction(W* ref, W* node) {
     E->edittype = EDT_FUNCTION;
     E->widest = 0;
     E->changed = 1;
-    markstoppable(ref);
+    jedit_stoppable(ref);
     jedit_redraw(ref, EDR_REBUILD);
 }
 
@@ -187,7 +186,7 @@ W* trace_frame(W* ref) {
 
 int32_t jade_opentrace(int32_t activate) {
     if (!jwm_table()) return 0;
-    bool single = singletrace();
+    bool single = trace_single();
     W n = 0;
     walkqueue(single, [&n](W*) { n++; });
     // all or none: the table must take every window asked for
@@ -225,7 +224,7 @@ int32_t jade_opentrace(int32_t activate) {
         ProtectedLocal r;
         protpush(&r);
         editref_set(&r.pocket, jwm_indexbyid(id));
-        if (isref(r.pocket)) markstoppable(&r.pocket);
+        if (isref(r.pocket)) jedit_stoppable(&r.pocket);
         protdrop(&r);
         if (tracehooks.loadmarks) tracehooks.loadmarks(id);
         invalidateid(id);
@@ -244,7 +243,7 @@ int32_t jade_opentrace(int32_t activate) {
 W* trace_follow(int32_t id, int32_t reuse) {
     // a tracer turned into an editor outlives its frame with its edits
     if (jwm_indexbyid(id) < 0 || jwm_kindbyid(id) != JK_TRACER) return nullptr;
-    W* f = reuse && singletrace() ? trace_curframe() : nullptr;
+    W* f = reuse && trace_single() ? trace_curframe() : nullptr;
     if (f && !trace_id(f)) {
         trace_setid(f, id);
         trace_reuse(id, 0);
@@ -304,6 +303,17 @@ int32_t trace_takeover(W* frame, int32_t flags) {
     return 0;
 }
 
+namespace {
+
+// A tracer asked for in single trace takes over the window of an older
+// traced frame for the innermost frame, instead of a second window.
+int32_t opentakeover(uint32_t flags) {
+    W* f = trace_single() ? trace_curframe() : nullptr;
+    return f ? trace_takeover(f, int32_t(flags)) : 0;
+}
+
+}  // namespace
+
 void jedit_foreach(W fn) {
     for (int32_t i = 0; jwm_table() && i < jwm.count; i++) {
         if (jwm_record(i)[JR_KIND] != JK_TRACER) continue;
@@ -340,4 +350,5 @@ void tracer_init() {
     sihooks.tracefollow = pushedfollow;
     sihooks.tracerepaint = repaint;
     cleartsm_windows = jedit_clearallmarks;
+    editopenhooks.takeover = opentakeover;
 }

@@ -35,6 +35,9 @@ struct TraceHooks {
 };
 extern TraceHooks tracehooks;
 
+// Single trace: one tracer follows execution (the setting SingleTrace, and
+// always while a remote IDE is connected).
+bool trace_single();
 // The frame's tracer id (0 none) and setting it.
 int32_t trace_id(W* frame);
 void trace_setid(W* frame, int32_t id);

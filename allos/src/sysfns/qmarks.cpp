@@ -179,16 +179,20 @@ bool setmarks(int which) {
 void quadstop() { setmarks(0); }
 void quadtrace() { setmarks(1); }
 
-// A new rows × 4 monitor table of zeros for the function of the symbol
-// node held in *node, or none for 0 rows.
-void montable(W* node, UW rows) {
-    W* fn = P(symget(P(*node)));
-    si_drop(&fn[FP_MONTABLE]);
+// A new rows × 4 monitor table of zeros for the traditional function that
+// fn() finds (again after the allocation), or none for 0 rows.
+template <typename Fn>
+void montableof(Fn fn, UW rows) {
+    si_drop(&fn()[FP_MONTABLE]);
     if (!rows) return;
     W* t = getmatrix(ET_INT64, rows, MONCOLS);
     kindword(t) |= KW_KEEPTYPE;
     std::memset(pdata(t), 0, rows * MONCOLS * sizeof(int64_t));
-    P(symget(P(*node)))[FP_MONTABLE] = A(t);
+    fn()[FP_MONTABLE] = A(t);
+}
+// The same for the function of the symbol node held in *node.
+void montable(W* node, UW rows) {
+    montableof([node] { return P(symget(P(*node))); }, rows);
 }
 // The same for the function named.
 void monalloc(UW rows) {
@@ -407,12 +411,49 @@ uint32_t entrybits(int32_t m) {
 
 // After the monitored lines changed, the table has one row of zeros for
 // each (the k-th monitored line reads row k).
-void monrenew(W* node) {
-    W* code = codeof(P(symget(P(*node))));
+template <typename Fn>
+void monrenewof(Fn fn) {
+    W* code = codeof(fn());
     UW rows = 0;
     for (uint32_t i = 0, n = codelines(code); i < n; i++) rows += (lineentry(code, i) & LM_MONITOR) != 0;
-    montable(node, rows);
+    montableof(fn, rows);
 }
+
+// The marks of every line of the line table that code() finds (again after
+// the allocation), as an int32 vector.
+template <typename Code>
+W* marksof(Code code) {
+    const uint32_t n = codelines(code());
+    W* z = getarray(ET_INT32, 1, n);
+    W* c = code();
+    int32_t* d = static_cast<int32_t*>(pdata(z));
+    for (uint32_t i = 0; i < n; i++) d[i] = markbits(lineentry(c, i));
+    return z;
+}
+
+// Set the bits of mask of lines first .. first+k-1 of fn from the marks m
+// (lines past the end are left), keeping the function's note that some
+// line stops up to date; the bits that changed.  No allocation.
+uint32_t setlines(W* fn, W first, const int32_t* m, UW k, uint32_t mask) {
+    W* code = codeof(fn);
+    const uint32_t n = codelines(code);
+    uint32_t changed = 0;
+    for (UW i = 0; i < k && first + W(i) < W(n); i++) {
+        uint32_t& e = lineentry(code, uint32_t(first + W(i)));
+        const uint32_t was = e;
+        e = (e & ~mask) | (entrybits(m[i]) & mask);
+        changed |= was ^ e;
+    }
+    bool stops = false;
+    for (uint32_t i = 0; i < n; i++) stops |= (lineentry(code, i) & LM_STOP) != 0;
+    if (pkind(fn) != PK_FUNCTION) fn[DF_FLAGS] = stops ? fn[DF_FLAGS] | DFF_STOPS : fn[DF_FLAGS] & ~DFF_STOPS;
+    kindword(code) = stops ? kindword(code) | CPK_STOPS : kindword(code) & ~CPK_STOPS;
+    return changed;
+}
+
+// The marks a value's lines take: all three on a traditional function,
+// stops only on a dfn.
+uint32_t markmask(W v) { return markable(v, 1) ? LM_STOP | LM_TRACE | LM_MONITOR : LM_STOP; }
 
 }  // namespace
 
@@ -455,33 +496,28 @@ void qmarks_init() {
 
 W* fnflags_get(W* node) {
     if (!markable(symget(P(*node)), 0)) return nullptr;
-    const uint32_t n = codelines(namedcode(P(*node)));
-    W* z = getarray(ET_INT32, 1, n);
-    W* code = namedcode(P(*node));
-    int32_t* d = static_cast<int32_t*>(pdata(z));
-    for (uint32_t i = 0; i < n; i++) d[i] = markbits(lineentry(code, i));
-    return z;
+    return marksof([node] { return namedcode(P(*node)); });
 }
 
 void fnflags_set(W* node, W* marks, W first) {
     W v = symget(P(*node));
     if (!markable(v, 0)) return;
-    // a dfn's lines take stops only
-    const uint32_t mask = markable(v, 1) ? LM_STOP | LM_TRACE | LM_MONITOR : LM_STOP;
+    const uint32_t mask = markmask(v);
     W* fn = privatefn(node);
-    W* code = codeof(fn);
-    const uint32_t n = codelines(code);
-    const int32_t* m = static_cast<const int32_t*>(pdata(P(*marks)));
-    uint32_t changed = 0;
-    bool stops = false;
-    for (UW i = 0, k = pocketcount(P(*marks)); i < k && first + W(i) < W(n); i++) {
-        uint32_t& e = lineentry(code, uint32_t(first + W(i)));
-        const uint32_t was = e;
-        e = (e & ~mask) | (entrybits(m[i]) & mask);
-        changed |= was ^ e;
-    }
-    for (uint32_t i = 0; i < n; i++) stops |= (lineentry(code, i) & LM_STOP) != 0;
-    if (pkind(fn) != PK_FUNCTION) fn[DF_FLAGS] = stops ? fn[DF_FLAGS] | DFF_STOPS : fn[DF_FLAGS] & ~DFF_STOPS;
-    kindword(code) = stops ? kindword(code) | CPK_STOPS : kindword(code) & ~CPK_STOPS;
-    if ((changed & LM_MONITOR) && pkind(fn) == PK_FUNCTION) monrenew(node);
+    const uint32_t changed =
+        setlines(fn, first, static_cast<const int32_t*>(pdata(P(*marks))), pocketcount(P(*marks)), mask);
+    if ((changed & LM_MONITOR) && pkind(fn) == PK_FUNCTION) monrenewof([node] { return P(symget(P(*node))); });
+}
+
+W* lineflags_get(W* fn) {
+    if (!markable(*fn, 0)) return nullptr;
+    return marksof([fn] { return codeof(P(markedfn(*fn))); });
+}
+
+void lineflags_setline(W* fn, W line, W marks) {
+    if (!markable(*fn, 0) || line < 0) return;
+    const int32_t m = int32_t(marks);
+    const uint32_t changed = setlines(P(markedfn(*fn)), line, &m, 1, markmask(*fn));
+    if ((changed & LM_MONITOR) && pkind(P(markedfn(*fn))) == PK_FUNCTION)
+        monrenewof([fn] { return P(markedfn(*fn)); });
 }

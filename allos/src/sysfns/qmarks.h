@@ -35,5 +35,11 @@ W* fnflags_get(W* node);
 // *marks (a dfn takes only stops; a function shared with other names is
 // copied first; the monitor table is made again when monitored lines change).
 void fnflags_set(W* node, W* marks, W first);
+// The same for the function value held in *fn itself, as a stack frame runs
+// it (a traditional function, or the dfn frame): its marks as an int32
+// vector (null when they cannot be read), and one line's marks set in
+// place, in the very function the frame runs; a line past its end is left.
+W* lineflags_get(W* fn);
+void lineflags_setline(W* fn, W line, W marks);
 
 void qmarks_init();
