@@ -723,12 +723,12 @@ TEST_F(EditorOpenKeys, BPInAnEditorStopsTheFunctionOnlyAfterTheFix) {
     EditObject* e = window(id);
     ASSERT_EQ(e->linecount, 4);
     for (W i = 0; i < 4; i++) EXPECT_NE(eline(ref(), i)->flags & EL_STOPPABLE, 0) << i;
-    EXPECT_EQ(eline(ref(), 1)->flags & EL_MARKS, EL_STOP) << "the function's stop is shown";
+    EXPECT_EQ(eline(ref(), 1)->flags & LF_MARKS, LF_STOP) << "the function's stop is shown";
     jedit_setcursor(ref(), 3, 0);
     ProtectedLocal out;
     protpush(&out);
     jwm_docommand(jwm_indexbyid(id), CMD_BP, &out.pocket);
-    EXPECT_EQ(eline(ref(), 3)->flags & EL_MARKS, EL_STOP);
+    EXPECT_EQ(eline(ref(), 3)->flags & LF_MARKS, LF_STOP);
     check(U"(,1)≡⎕STOP'sf'");
     jwm_docommand(jwm_indexbyid(id), CMD_FX, &out.pocket);
     protdrop(&out);

@@ -583,7 +583,7 @@ TEST_F(EditorTracer, BPInTheTracerOfAWaitingCallStopsThatCallAtTheLine) {
     ASSERT_EQ(fnname(call(1)), u"g");
     withedit(id, [](W* ref) { jedit_setcursor(ref, 3, 0); });
     EXPECT_EQ(command(id, CMD_BP), TD_DONE);
-    withedit(id, [](W* ref) { EXPECT_EQ(eline(ref, 3)->flags & EL_MARKS, EL_STOP); });
+    withedit(id, [](W* ref) { EXPECT_EQ(eline(ref, 3)->flags & LF_MARKS, LF_STOP); });
     // h runs on from its stop and returns; g stops before its line 3
     ASSERT_EQ(runquiet(U"→⎕LC"), 1001u);
     ASSERT_EQ(fnname(call(0)), u"g");
@@ -601,8 +601,8 @@ TEST_F(EditorTracer, ATracerShowsTheStopsOfTheCallItTracesNotOnlyTheNames) {
     int32_t id = trace_id(call(1));
     ASSERT_GT(id, 0);
     withedit(id, [](W* ref) {
-        EXPECT_EQ(eline(ref, 3)->flags & EL_MARKS, EL_STOP) << "the running call still stops there";
-        EXPECT_EQ(eline(ref, 2)->flags & EL_MARKS, 0);
+        EXPECT_EQ(eline(ref, 3)->flags & LF_MARKS, LF_STOP) << "the running call still stops there";
+        EXPECT_EQ(eline(ref, 2)->flags & LF_MARKS, 0);
     });
     // and it does stop there, though the name's g has no stop
     ASSERT_EQ(runquiet(U"→⎕LC"), 1001u);
