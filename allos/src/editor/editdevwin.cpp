@@ -170,8 +170,9 @@ W nameat(const char32_t* text, UW at, UW len, void*) {
     len = std::min(len, UW(JWM_NAMEMAX));
     for (UW k = 0; k < len; k++) namecopy.name[k] = char16_t(text[at + k]);
     namecopy.name[len] = 0;
-    W* node = sym_findtext(namecopy.name, len);
+    // the text is read before the lookup, which may move it
     int64_t line = jade_bracketline(text, at + len, pocketcount(P(linebuf())));
+    W* node = sym_findtext(namecopy.name, len);
     namecopy.found = {namecopy.name, node ? int32_t(symclass(node)) : 0, line > 0 ? int32_t(line) : 0, namecopy.name};
     return 1;
 }
@@ -229,7 +230,7 @@ int32_t outlines(void* window, OutlineNode** nodes) {
 }
 
 void fold(void* window, OutlineNode* node) {
-    if (!window || !node) return;
+    if (!node || !editwindow(window)) return;
     EditOutline o = {node->first, node->last, 0, 0};
     jedit_outlinetogglehwnd(handleword(window), &o);
     node->folded = jedit_foldstarthwnd(handleword(window), node->first) != 0;
