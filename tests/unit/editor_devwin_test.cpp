@@ -18,6 +18,7 @@
 #include "editor/gutter.h"
 #include "editor/jwm.h"
 #include "editor/jwmsearch.h"
+#include "state/symtab.h"
 
 namespace {
 
@@ -345,6 +346,25 @@ TEST_F(EditorDevWin, TheNameAtTheCursorWithItsClassAndLine) {
     cursor(1, 0);
     DevName n{};
     EXPECT_FALSE(devwinsvc.currentname(EDIT, &n));
+}
+
+TEST_F(EditorDevWin, TheNameIsLookedUpInTheWindowsNamespace) {
+    run(U"⎕EX 'inner'");
+    run(U"ns←⎕NS ''");
+    run(U"ns.⎕FX 'r←inner' 'r←1'");
+    bind(JK_EDITOR);
+    settexts({U"inner"});
+    cursor(0, 2);
+    DevName n{};
+    ASSERT_TRUE(devwinsvc.currentname(EDIT, &n));
+    EXPECT_EQ(n.nameclass, NC_UNDEF);
+    E()->space = si_ref(symget(look(u"ns")));
+    ASSERT_TRUE(devwinsvc.currentname(EDIT, &n));
+    EXPECT_EQ(u16(n.name), "inner");
+    EXPECT_EQ(n.nameclass, NC_FN);
+    // the current namespace is the root again
+    W* node = sym_findtext(u"inner", 5);
+    EXPECT_TRUE(!node || symclass(node) == NC_UNDEF);
 }
 
 TEST_F(EditorDevWin, FindingTheNameLeavesTheLineBeingEditedAsItWas) {

@@ -22,6 +22,7 @@
 #include "memory/memory.h"
 #include "scalar/ssread.h"
 #include "session/selrec.h"
+#include "state/space.h"
 #include "state/stack.h"
 #include "state/symtab.h"
 
@@ -166,13 +167,17 @@ struct NameCopy {
 };
 NameCopy namecopy;
 
-W nameat(const char32_t* text, UW at, UW len, void*) {
+W nameat(const char32_t* text, UW at, UW len, void* ref) {
     len = std::min(len, UW(JWM_NAMEMAX));
     for (UW k = 0; k < len; k++) namecopy.name[k] = char16_t(text[at + k]);
     namecopy.name[len] = 0;
     // the text is read before the lookup, which may move it
     int64_t line = jade_bracketline(text, at + len, pocketcount(P(linebuf())));
+    // looked up where the window's names are
+    nspush();
+    jedit_enterspace(static_cast<W*>(ref));
     W* node = sym_findtext(namecopy.name, len);
+    nspop();
     namecopy.found = {namecopy.name, node ? int32_t(symclass(node)) : 0, line > 0 ? int32_t(line) : 0, namecopy.name};
     return 1;
 }
@@ -185,7 +190,7 @@ bool currentname(void* window, DevName* out) {
         protpush(&saved, linebuf());
         W t = jedit_linetext(ref, eo(ref)->curline);
         linebuf() = isref(t) ? si_ref(t) : 0;
-        W found = jade_namearound(eo(ref)->curcol, jade_namelength, nameat, nullptr);
+        W found = jade_namearound(eo(ref)->curcol, jade_namelength, nameat, ref);
         edit_release(&linebuf());
         linebuf() = saved.pocket;
         saved.pocket = 0;
