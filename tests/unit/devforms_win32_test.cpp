@@ -18,6 +18,7 @@
 #include "appshell/msgbox.h"
 #include "appshell/w3task.h"
 #include "controls/dlgtemplate_win32.h"
+#include "editor/editdevwin.h"
 #include "exec/defn.h"
 #include "exec/dfns.h"
 #include "state/callfn.h"
@@ -45,6 +46,9 @@ protected:
         ASSERT_TRUE(registermainclasses());
         kept = devformsvc;
         keptwin = devwinsvc;
+        // the editor's display entries, as the program runs: the forms'
+        // windows have no record in the window table and answer as none
+        editdevwin_init();
         keptbox = boxsvc;
         cell = devformsvc.cellsize();
     }

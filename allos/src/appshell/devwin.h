@@ -148,8 +148,9 @@ struct DevWindowService {
     // and a scroll bar message (its number and word) handled in the window.
     bool (*scrollstate)(void* window, DevScroll* vertical, DevScroll* horizontal);
     void (*scroll)(void* window, uint32_t msg, uintptr_t wp);
-    // The status texts: part 0 the message, 1 the position (in a format),
-    // 2 the mode; the length written into buf (cap units with the 0).
+    // The status texts: part 0 the state and type, 1 the last save of a
+    // function or the shape of a value (in a format), 2 the position; the
+    // length written into buf (cap units with the 0).
     int32_t (*statustext)(void* window, int32_t part, int32_t format, char16_t* buf, int32_t cap);
     // The ruler's column marker moved to column.
     void (*setmarker)(void* window, int32_t column);

@@ -4,6 +4,7 @@
 #include "appshell/kbqueue.h"
 #include "appshell/msgbox.h"
 #include "editor/editcursor.h"
+#include "editor/editdevwin.h"
 #include "editor/editframe_win32.h"
 #include "editor/editgeom.h"
 #include "editor/editobj.h"
@@ -106,4 +107,8 @@ void editorwin_install() {
     };
     jwmscreensvc.movecaret = movecaret;
     jwmscreensvc.invalidaterow = invalidaterow;
+    editdevwinsvc.cellsize = [](W, int32_t* width, int32_t* height) {
+        SIZE c = devcell();
+        *width = c.cx, *height = c.cy;
+    };
 }

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "editor/editcursor.h"
+#include "editor/editmarks.h"
 #include "editor/editobj.h"
 #include "editor/edittext.h"
 #include "editor/editundo.h"
@@ -19,32 +20,8 @@ JwmEntryService jwmentrysvc{};
 
 namespace {
 
-// A counted reference to the edit object of the editor or tracer whose
-// window has that handle, held in r (pushed; empty when there is none).
-W* byhandle(ProtectedLocal* r, W hwnd) {
-    editref_hold(r, jwm_indexbyhandle(hwnd));
-    if (!editobj_is(r->pocket)) edit_release(&r->pocket);
-    return isref(r->pocket) ? &r->pocket : nullptr;
-}
-
-// f(ref) for the editor or tracer of hwnd, els when there is none.
-template <class T, class F>
-T withwindow(W hwnd, T els, F f) {
-    ProtectedLocal r;
-    W* ref = byhandle(&r, hwnd);
-    T v = ref ? T(f(ref)) : els;
-    protdrop(&r);
-    return v;
-}
-
 bool hidden(W* ref, W line) { return eline(ref, line)->fold != 0; }
 
-// The number of shown lines before line.
-W shownbefore(W* ref, W line) {
-    W n = 0;
-    for (W i = 0; i < line; i++) n += !hidden(ref, i);
-    return n;
-}
 // The line that is shown line v, counting shown lines from 0.
 W shownline(W* ref, W v) {
     W count = eo(ref)->linecount;
@@ -64,7 +41,7 @@ void caretfollows(W* ref) {
 }
 
 W vscroll(W* ref, int32_t kind, W n) {
-    W top = shownbefore(ref, eo(ref)->topline), total = shownbefore(ref, eo(ref)->linecount), rows = eo(ref)->rows;
+    W top = jedit_shownbefore(ref, eo(ref)->topline), total = jedit_shownbefore(ref, eo(ref)->linecount), rows = eo(ref)->rows;
     W to = top;
     switch (kind) {
     case JSC_LINE: to = top + (n == -1 || n == 1 ? n : 0); break;
@@ -104,6 +81,18 @@ void gotoline(W hwnd, W* ref, W line, int32_t flags) {
 }
 
 }  // namespace
+
+W* jedit_refbyhandle(ProtectedLocal* r, W hwnd) {
+    editref_hold(r, jwm_indexbyhandle(hwnd));
+    if (!editobj_is(r->pocket)) edit_release(&r->pocket);
+    return isref(r->pocket) ? &r->pocket : nullptr;
+}
+
+W jedit_shownbefore(W* ref, W line) {
+    W n = 0;
+    for (W i = 0; i < line; i++) n += !hidden(ref, i);
+    return n;
+}
 
 int32_t jwm_indexofobj(W* ref) {
     int32_t id = editref_id(ref);
@@ -145,34 +134,34 @@ int32_t jedit_foldstart(W* ref, W line) {
 }
 
 int32_t jedit_foldstarthwnd(W hwnd, W line) {
-    return withwindow(hwnd, int32_t(0), [line](W* ref) { return jedit_foldstart(ref, line); });
+    return jedit_withwindow(hwnd, int32_t(0), [line](W* ref) { return jedit_foldstart(ref, line); });
 }
 
 void jedit_outlinetogglehwnd(W hwnd, const EditOutline* node) {
-    withwindow(hwnd, int32_t(0), [node](W* ref) {
+    jedit_withwindow(hwnd, int32_t(0), [node](W* ref) {
         jedit_outlinetoggle(ref, node);
         return 0;
     });
 }
 
 void jedit_outlinematchhwnd(W hwnd, const EditOutline* node) {
-    withwindow(hwnd, int32_t(0), [node](W* ref) {
+    jedit_withwindow(hwnd, int32_t(0), [node](W* ref) {
         jedit_outlinematch(ref, node);
         return 0;
     });
 }
 
 W jedit_vscroll(W hwnd, int32_t kind, W n) {
-    return withwindow(hwnd, W(0), [kind, n](W* ref) { return vscroll(ref, kind, n); });
+    return jedit_withwindow(hwnd, W(0), [kind, n](W* ref) { return vscroll(ref, kind, n); });
 }
 
 W jedit_hscroll(W hwnd, int32_t kind, W n) {
-    return withwindow(hwnd, W(0), [kind, n](W* ref) { return hscroll(ref, kind, n); });
+    return jedit_withwindow(hwnd, W(0), [kind, n](W* ref) { return hscroll(ref, kind, n); });
 }
 
 W jedit_rowflags(W hwnd, W row, int32_t* found) {
     *found = 0;
-    return withwindow(hwnd, W(0), [row, found](W* ref) {
+    return jedit_withwindow(hwnd, W(0), [row, found](W* ref) {
         W line = row;
         if (jedit_rowsfrom(ref, nullptr, &line) < 0) return W(0);
         *found = 1;
@@ -180,11 +169,19 @@ W jedit_rowflags(W hwnd, W row, int32_t* found) {
     });
 }
 
-W jedit_gutterleft(W hwnd) { return withwindow(hwnd, W(0), gutter_width); }
-W jedit_gutterright(W hwnd) { return withwindow(hwnd, W(0), gutter_rightwidth); }
+void jedit_setmarkshwnd(W hwnd, W line, W marks) {
+    jedit_withwindow(hwnd, 0, [=](W* ref) {
+        jedit_setlinemarks(ref, line, marks);
+        edit_invalidate(ref);
+        return 0;
+    });
+}
+
+W jedit_gutterleft(W hwnd) { return jedit_withwindow(hwnd, W(0), gutter_width); }
+W jedit_gutterright(W hwnd) { return jedit_withwindow(hwnd, W(0), gutter_rightwidth); }
 
 size_t jedit_objectname(W hwnd, char32_t* buf) {
-    return withwindow(hwnd, size_t(0), [buf](W* ref) {
+    return jedit_withwindow(hwnd, size_t(0), [buf](W* ref) {
         ProtectedLocal t;
         protpush(&t, A(jedit_nametext(ref)));
         size_t n = std::min(size_t(pocketcount(P(t.pocket))), JWM_NAMEMAX);
@@ -195,18 +192,18 @@ size_t jedit_objectname(W hwnd, char32_t* buf) {
 }
 
 int32_t jedit_groupbeginhwnd(W hwnd) {
-    return withwindow(hwnd, int32_t(0), [](W* ref) { return jedit_groupbegin(ref); });
+    return jedit_withwindow(hwnd, int32_t(0), [](W* ref) { return jedit_groupbegin(ref); });
 }
 
 void jedit_groupendhwnd(W hwnd) {
-    withwindow(hwnd, int32_t(0), [](W* ref) {
+    jedit_withwindow(hwnd, int32_t(0), [](W* ref) {
         jedit_groupend(ref);
         return 0;
     });
 }
 
 void jedit_gotolinehwnd(W hwnd, W line, W lead, int32_t flags) {
-    withwindow(hwnd, int32_t(0), [=](W* ref) {
+    jedit_withwindow(hwnd, int32_t(0), [=](W* ref) {
         if (lead) gotoline(hwnd, ref, line + lead, 0);
         gotoline(hwnd, ref, line, flags);
         return 0;
@@ -215,7 +212,7 @@ void jedit_gotolinehwnd(W hwnd, W line, W lead, int32_t flags) {
 
 uint32_t jedit_completiontext(W hwnd, char32_t* out, UW cap, UW* length, UW* position, UW* start, uint32_t flags) {
     *length = 0;
-    return withwindow(hwnd, uint32_t(0), [=](W* ref) {
+    return jedit_withwindow(hwnd, uint32_t(0), [=](W* ref) {
         EditObject* E = eo(ref);
         bool writeable = !E->readonly && (E->edittype & (EDT_FUNCTION | EDT_SCRIPTS));
         if (!writeable || E->bufline != E->curline || E->bufline < 0) return uint32_t(0);

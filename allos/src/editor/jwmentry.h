@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "memory/memory.h"
 #include "memory/pocket.h"
 
 // What the entries ask of the windows and of the location history; null
@@ -17,6 +18,21 @@ struct JwmEntryService {
     void (*tofront)(W hwnd);        // bring the window to the front with the focus (same thread)
 };
 extern JwmEntryService jwmentrysvc;
+
+// A counted reference to the edit object of the editor or tracer whose
+// window has that handle, held in r (pushed; null when there is none).
+W* jedit_refbyhandle(ProtectedLocal* r, W hwnd);
+// f(ref) for the editor or tracer of hwnd, els when there is none.
+template <class T, class F>
+T jedit_withwindow(W hwnd, T els, F f) {
+    ProtectedLocal r;
+    W* ref = jedit_refbyhandle(&r, hwnd);
+    T v = ref ? T(f(ref)) : els;
+    protdrop(&r);
+    return v;
+}
+// The number of lines before line that no collapsed block hides.
+W jedit_shownbefore(W* ref, W line);
 
 // The kind of the window that holds the edit object of ref, -1 when none.
 int32_t jwm_indexofobj(W* ref);
@@ -44,6 +60,9 @@ W jedit_hscroll(W hwnd, int32_t kind, W n);
 // The flag word of the line shown at a window row; *found 1 when a line is
 // shown there.
 W jedit_rowflags(W hwnd, W row, int32_t* found);
+// Give line (counted in the text) of the window its new stop, trace and
+// monitor marks; nothing past the text.
+void jedit_setmarkshwnd(W hwnd, W line, W marks);
 // Gutter widths left and right of the text; 0 for the session.
 W jedit_gutterleft(W hwnd);
 W jedit_gutterright(W hwnd);

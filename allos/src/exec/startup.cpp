@@ -9,6 +9,7 @@
 #include "classes/oo_core.h"
 #include "classes/oo_ctors.h"
 #include "classes/oo_fix.h"
+#include "editor/editdevwin.h"
 #include "editor/editopen.h"
 #include "editor/editreload.h"
 #include "editor/jwm.h"
@@ -233,6 +234,7 @@ void services_init() {
     editreload_init();
     quaded_init();
     editopen_init();
+    editdevwin_init();
     qsave_init();
     wsfromcode_init();
     wscmds_init();
