@@ -9,6 +9,7 @@
 #include "editor/jwmkeys.h"
 #include "editor/gutter.h"
 #include "editor/editcmd.h"
+#include "editor/namerec.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
 #include "memory/valframe.h"
@@ -23,7 +24,9 @@
 JwmState jwm{0, -1, 0, 0, 0, false, false, false, 1, 1, 0, -1, 0};
 // The editor kind's commands go to the dispatcher; the other kinds' operations
 // are set by their owners.
-JwmKindOps jwmkinds[3] = {{}, {}, {nullptr, jedit_docommand, nullptr, nullptr, nullptr, nullptr, nullptr}};
+JwmKindOps jwmkinds[3] = {{},
+                           {nullptr, nullptr, nullptr, nullptr, jedit_objectatcursor, nullptr, nullptr},
+                           {nullptr, jedit_docommand, nullptr, nullptr, jedit_objectatcursor, nullptr, nullptr}};
 JwmWindowService jwmsvc{};
 
 namespace {
