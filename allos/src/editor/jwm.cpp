@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "appshell/msgbox.h"
+#include "editor/editactivate.h"
 #include "editor/editobj.h"
 #include "editor/jwmkeys.h"
 #include "editor/gutter.h"
@@ -24,9 +25,9 @@
 JwmState jwm{0, -1, 0, 0, 0, false, false, false, 1, 1, 0, -1, 0};
 // The editor kind's commands go to the dispatcher; the other kinds' operations
 // are set by their owners.
-JwmKindOps jwmkinds[3] = {{},
+JwmKindOps jwmkinds[3] = {{jwm_sessionactivate, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
                            {nullptr, nullptr, nullptr, nullptr, jedit_objectatcursor, nullptr, nullptr},
-                           {nullptr, jedit_docommand, nullptr, nullptr, jedit_objectatcursor, nullptr, nullptr}};
+                           {jedit_canactivate, jedit_docommand, nullptr, nullptr, jedit_objectatcursor, nullptr, nullptr}};
 JwmWindowService jwmsvc{};
 
 namespace {
