@@ -10,6 +10,8 @@
 #include "editor/editundo.h"
 #include "editor/gutter.h"
 #include "editor/jwm.h"
+#include "editor/tracecmd.h"
+#include "format/utf.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
 #include "session/jwmtext.h"
@@ -231,5 +233,42 @@ uint32_t jedit_completiontext(W hwnd, char32_t* out, UW cap, UW* length, UW* pos
         uint32_t r = jwm_textpos(out, n, position, start, flags);
         if (eline(ref, eo(ref)->curline)->depth) r |= 0x10;
         return r;
+    });
+}
+
+namespace {
+
+// The text of reason i of a line's reasons (pairs of error and text).
+W reasontext(W reasons, UW i) { return static_cast<W*>(pdata(P(static_cast<W*>(pdata(P(reasons)))[i])))[1]; }
+
+}  // namespace
+
+size_t jedit_rowmessages(W hwnd, W row, char32_t* buf, size_t size) {
+    return withwindow(hwnd, size_t(0), [row, buf, size](W* ref) {
+        W line = row;
+        if (jedit_rowsfrom(ref, nullptr, &line) < 0) return size_t(0);
+        W reasons = eline(ref, line)->reasons;
+        UW count = isref(reasons) ? pocketcount(P(reasons)) : 0;
+        size_t need = 1;
+        for (UW i = 0; i < count; i++) need += pocketcount(P(reasontext(reasons, i))) + 2;
+        if (!size) return need;
+        size_t n = 0;
+        for (UW i = 0; size > need && i < count; i++) {
+            if (i) buf[n++] = U'\n';
+            buf[n++] = U'\t';
+            W t = reasontext(reasons, i);
+            for (UW k = 0; k < pocketcount(P(t)); k++) buf[n++] = char32_t(charat(P(t), k));
+        }
+        buf[n] = 0;
+        return need;
+    });
+}
+
+int32_t trace_isstoppedhwnd(W hwnd) { return withwindow(hwnd, int32_t(0), trace_isstopped); }
+
+void jedit_entercontexthwnd(W hwnd) {
+    withwindow(hwnd, int32_t(0), [](W* ref) {
+        jedit_enterspace(ref);
+        return 0;
     });
 }
