@@ -10,6 +10,8 @@
 #include "editor/gutter.h"
 #include "editor/jwm.h"
 #include "editor/jwmentry.h"
+#include "editor/editundo.h"
+#include "editor/edittext.h"
 #include "exec/names.h"
 #include "state/space.h"
 
@@ -372,6 +374,45 @@ TEST_F(EditorEntry, TheEditedFunctionsSpaceIsMadeCurrent) {
     nssetcurthis(rootns(), nullptr);
     jedit_entercontexthwnd(555);
     EXPECT_EQ(P(stateentry(SE_CURNS)), rootns()) << "an unknown handle changes nothing";
+}
+
+// ---- a member's text inserted ------------------------------------------------------------------
+
+TEST_F(EditorEntry, AMembersLinesGoInFrontOfTheLineAsOneUndoStep) {
+    const std::vector<std::u32string> before = {U":Class K", U"∇ r←A", U"r←1", U"∇", U":EndClass"};
+    settexts(before);
+    E()->curline = 2;
+    E()->curcol = 1;
+    run(U"zz←'∇ r←B' 'r←2' '∇' ''");
+    reg(REG_RIGHT).pocket = si_ref(symget(look(u"zz")));
+    jedit_insertmember(1, 4, 3);
+    slotrelease(&reg(REG_RIGHT).pocket);
+    EXPECT_EQ(texts(), (std::vector<std::u32string>{U":Class K", U"∇ r←A", U"r←1", U"∇", U"∇ r←B", U"r←2", U"∇",
+                                                    U":EndClass"}));
+    EXPECT_EQ(E()->curline, 7);
+    EXPECT_EQ(E()->curcol, 0);
+    EXPECT_EQ(entrycalls, (std::vector<std::string>{"pushlocation"}));
+    EXPECT_EQ(E()->redraw, EDR_REBUILD);
+    ASSERT_EQ(jedit_undo(ref(), UNDO_UNDO), 1);
+    EXPECT_EQ(texts(), before) << "one BK takes the member out again";
+}
+
+TEST_F(EditorEntry, AMemberAtALinePastTheEndGoesBeforeTheLastLine) {
+    settexts({U"a", U"b"});
+    run(U"zz←'x' ''");
+    reg(REG_RIGHT).pocket = si_ref(symget(look(u"zz")));
+    jedit_insertmember(1, 9, 1);
+    slotrelease(&reg(REG_RIGHT).pocket);
+    EXPECT_EQ(texts(), (std::vector<std::u32string>{U"a", U"x", U"b"}));
+    EXPECT_EQ(E()->curline, 2) << "line + count at most the last line";
+}
+
+TEST_F(EditorEntry, NoMemberTextOrNoWindowChangesNothing) {
+    settexts({U"a", U"b"});
+    jedit_insertmember(1, 0, 1);   // the register is empty
+    jedit_insertmember(9, 0, 1);
+    EXPECT_EQ(texts(), (std::vector<std::u32string>{U"a", U"b"}));
+    EXPECT_TRUE(entrycalls.empty());
 }
 
 TEST_F(EditorEntry, ATracerWithoutAFrameIsNotStopped) {

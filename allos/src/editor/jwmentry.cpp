@@ -4,12 +4,16 @@
 #include <algorithm>
 #include <cstring>
 
+#include "editor/editchar.h"
+#include "editor/editcmd.h"
 #include "editor/editcursor.h"
+#include "editor/editsel.h"
 #include "editor/editobj.h"
 #include "editor/edittext.h"
 #include "editor/editundo.h"
 #include "editor/gutter.h"
 #include "editor/jwm.h"
+#include "editor/seltext.h"
 #include "editor/tracecmd.h"
 #include "format/utf.h"
 #include "memory/collect.h"
@@ -271,4 +275,32 @@ void jedit_entercontexthwnd(W hwnd) {
         jedit_enterspace(ref);
         return 0;
     });
+}
+
+void jedit_insertmember(int32_t index, W line, W count) {
+    ProtectedLocal r, lines;
+    protpush(&r);
+    protpush(&lines, si_ref(reg(REG_RIGHT).pocket));
+    if (index >= 0 && index < jwm.count) editref_set(&r.pocket, index);
+    if (editobj_is(r.pocket) && isref(lines.pocket) && pkind(P(lines.pocket)) == PK_NESTED) {
+        W* ref = &r.pocket;
+        jwm_tolines(&lines.pocket);
+        const int began = jedit_groupbegin(ref);
+        jedit_clearselection(ref);
+        if (jwmentrysvc.pushlocation) jwmentrysvc.pushlocation(ref);
+        jedit_linein(ref);
+        auto clamped = [ref](W l) { return std::clamp(l, W(0), std::max(eo(ref)->linecount - 1, W(0))); };
+        jedit_setcursor(ref, clamped(line), 0);
+        EditForced f;
+        jedit_force(&f, 1);
+        jedit_pastelines(ref, &lines.pocket, 0);
+        jedit_unforce(&f);
+        jedit_linein(ref);
+        jedit_setcursor(ref, clamped(line + count), 0);
+        if (began) jedit_groupend(ref);
+        jedit_redraw(ref, EDR_REBUILD);
+        if (editcmdhooks.recolour) editcmdhooks.recolour(ref, EDR_REBUILD);
+    }
+    protdrop(&lines);
+    protdrop(&r);
 }
