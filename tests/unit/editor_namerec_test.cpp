@@ -101,7 +101,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FinderCase{"BracketedLineAfterTheName", U"foo[12]", 2, U"foo", U"foo", 12},
                       FinderCase{"BlanksInsideTheBracket", U"foo[ 7 ]", 3, U"foo", U"foo", -1},
                       FinderCase{"QualifiedNameReachesIntoItsSpace", U"ns.v×2", 3, U"ns.v", U"v", -1},
-                      FinderCase{"PastTheLineEnd", U"ab", 9, U"", U"<none>", -1}),
+                      FinderCase{"PastTheLineEnd", U"ab", 9, U"", U"<none>", -1},
+                      FinderCase{"ACharacterPastSixteenBits", U"⍝ \U0001F600 x", 3, U"\uFFFD", U"<none>", -1}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(EditorNameRecord, BlanksAfterTheLineNumberStillGiveIt) {

@@ -65,7 +65,8 @@ W* jwm_namerecord(W* line, UW start, UW length, int lookupit) {
     W* name = getarray(ET_WCHAR16, 1, count);
     const auto* text = static_cast<const char32_t*>(pdata(P(*line)));
     auto* out = static_cast<char16_t*>(pdata(name));
-    for (UW i = 0; i < count; i++) out[i] = char16_t(text[from + i]);
+    // a character past 16 bits is no name character: it stands as the replacement character
+    for (UW i = 0; i < count; i++) out[i] = text[from + i] > 0xFFFF ? u'\uFFFD' : char16_t(text[from + i]);
     W* slot = &items(rec.pocket)[NR_NAME];
     _relpref(slot);
     *slot = A(name);
