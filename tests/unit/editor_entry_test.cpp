@@ -10,6 +10,10 @@
 #include "editor/gutter.h"
 #include "editor/jwm.h"
 #include "editor/jwmentry.h"
+#include "editor/editundo.h"
+#include "editor/edittext.h"
+#include "exec/names.h"
+#include "state/space.h"
 
 namespace {
 
@@ -315,7 +319,105 @@ TEST_F(EditorEntry, AnUnknownHandleAnswersNothing) {
     EXPECT_EQ(jedit_groupbeginhwnd(555), 0);
     EXPECT_EQ(jedit_gutterleft(200), 0) << "the session has no gutter";
     jedit_gotolinehwnd(555, 1, 0, 3);
+    EXPECT_EQ(jedit_rowmessages(555, 0, buf, JWM_NAMEMAX), 0u);
+    EXPECT_EQ(trace_isstoppedhwnd(555), 0);
     EXPECT_TRUE(entrycalls.empty());
+}
+
+// ---- the check's reasons of a row ----------------------------------------------------------------
+
+class EditorRowMessages : public EditorEntry {
+protected:
+    void SetUp() override {
+        EditorEntry::SetUp();
+        numbered(4, 10, 40);
+        run(U"zz←(16 'Non-local assignment')(2 'Two')");
+        eline(ref(), 2)->reasons = si_ref(symget(look(u"zz")));
+    }
+    std::u32string text() const { return std::u32string(buf); }
+    char32_t buf[64] = {U'x', 0};
+};
+
+TEST_F(EditorRowMessages, TwoReasonsAreTwoTabbedLines) {
+    EXPECT_EQ(jedit_rowmessages(HWND, 2, buf, 64), 28u);   // (20 + 2) + (3 + 2) + 1
+    EXPECT_EQ(text(), U"\tNon-local assignment\n\tTwo");
+}
+
+TEST_F(EditorRowMessages, ABufferNoLargerThanTheNeedGetsTheEmptyText) {
+    EXPECT_EQ(jedit_rowmessages(HWND, 2, buf, 28), 28u);
+    EXPECT_EQ(text(), U"");
+    buf[0] = U'x';
+    EXPECT_EQ(jedit_rowmessages(HWND, 2, buf, 0), 28u);
+    EXPECT_EQ(buf[0], U'x') << "a size of 0 writes nothing";
+}
+
+TEST_F(EditorRowMessages, ALineWithoutReasonsAndARowWithoutALine) {
+    EXPECT_EQ(jedit_rowmessages(HWND, 1, buf, 64), 1u);
+    EXPECT_EQ(text(), U"");
+    EXPECT_EQ(jedit_rowmessages(HWND, 7, buf, 64), 0u);
+}
+
+TEST_F(EditorRowMessages, RowsCountShownLines) {
+    fold(1, 1);
+    EXPECT_EQ(jedit_rowmessages(HWND, 1, buf, 64), 28u) << "row 1 shows line 2 while line 1 is folded";
+}
+
+TEST_F(EditorEntry, TheEditedFunctionsSpaceIsMadeCurrent) {
+    run(U"ns←⎕NS'' ⋄ ns.⎕FX 'r←f' 'r←1'");
+    E()->name = si_ref(A(nslookup16(u"ns.f", 4)));
+    E()->space = si_ref(symget(look(u"ns")));
+    ProtectedLocal ns;   // kept current when the heap moves
+    protpush(&ns, si_ref(symget(look(u"ns"))));
+    jedit_entercontexthwnd(HWND);
+    EXPECT_EQ(P(stateentry(SE_CURNS)), nsderef(P(ns.pocket)));
+    protdrop(&ns);
+    nssetcurthis(rootns(), nullptr);
+    jedit_entercontexthwnd(555);
+    EXPECT_EQ(P(stateentry(SE_CURNS)), rootns()) << "an unknown handle changes nothing";
+}
+
+// ---- a member's text inserted ------------------------------------------------------------------
+
+TEST_F(EditorEntry, AMembersLinesGoInFrontOfTheLineAsOneUndoStep) {
+    const std::vector<std::u32string> before = {U":Class K", U"∇ r←A", U"r←1", U"∇", U":EndClass"};
+    settexts(before);
+    E()->curline = 2;
+    E()->curcol = 1;
+    run(U"zz←'∇ r←B' 'r←2' '∇' ''");
+    reg(REG_RIGHT).pocket = si_ref(symget(look(u"zz")));
+    jedit_insertmember(1, 4, 3);
+    slotrelease(&reg(REG_RIGHT).pocket);
+    EXPECT_EQ(texts(), (std::vector<std::u32string>{U":Class K", U"∇ r←A", U"r←1", U"∇", U"∇ r←B", U"r←2", U"∇",
+                                                    U":EndClass"}));
+    EXPECT_EQ(E()->curline, 7);
+    EXPECT_EQ(E()->curcol, 0);
+    EXPECT_EQ(entrycalls, (std::vector<std::string>{"pushlocation"}));
+    EXPECT_EQ(E()->redraw, EDR_REBUILD);
+    ASSERT_EQ(jedit_undo(ref(), UNDO_UNDO), 1);
+    EXPECT_EQ(texts(), before) << "one BK takes the member out again";
+}
+
+TEST_F(EditorEntry, AMemberAtALinePastTheEndGoesBeforeTheLastLine) {
+    settexts({U"a", U"b"});
+    run(U"zz←'x' ''");
+    reg(REG_RIGHT).pocket = si_ref(symget(look(u"zz")));
+    jedit_insertmember(1, 9, 1);
+    slotrelease(&reg(REG_RIGHT).pocket);
+    EXPECT_EQ(texts(), (std::vector<std::u32string>{U"a", U"x", U"b"}));
+    EXPECT_EQ(E()->curline, 2) << "line + count at most the last line";
+}
+
+TEST_F(EditorEntry, NoMemberTextOrNoWindowChangesNothing) {
+    settexts({U"a", U"b"});
+    jedit_insertmember(1, 0, 1);   // the register is empty
+    jedit_insertmember(9, 0, 1);
+    EXPECT_EQ(texts(), (std::vector<std::u32string>{U"a", U"b"}));
+    EXPECT_TRUE(entrycalls.empty());
+}
+
+TEST_F(EditorEntry, ATracerWithoutAFrameIsNotStopped) {
+    jwm_settype(ref(), JK_TRACER);
+    EXPECT_EQ(trace_isstoppedhwnd(HWND), 0);
 }
 
 }  // namespace

@@ -139,4 +139,35 @@ TEST_F(EditorTextCopy, OneLineTakesOverItsText) {
     protdrop(&text);
 }
 
+struct ToLinesCase {
+    const char* label;
+    std::u32string expr;
+    std::vector<std::u32string> lines;
+};
+
+class EditorTextToLines : public EditorTextCopy, public testing::WithParamInterface<ToLinesCase> {};
+
+TEST_P(EditorTextToLines, TextsBecomeLineRecordsOfFourByteCharacters) {
+    run(U"zz←" + GetParam().expr);
+    ProtectedLocal slot;
+    protpush(&slot, si_ref(symget(look(u"zz"))));
+    jwm_tolines(&slot.pocket);
+    std::vector<std::u32string> got;
+    for (UW i = 0; i < pocketcount(P(slot.pocket)); i++) {
+        auto* line = reinterpret_cast<EditLine*>(static_cast<W*>(pdata(P(slot.pocket)))[i]);
+        ASSERT_EQ(ptag(reinterpret_cast<W*>(line)), KW_EDITLINE);
+        EXPECT_EQ(ptype(P(line->text)), uint32_t(ET_WCHAR32));
+        got.push_back(textof(line->text));
+    }
+    EXPECT_EQ(got, GetParam().lines);
+    protdrop(&slot);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, EditorTextToLines,
+                         testing::Values(ToLinesCase{"TwoTexts", U"'ab' 'c⍴d'", {U"ab", U"c⍴d"}},
+                                         ToLinesCase{"AScalarIsOneCharacter", U"'ab' 'c'", {U"ab", U"c"}},
+                                         ToLinesCase{"AnEmptyVectorIsOneEmptyLine", U"0⍴⊂''", {U""}},
+                                         ToLinesCase{"AnEmptyTextStays", U"'' 'x'", {U"", U"x"}}),
+                         [](const auto& info) { return std::string(info.param.label); });
+
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "editor/editcursor.h"
 #include "editor/jwm.h"
+#include "editor/scriptmarks.h"
 #include "editor/tracecmd.h"
 #include "editor/tracer.h"
 #include "memory/memory.h"
@@ -71,7 +72,10 @@ void jedit_setlinemarks(W* ref, W line, W marks) {
     if (kind == JK_SESSION || line < 0 || line >= eo(ref)->linecount) return;
     jedit_putmarks(ref, line, marks);
     if (kind == JK_TRACER) {
-        if (editmarksvc.stopped && editmarksvc.stopped(ref)) jedit_storemarks(ref, 0, eo(ref)->linecount - 1);
+        if (editmarksvc.stopped && editmarksvc.stopped(ref)) {
+            if (eo(ref)->edittype & EDT_SCRIPTS) jedit_scriptmark(ref, line);
+            else jedit_storemarks(ref, 0, eo(ref)->linecount - 1);
+        }
         else if (editmarksvc.framemark) editmarksvc.framemark(ref, line - eo(ref)->memberfirst, marks & LF_MARKS);
     }
     jedit_markschanged(ref, 1);
@@ -94,15 +98,20 @@ void jedit_storemarks(W* ref, W first, W last) {
 
 void jedit_applymarks(W* ref, W first, W end) {
     if (!fnnode(ref)) return;
-    ProtectedLocal node, marks;
+    ProtectedLocal node;
     protpush(&node, si_ref(eo(ref)->name));
+    jedit_applyfnmarks(ref, &node.pocket, first, end);
+    protdrop(&node);
+}
+
+void jedit_applyfnmarks(W* ref, W* node, W first, W end) {
+    ProtectedLocal marks;
     protpush(&marks);
-    if (W* v = fnflags_get(&node.pocket)) {
+    if (W* v = fnflags_get(node)) {
         marks.pocket = A(v);
         copyin(ref, static_cast<const int32_t*>(pdata(v)), first, std::min(W(pocketcount(v)), end - first));
     }
     protdrop(&marks);
-    protdrop(&node);
 }
 
 void jedit_tracemarks(W* ref) {
@@ -118,6 +127,7 @@ void jedit_tracemarks(W* ref) {
 
 void jedit_loadmarks(W* ref, int32_t kind) {
     if (eo(ref)->edittype == EDT_FUNCTION) jedit_applymarks(ref, 0, eo(ref)->linecount);
+    else if (eo(ref)->edittype & EDT_SCRIPTS) jedit_loadscriptmarks(ref);
     if (kind == JK_TRACER) jedit_tracemarks(ref);
 }
 

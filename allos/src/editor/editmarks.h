@@ -46,6 +46,8 @@ void jedit_setlinemarks(W* ref, W line, W marks);
 void jedit_storemarks(W* ref, W first, W last);
 // Replace the marks of lines first .. end-1 by the edited function's.
 void jedit_applymarks(W* ref, W first, W end);
+// The same from the function the symbol held in *node holds.
+void jedit_applyfnmarks(W* ref, W* node, W first, W end);
 // Read the marks from the workspace into the lines: a Function's from the
 // function, then (kind 1, a tracer) the traced frame's.
 void jedit_loadmarks(W* ref, int32_t kind);

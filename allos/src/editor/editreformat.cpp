@@ -9,6 +9,7 @@
 #include "editor/editfix.h"
 #include "editor/edittext.h"
 #include "editor/editundo.h"
+#include "editor/jsonlayout.h"
 #include "editor/jwm.h"
 #include "exec/dscan.h"
 #include "format/utf.h"
@@ -84,7 +85,8 @@ void replacelines(W* ref) {
 void jedit_reformat(W* ref) {
     EditObject* E = eo(ref);
     const uint32_t type = uint32_t(E->edittype);
-    if (E->readonly || edit_kind(ref) != JK_EDITOR || !(type & REFORMATTED)) return;
+    const bool json = E->colouring == CM_JSON;
+    if (E->readonly || edit_kind(ref) != JK_EDITOR || !(json || (type & REFORMATTED))) return;
     const W line = E->curline, col = E->curcol, top = E->topline;
     ProtectedLocal lines, flags, folds, old;
     protpush(&lines);
@@ -100,7 +102,14 @@ void jedit_reformat(W* ref) {
     if (!jedit_eventvetoed(ref, EDEV_FORMAT, &lines.pocket)) {
         flags.pocket = A(jedit_saveflags(ref));
         folds.pocket = A(jedit_savefolds(ref));
-        if (type & EDT_OUTLINED) {
+        if (json) {
+            done = jedit_jsonlayout(&lines.pocket, dscan_tabstops);
+            failed = !done;
+            if (done) {
+                setreg(REG_RESULT, lines.pocket);
+                lines.pocket = 0;
+            }
+        } else if (type & EDT_OUTLINED) {
             setreg(REG_RIGHT, lines.pocket);
             lines.pocket = 0;
             fmtscript();

@@ -40,6 +40,7 @@ int32_t query(W hwnd, int32_t what) {
     case JQ_EXISTS: return IsWindow(w) != 0;
     case JQ_ICONIC: return IsIconic(formof(w)) != 0;
     case JQ_VISIBLE: return IsWindowVisible(w) != 0;
+    case JQ_DISABLED: return !IsWindowEnabled(formof(w));
     default: return 0;
     }
 }

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "appshell/w3task.h"
+#include "editor/editcheck.h"
 #include "editor/editobj.h"
 #include "editor/editstatus.h"
 #include "editor/jwm.h"
@@ -87,7 +88,7 @@ GutterColumn guttercolumns[] = {
     {GC_FNLINENUMBERS, 0, 67, numberwidth, nullptr, nullptr, nullptr, nullptr, nullptr},
     {GC_MARKS, GS_RIGHT | GS_LEFT, 254, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
     {GC_OUTLINE, 0, 254, outlinewidth, nullptr, nullptr, nullptr, outlineonoff, nullptr},
-    {GC_BYTECODE, 0, 254, onewidth, nullptr, nullptr, nullptr, nullptr, nullptr},
+    {GC_BYTECODE, 0, 254, onewidth, nullptr, nullptr, nullptr, jedit_bytecodeonoff, nullptr},
     {GC_TEXT, 0, 254, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
     {GC_RIGHTMARK, 0, 254, onewidth, nullptr, nullptr, nullptr, nullptr, nullptr},
     {0, 0, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},

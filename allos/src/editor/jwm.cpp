@@ -6,10 +6,12 @@
 
 #include "appshell/msgbox.h"
 #include "editor/editmarks.h"
+#include "editor/editactivate.h"
 #include "editor/editobj.h"
 #include "editor/jwmkeys.h"
 #include "editor/gutter.h"
 #include "editor/editcmd.h"
+#include "editor/namerec.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
 #include "memory/valframe.h"
@@ -24,7 +26,9 @@
 JwmState jwm{0, -1, 0, 0, 0, false, false, 1, 1, 0, -1, 0};
 // The editor kind's commands go to the dispatcher; the other kinds' operations
 // are set by their owners.
-JwmKindOps jwmkinds[3] = {{}, {}, {nullptr, jedit_docommand, nullptr, nullptr, nullptr, nullptr, nullptr}};
+JwmKindOps jwmkinds[3] = {{jwm_sessionactivate, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
+                           {nullptr, nullptr, nullptr, nullptr, jedit_objectatcursor, nullptr, nullptr},
+                           {jedit_canactivate, jedit_docommand, nullptr, nullptr, jedit_objectatcursor, nullptr, nullptr}};
 // The entries the editor's own parts answer; the window side fills the rest.
 JwmWindowService jwmsvc = [] {
     JwmWindowService s{};

@@ -81,7 +81,7 @@ struct JwmKindOps {
 extern JwmKindOps jwmkinds[3];
 
 // Window queries of jwmsvc.query.
-enum : int { JQ_EXISTS, JQ_ICONIC, JQ_VISIBLE };
+enum : int { JQ_EXISTS, JQ_ICONIC, JQ_VISIBLE, JQ_DISABLED };
 // Answers of jwmsvc.asksave.
 enum : int { JA_CANCEL, JA_FIX, JA_QUIT };
 

@@ -4,13 +4,19 @@
 #include <algorithm>
 #include <cstring>
 
+#include "editor/editchar.h"
+#include "editor/editcmd.h"
 #include "editor/editcursor.h"
 #include "editor/editmarks.h"
+#include "editor/editsel.h"
 #include "editor/editobj.h"
 #include "editor/edittext.h"
 #include "editor/editundo.h"
 #include "editor/gutter.h"
 #include "editor/jwm.h"
+#include "editor/seltext.h"
+#include "editor/tracecmd.h"
+#include "format/utf.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
 #include "session/jwmtext.h"
@@ -225,4 +231,69 @@ uint32_t jedit_completiontext(W hwnd, char32_t* out, UW cap, UW* length, UW* pos
         if (eline(ref, eo(ref)->curline)->depth) r |= 0x10;
         return r;
     });
+}
+
+namespace {
+
+// The text of reason i of a line's reasons (pairs of error and text).
+W reasontext(W reasons, UW i) { return static_cast<W*>(pdata(P(static_cast<W*>(pdata(P(reasons)))[i])))[1]; }
+
+}  // namespace
+
+size_t jedit_rowmessages(W hwnd, W row, char32_t* buf, size_t size) {
+    return withwindow(hwnd, size_t(0), [row, buf, size](W* ref) {
+        W line = row;
+        if (jedit_rowsfrom(ref, nullptr, &line) < 0) return size_t(0);
+        W reasons = eline(ref, line)->reasons;
+        UW count = isref(reasons) ? pocketcount(P(reasons)) : 0;
+        size_t need = 1;
+        for (UW i = 0; i < count; i++) need += pocketcount(P(reasontext(reasons, i))) + 2;
+        if (!size) return need;
+        size_t n = 0;
+        for (UW i = 0; size > need && i < count; i++) {
+            if (i) buf[n++] = U'\n';
+            buf[n++] = U'\t';
+            W t = reasontext(reasons, i);
+            for (UW k = 0; k < pocketcount(P(t)); k++) buf[n++] = char32_t(charat(P(t), k));
+        }
+        buf[n] = 0;
+        return need;
+    });
+}
+
+int32_t trace_isstoppedhwnd(W hwnd) { return withwindow(hwnd, int32_t(0), trace_isstopped); }
+
+void jedit_entercontexthwnd(W hwnd) {
+    withwindow(hwnd, int32_t(0), [](W* ref) {
+        jedit_enterspace(ref);
+        return 0;
+    });
+}
+
+void jedit_insertmember(int32_t index, W line, W count) {
+    ProtectedLocal r, lines;
+    protpush(&r);
+    protpush(&lines, si_ref(reg(REG_RIGHT).pocket));
+    if (index >= 0 && index < jwm.count) editref_set(&r.pocket, index);
+    if (editobj_is(r.pocket) && isref(lines.pocket) && pkind(P(lines.pocket)) == PK_NESTED) {
+        W* ref = &r.pocket;
+        jwm_tolines(&lines.pocket);
+        const int began = jedit_groupbegin(ref);
+        jedit_clearselection(ref);
+        if (jwmentrysvc.pushlocation) jwmentrysvc.pushlocation(ref);
+        jedit_linein(ref);
+        auto clamped = [ref](W l) { return std::clamp(l, W(0), std::max(eo(ref)->linecount - 1, W(0))); };
+        jedit_setcursor(ref, clamped(line), 0);
+        EditForced f;
+        jedit_force(&f, 1);
+        jedit_pastelines(ref, &lines.pocket, 0);
+        jedit_unforce(&f);
+        jedit_linein(ref);
+        jedit_setcursor(ref, clamped(line + count), 0);
+        if (began) jedit_groupend(ref);
+        jedit_redraw(ref, EDR_REBUILD);
+        if (editcmdhooks.recolour) editcmdhooks.recolour(ref, EDR_REBUILD);
+    }
+    protdrop(&lines);
+    protdrop(&r);
 }

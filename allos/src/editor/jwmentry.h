@@ -82,3 +82,18 @@ void jedit_gotolinehwnd(W hwnd, W line, W lead, int32_t flags);
 // rule with the cursor column as *position; the rule's flags, 0x10 added for
 // a line inserted in an outline block.  0 for any other window.
 uint32_t jedit_completiontext(W hwnd, char32_t* out, UW cap, UW* length, UW* position, UW* start, uint32_t flags);
+// The text of the reasons the bytecode check put on the line shown at a
+// window row: each after a tab, one a line (line feeds between), 0-ended.
+// The length it needs (0-end included) is returned; the buffer is filled
+// only when size exceeds it, and otherwise holds the empty text (when size
+// is not 0).  0 for a row without a line.
+size_t jedit_rowmessages(W hwnd, W row, char32_t* buf, size_t size);
+// Whether the frame the tracer of that handle shows is stopped in it.
+int32_t trace_isstoppedhwnd(W hwnd);
+// The edited function's namespace and instance made current.
+void jedit_entercontexthwnd(W hwnd);
+// Insert the texts held in the right-argument register at the start of
+// line of window index, pasted as a stream in one undo group, the place
+// left pushed on the location history; the cursor goes to line + count,
+// column 0 (at most the last line).
+void jedit_insertmember(int32_t index, W line, W count);

@@ -112,3 +112,29 @@ void jwm_fromlines(W* slot) {
     out.pocket = 0;
     protdrop(&out);
 }
+
+void jwm_tolines(W* slot) {
+    const UW n = pocketcount(P(*slot));
+    ProtectedLocal out, text;
+    protpush(&out, A(getarray(ET_NESTED, 1, n ? n : 1)));
+    protpush(&text);
+    for (UW i = 0; i < pocketcount(P(out.pocket)); i++) static_cast<W*>(pdata(P(out.pocket)))[i] = 0;
+    for (UW i = n ? n : 1; i-- > 0;) {
+        text.pocket = n ? si_ref(static_cast<W*>(pdata(P(*slot)))[i]) : si_ref(rootarea[RW_EMPTYSTR]);
+        if (!prank(P(text.pocket))) {
+            W* one = getarray(ET_WCHAR32, 1, 1);
+            static_cast<char32_t*>(pdata(one))[0] = char32_t(charat(P(text.pocket), 0));
+            edit_release(&text.pocket);
+            text.pocket = A(one);
+        }
+        tochartype(&text.pocket, ET_WCHAR32, 1);
+        W* rec = editline_new(&text.pocket);
+        edit_release(&text.pocket);
+        static_cast<W*>(pdata(P(out.pocket)))[i] = A(rec);
+    }
+    protdrop(&text);
+    edit_release(slot);
+    *slot = out.pocket;
+    out.pocket = 0;
+    protdrop(&out);
+}

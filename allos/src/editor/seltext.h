@@ -34,3 +34,7 @@ W* jwm_oneline(W* slot);
 // Replace the chain of line records in slot by a nested vector of their
 // texts (4-byte characters), first record first.
 void jwm_fromlines(W* slot);
+// Replace the nested vector of texts in slot by a vector of new line
+// records of those texts as 4-byte characters (a scalar a one-character
+// text); an empty vector gives one record of the empty text.
+void jwm_tolines(W* slot);

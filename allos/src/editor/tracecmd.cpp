@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "editor/editactivate.h"
 #include "editor/editcursor.h"
 #include "editor/editobj.h"
 #include "editor/editmarks.h"
@@ -150,8 +151,7 @@ void trace_stepline(int32_t index, int32_t delta) {
 }
 
 int32_t trace_activate(W* ref) {
-    W h = jwm_handlebyid(editref_id(ref));
-    if (h <= 0 || (jwmsvc.query && jwmsvc.query(h, JQ_ICONIC))) return -1;
+    if (jwm_edwaiting() || jwm_unreachable(ref)) return -1;
     eo(ref)->repaint = 1;
     return 0;
 }

@@ -1,0 +1,192 @@
+// The bytecode check of a block of an editor's lines.
+#include "editor/editcheck.h"
+
+#include <algorithm>
+
+#include "editor/editobj.h"
+#include "editor/edittext.h"
+#include "editor/gutter.h"
+#include "editor/scriptmarks.h"
+#include "exec/bccomp.h"
+#include "exec/defn.h"
+#include "memory/collect.h"
+#include "memory/memory.h"
+#include "memory/pockutil.h"
+#include "state/guard.h"
+#include "state/space.h"
+#include "state/stack.h"
+#include "state/symtab.h"
+
+namespace {
+
+W* itemsof(W v) { return static_cast<W*>(pdata(P(v))); }
+
+// Leading blanks and tabs of item i of the vector in slot (a block's first
+// or last line) become blanks, and a ∇ after them a blank: a copy.
+void clearlead(W* slot, UW i) {
+    ProtectedLocal t;
+    protpush(&t, si_ref(itemsof(*slot)[i]));
+    W* c = getarray(ET_WCHAR32, 1, pocketcount(P(t.pocket)));
+    UW n = pocketcount(c);
+    auto* d = static_cast<char32_t*>(pdata(c));
+    const auto* s = static_cast<const char32_t*>(pdata(P(t.pocket)));
+    UW k = 0;
+    for (; k < n && (s[k] == U' ' || s[k] == U'\t'); k++) d[k] = U' ';
+    for (UW j = k; j < n; j++) d[j] = s[j];
+    if (k < n && s[k] == U'∇') d[k] = U' ';
+    protdrop(&t);
+    _relpref(&itemsof(*slot)[i]);
+    itemsof(*slot)[i] = A(c);
+}
+
+// The texts of lines first .. last as a nested vector.
+W* blocklines(W* ref, W first, W last) {
+    ProtectedLocal v;
+    protpush(&v, A(getarray(ET_NESTED, 1, UW(last - first + 1))));
+    for (W i = first; i <= last; i++) itemsof(v.pocket)[i - first] = si_ref(jedit_linetext(ref, i));
+    clearlead(&v.pocket, 0);
+    if (last > first) clearlead(&v.pocket, UW(last - first));
+    W* r = P(v.pocket);
+    v.pocket = 0;
+    protdrop(&v);
+    return r;
+}
+
+void setcompiles(W* ref, W first, W last, bool on) {
+    for (W i = first; i <= last; i++) {
+        EditLine* l = eline(ref, i);
+        l->flags = on ? l->flags | LF_COMPILES : l->flags & ~LF_COMPILES;
+    }
+}
+
+// The pair (error, text) appended to the reasons of line.
+void addreason(W* ref, W line, W error, W text) {
+    ProtectedLocal pair, grown, t;
+    protpush(&t, si_ref(text));
+    protpush(&pair, A(getarray(ET_NESTED, 1, 2)));
+    itemsof(pair.pocket)[0] = A(mkint(int32_t(error)));
+    itemsof(pair.pocket)[1] = t.pocket;
+    t.pocket = 0;
+    W old = eline(ref, line)->reasons;
+    UW n = isref(old) ? pocketcount(P(old)) : 0;
+    protpush(&grown, A(getarray(ET_NESTED, 1, n + 1)));
+    old = eline(ref, line)->reasons;
+    for (UW i = 0; i < n; i++) itemsof(grown.pocket)[i] = si_ref(itemsof(old)[i]);
+    itemsof(grown.pocket)[n] = pair.pocket;
+    pair.pocket = 0;
+    edit_release(&eline(ref, line)->reasons);
+    eline(ref, line)->reasons = grown.pocket;
+    grown.pocket = 0;
+    protdrop(&grown);
+    protdrop(&pair);
+    protdrop(&t);
+}
+
+// The compiler's report on the function named by the character vector in
+// the result register, in the current namespace: the report left in the
+// result register, or nothing when the compiler could not run.
+void compilenamed() {
+    W name = reg(REG_RESULT).pocket;
+    W* node = find_symbol(pdata(P(name)), pocketcount(P(name)), int(ptype(P(name))), nullptr, nullptr);
+    slotrelease(&reg(REG_RESULT).pocket);
+    W v = node ? symget(node) : 0;
+    if (!isref(v)) return;
+    ProtectedLocal fn;
+    protpush(&fn, si_ref(v));
+    if (bccompile(P(fn.pocket), 1, 1, 1, 1)) slotrelease(&reg(REG_RESULT).pocket);
+    protdrop(&fn);
+}
+
+void repaintcolumn(W* ref) {
+    W hwnd = eo(ref)->window;
+    if (!hwnd || !guttersvc.invalidaterect) return;
+    GutterRect rc;
+    gutter_rect(hwnd, GC_BYTECODE, &rc);
+    guttersvc.invalidaterect(hwnd, &rc);
+}
+
+bool ischaracter(W v) { return isref(v) && isarray(P(v)) && (typeinfo[ptype(P(v))].flags & TF_CHAR); }
+
+}  // namespace
+
+bool jedit_checkblock(W* ref, W first, W last) {
+    first = std::max(first, W(0));
+    last = std::min(last, eo(ref)->linecount - 1);
+    if (first > last) return false;
+    ProtectedLocal lines, ns, inst, scratch;
+    protpush(&lines, A(blocklines(ref, first, last)));
+    protpush(&ns, si_ref(stateentry(SE_CURNS)));
+    protpush(&inst, si_ref(stateentry(SE_CURINST)));
+    protpush(&scratch);
+    // defined in a space of its own, the block replaces no function of the workspace
+    nssetcurthis(rootns(), nullptr);
+    scratch.pocket = A(nsnew());
+    nssetcurthis(P(scratch.pocket), nullptr);
+    slotrelease(&reg(REG_RESULT).pocket);
+    reg(REG_RIGHT).pocket = si_ref(lines.pocket);
+    bool defined = guarded([] { fixdefn(0); }) && ischaracter(reg(REG_RESULT).pocket);
+    slotrelease(&reg(REG_RIGHT).pocket);
+    bool clean = false;
+    if (defined) {
+        setcompiles(ref, first, last, true);
+        for (W i = first; i <= last; i++) edit_release(&eline(ref, i)->reasons);
+        if (guarded(compilenamed) && isref(reg(REG_RESULT).pocket)) {
+            ProtectedLocal report;
+            protpush(&report, reg(REG_RESULT).pocket);
+            reg(REG_RESULT).pocket = 0;
+            UW rows = prank(P(report.pocket)) == 2 ? pshape(P(report.pocket))[0] : 0;
+            for (UW r = 0; r < rows; r++) {
+                W* row = itemsof(report.pocket) + 4 * r;
+                W line = first + W(pock_firstint64(P(row[1])));
+                if (line < first || line > last) continue;
+                eline(ref, line)->flags &= ~LF_COMPILES;
+                addreason(ref, line, W(pock_firstint64(P(itemsof(report.pocket)[4 * r]))), itemsof(report.pocket)[4 * r + 3]);
+            }
+            clean = rows == 0;
+            protdrop(&report);
+        }
+    } else {
+        setcompiles(ref, first, last, false);
+    }
+    slotrelease(&reg(REG_RESULT).pocket);
+    nssetcurthis(isref(ns.pocket) ? P(ns.pocket) : nullptr, isref(inst.pocket) ? P(inst.pocket) : nullptr);
+    protdrop(&scratch);
+    protdrop(&inst);
+    protdrop(&ns);
+    protdrop(&lines);
+    repaintcolumn(ref);
+    return clean;
+}
+
+namespace {
+
+struct Around {
+    W line, first, end;
+};
+
+// The first function whose lines hold the line: the outermost.
+bool around(W*, W*, W first, W end, void* data) {
+    auto* a = static_cast<Around*>(data);
+    if (a->line < first || a->line >= end) return false;
+    a->first = first;
+    a->end = end;
+    return true;
+}
+
+}  // namespace
+
+bool jedit_checktext(W* ref) {
+    if (!gutter_shown(ref, GC_BYTECODE)) return false;
+    for (const GutterColumn* c = guttercolumns; c->id; c++)
+        if (c->id == GC_BYTECODE && !gutter_colwidth(ref, c)) return false;
+    uint32_t type = uint32_t(eo(ref)->edittype);
+    if (type == EDT_FUNCTION) return jedit_checkblock(ref, 0, eo(ref)->linecount - 1);
+    if (!(type & EDT_SCRIPTS)) return false;
+    Around a{eo(ref)->curline, 0, 0};
+    jedit_eachscriptfn(ref, around, &a);
+    return a.end > a.first && jedit_checkblock(ref, a.first, a.end - 1);
+}
+
+void jedit_bytecodeonoff(W* ref, int32_t on) {
+    if (on) jedit_checktext(ref);
+}
