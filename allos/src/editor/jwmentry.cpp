@@ -241,7 +241,7 @@ W reasontext(W reasons, UW i) { return static_cast<W*>(pdata(P(static_cast<W*>(p
 }  // namespace
 
 size_t jedit_rowmessages(W hwnd, W row, char32_t* buf, size_t size) {
-    return withwindow(hwnd, size_t(0), [row, buf, size](W* ref) {
+    return jedit_withwindow(hwnd, size_t(0), [row, buf, size](W* ref) {
         W line = row;
         if (jedit_rowsfrom(ref, nullptr, &line) < 0) return size_t(0);
         W reasons = eline(ref, line)->reasons;
@@ -261,10 +261,10 @@ size_t jedit_rowmessages(W hwnd, W row, char32_t* buf, size_t size) {
     });
 }
 
-int32_t trace_isstoppedhwnd(W hwnd) { return withwindow(hwnd, int32_t(0), trace_isstopped); }
+int32_t trace_isstoppedhwnd(W hwnd) { return jedit_withwindow(hwnd, int32_t(0), trace_isstopped); }
 
 void jedit_entercontexthwnd(W hwnd) {
-    withwindow(hwnd, int32_t(0), [](W* ref) {
+    jedit_withwindow(hwnd, int32_t(0), [](W* ref) {
         jedit_enterspace(ref);
         return 0;
     });
