@@ -24,8 +24,11 @@
 #include "editor/jwm.h"
 #include "editor/jwmkeys.h"
 #include "editor/quaded.h"
+#include "editor/tracer.h"
 #include "exec/defn.h"
 #include "exec/startup.h"
+#include "state/stack.h"
+#include "sysfns/qmarks.h"
 #include "format/utf.h"
 #include "guiobj/kbshortcut.h"
 #include "guiwinfixture.h"
@@ -72,6 +75,9 @@ protected:
         keptwait = keywaithook;
         std::copy(std::begin(jwmkinds), std::end(jwmkinds), std::begin(keptkinds));
         keptstate = jwm;
+        keptsi = sihooks;
+        qmarks_init();
+        tracer_init();
         editorwin_install();
         // the session: a plain window of its own, whose Enter ends the key loop
         session = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
@@ -89,6 +95,7 @@ protected:
         jwm_closeall();
         jwm_release();
         jwm = keptstate;
+        sihooks = keptsi;
         std::copy(std::begin(keptkinds), std::end(keptkinds), std::begin(jwmkinds));
         jwmsvc = keptjwmsvc;
         editviewsvc = keptview;
@@ -175,6 +182,7 @@ protected:
     void (*keptwait)();
     JwmKindOps keptkinds[std::size(jwmkinds)];
     JwmState keptstate;
+    SiHooks keptsi;
 };
 
 TEST_F(EditorForms, EditAFunctionOpensAVisibleFormThatPaintsItsLines) {
@@ -266,6 +274,34 @@ TEST_F(EditorForms, ATracerOpensAsAFormOfItsOwn) {
     jwm_closewindow(id, 0);
     EXPECT_FALSE(IsWindow(form));
     EXPECT_EQ(devwindow(id), nullptr);
+}
+
+TEST_F(EditorForms, AStopOpensATracerOnTheStoppedFrame) {
+    run(U"⎕FX 'r←h' 'r←1' 'r←2' 'r←3'");
+    run(U"2 ⎕STOP'h'");
+    ASSERT_EQ(runquiet(U"h"), 1001u) << "h stops";
+    ASSERT_TRUE(truth(U"1=≢⎕LC")) << "h stopped";
+    // the session's step on a suspension: tracers for the frames without one
+    ASSERT_EQ(jade_opentrace(1), 1);
+    int32_t index = jwm_curtraced();
+    ASSERT_GT(index, 0);
+    int32_t id = jwm_record(index)[JR_ID];
+    text = devwindow(id);
+    ASSERT_NE(text, nullptr);
+    form = formof(text);
+    win_settlepaint(form);
+    EXPECT_TRUE(IsWindowVisible(form));
+    EXPECT_EQ(devwinsvc.kindof(text), DW_TRACER);
+    std::vector<std::u32string> want{U"r←h", U"r←1", U"r←2", U"r←3"};
+    EXPECT_EQ(lines(id), want);
+    const LinePaint* p = jwm_linepaint(jwm_handlebyid(id), 2, 0, 20);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->line, 2);
+    EXPECT_TRUE(rowinked(2, 20)) << "the stopped line is painted";
+    // the frame cleared, its tracer's form goes
+    run(U"→");
+    EXPECT_TRUE(truth(U"0=≢⎕LC"));
+    EXPECT_FALSE(IsWindow(form));
 }
 
 }  // namespace
