@@ -255,6 +255,18 @@ TEST_F(EditorForms, ExitFixesTheFunctionAndClosesTheForm) {
     kbsc_assign(EDCMD_EP, 0, 0);
 }
 
+TEST_F(EditorForms, ClosingTheFormEndsTheEditor) {
+    run(U"⎕FX 'r←f' 'r←42'");
+    int32_t id = open(U"f");
+    ASSERT_NE(text, nullptr);
+    SendMessageW(form, WM_CLOSE, 0, 0);
+    win_pump(20);
+    EXPECT_FALSE(IsWindow(form));
+    EXPECT_EQ(jwm_indexbyid(id), -1) << "the window left the table";
+    EXPECT_EQ(devwindow(id), nullptr);
+    EXPECT_TRUE(truth(U"42≡f"));
+}
+
 TEST_F(EditorForms, ATracerOpensAsAFormOfItsOwn) {
     run(U"⎕FX 'r←g' 'r←1' 'r←2'");
     reg(REG_RIGHT) = RegisterSlot{si_ref(A(look(u"g"))), 0, 0};
