@@ -57,6 +57,12 @@ void loopwait() {
     pushkey(CMD_ER);
 }
 
+// The keys the tests type and their commands (EP on Ctrl+F12, which has none of its own).
+struct BoundKey {
+    int32_t code, vk, mods;
+};
+constexpr BoundKey bound[] = {{CMD_DC, VK_DOWN, 0}, {CMD_RL, VK_END, 0}, {CMD_LC, VK_LEFT, 0}, {EDCMD_EP, VK_F12, 2}};
+
 class EditorForms : public GuiWindowFixture {
 protected:
     void SetUp() override {
@@ -89,9 +95,17 @@ protected:
         wasinexec = inexec;
         inexec = 0;
         flushinput();
+        // the keys typed are bound as the table's defaults bind them, whatever
+        // an earlier test changed
+        kbsc_load(KbscSettings{nullptr, nullptr});
+        kbd_noapllayout = false;
+        for (auto [code, vk, mods] : bound) kbsc_assign(code, vk, mods);
+        for (auto [code, vk, mods] : bound) ASSERT_EQ(kbsc_command(vk, mods), code);
     }
     void windowsgone() override {
         if (HasFailure() && IsWindow(form)) win_saveimage(form, "EditorForms-failed.bmp", true);
+        kbsc_assign(EDCMD_EP, 0, 0);
+        kbsc_settables(nullptr, 0, nullptr, 0);
         jwm_closeall();
         jwm_release();
         jwm = keptstate;
@@ -237,8 +251,6 @@ TEST_F(EditorForms, ExitFixesTheFunctionAndClosesTheForm) {
     run(U"⎕FX 'r←f' 'r←42'");
     open(U"f");
     ASSERT_NE(text, nullptr);
-    kbsc_assign(EDCMD_EP, VK_F12, 2);
-    ASSERT_EQ(kbsc_command(VK_F12, 2), EDCMD_EP);
     std::vector<INPUT> in;
     key(&in, VK_DOWN);
     key(&in, VK_END);
@@ -252,7 +264,6 @@ TEST_F(EditorForms, ExitFixesTheFunctionAndClosesTheForm) {
     EXPECT_EQ(jwm.count, 1) << "only the session is left";
     EXPECT_TRUE(truth(U"(⎕CR'f')≡2 5⍴'r←f  r←421'"));
     EXPECT_TRUE(truth(U"421≡f"));
-    kbsc_assign(EDCMD_EP, 0, 0);
 }
 
 TEST_F(EditorForms, ClosingTheFormEndsTheEditor) {
