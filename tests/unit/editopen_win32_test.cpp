@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "appshell/kbqueue.h"
 #include "editor/editcursor.h"
 #include "editor/editfix.h"
+#include "editor/editframe_win32.h"
 #include "editor/editgeom.h"
 #include "editor/editobj.h"
 #include "editor/editopen.h"
@@ -29,6 +31,7 @@
 #include "exec/startup.h"
 #include "state/stack.h"
 #include "sysfns/qmarks.h"
+#include "tools/devframe_win32.h"
 #include "format/utf.h"
 #include "guiobj/kbshortcut.h"
 #include "guiwinfixture.h"
@@ -264,6 +267,38 @@ TEST_F(EditorForms, ExitFixesTheFunctionAndClosesTheForm) {
     EXPECT_EQ(jwm.count, 1) << "only the session is left";
     EXPECT_TRUE(truth(U"(⎕CR'f')≡2 5⍴'r←f  r←421'"));
     EXPECT_TRUE(truth(U"421≡f"));
+}
+
+TEST_F(EditorForms, WithAnEditorFrameTheEditorOpensInsideItAsItsStateSays) {
+    struct Case {
+        const char* state;
+        bool maximised;
+    } cases[] = {{"3", true}, {"1", false}};
+    auto kept = frame_store;
+    frame_store = [](const char16_t*, const char16_t*) { return true; };
+    run(U"⎕FX 'r←f' 'r←42'");
+    for (const Case& c : cases) {
+        setenv("EditorState", c.state, 1);
+        RECT r{40, 40, 640, 480};
+        HWND frame = editor_create(nullptr, &r, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN);
+        ShowWindow(frame, SW_SHOWNA);
+        win_pump(20);
+        int32_t id = open(U"f");
+        ASSERT_NE(text, nullptr) << c.state;
+        EXPECT_EQ(GetParent(form), editorclient) << c.state;
+        EXPECT_EQ(bool(IsZoomed(form)), c.maximised) << "EditorState " << c.state;
+        EXPECT_TRUE(rowinked(1, 20)) << c.state;
+        // the manager's removal takes the child from the frame, which stays
+        jwm_closewindow(id, 0);
+        win_pump(20);
+        EXPECT_FALSE(IsWindow(form)) << c.state;
+        EXPECT_TRUE(IsWindow(frame));
+        if (HasFailure()) win_saveimage(frame, "EditorForms-frame-failed.bmp", true);
+        DestroyWindow(frame);
+        form = text = nullptr;
+    }
+    unsetenv("EditorState");
+    frame_store = kept;
 }
 
 TEST_F(EditorForms, ClosingTheFormEndsTheEditor) {
