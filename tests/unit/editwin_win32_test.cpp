@@ -9,6 +9,7 @@
 #include "editor/editcursor.h"
 #include "editor/editgeom.h"
 #include "editor/editobj.h"
+#include "editor/editopen.h"
 #include "editor/editwin_win32.h"
 #include "editor/jwm.h"
 #include "guiwinfixture.h"
@@ -27,6 +28,9 @@ protected:
         keptjwm = jwmsvc;
         keptview = editviewsvc;
         keptscreen = jwmscreensvc;
+        keptopen = editopenhooks;
+        keptrecords = devwinsvc;
+        keptform = devformsvc;
         editorwin_install();
         form = traceopen(DW_EDITOR, 3, 30, 10, L"f", nullptr, nullptr, 0, nullptr);
         ASSERT_NE(form, nullptr);
@@ -42,6 +46,9 @@ protected:
         jwmsvc = keptjwm;
         editviewsvc = keptview;
         jwmscreensvc = keptscreen;
+        editopenhooks = keptopen;
+        devwinsvc = keptrecords;
+        devformsvc = keptform;
         GuiWindowFixture::windowsgone();
     }
     static void pump() {
@@ -60,6 +67,9 @@ protected:
     JwmWindowService keptjwm;
     EditViewService keptview;
     JwmScreenService keptscreen;
+    EditOpenHooks keptopen;
+    DevWindowService keptrecords;
+    DevFormServices keptform;
 };
 
 TEST_F(EditorWindows, RowsInvalidatedAreTheirCellRows) {

@@ -1,16 +1,24 @@
-// The manager's and the views' window calls on the trace and edit forms.
+// The manager's and the views' window calls on the trace and edit forms:
+// editors and tracers opened, captioned, painted and typed into.
 #include "editor/editwin_win32.h"
 
 #include "appshell/kbqueue.h"
 #include "appshell/msgbox.h"
+#include "editor/devwinrec.h"
 #include "editor/editcursor.h"
 #include "editor/editdevwin.h"
 #include "editor/editframe_win32.h"
 #include "editor/editgeom.h"
 #include "editor/editobj.h"
+#include "editor/editopen.h"
+#include "editor/editstatus.h"
 #include "editor/jwm.h"
+#include "format/utf.h"
+#include "memory/memory.h"
+#include "winshell/wincells.h"
 #include "winshell/windevform.h"
 #include "winshell/windevshow.h"
+#include "winshell/winsesskeys.h"
 #include "winshell/winutil.h"
 
 namespace {
@@ -80,6 +88,133 @@ void invalidaterow(W hwnd, int32_t row) {
     InvalidateRect(w, &r, FALSE);
 }
 
+W word(HWND w) { return W(int32_t(reinterpret_cast<intptr_t>(w))); }
+
+// The text window of an editor or tracer of the window table.
+bool tablewindow(HWND w) {
+    int32_t i = jwm_table() && w ? jwm_indexbyhandle(word(w)) : -1;
+    return i > 0 && jwm_kind(i) != JK_SESSION;
+}
+
+// ---- painting ----------------------------------------------------------------------------
+
+// A colour class of the editors' table; an entry the colour scheme never
+// filled is all zero, and the session's background stands for it.
+CellRGB classcolour(uint32_t cls) {
+    const uint8_t* c = editcolours[0][cls & 0xFF];
+    return c[0] | c[1] | c[2] ? CellRGB{c[0], c[1], c[2]} : sesscellback;
+}
+
+// One row of an editor or tracer as the cell painter takes it: its display
+// line's characters, syntax classes and row colour.
+const CellLine* editcellline(HWND w, int32_t row, int32_t first, int32_t count) {
+    const LinePaint* p = jwm_linepaint(word(w), row, first, count);
+    if (!p) return nullptr;
+    static CellLine l;
+    l = CellLine{};
+    l.text = sesscellpalette[0];
+    l.back = classcolour(p->bgclass);
+    l.chars = p->chars;
+    l.length = p->count;
+    l.classes = p->colours;
+    l.palette = sesscellpalette;
+    return &l;
+}
+
+const CellSource editcellsource = {editcellline, nullptr, nullptr, nullptr, nullptr, nullptr, false};
+
+// The form's text window: the rows of its editor or tracer, else blank.
+void (*formpaint)(HWND, HDC, const RECT*);
+void editpaint(HWND text, HDC dc, const RECT* update) {
+    if (!tablewindow(text)) return formpaint(text, dc, update);
+    HGDIOBJ old = SelectObject(dc, devformsvc.aplfont());
+    CellPaint pc{dc, *update};
+    paintrows(&pc, text, &editcellsource);
+    SelectObject(dc, old);
+}
+
+// ---- keys and the caret --------------------------------------------------------------------
+
+// The caret at the window's recorded cell.
+void caretshow(HWND w) {
+    const SIZE cell = devcell();
+    int32_t row = 0, col = 0;
+    jwm_caret(jwm_indexbyhandle(word(w)), &row, &col);
+    CreateCaret(w, nullptr, jwm.insert ? 2 : cell.cx, cell.cy);
+    SetCaretPos(col * cell.cx, row * cell.cy);
+    ShowCaret(w);
+}
+
+// The text window of an editor or tracer: its keys and characters join the
+// input queue as the session's do (command codes through the keyboard
+// command table), which the key loop hands to the current window; the
+// rest is the form's.
+LRESULT CALLBACK editkeyproc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
+    if (tablewindow(w) && sesskeyfilter(w, msg, wp, lp)) return 0;
+    switch (msg) {
+    case WM_SETFOCUS:
+        if (tablewindow(w)) caretshow(w);
+        break;
+    case WM_KILLFOCUS: DestroyCaret(); break;
+    default: break;
+    }
+    return CallWindowProcW(traceproc, w, msg, wp, lp);
+}
+
+// ---- opening and closing -------------------------------------------------------------------
+
+// The form that owns a new one: the form of the window it was opened from.
+HWND ownerof(W parent) {
+    HWND p = handle(parent);
+    if (!parent || !IsWindow(p)) return nullptr;
+    HWND form = formof(p);
+    return GetWindowLongW(form, GWL_STYLE) & WS_CHILD && !editor_ischild(form) ? GetAncestor(form, GA_ROOT) : form;
+}
+
+// The native window of an editor or tracer: its form, inside the editor
+// frame when there is one (whose client decides whether it opens
+// maximised), with the flags the opener passes; the caption comes after.
+W editcreate(W* ref, int32_t kind, int32_t rows, int32_t cols, W parent, W, uint32_t flags) {
+    HWND form = traceopen(kind, editref_id(ref), cols, rows, L"", editorclient, ownerof(parent), flags, nullptr);
+    HWND text = form ? textofform(form) : nullptr;
+    if (!text) return 0;
+    SetWindowLongPtrW(text, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(editkeyproc));
+    // the focus it took as it opened came before its caret could
+    if (GetFocus() == text) caretshow(text);
+    return word(text);
+}
+
+void edittitle(W* ref) {
+    HWND form = formof(editwin_text(ref));
+    if (!form) return;
+    ProtectedLocal cap;
+    protpush(&cap, A(jedit_caption(ref)));
+    // a caption is at most 2048 characters and a few of the thread's
+    constexpr UW CAP = 2 * (CAPTION_MAX + 260);
+    wchar_t text[CAP + 1];
+    UW k = 0, n = pocketcount(P(cap.pocket));
+    for (UW i = 0; i < n && k + 2 < CAP; i++) {
+        uint32_t c = uint32_t(charat(P(cap.pocket), i));
+        if (c >= 0x10000) {
+            text[k++] = wchar_t(0xD800 + ((c - 0x10000) >> 10));
+            text[k++] = wchar_t(0xDC00 + ((c - 0x10000) & 0x3FF));
+        } else {
+            text[k++] = wchar_t(c);
+        }
+    }
+    text[k] = 0;
+    protdrop(&cap);
+    SetWindowTextW(form, text);
+}
+
+// The form of a tracer's or editor's text window goes with it.
+void editdestroy(int32_t, W hwnd) {
+    HWND text = handle(hwnd), form = formof(text);
+    if (!IsWindow(text) || form == text) return;
+    if (editor_ischild(form)) SendMessageW(editorclient, WM_MDIDESTROY, reinterpret_cast<WPARAM>(form), 0);
+    else DestroyWindow(form);
+}
+
 }  // namespace
 
 HWND editwin_text(W* ref) {
@@ -112,4 +247,10 @@ void editorwin_install() {
         SIZE c = devcell();
         *width = c.cx, *height = c.cy;
     };
+    jwmsvc.destroy = editdestroy;
+    editopenhooks.create = editcreate;
+    editopenhooks.title = edittitle;
+    if (devformsvc.paint != editpaint) formpaint = devformsvc.paint;
+    devformsvc.paint = editpaint;
+    devwinrec_install();
 }

@@ -7,7 +7,8 @@
 #include "memory/pocket.h"
 
 // Fill the window entries of the manager's, the views' and the caret's
-// service tables.
+// service tables, the opener's window creation and caption, the forms'
+// painting of their rows and the forms' records from the window table.
 void editorwin_install();
 // The text window of an edit object's window word, and its form.
 HWND editwin_text(W* ref);

@@ -1,0 +1,365 @@
+// Editors and tracers in windows of their own: ⎕ED opens a visible form
+// whose text window paints the function's lines, keys typed into it reach
+// the editor through the input queue and the key loop, EP fixes the
+// function and closes the form, and a tracer opens as a form of its own.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "appshell/cells.h"
+#include "appshell/devwin.h"
+#include "appshell/kbcommands.h"
+#include "appshell/kbqueue.h"
+#include "editor/editcursor.h"
+#include "editor/editfix.h"
+#include "editor/editframe_win32.h"
+#include "editor/editgeom.h"
+#include "editor/editobj.h"
+#include "editor/editopen.h"
+#include "editor/edittext.h"
+#include "editor/editwin_win32.h"
+#include "editor/jwm.h"
+#include "editor/jwmkeys.h"
+#include "editor/quaded.h"
+#include "editor/tracer.h"
+#include "exec/defn.h"
+#include "exec/startup.h"
+#include "state/stack.h"
+#include "sysfns/qmarks.h"
+#include "tools/devframe_win32.h"
+#include "format/utf.h"
+#include "guiobj/kbshortcut.h"
+#include "guiwinfixture.h"
+#include "guiwinsetup.h"
+#include "sifixture.h"
+#include "memory/memory.h"
+#include "winshell/winapp.h"
+#include "winshell/wincells.h"
+#include "winshell/windevform.h"
+#include "winshell/winclass.h"
+
+namespace {
+
+// The key loop's wait while a test types: the program's pump, until the
+// test's condition holds or time runs out, when the session is sent the
+// Enter that ends the loop.
+bool (*loopdone)();
+DWORD loopdeadline;
+void loopwait() {
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+    pumppending(0);
+    if (!loopdone() && GetTickCount() < loopdeadline) return;
+    keywaithook = [] { pumppending(0); };
+    pushkey(CMD_TOWINDOW);
+    pushkey(-1);
+    pushkey(CMD_ER);
+}
+
+// The keys the tests type and their commands (EP on Ctrl+F12, which has none of its own).
+struct BoundKey {
+    int32_t code, vk, mods;
+};
+constexpr BoundKey bound[] = {{CMD_DC, VK_DOWN, 0}, {CMD_RL, VK_END, 0}, {CMD_LC, VK_LEFT, 0}, {EDCMD_EP, VK_F12, 2}};
+
+class EditorForms : public GuiWindowFixture {
+protected:
+    void SetUp() override {
+        GuiWindowFixture::SetUp();
+        ASSERT_TRUE(registermainclasses());
+        defn_init();
+        quaded_init();
+        editopen_init();
+        wincells_install();
+        keptjwmsvc = jwmsvc;
+        keptview = editviewsvc;
+        keptscreen = jwmscreensvc;
+        keptopen = editopenhooks;
+        keptdev = devwinsvc;
+        keptform = devformsvc;
+        keptwait = keywaithook;
+        std::copy(std::begin(jwmkinds), std::end(jwmkinds), std::begin(keptkinds));
+        keptstate = jwm;
+        keptsi = sihooks;
+        qmarks_init();
+        tracer_init();
+        editorwin_install();
+        // the session: a plain window of its own, whose Enter ends the key loop
+        session = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+        jwmkinds[JK_SESSION].command = [](W*, int32_t code, W*) { return code == CMD_ER ? 1 : 0; };
+        jwm = JwmState{0, -1, 0, 0, 1, false, false, false, 1, 1, 0, -1, 0};
+        jwm_newtable();
+        jwm_newwindow(JK_SESSION, 0, 0, 0, 0, 0, W(int32_t(reinterpret_cast<intptr_t>(session))), 0);
+        jwm.current = 0;
+        wasinexec = inexec;
+        inexec = 0;
+        flushinput();
+        // the keys typed are bound as the table's defaults bind them, whatever
+        // an earlier test changed
+        kbsc_load(KbscSettings{nullptr, nullptr});
+        kbd_noapllayout = false;
+        for (auto [code, vk, mods] : bound) kbsc_assign(code, vk, mods);
+        for (auto [code, vk, mods] : bound) ASSERT_EQ(kbsc_command(vk, mods), code);
+    }
+    void windowsgone() override {
+        if (HasFailure() && IsWindow(form)) win_saveimage(form, "EditorForms-failed.bmp", true);
+        kbsc_assign(EDCMD_EP, 0, 0);
+        kbsc_settables(nullptr, 0, nullptr, 0);
+        jwm_closeall();
+        jwm_release();
+        jwm = keptstate;
+        sihooks = keptsi;
+        std::copy(std::begin(keptkinds), std::end(keptkinds), std::begin(jwmkinds));
+        jwmsvc = keptjwmsvc;
+        editviewsvc = keptview;
+        jwmscreensvc = keptscreen;
+        editopenhooks = keptopen;
+        devwinsvc = keptdev;
+        devformsvc = keptform;
+        keywaithook = keptwait;
+        inexec = wasinexec;
+        flushinput();
+        editopen_leave();
+        DestroyWindow(session);
+        GuiWindowFixture::windowsgone();
+    }
+    // An editor opened with ⎕ED on name: its id, its form and text window
+    // in the fixture, settled and painted.
+    int32_t open(const std::u32string& name) {
+        run(U"⎕ED'" + name + U"'");
+        int32_t id = jwm_record(jwm.count - 1)[JR_ID];
+        text = devwindow(id);
+        form = formof(text);
+        win_settlepaint(form);
+        return id;
+    }
+    // The lines of window id's edit object.
+    std::vector<std::u32string> lines(int32_t id) {
+        ProtectedLocal ed;
+        protpush(&ed);
+        editref_set(&ed.pocket, jwm_indexbyid(id));
+        std::vector<std::u32string> r;
+        for (W i = 0; isref(ed.pocket) && i < eo(&ed.pocket)->linecount; i++) {
+            W t = jedit_linetext(&ed.pocket, i);
+            std::u32string s;
+            for (UW j = 0; isref(t) && j < pocketcount(P(t)); j++) s += char32_t(charat(P(t), j));
+            r.push_back(s);
+        }
+        protdrop(&ed);
+        return r;
+    }
+    // Whether any pixel of the text window's cell (row, col) differs from
+    // the background.
+    bool inked(int row, int col) {
+        const SIZE c = devcell();
+        COLORREF back = RGB(sesscellback.r, sesscellback.g, sesscellback.b);
+        for (int y = row * c.cy; y < (row + 1) * c.cy; y++)
+            for (int x = col * c.cx; x < (col + 1) * c.cx; x++)
+                if (win_pixel(text, x, y) != back) return true;
+        return false;
+    }
+    // Whether row shows ink in any of its first n cells.
+    bool rowinked(int row, int n) {
+        for (int col = 0; col < n; col++)
+            if (inked(row, col)) return true;
+        return false;
+    }
+    // Keys typed into the text window, then the key loop run until done.
+    void typeinto(const std::vector<INPUT>& keys, bool (*done)()) {
+        SetForegroundWindow(form);
+        SetFocus(text);
+        win_pump(50);
+        ASSERT_EQ(GetFocus(), text);
+        std::vector<INPUT> in = keys;
+        SendInput(UINT(in.size()), in.data(), sizeof(INPUT));
+        loopdone = done;
+        loopdeadline = GetTickCount() + 3000;
+        keywaithook = loopwait;
+        W line = jwm_run();
+        if (isref(line)) _relpref(&line);
+    }
+    static void key(std::vector<INPUT>* in, WORD vk, int mods = 0) {
+        addmods(in, mods, false);
+        addkey(in, vk, false);
+        addkey(in, vk, true);
+        addmods(in, mods, true);
+    }
+    HWND session = nullptr, form = nullptr, text = nullptr;
+    int32_t wasinexec = 0;
+    JwmWindowService keptjwmsvc;
+    EditViewService keptview;
+    JwmScreenService keptscreen;
+    EditOpenHooks keptopen;
+    DevWindowService keptdev;
+    DevFormServices keptform;
+    void (*keptwait)();
+    JwmKindOps keptkinds[std::size(jwmkinds)];
+    JwmState keptstate;
+    SiHooks keptsi;
+};
+
+TEST_F(EditorForms, EditAFunctionOpensAVisibleFormThatPaintsItsLines) {
+    run(U"⎕FX 'r←f' 'r←42'");
+    int32_t id = open(U"f");
+    ASSERT_NE(text, nullptr);
+    EXPECT_TRUE(istraceform(form));
+    EXPECT_TRUE(IsWindowVisible(form));
+    EXPECT_EQ(devwinsvc.kindof(text), DW_EDITOR);
+    EXPECT_EQ(devwinsvc.idof(text), id);
+    EXPECT_EQ(jwm_handlebyid(id), W(int32_t(reinterpret_cast<intptr_t>(text))));
+    wchar_t caption[64] = {};
+    GetWindowTextW(form, caption, 64);
+    EXPECT_STREQ(caption, L"f");
+    std::vector<std::u32string> want{U"r←f", U"r←42"};
+    ASSERT_EQ(lines(id), want);
+    // the two lines are painted, the row below them is blank
+    const LinePaint* p = jwm_linepaint(jwm_handlebyid(id), 0, 0, 20);
+    ASSERT_NE(p, nullptr);
+    int textcol = int(std::u32string(p->chars, p->chars + 20).find(U"r←f"));
+    ASSERT_GE(textcol, 0);
+    EXPECT_TRUE(inked(0, textcol)) << "the r of the header";
+    EXPECT_TRUE(inked(1, textcol + 3)) << "the 4 of 42";
+    EXPECT_FALSE(inked(1, textcol + 6)) << "past the line";
+    EXPECT_FALSE(rowinked(3, 20)) << "below the text";
+}
+
+TEST_F(EditorForms, KeysTypedIntoTheWindowChangeItsText) {
+    run(U"⎕FX 'r←f' 'r←42'");
+    int32_t id = open(U"f");
+    ASSERT_NE(text, nullptr);
+    std::vector<INPUT> in;
+    key(&in, VK_DOWN);
+    key(&in, VK_END);
+    key(&in, '7');
+    key(&in, VK_LEFT);
+    key(&in, '0');
+    static DWORD started;
+    started = GetTickCount();
+    typeinto(in, [] { return GetTickCount() - started > 600 && !typeaheadcount(); });
+    std::vector<std::u32string> want{U"r←f", U"r←4207"};
+    EXPECT_EQ(lines(id), want);
+    win_settlepaint(form);
+    const LinePaint* p = jwm_linepaint(jwm_handlebyid(id), 1, 0, 20);
+    ASSERT_NE(p, nullptr);
+    int at = int(std::u32string(p->chars, p->chars + 20).find(U"r←4207"));
+    ASSERT_GE(at, 0);
+    EXPECT_TRUE(inked(1, at + 5)) << "the 7 typed is painted";
+}
+
+TEST_F(EditorForms, ExitFixesTheFunctionAndClosesTheForm) {
+    run(U"⎕FX 'r←f' 'r←42'");
+    open(U"f");
+    ASSERT_NE(text, nullptr);
+    std::vector<INPUT> in;
+    key(&in, VK_DOWN);
+    key(&in, VK_END);
+    key(&in, '1');
+    key(&in, VK_F12, 2);
+    static HWND typed;
+    typed = text;
+    typeinto(in, [] { return !IsWindow(typed); });
+    EXPECT_FALSE(IsWindow(text)) << "the text window went with the fix";
+    EXPECT_FALSE(IsWindow(form));
+    EXPECT_EQ(jwm.count, 1) << "only the session is left";
+    EXPECT_TRUE(truth(U"(⎕CR'f')≡2 5⍴'r←f  r←421'"));
+    EXPECT_TRUE(truth(U"421≡f"));
+}
+
+TEST_F(EditorForms, WithAnEditorFrameTheEditorOpensInsideItAsItsStateSays) {
+    struct Case {
+        const char* state;
+        bool maximised;
+    } cases[] = {{"3", true}, {"1", false}};
+    auto kept = frame_store;
+    frame_store = [](const char16_t*, const char16_t*) { return true; };
+    run(U"⎕FX 'r←f' 'r←42'");
+    for (const Case& c : cases) {
+        setenv("EditorState", c.state, 1);
+        RECT r{40, 40, 640, 480};
+        HWND frame = editor_create(nullptr, &r, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN);
+        ShowWindow(frame, SW_SHOWNA);
+        win_pump(20);
+        int32_t id = open(U"f");
+        ASSERT_NE(text, nullptr) << c.state;
+        EXPECT_EQ(GetParent(form), editorclient) << c.state;
+        EXPECT_EQ(bool(IsZoomed(form)), c.maximised) << "EditorState " << c.state;
+        EXPECT_TRUE(rowinked(1, 20)) << c.state;
+        // the manager's removal takes the child from the frame, which stays
+        jwm_closewindow(id, 0);
+        win_pump(20);
+        EXPECT_FALSE(IsWindow(form)) << c.state;
+        EXPECT_TRUE(IsWindow(frame));
+        if (HasFailure()) win_saveimage(frame, "EditorForms-frame-failed.bmp", true);
+        DestroyWindow(frame);
+        form = text = nullptr;
+    }
+    unsetenv("EditorState");
+    frame_store = kept;
+}
+
+TEST_F(EditorForms, ClosingTheFormEndsTheEditor) {
+    run(U"⎕FX 'r←f' 'r←42'");
+    int32_t id = open(U"f");
+    ASSERT_NE(text, nullptr);
+    SendMessageW(form, WM_CLOSE, 0, 0);
+    win_pump(20);
+    EXPECT_FALSE(IsWindow(form));
+    EXPECT_EQ(jwm_indexbyid(id), -1) << "the window left the table";
+    EXPECT_EQ(devwindow(id), nullptr);
+    EXPECT_TRUE(truth(U"42≡f"));
+}
+
+TEST_F(EditorForms, ATracerOpensAsAFormOfItsOwn) {
+    run(U"⎕FX 'r←g' 'r←1' 'r←2'");
+    reg(REG_RIGHT) = RegisterSlot{si_ref(A(look(u"g"))), 0, 0};
+    int32_t id = jedit_open(JK_TRACER, 1, 0, 0, nullptr, 0, 0, 0);
+    slotrelease(&reg(REG_RIGHT).pocket);
+    ASSERT_GT(id, 0);
+    text = devwindow(id);
+    ASSERT_NE(text, nullptr);
+    form = formof(text);
+    win_settlepaint(form);
+    EXPECT_TRUE(istraceform(form));
+    EXPECT_TRUE(IsWindowVisible(form));
+    EXPECT_EQ(devwinsvc.kindof(text), DW_TRACER);
+    EXPECT_TRUE(rowinked(0, 20));
+    EXPECT_TRUE(rowinked(2, 20));
+    // the manager's removal takes the form with it
+    jwm_closewindow(id, 0);
+    EXPECT_FALSE(IsWindow(form));
+    EXPECT_EQ(devwindow(id), nullptr);
+}
+
+TEST_F(EditorForms, AStopOpensATracerOnTheStoppedFrame) {
+    run(U"⎕FX 'r←h' 'r←1' 'r←2' 'r←3'");
+    run(U"2 ⎕STOP'h'");
+    ASSERT_EQ(runquiet(U"h"), 1001u) << "h stops";
+    ASSERT_TRUE(truth(U"1=≢⎕LC")) << "h stopped";
+    // the session's step on a suspension: tracers for the frames without one
+    ASSERT_EQ(jade_opentrace(1), 1);
+    int32_t index = jwm_curtraced();
+    ASSERT_GT(index, 0);
+    int32_t id = jwm_record(index)[JR_ID];
+    text = devwindow(id);
+    ASSERT_NE(text, nullptr);
+    form = formof(text);
+    win_settlepaint(form);
+    EXPECT_TRUE(IsWindowVisible(form));
+    EXPECT_EQ(devwinsvc.kindof(text), DW_TRACER);
+    std::vector<std::u32string> want{U"r←h", U"r←1", U"r←2", U"r←3"};
+    EXPECT_EQ(lines(id), want);
+    const LinePaint* p = jwm_linepaint(jwm_handlebyid(id), 2, 0, 20);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->line, 2);
+    EXPECT_TRUE(rowinked(2, 20)) << "the stopped line is painted";
+    // the frame cleared, its tracer's form goes
+    run(U"→");
+    EXPECT_TRUE(truth(U"0=≢⎕LC"));
+    EXPECT_FALSE(IsWindow(form));
+}
+
+}  // namespace
