@@ -91,7 +91,7 @@ protected:
         // the session: a plain window of its own, whose Enter ends the key loop
         session = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
         jwmkinds[JK_SESSION].command = [](W*, int32_t code, W*) { return code == CMD_ER ? 1 : 0; };
-        jwm = JwmState{0, -1, 0, 0, 1, false, false, false, 1, 1, 0, -1, 0};
+        jwm = JwmState{0, -1, 0, 0, 1, false, false, 1, 1, 0, -1, 0};
         jwm_newtable();
         jwm_newwindow(JK_SESSION, 0, 0, 0, 0, 0, W(int32_t(reinterpret_cast<intptr_t>(session))), 0);
         jwm.current = 0;

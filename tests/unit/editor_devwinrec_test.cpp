@@ -25,7 +25,7 @@ protected:
         quaded_init();
         editopen_init();
         quadedstate = QuadEdState{};
-        jwm = JwmState{0, -1, 0, 0, 1, false, false, false, 1, 1, 0, -1, 0};
+        jwm = JwmState{0, -1, 0, 0, 1, false, false, 1, 1, 0, -1, 0};
         keptjwm = jwmsvc;
         jwmsvc = JwmWindowService{};
         keptview = editviewsvc;
@@ -46,7 +46,7 @@ protected:
         editviewsvc = keptview;
         inexec = wasinexec;
         jwm_release();
-        jwm = JwmState{0, -1, 0, 0, 0, false, false, false, 1, 1, 0, -1, 0};
+        jwm = JwmState{0, -1, 0, 0, 0, false, false, 1, 1, 0, -1, 0};
         quadedstate = QuadEdState{};
         editopen_leave();
         EditFixture::TearDown();
