@@ -38,6 +38,7 @@ protected:
         savedkeys = jwmkeysvc;
         savedsvc = jwmsvc;
         savedsesskeys = sesskeysvc;
+        savedinsert = sessinsert;
         sesskeysvc = {};
         jwmsvc = {};
         jwmkeysvc = {};
@@ -63,6 +64,7 @@ protected:
         jwmkeysvc = savedkeys;
         jwmsvc = savedsvc;
         sesskeysvc = savedsesskeys;
+        sessinsert = savedinsert;
         jwm = JwmState{0, -1, 0, 0, 0, false, false, false, 1, 1, 0, -1, 0};
         SessFixture::TearDown();
     }
@@ -71,6 +73,7 @@ protected:
     JwmKeyService savedkeys{};
     JwmWindowService savedsvc{};
     SessKeyServices savedsesskeys{};
+    bool savedinsert = true;
     uint32_t dflags = 0;
 
     // An editor window (id 1, handle 101) after the session.
@@ -132,6 +135,16 @@ TEST_F(EditorSession, EditingCodesChangeTheLineBeforeEnter) {
     queue("ab");
     for (int32_t c : {KEY_LC, KEY_DB, int32_t(U'x'), KEY_ER}) pushkey(c);
     EXPECT_EQ(read(jwm_run()), U"      xb");
+}
+
+TEST_F(EditorSession, InsertModeTheLoopTogglesIsTheOneTheLineIsTypedIn) {
+    queue("abc");
+    for (int32_t c : {KEY_LC, KEY_LC, CMD_IN, int32_t(U'X'), CMD_IN, int32_t(U'Y'), KEY_ER}) pushkey(c);
+    EXPECT_EQ(read(jwm_run()), U"      aXYc") << "X overtypes b, Y is inserted";
+    EXPECT_EQ(jwm.insert, 1);
+    // the session's own toggle, sent to it, is the loop's too
+    jwm_docommand(0, KEY_IN);
+    EXPECT_EQ(jwm.insert, 0);
 }
 
 TEST_F(EditorSession, LinesOneEnterQueuedComeBackBeforeAnyKey) {

@@ -38,7 +38,11 @@ W enteredvalue() {
 int32_t sess_canactivate(W*) { return jwm.edwait ? -1 : 0; }
 
 int32_t sess_command(W*, int32_t code, W* result) {
-    if (!sesskey(code, &entered)) return 0;
+    // the insert mode is the development windows' one: the loop toggles it
+    sessinsert = jwm.insert != 0;
+    int took = sesskey(code, &entered);
+    jwm.insert = sessinsert;
+    if (!took) return 0;
     W line = enteredvalue();
     if (isref(*result)) _relpref(result);
     *result = line;

@@ -1,6 +1,7 @@
 // The session window among the development windows: its row of the window
 // kinds' operations, run on the session model.  The codes the key loop gives
-// the session do what its keys do; Enter leaves the entered line in the
+// the session do what its keys do, in the development windows' insert mode
+// (which the loop's IN toggles); Enter leaves the entered line in the
 // loop's result cell; leaving the window ends the edit of its input line;
 // the name at the cursor or at a text position, and the text of a row, count
 // rows from the newest line (row 0 is the input line).
