@@ -25,13 +25,8 @@ W chars(const char32_t* text, int64_t n) {
     return A(v);
 }
 
-// The line Enter handed over as a value; a line too long for the
-// interpreter is not run.
+// The line Enter handed over.
 SessInput entered;
-W enteredvalue() {
-    if (entered.toolong) APLERR(1004);
-    return chars(entered.text, entered.length);
-}
 
 }  // namespace
 
@@ -43,7 +38,9 @@ int32_t sess_command(W*, int32_t code, W* result) {
     int took = sesskey(code, &entered);
     jwm.insert = sessinsert;
     if (!took) return 0;
-    W line = enteredvalue();
+    // a line too long for the interpreter is not run
+    if (entered.toolong) APLERR(1004);
+    W line = chars(entered.text, entered.length);
     if (isref(*result)) _relpref(result);
     *result = line;
     return 1;
@@ -74,7 +71,10 @@ W sess_linetext(W*, int32_t row) {
     return chars(text, text ? n : 0);
 }
 
-W sess_pendingline() { return sesstakeline(&entered) ? enteredvalue() : 0; }
+W sess_pendingline() {
+    LineRecord* queued = sesslineinput();
+    return queued ? chars(queued->text, queued->count) : 0;
+}
 
 LineRecord* sess_loopline(W line) {
     static char32_t text[SESS_LINEMAX];
