@@ -15,6 +15,9 @@
 #include "appshell/cells.h"
 #include "appshell/kbqueue.h"
 #include "appshell/w3task.h"
+#include "editor/jwm.h"
+#include "editor/jwmkeys.h"
+#include "editor/jwmsession.h"
 #include "guiwinsetup.h"
 #include "schemesandbox_win32.h"
 #include "session/editbyname.h"
@@ -136,6 +139,25 @@ std::wstring freshlog(const wchar_t* name) {
 
 bool exists(const std::wstring& file) { return GetFileAttributesW(file.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
+// The session's log file holds the ASCII text (in 16- or 32-bit units); the
+// file is removed.
+void expectinlog(const std::wstring& log, const std::string& text) {
+    FILE* f = _wfopen(log.c_str(), L"rb");
+    ASSERT_NE(f, nullptr) << "no log written";
+    std::string bytes;
+    char buf[4096];
+    for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) bytes.append(buf, n);
+    std::fclose(f);
+    std::string as16, as32;
+    for (char c : text) {
+        as16 += std::string{c, 0};
+        as32 += std::string{c, 0, 0, 0};
+    }
+    EXPECT_TRUE(bytes.find(as16) != std::string::npos || bytes.find(as32) != std::string::npos)
+        << text << " in " << bytes.size() << " bytes";
+    DeleteFileW(log.c_str());
+}
+
 TEST(SessionWindow, StartsMaximisedRunsTypedLinesInItsTitleAndQuits) {
     PROCESS_INFORMATION pi{};
     // closed with pop-ups suppressed, the exit dialog's answer does not keep the log
@@ -235,11 +257,17 @@ TEST(SessionWindow, StartsMaximisedRunsTypedLinesInItsTitleAndQuits) {
     EXPECT_FALSE(exists(log)) << "the log discarded";
 }
 
+// The program started shown normally, quiet, with its log in the file log:
+// its session form, null when none came.
+HWND startlogged(const std::wstring& log, PROCESS_INFORMATION* pi) {
+    if (!startprogram(programpath(), SW_SHOWNORMAL, true, pi, log.c_str())) return nullptr;
+    return waitwindow(pi->dwProcessId, L"QuorelSessionForm");
+}
+
 TEST(SessionWindow, OffKeepsTheSessionsLog) {
     const std::wstring log = freshlog(L"quorel-kept.vlf");
     PROCESS_INFORMATION pi{};
-    ASSERT_TRUE(startprogram(programpath(), SW_SHOWNORMAL, true, &pi, log.c_str()));
-    HWND form = waitwindow(pi.dwProcessId, L"QuorelSessionForm");
+    HWND form = startlogged(log, &pi);
     ASSERT_NE(form, nullptr);
     HWND session = FindWindowExW(form, nullptr, nullptr, nullptr);
     typeline(session, L"⎕WSID←'kept'");
@@ -247,20 +275,66 @@ TEST(SessionWindow, OffKeepsTheSessionsLog) {
     typeline(session, L"⎕OFF");
     EXPECT_EQ(waitexit(pi), 0u);
     // the typed line is in the log written at the end
-    FILE* f = _wfopen(log.c_str(), L"rb");
-    ASSERT_NE(f, nullptr) << "no log written";
-    std::string bytes;
-    char buf[4096];
-    for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) bytes.append(buf, n);
-    std::fclose(f);
-    // in 16- or 32-bit units
-    const std::u16string t16 = u"kept";
-    const std::u32string t32 = U"kept";
-    const std::string as16(reinterpret_cast<const char*>(t16.data()), t16.size() * 2),
-        as32(reinterpret_cast<const char*>(t32.data()), t32.size() * 4);
-    EXPECT_TRUE(bytes.find(as16) != std::string::npos || bytes.find(as32) != std::string::npos)
-        << bytes.size() << " bytes";
-    DeleteFileW(log.c_str());
+    expectinlog(log, "kept");
+}
+
+// Keys as the keyboard sends them: typed characters, then keys that may
+// be held with Ctrl.
+void sendtext(const std::wstring& text) {
+    std::vector<INPUT> in;
+    for (wchar_t c : text)
+        for (DWORD up : {DWORD(0), DWORD(KEYEVENTF_KEYUP)}) {
+            INPUT i{};
+            i.type = INPUT_KEYBOARD;
+            i.ki.wScan = c;
+            i.ki.dwFlags = KEYEVENTF_UNICODE | up;
+            in.push_back(i);
+        }
+    SendInput(UINT(in.size()), in.data(), sizeof(INPUT));
+}
+void sendkey(WORD vk, bool ctrl = false) {
+    std::vector<INPUT> in;
+    auto key = [&in](WORD k, DWORD up) {
+        INPUT i{};
+        i.type = INPUT_KEYBOARD;
+        i.ki.wVk = k;
+        i.ki.dwFlags = up;
+        in.push_back(i);
+    };
+    if (ctrl) key(VK_CONTROL, 0);
+    key(vk, 0);
+    key(vk, KEYEVENTF_KEYUP);
+    if (ctrl) key(VK_CONTROL, KEYEVENTF_KEYUP);
+    SendInput(UINT(in.size()), in.data(), sizeof(INPUT));
+}
+
+// Keys from the keyboard reach the session through the development
+// windows' key loop: a typed line runs and its output is in the session's
+// log; Tab between windows with the session alone leaves the keys with it.
+TEST(SessionWindow, KeysFromTheKeyboardRunThroughTheKeyLoop) {
+    const std::wstring log = freshlog(L"quorel-keyloop.vlf");
+    PROCESS_INFORMATION pi{};
+    HWND form = startlogged(log, &pi);
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(waittitle(form, L"CLEAR WS - Quorel Vessa-64"), L"CLEAR WS - Quorel Vessa-64");
+    SetForegroundWindow(form);
+    Sleep(200);
+    sendtext(L"\u2395WSID\u2190\u2355100+5");
+    sendkey(VK_RETURN);
+    EXPECT_EQ(waittitle(form, L"105.vws - Quorel Vessa-64"), L"105.vws - Quorel Vessa-64");
+    // the line's output is shown in the session
+    sendtext(L"'shown',\u23556\u00d77");
+    sendkey(VK_RETURN);
+    // Ctrl+Tab (TB): with no other window the session keeps the keys
+    sendkey(VK_TAB, true);
+    sendtext(L"\u2395WSID\u2190'stayed'");
+    sendkey(VK_RETURN);
+    EXPECT_EQ(waittitle(form, L"stayed.vws - Quorel Vessa-64"), L"stayed.vws - Quorel Vessa-64");
+    sendtext(L"\u2395OFF");
+    sendkey(VK_RETURN);
+    EXPECT_EQ(waitexit(pi), 0u);
+    // the output in the log written at the end
+    expectinlog(log, "shown42");
 }
 
 TEST(SessionWindow, ARunTimeApplicationRefusesTheSessionOnceAndEnds) {
@@ -465,6 +539,22 @@ protected:
         const SelectionRecord* r = selget(w);
         if (!r) return {};
         return {r->startcol, r->startrow, r->endcol, r->endrow};
+    }
+    // The session's read of a development session, waiting in the key loop
+    // with the session's row of the window kinds.
+    LineRecord* readline() {
+        const bool wasless = sessionless;
+        sessionless = false;
+        EXPECT_EQ(jwm_indexbyhandle(reinterpret_cast<W>(w)), 0) << "the window is the session's record";
+        const JwmKindOps kinds = jwmkinds[JK_SESSION];
+        const JwmKeyService keys = jwmkeysvc;
+        jwmsession_init();
+        sessionread_install();
+        LineRecord* line = sessionreadline();
+        jwmkinds[JK_SESSION] = kinds;
+        jwmkeysvc = keys;
+        sessionless = wasless;
+        return line;
     }
     static std::vector<int32_t> queued() {
         std::vector<int32_t> q;
@@ -678,16 +768,27 @@ TEST_F(SessionWindowProc, ANestedReadGivesTheOuterReadItsReadinessBack) {
     _putenv("DoubleClickEdit=0");
     kbqueue.count = 0;
     pushkey(KEY_ER);
-    const bool wasless = sessionless;
-    sessionless = false;   // a development session's read
-    LineRecord* line = sessionreadline();
-    sessionless = wasless;
-    ASSERT_NE(line, nullptr);
+    ASSERT_NE(readline(), nullptr);
     const POINT at = cellpoint(6, 1);
     press(WM_LBUTTONDOWN, at, at);
     SendMessageW(w, WM_LBUTTONDBLCLK, MK_LBUTTON, lparamof(at));
     EXPECT_EQ(selection(), (std::vector<int32_t>{5, 1, 11, 1})) << "the outer read still takes presses";
     _putenv("DoubleClickEdit=");
+}
+
+// Characters and keys the window is sent are codes for the key loop, which
+// the read waits in until Enter: the line it returns is the one typed and
+// edited at the prompt.
+TEST_F(SessionWindowProc, KeysSentToTheWindowAreReadThroughTheKeyLoop) {
+    addlines({U"first", U""});
+    for (wchar_t c : std::wstring(L"1+\u2373x")) SendMessageW(w, WM_CHAR, c, 0);
+    SendMessageW(w, WM_KEYDOWN, VK_BACK, 0);
+    SendMessageW(w, WM_CHAR, L'3', 0);
+    SendMessageW(w, WM_KEYDOWN, VK_RETURN, 0);
+    LineRecord* line = readline();
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(std::u32string(line->text, size_t(line->count)), U"      1+\u23733");
+    EXPECT_EQ(kbqueue.count, 0) << "every key taken";
 }
 
 TEST_F(SessionWindowProc, APressTakesTheFocusOnlyFromTheSessionFormsWindows) {

@@ -23,7 +23,9 @@ constexpr uint32_t WM_JWMGUTTER = 2262;
 // (queries answer 0 or none).
 struct JwmKeyService {
     W (*pendingline)();                        // a session line waiting (counted), or 0
-    void (*inputwait)();                       // the terminal's input-wait sequence
+    // The loop is about to wait: the terminal's input-wait sequence, or the
+    // session window made ready for keys.
+    void (*inputwait)();
     void (*status)(int32_t style, const char32_t* text);   // the status fields of a style
     int32_t (*keymode)();                      // the keyboard's mode
     const char32_t* (*keymodename)(int32_t mode);          // its name, null for none

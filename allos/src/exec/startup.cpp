@@ -13,6 +13,7 @@
 #include "editor/editopen.h"
 #include "editor/editreload.h"
 #include "editor/jwm.h"
+#include "editor/jwmsession.h"
 #include "editor/quaded.h"
 #include "editor/tracer.h"
 #include "exec/aplio.h"
@@ -230,6 +231,7 @@ void services_init() {
     qem_init();
     quadxt_init();
     jwm_init();
+    jwmsession_init();
     tracer_init();
     editreload_init();
     quaded_init();

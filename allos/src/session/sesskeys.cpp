@@ -695,6 +695,8 @@ void sessreplaceall() {
     invalidate();
 }
 
+int64_t sesscursorpos() { return cursorpos(); }
+
 int sesskey(int32_t code, SessInput* out) {
     if (!sesstext()) return 0;
     deletionrunning = false;

@@ -76,6 +76,8 @@ extern SessKeyServices sesskeysvc;
 // Carry out keyboard command code in the session: 1 when an input line was
 // placed in out (ER, TC), else 0.
 int sesskey(int32_t code, SessInput* out);
+// The cursor's text position in the cursor line.
+int64_t sesscursorpos();
 
 // The question before DK changes the log, in a Yes/No warning box owned by
 // the session window with No as its default: whether Yes was chosen.

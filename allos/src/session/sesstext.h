@@ -224,8 +224,8 @@ struct SessInput {
 int sessenter(SessInput* out);
 int sesstakeline(SessInput* out);
 void sessready();
-// The session's line-input callback: the next pending line, or null when
-// none is pending; a line longer than SESS_LINEMAX is INPUT INTERRUPT.
+// The next line an Enter queued, or null when none is pending; a line
+// longer than SESS_LINEMAX is INPUT INTERRUPT.
 struct LineRecord;
 LineRecord* sesslineinput();
 

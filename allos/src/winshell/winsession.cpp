@@ -18,6 +18,8 @@
 #include "appshell/sessform.h"
 #include "appshell/w3task.h"
 #include "editor/jwm.h"
+#include "editor/jwmkeys.h"
+#include "editor/jwmsession.h"
 #include "exec/aplio.h"
 #include "format/utf.h"
 #include "session/sesskeys.h"
@@ -75,10 +77,6 @@ bool scrollguard;
 bool readyforinput;     // the session's read waits for keys
 HWND greetwindow;
 HBITMAP greetbitmap;
-
-// The entered line, for the session read.
-SessInput entered;
-bool enteredready;
 
 [[noreturn]] void cannotcreate() {
     msgbox_printf("Quorel APL is unable to start; this may be due to a temporary operating system issue.\n\n"
@@ -153,68 +151,67 @@ void modelmessage(const char32_t* text) {
 
 void framecreate() { sessioncreate(); }
 
-// ---- the session's input and output --------------------------------------------------
+// ---- the session's input ------------------------------------------------------------
 
-// The keys the session window queued, given to the session line in turn
-// until one enters it.
-void takekeys() {
-    bool took = false;
-    while (!enteredready && kbqueue.count && (kbqueue.entry[0].flags & KE_COMPLETE)) {
-        KeyEntry e = kbqueue.entry[0];
-        typeaheadtake();
-        if (e.state == -1) continue;   // the modifier state, not a key
-        int32_t code = e.code;
-        if (code == KEY_CHARNEXT || code == KEY_CODENEXT) {
-            if (!kbqueue.count) break;
-            code = typeaheadtake();
-        }
-        if (code == 0 || code == KEY_ILLEGAL || code == KEY_NONE) continue;
-        took = true;
-        if (sesskey(code, &entered)) enteredready = true;
-    }
-    if (!took) return;
-    placecaret();
-    InvalidateRect(sessionwindow, nullptr, FALSE);
+// The top-level read waits in the key loop: the held commands run between its waits.
+bool waitingtop;
+
+// Neither of these while a ⎕ED waits in the loop: the session takes no input then.
+// The session is made ready for the keys the loop is about to wait for.
+void readywait() {
+    if (jwm.edwait) return;
+    sessready();
+    invalidateall();
+    sessionreadystate(true);
+}
+
+// One wait of the loop has passed.
+void idle() {
+    if (!waitingtop || jwm.edwait || !heldsessioncommands()) return;
+    // a command may load another workspace and never come back here
+    sessionreadystate(false);
+    runheldsessioncommands();
+    sessionreadystate(true);
 }
 
 }  // namespace
 
 LineRecord* sessionreadline() {
-    static LineRecord rec;
     sessionshow(-1);
     // The held deferred commands run only at the read of the top level, where
     // no running code's frames lie below; those that come while it waits (or
     // while a box it dispatched was up) run before it waits again.
     const bool top = toplevelread;
     if (top) runheldsessioncommands();
-    // the lines one Enter queued (several edited lines, a selection) run
-    // first, in order, before anything new is typed
-    if (LineRecord* queued = sesslineinput()) return queued;
-    sessready();
-    invalidateall();
     // A read nested in the wait of another (a callback's ⍞) gives the outer
     // its state back, also when an error leaves it; the top-level read has
     // none below it to give back to, and its held commands may never return.
     struct ReadyHold {
         ErrorCleanup undo;
-        bool was;
-    } hold{{}, readyforinput};
-    if (!top) errclean_push(&hold.undo, [](void* h) { sessionreadystate(static_cast<ReadyHold*>(h)->was); }, &hold);
-    sessionreadystate(true);
-    for (takekeys(); !enteredready; takekeys()) {
-        pumpmessage(nullptr);
-        if (!top || !heldsessioncommands()) continue;
-        // a command may load another workspace and never come back here
-        sessionreadystate(false);
-        runheldsessioncommands();
-        sessionreadystate(true);
-    }
+        bool was, top;
+    } hold{{}, readyforinput, waitingtop};
+    if (!top)
+        errclean_push(
+            &hold.undo,
+            [](void* h) {
+                auto* held = static_cast<ReadyHold*>(h);
+                waitingtop = held->top;
+                sessionreadystate(held->was);
+            },
+            &hold);
+    waitingtop = top;
+    // the lines one Enter queued (several edited lines, a selection) come
+    // first, in order, before anything new is typed
+    W line = jwm_run();
     if (!top) errclean_pop(&hold.undo);
+    waitingtop = hold.top;
     sessionreadystate(hold.was);
-    enteredready = false;
-    if (entered.toolong) APLERR(1004);
-    rec = {entered.text, entered.length};
-    return &rec;
+    return sess_loopline(line);
+}
+
+void sessionread_install() {
+    jwmkeysvc.inputwait = readywait;
+    jwmkeysvc.idle = idle;
 }
 
 namespace {
@@ -276,6 +273,7 @@ void begin() {
     smstart();
     lineinput = sessionreadline;
     charoutput = sessoutchar;
+    sessionread_install();
     // ⎕SM and ⎕SR show in a window of their own rather than on the terminal
     smwindow_install();
     sessinit(0);
@@ -395,7 +393,7 @@ void doubleclick(HWND w, LPARAM lp) {
     sessgotocell(row, col);
     if (std::abs(p.x - clickpoint.x) > 4 || std::abs(p.y - clickpoint.y) > 4) return;
     dblclicktime = DWORD(GetMessageTime());
-    if (setting_int(u"DoubleClickEdit", 1)) pushkey(KEY_ED);
+    if (setting_int(u"DoubleClickEdit", 1)) jwm_key(KEY_ED);
     else sessselectword(w, row, col);
 }
 

@@ -64,9 +64,13 @@ void setlasttoplevel(HWND window);
 // presses and caret act only while it waits.
 void sessionreadystate(bool ready);
 // The session window's read of a line (the interpreter's line input): the
-// held commands run first at the top level; the keys are taken until one
-// enters the line.
+// held commands run first at the top level; then the development windows'
+// key loop runs until the session enters a line (a line queued by an
+// earlier Enter comes at once).
 LineRecord* sessionreadline();
+// The read waits in the key loop: the session made ready for keys before
+// the loop waits, the held commands run between the waits of the top level.
+void sessionread_install();
 // Whether a left-button press at lparam is the third click of a double-click.
 bool isdoubleclick(LPARAM lp);
 // Show (bitmap: a file name, null for the setting GREET_BITMAP) or remove

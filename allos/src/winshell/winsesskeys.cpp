@@ -16,6 +16,7 @@
 #include "session/sesstext.h"
 #include "state/settings.h"
 #include "appshell/w3task.h"
+#include "editor/jwmkeys.h"
 #include "winshell/selcapture.h"
 #include "winshell/winapp.h"
 #include "winshell/wincells.h"
@@ -42,11 +43,11 @@ bool guiaccelerator(UINT vk) {
     return form && accelkey(form, vk, -1);
 }
 
-// The command a key is bound to queued: whether it had one.
+// The command a key is bound to delivered to the current window: whether it had one.
 bool queueshortcut(UINT vk) {
     int32_t code = kbsc_command(int32_t(vk), kbd_shiftstate());
     if (code == KBSC_NONE) return false;
-    pushkey(code);
+    jwm_key(code);
     return true;
 }
 
@@ -60,7 +61,7 @@ void queuechar(HWND w, WPARAM unit) {
     // Ctrl with a letter types a control character: the keys' own codes
     // carry what such keys do, the line takes no control characters
     if (ch < 32 || ch == 127) return;
-    if (marked) pushkey(KEY_DB);
+    if (marked) jwm_key(KEY_DB);
     pushchar(ch);
 }
 

@@ -3,7 +3,7 @@
 #include "winshell/winsessmouse.h"
 
 #include "appshell/cells.h"
-#include "appshell/kbqueue.h"
+#include "editor/jwmkeys.h"
 #include "format/textsearch.h"
 #include "session/editbyname.h"
 #include "session/selrec.h"
@@ -43,7 +43,7 @@ void movecursor(SelWindow w, int32_t trow, int32_t tcol) {
 
 // A drop's command runs as the key it is, when the session reads its keys.
 void docommand(SelWindow w, int32_t cmd) {
-    if (issession(w)) pushkey(cmd);
+    if (issession(w)) jwm_key(cmd);
 }
 
 // The drag's caret goes back to the session's own shape and place.
