@@ -15,6 +15,7 @@
 #include "editor/jwm.h"
 #include "editor/jwmkeys.h"
 #include "editor/jwmsession.h"
+#include "editor/quaded.h"
 #include "exec/aplio.h"
 #include "exec/options.h"
 #include "memory/collect.h"
@@ -42,7 +43,7 @@ protected:
         sesskeysvc = {};
         jwmsvc = {};
         jwmkeysvc = {};
-        jwm = JwmState{0, -1, 0, 0, 1, false, false, false, 1, 1, 0, -1, 0};
+        jwm = JwmState{0, -1, 0, 0, 1, false, false, 1, 1, 0, -1, 0};
         for (JwmKindOps& k : jwmkinds) k = JwmKindOps{};
         jwmsession_init();
         jwmkinds[JK_EDITOR].command = [](W*, int32_t code, W*) {
@@ -65,7 +66,7 @@ protected:
         jwmsvc = savedsvc;
         sesskeysvc = savedsesskeys;
         sessinsert = savedinsert;
-        jwm = JwmState{0, -1, 0, 0, 0, false, false, false, 1, 1, 0, -1, 0};
+        jwm = JwmState{0, -1, 0, 0, 0, false, false, 1, 1, 0, -1, 0};
         SessFixture::TearDown();
     }
 
@@ -203,12 +204,12 @@ TEST_F(EditorSession, WhileAnEdWaitsTabFromTheEditorSkipsTheSession) {
         int32_t expect;
     };
     for (Case c : {Case{true, 1}, Case{false, 0}}) {
-        jwm.edwait = c.edwait;
+        quadedstate = c.edwait ? QuadEdState{1, 0, 1} : QuadEdState{};
         EXPECT_EQ(jwm_canactivate(0), c.edwait ? -1 : 0);
         jwm_tabkey(CMD_TB);
         EXPECT_EQ(curid(), c.expect) << "edwait " << c.edwait;
     }
-    jwm.edwait = false;
+    quadedstate = QuadEdState{};
 }
 
 // ---- codes sent to the session ------------------------------------------------------------------

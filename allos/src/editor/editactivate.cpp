@@ -11,12 +11,10 @@ bool jwm_unreachable(W* ref) {
     return jwmsvc.query && (jwmsvc.query(h, JQ_ICONIC) || jwmsvc.query(h, JQ_DISABLED));
 }
 
-bool jwm_edwaiting() { return quadedstate.floor != 0; }
-
-int32_t jwm_sessionactivate(W*) { return jwm_edwaiting() ? -1 : 0; }
+int32_t jwm_sessionactivate(W*) { return quaded_waits() ? -1 : 0; }
 
 int32_t jedit_canactivate(W* ref) {
     // the editors of the waiting ⎕ED were opened at or above the level its wait ends at
-    if (jwm_edwaiting() && eo(ref)->edwait < quadedstate.floor) return -1;
+    if (quaded_waits() && eo(ref)->edwait < quadedstate.floor) return -1;
     return jwm_unreachable(ref) ? -1 : 0;
 }

@@ -11,8 +11,6 @@
 // The window of the edit object can take no focus: it has no handle yet, or
 // it is minimised or disabled.
 bool jwm_unreachable(W* ref);
-// A ⎕ED waits for its editors: only they may take the focus.
-bool jwm_edwaiting();
 // The session: refused while a ⎕ED waits.
 int32_t jwm_sessionactivate(W* ref);
 // An editor: refused while a ⎕ED waits unless that ⎕ED opened it, and when

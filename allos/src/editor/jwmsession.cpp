@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "editor/editactivate.h"
 #include "editor/editlocal.h"
 #include "editor/jwm.h"
 #include "editor/jwmkeys.h"
@@ -29,8 +30,6 @@ W chars(const char32_t* text, int64_t n) {
 SessInput entered;
 
 }  // namespace
-
-int32_t sess_canactivate(W*) { return jwm.edwait ? -1 : 0; }
 
 int32_t sess_command(W*, int32_t code, W* result) {
     // the insert mode is the development windows' one: the loop toggles it
@@ -94,7 +93,7 @@ LineRecord* sess_loopline(W line) {
 }
 
 void jwmsession_init() {
-    jwmkinds[JK_SESSION] = JwmKindOps{sess_canactivate, sess_command,  sess_leave,  nullptr,
+    jwmkinds[JK_SESSION] = JwmKindOps{jwm_sessionactivate, sess_command,  sess_leave,  nullptr,
                                       sess_objectatcursor, sess_objectat, sess_linetext};
     jwmkeysvc.pendingline = sess_pendingline;
 }

@@ -17,7 +17,6 @@ struct LineRecord;
 void jwmsession_init();
 
 // The row's operations (ref is the session record's reference, unused).
-int32_t sess_canactivate(W* ref);
 int32_t sess_command(W* ref, int32_t code, W* result);
 void sess_leave(W* ref);
 W sess_objectatcursor(W* ref);

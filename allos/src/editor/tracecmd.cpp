@@ -11,6 +11,7 @@
 #include "editor/edittext.h"
 #include "editor/editundo.h"
 #include "editor/jwm.h"
+#include "editor/quaded.h"
 #include "editor/tracer.h"
 #include "format/utf.h"
 #include "memory/memory.h"
@@ -151,7 +152,7 @@ void trace_stepline(int32_t index, int32_t delta) {
 }
 
 int32_t trace_activate(W* ref) {
-    if (jwm_edwaiting() || jwm_unreachable(ref)) return -1;
+    if (quaded_waits() || jwm_unreachable(ref)) return -1;
     eo(ref)->repaint = 1;
     return 0;
 }

@@ -20,6 +20,7 @@
 #include "editor/jwm.h"
 #include "editor/jwmkeys.h"
 #include "editor/jwmsession.h"
+#include "editor/quaded.h"
 #include "exec/aplio.h"
 #include "format/utf.h"
 #include "session/sesskeys.h"
@@ -159,7 +160,7 @@ bool waitingtop;
 // Neither of these while a ⎕ED waits in the loop: the session takes no input then.
 // The session is made ready for the keys the loop is about to wait for.
 void readywait() {
-    if (jwm.edwait) return;
+    if (quaded_waits()) return;
     sessready();
     invalidateall();
     sessionreadystate(true);
@@ -167,7 +168,7 @@ void readywait() {
 
 // One wait of the loop has passed.
 void idle() {
-    if (!waitingtop || jwm.edwait || !heldsessioncommands()) return;
+    if (!waitingtop || quaded_waits() || !heldsessioncommands()) return;
     // a command may load another workspace and never come back here
     sessionreadystate(false);
     runheldsessioncommands();
