@@ -1,7 +1,8 @@
-// The editor's status, colour and gutter services on a real edit form: the
-// Edit Type dialog, the user's date and time forms, the mode StatusFields,
-// the window colours following the colour scheme, and the gutter's cells,
-// tools, separators and repaints on the text window.
+// The editor's status, colour, search box and gutter services on a real
+// edit form: the Edit Type dialog, the user's date and time forms, the mode
+// StatusFields, the window colours following the colour scheme, the
+// toolbar's search box setting the search text and showing the matches, and
+// the gutter's cells, tools, separators and repaints on the text window.
 #include <windows.h>
 
 #include <commctrl.h>
@@ -12,6 +13,7 @@
 #include <string>
 
 #include "appshell/devforms.h"
+#include "appshell/devtoolbar.h"
 #include "appshell/devwin.h"
 #include "appshell/schemes.h"
 #include "controls/prompts_win32.h"
@@ -19,17 +21,22 @@
 #include "editor/editcursor.h"
 #include "editor/editgeom.h"
 #include "editor/editobj.h"
+#include "editor/editsearch.h"
 #include "editor/editstatus.h"
 #include "editor/editstatus_win32.h"
 #include "editor/editwin_win32.h"
 #include "editor/gutter.h"
 #include "editor/jwm.h"
+#include "editor/jwmsearch.h"
 #include "guiwinfixture.h"
 #include "tools/schemes_win32.h"
 #include "guiwinsetup.h"
+#include "sifixture.h"
 #include "memory/memory.h"
 #include "winshell/windevform.h"
 #include "winshell/winclass.h"
+#include "winshell/winprops.h"
+#include "winshell/wintoolbar.h"
 
 namespace {
 
@@ -44,6 +51,9 @@ protected:
         keptstatus = editstatussvc;
         keptgutter = guttersvc;
         keptschemes = schemesvc;
+        keptsearch = editsearchsvc;
+        keptsearchstate = editsearch;
+        keptdev = devwinsvc;
         keptcolours = editorcolours;
         keptloaded = editorcoloursloaded;
         for (int r = 0; r < EDITTYPES; r++) columns[r] = edittypes[r].columns;
@@ -73,6 +83,9 @@ protected:
         editstatussvc = keptstatus;
         guttersvc = keptgutter;
         schemesvc = keptschemes;
+        editsearchsvc = keptsearch;
+        editsearch = keptsearchstate;
+        devwinsvc = keptdev;
         editorcolours = keptcolours;
         editorcoloursloaded = keptloaded;
         GuiWindowFixture::windowsgone();
@@ -82,6 +95,32 @@ protected:
         while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&m);
     }
     W hwnd() const { return W(reinterpret_cast<intptr_t>(text)); }
+    // The edit object's lines from an APL expression of nested lines.
+    void lines(const std::u32string& expr) {
+        run(U"zz←" + expr);
+        W v = symget(look(u"zz"));
+        slotrelease(&reg(REG_RESULT).pocket);
+        reg(REG_RESULT).pocket = si_ref(v);
+        editref_reload(&ed.pocket);
+    }
+    // The toolbar's search box, made as an editor's toolbar makes it.
+    HWND searchbox() {
+        HWND tb = GetDlgItem(form, DFC_TOOLBAR);
+        if (tb && !GetDlgItem(tb, TBC_SEARCH)) makesearchbox(tb, DW_EDITOR);
+        return searchboxof(text);
+    }
+    // The search box over a coloured text of those lines, matches highlighted.
+    HWND highlighting(const std::u32string& expr) {
+        lines(expr);
+        eo(&ed.pocket)->colouring = 1;
+        editsearch.highlight = 1;
+        return searchbox();
+    }
+    static std::u32string searchtext() {
+        const char32_t* t = nullptr;
+        size_t n = jwm_searchtext(&t);
+        return std::u32string(t, t + n);
+    }
     HWND form = nullptr, text = nullptr;
     ProtectedLocal ed;
     SIZE cell{};
@@ -92,6 +131,9 @@ protected:
     EditStatusService keptstatus;
     GutterService keptgutter;
     SchemeServices keptschemes;
+    EditSearchService keptsearch;
+    EditSearchState keptsearchstate{};
+    DevWindowService keptdev;
     SchemeColours keptcolours;
     bool keptloaded = false;
     uint32_t columns[EDITTYPES];
@@ -219,6 +261,72 @@ TEST_F(EditorStatusWindows, TheWindowColoursFollowTheScheme) {
     EXPECT_EQ(jedit_windowcolour(hwnd())[1], 1) << "nothing changes until the scheme says so";
     schemesvc.recolour();
     EXPECT_EQ(jedit_windowcolour(hwnd())[1], 99);
+}
+
+struct SearchBoxCase {
+    const char* what;
+    const wchar_t* typed;
+    uint32_t opts;
+    intptr_t matches;   // the count the box keeps, -1 nothing searched for
+};
+
+TEST_F(EditorStatusWindows, WhatTheSearchBoxHoldsIsSearchedForAndItsMatchesCounted) {
+    HWND box = highlighting(U"(,'abc')(,'xAbxab')(,'none')");
+    ASSERT_NE(box, nullptr);
+    devwinsvc.info = [](void*, DevWindowInfo* i) {
+        *i = DevWindowInfo{};
+        i->kind = DW_EDITOR;
+        i->searchopts = uint32_t(jwm_searchmode());
+        return true;
+    };
+    const SearchBoxCase cases[] = {
+        {"every match of the text, case ignored", L"ab", 0, 3},
+        {"matching the case", L"ab", JSM_MATCHCASE, 2},
+        {"no match", L"zq", 0, 0},
+        {"whole words only", L"abc", JSM_WHOLEWORD, 1},
+        {"an empty box", L"", 0, -1},
+    };
+    for (const SearchBoxCase& c : cases) {
+        SetWindowTextW(box, c.typed);
+        jwm_setsearchmode(int32_t(c.opts));
+        toolbarcommand(text, TBC_SEARCH, CBN_EDITCHANGE);
+        const std::wstring typed = c.typed;
+        EXPECT_EQ(searchtext(), std::u32string(typed.begin(), typed.end())) << c.what;
+        EXPECT_EQ(jwm_searchmode(), int32_t(c.opts)) << c.what << ": the options kept";
+        EXPECT_EQ(window_prop_get(box, WP_SEARCHCOUNT), c.matches) << c.what;
+    }
+}
+
+TEST_F(EditorStatusWindows, AnOptionAloneKeepsTheTextAndCountsAgain) {
+    HWND box = highlighting(U"(,'abc')(,'ABC')");
+    ASSERT_NE(box, nullptr);
+    SetWindowTextW(box, L"abc");
+    devwinsvc.setsearch(text, 0, U"abc", 3);
+    EXPECT_EQ(window_prop_get(box, WP_SEARCHCOUNT), 2);
+    devwinsvc.setsearch(text, JSM_MATCHCASE, nullptr, -1);
+    EXPECT_EQ(searchtext(), U"abc");
+    EXPECT_EQ(jwm_searchmode(), JSM_MATCHCASE);
+    EXPECT_EQ(window_prop_get(box, WP_SEARCHCOUNT), 1);
+    eo(&ed.pocket)->colouring = 0;
+    devwinsvc.setsearch(text, 0, nullptr, -1);
+    EXPECT_EQ(window_prop_get(box, WP_SEARCHCOUNT), -1) << "a window without colouring highlights nothing";
+}
+
+TEST_F(EditorStatusWindows, TheHighlightReadsAtMostWhatItAsksOfTheBox) {
+    HWND box = searchbox();
+    ASSERT_NE(box, nullptr);
+    const wchar_t wide[] = {L'a', L'b', 0xD835, 0xDC00, L'c', L'd', 0};
+    SetWindowTextW(box, wide);
+    char32_t buf[8] = {};
+    EXPECT_EQ(editsearchsvc.searchbox(&ed.pocket, buf, 8), 5u);
+    EXPECT_EQ(std::u32string(buf, buf + 5), U"ab\U0001D400cd") << "a pair of surrogates is one character";
+    EXPECT_EQ(editsearchsvc.searchbox(&ed.pocket, buf, 3), 3u);
+    EXPECT_EQ(std::u32string(buf, buf + 3), U"ab\U0001D400");
+    DestroyWindow(box);
+    EXPECT_EQ(editsearchsvc.searchbox(&ed.pocket, buf, 8), 0u) << "no box: no text";
+    jwm_release();
+    devwinsvc.setsearch(text, 0, U"ab", 2);   // no window table: nothing happens
+    jwm_newtable();
 }
 
 TEST_F(EditorStatusWindows, GutterColumnsArePlacedInTheWindowsCells) {

@@ -7,6 +7,7 @@
 #include "editor/editframe_win32.h"
 #include "editor/editgeom.h"
 #include "editor/editobj.h"
+#include "editor/editsearchbox_win32.h"
 #include "editor/editstatus_win32.h"
 #include "editor/jwm.h"
 #include "winshell/windevform.h"
@@ -108,4 +109,5 @@ void editorwin_install() {
     jwmscreensvc.movecaret = movecaret;
     jwmscreensvc.invalidaterow = invalidaterow;
     editstatuswin_install();
+    editsearchbox_install();
 }
