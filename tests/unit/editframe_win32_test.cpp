@@ -4,6 +4,7 @@
 // Window menu's tiling, and which windows belong to the frame.
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <utility>
@@ -20,6 +21,7 @@
 #include "winshell/winclass.h"
 #include "winshell/windevform.h"
 #include "appshell/devforms.h"
+#include "appshell/devwin.h"
 
 namespace {
 
@@ -212,3 +214,66 @@ TEST_F(EditorFrame, AFrameWithoutChildrenIsDestroyedWhenEmpty) {
 }
 
 }  // namespace
+
+struct MoveCase {
+    const char* what;
+    bool maximised;
+};
+
+// The forms of a frame's client: title, place in the client, id and kind.
+std::vector<std::string> formsof(HWND client, HWND* active) {
+    std::vector<std::string> out;
+    for (HWND c = GetWindow(client, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+        if (GetWindow(c, GW_OWNER)) continue;
+        wchar_t title[64] = {};
+        GetWindowTextW(c, title, 64);
+        WINDOWPLACEMENT p{sizeof p};
+        GetWindowPlacement(c, &p);
+        const RECT& r = p.rcNormalPosition;
+        HWND text = textofform(c);
+        out.push_back(std::string(title, title + wcslen(title)) + " " + std::to_string(r.left) + "," +
+                      std::to_string(r.top) + " " + std::to_string(r.right - r.left) + "x" +
+                      std::to_string(r.bottom - r.top) + " id " + std::to_string(devwinsvc.idof(text)) + " kind " +
+                      std::to_string(devwinsvc.kindof(text)) + (IsZoomed(c) ? " maximised" : ""));
+    }
+    std::sort(out.begin(), out.end());
+    *active = reinterpret_cast<HWND>(SendMessageW(client, WM_MDIGETACTIVE, 0, 0));
+    return out;
+}
+
+TEST_F(EditorFrame, MovingTakesEveryFormIntoTheOtherFrameAsItWas) {
+    const MoveCase cases[] = {{"normal children", false}, {"the active one maximised", true}};
+    for (const MoveCase& c : cases) {
+        HWND from = frame("1");
+        HWND source = editorclient;
+        HWND a = traceopen(DW_EDITOR, 5, 30, 10, L"a", source, nullptr, DF_NOFOCUS, nullptr);
+        HWND b = traceopen(DW_TRACER, 6, 30, 10, L"b", source, nullptr, DF_NOFOCUS, nullptr);
+        ASSERT_TRUE(a && b) << c.what;
+        SetWindowTextW(a, L"first");
+        SetWindowTextW(b, L"second");
+        MoveWindow(a, 10, 20, 300, 200, TRUE);
+        MoveWindow(b, 50, 60, 250, 150, TRUE);
+        SendMessageW(source, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(a), 0);
+        if (c.maximised) SendMessageW(source, WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(a), 0);
+        pump();
+        HWND wasactive;
+        std::vector<std::string> before = formsof(source, &wasactive);
+        ASSERT_EQ(wasactive, a) << c.what;
+        HWND to = frame("1");
+        ASSERT_NE(editorclient, source);
+        SendMessageW(to, DM_RECREATED, reinterpret_cast<WPARAM>(from), 0);
+        pump();
+        HWND left;
+        EXPECT_TRUE(formsof(source, &left).empty()) << c.what << ": the old frame keeps none";
+        HWND nowactive;
+        std::vector<std::string> after = formsof(editorclient, &nowactive);
+        EXPECT_EQ(after, before) << c.what;
+        ASSERT_NE(nowactive, nullptr) << c.what;
+        wchar_t title[16] = {};
+        GetWindowTextW(nowactive, title, 16);
+        EXPECT_EQ(std::wstring(title), L"first") << c.what << ": the active form is active again";
+        if (HasFailure()) win_saveimage(to, "EditorFrame-move-failed.bmp", true);
+        DestroyWindow(from);
+        DestroyWindow(to);
+    }
+}

@@ -43,6 +43,10 @@ int32_t editor_childstate(HWND client, int32_t def);
 // Whether the window is the frame or lies inside it, or the frame owns the
 // top-level window it lies in.
 int32_t editor_belongs(HWND w);
+// Every editor child of frame source (its MDI client, or itself) made again
+// in target's, in order, with its title, placement and size; the source's
+// children closed, the active one active again (maximised when it was).
+void editor_move(HWND target, HWND source);
 // The state the next child takes when nothing else decides (EF_ states).
 int32_t editor_laststate();
 
