@@ -277,3 +277,53 @@ TEST_F(EditorFrame, MovingTakesEveryFormIntoTheOtherFrameAsItWas) {
         DestroyWindow(to);
     }
 }
+
+// The Editor pane as the docking framework places it: floating, a top-level
+// frame; docked, the client inside the container; its forms go with it.
+TEST_F(EditorFrame, TheEditorPaneDocksAndFloatsWithItsForms) {
+    setenv("EditorState", "1", 1);
+    ASSERT_GT(standinsession(), 1);
+    dock_savedreset();
+    dock_definepanes();
+    HWND floating = dock_show(nullptr, PANE_EDITOR, nullptr);
+    ASSERT_NE(floating, nullptr);
+    pump();
+    EXPECT_EQ(floating, editorframe) << "floating: the top-level frame";
+    EXPECT_FALSE(GetWindowLongPtrW(floating, GWL_STYLE) & WS_CHILD);
+    ASSERT_NE(editorclient, nullptr);
+    EXPECT_EQ(GetParent(editorclient), floating);
+    HWND form = traceopen(DW_EDITOR, 5, 30, 10, L"f", editorclient, nullptr, DF_NOFOCUS, nullptr);
+    ASSERT_NE(form, nullptr);
+    SetWindowTextW(form, L"the form");
+    pump();
+
+    ASSERT_EQ(runquiet(U"'F'⎕WC'Form'('Coord' 'Pixel')('Size' 500 700)"), 0u);
+    HWND host = windowof("F");
+    ShowWindow(host, SW_SHOWNA);
+    ASSERT_TRUE(colourbox_subclass(host, 0x80000000, -1, nullptr, nullptr, 0));
+    HWND docked = dock_show(host, PANE_EDITOR, nullptr);
+    pump();
+    ASSERT_NE(docked, nullptr);
+    EXPECT_EQ(docked, editorclient) << "docked: the client itself";
+    EXPECT_EQ(GetParent(docked), host);
+    EXPECT_FALSE(IsWindow(floating)) << "the old frame goes";
+    HWND moved = GetWindow(docked, GW_CHILD);
+    ASSERT_NE(moved, nullptr) << "the form came along";
+    wchar_t title[32] = {};
+    GetWindowTextW(moved, title, 32);
+    EXPECT_EQ(std::wstring(title), L"the form");
+    EXPECT_EQ(devwinsvc.idof(textofform(moved)), 5);
+
+    HWND again = dock_show(nullptr, PANE_EDITOR, nullptr);
+    pump();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again, editorframe);
+    EXPECT_FALSE(IsWindow(docked));
+    ASSERT_NE(editorclient, nullptr);
+    HWND back = GetWindow(editorclient, GW_CHILD);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(devwinsvc.idof(textofform(back)), 5) << "and back into the floating frame";
+    if (HasFailure()) win_saveimage(host, "EditorFrame-dock-failed.bmp", true);
+    dock_exit();
+    dock_savedreset();
+}

@@ -239,7 +239,8 @@ HWND editor_client(HWND parent, const RECT* r, bool named) {
         SetWindowLongPtrW(c, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(clientproc)));
     editorclient = c;
     laststate = settingstate();
-    dock_register(c, nullptr, PANE_EDITOR, 9);
+    // the Editor pane is the docked client, or the top-level frame around it
+    dock_register(named ? c : parent, nullptr, PANE_EDITOR, 9);
     return c;
 }
 
@@ -262,6 +263,12 @@ HWND editor_create(HWND parent, const RECT* r, DWORD style) {
     if (menu) window_prop_set(editorclient, PROP_FRAMEMENU, reinterpret_cast<intptr_t>(menu), destroymenuprop);
     if (!(style & WS_CHILD)) PostMessageW(made, EFM_SETCLIENT, reinterpret_cast<WPARAM>(editorclient), 1);
     return made;
+}
+
+HWND editor_dockcreate(uint32_t, const DockCreateParams* p) {
+    RECT r{CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT};
+    if (p->width != DOCK_DEFAULTPOS) r = RECT{p->x, p->y, p->x + p->width, p->y + p->height};
+    return editor_create(p->parent, &r, p->style);
 }
 
 HWND editor_ensure() {
