@@ -278,17 +278,20 @@ TEST_F(EditorFrame, MovingTakesEveryFormIntoTheOtherFrameAsItWas) {
     }
 }
 
-// The Editor pane as the docking framework places it: floating, a top-level
-// frame; docked, the client inside the container; its forms go with it.
+// The Editor pane as the docking framework places it, first when the editor
+// asks for its frame: floating, a top-level frame; docked, the client inside
+// the container; its forms go with it.
 TEST_F(EditorFrame, TheEditorPaneDocksAndFloatsWithItsForms) {
     setenv("EditorState", "1", 1);
     ASSERT_GT(standinsession(), 1);
     dock_savedreset();
     dock_definepanes();
-    HWND floating = dock_show(nullptr, PANE_EDITOR, nullptr);
-    ASSERT_NE(floating, nullptr);
+    HWND client = editor_ensure();
     pump();
-    EXPECT_EQ(floating, editorframe) << "floating: the top-level frame";
+    ASSERT_NE(client, nullptr) << "the editor asks for its frame: the pane made it";
+    HWND floating = *dock_findkey(PANE_EDITOR)->slot;
+    ASSERT_NE(floating, nullptr);
+    EXPECT_EQ(floating, editorframe) << "floating: the top-level frame is the pane";
     EXPECT_FALSE(GetWindowLongPtrW(floating, GWL_STYLE) & WS_CHILD);
     ASSERT_NE(editorclient, nullptr);
     EXPECT_EQ(GetParent(editorclient), floating);

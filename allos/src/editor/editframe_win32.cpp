@@ -14,6 +14,7 @@
 #include "winshell/windevform.h"
 #include "winshell/winicons.h"
 #include "winshell/winprops.h"
+#include "winshell/winsession.h"
 #include "winshell/wintoolbar.h"
 #include "winshell/winutil.h"
 
@@ -273,8 +274,13 @@ HWND editor_dockcreate(uint32_t, const DockCreateParams* p) {
 
 HWND editor_ensure() {
     if (!editorclient) {
-        RECT r{CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT};
-        editor_create(nullptr, &r, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN);
+        // the docking framework's Editor pane, docked in the session window when it was left docked
+        if (DockPane* p = dock_findkey(PANE_EDITOR); p && p->create) {
+            dock_show(dock_savedflags(p->key, p->flags) & PF_DOCKED ? sessionwindow : nullptr, PANE_EDITOR, nullptr);
+        } else {
+            RECT r{CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT};
+            editor_create(nullptr, &r, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN);
+        }
         if (editorframe) ShowWindow(editorframe, SW_SHOWNA);
     } else if (!editorframe) {
         SendMessageW(GetParent(editorclient), EFM_FORWARD, 0, 0);
