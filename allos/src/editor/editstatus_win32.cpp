@@ -8,11 +8,12 @@
 #include "appshell/devforms.h"
 #include "appshell/schemes.h"
 #include "controls/prompts_win32.h"
+#include "editor/editgeom.h"
 #include "editor/editsearch.h"
 #include "editor/editstatus.h"
-#include "editor/editgeom.h"
 #include "editor/editwin_win32.h"
 #include "editor/gutter.h"
+#include "format/utf.h"
 #include "guiobj/guistatus.h"
 #include "winshell/windevform.h"
 
@@ -67,11 +68,9 @@ int32_t timestamp(int64_t secs, int32_t flags, char32_t* out, int32_t cap) {
         n = t > 0 ? n + t - 1 : n - 1;
     }
     int32_t k = 0;
-    for (int i = 0; i < n && k < cap; i++) {
-        char32_t c = buf[i];
-        if (c >= 0xD800 && c < 0xDC00 && i + 1 < n) c = 0x10000 + ((c - 0xD800) << 10) + (buf[++i] - 0xDC00);
-        out[k++] = c;
-    }
+    char16_t high = 0;
+    for (int i = 0; i < n && k < cap; i++)
+        if (char32_t c = utf16_typed(&high, buf[i])) out[k++] = c;
     return k;
 }
 
