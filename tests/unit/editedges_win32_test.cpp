@@ -1,13 +1,17 @@
 // The clear button of edit controls on real windows: the square it takes
 // from the client area, none while read-only or disabled, its hit test, its
-// cross and the click that clears the text.
+// cross and the click that clears the text; the flat border that takes the
+// place of a control's sunken edge while visual styles are on.
 #include <windows.h>
 
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "controls/themes_win32.h"
 #include "editor/editedges_win32.h"
+#include "graphics/fonts_win32.h"
+#include "winshell/winprops.h"
 #include "guiwinsetup.h"
 
 namespace {
@@ -120,6 +124,82 @@ TEST_F(EditorClearButton, TheSquareShowsACross) {
     EXPECT_TRUE(dark);
     EXPECT_NE(GetPixel(dc, r.left + 1, r.top + 1), RGB(0, 0, 0));
     ReleaseDC(e, dc);
+}
+
+struct FlatEdgeCase {
+    const char* what;
+    DWORD style, exstyle;
+};
+
+TEST_F(EditorClearButton, TheFlatBorderIsOnePixelOnEverySideOnceWhileStylesAreOn) {
+    if (!osversion) osversion_init();
+    const int32_t keptstyles = visualstyles;
+    const FlatEdgeCase cases[] = {
+        {"a bordered edit", WS_BORDER, 0},
+        {"a sunken edit", 0, WS_EX_CLIENTEDGE},
+        {"both, with scroll bars", WS_BORDER | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE, WS_EX_CLIENTEDGE},
+    };
+    for (const FlatEdgeCase& c : cases) {
+        HWND e = CreateWindowExW(c.exstyle, L"EDIT", L"abc", WS_CHILD | WS_VISIBLE | c.style, 10, 10, 200, 60, host,
+                                 nullptr, nullptr, nullptr);
+        ASSERT_NE(e, nullptr);
+        const RECT before = [&] {
+            RECT r;
+            GetClientRect(e, &r);
+            return r;
+        }();
+        // the edit control may have taken its border over (drawn in its client area)
+        const LONG_PTR edges = GetWindowLongPtrW(e, GWL_STYLE) & WS_BORDER;
+        const LONG_PTR sunken = GetWindowLongPtrW(e, GWL_EXSTYLE) & WS_EX_CLIENTEDGE;
+        visualstyles = 0;
+        flatedge_subclass(e);
+        EXPECT_EQ(window_prop_get(e, PROP_FLATEDGE), 0) << c.what << ": nothing without visual styles";
+        EXPECT_EQ(GetWindowLongPtrW(e, GWL_STYLE) & WS_BORDER, edges) << c.what;
+        EXPECT_EQ(GetWindowLongPtrW(e, GWL_EXSTYLE) & WS_EX_CLIENTEDGE, sunken) << c.what;
+        RECT r;
+        GetClientRect(e, &r);
+        EXPECT_EQ(r.right, before.right) << c.what;
+        visualstyles = 1;
+        flatedge_subclass(e);
+        flatedge_subclass(e);   // once
+        EXPECT_NE(window_prop_get(e, PROP_FLATEDGE), 0) << c.what;
+        EXPECT_EQ(GetWindowLongPtrW(e, GWL_STYLE) & WS_BORDER, 0) << c.what;
+        EXPECT_EQ(GetWindowLongPtrW(e, GWL_EXSTYLE) & WS_EX_CLIENTEDGE, 0) << c.what;
+        const int bars = c.style & WS_VSCROLL ? GetSystemMetrics(SM_CXVSCROLL) : 0;
+        const int hbar = c.style & WS_HSCROLL ? GetSystemMetrics(SM_CYHSCROLL) : 0;
+        GetClientRect(e, &r);
+        EXPECT_EQ(r.right, 200 - 2 - bars) << c.what << ": one pixel less on every side";
+        EXPECT_EQ(r.bottom, 60 - 2 - hbar) << c.what;
+        POINT o{0, 0};
+        ClientToScreen(e, &o);
+        RECT wr;
+        GetWindowRect(e, &wr);
+        EXPECT_EQ(o.x - wr.left, 1) << c.what;
+        EXPECT_EQ(o.y - wr.top, 1) << c.what;
+        // painting with or without a theme, focused or not, leaves the text alone
+        SendMessageW(e, FEM_FOCUS, 1, 0);
+        RedrawWindow(e, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+        EXPECT_EQ(text(e), L"abc") << c.what;
+        DestroyWindow(e);
+    }
+    visualstyles = keptstyles;
+}
+
+TEST_F(EditorClearButton, TheClearButtonSitsInsideTheFlatBorder) {
+    const int32_t keptstyles = visualstyles;
+    if (!osversion) osversion_init();
+    visualstyles = 1;
+    HWND e = edit();
+    flatedge_subclass(e);
+    const LONG full = clientwidth(e), h = clientheight(e);
+    EXPECT_EQ(h, 24) << "26 high less the border";
+    subclass105(e);
+    EXPECT_EQ(clientwidth(e), full - h);
+    RECT r = clearbutton_rect(e);
+    EXPECT_EQ(r.right, 199) << "its square ends inside the border";
+    EXPECT_EQ(r.top, 1);
+    DestroyWindow(e);
+    visualstyles = keptstyles;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // Window menu's tiling, and which windows belong to the frame.
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <utility>
@@ -20,6 +21,7 @@
 #include "winshell/winclass.h"
 #include "winshell/windevform.h"
 #include "appshell/devforms.h"
+#include "appshell/devwin.h"
 
 namespace {
 
@@ -212,3 +214,119 @@ TEST_F(EditorFrame, AFrameWithoutChildrenIsDestroyedWhenEmpty) {
 }
 
 }  // namespace
+
+struct MoveCase {
+    const char* what;
+    bool maximised;
+};
+
+// The forms of a frame's client: title, place in the client, id and kind.
+std::vector<std::string> formsof(HWND client, HWND* active) {
+    std::vector<std::string> out;
+    for (HWND c = GetWindow(client, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+        if (GetWindow(c, GW_OWNER)) continue;
+        wchar_t title[64] = {};
+        GetWindowTextW(c, title, 64);
+        WINDOWPLACEMENT p{sizeof p};
+        GetWindowPlacement(c, &p);
+        const RECT& r = p.rcNormalPosition;
+        HWND text = textofform(c);
+        out.push_back(std::string(title, title + wcslen(title)) + " " + std::to_string(r.left) + "," +
+                      std::to_string(r.top) + " " + std::to_string(r.right - r.left) + "x" +
+                      std::to_string(r.bottom - r.top) + " id " + std::to_string(devwinsvc.idof(text)) + " kind " +
+                      std::to_string(devwinsvc.kindof(text)) + (IsZoomed(c) ? " maximised" : ""));
+    }
+    std::sort(out.begin(), out.end());
+    *active = reinterpret_cast<HWND>(SendMessageW(client, WM_MDIGETACTIVE, 0, 0));
+    return out;
+}
+
+TEST_F(EditorFrame, MovingTakesEveryFormIntoTheOtherFrameAsItWas) {
+    const MoveCase cases[] = {{"normal children", false}, {"the active one maximised", true}};
+    for (const MoveCase& c : cases) {
+        HWND from = frame("1");
+        HWND source = editorclient;
+        HWND a = traceopen(DW_EDITOR, 5, 30, 10, L"a", source, nullptr, DF_NOFOCUS, nullptr);
+        HWND b = traceopen(DW_TRACER, 6, 30, 10, L"b", source, nullptr, DF_NOFOCUS, nullptr);
+        ASSERT_TRUE(a && b) << c.what;
+        SetWindowTextW(a, L"first");
+        SetWindowTextW(b, L"second");
+        MoveWindow(a, 10, 20, 300, 200, TRUE);
+        MoveWindow(b, 50, 60, 250, 150, TRUE);
+        SendMessageW(source, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(a), 0);
+        if (c.maximised) SendMessageW(source, WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(a), 0);
+        pump();
+        HWND wasactive;
+        std::vector<std::string> before = formsof(source, &wasactive);
+        ASSERT_EQ(wasactive, a) << c.what;
+        HWND to = frame("1");
+        ASSERT_NE(editorclient, source);
+        SendMessageW(to, DM_RECREATED, reinterpret_cast<WPARAM>(from), 0);
+        pump();
+        HWND left;
+        EXPECT_TRUE(formsof(source, &left).empty()) << c.what << ": the old frame keeps none";
+        HWND nowactive;
+        std::vector<std::string> after = formsof(editorclient, &nowactive);
+        EXPECT_EQ(after, before) << c.what;
+        ASSERT_NE(nowactive, nullptr) << c.what;
+        wchar_t title[16] = {};
+        GetWindowTextW(nowactive, title, 16);
+        EXPECT_EQ(std::wstring(title), L"first") << c.what << ": the active form is active again";
+        if (HasFailure()) win_saveimage(to, "EditorFrame-move-failed.bmp", true);
+        DestroyWindow(from);
+        DestroyWindow(to);
+    }
+}
+
+// The Editor pane as the docking framework places it, first when the editor
+// asks for its frame: floating, a top-level frame; docked, the client inside
+// the container; its forms go with it.
+TEST_F(EditorFrame, TheEditorPaneDocksAndFloatsWithItsForms) {
+    setenv("EditorState", "1", 1);
+    ASSERT_GT(standinsession(), 1);
+    dock_savedreset();
+    dock_definepanes();
+    HWND client = editor_ensure();
+    pump();
+    ASSERT_NE(client, nullptr) << "the editor asks for its frame: the pane made it";
+    HWND floating = *dock_findkey(PANE_EDITOR)->slot;
+    ASSERT_NE(floating, nullptr);
+    EXPECT_EQ(floating, editorframe) << "floating: the top-level frame is the pane";
+    EXPECT_FALSE(GetWindowLongPtrW(floating, GWL_STYLE) & WS_CHILD);
+    ASSERT_NE(editorclient, nullptr);
+    EXPECT_EQ(GetParent(editorclient), floating);
+    HWND form = traceopen(DW_EDITOR, 5, 30, 10, L"f", editorclient, nullptr, DF_NOFOCUS, nullptr);
+    ASSERT_NE(form, nullptr);
+    SetWindowTextW(form, L"the form");
+    pump();
+
+    ASSERT_EQ(runquiet(U"'F'⎕WC'Form'('Coord' 'Pixel')('Size' 500 700)"), 0u);
+    HWND host = windowof("F");
+    ShowWindow(host, SW_SHOWNA);
+    ASSERT_TRUE(colourbox_subclass(host, 0x80000000, -1, nullptr, nullptr, 0));
+    HWND docked = dock_show(host, PANE_EDITOR, nullptr);
+    pump();
+    ASSERT_NE(docked, nullptr);
+    EXPECT_EQ(docked, editorclient) << "docked: the client itself";
+    EXPECT_EQ(GetParent(docked), host);
+    EXPECT_FALSE(IsWindow(floating)) << "the old frame goes";
+    HWND moved = GetWindow(docked, GW_CHILD);
+    ASSERT_NE(moved, nullptr) << "the form came along";
+    wchar_t title[32] = {};
+    GetWindowTextW(moved, title, 32);
+    EXPECT_EQ(std::wstring(title), L"the form");
+    EXPECT_EQ(devwinsvc.idof(textofform(moved)), 5);
+
+    HWND again = dock_show(nullptr, PANE_EDITOR, nullptr);
+    pump();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again, editorframe);
+    EXPECT_FALSE(IsWindow(docked));
+    ASSERT_NE(editorclient, nullptr);
+    HWND back = GetWindow(editorclient, GW_CHILD);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(devwinsvc.idof(textofform(back)), 5) << "and back into the floating frame";
+    if (HasFailure()) win_saveimage(host, "EditorFrame-dock-failed.bmp", true);
+    dock_exit();
+    dock_savedreset();
+}

@@ -622,10 +622,14 @@ TEST_F(EditorTracer, EDOnANameInATracerOpensAnEditorOnIt) {
     withedit(id, [](W* ref) { jedit_setcursor(ref, 2, 3); });
     // through the session's edit entry, with no line running
     editopen_init();
+    // (a trap's line that an earlier test of the process ran leaves reqline set)
     int32_t wasinexec = inexec;
+    uint8_t wasreqline = reqline;
     inexec = 0;
+    reqline = 0;
     EXPECT_EQ(command(id, CMD_ED), TD_EDITOR);
     inexec = wasinexec;
+    reqline = wasreqline;
     editopen_leave();
     EXPECT_EQ(jwm.count, before + 1);
     int32_t claim = int32_t((kindword(look(u"h")) & SYMK_WINDOW) >> 16);

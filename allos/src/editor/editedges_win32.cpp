@@ -1,12 +1,94 @@
-// The clear button of edit controls.
+// The flat border of controls and the clear button of edit controls.
 #include "editor/editedges_win32.h"
 
 #include <windowsx.h>
 
+#include "controls/themes_win32.h"
+#include "graphics/fonts_win32.h"
 #include "tools/dpi.h"
 #include "winshell/winprops.h"
 
 namespace {
+
+// The frame worked out and drawn again.
+void framechanged(HWND w) {
+    SetWindowPos(w, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+}
+
+// ---- the flat border ---------------------------------------------------------------------------
+
+WNDPROC flatprevious(HWND w) { return reinterpret_cast<WNDPROC>(window_prop_get(w, PROP_FLATEDGE)); }
+
+bool themedsystem() { return visualstyles && osversion >= 0x60000; }
+
+// The pointer over the control or a window related to it (its child or its ancestor).
+bool pointerover(HWND w) {
+    POINT p;
+    if (!GetCursorPos(&p)) return false;
+    HWND at = WindowFromPoint(p);
+    return at && (at == w || IsChild(w, at) || IsChild(at, w));
+}
+
+// The client rectangle in window coordinates.
+RECT clientinwindow(HWND w) {
+    RECT wr, cr;
+    GetWindowRect(w, &wr);
+    GetClientRect(w, &cr);
+    MapWindowPoints(w, nullptr, reinterpret_cast<POINT*>(&cr), 2);
+    OffsetRect(&cr, -wr.left, -wr.top);
+    return cr;
+}
+
+void paintedge(HWND w, bool focused) {
+    HDC dc = GetWindowDC(w);
+    if (!dc) return;
+    RECT all;
+    GetWindowRect(w, &all);
+    OffsetRect(&all, -all.left, -all.top);
+    const RECT client = clientinwindow(w);
+    ExcludeClipRect(dc, client.left, client.top, client.right, client.bottom);
+    themeeditborder_draw(w, dc, &all, pointerover(w), focused);
+    const LONG_PTR style = GetWindowLongPtrW(w, GWL_STYLE);
+    if ((style & WS_VSCROLL) && (style & WS_HSCROLL)) {
+        RECT corner{client.right, client.bottom, all.right - 1, all.bottom - 1};
+        FrameRect(dc, &corner, GetSysColorBrush(COLOR_BTNFACE));
+    }
+    ReleaseDC(w, dc);
+}
+
+LRESULT CALLBACK flatproc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
+    WNDPROC old = flatprevious(w);
+    if (!old) return DefWindowProcW(w, msg, wp, lp);
+    if (msg == WM_NCDESTROY) {
+        SetWindowLongPtrW(w, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(old));
+        window_prop_delete(w, PROP_FLATEDGE);
+        return CallWindowProcW(old, w, msg, wp, lp);
+    }
+    if (!themedsystem()) return CallWindowProcW(old, w, msg, wp, lp);
+    switch (msg) {
+    case WM_NCCALCSIZE: {
+        LRESULT r = CallWindowProcW(old, w, msg, wp, lp);
+        RECT& c = wp ? reinterpret_cast<NCCALCSIZE_PARAMS*>(lp)->rgrc[0] : *reinterpret_cast<RECT*>(lp);
+        InflateRect(&c, -1, -1);
+        return wp ? 0 : r;
+    }
+    case WM_NCPAINT: {
+        LRESULT r = CallWindowProcW(old, w, msg, wp, lp);
+        paintedge(w, GetFocus() == w);
+        return r;
+    }
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS: {
+        LRESULT r = CallWindowProcW(old, w, msg, wp, lp);
+        paintedge(w, msg == WM_SETFOCUS);
+        return r;
+    }
+    case FEM_FOCUS: paintedge(w, wp != 0); return 0;
+    default: return CallWindowProcW(old, w, msg, wp, lp);
+    }
+}
+
+// ---- the clear button --------------------------------------------------------------------------
 
 // The pointer over the button, and the left button down on it.
 HWND hot;
@@ -130,8 +212,7 @@ LRESULT CALLBACK clearproc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
     case EM_SETREADONLY: {
         // the square comes and goes with the state
         LRESULT r = CallWindowProcW(old, w, msg, wp, lp);
-        SetWindowPos(w, nullptr, 0, 0, 0, 0,
-                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+        framechanged(w);
         return r;
     }
     case WM_NCDESTROY:
@@ -146,6 +227,15 @@ LRESULT CALLBACK clearproc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
 
 }  // namespace
 
+void flatedge_subclass(HWND w) {
+    if (!w || !visualstyles || flatprevious(w)) return;
+    SetWindowLongPtrW(w, GWL_EXSTYLE, GetWindowLongPtrW(w, GWL_EXSTYLE) & ~LONG_PTR(WS_EX_CLIENTEDGE));
+    SetWindowLongPtrW(w, GWL_STYLE, GetWindowLongPtrW(w, GWL_STYLE) & ~LONG_PTR(WS_BORDER));
+    window_prop_set(w, PROP_FLATEDGE, GetWindowLongPtrW(w, GWLP_WNDPROC), nullptr);
+    SetWindowLongPtrW(w, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(flatproc));
+    framechanged(w);
+}
+
 RECT clearbutton_rect(HWND w) {
     if (!w || !previous(w) || !shows(w)) return RECT{};
     return square(fullclient(w));
@@ -156,5 +246,5 @@ void subclass105(HWND w) {
     auto old = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(w, GWLP_WNDPROC));
     window_prop_set(w, PROP_CLEARBUTTON, reinterpret_cast<intptr_t>(old), nullptr);
     SetWindowLongPtrW(w, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(clearproc));
-    SetWindowPos(w, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    framechanged(w);
 }

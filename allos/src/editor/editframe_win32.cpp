@@ -11,8 +11,11 @@
 #include "tools/devframe_win32.h"
 #include "tools/dock_win32.h"
 #include "winshell/winclass.h"
+#include "winshell/windevform.h"
 #include "winshell/winicons.h"
 #include "winshell/winprops.h"
+#include "winshell/winsession.h"
+#include "winshell/wintoolbar.h"
 #include "winshell/winutil.h"
 
 HWND editorframe, editorclient;
@@ -144,7 +147,7 @@ LRESULT CALLBACK clientproc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
         redrawmenubar(GetParent(w));
         return 1;
     }
-    case EFM_MOVE: return 0;   // moving children between frames is not offered yet
+    case EFM_MOVE: editor_move(w, reinterpret_cast<HWND>(wp)); return 0;
     case EFM_MENU: return window_prop_get(w, PROP_FRAMEMENU);
     case EFM_OWNEDGE: return childmaximised(w) ? -1 : 2048;
     default:
@@ -161,6 +164,71 @@ LRESULT CALLBACK clientproc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
 
 int32_t editor_laststate() { return laststate; }
 
+namespace {
+
+// The MDI client of a frame: its child 0x8000, or the frame itself.
+HWND clientof(HWND frame) {
+    HWND c = GetDlgItem(frame, EDITORCLIENT_ID);
+    return c ? c : frame;
+}
+
+// The form of one moved child made again inside target, as it was: its
+// title, placement, size in cells and toolbar states; null when none could be made.
+HWND moveform(HWND target, HWND child) {
+    HWND text = textofform(child);
+    const int32_t id = text ? devwinsvc.idof(text) : -1;
+    if (id < 0) return nullptr;
+    WINDOWPLACEMENT place{sizeof place};
+    GetWindowPlacement(child, &place);
+    wchar_t title[256];
+    GetWindowTextW(child, title, 256);
+    const int32_t kind = devwinsvc.kindof(text) == DW_TRACER ? DW_TRACER : DW_EDITOR;
+    const uint32_t flags = editonly_standin() ? DF_EDITONLY | DF_UNDOCKED | DF_CHILD | DF_NOFOCUS
+                                              : (editorframe ? DF_UNDOCKED : 0) | DF_CHILD | DF_NOFOCUS;
+    HWND form = traceopen(kind, id, 0, 0, title, target, nullptr, flags | DF_HIDDEN | DF_KEEPPOS, nullptr);
+    HWND moved = form ? textofform(form) : nullptr;
+    if (!moved) return nullptr;
+    SetWindowLongW(moved, 0, 1);
+    ShowWindow(form, SW_SHOWNA);
+    SetWindowTextW(form, title);
+    // a maximised child comes back restored; the active one is maximised at the end
+    if (place.showCmd == SW_SHOWMAXIMIZED) place.showCmd = SW_SHOWNORMAL;
+    place.showCmd = place.showCmd == SW_SHOWMINIMIZED ? SW_SHOWMINNOACTIVE : SW_SHOWNOACTIVATE;
+    SetWindowPlacement(form, &place);
+    RECT c;
+    GetClientRect(moved, &c);
+    const SIZE cell = devcell();
+    devwinsvc.sized(moved, c.right / cell.cx, c.bottom / cell.cy);
+    if (HWND tb = GetDlgItem(form, DFC_TOOLBAR)) toolbarstates(moved, tb);
+    return form;
+}
+
+}  // namespace
+
+void editor_move(HWND target, HWND source) {
+    if (!target || !source) return;
+    HWND from = clientof(source), to = clientof(target);
+    if (from == to) return;
+    HWND active = activechild(from), newactive = nullptr;
+    const bool maximised = childmaximised(from);
+    HWND children[DEVIDS];
+    int n = 0;
+    for (HWND c = GetWindow(from, GW_CHILD); c && n < DEVIDS; c = GetWindow(c, GW_HWNDNEXT))
+        if (!GetWindow(c, GW_OWNER)) children[n++] = c;   // not the icon titles
+    for (int i = 0; i < n; i++) {
+        HWND made = moveform(to, children[i]);
+        if (children[i] == active) newactive = made;
+    }
+    for (int i = 0; i < n; i++) SendMessageW(from, WM_MDIDESTROY, reinterpret_cast<WPARAM>(children[i]), 0);
+    if (newactive) {
+        SendMessageW(to, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(newactive), 0);
+        if (maximised) SendMessageW(to, WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(newactive), 0);
+    }
+    const UINT redraw = RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN;
+    RedrawWindow(source, nullptr, nullptr, redraw);
+    RedrawWindow(target, nullptr, nullptr, redraw);
+}
+
 HWND editor_client(HWND parent, const RECT* r, bool named) {
     CLIENTCREATESTRUCT ccs{nullptr, EFC_FIRSTCHILD};
     HWND c = CreateWindowExW(0, L"MDICLIENT", named ? L"Editor" : nullptr,
@@ -172,7 +240,8 @@ HWND editor_client(HWND parent, const RECT* r, bool named) {
         SetWindowLongPtrW(c, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(clientproc)));
     editorclient = c;
     laststate = settingstate();
-    dock_register(c, nullptr, PANE_EDITOR, 9);
+    // the Editor pane is the docked client, or the top-level frame around it
+    dock_register(named ? c : parent, nullptr, PANE_EDITOR, 9);
     return c;
 }
 
@@ -197,10 +266,21 @@ HWND editor_create(HWND parent, const RECT* r, DWORD style) {
     return made;
 }
 
+HWND editor_dockcreate(uint32_t, const DockCreateParams* p) {
+    RECT r{CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT};
+    if (p->width != DOCK_DEFAULTPOS) r = RECT{p->x, p->y, p->x + p->width, p->y + p->height};
+    return editor_create(p->parent, &r, p->style);
+}
+
 HWND editor_ensure() {
     if (!editorclient) {
-        RECT r{CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT};
-        editor_create(nullptr, &r, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN);
+        // the docking framework's Editor pane, docked in the session window when it was left docked
+        if (DockPane* p = dock_findkey(PANE_EDITOR); p && p->create) {
+            dock_show(dock_savedflags(p->key, p->flags) & PF_DOCKED ? sessionwindow : nullptr, PANE_EDITOR, nullptr);
+        } else {
+            RECT r{CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT};
+            editor_create(nullptr, &r, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN);
+        }
         if (editorframe) ShowWindow(editorframe, SW_SHOWNA);
     } else if (!editorframe) {
         SendMessageW(GetParent(editorclient), EFM_FORWARD, 0, 0);
@@ -282,7 +362,7 @@ LRESULT CALLBACK editor_frameproc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
     case EFM_MENUBAR:
     case EFM_MENU:
         return editorclient ? SendMessageW(editorclient, msg, wp, lp) : 0;
-    case EFM_MOVE: return 0;
+    case EFM_MOVE: editor_move(w, reinterpret_cast<HWND>(wp)); return 0;
     default:
         if (menutracking(msg)) {
             if (HWND c = activechild(editorclient)) return SendMessageW(c, msg, wp, lp);

@@ -21,6 +21,8 @@ enum : UINT {
     EFC_FIRSTCHILD = 62490, EFC_LASTCHILD = 62744,
 };
 
+struct DockCreateParams;
+
 // With WS_CHILD in style an MDI client named "Editor" inside parent at r;
 // otherwise a top-level frame of the class QuorelEditor titled "Editor".
 // The menu (1211 for the editor-only process, else 1201) gets the Window
@@ -29,6 +31,9 @@ HWND editor_create(HWND parent, const RECT* r, DWORD style);
 // The MDI client inside parent at r, subclassed by the frame; null when it
 // could not be made.
 HWND editor_client(HWND parent, const RECT* r, bool named);
+// The Editor pane's window made by the docking framework: the MDI client
+// docked in p's parent, or a top-level frame when p is no child's.
+HWND editor_dockcreate(uint32_t key, const DockCreateParams* p);
 // The editor client, a top-level frame made first when there is none.
 HWND editor_ensure();
 // A frame whose client has no active child: a docked one minimised, a
@@ -43,6 +48,10 @@ int32_t editor_childstate(HWND client, int32_t def);
 // Whether the window is the frame or lies inside it, or the frame owns the
 // top-level window it lies in.
 int32_t editor_belongs(HWND w);
+// Every editor child of frame source (its MDI client, or itself) made again
+// in target's, in order, with its title, placement and size; the source's
+// children closed, the active one active again (maximised when it was).
+void editor_move(HWND target, HWND source);
 // The state the next child takes when nothing else decides (EF_ states).
 int32_t editor_laststate();
 

@@ -12,6 +12,8 @@
 #include "editor/editobj.h"
 #include "editor/editopen.h"
 #include "editor/editstatus.h"
+#include "editor/editsearchbox_win32.h"
+#include "editor/editstatus_win32.h"
 #include "editor/jwm.h"
 #include "format/utf.h"
 #include "memory/memory.h"
@@ -253,4 +255,6 @@ void editorwin_install() {
     if (devformsvc.paint != editpaint) formpaint = devformsvc.paint;
     devformsvc.paint = editpaint;
     devwinrec_install();
+    editstatuswin_install();
+    editsearchbox_install();
 }

@@ -20,6 +20,7 @@
 #include "appshell/devwin.h"
 #include "appshell/w3task.h"
 #include "tools/devframe.h"
+#include "editor/editframe_win32.h"
 #include "tools/devframe_win32.h"
 #include "tools/dpi.h"
 #include "tools/dpi_win32.h"
@@ -1303,7 +1304,7 @@ void dock_definepanes() {
         {PANE_SISTACK, L"SIstack", 6, 0x0000007F, nullptr, nullptr},
         {PANE_THREADS, L"Threads", 12, 0x0000007F, nullptr, nullptr},
         {PANE_TOKENPOOL, L"Token Pool", 12, 0x0000007F, nullptr, nullptr},
-        {PANE_EDITOR, L"Editor", 12, 0x0000007F, nullptr, nullptr},
+        {PANE_EDITOR, L"Editor", 12, 0x0000007F, editor_dockcreate, nullptr},
         {PANE_STATUS, L"Status", 0, 0x0040007E, createstatus, L"StatusMenu"},
         {PANE_SPY, L"Spy", 0, 0x0000007E, nullptr, L"SpyMenu"},
     };

@@ -7,6 +7,7 @@
 
 #include "appshell/schemes.h"
 #include "appshell/w3task.h"
+#include "editor/editstatus_win32.h"
 #include "winshell/winapp.h"
 #include "winshell/winsession.h"
 
@@ -35,9 +36,10 @@ int modifiers() {
            (GetKeyState(VK_MENU) < 0 ? 4 : 0);
 }
 
-// Every development window recoloured: the session window is the one so far
-// (stand-in for the window manager's walk over its windows).
-void jwm_recolourall_standin() {
+// Every development window recoloured: the editors and tracers in the
+// scheme's window colours, and the session window.
+void jwm_recolourall() {
+    editwin_recolourall();
     if (sessionwindow) InvalidateRect(sessionwindow, nullptr, TRUE);
 }
 
@@ -91,7 +93,7 @@ void schemes_install() {
     // the state as the messages read so far leave it: a release pumped ends the display
     schemesvc.keydown = [](int vk) { return GetKeyState(vk) < 0; };
     schemesvc.pump = [] { pumpmessage(nullptr); };
-    schemesvc.recolour = jwm_recolourall_standin;
+    schemesvc.recolour = jwm_recolourall;
     schemesvc.showname = [](void* window, const char16_t* name, bool enabled) {
         HWND w = static_cast<HWND>(window);
         SetWindowTextW(w, reinterpret_cast<const wchar_t*>(name));

@@ -301,9 +301,18 @@ int32_t toolbarcommand(HWND edit, int32_t id, int32_t notification) {
     return 1;
 }
 
-void setsearchcount(HWND edit, int32_t count) {
+HWND searchboxof(HWND edit) {
     HWND tb = toolbarof(edit);
-    HWND box = tb ? GetDlgItem(tb, TBC_SEARCH) : nullptr;
+    return tb ? GetDlgItem(tb, TBC_SEARCH) : nullptr;
+}
+
+int32_t searchbox_text(HWND edit, char32_t* out, int32_t cap) {
+    HWND box = searchboxof(edit);
+    return box && cap > 0 ? searchtext(box, false, out, cap) : 0;
+}
+
+void setsearchcount(HWND edit, int32_t count) {
+    HWND box = searchboxof(edit);
     if (!box) return;
     window_prop_set(box, WP_SEARCHCOUNT, count, nullptr);
     InvalidateRect(box, nullptr, TRUE);

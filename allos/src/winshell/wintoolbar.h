@@ -25,6 +25,10 @@ void layouttoolbar(HWND toolbar);
 void toolbarstates(HWND editwindow, HWND toolbar);
 // The frame's WM_COMMAND from the toolbar: 1 when handled.
 int32_t toolbarcommand(HWND editwindow, int32_t id, int32_t notification);
+// The search box of the edit window's toolbar, null when there is none;
+// its text as 32-bit characters into out (cap with the 0): its length.
+HWND searchboxof(HWND editwindow);
+int32_t searchbox_text(HWND editwindow, char32_t* out, int32_t cap);
 // The match count of the last highlight pass; 0 frames the box in red.
 void setsearchcount(HWND editwindow, int32_t count);
 // The tooltip text of the button a tooltip request of the edit window's
