@@ -153,10 +153,13 @@ protected:
         return r;
     }
     // Whether any pixel of the text window's cell (row, col) differs from
-    // the background.
+    // the row's background, read at its right end (whatever colour the
+    // scheme gives the row).
     bool inked(int row, int col) {
         const SIZE c = devcell();
-        COLORREF back = RGB(sesscellback.r, sesscellback.g, sesscellback.b);
+        RECT client;
+        GetClientRect(text, &client);
+        COLORREF back = win_pixel(text, client.right - 2, row * c.cy + c.cy / 2);
         for (int y = row * c.cy; y < (row + 1) * c.cy; y++)
             for (int x = col * c.cx; x < (col + 1) * c.cx; x++)
                 if (win_pixel(text, x, y) != back) return true;

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "appshell/devforms.h"
@@ -55,6 +56,7 @@ protected:
         keptsearchstate = editsearch;
         keptdev = devwinsvc;
         keptcolours = editorcolours;
+        std::memcpy(keptclasses, editcolours, sizeof editcolours);
         keptloaded = editorcoloursloaded;
         for (int r = 0; r < EDITTYPES; r++) columns[r] = edittypes[r].columns;
         keptjwm = jwm;
@@ -87,6 +89,7 @@ protected:
         editsearch = keptsearchstate;
         devwinsvc = keptdev;
         editorcolours = keptcolours;
+        std::memcpy(editcolours, keptclasses, sizeof editcolours);
         editorcoloursloaded = keptloaded;
         GuiWindowFixture::windowsgone();
     }
@@ -135,6 +138,7 @@ protected:
     EditSearchState keptsearchstate{};
     DevWindowService keptdev;
     SchemeColours keptcolours;
+    uint8_t keptclasses[2][256][3];   // the editors' colour classes
     bool keptloaded = false;
     uint32_t columns[EDITTYPES];
 };

@@ -147,21 +147,6 @@ void togglecolumn(void* window, int32_t kind) {
     if (editwindow(window)) gutter_toggle(kind, indexof(window), -1);
 }
 
-// The search options and text every window shares (null text keeps the
-// text); the window's matches are highlighted again.
-void setsearch(void* window, uint32_t opts, const char32_t* text, int32_t n) {
-    if (!editwindow(window)) return;
-    int32_t mode = jwm_searchmode(), want = int32_t((uint32_t(mode) & ~SO_ALL) | (opts & SO_ALL));
-    if (want != mode) jwm_setsearchmode(want);
-    if (text && n >= 0) {
-        ProtectedLocal v;
-        protpush(&v, A(getarray(ET_WCHAR32, 1, UW(n))));
-        std::memcpy(pdata(P(v.pocket)), text, size_t(n) * sizeof(char32_t));
-        jwm_setsearch(v.pocket, 1);
-        protdrop(&v);
-    }
-    jedit_highlighthwnd(W(reinterpret_cast<intptr_t>(window)));
-}
 
 // The name at the cursor, found in the current line's text as the ED step
 // finds it.
@@ -373,12 +358,28 @@ int32_t statustext(void* window, int32_t part, int32_t format, char16_t* buf, in
 
 }  // namespace
 
+// The search options and text every window shares (null text keeps the
+// text); the window's matches are highlighted again.
+void editdevwin_setsearch(void* window, uint32_t opts, const char32_t* text, int32_t n) {
+    if (!jwm_table()) return;
+    int32_t mode = jwm_searchmode(), want = int32_t((uint32_t(mode) & ~SO_ALL) | (opts & SO_ALL));
+    if (want != mode) jwm_setsearchmode(want);
+    if (text && n >= 0) {
+        ProtectedLocal v;
+        protpush(&v, A(getarray(ET_WCHAR32, 1, UW(n))));
+        std::memcpy(pdata(P(v.pocket)), text, size_t(n) * sizeof(char32_t));
+        jwm_setsearch(v.pocket, 1);
+        protdrop(&v);
+    }
+    jedit_highlighthwnd(W(reinterpret_cast<intptr_t>(window)));
+}
+
 void editdevwin_init() {
     devwinsvc.info = info;
     devwinsvc.line = line;
     devwinsvc.setmarks = setmarks;
     devwinsvc.togglecolumn = togglecolumn;
-    devwinsvc.setsearch = setsearch;
+    devwinsvc.setsearch = editdevwin_setsearch;
     devwinsvc.currentname = currentname;
     devwinsvc.option = option;
     devwinsvc.outlines = outlines;

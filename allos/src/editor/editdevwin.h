@@ -19,3 +19,6 @@ extern EditDevWinService editdevwinsvc;
 // Fill the display entries of the window service; the records entries are
 // left as they are.
 void editdevwin_init();
+// The search options (the SO_ bits; the others kept) and text (null keeps
+// it) that every window shares; the window's matches highlighted again.
+void editdevwin_setsearch(void* window, uint32_t opts, const char32_t* text, int32_t n);

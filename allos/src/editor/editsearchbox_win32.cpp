@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include "appshell/devwin.h"
+#include "editor/editdevwin.h"
 #include "editor/editsearch.h"
 #include "editor/editwin_win32.h"
 #include "editor/jwm.h"
@@ -32,4 +33,5 @@ void matchcount(W* ref, W count) {
 void editsearchbox_install() {
     editsearchsvc.searchbox = searchbox;
     editsearchsvc.matchcount = matchcount;
+    devwinsvc.setsearch = editdevwin_setsearch;
 }
