@@ -20,8 +20,10 @@
 #include "controls/prompts_win32.h"
 #include "dialogcloser_win32.h"
 #include "editor/editcursor.h"
+#include "editor/editdevwin.h"
 #include "editor/editgeom.h"
 #include "editor/editobj.h"
+#include "editor/editopen.h"
 #include "editor/editsearch.h"
 #include "editor/editstatus.h"
 #include "editor/editstatus_win32.h"
@@ -55,6 +57,9 @@ protected:
         keptsearch = editsearchsvc;
         keptsearchstate = editsearch;
         keptdev = devwinsvc;
+        keptopen = editopenhooks;
+        keptforms = devformsvc;
+        keptdevwin = editdevwinsvc;
         keptcolours = editorcolours;
         std::memcpy(keptclasses, editcolours, sizeof editcolours);
         keptloaded = editorcoloursloaded;
@@ -88,6 +93,9 @@ protected:
         editsearchsvc = keptsearch;
         editsearch = keptsearchstate;
         devwinsvc = keptdev;
+        editopenhooks = keptopen;
+        devformsvc = keptforms;
+        editdevwinsvc = keptdevwin;
         editorcolours = keptcolours;
         std::memcpy(editcolours, keptclasses, sizeof editcolours);
         editorcoloursloaded = keptloaded;
@@ -138,6 +146,9 @@ protected:
     EditSearchState keptsearchstate{};
     DevWindowService keptdev;
     SchemeColours keptcolours;
+    EditOpenHooks keptopen;
+    DevFormServices keptforms;
+    EditDevWinService keptdevwin;
     uint8_t keptclasses[2][256][3];   // the editors' colour classes
     bool keptloaded = false;
     uint32_t columns[EDITTYPES];

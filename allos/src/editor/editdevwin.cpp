@@ -361,7 +361,7 @@ int32_t statustext(void* window, int32_t part, int32_t format, char16_t* buf, in
 // The search options and text every window shares (null text keeps the
 // text); the window's matches are highlighted again.
 void editdevwin_setsearch(void* window, uint32_t opts, const char32_t* text, int32_t n) {
-    if (!jwm_table()) return;
+    if (!editwindow(window)) return;
     int32_t mode = jwm_searchmode(), want = int32_t((uint32_t(mode) & ~SO_ALL) | (opts & SO_ALL));
     if (want != mode) jwm_setsearchmode(want);
     if (text && n >= 0) {
