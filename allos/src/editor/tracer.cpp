@@ -13,6 +13,7 @@
 #include "editor/tracecmd.h"
 #include "memory/memory.h"
 #include "session/config.h"
+#include "session/sesskeys.h"
 #include "state/stack.h"
 #include "state/symtab.h"
 #include "state/thrquery.h"
@@ -351,4 +352,6 @@ void tracer_init() {
     sihooks.tracerepaint = repaint;
     cleartsm_windows = jedit_clearallmarks;
     editopenhooks.takeover = opentakeover;
+    // TC on the session's blank input line traces the suspended functions
+    sesskeysvc.opentrace = [] { jade_opentrace(1); };
 }
