@@ -107,22 +107,37 @@ void repaintcolumn(W* ref) {
 
 bool ischaracter(W v) { return isref(v) && isarray(P(v)) && (typeinfo[ptype(P(v))].flags & TF_CHAR); }
 
+// What the check borrows from its caller: the current namespace and the
+// registers, given back on every way out.
+struct Borrowed {
+    ErrorCleanup clean;
+    ProtectedLocal ns, inst, regs[3];
+};
+
+void giveback(void* data) {
+    auto* b = static_cast<Borrowed*>(data);
+    edit_regsback(b->regs);
+    nssetcurthis(isref(b->ns.pocket) ? P(b->ns.pocket) : nullptr, isref(b->inst.pocket) ? P(b->inst.pocket) : nullptr);
+}
+
 }  // namespace
 
 bool jedit_checkblock(W* ref, W first, W last) {
     first = std::max(first, W(0));
     last = std::min(last, eo(ref)->linecount - 1);
     if (first > last) return false;
-    ProtectedLocal lines, ns, inst, scratch;
+    ProtectedLocal lines, scratch;
     protpush(&lines, A(blocklines(ref, first, last)));
-    protpush(&ns, si_ref(stateentry(SE_CURNS)));
-    protpush(&inst, si_ref(stateentry(SE_CURINST)));
+    Borrowed b{};
+    protpush(&b.ns, si_ref(stateentry(SE_CURNS)));
+    protpush(&b.inst, si_ref(stateentry(SE_CURINST)));
+    edit_regsaside(b.regs);
     protpush(&scratch);
+    errclean_push(&b.clean, giveback, &b);
     // defined in a space of its own, the block replaces no function of the workspace
     nssetcurthis(rootns(), nullptr);
     scratch.pocket = A(nsnew());
     nssetcurthis(P(scratch.pocket), nullptr);
-    slotrelease(&reg(REG_RESULT).pocket);
     reg(REG_RIGHT).pocket = si_ref(lines.pocket);
     bool defined = guarded([] { fixdefn(0); }) && ischaracter(reg(REG_RESULT).pocket);
     slotrelease(&reg(REG_RIGHT).pocket);
@@ -148,11 +163,10 @@ bool jedit_checkblock(W* ref, W first, W last) {
     } else {
         setcompiles(ref, first, last, false);
     }
-    slotrelease(&reg(REG_RESULT).pocket);
-    nssetcurthis(isref(ns.pocket) ? P(ns.pocket) : nullptr, isref(inst.pocket) ? P(inst.pocket) : nullptr);
+    errclean_pop(&b.clean);
+    giveback(&b);
     protdrop(&scratch);
-    protdrop(&inst);
-    protdrop(&ns);
+    prot_cutback(&b.ns);
     protdrop(&lines);
     repaintcolumn(ref);
     return clean;

@@ -50,6 +50,26 @@ void edit_release(W* slot) {
     *slot = 0;
 }
 
+namespace {
+constexpr int ASIDE[3] = {REG_LEFT, REG_RIGHT, REG_RESULT};
+}
+
+void edit_regsaside(ProtectedLocal* saved) {
+    protpushn(saved, 3);
+    for (int k = 0; k < 3; k++) {
+        saved[k].pocket = reg(ASIDE[k]).pocket;
+        reg(ASIDE[k]).pocket = 0;
+    }
+}
+
+void edit_regsback(ProtectedLocal* saved) {
+    for (int k = 2; k >= 0; k--) {
+        slotrelease(&reg(ASIDE[k]).pocket);
+        reg(ASIDE[k]).pocket = saved[k].pocket;
+        saved[k].pocket = 0;
+    }
+}
+
 int edittype_row(uint32_t value) {
     for (int r = 1; r < EDITTYPES; r++)
         if (edittype_value(r) == value) return r;

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+#include "memory/memory.h"
 #include "memory/pocket.h"
 
 // ---- records ---------------------------------------------------------------------
@@ -24,6 +25,12 @@ inline W& linebuf() { return stateentry(SE_LINEBUF); }
 
 // Drop the reference a word of a record or root slot holds and clear it.
 void edit_release(W* slot);
+
+// The left, right and result registers of the running code (a ⎕ED may wait
+// inside a function) set aside in three pushed locals while the editor uses
+// the registers, and put back: what the editor left there is released.
+void edit_regsaside(ProtectedLocal* saved);
+void edit_regsback(ProtectedLocal* saved);
 
 // One word per field; the eight references follow their count word.
 struct EditObject {
