@@ -133,6 +133,30 @@ TEST_F(EditorCheck, TheRunningCodesRegistersAndNamespaceAreKept) {
     }
 }
 
+TEST_F(EditorCheck, AnErrorInAnotherSpaceGivesBackTheHeldSpaceAndRegisters) {
+    run(U"kept←'right' 'result' 'left' ⋄ other←⎕NS ''");
+    const int regs[3] = {REG_RIGHT, REG_RESULT, REG_LEFT};
+    const char32_t* texts[3] = {U"right", U"result", U"left"};
+    ASSERT_EQ(stateentry(SE_CURNS), A(rootns()));
+    for (bool withregs : {false, true}) {
+        W* items = static_cast<W*>(pdata(P(symget(look(u"kept")))));
+        for (int k = 0; k < 3; k++) reg(regs[k]).pocket = si_ref(items[k]);
+        static bool aside;
+        aside = withregs;
+        aplstarted = true;   // the error returns to the recovery point
+        EXPECT_FALSE(guarded([] {
+            SpaceHold held{};
+            edit_holdspace(&held, aside);
+            nssetcurthis(nsderef(P(symget(look(u"other")))), nullptr);
+            if (aside) reg(REG_RIGHT).pocket = A(mkint(7));
+            APLERR(ERR_DOMAIN);
+        }));
+        EXPECT_EQ(stateentry(SE_CURNS), A(rootns())) << withregs;
+        for (int k = 0; k < 3; k++) EXPECT_EQ(textof(reg(regs[k]).pocket), texts[k]) << withregs;
+        for (int k = 0; k < 3; k++) slotrelease(&reg(regs[k]).pocket);
+    }
+}
+
 TEST_F(EditorCheck, TheWindowsTextIsCheckedOnlyWhileTheColumnIsThere) {
     settexts({U"r←f x", U"r←x+1"});
     FixedGutter g;

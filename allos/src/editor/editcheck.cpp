@@ -107,19 +107,6 @@ void repaintcolumn(W* ref) {
 
 bool ischaracter(W v) { return isref(v) && isarray(P(v)) && (typeinfo[ptype(P(v))].flags & TF_CHAR); }
 
-// What the check borrows from its caller: the current namespace and the
-// registers, given back on every way out.
-struct Borrowed {
-    ErrorCleanup clean;
-    ProtectedLocal ns, inst, regs[3];
-};
-
-void giveback(void* data) {
-    auto* b = static_cast<Borrowed*>(data);
-    edit_regsback(b->regs);
-    nssetcurthis(isref(b->ns.pocket) ? P(b->ns.pocket) : nullptr, isref(b->inst.pocket) ? P(b->inst.pocket) : nullptr);
-}
-
 }  // namespace
 
 bool jedit_checkblock(W* ref, W first, W last) {
@@ -128,12 +115,10 @@ bool jedit_checkblock(W* ref, W first, W last) {
     if (first > last) return false;
     ProtectedLocal lines, scratch;
     protpush(&lines, A(blocklines(ref, first, last)));
-    Borrowed b{};
-    protpush(&b.ns, si_ref(stateentry(SE_CURNS)));
-    protpush(&b.inst, si_ref(stateentry(SE_CURINST)));
-    edit_regsaside(b.regs);
+    // the running code's namespace and registers are borrowed (a ⎕ED may wait inside a function)
+    SpaceHold held{};
+    edit_holdspace(&held, true);
     protpush(&scratch);
-    errclean_push(&b.clean, giveback, &b);
     // defined in a space of its own, the block replaces no function of the workspace
     nssetcurthis(rootns(), nullptr);
     scratch.pocket = A(nsnew());
@@ -163,10 +148,7 @@ bool jedit_checkblock(W* ref, W first, W last) {
     } else {
         setcompiles(ref, first, last, false);
     }
-    errclean_pop(&b.clean);
-    giveback(&b);
-    protdrop(&scratch);
-    prot_cutback(&b.ns);
+    edit_spaceback(&held);
     protdrop(&lines);
     repaintcolumn(ref);
     return clean;

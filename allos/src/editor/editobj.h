@@ -12,6 +12,7 @@
 
 #include "memory/memory.h"
 #include "memory/pocket.h"
+#include "state/aplerror.h"
 
 // ---- records ---------------------------------------------------------------------
 constexpr uint32_t KW_EDITOBJ = 0x5C05;    // kind 5, class 5, subkind 192
@@ -31,6 +32,18 @@ void edit_release(W* slot);
 // the registers, and put back: what the editor left there is released.
 void edit_regsaside(ProtectedLocal* saved);
 void edit_regsback(ProtectedLocal* saved);
+
+// The caller's current namespace and instance (and, with regs, its
+// registers) held while the editor works elsewhere, and made current again
+// on every way out, an error included.  edit_spaceback drops the locals and
+// any pushed after them.
+struct SpaceHold {
+    ErrorCleanup clean;
+    ProtectedLocal ns, inst, regs[3];
+    bool withregs;
+};
+void edit_holdspace(SpaceHold* h, bool withregs);
+void edit_spaceback(SpaceHold* h);
 
 // One word per field; the eight references follow their count word.
 struct EditObject {
