@@ -633,4 +633,12 @@ void jedit_closewaiting() {
     protdrop(&r);
 }
 
+void jedit_letgowaiting(int32_t floor) {
+    for (int32_t i = 1; jwm_table() && i < jwm.count; i++)
+        if (jwm_kind(i) == JK_EDITOR)
+            editref_with(i, [floor](W* ref) {
+                if (eo(ref)->edwait >= floor) eo(ref)->edwait = 0;
+            });
+}
+
 void jedit_trapbox() { jedit_box(U"Trap"); }
