@@ -289,11 +289,9 @@ void closegroup(void* g) {
 
 void jedit_insertmember(int32_t index, W line, W count) {
     ProtectedLocal r, lines;
-    protpush(&r);
+    W* ref = editref_hold(&r, index >= 0 && index < jwm.count ? index : -1);
     protpush(&lines, si_ref(reg(REG_RIGHT).pocket));
-    if (index >= 0 && index < jwm.count) editref_set(&r.pocket, index);
-    if (editobj_is(r.pocket) && isref(lines.pocket) && pkind(P(lines.pocket)) == PK_NESTED) {
-        W* ref = &r.pocket;
+    if (editobj_is(*ref) && isref(lines.pocket) && pkind(P(lines.pocket)) == PK_NESTED) {
         jwm_tolines(&lines.pocket);
         const int began = jedit_groupbegin(ref);
         MemberGroup group{{}, ref};
