@@ -116,6 +116,47 @@ TEST_F(EditorCheck, NothingIsDefinedInTheWorkspace) {
     EXPECT_EQ(textof(symget(look(u"zz"))), U"kept");
 }
 
+TEST_F(EditorCheck, TheRunningCodesRegistersAndNamespaceAreKept) {
+    // a check while a ⎕ED waits inside a function: what that function holds stays
+    run(U"kept←'right' 'result' 'left'");
+    const int regs[3] = {REG_RIGHT, REG_RESULT, REG_LEFT};
+    const char32_t* texts[3] = {U"right", U"result", U"left"};
+    bool inroot = stateentry(SE_CURNS) == A(rootns());
+    for (auto lines : {std::vector<std::u32string>{U"r←t x", U"a←x", U"r←a"}, {U"r←f x y z", U"r←1"}}) {
+        settexts(lines);
+        W* items = static_cast<W*>(pdata(P(symget(look(u"kept")))));
+        for (int k = 0; k < 3; k++) reg(regs[k]).pocket = si_ref(items[k]);
+        jedit_checkblock(ref(), 0, W(lines.size()) - 1);
+        for (int k = 0; k < 3; k++) EXPECT_EQ(textof(reg(regs[k]).pocket), texts[k]) << u8(lines[0]);
+        EXPECT_EQ(stateentry(SE_CURNS) == A(rootns()), inroot) << u8(lines[0]);
+        for (int k = 0; k < 3; k++) slotrelease(&reg(regs[k]).pocket);
+    }
+}
+
+TEST_F(EditorCheck, AnErrorInAnotherSpaceGivesBackTheHeldSpaceAndRegisters) {
+    run(U"kept←'right' 'result' 'left' ⋄ other←⎕NS ''");
+    const int regs[3] = {REG_RIGHT, REG_RESULT, REG_LEFT};
+    const char32_t* texts[3] = {U"right", U"result", U"left"};
+    ASSERT_EQ(stateentry(SE_CURNS), A(rootns()));
+    for (bool withregs : {false, true}) {
+        W* items = static_cast<W*>(pdata(P(symget(look(u"kept")))));
+        for (int k = 0; k < 3; k++) reg(regs[k]).pocket = si_ref(items[k]);
+        static bool aside;
+        aside = withregs;
+        aplstarted = true;   // the error returns to the recovery point
+        EXPECT_FALSE(guarded([] {
+            SpaceHold held{};
+            edit_holdspace(&held, aside);
+            nssetcurthis(nsderef(P(symget(look(u"other")))), nullptr);
+            if (aside) reg(REG_RIGHT).pocket = A(mkint(7));
+            APLERR(ERR_DOMAIN);
+        }));
+        EXPECT_EQ(stateentry(SE_CURNS), A(rootns())) << withregs;
+        for (int k = 0; k < 3; k++) EXPECT_EQ(textof(reg(regs[k]).pocket), texts[k]) << withregs;
+        for (int k = 0; k < 3; k++) slotrelease(&reg(regs[k]).pocket);
+    }
+}
+
 TEST_F(EditorCheck, TheWindowsTextIsCheckedOnlyWhileTheColumnIsThere) {
     settexts({U"r←f x", U"r←x+1"});
     FixedGutter g;

@@ -407,6 +407,24 @@ TEST_F(EditorEntry, AMemberAtALinePastTheEndGoesBeforeTheLastLine) {
     EXPECT_EQ(E()->curline, 2) << "line + count at most the last line";
 }
 
+TEST_F(EditorEntry, AnErrorInsertingAMemberLeavesNoUndoGroupOpen) {
+    const std::vector<std::u32string> before = {U"a", U"b"};
+    settexts(before);
+    run(U"zz←'x' ''");
+    reg(REG_RIGHT).pocket = si_ref(symget(look(u"zz")));
+    jedit_insertmember(1, 1, 1);
+    const std::vector<std::u32string> inserted = texts();
+    ASSERT_NE(inserted, before);
+    jwmentrysvc.pushlocation = [](W*) { APLERR(ERR_INTERRUPT); };
+    EXPECT_EQ(caughtrun([] { jedit_insertmember(1, 1, 1); }), uint32_t(ERR_INTERRUPT));
+    jwmentrysvc.pushlocation = nullptr;
+    slotrelease(&reg(REG_RIGHT).pocket);
+    EXPECT_EQ(texts(), inserted) << "the failed insert changed nothing";
+    // the undo history before the failure is still there
+    ASSERT_EQ(jedit_undo(ref(), UNDO_UNDO), 1);
+    EXPECT_EQ(texts(), before);
+}
+
 TEST_F(EditorEntry, NoMemberTextOrNoWindowChangesNothing) {
     settexts({U"a", U"b"});
     jedit_insertmember(1, 0, 1);   // the register is empty

@@ -256,6 +256,33 @@ TEST_F(EditorOpen, AWaitDisablesEveryWindowButItsOwnEditors) {
     EXPECT_EQ(enables, (std::vector<std::string>{"100 off", "500 off", "run", "100 on", "500 on"}));
 }
 
+// A wait ended with its editors still open (QT in one of them) lets them go:
+// closing one later leaves the outer wait and its editor as they are.
+TEST_F(EditorOpen, EditorsLeftByAnInnerWaitNoLongerCountForTheOuterOne) {
+    // an outer wait with its one editor, as a waiting ⎕ED leaves them
+    quadedstate.waiting = quadedstate.floor = 1;
+    ASSERT_TRUE(ed_fromtext(u"o1", 2));
+    quadedstate.waiting++;
+    quadedhooks.run = [] {};   // the inner wait ends with both its editors open
+    run(U"⎕FX 'r←inner' 'r←⎕ED''i1'' ''i2'''");
+    run(U"inner");
+    EXPECT_EQ(quadedstate.waiting, 2);
+    EXPECT_EQ(quadedstate.floor, 1);
+    int32_t o1 = editorof(u"o1"), i1 = editorof(u"i1"), i2 = editorof(u"i2");
+    ASSERT_GT(i1, 0);
+    ASSERT_GT(i2, 0);
+    EXPECT_EQ(window(o1)->edwait, 1) << "the outer wait's editor still waits";
+    EXPECT_EQ(window(i2)->edwait, 0);
+    EXPECT_EQ(window(i1)->edwait, 0);
+    EXPECT_EQ(jedit_close(ref()), 0) << "closing a let-go editor ends no wait";
+    EXPECT_EQ(quadedstate.waiting, 2);
+    // its own editor closing still ends the outer wait
+    window(o1);
+    EXPECT_EQ(jedit_close(ref()), 1);
+    EXPECT_EQ(quadedstate.waiting, 1);
+    quadedstate = QuadEdState{};
+}
+
 TEST_F(EditorOpen, AnErrorWhileWaitingClosesTheWaitingEditors) {
     static int closed;
     closed = 0;

@@ -16,6 +16,7 @@
 #include "editor/tracecmd.h"
 #include "editor/tracer.h"
 #include "exec/startup.h"
+#include "session/sesskeys.h"
 #include "session/config.h"
 #include "state/nsroot.h"
 #include "state/thrquery.h"
@@ -186,6 +187,20 @@ TEST_F(EditorTracer, EveryCallDownToTheSuspensionGetsItsOwnTracerAtItsLine) {
     // asked again, nothing more opens
     EXPECT_EQ(jade_opentrace(0), 0);
     EXPECT_EQ(opens.size(), 2u);
+}
+
+TEST_F(EditorTracer, TCOnTheSessionsBlankLineOpensATracerOnTheStoppedFunction) {
+    stopin(U"f 1");
+    ASSERT_NE(sesskeysvc.opentrace, nullptr) << "start-up gives the session its tracer opener";
+    sesskeysvc.opentrace();
+    ASSERT_EQ(opens.size(), 1u);
+    EXPECT_EQ(opens[0].flags, 0) << "activated";
+    int32_t id = trace_id(call(0));
+    ASSERT_GT(id, 0);
+    View v = view(id);
+    EXPECT_EQ(v.lines[0], U"r←f n");
+    EXPECT_EQ(v.curline, 2) << "the stopped line";
+    EXPECT_EQ(v.taganchor, 2);
 }
 
 TEST_F(EditorTracer, AFrameWhoseNameHoldsAnotherValueShowsTheFunctionThatRuns) {

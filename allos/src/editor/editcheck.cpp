@@ -113,16 +113,16 @@ bool jedit_checkblock(W* ref, W first, W last) {
     first = std::max(first, W(0));
     last = std::min(last, eo(ref)->linecount - 1);
     if (first > last) return false;
-    ProtectedLocal lines, ns, inst, scratch;
+    ProtectedLocal lines, scratch;
     protpush(&lines, A(blocklines(ref, first, last)));
-    protpush(&ns, si_ref(stateentry(SE_CURNS)));
-    protpush(&inst, si_ref(stateentry(SE_CURINST)));
+    // the running code's namespace and registers are borrowed (a ⎕ED may wait inside a function)
+    SpaceHold held{};
+    edit_holdspace(&held, true);
     protpush(&scratch);
     // defined in a space of its own, the block replaces no function of the workspace
     nssetcurthis(rootns(), nullptr);
     scratch.pocket = A(nsnew());
     nssetcurthis(P(scratch.pocket), nullptr);
-    slotrelease(&reg(REG_RESULT).pocket);
     reg(REG_RIGHT).pocket = si_ref(lines.pocket);
     bool defined = guarded([] { fixdefn(0); }) && ischaracter(reg(REG_RESULT).pocket);
     slotrelease(&reg(REG_RIGHT).pocket);
@@ -148,11 +148,7 @@ bool jedit_checkblock(W* ref, W first, W last) {
     } else {
         setcompiles(ref, first, last, false);
     }
-    slotrelease(&reg(REG_RESULT).pocket);
-    nssetcurthis(isref(ns.pocket) ? P(ns.pocket) : nullptr, isref(inst.pocket) ? P(inst.pocket) : nullptr);
-    protdrop(&scratch);
-    protdrop(&inst);
-    protdrop(&ns);
+    edit_spaceback(&held);
     protdrop(&lines);
     repaintcolumn(ref);
     return clean;

@@ -622,15 +622,17 @@ void jedit_closecallback(W* ref, int32_t reason) {
 }
 
 void jedit_closewaiting() {
-    ProtectedLocal r;
-    protpush(&r);
     for (int32_t pass = quadedstate.waiting; pass && jwm_table(); pass /= 2)
-        for (int32_t i = jwm.count - 1; i > 0; i--) {
-            if (jwm_kind(i) != JK_EDITOR) continue;
-            editref_set(&r.pocket, i);
-            if (isref(r.pocket)) jedit_closecallback(&r.pocket, 2);
-        }
-    protdrop(&r);
+        for (int32_t i = jwm.count - 1; i > 0; i--)
+            if (jwm_kind(i) == JK_EDITOR) editref_with(i, [](W* ref) { jedit_closecallback(ref, 2); });
+}
+
+void jedit_letgowaiting(int32_t floor) {
+    for (int32_t i = 1; jwm_table() && i < jwm.count; i++)
+        if (jwm_kind(i) == JK_EDITOR)
+            editref_with(i, [floor](W* ref) {
+                if (eo(ref)->edwait >= floor) eo(ref)->edwait = 0;
+            });
 }
 
 void jedit_trapbox() { jedit_box(U"Trap"); }

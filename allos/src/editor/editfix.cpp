@@ -177,16 +177,13 @@ Outcome fixvalue(W* ref, W* lines) {
 bool jedit_eventvetoed(W* ref, int32_t event, W* lines) { return raise(ref, event, lines) == FIX_VETOED; }
 
 bool jedit_fixinspace(W* ref, W* lines, void (*fixer)()) {
-    ProtectedLocal ns, inst;
-    protpush(&ns, si_ref(stateentry(SE_CURNS)));
-    protpush(&inst, si_ref(stateentry(SE_CURINST)));
+    SpaceHold held{};
+    edit_holdspace(&held, false);
     jedit_enterspace(ref);
     setreg(REG_RIGHT, si_ref(*lines));
     bool ok = guarded([fixer] { fixer(); });
     setreg(REG_RIGHT, 0);
-    nssetcurthis(isref(ns.pocket) ? P(ns.pocket) : nullptr, isref(inst.pocket) ? P(inst.pocket) : nullptr);
-    protdrop(&inst);
-    protdrop(&ns);
+    edit_spaceback(&held);
     return ok;
 }
 

@@ -50,6 +50,48 @@ void edit_release(W* slot) {
     *slot = 0;
 }
 
+namespace {
+constexpr int ASIDE[3] = {REG_LEFT, REG_RIGHT, REG_RESULT};
+}
+
+void edit_regsaside(ProtectedLocal* saved) {
+    protpushn(saved, 3);
+    for (int k = 0; k < 3; k++) {
+        saved[k].pocket = reg(ASIDE[k]).pocket;
+        reg(ASIDE[k]).pocket = 0;
+    }
+}
+
+void edit_regsback(ProtectedLocal* saved) {
+    for (int k = 2; k >= 0; k--) {
+        slotrelease(&reg(ASIDE[k]).pocket);
+        reg(ASIDE[k]).pocket = saved[k].pocket;
+        saved[k].pocket = 0;
+    }
+}
+
+namespace {
+void putspaceback(void* data) {
+    auto* h = static_cast<SpaceHold*>(data);
+    if (h->withregs) edit_regsback(h->regs);
+    nssetcurthis(isref(h->ns.pocket) ? P(h->ns.pocket) : nullptr, isref(h->inst.pocket) ? P(h->inst.pocket) : nullptr);
+}
+}  // namespace
+
+void edit_holdspace(SpaceHold* h, bool withregs) {
+    protpush(&h->ns, si_ref(stateentry(SE_CURNS)));
+    protpush(&h->inst, si_ref(stateentry(SE_CURINST)));
+    h->withregs = withregs;
+    if (withregs) edit_regsaside(h->regs);
+    errclean_push(&h->clean, putspaceback, h);
+}
+
+void edit_spaceback(SpaceHold* h) {
+    errclean_pop(&h->clean);
+    putspaceback(h);
+    prot_cutback(&h->ns);
+}
+
 int edittype_row(uint32_t value) {
     for (int r = 1; r < EDITTYPES; r++)
         if (edittype_value(r) == value) return r;

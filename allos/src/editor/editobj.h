@@ -10,7 +10,9 @@
 
 #include <cstdint>
 
+#include "memory/memory.h"
 #include "memory/pocket.h"
+#include "state/aplerror.h"
 
 // ---- records ---------------------------------------------------------------------
 constexpr uint32_t KW_EDITOBJ = 0x5C05;    // kind 5, class 5, subkind 192
@@ -24,6 +26,24 @@ inline W& linebuf() { return stateentry(SE_LINEBUF); }
 
 // Drop the reference a word of a record or root slot holds and clear it.
 void edit_release(W* slot);
+
+// The left, right and result registers of the running code (a ⎕ED may wait
+// inside a function) set aside in three pushed locals while the editor uses
+// the registers, and put back: what the editor left there is released.
+void edit_regsaside(ProtectedLocal* saved);
+void edit_regsback(ProtectedLocal* saved);
+
+// The caller's current namespace and instance (and, with regs, its
+// registers) held while the editor works elsewhere, and made current again
+// on every way out, an error included.  edit_spaceback drops the locals and
+// any pushed after them.
+struct SpaceHold {
+    ErrorCleanup clean;
+    ProtectedLocal ns, inst, regs[3];
+    bool withregs;
+};
+void edit_holdspace(SpaceHold* h, bool withregs);
+void edit_spaceback(SpaceHold* h);
 
 // One word per field; the eight references follow their count word.
 struct EditObject {

@@ -75,13 +75,8 @@ void jedit_reload(int32_t id, uint32_t nameclass) {
     int32_t index = editorindex(id);
     if (index < 0) return;
     // the registers the loading uses are the running code's: kept aside
-    constexpr int REGS[3] = {REG_LEFT, REG_RIGHT, REG_RESULT};
     ProtectedLocal saved[3];
-    protpushn(saved, 3);
-    for (int k = 0; k < 3; k++) {
-        saved[k].pocket = reg(REGS[k]).pocket;
-        reg(REGS[k]).pocket = 0;
-    }
+    edit_regsaside(saved);
     editref_with(index, [&](W* ref) {
         W name = eo(ref)->name;
         reg(REG_RIGHT).pocket = isref(name) ? si_ref(symget(P(name))) : 0;
@@ -120,11 +115,7 @@ void jedit_reload(int32_t id, uint32_t nameclass) {
         edit_invalidate(ref);
         jwm_setcaret(index, 0, 0);
     });
-    for (int k = 2; k >= 0; k--) {
-        slotrelease(&reg(REGS[k]).pocket);
-        reg(REGS[k]).pocket = saved[k].pocket;
-        saved[k].pocket = 0;
-    }
+    edit_regsback(saved);
     prot_cutback(&saved[2]);
     std::fflush(stderr);
 }

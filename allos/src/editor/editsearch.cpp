@@ -27,6 +27,8 @@ struct Compiled {
 };
 
 // The shared search text's compiled form (no context when there is no text).
+// It lies in the window table's pocket, which moves when the heap is
+// compacted: taken again right before each use.
 Compiled shared() {
     Compiled c{nullptr, false};
     c.ctx = jwm_searchcontext(&c.anchored);
@@ -85,8 +87,7 @@ int jedit_searchlines(W* win, int quiet, int direction, const SearchLines* lines
                       W startcol, W* outline, W* outcol, W* outlen) {
     size_t n = 0;
     jwm_searchtext(&n);
-    const Compiled c = shared();
-    if (!n || !c.ctx) {
+    if (!n || !shared().ctx) {
         // nothing to look for (or nothing that compiled): found where it starts
         *outline = startline, *outcol = startcol, *outlen = 0;
         return n ? 0 : 1;
@@ -112,7 +113,7 @@ int jedit_searchlines(W* win, int quiet, int direction, const SearchLines* lines
             W from = 0, to = len;
             if (start && direction > 0) from = std::max(W(0), startcol);
             if (start && direction < 0) to = std::min(len, std::max(W(0), startcol));
-            W at = t ? findin(c, jedit_chars(t), len, from, to, direction > 0, &l) : -1;
+            W at = t ? findin(shared(), jedit_chars(t), len, from, to, direction > 0, &l) : -1;
             if (at >= 0) {
                 *outline = line, *outcol = at, *outlen = l;
                 if (wrapped && !quiet) {
@@ -171,13 +172,12 @@ void jedit_replace(W* ref, int checkin) {
     size_t n = 0, rn = 0;
     jwm_searchtext(&n);
     const char32_t* rep = jwm_replacetext(&rn);
-    const Compiled c = shared();
-    if (!n || !rep || !c.ctx) return;
+    if (!n || !rep || !shared().ctx) return;
     jedit_clearselection(ref, SELDROP_QUIET);
     // tested before the line is checked out: no match leaves no undo step
     const W col = eo(ref)->curcol;
     W t = jedit_linetext(ref, eo(ref)->curline), len = jedit_textlen(t), l = 0;
-    if (col >= len || findin(c, jedit_chars(t), len, col, len, true, &l) != col) return;
+    if (col >= len || findin(shared(), jedit_chars(t), len, col, len, true, &l) != col) return;
     // the replace text lives outside the workspace: the edits below leave it in place
     jedit_lineout(ref);
     for (W d = W(rn) - l; d > 0; d--) jedit_insertblank(ref);

@@ -270,15 +270,32 @@ void jedit_entercontexthwnd(W hwnd) {
     });
 }
 
+namespace {
+
+// An error while a member goes in undoes what went in so far as one group:
+// the history before stays as it was.
+struct MemberGroup {
+    ErrorCleanup clean;
+    W* ref;
+};
+void closegroup(void* g) {
+    W* ref = static_cast<MemberGroup*>(g)->ref;
+    jedit_groupend(ref);
+    jedit_undo(ref, UNDO_UNDO);
+    jedit_releaseredo(ref);
+}
+
+}  // namespace
+
 void jedit_insertmember(int32_t index, W line, W count) {
     ProtectedLocal r, lines;
-    protpush(&r);
+    W* ref = editref_hold(&r, index >= 0 && index < jwm.count ? index : -1);
     protpush(&lines, si_ref(reg(REG_RIGHT).pocket));
-    if (index >= 0 && index < jwm.count) editref_set(&r.pocket, index);
-    if (editobj_is(r.pocket) && isref(lines.pocket) && pkind(P(lines.pocket)) == PK_NESTED) {
-        W* ref = &r.pocket;
+    if (editobj_is(*ref) && isref(lines.pocket) && pkind(P(lines.pocket)) == PK_NESTED) {
         jwm_tolines(&lines.pocket);
         const int began = jedit_groupbegin(ref);
+        MemberGroup group{{}, ref};
+        if (began) errclean_push(&group.clean, closegroup, &group);
         jedit_clearselection(ref);
         if (jwmentrysvc.pushlocation) jwmentrysvc.pushlocation(ref);
         jedit_linein(ref);
@@ -290,7 +307,10 @@ void jedit_insertmember(int32_t index, W line, W count) {
         jedit_unforce(&f);
         jedit_linein(ref);
         jedit_setcursor(ref, clamped(line + count), 0);
-        if (began) jedit_groupend(ref);
+        if (began) {
+            errclean_pop(&group.clean);
+            jedit_groupend(ref);
+        }
         jedit_redraw(ref, EDR_REBUILD);
         if (editcmdhooks.recolour) editcmdhooks.recolour(ref, EDR_REBUILD);
     }

@@ -96,9 +96,9 @@ int64_t namerec_line(W rec) {
 }
 
 W* jedit_finder(W* ref, W* col, W* line, W* symbol) {
-    ProtectedLocal ns, inst, text;
-    protpush(&ns, si_ref(stateentry(SE_CURNS)));
-    protpush(&inst, si_ref(stateentry(SE_CURINST)));
+    ProtectedLocal text;
+    SpaceHold held{};
+    edit_holdspace(&held, false);
     jedit_enterspace(ref);
     W cur = eo(ref)->curline, c = eo(ref)->curcol;
     W t = jedit_linetext(ref, cur);
@@ -117,10 +117,7 @@ W* jedit_finder(W* ref, W* col, W* line, W* symbol) {
         at += len + 1;
     }
     if (!rec) rec = jwm_namerecord(&text.pocket, UW(c ? c - 1 : 0), 1, 0);
-    nssetcurthis(isref(ns.pocket) ? P(ns.pocket) : nullptr, isref(inst.pocket) ? P(inst.pocket) : nullptr);
-    protdrop(&text);
-    protdrop(&inst);
-    protdrop(&ns);
+    edit_spaceback(&held);
     if (col) *col = c;
     if (line) *line = cur;
     if (symbol) *symbol = isref(eo(ref)->name) ? si_ref(eo(ref)->name) : 0;

@@ -244,6 +244,7 @@ void edrun(W* leftslot, W* rightslot, bool want) {
         jwm_enable(0);
         if (quadedhooks.run) quadedhooks.run();
         jwm_enable(1);
+        jedit_letgowaiting(quadedstate.floor);
     }
     errclean_pop(&cleanup);
     frame = sitop();

@@ -43,6 +43,10 @@ extern QuadEdHooks quadedhooks;
 // quit and closed, the scan repeated while the old count, halved at each
 // pass, is not 0.
 void jedit_closewaiting();
+// The editors a wait leaves open (QT in one of them, no more input; those
+// opened at count floor or above) wait no more: closed later they would
+// count off an outer wait's editors.
+void jedit_letgowaiting(int32_t floor);
 
 // The handlers, and their installation.
 void quaded();

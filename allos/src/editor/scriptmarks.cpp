@@ -36,16 +36,6 @@ W memberlist(W* ref) {
     return isref(list) && pkind(P(list)) == PK_NESTED ? list : 0;
 }
 
-// Whether the marks of the function the symbol held in *sym holds can be
-// read and set (a function, not locked).
-bool traceable(W* sym) {
-    W* f = fnflags_get(sym);
-    if (!f) return false;
-    W v = A(f);
-    edit_release(&v);
-    return true;
-}
-
 // The marks of lines first .. end-1 into the function's lines from at on.
 void tofn(W* ref, W* sym, W first, W end, W at) {
     ProtectedLocal v;
@@ -65,7 +55,7 @@ bool loadone(W* ref, W* sym, W first, W end, void*) {
 bool markone(W* ref, W* sym, W first, W end, void* data) {
     W line = *static_cast<W*>(data);
     if (line < first || line >= end) return false;
-    if (traceable(sym)) {
+    if (fnflags_markable(sym)) {
         tofn(ref, sym, line, line + 1, line - first);
         if (jedit_istraced(ref, P(*sym)) && editmarksvc.framemark)
             editmarksvc.framemark(ref, line - eo(ref)->memberfirst, eline(ref, line)->flags & LF_MARKS);

@@ -144,11 +144,7 @@ int32_t editorclaim(W* node) {
 }  // namespace
 
 void trace_stepline(int32_t index, int32_t delta) {
-    ProtectedLocal r;
-    protpush(&r);
-    editref_set(&r.pocket, index);
-    if (isref(r.pocket)) stepline(&r.pocket, delta);
-    protdrop(&r);
+    editref_with(index, [delta](W* ref) { stepline(ref, delta); });
 }
 
 int32_t trace_activate(W* ref) {

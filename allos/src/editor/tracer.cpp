@@ -13,6 +13,7 @@
 #include "editor/tracecmd.h"
 #include "memory/memory.h"
 #include "session/config.h"
+#include "session/sesskeys.h"
 #include "state/stack.h"
 #include "state/symtab.h"
 #include "state/thrquery.h"
@@ -61,27 +62,6 @@ void walkqueue(bool single, F fn) {
     }
 }
 
-// The argument and result registers survive the text being loaded: a
-// tracer follows frames while the interpreter runs.
-struct SavedRegs {
-    ProtectedLocal slot[2];
-};
-constexpr int SAVEDREGS[2] = {REG_RIGHT, REG_RESULT};
-void saveregs(SavedRegs& s) {
-    for (int i = 0; i < 2; i++) {
-        protpush(&s.slot[i], reg(SAVEDREGS[i]).pocket);
-        reg(SAVEDREGS[i]).pocket = 0;
-    }
-}
-void restoreregs(SavedRegs& s) {
-    for (int i = 1; i >= 0; i--) {
-        slotrelease(&reg(SAVEDREGS[i]).pocket);
-        reg(SAVEDREGS[i]).pocket = s.slot[i].pocket;
-        s.slot[i].pocket = 0;
-        protdrop(&s.slot[i]);
-    }
-}
-
 // Load the function in the right-argument register into the edit object
 // as a Function text, the edited name set to node (may be null).
 void loadfunction(W* ref, W* node) {
@@ -98,11 +78,13 @@ void loadfunction(W* ref, W* node) {
 
 // loadfunction of fn, the registers kept.
 void reloadfn(W* ref, W fn, W* node) {
-    SavedRegs saved;
-    saveregs(saved);
+    // the registers survive the text being loaded: a tracer follows frames while the interpreter runs
+    ProtectedLocal saved[3];
+    edit_regsaside(saved);
     reg(REG_RIGHT).pocket = si_ref(fn);
     loadfunction(ref, node);
-    restoreregs(saved);
+    edit_regsback(saved);
+    prot_cutback(&saved[2]);
 }
 
 void invalidateid(int32_t id) {
@@ -121,12 +103,13 @@ void kindop_leave(W* ref) { trace_leave(ref); }
 int32_t openwindow(W* fn, int32_t, W line, int32_t flags) {
     W* nm = si_fnname(P(*fn));
     if (!nm) return -1;
-    SavedRegs saved;
-    saveregs(saved);
+    ProtectedLocal saved[3];
+    edit_regsaside(saved);
     reg(REG_RIGHT).pocket = si_ref(A(nm));
     reg(REG_RESULT).pocket = si_ref(*fn);
     int32_t id = jedit_open(JK_TRACER, line, 0, EDT_FUNCTION, nullptr, 0, uint32_t(flags), 0);
-    restoreregs(saved);
+    edit_regsback(saved);
+    prot_cutback(&saved[2]);
     return id ? id : -1;
 }
 
@@ -262,8 +245,8 @@ int32_t trace_reuse(int32_t id, int32_t activate) {
     int32_t index = jwm_indexbyid(id);
     W* f = thr_findwin(id);
     if (index < 0 || !f) return -1;
-    SavedRegs saved;
-    saveregs(saved);
+    ProtectedLocal saved[3];
+    edit_regsaside(saved);
     ProtectedLocal r;
     protpush(&r);
     editref_set(&r.pocket, index);
@@ -277,7 +260,8 @@ int32_t trace_reuse(int32_t id, int32_t activate) {
     if (jwmsvc.remote && jwmsvc.remote() && jwmsvc.remotesend) jwmsvc.remotesend("UpdateWindow", id, 1);
     edit_invalidate(&r.pocket);
     protdrop(&r);
-    restoreregs(saved);
+    edit_regsback(saved);
+    prot_cutback(&saved[2]);
     return id;
 }
 
@@ -351,4 +335,6 @@ void tracer_init() {
     sihooks.tracerepaint = repaint;
     cleartsm_windows = jedit_clearallmarks;
     editopenhooks.takeover = opentakeover;
+    // TC on the session's blank input line traces the suspended functions
+    sesskeysvc.opentrace = [] { jade_opentrace(1); };
 }

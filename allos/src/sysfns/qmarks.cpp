@@ -494,8 +494,10 @@ void qmarks_init() {
     sethandlers(rows);
 }
 
+bool fnflags_markable(W* node) { return markable(symget(P(*node)), 0); }
+
 W* fnflags_get(W* node) {
-    if (!markable(symget(P(*node)), 0)) return nullptr;
+    if (!fnflags_markable(node)) return nullptr;
     return marksof([node] { return namedcode(P(*node)); });
 }
 

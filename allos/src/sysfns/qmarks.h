@@ -31,6 +31,8 @@ constexpr int32_t FNF_TRACE = 0x20, FNF_STOP = 0x40, FNF_MONITOR = 0x80;
 // *node, as an int32 vector; null when its marks cannot be read (not a
 // function, or locked).
 W* fnflags_get(W* node);
+// Whether those marks can be read and set.
+bool fnflags_markable(W* node);
 // Set lines first .. of that function from the int32 vector held in
 // *marks (a dfn takes only stops; a function shared with other names is
 // copied first; the monitor table is made again when monitored lines change).
