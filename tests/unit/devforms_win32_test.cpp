@@ -716,7 +716,7 @@ bool scrollstates(void*, DevScroll* v, DevScroll* h) {
     *h = hstate;
     return true;
 }
-void scrolled(void* text, uint32_t, uintptr_t) {
+void scrolled(void* text, uint32_t, int32_t, int32_t) {
     vstate = {1, 500, 20, 42};
     hstate = {0, 200, 40, 7};
     SendMessageW(formoftext(static_cast<HWND>(text)), SFM_SCROLLBARS, 0, 0);

@@ -16,12 +16,16 @@
 #include "appshell/kbcommands.h"
 #include "appshell/kbqueue.h"
 #include "editor/editcursor.h"
+#include "editor/editdevwin.h"
 #include "editor/editfix.h"
 #include "editor/editframe_win32.h"
 #include "editor/editgeom.h"
 #include "editor/editobj.h"
 #include "editor/editopen.h"
+#include "editor/editsearch.h"
+#include "editor/editstatus.h"
 #include "editor/edittext.h"
+#include "editor/gutter.h"
 #include "editor/editwin_win32.h"
 #include "editor/jwm.h"
 #include "editor/jwmkeys.h"
@@ -81,6 +85,10 @@ protected:
         keptopen = editopenhooks;
         keptdev = devwinsvc;
         keptform = devformsvc;
+        keptdevwin = editdevwinsvc;
+        keptstatus = editstatussvc;
+        keptsearch = editsearchsvc;
+        keptgutter = guttersvc;
         keptwait = keywaithook;
         std::copy(std::begin(jwmkinds), std::end(jwmkinds), std::begin(keptkinds));
         keptstate = jwm;
@@ -91,9 +99,9 @@ protected:
         // the session: a plain window of its own, whose Enter ends the key loop
         session = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
         jwmkinds[JK_SESSION].command = [](W*, int32_t code, W*) { return code == CMD_ER ? 1 : 0; };
-        jwm = JwmState{0, -1, 0, 0, 1, false, false, 1, 1, 0, -1, 0};
+        jwm = jwm_startstate(true);
         jwm_newtable();
-        jwm_newwindow(JK_SESSION, 0, 0, 0, 0, 0, W(int32_t(reinterpret_cast<intptr_t>(session))), 0);
+        jwm_newwindow(JK_SESSION, 0, 0, 0, 0, 0, jwm_handleword(session), 0);
         jwm.current = 0;
         wasinexec = inexec;
         inexec = 0;
@@ -120,6 +128,10 @@ protected:
         editopenhooks = keptopen;
         devwinsvc = keptdev;
         devformsvc = keptform;
+        editdevwinsvc = keptdevwin;
+        editstatussvc = keptstatus;
+        editsearchsvc = keptsearch;
+        guttersvc = keptgutter;
         keywaithook = keptwait;
         inexec = wasinexec;
         flushinput();
@@ -196,6 +208,10 @@ protected:
     EditOpenHooks keptopen;
     DevWindowService keptdev;
     DevFormServices keptform;
+    EditDevWinService keptdevwin;
+    EditStatusService keptstatus;
+    EditSearchService keptsearch;
+    GutterService keptgutter;
     void (*keptwait)();
     JwmKindOps keptkinds[std::size(jwmkinds)];
     JwmState keptstate;

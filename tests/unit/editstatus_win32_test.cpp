@@ -65,7 +65,7 @@ protected:
         protpush(&ed, A(editobj_new(EDT_FUNCTION)));
         eo(&ed.pocket)->window = hwnd();
         eo(&ed.pocket)->cols = 30;
-        jwm = JwmState{0, -1, 0, 0, 1, false, false, false, 1, 1, 0, -1, 0};
+        jwm = jwm_startstate(true);
         jwm_newtable();
         jwm_newwindow(JK_EDITOR, 0, 0, 0, 0, 0, hwnd(), ed.pocket);
         cell = devcell();
