@@ -95,6 +95,8 @@ protected:
         keptsi = sihooks;
         qmarks_init();
         tracer_init();
+        // the forms' display entries are the editor's, whatever ran before
+        editdevwin_init();
         editorwin_install();
         // the session: a plain window of its own, whose Enter ends the key loop
         session = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
@@ -241,6 +243,22 @@ TEST_F(EditorForms, EditAFunctionOpensAVisibleFormThatPaintsItsLines) {
     EXPECT_TRUE(inked(1, textcol + 3)) << "the 4 of 42";
     EXPECT_FALSE(inked(1, textcol + 6)) << "past the line";
     EXPECT_FALSE(rowinked(3, 20)) << "below the text";
+}
+
+TEST_F(EditorForms, TheThumbPast65535ScrollsToItsWholePosition) {
+    run(U"⎕FX 'r←f' ('r←0 ⍝',70100⍴'x')");
+    int32_t id = open(U"f");
+    ASSERT_NE(text, nullptr);
+    // the bar as a drag leaves it: the message's word holds 70000's low 16 bits
+    SCROLLINFO si{sizeof si, SIF_RANGE | SIF_POS, 0, 70200, 0, 70000, 0};
+    SetScrollInfo(GetParent(text), SB_HORZ, &si, FALSE);
+    SendMessageW(text, WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 70000 & 0xFFFF), 0);
+    ProtectedLocal ed;
+    protpush(&ed);
+    editref_set(&ed.pocket, jwm_indexbyid(id));
+    ASSERT_TRUE(isref(ed.pocket));
+    EXPECT_EQ(eo(&ed.pocket)->leftcol, 70000) << "not 4464";
+    protdrop(&ed);
 }
 
 TEST_F(EditorForms, KeysTypedIntoTheWindowChangeItsText) {

@@ -19,6 +19,7 @@
 #include "controls/prompts_win32.h"
 #include "dialogcloser_win32.h"
 #include "editor/editcursor.h"
+#include "editor/editdevwin.h"
 #include "editor/editgeom.h"
 #include "editor/editobj.h"
 #include "editor/editsearch.h"
@@ -58,6 +59,8 @@ protected:
         keptloaded = editorcoloursloaded;
         for (int r = 0; r < EDITTYPES; r++) columns[r] = edittypes[r].columns;
         keptjwm = jwm;
+        // the forms' display entries are the editor's, whatever ran before
+        editdevwin_init();
         editorwin_install();
         form = traceopen(DW_EDITOR, 3, 30, 10, L"f", nullptr, nullptr, 0, nullptr);
         ASSERT_NE(form, nullptr);
