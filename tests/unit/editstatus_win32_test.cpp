@@ -20,6 +20,7 @@
 #include "dialogcloser_win32.h"
 #include "editor/editcursor.h"
 #include "editor/editdevwin.h"
+#include "editor/editopen.h"
 #include "editor/editgeom.h"
 #include "editor/editobj.h"
 #include "editor/editsearch.h"
@@ -55,6 +56,9 @@ protected:
         keptsearch = editsearchsvc;
         keptsearchstate = editsearch;
         keptdev = devwinsvc;
+        keptopen = editopenhooks;
+        keptform = devformsvc;
+        keptdevwin = editdevwinsvc;
         keptcolours = editorcolours;
         keptloaded = editorcoloursloaded;
         for (int r = 0; r < EDITTYPES; r++) columns[r] = edittypes[r].columns;
@@ -89,6 +93,9 @@ protected:
         editsearchsvc = keptsearch;
         editsearch = keptsearchstate;
         devwinsvc = keptdev;
+        editopenhooks = keptopen;
+        devformsvc = keptform;
+        editdevwinsvc = keptdevwin;
         editorcolours = keptcolours;
         editorcoloursloaded = keptloaded;
         GuiWindowFixture::windowsgone();
@@ -137,6 +144,9 @@ protected:
     EditSearchService keptsearch;
     EditSearchState keptsearchstate{};
     DevWindowService keptdev;
+    EditOpenHooks keptopen;
+    DevFormServices keptform;
+    EditDevWinService keptdevwin;
     SchemeColours keptcolours;
     bool keptloaded = false;
     uint32_t columns[EDITTYPES];
