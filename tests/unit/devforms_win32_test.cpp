@@ -21,6 +21,7 @@
 #include "editor/editdevwin.h"
 #include "exec/defn.h"
 #include "exec/dfns.h"
+#include "exec/startup.h"
 #include "state/callfn.h"
 #include "state/thread.h"
 #include "guiwinfixture.h"
@@ -51,6 +52,11 @@ protected:
         editdevwin_init();
         keptbox = boxsvc;
         cell = devformsvc.cellsize();
+        // no line runs, whatever an earlier test left: closing asks that
+        keptinexec = inexec;
+        keptreqline = reqline;
+        inexec = 0;
+        reqline = 0;
     }
     void windowsgone() override {
         for (HWND w : made)
@@ -59,6 +65,8 @@ protected:
         devformsvc = kept;
         devwinsvc = keptwin;
         boxsvc = keptbox;
+        inexec = keptinexec;
+        reqline = keptreqline;
         for (const char* n : changedsettings) unsetenv(n);
         changedsettings.clear();
         editonlyflag_standin = false;
@@ -95,6 +103,8 @@ protected:
         return r;
     }
     DevFormServices kept;
+    int32_t keptinexec = 0;
+    uint8_t keptreqline = 0;
     DevWindowService keptwin;
     BoxServices keptbox;
     SIZE cell;
@@ -716,7 +726,7 @@ bool scrollstates(void*, DevScroll* v, DevScroll* h) {
     *h = hstate;
     return true;
 }
-void scrolled(void* text, uint32_t, uintptr_t) {
+void scrolled(void* text, uint32_t, int32_t, int32_t) {
     vstate = {1, 500, 20, 42};
     hstate = {0, 200, 40, 7};
     SendMessageW(formoftext(static_cast<HWND>(text)), SFM_SCROLLBARS, 0, 0);

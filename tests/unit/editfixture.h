@@ -275,13 +275,13 @@ class EditWindowFixture : public EditFixture {
 protected:
     void SetUp() override {
         EditFixture::SetUp();
-        jwm = JwmState{0, -1, 0, 0, 1, false, false, 1, 1, 0, -1, 0};
+        jwm = jwm_startstate(true);
         jwmsvc = JwmWindowService{};
         jwm_newtable();
     }
     void TearDown() override {
         jwm_release();
-        jwm = JwmState{0, -1, 0, 0, 0, false, false, 1, 1, 0, -1, 0};
+        jwm = jwm_startstate(false);
         EditFixture::TearDown();
     }
     // The session as window 0 (handle 100) when asked, then the edit

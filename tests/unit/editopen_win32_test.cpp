@@ -16,12 +16,16 @@
 #include "appshell/kbcommands.h"
 #include "appshell/kbqueue.h"
 #include "editor/editcursor.h"
+#include "editor/editdevwin.h"
 #include "editor/editfix.h"
 #include "editor/editframe_win32.h"
 #include "editor/editgeom.h"
 #include "editor/editobj.h"
 #include "editor/editopen.h"
+#include "editor/editsearch.h"
+#include "editor/editstatus.h"
 #include "editor/edittext.h"
+#include "editor/gutter.h"
 #include "editor/editwin_win32.h"
 #include "editor/jwm.h"
 #include "editor/jwmkeys.h"
@@ -81,19 +85,25 @@ protected:
         keptopen = editopenhooks;
         keptdev = devwinsvc;
         keptform = devformsvc;
+        keptdevwin = editdevwinsvc;
+        keptstatus = editstatussvc;
+        keptsearch = editsearchsvc;
+        keptgutter = guttersvc;
         keptwait = keywaithook;
         std::copy(std::begin(jwmkinds), std::end(jwmkinds), std::begin(keptkinds));
         keptstate = jwm;
         keptsi = sihooks;
         qmarks_init();
         tracer_init();
+        // the forms' display entries are the editor's, whatever ran before
+        editdevwin_init();
         editorwin_install();
         // the session: a plain window of its own, whose Enter ends the key loop
         session = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
         jwmkinds[JK_SESSION].command = [](W*, int32_t code, W*) { return code == CMD_ER ? 1 : 0; };
-        jwm = JwmState{0, -1, 0, 0, 1, false, false, 1, 1, 0, -1, 0};
+        jwm = jwm_startstate(true);
         jwm_newtable();
-        jwm_newwindow(JK_SESSION, 0, 0, 0, 0, 0, W(int32_t(reinterpret_cast<intptr_t>(session))), 0);
+        jwm_newwindow(JK_SESSION, 0, 0, 0, 0, 0, jwm_handleword(session), 0);
         jwm.current = 0;
         wasinexec = inexec;
         inexec = 0;
@@ -120,6 +130,10 @@ protected:
         editopenhooks = keptopen;
         devwinsvc = keptdev;
         devformsvc = keptform;
+        editdevwinsvc = keptdevwin;
+        editstatussvc = keptstatus;
+        editsearchsvc = keptsearch;
+        guttersvc = keptgutter;
         keywaithook = keptwait;
         inexec = wasinexec;
         flushinput();
@@ -199,6 +213,10 @@ protected:
     EditOpenHooks keptopen;
     DevWindowService keptdev;
     DevFormServices keptform;
+    EditDevWinService keptdevwin;
+    EditStatusService keptstatus;
+    EditSearchService keptsearch;
+    GutterService keptgutter;
     void (*keptwait)();
     JwmKindOps keptkinds[std::size(jwmkinds)];
     JwmState keptstate;
@@ -228,6 +246,22 @@ TEST_F(EditorForms, EditAFunctionOpensAVisibleFormThatPaintsItsLines) {
     EXPECT_TRUE(inked(1, textcol + 3)) << "the 4 of 42";
     EXPECT_FALSE(inked(1, textcol + 6)) << "past the line";
     EXPECT_FALSE(rowinked(3, 20)) << "below the text";
+}
+
+TEST_F(EditorForms, TheThumbPast65535ScrollsToItsWholePosition) {
+    run(U"⎕FX 'r←f' ('r←0 ⍝',70100⍴'x')");
+    int32_t id = open(U"f");
+    ASSERT_NE(text, nullptr);
+    // the bar as a drag leaves it: the message's word holds 70000's low 16 bits
+    SCROLLINFO si{sizeof si, SIF_RANGE | SIF_POS, 0, 70200, 0, 70000, 0};
+    SetScrollInfo(GetParent(text), SB_HORZ, &si, FALSE);
+    SendMessageW(text, WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 70000 & 0xFFFF), 0);
+    ProtectedLocal ed;
+    protpush(&ed);
+    editref_set(&ed.pocket, jwm_indexbyid(id));
+    ASSERT_TRUE(isref(ed.pocket));
+    EXPECT_EQ(eo(&ed.pocket)->leftcol, 70000) << "not 4464";
+    protdrop(&ed);
 }
 
 TEST_F(EditorForms, KeysTypedIntoTheWindowChangeItsText) {

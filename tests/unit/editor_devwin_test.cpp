@@ -12,12 +12,15 @@
 
 #include "appshell/devwin.h"
 #include "editfixture.h"
+#include "runline.h"
 #include "editor/editcursor.h"
 #include "editor/editdevwin.h"
 #include "editor/editopen.h"
+#include "editor/editsearch.h"
 #include "editor/gutter.h"
 #include "editor/jwm.h"
 #include "editor/jwmsearch.h"
+#include "state/aplerror.h"
 #include "state/symtab.h"
 
 namespace {
@@ -40,12 +43,14 @@ protected:
         for (int r = 0; r < EDITTYPES; r++) columns[r] = edittypes[r].columns;
         savedview = editviewsvc;
         savedgutter = guttersvc;
+        saveddevwin = devwinsvc;
+        savededitdevwin = editdevwinsvc;
         guttersvc.settingsreadonly = [] { return true; };
         editdevwin_init();
     }
     void TearDown() override {
-        devwinsvc = devwinsvc_standin;
-        editdevwinsvc = EditDevWinService{};
+        devwinsvc = saveddevwin;
+        editdevwinsvc = savededitdevwin;
         editviewsvc = savedview;
         guttersvc = savedgutter;
         for (int r = 0; r < EDITTYPES; r++) edittypes[r].columns = columns[r];
@@ -72,6 +77,8 @@ protected:
     uint32_t columns[EDITTYPES];
     EditViewService savedview;
     GutterService savedgutter;
+    DevWindowService saveddevwin;
+    EditDevWinService savededitdevwin;
     ProtectedLocal other;
 };
 
@@ -112,7 +119,7 @@ TEST_F(EditorDevWin, AWindowWithNoRecordIsNoDevelopmentWindow) {
         devwinsvc.setmarks(w, 1, LF_STOP);
         devwinsvc.togglecolumn(w, MC_LINENUMBERS);
         devwinsvc.setsearch(w, SO_CASE, U"q", 1);
-        devwinsvc.scroll(w, 0x115, 3);
+        devwinsvc.scroll(w, 0x115, 3, 0);
     }
     EXPECT_EQ(eline(ref(), 1)->flags & LF_MARKS, 0);
     EXPECT_FALSE(gutter_shown(ref(), GC_LINENUMBERS));
@@ -386,6 +393,71 @@ TEST_F(EditorDevWin, FindingTheNameLeavesTheLineBeingEditedAsItWas) {
     EXPECT_EQ(joined(texts()), "[hgoo 1][zz]");
 }
 
+// ---- errors inside the entries ---------------------------------------------------------------------
+
+// The entries run inside window messages, with no recovery point across the
+// system's frames: an APL error signalled in one (here by the window calls
+// it makes) ends that entry with a beep, and the table still answers.
+int32_t beeps = 0;
+[[noreturn]] void wsfull() { APLERR(ERR_WSFULL); }
+
+struct FailingEntry {
+    const char* name;
+    void (*call)(void* window);
+};
+
+void PrintTo(const FailingEntry& e, std::ostream* os) { *os << e.name; }
+
+class EditorDevWinErrors : public EditorDevWin, public testing::WithParamInterface<FailingEntry> {};
+
+TEST_P(EditorDevWinErrors, AnErrorInsideEndsTheEntryWithABeep) {
+    bind(JK_EDITOR);
+    numbered(8, 4);
+    editviewsvc.outlineat = [](W*, W line) -> const EditOutline* {
+        static const EditOutline block{1, 3, 0, 0};
+        return line == 1 ? &block : nullptr;
+    };
+    beeps = 0;
+    jwmsvc.beep = [] { beeps++; };
+    const EditHooks kepthooks = edithooks;
+    const EditViewService keptview = editviewsvc;
+    edithooks.post = [](W*, uint32_t, W) { wsfull(); };
+    edithooks.invalidate = [](W*) { wsfull(); };
+    editviewsvc.invalidaterows = [](W*, W, W) { wsfull(); };
+    editviewsvc.invalidateframe = [](W*) { wsfull(); };
+    editviewsvc.refreshmatches = [](W*) { wsfull(); };
+    guttersvc.invalidaterect = [](W, const GutterRect*) { wsfull(); };
+    const EditSearchService keptsearch = editsearchsvc;
+    editsearchsvc.matchcount = [](W*, W) { wsfull(); };
+    ProtectedLocal* const top = prothead;
+    // after start-up, where an error that got out would end here
+    EXPECT_EQ(caughtrun([] { GetParam().call(EDIT); }), 0u) << "nothing got out of the entry";
+    EXPECT_EQ(beeps, 1) << "the error was signalled and dropped";
+    EXPECT_EQ(prothead, top) << "the entry's protected locals are gone";
+    edithooks = kepthooks;
+    editviewsvc = keptview;
+    guttersvc = savedgutter;
+    editsearchsvc = keptsearch;
+    EXPECT_EQ(info().kind, JK_EDITOR) << "the window still answers";
+    EXPECT_EQ(E()->linecount, 8);
+}
+
+OutlineNode* firstnode(void* w) {
+    OutlineNode* nodes = nullptr;
+    return devwinsvc.outlines(w, &nodes) ? nodes : nullptr;
+}
+
+const FailingEntry failingentries[] = {
+    {"marks", [](void* w) { devwinsvc.setmarks(w, 2, LF_STOP); }},
+    {"search", [](void* w) { devwinsvc.setsearch(w, SO_CASE, U"3", 1); }},
+    {"syntax", [](void* w) { devwinsvc.option(w, 61537); }},
+    {"fold", [](void* w) { devwinsvc.fold(w, firstnode(w)); }},
+    {"column", [](void* w) { devwinsvc.togglecolumn(w, MC_LINENUMBERS); }},
+    {"scroll", [](void* w) { devwinsvc.scroll(w, 0x115, 3, 0); }},
+};
+INSTANTIATE_TEST_SUITE_P(Entries, EditorDevWinErrors, testing::ValuesIn(failingentries),
+                         [](const testing::TestParamInfo<FailingEntry>& i) { return std::string(i.param.name); });
+
 // ---- outline, rows, scrolling --------------------------------------------------------------------
 
 const EditOutline* blockof(W*, W line) {
@@ -454,29 +526,29 @@ TEST_F(EditorDevWin, TheScrollBarsMoveTheViewAndShowWhereItIs) {
     DevScroll v{}, h{};
     struct Case {
         uint32_t msg;
-        uintptr_t wp;
+        int32_t request, pos;
         int32_t top, left;
     };
     const Case cases[] = {
-        {0x115, 3, 4, 0},             // a page down
-        {0x115, 1, 5, 0},             // a line down
-        {0x115, 7, 15, 0},            // to the end: the last page
-        {0x115, 2, 11, 0},            // a page up
-        {0x115, 4 | 7 << 16, 7, 0},   // the thumb at shown line 7
-        {0x115, 6, 0, 0},             // to the top
-        {0x114, 7, 0, 23},            // the right end: widest and gutter less the columns
-        {0x114, 0, 0, 22},            // a column left
-        {0x114, 4 | 2 << 16, 0, 2},   // the thumb
-        {0x114, 6, 0, 0},             // the left end
-        {0x114, 8, 0, 0},             // the end of a scroll changes nothing
+        {0x115, 3, 0, 4, 0},    // a page down
+        {0x115, 1, 0, 5, 0},    // a line down
+        {0x115, 7, 0, 15, 0},   // to the end: the last page
+        {0x115, 2, 0, 11, 0},   // a page up
+        {0x115, 4, 7, 7, 0},    // the thumb at shown line 7
+        {0x115, 6, 0, 0, 0},    // to the top
+        {0x114, 7, 0, 0, 23},   // the right end: widest and gutter less the columns
+        {0x114, 0, 0, 0, 22},   // a column left
+        {0x114, 4, 2, 0, 2},    // the thumb
+        {0x114, 6, 0, 0, 0},    // the left end
+        {0x114, 8, 0, 0, 0},    // the end of a scroll changes nothing
     };
     for (const Case& c : cases) {
-        devwinsvc.scroll(EDIT, c.msg, c.wp);
+        devwinsvc.scroll(EDIT, c.msg, c.request, c.pos);
         ASSERT_TRUE(devwinsvc.scrollstate(EDIT, &v, &h));
-        EXPECT_EQ(E()->topline, c.top) << c.msg << " " << c.wp;
-        EXPECT_EQ(E()->leftcol, c.left) << c.msg << " " << c.wp;
-        EXPECT_EQ(v.pos, c.top) << c.msg << " " << c.wp;
-        EXPECT_EQ(h.pos, c.left) << c.msg << " " << c.wp;
+        EXPECT_EQ(E()->topline, c.top) << c.msg << " " << c.request;
+        EXPECT_EQ(E()->leftcol, c.left) << c.msg << " " << c.request;
+        EXPECT_EQ(v.pos, c.top) << c.msg << " " << c.request;
+        EXPECT_EQ(h.pos, c.left) << c.msg << " " << c.request;
     }
     EXPECT_EQ(v.min, 0);
     EXPECT_EQ(v.max, 19);
@@ -486,7 +558,7 @@ TEST_F(EditorDevWin, TheScrollBarsMoveTheViewAndShowWhereItIs) {
     EXPECT_EQ(h.page, 10);
     // folded lines are no rows of the bar
     fold(1, 6);
-    devwinsvc.scroll(EDIT, 0x115, 7);
+    devwinsvc.scroll(EDIT, 0x115, 7, 0);
     ASSERT_TRUE(devwinsvc.scrollstate(EDIT, &v, &h));
     EXPECT_EQ(v.max, 13);
     EXPECT_EQ(v.pos, 9);
@@ -495,6 +567,20 @@ TEST_F(EditorDevWin, TheScrollBarsMoveTheViewAndShowWhereItIs) {
 }
 
 // ---- tree, order, stacks -------------------------------------------------------------------------
+
+TEST_F(EditorDevWin, TheThumbReachesPositionsPast16Bits) {
+    FixedGutter g;
+    g.set(EDT_FUNCTION, 3);
+    bind(JK_EDITOR);
+    settexts({U"x", std::u32string(70100, U'y')});
+    E()->rows = 5;
+    E()->cols = 10;
+    devwinsvc.scroll(EDIT, 0x114, 5, 70000);
+    EXPECT_EQ(E()->leftcol, 70000) << "not the position's low 16 bits (4464)";
+    devwinsvc.scroll(EDIT, 0x114, 4, 65536);
+    EXPECT_EQ(E()->leftcol, 65536);
+    g.restore();
+}
 
 TEST_F(EditorDevWin, AScriptHasATreeUnlessItWasOpenedWithout) {
     showcolumns(EDT_NAMESPACE, 0x17a);

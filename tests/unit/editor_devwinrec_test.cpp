@@ -25,11 +25,13 @@ protected:
         quaded_init();
         editopen_init();
         quadedstate = QuadEdState{};
-        jwm = JwmState{0, -1, 0, 0, 1, false, false, 1, 1, 0, -1, 0};
+        keptstate = jwm;
+        jwm = jwm_startstate(true);
         keptjwm = jwmsvc;
         jwmsvc = JwmWindowService{};
         keptview = editviewsvc;
         editviewsvc = EditViewService{};
+        keptopen = editopenhooks;
         editopenhooks = EditOpenHooks{};
         keptrec = devwinsvc;
         devwinsvc = devwinsvc_standin;
@@ -46,7 +48,8 @@ protected:
         editviewsvc = keptview;
         inexec = wasinexec;
         jwm_release();
-        jwm = JwmState{0, -1, 0, 0, 0, false, false, 1, 1, 0, -1, 0};
+        jwm = keptstate;
+        editopenhooks = keptopen;
         quadedstate = QuadEdState{};
         editopen_leave();
         EditFixture::TearDown();
@@ -66,6 +69,8 @@ protected:
     DevWindowService keptrec{};
     JwmWindowService keptjwm{};
     EditViewService keptview{};
+    EditOpenHooks keptopen{};
+    JwmState keptstate{};
     int32_t wasinexec = 0;
 };
 
@@ -147,6 +152,26 @@ TEST_F(DevWindowRecords, TheFormsSizeIsTheEditorsAndActivatingMakesItCurrent) {
     jwm.current = 0;
     devwinsvc.activate(id);
     EXPECT_EQ(jwm_record(jwm.current)[JR_ID], id);
+}
+
+TEST_F(DevWindowRecords, AMinimisedFormKeepsTheEditorsSize) {
+    run(U"⎕FX 'r←f' 'r←1'");
+    int32_t id = editor(U"f", 0x4321);
+    devwinsvc.sized(windowat(0x4321), 57, 13);
+    struct Case {
+        int32_t columns, rows;
+    };
+    for (Case c : {Case{0, 0}, Case{57, 0}, Case{0, 13}, Case{-4, 20}}) {
+        devwinsvc.sized(windowat(0x4321), c.columns, c.rows);
+        EXPECT_EQ(window(id)->rows, 13) << c.columns << "x" << c.rows;
+        EXPECT_EQ(window(id)->cols, 57) << c.columns << "x" << c.rows;
+        EXPECT_EQ(window(id)->reqrows, 13) << c.columns << "x" << c.rows;
+        EXPECT_EQ(window(id)->reqcols, 57) << c.columns << "x" << c.rows;
+    }
+    // restored, it takes the size it is given again
+    devwinsvc.sized(windowat(0x4321), 40, 9);
+    EXPECT_EQ(window(id)->rows, 9);
+    EXPECT_EQ(window(id)->cols, 40);
 }
 
 TEST_F(DevWindowRecords, ATracersFormHasNoEditedKind) {

@@ -25,7 +25,7 @@ protected:
     void SetUp() override {
         EditFixture::SetUp();
         entrycalls.clear();
-        jwm = JwmState{0, -1, 0, 0, 1, false, false, 1, 1, 0, -1, 0};
+        jwm = jwm_startstate(true);
         jwmsvc = JwmWindowService{};
         jwmentrysvc = JwmEntryService{
             [](W*) { entrycalls.push_back("pushlocation"); },
@@ -42,7 +42,7 @@ protected:
     void TearDown() override {
         jwm_release();
         jwmentrysvc = JwmEntryService{};
-        jwm = JwmState{0, -1, 0, 0, 0, false, false, 1, 1, 0, -1, 0};
+        jwm = jwm_startstate(false);
         EditFixture::TearDown();
     }
     // count lines "l0", "l1", ...; the window rows by cols.

@@ -96,7 +96,7 @@ protected:
         playback.clear();
         pfkeyhas = 0;
         flushinput();
-        jwm = JwmState{0, -1, 0, 0, 1, false, false, 1, 1, 0, -1, 0};
+        jwm = jwm_startstate(true);
         savedsvc = jwmsvc;
         savedkeys = jwmkeysvc;
         jwmsvc = recorder();
@@ -120,7 +120,7 @@ protected:
         jwmkeysvc = savedkeys;
         jwmsearchsvc = JwmSearchService{};
         std::copy(std::begin(savedkinds), std::end(savedkinds), std::begin(jwmkinds));
-        jwm = JwmState{0, -1, 0, 0, 0, false, false, 1, 1, 0, -1, 0};
+        jwm = jwm_startstate(false);
         jwm_focusswitch = 0;
         SiFixture::TearDown();
     }

@@ -176,7 +176,7 @@ class EditorMarksHistory : public EditorMarks {
 protected:
     void SetUp() override {
         EditorMarks::SetUp();
-        jwm = JwmState{0, -1, 0, 0, 1, false, false, 1, 1, 0, -1, 0};
+        jwm = jwm_startstate(true);
         for (JwmKindOps& k : jwmkinds) k = JwmKindOps{};
         jwmsvc = JwmWindowService{};
         jwmsvc.show = [](W hwnd, int32_t how) {
@@ -191,7 +191,7 @@ protected:
     void TearDown() override {
         jwm_release();
         jwmsvc = JwmWindowService{};
-        jwm = JwmState{0, -1, 0, 0, 0, false, false, 1, 1, 0, -1, 0};
+        jwm = jwm_startstate(false);
         EditorMarks::TearDown();
     }
     int32_t id = -1;

@@ -38,7 +38,7 @@ protected:
         opencalls = OpenCalls{};
         quadedstate = QuadEdState{};
         quadedhooks = QuadEdHooks{};
-        jwm = JwmState{0, -1, 0, 0, 1, false, false, 1, 1, 0, -1, 0};
+        jwm = jwm_startstate(true);
         savedsvc = jwmsvc;
         jwmsvc = JwmWindowService{};
         std::copy(std::begin(jwmkinds), std::end(jwmkinds), std::begin(savedkinds));
@@ -72,7 +72,7 @@ protected:
         reqline = wasreqline;
         pfkey_stop();
         jwm_release();
-        jwm = JwmState{0, -1, 0, 0, 0, false, false, 1, 1, 0, -1, 0};
+        jwm = jwm_startstate(false);
         editopenhooks = savedopen;
         quadedhooks = QuadEdHooks{};
         quadedstate = QuadEdState{};

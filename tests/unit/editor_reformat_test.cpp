@@ -164,7 +164,7 @@ TEST_F(EditorReformat, ScriptGoesThroughTheScriptFormatter) {
 }
 
 TEST_F(EditorReformat, RefactoringGivesNewLinesThenReformats) {
-    jwm = JwmState{0, -1, 0, 0, 1, false, false, 1, 1, 0, -1, 0};
+    jwm = jwm_startstate(true);
     jwm_newtable();
     ASSERT_GE(jwm_newwindow(JK_EDITOR, 0, 0, 0, 0, 0, 55, ed.pocket), 0);
     settexts(LOOSE);
@@ -178,7 +178,7 @@ TEST_F(EditorReformat, RefactoringGivesNewLinesThenReformats) {
     EXPECT_EQ(texts(), want);
     jedit_setlinesreformat(56, 2, nullptr);   // no such window: nothing
     jwm_release();
-    jwm = JwmState{0, -1, 0, 0, 0, false, false, 1, 1, 0, -1, 0};
+    jwm = jwm_startstate(false);
 }
 
 }   // namespace

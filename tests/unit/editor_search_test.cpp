@@ -348,7 +348,7 @@ INSTANTIATE_TEST_SUITE_P(Table, EditorSearchHighlight,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EditorSearch, TurningTheSettingOffClearsEveryMark) {
-    jwm = JwmState{0, -1, 0, 0, 1, false, false, 1, 1, 0, -1, 0};
+    jwm = jwm_startstate(true);
     jwm_newtable();
     ASSERT_GE(jwm_newwindow(JK_EDITOR, 0, 0, 0, 0, 0, 77, ed.pocket), 0);
     settexts({U"ab ab", U"ab"});
@@ -365,7 +365,7 @@ TEST_F(EditorSearch, TurningTheSettingOffClearsEveryMark) {
     EXPECT_EQ(marks(ref()), (std::vector<std::string>{"^^.^^", "^^"}));
     EXPECT_EQ(jedit_highlightsetting(-1), 1);
     jwm_release();
-    jwm = JwmState{0, -1, 0, 0, 0, false, false, 1, 1, 0, -1, 0};
+    jwm = jwm_startstate(false);
 }
 
 TEST_F(EditorSearch, HighlightSettingReadOnce) {

@@ -43,7 +43,7 @@ protected:
         sesskeysvc = {};
         jwmsvc = {};
         jwmkeysvc = {};
-        jwm = JwmState{0, -1, 0, 0, 1, false, false, 1, 1, 0, -1, 0};
+        jwm = jwm_startstate(true);
         for (JwmKindOps& k : jwmkinds) k = JwmKindOps{};
         jwmsession_init();
         jwmkinds[JK_EDITOR].command = [](W*, int32_t code, W*) {
@@ -66,7 +66,7 @@ protected:
         jwmsvc = savedsvc;
         sesskeysvc = savedsesskeys;
         sessinsert = savedinsert;
-        jwm = JwmState{0, -1, 0, 0, 0, false, false, 1, 1, 0, -1, 0};
+        jwm = jwm_startstate(false);
         SessFixture::TearDown();
     }
 

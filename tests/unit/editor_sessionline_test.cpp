@@ -20,7 +20,7 @@ protected:
     void SetUp() override {
         EditFixture::SetUp();
         beeps = 0;
-        jwm = JwmState{0, -1, 0, 0, 1, false, false, 1, 1, 0, -1, 0};
+        jwm = jwm_startstate(true);
         jwmsvc = JwmWindowService{};
         jwmsvc.beep = [] { beeps++; };
         sesslineglobals = SessLineGlobals{};
@@ -33,7 +33,7 @@ protected:
         pfkey_stop();
         jwm_release();
         jwmsvc = JwmWindowService{};
-        jwm = JwmState{0, -1, 0, 0, 0, false, false, 1, 1, 0, -1, 0};
+        jwm = jwm_startstate(false);
         edit_release(&stateentry(SE_LINESTATE));
         edit_release(&linebuf());
         EditFixture::TearDown();

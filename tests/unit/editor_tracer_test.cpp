@@ -76,7 +76,7 @@ protected:
         calls.clear();
         opens.clear();
         marked.clear();
-        jwm = JwmState{0, -1, 0, 0, 1, false, false, 1, 1, 0, -1, 0};
+        jwm = jwm_startstate(true);
         jwmsvc = recorder();
         for (JwmKindOps& k : jwmkinds) k = JwmKindOps{};
         tracer_init();
@@ -98,7 +98,7 @@ protected:
         jwmsvc = JwmWindowService{};
         tracehooks = joined;
         devconfig.singletrace = 0;
-        jwm = JwmState{0, -1, 0, 0, 0, false, false, 1, 1, 0, -1, 0};
+        jwm = jwm_startstate(false);
         EditFixture::TearDown();
     }
     TraceHooks joined{};   // the tracer's hooks as start-up leaves them

@@ -51,7 +51,7 @@ protected:
         fixes = 1;
         modifiedtext = false;
         std::copy(std::begin(jwmkinds), std::end(jwmkinds), std::begin(savedkinds));
-        jwm = JwmState{0, -1, 0, 0, 1, false, false, 1, 1, 0, -1, 0};
+        jwm = jwm_startstate(true);
         savedsvc = jwmsvc;
         jwmsvc = recorder();
         for (JwmKindOps& k : jwmkinds) k = JwmKindOps{};
@@ -62,7 +62,7 @@ protected:
         jwm_release();
         jwmsvc = savedsvc;
         std::copy(std::begin(savedkinds), std::end(savedkinds), std::begin(jwmkinds));
-        jwm = JwmState{0, -1, 0, 0, 0, false, false, 1, 1, 0, -1, 0};
+        jwm = jwm_startstate(false);
         SiFixture::TearDown();
     }
 

@@ -58,13 +58,15 @@ protected:
         keptsearchstate = editsearch;
         keptdev = devwinsvc;
         keptopen = editopenhooks;
-        keptforms = devformsvc;
+        keptform = devformsvc;
         keptdevwin = editdevwinsvc;
         keptcolours = editorcolours;
         std::memcpy(keptclasses, editcolours, sizeof editcolours);
         keptloaded = editorcoloursloaded;
         for (int r = 0; r < EDITTYPES; r++) columns[r] = edittypes[r].columns;
         keptjwm = jwm;
+        // the forms' display entries are the editor's, whatever ran before
+        editdevwin_init();
         editorwin_install();
         form = traceopen(DW_EDITOR, 3, 30, 10, L"f", nullptr, nullptr, 0, nullptr);
         ASSERT_NE(form, nullptr);
@@ -72,7 +74,7 @@ protected:
         protpush(&ed, A(editobj_new(EDT_FUNCTION)));
         eo(&ed.pocket)->window = hwnd();
         eo(&ed.pocket)->cols = 30;
-        jwm = JwmState{0, -1, 0, 0, 1, false, false, 1, 1, 0, -1, 0};
+        jwm = jwm_startstate(true);
         jwm_newtable();
         jwm_newwindow(JK_EDITOR, 0, 0, 0, 0, 0, hwnd(), ed.pocket);
         cell = devcell();
@@ -94,7 +96,7 @@ protected:
         editsearch = keptsearchstate;
         devwinsvc = keptdev;
         editopenhooks = keptopen;
-        devformsvc = keptforms;
+        devformsvc = keptform;
         editdevwinsvc = keptdevwin;
         editorcolours = keptcolours;
         std::memcpy(editcolours, keptclasses, sizeof editcolours);
@@ -145,10 +147,10 @@ protected:
     EditSearchService keptsearch;
     EditSearchState keptsearchstate{};
     DevWindowService keptdev;
-    SchemeColours keptcolours;
     EditOpenHooks keptopen;
-    DevFormServices keptforms;
+    DevFormServices keptform;
     EditDevWinService keptdevwin;
+    SchemeColours keptcolours;
     uint8_t keptclasses[2][256][3];   // the editors' colour classes
     bool keptloaded = false;
     uint32_t columns[EDITTYPES];

@@ -7,10 +7,14 @@
 
 #include "appshell/devwin.h"
 #include "editor/editcursor.h"
+#include "editor/editdevwin.h"
 #include "editor/editgeom.h"
 #include "editor/editobj.h"
 #include "editor/editopen.h"
+#include "editor/editsearch.h"
+#include "editor/editstatus.h"
 #include "editor/editwin_win32.h"
+#include "editor/gutter.h"
 #include "editor/jwm.h"
 #include "guiwinfixture.h"
 #include "guiwinsetup.h"
@@ -31,6 +35,10 @@ protected:
         keptopen = editopenhooks;
         keptrecords = devwinsvc;
         keptform = devformsvc;
+        keptdevwin = editdevwinsvc;
+        keptstatus = editstatussvc;
+        keptsearch = editsearchsvc;
+        keptgutter = guttersvc;
         editorwin_install();
         form = traceopen(DW_EDITOR, 3, 30, 10, L"f", nullptr, nullptr, 0, nullptr);
         ASSERT_NE(form, nullptr);
@@ -49,6 +57,10 @@ protected:
         editopenhooks = keptopen;
         devwinsvc = keptrecords;
         devformsvc = keptform;
+        editdevwinsvc = keptdevwin;
+        editstatussvc = keptstatus;
+        editsearchsvc = keptsearch;
+        guttersvc = keptgutter;
         GuiWindowFixture::windowsgone();
     }
     static void pump() {
@@ -70,6 +82,10 @@ protected:
     EditOpenHooks keptopen;
     DevWindowService keptrecords;
     DevFormServices keptform;
+    EditDevWinService keptdevwin;
+    EditStatusService keptstatus;
+    EditSearchService keptsearch;
+    GutterService keptgutter;
 };
 
 TEST_F(EditorWindows, RowsInvalidatedAreTheirCellRows) {

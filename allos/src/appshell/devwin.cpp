@@ -81,7 +81,7 @@ bool windoworder_standin(void* a, void* b) {
     return rb < ra;
 }
 bool scrollstate_standin(void*, DevScroll*, DevScroll*) { return false; }
-void scroll_standin(void*, uint32_t, uintptr_t) {}
+void scroll_standin(void*, uint32_t, int32_t, int32_t) {}
 int32_t statustext_standin(void*, int32_t, int32_t, char16_t* buf, int32_t cap) {
     if (cap > 0) buf[0] = 0;
     return 0;

@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-#include "editor/linemarks.h"
+#include "session/linemarks.h"
 
 // Development window kinds.
 constexpr int32_t DW_NONE = -1, DW_SESSION = 0, DW_TRACER = 1, DW_EDITOR = 2;
@@ -145,9 +145,10 @@ struct DevWindowService {
     // comes before a's.
     bool (*windoworder)(void* a, void* b);
     // The scroll state for the container's bars (false when it has none),
-    // and a scroll bar message (its number and word) handled in the window.
+    // and a scroll bar message (its number, its request and the thumb's
+    // position in full) handled in the window.
     bool (*scrollstate)(void* window, DevScroll* vertical, DevScroll* horizontal);
-    void (*scroll)(void* window, uint32_t msg, uintptr_t wp);
+    void (*scroll)(void* window, uint32_t msg, int32_t request, int32_t pos);
     // The status texts: part 0 the state and type, 1 the last save of a
     // function or the shape of a value (in a format), 2 the position; the
     // length written into buf (cap units with the 0).

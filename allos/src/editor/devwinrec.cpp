@@ -10,40 +10,21 @@
 
 namespace {
 
-// The records keep handles in 32 bits, as the system's handles fit.
-W handleword(void* w) { return W(int32_t(reinterpret_cast<intptr_t>(w))); }
-
-// The table index of a form's text window; -1 for none (a null window is
-// none, though records without a native window hold 0).
-int32_t indexof(void* w) { return w && jwm_table() ? jwm_indexbyhandle(handleword(w)) : -1; }
-
-// fn on the edit object of window index held for the call; def without one.
-template <typename T, typename F>
-T withedit(int32_t index, T def, F fn) {
-    if (index <= 0) return def;
-    ProtectedLocal ed;
-    protpush(&ed);
-    editref_set(&ed.pocket, index);
-    T r = isref(ed.pocket) ? fn(&ed.pocket) : def;
-    protdrop(&ed);
-    return r;
-}
-
 void* windowbyid(int32_t id) {
     if (jwm_table() && jwm_indexbyid(id) >= 0) {
         W h = jwm_handlebyid(id);
-        if (h && h != -1) return reinterpret_cast<void*>(intptr_t(int32_t(h)));
+        if (h && h != -1) return jwm_window(h);
     }
     return devwinsvc_standin.windowbyid(id);
 }
 
 int32_t idof(void* w) {
-    int32_t i = indexof(w);
+    int32_t i = jwm_indexofwindow(w);
     return i >= 0 ? jwm_record(i)[JR_ID] : devwinsvc_standin.idof(w);
 }
 
 int32_t kindof(void* w) {
-    int32_t i = indexof(w);
+    int32_t i = jwm_indexofwindow(w);
     return i >= 0 ? jwm_kind(i) : devwinsvc_standin.kindof(w);
 }
 
@@ -52,48 +33,51 @@ int32_t kindof(void* w) {
 void bind(void* w, int32_t id, int32_t kind) {
     int32_t i = jwm_table() ? jwm_indexbyid(id) : -1;
     if (i <= 0 || jwm_kind(i) != kind) return devwinsvc_standin.bind(w, id, kind);
-    jwm_record(i)[JR_HWND] = int32_t(handleword(w));
-    withedit(i, 0, [&](W* ref) { return eo(ref)->window = handleword(w); });
+    jwm_record(i)[JR_HWND] = int32_t(jwm_handleword(w));
+    editref_with(i, [&](W* ref) { eo(ref)->window = jwm_handleword(w); });
 }
 
 // A text window gone: its record no longer names it, so that no later
 // call reaches a window that does not exist.
 void release(void* w) {
-    int32_t i = indexof(w);
+    int32_t i = jwm_indexofwindow(w);
     if (i <= 0) return devwinsvc_standin.release(w);
     jwm_record(i)[JR_HWND] = 0;
-    withedit(i, 0, [](W* ref) { return eo(ref)->window = 0; });
+    editref_with(i, [](W* ref) { eo(ref)->window = 0; });
 }
 
-bool intable(void* w) { return indexof(w) >= 0 || devwinsvc_standin.intable(w); }
+bool intable(void* w) { return jwm_indexofwindow(w) >= 0 || devwinsvc_standin.intable(w); }
 
 void activate(int32_t id) {
-    if (jwm_table() && jwm_indexbyid(id) >= 0) jwm_activate(id);
+    // leaving the current window stores its line back, which allocates
+    if (jwm_table() && jwm_indexbyid(id) >= 0) jwm_sheltered([&] { jwm_activate(id); });
     else devwinsvc_standin.activate(id);
 }
 
 // An editor's edit type; a tracer's rows are no object being edited.
 uint32_t editkind(void* w) {
-    int32_t i = indexof(w);
+    int32_t i = jwm_indexofwindow(w);
     if (i < 0) return devwinsvc_standin.editkind(w);
     if (jwm_kind(i) != JK_EDITOR) return 0;
-    return withedit(i, 0u, [](W* ref) { return uint32_t(eo(ref)->edittype); });
+    return editref_with(i, [](W* ref) { return uint32_t(eo(ref)->edittype); }, 0u);
 }
 
+// A minimised form has no rows or columns: the editor keeps its size.
 void sized(void* w, int32_t columns, int32_t rows) {
-    if (indexof(w) > 0) jwm_setsize(handleword(w), rows, columns);
+    if (columns <= 0 || rows <= 0 || jwm_indexofwindow(w) <= 0) return;
+    jwm_sheltered([&] { jwm_setsize(jwm_handleword(w), rows, columns); });
 }
 
 bool changed(int32_t id) {
     int32_t i = jwm_table() ? jwm_indexbyid(id) : -1;
     if (i <= 0) return devwinsvc_standin.changed(id);
-    return withedit(i, false, [](W* ref) { return eo(ref)->modified != 0; });
+    return editref_with(i, [](W* ref) { return eo(ref)->modified != 0; }, false);
 }
 
 // A code given to the window as its key: run there as the current window,
 // then the window current before is current again.
 void docommand(void* w, int32_t code) {
-    int32_t i = indexof(w);
+    int32_t i = jwm_indexofwindow(w);
     if (i < 0) return devwinsvc_standin.docommand(w, code);
     jwm_docommand(i, code);
 }

@@ -31,21 +31,19 @@ EditDevWinService editdevwinsvc{};
 
 namespace {
 
-// The table keeps a handle as its low 32 bits, sign-extended.
-W handleword(void* window) { return W(int32_t(reinterpret_cast<intptr_t>(window))); }
-void* windowof(int32_t index) { return reinterpret_cast<void*>(intptr_t(jwm_record(index)[JR_HWND])); }
-
-// The window's index in the table, -1 when it has no record there.
-int32_t indexof(void* window) { return window ? jwm_indexbyhandle(handleword(window)) : -1; }
 // Whether it is an editor or tracer of the table.
 bool editwindow(void* window) {
-    int32_t index = indexof(window);
+    int32_t index = jwm_indexofwindow(window);
     return index >= 0 && jwm_kind(index) != JK_SESSION;
 }
 
+// f on the window's edit object, sheltered (the entries are reached from
+// window messages); els without one or when f signalled an error.
 template <class T, class F>
 T withedit(void* window, T els, F f) {
-    return window ? jedit_withwindow(handleword(window), els, f) : els;
+    T r = els;
+    if (window) jwm_sheltered([&] { r = jedit_withwindow(jwm_handleword(window), els, f); });
+    return r;
 }
 
 // The search options a window shows are the table's search-mode bits.
@@ -64,7 +62,7 @@ const GutterColumn* column(int32_t id) {
 bool wholescript(const EditObject* E) { return E->membercount && E->membercount < E->linecount; }
 
 bool info(void* window, DevWindowInfo* out) {
-    int32_t index = indexof(window);
+    int32_t index = jwm_indexofwindow(window);
     return withedit(window, false, [&](W* ref) {
         const EditObject* E = eo(ref);
         int32_t kind = jwm_kind(index);
@@ -82,7 +80,7 @@ bool info(void* window, DevWindowInfo* out) {
         i.selection = selnonempty(jedit_selwindow(ref));
         i.innermost = kind == JK_TRACER && jwm_curtraced() == index;
         i.wholescript = kind == JK_TRACER && wholescript(E);
-        if (editdevwinsvc.cellsize) editdevwinsvc.cellsize(handleword(window), &i.charwidth, &i.rowheight);
+        if (editdevwinsvc.cellsize) editdevwinsvc.cellsize(jwm_handleword(window), &i.charwidth, &i.rowheight);
         else selcellsize(jedit_selwindow(ref), &i.charwidth, &i.rowheight);
         i.toprow = int32_t(E->topline);
         i.linenumberwidth = int32_t(gutter_colwidth(ref, column(GC_LINENUMBERS)));
@@ -140,11 +138,11 @@ bool line(void* window, int32_t row, DevLine* out) {
 }
 
 void setmarks(void* window, int32_t index, uint32_t marks) {
-    if (window) jedit_setmarkshwnd(handleword(window), index, W(marks & LF_MARKS));
+    if (window) jwm_sheltered([&] { jedit_setmarkshwnd(jwm_handleword(window), index, W(marks & LF_MARKS)); });
 }
 
 void togglecolumn(void* window, int32_t kind) {
-    if (editwindow(window)) gutter_toggle(kind, indexof(window), -1);
+    if (editwindow(window)) jwm_sheltered([&] { gutter_toggle(kind, jwm_indexofwindow(window), -1); });
 }
 
 
@@ -153,6 +151,7 @@ void togglecolumn(void* window, int32_t kind) {
 struct NameCopy {
     char16_t name[JWM_NAMEMAX + 1];
     DevName found;
+    UW textlength;   // of the line scanned
 };
 NameCopy namecopy;
 
@@ -161,7 +160,7 @@ W nameat(const char32_t* text, UW at, UW len, void* ref) {
     for (UW k = 0; k < len; k++) namecopy.name[k] = char16_t(text[at + k]);
     namecopy.name[len] = 0;
     // the text is read before the lookup, which may move it
-    int64_t line = jade_bracketline(text, at + len, pocketcount(P(linebuf())));
+    int64_t line = jade_bracketline(text, at + len, namecopy.textlength);
     // looked up where the window's names are
     nspush();
     jedit_enterspace(static_cast<W*>(ref));
@@ -173,17 +172,18 @@ W nameat(const char32_t* text, UW at, UW len, void* ref) {
 
 bool currentname(void* window, DevName* out) {
     return withedit(window, false, [&](W* ref) {
-        // the line buffer holds the current line's text for the scan, and
-        // what it held before afterwards
-        ProtectedLocal saved;
-        protpush(&saved, linebuf());
-        W t = jedit_linetext(ref, eo(ref)->curline);
-        linebuf() = isref(t) ? si_ref(t) : 0;
-        W found = jade_namearound(eo(ref)->curcol, jade_namelength, nameat, ref);
-        edit_release(&linebuf());
-        linebuf() = saved.pocket;
-        saved.pocket = 0;
-        protdrop(&saved);
+        // the current line's own text is scanned: the line buffer keeps the
+        // line being edited whatever happens
+        ProtectedLocal t;
+        protpush(&t);
+        if (W l = jedit_linetext(ref, eo(ref)->curline); isref(l)) t.pocket = si_ref(l);
+        W found = 0;
+        if (isref(t.pocket)) {
+            namecopy.textlength = pocketcount(P(t.pocket));
+            found = jade_namearoundtext(static_cast<const char32_t*>(pdata(P(t.pocket))), namecopy.textlength,
+                                        eo(ref)->curcol, jade_namelength, nameat, ref);
+        }
+        protdrop(&t);
         if (found) *out = namecopy.found;
         return found != 0;
     });
@@ -225,9 +225,11 @@ int32_t outlines(void* window, OutlineNode** nodes) {
 
 void fold(void* window, OutlineNode* node) {
     if (!node || !editwindow(window)) return;
-    EditOutline o = {node->first, node->last, 0, 0};
-    jedit_outlinetogglehwnd(handleword(window), &o);
-    node->folded = jedit_foldstarthwnd(handleword(window), node->first) != 0;
+    jwm_sheltered([&] {
+        EditOutline o = {node->first, node->last, 0, 0};
+        jedit_outlinetogglehwnd(jwm_handleword(window), &o);
+        node->folded = jedit_foldstarthwnd(jwm_handleword(window), node->first) != 0;
+    });
 }
 
 OutlineNode* hotnode(void* window) {
@@ -241,9 +243,9 @@ constexpr int32_t CM_NODEEND = 61609, CM_EXPANDNODE = 61610, CM_SYNTAXNONE = 615
 
 void option(void* window, int32_t command) {
     if (!editwindow(window)) return;
-    W hwnd = handleword(window);
+    W hwnd = jwm_handleword(window);
     if (command >= CM_SYNTAXNONE && command <= CM_SYNTAXXML) {
-        jedit_setcolourmode(hwnd, command - CM_SYNTAXNONE);
+        jwm_sheltered([&] { jedit_setcolourmode(hwnd, command - CM_SYNTAXNONE); });
         return;
     }
     OutlineNode* node = hotnode(window);
@@ -280,30 +282,30 @@ bool hastree(void* window) {
 }
 
 // Both windows have no record: the stand-in's records decide.
-bool unknown(void* a, void* b) { return indexof(a) < 0 && indexof(b) < 0; }
+bool unknown(void* a, void* b) { return jwm_indexofwindow(a) < 0 && jwm_indexofwindow(b) < 0; }
 
 void* outermosttracer(void* window) {
-    int32_t index = indexof(window);
+    int32_t index = jwm_indexofwindow(window);
     if (index < 0 || jwm_kind(index) != JK_TRACER) return devwinsvc_standin.outermosttracer(window);
     int32_t outer = jwm_outertraced();
-    return outer > 0 ? windowof(outer) : window;
+    return outer > 0 ? jwm_window(jwm_record(outer)[JR_HWND]) : window;
 }
 
 bool samestack(void* a, void* b) {
     if (unknown(a, b)) return devwinsvc_standin.samestack(a, b);
-    int32_t i = indexof(a), j = indexof(b);
+    int32_t i = jwm_indexofwindow(a), j = jwm_indexofwindow(b);
     return i >= 0 && j >= 0 && jwm_kind(i) == JK_TRACER && jwm_kind(j) == JK_TRACER;
 }
 
 bool windoworder(void* a, void* b) {
     if (unknown(a, b)) return devwinsvc_standin.windoworder(a, b);
-    return jwm_above(handleword(a), handleword(b)) != 0;
+    return jwm_above(jwm_handleword(a), jwm_handleword(b)) != 0;
 }
 
 bool scrollstate(void* window, DevScroll* vertical, DevScroll* horizontal) {
     return withedit(window, false, [&](W* ref) {
         ScrollRanges r;
-        if (!jwm_scrollranges(handleword(window), &r)) return false;
+        if (!jwm_scrollranges(jwm_handleword(window), &r)) return false;
         const EditObject* E = eo(ref);
         *vertical = {0, int32_t(std::max(jedit_shownbefore(ref, E->linecount) - 1, W(0))), int32_t(E->rows),
                      int32_t(jedit_shownbefore(ref, E->topline))};
@@ -317,9 +319,9 @@ bool scrollstate(void* window, DevScroll* vertical, DevScroll* horizontal) {
 constexpr uint32_t MSG_HSCROLL = 0x114, MSG_VSCROLL = 0x115;
 enum : int32_t { SB_LINEBACK, SB_LINEON, SB_PAGEBACK, SB_PAGEON, SB_THUMBPOS, SB_THUMBTRACKING, SB_START, SB_END };
 
-void scroll(void* window, uint32_t msg, uintptr_t wp) {
+void scroll(void* window, uint32_t msg, int32_t request, int32_t pos) {
     if (!editwindow(window) || (msg != MSG_HSCROLL && msg != MSG_VSCROLL)) return;
-    int32_t request = int32_t(wp & 0xFFFF), pos = int32_t((wp >> 16) & 0xFFFF), kind = -1;
+    int32_t kind = -1;
     W n = 0;
     switch (request) {
     case SB_LINEBACK: case SB_LINEON: kind = JSC_LINE, n = request == SB_LINEON ? 1 : -1; break;
@@ -328,13 +330,15 @@ void scroll(void* window, uint32_t msg, uintptr_t wp) {
     case SB_START: case SB_END: kind = JSC_END, n = request == SB_END; break;
     default: return;
     }
-    W hwnd = handleword(window);
-    if (msg == MSG_VSCROLL) jedit_vscroll(hwnd, kind, n);
-    else jedit_hscroll(hwnd, kind, n);
+    W hwnd = jwm_handleword(window);
+    jwm_sheltered([&] {
+        if (msg == MSG_VSCROLL) jedit_vscroll(hwnd, kind, n);
+        else jedit_hscroll(hwnd, kind, n);
+    });
 }
 
-// Part 0 the state, 1 who saved the function last or the value's shape in
-// a format, 2 the position.
+// Status field 0 is the state, 1 who saved the function last or the
+// value's shape in a format, 2 the position.
 int32_t statustext(void* window, int32_t part, int32_t format, char16_t* buf, int32_t cap) {
     if (cap <= 0) return 0;
     buf[0] = 0;
@@ -362,16 +366,18 @@ int32_t statustext(void* window, int32_t part, int32_t format, char16_t* buf, in
 // text); the window's matches are highlighted again.
 void editdevwin_setsearch(void* window, uint32_t opts, const char32_t* text, int32_t n) {
     if (!editwindow(window)) return;
-    int32_t mode = jwm_searchmode(), want = int32_t((uint32_t(mode) & ~SO_ALL) | (opts & SO_ALL));
-    if (want != mode) jwm_setsearchmode(want);
-    if (text && n >= 0) {
-        ProtectedLocal v;
-        protpush(&v, A(getarray(ET_WCHAR32, 1, UW(n))));
-        std::memcpy(pdata(P(v.pocket)), text, size_t(n) * sizeof(char32_t));
-        jwm_setsearch(v.pocket, 1);
-        protdrop(&v);
-    }
-    jedit_highlighthwnd(W(reinterpret_cast<intptr_t>(window)));
+    jwm_sheltered([&] {
+        int32_t mode = jwm_searchmode(), want = int32_t((uint32_t(mode) & ~SO_ALL) | (opts & SO_ALL));
+        if (want != mode) jwm_setsearchmode(want);
+        if (text && n >= 0) {
+            ProtectedLocal v;
+            protpush(&v, A(getarray(ET_WCHAR32, 1, UW(n))));
+            std::memcpy(pdata(P(v.pocket)), text, size_t(n) * sizeof(char32_t));
+            jwm_setsearch(v.pocket, 1);
+            protdrop(&v);
+        }
+        jedit_highlighthwnd(jwm_handleword(window));
+    });
 }
 
 void editdevwin_init() {

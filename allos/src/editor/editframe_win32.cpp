@@ -6,6 +6,7 @@
 #include "appshell/devmargin.h"
 #include "appshell/devwin.h"
 #include "editor/editframe.h"
+#include "editor/editwin_win32.h"
 #include "editor/jwm.h"
 #include "state/settings.h"
 #include "tools/devframe_win32.h"
@@ -83,10 +84,16 @@ UINT commandof(UINT msg, WPARAM wp, LPARAM lp) {
 bool menutracking(UINT msg) { return msg == WM_INITMENUPOPUP || msg == WM_MENUSELECT || msg == WM_ENTERIDLE; }
 
 // The editors inside the frame, as the table's records hold their windows.
-int32_t insideframe(W hwnd, int32_t) { return editor_belongs(reinterpret_cast<HWND>(intptr_t(int32_t(hwnd)))); }
+int32_t insideframe(W hwnd, int32_t) { return editor_belongs(editwin_handle(hwnd)); }
 // Closing the frame: whether the editors inside it refuse it (asked about
 // changes, those bound to names closed).
-bool closerefused() { return jwm_table() && jwm_closeedits(insideframe, 5) != 0; }
+// Fixing may signal an error, which refuses the close.
+bool closerefused() {
+    bool refused = true;
+    if (jwm_table()) jwm_sheltered([&] { refused = jwm_closeedits(insideframe, 5) != 0; });
+    else refused = false;
+    return refused;
+}
 
 LRESULT CALLBACK clientproc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {

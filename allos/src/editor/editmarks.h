@@ -11,7 +11,7 @@
 
 #include "editor/editobj.h"
 #include "editor/edcodes.h"
-#include "editor/linemarks.h"
+#include "session/linemarks.h"
 
 constexpr int SE_LOCATIONS = 59;
 constexpr uint32_t KW_LOCATION = 0x5C15;

@@ -295,9 +295,12 @@ UW jade_namelength(const char32_t* text, UW at, UW n) {
 
 W jade_namearound(W col, NameScanner scanner, NameOpener opener, void* data) {
     W t = linebuf();
-    if (!isref(t) || !pocketcount(P(t))) return 0;
-    UW n = pocketcount(P(t));
-    const auto* text = static_cast<const char32_t*>(pdata(P(t)));
+    if (!isref(t)) return 0;
+    return jade_namearoundtext(static_cast<const char32_t*>(pdata(P(t))), pocketcount(P(t)), col, scanner, opener, data);
+}
+
+W jade_namearoundtext(const char32_t* text, UW n, W col, NameScanner scanner, NameOpener opener, void* data) {
+    if (!n) return 0;
     UW at = 0, len = 1;
     while (at < n) {
         len = scanner(text, at, n);

@@ -79,6 +79,8 @@ using NameOpener = W (*)(const char32_t* text, UW at, UW len, void* data);
 // behind a name still selects it), handed to opener: its answer, or 0 when
 // the text is empty.
 W jade_namearound(W col, NameScanner scanner, NameOpener opener, void* data);
+// The same on text of n characters that stays where it is while the scan runs.
+W jade_namearoundtext(const char32_t* text, UW n, W col, NameScanner scanner, NameOpener opener, void* data);
 // The line number written as "[n]" directly at position at (blanks allowed
 // behind the digits only, at most 31 digits, the number within 32 bits),
 // else -1.

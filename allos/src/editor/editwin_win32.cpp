@@ -25,9 +25,6 @@
 
 namespace {
 
-// The records keep handles in 32 bits, as the system's handles fit.
-HWND handle(W hwnd) { return reinterpret_cast<HWND>(intptr_t(int32_t(hwnd))); }
-
 RECT rowsrect(HWND text, W first, W last) {
     RECT r;
     GetClientRect(text, &r);
@@ -38,14 +35,14 @@ RECT rowsrect(HWND text, W first, W last) {
 }
 
 void show(W hwnd, int32_t how) {
-    HWND form = formof(handle(hwnd));
+    HWND form = formof(editwin_handle(hwnd));
     if (how == 0) ShowWindow(form, SW_HIDE);
-    else if (how == 1) showidewindow(handle(hwnd));
+    else if (how == 1) showidewindow(editwin_handle(hwnd));
     else showform(form);
 }
 
 int32_t query(W hwnd, int32_t what) {
-    HWND w = handle(hwnd);
+    HWND w = editwin_handle(hwnd);
     switch (what) {
     case JQ_EXISTS: return IsWindow(w) != 0;
     case JQ_ICONIC: return IsIconic(formof(w)) != 0;
@@ -56,7 +53,7 @@ int32_t query(W hwnd, int32_t what) {
 }
 
 void restore(W hwnd) {
-    HWND form = formof(handle(hwnd));
+    HWND form = formof(editwin_handle(hwnd));
     if (editor_ischild(form)) SendMessageW(editorclient, WM_MDIRESTORE, reinterpret_cast<WPARAM>(form), 0);
     else ShowWindow(form, SW_RESTORE);
 }
@@ -81,20 +78,18 @@ void framesize(W* ref, W cols, W rows) {
 
 void movecaret(W hwnd, int32_t row, int32_t col) {
     const SIZE cell = devcell();
-    if (HWND w = handle(hwnd); w == GetFocus()) SetCaretPos(col * cell.cx, row * cell.cy);
+    if (HWND w = editwin_handle(hwnd); w == GetFocus()) SetCaretPos(col * cell.cx, row * cell.cy);
 }
 
 void invalidaterow(W hwnd, int32_t row) {
-    HWND w = handle(hwnd);
+    HWND w = editwin_handle(hwnd);
     RECT r = rowsrect(w, row, row);
     InvalidateRect(w, &r, FALSE);
 }
 
-W word(HWND w) { return W(int32_t(reinterpret_cast<intptr_t>(w))); }
-
 // The text window of an editor or tracer of the window table.
 bool tablewindow(HWND w) {
-    int32_t i = jwm_table() && w ? jwm_indexbyhandle(word(w)) : -1;
+    int32_t i = jwm_indexofwindow(w);
     return i > 0 && jwm_kind(i) != JK_SESSION;
 }
 
@@ -110,7 +105,7 @@ CellRGB classcolour(uint32_t cls) {
 // One row of an editor or tracer as the cell painter takes it: its display
 // line's characters, syntax classes and row colour.
 const CellLine* editcellline(HWND w, int32_t row, int32_t first, int32_t count) {
-    const LinePaint* p = jwm_linepaint(word(w), row, first, count);
+    const LinePaint* p = jwm_linepaint(jwm_handleword(w), row, first, count);
     if (!p) return nullptr;
     static CellLine l;
     l = CellLine{};
@@ -131,7 +126,8 @@ void editpaint(HWND text, HDC dc, const RECT* update) {
     if (!tablewindow(text)) return formpaint(text, dc, update);
     HGDIOBJ old = SelectObject(dc, devformsvc.aplfont());
     CellPaint pc{dc, *update};
-    paintrows(&pc, text, &editcellsource);
+    // a row's display is made as it is painted, which allocates
+    jwm_sheltered([&] { paintrows(&pc, text, &editcellsource); });
     SelectObject(dc, old);
 }
 
@@ -141,7 +137,7 @@ void editpaint(HWND text, HDC dc, const RECT* update) {
 void caretshow(HWND w) {
     const SIZE cell = devcell();
     int32_t row = 0, col = 0;
-    jwm_caret(jwm_indexbyhandle(word(w)), &row, &col);
+    jwm_caret(jwm_indexbyhandle(jwm_handleword(w)), &row, &col);
     CreateCaret(w, nullptr, jwm.insert ? 2 : cell.cx, cell.cy);
     SetCaretPos(col * cell.cx, row * cell.cy);
     ShowCaret(w);
@@ -150,7 +146,8 @@ void caretshow(HWND w) {
 // The text window of an editor or tracer: its keys and characters join the
 // input queue as the session's do (command codes through the keyboard
 // command table), which the key loop hands to the current window; the
-// rest is the form's.
+// rest is the procedure the window had before.
+WNDPROC textproc;
 LRESULT CALLBACK editkeyproc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
     if (tablewindow(w) && sesskeyfilter(w, msg, wp, lp)) return 0;
     switch (msg) {
@@ -160,14 +157,14 @@ LRESULT CALLBACK editkeyproc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_KILLFOCUS: DestroyCaret(); break;
     default: break;
     }
-    return CallWindowProcW(traceproc, w, msg, wp, lp);
+    return CallWindowProcW(textproc, w, msg, wp, lp);
 }
 
 // ---- opening and closing -------------------------------------------------------------------
 
 // The form that owns a new one: the form of the window it was opened from.
 HWND ownerof(W parent) {
-    HWND p = handle(parent);
+    HWND p = editwin_handle(parent);
     if (!parent || !IsWindow(p)) return nullptr;
     HWND form = formof(p);
     return GetWindowLongW(form, GWL_STYLE) & WS_CHILD && !editor_ischild(form) ? GetAncestor(form, GA_ROOT) : form;
@@ -180,10 +177,11 @@ W editcreate(W* ref, int32_t kind, int32_t rows, int32_t cols, W parent, W, uint
     HWND form = traceopen(kind, editref_id(ref), cols, rows, L"", editorclient, ownerof(parent), flags, nullptr);
     HWND text = form ? textofform(form) : nullptr;
     if (!text) return 0;
-    SetWindowLongPtrW(text, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(editkeyproc));
+    auto before = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(text, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(editkeyproc)));
+    if (before != editkeyproc) textproc = before;
     // the focus it took as it opened came before its caret could
     if (GetFocus() == text) caretshow(text);
-    return word(text);
+    return jwm_handleword(text);
 }
 
 void edittitle(W* ref) {
@@ -211,7 +209,7 @@ void edittitle(W* ref) {
 
 // The form of a tracer's or editor's text window goes with it.
 void editdestroy(int32_t, W hwnd) {
-    HWND text = handle(hwnd), form = formof(text);
+    HWND text = editwin_handle(hwnd), form = formof(text);
     if (!IsWindow(text) || form == text) return;
     if (editor_ischild(form)) SendMessageW(editorclient, WM_MDIDESTROY, reinterpret_cast<WPARAM>(form), 0);
     else DestroyWindow(form);
@@ -220,19 +218,19 @@ void editdestroy(int32_t, W hwnd) {
 }  // namespace
 
 HWND editwin_text(W* ref) {
-    HWND w = handle(eo(ref)->window);
+    HWND w = editwin_handle(eo(ref)->window);
     return IsWindow(w) ? w : nullptr;
 }
 
 void editorwin_install() {
     jwmsvc.beep = [] { keybeep(); };
     jwmsvc.box = msgbox_utf32;
-    jwmsvc.post = [](W hwnd, uint32_t msg, W wp, W lp) { PostMessageW(handle(hwnd), msg, WPARAM(wp), LPARAM(lp)); };
-    jwmsvc.invalidate = [](W hwnd) { InvalidateRect(handle(hwnd), nullptr, FALSE); };
+    jwmsvc.post = [](W hwnd, uint32_t msg, W wp, W lp) { PostMessageW(editwin_handle(hwnd), msg, WPARAM(wp), LPARAM(lp)); };
+    jwmsvc.invalidate = [](W hwnd) { InvalidateRect(editwin_handle(hwnd), nullptr, FALSE); };
     jwmsvc.show = show;
     jwmsvc.query = query;
     jwmsvc.restore = restore;
-    jwmsvc.enable = [](W hwnd, int32_t on) { EnableWindow(formof(handle(hwnd)), on != 0); };
+    jwmsvc.enable = [](W hwnd, int32_t on) { EnableWindow(formof(editwin_handle(hwnd)), on != 0); };
     jwmsvc.placecaret = [] { jwm_placecaret(1); };
     editviewsvc.invalidaterows = invalidaterows;
     editviewsvc.update = [](W* ref) {

@@ -4,10 +4,11 @@
 
 #include <windows.h>
 
+#include "editor/jwm.h"
 #include "memory/pocket.h"
 
-// The window a record's handle word names (handles fit in 32 bits).
-inline HWND editwin_handle(W hwnd) { return reinterpret_cast<HWND>(intptr_t(int32_t(hwnd))); }
+// The window a record's handle word names.
+inline HWND editwin_handle(W hwnd) { return static_cast<HWND>(jwm_window(hwnd)); }
 // Fill the window entries of the manager's, the views' and the caret's
 // service tables, the opener's window creation and caption, the forms'
 // painting of their rows and the forms' records from the window table.

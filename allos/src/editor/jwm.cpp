@@ -23,7 +23,7 @@
 #include "state/symtab.h"
 #include "state/thrquery.h"
 
-JwmState jwm{0, -1, 0, 0, 0, false, false, 1, 1, 0, -1, 0};
+JwmState jwm = jwm_startstate(false);
 // The editor kind's commands go to the dispatcher; the other kinds' operations
 // are set by their owners.
 JwmKindOps jwmkinds[3] = {{jwm_sessionactivate, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},

@@ -23,6 +23,7 @@
 #include "memory/memory.h"
 #include "memory/pocket.h"
 #include "editor/edcodes.h"
+#include "state/guard.h"
 
 constexpr int JWM_ENTRY = 7;        // state entry of the table
 constexpr int JWM_LASTENTRY = 14;   // entries 7 to 14 belong to the manager
@@ -49,6 +50,15 @@ constexpr int32_t JSM_WRAP = 0x20;
 // 0-ended text, through the window calls (a plain box without them).
 void jedit_beep();
 void jedit_box(const char32_t* text);
+// Work reached from a window message: no recovery point lies across the
+// system's frames, so an APL error it signals ends the work with a beep
+// and goes no further.  Whether the work ran to its end.
+template <class F>
+bool jwm_sheltered(F fn) {
+    const bool ok = guarded(fn);
+    if (!ok) jedit_beep();
+    return ok;
+}
 
 // Manager state: written only by the jwm_ routines.
 struct JwmState {
@@ -66,6 +76,11 @@ struct JwmState {
     W sessionhwnd;       // the session window's handle, kept over a fresh workspace
 };
 extern JwmState jwm;
+// The manager's state as start-up leaves it: no windows, insert mode, the
+// development environment running or not.
+constexpr JwmState jwm_startstate(bool active) {
+    return JwmState{0, -1, 0, 0, uint8_t(active), false, false, 1, 1, 0, -1, 0};
+}
 
 // The kinds' operations, each called with the address of a counted edit
 // reference that the manager holds for the call.
@@ -135,6 +150,15 @@ int32_t jwm_indexbyid(int32_t id);       // -1 when none
 W jwm_handlebyid(int32_t id);            // -1 when none
 int32_t jwm_idbyhandle(W hwnd);          // -1 when none
 int32_t jwm_indexbyhandle(W hwnd);       // -1 when none
+// A native window as the records keep it: the handle's low 32 bits,
+// sign-extended (the system's handles fit), and the window again.
+inline W jwm_handleword(const void* window) { return W(int32_t(reinterpret_cast<intptr_t>(window))); }
+inline void* jwm_window(W word) { return reinterpret_cast<void*>(intptr_t(int32_t(word))); }
+// The table index of a native window, -1 for none (a null window is none,
+// though records without a native window hold 0).
+inline int32_t jwm_indexofwindow(const void* window) {
+    return window && jwm_table() ? jwm_indexbyhandle(jwm_handleword(window)) : -1;
+}
 int32_t jwm_countkind(int32_t kind);
 // The predecessor in the ring of window index (the one whose next is index).
 int32_t jwm_before(int32_t index);

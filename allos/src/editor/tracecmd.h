@@ -10,9 +10,9 @@
 #include "memory/pocket.h"
 #include "sysfns/qmarks.h"
 #include "editor/edcodes.h"
-#include "editor/linemarks.h"
+#include "session/linemarks.h"
 
-// A line that can carry a stop (marks: editor/linemarks.h) has one of the
+// A line that can carry a stop (marks: session/linemarks.h) has one of the
 // bits of EL_STOPPABLE.
 constexpr W EL_STOPPABLE = 0x0C;
 

@@ -23,6 +23,7 @@
 #include "winshell/windevshow.h"
 #include "winshell/winprops.h"
 #include "winshell/winsessform.h"
+#include "winshell/winsesskeys.h"
 #include "winshell/winstatusruler.h"
 #include "winshell/winmargin.h"
 #include "winshell/winmenuupd.h"
@@ -634,7 +635,13 @@ LRESULT CALLBACK traceproc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_CLOSE: closetext(w); return 0;
     case WM_ERASEBKGND: return 1;
     case WM_HSCROLL:
-    case WM_VSCROLL: devwinsvc.scroll(w, msg, wp); return 0;
+    case WM_VSCROLL: {
+        // the message's word holds only 16 bits of the thumb's position
+        int32_t request = LOWORD(wp);
+        bool thumb = request == SB_THUMBPOSITION || request == SB_THUMBTRACK;
+        devwinsvc.scroll(w, msg, request, thumb ? thumbposition(w, wp, msg == WM_VSCROLL) : 0);
+        return 0;
+    }
     case WM_MOUSEACTIVATE: SetFocus(w); return MA_ACTIVATE;
     case WM_GETFONT: return reinterpret_cast<LRESULT>(devformsvc.aplfont());
     case WM_GETDLGCODE: return DLGC_WANTALLKEYS;

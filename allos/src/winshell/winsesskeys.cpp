@@ -270,8 +270,8 @@ void invalidatecaretrow(HWND w) {
     InvalidateRect(w, &r, FALSE);
 }
 
-// The 32-bit thumb position: of the container's bar when the window's
-// parent holds it, else of the window's own, else the message's 16 bits.
+}  // namespace
+
 // (A parent without that bar, as the session form, holds none of it.)
 int thumbposition(HWND w, WPARAM wp, bool vertical) {
     SCROLLINFO si{sizeof si, SIF_TRACKPOS, 0, 0, 0, 0, 0};
@@ -282,8 +282,6 @@ int thumbposition(HWND w, WPARAM wp, bool vertical) {
     if (GetScrollInfo(w, bar, &si)) return si.nTrackPos;
     return HIWORD(wp);
 }
-
-}  // namespace
 
 int sessionscroll(HWND w, WPARAM wp, CharScrollFn scroll, bool vertical) {
     RECT area = textarea(w);

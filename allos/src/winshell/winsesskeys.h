@@ -47,6 +47,9 @@ void imemove(HWND w);
 // (the code in its low word); scroll the window owner's routine (mode 0 by
 // lines, 1 by pages, 2 to an end, 3 to a position) answers what moved.  0.
 using CharScrollFn = int (*)(HWND w, int mode, int amount);
+// The 32-bit thumb position: of the container's bar when the window's
+// parent holds it, else of the window's own, else the message's 16 bits.
+int thumbposition(HWND w, WPARAM wp, bool vertical);
 int sessionscroll(HWND w, WPARAM wp, CharScrollFn scroll, bool vertical);
 // Scroll the text area by h columns (a horizontal move) or repaint it for
 // a vertical one, and repaint the columns uncovered.
