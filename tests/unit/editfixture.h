@@ -28,6 +28,25 @@
 #include "sifixture.h"
 
 // Windows in the manager's table for the tests of its key loop and records.
+// The window kinds' operations and the hook tables start-up fills, kept
+// before a test replaces them and put back after it.
+struct ManagerTables {
+    JwmKindOps kinds[std::size(jwmkinds)];
+    JwmWindowService wm;
+    JwmKeyService keys;
+    EditOpenHooks open;
+    QuadEdHooks ed;
+    EditMarkService marks;
+    void keep() {
+        std::copy(std::begin(jwmkinds), std::end(jwmkinds), std::begin(kinds));
+        wm = jwmsvc, keys = jwmkeysvc, open = editopenhooks, ed = quadedhooks, marks = editmarksvc;
+    }
+    void restore() const {
+        std::copy(std::begin(kinds), std::end(kinds), std::begin(jwmkinds));
+        jwmsvc = wm, jwmkeysvc = keys, editopenhooks = open, quadedhooks = ed, editmarksvc = marks;
+    }
+};
+
 struct WindowMaker {
     // Handles of windows that refuse the focus, and the kinds' focus test
     // that refuses for them.
@@ -106,10 +125,8 @@ protected:
             nullptr,
         };
         protpush(&ed, A(editobj_new(EDT_FUNCTION)));
-        // a test may replace the window kinds' operations: the program's come back after it
-        std::copy(std::begin(jwmkinds), std::end(jwmkinds), std::begin(savedkinds));
-        // and so do the hook tables start-up fills
-        savedhooks = Hooks{jwmsvc, jwmkeysvc, editopenhooks, quadedhooks, editmarksvc};
+        // a test may replace the window kinds' operations and hook tables: the program's come back after it
+        saved.keep();
         dflags = DFLAGS;
         DFLAGS |= DF_STRESS;
     }
@@ -119,12 +136,7 @@ protected:
             jwm = savedjwm;
         }
         DFLAGS = dflags;
-        std::copy(std::begin(savedkinds), std::end(savedkinds), std::begin(jwmkinds));
-        jwmsvc = savedhooks.wm;
-        jwmkeysvc = savedhooks.keys;
-        editopenhooks = savedhooks.open;
-        quadedhooks = savedhooks.ed;
-        editmarksvc = savedhooks.marks;
+        saved.restore();
         edithooks = EditHooks{};
         prothead = protmark = nullptr;
         runline_reset();
@@ -133,14 +145,7 @@ protected:
 
     ProtectedLocal ed;
     uint32_t dflags = 0;
-    JwmKindOps savedkinds[std::size(jwmkinds)];
-    struct Hooks {
-        JwmWindowService wm;
-        JwmKeyService keys;
-        EditOpenHooks open;
-        QuadEdHooks ed;
-        EditMarkService marks;
-    } savedhooks{};
+    ManagerTables saved{};
     bool windowed = false;
     JwmState savedjwm{};
     // Register the edit object as the one window of a new window table, of

@@ -97,11 +97,9 @@ protected:
         pfkeyhas = 0;
         flushinput();
         jwm = jwm_startstate(true);
-        savedsvc = jwmsvc;
-        savedkeys = jwmkeysvc;
+        saved.keep();
         jwmsvc = recorder();
         jwmkeysvc = keyrecorder();
-        std::copy(std::begin(jwmkinds), std::end(jwmkinds), std::begin(savedkinds));
         for (JwmKindOps& k : jwmkinds) {
             k = JwmKindOps{};
             k.canactivate = canactivate;
@@ -116,19 +114,15 @@ protected:
         DFLAGS = dflags;
         flushinput();
         jwm_release();
-        jwmsvc = savedsvc;
-        jwmkeysvc = savedkeys;
+        saved.restore();
         jwmsearchsvc = JwmSearchService{};
-        std::copy(std::begin(savedkinds), std::end(savedkinds), std::begin(jwmkinds));
         jwm = jwm_startstate(false);
         jwm_focusswitch = 0;
         SiFixture::TearDown();
     }
 
     uint32_t dflags = 0;
-    JwmKindOps savedkinds[std::size(jwmkinds)];
-    JwmWindowService savedsvc{};   // the tables as start-up leaves them
-    JwmKeyService savedkeys{};
+    ManagerTables saved{};   // the tables as start-up leaves them
     static int32_t curid() { return jwm.current < 0 ? -1 : jwm_record(jwm.current)[JR_ID]; }
     // The edit object of the window with that id, held in r (pushed).
     static EditObject* object(ProtectedLocal* r, int32_t id) {

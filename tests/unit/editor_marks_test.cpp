@@ -278,7 +278,7 @@ TEST_F(EditorMarksHistory, LineLimitedToTheTextAndRemovedWindowsForgotten) {
 // Closing a window takes its places off the history (the manager's removal
 // does it, as start-up joins it), so PL goes straight to the older window.
 TEST_F(EditorMarksHistory, ClosingAWindowForgetsItsPlacesAndPLGoesToTheOlderOne) {
-    jwmsvc.removedhistory = savedhooks.wm.removedhistory;
+    jwmsvc.removedhistory = saved.wm.removedhistory;
     cursor(3, 1);
     jedit_pushlocation(ref());
     ProtectedLocal other;

@@ -619,8 +619,8 @@ class EditorOpenKeys : public EditorOpenBase {
 protected:
     void SetUp() override {
         EditorOpenBase::SetUp();
-        quadedhooks = savedhooks.ed;
-        jwmkinds[JK_EDITOR] = savedkinds[JK_EDITOR];
+        quadedhooks = saved.ed;
+        jwmkinds[JK_EDITOR] = saved.kinds[JK_EDITOR];
         flushinput();
         // no windows to wait for: the input ends when the queue is empty
         waithook = keywaithook;

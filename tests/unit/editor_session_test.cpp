@@ -22,6 +22,7 @@
 #include "memory/pockutil.h"
 #include "session/sesskeys.h"
 #include "session/sessview.h"
+#include "editfixture.h"
 #include "sessfixture.h"
 
 namespace {
@@ -35,9 +36,7 @@ protected:
         ASSERT_TRUE(smobtain(SM_INPUTSPACE, 1 << 20));   // room for a long entered line
         editorcodes.clear();
         flushinput();
-        std::copy(std::begin(jwmkinds), std::end(jwmkinds), std::begin(savedkinds));
-        savedkeys = jwmkeysvc;
-        savedsvc = jwmsvc;
+        saved.keep();
         savedsesskeys = sesskeysvc;
         savedinsert = sessinsert;
         sesskeysvc = {};
@@ -61,18 +60,14 @@ protected:
         DFLAGS = dflags;
         flushinput();
         jwm_release();
-        std::copy(std::begin(savedkinds), std::end(savedkinds), std::begin(jwmkinds));
-        jwmkeysvc = savedkeys;
-        jwmsvc = savedsvc;
+        saved.restore();
         sesskeysvc = savedsesskeys;
         sessinsert = savedinsert;
         jwm = jwm_startstate(false);
         SessFixture::TearDown();
     }
 
-    JwmKindOps savedkinds[std::size(jwmkinds)];
-    JwmKeyService savedkeys{};
-    JwmWindowService savedsvc{};
+    ManagerTables saved{};
     SessKeyServices savedsesskeys{};
     bool savedinsert = true;
     uint32_t dflags = 0;
