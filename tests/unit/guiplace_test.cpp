@@ -238,18 +238,52 @@ TEST_F(Placements, ARenumberedObjectIsFoundByItsNewNumberInItsHostsLayout) {
     EXPECT_EQ(now[0], 70);
     EXPECT_EQ(now[1], b) << "the first entry of the old number";
     EXPECT_EQ(now[2], 71);
-    // a form under the Root has no host layout to change; a count past the blob reads no further
+    // a form under the Root has no host layout to change
     gui_renumberlayout(f, 70);
     EXPECT_EQ(std::memcmp(gui_placeblob(f, -1, &n), s, 40), 0);
-    const int32_t toomany = 1000;
-    std::vector<uint8_t> cut(blob.begin(), blob.begin() + 40);
-    std::memcpy(cut.data(), &toomany, 4);
-    ASSERT_TRUE(gui_storeblob(f, -1, cut.data(), cut.size()));
-    gui_renumberlayout(b, 70);
-    int64_t first;
-    std::memcpy(&first, gui_placeblob(f, -1, &n) + 32, 8);
-    EXPECT_EQ(first, b);
 }
+
+// A layout blob whose count of entries does not fit its length came from a
+// damaged workspace: it is no layout, and renumbering leaves every byte of it.
+struct BadBlob {
+    const char* name;
+    int32_t count;
+    size_t length;
+    bool changed;   // whether entry 0 (object 70) takes the new number
+};
+class RenumberedBlobs : public Placements, public ::testing::WithParamInterface<BadBlob> {};
+
+TEST_P(RenumberedBlobs, OnlyABlobWhoseCountFitsItsLengthIsRenumbered) {
+    const BadBlob& c = GetParam();
+    run(U"'F.B'⎕WC'Button'");
+    const int32_t b = objectnamed("F.B");
+    ASSERT_GT(b, 0);
+    std::vector<uint8_t> blob(c.length, 0xAB);
+    std::memcpy(blob.data(), &c.count, 4);
+    const int64_t id = 70;
+    if (c.length >= 40) std::memcpy(blob.data() + 32, &id, 8);
+    ASSERT_TRUE(gui_storeblob(f, -1, blob.data(), blob.size()));
+    gui_renumberlayout(b, 70);
+    size_t n = 0;
+    const uint8_t* s = gui_placeblob(f, -1, &n);
+    ASSERT_NE(s, nullptr);
+    ASSERT_EQ(n, blob.size());
+    std::vector<uint8_t> want = blob;
+    if (c.changed) {
+        const int64_t now = b;
+        std::memcpy(want.data() + 32, &now, 8);
+    }
+    EXPECT_EQ(std::vector<uint8_t>(s, s + n), want);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Placements, RenumberedBlobs,
+    ::testing::Values(BadBlob{"OneEntryExactly", 1, 32 + 96, true}, BadBlob{"TwoEntriesAndMore", 2, 32 + 96 * 2 + 72, true},
+                      BadBlob{"CountPastTheEnd", 1000, 40, false}, BadBlob{"OneEntryShort", 2, 32 + 96 * 2 - 1, false},
+                      BadBlob{"NegativeCount", -1, 32 + 96, false},
+                      BadBlob{"CountThatWrapsTheSum", 0x7FFFFFFF, 32 + 96, false},
+                      BadBlob{"ShorterThanItsHeader", 1, 20, false}),
+    [](const ::testing::TestParamInfo<BadBlob>& i) { return std::string(i.param.name); });
 
 TEST_F(Placements, ChildrenNumberedTogetherMayTakeEachOthersNumbers) {
     // children 5 and 7 took each other's numbers; 9 became 11
@@ -330,6 +364,38 @@ TEST_F(Placements, PlacementsAndLayoutsAreSavedWithTheWorkspace) {
     const uint8_t* b = gui_placeblob(g, 0, &n);
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(std::vector<uint8_t>(b, b + n), std::vector<uint8_t>(layout, layout + 5));
+}
+
+TEST_F(Placements, SavingTheWorkspaceTakesEveryFormsLayoutAsItIsThen) {
+    run(U"'G'⎕WC'Form'");
+    run(U"'G.B'⎕WC'Button'");
+    const int32_t g = objectnamed("G"), b = objectnamed("G.B");
+    ASSERT_GT(g, 1);
+    ASSERT_GT(b, 1);
+    for (int32_t n : {f, g, b}) recset<void*>(guirec(n), WR_WINDOW, this);
+    const uint8_t stale[3] = {9, 9, 9};
+    ASSERT_TRUE(gui_storeblob(g, 0, stale, 3));
+    givenlayout = {2, 0, 0, 0, 96, 0, 0, 0, 4, 5};
+    const std::string file = testing::TempDir() + "quorel_formlayouts.vws";
+    ASSERT_EQ(wssave(file.c_str(), IK_WS), 0);
+    std::remove(file.c_str());
+    for (int32_t n : {f, g}) {
+        size_t k = 0;
+        const uint8_t* s = gui_placeblob(n, 0, &k);
+        ASSERT_NE(s, nullptr) << n;
+        EXPECT_EQ(std::vector<uint8_t>(s, s + k), givenlayout) << "object " << n << ": the layout at the save";
+    }
+    EXPECT_EQ(gui_placenode(b, 0), nullptr) << "a Button is no Form: it keeps no layout";
+    // a Form without a window now keeps what it was saved with
+    recset<void*>(guirec(g), WR_WINDOW, nullptr);
+    givenlayout = {7};
+    ASSERT_EQ(wssave(file.c_str(), IK_WS), 0);
+    std::remove(file.c_str());
+    size_t k = 0;
+    const uint8_t* s = gui_placeblob(g, 0, &k);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(std::vector<uint8_t>(s, s + k), std::vector<uint8_t>({2, 0, 0, 0, 96, 0, 0, 0, 4, 5}));
+    for (int32_t n : {f, g, b}) recset<void*>(guirec(n), WR_WINDOW, nullptr);
 }
 
 // While objects are released their windows' procedures must not allocate:

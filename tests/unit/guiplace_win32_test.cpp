@@ -63,6 +63,33 @@ TEST_F(WindowPlacements, AFormsStateIsSavedOverItsNormalRectangle) {
     }
 }
 
+// What the docking framework asks a Form's window: keep your placement
+// (5173), and give the one kept (5174) in its placement record.
+TEST_F(WindowPlacements, AFormKeepsItsPlacementWhenAskedAndGivesItBack) {
+    run(U"'F'⎕WC'Form'('Coord' 'Pixel')('Posn' 70 40)('Size' 260 380)");
+    HWND w = windowof("F");
+    ASSERT_NE(w, nullptr);
+    DockPlacement pl{};
+    pl.style = 0x55;
+    EXPECT_EQ(SendMessageW(w, 5174, 0, LPARAM(&pl)), 0) << "nothing kept yet";
+    EXPECT_EQ(text(pl.rect), "100 100 800 500") << "a window never placed";
+    EXPECT_EQ(pl.style, 0x55) << "the style bits untouched";
+    ShowWindow(w, SW_SHOWNORMAL);
+    RECT normal;
+    GetWindowRect(w, &normal);
+    ShowWindow(w, SW_MAXIMIZE);
+    EXPECT_EQ(SendMessageW(w, 5173, 0, 0), 1);
+    pl = DockPlacement{};
+    EXPECT_EQ(SendMessageW(w, 5174, 0, LPARAM(&pl)), 1);
+    EXPECT_EQ(text(pl.rect), text(normal)) << "the restored rectangle, not the maximised one";
+    EXPECT_EQ(uint32_t(pl.style), uint32_t(WS_MAXIMIZE));
+    ShowWindow(w, SW_RESTORE);
+    EXPECT_EQ(SendMessageW(w, 5173, 0, 0), 1);
+    EXPECT_EQ(SendMessageW(w, 5174, 0, LPARAM(&pl)), 1);
+    EXPECT_EQ(pl.style, 0) << "restored: neither state";
+    EXPECT_EQ(SendMessageW(w, 5174, 0, 0), 0) << "no record, nothing read";
+}
+
 TEST_F(WindowPlacements, AChildWindowsPlacementIsNotSaved) {
     run(U"'F'⎕WC'Form'('Coord' 'Pixel')('Size' 300 400)");
     run(U"'F.B'⎕WC'Button'('Posn' 10 10)");

@@ -242,19 +242,34 @@ void gui_clearplacements(int32_t object) {
 
 int gui_saveformlayout(int32_t object) {
     const uint8_t* r = windowrecord(object);
-    if (r && r[RB_CLASS] == GC_FORM) gui_savedocklayout(object, recget<void*>(r, WR_WINDOW), 0);
+    // a Form not shown now keeps the layout it was saved with
+    void* window = r && r[RB_CLASS] == GC_FORM ? recget<void*>(r, WR_WINDOW) : nullptr;
+    if (window) gui_savedocklayout(object, window, 0);
     return 1;
+}
+
+void gui_saveformlayouts() {
+    for (int32_t n = 2; n <= int32_t(guiobj_count()); n++) gui_saveformlayout(n);
 }
 
 namespace {
 
+constexpr UW LAYOUT_FIRST = 32, LAYOUT_STEP = 96;
+
+// The number of entries of a layout blob of n bytes, 0 when its count does
+// not fit its length: a blob from a damaged workspace is no layout.
+UW layoutentries(const uint8_t* b, UW n) {
+    if (n < LAYOUT_FIRST) return 0;
+    int32_t count = at<int32_t>(b, 0);
+    return count < 0 || UW(count) > (n - LAYOUT_FIRST) / LAYOUT_STEP ? 0 : UW(count);
+}
+
 // The first entry of the blob holding from takes to.
 void relabel(uint8_t* b, UW n, int64_t from, int64_t to) {
-    constexpr UW FIRST = 32, STEP = 96;
-    int32_t count = n >= 4 ? at<int32_t>(b, 0) : 0;
-    for (UW i = 0; i < UW(count < 0 ? 0 : count) && FIRST + STEP * i + 8 <= n; i++)
-        if (at<int64_t>(b, int(FIRST + STEP * i)) == from) {
-            put<int64_t>(b, int(FIRST + STEP * i), to);
+    UW count = layoutentries(b, n);
+    for (UW i = 0; i < count; i++)
+        if (at<int64_t>(b, int(LAYOUT_FIRST + LAYOUT_STEP * i)) == from) {
+            put<int64_t>(b, int(LAYOUT_FIRST + LAYOUT_STEP * i), to);
             return;
         }
 }

@@ -104,8 +104,11 @@ bool gui_storeblob(int32_t host, int32_t key, const uint8_t* bytes, size_t n);
 
 // Release the object's whole placement list.
 void gui_clearplacements(int32_t object);
-// A walk's callback: a Form's own dock layout saved under key 0: 1.
+// A walk's callback: a Form's own dock layout saved under key 0 (a Form
+// without a window keeps the one it has): 1.
 int gui_saveformlayout(int32_t object);
+// Every Form's dock layout saved, before the workspace is written.
+void gui_saveformlayouts();
 // The object took a new number (it was old): its parent's own layout refers
 // to it by the new one.
 void gui_renumberlayout(int32_t object, int32_t old);

@@ -14,10 +14,12 @@
 #include "controls/toolbar_win32.h"
 #include "graphics/grafxkids.h"
 #include "graphics/grafxwin32.h"
+#include "tools/dock_win32.h"
 #include "tools/guitools_win32.h"
 #include "guiobj/coords.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guinow.h"
+#include "guiobj/guiplace.h"
 #include "guiobj/guiqueue.h"
 #include "guiobj/guitable.h"
 #include "winshell/winapp.h"
@@ -240,9 +242,17 @@ LRESULT formprivate(int32_t n, HWND w, UINT m, WPARAM wp, LPARAM lp, WNDPROC bas
         if (!privatemessageallowed()) return 1;
         if (lp && IsMenu(reinterpret_cast<HMENU>(lp)) && !mdiclientof(w)) SetMenu(w, reinterpret_cast<HMENU>(lp));
         return 1;
-    case PM_PLACEMENT:
-        // saved placements are not kept yet; the pointer is never read from another thread's message
-        return 0;
+    case PM_SAVEPLACEMENT: return gui_savewinplacement(n, w, 0);
+    case PM_PLACEMENT: {
+        // the record comes by pointer: only from this thread's own calls
+        if (!privatemessageallowed() || !lp) return 0;
+        auto* pl = reinterpret_cast<DockPlacement*>(lp);
+        GuiPlacement p{0, 0, 0, 0, uint32_t(pl->style)};
+        int found = gui_savedplacement(n, 0, &p);
+        pl->rect = {p.left, p.top, p.right, p.bottom};
+        pl->style = int32_t(p.style);
+        return found;
+    }
     case PM_COLORCHOSEN:
     case PM_COLORDROPDOWN: return colorbtnnotify(w, m, wp, lp);
     default: return commonprivate(n, w, m, wp, lp);

@@ -28,7 +28,8 @@ enum PrivateMessage : UINT {
     PM_DOCKMOVE = 3125,      // a docking move (lParam its record)
     PM_SHOW = 5120,          // Visible set (wParam: the 16-bit flags, when given)
     PM_MENUBAR = 5129,       // the menu bar lParam (0: the object's)
-    PM_PLACEMENT = 5174,     // the saved placement lParam
+    PM_SAVEPLACEMENT = 5173, // keep the window's placement in its object
+    PM_PLACEMENT = 5174,     // the saved placement into the docking record lParam
     PM_GETTEXT = 5187,       // the window's text into buffer lParam of wParam units
 };
 

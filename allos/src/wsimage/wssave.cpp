@@ -21,6 +21,7 @@
 
 #include "controls/textpropop.h"
 #include "exec/fixfn.h"
+#include "guiobj/guiplace.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
 #include "memory/nativebuf.h"
@@ -621,10 +622,11 @@ void dropcopy(void*) {
 
 // Whether the workspace is ready to be saved whole: blocks on their way back
 // into it are not saved, and the controls' texts and selections are saved as
-// they are now.
+// they are now, and so are the Forms' dock layouts.
 bool readytosave() {
     if (!extvalue_takeback()) return false;
     textprop_syncall();
+    gui_saveformlayouts();
     return true;
 }
 
