@@ -5,6 +5,7 @@
 
 #include "controls/animation_win32.h"
 #include "controls/fieldtype_win32.h"
+#include "grid/objimage_win32.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guinow.h"
 #include "guiobj/guiqueue.h"
@@ -157,7 +158,9 @@ LRESULT ctlproc(HWND w, UINT m, WPARAM wp, LPARAM lp, WNDPROC base) {
         RECT box;
         if (GetUpdateRect(w, &box, FALSE) && !IsRectEmpty(&box))
             gui_postevent(EV_EXPOSE, n, 0, box.top, box.left, box.bottom - box.top, box.right - box.left, nullptr);
-        break;
+        LRESULT r = CallWindowProcW(base, w, m, wp, lp);
+        gui_refreshimageview(w);
+        return r;
     }
     case WM_NCPAINT: {
         // Buttons, Edits and Lists get their border on the parent as the parent paints

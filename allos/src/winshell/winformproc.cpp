@@ -14,6 +14,7 @@
 #include "controls/toolbar_win32.h"
 #include "graphics/grafxkids.h"
 #include "graphics/grafxwin32.h"
+#include "grid/objimage_win32.h"
 #include "tools/dock_win32.h"
 #include "tools/guitools_win32.h"
 #include "guiobj/coords.h"
@@ -421,6 +422,7 @@ LRESULT formproc(HWND w, UINT m, WPARAM wp, LPARAM lp, WNDPROC base) {
             tabbar_paint(n, dc);
             ReleaseDC(w, dc);
         }
+        gui_refreshimageview(w);
         return k;
     }
     case WM_NCPAINT:
