@@ -20,9 +20,10 @@ TEST_F(ObjectImageKinds, EveryObjectButClassesAndUnhostedControlsHasAnImage) {
     }
     EXPECT_EQ(gui_hasimage(0), 0) << "no object";
     EXPECT_EQ(gui_hasimage(int32_t(guiobj_count()) + 5), 0) << "a number no object has";
-    // the same record taken for each kind that shows nothing
-    uint8_t* r = guirec(objectnamed("T"));
-    const uint8_t kind = r[RB_KIND], cls = r[RB_CLASS];
+    // the same record taken for each kind that shows nothing (fetched again
+    // after every call: a lookup by name may move the heap)
+    const int32_t t = objectnamed("T");
+    const uint8_t kind = guirec(t)[RB_KIND], cls = guirec(t)[RB_CLASS];
     const struct {
         const char* what;
         int kind, cls;
@@ -33,10 +34,10 @@ TEST_F(ObjectImageKinds, EveryObjectButClassesAndUnhostedControlsHasAnImage) {
         {"OCXControl", GC_OCXCONTROL, GC_BUTTON},
     };
     for (const auto& c : none) {
-        r[RB_KIND] = uint8_t(c.kind), r[RB_CLASS] = uint8_t(c.cls);
-        EXPECT_EQ(gui_hasimage(objectnamed("T")), 0) << c.what;
+        guirec(t)[RB_KIND] = uint8_t(c.kind), guirec(t)[RB_CLASS] = uint8_t(c.cls);
+        EXPECT_EQ(gui_hasimage(t), 0) << c.what;
     }
-    r[RB_KIND] = kind, r[RB_CLASS] = cls;
+    guirec(t)[RB_KIND] = kind, guirec(t)[RB_CLASS] = cls;
 }
 
 }  // namespace
