@@ -1,5 +1,6 @@
 // The object view's live images of GUI objects: a Font's characters in 16
-// lines of 16, a Bitmap in its own size, an ImageList wrapped into the view,
+// lines of 16, Bitmaps and Icons in their own size, a StatusField
+// placed 10 pixels in, an ImageList wrapped into the view,
 // a Menu's entries framed (and nothing for an empty one), a Form through its
 // own window, and the view kept on an object's window so that its repaints
 // reach the view until it is removed.
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "controls/statusbar_win32.h"
 #include "graphics/fonts_win32.h"
 #include "grid/objimage.h"
 #include "grid/objimage_win32.h"
@@ -104,14 +106,57 @@ TEST_F(ObjectImages, AFontShowsItsCharactersInSixteenLinesOfSixteen) {
     EXPECT_EQ(GetPixel(canvas, W - 1, 3 * h + h / 2), WHITE) << "drawn on a transparent background";
 }
 
-TEST_F(ObjectImages, ABitmapIsDrawnAtTheCornerInItsOwnSize) {
-    run(U"'bm'⎕WC'Bitmap'('CBits'(8 12⍴256⊥255 0 0))");
-    makeview(200, 100);
-    gui_drawimage(objectnamed("bm"), view, canvas);
-    EXPECT_EQ(GetPixel(canvas, 0, 0), RED);
-    EXPECT_EQ(GetPixel(canvas, 11, 7), RED);
-    EXPECT_EQ(GetPixel(canvas, 12, 7), WHITE) << "twelve wide";
-    EXPECT_EQ(GetPixel(canvas, 11, 8), WHITE) << "eight high";
+TEST_F(ObjectImages, PicturesAreDrawnAtTheCornerInTheirOwnSize) {
+    const struct {
+        const char* name;
+        const char32_t* make;
+        int width, height;
+        COLORREF colour;
+    } pictures[] = {
+        {"bm", U"'bm'⎕WC'Bitmap'('CBits'(8 12⍴256⊥255 0 0))", 12, 8, RED},
+        {"ic", U"'ic'⎕WC'Icon'('Bits'(16 16⍴1))('CMap'(2 3⍴0 0 0 0 0 255))", 16, 16, RGB(0, 0, 255)},
+    };
+    for (const auto& p : pictures) {
+        run(p.make);
+        makeview(200, 100);
+        gui_drawimage(objectnamed(p.name), view, canvas);
+        EXPECT_EQ(GetPixel(canvas, 0, 0), p.colour) << p.name;
+        EXPECT_EQ(GetPixel(canvas, p.width - 1, p.height - 1), p.colour) << p.name;
+        EXPECT_EQ(GetPixel(canvas, p.width, p.height - 1), WHITE) << p.name << ": its own width";
+        EXPECT_EQ(GetPixel(canvas, p.width - 1, p.height), WHITE) << p.name << ": its own height";
+        DestroyWindow(view);
+        view = nullptr;
+    }
+}
+
+// The bar's painter draws the field's texts (no frame here) on a transparent
+// background, placed with its rectangle 10 pixels in from the view's corner.
+TEST_F(ObjectImages, AStatusFieldIsDrawnTenPixelsInFromTheCorner) {
+    run(U"'F'⎕WC'Form'('Coord' 'Pixel')('Size' 200 400)");
+    run(U"'F.SB'⎕WC'StatusBar'('Posn' 60 0)('Size' 24 380)");
+    run(U"'F.SB.S'⎕WC'StatusField'('Posn' 3 20)('Size' 18 140)('Text' 'WWWWWW')('FCol' 255 0 0)('Border' 0)");
+    showform("F");
+    win_settlepaint(windowof("F"));
+    RECT box;
+    ASSERT_TRUE(statusfield_rect(objectnamed("F.SB.S"), &box));
+    OffsetRect(&box, 10 - box.left, 10 - box.top);
+    const COLORREF green = RGB(0, 160, 0);
+    makeview(300, 100, green);
+    gui_drawimage(objectnamed("F.SB.S"), view, canvas);
+    int inside = 0, outside = 0, red = 0, opaque = 0;
+    for (int y = 0; y < 100; y++)
+        for (int x = 0; x < 300; x++) {
+            COLORREF c = GetPixel(canvas, x, y);
+            if (c == green) continue;
+            bool in = x >= box.left && x < box.right && y >= box.top && y < box.bottom;
+            (in ? inside : outside)++;
+            red += c == RED;
+            opaque += c == WHITE || c == GetSysColor(COLOR_BTNFACE);
+        }
+    EXPECT_GT(red, 10) << "the Text in its colour";
+    EXPECT_GT(inside, 10);
+    EXPECT_EQ(outside, 0) << "all of it within the field's rectangle placed at 10, 10";
+    EXPECT_EQ(opaque, 0) << "no background under the text";
 }
 
 // Images 16 wide in a view 100 by 60: after the image that ends past 80 a
