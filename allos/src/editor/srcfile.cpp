@@ -75,16 +75,17 @@ int32_t srcfile_write(W* ref, W* lines) {
 }
 
 int32_t srcfile_save(W* ref, int32_t saveas) {
-    ProtectedLocal rec, lines;
+    ProtectedLocal rec, lines, name;
     protpush(&rec);
     protpush(&lines);
+    protpush(&name);
     int32_t en = -1;
     if (W* old = saveas ? nullptr : jedit_srclink(ref)) {
         rec.pocket = si_ref(A(old));
     } else if (choose(ref, SRC_SAVEDIALOG)) {
-        lines.pocket = A(mkstr32(sessfilename));
+        name.pocket = A(mkstr32(sessfilename));
         // a new name keeps the encoding and line end of the file it leaves
-        W* r = scriptrecord_new(&lines.pocket);
+        W* r = scriptrecord_new(&name.pocket);
         if (W* from = jedit_srclink(ref)) r[SF_ENCODING] = from[SF_ENCODING], r[SF_LINEEND] = from[SF_LINEEND];
         rec.pocket = A(r);
     }
@@ -93,6 +94,7 @@ int32_t srcfile_save(W* ref, int32_t saveas) {
         en = write(&rec.pocket, &lines.pocket);
         if (!en) link(ref, &rec.pocket);
     }
+    protdrop(&name);
     protdrop(&lines);
     protdrop(&rec);
     return en;
