@@ -54,3 +54,17 @@ private:
     HANDLE handle_ = nullptr;
     volatile LONG stop_ = 0, answered_ = 0;
 };
+
+// The name field of a file dialog: the edit box of the combo box where the
+// dialog has one, else the plain edit box.
+inline HWND filenamefield(HWND d) {
+    HWND f = GetDlgItem(d, 0x47c);
+    return f ? f : GetDlgItem(d, 0x480);
+}
+// A dialog's title once it is shown and has filled its controls.
+inline std::wstring shownbox_title(HWND d) {
+    Sleep(150);
+    wchar_t t[1024] = {};
+    GetWindowTextW(d, t, 1024);
+    return t;
+}

@@ -41,13 +41,9 @@ struct Seen {
 Seen seen;
 
 void look(HWND d) {
-    Sleep(150);   // the dialog fills its controls once shown
+    seen.title = shownbox_title(d);
     wchar_t t[1024] = {};
-    GetWindowTextW(d, t, 1024);
-    seen.title = t;
-    HWND field = GetDlgItem(d, 0x47c);
-    if (!field) field = GetDlgItem(d, 0x480);
-    t[0] = 0;
+    HWND field = filenamefield(d);
     SendMessageW(field, WM_GETTEXT, 1024, LPARAM(t));
     seen.name = t;
     t[0] = 0;

@@ -26,6 +26,7 @@
 #include "editor/jwm.h"
 #include "editor/tracecmd.h"
 #include "editor/tracer.h"
+#include "editor/srcfile.h"
 #include "editor/quaded.h"
 #include "exec/options.h"
 #include "format/utf.h"
@@ -94,8 +95,8 @@ EditCmdHooks editcmdhooks = {
     .extendsel = extendtocursor,
     .gotoline = nullptr,
     .properties = nullptr,
-    .openfile = nullptr,
-    .savefile = nullptr,
+    .openfile = [](W* ref) { srcfile_open(ref); },
+    .savefile = [](W* ref, int32_t saveas) { srcfile_save(ref, saveas); },
     .treetoggle = nullptr,
     .treefocus = nullptr,
     .fault = nullptr,

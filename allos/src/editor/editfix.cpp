@@ -7,6 +7,7 @@
 #include "editor/editmarks.h"
 #include "editor/edittext.h"
 #include "editor/editundo.h"
+#include "editor/srcfile.h"
 #include "editor/jwm.h"
 #include "exec/apply.h"
 #include "exec/defn.h"
@@ -14,6 +15,7 @@
 #include "memory/memory.h"
 #include "memory/pockutil.h"
 #include "memory/squeeze.h"
+#include "session/scriptfile.h"
 #include "state/aplerror.h"
 #include "state/guard.h"
 #include "state/space.h"
@@ -253,6 +255,7 @@ W* jedit_fixmessage(W* ref, W* lines) {
         put(3, reg(REG_RESULT).pocket);
         reg(REG_RESULT).pocket = 0;
     }
+    if (W* file = jedit_srclink(ref)) put(4, si_ref(file[SF_NAME]));
     W* z = P(msg.pocket);
     msg.pocket = 0;
     protdrop(&msg);
@@ -262,6 +265,7 @@ W* jedit_fixmessage(W* ref, W* lines) {
 int jedit_fix(W* ref, int32_t code) {
     EditObject* E = eo(ref);
     bool changed = E->modified || isref(E->undo) || code == EDCMD_FX || E->forcefix;
+    const bool maywrite = !E->forcefix || E->modified || E->changed;
     if (E->forcefix) E->changed = 1;
     if (E->readonly) return 1;
     uint32_t type = uint32_t(E->edittype);
@@ -282,6 +286,21 @@ int jedit_fix(W* ref, int32_t code) {
         protdrop(&lines);
         return 0;
     }
+    const bool linked = jedit_srclink(ref) != nullptr;
+    if (linked) {
+        // the linked file is written when the text changed since the last fix
+        // (a failed write was reported and keeps the window), and the text is
+        // then fixed as code; unchanged, only FX fixes it again
+        if (!eo(ref)->changed) {
+            changed = code == EDCMD_FX;
+        } else {
+            if (maywrite && srcfile_write(ref, &lines.pocket)) {
+                protdrop(&lines);
+                return 0;
+            }
+            changed = true;
+        }
+    }
     if (type == EDT_FUNCTION) {
         o = fixfunction(ref, changed, &lines.pocket);
         // the marks set in the window reach the function with the fix
@@ -292,7 +311,8 @@ int jedit_fix(W* ref, int32_t code) {
             protdrop(&lines);
             return 1;
         }
-        o = fixvalue(ref, &lines.pocket);
+        // a linked text went to its file: the name keeps its value
+        o = linked ? FIX_NOTHING : fixvalue(ref, &lines.pocket);
     } else if (type & (EDT_SCRIPTS | EDT_MULTIPLE)) {
         // scripts are fixed through the script windows, not yet here
         o = FIX_FAILED;

@@ -66,9 +66,9 @@ void listing() {
     if (!ok) setreg(REG_RESULT, 0);
 }
 
-// The texts in the result register replace the lines, as one undo record
-// of the old lines and one of the new.
-void replacelines(W* ref) {
+}   // namespace
+
+void jedit_replacelines(W* ref) {
     jedit_releaseredo(ref);
     edit_release(&linebuf());
     linebuf() = si_ref(eo(ref)->lines);
@@ -79,8 +79,6 @@ void replacelines(W* ref) {
     editref_reload(ref);
     undo_pushinserted(ref, UNDO_UNDO, 0, eo(ref)->linecount);
 }
-
-}   // namespace
 
 void jedit_reformat(W* ref) {
     EditObject* E = eo(ref);
@@ -122,7 +120,7 @@ void jedit_reformat(W* ref) {
             done = !failed && isref(reg(REG_RESULT).pocket);
             failed = !done;
         }
-        if (done) replacelines(ref);
+        if (done) jedit_replacelines(ref);
         setreg(REG_RESULT, 0);
     }
     if (opened) {

@@ -19,3 +19,6 @@ void jedit_reformathwnd(W hwnd);
 // Replace the texts of lines 0 .. count-1 by the items of the nested vector
 // held in slot, then reformat.
 void jedit_setlinesreformat(W hwnd, W count, W* slot);
+// The texts in the result register (emptied) replace the lines, as one undo
+// record of the old lines and one of the new.
+void jedit_replacelines(W* ref);

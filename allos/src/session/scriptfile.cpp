@@ -19,6 +19,7 @@
 #include "memory/squeeze.h"
 #include "memory/valframe.h"
 #include "platform/pfile.h"
+#include "platform/pposix.h"
 #include "state/aplerror.h"
 #include "state/guard.h"
 #include "state/qem.h"
@@ -237,11 +238,17 @@ long encodelines(W* value, W enc, W lineend) {
     return long(n);
 }
 
+// The bytes go into a new file beside the old one, which takes the old
+// one's name only once it is whole: a write that fails (a full disk, a
+// folder that takes no new file, a name that is a folder) leaves the old
+// file as it was.
 void writefile(const char* utf, UW n) {
-    std::FILE* f = pfile_fopen(utf, "wb");
-    if (!f) fail(ERR_FILEACCESS, __LINE__);
-    bool ok = std::fwrite(bytebuf, 1, n, f) == n;
-    ok = std::fclose(f) == 0 && ok;
+    static PfileNew fresh;
+    int fd = pfile_newbeside(utf, &fresh);
+    if (fd < 0) fail(ERR_FILEACCESS, __LINE__);
+    bool ok = fwriteall(fd, bytebuf, n) && fdflushall(fd) && pfile_install(&fresh, utf, false);
+    if (!ok) pfile_dropnew(&fresh);
+    ok = close(fd) == 0 && ok;
     if (!ok) fail(ERR_FILEACCESS, __LINE__);
 }
 
@@ -292,9 +299,7 @@ Status* readscript(Status* st, const char32_t* name, W* record, W* value, bool i
         nm.pocket = A(getarray(ET_WCHAR32, 1, length32(name)));
         std::memcpy(pdata(P(nm.pocket)), name, length32(name) * sizeof(char32_t));
     }
-    W* rec = si_newframe(SUB_SCRIPTFILE, 8, 2);
-    rec[SF_NAME] = nm.pocket;
-    nm.pocket = 0;
+    W* rec = scriptrecord_new(&nm.pocket);
     protdrop(&nm);
     rec[SF_ENCODING] = created ? ENC_UTF8 : info.enc;
     rec[SF_LINEEND] = info.lineend;
@@ -305,6 +310,15 @@ Status* readscript(Status* st, const char32_t* name, W* record, W* value, bool i
     *record = A(rec);
     if (interactive) statusprintf("Read content from \"%s\"", utf);
     return st;
+}
+
+W* scriptrecord_new(W* name) {
+    W* rec = si_newframe(SUB_SCRIPTFILE, 8, 2);
+    rec[SF_NAME] = *name;
+    *name = 0;
+    rec[SF_ENCODING] = ENC_UTF8;
+    rec[SF_LINEEND] = LE_LF;
+    return rec;
 }
 
 Status* writescript(Status* st, W* record, W* value, bool interactive) {

@@ -38,6 +38,9 @@ extern bool (*scriptconfirm)(int question, const char* name);
 // is a new record of the file.  Errors are the status's; an interactive
 // caller also sees them in a message.
 Status* readscript(Status* st, const char32_t* name, W* record, W* value, bool interactive, bool* changed);
+// A new record of the file whose name (a 4-byte character vector) slot
+// holds, taken from it: UTF-8, LF, no check value, count 1.
+W* scriptrecord_new(W* name);
 // Write the lines in value (a nested vector of character vectors, or one
 // character vector) as the file's text, in the record's encoding and line
 // end.  Characters the encoding cannot hold are TRANSLATION ERROR, unless an
