@@ -172,6 +172,24 @@ TEST(GridTree, AnInnerCollapsedBranchStaysCollapsedWhenItsParentIsExpandedAgain)
     EXPECT_EQ(h, (std::vector<int8_t>{0, 0, 1, 1, 0, 0}));
 }
 
+// Two Expanding events queued for one branch expand it once: counters
+// pushed below 0 would hide its rows for good.
+TEST(GridTree, ExpandingOrCollapsingTwiceChangesNothingTheSecondTime) {
+    std::vector<uint8_t> d = {0, 1, 2, 1};
+    std::vector<int8_t> h = shown(d, 0);
+    EXPECT_TRUE(grid_collapsed(d.data(), h.data(), d.size(), 0));
+    grid_expandrow(d.data(), h.data(), d.size(), 0, true, 0);
+    EXPECT_EQ(grid_expandrow(d.data(), h.data(), d.size(), 0, true, 0).end, 1u);
+    EXPECT_EQ(h, (std::vector<int8_t>{0, 0, 1, 0}));
+    EXPECT_FALSE(grid_collapsed(d.data(), h.data(), d.size(), 0));
+    EXPECT_TRUE(grid_collapsed(d.data(), h.data(), d.size(), 1)) << "the inner branch as it was";
+    grid_expandrow(d.data(), h.data(), d.size(), 0, false, 0);
+    grid_expandrow(d.data(), h.data(), d.size(), 0, false, 0);
+    EXPECT_EQ(h, (std::vector<int8_t>{0, 1, 2, 1}));
+    grid_expandrow(d.data(), h.data(), d.size(), 0, true, 0);
+    EXPECT_EQ(h, (std::vector<int8_t>{0, 0, 1, 0})) << "one expand shows the branch again";
+}
+
 TEST(GridTree, CollapsingTheBranchOfTheCurrentCellMovesItToTheCollapsedRow) {
     std::vector<uint8_t> d = {0, 1, 2, 1, 0};
     struct Case {

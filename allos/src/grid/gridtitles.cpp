@@ -81,7 +81,14 @@ void grid_showdepth(const uint8_t* depth, int8_t* hidden, UW n, int32_t shown) {
     for (UW i = 0; i < n; i++) hidden[i] = int8_t(std::max(int32_t(depth[i]) - shown, 0));
 }
 
+bool grid_collapsed(const uint8_t* depth, const int8_t* hidden, UW n, UW row) {
+    return !grid_isleaf(depth, n, row) && hidden[row + 1] > hidden[row];
+}
+
 BranchChange grid_expandrow(const uint8_t* depth, int8_t* hidden, UW n, UW row, bool expand, int64_t current) {
+    // A branch expanded (collapsed) twice would leave its rows' counters
+    // off by one for good: the second time changes nothing.
+    if (grid_isleaf(depth, n, row) || grid_collapsed(depth, hidden, n, row) != expand) return {row + 1, -1};
     UW end = row + 1;
     while (end < n && depth[end] > depth[row]) {
         hidden[end] = int8_t(hidden[end] + (expand ? -1 : 1));

@@ -53,10 +53,14 @@ bool grid_isleaf(const uint8_t* depth, UW n, UW row);
 // to depth shown are shown.
 void grid_showdepth(const uint8_t* depth, int8_t* hidden, UW n, int32_t shown);
 
-// A row's branch expanded (its rows' counters less 1) or collapsed (plus 1).
-// When a collapse hides the current row, moveto is the collapsed row (the
-// current cell goes there), else -1; end is the row after the branch (the
-// row itself plus 1 when it has none, and nothing changed).
+// Whether a row's branch is collapsed: its first child has one collapsed
+// ancestor more than the row.
+bool grid_collapsed(const uint8_t* depth, const int8_t* hidden, UW n, UW row);
+
+// A row's branch expanded (its rows' counters less 1) or collapsed (plus 1),
+// unless it already is.  When a collapse hides the current row, moveto is
+// the collapsed row (the current cell goes there), else -1; end is the row
+// after the branch, the row itself plus 1 when nothing changed.
 struct BranchChange {
     UW end;
     int64_t moveto;
