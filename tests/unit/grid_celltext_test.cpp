@@ -27,29 +27,29 @@ std::string utf8(const std::u16string& s) {
     return out;
 }
 
+// Pockets move whenever a line runs (and, under relocation stress, at every
+// allocation): values are looked up again after each.
 class GridCells : public GuiFixture {
 protected:
-    // The value of an APL expression, held by variable V (0 for none).
-    static W valueof(const std::u32string& expr) {
-        if (expr.empty()) return 0;
-        EXPECT_EQ(runquiet((U"V←" + expr).c_str()), 0u) << std::string(expr.begin(), expr.end());
-        char16_t v = u'V';
-        W* node = find_symbol(&v, 1, ET_WCHAR16, nullptr, nullptr);
+    // The value of variable name, 0 for none.
+    static W look(char16_t name) {
+        W* node = find_symbol(&name, 1, ET_WCHAR16, nullptr, nullptr);
         return node ? node[SYM_VALUE] : 0;
     }
-    // Variable F holds the FormatString, so that V can be set afresh.
-    static W formatof(const std::u32string& expr) {
-        if (expr.empty()) return 0;
-        EXPECT_EQ(runquiet((U"F←" + expr).c_str()), 0u) << std::string(expr.begin(), expr.end());
-        char16_t f = u'F';
-        return find_symbol(&f, 1, ET_WCHAR16, nullptr, nullptr)[SYM_VALUE];
+    // The value of an APL expression, held by variable V.
+    static W valueof(const std::u32string& expr) {
+        run(U"V←" + expr);
+        return look(u'V');
     }
-    // The text of a cell holding the value of expr.
-    static std::u16string textof(const std::u32string& expr, CellTextSource s, uint32_t* flags) {
+    // The text of a cell holding the value of expr (empty: a cell outside
+    // Values) in a Grid whose FormatString is format (empty: none).
+    static std::u16string textof(const std::u32string& expr, const std::u32string& format, CellTextSource s,
+                                 uint32_t* flags) {
+        if (!format.empty()) run(U"F←" + format);
+        if (!expr.empty()) run(U"V←" + expr);
         ProtectedLocal cell;
-        protpush(&cell, 0);
-        W v = valueof(expr);
-        if (isref(v)) cell.pocket = si_ref(v);
+        protpush(&cell, expr.empty() ? 0 : si_ref(look(u'V')));
+        s.gridformat = format.empty() ? 0 : look(u'F');
         CellText t{};
         // as after start-up, where a failing format or mix is caught inside
         EXPECT_EQ(caughtrun([&] { t = grid_celltext(&cell.pocket, &s); }), 0u) << "nothing signals";
@@ -77,9 +77,9 @@ class CellTexts : public GridCells, public testing::WithParamInterface<TextCase>
 TEST_P(CellTexts, ShowsTheValueByItsEditorAndFormat) {
     const TextCase& c = GetParam();
     dispsettings.pp = 10;
-    CellTextSource s{c.shown, c.fieldtype, 0, 1, formatof(c.format), 0, c.edit};
+    CellTextSource s{c.shown, c.fieldtype, 0, 1, 0, 0, c.edit};
     uint32_t flags = 99;
-    std::u16string text = textof(c.value, s, &flags);
+    std::u16string text = textof(c.value, c.format, s, &flags);
     EXPECT_EQ(utf8(text), utf8(c.text));
     EXPECT_EQ(flags, c.flags);
 }
@@ -116,12 +116,11 @@ INSTANTIATE_TEST_SUITE_P(
 // The editor of the current cell never takes the FormatString: it shows the
 // first element as its Numeric field would, the painted cell by the format.
 TEST_F(GridCells, TheEditorTextOfAFormattedCellIsTheNumericForm) {
-    W f = formatof(U"'F8.2'");
     uint32_t flags;
-    CellTextSource paint{1, 0, 0, 1, f, 0, 0};
-    EXPECT_EQ(utf8(textof(U"3.14159 2", paint, &flags)), "3.14");
-    CellTextSource edit{1, 0, 3, 1, f, 0, 1};
-    EXPECT_EQ(utf8(textof(U"3.14159 2", edit, &flags)), "3.142") << "by the editor's Decimals";
+    CellTextSource paint{1, 0, 0, 1, 0, 0, 0};
+    EXPECT_EQ(utf8(textof(U"3.14159 2", U"'F8.2'", paint, &flags)), "3.14");
+    CellTextSource edit{1, 0, 3, 1, 0, 0, 1};
+    EXPECT_EQ(utf8(textof(U"3.14159 2", U"'F8.2'", edit, &flags)), "3.142") << "by the editor's Decimals";
     EXPECT_EQ(flags, CT_NUMERIC);
 }
 
@@ -130,10 +129,10 @@ TEST_F(GridCells, TheEditorTextOfAFormattedCellIsTheNumericForm) {
 TEST_F(GridCells, ComplexValuesAreFlaggedOnlyWhenTheyStayComplex) {
     uint32_t flags;
     CellTextSource numeric{1, 1, 0, 1, 0, 0, 0};
-    std::u16string t = textof(U"3J4", numeric, &flags);
+    std::u16string t = textof(U"3J4", U"", numeric, &flags);
     EXPECT_EQ(flags, CT_NUMERIC | CT_COMPLEX);
     EXPECT_FALSE(t.empty());
-    t = textof(U"3J0", numeric, &flags);
+    t = textof(U"3J0", U"", numeric, &flags);
     EXPECT_EQ(flags, CT_NUMERIC);
     EXPECT_EQ(t.substr(0, 1), u"3");
 }
@@ -142,10 +141,10 @@ TEST_F(GridCells, ComplexValuesAreFlaggedOnlyWhenTheyStayComplex) {
 TEST_F(GridCells, ALongTextIsNotCut) {
     uint32_t flags;
     CellTextSource plain{1, 0, 0, 1, 0, 0, 0};
-    std::u16string t = textof(U"3000⍴'ab'", plain, &flags);
+    std::u16string t = textof(U"3000⍴'ab'", U"", plain, &flags);
     EXPECT_EQ(t.size(), 3000u);
     EXPECT_EQ(t.substr(2996), u"abab");
-    t = textof(U"2 2000⍴'x'", plain, &flags);
+    t = textof(U"2 2000⍴'x'", U"", plain, &flags);
     EXPECT_EQ(t.size(), 4002u);
     EXPECT_EQ(flags, CT_MULTILINE);
     EXPECT_EQ(t.substr(1999, 4), u"x\r\nx");
@@ -155,7 +154,7 @@ TEST_F(GridCells, ALongTextIsNotCut) {
 // The mixed form stays in the slot for the caller.
 TEST_F(GridCells, TheMixedValueStaysHeld) {
     ProtectedLocal cell;
-    protpush(&cell, si_ref(valueof(U"'ab' 'cd'")));
+    protpush(&cell, si_ref(valueof(U"'ab' 'cd'")));   // held before anything moves it
     CellTextSource plain{1, 0, 0, 1, 0, 0, 0};
     EXPECT_EQ(caughtrun([&] { grid_celltext(&cell.pocket, &plain); }), 0u);
     W* m = P(cell.pocket);
@@ -165,21 +164,21 @@ TEST_F(GridCells, TheMixedValueStaysHeld) {
 }
 
 TEST_F(GridCells, TheCellValueIsTheElementOrItemOfTheMatrix) {
-    W values = valueof(U"2 3⍴⍳6");
+    run(U"M←2 3⍴⍳6 ⋄ V←⍳6 ⋄ N←2 2⍴'ab' 'c' 'def' (1 2)");
     ProtectedLocal out;
     protpush(&out, 0);
-    grid_cellvalue(&out.pocket, P(values), 2, 1);
+    grid_cellvalue(&out.pocket, P(look(u'M')), 2, 1);
     ASSERT_TRUE(isref(out.pocket));
     EXPECT_EQ(prank(P(out.pocket)), 0u);
     EXPECT_EQ(pock_intat(P(out.pocket), 0, -1), 6);
     _relpref(&out.pocket);
-    grid_cellvalue(&out.pocket, P(values), 3, 0);
+    grid_cellvalue(&out.pocket, P(look(u'M')), 3, 0);
     EXPECT_EQ(out.pocket, 0) << "a column past the last";
-    grid_cellvalue(&out.pocket, P(values), 0, 2);
+    grid_cellvalue(&out.pocket, P(look(u'M')), 0, 2);
     EXPECT_EQ(out.pocket, 0) << "a row past the last";
-    grid_cellvalue(&out.pocket, P(valueof(U"⍳6")), 0, 0);
+    grid_cellvalue(&out.pocket, P(look(u'V')), 0, 0);
     EXPECT_EQ(out.pocket, 0) << "not a matrix";
-    grid_cellvalue(&out.pocket, P(valueof(U"2 2⍴'ab' 'c' 'def' (1 2)")), 0, 1);
+    grid_cellvalue(&out.pocket, P(look(u'N')), 0, 1);
     ASSERT_TRUE(isref(out.pocket));
     EXPECT_EQ(pocketcount(P(out.pocket)), 3u) << "the item, whole";
     protdrop(&out);
@@ -198,24 +197,22 @@ class CellFormats : public GridCells, public testing::WithParamInterface<FormatC
 
 TEST_P(CellFormats, PicksTheFormatStringThatApplies) {
     const FormatCase& c = GetParam();
-    W grid = formatof(c.grid);
-    W editor = 0;
-    if (*c.editor) {
-        run(U"E←" + std::u32string(c.editor));
-        char16_t e = u'E';
-        editor = find_symbol(&e, 1, ET_WCHAR16, nullptr, nullptr)[SYM_VALUE];
-    }
-    W f = grid_cellfmtstring(grid, c.index, editor);
+    run(U"F←" + std::u32string(*c.grid ? c.grid : U"0") + U" ⋄ E←" + std::u32string(*c.editor ? c.editor : U"0"));
+    W f = grid_cellfmtstring(*c.grid ? look(u'F') : 0, c.index, *c.editor ? look(u'E') : 0);
     if (!*c.expect) {
         EXPECT_EQ(f, 0);
         return;
     }
     ASSERT_TRUE(isref(f));
+    ProtectedLocal chosen;
+    protpush(&chosen, si_ref(f));
     run(U"X←0");
     char16_t x = u'X';
     W* node = find_symbol(&x, 1, ET_WCHAR16, nullptr, nullptr);
     _relpref(&node[SYM_VALUE]);
-    node[SYM_VALUE] = si_ref(f);
+    node[SYM_VALUE] = chosen.pocket;
+    chosen.pocket = 0;
+    protdrop(&chosen);
     EXPECT_TRUE(truth(U"X≡" + std::u32string(c.expect)));
 }
 

@@ -124,7 +124,7 @@ CellText plaintext(W* slot, uint32_t flags) {
 
 // The first element of a numeric value by the field's formatter, or by the
 // format: a value that is still complex once squeezed shows as complex.
-CellText typedtext(W* slot, const CellTextSource* s, int32_t fieldtype, uint32_t flags) {
+CellText typedtext(W* slot, const CellTextSource* s, const ProtectedLocal* formats, int32_t fieldtype, uint32_t flags) {
     W* v = P(*slot);
     if (pocketcount(v) == 0 || !numvalue(v)) return none(flags);
     FieldSpec spec{};
@@ -139,13 +139,32 @@ CellText typedtext(W* slot, const CellTextSource* s, int32_t fieldtype, uint32_t
         spec.value.type = ET_DECF_BID;
         if (!guarded([&] { pock_firstdec(v, spec.value.value); })) return none(flags);
     }
-    W format = grid_cellfmtstring(s->gridformat, s->typeindex, s->editorformat);
+    W format = grid_cellfmtstring(formats[0].pocket, s->typeindex, formats[1].pocket);
     const char16_t* t = format && !s->edit ? fieldobj_format(&spec, format) : fieldformat(&spec);
     if (!t || t == fieldnotext) return none(flags);
     UW n = 0;
     while (t[n] && n < TEXTCAP - 1) celltextbuf[n] = t[n], n++;
     celltextbuf[n] = 0;
     return {celltextbuf, n, flags};
+}
+
+// The text of a cell, its Grid's and editor's FormatStrings held in formats.
+CellText celltext(W* slot, const CellTextSource* s, const ProtectedLocal* formats) {
+    int32_t type = s->fieldtype;
+    uint32_t flags = numvalue(P(*slot)) ? uint32_t(CT_NUMERIC) : 0u;
+    if (ptype(P(*slot)) == ET_NESTED) applied(slot, [] { mix(2); });
+    W* v = P(*slot);
+    bool shape = prank(v) >= 2 || (prank(v) == 1 && pocketcount(v) > 1) || charvalue(v);
+    if (shape && type != FT_NONE && type != FT_PASSWORD && type != CT_DATEPICKER) type = FT_NONE;
+    W gridformat = formats[0].pocket;
+    if ((flags & CT_NUMERIC) && isref(gridformat) && pocketcount(P(gridformat))) type = FT_NUMERIC;
+    switch (type) {
+    case FT_NONE:
+    case FT_PASSWORD:
+    case FT_CHAR: return plaintext(slot, flags);
+    case CT_DATEPICKER: return none(flags);
+    default: return typedtext(slot, s, formats, type, flags);
+    }
 }
 
 }  // namespace
@@ -172,21 +191,14 @@ W grid_cellfmtstring(W gridformat, int32_t typeindex, W editorformat) {
 
 CellText grid_celltext(W* slot, const CellTextSource* s) {
     if (!isref(*slot) || !s->shown || !isarray(P(*slot))) return none();
-    int32_t type = s->fieldtype;
-    uint32_t flags = numvalue(P(*slot)) ? uint32_t(CT_NUMERIC) : 0u;
-    if (ptype(P(*slot)) == ET_NESTED) applied(slot, [] { mix(2); });
-    W* v = P(*slot);
-    bool shape = prank(v) >= 2 || (prank(v) == 1 && pocketcount(v) > 1) || charvalue(v);
-    if (shape && type != FT_NONE && type != FT_PASSWORD && type != CT_DATEPICKER) type = FT_NONE;
-    W gridformat = s->gridformat;
-    if ((flags & CT_NUMERIC) && isref(gridformat) && pocketcount(P(gridformat))) type = FT_NUMERIC;
-    switch (type) {
-    case FT_NONE:
-    case FT_PASSWORD:
-    case FT_CHAR: return plaintext(slot, flags);
-    case CT_DATEPICKER: return none(flags);
-    default: return typedtext(slot, s, type, flags);
-    }
+    // the formats are read again after the mix and the display, which move pockets
+    ProtectedLocal formats[2];
+    protpush(&formats[0], si_ref(s->gridformat));
+    protpush(&formats[1], si_ref(s->editorformat));
+    CellText t = celltext(slot, s, formats);
+    protdrop(&formats[1]);
+    protdrop(&formats[0]);
+    return t;
 }
 
 char16_t* grid_textbuf(UW bytes) {

@@ -29,8 +29,8 @@ struct CellTextSource {
     int32_t fieldtype;     // the editor's FieldType (0 without an editor), CT_DATEPICKER
     int32_t decimals;      // the editor's Decimals
     int32_t typeindex;     // the cell's 1-based cell-type index
-    W gridformat;          // the Grid's FormatString (borrowed, 0 for none)
-    W editorformat;        // the editor's own FormatString (borrowed, 0 for none)
+    W gridformat;          // the Grid's FormatString (0 for none)
+    W editorformat;        // the editor's own FormatString (0 for none)
     int32_t edit;          // 1: the text for the current cell's editor, which never uses the FormatString
 };
 
@@ -52,7 +52,8 @@ void grid_cellvalue(W* out, W* values, UW col, UW row);
 W grid_cellfmtstring(W gridformat, int32_t typeindex, W editorformat);
 
 // The text of the cell whose value the slot holds (nothing there: a cell
-// outside Values).  A nested value is mixed first and a complex one squeezed;
+// outside Values); the slot is one that compaction relocates, the formats
+// are borrowed and need only hold at the call.  A nested value is mixed first and a complex one squeezed;
 // the slot is left holding that form for the caller, who releases it.  A
 // number shows "-", not the high minus, in plain display; a numeric value
 // under the Grid's FormatString shows its first element by that format.
