@@ -163,6 +163,59 @@ TEST_F(GridCells, TheMixedValueStaysHeld) {
     protdrop(&cell);
 }
 
+[[noreturn]] void outofroom(W) { APLERR(ERR_WSFULL); }
+
+// The frames on the state indicator.
+int sidepth() {
+    int n = 0;
+    for (W v = rootarea[RW_SIHEAD]; isref(v); v = P(v)[F_LINK]) n++;
+    return n;
+}
+
+// A mix or display that runs out of workspace part-way shows nothing (or,
+// for a failed mix, the value unmixed) and leaves no frames of its own
+// behind, wherever the room ends.  Only with no room for the frames that
+// hold the registers does WS FULL reach the caller.
+TEST_F(GridCells, AMixOrDisplayThatFailsShowsNothingAndLeavesTheStackAsItWas) {
+    struct Case {
+        const char32_t* value;
+        const char16_t* whole;
+        bool nested;
+    };
+    for (Case c : {Case{U"2 3⍴⍳6", u"1 2 3\r\n4 5 6", false}, Case{U"'ab' 'cd'", u"ab\r\ncd", true}}) {
+        run(U"V←" + std::u32string(c.value));
+        int depth = sidepth();
+        CellTextSource plain{1, 0, 0, 1, 0, 0, 0};
+        bool whole = false;
+        for (W room = 0; room < 4000 && !whole; room += 4) {
+            ProtectedLocal cell, head, fill;
+            protpush(&cell, si_ref(look(u'V')));
+            protpush(&head, si_ref(rootarea[RW_SIHEAD]));
+            protpush(&fill);
+            leaveroom(&fill, room);
+            oospace = outofroom;
+            CellText t{};
+            uint32_t e = caughtrun([&] { t = grid_celltext(&cell.pocket, &plain); });
+            oospace = wscollect;
+            if (e) {
+                EXPECT_EQ(e, uint32_t(ERR_WSFULL));
+                EXPECT_LT(room, 64) << "WS FULL with room for the frames";
+                si_cutback(head.pocket);   // as the error's handler cuts back
+            } else {
+                std::u16string text(t.text, t.length);
+                whole = text == c.whole;
+                bool unmixed = c.nested && text.find(u'\r') == std::u16string::npos;
+                EXPECT_TRUE(whole || text.empty() || unmixed) << "room " << room << ": " << utf8(text);
+            }
+            EXPECT_EQ(sidepth(), depth) << "room " << room;
+            protdrop(&fill);
+            protdrop(&head);
+            protdrop(&cell);
+        }
+        EXPECT_TRUE(whole) << "with room enough the text comes";
+    }
+}
+
 TEST_F(GridCells, TheCellValueIsTheElementOrItemOfTheMatrix) {
     run(U"M←2 3⍴⍳6 ⋄ V←⍳6 ⋄ N←2 2⍴'ab' 'c' 'def' (1 2)");
     ProtectedLocal out;

@@ -190,6 +190,22 @@ TEST(GridTree, ExpandingOrCollapsingTwiceChangesNothingTheSecondTime) {
     EXPECT_EQ(h, (std::vector<int8_t>{0, 0, 1, 0})) << "one expand shows the branch again";
 }
 
+// Depths go to 255, past what a signed byte counter holds.
+TEST(GridTree, RowsDeeperThan127ExpandAndCollapse) {
+    std::vector<uint8_t> d(201);
+    for (size_t i = 0; i < d.size(); i++) d[i] = uint8_t(i);
+    std::vector<int8_t> h = shown(d, 0);
+    EXPECT_TRUE(grid_collapsed(d.data(), h.data(), d.size(), 127));
+    EXPECT_EQ(grid_expandrow(d.data(), h.data(), d.size(), 127, true, 0).end, d.size()) << "the branch under row 127";
+    for (UW r = 0; r < 127; r++) grid_expandrow(d.data(), h.data(), d.size(), r, true, 0);
+    for (UW r = 128; r < 200; r++) grid_expandrow(d.data(), h.data(), d.size(), r, true, 0);
+    EXPECT_EQ(h, std::vector<int8_t>(d.size(), 0)) << "every row shown";
+    grid_expandrow(d.data(), h.data(), d.size(), 150, false, 0);
+    EXPECT_EQ(h[150], 0);
+    EXPECT_EQ(h[151], 1);
+    EXPECT_EQ(grid_glyphkind(d.data(), h.data(), d.size(), 150), TG_CLOSED);
+}
+
 TEST(GridTree, CollapsingTheBranchOfTheCurrentCellMovesItToTheCollapsedRow) {
     std::vector<uint8_t> d = {0, 1, 2, 1, 0};
     struct Case {

@@ -1,7 +1,6 @@
 // The text of a Grid cell and the arithmetic of placing it.
 #include "grid/celltext.h"
 
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -37,12 +36,15 @@ CellText none(uint32_t flags = 0) {
 
 // fn run on a copy of the value in the slot as the right argument, under a
 // recovery point of its own; its result replaces the slot's value.  False,
-// the slot as it was, when it signalled an error.
+// the slot as it was, when it signalled an error; the frames it left above
+// the marker go.
 template <class F>
 bool applied(W* slot, F fn) {
     si_pushregs(1, 3);
     reg(REG_RIGHT).pocket = si_ref(*slot);
+    si_pushmark();
     bool ok = guarded(fn);
+    si_popmark();
     if (ok) {
         _relpref(slot);
         *slot = reg(REG_RESULT).pocket;

@@ -82,7 +82,8 @@ void grid_showdepth(const uint8_t* depth, int8_t* hidden, UW n, int32_t shown) {
 }
 
 bool grid_collapsed(const uint8_t* depth, const int8_t* hidden, UW n, UW row) {
-    return !grid_isleaf(depth, n, row) && hidden[row + 1] > hidden[row];
+    // counters run to 255 in their bytes: compared unsigned
+    return !grid_isleaf(depth, n, row) && uint8_t(hidden[row + 1]) > uint8_t(hidden[row]);
 }
 
 BranchChange grid_expandrow(const uint8_t* depth, int8_t* hidden, UW n, UW row, bool expand, int64_t current) {
