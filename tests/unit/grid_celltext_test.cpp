@@ -216,27 +216,6 @@ TEST_F(GridCells, AMixOrDisplayThatFailsShowsNothingAndLeavesTheStackAsItWas) {
     }
 }
 
-TEST_F(GridCells, TheCellValueIsTheElementOrItemOfTheMatrix) {
-    run(U"M←2 3⍴⍳6 ⋄ V←⍳6 ⋄ N←2 2⍴'ab' 'c' 'def' (1 2)");
-    ProtectedLocal out;
-    protpush(&out, 0);
-    grid_cellvalue(&out.pocket, P(look(u'M')), 2, 1);
-    ASSERT_TRUE(isref(out.pocket));
-    EXPECT_EQ(prank(P(out.pocket)), 0u);
-    EXPECT_EQ(pock_intat(P(out.pocket), 0, -1), 6);
-    _relpref(&out.pocket);
-    grid_cellvalue(&out.pocket, P(look(u'M')), 3, 0);
-    EXPECT_EQ(out.pocket, 0) << "a column past the last";
-    grid_cellvalue(&out.pocket, P(look(u'M')), 0, 2);
-    EXPECT_EQ(out.pocket, 0) << "a row past the last";
-    grid_cellvalue(&out.pocket, P(look(u'V')), 0, 0);
-    EXPECT_EQ(out.pocket, 0) << "not a matrix";
-    grid_cellvalue(&out.pocket, P(look(u'N')), 0, 1);
-    ASSERT_TRUE(isref(out.pocket));
-    EXPECT_EQ(pocketcount(P(out.pocket)), 3u) << "the item, whole";
-    protdrop(&out);
-}
-
 struct FormatCase {
     const char* what;
     const char32_t* grid;
@@ -291,17 +270,17 @@ int32_t widthof(void* ctx, const char16_t* t, UW n) {
     return w;
 }
 
-TEST(GridCellRect, AWidthZeroColumnAndAHiddenRowAreNotPainted) {
+TEST(GridPaintRect, AWidthZeroColumnAndAHiddenRowAreNotPainted) {
     CellRect r;
-    EXPECT_TRUE(grid_cellrect(&r, 50, 20, 100, 18, 1, 1));
+    EXPECT_TRUE(grid_paintrect(&r, 50, 20, 100, 18, 1, 1));
     EXPECT_EQ(r.left, 49);
     EXPECT_EQ(r.top, 19);
     EXPECT_EQ(r.right, 149);
     EXPECT_EQ(r.bottom, 37);
-    EXPECT_FALSE(grid_cellrect(&r, 50, 20, 0, 18, 1, 1)) << "width 0";
-    EXPECT_FALSE(grid_cellrect(&r, 50, 20, 100, 0, 1, 1)) << "hidden row";
-    EXPECT_FALSE(grid_cellrect(&r, 50, 20, 2, 18, 3, 1)) << "all line";
-    EXPECT_TRUE(grid_cellrect(&r, 50, 20, 100, 18, 3, 2));
+    EXPECT_FALSE(grid_paintrect(&r, 50, 20, 0, 18, 1, 1)) << "width 0";
+    EXPECT_FALSE(grid_paintrect(&r, 50, 20, 100, 0, 1, 1)) << "hidden row";
+    EXPECT_FALSE(grid_paintrect(&r, 50, 20, 2, 18, 3, 1)) << "all line";
+    EXPECT_TRUE(grid_paintrect(&r, 50, 20, 100, 18, 3, 2));
     EXPECT_EQ(r.right, 147);
     EXPECT_EQ(r.bottom, 36);
 }

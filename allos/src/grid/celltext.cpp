@@ -9,7 +9,6 @@
 #include "controls/fieldtype.h"
 #include "format/display.h"
 #include "format/textproc.h"
-#include "memory/acc.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
 #include "memory/pockutil.h"
@@ -171,13 +170,6 @@ CellText celltext(W* slot, const CellTextSource* s, const ProtectedLocal* format
 
 }  // namespace
 
-void grid_cellvalue(W* out, W* values, UW col, UW row) {
-    if (!values || !isarray(values) || prank(values) != 2) return;
-    UW rows = pshape(values)[0], cols = pshape(values)[1];
-    if (row >= rows || col >= cols) return;
-    acc_item(out, values, row * cols + col);
-}
-
 W grid_cellfmtstring(W gridformat, int32_t typeindex, W editorformat) {
     W f = gridformat;
     if (isref(f) && ptype(P(f)) == ET_NESTED) {
@@ -221,8 +213,8 @@ char16_t* grid_textbuf(UW bytes) {
 
 // ---- placing the text -------------------------------------------------------------------------
 
-bool grid_cellrect(CellRect* r, int32_t x, int32_t y, int32_t width, int32_t height, int32_t colline,
-                   int32_t rowline) {
+bool grid_paintrect(CellRect* r, int32_t x, int32_t y, int32_t width, int32_t height, int32_t colline,
+                    int32_t rowline) {
     *r = {x - 1, y - 1, x + width - colline, y + height - rowline};
     return width > 0 && height > 0 && r->right > r->left && r->bottom > r->top;
 }

@@ -40,11 +40,6 @@ struct CellText {
     uint32_t flags;        // CT_ bits
 };
 
-// The cell's value: element (col, row) of a simple matrix as a scalar, the
-// item of a nested one, a new reference in *out (a register, protected local
-// or root word); nothing when values is null, not a matrix or has no such cell.
-void grid_cellvalue(W* out, W* values, UW col, UW row);
-
 // The FormatString that applies to a cell: the Grid's when it is one text,
 // its item at the cell-type index (1-based, clamped to the first and last)
 // when it is a nested vector, the editor's own when the Grid has none; 0 for
@@ -85,11 +80,12 @@ struct TextMeasure {
     void* ctx;
 };
 
-// The cell's rectangle from its left and top edges, width and height (the
-// grid lines included) and the widths of its column's and row's lines;
-// false when the cell has no room to paint (a width-0 column, a hidden row).
-bool grid_cellrect(CellRect* r, int32_t x, int32_t y, int32_t width, int32_t height, int32_t colline,
-                   int32_t rowline);
+// The rectangle a cell's painters get, from its left and top edges, width
+// and height (the grid lines included) and the widths of its column's and
+// row's lines: the cell's rectangle less its lines; false when the cell has
+// no room to paint (a width-0 column, a hidden row).
+bool grid_paintrect(CellRect* r, int32_t x, int32_t y, int32_t width, int32_t height, int32_t colline,
+                    int32_t rowline);
 
 // The alignment of a cell (CDT_LEFT, CDT_CENTER, CDT_RIGHT): without an
 // editor right for a number and left otherwise; with one its Justify code
