@@ -606,6 +606,109 @@ TEST_F(EditorTracer, BPInTheTracerOfAWaitingCallStopsThatCallAtTheLine) {
     EXPECT_EQ(fsubkind(call(0)), FN_SUSPENDED);
 }
 
+// A mark set in the tracer of a call that is not stopped there is kept to
+// that call's own copy of the function: the name's function (and its
+// ⎕STOP) stays as it was, and the call stops at the line when it gets there.
+struct FrameMarkCase {
+    const char* what;
+    const char32_t* stop;     // the line that stops
+    const char32_t* after;    // run once it has stopped
+    int call;                 // the traced call, from the innermost
+    W line;                   // BP there in its tracer
+    const char32_t* name;     // the name's stops, unchanged
+    const char16_t* fn;       // the name of the call's function
+};
+class EditorTracerFrameMark : public EditorTracer, public testing::WithParamInterface<FrameMarkCase> {};
+
+// The marks of line of the function the frame runs.
+W framemarkat(W* f, W line) {
+    ProtectedLocal fn;
+    protpush(&fn, si_ref(f[FF_FN]));
+    ProtectedLocal v;
+    protpush(&v, A(lineflags_get(&fn.pocket)));
+    W m = pock_intat(P(v.pocket), UW(line), -1);
+    protdrop(&v);
+    protdrop(&fn);
+    return m;
+}
+
+TEST_P(EditorTracerFrameMark, KeepsTheStopToTheCall) {
+    const FrameMarkCase& c = GetParam();
+    tracehooks = joined;
+    run(U"⎕FX 'r←k n' 'r←n' '→(n=0)⍴5' 'r←k n-1' '→0' 'r←h r'");
+    stopin(c.stop);
+    if (*c.after) run(c.after);
+    ASSERT_EQ(jade_opentrace(1), 1);
+    ASSERT_EQ(fnname(call(c.call)), c.fn);
+    int32_t id = trace_id(call(c.call));
+    ASSERT_GT(id, 0);
+    withedit(id, [&](W* ref) {
+        EXPECT_EQ(trace_isstopped(ref), 0);
+        jedit_setcursor(ref, c.line, 0);
+    });
+    EXPECT_EQ(command(id, CMD_BP), TD_DONE);
+    check(c.name);
+    EXPECT_EQ(framemarkat(call(c.call), c.line), LF_STOP) << "the call's copy carries it";
+    withedit(id, [&](W* ref) { EXPECT_EQ(eline(ref, c.line)->flags & LF_MARKS, LF_STOP); });
+    // the newer call goes back into the copy where it left its caller
+    W* newer = call(c.call - 1);
+    EXPECT_EQ(newer[FF_CODE], P(call(c.call)[FF_FN])[FP_CODE]);
+    // run on: the call stops at the line
+    ASSERT_EQ(runquiet(U"→⎕LC"), 1001u);
+    EXPECT_EQ(fnname(call(0)), c.fn);
+    EXPECT_EQ(call(0)[FF_LINE], c.line);
+    check(c.name);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EditorTracerFrameMark,
+    testing::Values(
+        FrameMarkCase{"a call waiting for the stopped one", U"g 5", U"", 1, 3, U"⍬≡⎕STOP'g'", u"g"},
+        // fixed again, the calls run the new definition, which the name holds
+        FrameMarkCase{"a call of a function fixed since", U"g 5", U"⎕FX 'r←g n' 'r←n' 'r←h r' 'r←r×2'", 1, 3,
+                      U"⍬≡⎕STOP'g'", u"g"},
+        // the outer of two calls of k: the inner one goes on without the stop
+        FrameMarkCase{"the outer call of a recursion", U"k 1", U"", 2, 4, U"⍬≡⎕STOP'k'", u"k"}),
+    [](const testing::TestParamInfo<FrameMarkCase>& i) { return casename(i.param.what, i.index); });
+
+// A mark set in the tracer of a stopped call goes into the function its
+// name holds, and the call runs on in that very function: it stops at the
+// line, and its name still holds what it runs.
+struct StoppedMarkCase {
+    const char* what;
+    const char32_t* later;   // stopped in the session after the tracer opened ("" none)
+    int resumes;             // →⎕LC that end without a stop before the call reaches the line
+};
+class EditorTracerStoppedMark : public EditorTracer, public testing::WithParamInterface<StoppedMarkCase> {};
+
+TEST_P(EditorTracerStoppedMark, StopsTheCallAtTheLine) {
+    const StoppedMarkCase& c = GetParam();
+    tracehooks = joined;
+    stopin(U"f 1");
+    ASSERT_EQ(jade_opentrace(1), 1);
+    int32_t id = trace_id(call(0));
+    if (*c.later) stopin(c.later);
+    withedit(id, [](W* ref) {
+        EXPECT_EQ(trace_isstopped(ref), 1);
+        jedit_setcursor(ref, 3, 0);
+    });
+    EXPECT_EQ(command(id, CMD_BP), TD_DONE);
+    check(U"2 3≡⎕STOP'f'");
+    W* f = nullptr;
+    for (int k = 0; (f = call(k)) && fnname(f) != u"f"; k++) {}
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f[FF_FN], symget(look(u"f"))) << "the call runs what its name holds";
+    for (int i = 0; i < c.resumes; i++) ASSERT_EQ(runquiet(U"→⎕LC"), 0u);
+    ASSERT_EQ(runquiet(U"→⎕LC"), 1001u);
+    EXPECT_EQ(fnname(call(0)), u"f");
+    EXPECT_EQ(call(0)[FF_LINE], 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EditorTracerStoppedMark,
+                         testing::Values(StoppedMarkCase{"the innermost stopped call", U"", 0},
+                                         StoppedMarkCase{"a call stopped under a later stop", U"h 5", 1}),
+                         [](const testing::TestParamInfo<StoppedMarkCase>& i) { return casename(i.param.what, i.index); });
+
 TEST_F(EditorTracer, ATracerShowsTheStopsOfTheCallItTracesNotOnlyTheNames) {
     tracehooks = joined;
     // g runs with a stop on line 3; the name's copy then loses it
