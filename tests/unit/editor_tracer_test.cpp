@@ -58,6 +58,8 @@ int32_t openfake(W* fn, int32_t alternate, W line, int32_t flags) {
     if (W* n = si_fnname(P(*fn))) eo(&obj.pocket)->name = si_ref(A(n));
     jedit_settext(&obj.pocket, NC_FN);
     slotrelease(&reg(REG_RIGHT).pocket);
+    // the lines and marks as the editor's opening gives them
+    jedit_openmarks(&obj.pocket, JK_TRACER);
     int32_t id = 0;
     while (jwm_indexbyid(id) >= 0) id++;
     eo(&obj.pocket)->rows = 10;
@@ -787,17 +789,18 @@ TEST_F(EditorTracer, MarksWithoutTheMarksCodeChangeOnlyTheLines) {
         jedit_markschanged(ref, 0);
         eline(ref, 0)->flags |= LF_MONITOR;
         eline(ref, 3)->flags |= LF_STOP | LF_TRACE;
-        jedit_setcursor(ref, 2, 0);
+        // (line 2 shows f's own stop)
+        jedit_setcursor(ref, 1, 0);
     });
     command(id, CMD_BP);
     withedit(id, [](W* ref) {
-        EXPECT_EQ(eline(ref, 2)->flags & LF_MARKS, LF_STOP);
+        EXPECT_EQ(eline(ref, 1)->flags & LF_MARKS, LF_STOP);
         EXPECT_EQ(eo(ref)->markschanged, 1);
     });
     command(id, CMD_CB);
     withedit(id, [](W* ref) {
         for (W i = 0; i < eo(ref)->linecount; i++) EXPECT_EQ(eline(ref, i)->flags & LF_MARKS, 0) << i;
-        EXPECT_NE(eline(ref, 2)->flags & EL_STOPPABLE, 0) << "the line can still carry a stop";
+        EXPECT_NE(eline(ref, 1)->flags & EL_STOPPABLE, 0) << "the line can still carry a stop";
     });
 }
 
@@ -809,10 +812,11 @@ TEST_F(EditorTracer, ClearingAllMarksCountsAndClearsWhatEachWindowHeld) {
         eline(ref, 1)->flags |= LF_STOP;
     });
     withedit(trace_id(call(1)), [](W* ref) { eline(ref, 2)->flags |= LF_TRACE; });
-    // the functions' own marks (f's and h's stops on line 2) are counted with the windows'
+    // h's tracer shows h's stop on line 2 as well; the functions' own marks
+    // (f's and h's stops on line 2) are counted with the windows'
     TsmCounts c = cleartsm();
     EXPECT_EQ(c.trace, 1);
-    EXPECT_EQ(c.stop, 4);
+    EXPECT_EQ(c.stop, 5);
     EXPECT_EQ(c.monitor, 1);
     for (int k = 0; k < 2; k++)
         withedit(trace_id(call(k)), [](W* ref) {

@@ -147,6 +147,12 @@ void jedit_stoppable(W* ref) {
     for (W i = 0; i < eo(ref)->linecount; i++) eline(ref, i)->flags |= EL_STOPPABLE;
 }
 
+void jedit_openmarks(W* ref, int32_t kind) {
+    if (eo(ref)->edittype != EDT_FUNCTION) return;
+    jedit_stoppable(ref);
+    jedit_loadmarks(ref, kind);
+}
+
 namespace {
 
 // The marks of a tracer whose frame is stopped in it are written into the
