@@ -843,6 +843,44 @@ TEST_F(EditorTracer, AStoppedDfnGetsATracerInItsWindowByteAndQTLeavesIt) {
     EXPECT_FALSE(sitop() && hastag(sitop(), TAG_DFN)) << "the dfn is left";
 }
 
+// BK and FD in the tracer of a stopped dfn move the line it goes on from,
+// as they do a traditional function's.
+struct DfnStepCase {
+    const char* what;
+    int32_t code;
+    const char32_t* stops;   // the dfn's stops
+    W from, to;              // its line: stopped at, then moved to
+    uint32_t resumed;        // →⎕LC then: 1001 stopped again, 0 done
+    const char32_t* result;  // the expression true after it
+};
+class EditorTracerDfnStep : public EditorTracer, public testing::WithParamInterface<DfnStepCase> {};
+
+TEST_P(EditorTracerDfnStep, MovesTheLineTheDfnGoesOnFrom) {
+    const DfnStepCase& c = GetParam();
+    run(U"⎕FX 'dd←{' 'a←⍵' 'zz←a+1' 'zz×2' '}'");
+    run(std::u32string(c.stops) + U" ⎕STOP 'dd'");
+    run(U"zz←0");
+    stopin(U"dd 1");
+    ASSERT_TRUE(hastag(sitop(), TAG_DFN));
+    ASSERT_EQ(jade_opentrace(1), 1);
+    int32_t id = trace_id(sitop());
+    ASSERT_EQ(trace_lineof(sitop()), c.from);
+    EXPECT_EQ(command(id, c.code), TD_DONE);
+    EXPECT_EQ(trace_lineof(sitop()), c.to);
+    EXPECT_EQ(view(id).taganchor, c.to);
+    EXPECT_EQ(runquiet(U"→⎕LC"), c.resumed);
+    check(c.result);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EditorTracerDfnStep,
+    testing::Values(
+        // back to line 1: line 1 runs again and the stop on line 2 holds once more
+        DfnStepCase{"BK goes back a line", CMD_BK, U"2", 2, 1, 1001u, U"(zz≡0)∧2=⎕LC[1]"},
+        // past line 2: zz is never set by it
+        DfnStepCase{"FD skips a line", CMD_FD, U"2", 2, 3, 0u, U"zz≡0"}),
+    [](const testing::TestParamInfo<DfnStepCase>& i) { return casename(i.param.what, i.index); });
+
 // ---- resuming -----------------------------------------------------------------------------------------------
 
 class EditorTracerResume : public EditorTracer, public testing::WithParamInterface<TopCase> {};
