@@ -55,7 +55,8 @@ W* topframe(W* ref) {
 // BK and FD: the shown frame's line one back or one on.
 void stepline(W* ref, W by) {
     W* f = topframe(ref);
-    if (!f) return;
+    // a running dfn stands inside a statement: only a stopped one moves
+    if (!f || (hastag(f, TAG_DFN) && !trace_suspended(f))) return;
     W line = trace_lineof(f) + by, last = lastline(ref);
     if (line < 0) line = last;
     line = std::min(line, last);
