@@ -9,6 +9,7 @@
 
 #include "appshell/kbqueue.h"
 #include "editfixture.h"
+#include "editor/editactivate.h"
 #include "editor/editcmd.h"
 #include "editor/editfix.h"
 #include "editor/editmarks.h"
@@ -293,6 +294,103 @@ TEST_F(EditorOpen, AnErrorWhileWaitingClosesTheWaitingEditors) {
     EXPECT_EQ(closed, 1);
     EXPECT_EQ(quadedstate.waiting, 0);
 }
+
+// Where the focus is while a ⎕ED waits and where it goes back to: the
+// windows current with the activation checks start-up gives the kinds.
+struct WaitFocusCase {
+    const char* label;
+    bool pre;                  // an editor "pre" opened from the session is current as the wait begins
+    const char32_t* fn;        // the line of the function that waits
+    W during;                  // the handle current while the wait runs
+    W focus;                   // the window the windows say has the focus (0: they do not say)
+    bool closepre;             // pre is closed while the wait runs
+    std::vector<std::string> after;   // the windows shown (and given the focus) once the wait ends
+};
+struct WaitFocusCalls {
+    std::vector<std::string> after;
+    W during = 0;
+    bool ended = false;
+};
+WaitFocusCalls waitfocus;
+const WaitFocusCase* waitcase;
+
+class EditorOpenWaitFocus : public EditorOpenBase, public ::testing::WithParamInterface<WaitFocusCase> {};
+
+TEST_P(EditorOpenWaitFocus, TheFirstEditorHasItAndTheWindowBeforeGetsItBack) {
+    const WaitFocusCase& c = GetParam();
+    waitcase = &c;
+    waitfocus = WaitFocusCalls{};
+    jwmkinds[JK_SESSION].canactivate = jwm_sessionactivate;
+    jwmkinds[JK_EDITOR].canactivate = jedit_canactivate;
+    jwmsvc.show = [](W h, int32_t how) {
+        if (waitfocus.ended && how == 2) waitfocus.after.push_back("show " + std::to_string(h));
+    };
+    jwmkeysvc.focus = [] { return waitcase->focus; };
+    jwmkeysvc.setfocus = [](W h) { waitfocus.after.push_back("focus " + std::to_string(h)); };
+    if (c.pre) run(U"⎕ED'pre'");
+    ASSERT_EQ(jwm_record(jwm.current)[JR_HWND], c.pre ? 500 : 100);
+    quadedhooks.run = [] {
+        waitfocus.during = jwm_record(jwm.current)[JR_HWND];
+        if (waitcase->closepre) jwm_closewindow(jwm_record(jwm_indexbyhandle(500))[JR_ID], 0);
+        leaveall();
+        waitfocus.ended = true;
+    };
+    run(U"⎕FX 'r←t' '" + std::u32string(c.fn) + U"'");
+    run(U"t");
+    EXPECT_EQ(waitfocus.during, c.during);
+    EXPECT_EQ(waitfocus.after, c.after);
+    if (!c.closepre && c.focus == 0) {
+        EXPECT_EQ(jwm_record(jwm.current)[JR_HWND], c.pre ? 500 : 100);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EditorOpenWaitFocus,
+    ::testing::Values(
+        WaitFocusCase{"backtothesession", false, U"r←⎕ED''w1''", 500, 0, false, {"show 100"}},
+        // the names open from the last: the first name's editor is the last opened
+        WaitFocusCase{"backtoaneditor", true, U"r←⎕ED(,''a'')(,''b'')", 502, 0, false, {"show 500"}},
+        WaitFocusCase{"thefocuswindowovercurrent", true, U"r←⎕ED''w1''", 501, 100, false, {"show 100"}},
+        WaitFocusCase{"awindowoutsidethetable", false, U"r←⎕ED''w1''", 500, 777, false, {"focus 777"}},
+        WaitFocusCase{"thewindowbeforehasgone", true, U"r←⎕ED''w1''", 501, 0, true, {}}),
+    [](const ::testing::TestParamInfo<WaitFocusCase>& i) { return std::string(i.param.label); });
+
+// The zoom state a wait shows its editors in: switched on (every window
+// hears ZM) for the wait when it was off, and back after it.
+struct ZoomCase {
+    const char* label;
+    int32_t zoom;                      // the zoom state before
+    std::vector<std::string> heard;    // ZM in the windows (by handle), and the wait
+};
+class EditorOpenWaitZoom : public EditorOpenBase, public ::testing::WithParamInterface<ZoomCase> {};
+std::vector<std::string> zoomheard;
+
+TEST_P(EditorOpenWaitZoom, IsOnWhileTheWaitRunsAndComesBack) {
+    const ZoomCase& c = GetParam();
+    zoomheard.clear();
+    jwm.fullwindow = c.zoom;
+    for (JwmKindOps& k : jwmkinds)
+        k.command = [](W*, int32_t code, W*) {
+            if (code == CMD_ZM) zoomheard.push_back("ZM " + std::to_string(jwm_record(jwm.current)[JR_HWND]));
+            return 0;
+        };
+    quadedhooks.run = [] {
+        zoomheard.push_back("run " + std::to_string(jwm.fullwindow));
+        leaveall();
+    };
+    run(U"⎕FX 'r←t' 'r←⎕ED''z1'''");
+    run(U"t");
+    EXPECT_EQ(zoomheard, c.heard);
+    EXPECT_EQ(jwm.fullwindow, c.zoom);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EditorOpenWaitZoom,
+    ::testing::Values(ZoomCase{"alreadyon", 1, {"run 1"}},
+                      // from the current window (z1, just opened) on; z1 is gone when
+                      // the state goes back: only the session hears it then
+                      ZoomCase{"off", 0, {"ZM 500", "ZM 100", "run 1", "ZM 100"}}),
+    [](const ::testing::TestParamInfo<ZoomCase>& i) { return std::string(i.param.label); });
 
 TEST_F(EditorOpen, NamesFromATextOpenUnderTheirOwnRecoveryPoint) {
     EXPECT_TRUE(ed_fromtext(u"ta,,tb", 6));

@@ -58,6 +58,8 @@ int32_t openfake(W* fn, int32_t alternate, W line, int32_t flags) {
     if (W* n = si_fnname(P(*fn))) eo(&obj.pocket)->name = si_ref(A(n));
     jedit_settext(&obj.pocket, NC_FN);
     slotrelease(&reg(REG_RIGHT).pocket);
+    // the lines and marks as the editor's opening gives them
+    jedit_openmarks(&obj.pocket, JK_TRACER);
     int32_t id = 0;
     while (jwm_indexbyid(id) >= 0) id++;
     eo(&obj.pocket)->rows = 10;
@@ -606,6 +608,109 @@ TEST_F(EditorTracer, BPInTheTracerOfAWaitingCallStopsThatCallAtTheLine) {
     EXPECT_EQ(fsubkind(call(0)), FN_SUSPENDED);
 }
 
+// A mark set in the tracer of a call that is not stopped there is kept to
+// that call's own copy of the function: the name's function (and its
+// ⎕STOP) stays as it was, and the call stops at the line when it gets there.
+struct FrameMarkCase {
+    const char* what;
+    const char32_t* stop;     // the line that stops
+    const char32_t* after;    // run once it has stopped
+    int call;                 // the traced call, from the innermost
+    W line;                   // BP there in its tracer
+    const char32_t* name;     // the name's stops, unchanged
+    const char16_t* fn;       // the name of the call's function
+};
+class EditorTracerFrameMark : public EditorTracer, public testing::WithParamInterface<FrameMarkCase> {};
+
+// The marks of line of the function the frame runs.
+W framemarkat(W* f, W line) {
+    ProtectedLocal fn;
+    protpush(&fn, si_ref(f[FF_FN]));
+    ProtectedLocal v;
+    protpush(&v, A(lineflags_get(&fn.pocket)));
+    W m = pock_intat(P(v.pocket), UW(line), -1);
+    protdrop(&v);
+    protdrop(&fn);
+    return m;
+}
+
+TEST_P(EditorTracerFrameMark, KeepsTheStopToTheCall) {
+    const FrameMarkCase& c = GetParam();
+    tracehooks = joined;
+    run(U"⎕FX 'r←k n' 'r←n' '→(n=0)⍴5' 'r←k n-1' '→0' 'r←h r'");
+    stopin(c.stop);
+    if (*c.after) run(c.after);
+    ASSERT_EQ(jade_opentrace(1), 1);
+    ASSERT_EQ(fnname(call(c.call)), c.fn);
+    int32_t id = trace_id(call(c.call));
+    ASSERT_GT(id, 0);
+    withedit(id, [&](W* ref) {
+        EXPECT_EQ(trace_isstopped(ref), 0);
+        jedit_setcursor(ref, c.line, 0);
+    });
+    EXPECT_EQ(command(id, CMD_BP), TD_DONE);
+    check(c.name);
+    EXPECT_EQ(framemarkat(call(c.call), c.line), LF_STOP) << "the call's copy carries it";
+    withedit(id, [&](W* ref) { EXPECT_EQ(eline(ref, c.line)->flags & LF_MARKS, LF_STOP); });
+    // the newer call goes back into the copy where it left its caller
+    W* newer = call(c.call - 1);
+    EXPECT_EQ(newer[FF_CODE], P(call(c.call)[FF_FN])[FP_CODE]);
+    // run on: the call stops at the line
+    ASSERT_EQ(runquiet(U"→⎕LC"), 1001u);
+    EXPECT_EQ(fnname(call(0)), c.fn);
+    EXPECT_EQ(call(0)[FF_LINE], c.line);
+    check(c.name);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EditorTracerFrameMark,
+    testing::Values(
+        FrameMarkCase{"a call waiting for the stopped one", U"g 5", U"", 1, 3, U"⍬≡⎕STOP'g'", u"g"},
+        // fixed again, the calls run the new definition, which the name holds
+        FrameMarkCase{"a call of a function fixed since", U"g 5", U"⎕FX 'r←g n' 'r←n' 'r←h r' 'r←r×2'", 1, 3,
+                      U"⍬≡⎕STOP'g'", u"g"},
+        // the outer of two calls of k: the inner one goes on without the stop
+        FrameMarkCase{"the outer call of a recursion", U"k 1", U"", 2, 4, U"⍬≡⎕STOP'k'", u"k"}),
+    [](const testing::TestParamInfo<FrameMarkCase>& i) { return casename(i.param.what, i.index); });
+
+// A mark set in the tracer of a stopped call goes into the function its
+// name holds, and the call runs on in that very function: it stops at the
+// line, and its name still holds what it runs.
+struct StoppedMarkCase {
+    const char* what;
+    const char32_t* later;   // stopped in the session after the tracer opened ("" none)
+    int resumes;             // →⎕LC that end without a stop before the call reaches the line
+};
+class EditorTracerStoppedMark : public EditorTracer, public testing::WithParamInterface<StoppedMarkCase> {};
+
+TEST_P(EditorTracerStoppedMark, StopsTheCallAtTheLine) {
+    const StoppedMarkCase& c = GetParam();
+    tracehooks = joined;
+    stopin(U"f 1");
+    ASSERT_EQ(jade_opentrace(1), 1);
+    int32_t id = trace_id(call(0));
+    if (*c.later) stopin(c.later);
+    withedit(id, [](W* ref) {
+        EXPECT_EQ(trace_isstopped(ref), 1);
+        jedit_setcursor(ref, 3, 0);
+    });
+    EXPECT_EQ(command(id, CMD_BP), TD_DONE);
+    check(U"2 3≡⎕STOP'f'");
+    W* f = nullptr;
+    for (int k = 0; (f = call(k)) && fnname(f) != u"f"; k++) {}
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f[FF_FN], symget(look(u"f"))) << "the call runs what its name holds";
+    for (int i = 0; i < c.resumes; i++) ASSERT_EQ(runquiet(U"→⎕LC"), 0u);
+    ASSERT_EQ(runquiet(U"→⎕LC"), 1001u);
+    EXPECT_EQ(fnname(call(0)), u"f");
+    EXPECT_EQ(call(0)[FF_LINE], 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EditorTracerStoppedMark,
+                         testing::Values(StoppedMarkCase{"the innermost stopped call", U"", 0},
+                                         StoppedMarkCase{"a call stopped under a later stop", U"h 5", 1}),
+                         [](const testing::TestParamInfo<StoppedMarkCase>& i) { return casename(i.param.what, i.index); });
+
 TEST_F(EditorTracer, ATracerShowsTheStopsOfTheCallItTracesNotOnlyTheNames) {
     tracehooks = joined;
     // g runs with a stop on line 3; the name's copy then loses it
@@ -684,17 +789,18 @@ TEST_F(EditorTracer, MarksWithoutTheMarksCodeChangeOnlyTheLines) {
         jedit_markschanged(ref, 0);
         eline(ref, 0)->flags |= LF_MONITOR;
         eline(ref, 3)->flags |= LF_STOP | LF_TRACE;
-        jedit_setcursor(ref, 2, 0);
+        // (line 2 shows f's own stop)
+        jedit_setcursor(ref, 1, 0);
     });
     command(id, CMD_BP);
     withedit(id, [](W* ref) {
-        EXPECT_EQ(eline(ref, 2)->flags & LF_MARKS, LF_STOP);
+        EXPECT_EQ(eline(ref, 1)->flags & LF_MARKS, LF_STOP);
         EXPECT_EQ(eo(ref)->markschanged, 1);
     });
     command(id, CMD_CB);
     withedit(id, [](W* ref) {
         for (W i = 0; i < eo(ref)->linecount; i++) EXPECT_EQ(eline(ref, i)->flags & LF_MARKS, 0) << i;
-        EXPECT_NE(eline(ref, 2)->flags & EL_STOPPABLE, 0) << "the line can still carry a stop";
+        EXPECT_NE(eline(ref, 1)->flags & EL_STOPPABLE, 0) << "the line can still carry a stop";
     });
 }
 
@@ -706,10 +812,11 @@ TEST_F(EditorTracer, ClearingAllMarksCountsAndClearsWhatEachWindowHeld) {
         eline(ref, 1)->flags |= LF_STOP;
     });
     withedit(trace_id(call(1)), [](W* ref) { eline(ref, 2)->flags |= LF_TRACE; });
-    // the functions' own marks (f's and h's stops on line 2) are counted with the windows'
+    // h's tracer shows h's stop on line 2 as well; the functions' own marks
+    // (f's and h's stops on line 2) are counted with the windows'
     TsmCounts c = cleartsm();
     EXPECT_EQ(c.trace, 1);
-    EXPECT_EQ(c.stop, 4);
+    EXPECT_EQ(c.stop, 5);
     EXPECT_EQ(c.monitor, 1);
     for (int k = 0; k < 2; k++)
         withedit(trace_id(call(k)), [](W* ref) {
@@ -735,6 +842,44 @@ TEST_F(EditorTracer, AStoppedDfnGetsATracerInItsWindowByteAndQTLeavesIt) {
     EXPECT_EQ(jwm_indexbyid(id), -1);
     EXPECT_FALSE(sitop() && hastag(sitop(), TAG_DFN)) << "the dfn is left";
 }
+
+// BK and FD in the tracer of a stopped dfn move the line it goes on from,
+// as they do a traditional function's.
+struct DfnStepCase {
+    const char* what;
+    int32_t code;
+    const char32_t* stops;   // the dfn's stops
+    W from, to;              // its line: stopped at, then moved to
+    uint32_t resumed;        // →⎕LC then: 1001 stopped again, 0 done
+    const char32_t* result;  // the expression true after it
+};
+class EditorTracerDfnStep : public EditorTracer, public testing::WithParamInterface<DfnStepCase> {};
+
+TEST_P(EditorTracerDfnStep, MovesTheLineTheDfnGoesOnFrom) {
+    const DfnStepCase& c = GetParam();
+    run(U"⎕FX 'dd←{' 'a←⍵' 'zz←a+1' 'zz×2' '}'");
+    run(std::u32string(c.stops) + U" ⎕STOP 'dd'");
+    run(U"zz←0");
+    stopin(U"dd 1");
+    ASSERT_TRUE(hastag(sitop(), TAG_DFN));
+    ASSERT_EQ(jade_opentrace(1), 1);
+    int32_t id = trace_id(sitop());
+    ASSERT_EQ(trace_lineof(sitop()), c.from);
+    EXPECT_EQ(command(id, c.code), TD_DONE);
+    EXPECT_EQ(trace_lineof(sitop()), c.to);
+    EXPECT_EQ(view(id).taganchor, c.to);
+    EXPECT_EQ(runquiet(U"→⎕LC"), c.resumed);
+    check(c.result);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EditorTracerDfnStep,
+    testing::Values(
+        // back to line 1: line 1 runs again and the stop on line 2 holds once more
+        DfnStepCase{"BK goes back a line", CMD_BK, U"2", 2, 1, 1001u, U"(zz≡0)∧2=⎕LC[1]"},
+        // past line 2: zz is never set by it
+        DfnStepCase{"FD skips a line", CMD_FD, U"2", 2, 3, 0u, U"zz≡0"}),
+    [](const testing::TestParamInfo<DfnStepCase>& i) { return casename(i.param.what, i.index); });
 
 // ---- resuming -----------------------------------------------------------------------------------------------
 

@@ -10,7 +10,11 @@
 #include "editor/tracecmd.h"
 #include "editor/tracer.h"
 #include "memory/memory.h"
+#include "memory/pockutil.h"
 #include "state/stack.h"
+#include "state/symtab.h"
+#include "state/thread.h"
+#include "state/thrquery.h"
 #include "sysfns/qmarks.h"
 
 namespace {
@@ -25,9 +29,85 @@ bool framefn(W* ref, ProtectedLocal* fn) {
     return f != nullptr;
 }
 
-// The traced frame's copy of the marks is the function it runs: a stop set
-// there holds for that frame from its next line on.
+W* older(W* f) { return isref(f[F_LINK]) ? P(f[F_LINK]) : nullptr; }
+
+// The code the caller of a call was running, saved in the call's frame: a
+// traditional function's word, a dfn's line pocket; null for other frames.
+W* savedcode(W* f) {
+    if (pclass(f) == FC_FUNCTION && pwords(f) == FNFRAMEWORDS) return &f[FF_CODE];
+    if (hastag(f, TAG_DFN)) return &f[DF_LINEPOCKET];
+    return nullptr;
+}
+
+// Frame f now runs code now in place of old, at the same places: the
+// nearest newer call that saved old as its caller's code, or (f the newest
+// call of the running chain) the line register, names the copy.
+// Nothing is allocated.
+void retarget(W* f, W old, W now) {
+    W* slot = nullptr;
+    bool found = false;
+    const W threads = thr_count() > 1 ? thr_count() : 1;
+    for (W i = 0; i < threads && !found; i++) {
+        slot = nullptr;
+        for (W* g = i == 0 ? sitop() : thr_topframe(i); g; g = older(g)) {
+            if (g == f) {
+                found = true;
+                break;
+            }
+            if (W* s = savedcode(g)) slot = s;
+        }
+        if (found && !slot && i == 0) slot = &reg(REG_LINE).pocket;
+    }
+    if (!found || !slot || *slot != old) return;
+    if (slot == &reg(REG_LINE).pocket) reg(REG_LINE).data = now + (reg(REG_LINE).data - old);
+    *slot = si_ref(now);
+    si_drop(&old);
+}
+
+// Traditional frame f runs function fn (a counted reference, taken over) in
+// place of the one it ran, whose code is old, going on at the same places
+// in fn's code (the same but for its marks).  Nothing is allocated.
+void runsinstead(W* f, W fn, W old) {
+    W was = f[FF_FN];
+    f[FF_FN] = fn;
+    si_drop(&was);
+    if (W now = P(fn)[FP_CODE]; now != old) retarget(f, old, now);
+}
+
+// The function of traditional frame f (found again by the window id after
+// each allocation) made its own, with its code: shared with its name or
+// with other calls it is copied, so that what is set in it holds for this
+// call alone.  The call's place in its code stays.
+void privateframe(int32_t id) {
+    W* f = thr_findwin(id);
+    if (!f || hastag(f, TAG_DFN) || !isref(f[FF_FN]) || pkind(P(f[FF_FN])) != PK_FUNCTION) return;
+    W* was = P(f[FF_FN]);
+    if ((fnlock(was) & 1) || (pcount(was) < 2 && pcount(P(was[FP_CODE])) < 2)) return;
+    ProtectedLocal fn, code, old;
+    protpush(&old, si_ref(P(f[FF_FN])[FP_CODE]));
+    // moved out, neither the frame nor the function holds what is being copied
+    protpush(&fn, f[FF_FN]);
+    f[FF_FN] = 0;
+    pocketunshare(&fn.pocket);
+    protpush(&code, P(fn.pocket)[FP_CODE]);
+    P(fn.pocket)[FP_CODE] = 0;
+    pocketunshare(&code.pocket);
+    P(fn.pocket)[FP_CODE] = code.pocket;
+    code.pocket = 0;
+    runsinstead(thr_findwin(id), fn.pocket, old.pocket);
+    fn.pocket = 0;
+    protdrop(&code);
+    protdrop(&fn);
+    protdrop(&old);
+}
+
+// The traced frame's copy of the marks: a traditional function's frame
+// runs a function of its own from the first mark on, whose marks hold for
+// that call from its next line; a dfn's frame shares its body with the dfns
+// nested in it, which find their enclosing frame by it, so its marks are
+// the dfn's.
 void framemark(W* ref, W line, W marks) {
+    if (int32_t id = editref_id(ref); id > 0) privateframe(id);
     ProtectedLocal fn;
     if (framefn(ref, &fn)) lineflags_setline(&fn.pocket, line, marks);
     protdrop(&fn);
@@ -67,6 +147,36 @@ void jedit_stoppable(W* ref) {
     for (W i = 0; i < eo(ref)->linecount; i++) eline(ref, i)->flags |= EL_STOPPABLE;
 }
 
+void jedit_openmarks(W* ref, int32_t kind) {
+    if (eo(ref)->edittype != EDT_FUNCTION) return;
+    jedit_stoppable(ref);
+    jedit_loadmarks(ref, kind);
+}
+
+namespace {
+
+// The marks of a tracer whose frame is stopped in it are written into the
+// function its name holds; the frame, when it ran that function, runs on
+// in the one the marks went into (the name's is copied before it changes
+// when the frame shares it), so that it stops where they say.
+void storestopped(W* ref) {
+    const int32_t id = editref_id(ref);
+    W* f = id > 0 && isref(eo(ref)->name) ? thr_findwin(id) : nullptr;
+    const bool traditional = f && !hastag(f, TAG_DFN) && pclass(f) == FC_FUNCTION;
+    ProtectedLocal was;
+    protpush(&was, traditional && symget(P(eo(ref)->name)) == f[FF_FN] ? si_ref(f[FF_FN]) : 0);
+    jedit_storemarks(ref, 0, eo(ref)->linecount - 1);
+    if (isref(was.pocket)) {
+        f = thr_findwin(id);
+        const W now = symget(P(eo(ref)->name));
+        if (f && f[FF_FN] == was.pocket && now != was.pocket && isref(now) && pkind(P(now)) == PK_FUNCTION)
+            runsinstead(f, si_ref(now), P(was.pocket)[FP_CODE]);
+    }
+    protdrop(&was);
+}
+
+}   // namespace
+
 void jedit_setlinemarks(W* ref, W line, W marks) {
     const int kind = edit_kind(ref);
     if (kind == JK_SESSION || line < 0 || line >= eo(ref)->linecount) return;
@@ -74,7 +184,7 @@ void jedit_setlinemarks(W* ref, W line, W marks) {
     if (kind == JK_TRACER) {
         if (editmarksvc.stopped && editmarksvc.stopped(ref)) {
             if (eo(ref)->edittype & EDT_SCRIPTS) jedit_scriptmark(ref, line);
-            else jedit_storemarks(ref, 0, eo(ref)->linecount - 1);
+            else storestopped(ref);
         }
         else if (editmarksvc.framemark) editmarksvc.framemark(ref, line - eo(ref)->memberfirst, marks & LF_MARKS);
     }

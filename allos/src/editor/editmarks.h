@@ -37,6 +37,9 @@ extern EditMarkService editmarksvc;
 void jedit_putmarks(W* ref, W line, W marks);
 // Every line of a function's text can carry a stop (BP sets one there).
 void jedit_stoppable(W* ref);
+// A window opening on a Function (of kind 1 tracer, 2 editor): its lines
+// can carry stops and show the function's marks; other texts nothing.
+void jedit_openmarks(W* ref, int32_t kind);
 // Set the marks (marks AND 0xe0) of one line of an editor or tracer; a
 // tracer whose frame is stopped here writes them into the function at once,
 // else into the frame's copy.  The window's marks are then changed.

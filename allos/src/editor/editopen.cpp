@@ -196,11 +196,7 @@ int32_t jedit_open(int32_t kind, W line, W col, uint32_t type, int32_t* out, W p
         value.pocket = keep;
     }
     protdrop(&value);
-    // a function's lines can carry stops, and show the marks it has
-    if (eo(ref)->edittype == EDT_FUNCTION) {
-        jedit_stoppable(ref);
-        jedit_loadmarks(ref, kind);
-    }
+    jedit_openmarks(ref, kind);
     E = eo(ref);
     if (E->curline >= E->linecount) E->curline = 0;
     bool fit = (kind == JK_TRACER && !trace_single()) || E->readonly || (flags & EOF_EXTERNAL);

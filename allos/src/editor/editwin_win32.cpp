@@ -15,6 +15,7 @@
 #include "editor/editsearchbox_win32.h"
 #include "editor/editstatus_win32.h"
 #include "editor/jwm.h"
+#include "editor/jwmkeys.h"
 #include "format/utf.h"
 #include "memory/memory.h"
 #include "winshell/wincells.h"
@@ -232,6 +233,12 @@ void editorwin_install() {
     jwmsvc.restore = restore;
     jwmsvc.enable = [](W hwnd, int32_t on) { EnableWindow(formof(editwin_handle(hwnd)), on != 0); };
     jwmsvc.placecaret = [] { jwm_placecaret(1); };
+    // the focus a ⎕ED wait finds and gives back, to a window of this thread only
+    jwmkeysvc.focus = [] { return jwm_handleword(GetFocus()); };
+    jwmkeysvc.setfocus = [](W hwnd) {
+        HWND w = static_cast<HWND>(jwm_window(hwnd));
+        if (IsWindow(w) && GetWindowThreadProcessId(w, nullptr) == GetCurrentThreadId()) SetFocus(w);
+    };
     editviewsvc.invalidaterows = invalidaterows;
     editviewsvc.update = [](W* ref) {
         if (HWND t = editwin_text(ref)) UpdateWindow(t);

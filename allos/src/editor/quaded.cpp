@@ -205,6 +205,40 @@ void edclose(void*) {
     jwm_enable(1);
 }
 
+// What a wait changes and gives back as it ends: the window that had the
+// keyboard focus (0 when the windows do not say) and the current window
+// (its id, -1 none) as it began, and the manager's zoom state.
+struct EdWaitView {
+    W focus;
+    int32_t current;
+    int32_t zoom;
+};
+
+EdWaitView waitview() {
+    const int32_t cur = jwm_table() && jwm.current >= 0 ? jwm_record(jwm.current)[JR_ID] : -1;
+    return EdWaitView{jwmkeysvc.focus ? jwmkeysvc.focus() : 0, cur, jwm.fullwindow};
+}
+
+// The windows take the zoom state z: every one hears ZM when it changes.
+void setzoom(int32_t z) {
+    if (jwm.fullwindow == z) return;
+    jwm.fullwindow = z;
+    jwm_broadcast(CMD_ZM);
+}
+
+// The focus goes back where it was: a development window becomes current
+// again (when it is still there), any other window of the thread takes the
+// focus itself.
+void focusback(const EdWaitView& v) {
+    const int32_t focused = v.focus && jwm_table() ? jwm_indexbyhandle(v.focus) : -1;
+    if (focused < 0 && v.focus) {
+        if (jwmkeysvc.setfocus) jwmkeysvc.setfocus(v.focus);
+        return;
+    }
+    const int32_t id = focused >= 0 ? jwm_record(focused)[JR_ID] : v.current;
+    if (id >= 0 && jwm_indexbyid(id) >= 0) jwm_activate(id);
+}
+
 // ⎕ED on the arguments held (left 0 for none); want: the caller uses the result.
 void edrun(W* leftslot, W* rightslot, bool want) {
     W opts = 0;
@@ -228,6 +262,8 @@ void edrun(W* leftslot, W* rightslot, bool want) {
     ErrorCleanup cleanup;
     errclean_push(&cleanup, edclose, nullptr);
     int32_t outer = quadedstate.waiting, outerfloor = quadedstate.floor;
+    // the editors opened take the focus: it comes back when the wait ends
+    const EdWaitView before = waitview();
     if (wait) quadedstate.floor = ++quadedstate.waiting;
     int32_t opened = 0;
     for (UW i = count; i-- > 0;) {
@@ -240,17 +276,25 @@ void edrun(W* leftslot, W* rightslot, bool want) {
             if (wait) quadedstate.waiting++;
         }
     }
-    if (wait && opened) {
+    const bool waited = wait && opened;
+    if (waited) {
         jwm_enable(0);
+        // the editors of a wait are shown zoomed
+        setzoom(1);
         if (quadedhooks.run) quadedhooks.run();
+        setzoom(before.zoom);
         jwm_enable(1);
         jedit_letgowaiting(quadedstate.floor);
     }
     errclean_pop(&cleanup);
-    frame = sitop();
     if (wait) {
         quadedstate.waiting = outer;
         quadedstate.floor = outerfloor;
+    }
+    // the windows the wait refused take the focus again only now
+    if (waited) focusback(before);
+    frame = sitop();
+    if (wait) {
         if (want) edresult(frame, form);
     } else if (want) {
         reg(REG_RESULT).pocket = A(nonames());

@@ -13,6 +13,7 @@
 #include "editor/jwm.h"
 #include "editor/quaded.h"
 #include "editor/tracer.h"
+#include "exec/fixapfns.h"
 #include "format/utf.h"
 #include "memory/memory.h"
 #include "state/aplerror.h"
@@ -54,13 +55,15 @@ W* topframe(W* ref) {
 // BK and FD: the shown frame's line one back or one on.
 void stepline(W* ref, W by) {
     W* f = topframe(ref);
-    // a dfn's place is a token position, not a line to set
-    if (!f || hastag(f, TAG_DFN)) return;
+    // a running dfn stands inside a statement: only a stopped one moves
+    if (!f || (hastag(f, TAG_DFN) && !trace_suspended(f))) return;
     W line = trace_lineof(f) + by, last = lastline(ref);
     if (line < 0) line = last;
     line = std::min(line, last);
-    f[FF_LINE] = line;
-    trace_showline(f, line);
+    // a dfn goes on from the statement that starts the line
+    if (hastag(f, TAG_DFN)) f[DF_CURPOS] = dfnlinepos(P(f[DF_CODE]), f[DF_ENTRY], line);
+    else f[FF_LINE] = line;
+    trace_showline(f, trace_lineof(f));
     jedit_clearselection(ref, SELDROP_QUIET);
 }
 

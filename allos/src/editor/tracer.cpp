@@ -114,13 +114,11 @@ int32_t openwindow(W* fn, int32_t, W line, int32_t flags) {
 }
 
 void loadmarks(int32_t id) {
-    int32_t index = jwm_indexbyid(id);
-    if (index < 0) return;
-    ProtectedLocal r;
-    protpush(&r);
-    editref_set(&r.pocket, index);
-    if (isref(r.pocket)) jedit_loadmarks(&r.pocket, 1);
-    protdrop(&r);
+    if (int32_t index = jwm_indexbyid(id); index >= 0) editref_with(index, [](W* ref) { jedit_loadmarks(ref, JK_TRACER); });
+}
+
+void framemarks(int32_t id) {
+    if (int32_t index = jwm_indexbyid(id); index >= 0) editref_with(index, [](W* ref) { jedit_tracemarks(ref); });
 }
 
 void caption(W* ref) {
@@ -132,6 +130,7 @@ void caption(W* ref) {
 TraceHooks tracehooks = {
     .open = openwindow,
     .loadmarks = loadmarks,
+    .framemarks = framemarks,
     .setlinemarks = jedit_setlinemarks,
     .editname = jedit_edcursor,
     .command = nullptr,
@@ -204,12 +203,7 @@ int32_t jade_opentrace(int32_t activate) {
         if (id < 0) continue;
         trace_setid(P(static_cast<W*>(pdata(P(queue.pocket)))[i]), id);
         opened++;
-        ProtectedLocal r;
-        protpush(&r);
-        editref_set(&r.pocket, jwm_indexbyid(id));
-        if (isref(r.pocket)) jedit_stoppable(&r.pocket);
-        protdrop(&r);
-        if (tracehooks.loadmarks) tracehooks.loadmarks(id);
+        if (tracehooks.framemarks) tracehooks.framemarks(id);
         invalidateid(id);
     }
     protdrop(&node);

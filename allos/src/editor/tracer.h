@@ -22,6 +22,10 @@ struct TraceHooks {
     int32_t (*open)(W* fn, int32_t alternate, W line, int32_t flags);
     // Read the marks of the window's function and frame into its lines.
     void (*loadmarks)(int32_t id);
+    // Read the marks of the window's frame into its lines: a new tracer
+    // has its function's from its opening, its frame's once the frame
+    // holds its id.
+    void (*framemarks)(int32_t id);
     // Set the mark bits of one line, writing them through to the function
     // or the traced frame as the window's kind wants.
     void (*setlinemarks)(W* ref, W line, W marks);
