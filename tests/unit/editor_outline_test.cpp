@@ -12,6 +12,9 @@
 #include "editor/editlocal.h"
 #include "editor/editoutline.h"
 #include "editor/editsearch.h"
+#include "editor/editundo.h"
+#include "editor/jwm.h"
+#include "editor/jwmentry.h"
 #include "editor/edittext.h"
 #include "session/config.h"
 
@@ -209,5 +212,200 @@ TEST_F(EditorOutline, TlInsideAScriptsFunctionTogglesThatFunctionsHeader) {
     jedit_linein(ref());
     EXPECT_EQ(texts()[4], U"    ∇ g") << "a second TL takes the name out again";
 }
+
+// ---- the window-level entries ------------------------------------------------------------
+
+// A class script with a field, a method and an inner class holding one.
+const std::vector<std::u32string> CLASS = {
+    U":Class K",             // 0
+    U":Field Public v←0",    // 1
+    U"∇ r←One",              // 2
+    U"r←1",                  // 3
+    U"∇",                    // 4
+    U":Class In",            // 5
+    U"∇ Deep",               // 6
+    U"∇",                    // 7
+    U":EndClass",            // 8
+    U":EndClass",            // 9
+};
+constexpr W HWND = 101;
+
+class EditorOutlineEntry : public EditorOutline {
+protected:
+    void classwindow(int32_t kind = JK_EDITOR) {
+        settexts(CLASS);
+        E()->edittype = EDT_CLASS;
+        E()->colouring = 1;
+        inwindow(kind, HWND);
+    }
+    void go(const std::u32string& name, W offset = 0) { jedit_gotodefinition(HWND, name.data(), name.size(), offset); }
+};
+
+TEST_F(EditorOutlineEntry, TheOutlineByHandleAndNoneForAnUnknownWindow) {
+    classwindow();
+    ASSERT_NE(jedit_outline(HWND), nullptr);
+    EXPECT_EQ(jedit_outline(HWND)->first, 1) << "the field comes first";
+    EXPECT_EQ(jedit_outline(999), nullptr);
+}
+
+TEST_F(EditorOutlineEntry, ToAndMoByHandleWorkOnTheBlockOfTheCurrentLine) {
+    classwindow();
+    cursor(5, 0);
+    jedit_outlinetogglehwnd(HWND, nullptr);
+    EXPECT_EQ(folds(), "0000001110");
+    jedit_outlinematchhwnd(HWND, nullptr);
+    EXPECT_EQ(E()->curline, 8) << "the inner class's end";
+}
+
+TEST_F(EditorOutlineEntry, TheWalkSkipsTheBlocksAFoldHides) {
+    classwindow();
+    auto names = [] {
+        std::string r;
+        jedit_walkoutline(HWND, [](const OutlineItem* o, void* d) {
+            if (o->name) *static_cast<std::string*>(d) += u8(std::u32string(o->name, o->namelen)) + " ";
+            return 0;
+        }, &r);
+        return r;
+    };
+    EXPECT_EQ(names(), "v One In Deep ");
+    cursor(5, 0);
+    jedit_outlinetogglehwnd(HWND, nullptr);
+    EXPECT_EQ(names(), "v One In ");
+    EXPECT_EQ(jedit_walkoutline(HWND, [](const OutlineItem* o, void*) { return o->first == 2 ? 7 : 0; }, nullptr), 7)
+        << "the first answer that is not 0 ends the walk";
+}
+
+TEST_F(EditorOutlineEntry, FoldAllCollapsesEveryBlockOnceAndOpenAllShowsEveryLine) {
+    classwindow();
+    jedit_foldhwnd(HWND, nullptr, 0, 1);
+    EXPECT_EQ(folds(), "0001101210") << "Deep's body lies inside two collapsed blocks";
+    jedit_foldhwnd(HWND, nullptr, 1, 1);
+    EXPECT_EQ(folds(), "0000000000");
+}
+
+TEST_F(EditorOutlineEntry, OpeningOneBlockLeavesAnOpenBlockAsItIs) {
+    classwindow();
+    cursor(2, 0);
+    jedit_foldhwnd(HWND, nullptr, 1, 0);
+    EXPECT_EQ(folds(), "0000000000") << "open already";
+    jedit_outlinetogglehwnd(HWND, nullptr);
+    ASSERT_EQ(folds(), "0001100000");
+    jedit_foldhwnd(HWND, nullptr, 0, 0);
+    EXPECT_EQ(folds(), "0001100000") << "closing is no fold operation";
+    jedit_foldhwnd(HWND, nullptr, 1, 0);
+    EXPECT_EQ(folds(), "0000000000");
+}
+
+struct DefinitionCase {
+    const char* name;
+    std::u32string member;
+    W offset;
+    W line;
+};
+const DefinitionCase definitioncases[] = {
+    {"method", U"One", 0, 2},
+    {"methodbody", U"One", 1, 3},
+    {"field", U"v", 0, 1},
+    {"innerclass", U"In", 0, 5},
+    {"qualified", U"In.Deep", 0, 6},
+    {"pastthelastline", U"One", 99, 9},
+};
+class EditorOutlineDefinition : public EditorOutlineEntry, public testing::WithParamInterface<DefinitionCase> {};
+
+TEST_P(EditorOutlineDefinition, TheCursorGoesToTheMembersFirstLine) {
+    const DefinitionCase& c = GetParam();
+    classwindow();
+    cursor(0, 3);
+    go(c.member, c.offset);
+    EXPECT_EQ(E()->curline, c.line);
+    EXPECT_EQ(E()->curcol, 0);
+    EXPECT_EQ(texts(), CLASS) << "nothing inserted";
+}
+INSTANTIATE_TEST_SUITE_P(Members, EditorOutlineDefinition, testing::ValuesIn(definitioncases),
+                         [](const testing::TestParamInfo<DefinitionCase>& i) { return std::string(i.param.name); });
+
+TEST_F(EditorOutlineEntry, GoingToADefinitionCanBeUndone) {
+    classwindow();
+    cursor(3, 1);
+    cmd(U'x');   // a history to undo
+    cursor(9, 0);
+    go(U"In.Deep");
+    ASSERT_EQ(E()->curline, 6);
+    ASSERT_EQ(jedit_undo(ref(), UNDO_UNDO), 1);
+    EXPECT_EQ(E()->curline, 9) << "BK goes back to where the cursor was";
+    EXPECT_EQ(texts()[3], U"rx←1") << "the typing stays";
+}
+
+struct NewMemberCase {
+    const char* name;
+    std::u32string member;
+    std::vector<std::u32string> after;   // empty: unchanged
+    W line;                              // the cursor after
+};
+const NewMemberCase newmembercases[] = {
+    {"beforethefirstmethod", U"Two",
+     {U":Class K", U":Field Public v←0", U"∇ Two", U"∇", U"∇ r←One", U"r←1", U"∇", U":Class In", U"∇ Deep", U"∇",
+      U":EndClass", U":EndClass"},
+     4},
+    {"insidetheinnerclass", U"In.Two",
+     {U":Class K", U":Field Public v←0", U"∇ r←One", U"r←1", U"∇", U":Class In", U"∇ Two", U"∇", U"∇ Deep", U"∇",
+      U":EndClass", U":EndClass"},
+     8},
+    {"noclassofthatname", U"Out.Two", {}, 0},
+};
+class EditorOutlineNewMember : public EditorOutlineEntry, public testing::WithParamInterface<NewMemberCase> {};
+
+TEST_P(EditorOutlineNewMember, ANameTheScriptLacksGetsANewFunction) {
+    const NewMemberCase& c = GetParam();
+    classwindow();
+    run(U"zzkept←'left'");
+    reg(REG_RIGHT).pocket = si_ref(symget(look(u"zzkept")));
+    go(c.member);
+    EXPECT_EQ(texts(), c.after.empty() ? CLASS : c.after);
+    EXPECT_EQ(E()->curline, c.line);
+    EXPECT_EQ(textof(reg(REG_RIGHT).pocket), U"left") << "the running code's register is kept";
+    slotrelease(&reg(REG_RIGHT).pocket);
+}
+INSTANTIATE_TEST_SUITE_P(Names, EditorOutlineNewMember, testing::ValuesIn(newmembercases),
+                         [](const testing::TestParamInfo<NewMemberCase>& i) { return std::string(i.param.name); });
+
+TEST_F(EditorOutlineEntry, ATracerShownADefinitionBecomesAnEditor) {
+    classwindow(JK_TRACER);
+    int32_t id = jwm_record(jwm_indexbyhandle(HWND))[JR_ID];
+    cursor(3, 0);
+    E()->tagsize = 1, E()->taganchor = 3;
+    go(U"Two");
+    EXPECT_EQ(jwm_kindbyid(id), JK_EDITOR);
+    EXPECT_EQ(E()->tagsize, 0);
+    EXPECT_EQ(E()->tracerline, 4) << "closing returns to the tracer's line";
+    EXPECT_EQ(texts()[2], U"∇ Two");
+}
+
+struct TemplateCase {
+    const char* name;
+    int32_t kind;
+    std::u16string text;
+    int32_t start, end;
+};
+const TemplateCase templatecases[] = {
+    {"method", OK_FUNCTION, u"r←Method2 args", 2, 9},
+    {"class", OK_CLASS, u"Class1", 0, 6},
+    {"field", OK_FIELD, u"Field1", 0, 6},
+    {"property", OK_PROPERTY, u"Property0", 0, 9},
+    {"anyspace", OK_SPACE, u"", 0, 0},
+};
+class EditorOutlineTemplate : public EditorOutlineEntry, public testing::WithParamInterface<TemplateCase> {};
+
+TEST_P(EditorOutlineTemplate, ANewMembersDeclarationIsNumberedByItsKind) {
+    const TemplateCase& c = GetParam();
+    classwindow();
+    char16_t out[MEMBERTEXT_MAX + 1] = {u'?'};
+    int32_t range = jedit_newmembertext(HWND, c.kind, out);
+    EXPECT_EQ(std::u16string(out), c.text);
+    EXPECT_EQ(range & 0xFFFF, c.start);
+    EXPECT_EQ(range >> 16, c.end);
+}
+INSTANTIATE_TEST_SUITE_P(Kinds, EditorOutlineTemplate, testing::ValuesIn(templatecases),
+                         [](const testing::TestParamInfo<TemplateCase>& i) { return std::string(i.param.name); });
 
 }  // namespace
