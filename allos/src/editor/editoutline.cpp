@@ -122,6 +122,7 @@ const EditOutline* blockof(const OutlineItem* o) {
 }  // namespace
 
 const OutlineItem* jedit_outlineitems(W* ref) {
+    if (!editobj_is(*ref)) return nullptr;   // the session's record has none
     if (!isref(eo(ref)->outline)) build(ref);
     if (fields(eo(ref)->outline)[0] != decoded.serial) decode(ref);
     return decoded.items.empty() ? nullptr : decoded.items.data();
