@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "apltest.h"
+#include "editor/editcmd.h"
+#include "editor/editcursor.h"
 #include "editor/editobj.h"
 #include "editor/edittext.h"
 #include "editor/editmarks.h"
@@ -37,13 +39,16 @@ struct ManagerTables {
     EditOpenHooks open;
     QuadEdHooks ed;
     EditMarkService marks;
+    EditViewService view;
     void keep() {
         std::copy(std::begin(jwmkinds), std::end(jwmkinds), std::begin(kinds));
         wm = jwmsvc, keys = jwmkeysvc, open = editopenhooks, ed = quadedhooks, marks = editmarksvc;
+        view = editviewsvc;
     }
     void restore() const {
         std::copy(std::begin(kinds), std::end(kinds), std::begin(jwmkinds));
         jwmsvc = wm, jwmkeysvc = keys, editopenhooks = open, quadedhooks = ed, editmarksvc = marks;
+        editviewsvc = view;
     }
 };
 
@@ -163,6 +168,14 @@ protected:
         EXPECT_EQ(pock_intat(P(symget(look(u"zzok"))), 0, -1), 1) << u8(expr);
     }
     EditObject* E() { return eo(ref()); }
+    // Run a command as after start-up, where errors go to their recovery points.
+    int32_t cmd(int32_t code) {
+        W out = 0;
+        aplstarted = true;
+        int32_t r = jedit_docommand(ref(), code, &out);
+        aplstarted = false;
+        return r;
+    }
 
     // Run an APL line: it must succeed.
     static void run(const std::u32string& line) { ASSERT_EQ(runquiet(line.c_str()), 0u) << std::string(line.begin(), line.end()); }

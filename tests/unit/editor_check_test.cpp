@@ -213,4 +213,23 @@ TEST_F(EditorCheck, InAScriptTheFunctionAroundTheCursorIsChecked) {
     oothischeck_hook = nullptr;
 }
 
+TEST_F(EditorCheck, AScriptsEveryFunctionBlockIsCheckedWhereverTheCursorStands) {
+    settexts({U":Class Kc", U"∇ r←One", U" r←1", U"∇", U":Field Public v←0", U"∇ r←Two", U" g←1", U" r←2", U"∇",
+              U"r←{", U"⍵+1", U"}", U":EndClass"});
+    E()->edittype = EDT_CLASS;
+    E()->curline = 0;
+    FixedGutter g;
+    g.set(EDT_CLASS, 1);
+    jedit_checkscript(ref());
+    EXPECT_EQ(compiles(), (std::vector<bool>{false, true, true, true, false, true, false, true, true, true, true,
+                                             true, false}))
+        << "One, Two and the dfn checked, Two's global assignment refused";
+    EXPECT_EQ(reasons(6).size(), 1u);
+    for (W i = 0; i < E()->linecount; i++) eline(ref(), i)->flags &= ~LF_COMPILES;
+    edittypes[edittype_row(EDT_CLASS)].columns = 1u << GC_TEXT;
+    jedit_checkscript(ref());
+    EXPECT_EQ(compiles(), std::vector<bool>(13, false)) << "nothing without the column";
+    g.restore();
+}
+
 }  // namespace

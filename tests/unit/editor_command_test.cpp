@@ -78,14 +78,6 @@ protected:
         EditFixture::TearDown();
     }
 
-    // Run a command as after start-up, where errors go to their recovery points.
-    int32_t cmd(int32_t code) {
-        W out = 0;
-        aplstarted = true;
-        int32_t r = jedit_docommand(ref(), code, &out);
-        aplstarted = false;
-        return r;
-    }
     void typed(const std::u32string& s) {
         for (char32_t c : s) cmd(int32_t(c));
     }

@@ -114,6 +114,7 @@ TEST_F(EditorLocal, InAScriptTheHeaderOfTheMethodAroundTheCursor) {
     settexts({U":Class c", U"    ∇ r←f y", U"      r←b", U"    ∇", U":EndClass"});
     E()->edittype = EDT_CLASS;
     cursor(2, 8);
+    editlinehooks.functionat = nullptr;
     jedit_togglelocal(ref());
     EXPECT_EQ(beeps, 1) << "no function known around the line";
     editlinehooks.functionat = [](W*, W line, W* first, W* last) {

@@ -10,6 +10,7 @@
 #include "appshell/kbqueue.h"
 #include "editfixture.h"
 #include "editor/editactivate.h"
+#include "editor/editcheck.h"
 #include "editor/editcmd.h"
 #include "editor/editfix.h"
 #include "editor/editmarks.h"
@@ -120,6 +121,33 @@ TEST_F(EditorOpen, NameWithoutValueIsAFunctionOfItsName) {
     EXPECT_EQ(jwm_record(jwm.current)[JR_ID], id);
     // the symbol records its editor
     EXPECT_EQ(int32_t((kindword(look(u"newfn")) & SYMK_WINDOW) >> 16), id);
+}
+
+// The lines the bytecode check passed ('c'), each with its number of reasons.
+std::string checked(EditObject* e) {
+    std::string r;
+    for (W i = 0; i < e->linecount; i++) {
+        const EditLine* l = lineat(P(e->lines), UW(i));
+        r += (l->flags & LF_COMPILES) ? 'c' : '-';
+        r += char('0' + (isref(l->reasons) ? pocketcount(P(l->reasons)) : 0));
+    }
+    return r;
+}
+
+TEST_F(EditorOpen, AFunctionsLinesAreCheckedAsTheyLoadWhileTheColumnIsShown) {
+    aplstarted = true;
+    run(U"⎕FX 'r←t x' 'a←x' 'r←x'");
+    aplstarted = false;
+    FixedGutter g;
+    g.set(EDT_FUNCTION, 1);
+    run(U"⎕ED't'");
+    int32_t id = editorof(u"t");
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(checked(window(id)), "c0-1c0") << "the assignment to a global is the compiler's reason";
+    g.restore();
+    run(U"⎕FX 'r←u x' 'a←x' 'r←x'");
+    run(U"⎕ED'u'");
+    EXPECT_EQ(checked(window(editorof(u"u"))), "-0-0-0") << "no check without the column";
 }
 
 TEST_F(EditorOpen, AShownNameActivatesItsEditor) {

@@ -434,6 +434,51 @@ TEST_F(EditorStatusWindows, TheMarksColumnsSeparatorsAreLinesOfAlternatePixels) 
     marks = kept;
 }
 
+// The tree pane's items, each as its text and line, children in brackets.
+std::string treeitems(HWND tree, HTREEITEM item) {
+    std::string r;
+    for (; item; item = TreeView_GetNextSibling(tree, item)) {
+        wchar_t text[64] = {};
+        TVITEMW it{};
+        it.mask = TVIF_TEXT | TVIF_PARAM;
+        it.hItem = item;
+        it.pszText = text;
+        it.cchTextMax = 64;
+        SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&it));
+        if (!r.empty()) r += " ";
+        for (wchar_t* c = text; *c; c++) r += char(*c);
+        r += "@" + std::to_string(it.lParam);
+        if (HTREEITEM child = TreeView_GetChild(tree, item)) r += "[" + treeitems(tree, child) + "]";
+    }
+    return r;
+}
+
+TEST_F(EditorStatusWindows, TheTreeListsAClassScriptsMembersAndAChosenOneMovesTheCursorThere) {
+    bool (*kept)(void*) = devwinsvc.hastree;
+    devwinsvc.hastree = [](void*) { return true; };
+    lines(U"':Class K' ':Field Public v←0' '∇ r←One' 'r←1' '∇' ':Class In' '∇ Deep' '∇' ':EndClass' ':EndClass'");
+    eo(&ed.pocket)->edittype = EDT_CLASS;
+    editstatussvc.showtree(&ed.pocket);
+    HWND tree = GetDlgItem(form, DFC_TREE);
+    ASSERT_NE(tree, nullptr);
+    EXPECT_EQ(treeitems(tree, TreeView_GetRoot(tree)), "v@1 One@2 In@5[Deep@6]");
+    NMTREEVIEWW nm{};
+    nm.hdr = {tree, UINT_PTR(DFC_TREE), UINT(TVN_SELCHANGEDW)};
+    nm.itemNew.lParam = 6;
+    nm.action = TVC_UNKNOWN;
+    SendMessageW(form, WM_NOTIFY, DFC_TREE, reinterpret_cast<LPARAM>(&nm));
+    EXPECT_EQ(eo(&ed.pocket)->curline, 0) << "a selection the pane makes itself moves nothing";
+    nm.action = TVC_BYMOUSE;
+    SendMessageW(form, WM_NOTIFY, DFC_TREE, reinterpret_cast<LPARAM>(&nm));
+    EXPECT_EQ(eo(&ed.pocket)->curline, 6);
+    EXPECT_EQ(eo(&ed.pocket)->curcol, 0);
+    // a member more: the pane is filled again as the text's outline is made again
+    lines(U"':Class K' '∇ Two' '∇' ':EndClass'");
+    editstatussvc.refreshtree(&ed.pocket);
+    EXPECT_EQ(treeitems(tree, TreeView_GetRoot(tree)), "Two@1");
+    devwinsvc.hastree = kept;
+}
+
 TEST_F(EditorStatusWindows, ShowingTheTreeMakesThePaneOnce) {
     bool (*kept)(void*) = devwinsvc.hastree;
     devwinsvc.hastree = [](void*) { return true; };

@@ -21,6 +21,7 @@ int32_t nooutlines(void*, OutlineNode** nodes) {
     return 0;
 }
 void nofold(void*, OutlineNode*) {}
+void notreeline(void*, int32_t) {}
 int32_t norow(void*, int32_t) { return -1; }
 
 // The forms opened, by window: their ids and kinds.
@@ -126,6 +127,7 @@ constexpr DevWindowService devwinsvc_standin = {
     .changed = changed_standin,
     .docommand = docommand_standin,
     .hastree = hastree_standin,
+    .treeline = notreeline,
     .outermosttracer = outermost_standin,
     .samestack = samestack_standin,
     .windoworder = windoworder_standin,

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+#include "classes/oo_outline.h"
 #include "session/linemarks.h"
 
 // Development window kinds.
@@ -72,7 +73,6 @@ struct OutlineNode {
     bool folded;
     uint32_t state;       // OS_HOT: under the pointer
 };
-constexpr int32_t OK_FIELD = 60;
 constexpr uint32_t OS_HOT = 1;
 
 // A window's scroll state for one of its container's bars.
@@ -136,6 +136,8 @@ struct DevWindowService {
     void (*docommand)(void* window, int32_t code);
     // Whether the object has a tree outline.
     bool (*hastree)(void* window);
+    // An item of the outline tree chosen: the cursor to the line it stands for.
+    void (*treeline)(void* window, int32_t line);
     // The tracer of the outermost traced function of a tracer's stack, and
     // whether two tracers are of the same stack.
     void* (*outermosttracer)(void* window);

@@ -4,9 +4,9 @@
 #include <algorithm>
 
 #include "editor/editobj.h"
+#include "editor/editoutline.h"
 #include "editor/edittext.h"
 #include "editor/gutter.h"
-#include "editor/scriptmarks.h"
 #include "exec/bccomp.h"
 #include "exec/defn.h"
 #include "memory/collect.h"
@@ -156,31 +156,46 @@ bool jedit_checkblock(W* ref, W first, W last) {
 
 namespace {
 
-struct Around {
-    W line, first, end;
-};
+bool isfunction(const OutlineItem* o) { return o->code == OK_FUNCTION || o->code == OK_DFN; }
 
-// The first function whose lines hold the line: the outermost.
-bool around(W*, W*, W first, W end, void* data) {
-    auto* a = static_cast<Around*>(data);
-    if (a->line < first || a->line >= end) return false;
-    a->first = first;
-    a->end = end;
+// The outermost function block that holds line, or the first that starts
+// at or after from when line is negative: null when none.
+const OutlineItem* functionblock(W* ref, W line, W from) {
+    const OutlineItem* best = nullptr;
+    for (const OutlineItem* o = jedit_outlineitems(ref); o; o = o->next) {
+        if (!isfunction(o) || (line >= 0 ? o->first > line || o->last < line : o->first < from)) continue;
+        if (!best || o->first < best->first || (o->first == best->first && o->last > best->last)) best = o;
+    }
+    return best;
+}
+
+// The bytecode column is shown for the window's edit type, with room.
+bool available(W* ref) {
+    if (!gutter_shown(ref, GC_BYTECODE)) return false;
+    for (const GutterColumn* c = guttercolumns; c->id; c++)
+        if (c->id == GC_BYTECODE && !gutter_colwidth(ref, c)) return false;
     return true;
 }
 
 }  // namespace
 
 bool jedit_checktext(W* ref) {
-    if (!gutter_shown(ref, GC_BYTECODE)) return false;
-    for (const GutterColumn* c = guttercolumns; c->id; c++)
-        if (c->id == GC_BYTECODE && !gutter_colwidth(ref, c)) return false;
+    if (!available(ref)) return false;
     uint32_t type = uint32_t(eo(ref)->edittype);
     if (type == EDT_FUNCTION) return jedit_checkblock(ref, 0, eo(ref)->linecount - 1);
     if (!(type & EDT_SCRIPTS)) return false;
-    Around a{eo(ref)->curline, 0, 0};
-    jedit_eachscriptfn(ref, around, &a);
-    return a.end > a.first && jedit_checkblock(ref, a.first, a.end - 1);
+    const OutlineItem* o = functionblock(ref, eo(ref)->curline, 0);
+    return o && jedit_checkblock(ref, o->first, o->last);
+}
+
+void jedit_checkscript(W* ref) {
+    if (!(uint32_t(eo(ref)->edittype) & EDT_SCRIPTS) || !available(ref)) return;
+    // the outline is asked again for each block: a check may move the heap
+    for (W from = 0; const OutlineItem* o = functionblock(ref, -1, from);) {
+        const W last = o->last;
+        jedit_checkblock(ref, o->first, last);
+        from = last + 1;
+    }
 }
 
 void jedit_bytecodeonoff(W* ref, int32_t on) {

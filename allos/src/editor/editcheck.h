@@ -17,8 +17,11 @@ constexpr W LF_COMPILES = 0x200;
 // A block that does not define a function clears the flag on every line.
 bool jedit_checkblock(W* ref, W first, W last);
 // The check of a window's text while the bytecode column is shown: a
-// Function's whole text, in a script the function that holds the current
-// line; false when nothing was checked or the check found reasons.
+// Function's whole text, in a script the outermost function block that
+// holds the current line; false when nothing was checked or the check found reasons.
 bool jedit_checktext(W* ref);
+// The same over every function block of a script's outline, as a script
+// window opens.
+void jedit_checkscript(W* ref);
 // The bytecode column switched on checks the text.
 void jedit_bytecodeonoff(W* ref, int32_t on);

@@ -14,6 +14,7 @@
 #include "editor/editlocal.h"
 #include "editor/editmarks.h"
 #include "editor/editopen.h"
+#include "editor/editoutline.h"
 #include "editor/editreformat.h"
 #include "editor/editreload.h"
 #include "editor/editsearch.h"
@@ -83,7 +84,7 @@ int32_t jedit_edcursor(W* ref) {
 
 EditCmdHooks editcmdhooks = {
     .outline = nullptr,
-    .recolour = nullptr,
+    .recolour = jedit_recolour,
     .treerefresh = nullptr,
     .title = nullptr,
     .releaseclaim = jedit_releaseclaim,

@@ -5,6 +5,7 @@
 
 #include "editor/editchar.h"
 #include "editor/editcursor.h"
+#include "editor/editoutline.h"
 #include "editor/editsearch.h"
 #include "editor/editsel.h"
 #include "editor/edittext.h"
@@ -26,7 +27,7 @@ EditLineHooks editlinehooks = {
         jedit_replace(ref, 1);
         return W(n);
     },
-    nullptr,
+    jedit_functionat,
 };
 
 namespace {

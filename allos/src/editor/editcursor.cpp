@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "editor/editoutline.h"
 #include "editor/editsel.h"
 #include "editor/edittext.h"
 #include "editor/gutter.h"
@@ -11,7 +12,19 @@
 #include "state/settings.h"
 #include "state/symtab.h"
 
-EditViewService editviewsvc;
+// the outline blocks are the text's own; the window entries come with the windows
+EditViewService editviewsvc = {
+    .invalidaterows = nullptr,
+    .update = nullptr,
+    .refreshmatches = nullptr,
+    .hscrollrange = nullptr,
+    .fixedframe = nullptr,
+    .framesize = nullptr,
+    .invalidateframe = nullptr,
+    .outlineat = jedit_outlineat,
+    .blockstart = jedit_blockstart,
+    .blockend = jedit_blockend,
+};
 int32_t jedit_clearsel = 1;
 int32_t jedit_pointermove = 0;
 

@@ -281,6 +281,13 @@ bool hastree(void* window) {
     });
 }
 
+// The cursor to the line with the place before kept on the location history,
+// the window brought forward.
+void treeline(void* window, int32_t line) {
+    if (!editwindow(window)) return;
+    jwm_sheltered([&] { jedit_gotolinehwnd(jwm_handleword(window), line, 0, 3); });
+}
+
 // Both windows have no record: the stand-in's records decide.
 bool unknown(void* a, void* b) { return jwm_indexofwindow(a) < 0 && jwm_indexofwindow(b) < 0; }
 
@@ -392,6 +399,7 @@ void editdevwin_init() {
     devwinsvc.fold = fold;
     devwinsvc.rowof = rowof;
     devwinsvc.hastree = hastree;
+    devwinsvc.treeline = treeline;
     devwinsvc.outermosttracer = outermosttracer;
     devwinsvc.samestack = samestack;
     devwinsvc.windoworder = windoworder;

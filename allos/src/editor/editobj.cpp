@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "editor/editcheck.h"
 #include "editor/edittext.h"
 #include "exec/bind.h"
 #include "format/display.h"
@@ -212,6 +213,7 @@ bool asfunction(W* ref, int mode) {
     eo(ref)->readonly &= ER_ASKED;
     sub_nr();
     editref_reload(ref);
+    jedit_checktext(ref);
     return false;
 }
 

@@ -1,6 +1,7 @@
 // Opening editors and tracers.
 #include "editor/editopen.h"
 
+#include "editor/editcheck.h"
 #include "editor/editcursor.h"
 #include "editor/editmarks.h"
 #include "editor/editobj.h"
@@ -197,6 +198,7 @@ int32_t jedit_open(int32_t kind, W line, W col, uint32_t type, int32_t* out, W p
     }
     protdrop(&value);
     jedit_openmarks(ref, kind);
+    jedit_checkscript(ref);
     E = eo(ref);
     if (E->curline >= E->linecount) E->curline = 0;
     bool fit = (kind == JK_TRACER && !trace_single()) || E->readonly || (flags & EOF_EXTERNAL);

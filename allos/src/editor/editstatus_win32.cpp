@@ -8,9 +8,11 @@
 #include "appshell/devforms.h"
 #include "appshell/schemes.h"
 #include "controls/prompts_win32.h"
+#include "editor/editcmd.h"
 #include "editor/editgeom.h"
 #include "editor/editsearch.h"
 #include "editor/editstatus.h"
+#include "editor/edittree_win32.h"
 #include "editor/editwin_win32.h"
 #include "editor/gutter.h"
 #include "format/utf.h"
@@ -36,12 +38,10 @@ void showtree(W* ref) {
     if (!text || GetDlgItem(formoftext(text), DFC_TREE)) return;
     treecreate(text);
     formlayout(formoftext(text));
+    edittree_fill(ref, text);
 }
 
-void refreshtree(W* ref) {
-    if (HWND text = editwin_text(ref))
-        if (HWND tree = GetDlgItem(formoftext(text), DFC_TREE)) InvalidateRect(tree, nullptr, TRUE);
-}
+void refreshtree(W* ref) { edittree_fill(ref, editwin_text(ref)); }
 
 void recolour(W* ref) {
     jedit_dropcolours(ref);
@@ -154,6 +154,7 @@ void editstatuswin_install() {
     editstatussvc.showtree = showtree;
     editstatussvc.recolour = recolour;
     editstatussvc.refreshtree = refreshtree;
+    editcmdhooks.treerefresh = refreshtree;
     editstatussvc.timestamp = timestamp;
     jwmscreensvc.statusfields = statusfields;
     editcolours_load();

@@ -10,6 +10,7 @@
 #include "editor/editframe_win32.h"
 #include "editor/editgeom.h"
 #include "editor/editobj.h"
+#include "editor/edittree_win32.h"
 #include "editor/editopen.h"
 #include "editor/editstatus.h"
 #include "editor/editsearchbox_win32.h"
@@ -182,6 +183,7 @@ W editcreate(W* ref, int32_t kind, int32_t rows, int32_t cols, W parent, W, uint
     if (before != editkeyproc) textproc = before;
     // the focus it took as it opened came before its caret could
     if (GetFocus() == text) caretshow(text);
+    edittree_fill(ref, text);
     return jwm_handleword(text);
 }
 

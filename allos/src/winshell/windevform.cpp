@@ -497,9 +497,16 @@ LRESULT CALLBACK traceformproc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
         else if (msg == WM_MENUCOMMAND || (!lp && !HIWORD(wp))) editormenucommand(text, int32_t(cmd));
         break;
     }
-    case WM_NOTIFY:
-        if (toolbartooltip(textofform(w), reinterpret_cast<NMHDR*>(lp))) return 1;
+    case WM_NOTIFY: {
+        auto* h = reinterpret_cast<NMHDR*>(lp);
+        if (toolbartooltip(textofform(w), h)) return 1;
+        // the user's choice in the outline tree, not the one its refilling makes
+        auto* tv = reinterpret_cast<NMTREEVIEWW*>(lp);
+        if (h->idFrom == DFC_TREE && h->code == TVN_SELCHANGEDW &&
+            (tv->action == TVC_BYMOUSE || tv->action == TVC_BYKEYBOARD))
+            devwinsvc.treeline(textofform(w), int32_t(tv->itemNew.lParam));
         break;
+    }
     case WM_INITMENUPOPUP:
         menuupdate(textofform(w), reinterpret_cast<HMENU>(wp), findmenuitem);
         break;
