@@ -22,6 +22,7 @@
 #include "graphics/picture.h"
 #include "graphics/printer.h"
 #include "grid/gridmodel.h"
+#include "grid/gridprops.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guicreate.h"
 #include "guiobj/guievents.h"
@@ -552,6 +553,7 @@ void SetSingleProp(int32_t n, int prop) {
         return;
     }
     if (items_class(cls) && items_setprop(n, prop)) return;
+    if (cls == GC_GRID && grid_setprop(n, prop)) return;
     switch (prop) {
     case GP_TYPE:
     case GP_MASKED:

@@ -21,6 +21,7 @@
 #include "graphics/imagearrays.h"
 #include "graphics/picture.h"
 #include "grid/gridmodel.h"
+#include "grid/gridprops.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guievents.h"
 #include "guiobj/guinames.h"
@@ -804,6 +805,7 @@ void guiprop_convert(int prop, int32_t obj, W* val) {
         return;
     }
     if (cls == GC_PRINTER && printer_stageprop(prop, val)) return;
+    if (cls == GC_GRID && grid_stageprop(prop, val)) return;
     // a drawn object's shape and colours are checked together when all are staged
     if (propstage.kind == SK_DRAWN)
         if (int k = grafx_slot(cls, prop)) {
