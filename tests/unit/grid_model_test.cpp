@@ -48,6 +48,7 @@ INSTANTIATE_TEST_SUITE_P(All, GridDefaults, testing::ValuesIn(defaults),
                          [](const testing::TestParamInfo<DefaultCase>& i) { return casename(i.param.what, i.index); });
 
 TEST_F(GridModel, ANewGridHasFiftyEmptyClassSlotsAndItsOwnFlags) {
+    EXPECT_TRUE(truth(U"'Inherit'≡'F.G'⎕WG'Translate'"));
     W* o = guiobj_at(g);
     uint32_t f = recflags(guirec_of(o));
     EXPECT_FALSE(f & GRF_NOCLIP) << "ClipCells 1, though other objects start with the bit set";
@@ -56,7 +57,6 @@ TEST_F(GridModel, ANewGridHasFiftyEmptyClassSlotsAndItsOwnFlags) {
     EXPECT_EQ(f & GRF_COLTITLE3D, GRF_COLTITLE3DLOW) << "column titles 3-D style 1";
     EXPECT_TRUE(f & GRF_ROWTITLE3D);
     EXPECT_FALSE(f & (GRF_EXPANDROWS | GRF_EXPANDCOLS | GRF_SIZEABLE));
-    EXPECT_TRUE(truth(U"'Inherit'≡'F.G'⎕WG'Translate'"));
     EXPECT_EQ(o[GO_NSLOTS], GRID_SLOTS);
     EXPECT_EQ(guirec_of(o)[RB_CLASS], GC_GRID);
     EXPECT_EQ(grid_state(g), nullptr) << "made with the first values";

@@ -1,12 +1,13 @@
 // A Grid F.G on Form F, both made without windows, with its slots set
 // from APL expressions and its text measured and client area sized by
-// stand-ins the test chooses.
+// stand-ins the test chooses; the heap moves at every allocation.
 #pragma once
 
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "exec/options.h"
 #include "grid/gridmodel.h"
 #include "guifixture.h"
 #include "guiobj/coords.h"
@@ -25,8 +26,12 @@ protected:
         run(U"'F.G'⎕WC'Grid'");
         g = objectnamed("F.G");
         ASSERT_GT(g, 1);
+        // the heap moves at every allocation: an address held across one shows
+        dflags = DFLAGS;
+        DFLAGS |= DF_STRESS;
     }
     void TearDown() override {
+        DFLAGS = dflags;
         coordscale = scale;
         GuiStandinFixture::TearDown();
     }
@@ -58,4 +63,5 @@ protected:
     static inline int32_t textheight, clientw, clienth;
     int32_t g = 0;
     CoordScale scale{};
+    uint32_t dflags = 0;
 };

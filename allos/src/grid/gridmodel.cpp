@@ -103,7 +103,7 @@ W* grid_stateensure(int32_t n) {
 
 int32_t grid_stateword(int32_t n, int word) {
     W* s = grid_state(n);
-    return s ? int32_t(s[word]) : 0;
+    return s && pwords(s) > word ? int32_t(s[word]) : 0;
 }
 
 void grid_setstateword(int32_t n, int word, int32_t v) { grid_stateensure(n)[word] = W(v); }
