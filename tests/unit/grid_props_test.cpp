@@ -68,6 +68,14 @@ TEST_F(GridProps, ValuesGivenAtCreationMakeTheState) {
     EXPECT_EQ(grid_realrowheight(h, 2), 40);
 }
 
+TEST_F(GridProps, ValuesComeFirstAmongTheGivenValuesAfterTheType) {
+    run(U"'F.H'⎕WC'Grid'(2 2⍴⍳4)(10 20)");
+    EXPECT_TRUE(truth(U"(2 2⍴⍳4)≡'F.H'⎕WG'Values'"));
+    EXPECT_TRUE(truth(U"10 20≡'F.H'⎕WG'Posn'"));
+    EXPECT_EQ(runquiet(U"'F.J'⎕WC'Grid'(150 20)(100 200)"), uint32_t(ERR_RANK)) << "a position is no Values";
+    EXPECT_EQ(objectnamed("F.J"), 0);
+}
+
 TEST_F(GridProps, ValuesSetAgainKeepTheGridConsistent) {
     grid_setstateword(g, GST_CURROW, 1);
     run(U"'F.G'⎕WS'Values'(1 3⍴0)");
