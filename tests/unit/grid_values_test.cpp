@@ -27,6 +27,15 @@ protected:
         protdrop(&v);
         return e;
     }
+    // The CellSet mask becomes an expression's value.
+    void setmarks(const std::u32string& expr) { grid_setlineitem(g, GLI_CELLSET, si_ref(A(value(expr)))); }
+    // The records in the undo list.
+    int undocount() {
+        int k = 0;
+        W* s = grid_state(g);
+        for (W u = s ? s[GST_UNDO] : 0; isref(u); u = P(u)[UR_NEXT]) k++;
+        return k;
+    }
     // Whether an array matches an expression's value (Z holds it, before
     // anything runs that could move it).
     bool holds(W* held, const std::u32string& expr) {
@@ -204,5 +213,98 @@ TEST_P(GridCells, ACellsValueIsItsItem) {
 
 INSTANTIATE_TEST_SUITE_P(All, GridCells, testing::ValuesIn(cells),
                          [](const testing::TestParamInfo<CellCase>& i) { return casename(i.param.what, i.index); });
+
+struct StoreCase {
+    const char* what;
+    const char32_t* values;
+    int64_t col, row;
+    const char32_t* value;
+    const char32_t* after;
+};
+const StoreCase stores[] = {
+    {"a number into numbers", U"2 3⍴⍳6", 1, 0, U"42", U"2 3⍴1 42 3 4 5 6"},
+    {"a float widens whole numbers", U"2 2⍴⍳4", 0, 1, U"2.5", U"2 2⍴1 2 2.5 4"},
+    {"a large number widens small ones", U"1 3⍴1 2 3", 2, 0, U"1E15", U"1 3⍴1 2 1E15"},
+    {"a character into text", U"2 2⍴'abcd'", 1, 1, U"'z'", U"2 2⍴'abcz'"},
+    {"a wide character widens the text", U"1 2⍴'ab'", 0, 0, U"'⍴'", U"1 2⍴'⍴b'"},
+    {"a boolean into booleans", U"2 2⍴1 0 0 1", 1, 0, U"1", U"2 2⍴1 1 0 1"},
+    {"a number into booleans", U"3 3⍴1 0 0 1", 0, 0, U"7", U"3 3⍴7 0 0 1 1 0 0 1 1"},
+    {"text into numbers makes them nested", U"1 2⍴1 2", 1, 0, U"'ab'", U"1 2⍴1 'ab'"},
+    {"a character into numbers", U"1 2⍴1 2", 0, 0, U"'x'", U"1 2⍴'x' 2"},
+    {"an array into nested values", U"2 1⍴'ab' 'cd'", 0, 1, U"1 2 3", U"2 1⍴'ab'(1 2 3)"},
+    {"a number into nested values", U"1 2⍴'ab' 'cd'", 1, 0, U"5", U"1 2⍴'ab' 5"},
+};
+
+class GridStores : public GridValues, public testing::WithParamInterface<StoreCase> {};
+
+TEST_P(GridStores, OneCellIsReplacedAndMarkedSet) {
+    const StoreCase& c = GetParam();
+    ASSERT_EQ(setvalues(c.values), 0u);
+    run(U"OLD←'F.G'⎕WG'Values'");
+    setmarks(U"0⍴⍨⍴'F.G'⎕WG'Values'");
+    ProtectedLocal v;
+    protpush(&v, si_ref(A(value(c.value))));
+    EXPECT_EQ(grid_storecell(g, c.col, c.row, &v.pocket, false), 1) << c.what;
+    protdrop(&v);
+    EXPECT_TRUE(truth(U"(" + std::u32string(c.after) + U")≡'F.G'⎕WG'Values'")) << c.what;
+    EXPECT_TRUE(truth(U"OLD≡" + std::u32string(c.values))) << c.what << ": a copy is changed, not what others hold";
+    W mine = grid_cellvalue(g, c.col, c.row);
+    EXPECT_NE(mine, 0) << c.what << ": the stored cell is marked set";
+    if (mine) _relpref(&mine);
+    W other = grid_cellvalue(g, c.col == 0 ? 1 : 0, c.row);
+    EXPECT_EQ(other, 0) << c.what << ": the others keep their marks";
+    EXPECT_EQ(wscheckguarded(), 0) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(All, GridStores, testing::ValuesIn(stores),
+                         [](const testing::TestParamInfo<StoreCase>& i) { return casename(i.param.what, i.index); });
+
+TEST_F(GridValues, NothingIsStoredOutsideTheValues) {
+    ASSERT_EQ(setvalues(U"2 2⍴⍳4"), 0u);
+    ProtectedLocal v;
+    protpush(&v, A(mkint(9)));
+    EXPECT_EQ(grid_storecell(g, 2, 0, &v.pocket, true), 0);
+    EXPECT_EQ(grid_storecell(g, 0, -1, &v.pocket, true), 0);
+    protdrop(&v);
+    EXPECT_TRUE(truth(U"(2 2⍴⍳4)≡'F.G'⎕WG'Values'"));
+    EXPECT_EQ(undocount(), 0) << "and nothing recorded";
+}
+
+TEST_F(GridValues, TheUndoListKeepsTheEightNewestChanges) {
+    ASSERT_EQ(setvalues(U"3 3⍴0"), 0u);
+    for (int i = 1; i <= 9; i++) {
+        ProtectedLocal v;
+        protpush(&v, A(mkint(i)));
+        ASSERT_EQ(grid_storecell(g, (i - 1) % 3, (i - 1) / 3, &v.pocket, true), 1);
+        protdrop(&v);
+    }
+    EXPECT_TRUE(truth(U"(3 3⍴⍳9)≡'F.G'⎕WG'Values'"));
+    EXPECT_EQ(undocount(), 8);
+    W* head = P(grid_state(g)[GST_UNDO]);
+    EXPECT_EQ(head[UR_KIND], EV_CELLCHANGE);
+    EXPECT_EQ(head[UR_COL], 2) << "the newest first";
+    EXPECT_EQ(head[UR_ROW], 2);
+    EXPECT_EQ(wscheckguarded(), 0);
+}
+
+TEST_F(GridValues, UndoingACellChangeBringsBackItsValueAndMarkWithNoNewRecord) {
+    ASSERT_EQ(setvalues(U"2 2⍴'ab' 'cd' 'ef' 'gh'"), 0u);
+    setmarks(U"2 2⍴1 0 1 1");
+    grid_setstateword(g, GST_CURCOL, 1);
+    ProtectedLocal v;
+    protpush(&v, si_ref(A(value(U"1 2 3"))));
+    ASSERT_EQ(grid_storecell(g, 1, 0, &v.pocket, true), 1);
+    protdrop(&v);
+    EXPECT_TRUE(truth(U"(2 2⍴'ab'(1 2 3)'ef' 'gh')≡'F.G'⎕WG'Values'"));
+    W* head = P(grid_state(g)[GST_UNDO]);
+    EXPECT_EQ(head[UR_VALUE2], 0) << "the old mark";
+    EXPECT_EQ(head[UR_CURCOL], 1) << "the current cell before the change";
+    bool keep = true;
+    EXPECT_EQ(grid_undoone(g, head, &keep), 1);
+    EXPECT_FALSE(keep);
+    EXPECT_TRUE(truth(U"(2 2⍴'ab' 'cd' 'ef' 'gh')≡'F.G'⎕WG'Values'"));
+    EXPECT_EQ(grid_cellvalue(g, 1, 0), 0) << "unset again";
+    EXPECT_EQ(undocount(), 1) << "the undo made no record";
+}
 
 }  // namespace

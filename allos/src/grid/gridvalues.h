@@ -1,6 +1,6 @@
 // The Grid's Values as a whole: replacing it with the state record made
 // afresh, the CellSet mask and the per-line vectors that follow its shape,
-// and the reading of one cell.  What the grid's window does after a change
+// the reading and storing of one cell, and the undo list of the changes.  What the grid's window does after a change
 // (scroll bars, repainting, the cell editor) is the window's own.
 #pragma once
 
@@ -42,3 +42,39 @@ void grid_setvalues(int32_t n, W* slot);
 // a scalar; 0 outside Values or when the cell's CellSet element is 0.  A
 // new reference.
 W grid_cellvalue(int32_t n, int64_t c, int64_t r);
+
+// ---- one cell and the undo list ------------------------------------------------------------------
+// An undo record: 18 words, the state record's tag, newest first from the
+// state record's undo word; words 5 to 8 hold values.
+enum UndoWord : int {
+    UR_NEXT = 3,       // the older record
+    UR_SUBS = 5,       // further records replayed after a re-insertion
+    UR_DATA1 = 6,      // the first saved value (a cell's old value)
+    UR_DATA2 = 7,      // the second saved value
+    UR_COMMENTS = 8,   // saved cell comments
+    UR_COL = 9, UR_ROW = 10,
+    UR_KIND = 11,      // the event number of the change
+    UR_CURCOL = 12, UR_CURROW = 13, UR_LEFTCOL = 14, UR_TOPROW = 15,   // before the change
+    UR_VALUE2 = 16, UR_VALUE3 = 17,   // kind-specific (a cell's old CellSet element)
+};
+constexpr int UNDO_RECORDS = 8;   // the list keeps no more
+constexpr int EV_CELLCHANGE = 150, EV_CELLCHANGED = 164;
+// A new undo record of kind for (col, row) with the two integers and the
+// values the relocated words data1 and data2 hold (null: none), the current
+// and top-left cells copied from the state record.  With push it heads the
+// list, which is trimmed to UNDO_RECORDS, and null is answered; else the
+// record (a new reference).
+W grid_pushundo(int32_t n, int64_t col, int64_t row, int64_t v2, int64_t v3, W* data1, W* data2, int kind, bool push);
+// Release every record behind the UNDO_RECORDS newest.
+void grid_trimundo(int32_t n);
+// Store the value that the relocated word value holds into real cell
+// (col, row): 0 outside Values, else 1 with Values a new array with that
+// item replaced (its type widened, or made nested, when the value asks),
+// the cell's CellSet element 1, and CellChanged posted with the row and
+// column (⎕IO added) and the value.  With record an undo record of kind
+// CellChange keeps the old value and CellSet element first.
+int grid_storecell(int32_t n, int64_t col, int64_t row, W* value, bool record);
+// Undo the change that rec records (a cell change: its old value and
+// CellSet element back, with no new record); any other kind counts as
+// undone.  *keepsel: whether moving back keeps the selection.  1.
+int grid_undoone(int32_t n, W* rec, bool* keepsel);
