@@ -21,6 +21,7 @@
 #include "operators/op.h"
 #include "platform/pposix.h"
 #include "runline.h"
+#include "savedimage.h"
 #include "serecord.h"
 #include "state/guard.h"
 #include "state/symtab.h"
@@ -609,14 +610,8 @@ TEST_F(ApSessionPosix, TheSessionsProcessorOutlivesALoad) {
 TEST_F(ApSessionPosix, TheWorkspacesProcessorEndsOnALoadOfItsOwnImage) {
     ASSERT_EQ(start(U"fns"), 0u);
     int64_t gone = pock_intat(P(value(u"pid")), 0, 0);
-    std::string file = testing::TempDir() + "aploaded.vws";
-    ASSERT_EQ(wssave(file.c_str(), IK_WS), 0);
-    std::vector<uint8_t> b;
-    if (std::FILE* f = std::fopen(file.c_str(), "rb")) {
-        for (int c; (c = std::fgetc(f)) != EOF;) b.push_back(uint8_t(c));
-        std::fclose(f);
-    }
-    std::remove(file.c_str());
+    std::vector<uint8_t> b = savedimage("aploaded.vws");
+    ASSERT_FALSE(b.empty());
     ImageSource src{-1, b.data(), b.size(), false};
     ASSERT_EQ(wsload(&src), 0);
     EXPECT_EQ(kill(pid_t(gone), 0), -1);

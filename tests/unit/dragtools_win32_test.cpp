@@ -290,7 +290,7 @@ TEST_F(HandleWindows, PullingTheBottomRightHandleReportsTheGrownRectangle) {
 // An object inside a Grid (its cell editor) stands for the Grid: the
 // handles go round the Grid.
 TEST_F(HandleWindows, WhatLiesInAGridGivesTheGridTheHandles) {
-    run(U"'F.G'⎕WC'Grid' (150 20) (100 200)");
+    run(U"'F.G'⎕WC'Grid'('Posn' 150 20)('Size' 100 200)");
     run(U"'F.G.E'⎕WC'Edit'");
     int32_t g = objectnamed("F.G"), e = objectnamed("F.G.E");
     ASSERT_GT(e, 0);

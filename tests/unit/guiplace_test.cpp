@@ -15,6 +15,7 @@
 #include "guiobj/guiplace.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
+#include "savedimage.h"
 #include "wsimage/wsfile.h"
 
 namespace {
@@ -339,14 +340,8 @@ TEST_F(Placements, PlacementsAndLayoutsAreSavedWithTheWorkspace) {
     ASSERT_TRUE(gui_storepaneflags(f, int32_t(0x80000004u), 0x7E));
     const uint8_t layout[5] = {5, 4, 3, 2, 1};
     ASSERT_TRUE(gui_storeblob(f, 0, layout, 5));
-    const std::string file = testing::TempDir() + "quorel_placements.vws";
-    ASSERT_EQ(wssave(file.c_str(), IK_WS), 0);
-    std::vector<uint8_t> image;
-    if (std::FILE* in = std::fopen(file.c_str(), "rb")) {
-        for (int c; (c = std::fgetc(in)) != EOF;) image.push_back(uint8_t(c));
-        std::fclose(in);
-    }
-    std::remove(file.c_str());
+    std::vector<uint8_t> image = savedimage("quorel_placements.vws");
+    ASSERT_FALSE(image.empty());
     gui_clearplacements(f);
     ImageSource src{-1, image.data(), image.size(), false};
     ASSERT_EQ(wsload(&src), 0);

@@ -17,6 +17,7 @@
 #include "graphics/grafx.h"
 #include "graphics/imagearrays.h"
 #include "graphics/picture.h"
+#include "grid/gridprops.h"
 #include "guiobj/guicheck.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guievents.h"
@@ -416,6 +417,7 @@ int32_t guiobj_build() {
     textprop_build(n);
     spin_build(n);
     calendar_buildcols(n);
+    if (s.cls == GC_GRID) grid_created(n);
     return n;
 }
 

@@ -21,6 +21,8 @@
 #include "graphics/imagearrays.h"
 #include "graphics/picture.h"
 #include "graphics/printer.h"
+#include "grid/gridmodel.h"
+#include "grid/gridprops.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guicreate.h"
 #include "guiobj/guievents.h"
@@ -204,6 +206,8 @@ W GetSingleProp(int32_t n, int prop) {
         if (W v = printer_getprop(n, prop)) return v;
     if (cls == GC_HTMLRENDERER)
         if (W v = html_getprop(n, prop)) return v;
+    if (cls == GC_GRID)
+        if (W v = grid_getprop(n, prop)) return v;
     if (kind == SK_DRAWN && grafx_slot(cls, prop)) return grafx_getprop(n, prop);
     if (cls == GC_CLIPBOARD && (prop == CP_FORMATS || clip_isformatprop(prop))) return clip_getprop(prop);
     switch (prop) {
@@ -549,6 +553,7 @@ void SetSingleProp(int32_t n, int prop) {
         return;
     }
     if (items_class(cls) && items_setprop(n, prop)) return;
+    if (cls == GC_GRID && grid_setprop(n, prop)) return;
     switch (prop) {
     case GP_TYPE:
     case GP_MASKED:

@@ -20,6 +20,8 @@
 #include "graphics/grafx.h"
 #include "graphics/imagearrays.h"
 #include "graphics/picture.h"
+#include "grid/gridmodel.h"
+#include "grid/gridprops.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guievents.h"
 #include "guiobj/guinames.h"
@@ -440,6 +442,7 @@ void propstage_reset(int cls, int kind) {
     // Wrap (a Spinner stops at its limits unless asked)
     if (c != GC_BUTTON && c != GC_SPINNER) f |= 0x400;
     if (c != GC_LIST && propvalid(83, cls)) f |= 0x40000;
+    if (c == GC_GRID) f = grid_stageflags(f);
     propstage.flags = f;
     // a Picture named without a style is centred
     // a tool bar's buttons show their captions unless told not to
@@ -802,6 +805,7 @@ void guiprop_convert(int prop, int32_t obj, W* val) {
         return;
     }
     if (cls == GC_PRINTER && printer_stageprop(prop, val)) return;
+    if (cls == GC_GRID && grid_stageprop(prop, val)) return;
     // a drawn object's shape and colours are checked together when all are staged
     if (propstage.kind == SK_DRAWN)
         if (int k = grafx_slot(cls, prop)) {
