@@ -14,6 +14,7 @@
 #include "editor/editreload.h"
 #include "editor/jwm.h"
 #include "editor/jwmsession.h"
+#include "editor/nameprint.h"
 #include "editor/quaded.h"
 #include "editor/tracer.h"
 #include "exec/aplio.h"
@@ -236,6 +237,7 @@ void services_init() {
     editreload_init();
     quaded_init();
     editopen_init();
+    nameprint_init();
     editdevwin_init();
     qsave_init();
     wsfromcode_init();
