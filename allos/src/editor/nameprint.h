@@ -33,7 +33,8 @@ NamedObject* jwm_openname(const char16_t* text, size_t n);
 void jwm_closename();
 // Whether the symbol's object can be shown in an editor: an array, a
 // function record or a class held by a variable; a function or operator
-// that is a defined one not locked, a derived one or a dfn; a namespace.
+// that is a defined one not locked, a derived one or a dfn; a namespace
+// that is no GUI object.
 bool jwm_editable(W* sym);
 // The kind and description of an object that is not opened into rec.
 void jwm_describe(W* sym, NamedObject* rec);
