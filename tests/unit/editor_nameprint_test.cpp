@@ -63,7 +63,7 @@ protected:
     StandinServices gui;
 
     // Open as the running program does, where an error finds the recovery points.
-    static NamedObject* open(const std::u32string& name) {
+    static NamedObject* openname(const std::u32string& name) {
         std::u16string t = u16(name);
         aplstarted = true;
         NamedObject* rec = jwm_openname(t.c_str(), t.size());
@@ -93,7 +93,7 @@ class NamePrintOpens : public NamePrint, public ::testing::WithParamInterface<Op
 TEST_P(NamePrintOpens, RecordSaysWhatWasFound) {
     const OpenCase& c = GetParam();
     int32_t before = jwm.count;
-    NamedObject* rec = open(c.text);
+    NamedObject* rec = openname(c.text);
     ASSERT_NE(rec, nullptr);
     EXPECT_EQ(text32(rec->name), c.text);
     EXPECT_EQ(rec->done, 0);
@@ -141,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(NamePrint, UnresolvedPathsLeaveNoNameBehind) {
     for (const char32_t* t : {U"nowhere.f", U"#.nowhere.deeper.f", U"outer.missing.g", U"lost"}) {
-        NamedObject* rec = open(t);
+        NamedObject* rec = openname(t);
         ASSERT_NE(rec, nullptr);
         EXPECT_EQ(rec->kind, NOK_NONE) << u8(t);
         EXPECT_EQ(rec->window, 0) << u8(t);
@@ -155,7 +155,7 @@ TEST_F(NamePrint, AnErrorWhileOpeningDoesNotEscape) {
     // outside a session the editor refuses with an APL error
     jwm.active = 0;
     reg(REG_RIGHT).pocket = si_ref(symget(look(u"ns")));
-    NamedObject* rec = open(U"#.outer.g");
+    NamedObject* rec = openname(U"#.outer.g");
     ASSERT_NE(rec, nullptr);
     EXPECT_EQ(rec->kind, NOK_NONE);
     EXPECT_EQ(rec->window, 0);
@@ -171,17 +171,17 @@ TEST_F(NamePrint, GuiObjectsGetTheirClass) {
     for (int cls : {GC_FORM, GC_BUTTON})
         guisvc.create[cls] = [](GuiCreateResult* r, int32_t n, int) { *r = gui_created(n); };
     run(U"'F'⎕WC'Form' ⋄ 'F.B'⎕WC'Button'");
-    NamedObject* rec = open(U"F.B");
+    NamedObject* rec = openname(U"F.B");
     EXPECT_EQ(rec->kind, int32_t(GC_BUTTON));
     EXPECT_EQ(text32(rec->description), U"Button");
     EXPECT_EQ(rec->window, 0);
-    rec = open(U"F");
+    rec = openname(U"F");
     EXPECT_EQ(rec->kind, int32_t(GC_FORM));
     EXPECT_EQ(text32(rec->description), U"Form");
 }
 
 TEST_F(NamePrint, ClosingRemovesTheEditorItOpened) {
-    NamedObject* rec = open(U"f");
+    NamedObject* rec = openname(U"f");
     int32_t id = rec->window;
     ASSERT_GT(id, 0);
     EXPECT_EQ(jedit_claim(look(u"f")), id);
@@ -198,7 +198,7 @@ TEST_F(NamePrint, ClosingRemovesTheEditorItOpened) {
 
 TEST_F(NamePrint, AnEditorLeftUnfinishedStillCloses) {
     // printing stopped short: the hidden editor must not keep its hold on the name
-    NamedObject* rec = open(U"f");
+    NamedObject* rec = openname(U"f");
     int32_t id = rec->window;
     ASSERT_GT(id, 0);
     jwm_closename();
@@ -210,7 +210,7 @@ TEST_F(NamePrint, TheUsersOwnEditorStaysOpen) {
     run(U"⎕ED'f'");
     ASSERT_EQ(jwm.count, 2);
     int32_t mine = jwm_record(1)[JR_ID];
-    NamedObject* rec = open(U"f");
+    NamedObject* rec = openname(U"f");
     EXPECT_EQ(rec->window, mine);
     EXPECT_EQ(rec->opened, 0);
     rec->done = 1;
@@ -220,10 +220,10 @@ TEST_F(NamePrint, TheUsersOwnEditorStaysOpen) {
 }
 
 TEST_F(NamePrint, OpeningAgainFreesTheRecordBefore) {
-    NamedObject* first = open(U"f");
+    NamedObject* first = openname(U"f");
     int32_t id = first->window;
     ASSERT_GT(id, 0);
-    NamedObject* second = open(U"#.outer.g");
+    NamedObject* second = openname(U"#.outer.g");
     // the first editor has gone (its id is free for the second)
     ASSERT_GT(second->window, 0);
     EXPECT_EQ(jwm.count, 2);
@@ -233,7 +233,7 @@ TEST_F(NamePrint, OpeningAgainFreesTheRecordBefore) {
 TEST_F(NamePrint, ThePrintJobReadsTheOpenedLines) {
     nameprint_init();
     PrintableObject o{};
-    ASSERT_TRUE(printobjects.open(u"#.outer.g", &o));
+    ASSERT_TRUE((printobjects.open)(u"#.outer.g", &o));
     ASSERT_TRUE(o.printable);
     EXPECT_TRUE(o.src.fnkind);
     ASSERT_EQ(o.count, 3);
@@ -249,13 +249,13 @@ TEST_F(NamePrint, ThePrintJobReadsTheOpenedLines) {
     printobjects.close(&o);
     EXPECT_EQ(jwm.count, 1);
 
-    ASSERT_TRUE(printobjects.open(u"lk", &o));
+    ASSERT_TRUE((printobjects.open)(u"lk", &o));
     EXPECT_FALSE(o.printable);
     EXPECT_EQ(o.reason, NOK_OTHER);
     EXPECT_EQ(text32(o.reasontext), U"Locked Function");
     printobjects.close(&o);
 
-    ASSERT_TRUE(printobjects.open(u"nothere", &o));
+    ASSERT_TRUE((printobjects.open)(u"nothere", &o));
     EXPECT_FALSE(o.printable);
     EXPECT_EQ(o.reason, -1);
     printobjects.close(&o);
