@@ -9,6 +9,9 @@
 #include <vector>
 
 #include "appshell/printjob.h"
+#include "classes/oo_core.h"
+#include "classes/oo_ctors.h"
+#include "classes/oo_fix.h"
 #include "editfixture.h"
 #include "guifixture.h"
 #include "editor/editreload.h"
@@ -259,6 +262,23 @@ TEST_F(NamePrint, ThePrintJobReadsTheOpenedLines) {
     EXPECT_FALSE(o.printable);
     EXPECT_EQ(o.reason, -1);
     printobjects.close(&o);
+}
+
+TEST_F(NamePrint, AClassIsEditableAndItsInstanceIsDescribed) {
+    oo_init();
+    ooctors_init();
+    oofix_init();
+    run(U"⎕FIX ':Class Kls' ':EndClass' ⋄ kv←Kls ⋄ inst←⎕NEW Kls");
+    EXPECT_TRUE(jwm_editable(look(u"Kls")));
+    EXPECT_TRUE(jwm_editable(look(u"kv")));
+    EXPECT_FALSE(jwm_editable(look(u"inst")));
+    NamedObject* rec = openname(U"inst");
+    EXPECT_EQ(rec->kind, NOK_NAMESPACE);
+    EXPECT_EQ(rec->window, 0);
+    rec = openname(U"Kls");
+    EXPECT_EQ(rec->opened, 1);
+    sysvar_reset = nullptr;
+    oothischeck_hook = nullptr;
 }
 
 // What jwm_objectcursor gives for the current window, held while the test reads it.
