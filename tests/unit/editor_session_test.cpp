@@ -119,6 +119,17 @@ TEST_F(EditorSession, TypedLineEnteredThroughTheLoopIsItsResult) {
     EXPECT_EQ(sesscount(), 2);
 }
 
+TEST_F(EditorSession, ALineEnteredWithTraceAsksForATraceAndEnterDoesNot) {
+    for (auto [key, traced] : {std::pair{KEY_TC, true}, std::pair{KEY_ER, false}, std::pair{KEY_TC, true}}) {
+        queue("f 1");
+        pushkey(key);
+        std::u32string line = read(jwm_run());
+        EXPECT_EQ(line.substr(line.find_first_not_of(U' ')), U"f 1") << key;
+        EXPECT_EQ(jwm_taketracerequest(), traced) << key;
+        EXPECT_FALSE(jwm_taketracerequest()) << "taken once";
+    }
+}
+
 TEST_F(EditorSession, LoopWithoutEnterEndsOnClosedInputKeepingTheTypedText) {
     queue("abc");
     EXPECT_EQ(read(jwm_run()), U"<closed>");

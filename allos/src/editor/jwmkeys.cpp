@@ -183,6 +183,12 @@ W jwm_run() {
     return line;
 }
 
+bool jwm_taketracerequest() {
+    bool traced = jwm_tracerequested != 0;
+    jwm_tracerequested = 0;
+    return traced;
+}
+
 // ---- delivering codes ------------------------------------------------------------------------
 
 void jwm_key(int32_t code) {

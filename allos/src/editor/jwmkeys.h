@@ -61,6 +61,8 @@ extern JwmKeyService jwmkeysvc;
 W jwm_run();
 // The trace-requested flag: the loop ended by TC.
 extern int32_t jwm_tracerequested;
+// Whether the line the loop gave was entered with trace; the flag goes off.
+bool jwm_taketracerequest();
 
 // ---- delivering codes ------------------------------------------------------------------------
 // A code from the windows: PV, NX, RP, SC and QT run at once in the current

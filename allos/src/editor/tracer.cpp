@@ -331,4 +331,6 @@ void tracer_init() {
     editopenhooks.takeover = opentakeover;
     // TC on the session's blank input line traces the suspended functions
     sesskeysvc.opentrace = [] { jade_opentrace(1); };
+    // a call that a traced line stops in shows in its tracer
+    sihooks.traceinto = [](W*) { jade_opentrace(1); };
 }

@@ -13,7 +13,9 @@
 #include "editor/editopen.h"
 #include "editor/editreload.h"
 #include "editor/jwm.h"
+#include "editor/jwmkeys.h"
 #include "editor/jwmsession.h"
+#include "editor/nameprint.h"
 #include "editor/quaded.h"
 #include "editor/tracer.h"
 #include "exec/aplio.h"
@@ -236,6 +238,7 @@ void services_init() {
     editreload_init();
     quaded_init();
     editopen_init();
+    nameprint_init();
     editdevwin_init();
     qsave_init();
     wsfromcode_init();
@@ -319,6 +322,8 @@ void runline(W code, int32_t state) {
 
 void toplevel(int32_t flags) {
     int32_t state = 17;
+    // a line traced into is over
+    si_traceinto = false;
     // A native call whose frame went with a cut-back ends before the next line.
     runnow_unwind();
     thr_exitpoint();
@@ -380,6 +385,9 @@ void toplevel(int32_t flags) {
     W* top = sitop();
     oodtorgiveup();
     int r = immexec(top && si_topkind(top) == 1, state == 17);
+    // a line entered with trace stops in the first defined function it calls
+    const bool traced = jwm_taketracerequest();
+    si_traceinto = r == 0 && traced;
     flushstream(2);
     sig_restore();
     // The input has ended: the interpreter ends as ⎕OFF does, leaving the

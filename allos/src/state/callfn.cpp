@@ -32,6 +32,8 @@
 #include "state/trap.h"
 #include "state/thread.h"
 
+bool si_traceinto;
+
 namespace {
 
 [[noreturn]] void fail(uint32_t en, int32_t msg, int line) { aplerror(en, msg, 0, "stack", line); }
@@ -82,6 +84,13 @@ void linemarks(W* f, W line, uint32_t e) {
     if (e & LM_MONITOR) si_linemark(1);
 }
 
+// A call traced into stops before the line it is about to run, in its tracer.
+void tracedinto(W* f, W line) {
+    kindword(f) &= ~FFK_TRACEINTO;
+    if (sihooks.traceinto) sihooks.traceinto(f);
+    fail(EV_STOP, 0, int(line));
+}
+
 // Run the line that word 5 names: lines with nothing to run are passed over
 // without the executor.
 [[noreturn]] void lineloop() {
@@ -91,6 +100,7 @@ void linemarks(W* f, W line, uint32_t e) {
         W line = f[FF_LINE];
         if (line < 1 || UW(line) >= codelines(code)) leave();
         safepoint(SAFE_FNLINE);
+        if (kindword(f) & FFK_TRACEINTO) tracedinto(f, line);
         uint32_t e = lineentry(code, uint32_t(line));
         if (e & (LM_STOP | LM_TRACE | LM_MONITOR)) {
             linemarks(f, line, e);
@@ -273,7 +283,10 @@ W* runframe(bool elsewhere, bool monadic) {
 [[noreturn]] void call() {
     // Nearly every function has no compiled code: its slot is tested first.
     W* fn = P(fnreg());
-    if (pkind(fn) == PK_FUNCTION ? isref(fn[FP_BYTECODE]) && bc_usable(fn) : bc_operatorusable(fn)) bcexec(0);
+    // a call traced into runs line by line, where it can stop
+    const bool traced = si_traceinto && !(kindword(pkind(fn) == PK_DERIVED ? P(fn[DR_OP]) : fn) & FNK_LOCKED);
+    if (!traced && (pkind(fn) == PK_FUNCTION ? isref(fn[FP_BYTECODE]) && bc_usable(fn) : bc_operatorusable(fn)))
+        bcexec(0);
     // An operator's derived function: the record gives the operands, the
     // operator runs.
     bool derived = pkind(P(fnreg())) == PK_DERIVED;
@@ -292,8 +305,12 @@ W* runframe(bool elsewhere, bool monadic) {
     }
     runframe(elsewhere, monadic);
     if (timed) monstop(timed);
+    if (traced) {
+        si_traceinto = false;
+        kindword(sitop()) |= FFK_TRACEINTO;
+    }
     // A recursion over whole-number scalars may run natively, to its end.
-    if (!elsewhere && scalarfnmay(P(sitop()[FF_FN])) && !oobaseflag && quickready()) scalarfn(sitop());
+    if (!traced && !elsewhere && scalarfnmay(P(sitop()[FF_FN])) && !oobaseflag && quickready()) scalarfn(sitop());
     lineloop();
 }
 

@@ -34,6 +34,12 @@ inline void safepoint(int state) {
     thr_safepoint(state);
 }
 
+// Trace into the next call: the next traditional function called that is
+// not locked stops before its first line, shown in a tracer (through
+// sihooks.traceinto), and the switch goes off.  The top level sets it for a
+// line the session entered with trace and clears it when the line ends.
+extern bool si_traceinto;
+
 // A traditional function without a right argument: its name alone calls it.
 bool isniladicfn(W v);
 

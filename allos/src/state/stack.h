@@ -116,6 +116,8 @@ constexpr uint32_t FFK_RESUMED = 1u << 18;   // resumed at its line: that line's
 // The traditional function was called without a left argument (900⌶); a
 // compiled call's frame carries it too.
 constexpr uint32_t FFK_MONADIC = 1u << 19;
+// The call was traced into: the function stops before its first line.
+constexpr uint32_t FFK_TRACEINTO = 1u << 20;
 
 // Context frame words.
 enum : int { CF_LEFT = 4, CF_RIGHT = 5, CF_FNREG = 6, CF_TOKEN = 8, CF_FLAGS = 9, CTXFRAMEWORDS = 12 };
@@ -278,6 +280,9 @@ struct SiHooks {
     // Trace: write the head of a traced line's report (its function and line),
     // ending the line when the line gives no value.
     void (*tracehead)(W* frame, bool value);
+    // A call traced into is about to stop before its first line: show its
+    // frame in a tracer (nothing).
+    void (*traceinto)(W* frame);
     // Names of functions and dfn frames.
     W* (*fnnamesym)(W fn);
     W* (*fnframe)(W* frame, int flag);
