@@ -30,6 +30,7 @@
 #include "editor/jwm.h"
 #include "editor/jwmkeys.h"
 #include "editor/quaded.h"
+#include "editor/seltext.h"
 #include "editor/tracer.h"
 #include "exec/defn.h"
 #include "exec/startup.h"
@@ -46,6 +47,11 @@
 #include "winshell/wincells.h"
 #include "winshell/windevform.h"
 #include "winshell/winclass.h"
+#include "winshell/selcapture.h"
+#include "winshell/winselrec.h"
+#include "session/selrec.h"
+#include "session/sesskeys.h"
+#include "session/sessmouse.h"
 
 namespace {
 
@@ -397,6 +403,112 @@ TEST_F(EditorForms, AStopOpensATracerOnTheStoppedFrame) {
     run(U"→");
     EXPECT_TRUE(truth(U"0=≢⎕LC"));
     EXPECT_FALSE(IsWindow(form));
+}
+
+// The clipboard's Unicode text, "<none>" without one.
+std::wstring cliptext() {
+    std::wstring s = L"<none>";
+    if (!OpenClipboard(nullptr)) return L"<not open>";
+    if (HGLOBAL g = GetClipboardData(CF_UNICODETEXT)) {
+        s = static_cast<const wchar_t*>(GlobalLock(g));
+        GlobalUnlock(g);
+    }
+    CloseClipboard();
+    return s;
+}
+void clipempty() {
+    if (OpenClipboard(nullptr)) EmptyClipboard(), CloseClipboard();
+}
+
+// The mouse selection's window side as the program installs it: the
+// selection records kept on the windows, the copy through the window table.
+class EditorFormsCopy : public EditorForms {
+protected:
+    void SetUp() override {
+        EditorForms::SetUp();
+        keptsel = selsvc, keptmouse = selmousesvc, keptkeys = sesskeysvc;
+        winselrec_install();
+        selcapture_install();
+        clipempty();
+    }
+    void windowsgone() override {
+        selslot_release();
+        selsvc = keptsel, selmousesvc = keptmouse, sesskeysvc = keptkeys;
+        EditorForms::windowsgone();
+    }
+    SelWindowServices keptsel;
+    SelMouseServices keptmouse;
+    SessKeyServices keptkeys;
+};
+
+TEST_F(EditorFormsCopy, CopyPutsTheSelectionOnTheClipboardAndCutRemovesIt) {
+    run(U"⎕FX 'r←f' 'r←42' 'r←r+1'");
+    int32_t id = open(U"f");
+    ASSERT_NE(text, nullptr);
+    const std::vector<std::u32string> all{U"r←f", U"r←42", U"r←r+1"};
+    struct Case {
+        const char* what;
+        int32_t code, startrow, startcol, endrow, endcol, block;
+        const wchar_t* clip;
+        std::vector<std::u32string> after;
+    };
+    const Case cases[] = {
+        {"a stream", CMD_CP, 0, 2, 2, 3, 0, L"f\r\nr←42\r\nr←r", all},
+        {"a block", CMD_CP, 0, 0, 2, 2, 1, L"r←\r\nr←\r\nr←", all},
+        {"a cut", CMD_CT, 1, 0, 2, 2, 0, L"r←42\r\nr←", {U"r←f", U"r+1"}},
+    };
+    for (const Case& c : cases) {
+        clipempty();
+        selset(text, c.startrow, c.startcol, c.endrow, c.endcol, c.block, true);
+        jwm_docommand(jwm_indexbyid(id), c.code);
+        EXPECT_EQ(cliptext(), c.clip) << c.what;
+        EXPECT_EQ(lines(id), c.after) << c.what;
+    }
+}
+
+// Another program's hold on the clipboard: a thread of this one keeps it open.
+struct ClipHolder {
+    HANDLE opened = CreateEventW(nullptr, TRUE, FALSE, nullptr), done = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    HANDLE thread = nullptr;
+    bool held = false;
+    ClipHolder() {
+        thread = CreateThread(nullptr, 0, [](void* p) -> DWORD {
+            auto* h = static_cast<ClipHolder*>(p);
+            // held for a window of its own, as another program holds it
+            HWND w = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+            h->held = w && OpenClipboard(w) != 0;
+            SetEvent(h->opened);
+            WaitForSingleObject(h->done, 5000);
+            if (h->held) CloseClipboard();
+            if (w) DestroyWindow(w);
+            return 0;
+        }, this, 0, nullptr);
+        WaitForSingleObject(opened, 5000);
+    }
+    ~ClipHolder() {
+        SetEvent(done);
+        WaitForSingleObject(thread, 5000);
+        for (HANDLE x : {thread, opened, done}) CloseHandle(x);
+    }
+};
+
+TEST_F(EditorFormsCopy, ACutKeepsTheTextWhenTheClipboardTakesNothing) {
+    run(U"⎕FX 'r←f' 'r←42'");
+    int32_t id = open(U"f");
+    ASSERT_NE(text, nullptr);
+    {
+        ClipHolder other;
+        ASSERT_TRUE(other.held);
+        selset(text, 1, 0, 1, 4, 0, true);
+        jwm_docommand(jwm_indexbyid(id), CMD_CT);
+    }
+    EXPECT_EQ(lines(id), (std::vector<std::u32string>{U"r←f", U"r←42"})) << "nothing cut";
+    EXPECT_EQ(cliptext(), L"<none>");
+    // once the clipboard is free the same cut goes through
+    selset(text, 1, 0, 1, 4, 0, true);
+    jwm_docommand(jwm_indexbyid(id), CMD_CT);
+    EXPECT_EQ(cliptext(), L"r←42");
+    EXPECT_EQ(lines(id), (std::vector<std::u32string>{U"r←f", U""}));
 }
 
 }  // namespace

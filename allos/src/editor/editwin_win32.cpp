@@ -17,6 +17,7 @@
 #include "editor/jwm.h"
 #include "format/utf.h"
 #include "memory/memory.h"
+#include "session/selrec.h"
 #include "winshell/wincells.h"
 #include "winshell/windevform.h"
 #include "winshell/windevshow.h"
@@ -155,6 +156,8 @@ LRESULT CALLBACK editkeyproc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
         if (tablewindow(w)) caretshow(w);
         break;
     case WM_KILLFOCUS: DestroyCaret(); break;
+    // (the window may have left the table already)
+    case WM_NCDESTROY: seldetach(w); break;
     default: break;
     }
     return CallWindowProcW(textproc, w, msg, wp, lp);
@@ -179,6 +182,8 @@ W editcreate(W* ref, int32_t kind, int32_t rows, int32_t cols, W parent, W, uint
     if (!text) return 0;
     auto before = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(text, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(editkeyproc)));
     if (before != editkeyproc) textproc = before;
+    // its selection record, which the selecting keys and the copy use
+    selattach(text);
     // the focus it took as it opened came before its caret could
     if (GetFocus() == text) caretshow(text);
     return jwm_handleword(text);
