@@ -21,6 +21,7 @@
 #include "winshell/wincells.h"
 #include "winshell/windevform.h"
 #include "winshell/windevshow.h"
+#include "winshell/winsession.h"
 #include "winshell/winsesskeys.h"
 #include "winshell/winutil.h"
 
@@ -222,6 +223,11 @@ void editdestroy(int32_t, W hwnd) {
 
 }  // namespace
 
+void editwin_placecaret() {
+    jwm_placecaret(1);
+    sessionplacecaret();
+}
+
 HWND editwin_text(W* ref) {
     HWND w = editwin_handle(eo(ref)->window);
     return IsWindow(w) ? w : nullptr;
@@ -236,7 +242,7 @@ void editorwin_install() {
     jwmsvc.query = query;
     jwmsvc.restore = restore;
     jwmsvc.enable = [](W hwnd, int32_t on) { EnableWindow(formof(editwin_handle(hwnd)), on != 0); };
-    jwmsvc.placecaret = [] { jwm_placecaret(1); };
+    jwmsvc.placecaret = editwin_placecaret;
     editviewsvc.invalidaterows = invalidaterows;
     editviewsvc.update = [](W* ref) {
         if (HWND t = editwin_text(ref)) UpdateWindow(t);
