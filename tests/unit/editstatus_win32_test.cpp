@@ -16,6 +16,7 @@
 #include "appshell/devforms.h"
 #include "appshell/devtoolbar.h"
 #include "appshell/devwin.h"
+#include "appshell/msgbox.h"
 #include "appshell/schemes.h"
 #include "controls/prompts_win32.h"
 #include "dialogcloser_win32.h"
@@ -31,6 +32,7 @@
 #include "editor/gutter.h"
 #include "editor/jwm.h"
 #include "editor/jwmsearch.h"
+#include "format/textsearch.h"
 #include "guiwinfixture.h"
 #include "tools/schemes_win32.h"
 #include "guiwinsetup.h"
@@ -55,6 +57,7 @@ protected:
         keptgutter = guttersvc;
         keptschemes = schemesvc;
         keptsearch = editsearchsvc;
+        keptjwmsearch = jwmsearchsvc;
         keptsearchstate = editsearch;
         keptdev = devwinsvc;
         keptopen = editopenhooks;
@@ -93,6 +96,7 @@ protected:
         guttersvc = keptgutter;
         schemesvc = keptschemes;
         editsearchsvc = keptsearch;
+        jwmsearchsvc = keptjwmsearch;
         editsearch = keptsearchstate;
         devwinsvc = keptdev;
         editopenhooks = keptopen;
@@ -145,6 +149,7 @@ protected:
     GutterService keptgutter;
     SchemeServices keptschemes;
     EditSearchService keptsearch;
+    JwmSearchService keptjwmsearch;
     EditSearchState keptsearchstate{};
     DevWindowService keptdev;
     EditOpenHooks keptopen;
@@ -312,6 +317,60 @@ TEST_F(EditorStatusWindows, WhatTheSearchBoxHoldsIsSearchedForAndItsMatchesCount
         EXPECT_EQ(jwm_searchmode(), int32_t(c.opts)) << c.what << ": the options kept";
         EXPECT_EQ(window_prop_get(box, WP_SEARCHCOUNT), c.matches) << c.what;
     }
+}
+
+// A search run from the box reports an expression that does not compile in
+// the "Search Error" box, owned by the focus window, which has the focus back
+// after it; typing it reports nothing.
+struct SearchBoxShown {
+    int count = 0;
+    void* owner = nullptr;
+    std::u16string text, caption;
+} searchboxes;
+TEST_F(EditorStatusWindows, ASearchRunFromTheBoxReportsAnExpressionThatDoesNotCompile) {
+    HWND box = highlighting(U"(,'abc')(,'xab')");
+    ASSERT_NE(box, nullptr);
+    devwinsvc.info = [](void*, DevWindowInfo* i) {
+        *i = DevWindowInfo{};
+        i->kind = DW_EDITOR;
+        i->searchopts = uint32_t(jwm_searchmode());
+        return true;
+    };
+    const BoxServices keptbox = boxsvc;
+    const char* popups = getenv("QUOREL_NOPOPUPS");
+    const std::string keptpopups = popups ? popups : "";
+    unsetenv("QUOREL_NOPOPUPS");
+    searchboxes = SearchBoxShown{};
+    boxsvc.show = [](void* owner, const char16_t* text, const char16_t* caption, uint32_t) {
+        searchboxes.count++;
+        searchboxes.owner = owner, searchboxes.text = text, searchboxes.caption = caption;
+        SetFocus(nullptr);   // as a box takes it
+        return int(IDOK);
+    };
+    ShowWindow(form, SW_SHOW);
+    SetForegroundWindow(form);
+    SetFocus(text);
+    jwm_setsearchmode(JSM_REGEX);
+    SetWindowTextW(box, L"a(");
+    toolbarcommand(text, TBC_SEARCH, CBN_EDITCHANGE);
+    EXPECT_EQ(searchboxes.count, 0) << "typing reports nothing";
+    EXPECT_EQ(searchtext(), U"") << "and leaves no search text";
+    toolbarcommand(text, 313, BN_CLICKED);
+    EXPECT_EQ(searchboxes.count, 1) << "the search run reports it";
+    EXPECT_NE(searchboxes.caption.find(u"Search Error"), std::u16string::npos);
+    EXPECT_EQ(searchboxes.text, std::u16string(textsearch_error(TS_PATTERN))) << "the expression library's message";
+    EXPECT_FALSE(searchboxes.text.empty());
+    EXPECT_EQ(searchboxes.owner, static_cast<void*>(text)) << "owned by the focus window";
+    EXPECT_EQ(GetFocus(), text) << "the focus back where it was";
+    EXPECT_EQ(searchtext(), U"");
+    // a good expression from the box is searched for without a report
+    SetWindowTextW(box, L"a(b)");
+    toolbarcommand(text, 313, BN_CLICKED);
+    EXPECT_EQ(searchboxes.count, 1);
+    EXPECT_EQ(searchtext(), U"a(b)");
+    EXPECT_EQ(window_prop_get(box, WP_SEARCHCOUNT), 2);
+    boxsvc = keptbox;
+    if (popups) setenv("QUOREL_NOPOPUPS", keptpopups.c_str(), 1);
 }
 
 TEST_F(EditorStatusWindows, AnOptionAloneKeepsTheTextAndCountsAgain) {
