@@ -133,6 +133,15 @@ protected:
         editsearch.highlight = 1;
         return searchbox();
     }
+    // The window's information as an editor's, with the table's search options.
+    static void editorinfo() {
+        devwinsvc.info = [](void*, DevWindowInfo* i) {
+            *i = DevWindowInfo{};
+            i->kind = DW_EDITOR;
+            i->searchopts = uint32_t(jwm_searchmode());
+            return true;
+        };
+    }
     static std::u32string searchtext() {
         const char32_t* t = nullptr;
         size_t n = jwm_searchtext(&t);
@@ -295,12 +304,7 @@ struct SearchBoxCase {
 TEST_F(EditorStatusWindows, WhatTheSearchBoxHoldsIsSearchedForAndItsMatchesCounted) {
     HWND box = highlighting(U"(,'abc')(,'xAbxab')(,'none')");
     ASSERT_NE(box, nullptr);
-    devwinsvc.info = [](void*, DevWindowInfo* i) {
-        *i = DevWindowInfo{};
-        i->kind = DW_EDITOR;
-        i->searchopts = uint32_t(jwm_searchmode());
-        return true;
-    };
+    editorinfo();
     const SearchBoxCase cases[] = {
         {"every match of the text, case ignored", L"ab", 0, 3},
         {"matching the case", L"ab", JSM_MATCHCASE, 2},
@@ -330,12 +334,7 @@ struct SearchBoxShown {
 TEST_F(EditorStatusWindows, ASearchRunFromTheBoxReportsAnExpressionThatDoesNotCompile) {
     HWND box = highlighting(U"(,'abc')(,'xab')");
     ASSERT_NE(box, nullptr);
-    devwinsvc.info = [](void*, DevWindowInfo* i) {
-        *i = DevWindowInfo{};
-        i->kind = DW_EDITOR;
-        i->searchopts = uint32_t(jwm_searchmode());
-        return true;
-    };
+    editorinfo();
     const BoxServices keptbox = boxsvc;
     const char* popups = getenv("QUOREL_NOPOPUPS");
     const std::string keptpopups = popups ? popups : "";
