@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "appshell/devwin.h"
 #include "appshell/kbcommands.h"
 #include "appshell/kbqueue.h"
+#include "appshell/schemes.h"
 #include "editor/editcursor.h"
 #include "editor/editdevwin.h"
 #include "editor/editfix.h"
@@ -23,6 +25,7 @@
 #include "editor/editobj.h"
 #include "editor/editopen.h"
 #include "editor/editsearch.h"
+#include "editor/editstatus_win32.h"
 #include "editor/editstatus.h"
 #include "editor/edittext.h"
 #include "editor/gutter.h"
@@ -252,6 +255,50 @@ TEST_F(EditorForms, EditAFunctionOpensAVisibleFormThatPaintsItsLines) {
     EXPECT_TRUE(inked(1, textcol + 3)) << "the 4 of 42";
     EXPECT_FALSE(inked(1, textcol + 6)) << "past the line";
     EXPECT_FALSE(rowinked(3, 20)) << "below the text";
+}
+
+// The rows' background is the scheme's colour of their class, black when the
+// scheme says black; before any scheme filled the table, the session's.
+TEST_F(EditorForms, ARowsBackgroundIsTheSchemesEvenWhenBlack) {
+    const SchemeColours keptcolours = editorcolours;
+    uint8_t keptclasses[2][256][3];
+    std::memcpy(keptclasses, editcolours, sizeof editcolours);
+    const bool keptloaded = editorcoloursloaded;
+    const CellRGB keptback = sesscellback;
+    sesscellback = CellRGB{0x20, 0x40, 0x60};
+    struct Case {
+        const char* what;
+        bool loaded;
+        uint8_t back;   // every class's background, grey levels
+        COLORREF want;
+    };
+    const Case cases[] = {
+        {"a black scheme", true, 0, RGB(0, 0, 0)},
+        {"a grey scheme", true, 0x80, RGB(0x80, 0x80, 0x80)},
+        {"no scheme yet", false, 0, RGB(0x20, 0x40, 0x60)},
+    };
+    run(U"⎕FX 'r←f' 'r←42'");
+    open(U"f");
+    ASSERT_NE(text, nullptr);
+    for (const Case& c : cases) {
+        std::memset(editorcolours.bg, c.back, sizeof editorcolours.bg);
+        std::memset(editorcolours.fg, 0xFF, sizeof editorcolours.fg);
+        std::memset(editcolours, 0, sizeof editcolours);
+        editorcoloursloaded = c.loaded;
+        editcolours_load();
+        InvalidateRect(text, nullptr, TRUE);
+        win_settlepaint(form);
+        RECT client;
+        GetClientRect(text, &client);
+        const SIZE cell = devcell();
+        EXPECT_EQ(win_pixel(text, client.right - 2, cell.cy / 2), c.want) << c.what << ": the first row";
+        EXPECT_EQ(win_pixel(text, client.right - 2, cell.cy + cell.cy / 2), c.want) << c.what << ": the second row";
+        if (HasFailure()) break;
+    }
+    editorcolours = keptcolours;
+    std::memcpy(editcolours, keptclasses, sizeof editcolours);
+    editorcoloursloaded = keptloaded;
+    sesscellback = keptback;
 }
 
 TEST_F(EditorForms, TheThumbPast65535ScrollsToItsWholePosition) {

@@ -4,6 +4,7 @@
 
 #include "appshell/kbqueue.h"
 #include "appshell/msgbox.h"
+#include "appshell/schemes.h"
 #include "editor/devwinrec.h"
 #include "editor/editcursor.h"
 #include "editor/editdevwin.h"
@@ -97,11 +98,13 @@ bool tablewindow(HWND w) {
 
 // ---- painting ----------------------------------------------------------------------------
 
-// A colour class of the editors' table; an entry the colour scheme never
-// filled is all zero, and the session's background stands for it.
+// A colour class of the editors' table; until a colour scheme has filled
+// the table (all zero then) the session's background stands for it, and
+// after that a black entry is black.
 CellRGB classcolour(uint32_t cls) {
+    if (!editorcoloursloaded) return sesscellback;
     const uint8_t* c = editcolours[0][cls & 0xFF];
-    return c[0] | c[1] | c[2] ? CellRGB{c[0], c[1], c[2]} : sesscellback;
+    return CellRGB{c[0], c[1], c[2]};
 }
 
 // One row of an editor or tracer as the cell painter takes it: its display
