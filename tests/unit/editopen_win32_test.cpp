@@ -42,6 +42,7 @@
 #include "tools/devframe_win32.h"
 #include "format/utf.h"
 #include "guiobj/kbshortcut.h"
+#include "editwintables_win32.h"
 #include "guiwinfixture.h"
 #include "guiwinsetup.h"
 #include "sifixture.h"
@@ -88,18 +89,8 @@ protected:
         quaded_init();
         editopen_init();
         wincells_install();
-        keptjwmsvc = jwmsvc;
-        keptview = editviewsvc;
-        keptscreen = jwmscreensvc;
-        keptopen = editopenhooks;
-        keptdev = devwinsvc;
-        keptform = devformsvc;
-        keptdevwin = editdevwinsvc;
-        keptstatus = editstatussvc;
-        keptsearch = editsearchsvc;
-        keptgutter = guttersvc;
+        kept.keep();
         keptwait = keywaithook;
-        std::copy(std::begin(jwmkinds), std::end(jwmkinds), std::begin(keptkinds));
         keptstate = jwm;
         keptsi = sihooks;
         qmarks_init();
@@ -132,17 +123,7 @@ protected:
         jwm_release();
         jwm = keptstate;
         sihooks = keptsi;
-        std::copy(std::begin(keptkinds), std::end(keptkinds), std::begin(jwmkinds));
-        jwmsvc = keptjwmsvc;
-        editviewsvc = keptview;
-        jwmscreensvc = keptscreen;
-        editopenhooks = keptopen;
-        devwinsvc = keptdev;
-        devformsvc = keptform;
-        editdevwinsvc = keptdevwin;
-        editstatussvc = keptstatus;
-        editsearchsvc = keptsearch;
-        guttersvc = keptgutter;
+        kept.restore();
         keywaithook = keptwait;
         inexec = wasinexec;
         flushinput();
@@ -216,18 +197,8 @@ protected:
     }
     HWND session = nullptr, form = nullptr, text = nullptr;
     int32_t wasinexec = 0;
-    JwmWindowService keptjwmsvc;
-    EditViewService keptview;
-    JwmScreenService keptscreen;
-    EditOpenHooks keptopen;
-    DevWindowService keptdev;
-    DevFormServices keptform;
-    EditDevWinService keptdevwin;
-    EditStatusService keptstatus;
-    EditSearchService keptsearch;
-    GutterService keptgutter;
+    EditorWindowTables kept;
     void (*keptwait)();
-    JwmKindOps keptkinds[std::size(jwmkinds)];
     JwmState keptstate;
     SiHooks keptsi;
 };

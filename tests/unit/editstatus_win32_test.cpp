@@ -33,6 +33,7 @@
 #include "editor/jwm.h"
 #include "editor/jwmsearch.h"
 #include "format/textsearch.h"
+#include "editwintables_win32.h"
 #include "guiwinfixture.h"
 #include "tools/schemes_win32.h"
 #include "guiwinsetup.h"
@@ -50,19 +51,9 @@ protected:
     void SetUp() override {
         GuiWindowFixture::SetUp();
         ASSERT_TRUE(registermainclasses());
-        keptjwmsvc = jwmsvc;
-        keptview = editviewsvc;
-        keptscreen = jwmscreensvc;
-        keptstatus = editstatussvc;
-        keptgutter = guttersvc;
+        kept.keep();
         keptschemes = schemesvc;
-        keptsearch = editsearchsvc;
-        keptjwmsearch = jwmsearchsvc;
         keptsearchstate = editsearch;
-        keptdev = devwinsvc;
-        keptopen = editopenhooks;
-        keptform = devformsvc;
-        keptdevwin = editdevwinsvc;
         keptcolours = editorcolours;
         std::memcpy(keptclasses, editcolours, sizeof editcolours);
         keptloaded = editorcoloursloaded;
@@ -89,19 +80,9 @@ protected:
         protdrop(&ed);
         if (IsWindow(form)) DestroyWindow(form);
         for (int r = 0; r < EDITTYPES; r++) edittypes[r].columns = columns[r];
-        jwmsvc = keptjwmsvc;
-        editviewsvc = keptview;
-        jwmscreensvc = keptscreen;
-        editstatussvc = keptstatus;
-        guttersvc = keptgutter;
+        kept.restore();
         schemesvc = keptschemes;
-        editsearchsvc = keptsearch;
-        jwmsearchsvc = keptjwmsearch;
         editsearch = keptsearchstate;
-        devwinsvc = keptdev;
-        editopenhooks = keptopen;
-        devformsvc = keptform;
-        editdevwinsvc = keptdevwin;
         editorcolours = keptcolours;
         std::memcpy(editcolours, keptclasses, sizeof editcolours);
         editorcoloursloaded = keptloaded;
@@ -151,19 +132,9 @@ protected:
     ProtectedLocal ed;
     SIZE cell{};
     JwmState keptjwm{};
-    JwmWindowService keptjwmsvc;
-    EditViewService keptview;
-    JwmScreenService keptscreen;
-    EditStatusService keptstatus;
-    GutterService keptgutter;
+    EditorWindowTables kept;
     SchemeServices keptschemes;
-    EditSearchService keptsearch;
-    JwmSearchService keptjwmsearch;
     EditSearchState keptsearchstate{};
-    DevWindowService keptdev;
-    EditOpenHooks keptopen;
-    DevFormServices keptform;
-    EditDevWinService keptdevwin;
     SchemeColours keptcolours;
     uint8_t keptclasses[2][256][3];   // the editors' colour classes
     bool keptloaded = false;

@@ -15,6 +15,7 @@
 #include "appshell/cells.h"
 #include "appshell/kbqueue.h"
 #include "appshell/w3task.h"
+#include "editor/editgeom.h"
 #include "editor/editwin_win32.h"
 #include "editor/jwm.h"
 #include "editor/jwmkeys.h"
@@ -549,11 +550,13 @@ protected:
         EXPECT_EQ(jwm_indexbyhandle(reinterpret_cast<W>(w)), 0) << "the window is the session's record";
         const JwmKindOps kinds = jwmkinds[JK_SESSION];
         const JwmKeyService keys = jwmkeysvc;
+        const JwmScreenService screen = jwmscreensvc;
         jwmsession_init();
         sessionread_install();
         LineRecord* line = sessionreadline();
         jwmkinds[JK_SESSION] = kinds;
         jwmkeysvc = keys;
+        jwmscreensvc = screen;
         sessionless = wasless;
         return line;
     }
@@ -769,7 +772,7 @@ TEST_F(SessionWindowProc, TheCaretFollowsTheInputLineWhileItIsEdited) {
     caretswaited.clear();
     static HWND typed;
     typed = w;
-    void (*kept)() = keywaithook;
+    void (*keptwait)() = keywaithook;
     const JwmWindowService keptwm = jwmsvc;
     jwmsvc.placecaret = editwin_placecaret;
     // each time the loop waits for a key: the caret noted, the next keys sent
@@ -786,7 +789,7 @@ TEST_F(SessionWindowProc, TheCaretFollowsTheInputLineWhileItIsEdited) {
         }
     };
     LineRecord* line = readline();
-    keywaithook = kept;
+    keywaithook = keptwait;
     jwmsvc = keptwm;
     ASSERT_NE(line, nullptr);
     EXPECT_EQ(std::u32string(line->text, size_t(line->count)), U"      ab\u2373");
