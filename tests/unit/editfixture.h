@@ -18,6 +18,7 @@
 #include "editor/quaded.h"
 #include "editor/editundo.h"
 #include "editor/gutter.h"
+#include "managertables.h"
 #include "exec/defn.h"
 #include "exec/options.h"
 #include "format/quaducs.h"
@@ -30,28 +31,6 @@
 #include "sifixture.h"
 
 // Windows in the manager's table for the tests of its key loop and records.
-// The window kinds' operations and the hook tables start-up fills, kept
-// before a test replaces them and put back after it.
-struct ManagerTables {
-    JwmKindOps kinds[std::size(jwmkinds)];
-    JwmWindowService wm;
-    JwmKeyService keys;
-    EditOpenHooks open;
-    QuadEdHooks ed;
-    EditMarkService marks;
-    EditViewService view;
-    void keep() {
-        std::copy(std::begin(jwmkinds), std::end(jwmkinds), std::begin(kinds));
-        wm = jwmsvc, keys = jwmkeysvc, open = editopenhooks, ed = quadedhooks, marks = editmarksvc;
-        view = editviewsvc;
-    }
-    void restore() const {
-        std::copy(std::begin(kinds), std::end(kinds), std::begin(jwmkinds));
-        jwmsvc = wm, jwmkeysvc = keys, editopenhooks = open, quadedhooks = ed, editmarksvc = marks;
-        editviewsvc = view;
-    }
-};
-
 struct WindowMaker {
     // Handles of windows that refuse the focus, and the kinds' focus test
     // that refuses for them.

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "appshell/devwin.h"
 #include "appshell/kbcommands.h"
 #include "appshell/kbqueue.h"
+#include "appshell/schemes.h"
 #include "editor/editcursor.h"
 #include "editor/editdevwin.h"
 #include "editor/editfix.h"
@@ -23,6 +25,7 @@
 #include "editor/editobj.h"
 #include "editor/editopen.h"
 #include "editor/editsearch.h"
+#include "editor/editstatus_win32.h"
 #include "editor/editstatus.h"
 #include "editor/edittext.h"
 #include "editor/gutter.h"
@@ -30,6 +33,7 @@
 #include "editor/jwm.h"
 #include "editor/jwmkeys.h"
 #include "editor/quaded.h"
+#include "editor/seltext.h"
 #include "editor/tracer.h"
 #include "exec/defn.h"
 #include "exec/startup.h"
@@ -38,6 +42,7 @@
 #include "tools/devframe_win32.h"
 #include "format/utf.h"
 #include "guiobj/kbshortcut.h"
+#include "editwintables_win32.h"
 #include "guiwinfixture.h"
 #include "guiwinsetup.h"
 #include "sifixture.h"
@@ -46,6 +51,11 @@
 #include "winshell/wincells.h"
 #include "winshell/windevform.h"
 #include "winshell/winclass.h"
+#include "winshell/selcapture.h"
+#include "winshell/winselrec.h"
+#include "session/selrec.h"
+#include "session/sesskeys.h"
+#include "session/sessmouse.h"
 
 namespace {
 
@@ -79,18 +89,8 @@ protected:
         quaded_init();
         editopen_init();
         wincells_install();
-        keptjwmsvc = jwmsvc;
-        keptview = editviewsvc;
-        keptscreen = jwmscreensvc;
-        keptopen = editopenhooks;
-        keptdev = devwinsvc;
-        keptform = devformsvc;
-        keptdevwin = editdevwinsvc;
-        keptstatus = editstatussvc;
-        keptsearch = editsearchsvc;
-        keptgutter = guttersvc;
+        kept.keep();
         keptwait = keywaithook;
-        std::copy(std::begin(jwmkinds), std::end(jwmkinds), std::begin(keptkinds));
         keptstate = jwm;
         keptsi = sihooks;
         qmarks_init();
@@ -123,17 +123,7 @@ protected:
         jwm_release();
         jwm = keptstate;
         sihooks = keptsi;
-        std::copy(std::begin(keptkinds), std::end(keptkinds), std::begin(jwmkinds));
-        jwmsvc = keptjwmsvc;
-        editviewsvc = keptview;
-        jwmscreensvc = keptscreen;
-        editopenhooks = keptopen;
-        devwinsvc = keptdev;
-        devformsvc = keptform;
-        editdevwinsvc = keptdevwin;
-        editstatussvc = keptstatus;
-        editsearchsvc = keptsearch;
-        guttersvc = keptgutter;
+        kept.restore();
         keywaithook = keptwait;
         inexec = wasinexec;
         flushinput();
@@ -207,18 +197,8 @@ protected:
     }
     HWND session = nullptr, form = nullptr, text = nullptr;
     int32_t wasinexec = 0;
-    JwmWindowService keptjwmsvc;
-    EditViewService keptview;
-    JwmScreenService keptscreen;
-    EditOpenHooks keptopen;
-    DevWindowService keptdev;
-    DevFormServices keptform;
-    EditDevWinService keptdevwin;
-    EditStatusService keptstatus;
-    EditSearchService keptsearch;
-    GutterService keptgutter;
+    EditorWindowTables kept;
     void (*keptwait)();
-    JwmKindOps keptkinds[std::size(jwmkinds)];
     JwmState keptstate;
     SiHooks keptsi;
 };
@@ -246,6 +226,50 @@ TEST_F(EditorForms, EditAFunctionOpensAVisibleFormThatPaintsItsLines) {
     EXPECT_TRUE(inked(1, textcol + 3)) << "the 4 of 42";
     EXPECT_FALSE(inked(1, textcol + 6)) << "past the line";
     EXPECT_FALSE(rowinked(3, 20)) << "below the text";
+}
+
+// The rows' background is the scheme's colour of their class, black when the
+// scheme says black; before any scheme filled the table, the session's.
+TEST_F(EditorForms, ARowsBackgroundIsTheSchemesEvenWhenBlack) {
+    const SchemeColours keptcolours = editorcolours;
+    uint8_t keptclasses[2][256][3];
+    std::memcpy(keptclasses, editcolours, sizeof editcolours);
+    const bool keptloaded = editorcoloursloaded;
+    const CellRGB keptback = sesscellback;
+    sesscellback = CellRGB{0x20, 0x40, 0x60};
+    struct Case {
+        const char* what;
+        bool loaded;
+        uint8_t back;   // every class's background, grey levels
+        COLORREF want;
+    };
+    const Case cases[] = {
+        {"a black scheme", true, 0, RGB(0, 0, 0)},
+        {"a grey scheme", true, 0x80, RGB(0x80, 0x80, 0x80)},
+        {"no scheme yet", false, 0, RGB(0x20, 0x40, 0x60)},
+    };
+    run(U"⎕FX 'r←f' 'r←42'");
+    open(U"f");
+    ASSERT_NE(text, nullptr);
+    for (const Case& c : cases) {
+        std::memset(editorcolours.bg, c.back, sizeof editorcolours.bg);
+        std::memset(editorcolours.fg, 0xFF, sizeof editorcolours.fg);
+        std::memset(editcolours, 0, sizeof editcolours);
+        editorcoloursloaded = c.loaded;
+        editcolours_load();
+        InvalidateRect(text, nullptr, TRUE);
+        win_settlepaint(form);
+        RECT client;
+        GetClientRect(text, &client);
+        const SIZE cell = devcell();
+        EXPECT_EQ(win_pixel(text, client.right - 2, cell.cy / 2), c.want) << c.what << ": the first row";
+        EXPECT_EQ(win_pixel(text, client.right - 2, cell.cy + cell.cy / 2), c.want) << c.what << ": the second row";
+        if (HasFailure()) break;
+    }
+    editorcolours = keptcolours;
+    std::memcpy(editcolours, keptclasses, sizeof editcolours);
+    editorcoloursloaded = keptloaded;
+    sesscellback = keptback;
 }
 
 TEST_F(EditorForms, TheThumbPast65535ScrollsToItsWholePosition) {
@@ -397,6 +421,112 @@ TEST_F(EditorForms, AStopOpensATracerOnTheStoppedFrame) {
     run(U"→");
     EXPECT_TRUE(truth(U"0=≢⎕LC"));
     EXPECT_FALSE(IsWindow(form));
+}
+
+// The clipboard's Unicode text, "<none>" without one.
+std::wstring cliptext() {
+    std::wstring s = L"<none>";
+    if (!OpenClipboard(nullptr)) return L"<not open>";
+    if (HGLOBAL g = GetClipboardData(CF_UNICODETEXT)) {
+        s = static_cast<const wchar_t*>(GlobalLock(g));
+        GlobalUnlock(g);
+    }
+    CloseClipboard();
+    return s;
+}
+void clipempty() {
+    if (OpenClipboard(nullptr)) EmptyClipboard(), CloseClipboard();
+}
+
+// The mouse selection's window side as the program installs it: the
+// selection records kept on the windows, the copy through the window table.
+class EditorFormsCopy : public EditorForms {
+protected:
+    void SetUp() override {
+        EditorForms::SetUp();
+        keptsel = selsvc, keptmouse = selmousesvc, keptkeys = sesskeysvc;
+        winselrec_install();
+        selcapture_install();
+        clipempty();
+    }
+    void windowsgone() override {
+        selslot_release();
+        selsvc = keptsel, selmousesvc = keptmouse, sesskeysvc = keptkeys;
+        EditorForms::windowsgone();
+    }
+    SelWindowServices keptsel;
+    SelMouseServices keptmouse;
+    SessKeyServices keptkeys;
+};
+
+TEST_F(EditorFormsCopy, CopyPutsTheSelectionOnTheClipboardAndCutRemovesIt) {
+    run(U"⎕FX 'r←f' 'r←42' 'r←r+1'");
+    int32_t id = open(U"f");
+    ASSERT_NE(text, nullptr);
+    const std::vector<std::u32string> all{U"r←f", U"r←42", U"r←r+1"};
+    struct Case {
+        const char* what;
+        int32_t code, startrow, startcol, endrow, endcol, block;
+        const wchar_t* clip;
+        std::vector<std::u32string> after;
+    };
+    const Case cases[] = {
+        {"a stream", CMD_CP, 0, 2, 2, 3, 0, L"f\r\nr←42\r\nr←r", all},
+        {"a block", CMD_CP, 0, 0, 2, 2, 1, L"r←\r\nr←\r\nr←", all},
+        {"a cut", CMD_CT, 1, 0, 2, 2, 0, L"r←42\r\nr←", {U"r←f", U"r+1"}},
+    };
+    for (const Case& c : cases) {
+        clipempty();
+        selset(text, c.startrow, c.startcol, c.endrow, c.endcol, c.block, true);
+        jwm_docommand(jwm_indexbyid(id), c.code);
+        EXPECT_EQ(cliptext(), c.clip) << c.what;
+        EXPECT_EQ(lines(id), c.after) << c.what;
+    }
+}
+
+// Another program's hold on the clipboard: a thread of this one keeps it open.
+struct ClipHolder {
+    HANDLE opened = CreateEventW(nullptr, TRUE, FALSE, nullptr), done = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    HANDLE thread = nullptr;
+    bool held = false;
+    ClipHolder() {
+        thread = CreateThread(nullptr, 0, [](void* p) -> DWORD {
+            auto* h = static_cast<ClipHolder*>(p);
+            // held for a window of its own, as another program holds it
+            HWND w = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+            h->held = w && OpenClipboard(w) != 0;
+            SetEvent(h->opened);
+            WaitForSingleObject(h->done, 5000);
+            if (h->held) CloseClipboard();
+            if (w) DestroyWindow(w);
+            return 0;
+        }, this, 0, nullptr);
+        WaitForSingleObject(opened, 5000);
+    }
+    ~ClipHolder() {
+        SetEvent(done);
+        WaitForSingleObject(thread, 5000);
+        for (HANDLE x : {thread, opened, done}) CloseHandle(x);
+    }
+};
+
+TEST_F(EditorFormsCopy, ACutKeepsTheTextWhenTheClipboardTakesNothing) {
+    run(U"⎕FX 'r←f' 'r←42'");
+    int32_t id = open(U"f");
+    ASSERT_NE(text, nullptr);
+    {
+        ClipHolder other;
+        ASSERT_TRUE(other.held);
+        selset(text, 1, 0, 1, 4, 0, true);
+        jwm_docommand(jwm_indexbyid(id), CMD_CT);
+    }
+    EXPECT_EQ(lines(id), (std::vector<std::u32string>{U"r←f", U"r←42"})) << "nothing cut";
+    EXPECT_EQ(cliptext(), L"<none>");
+    // once the clipboard is free the same cut goes through
+    selset(text, 1, 0, 1, 4, 0, true);
+    jwm_docommand(jwm_indexbyid(id), CMD_CT);
+    EXPECT_EQ(cliptext(), L"r←42");
+    EXPECT_EQ(lines(id), (std::vector<std::u32string>{U"r←f", U""}));
 }
 
 }  // namespace

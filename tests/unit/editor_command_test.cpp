@@ -715,7 +715,8 @@ struct RowCalls {
     int copies = 0;                   // selected text fetched for the clipboard
     std::vector<bool> clipped;        // lines put on the clipboard, with the rich flag
     W copiedfrom = 0;                 // the window the copy was asked of
-    bool copyworks = true;            // the clipboard takes the text
+    bool copyworks = true;            // the selected text is fetched
+    bool cliptakes = true;            // the clipboard takes the text
     W answer = -1;                    // the number the Go to Line dialog gives
     W highest = -1;                   // the highest line it offered
     int32_t treeshown = 1;            // the tree view's state after the toggle
@@ -748,7 +749,10 @@ protected:
             rowcalls.copiedfrom = W(reinterpret_cast<uintptr_t>(w));
             return int32_t(rowcalls.copyworks && !selempty(&selection));
         };
-        selmousesvc.cliplines = [](bool rich) { rowcalls.clipped.push_back(rich); };
+        selmousesvc.cliplines = [](bool rich) {
+            rowcalls.clipped.push_back(rich);
+            return rowcalls.cliptakes;
+        };
         guttersvc = GutterService{};
         guttersvc.writesetting = [](const char16_t*, const char16_t*) { return true; };
         E()->window = 100;
@@ -787,12 +791,15 @@ struct ClipCase {
     bool copied;        // the lines went to the clipboard
     std::vector<std::u32string> after;
     W modified;
+    bool cliptakes = true;   // another program may hold the clipboard
 };
 const ClipCase clipcases[] = {
     {"copy puts the selection on the clipboard and leaves the text", CMD_CP, true, true, true,
      {U"abcd", U"efgh", U"ijkl"}, 0},
     {"cut copies then deletes the selection", CMD_CT, true, true, true, {U"agh", U"ijkl"}, 1},
     {"cut keeps the text when the copy failed", CMD_CT, true, false, false, {U"abcd", U"efgh", U"ijkl"}, 1},
+    {"cut keeps the text when the clipboard took nothing", CMD_CT, true, true, true, {U"abcd", U"efgh", U"ijkl"}, 1,
+     false},
     {"copy with nothing selected copies nothing", CMD_CP, false, true, false, {U"abcd", U"efgh", U"ijkl"}, 0},
     {"cut with nothing selected deletes nothing", CMD_CT, false, true, false, {U"abcd", U"efgh", U"ijkl"}, 1},
 };
@@ -804,6 +811,7 @@ TEST_P(EditorRowsClip, TheClipboardAndTheText) {
     cursor(2, 3);
     if (c.selected) select(0, 1, 1, 2);
     rowcalls.copyworks = c.copyworks;
+    rowcalls.cliptakes = c.cliptakes;
     EXPECT_EQ(cmd(c.code), 0);
     EXPECT_EQ(rowcalls.copies, 1) << "one copy through the session's selection copy";
     EXPECT_EQ(rowcalls.copiedfrom, 100) << "of the editor's own window";
@@ -812,7 +820,7 @@ TEST_P(EditorRowsClip, TheClipboardAndTheText) {
     EXPECT_EQ(joined(texts()), joined(c.after));
     EXPECT_EQ(E()->modified, c.modified);
     EXPECT_EQ(cmdcalls.beeps, 0);
-    if (c.code == CMD_CT && c.copied) {
+    if (c.code == CMD_CT && c.copied && c.cliptakes) {
         EXPECT_EQ(E()->curline, 0);
         EXPECT_EQ(E()->curcol, 1) << "the cursor at the start of what was cut";
     }

@@ -20,6 +20,7 @@
 #include "editor/gutter.h"
 #include "editor/jwm.h"
 #include "editor/jwmsearch.h"
+#include "format/textsearch.h"
 #include "state/aplerror.h"
 #include "state/symtab.h"
 
@@ -307,6 +308,37 @@ TEST_F(EditorDevWin, SearchOptionsAndTextAreTheTablesShared) {
     EXPECT_EQ(info().searchopts, SO_REGEX | SO_HIDDEN);
     devwinsvc.setsearch(EDIT, 0, U"", 0);
     EXPECT_EQ(jwm_searchtext(&t), 0u);
+}
+
+// A search text that does not compile leaves none; it is reported only when
+// the caller asks (a search run from the box, not the box being typed in).
+int32_t searchreported;
+TEST_F(EditorDevWin, ASearchTextThatDoesNotCompileIsReportedWhenAsked) {
+    bind(JK_EDITOR);
+    const JwmSearchService kept = jwmsearchsvc;
+    jwmsearchsvc.report = [](int32_t code) { searchreported = code; };
+    struct Case {
+        const char* what;
+        uint32_t opts;
+        const char32_t* text;
+        int32_t reported;
+        size_t kept;   // the search text's length afterwards
+    };
+    const Case cases[] = {
+        {"a bad expression, reported", SO_REGEX | SO_REPORT, U"a(", TS_PATTERN, 0},
+        {"a bad expression while typed: not reported", SO_REGEX, U"a(", 0, 0},
+        {"the same text literally compiles", SO_REPORT, U"a(", 0, 2},
+        {"a good expression", SO_REGEX | SO_REPORT, U"a(b)", 0, 4},
+    };
+    for (const Case& c : cases) {
+        searchreported = 0;
+        devwinsvc.setsearch(EDIT, c.opts, c.text, int32_t(std::char_traits<char32_t>::length(c.text)));
+        EXPECT_EQ(searchreported, c.reported) << c.what;
+        const char32_t* t = nullptr;
+        EXPECT_EQ(jwm_searchtext(&t), c.kept) << c.what;
+        EXPECT_EQ(info().searchopts & SO_REPORT, 0u) << "no option of its own: " << c.what;
+    }
+    jwmsearchsvc = kept;
 }
 
 TEST_F(EditorDevWin, TheSyntaxItemsSetTheColouringMode) {

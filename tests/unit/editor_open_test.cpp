@@ -41,11 +41,9 @@ protected:
         quadedstate = QuadEdState{};
         quadedhooks = QuadEdHooks{};
         jwm = jwm_startstate(true);
-        savedsvc = jwmsvc;
+        inited.keep();
         jwmsvc = JwmWindowService{};
-        std::copy(std::begin(jwmkinds), std::end(jwmkinds), std::begin(savedkinds));
         for (JwmKindOps& k : jwmkinds) k = JwmKindOps{};
-        savedopen = editopenhooks;
         editopenhooks = EditOpenHooks{};
         editopenhooks.create = [](W*, int32_t kind, int32_t rows, int32_t cols, W, W, uint32_t) -> W {
             if (opencalls.refusecreate) return 0;
@@ -64,18 +62,14 @@ protected:
     }
     int32_t wasinexec = 0;
     uint8_t wasreqline = 0;
-    JwmWindowService savedsvc{};
-    JwmKindOps savedkinds[std::size(jwmkinds)];
-    EditOpenHooks savedopen{};   // as start-up leaves them
+    ManagerTables inited{};   // as the opener's start-up leaves them
     void TearDown() override {
-        std::copy(std::begin(savedkinds), std::end(savedkinds), std::begin(jwmkinds));
-        jwmsvc = savedsvc;
+        inited.restore();
         inexec = wasinexec;
         reqline = wasreqline;
         pfkey_stop();
         jwm_release();
         jwm = jwm_startstate(false);
-        editopenhooks = savedopen;
         quadedhooks = QuadEdHooks{};
         quadedstate = QuadEdState{};
         editopen_leave();
@@ -271,7 +265,7 @@ TEST_F(EditorOpen, FromATraditionalFunctionItWaitsAndGivesTheFixedNames) {
 std::vector<std::string> enables;
 TEST_F(EditorOpen, AWaitDisablesEveryWindowButItsOwnEditors) {
     enables.clear();
-    jwmsvc.edwaiting = savedsvc.edwaiting;
+    jwmsvc.edwaiting = inited.wm.edwaiting;
     jwmsvc.enable = [](W h, int32_t on) { enables.push_back(std::to_string(h) + (on ? " on" : " off")); };
     run(U"⎕ED'pre'");
     quadedhooks.run = [] {

@@ -8,6 +8,8 @@
 #include "editor/jwm.h"
 #include "editor/seltext.h"
 #include "session/selrec.h"
+#include "session/sesskeys.h"
+#include "session/sessmouse.h"
 
 namespace {
 
@@ -119,6 +121,59 @@ TEST_F(EditorTextCopy, NoSelectionLeavesTheSlotEmpty) {
     hasrecord = false;
     EXPECT_EQ(jwm_selectedtext(HWND_EDITOR), 0) << "no selection record";
     EXPECT_EQ(jwm_selectedtext(999), 0) << "no development window";
+}
+
+// The slot the mouse selection's copy and drags read.
+std::vector<std::u32string> slotlines(int32_t* block) {
+    SessPasteLines d{};
+    std::vector<std::u32string> r;
+    if (!selslot_lines(&d)) return r;
+    for (int64_t i = 0; i < d.count; i++) r.emplace_back(d.text[i], size_t(d.length[i]));
+    *block = d.block;
+    return r;
+}
+
+struct SlotCase {
+    const char* name;
+    SelectionRecord sel;
+    std::vector<std::u32string> lines;
+};
+std::ostream& operator<<(std::ostream& o, const SlotCase& c) { return o << c.name; }
+const SlotCase slotcases[] = {
+    {"Stream", stream(3, 0, 2, 2), {U"defghij", U"12345678", U"vw"}},
+    {"Block", block(2, 0, 6, 3), {U"cdef", U"3456", U"xyz", U"il"}},
+    {"OneRow", stream(1, 3, 3, 3), {U"ai"}},
+    {"ToAnEmptyRowEnd", stream(4, 2, 0, 3), {U"z", U""}},
+};
+class EditorTextSlot : public EditorTextCopy, public testing::WithParamInterface<SlotCase> {
+protected:
+    void TearDown() override {
+        selslot_release();
+        EditorTextCopy::TearDown();
+    }
+};
+
+TEST_P(EditorTextSlot, AnEditorsSelectionFillsTheSelectedTextSlot) {
+    const SlotCase& c = GetParam();
+    current = c.sel;
+    const int32_t got = jwm_seltoslot(reinterpret_cast<SelWindow>(HWND_EDITOR));
+    int32_t isblock = -1;
+    EXPECT_EQ(slotlines(&isblock), c.lines);
+    EXPECT_EQ(got, int32_t(c.lines.size())) << "one line of the slot a row";
+    EXPECT_EQ(isblock, c.sel.block);
+}
+INSTANTIATE_TEST_SUITE_P(Editor, EditorTextSlot, testing::ValuesIn(slotcases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(EditorTextCopy, NoEditorSelectionEmptiesTheSlot) {
+    current = stream(0, 0, 3, 1);
+    ASSERT_EQ(jwm_seltoslot(reinterpret_cast<SelWindow>(HWND_EDITOR)), 2);
+    current = stream(2, 1, 2, 1);
+    EXPECT_EQ(jwm_seltoslot(reinterpret_cast<SelWindow>(HWND_EDITOR)), 0) << "an empty selection";
+    int32_t isblock = -1;
+    EXPECT_TRUE(slotlines(&isblock).empty()) << "the last copy is not left for a paste";
+    EXPECT_EQ(jwm_seltoslot(reinterpret_cast<SelWindow>(999)), 0) << "no development window";
+    selslot_release();
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "appshell/devforms.h"
 #include "appshell/devtoolbar.h"
 #include "appshell/devwin.h"
+#include "appshell/msgbox.h"
 #include "appshell/schemes.h"
 #include "controls/prompts_win32.h"
 #include "dialogcloser_win32.h"
@@ -31,6 +32,8 @@
 #include "editor/gutter.h"
 #include "editor/jwm.h"
 #include "editor/jwmsearch.h"
+#include "format/textsearch.h"
+#include "editwintables_win32.h"
 #include "guiwinfixture.h"
 #include "tools/schemes_win32.h"
 #include "guiwinsetup.h"
@@ -48,18 +51,9 @@ protected:
     void SetUp() override {
         GuiWindowFixture::SetUp();
         ASSERT_TRUE(registermainclasses());
-        keptjwmsvc = jwmsvc;
-        keptview = editviewsvc;
-        keptscreen = jwmscreensvc;
-        keptstatus = editstatussvc;
-        keptgutter = guttersvc;
+        kept.keep();
         keptschemes = schemesvc;
-        keptsearch = editsearchsvc;
         keptsearchstate = editsearch;
-        keptdev = devwinsvc;
-        keptopen = editopenhooks;
-        keptform = devformsvc;
-        keptdevwin = editdevwinsvc;
         keptcolours = editorcolours;
         std::memcpy(keptclasses, editcolours, sizeof editcolours);
         keptloaded = editorcoloursloaded;
@@ -86,18 +80,9 @@ protected:
         protdrop(&ed);
         if (IsWindow(form)) DestroyWindow(form);
         for (int r = 0; r < EDITTYPES; r++) edittypes[r].columns = columns[r];
-        jwmsvc = keptjwmsvc;
-        editviewsvc = keptview;
-        jwmscreensvc = keptscreen;
-        editstatussvc = keptstatus;
-        guttersvc = keptgutter;
+        kept.restore();
         schemesvc = keptschemes;
-        editsearchsvc = keptsearch;
         editsearch = keptsearchstate;
-        devwinsvc = keptdev;
-        editopenhooks = keptopen;
-        devformsvc = keptform;
-        editdevwinsvc = keptdevwin;
         editorcolours = keptcolours;
         std::memcpy(editcolours, keptclasses, sizeof editcolours);
         editorcoloursloaded = keptloaded;
@@ -129,6 +114,15 @@ protected:
         editsearch.highlight = 1;
         return searchbox();
     }
+    // The window's information as an editor's, with the table's search options.
+    static void editorinfo() {
+        devwinsvc.info = [](void*, DevWindowInfo* i) {
+            *i = DevWindowInfo{};
+            i->kind = DW_EDITOR;
+            i->searchopts = uint32_t(jwm_searchmode());
+            return true;
+        };
+    }
     static std::u32string searchtext() {
         const char32_t* t = nullptr;
         size_t n = jwm_searchtext(&t);
@@ -138,18 +132,9 @@ protected:
     ProtectedLocal ed;
     SIZE cell{};
     JwmState keptjwm{};
-    JwmWindowService keptjwmsvc;
-    EditViewService keptview;
-    JwmScreenService keptscreen;
-    EditStatusService keptstatus;
-    GutterService keptgutter;
+    EditorWindowTables kept;
     SchemeServices keptschemes;
-    EditSearchService keptsearch;
     EditSearchState keptsearchstate{};
-    DevWindowService keptdev;
-    EditOpenHooks keptopen;
-    DevFormServices keptform;
-    EditDevWinService keptdevwin;
     SchemeColours keptcolours;
     uint8_t keptclasses[2][256][3];   // the editors' colour classes
     bool keptloaded = false;
@@ -290,12 +275,7 @@ struct SearchBoxCase {
 TEST_F(EditorStatusWindows, WhatTheSearchBoxHoldsIsSearchedForAndItsMatchesCounted) {
     HWND box = highlighting(U"(,'abc')(,'xAbxab')(,'none')");
     ASSERT_NE(box, nullptr);
-    devwinsvc.info = [](void*, DevWindowInfo* i) {
-        *i = DevWindowInfo{};
-        i->kind = DW_EDITOR;
-        i->searchopts = uint32_t(jwm_searchmode());
-        return true;
-    };
+    editorinfo();
     const SearchBoxCase cases[] = {
         {"every match of the text, case ignored", L"ab", 0, 3},
         {"matching the case", L"ab", JSM_MATCHCASE, 2},
@@ -312,6 +292,55 @@ TEST_F(EditorStatusWindows, WhatTheSearchBoxHoldsIsSearchedForAndItsMatchesCount
         EXPECT_EQ(jwm_searchmode(), int32_t(c.opts)) << c.what << ": the options kept";
         EXPECT_EQ(window_prop_get(box, WP_SEARCHCOUNT), c.matches) << c.what;
     }
+}
+
+// A search run from the box reports an expression that does not compile in
+// the "Search Error" box, owned by the focus window, which has the focus back
+// after it; typing it reports nothing.
+struct SearchBoxShown {
+    int count = 0;
+    void* owner = nullptr;
+    std::u16string text, caption;
+} searchboxes;
+TEST_F(EditorStatusWindows, ASearchRunFromTheBoxReportsAnExpressionThatDoesNotCompile) {
+    HWND box = highlighting(U"(,'abc')(,'xab')");
+    ASSERT_NE(box, nullptr);
+    editorinfo();
+    const BoxServices keptbox = boxsvc;
+    const char* popups = getenv("QUOREL_NOPOPUPS");
+    const std::string keptpopups = popups ? popups : "";
+    unsetenv("QUOREL_NOPOPUPS");
+    searchboxes = SearchBoxShown{};
+    boxsvc.show = [](void* owner, const char16_t* text, const char16_t* caption, uint32_t) {
+        searchboxes.count++;
+        searchboxes.owner = owner, searchboxes.text = text, searchboxes.caption = caption;
+        SetFocus(nullptr);   // as a box takes it
+        return int(IDOK);
+    };
+    ShowWindow(form, SW_SHOW);
+    SetForegroundWindow(form);
+    SetFocus(text);
+    jwm_setsearchmode(JSM_REGEX);
+    SetWindowTextW(box, L"a(");
+    toolbarcommand(text, TBC_SEARCH, CBN_EDITCHANGE);
+    EXPECT_EQ(searchboxes.count, 0) << "typing reports nothing";
+    EXPECT_EQ(searchtext(), U"") << "and leaves no search text";
+    toolbarcommand(text, 313, BN_CLICKED);
+    EXPECT_EQ(searchboxes.count, 1) << "the search run reports it";
+    EXPECT_NE(searchboxes.caption.find(u"Search Error"), std::u16string::npos);
+    EXPECT_EQ(searchboxes.text, std::u16string(textsearch_error(TS_PATTERN))) << "the expression library's message";
+    EXPECT_FALSE(searchboxes.text.empty());
+    EXPECT_EQ(searchboxes.owner, static_cast<void*>(text)) << "owned by the focus window";
+    EXPECT_EQ(GetFocus(), text) << "the focus back where it was";
+    EXPECT_EQ(searchtext(), U"");
+    // a good expression from the box is searched for without a report
+    SetWindowTextW(box, L"a(b)");
+    toolbarcommand(text, 313, BN_CLICKED);
+    EXPECT_EQ(searchboxes.count, 1);
+    EXPECT_EQ(searchtext(), U"a(b)");
+    EXPECT_EQ(window_prop_get(box, WP_SEARCHCOUNT), 2);
+    boxsvc = keptbox;
+    if (popups) setenv("QUOREL_NOPOPUPS", keptpopups.c_str(), 1);
 }
 
 TEST_F(EditorStatusWindows, AnOptionAloneKeepsTheTextAndCountsAgain) {

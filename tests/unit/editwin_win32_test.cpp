@@ -17,6 +17,7 @@
 #include "editor/gutter.h"
 #include "editor/jwm.h"
 #include "guiwinfixture.h"
+#include "editwintables_win32.h"
 #include "guiwinsetup.h"
 #include "memory/memory.h"
 #include "winshell/windevform.h"
@@ -29,16 +30,7 @@ protected:
     void SetUp() override {
         GuiWindowFixture::SetUp();
         ASSERT_TRUE(registermainclasses());
-        keptjwm = jwmsvc;
-        keptview = editviewsvc;
-        keptscreen = jwmscreensvc;
-        keptopen = editopenhooks;
-        keptrecords = devwinsvc;
-        keptform = devformsvc;
-        keptdevwin = editdevwinsvc;
-        keptstatus = editstatussvc;
-        keptsearch = editsearchsvc;
-        keptgutter = guttersvc;
+        kept.keep();
         editorwin_install();
         form = traceopen(DW_EDITOR, 3, 30, 10, L"f", nullptr, nullptr, 0, nullptr);
         ASSERT_NE(form, nullptr);
@@ -51,16 +43,7 @@ protected:
         if (HasFailure() && form) win_saveimage(form, "EditorWindows-failed.bmp", true);
         protdrop(&ed);
         if (IsWindow(form)) DestroyWindow(form);
-        jwmsvc = keptjwm;
-        editviewsvc = keptview;
-        jwmscreensvc = keptscreen;
-        editopenhooks = keptopen;
-        devwinsvc = keptrecords;
-        devformsvc = keptform;
-        editdevwinsvc = keptdevwin;
-        editstatussvc = keptstatus;
-        editsearchsvc = keptsearch;
-        guttersvc = keptgutter;
+        kept.restore();
         GuiWindowFixture::windowsgone();
     }
     static void pump() {
@@ -76,16 +59,7 @@ protected:
     HWND form = nullptr, text = nullptr;
     ProtectedLocal ed;
     SIZE cell{};
-    JwmWindowService keptjwm;
-    EditViewService keptview;
-    JwmScreenService keptscreen;
-    EditOpenHooks keptopen;
-    DevWindowService keptrecords;
-    DevFormServices keptform;
-    EditDevWinService keptdevwin;
-    EditStatusService keptstatus;
-    EditSearchService keptsearch;
-    GutterService keptgutter;
+    EditorWindowTables kept;
 };
 
 TEST_F(EditorWindows, RowsInvalidatedAreTheirCellRows) {

@@ -49,8 +49,13 @@ std::vector<uint8_t> plainscheme(uint8_t r, uint8_t g, uint8_t b) {
 class Schemes : public ::testing::Test {
   protected:
     BoxServices savedbox;
+    // the editor colours and whether a scheme filled them, as before the test
+    SchemeColours savededitor;
+    bool savedloaded = false;
     void SetUp() override {
         savedbox = boxsvc;
+        savededitor = editorcolours;
+        savedloaded = editorcoloursloaded;
         boxes.clear();
         store.clear();
         boxanswer = BOX_YES;
@@ -91,6 +96,8 @@ class Schemes : public ::testing::Test {
         schemehotkeys_free();
         schemesvc = SchemeServices{};
         sessionschemeloaded = false;
+        editorcolours = savededitor;
+        editorcoloursloaded = savedloaded;
     }
 };
 

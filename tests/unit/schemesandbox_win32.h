@@ -32,6 +32,7 @@ struct SchemeSandbox {
     std::vector<std::u16string> names;
     CellRGB palette[256], back = sesscellback;
     SchemeServices services = schemesvc;
+    bool editorloaded = editorcoloursloaded;
     SchemeSandbox(std::initializer_list<const char16_t*> n) : names(n.begin(), n.end()) {
         std::memcpy(palette, sesscellpalette, sizeof palette);
     }
@@ -43,6 +44,8 @@ struct SchemeSandbox {
         schemehotkeys_free();
         schemesvc = services;
         sessionschemeloaded = false;
+        // the editor colours are as unfilled as before (painters tell them from black by it)
+        editorcoloursloaded = editorloaded;
         std::memcpy(sesscellpalette, palette, sizeof palette);
         sesscellback = back;
         editorcolours = sessioncolours = printcolours = SchemeColours{};

@@ -15,6 +15,8 @@
 #include "appshell/cells.h"
 #include "appshell/kbqueue.h"
 #include "appshell/w3task.h"
+#include "editor/editgeom.h"
+#include "editor/editwin_win32.h"
 #include "editor/jwm.h"
 #include "editor/jwmkeys.h"
 #include "editor/jwmsession.h"
@@ -548,11 +550,13 @@ protected:
         EXPECT_EQ(jwm_indexbyhandle(reinterpret_cast<W>(w)), 0) << "the window is the session's record";
         const JwmKindOps kinds = jwmkinds[JK_SESSION];
         const JwmKeyService keys = jwmkeysvc;
+        const JwmScreenService screen = jwmscreensvc;
         jwmsession_init();
         sessionread_install();
         LineRecord* line = sessionreadline();
         jwmkinds[JK_SESSION] = kinds;
         jwmkeysvc = keys;
+        jwmscreensvc = screen;
         sessionless = wasless;
         return line;
     }
@@ -757,6 +761,45 @@ TEST_F(SessionWindowProc, TheEdKeyEditsTheWholeNameUnderTheCursor) {
         ASSERT_EQ(neditrequests, 1) << c.col;
         EXPECT_EQ(std::u16string(editrequests[0].name), c.name) << c.col;
     }
+}
+
+// The caret follows the input line while it is edited (the key loop places
+// it as the program's windows do): a cell on for each character typed, one
+// back for a step left, on the input line's row.
+std::vector<POINT> caretswaited;
+TEST_F(SessionWindowProc, TheCaretFollowsTheInputLineWhileItIsEdited) {
+    addlines({U"first", U""});
+    caretswaited.clear();
+    static HWND typed;
+    typed = w;
+    void (*keptwait)() = keywaithook;
+    const JwmWindowService keptwm = jwmsvc;
+    jwmsvc.placecaret = editwin_placecaret;
+    // each time the loop waits for a key: the caret noted, the next keys sent
+    keywaithook = [] {
+        POINT p{-1, -1};
+        GetCaretPos(&p);
+        caretswaited.push_back(p);
+        switch (caretswaited.size()) {
+        case 1:
+            for (wchar_t c : std::wstring(L"ab\u2373")) SendMessageW(typed, WM_CHAR, c, 0);
+            break;
+        case 2: SendMessageW(typed, WM_KEYDOWN, VK_LEFT, 0); break;
+        default: SendMessageW(typed, WM_KEYDOWN, VK_RETURN, 0); break;
+        }
+    };
+    LineRecord* line = readline();
+    keywaithook = keptwait;
+    jwmsvc = keptwm;
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(std::u32string(line->text, size_t(line->count)), U"      ab\u2373");
+    ASSERT_GE(caretswaited.size(), 3u);
+    const POINT typedat = caretswaited[1], left = caretswaited[2], cell = cellpoint(9, 1);
+    EXPECT_EQ(typedat.x, cell.x - cw / 2) << "after the prompt and the three characters typed";
+    EXPECT_EQ(typedat.y, cell.y - ch / 2) << "on the input line";
+    EXPECT_EQ(left.x, typedat.x - cw) << "one back";
+    EXPECT_EQ(left.y, typedat.y);
+    EXPECT_EQ(jwm.caretinput, 0) << "Enter ended the edit, and the line's hold on the caret";
 }
 
 // A read nested in the wait of another (a callback's ⍞) gives the outer

@@ -83,6 +83,8 @@ MouseWindow* mw(SelWindow w) { return static_cast<MouseWindow*>(w); }
 std::vector<std::string> asked;
 
 void note(const std::string& s) { asked.push_back(s); }
+// Whether the recorded clipboard takes the lines put on it.
+bool cliptakes = true;
 
 class SelMouse : public testing::Test {
 protected:
@@ -115,7 +117,11 @@ protected:
             note(mw(w)->name + " text");
             return mw(w)->hastext;
         };
-        selmousesvc.cliplines = [](bool rich) { note(rich ? "clip rich" : "clip"); };
+        cliptakes = true;
+        selmousesvc.cliplines = [](bool rich) {
+            note(rich ? "clip rich" : "clip");
+            return cliptakes;
+        };
         selmousesvc.releasetext = [] { note("release"); };
         selmousesvc.docommand = [](SelWindow w, int32_t cmd) {
             note(mw(w)->name + (cmd == CMD_DD ? " DD" : cmd == CMD_MV ? " MV" : cmd == CMD_DH ? " DH" : " ?"));
@@ -374,17 +380,21 @@ TEST_F(SelMouse, CopyPutsTheTextOnTheClipboardUnderTheWaitCursor) {
     struct Case {
         int32_t kind, hastext;
         std::vector<std::string> asked;
+        bool taken = true;   // the clipboard took the lines
     };
     const Case cases[] = {
         {SWK_SESSION, 1, {"wait", "s text", "clip", "release", "arrow"}},
         {SWK_EDITOR, 3, {"wait", "s text", "clip rich", "release", "arrow"}},
         {SWK_TRACER, 0, {"wait", "s text", "arrow"}},
+        // another program holds the clipboard: no copy, so a cut must keep its text
+        {SWK_EDITOR, 3, {"wait", "s text", "clip rich", "release", "arrow"}, false},
     };
     for (const Case& c : cases) {
         asked.clear();
         s.kind = c.kind;
         s.hastext = c.hastext;
-        EXPECT_EQ(selcopy(&s), c.hastext);
+        cliptakes = c.taken;
+        EXPECT_EQ(selcopy(&s), c.taken ? c.hastext : 0);
         EXPECT_EQ(asked, c.asked) << "kind " << c.kind;
         EXPECT_EQ(selcopybusy, 0);
     }

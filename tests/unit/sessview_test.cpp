@@ -383,6 +383,38 @@ TEST_F(SessView, CommitShowPlacesTheCursorWithoutScrolling) {
     EXPECT_EQ(caret().col, 5);
 }
 
+// While a line is edited it holds the caret: the placement takes the edit's
+// cursor (less the session's left column), not the column the record kept.
+TEST_F(SessView, AnEditedLineHoldsTheCaretUntilItsEditEnds) {
+    JwmScreenService keptscreen = jwmscreensvc;
+    jwmscreensvc = JwmScreenService{};
+    jwmscreensvc.inputcaret = sessinputcaret;
+    lines(3);
+    sesssetorigin(0);
+    t()->current = 1;
+    t()->column = 2;
+    jwm.current = 0;
+    int32_t row = -1, col = -1;
+    EXPECT_FALSE(jwm_inputcaret(&row, &col)) << "no edit yet";
+    sessbeginedit();
+    EXPECT_EQ(jwm.caretinput, 1);
+    // (a short log is shown from the top)
+    const int32_t editrow = int32_t(sessrows + t()->origin - t()->current - 1);
+    sessgotocell(editrow, 5);   // the edit's cursor moves; the record's column stays
+    t()->leftcol = 1;
+    ASSERT_TRUE(jwm_inputcaret(&row, &col));
+    EXPECT_EQ(row, editrow) << "the edited line's screen row";
+    EXPECT_EQ(col, 4) << "the edit's cursor less the left column";
+    jwm_placecaret(1);
+    EXPECT_EQ(jwm_caretmemory.row, row);
+    EXPECT_EQ(jwm_caretmemory.col, col);
+    sessendedit();
+    EXPECT_EQ(jwm.caretinput, 0);
+    EXPECT_FALSE(jwm_inputcaret(&row, &col));
+    t()->leftcol = 0;
+    jwmscreensvc = keptscreen;
+}
+
 TEST_F(SessView, AClickBelowTheNewestLineMovesOnlyTheColumn) {
     addlines({U"a", U"bcd", U""});
     t()->column = 6;

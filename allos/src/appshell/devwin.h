@@ -21,8 +21,9 @@ constexpr int32_t MC_LINENUMBERS = 2, MC_TSM = 1, MC_OUTLINE = 3, MC_TEXT = 4, M
                   MC_COMPILE = 7;
 constexpr uint32_t mcbit(int32_t kind) { return 1u << kind; }
 
-// Search option bits.
-constexpr uint32_t SO_CASE = 1, SO_WORD = 2, SO_REGEX = 4, SO_HIDDEN = 0x80;
+// Search option bits; with the search text set, SO_REPORT (no option of its
+// own) asks for a text that does not compile to be reported.
+constexpr uint32_t SO_CASE = 1, SO_WORD = 2, SO_REGEX = 4, SO_HIDDEN = 0x80, SO_REPORT = 0x10000;
 
 // Syntax modes.
 constexpr int32_t SYN_NONE = 0, SYN_APL = 1, SYN_JSON = 2, SYN_XML = 3;

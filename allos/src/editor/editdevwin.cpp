@@ -380,7 +380,7 @@ void editdevwin_setsearch(void* window, uint32_t opts, const char32_t* text, int
             ProtectedLocal v;
             protpush(&v, A(getarray(ET_WCHAR32, 1, UW(n))));
             std::memcpy(pdata(P(v.pocket)), text, size_t(n) * sizeof(char32_t));
-            jwm_setsearch(v.pocket, 1);
+            jwm_setsearch(v.pocket, (opts & SO_REPORT) != 0);
             protdrop(&v);
         }
         jedit_highlighthwnd(jwm_handleword(window));

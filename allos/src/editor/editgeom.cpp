@@ -88,7 +88,7 @@ void jwm_placecaret(int32_t show) {
     if (!jwm_table() || jwm.current < 0 || jwm.current >= jwm.count) return;
     const int32_t* rec = jwm_record(jwm.current);
     int32_t row, col;
-    if (!(jwm.caretinput && jwmscreensvc.inputcaret && jwmscreensvc.inputcaret(&row, &col))) {
+    if (!jwm_inputcaret(&row, &col)) {
         row = rec[JR_CARETROW] + rec[JR_BORDER];
         col = rec[JR_CARETCOL] + rec[JR_BORDER];
         if (!jwm.fullwindow && jwm.count > 1 && issession(jwm.current) && underanother(row, col)) show = 0;
@@ -99,6 +99,10 @@ void jwm_placecaret(int32_t show) {
     if (jwm_caretrequest == CR_MOVE && jwmscreensvc.movecaret) jwmscreensvc.movecaret(hwnd, row, col - 1);
     if (jwm_caretrequest == CR_REPAINT && jwmscreensvc.invalidaterow) jwmscreensvc.invalidaterow(hwnd, row);
     jwm_caretrequest = CR_NONE;
+}
+
+bool jwm_inputcaret(int32_t* row, int32_t* col) {
+    return jwm.caretinput && jwmscreensvc.inputcaret && jwmscreensvc.inputcaret(row, col);
 }
 
 void jwm_caretto(W* ref, W line, W col) {

@@ -39,6 +39,9 @@ extern CaretMemory jwm_caretmemory;
 // character screen of overlapping windows a caret under another window is
 // hidden.
 void jwm_placecaret(int32_t show);
+// The cell of the session's input line's caret while that line holds the
+// caret: false when it does not.
+bool jwm_inputcaret(int32_t* row, int32_t* col);
 // Put the Windows caret of the window whose edit object ref holds at text
 // line and column (the session's lines counted from the top of its log).
 void jwm_caretto(W* ref, W line, W col);

@@ -8,7 +8,9 @@
 #include "editor/editsearch.h"
 #include "editor/editwin_win32.h"
 #include "editor/jwm.h"
+#include "appshell/msgbox.h"
 #include "editor/jwmsearch.h"
+#include "format/textsearch.h"
 #include "winshell/wintoolbar.h"
 
 namespace {
@@ -28,9 +30,18 @@ void matchcount(W* ref, W count) {
     if (HWND text = editwin_text(ref)) setsearchcount(text, int32_t(count));
 }
 
+// A search text that does not compile: the text of its code in the "Search
+// Error" box, owned by the focus window, which has the focus back after it.
+void searcherror(int32_t code) {
+    HWND focus = GetFocus();
+    aplmessagebox(focus, textsearch_error(code), u"Search Error", MB_OK, IDOK);
+    if (focus && IsWindow(focus)) SetFocus(focus);
+}
+
 }  // namespace
 
 void editsearchbox_install() {
+    jwmsearchsvc.report = searcherror;
     editsearchsvc.searchbox = searchbox;
     editsearchsvc.matchcount = matchcount;
     devwinsvc.setsearch = editdevwin_setsearch;

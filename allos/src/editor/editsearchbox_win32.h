@@ -3,5 +3,6 @@
 // matches the highlighting found.
 #pragma once
 
-// Fill the search box's entries of editsearchsvc and devwinsvc.setsearch.
+// Fill the search box's entries of editsearchsvc and devwinsvc.setsearch,
+// and the report of a search text that does not compile.
 void editsearchbox_install();

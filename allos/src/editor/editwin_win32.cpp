@@ -4,6 +4,7 @@
 
 #include "appshell/kbqueue.h"
 #include "appshell/msgbox.h"
+#include "appshell/schemes.h"
 #include "editor/devwinrec.h"
 #include "editor/editcursor.h"
 #include "editor/editdevwin.h"
@@ -19,9 +20,11 @@
 #include "editor/jwmkeys.h"
 #include "format/utf.h"
 #include "memory/memory.h"
+#include "session/selrec.h"
 #include "winshell/wincells.h"
 #include "winshell/windevform.h"
 #include "winshell/windevshow.h"
+#include "winshell/winsession.h"
 #include "winshell/winsesskeys.h"
 #include "winshell/winutil.h"
 
@@ -97,11 +100,13 @@ bool tablewindow(HWND w) {
 
 // ---- painting ----------------------------------------------------------------------------
 
-// A colour class of the editors' table; an entry the colour scheme never
-// filled is all zero, and the session's background stands for it.
+// A colour class of the editors' table; until a colour scheme has filled
+// the table (all zero then) the session's background stands for it, and
+// after that a black entry is black.
 CellRGB classcolour(uint32_t cls) {
+    if (!editorcoloursloaded) return sesscellback;
     const uint8_t* c = editcolours[0][cls & 0xFF];
-    return c[0] | c[1] | c[2] ? CellRGB{c[0], c[1], c[2]} : sesscellback;
+    return CellRGB{c[0], c[1], c[2]};
 }
 
 // One row of an editor or tracer as the cell painter takes it: its display
@@ -157,6 +162,8 @@ LRESULT CALLBACK editkeyproc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
         if (tablewindow(w)) caretshow(w);
         break;
     case WM_KILLFOCUS: DestroyCaret(); break;
+    // (the window may have left the table already)
+    case WM_NCDESTROY: seldetach(w); break;
     default: break;
     }
     return CallWindowProcW(textproc, w, msg, wp, lp);
@@ -181,6 +188,8 @@ W editcreate(W* ref, int32_t kind, int32_t rows, int32_t cols, W parent, W, uint
     if (!text) return 0;
     auto before = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(text, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(editkeyproc)));
     if (before != editkeyproc) textproc = before;
+    // its selection record, which the selecting keys and the copy use
+    selattach(text);
     // the focus it took as it opened came before its caret could
     if (GetFocus() == text) caretshow(text);
     edittree_fill(ref, text);
@@ -220,6 +229,11 @@ void editdestroy(int32_t, W hwnd) {
 
 }  // namespace
 
+void editwin_placecaret() {
+    jwm_placecaret(1);
+    sessionplacecaret();
+}
+
 HWND editwin_text(W* ref) {
     HWND w = editwin_handle(eo(ref)->window);
     return IsWindow(w) ? w : nullptr;
@@ -234,7 +248,7 @@ void editorwin_install() {
     jwmsvc.query = query;
     jwmsvc.restore = restore;
     jwmsvc.enable = [](W hwnd, int32_t on) { EnableWindow(formof(editwin_handle(hwnd)), on != 0); };
-    jwmsvc.placecaret = [] { jwm_placecaret(1); };
+    jwmsvc.placecaret = editwin_placecaret;
     // the focus a ⎕ED wait finds and gives back, to a window of this thread only
     jwmkeysvc.focus = [] { return jwm_handleword(GetFocus()); };
     jwmkeysvc.setfocus = [](W hwnd) {

@@ -13,5 +13,8 @@ inline HWND editwin_handle(W hwnd) { return static_cast<HWND>(jwm_window(hwnd));
 // service tables, the opener's window creation and caption, the forms'
 // painting of their rows and the forms' records from the window table.
 void editorwin_install();
+// The key loop's caret placement: the manager's, then the session window's
+// Windows caret (its input line's while that holds the caret).
+void editwin_placecaret();
 // The text window of an edit object's window word, and its form.
 HWND editwin_text(W* ref);

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "editor/editactivate.h"
+#include "editor/editgeom.h"
 #include "editor/editlocal.h"
 #include "editor/jwm.h"
 #include "editor/jwmkeys.h"
@@ -96,4 +97,5 @@ void jwmsession_init() {
     jwmkinds[JK_SESSION] = JwmKindOps{jwm_sessionactivate, sess_command,  sess_leave,  nullptr,
                                       sess_objectatcursor, sess_objectat, sess_linetext};
     jwmkeysvc.pendingline = sess_pendingline;
+    jwmscreensvc.inputcaret = sessinputcaret;
 }

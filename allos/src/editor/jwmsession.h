@@ -13,7 +13,8 @@
 
 struct LineRecord;
 
-// Fill the session's row of jwmkinds and the key loop's pending-line service.
+// Fill the session's row of jwmkinds, the key loop's pending-line service
+// and the caret's cell of the input line.
 void jwmsession_init();
 
 // The row's operations (ref is the session record's reference, unused).

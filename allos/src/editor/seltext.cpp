@@ -11,6 +11,7 @@
 #include "memory/memory.h"
 #include "memory/pockutil.h"
 #include "session/selrec.h"
+#include "session/sessmouse.h"
 #include "session/sesstext.h"
 #include "state/stack.h"
 
@@ -42,6 +43,22 @@ void prependrow(W* ref, const SelectionRecord* s, int32_t row) {
     stateentry(SE_SELCOPY) = A(rec);
     protdrop(&colours);
     protdrop(&text);
+}
+
+// The chain in root slot 14 read a line at a time (nothing allocates
+// meanwhile), for the selected-text slot.
+struct {
+    int64_t at;
+    W record;
+} chain;
+bool chainline(int64_t i, const char32_t** text, int64_t* n) {
+    if (i == 0) chain = {0, stateentry(SE_SELCOPY)};
+    for (; chain.at < i && isref(chain.record); chain.at++) chain.record = reinterpret_cast<EditLine*>(chain.record)->cache;
+    if (chain.at != i || !isref(chain.record)) return false;
+    W t = reinterpret_cast<EditLine*>(chain.record)->text;
+    *text = static_cast<const char32_t*>(pdata(P(t)));
+    *n = int64_t(pocketcount(P(t)));
+    return true;
 }
 
 }  // namespace
@@ -79,6 +96,16 @@ int32_t jwm_selectedtext(W hwnd) {
     protdrop(&r);
     setspace(saved);
     return 1;
+}
+
+int32_t jwm_seltoslot(SelWindow w) {
+    const int32_t index = jwm_indexofwindow(w);
+    if (index < 0 || jwm_kind(index) == JK_SESSION) return seltext_standin(w);
+    if (!jwm_selectedtext(jwm_handleword(w))) {
+        selslot_release();
+        return 0;
+    }
+    return selslot_fill(w, chainline);
 }
 
 W* jwm_oneline(W* slot) {

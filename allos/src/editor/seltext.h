@@ -6,8 +6,7 @@
 #include <cstdint>
 
 #include "memory/pocket.h"
-
-struct SelectionRecord;
+#include "session/selrec.h"
 
 // Root slot of the chain the last selection copy made.  Each record is an
 // EditLine whose text and colours are the segment's and whose cache slot
@@ -28,6 +27,10 @@ SelSegment jwm_selsegment(const SelectionRecord* s, int32_t row, int32_t rowlen)
 // chain released first): 1 when it has a non-empty selection, else 0 with
 // the slot empty.
 int32_t jwm_selectedtext(W hwnd);
+// The selection of window w in the mouse selection's selected-text slot:
+// an editor's or tracer's copied through the chain above, the session's
+// through its own line reader.  The number of lines, 0 without a selection.
+int32_t jwm_seltoslot(SelWindow w);
 // A one-item vector of a new line record that takes over the text in slot
 // (the slot is emptied).
 W* jwm_oneline(W* slot);

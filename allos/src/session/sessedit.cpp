@@ -2,6 +2,7 @@
 // input limit, and the input history.
 #include <cstring>
 
+#include "editor/jwm.h"
 #include "exec/aplio.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
@@ -26,12 +27,18 @@ inline char32_t* chars32(W v) { return static_cast<char32_t*>(pdata(P(v))); }
 inline int64_t length(W v) { return isref(v) ? W(pshape(P(v))[0]) : 0; }
 inline int32_t* items32(W v) { return static_cast<int32_t*>(pdata(P(v))); }
 
+// The edit's flag: while an edit is active its line holds the caret.
+void setediting(int32_t on) {
+    sesseditactive = on;
+    jwm.caretinput = on;
+    sessquickset();
+}
+
 void releaseslots() {
     smrelease(editbuf);
     smrelease(editstate);
     editbuf = editstate = 0;
-    sesseditactive = 0;
-    sessquickset();
+    setediting(0);
 }
 
 bool hasnonblank(W t) {
@@ -80,8 +87,7 @@ GcHolder editheld = {editholder, nullptr, false};
 
 void sesseditreset() {
     gc_addholder(&editheld);
-    sesseditactive = 0;
-    sessquickset();
+    setediting(0);
     editbuf = editstate = 0;
     sesshistpos = 0;
 }
@@ -142,8 +148,7 @@ int sessbeginedit() {
     editstate = e->state;
     pcount(P(editbuf))++;
     pcount(P(editstate))++;
-    sesseditactive = 1;
-    sessquickset();
+    setediting(1);
     int32_t* s = items32(editstate);
     s[LE_CURSOR] = int32_t(st->column + s[LE_OFFSET] - s[LE_LEFT]);
     s[LE_ROW] = int32_t(sessrows + st->origin - st->current - 1);
@@ -187,8 +192,7 @@ void sessendedit() {
             smrelease(editstate);
         }
         editbuf = editstate = 0;
-        sesseditactive = 0;
-        sessquickset();
+        setediting(0);
     }
     st->dirty = 1;
 }

@@ -65,7 +65,8 @@ void releasetext() {
 int32_t copytext(SelWindow w) {
     int32_t got = fetchtext(w);
     if (!got) return 0;
-    if (selmousesvc.cliplines) selmousesvc.cliplines(kindof(w) != SWK_SESSION);
+    // a clipboard that took nothing is no copy: CT must keep the text
+    if (!selmousesvc.cliplines || !selmousesvc.cliplines(kindof(w) != SWK_SESSION)) got = 0;
     releasetext();
     return got;
 }
@@ -228,12 +229,11 @@ void selslot_release() {
     slot = {};
 }
 
-int32_t selslot_session(SelWindow w) {
+int32_t selslot_fill(SelWindow w, bool (*line)(int64_t i, const char32_t** text, int64_t* n)) {
     selslot_release();
     const char32_t* t;
     int64_t n, lines = 0, total = 0;
-    if (!sesssvc.selline) return 0;
-    while (sesssvc.selline(lines, &t, &n)) lines++, total += n;
+    while (line(lines, &t, &n)) lines++, total += n;
     if (lines == 0) return 0;
     slot.chars = static_cast<char32_t*>(std::malloc(size_t(total + 1) * sizeof(char32_t)));
     slot.text = static_cast<const char32_t**>(std::malloc(size_t(lines + 1) * sizeof(char32_t*)));
@@ -244,7 +244,7 @@ int32_t selslot_session(SelWindow w) {
     }
     // (each line's text lasts only until the next is read: copied at once)
     char32_t* at = slot.chars;
-    for (int64_t i = 0; i < lines && sesssvc.selline(i, &t, &n); i++) {
+    for (int64_t i = 0; i < lines && line(i, &t, &n); i++) {
         n = std::min(n, total - (at - slot.chars));
         std::memcpy(at, t, size_t(n) * sizeof(char32_t));
         slot.text[i] = at;
@@ -255,6 +255,12 @@ int32_t selslot_session(SelWindow w) {
     const SelectionRecord* r = selget(w);
     slot.block = r ? r->block : 0;
     return int32_t(slot.count);
+}
+
+int32_t selslot_session(SelWindow w) {
+    if (sesssvc.selline) return selslot_fill(w, sesssvc.selline);
+    selslot_release();
+    return 0;
 }
 
 bool selslot_lines(SessPasteLines* out) {

@@ -43,9 +43,10 @@ struct SelMouseServices {
     int32_t (*readonly)(SelWindow w);
     // The window's selected text fetched into the interpreter's selected-text
     // slot as lines: non-zero when there is some.  The slot's lines put on
-    // the clipboard (rich: the rich format's flag), and the slot released.
+    // the clipboard (rich: the rich format's flag): whether the clipboard
+    // took them.  The slot released.
     int32_t (*selectedtext)(SelWindow w);
-    void (*cliplines)(bool rich);
+    bool (*cliplines)(bool rich);
     void (*releasetext)();
     // Run a keyboard command in the window; move its text cursor.
     void (*docommand)(SelWindow w, int32_t cmd);
@@ -130,7 +131,8 @@ struct SelRelease {
 bool selrelease(const SelRelease* e);
 
 // Copy window w's selection to the clipboard (with the rich format's flag
-// but for the session window): what fetching the selected text answered.
+// but for the session window): what fetching the selected text answered,
+// 0 when the clipboard did not take it.
 int32_t selcopy(SelWindow w);
 // Copies in progress: the cursor is the wait cursor while it is above 0.
 extern int32_t selcopybusy;
@@ -142,20 +144,24 @@ extern int32_t selshiftstate;
 
 struct SessPasteLines;
 
-// A stand-in for the window manager's selected-text slot, which the editor
-// and tracer windows will fill too: the session window w's selected lines
-// copied through the line store's selection reader (sesssvc.selline), held
-// until the next fetch or the release.  Their number, 0 without a selection
-// (or without room for the copy).
+// The selected-text slot: lines read in turn by line (the i-th line's text
+// and length, false past the last; each text lasts until the next read)
+// copied into it, held until the next fetch or the release, a block when
+// w's selection is one.  Their number, 0 without lines (or without room for
+// the copy).
+int32_t selslot_fill(SelWindow w, bool (*line)(int64_t i, const char32_t** text, int64_t* n));
+// The session window w's selected lines in the slot, read through the line
+// store's selection reader (sesssvc.selline).
 int32_t selslot_session(SelWindow w);
 // The slot's lines as a paste of dragged lines takes them (the keys'
 // dragdata), a block when w's selection was one: false when it is empty.
 bool selslot_lines(SessPasteLines* out);
 void selslot_release();
 
-// Stand-ins for the window manager's kind and selected-text services until
-// the development windows come: the session's own text window is the
-// session (SWK_SESSION) and its selected lines go to the slot; every other
-// window is none of them and has no selected text.
+// The session's part of the window manager's kind and selected-text
+// services (the editors' and tracers' copy goes through the window table):
+// the session's own text window is the session (SWK_SESSION) and its
+// selected lines go to the slot; every other window is none of them and has
+// no selected text.
 int32_t selkind_standin(SelWindow w);
 int32_t seltext_standin(SelWindow w);

@@ -71,6 +71,15 @@ void sessshowcursor(int scroll) {
     jwm_setcaret(0, int32_t(row), int32_t(t->column - t->leftcol));
 }
 
+bool sessinputcaret(int32_t* row, int32_t* col) {
+    SessionText* t = sesstext();
+    const int32_t* s = t && sesseditactive ? sesseditstate() : nullptr;
+    if (!s) return false;
+    *row = int32_t(rows() + t->origin - t->current - 1);
+    *col = int32_t(s[LE_CURSOR] - s[LE_OFFSET] - t->leftcol);
+    return true;
+}
+
 void sesssetorigin(int64_t o) {
     SessionText* t = sesstext();
     if (o < 0) o = std::max(o, 1 - rows());

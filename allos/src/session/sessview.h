@@ -19,6 +19,10 @@ extern int32_t sesshbarrows;
 // of the session's record in the development-window table (screen row and
 // column).
 void sessshowcursor(int scroll);
+// While a line is edited: the screen cell of its cursor (the cursor less
+// the line's horizontal scroll and the session's left column).  False when
+// no edit is active.
+bool sessinputcaret(int32_t* row, int32_t* col);
 void sessscrolltocursor();
 // Set the origin, kept between 1 - H (when negative) and count - H.
 void sesssetorigin(int64_t o);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "editor/seltext.h"
 #include "format/utf.h"
 #include "graphics/namedbitmaps_win32.h"
 #include "session/sesskeys.h"
@@ -204,19 +205,20 @@ int selstart(HWND w, UINT msg, POINT* p, int block) {
 
 namespace {
 
-// The slot's lines on the clipboard as one Unicode text, CR LF between them.
-// (The rich format that editors' and tracers' copies add comes with them.)
-void clipslot(bool) {
+// The slot's lines on the clipboard as one Unicode text, CR LF between them:
+// whether it took them.  (The rich format that editors' and tracers' copies
+// add comes with them.)
+bool clipslot(bool) {
     SessPasteLines d;
-    if (!selslot_lines(&d)) return;
+    if (!selslot_lines(&d)) return false;
     size_t units = 1;
     for (int64_t i = 0; i < d.count; i++) units += 2 * size_t(d.length[i]) + 2;
     HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, units * sizeof(char16_t));
-    if (!block) return;
+    if (!block) return false;
     auto* p = static_cast<char16_t*>(GlobalLock(block));
     if (!p) {
         GlobalFree(block);
-        return;
+        return false;
     }
     size_t at = 0;
     for (int64_t i = 0; i < d.count; i++) {
@@ -225,14 +227,15 @@ void clipslot(bool) {
     }
     p[at] = 0;
     GlobalUnlock(block);
-    clip_putunicode(block);
+    return clip_putunicode(block);
 }
 
 }  // namespace
 
 void selcapture_install() {
     selmousesvc.kind = selkind_standin;
-    selmousesvc.selectedtext = seltext_standin;
+    // editors and tracers copy through the window table, the session itself
+    selmousesvc.selectedtext = jwm_seltoslot;
     selmousesvc.releasetext = selslot_release;
     selmousesvc.cliplines = clipslot;
     // a drop's MV and DD in the session paste the lines the drag fetched

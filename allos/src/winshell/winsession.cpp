@@ -17,6 +17,7 @@
 #include "appshell/schemes.h"
 #include "appshell/sessform.h"
 #include "appshell/w3task.h"
+#include "editor/editgeom.h"
 #include "editor/jwm.h"
 #include "editor/jwmkeys.h"
 #include "editor/jwmsession.h"
@@ -114,17 +115,9 @@ void invalidaterow(int64_t row) {
     InvalidateRect(sessionwindow, &r, FALSE);
 }
 
-void placecaret() {
-    if (!sessionwindow || GetFocus() != sessionwindow) return;
-    int32_t row, col;
-    jwm_caret(0, &row, &col);
-    SetCaretPos(col * aplcell.width, row * aplcell.height);
-    imemove(sessionwindow);
-}
-
 void showcursor() {
     sessshowcursor(1);
-    placecaret();
+    sessionplacecaret();
     invalidateall();
 }
 
@@ -401,7 +394,7 @@ void doubleclick(HWND w, LPARAM lp) {
 void showfocus(HWND w) {
     setlasttoplevel(sessionform);
     CreateCaret(w, nullptr, 2, aplcell.height);
-    placecaret();
+    sessionplacecaret();
     if (readyforinput) ShowCaret(w);
     readshiftstate();
 }
@@ -763,6 +756,15 @@ void startuperrorbox(const wchar_t* text) {
     char utf8[4 * 1200];
     if (WideCharToMultiByte(CP_UTF8, 0, text, -1, utf8, int(sizeof utf8), nullptr, nullptr)) evlog_report(3, utf8);
     aplmessagebox(nullptr, reinterpret_cast<const char16_t*>(text), u"Quorel APL", MB_TASKMODAL | MB_ICONERROR, IDOK);
+}
+
+void sessionplacecaret() {
+    if (!sessionwindow || GetFocus() != sessionwindow) return;
+    int32_t row, col;
+    // while a line is edited the caret is that line's
+    if (!jwm_inputcaret(&row, &col)) jwm_caret(0, &row, &col);
+    SetCaretPos(col * aplcell.width, row * aplcell.height);
+    imemove(sessionwindow);
 }
 
 void winsession_install() {

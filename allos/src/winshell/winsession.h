@@ -79,6 +79,8 @@ void greetshow(bool show, const wchar_t* bitmap);
 // -1 reset, 0 the end of a busy period, 1 its start.
 void busycursor(int mode);
 void startuperrorbox(const wchar_t* text);
+// The session window's caret at its cell, when it has the focus.
+void sessionplacecaret();
 // Install the session's choice and start in the core's hooks.
 void winsession_install();
 

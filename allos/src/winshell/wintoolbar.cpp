@@ -126,12 +126,14 @@ int32_t searchtext(HWND box, bool chosen, char32_t* out, int32_t cap) {
     return k;
 }
 
-void settext(HWND edit, HWND box, bool chosen) {
+// The box's text made the search text; report: a text that does not
+// compile is reported (not while it is being typed).
+void settext(HWND edit, HWND box, bool chosen, bool report) {
     DevWindowInfo i{};
     devwinsvc.info(edit, &i);
     char32_t t[1024];
     int32_t n = searchtext(box, chosen, t, 1024);
-    devwinsvc.setsearch(edit, i.searchopts, t, n);
+    devwinsvc.setsearch(edit, i.searchopts | (report ? SO_REPORT : 0), t, n);
 }
 
 // The search history is the Find dialog's; until it comes, the box's own
@@ -266,11 +268,11 @@ int32_t toolbarcommand(HWND edit, int32_t id, int32_t notification) {
         return 1;
     case TBC_SEARCH:
         if (box && (notification == CBN_SELCHANGE || notification == CBN_EDITCHANGE))
-            settext(edit, box, notification == CBN_SELCHANGE);
+            settext(edit, box, notification == CBN_SELCHANGE, false);
         return 1;
     case 313: case 314: {
         if (box) {
-            settext(edit, box, false);
+            settext(edit, box, false, true);
             searchhistory_add_standin(box);
         }
         devwinsvc.runcode(edit, toolbarcode(id));
