@@ -11,6 +11,7 @@
 
 #include "appshell/sesscmd.h"
 #include "editfixture.h"
+#include "testfolder.h"
 #include "editor/editcmd.h"
 #include "editor/editfix.h"
 #include "editor/srcfile.h"
@@ -50,9 +51,8 @@ protected:
         jwmsvc = JwmWindowService{};
         jwmsvc.beep = [] { dialog.beeps++; };
         pfile_iohook = [](int step) { return step == dialog.failstep ? EIO : 0; };
-        dir = fs::path(owntemp("srcfile_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name())));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        folder.make("srcfile_");
+        dir = folder.dir;
     }
     void TearDown() override {
         pfile_iohook = nullptr;
@@ -60,34 +60,21 @@ protected:
         devconfig = savedconfig;
         jwmsvc = savedjwm;
         editfixhooks = EditFixHooks{};
-        std::error_code ec;
-        fs::remove_all(dir, ec);
+        folder.drop();
         EditFixture::TearDown();
     }
     SessCmdServices savedcmd{};
     DevConfig savedconfig{};
     JwmWindowService savedjwm{};
+    TestFolder folder;
     fs::path dir;
 
-    std::string file(const char* name) const { return (dir / name).string(); }
-    static std::u32string wide(const std::string& s) {
-        std::u32string w;
-        for (char c : s) w += char32_t(uint8_t(c));
-        return w;
-    }
+    std::string file(const char* name) const { return folder.file(name); }
+    static std::u32string wide(const std::string& s) { return TestFolder::wide(s); }
     // The dialog chooses name in the test's folder.
     void choose(const char* name) { dialog.answer = wide(file(name)); }
-    static void put(const std::string& f, const std::string& bytes) {
-        std::ofstream o(f, std::ios::binary);
-        o << bytes;
-    }
-    static std::string get(const std::string& f) {
-        std::ifstream i(f, std::ios::binary);
-        if (!i) return "(none)";
-        std::ostringstream s;
-        s << i.rdbuf();
-        return s.str();
-    }
+    static void put(const std::string& f, const std::string& bytes) { TestFolder::put(f, bytes); }
+    static std::string get(const std::string& f) { return TestFolder::get(f); }
     // Commands, saves, opens and fixes as after start-up, where errors go to
     // their recovery points.
     template <class F>
