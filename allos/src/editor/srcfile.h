@@ -17,8 +17,9 @@ constexpr int32_t SRC_OPENDIALOG = 61532, SRC_SAVEDIALOG = 61534;
 // The file record of the editor's link, or null when it has none.
 W* jedit_srclink(W* ref);
 
-// What the file commands give: 0 done, -1 no file chosen, else the error
-// number of the failed read or write, which the user has been shown.
+// What the file commands give: 0 done, -1 no file chosen or a file changed
+// elsewhere kept as it is, else the error number of the failed read or
+// write, which the user has been shown.
 // FS (saveas 0) writes the text to the linked file; FA (saveas 1), and FS
 // in an editor with no link, write it to the file the save dialog chooses,
 // which the editor is then linked to.  The link changes only when the file
