@@ -8,7 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "appshell/sesscmd.h"
 #include "editfixture.h"
+#include "editor/editcmd.h"
+#include "editor/editfix.h"
 #include "testfolder.h"
 #include "editor/editopen.h"
 #include "editor/jwm.h"
@@ -225,6 +228,54 @@ TEST_F(EditorSrcOpen, NoNameOpensANewUnlinkedUntitledEditor) {
     EXPECT_EQ(calls.captions, std::vector<std::u32string>{U"[Untitled]"});
     EXPECT_TRUE(calls.asked.empty());
 }
+
+struct NewFileCase {
+    const char* what;
+    const char* chosen;   // the save dialog's answer, empty: cancelled
+};
+const NewFileCase newfilecases[] = {
+    {"a file chosen", "new.quorel"},
+    {"the dialog cancelled", ""},
+};
+class EditorSrcOpenNewFile : public EditorSrcOpen, public testing::WithParamInterface<NewFileCase> {};
+
+TEST_P(EditorSrcOpenNewFile, ExitingANewFileSavesItWhereTheUserChooses) {
+    const NewFileCase& c = GetParam();
+    SessCmdServices saved = sesscmdsvc;
+    static std::u32string answer;
+    static std::vector<int32_t> dialogs;
+    answer = *c.chosen ? wide(file(c.chosen)) : U"";
+    dialogs.clear();
+    sesscmdsvc = SessCmdServices{};
+    sesscmdsvc.filedialog = [](void*, int32_t command, char32_t* buf, size_t) {
+        dialogs.push_back(command);
+        std::copy(answer.begin(), answer.end(), buf);
+        buf[answer.size()] = 0;
+        return command;
+    };
+    int64_t id = started([] { return jedit_openname(U"", 0, EDT_SOURCEFILE, -1); });
+    ASSERT_GT(id, 0);
+    window(id);
+    settexts({U"r←foo x", U"r←x+1"});
+    jedit_markmodified(ref(), 1, 1);
+    int r = started([&] { return jedit_fix(ref(), EDCMD_EP); });
+    sesscmdsvc = saved;
+    EXPECT_EQ(dialogs, std::vector<int32_t>{SRC_SAVEDIALOG});
+    if (*c.chosen) {
+        EXPECT_EQ(r, 1) << "saved: the window may close";
+        EXPECT_EQ(TestFolder::get(file(c.chosen)), "r←foo x\nr←x+1\n");
+        EXPECT_EQ(linked(), file(c.chosen));
+    } else {
+        EXPECT_EQ(r, 0) << "the text stays in its window";
+        EXPECT_EQ(linked(), "(none)");
+        EXPECT_TRUE(fs::is_empty(dir));
+    }
+    EXPECT_EQ(joined(texts()), "[r←foo x][r←x+1]");
+    check(U"0=⎕NC'foo'");   // a file's text defines nothing
+}
+
+INSTANTIATE_TEST_SUITE_P(Editor, EditorSrcOpenNewFile, testing::ValuesIn(newfilecases),
+                         [](const testing::TestParamInfo<NewFileCase>& i) { return casename(i.param.what, i.index); });
 
 TEST_F(EditorSrcOpen, QuadEdStillRefusesTheSourceFileType) {
     put(file("lib.quorel"), "x\n");

@@ -16,9 +16,9 @@
 #include "exec/scan.h"
 #include "exec/startup.h"
 #include "format/utf.h"
-#include "session/scriptfile.h"
 #include "memory/memory.h"
 #include "memory/pockutil.h"
+#include "session/scriptfile.h"
 #include "state/aplerror.h"
 #include "state/space.h"
 #include "state/stack.h"
@@ -308,11 +308,13 @@ int64_t openwith(W right, W result, uint32_t types, int64_t asker) {
     ProtectedLocal keep;
     protpush(&keep, reg(REG_RIGHT).pocket);
     reg(REG_RIGHT) = RegisterSlot{right, 0, 0};
-    slotrelease(&reg(REG_RESULT).pocket);
-    reg(REG_RESULT).pocket = result;
+    if (result) {
+        slotrelease(&reg(REG_RESULT).pocket);
+        reg(REG_RESULT).pocket = result;
+    }
     int32_t id = jedit_openfrom(JK_EDITOR, 0, types, asker >= 0 ? int32_t(asker) : -1);
     slotrelease(&reg(REG_RIGHT).pocket);
-    slotrelease(&reg(REG_RESULT).pocket);
+    if (result) slotrelease(&reg(REG_RESULT).pocket);
     reg(REG_RIGHT).pocket = keep.pocket;
     keep.pocket = 0;
     protdrop(&keep);
