@@ -300,6 +300,10 @@ int jedit_fix(W* ref, int32_t code) {
             }
             changed = true;
         }
+    } else if (type == EDT_SOURCEFILE && changed) {
+        // a new file's text goes to the file the save dialog chooses, else it stays
+        protdrop(&lines);
+        return srcfile_save(ref, 0) == 0;
     }
     if (type == EDT_FUNCTION) {
         o = fixfunction(ref, changed, &lines.pocket);

@@ -321,10 +321,27 @@ W* scriptrecord_new(W* name) {
     return rec;
 }
 
+namespace {
+
+// Whether the file was changed elsewhere: it holds other bytes than those
+// the record's check value was taken from.  A file gone or unreadable is
+// not (writing makes it again, or reports the failure).
+bool changedelsewhere(const char* utf, W check) {
+    int64_t t;
+    if (!check || !pfile_mtime(utf, &t)) return false;
+    UW n = 0;
+    if (!guarded([&] { n = readbytes(utf); })) return false;
+    return checkvalue(bytebuf, n) != check;
+}
+
+}  // namespace
+
 Status* writescript(Status* st, W* record, W* value, bool interactive) {
     mkstatus(st, 0, 0, 0);
     char utf[SCRIPTNAMEMAX * 4 + 1];
     if (!recordutf(P(*record), utf, sizeof utf)) return mkstatus(st, ERR_DOMAIN, 0, 0);
+    if (interactive && changedelsewhere(utf, P(*record)[SF_CHECK]) && !scriptconfirm(SQ_OVERWRITE, utf))
+        return mkstatus(st, uint32_t(-1), 0, 0);
     for (;;) {
         long n = -1;
         W enc = P(*record)[SF_ENCODING];
