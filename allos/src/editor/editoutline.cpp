@@ -154,6 +154,16 @@ bool jedit_functionat(W* ref, W line, W* first, W* last) {
     return true;
 }
 
+W jedit_fnline(W* ref, W line) {
+    if (!(eo(ref)->edittype & (EDT_SCRIPTS | EDT_MULTIPLE)) || line < 0 || line >= eo(ref)->linecount) return -1;
+    static constexpr int32_t blocks[2] = {OK_FUNCTION, OK_DFN};
+    const OutlineItem* o = ctlitemat(jedit_outlineitems(ref), int32_t(line), 2, blocks);
+    if (!o) return -1;
+    // a collapsed block shows its first line alone, unnumbered
+    if (line + 1 < eo(ref)->linecount && eline(ref, line + 1)->fold > eline(ref, line)->fold) return -1;
+    return line - o->first;
+}
+
 // ---- the window-level entries ------------------------------------------------------------
 
 namespace {

@@ -34,6 +34,11 @@ const EditOutline* jedit_blockstart(W* ref, W line, W col);
 const EditOutline* jedit_blockend(W* ref, W line, W col);
 // The innermost function definition (∇ ... ∇) of a script whose lines hold line.
 bool jedit_functionat(W* ref, W line, W* first, W* last);
+// The number of line within the innermost function or dfn block of a
+// script around it (0 its first line), as the function line-number column
+// shows it; -1 outside every block, for a text that is no script and for
+// the first line of a collapsed block.
+W jedit_fnline(W* ref, W line);
 
 // ---- the window-level entries ------------------------------------------------------------
 // The outline items of the editor or tracer with window hwnd (null for none).
