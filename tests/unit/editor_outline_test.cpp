@@ -324,6 +324,38 @@ TEST_P(EditorOutlineDefinition, TheCursorGoesToTheMembersFirstLine) {
 INSTANTIATE_TEST_SUITE_P(Members, EditorOutlineDefinition, testing::ValuesIn(definitioncases),
                          [](const testing::TestParamInfo<DefinitionCase>& i) { return std::string(i.param.name); });
 
+struct DefValueCase {
+    const char* name;
+    std::u32string value;   // an APL expression
+    W offset;
+    bool gone;
+    W line;
+};
+const DefValueCase defvaluecases[] = {
+    {"qualified", U"'In.Deep'", 0, true, 6},
+    {"withoffset", U"'One'", 1, true, 3},
+    {"onecharacter", U"'v'", 0, true, 1},
+    {"twopartsapart", U"'In Deep'", 0, false, 0},
+    {"trailingstop", U"'In.'", 0, false, 0},
+    {"number", U"3 4", 0, false, 0},
+    {"empty", U"''", 0, false, 0},
+    {"matrix", U"1 3⍴'One'", 0, false, 0},
+    {"toolong", U"1024⍴'a'", 0, false, 0},
+};
+class EditorOutlineDefValue : public EditorOutlineEntry, public testing::WithParamInterface<DefValueCase> {};
+
+TEST_P(EditorOutlineDefValue, OnlyAQualifiedNameMovesTheCursor) {
+    const DefValueCase& c = GetParam();
+    classwindow();
+    cursor(0, 0);
+    run(U"zz←" + c.value);
+    EXPECT_EQ(jedit_gotodefvalue(jwm_indexbyhandle(HWND), c.offset, symget(look(u"zz"))), c.gone);
+    EXPECT_EQ(E()->curline, c.line);
+    EXPECT_EQ(texts(), CLASS) << "nothing inserted";
+}
+INSTANTIATE_TEST_SUITE_P(Values, EditorOutlineDefValue, testing::ValuesIn(defvaluecases),
+                         [](const testing::TestParamInfo<DefValueCase>& i) { return std::string(i.param.name); });
+
 TEST_F(EditorOutlineEntry, GoingToADefinitionCanBeUndone) {
     classwindow();
     cursor(3, 1);

@@ -13,6 +13,8 @@
 #include "editor/jwm.h"
 #include "editor/jwmentry.h"
 #include "editor/tracer.h"
+#include "exec/scan.h"
+#include "format/utf.h"
 #include "memory/itemvector.h"
 #include "memory/memory.h"
 #include "session/linecolour.h"
@@ -300,6 +302,30 @@ void jedit_gotodefinition(W hwnd, const char32_t* name, UW n, W offset) {
         jedit_clearselection(ref);
         return 0;
     });
+}
+
+bool jedit_gotodefvalue(int32_t index, W offset, W value) {
+    constexpr UW MAXNAME = 1023;
+    W* v = isref(value) ? P(value) : nullptr;
+    if (!v || !isarray(v) || prank(v) > 1 || !(typeinfo[ptype(v)].flags & TF_CHAR)) return false;
+    const UW n = pocketcount(v);
+    if (!n || n > MAXNAME) return false;
+    char32_t name[MAXNAME];
+    for (UW i = 0; i < n; i++) name[i] = char32_t(charat(v, i));
+    if (dottedname(name, n, ET_WCHAR32, nullptr, nullptr) != n) return false;
+    ProtectedLocal ed;
+    protpush(&ed);
+    editref_set(&ed.pocket, index);
+    const W hwnd = isref(ed.pocket) ? jwm_handlebyid(jwm_record(index)[JR_ID]) : 0;
+    if (hwnd) {
+        SpaceHold held{};
+        edit_holdspace(&held, false);
+        jedit_enterspace(&ed.pocket);
+        jedit_gotodefinition(hwnd, name, n, offset);
+        edit_spaceback(&held);
+    }
+    protdrop(&ed);
+    return hwnd != 0;
 }
 
 int32_t jedit_newmembertext(W hwnd, int32_t kind, char16_t* out) {

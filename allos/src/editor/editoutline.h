@@ -74,6 +74,11 @@ void jedit_gotoline(int32_t index, W line, const char32_t* name, UW n, int32_t k
 // new function (the part after the last full stop, when the part before
 // denotes a member: inside it), and a tracer becomes an editor.
 void jedit_gotodefinition(W hwnd, const char32_t* name, UW n, W offset);
+// jedit_gotodefinition for window index and the name that value (a
+// character vector or scalar of fewer than 1024 characters) gives, inside
+// the window's namespace: false, doing nothing, when value is no such text
+// or not a qualified name.
+bool jedit_gotodefvalue(int32_t index, W offset, W value);
 // The declaration proposed for a new member of kind (253 any space, -1 any
 // kind): the kind word numbered by the members of that kind the outline
 // holds ("r←Method2 args") in out (room for 256 characters and a 0, empty
