@@ -151,6 +151,24 @@ TEST_F(EditorOutline, ALineSplitInTwoMovesTheBlocksBelowIt) {
     EXPECT_EQ(folds(), "000000001110") << "the inner space folds at its new place";
 }
 
+TEST_F(EditorOutline, TwoCommandsAfterTheWindowOpensRebuildTheOutlineOnce) {
+    script();
+    E()->redraw = EDR_REBUILD;   // as a window opens
+    auto serial = [this] {
+        jedit_outlineitems(ref());
+        return pock_intat(P(E()->outline), 0, -1);
+    };
+    const int64_t opened = serial();
+    cmd(CMD_DC);
+    const int64_t first = serial();
+    EXPECT_NE(first, opened) << "the first command's redraw rebuilds the text";
+    cmd(CMD_DC);
+    EXPECT_EQ(serial(), first) << "a move changes no line: the outline stays";
+    EXPECT_EQ(E()->redraw, 0);
+    cmd(CMD_ER);
+    EXPECT_NE(serial(), first) << "a new line rebuilds it again";
+}
+
 TEST_F(EditorOutline, DroppedColoursTakeTheOutlineWithThemAndItIsMadeAgain) {
     script();
     ASSERT_EQ(items().size(), 4u);
