@@ -17,6 +17,7 @@
 #include "editor/jwmentry.h"
 #include "editor/edittext.h"
 #include "session/config.h"
+#include "session/linecolour.h"
 
 namespace {
 
@@ -167,6 +168,23 @@ TEST_F(EditorOutline, TwoCommandsAfterTheWindowOpensRebuildTheOutlineOnce) {
     EXPECT_EQ(E()->redraw, 0);
     cmd(CMD_ER);
     EXPECT_NE(serial(), first) << "a new line rebuilds it again";
+}
+
+TEST_F(EditorOutline, EachLineKeepsTheClassesTheOutlineWasColouredWith) {
+    script();
+    jedit_outlineitems(ref());
+    ColourText t;
+    t.kind = EDT_NAMESPACE;
+    t.editwindow = true;
+    for (const std::u32string& l : SCRIPT) t.lines.push_back(ColourLine{l});
+    newcol_lines(&t, 0, int32_t(SCRIPT.size()) - 1, 0);
+    for (W i = 0; i < E()->linecount; i++) {
+        W c = eline(ref(), i)->colours;
+        ASSERT_TRUE(isref(c)) << i;
+        const auto* k = static_cast<const uint8_t*>(pdata(P(c)));
+        EXPECT_EQ(std::vector<uint8_t>(k, k + pocketcount(P(c))), t.lines[size_t(i)].colours) << i;
+    }
+    EXPECT_NE(t.lines[1].colours.front(), t.lines[1].colours.back()) << "the header has more than one class";
 }
 
 TEST_F(EditorOutline, DroppedColoursTakeTheOutlineWithThemAndItIsMadeAgain) {

@@ -62,6 +62,15 @@ void build(W* ref) {
         }
         if (n) newcol_lines(&building, 0, int32_t(n) - 1, 0);
         count = building.outline.size();
+        // each line keeps its classes for the display lines
+        for (W i = 0; i < n; i++) {
+            const std::vector<uint8_t>& c = building.lines[size_t(i)].colours;
+            W* cv = getarray(ET_INT8, 1, c.size());
+            kindword(cv) |= KW_KEEPTYPE;
+            std::copy(c.begin(), c.end(), static_cast<uint8_t*>(pdata(cv)));
+            edit_release(&eline(ref, i)->colours);
+            eline(ref, i)->colours = A(cv);
+        }
     }
     W* v = getarray(ET_INT32, 1, HEAD + FIELDS * count);
     kindword(v) |= KW_KEEPTYPE;   // read as int32 words, never narrowed
