@@ -1,11 +1,14 @@
 // Opening editors and tracers.
 #include "editor/editopen.h"
+#include "classes/oo_core.h"
+#include "classes/oo_fix.h"
 
 #include <cstring>
 
 #include "editor/editcheck.h"
 #include "editor/editcursor.h"
 #include "editor/editmarks.h"
+#include "editor/editoutline.h"
 #include "editor/editobj.h"
 #include "editor/edittext.h"
 #include "editor/gutter.h"
@@ -13,6 +16,7 @@
 #include "editor/quaded.h"
 #include "editor/srcfile.h"
 #include "editor/tracer.h"
+#include "exec/apply.h"
 #include "exec/scan.h"
 #include "exec/startup.h"
 #include "format/utf.h"
@@ -118,6 +122,55 @@ uint32_t inherited(int32_t source) {
     return f;
 }
 
+}  // namespace
+
+bool jedit_bindscript(W* ref, W value) {
+    W* ns = isnsvalue(value) ? oons(value) : nullptr;
+    if (!ns || (ns[NS_FLAGS] & OOF_INSTANCE)) return false;
+    W* top = ns;
+    while (top && (top[NS_FLAGS] & OOF_NESTED)) top = nsparent(top);
+    W* parent = top ? nsparent(top) : nullptr;
+    if (!parent || !isref(top[NS_NAME])) return false;
+    // the script is edited as its own name, in the space that holds it
+    W* name = P(top[NS_NAME]);
+    W* sym = find_symbol_in(P(parent[NS_TREE]), symname(name), symnamelen(name), ET_WCHAR16, 1);
+    W source = ooinfoitem(ns, CI_SOURCE);
+    if (!sym || !isref(source) || pkind(P(source)) != PK_NESTED || pocketcount(P(source)) != 3) return false;
+    // a nested space's own lines start further down its script
+    const W* range = static_cast<W*>(pdata(P(source)));
+    W first = pock_firstint64(P(range[2])) ? W(pock_firstint64(P(range[1]))) : 0;
+    const W flags = top[NS_FLAGS];
+    ProtectedLocal held[3];   // the script's space, its name's symbol, its lines
+    protpushn(held, 3);
+    held[0].pocket = si_ref(A(top));
+    held[1].pocket = si_ref(A(sym));
+    held[2].pocket = scriptsrc(P(held[0].pocket), false);
+    if (!held[2].pocket) {
+        prot_cutback(&held[0]);
+        return false;
+    }
+    EditObject* E = eo(ref);
+    edit_release(&E->name);
+    E->name = held[1].pocket;
+    held[1].pocket = 0;
+    edit_release(&E->space);
+    E->space = si_ref(A(nsparent(P(held[0].pocket))));
+    edit_release(&E->script);
+    E->script = si_ref(ooinfoitem(P(held[0].pocket), CI_SOURCE));
+    slotrelease(&reg(REG_RESULT).pocket);
+    reg(REG_RESULT).pocket = held[2].pocket;
+    held[2].pocket = 0;
+    editref_reload(ref);
+    E = eo(ref);
+    E->edittype = flags & OOF_CLASS ? EDT_CLASS : flags & OOF_INTERFACE ? EDT_INTERFACE : EDT_NAMESPACE;
+    E->readonly &= ER_ASKED;
+    E->curline += first;
+    prot_cutback(&held[0]);
+    return true;
+}
+
+namespace {
+
 // The value shown loaded as the text of the editor being opened: one given
 // in the result register, else the name's own; false for a locked function,
 // which is not shown.
@@ -143,6 +196,7 @@ bool loadvalue(W* ref, int32_t kind, W line, uint32_t type, uint32_t flags) {
         }
         protdrop(&value);
         return false;
+    } else if (jedit_bindscript(ref, value.pocket)) {
     } else {
         // the value is loaded from the right-argument register
         W keep = reg(REG_RIGHT).pocket;
@@ -332,6 +386,10 @@ int64_t jedit_svcopenfile(const char32_t* name, UW n, int64_t asker) {
     W* v = getarray(ET_WCHAR32, 1, n);
     std::memcpy(pdata(v), name, n * sizeof(char32_t));
     return openwith(0, A(v), EDT_SOURCEFILE, asker);
+}
+
+void jedit_gotomember(int32_t id, const char32_t* name, UW n) {
+    if (W hwnd = jwm_handlebyid(id)) jedit_gotodefinition(hwnd, name, n, 0);
 }
 
 UW jade_namelength(const char32_t* text, UW at, UW n) {
