@@ -311,6 +311,31 @@ TEST_F(EditorOutlineEntry, TheWalkSkipsTheBlocksAFoldHides) {
         << "the first answer that is not 0 ends the walk";
 }
 
+TEST_F(EditorOutlineEntry, TheNodeAtTheTopLineIsTheInnermostAroundIt) {
+    classwindow();
+    struct Case {
+        W top;
+        const char* name;   // null: no node
+    };
+    for (Case c : {Case{0, nullptr}, Case{1, "v"}, Case{3, "One"}, Case{5, "In"}, Case{7, "Deep"}, Case{8, "In"},
+                   Case{9, nullptr}}) {
+        E()->topline = c.top;
+        const OutlineItem* o = jedit_nodeatcursor(HWND);
+        if (!c.name) {
+            EXPECT_EQ(o, nullptr) << c.top;
+            continue;
+        }
+        ASSERT_NE(o, nullptr) << c.top;
+        EXPECT_EQ(u8(std::u32string(o->name, o->namelen)), c.name) << c.top;
+    }
+    E()->topline = 6;
+    cursor(5, 0);
+    jedit_outlinetogglehwnd(HWND, nullptr);
+    EXPECT_EQ(u8(std::u32string(jedit_nodeatcursor(HWND)->name, jedit_nodeatcursor(HWND)->namelen)), "In")
+        << "a block a fold hides is not found";
+    EXPECT_EQ(jedit_nodeatcursor(999), nullptr);
+}
+
 TEST_F(EditorOutlineEntry, FoldAllCollapsesEveryBlockOnceAndOpenAllShowsEveryLine) {
     classwindow();
     jedit_foldhwnd(HWND, nullptr, 0, 1);

@@ -213,6 +213,21 @@ int jedit_walkoutline(W hwnd, OutlineWalker fn, void* data) {
     });
 }
 
+const OutlineItem* jedit_nodeatcursor(W hwnd) {
+    struct Around {
+        W top;
+        const OutlineItem* found;
+    } at = {jedit_withwindow(hwnd, W(-1), [](W* ref) { return eo(ref)->topline; }), nullptr};
+    if (at.top < 0) return nullptr;
+    // items come outer first: the last one around the line is the innermost
+    jedit_walkoutline(hwnd, [](const OutlineItem* o, void* d) {
+        auto* a = static_cast<Around*>(d);
+        if (o->first <= a->top && a->top <= o->last) a->found = o;
+        return 0;
+    }, &at);
+    return at.found;
+}
+
 void jedit_fold(W* ref, const EditOutline* node, int32_t open, int32_t all) {
     if (all) {
         const W n = eo(ref)->linecount;

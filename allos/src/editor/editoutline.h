@@ -47,6 +47,8 @@ const OutlineItem* jedit_outline(W hwnd);
 // until an answer is not 0: that answer, else 0.
 using OutlineWalker = int (*)(const OutlineItem* item, void* data);
 int jedit_walkoutline(W hwnd, OutlineWalker fn, void* data);
+// The innermost item the walk finds around the window's top line; null for none.
+const OutlineItem* jedit_nodeatcursor(W hwnd);
 // With all: every line shown, and when open is 0 every block's body then
 // collapsed once.  Otherwise the block given (or the one starting on the
 // current line) is opened when open is set and it is collapsed.
