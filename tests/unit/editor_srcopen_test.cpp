@@ -52,9 +52,10 @@ protected:
         savedopen = editopenhooks;
         editopenhooks = EditOpenHooks{};
         editopenhooks.title = [](W* ref) {
-            W* c = jedit_caption(ref);
-            calls.captions.push_back(textof(A(c)));
-            slotrelease(reinterpret_cast<W*>(&c));
+            ProtectedLocal c;
+            protpush(&c, A(jedit_caption(ref)));
+            calls.captions.push_back(textof(c.pocket));
+            protdrop(&c);
         };
         savedconfirm = scriptconfirm;
         scriptconfirm = [](int question, const char*) {
