@@ -238,6 +238,30 @@ TEST_F(GridLock, ADuplicatedLockedLineIsLockedInItsOwnPlace) {
     EXPECT_TRUE(truth(U"Z≡2 2⍴4 6 1 6"));
 }
 
+TEST_F(GridLock, MapsCachedForAnotherShapeAreMadeAgain) {
+    // a map cached while Values had 20 rows, then Values replaced with no
+    // change to the lock list (as a workspace saved with its cache reloads)
+    ASSERT_EQ(lock(U"2 1⍴3 1"), 0u);   // ⎕IO 1: line 2 shown first
+    EXPECT_EQ(todisplay(2), 0);
+    setslot(GSL_VALUES, U"40 6⍴0");
+    EXPECT_EQ(todisplay(39), 39);
+    EXPECT_EQ(toreal(39), 39);
+    EXPECT_EQ(todisplay(0), 1);
+    EXPECT_TRUE(inverse(false));
+    setslot(GSL_VALUES, U"5 6⍴0");
+    EXPECT_EQ(todisplay(2), 0);
+    EXPECT_EQ(todisplay(4), 4);
+    EXPECT_TRUE(inverse(false));
+}
+
+TEST_F(GridLock, IndicesOutsideTheLinesStayAsTheyAre) {
+    ASSERT_EQ(lock(U"2 1⍴5 1"), 0u);
+    for (int64_t i : {-1, 20, 21, 1000000}) {
+        EXPECT_EQ(todisplay(i), i) << i;
+        EXPECT_EQ(toreal(i), i) << i;
+    }
+}
+
 // Changes after each of which the two conversions must be inverse over
 // both axes and every line shown once: locks, a scroll, inserts, deletes, a
 // smaller Values and the scroll back.

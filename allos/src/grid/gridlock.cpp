@@ -163,15 +163,21 @@ void grid_unlockline(int32_t n, int64_t key, bool cols) {
     }
 }
 
+// The inverse map is built with the display map into the same cache, so that
+// a real index finds its position without a scan.  A cache of another length
+// (made for another shape) is made again.
 const int32_t* grid_displaymap(int32_t n, bool cols, int64_t* count) {
     *count = linecount(n, cols);
     if (!firstentry(n, cols)) return nullptr;
     int item = headitem(cols) + 1;
-    W* list = grid_slot(n, GSL_LOCKS);
-    if (!isref(listitems(list)[item])) {
-        W* map = getarray(ET_INT32, 1, UW(*count));
+    W* w = &listitems(grid_slot(n, GSL_LOCKS))[item];
+    if (isref(*w) && pocketcount(P(*w)) != UW(2 * *count)) _relpref(w);
+    if (!isref(*w)) {
+        W* map = getarray(ET_INT32, 1, UW(2 * *count));
         kindword(map) |= KW_KEEPTYPE;
-        buildmap(firstentry(n, cols), *count, static_cast<int32_t*>(pdata(map)));
+        int32_t* m = static_cast<int32_t*>(pdata(map));
+        buildmap(firstentry(n, cols), *count, m);
+        for (int64_t p = 0; p < *count; p++) m[*count + m[p]] = int32_t(p);
         listitems(grid_slot(n, GSL_LOCKS))[item] = A(map);
     }
     return static_cast<const int32_t*>(pdata(P(listitems(grid_slot(n, GSL_LOCKS))[item])));
@@ -179,13 +185,8 @@ const int32_t* grid_displaymap(int32_t n, bool cols, int64_t* count) {
 
 void grid_todisplay(int32_t n, int64_t* index, bool cols) {
     int64_t count;
-    const int32_t* map = grid_displaymap(n, cols, &count);
-    if (!map) return;
-    for (int64_t p = 0; p < count; p++)
-        if (map[p] == *index) {
-            *index = p;
-            return;
-        }
+    const int32_t* maps = grid_displaymap(n, cols, &count);
+    if (maps && *index >= 0 && *index < count) *index = maps[count + *index];
 }
 
 void grid_toreal(int32_t n, int64_t* pos, bool cols) {

@@ -25,8 +25,9 @@ void grid_unlockline(int32_t n, int64_t key, bool cols);
 // Drop both display maps.
 void grid_dropmaps(int32_t n);
 // The display map of an axis (element p: the real index shown at display
-// position p), built when it is not cached, and its length (the axis's line
-// count) in *count.  Valid until the next allocation.
+// position p) followed by its inverse (element count + i: the display
+// position of real line i), built when it is not cached, and the axis's line
+// count in *count; null without locks.  Valid until the next allocation.
 const int32_t* grid_displaymap(int32_t n, bool cols, int64_t* count);
 // Real index to display position and back, in place.  An index the map
 // does not hold stays as it is; so does a position beyond the lines.
