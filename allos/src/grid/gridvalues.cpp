@@ -2,6 +2,8 @@
 // reading one cell.
 #include "grid/gridvalues.h"
 
+#include "grid/gridvisit.h"
+
 #include <algorithm>
 #include <climits>
 #include <cstring>
@@ -231,6 +233,7 @@ void grid_setvalues(int32_t n, W* slot) {
     if (pshape(v)[0] > UW(INT32_MAX) || pshape(v)[1] > UW(INT32_MAX))
         aplerror(ERR_LIMIT, MSG_TOOLARGE, 0, __FILE_NAME__, __LINE__);
     int32_t top = grid_stateword(n, GST_TOPROW), left = grid_stateword(n, GST_LEFTCOL);
+    grid_resetalignwidth(n, -1);
     int32_t curcol = grid_stateword(n, GST_CURCOL), currow = grid_stateword(n, GST_CURROW);
     grid_setslot(n, GSL_STATE, 0);
     grid_setslot(n, GSL_VALUES, si_ref(*slot));
@@ -261,6 +264,8 @@ W grid_cellvalue(int32_t n, int64_t c, int64_t r) {
     if (!pock_intat(grid_lineitem(n, GLI_CELLSET), k, 1)) return 0;
     return itemat(n, GSL_VALUES, k);
 }
+
+W grid_slotitem(int32_t n, int w, UW k) { return itemat(n, w, k); }
 
 W grid_pushundo(int32_t n, int64_t col, int64_t row, int64_t v2, int64_t v3, W* data1, W* data2, int kind, bool push) {
     ProtectedLocal rec;
@@ -316,6 +321,7 @@ int grid_storecell(int32_t n, int64_t col, int64_t row, W* value, bool record) {
     m.pocket = 0;
     protdrop(&m);
     setmark(n, k, 1);
+    grid_resetalignwidth(n, col);
     ProtectedLocal posted;
     protpush(&posted, si_ref(*value));
     int32_t io = curio();

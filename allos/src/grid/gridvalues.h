@@ -42,6 +42,9 @@ void grid_setvalues(int32_t n, W* slot);
 // a scalar; 0 outside Values or when the cell's CellSet element is 0.  A
 // new reference.
 W grid_cellvalue(int32_t n, int64_t c, int64_t r);
+// Element k of the array in grid n's slot w: an item of a nested array, an
+// element as a scalar.  A new reference.
+W grid_slotitem(int32_t n, int w, UW k);
 
 // ---- one cell and the undo list ------------------------------------------------------------------
 // An undo record: 18 words, the state record's tag, newest first from the
