@@ -52,17 +52,13 @@ protected:
         EXPECT_EQ(size_t(k), seen.size()) << "the count answered is the cells visited";
         return seen;
     }
-    // The text a maker gives, the value it holds released; nothing signals.
+    // The text a maker gives; nothing signals.
     template <class F>
     static std::string textby(F make) {
-        ProtectedLocal held;
-        protpush(&held, 0);
         CellText t{};
         // as after start-up, where a failing format is caught inside
-        EXPECT_EQ(caughtrun([&] { t = make(&held.pocket); }), 0u);
-        std::string s = utf8(t.text, t.length);
-        protdrop(&held);
-        return s;
+        EXPECT_EQ(caughtrun([&] { t = grid_textonly(make); }), 0u);
+        return utf8(t.text, t.length);
     }
     std::string painted(int64_t c, int64_t r) {
         return textby([&](W* slot) { return grid_painttext(g, c, r, slot); });

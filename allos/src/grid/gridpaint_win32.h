@@ -9,9 +9,31 @@
 // The title strips of grid n, as bits.
 enum GridTitleParts : int { GTP_COLTITLES = 1, GTP_ROWTITLES = 2, GTP_CORNER = 4, GTP_ALL = 7 };
 
-// The cells of grid n that meet update, drawn into dc.
+// The cells of grid n that meet update, drawn into dc: grid lines and texts
+// over the backgrounds that grid_paintbackground filled.
 void grid_paintcells(int32_t n, HDC dc, const RECT* update);
 // The title strips of grid n given by parts, drawn into dc.
 void grid_painttitles(int32_t n, HDC dc, int parts);
-// The area r of grid n outside its cells filled with the grid's background.
+// The cell area of grid n within r: each cell's background (BCol by cell
+// type) and the area past the last cell (the grid's own BCol).
 void grid_paintbackground(int32_t n, HDC dc, const RECT* r);
+
+// ---- shared by the cell and title painters --------------------------------------------------------
+
+// Grid n's window.
+HWND grid_window(int32_t n);
+// The grid object's own background colour (its BCol, not the cells'): whether it has one.
+bool grid_ownbcol(int32_t n, COLORREF* c);
+// The background outside the cells: the grid's own, else the first BCol, else COLOR_WINDOW.
+COLORREF grid_blankcolour(int32_t n);
+// A colour cell's colour, or the system colour dflt for none.
+COLORREF grid_cellrgb(const uint8_t* cell, int dflt);
+// The pen of line type t (GridLineFCol's item, item 0 when the type has
+// none; else the header theme's edge colour with visual styles, else the
+// grid's foreground colour), one pixel wide: the caller deletes it.
+HPEN grid_linepen(int32_t n, int32_t t);
+// Text drawn with DrawTextW, first shown to grid_textseen when one is set.
+void grid_drawtext(int32_t n, HDC dc, const wchar_t* text, int length, RECT* r, UINT format);
+// Called with every cell and title text as it is drawn, and its rectangle
+// and format (null: nothing is called).
+extern void (*grid_textseen)(int32_t n, const wchar_t* text, int length, const RECT* r, UINT format);

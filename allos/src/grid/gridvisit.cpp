@@ -72,13 +72,10 @@ int32_t* aligncache(int32_t n) {
 struct ColumnTexts {
     int32_t n;
     int64_t col;
-    ProtectedLocal held;
 };
 const char16_t* rowtext(void* ctx, UW row, UW* len) {
     ColumnTexts* t = static_cast<ColumnTexts*>(ctx);
-    if (isref(t->held.pocket)) _relpref(&t->held.pocket);
-    t->held.pocket = 0;
-    CellText c = grid_painttext(t->n, t->col, int64_t(row), &t->held.pocket);
+    CellText c = grid_textonly([&](W* slot) { return grid_painttext(t->n, t->col, int64_t(row), slot); });
     *len = c.length;
     return c.text;
 }
@@ -244,10 +241,8 @@ int32_t grid_columnalignwidth(int32_t n, int64_t c, bool before, const TextMeasu
     if (c < 0 || c >= cols) return -1;
     int32_t* cache = aligncache(n);
     if (cache && cache[c] > 0) return cache[c];
-    ColumnTexts t{n, c, {}};
-    protpush(&t.held, 0);
+    ColumnTexts t{n, c};
     int32_t w = grid_alignwidth(nullptr, UW(rows), rowtext, &t, ac, before, m);
-    protdrop(&t.held);
     // the cache may have gone while the texts were made (another grid's)
     if ((cache = aligncache(n))) cache[c] = w;
     return w;

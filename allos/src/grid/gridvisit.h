@@ -8,6 +8,8 @@
 #include <cstdint>
 
 #include "grid/celltext.h"
+#include "memory/collect.h"
+#include "memory/memory.h"
 #include "memory/pocket.h"
 
 // ---- cells ---------------------------------------------------------------------------------------
@@ -31,6 +33,18 @@ bool grid_uniformbcol(int32_t n, uint8_t* cell);
 // 0) under the Grid's FormatString by cell type.  The value is left held in
 // the relocated word slot for the caller to release.
 CellText grid_painttext(int32_t n, int64_t c, int64_t r, W* slot);
+
+// The text that make (grid_painttext, grid_titletext) gives, the value it
+// holds released: the text stays in its buffer until the next one is made.
+template <class F>
+CellText grid_textonly(F make) {
+    ProtectedLocal held;
+    protpush(&held, 0);
+    CellText t = make(&held.pocket);
+    if (isref(held.pocket)) _relpref(&held.pocket);
+    protdrop(&held);
+    return t;
+}
 
 // Whether real column c is left-aligned: the alignment of its cell in row 0.
 bool grid_colleft(int32_t n, int64_t c);

@@ -1,0 +1,269 @@
+// The grid's title strips on a device context: the corner, the column and
+// row titles of every level (flat, raised or themed), their sort glyphs, the
+// tree glyphs and lines of row titles, and the title texts.
+#include "grid/gridpaint_win32.h"
+
+#include <algorithm>
+
+#include "controls/btndraw_win32.h"
+#include "controls/themes_win32.h"
+#include "graphics/fonts_win32.h"
+#include "grid/gridlayout.h"
+#include "grid/gridmodel.h"
+#include "grid/gridtitles.h"
+#include "grid/gridvisit.h"
+#include "guiobj/guitable.h"
+
+namespace {
+
+// The default glyphs are drawn, 9 pixels square for the tree and 9 by 5 for sorting.
+constexpr int32_t TREEGLYPH = 9, SORTW = 9, SORTH = 5;
+
+struct TitlePaint {
+    HDC dc;
+    HWND window;
+    bool themed, flat, highlight, enabled, tree;
+    int64_t current;   // the current column or row, real
+    int64_t end;       // the far edge of the last title painted
+};
+
+RECT asrect(const CellRect& c) { return RECT{c.left, c.top, c.right, c.bottom}; }
+
+void fillrgb(HDC dc, const RECT* r, COLORREF c) {
+    if (HBRUSH b = CreateSolidBrush(c)) {
+        FillRect(dc, r, b);
+        DeleteObject(b);
+    }
+}
+
+void line(HDC dc, int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+    MoveToEx(dc, x0, y0, nullptr);
+    LineTo(dc, x1, y1);
+}
+
+// A row tree as the title painter reads it: RowTreeDepth and RowHiddenDepth
+// as bytes (null when the grid has none kept so).  Valid until the next allocation.
+struct Tree {
+    const uint8_t* depth;
+    const int8_t* hidden;
+    UW rows;
+};
+Tree treeof(int32_t n) {
+    W* d = grid_slot(n, GSL_ROWTREEDEPTH);
+    W* h = grid_slot(n, GSL_ROWHIDDENDEPTH);
+    bool bytes = d && h && pkind(d) == PK_SIMPLE && ptype(d) == ET_INT8 && pkind(h) == PK_SIMPLE &&
+                 ptype(h) == ET_INT8 && pocketcount(h) >= pocketcount(d);
+    if (!bytes) return {nullptr, nullptr, 0};
+    return {static_cast<const uint8_t*>(pdata(d)), static_cast<const int8_t*>(pdata(h)), pocketcount(d)};
+}
+
+// The default tree glyph of a kind in g: a box with a plus (closed), a
+// minus (open) or a dot (a leaf).
+void drawtreeglyph(HDC dc, const CellRect& g, int kind) {
+    HPEN pen = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNSHADOW));
+    HGDIOBJ was = SelectObject(dc, pen);
+    int32_t cx = g.left + TREEGLYPH / 2, cy = g.top + TREEGLYPH / 2;
+    if (kind == TG_LEAF) {
+        RECT dot{cx - 1, cy - 1, cx + 2, cy + 2};
+        fillrgb(dc, &dot, GetSysColor(COLOR_BTNSHADOW));
+    } else {
+        SelectObject(dc, GetStockObject(NULL_BRUSH));
+        Rectangle(dc, g.left, g.top, g.right, g.bottom);
+        SelectObject(dc, pen);
+        HPEN ink = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_WINDOWTEXT));
+        SelectObject(dc, ink);
+        line(dc, g.left + 2, cy, g.right - 2, cy);
+        if (kind == TG_CLOSED) line(dc, cx, g.top + 2, cx, g.bottom - 2);
+        SelectObject(dc, pen);
+        DeleteObject(ink);
+    }
+    SelectObject(dc, was);
+    DeleteObject(pen);
+}
+
+struct TreeLines {
+    HDC dc;
+};
+void treeline(void* ctx, int32_t x0, int32_t y0, int32_t x1, int32_t y1) { line(static_cast<TreeLines*>(ctx)->dc, x0, y0, x1, y1); }
+
+// The tree part of the title of real row at cell: its glyph and, with the
+// style's lines, its broken lines; the width it takes.
+int32_t painttree(int32_t n, HDC dc, const CellRect& cell, int64_t row) {
+    Tree t = treeof(n);
+    if (!t.depth || row < 0 || UW(row) >= t.rows) return 0;
+    uint32_t style = uint32_t(recget<int32_t>(guirec(n), GRB_ROWTREESTYLE));
+    LOGBRUSH lb{BS_SOLID, GetSysColor(COLOR_WINDOWFRAME), 0};
+    HPEN dotted = ExtCreatePen(PS_COSMETIC | PS_ALTERNATE, 1, &lb, 0, nullptr);
+    HGDIOBJ was = dotted ? SelectObject(dc, dotted) : nullptr;
+    TreeGlyph glyph{};
+    TreeLines lines{dc};
+    int32_t width = grid_treepart(t.depth, t.hidden, t.rows, UW(row), grid_treedeep(t.depth, t.rows), &cell, TREEGLYPH,
+                                  TREEGLYPH, grid_linewidth(n, row, false), style, &glyph, treeline, &lines);
+    if (dotted) {
+        SelectObject(dc, was);
+        DeleteObject(dotted);
+    }
+    if (glyph.drawn) drawtreeglyph(dc, glyph.rect, glyph.kind);
+    return width;
+}
+
+// The sort glyph of real column col in cell (an arrow up for ascending, down
+// for descending, none when not sorted): where the title text must end, or
+// the cell's right edge.
+int32_t paintsort(int32_t n, HDC dc, const CellRect& cell, int64_t col) {
+    W* s = grid_slot(n, GSL_SORTSTATE);
+    int32_t state = s && pkind(s) == PK_SIMPLE && ptype(s) == ET_INT8
+                        ? grid_sortstate(static_cast<const int8_t*>(pdata(s)), pocketcount(s), UW(col))
+                        : 0;
+    if (!state) return cell.right;
+    CellRect g = grid_sortglyphrect(&cell, SORTW, SORTH);
+    POINT p[3];
+    if (state > 0)
+        p[0] = {g.left, g.bottom - 1}, p[1] = {g.right - 1, g.bottom - 1}, p[2] = {g.left + SORTW / 2, g.top};
+    else
+        p[0] = {g.left, g.top}, p[1] = {g.right - 1, g.top}, p[2] = {g.left + SORTW / 2, g.bottom - 1};
+    HBRUSH b = CreateSolidBrush(GetSysColor(COLOR_BTNSHADOW));
+    HGDIOBJ wasb = SelectObject(dc, b), wasp = SelectObject(dc, GetStockObject(NULL_PEN));
+    Polygon(dc, p, 3);
+    SelectObject(dc, wasp);
+    SelectObject(dc, wasb);
+    DeleteObject(b);
+    return grid_sorttextright(&g);
+}
+
+// The format of a title text in r: one with a carriage return drawn on
+// several lines placed by its alignment, one line too wide left-aligned with
+// an ellipsis.
+UINT textformat(HDC dc, const wchar_t* text, int len, RECT* r, UINT format) {
+    if (std::find(text, text + len, L'\r') != text + len) {
+        UINT vertical = format & (DT_VCENTER | DT_BOTTOM);
+        format &= ~UINT(DT_SINGLELINE | DT_VCENTER | DT_BOTTOM);
+        RECT m{0, 0, 32767, 32767};
+        DrawTextW(dc, text, len, &m, DT_CALCRECT | DT_CENTER);
+        LONG h = m.bottom - m.top;
+        if (vertical & DT_BOTTOM) r->top = std::max(r->top, r->bottom - h);
+        else if (vertical & DT_VCENTER) r->top = std::max(r->top, (r->top + r->bottom - h) / 2);
+        return format;
+    }
+    SIZE s{};
+    GetTextExtentPoint32W(dc, text, len, &s);
+    if (s.cx > r->right - r->left) format = (format & ~UINT(DT_CENTER | DT_RIGHT)) | DT_END_ELLIPSIS;
+    return format;
+}
+
+void painttext(int32_t n, const TitlePaint* tp, bool cols, const TitleCell* t, RECT r, int32_t right, bool ownf,
+               COLORREF fcol) {
+    CellText text = grid_textonly([&](W* slot) { return grid_titletext(n, cols, t->entry, slot); });
+    InflateRect(&r, -2, -2);
+    if (right < r.right + 2) r.right = std::max<LONG>(right, r.left);
+    if (IsRectEmpty(&r) || !text.length) return;
+    const wchar_t* chars = reinterpret_cast<const wchar_t*>(text.text);
+    int len = int(text.length);
+    UINT format = grid_titleformat(grid_titlealigncode(n, cols, t->entry), cols) | DT_NOPREFIX;
+    format = textformat(tp->dc, chars, len, &r, format);
+    if (right < t->rect.right) format |= DT_END_ELLIPSIS;
+    if (tp->themed && !ownf) {
+        if (grid_textseen) grid_textseen(n, chars, len, &r, format);
+        if (themeheadertext_draw(tp->window, tp->dc, &r, format, chars, len)) return;
+    }
+    if (tp->enabled) {
+        SetTextColor(tp->dc, ownf ? fcol : GetSysColor(COLOR_BTNTEXT));
+        grid_drawtext(n, tp->dc, chars, len, &r, format);
+        return;
+    }
+    RECT shadow = r;
+    OffsetRect(&shadow, 1, 1);
+    SetTextColor(tp->dc, GetSysColor(COLOR_BTNHIGHLIGHT));
+    grid_drawtext(n, tp->dc, chars, len, &shadow, format);
+    SetTextColor(tp->dc, GetSysColor(COLOR_GRAYTEXT));
+    grid_drawtext(n, tp->dc, chars, len, &r, format);
+}
+
+// One title cell: its grid lines, its face, its glyphs and its text.
+int painttitle(void* ctx, int32_t n, bool cols, const TitleCell* t) {
+    TitlePaint* tp = static_cast<TitlePaint*>(ctx);
+    HDC dc = tp->dc;
+    tp->end = std::max<int64_t>(tp->end, cols ? t->rect.right : t->rect.bottom);
+    int state = tp->flat || tp->themed ? 0 : tp->highlight && t->leaf && t->line == tp->current ? 5 : 1;
+    int32_t lw = t->leaf ? grid_linewidth(n, t->line, cols) : 1;
+    if ((tp->flat || tp->themed) && tp->tree) lw = 0;
+    uint8_t bcell[4], fcell[4];
+    bool ownb = grid_colourcell(grid_slot(n, cols ? GSL_COLTITLEBCOL : GSL_ROWTITLEBCOL), UW(t->entry), bcell);
+    bool ownf = grid_colourcell(grid_slot(n, cols ? GSL_COLTITLEFCOL : GSL_ROWTITLEFCOL), UW(t->entry), fcell);
+    RECT r = asrect(t->rect);
+    bool themed = tp->themed && !ownb && themeheaderitem_draw(tp->window, dc, &r, false, false);
+    if (!themed) {
+        HPEN pen = grid_linepen(n, 0);
+        HGDIOBJ was = SelectObject(dc, pen);
+        for (int32_t j = 0; j < lw; j++)
+            if (cols) line(dc, r.right - 1 - j, r.top, r.right - 1 - j, r.bottom);
+            else line(dc, r.left, r.bottom - 1 - j, r.right, r.bottom - 1 - j);
+        if (cols) line(dc, r.left, r.bottom - 1, r.right, r.bottom - 1);
+        else line(dc, r.right - 1, r.top, r.right - 1, r.bottom);
+        SelectObject(dc, was);
+        DeleteObject(pen);
+        if (cols) r.right -= lw, r.bottom -= 1;
+        else r.bottom -= lw, r.right -= 1;
+        fillrgb(dc, &r, ownb ? grid_cellrgb(bcell, COLOR_BTNFACE) : tp->flat ? grid_blankcolour(n) : GetSysColor(COLOR_BTNFACE));
+        if (state) drawframe3d(dc, &r, state == 2);
+    }
+    CellRect face{r.left, r.top, r.right, r.bottom};
+    int32_t right = face.right;
+    if (cols && t->leaf) right = paintsort(n, dc, face, t->line);
+    if (!cols && t->leaf) {
+        int32_t tree = painttree(n, dc, face, t->line);
+        if (tree) r.left = face.left + tree;
+    }
+    painttext(n, tp, cols, t, r, right, ownf, grid_cellrgb(fcell, COLOR_BTNTEXT));
+    return 0;
+}
+
+// The titles of one strip, clipped to it, and the strip past the last title.
+void paintstrip(int32_t n, TitlePaint* tp, bool cols, const RECT& strip, COLORREF blank) {
+    int saved = SaveDC(tp->dc);
+    IntersectClipRect(tp->dc, strip.left, strip.top, strip.right, strip.bottom);
+    uint32_t flags = recflags(guirec(n));
+    tp->flat = !(flags & (cols ? GRF_COLTITLE3D : GRF_ROWTITLE3D));
+    tp->current = grid_stateword(n, cols ? GST_CURCOL : GST_CURROW);
+    tp->end = cols ? strip.left : strip.top;
+    grid_foreachtitle(n, cols, painttitle, tp);
+    RECT rest = strip;
+    (cols ? rest.left : rest.top) = LONG(tp->end);
+    if (!IsRectEmpty(&rest)) fillrgb(tp->dc, &rest, blank);
+    RestoreDC(tp->dc, saved);
+}
+
+}  // namespace
+
+void grid_painttitles(int32_t n, HDC dc, int parts) {
+    int32_t tw = grid_titlewidth(n), th = grid_titleheight(n);
+    PixRect area, cells;
+    grid_cellarea(n, &area);
+    bool fills = grid_cellsfill(n, &cells);
+    int saved = SaveDC(dc);
+    SelectObject(dc, objfont(n));
+    SetBkMode(dc, TRANSPARENT);
+    COLORREF blank = fills ? GetSysColor(COLOR_BTNFACE) : grid_blankcolour(n);
+    TitlePaint tp{dc, grid_window(n), visualstyles != 0, false, (recflags(guirec(n)) & GRF_HIGHLIGHTHEADERS) != 0,
+                  IsWindowEnabled(grid_window(n)) != 0, grid_slot(n, GSL_ROWTREEDEPTH) != nullptr, 0, 0};
+    HPEN pen = grid_linepen(n, 0);
+    HGDIOBJ was = SelectObject(dc, pen);
+    if (th) line(dc, 0, th - 1, cells.right, th - 1);
+    if (tw) line(dc, tw - 1, 0, tw - 1, cells.bottom);
+    SelectObject(dc, was);
+    DeleteObject(pen);
+    if (tw && th && (parts & GTP_CORNER)) {
+        RECT corner{0, 0, tw, th};
+        bool raised = recflags(guirec(n)) & GRF_ROWTITLE3D;
+        if (!(tp.themed && themeheaderitem_draw(tp.window, dc, &corner, false, false))) {
+            if (raised) {
+                drawframe3d(dc, &corner, false);
+                InflateRect(&corner, -1, -1);
+            }
+            fillrgb(dc, &corner, raised ? GetSysColor(COLOR_BTNFACE) : grid_blankcolour(n));
+        }
+    }
+    if (th && (parts & GTP_COLTITLES)) paintstrip(n, &tp, true, RECT{tw, 0, area.right, th}, blank);
+    if (tw && (parts & GTP_ROWTITLES)) paintstrip(n, &tp, false, RECT{0, th, tw, area.bottom}, blank);
+    RestoreDC(dc, saved);
+}

@@ -1,0 +1,264 @@
+// A grid made with ⎕WC painted into a memory bitmap through its cell,
+// background and title painters: the texts drawn (seen through the text
+// hook, with their rectangles) and the pixels of grid lines, title faces and
+// cells: grid lines by width and colour, hidden rows, CellSet, the minus of
+// numbers, FormatString, OverflowChar, AlignChar, width-0 columns, default
+// and given titles, and a picture of a small grid.
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "graphics/fonts_win32.h"
+#include "grid/gridlayout.h"
+#include "grid/gridmodel.h"
+#include "grid/gridpaint_win32.h"
+#include "grid/gridvalues.h"
+#include "guiwinfixture.h"
+#include "state/stack.h"
+#include "state/symtab.h"
+
+namespace {
+
+constexpr COLORREF RED = RGB(255, 0, 0), WHITE = RGB(255, 255, 255);
+
+struct Seen {
+    std::wstring text;
+    RECT r;
+    UINT format;
+};
+std::vector<Seen> seen;
+
+class GridPaint : public GuiWindowFixture {
+protected:
+    void SetUp() override {
+        GuiWindowFixture::SetUp();
+        if (HasFatalFailure()) return;
+        run(U"'F'⎕WC'Form'('Coord' 'Pixel')('Size' 300 500)");
+        canvas = CreateCompatibleDC(nullptr);
+        BITMAPINFO bi{{sizeof(BITMAPINFOHEADER), CW, -CH, 1, 32, BI_RGB, 0, 0, 0, 0, 0}, {}};
+        void* bits;
+        bitmap = CreateDIBSection(canvas, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+        was = SelectObject(canvas, bitmap);
+        seen.clear();
+        grid_textseen = [](int32_t, const wchar_t* text, int length, const RECT* r, UINT format) {
+            seen.push_back(Seen{std::wstring(text, size_t(length)), *r, format});
+        };
+    }
+    void TearDown() override {
+        grid_textseen = nullptr;
+        if (canvas) {
+            SelectObject(canvas, was);
+            if (HasFailure()) save(std::string("grid_paint_") +
+                                   ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".bmp");
+            DeleteObject(bitmap);
+            DeleteDC(canvas);
+        }
+        GuiWindowFixture::TearDown();
+    }
+    void save(const std::string& file) {
+        SelectObject(canvas, was);
+        win_writebmp(canvas, bitmap, CW, CH, file.c_str());
+        SelectObject(canvas, bitmap);
+    }
+    // Grid F.G made with the properties given, its titles 20 high and 30 wide.
+    void make(const std::u32string& props) {
+        run(U"'F.G'⎕WC'Grid'('Posn' 0 0)('Size' 250 450)('TitleHeight' 20)('TitleWidth' 30)" + props);
+        g = objectnamed("F.G");
+        ASSERT_GT(g, 0);
+        ASSERT_NE(grid_window(g), nullptr);
+    }
+    // Slot w of the grid takes the value of an APL expression.
+    void setslot(int w, const std::u32string& expr) {
+        run(U"V←" + expr);
+        char16_t v = u'V';
+        W* node = find_symbol(&v, 1, ET_WCHAR16, nullptr, nullptr);
+        ASSERT_TRUE(node && isref(node[SYM_VALUE]));
+        grid_setslot(g, w, si_ref(node[SYM_VALUE]));
+    }
+    // The whole grid painted on white as its window paints it: background, cells, titles.
+    void paint() {
+        RECT all{0, 0, CW, CH};
+        FillRect(canvas, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        seen.clear();
+        grid_paintbackground(g, canvas, &all);
+        grid_paintcells(g, canvas, &all);
+        grid_painttitles(g, canvas, GTP_ALL);
+    }
+    const Seen* drawn(const wchar_t* text) const {
+        for (const Seen& s : seen)
+            if (s.text == text) return &s;
+        return nullptr;
+    }
+    // Whether a rectangle of the canvas holds a pixel other than colour.
+    bool inked(const RECT& r, COLORREF colour) const {
+        for (int y = r.top; y < r.bottom; y++)
+            for (int x = r.left; x < r.right; x++)
+                if (GetPixel(canvas, x, y) != colour) return true;
+        return false;
+    }
+    int32_t textwidth(const wchar_t* t) const {
+        HGDIOBJ f = SelectObject(canvas, objfont(g));
+        SIZE s{};
+        GetTextExtentPoint32W(canvas, t, int(wcslen(t)), &s);
+        SelectObject(canvas, f);
+        return s.cx;
+    }
+    static constexpr int CW = 450, CH = 250;
+    HDC canvas = nullptr;
+    HBITMAP bitmap = nullptr;
+    HGDIOBJ was = nullptr;
+    int32_t g = 0;
+};
+
+TEST_F(GridPaint, ASmallGridShowsItsLetteredAndNumberedTitlesAndItsCells) {
+    make(U"('Values'(3 4⍴'one' 'two' 'three' 'four' 5 6 7 8 9 10 11 12))('CellWidths' 60)");
+    paint();
+    save("grid_paint_3x4.bmp");
+    for (const wchar_t* t : {L"A", L"B", L"C", L"D", L"1", L"2", L"3", L"one", L"four", L"12"})
+        EXPECT_NE(drawn(t), nullptr) << "drawn: " << std::string(t, t + wcslen(t));
+    EXPECT_EQ(drawn(L"E"), nullptr) << "four columns only";
+    EXPECT_EQ(drawn(L"4"), nullptr) << "three rows only";
+    // column A's title over column A: centred between 30 and 90
+    const Seen* a = drawn(L"A");
+    ASSERT_NE(a, nullptr);
+    EXPECT_GE(a->r.left, 30);
+    EXPECT_LE(a->r.right, 90);
+    EXPECT_TRUE(a->format & DT_CENTER);
+    const Seen* two = drawn(L"2");
+    ASSERT_NE(two, nullptr);
+    EXPECT_LT(two->r.right, 30) << "row titles in the strip at the left";
+    // the raised titles' face, the cells' window colour, ink in the texts
+    COLORREF face = GetSysColor(COLOR_BTNFACE), window = GetSysColor(COLOR_WINDOW);
+    int32_t h = grid_realrowheight(g, 0), mid = 20 + h / 2;
+    EXPECT_EQ(GetPixel(canvas, 35, 16), face);
+    EXPECT_EQ(GetPixel(canvas, 4, mid), face);
+    EXPECT_EQ(GetPixel(canvas, 85, mid), window) << "inside the first cell";
+    EXPECT_TRUE(inked(RECT{30, 0, 90, 19}, face)) << "column A's title has its letter";
+    EXPECT_TRUE(inked(RECT{31, 21, 88, 20 + h - 1}, window)) << "the first cell has its text";
+    EXPECT_EQ(GetPixel(canvas, 400, 100), window) << "past the last column: the background";
+    const Seen* twelve = drawn(L"12");
+    ASSERT_NE(twelve, nullptr);
+    EXPECT_TRUE(twelve->format & DT_RIGHT) << "numbers right-aligned";
+    EXPECT_FALSE(drawn(L"one")->format & DT_RIGHT) << "text left-aligned";
+}
+
+TEST_F(GridPaint, GridLinesOfThreePixelsInTheirColourWidenTheColumnByTwo) {
+    make(U"('Values'(2 2⍴0))('CellWidths' 50)('GridLineWidth' 3)");
+    setslot(GSL_GRIDLINEFCOL, U"255 0 0");
+    EXPECT_EQ(grid_realcolwidth(g, 0), 52);
+    paint();
+    // column 0 covers x 30 to 81: its line the pixels 79, 80, 81
+    for (int x : {79, 80, 81}) EXPECT_EQ(GetPixel(canvas, x, 30), RED) << x;
+    EXPECT_NE(GetPixel(canvas, 78, 30), RED);
+    EXPECT_NE(GetPixel(canvas, 82, 30), RED);
+    // row 0 is the default height plus 2, its line its last three pixels
+    int32_t bottom = 20 + grid_realrowheight(g, 0) - 1;
+    for (int y : {bottom - 2, bottom - 1, bottom}) EXPECT_EQ(GetPixel(canvas, 50, y), RED) << y;
+    EXPECT_NE(GetPixel(canvas, 50, bottom - 3), RED);
+}
+
+TEST_F(GridPaint, AHiddenRowHasNoHeightAndTheNextTakesItsPlace) {
+    make(U"('Values'(3 1⍴'top' 'gone' 'next'))");
+    setslot(GSL_ROWHIDDENDEPTH, U"0 1 0");
+    EXPECT_EQ(grid_realrowheight(g, 1), 0);
+    paint();
+    EXPECT_EQ(drawn(L"gone"), nullptr);
+    const Seen* top = drawn(L"top");
+    const Seen* next = drawn(L"next");
+    ASSERT_TRUE(top && next);
+    EXPECT_EQ(next->r.top - top->r.top, grid_realrowheight(g, 0)) << "the third row right below the first";
+}
+
+TEST_F(GridPaint, CellTextsShowWhatTheirValuesShow) {
+    make(U"('Values'(2 3⍴¯5 '¯' 'hidden' (2.5 7) 1 2))");
+    grid_setlineitem(g, GLI_CELLSET, [] {
+        run(U"V←2 3⍴1 1 0 1 1 1");
+        char16_t v = u'V';
+        return si_ref(find_symbol(&v, 1, ET_WCHAR16, nullptr, nullptr)[SYM_VALUE]);
+    }());
+    paint();
+    EXPECT_NE(drawn(L"-5"), nullptr) << "a negative number with a plain minus";
+    EXPECT_EQ(drawn(L"¯5"), nullptr);
+    EXPECT_NE(drawn(L"¯"), nullptr) << "a character cell keeps its high minus";
+    EXPECT_EQ(drawn(L"hidden"), nullptr) << "CellSet 0 shows no text";
+    EXPECT_NE(drawn(L"2.5 7"), nullptr) << "a numeric vector: its display form";
+    setslot(GSL_FORMATSTRING, U"'F6.2'");
+    paint();
+    EXPECT_NE(drawn(L"2.50"), nullptr) << "under a FormatString its first element formatted";
+    EXPECT_NE(drawn(L"-5.00"), nullptr);
+}
+
+TEST_F(GridPaint, ANumberTooWideForItsColumnShowsTheOverflowChar) {
+    make(U"('Values'(2 1⍴123456789 1.5))('CellWidths' 40)");
+    paint();
+    EXPECT_NE(drawn(L"123456789"), nullptr) << "without OverflowChar drawn as it is";
+    recset<uint8_t>(guirec(g), GRB_OVERFLOWCHAR, '*');
+    paint();
+    EXPECT_NE(drawn(L"*********"), nullptr);
+    EXPECT_NE(drawn(L"1.5"), nullptr) << "a number that fits is drawn";
+    run(U"'F.G'⎕WS'Values'(1 1⍴12345.75)");
+    paint();
+    EXPECT_NE(drawn(L"*****.**"), nullptr) << "the decimal separator stays";
+}
+
+TEST_F(GridPaint, AlignCharLinesUpThePointsOfAColumn) {
+    make(U"('Values'(4 1⍴1.5 22.25 3 100.125))('CellWidths' 150)");
+    recset<uint8_t>(guirec(g), GRB_ALIGNCHAR, '.');
+    paint();
+    const wchar_t* texts[] = {L"1.5", L"22.25", L"3", L"100.125"};
+    int32_t point = -1;
+    for (const wchar_t* t : texts) {
+        const Seen* s = drawn(t);
+        ASSERT_NE(s, nullptr) << std::string(t, t + wcslen(t));
+        ASSERT_TRUE(s->format & DT_RIGHT);
+        // where the point stands (or would stand, after a whole number)
+        const wchar_t* dot = wcschr(t, L'.');
+        int32_t at = dot ? s->r.right - textwidth(dot + 1) - textwidth(L".") : s->r.right;
+        if (point < 0) point = at;
+        EXPECT_EQ(at, point) << std::string(t, t + wcslen(t));
+    }
+    EXPECT_LT(point, 30 + 150 - 5) << "moved left of the plain right margin by the widest part after the points";
+}
+
+TEST_F(GridPaint, AColumnOfWidthZeroIsNotPainted) {
+    make(U"('Values'(1 3⍴'left' 'zero' 'right'))('CellWidths' 50 0 50)");
+    paint();
+    EXPECT_EQ(drawn(L"zero"), nullptr);
+    EXPECT_EQ(drawn(L"B"), nullptr) << "nor its title";
+    const Seen* right = drawn(L"right");
+    ASSERT_NE(right, nullptr);
+    EXPECT_EQ(right->r.left, 30 + 50 - 1 + 5) << "the third column right after the first";
+    EXPECT_NE(drawn(L"C"), nullptr);
+}
+
+TEST_F(GridPaint, TitlesComeFromTheirPropertiesAndColumnsBeyondZGetTwoLetters) {
+    make(U"('Values'(2 30⍴0))('CellWidths' 10)");
+    grid_setstateword(g, GST_LEFTCOL, 24);
+    paint();
+    for (const wchar_t* t : {L"Y", L"Z", L"AA", L"AB"}) EXPECT_NE(drawn(t), nullptr) << std::string(t, t + wcslen(t));
+    EXPECT_EQ(drawn(L"X"), nullptr) << "scrolled past";
+    grid_setstateword(g, GST_LEFTCOL, 0);
+    setslot(GSL_COLTITLES, U"'First' 'Second'");
+    setslot(GSL_ROWTITLES, U"'a' 'b'");
+    paint();
+    EXPECT_NE(drawn(L"First"), nullptr);
+    EXPECT_NE(drawn(L"b"), nullptr);
+    EXPECT_EQ(drawn(L"C"), nullptr) << "a column past the titles has none";
+}
+
+TEST_F(GridPaint, BackgroundsFollowTheCellTypes) {
+    make(U"('Values'(2 2⍴0))('CellWidths' 50)");
+    setslot(GSL_BCOL, U"(255 0 0)(0 0 255)");
+    setslot(GSL_CELLTYPES, U"2 2⍴1 2 2 1");
+    paint();
+    int32_t h = grid_realrowheight(g, 0);
+    EXPECT_EQ(GetPixel(canvas, 40, 20 + h / 2), RED);
+    EXPECT_EQ(GetPixel(canvas, 90, 20 + h / 2), RGB(0, 0, 255));
+    EXPECT_EQ(GetPixel(canvas, 40, 20 + h + h / 2), RGB(0, 0, 255));
+    EXPECT_EQ(GetPixel(canvas, 300, 20 + h / 2), RED) << "past the cells: the first colour, the grid having none of its own";
+}
+
+}  // namespace
