@@ -261,4 +261,126 @@ TEST_F(GridPaint, BackgroundsFollowTheCellTypes) {
     EXPECT_EQ(GetPixel(canvas, 300, 20 + h / 2), RED) << "past the cells: the first colour, the grid having none of its own";
 }
 
+TEST_F(GridPaint, TitlesOfTwoLevelsShareTheStripAndSpanTheirColumns) {
+    make(U"('Values'(2 4⍴0))('CellWidths' 60)");
+    setslot(GSL_COLTITLES, U"'Q1' 'Jan' 'Feb' 'Q2' 'Apr' 'May'");
+    setslot(GSL_COLTITLEDEPTH, U"0 1 1 0 1 1");
+    paint();
+    const Seen* q1 = drawn(L"Q1");
+    const Seen* jan = drawn(L"Jan");
+    const Seen* may = drawn(L"May");
+    ASSERT_TRUE(q1 && jan && may);
+    // Q1 over the first two columns in the upper half (its line taken off, 2 pixels in)
+    EXPECT_EQ(q1->r.left, 32);
+    EXPECT_EQ(q1->r.right, 30 + 120 - 1 - 2);
+    EXPECT_EQ(q1->r.top, 2);
+    EXPECT_EQ(jan->r.top, 10 + 2) << "the months in the lower half";
+    EXPECT_EQ(jan->r.right, 30 + 60 - 1 - 2);
+    EXPECT_EQ(may->r.left, 30 + 180 + 2);
+    EXPECT_EQ(drawn(L"A"), nullptr) << "no default titles beside given ones";
+}
+
+TEST_F(GridPaint, ASortedColumnShowsItsGlyphAndItsTitleEndsBeforeIt) {
+    make(U"('Values'(2 3⍴0))('CellWidths' 60)");
+    setslot(GSL_SORTSTATE, U"1 ¯1 0");
+    paint();
+    // column A's face ends before 89: the glyph 9 wide at 89 - 9 - 5 = 75, the text 5 left of it
+    const Seen* a = drawn(L"A");
+    const Seen* c = drawn(L"C");
+    ASSERT_TRUE(a && c);
+    EXPECT_EQ(a->r.right, 75 - 5);
+    EXPECT_TRUE(a->format & DT_END_ELLIPSIS);
+    EXPECT_EQ(c->r.right, 150 + 60 - 1 - 2) << "a column not sorted has no glyph";
+    COLORREF face = GetSysColor(COLOR_BTNFACE);
+    EXPECT_TRUE(inked(RECT{75, 6, 84, 13}, face)) << "the ascending glyph";
+    EXPECT_TRUE(inked(RECT{135, 6, 144, 13}, face)) << "the descending glyph";
+    EXPECT_FALSE(inked(RECT{195, 6, 204, 13}, face)) << "nothing where an unsorted column's glyph would be";
+}
+
+TEST_F(GridPaint, TreeRowsDrawTheirGlyphsAndMoveTheirTitlesRight) {
+    run(U"'F.G'⎕WC'Grid'('Posn' 0 0)('Size' 250 450)('TitleHeight' 20)('TitleWidth' 80)('Values'(4 2⍴0))");
+    g = objectnamed("F.G");
+    ASSERT_GT(g, 0);
+    setslot(GSL_ROWTREEDEPTH, U"0 1 1 0");
+    setslot(GSL_ROWHIDDENDEPTH, U"0 0 0 0");
+    recset<int32_t>(guirec(g), GRB_ROWTREESTYLE, 7);
+    paint();
+    const Seen* one = drawn(L"1");
+    const Seen* two = drawn(L"2");
+    ASSERT_TRUE(one && two);
+    // the glyph 4 pixels in and 4 more per level: the text after it, 2 pixels in
+    EXPECT_EQ(one->r.left, 4 + 9 + 4 + 2);
+    EXPECT_EQ(two->r.left, 4 + 13 + 9 + 4 + 2);
+    int32_t h = grid_realrowheight(g, 0);
+    COLORREF face = GetSysColor(COLOR_BTNFACE);
+    EXPECT_TRUE(inked(RECT{4, 20, 13, 20 + h - 1}, face)) << "the open glyph of row 1";
+    EXPECT_TRUE(inked(RECT{17, 20 + h, 26, 20 + 2 * h - 1}, face)) << "the leaf glyph of row 2";
+}
+
+TEST_F(GridPaint, FlatTitlesTakeTheBackgroundAndRaisedOnesTheButtonFace) {
+    make(U"('Values'(2 2⍴0))('CellWidths' 60)");
+    uint8_t* r = guirec(g);
+    recsetflags(r, recflags(r) & ~(GRF_COLTITLE3D | GRF_ROWTITLE3D));
+    paint();
+    int32_t mid = 20 + grid_realrowheight(g, 0) / 2;
+    EXPECT_EQ(GetPixel(canvas, 35, 16), GetSysColor(COLOR_WINDOW)) << "a flat column title";
+    EXPECT_EQ(GetPixel(canvas, 4, mid), GetSysColor(COLOR_WINDOW)) << "a flat row title";
+    recsetflags(r, recflags(r) | GRF_COLTITLE3DLOW);
+    paint();
+    EXPECT_EQ(GetPixel(canvas, 35, 16), GetSysColor(COLOR_BTNFACE)) << "a raised column title";
+    EXPECT_EQ(GetPixel(canvas, 4, mid), GetSysColor(COLOR_WINDOW)) << "the row titles stay flat";
+}
+
+TEST_F(GridPaint, TitleTextsTakeTheirAlignment) {
+    make(U"('Values'(2 3⍴0))('CellWidths' 60)('TitleHeight' 60)");
+    setslot(GSL_COLTITLES, U"'R' 'A title far too long for its column' ('top',(⎕UCS 13),'bottom')");
+    setslot(GSL_COLTITLEALIGN, U"3 3 4");
+    paint();
+    const Seen* right = drawn(L"R");
+    ASSERT_NE(right, nullptr);
+    EXPECT_TRUE(right->format & DT_RIGHT);
+    const Seen* longer = drawn(L"A title far too long for its column");
+    ASSERT_NE(longer, nullptr);
+    EXPECT_FALSE(longer->format & DT_RIGHT) << "one line too wide: left-aligned";
+    EXPECT_TRUE(longer->format & DT_END_ELLIPSIS);
+    const Seen* lines = drawn(L"top\rbottom");
+    ASSERT_NE(lines, nullptr);
+    EXPECT_FALSE(lines->format & DT_SINGLELINE);
+    EXPECT_EQ(lines->r.bottom, 60 - 1 - 2);
+    EXPECT_GT(lines->r.top, 2) << "two lines at the bottom of the cell";
+}
+
+TEST_F(GridPaint, OneRowsAndOneColumnsTitleArePaintedAgainAlone) {
+    make(U"('Values'(3 3⍴0))('CellWidths' 60)");
+    seen.clear();
+    grid_repainttitles(g, 2, 1);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].text, L"2");
+    EXPECT_EQ(seen[1].text, L"C");
+}
+
+TEST_F(GridPaint, ABlockOfCellsIsInvalidatedWhereItIsVisible) {
+    make(U"('Values'(5 5⍴0))('CellWidths' 60)");
+    HWND w = grid_window(g);
+    showform("F");
+    ValidateRect(w, nullptr);
+    grid_invalidaterange(g, 1, 2, 1, 9, 0);
+    RECT u{};
+    ASSERT_TRUE(GetUpdateRect(w, &u, FALSE));
+    int32_t h = grid_realrowheight(g, 0);
+    PixRect area;
+    grid_cellarea(g, &area);
+    EXPECT_EQ(u.left, 90);
+    EXPECT_EQ(u.top, 20 + h);
+    EXPECT_EQ(u.right, area.right) << "past the last visible column: to the edge";
+    EXPECT_EQ(u.bottom, 20 + 3 * h);
+    ValidateRect(w, nullptr);
+    grid_invalidaterange(g, 1, 2, 7, 9, 0);
+    EXPECT_FALSE(GetUpdateRect(w, &u, FALSE)) << "a block right of the columns is not there";
+    grid_invalidatetitles(g, GTP_CORNER);
+    ASSERT_TRUE(GetUpdateRect(w, &u, FALSE));
+    EXPECT_EQ(u.right, 30);
+    EXPECT_EQ(u.bottom, 20);
+}
+
 }  // namespace

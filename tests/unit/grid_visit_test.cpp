@@ -229,6 +229,27 @@ TEST_F(GridVisit, AlignCharWidthsAreMeasuredOnceUntilACellOfTheColumnIsStored) {
     EXPECT_EQ(grid_columnalignwidth(g, 0, false, &m), 24) << "new Values of the same shape";
 }
 
+TEST_F(GridVisit, SmallIntegerSlotsAreReadAsBytes) {
+    UW k = 99;
+    EXPECT_EQ(grid_byteslot(g, GSL_ROWTREEDEPTH, &k), nullptr) << "no slot";
+    EXPECT_EQ(k, 0u);
+    setslot(GSL_ROWTREEDEPTH, U"0 1 1 0 200");
+    const int8_t* d = grid_byteslot(g, GSL_ROWTREEDEPTH, &k);
+    ASSERT_NE(d, nullptr);
+    ASSERT_EQ(k, 5u);
+    EXPECT_EQ(uint8_t(d[1]), 1);
+    EXPECT_EQ(uint8_t(d[4]), 200) << "a count to 255 in its low byte";
+    W* kept = grid_slot(g, GSL_ROWTREEDEPTH);
+    EXPECT_EQ(ptype(kept), uint32_t(ET_INT8)) << "the slot keeps the bytes";
+    EXPECT_EQ(grid_byteslot(g, GSL_ROWTREEDEPTH, &k), d) << "made once";
+    setslot(GSL_SORTSTATE, U"1 0 ¯1");
+    const int8_t* s = grid_byteslot(g, GSL_SORTSTATE, &k);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s[2], -1);
+    setslot(GSL_SORTSTATE, U"'abc'");
+    EXPECT_EQ(grid_byteslot(g, GSL_SORTSTATE, &k), nullptr) << "text is no bytes";
+}
+
 struct LabelCase {
     int64_t index;
     bool cols;

@@ -28,13 +28,6 @@ namespace {
 RECT asrect(const CellRect& c) { return RECT{c.left, c.top, c.right, c.bottom}; }
 RECT asrect(const PixRect& c) { return RECT{c.left, c.top, c.right, c.bottom}; }
 
-void fillrgb(HDC dc, const RECT* r, COLORREF c) {
-    if (HBRUSH b = CreateSolidBrush(c)) {
-        FillRect(dc, r, b);
-        DeleteObject(b);
-    }
-}
-
 // The colour of item i of a colour slot, or the system colour dflt.
 COLORREF slotcolour(int32_t n, int slot, UW i, int dflt) {
     uint8_t cell[4];
@@ -109,7 +102,7 @@ struct FillPaint {
 void fillcell(void* ctx, int32_t n, const CellVisit* v) {
     HDC dc = static_cast<FillPaint*>(ctx)->dc;
     RECT r = asrect(v->rect);
-    fillrgb(dc, &r, slotcolour(n, GSL_BCOL, UW(grid_celltypeindex(n, v->col, v->row)), COLOR_WINDOW));
+    grid_fill(dc, &r, slotcolour(n, GSL_BCOL, UW(grid_celltypeindex(n, v->col, v->row)), COLOR_WINDOW));
 }
 
 // The GridLineWidth item of line type t (item 0 when it has none, 1
@@ -190,6 +183,13 @@ wchar_t decimalseparator() {
 
 }  // namespace
 
+void grid_fill(HDC dc, const RECT* r, COLORREF c) {
+    if (HBRUSH b = CreateSolidBrush(c)) {
+        FillRect(dc, r, b);
+        DeleteObject(b);
+    }
+}
+
 HWND grid_window(int32_t n) { return recget<HWND>(guirec(n), WR_WINDOW); }
 
 bool grid_ownbcol(int32_t n, COLORREF* c) { return cellcolour(guirec(n) + WR_BCOL, c); }
@@ -235,12 +235,12 @@ void grid_paintbackground(int32_t n, HDC dc, const RECT* r) {
     bool ownish = grid_ownbcol(n, &own) && own != first;
     RECT grown{u.left - 1, u.top - 1, u.right + 1, u.bottom + 1};
     if (uniform && (fills || !ownish)) {
-        fillrgb(dc, &grown, first);
+        grid_fill(dc, &grown, first);
         return;
     }
     RECT e = asrect(cells);
     if (uniform) {
-        fillrgb(dc, &e, first);
+        grid_fill(dc, &e, first);
     } else {
         FillPaint f{dc};
         CellPainter p{fillcell, nullptr, &f};

@@ -14,12 +14,24 @@ enum GridTitleParts : int { GTP_COLTITLES = 1, GTP_ROWTITLES = 2, GTP_CORNER = 4
 void grid_paintcells(int32_t n, HDC dc, const RECT* update);
 // The title strips of grid n given by parts, drawn into dc.
 void grid_painttitles(int32_t n, HDC dc, int parts);
+// The bottom-level titles of real column col and real row row painted again
+// at once through the window's own device context (after the current cell moved).
+void grid_repainttitles(int32_t n, int64_t col, int64_t row);
+// The title strips given by flags (GTP_*) invalidated, to be erased.
+void grid_invalidatetitles(int32_t n, int flags);
+// The visible part of the block of displayed rows row0 to row1 and columns
+// col0 to col1 invalidated (a block that starts before the first displayed
+// line or ends past the last visible one runs to the cell area's edge), then
+// the title strips of flags.
+void grid_invalidaterange(int32_t n, int64_t row0, int64_t row1, int64_t col0, int64_t col1, int flags);
 // The cell area of grid n within r: each cell's background (BCol by cell
 // type) and the area past the last cell (the grid's own BCol).
 void grid_paintbackground(int32_t n, HDC dc, const RECT* r);
 
 // ---- shared by the cell and title painters --------------------------------------------------------
 
+// r filled with colour c (nothing when no brush can be made).
+void grid_fill(HDC dc, const RECT* r, COLORREF c);
 // Grid n's window.
 HWND grid_window(int32_t n);
 // The grid object's own background colour (its BCol, not the cells'): whether it has one.

@@ -29,13 +29,6 @@ struct TitlePaint {
 
 RECT asrect(const CellRect& c) { return RECT{c.left, c.top, c.right, c.bottom}; }
 
-void fillrgb(HDC dc, const RECT* r, COLORREF c) {
-    if (HBRUSH b = CreateSolidBrush(c)) {
-        FillRect(dc, r, b);
-        DeleteObject(b);
-    }
-}
-
 void line(HDC dc, int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
     MoveToEx(dc, x0, y0, nullptr);
     LineTo(dc, x1, y1);
@@ -49,12 +42,13 @@ struct Tree {
     UW rows;
 };
 Tree treeof(int32_t n) {
-    W* d = grid_slot(n, GSL_ROWTREEDEPTH);
-    W* h = grid_slot(n, GSL_ROWHIDDENDEPTH);
-    bool bytes = d && h && pkind(d) == PK_SIMPLE && ptype(d) == ET_INT8 && pkind(h) == PK_SIMPLE &&
-                 ptype(h) == ET_INT8 && pocketcount(h) >= pocketcount(d);
-    if (!bytes) return {nullptr, nullptr, 0};
-    return {static_cast<const uint8_t*>(pdata(d)), static_cast<const int8_t*>(pdata(h)), pocketcount(d)};
+    UW rows, counters;
+    // the depths made 8-bit first: making the counters so may move them, not the other way
+    grid_byteslot(n, GSL_ROWTREEDEPTH, &rows);
+    const int8_t* hidden = grid_byteslot(n, GSL_ROWHIDDENDEPTH, &counters);
+    const uint8_t* depth = reinterpret_cast<const uint8_t*>(grid_byteslot(n, GSL_ROWTREEDEPTH, &rows));
+    if (!depth || !hidden || counters < rows) return {nullptr, nullptr, 0};
+    return {depth, hidden, rows};
 }
 
 // The default tree glyph of a kind in g: a box with a plus (closed), a
@@ -65,7 +59,7 @@ void drawtreeglyph(HDC dc, const CellRect& g, int kind) {
     int32_t cx = g.left + TREEGLYPH / 2, cy = g.top + TREEGLYPH / 2;
     if (kind == TG_LEAF) {
         RECT dot{cx - 1, cy - 1, cx + 2, cy + 2};
-        fillrgb(dc, &dot, GetSysColor(COLOR_BTNSHADOW));
+        grid_fill(dc, &dot, GetSysColor(COLOR_BTNSHADOW));
     } else {
         SelectObject(dc, GetStockObject(NULL_BRUSH));
         Rectangle(dc, g.left, g.top, g.right, g.bottom);
@@ -111,10 +105,9 @@ int32_t painttree(int32_t n, HDC dc, const CellRect& cell, int64_t row) {
 // for descending, none when not sorted): where the title text must end, or
 // the cell's right edge.
 int32_t paintsort(int32_t n, HDC dc, const CellRect& cell, int64_t col) {
-    W* s = grid_slot(n, GSL_SORTSTATE);
-    int32_t state = s && pkind(s) == PK_SIMPLE && ptype(s) == ET_INT8
-                        ? grid_sortstate(static_cast<const int8_t*>(pdata(s)), pocketcount(s), UW(col))
-                        : 0;
+    UW k;
+    const int8_t* states = grid_byteslot(n, GSL_SORTSTATE, &k);
+    int32_t state = states ? grid_sortstate(states, k, UW(col)) : 0;
     if (!state) return cell.right;
     CellRect g = grid_sortglyphrect(&cell, SORTW, SORTH);
     POINT p[3];
@@ -204,7 +197,7 @@ int painttitle(void* ctx, int32_t n, bool cols, const TitleCell* t) {
         DeleteObject(pen);
         if (cols) r.right -= lw, r.bottom -= 1;
         else r.bottom -= lw, r.right -= 1;
-        fillrgb(dc, &r, ownb ? grid_cellrgb(bcell, COLOR_BTNFACE) : tp->flat ? grid_blankcolour(n) : GetSysColor(COLOR_BTNFACE));
+        grid_fill(dc, &r, ownb ? grid_cellrgb(bcell, COLOR_BTNFACE) : tp->flat ? grid_blankcolour(n) : GetSysColor(COLOR_BTNFACE));
         if (state) drawframe3d(dc, &r, state == 2);
     }
     CellRect face{r.left, r.top, r.right, r.bottom};
@@ -218,22 +211,95 @@ int painttitle(void* ctx, int32_t n, bool cols, const TitleCell* t) {
     return 0;
 }
 
+// What painting grid n's titles on dc takes, with dc made transparent in the grid's font.
+TitlePaint titlepaint(int32_t n, HDC dc) {
+    SelectObject(dc, objfont(n));
+    SetBkMode(dc, TRANSPARENT);
+    return TitlePaint{dc, grid_window(n), visualstyles != 0, false, (recflags(guirec(n)) & GRF_HIGHLIGHTHEADERS) != 0,
+                      IsWindowEnabled(grid_window(n)) != 0, grid_slot(n, GSL_ROWTREEDEPTH) != nullptr, 0, 0};
+}
+
+// tp made ready for the titles of a strip.
+void stripstyle(int32_t n, TitlePaint* tp, bool cols) {
+    tp->flat = !(recflags(guirec(n)) & (cols ? GRF_COLTITLE3D : GRF_ROWTITLE3D));
+    tp->current = grid_stateword(n, cols ? GST_CURCOL : GST_CURROW);
+}
+
 // The titles of one strip, clipped to it, and the strip past the last title.
 void paintstrip(int32_t n, TitlePaint* tp, bool cols, const RECT& strip, COLORREF blank) {
     int saved = SaveDC(tp->dc);
     IntersectClipRect(tp->dc, strip.left, strip.top, strip.right, strip.bottom);
-    uint32_t flags = recflags(guirec(n));
-    tp->flat = !(flags & (cols ? GRF_COLTITLE3D : GRF_ROWTITLE3D));
-    tp->current = grid_stateword(n, cols ? GST_CURCOL : GST_CURROW);
+    stripstyle(n, tp, cols);
     tp->end = cols ? strip.left : strip.top;
     grid_foreachtitle(n, cols, painttitle, tp);
     RECT rest = strip;
     (cols ? rest.left : rest.top) = LONG(tp->end);
-    if (!IsRectEmpty(&rest)) fillrgb(tp->dc, &rest, blank);
+    if (!IsRectEmpty(&rest)) grid_fill(tp->dc, &rest, blank);
     RestoreDC(tp->dc, saved);
 }
 
+// The bottom-level title of one line painted, which ends the walk.
+struct OneTitle {
+    TitlePaint tp;
+    int64_t line;
+};
+int paintone(void* ctx, int32_t n, bool cols, const TitleCell* t) {
+    OneTitle* o = static_cast<OneTitle*>(ctx);
+    return t->leaf && t->line == o->line ? painttitle(&o->tp, n, cols, t), 1 : 0;
+}
+
+void invalidate(HWND w, LONG left, LONG top, LONG right, LONG bottom) {
+    RECT r{left, top, right, bottom};
+    if (!IsRectEmpty(&r)) InvalidateRect(w, &r, TRUE);
+}
+
 }  // namespace
+
+void grid_repainttitles(int32_t n, int64_t col, int64_t row) {
+    HWND w = grid_window(n);
+    HDC dc = w ? GetDC(w) : nullptr;
+    if (!dc) return;
+    int saved = SaveDC(dc);
+    ExcludeClipRect(dc, 0, 0, grid_titlewidth(n), grid_titleheight(n));
+    OneTitle o{titlepaint(n, dc), row};
+    if (grid_titlewidth(n)) {
+        stripstyle(n, &o.tp, false);
+        grid_foreachtitle(n, false, paintone, &o);
+    }
+    if (grid_titleheight(n)) {
+        o.line = col;
+        stripstyle(n, &o.tp, true);
+        grid_foreachtitle(n, true, paintone, &o);
+    }
+    RestoreDC(dc, saved);
+    ReleaseDC(w, dc);
+}
+
+void grid_invalidatetitles(int32_t n, int flags) {
+    HWND w = grid_window(n);
+    RECT c;
+    if (!w || !GetClientRect(w, &c)) return;
+    int32_t tw = grid_titlewidth(n), th = grid_titleheight(n);
+    if (flags & GTP_CORNER) invalidate(w, 0, 0, tw, th);
+    if (flags & GTP_COLTITLES) invalidate(w, tw, 0, c.right, th);
+    if (flags & GTP_ROWTITLES) invalidate(w, 0, th, tw, c.bottom);
+}
+
+void grid_invalidaterange(int32_t n, int64_t row0, int64_t row1, int64_t col0, int64_t col1, int flags) {
+    HWND w = grid_window(n);
+    int64_t vc, vr;
+    grid_visiblecounts(n, nullptr, &vc, &vr);
+    int64_t left = grid_stateword(n, GST_LEFTCOL), top = grid_stateword(n, GST_TOPROW);
+    PixRect area;
+    grid_cellarea(n, &area);
+    if (w && col1 >= left && col0 < left + vc && row1 >= top && row0 < top + vr) {
+        int64_t x0 = col0 < left ? area.left : grid_colx(n, col0), y0 = row0 < top ? area.top : grid_rowy(n, row0);
+        int64_t x1 = col1 < left + vc ? grid_colx(n, col1) + grid_colwidth(n, col1) : area.right;
+        int64_t y1 = row1 < top + vr ? grid_rowy(n, row1) + grid_rowheight(n, row1) : area.bottom;
+        invalidate(w, LONG(x0), LONG(y0), LONG(x1), LONG(y1));
+    }
+    grid_invalidatetitles(n, flags);
+}
 
 void grid_painttitles(int32_t n, HDC dc, int parts) {
     int32_t tw = grid_titlewidth(n), th = grid_titleheight(n);
@@ -241,11 +307,8 @@ void grid_painttitles(int32_t n, HDC dc, int parts) {
     grid_cellarea(n, &area);
     bool fills = grid_cellsfill(n, &cells);
     int saved = SaveDC(dc);
-    SelectObject(dc, objfont(n));
-    SetBkMode(dc, TRANSPARENT);
     COLORREF blank = fills ? GetSysColor(COLOR_BTNFACE) : grid_blankcolour(n);
-    TitlePaint tp{dc, grid_window(n), visualstyles != 0, false, (recflags(guirec(n)) & GRF_HIGHLIGHTHEADERS) != 0,
-                  IsWindowEnabled(grid_window(n)) != 0, grid_slot(n, GSL_ROWTREEDEPTH) != nullptr, 0, 0};
+    TitlePaint tp = titlepaint(n, dc);
     HPEN pen = grid_linepen(n, 0);
     HGDIOBJ was = SelectObject(dc, pen);
     if (th) line(dc, 0, th - 1, cells.right, th - 1);
@@ -260,7 +323,7 @@ void grid_painttitles(int32_t n, HDC dc, int parts) {
                 drawframe3d(dc, &corner, false);
                 InflateRect(&corner, -1, -1);
             }
-            fillrgb(dc, &corner, raised ? GetSysColor(COLOR_BTNFACE) : grid_blankcolour(n));
+            grid_fill(dc, &corner, raised ? GetSysColor(COLOR_BTNFACE) : grid_blankcolour(n));
         }
     }
     if (th && (parts & GTP_COLTITLES)) paintstrip(n, &tp, true, RECT{tw, 0, area.right, th}, blank);

@@ -293,6 +293,24 @@ int64_t grid_forcells(int32_t n, const CellRect* update, const CellPainter* p) {
     return visited;
 }
 
+int8_t* grid_byteslot(int32_t n, int w, UW* count) {
+    W* v = grid_slot(n, w);
+    *count = 0;
+    if (!numeric(v) || prank(v) > 1) return nullptr;
+    if (ptype(v) != ET_INT8) {
+        UW k = pocketcount(v);
+        W* b = getarray(ET_INT8, 1, k);
+        kindword(b) |= KW_KEEPTYPE;
+        v = grid_slot(n, w);   // the allocation may have moved it
+        int8_t* d = static_cast<int8_t*>(pdata(b));
+        for (UW i = 0; i < k; i++) d[i] = int8_t(uint8_t(pock_intat(v, i, 0)));
+        grid_setslot(n, w, A(b));
+        v = b;
+    }
+    *count = pocketcount(v);
+    return static_cast<int8_t*>(pdata(v));
+}
+
 UW grid_defaulttitle(int64_t index, bool cols, char16_t* out) {
     char16_t digits[24];
     UW k = 0;

@@ -78,6 +78,12 @@ struct CellPainter {
 // number of cells visited.
 int64_t grid_forcells(int32_t n, const CellRect* update, const CellPainter* p);
 
+// The bytes of grid n's slot w (RowTreeDepth, RowHiddenDepth, the sort
+// state: small integers, counts to 255 kept in their low byte), the slot made
+// an 8-bit vector of them when it holds other integers; null when it holds
+// no simple numbers.  *count the elements.  Valid until the next allocation.
+int8_t* grid_byteslot(int32_t n, int w, UW* count);
+
 // ---- titles --------------------------------------------------------------------------------------
 
 // The default title of entry index into out (room for 24): rows their number
