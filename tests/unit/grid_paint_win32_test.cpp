@@ -383,4 +383,26 @@ TEST_F(GridPaint, ABlockOfCellsIsInvalidatedWhereItIsVisible) {
     EXPECT_EQ(u.bottom, 20);
 }
 
+TEST_F(GridPaint, TitleStripsAreSizedToTheirWidestTitleTimesTheirLevels) {
+    make(U"('Values'(3 3⍴0))");
+    HDC dc = GetDC(grid_window(g));
+    HGDIOBJ f = SelectObject(dc, objfont(g));
+    auto extent = [&](const wchar_t* t) {
+        RECT r{0, 0, 32767, 32767};
+        DrawTextW(dc, t, int(wcslen(t)), &r, DT_CALCRECT | DT_NOPREFIX);
+        return r;
+    };
+    RECT one = extent(L"x"), two = extent(L"two\rlines"), wide = extent(L"a wider title");
+    SelectObject(dc, f);
+    ReleaseDC(grid_window(g), dc);
+    setslot(GSL_ROWTITLES, U"'x' 'a wider title' 'y'");
+    EXPECT_EQ(grid_titlesize(g, false), wide.right + 6) << "the widest row title";
+    EXPECT_EQ(grid_titlesize(g, true), one.bottom + 6) << "default column titles: one line";
+    setslot(GSL_COLTITLES, U"'A' ('two',(⎕UCS 13),'lines') 'C'");
+    EXPECT_EQ(grid_titlesize(g, true), two.bottom + 6) << "the tallest column title";
+    setslot(GSL_COLTITLES, U"'top' 'A' 'B' 'C'");
+    setslot(GSL_COLTITLEDEPTH, U"0 1 1 1");
+    EXPECT_EQ(grid_titlesize(g, true), 2 * (one.bottom + 6)) << "two levels";
+}
+
 }  // namespace

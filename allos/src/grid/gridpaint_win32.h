@@ -17,6 +17,11 @@ void grid_painttitles(int32_t n, HDC dc, int parts);
 // The bottom-level titles of real column col and real row row painted again
 // at once through the window's own device context (after the current cell moved).
 void grid_repainttitles(int32_t n, int64_t col, int64_t row);
+// The size a title strip needs (cols: the column titles' height, else the
+// row titles' width): each title's text measured, plus 6; within a group of
+// titles the largest times its levels; the largest over the groups.  0
+// without a window.
+int32_t grid_titlesize(int32_t n, bool cols);
 // The title strips given by flags (GTP_*) invalidated, to be erased.
 void grid_invalidatetitles(int32_t n, int flags);
 // The visible part of the block of displayed rows row0 to row1 and columns

@@ -13,6 +13,7 @@
 #include "grid/gridtitles.h"
 #include "grid/gridvisit.h"
 #include "guiobj/guitable.h"
+#include "memory/pockutil.h"
 
 namespace {
 
@@ -299,6 +300,33 @@ void grid_invalidaterange(int32_t n, int64_t row0, int64_t row1, int64_t col0, i
         invalidate(w, LONG(x0), LONG(y0), LONG(x1), LONG(y1));
     }
     grid_invalidatetitles(n, flags);
+}
+
+int32_t grid_titlesize(int32_t n, bool cols) {
+    HWND w = grid_window(n);
+    HDC dc = w ? GetDC(w) : nullptr;
+    if (!dc) return 0;
+    HGDIOBJ font = SelectObject(dc, objfont(n));
+    int64_t rows, columns;
+    grid_shape(n, &rows, &columns);
+    int slot = cols ? GSL_COLTITLEDEPTH : GSL_ROWTITLEDEPTH;
+    W* depths = grid_slot(n, slot);
+    bool deep = depths && isarray(depths) && pkind(depths) == PK_SIMPLE && pocketcount(depths) > 1;
+    int64_t entries = deep ? int64_t(pocketcount(depths)) : cols ? columns : rows;
+    auto depth = [&](int64_t k) { return deep ? pock_intat(grid_slot(n, slot), UW(k), 0) : 0; };
+    int32_t size = 0, widest = 0, levels = 1;
+    for (int64_t k = 0; k < entries; k++) {
+        if (depth(k) == 0) widest = 0, levels = 1;
+        levels = std::max(levels, depth(k) + 1);
+        CellText t = grid_textonly([&](W* held) { return grid_titletext(n, cols, k, held); });
+        RECT r{0, 0, 32767, 32767};
+        DrawTextW(dc, reinterpret_cast<const wchar_t*>(t.text), int(t.length), &r, DT_CALCRECT | DT_NOPREFIX);
+        widest = std::max<int32_t>(widest, (cols ? r.bottom - r.top : r.right - r.left) + 6);
+        size = std::max(size, widest * levels);
+    }
+    SelectObject(dc, font);
+    ReleaseDC(w, dc);
+    return size;
 }
 
 void grid_painttitles(int32_t n, HDC dc, int parts) {
