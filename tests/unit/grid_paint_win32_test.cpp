@@ -291,6 +291,7 @@ TEST_F(GridPaint, ASortedColumnShowsItsGlyphAndItsTitleEndsBeforeIt) {
     EXPECT_EQ(a->r.right, 75 - 5);
     EXPECT_TRUE(a->format & DT_END_ELLIPSIS);
     EXPECT_EQ(c->r.right, 150 + 60 - 1 - 2) << "a column not sorted has no glyph";
+    EXPECT_FALSE(c->format & DT_END_ELLIPSIS);
     COLORREF face = GetSysColor(COLOR_BTNFACE);
     EXPECT_TRUE(inked(RECT{75, 6, 84, 13}, face)) << "the ascending glyph";
     EXPECT_TRUE(inked(RECT{135, 6, 144, 13}, face)) << "the descending glyph";

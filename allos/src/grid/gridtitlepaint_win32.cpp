@@ -104,12 +104,12 @@ int32_t painttree(int32_t n, HDC dc, const CellRect& cell, int64_t row) {
 
 // The sort glyph of real column col in cell (an arrow up for ascending, down
 // for descending, none when not sorted): where the title text must end, or
-// the cell's right edge.
+// -1 without a glyph.
 int32_t paintsort(int32_t n, HDC dc, const CellRect& cell, int64_t col) {
     UW k;
     const int8_t* states = grid_byteslot(n, GSL_SORTSTATE, &k);
     int32_t state = states ? grid_sortstate(states, k, UW(col)) : 0;
-    if (!state) return cell.right;
+    if (!state) return -1;
     CellRect g = grid_sortglyphrect(&cell, SORTW, SORTH);
     POINT p[3];
     if (state > 0)
@@ -145,17 +145,18 @@ UINT textformat(HDC dc, const wchar_t* text, int len, RECT* r, UINT format) {
     return format;
 }
 
+// The text of title t in r, ending at right before a sort glyph (-1 none).
 void painttext(int32_t n, const TitlePaint* tp, bool cols, const TitleCell* t, RECT r, int32_t right, bool ownf,
                COLORREF fcol) {
     CellText text = grid_textonly([&](W* slot) { return grid_titletext(n, cols, t->entry, slot); });
     InflateRect(&r, -2, -2);
-    if (right < r.right + 2) r.right = std::max<LONG>(right, r.left);
+    if (right >= 0) r.right = std::max<LONG>(right, r.left);
     if (IsRectEmpty(&r) || !text.length) return;
     const wchar_t* chars = reinterpret_cast<const wchar_t*>(text.text);
     int len = int(text.length);
     UINT format = grid_titleformat(grid_titlealigncode(n, cols, t->entry), cols) | DT_NOPREFIX;
     format = textformat(tp->dc, chars, len, &r, format);
-    if (right < t->rect.right) format |= DT_END_ELLIPSIS;
+    if (right >= 0) format |= DT_END_ELLIPSIS;
     if (tp->themed && !ownf) {
         if (grid_textseen) grid_textseen(n, chars, len, &r, format);
         if (themeheadertext_draw(tp->window, tp->dc, &r, format, chars, len)) return;
@@ -202,8 +203,7 @@ int painttitle(void* ctx, int32_t n, bool cols, const TitleCell* t) {
         if (state) drawframe3d(dc, &r, state == 2);
     }
     CellRect face{r.left, r.top, r.right, r.bottom};
-    int32_t right = face.right;
-    if (cols && t->leaf) right = paintsort(n, dc, face, t->line);
+    int32_t right = cols && t->leaf ? paintsort(n, dc, face, t->line) : -1;
     if (!cols && t->leaf) {
         int32_t tree = painttree(n, dc, face, t->line);
         if (tree) r.left = face.left + tree;
