@@ -250,6 +250,19 @@ TEST_F(GridVisit, SmallIntegerSlotsAreReadAsBytes) {
     EXPECT_EQ(grid_byteslot(g, GSL_SORTSTATE, &k), nullptr) << "text is no bytes";
 }
 
+TEST_F(GridVisit, AColumnMeasuredAsZeroOrEmptyIsNotMeasuredAgain) {
+    const TextMeasure m{eightwide, nullptr};
+    recset<uint8_t>(guirec(g), GRB_ALIGNCHAR, '.');
+    setslot(GSL_VALUES, U"3 2⍴1 '' 22 '' 333 ''");
+    grid_resetalignwidth(g, -1);
+    EXPECT_EQ(grid_columnalignwidth(g, 0, false, &m), 0) << "whole numbers: nothing after the point";
+    EXPECT_EQ(grid_columnalignwidth(g, 1, false, &m), -1) << "every text empty";
+    measured = 0;
+    EXPECT_EQ(grid_columnalignwidth(g, 0, false, &m), 0);
+    EXPECT_EQ(grid_columnalignwidth(g, 1, false, &m), -1);
+    EXPECT_EQ(measured, 0) << "both kept";
+}
+
 struct LabelCase {
     int64_t index;
     bool cols;

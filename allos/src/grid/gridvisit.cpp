@@ -2,6 +2,7 @@
 #include "grid/gridvisit.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 
 #include "grid/gridlayout.h"
@@ -47,8 +48,12 @@ struct AlignCache {
 };
 constexpr int ALIGNCACHES = 8;
 AlignCache aligncaches[ALIGNCACHES];
+// An entry not measured.  A column measured as 0 (whole numbers, after the
+// point) or -1 (every text empty) stays measured: it would otherwise be
+// measured over all its rows at every repaint.
+constexpr int32_t UNMEASURED = INT32_MIN;
 
-// Grid n's cache for its present shape, made (every entry -1) when it has
+// Grid n's cache for its present shape, made (every entry unmeasured) when it has
 // none or one of another shape; null when it cannot be allocated.
 int32_t* aligncache(int32_t n) {
     int64_t rows, cols;
@@ -65,7 +70,7 @@ int32_t* aligncache(int32_t n) {
     std::free(free->widths);
     *free = AlignCache{n, cols, rows, static_cast<int32_t*>(std::malloc(size_t(std::max<int64_t>(cols, 1)) * 4))};
     if (!free->widths) return free->grid = 0, nullptr;
-    std::fill_n(free->widths, std::max<int64_t>(cols, 1), -1);
+    std::fill_n(free->widths, std::max<int64_t>(cols, 1), UNMEASURED);
     return free->widths;
 }
 
@@ -240,7 +245,7 @@ int32_t grid_columnalignwidth(int32_t n, int64_t c, bool before, const TextMeasu
     grid_shape(n, &rows, &cols);
     if (c < 0 || c >= cols) return -1;
     int32_t* cache = aligncache(n);
-    if (cache && cache[c] > 0) return cache[c];
+    if (cache && cache[c] != UNMEASURED) return cache[c];
     ColumnTexts t{n, c};
     int32_t w = grid_alignwidth(nullptr, UW(rows), rowtext, &t, ac, before, m);
     // the cache may have gone while the texts were made (another grid's)
@@ -251,7 +256,7 @@ int32_t grid_columnalignwidth(int32_t n, int64_t c, bool before, const TextMeasu
 void grid_resetalignwidth(int32_t n, int64_t c) {
     for (AlignCache& a : aligncaches)
         if (a.grid == n && a.widths)
-            for (int64_t k = c < 0 ? 0 : c; k < a.cols && (c < 0 || k == c); k++) a.widths[k] = -1;
+            for (int64_t k = c < 0 ? 0 : c; k < a.cols && (c < 0 || k == c); k++) a.widths[k] = UNMEASURED;
 }
 
 int64_t grid_forcells(int32_t n, const CellRect* update, const CellPainter* p) {
