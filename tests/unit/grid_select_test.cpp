@@ -157,6 +157,63 @@ TEST_P(GridRanges, GesturesLeaveTheRanges) {
 INSTANTIATE_TEST_SUITE_P(All, GridRanges, testing::ValuesIn(rangecases),
                          [](const testing::TestParamInfo<RangeCase>& i) { return casename(i.param.what, i.index); });
 
+// ---- title clicks ------------------------------------------------------------------------------
+
+struct TitleClick {
+    int32_t entry;
+    bool cols, ctrl;
+};
+struct TitleCase {
+    const char* what;
+    uint16_t mask;
+    const char32_t* coldepth;   // ColTitleDepth, or null
+    std::vector<TitleClick> clicks;
+    const char* ranges;
+};
+const TitleCase titlecases[] = {
+    {"a column title selects the column", GCS_ANY, nullptr, {{2, true, false}}, "2 0 2 7"},
+    {"a row title selects the row", GCS_ANY, nullptr, {{3, false, false}}, "0 3 4 3"},
+    {"a top title spans its leaves", GCS_ANY, U"0 1 1 0 1", {{0, true, false}}, "0 0 1 7"},
+    {"a later top title starts after them", GCS_ANY, U"0 1 1 0 1", {{3, true, false}}, "2 0 2 7"},
+    {"a leaf title is its own column", GCS_ANY, U"0 1 1 0 1", {{2, true, false}}, "1 0 1 7"},
+    {"Columns allows column titles", GCS_COLUMNS, nullptr, {{1, true, false}}, "1 0 1 7"},
+    {"Columns does not allow row titles", GCS_COLUMNS, nullptr, {{1, false, false}}, "0 0 0 0"},
+    {"Rows allows row titles", GCS_ROWS, nullptr, {{1, false, false}}, "0 1 4 1"},
+    {"Ctrl adds a range under Multi", GCS_MULTI, nullptr, {{1, true, false}, {3, true, true}}, "1 0 1 7, 3 0 3 7"},
+    {"Ctrl without Multi replaces", GCS_ANY, nullptr, {{1, true, false}, {3, true, true}}, "3 0 3 7"},
+    {"MultiRows adds rows", GCS_ROWS | GCS_MULTIROWS, nullptr, {{1, false, false}, {4, false, true}},
+     "0 1 4 1, 0 4 4 4"},
+    {"MultiRows does not add columns", GCS_COLUMNS | GCS_MULTIROWS, nullptr, {{1, true, false}, {3, true, true}},
+     "3 0 3 7"},
+    {"a negative entry does nothing", GCS_ANY, nullptr, {{-1, true, false}}, "0 0 0 0"},
+    {"a title past the last column does nothing", GCS_ANY, nullptr, {{5, true, false}}, "0 0 0 0"},
+};
+
+class GridTitleClicks : public GridSelect, public testing::WithParamInterface<TitleCase> {};
+
+TEST_P(GridTitleClicks, SelectWholeLines) {
+    const TitleCase& c = GetParam();
+    cellselect(c.mask);
+    if (c.coldepth) setslot(GSL_COLTITLEDEPTH, c.coldepth);
+    grid_selectcell(g, 0, 0, false);
+    for (const TitleClick& k : c.clicks) grid_titlesel(g, k.entry, k.cols, k.ctrl);
+    EXPECT_EQ(ranges(), c.ranges) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(All, GridTitleClicks, testing::ValuesIn(titlecases),
+                         [](const testing::TestParamInfo<TitleCase>& i) { return casename(i.param.what, i.index); });
+
+TEST_F(GridSelect, ATitleClickPostsGridSelectOnce) {
+    grid_selectcell(g, 0, 0, false);
+    grid_titlesel(g, 1, true, false);
+    bool matched;
+    EXPECT_EQ(selectsposted(U"(0 1)(7 1)", &matched), 1);
+    EXPECT_TRUE(matched);
+    dirty.clear();
+    grid_titlesel(g, 1, true, false);
+    EXPECT_TRUE(dirty.empty()) << "the same column again invalidates nothing";
+}
+
 TEST_F(GridSelect, ExtendingKeepsTheAnchorAndClearsTheDragFlags) {
     grid_selectcell(g, 3, 4, false);
     stored->drag = 7;

@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include "grid/gridlayout.h"
 #include "grid/gridlock.h"
 #include "grid/gridmodel.h"
+#include "grid/gridtitles.h"
 #include "guiobj/guiqueue.h"
 #include "guiobj/guitable.h"
 #include "memory/itemvector.h"
@@ -169,6 +171,62 @@ void grid_selectall(int32_t n) {
     first->endrow = int32_t(rows - 1);
     PixRect all{0, 0, INT32_MAX, INT32_MAX};
     if (gridselsvc.invalidate) gridselsvc.invalidate(n, &all);
+    grid_postselect(n);
+}
+
+namespace {
+
+// The lines [*first, *end) that title entry spans on an axis.
+void titlespan(int32_t n, int32_t entry, bool cols, int32_t* first, int32_t* end) {
+    W* d = grid_slot(n, cols ? GSL_COLTITLEDEPTH : GSL_ROWTITLEDEPTH);
+    UW k = d ? pocketcount(d) : 0;
+    std::vector<uint8_t> depth(k);
+    std::vector<int32_t> starts(k);
+    for (UW i = 0; i < k; i++) depth[i] = uint8_t(pock_intat(d, i, 0));
+    grid_titlestarts(depth.data(), k, starts.data());
+    grid_titlespan(depth.data(), starts.data(), k, entry, first, end);
+}
+
+}  // namespace
+
+void grid_titlesel(int32_t n, int32_t entry, bool cols, bool ctrl) {
+    SelectionRecord* first = grid_wndrec(n);
+    uint16_t mask = grid_cellselect(n);
+    uint16_t own = cols ? GCS_COLUMNS | GCS_MULTICOLUMNS : GCS_ROWS | GCS_MULTIROWS;
+    if (!first || entry < 0 || !(mask & (GCS_ANY | GCS_MULTI | own))) return;
+    bool add = ctrl && (mask & (GCS_MULTI | (cols ? GCS_MULTICOLUMNS : GCS_MULTIROWS)));
+    int64_t rows, columns;
+    grid_shape(n, &rows, &columns);
+    int64_t lines = cols ? columns : rows, vc, vr;
+    int32_t from, to;
+    titlespan(n, entry, cols, &from, &to);
+    grid_visiblecounts(n, nullptr, &vc, &vr);
+    int64_t shown = from;
+    grid_todisplay(n, &shown, cols);
+    if (lines <= 0 || from >= lines ||
+        shown > grid_stateword(n, cols ? GST_LEFTCOL : GST_TOPROW) + (cols ? vc : vr))
+        return;
+    int32_t last = int32_t(std::min<int64_t>(std::max(to, from + 1), lines) - 1);
+    SelectionRecord s{};
+    if (cols) {
+        s.startcol = s.anchorcol = from, s.endcol = last;
+        s.endrow = int32_t(rows - 1);
+    } else {
+        s.startrow = s.anchorrow = from, s.endrow = last;
+        s.endcol = int32_t(columns - 1);
+    }
+    if (!sameplace(s, *first)) {
+        if (add) {
+            grid_invalidateframes(n, first);
+            if (!selappend(first, &s)) return;
+        } else {
+            grid_invalidateall(n, first);
+            selclear(first);
+            *first = s;
+        }
+        grid_invalidateall(n, first);
+        update(n);
+    }
     grid_postselect(n);
 }
 

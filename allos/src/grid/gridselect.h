@@ -72,6 +72,12 @@ void grid_extendrange(int32_t n, int64_t c, int64_t r, int flags);
 // The whole grid as the one range, when CellSelect allows it and Values
 // has cells; GridSelect considered.
 void grid_selectall(int32_t n);
+// A click on row title entry (cols clear) or column title entry: the rows
+// or columns it spans selected whole, when CellSelect allows selecting by
+// that title; with ctrl added as a range when CellSelect has Multi (or
+// MultiRows, MultiColumns).  GridSelect considered.  The current cell is
+// not moved here.
+void grid_titlesel(int32_t n, int32_t entry, bool cols, bool ctrl);
 // Whether the first range is exactly the whole of Values.
 bool grid_isall(int32_t n);
 // Whether the first range is more than one cell and holds real cell (c, r).
