@@ -436,6 +436,55 @@ TEST_F(GridSelect, NeitherCellArrayCopiesTheSelection) {
     protdrop(&v);
 }
 
+// ---- InputProperties -----------------------------------------------------------------------------
+
+struct InputPropsCase {
+    const char* what;
+    const char32_t* value;
+    uint32_t error;
+};
+const InputPropsCase inputpropscases[] = {
+    {"one name each", U"'Text' 'Value'", 0},
+    {"a list of names", U"'Text' ('Value' 'Limits')", 0},
+    {"an empty item names none", U"'' 'Text'", 0},
+    {"a scalar", U"⊂'Text'", ERR_RANK},
+    {"a matrix", U"2 1⍴'Text' 'Value'", ERR_RANK},
+    {"a simple vector", U"'ab'", ERR_DOMAIN},
+    {"fewer items than editors", U",⊂'Text'", ERR_LENGTH},
+    {"more items than editors", U"'Text' 'Value' 'Caption'", ERR_LENGTH},
+    {"an item that is a matrix", U"(2 2⍴'abcd') 'Text'", ERR_RANK},
+    {"an item that is an enclosure", U"'Text' (⊂'Value')", ERR_RANK},
+    {"numbers for a name", U"'Text' (1 2)", ERR_DOMAIN},
+    {"a list holding a number", U"'Text' ('Value' 3)", ERR_DOMAIN},
+    {"a list holding a character matrix", U"'Text' ('Value' (2 2⍴'ab'))", ERR_RANK},
+    {"a list holding one character", U"'Text' ('Value' 'x')", ERR_RANK},
+};
+
+class GridInputProps : public GridSelect, public testing::WithParamInterface<InputPropsCase> {};
+
+TEST_P(GridInputProps, NamesOneListPerEditor) {
+    const InputPropsCase& c = GetParam();
+    setslot(GSL_INPUT, U"3 4");
+    ProtectedLocal v;
+    protpush(&v, si_ref(A(value(c.value))));
+    EXPECT_EQ(apl_catch([&] { grid_checkinputprops(g, P(v.pocket), nullptr); }), c.error) << c.what;
+    protdrop(&v);
+}
+
+INSTANTIATE_TEST_SUITE_P(All, GridInputProps, testing::ValuesIn(inputpropscases),
+                         [](const testing::TestParamInfo<InputPropsCase>& i) { return casename(i.param.what, i.index); });
+
+TEST_F(GridSelect, InputPropertiesCountTheStagedEditors) {
+    setslot(GSL_INPUT, U"3 4");
+    ProtectedLocal v, in;
+    protpush(&v, si_ref(A(value(U",⊂'Text'"))));
+    protpush(&in, si_ref(A(value(U"5"))));
+    EXPECT_EQ(apl_catch([&] { grid_checkinputprops(g, P(v.pocket), P(in.pocket)); }), 0u) << "one Input staged";
+    protdrop(&in);
+    EXPECT_EQ(apl_catch([&] { grid_checkinputprops(g, P(v.pocket), nullptr); }), ERR_LENGTH) << "the grid's two";
+    protdrop(&v);
+}
+
 // ---- cell coordinates and units ---------------------------------------------------------------
 
 struct CoordCase {

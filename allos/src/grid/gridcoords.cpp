@@ -128,6 +128,44 @@ void grid_cellsrect(int32_t n, PixRect* out) {
     *out = {int32_t(x), int32_t(y), int32_t(right), int32_t(bottom)};
 }
 
+// ---- cell editors' values ------------------------------------------------------------------
+
+namespace {
+
+bool ischar(W* a) { return pkind(a) == PK_SIMPLE && (typeinfo[ptype(a)].flags & TF_CHAR); }
+
+// One property name: a character vector.
+void checkname(W* a) {
+    if (!isarray(a) || (!ischar(a) && pocketcount(a))) APLERR(ERR_DOMAIN);
+    if (prank(a) != 1) APLERR(ERR_RANK);
+}
+
+}  // namespace
+
+void grid_checkinputprops(int32_t n, W* value, W* input) {
+    if (!isarray(value) || prank(value) != 1) APLERR(ERR_RANK);
+    if (pkind(value) != PK_NESTED) APLERR(ERR_DOMAIN);
+    if (!input) input = grid_slot(n, GSL_INPUT);
+    UW editors = input ? pocketcount(input) : 0;
+    UW k = pocketcount(value);
+    if (k != editors) APLERR(ERR_LENGTH);
+    const W* items = static_cast<const W*>(pdata(value));
+    for (UW i = 0; i < k; i++) {
+        if (!isref(items[i])) APLERR(ERR_DOMAIN);
+        W* item = P(items[i]);
+        if (!isarray(item) || prank(item) != 1) APLERR(ERR_RANK);
+        if (pkind(item) != PK_NESTED) {
+            checkname(item);
+            continue;
+        }
+        const W* names = static_cast<const W*>(pdata(item));
+        for (UW j = 0, m = pocketcount(item); j < m; j++) {
+            if (!isref(names[j])) APLERR(ERR_DOMAIN);
+            checkname(P(names[j]));
+        }
+    }
+}
+
 // ---- selections from specifications --------------------------------------------------
 
 SelectionRecord* grid_selfromspec(int32_t n, W* start, W* end) {

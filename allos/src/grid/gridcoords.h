@@ -38,6 +38,14 @@ void grid_sizestounits(int32_t n, W* slot, bool horizontal);
 // empty rectangle at the cell origin without Values.
 void grid_cellsrect(int32_t n, PixRect* out);
 
+// ---- cell editors' values ------------------------------------------------------------------
+// The check of an InputProperties value against the Input objects (input:
+// a staged Input value, or null for the grid's own): a vector (RANK ERROR)
+// of nested items (DOMAIN ERROR), one per Input object (LENGTH ERROR), each
+// a vector (RANK ERROR) naming one property or, nested, several (character
+// vectors: DOMAIN ERROR, RANK ERROR).  An empty item names none.
+void grid_checkinputprops(int32_t n, W* value, W* input);
+
 // ---- selections from specifications --------------------------------------------------
 // A new list of ranges from start and end cells (relocated words; 0 for
 // none): each a (row column) pair or a matrix of pairs in ⎕IO, paired in
