@@ -80,6 +80,15 @@ protected:
         }
         return k;
     }
+    // The error of f run on the value of an expression held in a protected word.
+    template <class F>
+    uint32_t caught(const std::u32string& expr, F f) {
+        ProtectedLocal v;
+        protpush(&v, si_ref(A(value(expr))));
+        uint32_t e = apl_catch([&] { f(&v.pocket); });
+        protdrop(&v);
+        return e;
+    }
     void setsel(int32_t l, int32_t t, int32_t r, int32_t b) {
         SelectionRecord s{};
         s.startcol = s.anchorcol = l, s.startrow = s.anchorrow = t, s.endcol = r, s.endrow = b;
@@ -401,11 +410,7 @@ TEST_P(GridSelItems, SetsTheSelectionOrChangesNothing) {
     cellselect(GCS_MULTI);
     run(U"⎕IO←1");
     setsel(4, 4, 4, 5);
-    ProtectedLocal v;
-    protpush(&v, si_ref(A(value(c.value))));
-    uint32_t e = apl_catch([&] { grid_setselitems(g, &v.pocket); });
-    protdrop(&v);
-    EXPECT_EQ(e, c.error) << c.what;
+    EXPECT_EQ(caught(c.value, [&](W* v) { grid_setselitems(g, v); }), c.error) << c.what;
     EXPECT_EQ(ranges(), c.ranges ? c.ranges : "4 4 4 5") << c.what;
     EXPECT_EQ(grid_slot(g, GSL_SELITEMS) != nullptr, c.ranges != nullptr) << c.what << ": kept when set";
 }
@@ -430,10 +435,7 @@ TEST_F(GridSelect, NeitherCellArrayCopiesTheSelection) {
     EXPECT_NE(copy, stored);
     EXPECT_EQ(copy->endcol, 2);
     selfree(copy);
-    ProtectedLocal v;
-    protpush(&v, si_ref(A(value(U"1 1"))));
-    EXPECT_EQ(apl_catch([&] { grid_selfromspec(g, &v.pocket, nullptr); }), ERR_DOMAIN) << "only the start cells";
-    protdrop(&v);
+    EXPECT_EQ(caught(U"1 1", [&](W* v) { grid_selfromspec(g, v, nullptr); }), ERR_DOMAIN) << "only the start cells";
 }
 
 // ---- InputProperties -----------------------------------------------------------------------------
@@ -465,10 +467,7 @@ class GridInputProps : public GridSelect, public testing::WithParamInterface<Inp
 TEST_P(GridInputProps, NamesOneListPerEditor) {
     const InputPropsCase& c = GetParam();
     setslot(GSL_INPUT, U"3 4");
-    ProtectedLocal v;
-    protpush(&v, si_ref(A(value(c.value))));
-    EXPECT_EQ(apl_catch([&] { grid_checkinputprops(g, P(v.pocket), nullptr); }), c.error) << c.what;
-    protdrop(&v);
+    EXPECT_EQ(caught(c.value, [&](W* v) { grid_checkinputprops(g, P(*v), nullptr); }), c.error) << c.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(All, GridInputProps, testing::ValuesIn(inputpropscases),

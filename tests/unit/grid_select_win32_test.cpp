@@ -136,11 +136,11 @@ TEST_F(GridSelectPaint, OneRangeHasAnInvertedBorderSeveralNone) {
     paint();
     EXPECT_EQ(at(edge), RGB(0, 0, 0)) << rgb(at(edge)) << ": white inverted along the inside";
     EXPECT_TRUE(tinted(at(middle(2, 2)), 128)) << rgb(at(middle(2, 2)));
-    grid_selectcell(g, 4, 6, true);
-    grid_extendrange(g, 4, 7, 3);
+    grid_selectcell(g, 3, 6, true);
+    grid_extendrange(g, 3, 7, 3);
     paint();
     EXPECT_TRUE(tinted(at(edge), 128)) << rgb(at(edge)) << ": two ranges: shaded to the edge, no border";
-    EXPECT_TRUE(tinted(at(middle(4, 7)), 128)) << rgb(at(middle(4, 7)));
+    EXPECT_TRUE(tinted(at(middle(3, 7)), 128)) << rgb(at(middle(3, 7)));
 }
 
 TEST_F(GridSelectPaint, NoSelectionColourDarkensTheCells) {
