@@ -111,12 +111,12 @@ void grid_selborder(int32_t n, HDC dc, const SelectionRecord* list, RECT* r) {
 
 void grid_shadesel(int32_t n, HDC dc, const SelectionRecord* list, RECT* r, int32_t alpha) {
     if (alpha <= 0) return;
-    int32_t cw = 0, ch = 0, grow = grid_selborderwidth(n) + 1;
-    PixRect area;
-    grid_cellarea(n, &area);
-    cw = area.right, ch = area.bottom;
-    r->right = std::min<LONG>(r->right, cw + grow);
-    r->bottom = std::min<LONG>(r->bottom, ch + grow);
+    // the client area, its right and bottom grown past the border
+    int32_t grow = grid_selborderwidth(n) + 1;
+    PixRect client;
+    grid_cellarea(n, &client);
+    r->right = std::min<LONG>(r->right, client.right + grow);
+    r->bottom = std::min<LONG>(r->bottom, client.bottom + grow);
     r->left = std::max<LONG>(r->left, 0);
     r->top = std::max<LONG>(r->top, 0);
     if (list) grid_selborder(n, dc, list, r);
