@@ -342,6 +342,23 @@ TEST_F(GridSelect, ExtendingInvalidatesBothBoxesAndTheTitles) {
     EXPECT_TRUE(rowtitles && coltitles) << "the title pieces beside the new range";
 }
 
+TEST_F(GridSelect, RepaintingARangeReachesTheEditorOnlyWhenTheCurrentCellIsInside) {
+    static int editor;
+    editor = 0;
+    gridselsvc.invalidateeditor = [](int32_t) { editor++; };
+    SelectionRecord s{};
+    s.startcol = 1, s.startrow = 1, s.endcol = 2, s.endrow = 3;
+    grid_repaintrange(g, &s);
+    EXPECT_EQ(editor, 0) << "the current cell 0 0 lies outside";
+    grid_setstateword(g, GST_CURCOL, 2);
+    grid_setstateword(g, GST_CURROW, 3);
+    dirty.clear();
+    grid_repaintrange(g, &s);
+    EXPECT_EQ(editor, 1);
+    ASSERT_EQ(dirty.size(), 3u) << "two title pieces and the range";
+    EXPECT_EQ(dirty[2].left, 199);
+}
+
 // ---- the look --------------------------------------------------------------------------------
 
 struct AlphaCase {
