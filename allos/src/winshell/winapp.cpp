@@ -42,6 +42,7 @@
 #include "winshell/winmouse.h"
 #include "winshell/winicons.h"
 #include "winshell/winprops.h"
+#include "grid/gridselect_win32.h"
 #include "winshell/winselrec.h"
 #include "winshell/wincells.h"
 #include "winshell/windevform.h"
@@ -132,6 +133,7 @@ void winshell_install() {
     fieldwindows_install();
     htmlrender_install();
     winselrec_install();
+    gridselect_install();
     wincells_install();
     windevform_install();
     editorwin_install();

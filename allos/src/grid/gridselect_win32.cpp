@@ -1,0 +1,163 @@
+// The Grid's selection record in its window's store, and the selection
+// painted over the cells.
+#include "grid/gridselect_win32.h"
+
+#include <algorithm>
+
+#include "grid/gridlayout.h"
+#include "grid/gridlock.h"
+#include "grid/gridmodel.h"
+#include "grid/gridselect.h"
+#include "memory/pockutil.h"
+#include "winshell/winprops.h"
+#include "winshell/winutil.h"
+
+namespace {
+
+SelectionRecord* get(int32_t n) {
+    HWND w = win_ofobject(n);
+    return w ? reinterpret_cast<SelectionRecord*>(window_prop_get(w, SEL_PROPKEY)) : nullptr;
+}
+
+// The list is not the store's: the selection code frees it.
+void set(int32_t n, SelectionRecord* list) {
+    if (HWND w = win_ofobject(n)) window_prop_set(w, SEL_PROPKEY, reinterpret_cast<intptr_t>(list), nullptr);
+}
+
+void remove(int32_t n) {
+    if (HWND w = win_ofobject(n)) window_prop_delete(w, SEL_PROPKEY);
+}
+
+void invalidate(int32_t n, const PixRect* r) {
+    RECT k{r->left, r->top, r->right, r->bottom};
+    if (HWND w = win_ofobject(n)) InvalidateRect(w, &k, FALSE);
+}
+
+void update(int32_t n) {
+    if (HWND w = win_ofobject(n)) UpdateWindow(w);
+}
+
+bool hasfocus(int32_t n) {
+    HWND w = win_ofobject(n), f = GetFocus();
+    return w && f && (f == w || IsChild(w, f));
+}
+
+bool hidesel(int32_t n) {
+    HWND w = win_ofobject(n);
+    return w && (GetWindowLongW(w, GWL_STYLE) & 1);
+}
+
+// The selection colour: SelectionColor as RGB, a negative system colour, or
+// the highlight colour by default; false for None (an empty value).
+bool selcolour(int32_t n, COLORREF* c) {
+    W* v = grid_slot(n, GSL_SELECTIONCOLOR);
+    UW k = v ? pocketcount(v) : 1;
+    int32_t first = pock_intat(v, 0, 0);
+    if (!k) return false;
+    if (k >= 3) *c = RGB(pock_intat(v, 0, 0), pock_intat(v, 1, 0), pock_intat(v, 2, 0));
+    else if (first < 0) *c = GetSysColor(-first - 1);
+    else *c = GetSysColor(COLOR_HIGHLIGHT);
+    return true;
+}
+
+// Exclude from dc's clip the visible lines of an axis shown away from their own place.
+void excludelocked(int32_t n, HDC dc, bool cols, const PixRect& area) {
+    int64_t vc, vr;
+    grid_visiblecounts(n, nullptr, &vc, &vr);
+    int64_t first = grid_stateword(n, cols ? GST_LEFTCOL : GST_TOPROW);
+    for (int64_t d = first; d < first + (cols ? vc : vr); d++) {
+        int64_t real = d;
+        grid_toreal(n, &real, cols);
+        if (real == d) continue;
+        if (cols) {
+            int64_t x = grid_colx(n, d);
+            ExcludeClipRect(dc, int(x), area.top, int(x + grid_colwidth(n, d)), area.bottom);
+        } else {
+            int64_t y = grid_rowy(n, d);
+            ExcludeClipRect(dc, area.left, int(y), area.right, int(y + grid_rowheight(n, d)));
+        }
+    }
+}
+
+}  // namespace
+
+void gridselect_install() {
+    gridselsvc.get = get;
+    gridselsvc.set = set;
+    gridselsvc.remove = remove;
+    gridselsvc.invalidate = invalidate;
+    gridselsvc.update = update;
+    gridselsvc.hasfocus = hasfocus;
+    gridselsvc.hidesel = hidesel;
+}
+
+void grid_selborder(int32_t n, HDC dc, const SelectionRecord* list, RECT* r) {
+    int32_t bw = grid_selborderwidth(n);
+    if (!bw) return;
+    if (list->next) {
+        InflateRect(r, -1, -1);
+        return;
+    }
+    HPEN pen = CreatePen(PS_INSIDEFRAME, bw, RGB(0, 0, 0));
+    HGDIOBJ oldpen = SelectObject(dc, pen), oldbrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
+    int rop = SetROP2(dc, R2_NOT);
+    Rectangle(dc, r->left, r->top, r->right, r->bottom);
+    SetROP2(dc, rop);
+    SelectObject(dc, oldbrush);
+    SelectObject(dc, oldpen);
+    DeleteObject(pen);
+    InflateRect(r, -(bw + 1), -(bw + 1));
+}
+
+void grid_shadesel(int32_t n, HDC dc, const SelectionRecord* list, RECT* r, int32_t alpha) {
+    if (alpha <= 0) return;
+    // the client area, its right and bottom grown past the border
+    int32_t grow = grid_selborderwidth(n) + 1;
+    PixRect client;
+    grid_cellarea(n, &client);
+    r->right = std::min<LONG>(r->right, client.right + grow);
+    r->bottom = std::min<LONG>(r->bottom, client.bottom + grow);
+    r->left = std::max<LONG>(r->left, 0);
+    r->top = std::max<LONG>(r->top, 0);
+    if (list) grid_selborder(n, dc, list, r);
+    int w = r->right - r->left, h = r->bottom - r->top;
+    if (w <= 0 || h <= 0) return;
+    HDC mem = CreateCompatibleDC(dc);
+    HBITMAP bm = CreateCompatibleBitmap(dc, w, h);
+    HGDIOBJ old = SelectObject(mem, bm);
+    COLORREF c;
+    RECT all{0, 0, w, h};
+    // no colour leaves the bitmap black: the selection darkens the cells
+    if (selcolour(n, &c)) {
+        HBRUSH brush = CreateSolidBrush(c);
+        FillRect(mem, &all, brush);
+        DeleteObject(brush);
+    } else {
+        FillRect(mem, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    }
+    BLENDFUNCTION bf{AC_SRC_OVER, 0, BYTE(std::min(alpha, 255)), 0};
+    AlphaBlend(dc, r->left, r->top, w, h, mem, 0, 0, w, h, bf);
+    SelectObject(mem, old);
+    DeleteObject(bm);
+    DeleteDC(mem);
+}
+
+void grid_paintselection(int32_t n, const SelectionRecord* list, HDC dc) {
+    if (!list) return;
+    PixRect area;
+    grid_cellarea(n, &area);
+    int saved = SaveDC(dc);
+    IntersectClipRect(dc, area.left, area.top, area.right, area.bottom);
+    excludelocked(n, dc, true, area);
+    excludelocked(n, dc, false, area);
+    int32_t alpha = grid_selalpha(n);
+    bool invert = grid_invertselection() != 0;
+    for (const SelectionRecord* s = list; s; s = s->next) {
+        PixRect p = area;
+        if (selempty(s) || !grid_rangerect(n, s, &p, false)) continue;
+        RECT r{p.left, p.top, p.right, p.bottom};
+        if (invert) InvertRect(dc, &r);
+        else grid_shadesel(n, dc, list, &r, alpha);
+    }
+    RestoreDC(dc, saved);
+}
