@@ -143,6 +143,8 @@ const CheckCase checks[] = {
     {"column title depths as a matrix", U"ColTitleDepth", U"(0 1)", U"(2 2⍴0)", ERR_RANK, nullptr},
     {"tree depths past 255", U"RowTreeDepth", U"(0 1)", U"(0 300)", ERR_DOMAIN,
      u"Title Depths must begin with a 0, and has a depth limit of 255"},
+    {"a negative tree depth", U"RowTreeDepth", U"(0 1)", U"(0 ¯1)", ERR_DOMAIN,
+     u"Title Depths must begin with a 0, and has a depth limit of 255"},
     {"a modifier past 7", U"InputModeKey", U"(114 2)", U"(113 8)", ERR_DOMAIN, nullptr},
     {"a key past 255", U"InputModeKey", U"(114 2)", U"(256 0)", ERR_DOMAIN, nullptr},
     {"a negative key", U"InputModeKey", U"(114 2)", U"(¯1 0)", ERR_DOMAIN, nullptr},
