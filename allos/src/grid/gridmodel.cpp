@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "grid/gridlayout.h"
+#include "grid/gridprops.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guitable.h"
 #include "memory/collect.h"
@@ -32,10 +33,9 @@ constexpr SlotProp slotprops[] = {
     {235, GSL_CELLFONTS, ER_TEXT},       {250, GSL_SHOWINPUT, ER_ZERO},
     {252, GSL_ROWTITLEFCOL, ER_ZERO},    {253, GSL_COLTITLEFCOL, ER_ZERO},
     {268, GSL_ROWTITLEBCOL, ER_ZERO},    {269, GSL_COLTITLEBCOL, ER_ZERO},
-    {254, GSL_ROWTITLEDEPTH, ER_ZERO},   {255, GSL_COLTITLEDEPTH, ER_ZERO},
     {260, GSL_GRIDLINEFCOL, ER_NUMS},    {261, GSL_GRIDLINEWIDTH, ER_NUMS},
     {263, GSL_ROWLINETYPES, ER_NUMS},    {264, GSL_COLLINETYPES, ER_NUMS},
-    {270, GSL_ROWTREEDEPTH, ER_ZERO},    {274, GSL_SELECTIONCOLOR, ER_ZERO},
+    {274, GSL_SELECTIONCOLOR, ER_ZERO},
     {275, GSL_SELECTIONALPHA, ER_NUMS},  {276, GSL_SELBORDERWIDTH, ER_NUMS},
 };
 constexpr int GP_CLIPCELLS = 245, GP_CELLHEIGHTS = 232, GP_CELLWIDTHS = 233;
@@ -155,5 +155,5 @@ W grid_getprop(int32_t n, int prop) {
         W* v = grid_slot(n, s.slot);
         return v ? si_ref(A(v)) : emptyread(s.empty);
     }
-    return 0;
+    return grid_propvalue(n, prop);
 }

@@ -30,7 +30,8 @@ void grid_checkdepths(W* v) {
     if (pkind(v) != PK_SIMPLE || !(typeinfo[ptype(v)].flags & TF_NUMERIC)) deptherror();
     for (UW i = 0; i < n; i++) {
         double d = pock_realat(v, i, -1);
-        if (d != std::floor(d) || d > 255 || (i == 0 && d != 0)) deptherror();
+        // a negative level would be kept as a deep one
+        if (d != std::floor(d) || d < 0 || d > 255 || (i == 0 && d != 0)) deptherror();
     }
 }
 

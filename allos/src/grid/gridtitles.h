@@ -16,7 +16,7 @@
 
 // The check of a RowTitleDepth, ColTitleDepth or RowTreeDepth value: a
 // scalar or vector (RANK ERROR above) of whole numbers beginning with 0 and
-// none above 255, else DOMAIN ERROR "Title Depths must begin with a 0, and
+// none below 0 or above 255, else DOMAIN ERROR "Title Depths must begin with a 0, and
 // has a depth limit of 255".  An empty value stands for no depths.
 void grid_checkdepths(W* v);
 

@@ -155,8 +155,9 @@ void wc_parseprops(W* slot, int32_t obj) {
         if (!guarded([&] { p = wc_item(slot, i, p, obj); })) {
             if (evspec_badop[0]) evspec_badopfail();
             if (guiprop_messagestands(guardmsgno)) aplerror(guarderror, guardmsgno, 0, __FILE_NAME__, __LINE__);
-            // as does a Printer's word: the item converted again signals it with the value
-            if (guardmsgno == MSG_ENUM && propstage.cls == GC_PRINTER) wc_item(slot, i, p, obj);
+            // as does a Printer's or a Grid's word: the item converted again signals it with the value
+            if (guardmsgno == MSG_ENUM && (propstage.cls == GC_PRINTER || propstage.cls == GC_GRID))
+                wc_item(slot, i, p, obj);
             aplerror(guarderror, MSG_ATPOSITION, 0, __FILE_NAME__, __LINE__, int(i));
         }
 }
