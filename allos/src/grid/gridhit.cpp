@@ -1,0 +1,100 @@
+// Hit tests over the Grid's layout.
+#include "grid/gridhit.h"
+
+#include <cstdlib>
+#include <initializer_list>
+
+#include "grid/gridcursor.h"
+#include "grid/gridlayout.h"
+#include "grid/gridlock.h"
+#include "grid/gridmodel.h"
+#include "grid/gridvalues.h"
+#include "guiobj/guitable.h"
+#include "memory/pockutil.h"
+
+namespace {
+
+int64_t linecount(int32_t n, bool cols) {
+    int64_t rows, columns;
+    grid_shape(n, &rows, &columns);
+    return cols ? columns : rows;
+}
+
+int32_t shownsize(int32_t n, int64_t p, bool cols) { return cols ? grid_colwidth(n, p) : grid_rowheight(n, p); }
+
+// The display position under pixel at of an axis counted from its first
+// shown line (the title strip's edge); with near, before it backwards.
+// The line count when the lines run out.
+int64_t lineunder(int32_t n, int64_t at, bool cols, bool near) {
+    int64_t p = grid_stateword(n, cols ? GST_LEFTCOL : GST_TOPROW), count = linecount(n, cols);
+    int64_t edge = cols ? grid_titlewidth(n) : grid_titleheight(n);
+    if (near && at < edge) {
+        while (p > 0 && at < edge) edge -= shownsize(n, --p, cols);
+        return at < edge ? -1 : p;
+    }
+    for (; p < count; p++) {
+        edge += shownsize(n, p, cols);
+        if (at < edge) return p;
+    }
+    return count;
+}
+
+int64_t toreal(int32_t n, int64_t p, bool cols) {
+    if (p >= 0) grid_toreal(n, &p, cols);
+    return p;
+}
+
+bool resizable(int32_t n, int64_t line, bool cols) {
+    return pock_intat(grid_lineitem(n, cols ? GLI_RESIZECOLS : GLI_RESIZEROWS), UW(line), 0) != 0;
+}
+
+}  // namespace
+
+bool grid_cellfrompoint(int32_t n, int32_t x, int32_t y, int64_t* c, int64_t* r) {
+    *r = y < grid_titleheight(n) ? -1 : toreal(n, lineunder(n, y, false, false), false);
+    *c = x < grid_titlewidth(n) ? -1 : toreal(n, lineunder(n, x, true, false), true);
+    return *c < linecount(n, true) && *r < linecount(n, false);
+}
+
+void grid_cellnearpoint(int32_t n, int32_t x, int32_t y, int64_t* c, int64_t* r) {
+    for (bool cols : {true, false}) {
+        int64_t p = lineunder(n, cols ? x : y, cols, true);
+        *(cols ? c : r) = p < 0 || p >= linecount(n, cols) ? -1 : toreal(n, p, cols);
+    }
+}
+
+bool grid_titlelike(int32_t n, int64_t c, int64_t r) {
+    if (c < 0 || r < 0) return true;
+    if (grid_editorok(n, c, r)) return false;
+    return grid_lockfind(n, c, true) || grid_lockfind(n, r, false);
+}
+
+int grid_resizehit(int32_t n, int32_t x, int32_t y, int64_t* index) {
+    const uint8_t* rec = guirec(n);
+    int32_t tw = grid_titlewidth(n), th = grid_titleheight(n);
+    *index = -1;
+    bool inrowtitles = x + 1 < tw, incoltitles = y + 1 < th;
+    if (inrowtitles && std::abs(y + 1 - th) <= 3 && rec[GRB_RESIZECOLTITLES]) return 0;
+    if (incoltitles && std::abs(x + 1 - tw) <= 3 && rec[GRB_RESIZEROWTITLES]) return 1;
+    if (!inrowtitles && !incoltitles) return -1;
+    // the last border first: where two are in reach the later one is taken
+    bool cols = !inrowtitles;
+    int64_t vis[2];
+    grid_visiblecounts(n, nullptr, &vis[0], &vis[1]);
+    int64_t first = grid_stateword(n, cols ? GST_LEFTCOL : GST_TOPROW), at = cols ? x : y;
+    for (int64_t p = first + vis[cols ? 0 : 1] - 1; p >= first; p--) {
+        int64_t line = toreal(n, p, cols);
+        int64_t end = (cols ? grid_colx(n, p) : grid_rowy(n, p)) + shownsize(n, p, cols);
+        int64_t lw = grid_linewidth(n, line, cols);
+        if (resizable(n, line, cols) && end - lw - 3 <= at + 1 && at + 1 <= end + 3) {
+            *index = line;
+            return cols ? 1 : 0;
+        }
+    }
+    return -1;
+}
+
+bool grid_movehit(int32_t, int32_t x, int32_t y, const PixRect* b) {
+    if (!b || x < b->left || x >= b->right || y < b->top || y >= b->bottom) return false;
+    return x < b->left + 3 || x >= b->right - 3 || y < b->top + 3 || y >= b->bottom - 3;
+}

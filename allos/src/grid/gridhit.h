@@ -1,0 +1,27 @@
+// Which part of a Grid window lies under a point: a cell, a title strip or
+// the corner, a border that can be dragged to resize a line, the border of
+// the selected block.  Points are client pixels of the grid's window.
+#pragma once
+
+#include <cstdint>
+
+#include "guiobj/coords.h"
+
+// The real cell under (x, y): column -1 over the row-title strip, row -1
+// over the column-title strip; past the last column or row their counts.
+// True when the column and the row lie before those counts (over a title
+// and the corner too).
+bool grid_cellfrompoint(int32_t n, int32_t x, int32_t y, int64_t* c, int64_t* r);
+// The same counting across lines outside the view too: left of the left
+// column and above the top row backwards; a line outside Values is -1.
+void grid_cellnearpoint(int32_t n, int32_t x, int32_t y, int64_t* c, int64_t* r);
+// Whether a press on real cell (c, r) counts as one on a title: a title
+// itself, or a cell that cannot be entered in a locked column or row.
+bool grid_titlelike(int32_t n, int64_t c, int64_t r);
+// The border under (x, y) that can be dragged: 0 a row's (a real row in
+// *index, -1 the column-title strip's height), 1 a column's (-1 the
+// row-title column's width), -1 none.
+int grid_resizehit(int32_t n, int32_t x, int32_t y, int64_t* index);
+// Whether (x, y) lies on the edge (3 pixels in) of the one selected block
+// whose visible rectangle is block (null: no single block selected).
+bool grid_movehit(int32_t n, int32_t x, int32_t y, const PixRect* block);
