@@ -265,9 +265,8 @@ TEST_F(GridCursor, TabInsideABlockCyclesWithoutCellMove) {
 // ---- InputModeKey --------------------------------------------------------------------------------
 
 TEST_F(GridCursor, InputModeKeySwitchesOnKeyDownOnlySoATypedQReachesTheEditor) {
-    uint8_t* rec = guirec(g);
-    rec[GRB_INPUTMODEKEY] = 113;   // F2, no modifier
-    rec[GRB_INPUTMODEKEY + 1] = 0;
+    guirec(g)[GRB_INPUTMODEKEY] = 113;   // F2, no modifier
+    guirec(g)[GRB_INPUTMODEKEY + 1] = 0;
     EXPECT_EQ(grid_key(g, GKM_CHAR, 'q', 0, nullptr), 0) << "a q typed is the editor's";
     EXPECT_EQ(grid_inputmode(g), GIM_SCROLL);
     EXPECT_EQ(grid_key(g, GKM_KEYDOWN, 113, 0, nullptr), 1);
@@ -277,7 +276,7 @@ TEST_F(GridCursor, InputModeKeySwitchesOnKeyDownOnlySoATypedQReachesTheEditor) {
     EXPECT_EQ(grid_key(g, GKM_KEYDOWN, 113, 0, nullptr), 1);
     EXPECT_EQ(grid_inputmode(g), GIM_SCROLL);
     EXPECT_EQ(grid_key(g, GKM_KEYDOWN, 113, GKS_SHIFT, nullptr), 0) << "another shift state is another key";
-    rec[GRB_INPUTMODE] = GIM_ALWAYSINCELL;
+    guirec(g)[GRB_INPUTMODE] = GIM_ALWAYSINCELL;
     grid_key(g, GKM_KEYDOWN, 113, 0, nullptr);
     EXPECT_EQ(grid_inputmode(g), GIM_ALWAYSINCELL) << "AlwaysInCell does not leave InCell";
     EXPECT_EQ(grid_key(g, GKM_KEYDOWN, RIGHT, GKS_ALT, nullptr), 0) << "Alt keys are not the grid's";

@@ -70,12 +70,12 @@ bool grid_titlelike(int32_t n, int64_t c, int64_t r) {
 }
 
 int grid_resizehit(int32_t n, int32_t x, int32_t y, int64_t* index) {
-    const uint8_t* rec = guirec(n);
+    bool colstrip = guirec(n)[GRB_RESIZECOLTITLES], rowstrip = guirec(n)[GRB_RESIZEROWTITLES];
     int32_t tw = grid_titlewidth(n), th = grid_titleheight(n);
     *index = -1;
     bool inrowtitles = x + 1 < tw, incoltitles = y + 1 < th;
-    if (inrowtitles && std::abs(y + 1 - th) <= 3 && rec[GRB_RESIZECOLTITLES]) return 0;
-    if (incoltitles && std::abs(x + 1 - tw) <= 3 && rec[GRB_RESIZEROWTITLES]) return 1;
+    if (inrowtitles && std::abs(y + 1 - th) <= 3 && colstrip) return 0;
+    if (incoltitles && std::abs(x + 1 - tw) <= 3 && rowstrip) return 1;
     if (!inrowtitles && !incoltitles) return -1;
     // the last border first: where two are in reach the later one is taken
     bool cols = !inrowtitles;
