@@ -8,7 +8,9 @@
 #include "grid/gridlayout.h"
 #include "grid/gridlock.h"
 #include "grid/gridmodel.h"
+#include "grid/gridtitles.h"
 #include "grid/gridvalues.h"
+#include "guiobj/guiqueue.h"
 #include "guiobj/guitable.h"
 #include "memory/pockutil.h"
 
@@ -97,4 +99,45 @@ int grid_resizehit(int32_t n, int32_t x, int32_t y, int64_t* index) {
 bool grid_movehit(int32_t, int32_t x, int32_t y, const PixRect* b) {
     if (!b || x < b->left || x >= b->right || y < b->top || y >= b->bottom) return false;
     return x < b->left + 3 || x >= b->right - 3 || y < b->top + 3 || y >= b->bottom - 3;
+}
+
+namespace {
+
+// CellSelect bits that let Ctrl add to the selection.
+constexpr uint16_t CS_MULTI = 0x100, CS_MULTIPARTIAL = 0x1000;
+
+// The title under a line of a title strip: the leaf entry that holds it
+// when the strip has title entries of its own, else the line.
+int64_t titleof(int32_t n, int64_t line, bool cols) {
+    W* starts = grid_slot(n, cols ? GSL_COLTITLESTARTS : GSL_ROWTITLESTARTS);
+    if (line < 0 || !starts || !pocketcount(starts) || ptype(starts) != ET_INT32) return line;
+    return grid_titleentry(static_cast<const int32_t*>(pdata(starts)), pocketcount(starts), int32_t(line), 1);
+}
+
+}  // namespace
+
+int grid_mouseevent(int32_t n, int event, uint32_t msg, uint32_t keys, int32_t x, int32_t y) {
+    int64_t c, r;
+    bool inside = grid_cellfrompoint(n, x, y, &c, &r);
+    // the column title wins where both strips meet
+    int64_t title = r < 0 ? titleof(n, c, true) : c < 0 ? titleof(n, r, false) : -1;
+    if (inside) {
+        int shift = (keys & GMK_SHIFT ? 1 : 0) | (keys & GMK_CONTROL ? 2 : 0);
+        int64_t at = (int64_t(uint16_t(y)) << 16) | uint16_t(x);
+        int64_t cell = (int64_t(int32_t(r)) << 32) | uint32_t(int32_t(c));
+        if (gui_postevent(event, n, int32_t(keys), int64_t(shift) * 65536 + msg, at, title, cell, nullptr)) return 0;
+    }
+    return grid_mousepress(n, msg, keys, inside && c >= 0 && r >= 0, c, r);
+}
+
+int grid_mousepress(int32_t n, uint32_t msg, uint32_t keys, bool onvalues, int64_t c, int64_t r) {
+    if (!onvalues) return 1;
+    if (msg == GMM_LDOWN) {
+        uint16_t select = recget<uint16_t>(guirec(n), GRB_CELLSELECT);
+        bool extend = (keys & GMK_CONTROL) && (select & (CS_MULTI | CS_MULTIPARTIAL));
+        grid_requestmove(n, c, r, 0, extend, 1);
+    } else if (msg == GMM_LDBLCLK && c == grid_stateword(n, GST_CURCOL) && r == grid_stateword(n, GST_CURROW)) {
+        grid_setmode(n, GIM_INCELL);
+    }
+    return 1;
 }
