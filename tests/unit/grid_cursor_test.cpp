@@ -429,3 +429,46 @@ TEST_F(GridCursor, AMoveScrollsTheNewCellIntoView) {
 }
 
 }  // namespace
+
+namespace {
+
+// ---- CellMove through the event loop and as a method ------------------------------------------------
+
+class GridCellMove : public GridCursor {
+protected:
+    // A CellMove for real cell (2, 3) asked for, dispatched by ⎕DQ to a
+    // callback answering result, the ⎕DQ ended by a double-click after it.
+    void movewithcallback(int result) {
+        run(U"cb←{" + std::u32string(1, char32_t(U'0' + result)) + U"}");
+        run(U"'F.G'⎕WS'Event'(('CellMove' 'cb')('CellDblClick' 1))");
+        EXPECT_EQ(grid_requestmove(g, 2, 3, 1, false, -1), 0);
+        gui_postevent(163, g, 0, 0, 0, 0, 0, nullptr);
+        run(U"⎕DQ'F'");
+    }
+};
+
+TEST_F(GridCellMove, ACallbackAnswering0KeepsTheCell) {
+    movewithcallback(0);
+    EXPECT_EQ(col(), 0);
+    EXPECT_EQ(row(), 0);
+}
+
+TEST_F(GridCellMove, ACallbackAnswering1LetsTheCellMove) {
+    movewithcallback(1);
+    EXPECT_EQ(col(), 2);
+    EXPECT_EQ(row(), 3);
+}
+
+TEST_F(GridCellMove, TheMethodIsClampedAndCountsRowFirstInIndexOrigin) {
+    run(U"2 ⎕NQ'F.G' 'CellMove' 99 99");
+    EXPECT_EQ(col(), 4);
+    EXPECT_EQ(row(), 7);
+    run(U"2 ⎕NQ'F.G' 'CellMove' 2 4");
+    EXPECT_EQ(col(), 3);
+    EXPECT_EQ(row(), 1);
+    run(U"⎕IO←0 ⋄ 2 ⎕NQ'F.G' 'CellMove' 2 4");
+    EXPECT_EQ(col(), 4);
+    EXPECT_EQ(row(), 2);
+}
+
+}  // namespace

@@ -7,7 +7,9 @@
 #include "grid/gridlock.h"
 #include "grid/gridmodel.h"
 #include "grid/gridscroll.h"
+#include "guiobj/guiclass.h"
 #include "guiobj/guidq.h"
+#include "guiobj/guimethods.h"
 #include "guiobj/guiqueue.h"
 #include "guiobj/guisvc.h"
 #include "guiobj/guitable.h"
@@ -124,6 +126,12 @@ void grid_cellmovedefault(int32_t n, bool method) {
     int scroll = msg_int(4, 1), extend = msg_int(5, 0), click = msg_int(6, 0);
     bool commit = msg_count() < 8 || (msg_int(7, 0) != 0 && msg_count() > 8);
     grid_movecell(n, c, r, scroll ? 3 : 0, extend != 0, click != 0, method ? -1 : 1, commit);
+}
+
+int32_t grid_cursormethod(int32_t n, int32_t ev, int perform, int fromapl) {
+    if (ev != EV_CELLMOVE || guirec(n)[RB_CLASS] != GC_GRID) return GUI_NOTMINE;
+    if (perform) grid_cellmovedefault(n, fromapl != 0);
+    return 1;
 }
 
 // ---- the keyboard's steps -------------------------------------------------------------------------

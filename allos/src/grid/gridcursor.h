@@ -64,6 +64,9 @@ int grid_requestmove(int32_t n, int64_t c, int64_t r, int scroll, bool extend, i
 // call items 4 to 6 are the scroll, extend and click flags (1 0 0 when
 // missing); item 7 the commit flag (1 when the message is shorter).
 void grid_cellmovedefault(int32_t n, bool method);
+// CellMove as the default processing of grid n's event ev or its method
+// (perform 0 when a callback refused it): GUI_NOTMINE for another object or event.
+int32_t grid_cursormethod(int32_t n, int32_t ev, int perform, int fromapl);
 
 // ---- the keyboard's steps -------------------------------------------------------------------------
 // The search for the next cell that can be entered, from display position
