@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "apltest.h"
+#include "grid/gridcursor.h"
+#include "grid/gridlock.h"
 #include "grid/gridmodel.h"
 #include "grid/gridscroll.h"
 #include "gridfixture.h"
@@ -148,6 +150,50 @@ TEST_F(GridScroll, SetScrollWritesTheBarsAndRepaintsATitleStripWhoseBarCame) {
     repainted.clear();
     grid_setscroll(g);
     EXPECT_TRUE(repainted.empty());
+}
+
+TEST_F(GridScroll, DraggingPastTheCellsScrollsALineAndBringsThePointBack) {
+    setslot(GSL_VALUES, U"30 9⍴0");
+    grid_setstateword(g, GST_LEFTCOL, 3);
+    grid_setstateword(g, GST_TOPROW, 3);
+    int32_t x = 50, y = 100;
+    int64_t c, r;
+    EXPECT_EQ(grid_autoscroll(g, &x, &y, &c, &r, 3, nullptr), 3);
+    EXPECT_EQ(grid_stateword(g, GST_LEFTCOL), 2) << "left of the row titles: one column back";
+    EXPECT_EQ(x, 0);
+    EXPECT_EQ(grid_stateword(g, GST_TOPROW), 3) << "inside the rows: no vertical scroll";
+    EXPECT_EQ(r, 6) << "the row under the point";
+    x = 150, y = 240;
+    grid_autoscroll(g, &x, &y, &c, &r, 3, nullptr);
+    EXPECT_EQ(grid_stateword(g, GST_TOPROW), 4) << "below the cells: one row on";
+    EXPECT_EQ(y, 228);
+    x = 150, y = 5;
+    grid_autoscroll(g, &x, &y, &c, &r, 1, nullptr);
+    EXPECT_EQ(grid_stateword(g, GST_TOPROW), 4) << "the vertical direction was not asked for";
+}
+
+TEST_F(GridScroll, OverALockedColumnTheDragDoesNotExtendAcross) {
+    setslot(GSL_VALUES, U"30 9⍴0");
+    grid_lockline(g, 6, 0, true);
+    int32_t x = 150, y = 100;
+    int64_t c, r;
+    EXPECT_EQ(grid_autoscroll(g, &x, &y, &c, &r, 3, nullptr), 2);
+    EXPECT_EQ(c, 6);
+    GridCellRange sel{1, 2, 3, 4};
+    EXPECT_EQ(grid_autoscroll(g, &x, &y, &c, &r, 7, &sel), 3) << "relative to the selection";
+}
+
+TEST_F(GridScroll, TheCurrentCellIsBroughtIntoViewUnlessItIsTooLargeAndFirst) {
+    setslot(GSL_VALUES, U"30 9⍴0");
+    grid_setstateword(g, GST_CURCOL, 6);
+    grid_setstateword(g, GST_CURROW, 12);
+    grid_showcurrent(g);
+    EXPECT_EQ(grid_stateword(g, GST_LEFTCOL), 3);
+    EXPECT_EQ(grid_stateword(g, GST_TOPROW), 4);
+    setslot(GSL_CELLHEIGHTS, U"500");
+    grid_setstateword(g, GST_CURROW, 4);
+    grid_showcurrent(g);
+    EXPECT_EQ(grid_stateword(g, GST_TOPROW), 4) << "taller than the area and the top row already";
 }
 
 TEST_F(GridScroll, CountShownSkipsHiddenRows) {

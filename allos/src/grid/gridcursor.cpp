@@ -379,7 +379,7 @@ int grid_scrollintoview(int32_t n, int64_t c, int64_t r, int directions, bool up
     return grid_scrollto(n, nl, nt, update, true, false, true);
 }
 
-int grid_scrollby(int32_t n, int64_t columns, int64_t rows, bool placeeditor, bool skiphidden) {
+int grid_scrollby(int32_t n, int64_t columns, int64_t rows, bool, bool skiphidden) {
     int64_t nr, nc;
     grid_shape(n, &nr, &nc);
     int64_t top = clampto(firstshown(n, false) + rows, nr), left = clampto(firstshown(n, true) + columns, nc);
@@ -399,7 +399,5 @@ int grid_scrollby(int32_t n, int64_t columns, int64_t rows, bool placeeditor, bo
         }
         back(top, false, a.bottom - a.top);
     }
-    int moved = grid_scrollto(n, left, top, false, true, false, false);
-    (void)placeeditor;
-    return moved;
+    return grid_scrollto(n, left, top, false, true, false, false);
 }
