@@ -24,12 +24,6 @@ namespace {
 
 int64_t clampto(int64_t v, int64_t count) { return std::max<int64_t>(0, std::min(v, count - 1)); }
 
-int64_t linecount(int32_t n, bool cols) {
-    int64_t rows, columns;
-    grid_shape(n, &rows, &columns);
-    return cols ? columns : rows;
-}
-
 int64_t todisplay(int32_t n, int64_t i, bool cols) {
     grid_todisplay(n, &i, cols);
     return i;
@@ -40,11 +34,6 @@ int64_t toreal(int32_t n, int64_t p, bool cols) {
 }
 
 uint32_t flags(int32_t n) { return recflags(guirec(n)); }
-
-int64_t firstshown(int32_t n, bool cols) { return grid_stateword(n, cols ? GST_LEFTCOL : GST_TOPROW); }
-
-// The size of displayed line p of an axis.
-int32_t shownsize(int32_t n, int64_t p, bool cols) { return cols ? grid_colwidth(n, p) : grid_rowheight(n, p); }
 
 // Whether a CellMove of grid n for real cell (c, r) waits in the queue or is being handled.
 struct MoveWanted {
@@ -208,7 +197,7 @@ namespace {
 
 // The insertion place past the last line of an axis, above locked trailing lines.
 int64_t expandpos(int32_t n, bool cols) {
-    int64_t pos = linecount(n, cols);
+    int64_t pos = grid_linecount(n, cols);
     while (pos > 0 && grid_lockat(n, pos - 1, cols)) pos--;
     return pos;
 }
@@ -229,10 +218,10 @@ int grid_keystep(int32_t n, int columns, int rows, bool wrap) {
     if (code == GNC_BELOW || code == GNC_RIGHT) {
         bool down = code == GNC_BELOW;
         if (!(f & (down ? GRF_EXPANDROWS : GRF_EXPANDCOLS))) return 0;
-        int64_t before = linecount(n, !down);
+        int64_t before = grid_linecount(n, !down);
         grid_expand(n, expandpos(n, !down), down ? -2 : -1, down);
-        (down ? r : c) += linecount(n, !down) - before;
-        if (linecount(n, !down) == before) return 1;
+        (down ? r : c) += grid_linecount(n, !down) - before;
+        if (grid_linecount(n, !down) == before) return 1;
     } else if (code != 1) {
         return 0;
     }
@@ -262,14 +251,14 @@ bool restfits(int32_t n, int64_t from, bool cols) {
     PixRect a;
     grid_cellarea(n, &a);
     int64_t room = cols ? a.right - a.left : a.bottom - a.top, used = 0;
-    for (int64_t p = from, k = linecount(n, cols); p < k && used <= room; p++) used += shownsize(n, p, cols);
+    for (int64_t p = from, k = grid_linecount(n, cols); p < k && used <= room; p++) used += grid_shownsize(n, p, cols);
     return used <= room;
 }
 
 // Pixels between display positions from and to of an axis, at most limit.
 int64_t span(int32_t n, int64_t from, int64_t to, bool cols, int64_t limit) {
     int64_t lo = std::min(from, to), hi = std::max(from, to), px = 0;
-    for (int64_t p = lo; p < hi && px < limit; p++) px += shownsize(n, p, cols);
+    for (int64_t p = lo; p < hi && px < limit; p++) px += grid_shownsize(n, p, cols);
     return px;
 }
 
@@ -320,7 +309,7 @@ void repaint(int32_t n, int64_t dx, int64_t dy, const PixRect* before) {
 int grid_scrollto(int32_t n, int64_t left, int64_t top, bool update, bool notify, bool nolimit, bool) {
     int64_t rows, cols;
     grid_shape(n, &rows, &cols);
-    int64_t oldleft = firstshown(n, true), oldtop = firstshown(n, false);
+    int64_t oldleft = grid_firstshown(n, true), oldtop = grid_firstshown(n, false);
     top = clampto(top, rows);
     left = clampto(left, cols);
     if (!nolimit) {
@@ -353,13 +342,13 @@ int64_t intoview(int32_t n, int64_t p, int64_t first, bool cols) {
     if (p < first) return p;
     PixRect a;
     grid_cellarea(n, &a);
-    int64_t start = cols ? a.left : a.top, end = cols ? a.right : a.bottom, count = linecount(n, cols);
+    int64_t start = cols ? a.left : a.top, end = cols ? a.right : a.bottom, count = grid_linecount(n, cols);
     int64_t rows, columns;
     grid_unlockedvisible(n, &rows, &columns);
     bool several = (cols ? columns : rows) > 1;
     auto near = [&](int64_t f) { return start + (p >= f ? span(n, f, p, cols, INT64_MAX) : -span(n, p, f, cols, INT64_MAX)); };
     while (first < count - 1 && first < p) {
-        int64_t lo = near(first), hi = lo + shownsize(n, p, cols);
+        int64_t lo = near(first), hi = lo + grid_shownsize(n, p, cols);
         if (several ? hi <= end || hi < 1 : lo < end) break;
         int64_t next = grid_firstfree(n, first + 1, cols, false);
         if (next <= first) break;
@@ -372,7 +361,7 @@ int64_t intoview(int32_t n, int64_t p, int64_t first, bool cols) {
 
 int grid_scrollintoview(int32_t n, int64_t c, int64_t r, int directions, bool update) {
     int64_t dc = todisplay(n, c, true), dr = todisplay(n, r, false);
-    int64_t left = firstshown(n, true), top = firstshown(n, false);
+    int64_t left = grid_firstshown(n, true), top = grid_firstshown(n, false);
     int64_t nl = directions & 1 ? intoview(n, dc, left, true) : left;
     int64_t nt = directions & 2 ? intoview(n, dr, top, false) : top;
     if (nl == left && nt == top) return 0;
@@ -382,14 +371,14 @@ int grid_scrollintoview(int32_t n, int64_t c, int64_t r, int directions, bool up
 int grid_scrollby(int32_t n, int64_t columns, int64_t rows, bool, bool skiphidden) {
     int64_t nr, nc;
     grid_shape(n, &nr, &nc);
-    int64_t top = clampto(firstshown(n, false) + rows, nr), left = clampto(firstshown(n, true) + columns, nc);
+    int64_t top = clampto(grid_firstshown(n, false) + rows, nr), left = clampto(grid_firstshown(n, true) + columns, nc);
     PixRect a;
     grid_cellarea(n, &a);
     // no blank space beyond the last line: back while the line before still fits
     auto back = [&](int64_t& first, bool cols, int64_t room) {
         int64_t used = span(n, first, cols ? nc : nr, cols, room + 1);
         if (used > room) return;
-        while (first > 0 && used + shownsize(n, first - 1, cols) <= room) used += shownsize(n, --first, cols);
+        while (first > 0 && used + grid_shownsize(n, first - 1, cols) <= room) used += grid_shownsize(n, --first, cols);
     };
     if (columns) back(left, true, a.right - a.left);
     if (rows) {

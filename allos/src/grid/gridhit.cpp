@@ -16,26 +16,18 @@
 
 namespace {
 
-int64_t linecount(int32_t n, bool cols) {
-    int64_t rows, columns;
-    grid_shape(n, &rows, &columns);
-    return cols ? columns : rows;
-}
-
-int32_t shownsize(int32_t n, int64_t p, bool cols) { return cols ? grid_colwidth(n, p) : grid_rowheight(n, p); }
-
 // The display position under pixel at of an axis counted from its first
 // shown line (the title strip's edge); with near, before it backwards.
 // The line count when the lines run out.
 int64_t lineunder(int32_t n, int64_t at, bool cols, bool near) {
-    int64_t p = grid_stateword(n, cols ? GST_LEFTCOL : GST_TOPROW), count = linecount(n, cols);
+    int64_t p = grid_firstshown(n, cols), count = grid_linecount(n, cols);
     int64_t edge = cols ? grid_titlewidth(n) : grid_titleheight(n);
     if (near && at < edge) {
-        while (p > 0 && at < edge) edge -= shownsize(n, --p, cols);
+        while (p > 0 && at < edge) edge -= grid_shownsize(n, --p, cols);
         return at < edge ? -1 : p;
     }
     for (; p < count; p++) {
-        edge += shownsize(n, p, cols);
+        edge += grid_shownsize(n, p, cols);
         if (at < edge) return p;
     }
     return count;
@@ -55,13 +47,13 @@ bool resizable(int32_t n, int64_t line, bool cols) {
 bool grid_cellfrompoint(int32_t n, int32_t x, int32_t y, int64_t* c, int64_t* r) {
     *r = y < grid_titleheight(n) ? -1 : toreal(n, lineunder(n, y, false, false), false);
     *c = x < grid_titlewidth(n) ? -1 : toreal(n, lineunder(n, x, true, false), true);
-    return *c < linecount(n, true) && *r < linecount(n, false);
+    return *c < grid_linecount(n, true) && *r < grid_linecount(n, false);
 }
 
 void grid_cellnearpoint(int32_t n, int32_t x, int32_t y, int64_t* c, int64_t* r) {
     for (bool cols : {true, false}) {
         int64_t p = lineunder(n, cols ? x : y, cols, true);
-        *(cols ? c : r) = p < 0 || p >= linecount(n, cols) ? -1 : toreal(n, p, cols);
+        *(cols ? c : r) = p < 0 || p >= grid_linecount(n, cols) ? -1 : toreal(n, p, cols);
     }
 }
 
@@ -83,10 +75,10 @@ int grid_resizehit(int32_t n, int32_t x, int32_t y, int64_t* index) {
     bool cols = !inrowtitles;
     int64_t vis[2];
     grid_visiblecounts(n, nullptr, &vis[0], &vis[1]);
-    int64_t first = grid_stateword(n, cols ? GST_LEFTCOL : GST_TOPROW), at = cols ? x : y;
+    int64_t first = grid_firstshown(n, cols), at = cols ? x : y;
     for (int64_t p = first + vis[cols ? 0 : 1] - 1; p >= first; p--) {
         int64_t line = toreal(n, p, cols);
-        int64_t end = (cols ? grid_colx(n, p) : grid_rowy(n, p)) + shownsize(n, p, cols);
+        int64_t end = (cols ? grid_colx(n, p) : grid_rowy(n, p)) + grid_shownsize(n, p, cols);
         int64_t lw = grid_linewidth(n, line, cols);
         if (resizable(n, line, cols) && end - lw - 3 <= at + 1 && at + 1 <= end + 3) {
             *index = line;

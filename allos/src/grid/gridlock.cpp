@@ -258,7 +258,7 @@ void grid_unlockedvisible(int32_t n, int64_t* rows, int64_t* cols) {
     int64_t visible[2];
     grid_visiblecounts(n, nullptr, &visible[0], &visible[1]);
     for (bool c : {true, false}) {
-        int64_t first = grid_stateword(n, c ? GST_LEFTCOL : GST_TOPROW), k = 0;
+        int64_t first = grid_firstshown(n, c), k = 0;
         for (int64_t p = first; p < first + visible[c ? 0 : 1]; p++) {
             int64_t line = p;
             grid_toreal(n, &line, c);

@@ -20,8 +20,6 @@ namespace {
 constexpr int MODE_ASNEEDED = -1, MODE_ALWAYS = -3;
 constexpr int MASK_VALUES = 7, MASK_KEEP = 15;
 
-int64_t firstshown(int32_t n, bool cols) { return grid_stateword(n, cols ? GST_LEFTCOL : GST_TOPROW); }
-
 // One bar, mode mode, over count lines of which visible are visible from first.
 GridBar barfor(int mode, int64_t count, int64_t first, int64_t visible) {
     GridBar b{GBA_LEAVE, 0, 0, 0, 0, false};
@@ -59,7 +57,7 @@ void grid_barvalues(int32_t n, bool hbar, bool vbar, int32_t hsize, int32_t vsiz
     // the area as it would be without bars
     if (hbar) area.bottom += hsize;
     if (vbar) area.right += vsize;
-    int64_t left = firstshown(n, true), top = firstshown(n, false);
+    int64_t left = grid_firstshown(n, true), top = grid_firstshown(n, false);
     // a last column only partly shown leaves the page one smaller
     if (cols > 0 && left + vc == cols && grid_colx(n, cols - 1) + grid_colwidth(n, cols - 1) > area.right + 1)
         vc = std::max<int64_t>(vc - 1, 0);
@@ -126,7 +124,7 @@ int64_t grid_thumbrow(int32_t n, int64_t pos) {
 void grid_scrollcode(int32_t n, bool vertical, int code, int64_t thumb) {
     int64_t rows, cols, vc, vr;
     grid_shape(n, &rows, &cols);
-    int64_t left = firstshown(n, true), top = firstshown(n, false);
+    int64_t left = grid_firstshown(n, true), top = grid_firstshown(n, false);
     switch (code) {
     case GSC_THUMBPOSITION:
     case GSC_THUMBTRACK:
@@ -164,7 +162,7 @@ void grid_showcurrent(int32_t n) {
         int64_t w = grid_colwidth(n, dc), h = grid_rowheight(n, dr);
         bool fitsx = x + w <= area.right + 1, fitsy = y + h <= area.bottom + 1;
         // display positions against the top-left cell: locked lines count where they are shown
-        bool leftcol = dc == firstshown(n, true), toprow = dr == firstshown(n, false);
+        bool leftcol = dc == grid_firstshown(n, true), toprow = dr == grid_firstshown(n, false);
         if ((x == 0 && fitsy) || (y == 0 && fitsx) || ((fitsx || leftcol) && (fitsy || toprow))) return;
     }
     grid_scrollintoview(n, c, r, 3, false);
