@@ -280,6 +280,9 @@ TEST_F(GridCursor, InputModeKeySwitchesOnKeyDownOnlySoATypedQReachesTheEditor) {
     grid_key(g, GKM_KEYDOWN, 113, 0, nullptr);
     EXPECT_EQ(grid_inputmode(g), GIM_ALWAYSINCELL) << "AlwaysInCell does not leave InCell";
     EXPECT_EQ(grid_key(g, GKM_KEYDOWN, RIGHT, GKS_ALT, nullptr), 0) << "Alt keys are not the grid's";
+    guirec(g)[GRB_INPUTMODE] = GIM_INCELL;
+    EXPECT_EQ(grid_key(g, GKM_KEYDOWN, 27, 0, nullptr), 0) << "Esc reaches the editor too";
+    EXPECT_EQ(grid_inputmode(g), GIM_SCROLL) << "and leaves InCell";
 }
 
 // ---- paging keys ---------------------------------------------------------------------------------

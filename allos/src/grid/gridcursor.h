@@ -48,7 +48,9 @@ int grid_setmode(int32_t n, int mode);
 // ---- moving the current cell --------------------------------------------------------------------
 // Make real cell (c, r) current without asking APL code: clamped into
 // Values; the new cell scrolled into view when scroll is not 0; InCell
-// turns back into Scroll.  1.
+// turns back into Scroll.  keepsel, forwardclick, focus and commit are
+// the selection's and the cell editors' (the single-cell selection, the
+// click passed on, the editor's focus, the old cell's commit).  1.
 int grid_movecell(int32_t n, int64_t c, int64_t r, int scroll, bool keepsel, bool forwardclick, int focus,
                   bool commit);
 // Ask to make real cell (c, r) current.  scroll 0 is a click (no scrolling);

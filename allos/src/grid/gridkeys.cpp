@@ -12,7 +12,7 @@
 
 namespace {
 
-enum : int { VK_TAB_ = 9, VK_RETURN_ = 13, VK_PRIOR_ = 33, VK_NEXT_ = 34, VK_END_ = 35, VK_HOME_ = 36,
+enum : int { VK_TAB_ = 9, VK_RETURN_ = 13, VK_ESCAPE_ = 27, VK_PRIOR_ = 33, VK_NEXT_ = 34, VK_END_ = 35, VK_HOME_ = 36,
              VK_LEFT_ = 37, VK_UP_ = 38, VK_RIGHT_ = 39, VK_DOWN_ = 40 };
 
 // The first visitable display position of an axis from from towards to
@@ -94,6 +94,10 @@ int grid_key(int32_t n, uint32_t msg, int vk, int shift, const GridCellRange* bl
         else grid_keystep(n, vertical ? 0 : (back ? -1 : 1), vertical ? (back ? -1 : 1) : 0, true);
         return 1;
     }
+    case VK_ESCAPE_:
+        // the editor sees Esc too
+        grid_setmode(n, GIM_SCROLL);
+        return 0;
     case VK_PRIOR_:
     case VK_NEXT_:
     case VK_END_:
