@@ -79,7 +79,9 @@ TEST_P(GridBars, TheBarShowsTheLinesThatDoNotFit) {
     grid_barvalues(g, false, false, 17, 17, &b[0], &b[1]);
     const GridBar& got = b[k.vertical ? 1 : 0];
     EXPECT_EQ(got.action, k.want.action) << k.what;
-    if (got.action == GBA_WRITE) EXPECT_EQ(got.mask, k.want.mask) << k.what;
+    if (got.action == GBA_WRITE) {
+        EXPECT_EQ(got.mask, k.want.mask) << k.what;
+    }
     EXPECT_EQ(got.max, k.want.max) << k.what;
     EXPECT_EQ(got.page, k.want.page) << k.what;
     EXPECT_EQ(got.pos, k.want.pos) << k.what;
