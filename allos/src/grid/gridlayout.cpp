@@ -120,6 +120,10 @@ int32_t grid_realrowheight(int32_t n, int64_t r) {
     return h + grid_linewidth(n, r, false) - 1;
 }
 
+int64_t grid_linecount(int32_t n, bool cols) { return linecount(n, cols); }
+int64_t grid_firstshown(int32_t n, bool cols) { return firstshown(n, cols); }
+int32_t grid_shownsize(int32_t n, int64_t p, bool cols) { return shownsize(n, p, cols); }
+
 int32_t grid_colwidth(int32_t n, int64_t c) { return shownsize(n, c, true); }
 int32_t grid_rowheight(int32_t n, int64_t r) { return shownsize(n, r, false); }
 

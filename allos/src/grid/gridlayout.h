@@ -40,6 +40,11 @@ int32_t grid_linewidth(int32_t n, int64_t line, bool cols);
 // has height 0.
 int32_t grid_realcolwidth(int32_t n, int64_t c);
 int32_t grid_realrowheight(int32_t n, int64_t r);
+// The lines of an axis (columns when cols), its first line shown (the left
+// column or top row, a display position), and the size of its displayed line p.
+int64_t grid_linecount(int32_t n, bool cols);
+int64_t grid_firstshown(int32_t n, bool cols);
+int32_t grid_shownsize(int32_t n, int64_t p, bool cols);
 // The same for a displayed column or row.
 int32_t grid_colwidth(int32_t n, int64_t c);
 int32_t grid_rowheight(int32_t n, int64_t r);

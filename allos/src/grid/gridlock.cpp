@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "grid/gridlayout.h"
 #include "grid/gridmodel.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
@@ -252,6 +253,20 @@ void grid_locktrim(int32_t n) {
 
 void grid_lockcopy(int32_t n, int64_t src, int64_t dst, bool cols) {
     if (grid_lockfind(n, src, cols)) grid_lockline(n, dst, dst, cols);
+}
+
+void grid_unlockedvisible(int32_t n, int64_t* rows, int64_t* cols) {
+    int64_t visible[2];
+    grid_visiblecounts(n, nullptr, &visible[0], &visible[1]);
+    for (bool c : {true, false}) {
+        int64_t first = grid_firstshown(n, c), k = 0;
+        for (int64_t p = first; p < first + visible[c ? 0 : 1]; p++) {
+            int64_t line = p;
+            grid_toreal(n, &line, c);
+            k += grid_lockfind(n, line, c) == nullptr;
+        }
+        *(c ? cols : rows) = k;
+    }
 }
 
 int64_t grid_lockcount(int32_t n, bool cols) {

@@ -50,6 +50,9 @@ void grid_lockshift(int32_t n, bool insert, int64_t pos, bool cols);
 void grid_locktrim(int32_t n);
 // After line src was duplicated as line dst: a locked src locks dst at its own position.
 void grid_lockcopy(int32_t n, int64_t src, int64_t dst, bool cols);
+// The visible rows and columns (from the top row and left column) whose
+// real line has no lock entry.
+void grid_unlockedvisible(int32_t n, int64_t* rows, int64_t* cols);
 // The number of locked entries of an axis.
 int64_t grid_lockcount(int32_t n, bool cols);
 // LockRows' and LockColumns' result: a 2-row matrix, one column per locked

@@ -31,6 +31,11 @@ W* itemsof(W* v) { return static_cast<W*>(pdata(v)); }
 //   n    argument 1 plus ⎕IO, -1 when negative
 //   o    the other object (extra)    O    the object of argument 1
 //   e    the extra value             v    the value, or ''
+//   h    1 when there is a value, else 0
+//   G    a grid cell mouse event's Y X button shift row column title (Y and
+//        X argument 2's 16-bit halves, the message and the shift state
+//        argument 1's, the keys extra, row and column argument 4's 32-bit
+//        halves plus ⎕IO unless negative, the title argument 3 plus ⎕IO)
 //   V    every item of the value     E    ''      Z  ⍬
 //   k    the key of argument 2 as a character ('' for a control character)
 //   m    a mouse event's Y X button shift (message argument 1, shift extra,
@@ -49,7 +54,7 @@ constexpr MsgRow msgrows[] = {
     {1, 3, "m"}, {5, 5, "m"}, {6, 7, "o"}, {8, 8, "w"}, {10, 10, "o1"}, {11, 11, "oD3"},
     {15, 16, "ab3"}, {22, 23, "k234"}, {24, 24, "k234o"}, {31, 32, "1234"}, {34, 35, "1"}, {36, 36, "o"},
     {37, 39, "12"}, {40, 43, "o"}, {72, 72, "E"}, {80, 80, "e1234"}, {94, 94, "1v"}, {95, 95, "12"}, {131, 131, "1"},
-    {137, 137, "123"}, {139, 139, "1"}, {150, 150, "abvopq"}, {152, 153, "a"}, {157, 157, "abvopq"},
+    {137, 137, "123"}, {139, 139, "1"}, {150, 150, "abvopq"}, {151, 151, "ab34ehv"}, {160, 163, "G"}, {152, 153, "a"}, {157, 157, "abvopq"},
     {164, 164, "abv"}, {180, 180, "o"}, {210, 210, "ab"}, {223, 223, "abv34e"}, {224, 224, "ab"},
     {225, 225, "ab34"}, {241, 241, "v"}, {265, 265, "12"}, {266, 266, "12Z"}, {267, 267, "1234"},
     {271, 274, "1234"}, {300, 300, "a"}, {301, 301, "av"}, {302, 305, "a"}, {320, 321, "a23"},
@@ -82,6 +87,7 @@ UW codeitems(char c, W value) {
     switch (c) {
     case 'm': return 4;
     case 'w': return 7;
+    case 'G': return 7;
     case 'u': return 2;
     case 'D': return 4;
     case 'V': return !isref(value) ? 0 : pkind(P(value)) == PK_NESTED ? pocketcount(P(value)) : 1;
@@ -102,6 +108,7 @@ W codeitem(char c, UW j, int32_t n, const EventDesc& d, W value, int origin) {
     case 'O': return gui_msgobject(guiobj_at(int32_t(d.arg[0])) ? int32_t(d.arg[0]) : 0);
     case 'e': return number(d.extra);
     case 'v': return isref(value) ? si_ref(value) : A(mkstr8("", 0));
+    case 'h': return number(isref(value) ? 1 : 0);
     case 'V':
         if (pkind(P(value)) != PK_NESTED) return si_ref(value);
         return si_ref(itemsof(P(value))[j]);
@@ -118,6 +125,13 @@ W codeitem(char c, UW j, int32_t n, const EventDesc& d, W value, int origin) {
     case 'w': {
         const int64_t parts[] = {d.arg[0], d.arg[2], mousebuttons(d.arg[3], WM_MOUSEWHEEL), d.arg[1], d.extra,
                                  WHEELLINES, WHEELDELTA};
+        return number(parts[j]);
+    }
+    case 'G': {
+        auto io = [origin](int64_t v) { return v < 0 ? v : v + origin; };
+        const int64_t parts[] = {int16_t(d.arg[1] >> 16), int16_t(d.arg[1]),
+                                 mousebuttons(d.extra, d.arg[0] & 0xFFFF), d.arg[0] >> 16,
+                                 io(int32_t(d.arg[3] >> 32)), io(int32_t(d.arg[3])), d.arg[2] + origin};
         return number(parts[j]);
     }
     case 'f': case 'g': {

@@ -21,6 +21,7 @@
 #include "controls/tray_win32.h"
 #include "controls/toolbar_win32.h"
 #include "graphics/printer_win32.h"
+#include "grid/gridscroll_win32.h"
 #include "graphics/fonts_win32.h"
 #include "graphics/grafx.h"
 #include "graphics/grafxwin32.h"
@@ -1094,6 +1095,7 @@ void wincreate_install() {
     winsessobj_install();
     statuswin_install();
     winmethods_install();
+    gridscroll_install();
     guisvc.syncvisible = win_syncvisible;
     guisvc.settled = win_settled;
     winstate_install();

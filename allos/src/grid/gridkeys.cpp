@@ -1,0 +1,127 @@
+// The Grid's key handler.
+#include "grid/gridkeys.h"
+
+#include <algorithm>
+
+#include "grid/gridcursor.h"
+#include "grid/gridlayout.h"
+#include "grid/gridlock.h"
+#include "grid/gridmodel.h"
+#include "grid/gridscroll.h"
+#include "guiobj/guitable.h"
+
+namespace {
+
+enum : int { VK_TAB_ = 9, VK_RETURN_ = 13, VK_ESCAPE_ = 27, VK_PRIOR_ = 33, VK_NEXT_ = 34, VK_END_ = 35, VK_HOME_ = 36,
+             VK_LEFT_ = 37, VK_UP_ = 38, VK_RIGHT_ = 39, VK_DOWN_ = 40 };
+
+// The first visitable display position of an axis from from towards to
+// (inclusive) across the other axis's position at; -1 when none.
+int64_t visitable(int32_t n, bool cols, int64_t at, int64_t from, int64_t to) {
+    int step = to < from ? -1 : 1;
+    for (int64_t p = from;; p += step) {
+        if (cols ? grid_canenterat(n, p, at) : grid_canenterat(n, at, p)) return p;
+        if (p == to) return -1;
+    }
+}
+
+// The target of PageUp, PageDown, End or Home (with Ctrl across the other
+// axis) from display position (*c, *r): false when there is none.
+bool navtarget(int32_t n, int vk, bool ctrl, int64_t* c, int64_t* r) {
+    int64_t rows, cols, vc, vr;
+    grid_shape(n, &rows, &cols);
+    if (!rows || !cols) return false;
+    grid_visiblecounts(n, nullptr, &vc, &vr);
+    int64_t lastc = cols - 1, lastr = rows - 1;
+    if (vk == VK_PRIOR_ || vk == VK_NEXT_) {
+        bool across = ctrl;   // Ctrl pages the columns
+        int64_t& p = across ? *c : *r;
+        int64_t page = std::max<int64_t>((across ? vc : vr) - 1, 0), last = across ? lastc : lastr;
+        int64_t at = across ? *r : *c;
+        if (vk == VK_PRIOR_) {
+            int64_t t = visitable(n, across, at, std::max<int64_t>(p - page, 0), last);
+            if (t < 0) return false;
+            p = t;
+        } else {
+            int64_t from = std::min(p + page, last), t = from > 0 ? visitable(n, across, at, from, 1) : -1;
+            p = t < 0 ? 0 : t;   // the search ends at 0, which is taken as it is
+        }
+        return true;
+    }
+    bool end = vk == VK_END_;
+    if (ctrl) {
+        for (int64_t row = end ? lastr : 0; end ? row >= 0 : row <= lastr; row += end ? -1 : 1) {
+            int64_t col = visitable(n, true, row, end ? lastc : 0, end ? 0 : lastc);
+            if (col >= 0) {
+                *c = col;
+                *r = row;
+                return true;
+            }
+        }
+        return false;
+    }
+    int64_t col = visitable(n, true, *r, end ? lastc : 0, end ? 0 : lastc);
+    if (col < 0) return false;
+    *c = col;
+    return true;
+}
+
+// Whether the effective mode leaves a moving key to the editor.
+bool incell(int32_t n) { return grid_getmode(n) == GIM_INCELL; }
+
+}  // namespace
+
+int grid_key(int32_t n, uint32_t msg, int vk, int shift, const GridCellRange* block) {
+    if (shift & GKS_ALT) return 0;
+    bool keydown = msg == GKM_KEYDOWN || msg == GKM_PRIVATEKEYDOWN;
+    const uint8_t* rec = guirec(n);
+    if (keydown && vk == rec[GRB_INPUTMODEKEY] && shift == rec[GRB_INPUTMODEKEY + 1]) {
+        int mode = grid_inputmode(n);
+        if (mode == GIM_INCELL || mode == GIM_ALWAYSINCELL) grid_setmode(n, GIM_SCROLL);
+        else if (mode == GIM_SCROLL || mode == GIM_ALWAYSSCROLL) grid_setmode(n, GIM_INCELL);
+        return 1;
+    }
+    if (!keydown) {
+        grid_showcurrent(n);
+        return 0;
+    }
+    bool back = shift & GKS_SHIFT, ctrl = shift & GKS_CTRL;
+    switch (vk) {
+    case VK_TAB_:
+    case VK_RETURN_: {
+        bool vertical = vk == VK_RETURN_;
+        if (block) grid_selstep(n, block, vertical, back);
+        else grid_keystep(n, vertical ? 0 : (back ? -1 : 1), vertical ? (back ? -1 : 1) : 0, true);
+        return 1;
+    }
+    case VK_ESCAPE_:
+        // the editor sees Esc too
+        grid_setmode(n, GIM_SCROLL);
+        return 0;
+    case VK_PRIOR_:
+    case VK_NEXT_:
+    case VK_END_:
+    case VK_HOME_: {
+        if (incell(n)) return 0;
+        int64_t c = grid_stateword(n, GST_CURCOL), r = grid_stateword(n, GST_CURROW);
+        grid_todisplay(n, &c, true);
+        grid_todisplay(n, &r, false);
+        if (navtarget(n, vk, ctrl, &c, &r)) {
+            grid_toreal(n, &c, true);
+            grid_toreal(n, &r, false);
+            grid_requestmove(n, c, r, 3, back, -1);
+        }
+        return 1;
+    }
+    case VK_LEFT_:
+    case VK_RIGHT_:
+    case VK_UP_:
+    case VK_DOWN_:
+        if (incell(n)) return 0;
+        if (!back) grid_keystep(n, vk == VK_LEFT_ ? -1 : vk == VK_RIGHT_ ? 1 : 0, vk == VK_UP_ ? -1 : vk == VK_DOWN_ ? 1 : 0, false);
+        return 1;
+    default:
+        grid_showcurrent(n);
+        return 0;
+    }
+}
