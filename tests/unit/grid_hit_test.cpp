@@ -10,6 +10,7 @@
 #include "grid/gridcursor.h"
 #include "grid/gridhit.h"
 #include "grid/gridlock.h"
+#include "grid/gridresize.h"
 #include "grid/gridmodel.h"
 #include "grid/gridvalues.h"
 #include "gridfixture.h"

@@ -38,10 +38,6 @@ int64_t toreal(int32_t n, int64_t p, bool cols) {
     return p;
 }
 
-bool resizable(int32_t n, int64_t line, bool cols) {
-    return pock_intat(grid_lineitem(n, cols ? GLI_RESIZECOLS : GLI_RESIZEROWS), UW(line), 0) != 0;
-}
-
 }  // namespace
 
 bool grid_cellfrompoint(int32_t n, int32_t x, int32_t y, int64_t* c, int64_t* r) {
@@ -61,31 +57,6 @@ bool grid_titlelike(int32_t n, int64_t c, int64_t r) {
     if (c < 0 || r < 0) return true;
     if (grid_editorok(n, c, r)) return false;
     return grid_lockfind(n, c, true) || grid_lockfind(n, r, false);
-}
-
-int grid_resizehit(int32_t n, int32_t x, int32_t y, int64_t* index) {
-    bool colstrip = guirec(n)[GRB_RESIZECOLTITLES], rowstrip = guirec(n)[GRB_RESIZEROWTITLES];
-    int32_t tw = grid_titlewidth(n), th = grid_titleheight(n);
-    *index = -1;
-    bool inrowtitles = x + 1 < tw, incoltitles = y + 1 < th;
-    if (inrowtitles && std::abs(y + 1 - th) <= 3 && colstrip) return 0;
-    if (incoltitles && std::abs(x + 1 - tw) <= 3 && rowstrip) return 1;
-    if (!inrowtitles && !incoltitles) return -1;
-    // the last border first: where two are in reach the later one is taken
-    bool cols = !inrowtitles;
-    int64_t vis[2];
-    grid_visiblecounts(n, nullptr, &vis[0], &vis[1]);
-    int64_t first = grid_firstshown(n, cols), at = cols ? x : y;
-    for (int64_t p = first + vis[cols ? 0 : 1] - 1; p >= first; p--) {
-        int64_t line = toreal(n, p, cols);
-        int64_t end = (cols ? grid_colx(n, p) : grid_rowy(n, p)) + grid_shownsize(n, p, cols);
-        int64_t lw = grid_linewidth(n, line, cols);
-        if (resizable(n, line, cols) && end - lw - 3 <= at + 1 && at + 1 <= end + 3) {
-            *index = line;
-            return cols ? 1 : 0;
-        }
-    }
-    return -1;
 }
 
 bool grid_movehit(int32_t, int32_t x, int32_t y, const PixRect* b) {

@@ -18,10 +18,6 @@ void grid_cellnearpoint(int32_t n, int32_t x, int32_t y, int64_t* c, int64_t* r)
 // Whether a press on real cell (c, r) counts as one on a title: a title
 // itself, or a cell that cannot be entered in a locked column or row.
 bool grid_titlelike(int32_t n, int64_t c, int64_t r);
-// The border under (x, y) that can be dragged: 0 a row's (a real row in
-// *index, -1 the column-title strip's height), 1 a column's (-1 the
-// row-title column's width), -1 none.
-int grid_resizehit(int32_t n, int32_t x, int32_t y, int64_t* index);
 // Whether (x, y) lies on the edge (3 pixels in) of the one selected block
 // whose visible rectangle is block (null: no single block selected).
 bool grid_movehit(int32_t n, int32_t x, int32_t y, const PixRect* block);
