@@ -2,6 +2,8 @@
 // editors and tracers opened, captioned, painted and typed into.
 #include "editor/editwin_win32.h"
 
+#include <windowsx.h>
+
 #include "appshell/kbqueue.h"
 #include "appshell/msgbox.h"
 #include "appshell/schemes.h"
@@ -25,6 +27,8 @@
 #include "winshell/windevform.h"
 #include "winshell/windevshow.h"
 #include "winshell/winsession.h"
+#include "winshell/selcapture.h"
+#include "winshell/winmargin.h"
 #include "winshell/winsesskeys.h"
 #include "winshell/winutil.h"
 
@@ -150,6 +154,24 @@ void caretshow(HWND w) {
     ShowCaret(w);
 }
 
+// ---- the mouse -----------------------------------------------------------------------------
+
+// A left press off the margin columns selects as in the session: a new
+// stream from the press, or a drag of the selection pressed in; the
+// release moves the cursor.  A double-click selects the name there.
+void leftpress(HWND w, UINT msg, LPARAM lp) {
+    const int32_t x = GET_X_LPARAM(lp), y = GET_Y_LPARAM(lp);
+    if (marginmouse(w, msg, x, y)) return;
+    if (GetFocus() != w) SetFocus(w);
+    if (msg == WM_LBUTTONDBLCLK) {
+        const SIZE cell = devcell();
+        jwm_dblclickat(jwm_handleword(w), y / cell.cy, x / cell.cx);
+    } else {
+        POINT at{x, y};
+        selstart(w, WM_LBUTTONDOWN, &at, 0);
+    }
+}
+
 // The text window of an editor or tracer: its keys and characters join the
 // input queue as the session's do (command codes through the keyboard
 // command table), which the key loop hands to the current window; the
@@ -162,6 +184,11 @@ LRESULT CALLBACK editkeyproc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
         if (tablewindow(w)) caretshow(w);
         break;
     case WM_KILLFOCUS: DestroyCaret(); break;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+        if (!tablewindow(w)) break;
+        leftpress(w, msg, lp);
+        return 0;
     // (the window may have left the table already)
     case WM_NCDESTROY: seldetach(w); break;
     default: break;

@@ -1,8 +1,13 @@
-// The session window's mouse: selection services, the word under a
-// double-click and the name the ED key edits.
+// The session window's mouse: selection services (which also map the
+// editors' and tracers' cells to their text), the word under a double-click
+// and the name the ED key edits.
 #include "winshell/winsessmouse.h"
 
+#include <algorithm>
+
 #include "appshell/cells.h"
+#include "editor/editgeom.h"
+#include "editor/jwm.h"
 #include "editor/jwmkeys.h"
 #include "format/textsearch.h"
 #include "session/editbyname.h"
@@ -11,31 +16,40 @@
 #include "session/sessmouse.h"
 #include "session/sesstext.h"
 #include "session/sessview.h"
+#include "winshell/windevform.h"
 #include "winshell/winsession.h"
 
 namespace {
 
 bool issession(SelWindow w) { return w && w == static_cast<SelWindow>(sessionwindow) && sesstext(); }
 
+// Editors and tracers select in their own lines and columns.
 void cellsize(SelWindow w, int32_t* cw, int32_t* ch) {
-    if (issession(w)) *cw = aplcell.width, *ch = aplcell.height;
+    if (issession(w)) {
+        *cw = aplcell.width, *ch = aplcell.height;
+    } else if (jwm_sellinecount(jwm_handleword(w)) >= 0) {
+        SIZE c = devcell();
+        *cw = c.cx, *ch = c.cy;
+    }
 }
 
 void cell2pos(SelWindow w, int32_t col, int32_t row, int32_t* tcol, int32_t* trow) {
     if (issession(w)) sesscell2pos(col, row, tcol, trow);
-    else *tcol = col, *trow = row;
+    else if (!jwm_selcell2pos(jwm_handleword(w), col, row, tcol, trow)) *tcol = col, *trow = row;
 }
 
 void pos2cell(SelWindow w, int32_t tcol, int32_t trow, int32_t* col, int32_t* row) {
     if (issession(w)) sesspos2cell(tcol, trow, col, row);
-    else *col = tcol, *row = trow;
+    else if (!jwm_selpos2cell(jwm_handleword(w), tcol, trow, col, row)) *col = tcol, *row = trow;
 }
 
-int32_t linecount(SelWindow w) { return issession(w) ? int32_t(sesscount()) : 0; }
+int32_t linecount(SelWindow w) {
+    return issession(w) ? int32_t(sesscount()) : int32_t(std::max<W>(jwm_sellinecount(jwm_handleword(w)), 0));
+}
 
-// A release puts the session's cursor on the text position under it.
+// A release puts the window's cursor on the text position under it.
 void movecursor(SelWindow w, int32_t trow, int32_t tcol) {
-    if (!issession(w)) return;
+    if (!issession(w)) return jwm_clickline(jwm_handleword(w), trow, tcol);
     int32_t col, row;
     sesspos2cell(tcol, trow, &col, &row);
     sessgotocell(row, col);
