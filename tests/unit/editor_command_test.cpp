@@ -176,11 +176,18 @@ INSTANTIATE_TEST_SUITE_P(Editor, EditorCommandBackTab, testing::ValuesIn(backtab
 TEST_F(EditorCommand, ACharacterMarksTheWindowModifiedWithOneStatusPost) {
     settexts({U"ab"});
     E()->window = 100;
+    // the level each command's redraw step is given
+    static W level;
+    level = 0;
+    const EditCmdHooks kept = editcmdhooks;
+    editcmdhooks.recolour = [](W*, W l) { level = l; };
     typed(U"xyz");
+    editcmdhooks = kept;
     EXPECT_EQ(E()->modified, 1);
     EXPECT_EQ(E()->changed, 1);
     EXPECT_EQ(std::count(editcalls.posts.begin(), editcalls.posts.end(), W(3)), 1);
-    EXPECT_GE(E()->redraw, 1);
+    EXPECT_GE(level, 1);
+    EXPECT_EQ(E()->redraw, 0) << "cleared by the redraw";
 }
 
 TEST_F(EditorCommand, AnErrorInASelectingMoveLeavesThePlainMovesClearingTheSelection) {

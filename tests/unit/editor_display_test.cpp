@@ -294,4 +294,58 @@ TEST_F(EditorDisplaySession, LineCharsReadsTheSessionsLines) {
     protdrop(&s);
 }
 
+// ---- function line numbers of a script -------------------------------------------------------
+
+// A class with a function and a dfn of three lines each.
+const std::vector<std::u32string> CLASSTEXT = {U":Class zc", U"∇r←one", U"r←1", U"∇", U"dfn←{", U"⍵+1", U"}", U":EndClass"};
+
+struct FnLineCase {
+    const char* name;
+    int32_t line;
+    const char* number;   // the column's four characters
+};
+
+class EditorDisplayFnLines : public EditorDisplay, public testing::WithParamInterface<FnLineCase> {
+protected:
+    // The class in a Class editor that shows only this column and the text.
+    void classtext() {
+        settexts(CLASSTEXT);
+        E()->edittype = EDT_CLASS;
+        E()->colouring = 1;
+        E()->cols = 30;
+        edittypes[edittype_row(EDT_CLASS)].columns = 1u << GC_FNLINENUMBERS | 1u << GC_TEXT;
+    }
+    // The column on visible row row.
+    std::string column(int32_t row) { return u8(shown(row).substr(0, 4)); }
+};
+
+TEST_P(EditorDisplayFnLines, EachLineIsNumberedFromItsBlocksFirstLine) {
+    classtext();
+    EXPECT_EQ(column(GetParam().line), GetParam().number);
+    EXPECT_EQ(u8(shown(GetParam().line).substr(4, CLASSTEXT[GetParam().line].size())), u8(CLASSTEXT[GetParam().line]));
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, EditorDisplayFnLines,
+                         testing::Values(FnLineCase{"ClassHeader", 0, "    "}, FnLineCase{"FunctionHeader", 1, "[0] "},
+                                         FnLineCase{"FunctionBody", 2, "[1] "}, FnLineCase{"FunctionEnd", 3, "[2] "},
+                                         FnLineCase{"DfnHead", 4, "[0] "}, FnLineCase{"DfnBody", 5, "[1] "},
+                                         FnLineCase{"DfnEnd", 6, "[2] "}, FnLineCase{"ClassEnd", 7, "    "}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(EditorDisplayFnLines, ACollapsedBlockShowsItsFirstLineUnnumbered) {
+    classtext();
+    fold(2, 3);
+    EXPECT_EQ(column(1), "    ");
+    // rows 0 1 2 show lines 0 1 4
+    EXPECT_EQ(u8(shown(2).substr(4, 5)), "dfn←{");
+    EXPECT_EQ(column(2), "[0] ") << "the next block keeps its numbers";
+}
+
+TEST_F(EditorDisplayFnLines, ATextThatIsNoScriptHasNone) {
+    classtext();
+    E()->edittype = EDT_FUNCTION;
+    edittypes[edittype_row(EDT_FUNCTION)].columns = 1u << GC_FNLINENUMBERS | 1u << GC_TEXT;
+    EXPECT_EQ(column(2), "    ");
+}
+
 }  // namespace

@@ -271,9 +271,9 @@ TEST_F(EditorFix, AReadOnlyWindowClosesWithoutFixing) {
     protdrop(&before);
 }
 
-TEST_F(EditorFix, AScriptIsNotTakenForFixedWhileItCannotBeFixedHere) {
+TEST_F(EditorFix, ATextOfSeveralObjectsIsNotTakenForFixedWhileItCannotBeFixedHere) {
     edit({U":Namespace sp", U":EndNamespace"});
-    E()->edittype = EDT_NAMESPACE;
+    E()->edittype = EDT_MULTIPLE;
     EXPECT_EQ(jedit_fix(ref(), EDCMD_EP), 0);
     EXPECT_EQ(editcalls.messages, std::vector<std::u32string>{U"Can't Fix"});
 }

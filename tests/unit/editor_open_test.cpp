@@ -9,6 +9,8 @@
 
 #include "appshell/kbqueue.h"
 #include "editfixture.h"
+#include "oofixture.h"
+#include "oofixture.h"
 #include "editor/editactivate.h"
 #include "editor/editcheck.h"
 #include "editor/editcmd.h"
@@ -883,3 +885,74 @@ TEST_F(EditorOpenKeys, BPInAnEditorStopsTheFunctionOnlyAfterTheFix) {
 }
 
 }  // namespace
+
+// A class made from a script, with one public function.
+// Editors on scripted spaces, with the class system and ⎕FIX running.
+class EditorOpenScript : public EditorOpenBase {
+protected:
+    void SetUp() override {
+        EditorOpenBase::SetUp();
+        oo_init();
+        ooscripts_init();
+    }
+    void TearDown() override {
+        sysvar_reset = nullptr;
+        oothischeck_hook = nullptr;
+        EditorOpenBase::TearDown();
+    }
+    // A class made from a script, with one public function.
+    static void fixclass() { run(U"⎕FIX ':Class zc' '∇r←one' ':Access Public Shared' 'r←1' '∇' ':EndClass'"); }
+};
+
+TEST_F(EditorOpenScript, AScriptedClassOpensAsItsScriptAndFixesFromIt) {
+    fixclass();
+    run(U"⎕ED'zc'");
+    int32_t id = editorof(u"zc");
+    ASSERT_GT(id, 0);
+    EditObject* e = window(id);
+    EXPECT_EQ(e->edittype, W(EDT_CLASS));
+    EXPECT_EQ(e->readonly, 0) << "the script is edited, not its display form";
+    EXPECT_EQ(texts(), (std::vector<std::u32string>{U":Class zc", U"∇r←one", U":Access Public Shared", U"r←1", U"∇",
+                                                    U":EndClass"}));
+    settexts({U":Class zc", U"∇r←one", U":Access Public Shared", U"r←1", U"∇", U"∇r←two", U":Access Public Shared",
+              U"r←2", U"∇", U":EndClass"});
+    E()->modified = 1;
+    EXPECT_EQ(jedit_fix(ref(), EDCMD_FX), 1);
+    check(U"(1 2≡zc.one zc.two)∧zc.two≡2");
+    EXPECT_TRUE(editcalls.messages.empty());
+}
+
+TEST_F(EditorOpenScript, AScriptThatDoesNotFixSaysSoAndKeepsItsText) {
+    fixclass();
+    run(U"⎕ED'zc'");
+    window(editorof(u"zc"));
+    settexts({U":Class zc", U"∇r←one", U":Access Public Shared", U"r←2", U"∇", U":EndClass", U":EndClass"});
+    E()->modified = 1;
+    // the fix's error returns to its recovery point as after start-up
+    aplstarted = true;
+    EXPECT_EQ(jedit_fix(ref(), EDCMD_FX), 0);
+    aplstarted = false;
+    EXPECT_EQ(editcalls.messages, std::vector<std::u32string>{U"Can't Fix"});
+    EXPECT_EQ(E()->linecount, 7) << "the text stays for another try";
+}
+
+TEST_F(EditorOpenScript, AFunctionOfAScriptOpensTheScriptAtItsDefinition) {
+    run(U"⎕FIX ':Class zc' '∇r←one' 'r←1' '∇' '' '∇r←two' 'r←2' '∇' ':EndClass'");
+    run(U"⎕ED'zc.two'");
+    int32_t id = editorof(u"zc");
+    ASSERT_GT(id, 0) << "the class's editor, not one on the function";
+    EXPECT_EQ(editorof(u"zc.two"), -1);
+    EditObject* e = window(id);
+    EXPECT_EQ(e->edittype, W(EDT_CLASS));
+    EXPECT_EQ(e->curline, 5);
+    EXPECT_EQ(e->linecount, 9);
+}
+
+TEST_F(EditorOpenScript, APlainNamespaceStillOpensAsItsDisplayForm) {
+    run(U"zn←⎕NS''");
+    run(U"⎕ED'zn'");
+    EditObject* e = window(editorof(u"zn"));
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->edittype, W(EDT_NAMESPACE));
+    EXPECT_NE(e->readonly, 0);
+}

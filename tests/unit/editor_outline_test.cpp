@@ -17,6 +17,7 @@
 #include "editor/jwmentry.h"
 #include "editor/edittext.h"
 #include "session/config.h"
+#include "session/linecolour.h"
 
 namespace {
 
@@ -151,6 +152,41 @@ TEST_F(EditorOutline, ALineSplitInTwoMovesTheBlocksBelowIt) {
     EXPECT_EQ(folds(), "000000001110") << "the inner space folds at its new place";
 }
 
+TEST_F(EditorOutline, TwoCommandsAfterTheWindowOpensRebuildTheOutlineOnce) {
+    script();
+    E()->redraw = EDR_REBUILD;   // as a window opens
+    auto serial = [this] {
+        jedit_outlineitems(ref());
+        return pock_intat(P(E()->outline), 0, -1);
+    };
+    const int64_t opened = serial();
+    cmd(CMD_DC);
+    const int64_t first = serial();
+    EXPECT_NE(first, opened) << "the first command's redraw rebuilds the text";
+    cmd(CMD_DC);
+    EXPECT_EQ(serial(), first) << "a move changes no line: the outline stays";
+    EXPECT_EQ(E()->redraw, 0);
+    cmd(CMD_ER);
+    EXPECT_NE(serial(), first) << "a new line rebuilds it again";
+}
+
+TEST_F(EditorOutline, EachLineKeepsTheClassesTheOutlineWasColouredWith) {
+    script();
+    jedit_outlineitems(ref());
+    ColourText t;
+    t.kind = EDT_NAMESPACE;
+    t.editwindow = true;
+    for (const std::u32string& l : SCRIPT) t.lines.push_back(ColourLine{l});
+    newcol_lines(&t, 0, int32_t(SCRIPT.size()) - 1, 0);
+    for (W i = 0; i < E()->linecount; i++) {
+        W c = eline(ref(), i)->colours;
+        ASSERT_TRUE(isref(c)) << i;
+        const auto* k = static_cast<const uint8_t*>(pdata(P(c)));
+        EXPECT_EQ(std::vector<uint8_t>(k, k + pocketcount(P(c))), t.lines[size_t(i)].colours) << i;
+    }
+    EXPECT_NE(t.lines[1].colours.front(), t.lines[1].colours.back()) << "the header has more than one class";
+}
+
 TEST_F(EditorOutline, DroppedColoursTakeTheOutlineWithThemAndItIsMadeAgain) {
     script();
     ASSERT_EQ(items().size(), 4u);
@@ -275,6 +311,31 @@ TEST_F(EditorOutlineEntry, TheWalkSkipsTheBlocksAFoldHides) {
         << "the first answer that is not 0 ends the walk";
 }
 
+TEST_F(EditorOutlineEntry, TheNodeAtTheTopLineIsTheInnermostAroundIt) {
+    classwindow();
+    struct Case {
+        W top;
+        const char* name;   // null: no node
+    };
+    for (Case c : {Case{0, nullptr}, Case{1, "v"}, Case{3, "One"}, Case{5, "In"}, Case{7, "Deep"}, Case{8, "In"},
+                   Case{9, nullptr}}) {
+        E()->topline = c.top;
+        const OutlineItem* o = jedit_nodeatcursor(HWND);
+        if (!c.name) {
+            EXPECT_EQ(o, nullptr) << c.top;
+            continue;
+        }
+        ASSERT_NE(o, nullptr) << c.top;
+        EXPECT_EQ(u8(std::u32string(o->name, o->namelen)), c.name) << c.top;
+    }
+    E()->topline = 6;
+    cursor(5, 0);
+    jedit_outlinetogglehwnd(HWND, nullptr);
+    EXPECT_EQ(u8(std::u32string(jedit_nodeatcursor(HWND)->name, jedit_nodeatcursor(HWND)->namelen)), "In")
+        << "a block a fold hides is not found";
+    EXPECT_EQ(jedit_nodeatcursor(999), nullptr);
+}
+
 TEST_F(EditorOutlineEntry, FoldAllCollapsesEveryBlockOnceAndOpenAllShowsEveryLine) {
     classwindow();
     jedit_foldhwnd(HWND, nullptr, 0, 1);
@@ -323,6 +384,38 @@ TEST_P(EditorOutlineDefinition, TheCursorGoesToTheMembersFirstLine) {
 }
 INSTANTIATE_TEST_SUITE_P(Members, EditorOutlineDefinition, testing::ValuesIn(definitioncases),
                          [](const testing::TestParamInfo<DefinitionCase>& i) { return std::string(i.param.name); });
+
+struct DefValueCase {
+    const char* name;
+    std::u32string value;   // an APL expression
+    W offset;
+    bool gone;
+    W line;
+};
+const DefValueCase defvaluecases[] = {
+    {"qualified", U"'In.Deep'", 0, true, 6},
+    {"withoffset", U"'One'", 1, true, 3},
+    {"onecharacter", U"'v'", 0, true, 1},
+    {"twopartsapart", U"'In Deep'", 0, false, 0},
+    {"trailingstop", U"'In.'", 0, false, 0},
+    {"number", U"3 4", 0, false, 0},
+    {"empty", U"''", 0, false, 0},
+    {"matrix", U"1 3⍴'One'", 0, false, 0},
+    {"toolong", U"1024⍴'a'", 0, false, 0},
+};
+class EditorOutlineDefValue : public EditorOutlineEntry, public testing::WithParamInterface<DefValueCase> {};
+
+TEST_P(EditorOutlineDefValue, OnlyAQualifiedNameMovesTheCursor) {
+    const DefValueCase& c = GetParam();
+    classwindow();
+    cursor(0, 0);
+    run(U"zz←" + c.value);
+    EXPECT_EQ(jedit_gotodefvalue(jwm_indexbyhandle(HWND), c.offset, symget(look(u"zz"))), c.gone);
+    EXPECT_EQ(E()->curline, c.line);
+    EXPECT_EQ(texts(), CLASS) << "nothing inserted";
+}
+INSTANTIATE_TEST_SUITE_P(Values, EditorOutlineDefValue, testing::ValuesIn(defvaluecases),
+                         [](const testing::TestParamInfo<DefValueCase>& i) { return std::string(i.param.name); });
 
 TEST_F(EditorOutlineEntry, GoingToADefinitionCanBeUndone) {
     classwindow();

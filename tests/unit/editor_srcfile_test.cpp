@@ -11,6 +11,7 @@
 
 #include "appshell/sesscmd.h"
 #include "editfixture.h"
+#include "testfolder.h"
 #include "editor/editcmd.h"
 #include "editor/editfix.h"
 #include "editor/srcfile.h"
@@ -27,6 +28,8 @@ struct DialogCalls {
     std::u32string answer;           // the name chosen, empty: cancelled
     int beeps = 0;
     int failstep = 0;                // the file step that fails, 0 none
+    std::vector<int> asked;          // the questions of the file steps
+    bool overwrite = true;           // the answer to writing over a file changed elsewhere
 };
 DialogCalls dialog;
 
@@ -50,44 +53,37 @@ protected:
         jwmsvc = JwmWindowService{};
         jwmsvc.beep = [] { dialog.beeps++; };
         pfile_iohook = [](int step) { return step == dialog.failstep ? EIO : 0; };
-        dir = fs::path(owntemp("srcfile_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name())));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        savedconfirm = scriptconfirm;
+        scriptconfirm = [](int question, const char*) {
+            dialog.asked.push_back(question);
+            return question == SQ_OVERWRITE ? dialog.overwrite : true;
+        };
+        folder.make("srcfile_");
+        dir = folder.dir;
     }
     void TearDown() override {
         pfile_iohook = nullptr;
+        scriptconfirm = savedconfirm;
         sesscmdsvc = savedcmd;
         devconfig = savedconfig;
         jwmsvc = savedjwm;
         editfixhooks = EditFixHooks{};
-        std::error_code ec;
-        fs::remove_all(dir, ec);
+        folder.drop();
         EditFixture::TearDown();
     }
     SessCmdServices savedcmd{};
     DevConfig savedconfig{};
     JwmWindowService savedjwm{};
+    bool (*savedconfirm)(int, const char*) = nullptr;
+    TestFolder folder;
     fs::path dir;
 
-    std::string file(const char* name) const { return (dir / name).string(); }
-    static std::u32string wide(const std::string& s) {
-        std::u32string w;
-        for (char c : s) w += char32_t(uint8_t(c));
-        return w;
-    }
+    std::string file(const char* name) const { return folder.file(name); }
+    static std::u32string wide(const std::string& s) { return TestFolder::wide(s); }
     // The dialog chooses name in the test's folder.
     void choose(const char* name) { dialog.answer = wide(file(name)); }
-    static void put(const std::string& f, const std::string& bytes) {
-        std::ofstream o(f, std::ios::binary);
-        o << bytes;
-    }
-    static std::string get(const std::string& f) {
-        std::ifstream i(f, std::ios::binary);
-        if (!i) return "(none)";
-        std::ostringstream s;
-        s << i.rdbuf();
-        return s.str();
-    }
+    static void put(const std::string& f, const std::string& bytes) { TestFolder::put(f, bytes); }
+    static std::string get(const std::string& f) { return TestFolder::get(f); }
     // Commands, saves, opens and fixes as after start-up, where errors go to
     // their recovery points.
     template <class F>
@@ -312,6 +308,69 @@ TEST_F(EditorSrcFile, AFixWritesTheFileOnlyWhenTheTextChangedSinceTheLastFix) {
     put(file("foo.quorel"), "changed elsewhere\n");
     EXPECT_EQ(cmd(EDCMD_FX), 0);
     EXPECT_EQ(get(file("foo.quorel")), "changed elsewhere\n") << "the fix cleared the change";
+}
+
+// ---- a linked file changed elsewhere ---------------------------------------------------------------
+
+struct ElsewhereCase {
+    const char* what;
+    bool fix;          // EP, else FS
+    bool overwrite;    // the user's answer
+};
+const ElsewhereCase elsewherecases[] = {
+    {"a fix written over it", true, true},
+    {"a fix that keeps it", true, false},
+    {"a save written over it", false, true},
+    {"a save that keeps it", false, false},
+};
+class EditorSrcFileElsewhere : public EditorSrcFile, public testing::WithParamInterface<ElsewhereCase> {};
+
+TEST_P(EditorSrcFileElsewhere, AsksBeforeWritingOverTheFile) {
+    const ElsewhereCase& c = GetParam();
+    openfoo();
+    choose("foo.quorel");
+    ASSERT_EQ(save(0), 0);
+    put(file("foo.quorel"), "changed elsewhere\n");
+    edit({U"r←foo x", U"r←x+2"});
+    dialog.asked.clear();
+    dialog.overwrite = c.overwrite;
+    testing::internal::CaptureStderr();
+    int32_t r = c.fix ? fix(EDCMD_EP) : save(0);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(dialog.asked, std::vector<int>{SQ_OVERWRITE});
+    EXPECT_EQ(get(file("foo.quorel")), c.overwrite ? "r←foo x\nr←x+2\n" : "changed elsewhere\n");
+    EXPECT_EQ(linked(), file("foo.quorel"));
+    EXPECT_EQ(joined(texts()), "[r←foo x][r←x+2]") << "the text stays in the editor";
+    if (c.fix) {
+        EXPECT_EQ(r, c.overwrite ? 1 : 0) << "a kept file keeps the window open";
+        check(c.overwrite ? U"5≡foo 3" : U"4≡foo 3");
+        EXPECT_EQ(E()->changed, 1) << "the fix's caller clears the change";
+    } else {
+        EXPECT_EQ(r, c.overwrite ? 0 : -1);
+    }
+    if (!c.overwrite) return;
+    // what was written is what the file holds: the next write asks nothing
+    dialog.asked.clear();
+    edit({U"r←foo x", U"r←x+3"});
+    EXPECT_EQ(save(0), 0);
+    EXPECT_TRUE(dialog.asked.empty());
+    EXPECT_EQ(get(file("foo.quorel")), "r←foo x\nr←x+3\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Editor, EditorSrcFileElsewhere, testing::ValuesIn(elsewherecases),
+                         [](const testing::TestParamInfo<ElsewhereCase>& i) { return casename(i.param.what, i.index); });
+
+TEST_F(EditorSrcFile, AFileUnchangedOrGoneIsWrittenWithoutAsking) {
+    openfoo();
+    choose("foo.quorel");
+    ASSERT_EQ(save(0), 0);
+    edit({U"r←foo x", U"r←x+2"});
+    EXPECT_EQ(fix(EDCMD_FX), 1);
+    fs::remove(file("foo.quorel"));
+    edit({U"r←foo x", U"r←x+3"});
+    EXPECT_EQ(save(0), 0);
+    EXPECT_TRUE(dialog.asked.empty());
+    EXPECT_EQ(get(file("foo.quorel")), "r←foo x\nr←x+3\n");
 }
 
 TEST_F(EditorSrcFile, AFixWhoseFileCannotBeWrittenDefinesNothing) {

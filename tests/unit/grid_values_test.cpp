@@ -105,9 +105,10 @@ TEST_F(GridValues, AnAllOnesMaskOfEveryShape) {
 TEST_F(GridValues, ANewValuesIsReadBackAndMakesTheStateAgain) {
     ASSERT_EQ(setvalues(U"3 4⍴⍳12"), 0u);
     EXPECT_TRUE(truth(U"(3 4⍴⍳12)≡'F.G'⎕WG'Values'"));
+    // made before the state is read: making it may move the state
+    W undo = A(mkint(1000));
     W* first = grid_state(g);
     ASSERT_NE(first, nullptr);
-    W undo = A(mkint(1000));
     first[GST_UNDO] = undo;
     ASSERT_EQ(setvalues(U"0 0⍴0"), 0u);
     W* s = grid_state(g);

@@ -16,6 +16,15 @@
 #include "sysfns/quadvar.h"
 #include "wsfixture.h"
 
+// The class system with ⎕NEW, ⎕CLASS, ⎕FIX and scripts from files, for
+// tests that fix scripts.
+inline void ooscripts_init() {
+    ooctors_init();
+    oocast_init();
+    oofix_init();
+    scriptfile_init();
+}
+
 class OoFixture : public WsFixture {
 protected:
     void SetUp() override {
@@ -33,13 +42,7 @@ protected:
         WsFixture::TearDown();
     }
 
-    // ⎕NEW, ⎕CLASS, ⎕FIX and scripts from files, for tests that fix scripts.
-    static void scripts() {
-        ooctors_init();
-        oocast_init();
-        oofix_init();
-        scriptfile_init();
-    }
+    static void scripts() { ooscripts_init(); }
 
     // Errors of the routines under test return to apl_catch: lines run as after start-up.
     static uint32_t run(const char32_t* line) {

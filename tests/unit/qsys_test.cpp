@@ -10,11 +10,8 @@
 #include <cstring>
 
 #include "apltest.h"
-#include "classes/oo_cast.h"
 #include "classes/oo_core.h"
-#include "classes/oo_ctors.h"
-#include "classes/oo_fix.h"
-#include "session/scriptfile.h"
+#include "oofixture.h"
 #include "dmxfixture.h"
 #include "exec/defn.h"
 #include "exec/fixfn.h"
@@ -255,10 +252,7 @@ protected:
     void SetUp() override {
         SessionValues::SetUp();
         oo_init();
-        ooctors_init();
-        oocast_init();
-        oofix_init();
-        scriptfile_init();
+        ooscripts_init();
     }
     void TearDown() override {
         oothischeck_hook = nullptr;

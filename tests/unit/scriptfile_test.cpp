@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "appshell/msgbox.h"
 #include "argfixture.h"
 #include "exec/vref.h"
 #include "memory/squeeze.h"
@@ -15,6 +16,9 @@
 namespace {
 
 constexpr uint32_t ERR_FILENAME = 22, ERR_TRANSLATION = 92;
+
+// The questions' own answerer, before a fixture replaces it.
+bool (*const askbox)(int, const char*) = scriptconfirm;
 
 int answer = 1;   // what the questions are answered
 std::vector<int> asked;
@@ -39,6 +43,7 @@ protected:
         protdrop(&value);
         protdrop(&record);
         clearregs();
+        scriptconfirm = askbox;
         for (const std::string& f : files) std::remove(f.c_str());
         aplstarted = false;
         ArgFixture::TearDown();
@@ -304,5 +309,56 @@ TEST_F(ScriptFile, ATextStartsXmlOrJsonByItsFirstMark) {
         EXPECT_EQ(startsjson(P(value.pocket)), c.json);
     }
 }
+
+// The questions in a Yes/No box, with the file's name; a changed file is read
+// again without one, and where nobody can answer every question is yes.
+struct Question {
+    const char* label;
+    int question;
+    const char16_t* text;   // null: no box
+};
+class ScriptQuestions : public ::testing::TestWithParam<Question> {
+protected:
+    void SetUp() override { kept = boxsvc; }
+    void TearDown() override { boxsvc = kept; }
+    BoxServices kept{};
+};
+std::u16string boxtext;
+uint32_t boxstyle;
+int boxanswer;
+
+TEST_P(ScriptQuestions, AreAskedInABox) {
+    const Question& q = GetParam();
+    boxsvc.show = [](void*, const char16_t* text, const char16_t*, uint32_t style) {
+        boxtext = text, boxstyle = style;
+        return boxanswer;
+    };
+    for (int a : {BOX_YES, BOX_NO}) {
+        boxtext.clear();
+        boxanswer = a;
+        bool yes = askbox(q.question, "d/f.quorel");
+        if (!q.text) {
+            EXPECT_TRUE(yes);
+            EXPECT_EQ(boxtext, u"") << "no box";
+            continue;
+        }
+        EXPECT_EQ(yes, a == BOX_YES);
+        EXPECT_EQ(boxtext, q.text);
+        EXPECT_EQ(boxstyle & 0xf, MB_YESNOBOX);
+    }
+    boxsvc.show = nullptr;
+    EXPECT_TRUE(askbox(q.question, "d/f.quorel")) << "nobody to answer";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Questions, ScriptQuestions,
+    ::testing::Values(
+        Question{"Create", SQ_CREATE, u"The file \"d/f.quorel\" does not exist. Do you want to create it?"},
+        Question{"Overwrite", SQ_OVERWRITE,
+                 u"The file \"d/f.quorel\" has changed since it was read. Do you want to overwrite it?"},
+        Question{"ToUtf8", SQ_TOUTF8,
+                 u"The file cannot be written with the specified encoding, do you want to save as UTF-8?"},
+        Question{"ChangedIsReadAgain", SQ_CHANGED, nullptr}),
+    [](const ::testing::TestParamInfo<Question>& i) { return std::string(i.param.label); });
 
 }  // namespace

@@ -94,6 +94,18 @@ void msgbox_printf(const char* fmt, ...) {
     va_end(ap);
 }
 
+bool msgbox_yes(const char* fmt, ...) {
+    char text[BOXTEXTCAP];
+    va_list ap;
+    va_start(ap, fmt);
+    std::vsnprintf(text, sizeof text, fmt, ap);
+    va_end(ap);
+    char16_t t16[BOXTEXTCAP];
+    utf16of(text, t16, BOXTEXTCAP);
+    return aplmessagebox(nullptr, t16, PRODUCTTITLE, MB_TASKMODALBOX | MB_YESNOBOX | MB_QUESTIONICON, BOX_YES) ==
+           BOX_YES;
+}
+
 void msgbox_utf32(const char32_t* text, size_t count) {
     size_t n = 0;
     while (n < count && text[n]) n++;

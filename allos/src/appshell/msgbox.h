@@ -13,7 +13,7 @@ struct BoxServices {
 extern BoxServices boxsvc;
 
 // Box styles and the answers of Yes and No.
-constexpr uint32_t MB_TASKMODALBOX = 0x2000, MB_INFOICON = 0x40, MB_YESNOBOX = 0x4, MB_WARNICON = 0x30,
+constexpr uint32_t MB_TASKMODALBOX = 0x2000, MB_INFOICON = 0x40, MB_YESNOBOX = 0x4, MB_WARNICON = 0x30, MB_QUESTIONICON = 0x20,
                    MB_SECONDDEFAULT = 0x100;
 constexpr int BOX_YES = 6, BOX_NO = 7;
 
@@ -31,6 +31,8 @@ void msgbox_printf(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 // A 4-byte-character text shown as it stands in an information box: its
 // length the first 0 within count, else count; characters past U+FFFF as
 // surrogate pairs.
+// A formatted question in a Yes/No box: whether Yes; yes when nobody can answer.
+bool msgbox_yes(const char* fmt, ...);
 void msgbox_utf32(const char32_t* text, size_t count);
 // A warning box with a caption.
 void msgbox_warning(const char* caption, const char* fmt, ...) __attribute__((format(printf, 2, 3)));

@@ -435,6 +435,8 @@ int32_t aftercommand(W* ref, int32_t code, int mode, uint8_t flags, W entryline)
     if (flags & CF_PLAINMOVE) selshiftstate = 0;
     if (eo(ref)->redraw && editcmdhooks.outline) editcmdhooks.outline(ref);
     if (eo(ref)->redraw && editcmdhooks.recolour) editcmdhooks.recolour(ref, eo(ref)->redraw);
+    // redrawn: the next command rebuilds only what it changes
+    eo(ref)->redraw = 0;
     if (!(flags & CF_NOTREE) && editcmdhooks.treerefresh) editcmdhooks.treerefresh(ref);
     if (!(flags & CF_NOSCROLL)) jedit_showcursor(ref, 0);
     EditObject* E = eo(ref);

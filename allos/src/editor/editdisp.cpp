@@ -1,6 +1,7 @@
 // Display lines of editor and tracer windows, and the characters and colour
 // classes of a line for the shell.
 #include "editor/editdisp.h"
+#include "editor/editoutline.h"
 
 #include <algorithm>
 #include <cstring>
@@ -97,7 +98,7 @@ char32_t* jedit_digits(int32_t value, char32_t* out) {
 }
 
 int32_t jedit_composeline(W* ref, W text, const EditLine* el, char32_t* chars, uint8_t* colours, uint8_t*,
-                          int32_t leftcol, int32_t line) {
+                          int32_t leftcol, int32_t line, int32_t fnline) {
     int32_t remaining = int32_t(std::clamp<W>(eo(ref)->cols, 0, DISP_MAX - 1)), n = 0;
     const int32_t right = int32_t(std::min<W>(gutter_rightwidth(ref), remaining));
     for (const GutterColumn* c = guttercolumns; c->id; c++) {
@@ -114,11 +115,12 @@ int32_t jedit_composeline(W* ref, W text, const EditLine* el, char32_t* chars, u
             w = int32_t(std::min<W>(gutter_colwidth(ref, c), remaining));
             if (w <= 0) continue;
             fill(chars + n, colours + n, w, c->colour);
-            if (c->id == GC_LINENUMBERS) {
-                char32_t number[16] = {U'['};
-                char32_t* end = jedit_digits(line, number + 1);
+            const int32_t number = c->id == GC_LINENUMBERS ? line : c->id == GC_FNLINENUMBERS ? fnline : -1;
+            if (number >= 0) {
+                char32_t digits[16] = {U'['};
+                char32_t* end = jedit_digits(number, digits + 1);
                 *end++ = U']';
-                std::copy(number, number + std::min<ptrdiff_t>(end - number, w), chars + n);
+                std::copy(digits, digits + std::min<ptrdiff_t>(end - digits, w), chars + n);
             }
         }
         n += w;
@@ -145,9 +147,10 @@ const DisplayLine* jedit_displayline(W* ref, int32_t row, int32_t kind, int32_t 
         d.count = width;
         return &d;
     }
+    const int32_t fnline = int32_t(jedit_fnline(ref, line));
     W text = kind == JK_EDITOR && iscurrent(ref) ? jedit_linetext(ref, line) : eline(ref, line)->text;
-    d.count = jedit_composeline(ref, text, eline(ref, line), d.chars, d.colours, d.flags, int32_t(E->leftcol),
-                                int32_t(line));
+    d.count = jedit_composeline(ref, text, eline(ref, line), d.chars, d.colours, d.flags, int32_t(eo(ref)->leftcol),
+                                int32_t(line), fnline);
     return &d;
 }
 

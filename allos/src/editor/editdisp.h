@@ -34,9 +34,11 @@ uint8_t jedit_bgclass(W* ref);
 const DisplayLine* jedit_displayline(W* ref, int32_t row, int32_t kind, int32_t width);
 // Compose the gutter columns and the text of line (its record el, its text
 // the pocket text) from left column leftcol into chars, colours and flags
-// (room for DISP_MAX); the character count.
+// (room for DISP_MAX); the character count.  fnline is the line's number
+// within its function block (jedit_fnline; -1 none), asked before el and
+// text are taken because finding it may build the outline.
 int32_t jedit_composeline(W* ref, W text, const EditLine* el, char32_t* chars, uint8_t* colours, uint8_t* flags,
-                          int32_t leftcol, int32_t line);
+                          int32_t leftcol, int32_t line, int32_t fnline);
 // Write value (not negative) in decimal at out; the position after it.
 char32_t* jedit_digits(int32_t value, char32_t* out);
 // Characters from .. to-1 of line and their colour classes (either out may

@@ -15,6 +15,7 @@
 #include "memory/memory.h"
 #include "memory/pockutil.h"
 #include "memory/squeeze.h"
+#include "classes/scriptsvc.h"
 #include "session/scriptfile.h"
 #include "state/aplerror.h"
 #include "state/guard.h"
@@ -174,6 +175,24 @@ Outcome fixvalue(W* ref, W* lines) {
     return ok ? FIX_DONE : FIX_FAILED;
 }
 
+// What the fix of a script's text is asked, for the fixer that runs without
+// arguments under the editor's recovery point.
+EditorFix scriptfix;
+
+// Fix a script's lines in the edited space: its classes, namespaces and
+// interfaces are built again from them.
+Outcome fixscripttext(W* ref, bool changed, W* lines) {
+    if (!changed) return FIX_NOTHING;
+    scriptfix = EditorFix{0, int32_t(eo(ref)->edittype & EDT_SCRIPTS), false, false, false, false};
+    bool ok = jedit_fixinspace(ref, lines, [] {
+        Status st{};
+        editorfix(&st, &scriptfix);
+        if (st.en) raisestatus(&st);
+    });
+    setreg(REG_RESULT, 0);
+    return ok ? FIX_DONE : FIX_FAILED;
+}
+
 }  // namespace
 
 bool jedit_eventvetoed(W* ref, int32_t event, W* lines) { return raise(ref, event, lines) == FIX_VETOED; }
@@ -300,6 +319,10 @@ int jedit_fix(W* ref, int32_t code) {
             }
             changed = true;
         }
+    } else if (type == EDT_SOURCEFILE && changed) {
+        // a new file's text goes to the file the save dialog chooses, else it stays
+        protdrop(&lines);
+        return srcfile_save(ref, 0) == 0;
     }
     if (type == EDT_FUNCTION) {
         o = fixfunction(ref, changed, &lines.pocket);
@@ -313,8 +336,10 @@ int jedit_fix(W* ref, int32_t code) {
         }
         // a linked text went to its file: the name keeps its value
         o = linked ? FIX_NOTHING : fixvalue(ref, &lines.pocket);
-    } else if (type & (EDT_SCRIPTS | EDT_MULTIPLE)) {
-        // scripts are fixed through the script windows, not yet here
+    } else if (type & EDT_SCRIPTS) {
+        o = fixscripttext(ref, changed, &lines.pocket);
+    } else if (type & EDT_MULTIPLE) {
+        // a text of several objects is fixed through the script windows, not yet here
         o = FIX_FAILED;
     } else {
         o = FIX_NOTHING;

@@ -6,6 +6,7 @@
 
 #include "editor/editcheck.h"
 #include "editor/edittext.h"
+#include "editor/srcfile.h"
 #include "exec/bind.h"
 #include "format/display.h"
 #include "format/utf.h"
@@ -14,6 +15,7 @@
 #include "memory/pockutil.h"
 #include "classes/scriptsvc.h"
 #include "session/minihdr.h"
+#include "session/scriptfile.h"
 #include "session/subnr.h"
 #include "state/aplerror.h"
 #include "state/nspath.h"
@@ -559,6 +561,8 @@ W* jedit_caption(W* ref) {
     } else if (type == EDT_FUNCTION) {
         protpush(&name, jedit_textname(ref) ? reg(REG_RESULT).pocket : 0);
         reg(REG_RESULT).pocket = 0;
+    } else if (W* file = type == EDT_SOURCEFILE ? jedit_srclink(ref) : nullptr) {
+        protpush(&name, si_ref(file[SF_NAME]));
     } else {
         protpush(&name, A(jedit_nametext(ref)));
     }
@@ -566,10 +570,11 @@ W* jedit_caption(W* ref) {
         edit_release(&name.pocket);
         name.pocket = A(mkstr32(U"[Untitled]"));
     }
-    W* ns = isref(eo(ref)->space) ? nsderef(P(eo(ref)->space)) : rootns();
+    // a source file's path is its own: no namespace before it
+    W* ns = type == EDT_SOURCEFILE ? nullptr : isref(eo(ref)->space) ? nsderef(P(eo(ref)->space)) : rootns();
     UW plen = ns ? nspathput(ns, nullptr) : 0;
     protpush(&path, A(getarray(ET_WCHAR16, 1, plen)));
-    ns = isref(eo(ref)->space) ? nsderef(P(eo(ref)->space)) : rootns();
+    if (ns) ns = isref(eo(ref)->space) ? nsderef(P(eo(ref)->space)) : rootns();
     if (ns) nspathput(ns, static_cast<char16_t*>(pdata(P(path.pocket))) + plen);
     const char16_t* pt = static_cast<const char16_t*>(pdata(P(path.pocket)));
     // the root's own "#" and the "#." before a space's name are not shown

@@ -1,20 +1,28 @@
 // Opening editors and tracers.
 #include "editor/editopen.h"
+#include "classes/oo_core.h"
+#include "classes/oo_fix.h"
+
+#include <cstring>
 
 #include "editor/editcheck.h"
 #include "editor/editcursor.h"
 #include "editor/editmarks.h"
+#include "editor/editoutline.h"
 #include "editor/editobj.h"
 #include "editor/edittext.h"
 #include "editor/gutter.h"
 #include "editor/jwm.h"
 #include "editor/quaded.h"
+#include "editor/srcfile.h"
 #include "editor/tracer.h"
+#include "exec/apply.h"
 #include "exec/scan.h"
 #include "exec/startup.h"
 #include "format/utf.h"
 #include "memory/memory.h"
 #include "memory/pockutil.h"
+#include "session/scriptfile.h"
 #include "state/aplerror.h"
 #include "state/space.h"
 #include "state/stack.h"
@@ -116,53 +124,57 @@ uint32_t inherited(int32_t source) {
 
 }  // namespace
 
-int32_t jedit_findwindow() {
-    W want = reg(REG_RIGHT).pocket;
-    if (!isref(want) || !jwm_table()) return 0;
-    ProtectedLocal ed;
-    protpush(&ed);
-    int32_t found = 0;
-    for (int32_t i = 1; i < jwm.count && !found; i++) {
-        if (jwm_kind(i) != JK_EDITOR) continue;
-        editref_set(&ed.pocket, i);
-        if (isref(ed.pocket) && eo(&ed.pocket)->name == reg(REG_RIGHT).pocket) {
-            found = jwm_record(i)[JR_ID];
-            eo(&ed.pocket)->edwait = quadedstate.waiting;
-        }
+bool jedit_bindscript(W* ref, W value) {
+    W* ns = isnsvalue(value) ? oons(value) : nullptr;
+    if (!ns || (ns[NS_FLAGS] & OOF_INSTANCE)) return false;
+    W* top = ns;
+    while (top && (top[NS_FLAGS] & OOF_NESTED)) top = nsparent(top);
+    W* parent = top ? nsparent(top) : nullptr;
+    if (!parent || !isref(top[NS_NAME])) return false;
+    // the script is edited as its own name, in the space that holds it
+    W* name = P(top[NS_NAME]);
+    W* sym = find_symbol_in(P(parent[NS_TREE]), symname(name), symnamelen(name), ET_WCHAR16, 1);
+    W source = ooinfoitem(ns, CI_SOURCE);
+    if (!sym || !isref(source) || pkind(P(source)) != PK_NESTED || pocketcount(P(source)) != 3) return false;
+    // a nested space's own lines start further down its script
+    const W* range = static_cast<W*>(pdata(P(source)));
+    W first = pock_firstint64(P(range[2])) ? W(pock_firstint64(P(range[1]))) : 0;
+    const W flags = top[NS_FLAGS];
+    ProtectedLocal held[3];   // the script's space, its name's symbol, its lines
+    protpushn(held, 3);
+    held[0].pocket = si_ref(A(top));
+    held[1].pocket = si_ref(A(sym));
+    held[2].pocket = scriptsrc(P(held[0].pocket), false);
+    if (!held[2].pocket) {
+        prot_cutback(&held[0]);
+        return false;
     }
-    protdrop(&ed);
-    if (found) jwm_activate(found);
-    return found;
+    EditObject* E = eo(ref);
+    edit_release(&E->name);
+    E->name = held[1].pocket;
+    held[1].pocket = 0;
+    edit_release(&E->space);
+    E->space = si_ref(A(nsparent(P(held[0].pocket))));
+    edit_release(&E->script);
+    E->script = si_ref(ooinfoitem(P(held[0].pocket), CI_SOURCE));
+    slotrelease(&reg(REG_RESULT).pocket);
+    reg(REG_RESULT).pocket = held[2].pocket;
+    held[2].pocket = 0;
+    editref_reload(ref);
+    E = eo(ref);
+    E->edittype = flags & OOF_CLASS ? EDT_CLASS : flags & OOF_INTERFACE ? EDT_INTERFACE : EDT_NAMESPACE;
+    E->readonly &= ER_ASKED;
+    E->curline += first;
+    prot_cutback(&held[0]);
+    return true;
 }
 
-int32_t jedit_open(int32_t kind, W line, W col, uint32_t type, int32_t* out, W parent, uint32_t flags, W extra) {
-    if (!jwm.active || !jwm_table()) aplerror(ERR_DOMAIN, MSG_NOSESSION, 0, "editopen", __LINE__);
-    if (kind == JK_TRACER && editopenhooks.takeover)
-        if (int32_t id = editopenhooks.takeover(flags)) return id;
-    if (kind == JK_EDITOR && !(flags & EOF_EXTERNAL))
-        if (int32_t id = jedit_findwindow()) return id;
-    W* sym = isref(reg(REG_RIGHT).pocket) ? P(reg(REG_RIGHT).pocket) : nullptr;
-    if (!sym) return 0;
-    // a claim by a window that has gone no longer holds the name
-    if (int32_t claim = symwindow(sym)) {
-        if (jwm_indexbyid(claim) > 0 && jwm_kindbyid(claim) == JK_EDITOR) return 0;
-        setsymwindow(sym, 0);
-    }
-    Opening opening = {0};
-    ErrorCleanup cleanup;
-    errclean_push(&cleanup, openfailed, &opening);
-    ProtectedLocal ed;
-    protpush(&ed, A(editobj_new(EDT_FUNCTION)));
-    W* ref = &ed.pocket;
-    EditObject* E = eo(ref);
-    E->homeline = E->curline = line;
-    E->homecol = E->curcol = col;
-    E->edwait = quadedstate.waiting;
-    if (flags & EOF_READONLY) E->readonly = ER_ASKED;
-    E->nameedit = flags & EOF_NAMEALLOW ? NE_ALLOW : flags & EOF_NAMEREFUSE ? NE_DISALLOW : NE_DEFAULT;
-    E->openflags = W(flags);
-    E->name = si_ref(reg(REG_RIGHT).pocket);
-    E->space = si_ref(curns() ? A(curns()) : 0);
+namespace {
+
+// The value shown loaded as the text of the editor being opened: one given
+// in the result register, else the name's own; false for a locked function,
+// which is not shown.
+bool loadvalue(W* ref, int32_t kind, W line, uint32_t type, uint32_t flags) {
     // the value shown: one given, else the name's own
     ProtectedLocal value;
     protpush(&value, reg(REG_RESULT).pocket);
@@ -183,9 +195,8 @@ int32_t jedit_open(int32_t kind, W line, W col, uint32_t type, int32_t* out, W p
             }
         }
         protdrop(&value);
-        protdrop(&ed);
-        errclean_pop(&cleanup);
-        return 0;
+        return false;
+    } else if (jedit_bindscript(ref, value.pocket)) {
     } else {
         // the value is loaded from the right-argument register
         W keep = reg(REG_RIGHT).pocket;
@@ -197,6 +208,83 @@ int32_t jedit_open(int32_t kind, W line, W col, uint32_t type, int32_t* out, W p
         value.pocket = keep;
     }
     protdrop(&value);
+    return true;
+}
+
+}  // namespace
+
+int32_t jedit_findeditor(bool (*claims)(W* ref, const void* want), const void* want) {
+    if (!jwm_table()) return 0;
+    ProtectedLocal ed;
+    protpush(&ed);
+    int32_t found = 0;
+    for (int32_t i = 1; i < jwm.count && !found; i++) {
+        if (jwm_kind(i) != JK_EDITOR) continue;
+        editref_set(&ed.pocket, i);
+        if (isref(ed.pocket) && claims(&ed.pocket, want)) found = jwm_record(i)[JR_ID];
+    }
+    protdrop(&ed);
+    if (found) jwm_activate(found);
+    return found;
+}
+
+int32_t jedit_findwindow() {
+    if (!isref(reg(REG_RIGHT).pocket)) return 0;
+    return jedit_findeditor(
+        [](W* ref, const void*) {
+            if (eo(ref)->name != reg(REG_RIGHT).pocket) return false;
+            eo(ref)->edwait = quadedstate.waiting;
+            return true;
+        },
+        nullptr);
+}
+
+int32_t jedit_open(int32_t kind, W line, W col, uint32_t type, int32_t* out, W parent, uint32_t flags, W extra) {
+    if (!jwm.active || !jwm_table()) aplerror(ERR_DOMAIN, MSG_NOSESSION, 0, "editopen", __LINE__);
+    if (kind == JK_TRACER && editopenhooks.takeover)
+        if (int32_t id = editopenhooks.takeover(flags)) return id;
+    // a source file: its name, from the result register (empty: a new file)
+    const bool file = type == EDT_SOURCEFILE;
+    char32_t filename[SCRIPTNAMEMAX + 1] = {};
+    if (file) {
+        W name = reg(REG_RESULT).pocket;
+        if (isref(name) && nametext(P(name), filename) < 0) {
+            box(U"The filename is too long");
+            return 0;
+        }
+        slotrelease(&reg(REG_RESULT).pocket);
+    }
+    if (kind == JK_EDITOR && !(flags & EOF_EXTERNAL))
+        if (int32_t id = file ? (*filename ? srcfile_findwindow(filename) : 0) : jedit_findwindow()) return id;
+    W* sym = isref(reg(REG_RIGHT).pocket) ? P(reg(REG_RIGHT).pocket) : nullptr;
+    if (!sym && !file) return 0;
+    // a claim by a window that has gone no longer holds the name
+    if (int32_t claim = sym ? symwindow(sym) : 0) {
+        if (jwm_indexbyid(claim) > 0 && jwm_kindbyid(claim) == JK_EDITOR) return 0;
+        setsymwindow(sym, 0);
+    }
+    Opening opening = {0};
+    ErrorCleanup cleanup;
+    errclean_push(&cleanup, openfailed, &opening);
+    ProtectedLocal ed;
+    protpush(&ed, A(editobj_new(EDT_FUNCTION)));
+    W* ref = &ed.pocket;
+    EditObject* E = eo(ref);
+    E->homeline = E->curline = line;
+    E->homecol = E->curcol = col;
+    E->edwait = quadedstate.waiting;
+    if (flags & EOF_READONLY) E->readonly = ER_ASKED;
+    E->nameedit = flags & EOF_NAMEALLOW ? NE_ALLOW : flags & EOF_NAMEREFUSE ? NE_DISALLOW : NE_DEFAULT;
+    E->openflags = W(flags);
+    E->name = si_ref(reg(REG_RIGHT).pocket);
+    E->space = si_ref(curns() ? A(curns()) : 0);
+    // a source file's text is the file's, linked; one that cannot be read opens nothing
+    if (file) E->edittype = EDT_SOURCEFILE;
+    if (file ? *filename && srcfile_load(ref, filename) : !loadvalue(ref, kind, line, type, flags)) {
+        protdrop(&ed);
+        errclean_pop(&cleanup);
+        return 0;
+    }
     jedit_openmarks(ref, kind);
     jedit_checkscript(ref);
     E = eo(ref);
@@ -232,7 +320,7 @@ int32_t jedit_open(int32_t kind, W line, W col, uint32_t type, int32_t* out, W p
         jwm_record(index)[JR_HWND] = int32_t(hwnd);
         eo(ref)->window = hwnd;
     }
-    if (kind == JK_EDITOR) setsymwindow(P(eo(ref)->name), id);
+    if (kind == JK_EDITOR && isref(eo(ref)->name)) setsymwindow(P(eo(ref)->name), id);
     if (edithooks.post) edithooks.post(ref, WM_EDITSTATUS, -1);
     if (!out) {
         eo(ref)->resizelock = 0;
@@ -267,17 +355,41 @@ int32_t jedit_openfrom(int32_t kind, W line, uint32_t type, int32_t source) {
     return jedit_open(kind, line, 0, type, nullptr, 0, inherited(source), 0);
 }
 
-int64_t jedit_svcopen(W* sym, int32_t, uint32_t types, int64_t asker) {
-    // the right-argument register holds the symbol (counted) for the call
+namespace {
+
+// An editor opened with right and result (counted, taken) in their registers.
+int64_t openwith(W right, W result, uint32_t types, int64_t asker) {
     ProtectedLocal keep;
     protpush(&keep, reg(REG_RIGHT).pocket);
-    reg(REG_RIGHT) = RegisterSlot{si_ref(A(sym)), 0, 0};
+    reg(REG_RIGHT) = RegisterSlot{right, 0, 0};
+    if (result) {
+        slotrelease(&reg(REG_RESULT).pocket);
+        reg(REG_RESULT).pocket = result;
+    }
     int32_t id = jedit_openfrom(JK_EDITOR, 0, types, asker >= 0 ? int32_t(asker) : -1);
     slotrelease(&reg(REG_RIGHT).pocket);
+    if (result) slotrelease(&reg(REG_RESULT).pocket);
     reg(REG_RIGHT).pocket = keep.pocket;
     keep.pocket = 0;
     protdrop(&keep);
     return id;
+}
+
+}  // namespace
+
+int64_t jedit_svcopen(W* sym, int32_t, uint32_t types, int64_t asker) {
+    return openwith(si_ref(A(sym)), 0, types, asker);
+}
+
+int64_t jedit_svcopenfile(const char32_t* name, UW n, int64_t asker) {
+    // no symbol: the file's name in the result register
+    W* v = getarray(ET_WCHAR32, 1, n);
+    std::memcpy(pdata(v), name, n * sizeof(char32_t));
+    return openwith(0, A(v), EDT_SOURCEFILE, asker);
+}
+
+void jedit_gotomember(int32_t id, const char32_t* name, UW n) {
+    if (W hwnd = jwm_handlebyid(id)) jedit_gotodefinition(hwnd, name, n, 0);
 }
 
 UW jade_namelength(const char32_t* text, UW at, UW n) {

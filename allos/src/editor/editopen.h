@@ -50,11 +50,26 @@ int32_t jedit_openfrom(int32_t kind, W line, uint32_t type, int32_t source);
 // An editor left with EP after a fix: the name it fixed (the function's own
 // for a Function) joins the result of the waiting ⎕ED.
 void jedit_edfixed(W* ref);
+// The first open editor that claims want (activated): its id, 0 when none.
+int32_t jedit_findeditor(bool (*claims)(W* ref, const void* want), const void* want);
 // An open editor already showing the symbol in the right-argument register
 // (activated): its id, 0 when none.
 int32_t jedit_findwindow();
+// When value is a class, namespace or interface made from a script, the
+// edit object edits the outermost script that holds it, editable: its name
+// and space become the script's, the script's source is kept, the edit
+// type follows the space and the current line moves by the first line of a
+// nested space within the script.  False (nothing changed) otherwise.
+bool jedit_bindscript(W* ref, W value);
+// The editor with window id placed at the definition of the member name
+// (n characters): the session's entry with its name as it is kept, and the
+// editor's own.
+void jedit_gotomember(int32_t id, const char32_t* name, UW n);
+void jedit_svcmember(int64_t window, int32_t kind, const char16_t* name, UW n);
 // The editor that the session's edit entry (editbyname) asks for.
 int64_t jedit_svcopen(W* sym, int32_t kind, uint32_t types, int64_t asker);
+// The editor on a source file that the session asks for (n 0: a new one).
+int64_t jedit_svcopenfile(const char32_t* name, UW n, int64_t asker);
 void editopen_init();
 // The edit entry handed back to the stand-in that only records requests.
 void editopen_leave();

@@ -13,6 +13,8 @@
 #include "editor/jwm.h"
 #include "editor/jwmentry.h"
 #include "editor/tracer.h"
+#include "exec/scan.h"
+#include "format/utf.h"
 #include "memory/itemvector.h"
 #include "memory/memory.h"
 #include "session/linecolour.h"
@@ -60,6 +62,15 @@ void build(W* ref) {
         }
         if (n) newcol_lines(&building, 0, int32_t(n) - 1, 0);
         count = building.outline.size();
+        // each line keeps its classes for the display lines
+        for (W i = 0; i < n; i++) {
+            const std::vector<uint8_t>& c = building.lines[size_t(i)].colours;
+            W* cv = getarray(ET_INT8, 1, c.size());
+            kindword(cv) |= KW_KEEPTYPE;
+            std::copy(c.begin(), c.end(), static_cast<uint8_t*>(pdata(cv)));
+            edit_release(&eline(ref, i)->colours);
+            eline(ref, i)->colours = A(cv);
+        }
     }
     W* v = getarray(ET_INT32, 1, HEAD + FIELDS * count);
     kindword(v) |= KW_KEEPTYPE;   // read as int32 words, never narrowed
@@ -154,6 +165,16 @@ bool jedit_functionat(W* ref, W line, W* first, W* last) {
     return true;
 }
 
+W jedit_fnline(W* ref, W line) {
+    if (!(eo(ref)->edittype & (EDT_SCRIPTS | EDT_MULTIPLE)) || line < 0 || line >= eo(ref)->linecount) return -1;
+    static constexpr int32_t blocks[2] = {OK_FUNCTION, OK_DFN};
+    const OutlineItem* o = ctlitemat(jedit_outlineitems(ref), int32_t(line), 2, blocks);
+    if (!o) return -1;
+    // a collapsed block shows its first line alone, unnumbered
+    if (line + 1 < eo(ref)->linecount && eline(ref, line + 1)->fold > eline(ref, line)->fold) return -1;
+    return line - o->first;
+}
+
 // ---- the window-level entries ------------------------------------------------------------
 
 namespace {
@@ -190,6 +211,21 @@ int jedit_walkoutline(W hwnd, OutlineWalker fn, void* data) {
                 if (int r = fn(o, data)) return r;
         return 0;
     });
+}
+
+const OutlineItem* jedit_nodeatcursor(W hwnd) {
+    struct Around {
+        W top;
+        const OutlineItem* found;
+    } at = {jedit_withwindow(hwnd, W(-1), [](W* ref) { return eo(ref)->topline; }), nullptr};
+    if (at.top < 0) return nullptr;
+    // items come outer first: the last one around the line is the innermost
+    jedit_walkoutline(hwnd, [](const OutlineItem* o, void* d) {
+        auto* a = static_cast<Around*>(d);
+        if (o->first <= a->top && a->top <= o->last) a->found = o;
+        return 0;
+    }, &at);
+    return at.found;
 }
 
 void jedit_fold(W* ref, const EditOutline* node, int32_t open, int32_t all) {
@@ -290,6 +326,30 @@ void jedit_gotodefinition(W hwnd, const char32_t* name, UW n, W offset) {
         jedit_clearselection(ref);
         return 0;
     });
+}
+
+bool jedit_gotodefvalue(int32_t index, W offset, W value) {
+    constexpr UW MAXNAME = 1023;
+    W* v = isref(value) ? P(value) : nullptr;
+    if (!v || !isarray(v) || prank(v) > 1 || !(typeinfo[ptype(v)].flags & TF_CHAR)) return false;
+    const UW n = pocketcount(v);
+    if (!n || n > MAXNAME) return false;
+    char32_t name[MAXNAME];
+    for (UW i = 0; i < n; i++) name[i] = char32_t(charat(v, i));
+    if (dottedname(name, n, ET_WCHAR32, nullptr, nullptr) != n) return false;
+    ProtectedLocal ed;
+    protpush(&ed);
+    editref_set(&ed.pocket, index);
+    const W hwnd = isref(ed.pocket) ? jwm_handlebyid(jwm_record(index)[JR_ID]) : 0;
+    if (hwnd) {
+        SpaceHold held{};
+        edit_holdspace(&held, false);
+        jedit_enterspace(&ed.pocket);
+        jedit_gotodefinition(hwnd, name, n, offset);
+        edit_spaceback(&held);
+    }
+    protdrop(&ed);
+    return hwnd != 0;
 }
 
 int32_t jedit_newmembertext(W hwnd, int32_t kind, char16_t* out) {

@@ -34,6 +34,11 @@ const EditOutline* jedit_blockstart(W* ref, W line, W col);
 const EditOutline* jedit_blockend(W* ref, W line, W col);
 // The innermost function definition (∇ ... ∇) of a script whose lines hold line.
 bool jedit_functionat(W* ref, W line, W* first, W* last);
+// The number of line within the innermost function or dfn block of a
+// script around it (0 its first line), as the function line-number column
+// shows it; -1 outside every block, for a text that is no script and for
+// the first line of a collapsed block.
+W jedit_fnline(W* ref, W line);
 
 // ---- the window-level entries ------------------------------------------------------------
 // The outline items of the editor or tracer with window hwnd (null for none).
@@ -42,6 +47,8 @@ const OutlineItem* jedit_outline(W hwnd);
 // until an answer is not 0: that answer, else 0.
 using OutlineWalker = int (*)(const OutlineItem* item, void* data);
 int jedit_walkoutline(W hwnd, OutlineWalker fn, void* data);
+// The innermost item the walk finds around the window's top line; null for none.
+const OutlineItem* jedit_nodeatcursor(W hwnd);
 // With all: every line shown, and when open is 0 every block's body then
 // collapsed once.  Otherwise the block given (or the one starting on the
 // current line) is opened when open is set and it is collapsed.
@@ -69,6 +76,11 @@ void jedit_gotoline(int32_t index, W line, const char32_t* name, UW n, int32_t k
 // new function (the part after the last full stop, when the part before
 // denotes a member: inside it), and a tracer becomes an editor.
 void jedit_gotodefinition(W hwnd, const char32_t* name, UW n, W offset);
+// jedit_gotodefinition for window index and the name that value (a
+// character vector or scalar of fewer than 1024 characters) gives, inside
+// the window's namespace: false, doing nothing, when value is no such text
+// or not a qualified name.
+bool jedit_gotodefvalue(int32_t index, W offset, W value);
 // The declaration proposed for a new member of kind (253 any space, -1 any
 // kind): the kind word numbered by the members of that kind the outline
 // holds ("r←Method2 args") in out (room for 256 characters and a 0, empty

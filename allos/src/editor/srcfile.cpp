@@ -1,8 +1,11 @@
 // Editors linked to source files.
 #include "editor/srcfile.h"
 
+#include <string_view>
+
 #include "appshell/sesscmd.h"
 #include "classes/oo_memberpos.h"
+#include "editor/editopen.h"
 #include "editor/editreformat.h"
 #include "editor/edittext.h"
 #include "editor/editundo.h"
@@ -57,6 +60,14 @@ int32_t write(W* rec, W* lines) {
     return int32_t(st.en);
 }
 
+// Read the file named (0-ended) into the slots rec and lines: the error number.
+int32_t read(const char32_t* name, W* rec, W* lines) {
+    Status st;
+    bool changed;
+    readscript(&st, name, rec, lines, true, &changed);
+    return int32_t(st.en);
+}
+
 }  // namespace
 
 W* jedit_srclink(W* ref) {
@@ -105,12 +116,7 @@ int32_t srcfile_open(W* ref) {
     protpush(&rec);
     protpush(&lines);
     int32_t en = -1;
-    if (choose(ref, SRC_OPENDIALOG)) {
-        Status st;
-        bool changed;
-        readscript(&st, sessfilename, &rec.pocket, &lines.pocket, true, &changed);
-        en = int32_t(st.en);
-    }
+    if (choose(ref, SRC_OPENDIALOG)) en = read(sessfilename, &rec.pocket, &lines.pocket);
     if (!en) {
         jedit_linein(ref);
         const int opened = jedit_groupbegin(ref);
@@ -130,4 +136,28 @@ int32_t srcfile_open(W* ref) {
     protdrop(&lines);
     protdrop(&rec);
     return en;
+}
+
+int32_t srcfile_load(W* ref, const char32_t* name) {
+    ProtectedLocal rec;
+    protpush(&rec);
+    slotrelease(&reg(REG_RESULT).pocket);
+    int32_t en = read(name, &rec.pocket, &reg(REG_RESULT).pocket);
+    if (!en) {
+        editref_reload(ref);
+        link(ref, &rec.pocket);
+    }
+    protdrop(&rec);
+    return en;
+}
+
+int32_t srcfile_findwindow(const char32_t* name) {
+    return jedit_findeditor(
+        [](W* ref, const void* want) {
+            auto* name = static_cast<const char32_t*>(want);
+            char32_t linked[SCRIPTNAMEMAX + 1];
+            W* file = jedit_srclink(ref);
+            return file && recordfilename(file, linked) >= 0 && std::u32string_view(linked) == name;
+        },
+        name);
 }

@@ -33,8 +33,18 @@ constexpr uint32_t VR_SCRIPTFILE = 29;
 // Words of a linked-file reference: the name's symbol, the file record.
 constexpr int LF_SYMBOL = 6, LF_RECORD = 7;
 
-// Without windows every question takes its suppressed answer: yes.
-bool suppressed(int, const char*) { return true; }
+// The questions asked in a box, which takes its answer yes where nobody can
+// answer.  A file changed on disk since it was read is read again without
+// asking: nothing is lost by taking its new text.
+bool askbox(int question, const char* name) {
+    switch (question) {
+    case SQ_CREATE: return msgbox_yes("The file \"%s\" does not exist. Do you want to create it?", name);
+    case SQ_TOUTF8: return msgbox_yes("The file cannot be written with the specified encoding, do you want to save as UTF-8?");
+    case SQ_OVERWRITE:
+        return msgbox_yes("The file \"%s\" has changed since it was read. Do you want to overwrite it?", name);
+    default: return true;
+    }
+}
 
 // Native buffers that only grow.
 template <class T>
@@ -254,7 +264,7 @@ void writefile(const char* utf, UW n) {
 
 }  // namespace
 
-bool (*scriptconfirm)(int question, const char* name) = suppressed;
+bool (*scriptconfirm)(int question, const char* name) = askbox;
 
 Status* readscript(Status* st, const char32_t* name, W* record, W* value, bool interactive, bool* changed) {
     mkstatus(st, 0, 0, 0);
@@ -321,10 +331,27 @@ W* scriptrecord_new(W* name) {
     return rec;
 }
 
+namespace {
+
+// Whether the file was changed elsewhere: it holds other bytes than those
+// the record's check value was taken from.  A file gone or unreadable is
+// not (writing makes it again, or reports the failure).
+bool changedelsewhere(const char* utf, W check) {
+    int64_t t;
+    if (!check || !pfile_mtime(utf, &t)) return false;
+    UW n = 0;
+    if (!guarded([&] { n = readbytes(utf); })) return false;
+    return checkvalue(bytebuf, n) != check;
+}
+
+}  // namespace
+
 Status* writescript(Status* st, W* record, W* value, bool interactive) {
     mkstatus(st, 0, 0, 0);
     char utf[SCRIPTNAMEMAX * 4 + 1];
     if (!recordutf(P(*record), utf, sizeof utf)) return mkstatus(st, ERR_DOMAIN, 0, 0);
+    if (interactive && changedelsewhere(utf, P(*record)[SF_CHECK]) && !scriptconfirm(SQ_OVERWRITE, utf))
+        return mkstatus(st, uint32_t(-1), 0, 0);
     for (;;) {
         long n = -1;
         W enc = P(*record)[SF_ENCODING];

@@ -25,8 +25,9 @@ constexpr UW SCRIPTNAMEMAX = 260;
 
 // The questions an interactive read or write asks; the answer of each is
 // the hook's (a build without windows takes the suppressed answers: create
-// the file, keep the text that changed, write it as UTF-8).
-enum ScriptQuestion : int { SQ_CREATE, SQ_CHANGED, SQ_TOUTF8 };
+// the file, keep the text that changed, write it as UTF-8, write over a file
+// changed since it was read).
+enum ScriptQuestion : int { SQ_CREATE, SQ_CHANGED, SQ_TOUTF8, SQ_OVERWRITE };
 extern bool (*scriptconfirm)(int question, const char* name);
 
 // Read the file into value as a vector of lines (record and value are slots
@@ -44,7 +45,10 @@ W* scriptrecord_new(W* name);
 // Write the lines in value (a nested vector of character vectors, or one
 // character vector) as the file's text, in the record's encoding and line
 // end.  Characters the encoding cannot hold are TRANSLATION ERROR, unless an
-// interactive caller agrees to UTF-8, which the record then keeps.
+// interactive caller agrees to UTF-8, which the record then keeps.  A file
+// whose bytes differ from those the record last read or wrote was changed
+// elsewhere: an interactive caller writes over it only when the user agrees
+// (else nothing is written, status -1).
 Status* writescript(Status* st, W* record, W* value, bool interactive);
 // A linked file's text as a value: the fetch of value references of
 // sub-kind 29 (word 6 the name's symbol, word 7 the file record).
