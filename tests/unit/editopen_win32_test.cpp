@@ -1,8 +1,10 @@
 // Editors and tracers in windows of their own: ⎕ED opens a visible form
 // whose text window paints the function's lines, keys typed into it reach
 // the editor through the input queue and the key loop, EP fixes the
-// function and closes the form, and a tracer opens as a form of its own.
+// function and closes the form, a tracer opens as a form of its own, and
+// the mouse selects in the text window and moves the cursor.
 #include <windows.h>
+#include <windowsx.h>
 
 #include <gtest/gtest.h>
 
@@ -10,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "appshell/cells.h"
@@ -53,6 +56,7 @@
 #include "winshell/winclass.h"
 #include "winshell/selcapture.h"
 #include "winshell/winselrec.h"
+#include "winshell/winsessmouse.h"
 #include "session/selrec.h"
 #include "session/sesskeys.h"
 #include "session/sessmouse.h"
@@ -527,6 +531,151 @@ TEST_F(EditorFormsCopy, ACutKeepsTheTextWhenTheClipboardTakesNothing) {
     jwm_docommand(jwm_indexbyid(id), CMD_CT);
     EXPECT_EQ(cliptext(), L"r←42");
     EXPECT_EQ(lines(id), (std::vector<std::u32string>{U"r←f", U""}));
+}
+
+}  // namespace
+
+namespace {
+
+// The mouse on an editor's text window, its selection services as the
+// program installs them.  The pointer is put where the button is let go,
+// as the capture reads the release's position from the message.
+class EditorMouse : public EditorFormsCopy {
+protected:
+    void SetUp() override {
+        EditorFormsCopy::SetUp();
+        winsessmouse_install();
+        run(U"⎕FX 'r←f' 'r←42' 'r←r+1'");
+        id = open(U"f");
+        ASSERT_NE(text, nullptr);
+        SetForegroundWindow(form);
+        SetFocus(text);
+        win_pump(50);
+        const LinePaint* p = jwm_linepaint(jwm_handlebyid(id), 0, 0, 20);
+        ASSERT_NE(p, nullptr);
+        textcol = int(std::u32string(p->chars, p->chars + 20).find(U"r←f"));
+        ASSERT_GE(textcol, 0);
+    }
+    // The client pixel at the middle of text cell (row, col).
+    LPARAM at(int row, int col) const {
+        const SIZE c = devcell();
+        return MAKELPARAM((textcol + col) * c.cx + c.cx / 2, row * c.cy + c.cy / 2);
+    }
+    // The screen point at the middle of text cell (row, col).
+    POINT screenat(int row, int col) const {
+        POINT p{GET_X_LPARAM(at(row, col)), GET_Y_LPARAM(at(row, col))};
+        ClientToScreen(text, &p);
+        return p;
+    }
+    // A press at one cell, the pointer moved to another and let go there,
+    // as the user's mouse gives them (Shift held with shift).
+    void drag(int row, int col, int torow, int tocol, bool shift = false) {
+        std::vector<INPUT> keys;
+        if (shift) addkey(&keys, VK_SHIFT, false), SendInput(1, keys.data(), sizeof(INPUT));
+        mouseto(screenat(row, col));
+        mousebutton(true);
+        mouseto(screenat(torow, tocol));
+        mousebutton(false);
+        if (shift) addkey(&keys, VK_SHIFT, true), SendInput(1, &keys.back(), sizeof(INPUT));
+        win_pump(60);
+    }
+    // The selected text, its lines joined by '|'.
+    std::u32string selected() {
+        std::u32string r;
+        SessPasteLines d{};
+        if (jwm_seltoslot(text) && selslot_lines(&d))
+            for (int64_t i = 0; i < d.count; i++) r += (i ? U"|" : U"") + std::u32string(d.text[i], size_t(d.length[i]));
+        selslot_release();
+        return r;
+    }
+    // The editor's cursor line and column.
+    std::pair<W, W> cursor() {
+        ProtectedLocal ed;
+        protpush(&ed);
+        editref_set(&ed.pocket, jwm_indexbyid(id));
+        std::pair<W, W> r{eo(&ed.pocket)->curline, eo(&ed.pocket)->curcol};
+        protdrop(&ed);
+        return r;
+    }
+    bool pointerhere() {
+        POINT p{};
+        GetCursorPos(&p);
+        return WindowFromPoint(p) == text;
+    }
+    int32_t id = 0;
+    int textcol = 0;
+};
+
+TEST_F(EditorMouse, APressDraggedSelectsTheTextBetweenAndTheCursorFollows) {
+    struct Case {
+        const char* what;
+        int row, col, torow, tocol;
+        std::u32string want;
+        W line, column;   // the cursor after the release
+    };
+    const Case cases[] = {
+        {"within a line", 1, 0, 1, 3, U"r←4", 1, 3},
+        {"across lines", 0, 2, 2, 1, U"f|r←42|r", 2, 1},
+        {"upwards", 2, 3, 1, 2, U"42|r←r", 1, 2},
+        {"below the text, to the last line", 1, 2, 6, 1, U"42|r", 2, 1},
+    };
+    for (const Case& c : cases) {
+        seldeselect(text, true, false);
+        drag(c.row, c.col, c.torow, c.tocol);
+        if (!pointerhere()) GTEST_SKIP() << "the pointer is not over the text window";
+        EXPECT_EQ(selected(), c.want) << c.what;
+        EXPECT_EQ(cursor(), std::make_pair(c.line, c.column)) << c.what;
+    }
+}
+
+TEST_F(EditorMouse, AClickMovesTheCursorAndClearsTheSelection) {
+    selset(text, 0, 0, 0, 2, 0, true);
+    drag(1, 3, 1, 3);
+    if (!pointerhere()) GTEST_SKIP() << "the pointer is not over the text window";
+    EXPECT_EQ(cursor(), std::make_pair(W(1), W(3)));
+    EXPECT_EQ(selected(), U"");
+}
+
+TEST_F(EditorMouse, AShiftClickExtendsTheSelectionFromItsAnchor) {
+    struct Case {
+        const char* what;
+        int row, col;
+        std::u32string want;
+        W line, column;
+    };
+    // after a drag from (1, 1) to (1, 3)
+    const Case cases[] = {
+        {"further down", 2, 2, U"←42|r←", 2, 2},
+        {"before the anchor", 0, 1, U"←f|r", 0, 1},
+    };
+    seldeselect(text, true, false);
+    drag(1, 1, 1, 3);
+    ASSERT_EQ(selected(), U"←4");
+    for (const Case& c : cases) {
+        drag(c.row, c.col, c.row, c.col, true);
+        if (!pointerhere()) GTEST_SKIP() << "the pointer is not over the text window";
+        EXPECT_EQ(selected(), c.want) << c.what;
+        EXPECT_EQ(cursor(), std::make_pair(c.line, c.column)) << c.what;
+    }
+}
+
+TEST_F(EditorMouse, ADoubleClickSelectsTheNameThere) {
+    struct Case {
+        const char* what;
+        int row, col;
+        std::u32string want;
+    };
+    const Case cases[] = {
+        {"the result name", 1, 0, U"r"},
+        {"the function's name", 0, 2, U"f"},
+        {"no name on a number", 1, 3, U""},
+    };
+    for (const Case& c : cases) {
+        seldeselect(text, true, false);
+        SendMessageW(text, WM_LBUTTONDBLCLK, MK_LBUTTON, at(c.row, c.col));
+        EXPECT_EQ(selected(), c.want) << c.what;
+        EXPECT_EQ(cursor().first, W(c.row)) << c.what;
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // clicks, row painting records and mode texts, with the window calls
 // recorded.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "editfixture.h"
@@ -257,6 +258,38 @@ TEST_F(EditorGeometry, ADoubleClickSelectsTheNameUnderIt) {
         EXPECT_EQ(rec.startcol, c.from) << c.what;
         EXPECT_EQ(rec.endcol, c.to) << c.what;
     }
+    selsvc = savedsel;
+}
+
+TEST_F(EditorGeometry, AShiftClickSelectsFromTheCursorAndKeepsItsAnchor) {
+    static SelectionRecord rec;
+    const SelWindowServices savedsel = selsvc;
+    selsvc = SelWindowServices{};
+    selsvc.get = [](SelWindow) { return &rec; };
+    rec = SelectionRecord{};
+    scrolledten();
+    cursor(3, 2);
+    struct Case {
+        const char* what;
+        W row, col;                       // the window cell clicked
+        int32_t startrow, startcol, endrow, endcol;
+        W line, column;                   // the cursor after it
+    };
+    const Case cases[] = {
+        {"down from the cursor", 3, 7, 3, 2, 5, 4, 5, 4},
+        {"again, above the first press's start", 0, 5, 2, 2, 3, 2, 2, 2},
+        {"in the gutter: the first column shown", 4, 1, 3, 2, 6, 1, 6, 1},
+    };
+    for (const Case& c : cases) {
+        jwm_shiftclickat(HWND_EDITOR, c.row, c.col);
+        EXPECT_EQ(std::make_pair(E()->curline, E()->curcol), std::make_pair(c.line, c.column)) << c.what;
+        EXPECT_EQ(rec.startrow, c.startrow) << c.what;
+        EXPECT_EQ(rec.startcol, c.startcol) << c.what;
+        EXPECT_EQ(rec.endrow, c.endrow) << c.what;
+        EXPECT_EQ(rec.endcol, c.endcol) << c.what;
+    }
+    jwm_shiftclickat(HWND_OTHER, 1, 6);
+    EXPECT_EQ(E()->curline, 6) << "another window's click leaves the editor alone";
     selsvc = savedsel;
 }
 

@@ -4,9 +4,11 @@
 
 #include <algorithm>
 
+#include "editor/editcmd.h"
 #include "editor/editcursor.h"
 #include "editor/editdisp.h"
 #include "editor/editlocal.h"
+#include "editor/editsel.h"
 #include "editor/edittext.h"
 #include "editor/gutter.h"
 #include "editor/jwm.h"
@@ -289,6 +291,17 @@ void jwm_clickline(W hwnd, W line, W col) {
     if (index < 0) return;
     jwm_line2pos(index, &col, &line);
     jwm_clickposat(hwnd, line, col);
+}
+
+void jwm_shiftclickat(W hwnd, W row, W col) {
+    int32_t index = editorindex(hwnd);
+    if (index < 0) return;
+    witheditor(index, [&](W* ref) {
+        jedit_selatcursor(ref);
+        jwm_clickpos(ref, row, col);
+        if (editcmdhooks.extendsel) editcmdhooks.extendsel(ref);
+        return W(0);
+    });
 }
 
 void jwm_dblclickat(W hwnd, W row, W col) {

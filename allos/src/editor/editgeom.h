@@ -82,6 +82,9 @@ bool jwm_selpos2cell(W hwnd, int32_t tcol, int32_t tline, int32_t* col, int32_t*
 W jwm_sellinecount(W hwnd);
 // The cursor to a text position, as a click on its cell puts it.
 void jwm_clickline(W hwnd, W line, W col);
+// A Shift+click on a window position: the cursor goes there and the
+// selection (from the cursor, when there is none) reaches to it.
+void jwm_shiftclickat(W hwnd, W row, W col);
 // A double-click on a window position: the cursor goes there and the name
 // at it is selected.
 void jwm_dblclickat(W hwnd, W row, W col);

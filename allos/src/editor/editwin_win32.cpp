@@ -4,6 +4,7 @@
 
 #include <windowsx.h>
 
+#include "appshell/devmargin.h"
 #include "appshell/kbqueue.h"
 #include "appshell/msgbox.h"
 #include "appshell/schemes.h"
@@ -18,6 +19,7 @@
 #include "editor/editstatus.h"
 #include "editor/editsearchbox_win32.h"
 #include "editor/editstatus_win32.h"
+#include "editor/gutter.h"
 #include "editor/jwm.h"
 #include "editor/jwmkeys.h"
 #include "format/utf.h"
@@ -142,6 +144,10 @@ void editpaint(HWND text, HDC dc, const RECT* update) {
     SelectObject(dc, old);
 }
 
+// The marks column as wide as the margin draws its trace, stop and monitor
+// sub-columns, so that the text and its clicks begin where the margin ends.
+W markswidth(W*) { return tsmwidthof(tsmmask(), int32_t(devcell().cx), devlimitedprocess()); }
+
 // ---- keys and the caret --------------------------------------------------------------------
 
 // The caret at the window's recorded cell.
@@ -158,14 +164,17 @@ void caretshow(HWND w) {
 
 // A left press off the margin columns selects as in the session: a new
 // stream from the press, or a drag of the selection pressed in; the
-// release moves the cursor.  A double-click selects the name there.
-void leftpress(HWND w, UINT msg, LPARAM lp) {
+// release moves the cursor.  A double-click selects the name there, a
+// press with Shift extends the selection to it.
+void leftpress(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
     const int32_t x = GET_X_LPARAM(lp), y = GET_Y_LPARAM(lp);
     if (marginmouse(w, msg, x, y)) return;
     if (GetFocus() != w) SetFocus(w);
+    const SIZE cell = devcell();
     if (msg == WM_LBUTTONDBLCLK) {
-        const SIZE cell = devcell();
         jwm_dblclickat(jwm_handleword(w), y / cell.cy, x / cell.cx);
+    } else if (wp & MK_SHIFT) {
+        jwm_shiftclickat(jwm_handleword(w), y / cell.cy, x / cell.cx);
     } else {
         POINT at{x, y};
         selstart(w, WM_LBUTTONDOWN, &at, 0);
@@ -187,7 +196,7 @@ LRESULT CALLBACK editkeyproc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
         if (!tablewindow(w)) break;
-        leftpress(w, msg, lp);
+        leftpress(w, msg, wp, lp);
         return 0;
     // (the window may have left the table already)
     case WM_NCDESTROY: seldetach(w); break;
@@ -302,6 +311,8 @@ void editorwin_install() {
     editopenhooks.title = edittitle;
     if (devformsvc.paint != editpaint) formpaint = devformsvc.paint;
     devformsvc.paint = editpaint;
+    for (GutterColumn* c = guttercolumns; c->id; c++)
+        if (c->id == GC_MARKS) c->width = markswidth;
     devwinrec_install();
     editstatuswin_install();
     editsearchbox_install();
