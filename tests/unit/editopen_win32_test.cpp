@@ -533,6 +533,59 @@ TEST_F(EditorFormsCopy, ACutKeepsTheTextWhenTheClipboardTakesNothing) {
     EXPECT_EQ(lines(id), (std::vector<std::u32string>{U"r←f", U""}));
 }
 
+TEST_F(EditorFormsCopy, TheSelectionIsPaintedOverItsTextBesideTheGutterWhenScrolled) {
+    // the program's mapping of the editors' cells, which the repaint of a selection's rows uses
+    winsessmouse_install();
+    std::u32string fx = U"⎕FX 'r←f'";
+    for (int i = 1; i <= 12; i++) fx += U" 'r←r+" + std::u32string(1, char32_t(U'a' + i)) + U"123456'";
+    run(fx);
+    int32_t id = open(U"f");
+    ASSERT_NE(text, nullptr);
+    constexpr W TOP = 4, LEFT = 2;
+    {
+        ProtectedLocal ed;
+        protpush(&ed);
+        editref_set(&ed.pocket, jwm_indexbyid(id));
+        eo(&ed.pocket)->topline = TOP;
+        eo(&ed.pocket)->leftcol = LEFT;
+        protdrop(&ed);
+    }
+    InvalidateRect(text, nullptr, FALSE);
+    UpdateWindow(text);
+    // the window column of text column 0: where the top line's text shows
+    const LinePaint* p = jwm_linepaint(jwm_handleword(text), 0, 0, 40);
+    ASSERT_NE(p, nullptr);
+    const int shown = int(std::u32string(p->chars, p->chars + 40).find(U"+e123456"));
+    ASSERT_GT(shown, 0);
+    const int origin = shown - 3;
+    ASSERT_GT(origin + LEFT, 0) << "a gutter is shown";
+    const SIZE cell = devcell();
+    const COLORREF highlight = GetSysColor(COLOR_HIGHLIGHT);
+    auto lit = [&](int line, int col) {
+        return win_pixel(text, (origin + col) * cell.cx + 1, int(line - TOP) * cell.cy + 1) == highlight;
+    };
+    struct Cell {
+        int line, col;
+        bool selected;
+    };
+    struct Case {
+        const char* what;
+        int32_t startrow, startcol, endrow, endcol, block;
+        std::vector<Cell> cells;
+    };
+    const Case cases[] = {
+        {"within a line", 5, 3, 5, 6, 0, {{5, 3, true}, {5, 5, true}, {5, 2, false}, {5, 6, false}, {4, 3, false}}},
+        {"across lines", 6, 4, 7, 3, 0, {{6, 4, true}, {6, 3, false}, {7, 2, true}, {7, 3, false}, {8, 2, false}}},
+        {"a block", 5, 2, 6, 5, 1, {{5, 2, true}, {6, 4, true}, {6, 1, false}, {7, 3, false}}},
+    };
+    for (const Case& c : cases) {
+        selset(text, c.startrow, c.startcol, c.endrow, c.endcol, c.block, true);
+        UpdateWindow(text);
+        for (const Cell& k : c.cells)
+            EXPECT_EQ(lit(k.line, k.col), k.selected) << c.what << ": line " << k.line << ", column " << k.col;
+    }
+}
+
 }  // namespace
 
 namespace {

@@ -131,7 +131,19 @@ const CellLine* editcellline(HWND w, int32_t row, int32_t first, int32_t count) 
     return &l;
 }
 
-const CellSource editcellsource = {editcellline, nullptr, nullptr, nullptr, nullptr, nullptr, false};
+// The text line of the top row and of the row after a line's, and the
+// window columns before the text's (the gutter less the columns scrolled
+// off at the left): the selection, held in text lines and columns, is
+// painted where its text shows.
+int32_t edittopline(HWND w) { return int32_t(jwm_rowtoline(jwm_handleword(w), 0)); }
+int32_t editnextline(HWND w, int32_t line) { return int32_t(jwm_nextline(jwm_handleword(w), line)); }
+int32_t edittextoffset(HWND w, int32_t) {
+    W pos = 0, top, last;
+    jwm_scrollinfo(jwm_handleword(w), 0, &pos, &top, &last);
+    return int32_t(-pos);
+}
+
+const CellSource editcellsource = {editcellline, nullptr, edittopline, editnextline, edittextoffset, nullptr, false};
 
 // The form's text window: the rows of its editor or tracer, else blank.
 void (*formpaint)(HWND, HDC, const RECT*);
