@@ -621,15 +621,18 @@ protected:
         return p;
     }
     // A press at one cell, the pointer moved to another and let go there,
-    // as the user's mouse gives them (Shift held with shift).
-    void drag(int row, int col, int torow, int tocol, bool shift = false) {
-        std::vector<INPUT> keys;
-        if (shift) addkey(&keys, VK_SHIFT, false), SendInput(1, keys.data(), sizeof(INPUT));
+    // as the user's mouse gives them, with the modifiers of mods held
+    // (1 Shift, 2 Ctrl).
+    void drag(int row, int col, int torow, int tocol, int mods = 0) {
+        std::vector<INPUT> down, up;
+        addmods(&down, mods, false);
+        addmods(&up, mods, true);
+        if (mods) SendInput(UINT(down.size()), down.data(), sizeof(INPUT));
         mouseto(screenat(row, col));
         mousebutton(true);
         mouseto(screenat(torow, tocol));
         mousebutton(false);
-        if (shift) addkey(&keys, VK_SHIFT, true), SendInput(1, &keys.back(), sizeof(INPUT));
+        if (mods) SendInput(UINT(up.size()), up.data(), sizeof(INPUT));
         win_pump(60);
     }
     // The selected text, its lines joined by '|'.
@@ -705,11 +708,49 @@ TEST_F(EditorMouse, AShiftClickExtendsTheSelectionFromItsAnchor) {
     drag(1, 1, 1, 3);
     ASSERT_EQ(selected(), U"←4");
     for (const Case& c : cases) {
-        drag(c.row, c.col, c.row, c.col, true);
+        drag(c.row, c.col, c.row, c.col, 1);
         if (!pointerhere()) GTEST_SKIP() << "the pointer is not over the text window";
         EXPECT_EQ(selected(), c.want) << c.what;
         EXPECT_EQ(cursor(), std::make_pair(c.line, c.column)) << c.what;
     }
+}
+
+TEST_F(EditorMouse, ASelectionDraggedInTheEditorMovesOrCopiesItsText) {
+    struct Case {
+        const char* what;
+        int32_t startrow, startcol, endrow, endcol;   // selected before
+        int row, col, torow, tocol, mods;             // the drag
+        std::vector<std::u32string> after;
+        std::u32string selection;
+    };
+    // each case goes on from the text the one before left
+    const Case cases[] = {
+        {"moved to a line's end", 1, 2, 1, 4, 1, 2, 2, 5, 0, {U"r←f", U"r←", U"r←r+142"}, U"42"},
+        {"copied with Ctrl", 0, 0, 0, 1, 0, 0, 1, 2, 2, {U"r←f", U"r←r", U"r←r+142"}, U"r"},
+        {"dropped on itself: nothing", 2, 0, 2, 3, 2, 1, 2, 2, 0, {U"r←f", U"r←r", U"r←r+142"}, U""},
+    };
+    for (const Case& c : cases) {
+        selset(text, c.startrow, c.startcol, c.endrow, c.endcol, 0, true);
+        drag(c.row, c.col, c.torow, c.tocol, c.mods);
+        if (!pointerhere()) GTEST_SKIP() << "the pointer is not over the text window";
+        EXPECT_EQ(lines(id), c.after) << c.what;
+        EXPECT_EQ(selected(), c.selection) << c.what;
+    }
+}
+
+TEST_F(EditorMouse, ADropOnAReadOnlyEditorIsRefusedAndChangesNothing) {
+    selset(text, 1, 2, 1, 4, 0, true);
+    {
+        ProtectedLocal ed;
+        protpush(&ed);
+        editref_set(&ed.pocket, jwm_indexbyid(id));
+        eo(&ed.pocket)->readonly = 1;
+        protdrop(&ed);
+    }
+    drag(1, 2, 2, 5);
+    if (!pointerhere()) GTEST_SKIP() << "the pointer is not over the text window";
+    EXPECT_EQ(lines(id), (std::vector<std::u32string>{U"r←f", U"r←42", U"r←r+1"}));
+    EXPECT_EQ(cursor(), std::make_pair(W(2), W(5))) << "the release moves the cursor";
 }
 
 TEST_F(EditorMouse, ADoubleClickSelectsTheNameThere) {

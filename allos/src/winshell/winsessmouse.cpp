@@ -1,11 +1,12 @@
 // The session window's mouse: selection services (which also map the
-// editors' and tracers' cells to their text), the word under a double-click
-// and the name the ED key edits.
+// editors' and tracers' cells to their text and run the drops there), the
+// word under a double-click and the name the ED key edits.
 #include "winshell/winsessmouse.h"
 
 #include <algorithm>
 
 #include "appshell/cells.h"
+#include "appshell/devwin.h"
 #include "editor/editgeom.h"
 #include "editor/jwm.h"
 #include "editor/jwmkeys.h"
@@ -55,9 +56,29 @@ void movecursor(SelWindow w, int32_t trow, int32_t tcol) {
     sessgotocell(row, col);
 }
 
-// A drop's command runs as the key it is, when the session reads its keys.
+// The window table's index of an editor's or tracer's window, else -1.
+int32_t editorindex(SelWindow w) {
+    int32_t i = jwm_indexofwindow(w);
+    return i > 0 && jwm_kind(i) != JK_SESSION ? i : -1;
+}
+
+// Editors and tracers are the window table's kinds, which the drops ask
+// (a tracer takes none, nor an editor whose text may not change).
+int32_t kind(SelWindow w) {
+    int32_t i = editorindex(w);
+    return i < 0 ? selkind_standin(w) : jwm_kind(i);
+}
+
+int32_t readonly(SelWindow w) {
+    DevWindowInfo i{};
+    return editorindex(w) >= 0 && devwinsvc.info(w, &i) && i.readonly;
+}
+
+// A drop's command runs as the key it is, when the session reads its keys;
+// in an editor it runs at once, while the dragged lines wait in the slot.
 void docommand(SelWindow w, int32_t cmd) {
-    if (issession(w)) jwm_key(cmd);
+    if (issession(w)) return jwm_key(cmd);
+    if (int32_t i = editorindex(w); i >= 0) jwm_sheltered([&] { jwm_docommand(i, cmd); });
 }
 
 // The drag's caret goes back to the session's own shape and place.
@@ -100,6 +121,8 @@ void winsessmouse_install() {
     selsvc.cell2pos = cell2pos;
     selsvc.pos2cell = pos2cell;
     selsvc.linecount = linecount;
+    selmousesvc.kind = kind;
+    selmousesvc.readonly = readonly;
     selmousesvc.movecursor = movecursor;
     selmousesvc.docommand = docommand;
     selmousesvc.caretrecreate = caretrecreate;
