@@ -614,23 +614,24 @@ protected:
         const SIZE c = devcell();
         return MAKELPARAM((textcol + col) * c.cx + c.cx / 2, row * c.cy + c.cy / 2);
     }
-    // The screen point at the middle of text cell (row, col).
-    POINT screenat(int row, int col) const {
+    // The screen point at the middle of text cell (row, col) of text window
+    // w (null: the fixture's), whose gutter is as wide.
+    POINT screenat(int row, int col, HWND w = nullptr) const {
         POINT p{GET_X_LPARAM(at(row, col)), GET_Y_LPARAM(at(row, col))};
-        ClientToScreen(text, &p);
+        ClientToScreen(w ? w : text, &p);
         return p;
     }
     // A press at one cell, the pointer moved to another and let go there,
     // as the user's mouse gives them, with the modifiers of mods held
     // (1 Shift, 2 Ctrl).
-    void drag(int row, int col, int torow, int tocol, int mods = 0) {
+    void drag(int row, int col, int torow, int tocol, int mods = 0, HWND to = nullptr) {
         std::vector<INPUT> down, up;
         addmods(&down, mods, false);
         addmods(&up, mods, true);
         if (mods) SendInput(UINT(down.size()), down.data(), sizeof(INPUT));
         mouseto(screenat(row, col));
         mousebutton(true);
-        mouseto(screenat(torow, tocol));
+        mouseto(screenat(torow, tocol, to));
         mousebutton(false);
         if (mods) SendInput(UINT(up.size()), up.data(), sizeof(INPUT));
         win_pump(60);
@@ -736,6 +737,34 @@ TEST_F(EditorMouse, ASelectionDraggedInTheEditorMovesOrCopiesItsText) {
         EXPECT_EQ(lines(id), c.after) << c.what;
         EXPECT_EQ(selected(), c.selection) << c.what;
     }
+}
+
+TEST_F(EditorMouse, ASelectionDroppedOnAnotherEditorGoesThereInPlaceOfItsSelection) {
+    const HWND ftext = text, fform = form;
+    const int32_t fid = id;
+    run(U"⎕FX 'r←g' 'r←7'");
+    open(U"g");
+    // (the new editor need not be the table's last window)
+    int32_t gid = -1;
+    for (int32_t i = 0; i < jwm.count; i++)
+        if (jwm_kind(i) == JK_EDITOR && jwm_record(i)[JR_ID] != fid) gid = int32_t(jwm_record(i)[JR_ID]);
+    ASSERT_GE(gid, 0);
+    const HWND gtext = devwindow(gid);
+    form = formof(gtext);
+    ASSERT_NE(gtext, ftext);
+    SetWindowPos(fform, HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE);
+    SetWindowPos(form, HWND_TOP, 0, 400, 0, 0, SWP_NOSIZE);
+    win_settlepaint(form);
+    text = ftext, id = fid;
+    selset(gtext, 0, 2, 0, 3, 0, true);   // "g", which the drop replaces
+    selset(ftext, 1, 2, 1, 4, 0, true);   // "42"
+    drag(1, 2, 1, 2, 0, gtext);
+    POINT p{};
+    GetCursorPos(&p);
+    if (WindowFromPoint(p) != gtext) GTEST_SKIP() << "the pointer is not over the other editor";
+    EXPECT_EQ(lines(gid), (std::vector<std::u32string>{U"r←", U"r←427"}));
+    EXPECT_EQ(lines(fid), (std::vector<std::u32string>{U"r←f", U"r←42", U"r←r+1"})) << "the source keeps its text";
+    EXPECT_EQ(GetFocus(), gtext);
 }
 
 TEST_F(EditorMouse, ADropOnAReadOnlyEditorIsRefusedAndChangesNothing) {
