@@ -1,8 +1,10 @@
 // Editors and tracers in windows of their own: ⎕ED opens a visible form
 // whose text window paints the function's lines, keys typed into it reach
 // the editor through the input queue and the key loop, EP fixes the
-// function and closes the form, and a tracer opens as a form of its own.
+// function and closes the form, a tracer opens as a form of its own, and
+// the mouse selects in the text window and moves the cursor.
 #include <windows.h>
+#include <windowsx.h>
 
 #include <gtest/gtest.h>
 
@@ -10,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "appshell/cells.h"
@@ -53,6 +56,7 @@
 #include "winshell/winclass.h"
 #include "winshell/selcapture.h"
 #include "winshell/winselrec.h"
+#include "winshell/winsessmouse.h"
 #include "session/selrec.h"
 #include "session/sesskeys.h"
 #include "session/sessmouse.h"
@@ -527,6 +531,274 @@ TEST_F(EditorFormsCopy, ACutKeepsTheTextWhenTheClipboardTakesNothing) {
     jwm_docommand(jwm_indexbyid(id), CMD_CT);
     EXPECT_EQ(cliptext(), L"r←42");
     EXPECT_EQ(lines(id), (std::vector<std::u32string>{U"r←f", U""}));
+}
+
+TEST_F(EditorFormsCopy, TheSelectionIsPaintedOverItsTextBesideTheGutterWhenScrolled) {
+    // the program's mapping of the editors' cells, which the repaint of a selection's rows uses
+    winsessmouse_install();
+    std::u32string fx = U"⎕FX 'r←f'";
+    for (int i = 1; i <= 12; i++) fx += U" 'r←r+" + std::u32string(1, char32_t(U'a' + i)) + U"123456'";
+    run(fx);
+    int32_t id = open(U"f");
+    ASSERT_NE(text, nullptr);
+    constexpr W TOP = 4, LEFT = 2;
+    {
+        ProtectedLocal ed;
+        protpush(&ed);
+        editref_set(&ed.pocket, jwm_indexbyid(id));
+        eo(&ed.pocket)->topline = TOP;
+        eo(&ed.pocket)->leftcol = LEFT;
+        protdrop(&ed);
+    }
+    InvalidateRect(text, nullptr, FALSE);
+    UpdateWindow(text);
+    // the window column of text column 0: where the top line's text shows
+    const LinePaint* p = jwm_linepaint(jwm_handleword(text), 0, 0, 40);
+    ASSERT_NE(p, nullptr);
+    const int shown = int(std::u32string(p->chars, p->chars + 40).find(U"+e123456"));
+    ASSERT_GT(shown, 0);
+    const int origin = shown - 3;
+    ASSERT_GT(origin + LEFT, 0) << "a gutter is shown";
+    const SIZE cell = devcell();
+    const COLORREF highlight = GetSysColor(COLOR_HIGHLIGHT);
+    auto lit = [&](int line, int col) {
+        return win_pixel(text, (origin + col) * cell.cx + 1, int(line - TOP) * cell.cy + 1) == highlight;
+    };
+    struct Cell {
+        int line, col;
+        bool selected;
+    };
+    struct Case {
+        const char* what;
+        int32_t startrow, startcol, endrow, endcol, block;
+        std::vector<Cell> cells;
+    };
+    const Case cases[] = {
+        {"within a line", 5, 3, 5, 6, 0, {{5, 3, true}, {5, 5, true}, {5, 2, false}, {5, 6, false}, {4, 3, false}}},
+        {"across lines", 6, 4, 7, 3, 0, {{6, 4, true}, {6, 3, false}, {7, 2, true}, {7, 3, false}, {8, 2, false}}},
+        {"a block", 5, 2, 6, 5, 1, {{5, 2, true}, {6, 4, true}, {6, 1, false}, {7, 3, false}}},
+    };
+    for (const Case& c : cases) {
+        selset(text, c.startrow, c.startcol, c.endrow, c.endcol, c.block, true);
+        UpdateWindow(text);
+        for (const Cell& k : c.cells)
+            EXPECT_EQ(lit(k.line, k.col), k.selected) << c.what << ": line " << k.line << ", column " << k.col;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The mouse on an editor's text window, its selection services as the
+// program installs them.  The pointer is put where the button is let go,
+// as the capture reads the release's position from the message.
+class EditorMouse : public EditorFormsCopy {
+protected:
+    void SetUp() override {
+        EditorFormsCopy::SetUp();
+        winsessmouse_install();
+        run(U"⎕FX 'r←f' 'r←42' 'r←r+1'");
+        id = open(U"f");
+        ASSERT_NE(text, nullptr);
+        SetForegroundWindow(form);
+        SetFocus(text);
+        win_pump(50);
+        const LinePaint* p = jwm_linepaint(jwm_handlebyid(id), 0, 0, 20);
+        ASSERT_NE(p, nullptr);
+        textcol = int(std::u32string(p->chars, p->chars + 20).find(U"r←f"));
+        ASSERT_GE(textcol, 0);
+    }
+    // The client pixel at the middle of text cell (row, col).
+    LPARAM at(int row, int col) const {
+        const SIZE c = devcell();
+        return MAKELPARAM((textcol + col) * c.cx + c.cx / 2, row * c.cy + c.cy / 2);
+    }
+    // The screen point at the middle of text cell (row, col) of text window
+    // w (null: the fixture's), whose gutter is as wide.
+    POINT screenat(int row, int col, HWND w = nullptr) const {
+        POINT p{GET_X_LPARAM(at(row, col)), GET_Y_LPARAM(at(row, col))};
+        ClientToScreen(w ? w : text, &p);
+        return p;
+    }
+    // A press at one cell, the pointer moved to another and let go there,
+    // as the user's mouse gives them, with the modifiers of mods held
+    // (1 Shift, 2 Ctrl).
+    void drag(int row, int col, int torow, int tocol, int mods = 0, HWND to = nullptr) {
+        std::vector<INPUT> down, up;
+        addmods(&down, mods, false);
+        addmods(&up, mods, true);
+        if (mods) SendInput(UINT(down.size()), down.data(), sizeof(INPUT));
+        mouseto(screenat(row, col));
+        mousebutton(true);
+        mouseto(screenat(torow, tocol, to));
+        mousebutton(false);
+        if (mods) SendInput(UINT(up.size()), up.data(), sizeof(INPUT));
+        win_pump(60);
+    }
+    // The selected text, its lines joined by '|'.
+    std::u32string selected() {
+        std::u32string r;
+        SessPasteLines d{};
+        if (jwm_seltoslot(text) && selslot_lines(&d))
+            for (int64_t i = 0; i < d.count; i++) r += (i ? U"|" : U"") + std::u32string(d.text[i], size_t(d.length[i]));
+        selslot_release();
+        return r;
+    }
+    // The editor's cursor line and column.
+    std::pair<W, W> cursor() {
+        ProtectedLocal ed;
+        protpush(&ed);
+        editref_set(&ed.pocket, jwm_indexbyid(id));
+        std::pair<W, W> r{eo(&ed.pocket)->curline, eo(&ed.pocket)->curcol};
+        protdrop(&ed);
+        return r;
+    }
+    bool pointerhere() {
+        POINT p{};
+        GetCursorPos(&p);
+        return WindowFromPoint(p) == text;
+    }
+    int32_t id = 0;
+    int textcol = 0;
+};
+
+TEST_F(EditorMouse, APressDraggedSelectsTheTextBetweenAndTheCursorFollows) {
+    struct Case {
+        const char* what;
+        int row, col, torow, tocol;
+        std::u32string want;
+        W line, column;   // the cursor after the release
+    };
+    const Case cases[] = {
+        {"within a line", 1, 0, 1, 3, U"r←4", 1, 3},
+        {"across lines", 0, 2, 2, 1, U"f|r←42|r", 2, 1},
+        {"upwards", 2, 3, 1, 2, U"42|r←r", 1, 2},
+        {"below the text, to the last line", 1, 2, 6, 1, U"42|r", 2, 1},
+    };
+    for (const Case& c : cases) {
+        seldeselect(text, true, false);
+        drag(c.row, c.col, c.torow, c.tocol);
+        if (!pointerhere()) GTEST_SKIP() << "the pointer is not over the text window";
+        EXPECT_EQ(selected(), c.want) << c.what;
+        EXPECT_EQ(cursor(), std::make_pair(c.line, c.column)) << c.what;
+    }
+}
+
+TEST_F(EditorMouse, AClickMovesTheCursorAndClearsTheSelection) {
+    selset(text, 0, 0, 0, 2, 0, true);
+    drag(1, 3, 1, 3);
+    if (!pointerhere()) GTEST_SKIP() << "the pointer is not over the text window";
+    EXPECT_EQ(cursor(), std::make_pair(W(1), W(3)));
+    EXPECT_EQ(selected(), U"");
+}
+
+TEST_F(EditorMouse, AShiftClickExtendsTheSelectionFromItsAnchor) {
+    struct Case {
+        const char* what;
+        int row, col;
+        std::u32string want;
+        W line, column;
+    };
+    // after a drag from (1, 1) to (1, 3)
+    const Case cases[] = {
+        {"further down", 2, 2, U"←42|r←", 2, 2},
+        {"before the anchor", 0, 1, U"←f|r", 0, 1},
+    };
+    seldeselect(text, true, false);
+    drag(1, 1, 1, 3);
+    ASSERT_EQ(selected(), U"←4");
+    for (const Case& c : cases) {
+        drag(c.row, c.col, c.row, c.col, 1);
+        if (!pointerhere()) GTEST_SKIP() << "the pointer is not over the text window";
+        EXPECT_EQ(selected(), c.want) << c.what;
+        EXPECT_EQ(cursor(), std::make_pair(c.line, c.column)) << c.what;
+    }
+}
+
+TEST_F(EditorMouse, ASelectionDraggedInTheEditorMovesOrCopiesItsText) {
+    struct Case {
+        const char* what;
+        int32_t startrow, startcol, endrow, endcol;   // selected before
+        int row, col, torow, tocol, mods;             // the drag
+        std::vector<std::u32string> after;
+        std::u32string selection;
+    };
+    // each case goes on from the text the one before left
+    const Case cases[] = {
+        {"moved to a line's end", 1, 2, 1, 4, 1, 2, 2, 5, 0, {U"r←f", U"r←", U"r←r+142"}, U"42"},
+        {"copied with Ctrl", 0, 0, 0, 1, 0, 0, 1, 2, 2, {U"r←f", U"r←r", U"r←r+142"}, U"r"},
+        {"dropped on itself: nothing", 2, 0, 2, 3, 2, 1, 2, 2, 0, {U"r←f", U"r←r", U"r←r+142"}, U""},
+    };
+    for (const Case& c : cases) {
+        selset(text, c.startrow, c.startcol, c.endrow, c.endcol, 0, true);
+        drag(c.row, c.col, c.torow, c.tocol, c.mods);
+        if (!pointerhere()) GTEST_SKIP() << "the pointer is not over the text window";
+        EXPECT_EQ(lines(id), c.after) << c.what;
+        EXPECT_EQ(selected(), c.selection) << c.what;
+    }
+}
+
+TEST_F(EditorMouse, ASelectionDroppedOnAnotherEditorGoesThereInPlaceOfItsSelection) {
+    const HWND ftext = text, fform = form;
+    const int32_t fid = id;
+    run(U"⎕FX 'r←g' 'r←7'");
+    open(U"g");
+    // (the new editor need not be the table's last window)
+    int32_t gid = -1;
+    for (int32_t i = 0; i < jwm.count; i++)
+        if (jwm_kind(i) == JK_EDITOR && jwm_record(i)[JR_ID] != fid) gid = int32_t(jwm_record(i)[JR_ID]);
+    ASSERT_GE(gid, 0);
+    const HWND gtext = devwindow(gid);
+    form = formof(gtext);
+    ASSERT_NE(gtext, ftext);
+    SetWindowPos(fform, HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE);
+    SetWindowPos(form, HWND_TOP, 0, 400, 0, 0, SWP_NOSIZE);
+    win_settlepaint(form);
+    text = ftext, id = fid;
+    selset(gtext, 0, 2, 0, 3, 0, true);   // "g", which the drop replaces
+    selset(ftext, 1, 2, 1, 4, 0, true);   // "42"
+    drag(1, 2, 1, 2, 0, gtext);
+    POINT p{};
+    GetCursorPos(&p);
+    if (WindowFromPoint(p) != gtext) GTEST_SKIP() << "the pointer is not over the other editor";
+    EXPECT_EQ(lines(gid), (std::vector<std::u32string>{U"r←", U"r←427"}));
+    EXPECT_EQ(lines(fid), (std::vector<std::u32string>{U"r←f", U"r←42", U"r←r+1"})) << "the source keeps its text";
+    EXPECT_EQ(GetFocus(), gtext);
+}
+
+TEST_F(EditorMouse, ADropOnAReadOnlyEditorIsRefusedAndChangesNothing) {
+    selset(text, 1, 2, 1, 4, 0, true);
+    {
+        ProtectedLocal ed;
+        protpush(&ed);
+        editref_set(&ed.pocket, jwm_indexbyid(id));
+        eo(&ed.pocket)->readonly = 1;
+        protdrop(&ed);
+    }
+    drag(1, 2, 2, 5);
+    if (!pointerhere()) GTEST_SKIP() << "the pointer is not over the text window";
+    EXPECT_EQ(lines(id), (std::vector<std::u32string>{U"r←f", U"r←42", U"r←r+1"}));
+    EXPECT_EQ(cursor(), std::make_pair(W(2), W(5))) << "the release moves the cursor";
+}
+
+TEST_F(EditorMouse, ADoubleClickSelectsTheNameThere) {
+    struct Case {
+        const char* what;
+        int row, col;
+        std::u32string want;
+    };
+    const Case cases[] = {
+        {"the result name", 1, 0, U"r"},
+        {"the function's name", 0, 2, U"f"},
+        {"no name on a number", 1, 3, U""},
+    };
+    for (const Case& c : cases) {
+        seldeselect(text, true, false);
+        SendMessageW(text, WM_LBUTTONDBLCLK, MK_LBUTTON, at(c.row, c.col));
+        EXPECT_EQ(selected(), c.want) << c.what;
+        EXPECT_EQ(cursor().first, W(c.row)) << c.what;
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // clicks, row painting records and mode texts, with the window calls
 // recorded.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "editfixture.h"
@@ -10,6 +11,7 @@
 #include "editor/editgeom.h"
 #include "editor/gutter.h"
 #include "editor/jwm.h"
+#include "session/selrec.h"
 
 namespace {
 
@@ -57,6 +59,13 @@ protected:
         jwm_caretrequest = CR_NONE;
         jwm_setinsert(-1);
         jwm_showkeymode(-1, 0);
+    }
+    // Ten lines "0" .. "9" from top line 2, left column 1, a gutter of 4.
+    void scrolledten() {
+        numbered(10, 8);
+        E()->topline = 2;
+        E()->leftcol = 1;
+        gutter.set(uint32_t(E()->edittype), 4);
     }
     void TearDown() override {
         jwm_release();
@@ -161,10 +170,7 @@ class EditorClick : public EditorGeometry, public testing::WithParamInterface<Cl
 
 TEST_P(EditorClick, MovesTheCursor) {
     const ClickCase& c = GetParam();
-    numbered(10, 8);
-    E()->topline = 2;
-    E()->leftcol = 1;
-    gutter.set(uint32_t(E()->edittype), 4);
+    scrolledten();
     jwm_clickposat(HWND_EDITOR, c.row, c.col);
     EXPECT_EQ(E()->curline, c.line);
     EXPECT_EQ(E()->curcol, c.column);
@@ -172,6 +178,120 @@ TEST_P(EditorClick, MovesTheCursor) {
 }
 INSTANTIATE_TEST_SUITE_P(Editor, EditorClick, testing::ValuesIn(clickcases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+struct SelCellCase {
+    const char* name;
+    int32_t col, row;
+    int32_t tcol, tline;
+    int32_t backcol, backrow;   // the cell the text position shows
+};
+std::ostream& operator<<(std::ostream& o, const SelCellCase& c) { return o << c.name; }
+// Ten lines "0" .. "9" from top line 2, left column 1, a gutter of 4.
+const SelCellCase selcellcases[] = {
+    {"InTheText", 6, 1, 3, 3, 6, 1},
+    {"InTheGutterIsTheFirstShownColumn", 1, 2, 1, 4, 4, 2},
+    {"BelowTheTextIsTheLastLine", 5, 9, 2, 9, 5, 7},
+};
+class EditorSelCell : public EditorGeometry, public testing::WithParamInterface<SelCellCase> {};
+
+TEST_P(EditorSelCell, MapsACellToTheTextAndBack) {
+    const SelCellCase& c = GetParam();
+    scrolledten();
+    int32_t tcol = -9, tline = -9, col = -9, row = -9;
+    ASSERT_TRUE(jwm_selcell2pos(HWND_EDITOR, c.col, c.row, &tcol, &tline));
+    EXPECT_EQ(tcol, c.tcol);
+    EXPECT_EQ(tline, c.tline);
+    ASSERT_TRUE(jwm_selpos2cell(HWND_EDITOR, tcol, tline, &col, &row));
+    EXPECT_EQ(col, c.backcol);
+    EXPECT_EQ(row, c.backrow);
+}
+INSTANTIATE_TEST_SUITE_P(Editor, EditorSelCell, testing::ValuesIn(selcellcases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(EditorGeometry, OnlyEditorsAndTracersMapSelectionCells) {
+    numbered(4, 5);
+    int32_t a = -9, b = -9;
+    EXPECT_FALSE(jwm_selcell2pos(HWND_OTHER, 1, 1, &a, &b));
+    EXPECT_FALSE(jwm_selpos2cell(HWND_OTHER, 1, 1, &a, &b));
+    EXPECT_EQ(a, -9) << "left alone";
+    EXPECT_EQ(jwm_sellinecount(HWND_EDITOR), 4);
+    EXPECT_EQ(jwm_sellinecount(HWND_OTHER), -1);
+}
+
+TEST_F(EditorGeometry, AClickOnATextPositionPutsTheCursorThere) {
+    scrolledten();
+    jwm_clickline(HWND_EDITOR, 5, 1);
+    EXPECT_EQ(E()->curline, 5);
+    EXPECT_EQ(E()->curcol, 1);
+    jwm_clickline(HWND_EDITOR, 30, 0);
+    EXPECT_EQ(E()->curline, 9) << "past the text: its last line";
+}
+
+TEST_F(EditorGeometry, ADoubleClickSelectsTheNameUnderIt) {
+    static SelectionRecord rec;
+    const SelWindowServices savedsel = selsvc;
+    selsvc = SelWindowServices{};
+    selsvc.get = [](SelWindow) { return &rec; };
+    settexts({U"r←foo+bar", U"  ⎕IO"});
+    struct Case {
+        const char* what;
+        W row, col;
+        int32_t line, from, to;   // the selection, empty for none
+    };
+    const Case cases[] = {
+        {"inside a name", 0, 7, 0, 6, 9},
+        {"just behind a name", 0, 5, 0, 2, 5},
+        {"a system name", 1, 3, 1, 2, 5},
+        {"on a blank", 1, 0, -1, 0, 0},
+    };
+    for (const Case& c : cases) {
+        rec = SelectionRecord{};
+        jwm_dblclickat(HWND_EDITOR, c.row, c.col);
+        EXPECT_EQ(E()->curline, c.row) << c.what;
+        EXPECT_EQ(E()->curcol, c.col) << c.what;
+        if (c.line < 0) {
+            EXPECT_TRUE(selempty(&rec)) << c.what;
+            continue;
+        }
+        EXPECT_EQ(rec.startrow, c.line) << c.what;
+        EXPECT_EQ(rec.endrow, c.line) << c.what;
+        EXPECT_EQ(rec.startcol, c.from) << c.what;
+        EXPECT_EQ(rec.endcol, c.to) << c.what;
+    }
+    selsvc = savedsel;
+}
+
+TEST_F(EditorGeometry, AShiftClickSelectsFromTheCursorAndKeepsItsAnchor) {
+    static SelectionRecord rec;
+    const SelWindowServices savedsel = selsvc;
+    selsvc = SelWindowServices{};
+    selsvc.get = [](SelWindow) { return &rec; };
+    rec = SelectionRecord{};
+    scrolledten();
+    cursor(3, 2);
+    struct Case {
+        const char* what;
+        W row, col;                       // the window cell clicked
+        int32_t startrow, startcol, endrow, endcol;
+        W line, column;                   // the cursor after it
+    };
+    const Case cases[] = {
+        {"down from the cursor", 3, 7, 3, 2, 5, 4, 5, 4},
+        {"again, above the first press's start", 0, 5, 2, 2, 3, 2, 2, 2},
+        {"in the gutter: the first column shown", 4, 1, 3, 2, 6, 1, 6, 1},
+    };
+    for (const Case& c : cases) {
+        jwm_shiftclickat(HWND_EDITOR, c.row, c.col);
+        EXPECT_EQ(std::make_pair(E()->curline, E()->curcol), std::make_pair(c.line, c.column)) << c.what;
+        EXPECT_EQ(rec.startrow, c.startrow) << c.what;
+        EXPECT_EQ(rec.startcol, c.startcol) << c.what;
+        EXPECT_EQ(rec.endrow, c.endrow) << c.what;
+        EXPECT_EQ(rec.endcol, c.endcol) << c.what;
+    }
+    jwm_shiftclickat(HWND_OTHER, 1, 6);
+    EXPECT_EQ(E()->curline, 6) << "another window's click leaves the editor alone";
+    selsvc = savedsel;
+}
 
 TEST_F(EditorGeometry, ACaretWithABorderSitsOneRowDownAndOneColumnRight) {
     jwm_setcaret(index, 3, 7);

@@ -174,12 +174,7 @@ int poplocation(W*, int32_t) {
 // scrolled into view and the selection reaches to its new cell.
 template <auto F, auto... Args>
 int selecting(W* ref, int32_t) {
-    // with nothing selected to extend, the selection begins at the cursor
-    SelWindow w = jedit_selwindow(ref);
-    if (!selnonempty(w)) {
-        int32_t line = int32_t(eo(ref)->curline), col = int32_t(eo(ref)->curcol);
-        selset(w, line, col, line, col, 0, false);
-    }
+    jedit_selatcursor(ref);
     int32_t was = jedit_clearsel;
     jedit_clearsel = 0;
     F(ref, Args...);

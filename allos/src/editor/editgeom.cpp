@@ -4,8 +4,11 @@
 
 #include <algorithm>
 
+#include "editor/editcmd.h"
 #include "editor/editcursor.h"
 #include "editor/editdisp.h"
+#include "editor/editlocal.h"
+#include "editor/editsel.h"
 #include "editor/edittext.h"
 #include "editor/gutter.h"
 #include "editor/jwm.h"
@@ -220,10 +223,25 @@ bool jwm_scrollranges(W hwnd, ScrollRanges* out) {
 
 // ---- clicks and sizes ---------------------------------------------------------------------------
 
+namespace {
+
+// The text line of a window position, -1 past the text; col becomes its
+// text column, a column in the gutter the first one shown.
+W textat(W* ref, W row, W* col) {
+    *col = std::max(*col, gutter_width(ref));
+    return jedit_rowsfrom(ref, col, &row);
+}
+
+// The index of an editor's or tracer's window, -1 for others.
+int32_t editorindex(W hwnd) {
+    int32_t index = indexof(hwnd);
+    return index < 0 || issession(index) ? -1 : index;
+}
+
+}  // namespace
+
 void jwm_clickpos(W* ref, W row, W col) {
-    col = std::max(col, gutter_width(ref));
-    W r = row;
-    W line = jedit_rowsfrom(ref, &col, &r);
+    W line = textat(ref, row, &col);
     if (line >= 0) {
         jedit_setcursor(ref, line, col);
         return;
@@ -234,10 +252,64 @@ void jwm_clickpos(W* ref, W row, W col) {
 }
 
 void jwm_clickposat(W hwnd, W row, W col) {
-    int32_t index = indexof(hwnd);
-    if (index < 0 || issession(index)) return;
+    int32_t index = editorindex(hwnd);
+    if (index < 0) return;
     witheditor(index, [&](W* ref) {
         jwm_clickpos(ref, row, col);
+        return W(0);
+    });
+}
+
+bool jwm_selcell2pos(W hwnd, int32_t col, int32_t row, int32_t* tcol, int32_t* tline) {
+    int32_t index = editorindex(hwnd);
+    if (index < 0) return false;
+    return witheditor(index, [&](W* ref) {
+        W c = col, line = textat(ref, row, &c);
+        *tcol = int32_t(c);
+        *tline = int32_t(line < 0 ? lastline(ref) : line);
+        return W(1);
+    }) > 0;
+}
+
+bool jwm_selpos2cell(W hwnd, int32_t tcol, int32_t tline, int32_t* col, int32_t* row) {
+    int32_t index = editorindex(hwnd);
+    if (index < 0) return false;
+    W c = tcol, r = tline;
+    jwm_line2pos(index, &c, &r);
+    *col = int32_t(c);
+    *row = int32_t(r);
+    return true;
+}
+
+W jwm_sellinecount(W hwnd) {
+    int32_t index = editorindex(hwnd);
+    return index < 0 ? -1 : witheditor(index, [](W* ref) { return eo(ref)->linecount; });
+}
+
+void jwm_clickline(W hwnd, W line, W col) {
+    int32_t index = editorindex(hwnd);
+    if (index < 0) return;
+    jwm_line2pos(index, &col, &line);
+    jwm_clickposat(hwnd, line, col);
+}
+
+void jwm_shiftclickat(W hwnd, W row, W col) {
+    int32_t index = editorindex(hwnd);
+    if (index < 0) return;
+    witheditor(index, [&](W* ref) {
+        jedit_selatcursor(ref);
+        jwm_clickpos(ref, row, col);
+        if (editcmdhooks.extendsel) editcmdhooks.extendsel(ref);
+        return W(0);
+    });
+}
+
+void jwm_dblclickat(W hwnd, W row, W col) {
+    int32_t index = editorindex(hwnd);
+    if (index < 0) return;
+    witheditor(index, [&](W* ref) {
+        jwm_clickpos(ref, row, col);
+        jedit_selectname(ref);
         return W(0);
     });
 }

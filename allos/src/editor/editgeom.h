@@ -73,6 +73,21 @@ bool jwm_scrollranges(W hwnd, ScrollRanges* out);
 // gutter's width); a row past the text goes to the end of the text.
 void jwm_clickpos(W* ref, W row, W col);
 void jwm_clickposat(W hwnd, W row, W col);
+// The mouse selection of an editor's or tracer's window: a window cell to
+// the text position (line, column) its selection record holds, the line
+// clipped into the text, and back; false for no such window.
+bool jwm_selcell2pos(W hwnd, int32_t col, int32_t row, int32_t* tcol, int32_t* tline);
+bool jwm_selpos2cell(W hwnd, int32_t tcol, int32_t tline, int32_t* col, int32_t* row);
+// Its number of lines, -1 for no such window.
+W jwm_sellinecount(W hwnd);
+// The cursor to a text position, as a click on its cell puts it.
+void jwm_clickline(W hwnd, W line, W col);
+// A Shift+click on a window position: the cursor goes there and the
+// selection (from the cursor, when there is none) reaches to it.
+void jwm_shiftclickat(W hwnd, W row, W col);
+// A double-click on a window position: the cursor goes there and the name
+// at it is selected.
+void jwm_dblclickat(W hwnd, W row, W col);
 // The wanted size of an editor, laid out again; a size set by the user is
 // kept when the text is reloaded.
 void jwm_setsize(W hwnd, W rows, W cols);

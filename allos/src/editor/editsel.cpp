@@ -218,6 +218,13 @@ void jedit_selectall(W* ref) {
     selset(jedit_selwindow(ref), 0, 0, int32_t(last), int32_t(jedit_widest(ref)), 0, true);
 }
 
+void jedit_selatcursor(W* ref) {
+    SelWindow w = jedit_selwindow(ref);
+    if (selnonempty(w)) return;
+    int32_t line = int32_t(eo(ref)->curline), col = int32_t(eo(ref)->curcol);
+    selset(w, line, col, line, col, 0, false);
+}
+
 void jedit_byhandle(W hwnd, void (*fn)(W* ref, W hwnd, W arg), W arg) {
     int32_t at = jwm_indexbyhandle(hwnd);
     if (at < 0) return;

@@ -48,6 +48,9 @@ void jedit_pastelines(W* ref, W* slot, int32_t block);
 void jedit_drop(W* ref, int32_t keep);
 // SA.
 void jedit_selectall(W* ref);
+// Before a selecting move: with nothing selected to extend, an empty
+// selection at the cursor, its anchor.
+void jedit_selatcursor(W* ref);
 // fn(edit reference, hwnd, arg) for the editor or tracer with window hwnd
 // (nothing when there is none).
 void jedit_byhandle(W hwnd, void (*fn)(W* ref, W hwnd, W arg), W arg);

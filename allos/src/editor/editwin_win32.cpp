@@ -2,6 +2,9 @@
 // editors and tracers opened, captioned, painted and typed into.
 #include "editor/editwin_win32.h"
 
+#include <windowsx.h>
+
+#include "appshell/devmargin.h"
 #include "appshell/kbqueue.h"
 #include "appshell/msgbox.h"
 #include "appshell/schemes.h"
@@ -16,6 +19,7 @@
 #include "editor/editstatus.h"
 #include "editor/editsearchbox_win32.h"
 #include "editor/editstatus_win32.h"
+#include "editor/gutter.h"
 #include "editor/jwm.h"
 #include "editor/jwmkeys.h"
 #include "format/utf.h"
@@ -25,6 +29,8 @@
 #include "winshell/windevform.h"
 #include "winshell/windevshow.h"
 #include "winshell/winsession.h"
+#include "winshell/selcapture.h"
+#include "winshell/winmargin.h"
 #include "winshell/winsesskeys.h"
 #include "winshell/winutil.h"
 
@@ -125,7 +131,19 @@ const CellLine* editcellline(HWND w, int32_t row, int32_t first, int32_t count) 
     return &l;
 }
 
-const CellSource editcellsource = {editcellline, nullptr, nullptr, nullptr, nullptr, nullptr, false};
+// The text line of the top row and of the row after a line's, and the
+// window columns before the text's (the gutter less the columns scrolled
+// off at the left): the selection, held in text lines and columns, is
+// painted where its text shows.
+int32_t edittopline(HWND w) { return int32_t(jwm_rowtoline(jwm_handleword(w), 0)); }
+int32_t editnextline(HWND w, int32_t line) { return int32_t(jwm_nextline(jwm_handleword(w), line)); }
+int32_t edittextoffset(HWND w, int32_t) {
+    W pos = 0, top, last;
+    jwm_scrollinfo(jwm_handleword(w), 0, &pos, &top, &last);
+    return int32_t(-pos);
+}
+
+const CellSource editcellsource = {editcellline, nullptr, edittopline, editnextline, edittextoffset, nullptr, false};
 
 // The form's text window: the rows of its editor or tracer, else blank.
 void (*formpaint)(HWND, HDC, const RECT*);
@@ -138,6 +156,10 @@ void editpaint(HWND text, HDC dc, const RECT* update) {
     SelectObject(dc, old);
 }
 
+// The marks column as wide as the margin draws its trace, stop and monitor
+// sub-columns, so that the text and its clicks begin where the margin ends.
+W markswidth(W*) { return tsmwidthof(tsmmask(), int32_t(devcell().cx), devlimitedprocess()); }
+
 // ---- keys and the caret --------------------------------------------------------------------
 
 // The caret at the window's recorded cell.
@@ -148,6 +170,27 @@ void caretshow(HWND w) {
     CreateCaret(w, nullptr, jwm.insert ? 2 : cell.cx, cell.cy);
     SetCaretPos(col * cell.cx, row * cell.cy);
     ShowCaret(w);
+}
+
+// ---- the mouse -----------------------------------------------------------------------------
+
+// A left press off the margin columns selects as in the session: a new
+// stream from the press, or a drag of the selection pressed in; the
+// release moves the cursor.  A double-click selects the name there, a
+// press with Shift extends the selection to it.
+void leftpress(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
+    const int32_t x = GET_X_LPARAM(lp), y = GET_Y_LPARAM(lp);
+    if (marginmouse(w, msg, x, y)) return;
+    if (GetFocus() != w) SetFocus(w);
+    const SIZE cell = devcell();
+    if (msg == WM_LBUTTONDBLCLK) {
+        jwm_dblclickat(jwm_handleword(w), y / cell.cy, x / cell.cx);
+    } else if (wp & MK_SHIFT) {
+        jwm_shiftclickat(jwm_handleword(w), y / cell.cy, x / cell.cx);
+    } else {
+        POINT at{x, y};
+        selstart(w, WM_LBUTTONDOWN, &at, 0);
+    }
 }
 
 // The text window of an editor or tracer: its keys and characters join the
@@ -162,6 +205,11 @@ LRESULT CALLBACK editkeyproc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
         if (tablewindow(w)) caretshow(w);
         break;
     case WM_KILLFOCUS: DestroyCaret(); break;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+        if (!tablewindow(w)) break;
+        leftpress(w, msg, wp, lp);
+        return 0;
     // (the window may have left the table already)
     case WM_NCDESTROY: seldetach(w); break;
     default: break;
@@ -275,6 +323,8 @@ void editorwin_install() {
     editopenhooks.title = edittitle;
     if (devformsvc.paint != editpaint) formpaint = devformsvc.paint;
     devformsvc.paint = editpaint;
+    for (GutterColumn* c = guttercolumns; c->id; c++)
+        if (c->id == GC_MARKS) c->width = markswidth;
     devwinrec_install();
     editstatuswin_install();
     editsearchbox_install();

@@ -1,8 +1,14 @@
-// The session window's mouse: selection services, the word under a
-// double-click and the name the ED key edits.
+// The session window's mouse: selection services (which also map the
+// editors' and tracers' cells to their text and run the drops there), the
+// word under a double-click and the name the ED key edits.
 #include "winshell/winsessmouse.h"
 
+#include <algorithm>
+
 #include "appshell/cells.h"
+#include "appshell/devwin.h"
+#include "editor/editgeom.h"
+#include "editor/jwm.h"
 #include "editor/jwmkeys.h"
 #include "format/textsearch.h"
 #include "session/editbyname.h"
@@ -11,39 +17,68 @@
 #include "session/sessmouse.h"
 #include "session/sesstext.h"
 #include "session/sessview.h"
+#include "winshell/windevform.h"
 #include "winshell/winsession.h"
 
 namespace {
 
 bool issession(SelWindow w) { return w && w == static_cast<SelWindow>(sessionwindow) && sesstext(); }
 
+// Editors and tracers select in their own lines and columns.
 void cellsize(SelWindow w, int32_t* cw, int32_t* ch) {
-    if (issession(w)) *cw = aplcell.width, *ch = aplcell.height;
+    if (issession(w)) {
+        *cw = aplcell.width, *ch = aplcell.height;
+    } else if (jwm_sellinecount(jwm_handleword(w)) >= 0) {
+        SIZE c = devcell();
+        *cw = c.cx, *ch = c.cy;
+    }
 }
 
 void cell2pos(SelWindow w, int32_t col, int32_t row, int32_t* tcol, int32_t* trow) {
     if (issession(w)) sesscell2pos(col, row, tcol, trow);
-    else *tcol = col, *trow = row;
+    else if (!jwm_selcell2pos(jwm_handleword(w), col, row, tcol, trow)) *tcol = col, *trow = row;
 }
 
 void pos2cell(SelWindow w, int32_t tcol, int32_t trow, int32_t* col, int32_t* row) {
     if (issession(w)) sesspos2cell(tcol, trow, col, row);
-    else *col = tcol, *row = trow;
+    else if (!jwm_selpos2cell(jwm_handleword(w), tcol, trow, col, row)) *col = tcol, *row = trow;
 }
 
-int32_t linecount(SelWindow w) { return issession(w) ? int32_t(sesscount()) : 0; }
+int32_t linecount(SelWindow w) {
+    return issession(w) ? int32_t(sesscount()) : int32_t(std::max<W>(jwm_sellinecount(jwm_handleword(w)), 0));
+}
 
-// A release puts the session's cursor on the text position under it.
+// A release puts the window's cursor on the text position under it.
 void movecursor(SelWindow w, int32_t trow, int32_t tcol) {
-    if (!issession(w)) return;
+    if (!issession(w)) return jwm_clickline(jwm_handleword(w), trow, tcol);
     int32_t col, row;
     sesspos2cell(tcol, trow, &col, &row);
     sessgotocell(row, col);
 }
 
-// A drop's command runs as the key it is, when the session reads its keys.
+// The window table's index of an editor's or tracer's window, else -1.
+int32_t editorindex(SelWindow w) {
+    int32_t i = jwm_indexofwindow(w);
+    return i > 0 && jwm_kind(i) != JK_SESSION ? i : -1;
+}
+
+// Editors and tracers are the window table's kinds, which the drops ask
+// (a tracer takes none, nor an editor whose text may not change).
+int32_t kind(SelWindow w) {
+    int32_t i = editorindex(w);
+    return i < 0 ? selkind_standin(w) : jwm_kind(i);
+}
+
+int32_t readonly(SelWindow w) {
+    DevWindowInfo i{};
+    return editorindex(w) >= 0 && devwinsvc.info(w, &i) && i.readonly;
+}
+
+// A drop's command runs as the key it is, when the session reads its keys;
+// in an editor it runs at once, while the dragged lines wait in the slot.
 void docommand(SelWindow w, int32_t cmd) {
-    if (issession(w)) jwm_key(cmd);
+    if (issession(w)) return jwm_key(cmd);
+    if (int32_t i = editorindex(w); i >= 0) jwm_sheltered([&] { jwm_docommand(i, cmd); });
 }
 
 // The drag's caret goes back to the session's own shape and place.
@@ -86,6 +121,8 @@ void winsessmouse_install() {
     selsvc.cell2pos = cell2pos;
     selsvc.pos2cell = pos2cell;
     selsvc.linecount = linecount;
+    selmousesvc.kind = kind;
+    selmousesvc.readonly = readonly;
     selmousesvc.movecursor = movecursor;
     selmousesvc.docommand = docommand;
     selmousesvc.caretrecreate = caretrecreate;

@@ -8,9 +8,10 @@
 
 #include <cstdint>
 
-// The session window's entries of the selection services (every other
-// window is passed to the entries that were there before), and the ED key's
-// editor on the (qualified) name under the session's cursor.
+// The session window's entries of the selection services, with the
+// editors' and tracers' cells, kinds and drop commands (every other window
+// is passed to the entries that were there before), and the ED key's editor
+// on the (qualified) name under the session's cursor.
 void winsessmouse_install();
 
 // Select the name (or the one character that is not blank) at screen cell
