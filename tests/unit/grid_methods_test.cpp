@@ -96,6 +96,28 @@ TEST_F(GridMethods, AScalarHeightBecomesOnePerRowSoTheNewRowKeepsIt) {
     EXPECT_TRUE(holds(grid_slot(g, GSL_CELLHEIGHTS), U"10 10 20 30")) << "a new row starts as its neighbour";
 }
 
+TEST_F(GridMethods, TreeRowsKeepTheirDepths) {
+    run(U"'F.G'⎕WS'Values'(4 1⍴⍳4)");
+    setslot(GSL_ROWTREEDEPTH, U"0 1 1 0");
+    setslot(GSL_ROWHIDDENDEPTH, U"0 1 1 0");
+    ASSERT_EQ(nq(U"'AddRow' 3"), 0u);
+    EXPECT_TRUE(holds(grid_slot(g, GSL_ROWTREEDEPTH), U"0 1 1 1 0")) << "a child among children";
+    EXPECT_TRUE(holds(grid_slot(g, GSL_ROWHIDDENDEPTH), U"0 1 1 1 0")) << "hidden as they are";
+    ASSERT_EQ(nq(U"'DuplicateRow' 5 1"), 0u);
+    EXPECT_TRUE(holds(grid_slot(g, GSL_ROWTREEDEPTH), U"0 0 1 1 1 0"));
+    ASSERT_EQ(nq(U"'DelRow' 2"), 0u);
+    EXPECT_TRUE(holds(grid_slot(g, GSL_ROWTREEDEPTH), U"0 1 1 1 0"));
+    EXPECT_TRUE(holds(grid_slot(g, GSL_ROWHIDDENDEPTH), U"0 1 1 1 0"));
+}
+
+TEST_F(GridMethods, CellChangeFromAplStoresWithAnUndoRecord) {
+    run(U"'F.G'⎕WS'Values'(2 2⍴⍳4)");
+    ASSERT_EQ(nq(U"'CellChange' 2 1 'new'"), 0u);
+    EXPECT_TRUE(reads(U"Values", U"2 2⍴1 2 'new' 4"));
+    ASSERT_EQ(nq(U"'Undo'"), 0u);
+    EXPECT_TRUE(reads(U"Values", U"2 2⍴⍳4"));
+}
+
 TEST_F(GridMethods, CellTypesAndMarksGetTheNewLineToo) {
     run(U"'F.G'⎕WS'Values'(2 2⍴⍳4)");
     setslot(GSL_CELLTYPES, U"2 2⍴1 2 3 4");
@@ -249,6 +271,7 @@ TEST_F(GridMethods, TheCopyTakesValuesCommentAndLockOnOneLine) {
     run(U"'F.G'⎕WS'Values'(3 2⍴⍳6)");
     setslot(GSL_ROWTITLES, U"'r1' 'r2' 'r3'");
     run(U"'F.G'⎕WS'RowLineTypes'(2 3 2)");
+    run(U"'F.G'⎕WS'CellHeights'(10 20 30)");
     ASSERT_EQ(nq(U"'AddComment' 1 2 'note'"), 0u);
     ASSERT_EQ(nq(U"'LockRows' 1"), 0u);
     // source row 1 copied in before row 3
@@ -257,6 +280,7 @@ TEST_F(GridMethods, TheCopyTakesValuesCommentAndLockOnOneLine) {
     EXPECT_TRUE(reads(U"Values", U"4 2⍴1 2 3 4 1 2 5 6"));
     EXPECT_TRUE(holds(grid_slot(g, GSL_ROWTITLES), U"'r1' 'r2' 'r1' 'r3'"));
     EXPECT_TRUE(reads(U"RowLineTypes", U"2 3 2 2")) << "the copy keeps the source's line type";
+    EXPECT_TRUE(reads(U"CellHeights", U"10 20 10 30"));
     EXPECT_NE(comment_find(g, 1, 2), nullptr) << "the comment of the copy";
     EXPECT_NE(comment_find(g, 1, 0), nullptr) << "the source keeps its own";
     EXPECT_NE(grid_lockfind(g, 2, false), nullptr) << "the copy is locked";
@@ -265,9 +289,11 @@ TEST_F(GridMethods, TheCopyTakesValuesCommentAndLockOnOneLine) {
 
 TEST_F(GridMethods, ACopyBeforeItsSourceReadsTheSourceWhereItMoved) {
     run(U"'F.G'⎕WS'Values'(3 2⍴⍳6)");
+    run(U"'F.G'⎕WS'CellHeights'(10 20 30)");
     ASSERT_EQ(nq(U"'AddComment' 3 1 'last'"), 0u);
     ASSERT_EQ(nq(U"'DuplicateRow' 3 1 1 1"), 0u);
     EXPECT_TRUE(reads(U"Values", U"4 2⍴5 6 1 2 3 4 5 6"));
+    EXPECT_TRUE(reads(U"CellHeights", U"30 10 20 30"));
     EXPECT_NE(comment_find(g, 0, 0), nullptr) << "on the copy";
     EXPECT_NE(comment_find(g, 0, 3), nullptr) << "on the source, moved down";
     EXPECT_EQ(comment_find(g, 0, 2), nullptr);

@@ -192,6 +192,17 @@ void splicevector(int32_t n, bool slot, int w, int64_t p, bool insert, W* fill, 
     else grid_setlineitem(n, w, r);
 }
 
+// The same, the new line taking the value in the relocated word instead, or
+// else the element of line from (before the insert; -1: none).
+void splicefrom(int32_t n, int w, int64_t p, bool insert, int64_t from, W* instead) {
+    W* v = grid_slot(n, w);
+    bool has = perline(v) && from >= 0 && UW(from) < pocketcount(v);
+    ProtectedLocal e;
+    protpush(&e, instead ? si_ref(*instead) : has ? A(mkint(pock_intat(v, UW(from), -1))) : 0);
+    splicevector(n, true, w, p, insert, isref(e.pocket) ? &e.pocket : nullptr);
+    protdrop(&e);
+}
+
 // The same for a matrix following Values (CellTypes, the CellSet mask): on
 // an insert line p takes line src (-1: none) or the value in fill (null: the
 // copy stays), or the saved items.
@@ -301,7 +312,8 @@ int insdel(int32_t n, int64_t pos, int64_t source, bool title, const LineArgs* a
         protdrop(&data);
     }
     // a source line behind the new one has moved down by one
-    int64_t src = source < 0 || source >= lines ? -1 : source + (source >= p);
+    if (source >= lines) source = -1;
+    int64_t src = source < 0 ? -1 : source + (source >= p);
     if (insert) {
         for (bool widths : {false, true})
             if (widths == cols && grid_slot(n, a.sizes)) grid_expandsizes(n, widths);
@@ -347,22 +359,20 @@ int insdel(int32_t n, int64_t pos, int64_t source, bool title, const LineArgs* a
 
     // the per-line vectors: sizes, line types, resize flags
     {
-        ProtectedLocal size, linetype, resizable;
-        protpush(&size, src >= 0 && perline(grid_slot(n, a.sizes)) && UW(src) < pocketcount(grid_slot(n, a.sizes))
-                            ? A(mkint(pock_intat(grid_slot(n, a.sizes), UW(src), -1)))
-                            : 0);
-        if (saved && present(P(*saved), SV_SIZE)) {
-            si_drop(&size.pocket);
-            size.pocket = si_ref(itemsof(P(*saved))[SV_SIZE]);
+        ProtectedLocal linetype, resizable;
+        W* savedsize = saved && present(P(*saved), SV_SIZE) ? &itemsof(P(*saved))[SV_SIZE] : nullptr;
+        splicefrom(n, a.sizes, p, insert, source, savedsize);
+        // a row's place in the tree: the source's, else its neighbour's
+        if (!cols) {
+            splicefrom(n, GSL_ROWTREEDEPTH, p, insert, source, nullptr);
+            splicefrom(n, GSL_ROWHIDDENDEPTH, p, insert, source, nullptr);
         }
-        splicevector(n, true, a.sizes, p, insert, isref(size.pocket) ? &size.pocket : nullptr);
         protpush(&linetype, A(mkint(insert ? args->linetype : 0)));
         splicevector(n, true, a.linetypes, p, insert, &linetype.pocket);
         protpush(&resizable, A(mkint(insert ? args->resizable : 0)));
         splicevector(n, false, a.resize, p, insert, &resizable.pocket);
         protdrop(&resizable);
         protdrop(&linetype);
-        protdrop(&size);
     }
 
     // the title entry: its text, depth and colour

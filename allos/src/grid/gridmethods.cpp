@@ -145,6 +145,15 @@ int32_t setcellset(int32_t n) {
     return done;
 }
 
+// CellChange given by APL code: the value stored in the cell with an undo record.
+int32_t cellchange(int32_t n) {
+    ProtectedLocal value;
+    holditem(&value, 4);
+    int done = grid_storecell(n, lineitem(3, -1), lineitem(2, -1), &value.pocket, true);
+    protdrop(&value);
+    return done;
+}
+
 int32_t rowchange(int32_t n, bool cols) {
     ProtectedLocal values;
     holditem(&values, 3);
@@ -197,6 +206,9 @@ int grid_undo(int32_t n, int32_t count) {
 int32_t grid_method(int32_t n, int32_t ev, int perform, int fromapl) {
     if (guirec_class(n) != GC_GRID) return GUI_NOTMINE;
     switch (ev) {
+    case EV_CELLCHANGE:
+        // the cell editor's own change is stored where it is committed
+        return perform && fromapl ? cellchange(n) : GUI_NOTMINE;
     case EV_ADDROW:
     case EV_ADDCOL: return perform ? addline(n, ev, fromapl) : 1;
     case EV_DELROW:
