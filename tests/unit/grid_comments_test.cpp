@@ -201,3 +201,75 @@ TEST_F(GridComments, AWalkMayDropTheRecordItIsAt) {
 }
 
 }  // namespace
+
+namespace {
+
+// ---- placing a note ------------------------------------------------------------------------------
+
+struct PlaceCase {
+    const char* what;
+    PixRect cell, client;
+    int32_t yoff;
+    PixRect note;
+    int side;
+};
+// notes of 175 by 100 pixels, 20 pixels right of the cell
+const PlaceCase places[] = {
+    {"right of the cell when it fits", {100, 50, 150, 70}, {0, 0, 400, 300}, -20, {170, 30, 345, 130}, 0},
+    {"left when it does not", {300, 50, 350, 70}, {0, 0, 400, 300}, -20, {105, 30, 280, 130}, 2},
+    {"right after all when the left overflows more", {120, 50, 170, 70}, {0, 0, 300, 300}, -20, {190, 30, 365, 130}, 0},
+    {"left when that overflows less", {150, 50, 200, 70}, {0, 0, 300, 300}, -20, {-45, 30, 130, 130}, 2},
+    {"pushed up to end at the bottom", {100, 250, 150, 270}, {0, 0, 400, 300}, -20, {170, 200, 345, 300}, 0},
+    {"never above the top", {100, 20, 150, 40}, {0, 0, 400, 80}, -20, {170, 0, 345, 100}, 0},
+    {"the first row's offset opens below the top", {100, 0, 150, 20}, {0, 0, 400, 300}, 2, {170, 2, 345, 102}, 0},
+    {"a cell near the top opens at its top plus 2", {100, 10, 150, 30}, {0, 0, 400, 300}, -20, {170, 12, 345, 112}, 0},
+};
+
+class GridNotePlace : public testing::TestWithParam<PlaceCase> {};
+
+TEST_P(GridNotePlace, TheNoteGoesBesideItsCell) {
+    const PlaceCase& c = GetParam();
+    PixRect out{};
+    EXPECT_EQ(comment_placerect(&c.cell, &c.client, 20, c.yoff, COMMENT_WIDTH, COMMENT_HEIGHT, &out), c.side);
+    EXPECT_EQ(out.left, c.note.left);
+    EXPECT_EQ(out.top, c.note.top);
+    EXPECT_EQ(out.right, c.note.right);
+    EXPECT_EQ(out.bottom, c.note.bottom);
+}
+
+INSTANTIATE_TEST_SUITE_P(All, GridNotePlace, testing::ValuesIn(places),
+                         [](const testing::TestParamInfo<PlaceCase>& i) { return casename(i.param.what, i.index); });
+
+struct PointerCase {
+    const char* what;
+    int32_t notex, notey;
+    int32_t x1, y1, x2, y2;
+    PixRect bounds;
+};
+// the cell's corner at 100 100
+const PointerCase pointers[] = {
+    {"a note to the right", 110, 100, 109, 96, 109, 103, {100, 96, 111, 104}},
+    {"a note above", 100, 50, 96, 90, 103, 90, {96, 50, 104, 101}},
+    {"a note on the corner has no head", 100, 100, 100, 100, 100, 100, {100, 100, 101, 101}},
+};
+
+class GridNotePointer : public testing::TestWithParam<PointerCase> {};
+
+TEST_P(GridNotePointer, TheArrowHeadIsTenPixelsAtTwentyDegrees) {
+    const PointerCase& c = GetParam();
+    NotePointer p{};
+    comment_pointer(c.notex, c.notey, 100, 100, &p);
+    EXPECT_EQ(p.x1, c.x1);
+    EXPECT_EQ(p.y1, c.y1);
+    EXPECT_EQ(p.x2, c.x2);
+    EXPECT_EQ(p.y2, c.y2);
+    EXPECT_EQ(p.bounds.left, c.bounds.left);
+    EXPECT_EQ(p.bounds.top, c.bounds.top);
+    EXPECT_EQ(p.bounds.right, c.bounds.right);
+    EXPECT_EQ(p.bounds.bottom, c.bounds.bottom);
+}
+
+INSTANTIATE_TEST_SUITE_P(All, GridNotePointer, testing::ValuesIn(pointers),
+                         [](const testing::TestParamInfo<PointerCase>& i) { return casename(i.param.what, i.index); });
+
+}  // namespace

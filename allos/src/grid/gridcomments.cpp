@@ -1,6 +1,9 @@
 // The comment list of a Grid and its records.
 #include "grid/gridcomments.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "grid/gridmodel.h"
 #include "memory/collect.h"
 #include "memory/itemvector.h"
@@ -219,4 +222,36 @@ void comment_trim(int32_t n, int64_t cols, int64_t rows) {
         W gone = unlink(w);
         _relpref(&gone);
     }
+}
+
+int comment_placerect(const PixRect* cell, const PixRect* client, int32_t xoff, int32_t yoff, int32_t w, int32_t h,
+                      PixRect* out) {
+    int64_t over = int64_t(xoff) + w + cell->right - client->right;
+    int64_t x = int64_t(cell->right) + xoff;
+    int side = 0;
+    if (over > 0) {
+        int64_t left = int64_t(cell->left) - xoff - w;
+        // the left side unless that overflows more
+        if (left >= 0 || over > -left) {
+            x = left;
+            side = 2;
+        }
+    }
+    int64_t y;
+    if (uint32_t(int64_t(cell->bottom) + yoff + h) > uint32_t(client->bottom)) y = std::max<int64_t>(client->bottom - h, 0);
+    else y = int64_t(cell->top) + yoff < client->top ? cell->top + 2 : int64_t(cell->top) + yoff;
+    *out = {int32_t(x), int32_t(y), int32_t(x + w), int32_t(y + h)};
+    return side;
+}
+
+void comment_pointer(int32_t notex, int32_t notey, int32_t cellx, int32_t celly, NotePointer* out) {
+    constexpr double COS20 = 0.9396926207859, SIN20 = 0.3420201433257;
+    double dx = notex - cellx, dy = notey - celly, len = std::sqrt(dx * dx + dy * dy);
+    double k = len > 0 ? 10 / len : 0;
+    *out = {notex, notey, cellx, celly,
+            int32_t(cellx + k * (dx * COS20 + dy * SIN20)), int32_t(celly + k * (dy * COS20 - dx * SIN20)),
+            int32_t(cellx + k * (dx * COS20 - dy * SIN20)), int32_t(celly + k * (dx * SIN20 + dy * COS20)), {}};
+    const int32_t xs[4] = {notex, cellx, out->x1, out->x2}, ys[4] = {notey, celly, out->y1, out->y2};
+    out->bounds = {*std::min_element(xs, xs + 4), *std::min_element(ys, ys + 4), *std::max_element(xs, xs + 4) + 1,
+                   *std::max_element(ys, ys + 4) + 1};
 }

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 
+#include "guiobj/coords.h"
 #include "memory/pocket.h"
 
 // A comment record: an 18-word pocket, the next record in word 3, two
@@ -71,3 +72,21 @@ void comment_restore(int32_t n, W* chain);
 void comment_duplicate(int32_t n, bool rows, int64_t src, int64_t dst);
 // Values of cols columns and rows rows: comments of cells beyond them go.
 void comment_trim(int32_t n, int64_t cols, int64_t rows);
+
+// ---- where a note goes --------------------------------------------------------------------------
+// A note of w by h pixels for cell (client coordinates of the grid, client
+// the client area) with the record's offsets: right of the cell when it
+// fits, else left of it unless it overflows more there; pushed up to end at
+// the client's bottom (never above 0) when it does not fit below.  2 when
+// it lies left of the cell, else 0.
+int comment_placerect(const PixRect* cell, const PixRect* client, int32_t xoff, int32_t yoff, int32_t w, int32_t h,
+                      PixRect* out);
+// The pointer from a note's corner to its cell's top-right corner: the line
+// and a filled arrow head at the cell, 10 pixels long and 20 degrees to each
+// side, with the smallest rectangle holding it all (right and bottom plus 1).
+struct NotePointer {
+    int32_t notex, notey, cellx, celly;
+    int32_t x1, y1, x2, y2;   // the arrow head's other two points
+    PixRect bounds;
+};
+void comment_pointer(int32_t notex, int32_t notey, int32_t cellx, int32_t celly, NotePointer* out);
