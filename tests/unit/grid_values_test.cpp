@@ -15,10 +15,6 @@ namespace {
 
 class GridValues : public GridFixture {
 protected:
-    void SetUp() override {
-        GridFixture::SetUp();
-        run(U"Z←0");
-    }
     // Values becomes the value of an expression as the property sets it: the error.
     uint32_t setvalues(const std::u32string& expr) {
         ProtectedLocal v;
@@ -29,23 +25,6 @@ protected:
     }
     // The CellSet mask becomes an expression's value.
     void setmarks(const std::u32string& expr) { grid_setlineitem(g, GLI_CELLSET, si_ref(A(value(expr)))); }
-    // The records in the undo list.
-    int undocount() {
-        int k = 0;
-        W* s = grid_state(g);
-        for (W u = s ? s[GST_UNDO] : 0; isref(u); u = P(u)[UR_NEXT]) k++;
-        return k;
-    }
-    // Whether an array matches an expression's value (Z holds it, before
-    // anything runs that could move it).
-    bool holds(W* held, const std::u32string& expr) {
-        if (!held) return false;
-        char16_t z = u'Z';
-        W* node = find_symbol(&z, 1, ET_WCHAR16, nullptr, nullptr);
-        _relpref(&node[SYM_VALUE]);
-        node[SYM_VALUE] = si_ref(A(held));
-        return truth(U"Z≡" + expr);
-    }
 };
 
 struct ResizeCase {

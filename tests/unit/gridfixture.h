@@ -9,6 +9,7 @@
 
 #include "exec/options.h"
 #include "grid/gridmodel.h"
+#include "grid/gridvalues.h"
 #include "guifixture.h"
 #include "guiobj/coords.h"
 #include "state/stack.h"
@@ -26,6 +27,7 @@ protected:
         run(U"'F.G'⎕WC'Grid'");
         g = objectnamed("F.G");
         ASSERT_GT(g, 1);
+        run(U"Z←0");
         // the heap moves at every allocation: an address held across one shows
         dflags = DFLAGS;
         DFLAGS |= DF_STRESS;
@@ -41,6 +43,23 @@ protected:
         char16_t v = u'V';
         W* node = find_symbol(&v, 1, ET_WCHAR16, nullptr, nullptr);
         return node && isref(node[SYM_VALUE]) ? P(node[SYM_VALUE]) : nullptr;
+    }
+    // Whether an array matches an expression's value (Z holds it, before
+    // anything runs that could move it).
+    static bool holds(W* held, const std::u32string& expr) {
+        if (!held) return false;
+        char16_t z = u'Z';
+        W* node = find_symbol(&z, 1, ET_WCHAR16, nullptr, nullptr);
+        _relpref(&node[SYM_VALUE]);
+        node[SYM_VALUE] = si_ref(A(held));
+        return truth(U"Z≡" + expr);
+    }
+    // The records in the grid's undo list.
+    int undocount() {
+        int k = 0;
+        W* s = grid_state(g);
+        for (W u = s ? s[GST_UNDO] : 0; isref(u); u = P(u)[UR_NEXT]) k++;
+        return k;
     }
     // Slot w of the grid takes the value of an expression.
     void setslot(int w, const std::u32string& expr) { grid_setslot(g, w, si_ref(A(value(expr)))); }

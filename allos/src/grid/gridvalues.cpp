@@ -8,6 +8,8 @@
 #include <climits>
 #include <cstring>
 
+#include "grid/gridcomments.h"
+#include "grid/gridinsert.h"
 #include "grid/gridlock.h"
 #include "grid/gridmodel.h"
 #include "guiobj/guiqueue.h"
@@ -141,6 +143,10 @@ void setmark(int32_t n, UW k, int64_t mark) {
 
 }  // namespace
 
+W grid_itemof(W* slot, UW k) { return scalarof(slot, k); }
+
+void grid_replaceitem(W* m, UW k, W* value) { replaceitem(m, k, value); }
+
 W* grid_lineitem(int32_t n, int i) {
     W* a = arrayword(n);
     return isref(*a) && isref(itemsof(P(*a))[i]) ? P(itemsof(P(*a))[i]) : nullptr;
@@ -253,6 +259,7 @@ void grid_setvalues(int32_t n, W* slot) {
     };
     if (curcol >= cols) grid_setstateword(n, GST_CURCOL, lastshown(cols, true));
     if (currow >= rows) grid_setstateword(n, GST_CURROW, lastshown(rows, false));
+    comment_trim(n, cols, rows);
     grid_resizevectors(n);
 }
 
@@ -268,6 +275,8 @@ W grid_cellvalue(int32_t n, int64_t c, int64_t r) {
 W grid_slotitem(int32_t n, int w, UW k) { return itemat(n, w, k); }
 
 W grid_pushundo(int32_t n, int64_t col, int64_t row, int64_t v2, int64_t v3, W* data1, W* data2, int kind, bool push) {
+    // the state record is made first: the new record is held unprotected when it is linked
+    if (push) grid_stateensure(n);
     ProtectedLocal rec;
     protpush(&rec, A(si_newframe(SUB_GRIDSTATE, 13, 4)));
     W* u = P(rec.pocket);
@@ -332,6 +341,7 @@ int grid_storecell(int32_t n, int64_t col, int64_t row, W* value, bool record) {
 
 int grid_undoone(int32_t n, W* rec, bool* keepsel) {
     *keepsel = false;
+    if (rec[UR_KIND] >= EV_ADDROW && rec[UR_KIND] <= EV_DELCOL) return grid_undoinsdel(n, rec);
     if (rec[UR_KIND] != EV_CELLCHANGE) return 1;
     ProtectedLocal held, old;
     protpush(&held, si_ref(A(rec)));

@@ -27,6 +27,13 @@ W grid_resizevec(W* v, int64_t count, int32_t fill);
 // CellWidths (fill -1) and ResizeCols (0) to the column count, CellHeights
 // and ResizeRows to the row count.
 void grid_resizevectors(int32_t n);
+// Element k of the array in the relocated word slot as a value of its own:
+// the item of a nested array, an element as a scalar.  A new reference.
+W grid_itemof(W* slot, UW k);
+// The array in the relocated word m made a private one with element k the
+// value in the relocated word value: of the wider type when both are simple
+// and alike, else nested.
+void grid_replaceitem(W* m, UW k, W* value);
 // A new state record (its undo list empty) with the current cell and the
 // top-left cell given; the CellSet mask made all 1 when missing.
 void grid_newstate(int32_t n, int32_t curcol, int32_t currow, int32_t leftcol, int32_t toprow);
@@ -78,6 +85,6 @@ void grid_trimundo(int32_t n);
 // CellChange keeps the old value and CellSet element first.
 int grid_storecell(int32_t n, int64_t col, int64_t row, W* value, bool record);
 // Undo the change that rec records (a cell change: its old value and
-// CellSet element back, with no new record); any other kind counts as
-// undone.  *keepsel: whether moving back keeps the selection.  1.
+// CellSet element back, with no new record; a line inserted or deleted:
+// grid_undoinsdel); any other kind counts as undone.  *keepsel: whether moving back keeps the selection.  1.
 int grid_undoone(int32_t n, W* rec, bool* keepsel);

@@ -14,7 +14,7 @@
 #include "graphics/fontlist.h"
 #include "graphics/iconobj.h"
 #include "graphics/imagebytes.h"
-#include "grid/gridcursor.h"
+#include "grid/gridmethods.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guidq.h"
 #include "guiobj/guimethods.h"
@@ -332,7 +332,7 @@ int32_t gui_doaction(int32_t n, int32_t ev, int perform, int fromapl) {
         if (int32_t code = choosefont_method(n, ev, perform); code != GUI_NOTMINE) return code;
         if (int32_t code = richedit_method(n, ev, perform); code != GUI_NOTMINE) return code;
         if (int32_t code = html_method(n, ev, perform); code != GUI_NOTMINE) return code;
-        if (int32_t code = grid_cursormethod(n, ev, perform, fromapl); code != GUI_NOTMINE) return code;
+        if (int32_t code = grid_method(n, ev, perform, fromapl); code != GUI_NOTMINE) return code;
         int32_t code = gui_moremethods(n, ev, perform, fromapl);
         if (code != GUI_NOTMINE) return code;
         break;
