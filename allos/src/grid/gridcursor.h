@@ -11,6 +11,7 @@
 
 #include <cstdint>
 
+#include "grid/gridmodel.h"
 #include "memory/pocket.h"
 
 // A block of cells: left column, top row, right column, bottom row.
@@ -19,7 +20,6 @@ struct GridCellRange {
 };
 
 // Events.
-constexpr int EV_CELLMOVE = 151, EV_ADDROW = 152, EV_ADDCOL = 153, EV_INDEXCHANGED = 210;
 // InputMode.
 enum GridInputMode : int { GIM_SCROLL = 0, GIM_INCELL = 1, GIM_ALWAYSSCROLL = 2, GIM_ALWAYSINCELL = 3, GIM_AUTOEDIT = 4 };
 // The result codes of grid_nextcell that leave the range.

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "grid/gridmodel.h"
 #include "guiobj/coords.h"
 
 // The real cell under (x, y): column -1 over the row-title strip, row -1
@@ -24,7 +25,6 @@ bool grid_movehit(int32_t n, int32_t x, int32_t y, const PixRect* block);
 
 // ---- mouse input ----------------------------------------------------------------------------------
 // Cell mouse events and the window messages they come of.
-constexpr int EV_CELLOVER = 160, EV_CELLDOWN = 161, EV_CELLUP = 162, EV_CELLDBLCLICK = 163;
 enum GridMouseMsg : uint32_t { GMM_MOVE = 0x200, GMM_LDOWN = 0x201, GMM_LUP = 0x202, GMM_LDBLCLK = 0x203 };
 // Key flags of the messages.
 constexpr uint32_t GMK_SHIFT = 4, GMK_CONTROL = 8;

@@ -8,9 +8,9 @@
 
 #include <cstdint>
 
+#include "grid/gridmodel.h"
 #include "memory/pocket.h"
 
-enum : int { EV_ADDROW = 152, EV_ADDCOL = 153, EV_DELROW = 154, EV_DELCOL = 155 };
 
 // What an insert puts on the new line besides its values: the title text
 // (the relocated word title; null: none), its depth and colour (the relocated

@@ -22,9 +22,6 @@
 
 namespace {
 
-enum : int { EV_SETCELLTYPE = 156, EV_ROWCHANGE = 158, EV_COLCHANGE = 159, EV_UNDO = 170, EV_SETCELLSET = 171,
-             EV_DUPLICATEROW = 177, EV_DUPLICATECOL = 178, EV_ADDCOMMENT = 220, EV_DELCOMMENT = 221,
-             EV_GETCOMMENT = 222, EV_LOCKROWS = 226, EV_LOCKCOLS = 227 };
 constexpr int32_t OMITTED = -2, TITLE = -1;
 
 // Item k as a 0-based line (a value given in ⎕IO), d when absent.

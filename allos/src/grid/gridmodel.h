@@ -86,6 +86,16 @@ constexpr uint32_t GRF_SIZEABLE = 1u << 1, GRF_COLTITLE3D = 3u << 7, GRF_COLTITL
 // AutoExpand, not Sizeable, both title strips 3-D (style 1).
 uint32_t grid_stageflags(uint32_t common);
 
+// ---- the Grid's events and methods ---------------------------------------------------------------
+enum GridEvent : int {
+    EV_CELLCHANGE = 150, EV_CELLMOVE = 151, EV_ADDROW = 152, EV_ADDCOL = 153, EV_DELROW = 154, EV_DELCOL = 155,
+    EV_SETCELLTYPE = 156, EV_ROWCHANGE = 158, EV_COLCHANGE = 159, EV_CELLOVER = 160, EV_CELLDOWN = 161,
+    EV_CELLUP = 162, EV_CELLDBLCLICK = 163, EV_CELLCHANGED = 164, EV_GRIDSELECT = 165, EV_UNDO = 170,
+    EV_SETCELLSET = 171, EV_SETROWSIZE = 175, EV_SETCOLSIZE = 176, EV_DUPLICATEROW = 177, EV_DUPLICATECOL = 178,
+    EV_INDEXCHANGED = 210, EV_ADDCOMMENT = 220, EV_DELCOMMENT = 221, EV_GETCOMMENT = 222, EV_LOCKROWS = 226,
+    EV_LOCKCOLS = 227,
+};
+
 // ---- GridState (slot 24): a 12-word record, three reference words -----------------------------------
 enum GridStateWord : int {
     GST_UNDO = 7,        // head of the undo list, newest first

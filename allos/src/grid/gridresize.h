@@ -9,10 +9,11 @@
 
 #include <cstdint>
 
+#include "grid/gridmodel.h"
+
 // The events of a size change: (line with ⎕IO added, or ¯1 for a title
 // strip; the new size; 1 when the user made it).  A size of ¯3 (or ¯2)
 // asks for an automatic fit, ¯1 for the default.
-constexpr int EV_SETROWSIZE = 175, EV_SETCOLSIZE = 176;
 
 // Whether real column col (row row) can be resized: its ResizeCols
 // (ResizeRows) flag, one value for every line or one per line (0 past its

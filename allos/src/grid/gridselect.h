@@ -17,6 +17,7 @@
 
 #include <cstdint>
 
+#include "grid/gridmodel.h"
 #include "guiobj/coords.h"
 #include "memory/pocket.h"
 #include "session/selrec.h"
@@ -27,7 +28,6 @@ enum GridCellSelect : uint16_t {
     GCS_SELECTALL = 0x200,   // allows select-all alone; no CellSelect word sets it
     GCS_MULTIROWS = 0x400, GCS_MULTICOLUMNS = 0x800, GCS_MULTIPARTIAL = 0x1000,
 };
-constexpr int EV_GRIDSELECT = 165;
 
 struct GridSelServices {
     // Grid n's window record (key 26), store one (the old one is not freed

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "grid/gridmodel.h"
 #include "memory/pocket.h"
 
 // The per-line items the grid keeps in its PropertyStore's array word: one
@@ -68,7 +69,6 @@ enum UndoWord : int {
     UR_VALUE2 = 16, UR_VALUE3 = 17,   // kind-specific (a cell's old CellSet element)
 };
 constexpr int UNDO_RECORDS = 8;   // the list keeps no more
-constexpr int EV_CELLCHANGE = 150, EV_CELLCHANGED = 164;
 // A new undo record of kind for (col, row) with the two integers and the
 // values the relocated words data1 and data2 hold (null: none), the current
 // and top-left cells copied from the state record.  With push it heads the
