@@ -91,12 +91,12 @@ const SettingCase settingcases[] = {
     {"zero", u"0", 1, 0},              {"not a number", u"yes", 1, 0},   {"digits then text", u"12px", 0, 12},
     {"a negative number", u"-1", 0, -1},
 };
-class GridSettings : public testing::TestWithParam<SettingCase> {};
-TEST_P(GridSettings, ATextIsReadAsADecimalInteger) {
+class GridSettingTexts : public testing::TestWithParam<SettingCase> {};
+TEST_P(GridSettingTexts, ATextIsReadAsADecimalInteger) {
     const SettingCase& c = GetParam();
     EXPECT_EQ(grid_settingvalue(c.text, c.absent), c.value) << c.what;
 }
-INSTANTIATE_TEST_SUITE_P(Cases, GridSettings, testing::ValuesIn(settingcases),
+INSTANTIATE_TEST_SUITE_P(Cases, GridSettingTexts, testing::ValuesIn(settingcases),
                          [](const auto& i) { return casename(i.param.what, i.index); });
 
 struct OlderCase {
@@ -108,9 +108,9 @@ const OlderCase oldercases[] = {
     {"before tree styles", 30, 3},
     {"with tree styles", 40, 0},
 };
-class GridOlder : public GridWindow, public testing::WithParamInterface<OlderCase> {};
+class GridOlderLayout : public GridWindow, public testing::WithParamInterface<OlderCase> {};
 
-TEST_P(GridOlder, AnOlderGridTakesTheCurrentLayoutInItsOwnPlace) {
+TEST_P(GridOlderLayout, AnOlderGridTakesTheCurrentLayoutInItsOwnPlace) {
     const OlderCase& c = GetParam();
     setslot(GSL_VALUES, U"2 3⍴⍳6");
     run(U"'F.H'⎕WC'Grid'");
@@ -131,7 +131,7 @@ TEST_P(GridOlder, AnOlderGridTakesTheCurrentLayoutInItsOwnPlace) {
     run(U"⎕EX'F'");
     EXPECT_EQ(wscheckguarded(), 0) << "nothing leaked or freed twice";
 }
-INSTANTIATE_TEST_SUITE_P(Cases, GridOlder, testing::ValuesIn(oldercases),
+INSTANTIATE_TEST_SUITE_P(Cases, GridOlderLayout, testing::ValuesIn(oldercases),
                          [](const auto& i) { return casename(i.param.what, i.index); });
 
 TEST_F(GridWindow, ACurrentGridIsLeftAsItIs) {

@@ -139,6 +139,7 @@ TEST_F(GridWindows, ItWantsEveryKeyAndAnswersItsProbe) {
 }
 
 TEST_F(GridWindows, QueuedTitleRepaintsAreCoalescedWithoutLosingAStrip) {
+    showform("F");
     ValidateRect(w, nullptr);
     int32_t th = grid_titleheight(g), tw = grid_titlewidth(g);
     PostMessageW(w, GWM_TITLESSOON, 0, GTP_COLTITLES);
@@ -166,9 +167,9 @@ const ResizeCase resizecases[] = {
     {"unclipped cells repaint what gained cells", 0, true},
     {"clipped cells leave it to the scroll bars", 1, false},
 };
-class GridResize : public GridWindows, public testing::WithParamInterface<ResizeCase> {};
+class GridWindowResize : public GridWindows, public testing::WithParamInterface<ResizeCase> {};
 
-TEST_P(GridResize, OnlyTheAreaThatGainedCellsIsRepainted) {
+TEST_P(GridWindowResize, OnlyTheAreaThatGainedCellsIsRepainted) {
     const ResizeCase& c = GetParam();
     run(U"'F.G'⎕WS'ClipCells' " + wide(std::to_string(c.clip).c_str()));
     showform("F");
@@ -179,7 +180,7 @@ TEST_P(GridResize, OnlyTheAreaThatGainedCellsIsRepainted) {
     EXPECT_FALSE(pending(150, 50)) << "cells shown before and after stay";
     EXPECT_FALSE(pending(50, 50)) << "the row titles stay";
 }
-INSTANTIATE_TEST_SUITE_P(Cases, GridResize, testing::ValuesIn(resizecases),
+INSTANTIATE_TEST_SUITE_P(Cases, GridWindowResize, testing::ValuesIn(resizecases),
                          [](const auto& i) { return casename(i.param.what, i.index); });
 
 TEST_F(GridWindows, BufferedAndPlainPaintingShowTheSame) {
