@@ -6,6 +6,7 @@
 // its cell editors, their colours and mouse, and a grid saved with fewer
 // slots brought up to date when its window is made.
 #include <windows.h>
+#include <commctrl.h>
 
 #include <string>
 
@@ -362,6 +363,107 @@ TEST_F(GridWindows, ACellEditorGetsItsOwnColours) {
     EXPECT_EQ(lb.lbColor, RGB(0, 0, 255));
     EXPECT_EQ(GetTextColor(dc), RGB(0, 255, 0));
     ReleaseDC(ew, dc);
+}
+
+// An Edit of two lines "ab" and "cd" (6 characters with the line break).
+struct EdgeCase {
+    const char* what;
+    int start, end;
+    UINT vk;
+    int inside;
+};
+const EdgeCase edgecases[] = {
+    {"up from the first line leaves", 0, 0, VK_UP, 0},
+    {"page up from the second line stays", 4, 4, VK_PRIOR, 1},
+    {"down from the first line stays", 1, 1, VK_DOWN, 1},
+    {"down from the last line leaves", 4, 5, VK_NEXT, 0},
+    {"right before the end stays", 5, 5, VK_RIGHT, 1},
+    {"end at the end leaves", 3, 6, VK_END, 0},
+    {"left at the start leaves", 0, 2, VK_LEFT, 0},
+    {"home after the start stays", 1, 1, VK_HOME, 1},
+    {"tab always leaves", 1, 1, VK_TAB, 0},
+};
+class GridEditorEdge : public GridWindows, public testing::WithParamInterface<EdgeCase> {};
+
+TEST_P(GridEditorEdge, AKeyMovesTheCaretUntilItReachesTheEdge) {
+    const EdgeCase& c = GetParam();
+    run(U"'F.G.E'⎕WC'Edit'('Posn' 30 120)('Size' 40 80)('Style' 'Multi')('Text' ('ab' 'cd'))");
+    HWND ew = windowof("F.G.E");
+    ASSERT_EQ(GetWindowTextLengthW(ew), 6);
+    SendMessageW(ew, EM_SETSEL, c.start, c.end);
+    EXPECT_EQ(grid_editoredge(ew, c.vk), c.inside) << c.what;
+}
+INSTANTIATE_TEST_SUITE_P(Cases, GridEditorEdge, testing::ValuesIn(edgecases),
+                         [](const auto& i) { return casename(i.param.what, i.index); });
+
+TEST_F(GridWindows, OnlyAnEditorThatTakesTheCaretHasEdges) {
+    run(U"'F.G.B'⎕WC'Button'('Posn' 30 120)('Size' 20 80)");
+    EXPECT_EQ(grid_editoredge(windowof("F.G.B"), VK_RIGHT), 0);
+}
+
+struct CaptureCase {
+    const char* what;
+    uint16_t select;   // CellSelect's bits: 1 Any, 256 Multi
+    int x;             // of the pointer in the editor
+    int handed;
+};
+const CaptureCase capturecases[] = {
+    {"leaving the editor hands the drag to the grid", 1, 120, 1},
+    {"inside the editor it stays", 1, 10, 0},
+    {"a grid of single cells keeps no drag", 0, 120, 0},
+    {"multiple ranges drag too", 256, -5, 1},
+};
+class GridEditorCapture : public GridWindows, public testing::WithParamInterface<CaptureCase> {};
+
+TEST_P(GridEditorCapture, ADragOutOfAnEditorBecomesTheGrids) {
+    const CaptureCase& c = GetParam();
+    recset<uint16_t>(guirec(g), GRB_CELLSELECT, c.select);
+    run(U"'F.G.E'⎕WC'Edit'('Posn' 30 120)('Size' 20 80)");
+    HWND ew = windowof("F.G.E");
+    SetCapture(ew);
+    EXPECT_EQ(grid_editorcapture(objectnamed("F.G.E"), MK_LBUTTON, MAKELPARAM(c.x, 5)), c.handed) << c.what;
+    EXPECT_EQ(GetCapture(), c.handed ? w : ew);
+    ReleaseCapture();
+}
+INSTANTIATE_TEST_SUITE_P(Cases, GridEditorCapture, testing::ValuesIn(capturecases),
+                         [](const auto& i) { return casename(i.param.what, i.index); });
+
+TEST_F(GridWindows, ADateEditorsChangeMarksItAndGoesOnToTheParent) {
+    run(U"'F.G.D'⎕WC'DateTimePicker'('Posn' 30 120)('Size' 20 100)");
+    int32_t d = objectnamed("F.G.D");
+    HWND dw = windowof("F.G.D");
+    recsetflags(guirec(d), recflags(guirec(d)) & ~GRF_EDITCHANGED);
+    NMHDR h{dw, UINT_PTR(GetDlgCtrlID(dw)), UINT(DTN_DATETIMECHANGE)};
+    SendMessageW(w, WM_NOTIFY, h.idFrom, reinterpret_cast<LPARAM>(&h));
+    EXPECT_TRUE(recflags(guirec(d)) & GRF_EDITCHANGED);
+    HBITMAP snap = grid_editorsnapshot(dw);
+    EXPECT_NE(snap, nullptr) << "a date editor keeps its image while the grid paints";
+    grid_editorrestore(dw, snap);
+    DeleteObject(snap);
+    run(U"'F.G.E'⎕WC'Edit'('Posn' 60 120)('Size' 20 80)");
+    EXPECT_EQ(grid_editorsnapshot(windowof("F.G.E")), nullptr);
+}
+
+TEST_F(GridWindows, ThePointerRepaintsTheTitleStripsItEntersAndLeaves) {
+    showform("F");
+    int32_t th = grid_titleheight(g), tw = grid_titlewidth(g);
+    auto hover = [&](int x, int y) {
+        POINT p{x, y};
+        ClientToScreen(w, &p);
+        SetCursorPos(p.x, p.y);
+        ValidateRect(w, nullptr);
+        grid_titlehover(g, w);
+    };
+    hover(tw + 50, th + 30);
+    hover(tw / 2, th + 30);
+    EXPECT_TRUE(pending(tw / 2, th + 40)) << "into the row titles";
+    EXPECT_FALSE(pending(tw + 50, th / 2)) << "the column titles not";
+    hover(tw / 2, th + 35);
+    EXPECT_TRUE(pending(tw / 2, th + 40)) << "within them";
+    hover(tw + 50, th + 30);
+    EXPECT_TRUE(pending(tw / 2, th + 40)) << "out of them once more";
+    hover(tw + 60, th + 30);
+    EXPECT_FALSE(pending(tw / 2, th + 40)) << "and then no more";
 }
 
 // The messages a grid window receives, noted on the way to its procedure.

@@ -30,6 +30,7 @@
 #include "winshell/winformproc.h"
 #include "winshell/wincreate.h"
 #include "winshell/winkeys.h"
+#include "winshell/winmouse.h"
 #include "winshell/winnotify.h"
 #include "winshell/winpaint.h"
 #include "winshell/winprops.h"
@@ -146,32 +147,6 @@ LRESULT editorcommand(HWND w, UINT m, WPARAM wp, LPARAM lp) {
     return -1;
 }
 
-// The ancestors of object n, each in turn, may set the cursor for hit: 1 when one did.
-int parentcursor(int32_t n, HWND w, int hit) {
-    for (int32_t k = guiparent(n); k > 1 && k != n; k = guiparent(k)) {
-        if (!(GetWindowLongPtrW(w, GWL_STYLE) & WS_CHILD) || !(w = GetParent(w))) return 0;
-        if (gui_setcursor(k, hit)) return 1;
-    }
-    return 0;
-}
-
-// The title strips repainted when the pointer comes into or leaves them.
-void titlehover(int32_t n, HWND w) {
-    static POINT last{-1, -1};
-    static bool inrows, incols;
-    POINT p;
-    GetCursorPos(&p);
-    ScreenToClient(w, &p);
-    if (p.x == last.x && p.y == last.y) return;
-    int32_t th = grid_titleheight(n), tw = grid_titlewidth(n);
-    bool rows = p.y >= th && p.x < tw, cols = p.y < th;
-    if (rows || inrows) grid_invalidatetitles(n, w, GTP_ROWTITLES);
-    if (cols || incols) grid_invalidatetitles(n, w, GTP_COLTITLES);
-    last = p;
-    inrows = rows;
-    incols = cols;
-}
-
 void forgetplace(HWND w) {
     if (!window_prop_get(w, WP_INLAYOUT)) window_prop_delete(w, WP_RECT);
 }
@@ -196,6 +171,30 @@ void printclient(int32_t n, HDC dc) {
 }
 
 }  // namespace
+
+int grid_parentcursor(int32_t n, HWND w, int hit) {
+    for (int32_t k = guiparent(n); k > 1 && k != n; k = guiparent(k)) {
+        if (!(GetWindowLongPtrW(w, GWL_STYLE) & WS_CHILD) || !(w = GetParent(w))) return 0;
+        if (gui_setcursor(k, hit)) return 1;
+    }
+    return 0;
+}
+
+void grid_titlehover(int32_t n, HWND w) {
+    static POINT last{-1, -1};
+    static bool inrows, incols;
+    POINT p;
+    GetCursorPos(&p);
+    ScreenToClient(w, &p);
+    if (p.x == last.x && p.y == last.y) return;
+    int32_t th = grid_titleheight(n), tw = grid_titlewidth(n);
+    bool rows = p.y >= th && p.x < tw, cols = p.y < th;
+    if (rows || inrows) grid_invalidatetitles(n, w, GTP_ROWTITLES);
+    if (cols || incols) grid_invalidatetitles(n, w, GTP_COLTITLES);
+    last = p;
+    inrows = rows;
+    incols = cols;
+}
 
 HCURSOR grid_cursor(int which) { return which >= 0 && which < GCU_COUNT ? cursors[which] : nullptr; }
 
@@ -290,9 +289,9 @@ LRESULT CALLBACK grid_wndproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
     case WM_GETDLGCODE: return DLGC_WANTALLKEYS;
     case WM_SETCURSOR: {
         int hit = int16_t(LOWORD(lp));
-        if (parentcursor(n, w, hit)) return 1;
+        if (grid_parentcursor(n, w, hit)) return 1;
         if (hit != HTCLIENT) break;
-        titlehover(n, w);
+        grid_titlehover(n, w);
         if (gui_setcursor(n, hit)) return 1;
         break;
     }
@@ -369,6 +368,7 @@ LRESULT CALLBACK grid_wndproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
         auto* procs = reinterpret_cast<GridTrackProcs*>(lp) + (m == GWM_TRACKBLOCK);
         return starttracking(w, m, wp, procs, lp);
     }
+    case WM_GUILEFT: grid_titlehover(n, w); break;
     case GWM_ISGRID: return 1;
     case GWM_TITLES: grid_invalidatetitles(n, w, int(wp & 0xFF)); return 0;
     case GWM_TITLESSOON:

@@ -44,6 +44,13 @@ void grid_plainpaint(int32_t n, HWND w);
 void grid_invalidatecells(int32_t n, HWND w);
 void grid_invalidatetitles(int32_t n, HWND w, int parts);
 
+// The ancestors of grid n (window w), each in turn, may set the cursor for
+// hit-test code hit: 1 when one did.
+int grid_parentcursor(int32_t n, HWND w, int hit);
+// The pointer moved into, within or out of grid n's row-title column or
+// column-title strip: those it is in now or was in before are repainted.
+void grid_titlehover(int32_t n, HWND w);
+
 // A mouse message of a cell editor window on the grid window that is its
 // parent: passed on in the grid's coordinates with the keys held now; a
 // left release close in place and time to the grid's last one comes as a
