@@ -505,6 +505,40 @@ TEST_P(GridChildMouse, AnEditorsMouseReachesTheGrid) {
 INSTANTIATE_TEST_SUITE_P(Cases, GridChildMouse, testing::ValuesIn(childmousecases),
                          [](const auto& i) { return casename(i.param.what, i.index); });
 
+struct TrackLineCase {
+    const char* what;
+    bool cols;
+    int32_t pos, minimum, origin;
+    POINT on, off;   // a pixel on the line, one beside it
+};
+const TrackLineCase tracklines[] = {
+    {"a column border at the pointer", true, 30, 0, 0, {30, 10}, {31, 10}},
+    {"a column border held at its minimum", true, 30, 40, 5, {35, 25}, {25, 25}},
+    {"a column line stops two pixels short", true, 30, 0, 0, {30, 47}, {30, 48}},
+    {"a row border across", false, 20, 0, 0, {50, 20}, {50, 21}},
+    {"a row line starts two pixels in", false, 20, 0, 0, {2, 20}, {1, 20}},
+};
+class GridTrackLine : public testing::TestWithParam<TrackLineCase> {};
+
+TEST_P(GridTrackLine, TheLineOfABorderDragLiesWhereItsBorderWillBe) {
+    const TrackLineCase& c = GetParam();
+    HDC mem = CreateCompatibleDC(nullptr);
+    BITMAPINFO bi{{sizeof(BITMAPINFOHEADER), 100, -50, 1, 32, BI_RGB, 0, 0, 0, 0, 0}, {}};
+    void* bits;
+    HBITMAP b = CreateDIBSection(mem, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ was = SelectObject(mem, b);
+    RECT all{0, 0, 100, 50};
+    FillRect(mem, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    grid_drawtrackline(mem, c.cols, c.pos, c.minimum, c.origin, 100, 50);
+    EXPECT_EQ(GetPixel(mem, c.on.x, c.on.y), RGB(0, 0, 0)) << c.what;
+    EXPECT_EQ(GetPixel(mem, c.off.x, c.off.y), RGB(255, 255, 255)) << c.what;
+    SelectObject(mem, was);
+    DeleteObject(b);
+    DeleteDC(mem);
+}
+INSTANTIATE_TEST_SUITE_P(Cases, GridTrackLine, testing::ValuesIn(tracklines),
+                         [](const auto& i) { return casename(i.param.what, i.index); });
+
 TEST_F(GridWindows, AGridSavedWithFewerSlotsIsUpgradedWhenRealised) {
     run(U"'F.H'⎕WC'Grid'");
     DestroyWindow(w);
