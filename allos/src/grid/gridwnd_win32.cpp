@@ -9,14 +9,14 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "controls/btndraw_win32.h"
+#include "controls/frames_win32.h"
 #include "graphics/namedbitmaps_win32.h"
 #include "grid/gridbuffer_win32.h"
 #include "grid/gridlayout.h"
 #include "grid/gridmodel.h"
 #include "grid/gridpaint_win32.h"
 #include "grid/gridwindow.h"
-#include "controls/frames_win32.h"
-#include "controls/btndraw_win32.h"
 #include "grid/objimage_win32.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guitable.h"
@@ -29,7 +29,6 @@
 #include "winshell/winctlproc.h"
 #include "winshell/winformproc.h"
 #include "winshell/wincreate.h"
-#include "winshell/winkeys.h"
 #include "winshell/winmouse.h"
 #include "winshell/winnotify.h"
 #include "winshell/winpaint.h"
