@@ -16,6 +16,7 @@
 #include "controls/spinner_win32.h"
 #include "controls/tipwin_win32.h"
 #include "editor/editframe_win32.h"
+#include "grid/gridwnd_win32.h"
 #include "winshell/wincreate.h"
 #include "winshell/windevform.h"
 #include "winshell/winicons.h"
@@ -63,7 +64,7 @@ struct ClassRow {
 };
 
 const ClassRow objectclasses[] = {
-    {L"QuorelGrid", CS_DBLCLKS, 0, true, DEFPROC},        {L"QuorelSpinner", CS_DBLCLKS, 0, true, spin_wndproc},
+    {L"QuorelGrid", CS_DBLCLKS, 0, true, grid_wndproc},        {L"QuorelSpinner", CS_DBLCLKS, 0, true, spin_wndproc},
     {L"QuorelButtonEdit", CS_DBLCLKS, 0, true, buttonedit_wndproc},  {L"QuorelTip", CS_SAVEBITS, 0, true, tipwndproc},
     {L"QuorelForm", CS_DBLCLKS, 0, true, win_objectproc}, {L"QuorelActiveX", CS_DBLCLKS, 0, true, DEFPROC},
     {L"APLStatic", CS_DBLCLKS, 0, true, win_objectproc},  {L"QuorelSplitter", 0, 0, false, splitbar_proc},

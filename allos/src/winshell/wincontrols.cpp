@@ -23,6 +23,7 @@
 #include "controls/coolbar_win32.h"
 #include "controls/toolbar_win32.h"
 #include "graphics/fonts_win32.h"
+#include "grid/gridwindow.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guicreate.h"
 #include "guiobj/guilayout.h"
@@ -134,6 +135,8 @@ void create_bar(GuiCreateResult* res, int32_t n, int) {
 // Grid, Spinner, ButtonEdit and SM: child windows of the parent object's
 // window.  A new SM object takes the place of the one before.
 void create_owncontrol(GuiCreateResult* res, int32_t n, int flag) {
+    // a grid saved by an older version takes the current layout first
+    if (guirec(n)[RB_CLASS] == GC_GRID) grid_upgrade(n);
     HWND parent = win_containerwindow(guiparent(n));
     const uint8_t* r = guirec(n);
     int cls = r[RB_CLASS];

@@ -1,0 +1,488 @@
+// The Grid's window procedure.  What it does not handle itself goes to the
+// control procedure of GUI objects (events of the mouse, keys and focus,
+// the binding of the window to its object), over the default procedure.
+#include "grid/gridwnd_win32.h"
+
+#include <commctrl.h>
+#include <windowsx.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "controls/btndraw_win32.h"
+#include "controls/frames_win32.h"
+#include "graphics/namedbitmaps_win32.h"
+#include "grid/gridbuffer_win32.h"
+#include "grid/gridlayout.h"
+#include "grid/gridmodel.h"
+#include "grid/gridpaint_win32.h"
+#include "grid/gridwindow.h"
+#include "grid/objimage_win32.h"
+#include "guiobj/guiclass.h"
+#include "guiobj/guitable.h"
+#include "memory/fatal.h"
+#include "ole/ctlid.h"
+#include "session/selrec.h"
+#include "tools/dock_win32.h"
+#include "tools/guitools_win32.h"
+#include "winshell/winapp.h"
+#include "winshell/winctlproc.h"
+#include "winshell/winformproc.h"
+#include "winshell/wincreate.h"
+#include "winshell/winmouse.h"
+#include "winshell/winnotify.h"
+#include "winshell/winpaint.h"
+#include "winshell/winprops.h"
+#include "winshell/winsizing.h"
+
+namespace {
+
+HCURSOR cursors[GCU_COUNT];
+
+// The grid's last left-button release: where on the screen and when, for
+// the double-click its editor's release may complete.
+POINT lastup;
+LONG lastuptime;
+
+// The autoscroll timer of a selection drag.
+constexpr UINT_PTR DRAGTIMER = 1;
+
+// The CellSelect bits that select more than one cell: Any, Partial, Multi, MultiPartial.
+constexpr uint16_t CS_RANGES = 1 | 16 | 256 | 4096;
+
+// The command notifications that mark a cell editor changed.
+enum : int { CN_CLICKED = 0, CN_SELCHANGE = 1, CN_EDITCHANGE = 5, CN_DROPDOWN = 7, CN_CLOSEUP = 8,
+             CN_VALUECHANGED = 99, CN_SCROLLED = 100, CN_CHANGE = 768 };
+
+void loadcursors() {
+    if (cursors[0]) return;
+    static constexpr struct {
+        const char16_t* name;
+        int x, y;
+    } rows[GCU_COUNT] = {{u"GRIDSIZENS", 16, 16}, {u"GRIDSIZEEW", 16, 16}, {u"GRIDMOVE", 12, 8}, {u"GRIDDRAG", 16, 16}};
+    for (int k = 0; k < GCU_COUNT; k++) cursors[k] = makecursor(rows[k].name, rows[k].x, rows[k].y);
+}
+
+LRESULT deflt(HWND w, UINT m, WPARAM wp, LPARAM lp) { return ctlproc(w, m, wp, lp, DefWindowProcW); }
+
+RECT clientrect(HWND w) {
+    RECT c;
+    GetClientRect(w, &c);
+    return c;
+}
+
+// A resize of a grid whose cells are not clipped: only what gained or lost
+// cells is painted again.
+void partialrepaint(int32_t n, HWND w) {
+    PixRect a;
+    grid_cellsfill(n, &a);
+    RECT now{0, 0, a.right, a.bottom};
+    auto* kept = reinterpret_cast<RECT*>(window_prop_get(w, GWK_EXTENT));
+    if (!kept) {
+        auto* r = static_cast<RECT*>(std::malloc(sizeof(RECT)));
+        if (!r) return;
+        *r = now;
+        window_prop_setptr(w, GWK_EXTENT, r);
+        grid_invalidatecells(n, w);
+        return;
+    }
+    RECT common{0, 0, std::min(now.right, kept->right), std::min(now.bottom, kept->bottom)};
+    RECT c = clientrect(w);
+    HRGN all = CreateRectRgnIndirect(&c), same = CreateRectRgnIndirect(&common);
+    CombineRgn(all, all, same, RGN_DIFF);
+    InvalidateRgn(w, all, TRUE);
+    DeleteObject(all);
+    DeleteObject(same);
+    *kept = now;
+}
+
+// Title strips given by lParam of a coalesced message m, and those of the
+// same messages queued for the window after it, which are dropped.
+void coalescedtitles(int32_t n, HWND w, UINT m, LPARAM lp) {
+    int parts = int(lp);
+    MSG q;
+    while (PeekMessageW(&q, w, m, m, PM_REMOVE)) parts |= int(q.lParam);
+    grid_invalidatetitles(n, w, parts);
+}
+
+// A tracking start: the record's procedure becomes the window's, the one it
+// replaces kept in the record, and the message goes to the new one.
+LRESULT starttracking(HWND w, UINT m, WPARAM wp, GridTrackProcs* procs, LPARAM lp) {
+    procs->previous = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(w, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(procs->install)));
+    return SendMessageW(w, m, wp, lp);
+}
+
+// A focus change: WM_USER to the grid when exactly one side is inside it.
+void focusmoved(HWND w, const DockFocus* f) {
+    auto inside = [w](HWND h) { return h && (h == w || IsChild(w, h)); };
+    if (inside(f->gaining) != inside(f->losing)) PostMessageW(w, WM_USER, 0, 0);
+}
+
+// A command notification of a cell editor child: the grid's answer, or -1 for the default.
+LRESULT editorcommand(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+    if (notify_suppressed) return -1;
+    int code = m == WM_COMMAND ? HIWORD(wp) : 0;
+    int32_t e = m == WM_COMMAND ? win_objectof(reinterpret_cast<HWND>(lp)) : 0;
+    switch (code) {
+    case CN_CLICKED:
+    case CN_SELCHANGE:
+        if (!e) break;
+        grid_markchanged(e, true);
+        gui_onselect(m, e);
+        break;
+    case CN_EDITCHANGE:
+    case CN_CHANGE:
+        if (e) grid_markchanged(e, true);
+        break;
+    case CN_VALUECHANGED:
+    case CN_SCROLLED:
+        if (e) grid_markchanged(e, false);
+        break;
+    case CN_DROPDOWN:
+    case CN_CLOSEUP: return SendMessageW(GetParent(w), m, wp, lp);
+    default: break;
+    }
+    return -1;
+}
+
+void forgetplace(HWND w) {
+    if (!window_prop_get(w, WP_INLAYOUT)) window_prop_delete(w, WP_RECT);
+}
+
+void printgrid(int32_t n, HWND w, HDC dc) {
+    int saved = SaveDC(dc);
+    RECT r;
+    GetWindowRect(w, &r);
+    OffsetRect(&r, -r.left, -r.top);
+    if (int edge = childedge(n)) draw3dedge(dc, &r, edge, 1, 0);
+    if ((recflags(guirec(n)) >> 2) & 3) drawrectoutline(dc, &r, GetSysColor(COLOR_WINDOWFRAME));
+    grid_painttitles(n, dc, GTP_ALL);
+    RestoreDC(dc, saved);
+}
+
+void printclient(int32_t n, HDC dc) {
+    PixRect a;
+    grid_cellarea(n, &a);
+    RECT cells{a.left, a.top, a.right, a.bottom};
+    grid_paintcells(n, dc, &cells);
+    grid_painttitles(n, dc, GTP_ALL);
+}
+
+}  // namespace
+
+int grid_parentcursor(int32_t n, HWND w, int hit) {
+    for (int32_t k = guiparent(n); k > 1 && k != n; k = guiparent(k)) {
+        if (!(GetWindowLongPtrW(w, GWL_STYLE) & WS_CHILD) || !(w = GetParent(w))) return 0;
+        if (gui_setcursor(k, hit)) return 1;
+    }
+    return 0;
+}
+
+void grid_titlehover(int32_t n, HWND w) {
+    static POINT last{-1, -1};
+    static bool inrows, incols;
+    POINT p;
+    GetCursorPos(&p);
+    ScreenToClient(w, &p);
+    if (p.x == last.x && p.y == last.y) return;
+    int32_t th = grid_titleheight(n), tw = grid_titlewidth(n);
+    bool rows = p.y >= th && p.x < tw, cols = p.y < th;
+    if (rows || inrows) grid_invalidatetitles(n, w, GTP_ROWTITLES);
+    if (cols || incols) grid_invalidatetitles(n, w, GTP_COLTITLES);
+    last = p;
+    inrows = rows;
+    incols = cols;
+}
+
+HCURSOR grid_cursor(int which) { return which >= 0 && which < GCU_COUNT ? cursors[which] : nullptr; }
+
+void grid_invalidatecells(int32_t n, HWND w) {
+    PixRect a;
+    grid_cellarea(n, &a);
+    RECT r{a.left, a.top, a.right, a.bottom};
+    invalidatewin(w, &r, true);
+}
+
+void grid_invalidatetitles(int32_t n, HWND w, int parts) {
+    RECT c = clientrect(w);
+    int32_t th = grid_titleheight(n), tw = grid_titlewidth(n);
+    const RECT strips[] = {{tw, 0, c.right, th}, {0, th, tw, c.bottom}, {0, 0, tw, th}};
+    for (int k = 0; k < 3; k++)
+        if (parts & (1 << k)) invalidatewin(w, &strips[k], false);
+}
+
+void grid_plainpaint(int32_t n, HWND w) {
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(w, &ps);
+    grid_paintcells(n, dc, &ps.rcPaint);
+    grid_painttitles(n, dc, GTP_ALL);
+    EndPaint(w, &ps);
+    gui_refreshimageview(w);
+}
+
+LRESULT CALLBACK grid_wndproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+    // no grid code while a fatal error is being reported
+    if (syserr_entries) return DefWindowProcW(w, m, wp, lp);
+    if (m == WM_DRAWITEM || m == WM_MEASUREITEM || m == WM_COMMAND || m == WM_MENUCOMMAND)
+        if (reflectforeign(win_objectof(w), w, m, wp, lp)) return 0;
+    if (m == WM_NCCREATE) {
+        LRESULT r = deflt(w, m, wp, lp);
+        if (int32_t n = win_objectof(w)) {
+            selattach(w);
+            grid_rowdefault(n);
+            loadcursors();
+        }
+        return r;
+    }
+    int32_t n = win_objectof(w);
+    if (!n || !guirec_try(n)) return deflt(w, m, wp, lp);
+    switch (m) {
+    case WM_DESTROY:
+        window_prop_delete(w, GWK_EXTENT);
+        seldetach(w);
+        if (auto e = reinterpret_cast<HWND>(window_prop_get(w, GWK_EDITWINDOW))) DestroyWindow(e);
+        if (GetCapture() == w) ReleaseCapture();
+        KillTimer(w, DRAGTIMER);
+        break;
+    case WM_MOVE: forgetplace(w); break;
+    case WM_SIZE: {
+        forgetplace(w);
+        LRESULT r = deflt(w, m, wp, lp);
+        if (grid_clipfits(n)) partialrepaint(n, w);
+        return r;
+    }
+    case WM_PAINT:
+        // an erase kept for later invalidations is done with
+        window_prop_delete(w, WP_ERASE);
+        if (grid_doublebuffering()) grid_bufferedpaint(n, w);
+        else grid_plainpaint(n, w);
+        return 1;
+    case WM_ERASEBKGND: {
+        auto dc = reinterpret_cast<HDC>(wp);
+        if (grid_doublebuffering() && WindowFromDC(dc) == w) return 1;
+        RECT box;
+        GetClipBox(dc, &box);
+        grid_paintbackground(n, dc, &box);
+        return 1;
+    }
+    case WM_PRINT:
+        printgrid(n, w, reinterpret_cast<HDC>(wp));
+        return 0;
+    case WM_PRINTCLIENT:
+        printclient(n, reinterpret_cast<HDC>(wp));
+        return 0;
+    case WM_ENABLE: grid_invalidatetitles(n, w, GTP_ALL); break;
+    case WM_SETFONT:
+        window_prop_delete(w, GWK_ALIGNCACHE);
+        grid_rowdefault(n);
+        grid_invalidatecells(n, w);
+        return 0;
+    case WM_SETFOCUS: {
+        LRESULT r = deflt(w, m, wp, lp);
+        draghandle_attach(n);
+        return r;
+    }
+    case WM_MOUSEACTIVATE:
+        return GetForegroundWindow() == GetAncestor(w, GA_ROOT) ? MA_ACTIVATE : MA_ACTIVATEANDEAT;
+    case WM_GETDLGCODE: return DLGC_WANTALLKEYS;
+    case WM_SETCURSOR: {
+        int hit = int16_t(LOWORD(lp));
+        if (grid_parentcursor(n, w, hit)) return 1;
+        if (hit != HTCLIENT) break;
+        grid_titlehover(n, w);
+        if (gui_setcursor(n, hit)) return 1;
+        break;
+    }
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN: {
+        POINT p{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
+        ClientToScreen(w, &p);
+        if (droppedcombo && WindowFromPoint(p) == w) SendMessageW(droppedcombo, CB_SHOWDROPDOWN, FALSE, 0);
+        if (!droppedcombo) window_prop_set(w, GWK_PRESS, intptr_t(m), nullptr);
+        break;
+    }
+    case WM_LBUTTONUP:
+        lastup = POINT{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
+        ClientToScreen(w, &lastup);
+        lastuptime = GetMessageTime();
+        if (GetCapture() == w) {
+            SetCursor(LoadCursorW(nullptr, IDC_ARROW));
+            ReleaseCapture();
+        }
+        [[fallthrough]];
+    case WM_RBUTTONUP:
+    case WM_MBUTTONUP:
+        KillTimer(w, DRAGTIMER);
+        window_prop_delete(w, GWK_PRESS);
+        break;
+    case WM_CANCELMODE:
+        if (GetCapture() == w) ReleaseCapture();
+        KillTimer(w, DRAGTIMER);
+        break;
+    case WM_HSCROLL:
+    case WM_VSCROLL:
+        // a scroll-bar child's move marks it changed
+        if (lp) {
+            deflt(w, m, wp, lp);
+            SendMessageW(w, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(reinterpret_cast<HWND>(lp)), CN_SCROLLED), lp);
+            return 0;
+        }
+        break;
+    case WM_COMMAND:
+    case WM_MENUCOMMAND: {
+        LRESULT r = editorcommand(w, m, wp, lp);
+        if (r != -1) return r;
+        break;
+    }
+    case WM_CTLCOLORMSGBOX:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORSCROLLBAR:
+    case WM_CTLCOLORSTATIC: {
+        // a cell editor in its own colours
+        LRESULT r = ctlcolor(n, w, m, reinterpret_cast<HDC>(wp), reinterpret_cast<HWND>(lp));
+        if (r != -1) return r;
+        break;
+    }
+    case WM_NOTIFY: return grid_childnotify(n, w, wp, reinterpret_cast<NMHDR*>(lp));
+    case WM_SYSCOMMAND:
+        switch (wp & 0xFFF0) {
+        case SC_MOVE:
+        case SC_MAXIMIZE:
+        case SC_RESTORE: return 0;
+        default: break;
+        }
+        break;
+    case PM_SETGEOMETRY: return ctl_setgeometry(n, w, lp);
+    case GWM_CELLAREA: grid_invalidatecells(n, w); return 0;
+    case GWM_TRACKSIZE:
+    case GWM_TRACKTITLES:
+    case GWM_TRACKBLOCK: {
+        // the record's procedure becomes the window's: only from this thread's own calls
+        if (!privatemessageallowed() || !lp) return 0;
+        auto* procs = reinterpret_cast<GridTrackProcs*>(lp) + (m == GWM_TRACKBLOCK);
+        return starttracking(w, m, wp, procs, lp);
+    }
+    case WM_GUILEFT: grid_titlehover(n, w); break;
+    case GWM_ISGRID: return 1;
+    case GWM_TITLES: grid_invalidatetitles(n, w, int(wp & 0xFF)); return 0;
+    case GWM_TITLESSOON:
+    case GWM_TITLESSOON + 1:
+    case GWM_TITLESSOONLAST: coalescedtitles(n, w, m, lp); return 1;
+    case GWM_FOCUSMOVED:
+        // the record comes by pointer: only from this thread's own calls
+        if (privatemessageallowed() && lp) focusmoved(w, reinterpret_cast<const DockFocus*>(lp));
+        return 0;
+    case PM_COLORCHOSEN: {
+        // the colour comes by pointer: only from this thread's own calls
+        if (!privatemessageallowed() || !lp) return 0;
+        LRESULT r = colorbtnnotify(w, m, wp, lp);
+        if (int32_t e = guictlidfind(int32_t(wp))) grid_markchanged(e, true);
+        return r;
+    }
+    case PM_COLORDROPDOWN: return colorbtnnotify(w, m, wp, lp);
+    case WM_USER: return 0;
+    default: break;
+    }
+    return deflt(w, m, wp, lp);
+}
+
+void grid_childmouse(HWND editor, UINT m, LPARAM point) {
+    if (!win_objectof(editor)) return;
+    HWND grid = GetParent(editor);
+    if (guirec_class(win_objectof(grid)) != GC_GRID) return;
+    WPARAM keys = 0;
+    if (GetKeyState(VK_CONTROL) < 0) keys |= MK_CONTROL;
+    if (GetKeyState(VK_SHIFT) < 0) keys |= MK_SHIFT;
+    if (GetKeyState(VK_RBUTTON) < 0) keys |= MK_RBUTTON;
+    if (GetKeyState(VK_MBUTTON) < 0) keys |= MK_MBUTTON;
+    POINT p{GET_X_LPARAM(point), GET_Y_LPARAM(point)};
+    MapWindowPoints(editor, grid, &p, 1);
+    LPARAM at = MAKELPARAM(p.x, p.y);
+    if (m == WM_RBUTTONUP) return;
+    if (m == WM_LBUTTONUP) {
+        POINT s = p;
+        ClientToScreen(grid, &s);
+        LONG t = GetMessageTime();
+        if (lastuptime && std::abs(s.x - lastup.x) < 5 && std::abs(s.y - lastup.y) < 5 &&
+            UINT(t - lastuptime) <= GetDoubleClickTime()) {
+            lastuptime = 0;
+            SendMessageW(grid, WM_LBUTTONDBLCLK, keys, at);
+            return;
+        }
+    }
+    SendMessageW(grid, m, keys, at);
+}
+
+int grid_editorcapture(int32_t e, WPARAM, LPARAM lp) {
+    int32_t g = guiparent(e);
+    const uint8_t* gr = guirec_try(g);
+    if (!gr || gr[RB_CLASS] != GC_GRID || !(recget<uint16_t>(gr, GRB_CELLSELECT) & CS_RANGES)) return 0;
+    HWND ew = recget<HWND>(guirec(e), WR_WINDOW);
+    RECT c;
+    GetClientRect(ew, &c);
+    POINT p{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
+    if (PtInRect(&c, p)) return 0;
+    switch (guirec_class(e)) {
+    case GC_BUTTON: SendMessageW(ew, 2162, 0, 0); break;
+    case GC_EDIT: break;
+    case GC_COMBO:
+    case GC_DATETIMEPICKER:
+    case GC_COMBOEX: {
+        COMBOBOXINFO ci{};
+        ci.cbSize = sizeof ci;
+        bool down = SendMessageW(ew, CB_GETDROPPEDSTATE, 0, 0) && GetComboBoxInfo(ew, &ci);
+        POINT s = p;
+        ClientToScreen(ew, &s);
+        RECT list{};
+        if (down) GetWindowRect(ci.hwndList, &list);
+        if (!down || !PtInRect(&list, s)) SendMessageW(ew, CB_SHOWDROPDOWN, FALSE, 0);
+        break;
+    }
+    default: SendMessageW(ew, WM_LBUTTONUP, 0, lp); break;
+    }
+    ReleaseCapture();
+    SetCapture(GetParent(ew));
+    return 1;
+}
+
+int grid_editoredge(HWND e, UINT vk) {
+    HWND field = nullptr;
+    switch (guirec_class(win_objectof(e))) {
+    case GC_EDIT:
+    case GC_SPINNER: field = e; break;
+    case GC_COMBO: field = FindWindowExW(e, nullptr, L"Edit", nullptr); break;
+    case GC_COMBOEX: field = reinterpret_cast<HWND>(SendMessageW(e, CBEM_GETEDITCONTROL, 0, 0)); break;
+    default: return 0;
+    }
+    if (!field) return 0;
+    DWORD start = 0, end = 0;
+    SendMessageW(field, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    switch (vk) {
+    case VK_PRIOR:
+    case VK_UP: return SendMessageW(field, EM_LINEFROMCHAR, start, 0) > 0;
+    case VK_NEXT:
+    case VK_DOWN: return SendMessageW(field, EM_LINEFROMCHAR, end, 0) < SendMessageW(field, EM_GETLINECOUNT, 0, 0) - 1;
+    case VK_END:
+    case VK_RIGHT: return LRESULT(end) < GetWindowTextLengthW(field);
+    case VK_HOME:
+    case VK_LEFT: return start != 0;
+    default: return 0;
+    }
+}
+
+void grid_drawtrackline(HDC dc, bool cols, int32_t pos, int32_t minimum, int32_t origin, int32_t width,
+                        int32_t height) {
+    int32_t at = std::max(pos, minimum) - origin;
+    if (cols) {
+        MoveToEx(dc, at, 2, nullptr);
+        LineTo(dc, at, height - 2);
+    } else {
+        MoveToEx(dc, 2, at, nullptr);
+        LineTo(dc, width - 2, at);
+    }
+}

@@ -1,0 +1,22 @@
+#! -q
+#in a fresh directory
+      ⍝ A Grid on a form is made and keeps its Values, also after a save and a load
+      V←2 3⍴⍳6
+      'F'⎕WC'Form'('Visible' 0)
+      'F.G'⎕WC'Grid'('Values'V)('Posn' 0 0)('Size' 100 200)
+      'F.G'⎕WG'Values'
+1 2 3
+4 5 6
+      ⎕WN'F'
+ F.G 
+      'F.G'⎕WG'ClipCells'
+1
+      )SAVE gridws
+gridws.vws saved TIME
+      )CLEAR
+clear ws
+      )LOAD gridws
+DIR/gridws.vws saved TIME
+      'F.G'⎕WG'Values'
+1 2 3
+4 5 6

@@ -1,0 +1,560 @@
+// A Grid's window: made by ⎕WC with the grid's own procedure, activation
+// that eats the first click of an inactive window, the keys it wants, its
+// private messages (title strips coalesced, tracking procedures and focus
+// records taken only from its own thread), the partial repaint of a resize
+// with ClipCells 0, buffered and plain painting alike, the changed mark of
+// its cell editors, their colours and mouse, and a grid saved with fewer
+// slots brought up to date when its window is made.
+#include <windows.h>
+#include <commctrl.h>
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "apltest.h"
+#include "grid/gridbuffer_win32.h"
+#include "grid/gridmodel.h"
+#include "grid/gridlayout.h"
+#include "grid/gridpaint_win32.h"
+#include "grid/gridwindow.h"
+#include "grid/gridwnd_win32.h"
+#include "gridolder.h"
+#include "guiobj/guicreate.h"
+#include "guiwinfixture.h"
+#include "tools/dock_win32.h"
+#include "winshell/winapp.h"
+#include "winshell/winclass.h"
+
+namespace {
+
+constexpr COLORREF RED = RGB(255, 0, 0);
+
+class GridWindows : public GuiWindowFixture {
+protected:
+    void SetUp() override {
+        GuiWindowFixture::SetUp();
+        if (HasFatalFailure()) return;
+        run(U"'F'⎕WC'Form'('Coord' 'Pixel')('Size' 300 400)");
+        run(U"'F.G'⎕WC'Grid'('Posn' 0 0)('Size' 200 250)('Values'(3 4⍴0))('CellWidths' 100)");
+        g = objectnamed("F.G");
+        w = windowof("F.G");
+        ASSERT_NE(w, nullptr);
+    }
+    void TearDown() override {
+        if (shot && HasFailure()) {
+            std::string file = std::string("gridwindow_") +
+                               ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".bmp";
+            HDC dc = GetDC(w);
+            win_writebmp(dc, shot, shotw, shoth, file.c_str());
+            ReleaseDC(w, dc);
+        }
+        if (shot) DeleteObject(shot);
+        GuiWindowFixture::TearDown();
+    }
+    // The grid's client area made cw by ch pixels.
+    void clientsize(int cw, int ch) {
+        RECT wr, cr;
+        GetWindowRect(w, &wr);
+        GetClientRect(w, &cr);
+        SetWindowPos(w, nullptr, 0, 0, cw + (wr.right - wr.left) - cr.right, ch + (wr.bottom - wr.top) - cr.bottom,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    // The client area filled with red, then invalidated by rects (all when none) without erasing.
+    void redden(std::initializer_list<RECT> rects) {
+        ValidateRect(w, nullptr);
+        HDC dc = GetDC(w);
+        RECT c;
+        GetClientRect(w, &c);
+        HBRUSH b = CreateSolidBrush(RED);
+        FillRect(dc, &c, b);
+        DeleteObject(b);
+        ReleaseDC(w, dc);
+        if (rects.size() == 0) InvalidateRect(w, nullptr, FALSE);
+        for (const RECT& r : rects) InvalidateRect(w, &r, FALSE);
+    }
+    // What the client area shows now, kept (and saved when the test fails).
+    HBITMAP capture() {
+        RECT c;
+        GetClientRect(w, &c);
+        HDC dc = GetDC(w), mem = CreateCompatibleDC(dc);
+        HBITMAP b = CreateCompatibleBitmap(dc, c.right, c.bottom);
+        HGDIOBJ was = SelectObject(mem, b);
+        BitBlt(mem, 0, 0, c.right, c.bottom, dc, 0, 0, SRCCOPY);
+        SelectObject(mem, was);
+        DeleteDC(mem);
+        ReleaseDC(w, dc);
+        if (shot) DeleteObject(shot);
+        shot = b;
+        shotw = c.right;
+        shoth = c.bottom;
+        return b;
+    }
+    static COLORREF pixel(HBITMAP b, int x, int y) {
+        HDC mem = CreateCompatibleDC(nullptr);
+        HGDIOBJ was = SelectObject(mem, b);
+        COLORREF c = GetPixel(mem, x, y);
+        SelectObject(mem, was);
+        DeleteDC(mem);
+        return c;
+    }
+    // Whether point (x, y) lies in the grid's update region.
+    bool pending(int x, int y) {
+        HRGN r = CreateRectRgn(0, 0, 0, 0);
+        GetUpdateRgn(w, r, FALSE);
+        bool in = PtInRegion(r, x, y);
+        DeleteObject(r);
+        return in;
+    }
+    int32_t g = 0;
+    HWND w = nullptr;
+    HBITMAP shot = nullptr;
+    int shotw = 0, shoth = 0;
+};
+
+TEST_F(GridWindows, AGridMakesAWindowOfItsOwnClassAndProcedure) {
+    wchar_t cls[128];
+    ASSERT_GT(GetClassNameW(w, cls, 128), 0);
+    EXPECT_EQ(std::wstring(cls), std::wstring(classname(L"QuorelGrid")));
+    EXPECT_EQ(reinterpret_cast<WNDPROC>(GetWindowLongPtrW(w, GWLP_WNDPROC)), grid_wndproc);
+    EXPECT_EQ(win_objectof(w), g);
+    for (int k = 0; k < GCU_COUNT; k++) EXPECT_NE(grid_cursor(k), nullptr) << "cursor " << k;
+}
+
+TEST_F(GridWindows, AClickInAnInactiveWindowOnlyActivatesIt) {
+    showform("F");
+    HWND form = windowof("F");
+    LPARAM click = MAKELPARAM(HTCLIENT, WM_LBUTTONDOWN);
+    EXPECT_EQ(SendMessageW(w, WM_MOUSEACTIVATE, WPARAM(form), click), MA_ACTIVATE);
+    HWND other = CreateWindowExW(0, L"STATIC", L"", WS_POPUP | WS_VISIBLE, 500, 500, 50, 50, nullptr, nullptr,
+                                 GetModuleHandleW(nullptr), nullptr);
+    SetForegroundWindow(other);
+    ASSERT_EQ(GetForegroundWindow(), other);
+    EXPECT_EQ(SendMessageW(w, WM_MOUSEACTIVATE, WPARAM(form), click), MA_ACTIVATEANDEAT);
+    DestroyWindow(other);
+}
+
+TEST_F(GridWindows, ItWantsEveryKeyAndAnswersItsProbe) {
+    EXPECT_EQ(SendMessageW(w, WM_GETDLGCODE, 0, 0), DLGC_WANTALLKEYS);
+    EXPECT_EQ(SendMessageW(w, GWM_ISGRID, 0, 0), 1);
+}
+
+TEST_F(GridWindows, QueuedTitleRepaintsAreCoalescedWithoutLosingAStrip) {
+    showform("F");
+    ValidateRect(w, nullptr);
+    int32_t th = grid_titleheight(g), tw = grid_titlewidth(g);
+    PostMessageW(w, GWM_TITLESSOON, 0, GTP_COLTITLES);
+    PostMessageW(w, GWM_TITLESSOON, 0, GTP_ROWTITLES);
+    PostMessageW(w, GWM_TITLESSOON + 1, 0, GTP_CORNER);
+    MSG m;
+    ASSERT_TRUE(PeekMessageW(&m, w, GWM_TITLESSOON, GWM_TITLESSOON, PM_REMOVE));
+    EXPECT_EQ(DispatchMessageW(&m), 1);
+    EXPECT_FALSE(PeekMessageW(&m, w, GWM_TITLESSOON, GWM_TITLESSOON, PM_NOREMOVE)) << "the repeat is dropped";
+    EXPECT_TRUE(PeekMessageW(&m, w, GWM_TITLESSOON + 1, GWM_TITLESSOON + 1, PM_REMOVE)) << "another number stays";
+    EXPECT_TRUE(pending(tw + 20, th / 2)) << "the column titles";
+    EXPECT_TRUE(pending(tw / 2, th + 20)) << "the row titles of the dropped repeat";
+    EXPECT_FALSE(pending(tw / 2, th / 2)) << "the corner waits for its own message";
+    EXPECT_FALSE(pending(tw + 20, th + 20)) << "no cell";
+}
+
+// A resize from 250 to 330 pixels: with ClipCells 0 the cut-off second
+// column (x 200 to 250) was not drawn and gains its cells now.
+struct ResizeCase {
+    const char* what;
+    int clip;
+    bool gained;   // x 220 repainted
+};
+const ResizeCase resizecases[] = {
+    {"unclipped cells repaint what gained cells", 0, true},
+    {"clipped cells leave it to the scroll bars", 1, false},
+};
+class GridWindowResize : public GridWindows, public testing::WithParamInterface<ResizeCase> {};
+
+TEST_P(GridWindowResize, OnlyTheAreaThatGainedCellsIsRepainted) {
+    const ResizeCase& c = GetParam();
+    run(U"'F.G'⎕WS'ClipCells' " + wide(std::to_string(c.clip).c_str()));
+    showform("F");
+    clientsize(250, 200);
+    ValidateRect(w, nullptr);
+    clientsize(330, 200);
+    EXPECT_EQ(pending(220, 50), c.gained) << c.what;
+    EXPECT_FALSE(pending(150, 50)) << "cells shown before and after stay";
+    EXPECT_FALSE(pending(50, 50)) << "the row titles stay";
+}
+INSTANTIATE_TEST_SUITE_P(Cases, GridWindowResize, testing::ValuesIn(resizecases),
+                         [](const auto& i) { return casename(i.param.what, i.index); });
+
+TEST_F(GridWindows, BufferedAndPlainPaintingShowTheSame) {
+    showform("F");
+    redden({});
+    grid_plainpaint(g, w);
+    HBITMAP plain = capture();
+    shot = nullptr;
+    redden({});
+    grid_bufferedpaint(g, w);
+    HBITMAP buffered = capture();
+    RECT c;
+    GetClientRect(w, &c);
+    int differ = 0, red = 0;
+    for (int y = 0; y < c.bottom; y += 3)
+        for (int x = 0; x < c.right; x += 3) {
+            COLORREF p = pixel(plain, x, y), b = pixel(buffered, x, y);
+            differ += p != b;
+            red += b == RED;
+        }
+    DeleteObject(plain);
+    EXPECT_EQ(differ, 0);
+    EXPECT_EQ(red, 0) << "every pixel painted";
+    EXPECT_EQ(grid_paintdepth, 0);
+}
+
+// Two invalidated rectangles with the gap between them.
+struct UnitCase {
+    const char* what;
+    bool focusinside;
+    bool gappainted;
+};
+const UnitCase unitcases[] = {
+    {"focus elsewhere paints the bounding box once", false, true},
+    {"focus inside paints each rectangle alone", true, false},
+};
+class GridPaintUnits : public GridWindows, public testing::WithParamInterface<UnitCase> {};
+
+TEST_P(GridPaintUnits, TheFocusDecidesWhatIsPaintedAtOnce) {
+    const UnitCase& c = GetParam();
+    showform("F");
+    HWND other = CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE, 300, 250, 40, 20, windowof("F"), nullptr,
+                                 GetModuleHandleW(nullptr), nullptr);
+    SetFocus(c.focusinside ? w : other);
+    redden({RECT{110, 30, 140, 60}, RECT{180, 30, 210, 60}});
+    grid_bufferedpaint(g, w);
+    capture();
+    EXPECT_NE(pixel(shot, 120, 40), RED) << "the first rectangle";
+    EXPECT_NE(pixel(shot, 190, 40), RED) << "the second rectangle";
+    EXPECT_EQ(pixel(shot, 160, 40) != RED, c.gappainted) << c.what;
+    EXPECT_EQ(pixel(shot, 160, 100), RED) << "outside the box nothing";
+    HRGN r = CreateRectRgn(0, 0, 0, 0);
+    EXPECT_EQ(GetUpdateRgn(w, r, FALSE), NULLREGION) << "validated";
+    DeleteObject(r);
+    DestroyWindow(other);
+}
+INSTANTIATE_TEST_SUITE_P(Cases, GridPaintUnits, testing::ValuesIn(unitcases),
+                         [](const auto& i) { return casename(i.param.what, i.index); });
+
+TEST_F(GridWindows, AnEmptyUpdateOnlyValidates) {
+    showform("F");
+    redden({});
+    ValidateRect(w, nullptr);
+    grid_bufferedpaint(g, w);
+    capture();
+    EXPECT_EQ(pixel(shot, 150, 50), RED);
+    EXPECT_EQ(grid_paintdepth, 0);
+}
+
+// A tracking procedure that notes what it received.
+UINT tracked;
+LRESULT CALLBACK trackproc(HWND, UINT m, WPARAM, LPARAM) {
+    tracked = m;
+    return 7;
+}
+
+DWORD WINAPI sendfromthread(void* p) {
+    auto* a = static_cast<std::pair<HWND, std::pair<UINT, LPARAM>>*>(p);
+    return DWORD(SendMessageW(a->first, a->second.first, 0, a->second.second));
+}
+
+// Message m sent to w from another thread, this one taking it meanwhile: the answer.
+DWORD sendacross(HWND w, UINT m, LPARAM lp) {
+    std::pair<HWND, std::pair<UINT, LPARAM>> a{w, {m, lp}};
+    HANDLE t = CreateThread(nullptr, 0, sendfromthread, &a, 0, nullptr);
+    while (MsgWaitForMultipleObjects(1, &t, FALSE, 5000, QS_SENDMESSAGE) == WAIT_OBJECT_0 + 1) {
+        MSG q;
+        PeekMessageW(&q, nullptr, 0, 0, PM_NOREMOVE);
+    }
+    DWORD r = 0;
+    GetExitCodeThread(t, &r);
+    CloseHandle(t);
+    return r;
+}
+
+struct TrackCase {
+    const char* what;
+    UINT msg;
+    int pair;   // the pair of the record installed
+};
+const TrackCase trackcases[] = {
+    {"a border drag", GWM_TRACKSIZE, 0},
+    {"a title drag", GWM_TRACKTITLES, 0},
+    {"a block drag by its second pair", GWM_TRACKBLOCK, 1},
+};
+class GridTracking : public GridWindows, public testing::WithParamInterface<TrackCase> {};
+
+TEST_P(GridTracking, OnlyItsOwnThreadInstallsATrackingProcedure) {
+    const TrackCase& c = GetParam();
+    GridTrackProcs procs[2] = {{nullptr, nullptr}, {nullptr, nullptr}};
+    procs[c.pair].install = trackproc;
+    tracked = 0;
+    EXPECT_EQ(sendacross(w, c.msg, reinterpret_cast<LPARAM>(procs)), 0u) << c.what;
+    EXPECT_EQ(tracked, 0u) << "not from another thread";
+    PostMessageW(w, c.msg, 0, reinterpret_cast<LPARAM>(procs));
+    pumppending(0);
+    EXPECT_EQ(tracked, 0u) << "not posted";
+    EXPECT_EQ(reinterpret_cast<WNDPROC>(GetWindowLongPtrW(w, GWLP_WNDPROC)), grid_wndproc);
+    EXPECT_EQ(SendMessageW(w, c.msg, 0, reinterpret_cast<LPARAM>(procs)), 7) << "the installed procedure answers";
+    EXPECT_EQ(tracked, c.msg);
+    EXPECT_EQ(procs[c.pair].previous, grid_wndproc);
+    EXPECT_EQ(reinterpret_cast<WNDPROC>(GetWindowLongPtrW(w, GWLP_WNDPROC)), trackproc);
+    SetWindowLongPtrW(w, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(procs[c.pair].previous));
+}
+INSTANTIATE_TEST_SUITE_P(Cases, GridTracking, testing::ValuesIn(trackcases),
+                         [](const auto& i) { return casename(i.param.what, i.index); });
+
+TEST_F(GridWindows, AFocusMoveAcrossItsEdgeAsksForAFrameRedraw) {
+    run(U"'F.E'⎕WC'Edit'('Posn' 250 300)('Size' 20 60)");
+    HWND outside = windowof("F.E");
+    MSG q;
+    while (PeekMessageW(&q, w, WM_USER, WM_USER, PM_REMOVE)) {}
+    DockFocus across{w, outside, nullptr}, within{w, w, nullptr};
+    EXPECT_EQ(sendacross(w, GWM_FOCUSMOVED, reinterpret_cast<LPARAM>(&across)), 0u);
+    EXPECT_FALSE(PeekMessageW(&q, w, WM_USER, WM_USER, PM_REMOVE)) << "not from another thread";
+    SendMessageW(w, GWM_FOCUSMOVED, 1, reinterpret_cast<LPARAM>(&within));
+    EXPECT_FALSE(PeekMessageW(&q, w, WM_USER, WM_USER, PM_REMOVE)) << "both sides inside";
+    SendMessageW(w, GWM_FOCUSMOVED, 1, reinterpret_cast<LPARAM>(&across));
+    EXPECT_TRUE(PeekMessageW(&q, w, WM_USER, WM_USER, PM_REMOVE));
+}
+
+struct CommandCase {
+    const char* what;
+    WORD code;
+    bool marked, last;
+};
+const CommandCase commandcases[] = {
+    {"an edit change", EN_CHANGE, true, true},
+    {"a combo edit change", CBN_EDITCHANGE, true, true},
+    {"a click", BN_CLICKED, true, true},
+    {"the value changed", 99, true, false},
+    {"a scroll", 100, true, false},
+    {"a focus notification", EN_SETFOCUS, false, false},
+};
+class GridEditorCommands : public GridWindows, public testing::WithParamInterface<CommandCase> {};
+
+TEST_P(GridEditorCommands, ACellEditorsNotificationMarksItChanged) {
+    const CommandCase& c = GetParam();
+    run(U"'F.G.E'⎕WC'Edit'('Posn' 30 120)('Size' 20 80)");
+    int32_t e = objectnamed("F.G.E");
+    HWND ew = windowof("F.G.E");
+    recsetflags(guirec(e), recflags(guirec(e)) & ~GRF_EDITCHANGED);
+    grid_lastchanged = 0;
+    SendMessageW(w, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(ew), c.code), LPARAM(ew));
+    EXPECT_EQ((recflags(guirec(e)) & GRF_EDITCHANGED) != 0, c.marked) << c.what;
+    EXPECT_EQ(grid_lastchanged == e, c.last) << c.what;
+}
+INSTANTIATE_TEST_SUITE_P(Cases, GridEditorCommands, testing::ValuesIn(commandcases),
+                         [](const auto& i) { return casename(i.param.what, i.index); });
+
+TEST_F(GridWindows, ACellEditorGetsItsOwnColours) {
+    run(U"'F.G.E'⎕WC'Edit'('Posn' 30 120)('Size' 20 80)('BCol' 0 0 255)('FCol' 0 255 0)");
+    HWND ew = windowof("F.G.E");
+    HDC dc = GetDC(ew);
+    auto b = reinterpret_cast<HBRUSH>(SendMessageW(w, WM_CTLCOLOREDIT, WPARAM(dc), LPARAM(ew)));
+    ASSERT_NE(b, nullptr);
+    LOGBRUSH lb{};
+    GetObjectW(b, sizeof lb, &lb);
+    EXPECT_EQ(lb.lbColor, RGB(0, 0, 255));
+    EXPECT_EQ(GetTextColor(dc), RGB(0, 255, 0));
+    ReleaseDC(ew, dc);
+}
+
+// An Edit of two lines "ab" and "cd" (6 characters with the line break).
+struct EdgeCase {
+    const char* what;
+    int start, end;
+    UINT vk;
+    int inside;
+};
+const EdgeCase edgecases[] = {
+    {"up from the first line leaves", 0, 0, VK_UP, 0},
+    {"page up from the second line stays", 4, 4, VK_PRIOR, 1},
+    {"down from the first line stays", 1, 1, VK_DOWN, 1},
+    {"down from the last line leaves", 4, 5, VK_NEXT, 0},
+    {"right before the end stays", 5, 5, VK_RIGHT, 1},
+    {"end at the end leaves", 3, 6, VK_END, 0},
+    {"left at the start leaves", 0, 2, VK_LEFT, 0},
+    {"home after the start stays", 1, 1, VK_HOME, 1},
+    {"tab always leaves", 1, 1, VK_TAB, 0},
+};
+class GridEditorEdge : public GridWindows, public testing::WithParamInterface<EdgeCase> {};
+
+TEST_P(GridEditorEdge, AKeyMovesTheCaretUntilItReachesTheEdge) {
+    const EdgeCase& c = GetParam();
+    run(U"'F.G.E'⎕WC'Edit'('Posn' 30 120)('Size' 40 80)('Style' 'Multi')('Text' ('ab' 'cd'))");
+    HWND ew = windowof("F.G.E");
+    ASSERT_EQ(GetWindowTextLengthW(ew), 6);
+    SendMessageW(ew, EM_SETSEL, c.start, c.end);
+    EXPECT_EQ(grid_editoredge(ew, c.vk), c.inside) << c.what;
+}
+INSTANTIATE_TEST_SUITE_P(Cases, GridEditorEdge, testing::ValuesIn(edgecases),
+                         [](const auto& i) { return casename(i.param.what, i.index); });
+
+TEST_F(GridWindows, OnlyAnEditorThatTakesTheCaretHasEdges) {
+    run(U"'F.G.B'⎕WC'Button'('Posn' 30 120)('Size' 20 80)");
+    EXPECT_EQ(grid_editoredge(windowof("F.G.B"), VK_RIGHT), 0);
+}
+
+struct CaptureCase {
+    const char* what;
+    uint16_t select;   // CellSelect's bits: 1 Any, 256 Multi
+    int x;             // of the pointer in the editor
+    int handed;
+};
+const CaptureCase capturecases[] = {
+    {"leaving the editor hands the drag to the grid", 1, 120, 1},
+    {"inside the editor it stays", 1, 10, 0},
+    {"a grid of single cells keeps no drag", 0, 120, 0},
+    {"multiple ranges drag too", 256, -5, 1},
+};
+class GridEditorCapture : public GridWindows, public testing::WithParamInterface<CaptureCase> {};
+
+TEST_P(GridEditorCapture, ADragOutOfAnEditorBecomesTheGrids) {
+    const CaptureCase& c = GetParam();
+    recset<uint16_t>(guirec(g), GRB_CELLSELECT, c.select);
+    run(U"'F.G.E'⎕WC'Edit'('Posn' 30 120)('Size' 20 80)");
+    HWND ew = windowof("F.G.E");
+    SetCapture(ew);
+    EXPECT_EQ(grid_editorcapture(objectnamed("F.G.E"), MK_LBUTTON, MAKELPARAM(c.x, 5)), c.handed) << c.what;
+    EXPECT_EQ(GetCapture(), c.handed ? w : ew);
+    ReleaseCapture();
+}
+INSTANTIATE_TEST_SUITE_P(Cases, GridEditorCapture, testing::ValuesIn(capturecases),
+                         [](const auto& i) { return casename(i.param.what, i.index); });
+
+TEST_F(GridWindows, ADateEditorsChangeMarksItAndGoesOnToTheParent) {
+    run(U"'F.G.D'⎕WC'DateTimePicker'('Posn' 30 120)('Size' 20 100)");
+    int32_t d = objectnamed("F.G.D");
+    HWND dw = windowof("F.G.D");
+    recsetflags(guirec(d), recflags(guirec(d)) & ~GRF_EDITCHANGED);
+    NMHDR h{dw, UINT_PTR(GetDlgCtrlID(dw)), UINT(DTN_DATETIMECHANGE)};
+    SendMessageW(w, WM_NOTIFY, h.idFrom, reinterpret_cast<LPARAM>(&h));
+    EXPECT_TRUE(recflags(guirec(d)) & GRF_EDITCHANGED);
+    HBITMAP snap = grid_editorsnapshot(dw);
+    EXPECT_NE(snap, nullptr) << "a date editor keeps its image while the grid paints";
+    grid_editorrestore(dw, snap);
+    DeleteObject(snap);
+    run(U"'F.G.E'⎕WC'Edit'('Posn' 60 120)('Size' 20 80)");
+    EXPECT_EQ(grid_editorsnapshot(windowof("F.G.E")), nullptr);
+}
+
+TEST_F(GridWindows, ThePointerRepaintsTheTitleStripsItEntersAndLeaves) {
+    showform("F");
+    int32_t th = grid_titleheight(g), tw = grid_titlewidth(g);
+    auto hover = [&](int x, int y) {
+        POINT p{x, y};
+        ClientToScreen(w, &p);
+        SetCursorPos(p.x, p.y);
+        ValidateRect(w, nullptr);
+        grid_titlehover(g, w);
+    };
+    hover(tw + 50, th + 30);
+    hover(tw / 2, th + 30);
+    EXPECT_TRUE(pending(tw / 2, th + 40)) << "into the row titles";
+    EXPECT_FALSE(pending(tw + 50, th / 2)) << "the column titles not";
+    hover(tw / 2, th + 35);
+    EXPECT_TRUE(pending(tw / 2, th + 40)) << "within them";
+    hover(tw + 50, th + 30);
+    EXPECT_TRUE(pending(tw / 2, th + 40)) << "out of them once more";
+    hover(tw + 60, th + 30);
+    EXPECT_FALSE(pending(tw / 2, th + 40)) << "and then no more";
+}
+
+// The messages a grid window receives, noted on the way to its procedure.
+UINT seen[8];
+int nseen;
+LRESULT CALLBACK noting(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+    if (m >= WM_MOUSEFIRST && m <= WM_MOUSELAST && nseen < 8) seen[nseen++] = m;
+    return grid_wndproc(w, m, wp, lp);
+}
+
+struct ChildMouseCase {
+    const char* what;
+    UINT msg;
+    int dx;     // pixels from the grid's last release
+    UINT got;   // what the grid receives, 0 nothing
+};
+const ChildMouseCase childmousecases[] = {
+    {"a release close to the last one is a double click", WM_LBUTTONUP, 4, WM_LBUTTONDBLCLK},
+    {"a release further away is a release", WM_LBUTTONUP, 5, WM_LBUTTONUP},
+    {"a right release is dropped", WM_RBUTTONUP, 0, 0},
+    {"a press is passed on", WM_LBUTTONDOWN, 0, WM_LBUTTONDOWN},
+};
+class GridChildMouse : public GridWindows, public testing::WithParamInterface<ChildMouseCase> {};
+
+TEST_P(GridChildMouse, AnEditorsMouseReachesTheGrid) {
+    const ChildMouseCase& c = GetParam();
+    run(U"'F.G.E'⎕WC'Edit'('Posn' 30 120)('Size' 20 80)");
+    HWND ew = windowof("F.G.E");
+    POINT at{130, 40};
+    SendMessageW(w, WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+    MapWindowPoints(w, ew, &at, 1);
+    SetWindowLongPtrW(w, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(noting));
+    nseen = 0;
+    grid_childmouse(ew, c.msg, MAKELPARAM(at.x + c.dx, at.y));
+    SetWindowLongPtrW(w, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(grid_wndproc));
+    ASSERT_EQ(nseen, c.got ? 1 : 0) << c.what;
+    if (c.got) EXPECT_EQ(seen[0], c.got) << c.what;
+}
+INSTANTIATE_TEST_SUITE_P(Cases, GridChildMouse, testing::ValuesIn(childmousecases),
+                         [](const auto& i) { return casename(i.param.what, i.index); });
+
+struct TrackLineCase {
+    const char* what;
+    bool cols;
+    int32_t pos, minimum, origin;
+    POINT on, off;   // a pixel on the line, one beside it
+};
+const TrackLineCase tracklines[] = {
+    {"a column border at the pointer", true, 30, 0, 0, {30, 10}, {31, 10}},
+    {"a column border held at its minimum", true, 30, 40, 5, {35, 25}, {25, 25}},
+    {"a column line stops two pixels short", true, 30, 0, 0, {30, 47}, {30, 48}},
+    {"a row border across", false, 20, 0, 0, {50, 20}, {50, 21}},
+    {"a row line starts two pixels in", false, 20, 0, 0, {2, 20}, {1, 20}},
+};
+class GridTrackLine : public testing::TestWithParam<TrackLineCase> {};
+
+TEST_P(GridTrackLine, TheLineOfABorderDragLiesWhereItsBorderWillBe) {
+    const TrackLineCase& c = GetParam();
+    HDC mem = CreateCompatibleDC(nullptr);
+    BITMAPINFO bi{{sizeof(BITMAPINFOHEADER), 100, -50, 1, 32, BI_RGB, 0, 0, 0, 0, 0}, {}};
+    void* bits;
+    HBITMAP b = CreateDIBSection(mem, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ was = SelectObject(mem, b);
+    RECT all{0, 0, 100, 50};
+    FillRect(mem, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    grid_drawtrackline(mem, c.cols, c.pos, c.minimum, c.origin, 100, 50);
+    EXPECT_EQ(GetPixel(mem, c.on.x, c.on.y), RGB(0, 0, 0)) << c.what;
+    EXPECT_EQ(GetPixel(mem, c.off.x, c.off.y), RGB(255, 255, 255)) << c.what;
+    SelectObject(mem, was);
+    DeleteObject(b);
+    DeleteDC(mem);
+}
+INSTANTIATE_TEST_SUITE_P(Cases, GridTrackLine, testing::ValuesIn(tracklines),
+                         [](const auto& i) { return casename(i.param.what, i.index); });
+
+TEST_F(GridWindows, AGridSavedWithFewerSlotsIsUpgradedWhenRealised) {
+    run(U"'F.H'⎕WC'Grid'");
+    DestroyWindow(w);
+    ASSERT_EQ(windowof("F.G"), nullptr);
+    grid_makeolder(g, 30);
+    ASSERT_EQ(guiobj_at(g)[GO_NSLOTS], 30);
+    GuiCreateResult made = guirealize(g, 0);
+    EXPECT_EQ(made.error, 0);
+    EXPECT_EQ(guiobj_at(g)[GO_NSLOTS], GRID_SLOTS);
+    w = windowof("F.G");
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(win_objectof(w), g);
+    EXPECT_EQ(reinterpret_cast<WNDPROC>(GetWindowLongPtrW(w, GWLP_WNDPROC)), grid_wndproc);
+    EXPECT_EQ(recget<int32_t>(guirec(g), GRB_ROWTREESTYLE), 3) << "the tree style of that time";
+    EXPECT_TRUE(holds(U"(3 4⍴0)≡'F.G'⎕WG'Values'"));
+    EXPECT_TRUE(holds(U"'F.G' 'F.H'≡⎕WN'F'"));
+}
+
+}  // namespace
