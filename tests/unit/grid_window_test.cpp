@@ -106,7 +106,7 @@ struct OlderCase {
 };
 const OlderCase oldercases[] = {
     {"before tree styles", 30, 3},
-    {"with tree styles", 40, 0},
+    {"with tree styles", 40, 2},
 };
 class GridOlderLayout : public GridWindow, public testing::WithParamInterface<OlderCase> {};
 
@@ -117,6 +117,7 @@ TEST_P(GridOlderLayout, AnOlderGridTakesTheCurrentLayoutInItsOwnPlace) {
     guisvc.create[GC_EDIT] = made;
     run(U"'F.G.K'⎕WC'Edit'");
     int32_t h = objectnamed("F.H"), k = objectnamed("F.G.K");
+    recset<int32_t>(guirec(g), GRB_ROWTREESTYLE, 2);   // not the default, to see it kept
     grid_makeolder(g, c.slots);
     ASSERT_EQ(guiobj_at(g)[GO_NSLOTS], c.slots);
     grid_upgrade(g);

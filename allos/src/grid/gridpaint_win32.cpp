@@ -14,7 +14,10 @@
 #include "grid/gridlayout.h"
 #include "grid/gridlock.h"
 #include "grid/gridmodel.h"
+#include "grid/gridselect.h"
+#include "grid/gridselect_win32.h"
 #include "grid/gridvisit.h"
+#include "grid/gridwindow.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guinames.h"
 #include "guiobj/guitable.h"
@@ -270,6 +273,8 @@ void grid_paintcells(int32_t n, HDC dc, const RECT* update) {
     SelectObject(dc, objfont(n));
     // the selection's tint goes over the lines with visual styles, under them without
     if (visualstyles) paintlines(n, dc);
+    bool invert = grid_invertselection() != 0;
+    if (!invert) grid_paintselection(n, grid_wndrec(n), dc);
     if (!visualstyles) paintlines(n, dc);
     TextPaint t{dc, {dcwidth, dc}, {}};
     const uint8_t* rec = guirec(n);
@@ -278,5 +283,7 @@ void grid_paintcells(int32_t n, HDC dc, const RECT* update) {
     CellPainter p{textcell, textcolumn, &t};
     CellRect c{area.left, area.top, area.right, area.bottom};
     grid_forcells(n, &c, &p);
+    // an inverted selection inverts the texts too
+    if (invert) grid_paintselection(n, grid_wndrec(n), dc);
     RestoreDC(dc, saved);
 }

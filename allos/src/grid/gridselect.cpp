@@ -16,7 +16,6 @@
 #include "memory/memory.h"
 #include "memory/pockutil.h"
 #include "memory/squeeze.h"
-#include "state/settings.h"
 
 GridSelServices gridselsvc{};
 GridSavedSel grid_savedsel{};
@@ -468,12 +467,3 @@ int32_t grid_selalpha(int32_t n) {
 
 int32_t grid_selborderwidth(int32_t n) { return pock_intat(grid_slot(n, GSL_SELBORDERWIDTH), 0, 3); }
 
-int32_t grid_invertselection() {
-    static int32_t value = -1;
-    if (value < 0) {
-        const char16_t* s = get_setting(u"GridInvertSelection", 23);
-        value = 0;
-        for (; s && *s >= u'0' && *s <= u'9'; s++) value = value * 10 + (*s - u'0');
-    }
-    return value;
-}

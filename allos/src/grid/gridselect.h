@@ -145,5 +145,3 @@ void grid_reselect(int32_t n, const SelectionRecord* old, const SelectionRecord*
 int32_t grid_selalpha(int32_t n);
 // SelectionBorderWidth's first element (3).
 int32_t grid_selborderwidth(int32_t n);
-// The GridInvertSelection setting, read once (0 without one).
-int32_t grid_invertselection();

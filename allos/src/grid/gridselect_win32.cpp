@@ -8,6 +8,7 @@
 #include "grid/gridlock.h"
 #include "grid/gridmodel.h"
 #include "grid/gridselect.h"
+#include "grid/gridwindow.h"
 #include "memory/pockutil.h"
 #include "winshell/winprops.h"
 #include "winshell/winutil.h"

@@ -102,7 +102,7 @@ void coalescedtitles(int32_t n, HWND w, UINT m, LPARAM lp) {
     int parts = int(lp);
     MSG q;
     while (PeekMessageW(&q, w, m, m, PM_REMOVE)) parts |= int(q.lParam);
-    grid_invalidatetitles(n, w, parts);
+    grid_invalidatetitles(n, parts);
 }
 
 // A tracking start: the record's procedure becomes the window's, the one it
@@ -165,6 +165,7 @@ void printclient(int32_t n, HDC dc) {
     PixRect a;
     grid_cellarea(n, &a);
     RECT cells{a.left, a.top, a.right, a.bottom};
+    grid_paintbackground(n, dc, &cells);
     grid_paintcells(n, dc, &cells);
     grid_painttitles(n, dc, GTP_ALL);
 }
@@ -188,8 +189,8 @@ void grid_titlehover(int32_t n, HWND w) {
     if (p.x == last.x && p.y == last.y) return;
     int32_t th = grid_titleheight(n), tw = grid_titlewidth(n);
     bool rows = p.y >= th && p.x < tw, cols = p.y < th;
-    if (rows || inrows) grid_invalidatetitles(n, w, GTP_ROWTITLES);
-    if (cols || incols) grid_invalidatetitles(n, w, GTP_COLTITLES);
+    if (rows || inrows) grid_invalidatetitles(n, GTP_ROWTITLES);
+    if (cols || incols) grid_invalidatetitles(n, GTP_COLTITLES);
     last = p;
     inrows = rows;
     incols = cols;
@@ -202,14 +203,6 @@ void grid_invalidatecells(int32_t n, HWND w) {
     grid_cellarea(n, &a);
     RECT r{a.left, a.top, a.right, a.bottom};
     invalidatewin(w, &r, true);
-}
-
-void grid_invalidatetitles(int32_t n, HWND w, int parts) {
-    RECT c = clientrect(w);
-    int32_t th = grid_titleheight(n), tw = grid_titlewidth(n);
-    const RECT strips[] = {{tw, 0, c.right, th}, {0, th, tw, c.bottom}, {0, 0, tw, th}};
-    for (int k = 0; k < 3; k++)
-        if (parts & (1 << k)) invalidatewin(w, &strips[k], false);
 }
 
 void grid_plainpaint(int32_t n, HWND w) {
@@ -272,7 +265,7 @@ LRESULT CALLBACK grid_wndproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
     case WM_PRINTCLIENT:
         printclient(n, reinterpret_cast<HDC>(wp));
         return 0;
-    case WM_ENABLE: grid_invalidatetitles(n, w, GTP_ALL); break;
+    case WM_ENABLE: grid_invalidatetitles(n, GTP_ALL); break;
     case WM_SETFONT:
         window_prop_delete(w, GWK_ALIGNCACHE);
         grid_rowdefault(n);
@@ -369,7 +362,7 @@ LRESULT CALLBACK grid_wndproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
     }
     case WM_GUILEFT: grid_titlehover(n, w); break;
     case GWM_ISGRID: return 1;
-    case GWM_TITLES: grid_invalidatetitles(n, w, int(wp & 0xFF)); return 0;
+    case GWM_TITLES: grid_invalidatetitles(n, int(wp & 0xFF)); return 0;
     case GWM_TITLESSOON:
     case GWM_TITLESSOON + 1:
     case GWM_TITLESSOONLAST: coalescedtitles(n, w, m, lp); return 1;

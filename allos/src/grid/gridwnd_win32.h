@@ -39,10 +39,8 @@ HCURSOR grid_cursor(int which);
 LRESULT CALLBACK grid_wndproc(HWND w, UINT m, WPARAM wp, LPARAM lp);
 // The plain painting of WM_PAINT (no off-screen bitmap).
 void grid_plainpaint(int32_t n, HWND w);
-// Invalidate grid window w's cell area (client area less the title strips),
-// and its title strips given by parts (GTP_*), with or without erasing.
+// Invalidate grid window w's cell area (client area less the title strips), with erasing.
 void grid_invalidatecells(int32_t n, HWND w);
-void grid_invalidatetitles(int32_t n, HWND w, int parts);
 
 // The ancestors of grid n (window w), each in turn, may set the cursor for
 // hit-test code hit: 1 when one did.
