@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstring>
 
+#include "grid/gridclip.h"
 #include "grid/gridlock.h"
 #include "grid/gridmodel.h"
 #include "guiobj/guiqueue.h"
@@ -326,7 +327,12 @@ int grid_storecell(int32_t n, int64_t col, int64_t row, W* value, bool record) {
 
 int grid_undoone(int32_t n, W* rec, bool* keepsel) {
     *keepsel = false;
-    if (rec[UR_KIND] != EV_CELLCHANGE) return 1;
+    int kind = int(rec[UR_KIND]);
+    if (kind == EV_GRIDCUT || kind == EV_GRIDPASTE || kind == EV_GRIDDROPSEL) {
+        *keepsel = true;
+        return grid_undoblock(n, rec);
+    }
+    if (kind != EV_CELLCHANGE) return 1;
     ProtectedLocal held, old;
     protpush(&held, si_ref(A(rec)));
     protpush(&old, si_ref(rec[UR_DATA1]));

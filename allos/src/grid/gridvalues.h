@@ -75,6 +75,7 @@ void grid_trimundo(int32_t n);
 // CellChange keeps the old value and CellSet element first.
 int grid_storecell(int32_t n, int64_t col, int64_t row, W* value, bool record);
 // Undo the change that rec records (a cell change: its old value and
-// CellSet element back, with no new record); any other kind counts as
+// CellSet element back, with no new record; a cut, paste or move: the
+// blocks' cells back, keeping the selection); any other kind counts as
 // undone.  *keepsel: whether moving back keeps the selection.  1.
 int grid_undoone(int32_t n, W* rec, bool* keepsel);
