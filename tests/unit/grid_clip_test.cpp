@@ -471,6 +471,25 @@ TEST_F(GridClip, AMismatchMetWhileWritingIsAPasteErrorAndTheInterpreterGoesOn) {
     EXPECT_TRUE(truth(U"Z≡2"));
 }
 
+TEST_F(GridClip, AWriteThatFailsHalfwayChangesNothingAndRecordsNothing) {
+    values(U"3 3⍴⍳9");
+    // the values fit; the marks cannot be marks
+    ProtectedLocal d;
+    protpush(&d, si_ref(A(value(U"(2 2⍴50)(2 2⍴0.5)"))));
+    GridBlock b{0, 0, 1, 1};
+    aplstarted = true;
+    EXPECT_EQ(grid_paste(g, &b, 1, &d.pocket, false, true), ERR_DOMAIN);
+    // a move that fails once its source is cleared puts the source back
+    GridBlock from{0, 2, 2, 2};
+    EXPECT_EQ(grid_movedata(g, &from, 1, GridBlock{0, 0, 1, 1}, &d.pocket, true), ERR_DOMAIN);
+    aplstarted = false;
+    protdrop(&d);
+    EXPECT_TRUE(valuesare(U"3 3⍴⍳9"));
+    EXPECT_TRUE(marksare(U"3 3⍴1"));
+    EXPECT_EQ(undocount(), 0) << "no record of a change that was not made";
+    EXPECT_EQ(beeps, 2) << "each error beeps with no callback";
+}
+
 TEST_F(GridClip, InCellInputLeavesThePasteToTheEditor) {
     values(U"2 2⍴⍳4");
     guirec(g)[GRB_INPUTMODE] = 1;   // InCell

@@ -313,13 +313,32 @@ void showblock(int32_t n, const GridBlock& b) {
     if (show) show(n, &b);
 }
 
-// An undo record of kind for block b's cells as they are (the first cell at col, row).
-void recordblock(int32_t n, const GridBlock& b, int kind) {
-    ProtectedLocal d;
-    protpush(&d, rangedata(n, b));
+// An undo record of kind for block b, its first cell at col, row, holding
+// the data in the relocated word before.
+void pushblock(int32_t n, const GridBlock& b, W* before, int kind) {
     GridBlock f = fromzero(b);
-    grid_pushundo(n, f.left, f.top, 1, 0, &d.pocket, nullptr, kind, true);
-    protdrop(&d);
+    grid_pushundo(n, f.left, f.top, 1, 0, before, nullptr, kind, true);
+}
+
+// Run the writes of fn under a recovery point of its own: an APL error puts
+// Values and the CellSet mask back as they were and gives its number; 0 when
+// fn ran to its end.
+template <class F>
+int atomically(int32_t n, F fn) {
+    ProtectedLocal v, m;
+    protpush(&v, si_ref(A(grid_slot(n, GSL_VALUES))));
+    protpush(&m, si_ref(A(grid_lineitem(n, GLI_CELLSET))));
+    int code = 0;
+    if (!guarded(fn)) {
+        code = int(guarderror);
+        grid_setlineitem(n, GLI_CELLSET, m.pocket);
+        m.pocket = 0;
+        grid_setslot(n, GSL_VALUES, v.pocket);
+        v.pocket = 0;
+    }
+    protdrop(&m);
+    protdrop(&v);
+    return code;
 }
 
 // The data's block written with its marks.
@@ -593,10 +612,11 @@ int grid_paste(int32_t n, const GridBlock* targets, int count, W* data, bool upd
     if (count <= 0) return 0;
     GridBlock t = targets[0];
     int code = fitpaste(n, data, &t);
-    if (!code) {
-        for (int j = 0; undo && j < count; j++) recordblock(n, j ? targets[j] : t, EV_GRIDPASTE);
-        if (!guarded([&] { writedata(n, t, data); })) code = int(guarderror);
-    }
+    ProtectedLocal before;
+    protpush(&before, !code && undo ? rangedata(n, t) : 0);
+    if (!code) code = atomically(n, [&] { writedata(n, t, data); });
+    if (!code && undo) pushblock(n, t, &before.pocket, EV_GRIDPASTE);
+    protdrop(&before);
     if (code) {
         pasteerror(n, code, t, data);
         return code;
@@ -607,33 +627,39 @@ int grid_paste(int32_t n, const GridBlock* targets, int count, W* data, bool upd
 }
 
 int grid_movedata(int32_t n, const GridBlock* sources, int count, GridBlock target, W* data, bool undo) {
-    int code = fitpaste(n, data, &target);
-    if (!code && undo && count > 0) {
-        ProtectedLocal both[2];
-        protpushn(both, 2);
-        both[0].pocket = rangedata(n, target);
-        both[1].pocket = rangedata(n, sources[0]);
-        ProtectedLocal d;
-        protpush(&d, vectorof(both, 2));
+    int code = count > 0 ? fitpaste(n, data, &target) : 0;
+    ProtectedLocal before[2];
+    protpushn(before, 2);
+    if (!code && count > 0 && undo) {
+        before[0].pocket = rangedata(n, target);
+        before[1].pocket = rangedata(n, sources[0]);
+    }
+    ProtectedLocal d;
+    protpush(&d, vectorof(before, 2));
+    if (!code && count > 0) code = atomically(n, [&] {
+        for (int j = 0; j < count; j++) grid_clearrange(n, sources[j]);
+        writedata(n, target, data);
+    });
+    if (!code && count > 0 && undo) {
         GridBlock s = fromzero(sources[0]), t = fromzero(target);
         grid_pushundo(n, s.left, s.top, t.left, t.top, &d.pocket, nullptr, EV_GRIDDROPSEL, true);
-        protdrop(&d);
     }
-    if (!code && !guarded([&] {
-            for (int j = 0; j < count; j++) grid_clearrange(n, sources[j]);
-            writedata(n, target, data);
-        }))
-        code = int(guarderror);
+    protdrop(&d);
     if (code) {
         pasteerror(n, code, target, data);
         return code;
     }
-    showblock(n, target);
+    if (count > 0) showblock(n, target);
     return 0;
 }
 
 int grid_deleteranges(int32_t n, const GridBlock* b, int count) {
-    for (int j = 0; j < count; j++) recordblock(n, b[j], EV_GRIDCUT);
+    for (int j = 0; j < count; j++) {
+        ProtectedLocal d;
+        protpush(&d, rangedata(n, b[j]));
+        pushblock(n, b[j], &d.pocket, EV_GRIDCUT);
+        protdrop(&d);
+    }
     for (int j = 0; j < count; j++) grid_clearrange(n, b[j]);
     if (gridclipsvc.changed) gridclipsvc.changed(n, true);
     return 1;
