@@ -244,7 +244,10 @@ TEST_F(GridClip, WithACallbackGridCopyCarriesTheCellsAndTheClipboardWaits) {
     EXPECT_EQ(evrec_desc(P(rec.pocket))->extra, 0);
     EXPECT_TRUE(holds(si_ref(P(rec.pocket)[QE_VALUE]), U"(1 1)(2 2)(2 2⍴5 6 8 9)(2 2⍴1)"))
         << "corners from 0, then the values and marks";
+    // the callback let it go on: the cells it carries reach the clipboard
+    EXPECT_TRUE(grid_clipdefault(g, evrec_desc(P(rec.pocket)), &P(rec.pocket)[QE_VALUE], &b, 1));
     protdrop(&rec);
+    EXPECT_TRUE(truth(U"CLIP≡2 2⍴5 6 8 9"));
 }
 
 TEST_F(GridClip, UnderMultiSelectionTheCornersAreMatrices) {
@@ -333,7 +336,28 @@ TEST_F(GridClip, WithACallbackGridCutWaitsForIt) {
     protpush(&rec, queued(EV_GRIDCUT));
     ASSERT_TRUE(isref(rec.pocket));
     EXPECT_EQ(evrec_desc(P(rec.pocket))->extra, 1) << "cut and delete carry 1";
+    EXPECT_TRUE(grid_clipdefault(g, evrec_desc(P(rec.pocket)), &P(rec.pocket)[QE_VALUE], &all, 1));
     protdrop(&rec);
+    EXPECT_TRUE(truth(U"CLIP≡2 2⍴⍳4"));
+    EXPECT_TRUE(valuesare(U"2 2⍴⊂''"));
+}
+
+TEST_F(GridClip, WithACallbackGridPastePastesTheCellsItCarriesAfterwards) {
+    values(U"2 3⍴0");
+    handle(U"GridPaste");
+    offer(U"1 2⍴7 8");
+    GridBlock one{1, 1, 1, 1};
+    EXPECT_EQ(grid_pastecmd(g, &one, 1), 1);
+    EXPECT_TRUE(valuesare(U"2 3⍴0"));
+    ProtectedLocal rec;
+    protpush(&rec, queued(EV_GRIDPASTE));
+    ASSERT_TRUE(isref(rec.pocket));
+    EXPECT_TRUE(holds(si_ref(P(rec.pocket)[QE_VALUE]), U"(1 1)(1 1)(1 2⍴7 8)(1 2⍴1)"));
+    offer(U"0");   // the clipboard changed meanwhile: the event's cells count
+    EXPECT_TRUE(grid_clipdefault(g, evrec_desc(P(rec.pocket)), &P(rec.pocket)[QE_VALUE], &one, 1));
+    protdrop(&rec);
+    EXPECT_TRUE(valuesare(U"2 3⍴0 0 0 0 7 8"));
+    EXPECT_EQ(undocount(), 1);
 }
 
 TEST_F(GridClip, UndoOfADeleteBringsBackValuesAndMarks) {

@@ -161,8 +161,11 @@ TEST_F(GridDrag, WithACallbackTheDropWaitsAndCarriesBothCells) {
     EXPECT_EQ(e->arg[2], 2) << "source row";
     EXPECT_EQ(e->arg[3], 1) << "source column";
     W v = si_ref(P(held.pocket)[QE_VALUE]);
-    protdrop(&held);
     EXPECT_TRUE(holds(v, U"(2 2⍴5 6 9 10)(2 2⍴1)"));
+    // the callback let it go on: Ctrl copies
+    EXPECT_TRUE(grid_clipdefault(g, evrec_desc(P(held.pocket)), &P(held.pocket)[QE_VALUE], &d.source, 1));
+    protdrop(&held);
+    EXPECT_TRUE(valuesare(U"3 4⍴1 2 5 6 5 6 9 10 9 10 11 12"));
 }
 
 }  // namespace

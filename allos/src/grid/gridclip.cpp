@@ -29,7 +29,7 @@ namespace {
 
 constexpr uint16_t CS_MULTIBITS = 0x100 | 0x400 | 0x800 | 0x1000;   // Multi, MultiRows, MultiColumns, MultiPartial
 constexpr uint8_t IM_INCELL = 1, IM_ALWAYSINCELL = 3;
-constexpr int32_t DROP_FLAG = 0x10000;
+constexpr int32_t SHIFT_CTRL = 2;
 
 W* itemsof(W* v) { return static_cast<W*>(pdata(v)); }
 
@@ -716,6 +716,52 @@ int grid_pastecmd(int32_t n, const GridBlock* b, int count) {
     protdrop(&ev);
     protdrop(&data);
     return taken;
+}
+
+int grid_dropdata(int32_t n, const GridBlock& source, const GridBlock& target, W* data, int32_t shift) {
+    return shift == SHIFT_CTRL ? grid_paste(n, &target, 1, data, false, true)
+                               : grid_movedata(n, &source, 1, target, data, true);
+}
+
+bool grid_clipdefault(int32_t n, const EventDesc* d, W* value, const GridBlock* b, int count) {
+    int event = d->event;
+    if (event == EV_GRIDPASTEERROR || event == EV_GRIDCOPYERROR) {
+        if (gridclipsvc.beep) gridclipsvc.beep();
+        return true;
+    }
+    if (event == EV_GRIDDELETE) return grid_deleteranges(n, b, count);
+    if (event == EV_GRIDCUT) {
+        ProtectedLocal data;
+        protpush(&data, grid_copydata(n, b, count, true, false));
+        if (isref(data.pocket)) grid_toclipboard(&data.pocket);
+        protdrop(&data);
+        return grid_deleteranges(n, b, count);
+    }
+    if (event != EV_GRIDCOPY && event != EV_GRIDPASTE && event != EV_GRIDDROPSEL) return false;
+    ProtectedLocal data;
+    protpush(&data, value ? si_ref(*value) : 0);
+    W* v = isref(data.pocket) ? P(data.pocket) : nullptr;
+    if (event != EV_GRIDDROPSEL && v && pkind(v) == PK_NESTED && prank(v) == 1 && pocketcount(v) == 4) {
+        // the cells follow the two corners
+        ProtectedLocal items[2];
+        protpushn(items, 2);
+        for (int i = 0; i < 2; i++) items[i].pocket = si_ref(itemsof(v)[2 + i]);
+        W pair = vectorof(items, 2);
+        _relpref(&data.pocket);
+        data.pocket = pair;
+    } else if (event != EV_GRIDDROPSEL) {
+        _relpref(&data.pocket);
+    }
+    if (event == EV_GRIDCOPY && isref(data.pocket)) grid_toclipboard(&data.pocket);
+    if (event == EV_GRIDPASTE && isref(data.pocket)) grid_paste(n, b, count, &data.pocket, true, true);
+    if (event == EV_GRIDDROPSEL && isref(data.pocket)) {
+        int32_t io = curio();
+        GridBlock source = datablock(&data.pocket, d->arg[3] - io, d->arg[2] - io);
+        GridBlock target = datablock(&data.pocket, d->arg[1] - io, d->arg[0] - io);
+        grid_dropdata(n, source, target, &data.pocket, int32_t(d->extra & 7));
+    }
+    protdrop(&data);
+    return true;
 }
 
 int grid_undoblock(int32_t n, W* rec) {

@@ -122,6 +122,9 @@ int grid_paste(int32_t n, const GridBlock* targets, int count, W* data, bool upd
 // Move: clear the count source blocks, then write data into the target, as
 // grid_paste with one undo record of both blocks and no notice.
 int grid_movedata(int32_t n, const GridBlock* sources, int count, GridBlock target, W* data, bool undo);
+// The drop of a dragged block's data: with shift Ctrl alone (2) a paste at
+// the target, else a move from the source; each with undo.  0 or the error code.
+int grid_dropdata(int32_t n, const GridBlock& source, const GridBlock& target, W* data, int32_t shift);
 // Record each block's cells for undo and clear them.  1.
 int grid_deleteranges(int32_t n, const GridBlock* b, int count);
 // The copy command: 1 when data was made (GridCopy posted); otherwise,
@@ -132,6 +135,18 @@ int grid_cut(int32_t n, const GridBlock* b, int count, bool cut);
 // The paste command: 0 when the cell's editor takes it (InCell input) or the
 // clipboard offers nothing; else 1 (GridPasteError 5 for more than one block).
 int grid_pastecmd(int32_t n, const GridBlock* b, int count);
+
+// ---- after a callback ----------------------------------------------------------------------------
+struct EventDesc;
+// The default processing of a clipboard event of grid n after its callback
+// let it go on: the event's descriptor and its value in the word value
+// (read at once), the current selection's count blocks.  GridCopy puts the cells the
+// value carries on the clipboard, GridCut makes them again, puts them there
+// and deletes the blocks, GridDelete deletes them, GridPaste pastes the
+// value's cells into the blocks, GridDropSel copies (Ctrl alone) or moves the
+// dragged cells from the source cell to the target cell its arguments give,
+// and the error events beep.  False for any other event.
+bool grid_clipdefault(int32_t n, const EventDesc* d, W* value, const GridBlock* b, int count);
 
 // ---- undo -------------------------------------------------------------------------------------------
 // Undo a cut, delete, paste (kinds 190, 192) or move (195) record.  1.

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int32_t SHIFT_CTRL = 2, DROP_FLAG = 0x10000;
+constexpr int32_t DROP_FLAG = 0x10000;
 
 // The span first..last kept within count lines at its length.
 void clampspan(int32_t* first, int32_t* last, int64_t count) {
@@ -66,8 +66,7 @@ int grid_dropsel(int32_t n, const GridBlockDrag* d, int32_t shift) {
     if (!gui_postevent(EV_GRIDDROPSEL, n, shift | DROP_FLAG, d->moving.top + io, d->moving.left + io,
                        d->source.top + io, d->source.left + io, &ev.pocket) &&
         isref(data.pocket))
-        code = shift == SHIFT_CTRL ? grid_paste(n, &d->moving, 1, &data.pocket, false, true)
-                                   : grid_movedata(n, &d->source, 1, d->moving, &data.pocket, true);
+        code = grid_dropdata(n, d->source, d->moving, &data.pocket, shift);
     protdrop(&ev);
     protdrop(&data);
     return code;
