@@ -13,6 +13,7 @@
 
 #include "format/xmlspreadsheet.h"
 #include "graphics/clipboard.h"
+#include "graphics/imageobjs_win32.h"
 #include "grid/celltext.h"
 #include "grid/gridclip.h"
 #include "guiobj/guitable.h"
@@ -107,7 +108,7 @@ bool putcells(W* values) {
     protpush(&bytes);
     clip_arraybytes(&bytes.pocket, values);
     clip_ownwritebegin();
-    bool open = made && OpenClipboard(nullptr);
+    bool open = made && OpenClipboard(clipboard_owner());
     if (open) {
         EmptyClipboard();
         setformat(CF_UNICODETEXT, globalof(text.p, text.n));
