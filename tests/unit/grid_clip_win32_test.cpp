@@ -11,6 +11,7 @@
 #include "grid/gridclip.h"
 #include "grid/gridclip_win32.h"
 #include "guiwinfixture.h"
+#include "state/stack.h"
 #include "winshell/winclass.h"
 
 namespace {
@@ -57,6 +58,12 @@ protected:
     static std::string utf16(const char16_t* s) {
         return std::string(reinterpret_cast<const char*>(s), (std::char_traits<char16_t>::length(s) + 1) * 2);
     }
+    // The frames on the state indicator.
+    static int sidepth() {
+        int k = 0;
+        for (W f = rootarea[RW_SIHEAD]; isref(f); f = P(f)[F_LINK]) k++;
+        return k;
+    }
     int32_t g = 0;
     GridClipServices saved{};
 };
@@ -93,17 +100,24 @@ TEST_F(GridClipboard, AnotherProgramsCellsPasteIntoValues) {
                               "</Workbook>";
     const OtherCase cases[] = {
         {"text is cut at tabs and lines, short lines padded", "", u"a\tb\r\nc\r\n", U"2 3⍴(,'a')(,'b')3(,'c')''6"},
-        {"a spreadsheet's numbers stay numbers", table + std::string(1, '\0'), u"not this", U"2 3⍴7(,'x')3 4 5 6"},
+        {"a spreadsheet's numbers stay numbers", table + std::string(1, '\0'), u"not this", U"2 3⍴7(,'x'),3 4 5 6"},
         {"a spreadsheet block that does not parse gives way to the text", std::string("<Workbook><Oops", 16), u"t",
-         U"2 3⍴(,'t')2 3 4 5 6"},
+         U"2 3⍴(⊂,'t'),2 3 4 5 6"},
+        {"a workbook without a table gives way to the text", std::string("<Workbook></Workbook>", 22), u"u",
+         U"2 3⍴(⊂,'u'),2 3 4 5 6"},
     };
     for (const OtherCase& c : cases) {
         run(U"'F.G'⎕WS'Values'(2 3⍴1 2 3 4 5 6)");
         if (c.xml.empty()) other({{CF_UNICODETEXT, utf16(c.text)}});
         else other({{xmlss, c.xml}, {CF_UNICODETEXT, utf16(c.text)}});
         GridBlock one{0, 0, 0, 0};
+        int frames = sidepth();
+        aplstarted = true;   // a block that does not parse returns to the reader's recovery point, as in a session
         EXPECT_EQ(grid_pastecmd(g, &one, 1), 1) << c.what;
+        aplstarted = false;
+        EXPECT_EQ(sidepth(), frames) << c.what << ": a block that fails leaves no frame behind";
         EXPECT_TRUE(truth(U"(" + std::u32string(c.after) + U")≡'F.G'⎕WG'Values'")) << c.what;
+        EXPECT_EQ(wscheckguarded(), 0) << c.what;
     }
 }
 

@@ -21,6 +21,7 @@
 #include "memory/collect.h"
 #include "memory/memory.h"
 #include "memory/squeeze.h"
+#include "memory/valframe.h"
 #include "state/aplerror.h"
 #include "state/guard.h"
 #include "state/stack.h"
@@ -176,13 +177,22 @@ W textcells(const char16_t* t, size_t units) {
     return r;
 }
 
-// The value of format f's block as read, 0 when it has none or it does not parse.
+// The value of format f's block as read, 0 when it has none, it does not
+// parse or it holds no cells.
 W readformat(UINT f, W (*read)(const HeldBytes* h)) {
     HeldBytes h;
     holdbytes(&h);
-    ProtectedLocal v;
+    ProtectedLocal v, head;
     protpush(&v);
-    if (takeblock(f, &h)) guarded([&] { v.pocket = read(&h); });
+    // a reader that fails leaves the registers it saved on the state indicator:
+    // they are put back
+    protpush(&head, si_ref(rootarea[RW_SIHEAD]));
+    if (takeblock(f, &h) && !guarded([&] { v.pocket = read(&h); }))
+        while (rootarea[RW_SIHEAD] != head.pocket && hastag(sitop(), frametag(FC_MARKER, MK_REGS)))
+            si_popregs(1, int(sitop()[4]));
+    protdrop(&head);
+    // a block with no cells (a workbook without a table) gives way too
+    if (isref(v.pocket) && isarray(P(v.pocket)) && !pocketcount(P(v.pocket))) _relpref(&v.pocket);
     W r = v.pocket;
     v.pocket = 0;
     protdrop(&v);
