@@ -541,6 +541,8 @@ void create_clipboard(GuiCreateResult* res, int32_t n, int) {
 
 }  // namespace
 
+HWND clipboard_owner() { return owner(); }
+
 void clipboard_install() {
     guisvc.create[GC_CLIPBOARD] = create_clipboard;
     clipsvc = ClipServices{clip_get, clip_put};

@@ -29,6 +29,9 @@ bool win_destroyresource(int32_t n);
 void winresource_install();
 // The Clipboard's creation routine and services (clipboard_win32).
 void clipboard_install();
+// The window that opens the clipboard for the program's writes and owns
+// what they put there (made at first use).
+HWND clipboard_owner();
 // A new movable block holding a copy of g's bytes (all GlobalSize of
 // them); null when it cannot be made.
 HGLOBAL globalcopy(HGLOBAL g);

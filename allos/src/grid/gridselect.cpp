@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "grid/gridclip.h"
+#include "grid/griddrag.h"
 #include "grid/gridlayout.h"
 #include "grid/gridlock.h"
 #include "grid/gridmodel.h"
@@ -21,6 +23,9 @@ GridSelServices gridselsvc{};
 GridSavedSel grid_savedsel{};
 
 namespace {
+
+// A range's cells as the clipboard's and the drag's block.
+GridBlock blockof(const SelectionRecord& r) { return GridBlock{r.startcol, r.startrow, r.endcol, r.endrow}; }
 
 constexpr uint16_t RANGE_BITS = GCS_ANY | GCS_PARTIAL | GCS_MULTI | GCS_MULTIPARTIAL;
 constexpr uint16_t ALL_BITS = GCS_ANY | GCS_WHOLE | GCS_MULTI | GCS_SELECTALL;
@@ -55,16 +60,6 @@ SelectionRecord cellrange(int64_t c, int64_t r) {
     s.block = 1;
     s.lastcol = s.lastrow = -1;
     return s;
-}
-
-// One axis of grid_clamprange: first..last inside 0..count-1 keeping last - first.
-void clampaxis(int32_t* first, int32_t* last, int64_t count) {
-    int32_t span = *last - *first;
-    if (*first < 0) *first = 0, *last = span;
-    if (*last >= count) {
-        *last = int32_t(count - 1);
-        *first = std::max(*last - span, 0);
-    }
 }
 
 // Insert the ranges of list, in order of key, behind head: the sorted list.
@@ -257,47 +252,27 @@ void grid_clampsel(int32_t n) {
 }
 
 bool grid_clamprange(int32_t n, SelectionRecord* range) {
-    int64_t rows, cols;
-    grid_shape(n, &rows, &cols);
-    clampaxis(&range->startcol, &range->endcol, cols);
-    clampaxis(&range->startrow, &range->endrow, rows);
-    return range->endcol >= range->startcol && range->endrow >= range->startrow;
-}
-
-int grid_rangeskind(const SelectionRecord* list, int64_t* cols, int64_t* rows) {
-    *cols = *rows = 0;
-    if (!list || (!list->next && selempty(list))) return 0;
-    auto width = [](const SelectionRecord* r) { return int64_t(r->endcol) - r->startcol + 1; };
-    auto height = [](const SelectionRecord* r) { return int64_t(r->endrow) - r->startrow + 1; };
-    if (!list->next) {
-        *cols = width(list), *rows = height(list);
-        return 3;
-    }
-    bool side = true, stacked = true;
-    int64_t w = 0, h = 0;
-    for (const SelectionRecord* r = list; r; r = r->next) {
-        side = side && r->startrow == list->startrow && height(r) == height(list);
-        stacked = stacked && r->startcol == list->startcol && width(r) == width(list);
-        w += width(r), h += height(r);
-    }
-    if (side) {
-        *cols = w, *rows = height(list);
-        return 1;
-    }
-    if (stacked) {
-        *cols = width(list), *rows = h;
-        return 2;
-    }
-    return 0;
+    GridBlock b = blockof(*range);
+    bool kept = grid_clamprange(n, &b);
+    range->startcol = b.left, range->startrow = b.top, range->endcol = b.right, range->endrow = b.bottom;
+    return kept;
 }
 
 void grid_normranges(int32_t n) {
     SelectionRecord* first = grid_wndrec(n);
     if (!first || !first->next) return;
+    int count = 0;
+    for (const SelectionRecord* r = first; r; r = r->next) count++;
+    // the clipboard's rule of blocks side by side or stacked, over the ranges' blocks
+    auto* blocks = static_cast<GridBlock*>(std::malloc(sizeof(GridBlock) * UW(count)));
+    if (!blocks) return;
+    int k = 0;
+    for (const SelectionRecord* r = first; r; r = r->next) blocks[k++] = blockof(*r);
     int64_t cols, rows;
-    int kind = grid_rangeskind(first, &cols, &rows);
-    if (kind == 1) first = sortranges(first, [](const SelectionRecord& r) { return r.startcol; });
-    else if (kind == 2) first = sortranges(first, [](const SelectionRecord& r) { return r.startrow; });
+    int kind = grid_rangeskind(blocks, count, &cols, &rows);
+    std::free(blocks);
+    if (kind == GBK_SIDEBYSIDE) first = sortranges(first, [](const SelectionRecord& r) { return r.startcol; });
+    else if (kind == GBK_STACKED) first = sortranges(first, [](const SelectionRecord& r) { return r.startrow; });
     for (SelectionRecord* r = first; r->next;) {
         SelectionRecord* d = r->next;
         if (sameplace(*r, *d) && r->drag == d->drag) {

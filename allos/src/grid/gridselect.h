@@ -91,11 +91,6 @@ void grid_clampsel(int32_t n);
 // A range moved inside the shape of Values keeping its width and height
 // where it can: false when it is then empty (last before first).
 bool grid_clamprange(int32_t n, SelectionRecord* range);
-// How a list of ranges joins into one block: 0 none (no list, a single
-// cell, or ranges sharing no rows or columns), 1 side by side (same top row
-// and height), 2 stacked (same left column and width), 3 one range; the
-// block's columns and rows.
-int grid_rangeskind(const SelectionRecord* list, int64_t* cols, int64_t* rows);
 // Joinable ranges sorted (side by side by left column, stacked by top
 // row), a range equal to the one before it dropped; stored again.
 void grid_normranges(int32_t n);

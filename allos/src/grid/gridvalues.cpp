@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstring>
 
+#include "grid/gridclip.h"
 #include "grid/gridcomments.h"
 #include "grid/gridinsert.h"
 #include "grid/gridlock.h"
@@ -341,8 +342,13 @@ int grid_storecell(int32_t n, int64_t col, int64_t row, W* value, bool record) {
 
 int grid_undoone(int32_t n, W* rec, bool* keepsel) {
     *keepsel = false;
-    if (rec[UR_KIND] >= EV_ADDROW && rec[UR_KIND] <= EV_DELCOL) return grid_undoinsdel(n, rec);
-    if (rec[UR_KIND] != EV_CELLCHANGE) return 1;
+    int kind = int(rec[UR_KIND]);
+    if (kind >= EV_ADDROW && kind <= EV_DELCOL) return grid_undoinsdel(n, rec);
+    if (kind == EV_GRIDCUT || kind == EV_GRIDPASTE || kind == EV_GRIDDROPSEL) {
+        *keepsel = true;
+        return grid_undoblock(n, rec);
+    }
+    if (kind != EV_CELLCHANGE) return 1;
     ProtectedLocal held, old;
     protpush(&held, si_ref(A(rec)));
     protpush(&old, si_ref(rec[UR_DATA1]));

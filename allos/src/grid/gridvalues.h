@@ -86,5 +86,7 @@ void grid_trimundo(int32_t n);
 int grid_storecell(int32_t n, int64_t col, int64_t row, W* value, bool record);
 // Undo the change that rec records (a cell change: its old value and
 // CellSet element back, with no new record; a line inserted or deleted:
-// grid_undoinsdel); any other kind counts as undone.  *keepsel: whether moving back keeps the selection.  1.
+// grid_undoinsdel; a cut, paste or move: the blocks' cells back, keeping the
+// selection); any other kind counts as undone.  *keepsel: whether moving back
+// keeps the selection.  1.
 int grid_undoone(int32_t n, W* rec, bool* keepsel);

@@ -23,6 +23,7 @@
 #include "controls/themes_win32.h"
 #include "editor/editrows_win32.h"
 #include "editor/editwin_win32.h"
+#include "grid/gridclip_win32.h"
 #include "guiobj/guidq.h"
 #include "guiobj/guitable.h"
 #include "classes/scriptsvc.h"
@@ -147,6 +148,7 @@ void winshell_install() {
     winsesscmd_install();
     winfiledlg_install();
     winrebuild_install();
+    gridclip_install();
     fixerrbox = fixerrquestion;
 }
 
