@@ -9,17 +9,14 @@
 
 #include <vector>
 
-#include "aplws.h"
+#include "guiws.h"
 
-#include "format/quaducs.h"
 #include "graphics/grafx.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guinames.h"
-#include "guiobj/guiquad.h"
 #include "guiobj/guisvc.h"
 #include "guiobj/guitable.h"
 #include "state/symtab.h"
-#include "sysfns/qsym.h"
 
 namespace {
 
@@ -52,11 +49,7 @@ void setup() {
     static bool done = false;
     if (done) return;
     done = true;
-    aplworkspace();
-    guiquad_init();
-    qsym_init();
-    quaducs_init();
-    gui_resettable();
+    guiworkspace();
     guisvc.create[GC_FORM] = madeform;
     guisvc.create[GC_RECT] = madedrawn;
     grafxsvc.area = area;

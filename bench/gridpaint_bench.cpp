@@ -9,20 +9,17 @@
 
 #include <cstdio>
 
-#include "aplws.h"
+#include "guiws.h"
 
-#include "format/quaducs.h"
 #include "grid/gridlayout.h"
 #include "grid/gridlock.h"
 #include "grid/gridmodel.h"
 #include "grid/gridvisit.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guinames.h"
-#include "guiobj/guiquad.h"
 #include "guiobj/guisvc.h"
 #include "guiobj/guitable.h"
 #include "state/symtab.h"
-#include "sysfns/qsym.h"
 
 namespace {
 
@@ -58,11 +55,7 @@ void setup() {
     static bool done = false;
     if (done) return;
     done = true;
-    aplworkspace();
-    guiquad_init();
-    qsym_init();
-    quaducs_init();
-    gui_resettable();
+    guiworkspace();
     guisvc.create[GC_FORM] = madegrid;
     guisvc.create[GC_GRID] = madegrid;
     guisvc.clientsize = clientsize;
