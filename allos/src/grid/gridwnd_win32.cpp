@@ -208,6 +208,8 @@ void grid_invalidatecells(int32_t n, HWND w) {
 void grid_plainpaint(int32_t n, HWND w) {
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(w, &ps);
+    // the cells paint no background of their own, and an update need not have been erased
+    grid_paintbackground(n, dc, &ps.rcPaint);
     grid_paintcells(n, dc, &ps.rcPaint);
     grid_painttitles(n, dc, GTP_ALL);
     EndPaint(w, &ps);
