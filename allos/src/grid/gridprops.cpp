@@ -610,7 +610,12 @@ W grid_propvalue(int32_t n, int prop) {
     }
     default: break;
     }
-    if (p->store == ST_SELITEMS) return grid_getselitems(n);
+    // without a window there is no selection: the value last set, or the
+    // one it was made with (kept as every object keeps it)
+    if (p->store == ST_SELITEMS) {
+        if (grid_wndrec(n)) return grid_getselitems(n);
+        return grid_slot(n, GSL_SELITEMS) ? si_ref(A(grid_slot(n, GSL_SELITEMS))) : 0;
+    }
     W* v = grid_slot(n, int(p->at));
     if (p->store == ST_DEPTHS || p->store == ST_HIDDEN) return v ? depthsread(n, int(p->at)) : A(mkint(0));
     if (v) return si_ref(A(v));
