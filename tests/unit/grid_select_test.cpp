@@ -445,6 +445,51 @@ TEST_F(GridSelect, SelItemsReadsInIndexOrigin) {
     EXPECT_TRUE(holds(grid_getselitems(g), U"(1 2⍴0 0)(1 2⍴1 2)")) << "a matrix of pairs under Multi";
 }
 
+TEST_F(GridSelect, SelItemsIsSetAndReadAsAProperty) {
+    run(U"⎕IO←1");
+    run(U"'F.G'⎕WS'SelItems'((1 1)(2 3))");
+    EXPECT_EQ(ranges(), "0 0 2 1") << "rows 1-2, columns 1-3";
+    EXPECT_TRUE(truth(U"(1 1)(2 3)≡'F.G'⎕WG'SelItems'"));
+    EXPECT_EQ(runquiet(U"'F.G'⎕WS'SelItems'(1 2)"), ERR_DOMAIN);
+    EXPECT_EQ(ranges(), "0 0 2 1") << "a refused value changes nothing";
+    setsel(3, 4, 4, 6);
+    EXPECT_TRUE(truth(U"(5 4)(7 5)≡'F.G'⎕WG'SelItems'")) << "what is selected now, not what was set";
+}
+
+struct CellSelectCase {
+    const char* what;
+    const char32_t* word;
+    const char32_t* reads;
+};
+const CellSelectCase cellselectcases[] = {
+    {"to one kind", U"'Rows'", U"'Rows'"},
+    {"to several ranges", U"'Multi'", U"'Multi'"},
+    {"to none", U"'None'", U"'None'"},
+};
+class GridCellSelectSet : public GridSelect, public testing::WithParamInterface<CellSelectCase> {};
+
+TEST_P(GridCellSelectSet, ANewCellSelectStartsAtTheFirstCell) {
+    const CellSelectCase& c = GetParam();
+    cellselect(GCS_MULTI);
+    setsel(1, 1, 3, 3);
+    grid_selectcell(g, 4, 6, true);
+    ASSERT_EQ(ranges(), "1 1 3 3, 4 6 4 6");
+    run(U"'F.G'⎕WS'CellSelect' " + std::u32string(c.word));
+    EXPECT_EQ(ranges(), "0 0 0 0") << c.what;
+    EXPECT_TRUE(truth(std::u32string(c.reads) + U"≡'F.G'⎕WG'CellSelect'")) << c.what;
+}
+INSTANTIATE_TEST_SUITE_P(All, GridCellSelectSet, testing::ValuesIn(cellselectcases),
+                         [](const auto& i) { return casename(i.param.what, i.index); });
+
+TEST_F(GridSelect, NewValuesKeepTheSelectionInsideThem) {
+    setsel(1, 2, 4, 7);
+    run(U"'F.G'⎕WS'Values'(4 3⍴0)");
+    EXPECT_EQ(ranges(), "1 2 2 3");
+    setsel(2, 2, 2, 2);
+    run(U"'F.G'⎕WS'Values'(1 1⍴0)");
+    EXPECT_EQ(ranges(), "2 2 2 2") << "a single cell is left as it is";
+}
+
 TEST_F(GridSelect, NeitherCellArrayCopiesTheSelection) {
     setsel(1, 1, 2, 2);
     SelectionRecord* copy = grid_selfromspec(g, nullptr, nullptr);

@@ -1,6 +1,7 @@
 // A Grid's window: made by ⎕WC with the grid's own procedure, activation
 // that eats the first click of an inactive window, the keys it wants, its
-// private messages (title strips coalesced, tracking procedures and focus
+// selection and current cell made with the mouse, its own scroll bars and
+// keys, its private messages (title strips coalesced, tracking procedures and focus
 // records taken only from its own thread), the partial repaint of a resize
 // with ClipCells 0, buffered and plain painting alike, the changed mark of
 // its cell editors, their colours and mouse, and a grid saved with fewer
@@ -15,12 +16,16 @@
 #include "apltest.h"
 #include "grid/gridbuffer_win32.h"
 #include "grid/gridmodel.h"
+#include "grid/gridselect.h"
+#include "grid/gridselect_win32.h"
 #include "grid/gridlayout.h"
 #include "grid/gridpaint_win32.h"
 #include "grid/gridwindow.h"
 #include "grid/gridwnd_win32.h"
 #include "gridolder.h"
 #include "guiobj/guicreate.h"
+#include "guiobj/guiqueue.h"
+#include "state/symtab.h"
 #include "guiwinfixture.h"
 #include "tools/dock_win32.h"
 #include "winshell/winapp.h"
@@ -132,6 +137,161 @@ TEST_F(GridWindows, AClickInAnInactiveWindowOnlyActivatesIt) {
     ASSERT_EQ(GetForegroundWindow(), other);
     EXPECT_EQ(SendMessageW(w, WM_MOUSEACTIVATE, WPARAM(form), click), MA_ACTIVATEANDEAT);
     DestroyWindow(other);
+}
+
+// A grid of 20 rows and 5 columns of 40 pixels, all columns in view, with
+// GridSelect and CellMove events queued when asked for.
+class GridInput : public GridWindows {
+protected:
+    void SetUp() override {
+        GridWindows::SetUp();
+        if (HasFatalFailure()) return;
+        gridselect_install();
+        grid_selattach(g);
+        run(U"'F.G'⎕WS('Values'(20 5⍴0))('CellWidths' 40)");
+        run(U"cb←{1}");
+        run(U"Z←0");
+        showform("F");
+    }
+    void queue(const char32_t* event) { run(U"'F.G'⎕WS'Event' '" + std::u32string(event) + U"' 'cb'"); }
+    // The client point in the middle of real cell (c, r).
+    LPARAM at(int64_t c, int64_t r) {
+        PixRect p;
+        EXPECT_TRUE(grid_cellrect(g, c, r, &p)) << c << " " << r;
+        return MAKELPARAM((p.left + p.right) / 2, (p.top + p.bottom) / 2);
+    }
+    // The queued events of number ev taken off the queue, the value of the last in Z.
+    int taken(int32_t ev) {
+        int k = 0;
+        while (W rec = evq_next()) {
+            ProtectedLocal h;
+            protpush(&h, rec);
+            if (evrec_desc(P(h.pocket))->event == ev) {
+                k++;
+                char16_t z = u'Z';
+                W* node = find_symbol(&z, 1, ET_WCHAR16, nullptr, nullptr);
+                _relpref(&node[SYM_VALUE]);
+                node[SYM_VALUE] = si_ref(P(h.pocket)[QE_VALUE]);
+            }
+            protdrop(&h);
+        }
+        return k;
+    }
+    std::string first() {
+        const SelectionRecord* s = grid_wndrec(g);
+        if (!s) return "none";
+        return std::to_string(s->startcol) + " " + std::to_string(s->startrow) + " " + std::to_string(s->endcol) +
+               " " + std::to_string(s->endrow) + (s->next ? " and more" : "");
+    }
+    int64_t state(int word) { return grid_stateword(g, word); }
+};
+
+TEST_F(GridInput, AClickOnACellMakesItCurrentAndSelectsIt) {
+    SendMessageW(w, WM_LBUTTONDOWN, MK_LBUTTON, at(2, 1));
+    SendMessageW(w, WM_LBUTTONUP, 0, at(2, 1));
+    EXPECT_EQ(state(GST_CURCOL), 2);
+    EXPECT_EQ(state(GST_CURROW), 1);
+    EXPECT_EQ(first(), "2 1 2 1");
+    EXPECT_EQ(GetCapture(), nullptr);
+}
+
+TEST_F(GridInput, ADragSelectsTheBlockAndPostsGridSelectFromZero) {
+    queue(U"GridSelect");
+    run(U"⎕IO←1");
+    SendMessageW(w, WM_LBUTTONDOWN, MK_LBUTTON, at(1, 1));
+    SendMessageW(w, WM_MOUSEMOVE, MK_LBUTTON, at(2, 2));
+    EXPECT_EQ(GetCapture(), w) << "the grid holds the mouse while the button is down";
+    SendMessageW(w, WM_MOUSEMOVE, MK_LBUTTON, at(3, 2));
+    EXPECT_EQ(taken(EV_GRIDSELECT), 0) << "nothing reported while the drag goes on";
+    SendMessageW(w, WM_LBUTTONUP, 0, at(3, 2));
+    EXPECT_EQ(GetCapture(), nullptr);
+    EXPECT_EQ(first(), "1 1 3 2") << "rows 1-2, columns 1-3";
+    ASSERT_EQ(taken(EV_GRIDSELECT), 1);
+    EXPECT_TRUE(truth(U"Z≡(1 1)(2 3)")) << "rows before columns, from 0 whatever ⎕IO";
+    EXPECT_EQ(state(GST_CURCOL), 1) << "the cell first pressed stays current";
+    EXPECT_EQ(state(GST_CURROW), 1);
+}
+
+TEST_F(GridInput, AMoveWithoutAPressOnTheGridSelectsNothing) {
+    SendMessageW(w, WM_LBUTTONDOWN, MK_LBUTTON, at(0, 0));
+    SendMessageW(w, WM_LBUTTONUP, 0, at(0, 0));
+    SendMessageW(w, WM_MOUSEMOVE, MK_LBUTTON, at(3, 4));
+    EXPECT_EQ(first(), "0 0 0 0") << "the button came down elsewhere";
+    EXPECT_EQ(GetCapture(), nullptr);
+}
+
+TEST_F(GridInput, ACornerClickSelectsAllAndMovesNoCell) {
+    queue(U"CellMove");
+    SendMessageW(w, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(grid_titlewidth(g) / 2, grid_titleheight(g) / 2));
+    SendMessageW(w, WM_LBUTTONUP, 0, MAKELPARAM(grid_titlewidth(g) / 2, grid_titleheight(g) / 2));
+    EXPECT_TRUE(grid_isall(g)) << first();
+    EXPECT_EQ(taken(EV_CELLMOVE), 0);
+    EXPECT_EQ(state(GST_CURCOL), 0);
+    EXPECT_EQ(state(GST_CURROW), 0);
+}
+
+TEST_F(GridInput, ACtrlClickAddsARangeOnlyWhereCellSelectHasMulti) {
+    SendMessageW(w, WM_LBUTTONDOWN, MK_LBUTTON | MK_CONTROL, at(3, 4));
+    EXPECT_EQ(first(), "3 4 3 4") << "Any: the click replaces";
+    run(U"'F.G'⎕WS'CellSelect' 'Multi'");
+    SendMessageW(w, WM_LBUTTONDOWN, MK_LBUTTON, at(1, 1));
+    SendMessageW(w, WM_MOUSEMOVE, MK_LBUTTON, at(2, 2));
+    SendMessageW(w, WM_LBUTTONUP, 0, at(2, 2));
+    SendMessageW(w, WM_LBUTTONDOWN, MK_LBUTTON | MK_CONTROL, at(3, 4));
+    SendMessageW(w, WM_LBUTTONUP, 0, at(3, 4));
+    ASSERT_EQ(first(), "1 1 2 2 and more");
+    EXPECT_EQ(grid_wndrec(g)->next->startcol, 3);
+    EXPECT_EQ(grid_wndrec(g)->next->startrow, 4);
+}
+
+TEST_F(GridInput, APressAndReleaseInOneCellPostsNoGridSelect) {
+    queue(U"GridSelect");
+    SendMessageW(w, WM_LBUTTONDOWN, MK_LBUTTON, at(2, 2));
+    SendMessageW(w, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(LOWORD(at(2, 2)) + 3, HIWORD(at(2, 2))));
+    SendMessageW(w, WM_LBUTTONUP, 0, at(2, 2));
+    EXPECT_EQ(first(), "2 2 2 2");
+    EXPECT_EQ(taken(EV_GRIDSELECT), 0);
+}
+
+TEST_F(GridInput, PageDownOnItsOwnBarMovesTheTopRow) {
+    int64_t cols, rows;
+    grid_visiblecounts(g, nullptr, &cols, &rows);
+    ASSERT_GT(rows, 2);
+    SendMessageW(w, WM_VSCROLL, SB_PAGEDOWN, 0);
+    EXPECT_EQ(state(GST_TOPROW), rows - 1) << "a page keeps one row in view";
+    SendMessageW(w, WM_VSCROLL, SB_LINEUP, 0);
+    EXPECT_EQ(state(GST_TOPROW), rows - 2);
+    SendMessageW(w, WM_VSCROLL, SB_TOP, 0);
+    EXPECT_EQ(state(GST_TOPROW), 0);
+    SendMessageW(w, WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 5), 0);
+    EXPECT_EQ(state(GST_TOPROW), 5);
+    EXPECT_EQ(state(GST_LEFTCOL), 0) << "the other axis stays";
+}
+
+TEST_F(GridInput, TheArrowKeysMoveTheCurrentCell) {
+    SendMessageW(w, WM_KEYDOWN, VK_DOWN, 0);
+    EXPECT_EQ(state(GST_CURROW), 1);
+    SendMessageW(w, WM_KEYDOWN, VK_RIGHT, 0);
+    SendMessageW(w, WM_KEYDOWN, VK_RIGHT, 0);
+    EXPECT_EQ(state(GST_CURCOL), 2);
+    SendMessageW(w, 2148, VK_UP, 0);
+    EXPECT_EQ(state(GST_CURROW), 0) << "a key a cell editor passes on";
+}
+
+TEST_F(GridInput, BordersOfResizableLinesShowTheSizingCursors) {
+    run(U"'F.G'⎕WS('ResizeRows' 1)('ResizeCols' 1)");
+    PixRect c;
+    ASSERT_TRUE(grid_cellrect(g, 0, 0, &c));
+    auto cursorat = [&](int x, int y) {
+        POINT p{x, y};
+        ClientToScreen(w, &p);
+        SetCursorPos(p.x, p.y);
+        SendMessageW(w, WM_SETCURSOR, WPARAM(w), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+        return GetCursor();
+    };
+    EXPECT_EQ(cursorat(c.right - 1, grid_titleheight(g) / 2), grid_cursor(GCU_SIZEEW)) << "a column border";
+    EXPECT_EQ(cursorat(grid_titlewidth(g) / 2, c.bottom - 1), grid_cursor(GCU_SIZENS)) << "a row border";
+    EXPECT_NE(cursorat((c.left + c.right) / 2, (c.top + c.bottom) / 2), grid_cursor(GCU_SIZEEW)) << "a cell";
 }
 
 TEST_F(GridWindows, ItWantsEveryKeyAndAnswersItsProbe) {

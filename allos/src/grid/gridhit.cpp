@@ -69,21 +69,19 @@ namespace {
 // CellSelect bits that let Ctrl add to the selection.
 constexpr uint16_t CS_MULTI = 0x100, CS_MULTIPARTIAL = 0x1000;
 
-// The title under a line of a title strip: the leaf entry that holds it
-// when the strip has title entries of its own, else the line.
-int64_t titleof(int32_t n, int64_t line, bool cols) {
+}  // namespace
+
+int64_t grid_titleunder(int32_t n, int64_t line, bool cols) {
     W* starts = grid_slot(n, cols ? GSL_COLTITLESTARTS : GSL_ROWTITLESTARTS);
     if (line < 0 || !starts || !pocketcount(starts) || ptype(starts) != ET_INT32) return line;
     return grid_titleentry(static_cast<const int32_t*>(pdata(starts)), pocketcount(starts), int32_t(line), 1);
 }
 
-}  // namespace
-
 int grid_mouseevent(int32_t n, int event, uint32_t msg, uint32_t keys, int32_t x, int32_t y) {
     int64_t c, r;
     bool inside = grid_cellfrompoint(n, x, y, &c, &r);
     // the column title wins where both strips meet
-    int64_t title = r < 0 ? titleof(n, c, true) : c < 0 ? titleof(n, r, false) : -1;
+    int64_t title = r < 0 ? grid_titleunder(n, c, true) : c < 0 ? grid_titleunder(n, r, false) : -1;
     if (inside) {
         int shift = (keys & GMK_SHIFT ? 1 : 0) | (keys & GMK_CONTROL ? 2 : 0);
         int64_t at = (int64_t(uint16_t(y)) << 16) | uint16_t(x);

@@ -19,6 +19,9 @@ void grid_cellnearpoint(int32_t n, int32_t x, int32_t y, int64_t* c, int64_t* r)
 // Whether a press on real cell (c, r) counts as one on a title: a title
 // itself, or a cell that cannot be entered in a locked column or row.
 bool grid_titlelike(int32_t n, int64_t c, int64_t r);
+// The innermost title entry over real line line (cols: a column); the
+// line itself without title depths, -1 for -1.
+int64_t grid_titleunder(int32_t n, int64_t line, bool cols);
 // Whether (x, y) lies on the edge (3 pixels in) of the one selected block
 // whose visible rectangle is block (null: no single block selected).
 bool grid_movehit(int32_t n, int32_t x, int32_t y, const PixRect* block);

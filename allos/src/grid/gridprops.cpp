@@ -5,8 +5,11 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "controls/textpropop.h"
+#include "grid/gridcoords.h"
 #include "grid/gridlayout.h"
 #include "grid/gridmodel.h"
+#include "grid/gridselect.h"
 #include "grid/gridtitles.h"
 #include "grid/gridvalues.h"
 #include "guiobj/guiclass.h"
@@ -45,6 +48,7 @@ enum Check : uint8_t {
     CK_ALIGN,       // alignment words
     CK_BYTES,       // one or two integers 0-255
     CK_NAMELISTS,   // a vector of property names or lists of them
+    CK_SELITEMS,    // start cells and end cells
 };
 // Where a value goes.
 enum Store : uint8_t {
@@ -59,6 +63,7 @@ enum Store : uint8_t {
     ST_LINEITEM,    // a per-line item of the property store
     ST_WINFCOL,     // the window's own colour cells
     ST_WINBCOL,
+    ST_SELITEMS,    // the selection, through its specification
 };
 struct Word {
     const char* word;
@@ -97,6 +102,7 @@ struct GridProp {
 constexpr int GP_CLIPCELLS = 245, GP_CELLSELECT = 240, GP_ROWTREEDEPTH = 270, GP_CELLSET = 251;
 constexpr GridProp gridprops[] = {
     {7, CK_MATRIX, ST_VALUES, 18, GSL_VALUES},
+    {GP_SELITEMS, CK_SELITEMS, ST_SELITEMS, SV_SELITEMS, GSL_SELITEMS},
     {29, CK_COLOURS, ST_SLOT, 6, GSL_FCOL},
     {30, CK_COLOURS, ST_SLOT, 47, GSL_BCOL},
     {228, CK_TITLES, ST_SLOT, 3, GSL_ROWTITLES},
@@ -324,6 +330,7 @@ void check(const GridProp& p, W* v) {
         if (!numeric(v) || prank(v) > 1 || pocketcount(v) < 1 || pocketcount(v) > 2) APLERR(ERR_DOMAIN);
         checkrange(v, 0, 255);
         return;
+    case CK_SELITEMS: grid_checkselitems(v); return;
     case CK_NAMELISTS:
         checkrank(v, 1);
         if (!nestedvector(v) && !(isarray(v) && pocketcount(v) == 0)) APLERR(ERR_DOMAIN);
@@ -424,9 +431,13 @@ void takestaged(int32_t n, const GridProp& p) {
         protdrop(&v);
         return;
     }
-    if (p.store == ST_VALUES) grid_setvalues(n, &v.pocket);
+    if (p.store == ST_VALUES) {
+        grid_setvalues(n, &v.pocket);
+        grid_clampsel(n);
+    }
     if (p.store == ST_SIZES) grid_setslot(n, int(p.at), pixels(n, int(p.at), &v.pocket));
-    if (p.store == ST_VALUES || p.store == ST_SIZES) {
+    if (p.store == ST_SELITEMS) grid_setselitems(n, &v.pocket);
+    if (p.store == ST_VALUES || p.store == ST_SIZES || p.store == ST_SELITEMS) {
         protdrop(&v);
         return;
     }
@@ -497,6 +508,14 @@ W depthsread(int32_t n, int slot) {
     return A(z);
 }
 
+// A new CellSelect starts from one range at the first cell, made while
+// the mask is "Any" so that it is kept whatever the old mask was.
+void reselect(int32_t n) {
+    recset<uint16_t>(guirec(n), GRB_CELLSELECT, GCS_ANY);
+    SelectionRecord first{};
+    grid_setsel(n, &first);
+}
+
 W emptymatrix() {
     W* m = getarray(ET_BOOL, 2, 0);
     pshape(m)[0] = pshape(m)[1] = 0;
@@ -541,7 +560,10 @@ bool grid_setprop(int32_t n, int prop) {
     switch (p->store) {
     case ST_FLAGS:
     case ST_NOTFLAG: setflags(n, p->at); return true;
-    case ST_RECORD: setrecord(n, *p, propstage.grid[p->item]); return true;
+    case ST_RECORD:
+        if (prop == GP_CELLSELECT) reselect(n);
+        setrecord(n, *p, propstage.grid[p->item]);
+        return true;
     case ST_WINFCOL: std::memcpy(guirec(n) + WR_FCOL, propstage.fcol, 4); return true;
     case ST_WINBCOL: std::memcpy(guirec(n) + WR_BCOL, propstage.bcol, 4); return true;
     default: takestaged(n, *p); return true;
@@ -587,6 +609,12 @@ W grid_propvalue(int32_t n, int prop) {
         return prop == GP_CELLSET ? emptymatrix() : A(mkint(0));
     }
     default: break;
+    }
+    // without a window there is no selection: the value last set, or the
+    // one it was made with (kept as every object keeps it)
+    if (p->store == ST_SELITEMS) {
+        if (grid_wndrec(n)) return grid_getselitems(n);
+        return grid_slot(n, GSL_SELITEMS) ? si_ref(A(grid_slot(n, GSL_SELITEMS))) : 0;
     }
     W* v = grid_slot(n, int(p->at));
     if (p->store == ST_DEPTHS || p->store == ST_HIDDEN) return v ? depthsread(n, int(p->at)) : A(mkint(0));

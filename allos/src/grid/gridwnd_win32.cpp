@@ -13,9 +13,16 @@
 #include "controls/frames_win32.h"
 #include "graphics/namedbitmaps_win32.h"
 #include "grid/gridbuffer_win32.h"
+#include "grid/gridcursor.h"
+#include "grid/gridhit.h"
+#include "grid/gridkeys.h"
 #include "grid/gridlayout.h"
+#include "grid/gridlock.h"
 #include "grid/gridmodel.h"
 #include "grid/gridpaint_win32.h"
+#include "grid/gridresize.h"
+#include "grid/gridscroll.h"
+#include "grid/gridselect.h"
 #include "grid/gridwindow.h"
 #include "grid/objimage_win32.h"
 #include "guiobj/guiclass.h"
@@ -146,6 +153,84 @@ LRESULT editorcommand(HWND w, UINT m, WPARAM wp, LPARAM lp) {
     return -1;
 }
 
+// The thumb of the grid's own bar: the message's 16 bits, or where the
+// pointer lies along the bar's track when the range does not fit in them.
+int64_t thumbof(HWND w, bool vertical, WPARAM wp) {
+    SCROLLINFO si{sizeof si, SIF_RANGE, 0, 0, 0, 0, 0};
+    GetScrollInfo(w, vertical ? SB_VERT : SB_HORZ, &si);
+    int64_t range = int64_t(si.nMax) - si.nMin;
+    if (range <= 65535) return HIWORD(wp);
+    SCROLLBARINFO bi{};
+    bi.cbSize = sizeof bi;
+    POINT p;
+    if (!GetScrollBarInfo(w, vertical ? OBJID_VSCROLL : OBJID_HSCROLL, &bi) || !GetCursorPos(&p)) return HIWORD(wp);
+    int32_t arrow = GetSystemMetrics(vertical ? SM_CYVSCROLL : SM_CXHSCROLL);
+    int32_t length = vertical ? bi.rcScrollBar.bottom - bi.rcScrollBar.top : bi.rcScrollBar.right - bi.rcScrollBar.left;
+    int32_t track = std::max(length - 3 * arrow, 1);
+    int32_t along = (vertical ? p.y - bi.rcScrollBar.top : p.x - bi.rcScrollBar.left) - arrow;
+    return si.nMin + std::clamp<int64_t>(int64_t(along) * range / track, 0, range);
+}
+
+// The key flags of the grid's mouse events from a mouse message's.
+uint32_t mousekeys(WPARAM wp) { return (wp & MK_SHIFT ? GMK_SHIFT : 0) | (wp & MK_CONTROL ? GMK_CONTROL : 0); }
+
+int keyshift() {
+    return (GetKeyState(VK_SHIFT) < 0 ? GKS_SHIFT : 0) | (GetKeyState(VK_CONTROL) < 0 ? GKS_CTRL : 0) |
+           (GetKeyState(VK_MENU) < 0 ? GKS_ALT : 0);
+}
+
+// The one selected block's visible rectangle: false unless the selection
+// is a single range of more than one cell in view.
+bool selectedblock(int32_t n, PixRect* r) {
+    const SelectionRecord* first = grid_wndrec(n);
+    return first && !first->next && !selempty(first) && grid_rangerect(n, first, r, false);
+}
+
+// The first range in display positions when it spans more than one cell.
+bool firstblock(int32_t n, GridCellRange* b) {
+    const SelectionRecord* first = grid_wndrec(n);
+    if (!first || selempty(first)) return false;
+    int64_t l = first->startcol, t = first->startrow, rr = first->endcol, bb = first->endrow;
+    grid_todisplay(n, &l, true);
+    grid_todisplay(n, &rr, true);
+    grid_todisplay(n, &t, false);
+    grid_todisplay(n, &bb, false);
+    *b = GridCellRange{std::min(l, rr), std::min(t, bb), std::max(l, rr), std::max(t, bb)};
+    return true;
+}
+
+// A left press on the grid: the selection the press makes, then CellDown
+// (whose default processing asks to move the current cell).
+void leftpress(int32_t n, WPARAM wp, int32_t x, int32_t y) {
+    PixRect block;
+    // a press on the selected block's border starts its drag (not joined yet)
+    if (selectedblock(n, &block) && grid_movehit(n, x, y, &block)) return;
+    int64_t c, r;
+    if (grid_cellfrompoint(n, x, y, &c, &r)) {
+        bool ctrl = wp & MK_CONTROL;
+        if (!grid_titlelike(n, c, r))
+            grid_selectcell(n, c, r, ctrl && (grid_cellselect(n) & (GCS_MULTI | GCS_MULTIPARTIAL)));
+        else if (c < 0 && r < 0) grid_selectall(n);
+        else if (c < 0 || r < 0) grid_titlesel(n, int32_t(grid_titleunder(n, r < 0 ? c : r, r < 0)), r < 0, ctrl);
+    }
+    grid_mouseevent(n, EV_CELLDOWN, GMM_LDOWN, mousekeys(wp), x, y);
+}
+
+// The pointer moved with the left button held after a press on the grid:
+// the newest range stretched to the cell under it, scrolling at the edges.
+// False when the pointer is over no cell.
+bool dragselect(int32_t n, HWND w, int32_t x, int32_t y) {
+    int64_t c, r;
+    grid_cellfrompoint(n, x, y, &c, &r);
+    if (c < 0 || r < 0) return false;
+    if (GetCapture() != w) SetCapture(w);
+    SetCursor(grid_cursor(GCU_DRAG));
+    GridCellRange sel;
+    int mode = grid_autoscroll(n, &x, &y, &c, &r, 3, firstblock(n, &sel) ? &sel : nullptr);
+    if (mode && c >= 0 && r >= 0) grid_extendrange(n, c, r, mode);
+    return true;
+}
+
 void forgetplace(HWND w) {
     if (!window_prop_get(w, WP_INLAYOUT)) window_prop_delete(w, WP_RECT);
 }
@@ -244,6 +329,7 @@ LRESULT CALLBACK grid_wndproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
     case WM_SIZE: {
         forgetplace(w);
         LRESULT r = deflt(w, m, wp, lp);
+        grid_setscroll(n);
         if (grid_clipfits(n)) partialrepaint(n, w);
         return r;
     }
@@ -271,6 +357,7 @@ LRESULT CALLBACK grid_wndproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
     case WM_SETFONT:
         window_prop_delete(w, GWK_ALIGNCACHE);
         grid_rowdefault(n);
+        grid_setscroll(n);
         grid_invalidatecells(n, w);
         return 0;
     case WM_SETFOCUS: {
@@ -286,6 +373,14 @@ LRESULT CALLBACK grid_wndproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
         if (grid_parentcursor(n, w, hit)) return 1;
         if (hit != HTCLIENT) break;
         grid_titlehover(n, w);
+        POINT p;
+        GetCursorPos(&p);
+        ScreenToClient(w, &p);
+        int64_t line;
+        if (int border = grid_resizehit(n, p.x, p.y, &line); border != GRH_NONE) {
+            SetCursor(grid_cursor(border == GRH_ROW ? GCU_SIZENS : GCU_SIZEEW));
+            return 1;
+        }
         if (gui_setcursor(n, hit)) return 1;
         break;
     }
@@ -295,7 +390,18 @@ LRESULT CALLBACK grid_wndproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
         POINT p{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
         ClientToScreen(w, &p);
         if (droppedcombo && WindowFromPoint(p) == w) SendMessageW(droppedcombo, CB_SHOWDROPDOWN, FALSE, 0);
+        if (m == WM_LBUTTONDOWN) leftpress(n, wp, GET_X_LPARAM(lp), GET_Y_LPARAM(lp));
+        else grid_mouseevent(n, EV_CELLDOWN, m, mousekeys(wp), GET_X_LPARAM(lp), GET_Y_LPARAM(lp));
         if (!droppedcombo) window_prop_set(w, GWK_PRESS, intptr_t(m), nullptr);
+        break;
+    }
+    case WM_MOUSEMOVE: {
+        if (droppedcombo || grid_inscrollupdate) break;
+        int32_t x = GET_X_LPARAM(lp), y = GET_Y_LPARAM(lp);
+        bool pressed = window_prop_get(w, GWK_PRESS) == intptr_t(WM_LBUTTONDOWN) ||
+                       GetCapture() == w;
+        if ((wp & MK_LBUTTON) && pressed && dragselect(n, w, x, y)) break;
+        grid_mouseevent(n, EV_CELLOVER, m, mousekeys(wp), x, y);
         break;
     }
     case WM_LBUTTONUP:
@@ -305,12 +411,21 @@ LRESULT CALLBACK grid_wndproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
         if (GetCapture() == w) {
             SetCursor(LoadCursorW(nullptr, IDC_ARROW));
             ReleaseCapture();
+            grid_postselect(n);
         }
         [[fallthrough]];
     case WM_RBUTTONUP:
     case WM_MBUTTONUP:
         KillTimer(w, DRAGTIMER);
+        grid_mouseevent(n, EV_CELLUP, m, mousekeys(wp), GET_X_LPARAM(lp), GET_Y_LPARAM(lp));
         window_prop_delete(w, GWK_PRESS);
+        break;
+    case WM_LBUTTONDBLCLK:
+        if (grid_resizedblclick(n, GET_X_LPARAM(lp), GET_Y_LPARAM(lp))) break;
+        [[fallthrough]];
+    case WM_RBUTTONDBLCLK:
+    case WM_MBUTTONDBLCLK:
+        grid_mouseevent(n, EV_CELLDBLCLICK, m, mousekeys(wp), GET_X_LPARAM(lp), GET_Y_LPARAM(lp));
         break;
     case WM_CANCELMODE:
         if (GetCapture() == w) ReleaseCapture();
@@ -324,7 +439,31 @@ LRESULT CALLBACK grid_wndproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
             SendMessageW(w, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(reinterpret_cast<HWND>(lp)), CN_SCROLLED), lp);
             return 0;
         }
-        break;
+        {
+            bool vertical = m == WM_VSCROLL;
+            int64_t thumb = thumbof(w, vertical, wp);
+            deflt(w, m, wp, 0);
+            grid_scrollcode(n, vertical, LOWORD(wp), thumb);
+        }
+        return 0;
+    case WM_KEYDOWN:
+    case WM_CHAR:
+    case WM_SYSCHAR: {
+        // the key events of every control first, then the grid's own use of the key
+        LRESULT r = deflt(w, m, wp, lp);
+        GridCellRange block;
+        grid_key(n, m, int(wp), keyshift(), firstblock(n, &block) ? &block : nullptr);
+        return r;
+    }
+    case 2144:
+    case 2146:
+    case 2148: {
+        // a key a cell editor passes on
+        GridCellRange block;
+        UINT as = m == 2144 ? WM_CHAR : m == 2146 ? WM_SYSCHAR : WM_KEYDOWN;
+        grid_key(n, as, int(wp), keyshift(), firstblock(n, &block) ? &block : nullptr);
+        return 0;
+    }
     case WM_COMMAND:
     case WM_MENUCOMMAND: {
         LRESULT r = editorcommand(w, m, wp, lp);
