@@ -10,6 +10,8 @@
 
 #include "grid/gridclip.h"
 #include "grid/gridclip_win32.h"
+#include "grid/gridselect.h"
+#include "grid/gridselect_win32.h"
 #include "guiwinfixture.h"
 #include "state/stack.h"
 #include "winshell/winclass.h"
@@ -122,3 +124,23 @@ TEST_F(GridClipboard, AnotherProgramsCellsPasteIntoValues) {
 }
 
 }  // namespace
+
+// The window's own cut, copy and paste messages take the selection's blocks.
+TEST_F(GridClipboard, CutCopyAndPasteMessagesTakeTheSelection) {
+    gridselect_install();
+    gui_settle(0);
+    HWND w = windowof("F.G");
+    ASSERT_NE(w, nullptr);
+    grid_selattach(g);
+    run(U"'F.G'⎕WS'SelItems'((1 2)(2 3))");
+    SendMessageW(w, WM_COPY, 0, 0);
+    EXPECT_EQ(cliptext(), u"2\t3\r\n5\t6\r\n") << "the selected block, not the whole grid";
+    run(U"'F.G'⎕WS'SelItems'((1 1)(1 1))");
+    SendMessageW(w, WM_PASTE, 0, 0);
+    EXPECT_TRUE(truth(U"(2 3⍴2 3 3 5 6 6)≡'F.G'⎕WG'Values'")) << "pasted at the selected cell";
+    run(U"'F.G'⎕WS'SelItems'((2 1)(2 3))");
+    SendMessageW(w, WM_CUT, 0, 0);
+    EXPECT_EQ(cliptext(), u"5\t6\t6\r\n");
+    grid_seldetach(g);
+    gridselsvc = {};
+}

@@ -16,6 +16,7 @@
 #include "graphics/imageobjs_win32.h"
 #include "grid/celltext.h"
 #include "grid/gridclip.h"
+#include "grid/gridselect.h"
 #include "guiobj/guitable.h"
 #include "memory/acc.h"
 #include "memory/collect.h"
@@ -229,6 +230,12 @@ HWND gridwindow(int32_t n) { return recget<HWND>(guirec(n), WR_WINDOW); }
 void gridclip_install() {
     gridclipsvc.get = getcells;
     gridclipsvc.put = putcells;
+    gridclipsvc.select = [](int32_t n, const GridBlock* b) {
+        SelectionRecord r{};
+        r.startcol = r.anchorcol = b->left, r.startrow = r.anchorrow = b->top;
+        r.endcol = r.lastcol = b->right, r.endrow = r.lastrow = b->bottom;
+        grid_setsel(n, &r);
+    };
     gridclipsvc.beep = [] { MessageBeep(MB_OK); };
     // the whole grid: the block's rectangle is the selection painter's to give
     gridclipsvc.repaint = [](int32_t n, const GridBlock*) {

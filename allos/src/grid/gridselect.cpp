@@ -251,6 +251,20 @@ void grid_clampsel(int32_t n) {
     grid_invalidateall(n, first);
 }
 
+GridBlock* grid_selblocks(int32_t n, int* count) {
+    *count = 0;
+    const SelectionRecord* first = grid_wndrec(n);
+    for (const SelectionRecord* r = first; r; r = r->next) ++*count;
+    auto* blocks = static_cast<GridBlock*>(std::malloc(sizeof(GridBlock) * UW(*count ? *count : 1)));
+    if (!blocks) {
+        *count = 0;
+        return nullptr;
+    }
+    int k = 0;
+    for (const SelectionRecord* r = first; r; r = r->next) blocks[k++] = blockof(*r);
+    return blocks;
+}
+
 bool grid_clamprange(int32_t n, SelectionRecord* range) {
     GridBlock b = blockof(*range);
     bool kept = grid_clamprange(n, &b);
@@ -261,13 +275,10 @@ bool grid_clamprange(int32_t n, SelectionRecord* range) {
 void grid_normranges(int32_t n) {
     SelectionRecord* first = grid_wndrec(n);
     if (!first || !first->next) return;
-    int count = 0;
-    for (const SelectionRecord* r = first; r; r = r->next) count++;
     // the clipboard's rule of blocks side by side or stacked, over the ranges' blocks
-    auto* blocks = static_cast<GridBlock*>(std::malloc(sizeof(GridBlock) * UW(count)));
+    int count;
+    GridBlock* blocks = grid_selblocks(n, &count);
     if (!blocks) return;
-    int k = 0;
-    for (const SelectionRecord* r = first; r; r = r->next) blocks[k++] = blockof(*r);
     int64_t cols, rows;
     int kind = grid_rangeskind(blocks, count, &cols, &rows);
     std::free(blocks);

@@ -91,6 +91,10 @@ void grid_clampsel(int32_t n);
 // A range moved inside the shape of Values keeping its width and height
 // where it can: false when it is then empty (last before first).
 bool grid_clamprange(int32_t n, SelectionRecord* range);
+// The ranges as the clipboard's blocks, first range first, in a block of
+// malloc'd memory the caller frees (null when there is no room); *count of them.
+struct GridBlock;
+GridBlock* grid_selblocks(int32_t n, int* count);
 // Joinable ranges sorted (side by side by left column, stacked by top
 // row), a range equal to the one before it dropped; stored again.
 void grid_normranges(int32_t n);

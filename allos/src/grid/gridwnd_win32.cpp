@@ -13,6 +13,7 @@
 #include "controls/frames_win32.h"
 #include "graphics/namedbitmaps_win32.h"
 #include "grid/gridbuffer_win32.h"
+#include "grid/gridclip.h"
 #include "grid/gridcursor.h"
 #include "grid/gridhit.h"
 #include "grid/gridkeys.h"
@@ -290,6 +291,20 @@ void grid_invalidatecells(int32_t n, HWND w) {
     invalidatewin(w, &r, true);
 }
 
+namespace {
+
+// Cut, copy or paste of the selection's blocks.
+LRESULT clipcommand(int32_t n, UINT m) {
+    int count;
+    GridBlock* b = grid_selblocks(n, &count);
+    if (!b) return 0;
+    int r = m == WM_PASTE ? grid_pastecmd(n, b, count) : m == WM_COPY ? grid_copy(n, b, count) : grid_cut(n, b, count, true);
+    std::free(b);
+    return r;
+}
+
+}  // namespace
+
 void grid_plainpaint(int32_t n, HWND w) {
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(w, &ps);
@@ -482,6 +497,9 @@ LRESULT CALLBACK grid_wndproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
         if (r != -1) return r;
         break;
     }
+    case WM_CUT:
+    case WM_COPY:
+    case WM_PASTE: return clipcommand(n, m);
     case WM_NOTIFY: return grid_childnotify(n, w, wp, reinterpret_cast<NMHDR*>(lp));
     case WM_SYSCOMMAND:
         switch (wp & 0xFFF0) {
