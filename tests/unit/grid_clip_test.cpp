@@ -488,8 +488,8 @@ TEST_F(GridClip, AMismatchMetWhileWritingIsAPasteErrorAndTheInterpreterGoesOn) {
     ASSERT_TRUE(isref(rec.pocket));
     const EventDesc* e = evrec_desc(P(rec.pocket));
     EXPECT_EQ(e->extra, ERR_LENGTH);
-    EXPECT_EQ(e->arg[0], 1) << "top row, ⎕IO added";
-    EXPECT_EQ(e->arg[3], 3) << "right column";
+    EXPECT_EQ(int64_t(e->arg[0]), 1) << "top row, ⎕IO added";
+    EXPECT_EQ(int64_t(e->arg[3]), 3) << "right column";
     protdrop(&rec);
     run(U"Z←1+1");
     EXPECT_TRUE(truth(U"Z≡2"));

@@ -105,12 +105,12 @@ TEST_F(GridCursor, WithACallbackTheMoveWaitsForCellMoveWhichIsAskedOnce) {
     ASSERT_EQ(q.size(), 2u) << "one CellMove per cell asked for";
     EXPECT_EQ(q[0].event, EV_CELLMOVE);
     EXPECT_EQ(q[0].object, g);
-    EXPECT_EQ(q[0].arg[0], 2) << "row first";
-    EXPECT_EQ(q[0].arg[1], 3);
-    EXPECT_EQ(q[0].arg[2], 1) << "scroll flag";
-    EXPECT_EQ(q[0].arg[3], 1) << "extend flag";
+    EXPECT_EQ(int64_t(q[0].arg[0]), 2) << "row first";
+    EXPECT_EQ(int64_t(q[0].arg[1]), 3);
+    EXPECT_EQ(int64_t(q[0].arg[2]), 1) << "scroll flag";
+    EXPECT_EQ(int64_t(q[0].arg[3]), 1) << "extend flag";
     EXPECT_EQ(q[0].extra, 0) << "not a click";
-    EXPECT_EQ(q[1].arg[2], 0) << "a click does not scroll";
+    EXPECT_EQ(int64_t(q[1].arg[2]), 0) << "a click does not scroll";
     EXPECT_EQ(q[1].extra, 1) << "the click flag";
 }
 
@@ -237,11 +237,11 @@ TEST_F(GridCursor, EnterOnTheLastRowWithAutoExpandAsksForARowOfSizeMinus2) {
     std::vector<EventDesc> q = queued();
     ASSERT_EQ(q.size(), 2u);
     EXPECT_EQ(q[0].event, EV_ADDROW);
-    EXPECT_EQ(q[0].arg[0], 8) << "after the last row";
-    EXPECT_EQ(q[0].arg[2], -2) << "the size code";
+    EXPECT_EQ(int64_t(q[0].arg[0]), 8) << "after the last row";
+    EXPECT_EQ(int64_t(q[0].arg[2]), -2) << "the size code";
     EXPECT_EQ(q[1].event, EV_ADDCOL);
-    EXPECT_EQ(q[1].arg[0], 5);
-    EXPECT_EQ(q[1].arg[2], -1);
+    EXPECT_EQ(int64_t(q[1].arg[0]), 5);
+    EXPECT_EQ(int64_t(q[1].arg[2]), -1);
     EXPECT_EQ(col(), 4) << "the cell stays until the row or column is there";
     EXPECT_EQ(row(), 3);
 }
@@ -415,8 +415,8 @@ TEST_F(GridCursor, AQueuedIndexChangedTakesTheLatestOrigin) {
     std::vector<EventDesc> q = queued();
     ASSERT_EQ(q.size(), 1u);
     EXPECT_EQ(q[0].event, EV_INDEXCHANGED);
-    EXPECT_EQ(q[0].arg[0], 6) << "top row";
-    EXPECT_EQ(q[0].arg[1], 4) << "left column";
+    EXPECT_EQ(int64_t(q[0].arg[0]), 6) << "top row";
+    EXPECT_EQ(int64_t(q[0].arg[1]), 4) << "left column";
 }
 
 TEST_F(GridCursor, AMoveScrollsTheNewCellIntoView) {

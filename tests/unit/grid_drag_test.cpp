@@ -156,10 +156,10 @@ TEST_F(GridDrag, WithACallbackTheDropWaitsAndCarriesBothCells) {
     protpush(&held, rec);
     const EventDesc* e = evrec_desc(P(held.pocket));
     EXPECT_EQ(e->extra, 2 | 0x10000) << "the shift state and the drop's flag";
-    EXPECT_EQ(e->arg[0], 1) << "target row, ⎕IO added";
-    EXPECT_EQ(e->arg[1], 3) << "target column";
-    EXPECT_EQ(e->arg[2], 2) << "source row";
-    EXPECT_EQ(e->arg[3], 1) << "source column";
+    EXPECT_EQ(int64_t(e->arg[0]), 1) << "target row, ⎕IO added";
+    EXPECT_EQ(int64_t(e->arg[1]), 3) << "target column";
+    EXPECT_EQ(int64_t(e->arg[2]), 2) << "source row";
+    EXPECT_EQ(int64_t(e->arg[3]), 1) << "source column";
     W v = si_ref(P(held.pocket)[QE_VALUE]);
     EXPECT_TRUE(holds(v, U"(2 2⍴5 6 9 10)(2 2⍴1)"));
     // the callback let it go on: Ctrl copies
