@@ -9,9 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "appshell/kbqueue.h"
 #include "appshell/msgbox.h"
 #include "session/selrec.h"
 #include "session/sesskeys.h"
+#include "session/sessmouse.h"
 #include "session/sessstart.h"
 #include "session/sesstext.h"
 #include "session/sessview.h"
@@ -466,6 +468,135 @@ TEST_F(SessKeys, PasteWithoutDataChangesNothing) {
     key(KEY_MV);
     EXPECT_EQ(shownlog(), before);
     EXPECT_NE(selget(&win), nullptr);
+}
+
+// ---- a drop into the session ------------------------------------------------------------
+
+// The session's drops as the window side wires them: the dragged lines in
+// the selected-text slot, the drop's command queued as a key.
+class SessDrop : public SessKeys {
+protected:
+    SelMouseServices savedmouse{};
+    void SetUp() override {
+        SessKeys::SetUp();
+        savedmouse = selmousesvc;
+        selmousesvc = {};
+        selmousesvc.kind = selkind_standin;
+        selmousesvc.selectedtext = seltext_standin;
+        selmousesvc.releasetext = selslot_release;
+        selmousesvc.docommand = [](SelWindow, int32_t cmd) { sessqueuedrop(cmd); };
+        selmousesvc.movecursor = [](SelWindow, int32_t trow, int32_t tcol) {
+            int32_t col, row;
+            sesspos2cell(tcol, trow, &col, &row);
+            sessgotocell(row, col);
+        };
+        sesskeysvc.dragdata = selslot_lines;
+        sesskeysvc.dragdone = selslot_release;
+        flushinput();
+    }
+    void TearDown() override {
+        flushinput();
+        selslot_release();
+        selmousesvc = savedmouse;
+        SessKeys::TearDown();
+    }
+    // The selection dragged onto column col of line index, Control held.
+    static void dropcopy(int64_t index, int32_t col) {
+        int32_t c, r;
+        sesspos2cell(col, int32_t(row(index)), &c, &r);
+        SelRelease e{};
+        e.w = e.under = e.target = &win;
+        e.drag = true;
+        e.msg = SEL_LBUTTONUP;
+        e.control = true;
+        e.x = e.tx = c * 8 + 3;
+        e.y = e.ty = r * 16 + 5;
+        ASSERT_TRUE(selrelease(&e));
+    }
+    static bool held() {
+        SessPasteLines d{};
+        return selslot_lines(&d);
+    }
+    // A later paste into the empty input line is the clipboard's, not the
+    // dragged text left behind.
+    static void pasteclip() {
+        seldeselect(&win, true, false);
+        cursor(0, 0);
+        key(KEY_PT);
+        EXPECT_EQ(shownline(0), "CLIP");
+    }
+    // The queued keys run, as the session reads them.
+    static void runkeys() {
+        for (int32_t code; (code = readinput(0)) != -2;) key(code);
+    }
+};
+
+TEST_F(SessDrop, TheQueuedKeyPastesTheDraggedTextNotTheClipboard) {
+    log({"0123456789"});
+    clip = {U"CLIP"};
+    select(2, int32_t(row(1)), 5, int32_t(row(1)));   // "234"
+    dropcopy(0, 0);
+    EXPECT_EQ(typeaheadpeek(), KEY_DD);
+    EXPECT_TRUE(held()) << "the lines wait for the key";
+    runkeys();
+    EXPECT_EQ(shownline(0), "234");
+    EXPECT_EQ(shownline(1), "0123456789");
+    EXPECT_FALSE(held()) << "the paste let them go";
+    // the next paste is the clipboard's, over the selected pasted text
+    key(KEY_PT);
+    EXPECT_EQ(shownline(0), "CLIP");
+}
+
+TEST_F(SessDrop, AFlushedKeyLetsTheLinesGo) {
+    log({"0123456789"});
+    clip = {U"CLIP"};
+    select(2, int32_t(row(1)), 5, int32_t(row(1)));   // "234"
+    dropcopy(0, 0);
+    ASSERT_TRUE(held());
+    sessflushinput();
+    EXPECT_EQ(typeaheadpeek(), -1);
+    EXPECT_FALSE(held());
+    pasteclip();
+}
+
+TEST_F(SessDrop, ARefusedPasteLetsTheLinesGo) {
+    // two dragged lines onto a line whose tail would take the last past the limit
+    const std::string tailtext(SESS_LINEMAX - 2, 't');
+    log({"H" + tailtext, "0123456789", "abcdef"});
+    select(2, int32_t(row(2)), 4, int32_t(row(1)));
+    dropcopy(3, 1);
+    ASSERT_TRUE(held());
+    runkeys();
+    EXPECT_EQ(beeps, 1);
+    EXPECT_EQ(shownline(3), "H" + tailtext);
+    EXPECT_FALSE(held());
+}
+
+TEST_F(SessDrop, AKeyTheFullQueueRefusesLetsTheLinesGo) {
+    log({"0123456789"});
+    clip = {U"CLIP"};
+    auto keptbeep = keybeep;
+    static int refused;
+    refused = 0;
+    keybeep = [] { refused++; };
+    while (pushkey(KEY_LC)) {}
+    refused = 0;
+    select(2, int32_t(row(1)), 5, int32_t(row(1)));   // "234"
+    dropcopy(0, 0);
+    keybeep = keptbeep;
+    EXPECT_EQ(refused, 1);
+    EXPECT_FALSE(held());
+    flushinput();
+    pasteclip();
+}
+
+TEST_F(SessDrop, AFlushKeepsLinesNoDropKeyWaitsFor) {
+    log({"0123456789"});
+    select(2, int32_t(row(1)), 5, int32_t(row(1)));
+    ASSERT_EQ(seltext_standin(&win), 1);
+    pushkey(KEY_LC);
+    sessflushinput();
+    EXPECT_TRUE(held()) << "an editor's drop still to run needs them";
 }
 
 TEST_F(SessKeys, CutDeletesOnlyWhatWasCopied) {

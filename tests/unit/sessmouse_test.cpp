@@ -307,17 +307,22 @@ struct ReleaseCase {
     bool control, copier;
     bool performed;
     std::vector<std::string> asked;
+    int32_t otherkind = SWK_EDITOR;   // the kind of the other window
 };
 
-// A selection (2, 1) to (5, 3) in s; released at (7, 5) of the window
-// under the pointer; the caret was at (1, 8) when the drag began.
+// A selection (2, 1) to (5, 3) in s, a session; released at (7, 5) of the
+// window under the pointer; the caret was at (1, 8) when the drag began.  The
+// session runs a drop's command later, as a key: the dragged lines wait for
+// it, where an editor's command has taken them when it returns.
 const ReleaseCase releasecases[] = {
     {"a drag dropped in its own window moves", true, SEL_LBUTTONUP, 0, false, false, true,
-     {"s text", "s cursor 7,5", "s MV", "release", "s end"}},
+     {"s text", "s cursor 7,5", "s MV", "s end"}},
     {"a drag dropped with Control copies", true, SEL_LBUTTONUP, 0, true, false, true,
-     {"s text", "s cursor 7,5", "s DD", "release", "s end"}},
+     {"s text", "s cursor 7,5", "s DD", "s end"}},
     {"a drag into another window replaces its selection", true, SEL_LBUTTONUP, 1, false, false, true,
      {"s text", "t DH", "t focus", "findreplace", "t cursor 7,5", "t DD", "release", "s end"}},
+    {"a copy into the other window, the session, keeps the lines for its key", true, SEL_LBUTTONUP, 1, true, false, true,
+     {"s text", "t focus", "findreplace", "t cursor 7,5", "t DD", "s end"}, SWK_SESSION},
     {"a drag onto an object that copies", true, SEL_LBUTTONUP, 1, false, true, true,
      {"s text", "clip", "release", "s end"}},
     {"a drag onto nothing beeps and goes back to the caret", true, SEL_LBUTTONUP, 2, false, false, false,
@@ -334,7 +339,7 @@ class SelReleaseEnd : public SelMouse, public testing::WithParamInterface<Releas
 
 TEST_P(SelReleaseEnd, DropsOrPlacesTheCursor) {
     const ReleaseCase& c = GetParam();
-    t.kind = SWK_EDITOR;
+    t.kind = c.otherkind;
     select(&s, 2, 1, 5, 3, 0);
     s.rec->anchorcol = 2;
     s.rec->anchorrow = 1;

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "appshell/kbqueue.h"
 #include "appshell/msgbox.h"
 #include "editor/editchar.h"
 #include "format/textsearch.h"
@@ -487,11 +488,21 @@ int64_t sessdelselection() {
 
 namespace {
 
-bool fetch(int sources, SessPasteLines* d) {
+// A drag's lines are pasted once: let go after the paste, done or refused.
+void letgo(bool dragged) {
+    if (dragged && sesskeysvc.dragdone) sesskeysvc.dragdone();
+}
+
+// The lines to paste, a drag's before the clipboard's: *dragged tells that
+// the drag's were taken (and must be let go).
+bool fetch(int sources, SessPasteLines* d, bool* dragged) {
     *d = {};
-    return ((sesskeysvc.dragdata && sesskeysvc.dragdata(d)) ||
-            (sesskeysvc.clipdata && sesskeysvc.clipdata(sources, d))) &&
-           d->count > 0;
+    *dragged = sesskeysvc.dragdata && sesskeysvc.dragdata(d);
+    if (*dragged && d->count > 0) return true;
+    letgo(*dragged);
+    *dragged = false;
+    *d = {};
+    return sesskeysvc.clipdata && sesskeysvc.clipdata(sources, d) && d->count > 0;
 }
 
 // A new inserted line just newer than the cursor line, with the cursor on it.
@@ -569,24 +580,38 @@ void pastelines(const SessPasteLines& d) {
 
 void sesspaste(bool deletefirst, int64_t* counter, int sources) {
     SessPasteLines d;
+    bool dragged;
     if (counter) *counter = 0;
-    if (!fetch(sources, &d)) return invalidate();
+    if (!fetch(sources, &d, &dragged)) return invalidate();
     if (deletefirst) sessdelselection();
     else seldeselect(window(), true, false);
     if (counter) *counter = d.count;
     pastelines(d);
+    letgo(dragged);
 }
 
 void sessmovepaste() {
     loadedit();
     const int64_t startrow = rowof(st().current), startpos = cursorpos();
     SessPasteLines d;
-    if (!fetch(SESS_ANYTEXT, &d)) return invalidate();
+    bool dragged;
+    if (!fetch(SESS_ANYTEXT, &d, &dragged)) return invalidate();
     seldeselect(window(), true, false);
     pastelines(d);
+    letgo(dragged);
     showcursor();
     selset(window(), int32_t(startrow), int32_t(startpos), int32_t(rowof(st().current)), int32_t(cursorpos()),
            d.block, true);
+}
+
+void sessqueuedrop(int32_t code) { letgo(!pushkey(code)); }
+
+void sessflushinput() {
+    bool dropkey = false;
+    for (int32_t i = 0; i < kbqueue.count; i++)
+        dropkey = dropkey || kbqueue.entry[i].code == KEY_DD || kbqueue.entry[i].code == KEY_MV;
+    flushinput();
+    letgo(dropkey);
 }
 
 namespace {

@@ -50,6 +50,8 @@ struct SessKeyServices {
     // Lines waiting from a drag, or on the clipboard (sources as above).
     bool (*dragdata)(SessPasteLines* out);
     bool (*clipdata)(int sources, SessPasteLines* out);
+    // The drag's lines let go: a paste took them (or failed with them).
+    void (*dragdone)();
     // Copy the session window's selection to the clipboard: whether it did.
     bool (*copy)();
     // A workspace load or save runs (TC and ED then do nothing).
@@ -95,6 +97,12 @@ int64_t sessdelselection();
 void sesspaste(bool deletefirst, int64_t* counter, int sources);
 // MV and DD: paste the dragged lines (else the clipboard's) and select them.
 void sessmovepaste();
+// A drop's command (DH, DD, MV) queued as the key it is, its dragged lines
+// kept for its paste; a key the full queue refuses lets them go.
+void sessqueuedrop(int32_t code);
+// The typed-ahead keys dropped; a drop's key among them lets its dragged
+// lines go.
+void sessflushinput();
 // NX (-1, towards newer lines) and PV (1): select the next match of the
 // search text: 1 when found.
 int sesssearch(int direction, bool quiet);

@@ -137,6 +137,12 @@ SelDrop seldropplan(SelWindow s, SelWindow t, bool copier, int32_t col, int32_t 
 
 namespace {
 
+// The dragged lines once the target's command has run.  The session runs a
+// drop's command as a key, later, when it reads its keys: its paste lets them go.
+void dropped(SelWindow target) {
+    if (kindof(target) != SWK_SESSION) releasetext();
+}
+
 // The drop of e's dragged selection: whether it was performed.
 bool drop(const SelRelease* e) {
     int32_t col = 0, row = 0, x = e->tx, y = e->ty;
@@ -153,7 +159,7 @@ bool drop(const SelRelease* e) {
         fetchtext(e->w);
         movecursor(e->target, row, col);
         command(e->target, plan == SD_COPYHERE ? CMD_DD : CMD_MV);
-        releasetext();
+        dropped(e->target);
         return true;
     case SD_COPYTO:
     case SD_MOVETO:
@@ -164,7 +170,7 @@ bool drop(const SelRelease* e) {
         if (selmousesvc.findreplace) selmousesvc.findreplace();
         movecursor(e->target, row, col);
         command(e->target, CMD_DD);
-        releasetext();
+        dropped(e->target);
         return true;
     }
     return false;

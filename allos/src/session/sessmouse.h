@@ -48,7 +48,8 @@ struct SelMouseServices {
     int32_t (*selectedtext)(SelWindow w);
     bool (*cliplines)(bool rich);
     void (*releasetext)();
-    // Run a keyboard command in the window; move its text cursor.
+    // Run a keyboard command in the window (the session queues it as a key,
+    // whose paste lets the dragged lines go); move its text cursor.
     void (*docommand)(SelWindow w, int32_t cmd);
     void (*movecursor)(SelWindow w, int32_t row, int32_t col);
     // Give the window the focus; refresh the Find/Replace buttons.

@@ -240,6 +240,7 @@ void selcapture_install() {
     selmousesvc.cliplines = clipslot;
     // a drop's MV and DD in the session paste the lines the drag fetched
     sesskeysvc.dragdata = selslot_lines;
+    sesskeysvc.dragdone = selslot_release;
     selmousesvc.beep = [] { MessageBeep(MB_OK); };
     selmousesvc.waitcursor = [](bool wait) { SetCursor(LoadCursorW(nullptr, wait ? IDC_WAIT : IDC_ARROW)); };
     selmousesvc.setfocus = [](SelWindow w) { SetFocus(static_cast<HWND>(w)); };

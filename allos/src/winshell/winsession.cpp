@@ -534,7 +534,7 @@ LRESULT CALLBACK sessionproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
         break;
     case WM_SETFOCUS: showfocus(w); break;
     case WM_KILLFOCUS:
-        if (getintoption(u"InputFlush")) flushinput();
+        if (getintoption(u"InputFlush")) sessflushinput();
         DestroyCaret();
         break;
     case WM_PAINT: paint(w); return 0;

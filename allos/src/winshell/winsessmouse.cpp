@@ -74,10 +74,11 @@ int32_t readonly(SelWindow w) {
     return editorindex(w) >= 0 && devwinsvc.info(w, &i) && i.readonly;
 }
 
-// A drop's command runs as the key it is, when the session reads its keys;
-// in an editor it runs at once, while the dragged lines wait in the slot.
+// A drop's command runs as the key it is, when the session reads its keys
+// (its paste lets the dragged lines go); in an editor it runs at once, while
+// the dragged lines wait in the slot.
 void docommand(SelWindow w, int32_t cmd) {
-    if (issession(w)) return jwm_key(cmd);
+    if (issession(w)) return sessqueuedrop(cmd);
     if (int32_t i = editorindex(w); i >= 0) jwm_sheltered([&] { jwm_docommand(i, cmd); });
 }
 
