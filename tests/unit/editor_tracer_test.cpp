@@ -622,10 +622,10 @@ struct FrameMarkCase {
 };
 class EditorTracerFrameMark : public EditorTracer, public testing::WithParamInterface<FrameMarkCase> {};
 
-// The marks of line of the function the frame runs.
+// The marks of line of the function the frame runs (a dfn's call runs its own record).
 W framemarkat(W* f, W line) {
     ProtectedLocal fn;
-    protpush(&fn, si_ref(f[FF_FN]));
+    protpush(&fn, si_ref(trace_fnof(f)));
     ProtectedLocal v;
     protpush(&v, A(lineflags_get(&fn.pocket)));
     W m = pock_intat(P(v.pocket), UW(line), -1);
@@ -672,6 +672,80 @@ INSTANTIATE_TEST_SUITE_P(
         // the outer of two calls of k: the inner one goes on without the stop
         FrameMarkCase{"the outer call of a recursion", U"k 1", U"", 2, 4, U"⍬≡⎕STOP'k'", u"k"}),
     [](const testing::TestParamInfo<FrameMarkCase>& i) { return casename(i.param.what, i.index); });
+
+// The same for the calls of dfns: a dfn's call keeps the mark to its own
+// copy of the lines, and a dfn nested in it (which runs in the lines of its
+// enclosing call) to that call's copy, which it shares.
+struct DfnFrameMarkCase {
+    const char* what;
+    const char32_t* def;    // fixed as dd
+    const char32_t* stop;   // the line that stops (in h)
+    int call;               // the traced dfn call, from the innermost
+    W line;                 // BP there in its tracer
+    int stopsin;            // the dfn call that stops at the line, from the innermost left
+    int calls;              // the dfn calls left then
+    const char32_t* result; // zz once run on to the end
+};
+class EditorTracerDfnFrameMark : public EditorTracer, public testing::WithParamInterface<DfnFrameMarkCase> {
+public:
+    // The k-th dfn call from the head.
+    static W* dfncall(int k) {
+        for (W* f = sitop(); f; f = isref(f[F_LINK]) ? P(f[F_LINK]) : nullptr)
+            if (hastag(f, TAG_DFN) && k-- == 0) return f;
+        return nullptr;
+    }
+};
+
+TEST_P(EditorTracerDfnFrameMark, KeepsTheStopToTheCall) {
+    const DfnFrameMarkCase& c = GetParam();
+    tracehooks = joined;
+    run(U"⎕FX " + std::u32string(c.def));
+    stopin(c.stop);
+    ASSERT_EQ(jade_opentrace(1), 1);
+    ASSERT_NE(dfncall(c.call), nullptr);
+    int32_t id = trace_id(dfncall(c.call));
+    ASSERT_GT(id, 0);
+    withedit(id, [&](W* ref) {
+        EXPECT_EQ(trace_isstopped(ref), 0);
+        jedit_setcursor(ref, c.line, 0);
+    });
+    EXPECT_EQ(command(id, CMD_BP), TD_DONE);
+    check(U"⍬≡⎕STOP'dd'");
+    withedit(id, [&](W* ref) { EXPECT_EQ(eline(ref, c.line)->flags & LF_MARKS, LF_STOP); });
+    EXPECT_EQ(framemarkat(dfncall(c.call), c.line), LF_STOP) << "the call's copy carries it";
+    // h returns into the copy, and the call stops at the line
+    ASSERT_EQ(runquiet(U"→⎕LC"), 1001u);
+    ASSERT_TRUE(hastag(sitop(), TAG_DFN));
+    EXPECT_EQ(trace_lineof(dfncall(c.stopsin)), c.line);
+    EXPECT_TRUE(trace_suspended(dfncall(0)));
+    int n = 0;
+    while (dfncall(n)) n++;
+    EXPECT_EQ(n, c.calls);
+    check(U"⍬≡⎕STOP'dd'");
+    ASSERT_EQ(runquiet(U"→⎕LC"), 0u);
+    check(U"zz≡" + std::u32string(c.result));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EditorTracerDfnFrameMark,
+    testing::Values(
+        DfnFrameMarkCase{"a dfn waiting for a stopped function", U"'dd←{' 'a←h ⍵' 'a+1' '}'", U"zz←dd 1", 0, 2, 0, 1, U"3"},
+        // the nested dfn waits in its line 2 for h
+        DfnFrameMarkCase{"a dfn nested in a dfn", U"'dd←{' 'a←{' 'b←h ⍵' 'b+1' '}⍵' 'a×2' '}'", U"zz←dd 1", 0, 3, 0,
+                         2, U"6"},
+        DfnFrameMarkCase{"the enclosing call of a nested dfn", U"'dd←{' 'a←{' 'b←h ⍵' 'b+1' '}⍵' 'a×2' '}'",
+                         U"zz←dd 1", 1, 5, 0, 1, U"6"},
+        // the mark in the enclosing call's tracer holds in the nested dfn, which runs its lines
+        DfnFrameMarkCase{"a nested line from the enclosing call", U"'dd←{' 'a←{' 'b←h ⍵' 'b+1' '}⍵' 'a×2' '}'",
+                         U"zz←dd 1", 1, 3, 0, 2, U"6"},
+        // the outer of three calls of dd: the inner two go on without the stop
+        DfnFrameMarkCase{"the outer call of a recursion", U"'dd←{' '⍵=0:h 1' 'r←dd ⍵-1' 'r+1' '}'", U"zz←dd 2", 2, 3, 0,
+                         1, U"4"},
+        // the outer call goes on in its copy when the inner ones return: the dfn
+        // written there after them stops, the inner calls' did not
+        DfnFrameMarkCase{"a dfn made once a recursion returned", U"'dd←{' '⍵=0:h 1' 'r←dd ⍵-1' '{' '⍵+1' '}r' '}'",
+                         U"zz←dd 2", 2, 4, 0, 2, U"4"}),
+    [](const testing::TestParamInfo<DfnFrameMarkCase>& i) { return casename(i.param.what, i.index); });
 
 // A mark set in the tracer of a stopped call goes into the function its
 // name holds, and the call runs on in that very function: it stops at the

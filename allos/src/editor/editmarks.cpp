@@ -9,6 +9,8 @@
 #include "editor/scriptmarks.h"
 #include "editor/tracecmd.h"
 #include "editor/tracer.h"
+#include "exec/dfns.h"
+#include "exec/fixfn.h"
 #include "memory/memory.h"
 #include "memory/pockutil.h"
 #include "state/stack.h"
@@ -39,26 +41,45 @@ W* savedcode(W* f) {
     return nullptr;
 }
 
-// Frame f now runs code now in place of old, at the same places: the
-// nearest newer call that saved old as its caller's code, or (f the newest
-// call of the running chain) the line register, names the copy.
-// Nothing is allocated.
-void retarget(W* f, W old, W now) {
-    W* slot = nullptr;
-    bool found = false;
+// The newest frame of the chain (a thread's) that holds frame f, null when
+// none does; *running tells that it is the chain being run.
+W* chaintop(W* f, bool* running) {
     const W threads = thr_count() > 1 ? thr_count() : 1;
-    for (W i = 0; i < threads && !found; i++) {
-        slot = nullptr;
-        for (W* g = i == 0 ? sitop() : thr_topframe(i); g; g = older(g)) {
+    for (W i = 0; i < threads; i++) {
+        W* top = i == 0 ? sitop() : thr_topframe(i);
+        for (W* g = top; g; g = older(g))
             if (g == f) {
-                found = true;
-                break;
+                *running = i == 0;
+                return top;
             }
-            if (W* s = savedcode(g)) slot = s;
-        }
-        if (found && !slot && i == 0) slot = &reg(REG_LINE).pocket;
     }
-    if (!found || !slot || *slot != old) return;
+    return nullptr;
+}
+
+// The nearest newer call above frame f, null when there is none (*running
+// then tells that f is the newest call of the chain being run).
+W* callerframe(W* f, bool* running) {
+    *running = false;
+    W* caller = nullptr;
+    for (W* g = chaintop(f, running); g && g != f; g = older(g))
+        if (savedcode(g)) caller = g;
+    return caller;
+}
+
+// The word that names the code frame f runs to what runs above it: the
+// nearest newer call's saved code of its caller, or (f the newest call of
+// the running chain) the line register; null when there is none.
+W* callerslot(W* f) {
+    bool running;
+    W* g = callerframe(f, &running);
+    return g ? savedcode(g) : running ? &reg(REG_LINE).pocket : nullptr;
+}
+
+// Frame f now runs code now in place of old, at the same places: the
+// word that names old above it names the copy.  Nothing is allocated.
+void retarget(W* f, W old, W now) {
+    W* slot = callerslot(f);
+    if (!slot || *slot != old) return;
     if (slot == &reg(REG_LINE).pocket) reg(REG_LINE).data = now + (reg(REG_LINE).data - old);
     *slot = si_ref(now);
     si_drop(&old);
@@ -101,16 +122,106 @@ void privateframe(int32_t id) {
     protdrop(&old);
 }
 
+// ---- a dfn's call: its frame and the dfns nested in it run one copy of its lines
+
+bool linedframe(W* f) { return f && hastag(f, TAG_DFN) && isref(f[DF_CODE]) && pkind(P(f[DF_CODE])) == PK_DATA; }
+
+// The call whose lines dfn frame f runs: the nearest older frame of its body
+// at a lesser depth, outward to the outermost (f itself when it is not
+// nested).  Session lines above a suspension end the search.
+W* enclosingcall(W* f) {
+    W* e = f;
+    for (W* g = older(f); g && e[DF_DEPTH] > 0 && !trace_suspended(g); g = older(g))
+        if (hastag(g, TAG_DFN) && g[DF_CODE] == e[DF_CODE] && g[DF_DEPTH] < e[DF_DEPTH]) e = g;
+    return e;
+}
+
+// Whether dfn frame g runs the lines of call e: e itself, or nested in it.
+bool ofcall(W* g, W* e) {
+    return hastag(g, TAG_DFN) && g[DF_CODE] == e[DF_CODE] && (g == e || g[DF_DEPTH] > e[DF_DEPTH]);
+}
+
+// The newest frame of call e: the newest dfn nested in it above it with no
+// other call of the same lines between (each of those has its own), or e.
+W* newestofcall(W* e) {
+    bool running;
+    W* newest = nullptr;
+    for (W* g = chaintop(e, &running); g && g != e; g = older(g)) {
+        if (!hastag(g, TAG_DFN) || g[DF_CODE] != e[DF_CODE]) continue;
+        if (g[DF_DEPTH] <= e[DF_DEPTH]) newest = nullptr;
+        else if (!newest) newest = g;
+    }
+    return newest ? newest : e;
+}
+
+// fn(g) for every frame g of call e from its newest frame n, e last.
+template <class F>
+void eachofcall(W* n, W* e, F fn) {
+    for (W* g = n; g; g = older(g)) {
+        if (ofcall(g, e)) fn(g);
+        if (g == e) return;
+    }
+}
+
+// The lines of the call that dfn frame id (found again after each
+// allocation) runs made that call's own: shared with the dfn its name holds
+// or with other calls they are copied, and its frames, the dfns nested in
+// it and the word that names them above it go on at the same places in the
+// copy.
+void privatedfn(int32_t id) {
+    W* f = thr_findwin(id);
+    if (!linedframe(f)) return;
+    W* e = enclosingcall(f);
+    W* n = newestofcall(e);
+    W held = 0;
+    eachofcall(n, e, [&held](W*) { held++; });
+    if (W* slot = callerslot(n)) held += *slot == e[DF_CODE];
+    if (pcount(P(e[DF_CODE])) <= UW(held)) return;
+    ProtectedLocal old, code;
+    protpush(&old, si_ref(e[DF_CODE]));
+    protpush(&code, si_ref(e[DF_CODE]));
+    pocketunshare(&code.pocket);
+    e = enclosingcall(thr_findwin(id));
+    n = newestofcall(e);
+    eachofcall(n, e, [&code](W* g) {
+        W was = g[DF_CODE];
+        g[DF_CODE] = si_ref(code.pocket);
+        si_drop(&was);
+    });
+    bool running;
+    W* g = callerframe(n, &running);
+    if (g && hastag(g, TAG_DFN) && g[DF_CODE] == old.pocket && !isref(g[DF_LINEPOCKET])) {
+        // another call of the same lines runs on in the line register it
+        // shares with n: leaving, it gives n back the copy, and its names
+        g[DF_LINEPOCKET] = si_ref(code.pocket);
+        g[DF_LINENAMES] = si_ref(g[DF_SYMVEC]);
+    } else {
+        retarget(n, old.pocket, code.pocket);
+    }
+    protdrop(&code);
+    protdrop(&old);
+}
+
+// Every frame of the call that dfn frame id runs in stops where its lines say.
+void callstops(int32_t id) {
+    W* f = thr_findwin(id);
+    if (!linedframe(f)) return;
+    W* e = enclosingcall(f);
+    const bool stops = kindword(P(e[DF_CODE])) & CPK_STOPS;
+    eachofcall(newestofcall(e), e, [stops](W* g) { g[DF_FLAGS] = stops ? g[DF_FLAGS] | DFF_STOPS : g[DF_FLAGS] & ~DFF_STOPS; });
+}
+
 // The traced frame's copy of the marks: a traditional function's frame
 // runs a function of its own from the first mark on, whose marks hold for
-// that call from its next line; a dfn's frame shares its body with the dfns
-// nested in it, which find their enclosing frame by it, so its marks are
-// the dfn's.
+// that call from its next line; a dfn's call runs lines of its own, which
+// the dfns nested in it share.
 void framemark(W* ref, W line, W marks) {
-    if (int32_t id = editref_id(ref); id > 0) privateframe(id);
+    const int32_t id = editref_id(ref);
+    if (id > 0) privateframe(id), privatedfn(id);
     ProtectedLocal fn;
     if (framefn(ref, &fn)) lineflags_setline(&fn.pocket, line, marks);
     protdrop(&fn);
+    if (id > 0) callstops(id);
 }
 
 W* framemarks(W* ref) {
