@@ -917,6 +917,39 @@ TEST_F(SessionWindowProc, ARightPressSelectsOrShowsTheContextMenu) {
     }
 }
 
+// Session text dragged within the session: the drop's command waits in the
+// key queue with the dragged lines, and when the key loop reads it the
+// lines it pastes are the dragged ones, not the clipboard's; then the slot
+// is let go.
+TEST_F(SessionWindowProc, ADragInTheSessionPastesTheDraggedTextWhenItsKeyIsRead) {
+    addlines({U"first", U"abcdef", U""});
+    sesssetorigin(0);
+    sessionreadystate(true);
+    const SessionServices keptsess = sesssvc;
+    sesssvc.selrow = sessselrow;
+    sesssvc.selline = sessselline;
+    sesssvc.selclear = sessselclear;
+    static const std::u32string clip = U"CLIP";
+    sesskeysvc.clipdata = [](int, SessPasteLines* d) {
+        static const char32_t* text[] = {clip.data()};
+        static const int64_t length[] = {int64_t(clip.size())};
+        *d = {text, length, 1, 0};
+        return true;
+    };
+    selset(w, 1, 1, 1, 4, 0, true);   // "bcd"
+    press(WM_LBUTTONDOWN, cellpoint(2, 1), cellpoint(0, 2));
+    EXPECT_EQ(queued(), std::vector<int32_t>{KEY_MV});
+    SessPasteLines d{};
+    ASSERT_TRUE(selslot_lines(&d)) << "the dragged lines wait for the key";
+    EXPECT_EQ(std::u32string(d.text[0], size_t(d.length[0])), U"bcd");
+    pushkey(KEY_ER);
+    LineRecord* line = readline();
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(std::u32string(line->text, size_t(line->count)), U"bcd");
+    EXPECT_FALSE(selslot_lines(&d)) << "the paste let them go";
+    sesssvc = keptsess;
+}
+
 TEST_F(SessionWindowProc, TheStripsPastTheWholeCellsTakeTheSessionBackground) {
     addlines({U"abc"});
     const CellRGB saved = sesscellback;

@@ -251,6 +251,11 @@ void begin() {
     sesssvc.showcursor = showcursor;
     sesssvc.askyesno = modelaskyesno;
     sesssvc.message = modelmessage;
+    // the session's selected lines, for its drags, copies and Enter
+    sesssvc.selrow = sessselrow;
+    sesssvc.selline = sessselline;
+    sesssvc.selclear = sessselclear;
+    sesssvc.selrowdeleted = sessselrowdeleted;
     sesskeysvc.message = modelmessage;
     sesskeysvc.beep = [] { MessageBeep(MB_OK); };
     startsvc.framecreate = framecreate;
