@@ -208,7 +208,9 @@ void callstops(int32_t id) {
     if (!linedframe(f)) return;
     W* e = enclosingcall(f);
     const bool stops = kindword(P(e[DF_CODE])) & CPK_STOPS;
-    eachofcall(newestofcall(e), e, [stops](W* g) { g[DF_FLAGS] = stops ? g[DF_FLAGS] | DFF_STOPS : g[DF_FLAGS] & ~DFF_STOPS; });
+    eachofcall(newestofcall(e), e, [stops](W* g) {
+        g[DF_FLAGS] = stops ? g[DF_FLAGS] | DFF_STOPS : g[DF_FLAGS] & ~DFF_STOPS;
+    });
 }
 
 // The traced frame's copy of the marks: a traditional function's frame
