@@ -219,7 +219,10 @@ void callstops(int32_t id) {
 // the dfns nested in it share.
 void framemark(W* ref, W line, W marks) {
     const int32_t id = editref_id(ref);
-    if (id > 0) privateframe(id), privatedfn(id);
+    if (id > 0) {
+        privateframe(id);
+        privatedfn(id);
+    }
     ProtectedLocal fn;
     if (framefn(ref, &fn)) lineflags_setline(&fn.pocket, line, marks);
     protdrop(&fn);
