@@ -27,18 +27,22 @@
 namespace {
 
 // One step of the input played while the drags run their own loops: an
-// input, or a pause of one tick.
+// input, a pause of one tick, or WM_CANCELMODE sent to the grid (as when
+// another window takes the mouse).
+enum StepKind { INPUTSTEP, PAUSESTEP, CANCELSTEP };
 struct Step {
     INPUT in;
-    bool pause;
+    StepKind kind;
 };
 std::vector<Step> script;
 size_t played;
+HWND playedgrid;
 
 void CALLBACK playstep(HWND, UINT, UINT_PTR, DWORD) {
     if (played >= script.size()) return;
     Step& s = script[played++];
-    if (!s.pause) SendInput(1, &s.in, sizeof(INPUT));
+    if (s.kind == INPUTSTEP) SendInput(1, &s.in, sizeof(INPUT));
+    if (s.kind == CANCELSTEP) SendMessageW(playedgrid, WM_CANCELMODE, 0, 0);
 }
 
 // The WM_COMMAND notices of a border drag the grid's parent window heard.
@@ -118,14 +122,18 @@ protected:
         script.push_back(s);
     }
     void pause(int ticks) {
-        for (int k = 0; k < ticks; k++) script.push_back(Step{INPUT{}, true});
+        for (int k = 0; k < ticks; k++) script.push_back(Step{INPUT{}, PAUSESTEP});
     }
     // A press at from, moves to each of to, then mods (1 Shift, 2 Ctrl)
     // held and Esc when asked, and the release.
-    void drag(POINT from, std::initializer_list<POINT> to, int mods = 0, bool esc = false) {
+    void drag(POINT from, std::initializer_list<POINT> to, int mods = 0, bool esc = false, bool cancel = false) {
         moveto(from);
         button(true);
         for (POINT p : to) moveto(p);
+        if (cancel) {
+            script.push_back(Step{INPUT{}, CANCELSTEP});
+            moveto(POINT{from.x + 7, from.y + 7});
+        }
         if (mods & 1) key(VK_SHIFT, false);
         if (mods & 2) key(VK_CONTROL, false);
         if (esc) {
@@ -140,6 +148,7 @@ protected:
     // meanwhile (the drags' own loops handle them while they run).
     void play() {
         played = 0;
+        playedgrid = w;
         UINT_PTR t = SetTimer(nullptr, 0, 20, playstep);
         DWORD end = GetTickCount() + 10000;
         while (played < script.size() && GetTickCount() < end) win_pump(5);
@@ -199,19 +208,21 @@ struct SizeCase {
     bool cols;
     int by;          // the pointer's move along the drag
     bool esc;
+    bool cancel;     // WM_CANCELMODE before the release
     bool callback;   // SetColSize or SetRowSize queued for a callback
     int grows;       // the size's change seen at once
     int posted;      // the size the queued event carries; -1 none queued
     int notices;     // WM_COMMAND notices to the parent
 };
 const SizeCase sizecases[] = {
-    {"a column border dragged right widens it", true, 30, false, false, 30, -1, 1},
-    {"a row border dragged down makes it taller", false, 15, false, false, 15, -1, 1},
-    {"dragged past the column's left edge it is 0 wide", true, -150, false, false, -60, -1, 1},
-    {"Esc changes nothing and posts nothing", true, 30, true, true, 0, -1, 0},
-    {"Esc on a row border the same", false, 15, true, true, 0, -1, 0},
-    {"a callback gets the new width and the change waits for it", true, 25, false, true, 0, 85, 1},
-    {"released where it began nothing is posted", true, 0, false, true, 0, -1, 1},
+    {"a column border dragged right widens it", true, 30, false, false, false, 30, -1, 1},
+    {"a row border dragged down makes it taller", false, 15, false, false, false, 15, -1, 1},
+    {"dragged past the column's left edge it is 0 wide", true, -150, false, false, false, -60, -1, 1},
+    {"Esc changes nothing and posts nothing", true, 30, true, false, true, 0, -1, 0},
+    {"Esc on a row border the same", false, 15, true, false, true, 0, -1, 0},
+    {"the mode cancelled ends it as Esc does", true, 30, false, true, true, 0, -1, 0},
+    {"a callback gets the new width and the change waits for it", true, 25, false, false, true, 0, 85, 1},
+    {"released where it began nothing is posted", true, 0, false, false, true, 0, -1, 1},
 };
 class GridBorderDrags : public GridTrack, public testing::WithParamInterface<SizeCase> {};
 
@@ -225,7 +236,7 @@ TEST_P(GridBorderDrags, ABorderDragSetsTheSizeTheReleaseLeaves) {
     int64_t line;
     ASSERT_EQ(grid_resizehit(g, from.x, from.y, &line), c.cols ? GRH_COL : GRH_ROW) << c.what;
     ASSERT_EQ(line, c.cols ? 1 : 2);
-    drag(from, {POINT{(from.x + to.x) / 2, (from.y + to.y) / 2}, to}, 0, c.esc);
+    drag(from, {POINT{(from.x + to.x) / 2, (from.y + to.y) / 2}, to}, 0, c.esc, c.cancel);
     play();
     EXPECT_EQ(c.cols ? grid_colwidth(g, 1) : grid_rowheight(g, 2), before + c.grows) << c.what;
     EXPECT_EQ(c.cols ? grid_colwidth(g, 0) : grid_rowheight(g, 1), before) << c.what << ": its neighbour stays";
@@ -252,8 +263,9 @@ TEST_F(GridTrack, TheTitleStripsOwnEdgeSetsAScalarTitleHeight) {
     ASSERT_EQ(line, -1);
     drag(from, {POINT{from.x, from.y + 20}});
     play();
-    EXPECT_EQ(grid_titleheight(g), th + 20);
-    EXPECT_TRUE(truth(U"(⍬≡⍴'F.G'⎕WG'TitleHeight')∧" + wide(std::to_string(th + 20).c_str()) +
+    int32_t end = from.y + 20;
+    EXPECT_EQ(grid_titleheight(g), end) << "the strip ends where the pointer let go";
+    EXPECT_TRUE(truth(U"(⍬≡⍴'F.G'⎕WG'TitleHeight')∧" + wide(std::to_string(end).c_str()) +
                       U"='F.G'⎕WG'TitleHeight'"));
 }
 
@@ -385,6 +397,8 @@ TEST_F(GridTrack, ADragPastTheBottomScrollsByTheTimerAndExtendsTheSelection) {
     EXPECT_EQ(s->endcol, 1);
     EXPECT_GE(s->endrow, vrows) << first() << ": the selection followed into the rows scrolled in";
     EXPECT_LT(s->endrow, 30) << "never past the last row";
+    win_pump(300);
+    EXPECT_EQ(grid_stateword(g, GST_TOPROW), top) << "the timer stopped with the release";
 }
 
 TEST_F(GridTrack, DraggingBelowAShortGridSelectsToItsLastRow) {
