@@ -319,18 +319,21 @@ INSTANTIATE_TEST_SUITE_P(Cases, GridTitleDrags, testing::ValuesIn(titlecases),
 struct BlockCase {
     const char* what;
     int mods;   // 1 Shift, 2 Ctrl
+    int by;     // columns the pointer moves right
     bool esc;
     const char32_t* values;   // Values after, from V the Values before (⎕IO 1)
 };
 const BlockCase blockcases[] = {
-    {"dropped with Ctrl the block is copied", 2, false, U"V⊣V[2 3;4 5]←V[2 3;2 3]"},
-    {"dropped with Ctrl and Shift it is moved", 3, false, U"V⊣V[2 3;2 3]←⊂''⊣V[2 3;4 5]←V[2 3;2 3]"},
-    {"dropped without keys it is moved", 0, false, U"V⊣V[2 3;2 3]←⊂''⊣V[2 3;4 5]←V[2 3;2 3]"},
-    {"Esc leaves the cells as they were", 2, true, U"V"},
+    {"dropped with Ctrl the block is copied", 2, 2, false, U"V⊣V[2 3;4 5]←V[2 3;2 3]"},
+    {"dropped with Ctrl and Shift it is moved", 3, 2, false, U"V⊣V[2 3;2 3]←⊂''⊣V[2 3;4 5]←V[2 3;2 3]"},
+    {"dropped without keys it is moved", 0, 2, false, U"V⊣V[2 3;2 3]←⊂''⊣V[2 3;4 5]←V[2 3;2 3]"},
+    {"Esc leaves the cells as they were", 2, 2, true, U"V"},
+    {"dragged past the right edge it stays inside at its full width", 2, 6, false, U"V⊣V[2 3;4 5]←V[2 3;2 3]"},
+    {"dragged one column over itself and moved", 0, 1, false, U"V⊣V[2 3;2]←⊂''⊣V[2 3;3 4]←V[2 3;2 3]"},
 };
 class GridBlockDrags : public GridTrack, public testing::WithParamInterface<BlockCase> {};
 
-// Columns 1-2 of rows 1-2 dragged by their left border two columns to the right.
+// Columns 1-2 of rows 1-2 dragged by their left border to the right.
 TEST_P(GridBlockDrags, ABlockDraggedByItsBorderIsDroppedWhereItsOutlineIs) {
     const BlockCase& c = GetParam();
     run(U"V←'F.G'⎕WG'Values'");
@@ -340,13 +343,61 @@ TEST_P(GridBlockDrags, ABlockDraggedByItsBorderIsDroppedWhereItsOutlineIs) {
     ASSERT_TRUE(grid_rangerect(g, grid_wndrec(g), &r, false));
     POINT from{r.left + 1, middle(1, 1).y};
     ASSERT_TRUE(grid_movehit(g, from.x, from.y, &r));
-    POINT onto{from.x + 2 * 60, from.y};
-    drag(from, {POINT{from.x + 60, from.y}, onto}, c.mods, c.esc);
+    POINT onto{from.x + c.by * 60, from.y};
+    drag(from, {POINT{from.x + 30, from.y}, onto}, c.mods, c.esc);
     play();
     EXPECT_TRUE(truth(U"(" + std::u32string(c.values) + U")≡'F.G'⎕WG'Values'")) << c.what;
 }
 INSTANTIATE_TEST_SUITE_P(Cases, GridBlockDrags, testing::ValuesIn(blockcases),
                          [](const auto& i) { return casename(i.param.what, i.index); });
+
+TEST_F(GridTrack, OnlyTheBorderOfTheOneSelectedBlockShowsTheMoveCursorAndDrags) {
+    run(U"'F.G'⎕WS'CellSelect' 'Multi'");
+    run(U"V←'F.G'⎕WG'Values'");
+    grid_selectcell(g, 1, 1, false);
+    grid_extendrange(g, 2, 2, 3);
+    PixRect r;
+    ASSERT_TRUE(grid_rangerect(g, grid_wndrec(g), &r, false));
+    POINT edge{r.left + 1, middle(1, 1).y};
+    auto cursorat = [&](POINT at) {
+        POINT p = at;
+        ClientToScreen(w, &p);
+        SetCursorPos(p.x, p.y);
+        SendMessageW(w, WM_SETCURSOR, WPARAM(w), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+        return GetCursor();
+    };
+    EXPECT_EQ(cursorat(edge), grid_cursor(GCU_MOVE)) << "the one block's border";
+    EXPECT_NE(cursorat(middle(1, 1)), grid_cursor(GCU_MOVE)) << "inside it";
+    grid_selectcell(g, 4, 6, true);
+    grid_extendrange(g, 4, 7, 3);
+    EXPECT_NE(cursorat(edge), grid_cursor(GCU_MOVE)) << "two ranges: neither border";
+    drag(edge, {POINT{edge.x + 60, edge.y}, POINT{edge.x + 120, edge.y}}, 2);
+    play();
+    EXPECT_TRUE(truth(U"V≡'F.G'⎕WG'Values'")) << "no block moved: the press selected from its cell";
+    EXPECT_EQ(first(), "1 1 3 1") << "a drag across cells";
+}
+
+TEST_F(GridTrack, ACtrlPressOnATitleDragsTheRangeItAddsNotTheFirst) {
+    run(U"'F.G'⎕WS'CellSelect' 'Multi'");
+    grid_selectcell(g, 0, 5, false);
+    grid_extendrange(g, 1, 6, 3);
+    auto title = [&](int c) { return POINT{middle(c, 0).x, grid_titleheight(g) / 2}; };
+    moveto(title(2));
+    key(VK_CONTROL, false);
+    button(true);
+    moveto(title(3));
+    button(false);
+    key(VK_CONTROL, true);
+    play();
+    const SelectionRecord* s = grid_wndrec(g);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(first(), "0 5 1 6 and more") << "the first range stays";
+    ASSERT_NE(s->next, nullptr);
+    EXPECT_EQ(s->next->startcol, 2);
+    EXPECT_EQ(s->next->endcol, 3);
+    EXPECT_EQ(s->next->startrow, 0);
+    EXPECT_EQ(s->next->endrow, 29);
+}
 
 TEST_F(GridTrack, ADropForACallbackCarriesBothCornersAndEscPostsNothing) {
     queue(U"GridDropSel");
