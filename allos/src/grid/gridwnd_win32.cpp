@@ -24,6 +24,7 @@
 #include "grid/gridresize.h"
 #include "grid/gridscroll.h"
 #include "grid/gridselect.h"
+#include "grid/gridtrack_win32.h"
 #include "grid/gridwindow.h"
 #include "grid/objimage_win32.h"
 #include "guiobj/guiclass.h"
@@ -51,9 +52,6 @@ HCURSOR cursors[GCU_COUNT];
 // the double-click its editor's release may complete.
 POINT lastup;
 LONG lastuptime;
-
-// The autoscroll timer of a selection drag.
-constexpr UINT_PTR DRAGTIMER = 1;
 
 // The CellSelect bits that select more than one cell: Any, Partial, Multi, MultiPartial.
 constexpr uint16_t CS_RANGES = 1 | 16 | 256 | 4096;
@@ -172,23 +170,14 @@ int64_t thumbof(HWND w, bool vertical, WPARAM wp) {
     return si.nMin + std::clamp<int64_t>(int64_t(along) * range / track, 0, range);
 }
 
-// The key flags of the grid's mouse events from a mouse message's.
-uint32_t mousekeys(WPARAM wp) { return (wp & MK_SHIFT ? GMK_SHIFT : 0) | (wp & MK_CONTROL ? GMK_CONTROL : 0); }
+}  // namespace
 
-int keyshift() {
+int grid_keyshift() {
     return (GetKeyState(VK_SHIFT) < 0 ? GKS_SHIFT : 0) | (GetKeyState(VK_CONTROL) < 0 ? GKS_CTRL : 0) |
            (GetKeyState(VK_MENU) < 0 ? GKS_ALT : 0);
 }
 
-// The one selected block's visible rectangle: false unless the selection
-// is a single range of more than one cell in view.
-bool selectedblock(int32_t n, PixRect* r) {
-    const SelectionRecord* first = grid_wndrec(n);
-    return first && !first->next && !selempty(first) && grid_rangerect(n, first, r, false);
-}
-
-// The first range in display positions when it spans more than one cell.
-bool firstblock(int32_t n, GridCellRange* b) {
+bool grid_firstblock(int32_t n, GridCellRange* b) {
     const SelectionRecord* first = grid_wndrec(n);
     if (!first || selempty(first)) return false;
     int64_t l = first->startcol, t = first->startrow, rr = first->endcol, bb = first->endrow;
@@ -200,35 +189,79 @@ bool firstblock(int32_t n, GridCellRange* b) {
     return true;
 }
 
+namespace {
+
+// The key flags of the grid's mouse events from a mouse message's.
+uint32_t mousekeys(WPARAM wp) { return (wp & MK_SHIFT ? GMK_SHIFT : 0) | (wp & MK_CONTROL ? GMK_CONTROL : 0); }
+
+// The one selected block's visible rectangle: false unless the selection
+// is a single range of more than one cell in view.
+bool selectedblock(int32_t n, PixRect* r) {
+    const SelectionRecord* first = grid_wndrec(n);
+    return first && !first->next && !selempty(first) && grid_rangerect(n, first, r, false);
+}
+
+// Whether the newest range is real line line whole (cols: a column), as a
+// press on the title of that one line makes it.
+bool wholeline(int32_t n, int64_t line, bool cols) {
+    const SelectionRecord* s = grid_wndrec(n);
+    while (s && s->next) s = s->next;
+    int64_t rows, columns;
+    grid_shape(n, &rows, &columns);
+    if (!s) return false;
+    if (cols) return s->startcol == line && s->endcol == line && s->startrow == 0 && s->endrow == rows - 1;
+    return s->startrow == line && s->endrow == line && s->startcol == 0 && s->endcol == columns - 1;
+}
+
 // A left press on the grid: the selection the press makes, then CellDown
-// (whose default processing asks to move the current cell).
-void leftpress(int32_t n, WPARAM wp, int32_t x, int32_t y) {
+// (whose default processing asks to move the current cell), then the drag
+// the press begins on a border or a title.  True when a drag ran (the
+// release is gone with it).
+bool leftpress(int32_t n, WPARAM wp, int32_t x, int32_t y) {
     PixRect block;
-    // a press on the selected block's border starts its drag (not joined yet)
-    if (selectedblock(n, &block) && grid_movehit(n, x, y, &block)) return;
-    int64_t c, r;
-    if (grid_cellfrompoint(n, x, y, &c, &r)) {
+    if (selectedblock(n, &block) && grid_movehit(n, x, y, &block)) {
+        grid_startdragmove(n, x, y);
+        return true;
+    }
+    int64_t c = -1, r = -1, line;
+    int border = grid_resizehit(n, x, y, &line);
+    bool title = false;
+    if (border == GRH_NONE && grid_cellfrompoint(n, x, y, &c, &r)) {
         bool ctrl = wp & MK_CONTROL;
         if (!grid_titlelike(n, c, r))
             grid_selectcell(n, c, r, ctrl && (grid_cellselect(n) & (GCS_MULTI | GCS_MULTIPARTIAL)));
         else if (c < 0 && r < 0) grid_selectall(n);
-        else if (c < 0 || r < 0) grid_titlesel(n, int32_t(grid_titleunder(n, r < 0 ? c : r, r < 0)), r < 0, ctrl);
+        else if (c < 0 || r < 0) {
+            grid_titlesel(n, int32_t(grid_titleunder(n, r < 0 ? c : r, r < 0)), r < 0, ctrl);
+            title = true;
+        }
     }
     grid_mouseevent(n, EV_CELLDOWN, GMM_LDOWN, mousekeys(wp), x, y);
+    if (border != GRH_NONE) {
+        grid_startresize(n, line, border == GRH_COL);
+        return true;
+    }
+    // a title of one line, the button still down: the drag across titles
+    bool cols = r < 0;
+    if (title && GetKeyState(VK_LBUTTON) < 0 && wholeline(n, cols ? c : r, cols)) {
+        grid_startdragsel(n, cols, cols ? c : r);
+        return true;
+    }
+    return false;
 }
 
 // The pointer moved with the left button held after a press on the grid:
-// the newest range stretched to the cell under it, scrolling at the edges.
+// the newest range stretched to the cell under it, scrolling at the edges,
+// and the timer started that goes on doing so while the pointer rests.
 // False when the pointer is over no cell.
 bool dragselect(int32_t n, HWND w, int32_t x, int32_t y) {
     int64_t c, r;
     grid_cellfrompoint(n, x, y, &c, &r);
     if (c < 0 || r < 0) return false;
     if (GetCapture() != w) SetCapture(w);
+    grid_startdragtimer(w);
     SetCursor(grid_cursor(GCU_DRAG));
-    GridCellRange sel;
-    int mode = grid_autoscroll(n, &x, &y, &c, &r, 3, firstblock(n, &sel) ? &sel : nullptr);
-    if (mode && c >= 0 && r >= 0) grid_extendrange(n, c, r, mode);
+    grid_dragextend(n, x, y, 3);
     return true;
 }
 
@@ -338,7 +371,7 @@ LRESULT CALLBACK grid_wndproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
         seldetach(w);
         if (auto e = reinterpret_cast<HWND>(window_prop_get(w, GWK_EDITWINDOW))) DestroyWindow(e);
         if (GetCapture() == w) ReleaseCapture();
-        KillTimer(w, DRAGTIMER);
+        grid_stopdragtimer(w);
         break;
     case WM_MOVE: forgetplace(w); break;
     case WM_SIZE: {
@@ -391,6 +424,11 @@ LRESULT CALLBACK grid_wndproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
         POINT p;
         GetCursorPos(&p);
         ScreenToClient(w, &p);
+        PixRect block;
+        if (selectedblock(n, &block) && grid_movehit(n, p.x, p.y, &block)) {
+            SetCursor(grid_cursor(GCU_MOVE));
+            return 1;
+        }
         int64_t line;
         if (int border = grid_resizehit(n, p.x, p.y, &line); border != GRH_NONE) {
             SetCursor(grid_cursor(border == GRH_ROW ? GCU_SIZENS : GCU_SIZEEW));
@@ -405,9 +443,10 @@ LRESULT CALLBACK grid_wndproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
         POINT p{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
         ClientToScreen(w, &p);
         if (droppedcombo && WindowFromPoint(p) == w) SendMessageW(droppedcombo, CB_SHOWDROPDOWN, FALSE, 0);
-        if (m == WM_LBUTTONDOWN) leftpress(n, wp, GET_X_LPARAM(lp), GET_Y_LPARAM(lp));
+        bool dragged = false;
+        if (m == WM_LBUTTONDOWN) dragged = leftpress(n, wp, GET_X_LPARAM(lp), GET_Y_LPARAM(lp));
         else grid_mouseevent(n, EV_CELLDOWN, m, mousekeys(wp), GET_X_LPARAM(lp), GET_Y_LPARAM(lp));
-        if (!droppedcombo) window_prop_set(w, GWK_PRESS, intptr_t(m), nullptr);
+        if (!droppedcombo && !dragged) window_prop_set(w, GWK_PRESS, intptr_t(m), nullptr);
         break;
     }
     case WM_MOUSEMOVE: {
@@ -431,7 +470,7 @@ LRESULT CALLBACK grid_wndproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
         [[fallthrough]];
     case WM_RBUTTONUP:
     case WM_MBUTTONUP:
-        KillTimer(w, DRAGTIMER);
+        grid_stopdragtimer(w);
         grid_mouseevent(n, EV_CELLUP, m, mousekeys(wp), GET_X_LPARAM(lp), GET_Y_LPARAM(lp));
         window_prop_delete(w, GWK_PRESS);
         break;
@@ -444,7 +483,7 @@ LRESULT CALLBACK grid_wndproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
         break;
     case WM_CANCELMODE:
         if (GetCapture() == w) ReleaseCapture();
-        KillTimer(w, DRAGTIMER);
+        grid_stopdragtimer(w);
         break;
     case WM_HSCROLL:
     case WM_VSCROLL:
@@ -467,7 +506,7 @@ LRESULT CALLBACK grid_wndproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
         // the key events of every control first, then the grid's own use of the key
         LRESULT r = deflt(w, m, wp, lp);
         GridCellRange block;
-        grid_key(n, m, int(wp), keyshift(), firstblock(n, &block) ? &block : nullptr);
+        grid_key(n, m, int(wp), grid_keyshift(), grid_firstblock(n, &block) ? &block : nullptr);
         return r;
     }
     case 2144:
@@ -476,7 +515,7 @@ LRESULT CALLBACK grid_wndproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
         // a key a cell editor passes on
         GridCellRange block;
         UINT as = m == 2144 ? WM_CHAR : m == 2146 ? WM_SYSCHAR : WM_KEYDOWN;
-        grid_key(n, as, int(wp), keyshift(), firstblock(n, &block) ? &block : nullptr);
+        grid_key(n, as, int(wp), grid_keyshift(), grid_firstblock(n, &block) ? &block : nullptr);
         return 0;
     }
     case WM_COMMAND:

@@ -37,6 +37,11 @@ enum GridCursor : int { GCU_SIZENS, GCU_SIZEEW, GCU_MOVE, GCU_DRAG, GCU_COUNT };
 HCURSOR grid_cursor(int which);
 
 LRESULT CALLBACK grid_wndproc(HWND w, UINT m, WPARAM wp, LPARAM lp);
+// The shift state held now: 1 Shift, 2 Ctrl, 4 Alt.
+int grid_keyshift();
+// The first range of grid n in display positions: false unless it spans
+// more than one cell.
+bool grid_firstblock(int32_t n, struct GridCellRange* b);
 // The plain painting of WM_PAINT (no off-screen bitmap).
 void grid_plainpaint(int32_t n, HWND w);
 // Invalidate grid window w's cell area (client area less the title strips), with erasing.
