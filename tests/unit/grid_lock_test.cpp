@@ -172,6 +172,19 @@ TEST_F(GridLock, ScrolledLockedLinesKeepTheirOrder) {
     EXPECT_TRUE(inverse(true));
 }
 
+TEST_F(GridLock, LockedLinesPushedToOnePlaceKeepTheirOrder) {
+    // rows 5 and 8 shown at 10 and 9 (out of order); scrolled far down, both
+    // are held at 18, and the one of smaller index is shown first
+    ASSERT_EQ(lock(U"2 2⍴5 8 10 9"), 0u);
+    grid_scrolllocks(g, 0, 10);
+    std::vector<int64_t> expected{0, 1, 2, 3, 5, 6, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 4, 7};
+    EXPECT_EQ(shown(20), expected);
+    EXPECT_EQ(todisplay(4), 18);
+    EXPECT_EQ(todisplay(7), 19);
+    EXPECT_EQ(todisplay(8), 6);
+    EXPECT_TRUE(inverse(false));
+}
+
 TEST_F(GridLock, UnlockingAVectorUnlocksEveryLine) {
     ASSERT_EQ(lock(U"2 3⍴3 5 9 1 2 3"), 0u);
     ASSERT_EQ(lock(U"3 9", false, false), 0u);

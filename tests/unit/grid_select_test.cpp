@@ -203,7 +203,8 @@ class GridTitleClicks : public GridSelect, public testing::WithParamInterface<Ti
 TEST_P(GridTitleClicks, SelectWholeLines) {
     const TitleCase& c = GetParam();
     cellselect(c.mask);
-    if (c.coldepth) setslot(GSL_COLTITLEDEPTH, c.coldepth);
+    // through the property, which keeps the entries' first lines with the depths
+    if (c.coldepth) run(U"'F.G'⎕WS'ColTitleDepth'(" + std::u32string(c.coldepth) + U")");
     grid_selectcell(g, 0, 0, false);
     for (const TitleClick& k : c.clicks) grid_titlesel(g, k.entry, k.cols, k.ctrl);
     EXPECT_EQ(ranges(), c.ranges) << c.what;

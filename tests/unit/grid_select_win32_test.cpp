@@ -1,7 +1,8 @@
 // The Grid's selection painted over white cells in a memory bitmap: the
 // tint follows SelectionColorAlpha with and without the focus, a single
 // cell is never shaded, one range gets an inverted border and several
-// ranges none; the selection record lives in the grid window's store.
+// ranges none; the selection record lives in the grid window's store.  A
+// SelItems given to ⎕WC becomes the new window's selection.
 #include <windows.h>
 
 #include <cstdlib>
@@ -14,6 +15,7 @@
 #include "grid/gridselect.h"
 #include "grid/gridselect_win32.h"
 #include "guiobj/guisettle.h"
+#include "apltest.h"
 #include "guiwinfixture.h"
 #include "memory/memory.h"
 #include "winshell/winprops.h"
@@ -151,6 +153,82 @@ TEST_F(GridSelectPaint, NoSelectionColourDarkensTheCells) {
     paint();
     COLORREF c = at(middle(2, 2));
     EXPECT_TRUE(std::abs(GetRValue(c) - 127) <= 2 && GetRValue(c) == GetBValue(c)) << rgb(c) << ": black at 128";
+}
+
+// ⎕WC with SelItems in its property list: the window's selection, as ⎕WG
+// reads it back, whatever the place of Values in the list.
+// The form is made by each test, after its ⎕IO (a namespace keeps the ⎕IO
+// it was made with, and the grid's list is read in the form's).
+class GridSelItemsMade : public GuiWindowFixture {
+protected:
+    void SetUp() override {
+        GuiWindowFixture::SetUp();
+        gridselect_install();
+    }
+    static void makeform() { run(U"'F'⎕WC'Form'('Coord' 'Pixel')('Size' 300 500)"); }
+    void TearDown() override {
+        run(U"⎕EX'F'");
+        gridselsvc = {};
+        GuiWindowFixture::TearDown();
+    }
+};
+
+struct MadeCase {
+    const char* what;
+    const char32_t* io;
+    const char32_t* props;   // after 'F.G'⎕WC'Grid'
+    const char32_t* read;    // what ⎕WG'SelItems' gives
+};
+const MadeCase made[] = {
+    {"given after Values", U"1", U"('Values'(3 4⍴1))('SelItems'((1 1)(2 3)))", U"(1 1)(2 3)"},
+    {"given before Values", U"1", U"('SelItems'((1 1)(2 3)))('Values'(3 4⍴1))", U"(1 1)(2 3)"},
+    {"origin 0", U"0", U"('SelItems'((0 1)(1 3)))('Values'(3 4⍴1))", U"(0 1)(1 3)"},
+    {"beyond the last row: moved up, keeping its height", U"1", U"('SelItems'((3 2)(4 3)))('Values'(3 4⍴1))",
+     U"(2 2)(3 3)"},
+    {"two ranges under Multi", U"1",
+     U"('CellSelect' 'Multi')('SelItems'((2 2⍴1 1 3 3)(2 2⍴2 2 3 4)))('Values'(3 4⍴1))",
+     U"(2 2⍴1 1 3 3)(2 2⍴2 2 3 4)"},
+};
+
+class GridSelItemsMadeCases : public GridSelItemsMade, public testing::WithParamInterface<MadeCase> {};
+
+TEST_P(GridSelItemsMadeCases, TheNewWindowShowsTheSelectionGiven) {
+    const MadeCase& c = GetParam();
+    run(U"⎕IO←" + std::u32string(c.io));
+    makeform();
+    run(U"'F.G'⎕WC'Grid'('Posn' 0 0)('Size' 300 500)" + std::u32string(c.props));
+    ASSERT_NE(windowof("F.G"), nullptr) << c.what;
+    EXPECT_TRUE(truth(U"(" + std::u32string(c.read) + U")≡'F.G'⎕WG'SelItems'")) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(All, GridSelItemsMadeCases, testing::ValuesIn(made),
+                         [](const testing::TestParamInfo<MadeCase>& i) { return casename(i.param.what, i.index); });
+
+TEST_F(GridSelItemsMade, TheRangeIsTheWindowsOwnRecord) {
+    makeform();
+    run(U"'F.G'⎕WC'Grid'('SelItems'((2 1)(3 4)))('Values'(5 6⍴0))('Posn' 0 0)('Size' 300 500)");
+    int32_t g = objectnamed("F.G");
+    SelectionRecord* r = grid_wndrec(g);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(reinterpret_cast<SelectionRecord*>(window_prop_get(windowof("F.G"), SEL_PROPKEY)), r);
+    EXPECT_EQ(r->startrow, 1);
+    EXPECT_EQ(r->startcol, 0);
+    EXPECT_EQ(r->endrow, 2);
+    EXPECT_EQ(r->endcol, 3);
+    EXPECT_EQ(r->next, nullptr);
+    // a later SelItems replaces it as before
+    run(U"'F.G'⎕WS'SelItems'((1 1)(1 2))");
+    EXPECT_TRUE(truth(U"((1 1)(1 2))≡'F.G'⎕WG'SelItems'"));
+}
+
+TEST_F(GridSelItemsMade, ARangeTallerThanTheGridMakesNoGrid) {
+    makeform();
+    EXPECT_EQ(runquiet(U"'F.G'⎕WC'Grid'('SelItems'((1 1)(4 2)))('Values'(3 4⍴1))"), ERR_DOMAIN);
+    EXPECT_EQ(objectnamed("F.G"), 0);
+    EXPECT_TRUE(truth(U"0=⊃⎕NC'F.G'"));
+    // the form is left as it was and takes a good grid next
+    run(U"'F.G'⎕WC'Grid'('SelItems'((1 1)(3 2)))('Values'(3 4⍴1))");
+    EXPECT_TRUE(truth(U"((1 1)(3 2))≡'F.G'⎕WG'SelItems'"));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "controls/fieldtype.h"
 #include "format/utf.h"
 #include "grid/gridmodel.h"
+#include "grid/gridselect.h"
 #include "grid/gridvalues.h"
 #include "guiobj/guiqueue.h"
 #include "guiobj/guitable.h"
@@ -27,7 +28,6 @@ GridClipServices gridclipsvc;
 
 namespace {
 
-constexpr uint16_t CS_MULTIBITS = 0x100 | 0x400 | 0x800 | 0x1000;   // Multi, MultiRows, MultiColumns, MultiPartial
 constexpr uint8_t IM_INCELL = 1, IM_ALWAYSINCELL = 3;
 constexpr int32_t SHIFT_CTRL = 2;
 
@@ -462,20 +462,12 @@ W grid_copydata(int32_t n, const GridBlock* b, int count, bool single, bool forc
 }
 
 W grid_eventvalue(int32_t n, const GridBlock* b, int count, W* data) {
-    bool multi = recget<uint16_t>(guirec(n), GRB_CELLSELECT) & CS_MULTIBITS;
+    bool pairs = count == 1 && !grid_multiselect(n);
     ProtectedLocal items[4];
     protpushn(items, 4);
     for (int corner = 0; corner < 2; corner++) {
-        bool pairs = count == 1 && !multi;
-        W* m = pairs ? getarray(ET_INT32, 1, 2) : P(newmatrix(ET_INT32, count, 2));
-        if (pairs) pshape(m)[0] = 2;
-        int32_t* d = static_cast<int32_t*>(pdata(m));
-        for (int j = 0; j < count; j++) {
-            d[2 * j] = corner ? b[j].bottom : b[j].top;
-            d[2 * j + 1] = corner ? b[j].right : b[j].left;
-        }
-        squeeze_array(m);
-        items[corner].pocket = A(m);
+        const GridBlock* next = b;
+        items[corner].pocket = grid_cornervalue(count, pairs, corner, 0, [&next] { return *next++; });
     }
     for (int i = 0; i < 2; i++)
         items[2 + i].pocket = data && isref(*data) ? si_ref(A(dataitem(data, i))) : newmatrix(ET_INT8, 2, 0);

@@ -13,7 +13,9 @@
 
 #include <cstdint>
 
+#include "memory/memory.h"
 #include "memory/pocket.h"
+#include "memory/squeeze.h"
 
 // A block of cells: real columns left to right and real rows top to bottom,
 // inclusive.  A negative left or top counts from 0 when cells are gathered.
@@ -21,6 +23,25 @@ struct GridBlock {
     int32_t left, top, right, bottom;
 };
 inline bool grid_singlecell(const GridBlock& b) { return b.left == b.right && b.top == b.bottom; }
+
+// One corner of count blocks as APL sees it: corner 0 the (row column) of
+// each block's top left, 1 of its bottom right, plus io; a pair for one block
+// when pairs is set, else a count by 2 matrix, one row per block.  block()
+// gives the blocks in order, one a call (they live outside the workspace).
+// A new reference.
+template <class F>
+W grid_cornervalue(int64_t count, bool pairs, int corner, int32_t io, F block) {
+    W* m = getarray(ET_INT32, pairs ? 1 : 2, UW(2 * count));
+    if (!pairs) pshape(m)[0] = UW(count), pshape(m)[1] = 2;
+    int32_t* d = static_cast<int32_t*>(pdata(m));
+    for (int64_t i = 0; i < count; i++) {
+        GridBlock b = block();
+        d[2 * i] = (corner ? b.bottom : b.top) + io;
+        d[2 * i + 1] = (corner ? b.right : b.left) + io;
+    }
+    squeeze_array(m);
+    return A(m);
+}
 
 // The events of the clipboard commands.
 enum GridClipEvent : int {

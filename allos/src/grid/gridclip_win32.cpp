@@ -16,6 +16,7 @@
 #include "graphics/imageobjs_win32.h"
 #include "grid/celltext.h"
 #include "grid/gridclip.h"
+#include "grid/gridpaint_win32.h"
 #include "grid/gridselect.h"
 #include "guiobj/guitable.h"
 #include "memory/acc.h"
@@ -223,8 +224,6 @@ W getcells() {
     return v;
 }
 
-HWND gridwindow(int32_t n) { return recget<HWND>(guirec(n), WR_WINDOW); }
-
 }  // namespace
 
 void gridclip_install() {
@@ -238,14 +237,12 @@ void gridclip_install() {
     };
     gridclipsvc.beep = [] { MessageBeep(MB_OK); };
     // the whole grid: the block's rectangle is the selection painter's to give
-    gridclipsvc.repaint = [](int32_t n, const GridBlock*) {
-        if (HWND w = gridwindow(n)) InvalidateRect(w, nullptr, FALSE);
-    };
+    gridclipsvc.repaint = [](int32_t n, const GridBlock*) { grid_invalidate(n, nullptr); };
     gridclipsvc.changed = [](int32_t n, bool update) {
-        HWND w = gridwindow(n);
+        HWND w = grid_window(n);
         if (!w) return;
-        InvalidateRect(w, nullptr, FALSE);
+        grid_invalidate(n, nullptr);
         SendMessageW(GetParent(w), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(w), NOTIFY_CELLSCHANGED), LPARAM(w));
-        if (update) UpdateWindow(w);
+        if (update) grid_update(n);
     };
 }

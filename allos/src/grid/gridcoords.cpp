@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "controls/textpropop.h"
 #include "grid/gridlayout.h"
 #include "grid/gridlock.h"
 #include "grid/gridmodel.h"
@@ -235,6 +236,16 @@ void grid_setselitems(int32_t n, W* slot) {
     SelectionRecord* list = grid_selfromspec(n, &items[0], &items[1]);
     grid_setselection(n, list);
     grid_setslot(n, GSL_SELITEMS, si_ref(*slot));
+}
+
+bool grid_selrealized(int32_t n, W*) {
+    W given = textprop_stored(n, OSI_SELITEMS);
+    W* kept = grid_slot(n, GSL_SELITEMS);
+    ProtectedLocal v;
+    protpush(&v, kept ? si_ref(A(kept)) : isref(given) ? si_ref(given) : 0);
+    if (isref(v.pocket)) grid_setselitems(n, &v.pocket);
+    protdrop(&v);
+    return true;
 }
 
 W grid_getselitems(int32_t n) {

@@ -66,3 +66,8 @@ void grid_setselitems(int32_t n, W* slot);
 // SelItems read: the current selection in ⎕IO, also kept in slot 15.  A
 // new reference.
 W grid_getselitems(int32_t n);
+// Once grid n's window is made (its Values in place, whatever the order of
+// its property list): the SelItems last set or read, else the one given
+// when it was made, becomes its selection.  The grid's text operation for
+// a stored selection (TO_SETSEL); true.
+bool grid_selrealized(int32_t n, W* out);

@@ -64,41 +64,69 @@ bool onmap(W* e, int64_t count) {
            e[LKE_POS] < count;
 }
 
-// Build the display map of an axis of count lines into map: the lines that
-// no entry places go in order, then each placed line is put at its position,
-// lowest position first, so that every placed line ends where its entry says
-// and the map stays a permutation whatever the entries hold.
-void buildmap(W* first, int64_t count, int32_t* map) {
-    int64_t fill = 0;
-    for (int64_t i = 0; i < count; i++) {
-        bool placed = false;
-        for (W* e = first; e && !placed; e = nextentry(e)) placed = onmap(e, count) && e[LKE_KEY] == i;
-        if (!placed) map[fill++] = int32_t(i);
+// The cached placement table of an axis (an int32 vector in the list's map
+// item): the axis's line count, the number k of lines that entries place,
+// then four vectors of k: the placed display positions ascending with the
+// line at each, and the placed lines ascending with the position of each.
+// The other lines fill the remaining positions in order, so a conversion is
+// a few binary searches over the placed lines, and a scroll, which moves
+// every entry, rebuilds k elements rather than a map of every line.
+enum { PT_COUNT, PT_PLACED, PT_HEAD };
+
+// Pairs (a[i], b[i]) sorted by a, stable (the entries come nearly sorted).
+void sortpairs(int32_t* a, int32_t* b, int64_t k) {
+    for (int64_t i = 1; i < k; i++) {
+        int32_t x = a[i], y = b[i];
+        int64_t j = i;
+        for (; j > 0 && a[j - 1] > x; j--) a[j] = a[j - 1], b[j] = b[j - 1];
+        a[j] = x, b[j] = y;
     }
-    // entries by position, ties in list order
-    W lastpos = -1;
-    W* lastentry = nullptr;
-    for (;;) {
-        W* pick = nullptr;
-        bool pastlast = lastentry == nullptr;
-        for (W* e = first; e; e = nextentry(e)) {
-            if (e == lastentry) {
-                pastlast = true;
-                continue;
-            }
-            if (!onmap(e, count)) continue;
-            W p = e[LKE_POS];
-            bool after = p > lastpos || (p == lastpos && pastlast);
-            if (after && (!pick || p < pick[LKE_POS])) pick = e;
-        }
-        if (!pick) break;
-        int64_t q = std::min<int64_t>(pick[LKE_POS], fill);
-        std::memmove(map + q + 1, map + q, size_t(fill - q) * sizeof(int32_t));
-        map[q] = int32_t(pick[LKE_KEY]);
-        fill++;
-        lastpos = pick[LKE_POS];
-        lastentry = pick;
+}
+
+// The table of the k placed entries of the list from first, for count lines.
+// Entries are placed lowest position first, ties in list order; each is put
+// at its position (no further than the lines placed so far reach), and the
+// placed lines at or beyond it move one on, so every placed line ends where
+// its entry says and two entries of one position keep their list order.
+void buildtable(W* first, int64_t count, int32_t* t, int64_t k) {
+    int32_t *pos = t + PT_HEAD, *line = pos + k, *bykey = line + k, *keypos = bykey + k;
+    t[PT_COUNT] = int32_t(count);
+    t[PT_PLACED] = int32_t(k);
+    int64_t i = 0;
+    for (W* e = first; e; e = nextentry(e))
+        if (onmap(e, count)) bykey[i] = int32_t(e[LKE_POS]), keypos[i++] = int32_t(e[LKE_KEY]);
+    sortpairs(bykey, keypos, k);
+    for (i = 0; i < k; i++) {
+        int32_t q = int32_t(std::min<int64_t>(bykey[i], count - k + i));
+        int64_t j = i;
+        for (; j > 0 && pos[j - 1] >= q; j--) pos[j] = pos[j - 1] + 1, line[j] = line[j - 1];
+        pos[j] = q, line[j] = keypos[i];
     }
+    std::memcpy(bykey, line, size_t(k) * sizeof(int32_t));
+    std::memcpy(keypos, pos, size_t(k) * sizeof(int32_t));
+    sortpairs(bykey, keypos, k);
+}
+
+// The number of elements of the ascending v[0 ... k-1] that are less than x.
+int64_t below(const int32_t* v, int64_t k, int64_t x) {
+    return std::lower_bound(v, v + k, x) - v;
+}
+
+// x through one direction of the table: from holds the placed values of x's
+// side ascending, to what each becomes, other the placed values of the
+// result's side ascending.  An x that is not placed is the r-th unplaced of
+// its side, and becomes the r-th value that other does not hold.
+int64_t convert(const int32_t* from, const int32_t* to, const int32_t* other, int64_t k, int64_t x) {
+    int64_t i = below(from, k, x);
+    if (i < k && from[i] == x) return to[i];
+    int64_t r = x - i, lo = 0, hi = k;
+    // other[m] - m never falls: the m with other[m] - m <= r are the placed values before the result
+    while (lo < hi) {
+        int64_t m = (lo + hi) / 2;
+        if (other[m] - m <= r) lo = m + 1;
+        else hi = m;
+    }
+    return r + lo;
 }
 
 // The locked entries of an axis that satisfy keep, removed.
@@ -164,37 +192,49 @@ void grid_unlockline(int32_t n, int64_t key, bool cols) {
     }
 }
 
-// The inverse map is built with the display map into the same cache, so that
-// a real index finds its position without a scan.  A cache of another length
-// (made for another shape) is made again.
-const int32_t* grid_displaymap(int32_t n, bool cols, int64_t* count) {
+namespace {
+
+// The placement table of an axis, built when it is not cached or was made
+// for another line count (Values changed, or a saved cache of another
+// shape), with the line count in *count; null without entries.  Valid until
+// the next allocation.
+const int32_t* placements(int32_t n, bool cols, int64_t* count) {
     *count = linecount(n, cols);
     if (!firstentry(n, cols)) return nullptr;
     int item = headitem(cols) + 1;
     W* w = &listitems(grid_slot(n, GSL_LOCKS))[item];
-    if (isref(*w) && pocketcount(P(*w)) != UW(2 * *count)) _relpref(w);
-    if (!isref(*w)) {
-        W* map = getarray(ET_INT32, 1, UW(2 * *count));
-        kindword(map) |= KW_KEEPTYPE;
-        int32_t* m = static_cast<int32_t*>(pdata(map));
-        buildmap(firstentry(n, cols), *count, m);
-        for (int64_t p = 0; p < *count; p++) m[*count + m[p]] = int32_t(p);
-        listitems(grid_slot(n, GSL_LOCKS))[item] = A(map);
+    if (isref(*w)) {
+        const int32_t* t = static_cast<const int32_t*>(pdata(P(*w)));
+        UW size = pocketcount(P(*w));
+        if (size >= PT_HEAD && t[PT_COUNT] == *count && size == UW(PT_HEAD + 4 * int64_t(t[PT_PLACED]))) return t;
+        _relpref(w);
     }
-    return static_cast<const int32_t*>(pdata(P(listitems(grid_slot(n, GSL_LOCKS))[item])));
+    int64_t k = 0;
+    for (W* e = firstentry(n, cols); e; e = nextentry(e)) k += onmap(e, *count);
+    W* table = getarray(ET_INT32, 1, UW(PT_HEAD + 4 * k));
+    kindword(table) |= KW_KEEPTYPE;
+    int32_t* t = static_cast<int32_t*>(pdata(table));
+    buildtable(firstentry(n, cols), *count, t, k);
+    listitems(grid_slot(n, GSL_LOCKS))[item] = A(table);
+    return t;
 }
 
-void grid_todisplay(int32_t n, int64_t* index, bool cols) {
+// *x through the table of an axis: positions to lines (toline set) or back.
+// A value outside the lines stays as it is.
+void convertin(int32_t n, int64_t* x, bool cols, bool toline) {
     int64_t count;
-    const int32_t* maps = grid_displaymap(n, cols, &count);
-    if (maps && *index >= 0 && *index < count) *index = maps[count + *index];
+    const int32_t* t = placements(n, cols, &count);
+    if (!t || *x < 0 || *x >= count) return;
+    int64_t k = t[PT_PLACED];
+    const int32_t *pos = t + PT_HEAD, *line = pos + k, *bykey = line + k, *keypos = bykey + k;
+    *x = toline ? convert(pos, line, bykey, k, *x) : convert(bykey, keypos, pos, k, *x);
 }
 
-void grid_toreal(int32_t n, int64_t* pos, bool cols) {
-    int64_t count;
-    const int32_t* map = grid_displaymap(n, cols, &count);
-    if (map && *pos >= 0 && *pos < count) *pos = map[*pos];
-}
+}  // namespace
+
+void grid_todisplay(int32_t n, int64_t* index, bool cols) { convertin(n, index, cols, false); }
+
+void grid_toreal(int32_t n, int64_t* pos, bool cols) { convertin(n, pos, cols, true); }
 
 bool grid_lockedaway(int32_t n, int64_t key, bool cols) {
     W* e = grid_lockfind(n, key, cols);

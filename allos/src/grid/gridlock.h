@@ -3,7 +3,8 @@
 // Locking is the only thing that makes the displayed order of lines differ
 // from their order in Values.  The lock lists live in slot 35 (GridLockList,
 // gridmodel.h) and are saved with the workspace; the display maps are
-// caches, dropped whenever a list, the scroll position or the shape changes.
+// caches of the placed lines only, dropped whenever a list, the scroll
+// position or the shape changes and made again at the next conversion.
 //
 // Every routine takes the grid's object number first and a columns flag
 // (set: columns, clear: rows).  Indices and positions are 0-based.
@@ -22,13 +23,8 @@ W* grid_lockat(int32_t n, int64_t pos, bool cols);
 W* grid_lockline(int32_t n, int64_t key, int64_t pos, bool cols);
 // Line key is no longer locked.
 void grid_unlockline(int32_t n, int64_t key, bool cols);
-// Drop both display maps.
+// Drop both display maps (after any change to the entries).
 void grid_dropmaps(int32_t n);
-// The display map of an axis (element p: the real index shown at display
-// position p) followed by its inverse (element count + i: the display
-// position of real line i), built when it is not cached, and the axis's line
-// count in *count; null without locks.  Valid until the next allocation.
-const int32_t* grid_displaymap(int32_t n, bool cols, int64_t* count);
 // Real index to display position and back, in place.  An index the map
 // does not hold stays as it is; so does a position beyond the lines.
 void grid_todisplay(int32_t n, int64_t* index, bool cols);

@@ -109,7 +109,7 @@ constexpr int GRIDSTATE_REFS = 3;
 
 // ---- GridLockList (slot 35): 4 items -------------------------------------------------------------
 // Item 2a (a = 0 columns, 1 rows) the first lock entry of the axis, item 2a+1
-// its cached display map (int32 vector) or 0.
+// its cached display map (an int32 vector of the placed lines, gridlock.cpp) or 0.
 enum GridLockItem : int { GLK_COLS = 0, GLK_COLMAP = 1, GLK_ROWS = 2, GLK_ROWMAP = 3, GLK_ITEMS = 4 };
 // A lock entry: an 8-word record {next entry, 0, real index, flags, display position}.
 enum LockEntryWord : int { LKE_NEXT = 3, LKE_KEY = 5, LKE_FLAGS = 6, LKE_POS = 7 };

@@ -23,6 +23,7 @@
 #include "guiobj/guitable.h"
 #include "memory/pockutil.h"
 #include "winshell/winpaint.h"
+#include "winshell/winutil.h"
 
 void (*grid_textseen)(int32_t n, const wchar_t* text, int length, const RECT* r, UINT format);
 
@@ -194,6 +195,17 @@ void grid_fill(HDC dc, const RECT* r, COLORREF c) {
 }
 
 HWND grid_window(int32_t n) { return recget<HWND>(guirec(n), WR_WINDOW); }
+
+void grid_invalidate(int32_t n, const PixRect* r) {
+    HWND w = win_ofobject(n);
+    if (!w) return;
+    RECT rc = r ? RECT{r->left, r->top, r->right, r->bottom} : RECT{};
+    InvalidateRect(w, r ? &rc : nullptr, FALSE);
+}
+
+void grid_update(int32_t n) {
+    if (HWND w = win_ofobject(n)) UpdateWindow(w);
+}
 
 bool grid_ownbcol(int32_t n, COLORREF* c) { return cellcolour(guirec(n) + WR_BCOL, c); }
 

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "guiobj/coords.h"
+
 // The title strips of grid n, as bits.
 enum GridTitleParts : int { GTP_COLTITLES = 1, GTP_ROWTITLES = 2, GTP_CORNER = 4, GTP_ALL = 7 };
 
@@ -39,6 +41,11 @@ void grid_paintbackground(int32_t n, HDC dc, const RECT* r);
 void grid_fill(HDC dc, const RECT* r, COLORREF c);
 // Grid n's window.
 HWND grid_window(int32_t n);
+// Client rectangle r of grid n's window (null: all of it) invalidated
+// without erasing, and what is invalid painted at once: nothing without a
+// window.  The scrolling, the selection and the clipboard repaint through these.
+void grid_invalidate(int32_t n, const PixRect* r);
+void grid_update(int32_t n);
 // The grid object's own background colour (its BCol, not the cells'): whether it has one.
 bool grid_ownbcol(int32_t n, COLORREF* c);
 // The background outside the cells: the grid's own, else the first BCol, else COLOR_WINDOW.

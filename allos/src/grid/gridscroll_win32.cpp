@@ -3,6 +3,7 @@
 // no flicker and no size messages.
 #include "grid/gridscroll_win32.h"
 
+#include "grid/gridpaint_win32.h"
 #include "grid/gridscroll.h"
 #include "winshell/winutil.h"
 
@@ -41,24 +42,11 @@ void dropbar(int32_t n, bool horz) {
     SetScrollRange(w, bar, 0, 0, FALSE);
 }
 
-RECT rectof(const PixRect& r) { return RECT{r.left, r.top, r.right, r.bottom}; }
-
-void invalidate(int32_t n, const PixRect* r) {
-    HWND w = win_ofobject(n);
-    if (!w) return;
-    RECT rc = r ? rectof(*r) : RECT{};
-    InvalidateRect(w, r ? &rc : nullptr, FALSE);
-}
-
 void scroll(int32_t n, int32_t dx, int32_t dy, const PixRect* r) {
     HWND w = win_ofobject(n);
     if (!w) return;
-    RECT rc = rectof(*r);
+    RECT rc{r->left, r->top, r->right, r->bottom};
     ScrollWindow(w, dx, dy, &rc, &rc);
-}
-
-void update(int32_t n) {
-    if (HWND w = win_ofobject(n)) UpdateWindow(w);
 }
 
 }  // namespace
@@ -71,4 +59,4 @@ int grid_scrollbardrag(HWND w) {
     return hit == HTHSCROLL ? 2 : hit == HTVSCROLL ? 1 : 0;
 }
 
-void gridscroll_install() { gridwin = GridWindowOps{bars, writebar, dropbar, invalidate, scroll, update}; }
+void gridscroll_install() { gridwin = GridWindowOps{bars, writebar, dropbar, grid_invalidate, scroll, grid_update}; }

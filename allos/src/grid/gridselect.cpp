@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <vector>
 
 #include "grid/gridclip.h"
 #include "grid/griddrag.h"
@@ -12,6 +11,7 @@
 #include "grid/gridlock.h"
 #include "grid/gridmodel.h"
 #include "grid/gridtitles.h"
+#include "grid/gridvisit.h"
 #include "guiobj/guiqueue.h"
 #include "guiobj/guitable.h"
 #include "memory/itemvector.h"
@@ -170,15 +170,15 @@ void grid_selectall(int32_t n) {
 
 namespace {
 
-// The lines [*first, *end) that title entry spans on an axis.
+// The lines [*first, *end) that title entry spans on an axis, from the
+// depths and the entries' first lines the grid keeps.
 void titlespan(int32_t n, int32_t entry, bool cols, int32_t* first, int32_t* end) {
-    W* d = grid_slot(n, cols ? GSL_COLTITLEDEPTH : GSL_ROWTITLEDEPTH);
-    UW k = d ? pocketcount(d) : 0;
-    std::vector<uint8_t> depth(k);
-    std::vector<int32_t> starts(k);
-    for (UW i = 0; i < k; i++) depth[i] = uint8_t(pock_intat(d, i, 0));
-    grid_titlestarts(depth.data(), k, starts.data());
-    grid_titlespan(depth.data(), starts.data(), k, entry, first, end);
+    UW k;
+    const auto* depth = reinterpret_cast<const uint8_t*>(grid_byteslot(n, cols ? GSL_COLTITLEDEPTH : GSL_ROWTITLEDEPTH, &k));
+    // read after the depths, which may have been made bytes just now
+    W* s = grid_slot(n, cols ? GSL_COLTITLESTARTS : GSL_ROWTITLESTARTS);
+    if (!depth || !s || pocketcount(s) != k || ptype(s) != ET_INT32) k = 0;
+    grid_titlespan(depth, k ? static_cast<const int32_t*>(pdata(s)) : nullptr, k, entry, first, end);
 }
 
 }  // namespace
@@ -308,26 +308,23 @@ void grid_postselect(int32_t n) {
 
 // ---- as APL sees it --------------------------------------------------------------------
 
+bool grid_multiselect(int32_t n) { return grid_cellselect(n) & MULTI_BITS; }
+
 W grid_selvalue(int32_t n, int32_t io, int64_t* count) {
     SelectionRecord none{};
     const SelectionRecord* first = grid_wndrec(n);
     if (!first) first = &none;
-    bool multi = grid_cellselect(n) & MULTI_BITS;
+    bool multi = grid_multiselect(n);
     int64_t k = 0;
     for (const SelectionRecord* r = first; r && (multi || !k); r = r->next) k++;
     if (count) *count = k;
-    // the records live outside the workspace: they stay put while it is allocated in
     return itemvector(2, [&](UW corner) {
-        W* m = getarray(ET_INT32, multi ? 2 : 1, UW(2 * k));
-        if (multi) pshape(m)[0] = UW(k), pshape(m)[1] = 2;
-        int32_t* d = static_cast<int32_t*>(pdata(m));
         const SelectionRecord* r = first;
-        for (int64_t i = 0; i < k; i++, r = r->next) {
-            d[2 * i] = (corner ? r->endrow : r->startrow) + io;
-            d[2 * i + 1] = (corner ? r->endcol : r->startcol) + io;
-        }
-        squeeze_array(m);
-        return A(m);
+        return grid_cornervalue(k, !multi, int(corner), io, [&r] {
+            GridBlock b = blockof(*r);
+            r = r->next;
+            return b;
+        });
     });
 }
 

@@ -60,6 +60,8 @@ void grid_seldetach(int32_t n);
 // collapsed to its top-left corner.
 SelectionRecord* grid_wndrec(int32_t n);
 uint16_t grid_cellselect(int32_t n);
+// Whether CellSelect has Multi, MultiRows, MultiColumns or MultiPartial.
+bool grid_multiselect(int32_t n);
 
 // ---- changing it ------------------------------------------------------------------------
 // Make real cell (c, r) the selection; with add it is appended as the

@@ -4,11 +4,15 @@
 
 #include <algorithm>
 
+#include "controls/textpropop.h"
+#include "grid/gridcoords.h"
 #include "grid/gridlayout.h"
 #include "grid/gridlock.h"
 #include "grid/gridmodel.h"
+#include "grid/gridpaint_win32.h"
 #include "grid/gridselect.h"
 #include "grid/gridwindow.h"
+#include "guiobj/guiclass.h"
 #include "memory/pockutil.h"
 #include "winshell/winprops.h"
 #include "winshell/winutil.h"
@@ -27,15 +31,6 @@ void set(int32_t n, SelectionRecord* list) {
 
 void remove(int32_t n) {
     if (HWND w = win_ofobject(n)) window_prop_delete(w, SEL_PROPKEY);
-}
-
-void invalidate(int32_t n, const PixRect* r) {
-    RECT k{r->left, r->top, r->right, r->bottom};
-    if (HWND w = win_ofobject(n)) InvalidateRect(w, &k, FALSE);
-}
-
-void update(int32_t n) {
-    if (HWND w = win_ofobject(n)) UpdateWindow(w);
 }
 
 bool hasfocus(int32_t n) {
@@ -86,10 +81,12 @@ void gridselect_install() {
     gridselsvc.get = get;
     gridselsvc.set = set;
     gridselsvc.remove = remove;
-    gridselsvc.invalidate = invalidate;
-    gridselsvc.update = update;
+    gridselsvc.invalidate = grid_invalidate;
+    gridselsvc.update = grid_update;
     gridselsvc.hasfocus = hasfocus;
     gridselsvc.hidesel = hidesel;
+    // a SelItems given to ⎕WC is applied once the window exists
+    textoptable[textoprow(GC_GRID)][TO_SETSEL] = grid_selrealized;
 }
 
 void grid_selborder(int32_t n, HDC dc, const SelectionRecord* list, RECT* r) {
