@@ -20,3 +20,16 @@ DIR/gridws.vws saved TIME
       'F.G'⎕WG'Values'
 1 2 3
 4 5 6
+      ⍝ A selection set before the Values shrank below it does not cost the loaded grid its cells
+      'F.G'⎕WS'SelItems'((2 1)(2 3))
+      'F.G'⎕WS'Values'(1 3⍴7 8 9)
+      )SAVE gridws
+gridws.vws saved TIME
+      )CLEAR
+clear ws
+      )LOAD gridws
+DIR/gridws.vws saved TIME
+      'F.G'⎕WG'Values'
+7 8 9
+      ⎕WN'F'
+ F.G 

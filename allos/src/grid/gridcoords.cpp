@@ -10,12 +10,14 @@
 #include "grid/gridmodel.h"
 #include "grid/gridselect.h"
 #include "guiobj/guilayout.h"
+#include "guiobj/guirebuild.h"
 #include "guiobj/guisvc.h"
 #include "guiobj/guitable.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
 #include "memory/pockutil.h"
 #include "state/aplerror.h"
+#include "state/guard.h"
 #include "state/stack.h"
 #include "state/util.h"
 
@@ -243,7 +245,12 @@ bool grid_selrealized(int32_t n, W*) {
     W* kept = grid_slot(n, GSL_SELITEMS);
     ProtectedLocal v;
     protpush(&v, kept ? si_ref(A(kept)) : isref(given) ? si_ref(given) : 0);
-    if (isref(v.pocket)) grid_setselitems(n, &v.pocket);
+    if (isref(v.pocket)) {
+        // a loaded grid whose Values shrank below its selection is made
+        // without it, never deleted with its cells
+        if (!gui_rebuilding) grid_setselitems(n, &v.pocket);
+        else if (!guarded([&] { grid_setselitems(n, &v.pocket); })) grid_setslot(n, GSL_SELITEMS, 0);
+    }
     protdrop(&v);
     return true;
 }

@@ -130,8 +130,12 @@ void guirebuilderr() {
     }
 }
 
+int gui_rebuilding;
+
 GuiCreateResult gui_rebuild(int32_t n, void (*onerror)(int32_t n)) {
+    gui_rebuilding++;
     GuiCreateResult status = guirealize(n, 0);
+    gui_rebuilding--;
     if (status.error) {
         if (onerror) onerror(n);
         const uint8_t* r = guirec_try(n);

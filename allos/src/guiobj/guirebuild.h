@@ -14,6 +14,9 @@
 // object that failed, before it is deleted.  A failure of n itself gives
 // error -2 with message 104; of a child, error 10 while n stays.
 GuiCreateResult gui_rebuild(int32_t n, void (*onerror)(int32_t n));
+// Non-zero while gui_rebuild realises an object: state kept from before the
+// load that no longer fits is then dropped rather than failing the object.
+extern int gui_rebuilding;
 // Put right every object's record values, re-create every object whose
 // parent is the Root, class objects first, noting the failures, then report
 // them.
