@@ -24,6 +24,7 @@
 #include "editor/editrows_win32.h"
 #include "editor/editwin_win32.h"
 #include "grid/gridclip_win32.h"
+#include "grid/gridnote_win32.h"
 #include "guiobj/guidq.h"
 #include "guiobj/guitable.h"
 #include "classes/scriptsvc.h"
@@ -149,6 +150,7 @@ void winshell_install() {
     winfiledlg_install();
     winrebuild_install();
     gridclip_install();
+    gridnote_install();
     fixerrbox = fixerrquestion;
 }
 

@@ -1,0 +1,223 @@
+// The note windows of a Grid's cell comments on the screen: the pointer
+// resting on a commented cell opens its note beside the cell and leaving
+// the cell closes it, ShowComment keeps a note open until HideComment, a
+// refused HideComment keeps it for good, a click on a note posts
+// ClickComment, and a commented cell shows a red mark at its top-right
+// corner.
+#include <windows.h>
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "exec/defn.h"
+#include "grid/gridcomments.h"
+#include "grid/gridmodel.h"
+#include "grid/gridnote_win32.h"
+#include "guiobj/guisettle.h"
+#include "guiwinfixture.h"
+#include "winshell/winclass.h"
+
+namespace {
+
+constexpr COLORREF RED = RGB(255, 0, 0);
+
+class GridNotes : public GuiWindowFixture {
+protected:
+    void SetUp() override {
+        GuiWindowFixture::SetUp();
+        if (HasFatalFailure()) return;
+        gridnote_install();
+        defn_init();   // ⎕FX of the callbacks
+        // the pointer away from the grid, so that every test's first move is one
+        mouseto(POINT{0, 0});
+        win_pump(10);
+        run(U"'F'⎕WC'Form'('Coord' 'Pixel')('Size' 300 500)('Posn' 20 20)");
+        run(U"'F.G'⎕WC'Grid'('Posn' 0 0)('Size' 300 500)('Values'(8 5⍴0))('CellWidths' 60)('CellHeights' 20)");
+        g = objectnamed("F.G");
+        grid = windowof("F.G");
+        ASSERT_NE(grid, nullptr);
+        showform("F");
+        ASSERT_EQ(nq(U"'AddComment' 2 3 'note'"), 0u);
+    }
+    void TearDown() override {
+        if (HasFailure() && grid) win_saveimage(windowof("F"), ("gridnote_" + testname() + ".bmp").c_str(), true);
+        gridnotes = {};
+        GuiWindowFixture::TearDown();
+    }
+    static std::string testname() { return testing::UnitTest::GetInstance()->current_test_info()->name(); }
+    static uint32_t nq(const std::u32string& args) { return runquiet((U"R←2⎕NQ'F.G' " + args).c_str()); }
+    // The grid's open note (null when none is open).
+    HWND note() const { return FindWindowExW(grid, nullptr, classname(L"QuorelComment"), nullptr); }
+    // Cell (col, row) from 0 in the grid's client coordinates.
+    PixRect cell(int64_t col, int64_t row) const {
+        PixRect r{};
+        EXPECT_TRUE(comment_cellrect(g, col, row, &r));
+        return r;
+    }
+    // The pointer moved onto the middle of a cell, then time enough for the hover.
+    void hoveron(int64_t col, int64_t row, DWORD ms = 250) {
+        PixRect c = cell(col, row);
+        POINT p{(c.left + c.right) / 2, (c.top + c.bottom) / 2};
+        ClientToScreen(grid, &p);
+        mouseto(p);
+        win_pump(ms);
+    }
+    RECT placed(HWND w) const {
+        RECT r;
+        GetWindowRect(w, &r);
+        MapWindowPoints(nullptr, grid, reinterpret_cast<POINT*>(&r), 2);
+        return r;
+    }
+    int32_t g = 0;
+    HWND grid = nullptr;
+};
+
+TEST_F(GridNotes, GetCommentGivesTheCommentWithAWindow) {
+    ASSERT_EQ(nq(U"'GetComment' 2 3"), 0u);
+    EXPECT_TRUE(holds(U"R≡2 3 'note' 100 175"));
+    EXPECT_EQ(note(), nullptr) << "adding a comment opens no note";
+}
+
+TEST_F(GridNotes, RestingOnACommentedCellOpensItsNoteBesideTheCell) {
+    hoveron(0, 0);
+    ASSERT_EQ(note(), nullptr) << "a cell without a comment opens nothing";
+    hoveron(2, 1);
+    HWND w = note();
+    ASSERT_NE(w, nullptr) << "100 ms on the cell open its note";
+    EXPECT_TRUE(IsWindowVisible(w));
+    PixRect c = cell(2, 1);
+    RECT at = placed(w);
+    EXPECT_EQ(at.left, c.right + 20) << "20 pixels right of the cell";
+    EXPECT_EQ(at.top, c.top - 20) << "20 pixels above its top";
+    EXPECT_EQ(at.right - at.left, 175);
+    EXPECT_EQ(at.bottom - at.top, 100);
+    EXPECT_EQ(GetCapture(), w) << "a transient note follows the pointer";
+}
+
+TEST_F(GridNotes, LeavingTheCellClosesTheNote) {
+    const struct {
+        const char* where;
+        bool ontonote;
+        int64_t col, row;
+    } rows[] = {
+        {"another cell", false, 0, 4},
+        {"the note itself", true, 0, 0},
+    };
+    for (const auto& r : rows) {
+        hoveron(2, 1);
+        HWND w = note();
+        ASSERT_NE(w, nullptr) << r.where;
+        if (r.ontonote) {
+            RECT at;
+            GetWindowRect(w, &at);
+            mouseto(POINT{(at.left + at.right) / 2, (at.top + at.bottom) / 2});
+            win_pump(150);
+        } else {
+            hoveron(r.col, r.row, 150);
+        }
+        EXPECT_EQ(note(), nullptr) << "moving to " << r.where << " closes the note";
+        EXPECT_FALSE(IsWindow(w)) << r.where;
+        EXPECT_NE(GetCapture(), w) << r.where;
+    }
+}
+
+TEST_F(GridNotes, ShowCommentKeepsTheNoteOpenUntilHideComment) {
+    ASSERT_EQ(nq(U"'ShowComment' 2 3 'other text' 50 80"), 0u);
+    HWND w = note();
+    ASSERT_NE(w, nullptr);
+    RECT at = placed(w);
+    EXPECT_EQ(at.right - at.left, 80) << "the size given";
+    EXPECT_EQ(at.bottom - at.top, 50);
+    hoveron(0, 5);
+    hoveron(4, 6);
+    EXPECT_EQ(note(), w) << "the pointer elsewhere leaves it open";
+    ASSERT_EQ(nq(U"'GetComment' 2 3"), 0u);
+    EXPECT_TRUE(holds(U"R≡2 3 'note' 100 175")) << "the comment's own text and size";
+    ASSERT_EQ(nq(U"'HideComment' 2 3"), 0u);
+    EXPECT_EQ(note(), nullptr);
+    W* r = comment_find(g, 2, 1);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(int32_t(r[CMW_WIDTH]), 175) << "the temporary size ends with the note";
+    EXPECT_EQ(int32_t(r[CMW_HEIGHT]), 100);
+    EXPECT_FALSE(r[CMW_FLAGS] & CMF_TEMP);
+    ASSERT_EQ(nq(U"'ShowComment' 2 3"), 0u);
+    EXPECT_EQ(placed(note()).right - placed(note()).left, 175) << "shown again in its own size";
+    ASSERT_EQ(nq(U"'HideComment'"), 0u) << "with no cell every note closes";
+    EXPECT_EQ(note(), nullptr);
+}
+
+TEST_F(GridNotes, TheNoteShowsItsTextOnItsBackground) {
+    ASSERT_EQ(nq(U"'ShowComment' 2 3"), 0u);
+    HWND w = note();
+    ASSERT_NE(w, nullptr);
+    UpdateWindow(w);
+    RECT c;
+    GetClientRect(w, &c);
+    EXPECT_EQ(win_pixel(w, 0, c.bottom / 2), RGB(0, 0, 0)) << "a black frame";
+    EXPECT_EQ(win_pixel(w, c.right - 3, c.bottom - 3), GetSysColor(COLOR_INFOBK)) << "the tooltip background";
+    wchar_t text[32] = {};
+    GetWindowTextW(w, text, 32);
+    EXPECT_EQ(std::wstring(text), L"note");
+}
+
+TEST_F(GridNotes, ARefusedHideCommentKeepsTheNoteForGood) {
+    run(U"⎕FX'r←refuse m' 'r←0' 'seen←m' '⎕NQ''F.G'' ''ClickComment'' 2 3 1 0'");
+    run(U"'F.G'⎕WS'Event'('HideComment' 'refuse')('ClickComment' 1)");
+    hoveron(2, 1);
+    HWND w = note();
+    ASSERT_NE(w, nullptr);
+    hoveron(0, 4, 150);
+    ASSERT_EQ(queuedevents(g, EV_HIDECOMMENT), 1) << "leaving the cell posts HideComment";
+    EXPECT_EQ(note(), w) << "the note waits for the callback";
+    run(U"r←⎕DQ'F'");
+    EXPECT_TRUE(holds(U"(2↓seen)≡2 3")) << "the callback has the cell";
+    EXPECT_EQ(note(), w) << "refused: the note stays";
+    EXPECT_NE(GetCapture(), w) << "and no longer follows the pointer";
+    hoveron(2, 1);
+    hoveron(4, 6, 150);
+    EXPECT_EQ(queuedevents(g, EV_HIDECOMMENT), 0) << "moving on posts no more HideComment";
+    EXPECT_EQ(note(), w);
+}
+
+TEST_F(GridNotes, AClickOnANotePostsClickComment) {
+    run(U"'F.G'⎕WS'Event' 'ClickComment' 1");
+    ASSERT_EQ(nq(U"'ShowComment' 2 3"), 0u);
+    HWND w = note();
+    ASSERT_NE(w, nullptr);
+    RECT at;
+    GetWindowRect(w, &at);
+    mouseto(POINT{(at.left + at.right) / 2, (at.top + at.bottom) / 2});
+    win_pump(30);
+    mousebutton(true);
+    mousebutton(false);
+    win_pump(60);
+    ASSERT_EQ(queuedevents(g, EV_CLICKCOMMENT), 1);
+    run(U"r←⎕DQ'F'");
+    EXPECT_TRUE(holds(U"(2↓r)≡2 3 1 0")) << "the cell, the left button, no shift";
+}
+
+TEST_F(GridNotes, ACommentedCellHasARedMarkAtItsTopRightCorner) {
+    struct Seen {
+        const char* what;
+        int64_t col, row;
+        bool red;
+    };
+    auto look = [&](const Seen* rows, size_t count) {
+        RedrawWindow(grid, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        for (size_t k = 0; k < count; k++) {
+            const Seen& s = rows[k];
+            PixRect c = cell(s.col, s.row);
+            COLORREF corner = win_pixel(grid, c.right - 3, c.top + 2);
+            EXPECT_EQ(corner == RED, s.red) << s.what;
+            EXPECT_NE(win_pixel(grid, c.right - 10, c.top + 8), RED) << s.what << ": only the corner";
+        }
+    };
+    const Seen before[] = {{"the commented cell", 2, 1, true}, {"a cell without a comment", 1, 1, false}};
+    look(before, 2);
+    ASSERT_EQ(nq(U"'DelComment' 2 3"), 0u);
+    const Seen after[] = {{"the comment deleted", 2, 1, false}};
+    look(after, 1);
+}
+
+}  // namespace
