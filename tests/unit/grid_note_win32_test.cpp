@@ -14,6 +14,7 @@
 #include "grid/gridcomments.h"
 #include "grid/gridmodel.h"
 #include "grid/gridnote_win32.h"
+#include "grid/gridresize.h"
 #include "guiobj/guisettle.h"
 #include "guiwinfixture.h"
 #include "winshell/winclass.h"
@@ -218,6 +219,42 @@ TEST_F(GridNotes, ACommentedCellHasARedMarkAtItsTopRightCorner) {
     ASSERT_EQ(nq(U"'DelComment' 2 3"), 0u);
     const Seen after[] = {{"the comment deleted", 2, 1, false}};
     look(after, 1);
+}
+
+
+TEST_F(GridNotes, AHoverOnATitlePostsShowCommentWithTheTitlesCell) {
+    run(U"'F.G'⎕WS'Event' 'ShowComment' 1");
+    ASSERT_EQ(nq(U"'AddComment' ¯1 4 'column title'"), 0u);
+    hoveron(3, -1);
+    ASSERT_EQ(queuedevents(g, EV_SHOWCOMMENT), 1) << "the title's comment, posted for its callback";
+    EXPECT_EQ(note(), nullptr) << "not shown before the callback";
+    run(U"r←⎕DQ'F'");
+    EXPECT_TRUE(holds(U"(2↓r)≡¯1 4 'column title' 100 175 1")) << "row ¯1 untouched by the origin, transient";
+}
+
+TEST_F(GridNotes, ARefusedShowCommentKeepsTheNoteClosed) {
+    run(U"⎕FX'r←refuse m' 'r←0' '⎕NQ''F.G'' ''ClickComment'' 2 3 1 0'");
+    run(U"'F.G'⎕WS'Event'('ShowComment' 'refuse')('ClickComment' 1)");
+    hoveron(2, 1);
+    ASSERT_EQ(queuedevents(g, EV_SHOWCOMMENT), 1);
+    hoveron(2, 1, 150);
+    EXPECT_EQ(queuedevents(g, EV_SHOWCOMMENT), 1) << "one ShowComment waiting is enough";
+    run(U"r←⎕DQ'F'");
+    EXPECT_EQ(note(), nullptr);
+}
+
+TEST_F(GridNotes, AnOpenNoteFollowsItsCellWhenAColumnChangesWidth) {
+    ASSERT_EQ(nq(U"'ShowComment' 2 3"), 0u);
+    HWND w = note();
+    ASSERT_NE(w, nullptr);
+    LONG was = placed(w).left;
+    ASSERT_EQ(grid_setsize(g, 1, true, 70, false), 1);
+    EXPECT_EQ(placed(w).left, was + 10) << "the column before it 10 pixels wider";
+    ASSERT_EQ(grid_setsize(g, 1, true, 100, false), 1);
+    PixRect c = cell(2, 1);
+    EXPECT_EQ(placed(w).right, c.left - 20) << "no room left on the right: it moves to the left of the cell";
+    ASSERT_EQ(grid_setsize(g, 2, true, 0, false), 1);
+    EXPECT_EQ(note(), nullptr) << "the note of a collapsed cell closes";
 }
 
 }  // namespace
