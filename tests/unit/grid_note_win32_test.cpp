@@ -18,6 +18,7 @@
 #include "guiobj/guisettle.h"
 #include "guiwinfixture.h"
 #include "winshell/winclass.h"
+#include "winshell/winprops.h"
 
 namespace {
 
@@ -255,6 +256,101 @@ TEST_F(GridNotes, AnOpenNoteFollowsItsCellWhenAColumnChangesWidth) {
     EXPECT_EQ(placed(w).right, c.left - 20) << "no room left on the right: it moves to the left of the cell";
     ASSERT_EQ(grid_setsize(g, 2, true, 0, false), 1);
     EXPECT_EQ(note(), nullptr) << "the note of a collapsed cell closes";
+}
+
+TEST_F(GridNotes, ARichTextCommentIsShownAsRichText) {
+    ASSERT_EQ(nq(U"'AddComment' 2 3 '{\\rtf1 plain {\\b bold}}'"), 0u);
+    ASSERT_EQ(nq(U"'ShowComment' 2 3"), 0u);
+    HWND w = note();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(comment_find(g, 2, 1)[CMW_FLAGS] & CMF_RICH);
+    wchar_t text[32] = {};
+    GetWindowTextW(w, text, 32);
+    EXPECT_EQ(std::wstring(text), L"plain bold") << "the rich text's characters, not its codes";
+    ASSERT_EQ(nq(U"'AddComment' 2 3 'plain again'"), 0u);
+    EXPECT_FALSE(comment_find(g, 2, 1)[CMW_FLAGS] & CMF_RICH);
+    GetWindowTextW(w, text, 32);
+    EXPECT_EQ(std::wstring(text), L"plain again") << "an open note takes the new text";
+}
+
+TEST_F(GridNotes, APointerRunsFromTheNoteToTheCellsCorner) {
+    PixRect c = cell(2, 1);
+    // the note's corner is 20 pixels right of and above the cell's: the line runs up the diagonal
+    const struct {
+        const char* what;
+        int dx, dy;
+        bool black;
+    } rows[] = {
+        {"the arrow head at the cell", 3, -3, true},
+        {"the line", 15, -15, true},
+        {"beside the line", 15, -5, false},
+    };
+    auto look = [&](bool open) {
+        RECT client;
+        GetClientRect(grid, &client);
+        HDC screen = GetDC(grid), mem = CreateCompatibleDC(screen);
+        HBITMAP bm = CreateCompatibleBitmap(screen, client.right, client.bottom);
+        HGDIOBJ was = SelectObject(mem, bm);
+        SendMessageW(grid, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(mem), PRF_CLIENT);
+        for (const auto& r : rows) {
+            bool black = GetPixel(mem, c.right + r.dx, c.top + r.dy) == RGB(0, 0, 0);
+            EXPECT_EQ(black, open && r.black) << r.what << (open ? " with the note open" : " with the note closed");
+        }
+        SelectObject(mem, was);
+        if (HasFailure())
+            win_writebmp(mem, bm, client.right, client.bottom, (open ? "gridnote_pointer_open.bmp" : "gridnote_pointer_closed.bmp"));
+        DeleteObject(bm);
+        DeleteDC(mem);
+        ReleaseDC(grid, screen);
+    };
+    ASSERT_EQ(nq(U"'ShowComment' 2 3"), 0u);
+    ASSERT_NE(note(), nullptr);
+    look(true);
+    ASSERT_EQ(nq(U"'HideComment' 2 3"), 0u);
+    EXPECT_EQ(win_objectof(grid), g) << "closing a note leaves the grid window its object";
+    look(false);
+}
+
+TEST_F(GridNotes, AGridDeletedWhileTheHoverWaitsOpensNothing) {
+    PixRect c = cell(2, 1);
+    POINT p{(c.left + c.right) / 2, (c.top + c.bottom) / 2};
+    ClientToScreen(grid, &p);
+    mouseto(p);
+    win_pump(20);
+    run(U"⎕EX'F.G'");
+    grid = nullptr;
+    win_pump(200);
+    HWND form = windowof("F");
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(FindWindowExW(form, nullptr, classname(L"QuorelComment"), nullptr), nullptr);
+}
+
+TEST_F(GridNotes, ACommandToTheFormClosesTheNoteThatHoldsTheMouse) {
+    hoveron(2, 1);
+    HWND w = note();
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(GetCapture(), w);
+    comment_dropcapture();
+    EXPECT_EQ(note(), nullptr);
+    ASSERT_EQ(nq(U"'ShowComment' 2 3"), 0u);
+    comment_dropcapture();
+    EXPECT_NE(note(), nullptr) << "a note that stays holds no capture and is left alone";
+}
+
+TEST_F(GridNotes, ACellEditorWindowShowsTheMarkAndPassesPointerMoves) {
+    ASSERT_EQ(nq(U"'AddComment' 1 1 'current'"), 0u);
+    PixRect c = cell(2, 1);
+    HWND e = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, c.left, c.top, c.right - c.left,
+                             c.bottom - c.top, grid, nullptr, nullptr, nullptr);
+    ASSERT_NE(e, nullptr);
+    EXPECT_NE(window_prop_get(e, NWK_EDITORPROC), 0) << "a child made in the grid is hooked";
+    RedrawWindow(e, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_FRAME);
+    RECT r;
+    GetClientRect(e, &r);
+    EXPECT_EQ(win_pixel(e, r.right - 2, 1), RED) << "the current cell's comment marks its editor";
+    hoveron(2, 1);
+    EXPECT_NE(note(), nullptr) << "the pointer resting on the editor opens the cell's note";
+    DestroyWindow(e);
 }
 
 }  // namespace

@@ -95,6 +95,25 @@ TEST(WindowProps, ValuesAreOwnedByTheirDestructorsAndReleasedWithTheirWindows) {
     DestroyWindow(c);
 }
 
+// A destructor that reads another window's entry moves that window's record
+// to the front of the store while the deleted one is being taken out.
+HWND otherwindow;
+void readsother(intptr_t) { window_prop_get(otherwindow, 7); }
+
+TEST(WindowProps, ADestructorThatReachesTheStoreLosesNoOtherWindowsEntries) {
+    HWND a = makewindow(WS_POPUP), b = makewindow(WS_POPUP);
+    ASSERT_TRUE(a && b);
+    otherwindow = b;
+    window_prop_set(b, 7, 70, nullptr);
+    window_prop_set(a, 9, 90, readsother);
+    EXPECT_EQ(window_prop_delete(a, 9), 90);
+    EXPECT_EQ(window_prop_get(b, 7), 70) << "the other window keeps its entry";
+    EXPECT_EQ(window_prop_findwindow(a, false), nullptr);
+    window_prop_freeall();
+    DestroyWindow(a);
+    DestroyWindow(b);
+}
+
 TEST(WindowProps, AttachFollowsTheEdgesItsModesName) {
     HWND parent = makewindow(WS_POPUP, nullptr, 0, 0, 300, 200);
     RECT pc;

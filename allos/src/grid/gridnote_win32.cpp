@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cwchar>
 
+#include "controls/richedit.h"
 #include "controls/shadow_win32.h"
 #include "grid/gridcomments.h"
 #include "grid/gridhit.h"
@@ -174,6 +175,25 @@ COLORREF notecolour(W cell) {
     return GetSysColor(uint8_t(~b[0]));
 }
 
+// Rich text rendered from note w's rich-edit child into box less 2 pixels.
+void paintrich(HWND w, HDC dc, RECT box) {
+    HWND rich = GetDlgItem(w, RICHID);
+    if (!rich) return;
+    InflateRect(&box, -2, -2);
+    int dx = GetDeviceCaps(dc, LOGPIXELSX), dy = GetDeviceCaps(dc, LOGPIXELSY);
+    FORMATRANGE fr{};
+    fr.hdc = fr.hdcTarget = dc;
+    fr.rc = RECT{MulDiv(box.left, 1440, dx), MulDiv(box.top, 1440, dy), MulDiv(box.right, 1440, dx),
+                 MulDiv(box.bottom, 1440, dy)};
+    fr.rcPage = fr.rc;
+    fr.chrg.cpMin = 0;
+    fr.chrg.cpMax = -1;
+    int mode = SetBkMode(dc, TRANSPARENT);
+    SendMessageW(rich, EM_FORMATRANGE, TRUE, reinterpret_cast<LPARAM>(&fr));
+    SendMessageW(rich, EM_FORMATRANGE, FALSE, 0);
+    SetBkMode(dc, mode);
+}
+
 void paintnote(HWND w, HDC dc) {
     NoteCell c;
     if (!cellofnote(w, &c)) return;
@@ -185,6 +205,10 @@ void paintnote(HWND w, HDC dc) {
     FillRect(dc, &box, fill);
     DeleteObject(fill);
     FrameRect(dc, &box, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    if (r[CMW_FLAGS] & CMF_RICH) {
+        paintrich(w, dc, box);
+        return;
+    }
     if (!isref(r[CMW_DISPLAY])) return;
     W* text = P(r[CMW_DISPLAY]);
     int len = int(pocketcount(text)) - 1;
@@ -259,17 +283,43 @@ void staynote(int32_t n, int64_t col, int64_t row) {
     if (GetCapture() == w) ReleaseCapture();
 }
 
-// The note of (col, row) refreshed: its text (in the status-bar font) and its size.
+DWORD CALLBACK rtfin(DWORD_PTR cookie, LPBYTE bytes, LONG cb, LONG* done) {
+    *done = richstream_move(reinterpret_cast<RichStreamBuf*>(cookie), bytes, cb, false, true);
+    return 0;
+}
+
+// Rich text (UTF-16 units narrowed to bytes) streamed into note w's rich-edit
+// child; none when no room can be had for the bytes.
+void streamrich(HWND w, const char16_t* text, UW len) {
+    auto* bytes = static_cast<uint8_t*>(std::malloc(len + 1));
+    if (!bytes) return;
+    for (UW i = 0; i < len; i++) bytes[i] = uint8_t(text[i]);
+    bytes[len] = 0;
+    RichStreamBuf b{bytes, int64_t(len)};
+    EDITSTREAM es{reinterpret_cast<DWORD_PTR>(&b), 0, rtfin};
+    SendMessageW(w, EM_STREAMIN, SF_RTF, reinterpret_cast<LPARAM>(&es));
+    std::free(bytes);
+}
+
+// The note of (col, row) refreshed: its text (rich text when it begins with
+// "{", else plain in the status-bar font) and its size.
 void refreshnote(int32_t n, int64_t col, int64_t row) {
     W* r = comment_find(n, col, row);
     HWND w = r ? noteof(r) : nullptr;
     if (!w) return;
-    r[CMW_FLAGS] &= ~CMF_RICH;
-    SendMessageW(w, WM_SETFONT, reinterpret_cast<WPARAM>(notefont()), FALSE);
-    r = comment_find(n, col, row);
-    // setting the text allocates nothing in the workspace
-    const wchar_t* text = isref(r[CMW_DISPLAY]) ? static_cast<const wchar_t*>(pdata(P(r[CMW_DISPLAY]))) : L"";
-    SetWindowTextW(w, text);
+    // neither setting the text nor streaming it allocates in the workspace
+    W* shown = isref(r[CMW_DISPLAY]) ? P(r[CMW_DISPLAY]) : nullptr;
+    const auto* text = shown ? static_cast<const char16_t*>(pdata(shown)) : u"";
+    UW len = shown && pocketcount(shown) ? pocketcount(shown) - 1 : 0;
+    bool rich = len && text[0] == u'{' && GetDlgItem(w, RICHID);
+    r[CMW_FLAGS] = rich ? r[CMW_FLAGS] | CMF_RICH : r[CMW_FLAGS] & ~CMF_RICH;
+    if (rich) {
+        SendMessageW(w, WM_SETFONT, 0, FALSE);
+        streamrich(w, text, len);
+    } else {
+        SendMessageW(w, WM_SETFONT, reinterpret_cast<WPARAM>(notefont()), FALSE);
+        SetWindowTextW(w, reinterpret_cast<const wchar_t*>(text));
+    }
     r = comment_find(n, col, row);
     RECT c;
     GetClientRect(w, &c);
@@ -345,6 +395,11 @@ void markcell(int32_t n, int64_t col, int64_t row) {
     if (!g || !comment_cellrect(n, col, row, &cell)) return;
     RECT square{cell.right - 7, cell.top, cell.right, cell.top + 7};
     InvalidateRect(g, &square, TRUE);
+    // the current cell's editor shows the mark too
+    if (col != grid_stateword(n, GST_CURCOL) || row != grid_stateword(n, GST_CURROW)) return;
+    for (HWND e = GetWindow(g, GW_CHILD); e; e = GetWindow(e, GW_HWNDNEXT))
+        if (window_prop_get(e, NWK_EDITORPROC) && IsWindowVisible(e))
+            RedrawWindow(e, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ERASE);
 }
 
 // ---- the note window's messages -------------------------------------------------------------------
@@ -557,7 +612,12 @@ LRESULT CALLBACK editorproc(HWND e, UINT m, WPARAM wp, LPARAM lp) {
         break;
     }
     case WM_MOUSEMOVE:
-        if (GetCapture() != e && !(wp & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON | MK_SHIFT | MK_CONTROL))) {
+        // an editor that holds the mouse passes a drag on to the grid
+        if (GetCapture() == e) {
+            if (int32_t o = win_objectof(e); o && (wp & MK_LBUTTON)) grid_editorcapture(o, wp, lp);
+            break;
+        }
+        {
             POINT p{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
             MapWindowPoints(e, g, &p, 1);
             comment_hovercheck(n, p.x, p.y);
