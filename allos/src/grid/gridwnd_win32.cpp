@@ -517,7 +517,7 @@ LRESULT CALLBACK grid_wndproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
     case WM_DRAWITEM: {
         LRESULT r = deflt(w, m, wp, lp);
         // an owner-drawn cell editor shows the current cell's comment mark
-        if (auto* d = reinterpret_cast<DRAWITEMSTRUCT*>(lp); d && guictlidfind(int32_t(d->CtlID)))
+        if (auto* d = reinterpret_cast<DRAWITEMSTRUCT*>(lp); d && d->CtlType != ODT_MENU && guictlidfind(int32_t(d->CtlID)))
             comment_editormark(n, d->hDC, d->rcItem.right);
         return r;
     }
