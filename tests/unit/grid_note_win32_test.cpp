@@ -353,4 +353,26 @@ TEST_F(GridNotes, ACellEditorWindowShowsTheMarkAndPassesPointerMoves) {
     DestroyWindow(e);
 }
 
+TEST_F(GridNotes, AButtonLetGoOutsideTheNoteGoesToTheWindowUnderThePointer) {
+    run(U"'F.G'⎕WS'Event' 'CellUp' 1");
+    ASSERT_EQ(nq(U"'ShowComment' 2 3"), 0u);
+    HWND w = note();
+    ASSERT_NE(w, nullptr);
+    PixRect c = cell(0, 4);
+    const struct {
+        const char* where;
+        POINT at;   // in the grid's client coordinates
+        int cellups;   // queued so far
+    } rows[] = {
+        {"over a cell of the grid", {(c.left + c.right) / 2, (c.top + c.bottom) / 2}, 1},
+        {"inside the note", {placed(w).left + 10, placed(w).top + 10}, 1},
+    };
+    for (const auto& r : rows) {
+        POINT p = r.at;
+        MapWindowPoints(grid, w, &p, 1);
+        SendMessageW(w, WM_LBUTTONUP, 0, MAKELPARAM(WORD(int16_t(p.x)), WORD(int16_t(p.y))));
+        EXPECT_EQ(queuedevents(g, EV_CELLUP), r.cellups) << r.where;
+    }
+}
+
 }  // namespace
