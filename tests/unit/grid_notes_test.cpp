@@ -35,7 +35,7 @@ protected:
                 comment_find(n, col, row)[CMW_WINDOW] = 1;   // a note window stands open
             },
             [](int32_t n, int64_t col, int64_t row) {
-                asked.push_back("close " + cellword(col, row));
+                asked.push_back((comment_bulk ? "close (all) " : "close ") + cellword(col, row));
                 comment_find(n, col, row)[CMW_WINDOW] = 0;
             },
             [](int32_t, int64_t col, int64_t row) { asked.push_back("refresh " + cellword(col, row)); },
@@ -46,6 +46,7 @@ protected:
             [](int32_t, int64_t col, int64_t row) { asked.push_back("stay " + cellword(col, row)); },
             [](int32_t, int64_t col, int64_t row) { asked.push_back("mark " + cellword(col, row)); },
             [](int32_t) { asked.push_back("follow"); },
+            [](int32_t) { asked.push_back("update"); },
         };
     }
     void TearDown() override {
@@ -155,7 +156,7 @@ TEST_F(GridNoteRecords, DeletingCommentsClosesTheirNotesAndRepaintsTheirMarks) {
     ASSERT_EQ(nq(U"'ShowComment' 1 1"), 0u);
     asked.clear();
     ASSERT_EQ(nq(U"'DelComment'"), 0u);
-    EXPECT_EQ(all(), "close 0,0; mark 0,0");
+    EXPECT_EQ(all(), "close (all) 0,0; mark 0,0; update") << "the grid brought up to date once, at the end";
     EXPECT_EQ(grid_slot(g, GSL_COMMENTS), nullptr);
 }
 
@@ -172,6 +173,16 @@ TEST_F(GridNoteRecords, ADeletedRowsOpenNoteComesBackOpenWithTheUndo) {
     ASSERT_NE(comment_find(g, 1, 2), nullptr);
     EXPECT_NE(all().find("open 2,1"), std::string::npos) << all();
     EXPECT_FALSE(comment_find(g, 1, 2)[CMW_FLAGS] & CMF_REOPEN);
+}
+
+TEST_F(GridNoteRecords, HidingEveryNoteUpdatesTheGridOnceAtTheEnd) {
+    for (const char32_t* m : {U"'AddComment' 1 1 'a'", U"'AddComment' 2 2 'b'", U"'AddComment' 3 3 'c'",
+                              U"'ShowComment' 1 1", U"'ShowComment' 3 3"})
+        ASSERT_EQ(nq(m), 0u);
+    asked.clear();
+    ASSERT_EQ(nq(U"'HideComment'"), 0u);
+    EXPECT_EQ(all(), "close (all) 2,2; close (all) 0,0; update") << "the open ones, head first";
+    EXPECT_EQ(comment_bulk, 0);
 }
 
 TEST_F(GridNoteRecords, ClickCommentRaisesTheNote) {
@@ -192,24 +203,25 @@ struct NoteCheck {
     const char* what;
     const char32_t* method;
     uint32_t error;
+    const char* asked;   // of the window side
 };
 
 const NoteCheck checks[] = {
-    {"ShowComment on a row past the grid", U"'ShowComment' 7 1", ERR_DOMAIN},
-    {"ShowComment with a row omitted", U"'ShowComment' ¯2 1", ERR_DOMAIN},
-    {"ShowComment with nothing", U"'ShowComment'", ERR_DOMAIN},
-    {"ClickComment with a column omitted", U"'ClickComment' 1 ¯2", ERR_DOMAIN},
-    {"HideComment on a column past the grid", U"'HideComment' 1 5", ERR_DOMAIN},
-    {"HideComment with both omitted", U"'HideComment' ¯2 ¯2", 0},
-    {"HideComment with one omitted", U"'HideComment' 1 ¯2", 0},
-    {"ShowComment on a column title", U"'ShowComment' ¯1 2", 0},
+    {"ShowComment on a row past the grid", U"'ShowComment' 7 1", ERR_DOMAIN, ""},
+    {"ShowComment with a row omitted", U"'ShowComment' ¯2 1", ERR_DOMAIN, ""},
+    {"ShowComment with nothing", U"'ShowComment'", ERR_DOMAIN, ""},
+    {"ClickComment with a column omitted", U"'ClickComment' 1 ¯2", ERR_DOMAIN, ""},
+    {"HideComment on a column past the grid", U"'HideComment' 1 5", ERR_DOMAIN, ""},
+    {"HideComment with both omitted", U"'HideComment' ¯2 ¯2", 0, "update"},
+    {"HideComment with one omitted", U"'HideComment' 1 ¯2", 0, ""},
+    {"ShowComment on a column title", U"'ShowComment' ¯1 2", 0, ""},
 };
 
 class GridNoteChecks : public GridNoteRecords, public testing::WithParamInterface<NoteCheck> {};
 
 TEST_P(GridNoteChecks, AreTheOtherCommentMethodsChecks) {
     EXPECT_EQ(nq(GetParam().method), GetParam().error);
-    EXPECT_EQ(all(), "");
+    EXPECT_EQ(all(), GetParam().asked);
 }
 
 INSTANTIATE_TEST_SUITE_P(All, GridNoteChecks, testing::ValuesIn(checks),

@@ -66,6 +66,7 @@ void markcell(int32_t n, int64_t col, int64_t row) {
 }  // namespace
 
 GridNoteOps gridnotes;
+int comment_bulk;
 
 W* comment_find(int32_t n, int64_t col, int64_t row) {
     W* w = linkto(n, col, row);
@@ -122,6 +123,7 @@ void grid_delcomment(int32_t n, int64_t col, int64_t row) {
 }
 
 void grid_delallcomments(int32_t n) {
+    comment_bulk++;
     comment_foreach(
         n,
         [](int32_t g, W* r, void*) {
@@ -131,7 +133,9 @@ void grid_delallcomments(int32_t n) {
             return false;
         },
         nullptr);
+    comment_bulk--;
     if (W* head = headword(n); head && isref(*head)) _relpref(head);
+    if (gridnotes.update) gridnotes.update(n);
 }
 
 void comment_prepare(int32_t n, int64_t col, int64_t row, W* source) {
@@ -194,6 +198,7 @@ void grid_hidecomment(int32_t n, int64_t col, int64_t row) {
 }
 
 void grid_hideallcomments(int32_t n) {
+    comment_bulk++;
     comment_foreach(
         n,
         [](int32_t g, W* r, void*) {
@@ -201,6 +206,8 @@ void grid_hideallcomments(int32_t n) {
             return false;
         },
         nullptr);
+    comment_bulk--;
+    if (gridnotes.update) gridnotes.update(n);
 }
 
 bool comment_tohead(int32_t n, int64_t col, int64_t row) {

@@ -103,7 +103,7 @@ void comment_pointer(int32_t notex, int32_t notey, int32_t cellx, int32_t celly,
 // pointers repainted); a transient note made to stay (its HideComment was
 // refused); the corner mark of (col, row) repainted; every open note placed
 // again after its cell moved (left as the pointer leaves it when the cell
-// collapsed).  Null: no windows.
+// collapsed); the grid's window brought up to date.  Null: no windows.
 struct GridNoteOps {
     void (*open)(int32_t n, int64_t col, int64_t row);
     void (*close)(int32_t n, int64_t col, int64_t row);
@@ -112,8 +112,12 @@ struct GridNoteOps {
     void (*stay)(int32_t n, int64_t col, int64_t row);
     void (*mark)(int32_t n, int64_t col, int64_t row);
     void (*follow)(int32_t n);
+    void (*update)(int32_t n);
 };
 extern GridNoteOps gridnotes;
+// Above 0 while every note of a grid closes at once: a closing note leaves
+// the grid's update to the end of the walk.
+extern int comment_bulk;
 // The record's display text made when it has none: the 0-ended UTF-16 text
 // of the value in *source (its own text when null), CR LF between the rows
 // of a matrix or the items of a vector of texts.  A text that cannot be

@@ -445,7 +445,7 @@ void destroyed(HWND w) {
     bool had = pointerof(c.n, recordof(c), &p);
     recordof(c)[CMW_WINDOW] = 0;
     if (had) invalidatepointer(c.n, p);
-    UpdateWindow(GetParent(w));
+    if (!comment_bulk) UpdateWindow(GetParent(w));
     window_prop_delete(w, NWK_CELL);
     if (GetCapture() == w) ReleaseCapture();
 }
@@ -587,6 +587,10 @@ void follownotes(int32_t n) {
     UpdateWindow(grid_window(n));
 }
 
+void updategrid(int32_t n) {
+    if (HWND g = grid_window(n)) UpdateWindow(g);
+}
+
 // The subclass of a cell editor window.
 LRESULT CALLBACK editorproc(HWND e, UINT m, WPARAM wp, LPARAM lp) {
     auto before = reinterpret_cast<WNDPROC>(window_prop_get(e, NWK_EDITORPROC));
@@ -635,7 +639,7 @@ bool comment_register() {
                          nullptr, nullptr, nullptr, true);
 }
 
-void gridnote_install() { gridnotes = GridNoteOps{opennote, closenote, refreshnote, raisenote, staynote, markcell, follownotes}; }
+void gridnote_install() { gridnotes = GridNoteOps{opennote, closenote, refreshnote, raisenote, staynote, markcell, follownotes, updategrid}; }
 
 bool comment_cellrect(int32_t n, int64_t col, int64_t row, PixRect* out) {
     if (col < 0 && row < 0) return false;
