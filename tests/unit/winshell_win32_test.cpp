@@ -95,6 +95,25 @@ TEST(WindowProps, ValuesAreOwnedByTheirDestructorsAndReleasedWithTheirWindows) {
     DestroyWindow(c);
 }
 
+// A destructor that reads another window's entry moves that window's record
+// to the front of the store while the deleted one is being taken out.
+HWND otherwindow;
+void readsother(intptr_t) { window_prop_get(otherwindow, 7); }
+
+TEST(WindowProps, ADestructorThatReachesTheStoreLosesNoOtherWindowsEntries) {
+    HWND a = makewindow(WS_POPUP), b = makewindow(WS_POPUP);
+    ASSERT_TRUE(a && b);
+    otherwindow = b;
+    window_prop_set(b, 7, 70, nullptr);
+    window_prop_set(a, 9, 90, readsother);
+    EXPECT_EQ(window_prop_delete(a, 9), 90);
+    EXPECT_EQ(window_prop_get(b, 7), 70) << "the other window keeps its entry";
+    EXPECT_EQ(window_prop_findwindow(a, false), nullptr);
+    window_prop_freeall();
+    DestroyWindow(a);
+    DestroyWindow(b);
+}
+
 TEST(WindowProps, AttachFollowsTheEdgesItsModesName) {
     HWND parent = makewindow(WS_POPUP, nullptr, 0, 0, 300, 200);
     RECT pc;
@@ -155,9 +174,9 @@ TEST(WindowClasses, EveryClassCarriesTheTagAndIsUnregisteredAtTheEnd) {
     // its first use), and the superclasses of Button,
     // Edit, Static, List, Combo, Group, TrackBar, ProgressBar and RichEdit,
     // and of UpDown, TreeView, ListView, ComboEx, Calendar, DateTimePicker,
-    // TabControl, CoolBar, ToolControl and Animation, and the Spinner's
-    // field and arrows
-    for (Case c : {Case{"0", 8 + 1 + 2 + 20 + 9 + 10 + 2}, Case{"2", 3}}) {
+    // TabControl, CoolBar, ToolControl and Animation, the Spinner's field
+    // and arrows, and the Grid's comment notes (none of them as a service)
+    for (Case c : {Case{"0", 8 + 1 + 2 + 20 + 9 + 10 + 2 + 1}, Case{"2", 3}}) {
         setenv("RunAsService", c.level, 1);
         servicelevelreset();
         ASSERT_TRUE(registerclasses()) << c.level;

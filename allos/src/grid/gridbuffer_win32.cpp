@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "grid/gridlayout.h"
+#include "grid/gridnote_win32.h"
 #include "grid/gridpaint_win32.h"
 #include "grid/gridwindow.h"
 #include "grid/objimage_win32.h"
@@ -45,6 +46,7 @@ int grid_paintrect(int32_t n, HDC dc, HDC mem, const RECT* r) {
         grid_paintcells(n, mem, r);
     }
     if (int parts = titlesmet(n, r)) grid_painttitles(n, mem, parts);
+    grid_paintcomments(n, mem);
     SetWindowOrgEx(mem, was.x, was.y, nullptr);
     BitBlt(dc, r->left, r->top, r->right - r->left, r->bottom - r->top, mem, 0, 0, SRCCOPY);
     return 1;

@@ -4,12 +4,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "controls/textprop.h"
 #include "grid/gridmodel.h"
 #include "memory/collect.h"
 #include "memory/itemvector.h"
 #include "memory/memory.h"
 #include "memory/pockutil.h"
 #include "memory/valframe.h"
+#include "state/guard.h"
 #include "state/stack.h"
 #include "state/util.h"
 
@@ -50,7 +52,21 @@ int32_t ioed(int64_t line) { return int32_t(line < 0 ? line : line + curio()); }
 // The line of a record on an axis: its row (rows set) or column.
 int64_t lineof(W* r, bool rows) { return int32_t(r[rows ? CMW_ROW : CMW_COL]); }
 
+// The note of (col, row) closed when it is open (a repaint on the way may
+// move the records).
+void closenote(int32_t n, int64_t col, int64_t row) {
+    W* r = comment_find(n, col, row);
+    if (r && r[CMW_WINDOW] && gridnotes.close) gridnotes.close(n, col, row);
+}
+
+void markcell(int32_t n, int64_t col, int64_t row) {
+    if (gridnotes.mark) gridnotes.mark(n, col, row);
+}
+
 }  // namespace
+
+GridNoteOps gridnotes;
+int comment_bulk;
 
 W* comment_find(int32_t n, int64_t col, int64_t row) {
     W* w = linkto(n, col, row);
@@ -90,18 +106,119 @@ W* grid_addcomment(int32_t n, int64_t col, int64_t row, int32_t width, int32_t h
     r[CMW_WIDTH] = W(width >= 0 ? width : COMMENT_WIDTH);
     r[CMW_HEIGHT] = W(height >= 0 ? height : COMMENT_HEIGHT);
     r[CMW_FLAGS] &= ~CMF_TEMP;
-    return r;
+    if (r[CMW_WINDOW]) {
+        comment_prepare(n, col, row, nullptr);
+        if (gridnotes.refresh) gridnotes.refresh(n, col, row);
+    }
+    return comment_find(n, col, row);
 }
 
 void grid_delcomment(int32_t n, int64_t col, int64_t row) {
+    closenote(n, col, row);
     if (W* w = linkto(n, col, row)) {
         W r = unlink(w);
         _relpref(&r);
+        markcell(n, col, row);
     }
 }
 
 void grid_delallcomments(int32_t n) {
+    comment_bulk++;
+    comment_foreach(
+        n,
+        [](int32_t g, W* r, void*) {
+            int64_t col = int32_t(r[CMW_COL]), row = int32_t(r[CMW_ROW]);
+            closenote(g, col, row);
+            markcell(g, col, row);
+            return false;
+        },
+        nullptr);
+    comment_bulk--;
     if (W* head = headword(n); head && isref(*head)) _relpref(head);
+    if (gridnotes.update) gridnotes.update(n);
+}
+
+void comment_prepare(int32_t n, int64_t col, int64_t row, W* source) {
+    W* r = comment_find(n, col, row);
+    if (!r || isref(r[CMW_DISPLAY])) return;
+    ProtectedLocal from;
+    protpush(&from, si_ref(source && isref(*source) ? *source : r[CMW_TEXT]));
+    ProtectedLocal made;
+    protpush(&made);
+    // a text of the wrong kind signals: the note then shows none
+    if (isref(from.pocket) && guarded([&] {
+            UW len = 0;
+            made.pocket = A(guitextvector(P(from.pocket), &len));
+        }))
+        if (W* found = comment_find(n, col, row)) {
+            found[CMW_DISPLAY] = made.pocket;
+            made.pocket = 0;
+        }
+    protdrop(&made);
+    protdrop(&from);
+}
+
+void grid_showcomment(int32_t n, int64_t col, int64_t row, bool transient, int32_t width, int32_t height, W* text) {
+    W* r = comment_find(n, col, row);
+    if (!r) return;
+    r[CMW_FLAGS] = transient ? r[CMW_FLAGS] | CMF_TRANSIENT : r[CMW_FLAGS] & ~CMF_TRANSIENT;
+    if (!(r[CMW_FLAGS] & CMF_TEMP)) {
+        r[CMW_SAVEDW] = r[CMW_WIDTH];
+        r[CMW_SAVEDH] = r[CMW_HEIGHT];
+    }
+    bool given = text && isref(*text) && pocketcount(P(*text));
+    if (given) {
+        r[CMW_FLAGS] |= CMF_TEMP;
+        si_drop(&r[CMW_DISPLAY]);
+    }
+    if (width >= 0 || height >= 0) {
+        r[CMW_FLAGS] |= CMF_TEMP;
+        if (width >= 0) r[CMW_WIDTH] = W(width);
+        if (height >= 0) r[CMW_HEIGHT] = W(height);
+    }
+    comment_prepare(n, col, row, given ? text : nullptr);
+    r = comment_find(n, col, row);
+    if (r[CMW_WINDOW]) {
+        if (gridnotes.refresh) gridnotes.refresh(n, col, row);
+    } else if (gridnotes.open) {
+        gridnotes.open(n, col, row);
+    }
+}
+
+void grid_hidecomment(int32_t n, int64_t col, int64_t row) {
+    W* r = comment_find(n, col, row);
+    if (!r || !r[CMW_WINDOW]) return;
+    closenote(n, col, row);
+    r = comment_find(n, col, row);
+    if (!r || !(r[CMW_FLAGS] & CMF_TEMP)) return;
+    si_drop(&r[CMW_DISPLAY]);
+    r[CMW_FLAGS] &= ~CMF_TEMP;
+    r[CMW_WIDTH] = r[CMW_SAVEDW];
+    r[CMW_HEIGHT] = r[CMW_SAVEDH];
+}
+
+void grid_hideallcomments(int32_t n) {
+    comment_bulk++;
+    comment_foreach(
+        n,
+        [](int32_t g, W* r, void*) {
+            grid_hidecomment(g, int32_t(r[CMW_COL]), int32_t(r[CMW_ROW]));
+            return false;
+        },
+        nullptr);
+    comment_bulk--;
+    if (gridnotes.update) gridnotes.update(n);
+}
+
+bool comment_tohead(int32_t n, int64_t col, int64_t row) {
+    W* link = linkto(n, col, row);
+    W* head = headword(n);
+    if (!link || link == head) return false;
+    W r = unlink(link);
+    head = headword(n);
+    P(r)[CMW_NEXT] = *head;
+    *head = r;
+    return true;
 }
 
 bool grid_getcomment(int32_t n, int64_t col, int64_t row, W* result) {
@@ -152,9 +269,25 @@ void comment_shift(int32_t n, bool insert, bool rows, int64_t pos) {
         int64_t line = lineof(r, rows);
         if (line > pos || (insert && line == pos)) r[rows ? CMW_ROW : CMW_COL] = W(int32_t(line + (insert ? 1 : -1)));
     }
+    if (gridnotes.follow) gridnotes.follow(n);
 }
 
 W comment_discard(int32_t n, bool rows, int64_t line) {
+    // open notes close first, marked to open again with the undo
+    struct Line {
+        bool rows;
+        int64_t line;
+    } at{rows, line};
+    comment_foreach(
+        n,
+        [](int32_t g, W* r, void* d) {
+            const Line& at = *static_cast<Line*>(d);
+            if (lineof(r, at.rows) != at.line || !r[CMW_WINDOW]) return false;
+            r[CMW_FLAGS] |= CMF_REOPEN;
+            closenote(g, int32_t(r[CMW_COL]), int32_t(r[CMW_ROW]));
+            return false;
+        },
+        &at);
     // the chain is built in list order, so the former head leads it again
     W chain = 0;
     W* tail = &chain;
@@ -186,6 +319,20 @@ void comment_restore(int32_t n, W* chain) {
         c.pocket = 0;
     }
     protdrop(&c);
+    comment_reopenmarked(n);
+}
+
+void comment_reopenmarked(int32_t n) {
+    comment_foreach(
+        n,
+        [](int32_t g, W* r, void*) {
+            if (!(r[CMW_FLAGS] & CMF_REOPEN)) return false;
+            r[CMW_FLAGS] &= ~CMF_REOPEN;
+            r[CMW_WINDOW] = 0;
+            grid_showcomment(g, int32_t(r[CMW_COL]), int32_t(r[CMW_ROW]), r[CMW_FLAGS] & CMF_TRANSIENT, -1, -1, nullptr);
+            return false;
+        },
+        nullptr);
 }
 
 void comment_duplicate(int32_t n, bool rows, int64_t src, int64_t dst) {

@@ -6,8 +6,8 @@
 // -1, a column-title comment row -1.  Internal routines take the column
 // before the row, real indices from 0.
 //
-// The note windows that show comments are the window side's: without one a
-// record's window word stays 0.
+// The note windows that show comments are the window side's (gridnotes):
+// without one a record's window word stays 0 and showing does nothing.
 #pragma once
 
 #include <cstdint>
@@ -42,7 +42,8 @@ W* comment_find(int32_t n, int64_t col, int64_t row);
 // empty vector), its size width by height (negative: the default), any
 // temporary text or size ended.  The record.
 W* grid_addcomment(int32_t n, int64_t col, int64_t row, int32_t width, int32_t height, W* text);
-// The comment of (col, row) removed; every comment removed.
+// The comment of (col, row) removed (its note closed first, its corner
+// mark repainted); every comment removed.
 void grid_delcomment(int32_t n, int64_t col, int64_t row);
 void grid_delallcomments(int32_t n);
 // GetComment's result for (col, row): row, column (⎕IO added unless a
@@ -65,8 +66,12 @@ void comment_shift(int32_t n, bool insert, bool rows, int64_t pos);
 // chain of them (their note marked for re-opening where open) that the undo
 // of the deletion keeps, 0 when there were none.  A new reference.
 W comment_discard(int32_t n, bool rows, int64_t line);
-// A chain that comment_discard made put back in front of the list.
+// A chain that comment_discard made put back in front of the list, its
+// marked notes open again.
 void comment_restore(int32_t n, W* chain);
+// Every record marked for re-opening shown again (transient as it was),
+// its mark cleared.
+void comment_reopenmarked(int32_t n);
 // Every comment on line src copied to line dst as AddComment makes one,
 // with the source's text, size and flags; the copy's note closed.
 void comment_duplicate(int32_t n, bool rows, int64_t src, int64_t dst);
@@ -90,3 +95,42 @@ struct NotePointer {
     PixRect bounds;
 };
 void comment_pointer(int32_t notex, int32_t notey, int32_t cellx, int32_t celly, NotePointer* out);
+
+// ---- notes ---------------------------------------------------------------------------------------
+// What the window side does with the note windows: the note of (col, row)
+// opened as a child of the grid's window, closed, refreshed with its
+// record's text and size, raised above the others (with redraw, the
+// pointers repainted); a transient note made to stay (its HideComment was
+// refused); the corner mark of (col, row) repainted; every open note placed
+// again after its cell moved (left as the pointer leaves it when the cell
+// collapsed); the grid's window brought up to date.  Null: no windows.
+struct GridNoteOps {
+    void (*open)(int32_t n, int64_t col, int64_t row);
+    void (*close)(int32_t n, int64_t col, int64_t row);
+    void (*refresh)(int32_t n, int64_t col, int64_t row);
+    bool (*raise)(int32_t n, int64_t col, int64_t row, bool redraw);
+    void (*stay)(int32_t n, int64_t col, int64_t row);
+    void (*mark)(int32_t n, int64_t col, int64_t row);
+    void (*follow)(int32_t n);
+    void (*update)(int32_t n);
+};
+extern GridNoteOps gridnotes;
+// Above 0 while every note of a grid closes at once: a closing note leaves
+// the grid's update to the end of the walk.
+extern int comment_bulk;
+// The record's display text made when it has none: the 0-ended UTF-16 text
+// of the value in *source (its own text when null), CR LF between the rows
+// of a matrix or the items of a vector of texts.  A text that cannot be
+// converted leaves none.
+void comment_prepare(int32_t n, int64_t col, int64_t row, W* source);
+// The note of (col, row) shown: transient or staying; a non-empty text in
+// *text (null: none) or a width or height not negative in force until it
+// closes.  An open note is refreshed; a closed one opens.
+void grid_showcomment(int32_t n, int64_t col, int64_t row, bool transient, int32_t width, int32_t height, W* text);
+// The open note of (col, row) closed, any temporary text or size ended;
+// every open note closed.
+void grid_hidecomment(int32_t n, int64_t col, int64_t row);
+void grid_hideallcomments(int32_t n);
+// The record of (col, row) moved to the head of the list: true when it was
+// not there already.
+bool comment_tohead(int32_t n, int64_t col, int64_t row);

@@ -13,6 +13,7 @@
 #include "guiobj/guiclass.h"
 #include "guiobj/guidq.h"
 #include "guiobj/guimethods.h"
+#include "guiobj/guiqueue.h"
 #include "guiobj/guitable.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
@@ -100,6 +101,7 @@ int32_t comments(int32_t n, int32_t ev) {
         holditem(&text, 4);
         grid_addcomment(n, col, row, msg_int(6, -1), msg_int(5, -1), isref(text.pocket) ? &text.pocket : nullptr);
         protdrop(&text);
+        if (gridnotes.mark) gridnotes.mark(n, col, row);
         return 1;
     }
     case EV_DELCOMMENT:
@@ -112,6 +114,46 @@ int32_t comments(int32_t n, int32_t ev) {
         gui_methodresult(z);
         return found;
     }
+    }
+}
+
+// A note's method or event: from APL code its message's cell (checked as the
+// other comment methods check it), else the cell the grid posted it for,
+// in its first two arguments (row, column).
+bool notecell(int32_t n, int32_t ev, int fromapl, int64_t* col, int64_t* row) {
+    if (fromapl) return commentcell(n, ev == EV_HIDECOMMENT, col, row);
+    const EventDesc* d = evrec_desc(P(qdq_curframe()));
+    *row = d->arg[0];
+    *col = d->arg[1];
+    return true;
+}
+
+int32_t notes(int32_t n, int32_t ev, int perform, int fromapl) {
+    int64_t col, row;
+    bool given = notecell(n, ev, fromapl, &col, &row);
+    if (!perform) {
+        // a refused HideComment of a note the pointer left: the note stays
+        if (ev == EV_HIDECOMMENT && !fromapl && gridnotes.stay) gridnotes.stay(n, col, row);
+        return 1;
+    }
+    switch (ev) {
+    case EV_SHOWCOMMENT: {
+        ProtectedLocal text;
+        protpush(&text, si_ref(fromapl ? msg_item(4) : P(qdq_curframe())[QE_VALUE]));
+        int32_t h = gui_argint(fromapl, 5, -1, 2), w = gui_argint(fromapl, 6, -1, 3);
+        bool transient = fromapl ? msg_int(7, 0) != 0 : evrec_desc(P(qdq_curframe()))->extra != 0;
+        grid_showcomment(n, col, row, transient, w, h, &text.pocket);
+        protdrop(&text);
+        return 1;
+    }
+    case EV_HIDECOMMENT:
+        if (given) grid_hidecomment(n, col, row);
+        else if (row == OMITTED && col == OMITTED) grid_hideallcomments(n);
+        return 1;
+    default:
+        // the default processing of a click raises the note
+        if (comment_find(n, col, row) && gridnotes.raise) gridnotes.raise(n, col, row, true);
+        return 1;
     }
 }
 
@@ -198,6 +240,9 @@ int32_t grid_method(int32_t n, int32_t ev, int perform, int fromapl) {
     case EV_ADDCOMMENT:
     case EV_DELCOMMENT:
     case EV_GETCOMMENT: return comments(n, ev);
+    case EV_SHOWCOMMENT:
+    case EV_HIDECOMMENT:
+    case EV_CLICKCOMMENT: return notes(n, ev, perform, fromapl);
     case EV_LOCKROWS:
     case EV_LOCKCOLS: return lock(n, ev == EV_LOCKCOLS);
     default: {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "grid/celltext.h"
+#include "grid/gridcomments.h"
 #include "grid/gridlayout.h"
 #include "grid/gridlock.h"
 #include "grid/gridmodel.h"
@@ -231,6 +232,7 @@ int grid_setsize(int32_t n, int64_t index, bool cols, int32_t size, bool user) {
     if (index < 0) {
         int32_t v = size >= 0 ? size : cols ? grid_defaultwidth() : grid_defaultrowheight(n);
         grid_setslot(n, cols ? GSL_TITLEWIDTH : GSL_TITLEHEIGHT, A(mkint(v)));
+        if (gridnotes.follow) gridnotes.follow(n);
         return 1;
     }
     int64_t last = linecount(n, cols) - 1;
@@ -254,6 +256,8 @@ int grid_setsize(int32_t n, int64_t index, bool cols, int32_t size, bool user) {
     static_cast<int32_t*>(pdata(z))[index] = size;
     squeeze_array(z);
     grid_setslot(n, slot, A(z));
+    // the open notes stay beside their cells
+    if (gridnotes.follow) gridnotes.follow(n);
     return 1;
 }
 

@@ -20,6 +20,7 @@
 #include "grid/gridlayout.h"
 #include "grid/gridlock.h"
 #include "grid/gridmodel.h"
+#include "grid/gridnote_win32.h"
 #include "grid/gridpaint_win32.h"
 #include "grid/gridresize.h"
 #include "grid/gridscroll.h"
@@ -287,6 +288,7 @@ void printclient(int32_t n, HDC dc) {
     grid_paintbackground(n, dc, &cells);
     grid_paintcells(n, dc, &cells);
     grid_painttitles(n, dc, GTP_ALL);
+    grid_paintcomments(n, dc);
 }
 
 }  // namespace
@@ -345,6 +347,7 @@ void grid_plainpaint(int32_t n, HWND w) {
     grid_paintbackground(n, dc, &ps.rcPaint);
     grid_paintcells(n, dc, &ps.rcPaint);
     grid_painttitles(n, dc, GTP_ALL);
+    grid_paintcomments(n, dc);
     EndPaint(w, &ps);
     gui_refreshimageview(w);
 }
@@ -366,7 +369,13 @@ LRESULT CALLBACK grid_wndproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
     int32_t n = win_objectof(w);
     if (!n || !guirec_try(n)) return deflt(w, m, wp, lp);
     switch (m) {
+    case WM_CREATE: {
+        LRESULT r = deflt(w, m, wp, lp);
+        comment_reopen(n, w);
+        return r;
+    }
     case WM_DESTROY:
+        comment_griddestroyed(n, w);
         window_prop_delete(w, GWK_EXTENT);
         seldetach(w);
         if (auto e = reinterpret_cast<HWND>(window_prop_get(w, GWK_EDITWINDOW))) DestroyWindow(e);
@@ -456,6 +465,7 @@ LRESULT CALLBACK grid_wndproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
                        GetCapture() == w;
         if ((wp & MK_LBUTTON) && pressed && dragselect(n, w, x, y)) break;
         grid_mouseevent(n, EV_CELLOVER, m, mousekeys(wp), x, y);
+        if (!wp) comment_hovercheck(n, x, y);
         break;
     }
     case WM_LBUTTONUP:
@@ -540,6 +550,16 @@ LRESULT CALLBACK grid_wndproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
     case WM_COPY:
     case WM_PASTE: return clipcommand(n, m);
     case WM_NOTIFY: return grid_childnotify(n, w, wp, reinterpret_cast<NMHDR*>(lp));
+    case WM_PARENTNOTIFY:
+        if (LOWORD(wp) == WM_CREATE && lp) celleditor_subclass(reinterpret_cast<HWND>(lp));
+        break;
+    case WM_DRAWITEM: {
+        LRESULT r = deflt(w, m, wp, lp);
+        // an owner-drawn cell editor shows the current cell's comment mark
+        if (auto* d = reinterpret_cast<DRAWITEMSTRUCT*>(lp); d && d->CtlType != ODT_MENU && guictlidfind(int32_t(d->CtlID)))
+            comment_editormark(n, d->hDC, d->rcItem.right);
+        return r;
+    }
     case WM_SYSCOMMAND:
         switch (wp & 0xFFF0) {
         case SC_MOVE:

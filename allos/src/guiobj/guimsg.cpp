@@ -28,7 +28,7 @@ W* itemsof(W* v) { return static_cast<W*>(pdata(v)); }
 // The items after the object and the event, one code each:
 //   1-4  argument 1-4                a-d  argument 1-4 plus ⎕IO
 //   p q  argument 3, 4 plus ⎕IO, 0 when negative
-//   n    argument 1 plus ⎕IO, -1 when negative
+//   n N  argument 1, 2 plus ⎕IO, -1 when negative
 //   o    the other object (extra)    O    the object of argument 1
 //   e    the extra value             v    the value, or ''
 //   h    1 when there is a value, else 0
@@ -56,8 +56,8 @@ constexpr MsgRow msgrows[] = {
     {37, 39, "12"}, {40, 43, "o"}, {72, 72, "E"}, {80, 80, "e1234"}, {94, 94, "1v"}, {95, 95, "12"}, {131, 131, "1"},
     {137, 137, "123"}, {139, 139, "1"}, {150, 150, "abvopq"}, {151, 151, "ab34ehv"}, {160, 163, "G"}, {152, 153, "a"}, {157, 157, "abvopq"},
     {164, 164, "abv"}, {180, 180, "o"}, {190, 193, "V"}, {194, 194, "eabcdv"},
-    {195, 195, "abcdev"}, {196, 196, "e"}, {210, 210, "ab"}, {223, 223, "abv34e"}, {224, 224, "ab"},
-    {225, 225, "ab34"}, {241, 241, "v"}, {265, 265, "12"}, {266, 266, "12Z"}, {267, 267, "1234"},
+    {195, 195, "abcdev"}, {196, 196, "e"}, {210, 210, "ab"}, {223, 223, "nNv34e"}, {224, 224, "nN"},
+    {225, 225, "nN34"}, {241, 241, "v"}, {265, 265, "12"}, {266, 266, "12Z"}, {267, 267, "1234"},
     {271, 274, "1234"}, {300, 300, "a"}, {301, 301, "av"}, {302, 305, "a"}, {320, 321, "a23"},
     {322, 322, "a23e4"}, {325, 325, "abv"}, {340, 342, "a234"}, {356, 356, "1"}, {360, 360, "o"},
     {365, 365, "123v"}, {370, 370, "1v"}, {371, 371, "1"}, {373, 373, "V"}, {377, 377, "v"}, {400, 400, "u3"},
@@ -104,7 +104,7 @@ W codeitem(char c, UW j, int32_t n, const EventDesc& d, W value, int origin) {
     case '1': case '2': case '3': case '4': return number(d.arg[c - '1']);
     case 'a': case 'b': case 'c': case 'd': return number(d.arg[c - 'a'] + origin);
     case 'p': case 'q': return number(d.arg[c - 'p' + 2] < 0 ? 0 : d.arg[c - 'p' + 2] + origin);
-    case 'n': return number(d.arg[0] < 0 ? -1 : d.arg[0] + origin);
+    case 'n': case 'N': return number(d.arg[c == 'N'] < 0 ? -1 : d.arg[c == 'N'] + origin);
     case 'o': return gui_msgobject(guiobj_at(d.extra) ? d.extra : 0);
     case 'O': return gui_msgobject(guiobj_at(int32_t(d.arg[0])) ? int32_t(d.arg[0]) : 0);
     case 'e': return number(d.extra);

@@ -25,6 +25,7 @@
 #include "editor/editwin_win32.h"
 #include "grid/celleditor_win32.h"
 #include "grid/gridclip_win32.h"
+#include "grid/gridnote_win32.h"
 #include "guiobj/guidq.h"
 #include "guiobj/guitable.h"
 #include "classes/scriptsvc.h"
@@ -151,6 +152,7 @@ void winshell_install() {
     winrebuild_install();
     gridclip_install();
     celleditor_install();
+    gridnote_install();
     fixerrbox = fixerrquestion;
 }
 

@@ -16,6 +16,7 @@
 #include "controls/spinner_win32.h"
 #include "controls/tipwin_win32.h"
 #include "editor/editframe_win32.h"
+#include "grid/gridnote_win32.h"
 #include "grid/gridwnd_win32.h"
 #include "winshell/wincreate.h"
 #include "winshell/windevform.h"
@@ -175,6 +176,7 @@ bool registerclasses() {
         for (const ClassRow& c : objectclasses)
             if (!registerclass(c.base, c.style, c.proc, c.extra, nullptr, nullptr, nullptr, nullptr, c.cursor))
                 return false;
+        if (!comment_register()) return false;
         shellregister();
         if (!win_superclass()) return false;
     }

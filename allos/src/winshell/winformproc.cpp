@@ -14,6 +14,7 @@
 #include "controls/toolbar_win32.h"
 #include "graphics/grafxkids.h"
 #include "graphics/grafxwin32.h"
+#include "grid/gridnote_win32.h"
 #include "grid/objimage_win32.h"
 #include "tools/dock_win32.h"
 #include "tools/guitools_win32.h"
@@ -476,6 +477,7 @@ LRESULT formproc(HWND w, UINT m, WPARAM wp, LPARAM lp, WNDPROC base) {
     case WM_SYSCOMMAND: {
         if (win_programgeometry || cls == GC_TOOLBAR || cls == GC_STATUSBAR || cls == GC_TABBAR) break;
         if (droppedcombo) SendMessageW(droppedcombo, CB_SHOWDROPDOWN, FALSE, 0);
+        comment_dropcapture();
         switch (wp & 0xFFF0) {
         case SC_SIZE: return userloop(n, w, CH_SIZING, wp, lp, base);
         case SC_MOVE:

@@ -112,11 +112,12 @@ intptr_t window_prop_delete(HWND window, int32_t key) {
     WinPropEntry* e = *l;
     intptr_t v = e->value;
     *l = e->next;
-    release(e);
     if (!r->entries) {
         windows = r->next;   // r is at the front
         std::free(r);
     }
+    // a destructor that reaches the store (destroying a window) finds the entry gone
+    release(e);
     return v;
 }
 
