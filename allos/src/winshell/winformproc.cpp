@@ -31,6 +31,7 @@
 #include "winshell/winmouse.h"
 #include "winshell/winnotify.h"
 #include "winshell/winpaint.h"
+#include "guiobj/guidock_win32.h"
 #include "winshell/winprops.h"
 #include "winshell/winsessobj.h"
 #include "winshell/winsizing.h"
@@ -323,7 +324,9 @@ LRESULT formproc(HWND w, UINT m, WPARAM wp, LPARAM lp, WNDPROC base) {
     case WM_CREATE:
         SetScrollRange(w, SB_HORZ, 0, 0, FALSE);
         SetScrollRange(w, SB_VERT, 0, 0, FALSE);
+        gui_dockcreated(w);
         break;
+    case DM_REGISTERDOCK: return gui_registerdock(w, wp);
     case WM_MOVE:
         if (!win_sizingloop && !win_programgeometry && !IsIconic(w)) gui_recalcgeom(n);
         break;
