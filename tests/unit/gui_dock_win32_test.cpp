@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "exec/defn.h"
 #include "guiobj/guidock.h"
 #include "guiobj/guidock_win32.h"
 #include "guiwinfixture.h"
@@ -22,6 +23,9 @@ class DockWindows : public GuiWindowFixture {
 protected:
     void SetUp() override {
         GuiWindowFixture::SetUp();
+        defn_init();
+        kept = docksvc;
+        guidock_install();
         run(U"'W'⎕WC'Form'('Coord' 'Pixel')('Posn' 50 50)('Size' 300 400)");
         run(U"'F'⎕WC'Form'('Coord' 'Pixel')('Caption' 'Pinned')('Dockable' 'Always')('Size' 100 120)");
         run(U"'F.B'⎕WC'Button'('Caption' 'Go')");
@@ -45,9 +49,14 @@ protected:
         EXPECT_EQ(caughtrun([&] { made = gui_dockdone(uint32_t(n), &p); }), 0u);
         return made;
     }
+    void TearDown() override {
+        docksvc = kept;
+        GuiWindowFixture::TearDown();
+    }
     static std::u32string type(const char* name) {
         return U"'" + wide(name) + U"'⎕WG'Type'";
     }
+    DockServices kept;
 };
 
 TEST_F(DockWindows, AFormDockedIntoACoolBarIsACoolBandAndUndockedGetsItsNumberBack) {
@@ -103,16 +112,17 @@ TEST_F(DockWindows, AFormDockedIntoATabControlGetsATabButtonWithItsCaption) {
 }
 
 TEST_F(DockWindows, ADockAcceptCallbackThatChangesTheRectangleDocksThere) {
-    run(U"⎕FX'r←acc m' 'r←m' 'r[7]←⊂10 20 50 60'");
+    run(U"⎕FX'r←acc m' 'r←m' 'r[7]←⊂10 20 80 200'");
     run(U"'W'⎕WS'Event' 'DockAccept' 'acc'");
     HWND made = dockdone(objectnamed("F"), windowof("W"), 100, 100, 150, 120);
     ASSERT_NE(made, HWND(-1));
     EXPECT_TRUE(holds(U"'SubForm'≡" + type("W.F")));
-    EXPECT_TRUE(holds(U"(10 20 50 60)≡W.F.(Posn,Size)"));
+    EXPECT_TRUE(holds(U"(10 20 80 200)≡W.F.(Posn,Size)"));
     RECT r = placeof("W.F");
     EXPECT_EQ(r.left, 20);
     EXPECT_EQ(r.top, 10);
-    EXPECT_EQ(r.right - r.left, 60);
+    // wide enough for the smallest window with a caption
+    EXPECT_EQ(r.right - r.left, 200);
     EXPECT_EQ(GetParent(made), windowof("W"));
 }
 
@@ -125,6 +135,14 @@ TEST_F(DockWindows, UndockingWithUndocksToRootOffStaysInTheHostsParentWindow) {
     EXPECT_TRUE(holds(U"'Form'≡" + type("W.F")));
     EXPECT_EQ(guiparent(objectnamed("W.F")), objectnamed("W"));
     EXPECT_EQ(objectnamed("F"), 0);
+}
+
+TEST_F(DockWindows, ADockStartCallbackGivingZeroRefusesTheDrag) {
+    HWND w = windowof("F");
+    EXPECT_NE(SendMessageW(w, DM_DRAGSTART, WPARAM(-1), LPARAM(objectnamed("F"))), -1);
+    run(U"⎕FX'r←no m' 'r←0'");
+    run(U"'F'⎕WS'Event' 'DockStart' 'no'");
+    EXPECT_EQ(SendMessageW(w, DM_DRAGSTART, WPARAM(-1), LPARAM(objectnamed("F"))), -1);
 }
 
 TEST_F(DockWindows, DisablingKeepsTheRegistrationAndOnlySwitchesDockingOff) {

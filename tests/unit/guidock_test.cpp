@@ -272,7 +272,7 @@ TEST_P(DockResult, TheAnswerFollowsTheRules) {
     EXPECT_EQ(gui_dockresult(v, &d), k.answer);
     EXPECT_EQ(d.edge, k.edgeafter);
     EXPECT_EQ(d.rectchanged, k.rectchanged);
-    if (k.rectchanged) EXPECT_EQ(d.rect[3], 4);
+    EXPECT_EQ(d.rect[3], k.rectchanged ? 4 : 9) << "the rectangle's width";
 }
 INSTANTIATE_TEST_SUITE_P(Docking, DockResult, ::testing::ValuesIn(resultcases),
                          [](const auto& i) { return std::string(i.param.name); });

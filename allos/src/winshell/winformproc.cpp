@@ -31,6 +31,7 @@
 #include "winshell/winmouse.h"
 #include "winshell/winnotify.h"
 #include "winshell/winpaint.h"
+#include "guiobj/guidock.h"
 #include "guiobj/guidock_win32.h"
 #include "winshell/winprops.h"
 #include "winshell/winsessobj.h"
@@ -327,6 +328,7 @@ LRESULT formproc(HWND w, UINT m, WPARAM wp, LPARAM lp, WNDPROC base) {
         gui_dockcreated(w);
         break;
     case DM_REGISTERDOCK: return gui_registerdock(w, wp);
+    case DM_DRAGSTART: return gui_dockstart(n) < 0 ? -1 : 0;
     case WM_MOVE:
         if (!win_sizingloop && !win_programgeometry && !IsIconic(w)) gui_recalcgeom(n);
         break;
