@@ -116,6 +116,17 @@ TEST_F(Docking, AFormDockedIntoACoolBarIsACoolBandAndUndockedItsOldNumberComesBa
     EXPECT_EQ(move(f, c, true), band) << "docking again reuses the CoolBand";
 }
 
+TEST_F(Docking, WhatChangedWhileDockedIsWhatTheFormShowsUndocked) {
+    run(U"'F'⎕WS'Caption' 'First'");
+    int32_t band = move(f, c, true);
+    run(U"'W.C.F'⎕WS'Caption' 'Second'");
+    EXPECT_EQ(move(band, 1, false), f);
+    EXPECT_TRUE(truth(U"'Second'≡'F'⎕WG'Caption'"));
+    run(U"'F'⎕WS'Caption' 'Third'");
+    EXPECT_EQ(move(f, c, true), band);
+    EXPECT_TRUE(truth(U"'Third'≡'W.C.F'⎕WG'Caption'"));
+}
+
 TEST_F(Docking, EventsQueuedForTheOldNumberFollowAndDockEndIsPosted) {
     while (isref(evq_take(false))) {
     }
@@ -231,6 +242,10 @@ TEST_F(Docking, DockingIntoATabControlMakesATabButtonWithTheCaption) {
     EXPECT_EQ(tabbuttonof(page), tab) << "the page and its tab are linked";
     EXPECT_EQ(move(page, 1, false), f);
     EXPECT_EQ(guiobj_at(tab), nullptr) << "the tab goes when its page leaves";
+    EXPECT_TRUE(truth(U"0=⊃⎕NC'W.T.FTab'")) << "and its name";
+    page = move(f, objectnamed("W.T"), true);
+    EXPECT_EQ(tabbuttonof(page), objectnamed("W.T.FTab")) << "docked again, it has a tab again";
+    EXPECT_GT(tabbuttonof(page), 0);
 }
 
 TEST_F(Docking, APropertySheetTakesAPropertyPage) {

@@ -222,6 +222,13 @@ void movename(W* slot, int32_t host) {
     protdrop(&name);
 }
 
+// The TabButton of a page that leaves goes, and its name with it (nothing allocates).
+void droptab(int32_t tab) {
+    W* tns = nsof(tab);
+    guiobj_delete(tab);
+    if (W* node = tns ? namenode(tns) : nullptr) symset(node, 0, NC_UNDEF);
+}
+
 void destroylive(int32_t n) {
     W* o = guiobj_at(n);
     if (!o) return;
@@ -358,18 +365,28 @@ void gui_copyslots(W* from, W* to) {
     std::memcpy(r, guirec_of(from), std::min(guirec_bytes(from), guirec_bytes(to)));
 }
 
-int32_t gui_newtwin(int32_t n, int cls) {
-    ProtectedLocal t;
-    protpush(&t);
-    t.pocket = A(guirec_new(kindof(cls), cls));
-    clonestore(&t.pocket, n, cls);
+namespace {
+// The twin in slot takes object n's values afresh as class cls: a store of
+// its own and the slots and record by the conversion table, so that what
+// changed while it was out of use is what it shows.
+void filltwin(W* slot, int32_t n, int cls) {
+    W* t = P(*slot);
+    for (W w = 5; w < 5 + t[GO_NSLOTS]; w++)
+        if (!ownword(int(w)) && w != GO_STORE && isref(t[w])) _relpref(&t[w]);
+    clonestore(slot, n, cls);
     W* from = guiobj_at(n);
-    int old = guirec_of(from)[RB_CLASS];
-    gui_dockcopier(old, cls)(from, P(t.pocket));
-    uint8_t* r = guirec_of(P(t.pocket));
+    gui_dockcopier(guirec_of(from)[RB_CLASS], cls)(from, P(*slot));
+    uint8_t* r = guirec_of(P(*slot));
     r[RB_KIND] = uint8_t(kindof(cls));
     r[RB_CLASS] = uint8_t(cls);
     if (r[RB_KIND] == SK_WINDOW) recset<uint64_t>(r, WR_WINDOW, 0);
+}
+}  // namespace
+
+int32_t gui_newtwin(int32_t n, int cls) {
+    ProtectedLocal t;
+    protpush(&t, A(guirec_new(kindof(cls), cls)));
+    filltwin(&t.pocket, n, cls);
     int32_t k = guislot_alloc(&t.pocket);
     protdrop(&t);
     addtwin(n, k);
@@ -391,7 +408,15 @@ int32_t gui_reclass(int32_t n, int cls) {
     guiunlink(o);
     if (guirec_of(o)[RB_CLASS] == cls) return n;
     int32_t k = gui_twinof(n, cls);
-    if (!k) k = gui_newtwin(n, cls);
+    if (k) {
+        ProtectedLocal t;
+        protpush(&t, si_ref(A(guiobj_at(k))));
+        filltwin(&t.pocket, n, cls);
+        recset<int32_t>(guirec_of(P(t.pocket)), RB_NUMBER, k);
+        protdrop(&t);
+    } else {
+        k = gui_newtwin(n, cls);
+    }
     o = guiobj_at(n);
     W* t = guiobj_at(k);
     // the children move: each one's parent link, then the list itself
@@ -528,7 +553,7 @@ int32_t gui_dockmove(int32_t n, int32_t host, bool docking, int32_t edge, const 
     protpush(&ns, isref(guiobj_at(n)[GO_NS]) ? si_ref(guiobj_at(n)[GO_NS]) : 0);
     destroylive(n);
     if (guirec_class(oldparent) == GC_TABCONTROL)
-        if (int32_t tab = tabbuttonof(n)) guiobj_delete(tab);
+        if (int32_t tab = tabbuttonof(n)) droptab(tab);
     int32_t k = gui_reclass(n, cls);
     W* o = guiobj_at(n);
     W* t = guiobj_at(k);
