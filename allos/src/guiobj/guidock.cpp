@@ -525,6 +525,8 @@ int32_t gui_docktab(int32_t n, int32_t host) {
     std::memcpy(c + len, u"Tab", 3 * sizeof(char16_t));
     nspush();
     nssetcur(nsof(host));
+    // the push may have moved the name
+    c = static_cast<char16_t*>(pdata(P(name.pocket)));
     node.pocket = si_ref(A(find_symbol(c, len + 3, ET_WCHAR16, sym_insert, nullptr)));
     int32_t tab = 0;
     if (symclass(P(node.pocket)) == NC_UNDEF) {
