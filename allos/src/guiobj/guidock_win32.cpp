@@ -8,6 +8,7 @@
 #include "guiobj/guidock.h"
 #include "guiobj/guilayout.h"
 #include "guiobj/guitable.h"
+#include "state/guard.h"
 #include "winshell/wincreate.h"
 #include "winshell/winprops.h"
 #include "winshell/winutil.h"
@@ -93,9 +94,11 @@ HWND gui_dockdone(uint32_t key, const DockCreateParams* p) {
     if (HWND cur = win_ofobject(n))
         if (auto* pane = reinterpret_cast<DockPane*>(window_prop_get(cur, WP_DOCKPANE))) pane->flags &= ~PF_REGISTERED;
     pl->edge = d.edge;
-    int32_t k = gui_dockmove(n, host, docking && d.edge != -1, d.edge, r,
-                             PixRect{0, 0, area.right - area.left, area.bottom - area.top});
-    if (k < 0) return HWND(-1);
+    // an error (no room) stops here: the framework's caller is the system's
+    int32_t k = -1;
+    PixRect ref{0, 0, area.right - area.left, area.bottom - area.top};
+    if (!guarded([&] { k = gui_dockmove(n, host, docking && d.edge != -1, d.edge, r, ref); }) || k < 0)
+        return HWND(-1);
     HWND w = win_ofobject(k);
     if (!w) w = win_containerwindow(k);
     if (w && !(uint32_t(p->containerflags) & DOCKOPT_STAY) && p->x != DOCK_DEFAULTPOS) {
