@@ -51,6 +51,10 @@ protected:
     }
     void TearDown() override {
         docksvc = kept;
+        // a record the framework would have given to the new window of a
+        // completed dock stays registered here, where no framework placed it
+        for (uint32_t n = 1; n <= guiobj_count(); n++)
+            if (dock_findkey(n)) dock_unregister(n);
         GuiWindowFixture::TearDown();
     }
     static std::u32string type(const char* name) {
@@ -114,7 +118,8 @@ TEST_F(DockWindows, AFormDockedIntoATabControlGetsATabButtonWithItsCaption) {
 TEST_F(DockWindows, ADockAcceptCallbackThatChangesTheRectangleDocksThere) {
     run(U"⎕FX'r←acc m' 'r←m' 'r[7]←⊂10 20 80 200'");
     run(U"'W'⎕WS'Event' 'DockAccept' 'acc'");
-    HWND made = dockdone(objectnamed("F"), windowof("W"), 100, 100, 150, 120);
+    int32_t f = objectnamed("F");
+    HWND made = dockdone(f, windowof("W"), 100, 100, 150, 120);
     ASSERT_NE(made, HWND(-1));
     EXPECT_TRUE(holds(U"'SubForm'≡" + type("W.F")));
     EXPECT_TRUE(holds(U"(10 20 80 200)≡W.F.(Posn,Size)"));
@@ -124,6 +129,11 @@ TEST_F(DockWindows, ADockAcceptCallbackThatChangesTheRectangleDocksThere) {
     // wide enough for the smallest window with a caption
     EXPECT_EQ(r.right - r.left, 200);
     EXPECT_EQ(GetParent(made), windowof("W"));
+    // the docked window has its own registration; the Form's went with its window
+    auto* pane = reinterpret_cast<DockPane*>(window_prop_get(made, WP_DOCKPANE));
+    ASSERT_NE(pane, nullptr);
+    EXPECT_EQ(pane->key, uint32_t(objectnamed("W.F")));
+    EXPECT_EQ(dock_findkey(uint32_t(f)), nullptr);
 }
 
 TEST_F(DockWindows, UndockingWithUndocksToRootOffStaysInTheHostsParentWindow) {

@@ -51,6 +51,8 @@ bool dropback(int32_t host, const RECT& area, const DockDrop& d, PixRect* out) {
                         gui_coordsystem(host), ref, gui_ranges(host));
 }
 
+DockPane* paneof(HWND w) { return reinterpret_cast<DockPane*>(window_prop_get(w, WP_DOCKPANE)); }
+
 bool inSession(int32_t n) {
     for (int32_t k = n; k > 1; k = guiparent(k))
         if (guirec_class(k) == GC_SESSION) return true;
@@ -90,17 +92,23 @@ HWND gui_dockdone(uint32_t key, const DockCreateParams* p) {
         r = given;
         pl->rect = RECT{given.left + area.left, given.top + area.top, given.right + area.left, given.bottom + area.top};
     }
-    // the window the framework closes keeps its record for the twin that comes back
-    if (HWND cur = win_ofobject(n))
-        if (auto* pane = reinterpret_cast<DockPane*>(window_prop_get(cur, WP_DOCKPANE))) pane->flags &= ~PF_REGISTERED;
+    // the framework goes on with the old window's record: it outlives the
+    // window until the new one shows whether it has a record of its own
+    HWND cur = win_ofobject(n);
+    DockPane* old = cur ? paneof(cur) : nullptr;
+    uint32_t oldkey = old ? old->key : 0;
+    if (old) old->flags &= ~PF_REGISTERED;
     pl->edge = d.edge;
     // an error (no room) stops here: the framework's caller is the system's
     int32_t k = -1;
     PixRect ref{0, 0, area.right - area.left, area.bottom - area.top};
-    if (!guarded([&] { k = gui_dockmove(n, host, docking && d.edge != -1, d.edge, r, ref); }) || k < 0)
-        return HWND(-1);
-    HWND w = win_ofobject(k);
-    if (!w) w = win_containerwindow(k);
+    bool moved = guarded([&] { k = gui_dockmove(n, host, docking && d.edge != -1, d.edge, r, ref); }) && k >= 0;
+    HWND w = moved ? win_ofobject(k) : nullptr;
+    if (moved && !w) w = win_containerwindow(k);
+    // a new window without a record of its own takes the old one, which then goes with it
+    if (DockPane* mine = w ? paneof(w) : nullptr; old && mine && mine != old) dock_unregister(oldkey);
+    else if (old) old->flags |= PF_REGISTERED;
+    if (!moved) return HWND(-1);
     if (w && !(uint32_t(p->containerflags) & DOCKOPT_STAY) && p->x != DOCK_DEFAULTPOS) {
         RECT to{r.left, r.top, r.right, r.bottom};
         // a top-level window is placed on the screen, a child in its parent
@@ -141,7 +149,7 @@ void guidock_install() {
         HWND w = win_ofobject(n);
         if (!w) return;
         // the record goes with the window's detachment
-        if (auto* pane = reinterpret_cast<DockPane*>(window_prop_get(w, WP_DOCKPANE))) pane->flags |= PF_REGISTERED;
+        if (DockPane* pane = paneof(w)) pane->flags |= PF_REGISTERED;
         SendMessageW(w, DM_DETACH, 0, 0);
     };
 }
