@@ -219,6 +219,26 @@ TEST_F(Docking, DeletingAnObjectReleasesItsTwins) {
     EXPECT_EQ(guirec_class(objectnamed("H")), GC_FORM);
 }
 
+TEST_F(Docking, DeletingTheHostsFormReleasesTheTwinsOfWhatIsDockedInIt) {
+    int32_t band = move(f, c, true);
+    run(U"⎕EX'W'");
+    EXPECT_EQ(guiobj_at(band), nullptr);
+    EXPECT_EQ(guiobj_at(f), nullptr);
+}
+
+TEST_F(Docking, TwinsThatLostTheirNumbersAreNumberedAgain) {
+    int32_t band = move(f, c, true);
+    // as after a copy that brought the object without the table it was numbered in
+    guislot_free(f);
+    EXPECT_EQ(gui_twinof(band, GC_FORM), 0);
+    ASSERT_EQ(caughtrun([&] { gui_numbertwins(guiobj_at(band)); }), 0u);
+    int32_t k = gui_twinof(band, GC_FORM);
+    ASSERT_GT(k, 0);
+    EXPECT_EQ(recnumber(guirec(k)), k);
+    EXPECT_EQ(move(band, 1, false), k) << "undocked, it is that Form";
+    EXPECT_EQ(objectnamed("F"), k);
+}
+
 TEST_F(Docking, ATwinMadeAfreshTakesTheClassesStorageKindAndItsOwnNumber) {
     int32_t k = gui_newtwin(f, GC_SUBFORM);
     const uint8_t* r = guirec(k);
