@@ -21,6 +21,7 @@
 #include "graphics/picture_win32.h"
 #include "winshell/wincontrols.h"
 #include "winshell/winctlproc.h"
+#include "guiobj/guidock_win32.h"
 #include "winshell/wincreate.h"
 #include "winshell/winpaint.h"
 #include "winshell/winutil.h"
@@ -433,6 +434,7 @@ void coolband_capture(int32_t band) {
 }
 
 LRESULT coolbar_wndproc(HWND w, UINT m, WPARAM wp, LPARAM lp, WNDPROC base) {
+    if (m == DM_REGISTERDOCK) return gui_registerdock(w, wp);
     if (m == WM_DESTROY) {
         // the bands' background bitmaps are the CoolBands', which may go
         // after their rebar: they go with it, before the destroy's events

@@ -38,18 +38,7 @@ W* objstate(int32_t n) {
 
 // The word of object n that holds the head of its placement list, or null
 // when it has no docking record (one made first with make).
-W* listhead(int32_t n, bool make) {
-    W* s = objstate(n);
-    if (!s) return nullptr;
-    if (!nestedof(itemsof(s)[OSI_DOCK], DR_ITEMS)) {
-        if (!make) return nullptr;
-        W rec = A(getarray(ET_NESTED, 1, DR_ITEMS));
-        s = objstate(n);   // the allocation may have moved it
-        release(&itemsof(s)[OSI_DOCK]);
-        itemsof(s)[OSI_DOCK] = rec;
-    }
-    return &itemsof(P(itemsof(s)[OSI_DOCK]))[DR_PLACES];
-}
+W* listhead(int32_t n, bool make) { return gui_dockitem(n, DR_PLACES, make); }
 
 bool isnode(W v) {
     return isref(v) && pkind(P(v)) == PK_FRAME && ptag(P(v)) == TAG_PLACENODE && P(v)[4] == 3 && pwords(P(v)) > PN_KEY;
@@ -122,6 +111,19 @@ uint8_t* windowrecord(int32_t n) {
 }
 
 }  // namespace
+
+W* gui_dockitem(int32_t n, int item, bool make) {
+    W* s = objstate(n);
+    if (!s) return nullptr;
+    if (!nestedof(itemsof(s)[OSI_DOCK], DR_ITEMS)) {
+        if (!make) return nullptr;
+        W rec = A(getarray(ET_NESTED, 1, DR_ITEMS));
+        s = objstate(n);   // the allocation may have moved it
+        release(&itemsof(s)[OSI_DOCK]);
+        itemsof(s)[OSI_DOCK] = rec;
+    }
+    return &itemsof(P(itemsof(s)[OSI_DOCK]))[item];
+}
 
 W* gui_placenode(int32_t host, int32_t key) {
     W* head = listhead(host, false);

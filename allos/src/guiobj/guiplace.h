@@ -64,6 +64,11 @@ struct PlaceServices {
 };
 extern PlaceServices placesvc;
 
+// The word of item (DR_PLACES, DR_TWINS) of object n's docking record, or
+// null when it has none (one made first with make: may signal WS FULL).
+// The word moves with the heap: hold it only until the next allocation.
+W* gui_dockitem(int32_t n, int item, bool make);
+
 // The host's node for key (the host's own number stands for -1), or null.
 // A list head that is not a list of nodes is released: a damaged list starts empty.
 W* gui_placenode(int32_t host, int32_t key);

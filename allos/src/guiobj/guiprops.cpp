@@ -24,6 +24,7 @@
 #include "grid/gridmodel.h"
 #include "grid/gridprops.h"
 #include "guiobj/guiclass.h"
+#include "guiobj/guidock.h"
 #include "guiobj/guicreate.h"
 #include "guiobj/guievents.h"
 #include "guiobj/guinames.h"
@@ -208,6 +209,7 @@ W GetSingleProp(int32_t n, int prop) {
         if (W v = html_getprop(n, prop)) return v;
     if (cls == GC_GRID)
         if (W v = grid_getprop(n, prop)) return v;
+    if (W v = dock_getprop(n, prop)) return v;
     if (kind == SK_DRAWN && grafx_slot(cls, prop)) return grafx_getprop(n, prop);
     if (cls == GC_CLIPBOARD && (prop == CP_FORMATS || clip_isformatprop(prop))) return clip_getprop(prop);
     switch (prop) {
@@ -554,6 +556,7 @@ void SetSingleProp(int32_t n, int prop) {
     }
     if (items_class(cls) && items_setprop(n, prop)) return;
     if (cls == GC_GRID && grid_setprop(n, prop)) return;
+    if (dock_setprop(n, prop)) return;
     switch (prop) {
     case GP_TYPE:
     case GP_MASKED:

@@ -9,6 +9,7 @@
 #include "format/utf.h"
 #include "guiobj/guicheck.h"
 #include "guiobj/guiclass.h"
+#include "guiobj/guidock.h"
 #include "guiobj/guicreate.h"
 #include "guiobj/guinames.h"
 #include "guiobj/guiplace.h"
@@ -181,6 +182,7 @@ void childnumbers(W* o, int32_t* at) {
 // the saved layout that names the children by their old numbers learns the new.
 void numbertree(W* slot) {
     int32_t self = guislot_alloc(slot);
+    gui_numbertwins(P(*slot));
     fixrecordvalues(P(*slot));
     uint8_t* r = guirec_of(P(*slot));
     if (r[RB_KIND] == SK_WINDOW) recset<uint64_t>(r, WR_WINDOW, 0);

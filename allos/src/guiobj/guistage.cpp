@@ -23,6 +23,7 @@
 #include "grid/gridmodel.h"
 #include "grid/gridprops.h"
 #include "guiobj/guiclass.h"
+#include "guiobj/guidock.h"
 #include "guiobj/guievents.h"
 #include "guiobj/guinames.h"
 #include "guiobj/guitable.h"
@@ -806,6 +807,7 @@ void guiprop_convert(int prop, int32_t obj, W* val) {
     }
     if (cls == GC_PRINTER && printer_stageprop(prop, val)) return;
     if (cls == GC_GRID && grid_stageprop(prop, val)) return;
+    if (dock_stageprop(prop, v)) return;
     // a drawn object's shape and colours are checked together when all are staged
     if (propstage.kind == SK_DRAWN)
         if (int k = grafx_slot(cls, prop)) {

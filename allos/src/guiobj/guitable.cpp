@@ -9,6 +9,7 @@
 
 #include "controls/htmlrender.h"
 #include "guiobj/guiclass.h"
+#include "guiobj/guidock.h"
 #include "guiobj/guiqueue.h"
 #include "guiobj/guirebuild.h"
 #include "guiobj/guisettle.h"
@@ -140,6 +141,7 @@ void release(int32_t n) {
         if (ns && isnamespace(ns) && ns[NS_OBJECT] == A(o)) _relpref(&ns[NS_OBJECT]);
         _relpref(&o[GO_NS]);
     }
+    gui_droptwins(n);
     guislot_free(n);
 }
 

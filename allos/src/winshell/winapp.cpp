@@ -1,5 +1,7 @@
 // Start-up and clean-up of the window side, and the message loop.
 #include "winshell/winapp.h"
+
+#include "guiobj/guidock_win32.h"
 #include "winshell/wininterrupt.h"
 #include "winshell/winservice.h"
 #include "winshell/winsyserror.h"
@@ -128,6 +130,7 @@ void winshell_install() {
     keywaithook = waitonce;
     procdumphook = writeminidump;
     wincreate_install();
+    guidock_install();
     winlayout_install();
     wininput_install();
     selcapture_install();

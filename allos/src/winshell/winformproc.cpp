@@ -32,6 +32,8 @@
 #include "winshell/winmouse.h"
 #include "winshell/winnotify.h"
 #include "winshell/winpaint.h"
+#include "guiobj/guidock.h"
+#include "guiobj/guidock_win32.h"
 #include "winshell/winprops.h"
 #include "winshell/winsessobj.h"
 #include "winshell/winsizing.h"
@@ -324,7 +326,10 @@ LRESULT formproc(HWND w, UINT m, WPARAM wp, LPARAM lp, WNDPROC base) {
     case WM_CREATE:
         SetScrollRange(w, SB_HORZ, 0, 0, FALSE);
         SetScrollRange(w, SB_VERT, 0, 0, FALSE);
+        gui_dockcreated(w);
         break;
+    case DM_REGISTERDOCK: return gui_registerdock(w, wp);
+    case DM_DRAGSTART: return gui_dockstart(n) < 0 ? -1 : 0;
     case WM_MOVE:
         if (!win_sizingloop && !win_programgeometry && !IsIconic(w)) gui_recalcgeom(n);
         break;

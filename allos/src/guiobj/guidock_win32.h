@@ -1,0 +1,26 @@
+// Docking of GUI objects, the window side: the answer to the private
+// message that registers an object's window with the docking framework, and
+// the completion callback the framework calls when a dock or undock ends.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+
+#include "tools/dock_win32.h"
+
+// Register the window of an object (wParam: the object, 0 for the window's
+// own) for docking; the Form and CoolBar window procedures answer it.
+constexpr UINT DM_REGISTERDOCK = 2243;
+
+// The framework's completion of a dock (into p->parent) or an undock (no
+// parent) of the object registered under key (or p->context when it is not
+// -1): the window of the object's form, (HWND)-1 when it was refused, null
+// when the host window has no object.
+HWND gui_dockdone(uint32_t key, const DockCreateParams* p);
+// The answer to DM_REGISTERDOCK sent to w: 1 when registered.
+LRESULT gui_registerdock(HWND w, WPARAM object);
+// A new window of an object that is Dockable registers (WM_CREATE).
+void gui_dockcreated(HWND w);
+// Install the window side of Dockable.
+void guidock_install();
