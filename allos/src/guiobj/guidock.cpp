@@ -583,12 +583,7 @@ int32_t gui_dockmove(int32_t n, int32_t host, bool docking, int32_t edge, const 
         std::memcpy(guirec(k) + WR_POSN, &ps, sizeof ps);
     }
     gui_resetsplitters(k);
-    // made from its records alone: nothing staged by an earlier call may reach it
-    ProtectedLocal stage;
-    protpush(&stage);
-    stage_begin(&stage.pocket);
     gui_rebuild(k, rebuild_note);
-    protdrop(&stage);
     if ((rec = windowrec(k))) {
         setflags2(rec, DK_REBUILDING, 0);
         recsetflags(rec, recflags(rec) & ~DK_RECFLAG);

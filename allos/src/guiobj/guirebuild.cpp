@@ -14,11 +14,13 @@
 #include "guiobj/guinames.h"
 #include "guiobj/guiplace.h"
 #include "guiobj/guisettle.h"
+#include "guiobj/guistage.h"
 #include "guiobj/guitable.h"
 #include "guiobj/guiupgrade.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
 #include "state/aplerror.h"
+#include "state/guard.h"
 #include "state/space.h"
 #include "state/stack.h"
 #include "state/util.h"
@@ -134,9 +136,19 @@ void guirebuilderr() {
 int gui_rebuilding;
 
 GuiCreateResult gui_rebuild(int32_t n, void (*onerror)(int32_t n)) {
+    // made from its records alone: nothing an earlier ⎕WC or ⎕WS staged (in
+    // a frame long gone) may reach it
+    ProtectedLocal stage;
+    if (!gui_rebuilding) {
+        protpush(&stage);
+        stage_begin(&stage.pocket);
+    }
     gui_rebuilding++;
-    GuiCreateResult status = guirealize(n, 0);
+    GuiCreateResult status{};
+    const bool ran = guarded([&] { status = guirealize(n, 0); });
     gui_rebuilding--;
+    if (!gui_rebuilding) protdrop(&stage);
+    if (!ran) aplerror(guarderror, guardmsgno, 0, __FILE_NAME__, __LINE__);
     if (status.error) {
         if (onerror) onerror(n);
         const uint8_t* r = guirec_try(n);
