@@ -69,6 +69,37 @@ std::string u8of(const Lines& lines) {
     return s;
 }
 
+class ClipPaste : public EditFixture, protected SelectionStub {
+protected:
+    SessKeyServices savedkeys{};
+    void SetUp() override {
+        EditFixture::SetUp();
+        savedkeys = sesskeysvc;
+        sesskeysvc = {};
+        sesskeysvc.clipdata = clippaste_lines;
+        attach(ref());
+        // the array format's number, as the program's start registers it
+        if (!cf_quorel) shellregister();
+        // a paste runs after start-up, where a reader's errors go to its recovery point
+        aplstarted = true;
+    }
+    void TearDown() override {
+        aplstarted = false;
+        sesskeysvc = savedkeys;
+        selsvc = {};
+        EditFixture::TearDown();
+    }
+    // The value of expr in the array format, with text beside it.
+    void putarray(const std::u32string& expr, const std::u16string& text) {
+        run(U"zz←" + expr);
+        ProtectedLocal v;
+        protpush(&v, si_ref(symget(look(u"zz"))));
+        std::string bytes = arraybytes(&v.pocket);
+        protdrop(&v);
+        putclip({{cf_quorel, bytes}, {CF_UNICODETEXT, unicode(text)}});
+    }
+};
+
 // ---- the lines read ----------------------------------------------------------------------------
 
 struct TextCase {
@@ -92,7 +123,7 @@ const TextCase textcases[] = {
     {"ansi lines through the character mapping", CF_TEXT, ansi("12\r\nAB\nCD "), SESS_ANSI, {U"12", U"AB", U"CDp"}},
     {"ansi lone cr keeps the next byte", CF_TEXT, ansi("AB\rCD"), SESS_ANSI, {U"AB", U"CD"}},
 };
-class ClipPasteText : public EditFixture, public testing::WithParamInterface<TextCase> {};
+class ClipPasteText : public ClipPaste, public testing::WithParamInterface<TextCase> {};
 
 TEST_P(ClipPasteText, ReadsTheTextAsLines) {
     const TextCase& c = GetParam();
@@ -105,32 +136,6 @@ TEST_P(ClipPasteText, ReadsTheTextAsLines) {
 INSTANTIATE_TEST_SUITE_P(Clip, ClipPasteText, testing::ValuesIn(textcases),
                          [](const auto& i) { return casename(i.param.what, i.index); });
 
-class ClipPaste : public EditFixture, protected SelectionStub {
-protected:
-    SessKeyServices savedkeys{};
-    void SetUp() override {
-        EditFixture::SetUp();
-        savedkeys = sesskeysvc;
-        sesskeysvc = {};
-        sesskeysvc.clipdata = clippaste_lines;
-        attach(ref());
-    }
-    void TearDown() override {
-        sesskeysvc = savedkeys;
-        selsvc = {};
-        EditFixture::TearDown();
-    }
-    // The value of expr in the array format, with text beside it.
-    void putarray(const std::u32string& expr, const std::u16string& text) {
-        run(U"zz←" + expr);
-        ProtectedLocal v;
-        protpush(&v, si_ref(symget(look(u"zz"))));
-        std::string bytes = arraybytes(&v.pocket);
-        protdrop(&v);
-        putclip({{cf_quorel, bytes}, {CF_UNICODETEXT, unicode(text)}});
-    }
-};
-
 TEST_F(ClipPaste, TheArrayFormatComesFirstAsTheRowsOfItsDisplay) {
     ASSERT_NE(cf_quorel, 0u);
     putarray(U"3 2⍴'⍺⍵ab⍳ '", u"not this");
@@ -142,6 +147,14 @@ TEST_F(ClipPaste, TheArrayFormatComesFirstAsTheRowsOfItsDisplay) {
     }
 }
 
+TEST_F(ClipPaste, TheArraysDisplayFollowsThePrintPrecision) {
+    ASSERT_NE(cf_quorel, 0u);
+    putarray(U"(○1) ¯2", u"not this");
+    run(U"⎕PP←3");
+    bool got;
+    EXPECT_EQ(u8of(clippedlines(SESS_UNICODE, &got)), u8of({U"3.14 ¯2"}));
+}
+
 TEST_F(ClipPaste, UnreadableArrayBytesGiveWayToTheText) {
     ASSERT_NE(cf_quorel, 0u);
     putclip({{cf_quorel, std::string("\x05no array here", 14)}, {CF_UNICODETEXT, unicode(u"text")}});
@@ -151,11 +164,11 @@ TEST_F(ClipPaste, UnreadableArrayBytesGiveWayToTheText) {
 }
 
 TEST_F(ClipPaste, AnsiBytesFollowTheCharacterMappingInForce) {
-    // position 65 of the mapping (A) made ⍺
-    run(U"⎕AVU[⎕IO+65]←9082");
-    putclip({{CF_TEXT, ansi("AB")}});
+    // positions 65 (A) and 14 (⍺) of the mapping swapped
+    run(U"⎕AVU[⎕IO+65 14]←⎕AVU[⎕IO+14 65]");
+    putclip({{CF_TEXT, ansi("AB\x0E")}});
     bool got;
-    EXPECT_EQ(u8of(clippedlines(SESS_ANSI, &got)), u8of({U"⍺B"}));
+    EXPECT_EQ(u8of(clippedlines(SESS_ANSI, &got)), u8of({U"⍺BA"}));
 }
 
 TEST_F(ClipPaste, AnEmptyClipboardOrAnEmptyTextGivesNoLines) {

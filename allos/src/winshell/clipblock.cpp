@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "memory/collect.h"
 #include "memory/memory.h"
 #include "memory/valframe.h"
 #include "state/guard.h"

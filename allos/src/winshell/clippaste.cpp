@@ -1,12 +1,12 @@
 // The clipboard's data as lines for a paste.
 #include "winshell/clippaste.h"
 
-#include "format/display.h"
 #include "graphics/clipboard.h"
 #include "memory/memory.h"
 #include "memory/valframe.h"
 #include "session/pastetext.h"
 #include "state/stack.h"
+#include "sysfns/host.h"
 #include "winshell/clipblock.h"
 #include "winshell/winclass.h"
 
@@ -16,8 +16,8 @@ namespace {
 // the paste allocates.
 PasteStore clip;
 
-// The array of the interpreter's own format as the display shows it: a
-// character matrix.
+// The array of the interpreter's own format as ⎕FMT shows it: a character
+// matrix under the current ⎕PP and ⎕PW.
 W shownarray(const HeldBytes* h) {
     ProtectedLocal a;
     protpush(&a);
@@ -25,7 +25,7 @@ W shownarray(const HeldBytes* h) {
     si_pushregs(1, 3);
     reg(REG_RIGHT).pocket = a.pocket;
     a.pocket = 0;
-    disparray(DM_MATRIX);
+    quadfmt();
     W r = reg(REG_RESULT).pocket;
     reg(REG_RESULT).pocket = 0;
     si_popregs(1, 3);
