@@ -3,6 +3,7 @@
 // 8-bit text goes through.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -62,12 +63,21 @@ TEST_P(PasteSplit, CutsUnicodeTextIntoLines) {
     pastestore_release(&s);
 }
 
-TEST_P(PasteSplit, Cuts8BitTextAtTheSameBreaks) {
+INSTANTIATE_TEST_SUITE_P(Paste, PasteSplit, testing::ValuesIn(splitcases),
+                         [](const auto& i) { return casename(i.param.what, i.index); });
+
+// The cases of 7-bit text, as bytes.
+std::vector<SplitCase> narrowcases() {
+    std::vector<SplitCase> r;
+    for (const SplitCase& c : splitcases)
+        if (std::all_of(c.text.begin(), c.text.end(), [](char16_t u) { return u < 128; })) r.push_back(c);
+    return r;
+}
+class PasteSplit8 : public testing::TestWithParam<SplitCase> {};
+
+TEST_P(PasteSplit8, Cuts8BitTextAtTheSameBreaks) {
     const SplitCase& c = GetParam();
-    bool narrow = true;
-    std::string bytes;
-    for (char16_t u : c.text) narrow = narrow && u < 128, bytes += char(u);
-    if (!narrow) GTEST_SKIP() << "not 8-bit text";
+    std::string bytes(c.text.begin(), c.text.end());
     uint32_t same[256];
     for (int i = 0; i < 256; i++) same[i] = uint32_t(i);
     PasteStore s{};
@@ -75,7 +85,7 @@ TEST_P(PasteSplit, Cuts8BitTextAtTheSameBreaks) {
     EXPECT_EQ(shown(s), c.lines);
     pastestore_release(&s);
 }
-INSTANTIATE_TEST_SUITE_P(Paste, PasteSplit, testing::ValuesIn(splitcases),
+INSTANTIATE_TEST_SUITE_P(Paste, PasteSplit8, testing::ValuesIn(narrowcases()),
                          [](const auto& i) { return casename(i.param.what, i.index); });
 
 TEST(PasteText, EightBitBytesGoThroughTheMapButBreaksAreTheRawBytes) {
