@@ -301,9 +301,7 @@ UW arraytowide(char16_t* dst, UW cap, W* array, int pairs) {
 static bool ishigh(uint32_t u) { return u >= 0xD800 && u <= 0xDBFF; }
 static bool islow(uint32_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
 
-// Join a surrogate pair; a high surrogate is joined only with a low one that
-// follows it within the text, so a broken pair loses no character.
-static uint32_t joinpair(const char16_t* s, UW i, UW n, UW* used) {
+uint32_t joinpair(const char16_t* s, UW i, UW n, UW* used) {
     uint32_t u = s[i];
     if (ishigh(u) && i + 1 < n && islow(s[i + 1])) {
         *used = 2;

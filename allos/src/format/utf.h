@@ -104,6 +104,10 @@ UW arraytowide(char16_t* dst, UW cap, W* array, int pairs);
 // character; every other unit stands for itself.  flags bit 1 (value 2): the
 // result carries the keep-type bit.  The unused tail goes back to the heap.
 W* fromwide(const char16_t* text, W* holder, UW start, UW count, int flags);
+// The character at unit i of text of n units, *used the units it takes: a
+// high surrogate is joined only with a low one that follows it within the
+// text, so a broken pair loses no character.
+uint32_t joinpair(const char16_t* s, UW i, UW n, UW* used);
 // Join the 0-ended text into dst (at most cap code points, plus a 0 when there
 // is room); code points written.
 UW wtochar32(char32_t* dst, UW cap, const char16_t* text);

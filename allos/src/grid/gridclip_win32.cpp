@@ -27,44 +27,13 @@
 #include "state/aplerror.h"
 #include "state/guard.h"
 #include "state/stack.h"
+#include "winshell/clipblock.h"
 #include "winshell/winclass.h"
 #include "winshell/winclipview.h"
 
 namespace {
 
 constexpr WORD NOTIFY_CELLSCHANGED = 64;
-
-// A block of bytes made with malloc, freed when an APL error leaves the work on it.
-struct HeldBytes {
-    ErrorCleanup undo;
-    uint8_t* p;
-    size_t n, cap;
-};
-void freeheld(void* d) {
-    auto* h = static_cast<HeldBytes*>(d);
-    std::free(h->p);
-    h->p = nullptr;
-}
-void holdbytes(HeldBytes* h) {
-    *h = HeldBytes{};
-    errclean_push(&h->undo, freeheld, h);
-}
-void dropbytes(HeldBytes* h) {
-    errclean_pop(&h->undo);
-    freeheld(h);
-}
-bool addbytes(HeldBytes* h, const void* p, size_t n) {
-    if (h->n + n > h->cap) {
-        size_t cap = (h->n + n) * 2 + 64;
-        auto* q = static_cast<uint8_t*>(std::realloc(h->p, cap));
-        if (!q) return false;
-        h->p = q;
-        h->cap = cap;
-    }
-    std::memcpy(h->p + h->n, p, n);
-    h->n += n;
-    return true;
-}
 
 HGLOBAL globalof(const void* p, size_t n) {
     HGLOBAL g = GlobalAlloc(GMEM_MOVEABLE, n ? n : 1);
@@ -126,17 +95,6 @@ bool putcells(W* values) {
 
 // ---- getting --------------------------------------------------------------------------------------------
 
-// A copy of format f's block (with two zero bytes after it) into h: whether there was one.
-bool takeblock(UINT f, HeldBytes* h) {
-    if (!f || !IsClipboardFormatAvailable(f) || !OpenClipboard(nullptr)) return false;
-    HANDLE g = GetClipboardData(f);
-    const void* p = g ? GlobalLock(g) : nullptr;
-    bool ok = p && addbytes(h, p, GlobalSize(g)) && addbytes(h, "\0\0", 2);
-    if (p) GlobalUnlock(g);
-    CloseClipboard();
-    return ok;
-}
-
 // The text's lines (LF or CR LF ended) cut at tabs into a matrix of
 // strings, short lines padded with empty ones.
 W textcells(const char16_t* t, size_t units) {
@@ -176,29 +134,6 @@ W textcells(const char16_t* t, size_t units) {
     W r = z.pocket;
     z.pocket = 0;
     protdrop(&z);
-    return r;
-}
-
-// The value of format f's block as read, 0 when it has none, it does not
-// parse or it holds no cells.
-W readformat(UINT f, W (*read)(const HeldBytes* h)) {
-    HeldBytes h;
-    holdbytes(&h);
-    ProtectedLocal v, head;
-    protpush(&v);
-    // a reader that fails leaves the registers it saved on the state indicator:
-    // they are put back
-    protpush(&head, si_ref(rootarea[RW_SIHEAD]));
-    if (takeblock(f, &h) && !guarded([&] { v.pocket = read(&h); }))
-        while (rootarea[RW_SIHEAD] != head.pocket && hastag(sitop(), frametag(FC_MARKER, MK_REGS)))
-            si_popregs(1, int(sitop()[4]));
-    protdrop(&head);
-    // a block with no cells (a workbook without a table) gives way too
-    if (isref(v.pocket) && isarray(P(v.pocket)) && !pocketcount(P(v.pocket))) _relpref(&v.pocket);
-    W r = v.pocket;
-    v.pocket = 0;
-    protdrop(&v);
-    dropbytes(&h);
     return r;
 }
 

@@ -8,6 +8,7 @@
 
 #include "exec/scan.h"
 #include "memory/pocket.h"
+#include "session/pastetext.h"
 #include "session/sesskeys.h"
 #include "session/sesstext.h"
 
@@ -217,37 +218,19 @@ int32_t selcopy(SelWindow w) {
 
 namespace {
 
-// The copied lines: count texts in one block, their starts and lengths.
-struct SelSlot {
-    char32_t* chars;
-    const char32_t** text;
-    int64_t* length;
-    int64_t count;
-    int32_t block;
-} slot;
+// The copied lines.
+PasteStore slot;
 
 }  // namespace
 
-void selslot_release() {
-    std::free(slot.chars);
-    std::free(slot.text);
-    std::free(slot.length);
-    slot = {};
-}
+void selslot_release() { pastestore_release(&slot); }
 
 int32_t selslot_fill(SelWindow w, bool (*line)(int64_t i, const char32_t** text, int64_t* n)) {
     selslot_release();
     const char32_t* t;
     int64_t n, lines = 0, total = 0;
     while (line(lines, &t, &n)) lines++, total += n;
-    if (lines == 0) return 0;
-    slot.chars = static_cast<char32_t*>(std::malloc(size_t(total + 1) * sizeof(char32_t)));
-    slot.text = static_cast<const char32_t**>(std::malloc(size_t(lines + 1) * sizeof(char32_t*)));
-    slot.length = static_cast<int64_t*>(std::malloc(size_t(lines + 1) * sizeof(int64_t)));
-    if (!slot.chars || !slot.text || !slot.length) {
-        selslot_release();
-        return 0;
-    }
+    if (lines == 0 || !pastestore_alloc(&slot, lines, total)) return 0;
     // (each line's text lasts only until the next is read: copied at once)
     char32_t* at = slot.chars;
     for (int64_t i = 0; i < lines && line(i, &t, &n); i++) {
@@ -269,11 +252,7 @@ int32_t selslot_session(SelWindow w) {
     return 0;
 }
 
-bool selslot_lines(SessPasteLines* out) {
-    if (slot.count == 0) return false;
-    *out = {slot.text, slot.length, slot.count, slot.block};
-    return true;
-}
+bool selslot_lines(SessPasteLines* out) { return pastestore_lines(&slot, out); }
 
 namespace {
 bool issession(SelWindow w) { return w && sesstext() && reinterpret_cast<SelWindow>(sesstext()->window) == w; }

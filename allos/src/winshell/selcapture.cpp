@@ -12,6 +12,7 @@
 #include "graphics/namedbitmaps_win32.h"
 #include "session/sesskeys.h"
 #include "session/sessmouse.h"
+#include "winshell/clippaste.h"
 #include "winshell/winapp.h"
 #include "winshell/winutil.h"
 
@@ -241,6 +242,8 @@ void selcapture_install() {
     // a drop's MV and DD in the session paste the lines the drag fetched
     sesskeysvc.dragdata = selslot_lines;
     sesskeysvc.dragdone = selslot_release;
+    // PT, PA and PU, and a drop without lines, paste the clipboard's
+    sesskeysvc.clipdata = clippaste_lines;
     selmousesvc.beep = [] { MessageBeep(MB_OK); };
     selmousesvc.waitcursor = [](bool wait) { SetCursor(LoadCursorW(nullptr, wait ? IDC_WAIT : IDC_ARROW)); };
     selmousesvc.setfocus = [](SelWindow w) { SetFocus(static_cast<HWND>(w)); };
