@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "grid/celltext.h"
+#include "grid/gridcursor.h"
 #include "grid/gridlayout.h"
 #include "grid/gridlock.h"
 #include "grid/gridmodel.h"
@@ -254,6 +255,9 @@ int grid_setsize(int32_t n, int64_t index, bool cols, int32_t size, bool user) {
     static_cast<int32_t*>(pdata(z))[index] = size;
     squeeze_array(z);
     grid_setslot(n, slot, A(z));
+    // an editor at or after the line moves or changes its size
+    if (grid_stateword(n, cols ? GST_CURCOL : GST_CURROW) >= index && grid_placehook)
+        grid_placehook(n, false, 0, false);
     return 1;
 }
 
