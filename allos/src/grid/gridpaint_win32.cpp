@@ -10,6 +10,7 @@
 
 #include "controls/themes_win32.h"
 #include "graphics/fonts_win32.h"
+#include "grid/celleditor.h"
 #include "grid/celltext.h"
 #include "grid/gridlayout.h"
 #include "grid/gridlock.h"
@@ -45,20 +46,10 @@ COLORREF firstbcol(int32_t n) {
     return grid_cellrgb(cell, COLOR_WINDOW);
 }
 
-// The Font object that CellFonts gives a cell type (one for all, or a nested
-// vector by type, item 0 past its end), else the grid's own font.
+// The Font object that CellFonts gives a cell type, else the grid's own font.
 HFONT cellfont(int32_t n, int32_t type) {
-    W* f = grid_slot(n, GSL_CELLFONTS);
-    if (f && isarray(f) && pkind(f) == PK_NESTED && pocketcount(f)) {
-        UW k = UW(type) < pocketcount(f) ? UW(type) : 0;
-        int32_t font = gui_namedrefobj(static_cast<W*>(pdata(f))[k]);
-        if (font && guirec_class(font) == GC_FONT)
-            if (HFONT h = font_handle(font)) return h;
-    } else if (f && !isarray(f)) {
-        int32_t font = gui_namedrefobj(A(f));
-        if (font && guirec_class(font) == GC_FONT)
-            if (HFONT h = font_handle(font)) return h;
-    }
+    if (int32_t font = grid_typefont(n, type))
+        if (HFONT h = font_handle(font)) return h;
     return objfont(n);
 }
 

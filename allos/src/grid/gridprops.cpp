@@ -6,6 +6,7 @@
 #include <initializer_list>
 
 #include "controls/textpropop.h"
+#include "grid/celleditor.h"
 #include "grid/gridcoords.h"
 #include "grid/gridlayout.h"
 #include "grid/gridmodel.h"
@@ -49,6 +50,7 @@ enum Check : uint8_t {
     CK_BYTES,       // one or two integers 0-255
     CK_NAMELISTS,   // a vector of property names or lists of them
     CK_SELITEMS,    // start cells and end cells
+    CK_FORMATS,     // a text, or a vector of texts
 };
 // Where a value goes.
 enum Store : uint8_t {
@@ -64,6 +66,7 @@ enum Store : uint8_t {
     ST_WINFCOL,     // the window's own colour cells
     ST_WINBCOL,
     ST_SELITEMS,    // the selection, through its specification
+    ST_EDITOR,      // a slot, through the cell editors' setter
 };
 struct Word {
     const char* word;
@@ -112,8 +115,9 @@ constexpr GridProp gridprops[] = {
     {233, CK_SIZES, ST_SIZES, 7, GSL_CELLWIDTHS},
     {234, CK_SIZES, ST_SIZES, 57, GSL_TITLEHEIGHT},
     {235, CK_OBJECTS, ST_SLOT, 28, GSL_CELLFONTS},
-    {236, CK_EDITORS, ST_SLOT, 12, GSL_INPUT},
-    {238, CK_INTMATRIX, ST_SLOT, 25, GSL_CELLTYPES},
+    {236, CK_EDITORS, ST_EDITOR, 12, GSL_INPUT},
+    {238, CK_INTMATRIX, ST_EDITOR, 25, GSL_CELLTYPES},
+    {GP_FORMATSTRING, CK_FORMATS, ST_EDITOR, SV_FORMAT, GSL_FORMATSTRING},
     {239, CK_BOOLPAIR, ST_FLAGS, 0, GRF_EXPANDROWS | GRF_EXPANDCOLS},
     {GP_CELLSELECT, CK_WORDS, ST_RECORD, 0, GRB_CELLSELECT, 2, 1, &cellselect},
     {241, CK_BOOLEANS, ST_LINEITEM, 44, GLI_RESIZEROWS},
@@ -150,7 +154,7 @@ constexpr GridProp gridprops[] = {
     {275, CK_BYTES, ST_SLOT, 82, GSL_SELECTIONALPHA},
     {276, CK_BYTES, ST_SLOT, 83, GSL_SELBORDERWIDTH},
     {277, CK_BOOLEAN, ST_FLAGS, 0, GRF_HIGHLIGHTHEADERS},
-    {422, CK_NAMELISTS, ST_SLOT, 66, GSL_INPUTPROPERTIES},
+    {422, CK_NAMELISTS, ST_EDITOR, 66, GSL_INPUTPROPERTIES},
     {437, CK_DEPTHS, ST_HIDDEN, 0, GSL_ROWHIDDENDEPTH},
 };
 
@@ -331,6 +335,11 @@ void check(const GridProp& p, W* v) {
         checkrange(v, 0, 255);
         return;
     case CK_SELITEMS: grid_checkselitems(v); return;
+    case CK_FORMATS:
+        // an empty value of any type removes the format
+        if (nestedvector(v) || pocketcount(v)) checknames(v, true);
+        else checkrank(v, 1);
+        return;
     case CK_NAMELISTS:
         checkrank(v, 1);
         if (!nestedvector(v) && !(isarray(v) && pocketcount(v) == 0)) APLERR(ERR_DOMAIN);
@@ -516,6 +525,19 @@ void reselect(int32_t n) {
     grid_setsel(n, &first);
 }
 
+// A cell editors' property set through its setter.
+void seteditorprop(int32_t n, const GridProp& p) {
+    ProtectedLocal v;
+    protpush(&v, stage_take(p.item));
+    switch (p.prop) {
+    case 236: grid_setinput(n, &v.pocket); break;
+    case 238: grid_setcelltypes(n, &v.pocket); break;
+    case GP_FORMATSTRING: grid_setformatstring(n, &v.pocket); break;
+    default: grid_setinputprops(n, &v.pocket); break;
+    }
+    protdrop(&v);
+}
+
 W emptymatrix() {
     W* m = getarray(ET_BOOL, 2, 0);
     pshape(m)[0] = pshape(m)[1] = 0;
@@ -566,6 +588,7 @@ bool grid_setprop(int32_t n, int prop) {
         return true;
     case ST_WINFCOL: std::memcpy(guirec(n) + WR_FCOL, propstage.fcol, 4); return true;
     case ST_WINBCOL: std::memcpy(guirec(n) + WR_BCOL, propstage.bcol, 4); return true;
+    case ST_EDITOR: seteditorprop(n, *p); return true;
     default: takestaged(n, *p); return true;
     }
 }
@@ -574,7 +597,8 @@ void grid_created(int32_t n) {
     // what the object's building has not moved, and the record fields given or initial
     for (const GridProp& p : gridprops) {
         if (p.store == ST_RECORD) setrecord(n, p, propseen[p.prop] ? propstage.grid[p.item] : p.initial);
-        else if (p.store == ST_SLOT || p.store == ST_LINEITEM || p.store == ST_DEPTHS) takestaged(n, p);
+        else if (p.store == ST_SLOT || p.store == ST_EDITOR || p.store == ST_LINEITEM || p.store == ST_DEPTHS)
+            takestaged(n, p);
     }
     for (int slot : {int(GSL_ROWTITLEDEPTH), int(GSL_COLTITLEDEPTH), int(GSL_ROWTREEDEPTH)}) depthschanged(n, slot);
     if (grid_slot(n, GSL_VALUES)) {
@@ -621,7 +645,8 @@ W grid_propvalue(int32_t n, int prop) {
     if (v) return si_ref(A(v));
     switch (p->check) {
     case CK_INTMATRIX: return emptymatrix();
-    case CK_ALIGN: return text("");
+    case CK_ALIGN:
+    case CK_FORMATS: return text("");
     case CK_OBJECTS:
     case CK_NAMELISTS: return si_ref(rootarea[RW_ZILDE]);
     default: return A(mkint(0));

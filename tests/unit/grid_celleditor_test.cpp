@@ -1,0 +1,254 @@
+// The editor of each Grid cell: Input as one object, a name, a nested
+// vector by cell type or object numbers, CellTypes entries 0, 1 and past
+// the end, objects of other classes; whose grid an editor is; the state a
+// cell value gives a check box or track bar; the FormatString form; and the
+// setters' window steps through stand-ins.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "apltest.h"
+#include "grid/celleditor.h"
+#include "grid/gridmodel.h"
+#include "gridfixture.h"
+#include "guiobj/guitable.h"
+
+namespace {
+
+class GridCellEditor : public GridFixture {
+protected:
+    void SetUp() override {
+        GridFixture::SetUp();
+        plainclasses({u"Form", u"Grid", u"Edit", u"Button", u"Combo", u"Label", u"Font"});
+        run(U"'F.G'⎕WC'Grid'");
+        g = objectnamed("F.G");
+        run(U"'F.G.E'⎕WC'Edit' ⋄ 'F.G.B'⎕WC'Button'('Style' 'Check') ⋄ 'F.C'⎕WC'Combo' ⋄ 'F.G.T'⎕WC'Font'");
+        e = objectnamed("F.G.E");
+        b = objectnamed("F.G.B");
+        c = objectnamed("F.C");
+        t = objectnamed("F.G.T");
+        setslot(GSL_VALUES, U"3 2⍴⍳6");
+        saved = grideditsvc;
+        grideditsvc = GridEditorServices{};
+        wanted.clear();
+        calls.clear();
+    }
+    void TearDown() override {
+        grideditsvc = saved;
+        GridFixture::TearDown();
+    }
+    static std::u32string num(int32_t v) {
+        std::string d = std::to_string(v);
+        return std::u32string(d.begin(), d.end());
+    }
+    void input(const std::u32string& v) { run(U"'F.G'⎕WS'Input'(" + v + U")"); }
+    int32_t e = 0, b = 0, c = 0, t = 0;
+    GridEditorServices saved{};
+    static inline std::vector<int32_t> wanted;
+    static inline std::vector<std::string> calls;
+};
+
+// ---- which editor a cell has ----------------------------------------------------------------------
+
+struct TypeCase {
+    const char* name;
+    const char32_t* input;       // Input, given through ⎕WS
+    const char32_t* celltypes;   // CellTypes, or null for none
+    int64_t col, row;
+    const char* editor;          // "E", "B", "C" or "" for none
+};
+class CellTypes : public GridCellEditor, public ::testing::WithParamInterface<TypeCase> {};
+
+TEST_P(CellTypes, PicksTheEditorOfTheCellsType) {
+    const TypeCase& k = GetParam();
+    input(k.input);
+    if (k.celltypes) run(U"'F.G'⎕WS'CellTypes'(" + std::u32string(k.celltypes) + U")");
+    std::string want = k.editor;
+    int32_t expect = want == "E" ? e : want == "B" ? b : want == "C" ? c : 0;
+    EXPECT_EQ(grid_celltype(g, k.col, k.row), expect);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Grid, CellTypes,
+    ::testing::Values(
+        TypeCase{"OneReference", U"F.G.E", nullptr, 1, 2, "E"},
+        TypeCase{"OneName", U"'F.G.B'", nullptr, 0, 0, "B"},
+        TypeCase{"NestedByType", U"'F.G.E' 'F.G.B'", U"3 2⍴1 2", 1, 0, "B"},
+        TypeCase{"EntryOnePicksTheFirst", U"'F.G.B' 'F.G.E'", U"3 2⍴1 2", 0, 1, "B"},
+        TypeCase{"EntryZeroPicksTheFirstToo", U"'F.G.B' 'F.G.E'", U"3 2⍴0 2", 0, 1, "B"},
+        TypeCase{"PastTheEndPicksTheFirst", U"'F.G.E' 'F.G.B'", U"3 2⍴1 7", 1, 2, "E"},
+        TypeCase{"OutsideCellTypesIsTypeZero", U"'F.G.B' 'F.G.E'", U"1 1⍴2", 1, 2, "B"},
+        TypeCase{"AnEditorOffTheGrid", U"'F.C'", nullptr, 0, 0, "C"},
+        TypeCase{"AFontIsNoEditor", U"'F.G.T'", nullptr, 0, 0, ""},
+        TypeCase{"AFontItemIsNoEditor", U"'F.G.E' 'F.G.T'", U"3 2⍴2", 0, 0, ""},
+        TypeCase{"AnUnknownNameIsNoEditor", U"'F.G.NONE'", nullptr, 0, 0, ""},
+        TypeCase{"AnEmptyItemIsNoEditor", U"'' 'F.G.E'", U"3 2⍴1", 0, 0, ""},
+        TypeCase{"NoInput", U"''", nullptr, 0, 0, ""},
+        TypeCase{"ACellBeyondValues", U"'F.G.E'", nullptr, 2, 0, ""},
+        TypeCase{"ARowBeyondValues", U"'F.G.E'", nullptr, 0, 3, ""}),
+    [](const ::testing::TestParamInfo<TypeCase>& i) { return std::string(i.param.name); });
+
+TEST_F(GridCellEditor, AnIntegerInputIsTakenByTypeWithoutTheClassCheck) {
+    setslot(GSL_INPUT, num(e) + U" " + num(t));
+    run(U"'F.G'⎕WS'CellTypes'(3 2⍴1 2 3 1 1 1)");
+    EXPECT_EQ(grid_celltype(g, 0, 0), e);
+    EXPECT_EQ(grid_celltype(g, 1, 0), t) << "a Font by number is taken as it is";
+    EXPECT_EQ(grid_celltype(g, 0, 1), 0) << "past the end of the numbers";
+}
+
+TEST_F(GridCellEditor, AnEditorOffTheGridWantsTheSharedEditWindow) {
+    grideditsvc.needwindow = [](int32_t n, bool right) { wanted.push_back(right ? -n : n); };
+    input(U"'F.G.E' 'F.C'");
+    run(U"'F.G'⎕WS'CellTypes'(3 2⍴1 2)");
+    grid_celltype(g, 0, 0);
+    EXPECT_TRUE(wanted.empty()) << "the grid's own child shows itself";
+    grid_celltype(g, 1, 0);
+    ASSERT_EQ(wanted.size(), 1u);
+    EXPECT_EQ(wanted[0], g) << "left-justified";
+}
+
+TEST_F(GridCellEditor, ShowInputByCellType) {
+    input(U"'F.G.E' 'F.G.B'");
+    run(U"'F.G'⎕WS'CellTypes'(3 2⍴1 2)");
+    EXPECT_EQ(grid_showinput(g, 1, 0), 0) << "none given";
+    run(U"'F.G'⎕WS'ShowInput'(0 1)");
+    EXPECT_EQ(grid_showinput(g, 0, 0), 0);
+    EXPECT_EQ(grid_showinput(g, 1, 0), 1);
+    run(U"'F.G'⎕WS'ShowInput' 1");
+    EXPECT_EQ(grid_showinput(g, 0, 0), 1) << "one value for every type";
+}
+
+// ---- the class the painters see ------------------------------------------------------------------
+
+TEST_F(GridCellEditor, TheClassIsReportedForEditsAlwaysAndForOthersOnlyWhenShownInTheGrid) {
+    input(U"'F.G.E' 'F.G.B' 'F.C'");
+    run(U"'F.G'⎕WS'CellTypes'(3 2⍴1 2 3 3 3 3)");
+    int cls = -1;
+    EXPECT_EQ(grid_celleditor(g, 0, 0, &cls), e);
+    EXPECT_EQ(cls, int(guirec_class(e)));
+    EXPECT_EQ(grid_celleditor(g, 1, 0, &cls), b);
+    EXPECT_EQ(cls, 0) << "a Button without ShowInput";
+    run(U"'F.G'⎕WS'ShowInput' 1");
+    grid_celleditor(g, 1, 0, &cls);
+    EXPECT_EQ(cls, int(guirec_class(b)));
+    EXPECT_EQ(grid_celleditor(g, 0, 1, &cls), c);
+    EXPECT_EQ(cls, 0) << "a Combo that is no child of the grid";
+}
+
+struct StateCase {
+    const char* name;
+    const char32_t* value;
+    int32_t state;
+};
+class EditorState : public GridCellEditor, public ::testing::WithParamInterface<StateCase> {};
+TEST_P(EditorState, OneWholeNumberGivesItsValue) {
+    EXPECT_EQ(grid_editorstate(value(GetParam().value)), GetParam().state);
+}
+INSTANTIATE_TEST_SUITE_P(Grid, EditorState,
+                         ::testing::Values(StateCase{"Boolean", U"1", 1}, StateCase{"Integer", U"¯42", -42},
+                                           StateCase{"WholeFloat", U"3.0×1", 3}, StateCase{"Fraction", U"2.5", 0},
+                                           StateCase{"OneElementVector", U",7", 7}, StateCase{"TwoNumbers", U"1 2", 0},
+                                           StateCase{"Text", U"'1'", 0}, StateCase{"BeyondInt32", U"1E10", 0},
+                                           StateCase{"Complex", U"1J1", 0}),
+                         [](const ::testing::TestParamInfo<StateCase>& i) { return std::string(i.param.name); });
+
+TEST_F(GridCellEditor, ACheckBoxShowsItsCaptionAndEachCellsState) {
+    run(U"'F.G.B'⎕WS'Caption' 'Paid'");
+    input(U"'F.G.B'");
+    run(U"'F.G'⎕WS'ShowInput' 1");
+    CellEditorInfo info{};
+    grid_resetcaption();
+    EXPECT_EQ(grid_editorinfo(g, 0, 0, &info, value(U"1")), int(guirec_class(b)));
+    EXPECT_EQ(info.editor, b);
+    EXPECT_EQ(info.state, 1);
+    EXPECT_EQ(info.active, 1);
+    EXPECT_EQ(info.style, ST_CHECK);
+    ASSERT_NE(info.caption, nullptr);
+    EXPECT_EQ(std::u16string(info.caption, info.captionlen), u"Paid");
+    grid_editorinfo(g, 1, 0, &info, value(U"0"));
+    EXPECT_EQ(info.state, 0);
+    EXPECT_EQ(std::u16string(info.caption, info.captionlen), u"Paid") << "the same Button, read once";
+    grid_editorinfo(g, 1, 1, &info, value(U"5"));
+    EXPECT_EQ(info.state, 1) << "any non-zero value checks it";
+}
+
+TEST_F(GridCellEditor, NoEditorIsActiveWithNothingToShow) {
+    CellEditorInfo info{};
+    EXPECT_EQ(grid_editorinfo(g, 0, 0, &info, nullptr), 0);
+    EXPECT_EQ(info.editor, 0);
+    EXPECT_EQ(info.active, 1);
+    EXPECT_EQ(info.caption, nullptr);
+}
+
+// ---- whose editor -----------------------------------------------------------------------------
+
+TEST_F(GridCellEditor, AnEditorBelongsToItsParentGridOrToTheGridThatEditsWithIt) {
+    EXPECT_EQ(grid_owner(g), g);
+    EXPECT_EQ(grid_owner(e), g) << "a child of the grid";
+    EXPECT_EQ(grid_owner(c), 0) << "no grid edits with it yet";
+    EXPECT_EQ(grid_owner(t), 0) << "a Font edits nothing";
+    input(U"'F.C'");
+    EXPECT_EQ(grid_owner(c), g);
+    EXPECT_EQ(grid_iscurrenteditor(g, c), g);
+    EXPECT_EQ(grid_iscurrenteditor(g, e), 0);
+}
+
+// ---- the FormatString form -------------------------------------------------------------------------
+
+TEST_F(GridCellEditor, TheFormatStringFormNeedsAFormatAndTheGridsText) {
+    input(U"'F.G.E'");
+    EXPECT_TRUE(recflags(guirec(e)) & GF_GRIDTEXT) << "Input marks the current cell's Edit";
+    EXPECT_FALSE(grid_fmtineditor(g, 0, 0)) << "no FormatString";
+    run(U"'F.G'⎕WS'FormatString' 'F8.2'");
+    EXPECT_TRUE(grid_fmtineditor(g, 0, 0));
+    uint8_t* r = guirec(e);
+    recsetflags(r, recflags(r) & ~GF_GRIDTEXT);
+    EXPECT_FALSE(grid_fmtineditor(g, 0, 0)) << "the user's text";
+    run(U"'F.G'⎕WS'FormatString' ''");
+    EXPECT_EQ(grid_slot(g, GSL_FORMATSTRING), nullptr) << "an empty format removes it";
+}
+
+TEST_F(GridCellEditor, FormatStringTakesATextOrOnePerCellType) {
+    run(U"'F.G'⎕WS'FormatString'('I5' 'F6.1')");
+    EXPECT_TRUE(holds(grid_slot(g, GSL_FORMATSTRING), U"'I5' 'F6.1'"));
+    EXPECT_EQ(runquiet(U"'F.G'⎕WS'FormatString'(1 2)"), 11u);
+    EXPECT_EQ(runquiet(U"'F.G'⎕WS'FormatString'(2 2⍴'I5')"), 4u);
+    EXPECT_TRUE(holds(grid_slot(g, GSL_FORMATSTRING), U"'I5' 'F6.1'")) << "a refused value leaves the old one";
+}
+
+// ---- fonts ------------------------------------------------------------------------------------------
+
+TEST_F(GridCellEditor, TheCurrentCellsFontComesFromCellFontsByType) {
+    EXPECT_EQ(grid_currentfont(g), 0) << "the grid's own";
+    run(U"'F.G'⎕WS'CellFonts' 'F.G.T'");
+    EXPECT_EQ(grid_currentfont(g), t);
+    run(U"'F.G'⎕WS'CellFonts'('F.G.T' 'F.G.E')");
+    run(U"'F.G'⎕WS'CellTypes'(3 2⍴2)");
+    EXPECT_EQ(grid_currentfont(g), 0) << "an Edit is no font";
+    EXPECT_EQ(grid_typefont(g, 5), t) << "past the end: the first";
+}
+
+// ---- setters' window steps ------------------------------------------------------------------------
+
+TEST_F(GridCellEditor, SettingCellTypesHidesRedrawsAndPlacesTheEditorAgainWithItsFocus) {
+    grideditsvc.showcurrent = [](int32_t, int cmd) {
+        calls.push_back("show " + std::to_string(cmd));
+        return 1;
+    };
+    grideditsvc.redraw = [](int32_t, int flags, bool) { calls.push_back("redraw " + std::to_string(flags)); };
+    grideditsvc.place = [](int32_t, bool, int focus, bool refresh) {
+        calls.push_back("place " + std::to_string(focus) + (refresh ? " refresh" : ""));
+        return true;
+    };
+    run(U"'F.G'⎕WS'CellTypes'(3 2⍴1)");
+    EXPECT_EQ(calls, (std::vector<std::string>{"show 0", "redraw 8", "place 1 refresh"}));
+    calls.clear();
+    input(U"'F.G.E'");
+    EXPECT_EQ(calls, (std::vector<std::string>{"show 0", "place 0 refresh", "redraw 15"}));
+    calls.clear();
+    run(U"'F.G'⎕WS'FormatString' 'I3'");
+    EXPECT_EQ(calls, (std::vector<std::string>{"redraw 8"}));
+}
+
+}  // namespace
