@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "grid/celleditor.h"
 #include "grid/gridlayout.h"
 #include "grid/gridlock.h"
 #include "grid/gridmodel.h"
@@ -19,7 +20,6 @@
 #include "state/util.h"
 
 bool (*grid_celleditorok)(int32_t n, int64_t c, int64_t r);
-bool (*grid_placehook)(int32_t n, bool update, int focus, bool refresh);
 void (*grid_clickhook)(int32_t n);
 
 namespace {
@@ -99,7 +99,7 @@ int grid_movecell(int32_t n, int64_t c, int64_t r, int scroll, bool, bool forwar
     grid_setstateword(n, GST_CURROW, int32_t(r));
     if (scroll) grid_scrollintoview(n, c, r, 3, true);
     grid_setmode(n, GIM_SCROLL);
-    if (grid_placehook && grid_placehook(n, true, focus, true) && forwardclick && grid_clickhook) grid_clickhook(n);
+    if (grideditsvc.place && grideditsvc.place(n, true, focus, true) && forwardclick && grid_clickhook) grid_clickhook(n);
     return 1;
 }
 
@@ -331,7 +331,7 @@ int grid_scrollto(int32_t n, int64_t left, int64_t top, bool update, bool notify
     grid_setstateword(n, GST_LEFTCOL, int32_t(left));
     grid_setstateword(n, GST_TOPROW, int32_t(top));
     repaint(n, dx, dy, &before);
-    if (placeeditor && grid_placehook) grid_placehook(n, false, 0, false);
+    if (placeeditor && grideditsvc.place) grideditsvc.place(n, false, 0, false);
     if (update && gridwin.update) gridwin.update(n);
     grid_setscroll(n);
     if (notify && !renotify(n, top, left)) gui_postevent(EV_INDEXCHANGED, n, 0, top, left, 0, 0, nullptr);
@@ -393,6 +393,6 @@ int grid_scrollby(int32_t n, int64_t columns, int64_t rows, bool placeeditor, bo
         back(top, false, a.bottom - a.top);
     }
     int moved = grid_scrollto(n, left, top, false, true, false, false);
-    if (placeeditor && grid_placehook) grid_placehook(n, false, 0, false);
+    if (placeeditor && grideditsvc.place) grideditsvc.place(n, false, 0, false);
     return moved;
 }

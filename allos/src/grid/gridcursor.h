@@ -31,11 +31,6 @@ enum GridWrap : int { GWR_LEFT = 1, GWR_UP = 2, GWR_DOWN = 4, GWR_RIGHT = 8, GWR
 // inactive editor does not): the cell editors answer it; null while there
 // are none, when every cell takes it.
 extern bool (*grid_celleditorok)(int32_t n, int64_t c, int64_t r);
-// The current cell's editor placed over its cell by the window side (null
-// without one): update repaints it at once, focus gives it the focus
-// (negative: when the grid or the editor holds the focus now), refresh puts
-// the cell's text into it again.  Whether it is visible.
-extern bool (*grid_placehook)(int32_t n, bool update, int focus, bool refresh);
 // A click of the left button, held now, passed on to the current cell's
 // editor when the cell shows its input (the window side's; null without one).
 extern void (*grid_clickhook)(int32_t n);

@@ -2,10 +2,16 @@
 #include "grid/gridedit_win32.h"
 
 #include <algorithm>
+#include <cwchar>
 
+#include "graphics/fonts_win32.h"
+#include "grid/celleditor.h"
 #include "grid/gridcursor.h"
+#include "grid/gridhit.h"
 #include "grid/gridlayout.h"
+#include "grid/gridmodel.h"
 #include "grid/gridpaint_win32.h"
+#include "grid/gridselect.h"
 #include "grid/gridwnd_win32.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guitable.h"
@@ -14,11 +20,45 @@
 #include "winshell/wincreate.h"
 #include "winshell/winpaint.h"
 #include "winshell/winprops.h"
+#include "winshell/winsizing.h"
 #include "winshell/winutil.h"
 
 namespace {
 
 HWND editwindowof(HWND grid) { return reinterpret_cast<HWND>(window_prop_get(grid, GWK_EDITWINDOW)); }
+
+// The private message that tells a combo cell editor it was placed.
+constexpr UINT PM_COMBOPLACED = 2215;
+constexpr int JUSTIFY_RIGHT = 2;
+// The text the edit window shows at most.
+constexpr int SHOWNTEXT = 1023;
+
+bool rightjustified(int32_t e) {
+    const uint8_t* r = guirec(e);
+    return r[RB_KIND] == SK_WINDOW && r[WR_JUSTIFY] == JUSTIFY_RIGHT;
+}
+
+// The window that stands in grid n's current cell for editor e: its own as
+// the grid's child, else the grid's edit window (null when it has none).
+HWND standin(int32_t n, int32_t e) {
+    if (grid_ischild(n, e)) return win_ofobject(e);
+    HWND g = win_ofobject(n);
+    return g ? editwindowof(g) : nullptr;
+}
+
+// The font of grid n's current cell: its cell type's CellFonts, else the grid's.
+HFONT cellfont(int32_t n) {
+    int32_t f = grid_currentfont(n);
+    HFONT h = f ? font_handle(f) : nullptr;
+    return h ? h : objfont(n);
+}
+
+bool holdsfocus(HWND g, HWND e) {
+    HWND f = GetFocus();
+    return f && (f == g || IsChild(g, f) || f == e || IsChild(e, f));
+}
+
+bool iscombo(int cls) { return cls == GC_COMBO || cls == GC_COMBOEX; }
 
 // The grid whose window is w's parent: 0 when w is no child or its parent no grid.
 int32_t gridofchild(HWND w) {
@@ -136,6 +176,182 @@ void grid_redraw(int32_t n, int titles, bool erase) {
     invalidatewin(g, &r, erase);
     if (titles & GTP_ALL) grid_invalidatetitles(n, titles & GTP_ALL);
     if (titles & 8) window_prop_delete(g, GWK_ALIGNCACHE);
+    grid_placeeditor(n, false, 0, false);
 }
 
-void gridedit_install() {}
+bool grid_placeeditor(int32_t n, bool update, int focus, bool refresh) {
+    HWND g = win_ofobject(n);
+    int32_t e = g ? grid_currenttype(n) : 0;
+    HWND own = e ? win_ofobject(e) : nullptr;
+    if (!own) return false;
+    if (focus < 0) focus = holdsfocus(g, own);
+    PixRect at;
+    bool visible = grid_editorrect(n, &at);
+    bool child = grid_ischild(n, e);
+    int cls = guirec(e)[RB_CLASS];
+    HWND shown = own;
+    if (!child) {
+        shown = refresh || !editwindowof(g) ? grid_editwindow(n, rightjustified(e)) : editwindowof(g);
+        if (!shown) return false;
+        SendMessageW(shown, WM_SETFONT, WPARAM(cellfont(n)), FALSE);
+    }
+    bool dropdown = child && iscombo(cls) && guirec(e)[RB_STYLE] != ST_SIMPLE;
+    RECT was;
+    GetWindowRect(shown, &was);
+    if (visible) {
+        int32_t height = at.bottom - at.top;
+        // a combo's window holds its list below the field
+        if (dropdown) height += win_combodropheight(e) + 1;
+        MoveWindow(shown, at.left, at.top, at.right - at.left, height, IsWindowVisible(shown));
+        if (dropdown && at.right > at.left && at.bottom > at.top) {
+            SendMessageW(shown, CB_SETITEMHEIGHT, WPARAM(-1), std::max<int32_t>(at.bottom - at.top - 6, 0));
+            SendMessageW(shown, PM_COMBOPLACED, 0, 0);
+        }
+    } else {
+        // out of sight, keeping its width
+        MoveWindow(shown, -(was.right - was.left), 0, was.right - was.left, 0, FALSE);
+    }
+    if (child) {
+        gui_recalcgeom(e);
+        uint8_t* r = guirec(e);
+        recsetflags(r, visible ? recflags(r) | GF_VISIBLE : recflags(r) & ~GF_VISIBLE);
+    }
+    if (refresh && (cls == GC_EDIT || cls == GC_LABEL)) {
+        uint8_t* r = guirec(e);
+        recsetflags(r, recflags(r) | GF_GRIDTEXT);
+    }
+    if (visible) {
+        SetWindowPos(own, child ? HWND_BOTTOM : HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        ShowWindow(shown, SW_SHOWNORMAL);
+        if (focus) SetFocus(cls == GC_LABEL ? g : shown);
+        InvalidateRect(shown, nullptr, TRUE);
+    }
+    if (update) {
+        UpdateWindow(own);
+        UpdateWindow(shown);
+        SetWindowPos(shown, nullptr, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+        UpdateWindow(g);
+    }
+    return visible;
+}
+
+void grid_clickeditor(int32_t n) {
+    int32_t e = grid_currenttype(n);
+    HWND w = e ? win_ofobject(e) : nullptr;
+    if (!w) return;
+    RECT c;
+    GetClientRect(w, &c);
+    switch (guirec(e)[RB_CLASS]) {
+    case GC_BUTTON:
+    case GC_COLORPICKER:
+        SendMessageW(w, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(std::max<LONG>(c.right - 1, 1), 1));
+        break;
+    case GC_COMBO:
+    case GC_COMBOEX: SendMessageW(w, CB_SHOWDROPDOWN, TRUE, 0); break;
+    case GC_TRACKBAR: {
+        POINT p;
+        GetCursorPos(&p);
+        ScreenToClient(w, &p);
+        if (PtInRect(&c, p)) SendMessageW(w, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(p.x, p.y));
+        break;
+    }
+    default: break;
+    }
+}
+
+void grid_edittext(int32_t n, bool now) {
+    HWND g = win_ofobject(n);
+    if (!g) return;
+    if (!now) {
+        PostMessageW(g, GWM_EDITTEXT, 0, 0);
+        return;
+    }
+    HWND shown = editwindowof(g);
+    int32_t e = shown ? grid_currenttype(n) : 0;
+    HWND own = e ? win_ofobject(e) : nullptr;
+    if (!own) return;
+    wchar_t text[SHOWNTEXT + 1];
+    const uint8_t* r = guirec(e);
+    switch (r[RB_CLASS]) {
+    case GC_BUTTON:
+        if (r[RB_STYLE] == ST_PUSH) return;
+        std::swprintf(text, SHOWNTEXT + 1, L"%d", int(SendMessageW(own, BM_GETCHECK, 0, 0)));
+        break;
+    case GC_EDIT:
+    case GC_LABEL:
+    case GC_COMBO:
+    case GC_SPINNER:
+    case GC_DATETIMEPICKER:
+    case GC_COMBOEX: GetWindowTextW(own, text, SHOWNTEXT + 1); break;
+    default: return;
+    }
+    SetWindowTextW(shown, text);
+}
+
+int grid_setcellcursor(int32_t n, HWND w) {
+    POINT s;
+    GetCursorPos(&s);
+    POINT p = s;
+    ScreenToClient(w, &p);
+    auto set = [](HCURSOR c) {
+        SetCursor(c);
+        return 1;
+    };
+    HCURSOR drag = grid_cursor(GCU_DRAG), arrow = LoadCursorW(nullptr, IDC_ARROW);
+    int64_t c, r;
+    grid_cellfrompoint(n, p.x, p.y, &c, &r);
+    int64_t rows, cols;
+    grid_shape(n, &rows, &cols);
+    if (c < 0 || r < 0 || c >= cols || r >= rows) return set(arrow);
+    int32_t e = grid_inrange(n, c, r) ? 0 : grid_celltype(n, c, r);
+    if (!e) return set(drag);
+    HWND under = WindowFromPoint(s);
+    switch (guirec(e)[RB_CLASS]) {
+    case GC_BUTTON:
+    case GC_COMBO:
+    case GC_TRACKBAR:
+    case GC_SPINNER:
+    case GC_DATETIMEPICKER:
+    case GC_COMBOEX:
+        // a control under the pointer sets its own
+        if (under != w) return 0;
+        return set(grid_showinput(n, c, r) ? arrow : drag);
+    case GC_EDIT: {
+        if (under != win_ofobject(e)) return set(drag);
+        int mode = grid_getmode(n);
+        if (mode != GIM_INCELL && mode != GIM_AUTOEDIT && !(recflags(guirec(e)) & 0x8000)) return set(drag);
+        HCURSOR beam = LoadCursorW(nullptr, IDC_IBEAM);
+        if (!beam) return 0;
+        return set(beam);
+    }
+    default: return set(drag);
+    }
+}
+
+void grid_editorfocusnote(int32_t e) {
+    int32_t g = grid_owner(e);
+    if (!g || g == e || grid_ischild(g, e)) return;
+    if (HWND w = win_ofobject(g)) PostMessageW(w, WM_USER, 0, 0);
+}
+
+void grid_editorfocusmoved(int32_t n) {
+    int32_t e = grid_currenttype(n);
+    if (HWND shown = e ? standin(n, e) : nullptr)
+        SetWindowPos(shown, nullptr, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    grid_invalidateall(n, grid_wndrec(n));
+}
+
+void gridedit_install() {
+    grideditsvc.redraw = grid_redraw;
+    grideditsvc.place = grid_placeeditor;
+    grideditsvc.needwindow = [](int32_t n, bool right) {
+        HWND g = win_ofobject(n);
+        if (g && !editwindowof(g)) grid_editcreate(n, right);
+    };
+    grid_clickhook = [](int32_t n) {
+        int64_t c = grid_stateword(n, GST_CURCOL), r = grid_stateword(n, GST_CURROW);
+        if (GetKeyState(VK_LBUTTON) < 0 && grid_showinput(n, c, r)) grid_clickeditor(n);
+    };
+}

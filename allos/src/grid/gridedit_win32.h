@@ -35,5 +35,27 @@ int grid_editorframe(int32_t e);
 // of titles (GTP_* bits); bit 8 drops the AlignChar widths; then the current
 // editor is placed again.
 void grid_redraw(int32_t n, int titles, bool erase);
+// Place grid n's current cell editor over the cell (moved out of sight
+// when the cell is not): update repaints it at once, focus gives it the
+// focus (negative: when the grid or the editor holds it now), refresh marks
+// an Edit's or Label's text as the grid's own.  Whether it is visible.
+bool grid_placeeditor(int32_t n, bool update, int focus, bool refresh);
+// A press passed on to grid n's current editor: a Button's or ColorButton's
+// right end, a combo's list dropped down, a TrackBar's point under the pointer.
+void grid_clickeditor(int32_t n);
+// The current editor's text shown in grid n's edit window: now, or when
+// the grid handles the message GWM_EDITTEXT that it posts.  A check box
+// shows its state's digit, text-like editors at most 1023 characters.
+void grid_edittext(int32_t n, bool now);
+// The cursor over grid n's window w where the pointer is: 1 when the grid
+// set it, 0 when a control under the pointer is to set its own.
+int grid_setcellcursor(int32_t n, HWND w);
+// Cell editor object e gained or lost the focus: the grid it edits for,
+// when it is not that grid's child, repaints its editor's frame and
+// selection (WM_USER).
+void grid_editorfocusnote(int32_t e);
+// What the grid does on WM_USER: its current editor's frame drawn again,
+// its selection repainted.
+void grid_editorfocusmoved(int32_t n);
 // Install the grid's window hooks for the headless grid code.
 void gridedit_install();

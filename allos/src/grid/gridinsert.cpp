@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "grid/celleditor.h"
 #include "grid/gridcomments.h"
 #include "grid/gridcursor.h"
 #include "grid/gridlayout.h"
@@ -408,7 +409,7 @@ int insdel(int32_t n, int64_t pos, int64_t source, bool title, const LineArgs* a
     protdrop(&fill);
     protdrop(&vals);
     // the current cell's editor follows its cell to where the lines put it
-    if (grid_placehook) grid_placehook(n, false, 0, false);
+    if (grideditsvc.place) grideditsvc.place(n, false, 0, false);
     return 1;
 }
 

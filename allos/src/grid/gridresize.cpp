@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "grid/celleditor.h"
 #include "grid/celltext.h"
 #include "grid/gridcursor.h"
 #include "grid/gridlayout.h"
@@ -256,8 +257,8 @@ int grid_setsize(int32_t n, int64_t index, bool cols, int32_t size, bool user) {
     squeeze_array(z);
     grid_setslot(n, slot, A(z));
     // an editor at or after the line moves or changes its size
-    if (grid_stateword(n, cols ? GST_CURCOL : GST_CURROW) >= index && grid_placehook)
-        grid_placehook(n, false, 0, false);
+    if (grid_stateword(n, cols ? GST_CURCOL : GST_CURROW) >= index && grideditsvc.place)
+        grideditsvc.place(n, false, 0, false);
     return 1;
 }
 

@@ -15,6 +15,7 @@
 #include "grid/gridbuffer_win32.h"
 #include "grid/gridclip.h"
 #include "grid/gridcursor.h"
+#include "grid/gridedit_win32.h"
 #include "grid/gridhit.h"
 #include "grid/gridkeys.h"
 #include "grid/gridlayout.h"
@@ -372,6 +373,7 @@ LRESULT CALLBACK grid_wndproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
     case WM_SETFONT:
         window_prop_delete(w, GWK_ALIGNCACHE);
         grid_rowdefault(n);
+        grid_placeeditor(n, false, 0, false);
         grid_setscroll(n);
         grid_invalidatecells(n, w);
         return 0;
@@ -396,7 +398,7 @@ LRESULT CALLBACK grid_wndproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
             SetCursor(grid_cursor(border == GRH_ROW ? GCU_SIZENS : GCU_SIZEEW));
             return 1;
         }
-        if (gui_setcursor(n, hit)) return 1;
+        if (gui_setcursor(n, hit) || grid_setcellcursor(n, w)) return 1;
         break;
     }
     case WM_LBUTTONDOWN:
@@ -537,7 +539,8 @@ LRESULT CALLBACK grid_wndproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
         return r;
     }
     case PM_COLORDROPDOWN: return colorbtnnotify(w, m, wp, lp);
-    case WM_USER: return 0;
+    case GWM_EDITTEXT: grid_edittext(n, true); return 0;
+    case WM_USER: grid_editorfocusmoved(n); return 0;
     default: break;
     }
     return deflt(w, m, wp, lp);

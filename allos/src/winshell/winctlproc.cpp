@@ -141,12 +141,16 @@ LRESULT ctlproc(HWND w, UINT m, WPARAM wp, LPARAM lp, WNDPROC base) {
         break;
     case WM_SETFOCUS: {
         LRESULT r = quietly(w, m, wp, lp, base);
-        if (guiobj_at(n)) ctlsetfocus(n, w, wp);
+        if (guiobj_at(n)) {
+            ctlsetfocus(n, w, wp);
+            grid_editorfocusnote(n);
+        }
         return r;
     }
     case WM_KILLFOCUS:
         ctlkillfocus(n, w, wp);
         if (!guiobj_at(n)) return 0;
+        grid_editorfocusnote(n);
         if (cls == GC_BUTTON) return quietly(w, m, wp, lp, base);
         break;
     case WM_ENABLE:
