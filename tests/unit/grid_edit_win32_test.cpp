@@ -275,6 +275,7 @@ TEST_F(GridEditPlace, AChildEditorCoversTheCurrentCellAndLeavesWhenItScrollsAway
     EXPECT_TRUE(recflags(guirec(e)) & GF_VISIBLE);
     EXPECT_TRUE(recflags(guirec(e)) & GF_GRIDTEXT) << "the text in it is the grid's";
     EXPECT_EQ(held(), nullptr) << "a child of the grid needs no edit window";
+    EXPECT_EQ(GetWindow(ew, GW_HWNDNEXT), nullptr) << "below the grid's other children";
     // another cell made current takes the editor with it
     current(0, 4);
     EXPECT_EQ(text(inside(ew)), editorrect());
@@ -305,6 +306,7 @@ TEST_F(GridEditPlace, AnEditorOnTheFormIsShownThroughTheEditWindowInTheCellsFont
     EXPECT_EQ(text(inside(e)), editorrect());
     EXPECT_TRUE(IsWindowVisible(e));
     EXPECT_EQ(text(placeof("F.E")), text(form)) << "the editor itself stays where it is";
+    EXPECT_EQ(GetWindow(windowof("F.E"), GW_HWNDPREV), nullptr) << "in front of its siblings";
     EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageW(e, WM_GETFONT, 0, 0)), font_handle(objectnamed("F.T")));
 }
 
@@ -382,6 +384,36 @@ TEST_F(GridEditPlace, AFontChangeAndARedrawPlaceTheEditorAgain) {
     EXPECT_EQ(text(inside(ew)), editorrect());
     DeleteObject(big);
 }
+
+// Who has the focus after the editor is placed with a focus request.
+struct FocusCase {
+    const char* name;
+    const char32_t* editor;   // made as F.G.X
+    int focus;
+    bool gridfirst;           // the grid has the focus before, else another window
+    const char* after;        // "editor", "grid" or "other"
+};
+class GridEditFocus : public GridEditPlace, public ::testing::WithParamInterface<FocusCase> {};
+
+TEST_P(GridEditFocus, AFocusRequestGivesTheFocusToTheEditorOrForALabelToTheGrid) {
+    const FocusCase& k = GetParam();
+    run(std::u32string(U"'F.G.X'⎕WC") + k.editor);
+    run(U"'F.G'⎕WS'Input' 'F.G.X'");
+    current(1, 1);
+    if (k.gridfirst) SetFocus(w);
+    else focuselsewhere();
+    ASSERT_TRUE(grid_placeeditor(g, false, k.focus, false));
+    HWND want = std::string(k.after) == "editor" ? windowof("F.G.X") : std::string(k.after) == "grid" ? w : other;
+    EXPECT_EQ(GetFocus(), want);
+}
+
+INSTANTIATE_TEST_SUITE_P(, GridEditFocus,
+                         ::testing::Values(FocusCase{"AnEdit", U"'Edit'", 1, true, "editor"},
+                                           FocusCase{"ALabelLeavesItWithTheGrid", U"'Label'", 1, false, "grid"},
+                                           FocusCase{"NoRequest", U"'Edit'", 0, true, "grid"},
+                                           FocusCase{"AsNowWhenTheGridHasIt", U"'Edit'", -1, true, "editor"},
+                                           FocusCase{"AsNowWhenAnotherWindowHasIt", U"'Edit'", -1, false, "other"}),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 // ---- the editor's text in the edit window ---------------------------------------------------------
 

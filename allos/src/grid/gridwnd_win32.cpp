@@ -547,8 +547,9 @@ LRESULT CALLBACK grid_wndproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
 }
 
 void grid_childmouse(HWND editor, UINT m, LPARAM point) {
-    if (!win_objectof(editor)) return;
     HWND grid = GetParent(editor);
+    // an editor's own window, or the grid's edit window that has no object
+    if (!win_objectof(editor) && editor != reinterpret_cast<HWND>(window_prop_get(grid, GWK_EDITWINDOW))) return;
     if (guirec_class(win_objectof(grid)) != GC_GRID) return;
     WPARAM keys = 0;
     if (GetKeyState(VK_CONTROL) < 0) keys |= MK_CONTROL;
