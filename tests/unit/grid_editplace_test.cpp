@@ -57,6 +57,7 @@ protected:
     static inline std::vector<Placed> placed;
     static inline int clicks;
     static inline bool visible;
+    static inline int hadfocus;
 };
 
 TEST_F(GridEditorPlaced, AScrollPlacesTheEditorOnlyWhenItMovedAndAskedForIt) {
@@ -84,13 +85,19 @@ TEST_F(GridEditorPlaced, AScrollByLinesPlacesTheEditorWhenAsked) {
 }
 
 TEST_F(GridEditorPlaced, AMovePlacesTheEditorAtOnceWithTheCellsTextAndTheFocusAsked) {
-    for (int focus : {0, 1, -1}) {
+    // the old editor hidden tells whether it or the grid had the focus
+    grideditsvc.showcurrent = [](int32_t, int) { return hadfocus; };
+    struct {
+        int focus, had, given;
+    } rows[] = {{0, 1, 0}, {1, 0, 1}, {-1, 1, 1}, {-1, 0, 0}};
+    for (auto& k : rows) {
         placed.clear();
-        grid_movecell(g, 2, 2 + focus, 0, false, false, focus, false);
-        ASSERT_EQ(placed.size(), 1u) << focus;
+        hadfocus = k.had;
+        grid_movecell(g, 2, 2 + k.focus + k.had, 0, false, false, k.focus, false);
+        ASSERT_EQ(placed.size(), 1u) << k.focus << " " << k.had;
         EXPECT_TRUE(placed[0].update);
         EXPECT_TRUE(placed[0].refresh);
-        EXPECT_EQ(placed[0].focus, focus);
+        EXPECT_EQ(placed[0].focus, k.given) << k.focus << " " << k.had;
     }
     EXPECT_EQ(clicks, 0) << "no click to pass on";
 }

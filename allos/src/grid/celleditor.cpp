@@ -10,6 +10,7 @@
 #include "grid/gridvisit.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guinames.h"
+#include "guiobj/guistage.h"
 #include "guiobj/guiprops.h"
 #include "guiobj/guitable.h"
 #include "guiobj/tablinks.h"
@@ -44,13 +45,6 @@ W typeitem(W* v, UW k) {
 bool holdsgridtext(int32_t e) {
     int cls = guirec_class(e);
     return (cls == GC_EDIT || cls == GC_LABEL) && (recflags(guirec(e)) & GF_GRIDTEXT);
-}
-
-void markgridtext(int32_t e) {
-    int cls = guirec_class(e);
-    if (cls != GC_EDIT && cls != GC_LABEL) return;
-    uint8_t* r = guirec(e);
-    recsetflags(r, recflags(r) | GF_GRIDTEXT);
 }
 
 // A slot of grid n takes the value in the relocated word (none: emptied).
@@ -126,6 +120,24 @@ int32_t grid_showinput(int32_t n, int64_t c, int64_t r) {
     if (!k) return 0;
     return pock_intat(s, k == 1 ? 0 : type < k ? type : 0, 0);
 }
+
+void grid_markgridtext(int32_t e) {
+    int cls = guirec_class(e);
+    if (cls != GC_EDIT && cls != GC_LABEL) return;
+    uint8_t* r = guirec(e);
+    recsetflags(r, recflags(r) | GF_GRIDTEXT);
+}
+
+int32_t grid_editoractive(int32_t e) {
+    int cls = guirec_class(e);
+    if (!grid_iseditorclass(e) || cls == GC_LABEL) return 0;
+    const uint8_t* r = guirec(e);
+    if (!(recflags(r) & GF_ACTIVE)) return 0;
+    bool readonly = r[RB_KIND] == SK_WINDOW && (recget<uint32_t>(r, WR_FLAGS2) & gui_flags2bit(GP_READONLY));
+    return (cls == GC_BUTTON || cls == GC_EDIT) && readonly ? 0 : e;
+}
+
+bool grid_celltakesinput(int32_t n, int64_t c, int64_t r) { return grid_editoractive(grid_celltype(n, c, r)) != 0; }
 
 int32_t grid_currenttype(int32_t n) {
     return grid_celltype(n, grid_stateword(n, GST_CURCOL), grid_stateword(n, GST_CURROW));
@@ -234,7 +246,7 @@ void grid_setinputprops(int32_t n, W* value) { keep(n, GSL_INPUTPROPERTIES, valu
 void grid_setinput(int32_t n, W* value) {
     hidecurrent(n);
     keep(n, GSL_INPUT, value);
-    if (int32_t e = grid_currenttype(n)) markgridtext(e);
+    grid_markgridtext(grid_currenttype(n));
     place(n, 0);
     redraw(n, 15);
 }

@@ -48,6 +48,13 @@ int32_t grid_inputobject(W item);
 int32_t grid_celltype(int32_t n, int64_t c, int64_t r);
 // The ShowInput of real cell (c, r)'s cell type (0 when none).
 int32_t grid_showinput(int32_t n, int64_t c, int64_t r);
+// Editor e marked as holding the grid's own text (an Edit or Label; nothing for others).
+void grid_markgridtext(int32_t e);
+// Editor e when it takes input: Active, not a Label, and not a Button or
+// Edit that is ReadOnly; else 0.
+int32_t grid_editoractive(int32_t e);
+// Whether real cell (c, r) has an editor that takes input.
+bool grid_celltakesinput(int32_t n, int64_t c, int64_t r);
 // The editor of the current cell.
 int32_t grid_currenttype(int32_t n);
 // Whether object e's parent is grid n.

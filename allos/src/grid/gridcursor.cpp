@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "grid/celleditor.h"
+#include "grid/gridcommit.h"
 #include "grid/gridlayout.h"
 #include "grid/gridlock.h"
 #include "grid/gridmodel.h"
@@ -19,7 +20,7 @@
 #include "state/stack.h"
 #include "state/util.h"
 
-bool (*grid_celleditorok)(int32_t n, int64_t c, int64_t r);
+bool (*grid_celleditorok)(int32_t n, int64_t c, int64_t r) = grid_celltakesinput;
 void (*grid_clickhook)(int32_t n);
 
 namespace {
@@ -90,16 +91,22 @@ int grid_setmode(int32_t n, int mode) {
 
 // ---- moving the current cell --------------------------------------------------------------------
 
-int grid_movecell(int32_t n, int64_t c, int64_t r, int scroll, bool, bool forwardclick, int focus, bool) {
+int grid_movecell(int32_t n, int64_t c, int64_t r, int scroll, bool, bool forwardclick, int focus, bool commit) {
     int64_t rows, cols;
     grid_shape(n, &rows, &cols);
     c = clampto(c, cols);
     r = clampto(r, rows);
+    int64_t oldc = grid_stateword(n, GST_CURCOL), oldr = grid_stateword(n, GST_CURROW);
+    if (commit && oldc < cols && oldr < rows && !grid_commitedit(n, c, r, n)) return 0;
+    int hadfocus = grideditsvc.showcurrent ? grideditsvc.showcurrent(n, 0) : 0;
     grid_setstateword(n, GST_CURCOL, int32_t(c));
     grid_setstateword(n, GST_CURROW, int32_t(r));
     if (scroll) grid_scrollintoview(n, c, r, 3, true);
     grid_setmode(n, GIM_SCROLL);
-    if (grideditsvc.place && grideditsvc.place(n, true, focus, true) && forwardclick && grid_clickhook) grid_clickhook(n);
+    grid_markgridtext(grid_celltype(n, c, r));
+    if (grideditsvc.place && grideditsvc.place(n, true, focus < 0 ? hadfocus : focus, true) && forwardclick &&
+        grid_clickhook)
+        grid_clickhook(n);
     return 1;
 }
 
@@ -107,8 +114,13 @@ int grid_requestmove(int32_t n, int64_t c, int64_t r, int scroll, bool extend, i
     if (!grid_canenter(n, c, r)) return 0;
     if (c == grid_stateword(n, GST_CURCOL) && r == grid_stateword(n, GST_CURROW)) return 0;
     if (movepending(n, c, r)) return 0;
-    // the click flag travels in the extra word
-    if (gui_postevent(EV_CELLMOVE, n, scroll == 0, r, c, scroll != 0, extend, nullptr)) return 0;
+    // what the old cell's editor holds travels with the event (the click flag in the extra word)
+    grid_readeditor(n);
+    ProtectedLocal value;
+    protpush(&value, grid_takepending());
+    int queued = gui_postevent(EV_CELLMOVE, n, scroll == 0, r, c, scroll != 0, extend, &value.pocket);
+    protdrop(&value);
+    if (queued) return 0;
     return grid_movecell(n, c, r, scroll, false, scroll == 0, focus, true);
 }
 
@@ -117,7 +129,12 @@ void grid_cellmovedefault(int32_t n, bool method) {
     int64_t r = int64_t(msg_int(2, io)) - io, c = int64_t(msg_int(3, io)) - io;
     int scroll = msg_int(4, 1), extend = msg_int(5, 0), click = msg_int(6, 0);
     bool commit = msg_count() < 8 || (msg_int(7, 0) != 0 && msg_count() > 8);
+    // a value APL code gives is stored as it is; what the user left in the
+    // editor is read again and judged by the editor's field type, as
+    // without a callback
+    if (commit && method && msg_count() > 8) grid_setpending(si_ref(msg_item(8)));
     grid_movecell(n, c, r, scroll ? 3 : 0, extend != 0, click != 0, method ? -1 : 1, commit);
+    grid_droppending();
 }
 
 int32_t grid_cursormethod(int32_t n, int32_t ev, int perform, int fromapl) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "grid/gridcomments.h"
+#include "grid/gridcommit.h"
 #include "grid/gridcursor.h"
 #include "grid/gridinsert.h"
 #include "grid/gridlock.h"
@@ -125,33 +126,6 @@ int32_t lock(int32_t n, bool cols) {
     return 1;
 }
 
-int32_t setcellset(int32_t n) {
-    int64_t row = lineitem(2, -1), col = lineitem(3, -1), rows, cols;
-    grid_shape(n, &rows, &cols);
-    ProtectedLocal mask, value;
-    W* m = grid_lineitem(n, GLI_CELLSET);
-    protpush(&mask, m ? si_ref(A(m)) : grid_onesmask(cols, rows));
-    holditem(&value, 4);
-    if (!isref(value.pocket)) value.pocket = A(mkint(1));
-    int done = grid_storeat(&mask.pocket, col, row, &value.pocket);
-    if (done) {
-        grid_setlineitem(n, GLI_CELLSET, mask.pocket);
-        mask.pocket = 0;
-    }
-    protdrop(&value);
-    protdrop(&mask);
-    return done;
-}
-
-// CellChange given by APL code: the value stored in the cell with an undo record.
-int32_t cellchange(int32_t n) {
-    ProtectedLocal value;
-    holditem(&value, 4);
-    int done = grid_storecell(n, lineitem(3, -1), lineitem(2, -1), &value.pocket, true);
-    protdrop(&value);
-    return done;
-}
-
 int32_t rowchange(int32_t n, bool cols) {
     ProtectedLocal values;
     holditem(&values, 3);
@@ -204,9 +178,6 @@ int grid_undo(int32_t n, int32_t count) {
 int32_t grid_method(int32_t n, int32_t ev, int perform, int fromapl) {
     if (guirec_class(n) != GC_GRID) return GUI_NOTMINE;
     switch (ev) {
-    case EV_CELLCHANGE:
-        // the cell editor's own change is stored where it is committed
-        return perform && fromapl ? cellchange(n) : GUI_NOTMINE;
     case EV_ADDROW:
     case EV_ADDCOL: return perform ? addline(n, ev, fromapl) : 1;
     case EV_DELROW:
@@ -220,7 +191,6 @@ int32_t grid_method(int32_t n, int32_t ev, int perform, int fromapl) {
     case EV_ROWCHANGE:
     case EV_COLCHANGE: return rowchange(n, ev == EV_COLCHANGE);
     case EV_UNDO: return grid_undo(n, msg_int(2, 1));
-    case EV_SETCELLSET: return setcellset(n);
     case EV_DUPLICATEROW:
     case EV_DUPLICATECOL:
         return grid_duplicate(n, lineitem(2, -1), lineitem(3, -1), ev == EV_DUPLICATEROW, msg_int(4, 1) != 0,
@@ -230,6 +200,9 @@ int32_t grid_method(int32_t n, int32_t ev, int perform, int fromapl) {
     case EV_GETCOMMENT: return comments(n, ev);
     case EV_LOCKROWS:
     case EV_LOCKCOLS: return lock(n, ev == EV_LOCKCOLS);
-    default: return grid_cursormethod(n, ev, perform, fromapl);
+    default: {
+        int32_t done = grid_commitmethod(n, ev, perform, fromapl);
+        return done != GUI_NOTMINE ? done : grid_cursormethod(n, ev, perform, fromapl);
+    }
     }
 }
