@@ -15,6 +15,7 @@
 
 #include "graphics/fonts_win32.h"
 #include "grid/celleditor.h"
+#include "grid/gridcommit.h"
 #include "grid/gridcursor.h"
 #include "grid/gridedit_win32.h"
 #include "grid/gridlayout.h"
@@ -274,6 +275,12 @@ TEST_F(GridEditPlace, AChildEditorCoversTheCurrentCellAndLeavesWhenItScrollsAway
     EXPECT_TRUE(IsWindowVisible(ew));
     EXPECT_TRUE(recflags(guirec(e)) & GF_VISIBLE);
     EXPECT_TRUE(recflags(guirec(e)) & GF_GRIDTEXT) << "the text in it is the grid's";
+    // typed into, then placed: kept; placed with the cell's text again: cleared
+    grid_setmodified(e, 1);
+    grid_placeeditor(g, false, 0, false);
+    EXPECT_TRUE(grid_editormodified(e));
+    grid_placeeditor(g, false, 0, true);
+    EXPECT_FALSE(grid_editormodified(e));
     EXPECT_EQ(held(), nullptr) << "a child of the grid needs no edit window";
     EXPECT_EQ(GetWindow(ew, GW_HWNDNEXT), nullptr) << "below the grid's other children";
     // another cell made current takes the editor with it

@@ -6,6 +6,7 @@
 
 #include "graphics/fonts_win32.h"
 #include "grid/celleditor.h"
+#include "grid/gridcommit.h"
 #include "grid/gridcursor.h"
 #include "grid/gridhit.h"
 #include "grid/gridlayout.h"
@@ -185,6 +186,8 @@ bool grid_placeeditor(int32_t n, bool update, int focus, bool refresh) {
     HWND own = e ? win_ofobject(e) : nullptr;
     if (!own) return false;
     if (focus < 0) focus = holdsfocus(g, own);
+    // the cell's own text goes in: nothing typed yet
+    if (refresh) grid_setmodified(e, 0);
     PixRect at;
     bool visible = grid_editorrect(n, &at);
     bool child = grid_ischild(n, e);

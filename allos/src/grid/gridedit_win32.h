@@ -37,8 +37,9 @@ int grid_editorframe(int32_t e);
 void grid_redraw(int32_t n, int titles, bool erase);
 // Place grid n's current cell editor over the cell (moved out of sight
 // when the cell is not): update repaints it at once, focus gives it the
-// focus (negative: when the grid or the editor holds it now), refresh marks
-// an Edit's or Label's text as the grid's own.  Whether it is visible.
+// focus (negative: when the grid or the editor holds it now), refresh
+// clears the editor's changed mark and marks an Edit's or Label's text as
+// the grid's own.  Whether it is visible.
 bool grid_placeeditor(int32_t n, bool update, int focus, bool refresh);
 // A press passed on to grid n's current editor: a Button's or ColorButton's
 // right end, a combo's list dropped down, a TrackBar's point under the pointer.
