@@ -7,6 +7,7 @@
 #include "controls/fieldobj.h"
 #include "grid/celltext.h"
 #include "grid/gridmodel.h"
+#include "grid/gridvalues.h"
 #include "grid/gridvisit.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guinames.h"
@@ -88,6 +89,8 @@ int32_t grid_inputobject(W item) {
     if (isarray(v) && numeric(v)) return pocketcount(v) == 1 ? pock_intat(v, 0, 0) : 0;
     return tablink_object(item);
 }
+
+int32_t grid_fieldtype(int32_t e) { return fieldobj_is(e) ? recget<int32_t>(guirec(e), FR_FIELDTYPE) : 0; }
 
 bool grid_ischild(int32_t n, int32_t e) { return e && guiparent(e) == n; }
 
@@ -179,6 +182,18 @@ bool grid_fmtineditor(int32_t n, int64_t c, int64_t r) {
     W* f = grid_slot(n, GSL_FORMATSTRING);
     W own = fieldobj_is(e) ? fieldobj_formatof(e) : 0;
     return grid_cellfmtstring(f ? A(f) : 0, grid_celltypeindex(n, c, r) + 1, own) != 0;
+}
+
+CellText grid_editortext(int32_t n, int32_t e, int64_t c, int64_t r, W* slot) {
+    bool fmt = grid_fmtineditor(n, c, r);
+    *slot = grid_cellvalue(n, c, r);
+    const uint8_t* rec = guirec(e);
+    bool field = fieldobj_is(e);
+    int32_t type = guirec_class(e) == GC_DATETIMEPICKER ? CT_DATEPICKER : grid_fieldtype(e);
+    W* f = grid_slot(n, GSL_FORMATSTRING);
+    CellTextSource s{1, type, field ? recget<int32_t>(rec, FR_DECIMALS) : 0, grid_celltypeindex(n, c, r) + 1,
+                     f ? A(f) : 0, field ? fieldobj_formatof(e) : 0, !fmt};
+    return grid_celltext(slot, &s);
 }
 
 int32_t grid_typefont(int32_t n, int32_t type) {

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+#include "grid/celltext.h"
 #include "memory/pocket.h"
 
 // The flag-word bit of an Edit or Label editor (a bit those classes leave
@@ -57,6 +58,8 @@ int32_t grid_editoractive(int32_t e);
 bool grid_celltakesinput(int32_t n, int64_t c, int64_t r);
 // The editor of the current cell.
 int32_t grid_currenttype(int32_t n);
+// Editor e's FieldType (0 for an object without a typed field).
+int32_t grid_fieldtype(int32_t e);
 // Whether object e's parent is grid n.
 bool grid_ischild(int32_t n, int32_t e);
 // A one-element numeric value as an integer (a float or decimal one only
@@ -75,6 +78,10 @@ int32_t grid_iscurrenteditor(int32_t g, int32_t e);
 // Whether real cell (c, r)'s editor (an Edit or Label) shows the cell's
 // FormatString form: a FormatString applies and the editor holds the grid's text.
 bool grid_fmtineditor(int32_t n, int64_t c, int64_t r);
+// The text real cell (c, r) shows in editor e (its value held in the
+// relocated word slot for the caller to release): by e's field type and
+// Decimals, the FormatString form only when the editor holds the grid's text.
+CellText grid_editortext(int32_t n, int32_t e, int64_t c, int64_t r, W* slot);
 // The Font object CellFonts gives a cell type (one for all, or by type with
 // item 0 past the end), 0 for the grid's own font; the current cell's.
 int32_t grid_typefont(int32_t n, int32_t type);

@@ -32,10 +32,17 @@ W& pendingword() { return stateentry(SE_GRIDPENDING); }
 bool ischar(W* v) { return pkind(v) == PK_SIMPLE && (typeinfo[ptype(v)].flags & TF_CHAR); }
 bool isempty(W v) { return !isref(v) || (isarray(P(v)) && pocketcount(P(v)) == 0); }
 
-int32_t fieldtypeof(int32_t e) { return fieldobj_is(e) ? recget<int32_t>(guirec(e), FR_FIELDTYPE) : FT_NONE; }
-
 void beep() {
     if (gridcommitsvc.beep) gridcommitsvc.beep();
+}
+
+// A check box's or radio button's State.
+int32_t checkstate(int32_t e) {
+    ProtectedLocal v;
+    protpush(&v, GetSingleProp(e, GP_STATE));
+    int32_t on = isref(v.pocket) && grid_editorstate(P(v.pocket)) != 0;
+    protdrop(&v);
+    return on;
 }
 
 // The value an edit field gives (a new reference into *out, or 0) and its
@@ -107,19 +114,14 @@ int grid_editorvalue(int32_t, int32_t e) {
     int cls = guirec_class(e);
     const uint8_t* rec = guirec(e);
     bool validifempty = recflags(rec) & GF_VALIDIFEMPTY;
-    int32_t type = fieldtypeof(e);
+    int32_t type = grid_fieldtype(e);
     ProtectedLocal v;
     protpush(&v);
     int code = GVC_VALID;
     switch (cls) {
     case GC_BUTTON:
         if (rec[RB_STYLE] == ST_PUSH) code = GVC_NOTHING;
-        else {
-            v.pocket = GetSingleProp(e, GP_STATE);
-            int32_t on = isref(v.pocket) && grid_editorstate(P(v.pocket)) != 0;
-            if (isref(v.pocket)) _relpref(&v.pocket);
-            v.pocket = A(mkint(on));
-        }
+        else v.pocket = A(mkint(checkstate(e)));
         break;
     case GC_LABEL:
     case GC_OCXCONTROL:

@@ -23,6 +23,7 @@
 #include "controls/themes_win32.h"
 #include "editor/editrows_win32.h"
 #include "editor/editwin_win32.h"
+#include "grid/celleditor_win32.h"
 #include "grid/gridclip_win32.h"
 #include "guiobj/guidq.h"
 #include "guiobj/guitable.h"
@@ -149,6 +150,7 @@ void winshell_install() {
     winfiledlg_install();
     winrebuild_install();
     gridclip_install();
+    celleditor_install();
     fixerrbox = fixerrquestion;
 }
 
