@@ -422,6 +422,86 @@ INSTANTIATE_TEST_SUITE_P(, GridEditFocus,
                                            FocusCase{"AsNowWhenAnotherWindowHasIt", U"'Edit'", -1, false, "other"}),
                          [](const auto& i) { return std::string(i.param.name); });
 
+// ---- the focus that reaches the edit window ------------------------------------------------------
+
+class GridEditShared : public GridEditPlace {
+protected:
+    void SetUp() override {
+        GridEditPlace::SetUp();
+        if (HasFatalFailure()) return;
+        run(U"'F.E'⎕WC'Edit'('Posn' 250 10)('Size' 24 80)");
+        run(U"'F.G'⎕WS'Input' 'F.E'");
+        showform("F");
+        current(1, 1);
+        e = held();
+        ASSERT_NE(e, nullptr);
+        ASSERT_TRUE(IsWindowVisible(e));
+    }
+    HWND e = nullptr;
+};
+
+TEST_F(GridEditShared, AClickInTheEditWindowGivesTheFocusToTheEditorObject) {
+    SetFocus(w);
+    run(U"'F.G'⎕WS'Event' 'CellUp' 1");
+    SendMessageW(e, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    SendMessageW(e, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+    EXPECT_EQ(GetFocus(), windowof("F.E"));
+    EXPECT_NE(GetFocus(), e);
+    EXPECT_EQ(queuedevents(g, 162), 1) << "the release reached the grid as CellUp";
+    // the focus given to the edit window goes on too
+    SetFocus(w);
+    SetFocus(e);
+    EXPECT_EQ(GetFocus(), windowof("F.E"));
+}
+
+TEST_F(GridEditShared, AnEditorThatCannotTakeTheFocusLeavesItWithTheGrid) {
+    EnableWindow(windowof("F.E"), FALSE);
+    focuselsewhere();
+    SendMessageW(e, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+    EXPECT_EQ(GetFocus(), w);
+    SetFocus(e);
+    EXPECT_EQ(GetFocus(), w) << "never the edit window itself";
+    EXPECT_NE(GetCapture(), e);
+}
+
+// ---- the formatted text made plain ------------------------------------------------------------------
+
+// What is selected in the formatted text and in the plain text after it.
+struct RefreshCase {
+    const char* name;
+    int start, end;           // -1 end: all of it
+    DWORD wantstart, wantend; // 99: the plain text's length
+};
+class GridEditRefresh : public GridEditPlace, public ::testing::WithParamInterface<RefreshCase> {};
+
+TEST_P(GridEditRefresh, TheSelectionIsKeptAndAWholeOneStaysWhole) {
+    const RefreshCase& k = GetParam();
+    run(U"'F.G.E'⎕WC'Edit'");
+    run(U"'F.G'⎕WS('Values'(20 8⍴3.14159))('FormatString' 'F5.1')('Input' 'F.G.E')");
+    current(1, 1);
+    HWND ew = windowof("F.G.E");
+    ASSERT_EQ(windowtext(ew), L"3.1") << "the formatted text first";
+    SendMessageW(ew, EM_SETSEL, k.start, k.end < 0 ? 3 : k.end);
+    grid_refresheditor(g);
+    EXPECT_EQ(windowtext(ew), L"3.14159");
+    DWORD start = 0, end = 0;
+    SendMessageW(ew, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    EXPECT_EQ(start, k.wantstart);
+    EXPECT_EQ(end, k.wantend == 99 ? 7u : k.wantend);
+    EXPECT_FALSE(recflags(guirec(objectnamed("F.G.E"))) & GF_GRIDTEXT) << "the text is the user's now";
+    // done once: the plain text is not made again
+    SendMessageW(ew, EM_SETSEL, 0, 1);
+    grid_refresheditor(g);
+    SendMessageW(ew, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    EXPECT_EQ(end, 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(, GridEditRefresh,
+                         ::testing::Values(RefreshCase{"WholeStaysWhole", 0, -1, 0, 99},
+                                           RefreshCase{"APartIsKept", 1, 2, 1, 2},
+                                           RefreshCase{"ACaretIsKept", 2, 2, 2, 2}),
+                         [](const auto& i) { return std::string(i.param.name); });
+
 // ---- the editor's text in the edit window ---------------------------------------------------------
 
 // A check box's state as its digit.

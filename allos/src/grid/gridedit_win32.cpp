@@ -6,6 +6,7 @@
 
 #include "graphics/fonts_win32.h"
 #include "grid/celleditor.h"
+#include "grid/celleditor_win32.h"
 #include "grid/gridcommit.h"
 #include "grid/gridcursor.h"
 #include "grid/gridhit.h"
@@ -33,18 +34,12 @@ constexpr UINT PM_COMBOPLACED = 2215;
 constexpr int JUSTIFY_RIGHT = 2;
 // The text the edit window shows at most.
 constexpr int SHOWNTEXT = 1023;
+// An edit selection from 0 to beyond any end: the whole text.
+constexpr uint32_t WHOLEEND = 0x7FFF, WHOLESEL = WHOLEEND << 16;
 
 bool rightjustified(int32_t e) {
     const uint8_t* r = guirec(e);
     return r[RB_KIND] == SK_WINDOW && r[WR_JUSTIFY] == JUSTIFY_RIGHT;
-}
-
-// The window that stands in grid n's current cell for editor e: its own as
-// the grid's child, else the grid's edit window (null when it has none).
-HWND standin(int32_t n, int32_t e) {
-    if (grid_ischild(n, e)) return win_ofobject(e);
-    HWND g = win_ofobject(n);
-    return g ? editwindowof(g) : nullptr;
 }
 
 // The font of grid n's current cell: its cell type's CellFonts, else the grid's.
@@ -127,6 +122,15 @@ LRESULT grid_editproc(HWND w, UINT m, WPARAM wp, LPARAM lp, WNDPROC edit) {
         centreline(w);
         return r;
     }
+    case WM_SETFOCUS:
+    case WM_LBUTTONUP:
+        // the focus goes on at once: the window never keeps it and shows no caret
+        if (int32_t n = gridofchild(w)) {
+            grid_focuseditor(n);
+            if (m == WM_LBUTTONUP) grid_childmouse(w, m, lp);
+        }
+        if (GetCapture() == w) ReleaseCapture();
+        return 0;
     case WM_NCCALCSIZE: {
         LRESULT r = DefWindowProcW(w, m, wp, lp);
         RECT* c = wp ? &reinterpret_cast<NCCALCSIZE_PARAMS*>(lp)->rgrc[0] : reinterpret_cast<RECT*>(lp);
@@ -219,9 +223,14 @@ bool grid_placeeditor(int32_t n, bool update, int focus, bool refresh) {
         uint8_t* r = guirec(e);
         recsetflags(r, visible ? recflags(r) | GF_VISIBLE : recflags(r) & ~GF_VISIBLE);
     }
-    if (refresh && (cls == GC_EDIT || cls == GC_LABEL)) {
-        uint8_t* r = guirec(e);
-        recsetflags(r, recflags(r) | GF_GRIDTEXT);
+    if (refresh) {
+        // the cell's formatted text, wholly selected, is the grid's own
+        if (cls == GC_EDIT || cls == GC_LABEL) {
+            uint8_t* r = guirec(e);
+            recsetflags(r, recflags(r) | GF_GRIDTEXT);
+        }
+        grid_showeditor(n);
+        grid_seteditorsel(n, WHOLESEL);
     }
     if (visible) {
         SetWindowPos(own, child ? HWND_BOTTOM : HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
@@ -292,6 +301,22 @@ void grid_edittext(int32_t n, bool now) {
     SetWindowTextW(shown, text);
 }
 
+void grid_refresheditor(int32_t n) {
+    int32_t e = grid_currenttype(n);
+    if (!e || !grid_fmtineditor(n, grid_stateword(n, GST_CURCOL), grid_stateword(n, GST_CURROW))) return;
+    HWND w = win_ofobject(e);
+    DWORD start = 0, end = 0;
+    if (w) SendMessageW(w, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    // a selection of the whole text stays whole when the text's length changes
+    if (start == 0 && end == DWORD(GetWindowTextLengthW(w))) end = WHOLEEND;
+    uint8_t* r = guirec(e);
+    recsetflags(r, recflags(r) & ~GF_GRIDTEXT);
+    grid_showeditor(n);
+    if (!w) return;
+    SendMessageW(w, EM_SETSEL, start, end);
+    SendMessageW(w, EM_SCROLLCARET, 0, 0);
+}
+
 int grid_setcellcursor(int32_t n, HWND w) {
     POINT s;
     GetCursorPos(&s);
@@ -339,8 +364,7 @@ void grid_editorfocusnote(int32_t e) {
 }
 
 void grid_editorfocusmoved(int32_t n) {
-    int32_t e = grid_currenttype(n);
-    if (HWND shown = e ? standin(n, e) : nullptr)
+    if (HWND shown = grid_editorwindow(n))
         SetWindowPos(shown, nullptr, 0, 0, 0, 0,
                      SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
     grid_invalidateall(n, grid_wndrec(n));

@@ -38,8 +38,9 @@ void grid_redraw(int32_t n, int titles, bool erase);
 // Place grid n's current cell editor over the cell (moved out of sight
 // when the cell is not): update repaints it at once, focus gives it the
 // focus (negative: when the grid or the editor holds it now), refresh
-// clears the editor's changed mark and marks an Edit's or Label's text as
-// the grid's own.  Whether it is visible.
+// puts the cell's text into it again, wholly selected, clears its changed
+// mark and marks an Edit's or Label's text as the grid's own.  Whether it
+// is visible.
 bool grid_placeeditor(int32_t n, bool update, int focus, bool refresh);
 // A press passed on to grid n's current editor: a Button's or ColorButton's
 // right end, a combo's list dropped down, a TrackBar's point under the pointer.
@@ -48,6 +49,9 @@ void grid_clickeditor(int32_t n);
 // the grid handles the message GWM_EDITTEXT that it posts.  A check box
 // shows its state's digit, text-like editors at most 1023 characters.
 void grid_edittext(int32_t n, bool now);
+// The current editor's formatted text shown as the plain one, what was
+// selected in it kept (all of it staying all of it).
+void grid_refresheditor(int32_t n);
 // The cursor over grid n's window w where the pointer is: 1 when the grid
 // set it, 0 when a control under the pointer is to set its own.
 int grid_setcellcursor(int32_t n, HWND w);
