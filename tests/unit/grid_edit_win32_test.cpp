@@ -464,6 +464,24 @@ TEST_F(GridEditShared, AnEditorThatCannotTakeTheFocusLeavesItWithTheGrid) {
     EXPECT_NE(GetCapture(), e);
 }
 
+TEST_F(GridEditShared, TypingIntoTheEditorIsMirroredInTheEditWindowOnceItSettles) {
+    int32_t ed = objectnamed("F.E");
+    HWND ew = windowof("F.E");
+    uint8_t* r = guirec(ed);
+    recsetflags(r, recflags(r) & ~GRF_EDITCHANGED);
+    SendMessageW(ew, EM_SETSEL, 0, -1);
+    SendMessageW(ew, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(L"typed"));
+    EXPECT_TRUE(recflags(guirec(ed)) & GRF_EDITCHANGED);
+    pumppending(0);
+    EXPECT_EQ(windowtext(e), L"typed");
+    // an Edit that edits no cell changes nothing
+    run(U"'F.X'⎕WC'Edit'('Posn' 250 150)('Size' 24 80)");
+    SendMessageW(windowof("F.X"), EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(L"other"));
+    pumppending(0);
+    EXPECT_EQ(windowtext(e), L"typed");
+    EXPECT_FALSE(recflags(guirec(objectnamed("F.X"))) & GRF_EDITCHANGED);
+}
+
 // ---- the formatted text made plain ------------------------------------------------------------------
 
 // What is selected in the formatted text and in the plain text after it.
