@@ -155,9 +155,9 @@ TEST(WindowClasses, EveryClassCarriesTheTagAndIsUnregisteredAtTheEnd) {
     // its first use), and the superclasses of Button,
     // Edit, Static, List, Combo, Group, TrackBar, ProgressBar and RichEdit,
     // and of UpDown, TreeView, ListView, ComboEx, Calendar, DateTimePicker,
-    // TabControl, CoolBar, ToolControl and Animation, and the Spinner's
-    // field and arrows
-    for (Case c : {Case{"0", 8 + 1 + 2 + 20 + 9 + 10 + 2}, Case{"2", 3}}) {
+    // TabControl, CoolBar, ToolControl and Animation, the Spinner's
+    // field and arrows, and the Grid's edit window
+    for (Case c : {Case{"0", 8 + 1 + 2 + 20 + 9 + 10 + 2 + 1}, Case{"2", 3}}) {
         setenv("RunAsService", c.level, 1);
         servicelevelreset();
         ASSERT_TRUE(registerclasses()) << c.level;
