@@ -203,7 +203,7 @@ void grid_seteditortext(int32_t n, int32_t e, HWND w, const CellText& t, W* v) {
     }
     auto wide = reinterpret_cast<LPARAM>(text);
     bool own = w && w == win_ofobject(e);
-    withflag(notify_suppressed, [&] {
+    withflag_kept(notify_suppressed, [&] {
         bool writes = true;
         switch (cls) {
         case GC_BUTTON:
@@ -236,7 +236,6 @@ void grid_seteditortext(int32_t n, int32_t e, HWND w, const CellText& t, W* v) {
         }
         if (writes && w) SetWindowTextW(w, reinterpret_cast<const wchar_t*>(text));
         if (cls == GC_LABEL && own) InvalidateRect(w, nullptr, TRUE);
-        return 0;
     });
     grid_setmodified(e, 0);
 }

@@ -224,9 +224,7 @@ int grid_commitedit(int32_t n, int64_t newc, int64_t newr, int32_t source) {
     int32_t e = grid_currenttype(n);
     if (!e) return 1;
     bool changed = grid_editormodified(e);
-    uint8_t* rec = guirec(e);
-    recsetflags(rec, recflags(rec) & ~GRF_EDITCHANGED);
-    if (gridcommitsvc.mark) gridcommitsvc.mark(e, false);
+    grid_setmodified(e, 0);
     // an editor the user never touched holds the cell's own value: there is
     // nothing to judge, and an empty cell must not hold the user in it
     if (!changed || grid_fmtineditor(n, c, r)) return 1;
