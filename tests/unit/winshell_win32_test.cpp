@@ -175,8 +175,9 @@ TEST(WindowClasses, EveryClassCarriesTheTagAndIsUnregisteredAtTheEnd) {
     // Edit, Static, List, Combo, Group, TrackBar, ProgressBar and RichEdit,
     // and of UpDown, TreeView, ListView, ComboEx, Calendar, DateTimePicker,
     // TabControl, CoolBar, ToolControl and Animation, the Spinner's field
-    // and arrows, and the Grid's comment notes (none of them as a service)
-    for (Case c : {Case{"0", 8 + 1 + 2 + 20 + 9 + 10 + 2 + 1}, Case{"2", 3}}) {
+    // and arrows, the Grid's edit window and its comment notes (none of
+    // them as a service)
+    for (Case c : {Case{"0", 8 + 1 + 2 + 20 + 9 + 10 + 2 + 2}, Case{"2", 3}}) {
         setenv("RunAsService", c.level, 1);
         servicelevelreset();
         ASSERT_TRUE(registerclasses()) << c.level;

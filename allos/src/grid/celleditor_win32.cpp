@@ -10,6 +10,7 @@
 #include "grid/gridclip.h"
 #include "grid/gridcommit.h"
 #include "grid/gridcursor.h"
+#include "grid/gridedit_win32.h"
 #include "grid/gridlayout.h"
 #include "grid/gridlock.h"
 #include "grid/gridmodel.h"
@@ -160,9 +161,12 @@ int grid_showcurrenteditor(int32_t n, int command) {
 }
 
 void grid_focuseditor(int32_t n) {
-    HWND w = grid_editorwindow(n), g = win_ofobject(n);
+    // the editor object itself, never the grid's edit window standing in for it
+    int32_t e = grid_currenttype(n);
+    HWND w = e ? grid_childwindow(n, e) : nullptr, g = win_ofobject(n);
     if (w && IsWindowVisible(w) && IsWindowEnabled(w)) {
         SetFocus(w);
+        if (grid_inputmode(n) == GIM_ALWAYSINCELL) grid_refresheditor(n);
         return;
     }
     if (g && GetFocus() != g) SetFocus(g);

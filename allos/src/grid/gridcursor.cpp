@@ -21,6 +21,7 @@
 #include "state/util.h"
 
 bool (*grid_celleditorok)(int32_t n, int64_t c, int64_t r) = grid_celltakesinput;
+void (*grid_clickhook)(int32_t n);
 
 namespace {
 
@@ -90,7 +91,7 @@ int grid_setmode(int32_t n, int mode) {
 
 // ---- moving the current cell --------------------------------------------------------------------
 
-int grid_movecell(int32_t n, int64_t c, int64_t r, int scroll, bool, bool, int focus, bool commit) {
+int grid_movecell(int32_t n, int64_t c, int64_t r, int scroll, bool, bool forwardclick, int focus, bool commit) {
     int64_t rows, cols;
     grid_shape(n, &rows, &cols);
     c = clampto(c, cols);
@@ -103,7 +104,9 @@ int grid_movecell(int32_t n, int64_t c, int64_t r, int scroll, bool, bool, int f
     if (scroll) grid_scrollintoview(n, c, r, 3, true);
     grid_setmode(n, GIM_SCROLL);
     grid_markgridtext(grid_celltype(n, c, r));
-    if (grideditsvc.place) grideditsvc.place(n, true, focus < 0 ? hadfocus : focus, true);
+    if (grideditsvc.place && grideditsvc.place(n, true, focus < 0 ? hadfocus : focus, true) && forwardclick &&
+        grid_clickhook)
+        grid_clickhook(n);
     return 1;
 }
 
@@ -323,7 +326,7 @@ void repaint(int32_t n, int64_t dx, int64_t dy, const PixRect* before) {
 
 }  // namespace
 
-int grid_scrollto(int32_t n, int64_t left, int64_t top, bool update, bool notify, bool nolimit, bool) {
+int grid_scrollto(int32_t n, int64_t left, int64_t top, bool update, bool notify, bool nolimit, bool placeeditor) {
     int64_t rows, cols;
     grid_shape(n, &rows, &cols);
     int64_t oldleft = grid_firstshown(n, true), oldtop = grid_firstshown(n, false);
@@ -345,6 +348,7 @@ int grid_scrollto(int32_t n, int64_t left, int64_t top, bool update, bool notify
     grid_setstateword(n, GST_LEFTCOL, int32_t(left));
     grid_setstateword(n, GST_TOPROW, int32_t(top));
     repaint(n, dx, dy, &before);
+    if (placeeditor && grideditsvc.place) grideditsvc.place(n, false, 0, false);
     if (update && gridwin.update) gridwin.update(n);
     grid_setscroll(n);
     if (notify && !renotify(n, top, left)) gui_postevent(EV_INDEXCHANGED, n, 0, top, left, 0, 0, nullptr);
@@ -385,7 +389,7 @@ int grid_scrollintoview(int32_t n, int64_t c, int64_t r, int directions, bool up
     return grid_scrollto(n, nl, nt, update, true, false, true);
 }
 
-int grid_scrollby(int32_t n, int64_t columns, int64_t rows, bool, bool skiphidden) {
+int grid_scrollby(int32_t n, int64_t columns, int64_t rows, bool placeeditor, bool skiphidden) {
     int64_t nr, nc;
     grid_shape(n, &nr, &nc);
     int64_t top = clampto(grid_firstshown(n, false) + rows, nr), left = clampto(grid_firstshown(n, true) + columns, nc);
@@ -405,5 +409,7 @@ int grid_scrollby(int32_t n, int64_t columns, int64_t rows, bool, bool skiphidde
         }
         back(top, false, a.bottom - a.top);
     }
-    return grid_scrollto(n, left, top, false, true, false, false);
+    int moved = grid_scrollto(n, left, top, false, true, false, false);
+    if (placeeditor && grideditsvc.place) grideditsvc.place(n, false, 0, false);
+    return moved;
 }

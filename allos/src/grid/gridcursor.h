@@ -31,6 +31,10 @@ enum GridWrap : int { GWR_LEFT = 1, GWR_UP = 2, GWR_DOWN = 4, GWR_RIGHT = 8, GWR
 // inactive editor does not): the cell editors answer it; null while there
 // are none, when every cell takes it.
 extern bool (*grid_celleditorok)(int32_t n, int64_t c, int64_t r);
+// A click of the left button, held now, passed on to the current cell's
+// editor when the cell shows its input (the window side's; null without one).
+extern void (*grid_clickhook)(int32_t n);
+
 // Whether real cell (c, r) may be entered from the keyboard or the pointer:
 // every cell with EnterReadOnlyCells, else one whose editor takes input.
 bool grid_editorok(int32_t n, int64_t c, int64_t r);

@@ -3,7 +3,9 @@
 
 #include <algorithm>
 
+#include "grid/celleditor.h"
 #include "grid/gridcomments.h"
+#include "grid/gridcursor.h"
 #include "grid/gridlayout.h"
 #include "grid/gridlock.h"
 #include "grid/gridmodel.h"
@@ -406,6 +408,8 @@ int insdel(int32_t n, int64_t pos, int64_t source, bool title, const LineArgs* a
     if (!insert) clampcurrent(n, cols, lines - 1);
     protdrop(&fill);
     protdrop(&vals);
+    // the current cell's editor follows its cell to where the lines put it
+    if (grideditsvc.place) grideditsvc.place(n, false, 0, false);
     return 1;
 }
 

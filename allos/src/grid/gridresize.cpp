@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "grid/celleditor.h"
 #include "grid/celltext.h"
 #include "grid/gridcomments.h"
+#include "grid/gridcursor.h"
 #include "grid/gridlayout.h"
 #include "grid/gridlock.h"
 #include "grid/gridmodel.h"
@@ -258,6 +260,9 @@ int grid_setsize(int32_t n, int64_t index, bool cols, int32_t size, bool user) {
     grid_setslot(n, slot, A(z));
     // the open notes stay beside their cells
     if (gridnotes.follow) gridnotes.follow(n);
+    // an editor at or after the line moves or changes its size
+    if (grid_stateword(n, cols ? GST_CURCOL : GST_CURROW) >= index && grideditsvc.place)
+        grideditsvc.place(n, false, 0, false);
     return 1;
 }
 

@@ -15,6 +15,7 @@
 #include "grid/gridbuffer_win32.h"
 #include "grid/gridclip.h"
 #include "grid/gridcursor.h"
+#include "grid/gridedit_win32.h"
 #include "grid/gridhit.h"
 #include "grid/gridkeys.h"
 #include "grid/gridlayout.h"
@@ -414,6 +415,7 @@ LRESULT CALLBACK grid_wndproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
     case WM_SETFONT:
         window_prop_delete(w, GWK_ALIGNCACHE);
         grid_rowdefault(n);
+        grid_placeeditor(n, false, 0, false);
         grid_setscroll(n);
         grid_invalidatecells(n, w);
         return 0;
@@ -443,7 +445,7 @@ LRESULT CALLBACK grid_wndproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
             SetCursor(grid_cursor(border == GRH_ROW ? GCU_SIZENS : GCU_SIZEEW));
             return 1;
         }
-        if (gui_setcursor(n, hit)) return 1;
+        if (gui_setcursor(n, hit) || grid_setcellcursor(n, w)) return 1;
         break;
     }
     case WM_LBUTTONDOWN:
@@ -596,15 +598,17 @@ LRESULT CALLBACK grid_wndproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
         return r;
     }
     case PM_COLORDROPDOWN: return colorbtnnotify(w, m, wp, lp);
-    case WM_USER: return 0;
+    case GWM_EDITTEXT: grid_edittext(n, true); return 0;
+    case WM_USER: grid_editorfocusmoved(n); return 0;
     default: break;
     }
     return deflt(w, m, wp, lp);
 }
 
 void grid_childmouse(HWND editor, UINT m, LPARAM point) {
-    if (!win_objectof(editor)) return;
     HWND grid = GetParent(editor);
+    // an editor's own window, or the grid's edit window that has no object
+    if (!win_objectof(editor) && editor != reinterpret_cast<HWND>(window_prop_get(grid, GWK_EDITWINDOW))) return;
     if (guirec_class(win_objectof(grid)) != GC_GRID) return;
     WPARAM keys = 0;
     if (GetKeyState(VK_CONTROL) < 0) keys |= MK_CONTROL;

@@ -21,6 +21,7 @@
 #include "controls/tray_win32.h"
 #include "controls/toolbar_win32.h"
 #include "graphics/printer_win32.h"
+#include "grid/gridedit_win32.h"
 #include "grid/gridscroll_win32.h"
 #include "graphics/fonts_win32.h"
 #include "graphics/grafx.h"
@@ -165,11 +166,13 @@ SuperRow superrows[] = {
     // the two children of a Spinner
     {L"EDIT", L"QuorelSpinEdit", 0, nullptr},
     {L"msctls_updown32", L"QuorelSpinUpDown", 0, nullptr},
+    // a Grid's own edit window
+    {L"EDIT", L"QuorelGridEdit", 0, nullptr},
 };
 enum SuperIndex : int { SUP_BUTTON, SUP_EDIT, SUP_STATIC, SUP_LIST, SUP_COMBO, SUP_GROUP, SUP_TRACK, SUP_PROGRESS,
                         SUP_RICHEDIT, SUP_SCROLL, SUP_UPDOWN, SUP_TREE, SUP_VIEW, SUP_COMBOEX, SUP_CALENDAR,
                         SUP_DATETIME, SUP_TAB, SUP_COOLBAR, SUP_COOLTOOL, SUP_ANIMATION, SUP_SPINEDIT,
-                        SUP_SPINUPDOWN };
+                        SUP_SPINUPDOWN, SUP_GRIDEDIT };
 
 // A Group is a container on a button; a ToolControl, a CoolBar and a
 // Spinner's children have their own procedures; every other control has the
@@ -182,6 +185,7 @@ LRESULT CALLBACK controlproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
     if constexpr (R == SUP_COOLBAR) return coolbar_wndproc(w, m, wp, lp, superrows[R].original);
     if constexpr (R == SUP_SPINEDIT) return spin_editproc(w, m, wp, lp, superrows[R].original);
     if constexpr (R == SUP_SPINUPDOWN) return spin_updownproc(w, m, wp, lp, superrows[R].original);
+    if constexpr (R == SUP_GRIDEDIT) return grid_editproc(w, m, wp, lp, superrows[R].original);
     return ctlproc(w, m, wp, lp, superrows[R].original);
 }
 constexpr WNDPROC superprocs[] = {controlproc<SUP_BUTTON>, controlproc<SUP_EDIT>,  controlproc<SUP_STATIC>,
@@ -191,7 +195,7 @@ constexpr WNDPROC superprocs[] = {controlproc<SUP_BUTTON>, controlproc<SUP_EDIT>
                                   controlproc<SUP_VIEW>,   controlproc<SUP_COMBOEX>, controlproc<SUP_CALENDAR>,
                                   controlproc<SUP_DATETIME>, controlproc<SUP_TAB>, controlproc<SUP_COOLBAR>,
                                   controlproc<SUP_COOLTOOL>, controlproc<SUP_ANIMATION>, controlproc<SUP_SPINEDIT>,
-                                  controlproc<SUP_SPINUPDOWN>};
+                                  controlproc<SUP_SPINUPDOWN>, controlproc<SUP_GRIDEDIT>};
 static_assert(std::size(superprocs) == std::size(superrows));
 
 // The superclass row of a class that create_stdcontrol makes (-1 for none).
@@ -1096,6 +1100,7 @@ void wincreate_install() {
     statuswin_install();
     winmethods_install();
     gridscroll_install();
+    gridedit_install();
     guisvc.syncvisible = win_syncvisible;
     guisvc.settled = win_settled;
     winstate_install();

@@ -5,6 +5,7 @@
 
 #include "controls/animation_win32.h"
 #include "controls/fieldtype_win32.h"
+#include "grid/gridedit_win32.h"
 #include "grid/objimage_win32.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guinow.h"
@@ -140,12 +141,16 @@ LRESULT ctlproc(HWND w, UINT m, WPARAM wp, LPARAM lp, WNDPROC base) {
         break;
     case WM_SETFOCUS: {
         LRESULT r = quietly(w, m, wp, lp, base);
-        if (guiobj_at(n)) ctlsetfocus(n, w, wp);
+        if (guiobj_at(n)) {
+            ctlsetfocus(n, w, wp);
+            grid_editorfocusnote(n);
+        }
         return r;
     }
     case WM_KILLFOCUS:
         ctlkillfocus(n, w, wp);
         if (!guiobj_at(n)) return 0;
+        grid_editorfocusnote(n);
         if (cls == GC_BUTTON) return quietly(w, m, wp, lp, base);
         break;
     case WM_ENABLE:
@@ -163,6 +168,8 @@ LRESULT ctlproc(HWND w, UINT m, WPARAM wp, LPARAM lp, WNDPROC base) {
         return r;
     }
     case WM_NCPAINT: {
+        // a cell editor shows no frame while its window is inactive
+        if (grid_editorframe(n)) return 0;
         // Buttons, Edits and Lists get their border on the parent as the parent paints
         LRESULT r = CallWindowProcW(base, w, m, wp, lp);
         if (cls != GC_BUTTON && cls != GC_EDIT && cls != GC_LIST) drawownborder(n, w);

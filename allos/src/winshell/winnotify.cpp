@@ -12,6 +12,9 @@
 #include "controls/tabs_win32.h"
 #include "controls/toolbar_win32.h"
 #include "graphics/picture_win32.h"
+#include "grid/celleditor.h"
+#include "grid/gridedit_win32.h"
+#include "grid/gridwindow.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guievents.h"
 #include "guiobj/guiitemmeth.h"
@@ -313,6 +316,19 @@ LRESULT objnotify(int32_t n, HWND, UINT_PTR id, NMHDR* h) {
     }
 }
 
+namespace {
+
+// A grid's cell editor off the grid was changed: marked so, and its text
+// shown in the grid's edit window once the change has settled.
+void celleditorchanged(int32_t d) {
+    int32_t g = d ? grid_owner(d) : 0;
+    if (!g || g == d) return;
+    grid_markchanged(d, true);
+    grid_edittext(g, false);
+}
+
+}  // namespace
+
 bool objcommand(int32_t, HWND, UINT msg, WPARAM wp, LPARAM lp) {
     UINT id, code = 0;
     HWND control = nullptr;
@@ -339,12 +355,16 @@ bool objcommand(int32_t, HWND, UINT msg, WPARAM wp, LPARAM lp) {
             if (guirec_class(d) != GC_BUTTON && guirec_class(d) != GC_TOOLBUTTON) break;
             ownerbutton_clicked(d);
             [[fallthrough]];
-        case 1: gui_onselect(msg, d); break;
+        case 1:
+            gui_onselect(msg, d);
+            celleditorchanged(d);
+            break;
         case CBN_EDITCHANGE:
         case 99:
         case EN_CHANGE:
             // the Change waits until the user leaves the field
             if (e) gui_pendingchange = e;
+            celleditorchanged(e);
             if (code == CBN_EDITCHANGE && guirec_class(e) == GC_COMBOEX) comboex_editmatch(e, control);
             break;
         case CBN_DROPDOWN:
