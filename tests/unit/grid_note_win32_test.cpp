@@ -12,9 +12,12 @@
 
 #include "exec/defn.h"
 #include "grid/gridcomments.h"
+#include "grid/gridedit_win32.h"
+#include "grid/gridlayout.h"
 #include "grid/gridmodel.h"
 #include "grid/gridnote_win32.h"
 #include "grid/gridresize.h"
+#include "grid/gridwnd_win32.h"
 #include "guiobj/guisettle.h"
 #include "guiwinfixture.h"
 #include "winshell/winclass.h"
@@ -122,6 +125,25 @@ TEST_F(GridNotes, LeavingTheCellClosesTheNote) {
         EXPECT_FALSE(IsWindow(w)) << r.where;
         EXPECT_NE(GetCapture(), w) << r.where;
     }
+}
+
+TEST_F(GridNotes, ANoteOverTheTitlesShowsTheCellsPointer) {
+    ASSERT_EQ(nq(U"'AddComment' 1 2 'top'"), 0u);
+    ASSERT_EQ(nq(U"'ShowComment' 1 2"), 0u);
+    HWND w = note();
+    ASSERT_NE(w, nullptr);
+    RECT at = placed(w);
+    POINT p{at.left + 10, at.top + 3};
+    ASSERT_LT(p.y, grid_titleheight(g)) << "the note's top lies over the column titles";
+    ClientToScreen(grid, &p);
+    SetCursorPos(p.x, p.y);
+    SetCursor(nullptr);
+    EXPECT_EQ(grid_setcellcursor(g, grid), 1);
+    EXPECT_EQ(GetCursor(), grid_cursor(GCU_DRAG)) << "over the note";
+    ASSERT_EQ(nq(U"'HideComment' 1 2"), 0u);
+    SetCursor(nullptr);
+    EXPECT_EQ(grid_setcellcursor(g, grid), 1);
+    EXPECT_EQ(GetCursor(), LoadCursorW(nullptr, IDC_ARROW)) << "the titles, once the note is closed";
 }
 
 TEST_F(GridNotes, ShowCommentKeepsTheNoteOpenUntilHideComment) {

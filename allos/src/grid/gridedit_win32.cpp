@@ -12,6 +12,7 @@
 #include "grid/gridhit.h"
 #include "grid/gridlayout.h"
 #include "grid/gridmodel.h"
+#include "grid/gridnote_win32.h"
 #include "grid/gridpaint_win32.h"
 #include "grid/gridselect.h"
 #include "grid/gridwnd_win32.h"
@@ -327,6 +328,11 @@ int grid_setcellcursor(int32_t n, HWND w) {
         return 1;
     };
     HCURSOR drag = grid_cursor(GCU_DRAG), arrow = LoadCursorW(nullptr, IDC_ARROW);
+    HWND under = WindowFromPoint(s);
+    // one of this grid's comment notes
+    if (under && GetParent(under) == w &&
+        reinterpret_cast<WNDPROC>(GetWindowLongPtrW(under, GWLP_WNDPROC)) == comment_wndproc)
+        return set(drag);
     int64_t c, r;
     grid_cellfrompoint(n, p.x, p.y, &c, &r);
     int64_t rows, cols;
@@ -334,7 +340,6 @@ int grid_setcellcursor(int32_t n, HWND w) {
     if (c < 0 || r < 0 || c >= cols || r >= rows) return set(arrow);
     int32_t e = grid_inrange(n, c, r) ? 0 : grid_celltype(n, c, r);
     if (!e) return set(drag);
-    HWND under = WindowFromPoint(s);
     switch (guirec(e)[RB_CLASS]) {
     case GC_BUTTON:
     case GC_COMBO:
