@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "clipput_win32.h"
 #include "editfixture.h"
 #include "editor/editsel.h"
 #include "graphics/clipboard.h"
@@ -27,18 +28,6 @@ namespace {
 
 using Lines = std::vector<std::u32string>;
 
-// The clipboard emptied and each format's bytes set, as another program does.
-void putclip(std::initializer_list<std::pair<UINT, std::string>> data) {
-    ASSERT_TRUE(OpenClipboard(nullptr));
-    EmptyClipboard();
-    for (const auto& [f, bytes] : data) {
-        HGLOBAL b = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
-        std::memcpy(GlobalLock(b), bytes.data(), bytes.size());
-        GlobalUnlock(b);
-        SetClipboardData(f, b);
-    }
-    CloseClipboard();
-}
 std::string unicode(const std::u16string& s) {
     return std::string(reinterpret_cast<const char*>(s.c_str()), (s.size() + 1) * sizeof(char16_t));
 }
@@ -96,7 +85,7 @@ protected:
         protpush(&v, si_ref(symget(look(u"zz"))));
         std::string bytes = arraybytes(&v.pocket);
         protdrop(&v);
-        putclip({{cf_quorel, bytes}, {CF_UNICODETEXT, unicode(text)}});
+        win_putclip({{cf_quorel, bytes}, {CF_UNICODETEXT, unicode(text)}});
     }
 };
 
@@ -127,7 +116,7 @@ class ClipPasteText : public ClipPaste, public testing::WithParamInterface<TextC
 
 TEST_P(ClipPasteText, ReadsTheTextAsLines) {
     const TextCase& c = GetParam();
-    putclip({{c.format, c.bytes}});
+    win_putclip({{c.format, c.bytes}});
     bool got;
     Lines lines = clippedlines(c.sources, &got);
     EXPECT_TRUE(got);
@@ -157,7 +146,7 @@ TEST_F(ClipPaste, TheArraysDisplayFollowsThePrintPrecision) {
 
 TEST_F(ClipPaste, UnreadableArrayBytesGiveWayToTheText) {
     ASSERT_NE(cf_quorel, 0u);
-    putclip({{cf_quorel, std::string("\x05no array here", 14)}, {CF_UNICODETEXT, unicode(u"text")}});
+    win_putclip({{cf_quorel, std::string("\x05no array here", 14)}, {CF_UNICODETEXT, unicode(u"text")}});
     bool got;
     EXPECT_EQ(u8of(clippedlines(SESS_UNICODE, &got)), u8of({U"text"}));
     EXPECT_TRUE(got);
@@ -166,19 +155,19 @@ TEST_F(ClipPaste, UnreadableArrayBytesGiveWayToTheText) {
 TEST_F(ClipPaste, AnsiBytesFollowTheCharacterMappingInForce) {
     // positions 65 (A) and 14 (⍺) of the mapping swapped
     run(U"⎕AVU[⎕IO+65 14]←⎕AVU[⎕IO+14 65]");
-    putclip({{CF_TEXT, ansi("AB\x0E")}});
+    win_putclip({{CF_TEXT, ansi("AB\x0E")}});
     bool got;
     EXPECT_EQ(u8of(clippedlines(SESS_ANSI, &got)), u8of({U"⍺BA"}));
 }
 
 TEST_F(ClipPaste, AnEmptyClipboardOrAnEmptyTextGivesNoLines) {
-    putclip({});
+    win_putclip({});
     bool got;
     for (int sources : {SESS_ANSI, SESS_UNICODE, SESS_ANYTEXT}) {
         clippedlines(sources, &got);
         EXPECT_FALSE(got) << sources;
     }
-    putclip({{CF_UNICODETEXT, unicode(u"")}});
+    win_putclip({{CF_UNICODETEXT, unicode(u"")}});
     clippedlines(SESS_ANYTEXT, &got);
     EXPECT_FALSE(got);
 }
@@ -210,7 +199,7 @@ TEST_P(ClipPasteEditor, PastesTheClipboardsLinesAtTheCursor) {
     settexts({U"xyz"});
     cursor(0, 2);
     // both texts, as a program that offers each puts them
-    putclip({{CF_UNICODETEXT, unicode(u"⍺←1\r\n⍵")}, {CF_TEXT, ansi("A1\r\nB")}});
+    win_putclip({{CF_UNICODETEXT, unicode(u"⍺←1\r\n⍵")}, {CF_TEXT, ansi("A1\r\nB")}});
     jedit_paste(ref(), c.mode);
     jedit_linein(ref());
     EXPECT_EQ(u8of(texts()), u8of(c.after));
@@ -230,7 +219,7 @@ TEST_F(ClipPaste, AnEditorPastesAnArrayAsItsDisplay) {
 TEST_F(ClipPaste, AnEditorPastesNothingFromAnEmptyClipboard) {
     settexts({U"abc"});
     cursor(0, 1);
-    putclip({});
+    win_putclip({});
     jedit_paste(ref(), EDP_TEXT);
     jedit_linein(ref());
     EXPECT_EQ(u8of(texts()), u8of({U"abc"}));
@@ -307,7 +296,7 @@ TEST_P(ClipPasteKeys, PasteTheClipboardsLinesAtTheCursor) {
     begin(U"old", U"()");
     static SessInput spare;
     sesskey(KEY_LC, &spare);
-    putclip({{CF_UNICODETEXT, unicode(u"⍺←1\r\n⍵")}, {CF_TEXT, ansi("A1\r\nB")}});
+    win_putclip({{CF_UNICODETEXT, unicode(u"⍺←1\r\n⍵")}, {CF_TEXT, ansi("A1\r\nB")}});
     sesskey(c.key, &spare);
     EXPECT_EQ(u8of(shown()), u8of(c.after));
 }
@@ -317,7 +306,7 @@ INSTANTIATE_TEST_SUITE_P(Clip, ClipPasteKeys, testing::ValuesIn(keycases),
 TEST_F(ClipPasteSession, AnEmptyClipboardPastesNothing) {
     begin(U"old", U"ab");
     Lines before = shown();
-    putclip({});
+    win_putclip({});
     static SessInput spare;
     for (int32_t k : {KEY_PT, KEY_PA, KEY_PU}) {
         sesskey(k, &spare);

@@ -12,6 +12,7 @@
 #include "grid/gridclip_win32.h"
 #include "grid/gridselect.h"
 #include "grid/gridselect_win32.h"
+#include "clipput_win32.h"
 #include "guiwinfixture.h"
 #include "state/stack.h"
 #include "winshell/winclass.h"
@@ -44,18 +45,6 @@ protected:
         }
         CloseClipboard();
         return s;
-    }
-    // Another program's data: the clipboard emptied and each format's bytes set.
-    static void other(std::initializer_list<std::pair<UINT, std::string>> data) {
-        ASSERT_TRUE(OpenClipboard(nullptr));
-        EmptyClipboard();
-        for (const auto& [f, bytes] : data) {
-            HGLOBAL b = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
-            std::memcpy(GlobalLock(b), bytes.data(), bytes.size());
-            GlobalUnlock(b);
-            SetClipboardData(f, b);
-        }
-        CloseClipboard();
     }
     static std::string utf16(const char16_t* s) {
         return std::string(reinterpret_cast<const char*>(s), (std::char_traits<char16_t>::length(s) + 1) * 2);
@@ -110,8 +99,8 @@ TEST_F(GridClipboard, AnotherProgramsCellsPasteIntoValues) {
     };
     for (const OtherCase& c : cases) {
         run(U"'F.G'⎕WS'Values'(2 3⍴1 2 3 4 5 6)");
-        if (c.xml.empty()) other({{CF_UNICODETEXT, utf16(c.text)}});
-        else other({{xmlss, c.xml}, {CF_UNICODETEXT, utf16(c.text)}});
+        if (c.xml.empty()) win_putclip({{CF_UNICODETEXT, utf16(c.text)}});
+        else win_putclip({{xmlss, c.xml}, {CF_UNICODETEXT, utf16(c.text)}});
         GridBlock one{0, 0, 0, 0};
         int frames = sidepth();
         aplstarted = true;   // a block that does not parse returns to the reader's recovery point, as in a session

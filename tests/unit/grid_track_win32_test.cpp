@@ -78,21 +78,9 @@ protected:
         if (w && parentproc)
             SetWindowLongPtrW(GetParent(w), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(parentproc));
         parentproc = nullptr;
-        if (w && HasFailure()) {
-            RECT c;
-            GetClientRect(w, &c);
-            HDC dc = GetDC(w), mem = CreateCompatibleDC(dc);
-            HBITMAP b = CreateCompatibleBitmap(dc, c.right, c.bottom);
-            HGDIOBJ was = SelectObject(mem, b);
-            BitBlt(mem, 0, 0, c.right, c.bottom, dc, 0, 0, SRCCOPY);
-            SelectObject(mem, was);
-            std::string file = std::string("gridtrack_") +
-                               testing::UnitTest::GetInstance()->current_test_info()->name() + ".bmp";
-            win_writebmp(dc, b, c.right, c.bottom, file.c_str());
-            DeleteObject(b);
-            DeleteDC(mem);
-            ReleaseDC(w, dc);
-        }
+        if (w && HasFailure())
+            win_saveimage(w, (std::string("gridtrack_") +
+                              testing::UnitTest::GetInstance()->current_test_info()->name() + ".bmp").c_str(), true);
         GuiWindowFixture::TearDown();
     }
     void queue(const char32_t* event) { run(U"'F.G'⎕WS'Event' '" + std::u32string(event) + U"' 'cb'"); }
