@@ -13,7 +13,6 @@
 #include "exec/defn.h"
 #include "grid/gridcomments.h"
 #include "grid/gridedit_win32.h"
-#include "grid/gridlayout.h"
 #include "grid/gridmodel.h"
 #include "grid/gridnote_win32.h"
 #include "grid/gridresize.h"
@@ -127,23 +126,24 @@ TEST_F(GridNotes, LeavingTheCellClosesTheNote) {
     }
 }
 
-TEST_F(GridNotes, ANoteOverTheTitlesShowsTheCellsPointer) {
-    ASSERT_EQ(nq(U"'AddComment' 1 2 'top'"), 0u);
-    ASSERT_EQ(nq(U"'ShowComment' 1 2"), 0u);
+TEST_F(GridNotes, ANoteBesideTheLastColumnShowsTheCellsPointer) {
+    run(U"'F.G'⎕WS'CellWidths' 40");   // room for the note past the last column
+    ASSERT_EQ(nq(U"'AddComment' 3 5 'last'"), 0u);
+    ASSERT_EQ(nq(U"'ShowComment' 3 5"), 0u);
     HWND w = note();
     ASSERT_NE(w, nullptr);
     RECT at = placed(w);
-    POINT p{at.left + 10, at.top + 3};
-    ASSERT_LT(p.y, grid_titleheight(g)) << "the note's top lies over the column titles";
+    POINT p{(at.left + at.right) / 2, (at.top + at.bottom) / 2};
+    ASSERT_GT(p.x, cell(4, 2).right) << "the note lies past the last column";
     ClientToScreen(grid, &p);
     SetCursorPos(p.x, p.y);
     SetCursor(nullptr);
     EXPECT_EQ(grid_setcellcursor(g, grid), 1);
     EXPECT_EQ(GetCursor(), grid_cursor(GCU_DRAG)) << "over the note";
-    ASSERT_EQ(nq(U"'HideComment' 1 2"), 0u);
+    ASSERT_EQ(nq(U"'HideComment' 3 5"), 0u);
     SetCursor(nullptr);
     EXPECT_EQ(grid_setcellcursor(g, grid), 1);
-    EXPECT_EQ(GetCursor(), LoadCursorW(nullptr, IDC_ARROW)) << "the titles, once the note is closed";
+    EXPECT_EQ(GetCursor(), LoadCursorW(nullptr, IDC_ARROW)) << "the empty area, once the note is closed";
 }
 
 TEST_F(GridNotes, ShowCommentKeepsTheNoteOpenUntilHideComment) {
