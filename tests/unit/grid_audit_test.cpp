@@ -1,8 +1,9 @@
 // A Grid's events once their callbacks let them go on: the default of a
-// SetRowSize, SetColSize, GridDelete or GridCopy the grid posted runs after
-// the callback, as the same actions invoked as methods do; a press on a title
-// commits the cell being edited before CellDown is seen; the default row
-// height makes room for the tallest font of CellFonts.
+// SetRowSize, SetColSize, GridDelete, GridCopy or CellDown the grid posted
+// runs after the callback, as the same actions invoked as methods do; the
+// geometry and clipboard methods; a press on a title commits the cell being
+// edited before CellDown is seen; the default row height makes room for the
+// tallest font of CellFonts.
 #include <string>
 
 #include <gtest/gtest.h>
@@ -101,9 +102,7 @@ const LetGoCase letgos[] = {
 void PrintTo(const LetGoCase& c, std::ostream* os) { *os << c.what; }
 class GridLetGo : public GridAudit, public testing::WithParamInterface<LetGoCase> {};
 
-// Disabled: grid_method has no case for these events, so what they do after a
-// callback that answers 1 is never done.
-TEST_P(GridLetGo, DISABLED_TheDefaultRunsAfterACallbackThatLetsItGoOn) {
+TEST_P(GridLetGo, TheDefaultRunsAfterACallbackThatLetsItGoOn) {
     const LetGoCase& c = GetParam();
     letgo(U"('" + std::u32string(c.event) + U"' 'cb')", U"1");
     c.post(g);
@@ -114,6 +113,21 @@ TEST_P(GridLetGo, DISABLED_TheDefaultRunsAfterACallbackThatLetsItGoOn) {
 }
 INSTANTIATE_TEST_SUITE_P(All, GridLetGo, testing::ValuesIn(letgos),
                          [](const testing::TestParamInfo<LetGoCase>& i) { return casename(i.param.what, i.index); });
+
+TEST_F(GridAudit, APressOnACellMovesThereAfterACallbackThatLetsItGoOn) {
+    letgo(U"('CellDown' 'cb')", U"1");
+    // the third column's second row
+    EXPECT_EQ(grid_mouseevent(g, EV_CELLDOWN, GMM_LDOWN, 0, 350, 50), 0) << "CellDown queued";
+    EXPECT_EQ(grid_stateword(g, GST_CURCOL), 0);
+    dq();
+    EXPECT_TRUE(truth(U"MSG≡,1"));
+    EXPECT_EQ(grid_stateword(g, GST_CURCOL), 2);
+    EXPECT_EQ(grid_stateword(g, GST_CURROW), 1);
+    // as a method the row and column are items 6 and 7
+    run(U"2⎕NQ'F.G' 'CellDown' 0 0 1 0 3 4");
+    EXPECT_EQ(grid_stateword(g, GST_CURCOL), 3);
+    EXPECT_EQ(grid_stateword(g, GST_CURROW), 2);
+}
 
 TEST_F(GridAudit, ACallbackAnsweringZeroKeepsTheSizeAndTheCells) {
     letgo(U"('SetColSize' 'cb')('GridDelete' 'cb')", U"1");
@@ -127,8 +141,9 @@ TEST_F(GridAudit, ACallbackAnsweringZeroKeepsTheSizeAndTheCells) {
     EXPECT_TRUE(truth(U"(3 4⍴⍳12)≡'F.G'⎕WG'Values'")) << "no cell deleted";
 }
 
-// Disabled: SetRowSize and SetColSize are not among grid_method's actions.
-TEST_F(GridAudit, DISABLED_SetRowSizeAndSetColSizeAreMethods) {
+TEST_F(GridAudit, SetRowSizeAndSetColSizeAreMethods) {
+    // sizes given to the methods are in the grid's units
+    run(U"'F.G'⎕WS'Coord' 'Pixel'");
     ASSERT_EQ(runquiet(U"2⎕NQ'F.G' 'SetColSize' 2 80"), 0u);
     EXPECT_TRUE(truth(U"80=2⊃'F.G'⎕WG'CellWidths'"));
     ASSERT_EQ(runquiet(U"2⎕NQ'F.G' 'SetRowSize' 1 33"), 0u);
@@ -137,11 +152,49 @@ TEST_F(GridAudit, DISABLED_SetRowSizeAndSetColSizeAreMethods) {
     EXPECT_TRUE(truth(U"(2↑'F.G'⎕WG'CellWidths')≡100 80")) << "¯1 is the default width";
 }
 
+// ---- methods ---------------------------------------------------------------------------------------
+
+struct MethodCase {
+    const char* what;
+    const char32_t* call;    // run first
+    const char32_t* after;   // then true
+};
+const MethodCase methods[] = {
+    {"CellFromPoint over a cell", U"R←2⎕NQ'F.G' 'CellFromPoint' 50 350", U"R≡2 3"},
+    {"CellFromPoint over the corner", U"R←2⎕NQ'F.G' 'CellFromPoint' 5 50", U"R≡¯1 ¯1"},
+    {"GetCellRect a row and two columns on", U"A←2⎕NQ'F.G' 'GetCellRect' 1 1 ⋄ B←2⎕NQ'F.G' 'GetCellRect' 2 3",
+     U"((⊃B)-⊃A)≡21 200"},
+    {"GetCellRect keeps the cell's size", U"A←2⎕NQ'F.G' 'GetCellRect' 1 1 ⋄ B←2⎕NQ'F.G' 'GetCellRect' 3 4",
+     U"(2⊃A)≡2⊃B"},
+    {"GetCellRect past the last row", U"R←2⎕NQ'F.G' 'GetCellRect' 9 1", U"R≡¯1"},
+    {"GridDelete on the ranges given", U"2⎕NQ'F.G' 'GridDelete' (1 1) (1 2)", U"(3 4⍴'' '',2↓⍳12)≡'F.G'⎕WG'Values'"},
+    {"GridCopy of the ranges given", U"2⎕NQ'F.G' 'GridCopy' (2 2) (3 3)", U"CLIP≡2 2⍴6 7 10 11"},
+    {"GridCut of the ranges given", U"2⎕NQ'F.G' 'GridCut' (3 3) (3 4)",
+     U"(CLIP≡1 2⍴11 12)∧(3 4⍴(10↑⍳12),'' '')≡'F.G'⎕WG'Values'"},
+};
+void PrintTo(const MethodCase& c, std::ostream* os) { *os << c.what; }
+class GridMethod : public GridAudit, public testing::WithParamInterface<MethodCase> {};
+
+TEST_P(GridMethod, DoesWhatItsNameSays) {
+    const MethodCase& c = GetParam();
+    run(U"'F.G'⎕WS'Coord' 'Pixel'");
+    ASSERT_EQ(runquiet(c.call), 0u) << c.what;
+    EXPECT_TRUE(truth(c.after)) << c.what;
+}
+INSTANTIATE_TEST_SUITE_P(All, GridMethod, testing::ValuesIn(methods),
+                         [](const testing::TestParamInfo<MethodCase>& i) { return casename(i.param.what, i.index); });
+
+TEST_F(GridAudit, BadValueAndCellErrorBeep) {
+    static int beeps;
+    beeps = 0;
+    gridcommitsvc.beep = [] { beeps++; };
+    run(U"2⎕NQ'F.G' 'BadValue' ⋄ 2⎕NQ'F.G' 'CellError'");
+    EXPECT_EQ(beeps, 2);
+}
+
 // ---- a press on a title ----------------------------------------------------------------------------
 
-// Disabled: grid_mouseevent posts CellDown for a title without committing the
-// current cell's edit first.
-TEST_F(GridAudit, DISABLED_ATitleClickCommitsTheEditBeforeCellDown) {
+TEST_F(GridAudit, ATitleClickCommitsTheEditBeforeCellDown) {
     run(U"'F.G.E'⎕WC'Edit' ⋄ 'F.G'⎕WS'Input' 'F.G.E'");
     int32_t e = objectnamed("F.G.E");
     run(U"'F.G.E'⎕WS'Text' '99'");
@@ -167,8 +220,7 @@ TEST_F(GridAudit, AMoveOverATitleCommitsNothing) {
 
 // ---- the default row height ------------------------------------------------------------------------
 
-// Disabled: grid_rowdefault measures the grid's own font only.
-TEST_F(GridAudit, DISABLED_TheDefaultRowHeightMakesRoomForTheTallestCellFont) {
+TEST_F(GridAudit, TheDefaultRowHeightMakesRoomForTheTallestCellFont) {
     run(U"'F.T'⎕WC'Font'");
     tall = objectnamed("F.T");
     guisvc.textextent = [](int32_t, int32_t font, const char16_t*, int32_t* h, int32_t* w) {

@@ -60,20 +60,6 @@ W newmatrix(uint32_t t, int64_t rows, int64_t cols) {
     return A(m);
 }
 
-// A nested vector of the pockets of n protected locals (the newest n, a[0]
-// the first item), which are dropped.  A new reference.
-W vectorof(ProtectedLocal* a, int n) {
-    ProtectedLocal z;
-    protpush(&z, A(getarray(ET_NESTED, 1, UW(n))));
-    for (int i = 0; i < n; i++) {
-        itemsof(P(z.pocket))[i] = a[i].pocket;
-        a[i].pocket = 0;
-    }
-    W r = takeref(&z);
-    for (int i = 0; i < n; i++) protdrop(&a[i]);
-    return r;
-}
-
 // Item at of the nested matrix in the relocated word to becomes v (a new
 // reference), releasing the one there.
 void setitem(W* to, UW at, W v) {
@@ -196,7 +182,7 @@ W blocksdata(int32_t n, const GridBlock* b, int count, int kind, int64_t cols, i
     src.pocket = marksof(n);
     items[1].pocket = gather(&src.pocket, b, count, kind, cols, rows);
     pocketsimplify(&items[1].pocket);
-    W r = vectorof(items, 2);
+    W r = grid_nested(items, 2);
     protdrop(&src);
     return r;
 }
@@ -365,6 +351,20 @@ int fitpaste(int32_t n, W* data, GridBlock* t) {
 
 }  // namespace
 
+// A nested vector of the pockets of n protected locals (the newest n, a[0]
+// the first item), which are dropped.  A new reference.
+W grid_nested(ProtectedLocal* a, int n) {
+    ProtectedLocal z;
+    protpush(&z, A(getarray(ET_NESTED, 1, UW(n))));
+    for (int i = 0; i < n; i++) {
+        itemsof(P(z.pocket))[i] = a[i].pocket;
+        a[i].pocket = 0;
+    }
+    W r = takeref(&z);
+    for (int i = 0; i < n; i++) protdrop(&a[i]);
+    return r;
+}
+
 int grid_rangeskind(const GridBlock* b, int count, int64_t* cols, int64_t* rows) {
     *cols = *rows = 0;
     if (count <= 0 || (count == 1 && grid_singlecell(b[0]))) return GBK_NONE;
@@ -458,7 +458,7 @@ W grid_copydata(int32_t n, const GridBlock* b, int count, bool single, bool forc
     grid_charstostrings(&items[0].pocket);
     items[1].pocket = newmatrix(ET_INT8, 1, 1);
     static_cast<int8_t*>(pdata(P(items[1].pocket)))[0] = set;
-    return vectorof(items, 2);
+    return grid_nested(items, 2);
 }
 
 W grid_eventvalue(int32_t n, const GridBlock* b, int count, W* data) {
@@ -471,7 +471,7 @@ W grid_eventvalue(int32_t n, const GridBlock* b, int count, W* data) {
     }
     for (int i = 0; i < 2; i++)
         items[2 + i].pocket = data && isref(*data) ? si_ref(A(dataitem(data, i))) : newmatrix(ET_INT8, 2, 0);
-    return vectorof(items, 4);
+    return grid_nested(items, 4);
 }
 
 bool grid_toclipboard(W* data) {
@@ -535,7 +535,7 @@ W grid_fromclipboard() {
         static_cast<int8_t*>(pdata(P(items[1].pocket)))[k] = set;
     }
     squeeze_array(P(items[1].pocket));
-    return vectorof(items, 2);
+    return grid_nested(items, 2);
 }
 
 int grid_checkdata(W* data, int64_t* rows, int64_t* cols) {
@@ -627,7 +627,7 @@ int grid_movedata(int32_t n, const GridBlock* sources, int count, GridBlock targ
         before[1].pocket = rangedata(n, sources[0]);
     }
     ProtectedLocal d;
-    protpush(&d, vectorof(before, 2));
+    protpush(&d, grid_nested(before, 2));
     if (!code && count > 0) code = atomically(n, [&] {
         for (int j = 0; j < count; j++) grid_clearrange(n, sources[j]);
         writedata(n, target, data);
@@ -738,7 +738,7 @@ bool grid_clipdefault(int32_t n, const EventDesc* d, W* value, const GridBlock* 
         ProtectedLocal items[2];
         protpushn(items, 2);
         for (int i = 0; i < 2; i++) items[i].pocket = si_ref(itemsof(v)[2 + i]);
-        W pair = vectorof(items, 2);
+        W pair = grid_nested(items, 2);
         _relpref(&data.pocket);
         data.pocket = pair;
     } else if (event != EV_GRIDDROPSEL) {

@@ -108,6 +108,10 @@ W grid_copydata(int32_t n, const GridBlock* b, int count, bool single, bool forc
 // and the matrix of bottom-right pairs), then the data's two items (two
 // empty 2 by 0 matrices for no data, 0 in the word).  A new reference.
 W grid_eventvalue(int32_t n, const GridBlock* b, int count, W* data);
+// A nested vector of the pockets of n protected locals (the newest n, a[0]
+// the first item), which are dropped.  A new reference.
+struct ProtectedLocal;
+W grid_nested(ProtectedLocal* a, int n);
 // The values of data with the cells whose mark is 0 made empty ('' or ⍬
 // after the value), put through gridclipsvc.put: whether it took them.
 bool grid_toclipboard(W* data);

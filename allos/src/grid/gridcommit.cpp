@@ -283,6 +283,7 @@ int32_t grid_commitmethod(int32_t n, int32_t ev, int perform, int) {
         return done;
     }
     case EV_CELLERROR:
+    case EV_BADVALUE:
         if (perform) beep();
         return 1;
     case EV_SETCELLSET: {

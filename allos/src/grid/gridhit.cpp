@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <initializer_list>
 
+#include "grid/gridcommit.h"
 #include "grid/gridcursor.h"
 #include "grid/gridlayout.h"
 #include "grid/gridlock.h"
@@ -83,7 +84,10 @@ int grid_mouseevent(int32_t n, int event, uint32_t msg, uint32_t keys, int32_t x
     // the column title wins where both strips meet
     int64_t title = r < 0 ? grid_titleunder(n, c, true) : c < 0 ? grid_titleunder(n, r, false) : -1;
     if (inside) {
-        int shift = (keys & GMK_SHIFT ? 1 : 0) | (keys & GMK_CONTROL ? 2 : 0);
+        // a press on a title ends the edit first, so the event's callback sees the stored value
+        if (title >= 0 && msg != GMM_MOVE)
+            grid_commitedit(n, grid_stateword(n, GST_CURCOL), grid_stateword(n, GST_CURROW), n);
+        int shift = (keys & GMK_SHIFT ? 1 : 0) | (keys & GMK_CONTROL ? 2 : 0) | (keys & GMK_ALT ? 4 : 0);
         int64_t at = (int64_t(uint16_t(y)) << 16) | uint16_t(x);
         int64_t cell = (int64_t(int32_t(r)) << 32) | uint32_t(int32_t(c));
         if (gui_postevent(event, n, int32_t(keys), int64_t(shift) * 65536 + msg, at, title, cell, nullptr)) return 0;

@@ -30,7 +30,7 @@ bool grid_movehit(int32_t n, int32_t x, int32_t y, const PixRect* block);
 // Cell mouse events and the window messages they come of.
 enum GridMouseMsg : uint32_t { GMM_MOVE = 0x200, GMM_LDOWN = 0x201, GMM_LUP = 0x202, GMM_LDBLCLK = 0x203 };
 // Key flags of the messages.
-constexpr uint32_t GMK_SHIFT = 4, GMK_CONTROL = 8;
+constexpr uint32_t GMK_SHIFT = 4, GMK_CONTROL = 8, GMK_ALT = 0x100;
 // Post cell mouse event event for message msg with key flags keys at
 // client point (x, y), then run the default handling unless the event was
 // queued: 0 when the handling is left to the callback.  The event's

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "grid/celleditor.h"
 #include "grid/gridlock.h"
 #include "grid/gridmodel.h"
 #include "guiobj/guisvc.h"
@@ -75,8 +76,19 @@ int32_t exactat(W* v, int64_t i, int32_t dflt) {
 
 int32_t grid_defaultwidth() { return coord_scalepx(DEFAULT_WIDTH); }
 
+int32_t grid_fontheight(int32_t n) {
+    W* f = grid_slot(n, GSL_CELLFONTS);
+    if (!f) return 0;
+    UW count = isarray(f) && pkind(f) == PK_NESTED ? pocketcount(f) : 1;
+    int32_t tallest = 0, h, w;
+    for (UW i = 0; i < count; i++)
+        if (int32_t font = grid_typefont(n, int32_t(i)); font && guisvc.textextent && guisvc.textextent(n, font, u"X", &h, &w))
+            tallest = std::max(tallest, h);
+    return tallest;
+}
+
 int32_t grid_rowdefault(int32_t n) {
-    int32_t h = textheight(n, u"W") + 8;
+    int32_t h = std::max(textheight(n, u"W"), grid_fontheight(n)) + 8;
     recset<int32_t>(guirec(n), GRB_ROWDEFAULT, h);
     return h;
 }

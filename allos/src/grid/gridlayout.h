@@ -25,8 +25,11 @@ int32_t grid_defaultwidth();
 // TitleWidth's first element, or the default width.
 int32_t grid_titleheight(int32_t n);
 int32_t grid_titlewidth(int32_t n);
-// The default row height (the text height of "W" in the grid's font plus
-// 8) computed again into the record, and read (computed when it never was).
+// The tallest "X" among the fonts of CellFonts (0 for none).
+int32_t grid_fontheight(int32_t n);
+// The default row height (the taller of "W" in the grid's font and the
+// CellFonts fonts, plus 8) computed again into the record, and read
+// (computed when it never was).
 int32_t grid_rowdefault(int32_t n);
 int32_t grid_defaultrowheight(int32_t n);
 // The width of real column c's grid line, or real row r's (cols clear):

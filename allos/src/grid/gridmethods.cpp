@@ -3,12 +3,18 @@
 
 #include <algorithm>
 
+#include "grid/gridclip.h"
 #include "grid/gridcomments.h"
 #include "grid/gridcommit.h"
+#include "grid/gridcoords.h"
 #include "grid/gridcursor.h"
+#include "grid/gridhit.h"
 #include "grid/gridinsert.h"
+#include "grid/gridlayout.h"
 #include "grid/gridlock.h"
 #include "grid/gridmodel.h"
+#include "grid/gridresize.h"
+#include "grid/gridselect.h"
 #include "grid/gridvalues.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guidq.h"
@@ -217,6 +223,159 @@ int grid_undo(int32_t n, int32_t count) {
     return all;
 }
 
+namespace {
+
+// SetRowSize, SetColSize: index, size (in the grid's units from APL, in
+// pixels as the grid queued it) and user flag; -3 and -2 auto-fit (-3
+// with the title), -1 or more set the size (-1 the default).
+int32_t setsize(int32_t n, int32_t ev, int fromapl) {
+    bool cols = ev == EV_SETCOLSIZE;
+    int64_t index;
+    double size;
+    bool user = true;
+    if (fromapl) {
+        index = lineitem(2, -1);
+        W it = msg_item(3);
+        size = isref(it) ? pock_realat(P(it), 0, -1) : -1;
+        if (size > 0) size = grid_unitstopixels(n, size, cols);
+        user = msg_int(4, 1) != 0;
+    } else {
+        const EventDesc* d = evrec_desc(P(qdq_curframe()));
+        index = d->arg[0] < 0 ? d->arg[0] : d->arg[0] - curio();
+        size = double(d->arg[1]);
+    }
+    if (size == -3 || size == -2) return grid_autofit(n, index, cols, size == -3, user);
+    if (size >= -1) return grid_setsize(n, index, cols, int32_t(std::min(size, double(INT32_MAX))), user);
+    return 0;
+}
+
+// The blocks whose corners (row column pairs in origin 0: one pair each, or
+// a matrix of pairs) lead the clipboard event value in the relocated word
+// v, in malloc'd memory the caller frees; null when it holds none.
+GridBlock* eventblocks(W* v, int* count) {
+    *count = 0;
+    if (!isref(*v) || pkind(P(*v)) != PK_NESTED || pocketcount(P(*v)) < 2) return nullptr;
+    W* items = static_cast<W*>(pdata(P(*v)));
+    W* tl = P(items[0]);
+    W* br = P(items[1]);
+    UW k = pocketcount(tl) / 2;
+    if (k == 0 || pocketcount(tl) != 2 * k || pocketcount(br) != 2 * k) return nullptr;
+    auto* b = static_cast<GridBlock*>(std::malloc(sizeof(GridBlock) * k));
+    if (!b) return nullptr;
+    for (UW i = 0; i < k; i++)
+        b[i] = GridBlock{pock_intat(tl, 2 * i + 1, 0), pock_intat(tl, 2 * i, 0), pock_intat(br, 2 * i + 1, 0),
+                         pock_intat(br, 2 * i, 0)};
+    *count = int(k);
+    return b;
+}
+
+// The clipboard events' default after a callback let the grid's own event
+// go on (on the event's blocks, with its cells), and the methods of the
+// same names (on the ranges items 2 and 3 give, else the selection; GridCopy
+// and GridPaste take their cells as the keys would: from the ranges, from
+// the clipboard).
+int32_t clipevent(int32_t n, int32_t ev, int fromapl) {
+    ProtectedLocal value, data, start, end;
+    protpush(&value);
+    protpush(&data);
+    protpush(&start, fromapl ? si_ref(msg_item(2)) : 0);
+    protpush(&end, fromapl ? si_ref(msg_item(3)) : 0);
+    int count = 0;
+    GridBlock* b = nullptr;
+    EventDesc d{};
+    if (fromapl) {
+        SelectionRecord* list = grid_selfromspec(n, isref(start.pocket) ? &start.pocket : nullptr,
+                                                 isref(end.pocket) ? &end.pocket : nullptr);
+        b = grid_blocksof(list, &count);
+        selfree(list);
+        d.event = ev;
+        if (ev == EV_GRIDCOPY) data.pocket = grid_copydata(n, b, count, false, false);
+        if (ev == EV_GRIDPASTE) data.pocket = grid_fromclipboard();
+        if (isref(data.pocket)) value.pocket = grid_eventvalue(n, b, count, &data.pocket);
+    } else {
+        W* rec = P(qdq_curframe());
+        d = *evrec_desc(rec);
+        value.pocket = si_ref(rec[QE_VALUE]);
+        b = eventblocks(&value.pocket, &count);
+        if (!b) b = grid_selblocks(n, &count);
+    }
+    int32_t done = b && grid_clipdefault(n, &d, isref(value.pocket) ? &value.pocket : nullptr, b, count);
+    std::free(b);
+    protdrop(&end);
+    protdrop(&start);
+    protdrop(&data);
+    protdrop(&value);
+    return done;
+}
+
+// CellDown, CellUp, CellDblClick: the mouse default on the event's cell
+// (from APL: row and column in items 6 and 7, button and shift state in
+// items 4 and 5).
+int32_t mousedefault(int32_t n, int32_t ev, int fromapl) {
+    uint32_t msg = ev == EV_CELLDOWN ? GMM_LDOWN : ev == EV_CELLUP ? GMM_LUP : GMM_LDBLCLK, keys = 0;
+    int64_t c, r;
+    if (fromapl) {
+        if (msg_int(4, 1) != 1) msg = 0;
+        int32_t shift = msg_int(5, 0);
+        keys = (shift & 1 ? GMK_SHIFT : 0) | (shift & 2 ? GMK_CONTROL : 0) | (shift & 4 ? GMK_ALT : 0);
+        r = lineitem(6, -1);
+        c = lineitem(7, -1);
+    } else {
+        const EventDesc* d = evrec_desc(P(qdq_curframe()));
+        msg = uint32_t(d->arg[0] & 0xFFFF);
+        keys = uint32_t(d->extra);
+        r = int32_t(uint64_t(d->arg[3]) >> 32);
+        c = int32_t(uint64_t(d->arg[3]) & 0xFFFFFFFF);
+    }
+    int64_t rows, cols;
+    grid_shape(n, &rows, &cols);
+    return grid_mousepress(n, msg, keys, c >= 0 && r >= 0 && c < cols && r < rows, c, r);
+}
+
+// A 2-element float vector.
+W floatpair(double a, double b) {
+    W* z = getarray(ET_FLOAT, 1, 2);
+    static_cast<double*>(pdata(z))[0] = a;
+    static_cast<double*>(pdata(z))[1] = b;
+    return A(z);
+}
+
+// CellFromPoint: the cell under point (y, x) in the grid's units, also
+// beyond the cells in view, as row and column (a title part negative).
+int32_t cellfrompoint(int32_t n) {
+    W y = msg_item(2), x = msg_item(3);
+    int32_t py = grid_unitstopixels(n, isref(y) ? pock_realat(P(y), 0, 0) : 0, false);
+    int32_t px = grid_unitstopixels(n, isref(x) ? pock_realat(P(x), 0, 0) : 0, true);
+    int64_t c, r;
+    grid_cellnearpoint(n, px, py, &c, &r);
+    int io = curio();
+    gui_methodresult(floatpair(double(r >= 0 ? r + io : r), double(c >= 0 ? c + io : c)));
+    return 1;
+}
+
+// GetCellRect: (y x) (height width) of a cell in the grid's units; ¯1 for
+// a cell with no rectangle.
+int32_t getcellrect(int32_t n) {
+    int64_t r = lineitem(2, -1), c = lineitem(3, -1);
+    if (r >= 0) grid_todisplay(n, &r, false);
+    if (c >= 0) grid_todisplay(n, &c, true);
+    PixRect p;
+    if (!grid_cellrect(n, c, r, &p)) {
+        gui_methodresult(A(mkint(-1)));
+        return 1;
+    }
+    PixRect all;
+    grid_cellsrect(n, &all);
+    ProtectedLocal items[2];
+    protpushn(items, 2);
+    items[0].pocket = floatpair(grid_pixelstounits(n, p.top - all.top, false), grid_pixelstounits(n, p.left - all.left, true));
+    items[1].pocket = floatpair(grid_pixelstounits(n, p.bottom - p.top, false), grid_pixelstounits(n, p.right - p.left, true));
+    gui_methodresult(grid_nested(items, 2));
+    return 1;
+}
+
+}  // namespace
+
 int32_t grid_method(int32_t n, int32_t ev, int perform, int fromapl) {
     if (guirec_class(n) != GC_GRID) return GUI_NOTMINE;
     switch (ev) {
@@ -245,6 +404,20 @@ int32_t grid_method(int32_t n, int32_t ev, int perform, int fromapl) {
     case EV_CLICKCOMMENT: return notes(n, ev, perform, fromapl);
     case EV_LOCKROWS:
     case EV_LOCKCOLS: return lock(n, ev == EV_LOCKCOLS);
+    case EV_SETROWSIZE:
+    case EV_SETCOLSIZE: return perform ? setsize(n, ev, fromapl) : 1;
+    case EV_GRIDCUT:
+    case EV_GRIDCOPY:
+    case EV_GRIDPASTE:
+    case EV_GRIDDELETE:
+    case EV_GRIDPASTEERROR:
+    case EV_GRIDDROPSEL:
+    case EV_GRIDCOPYERROR: return perform ? clipevent(n, ev, fromapl) : 1;
+    case EV_CELLDOWN:
+    case EV_CELLUP:
+    case EV_CELLDBLCLICK: return perform ? mousedefault(n, ev, fromapl) : 1;
+    case EV_CELLFROMPOINT: return cellfrompoint(n);
+    case EV_GETCELLRECT: return getcellrect(n);
     default: {
         int32_t done = grid_commitmethod(n, ev, perform, fromapl);
         return done != GUI_NOTMINE ? done : grid_cursormethod(n, ev, perform, fromapl);

@@ -251,9 +251,10 @@ void grid_clampsel(int32_t n) {
     grid_invalidateall(n, first);
 }
 
-GridBlock* grid_selblocks(int32_t n, int* count) {
+GridBlock* grid_selblocks(int32_t n, int* count) { return grid_blocksof(grid_wndrec(n), count); }
+
+GridBlock* grid_blocksof(const SelectionRecord* first, int* count) {
     *count = 0;
-    const SelectionRecord* first = grid_wndrec(n);
     for (const SelectionRecord* r = first; r; r = r->next) ++*count;
     auto* blocks = static_cast<GridBlock*>(std::malloc(sizeof(GridBlock) * UW(*count ? *count : 1)));
     if (!blocks) {

@@ -97,6 +97,8 @@ bool grid_clamprange(int32_t n, SelectionRecord* range);
 // malloc'd memory the caller frees (null when there is no room); *count of them.
 struct GridBlock;
 GridBlock* grid_selblocks(int32_t n, int* count);
+// The same of the chain of ranges from first.
+GridBlock* grid_blocksof(const SelectionRecord* first, int* count);
 // Joinable ranges sorted (side by side by left column, stacked by top
 // row), a range equal to the one before it dropped; stored again.
 void grid_normranges(int32_t n);

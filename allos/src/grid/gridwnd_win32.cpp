@@ -194,7 +194,9 @@ bool grid_firstblock(int32_t n, GridCellRange* b) {
 namespace {
 
 // The key flags of the grid's mouse events from a mouse message's.
-uint32_t mousekeys(WPARAM wp) { return (wp & MK_SHIFT ? GMK_SHIFT : 0) | (wp & MK_CONTROL ? GMK_CONTROL : 0); }
+uint32_t mousekeys(WPARAM wp) {
+    return (wp & MK_SHIFT ? GMK_SHIFT : 0) | (wp & MK_CONTROL ? GMK_CONTROL : 0) | (GetKeyState(VK_MENU) < 0 ? GMK_ALT : 0);
+}
 
 // The one selected block's visible rectangle: false unless the selection
 // is a single range of more than one cell in view.
