@@ -9,6 +9,8 @@
 
 #include "apltest.h"
 #include "grid/gridcoords.h"
+#include "grid/gridcursor.h"
+#include "grid/gridkeys.h"
 #include "grid/gridlayout.h"
 #include "grid/gridmodel.h"
 #include "grid/gridselect.h"
@@ -165,6 +167,74 @@ TEST_P(GridRanges, GesturesLeaveTheRanges) {
 
 INSTANTIATE_TEST_SUITE_P(All, GridRanges, testing::ValuesIn(rangecases),
                          [](const testing::TestParamInfo<RangeCase>& i) { return casename(i.param.what, i.index); });
+
+// ---- keys -----------------------------------------------------------------------------------------
+
+// Keys from a current cell (its own range): each a virtual key and a shift
+// state; then the ranges, the newest range's whole-line flags and what the
+// last key answered.
+struct Key {
+    int vk, shift;
+};
+struct KeyCase {
+    const char* what;
+    int32_t c, r;
+    std::vector<Key> keys;
+    const char* ranges;
+    int32_t flags, answer;
+};
+constexpr int LEFT = 37, UP = 38, RIGHT = 39, DOWN = 40, SPACE = 32, SH = GKS_SHIFT, CT = GKS_CTRL;
+const KeyCase keycases[] = {
+    {"Shift+Right twice stretches to the right", 1, 2, {{RIGHT, SH}, {RIGHT, SH}}, "1 2 3 2", 0, 1},
+    {"Shift+Left after Shift+Right shrinks back", 1, 2, {{RIGHT, SH}, {LEFT, SH}}, "1 2 1 2", 0, 1},
+    {"Shift+Left then Shift+Right shrinks from the left", 2, 2, {{LEFT, SH}, {LEFT, SH}, {RIGHT, SH}}, "1 2 2 2", 0, 1},
+    {"Shift+Left stops at the first column", 0, 2, {{LEFT, SH}}, "0 2 0 2", 0, 1},
+    {"Shift+Down stops at the last row", 1, 6, {{DOWN, SH}, {DOWN, SH}, {DOWN, SH}}, "1 6 1 7", 0, 1},
+    {"Shift+Space selects whole rows", 1, 2, {{SPACE, SH}}, "0 2 4 2", 1, 1},
+    {"Ctrl+Space selects whole columns", 1, 2, {{SPACE, CT}}, "1 0 1 7", 2, 1},
+    {"Shift+Ctrl+Space selects everything", 1, 2, {{SPACE, SH | CT}}, "0 0 4 7", 3, 1},
+    {"whole rows do not stretch sideways", 1, 2, {{SPACE, SH}, {RIGHT, SH}}, "0 2 4 2", 1, 1},
+    {"whole rows stretch downwards", 1, 2, {{SPACE, SH}, {DOWN, SH}}, "0 2 4 3", 1, 1},
+    {"Space alone is typed", 1, 2, {{SPACE, 0}}, "1 2 1 2", 0, 0},
+    {"Esc collapses the selection to the current cell", 1, 2, {{SPACE, SH}, {27, 0}}, "1 2 1 2", 0, 0},
+};
+void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.what; }
+class GridKeyRanges : public GridSelect, public testing::WithParamInterface<KeyCase> {};
+
+TEST_P(GridKeyRanges, KeysLeaveTheRanges) {
+    const KeyCase& c = GetParam();
+    grid_setstateword(g, GST_CURCOL, c.c);
+    grid_setstateword(g, GST_CURROW, c.r);
+    grid_selectcell(g, c.c, c.r, false);
+    int answer = -1;
+    for (const Key& k : c.keys) answer = grid_key(g, GKM_KEYDOWN, k.vk, k.shift, nullptr);
+    EXPECT_EQ(ranges(), c.ranges);
+    EXPECT_EQ(stored->drag & 3, c.flags);
+    EXPECT_EQ(answer, c.answer);
+    EXPECT_EQ(grid_stateword(g, GST_CURCOL), c.c) << "the current cell stays";
+    EXPECT_EQ(grid_stateword(g, GST_CURROW), c.r);
+}
+INSTANTIATE_TEST_SUITE_P(All, GridKeyRanges, testing::ValuesIn(keycases),
+                         [](const testing::TestParamInfo<KeyCase>& i) { return casename(i.param.what, i.index); });
+
+TEST_F(GridSelect, SpaceInCellIsTyped) {
+    grid_selectcell(g, 1, 2, false);
+    grid_setmode(g, GIM_INCELL);
+    EXPECT_EQ(grid_key(g, GKM_KEYDOWN, SPACE, SH, nullptr), 0);
+    EXPECT_EQ(ranges(), "1 2 1 2");
+}
+
+TEST_F(GridSelect, DeleteClearsABlockButLeavesOneCellToTheEditor) {
+    setslot(GSL_VALUES, U"8 5⍴⍳40");
+    grid_selectcell(g, 1, 1, false);
+    EXPECT_EQ(grid_key(g, GKM_KEYDOWN, 46, 0, nullptr), 0) << "one cell: the editor deletes a character";
+    EXPECT_TRUE(truth(U"7≡(⊂2 2)⊃'F.G'⎕WG'Values'"));
+    setsel(1, 1, 2, 2);
+    EXPECT_EQ(grid_key(g, GKM_KEYDOWN, 46, SH, nullptr), 0) << "not with Shift";
+    EXPECT_EQ(grid_key(g, GKM_KEYDOWN, 46, 0, nullptr), 1);
+    EXPECT_TRUE(truth(U"∧/,''∘≡¨1 1↓3 3↑'F.G'⎕WG'Values'")) << "the block's cells deleted";
+    EXPECT_TRUE(truth(U"1 2 9 19≡(1 1)(1 2)(2 4)(4 4)⌷¨⊂'F.G'⎕WG'Values'")) << "the rest kept";
+}
 
 // ---- title clicks ------------------------------------------------------------------------------
 

@@ -2,18 +2,25 @@
 #include "grid/gridkeys.h"
 
 #include <algorithm>
+#include <cstdlib>
 
+#include "grid/celleditor.h"
+#include "grid/gridclip.h"
 #include "grid/gridcursor.h"
 #include "grid/gridlayout.h"
 #include "grid/gridlock.h"
 #include "grid/gridmodel.h"
 #include "grid/gridscroll.h"
+#include "grid/gridselect.h"
 #include "guiobj/guitable.h"
 
 namespace {
 
-enum : int { VK_TAB_ = 9, VK_RETURN_ = 13, VK_ESCAPE_ = 27, VK_PRIOR_ = 33, VK_NEXT_ = 34, VK_END_ = 35, VK_HOME_ = 36,
-             VK_LEFT_ = 37, VK_UP_ = 38, VK_RIGHT_ = 39, VK_DOWN_ = 40 };
+enum : int { VK_TAB_ = 9, VK_RETURN_ = 13, VK_ESCAPE_ = 27, VK_SPACE_ = 32, VK_PRIOR_ = 33, VK_NEXT_ = 34, VK_END_ = 35,
+             VK_HOME_ = 36, VK_LEFT_ = 37, VK_UP_ = 38, VK_RIGHT_ = 39, VK_DOWN_ = 40, VK_DELETE_ = 46 };
+
+// Whole-line marks of a range's flags word.
+constexpr int32_t WHOLE_ROWS = 1, WHOLE_COLS = 2;
 
 // The first visitable display position of an axis from from towards to
 // (inclusive) across the other axis's position at; -1 when none.
@@ -69,6 +76,40 @@ bool navtarget(int32_t n, int vk, bool ctrl, int64_t* c, int64_t* r) {
 // Whether the effective mode leaves a moving key to the editor.
 bool incell(int32_t n) { return grid_getmode(n) == GIM_INCELL; }
 
+// Space in Scroll mode: the newest range becomes whole rows (Shift), whole
+// columns (Ctrl) or both; false when neither is held.
+bool wholelines(int32_t n, bool shift, bool ctrl) {
+    SelectionRecord* last = grid_lastrange(n);
+    if (!last || (!shift && !ctrl)) return false;
+    int64_t rows, cols;
+    grid_shape(n, &rows, &cols);
+    last->drag = 0;
+    if (shift) {
+        last->startcol = 0;
+        last->endcol = int32_t(std::max<int64_t>(cols - 1, 0));
+        last->drag |= WHOLE_ROWS;
+        last->lastcol = last->lastrow = last->anchorcol = last->anchorrow = -1;
+    }
+    if (ctrl) {
+        last->startrow = last->anchorrow = 0;
+        last->endrow = last->lastrow = int32_t(std::max<int64_t>(rows - 1, 0));
+        last->drag |= WHOLE_COLS;
+    }
+    grid_repaintrange(n, last);
+    return true;
+}
+
+// Delete over a selection of more than one cell: the cells deleted (GridDelete).
+bool deleteblocks(int32_t n) {
+    const SelectionRecord* first = grid_wndrec(n);
+    if (!first || (!first->next && first->startcol == first->endcol && first->startrow == first->endrow)) return false;
+    int count;
+    GridBlock* b = grid_selblocks(n, &count);
+    if (b) grid_cut(n, b, count, false);
+    std::free(b);
+    return true;
+}
+
 }  // namespace
 
 int grid_key(int32_t n, uint32_t msg, int vk, int shift, const GridCellRange* block) {
@@ -95,8 +136,15 @@ int grid_key(int32_t n, uint32_t msg, int vk, int shift, const GridCellRange* bl
         return 1;
     }
     case VK_ESCAPE_:
-        // the editor sees Esc too
+        // what was typed is dropped; the editor sees Esc too
+        if (grideditsvc.place) grideditsvc.place(n, false, 0, true);
+        grid_selectcell(n, grid_stateword(n, GST_CURCOL), grid_stateword(n, GST_CURROW), false);
         grid_setmode(n, GIM_SCROLL);
+        return 0;
+    case VK_SPACE_: return grid_getmode(n) == GIM_SCROLL && wholelines(n, back, ctrl);
+    case VK_DELETE_:
+        if (!shift && deleteblocks(n)) return 1;
+        grid_showcurrent(n);
         return 0;
     case VK_PRIOR_:
     case VK_NEXT_:
@@ -118,10 +166,34 @@ int grid_key(int32_t n, uint32_t msg, int vk, int shift, const GridCellRange* bl
     case VK_UP_:
     case VK_DOWN_:
         if (incell(n)) return 0;
-        if (!back) grid_keystep(n, vk == VK_LEFT_ ? -1 : vk == VK_RIGHT_ ? 1 : 0, vk == VK_UP_ ? -1 : vk == VK_DOWN_ ? 1 : 0, false);
+        if (back) grid_keyextend(n, vk);
+        else grid_keystep(n, vk == VK_LEFT_ ? -1 : vk == VK_RIGHT_ ? 1 : 0, vk == VK_UP_ ? -1 : vk == VK_DOWN_ ? 1 : 0, false);
         return 1;
     default:
         grid_showcurrent(n);
         return 0;
     }
+}
+
+void grid_keyextend(int32_t n, int vk) {
+    SelectionRecord* last = grid_lastrange(n);
+    if (!last) return;
+    const SelectionRecord was = *last;
+    bool across = vk == VK_LEFT_ || vk == VK_RIGHT_, back = vk == VK_LEFT_ || vk == VK_UP_;
+    if (!(last->drag & (across ? WHOLE_ROWS : WHOLE_COLS))) {
+        int64_t rows, cols;
+        grid_shape(n, &rows, &cols);
+        int32_t& moving = across ? last->lastcol : last->lastrow;
+        int32_t& lo = across ? last->startcol : last->startrow;
+        int32_t& hi = across ? last->endcol : last->endrow;
+        int32_t& start = back ? lo : hi;
+        if (moving == -1) moving = start;
+        int64_t top = std::max<int64_t>((across ? cols : rows) - 1, 0);
+        int32_t v = int32_t(back ? std::max<int64_t>(moving - 1, 0) : std::min<int64_t>(moving + 1, top));
+        (moving == start ? start : back ? hi : lo) = v;
+        moving = v;
+        grid_scrollintoview(n, across ? v : grid_stateword(n, GST_CURCOL), across ? grid_stateword(n, GST_CURROW) : v,
+                            across ? 1 : 2, true);
+    }
+    grid_reselect(n, &was, last);
 }

@@ -19,3 +19,7 @@ constexpr int GKS_SHIFT = 1, GKS_CTRL = 2, GKS_ALT = 4;
 // only on a key-down message, so a typed character with the same code
 // reaches the editor.
 int grid_key(int32_t n, uint32_t msg, int vk, int shift, const GridCellRange* block);
+// Shift with arrow key vk: the newest range's moving edge steps one line
+// (not on a whole-rows range sideways, nor a whole-columns one up or
+// down), kept in view; the current cell stays and no event is posted.
+void grid_keyextend(int32_t n, int vk);

@@ -104,6 +104,11 @@ SelectionRecord* grid_wndrec(int32_t n) {
     return r;
 }
 
+SelectionRecord* grid_lastrange(int32_t n) {
+    SelectionRecord* first = grid_wndrec(n);
+    return first ? lastof(first) : nullptr;
+}
+
 // ---- changing it ------------------------------------------------------------------------
 
 void grid_selectcell(int32_t n, int64_t c, int64_t r, bool add) {

@@ -59,6 +59,8 @@ void grid_seldetach(int32_t n);
 // The first range (null without a record); under CellSelect None it is
 // collapsed to its top-left corner.
 SelectionRecord* grid_wndrec(int32_t n);
+// The newest range of grid n's selection (null without one).
+SelectionRecord* grid_lastrange(int32_t n);
 uint16_t grid_cellselect(int32_t n);
 // Whether CellSelect has Multi, MultiRows, MultiColumns or MultiPartial.
 bool grid_multiselect(int32_t n);
