@@ -15,6 +15,7 @@
 #include "grid/gridmodel.h"
 #include "grid/gridresize.h"
 #include "grid/gridselect.h"
+#include "grid/gridtree.h"
 #include "grid/gridvalues.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guidq.h"
@@ -416,6 +417,13 @@ int32_t grid_method(int32_t n, int32_t ev, int perform, int fromapl) {
     case EV_CELLDOWN:
     case EV_CELLUP:
     case EV_CELLDBLCLICK: return perform ? mousedefault(n, ev, fromapl) : 1;
+    case EV_EXPANDING:
+    case EV_RETRACTING:
+        // the message's row is in ⎕IO, the grid's own event's argument from 0
+        if (perform) grid_expandrow(n, ev == EV_EXPANDING, fromapl ? lineitem(2, -1) : int64_t(gui_argint(0, 2, -1, 0)));
+        return 1;
+    case EV_ROWSETVISIBLEDEPTH: return grid_setvisibledepth(n, msg_int(2, -1));
+    case EV_COLSORTED: return grid_setsortstate(n, lineitem(2, -1), msg_int(3, -2));
     case EV_CELLFROMPOINT: return cellfrompoint(n);
     case EV_GETCELLRECT: return getcellrect(n);
     default: {

@@ -11,6 +11,7 @@
 #include "grid/gridlayout.h"
 #include "grid/gridmodel.h"
 #include "grid/gridtitles.h"
+#include "grid/gridtree.h"
 #include "grid/gridvisit.h"
 #include "guiobj/guitable.h"
 #include "memory/pockutil.h"
@@ -18,7 +19,7 @@
 namespace {
 
 // The default glyphs are drawn, 9 pixels square for the tree and 9 by 5 for sorting.
-constexpr int32_t TREEGLYPH = 9, SORTW = 9, SORTH = 5;
+constexpr int32_t TREEGLYPH = GRID_TREEGLYPH, SORTW = 9, SORTH = 5;
 
 struct TitlePaint {
     HDC dc;
@@ -37,21 +38,6 @@ void line(HDC dc, int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
 
 // A row tree as the title painter reads it: RowTreeDepth and RowHiddenDepth
 // as bytes (null when the grid has none kept so).  Valid until the next allocation.
-struct Tree {
-    const uint8_t* depth;
-    const int8_t* hidden;
-    UW rows;
-};
-Tree treeof(int32_t n) {
-    UW rows, counters;
-    // the depths made 8-bit first: making the counters so may move them, not the other way
-    grid_byteslot(n, GSL_ROWTREEDEPTH, &rows);
-    const int8_t* hidden = grid_byteslot(n, GSL_ROWHIDDENDEPTH, &counters);
-    const uint8_t* depth = reinterpret_cast<const uint8_t*>(grid_byteslot(n, GSL_ROWTREEDEPTH, &rows));
-    if (!depth || !hidden || counters < rows) return {nullptr, nullptr, 0};
-    return {depth, hidden, rows};
-}
-
 // The default tree glyph of a kind in g: a box with a plus (closed), a
 // minus (open) or a dot (a leaf).
 void drawtreeglyph(HDC dc, const CellRect& g, int kind) {
@@ -84,7 +70,7 @@ void treeline(void* ctx, int32_t x0, int32_t y0, int32_t x1, int32_t y1) { line(
 // The tree part of the title of real row at cell: its glyph and, with the
 // style's lines, its broken lines; the width it takes.
 int32_t painttree(int32_t n, HDC dc, const CellRect& cell, int64_t row) {
-    Tree t = treeof(n);
+    GridTree t = grid_tree(n);
     if (!t.depth || row < 0 || UW(row) >= t.rows) return 0;
     uint32_t style = uint32_t(recget<int32_t>(guirec(n), GRB_ROWTREESTYLE));
     LOGBRUSH lb{BS_SOLID, GetSysColor(COLOR_WINDOWFRAME), 0};

@@ -27,6 +27,7 @@
 #include "grid/gridscroll.h"
 #include "grid/gridselect.h"
 #include "grid/gridtrack_win32.h"
+#include "grid/gridtree.h"
 #include "grid/gridwindow.h"
 #include "grid/objimage_win32.h"
 #include "guiobj/guiclass.h"
@@ -235,6 +236,7 @@ bool leftpress(int32_t n, WPARAM wp, int32_t x, int32_t y) {
         if (!grid_titlelike(n, c, r))
             grid_selectcell(n, c, r, ctrl && (grid_cellselect(n) & (GCS_MULTI | GCS_MULTIPARTIAL)));
         else if (c < 0 && r < 0) grid_selectall(n);
+        else if (int64_t row = c < 0 ? grid_treehit(n, x, y) : -1; row >= 0) grid_togglerow(n, row);
         else if (c < 0 || r < 0) {
             grid_titlesel(n, int32_t(grid_titleunder(n, r < 0 ? c : r, r < 0)), r < 0, ctrl);
             title = true;
