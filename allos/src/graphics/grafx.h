@@ -112,6 +112,8 @@ struct GrafxServices {
     // whether one was started; and the region built kept as its own.
     bool (*startregion)(int32_t n);
     void (*keepregion)(int32_t n);
+    // Drawn object n's hit region deleted (it is made again when needed).
+    void (*dropregion)(int32_t n);
 };
 extern GrafxServices grafxsvc;
 
@@ -169,6 +171,12 @@ inline bool grafx_isdrawn(const uint8_t* r) { return r && r[RB_KIND] == SK_DRAWN
 bool grafx_staged();
 // Release object n's DrawCache.
 void grafxfreecache(int32_t n);
+// Forget what drawn object n keeps of its last measuring (its hit region
+// and its DrawCache) so that it is measured again; a Static passes this on
+// to each of its children.  Nothing for other objects.
+void grafx_freergns(int32_t n);
+// Whether drawn object n has something to draw: its Points are not empty.
+bool grafx_hascontent(int32_t n);
 // The bounds of object n's last pass, when its cache was made for the area
 // now loaded: false when it must be measured again.
 bool grafx_knownbounds(int32_t n, PixRect* b);
