@@ -687,9 +687,9 @@ FillSpec grafx_fillat(W v, UW i, int32_t dflt) {
 
 void grafx_setarea(int32_t parent) {
     PixRect area{0, 0, 0, 0};
+    if (!grafxsvc.area || !grafxsvc.area(parent, &area)) area = PixRect{0, 0, 0, 0};
     // a grid's children are placed from its first cell
     if (guirec_class(parent) == GC_GRID) grid_cellsrect(parent, &area);
-    else if (!grafxsvc.area || !grafxsvc.area(parent, &area)) area = PixRect{0, 0, 0, 0};
     CoordRanges rg{0, 100, 0, 100};
     const uint8_t* r = guirec_try(parent);
     if (r && (r[RB_KIND] == SK_ROOT || (r[RB_KIND] == SK_WINDOW && propvalid(GP_XRANGE, r[RB_CLASS]))))

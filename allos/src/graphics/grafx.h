@@ -137,7 +137,7 @@ FillSpec grafx_fillat(W v, UW i, int32_t dflt);
 UW grafx_textat(W* o, UW i, char16_t* buf, UW cap);
 
 // ---- passes ----------------------------------------------------------------------------------------
-// Load parent n's drawing area and ranges into the pass.
+// Load parent n's drawing area (a Grid's: from its first cell to its last) and ranges into the pass.
 void grafx_setarea(int32_t parent);
 // Measure the object held in slot (its class and coordinate system from
 // its record): convert what its DrawCache lacks, set the item count and
