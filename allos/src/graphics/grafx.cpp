@@ -9,6 +9,7 @@
 #include <initializer_list>
 
 #include "graphics/fonts.h"
+#include "grid/gridcoords.h"
 #include "guiobj/guilayout.h"
 #include "guiobj/guinames.h"
 #include "guiobj/guistage.h"
@@ -222,6 +223,18 @@ W cachedlengths(W* objslot, int k, int ci, bool vertical, bool linewidth) {
     return m;
 }
 
+// The device sizes of value slot k in cache item ci, made when missing:
+// sizes in cells are measured from each item's own point.
+W cachedsizes(W* objslot, int k, int ci) {
+    ProtectedLocal org;
+    protpush(&org, si_ref(slotvalue(P(*objslot), GS_POINTS)));
+    grafxds.origins = &org.pocket;
+    W m = cachedpoints(objslot, k, ci, -1, false, true, false);
+    grafxds.origins = nullptr;
+    protdrop(&org);
+    return m;
+}
+
 UW rows(W m) { return isref(m) ? pshape(P(m))[0] : 0; }
 
 // Hand an item to the window side when the pass draws or builds a hit region.
@@ -377,8 +390,8 @@ void arcof(GrafxItem* it, W* o, double* prevend) {
 // Rect and Ellipse: a box per item from its point and its size.
 void measureboxes(W* objslot, int cls) {
     cachedpoints(objslot, GS_POINTS, DC_POINTS, -1, false, false, false);
-    cachedpoints(objslot, GS_SIZE, DC_SIZES, -1, false, true, false);
-    if (cls == GC_RECT) cachedpoints(objslot, GS_RADIUS, DC_RADII, -1, false, true, false);
+    cachedsizes(objslot, GS_SIZE, DC_SIZES);
+    if (cls == GC_RECT) cachedsizes(objslot, GS_RADIUS, DC_RADII);
     W pts = grafx_cacheitem(objslot, DC_POINTS), sizes = grafx_cacheitem(objslot, DC_SIZES);
     grafxds.items = agreecount({rows(pts), rows(sizes), rows(grafx_cacheitem(objslot, DC_RADII))});
     W* o = P(*objslot);
@@ -461,7 +474,7 @@ void measurepoints(W* objslot, int cls) {
     if (cls == GC_TEXT && !isref(slotvalue(P(*objslot), GS_TEXT))) APLERR(ERR_DOMAIN);
     cachedpoints(objslot, GS_POINTS, DC_POINTS, -1, false, false, false);
     // an Image's pictures may be stretched to a size each
-    if (cls == GC_IMAGE) cachedpoints(objslot, GS_IMAGESIZE, DC_SIZES, -1, false, true, false);
+    if (cls == GC_IMAGE) cachedsizes(objslot, GS_IMAGESIZE, DC_SIZES);
     W pts = grafx_cacheitem(objslot, DC_POINTS);
     grafxds.items = agreecount({rows(pts), rows(grafx_cacheitem(objslot, DC_SIZES))});
     if (cls == GC_TEXT) checktexts(P(slotvalue(P(*objslot), GS_TEXT)), rows(pts));
@@ -675,6 +688,8 @@ FillSpec grafx_fillat(W v, UW i, int32_t dflt) {
 void grafx_setarea(int32_t parent) {
     PixRect area{0, 0, 0, 0};
     if (!grafxsvc.area || !grafxsvc.area(parent, &area)) area = PixRect{0, 0, 0, 0};
+    // a grid's children are placed from its first cell
+    if (guirec_class(parent) == GC_GRID) grid_cellsrect(parent, &area);
     CoordRanges rg{0, 100, 0, 100};
     const uint8_t* r = guirec_try(parent);
     if (r && (r[RB_KIND] == SK_ROOT || (r[RB_KIND] == SK_WINDOW && propvalid(GP_XRANGE, r[RB_CLASS]))))
@@ -688,6 +703,7 @@ int grafx_draw(W* objslot) {
     const uint8_t* r = guirec_of(P(*objslot));
     int cls = r[RB_CLASS];
     s.items = 1;
+    s.origins = nullptr;
     s.flags = (s.flags & ~DS_ACTIVE) | (recflags(r) & GF_ACTIVE ? DS_ACTIVE : 0);
     pixbox_reset(&s.bounds);
     int coord = r[DR_COORD];
@@ -795,6 +811,24 @@ void grafxfreecache(int32_t n) {
     W* c = &P(o[GO_STORE])[PS_ARRAY];
     if (isref(*c)) _relpref(c);
     *c = 0;
+}
+
+void grafx_freergns(int32_t n) {
+    const uint8_t* r = guirec(n);
+    if (r[RB_CLASS] == GC_STATIC) {
+        guichild_find(n, [](int32_t c, void*) { return grafx_freergns(c), 0; }, nullptr);
+        return;
+    }
+    if (!grafx_isdrawn(r)) return;
+    if (grafxsvc.dropregion) grafxsvc.dropregion(n);
+    grafxfreecache(n);
+}
+
+bool grafx_hascontent(int32_t n) {
+    W* o = guiobj_at(n);
+    if (!o || !grafx_isdrawn(guirec_of(o))) return false;
+    W v = slotvalue(o, GS_POINTS);
+    return isref(v) && pocketcount(P(v)) > 0;
 }
 
 bool grafx_knownbounds(int32_t n, PixRect* b) {

@@ -112,6 +112,8 @@ struct GrafxServices {
     // whether one was started; and the region built kept as its own.
     bool (*startregion)(int32_t n);
     void (*keepregion)(int32_t n);
+    // Drawn object n's hit region deleted (it is made again when needed).
+    void (*dropregion)(int32_t n);
 };
 extern GrafxServices grafxsvc;
 
@@ -135,7 +137,7 @@ FillSpec grafx_fillat(W v, UW i, int32_t dflt);
 UW grafx_textat(W* o, UW i, char16_t* buf, UW cap);
 
 // ---- passes ----------------------------------------------------------------------------------------
-// Load parent n's drawing area and ranges into the pass.
+// Load parent n's drawing area (a Grid's: from its first cell to its last) and ranges into the pass.
 void grafx_setarea(int32_t parent);
 // Measure the object held in slot (its class and coordinate system from
 // its record): convert what its DrawCache lacks, set the item count and
@@ -169,6 +171,12 @@ inline bool grafx_isdrawn(const uint8_t* r) { return r && r[RB_KIND] == SK_DRAWN
 bool grafx_staged();
 // Release object n's DrawCache.
 void grafxfreecache(int32_t n);
+// Forget what drawn object n keeps of its last measuring (its hit region
+// and its DrawCache) so that it is measured again; a Static passes this on
+// to each of its children.  Nothing for other objects.
+void grafx_freergns(int32_t n);
+// Whether drawn object n has something to draw: its Points are not empty.
+bool grafx_hascontent(int32_t n);
 // The bounds of object n's last pass, when its cache was made for the area
 // now loaded: false when it must be measured again.
 bool grafx_knownbounds(int32_t n, PixRect* b);

@@ -649,4 +649,5 @@ void grafx_install() {
     grafxsvc.uncover = grafx_uncover;
     grafxsvc.startregion = startregion;
     grafxsvc.keepregion = keepregion;
+    grafxsvc.dropregion = dropregion;
 }

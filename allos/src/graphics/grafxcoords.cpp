@@ -5,7 +5,10 @@
 #include <climits>
 #include <cmath>
 
+#include "grid/gridcoords.h"
+#include "guiobj/guiclass.h"
 #include "guiobj/guistage.h"
+#include "guiobj/guitable.h"
 #include "memory/collect.h"
 #include "memory/pockutil.h"
 #include "state/aplerror.h"
@@ -36,10 +39,24 @@ int32_t addoff(int32_t n, int32_t off) { return int32_t(clampdev(double(n) + off
 // The DPI scale percent, or 0 when positions are not scaled.
 int32_t dpiscale() { return coordscale.mode == 1 || coordscale.mode == 2 ? coordscale.percent : 0; }
 
+// A Cell coordinate on the parent grid as a whole device value: a position
+// is the cell's edge plus the fraction of its size; a length runs from the
+// item's own point.  Beyond the 32-bit range the overflow flag is raised.
+double cellpos(double v, int axis, bool len) {
+    const GrafxState& s = grafxds;
+    bool cols = axis == 0;
+    double o = len ? s.origin[axis] : 0;
+    if (!(std::fabs(v + o) < I32MAX && std::fabs(o) < I32MAX)) return clampdev(NAN);
+    double at = std::trunc(grid_celltopixel(s.parent, o + v, cols));
+    if (len) return clampdev(at - std::trunc(grid_celltopixel(s.parent, o, cols)) + 1);
+    return clampdev(at + s.off[axis]);
+}
+
 // One converter per system and axis; len set: a length (no offset, no range start).
 template <int Sys, int Axis>
 double toreal(double v, bool len) {
     const GrafxState& s = grafxds;
+    if (Sys == CO_CELL) return cellpos(v, Axis, len);
     double off = len ? 0 : s.off[Axis];
     switch (Sys) {
     case CO_PROP: return clampdev(s.ext[Axis] * v / 100 + off);
@@ -56,6 +73,7 @@ double toreal(double v, bool len) {
 template <int Sys, int Axis>
 int32_t toint(double v, bool len) {
     const GrafxState& s = grafxds;
+    if (Sys == CO_CELL) return int32_t(cellpos(v, Axis, len));
     int32_t off = len ? 0 : s.off[Axis];
     switch (Sys) {
     case CO_PROP: return addoff(rounddev(s.ext[Axis] * v / 100), off);
@@ -113,6 +131,27 @@ void putdev(W* out, bool ints, UW k, int a, double v, bool len) {
     }
 }
 
+// The origin of length k: point k of the origins' point array (its last
+// point past its end), none without one.
+void setorigin(UW k) {
+    GrafxState& s = grafxds;
+    s.origin[0] = s.origin[1] = 0;
+    if (s.coord != CO_CELL || !s.origins || !isref(*s.origins)) return;
+    W* v = P(*s.origins);
+    auto at = [k](W* a, UW stride, int a0) {
+        UW n = pocketcount(a) / stride;
+        return n ? pock_realat(a, std::min(k, n - 1) * stride + UW(a0), 0) : 0.0;
+    };
+    if (pkind(v) == PK_NESTED) {
+        if (pocketcount(v) != 2) return;
+        for (int a = 0; a < 2; a++)
+            if (W e = itemsof(v)[a]; isref(e)) s.origin[1 - a] = at(P(e), 1, 0);
+        return;
+    }
+    s.origin[1] = at(v, 2, 0);
+    s.origin[0] = at(v, 2, 1);
+}
+
 }  // namespace
 
 void pixbox_reset(PixRect* b) { *b = PixRect{32767, 32767, -32768, -32768}; }
@@ -165,6 +204,12 @@ void grafx_setcoord(int code) {
     case CO_PROP: c = &convset<CO_PROP>; break;
     case CO_USER: c = &convset<CO_USER>; break;
     case CO_SCALED: c = &convset<CO_SCALED>; break;
+    case CO_CELL:
+        if (guirec_class(grafxds.parent) == GC_GRID) {
+            c = &convset<CO_CELL>;
+            break;
+        }
+        [[fallthrough]];
     default: code = CO_REAL, c = &convset<CO_REAL>; break;
     }
     grafxds.coord = code;
@@ -214,6 +259,7 @@ UW grafx_points(W* slot, bool len, bool ints, W* out) {
             UW n = ropen(&r, P(itemsof(v)[a]), ET_FLOAT);
             for (UW k = 0; k < count; k++) {
                 if (k < n) rnext(&r);
+                if (len) setorigin(k);
                 putdev(m, ints, k, 1 - a, r.c.value.d, len);
             }
         }
@@ -224,6 +270,7 @@ UW grafx_points(W* slot, bool len, bool ints, W* out) {
             rnext(&r);
             double y = r.c.value.d;
             rnext(&r);
+            if (len) setorigin(k);
             putdev(m, ints, k, 0, r.c.value.d, len);
             putdev(m, ints, k, 1, y, len);
         }

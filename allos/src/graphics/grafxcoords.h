@@ -29,6 +29,11 @@ struct GrafxState {
     double aspect;               // ASPECTX / ASPECTY of the target; 0 until needed
     PixRect bounds;              // of everything measured in this pass
     PixRect pointbox;            // of the points last converted
+    // Cell lengths are measured from their item's own point: the slot of the
+    // point array whose point k (in the object's own units) is the origin of
+    // length k, null for the first cell; and the origin of the point being converted.
+    W* origins;
+    double origin[2];
 };
 extern GrafxState grafxds;
 
@@ -51,7 +56,7 @@ int grafx_pixeltype();
 // Load an area (offset and extent in pixels, ranges as lo..hi) into the pass.
 void grafx_loadarea(const PixRect& area, const CoordRanges& rg);
 // Install the converters of coordinate system code (Pixel resolved by
-// grafx_pixeltype; Inherit and Cell convert as RealPixel).
+// grafx_pixeltype; Inherit, and Cell on a parent that is no Grid, convert as RealPixel).
 void grafx_setcoord(int code);
 
 // Convert the point array held in slot (Points or a Radius: (y x), a

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "grid/celleditor.h"
+#include "grid/gridcellobjs.h"
 #include "grid/gridcommit.h"
 #include "grid/gridlayout.h"
 #include "grid/gridlock.h"
@@ -349,6 +350,8 @@ int grid_scrollto(int32_t n, int64_t left, int64_t top, bool update, bool notify
     grid_setstateword(n, GST_TOPROW, int32_t(top));
     repaint(n, dx, dy, &before);
     if (placeeditor && grideditsvc.place) grideditsvc.place(n, false, 0, false);
+    // drawn children placed in cells move with them
+    grid_resetcellobjs(n);
     if (update && gridwin.update) gridwin.update(n);
     grid_setscroll(n);
     if (notify && !renotify(n, top, left)) gui_postevent(EV_INDEXCHANGED, n, 0, top, left, 0, 0, nullptr);

@@ -12,6 +12,7 @@
 #include "graphics/fonts_win32.h"
 #include "grid/celleditor.h"
 #include "grid/celltext.h"
+#include "grid/gridcellobjs_win32.h"
 #include "grid/gridlayout.h"
 #include "grid/gridlock.h"
 #include "grid/gridmodel.h"
@@ -274,11 +275,16 @@ void grid_paintcells(int32_t n, HDC dc, const RECT* update) {
     SetBkMode(dc, TRANSPARENT);
     IntersectClipRect(dc, e.left, e.top, e.right, e.bottom);
     SelectObject(dc, objfont(n));
+    grid_paintcellobjs(n, dc, &area, 0);
     // the selection's tint goes over the lines with visual styles, under them without
     if (visualstyles) paintlines(n, dc);
     bool invert = grid_invertselection() != 0;
     if (!invert) grid_paintselection(n, grid_wndrec(n), dc);
     if (!visualstyles) paintlines(n, dc);
+    // the texts leave the children drawn on top alone: no flicker where they lie
+    int beforetexts = SaveDC(dc);
+    if (!grid_doublebuffering()) grid_clipcellobjs(n, dc, &area);
+    grid_paintcellobjs(n, dc, &area, 1);
     TextPaint t{dc, {dcwidth, dc}, {}};
     const uint8_t* rec = guirec(n);
     t.style = CellTextStyle{char16_t(rec[GRB_OVERFLOWCHAR]), char16_t(rec[GRB_ALIGNCHAR]), char16_t(decimalseparator()),
@@ -286,6 +292,8 @@ void grid_paintcells(int32_t n, HDC dc, const RECT* update) {
     CellPainter p{textcell, textcolumn, &t};
     CellRect c{area.left, area.top, area.right, area.bottom};
     grid_forcells(n, &c, &p);
+    RestoreDC(dc, beforetexts);
+    grid_paintcellobjs(n, dc, &area, 2);
     // an inverted selection inverts the texts too
     if (invert) grid_paintselection(n, grid_wndrec(n), dc);
     RestoreDC(dc, saved);

@@ -7,6 +7,7 @@
 
 #include "controls/textpropop.h"
 #include "grid/celleditor.h"
+#include "grid/gridcellobjs.h"
 #include "grid/gridcoords.h"
 #include "grid/gridlayout.h"
 #include "grid/gridmodel.h"
@@ -462,6 +463,14 @@ void takestaged(int32_t n, const GridProp& p) {
     if (p.store == ST_DEPTHS) depthschanged(n, int(p.at));
 }
 
+// Whether a change of slot moves or resizes the cells (and what is drawn over them).
+bool movescells(int slot) {
+    for (int s : {GSL_CELLWIDTHS, GSL_CELLHEIGHTS, GSL_GRIDLINEFCOL, GSL_GRIDLINEWIDTH, GSL_ROWLINETYPES,
+                  GSL_COLLINETYPES})
+        if (slot == s) return true;
+    return false;
+}
+
 W text(const char* s) { return A(mkstr8(s, std::strlen(s))); }
 
 // CellSelect's words for a mask: "None" for none; the narrower kinds are
@@ -589,7 +598,10 @@ bool grid_setprop(int32_t n, int prop) {
     case ST_WINFCOL: std::memcpy(guirec(n) + WR_FCOL, propstage.fcol, 4); return true;
     case ST_WINBCOL: std::memcpy(guirec(n) + WR_BCOL, propstage.bcol, 4); return true;
     case ST_EDITOR: seteditorprop(n, *p); return true;
-    default: takestaged(n, *p); return true;
+    default:
+        takestaged(n, *p);
+        if (movescells(int(p->at))) grid_resetcellobjs(n);
+        return true;
     }
 }
 

@@ -10,6 +10,7 @@
 #include "controls/items_win32.h"
 #include "controls/tray_win32.h"
 #include "controls/tipwin_win32.h"
+#include "grid/gridcellobjs_win32.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guidq.h"
 #include "guiobj/guievents.h"
@@ -78,7 +79,7 @@ int mouseeventof(UINT m) {
 }
 
 // Object n's wheel: posted when it handles MouseWheel, else passed on for
-// the window's own scrolling.
+// the window's own scrolling (a cell editor's to its grid).
 void mousewheel(HWND w, int32_t n, WPARAM wp, LPARAM lp) {
     POINT p{short(LOWORD(lp)), short(HIWORD(lp))};
     ScreenToClient(w, &p);
@@ -87,6 +88,12 @@ void mousewheel(HWND w, int32_t n, WPARAM wp, LPARAM lp) {
                       GET_KEYSTATE_WPARAM(wp), nullptr);
         return;
     }
+    // a cell editor's wheel scrolls its grid
+    if (int32_t g = grid_editorgrid(n))
+        if (HWND gw = win_ofobject(g); gw && gw != w) {
+            SendMessageW(gw, WM_MOUSEWHEEL, wp, lp);
+            return;
+        }
     HWND target = w;
     if (guirec_class(n) == GC_COMBOEX)
         if (HWND c = GetWindow(w, GW_CHILD)) target = c;
