@@ -312,6 +312,39 @@ TEST_F(CfgEntry, ATranslationTableIsFoundOnItsSearchPath) {
     fs::remove_all(dir);
 }
 
+// ---- typing ---------------------------------------------------------------------------------
+
+TEST_F(CfgEntry, TypedCharactersPassTheFieldsFilter) {
+    struct {
+        int32_t kind;
+        const char16_t* text;
+        int32_t pos;
+        char16_t ch;
+        int want;
+    } cases[] = {
+        {SK_INT, u"12", 2, u'3', 1},     {SK_INT, u"", 0, u'-', 1},      {SK_INT, u"12", 2, u'-', 0},
+        {SK_INT, u"-1", 0, u'-', 0},     {SK_INT, u"12", 1, u'x', 0},    {SK_INT, u"12", 2, u'.', 0},
+        {SK_INT, u"12", 2, u'\b', 1},    {SK_BOOL, u"", 0, u'1', 1},     {SK_BOOL, u"", 0, u'0', 1},
+        {SK_BOOL, u"", 0, u'2', 0},      {SK_BOOL, u"", 0, u'9', 0},     {SK_BOOL, u"", 0, u'x', 0},
+        {SK_DECIMAL, u"1", 1, u'.', 1},  {SK_DECIMAL, u"1.5", 3, u'.', 0}, {SK_DECIMAL, u"1.5", 3, u'7', 1},
+        {SK_DECIMAL, u"1.50", 4, u'7', 0},   // two decimal places at most
+        {SK_DECIMAL, u"1", 1, u'x', 0},
+    };
+    for (auto& c : cases)
+        EXPECT_EQ(cfg_typedchar(c.kind, c.text, c.pos, c.ch, false), c.want)
+            << c.kind << " " << u8(c.text) << " + " << char(c.ch);
+    // a field marked as refusing typed characters takes none, not even backspace
+    EXPECT_EQ(cfg_typedchar(SK_INT, u"12", 2, u'3', true), 0);
+    EXPECT_EQ(cfg_typedchar(SK_INT, u"12", 2, u'\b', true), 0);
+}
+
+TEST_F(CfgEntry, MarkingARowChanged) {
+    EXPECT_EQ(cfg_markchanged(161, 1), row(161));
+    EXPECT_EQ(row(161)->changed, 1);
+    EXPECT_EQ(cfg_markchanged(161, 0)->changed, 0);
+    EXPECT_EQ(cfg_markchanged(12345, 1), nullptr);
+}
+
 // ---- loading and storing ------------------------------------------------------------------
 
 const char16_t* const STORED[] = {u"wspath", u"SkipLines", u"TabStops", u"QUOREL_PIXEL_TYPE", u"maxws",
@@ -323,8 +356,10 @@ const char16_t* const STORED[] = {u"wspath", u"SkipLines", u"TabStops", u"QUOREL
 class CfgStore : public CfgEntry {
 protected:
     std::string file;
+    bool keptsessionless = sessionless;
     void SetUp() override {
         CfgEntry::SetUp();
+        sessionless = false;   // the registry is written with a development session only
         for (const char* v : {"wspath", "SKIPLINES", "SkipLines", "TabStops", "TABSTOPS", "MAXWS", "maxws",
                               "QUOREL", "default_fr", "DEFAULT_FR"})
             unsetenv(v);
@@ -340,6 +375,7 @@ protected:
         unsetenv("INIFILE");
         regbasereset();
         config_load();
+        sessionless = keptsessionless;
         CfgEntry::TearDown();
     }
     static std::u16string stored(const char16_t* name) {

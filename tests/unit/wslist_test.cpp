@@ -1,9 +1,13 @@
 // The member list's size text.
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "appshell/w3task.h"
 #include "tools/wslist.h"
 
 namespace {
@@ -53,6 +57,56 @@ TEST(FmtSize, CutToTheRoomGiven) {
     char16_t one[1] = {u'x'};
     fmtsize(1536, one, 1, false);
     EXPECT_EQ(one[0], 0);
+}
+
+// The view mode: read through the settings lookup, written to the store.
+class WsListMode : public testing::Test {
+protected:
+    std::string file;
+    bool keptsessionless = sessionless;
+    void SetUp() override {
+        sessionless = false;   // the registry is written with a development session only
+        unsetenv("EXPLORER_WSVIEW_LISTMODE");
+        file = (std::filesystem::temp_directory_path() / "quorel-wslist-settings").string();
+        std::remove(file.c_str());
+        setenv("INIFILE", file.c_str(), 1);
+        regbasereset();
+    }
+    void TearDown() override {
+        regdeletevalue(u"Explorer\\WSView\\ListMode");
+        unsetenv("EXPLORER_WSVIEW_LISTMODE");
+        std::remove(file.c_str());
+        unsetenv("INIFILE");
+        regbasereset();
+        sessionless = keptsessionless;
+    }
+};
+
+TEST_F(WsListMode, StoredTextsSelectTheirModeInAnyCase) {
+    struct {
+        const char* stored;
+        int32_t want;
+    } cases[] = {{"LargeIcons", WSLIST_LARGEICONS}, {"smallicons", WSLIST_SMALLICONS}, {"LISTVIEW", WSLIST_LIST},
+                 {"reportview", WSLIST_REPORT},     {"Details", WSLIST_SMALLICONS},    {"ReportView2", WSLIST_SMALLICONS},
+                 {"Report", WSLIST_SMALLICONS},     {"", WSLIST_SMALLICONS}};
+    for (auto& c : cases) {
+        setenv("EXPLORER_WSVIEW_LISTMODE", c.stored, 1);
+        EXPECT_EQ(wslist_loadmode(u"Explorer\\WSView", WSLIST_SMALLICONS), c.want) << c.stored;
+    }
+    setenv("EXPLORER_WSVIEW_LISTMODE", (std::string(250, ' ') + "List").c_str(), 1);
+    EXPECT_EQ(wslist_loadmode(u"Explorer\\WSView", WSLIST_LIST), WSLIST_LIST) << "254 characters count as none";
+    unsetenv("EXPLORER_WSVIEW_LISTMODE");
+    EXPECT_EQ(wslist_loadmode(u"Explorer\\WSView", WSLIST_REPORT), WSLIST_REPORT);
+}
+
+TEST_F(WsListMode, TheModeIsStoredUnderTheOwnersKey) {
+    wslist_savemode(u"Explorer\\WSView", WSLIST_REPORT);
+    EXPECT_EQ(wslist_loadmode(u"Explorer\\WSView", WSLIST_LARGEICONS), WSLIST_REPORT);
+    char16_t buf[32];
+    long n = regreadbase(u"Explorer\\WSView\\ListMode", buf, 32);
+    EXPECT_EQ(std::u16string(buf, size_t(n < 0 ? 0 : n)), u"ReportView");
+    wslist_savemode(u"Explorer\\WSView", 505);   // a sort command: no mode
+    EXPECT_EQ(wslist_loadmode(u"Explorer\\WSView", WSLIST_LARGEICONS), WSLIST_REPORT);
 }
 
 }  // namespace

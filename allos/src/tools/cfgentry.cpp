@@ -8,6 +8,7 @@
 
 #include "appshell/msgbox.h"
 #include "appshell/w3task.h"
+#include "controls/fieldtype.h"
 #include "platform/penv.h"
 #include "platform/pfile.h"
 #include "state/settings.h"
@@ -327,6 +328,24 @@ int cfg_readtext(void* page, const char16_t* text, size_t length, SettingRow* ro
     }
     cfg_settext(row, joined, n);
     return 1;
+}
+
+SettingRow* cfg_markchanged(int32_t id, int32_t flag) {
+    SettingRow* r = settingrow(id);
+    if (r) r->changed = flag;
+    return r;
+}
+
+int cfg_typedchar(int32_t kind, const char16_t* text, int32_t pos, char16_t ch, bool marked) {
+    if (marked) return 0;
+    if (ch == u'\b') return 1;
+    if (kind == SK_BOOL && ch >= u'2' && ch <= u'9') return 0;
+    if (kind == SK_DECIMAL && ch == u'.') {
+        for (const char16_t* p = text; *p; p++)
+            if (*p == u'.') return 0;
+        return 1;
+    }
+    return fieldcheckkey(0, FT_NUMERIC, kind == SK_DECIMAL ? 2 : 0, text, pos, 0, ch);
 }
 
 bool cfg_networkpath(void* owner, const char16_t* line, size_t length) {

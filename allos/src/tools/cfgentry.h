@@ -70,6 +70,18 @@ int cfg_readnumber(void* page, const char16_t* text, size_t length, SettingRow* 
 // with each line break as ";".  1 accepts.
 int cfg_readtext(void* page, const char16_t* text, size_t length, SettingRow* row);
 
+// Set the changed field of the first row of control id to flag (1 marks it
+// for reading back and storing); the row, null when none has that id.
+SettingRow* cfg_markchanged(int32_t id, int32_t flag);
+
+// A character typed into the edit of an int, bool or decimal row, before the
+// edit takes it (text the edit's text without its selection, pos the caret):
+// 1 lets it through.  int: the numeric field's key check with no decimals;
+// bool: no digit 2 to 9 either; decimal: a second "." refused, other keys by
+// the check with two decimals.  Backspace always passes; a field marked as
+// refusing typed characters (marked) takes none.
+int cfg_typedchar(int32_t kind, const char16_t* text, int32_t pos, char16_t ch, bool marked);
+
 // A search-path line naming a network path ("\\") is refused with a
 // message to owner: true when refused.
 bool cfg_networkpath(void* owner, const char16_t* line, size_t length);
