@@ -451,7 +451,7 @@ TEST(Segments, SizeText) {
     };
     for (auto& c : cases) {
         char buf[48];
-        fmtsize(c.bytes, buf, sizeof buf);
+        memsizetext(c.bytes, buf, sizeof buf);
         EXPECT_STREQ(buf, c.text);
     }
 }

@@ -121,12 +121,12 @@ TEST_F(StartParm, FormattedSizes) {
     };
     for (auto& c : cases) {
         char buf[24];
-        int n = fmtsize(c.bytes, buf, sizeof buf);
+        int n = memsizetext(c.bytes, buf, sizeof buf);
         EXPECT_STREQ(buf, c.want);
         EXPECT_EQ(n, static_cast<int>(std::string(c.want).size()));
     }
     char small[5];
-    EXPECT_EQ(fmtsize(1048576, small, sizeof small), 4);
+    EXPECT_EQ(memsizetext(1048576, small, sizeof small), 4);
     EXPECT_STREQ(small, "1024");
 }
 

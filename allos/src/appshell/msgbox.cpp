@@ -74,15 +74,31 @@ void showbox(const char* caption, const char* fmt, va_list ap) {
 
 }  // namespace
 
-int aplmessagebox(void* owner, const char16_t* text, const char16_t* title, uint32_t style, int def) {
-    char16_t caption[CAPTIONCAP];
-    boxcaption(title, caption);
+int boxshow(void* owner, const char16_t* text, const char16_t* caption, uint32_t style, int def) {
     if (!boxsvc.show || suppresspopups()) {
         // Nobody can answer: the text is kept, the caller's answer given.
         tostderr(caption, text);
         return def;
     }
     return boxsvc.show(owner, text, caption, style);
+}
+
+int boxshowf(void* owner, const char* caption, uint32_t style, int def, const char* fmt, ...) {
+    char text[BOXTEXTCAP];
+    va_list ap;
+    va_start(ap, fmt);
+    std::vsnprintf(text, sizeof text, fmt, ap);
+    va_end(ap);
+    char16_t t16[BOXTEXTCAP], c16[CAPTIONCAP];
+    utf16of(text, t16, BOXTEXTCAP);
+    utf16of(caption, c16, CAPTIONCAP);
+    return boxshow(owner, t16, c16, style, def);
+}
+
+int aplmessagebox(void* owner, const char16_t* text, const char16_t* title, uint32_t style, int def) {
+    char16_t caption[CAPTIONCAP];
+    boxcaption(title, caption);
+    return boxshow(owner, text, caption, style, def);
 }
 
 void infobox(const char16_t* text) { aplmessagebox(nullptr, text, PRODUCTTITLE, MB_TASKMODALBOX | MB_INFOICON, 0); }

@@ -13,7 +13,7 @@ struct BoxServices {
 extern BoxServices boxsvc;
 
 // Box styles and the answers of Yes and No.
-constexpr uint32_t MB_TASKMODALBOX = 0x2000, MB_INFOICON = 0x40, MB_YESNOBOX = 0x4, MB_WARNICON = 0x30, MB_QUESTIONICON = 0x20,
+constexpr uint32_t MB_TASKMODALBOX = 0x2000, MB_SYSTEMMODALBOX = 0x1000, MB_INFOICON = 0x40, MB_YESNOBOX = 0x4, MB_WARNICON = 0x30, MB_QUESTIONICON = 0x20,
                    MB_SECONDDEFAULT = 0x100;
 constexpr int BOX_YES = 6, BOX_NO = 7;
 
@@ -23,6 +23,12 @@ bool suppresspopups();
 // A box with the MESSAGEBOX caption template expanded with title: the button
 // chosen, or def when the box cannot be shown.
 int aplmessagebox(void* owner, const char16_t* text, const char16_t* title, uint32_t style, int def);
+// A box with the caption as given: the button chosen, or def when the box
+// cannot be shown (the caption and text then go to standard error).
+int boxshow(void* owner, const char16_t* text, const char16_t* caption, uint32_t style, int def);
+// The same with a printf-style text (UTF-8 arguments) and a UTF-8 caption.
+int boxshowf(void* owner, const char* caption, uint32_t style, int def, const char* fmt, ...)
+    __attribute__((format(printf, 5, 6)));
 // A task-modal information box with the product's title.
 void infobox(const char16_t* text);
 

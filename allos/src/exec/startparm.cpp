@@ -90,7 +90,7 @@ uint64_t sizeparam(uint64_t minimum, uint64_t def, const char16_t* name) {
     return value < minimum ? minimum : value;
 }
 
-int fmtsize(uint64_t bytes, char* out, int cap) {
+int memsizetext(uint64_t bytes, char* out, int cap) {
     const char* unit = "KB";
     uint64_t n = bytes >> 10;
     if (bytes >= 0x280000001) { unit = "GB"; n = bytes >> 30; }

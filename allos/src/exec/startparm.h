@@ -26,7 +26,7 @@ uint64_t sizeparam(uint64_t minimum, uint64_t def, const char16_t* name);
 
 // "<n> KB" up to 1 MB, "<n> MB" below 10 GB + 1 byte, else "<n> GB", in out
 // (cap bytes, 24 are always enough); the characters written.
-int fmtsize(uint64_t bytes, char* out, int cap);
+int memsizetext(uint64_t bytes, char* out, int cap);
 
 // ---- brace templates ---------------------------------------------------------------
 // A caption or message template names fields in braces ("{WSID} - {PRODUCT}").

@@ -314,8 +314,8 @@ int wsgetblock() {
     }
     if (want && cap != want) {
         char a[48], b[48], text[400];
-        fmtsize(want, a, sizeof a);
-        fmtsize(cap, b, sizeof b);
+        memsizetext(want, a, sizeof a);
+        memsizetext(cap, b, sizeof b);
         int len = snprintf(text, sizeof text, NOMEMORY, a);
         snprintf(text + len, sizeof text - len, "%s can obtain a %s workspace.\r\n\r\nContinue?", "Quorel Vessa-64", b);
         if (!memask(text)) exit(1);
@@ -328,7 +328,7 @@ void wsobtain(UW keep) {
     MemorySpace& r = memspace[MAINSPACE];
     if (!r.start && !wsgetblock()) {
         char a[48], text[200];
-        fmtsize(MAXWS, a, sizeof a);
+        memsizetext(MAXWS, a, sizeof a);
         int len = snprintf(text, sizeof text, NOMEMORY, a);
         snprintf(text + len, sizeof text - len, "\r\n");
         memmsg(text);

@@ -190,7 +190,7 @@ bool smobtain(int sp, uint64_t bytes) {
     fresh.base = 0;
     if (bytes < 64 || !segalloc(&fresh, W(bytes))) {
         char size[24], text[160];
-        fmtsize(bytes, size, sizeof size);
+        memsizetext(bytes, size, sizeof size);
         snprintf(text, sizeof text, "There is insufficient free contiguous memory to obtain a %s %s\n", size,
                  row.description);
         memmsg(text);

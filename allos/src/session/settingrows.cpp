@@ -178,6 +178,8 @@ SettingRow* settingrow(int32_t id) {
 
 UW settingrowcount() { return sizeof settingtable / sizeof *settingtable; }
 
+SettingRow* settingrowat(UW i) { return &settingtable[i]; }
+
 int32_t cfg_int(int32_t id) {
     const SettingRow* r = settingrow(id);
     if (!r) return -1;

@@ -45,8 +45,9 @@ struct SettingRow {
 // The first row for a dialog control, to read and update in place; null
 // when no row has that id.
 SettingRow* settingrow(int32_t id);
-// The number of rows.
+// The number of rows, and row i of them in table order (i below the count).
 UW settingrowcount();
+SettingRow* settingrowat(UW i);
 // The integer setting of the row with that control id (the usual lookup), its
 // default when unset, empty or out of range; -1 when no row has that id.
 int32_t cfg_int(int32_t id);
