@@ -255,10 +255,11 @@ void jedit_gotoline(int32_t index, W line, const char32_t* name, UW n, int32_t k
     if (editobj_is(*ref)) {
         const bool make = !isref(reg(REG_RIGHT).pocket);
         if (make && editoutlinesvc.membertext) editoutlinesvc.membertext(kind, name, n);
-        W lines = reg(REG_RIGHT).pocket;
-        if (isref(lines)) {
+        if (isref(reg(REG_RIGHT).pocket)) {
             if (line < 0) line = eo(ref)->curline;
             W at = firstchildline(jedit_outlineitems(ref), int32_t(line), kind, flag);
+            // read after the outline is made: making it can move the lines
+            W lines = reg(REG_RIGHT).pocket;
             // pasted as a stream: an empty last line leaves the line below whole
             W count = W(pocketcount(P(lines)));
             if (count && pkind(P(lines)) == PK_NESTED && !jedit_textlen(static_cast<W*>(pdata(P(lines)))[count - 1])) count--;
