@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include "apltest.h"
+#include "grid/celleditor.h"
 #include "grid/gridlayout.h"
 #include "grid/gridmodel.h"
+#include "grid/gridscroll.h"
 #include "grid/gridvalues.h"
 #include "gridfixture.h"
 
@@ -55,6 +57,56 @@ TEST_P(GridRefusals, ARefusedValueLeavesTheOldOne) {
 
 INSTANTIATE_TEST_SUITE_P(All, GridRefusals, testing::ValuesIn(refusals),
                          [](const testing::TestParamInfo<RefusalCase>& i) { return casename(i.param.what, i.index); });
+
+// ---- what follows a store ------------------------------------------------------------------------
+
+struct FollowCase {
+    const char* what;
+    const char32_t* set;   // the ⎕WS argument
+    int titles;            // the title strips redrawn with the cells, -1 for no redraw
+    bool erase, bars;
+};
+const FollowCase follows[] = {
+    {"cell widths: the column titles and the bars", U"'CellWidths' 80", 1, true, true},
+    {"cell heights: the row titles and the bars", U"'CellHeights' 30", 2, true, true},
+    {"the title width: every strip and the bars", U"'TitleWidth' 60", 7, true, true},
+    {"grid lines: every strip and the bars", U"'GridLineWidth' 2", 7, true, true},
+    {"the grid's colour: no erasing", U"'GridFCol'(255 0 0)", 0, false, false},
+    {"the align character: its widths dropped", U"'AlignChar' '.'", 8, true, false},
+    {"the tree style: the row titles", U"'RowTreeStyle' 'LinesOnly'", 2, true, false},
+    {"the input mode key: nothing to show", U"'InputModeKey'(114 0)", -1, false, false},
+};
+void PrintTo(const FollowCase& c, std::ostream* os) { *os << c.what; }
+class GridFollowUps : public GridProps, public testing::WithParamInterface<FollowCase> {
+protected:
+    void SetUp() override {
+        GridProps::SetUp();
+        saved = grideditsvc;
+        savedwin = gridwin;
+        titles = -1, erase = false, bars = 0;
+        grideditsvc.redraw = [](int32_t, int t, bool e) { titles = t, erase = e; };
+        gridwin.bars = [](int32_t, bool*, bool*, int32_t*, int32_t*) { bars++; return false; };
+    }
+    void TearDown() override {
+        grideditsvc = saved;
+        gridwin = savedwin;
+        GridProps::TearDown();
+    }
+    GridEditorServices saved{};
+    GridWindowOps savedwin{};
+    static inline int titles, bars;
+    static inline bool erase;
+};
+
+TEST_P(GridFollowUps, TheStoreIsShown) {
+    const FollowCase& c = GetParam();
+    run(U"'F.G'⎕WS" + std::u32string(c.set));
+    EXPECT_EQ(titles, c.titles);
+    if (c.titles >= 0) EXPECT_EQ(erase, c.erase);
+    EXPECT_EQ(bars > 0, c.bars);
+}
+INSTANTIATE_TEST_SUITE_P(All, GridFollowUps, testing::ValuesIn(follows),
+                         [](const testing::TestParamInfo<FollowCase>& i) { return casename(i.param.what, i.index); });
 
 TEST_F(GridProps, ValuesGivenAtCreationMakeTheState) {
     run(U"'F.H'⎕WC'Grid'('Values'(3 2⍴'abcdef'))('CellHeights' 40)('ClipCells' 0)");

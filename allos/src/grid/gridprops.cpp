@@ -11,6 +11,7 @@
 #include "grid/gridcoords.h"
 #include "grid/gridlayout.h"
 #include "grid/gridmodel.h"
+#include "grid/gridscroll.h"
 #include "grid/gridselect.h"
 #include "grid/gridtitles.h"
 #include "grid/gridvalues.h"
@@ -464,11 +465,32 @@ void takestaged(int32_t n, const GridProp& p) {
 }
 
 // Whether a change of slot moves or resizes the cells (and what is drawn over them).
-bool movescells(int slot) {
-    for (int s : {GSL_CELLWIDTHS, GSL_CELLHEIGHTS, GSL_GRIDLINEFCOL, GSL_GRIDLINEWIDTH, GSL_ROWLINETYPES,
-                  GSL_COLLINETYPES})
-        if (slot == s) return true;
-    return false;
+// What a property's store is followed by: the title strips redrawn with
+// the cells (1 column titles, 2 row titles, 4 the corner, 8 the AlignChar
+// widths dropped), with erasing, the scroll bars recomputed, the drawn
+// children measured again.
+struct FollowUp {
+    int prop, titles;
+    bool erase, bars, children;
+};
+constexpr FollowUp followups[] = {
+    {29, 7, false, false, false}, {30, 7, true, false, false},  {231, 7, true, true, false},
+    {232, 2, true, true, true},   {233, 1, true, true, true},   {234, 7, true, true, false},
+    {235, 8, true, false, false}, {GP_CLIPCELLS, 7, true, false, false}, {248, 0, false, false, false},
+    {249, 7, true, false, false}, {250, 0, true, false, false}, {GP_CELLSET, 0, true, false, false},
+    {258, 0, true, false, false}, {259, 8, true, false, false}, {260, 7, true, true, true},
+    {261, 7, true, true, true},   {263, 7, true, true, true},   {264, 7, true, true, true},
+    {271, 2, true, false, false},
+};
+
+void followup(int32_t n, int prop) {
+    for (const FollowUp& f : followups) {
+        if (f.prop != prop) continue;
+        if (f.children) grid_resetcellobjs(n);
+        if (f.bars) grid_setscroll(n);
+        if (grideditsvc.redraw) grideditsvc.redraw(n, f.titles, f.erase);
+        return;
+    }
 }
 
 W text(const char* s) { return A(mkstr8(s, std::strlen(s))); }
@@ -590,19 +612,18 @@ bool grid_setprop(int32_t n, int prop) {
     if (!p) return false;
     switch (p->store) {
     case ST_FLAGS:
-    case ST_NOTFLAG: setflags(n, p->at); return true;
+    case ST_NOTFLAG: setflags(n, p->at); break;
     case ST_RECORD:
         if (prop == GP_CELLSELECT) reselect(n);
         setrecord(n, *p, propstage.grid[p->item]);
-        return true;
-    case ST_WINFCOL: std::memcpy(guirec(n) + WR_FCOL, propstage.fcol, 4); return true;
-    case ST_WINBCOL: std::memcpy(guirec(n) + WR_BCOL, propstage.bcol, 4); return true;
-    case ST_EDITOR: seteditorprop(n, *p); return true;
-    default:
-        takestaged(n, *p);
-        if (movescells(int(p->at))) grid_resetcellobjs(n);
-        return true;
+        break;
+    case ST_WINFCOL: std::memcpy(guirec(n) + WR_FCOL, propstage.fcol, 4); break;
+    case ST_WINBCOL: std::memcpy(guirec(n) + WR_BCOL, propstage.bcol, 4); break;
+    case ST_EDITOR: seteditorprop(n, *p); break;
+    default: takestaged(n, *p); break;
     }
+    followup(n, prop);
+    return true;
 }
 
 void grid_created(int32_t n) {
