@@ -156,6 +156,20 @@ TEST_F(GridCommit, AnEditStoresOneNumberAsTheNumberAndTwoAsText) {
     EXPECT_FALSE(grid_editormodified(e)) << "the commit clears the changed mark";
 }
 
+TEST_F(GridCommit, AStoreThroughCellChangeIsShownInTheCurrentCellsEditor) {
+    static int shown;
+    shown = 0;
+    GridClipServices clips = gridclipsvc;
+    gridclipsvc.showeditor = [](int32_t) { shown++; };
+    run(U"2⎕NQ'F.G' 'CellChange' 1 1 99");
+    EXPECT_TRUE(truth(U"99=1 1⌷'F.G'⎕WG'Values'"));
+    EXPECT_EQ(shown, 1) << "the current cell";
+    run(U"2⎕NQ'F.G' 'CellChange' 2 3 5");
+    EXPECT_TRUE(truth(U"5=2 3⌷'F.G'⎕WG'Values'"));
+    EXPECT_EQ(shown, 1) << "another cell";
+    gridclipsvc = clips;
+}
+
 TEST_F(GridCommit, LeavingAnUntouchedEditPostsNothing) {
     editor(U"'Edit'('ValidIfEmpty' 0)");
     run(U"'F.G'⎕WS'Event'(('CellChange' 1)('CellError' 1))");

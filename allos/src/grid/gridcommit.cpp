@@ -5,6 +5,7 @@
 #include "controls/fieldobj.h"
 #include "controls/fieldtype.h"
 #include "grid/celleditor.h"
+#include "grid/gridclip.h"
 #include "grid/gridinsert.h"
 #include "grid/gridmodel.h"
 #include "grid/gridvalues.h"
@@ -267,6 +268,14 @@ int grid_setcellset(int32_t n, int64_t c, int64_t r, int v, bool repaint) {
     return done;
 }
 
+int grid_setcell(int32_t n, int64_t c, int64_t r, W* value, bool record) {
+    int done = grid_storecell(n, c, r, value, record);
+    // the current cell's editor shows what was stored
+    if (done && c == grid_stateword(n, GST_CURCOL) && r == grid_stateword(n, GST_CURROW) && gridclipsvc.showeditor)
+        gridclipsvc.showeditor(n);
+    return done;
+}
+
 // ---- default processing -----------------------------------------------------------------------------
 
 int32_t grid_commitmethod(int32_t n, int32_t ev, int perform, int) {
@@ -278,7 +287,7 @@ int32_t grid_commitmethod(int32_t n, int32_t ev, int perform, int) {
         if (!perform) return 1;
         ProtectedLocal value;
         protpush(&value, si_ref(msg_item(4)));
-        int done = grid_storecell(n, c, r, &value.pocket, true);
+        int done = grid_setcell(n, c, r, &value.pocket, true);
         protdrop(&value);
         return done;
     }

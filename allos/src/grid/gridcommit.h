@@ -95,3 +95,6 @@ int grid_setcellset(int32_t n, int64_t c, int64_t r, int v, bool repaint);
 // n as the default processing of event ev or its method: GUI_NOTMINE for
 // any other event.
 int32_t grid_commitmethod(int32_t n, int32_t ev, int perform, int fromapl);
+// Store value (a relocated word) in real cell (c, r) as grid_storecell
+// does, then show it in the editor when the cell is current.
+int grid_setcell(int32_t n, int64_t c, int64_t r, W* value, bool record);
