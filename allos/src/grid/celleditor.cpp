@@ -74,7 +74,7 @@ int32_t grid_iseditorclass(int32_t e) {
     case GC_TRACKBAR:
     case GC_SPINNER:
     case GC_OCXCONTROL:
-    case GC_COLORPICKER:
+    case GC_COLORBUTTON:
     case GC_DATETIMEPICKER:
     case GC_COMBOEX:
     case GC_NETCLIENT:
@@ -206,6 +206,15 @@ int32_t grid_typefont(int32_t n, int32_t type) {
 
 int32_t grid_currentfont(int32_t n) {
     return grid_typefont(n, grid_celltypeindex(n, grid_stateword(n, GST_CURCOL), grid_stateword(n, GST_CURROW)));
+}
+
+bool grid_cellcolour(int32_t n, int64_t c, int64_t r, uint8_t* cell) {
+    ProtectedLocal v;
+    protpush(&v, grid_cellvalue(n, c, r));
+    W* a = isref(v.pocket) ? P(v.pocket) : nullptr;
+    bool ok = a && isarray(a) && pkind(a) == PK_SIMPLE && grid_colourcell(a, 0, cell);
+    protdrop(&v);
+    return ok;
 }
 
 void grid_resetcaption() { lastcaption = 0; }
