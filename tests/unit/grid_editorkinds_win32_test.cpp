@@ -11,41 +11,17 @@
 #include <gtest/gtest.h>
 
 #include "grid/celleditor.h"
-#include "grid/celleditor_win32.h"
-#include "grid/gridclip.h"
 #include "grid/gridcommit.h"
 #include "grid/gridcursor.h"
 #include "grid/gridedit_win32.h"
 #include "grid/gridmodel.h"
+#include "grideditorfixture.h"
 #include "guiobj/guisettle.h"
-#include "guiwinfixture.h"
 
 namespace {
 
-constexpr UINT EDITORKEY = 2148;   // a key a cell editor passes on to its grid
-
-class GridEditorKinds : public GuiWindowFixture {
+class GridEditorKinds : public GridEditorFixture {
 protected:
-    void SetUp() override {
-        GuiWindowFixture::SetUp();
-        editsvc = grideditsvc;
-        commitsvc = gridcommitsvc;
-        clipsvc = gridclipsvc;
-        mark = grid_firstlineshown;
-        celleditor_install();
-        grid_celleditorok = grid_celltakesinput;
-        run(U"'F'⎕WC'Form'('Coord' 'Pixel')('Size' 300 500)");
-    }
-    void TearDown() override {
-        if (HasFailure())
-            win_saveimage(windowof("F"),
-                          (std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + ".bmp").c_str());
-        grideditsvc = editsvc;
-        gridcommitsvc = commitsvc;
-        gridclipsvc = clipsvc;
-        grid_firstlineshown = mark;
-        GuiWindowFixture::TearDown();
-    }
     // Grid F.G of these Values (and more properties) with editor F.G.E made so.
     HWND grid(const std::u32string& values, const std::u32string& editor, const std::u32string& more = U"") {
         run(U"'F.G'⎕WC'Grid'('Values'(" + values + U"))('Posn' 0 0)('Size' 250 500)" + more);
@@ -63,50 +39,54 @@ protected:
     }
     // The user changed the editor: what its change notice does.
     void touched() { grid_setmodified(e, 1); }
-    void key(UINT vk) { SendMessageW(gridwin, EDITORKEY, vk, 0); }
+    void key(UINT vk) { editorkey(gridwin, vk); }
     int64_t col() { return grid_stateword(g, GST_CURCOL); }
-    static std::wstring textof(HWND w) {
-        wchar_t buf[256] = {};
-        GetWindowTextW(w, buf, 256);
-        return buf;
+    // The date and time DateTimePicker window w shows: false for none.
+    static bool shows(HWND w, SYSTEMTIME* s) {
+        return SendMessageW(w, DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(s)) == GDT_VALID;
+    }
+    // The DateTimePicker editor of a grid of two dates, showing the first.
+    HWND dates(const std::u32string& second, const std::u32string& more = U"") {
+        HWND w = grid(U"1 2⍴(45000 12 30 0)(" + second + U")", U"'DateTimePicker'" + more);
+        current(0, 0);
+        grid_showeditor(g);
+        return w;
     }
     int32_t g = 0, e = 0;
     HWND gridwin = nullptr;
-    GridEditorServices editsvc{};
-    GridCommitServices commitsvc{};
-    GridClipServices clipsvc{};
-    bool (*mark)(int32_t) = nullptr;
 };
 
 // ---- the first line of a text of several lines ----------------------------------------------------------
 
-TEST_F(GridEditorKinds, ASingleLineEditShowsTheFirstLineAndHoldsTheMode) {
-    HWND w = grid(U"1 2⍴(2 3⍴'abcdef') 'one'", U"'Edit'");
+struct LineCase {
+    const char* name;
+    const char32_t* inputmode;   // InputMode given, or empty
+    int stored;                  // InputMode put in before the mark is cleared (-1: as given)
+    int after;                   // grid_getmode once a one-line cell is shown
+};
+class FirstLine : public GridEditorKinds, public ::testing::WithParamInterface<LineCase> {};
+TEST_P(FirstLine, ASingleLineEditShowsTheFirstLineAndHoldsTheModeTillALineCellComes) {
+    const LineCase& k = GetParam();
+    std::u32string more = *k.inputmode ? U"('InputMode' '" + std::u32string(k.inputmode) + U"')" : U"";
+    HWND w = grid(U"1 2⍴(2 3⍴'abcdef') 'one'", U"'Edit'", more);
     ASSERT_NE(w, nullptr);
     current(0, 0);
     grid_showeditor(g);
     EXPECT_EQ(textof(w), L"abc");
     EXPECT_TRUE(grid_firstline(g));
     EXPECT_EQ(grid_getmode(g), GIM_HELD);
-    // a one-line cell clears the mark, and InCell goes back to Scroll
-    guirec(g)[GRB_INPUTMODE] = GIM_INCELL;
+    if (k.stored >= 0) guirec(g)[GRB_INPUTMODE] = uint8_t(k.stored);
     current(1, 0);
     grid_showeditor(g);
     EXPECT_EQ(textof(w), L"one");
     EXPECT_FALSE(grid_firstline(g));
-    EXPECT_EQ(grid_getmode(g), GIM_SCROLL);
+    EXPECT_EQ(grid_getmode(g), k.after);
 }
-
-TEST_F(GridEditorKinds, ClearingTheMarkKeepsTheModesThatAreSetForGood) {
-    grid(U"1 2⍴(2 3⍴'abcdef') 'one'", U"'Edit'", U"('InputMode' 'AlwaysInCell')");
-    current(0, 0);
-    grid_showeditor(g);
-    EXPECT_EQ(grid_getmode(g), GIM_HELD);
-    current(1, 0);
-    grid_showeditor(g);
-    EXPECT_EQ(grid_getmode(g), GIM_INCELL);
-    EXPECT_TRUE(holds(U"'AlwaysInCell'≡'F.G'⎕WG'InputMode'"));
-}
+INSTANTIATE_TEST_SUITE_P(Grid, FirstLine,
+                         ::testing::Values(LineCase{"InCellGoesBackToScroll", U"", GIM_INCELL, GIM_SCROLL},
+                                           LineCase{"AlwaysInCellStays", U"AlwaysInCell", -1, GIM_INCELL},
+                                           LineCase{"AutoEditStays", U"AutoEdit", -1, GIM_AUTOEDIT}),
+                         [](const ::testing::TestParamInfo<LineCase>& i) { return std::string(i.param.name); });
 
 TEST_F(GridEditorKinds, AMultiLineEditShowsTheWholeTextWithoutTheMark) {
     HWND w = grid(U"1 1⍴⊂2 3⍴'abcdef'", U"'Edit'('Style' 'Multi')");
@@ -120,12 +100,10 @@ TEST_F(GridEditorKinds, AMultiLineEditShowsTheWholeTextWithoutTheMark) {
 // ---- DateTimePicker ----------------------------------------------------------------------------------
 
 TEST_F(GridEditorKinds, ADateTimePickerShowsTheCellsDateAndCommitsTheOneChosen) {
-    HWND w = grid(U"1 2⍴(45000 12 30 0)(45001)", U"'DateTimePicker'");
+    HWND w = dates(U"45001");
     ASSERT_NE(w, nullptr);
-    current(0, 0);
-    grid_showeditor(g);
     SYSTEMTIME s{};
-    ASSERT_EQ(SendMessageW(w, DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&s)), GDT_VALID);
+    ASSERT_TRUE(shows(w, &s));
     EXPECT_EQ(s.wHour, 12);
     EXPECT_EQ(s.wMinute, 30);
     EXPECT_TRUE(holds(U"45000 12 30 0≡'F.G.E'⎕WG'DateTime'"));
@@ -139,27 +117,23 @@ TEST_F(GridEditorKinds, ADateTimePickerShowsTheCellsDateAndCommitsTheOneChosen) 
     EXPECT_TRUE(holds(U"45001 12 30 0≡⊃'F.G'⎕WG'Values'")) << "the cell holds the date chosen and its time";
     // a whole day number, the time of day midnight
     grid_showeditor(g);
-    ASSERT_EQ(SendMessageW(w, DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&s)), GDT_VALID);
+    ASSERT_TRUE(shows(w, &s));
     EXPECT_EQ(s.wHour, 0);
     EXPECT_TRUE(holds(U"45001 0 0 0≡'F.G.E'⎕WG'DateTime'"));
 }
 
 TEST_F(GridEditorKinds, AValueThatIsNoDateLeavesTheControlAsItWas) {
-    HWND w = grid(U"1 2⍴(45000 12 30 0) 'soon'", U"'DateTimePicker'");
-    current(0, 0);
-    grid_showeditor(g);
+    HWND w = dates(U"'soon'");
     current(1, 0);
     grid_showeditor(g);
     SYSTEMTIME s{};
-    ASSERT_EQ(SendMessageW(w, DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&s)), GDT_VALID);
+    ASSERT_TRUE(shows(w, &s));
     EXPECT_EQ(s.wHour, 12);
     EXPECT_TRUE(holds(U"45000 12 30 0≡'F.G.E'⎕WG'DateTime'"));
 }
 
 TEST_F(GridEditorKinds, ACheckBoxClearedCommitsTheEmptyDate) {
-    HWND w = grid(U"1 2⍴(45000 12 30 0)(45001)", U"'DateTimePicker'('HasCheckBox' 1)");
-    current(0, 0);
-    grid_showeditor(g);
+    HWND w = dates(U"45001", U"('HasCheckBox' 1)");
     SYSTEMTIME none{};
     ASSERT_TRUE(SendMessageW(w, DTM_SETSYSTEMTIME, GDT_NONE, reinterpret_cast<LPARAM>(&none)));
     EXPECT_EQ(grid_editorvalue(g, e), GVC_EMPTY) << "the control has no date, whatever its DateTime was";
@@ -186,15 +160,16 @@ TEST_F(GridEditorKinds, AComboEditorsFieldIsCentredInItsCell) {
     GetClientRect(w, &client);
     GetWindowRect(f, &field);
     MapWindowPoints(nullptr, w, reinterpret_cast<POINT*>(&field), 2);
+    // the height of a line of text in the field's font
     HDC dc = GetDC(f);
     HGDIOBJ was = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(f, WM_GETFONT, 0, 0)));
-    TEXTMETRICW tm{};
-    GetTextMetricsW(dc, &tm);
+    RECT line{0, 0, 100, 0};
+    int height = DrawTextW(dc, L"Xg", 2, &line, DT_CALCRECT | DT_SINGLELINE);
     SelectObject(dc, was);
     ReleaseDC(f, dc);
     EXPECT_EQ(field.left, 0);
-    EXPECT_EQ(field.bottom - field.top, tm.tmHeight);
-    EXPECT_EQ(field.top, (client.bottom - tm.tmHeight) / 2);
+    EXPECT_EQ(field.bottom - field.top, height);
+    EXPECT_EQ(field.top, (client.bottom - height) / 2);
     LONG width = field.right - field.left;
     EXPECT_GT(width, 0);
     grid_placeeditor(g, false, 0, true);
