@@ -187,6 +187,29 @@ TEST_F(GridCellEditor, ACheckBoxShowsItsCaptionAndEachCellsState) {
     EXPECT_EQ(info.state, 1) << "any non-zero value checks it";
 }
 
+TEST_F(GridCellEditor, AButtonsPictureFollowsTheStateItShows) {
+    guisvc.create[GC_BITMAP] = made;
+    run(U"'F.UP'⎕WC'Bitmap' ⋄ 'F.DOWN'⎕WC'Bitmap' ⋄ 'F.BACK'⎕WC'Bitmap' ⋄ 'F.FONT'⎕WC'Font'");
+    int32_t up = objectnamed("F.UP"), down = objectnamed("F.DOWN"), back = objectnamed("F.BACK");
+    input(U"'F.G.B'");
+    run(U"'F.G'⎕WS'ShowInput' 1");
+    CellEditorInfo info{};
+    grid_editorinfo(g, 0, 0, &info, value(U"1"));
+    EXPECT_EQ(info.picture, 0) << "a Button without pictures";
+    run(U"'F.G.B'⎕WS'Picture'('F.BACK' 1)");
+    grid_editorinfo(g, 0, 0, &info, value(U"1"));
+    EXPECT_EQ(info.picture, back);
+    EXPECT_EQ(info.picturestyle, 1);
+    run(U"'F.G.B'⎕WS'BtnPix'('F.UP' 'F.DOWN')");
+    grid_editorinfo(g, 0, 0, &info, value(U"1"));
+    EXPECT_EQ(info.picture, down) << "checked shows the down picture";
+    grid_editorinfo(g, 0, 1, &info, value(U"0"));
+    EXPECT_EQ(info.picture, up);
+    run(U"'F.G.B'⎕WS'BtnPix'('F.UP' 'F.FONT')");
+    grid_editorinfo(g, 0, 0, &info, value(U"1"));
+    EXPECT_EQ(info.picture, back) << "a state's item that is no picture gives the Picture";
+}
+
 TEST_F(GridCellEditor, NoEditorIsActiveWithNothingToShow) {
     CellEditorInfo info{};
     EXPECT_EQ(grid_editorinfo(g, 0, 0, &info, nullptr), 0);

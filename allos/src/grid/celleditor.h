@@ -99,6 +99,8 @@ struct CellEditorInfo {
     int32_t active;        // the editor's Active (1 without an editor)
     int32_t style;         // its Style code
     int32_t state;         // a check state (0 or 1), thumb or spinner value
+    int32_t picture;       // a Button's Bitmap, Icon or Metafile for its state, 0 none
+    int32_t picturestyle;  // a Button's two Picture style bits (0-3)
     const char16_t* caption;   // a check box's or radio button's caption, or null
     UW captionlen;
 };
