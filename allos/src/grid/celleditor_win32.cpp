@@ -32,7 +32,6 @@
 #include "tools/colorpick_win32.h"
 #include "winshell/wincreate.h"
 #include "winshell/winnotify.h"
-#include "winshell/winpaint.h"
 #include "winshell/winprops.h"
 #include "winshell/winutil.h"
 
@@ -133,11 +132,6 @@ void showdate(int32_t n, int32_t e) {
 void grid_setfirstline(int32_t n, bool on) { setmark(n, GWK_FIRSTLINE, on); }
 
 bool grid_firstline(int32_t n) { return hasmark(n, GWK_FIRSTLINE); }
-
-bool grid_cellcolor(int32_t n, int64_t c, int64_t r, COLORREF* rgb) {
-    uint8_t cell[4];
-    return grid_cellcolour(n, c, r, cell) && cellcolour(cell, rgb);
-}
 
 HWND grid_childwindow(int32_t n, int32_t e) {
     HWND w = win_ofobject(e);

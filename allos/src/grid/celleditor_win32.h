@@ -44,9 +44,6 @@ void grid_seteditortext(int32_t n, int32_t e, HWND w, const CellText& t, W* v);
 // a cell text of several lines.
 void grid_setfirstline(int32_t n, bool on);
 bool grid_firstline(int32_t n);
-// Real cell (c, r)'s value as a colour (grid_cellcolour) in *rgb: false, *rgb
-// untouched, for a value that is no colour.
-bool grid_cellcolor(int32_t n, int64_t c, int64_t r, COLORREF* rgb);
 // The current cell's value shown again in its editor (and in the shared
 // edit window for an editor off the grid): the editor, 0 for none.
 int32_t grid_showeditor(int32_t n);
