@@ -10,8 +10,10 @@
 
 #include "apltest.h"
 #include "grid/celleditor.h"
+#include "grid/gridcursor.h"
 #include "grid/gridmodel.h"
 #include "gridfixture.h"
+#include "guiobj/guiclass.h"
 #include "guiobj/guitable.h"
 
 namespace {
@@ -88,6 +90,18 @@ INSTANTIATE_TEST_SUITE_P(
         TypeCase{"ACellBeyondValues", U"'F.G.E'", nullptr, 2, 0, ""},
         TypeCase{"ARowBeyondValues", U"'F.G.E'", nullptr, 0, 3, ""}),
     [](const ::testing::TestParamInfo<TypeCase>& i) { return std::string(i.param.name); });
+
+TEST_F(GridCellEditor, AColorButtonAndADateTimePickerEditCells) {
+    guisvc.create[GC_COLORBUTTON] = guisvc.create[GC_DATETIMEPICKER] = made;
+    run(U"'F.G.K'⎕WC'ColorButton' ⋄ 'F.G.D'⎕WC'DateTimePicker'");
+    int32_t k = objectnamed("F.G.K"), d = objectnamed("F.G.D");
+    ASSERT_NE(k, 0);
+    input(U"'F.G.K' 'F.G.D'");
+    run(U"'F.G'⎕WS'CellTypes'(3 2⍴1 2)");
+    EXPECT_EQ(grid_celltype(g, 0, 0), k);
+    EXPECT_EQ(grid_celltype(g, 1, 0), d);
+    EXPECT_EQ(grid_owner(k), g);
+}
 
 TEST_F(GridCellEditor, AnIntegerInputIsTakenByTypeWithoutTheClassCheck) {
     setslot(GSL_INPUT, num(e) + U" " + num(t));
@@ -173,6 +187,29 @@ TEST_F(GridCellEditor, ACheckBoxShowsItsCaptionAndEachCellsState) {
     EXPECT_EQ(info.state, 1) << "any non-zero value checks it";
 }
 
+TEST_F(GridCellEditor, AButtonsPictureFollowsTheStateItShows) {
+    guisvc.create[GC_BITMAP] = made;
+    run(U"'F.UP'⎕WC'Bitmap' ⋄ 'F.DOWN'⎕WC'Bitmap' ⋄ 'F.BACK'⎕WC'Bitmap' ⋄ 'F.FONT'⎕WC'Font'");
+    int32_t up = objectnamed("F.UP"), down = objectnamed("F.DOWN"), back = objectnamed("F.BACK");
+    input(U"'F.G.B'");
+    run(U"'F.G'⎕WS'ShowInput' 1");
+    CellEditorInfo info{};
+    grid_editorinfo(g, 0, 0, &info, value(U"1"));
+    EXPECT_EQ(info.picture, 0) << "a Button without pictures";
+    run(U"'F.G.B'⎕WS'Picture'('F.BACK' 1)");
+    grid_editorinfo(g, 0, 0, &info, value(U"1"));
+    EXPECT_EQ(info.picture, back);
+    EXPECT_EQ(info.picturestyle, 1);
+    run(U"'F.G.B'⎕WS'BtnPix'('F.UP' 'F.DOWN')");
+    grid_editorinfo(g, 0, 0, &info, value(U"1"));
+    EXPECT_EQ(info.picture, down) << "checked shows the down picture";
+    grid_editorinfo(g, 0, 1, &info, value(U"0"));
+    EXPECT_EQ(info.picture, up);
+    run(U"'F.G.B'⎕WS'BtnPix'('F.UP' 'F.FONT')");
+    grid_editorinfo(g, 0, 0, &info, value(U"1"));
+    EXPECT_EQ(info.picture, back) << "a state's item that is no picture gives the Picture";
+}
+
 TEST_F(GridCellEditor, NoEditorIsActiveWithNothingToShow) {
     CellEditorInfo info{};
     EXPECT_EQ(grid_editorinfo(g, 0, 0, &info, nullptr), 0);
@@ -180,6 +217,82 @@ TEST_F(GridCellEditor, NoEditorIsActiveWithNothingToShow) {
     EXPECT_EQ(info.active, 1);
     EXPECT_EQ(info.caption, nullptr);
 }
+
+// ---- a ColorButton's colour ---------------------------------------------------------------------------
+
+struct ColourCase {
+    const char* name;
+    const char32_t* values;   // Values of a one-cell grid
+    bool colour;
+    uint8_t cell[4];          // the colour cell when it is one
+};
+class CellColour : public GridCellEditor, public ::testing::WithParamInterface<ColourCase> {};
+TEST_P(CellColour, ReadsTheCellsValueAsOneColour) {
+    const ColourCase& k = GetParam();
+    setslot(GSL_VALUES, k.values);
+    uint8_t cell[4] = {9, 9, 9, 9};
+    ASSERT_EQ(grid_cellcolour(g, 0, 0, cell), k.colour);
+    if (k.colour)
+        for (int i = 0; i < 4; i++) EXPECT_EQ(cell[i], k.cell[i]) << "byte " << i;
+}
+INSTANTIATE_TEST_SUITE_P(
+    Grid, CellColour,
+    ::testing::Values(ColourCase{"RgbTriple", U"1 1⍴⊂255 128 0", true, {1, 255, 128, 0}},
+                      ColourCase{"SystemColour", U"1 1⍴¯16", true, {uint8_t(-16), 0, 0, 0}},
+                      ColourCase{"OneElementSystemColour", U"1 1⍴⊂,¯5", true, {uint8_t(-5), 0, 0, 0}},
+                      ColourCase{"TheDefaultIsNoColour", U"1 1⍴0", false, {}},
+                      ColourCase{"APositiveIntegerIsNoColour", U"1 1⍴255", false, {}},
+                      ColourCase{"AComponentAbove255", U"1 1⍴⊂256 0 0", false, {}},
+                      ColourCase{"ANegativeComponent", U"1 1⍴⊂0 ¯1 0", false, {}},
+                      ColourCase{"TwoNumbers", U"1 1⍴⊂1 2", false, {}},
+                      ColourCase{"Text", U"1 1⍴⊂'red'", false, {}},
+                      ColourCase{"ANestedTriple", U"1 1⍴⊂⊂255 0 0", false, {}}),
+    [](const ::testing::TestParamInfo<ColourCase>& i) { return std::string(i.param.name); });
+
+TEST_F(GridCellEditor, ACellOutsideValuesOrNotSetHasNoColour) {
+    setslot(GSL_VALUES, U"1 2⍴(255 0 0)(0 0 255)");
+    uint8_t cell[4];
+    EXPECT_TRUE(grid_cellcolour(g, 1, 0, cell));
+    EXPECT_EQ(cell[3], 255);
+    EXPECT_FALSE(grid_cellcolour(g, 2, 0, cell));
+    EXPECT_FALSE(grid_cellcolour(g, 0, 1, cell));
+    run(U"'F.G'⎕WS'CellSet'(1 2⍴1 0)");
+    EXPECT_FALSE(grid_cellcolour(g, 1, 0, cell)) << "a cleared cell holds nothing";
+}
+
+// ---- the first-line mark -------------------------------------------------------------------------
+
+struct ModeCase {
+    const char* name;
+    int stored;       // InputMode
+    bool firstline;   // the editor shows a first line only
+    int mode;         // grid_getmode
+};
+class HeldMode : public GridCellEditor, public ::testing::WithParamInterface<ModeCase> {
+protected:
+    void TearDown() override {
+        grid_firstlineshown = savedmark;
+        GridCellEditor::TearDown();
+    }
+    bool (*savedmark)(int32_t) = grid_firstlineshown;
+    static inline bool shown;
+};
+TEST_P(HeldMode, TheFirstLineMarkHoldsTheModeWhateverInputModeIs) {
+    const ModeCase& k = GetParam();
+    shown = k.firstline;
+    grid_firstlineshown = [](int32_t) { return shown; };
+    guirec(g)[GRB_INPUTMODE] = uint8_t(k.stored);
+    EXPECT_EQ(grid_getmode(g), k.mode);
+}
+INSTANTIATE_TEST_SUITE_P(Grid, HeldMode,
+                         ::testing::Values(ModeCase{"ScrollHeld", GIM_SCROLL, true, GIM_HELD},
+                                           ModeCase{"AlwaysInCellHeld", GIM_ALWAYSINCELL, true, GIM_HELD},
+                                           ModeCase{"AutoEditHeld", GIM_AUTOEDIT, true, GIM_HELD},
+                                           ModeCase{"AlwaysScrollIsScroll", GIM_ALWAYSSCROLL, false, GIM_SCROLL},
+                                           ModeCase{"AlwaysInCellIsInCell", GIM_ALWAYSINCELL, false, GIM_INCELL},
+                                           ModeCase{"InCell", GIM_INCELL, false, GIM_INCELL},
+                                           ModeCase{"AutoEdit", GIM_AUTOEDIT, false, GIM_AUTOEDIT}),
+                         [](const ::testing::TestParamInfo<ModeCase>& i) { return std::string(i.param.name); });
 
 // ---- whose editor -----------------------------------------------------------------------------
 

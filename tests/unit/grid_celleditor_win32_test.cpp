@@ -9,45 +9,24 @@
 
 #include <gtest/gtest.h>
 
-#include "grid/celleditor.h"
-#include "grid/celleditor_win32.h"
-#include "grid/gridclip.h"
 #include "grid/gridcommit.h"
-#include "grid/gridcursor.h"
 #include "grid/gridmodel.h"
 #include "grid/gridvalues.h"
+#include "grideditorfixture.h"
 #include "guiobj/guisettle.h"
-#include "guiwinfixture.h"
 
 namespace {
 
-constexpr UINT EDITORKEY = 2148;   // a key a cell editor passes on to its grid
-
-class GridEditors : public GuiWindowFixture {
+class GridEditors : public GridEditorFixture {
 protected:
     void SetUp() override {
-        GuiWindowFixture::SetUp();
-        editsvc = grideditsvc;
-        commitsvc = gridcommitsvc;
-        clipsvc = gridclipsvc;
-        celleditor_install();
-        grid_celleditorok = grid_celltakesinput;
-        run(U"'F'⎕WC'Form'('Coord' 'Pixel')('Size' 300 500)");
+        GridEditorFixture::SetUp();
         run(U"'F.G'⎕WC'Grid'('Values'(3 4⍴⍳12))('Posn' 0 0)('Size' 250 500)");
         run(U"'F.C'⎕WC'Combo'('Style' 'DropEdit')('Posn' 260 0)('Size' 20 100)");
         gui_settle(0);
         g = objectnamed("F.G");
         grid = windowof("F.G");
         ASSERT_NE(grid, nullptr);
-    }
-    void TearDown() override {
-        if (HasFailure())
-            win_saveimage(windowof("F"),
-                          (std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + ".bmp").c_str());
-        grideditsvc = editsvc;
-        gridcommitsvc = commitsvc;
-        gridclipsvc = clipsvc;
-        GuiWindowFixture::TearDown();
     }
     // Editor F.G.E of the class and properties given, the grid's one editor: its window.
     HWND editor(const std::u32string& made) {
@@ -65,19 +44,11 @@ protected:
         SetWindowTextW(w, text);
         notice(w, EN_CHANGE);
     }
-    void key(UINT vk) { SendMessageW(grid, EDITORKEY, vk, 0); }
+    void key(UINT vk) { editorkey(grid, vk); }
     int64_t col() { return grid_stateword(g, GST_CURCOL); }
     int64_t row() { return grid_stateword(g, GST_CURROW); }
-    static std::wstring textof(HWND w) {
-        wchar_t buf[256] = {};
-        GetWindowTextW(w, buf, 256);
-        return buf;
-    }
     int32_t g = 0, e = 0;
     HWND grid = nullptr;
-    GridEditorServices editsvc{};
-    GridCommitServices commitsvc{};
-    GridClipServices clipsvc{};
 };
 
 TEST_F(GridEditors, TabCommitsAnEditsNumberAsANumberAndTwoNumbersAsText) {

@@ -9,6 +9,7 @@
 #include "guiobj/guiqueue.h"
 #include "guiobj/guistage.h"
 #include "guiobj/guitable.h"
+#include "state/stack.h"
 #include "winshell/wincreate.h"
 #include "winshell/winpaint.h"
 #include "winshell/winprops.h"
@@ -163,6 +164,15 @@ void datetime_created(int32_t n) {
     if (recget<int32_t>(guirec(n), CR_SELFIRST) != IDN_NONE) return datetimeset(n);
     SYSTEMTIME s{};
     if (SendMessageW(w, DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&s)) == GDT_VALID) keepdatetime(n, s);
+}
+
+W dtp_value(int32_t n) {
+    HWND w = windowof(n, GC_DATETIMEPICKER);
+    SYSTEMTIME s{};
+    if (!w || SendMessageW(w, DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&s)) != GDT_VALID)
+        return si_ref(rootarea[RW_ZILDE]);
+    keepdatetime(n, s);
+    return calendar_datetime(n);
 }
 
 void datetimechange(int32_t n, const NMDATETIMECHANGE* c) {

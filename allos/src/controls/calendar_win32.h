@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+#include "memory/pocket.h"
+
 // Calendar n's SelDate given to its control (one day on a Single calendar).
 void calendarsetsel(int32_t n);
 // A new Calendar's control: SelDate given when it was, else its own
@@ -27,6 +29,9 @@ void datetimeset(int32_t n);
 // dropped down.
 void calendar_apply(int32_t n, int prop);
 void datetime_created(int32_t n);
+// DateTimePicker n's date as its control shows it, kept as its DateTime: the
+// DateTime value, the empty numeric vector while the control has no date.
+W dtp_value(int32_t n);
 void datetimechange(int32_t n, const NMDATETIMECHANGE* c);
 // DateTimePicker n's FieldType given to its control: its custom format when
 // it is "Custom" and has a CustomFormat, else the style of the format and

@@ -239,6 +239,7 @@ int fieldobj_check(int32_t n, FieldSpec* s) {
     *s = specof(n);
     return validate(n, s);
 }
+int fieldobj_checkspec(int32_t n, FieldSpec* s) { return validate(n, s); }
 
 void fieldobj_showeditable(int32_t n) { showstored(n, 1); }
 void fieldobj_showformatted(int32_t n) { showstored(n, 0); }

@@ -61,6 +61,8 @@ void fieldobj_showformatted(int32_t n);
 FieldSpec fieldobj_spec(int32_t n);
 W fieldobj_formatof(int32_t n);
 int fieldobj_check(int32_t n, FieldSpec* s);
+// The text checked against the spec s gives in place of the object's own.
+int fieldobj_checkspec(int32_t n, FieldSpec* s);
 
 // The display text of the field value s holds: by the format (⎕FMT with it
 // as the left argument; leading blanks gone, high minus as "-", at most 1023

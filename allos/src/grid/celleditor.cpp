@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "controls/fieldobj.h"
+#include "graphics/picture.h"
 #include "grid/celltext.h"
 #include "grid/gridmodel.h"
 #include "grid/gridvalues.h"
@@ -74,7 +75,7 @@ int32_t grid_iseditorclass(int32_t e) {
     case GC_TRACKBAR:
     case GC_SPINNER:
     case GC_OCXCONTROL:
-    case GC_COLORPICKER:
+    case GC_COLORBUTTON:
     case GC_DATETIMEPICKER:
     case GC_COMBOEX:
     case GC_NETCLIENT:
@@ -208,12 +209,21 @@ int32_t grid_currentfont(int32_t n) {
     return grid_typefont(n, grid_celltypeindex(n, grid_stateword(n, GST_CURCOL), grid_stateword(n, GST_CURROW)));
 }
 
+bool grid_cellcolour(int32_t n, int64_t c, int64_t r, uint8_t* cell) {
+    ProtectedLocal v;
+    protpush(&v, grid_cellvalue(n, c, r));
+    W* a = isref(v.pocket) ? P(v.pocket) : nullptr;
+    bool ok = a && isarray(a) && pkind(a) == PK_SIMPLE && grid_colourcell(a, 0, cell);
+    protdrop(&v);
+    return ok;
+}
+
 void grid_resetcaption() { lastcaption = 0; }
 
 int grid_editorinfo(int32_t n, int64_t c, int64_t r, CellEditorInfo* info, W* v) {
     int cls = 0;
     int32_t e = grid_celleditor(n, c, r, &cls);
-    *info = CellEditorInfo{e, cls, 1, 0, 0, nullptr, 0};
+    *info = CellEditorInfo{e, cls, 1, 0, 0, 0, 0, nullptr, 0};
     if (!e) return cls;
     const uint8_t* rec = guirec(e);
     info->active = (recflags(rec) & GF_ACTIVE) != 0;
@@ -235,6 +245,13 @@ int grid_editorinfo(int32_t n, int64_t c, int64_t r, CellEditorInfo* info, W* v)
         info->caption = captionbuf;
         info->captionlen = captionlen;
         info->state = grid_editorstate(v) != 0;
+    }
+    if (k == GC_BUTTON) {
+        // the picture of the state shown (up, or down when checked), else the Picture
+        info->picturestyle = picturestyle_of(recget<uint32_t>(guirec(e), WR_FLAGS2));
+        int32_t p = btnpix_object(e, info->state + 1);
+        int pc = guirec_class(p);
+        info->picture = p && (pc == GC_BITMAP || pc == GC_ICON || pc == GC_METAFILE) ? p : objpicture(e);
     } else if (k == GC_TRACKBAR || k == GC_SPINNER) {
         info->state = grid_editorstate(v);
     }

@@ -87,6 +87,11 @@ CellText grid_editortext(int32_t n, int32_t e, int64_t c, int64_t r, W* slot);
 int32_t grid_typefont(int32_t n, int32_t type);
 int32_t grid_currentfont(int32_t n);
 
+// Real cell (c, r)'s value read as one colour, the colour of a ColorButton
+// editor: an RGB triple, or a system colour's negative index, into the
+// four-byte colour cell; false for any other value.
+bool grid_cellcolour(int32_t n, int64_t c, int64_t r, uint8_t* cell);
+
 // What the cell painters take of a cell's editor.
 struct CellEditorInfo {
     int32_t editor;        // 0 none
@@ -94,6 +99,8 @@ struct CellEditorInfo {
     int32_t active;        // the editor's Active (1 without an editor)
     int32_t style;         // its Style code
     int32_t state;         // a check state (0 or 1), thumb or spinner value
+    int32_t picture;       // a Button's Bitmap, Icon or Metafile for its state, 0 none
+    int32_t picturestyle;  // a Button's two Picture style bits (0-3)
     const char16_t* caption;   // a check box's or radio button's caption, or null
     UW captionlen;
 };

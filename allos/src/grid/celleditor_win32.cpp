@@ -6,6 +6,8 @@
 #include <cstring>
 #include <iterator>
 
+#include "controls/calendar.h"
+#include "controls/calendar_win32.h"
 #include "grid/celleditor.h"
 #include "grid/gridclip.h"
 #include "grid/gridcommit.h"
@@ -15,6 +17,7 @@
 #include "grid/gridlock.h"
 #include "grid/gridmodel.h"
 #include "grid/gridscroll.h"
+#include "grid/gridvalues.h"
 #include "grid/gridwnd_win32.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guiquad.h"
@@ -83,16 +86,19 @@ HWND currentedit(int32_t n) {
 }
 
 // The window side of the commit.
-bool marked(int32_t e) {
-    HWND w = win_ofobject(e);
-    return w && window_prop_get(w, GWK_CHANGED) != 0;
+// A mark under key of object o's window: read, and set or cleared.
+bool hasmark(int32_t o, int32_t key) {
+    HWND w = win_ofobject(o);
+    return w && window_prop_get(w, key) != 0;
 }
-void mark(int32_t e, bool on) {
-    HWND w = win_ofobject(e);
+void setmark(int32_t o, int32_t key, bool on) {
+    HWND w = win_ofobject(o);
     if (!w) return;
-    if (on) window_prop_set(w, GWK_CHANGED, 1, nullptr);
-    else window_prop_delete(w, GWK_CHANGED);
+    if (on) window_prop_set(w, key, 1, nullptr);
+    else window_prop_delete(w, key);
 }
+bool marked(int32_t e) { return hasmark(e, GWK_CHANGED); }
+void mark(int32_t e, bool on) { setmark(e, GWK_CHANGED, on); }
 void notify(int32_t p) {
     HWND w = win_ofobject(p);
     if (HWND up = w ? GetParent(w) : nullptr)
@@ -105,7 +111,27 @@ void repaintcell(int32_t n, int64_t c, int64_t r) {
     if (gridwin.invalidate && grid_cellrect(n, c, r, &rect)) gridwin.invalidate(n, &rect);
 }
 
+// DateTimePicker e shows the current cell's value as its date and time
+// when the value is one (⍬ no date); else it keeps what it shows.
+void showdate(int32_t n, int32_t e) {
+    ProtectedLocal v;
+    protpush(&v, grid_cellvalue(n, grid_stateword(n, GST_CURCOL), grid_stateword(n, GST_CURROW)));
+    int32_t date, time;
+    if (isref(v.pocket) && isarray(P(v.pocket)) && pkind(P(v.pocket)) == PK_SIMPLE &&
+        (typeinfo[ptype(P(v.pocket))].flags & TF_NUMERIC) && datetimeparse(P(v.pocket), &date, &time) == 0) {
+        uint8_t* r = guirec(e);
+        recset<int32_t>(r, CR_SELFIRST, date);
+        recset<int32_t>(r, CR_SELLAST, time);
+        datetimeset(e);
+    }
+    protdrop(&v);
+}
+
 }  // namespace
+
+void grid_setfirstline(int32_t n, bool on) { setmark(n, GWK_FIRSTLINE, on); }
+
+bool grid_firstline(int32_t n) { return hasmark(n, GWK_FIRSTLINE); }
 
 HWND grid_childwindow(int32_t n, int32_t e) {
     HWND w = win_ofobject(e);
@@ -200,6 +226,12 @@ void grid_seteditortext(int32_t n, int32_t e, HWND w, const CellText& t, W* v) {
         std::memcpy(firstline, t.text, k * sizeof(char16_t));
         firstline[k] = 0;
         text = firstline;
+        grid_setfirstline(n, true);
+    } else if (grid_firstline(n)) {
+        grid_setfirstline(n, false);
+        // the pointer's shape follows the mode it leaves
+        POINT p;
+        if (grid_setmode(n, GIM_SCROLL) != GIM_SCROLL && GetCursorPos(&p)) SetCursorPos(p.x, p.y);
     }
     auto wide = reinterpret_cast<LPARAM>(text);
     bool own = w && w == win_ofobject(e);
@@ -232,6 +264,7 @@ void grid_seteditortext(int32_t n, int32_t e, HWND w, const CellText& t, W* v) {
         case GC_LABEL: writes = !own; break;
         case GC_OCXCONTROL:
         case GC_NETCONTROL: writes = false; break;
+        case GC_DATETIMEPICKER: showdate(n, e); break;
         default: break;
         }
         if (writes && w) SetWindowTextW(w, reinterpret_cast<const wchar_t*>(text));
@@ -261,7 +294,8 @@ bool grid_ischildofgrid(HWND w) {
 
 void celleditor_install() {
     grideditsvc.showcurrent = grid_showcurrenteditor;
-    gridcommitsvc = GridCommitServices{marked, mark, notify, [] { MessageBeep(0); }, repaintcell};
+    gridcommitsvc = GridCommitServices{marked, mark, notify, [] { MessageBeep(0); }, repaintcell, dtp_value};
+    grid_firstlineshown = grid_firstline;
     gridclipsvc.editorvalue = grid_editorunsaved;
     gridclipsvc.editorsel = [](int32_t n, int32_t* start, int32_t* end) {
         if (!currentedit(n)) return false;

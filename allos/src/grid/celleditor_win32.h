@@ -10,8 +10,9 @@
 
 #include "grid/celltext.h"
 
-// The window-store key of an editor window's changed mark.
-constexpr int32_t GWK_CHANGED = 11;
+// The window-store keys of an editor window's changed mark and of the grid
+// window's first-line mark.
+constexpr int32_t GWK_CHANGED = 11, GWK_FIRSTLINE = 68;
 // The notification code a changed editor's parent sends its own parent.
 constexpr WORD GRID_CHANGEDNOTIFY = 64;
 
@@ -38,6 +39,11 @@ uint32_t grid_geteditorsel(int32_t n);
 // relocated word v) into editor e shown in window w, so that the editor's
 // change notices are not taken as typing; the editor then counts as unchanged.
 void grid_seteditortext(int32_t n, int32_t e, HWND w, const CellText& t, W* v);
+// The first-line mark of grid n's window set or cleared, and read: present
+// while the current editor, a single-line Edit, shows only the first line of
+// a cell text of several lines.
+void grid_setfirstline(int32_t n, bool on);
+bool grid_firstline(int32_t n);
 // The current cell's value shown again in its editor (and in the shared
 // edit window for an editor off the grid): the editor, 0 for none.
 int32_t grid_showeditor(int32_t n);

@@ -5,6 +5,7 @@
 #include "controls/fieldobj.h"
 #include "controls/fieldtype.h"
 #include "grid/celleditor.h"
+#include "grid/celltext.h"
 #include "grid/gridclip.h"
 #include "grid/gridinsert.h"
 #include "grid/gridmodel.h"
@@ -46,13 +47,34 @@ int32_t checkstate(int32_t e) {
     return on;
 }
 
-// The value an edit field gives (a new reference into *out, or 0) and its
-// code: the number a typed field holds, the text of a text field, the text
-// as it stands when the field type rejects it.
-int fieldread(int32_t e, W* out) {
+// Whether grid n's current cell holds a number that the grid's FormatString
+// formats: its editor then shows it in the Numeric form.
+bool numberformatted(int32_t n) {
+    W* f = grid_slot(n, GSL_FORMATSTRING);
+    if (!f || !isarray(f) || !pocketcount(f)) return false;
+    ProtectedLocal v;
+    protpush(&v, grid_cellvalue(n, grid_stateword(n, GST_CURCOL), grid_stateword(n, GST_CURROW)));
+    W* a = isref(v.pocket) ? P(v.pocket) : nullptr;
+    bool number = a && isarray(a) && pkind(a) == PK_SIMPLE && (typeinfo[ptype(a)].flags & TF_NUMERIC);
+    protdrop(&v);
+    return number;
+}
+
+// The value edit field e of grid n gives (a new reference into *out, or 0)
+// and its code: the number a typed field holds, the text of a text field,
+// the text as it stands when the field type rejects it.  A number the
+// grid's FormatString formats is read in the Numeric form it was shown in
+// before the field's own type is tried.
+int fieldread(int32_t n, int32_t e, W* out) {
     if (fieldobj_is(e)) {
-        FieldSpec s;
-        int r = fieldobj_check(e, &s);
+        FieldSpec s = fieldobj_spec(e);
+        int r = 0;
+        if (numberformatted(n)) {
+            FieldSpec number = s;
+            number.fieldtype = FT_NUMERIC;
+            if ((r = fieldobj_checkspec(e, &number)) != 0) s = number;
+        }
+        if (r == 0) r = fieldobj_checkspec(e, &s);
         if (r != 0 && !fieldtexttype(s.fieldtype)) {
             // 2: empty and allowed to be; 3: the complex value the field shows stands
             *out = r == 1 ? A(mknumrec(&s.value)) : r == 3 ? fieldobj_getvalue(e) : 0;
@@ -111,11 +133,12 @@ void grid_droppending() { grid_setpending(0); }
 
 // ---- reading editors --------------------------------------------------------------------------------
 
-int grid_editorvalue(int32_t, int32_t e) {
+int grid_editorvalue(int32_t n, int32_t e) {
     int cls = guirec_class(e);
     const uint8_t* rec = guirec(e);
     bool validifempty = recflags(rec) & GF_VALIDIFEMPTY;
-    int32_t type = grid_fieldtype(e);
+    // a DateTimePicker holds dates: its empty value is numeric
+    int32_t type = cls == GC_DATETIMEPICKER ? CT_DATEPICKER : grid_fieldtype(e);
     ProtectedLocal v;
     protpush(&v);
     int code = GVC_VALID;
@@ -128,12 +151,14 @@ int grid_editorvalue(int32_t, int32_t e) {
     case GC_OCXCONTROL:
     case GC_NETCLIENT:
     case GC_NETCONTROL:
-    case GC_COLORPICKER: code = GVC_NOTHING; break;
+    case GC_COLORBUTTON: code = GVC_NOTHING; break;
     case GC_COMBO:
     case GC_COMBOEX: v.pocket = GetSingleProp(e, GP_TEXT); break;
     case GC_TRACKBAR: v.pocket = GetSingleProp(e, GP_THUMB); break;
-    case GC_DATETIMEPICKER: v.pocket = GetSingleProp(e, GP_DATETIME); break;
-    default: code = fieldread(e, &v.pocket); break;
+    case GC_DATETIMEPICKER:
+        v.pocket = gridcommitsvc.datevalue ? gridcommitsvc.datevalue(e) : GetSingleProp(e, GP_DATETIME);
+        break;
+    default: code = fieldread(n, e, &v.pocket); break;
     }
     if (code == GVC_NOTHING) {
         protdrop(&v);

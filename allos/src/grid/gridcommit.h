@@ -32,6 +32,9 @@ struct GridCommitServices {
     void (*beep)();
     // Real cell (c, r) is to be painted again.
     void (*repaintcell)(int32_t n, int64_t c, int64_t r);
+    // DateTimePicker e's date as its control shows it, the empty numeric
+    // vector for none (a new reference).
+    W (*datevalue)(int32_t e);
 };
 extern GridCommitServices gridcommitsvc;
 

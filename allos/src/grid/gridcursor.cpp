@@ -23,6 +23,7 @@
 
 bool (*grid_celleditorok)(int32_t n, int64_t c, int64_t r) = grid_celltakesinput;
 void (*grid_clickhook)(int32_t n);
+bool (*grid_firstlineshown)(int32_t n);
 
 namespace {
 
@@ -79,6 +80,7 @@ bool grid_canenterat(int32_t n, int64_t c, int64_t r) {
 int grid_inputmode(int32_t n) { return guirec(n)[GRB_INPUTMODE]; }
 
 int grid_getmode(int32_t n) {
+    if (grid_firstlineshown && grid_firstlineshown(n)) return GIM_HELD;
     int m = grid_inputmode(n);
     return m == GIM_ALWAYSSCROLL ? GIM_SCROLL : m == GIM_ALWAYSINCELL ? GIM_INCELL : m;
 }

@@ -21,7 +21,8 @@ struct GridCellRange {
 
 // Events.
 // InputMode.
-enum GridInputMode : int { GIM_SCROLL = 0, GIM_INCELL = 1, GIM_ALWAYSSCROLL = 2, GIM_ALWAYSINCELL = 3, GIM_AUTOEDIT = 4 };
+enum GridInputMode : int { GIM_SCROLL = 0, GIM_INCELL = 1, GIM_ALWAYSSCROLL = 2, GIM_ALWAYSINCELL = 3, GIM_AUTOEDIT = 4,
+                           GIM_HELD = 5 /* grid_getmode while the editor shows a first line */ };
 // The result codes of grid_nextcell that leave the range.
 enum GridNextCell : int { GNC_LEFT = -1, GNC_ABOVE = -2, GNC_RIGHT = -4, GNC_BELOW = -8 };
 // Its wrap bits.
@@ -31,6 +32,9 @@ enum GridWrap : int { GWR_LEFT = 1, GWR_UP = 2, GWR_DOWN = 4, GWR_RIGHT = 8, GWR
 // inactive editor does not): the cell editors answer it; null while there
 // are none, when every cell takes it.
 extern bool (*grid_celleditorok)(int32_t n, int64_t c, int64_t r);
+// Whether grid n's current editor shows only the first line of its cell's
+// text (the window side's first-line mark; null without windows).
+extern bool (*grid_firstlineshown)(int32_t n);
 // A click of the left button, held now, passed on to the current cell's
 // editor when the cell shows its input (the window side's; null without one).
 extern void (*grid_clickhook)(int32_t n);
@@ -44,7 +48,8 @@ bool grid_canenter(int32_t n, int64_t c, int64_t r);
 bool grid_canenterat(int32_t n, int64_t c, int64_t r);
 
 // InputMode, and set: 2, 3 and 4 are kept as they are.  The old mode.
-// The effective mode: AlwaysScroll counts as Scroll, AlwaysInCell as InCell.
+// The effective mode: held while the editor shows a first line only, else
+// AlwaysScroll counts as Scroll, AlwaysInCell as InCell.
 int grid_inputmode(int32_t n);
 int grid_getmode(int32_t n);
 int grid_setmode(int32_t n, int mode);

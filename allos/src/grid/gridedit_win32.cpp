@@ -18,6 +18,7 @@
 #include "grid/gridwnd_win32.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guitable.h"
+#include "tools/colorpick_win32.h"
 #include "winshell/winapp.h"
 #include "winshell/winclass.h"
 #include "winshell/wincreate.h"
@@ -64,18 +65,24 @@ int32_t gridofchild(HWND w) {
     return guirec_class(n) == GC_GRID ? n : 0;
 }
 
-// One line of text, centred from top to bottom, as the formatting rectangle.
-void centreline(HWND w) {
-    RECT c;
-    GetClientRect(w, &c);
+// The text height of window w's font.
+int32_t textheight(HWND w) {
     HDC dc = GetDC(w);
     HGDIOBJ was = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(w, WM_GETFONT, 0, 0)));
     TEXTMETRICW tm{};
     GetTextMetricsW(dc, &tm);
     SelectObject(dc, was);
     ReleaseDC(w, dc);
-    int32_t top = std::max<int32_t>((c.bottom - tm.tmHeight) / 2, 0);
-    RECT line{c.left, top, c.right, std::min<LONG>(top + tm.tmHeight, c.bottom)};
+    return tm.tmHeight;
+}
+
+// One line of text, centred from top to bottom, as the formatting rectangle.
+void centreline(HWND w) {
+    RECT c;
+    GetClientRect(w, &c);
+    int32_t height = textheight(w);
+    int32_t top = std::max<int32_t>((c.bottom - height) / 2, 0);
+    RECT line{c.left, top, c.right, std::min<LONG>(top + height, c.bottom)};
     SendMessageW(w, EM_SETRECTNP, 0, reinterpret_cast<LPARAM>(&line));
 }
 
@@ -84,6 +91,18 @@ void centreline(HWND w) {
 bool framehidden(HWND g, HWND w) { return (GetWindowLongPtrW(g, GWL_STYLE) & GRS_EDITFRAMES) && !grid_focusintop(w); }
 
 }  // namespace
+
+void grid_centreeditfield(HWND w) {
+    HWND f = comboex_child(w);
+    if (!f) return;
+    RECT own, client;
+    GetClientRect(f, &own);
+    GetClientRect(w, &client);
+    int32_t height = textheight(f);
+    POINT at{0, (client.bottom - height) / 2};
+    MapWindowPoints(w, GetParent(f), &at, 1);
+    MoveWindow(f, 0, at.y, std::max<LONG>(own.right - 1, 0), height, TRUE);
+}
 
 bool grid_focusintop(HWND w) {
     HWND f = GetFocus();
@@ -213,6 +232,7 @@ bool grid_placeeditor(int32_t n, bool update, int focus, bool refresh) {
         MoveWindow(shown, at.left, at.top, at.right - at.left, height, IsWindowVisible(shown));
         if (dropdown && at.right > at.left && at.bottom > at.top) {
             SendMessageW(shown, CB_SETITEMHEIGHT, WPARAM(-1), std::max<int32_t>(at.bottom - at.top - 6, 0));
+            grid_centreeditfield(shown);
             SendMessageW(shown, PM_COMBOPLACED, 0, 0);
         }
     } else {
@@ -257,7 +277,7 @@ void grid_clickeditor(int32_t n) {
     GetClientRect(w, &c);
     switch (guirec(e)[RB_CLASS]) {
     case GC_BUTTON:
-    case GC_COLORPICKER:
+    case GC_COLORBUTTON:
         SendMessageW(w, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(std::max<LONG>(c.right - 1, 1), 1));
         break;
     case GC_COMBO:

@@ -42,6 +42,10 @@ void grid_redraw(int32_t n, int titles, bool erase);
 // mark and marks an Edit's or Label's text as the grid's own.  Whether it
 // is visible.
 bool grid_placeeditor(int32_t n, bool update, int focus, bool refresh);
+// The edit field of combo editor w, placed over its cell, keeps x 0, takes
+// its own client width less 1 and its font's text height, and is centred
+// from top to bottom in w's client area.
+void grid_centreeditfield(HWND w);
 // A press passed on to grid n's current editor: a Button's or ColorButton's
 // right end, a combo's list dropped down, a TrackBar's point under the pointer.
 void grid_clickeditor(int32_t n);
