@@ -5,6 +5,7 @@
 #include "controls/fieldobj.h"
 #include "controls/fieldtype.h"
 #include "grid/celleditor.h"
+#include "grid/editorvalue.h"
 #include "grid/gridinsert.h"
 #include "grid/gridmodel.h"
 #include "grid/gridvalues.h"
@@ -110,7 +111,7 @@ void grid_droppending() { grid_setpending(0); }
 
 // ---- reading editors --------------------------------------------------------------------------------
 
-int grid_editorvalue(int32_t, int32_t e) {
+int grid_editorvalue(int32_t n, int32_t e) {
     int cls = guirec_class(e);
     const uint8_t* rec = guirec(e);
     bool validifempty = recflags(rec) & GF_VALIDIFEMPTY;
@@ -124,10 +125,12 @@ int grid_editorvalue(int32_t, int32_t e) {
         else v.pocket = A(mkint(checkstate(e)));
         break;
     case GC_LABEL:
+    case GC_COLORPICKER: code = GVC_NOTHING; break;
     case GC_OCXCONTROL:
     case GC_NETCLIENT:
     case GC_NETCONTROL:
-    case GC_COLORPICKER: code = GVC_NOTHING; break;
+        grid_geteditorvalue(n, grid_stateword(n, GST_CURCOL), grid_stateword(n, GST_CURROW), &v.pocket);
+        break;
     case GC_COMBO:
     case GC_COMBOEX: v.pocket = GetSingleProp(e, GP_TEXT); break;
     case GC_TRACKBAR: v.pocket = GetSingleProp(e, GP_THUMB); break;
