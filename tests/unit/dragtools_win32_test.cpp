@@ -12,6 +12,7 @@
 #include "exec/defn.h"
 #include "guiobj/guiqueue.h"
 #include "guiwinfixture.h"
+#include "ole/comhost.h"
 #include "tools/guitools_win32.h"
 
 namespace {
@@ -344,6 +345,21 @@ TEST_F(HandleWindows, APullNobodyTakesResizesTheObject) {
     EXPECT_TRUE(truth(U"(50 100)(35 70)≡'F.B'⎕WG'Posn' 'Size'")) << "its properties follow";
     RECT h = handleplace(4);
     EXPECT_EQ(h.left, 168) << "the handles follow it";
+    draghandle_detach(b);
+}
+
+TEST_F(HandleWindows, HostedControlsSeeUserModeOffWhileAHandleIsPulled) {
+    ASSERT_EQ(draghandle_attach(b), 1);
+    HWND h = draghandle_window(4);
+    const int before = mousetrack_count;
+    SendMessageW(h, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
+    EXPECT_EQ(mousetrack_count, before + 1) << "while the handle is held";
+    SendMessageW(h, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(9, 9));
+    EXPECT_EQ(mousetrack_count, before + 1);
+    SendMessageW(h, WM_LBUTTONUP, 0, MAKELPARAM(9, 9));
+    EXPECT_EQ(mousetrack_count, before) << "released";
+    SendMessageW(h, WM_LBUTTONUP, 0, MAKELPARAM(9, 9));
+    EXPECT_EQ(mousetrack_count, before) << "a release without a drag counts nothing";
     draghandle_detach(b);
 }
 

@@ -23,6 +23,7 @@
 #include "grid/gridtrack_win32.h"
 #include "grid/gridwnd_win32.h"
 #include "guiwinfixture.h"
+#include "ole/comhost.h"
 
 namespace {
 
@@ -37,9 +38,12 @@ struct Step {
 std::vector<Step> script;
 size_t played;
 HWND playedgrid;
+// The mouse-tracking counter as each step was played.
+std::vector<int32_t> trackcounts;
 
 void CALLBACK playstep(HWND, UINT, UINT_PTR, DWORD) {
     if (played >= script.size()) return;
+    trackcounts.push_back(mousetrack_count);
     Step& s = script[played++];
     if (s.kind == INPUTSTEP) SendInput(1, &s.in, sizeof(INPUT));
     if (s.kind == CANCELSTEP) SendMessageW(playedgrid, WM_CANCELMODE, 0, 0);
@@ -241,6 +245,19 @@ TEST_P(GridBorderDrags, ABorderDragSetsTheSizeTheReleaseLeaves) {
 }
 INSTANTIATE_TEST_SUITE_P(Cases, GridBorderDrags, testing::ValuesIn(sizecases),
                          [](const auto& i) { return casename(i.param.what, i.index); });
+
+TEST_F(GridTrack, HostedControlsSeeUserModeOffWhileABorderIsDragged) {
+    const int32_t before = mousetrack_count;
+    POINT from = colborder(1);
+    drag(from, {POINT{from.x + 10, from.y}, POINT{from.x + 20, from.y}});
+    trackcounts.clear();
+    play();
+    // steps: to the border, the press, two moves, the release
+    ASSERT_EQ(trackcounts.size(), 5u);
+    EXPECT_EQ(trackcounts[1], before) << "before the press";
+    EXPECT_EQ(trackcounts.back(), before + 1) << "while the border is dragged";
+    EXPECT_EQ(mousetrack_count, before) << "after the release";
+}
 
 TEST_F(GridTrack, TheTitleStripsOwnEdgeSetsAScalarTitleHeight) {
     run(U"'F.G'⎕WS'ResizeColTitles' 1");

@@ -55,7 +55,7 @@ int sortobjs(void** objs, UW n, int descending) {
     return descending ? ERR_LIMIT : 0;
 }
 
-const NetBridge fake = {object, binop, unop, sortobjs};
+const NetBridge fake = {object, binop, unop, sortobjs, nullptr, nullptr};
 
 class RefArith : public FreshWs {
 protected:

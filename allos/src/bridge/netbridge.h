@@ -22,6 +22,11 @@ struct NetBridge {
     int (*unop)(W* slot, void* obj, int code);
     // Order n objects in place by the .NET comparison.  0 or an APL error number.
     int (*sort)(void** objs, UW n, int descending);
+    // The default value of the .NET control that GUI object n (a NetClient
+    // or NetControl) hosts: a new reference, or 0 for none.
+    W (*getvalue)(int32_t n);
+    // Set it from the relocated word value.  0 or an APL error number.
+    int (*setvalue)(int32_t n, W* value);
 };
 
 // The bridge in use; null when none is loaded.
@@ -29,3 +34,10 @@ extern const NetBridge* netbridge;
 
 // The .NET object of value v (a namespace of the bridge), or null.
 void* netobject(W v);
+
+// The default value of .NET control object n through the bridge: a new
+// reference, or 0 without a bridge or a value.
+W net_getvalue(int32_t n);
+// Set it from the relocated word value; the bridge's error is signalled;
+// nothing without a bridge.
+void net_setvalue(int32_t n, W* value);

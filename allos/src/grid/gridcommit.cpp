@@ -6,6 +6,7 @@
 #include "controls/fieldtype.h"
 #include "grid/celleditor.h"
 #include "grid/celltext.h"
+#include "grid/editorvalue.h"
 #include "grid/gridclip.h"
 #include "grid/gridinsert.h"
 #include "grid/gridmodel.h"
@@ -148,10 +149,13 @@ int grid_editorvalue(int32_t n, int32_t e) {
         else v.pocket = A(mkint(checkstate(e)));
         break;
     case GC_LABEL:
+    case GC_COLORPICKER:
+    case GC_COLORBUTTON: code = GVC_NOTHING; break;
     case GC_OCXCONTROL:
     case GC_NETCLIENT:
     case GC_NETCONTROL:
-    case GC_COLORBUTTON: code = GVC_NOTHING; break;
+        grid_geteditorvalue(n, grid_stateword(n, GST_CURCOL), grid_stateword(n, GST_CURROW), &v.pocket);
+        break;
     case GC_COMBO:
     case GC_COMBOEX: v.pocket = GetSingleProp(e, GP_TEXT); break;
     case GC_TRACKBAR: v.pocket = GetSingleProp(e, GP_THUMB); break;

@@ -51,7 +51,8 @@ void grid_droppending();
 // ---- reading editors --------------------------------------------------------------------------------
 // Read editor e of grid n into the pending value: a GridValueCode.  A Button
 // other than a push button gives its check state; a Combo its text; a
-// TrackBar its thumb; a DateTimePicker its date; an edit field its text
+// TrackBar its thumb; a DateTimePicker its date; an ActiveX or .NET control
+// the value it gives for the current cell; an edit field its text
 // parsed by its FieldType, Decimals and ValidIfEmpty (the number it holds
 // for a typed field).  An empty value becomes the empty value of the field
 // type ('' for text types, ⍬ else); a text under FieldType 0 holding exactly

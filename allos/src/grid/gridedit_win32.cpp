@@ -7,6 +7,7 @@
 #include "graphics/fonts_win32.h"
 #include "grid/celleditor.h"
 #include "grid/celleditor_win32.h"
+#include "grid/editorvalue.h"
 #include "grid/gridcommit.h"
 #include "grid/gridcursor.h"
 #include "grid/gridhit.h"
@@ -229,7 +230,9 @@ bool grid_placeeditor(int32_t n, bool update, int focus, bool refresh) {
         int32_t height = at.bottom - at.top;
         // a combo's window holds its list below the field
         if (dropdown) height += win_combodropheight(e) + 1;
-        MoveWindow(shown, at.left, at.top, at.right - at.left, height, IsWindowVisible(shown));
+        int64_t c = grid_stateword(n, GST_CURCOL), r = grid_stateword(n, GST_CURROW);
+        if (!grid_placehosted(n, e, c, r, &at, child))
+            MoveWindow(shown, at.left, at.top, at.right - at.left, height, IsWindowVisible(shown));
         if (dropdown && at.right > at.left && at.bottom > at.top) {
             SendMessageW(shown, CB_SETITEMHEIGHT, WPARAM(-1), std::max<int32_t>(at.bottom - at.top - 6, 0));
             grid_centreeditfield(shown);

@@ -12,6 +12,7 @@
 #include "graphics/fonts_win32.h"
 #include "grid/celleditor.h"
 #include "grid/celltext.h"
+#include "grid/editorvalue.h"
 #include "grid/gridcellobjs_win32.h"
 #include "grid/gridlayout.h"
 #include "grid/gridlock.h"
@@ -61,6 +62,20 @@ int32_t dcwidth(void* dc, const char16_t* text, UW len) {
     return s.cx;
 }
 
+// A cell whose editor is a control the ActiveX host holds, shown in the
+// cell, shows the control's image with the cell's value in place of its
+// text; the current cell's own control stands over it.
+bool hostedimage(HDC dc, int32_t n, const CellVisit* v) {
+    int cls;
+    int32_t e = grid_celleditor(n, v->col, v->row, &cls);
+    if (cls != GC_OCXCONTROL && cls != GC_NETCONTROL) return false;
+    if (v->col != grid_stateword(n, GST_CURCOL) || v->row != grid_stateword(n, GST_CURROW)) {
+        PixRect r{v->rect.left + 1, v->rect.top + 1, v->rect.right + 1, v->rect.bottom + 1};
+        grid_painteditorimage(n, e, v->col, v->row, dc, &r);
+    }
+    return true;
+}
+
 // What painting the texts of one update takes.
 struct TextPaint {
     HDC dc;
@@ -76,6 +91,7 @@ void textcolumn(void* ctx, int32_t n, int64_t col, bool* left, int32_t* alignwid
 
 void textcell(void* ctx, int32_t n, const CellVisit* v) {
     TextPaint* t = static_cast<TextPaint*>(ctx);
+    if (hostedimage(t->dc, n, v)) return;
     CellText text = grid_textonly([&](W* slot) { return grid_painttext(n, v->col, v->row, slot); });
     if (!text.length) return;
     int32_t type = grid_celltypeindex(n, v->col, v->row);

@@ -17,6 +17,7 @@
 #include "grid/gridwnd_win32.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guitable.h"
+#include "ole/comhost.h"
 #include "winshell/winapp.h"
 #include "winshell/wincreate.h"
 
@@ -47,6 +48,8 @@ LRESULT begin(int32_t n, UINT start, LPARAM record) {
 
 // The drag's own start message: the mouse (and the focus) taken.
 void takeover(HWND w, Drag kind, bool focus) {
+    // hosted controls see UserMode false while the grid tracks the mouse
+    if (running == DR_NONE) mousetrack_count++;
     running = kind;
     SetCapture(w);
     if (focus) SetFocus(w);
@@ -54,6 +57,7 @@ void takeover(HWND w, Drag kind, bool focus) {
 
 // The drag is over: the capture let go and the procedure it replaced put back.
 void giveback(HWND w, const GridTrackProcs& procs) {
+    if (running != DR_NONE) mousetrack_count--;
     running = DR_NONE;
     SetWindowLongPtrW(w, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(procs.previous));
     if (GetCapture() == w) ReleaseCapture();

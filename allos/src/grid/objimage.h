@@ -5,6 +5,6 @@
 #include <cstdint>
 
 // 1 when object n has an image to show: 0 for no object, for Class,
-// OCXClass and VBXControl objects, and for an OCXControl, whose control
-// is not hosted live here; 1 for every other object.
+// OCXClass and VBXControl objects, and for an OCXControl whose control has
+// no live COM interface; 1 for every other object.
 int gui_hasimage(int32_t n);

@@ -11,6 +11,7 @@
 #include "guiobj/guiqueue.h"
 #include "guiobj/guisvc.h"
 #include "guiobj/guitable.h"
+#include "ole/comhost.h"
 #include "state/settings.h"
 #include "tools/guitools_win32.h"
 #include "winshell/winclass.h"
@@ -294,6 +295,8 @@ bool drag_start(int32_t n, uint32_t mode, POINT screen) {
     // the outline lies just outside the object at the left and top
     b.left--, b.top--;
     dg = Drag{n, mode, nullptr, b, b, screen, SetCursor(dragcursor(mode))};
+    // hosted controls see UserMode false while the mouse is tracked
+    mousetrack_count++;
     outline(dg.now);
     return true;
 }
@@ -309,6 +312,7 @@ void dragtrack(POINT screen) {
 void dragdrop(POINT screen) {
     Drag d = dg;
     dg = Drag{};
+    if (d.obj) mousetrack_count--;
     if (d.capture) ReleaseCapture();
     SetCursor(d.was);
     outline(d.now);
