@@ -2,7 +2,8 @@
 // the window side, the change of class with its twins (numbers given back,
 // children and names moved, the conversion table's flag rules, a twin list
 // that survives compaction, twins released with their object), the docking
-// events' callbacks and the rules of their results, and a docked page's tab.
+// events' callbacks and the rules of their results with the edges they name,
+// a docked page's tab, and the object views told of a completed dock.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -32,7 +33,8 @@ protected:
                        return true;
                    },
                    [](int32_t, bool on) { calls.push_back(on ? "on" : "off"); },
-                   [](int32_t) { calls.push_back("detach"); }};
+                   [](int32_t) { calls.push_back("detach"); },
+                   [](int32_t n) { calls.push_back("views " + std::to_string(n)); }};
         calls.clear();
         plainclasses({u"Form", u"SubForm", u"CoolBar", u"CoolBand", u"TabControl", u"TabButton", u"Button",
                       u"PropertySheet", u"PropertyPage", u"Splitter"});
@@ -315,13 +317,13 @@ INSTANTIATE_TEST_SUITE_P(Docking, DockResult, ::testing::ValuesIn(resultcases),
 TEST_F(Docking, ADockAcceptCallbackThatChangesTheRectangleMovesTheDrop) {
     run(U"⎕FX'r←acc m' 'M←m' 'r←m' 'r[7]←⊂5 6 70 80'");
     run(U"'W.C'⎕WS'Event' 'DockAccept' 'acc'");
-    DockDrop d{2, {1, 2, 30, 40}, 11, 12, false};
+    DockDrop d{9, {1, 2, 30, 40}, 11, 12, false};
     EXPECT_EQ(event(EV_DOCKACCEPT, &d), 1);
     EXPECT_TRUE(d.rectchanged);
     EXPECT_EQ(d.rect[0], 5);
     EXPECT_EQ(d.rect[3], 80);
     // the host hears it, with the docked object first and the drop's rectangle last
-    EXPECT_TRUE(truth(U"(M[2 4 5 6]≡'DockAccept' 2 11 12)∧M[7]≡⊂1 2 30 40"));
+    EXPECT_TRUE(truth(U"(M[2 4]≡'DockAccept' 'Bottom')∧M[7]≡⊂1 2 30 40"));
     EXPECT_TRUE(truth(U"M[1 3]≡'#.W.C' '#.F'"));
 }
 
@@ -342,6 +344,46 @@ TEST_F(Docking, WithoutACallbackOrWithAFailingOneTheAnswerIs0OrRefusal) {
     run(U"⎕FX'none m' 'M←m'");
     run(U"'W.C'⎕WS'Event' 'DockMove' 'none'");
     EXPECT_EQ(event(EV_DOCKMOVE, &d), 0) << "no result allows";
+}
+
+struct EdgeCase {
+    const char* name;
+    int32_t edge;
+    const char32_t* word;
+};
+const EdgeCase edgecases[] = {
+    {"Top", 3, U"'Top'"},       {"Left", 6, U"'Left'"},     {"Bottom", 9, U"'Bottom'"},
+    {"Right", 12, U"'Right'"},  {"None", -1, U"'None'"},    {"NoEdgeYet", -2, U"''"},
+    {"Whole", 0, U"''"},        {"Between", 4, U"''"},
+};
+class DockEdgeName : public Docking, public ::testing::WithParamInterface<EdgeCase> {};
+
+// The host hears a move with itself first, the edge by name, then the drop's rectangle.
+TEST_P(DockEdgeName, DockMoveNamesTheEdge) {
+    run(U"⎕FX'move m' 'M←m'");
+    run(U"'W.C'⎕WS'Event' 'DockMove' 'move'");
+    DockDrop d{GetParam().edge, {1, 2, 30, 40}, 11, 12, false};
+    EXPECT_EQ(event(EV_DOCKMOVE, &d), 0);
+    EXPECT_TRUE(truth(U"7=≢M"));
+    EXPECT_TRUE(truth(U"M[1 2 3]≡'#.W.C' 'DockMove' '#.W.C'"));
+    EXPECT_TRUE(truth(U"M[4]≡⊂" + std::u32string(GetParam().word)));
+    EXPECT_TRUE(truth(U"M[7]≡⊂1 2 30 40"));
+}
+INSTANTIATE_TEST_SUITE_P(Docking, DockEdgeName, ::testing::ValuesIn(edgecases),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+TEST_F(Docking, TheObjectViewsAreToldOfACompletedDockOnly) {
+    calls.clear();
+    int32_t band = move(f, c, true);
+    ASSERT_GT(band, 0);
+    EXPECT_EQ(calls, std::vector<std::string>{"views " + std::to_string(band)});
+    calls.clear();
+    run(U"F←42");
+    EXPECT_EQ(move(band, 1, false), -1) << "its name is taken at the Root";
+    EXPECT_TRUE(calls.empty());
+    docksvc.viewsrefresh = nullptr;
+    run(U"⎕EX'F'");
+    EXPECT_EQ(move(band, 1, false), f) << "no view open: the dock goes on";
 }
 
 TEST_F(Docking, SplittersForgetTheirPositions) {

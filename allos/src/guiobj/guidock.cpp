@@ -603,6 +603,7 @@ int32_t gui_dockmove(int32_t n, int32_t host, bool docking, int32_t edge, const 
         &rn);
     if (rn.createseen) gui_postevent(34, k, 0, 0, 0, 0, 0, nullptr);
     gui_postevent(EV_DOCKEND, k, host, oldparent, docking, 0, 0, nullptr);
+    if (docksvc.viewsrefresh) docksvc.viewsrefresh(k);
     guirebuilderr();
     return k;
 }

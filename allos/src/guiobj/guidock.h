@@ -50,6 +50,10 @@ struct DockServices {
     void (*enable)(int32_t n, bool on);
     // n's window leaves the framework (its record marked to be discarded).
     void (*detach)(int32_t n);
+    // The development tools' object views (the Workspace Explorer's tree,
+    // the found objects) shown afresh after a dock or undock moved object n
+    // in the tree; empty while no such view is open.
+    void (*viewsrefresh)(int32_t n);
 };
 extern DockServices docksvc;
 

@@ -119,6 +119,26 @@ HWND gui_dockdone(uint32_t key, const DockCreateParams* p) {
     return w;
 }
 
+LRESULT gui_dockpreview(HWND w, HWND pane, DockPlacement* pl) {
+    int32_t host = win_objectof(w);
+    if (!host || !window_prop_get(w, WP_DOCKCONTAINER)) return 0;
+    LRESULT own = dock_preview(w, pane, pl);
+    // where the framework finds no drop position the callback hears None and cannot make one
+    if (own < 0) pl->edge = -1;
+    RECT area = hostarea(host, w);
+    DockDrop d = dropof(host, area, pl);
+    int answer = -1;
+    // on every move of the drag: no room for the event refuses this step only
+    if (!guarded([&] { answer = gui_dockevent(host, pane ? win_objectof(pane) : 0, EV_DOCKMOVE, &d); })) answer = -1;
+    if (own < 0 || answer < 0) return -1;
+    if (answer > 0) {
+        pl->edge = d.edge;
+        if (PixRect r; d.rectchanged && dropback(host, area, d, &r))
+            pl->rect = RECT{r.left + area.left, r.top + area.top, r.right + area.left, r.bottom + area.top};
+    }
+    return 1;
+}
+
 LRESULT gui_registerdock(HWND w, WPARAM object) {
     int32_t n = object ? int32_t(object) : win_objectof(w);
     if (!n || !guiobj_at(n)) return 0;

@@ -18,6 +18,12 @@ constexpr UINT DM_REGISTERDOCK = 2243;
 // -1): the window of the object's form, (HWND)-1 when it was refused, null
 // when the host window has no object.
 HWND gui_dockdone(uint32_t key, const DockCreateParams* p);
+// The docking move (DM_PREVIEW) of pane over window w of a GUI object that
+// is a docking container: the container's own preview, then DockMove run
+// for w's object.  -1 when there is no drop position or the callback
+// refused it (an edge -1 included), else 1 with pl's edge and rectangle as
+// the callback left them; 0 when w is no container.
+LRESULT gui_dockpreview(HWND w, HWND pane, DockPlacement* pl);
 // The answer to DM_REGISTERDOCK sent to w: 1 when registered.
 LRESULT gui_registerdock(HWND w, WPARAM object);
 // A new window of an object that is Dockable registers (WM_CREATE).

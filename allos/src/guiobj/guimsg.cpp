@@ -44,6 +44,9 @@ W* itemsof(W* v) { return static_cast<W*>(pdata(v)); }
 //   u    the client point (Y argument 1, X argument 2) in the object's
 //        units, 0 0 for an object without a window
 //   f g  argument 1, 2 holding a float64's bits
+//   K    the dock edge name of argument 2 ("None" for -1, '' for no edge)
+//   P    the point (X argument 3, Y argument 4, client pixels) in the
+//        object's units as Y X
 //   D    a drop's Y X height width in the object's units, from the box in
 //        screen pixels that arguments 1 and 2 pack; 0 0 0 0 without a window
 struct MsgRow {
@@ -62,7 +65,7 @@ constexpr MsgRow msgrows[] = {
     {322, 322, "a23e4"}, {325, 325, "abv"}, {340, 342, "a234"}, {356, 356, "1"}, {360, 360, "o"},
     {365, 365, "123v"}, {370, 370, "1v"}, {371, 371, "1"}, {373, 373, "V"}, {377, 377, "v"}, {400, 400, "u3"},
     {410, 411, "ou"}, {420, 420, "fg"}, {421, 421, "fv"}, {440, 442, "1"},
-    {450, 450, "vn2"}, {455, 455, "vn2"}, {481, 483, "O234v"}, {484, 484, "oO2"}, {493, 497, "V"}, {534, 534, "1"}, {820, 822, "V"}, {830, 830, "V"},
+    {450, 450, "vn2"}, {455, 455, "vn2"}, {481, 483, "OKPv"}, {484, 484, "oO2"}, {493, 497, "V"}, {534, 534, "1"}, {820, 822, "V"}, {830, 830, "V"},
 };
 constexpr int32_t MSG_NOTTEXT = 98;   // "Invalid argument passed at position %i: character array expected"
 constexpr int EV_DATETIMECHANGE = 267, WM_MOUSEWHEEL = 522, WHEELDELTA = 120, WHEELLINES = 3;
@@ -89,7 +92,7 @@ UW codeitems(char c, W value) {
     case 'm': return 4;
     case 'w': return 7;
     case 'G': return 7;
-    case 'u': return 2;
+    case 'u': case 'P': return 2;
     case 'D': return 4;
     case 'V': return !isref(value) ? 0 : pkind(P(value)) == PK_NESTED ? pocketcount(P(value)) : 1;
     default: return 1;
@@ -97,6 +100,18 @@ UW codeitems(char c, W value) {
 }
 
 W number(int64_t v) { return A(mkint64(v)); }
+
+// The name a docking event gives an edge code: the sides, None, '' otherwise.
+const char* dockedgename(int64_t edge) {
+    switch (edge) {
+    case -1: return "None";
+    case 3: return "Top";
+    case 6: return "Left";
+    case 9: return "Bottom";
+    case 12: return "Right";
+    default: return "";
+    }
+}
 
 // Item j (0-based) of the group of code c in object n's message.
 W codeitem(char c, UW j, int32_t n, const EventDesc& d, W value, int origin) {
@@ -140,11 +155,13 @@ W codeitem(char c, UW j, int32_t n, const EventDesc& d, W value, int origin) {
         std::memcpy(&x, &d.arg[c - 'f'], sizeof x);
         return A(mkfloat(x));
     }
-    case 'u': {
+    case 'u': case 'P': {
         float at[2];
-        gui_pointunits(n, int32_t(d.arg[0]), int32_t(d.arg[1]), &at[0], &at[1]);
+        bool dock = c == 'P';
+        gui_pointunits(n, int32_t(d.arg[dock ? 3 : 0]), int32_t(d.arg[dock ? 2 : 1]), &at[0], &at[1]);
         return A(mkfloat(at[j]));
     }
+    case 'K': return A(mkcstr8(dockedgename(d.arg[1])));
     case 'D': {
         DragBox b = drag_unpack(d.arg[0], d.arg[1]);
         float at[4] = {0, 0, 0, 0}, far[2];

@@ -1804,6 +1804,25 @@ int32_t layouthost(HWND w) {
 }
 int32_t layoutkey(HWND w, const DockContainer* c) { return w && (w == sessionwindow || w == sessionform) ? 0 : c->key; }
 
+LRESULT dock_preview(HWND w, HWND pane, DockPlacement* pl) {
+    const DockContainer* c = containerof(w);
+    if (!c) return -1;
+    POINT outline{pl->rect.left, pl->rect.top};
+    pl->edge = DE_NOEDGE;
+    if (dock_ismdichild(pane)) {
+        // an MDI child keeps its size where the outline is, and only where its kind may dock
+        if (!(c->flags & 8)) return -1;
+        RECT now;
+        GetWindowRect(pane, &now);
+        pl->rect = {outline.x, outline.y, outline.x + now.right - now.left, outline.y + now.bottom - now.top};
+        return 1;
+    }
+    if (!sendprivate(w, SM_HITTEST, WPARAM(pane), LPARAM(pl))) return -1;
+    pl->rect = winrect(dock_edgerect(dockrect(pl->rect), pl->edge));
+    SendMessageW(pane, DM_ADJUSTPREVIEW, WPARAM(pl->edge), LPARAM(&pl->rect));
+    return 1;
+}
+
 LRESULT CALLBACK dockhost_proc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
     DockContainer* c = containerof(w);
     if (!c) return DefWindowProcW(w, msg, wp, lp);
@@ -1827,22 +1846,7 @@ LRESULT CALLBACK dockhost_proc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
     case DM_PREVIEW: {
         LRESULT r = pass();
         auto* pl = reinterpret_cast<DockPlacement*>(lp);
-        if (r || !pl) return r;
-        auto pane = reinterpret_cast<HWND>(wp);
-        POINT outline{pl->rect.left, pl->rect.top};
-        pl->edge = DE_NOEDGE;
-        if (dock_ismdichild(pane)) {
-            // an MDI child keeps its size where the outline is, and only where its kind may dock
-            if (!(c->flags & 8)) return -1;
-            RECT now;
-            GetWindowRect(pane, &now);
-            pl->rect = {outline.x, outline.y, outline.x + now.right - now.left, outline.y + now.bottom - now.top};
-            return 1;
-        }
-        if (!sendprivate(w, SM_HITTEST, wp, lp)) return -1;
-        pl->rect = winrect(dock_edgerect(dockrect(pl->rect), pl->edge));
-        SendMessageW(reinterpret_cast<HWND>(wp), DM_ADJUSTPREVIEW, WPARAM(pl->edge), LPARAM(&pl->rect));
-        return 1;
+        return r || !pl ? r : dock_preview(w, reinterpret_cast<HWND>(wp), pl);
     }
     case DM_CLIENT:
     case DM_CLIENT2: return LRESULT(c->client);

@@ -165,6 +165,11 @@ bool dock_ctrltab(HWND focus, bool backwards);
 // The window-list part of menu rebuilt from container's panes.
 void dock_windowmenu(HWND container, HMENU menu);
 
+// Container w's own preview of pane dropped at pl's cursor: 1 with pl's
+// edge and rectangle (screen coordinates) filled in, -1 when there is no
+// drop position (or w is no container).
+LRESULT dock_preview(HWND w, HWND pane, DockPlacement* pl);
+
 LRESULT CALLBACK dock_paneproc(HWND w, UINT msg, WPARAM wp, LPARAM lp);
 LRESULT CALLBACK dockhost_proc(HWND w, UINT msg, WPARAM wp, LPARAM lp);
 

@@ -228,9 +228,6 @@ LRESULT formprivate(int32_t n, HWND w, UINT m, WPARAM wp, LPARAM lp, WNDPROC bas
     case PM_OWNAREA: return 0;
     case PM_CONTEXTMENU:
     case PM_FRAMECONTEXTMENU: return mouse_owncontextmenu(w, wp, lp, formdefault, base);
-    case PM_DOCKMOVE:
-        // docking is not offered yet; its record is never read from another thread's message
-        return 0;
     case PM_SHOW: {
         if (!privatemessageallowed()) return 0;
         uint8_t* r = guirec(n);
@@ -330,6 +327,11 @@ LRESULT formproc(HWND w, UINT m, WPARAM wp, LPARAM lp, WNDPROC base) {
         break;
     case DM_REGISTERDOCK: return gui_registerdock(w, wp);
     case DM_DRAGSTART: return gui_dockstart(n) < 0 ? -1 : 0;
+    case PM_DOCKMOVE:
+        // its answer -1 refuses (no private message's "not mine"); its record is
+        // never read from another thread's message
+        if (!privatemessageallowed() || !lp) return 0;
+        return gui_dockpreview(w, reinterpret_cast<HWND>(wp), reinterpret_cast<DockPlacement*>(lp));
     case WM_MOVE:
         if (!win_sizingloop && !win_programgeometry && !IsIconic(w)) gui_recalcgeom(n);
         break;
