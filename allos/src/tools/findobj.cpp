@@ -13,11 +13,13 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <pcre.h>
 
 #include "classes/oo_core.h"
 #include "classes/oo_fix.h"
 #include "exec/bind.h"
 #include "exec/defn.h"
+#include "format/rxlib.h"
 #include "format/textsearch.h"
 #include "format/utf.h"
 #include "memory/collect.h"
@@ -41,6 +43,21 @@ volatile bool findobj_stop;
 void (*findobj_pump)();
 
 namespace {
+
+// The visited marks set since the last search began.
+UW markcount;
+
+// Clear the visited marks of the workspace's namespaces, in heap order,
+// stopping once most have been cleared.
+void clearmarks(UW most) {
+    const int was = setspace(MAINSPACE);
+    for (W* b = heapstart; *b && most; b += pwords(b))
+        if (*b < 0 && pkind(b) == PK_FRAME && ptag(b) == TAG_NAMESPACE && (b[NS_FLAGS] & FO_VISITED)) {
+            b[NS_FLAGS] &= ~FO_VISITED;
+            most--;
+        }
+    setspace(was);
+}
 
 // The system-variable number of ⎕SE.
 constexpr uint32_t SYSNUM_SE = 13;
@@ -73,6 +90,92 @@ bool namematches(const FindPattern& p, W* node) {
     const char16_t* s = symname(node);
     for (UW i = 0; i < n; i++) b[i] = s[i];
     return matches(p, b, n);
+}
+
+// The name pattern once more, compiled for names made only of name
+// characters: in whole-name mode a match of such a name counts only when
+// it is the whole name, so the library is run on the name's UTF-8 bytes
+// directly, each match that is not the whole name passed over as the text
+// search passes it over (the next try one character after its start).
+// Kept from one search to the next (an error may end a search anywhere).
+struct NameCode {
+    pcre* re;
+    pcre_extra* extra;
+};
+NameCode namecode;
+char* name8;
+UW name8cap;
+
+void namecode_free() {
+    pcre_free_study(namecode.extra);
+    pcre_free(namecode.re);
+    namecode = NameCode{};
+}
+
+// Compile the name pattern (n characters) for namefast; nothing when the
+// library cannot take it so (the text search then serves alone).
+void namecode_compile(const char32_t* text, size_t n, bool caseless) {
+    namecode_free();
+    int err = 0;
+    size_t bytes;
+    char* pattern = toutf8z(text, n, &bytes, &err);
+    if (!pattern) return;
+    const char* msg = nullptr;
+    int at = 0, code = 0;
+    namecode.re = pcre_compile2(pattern, PCRE_UTF8 | PCRE_NO_UTF8_CHECK | PCRE_UCP | (caseless ? PCRE_CASELESS : 0),
+                                &code, &msg, &at, nullptr);
+    std::free(pattern);
+    if (!namecode.re) return;
+    namecode.extra = pcre_study(namecode.re, PCRE_STUDY_JIT_COMPILE, &msg);
+    int jit = 0;
+    if (!namecode.extra || pcre_fullinfo(namecode.re, namecode.extra, PCRE_INFO_JIT, &jit) != 0 || !jit) {
+        // without machine code the library's backtracking is bounded by the machine stack
+        if (!namecode.extra) namecode.extra = static_cast<pcre_extra*>(pcre_malloc(sizeof(pcre_extra)));
+        if (!namecode.extra) return namecode_free();
+        *namecode.extra = pcre_extra{};
+        namecode.extra->flags = PCRE_EXTRA_MATCH_LIMIT_RECURSION;
+        namecode.extra->match_limit_recursion = rx_depthlimit();
+    }
+}
+
+// 1 or 0 when the name is made of name characters only and namecode
+// matches it as a whole, -1 when the name holds another character.
+int namefast(W* node) {
+    const UW n = symnamelen(node);
+    char* b = growbuffer(name8, name8cap, 3 * n + 1);
+    const char16_t* s = symname(node);
+    UW k = 0;
+    for (UW i = 0; i < n; i++) {
+        const char16_t u = s[i];
+        if (u < 0x80) {
+            const bool alnum = (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9');
+            if (!alnum && !isnamechar(u)) return -1;
+            b[k++] = char(u);
+        } else {
+            if (!isnamechar(u) || (u >= 0xD800 && u <= 0xDFFF)) return -1;
+            if (u < 0x800) {
+                b[k++] = char(0xC0 | u >> 6);
+            } else {
+                b[k++] = char(0xE0 | u >> 12);
+                b[k++] = char(0x80 | ((u >> 6) & 0x3F));
+            }
+            b[k++] = char(0x80 | (u & 0x3F));
+        }
+    }
+    int ov[30];
+    for (int from = 0; from <= int(k);) {
+        if (pcre_exec(namecode.re, namecode.extra, b, int(k), from, PCRE_NO_UTF8_CHECK | PCRE_NOTEMPTY, ov, 30) < 0)
+            return 0;
+        if (ov[0] == 0 && ov[1] == int(k)) return 1;
+        for (from = ov[0] + 1; from < int(k) && (b[from] & 0xC0) == 0x80; from++) {}
+    }
+    return 0;
+}
+
+// The name test of the criteria's name pattern.
+bool namepattern(SearchCriteria* c, W* node) {
+    const int r = namecode.re ? namefast(node) : -1;
+    return r < 0 ? namematches(c->compiled[FOP_NAME], node) : r;
 }
 
 // ---- searching a value's text -------------------------------------------------------------------
@@ -135,7 +238,11 @@ bool fnlike(uint32_t cls) { return cls == NC_FN || cls == NC_OP; }
 // The name class as ⎕NC sees it: a variable holding a namespace is one.
 uint32_t nameclass(W* node) {
     const uint32_t cls = symclass(node);
-    return cls == NC_VAR && isnsref(symget(node)) ? uint32_t(objclass(symget(node), 0)) : cls;
+    if (cls != NC_VAR) return cls;
+    // arrays, by far the most, are told apart by their kind alone
+    const W v = symget(node);
+    if (!isref(v) || isarray(P(v))) return cls;
+    return isnsref(v) ? uint32_t(objclass(v, 0)) : cls;
 }
 
 bool refmatches(W* name, void* data) {
@@ -159,10 +266,8 @@ bool texttest(SearchCriteria* c, W* slot) {
     return textmatches(p, reg(REG_RESULT).pocket);
 }
 
-// The tests that run no interpreter code: fix time, fixing user, name, size.
-bool plaintests(SearchCriteria* c, W* slot) {
-    W* node = P(*slot);
-    const uint32_t cls = nameclass(node);
+// The tests that allocate nothing: fix time, fixing user and name.
+bool quicktests(SearchCriteria* c, W* node, uint32_t cls) {
     if (c->timefrom != -1 && c->timeto != -1) {
         if (!fnlike(cls)) return false;
         const int64_t t = fnfixtime(node);
@@ -177,7 +282,12 @@ bool plaintests(SearchCriteria* c, W* slot) {
         for (UW i = 0; i < n; i++) b[i] = char32_t(charat(u, i));
         if (!matches(c->compiled[FOP_OWNER], b, n)) return false;
     }
-    if (c->compiled[FOP_NAME].mode && !namematches(c->compiled[FOP_NAME], node)) return false;
+    return !c->compiled[FOP_NAME].mode || namepattern(c, node);
+}
+
+// The tests that run no interpreter code: those (unless done) and the size.
+bool plaintests(SearchCriteria* c, W* slot, bool quickdone) {
+    if (!quickdone && !quicktests(c, P(*slot), nameclass(P(*slot)))) return false;
     if (c->sizemax > 0) {
         const int64_t s = nameobjsize(slot);
         if (s < c->sizemin || s > c->sizemax) return false;
@@ -198,8 +308,8 @@ uint32_t trapped(F fn) {
 }
 
 // Test the symbol held in *slot and report it when it is a hit.
-void testsymbol(SearchCriteria* c, W* slot) {
-    if (!plaintests(c, slot)) return;
+void testsymbol(SearchCriteria* c, W* slot, bool quickdone) {
+    if (!plaintests(c, slot, quickdone)) return;
     bool hit = true;
     uint32_t en = 0;
     if (c->compiled[FOP_TEXT].mode) en = trapped([&] { hit = texttest(c, slot); });
@@ -286,6 +396,7 @@ bool enterspace(Walk& w) {
     W* ns = curns();
     if (ns[NS_FLAGS] & FO_VISITED) return false;
     ns[NS_FLAGS] |= FO_VISITED;
+    markcount++;
     if (w.c->compiled[FOP_TEXT].mode) searchscript(w);
     ns = curns();
     pushlevel(w, ns[NS_TREE], parttree(ooinfoitem(ns, CI_PARTS), ns[NS_TREE]));
@@ -314,14 +425,29 @@ void descend(Walk& w) {
     }
 }
 
+// What the walk does with a name: passes over it without holding it (one
+// that is not considered, or no hit and no namespace while nothing else may
+// run: no pump, no stop), takes it with the tests that allocate nothing
+// passed already, or takes it whole.  Allocates nothing.
+enum Take { PASSOVER, QUICKDONE, WHOLE };
+Take take(SearchCriteria* c, W* node) {
+    const uint32_t cls = nameclass(node);
+    const bool session = cls == NC_SYS && symsysnum(node) == SYSNUM_SE;
+    if (cls != NC_VAR && !fnlike(cls) && cls != NC_NS && !session) return PASSOVER;
+    if (findobj_pump || findobj_stop || cls == NC_NS || session) return WHOLE;
+    if (!(c->classmask & (int32_t(1) << cls)) || !quicktests(c, node, cls)) return PASSOVER;
+    return QUICKDONE;
+}
+
 // Walk the levels down to the one that was the top when it started.
 void run(Walk& w) {
     const UW base = w.depth - 1;
     while (w.depth > base) {
         W* l = level(w, w.depth - 1);
-        W* next = w.stopped || !isref(l[LV_TREE])
-                      ? nullptr
-                      : symnext_in(P(l[LV_TREE]), isref(l[LV_NODE]) ? P(l[LV_NODE]) : nullptr);
+        W* tree = w.stopped || !isref(l[LV_TREE]) ? nullptr : P(l[LV_TREE]);
+        W* next = tree ? symnext_in(tree, isref(l[LV_NODE]) ? P(l[LV_NODE]) : nullptr) : nullptr;
+        Take t = WHOLE;
+        while (next && (t = take(w.c, next)) == PASSOVER) next = symnext_in(tree, next);
         if (!next) {
             // the next tree of the namespace's class parts, or the level is done
             const W part = w.stopped ? 0 : l[LV_PART];
@@ -335,9 +461,6 @@ void run(Walk& w) {
             continue;
         }
         setitem(w, LV_NODE, A(next));
-        const uint32_t cls = nameclass(next);
-        const bool session = cls == NC_SYS && symsysnum(next) == SYSNUM_SE;
-        if (cls != NC_VAR && !fnlike(cls) && cls != NC_NS && !session) continue;
         if (findobj_stop || (findobj_pump && (findobj_pump(), findobj_stop))) {
             w.stopped = true;
             continue;
@@ -345,7 +468,8 @@ void run(Walk& w) {
         // held on its own while it is tested: handlers run by the pump may have changed it
         slotrelease(&w.sym.pocket);
         w.sym.pocket = si_ref(level(w, w.depth - 1)[LV_NODE]);
-        if (w.c->classmask & (int32_t(1) << nameclass(P(w.sym.pocket)))) testsymbol(w.c, &w.sym.pocket);
+        const uint32_t cls = nameclass(P(w.sym.pocket));
+        if (cls != NC_UNDEF && (w.c->classmask & (int32_t(1) << cls))) testsymbol(w.c, &w.sym.pocket, t == QUICKDONE);
         descend(w);
         slotrelease(&w.sym.pocket);
     }
@@ -365,6 +489,8 @@ void walk(SearchCriteria* c, F start) {
 int compileall(SearchCriteria* c) {
     const bool caseless = c->options & FOO_CASELESS;
     if (int r = compile(&c->compiled[FOP_NAME], c->name, c->namelen, caseless, true, true)) return r;
+    if (c->namelen) namecode_compile(c->name, c->namelen, caseless);
+    else namecode_free();
     if (int r = compile(&c->compiled[FOP_TEXT], c->text, c->textlen, caseless, c->options & FOO_TEXTREGEX,
                         c->options & FOO_WHOLEWORD))
         return r;
@@ -385,10 +511,6 @@ W lookinspace(SearchCriteria* c, W* slot) {
     return ns;
 }
 
-W* clearmark(W* p) {
-    if (isnamespace(p)) p[NS_FLAGS] &= ~FO_VISITED;
-    return p;
-}
 
 }  // namespace
 
@@ -410,6 +532,7 @@ int findobj_search(SearchCriteria* c) {
     }
     if (c->sizemin < 0) return FOC_BADSIZE;
     if (int r = compileall(c)) return r;
+    markcount = 0;
     nspush();
     const bool root = !c->lookinlen || (c->lookinlen == 1 && c->lookin[0] == U'#');
     ProtectedLocal start;
@@ -435,16 +558,13 @@ int findobj_search(SearchCriteria* c) {
     return 0;
 }
 
-void findobj_clearmarks() {
-    const int was = setspace(MAINSPACE);
-    heapwalk(clearmark);
-    setspace(was);
-}
+void findobj_clearmarks() { clearmarks(~UW(0)); }
 
 int findobj_find(SearchCriteria* c) {
     int r = 0;
     const uint32_t en = trapped([&] { r = findobj_search(c); });
-    findobj_clearmarks();
+    // every mark left is one this search set: the walk ends with the last of them
+    clearmarks(markcount);
     return en ? int(en) : r;
 }
 
