@@ -131,6 +131,10 @@ const Case CASES[] = {
     {"FooIsTheWholeName", U"foo←1 ⋄ foobar←2 ⋄ afoo←3", U"", U"foo", U"", 0, ALL, 0, 0, NOTIME, NOTIME, 0, {u"#.foo"}},
     {"FooDotStarFindsBoth", U"foo←1 ⋄ foobar←2 ⋄ afoo←3", U"", U"foo.*", U"", 0, ALL, 0, 0, NOTIME, NOTIME, 0,
      {u"#.foo", u"#.foobar"}},
+    // a match that is not the whole name is passed over, not widened
+    {"TheFirstAlternativeThatMatchesIsTaken", U"foobar←1 ⋄ foo←2", U"", U"foo|foobar", U"", 0, ALL, 0, 0, NOTIME,
+     NOTIME, 0, {u"#.foo"}},
+    {"AMatchInsideANameIsNoHit", U"foo←1 ⋄ oo←2", U"", U"o.*", U"", 0, ALL, 0, 0, NOTIME, NOTIME, 0, {u"#.oo"}},
     {"EmptyPatternListsTheCheckedClasses", U"v←1 ⋄ ⎕FX 'f' 'v' ⋄ 'ns'⎕NS⍬ ⋄ ns.w←2", U"", U"", U"", 0, VARS | FNS, 0, 0,
      NOTIME, NOTIME, 0, {u"#.f", u"#.ns.w", u"#.v"}},
     {"NamespacesByTheirClass", U"v←1 ⋄ 'ns'⎕NS⍬ ⋄ 'ns.in'⎕NS⍬", U"", U"", U"", 0, SPACES, 0, 0, NOTIME, NOTIME, 0,
