@@ -347,11 +347,15 @@ TEST_F(FindObjects, TheUserWhoFixedAFunction) {
 
 TEST_F(FindObjects, TheSessionNamespaceFirstWhenAskedFor) {
     serecord_make(2);
-    W* se = sessionns();
-    ASSERT_TRUE(se);
+    ASSERT_TRUE(sessionns());
     nspush();
-    nssetcur(se);
-    symset(find_symbol(u"inse", 4, ET_WCHAR16, sym_insert, nullptr), A(mkint(1)), NC_VAR);
+    nssetcur(sessionns());
+    ProtectedLocal one;
+    protpush(&one, A(mkint(1)));
+    W* node = find_symbol(u"inse", 4, ET_WCHAR16, sym_insert, nullptr);
+    symset(node, one.pocket, NC_VAR);
+    one.pocket = 0;
+    protdrop(&one);
     nspop();
     ASSERT_EQ(run(U"inroot←1"), 0u);
     const std::u16string sename = fullname(sessionns());
