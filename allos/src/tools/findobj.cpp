@@ -511,7 +511,6 @@ W lookinspace(SearchCriteria* c, W* slot) {
     return ns;
 }
 
-
 }  // namespace
 
 void findobj_searchspace(SearchCriteria* c) {
@@ -526,13 +525,13 @@ void findobj_walktree(SearchCriteria* c, W* tree) {
 }
 
 int findobj_search(SearchCriteria* c) {
+    markcount = 0;
     if (c->sizemax < c->sizemin) {
         const int64_t t = c->sizemax;
         c->sizemax = c->sizemin, c->sizemin = t;
     }
     if (c->sizemin < 0) return FOC_BADSIZE;
     if (int r = compileall(c)) return r;
-    markcount = 0;
     nspush();
     const bool root = !c->lookinlen || (c->lookinlen == 1 && c->lookin[0] == U'#');
     ProtectedLocal start;
