@@ -59,6 +59,13 @@ int64_t fnfixtime(W* node) {
     return int64_t(hastag(f, TAG_DFN) ? f[DF_FIXTIME] : f[FP_FIXTIME]);
 }
 
+W fnfixuser(W* node) {
+    W* f = withsource(symget(node));
+    if (!f) return 0;
+    W user = hastag(f, TAG_DFN) ? f[DF_AUTHOR] : f[FP_USER];
+    return isref(user) ? user : 0;
+}
+
 char16_t* fnsourcetext(char16_t* buf, UW cap, W fn) {
     W* f = withsource(fn);
     if (!f) return buf;

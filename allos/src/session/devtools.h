@@ -17,6 +17,9 @@ int64_t nameobjsize(W* slot);
 // system's time origin): for a dfn and for a traditional function that
 // records it; 0 otherwise.
 int64_t fnfixtime(W* node);
+// The name of the user who fixed that function (a borrowed character
+// vector), where fnfixtime finds a fixing; 0 otherwise.
+W fnfixuser(W* node);
 // The source text of function value fn, when it is a dfn or a traditional
 // function that records its fixing: its lines joined by CR LF, written into
 // buf (cap units, then a 0) as far as they fit.  buf is left as it was for

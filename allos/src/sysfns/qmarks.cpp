@@ -278,19 +278,31 @@ struct Refs {
     bool derived;
 };
 
-Refs refsof() {
-    W* node = fnsymbol();
+// The same for the function named by node; *ok false when its value is
+// neither a traditional function, nor a dfn, nor a derived function.
+Refs refsofnode(W* node, bool* ok) {
     W v = symget(node);
+    *ok = true;
     // A function value assigned to a name is wrapped in a record without an operator.
     for (int k = 0; k < 64 && isref(v) && pkind(P(v)) == PK_DERIVED && !P(v)[4]; k++) v = P(v)[3];
     if (isref(v) && pkind(P(v)) == PK_DERIVED) return {node, nullptr, 0, true};
     bool dfn = isref(v) && pkind(P(v)) == PK_FRAME && hastag(P(v), TAG_DFN);
-    if (!istradfn(v) && !dfn) APLERR(ERR_DOMAIN);
+    if (!istradfn(v) && !dfn) {
+        *ok = false;
+        return {node, nullptr, 0, false};
+    }
     W* fn = P(v);
     bool own = dfn ? fn[DF_FLAGS] & DFF_RESTRICTED : lockof(fn) & 1;
     W sv = dfn ? fn[DF_SYMVEC] : fn[FP_SYMVEC];
     W* vec = own || !isref(sv) ? nullptr : P(sv);
     return {node, vec, vec ? (kindword(vec) >> 4) & 0xFFF : 0, false};
+}
+
+Refs refsof() {
+    bool ok;
+    Refs r = refsofnode(fnsymbol(), &ok);
+    if (!ok) APLERR(ERR_DOMAIN);
+    return r;
 }
 
 // Entry i of the list, following an alias; null for one without a name.
@@ -461,6 +473,14 @@ int fnlock(W* fn) { return lockof(fn); }
 
 
 void (*cleartsm_windows)(TsmCounts* counts);
+
+bool fnrefs_any(W* node, bool (*fn)(W* name, void* data), void* data) {
+    bool ok;
+    const Refs r = refsofnode(node, &ok);
+    for (UW i = 0; i < r.n; i++)
+        if (W* t = refentry(r, i); t && fn(t, data)) return true;
+    return false;
+}
 
 TsmCounts cleartsm() {
     tsm = TsmCounts{};

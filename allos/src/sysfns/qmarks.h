@@ -44,4 +44,10 @@ void fnflags_set(W* node, W* marks, W first);
 W* lineflags_get(W* fn);
 void lineflags_setline(W* fn, W line, W marks);
 
+// The names that the function named by node refers to, as ⎕REFS lists
+// them: fn(name's node, data) for each until it answers true; true then.
+// Nothing for a function that lists only its own name, or none.  Allocates
+// nothing.
+bool fnrefs_any(W* node, bool (*fn)(W* name, void* data), void* data);
+
 void qmarks_init();
