@@ -188,7 +188,7 @@ W blocksdata(int32_t n, const GridBlock* b, int count, int kind, int64_t cols, i
 }
 
 // The data pair of one block (a single cell too), without the editor's value.
-W rangedata(int32_t n, const GridBlock& b) {
+W grid_rangedata(int32_t n, const GridBlock& b) {
     GridBlock f = fromzero(b);
     return blocksdata(n, &f, 1, GBK_ONE, widthof(f), heightof(f), false);
 }
@@ -605,7 +605,7 @@ int grid_paste(int32_t n, const GridBlock* targets, int count, W* data, bool upd
     GridBlock t = targets[0];
     int code = fitpaste(n, data, &t);
     ProtectedLocal before;
-    protpush(&before, !code && undo ? rangedata(n, t) : 0);
+    protpush(&before, !code && undo ? grid_rangedata(n, t) : 0);
     if (!code) code = atomically(n, [&] { writedata(n, t, data); });
     if (!code && undo) pushblock(n, t, &before.pocket, EV_GRIDPASTE);
     protdrop(&before);
@@ -623,8 +623,8 @@ int grid_movedata(int32_t n, const GridBlock* sources, int count, GridBlock targ
     ProtectedLocal before[2];
     protpushn(before, 2);
     if (!code && count > 0 && undo) {
-        before[0].pocket = rangedata(n, target);
-        before[1].pocket = rangedata(n, sources[0]);
+        before[0].pocket = grid_rangedata(n, target);
+        before[1].pocket = grid_rangedata(n, sources[0]);
     }
     ProtectedLocal d;
     protpush(&d, grid_nested(before, 2));
@@ -648,7 +648,7 @@ int grid_movedata(int32_t n, const GridBlock* sources, int count, GridBlock targ
 int grid_deleteranges(int32_t n, const GridBlock* b, int count) {
     for (int j = 0; j < count; j++) {
         ProtectedLocal d;
-        protpush(&d, rangedata(n, b[j]));
+        protpush(&d, grid_rangedata(n, b[j]));
         pushblock(n, b[j], &d.pocket, EV_GRIDCUT);
         protdrop(&d);
     }

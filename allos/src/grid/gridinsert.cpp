@@ -97,7 +97,7 @@ void resqueeze(W* a) {
 // the relocated word m take the value in the relocated word value (one value
 // for all of them; one of a single element gives that element, as indexed
 // assignment takes it).
-void assignat(W* m, UW start, UW step, UW count, W* value) {
+void grid_assignat(W* m, UW start, UW step, UW count, W* value) {
     if (!count) return;
     W* v = P(*value);
     bool element = pocketcount(v) == 1 && (prank(v) > 0 || pkind(v) != PK_SIMPLE);
@@ -186,7 +186,7 @@ void splicevector(int32_t n, bool slot, int w, int64_t p, bool insert, W* fill, 
     if (!perline(v) || (nested && pkind(v) != PK_NESTED)) return;
     ProtectedLocal z;
     protpush(&z, si_ref(A(v)));
-    if (spliced(&z.pocket, 0, p, insert) && insert && fill) assignat(&z.pocket, UW(p), 1, 1, fill);
+    if (spliced(&z.pocket, 0, p, insert) && insert && fill) grid_assignat(&z.pocket, UW(p), 1, 1, fill);
     W r = z.pocket;
     z.pocket = 0;
     protdrop(&z);
@@ -217,7 +217,7 @@ void splicematrix(int32_t n, bool slot, int w, int axis, int64_t p, bool insert,
         LineAt at = lineof(P(z.pocket), axis, p);
         if (saved && pocketcount(P(*saved)) == at.count) putline(&z.pocket, at.start, at.step, saved);
         else if (src >= 0) copyline(&z.pocket, lineof(P(z.pocket), axis, src).start, at.start, at.step, at.count);
-        else if (fill) assignat(&z.pocket, at.start, at.step, at.count, fill);
+        else if (fill) grid_assignat(&z.pocket, at.start, at.step, at.count, fill);
     }
     W r = z.pocket;
     z.pocket = 0;
@@ -335,7 +335,7 @@ int insdel(int32_t n, int64_t pos, int64_t source, bool title, const LineArgs* a
         } else if (src >= 0) {
             copyline(&vals.pocket, lineof(P(vals.pocket), axis, src).start, to.start, to.step, to.count);
         } else {
-            assignat(&vals.pocket, to.start, to.step, to.count, &fill.pocket);
+            grid_assignat(&vals.pocket, to.start, to.step, to.count, &fill.pocket);
         }
     }
     pocketsimplify(&vals.pocket);
@@ -508,7 +508,7 @@ int grid_rowchange(int32_t n, int64_t i, bool cols, W* values) {
     protpush(&m, si_ref(A(v)));
     protpush(&items, si_ref(*values));
     if (k == 1) {
-        assignat(&m.pocket, at.start, at.step, at.count, &items.pocket);
+        grid_assignat(&m.pocket, at.start, at.step, at.count, &items.pocket);
     } else {
         pocketunshare(&m.pocket);
         putline(&m.pocket, at.start, at.step, &items.pocket);
@@ -524,7 +524,7 @@ int grid_rowchange(int32_t n, int64_t i, bool cols, W* values) {
 int grid_storeat(W* holder, int64_t col, int64_t row, W* value) {
     W* m = P(*holder);
     if (col < 0 || row < 0 || UW(col) >= pshape(m)[1] || UW(row) >= pshape(m)[0]) return 0;
-    assignat(holder, UW(row) * pshape(m)[1] + UW(col), 1, 1, value);
+    grid_assignat(holder, UW(row) * pshape(m)[1] + UW(col), 1, 1, value);
     return 1;
 }
 

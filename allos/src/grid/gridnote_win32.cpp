@@ -268,7 +268,7 @@ bool pending(int32_t n, int event, int64_t col, int64_t row) {
 
 // The pointer left the cell of a transient note: HideComment posted, and
 // the note closed at once unless a callback takes it.
-void leavenote(const NoteCell& c) {
+void comment_leave(const NoteCell& c) {
     if (pending(c.n, EV_HIDECOMMENT, c.col, c.row)) return;
     if (!gui_postevent(EV_HIDECOMMENT, c.n, 0, c.row, c.col, 0, 0, nullptr)) grid_hidecomment(c.n, c.col, c.row);
 }
@@ -303,7 +303,7 @@ void streamrich(HWND w, const char16_t* text, UW len) {
 
 // The note of (col, row) refreshed: its text (rich text when it begins with
 // "{", else plain in the status-bar font) and its size.
-void refreshnote(int32_t n, int64_t col, int64_t row) {
+void comment_refresh(int32_t n, int64_t col, int64_t row) {
     W* r = comment_find(n, col, row);
     HWND w = r ? noteof(r) : nullptr;
     if (!w) return;
@@ -329,7 +329,7 @@ void refreshnote(int32_t n, int64_t col, int64_t row) {
     InvalidateRect(w, nullptr, FALSE);
 }
 
-bool raisenote(int32_t n, int64_t col, int64_t row, bool redraw) {
+bool comment_raise(int32_t n, int64_t col, int64_t row, bool redraw) {
     bool moved = comment_tohead(n, col, row);
     W* r = comment_find(n, col, row);
     HWND w = r ? noteof(r) : nullptr;
@@ -426,8 +426,8 @@ LRESULT created(HWND w) {
             r[CMW_FLAGS] &= ~CMF_TRANSIENT;
         }
     }
-    refreshnote(c.n, c.col, c.row);
-    raisenote(c.n, c.col, c.row, false);
+    comment_refresh(c.n, c.col, c.row);
+    comment_raise(c.n, c.col, c.row, false);
     ShowWindow(w, SW_SHOWNORMAL);
     UpdateWindow(w);
     for (int32_t key : {WP_SHADOWRIGHT, WP_SHADOWBOTTOM})
@@ -513,7 +513,7 @@ void pressed(HWND w, UINT m, WPARAM wp, LPARAM lp) {
     if (!cellofnote(w, &c)) return;
     int button = m == WM_LBUTTONDOWN ? 1 : m == WM_RBUTTONDOWN ? 2 : 4;
     if (!gui_postevent(EV_CLICKCOMMENT, c.n, 0, c.row, c.col, button, shiftstate(), nullptr))
-        raisenote(c.n, c.col, c.row, true);
+        comment_raise(c.n, c.col, c.row, true);
 }
 
 void pointermoved(HWND w, LPARAM lp) {
@@ -523,7 +523,7 @@ void pointermoved(HWND w, LPARAM lp) {
     if (!keep) return;
     POINT p{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
     MapWindowPoints(w, GetParent(w), &p, 1);
-    if (!PtInRect(keep, p)) leavenote(c);
+    if (!PtInRect(keep, p)) comment_leave(c);
 }
 
 // The hover timer: the note opens when the pointer still rests on the cell.
@@ -576,7 +576,7 @@ void follownotes(int32_t n) {
             PixRect cell, at;
             if (!comment_cellrect(g, c.col, c.row, &cell) || cell.right - cell.left <= 1 ||
                 cell.bottom - cell.top <= 1 || comment_place(g, c.col, c.row, &at) < 0) {
-                leavenote(c);
+                comment_leave(c);
                 return false;
             }
             SetWindowPos(note, nullptr, at.left, at.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -639,7 +639,7 @@ bool comment_register() {
                          nullptr, nullptr, nullptr, true);
 }
 
-void gridnote_install() { gridnotes = GridNoteOps{opennote, closenote, refreshnote, raisenote, staynote, markcell, follownotes, updategrid}; }
+void gridnote_install() { gridnotes = GridNoteOps{opennote, closenote, comment_refresh, comment_raise, staynote, markcell, follownotes, updategrid}; }
 
 bool comment_cellrect(int32_t n, int64_t col, int64_t row, PixRect* out) {
     if (col < 0 && row < 0) return false;
@@ -746,7 +746,7 @@ void comment_dropcapture() {
     wchar_t name[64];
     if (!w || !GetClassNameW(w, name, 64) || std::wcscmp(name, classname(L"QuorelComment")) != 0) return;
     NoteCell c;
-    if (cellofnote(w, &c)) leavenote(c);
+    if (cellofnote(w, &c)) comment_leave(c);
 }
 
 void comment_griddestroyed(int32_t n, HWND w) {
@@ -836,7 +836,7 @@ LRESULT CALLBACK comment_wndproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
     case WM_CAPTURECHANGED: {
         NoteCell c;
         if (reinterpret_cast<HWND>(lp) != w && cellofnote(w, &c) && (recordof(c)[CMW_FLAGS] & CMF_TRANSIENT))
-            leavenote(c);
+            comment_leave(c);
         return 0;
     }
     default: break;

@@ -89,7 +89,7 @@ void textcolumn(void* ctx, int32_t n, int64_t col, bool* left, int32_t* alignwid
     *alignwidth = grid_columnalignwidth(n, col, *left, &t->measure);
 }
 
-void textcell(void* ctx, int32_t n, const CellVisit* v) {
+void grid_painttextcell(void* ctx, int32_t n, const CellVisit* v) {
     TextPaint* t = static_cast<TextPaint*>(ctx);
     if (hostedimage(t->dc, n, v)) return;
     CellText text = grid_textonly([&](W* slot) { return grid_painttext(n, v->col, v->row, slot); });
@@ -111,7 +111,7 @@ void textcell(void* ctx, int32_t n, const CellVisit* v) {
 struct FillPaint {
     HDC dc;
 };
-void fillcell(void* ctx, int32_t n, const CellVisit* v) {
+void grid_fillcell(void* ctx, int32_t n, const CellVisit* v) {
     HDC dc = static_cast<FillPaint*>(ctx)->dc;
     RECT r = asrect(v->rect);
     grid_fill(dc, &r, slotcolour(n, GSL_BCOL, UW(grid_celltypeindex(n, v->col, v->row)), COLOR_WINDOW));
@@ -174,7 +174,7 @@ void axislines(int32_t n, HDC dc, bool cols, int64_t visible, const PixRect& cel
 }
 
 // The grid lines of the visible cells: the columns' first, then the rows'.
-void paintlines(int32_t n, HDC dc) {
+void grid_paintlines(int32_t n, HDC dc) {
     PixRect cells;
     grid_cellsfill(n, &cells);
     int64_t vc, vr;
@@ -266,7 +266,7 @@ void grid_paintbackground(int32_t n, HDC dc, const RECT* r) {
         grid_fill(dc, &e, first);
     } else {
         FillPaint f{dc};
-        CellPainter p{fillcell, nullptr, &f};
+        CellPainter p{grid_fillcell, nullptr, &f};
         CellRect c{u.left, u.top, u.right, u.bottom};
         grid_forcells(n, &c, &p);
         if (fills) return;
@@ -293,10 +293,10 @@ void grid_paintcells(int32_t n, HDC dc, const RECT* update) {
     SelectObject(dc, objfont(n));
     grid_paintcellobjs(n, dc, &area, 0);
     // the selection's tint goes over the lines with visual styles, under them without
-    if (visualstyles) paintlines(n, dc);
+    if (visualstyles) grid_paintlines(n, dc);
     bool invert = grid_invertselection() != 0;
     if (!invert) grid_paintselection(n, grid_wndrec(n), dc);
-    if (!visualstyles) paintlines(n, dc);
+    if (!visualstyles) grid_paintlines(n, dc);
     // the texts leave the children drawn on top alone: no flicker where they lie
     int beforetexts = SaveDC(dc);
     if (!grid_doublebuffering()) grid_clipcellobjs(n, dc, &area);
@@ -305,7 +305,7 @@ void grid_paintcells(int32_t n, HDC dc, const RECT* update) {
     const uint8_t* rec = guirec(n);
     t.style = CellTextStyle{char16_t(rec[GRB_OVERFLOWCHAR]), char16_t(rec[GRB_ALIGNCHAR]), char16_t(decimalseparator()),
                             grid_defaultrowheight(n)};
-    CellPainter p{textcell, textcolumn, &t};
+    CellPainter p{grid_painttextcell, textcolumn, &t};
     CellRect c{area.left, area.top, area.right, area.bottom};
     grid_forcells(n, &c, &p);
     RestoreDC(dc, beforetexts);

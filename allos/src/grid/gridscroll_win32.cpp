@@ -32,7 +32,7 @@ void writebar(int32_t n, bool horz, int mask, int32_t max, int32_t page, int32_t
     SetScrollInfo(w, bar, &want, TRUE);
 }
 
-void dropbar(int32_t n, bool horz) {
+void grid_dropscrollbar(int32_t n, bool horz) {
     HWND w = win_ofobject(n);
     if (!w) return;
     int bar = horz ? SB_HORZ : SB_VERT, lo = 0, hi = 0;
@@ -59,4 +59,4 @@ int grid_scrollbardrag(HWND w) {
     return hit == HTHSCROLL ? 2 : hit == HTVSCROLL ? 1 : 0;
 }
 
-void gridscroll_install() { gridwin = GridWindowOps{bars, writebar, dropbar, grid_invalidate, scroll, grid_update}; }
+void gridscroll_install() { gridwin = GridWindowOps{bars, writebar, grid_dropscrollbar, grid_invalidate, scroll, grid_update}; }

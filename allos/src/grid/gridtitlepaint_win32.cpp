@@ -69,7 +69,7 @@ void treeline(void* ctx, int32_t x0, int32_t y0, int32_t x1, int32_t y1) { line(
 
 // The tree part of the title of real row at cell: its glyph and, with the
 // style's lines, its broken lines; the width it takes.
-int32_t painttree(int32_t n, HDC dc, const CellRect& cell, int64_t row) {
+int32_t grid_painttree(int32_t n, HDC dc, const CellRect& cell, int64_t row) {
     GridTree t = grid_tree(n);
     if (!t.depth || row < 0 || UW(row) >= t.rows) return 0;
     uint32_t style = uint32_t(recget<int32_t>(guirec(n), GRB_ROWTREESTYLE));
@@ -161,7 +161,7 @@ void painttext(int32_t n, const TitlePaint* tp, bool cols, const TitleCell* t, R
 }
 
 // One title cell: its grid lines, its face, its glyphs and its text.
-int painttitle(void* ctx, int32_t n, bool cols, const TitleCell* t) {
+int grid_painttitle(void* ctx, int32_t n, bool cols, const TitleCell* t) {
     TitlePaint* tp = static_cast<TitlePaint*>(ctx);
     HDC dc = tp->dc;
     tp->end = std::max<int64_t>(tp->end, cols ? t->rect.right : t->rect.bottom);
@@ -191,7 +191,7 @@ int painttitle(void* ctx, int32_t n, bool cols, const TitleCell* t) {
     CellRect face{r.left, r.top, r.right, r.bottom};
     int32_t right = cols && t->leaf ? paintsort(n, dc, face, t->line) : -1;
     if (!cols && t->leaf) {
-        int32_t tree = painttree(n, dc, face, t->line);
+        int32_t tree = grid_painttree(n, dc, face, t->line);
         if (tree) r.left = face.left + tree;
     }
     painttext(n, tp, cols, t, r, right, ownf, grid_cellrgb(fcell, COLOR_BTNTEXT));
@@ -218,7 +218,7 @@ void paintstrip(int32_t n, TitlePaint* tp, bool cols, const RECT& strip, COLORRE
     IntersectClipRect(tp->dc, strip.left, strip.top, strip.right, strip.bottom);
     stripstyle(n, tp, cols);
     tp->end = cols ? strip.left : strip.top;
-    grid_foreachtitle(n, cols, painttitle, tp);
+    grid_foreachtitle(n, cols, grid_painttitle, tp);
     RECT rest = strip;
     (cols ? rest.left : rest.top) = LONG(tp->end);
     if (!IsRectEmpty(&rest)) grid_fill(tp->dc, &rest, blank);
@@ -232,7 +232,7 @@ struct OneTitle {
 };
 int paintone(void* ctx, int32_t n, bool cols, const TitleCell* t) {
     OneTitle* o = static_cast<OneTitle*>(ctx);
-    return t->leaf && t->line == o->line ? painttitle(&o->tp, n, cols, t), 1 : 0;
+    return t->leaf && t->line == o->line ? grid_painttitle(&o->tp, n, cols, t), 1 : 0;
 }
 
 void invalidate(HWND w, LONG left, LONG top, LONG right, LONG bottom) {

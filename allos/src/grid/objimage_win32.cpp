@@ -27,7 +27,7 @@ constexpr int MARGIN = 20;
 // A Font object's sample: the characters 0 to 255, 16 to a line.  Each line
 // is drawn on its own, so that CR, LF and the other control characters show
 // the font's glyphs for them instead of breaking the line.
-void drawfontsample(int32_t n, HDC dc) {
+void gui_drawfontsample(int32_t n, HDC dc) {
     HFONT font = font_handle(n);
     HGDIOBJ was = font ? SelectObject(dc, font) : nullptr;
     int mode = SetBkMode(dc, TRANSPARENT);
@@ -46,7 +46,7 @@ void drawfontsample(int32_t n, HDC dc) {
 
 // An ImageList's images left to right, a new row after one that ends past
 // the right margin, until the rows reach the bottom margin.
-void drawimagelist(int32_t n, HDC dc, const RECT& client) {
+void gui_drawimagelist(int32_t n, HDC dc, const RECT& client) {
     HIMAGELIST list = imagelist_handle(n);
     int cx = 0, cy = 0;
     if (!list || !ImageList_GetIconSize(list, &cx, &cy) || cx <= 0 || cy <= 0) return;
@@ -102,7 +102,7 @@ void drawline(HDC dc, COLORREF colour, POINT from, POINT corner, POINT to) {
 
 // A Menu's entries one under the other in the menu font and colour, framed
 // as a raised block when there were any.
-void drawmenuimage(int32_t n, HDC dc, const RECT& client) {
+void gui_drawmenuimage(int32_t n, HDC dc, const RECT& client) {
     MenuImage m{menu_window(n), dc, {MARGIN / 2, MARGIN / 2, client.right - MARGIN / 2, MARGIN / 2}};
     if (!m.owner) return;
     HGDIOBJ was = SelectObject(dc, menufont() ? menufont() : GetStockObject(DEFAULT_GUI_FONT));
@@ -148,15 +148,15 @@ int gui_drawimage(int32_t n, HWND view, HDC dc) {
     RECT client;
     GetClientRect(view, &client);
     switch (r[RB_CLASS]) {
-    case GC_FONT: drawfontsample(n, dc); return 0;
+    case GC_FONT: gui_drawfontsample(n, dc); return 0;
     case GC_BITMAP: drawpicture(dc, &client, n, PS_NORMAL, nullptr, false, false); return 0;
     case GC_ICON:
     case GC_CURSOR:
         if (HICON h = recget<HICON>(r, RR_FIRST)) DrawIconEx(dc, 0, 0, h, 0, 0, 0, nullptr, DI_NORMAL);
         return 0;
     case GC_METAFILE: playmetafile(dc, metaclose(n), 0, 0, client.right, client.bottom); return 0;
-    case GC_IMAGELIST: drawimagelist(n, dc, client); return 0;
-    case GC_MENU: drawmenuimage(n, dc, client); return 0;
+    case GC_IMAGELIST: gui_drawimagelist(n, dc, client); return 0;
+    case GC_MENU: gui_drawmenuimage(n, dc, client); return 0;
     case GC_STATUSFIELD: drawstatusfield(n, dc); return 0;
     case GC_BUTTON: {
         // the owner-drawn ones (push buttons, pictures) by the program's painter;
