@@ -129,6 +129,9 @@ TEST_F(GridWindows, AGridMakesAWindowOfItsOwnClassAndProcedure) {
 TEST_F(GridWindows, AClickInAnInactiveWindowOnlyActivatesIt) {
     showform("F");
     HWND form = windowof("F");
+    // a window an earlier test left in front would make the form inactive
+    SetForegroundWindow(form);
+    ASSERT_EQ(GetForegroundWindow(), form);
     LPARAM click = MAKELPARAM(HTCLIENT, WM_LBUTTONDOWN);
     EXPECT_EQ(SendMessageW(w, WM_MOUSEACTIVATE, WPARAM(form), click), MA_ACTIVATE);
     HWND other = CreateWindowExW(0, L"STATIC", L"", WS_POPUP | WS_VISIBLE, 500, 500, 50, 50, nullptr, nullptr,
