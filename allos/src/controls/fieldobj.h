@@ -61,7 +61,9 @@ void fieldobj_showformatted(int32_t n);
 FieldSpec fieldobj_spec(int32_t n);
 W fieldobj_formatof(int32_t n);
 int fieldobj_check(int32_t n, FieldSpec* s);
-// The text checked against the spec s gives in place of the object's own.
+// The text checked against the field type, decimals and ValidIfEmpty that
+// s gives in place of the object's own (a grid's numeric cell read back in
+// the Numeric form whatever its editor's FieldType).
 int fieldobj_checkspec(int32_t n, FieldSpec* s);
 
 // The display text of the field value s holds: by the format (⎕FMT with it

@@ -44,9 +44,10 @@ int propnamed(int32_t e, W* name, int mask) {
 // Cell (c, r)'s InputProperties item, a new reference: item k of the cell's
 // type k (item 0 past the end, as Input's); 0 when there is none or it is empty.
 W propsitem(int32_t n, int64_t c, int64_t r) {
+    UW type = UW(grid_celltypeindex(n, c, r));
     W* props = grid_slot(n, GSL_INPUTPROPERTIES);
     if (!props || !isarray(props) || pkind(props) != PK_NESTED) return 0;
-    UW k = pocketcount(props), type = UW(grid_celltypeindex(n, c, r));
+    UW k = pocketcount(props);
     if (!k) return 0;
     W item = static_cast<const W*>(pdata(props))[type < k ? type : 0];
     if (!isref(item) || (isarray(P(item)) && !pocketcount(P(item)))) return 0;

@@ -345,8 +345,8 @@ W floatpair(double a, double b) {
 // beyond the cells in view, as row and column (a title part negative).
 int32_t cellfrompoint(int32_t n) {
     W y = msg_item(2), x = msg_item(3);
-    int32_t py = grid_unitstopixels(n, isref(y) ? pock_realat(P(y), 0, 0) : 0, false);
-    int32_t px = grid_unitstopixels(n, isref(x) ? pock_realat(P(x), 0, 0) : 0, true);
+    double uy = isref(y) ? pock_realat(P(y), 0, 0) : 0, ux = isref(x) ? pock_realat(P(x), 0, 0) : 0;
+    int32_t py = grid_unitstopixels(n, uy, false), px = grid_unitstopixels(n, ux, true);
     int64_t c, r;
     grid_cellnearpoint(n, px, py, &c, &r);
     int io = curio();

@@ -41,13 +41,14 @@ void treechanged(int32_t n) {
 
 struct Hit {
     int32_t x, y;
-    GridTree tree;
     int64_t row;
 };
 int glyphat(void* ctx, int32_t n, bool, const TitleCell* t) {
     auto* h = static_cast<Hit*>(ctx);
-    if (!t->leaf || t->line < 0 || UW(t->line) >= h->tree.rows) return 0;
-    CellRect g = grid_glyphrect(&t->rect, GRID_TREEGLYPH, GRID_TREEGLYPH, h->tree.depth[t->line],
+    // fetched for each title: the walk between them may move the depths
+    GridTree tree = grid_tree(n);
+    if (!t->leaf || t->line < 0 || UW(t->line) >= tree.rows) return 0;
+    CellRect g = grid_glyphrect(&t->rect, GRID_TREEGLYPH, GRID_TREEGLYPH, tree.depth[t->line],
                                 grid_linewidth(n, t->line, false));
     // a pixel of slack round a glyph this small
     if (h->x < g.left - 1 || h->x > g.right || h->y < g.top - 1 || h->y > g.bottom) return 0;
@@ -93,8 +94,8 @@ int grid_togglerow(int32_t n, int64_t row) {
 int64_t grid_treehit(int32_t n, int32_t x, int32_t y) {
     uint32_t style = uint32_t(recget<int32_t>(guirec(n), GRB_ROWTREESTYLE));
     if (!(style & (TS_PARENTGLYPHS | TS_LEAFGLYPHS)) || !grid_titlewidth(n)) return -1;
-    Hit h{x, y, grid_tree(n), -1};
-    if (!h.tree.depth) return -1;
+    if (!grid_tree(n).depth) return -1;
+    Hit h{x, y, -1};
     grid_foreachtitle(n, false, glyphat, &h);
     return h.row;
 }
