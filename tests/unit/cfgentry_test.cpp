@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include "apltest.h"
+
 #include "appshell/msgbox.h"
 #include "appshell/w3task.h"
 #include "session/config.h"
@@ -259,7 +261,7 @@ TEST_F(CfgEntry, AFileThatCannotBeOpenedIsConfirmed) {
     EXPECT_EQ(std::u16string(cfg_text(r)), missing);
     boxes.clear();
     // a file that opens is taken without a question
-    std::string here = (std::filesystem::temp_directory_path() / "quorel-cfgentry-session").string();
+    std::string here = owntemp("quorel-cfgentry-session");
     std::FILE* f = std::fopen(here.c_str(), "wb");
     ASSERT_NE(f, nullptr);
     std::fclose(f);
@@ -363,7 +365,8 @@ protected:
         for (const char* v : {"wspath", "SKIPLINES", "SkipLines", "TabStops", "TABSTOPS", "MAXWS", "maxws",
                               "QUOREL", "default_fr", "DEFAULT_FR"})
             unsetenv(v);
-        file = (std::filesystem::temp_directory_path() / "quorel-cfgentry-settings").string();
+        // this process's own: ctest runs the store's tests in several processes at once
+        file = owntemp("quorel-cfgentry-settings");
         std::remove(file.c_str());
         setenv("INIFILE", file.c_str(), 1);
         regbasereset();
