@@ -294,6 +294,27 @@ TEST_F(GridEditorValue, AHostedControlIsPlacedWithUserModeOffAroundTheMove) {
     EXPECT_EQ(calls, (std::vector<std::string>{"set " + num(x) + " 3"}));
 }
 
+TEST_F(GridEditorValue, AHostThatFailsThePlacingLeavesTrackingOffAndTheErrorGoesOn) {
+    int32_t x = standin("F.G.X", GC_OCXCONTROL);
+    run(U"'F.G'⎕WS'Input' 'F.G.X'");
+    comhostsvc = host();
+    comhostsvc.setrect = [](int32_t n, const PixRect*, bool) {
+        log("rect " + num(n) + " tracking " + num(mousetrack_count));
+        APLERR(ERR_LIMIT);
+    };
+    const PixRect at{10, 20, 70, 40};
+    uint32_t e = caughtrun([&] { grid_placehosted(g, x, 1, 1, &at, true); });
+    EXPECT_EQ(e, uint32_t(ERR_LIMIT)) << "the host's error reaches the caller";
+    EXPECT_EQ(mousetrack_count, 0) << "the counter raised around the call came down";
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.back(), "ambient " + num(x) + " -709 tracking 0") << "UserMode told after the fall";
+    calls.clear();
+    comhostsvc = host();
+    EXPECT_TRUE(grid_placehosted(g, x, 1, 1, &at, true));
+    ASSERT_GE(calls.size(), 3u);
+    EXPECT_EQ(calls[2], "rect " + num(x) + " 10 20 70 40 extent tracking 1") << "the next placing tracks from 0";
+}
+
 TEST_F(GridEditorValue, OnlyHostedControlsArePlacedByTheHost) {
     comhostsvc = host();
     netbridge = &bridge;

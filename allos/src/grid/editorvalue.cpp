@@ -165,8 +165,10 @@ bool grid_placehosted(int32_t n, int32_t e, int64_t c, int64_t r, const PixRect*
     if (!child || !ocx_hosted(e)) return false;
     mousetrack_count++;
     ocx_tellusermode();
-    ocxsetrect(e, rect, true);
+    // the counter comes down and UserMode is told again before an error of the host goes on
+    bool placed = guarded([&] { ocxsetrect(e, rect, true); });
     mousetrack_count--;
     ocx_tellusermode();
+    if (!placed) aplerror(guarderror, guardmsgno, 0, __FILE_NAME__, __LINE__);
     return true;
 }

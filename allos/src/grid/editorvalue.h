@@ -42,6 +42,7 @@ int grid_painteditorimage(int32_t n, int32_t e, int64_t c, int64_t r, void* dc, 
 // it is a child of the grid and the ActiveX host holds it (an OCXControl or
 // NetControl), the host gets rect as its position, with the mouse-tracking
 // counter raised around the call and every hosted control told of UserMode
-// after the raise and after the fall.  Whether the host placed it (else the
-// caller moves the window).
+// after the raise and after the fall (also when the host signals an error,
+// which then goes on).  Whether the host placed it (else the caller moves
+// the window).
 bool grid_placehosted(int32_t n, int32_t e, int64_t c, int64_t r, const PixRect* rect, bool child);
