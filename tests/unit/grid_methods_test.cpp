@@ -191,6 +191,43 @@ TEST_F(GridMethods, LocksFollowTheirLines) {
     EXPECT_EQ(grid_lockfind(g, 5, false), nullptr);
 }
 
+struct CurrentRowCase {
+    const char* what;
+    int64_t current;
+    bool add;
+    int64_t answer;
+    const char32_t* values;
+};
+const CurrentRowCase currentrows[] = {
+    {"a row goes in after the current one", 0, true, 1, U"4 2⍴1 2 0 0 3 4 5 6"},
+    {"after the last row it is appended", 2, true, 3, U"(3 2⍴⍳6)⍪0"},
+    {"the current row goes", 1, false, 1, U"2 2⍴1 2 5 6"},
+    {"the last row goes", 2, false, 1, U"2 2⍴⍳4"},
+};
+class GridCurrentRow : public GridMethods, public testing::WithParamInterface<CurrentRowCase> {};
+
+TEST_P(GridCurrentRow, TheCurrentRowDecidesTheLine) {
+    const CurrentRowCase& c = GetParam();
+    run(U"'F.G'⎕WS'Values'(3 2⍴⍳6)");
+    grid_setstateword(g, GST_CURROW, c.current);
+    int64_t answer = c.add ? grid_addrowafter(g) : grid_delcurrentrow(g);
+    EXPECT_EQ(answer, c.answer) << c.what;
+    EXPECT_TRUE(reads(U"Values", c.values)) << c.what;
+    EXPECT_EQ(undocount(), 1) << "with an undo record";
+    ASSERT_EQ(nq(U"'Undo'"), 0u);
+    EXPECT_TRUE(reads(U"Values", U"3 2⍴⍳6")) << c.what;
+}
+INSTANTIATE_TEST_SUITE_P(All, GridCurrentRow, testing::ValuesIn(currentrows),
+                         [](const testing::TestParamInfo<CurrentRowCase>& i) { return casename(i.param.what, i.index); });
+
+TEST_F(GridMethods, NoCurrentRowToDeleteWithoutRows) {
+    run(U"'F.G'⎕WS'Values'(0 2⍴0)");
+    EXPECT_EQ(grid_delcurrentrow(g), 0);
+    EXPECT_EQ(undocount(), 0);
+    EXPECT_EQ(grid_addrowafter(g), 0) << "into an empty grid the row goes first";
+    EXPECT_TRUE(reads(U"Values", U"1 2⍴0"));
+}
+
 // ---- undo ----------------------------------------------------------------------------------------
 
 TEST_F(GridMethods, UndoAfterDelRowRestoresTheWholeRow) {

@@ -433,6 +433,19 @@ int grid_insdel(int32_t n, int64_t pos, int64_t source, bool title, const LineAr
     return insdel(n, pos, source, title, args, ev, titleix, undo, nullptr, at);
 }
 
+int grid_delcurrentrow(int32_t n) {
+    LineArgs none{nullptr, 0, nullptr, 0, 0};
+    int64_t at = 0;
+    return grid_insdel(n, grid_stateword(n, GST_CURROW), -1, true, &none, EV_DELROW, 0, true, &at);
+}
+
+int64_t grid_addrowafter(int32_t n) {
+    LineArgs none{nullptr, 0, nullptr, 0, 0};
+    int64_t at = 0;
+    grid_insdel(n, grid_stateword(n, GST_CURROW) + 1, -1, true, &none, EV_ADDROW, 0, true, &at);
+    return at;
+}
+
 int grid_duplicate(int32_t n, int64_t src, int64_t dst, bool rows, bool comments, bool lock, bool undo) {
     bool cols = !rows;
     int64_t r, c;

@@ -37,6 +37,11 @@ W grid_linemask(int64_t count, int64_t pos, bool insert);
 // deleted.
 int grid_insdel(int32_t n, int64_t pos, int64_t source, bool title, const LineArgs* args, int ev, int32_t titleix,
                 bool undo, int64_t* at);
+// The current row of grid n deleted (with an undo record): the answer of
+// grid_insdel.  A new row (with an undo record) inserted after the current
+// row: its index.
+int grid_delcurrentrow(int32_t n);
+int64_t grid_addrowafter(int32_t n);
 // DuplicateRow (rows set) or DuplicateColumn: line src copied in before line
 // dst with its title, depth, colour, resizable flag and line type; with
 // comments its comments, with lock its lock, all on the copy.  0 unless both
