@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "apltest.h"
+#include "grid/gridcommit.h"
 #include "grid/gridlock.h"
 #include "grid/gridmodel.h"
 #include "grid/gridwindow.h"
@@ -69,16 +70,28 @@ TEST_F(GridWindow, LockedAxesAreToldApart) {
     EXPECT_FALSE(grid_haslockedrows(g));
 }
 
+// The window side's marks and notices, noted.
+std::string marks;
+void notemark(int32_t e, bool on) { marks += "mark " + std::to_string(e) + (on ? " on " : " off "); }
+void notenotify(int32_t p) { marks += "notify " + std::to_string(p) + " "; }
+
 TEST_F(GridWindow, AChangedEditorIsMarkedAndOnlyARememberedOneIsTheLast) {
     run(U"'F.E'⎕WC'Grid'");
     int32_t e = objectnamed("F.E");
+    GridCommitServices kept = gridcommitsvc;
+    gridcommitsvc.mark = notemark;
+    gridcommitsvc.notify = notenotify;
+    marks.clear();
     grid_lastchanged = 0;
     recsetflags(guirec(e), recflags(guirec(e)) & ~GRF_EDITCHANGED);
     grid_markchanged(e, false);
     EXPECT_TRUE(recflags(guirec(e)) & GRF_EDITCHANGED);
     EXPECT_EQ(grid_lastchanged, 0);
+    EXPECT_EQ(marks, "mark " + std::to_string(e) + " on notify " + std::to_string(objectnamed("F")) + " ")
+        << "its window marked and its parent told";
     grid_markchanged(e, true);
     EXPECT_EQ(grid_lastchanged, e);
+    gridcommitsvc = kept;
 }
 
 struct SettingCase {

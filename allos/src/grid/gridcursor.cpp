@@ -10,6 +10,7 @@
 #include "grid/gridlock.h"
 #include "grid/gridmodel.h"
 #include "grid/gridscroll.h"
+#include "grid/gridwindow.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guidq.h"
 #include "guiobj/guimethods.h"
@@ -317,7 +318,7 @@ void repaint(int32_t n, int64_t dx, int64_t dy, const PixRect* before) {
         if (dx) gridwin.invalidate(n, &right);
         if (dy) gridwin.invalidate(n, &below);
     }
-    bool locks = (dx && grid_lockcount(n, true)) || (dy && grid_lockcount(n, false));
+    bool locks = (dx && grid_haslockedcols(n)) || (dy && grid_haslockedrows(n));
     if (locks || (dx && dy) || !gridwin.scroll) {
         gridwin.invalidate(n, nullptr);
         return;

@@ -9,6 +9,7 @@
 #include "grid/gridlayout.h"
 #include "grid/gridlock.h"
 #include "grid/gridmodel.h"
+#include "grid/gridwindow.h"
 #include "guiobj/guisvc.h"
 #include "guiobj/guitable.h"
 
@@ -141,10 +142,10 @@ void grid_scrollcode(int32_t n, bool vertical, int code, int64_t thumb) {
     default: break;
     }
     grid_visiblecounts(n, nullptr, &vc, &vr);
-    int64_t locked = grid_lockcount(n, !vertical);
-    int64_t lines = grid_scrolllines(code, vertical ? vr : vc, locked);
+    int64_t lines = grid_scrolllines(code, vertical ? vr : vc, grid_lockcount(n, !vertical));
     if (!lines) return;
     // with locked lines one line a call, so that each keeps its place
+    bool locked = vertical ? grid_haslockedrows(n) : grid_haslockedcols(n);
     int64_t calls = locked ? std::abs(lines) : 1, each = locked ? (lines < 0 ? -1 : 1) : lines;
     for (int64_t i = 0; i < calls; i++)
         grid_scrollby(n, vertical ? 0 : each, vertical ? each : 0, i == calls - 1, vertical);

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "grid/gridcommit.h"
 #include "grid/gridlayout.h"
 #include "grid/gridlock.h"
 #include "grid/gridmodel.h"
@@ -33,8 +34,7 @@ bool grid_haslockedrows(int32_t n) { return grid_lockcount(n, false) > 0; }
 bool grid_haslockedcols(int32_t n) { return grid_lockcount(n, true) > 0; }
 
 void grid_markchanged(int32_t e, bool remember) {
-    uint8_t* r = guirec(e);
-    recsetflags(r, recflags(r) | GRF_EDITCHANGED);
+    grid_setmodified(e, 1);
     if (remember) grid_lastchanged = e;
 }
 

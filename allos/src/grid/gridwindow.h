@@ -17,8 +17,9 @@ int grid_clipfits(int32_t n);
 // Whether grid n has locked rows, locked columns.
 bool grid_haslockedrows(int32_t n);
 bool grid_haslockedcols(int32_t n);
-// Cell editor object e was changed by the user: its flag word's changed bit
-// set and, with remember, e kept as the last changed editor.
+// Cell editor object e was changed by the user: marked modified (its flag
+// word's changed bit, its window's mark, its parent told) and, with
+// remember, e kept as the last changed editor.
 void grid_markchanged(int32_t e, bool remember);
 extern int32_t grid_lastchanged;
 // A setting's text as a decimal integer: absent for null or empty, 0 for a
