@@ -7,13 +7,9 @@
 #include "graphics/fonts_win32.h"
 #include "tools/dpi.h"
 #include "winshell/winprops.h"
+#include "winshell/winutil.h"
 
 namespace {
-
-// The frame worked out and drawn again.
-void framechanged(HWND w) {
-    SetWindowPos(w, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
-}
 
 // ---- the flat border ---------------------------------------------------------------------------
 
@@ -212,7 +208,7 @@ LRESULT CALLBACK clearproc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
     case EM_SETREADONLY: {
         // the square comes and goes with the state
         LRESULT r = CallWindowProcW(old, w, msg, wp, lp);
-        framechanged(w);
+        win_framechanged(w);
         return r;
     }
     case WM_NCDESTROY:
@@ -233,7 +229,7 @@ void flatedge_subclass(HWND w) {
     SetWindowLongPtrW(w, GWL_STYLE, GetWindowLongPtrW(w, GWL_STYLE) & ~LONG_PTR(WS_BORDER));
     window_prop_set(w, PROP_FLATEDGE, GetWindowLongPtrW(w, GWLP_WNDPROC), nullptr);
     SetWindowLongPtrW(w, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(flatproc));
-    framechanged(w);
+    win_framechanged(w);
 }
 
 RECT clearbutton_rect(HWND w) {
@@ -246,5 +242,5 @@ void subclass105(HWND w) {
     auto old = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(w, GWLP_WNDPROC));
     window_prop_set(w, PROP_CLEARBUTTON, reinterpret_cast<intptr_t>(old), nullptr);
     SetWindowLongPtrW(w, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(clearproc));
-    framechanged(w);
+    win_framechanged(w);
 }

@@ -265,8 +265,7 @@ bool grid_placeeditor(int32_t n, bool update, int focus, bool refresh) {
     if (update) {
         UpdateWindow(own);
         UpdateWindow(shown);
-        SetWindowPos(shown, nullptr, 0, 0, 0, 0,
-                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+        win_framechanged(shown);
         UpdateWindow(g);
     }
     return visible;
@@ -392,9 +391,7 @@ void grid_editorfocusnote(int32_t e) {
 }
 
 void grid_editorfocusmoved(int32_t n) {
-    if (HWND shown = grid_editorwindow(n))
-        SetWindowPos(shown, nullptr, 0, 0, 0, 0,
-                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    if (HWND shown = grid_editorwindow(n)) win_framechanged(shown);
     grid_invalidateall(n, grid_wndrec(n));
 }
 

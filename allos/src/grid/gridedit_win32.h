@@ -11,9 +11,10 @@
 
 #include <cstdint>
 
-// The style bit of a grid window that hides the frames of its cell editors
+// The style bits of a grid window: its selection not shaded while the focus
+// is elsewhere (AlwaysShowSelection); the frames of its cell editors hidden
 // while the focus is in another top-level window (AlwaysShowBorder).
-constexpr LONG_PTR GRS_EDITFRAMES = 2;
+constexpr LONG_PTR GRS_HIDESEL = 1, GRS_EDITFRAMES = 2;
 // The message that asks the grid to show its current editor's text in its edit window.
 constexpr UINT GWM_EDITTEXT = 2197;
 

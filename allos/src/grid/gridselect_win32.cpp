@@ -6,6 +6,7 @@
 
 #include "controls/textpropop.h"
 #include "grid/gridcoords.h"
+#include "grid/gridedit_win32.h"
 #include "grid/gridlayout.h"
 #include "grid/gridlock.h"
 #include "grid/gridmodel.h"
@@ -40,7 +41,7 @@ bool hasfocus(int32_t n) {
 
 bool hidesel(int32_t n) {
     HWND w = win_ofobject(n);
-    return w && (GetWindowLongW(w, GWL_STYLE) & 1);
+    return w && (GetWindowLongPtrW(w, GWL_STYLE) & GRS_HIDESEL);
 }
 
 // The selection colour: SelectionColor as RGB, a negative system colour, or

@@ -754,14 +754,17 @@ void create_timer(GuiCreateResult* res, int32_t n, int) {
     win_fillresult(res, n, ms == 0 || SetTimer(root, UINT_PTR(n), UINT(ms), nullptr));
 }
 
+}  // namespace
+
 // ---- default buttons -----------------------------------------------------------------------
 
-// The Form or SubForm an object sits in (0 for none).
-int32_t ownerform(int32_t n) {
+int32_t gui_ownerform(int32_t n) {
     for (int32_t p = guiparent(n); p > 1; p = guiparent(p))
         if (int c = guirec(p)[RB_CLASS]; c == GC_FORM || c == GC_SUBFORM) return p;
     return 0;
 }
+
+namespace {
 
 bool candefault(int32_t n) {
     const uint8_t* r = guirec_try(n);
@@ -774,7 +777,7 @@ int32_t formbutton(int32_t form, uint32_t bit, bool candidate) {
     for (int32_t n = 2; n <= int32_t(guiobj_count()); n++) {
         const uint8_t* r = guirec_try(n);
         if (r && r[RB_CLASS] == GC_BUTTON && (recflags(r) & bit) && (!candidate || candefault(n)) &&
-            ownerform(n) == form)
+            gui_ownerform(n) == form)
             return n;
     }
     return 0;
@@ -795,14 +798,15 @@ void drawdefault(int32_t n, bool on) {
     }
 }
 
-// Make button (0: none) the one the form draws as its default.  A button
-// that cannot be one gives way to the form's button with the Default
-// property, and when that cannot be one either no button is the default.
-void setdefaultbtn(int32_t form, int32_t button) {
+}  // namespace
+
+void gui_setdefaultbtn(int32_t form, int32_t button) {
     if (button && !candefault(button)) button = formbutton(form, GF_DEFAULT, true);
     if (int32_t old = formbutton(form, GF_DRAWNDEFAULT, false)) drawdefault(old, false);
     if (button) drawdefault(button, true);
 }
+
+namespace {
 
 // Cancel stored in a Button's record: a Push button becomes the one button
 // of its form that has it; any other keeps it only when it had it already.
@@ -813,7 +817,7 @@ void setcancelbtn(int32_t n) {
         return;
     }
     // the form's Cancel button before it gives it up
-    int32_t form = ownerform(n);
+    int32_t form = gui_ownerform(n);
     setflagbits(n, GF_CANCEL, false);
     while (int32_t b = formbutton(form, GF_CANCEL, false)) setflagbits(b, GF_CANCEL, false);
     setflagbits(n, GF_CANCEL, true);
@@ -948,14 +952,14 @@ void applystate(int32_t n, int prop) {
     case GP_CURSOR: return setobjcursor(n);
     }
     if (prop != GP_DEFAULT || guirec(n)[RB_CLASS] != GC_BUTTON) return;
-    int32_t form = ownerform(n), drawn = formbutton(form, GF_DRAWNDEFAULT, false);
+    int32_t form = gui_ownerform(n), drawn = formbutton(form, GF_DRAWNDEFAULT, false);
     if (!(recflags(guirec(n)) & GF_DEFAULT) || !candefault(n)) {
-        if (drawn == n) setdefaultbtn(form, 0);
+        if (drawn == n) gui_setdefaultbtn(form, 0);
         setflagbits(n, GF_DRAWNDEFAULT | GF_DEFAULT, false);
         return;
     }
     setflagbits(n, GF_DEFAULT, true);
-    setdefaultbtn(form, n);
+    gui_setdefaultbtn(form, n);
     if (drawn && drawn != n) setflagbits(drawn, GF_DRAWNDEFAULT | GF_DEFAULT, false);
 }
 

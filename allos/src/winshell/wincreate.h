@@ -73,6 +73,13 @@ void win_bindcreating(HWND w);
 bool win_creatingwindow();
 // The Button form shows as its default (0 for none).
 int32_t win_defaultbutton(int32_t form);
+// The Form or SubForm object n sits in (0 for none).
+int32_t gui_ownerform(int32_t n);
+// Make button (0: none) the one form draws as its default, the one drawn so
+// before losing that look.  An object that cannot be one (not a Push
+// Button) gives way to the form's Button with the Default property, and
+// when that cannot be one either no button is the default.
+void gui_setdefaultbtn(int32_t form, int32_t button);
 void win_unbind(HWND w);
 // Install the creation routines and the destruction service in the object
 // system's table.

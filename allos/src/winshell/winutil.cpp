@@ -64,6 +64,10 @@ bool win_isbutton(HWND w) {
 bool win_addstyle(HWND w, LONG_PTR bits) { return editstyle(w, bits, 0); }
 bool win_delstyle(HWND w, LONG_PTR bits) { return editstyle(w, 0, bits); }
 
+void win_framechanged(HWND w) {
+    SetWindowPos(w, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+}
+
 bool win_wheelscroll(HWND w, WPARAM wp) {
     if (LOWORD(wp)) return false;
     wheelrest += GET_WHEEL_DELTA_WPARAM(wp);

@@ -55,6 +55,9 @@ bool win_isbutton(HWND w);
 // Set or clear style bits (GWL_STYLE): whether any of them was set before.
 bool win_addstyle(HWND w, LONG_PTR bits);
 bool win_delstyle(HWND w, LONG_PTR bits);
+// The window's frame computed and drawn again (after a change of what
+// draws it), nothing moved, sized, raised or activated.
+void win_framechanged(HWND w);
 
 // A WM_MOUSEWHEEL's movement turned into vertical scroll lines sent to w,
 // a remainder of less than a notch kept for the next: false (nothing done)
