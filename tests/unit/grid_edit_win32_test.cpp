@@ -404,11 +404,13 @@ class GridEditFocus : public GridEditPlace, public ::testing::WithParamInterface
 
 TEST_P(GridEditFocus, AFocusRequestGivesTheFocusToTheEditorOrForALabelToTheGrid) {
     const FocusCase& k = GetParam();
+    // before the editor shows: a grid given the focus passes it to its editor
+    if (k.gridfirst) SetFocus(w);
+    else focuselsewhere();
     run(std::u32string(U"'F.G.X'⎕WC") + k.editor);
     run(U"'F.G'⎕WS'Input' 'F.G.X'");
     current(1, 1);
-    if (k.gridfirst) SetFocus(w);
-    else focuselsewhere();
+    ASSERT_EQ(GetFocus(), k.gridfirst ? w : other);
     ASSERT_TRUE(grid_placeeditor(g, false, k.focus, false));
     HWND want = std::string(k.after) == "editor" ? windowof("F.G.X") : std::string(k.after) == "grid" ? w : other;
     EXPECT_EQ(GetFocus(), want);

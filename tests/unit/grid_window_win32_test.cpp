@@ -1,11 +1,16 @@
 // A Grid's window: made by ⎕WC with the grid's own procedure, activation
 // that eats the first click of an inactive window, the keys it wants, its
 // selection and current cell made with the mouse, its own scroll bars and
-// keys, its private messages (title strips coalesced, tracking procedures and focus
-// records taken only from its own thread), the partial repaint of a resize
-// with ClipCells 0, buffered and plain painting alike, the changed mark of
-// its cell editors, their colours and mouse, and a grid saved with fewer
-// slots brought up to date when its window is made.
+// keys, its private messages (title strips coalesced, tracking procedures
+// and focus records taken only from its own thread, its own context menu
+// passed to its parent), the style bits that repaint its selection or
+// redraw its editor's frame, the border strip it leaves on its parent, an
+// open list of a combo editor following its move, the focus it passes to
+// the current cell's editor and the default button it takes from another,
+// the partial repaint of a resize with ClipCells 0, buffered and plain
+// painting alike with a date editor's image held meanwhile, the changed
+// mark of its cell editors, their colours and mouse, and a grid saved with
+// fewer slots brought up to date when its window is made.
 #include <windows.h>
 #include <commctrl.h>
 
@@ -15,6 +20,8 @@
 
 #include "apltest.h"
 #include "grid/gridbuffer_win32.h"
+#include "grid/gridcursor.h"
+#include "grid/gridedit_win32.h"
 #include "grid/gridmodel.h"
 #include "grid/gridselect.h"
 #include "grid/gridselect_win32.h"
@@ -30,6 +37,8 @@
 #include "tools/dock_win32.h"
 #include "winshell/winapp.h"
 #include "winshell/winclass.h"
+#include "winshell/wincreate.h"
+#include "winshell/winnotify.h"
 
 namespace {
 
@@ -296,6 +305,242 @@ TEST_F(GridInput, BordersOfResizableLinesShowTheSizingCursors) {
     EXPECT_EQ(cursorat(grid_titlewidth(g) / 2, c.bottom - 1), grid_cursor(GCU_SIZENS)) << "a row border";
     EXPECT_NE(cursorat((c.left + c.right) / 2, (c.top + c.bottom) / 2), grid_cursor(GCU_SIZEEW)) << "a cell";
 }
+
+// ---- style bits, the parent's strip, the context menu ---------------------------------------------------
+
+// A window procedure that counts the frame computations of the window it was put on.
+WNDPROC counted;
+int framecalcs;
+LRESULT CALLBACK countframes(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+    if (m == WM_NCCALCSIZE) framecalcs++;
+    return CallWindowProcW(counted, w, m, wp, lp);
+}
+
+struct StyleCase {
+    const char* what;
+    LONG_PTR bit;
+    bool selection, frame;   // the selection repainted, the editor's frame computed again
+};
+const StyleCase stylecases[] = {
+    {"shading the selection without the focus repaints it", GRS_HIDESEL, true, false},
+    {"hiding the editor frames redraws the editor's frame", GRS_EDITFRAMES, false, true},
+    {"another bit does neither", 16, false, false},
+};
+class GridStyleBits : public GridInput, public testing::WithParamInterface<StyleCase> {};
+
+TEST_P(GridStyleBits, AChangedBitRepaintsWhatItDecides) {
+    const StyleCase& c = GetParam();
+    run(U"'F.G.E'⎕WC'Edit'");
+    run(U"'F.G'⎕WS'Input' 'F.G.E'");
+    HWND editor = windowof("F.G.E");
+    grid_selectcell(g, 1, 1, false);
+    grid_extendrange(g, 3, 4, 3);
+    PixRect inside;
+    ASSERT_TRUE(grid_cellrect(g, 2, 3, &inside));
+    int x = (inside.left + inside.right) / 2, y = (inside.top + inside.bottom) / 2;
+    pumppending(0);
+    ValidateRect(w, nullptr);
+    counted = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(editor, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(countframes)));
+    framecalcs = 0;
+    SetWindowLongPtrW(w, GWL_STYLE, GetWindowLongPtrW(w, GWL_STYLE) ^ c.bit);
+    SetWindowLongPtrW(editor, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(counted));
+    EXPECT_EQ(pending(x, y), c.selection) << c.what;
+    EXPECT_EQ(framecalcs > 0, c.frame) << c.what;
+    EXPECT_FALSE(pending(grid_titlewidth(g) + 5, grid_titleheight(g) + 5)) << "a cell outside the selection stays";
+}
+INSTANTIATE_TEST_SUITE_P(Cases, GridStyleBits, testing::ValuesIn(stylecases),
+                         [](const auto& i) { return casename(i.param.what, i.index); });
+
+struct StripCase {
+    const char* what;
+    bool destroy;   // else hidden
+};
+const StripCase stripcases[] = {{"a grid hidden", false}, {"a grid destroyed", true}};
+class GridParentStrip : public GridWindows, public testing::WithParamInterface<StripCase> {};
+
+TEST_P(GridParentStrip, LeavesNoBorderOnItsParent) {
+    const StripCase& c = GetParam();
+    run(U"'F.H'⎕WC'Grid'('Posn' 220 20)('Size' 50 100)('EdgeStyle' 'Groove')");
+    showform("F");
+    HWND form = windowof("F"), h = windowof("F.H");
+    RECT r;
+    GetWindowRect(h, &r);
+    MapWindowPoints(nullptr, form, reinterpret_cast<POINT*>(&r), 2);
+    ValidateRect(form, nullptr);
+    if (c.destroy) DestroyWindow(h);
+    else ShowWindow(h, SW_HIDE);
+    HRGN due = CreateRectRgn(0, 0, 0, 0);
+    GetUpdateRgn(form, due, FALSE);
+    EXPECT_TRUE(PtInRegion(due, r.left - 1, (r.top + r.bottom) / 2)) << c.what << ": the strip left of it";
+    EXPECT_TRUE(PtInRegion(due, (r.left + r.right) / 2, r.bottom)) << c.what << ": the strip below it";
+    EXPECT_FALSE(PtInRegion(due, r.right + 20, (r.top + r.bottom) / 2)) << c.what << ": not the rest of the form";
+    DeleteObject(due);
+}
+INSTANTIATE_TEST_SUITE_P(Cases, GridParentStrip, testing::ValuesIn(stripcases),
+                         [](const auto& i) { return casename(i.param.what, i.index); });
+
+// The context-menu requests the parent of a grid window received: their wParam.
+WNDPROC parentproc;
+HWND askedfor;
+int asked;
+LRESULT CALLBACK notemenus(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+    if (m == WM_CONTEXTMENU) {
+        asked++;
+        askedfor = reinterpret_cast<HWND>(wp);
+    }
+    return CallWindowProcW(parentproc, w, m, wp, lp);
+}
+
+class GridOwnMenu : public GridWindows, public testing::WithParamInterface<UINT> {};
+
+TEST_P(GridOwnMenu, GoesToTheParentAndRaisesNoEvent) {
+    run(U"cb←{1}");
+    run(U"'F.G'⎕WS'Event' 'ContextMenu' 'cb'");
+    run(U"'F'⎕WS'Event' 'ContextMenu' 'cb'");
+    HWND form = windowof("F");
+    parentproc = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(form, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(notemenus)));
+    asked = 0;
+    askedfor = nullptr;
+    POINT p{30, 40};
+    ClientToScreen(w, &p);
+    SendMessageW(w, GetParam(), WPARAM(w), MAKELPARAM(p.x, p.y));
+    SetWindowLongPtrW(form, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(parentproc));
+    EXPECT_EQ(asked, 1) << "the request went on to the parent";
+    EXPECT_EQ(askedfor, w) << "for the grid's window";
+    EXPECT_EQ(queuedevents(g, 410) + queuedevents(g, 411), 0) << "the grid's own menu is no event";
+    int32_t f = objectnamed("F");
+    EXPECT_EQ(queuedevents(f, 410) + queuedevents(f, 411), 0) << "nor the parent's on its way";
+}
+
+// The redraw switches a cell editor's window received.
+WNDPROC editorproc;
+std::string redraws;
+LRESULT CALLBACK noteredraw(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+    if (m == WM_SETREDRAW) redraws += wp ? "on " : "off ";
+    return CallWindowProcW(editorproc, w, m, wp, lp);
+}
+
+struct SnapshotCase {
+    const char* what;
+    const char32_t* editor;
+    const char* redraws;
+};
+const SnapshotCase snapshotcases[] = {
+    {"a date editor holds its image while the grid paints", U"'DateTimePicker'", "off on "},
+    {"so does a track bar", U"'TrackBar'", "off on "},
+    {"an edit field is left alone", U"'Edit'", ""},
+};
+class GridEditorImage : public GridWindows, public testing::WithParamInterface<SnapshotCase> {};
+
+TEST_P(GridEditorImage, ABufferedPaintKeepsTheEditorsRedrawAsItWas) {
+    const SnapshotCase& c = GetParam();
+    run(U"'F.G.E'⎕WC" + std::u32string(c.editor));
+    run(U"'F.G'⎕WS'Input' 'F.G.E'");
+    showform("F");
+    grid_movecell(g, 1, 1, 0, false, false, 0, false);
+    HWND e = windowof("F.G.E");
+    ASSERT_TRUE(IsWindowVisible(e)) << c.what;
+    pumppending(0);
+    editorproc = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(e, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(noteredraw)));
+    redraws.clear();
+    InvalidateRect(w, nullptr, FALSE);
+    grid_bufferedpaint(g, w);
+    SetWindowLongPtrW(e, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(editorproc));
+    EXPECT_EQ(redraws, c.redraws) << c.what;
+    EXPECT_TRUE(IsWindowVisible(e)) << "its redraw is on again";
+}
+INSTANTIATE_TEST_SUITE_P(Cases, GridEditorImage, testing::ValuesIn(snapshotcases),
+                         [](const auto& i) { return casename(i.param.what, i.index); });
+INSTANTIATE_TEST_SUITE_P(Cases, GridOwnMenu, testing::Values(UINT(2241), UINT(2242)),
+                         [](const auto& i) { return i.param == 2241 ? std::string("TheMenu") : std::string("TheFrameMenu"); });
+
+// A combo editor's list dropped down (the real pointer capture: run one at a time).
+class GridDropDown : public GridWindows {};
+
+TEST_F(GridDropDown, AnOpenListFollowsTheGridThatMoves) {
+    run(U"'F.G.C'⎕WC'Combo'('Items' 'one' 'two' 'three')");
+    run(U"'F.G'⎕WS'Input' 'F.G.C'");
+    showform("F");
+    grid_movecell(g, 1, 1, 0, false, false, 0, false);
+    HWND c = windowof("F.G.C");
+    SendMessageW(c, CB_SHOWDROPDOWN, TRUE, 0);
+    ASSERT_EQ(droppedcombo, c);
+    COMBOBOXINFO ci{};
+    ci.cbSize = sizeof ci;
+    ASSERT_TRUE(GetComboBoxInfo(c, &ci));
+    RECT before, after;
+    GetWindowRect(ci.hwndList, &before);
+    RECT place = placeof("F.G");
+    SetWindowPos(w, nullptr, place.left, place.top + 30, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    EXPECT_EQ(droppedcombo, c) << "still down, and known to be";
+    EXPECT_TRUE(SendMessageW(c, CB_GETDROPPEDSTATE, 0, 0));
+    GetWindowRect(ci.hwndList, &after);
+    EXPECT_EQ(after.top - before.top, 30) << "below the box where it is now";
+    SendMessageW(c, CB_SHOWDROPDOWN, FALSE, 0);
+}
+
+// ---- the focus -----------------------------------------------------------------------------------------
+
+// Focus given to the grid window (the real focus: run one at a time).
+struct FocusCase {
+    const char* what;
+    const char32_t* editor;   // the current cell's editor, made by ⎕WC (null: none)
+    const char* name;         // its name
+    bool takes;               // the editor ends with the focus, else the grid
+};
+const FocusCase focuscases[] = {
+    {"an editor of the current cell takes it", U"'Edit'", "F.G.E", true},
+    {"a disabled editor leaves it with the grid", U"'Edit'('Active' 0)", "F.G.E", false},
+    {"a label editor leaves it with the grid", U"'Label'", "F.G.E", false},
+    {"an editor outside the grid takes it too", U"'Edit'('Posn' 250 300)('Size' 20 60)", "F.E", true},
+    {"a cell without an editor keeps it on the grid", nullptr, "", false},
+};
+class GridFocus : public GridWindows, public testing::WithParamInterface<FocusCase> {};
+
+TEST_P(GridFocus, TheGridPassesItToTheCurrentCellsEditor) {
+    const FocusCase& c = GetParam();
+    if (c.editor) {
+        run(U"'" + wide(c.name) + U"'⎕WC" + c.editor);
+        run(U"'F.G'⎕WS'Input' '" + wide(c.name) + U"'");
+    }
+    run(U"'F.X'⎕WC'Edit'('Posn' 250 10)('Size' 20 60)");
+    showform("F");
+    grid_movecell(g, 1, 1, 0, false, false, 0, false);
+    SetFocus(windowof("F.X"));
+    ASSERT_EQ(GetFocus(), windowof("F.X"));
+    SetFocus(w);
+    EXPECT_EQ(GetFocus(), c.takes ? windowof(c.name) : w) << c.what;
+}
+INSTANTIATE_TEST_SUITE_P(Cases, GridFocus, testing::ValuesIn(focuscases),
+                         [](const auto& i) { return casename(i.param.what, i.index); });
+
+struct DefaultCase {
+    const char* what;
+    const char32_t* first;   // F.B1's properties
+    const char* drawn;       // the button drawn as the default after, "" none
+};
+const DefaultCase defaultcases[] = {
+    {"the Default button is the default again", U"('Default' 1)", "F.B1"},
+    {"without one no button is", U"", ""},
+};
+class GridDefaultButton : public GridWindows, public testing::WithParamInterface<DefaultCase> {};
+
+TEST_P(GridDefaultButton, TheFocusedGridTakesTheDefaultFromAnotherButton) {
+    const DefaultCase& c = GetParam();
+    run(U"'F.B1'⎕WC'Button'('Posn' 250 300)" + std::u32string(c.first));
+    run(U"'F.B2'⎕WC'Button'('Posn' 250 200)");
+    showform("F");
+    int32_t form = objectnamed("F");
+    gui_setdefaultbtn(form, objectnamed("F.B2"));
+    ASSERT_EQ(win_defaultbutton(form), objectnamed("F.B2"));
+    SetFocus(w);
+    ASSERT_EQ(GetFocus(), w);
+    EXPECT_EQ(win_defaultbutton(form), *c.drawn ? objectnamed(c.drawn) : 0) << c.what;
+    EXPECT_EQ(styleof("F.B2") & BS_TYPEMASK, uint32_t(BS_PUSHBUTTON)) << "the one before lost the look";
+    if (*c.drawn) EXPECT_EQ(styleof(c.drawn) & BS_TYPEMASK, uint32_t(BS_DEFPUSHBUTTON));
+}
+INSTANTIATE_TEST_SUITE_P(Cases, GridDefaultButton, testing::ValuesIn(defaultcases),
+                         [](const auto& i) { return casename(i.param.what, i.index); });
 
 TEST_F(GridWindows, ItWantsEveryKeyAndAnswersItsProbe) {
     EXPECT_EQ(SendMessageW(w, WM_GETDLGCODE, 0, 0), DLGC_WANTALLKEYS);

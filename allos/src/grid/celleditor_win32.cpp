@@ -33,6 +33,7 @@
 #include "winshell/wincreate.h"
 #include "winshell/winnotify.h"
 #include "winshell/winprops.h"
+#include "winshell/winkeyboard.h"
 #include "winshell/winutil.h"
 
 namespace {
@@ -190,7 +191,8 @@ void grid_focuseditor(int32_t n) {
     // the editor object itself, never the grid's edit window standing in for it
     int32_t e = grid_currenttype(n);
     HWND w = e ? grid_childwindow(n, e) : nullptr, g = win_ofobject(n);
-    if (w && IsWindowVisible(w) && IsWindowEnabled(w)) {
+    // a Label shows the cell but takes no keys
+    if (w && canfocus(e, true)) {
         SetFocus(w);
         if (grid_inputmode(n) == GIM_ALWAYSINCELL) grid_refresheditor(n);
         return;

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 
+#include "grid/celleditor_win32.h"
 #include "grid/gridlayout.h"
 #include "grid/gridnote_win32.h"
 #include "grid/gridpaint_win32.h"
@@ -64,6 +65,10 @@ void grid_bufferedpaint(int32_t n, HWND w) {
         grid_paintdepth--;
         return;
     }
+    // the current editor paints first and holds its image while the grid paints under it
+    HWND editor = grid_editorwindow(n);
+    if (editor) UpdateWindow(editor);
+    HBITMAP snapshot = editor ? grid_editorsnapshot(editor) : nullptr;
     HDC dc = GetDC(w);
     HDC mem = CreateCompatibleDC(dc);
     HBITMAP bits = CreateCompatibleBitmap(dc, box.right - box.left, box.bottom - box.top);
@@ -84,6 +89,10 @@ void grid_bufferedpaint(int32_t n, HWND w) {
     DeleteDC(mem);
     ReleaseDC(w, dc);
     gui_refreshimageview(w);
+    if (snapshot) {
+        grid_editorrestore(editor, snapshot);
+        DeleteObject(snapshot);
+    }
     DeleteObject(region);
     grid_paintdepth--;
 }
@@ -100,7 +109,8 @@ HBITMAP grid_editorsnapshot(HWND e) {
     SelectObject(mem, held);
     DeleteDC(mem);
     ReleaseDC(e, dc);
-    SendMessageW(e, WM_SETREDRAW, FALSE, 0);
+    // without an image to put back its redraw stays on
+    if (b) SendMessageW(e, WM_SETREDRAW, FALSE, 0);
     return b;
 }
 

@@ -10,7 +10,8 @@
 extern int grid_paintdepth;
 // WM_PAINT of grid n's window w through an off-screen bitmap as large as
 // the update region's bounding box: each update rectangle painted alone
-// (last first) when the focus is inside the grid, else the box once.
+// (last first) when the focus is inside the grid, else the box once; the
+// current cell's editor painted before and keeping its image meanwhile.
 void grid_bufferedpaint(int32_t n, HWND w);
 // Rectangle r of grid n painted into memory context mem and copied onto
 // the window's context dc.  1.

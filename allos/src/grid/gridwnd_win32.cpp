@@ -12,6 +12,8 @@
 #include "controls/btndraw_win32.h"
 #include "controls/frames_win32.h"
 #include "graphics/namedbitmaps_win32.h"
+#include "grid/celleditor_win32.h"
+#include "grid/celltext.h"
 #include "grid/gridbuffer_win32.h"
 #include "grid/gridclip.h"
 #include "grid/gridcursor.h"
@@ -46,6 +48,7 @@
 #include "winshell/winpaint.h"
 #include "winshell/winprops.h"
 #include "winshell/winsizing.h"
+#include "winshell/winutil.h"
 
 namespace {
 
@@ -271,6 +274,15 @@ bool dragselect(int32_t n, HWND w, int32_t x, int32_t y) {
     return true;
 }
 
+// A change of the style bits the grid reads while it paints: the selection
+// shaded or not without the focus, the editor's frame hidden or not.
+void stylechanged(int32_t n, const STYLESTRUCT* s) {
+    DWORD changed = s->styleOld ^ s->styleNew;
+    if (changed & GRS_HIDESEL) grid_invalidateall(n, grid_wndrec(n));
+    if (changed & GRS_EDITFRAMES)
+        if (HWND e = grid_editorwindow(n)) win_framechanged(e);
+}
+
 void forgetplace(HWND w) {
     if (!window_prop_get(w, WP_INLAYOUT)) window_prop_delete(w, WP_RECT);
 }
@@ -386,8 +398,13 @@ LRESULT CALLBACK grid_wndproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
         if (auto e = reinterpret_cast<HWND>(window_prop_get(w, GWK_EDITWINDOW))) DestroyWindow(e);
         if (GetCapture() == w) ReleaseCapture();
         grid_stopdragtimer(w);
+        // the painters' long texts are held for the next paint of any grid
+        grid_textbuf(0);
         break;
-    case WM_MOVE: forgetplace(w); break;
+    case WM_MOVE:
+        forgetplace(w);
+        dropdownfollow(w);
+        break;
     case WM_SIZE: {
         forgetplace(w);
         LRESULT r = deflt(w, m, wp, lp);
@@ -426,8 +443,14 @@ LRESULT CALLBACK grid_wndproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
     case WM_SETFOCUS: {
         LRESULT r = deflt(w, m, wp, lp);
         draghandle_attach(n);
+        grid_focuseditor(n);
+        // the grid is no button: the form's Default button is drawn as the default again
+        if (int32_t form = gui_ownerform(n)) gui_setdefaultbtn(form, n);
         return r;
     }
+    case WM_STYLECHANGED:
+        if (wp == WPARAM(GWL_STYLE) && lp) stylechanged(n, reinterpret_cast<const STYLESTRUCT*>(lp));
+        break;
     case WM_MOUSEACTIVATE:
         return GetForegroundWindow() == GetAncestor(w, GA_ROOT) ? MA_ACTIVATE : MA_ACTIVATEANDEAT;
     case WM_GETDLGCODE: return DLGC_WANTALLKEYS;

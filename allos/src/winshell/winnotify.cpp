@@ -384,6 +384,16 @@ bool objcommand(int32_t, HWND, UINT msg, WPARAM wp, LPARAM lp) {
     return true;
 }
 
+void dropdownfollow(HWND w) {
+    HWND c = droppedcombo;
+    if (!c || !IsChild(w, c)) return;
+    // the list goes up and down again as the program's move, no DropDown of the user's
+    withflag(notify_suppressed, [c] {
+        SendMessageW(c, CB_SHOWDROPDOWN, FALSE, 0);
+        return SendMessageW(c, CB_SHOWDROPDOWN, TRUE, 0);
+    });
+}
+
 LRESULT colorbtnnotify(HWND, UINT msg, WPARAM wp, LPARAM lp) {
     // the colour travels by pointer: only from this thread's own calls
     if (!privatemessageallowed()) return 0;

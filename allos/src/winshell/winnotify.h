@@ -37,5 +37,8 @@ void gui_onselect(UINT msg, int32_t n);
 // ran out of room for its text.
 extern HWND droppedcombo;
 extern bool editoutofspace;
+// The list of the combo box that is down, when that lies inside window w,
+// closed and dropped down again where the box now is (w moved).
+void dropdownfollow(HWND w);
 // The column-width permission of list headers (set before a width is set by the program).
 extern bool colwidthallowed;
