@@ -218,7 +218,7 @@ TEST_P(GridCurrentRow, TheCurrentRowDecidesTheLine) {
     EXPECT_TRUE(reads(U"Values", U"3 2⍴⍳6")) << c.what;
 }
 INSTANTIATE_TEST_SUITE_P(All, GridCurrentRow, testing::ValuesIn(currentrows),
-                         [](const testing::TestParamInfo<CurrentRowCase>& i) { return casename(i.param.what, i.index); });
+                         [](const auto& i) { return casename(i.param.what, i.index); });
 
 TEST_F(GridMethods, NoCurrentRowToDeleteWithoutRows) {
     run(U"'F.G'⎕WS'Values'(0 2⍴0)");

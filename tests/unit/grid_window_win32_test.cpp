@@ -308,6 +308,11 @@ TEST_F(GridInput, BordersOfResizableLinesShowTheSizingCursors) {
 
 // ---- style bits, the parent's strip, the context menu ---------------------------------------------------
 
+// Window w's procedure replaced by p: the one it had.
+WNDPROC swapproc(HWND w, WNDPROC p) {
+    return reinterpret_cast<WNDPROC>(SetWindowLongPtrW(w, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(p)));
+}
+
 // A window procedure that counts the frame computations of the window it was put on.
 WNDPROC counted;
 int framecalcs;
@@ -340,10 +345,10 @@ TEST_P(GridStyleBits, AChangedBitRepaintsWhatItDecides) {
     int x = (inside.left + inside.right) / 2, y = (inside.top + inside.bottom) / 2;
     pumppending(0);
     ValidateRect(w, nullptr);
-    counted = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(editor, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(countframes)));
+    counted = swapproc(editor, countframes);
     framecalcs = 0;
     SetWindowLongPtrW(w, GWL_STYLE, GetWindowLongPtrW(w, GWL_STYLE) ^ c.bit);
-    SetWindowLongPtrW(editor, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(counted));
+    swapproc(editor, counted);
     EXPECT_EQ(pending(x, y), c.selection) << c.what;
     EXPECT_EQ(framecalcs > 0, c.frame) << c.what;
     EXPECT_FALSE(pending(grid_titlewidth(g) + 5, grid_titleheight(g) + 5)) << "a cell outside the selection stays";
@@ -398,13 +403,13 @@ TEST_P(GridOwnMenu, GoesToTheParentAndRaisesNoEvent) {
     run(U"'F.G'⎕WS'Event' 'ContextMenu' 'cb'");
     run(U"'F'⎕WS'Event' 'ContextMenu' 'cb'");
     HWND form = windowof("F");
-    parentproc = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(form, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(notemenus)));
+    parentproc = swapproc(form, notemenus);
     asked = 0;
     askedfor = nullptr;
     POINT p{30, 40};
     ClientToScreen(w, &p);
     SendMessageW(w, GetParam(), WPARAM(w), MAKELPARAM(p.x, p.y));
-    SetWindowLongPtrW(form, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(parentproc));
+    swapproc(form, parentproc);
     EXPECT_EQ(asked, 1) << "the request went on to the parent";
     EXPECT_EQ(askedfor, w) << "for the grid's window";
     EXPECT_EQ(queuedevents(g, 410) + queuedevents(g, 411), 0) << "the grid's own menu is no event";
@@ -441,18 +446,19 @@ TEST_P(GridEditorImage, ABufferedPaintKeepsTheEditorsRedrawAsItWas) {
     HWND e = windowof("F.G.E");
     ASSERT_TRUE(IsWindowVisible(e)) << c.what;
     pumppending(0);
-    editorproc = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(e, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(noteredraw)));
+    editorproc = swapproc(e, noteredraw);
     redraws.clear();
     InvalidateRect(w, nullptr, FALSE);
     grid_bufferedpaint(g, w);
-    SetWindowLongPtrW(e, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(editorproc));
+    swapproc(e, editorproc);
     EXPECT_EQ(redraws, c.redraws) << c.what;
     EXPECT_TRUE(IsWindowVisible(e)) << "its redraw is on again";
 }
 INSTANTIATE_TEST_SUITE_P(Cases, GridEditorImage, testing::ValuesIn(snapshotcases),
                          [](const auto& i) { return casename(i.param.what, i.index); });
-INSTANTIATE_TEST_SUITE_P(Cases, GridOwnMenu, testing::Values(UINT(2241), UINT(2242)),
-                         [](const auto& i) { return i.param == 2241 ? std::string("TheMenu") : std::string("TheFrameMenu"); });
+INSTANTIATE_TEST_SUITE_P(Cases, GridOwnMenu, testing::Values(UINT(2241), UINT(2242)), [](const auto& i) {
+    return std::string(i.param == 2241 ? "TheMenu" : "TheFrameMenu");
+});
 
 // A combo editor's list dropped down (the real pointer capture: run one at a time).
 class GridDropDown : public GridWindows {};
