@@ -174,6 +174,20 @@ TEST_F(ExplorerWindow, TheTreeListsGroupsThenNamespacesAndTheListItsMembers) {
 
     SendMessageW(w, WM_COMMAND, 28, 0);   // the status bars back, for the picture
     pump();
+    // the icons' magenta ground is transparent: the tree's window colour shows
+    RECT label;
+    ASSERT_TRUE(TreeView_GetItemRect(tv(), root(), &label, TRUE));
+    HDC dc = GetDC(tv());
+    int magenta = 0, window = 0;
+    for (int x = label.left - 18; x < label.left; x++)
+        for (int y = label.top; y < label.bottom; y++) {
+            const COLORREF c = GetPixel(dc, x, y);
+            magenta += c == RGB(255, 0, 255);
+            window += c == GetSysColor(COLOR_WINDOW);
+        }
+    ReleaseDC(tv(), dc);
+    EXPECT_EQ(magenta, 0);
+    EXPECT_GT(window, 0);
     win_saveimage(w, "explorer.bmp", true);
 }
 

@@ -859,8 +859,9 @@ void registerclasses() {
         RegisterClassW(&c);
     }
     if (reslibrary) {
-        classesimages = ImageList_LoadImageW(reslibrary, L"CLASSES", 16, 0, CLR_NONE, IMAGE_BITMAP, LR_CREATEDIBSECTION);
-        explorerimages = ImageList_LoadImageW(reslibrary, L"EXPLORER", 16, 0, CLR_NONE, IMAGE_BITMAP, LR_CREATEDIBSECTION);
+        // the strips' pictures stand on a magenta ground
+        classesimages = ImageList_LoadImageW(reslibrary, L"CLASSES", 16, 0, RGB(255, 0, 255), IMAGE_BITMAP, 0);
+        explorerimages = ImageList_LoadImageW(reslibrary, L"EXPLORER", 16, 0, RGB(255, 0, 255), IMAGE_BITMAP, 0);
     }
 }
 
