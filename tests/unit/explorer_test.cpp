@@ -48,9 +48,11 @@ TEST_F(ExplorerTitle, TheDefaultTemplateShowsTheLocationInBrackets) {
 TEST_F(ExplorerTitle, ATemplateOfItsOwnOrNone) {
     setenv("CAPTIONS_EXPLORER", "{TITLE}: {XLOC} / {xloc}", 1);
     EXPECT_EQ(titles(u"#.b", u" (Local Scope)").second, u"Explorer: #.b / #.b");
+#ifndef _WIN32   // the Windows runtime cannot hold an empty variable
     setenv("CAPTIONS_EXPLORER", "", 1);
     EXPECT_EQ(titles(u"#.b", u" (Local Scope)").second, u"Contents of #.b (Local Scope)")
         << "an empty template shows the caption bar's text";
+#endif
 }
 
 TEST(ExplorerStatus, TheTwoParts) {
