@@ -128,3 +128,11 @@ size_t captionexpand(const char16_t* tmpl, const char16_t* t, char16_t* out, siz
     title = nullptr;
     return n;
 }
+
+size_t captionexpandwith(const char16_t* tmpl, const char16_t* t, const BraceTable* own, char16_t* out, size_t cap) {
+    const BraceTable chain{own->entries, own->write, own->fallback, &captionfields};
+    title = t;
+    size_t n = expandbraces(tmpl, out, cap, &chain);
+    title = nullptr;
+    return n;
+}

@@ -16,6 +16,10 @@ void captiontemplate(const char16_t* name, const char16_t* def, char16_t* out);
 // given title), WSID, SNSID, PRODUCT, VER_A, VER_B, VER_C, PID, CHARS, BITS,
 // NSID and SCHARS; an unknown field gives nothing.  The units written.
 size_t captionexpand(const char16_t* tmpl, const char16_t* title, char16_t* out, size_t cap);
+struct BraceTable;
+// The same with a window's own fields first (own's next is not looked at).
+size_t captionexpandwith(const char16_t* tmpl, const char16_t* title, const BraceTable* own, char16_t* out,
+                         size_t cap);
 
 // The product's title.
 extern const char16_t PRODUCTTITLE[];

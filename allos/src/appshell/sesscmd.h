@@ -78,6 +78,8 @@ struct SessCmdServices {
     void (*editormenu)(void* window, int32_t command);
     // [ResetDocking]: the development panes float again and their saved places go.
     void (*resetdocking)();
+    // [Explorer]: the Workspace Explorer shown, restored or focused.
+    void (*explorer)();
 };
 extern SessCmdServices sesscmdsvc;
 

@@ -24,6 +24,7 @@
 #include "tools/devframe_win32.h"
 #include "tools/dpi.h"
 #include "tools/dpi_win32.h"
+#include "tools/explorer_win32.h"
 #include "tools/statuswin_win32.h"
 #include "winshell/winapp.h"
 #include "winshell/winbox.h"
@@ -1299,7 +1300,7 @@ void dock_definepanes() {
         const wchar_t* menu;   // in the resource library; the Explorer's is the executable's 1203
     } rows[] = {
         {PANE_LANGUAGEBAR, L"LanguageBar", 0, 0x0080104E, nullptr, nullptr},
-        {PANE_EXPLORER, L"Explorer", 0, 0x0000007E, nullptr, MAKEINTRESOURCEW(1203)},
+        {PANE_EXPLORER, L"Explorer", 0, 0x0000007E, explorer_create, MAKEINTRESOURCEW(1203)},
         {PANE_DEBUGGER, L"Debugger", 9, 0x0040007E, nullptr, L"DebuggerMenu"},
         {PANE_SISTACK, L"SIstack", 6, 0x0000007F, nullptr, nullptr},
         {PANE_THREADS, L"Threads", 12, 0x0000007F, nullptr, nullptr},

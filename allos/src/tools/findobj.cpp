@@ -42,6 +42,21 @@
 volatile bool findobj_stop;
 void (*findobj_pump)();
 
+uint32_t symnameclass(W* node) {
+    const uint32_t cls = symclass(node);
+    if (cls != NC_VAR) return cls;
+    // arrays, by far the most, are told apart by their kind alone
+    const W v = symget(node);
+    if (!isref(v) || isarray(P(v))) return cls;
+    return isnsref(v) ? uint32_t(objclass(v, 0)) : cls;
+}
+
+W* symspace(W* node) {
+    const uint32_t cls = symnameclass(node);
+    if (cls == NC_SYS) return symsysnum(node) == SYSNUM_SE ? sessionns() : nullptr;
+    return cls == NC_NS ? oons(symget(node)) : nullptr;
+}
+
 namespace {
 
 // The visited marks set since the last search began.
@@ -59,8 +74,6 @@ void clearmarks(UW most) {
     setspace(was);
 }
 
-// The system-variable number of ⎕SE.
-constexpr uint32_t SYSNUM_SE = 13;
 // A fixing user's name is matched on at most this many characters.
 constexpr UW OWNERMAX = 255;
 
@@ -235,16 +248,6 @@ bool textmatches(const FindPattern& p, W value) {
 
 bool fnlike(uint32_t cls) { return cls == NC_FN || cls == NC_OP; }
 
-// The name class as ⎕NC sees it: a variable holding a namespace is one.
-uint32_t nameclass(W* node) {
-    const uint32_t cls = symclass(node);
-    if (cls != NC_VAR) return cls;
-    // arrays, by far the most, are told apart by their kind alone
-    const W v = symget(node);
-    if (!isref(v) || isarray(P(v))) return cls;
-    return isnsref(v) ? uint32_t(objclass(v, 0)) : cls;
-}
-
 bool refmatches(W* name, void* data) {
     return namematches(*static_cast<const FindPattern*>(data), name);
 }
@@ -254,7 +257,7 @@ bool refmatches(W* name, void* data) {
 bool texttest(SearchCriteria* c, W* slot) {
     const FindPattern& p = c->compiled[FOP_TEXT];
     W* node = P(*slot);
-    const uint32_t cls = nameclass(node);
+    const uint32_t cls = symnameclass(node);
     if (cls == NC_VAR) return !(c->options & FOO_REFS) && textmatches(p, symget(node));
     if (!fnlike(cls)) return false;
     if (c->options & FOO_REFS) return fnrefs_any(node, refmatches, const_cast<FindPattern*>(&p));
@@ -287,7 +290,7 @@ bool quicktests(SearchCriteria* c, W* node, uint32_t cls) {
 
 // The tests that run no interpreter code: those (unless done) and the size.
 bool plaintests(SearchCriteria* c, W* slot, bool quickdone) {
-    if (!quickdone && !quicktests(c, P(*slot), nameclass(P(*slot)))) return false;
+    if (!quickdone && !quicktests(c, P(*slot), symnameclass(P(*slot)))) return false;
     if (c->sizemax > 0) {
         const int64_t s = nameobjsize(slot);
         if (s < c->sizemin || s > c->sizemax) return false;
@@ -295,24 +298,12 @@ bool plaintests(SearchCriteria* c, W* slot, bool quickdone) {
     return true;
 }
 
-// Run fn under a trap of its own with the registers and the state
-// indicator kept: 0, or the error it signalled.
-template <class F>
-uint32_t trapped(F fn) {
-    si_pushregs(1, 3);
-    si_pushmark();
-    const bool ok = guarded(fn);
-    si_popmark();
-    si_popregs(1, 3);
-    return ok ? 0 : guarderror;
-}
-
 // Test the symbol held in *slot and report it when it is a hit.
 void testsymbol(SearchCriteria* c, W* slot, bool quickdone) {
     if (!plaintests(c, slot, quickdone)) return;
     bool hit = true;
     uint32_t en = 0;
-    if (c->compiled[FOP_TEXT].mode) en = trapped([&] { hit = texttest(c, slot); });
+    if (c->compiled[FOP_TEXT].mode) en = optrapped([&] { hit = texttest(c, slot); });
     if (en) c->hit(P(*slot), c->user, errtext(en));
     else if (hit) c->hit(P(*slot), c->user, nullptr);
 }
@@ -374,7 +365,7 @@ void searchscript(Walk& w) {
     W* ns = curns();
     if (!nsparent(ns) || !isref(ns[NS_NAME]) || !isref(ooinfoitem(ns, CI_SOURCE))) return;
     bool hit = false;
-    const uint32_t en = trapped([&] {
+    const uint32_t en = optrapped([&] {
         ProtectedLocal lines;
         protpush(&lines, scriptsrc(curns(), true));
         hit = textmatches(w.c->compiled[FOP_TEXT], lines.pocket);
@@ -403,18 +394,11 @@ bool enterspace(Walk& w) {
     return true;
 }
 
-// The namespace a symbol stands for, or null.
-W* spaceof(W* node) {
-    const uint32_t cls = nameclass(node);
-    if (cls == NC_SYS) return symsysnum(node) == SYSNUM_SE ? sessionns() : nullptr;
-    return cls == NC_NS ? oons(symget(node)) : nullptr;
-}
-
 // Step into the namespace the held symbol names when the progress callback agrees.
 void descend(Walk& w) {
-    if (!spaceof(P(w.sym.pocket))) return;
+    if (!symspace(P(w.sym.pocket))) return;
     nspush();
-    nssetcur(spaceof(P(w.sym.pocket)));
+    nssetcur(symspace(P(w.sym.pocket)));
     if (!w.c->progress(1, w.c->user)) {
         nspop();
         return;
@@ -431,7 +415,7 @@ void descend(Walk& w) {
 // passed already, or takes it whole.  Allocates nothing.
 enum Take { PASSOVER, QUICKDONE, WHOLE };
 Take take(SearchCriteria* c, W* node) {
-    const uint32_t cls = nameclass(node);
+    const uint32_t cls = symnameclass(node);
     const bool session = cls == NC_SYS && symsysnum(node) == SYSNUM_SE;
     if (cls != NC_VAR && !fnlike(cls) && cls != NC_NS && !session) return PASSOVER;
     if (findobj_pump || findobj_stop || cls == NC_NS || session) return WHOLE;
@@ -468,7 +452,7 @@ void run(Walk& w) {
         // held on its own while it is tested: handlers run by the pump may have changed it
         slotrelease(&w.sym.pocket);
         w.sym.pocket = si_ref(level(w, w.depth - 1)[LV_NODE]);
-        const uint32_t cls = nameclass(P(w.sym.pocket));
+        const uint32_t cls = symnameclass(P(w.sym.pocket));
         if (cls != NC_UNDEF && (w.c->classmask & (int32_t(1) << cls))) testsymbol(w.c, &w.sym.pocket, t == QUICKDONE);
         descend(w);
         slotrelease(&w.sym.pocket);
@@ -503,7 +487,7 @@ W lookinspace(SearchCriteria* c, W* slot) {
     *slot = A(getarray(ET_WCHAR32, 1, c->lookinlen));
     std::memcpy(pdata(P(*slot)), c->lookin, c->lookinlen * sizeof(char32_t));
     W ns = 0;
-    trapped([&] {
+    optrapped([&] {
         W* p = nswalk(slot, true, NSW_FIND, 0);
         if (p && isnamespace(p)) ns = si_ref(A(p));
     });
@@ -561,7 +545,7 @@ void findobj_clearmarks() { clearmarks(~UW(0)); }
 
 int findobj_find(SearchCriteria* c) {
     int r = 0;
-    const uint32_t en = trapped([&] { r = findobj_search(c); });
+    const uint32_t en = optrapped([&] { r = findobj_search(c); });
     // every mark left is one this search set: the walk ends with the last of them
     clearmarks(markcount);
     return en ? int(en) : r;

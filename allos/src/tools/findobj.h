@@ -10,6 +10,8 @@
 #include <cstdint>
 
 #include "memory/pocket.h"
+#include "memory/valframe.h"
+#include "state/guard.h"
 
 // Options of a search.
 enum : int32_t {
@@ -95,3 +97,22 @@ void findobj_clearmarks();
 int findobj_find(SearchCriteria* c);
 // The message of a code.
 const char16_t* findobj_message(int code);
+
+// ---- shared with the other tools that read the workspace ------------------------------------
+// The system-variable number of ⎕SE.
+constexpr uint32_t SYSNUM_SE = 13;
+// The name class as ⎕NC sees it: a variable holding a namespace is one.
+uint32_t symnameclass(W* node);
+// The namespace a symbol stands for (a namespace's name, or ⎕SE), or null.
+W* symspace(W* node);
+// Run fn under a trap of its own with the registers and the state
+// indicator kept: 0, or the error it signalled.
+template <class F>
+uint32_t optrapped(F fn) {
+    si_pushregs(1, 3);
+    si_pushmark();
+    const bool ok = guarded(fn);
+    si_popmark();
+    si_popregs(1, 3);
+    return ok ? 0 : guarderror;
+}
