@@ -120,7 +120,7 @@ struct StateCase {
     int32_t kind;
     bool readonly, canundo, canredo;
     int32_t state;
-    std::vector<int> enabled;   // the controls on; every other of FR_ENABLED off
+    std::vector<int> enabled;   // the controls on; every other of FRC_ENABLED off
 };
 
 class FindReplaceState : public ::testing::TestWithParam<StateCase> {};
@@ -129,7 +129,7 @@ TEST_P(FindReplaceState, TheWindowKindDecidesTheControlsEnabled) {
     const StateCase& c = GetParam();
     int32_t s = findreplace_statefor(c.kind, c.readonly, c.canundo, c.canredo);
     EXPECT_EQ(s, c.state);
-    for (int id : FR_ENABLED) {
+    for (int id : FRC_ENABLED) {
         bool want = std::find(c.enabled.begin(), c.enabled.end(), id) != c.enabled.end();
         EXPECT_EQ(findreplace_enables(s, id), want) << "control " << id;
     }

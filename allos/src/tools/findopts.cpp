@@ -90,7 +90,7 @@ int32_t findreplace_statefor(int32_t kind, bool readonly, bool canundo, bool can
     }
 }
 
-const int FR_ENABLED[11] = {4097, 4098, 4100, 4104, 4112, 4128, 4160, 4224, 4352, 174, 175};
+const int FRC_ENABLED[11] = {4097, 4098, 4100, 4104, 4112, 4128, 4160, 4224, 4352, 174, 175};
 
 bool findreplace_enables(int32_t state, int id) {
     // 174 and 175 follow the replacement and the search text, or 0x1000

@@ -69,9 +69,9 @@ inline int32_t find_pickedoptions(int32_t current, int32_t stored) {
 
 // Its controls.
 enum : int {
-    FR_LABEL = 191, FR_REPLACELABEL = 192, FR_AUTOMOVE = 173, FR_CLOSE = 160, FR_FINDNEXT = 4097,
-    FR_TEXT = 4100, FR_REPLACETEXT = 4104, FR_REPLACEALL = 4112, FR_REPLACE = 4128, FR_UNDO = 4160,
-    FR_REDO = 4224, FR_TOREPLACE = 4352, FR_TOFIND = 4608,
+    FRC_LABEL = 191, FRC_AUTOMOVE = 173, FRC_CLOSE = 160, FRC_FINDNEXT = 4097,
+    FRC_TEXT = 4100, FRC_REPLACETEXT = 4104, FRC_REPLACEALL = 4112, FRC_REPLACE = 4128, FRC_UNDO = 4160,
+    FRC_REDO = 4224, FRC_TOREPLACE = 4352, FRC_TOFIND = 4608,
 };
 // The enable bits of the dialog's state: bit b enables control 4096 + b.
 enum : int32_t {
@@ -84,7 +84,7 @@ int32_t findreplace_statefor(int32_t kind, bool readonly, bool canundo, bool can
 // Whether the state enables control id (4096 + a bit, 174 and 175).
 bool findreplace_enables(int32_t state, int id);
 // The controls findreplace_enables decides, each once.
-extern const int FR_ENABLED[11];
+extern const int FRC_ENABLED[11];
 
 // The keyboard command Find Next gives the window: PV (upward) when the Up
 // bit is set, NX else; Shift held turns it the other way.
