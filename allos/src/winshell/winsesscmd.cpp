@@ -12,6 +12,7 @@
 #include "session/sesslog.h"
 #include "session/sesstext.h"
 #include "tools/dock_win32.h"
+#include "tools/findobjwin_win32.h"
 #include "winshell/winabout.h"
 #include "winshell/winapp.h"
 #include "winshell/winfiledlg.h"
@@ -92,6 +93,7 @@ void winsesscmd_install() {
     sesscmdsvc.copytext = copytext;
     sesscmdsvc.editormenu = editormenu;
     sesscmdsvc.resetdocking = dock_resetdocking;
+    findobjwin_install();
     logsvc.statustext = sessiontextprop;
 }
 
