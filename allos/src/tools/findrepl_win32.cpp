@@ -21,7 +21,6 @@
 #include "winshell/wincells.h"
 
 HWND findreplace_dialog;
-int findreplace_command;
 int findreplace_automovestate;
 HWND findobjects_dialog;
 void (*findreplace_key)(int32_t code) = jwm_key;
@@ -134,7 +133,6 @@ void findnext(HWND d) {
 }
 
 void command(HWND d, int id, int code) {
-    findreplace_command = id;
     switch (id) {
     case IDOK:
     case FRC_FINDNEXT: findnext(d); break;
@@ -161,7 +159,6 @@ void command(HWND d, int id, int code) {
     case FRC_CLOSE: close(d); break;
     default: break;
     }
-    findreplace_command = 0;
 }
 
 INT_PTR CALLBACK findproc(HWND d, UINT m, WPARAM wp, LPARAM lp) {
@@ -241,10 +238,6 @@ void findreplace_enable() {
     int32_t state = findreplace_state();
     for (int id : FRC_ENABLED)
         if (HWND c = GetDlgItem(d, id)) EnableWindow(c, findreplace_enables(state, id));
-}
-
-void findreplace_setfont() {
-    if (findreplace_dialog) setfont(findreplace_dialog);
 }
 
 void find_showopts(HWND dialog) {

@@ -9,10 +9,9 @@
 
 #include "tools/findopts.h"
 
-// The open dialog (null while none), the command it is handling (0 while
-// none), and the AutoMove box's state kept over closing.
+// The open dialog (null while none) and the AutoMove box's state kept over
+// closing.
 extern HWND findreplace_dialog;
-extern int findreplace_command;
 extern int findreplace_automovestate;
 // The other dialog told when the shared options change (Find Objects).
 extern HWND findobjects_dialog;
@@ -27,8 +26,6 @@ void findreplace_open(HWND parent, int kind);
 void findreplace_enable();
 // The enable bits for the current development window.
 int32_t findreplace_state();
-// The development font for both texts.
-void findreplace_setfont();
 // Where the dialog sends the keyboard commands: the current development
 // window (tests record them instead).
 extern void (*findreplace_key)(int32_t code);
