@@ -444,6 +444,20 @@ TEST_F(SessionCommands, SaveAsClearsTheMarksOnlyWhenItsBoxAsks) {
 int logdialogkind;
 void* logdialogowner;
 
+TEST_F(SessionCommands, FindReplaceAndFindObjectsOpenTheirWindows) {
+    static std::vector<std::string> opens;
+    opens.clear();
+    // without the windows: answered, nothing done
+    EXPECT_EQ(sessioncommand(nullptr, SC_FIND, 1), 1);
+    EXPECT_EQ(sessioncommand(nullptr, SC_WSSEARCH, 1), 1);
+    EXPECT_TRUE(editorcommands.empty()) << "not handed to an editor";
+    sesscmdsvc.finddialog = [](int32_t replace) { opens.push_back(replace ? "replace" : "find"); };
+    sesscmdsvc.findobjects = [] { opens.push_back("objects"); };
+    for (int32_t c : {SC_FIND, SC_REPLACE, SC_WSSEARCH}) EXPECT_EQ(sessioncommand(nullptr, c, 0), 1);
+    EXPECT_EQ(opens, (std::vector<std::string>{"find", "replace", "objects"}));
+    EXPECT_TRUE(editorcommands.empty());
+}
+
 TEST_F(SessionCommands, LogCommandsAskTheLogsDialog) {
     LogServices saved = logsvc;
     static int formtag;

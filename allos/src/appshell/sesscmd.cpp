@@ -41,7 +41,7 @@ constexpr int SHOWNORMAL = 1;
 // The commands of the table whose tools come with the editor and the
 // development tools: answered as commands, with no such window to act on.
 constexpr int32_t TOOLCOMMANDS[] = {
-    61460, 61465, 61478, 61479, 61486, 61487, 61490, 61491, 61496, 61497, 61499, 61500,
+    61460, 61465, 61486, 61487, 61490, 61491, 61496, 61499, 61500,
     61501, 61502, 61503, 61504, 61506, 61507, 61509, 61511, 61512, 61514, 61526, 61527,
     61528, 61529, 61530, 61546, 61560, 61565, 61566, 61567, 61568, 61571,
     61572, 61573, 61574, 61575, 61577, 61578, 61579, 61581, 61584, 61585, 61586, 61601, 61602,
@@ -212,6 +212,13 @@ int sessioncommand(void* window, int32_t command, int flag) {
         break;
     case CM_EXPLORER:
         if (sesscmdsvc.explorer) sesscmdsvc.explorer();
+        break;
+    case SC_FIND:
+    case SC_REPLACE:
+        if (sesscmdsvc.finddialog) sesscmdsvc.finddialog(command == SC_REPLACE);
+        break;
+    case SC_WSSEARCH:
+        if (sesscmdsvc.findobjects) sesscmdsvc.findobjects();
         break;
     case SC_DISABLETRAPS: trapflags ^= 1; break;
     case SC_DISABLETRAPSATSUSPENSION: trapflags ^= 2; break;

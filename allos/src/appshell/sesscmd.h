@@ -26,7 +26,10 @@ enum SessionCommand : int32_t {
     SC_WSXLOAD = 61459,
     SC_PCOPY = 61462,
     SC_ABOUT = 61464,
+    SC_FIND = 61478,
+    SC_REPLACE = 61479,
     SC_INTERRUPT = 61485,
+    SC_WSSEARCH = 61497,
     SC_CLEARTSM = 61498,
     SC_RESETDOCKING = 61510,
     SC_WEBSITE = 61513,
@@ -80,6 +83,10 @@ struct SessCmdServices {
     void (*resetdocking)();
     // [Explorer]: the Workspace Explorer shown, restored or focused.
     void (*explorer)();
+    // [Find] and [Replace]: the Find (0) or Find / Replace (1) dialog over
+    // the current development window; [WSSearch]: the Find Objects window.
+    void (*finddialog)(int32_t replace);
+    void (*findobjects)();
 };
 extern SessCmdServices sesscmdsvc;
 

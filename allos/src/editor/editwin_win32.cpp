@@ -25,6 +25,7 @@
 #include "format/utf.h"
 #include "memory/memory.h"
 #include "session/selrec.h"
+#include "tools/findrepl_win32.h"
 #include "winshell/wincells.h"
 #include "winshell/windevform.h"
 #include "winshell/windevshow.h"
@@ -328,4 +329,5 @@ void editorwin_install() {
     devwinrec_install();
     editstatuswin_install();
     editsearchbox_install();
+    findreplace_install();
 }

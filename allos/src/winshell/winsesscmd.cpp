@@ -13,6 +13,7 @@
 #include "session/sesstext.h"
 #include "tools/dock_win32.h"
 #include "tools/explorer_win32.h"
+#include "tools/findobjwin_win32.h"
 #include "winshell/winabout.h"
 #include "winshell/winapp.h"
 #include "winshell/winfiledlg.h"
@@ -94,6 +95,7 @@ void winsesscmd_install() {
     sesscmdsvc.editormenu = editormenu;
     sesscmdsvc.resetdocking = dock_resetdocking;
     sesscmdsvc.explorer = explorer_show;
+    findobjwin_install();
     logsvc.statustext = sessiontextprop;
 }
 
