@@ -8,11 +8,13 @@
 // shows a first line only drops typed keys.
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "grid/gridcursor.h"
+#include "grid/gridedit_win32.h"
 #include "grid/gridmodel.h"
 #include "grideditorfixture.h"
 #include "guiobj/guisettle.h"

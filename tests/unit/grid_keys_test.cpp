@@ -26,6 +26,7 @@ struct Asked {
     bool dropped;       // the drop-down list is open
     bool caretmoves;    // the editor's caret can move in the key's direction
     int closes, plains, carets, lastvk;
+    int pointers;   // the pointer put where it is again
 };
 Asked asked;
 SelectionRecord* stored;
@@ -48,6 +49,8 @@ protected:
         recset<uint16_t>(guirec(g), GRB_CELLSELECT, GCS_ANY);
         kept = gridkeysvc;
         firstline = grid_firstlineshown;
+        pointer = grid_pointeragain;
+        grid_pointeragain = [](int32_t) { asked.pointers++; };
         asked = {};
         gridkeysvc.dropped = [] { return asked.dropped; };
         gridkeysvc.closedropdown = [] {
@@ -65,6 +68,7 @@ protected:
     void TearDown() override {
         gridkeysvc = kept;
         grid_firstlineshown = firstline;
+        grid_pointeragain = pointer;
         grid_seldetach(g);
         gridselsvc = keptsel;
         GridFixture::TearDown();
@@ -85,6 +89,7 @@ protected:
     GridKeyServices kept{};
     GridSelServices keptsel{};
     bool (*firstline)(int32_t) = nullptr;
+    void (*pointer)(int32_t) = nullptr;
 };
 
 // ---- an open drop-down list ----------------------------------------------------------------------
@@ -138,13 +143,14 @@ struct ModeKeyCase {
     int stored, after;
     bool plain;   // the editor was switched to its plain text
     int carets;   // its selection collapsed to the end
+    int pointers;
 };
 const ModeKeyCase modekeycases[] = {
-    {"Scroll becomes InCell", GIM_SCROLL, GIM_INCELL, true, 0},
-    {"InCell becomes Scroll", GIM_INCELL, GIM_SCROLL, true, 0},
-    {"AlwaysInCell stays and shows the plain text", GIM_ALWAYSINCELL, GIM_ALWAYSINCELL, true, 0},
-    {"AlwaysScroll stays and leaves the text alone", GIM_ALWAYSSCROLL, GIM_ALWAYSSCROLL, false, 0},
-    {"AutoEdit stays and puts the caret at the end", GIM_AUTOEDIT, GIM_AUTOEDIT, true, 1},
+    {"Scroll becomes InCell", GIM_SCROLL, GIM_INCELL, true, 0, 1},
+    {"InCell becomes Scroll", GIM_INCELL, GIM_SCROLL, true, 0, 1},
+    {"AlwaysInCell stays and shows the plain text", GIM_ALWAYSINCELL, GIM_ALWAYSINCELL, true, 0, 0},
+    {"AlwaysScroll stays and leaves the text alone", GIM_ALWAYSSCROLL, GIM_ALWAYSSCROLL, false, 0, 0},
+    {"AutoEdit stays and puts the caret at the end", GIM_AUTOEDIT, GIM_AUTOEDIT, true, 1, 0},
 };
 
 class GridKeysModeKey : public GridKeys, public testing::WithParamInterface<ModeKeyCase> {};
@@ -157,7 +163,17 @@ TEST_P(GridKeysModeKey, TheKeyShowsThePlainTextAndSwitchesOnlyScrollAndInCell) {
     EXPECT_EQ(grid_inputmode(g), k.after) << k.what;
     EXPECT_EQ(asked.plains, k.plain ? 1 : 0) << k.what;
     EXPECT_EQ(asked.carets, k.carets) << k.what;
+    EXPECT_EQ(asked.pointers, k.pointers) << k.what << ": the pointer's shape follows a new mode";
     EXPECT_FALSE(moved()) << k.what;
+}
+
+TEST_F(GridKeys, EscLeavesInCellAndThePointerFollowsOnlyAChange) {
+    mode(GIM_INCELL);
+    EXPECT_EQ(key(ESC), GKA_EDITOR);
+    EXPECT_EQ(grid_inputmode(g), GIM_SCROLL);
+    EXPECT_EQ(asked.pointers, 1);
+    EXPECT_EQ(key(ESC), GKA_EDITOR);
+    EXPECT_EQ(asked.pointers, 1) << "Scroll again is no change";
 }
 
 INSTANTIATE_TEST_SUITE_P(All, GridKeysModeKey, testing::ValuesIn(modekeycases),

@@ -23,6 +23,7 @@
 #include "guiobj/guitab.h"
 #include "guiobj/guitable.h"
 #include "guiobj/tablinks.h"
+#include "memory/memory.h"
 #include "memory/pockutil.h"
 #include "ole/ctlid.h"
 #include "winshell/wincreate.h"
