@@ -5,7 +5,8 @@
 // and the arrows move the current cell once, a typed character with
 // InputModeKey's code stays a character, F2 switches to InCell where the
 // arrows stay in the editor, Esc drops what was typed, and an editor that
-// shows a first line only drops typed keys.
+// shows a first line only drops typed keys; a combo's open list keeps the
+// arrows.
 #include <windows.h>
 
 #include <algorithm>
@@ -170,6 +171,24 @@ TEST_F(GridEditKeys, AnEditShowingTheFirstLineOnlyDropsTypedKeys) {
     dispatch();
     EXPECT_EQ(col(), 1) << "the arrows still move the cell";
     EXPECT_TRUE(holds(U"(2 3⍴'abcdef')≡⊃'F.G'⎕WG'Values'"));
+}
+
+TEST_F(GridEditKeys, AComboWithItsListOpenKeepsTheArrowsAndTabClosesTheList) {
+    HWND w = editor(U"'Combo'('Items'('one' 'two' 'three'))('Style' 'DropEdit')");
+    ASSERT_NE(w, nullptr);
+    SendMessageW(w, CB_SHOWDROPDOWN, TRUE, 0);
+    ASSERT_TRUE(SendMessageW(w, CB_GETDROPPEDSTATE, 0, 0));
+    press(w, VK_DOWN);
+    dispatch();
+    EXPECT_EQ(row(), 0) << "Down moves in the open list";
+    EXPECT_TRUE(SendMessageW(w, CB_GETDROPPEDSTATE, 0, 0));
+    press(w, VK_TAB);
+    dispatch();
+    EXPECT_EQ(col(), 1) << "Tab still moves to the next cell";
+    EXPECT_FALSE(SendMessageW(w, CB_GETDROPPEDSTATE, 0, 0)) << "and closes the list";
+    press(w, VK_DOWN);
+    dispatch();
+    EXPECT_EQ(row(), 1) << "with the list closed Down is the grid's";
 }
 
 TEST_F(GridEditKeys, AGridKeyPressCallbackSeesTheKeyAndTheEditorAndMayStopIt) {

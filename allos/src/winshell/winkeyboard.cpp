@@ -26,6 +26,7 @@
 #include "memory/memory.h"
 #include "memory/pockutil.h"
 #include "ole/ctlid.h"
+#include "state/stack.h"
 #include "winshell/wincreate.h"
 #include "winshell/winkeys.h"
 #include "winshell/winmenu.h"
