@@ -58,8 +58,12 @@ protected:
         SendMessageW(w, WM_KEYDOWN, vk, lp);
         SetKeyboardState(saved);
     }
-    // The events queued so far handled by a wait on F, ended by its Close.
-    static void dispatch() { run(U"0⎕NQ'F' 'Close' ⋄ ⎕DQ'F'"); }
+    // The events queued so far handled by a wait on F, ended by its Close,
+    // then those they queued behind the Close by a second one.
+    static void dispatch() {
+        run(U"0⎕NQ'F' 'Close' ⋄ ⎕DQ'F'");
+        run(U"0⎕NQ'F' 'Close' ⋄ ⎕DQ'F'");
+    }
     int64_t col() { return grid_stateword(g, GST_CURCOL); }
     int64_t row() { return grid_stateword(g, GST_CURROW); }
     int32_t g = 0, e = 0;
