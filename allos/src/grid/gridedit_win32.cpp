@@ -411,7 +411,10 @@ void gridedit_install() {
         int64_t c = grid_stateword(n, GST_CURCOL), r = grid_stateword(n, GST_CURROW);
         if (GetKeyState(VK_LBUTTON) < 0 && grid_showinput(n, c, r)) grid_clickeditor(n);
     };
-    gridkeysvc.dropped = [] { return droppedcombo != nullptr; };
+    // a combo destroyed with its list down leaves its handle behind
+    gridkeysvc.dropped = [] {
+        return droppedcombo && IsWindow(droppedcombo) && SendMessageW(droppedcombo, CB_GETDROPPEDSTATE, 0, 0);
+    };
     gridkeysvc.closedropdown = [] {
         SendMessageW(droppedcombo, CB_SHOWDROPDOWN, FALSE, 0);
         droppedcombo = nullptr;
