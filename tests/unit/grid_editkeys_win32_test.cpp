@@ -106,7 +106,7 @@ class GridEditKeysMoves : public GridEditKeys, public testing::WithParamInterfac
 
 TEST_P(GridEditKeysMoves, AKeyInASingleLineEditMovesTheCurrentCell) {
     const EditorMoveCase& k = GetParam();
-    run(U"'F.G'⎕WS'CurCell' 2 2");
+    grid_movecell(g, 1, 1, 1, false, false, 0, false);
     HWND w = editor(U"'Edit'");
     ASSERT_NE(w, nullptr);
     ASSERT_EQ(col(), 1);
@@ -207,7 +207,7 @@ TEST_F(GridEditKeys, AGridKeyPressCallbackSeesTheKeyAndTheEditorAndMayStopIt) {
     ASSERT_TRUE(holds(U"1=≢seen"));
     EXPECT_TRUE(holds(U"'GridKeyPress'≡2⊃⊃seen"));
     EXPECT_TRUE(holds(U"9 9 0≡3↓6↑⊃seen")) << "the character code, the key and the shift state";
-    EXPECT_TRUE(holds(U"∨/'F.G.E'⍷⍕7⊃⊃seen")) << "the object that had the key";
+    EXPECT_TRUE(holds(U"'#.F.G.E'≡7⊃⊃seen")) << "the object that had the key";
     run(U"answer←1");
     press(w, VK_TAB);
     dispatch();
