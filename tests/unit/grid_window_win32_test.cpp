@@ -280,14 +280,21 @@ TEST_F(GridInput, PageDownOnItsOwnBarMovesTheTopRow) {
     EXPECT_EQ(state(GST_LEFTCOL), 0) << "the other axis stays";
 }
 
+constexpr int32_t EV_KEYPRESS = 22;
+
 TEST_F(GridInput, TheArrowKeysMoveTheCurrentCell) {
+    // a key pressed is the grid's once its KeyPress has been handled
     SendMessageW(w, WM_KEYDOWN, VK_DOWN, 0);
+    EXPECT_EQ(state(GST_CURROW), 0);
+    EXPECT_EQ(taken(EV_KEYPRESS), 1);
+    // a key a cell editor passes on is the grid's at once
+    SendMessageW(w, 2148, VK_DOWN, 0);
     EXPECT_EQ(state(GST_CURROW), 1);
-    SendMessageW(w, WM_KEYDOWN, VK_RIGHT, 0);
-    SendMessageW(w, WM_KEYDOWN, VK_RIGHT, 0);
+    SendMessageW(w, 2148, VK_RIGHT, 0);
+    SendMessageW(w, 2148, VK_RIGHT, 0);
     EXPECT_EQ(state(GST_CURCOL), 2);
     SendMessageW(w, 2148, VK_UP, 0);
-    EXPECT_EQ(state(GST_CURROW), 0) << "a key a cell editor passes on";
+    EXPECT_EQ(state(GST_CURROW), 0);
 }
 
 TEST_F(GridInput, BordersOfResizableLinesShowTheSizingCursors) {

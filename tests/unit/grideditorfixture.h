@@ -25,6 +25,7 @@ protected:
         commitsvc = gridcommitsvc;
         clipsvc = gridclipsvc;
         firstline = grid_firstlineshown;
+        pointer = grid_pointeragain;
         celleditor_install();
         grid_celleditorok = grid_celltakesinput;
         run(U"'F'⎕WC'Form'('Coord' 'Pixel')('Size' 300 500)");
@@ -37,6 +38,7 @@ protected:
         gridcommitsvc = commitsvc;
         gridclipsvc = clipsvc;
         grid_firstlineshown = firstline;
+        grid_pointeragain = pointer;
         GuiWindowFixture::TearDown();
     }
     // A key a cell editor passes on to grid window w.
@@ -50,4 +52,5 @@ protected:
     GridCommitServices commitsvc{};
     GridClipServices clipsvc{};
     bool (*firstline)(int32_t) = nullptr;
+    void (*pointer)(int32_t) = nullptr;
 };

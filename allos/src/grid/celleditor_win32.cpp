@@ -231,9 +231,7 @@ void grid_seteditortext(int32_t n, int32_t e, HWND w, const CellText& t, W* v) {
         grid_setfirstline(n, true);
     } else if (grid_firstline(n)) {
         grid_setfirstline(n, false);
-        // the pointer's shape follows the mode it leaves
-        POINT p;
-        if (grid_setmode(n, GIM_SCROLL) != GIM_SCROLL && GetCursorPos(&p)) SetCursorPos(p.x, p.y);
+        grid_setmode(n, GIM_SCROLL);
     }
     auto wide = reinterpret_cast<LPARAM>(text);
     bool own = w && w == win_ofobject(e);
@@ -298,6 +296,10 @@ void celleditor_install() {
     grideditsvc.showcurrent = grid_showcurrenteditor;
     gridcommitsvc = GridCommitServices{marked, mark, notify, [] { MessageBeep(0); }, repaintcell, dtp_value};
     grid_firstlineshown = grid_firstline;
+    grid_pointeragain = [](int32_t) {
+        POINT p;
+        if (GetCursorPos(&p)) SetCursorPos(p.x, p.y);
+    };
     gridclipsvc.editorvalue = grid_editorunsaved;
     gridclipsvc.editorsel = [](int32_t n, int32_t* start, int32_t* end) {
         if (!currentedit(n)) return false;

@@ -25,6 +25,7 @@
 bool (*grid_celleditorok)(int32_t n, int64_t c, int64_t r) = grid_celltakesinput;
 void (*grid_clickhook)(int32_t n);
 bool (*grid_firstlineshown)(int32_t n);
+void (*grid_pointeragain)(int32_t n);
 
 namespace {
 
@@ -88,8 +89,9 @@ int grid_getmode(int32_t n) {
 
 int grid_setmode(int32_t n, int mode) {
     int old = grid_inputmode(n);
-    if (old != GIM_ALWAYSSCROLL && old != GIM_ALWAYSINCELL && old != GIM_AUTOEDIT)
-        guirec(n)[GRB_INPUTMODE] = uint8_t(mode);
+    if (old == GIM_ALWAYSSCROLL || old == GIM_ALWAYSINCELL || old == GIM_AUTOEDIT || old == mode) return old;
+    guirec(n)[GRB_INPUTMODE] = uint8_t(mode);
+    if (grid_pointeragain) grid_pointeragain(n);
     return old;
 }
 

@@ -35,6 +35,9 @@ extern bool (*grid_celleditorok)(int32_t n, int64_t c, int64_t r);
 // Whether grid n's current editor shows only the first line of its cell's
 // text (the window side's first-line mark; null without windows).
 extern bool (*grid_firstlineshown)(int32_t n);
+// The pointer set to where it is again, so that its shape follows a new
+// input mode (the window side's; null without one).
+extern void (*grid_pointeragain)(int32_t n);
 // A click of the left button, held now, passed on to the current cell's
 // editor when the cell shows its input (the window side's; null without one).
 extern void (*grid_clickhook)(int32_t n);
@@ -47,7 +50,8 @@ bool grid_editorok(int32_t n, int64_t c, int64_t r);
 bool grid_canenter(int32_t n, int64_t c, int64_t r);
 bool grid_canenterat(int32_t n, int64_t c, int64_t r);
 
-// InputMode, and set: 2, 3 and 4 are kept as they are.  The old mode.
+// InputMode, and set: 2, 3 and 4 are kept as they are, and a change puts
+// the pointer where it is again.  The old mode.
 // The effective mode: held while the editor shows a first line only, else
 // AlwaysScroll counts as Scroll, AlwaysInCell as InCell.
 int grid_inputmode(int32_t n);

@@ -11,6 +11,7 @@
 #include "grid/gridcommit.h"
 #include "grid/gridcursor.h"
 #include "grid/gridhit.h"
+#include "grid/gridkeys.h"
 #include "grid/gridlayout.h"
 #include "grid/gridmodel.h"
 #include "grid/gridnote_win32.h"
@@ -23,6 +24,7 @@
 #include "winshell/winapp.h"
 #include "winshell/winclass.h"
 #include "winshell/wincreate.h"
+#include "winshell/winnotify.h"
 #include "winshell/winpaint.h"
 #include "winshell/winprops.h"
 #include "winshell/winsizing.h"
@@ -405,5 +407,27 @@ void gridedit_install() {
     grid_clickhook = [](int32_t n) {
         int64_t c = grid_stateword(n, GST_CURCOL), r = grid_stateword(n, GST_CURROW);
         if (GetKeyState(VK_LBUTTON) < 0 && grid_showinput(n, c, r)) grid_clickeditor(n);
+    };
+    // a combo destroyed with its list down leaves its handle behind
+    gridkeysvc.dropped = [] {
+        return droppedcombo && IsWindow(droppedcombo) && SendMessageW(droppedcombo, CB_GETDROPPEDSTATE, 0, 0);
+    };
+    gridkeysvc.closedropdown = [] {
+        SendMessageW(droppedcombo, CB_SHOWDROPDOWN, FALSE, 0);
+        droppedcombo = nullptr;
+    };
+    gridkeysvc.caretmoves = [](int32_t n, int vk) {
+        int32_t e = grid_currenttype(n);
+        return e && grid_editoredge(win_ofobject(e), UINT(vk)) != 0;
+    };
+    gridkeysvc.plaintext = grid_refresheditor;
+    gridkeysvc.caretatend = [](int32_t n) {
+        int32_t e = grid_currenttype(n);
+        HWND field = e ? win_ofobject(e) : nullptr;
+        if (field) field = grid_editorfield(field);
+        if (!field) return;
+        DWORD start = 0, end = 0;
+        SendMessageW(field, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+        SendMessageW(field, EM_SETSEL, end, end);
     };
 }

@@ -73,8 +73,59 @@ bool navtarget(int32_t n, int vk, bool ctrl, int64_t* c, int64_t* r) {
     return true;
 }
 
-// Whether the effective mode leaves a moving key to the editor.
-bool incell(int32_t n) { return grid_getmode(n) == GIM_INCELL; }
+// Whether the effective mode leaves moving key vk to the editor: InCell,
+// or AutoEdit while the caret can still move that way in the editor's text.
+bool incell(int32_t n, int vk) {
+    int mode = grid_getmode(n);
+    if (mode == GIM_AUTOEDIT) return gridkeysvc.caretmoves && gridkeysvc.caretmoves(n, vk);
+    return mode == GIM_INCELL;
+}
+
+bool dropped() { return gridkeysvc.dropped && gridkeysvc.dropped(); }
+void closedropdown() {
+    if (gridkeysvc.closedropdown && dropped()) gridkeysvc.closedropdown();
+}
+
+// Delete over a selection of more than one cell: the cells deleted (GridDelete).
+bool deleteblocks(int32_t n) {
+    const SelectionRecord* first = grid_wndrec(n);
+    if (!first || (!first->next && first->startcol == first->endcol && first->startrow == first->endrow)) return false;
+    closedropdown();
+    int count;
+    GridBlock* b = grid_selblocks(n, &count);
+    if (b) grid_cut(n, b, count, false);
+    std::free(b);
+    return true;
+}
+
+// The keys an open drop-down list leaves to the grid: the others move in the list.
+bool passesdropdown(int vk) {
+    switch (vk) {
+    case VK_TAB_: case VK_RETURN_: case VK_ESCAPE_: case VK_PRIOR_: case VK_NEXT_: case VK_END_: case VK_HOME_:
+        return true;
+    default: return false;
+    }
+}
+
+// InputModeKey: the editor shows the plain text (unless the grid only
+// scrolls), then InCell and Scroll swap, or AutoEdit puts the caret at the
+// end of what is selected.
+void inputmodekey(int32_t n) {
+    int mode = grid_inputmode(n);
+    if (mode != GIM_ALWAYSSCROLL && gridkeysvc.plaintext) gridkeysvc.plaintext(n);
+    if (mode == GIM_INCELL || mode == GIM_ALWAYSINCELL) grid_setmode(n, GIM_SCROLL);
+    else if (mode == GIM_AUTOEDIT) {
+        if (gridkeysvc.caretatend) gridkeysvc.caretatend(n);
+    } else grid_setmode(n, GIM_INCELL);
+}
+
+// Any other key: dropped while the editor holds a first line only, else
+// the editor's, with the current cell brought into view.
+int otherkey(int32_t n) {
+    if (grid_getmode(n) == GIM_HELD) return GKA_HELD;
+    grid_showcurrent(n);
+    return GKA_EDITOR;
+}
 
 // Space in Scroll mode: the newest range becomes whole rows (Shift), whole
 // columns (Ctrl) or both; false when neither is held.
@@ -99,58 +150,48 @@ bool wholelines(int32_t n, bool shift, bool ctrl) {
     return true;
 }
 
-// Delete over a selection of more than one cell: the cells deleted (GridDelete).
-bool deleteblocks(int32_t n) {
-    const SelectionRecord* first = grid_wndrec(n);
-    if (!first || (!first->next && first->startcol == first->endcol && first->startrow == first->endrow)) return false;
-    int count;
-    GridBlock* b = grid_selblocks(n, &count);
-    if (b) grid_cut(n, b, count, false);
-    std::free(b);
-    return true;
-}
-
 }  // namespace
 
+GridKeyServices gridkeysvc;
+
 int grid_key(int32_t n, uint32_t msg, int vk, int shift, const GridCellRange* block) {
-    if (shift & GKS_ALT) return 0;
+    if (shift & GKS_ALT) return GKA_EDITOR;
+    if (dropped() && !passesdropdown(vk)) return GKA_EDITOR;
     bool keydown = msg == GKM_KEYDOWN || msg == GKM_PRIVATEKEYDOWN;
     const uint8_t* rec = guirec(n);
     if (keydown && vk == rec[GRB_INPUTMODEKEY] && shift == rec[GRB_INPUTMODEKEY + 1]) {
-        int mode = grid_inputmode(n);
-        if (mode == GIM_INCELL || mode == GIM_ALWAYSINCELL) grid_setmode(n, GIM_SCROLL);
-        else if (mode == GIM_SCROLL || mode == GIM_ALWAYSSCROLL) grid_setmode(n, GIM_INCELL);
-        return 1;
+        inputmodekey(n);
+        return GKA_USED;
     }
-    if (!keydown) {
-        grid_showcurrent(n);
-        return 0;
-    }
+    if (!keydown) return otherkey(n);
     bool back = shift & GKS_SHIFT, ctrl = shift & GKS_CTRL;
     switch (vk) {
     case VK_TAB_:
     case VK_RETURN_: {
+        closedropdown();
         bool vertical = vk == VK_RETURN_;
         if (block) grid_selstep(n, block, vertical, back);
         else grid_keystep(n, vertical ? 0 : (back ? -1 : 1), vertical ? (back ? -1 : 1) : 0, true);
-        return 1;
+        return GKA_USED;
     }
     case VK_ESCAPE_:
         // what was typed is dropped; the editor sees Esc too
+        closedropdown();
         if (grideditsvc.place) grideditsvc.place(n, false, 0, true);
         grid_selectcell(n, grid_stateword(n, GST_CURCOL), grid_stateword(n, GST_CURROW), false);
         grid_setmode(n, GIM_SCROLL);
-        return 0;
-    case VK_SPACE_: return grid_getmode(n) == GIM_SCROLL && wholelines(n, back, ctrl);
+        return GKA_EDITOR;
+    case VK_SPACE_: return grid_getmode(n) == GIM_SCROLL && wholelines(n, back, ctrl) ? GKA_USED : GKA_EDITOR;
     case VK_DELETE_:
-        if (!shift && deleteblocks(n)) return 1;
+        if (!shift && deleteblocks(n)) return GKA_USED;
         grid_showcurrent(n);
-        return 0;
+        return GKA_EDITOR;
     case VK_PRIOR_:
     case VK_NEXT_:
     case VK_END_:
     case VK_HOME_: {
-        if (incell(n)) return 0;
+        if (incell(n, vk)) return GKA_EDITOR;
+        closedropdown();
         int64_t c = grid_stateword(n, GST_CURCOL), r = grid_stateword(n, GST_CURROW);
         grid_todisplay(n, &c, true);
         grid_todisplay(n, &r, false);
@@ -159,19 +200,17 @@ int grid_key(int32_t n, uint32_t msg, int vk, int shift, const GridCellRange* bl
             grid_toreal(n, &r, false);
             grid_requestmove(n, c, r, 3, back, -1);
         }
-        return 1;
+        return GKA_USED;
     }
     case VK_LEFT_:
     case VK_RIGHT_:
     case VK_UP_:
     case VK_DOWN_:
-        if (incell(n)) return 0;
+        if (incell(n, vk)) return GKA_EDITOR;
         if (back) grid_keyextend(n, vk);
         else grid_keystep(n, vk == VK_LEFT_ ? -1 : vk == VK_RIGHT_ ? 1 : 0, vk == VK_UP_ ? -1 : vk == VK_DOWN_ ? 1 : 0, false);
-        return 1;
-    default:
-        grid_showcurrent(n);
-        return 0;
+        return GKA_USED;
+    default: return otherkey(n);
     }
 }
 

@@ -183,6 +183,11 @@ int grid_keyshift() {
            (GetKeyState(VK_MENU) < 0 ? GKS_ALT : 0);
 }
 
+int grid_editorkey(int32_t n, UINT m, int vk, int shift) {
+    GridCellRange block;
+    return grid_key(n, m, vk, shift, grid_firstblock(n, &block) ? &block : nullptr);
+}
+
 bool grid_firstblock(int32_t n, GridCellRange* b) {
     const SelectionRecord* first = grid_wndrec(n);
     if (!first || selempty(first)) return false;
@@ -539,24 +544,12 @@ LRESULT CALLBACK grid_wndproc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
             grid_scrollcode(n, vertical, LOWORD(wp), thumb);
         }
         return 0;
-    case WM_KEYDOWN:
-    case WM_CHAR:
-    case WM_SYSCHAR: {
-        // the key events of every control first, then the grid's own use of the key
-        LRESULT r = deflt(w, m, wp, lp);
-        GridCellRange block;
-        grid_key(n, m, int(wp), grid_keyshift(), grid_firstblock(n, &block) ? &block : nullptr);
-        return r;
-    }
     case 2144:
     case 2146:
-    case 2148: {
+    case 2148:
         // a key a cell editor passes on
-        GridCellRange block;
-        UINT as = m == 2144 ? WM_CHAR : m == 2146 ? WM_SYSCHAR : WM_KEYDOWN;
-        grid_key(n, as, int(wp), grid_keyshift(), grid_firstblock(n, &block) ? &block : nullptr);
+        grid_editorkey(n, m == 2144 ? WM_CHAR : m == 2146 ? WM_SYSCHAR : WM_KEYDOWN, int(wp), grid_keyshift());
         return 0;
-    }
     case WM_COMMAND:
     case WM_MENUCOMMAND: {
         LRESULT r = editorcommand(w, m, wp, lp);
@@ -692,15 +685,18 @@ int grid_editorcapture(int32_t e, WPARAM, LPARAM lp) {
     return 1;
 }
 
-int grid_editoredge(HWND e, UINT vk) {
-    HWND field = nullptr;
+HWND grid_editorfield(HWND e) {
     switch (guirec_class(win_objectof(e))) {
     case GC_EDIT:
-    case GC_SPINNER: field = e; break;
-    case GC_COMBO: field = FindWindowExW(e, nullptr, L"Edit", nullptr); break;
-    case GC_COMBOEX: field = reinterpret_cast<HWND>(SendMessageW(e, CBEM_GETEDITCONTROL, 0, 0)); break;
-    default: return 0;
+    case GC_SPINNER: return e;
+    case GC_COMBO: return FindWindowExW(e, nullptr, L"Edit", nullptr);
+    case GC_COMBOEX: return reinterpret_cast<HWND>(SendMessageW(e, CBEM_GETEDITCONTROL, 0, 0));
+    default: return nullptr;
     }
+}
+
+int grid_editoredge(HWND e, UINT vk) {
+    HWND field = e ? grid_editorfield(e) : nullptr;
     if (!field) return 0;
     DWORD start = 0, end = 0;
     SendMessageW(field, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));

@@ -39,6 +39,10 @@ HCURSOR grid_cursor(int which);
 LRESULT CALLBACK grid_wndproc(HWND w, UINT m, WPARAM wp, LPARAM lp);
 // The shift state held now: 1 Shift, 2 Ctrl, 4 Alt.
 int grid_keyshift();
+// Key vk (the character for WM_CHAR and WM_SYSCHAR) of message m with
+// shift state shift, pressed in grid n or in one of its cell editors, for
+// the grid to use first: grid_key's answer (a GridKeyAnswer).
+int grid_editorkey(int32_t n, UINT m, int vk, int shift);
 // The first range of grid n in display positions: false unless it spans
 // more than one cell.
 bool grid_firstblock(int32_t n, struct GridCellRange* b);
@@ -64,6 +68,9 @@ void grid_childmouse(HWND editor, UINT m, LPARAM point);
 // the editor lets go of its press or its list and the capture goes to the
 // grid.  1 when it did.
 int grid_editorcapture(int32_t e, WPARAM wp, LPARAM lp);
+// The edit field of editor window e: its own for an Edit or a Spinner, a
+// Combo's or ComboEx's field; null for other editors.
+HWND grid_editorfield(HWND e);
 // Whether key vk moves the caret inside editor window e (an Edit, a Spinner,
 // or a Combo or ComboEx with a field) rather than leaving the cell.
 int grid_editoredge(HWND e, UINT vk);

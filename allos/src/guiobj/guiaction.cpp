@@ -40,7 +40,7 @@
 namespace {
 
 enum : int { EV_MOUSEDOWN = 1, EV_MOUSEUP = 2, EV_MOUSEMOVE = 3, EV_MOUSEDBLCLICK = 5,
-             EV_DRAGDROP = 11, EV_KEYPRESS = 22, EV_SELECT = 30, EV_CLOSE = 33, EV_CHANGE = 36, EV_SETUNICODETABLE = 143, EV_GETTEXTSIZE = 146, EV_SHOWSIP = 25,
+             EV_DRAGDROP = 11, EV_KEYPRESS = 22, EV_GRIDKEYPRESS = 24, EV_SELECT = 30, EV_CLOSE = 33, EV_CHANGE = 36, EV_SETUNICODETABLE = 143, EV_GETTEXTSIZE = 146, EV_SHOWSIP = 25,
              EV_IDNTODATE = 263, EV_DATETOIDN = 264, EV_DETACH = 270, EV_GETENVIRONMENT = 510,
              EV_SPIN = 420, EV_SETSPINNERTEXT = 421 };
 constexpr uint32_t GF_CHANGEREFUSED = 0x8000;
@@ -272,6 +272,9 @@ int32_t gui_doaction(int32_t n, int32_t ev, int perform, int fromapl) {
     }
     case EV_KEYPRESS:
         if (perform && guisvc.keypress) guisvc.keypress(n);
+        break;
+    case EV_GRIDKEYPRESS:
+        if (perform && guisvc.gridkeypress) guisvc.gridkeypress(n);
         break;
     case EV_SELECT:
         if (perform && guisvc.selectdefault) guisvc.selectdefault(n);

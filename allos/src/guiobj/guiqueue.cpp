@@ -100,7 +100,8 @@ int postwith(int event, int32_t n, int32_t extra, const int64_t* a, W* value, bo
 }  // namespace
 
 bool event_hasother(int e) {
-    return e == 6 || e == 7 || e == 11 || e == 36 || (e >= 40 && e <= 43) || e == 150 || e == 157 || e == 180;
+    return e == 6 || e == 7 || e == 11 || e == 24 || e == 36 || (e >= 40 && e <= 43) || e == 150 || e == 157 ||
+           e == 180;
 }
 
 uint32_t evseq_next() { return seqcounter++; }

@@ -110,6 +110,9 @@ struct GuiServices {
     // The default processing of the current KeyPress record of object n: its
     // key typed into the object's window.  Null: there are no windows.
     void (*keypress)(int32_t n);
+    // The same for the current GridKeyPress record of object n: the key
+    // typed into the object that had it.  Null: there are no windows.
+    void (*gridkeypress)(int32_t n);
     // Widen a client extent of w by h pixels by object n's window frame:
     // false when it has no window.
     bool (*framesize)(int32_t n, int32_t* w, int32_t* h);

@@ -10,6 +10,10 @@
 #include "controls/fieldtype_win32.h"
 #include "controls/tabs_win32.h"
 #include "controls/toolbar_win32.h"
+#include "grid/celleditor.h"
+#include "grid/gridcellobjs_win32.h"
+#include "grid/gridkeys.h"
+#include "grid/gridwnd_win32.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guidq.h"
 #include "guiobj/guinames.h"
@@ -19,8 +23,10 @@
 #include "guiobj/guitab.h"
 #include "guiobj/guitable.h"
 #include "guiobj/tablinks.h"
+#include "memory/memory.h"
 #include "memory/pockutil.h"
 #include "ole/ctlid.h"
+#include "state/stack.h"
 #include "winshell/wincreate.h"
 #include "winshell/winkeys.h"
 #include "winshell/winmenu.h"
@@ -29,7 +35,7 @@
 
 namespace {
 
-enum : int { EV_KEYPRESS = 22, EV_KEYERROR = 23 };
+enum : int { EV_KEYPRESS = 22, EV_KEYERROR = 23, EV_GRIDKEYPRESS = 24 };
 constexpr int SHIFT = 1, CTRL = 2, ALT = 4;
 constexpr uint32_t F2_WANTSRETURN = 8;
 
@@ -71,6 +77,10 @@ bool ownarrows(int32_t n) {
     }
 }
 bool isradio(int32_t n) { return windowobj(n) && guirec_class(n) == GC_BUTTON && styleof(n) == ST_RADIO; }
+
+// The grid that is offered object n's keys before the object has them: a
+// grid itself, or the grid of a cell editor that lets it have them.
+int32_t keygrid(int32_t n) { return guirec_class(n) == GC_GRID ? n : grid_editorgrid(n); }
 
 // The Form an object lies on (itself for a Form); 0 when none.
 int32_t formof(int32_t n) {
@@ -131,7 +141,24 @@ void post(int event, int32_t n, LPARAM lp, int32_t input, int32_t ch, int32_t ke
 }
 
 void keydefault(int32_t n, LPARAM lp, int32_t input, int32_t ch, int32_t key, int shift) {
+    // a key of a grid or of one of its cell editors is first the grid's GridKeyPress
+    if (int32_t g = grid_owner(n); g && gui_postevent(EV_GRIDKEYPRESS, g, n, input, ch, key, shift, nullptr)) return;
     if (!keysim(n, input, ch, key, shift, lp)) post(EV_KEYERROR, n, lp, input, ch, key, shift);
+}
+
+// The key of a key event's message that APL code gave (or a callback's):
+// the input character of item 2, the character code, key and shift state.
+struct GivenKey {
+    int32_t input, ch, key;
+    int shift;
+};
+GivenKey givenkey() {
+    W text = msg_item(2);
+    GivenKey k{0, msg_int(3, 0), msg_int(4, 0), msg_int(5, 0)};
+    if (isref(text) && pkind(P(text)) == PK_SIMPLE && (typeinfo[ptype(P(text))].flags & TF_CHAR) &&
+        pocketcount(P(text)))
+        k.input = int32_t(gui_charat(P(text), 0));
+    return k;
 }
 
 // A KeyPress the event loop has finished with, its default processing asked
@@ -144,14 +171,34 @@ void keypress(int32_t n) {
         keydefault(n, d->extra, int32_t(d->arg[0]), int32_t(d->arg[1]), int32_t(d->arg[2]), int(d->arg[3]));
         return;
     }
-    W text = msg_item(2);
-    int32_t input = 0;
-    if (isref(text) && pkind(P(text)) == PK_SIMPLE && (typeinfo[ptype(P(text))].flags & TF_CHAR) &&
-        pocketcount(P(text)))
-        input = int32_t(gui_charat(P(text), 0));
-    int32_t ch = msg_int(3, 0), key = msg_int(4, 0);
-    int shift = msg_int(5, 0);
-    if (!keysim(n, input, ch, key, shift, 0)) post(EV_KEYERROR, n, 0, input, ch, key, shift);
+    GivenKey k = givenkey();
+    if (!keysim(n, k.input, k.ch, k.key, k.shift, 0)) post(EV_KEYERROR, n, 0, k.input, k.ch, k.key, k.shift);
+}
+
+// The default processing of a GridKeyPress of grid n: its key typed into
+// the object that had it (a given message's item 6; none: the current
+// cell's editor, else the grid), a refused key a KeyError of the grid.
+void gridkeypress(int32_t n) {
+    W rec = qdq_curframe();
+    if (!isref(rec)) return;
+    const EventDesc* d = evrec_desc(P(rec));
+    GivenKey k{int32_t(d->arg[0]), int32_t(d->arg[1]), int32_t(d->arg[2]), int(d->arg[3])};
+    int32_t target = d->extra;
+    if (d->flags & EVR_SUPPLIED) {
+        k = givenkey();
+        W it = msg_item(6);
+        target = 0;
+        if (isref(it) && !(typeinfo[ptype(P(it))].flags & TF_NUMERIC)) {
+            ProtectedLocal item;
+            protpush(&item, si_ref(it));
+            target = gui_objofitem(&item.pocket);
+            protdrop(&item);
+        }
+    }
+    if (!guiobj_at(target)) target = 0;
+    if (!target && guirec_class(n) == GC_GRID) target = grid_currenttype(n);
+    if (!target) target = n;
+    if (!keysim(target, k.input, k.ch, k.key, k.shift, 0)) post(EV_KEYERROR, n, 0, k.input, k.ch, k.key, k.shift);
 }
 
 int32_t focusobject() { return win_guiancestor(GetFocus()); }
@@ -358,6 +405,9 @@ int domnemonic(int32_t c, wchar_t key, int32_t f) {
 
 int dialogkey(int32_t n, UINT vk, int shift) {
     int cls = guirec_class(n);
+    // a grid's keys and its cell editors' are the grid's first
+    int32_t g = keygrid(n);
+    auto togrid = [&] { return g ? grid_editorkey(g, WM_KEYDOWN, int(vk), shift) : GKA_EDITOR; };
     bool ctrlonly = (shift & CTRL) && !(shift & ALT);
     if (ctrlonly) {
         bool plain = shift == CTRL;
@@ -398,7 +448,8 @@ int dialogkey(int32_t n, UINT vk, int shift) {
     if (shift & ALT) return sysmenukey(n, shift, vk);
     switch (vk) {
     case VK_TAB:
-        tabnavigate(n, shift & SHIFT, true);
+        if (g) togrid();
+        else tabnavigate(n, shift & SHIFT, true);
         return 1;
     case VK_RETURN: {
         if ((isedit(n) || cls == GC_RICHEDIT) && (recget<uint32_t>(guirec_try(n), WR_FLAGS2) & F2_WANTSRETURN)) return 0;
@@ -408,6 +459,10 @@ int dialogkey(int32_t n, UINT vk, int shift) {
             PostMessageW(f, WM_COMMAND, IDOK, 0);
             return 1;
         }
+        if (g) {
+            togrid();
+            return 1;
+        }
         if (f && guirec_class(guiparent(n)) == GC_PROPERTYPAGE) {
             PostMessageW(f, WM_COMMAND, IDOK, 0);
             return 1;
@@ -415,14 +470,19 @@ int dialogkey(int32_t n, UINT vk, int shift) {
         return 0;
     }
     case VK_ESCAPE:
+        // the grid drops what was typed in its cell before the form hears of Esc
+        togrid();
         if (cls == GC_COMBO) SendMessageW(win_ofobject(n), CB_SHOWDROPDOWN, FALSE, 0);
         if (HWND f = win_ofobject(formof(n))) PostMessageW(f, WM_COMMAND, IDCANCEL, 0);
         return 1;
     case VK_SPACE:
+        if (togrid() == GKA_USED) return 1;
         if (cls != GC_BUTTON) return 0;
         SendMessageW(win_ofobject(n), WM_GUIPRESS, 0, 0);
         return 1;
     case VK_UP: case VK_LEFT: case VK_PRIOR: case VK_DOWN: case VK_RIGHT: case VK_NEXT:
+        // what the grid leaves moves in the editor
+        if (g) return togrid() == GKA_USED;
         return arrowkey(n, vk);
     case VK_INSERT:
         if (shift == SHIFT && editlike(n)) {
@@ -432,6 +492,7 @@ int dialogkey(int32_t n, UINT vk, int shift) {
         return 0;
     case VK_DELETE:
         if (!editlike(n)) return 0;
+        if (!(shift & SHIFT) && togrid() == GKA_USED) return 1;
         if (shift & SHIFT) editmessage(n, WM_CUT);
         else editdelete(n);
         return 1;
@@ -531,10 +592,18 @@ int keysim(int32_t n, int32_t input, int32_t ch, int32_t key, int shift, LPARAM 
     std::copy(saved, saved + 256, state);
     keystate(state, shift, vk);
     SetKeyboardState(state);
-    bool used = dialogkey(n, vk, shift);
+    bool used = dialogkey(n, vk, shift), refused = false;
+    // what the dialog keys leave is offered to the grid: a key as itself, a
+    // character as one; the grid may drop it
+    if (int32_t g = used || menuchar ? 0 : keygrid(n)) {
+        int a = c ? grid_editorkey(g, shift & ALT ? WM_SYSCHAR : WM_CHAR, int(c), shift)
+                  : grid_editorkey(g, WM_KEYDOWN, int(vk), shift);
+        used = a == GKA_USED;
+        refused = a == GKA_HELD;
+    }
     if (!lp) lp = keylparam(vk, false, shift);
     bool was = geometryflag;
-    if (!used && !menuchar) {
+    if (!used && !refused && !menuchar) {
         flushchars(nullptr);
         geometryflag = true;
         if (c) SendMessageW(target, shift & ALT ? WM_SYSCHAR : WM_CHAR, c, lp);
@@ -551,7 +620,7 @@ int keysim(int32_t n, int32_t input, int32_t ch, int32_t key, int shift, LPARAM 
         SendMessageW(target, WM_SYSCHAR, menuchar, lp);
         geometryflag = was;
     }
-    return 1;
+    return refused ? 0 : 1;
 }
 
 bool keyboard_message(HWND w, int32_t n, UINT m, WPARAM wp, LPARAM lp, LRESULT* result) {
@@ -615,5 +684,6 @@ bool keyboard_message(HWND w, int32_t n, UINT m, WPARAM wp, LPARAM lp, LRESULT* 
 void winkeyboard_install() {
     guisvc.focusobject = focusobject;
     guisvc.keypress = keypress;
+    guisvc.gridkeypress = gridkeypress;
     guitabhooks.canfocus = canfocus;
 }
