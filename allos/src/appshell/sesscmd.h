@@ -78,6 +78,9 @@ struct SessCmdServices {
     void (*editormenu)(void* window, int32_t command);
     // [ResetDocking]: the development panes float again and their saved places go.
     void (*resetdocking)();
+    // A command of the development tools: the window it names opened, when
+    // that window is built.
+    void (*opentool)(int32_t command);
 };
 extern SessCmdServices sesscmdsvc;
 

@@ -12,6 +12,7 @@
 #include "session/sesslog.h"
 #include "session/sesstext.h"
 #include "tools/dock_win32.h"
+#include "tools/spyview_win32.h"
 #include "winshell/winabout.h"
 #include "winshell/winapp.h"
 #include "winshell/winfiledlg.h"
@@ -76,6 +77,11 @@ int32_t highestline_standin(HWND w) {
 // Going to a line of a development window, until the window manager comes.
 void jwm_goto_standin(HWND, int32_t, int) {}
 
+// The tools whose windows are built.
+void opentool(int32_t command) {
+    if (command == CMD_EVENTVIEWER) spy_open();
+}
+
 }  // namespace
 
 
@@ -92,6 +98,7 @@ void winsesscmd_install() {
     sesscmdsvc.copytext = copytext;
     sesscmdsvc.editormenu = editormenu;
     sesscmdsvc.resetdocking = dock_resetdocking;
+    sesscmdsvc.opentool = opentool;
     logsvc.statustext = sessiontextprop;
 }
 
