@@ -356,6 +356,102 @@ TEST_F(SpyViewer, TheObjectPickerChoosesFromTheTree) {
     DestroyWindow(d);
 }
 
+// The menu's check marks as the menus drop down.
+TEST_F(SpyViewer, MenusShowTheModeTheColumnsAndTheToggles) {
+    HMENU menu = LoadMenuW(reslibrary, L"SpyMenu");
+    ASSERT_NE(menu, nullptr);
+    HMENU modes = GetSubMenu(menu, 0), viewermenu = GetSubMenu(menu, 1), columns = GetSubMenu(menu, 3);
+    auto checked = [](HMENU m, UINT id) { return (GetMenuState(m, id, MF_BYCOMMAND) & MF_CHECKED) != 0; };
+    SendMessageW(viewer, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(modes), 0);
+    EXPECT_TRUE(checked(modes, 770));
+    EXPECT_FALSE(checked(modes, 769));
+    SendMessageW(viewer, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(viewermenu), 1);
+    EXPECT_TRUE(checked(viewermenu, 14)) << "Pause is checked while logging";
+    EXPECT_FALSE(checked(viewermenu, 13));
+    EXPECT_TRUE(checked(viewermenu, 15));
+    spy_command(viewer, 14);
+    spy_command(viewer, 15);
+    SendMessageW(viewer, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(viewermenu), 1);
+    EXPECT_FALSE(checked(viewermenu, 14));
+    EXPECT_FALSE(checked(viewermenu, 15));
+    EXPECT_EQ(spyopts.aplfont, 0);
+    spy_command(viewer, 1024 + SPYCOL_THREAD);
+    SendMessageW(viewer, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(columns), 3);
+    EXPECT_FALSE(checked(columns, 1024 + SPYCOL_THREAD));
+    EXPECT_TRUE(checked(columns, 1024 + SPYCOL_OBJECT));
+    // the same-rows commands want a selected row
+    HMENU popup = GetSubMenu(LoadMenuW(reslibrary, L"SpyPopup"), 0);
+    SendMessageW(viewer, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(popup), 0);
+    EXPECT_TRUE(GetMenuState(popup, 1537, MF_BYCOMMAND) & MF_GRAYED);
+    spy_command(viewer, 14);
+    raise("F", "Select");
+    ASSERT_EQ(rows(list), 1);
+    selectrow(list, 0);
+    SendMessageW(viewer, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(popup), 0);
+    EXPECT_FALSE(GetMenuState(popup, 1537, MF_BYCOMMAND) & MF_GRAYED);
+    DestroyMenu(menu);
+}
+
+TEST_F(SpyViewer, APaneMadeAgainTakesTheRowsAlong) {
+    raise("F", "Select", U"5");
+    HWND again = spy_create(0, 0, 300, 200, nullptr, WS_OVERLAPPEDWINDOW);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(spywindow, again) << "the new window is the viewer";
+    HWND own = GetDlgItem(again, 100);
+    EXPECT_EQ(SendMessageW(again, 5139, reinterpret_cast<WPARAM>(viewer), reinterpret_cast<LPARAM>(again)), 1);
+    EXPECT_FALSE(IsWindow(own)) << "its own list goes";
+    EXPECT_EQ(GetDlgItem(again, 100), list);
+    EXPECT_EQ(cell(list, 0, SPYCOL_PARAMS), L"5");
+    DestroyWindow(viewer);
+    EXPECT_EQ(spywindow, again) << "the old window's end leaves the viewer open";
+    raise("F", "Select", U"6");
+    EXPECT_EQ(rows(list), 2);
+    viewer = again;
+}
+
+// The options sheet as the user sees it: its title, and "All objects"
+// unchecked on its page before OK.
+wchar_t sheettitle[64];
+void uncheckall(HWND sheet) {
+    GetWindowTextW(sheet, sheettitle, 64);
+    HWND page = FindWindowExW(sheet, nullptr, L"#32770", nullptr);
+    if (HWND all = page ? GetDlgItem(page, 520) : nullptr) SendMessageW(all, BM_CLICK, 0, 0);
+}
+
+TEST_F(SpyViewer, TheOptionsSheetAppliesItsPageOnOK) {
+    sheettitle[0] = 0;
+    {
+        DialogCloser ok(IDOK, uncheckall);
+        spy_command(viewer, 12);
+        EXPECT_EQ(ok.answered(), 1);
+    }
+    EXPECT_EQ(std::wstring(sheettitle), L"Event Viewer Options");
+    EXPECT_EQ(spyopts.flags, 0) << "All objects unchecked and applied";
+    raise("F", "Select");
+    EXPECT_EQ(rows(list), 0) << "no object selected: nothing logged";
+}
+
+// The copy puts the selected rows on the clipboard: ten texts a row.
+class SpyViewerClipboard : public SpyViewer {};
+
+TEST_F(SpyViewerClipboard, CopyPutsTheSelectedRowsTabSeparated) {
+    raise("F", "Select", U"7 8");
+    raise("F.B", "Select");
+    selectrow(list, 0);
+    selectrow(list, 1);
+    spy_command(viewer, 872);
+    std::wstring got;
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    if (HANDLE h = GetClipboardData(CF_UNICODETEXT)) {
+        got = static_cast<const wchar_t*>(GlobalLock(h));
+        GlobalUnlock(h);
+    }
+    CloseClipboard();
+    std::wstring first = L"#.F\tForm\tSelect\t30\t7\t1\t0\t1\t" + cell(list, 0, SPYCOL_EVENTID) + L"\t" +
+                         cell(list, 0, SPYCOL_STAMP) + L"\r\n";
+    EXPECT_EQ(got, first + L"\t\t\t\t8\t\t\t\t\t\r\n");
+}
+
 TEST(SpyViewerSettings, TheEventAndTypeSetsAreKeptAsBinaryValues) {
     bool kept = sessionless;
     sessionless = false;   // the registry is written with a development session only
