@@ -391,7 +391,13 @@ TEST_F(SpySettings, SavedOptionsComeBackAndAreStoredAsDecimalText) {
     EXPECT_EQ(spyopts.maxentries, 42);
 }
 
-TEST_F(SpySettings, ANonNumberLeavesTheValue) {
+TEST_F(SpySettings, ANonNumberOrAMaximumBelowOneLeavesTheValue) {
+    regwritestring(u"Event Viewer\\maxentries", u"0");
+    spy_loadsettings();
+    EXPECT_EQ(spyopts.maxentries, 500);
+    regwritestring(u"Event Viewer\\maxentries", u"-3");
+    spy_loadsettings();
+    EXPECT_EQ(spyopts.maxentries, 500);
     regwritestring(u"Event Viewer\\maxentries", u"12x");
     regwritestring(u"Event Viewer\\mode", u"");
     regwritestring(u"Event Viewer\\flags", u"16");

@@ -128,7 +128,10 @@ void spy_defaults() {
 }
 
 void spy_loadsettings() {
+    int32_t most = spyopts.maxentries;
     for (const IntSetting& s : INTSETTINGS) readint(s.path, &(spyopts.*s.field));
+    // a list kept to no rows would log nothing
+    if (spyopts.maxentries < 1) spyopts.maxentries = most;
     readset(EVENTSPATH, spyopts.events);
     readset(TYPESPATH, spyopts.types);
 }
@@ -215,8 +218,7 @@ void spy_addrow(const SpyListOps* ops, void* list, const SpyRow* row) {
     }
     int count = ops->count(list);
     if (count > 0) ops->reveal(list, count - 1);
-    int most = spyopts.maxentries > 0 ? spyopts.maxentries : 0;
-    for (; count > most; count--) ops->droptop(list);
+    for (; count > spyopts.maxentries && count > 0; count--) ops->droptop(list);
 }
 
 size_t spy_caption(const char16_t* modetext, char16_t* out, size_t cap) {
