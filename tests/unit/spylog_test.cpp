@@ -348,9 +348,16 @@ protected:
         std::remove(file.c_str());
         setenv("INIFILE", file.c_str(), 1);
         regbasereset();
+        forget();
         spy_defaults();
     }
+    // Where the settings are a registry they outlive the file.
+    static void forget() {
+        for (const char16_t* v : {u"aplfont", u"paused", u"topmost", u"flags", u"mode", u"maxentries"})
+            regdeletevalue((std::u16string(u"Event Viewer\\") + v).c_str());
+    }
     void TearDown() override {
+        forget();
         std::remove(file.c_str());
         unsetenv("INIFILE");
         regbasereset();
