@@ -203,6 +203,11 @@ TEST_F(SpyViewer, MenuCommandsActOnTheListAndTheOptions) {
     EXPECT_EQ(textof(viewer), L"Spy (Queue)");
     ASSERT_EQ(rows(list), 1);
     EXPECT_EQ(cell(list, 0, SPYCOL_EVENTNAME), L"Expose");
+    // a record queued now joins the listing at once
+    run(U"⎕NQ'F' 'Expose'");
+    ASSERT_EQ(rows(list), 2);
+    EXPECT_EQ(cell(list, 1, SPYCOL_EVENTNAME), L"Expose");
+    selectrow(list, 1);
     // discarding it: the queue drops it unread
     selectrow(list, 0);
     spy_command(viewer, 1541);

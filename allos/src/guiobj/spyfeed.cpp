@@ -93,12 +93,17 @@ void spy_feed(W rec, int mode) {
     // nothing watches until the viewer comes: one test per event
     if (!spysvc.wants) return;
     const EventDesc* d = evrec_desc(P(rec));
-    if (!(d->flags & EVR_LIVE) || !spy_wants(d->object, d->event, mode)) return;
-    // held while its row is made, which may move it
-    ProtectedLocal held;
-    protpush(&held, si_ref(rec));
-    spy_addrecord(&held.pocket);
-    protdrop(&held);
+    if (!(d->flags & EVR_LIVE)) return;
+    // a viewer listing the queues lists them again with the new record
+    bool relist = mode == 4 && spysvc.relist && spy_wants(d->object, d->event, 1);
+    if (spy_wants(d->object, d->event, mode)) {
+        // held while its row is made, which may move it
+        ProtectedLocal held;
+        protpush(&held, si_ref(rec));
+        spy_addrecord(&held.pocket);
+        protdrop(&held);
+    }
+    if (relist) spysvc.relist();
 }
 
 void spy_addrecord(W* slot) {

@@ -28,10 +28,12 @@ struct SpyRow {
 };
 
 // The viewer: whether it watches object n's event in a mode (1 queued, 4
-// posted, 6 dispatched), and a row to add.  Null: no viewer.
+// posted, 6 dispatched), a row to add, and its listing of the queue made
+// again (when a record it lists is queued).  Null: no viewer.
 struct SpyServices {
     int (*wants)(int32_t n, int32_t event, int mode);
     void (*addrow)(const SpyRow* row);
+    void (*relist)();
 };
 extern SpyServices spysvc;
 

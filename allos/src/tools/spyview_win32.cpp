@@ -131,6 +131,12 @@ void layout(HWND w) {
 
 void clearrows(HWND w) { SendMessageW(listof(w), LVM_DELETEALLITEMS, 0, 0); }
 
+// The queue listing made again: the queued records the viewer lists.
+void relist() {
+    clearrows(viewer());
+    spy_refeed(0, 0);
+}
+
 void copyrows(HWND w) {
     HWND l = listof(w);
     std::vector<wchar_t> text;
@@ -209,10 +215,7 @@ void discardqueued(HWND l) {
         celltext(l, row, SPYCOL_EVENTID, t);
         if (*t) spy_dropqueued(uint32_t(wcstoul(t, nullptr, 10)));
     }
-    if (spyopts.mode == SPY_QUEUE) {
-        clearrows(GetParent(l));
-        spy_refeed(0, 0);
-    }
+    if (spyopts.mode == SPY_QUEUE) relist();
 }
 
 // An editor on each named action of the selected rows.
@@ -278,6 +281,7 @@ LRESULT CALLBACK viewerproc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
         spy_loadsettings();
         spy_setwindow(w);
         spysvc.addrow = addrow;
+        spysvc.relist = relist;
         PostMessageW(w, WM_CAPTION, 0, 0);
         applytopmost(w);
         applyfonts(w);
@@ -322,6 +326,7 @@ LRESULT CALLBACK viewerproc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
         if (viewer() == w) {
             spy_setwindow(nullptr);
             spysvc.addrow = nullptr;
+            spysvc.relist = nullptr;
         }
         return 0;
     }
@@ -699,8 +704,7 @@ bool spy_command(HWND w, UINT id) {
     case CM_MODE + SPY_SENT:
         spyopts.mode = int32_t(id - CM_MODE);
         setcaption(w);
-        clearrows(w);
-        spy_refeed(0, 0);
+        relist();
         return true;
     case CM_COPY: copyrows(w); return true;
     case CM_EDITACTIONS: editactions(l); return true;
