@@ -268,6 +268,21 @@ TEST_F(SpyViewer, TheOptionsPageFiltersAndApplies) {
     selectrow(events, mousedown);
     SendMessageW(page, WM_COMMAND, 871, 0);
     EXPECT_EQ(textof(GetDlgItem(page, 852)), L"1 event(s) of " + std::to_wstring(n) + L" selected");
+    // a click on a header sorts by that column: names by code units, numbers as numbers
+    auto sortby = [&](int column) {
+        NMLISTVIEW click{};
+        click.hdr.hwndFrom = events;
+        click.hdr.idFrom = 848;
+        click.hdr.code = LVN_COLUMNCLICK;
+        click.iSubItem = column;
+        SendMessageW(page, WM_NOTIFY, 848, reinterpret_cast<LPARAM>(&click));
+    };
+    sortby(0);
+    for (int r = 1; r < n; r++) EXPECT_LT(cell(events, r - 1, 0), cell(events, r, 0)) << r;
+    sortby(1);
+    for (int r = 1; r < n; r++) EXPECT_LT(std::stoi(cell(events, r - 1, 1)), std::stoi(cell(events, r, 1))) << r;
+    EXPECT_EQ(cell(events, 0, 1), L"1");
+    EXPECT_EQ(textof(GetDlgItem(page, 852)), L"1 event(s) of " + std::to_wstring(n) + L" selected");
     // all objects unchecked, descendants checked: the object controls come back
     SendMessageW(GetDlgItem(page, 520), BM_CLICK, 0, 0);
     SendMessageW(GetDlgItem(page, 514), BM_CLICK, 0, 0);

@@ -533,7 +533,6 @@ void setchecks(HWND d, int how) {
 }
 
 struct SortBy {
-    HWND list;
     bool byid, descending;
 };
 int CALLBACK compareevents(LPARAM a, LPARAM b, LPARAM how) {
@@ -591,7 +590,7 @@ INT_PTR CALLBACK spy_pageproc(HWND d, UINT msg, WPARAM wp, LPARAM lp) {
         }
         if (h->idFrom == UINT_PTR(ID_EVENTS) && h->code == LVN_ITEMCHANGED) showcount(d);
         if (h->idFrom == UINT_PTR(ID_EVENTS) && h->code == LVN_COLUMNCLICK) {
-            SortBy how{h->hwndFrom, reinterpret_cast<NMLISTVIEW*>(lp)->iSubItem == 1, GetKeyState(VK_SHIFT) < 0};
+            SortBy how{reinterpret_cast<NMLISTVIEW*>(lp)->iSubItem == 1, GetKeyState(VK_SHIFT) < 0};
             SendMessageW(h->hwndFrom, LVM_SORTITEMS, reinterpret_cast<WPARAM>(&how),
                          reinterpret_cast<LPARAM>(compareevents));
         }
