@@ -218,6 +218,20 @@ TEST_F(SessionCommands, OtherNumbersGoToTheEditorUnlessTheyAreTools) {
     EXPECT_EQ(trapflags, was);
 }
 
+std::vector<int32_t> toolsopened;
+
+TEST_F(SessionCommands, ToolCommandsReachTheToolOpenerAndNothingElse) {
+    SessCmdServices kept = sesscmdsvc;
+    toolsopened.clear();
+    sesscmdsvc.opentool = [](int32_t c) { toolsopened.push_back(c); };
+    EXPECT_EQ(sessioncommand(nullptr, 61512, 1), 1);
+    EXPECT_EQ(sessioncommand(nullptr, 61495, 1), 1);
+    EXPECT_EQ(sessioncommand(nullptr, 61700, 1), 1);
+    EXPECT_EQ(toolsopened, (std::vector<int32_t>{61512, 61495})) << "the Event Viewer's and the Explorer's";
+    EXPECT_EQ(editorcommands, std::vector<int32_t>{61700});
+    sesscmdsvc = kept;
+}
+
 TEST_F(SessionCommands, ClearTsmReportsWhatWentOrThatNothingWas) {
     EXPECT_EQ(sessioncommand(nullptr, SC_CLEARTSM, 1), 1);
     EXPECT_EQ(boxes, std::vector<std::u16string>{u"There are no flags to clear."});

@@ -28,7 +28,7 @@ protected:
         GuiStandinFixture::SetUp();
         plainclasses({u"Form"});
         rows.clear();
-        spysvc = SpyServices{wantsall, keeprow};
+        spysvc = SpyServices{wantsall, keeprow, nullptr};
     }
     void TearDown() override {
         spysvc = SpyServices{};
@@ -115,7 +115,7 @@ int watchmodes(int32_t, int32_t, int mode) {
 }
 
 TEST_F(SpyFeed, PostedAndDispatchedEventsReachAWatcher) {
-    spysvc = SpyServices{watchmodes, keeprow};
+    spysvc = SpyServices{watchmodes, keeprow, nullptr};
     run(U"F.Event←('MouseDown' 1)('MouseUp' 'foo')");
     struct Case {
         const char* what;
@@ -141,13 +141,29 @@ TEST_F(SpyFeed, PostedAndDispatchedEventsReachAWatcher) {
     EXPECT_TRUE(truth(U"(2↑r)≡'#.F' 'MouseDown'")) << "the event still ends the wait";
 }
 
+int relists;
+int listsqueue(int32_t, int32_t, int mode) { return mode == 1; }
+
+TEST_F(SpyFeed, QueuingARecordTheViewerListsListsTheQueueAgain) {
+    relists = 0;
+    spysvc = SpyServices{listsqueue, keeprow, [] { relists++; }};
+    run(U"⎕NQ'F' 'Select'");
+    EXPECT_EQ(relists, 1);
+    EXPECT_TRUE(rows.empty()) << "the queue listing makes the rows, not the queuing";
+    spysvc.wants = watchmodes;
+    takes = {4};
+    run(U"⎕NQ'F' 'Select'");
+    EXPECT_EQ(relists, 1) << "a viewer of the posting lists nothing again";
+    EXPECT_EQ(rows.size(), 1u);
+}
+
 // The services as the program starts, before any test sets them.
 const SpyServices atstart = spysvc;
 
 TEST_F(SpyFeed, OffByDefaultNothingWatchesAndEventsRunAsEver) {
     EXPECT_EQ(atstart.wants, nullptr) << "a watcher before the viewer comes";
     // a row taker but no watcher: no event is asked about or fed, and each runs as ever
-    spysvc = SpyServices{nullptr, keeprow};
+    spysvc = SpyServices{nullptr, keeprow, nullptr};
     EXPECT_EQ(spy_wants(objectnamed("F"), 1, 4), 0);
     run(U"F.Event←('MouseDown' 1)('MouseUp' 'foo')");
     run(U"⎕NQ'F' 'MouseDown' 1 2 1 0");
@@ -157,7 +173,7 @@ TEST_F(SpyFeed, OffByDefaultNothingWatchesAndEventsRunAsEver) {
     spy_refeed(0, 0);
     EXPECT_TRUE(rows.empty()) << rows.size() << " rows fed";
     // and with the watcher back, the queued record is fed
-    spysvc = SpyServices{wantsall, keeprow};
+    spysvc = SpyServices{wantsall, keeprow, nullptr};
     spy_refeed(0, 0);
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(narrow(rows[0].eventname), "MouseUp");

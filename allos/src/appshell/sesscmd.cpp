@@ -237,7 +237,10 @@ int sessioncommand(void* window, int32_t command, int flag) {
         if (sesscmdsvc.copytext && urltext[0]) sesscmdsvc.copytext(urltext, chars32::length(urltext));
         break;
     default:
-        if (toolcommand(command)) break;
+        if (toolcommand(command)) {
+            if (sesscmdsvc.opentool) sesscmdsvc.opentool(command);
+            break;
+        }
         if (guictlidfind(command)) return 0;
         if (sesscmdsvc.editormenu) sesscmdsvc.editormenu(window, command);
         break;

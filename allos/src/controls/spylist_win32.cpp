@@ -9,19 +9,21 @@
 #include "guiobj/guitable.h"
 #include "memory/collect.h"
 #include "memory/pocket.h"
+#include "tools/spylog.h"
 #include "winshell/winutil.h"
 
 namespace {
 
-struct SpyColumn {
+// In the order of the log's columns, which keeps their default widths.
+struct ColumnLook {
     const wchar_t* title;
-    int width, format;
+    int format;
 };
-constexpr SpyColumn spycolumns[] = {
-    {L"ObjectName", 200, LVCFMT_LEFT},  {L"ObjectType", 100, LVCFMT_LEFT}, {L"EventName", 100, LVCFMT_LEFT},
-    {L"EventNumber", 100, LVCFMT_LEFT}, {L"Parameters", 200, LVCFMT_LEFT}, {L"Action", 200, LVCFMT_LEFT},
-    {L"ThreadID", 100, LVCFMT_RIGHT},   {L"NQed", 100, LVCFMT_RIGHT},      {L"EventID", 100, LVCFMT_RIGHT},
-    {L"Timestamp", 150, LVCFMT_RIGHT},
+constexpr ColumnLook spycolumns[SPYCOLUMNS] = {
+    {L"ObjectName", LVCFMT_LEFT},  {L"ObjectType", LVCFMT_LEFT}, {L"EventName", LVCFMT_LEFT},
+    {L"EventNumber", LVCFMT_LEFT}, {L"Parameters", LVCFMT_LEFT}, {L"Action", LVCFMT_LEFT},
+    {L"ThreadID", LVCFMT_RIGHT},   {L"NQed", LVCFMT_RIGHT},      {L"EventID", LVCFMT_RIGHT},
+    {L"Timestamp", LVCFMT_RIGHT},
 };
 constexpr int ROUNDS = 10, ROUNDGAP = 100, MOSTFLASHED = 64;
 
@@ -87,7 +89,7 @@ void spy_columns(HWND w) {
         LVCOLUMNW c{};
         c.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM;
         c.fmt = spycolumns[i].format;
-        c.cx = spycolumns[i].width;
+        c.cx = spy_defaultwidth(i);
         c.pszText = const_cast<wchar_t*>(spycolumns[i].title);
         c.iSubItem = i;
         SendMessageW(w, LVM_INSERTCOLUMNW, WPARAM(i), reinterpret_cast<LPARAM>(&c));

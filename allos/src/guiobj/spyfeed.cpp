@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "guiobj/guiclass.h"
+#include "guiobj/guidq.h"
 #include "guiobj/guievents.h"
 #include "guiobj/guinames.h"
 #include "guiobj/guiqueue.h"
@@ -12,6 +13,7 @@
 #include "memory/memory.h"
 #include "memory/pockutil.h"
 #include "platform/penv.h"
+#include "state/guard.h"
 #include "state/stack.h"
 #include "sysfns/guitables.h"
 
@@ -91,12 +93,17 @@ void spy_feed(W rec, int mode) {
     // nothing watches until the viewer comes: one test per event
     if (!spysvc.wants) return;
     const EventDesc* d = evrec_desc(P(rec));
-    if (!(d->flags & EVR_LIVE) || !spy_wants(d->object, d->event, mode)) return;
-    // held while its row is made, which may move it
-    ProtectedLocal held;
-    protpush(&held, si_ref(rec));
-    spy_addrecord(&held.pocket);
-    protdrop(&held);
+    if (!(d->flags & EVR_LIVE)) return;
+    // a viewer listing the queues lists them again with the new record
+    bool relist = mode == 4 && spysvc.relist && spy_wants(d->object, d->event, 1);
+    if (spy_wants(d->object, d->event, mode)) {
+        // held while its row is made, which may move it
+        ProtectedLocal held;
+        protpush(&held, si_ref(rec));
+        spy_addrecord(&held.pocket);
+        protdrop(&held);
+    }
+    if (relist) spysvc.relist();
 }
 
 void spy_addrecord(W* slot) {
@@ -123,7 +130,14 @@ void spy_addrecord(W* slot) {
     row.seq = d.seq;
     row.supplied = d.flags & EVR_SUPPLIED;
     row.thread = gui_objthread(n);
+    // the record being run gets its message now (the run keeps it); a
+    // message that cannot be built leaves the row without one
+    if (!isref(P(*slot)[QE_MSG]) && qdq_curframe() == *slot) guarded([&] { gui_eventmsg(n); });
+    ProtectedLocal msg;
+    protpush(&msg, si_ref(P(*slot)[QE_MSG]));
+    row.message = isref(msg.pocket) ? &msg.pocket : nullptr;
     spysvc.addrow(&row);
+    protdrop(&msg);
 }
 
 W spy_refeed(W, W arg) {
@@ -139,4 +153,12 @@ W spy_refeed(W, W arg) {
     }
     protdrop(&cur);
     return arg;
+}
+
+void spy_dropqueued(uint32_t seq) {
+    W* t = guitable();
+    for (W r = t ? static_cast<W*>(pdata(t))[GT_QUEUE] : 0; isref(r); r = P(r)[QE_NEXT]) {
+        EventDesc* d = evrec_desc(P(r));
+        if (d->seq == seq) d->flags &= ~EVR_LIVE;
+    }
 }

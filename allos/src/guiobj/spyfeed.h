@@ -1,8 +1,8 @@
 // The Event Viewer's feed: one row for a queued event as it is posted,
-// queued or dispatched, with the object's class and name, the event, what
-// the object does with it, when, and the record's sequence number and
-// thread.  The viewer's window takes the rows through spysvc (none yet:
-// rows made go nowhere).
+// queued or dispatched, with the object's class and name, the event, its
+// message, what the object does with it, when, and the record's sequence
+// number and thread.  The viewer's window takes the rows through spysvc
+// while it is open (tools/spylog).
 #pragma once
 
 #include <cstddef>
@@ -22,13 +22,18 @@ struct SpyRow {
     uint32_t seq;
     bool supplied;    // the message was given (⎕NQ)
     int32_t thread;   // the APL thread that owns the object
+    // A slot holding the event message, whose items from the third are the
+    // arguments; null when the record has none.
+    W* message;
 };
 
 // The viewer: whether it watches object n's event in a mode (1 queued, 4
-// posted, 6 dispatched), and a row to add.  Null: no viewer.
+// posted, 6 dispatched), a row to add, and its listing of the queue made
+// again (when a record it lists is queued).  Null: no viewer.
 struct SpyServices {
     int (*wants)(int32_t n, int32_t event, int mode);
     void (*addrow)(const SpyRow* row);
+    void (*relist)();
 };
 extern SpyServices spysvc;
 
@@ -44,3 +49,6 @@ void spy_addrecord(W* slot);
 // Every live record of the running thread's queue fed again, those the
 // viewer watches in mode 1; arg is given back.
 W spy_refeed(W ignored, W arg);
+// The queued record of the running thread with running number seq loses
+// its live flag, so that the next search of the queue drops it unread.
+void spy_dropqueued(uint32_t seq);

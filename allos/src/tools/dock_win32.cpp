@@ -25,6 +25,7 @@
 #include "tools/dpi.h"
 #include "tools/dpi_win32.h"
 #include "tools/explorer_win32.h"
+#include "tools/spyview_win32.h"
 #include "tools/statuswin_win32.h"
 #include "winshell/winapp.h"
 #include "winshell/winbox.h"
@@ -1285,6 +1286,10 @@ HWND createstatus(uint32_t, const DockCreateParams* p) {
     return status_create(p->x, p->y, p->width, p->height, p->parent, p->style);
 }
 
+HWND createspy(uint32_t, const DockCreateParams* p) {
+    return spy_create(p->x, p->y, p->width, p->height, p->parent, p->style);
+}
+
 // A menu from the resource library, or null without one.
 HMENU librarymenu(const wchar_t* name) { return reslibrary ? LoadMenuW(reslibrary, name) : nullptr; }
 
@@ -1307,7 +1312,7 @@ void dock_definepanes() {
         {PANE_TOKENPOOL, L"Token Pool", 12, 0x0000007F, nullptr, nullptr},
         {PANE_EDITOR, L"Editor", 12, 0x0000007F, editor_dockcreate, nullptr},
         {PANE_STATUS, L"Status", 0, 0x0040007E, createstatus, L"StatusMenu"},
-        {PANE_SPY, L"Spy", 0, 0x0000007E, nullptr, L"SpyMenu"},
+        {PANE_SPY, L"Spy", 0, 0x0000007E, createspy, L"SpyMenu"},
     };
     for (const Row& r : rows) {
         bool fresh = !dock_findkey(r.key);

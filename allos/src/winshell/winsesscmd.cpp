@@ -14,6 +14,7 @@
 #include "tools/dock_win32.h"
 #include "tools/explorer_win32.h"
 #include "tools/findobjwin_win32.h"
+#include "tools/spyview_win32.h"
 #include "winshell/winabout.h"
 #include "winshell/winapp.h"
 #include "winshell/winfiledlg.h"
@@ -78,6 +79,11 @@ int32_t highestline_standin(HWND w) {
 // Going to a line of a development window, until the window manager comes.
 void jwm_goto_standin(HWND, int32_t, int) {}
 
+// The tools whose windows are built.
+void opentool(int32_t command) {
+    if (command == CMD_EVENTVIEWER) spy_open();
+}
+
 }  // namespace
 
 
@@ -96,6 +102,7 @@ void winsesscmd_install() {
     sesscmdsvc.resetdocking = dock_resetdocking;
     sesscmdsvc.explorer = explorer_show;
     findobjwin_install();
+    sesscmdsvc.opentool = opentool;
     logsvc.statustext = sessiontextprop;
 }
 
