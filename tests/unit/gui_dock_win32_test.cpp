@@ -504,6 +504,20 @@ protected:
         barpane()->context = -1;
         return r;
     }
+    // The framework's completion of a dock of object n let go on band index i: the window it gives.
+    HWND dropon(int32_t n, int i) {
+        DockPlacement pl{};
+        pl.cursor = onband(i);
+        pl.rect = bandrect(i);
+        DockCreateParams p{};
+        p.width = 150, p.height = 30;
+        p.parent = bar;
+        p.context = -1;
+        p.placement = &pl;
+        HWND made = nullptr;
+        EXPECT_EQ(caughtrun([&] { made = gui_dockdone(uint32_t(n), &p); }), 0u);
+        return made;
+    }
     HWND bar = nullptr;
     int32_t b1 = 0, b2 = 0;
 };
@@ -580,17 +594,7 @@ TEST_F(CoolBarDocking, DockMoveOverTheBarOffersTheBandUnderThePointer) {
 }
 
 TEST_F(CoolBarDocking, AFormDroppedOnABandBecomesABandInFrontOfIt) {
-    DockPlacement pl{};
-    pl.cursor = onband(1);
-    pl.rect = bandrect(1);
-    DockCreateParams p{};
-    p.width = 120, p.height = 30;
-    p.parent = bar;
-    p.context = -1;
-    p.placement = &pl;
-    HWND made = nullptr;
-    EXPECT_EQ(caughtrun([&] { made = gui_dockdone(uint32_t(objectnamed("F")), &p); }), 0u);
-    ASSERT_NE(made, HWND(-1));
+    ASSERT_NE(dropon(objectnamed("F"), 1), HWND(-1));
     ASSERT_TRUE(holds(U"'CoolBand'≡" + type("W.C.F")));
     EXPECT_EQ(bands(), (std::vector<int32_t>{b1, objectnamed("W.C.F"), b2}));
     EXPECT_TRUE(holds(U"'B1' 'F' 'B2'≡(⍕¨W.C.⎕WN'CoolBand')~¨⊂'#.W.C.'"));
@@ -610,17 +614,7 @@ TEST_F(CoolBarDocking, ABandDraggedOutFloatsInTheBarsFormAndComesBackWithItsNumb
     EXPECT_EQ(r.top, away.y);
     EXPECT_TRUE(holds(U"'One'≡W.B1.Caption"));
     // dropped on B2 it is a band again, in front of it, under its old number
-    DockPlacement pl{};
-    pl.cursor = onband(0);
-    pl.rect = bandrect(0);
-    DockCreateParams p{};
-    p.width = 150, p.height = 30;
-    p.parent = bar;
-    p.context = -1;
-    p.placement = &pl;
-    HWND made = nullptr;
-    EXPECT_EQ(caughtrun([&] { made = gui_dockdone(uint32_t(form), &p); }), 0u);
-    ASSERT_NE(made, HWND(-1));
+    ASSERT_NE(dropon(form, 0), HWND(-1));
     EXPECT_EQ(objectnamed("W.C.B1"), b1);
     EXPECT_EQ(bands(), (std::vector<int32_t>{b1, b2}));
 }
@@ -635,10 +629,9 @@ TEST_F(CoolBarDocking, ABandLetGoOverItsOwnBarTakesThePlaceOfTheBandThere) {
 }
 
 TEST_F(CoolBarDocking, ADragOfABandByTheFrameworkMovesItWithinItsBar) {
-    HWND f = bar;
     RECT start = bandrect(0);
     SetCursorPos(start.left + 4, (start.top + start.bottom) / 2);
-    dragto = {onband(1), f};
+    dragto = {onband(1), bar};
     barpane()->context = b1;
     SetTimer(nullptr, 0, 20, moveandrelease);
     EXPECT_EQ(caughtrun([&] { dock_drag(bar, uint32_t(objectnamed("W.C")), b1); }), 0u);
