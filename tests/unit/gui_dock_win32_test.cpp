@@ -513,6 +513,7 @@ protected:
         p.width = 150, p.height = 30;
         p.parent = bar;
         p.context = -1;
+        p.containerflags = reinterpret_cast<DockContainer*>(window_prop_get(bar, WP_DOCKCONTAINER))->flags;
         p.placement = &pl;
         HWND made = nullptr;
         EXPECT_EQ(caughtrun([&] { made = gui_dockdone(uint32_t(n), &p); }), 0u);
@@ -593,11 +594,12 @@ TEST_F(CoolBarDocking, DockMoveOverTheBarOffersTheBandUnderThePointer) {
     EXPECT_EQ(a, -1) << "refused";
 }
 
-TEST_F(CoolBarDocking, AFormDroppedOnABandBecomesABandInFrontOfIt) {
+TEST_F(CoolBarDocking, AFormDroppedOnTheBarBecomesItsLastBand) {
     ASSERT_NE(dropon(objectnamed("F"), 1), HWND(-1));
     ASSERT_TRUE(holds(U"'CoolBand'≡" + type("W.C.F")));
-    EXPECT_EQ(bands(), (std::vector<int32_t>{b1, objectnamed("W.C.F"), b2}));
-    EXPECT_TRUE(holds(U"'B1' 'F' 'B2'≡(⍕¨W.C.⎕WN'CoolBand')~¨⊂'#.W.C.'"));
+    EXPECT_EQ(bands(), (std::vector<int32_t>{b1, b2, objectnamed("W.C.F")}));
+    EXPECT_TRUE(holds(U"(⎕WN'W.C')≡'W.C.B1' 'W.C.B2' 'W.C.F'"));
+    EXPECT_EQ(GetParent(windowof("W.C.F.B")), bar) << "its children are the band's";
 }
 
 TEST_F(CoolBarDocking, ABandDraggedOutFloatsInTheBarsFormAndComesBackWithItsNumber) {
@@ -613,17 +615,17 @@ TEST_F(CoolBarDocking, ABandDraggedOutFloatsInTheBarsFormAndComesBackWithItsNumb
     EXPECT_EQ(r.left, away.x);
     EXPECT_EQ(r.top, away.y);
     EXPECT_TRUE(holds(U"'One'≡W.B1.Caption"));
-    // dropped on B2 it is a band again, in front of it, under its old number
+    // dropped on the bar it is a band again under its old number
     ASSERT_NE(dropon(form, 0), HWND(-1));
     EXPECT_EQ(objectnamed("W.C.B1"), b1);
-    EXPECT_EQ(bands(), (std::vector<int32_t>{b1, b2}));
+    EXPECT_EQ(bands(), (std::vector<int32_t>{b2, b1}));
 }
 
 TEST_F(CoolBarDocking, ABandLetGoOverItsOwnBarTakesThePlaceOfTheBandThere) {
     run(U"W.C.B2.Dockable←'Always'");
     EXPECT_EQ(letgo(b2, nullptr, onband(0)), 1);
     EXPECT_EQ(bands(), (std::vector<int32_t>{b2, b1}));
-    EXPECT_TRUE(holds(U"'B2' 'B1'≡(⍕¨W.C.⎕WN'CoolBand')~¨⊂'#.W.C.'")) << "the children follow";
+    EXPECT_TRUE(holds(U"(⎕WN'W.C')≡'W.C.B2' 'W.C.B1'")) << "the children follow";
     EXPECT_EQ(letgo(b2, nullptr, onband(0)), 1) << "on itself";
     EXPECT_EQ(bands(), (std::vector<int32_t>{b2, b1}));
 }

@@ -175,6 +175,7 @@ TEST_F(Docking, AFormDockedIntoACoolBarIsACoolBandAndUndockedItsOldNumberComesBa
     EXPECT_TRUE(truth(U"0=⊃⎕NC'F'")) << "the name moved into the host";
     EXPECT_TRUE(recget<uint32_t>(guirec(band), WR_FLAGS2) & DK_DOCKED) << "a CoolBand has no Docked to show";
     EXPECT_EQ(recget<uint32_t>(guirec(band), WR_FLAGS2) & (DK_EDGE | DK_REBUILDING), 2u) << "the edge, made";
+    EXPECT_EQ(recget<int32_t>(guirec(band), CB_INDEX), CB_NOINDEX) << "the Form's bytes are no Index: it goes last";
     EXPECT_EQ(guiparent(objectnamed("W.C.F.B")), band) << "the children moved with it";
     EXPECT_EQ(guiparent(f), 0) << "the Form out of use is in no tree";
     int32_t back = move(band, 1, false);

@@ -468,7 +468,9 @@ bool dockmessage(HWND w, UINT m, WPARAM wp, LPARAM lp, LRESULT* res) {
         // a band that becomes Dockable is dragged with its bar's registration
         *res = gui_registerdock(w, 0);
         return true;
-    case DM_ACCEPTS: *res = gui_dockaccepts(w, wp, lp); return true;
+    case DM_ACCEPTS:
+        *res = gui_dockaccepts(w, wp, lp) ? 1 : window_prop_get(w, WP_DOCKCONTAINER) ? -1 : 0;
+        return true;
     case DM_PREVIEW: {
         auto* pl = reinterpret_cast<DockPlacement*>(lp);
         if (!pl || !privatemessageallowed() || !window_prop_get(w, WP_DOCKCONTAINER)) {

@@ -444,10 +444,14 @@ void filltwin(W* slot, int32_t n, int cls) {
         if (!ownword(int(w)) && w != GO_STORE && isref(t[w])) _relpref(&t[w]);
     clonestore(slot, n, cls);
     W* from = guiobj_at(n);
-    gui_dockcopier(guirec_of(from)[RB_CLASS], cls)(from, P(*slot));
+    int was = guirec_of(from)[RB_CLASS];
+    gui_dockcopier(was, cls)(from, P(*slot));
     uint8_t* r = guirec_of(P(*slot));
     r[RB_KIND] = uint8_t(kindof(cls));
     r[RB_CLASS] = uint8_t(cls);
+    // what lies where a band keeps its Index is no index in another class's
+    // record: a band docked into a bar goes after the bands there
+    if (cls == GC_COOLBAND && was != GC_COOLBAND) recset<int32_t>(r, CB_INDEX, CB_NOINDEX);
     if (r[RB_KIND] == SK_WINDOW) recset<uint64_t>(r, WR_WINDOW, 0);
 }
 }  // namespace

@@ -105,8 +105,6 @@ HWND gui_dockdone(uint32_t key, const DockCreateParams* p) {
     PixRect r{p->x, p->y, p->x + p->width, p->y + p->height};
     if (!p->parent && p->x != DOCK_DEFAULTPOS)
         r = PixRect{p->x - area.left, p->y - area.top, p->x - area.left + p->width, p->y - area.top + p->height};
-    // into a CoolBar the new band goes in front of the band it is dropped on
-    int32_t onband = docking && guirec_class(host) == GC_COOLBAR ? coolbar_bandat(hw, pl->cursor, nullptr) : 0;
     if (PixRect given; d.rectchanged && dropback(host, area, d, &given)) {
         r = given;
         pl->rect = RECT{given.left + area.left, given.top + area.top, given.right + area.left, given.bottom + area.top};
@@ -128,8 +126,8 @@ HWND gui_dockdone(uint32_t key, const DockCreateParams* p) {
     if (DockPane* mine = w ? paneof(w) : nullptr; old && mine && mine != old) dock_unregister(oldkey);
     else if (old) old->flags |= PF_REGISTERED;
     if (!moved) return HWND(-1);
-    if (onband && onband != k && guiparent(onband) == host) coolband_move(k, coolband_index(hw, onband));
-    if (w && !(uint32_t(p->containerflags) & DOCKOPT_STAY) && p->x != DOCK_DEFAULTPOS) {
+    // a band has no window of its own to move: its bar is the host's
+    if (w && w != hw && !(uint32_t(p->containerflags) & DOCKOPT_STAY) && p->x != DOCK_DEFAULTPOS) {
         RECT to{r.left, r.top, r.right, r.bottom};
         // a top-level window is placed on the screen, a child in its parent
         if (!(GetWindowLongPtrW(w, GWL_STYLE) & WS_CHILD)) OffsetRect(&to, area.left, area.top);
@@ -166,7 +164,7 @@ LRESULT gui_dockaccepts(HWND w, WPARAM key, LPARAM context) {
     if (!window_prop_get(w, WP_DOCKCONTAINER)) return 0;
     int32_t host = win_objectof(w);
     int32_t obj = int32_t(context) >= 1 ? int32_t(context) : int32_t(key);
-    return host && guiobj_at(obj) && guinamelistmatch(host, obj) ? 1 : -1;
+    return host && guiobj_at(obj) && guinamelistmatch(host, obj) ? 1 : 0;
 }
 
 LRESULT gui_dockband(HWND bar, HWND target, DockPlacement* pl) {

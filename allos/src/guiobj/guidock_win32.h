@@ -27,9 +27,9 @@ LRESULT gui_dockpreview(HWND w, HWND pane, DockPlacement* pl);
 // DockMove run for container w after its own preview of pane gave own (1
 // with pl filled in, -1 for no drop position): gui_dockpreview's answer.
 LRESULT gui_dockmoved(HWND w, HWND pane, DockPlacement* pl, LRESULT own);
-// The answer of container w (a Form, SubForm or CoolBar) to whether the
-// object context (or key when context is below 1) may dock in it: 1 when
-// its DockChildren takes it, -1 when not, 0 when w is no container.
+// Whether the object context (or key when context is below 1) may dock in
+// container w (a Form, SubForm or CoolBar): 1 when w's DockChildren takes
+// it, else 0 (the container's own rule decides, which takes no GUI object).
 LRESULT gui_dockaccepts(HWND w, WPARAM key, LPARAM context);
 // The drop of a CoolBand dragged out of rebar bar (the band its pane's
 // context names) into window target, or as a floating Form (no target);
