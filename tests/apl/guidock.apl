@@ -7,3 +7,6 @@
 0 0 0 11 11
       en¨('UndocksToRoot' 1)('UndocksToRoot' 2)('DockShowCaption' 0)('DockShowCaption' 'yes')
 0 11 0 5
+      ⍝ DockChildren names objects: a text of rank at most 2 or a vector of texts
+      en¨('DockChildren' 'F')('DockChildren'(2 3⍴'F  Bar'))('DockChildren'('F' 'Bar'))('DockChildren'(2 2 2⍴'F'))('DockChildren' 5)
+0 0 0 4 11

@@ -2,19 +2,24 @@
 // framework completes it: a Form into a CoolBar and back with its number,
 // a refused request, a TabControl's new tab, a rectangle a callback gave,
 // an undock that stays in the host's parent window, and Dockable's
-// registration with the framework; and DockMove while a drag passes over a
+// registration with the framework; DockMove while a drag passes over a
 // Form that takes panes: the edge and pointer it hears, its answer hiding,
-// keeping or moving the preview, and a drag that docks where it said.
+// keeping or moving the preview, and a drag that docks where it said; Forms
+// that DockChildren makes containers of the objects it names; and a CoolBar
+// as a container whose drops are bands and as the pane its Dockable bands
+// are dragged out of, or within, by grip or caption.
 #include <windows.h>
 
 #include <commctrl.h>
 
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "exec/defn.h"
 #include "guiobj/guidock.h"
+#include "controls/coolbar_win32.h"
 #include "guiobj/guidock_win32.h"
 #include "guiwinfixture.h"
 #include "winshell/winprops.h"
@@ -54,9 +59,12 @@ protected:
     void TearDown() override {
         docksvc = kept;
         // a record the framework would have given to the new window of a
-        // completed dock stays registered here, where no framework placed it
+        // completed dock stays registered here, where no framework placed it;
+        // one that a live window holds goes with its window
         for (uint32_t n = 1; n <= guiobj_count(); n++)
-            if (dock_findkey(n)) dock_unregister(n);
+            if (DockPane* p = dock_findkey(n);
+                p && !(IsWindow(p->window) && reinterpret_cast<DockPane*>(window_prop_get(p->window, WP_DOCKPANE)) == p))
+                dock_unregister(n);
         GuiWindowFixture::TearDown();
     }
     static std::u32string type(const char* name) {
@@ -147,6 +155,21 @@ TEST_F(DockWindows, UndockingWithUndocksToRootOffStaysInTheHostsParentWindow) {
     EXPECT_TRUE(holds(U"'Form'≡" + type("W.F")));
     EXPECT_EQ(guiparent(objectnamed("W.F")), objectnamed("W"));
     EXPECT_EQ(objectnamed("F"), 0);
+}
+
+TEST_F(DockWindows, AnUndockThatStaysInTheHostsParentWindowIsWhereItWasLetGo) {
+    HWND made = dockdone(objectnamed("F"), windowof("W"), 10, 10, 150, 120);
+    ASSERT_NE(made, HWND(-1));
+    // let go at a point of the screen 40 60 into W's client area
+    POINT at{40, 60};
+    ClientToScreen(windowof("W"), &at);
+    made = dockdone(objectnamed("W.F"), nullptr, at.x, at.y, 150, 120, 0);
+    ASSERT_NE(made, HWND(-1));
+    ASSERT_TRUE(holds(U"'Form'≡" + type("W.F")));
+    RECT r;
+    GetWindowRect(made, &r);
+    EXPECT_EQ(r.left, at.x);
+    EXPECT_EQ(r.top, at.y);
 }
 
 TEST_F(DockWindows, ADockStartCallbackGivingZeroRefusesTheDrag) {
@@ -363,6 +386,260 @@ TEST_F(DockMoving, ADragDocksWhereTheCallbackMovedThePreviewAndNotWhereItRefused
         EXPECT_NEAR(q.right, 220, 4) << r.name;
         EXPECT_EQ(GetParent(windowof("W.F")), w) << r.name;
     }
+}
+
+// Forms that DockChildren makes docking containers.
+class DockContainers : public DockMoving {
+protected:
+    void SetUp() override {
+        DockWindows::SetUp();
+        run(U"'G'⎕WC'Form'('Coord' 'Pixel')('Dockable' 'Always')('Size' 100 120)('Posn' 400 400)");
+        run(U"'W'⎕WS'DockChildren' 'F'");
+        w = windowof("W");
+        pane = windowof("F");
+        ShowWindow(w, SW_SHOWNA);
+        GetClientRect(w, &client);
+    }
+    static LRESULT accepts(HWND host, const char* name) {
+        return SendMessageW(host, DM_ACCEPTS, WPARAM(objectnamed(name)), -1);
+    }
+};
+
+TEST_F(DockContainers, AFormWithDockChildrenTakesWhatItNamesAndNothingElse) {
+    EXPECT_NE(window_prop_get(w, WP_DOCKCONTAINER), 0) << "a container once given DockChildren";
+    EXPECT_EQ(accepts(w, "F"), 1);
+    EXPECT_EQ(accepts(w, "G"), -1);
+    run(U"'X'⎕WC'Form'('Coord' 'Pixel')('Size' 100 100)");
+    EXPECT_EQ(window_prop_get(windowof("X"), WP_DOCKCONTAINER), 0) << "no DockChildren, no container";
+    EXPECT_NE(accepts(windowof("X"), "F"), 1);
+    run(U"'Y'⎕WC'Form'('Coord' 'Pixel')('Size' 100 100)('DockChildren'((,'G')(,'F')))");
+    EXPECT_NE(window_prop_get(windowof("Y"), WP_DOCKCONTAINER), 0) << "made with DockChildren";
+    EXPECT_EQ(accepts(windowof("Y"), "G"), 1);
+    run(U"W.F←1");
+    EXPECT_EQ(accepts(w, "F"), -1) << "where its name is taken";
+}
+
+TEST_F(DockContainers, ASubFormWithDockChildrenIsAContainerToo) {
+    run(U"'W.S'⎕WC'SubForm'('Coord' 'Pixel')('Size' 150 200)('DockChildren' 'G')");
+    HWND sub = windowof("W.S");
+    EXPECT_NE(window_prop_get(sub, WP_DOCKCONTAINER), 0);
+    EXPECT_EQ(accepts(sub, "G"), 1);
+    EXPECT_EQ(accepts(sub, "F"), -1);
+}
+
+TEST_F(DockContainers, ADragDocksWhatTheListNamesAndNotWhatItDoesNot) {
+    struct {
+        const char* form;
+        bool docks;
+    } rows[] = {{"G", false}, {"F", true}};
+    for (auto& r : rows) {
+        HWND f = windowof(r.form);
+        ASSERT_NE(f, nullptr) << r.form;
+        RECT start;
+        GetWindowRect(f, &start);
+        SetCursorPos(start.left + 30, start.top + 8);
+        POINT to = left();
+        ClientToScreen(w, &to);
+        dragto = {to, f};
+        SetTimer(nullptr, 0, 20, moveandrelease);
+        EXPECT_EQ(caughtrun([&] { dock_drag(f, uint32_t(objectnamed(r.form)), -1); }), 0u);
+        std::u32string docked = U"W." + wide(r.form);
+        if (!r.docks) {
+            EXPECT_TRUE(holds(U"'Form'≡" + type(r.form))) << r.form;
+            EXPECT_EQ(objectnamed(("W." + std::string(r.form)).c_str()), 0) << r.form;
+            continue;
+        }
+        ASSERT_TRUE(holds(U"'SubForm'≡'" + docked + U"'⎕WG'Type'")) << r.form;
+        EXPECT_EQ(GetParent(windowof("W.F")), w);
+        EXPECT_EQ(placeof("W.F").left, 0) << "on the left edge";
+    }
+}
+
+// A CoolBar with two bands, the first Dockable, that takes the Form F.
+class CoolBarDocking : public DockWindows {
+protected:
+    void SetUp() override {
+        DockWindows::SetUp();
+        run(U"'W.C'⎕WC'CoolBar'('DockChildren'('F' 'B1' 'B2'))");
+        run(U"'W.C.B1'⎕WC'CoolBand'('Caption' 'One')('Dockable' 'Always')('Size' 30 150)");
+        run(U"'W.C.B2'⎕WC'CoolBand'('Caption' 'Two')('Size' 30 150)");
+        bar = windowof("W.C");
+        ShowWindow(windowof("W"), SW_SHOWNA);
+        b1 = objectnamed("W.C.B1");
+        b2 = objectnamed("W.C.B2");
+    }
+    void TearDown() override {
+        if (HasFailure() && windowof("W"))
+            win_saveimage(windowof("W"), (std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + ".bmp").c_str(), true);
+        DockWindows::TearDown();
+    }
+    DockPane* barpane() const { return reinterpret_cast<DockPane*>(window_prop_get(bar, WP_DOCKPANE)); }
+    // The screen rectangle of band index i.
+    RECT bandrect(int i) const {
+        RECT r{};
+        SendMessageW(bar, RB_GETRECT, WPARAM(i), reinterpret_cast<LPARAM>(&r));
+        MapWindowPoints(bar, HWND_DESKTOP, reinterpret_cast<POINT*>(&r), 2);
+        return r;
+    }
+    // The middle of the right half of band index i, on the screen.
+    POINT onband(int i) const {
+        RECT r = bandrect(i);
+        return {(r.left + 3 * r.right) / 4, (r.top + r.bottom) / 2};
+    }
+    // The bands' objects in the rebar's order.
+    std::vector<int32_t> bands() const {
+        std::vector<int32_t> v;
+        for (int i = 0, n = int(SendMessageW(bar, RB_GETBANDCOUNT, 0, 0)); i < n; i++) v.push_back(coolband_id(bar, i));
+        return v;
+    }
+    // The drop of the band being dragged (the bar's context) let go at the screen point at.
+    LRESULT letgo(int32_t band, HWND target, POINT at) {
+        barpane()->context = band;
+        DockPlacement pl{};
+        pl.edge = DE_NOEDGE;
+        pl.cursor = at;
+        pl.rect = RECT{at.x, at.y, at.x + 150, at.y + 100};
+        LRESULT r = 5;
+        EXPECT_EQ(caughtrun([&] { r = SendMessageW(bar, DM_DOCKINTO, WPARAM(target), LPARAM(&pl)); }), 0u);
+        barpane()->context = -1;
+        return r;
+    }
+    // The framework's completion of a dock of object n let go on band index i: the window it gives.
+    HWND dropon(int32_t n, int i) {
+        DockPlacement pl{};
+        pl.cursor = onband(i);
+        pl.rect = bandrect(i);
+        DockCreateParams p{};
+        p.width = 150, p.height = 30;
+        p.parent = bar;
+        p.context = -1;
+        p.containerflags = reinterpret_cast<DockContainer*>(window_prop_get(bar, WP_DOCKCONTAINER))->flags;
+        p.placement = &pl;
+        HWND made = nullptr;
+        EXPECT_EQ(caughtrun([&] { made = gui_dockdone(uint32_t(n), &p); }), 0u);
+        return made;
+    }
+    HWND bar = nullptr;
+    int32_t b1 = 0, b2 = 0;
+};
+
+TEST_F(CoolBarDocking, ACoolBarIsAContainerOfWhatItNamesAndThePaneOfItsBands) {
+    EXPECT_NE(window_prop_get(bar, WP_DOCKCONTAINER), 0);
+    ASSERT_NE(barpane(), nullptr);
+    EXPECT_EQ(barpane()->key, uint32_t(objectnamed("W.C")));
+    EXPECT_EQ(SendMessageW(bar, DM_ACCEPTS, WPARAM(objectnamed("F")), -1), 1);
+    EXPECT_EQ(SendMessageW(bar, DM_ACCEPTS, WPARAM(objectnamed("W.C")), b2), 1) << "the band dragged, not the bar";
+    run(U"'G'⎕WC'Form'('Dockable' 'Always')");
+    EXPECT_EQ(SendMessageW(bar, DM_ACCEPTS, WPARAM(objectnamed("G")), -1), -1);
+    EXPECT_EQ(SendMessageW(bar, DM_KEEPOPEN, 0, 0), 1) << "the bar outlives its bands' drags";
+}
+
+TEST_F(CoolBarDocking, ADockableBandIsDraggedByItsGripOrCaptionOnly) {
+    bool grip = false, elsewhere = false;
+    for (int i = 0; i < 2; i++) {
+        RECT r = bandrect(i);
+        for (int x = r.left; x < r.right; x += 2) {
+            POINT at{x, (r.top + r.bottom) / 2};
+            RBHITTESTINFO h{};
+            h.pt = at;
+            ScreenToClient(bar, &h.pt);
+            if (SendMessageW(bar, RB_HITTEST, 0, reinterpret_cast<LPARAM>(&h)) != i) continue;
+            bool handle = h.flags & (RBHT_CAPTION | RBHT_GRABBER);
+            int32_t context = 5;
+            LRESULT a = SendMessageW(bar, DM_CHOOSECONTEXT, WPARAM(&context), MAKELPARAM(at.x, at.y));
+            bool drags = handle && i == 0;
+            EXPECT_EQ(a, drags ? 1 : -1) << "band " << i << " at " << x;
+            EXPECT_EQ(context, drags ? b1 : -1) << "band " << i << " at " << x;
+            grip = grip || drags;
+            elsewhere = elsewhere || !handle;
+        }
+    }
+    EXPECT_TRUE(grip) << "B1 has a grip or caption";
+    EXPECT_TRUE(elsewhere) << "and the bands have more than that";
+}
+
+TEST_F(CoolBarDocking, TheOutlineIsTheBandsAndADragStartAsksItsDockStart) {
+    RECT r{};
+    EXPECT_EQ(SendMessageW(bar, DM_DRAGOUTLINE, WPARAM(b2), reinterpret_cast<LPARAM>(&r)), 1);
+    RECT want = bandrect(1);
+    EXPECT_TRUE(EqualRect(&r, &want));
+    EXPECT_EQ(SendMessageW(bar, DM_DRAGSTART, WPARAM(b1), LPARAM(objectnamed("W.C"))), 0);
+    run(U"⎕FX'r←no m' 'r←0' 'M←m'");
+    run(U"'W.C.B1'⎕WS'Event' 'DockStart' 'no'");
+    EXPECT_EQ(SendMessageW(bar, DM_DRAGSTART, WPARAM(b1), LPARAM(objectnamed("W.C"))), -1);
+    EXPECT_TRUE(holds(U"'#.W.C.B1'≡⊃M"));
+    EXPECT_EQ(SendMessageW(bar, DM_DRAGSTART, WPARAM(b2), LPARAM(objectnamed("W.C"))), 0);
+}
+
+TEST_F(CoolBarDocking, DockMoveOverTheBarOffersTheBandUnderThePointer) {
+    run(U"⎕FX'r←move m' 'r←m' 'M←m'");
+    run(U"'W.C'⎕WS'Event' 'DockMove' 'move'");
+    DockPlacement pl{};
+    pl.edge = DE_NOEDGE;
+    pl.cursor = onband(1);
+    LRESULT a = 5;
+    EXPECT_EQ(caughtrun([&] { a = SendMessageW(bar, DM_PREVIEW, WPARAM(windowof("F")), LPARAM(&pl)); }), 0u);
+    EXPECT_EQ(a, 1);
+    RECT want = bandrect(1);
+    EXPECT_TRUE(EqualRect(&pl.rect, &want)) << "the band's rectangle is the preview";
+    EXPECT_TRUE(holds(U"M[1 2 3]≡'#.W.C' 'DockMove' '#.W.C'"));
+    RECT inbar = want;
+    MapWindowPoints(HWND_DESKTOP, bar, reinterpret_cast<POINT*>(&inbar), 2);
+    EXPECT_TRUE(holds(U"(⊃M[7])≡" + wide(std::to_string(inbar.top).c_str()) + U" " + wide(std::to_string(inbar.left).c_str()) +
+                      U" " + wide(std::to_string(inbar.bottom - inbar.top).c_str()) + U" " +
+                      wide(std::to_string(inbar.right - inbar.left).c_str())));
+    run(U"⎕FX'r←no m' 'r←0'");
+    run(U"'W.C'⎕WS'Event' 'DockMove' 'no'");
+    EXPECT_EQ(caughtrun([&] { a = SendMessageW(bar, DM_PREVIEW, WPARAM(windowof("F")), LPARAM(&pl)); }), 0u);
+    EXPECT_EQ(a, -1) << "refused";
+}
+
+TEST_F(CoolBarDocking, AFormDroppedOnTheBarBecomesItsLastBand) {
+    ASSERT_NE(dropon(objectnamed("F"), 1), HWND(-1));
+    ASSERT_TRUE(holds(U"'CoolBand'≡" + type("W.C.F")));
+    EXPECT_EQ(bands(), (std::vector<int32_t>{b1, b2, objectnamed("W.C.F")}));
+    EXPECT_TRUE(holds(U"(⎕WN'W.C')≡'W.C.B1' 'W.C.B2' 'W.C.F'"));
+    EXPECT_EQ(GetParent(windowof("W.C.F.B")), bar) << "its children are the band's";
+}
+
+TEST_F(CoolBarDocking, ABandDraggedOutFloatsInTheBarsFormAndComesBackWithItsNumber) {
+    POINT away{0, 0};
+    ClientToScreen(windowof("W"), &away);
+    away.x += 60, away.y += 150;
+    EXPECT_EQ(letgo(b1, nullptr, away), 1);
+    ASSERT_TRUE(holds(U"'Form'≡" + type("W.B1"))) << "UndocksToRoot is off: it stays in W";
+    int32_t form = objectnamed("W.B1");
+    EXPECT_EQ(bands(), std::vector<int32_t>{b2});
+    RECT r;
+    GetWindowRect(windowof("W.B1"), &r);
+    EXPECT_EQ(r.left, away.x);
+    EXPECT_EQ(r.top, away.y);
+    EXPECT_TRUE(holds(U"'One'≡W.B1.Caption"));
+    // dropped on the bar it is a band again under its old number
+    ASSERT_NE(dropon(form, 0), HWND(-1));
+    EXPECT_EQ(objectnamed("W.C.B1"), b1);
+    EXPECT_EQ(bands(), (std::vector<int32_t>{b2, b1}));
+}
+
+TEST_F(CoolBarDocking, ABandLetGoOverItsOwnBarTakesThePlaceOfTheBandThere) {
+    run(U"W.C.B2.Dockable←'Always'");
+    EXPECT_EQ(letgo(b2, nullptr, onband(0)), 1);
+    EXPECT_EQ(bands(), (std::vector<int32_t>{b2, b1}));
+    EXPECT_TRUE(holds(U"(⎕WN'W.C')≡'W.C.B2' 'W.C.B1'")) << "the children follow";
+    EXPECT_EQ(letgo(b2, nullptr, onband(0)), 1) << "on itself";
+    EXPECT_EQ(bands(), (std::vector<int32_t>{b2, b1}));
+}
+
+TEST_F(CoolBarDocking, ADragOfABandByTheFrameworkMovesItWithinItsBar) {
+    RECT start = bandrect(0);
+    SetCursorPos(start.left + 4, (start.top + start.bottom) / 2);
+    dragto = {onband(1), bar};
+    barpane()->context = b1;
+    SetTimer(nullptr, 0, 20, moveandrelease);
+    EXPECT_EQ(caughtrun([&] { dock_drag(bar, uint32_t(objectnamed("W.C")), b1); }), 0u);
+    barpane()->context = -1;
+    EXPECT_EQ(bands(), (std::vector<int32_t>{b2, b1}));
+    EXPECT_TRUE(holds(U"'CoolBand'≡" + type("W.C.B1")));
 }
 
 }  // namespace

@@ -34,7 +34,8 @@ protected:
                    },
                    [](int32_t, bool on) { calls.push_back(on ? "on" : "off"); },
                    [](int32_t) { calls.push_back("detach"); },
-                   [](int32_t n) { calls.push_back("views " + std::to_string(n)); }};
+                   [](int32_t n) { calls.push_back("views " + std::to_string(n)); },
+                   [](int32_t n) { calls.push_back("accepting " + std::to_string(n)); }};
         calls.clear();
         plainclasses({u"Form", u"SubForm", u"CoolBar", u"CoolBand", u"TabControl", u"TabButton", u"Button",
                       u"PropertySheet", u"PropertyPage", u"Splitter"});
@@ -99,6 +100,72 @@ TEST_F(Docking, TheDockingSwitchesAreKeptAndBadValuesRefused) {
     EXPECT_TRUE(truth(U"('Always' 0)≡('G'⎕WG ('Dockable' 'UndocksToRoot'))")) << "unchanged by the refusals";
 }
 
+TEST_F(Docking, DockChildrenKeepsItsNamesAndRefusesWhatIsNoText) {
+    EXPECT_TRUE(truth(U"''≡'W'⎕WG'DockChildren'")) << "a new Form takes nothing";
+    run(U"'G'⎕WC'Form'('DockChildren' 'F')");
+    EXPECT_TRUE(truth(U"(,'F')≡,'G'⎕WG'DockChildren'"));
+    run(U"'W'⎕WS'DockChildren'(2 4⍴'F   Tool')");
+    EXPECT_TRUE(truth(U"(2 4⍴'F   Tool')≡'W'⎕WG'DockChildren'"));
+    EXPECT_EQ(runquiet(U"'W'⎕WS'DockChildren'(2 2 2⍴'abcdefgh')"), uint32_t(ERR_RANK));
+    EXPECT_EQ(runquiet(U"'W'⎕WS'DockChildren' 5"), uint32_t(ERR_DOMAIN));
+    EXPECT_TRUE(truth(U"(2 4⍴'F   Tool')≡'W'⎕WG'DockChildren'")) << "unchanged by the refusals";
+    run(U"'W.C'⎕WS'DockChildren'('F' 'Tool')");
+    EXPECT_TRUE(truth(U"('F' 'Tool')≡'W.C'⎕WG'DockChildren'"));
+}
+
+TEST_F(Docking, AHostGivenDockChildrenTellsItsWindowOnlyWhenItNamesSomething) {
+    run(U"'W'⎕WS'DockChildren' ''");
+    EXPECT_TRUE(calls.empty());
+    run(U"'W'⎕WS'DockChildren' 'F'");
+    EXPECT_EQ(calls, std::vector<std::string>{"accepting " + std::to_string(objectnamed("W"))});
+}
+
+// Which objects a Form with DockChildren takes.
+struct NameCase {
+    const char* name;
+    const char32_t* list;      // W's DockChildren
+    const char* candidate;
+    bool takes;
+};
+const NameCase namecases[] = {
+    {"ItsName", U"'F'", "F", true},
+    {"ItsNameInAnotherCase", U"'f'", "F", true},
+    {"ItsNameWithBlanksAfter", U"'F  '", "F", true},
+    {"AnotherName", U"'G'", "F", false},
+    {"NothingNamed", U"''", "F", false},
+    {"ARowOfAMatrix", U"3 10⍴'G         F         Formation1'", "F", true},
+    {"TheLastRowOfAMatrix", U"2 10⍴'G         Formation1'", "Formation1", true},
+    {"AnItemOfAVector", U"(,'G')(,'F')", "F", true},
+    {"AScalarItemOfAVector", U"'Tool' 'F'", "F", true},
+    {"NoItemOfAVector", U"(,'G')(,'H')", "F", false},
+    // the whole name counts, not its first characters
+    {"ANameThatOnlyBeginsTheSame", U"'Formation1'", "Formation2", false},
+    {"ANameThatIsOnlyItsStart", U"'Form'", "Formation1", false},
+    {"ANameThatLongerNamesBegin", U"'Formation12'", "Formation1", false},
+};
+class DockChildrenNames : public Docking, public ::testing::WithParamInterface<NameCase> {};
+
+TEST_P(DockChildrenNames, TheListDecides) {
+    run(U"'Formation1'⎕WC'Form'");
+    run(U"'Formation2'⎕WC'Form'");
+    run(U"'W'⎕WS'DockChildren'(" + std::u32string(GetParam().list) + U")");
+    int32_t k = objectnamed(GetParam().candidate);
+    ASSERT_NE(k, 0);
+    EXPECT_EQ(guinamelistmatch(objectnamed("W"), k), GetParam().takes);
+}
+INSTANTIATE_TEST_SUITE_P(Docking, DockChildrenNames, ::testing::ValuesIn(namecases),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+TEST_F(Docking, ANamedObjectIsRefusedWhereItsNameIsTakenUnlessItLiesThereAlready) {
+    int32_t w = objectnamed("W");
+    run(U"'W'⎕WS'DockChildren'((,'F')(,'C'))");
+    EXPECT_TRUE(guinamelistmatch(w, f));
+    run(U"W.F←42");
+    EXPECT_FALSE(guinamelistmatch(w, f)) << "W.F is a variable";
+    EXPECT_TRUE(guinamelistmatch(w, c)) << "W.C lies in W";
+    EXPECT_FALSE(guinamelistmatch(c, f)) << "the CoolBar names nothing";
+}
+
 TEST_F(Docking, AFormDockedIntoACoolBarIsACoolBandAndUndockedItsOldNumberComesBack) {
     int32_t band = move(f, c, true);
     ASSERT_GT(band, 0);
@@ -108,6 +175,7 @@ TEST_F(Docking, AFormDockedIntoACoolBarIsACoolBandAndUndockedItsOldNumberComesBa
     EXPECT_TRUE(truth(U"0=⊃⎕NC'F'")) << "the name moved into the host";
     EXPECT_TRUE(recget<uint32_t>(guirec(band), WR_FLAGS2) & DK_DOCKED) << "a CoolBand has no Docked to show";
     EXPECT_EQ(recget<uint32_t>(guirec(band), WR_FLAGS2) & (DK_EDGE | DK_REBUILDING), 2u) << "the edge, made";
+    EXPECT_EQ(recget<int32_t>(guirec(band), CB_INDEX), CB_NOINDEX) << "the Form's bytes are no Index: it goes last";
     EXPECT_EQ(guiparent(objectnamed("W.C.F.B")), band) << "the children moved with it";
     EXPECT_EQ(guiparent(f), 0) << "the Form out of use is in no tree";
     int32_t back = move(band, 1, false);

@@ -4,6 +4,7 @@
 #include "controls/coolbar_win32.h"
 
 #include <commctrl.h>
+#include <windowsx.h>
 
 #include <algorithm>
 #include <cstring>
@@ -21,7 +22,11 @@
 #include "graphics/picture_win32.h"
 #include "winshell/wincontrols.h"
 #include "winshell/winctlproc.h"
+#include "guiobj/guidock.h"
 #include "guiobj/guidock_win32.h"
+#include "tools/dock_win32.h"
+#include "winshell/winapp.h"
+#include "winshell/winprops.h"
 #include "winshell/wincreate.h"
 #include "winshell/winpaint.h"
 #include "winshell/winutil.h"
@@ -433,8 +438,103 @@ void coolband_capture(int32_t band) {
     std::memcpy(r + WR_POSN, &ps, sizeof ps);
 }
 
+int32_t coolbar_bandat(HWND bar, POINT screen, UINT* hit) {
+    RBHITTESTINFO h{};
+    h.pt = screen;
+    if (!bar || !ScreenToClient(bar, &h.pt)) return 0;
+    int i = int(SendMessageW(bar, RB_HITTEST, 0, reinterpret_cast<LPARAM>(&h)));
+    if (hit) *hit = h.flags;
+    return i >= 0 ? coolband_id(bar, i) : 0;
+}
+
+namespace {
+
+// The screen rectangle of band's band in bar, or of bar's client area when
+// band has none there.
+void bandscreenrect(HWND bar, int32_t band, RECT* out) {
+    int i = band > 0 ? coolband_index(bar, band) : -1;
+    if (i < 0 || !SendMessageW(bar, RB_GETRECT, WPARAM(i), reinterpret_cast<LPARAM>(out))) GetClientRect(bar, out);
+    MapWindowPoints(bar, HWND_DESKTOP, reinterpret_cast<POINT*>(out), 2);
+}
+
+// The docking framework's questions to a CoolBar, which is both the pane
+// its Dockable bands are dragged in (each drag's context a band) and a
+// container that takes docked objects as bands.  Records given by pointer
+// are read only from this thread's own calls.  True when m is one of them.
+bool dockmessage(HWND w, UINT m, WPARAM wp, LPARAM lp, LRESULT* res) {
+    int32_t bar = win_objectof(w);
+    switch (m) {
+    case DM_REGISTERDOCK:
+        // a band that becomes Dockable is dragged with its bar's registration
+        *res = gui_registerdock(w, 0);
+        return true;
+    case DM_ACCEPTS:
+        *res = gui_dockaccepts(w, wp, lp) ? 1 : window_prop_get(w, WP_DOCKCONTAINER) ? -1 : 0;
+        return true;
+    case DM_PREVIEW: {
+        auto* pl = reinterpret_cast<DockPlacement*>(lp);
+        if (!pl || !privatemessageallowed() || !window_prop_get(w, WP_DOCKCONTAINER)) {
+            *res = -1;
+            return true;
+        }
+        // the drop lands on the band under the pointer, or on the bar when none is there
+        bandscreenrect(w, coolbar_bandat(w, pl->cursor, nullptr), &pl->rect);
+        pl->edge = DE_NONE;
+        *res = gui_dockmoved(w, reinterpret_cast<HWND>(wp), pl, 1);
+        return true;
+    }
+    case DM_DOCKINTO:
+        *res = lp && privatemessageallowed() ? gui_dockband(w, reinterpret_cast<HWND>(wp), reinterpret_cast<DockPlacement*>(lp)) : 0;
+        return true;
+    case DM_DRAGSTART: {
+        int32_t band = int32_t(wp);
+        *res = gui_dockstart(band >= 1 && guiparent(band) == bar ? band : bar) < 0 ? -1 : 0;
+        return true;
+    }
+    case DM_USEWINDOW: {
+        // the bar itself is never made again: only its bands move
+        auto* p = reinterpret_cast<const DockCreateParams*>(lp);
+        *res = p && privatemessageallowed() && p->context == -1 ? -1 : 0;
+        return true;
+    }
+    case DM_DRAGOUTLINE:
+        if (lp && privatemessageallowed()) bandscreenrect(w, int32_t(wp), reinterpret_cast<RECT*>(lp));
+        *res = 1;
+        return true;
+    case DM_CHOOSECONTEXT: {
+        // a drag on a Dockable band's caption or gripper drags that band
+        auto* out = reinterpret_cast<int32_t*>(wp);
+        if (!out || !privatemessageallowed()) {
+            *res = -1;
+            return true;
+        }
+        UINT hit = 0;
+        int32_t band = coolbar_bandat(w, POINT{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)}, &hit);
+        bool drags = band && (hit & (RBHT_CAPTION | RBHT_GRABBER)) && gui_dockable(band) == DOCK_ALWAYS;
+        *out = drags ? band : -1;
+        *res = drags ? 1 : -1;
+        return true;
+    }
+    // no split layout to keep or give back (its bands are its layout), never closed, no caption
+    case DM_RESTORELAYOUT:
+    case DM_SAVEPLACE:
+    case DM_KEEPOPEN:
+    case DM_SHOWCAPTION: *res = 1; return true;
+    default: return false;
+    }
+}
+
+}  // namespace
+
 LRESULT coolbar_wndproc(HWND w, UINT m, WPARAM wp, LPARAM lp, WNDPROC base) {
-    if (m == DM_REGISTERDOCK) return gui_registerdock(w, wp);
+    if (LRESULT r; dockmessage(w, m, wp, lp, &r)) return r;
+    if (m == WM_CREATE) {
+        LRESULT r = ctlproc(w, m, wp, lp, base);
+        // a container whose panes are its bands, not split panes (1), that
+        // answers for its relatives (2) and places what docks itself (4)
+        if (r != -1 && colourbox_subclass(w, 0, 0, nullptr, nullptr, 7)) SendMessageW(w, DM_REGISTERDOCK, 0, 0);
+        return r;
+    }
     if (m == WM_DESTROY) {
         // the bands' background bitmaps are the CoolBands', which may go
         // after their rebar: they go with it, before the destroy's events

@@ -17,6 +17,10 @@ int32_t coolband_id(HWND bar, int index);
 // The index in rebar bar of the band of object band, searched from the
 // last band; -1 when it has none.
 int coolband_index(HWND bar, int32_t band);
+// The CoolBand whose band of rebar bar lies under screen point screen (0
+// when none), the hit test's flags (RBHT_CAPTION, RBHT_GRABBER, ...) into
+// *hit when hit is given.
+int32_t coolbar_bandat(HWND bar, POINT screen, UINT* hit);
 // The index of the band whose child is window child in child's parent
 // rebar; -1 when none.
 int coolband_of(HWND child);

@@ -20,6 +20,7 @@
 #include "grid/gridprops.h"
 #include "guiobj/guicheck.h"
 #include "guiobj/guiclass.h"
+#include "guiobj/guidock.h"
 #include "guiobj/guievents.h"
 #include "guiobj/guinames.h"
 #include "guiobj/guiprops.h"
@@ -414,6 +415,7 @@ int32_t guiobj_build() {
     obj[GO_EVENTS] = events;   // the reference moves
     events = 0;
     movestaged(n);
+    dock_keepchildren(n);
     textprop_build(n);
     spin_build(n);
     calendar_buildcols(n);

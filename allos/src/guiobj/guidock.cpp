@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "controls/textprop.h"
+#include "format/casemap.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guicreate.h"
 #include "guiobj/guidq.h"
@@ -18,6 +20,7 @@
 #include "guiobj/guisvc.h"
 #include "guiobj/guitable.h"
 #include "guiobj/tablinks.h"
+#include "memory/acc.h"
 #include "memory/collect.h"
 #include "memory/memory.h"
 #include "memory/pockutil.h"
@@ -247,7 +250,13 @@ struct Renumber {
 
 // ---- properties ----
 
-bool dock_stageprop(int prop, W* v) {
+bool dock_stageprop(int prop, W* val) {
+    W* v = P(*val);
+    if (prop == GP_DOCKCHILDREN) {
+        guitext_checkarg(v, 2, ANYCOUNT);
+        stage_put(SV_DOCKCHILDREN, val);
+        return true;
+    }
     if (prop == GP_DOCKABLE) {
         int code = enumread(dockablewords, v, u"Invalid Dockable: ", false);
         propstage.flags2 = (propstage.flags2 & ~DK_DOCKABLE) | uint32_t(code) << DK_DOCKABLESHIFT;
@@ -260,6 +269,10 @@ bool dock_stageprop(int prop, W* v) {
 }
 
 W dock_getprop(int32_t n, int prop) {
+    if (prop == GP_DOCKCHILDREN) {
+        W list = guiaux_get(n, 1);
+        return isref(list) ? si_ref(list) : A(mkstr8("", 0));
+    }
     const uint8_t* r = windowrec(n);
     if (prop == GP_DOCKABLE) return wordvalue(dockablewords, r ? int((flags2(r) & DK_DOCKABLE) >> DK_DOCKABLESHIFT) : 0);
     uint32_t bit = switchbit(prop);
@@ -267,7 +280,19 @@ W dock_getprop(int32_t n, int prop) {
     return A(mkint(r && (flags2(r) & bit) ? 1 : 0));
 }
 
+void dock_keepchildren(int32_t n) {
+    ProtectedLocal list;
+    protpush(&list, stage_take(SV_DOCKCHILDREN));
+    if (isref(list.pocket)) guiaux_set(n, 1, &list.pocket);
+    protdrop(&list);
+}
+
 bool dock_setprop(int32_t n, int prop) {
+    if (prop == GP_DOCKCHILDREN) {
+        dock_keepchildren(n);
+        if (isref(guiaux_get(n, 1)) && pocketcount(P(guiaux_get(n, 1))) && docksvc.accepting) docksvc.accepting(n);
+        return true;
+    }
     if (prop == GP_DOCKABLE) {
         gui_setdockable(n, int((propstage.flags2 & DK_DOCKABLE) >> DK_DOCKABLESHIFT));
         return true;
@@ -297,6 +322,50 @@ void gui_setdockable(int32_t n, int value) {
         docksvc.detach(n);
     }
     if ((r = windowrec(n))) setflags2(r, DK_DOCKABLE, uint32_t(value) << DK_DOCKABLESHIFT);
+}
+
+// ---- the objects a host takes ----
+
+namespace {
+// Whether the next k characters of c spell name, case ignored, with nothing
+// but blanks after it; c is left after them.
+bool spells(AccCursor* c, UW k, const char16_t* name, UW len) {
+    bool same = k >= len;
+    for (UW i = 0; i < k; i++) {
+        acc_step(c);
+        char32_t ch = c->value.u32;
+        if (i < len ? caseupper(ch) != caseupper(name[i]) : ch != U' ') same = false;
+    }
+    return same;
+}
+
+// Whether list (a text, a matrix of names by rows, or a vector of texts) names name.
+bool names(W* list, const char16_t* name, UW len) {
+    AccCursor c;
+    W slot[3];
+    if (pkind(list) == PK_NESTED) {
+        for (UW i = 0, k = pocketcount(list); i < k; i++) {
+            W e = itemsof(list)[i];
+            if (isref(e) && charcursor(&c, slot, P(e)) && spells(&c, c.count, name, len)) return true;
+        }
+        return false;
+    }
+    if (!charcursor(&c, slot, list)) return false;
+    UW cols = prank(list) == 2 ? pshape(list)[1] : c.count;
+    UW rows = cols ? c.count / cols : 0;
+    for (UW r = 0; r < rows; r++)
+        if (spells(&c, cols, name, len)) return true;
+    return false;
+}
+}  // namespace
+
+bool guinamelistmatch(int32_t target, int32_t candidate) {
+    W list = guiaux_get(target, 1);
+    W* ns = nsof(candidate);
+    if (!isref(list) || !ns || !isref(ns[NS_NAME])) return false;
+    W* name = P(ns[NS_NAME]);
+    if (!names(P(list), symname(name), symnamelen(name))) return false;
+    return guiparent(candidate) == target || !nametaken(ns, target);
 }
 
 // ---- events ----
@@ -375,10 +444,14 @@ void filltwin(W* slot, int32_t n, int cls) {
         if (!ownword(int(w)) && w != GO_STORE && isref(t[w])) _relpref(&t[w]);
     clonestore(slot, n, cls);
     W* from = guiobj_at(n);
-    gui_dockcopier(guirec_of(from)[RB_CLASS], cls)(from, P(*slot));
+    int was = guirec_of(from)[RB_CLASS];
+    gui_dockcopier(was, cls)(from, P(*slot));
     uint8_t* r = guirec_of(P(*slot));
     r[RB_KIND] = uint8_t(kindof(cls));
     r[RB_CLASS] = uint8_t(cls);
+    // what lies where a band keeps its Index is no index in another class's
+    // record: a band docked into a bar goes after the bands there
+    if (cls == GC_COOLBAND && was != GC_COOLBAND) recset<int32_t>(r, CB_INDEX, CB_NOINDEX);
     if (r[RB_KIND] == SK_WINDOW) recset<uint64_t>(r, WR_WINDOW, 0);
 }
 }  // namespace

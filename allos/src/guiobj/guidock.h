@@ -33,13 +33,24 @@ enum DockEventNo : int { EV_DOCKSTART = 480, EV_DOCKMOVE = 481, EV_DOCKREQUEST =
 constexpr uint32_t DK_RECFLAG = 0x40;
 
 // The property numbers.
-enum DockPropNo : int { GP_DOCKABLE = 378, GP_DOCKED = 379, GP_DOCKSHOWCAPTION = 380, GP_UNDOCKSTOROOT = 382 };
+enum DockPropNo : int {
+    GP_DOCKABLE = 378, GP_DOCKED = 379, GP_DOCKSHOWCAPTION = 380, GP_DOCKCHILDREN = 381, GP_UNDOCKSTOROOT = 382
+};
 // The staging, reading and setting of those properties (false, 0: prop is
-// none of them).  A Dockable that is no word of Never, Always, Disabled and
-// a switch that is no boolean are DOMAIN ERRORs.
-bool dock_stageprop(int prop, W* v);
+// none of them); val holds the value.  A Dockable that is no word of Never,
+// Always, Disabled and a switch that is no boolean are DOMAIN ERRORs;
+// DockChildren is a text of rank at most 2 or a vector of texts (RANK ERROR
+// above), the names of the objects that may dock in the object.
+bool dock_stageprop(int prop, W* val);
 W dock_getprop(int32_t n, int prop);
 bool dock_setprop(int32_t n, int prop);
+// The staged DockChildren (if any) moves to new object n.
+void dock_keepchildren(int32_t n);
+// Whether candidate may dock in target: target's DockChildren names it (a
+// name, the rows of a matrix or the items of a vector, case ignored,
+// trailing blanks too), and it lies in target already or its name is free
+// in target's namespace.
+bool guinamelistmatch(int32_t target, int32_t candidate);
 
 // What the window side does for Dockable; an empty entry: there are no windows.
 struct DockServices {
@@ -54,6 +65,9 @@ struct DockServices {
     // the found objects) shown afresh after a dock or undock moved object n
     // in the tree; empty while no such view is open.
     void (*viewsrefresh)(int32_t n);
+    // n's live window takes docked objects from now on (its DockChildren
+    // was given): it becomes a docking container when it is none yet.
+    void (*accepting)(int32_t n);
 };
 extern DockServices docksvc;
 

@@ -4,6 +4,7 @@
 #include "guiobj/guidock_win32.h"
 
 #include "appshell/docklayout.h"
+#include "controls/coolbar_win32.h"
 #include "guiobj/guiclass.h"
 #include "guiobj/guidock.h"
 #include "guiobj/guilayout.h"
@@ -59,6 +60,21 @@ bool inSession(int32_t n) {
     return false;
 }
 
+// Where object n lies now: its window, a CoolBand's its CoolBar's.
+HWND placewindow(int32_t n) {
+    HWND w = win_ofobject(n);
+    return !w && guirec_class(n) == GC_COOLBAND ? win_ofobject(guiparent(n)) : w;
+}
+
+// A Form or SubForm with DockChildren becomes a docking container (once):
+// its panes are laid out in its split tree under layout key 0.
+void formcontainer(HWND w, int32_t n) {
+    int cls = guirec_class(n);
+    W list = guiaux_get(n, 1);
+    if ((cls == GC_FORM || cls == GC_SUBFORM) && isref(list) && pocketcount(P(list)) && !window_prop_get(w, WP_DOCKCONTAINER))
+        colourbox_subclass(w, 0, 0, nullptr, nullptr, 0);
+}
+
 }  // namespace
 
 HWND gui_dockdone(uint32_t key, const DockCreateParams* p) {
@@ -71,7 +87,7 @@ HWND gui_dockdone(uint32_t key, const DockCreateParams* p) {
     bool docking = hw != nullptr;
     // an undock that does not go to the Root stays in the host's parent window
     if (!hw && !(recget<uint32_t>(guirec(n), WR_FLAGS2) & DK_UNDOCKSTOROOT)) {
-        if (HWND cur = win_ofobject(n)) hw = GetParent(cur);
+        if (HWND cur = placewindow(n)) hw = GetParent(cur);
         pl->edge = -1;
     }
     int32_t host = 1;
@@ -85,9 +101,10 @@ HWND gui_dockdone(uint32_t key, const DockCreateParams* p) {
     DockDrop d = dropof(host, area, pl);
     if (gui_dockevent(host, n, EV_DOCKREQUEST, &d) < 0 || gui_dockevent(host, n, EV_DOCKACCEPT, &d) < 0)
         return HWND(-1);
-    // the window's rectangle in the host's client area
+    // the window's rectangle in the host's client area: an undock's is on the screen
     PixRect r{p->x, p->y, p->x + p->width, p->y + p->height};
-    if (!hw) r = PixRect{p->x - area.left, p->y - area.top, p->x - area.left + p->width, p->y - area.top + p->height};
+    if (!p->parent && p->x != DOCK_DEFAULTPOS)
+        r = PixRect{p->x - area.left, p->y - area.top, p->x - area.left + p->width, p->y - area.top + p->height};
     if (PixRect given; d.rectchanged && dropback(host, area, d, &given)) {
         r = given;
         pl->rect = RECT{given.left + area.left, given.top + area.top, given.right + area.left, given.bottom + area.top};
@@ -109,7 +126,8 @@ HWND gui_dockdone(uint32_t key, const DockCreateParams* p) {
     if (DockPane* mine = w ? paneof(w) : nullptr; old && mine && mine != old) dock_unregister(oldkey);
     else if (old) old->flags |= PF_REGISTERED;
     if (!moved) return HWND(-1);
-    if (w && !(uint32_t(p->containerflags) & DOCKOPT_STAY) && p->x != DOCK_DEFAULTPOS) {
+    // a band has no window of its own to move: its bar is the host's
+    if (w && w != hw && !(uint32_t(p->containerflags) & DOCKOPT_STAY) && p->x != DOCK_DEFAULTPOS) {
         RECT to{r.left, r.top, r.right, r.bottom};
         // a top-level window is placed on the screen, a child in its parent
         if (!(GetWindowLongPtrW(w, GWL_STYLE) & WS_CHILD)) OffsetRect(&to, area.left, area.top);
@@ -120,10 +138,13 @@ HWND gui_dockdone(uint32_t key, const DockCreateParams* p) {
 }
 
 LRESULT gui_dockpreview(HWND w, HWND pane, DockPlacement* pl) {
+    if (!win_objectof(w) || !window_prop_get(w, WP_DOCKCONTAINER)) return 0;
+    return gui_dockmoved(w, pane, pl, dock_preview(w, pane, pl));
+}
+
+LRESULT gui_dockmoved(HWND w, HWND pane, DockPlacement* pl, LRESULT own) {
     int32_t host = win_objectof(w);
-    if (!host || !window_prop_get(w, WP_DOCKCONTAINER)) return 0;
-    LRESULT own = dock_preview(w, pane, pl);
-    // where the framework finds no drop position the callback hears None and cannot make one
+    // where no drop position was found the callback hears None and cannot make one
     if (own < 0) pl->edge = -1;
     RECT area = hostarea(host, w);
     DockDrop d = dropof(host, area, pl);
@@ -139,6 +160,42 @@ LRESULT gui_dockpreview(HWND w, HWND pane, DockPlacement* pl) {
     return 1;
 }
 
+LRESULT gui_dockaccepts(HWND w, WPARAM key, LPARAM context) {
+    if (!window_prop_get(w, WP_DOCKCONTAINER)) return 0;
+    int32_t host = win_objectof(w);
+    int32_t obj = int32_t(context) >= 1 ? int32_t(context) : int32_t(key);
+    return host && guiobj_at(obj) && guinamelistmatch(host, obj) ? 1 : 0;
+}
+
+LRESULT gui_dockband(HWND bar, HWND target, DockPlacement* pl) {
+    DockPane* pane = paneof(bar);
+    int32_t band = pane ? pane->context : -1;
+    if (band < 1 || guiparent(band) != win_objectof(bar) || !pl) return 0;
+    if (!target) {
+        // let go over its own bar: it takes the place of the band it is on
+        RECT own;
+        GetWindowRect(bar, &own);
+        if (PtInRect(&own, pl->cursor)) {
+            int32_t on = coolbar_bandat(bar, pl->cursor, nullptr);
+            if (on && on != band) coolband_move(band, coolband_index(bar, on));
+            return 1;
+        }
+    } else if (SendMessageW(target, DM_PREVIEW, WPARAM(bar), LPARAM(pl)) == -1) {
+        return 2;
+    }
+    RECT r = pl->rect;
+    if (target) MapWindowPoints(HWND_DESKTOP, target, reinterpret_cast<POINT*>(&r), 2);
+    DockCreateParams p{};
+    p.x = r.left, p.y = r.top, p.width = r.right - r.left, p.height = r.bottom - r.top;
+    p.parent = target;
+    p.context = band;
+    p.cursor = pl->cursor;
+    p.placement = pl;
+    // moved, or refused and left where it was: either way the drop is done
+    gui_dockdone(pane->key, &p);
+    return 1;
+}
+
 LRESULT gui_registerdock(HWND w, WPARAM object) {
     int32_t n = object ? int32_t(object) : win_objectof(w);
     if (!n || !guiobj_at(n)) return 0;
@@ -150,6 +207,7 @@ LRESULT gui_registerdock(HWND w, WPARAM object) {
 
 void gui_dockcreated(HWND w) {
     int32_t n = win_objectof(w);
+    if (n) formcontainer(w, n);
     int on = n && propvalid(GP_DOCKABLE, guirec_class(n)) ? gui_dockable(n) : DOCK_NEVER;
     if (on != DOCK_NEVER && SendMessageW(w, DM_REGISTERDOCK, 0, 0))
         SendMessageW(w, DM_SETDOCKABLE, 0, on == DOCK_ALWAYS);
@@ -164,6 +222,9 @@ void guidock_install() {
     };
     docksvc.enable = [](int32_t n, bool on) {
         if (HWND w = win_ofobject(n)) SendMessageW(w, DM_SETDOCKABLE, 0, on);
+    };
+    docksvc.accepting = [](int32_t n) {
+        if (HWND w = win_ofobject(n)) formcontainer(w, n);
     };
     docksvc.detach = [](int32_t n) {
         HWND w = win_ofobject(n);

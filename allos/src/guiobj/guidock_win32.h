@@ -24,6 +24,19 @@ HWND gui_dockdone(uint32_t key, const DockCreateParams* p);
 // refused it (an edge -1 included), else 1 with pl's edge and rectangle as
 // the callback left them; 0 when w is no container.
 LRESULT gui_dockpreview(HWND w, HWND pane, DockPlacement* pl);
+// DockMove run for container w after its own preview of pane gave own (1
+// with pl filled in, -1 for no drop position): gui_dockpreview's answer.
+LRESULT gui_dockmoved(HWND w, HWND pane, DockPlacement* pl, LRESULT own);
+// Whether the object context (or key when context is below 1) may dock in
+// container w (a Form, SubForm or CoolBar): 1 when w's DockChildren takes
+// it, else 0 (the container's own rule decides, which takes no GUI object).
+LRESULT gui_dockaccepts(HWND w, WPARAM key, LPARAM context);
+// The drop of a CoolBand dragged out of rebar bar (the band its pane's
+// context names) into window target, or as a floating Form (no target);
+// over its own bar it takes the place of the band it is let go on.  1 when
+// the drop is done (refused by a callback included), 2 when the target
+// refuses the preview, 0 when the drag is no band's (the framework's then).
+LRESULT gui_dockband(HWND bar, HWND target, DockPlacement* pl);
 // The answer to DM_REGISTERDOCK sent to w: 1 when registered.
 LRESULT gui_registerdock(HWND w, WPARAM object);
 // A new window of an object that is Dockable registers (WM_CREATE).

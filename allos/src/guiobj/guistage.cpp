@@ -807,7 +807,7 @@ void guiprop_convert(int prop, int32_t obj, W* val) {
     }
     if (cls == GC_PRINTER && printer_stageprop(prop, val)) return;
     if (cls == GC_GRID && grid_stageprop(prop, val)) return;
-    if (dock_stageprop(prop, v)) return;
+    if (dock_stageprop(prop, val)) return;
     // a drawn object's shape and colours are checked together when all are staged
     if (propstage.kind == SK_DRAWN)
         if (int k = grafx_slot(cls, prop)) {

@@ -115,6 +115,7 @@ enum StageItem : int {
     SV_SPLITOBJ1 = 76,    // a Splitter's SplitObj1
     SV_SPLITOBJ2 = 77,    // and SplitObj2
     SV_CUSTOMFORMAT = 75, // a DateTimePicker's CustomFormat
+    SV_DOCKCHILDREN = 60,
 };
 // A value of image lists (a Menu's, a TreeView's or a ListView's) checked
 // and kept: one object, or a vector of at most three (the lists by use, as

@@ -419,16 +419,20 @@ void guilayered_set(int32_t n, int element, int32_t value) {
     ProtectedLocal keep;
     protpush(&keep, A(getarray(ET_INT32, 1, 2)));
     std::memcpy(pdata(P(keep.pocket)), pair, sizeof pair);
+    guiaux_set(n, 2, &keep.pocket);
+    protdrop(&keep);
+}
+
+void guiaux_set(int32_t n, int position, W* val) {
     auto state = [n] { return P(items(P(P(guiobj_at(n)[GO_STORE])[PS_VALUES]))[PVI_STATE]); };
     if (!isref(items(state())[OSI_AUX])) {
         W aux = newitems(6);
         items(state())[OSI_AUX] = aux;
     }
-    W* slot = &items(P(items(state())[OSI_AUX]))[1];
+    W* slot = &items(P(items(state())[OSI_AUX]))[position - 1];
     if (isref(*slot)) _relpref(slot);
-    *slot = keep.pocket;
-    keep.pocket = 0;
-    protdrop(&keep);
+    *slot = *val;
+    *val = 0;
 }
 
 void guichain_next(W* slot, int word) {

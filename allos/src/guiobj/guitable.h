@@ -261,6 +261,10 @@ int guitable_trim();
 
 // Item position (1 to 6) of an object's auxiliary vector, or 0.
 W guiaux_get(int32_t n, int position);
+// The value in val (a reference, or 0 for none) moves into position 1 to 6
+// of n's auxiliary vector, made when it has none (may signal WS FULL; val
+// is then still the caller's).
+void guiaux_set(int32_t n, int position, W* val);
 // The layered-window pair of object n (its auxiliary vector's position 2):
 // element 0 the MaskCol colour cell as one word (kind 0: none), element 1
 // AlphaBlend (256: not blended).  get: false when the object has none;

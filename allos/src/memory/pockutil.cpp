@@ -194,8 +194,7 @@ W* b64toarr(const char* text, UW n) {
 
 // ---- readers and tests -----------------------------------------------------------------------
 
-// A read cursor over a character array, without allocation while it is read.
-static bool charcursor(AccCursor* c, W* slot, W* array) {
+bool charcursor(AccCursor* c, W* slot, W* array) {
     if (!array || pkind(array) != PK_SIMPLE || !(typeinfo[ptype(array)].flags & TF_CHAR)) return false;
     slot[0] = A(array);
     slot[1] = slot[2] = 0;

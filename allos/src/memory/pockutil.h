@@ -56,6 +56,11 @@ W* mknamestrat(W* slot);
 W* b64toarr(const char* text, UW n);
 
 // ---- readers and tests -----------------------------------------------------------------------------
+// A read cursor over a character array that reads its characters as wchar32
+// without allocating (slot: three words that it uses); false for an array
+// that is not simple characters.
+struct AccCursor;
+bool charcursor(AccCursor* c, W* slot, W* array);
 // Copy up to n characters of a character array into a 32-bit buffer of n + 1
 // units, 0-ended; the number copied.
 UW arrtostr32(W* array, char32_t* buffer, UW n);

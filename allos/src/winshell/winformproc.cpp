@@ -327,6 +327,7 @@ LRESULT formproc(HWND w, UINT m, WPARAM wp, LPARAM lp, WNDPROC base) {
         break;
     case DM_REGISTERDOCK: return gui_registerdock(w, wp);
     case DM_DRAGSTART: return gui_dockstart(n) < 0 ? -1 : 0;
+    case DM_ACCEPTS: return gui_dockaccepts(w, wp, lp);
     case PM_DOCKMOVE:
         // its answer -1 refuses (no private message's "not mine"); its record is
         // never read from another thread's message
