@@ -108,6 +108,7 @@ int post(int32_t k, uint32_t rgb) {
 // default makes the colour chosen its own, and a cell's value given to it
 // as an editor does too when it is a colour.
 TEST_F(GridCellEditor, AColorButtonKeepsItsCurrentColourAndTakesTheOneChosen) {
+    EXPECT_EQ(runquiet(U"'F.K'⎕WC'ColorButton'"), ERR_LIMIT) << "without windows none is made";
     guisvc.create[GC_COLORBUTTON] = made;
     run(U"'F.K'⎕WC'ColorButton'('CurrentColor' 255 128 0)");
     int32_t k = objectnamed("F.K");

@@ -444,16 +444,21 @@ RECT cellat(int32_t g, int r) {
 }
 
 TEST_F(GridPaint, AColorButtonEditorShowsEachCellsColourInItsSwatch) {
-    make(U"('Values'(3 1⍴(255 0 0)(0 0 255)'none'))('CellWidths' 120)");
+    // the current cell holds no colour: the button keeps its own
+    make(U"('Values'(4 1⍴'x'(255 0 0)(0 0 255)'none'))('CellWidths' 120)");
     run(U"'F.G.K'⎕WC'ColorButton'('CurrentColor' 0 255 0)");
     ASSERT_NE(windowof("F.G.K"), nullptr);
     run(U"'F.G'⎕WS('Input' 'F.G.K')('ShowInput' 1)");
     paint();
-    RECT blue = cellat(g, 1), none = cellat(g, 2);
+    auto swatch = [&](int row) {
+        RECT c = cellat(g, row);
+        return GetPixel(canvas, c.left + 15, (c.top + c.bottom) / 2);
+    };
+    EXPECT_EQ(swatch(1), RGB(255, 0, 0)) << "each cell's colour in its swatch";
+    EXPECT_EQ(swatch(2), RGB(0, 0, 255));
+    EXPECT_EQ(swatch(3), RGB(0, 255, 0)) << "a value that is no colour: the button's own";
+    RECT blue = cellat(g, 2);
     int32_t mid = (blue.top + blue.bottom) / 2;
-    EXPECT_EQ(GetPixel(canvas, blue.left + 15, mid), RGB(0, 0, 255)) << "the second cell's colour in its swatch";
-    EXPECT_EQ(GetPixel(canvas, none.left + 15, (none.top + none.bottom) / 2), RGB(0, 255, 0))
-        << "a value that is no colour: the button's own";
     EXPECT_EQ(drawn(L"none"), nullptr) << "the image in place of the text";
     run(U"'F.G'⎕WS'ShowInput' 0");
     paint();
