@@ -491,7 +491,7 @@ TEST_P(EditorImages, StandInTheCellsInPlaceOfTheirTextsWithShowInput) {
 }
 INSTANTIATE_TEST_SUITE_P(
     Grid, EditorImages,
-    ::testing::Values(ImageCase{"CheckBox", U"'Button'('Style' 'Check')('Caption' 'Paid')", U"1 0", L"0"},
+    ::testing::Values(ImageCase{"CheckBox", U"'Button'('Style' 'Check')('Caption' 'Paid in full by the customer')", U"1 0", L"0"},
                       ImageCase{"PushButton", U"'Button'", U"'ok' 'go'", L"go"},
                       ImageCase{"Combo", U"'Combo'('Items'('one' 'two'))", U"'one' 'two'", L"two"},
                       ImageCase{"TrackBar", U"'TrackBar'('Limits' 0 10)", U"3 9", L"9"},
@@ -575,7 +575,7 @@ TEST_F(GridPaint, AColorButtonIsMadeWithItsColourAndTakesTheOneChosen) {
     EXPECT_TRUE(holds(U"(1 2 3)≡'F.K'⎕WG'CurrentColor'"));
     EXPECT_EQ(pick->colour, RGB(1, 2, 3));
     // with a callback waiting for ColorChange the colour is its to decide
-    run(U"⎕FX'r←keep m' 'r←0' ⋄ 'F.K'⎕WS'Event' 'ColorChange' 'keep' ⋄ 'F'⎕WS'Event' 'Close' 1");
+    run(U"keep←{0} ⋄ 'F.K'⎕WS'Event' 'ColorChange' 'keep' ⋄ 'F'⎕WS'Event' 'Close' 1");
     c = RGB(9, 8, 7);
     EXPECT_EQ(SendMessageW(form, 9728, id, reinterpret_cast<LPARAM>(&c)), 1);
     run(U"⎕NQ'F' 'Close' ⋄ M←⎕DQ'F'");
