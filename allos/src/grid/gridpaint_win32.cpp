@@ -212,7 +212,8 @@ void grid_painttextcell(void* ctx, int32_t n, const CellVisit* v) {
     if (!text.length) return;
     HGDIOBJ font = celltextcolour(t->dc, n, v->col, v->row);
     bool numeric = text.flags & CT_NUMERIC;
-    int32_t justify = e && guirec(e)[RB_KIND] == SK_WINDOW ? guirec(e)[WR_JUSTIFY] : 0;
+    // the Justify of an editor that has one
+    int32_t justify = e && (propvalid(GP_JUSTIFY, guirec_class(e)) & PV_GET) ? guirec(e)[WR_JUSTIFY] : 0;
     CellRect r = v->rect;
     uint32_t format = grid_celltextformat(&r, grid_cellalign(e != 0, justify, numeric), text.flags & CT_MULTILINE);
     // the text is the cell-text buffer's: the overflow fill may write it
